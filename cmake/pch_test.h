@@ -1,0 +1,4 @@
+// Precompiled header of the test programs.
+#pragma once
+#include "cmake/pch.h"
+#include <gtest/gtest.h>

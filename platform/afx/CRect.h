@@ -1,0 +1,109 @@
+#pragma once
+// CPoint, CSize and CRect with the framework's semantics: rectangles are
+// half-open (right and bottom excluded) and empty when width or height <= 0.
+#include "platform/afx/AfxTypes.h"
+
+struct POINT {
+    LONG x = 0;
+    LONG y = 0;
+};
+struct SIZE {
+    LONG cx = 0;
+    LONG cy = 0;
+};
+struct RECT {
+    LONG left = 0;
+    LONG top = 0;
+    LONG right = 0;
+    LONG bottom = 0;
+};
+
+class CSize : public SIZE {
+public:
+    constexpr CSize() = default;
+    constexpr CSize(int x, int y) : SIZE{x, y} {}
+    constexpr CSize(SIZE s) : SIZE(s) {}
+    constexpr bool operator==(const CSize& o) const { return cx == o.cx && cy == o.cy; }
+    constexpr CSize operator+(CSize o) const { return CSize(cx + o.cx, cy + o.cy); }
+    constexpr CSize operator-(CSize o) const { return CSize(cx - o.cx, cy - o.cy); }
+    constexpr CSize operator-() const { return CSize(-cx, -cy); }
+    CSize& operator+=(CSize o) { cx += o.cx; cy += o.cy; return *this; }
+    CSize& operator-=(CSize o) { cx -= o.cx; cy -= o.cy; return *this; }
+};
+
+class CPoint : public POINT {
+public:
+    constexpr CPoint() = default;
+    constexpr CPoint(int x_, int y_) : POINT{x_, y_} {}
+    constexpr CPoint(POINT p) : POINT(p) {}
+    constexpr explicit CPoint(SIZE s) : POINT{s.cx, s.cy} {}
+    void SetPoint(int x_, int y_) { x = x_; y = y_; }
+    void Offset(int dx, int dy) { x += dx; y += dy; }
+    void Offset(POINT p) { Offset(p.x, p.y); }
+    void Offset(SIZE s) { Offset(s.cx, s.cy); }
+    constexpr bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
+    constexpr CPoint operator+(CSize s) const { return CPoint(x + s.cx, y + s.cy); }
+    constexpr CPoint operator-(CSize s) const { return CPoint(x - s.cx, y - s.cy); }
+    constexpr CSize operator-(CPoint p) const { return CSize(x - p.x, y - p.y); }
+    constexpr CPoint operator+(CPoint p) const { return CPoint(x + p.x, y + p.y); }
+    constexpr CPoint operator-() const { return CPoint(-x, -y); }
+    CPoint& operator+=(CSize s) { x += s.cx; y += s.cy; return *this; }
+    CPoint& operator-=(CSize s) { x -= s.cx; y -= s.cy; return *this; }
+    CPoint& operator+=(CPoint p) { x += p.x; y += p.y; return *this; }
+    CPoint& operator-=(CPoint p) { x -= p.x; y -= p.y; return *this; }
+};
+
+class CRect : public RECT {
+public:
+    constexpr CRect() = default;
+    constexpr CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
+    constexpr CRect(const RECT& r) : RECT(r) {}
+    constexpr CRect(POINT topLeft, SIZE size)
+        : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
+    constexpr CRect(POINT topLeft, POINT bottomRight)
+        : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
+
+    constexpr int Width() const { return right - left; }
+    constexpr int Height() const { return bottom - top; }
+    constexpr CSize Size() const { return CSize(Width(), Height()); }
+    constexpr CPoint TopLeft() const { return CPoint(left, top); }
+    constexpr CPoint BottomRight() const { return CPoint(right, bottom); }
+    constexpr CPoint CenterPoint() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
+
+    constexpr bool IsRectEmpty() const { return Width() <= 0 || Height() <= 0; }
+    constexpr bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+    constexpr bool PtInRect(POINT p) const
+    {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
+
+    void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    void SetRectEmpty() { SetRect(0, 0, 0, 0); }
+    void CopyRect(const RECT* r) { *this = *r; }
+    void NormalizeRect();
+    void InflateRect(int dx, int dy) { left -= dx; top -= dy; right += dx; bottom += dy; }
+    void InflateRect(SIZE s) { InflateRect(s.cx, s.cy); }
+    void InflateRect(int l, int t, int r, int b) { left -= l; top -= t; right += r; bottom += b; }
+    void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
+    void DeflateRect(SIZE s) { InflateRect(-s.cx, -s.cy); }
+    void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    void OffsetRect(POINT p) { OffsetRect(p.x, p.y); }
+    void OffsetRect(SIZE s) { OffsetRect(s.cx, s.cy); }
+    void MoveToXY(int x, int y) { OffsetRect(x - left, y - top); }
+    // Both return whether the result is non-empty; an empty result is set to zero.
+    bool IntersectRect(const RECT& a, const RECT& b);
+    bool UnionRect(const RECT& a, const RECT& b);
+
+    constexpr bool operator==(const CRect& o) const
+    {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
+    CRect& operator+=(POINT p) { OffsetRect(p); return *this; }
+    CRect& operator-=(POINT p) { OffsetRect(-p.x, -p.y); return *this; }
+    CRect operator+(POINT p) const { CRect r(*this); r.OffsetRect(p); return r; }
+    CRect operator-(POINT p) const { CRect r(*this); r.OffsetRect(-p.x, -p.y); return r; }
+    CRect operator&(const CRect& o) const { CRect r; r.IntersectRect(*this, o); return r; }
+    CRect operator|(const CRect& o) const { CRect r; r.UnionRect(*this, o); return r; }
+    CRect& operator&=(const CRect& o) { IntersectRect(*this, o); return *this; }
+    CRect& operator|=(const CRect& o) { UnionRect(*this, o); return *this; }
+};

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs every Debian package Pavonel needs to build, test and run.
+# Idempotent: packages already present are left alone.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-dev
+  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libqt6sql6-sqlite
+  qt6-image-formats-plugins libgl-dev
+  zlib1g-dev libid3-3.8.3-dev libhunspell-dev hunspell-fr libhyphen-dev hyphen-fr
+  libsqlite3-dev sqlite3 mdbtools libmdb3 libmdbsql3 mdbtools-dev libfreexl-dev
+  libcurl4-openssl-dev libsane-dev libgraphicsmagick++1-dev graphicsmagick
+  libfontconfig-dev fontconfig fonts-liberation fonts-dejavu-core libfreetype-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth poppler-utils xdg-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
