@@ -35,3 +35,11 @@ function(pavo_add_test_program name dir)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
+
+# A string table (platform/afx/StringTable.h) compiled into target: the
+# text file becomes :/pavonel/strings/<target>.txt, found by LoadString.
+function(pavo_add_string_table target file)
+  get_filename_component(path ${file} ABSOLUTE)
+  set_source_files_properties(${path} PROPERTIES QT_RESOURCE_ALIAS ${target}.txt)
+  qt_add_resources(${target} "${target}_strings" PREFIX "/pavonel/strings" FILES ${path})
+endfunction()
