@@ -1,0 +1,117 @@
+#include "platform/afx/SafeSave.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string RandomTag()
+{
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::string tag;
+    for (int i = 0; i < 8; ++i)
+        tag += kChars[device() % (sizeof kChars - 1)];
+    return tag;
+}
+
+// Opens a new, uniquely named file beside the target. O_EXCL makes the name
+// ours alone; mode 0666 lets the umask decide the bits of a new document.
+int OpenUniqueTemp(const std::string& target, std::string& temp)
+{
+    const std::string folder = FolderOf(target);
+    const std::string name = target.substr(target.rfind('/') + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = folder + "/." + name + "." + RandomTag() + ".tmp";
+        const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temp = std::move(candidate);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool SyncPath(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok;
+}
+
+} // namespace
+
+SafeSave::SafeSave(std::string target) : m_target(std::move(target))
+{
+    if (char* real = ::realpath(m_target.c_str(), nullptr)) {
+        m_target = real;
+        std::free(real);
+    }
+}
+
+SafeSave::~SafeSave()
+{
+    Discard();
+}
+
+int SafeSave::CreateTemp()
+{
+    Discard();
+    struct stat old {};
+    const bool exists = ::stat(m_target.c_str(), &old) == 0;
+    if (exists && ::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0)
+        return -1;
+    const int fd = OpenUniqueTemp(m_target, m_temp);
+    if (fd < 0 || !exists)
+        return fd;
+    // Owner first: changing it may clear the set-id bits that fchmod restores.
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+        (void)!::fchown(fd, old.st_uid, old.st_gid);
+    (void)!::fchmod(fd, old.st_mode & 07777);
+    return fd;
+}
+
+bool SafeSave::Commit()
+{
+    if (m_temp.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (!SyncPath(m_temp, O_RDONLY) || ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        const int saved = errno;
+        Discard();
+        errno = saved;
+        return false;
+    }
+    m_temp.clear();
+    return SyncPath(FolderOf(m_target), O_RDONLY | O_DIRECTORY);
+}
+
+void SafeSave::Discard()
+{
+    if (!m_temp.empty()) {
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+    }
+}

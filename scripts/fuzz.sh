@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the sanitizer configuration (clang: ASan, UBSan, libFuzzer) into
+# build-fuzz/ and runs every fuzz target of tests/fuzz/ within one shared time
+# budget, seeded with the golden files of the tests. A target's seed folders are
+# named in its source by a line "// Seeds: tests/data/<folder> ...".
+#   PAVO_FUZZ_SECONDS   total fuzzing time for all targets (default 90, at most 300)
+#   PAVO_FUZZ_BUILD_DIR build folder (default build-fuzz)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+dir="${PAVO_FUZZ_BUILD_DIR:-build-fuzz}"
+budget="${PAVO_FUZZ_SECONDS:-90}"
+(( budget > 300 )) && budget=300
+
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DPAVO_SANITIZE=ON -DPAVO_BUILD_BENCH=OFF >/dev/null
+cmake --build "$dir" --target pavo_fuzz_targets --parallel "$(nproc)"
+
+mapfile -t targets < <(find "$dir/tests/fuzz" -maxdepth 1 -type f -executable -name 'fuzz_*' | sort)
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "fuzz: no target in tests/fuzz/"
+  exit 0
+fi
+
+# Targets run side by side, half the cores at a time; each wave shares the budget.
+jobs=$(( $(nproc) / 2 )); (( jobs < 1 )) && jobs=1
+waves=$(( (${#targets[@]} + jobs - 1) / jobs ))
+seconds=$(( budget / waves )); (( seconds < 5 )) && seconds=5
+work="$dir/fuzz-work"
+mkdir -p "$work"
+
+run_target() {
+  local exe="$1" name seeds corpus
+  name="$(basename "$exe")"
+  corpus="$work/$name/corpus"
+  mkdir -p "$corpus" "$work/$name/crashes"
+  seeds=()
+  for s in $(sed -n 's|^// Seeds: *||p' "tests/fuzz/$name.cpp"); do
+    [ -d "$s" ] && seeds+=("$s")
+  done
+  # A single allocation above 64 MB counts as a fault: the readers must never
+  # trust a size read from the input.
+  if ASAN_OPTIONS=detect_leaks=1 timeout $(( seconds + 120 )) "$exe" \
+      -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=64 \
+      -artifact_prefix="$work/$name/crashes/" -print_final_stats=1 \
+      "$corpus" "${seeds[@]}" >"$work/$name/log" 2>&1; then
+    echo "fuzz: $name: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$name/log" | grep -o '[0-9]*$') runs in ${seconds}s, no fault"
+  else
+    echo "fuzz: $name FAILED; log $work/$name/log"
+    tail -n 60 "$work/$name/log"
+    return 1
+  fi
+}
+
+echo "fuzz: ${#targets[@]} target(s), ${seconds}s each, $jobs at a time"
+status=0
+pids=()
+for exe in "${targets[@]}"; do
+  run_target "$exe" &
+  pids+=($!)
+  if [ ${#pids[@]} -ge "$jobs" ]; then
+    wait "${pids[0]}" || status=1
+    pids=("${pids[@]:1}")
+  fi
+done
+for p in "${pids[@]}"; do wait "$p" || status=1; done
+exit $status

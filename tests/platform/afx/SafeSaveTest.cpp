@@ -1,0 +1,128 @@
+#include "platform/afx/SafeSave.h"
+
+#include "tests/common/TestUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void WriteAll(int fd, const std::string& bytes)
+{
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    ::close(fd);
+}
+
+std::string ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("<missing>");
+}
+
+QStringList Entries(const pavo_test::ScratchDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+} // namespace
+
+TEST(SafeSave, CommitReplacesTheTargetAndKeepsItsPermissionBits)
+{
+    pavo_test::ScratchDir dir;
+    const std::string target = dir.fileUtf8("doc.qvs");
+    WriteAll(::open(target.c_str(), O_CREAT | O_WRONLY, 0600), "old");
+    ::chmod(target.c_str(), 0640);
+
+    SafeSave save(target);
+    const int fd = save.CreateTemp();
+    ASSERT_GE(fd, 0);
+    const QString tempName = QString::fromStdString(save.TempPath()).section('/', -1);
+    EXPECT_TRUE(tempName.startsWith(".doc.qvs.") && tempName.endsWith(".tmp")) << tempName.toStdString();
+    EXPECT_EQ(ReadAll(dir.file("doc.qvs")), "old"); // untouched while the new one is written
+    WriteAll(fd, "new content");
+    ASSERT_TRUE(save.Commit());
+
+    EXPECT_EQ(ReadAll(dir.file("doc.qvs")), "new content");
+    EXPECT_EQ(ModeOf(target), mode_t(0640));
+    EXPECT_EQ(Entries(dir), QStringList{"doc.qvs"});
+}
+
+TEST(SafeSave, DiscardAndDestructionLeaveTheOldFileAlone)
+{
+    pavo_test::ScratchDir dir;
+    const std::string target = dir.fileUtf8("doc.qvs");
+    WriteAll(::open(target.c_str(), O_CREAT | O_WRONLY, 0644), "old");
+    {
+        SafeSave save(target);
+        WriteAll(save.CreateTemp(), "half");
+        EXPECT_EQ(Entries(dir).size(), 2);
+        save.Discard();
+        EXPECT_EQ(Entries(dir), QStringList{"doc.qvs"});
+        WriteAll(save.CreateTemp(), "half again");
+    } // destroyed without Commit
+    EXPECT_EQ(Entries(dir), QStringList{"doc.qvs"});
+    EXPECT_EQ(ReadAll(dir.file("doc.qvs")), "old");
+}
+
+TEST(SafeSave, NewTargetGetsTheBitsOfANewFile)
+{
+    pavo_test::ScratchDir dir;
+    const std::string target = dir.fileUtf8("new.qvs");
+    const mode_t mask = ::umask(022);
+    SafeSave save(target);
+    WriteAll(save.CreateTemp(), "x");
+    ASSERT_TRUE(save.Commit());
+    ::umask(mask);
+    EXPECT_EQ(ModeOf(target), mode_t(0644));
+}
+
+TEST(SafeSave, SymbolicLinkStaysALinkToTheNewContent)
+{
+    pavo_test::ScratchDir dir;
+    const std::string real = dir.fileUtf8("real.qvs");
+    const std::string link = dir.fileUtf8("link.qvs");
+    WriteAll(::open(real.c_str(), O_CREAT | O_WRONLY, 0644), "old");
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+
+    SafeSave save(link);
+    WriteAll(save.CreateTemp(), "new");
+    ASSERT_TRUE(save.Commit());
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadAll(dir.file("real.qvs")), "new");
+}
+
+TEST(SafeSave, FailuresReportErrno)
+{
+    pavo_test::ScratchDir dir;
+    SafeSave missingFolder(dir.fileUtf8("no/such/doc.qvs"));
+    errno = 0;
+    EXPECT_EQ(missingFolder.CreateTemp(), -1);
+    EXPECT_EQ(errno, ENOENT);
+
+    SafeSave nothingWritten(dir.fileUtf8("doc.qvs"));
+    EXPECT_FALSE(nothingWritten.Commit());
+
+    if (::geteuid() != 0) { // root may write any file
+        const std::string readOnly = dir.fileUtf8("ro.qvs");
+        WriteAll(::open(readOnly.c_str(), O_CREAT | O_WRONLY, 0444), "keep");
+        SafeSave save(readOnly);
+        errno = 0;
+        EXPECT_EQ(save.CreateTemp(), -1);
+        EXPECT_EQ(errno, EACCES);
+        EXPECT_EQ(ReadAll(dir.file("ro.qvs")), "keep");
+    }
+}
