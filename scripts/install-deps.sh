@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev libsane-dev libgraphicsmagick++1-dev graphicsmagick
   libfontconfig-dev fontconfig fonts-liberation fonts-dejavu-core libfreetype-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth poppler-utils xdg-utils
+  xvfb xauth poppler-utils xdg-utils locales
 )
 
 missing=()
@@ -20,10 +20,17 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
 if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The tests format numbers under LC_NUMERIC=fr_FR.UTF-8 to catch a decimal comma.
+if ! locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8'; then
+  grep -q '^fr_FR.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
+    echo 'fr_FR.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null
 fi

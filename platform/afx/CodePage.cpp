@@ -26,7 +26,10 @@ struct Table {
         for (int b = 1; b < 256; ++b)
             if (fromUnicode[toUnicode[b]] == 0)
                 fromUnicode[toUnicode[b]] = BYTE(b);
-        buildCase();
+        for (int b = 0; b < 256; ++b)
+            upper[b] = lower[b] = BYTE(b);
+        if (codePage != Symbol)
+            buildCase(); // symbols have no case
     }
 
     void buildSymbol()
@@ -58,18 +61,20 @@ struct Table {
         iconv_close(cd);
     }
 
-    // A byte changes case only when its counterpart is in the same code page
-    // and maps back to it: this keeps µ (whose capital is Greek) and ß.
+    // A byte changes case when its counterpart is in the same code page. The
+    // micro sign never does (its capital is Greek Mu, present in 1253): it is
+    // the field-reference marker.
     void buildCase()
     {
         for (int b = 0; b < 256; ++b) {
-            upper[b] = lower[b] = BYTE(b);
             const QChar c(toUnicode[b]);
-            const QChar up = c.toUpper(), low = c.toLower();
-            if (up != c && fromUnicode[up.unicode()] && up.toLower() == c)
-                upper[b] = fromUnicode[up.unicode()];
-            if (low != c && fromUnicode[low.unicode()] && low.toUpper() == c)
-                lower[b] = fromUnicode[low.unicode()];
+            if (c.unicode() == 0x00B5)
+                continue;
+            const char16_t up = c.toUpper().unicode(), low = c.toLower().unicode();
+            if (up != c.unicode() && fromUnicode[up])
+                upper[b] = fromUnicode[up];
+            if (low != c.unicode() && fromUnicode[low])
+                lower[b] = fromUnicode[low];
         }
     }
 };

@@ -35,7 +35,7 @@ std::string ToUtf8(std::string_view bytes, UINT codePage = Ansi);
 std::string FromUtf8(std::string_view utf8, UINT codePage = Ansi);
 
 // Case of one character under the code page's rules; characters without a
-// counterpart in the same code page (the micro sign 0xB5, ß) stay as they are.
+// counterpart in the same code page (ß) and the micro sign 0xB5 stay as they are.
 char ToUpper(char c, UINT codePage = Ansi);
 char ToLower(char c, UINT codePage = Ansi);
 
