@@ -42,3 +42,10 @@ constexpr BYTE GetBValue(COLORREF c) { return BYTE(c >> 16); }
 constexpr WORD LOWORD(DWORD v) { return WORD(v & 0xFFFF); }
 constexpr WORD HIWORD(DWORD v) { return WORD((v >> 16) & 0xFFFF); }
 constexpr DWORD MAKELONG(WORD lo, WORD hi) { return DWORD(lo) | (DWORD(hi) << 16); }
+
+using LONGLONG = std::int64_t;
+using ULONGLONG = std::uint64_t;
+
+// A place in a list or map: opaque to callers, null past the end.
+struct AfxPosition;
+using POSITION = AfxPosition*;
