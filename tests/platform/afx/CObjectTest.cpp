@@ -1,6 +1,7 @@
 #include "platform/afx/CObject.h"
 
 #include "platform/afx/CArray.h"
+#include "platform/afx/CFile.h"
 #include "platform/afx/CList.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST(CRuntimeClass, FromNameFindsEveryRegisteredRecord)
         {"CObject", RUNTIME_CLASS(CObject)},     {"CTestShape", RUNTIME_CLASS(CTestShape)},
         {"CTestLine", RUNTIME_CLASS(CTestLine)}, {"CTestDynamic", RUNTIME_CLASS(CTestDynamic)},
         {"CTestCreated", RUNTIME_CLASS(CTestCreated)}, {"CObList", RUNTIME_CLASS(CObList)},
-        {"CStringArray", RUNTIME_CLASS(CStringArray)},
+        {"CStringArray", RUNTIME_CLASS(CStringArray)}, {"CFile", RUNTIME_CLASS(CFile)},
         {"CTestRectangle", nullptr}, {"ctestline", nullptr}, {"", nullptr}, {nullptr, nullptr},
     };
     for (const auto& c : cases)
