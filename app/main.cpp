@@ -4,9 +4,12 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include "platform/win/QuitOnSignal.h"
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstallQuitOnSignal(app);
     QApplication::setApplicationName(QStringLiteral("Pavonel"));
     QApplication::setOrganizationName(QStringLiteral("Tavix"));
 

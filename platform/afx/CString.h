@@ -8,6 +8,7 @@
 
 #include <compare>
 #include <cstdarg>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -64,9 +65,13 @@ public:
     int CollateNoCase(const char* psz, UINT codePage = 1252) const;
     friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
     friend bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
+    // Ordering agrees with ==: whole byte strings, unsigned, so map keys
+    // holding a NUL byte stay apart.
     friend std::strong_ordering operator<=>(const CString& a, const CString& b)
     {
-        return a.Compare(b.m_str.c_str()) <=> 0;
+        const size_t n = a.m_str.size() < b.m_str.size() ? a.m_str.size() : b.m_str.size();
+        const int c = n ? std::memcmp(a.m_str.data(), b.m_str.data(), n) : 0; // memcmp is unsigned
+        return c != 0 ? c <=> 0 : a.m_str.size() <=> b.m_str.size();
     }
     friend std::strong_ordering operator<=>(const CString& a, const char* b)
     {

@@ -218,3 +218,14 @@ TEST(CString, CaseFollowsTheCodePage)
     EXPECT_EQ(CString("\xC0\xDF").MakeLower(1251), "\xE0\xFF");
     EXPECT_EQ(CString("\xC0\xDF").MakeLower(), "\xE0\xDF"); // ß has no capital in 1252
 }
+
+TEST(CString, OrderingAgreesWithEquality)
+{
+    const CString withNul("a\0b", 3);
+    const CString plain("a");
+    EXPECT_NE(withNul, plain);
+    EXPECT_TRUE(plain < withNul);
+    EXPECT_TRUE(CString("\xE9") > CString("z")); // bytes compare unsigned
+    EXPECT_TRUE(CString("ab") < CString("abc"));
+    EXPECT_EQ(CString("abc") <=> CString("abc"), std::strong_ordering::equal);
+}
