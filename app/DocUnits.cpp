@@ -1,20 +1,18 @@
 #include "app/DocUnits.h"
 
-namespace {
-
 // Truncating after adding one half of the sign sends halves away from zero.
-int RoundHalfAway(double q)
+int RoundToInt(double value)
 {
-    return q > 0 ? int(q + 0.5) : int(q - 0.5);
+    if (value == 0)
+        return 0;
+    return value > 0 ? int(value + 0.5) : int(value - 0.5);
 }
-
-} // namespace
 
 int DeviceToDoc(double value, double scale)
 {
     if (value == 0)
         return 0;
-    return RoundHalfAway(value * 1000 / scale);
+    return RoundToInt(value * 1000 / scale);
 }
 
 CPoint& DeviceToDocPoint(CPoint& pt, int x, int y, double scale)
@@ -28,5 +26,32 @@ int DivideRound(double value, double divisor)
 {
     if (value == 0)
         return 0;
-    return RoundHalfAway(value / divisor);
+    return RoundToInt(value / divisor);
+}
+
+int DocToDevice(double length, double zoom)
+{
+    if (length == 0)
+        return 0;
+    return RoundToInt(length / 1000 * zoom);
+}
+
+CPoint& DocToDevicePoint(CPoint& pt, int x, int y, double zoom)
+{
+    pt.x = DocToDevice(x, zoom);
+    pt.y = DocToDevice(y, zoom);
+    return pt;
+}
+
+CRect& DocToDeviceRect(CRect& rc, int left, int top, int right, int bottom, double zoom)
+{
+    rc.SetRect(DocToDevice(left, zoom), DocToDevice(top, zoom), DocToDevice(right, zoom),
+               DocToDevice(bottom, zoom));
+    return rc;
+}
+
+CRect DeviceToDocRect(const RECT& rc, double zoom)
+{
+    return CRect(DeviceToDoc(rc.left, zoom), DeviceToDoc(rc.top, zoom), DeviceToDoc(rc.right, zoom),
+                 DeviceToDoc(rc.bottom, zoom));
 }

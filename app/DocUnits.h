@@ -1,6 +1,6 @@
 #pragma once
-// Conversions into whole document units (1/100000 mm), with the one rounding
-// rule of the program: halves go away from zero.
+// Conversions between whole document units (1/100000 mm) and device pixels,
+// with the one rounding rule of the program: halves go away from zero.
 #include "platform/afx/CRect.h"
 
 // value * 1000 / scale, rounded. With the view's zoom as scale it turns a
@@ -12,3 +12,19 @@ CPoint& DeviceToDocPoint(CPoint& pt, int x, int y, double scale);
 
 // value / divisor, rounded.
 int DivideRound(double value, double divisor);
+
+// The nearest integer, halves away from zero (2.5 gives 3, -2.5 gives -3).
+int RoundToInt(double value);
+
+// length / 1000 * zoom, rounded: a document length in pixels at the view's
+// zoom (pixels per 1/100 mm). Callers subtract the scroll origin first.
+int DocToDevice(double length, double zoom);
+
+// Converts x and y with DocToDevice into pt and returns pt.
+CPoint& DocToDevicePoint(CPoint& pt, int x, int y, double zoom);
+
+// Converts the four edges with DocToDevice into rc and returns rc.
+CRect& DocToDeviceRect(CRect& rc, int left, int top, int right, int bottom, double zoom);
+
+// The four edges of a device rectangle converted with DeviceToDoc.
+CRect DeviceToDocRect(const RECT& rc, double zoom);
