@@ -1,0 +1,221 @@
+#pragma once
+// CComplexDraw: a page object that owns an ordered list of children. The
+// head of the list is the topmost child (painted last). Each child is placed
+// in the composite's frame by two offsets: the one before the group
+// transformation (untransformed) and the current one, which drawing, bounds
+// and hit tests use.
+//
+// A child and its two offsets live in one record, so the three "lists" of
+// the interface can never drift apart: the child, offset and untransformed
+// offset positions are all positions of that one record list. The offset
+// operations that callers pair with the child operations (AddOffsetsHead
+// before AddChildHead, RemoveChildAt with RemoveOffsetAt and
+// RemoveUntransformedOffsetAt) fill or empty parts of a record; a record is
+// freed when it holds neither a child nor an offset, and each walk skips the
+// records that lack what it walks.
+#include "drawing/CDraw.h"
+#include "drawing/CTransformator.h"
+
+class CFigure;
+class CTavixView;
+
+// Complex types.
+enum : int {
+    kComplexGroup = 0,
+    kComplexPage = 1,
+    kComplexTTBlock = 2,
+    kComplexTextInFigure = 3,
+    kComplexTextOnCurve = 4,
+    kComplexMaskedPicture = 5,
+    kComplexMaskedPictureInverted = 6,
+    kComplexDecoratedShape = 7,
+    kComplexCombinedPictures = 8,
+    kComplexYearCalendar = 11,
+};
+
+class CComplexDraw : public CDraw {
+    DECLARE_SERIAL(CComplexDraw)
+
+public:
+    CComplexDraw();
+    ~CComplexDraw() override;
+
+    // -- The CDraw contract, composite forms, in slot order. Drawing, the
+    // archive, copies and conversions override further slots in the files
+    // of their features. --
+    BOOL IsOrContains(const CDraw* pObject) override;
+    BOOL IsComplex() override;
+    int* GetPolyCounts(int* counts, BOOL flag) override;
+    int GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const POINT* offset,
+                      int value) override;
+    void RecalcBounds(int dx, int dy, int mode) override;
+    BOOL GetBoundRect(RECT* pRect, BOOL bUntransformed) override;
+    void Deselect(int x, int y, BOOL bClearOwn) override;
+    int HitTestSelect(int x, int y, CDraw** ppFound, POINT* pOrigin, BOOL bSelect,
+                      POINT* pChildOffset, CDC* pDC, double zoom, int xOrigin,
+                      int yOrigin) override;
+    CDraw* HitTestAt(int x, int y, int xOrigin, int yOrigin, int value) override;
+    BOOL GetSettings(CSettings* pSettings) override;
+    void ApplySettings(CSettings settings, int group, BOOL bToChildren) override;
+    void ScaleLineWidth(double factor) override;
+    void CollectSettings(CObList* pList) override;
+    void SetColors(COLORREF fill, COLORREF second) override;
+    void SetFillKind(int kind, int style) override;
+    void GetTypeName(CString& name) override;
+    BOOL SupportsOutlineStyle() override;
+    BOOL SupportsFill(BOOL bNoTexture) override;
+    BOOL ContainsText(int kind) override;
+    BOOL ContainsTextRect() override;
+    BOOL AreAllCells() override;
+    BOOL AreAllTables() override;
+    void SimplifyTransforms() override;
+    void OnViewScrolled(int x, int y, int a, int b, double zoom) override;
+    BOOL ContainsOnlyTTChars() override;
+    BOOL CanReshape() override;
+    CTransformator* GetGroupTransform() override;
+    void RemoveTransform(const CTransfItem* pKey) override;
+    void RemoveAllTransforms() override;
+    void RemoveTransformsOfKind(int kind) override;
+    void RemoveTransformAt(int index) override;
+    void TransformGeometry(BOOL bFirst, BOOL bSecond) override;
+    BOOL IsFigure() override;
+    BOOL HasSeveralChildren() override;
+    void CollectPictures(CObList* pList) override;
+    void InvalidateClones() override;
+    void OnRemovedFromPage() override;
+    void OnRestoredToPage() override;
+    void DeleteEmptyTexts(CMultiTask* pTask) override;
+    int SetLockLevel(int level) override;
+    int GetLockLevel() override;
+
+    // -- The 70 operations that composites add, in slot order. --
+    virtual int GetChildCount();
+    // Reshaping of figure children.
+    virtual void SetFigureMode(int mode);
+    virtual void DrawReshapeFeedback(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin);
+    virtual void DragReshapePoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
+                                   int xOrigin, int yOrigin, BOOL bControl);
+    virtual void PressReshapePoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin,
+                                   int yOrigin, CTavixView* pView);
+    virtual void SelectPointsInRect(RECT rc, int x, int y, double zoom, int xOrigin, int yOrigin,
+                                    CTavixView* pView);
+    virtual void SelectAllPoints(int x, int y, double zoom, int xOrigin, int yOrigin,
+                                 CTavixView* pView);
+    virtual int HitTestReshapePoint(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
+                                    int yOrigin);
+    virtual BOOL HitTestReshapeOutline(int xPoint, int yPoint, int x, int y, double zoom,
+                                       int xOrigin, int yOrigin, CDC* pDC);
+    virtual void ClearPointSelection(CDC* pDC);
+    virtual void EndReshape();
+    virtual void SetSettingsKeepPoint(CSettings settings);
+    virtual void ReshapeCommand(int code, CDC* pDC);
+    virtual int GetOutlinePartCount();
+    virtual BOOL IsTangentPointSelected();
+    virtual CFigure* ApplyReshape(CFigure* pFigure, int dx, int dy);
+    virtual void FindFigure(CFigure** ppFigure, CComplexDraw** ppOwner, POINT* pOffset);
+    // Kind queries over the children.
+    virtual BOOL ContainsTreeDiagram();
+    virtual BOOL ContainsPicture();
+    virtual BOOL HasUniformStyle();
+    // The child list. Callers pass the child's offset as x and y and set the
+    // child's parent themselves.
+    virtual void AddChildHead(int x, int y, CDraw* pChild);
+    virtual void AddChildTail(int x, int y, CDraw* pChild);
+    // flag 0 unlink only, 1 delete the child, 2 delete it and keep the bounds.
+    virtual void RemoveChild(CDraw* pChild, int flag);
+    // Unlinks the child only; the offsets stay until removed by position.
+    virtual void RemoveChildAt(POSITION& pos);
+    virtual POSITION GetFirstChildPosition(POSITION* pPos);
+    virtual CDraw* GetNextChild(POSITION* pPos);
+    virtual CDraw* GetPrevChild(POSITION* pPos);
+    virtual CDraw* GetChildAt(POSITION* pPos);
+    virtual POSITION GetLastChildPosition(POSITION* pPos);
+    // A record with both offsets, for the child added next at that end.
+    virtual void AddOffsetsHead(const POINT* pt);
+    virtual void RemoveUntransformedOffsetAt(POSITION pos);
+    virtual void AddOffsetsTail(const POINT* pt);
+    virtual POSITION GetFirstUntransformedOffsetPosition(POSITION* pPos);
+    virtual void GetNextUntransformedOffset(POINT* pPoint, POSITION* pPos);
+    virtual POINT* GetNextUntransformedOffsetPtr(POSITION* pPos);
+    virtual POSITION GetLastUntransformedOffsetPosition(POSITION* pPos);
+    virtual void GetPrevUntransformedOffset(POINT* pPoint, POSITION* pPos);
+    virtual POINT* GetPrevUntransformedOffsetPtr(POSITION* pPos);
+    virtual POSITION GetFirstOffsetPosition(POSITION* pPos);
+    // (-1, -1) for an object that is not a direct child.
+    virtual void GetDirectChildOffset(POINT* pPoint, const CDraw* pChild);
+    // The position of any descendant in this frame; (0, 0) when not found.
+    virtual void GetChildOffset(POINT* pPoint, const CDraw* pObject);
+    virtual void GetChildPosition(POINT* pPoint, CDraw* pObject);
+    virtual void RemoveOffsetAt(POSITION pos);
+    virtual void RemoveAllOffsets();
+    virtual void AddOffsetHead(const POINT* pt);
+    virtual void AddUntransformedOffsetHead(const POINT* pt);
+    virtual POINT* GetNextOffsetPtr(POSITION* pPos);
+    virtual POINT* GetOffsetPtrAt(POSITION* pPos);
+    virtual POSITION GetLastOffsetPosition(POSITION* pPos);
+    virtual void GetPrevOffset(POINT* pPoint, POSITION* pPos);
+    virtual POINT* GetPrevOffsetPtr(POSITION* pPos);
+    virtual POINT* SetChildOffset(CDraw* pChild, int x, int y);
+    virtual void MoveChild(CDraw* pChild, int dx, int dy);
+    virtual CDraw* GetChildBefore(CDraw* pChild);
+    // Moves a child just below another one; a null or foreign `after`
+    // makes it the topmost.
+    virtual void InsertChildAfter(CDraw* pChild, CDraw* pAfter);
+    virtual void SetGroupTransform(CTransformator transform);
+    virtual void DeleteAllChildren();
+    virtual void RemoveEmptyChildren();
+    // Fills arrays sized by GetOutlinePartCount, one entry per outline part.
+    virtual void GetPoints(POINT** ppPoints, int* pCounts);
+    virtual int GetPointCount();
+    virtual void GetControlPoints(POINT* pPoints);
+    virtual int GetBezierCount();
+    virtual double GetLength();
+    virtual BOOL IsClosed();
+    virtual BOOL IsWithin(CDraw* pOther, int dx, int dy);
+    virtual BOOL Overlaps(CDraw* pOther, int dx, int dy);
+    virtual void ApplyTextStyle(int languageId);
+    // The editable text zones' page hooks, passed to composite children.
+    virtual BOOL TakePageText(int pageIndex);
+    virtual BOOL InsertPageText(int pageIndex, BOOL bUseHeld);
+    virtual BOOL HoldPageText(int pageIndex);
+
+    // -- Not virtual. --
+    int GetComplexType() const { return m_nComplexType; }
+    void SetComplexType(int type) { m_nComplexType = type; }
+    int GetWrappingChildCount() const { return m_nWrappingChildren; }
+    // Type 11 when the children are twelve month calendars of one year.
+    void DetectYearCalendar();
+    // Appends one new colour-adjustment record per child; the caller owns them.
+    void CollectColorAdjustments(CObList* pList);
+
+protected:
+    struct ChildRecord {
+        CDraw* pChild = nullptr; // owned
+        CPoint untransformed;
+        CPoint current;
+        bool hasUntransformed = false;
+        bool hasCurrent = false;
+    };
+    using RecordList = CList<ChildRecord>;
+
+    static ChildRecord& Record(POSITION pos);
+    // The first record from pos on (toward the tail, or the head) that
+    // holds what `has` asks for.
+    template <class Has>
+    POSITION Seek(POSITION pos, bool forward, Has has) const;
+    POSITION FindRecord(const CDraw* pChild) const;
+    POSITION NewRecord(bool atHead, const CPoint& pt, bool untransformed, bool current);
+    void DropIfEmpty(POSITION pos);
+    void AddChild(bool atHead, int x, int y, CDraw* pChild);
+    void CountWrapping(CDraw* pChild, int delta);
+
+    RecordList m_records;
+    int m_nChildCount = 0;
+    CDraw* m_pReshapeChild = nullptr;     // not owned
+    CPoint m_ptReshapeChild;
+    CDraw* m_pReshapeCandidate = nullptr; // not owned
+    CPoint m_ptReshapeCandidate;
+    int m_nWrappingChildren = 0;
+    int m_nComplexType = kComplexGroup;
+    CTransformator m_groupTransform;
+};

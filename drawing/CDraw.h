@@ -1,0 +1,306 @@
+#pragma once
+// CDraw: the base of everything that stands on a page, and the contract of
+// virtual operations that the rest of the program calls without knowing an
+// object's kind. Object kinds are told apart by the type queries below,
+// never by run-time type information. CSimpleDraw is the base of objects
+// without children.
+//
+// The order of the virtual operations is the order derived classes extend
+// (CComplexDraw appends its own after the last one); keep it. Rectangles and
+// positions are document units (1/100000 mm), relative to the parent's
+// origin; the parent keeps each child's offset.
+#include "drawing/CExtrusionParams.h"
+#include "drawing/CSettings.h"
+#include "drawing/CTransfItem.h"
+#include "platform/afx/CArray.h"
+#include "platform/afx/CList.h"
+#include "platform/afx/CObject.h"
+#include "platform/afx/CRect.h"
+#include "platform/afx/CString.h"
+
+class CArchive;
+class CClone;
+class CDC;
+class CDIBProperties;
+class CDumpContext;
+class CListUsedFonts;
+class CMergeDataSource;
+class CMultiTask;
+class COperation;
+class CPage;
+class CTransformator;
+class CTransfoSpes;
+class CWnd;
+struct struct_LEAD_Bitmap;
+
+// The three text-wrap values of an object, in the order of every out record
+// and argument list of the wrap operations.
+struct TextWrap {
+    int mode = 0;     // 0 none .. 6 inside
+    int style = 0;    // 0 close, 1 framed
+    int distance = 0; // document units
+};
+
+// Lock levels.
+enum : int {
+    kLockFree = 0,
+    kLockLocked = 1, // not picked by a click, red tracker, no handles
+    kLockHidden = 2, // also ignored by HitTestAt and not drawn in its parent
+};
+
+// Manager refresh marks.
+enum : BYTE {
+    kManagerNothing = 0,
+    kManagerLook = 1,
+    kManagerLock = 2,
+};
+
+class CDraw : public CObject {
+    DECLARE_SERIAL(CDraw)
+
+public:
+    CDraw();
+    ~CDraw() override;
+
+    // -- The contract, in slot order. --
+    void Serialize(CArchive& ar) override;
+    virtual void AssertValid() const;
+    virtual void Dump(CDumpContext& dc) const;
+    // flag: a clip flag in mode 8, else passed on; clones pass themselves.
+    virtual void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip,
+                      UINT mode, COLORREF color, INT_PTR flag);
+    virtual BOOL IsOrContains(const CDraw* pObject);
+    virtual BOOL IsComplex();
+    // counts[0] points, counts[1] polygons.
+    virtual int* GetPolyCounts(int* counts, BOOL flag);
+    // Appends at cursors[0] into points and at cursors[1] into polyCounts;
+    // returns the point cursor's old value.
+    virtual int GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const POINT* offset,
+                              int value);
+    virtual void RenderToBitmapScaled(struct_LEAD_Bitmap* pBitmap, double zoom, COLORREF background);
+    virtual void RenderToBitmap(struct_LEAD_Bitmap* pBitmap, int width, int height,
+                                COLORREF background);
+    virtual void DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
+                             BOOL bXor, int handlesMode);
+    virtual void DrawOverlay(int x, int y, CDC* pDC, double zoom, int a, int b, int c);
+    virtual BOOL HitTest(POINT pt, double zoom);
+    // mode 0 this level and its ancestors, 1 also the descendants first,
+    // 2 the descendants without climbing.
+    virtual void RecalcBounds(int dx, int dy, int mode);
+    virtual void GetRect(RECT* pRect);
+    virtual void SetRect(RECT rc);
+    virtual BOOL GetBoundRect(RECT* pRect, BOOL bUntransformed);
+    virtual int IsSelected();
+    virtual void Select(int state, int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
+                        BOOL bDraw);
+    virtual void SetSelected(int state);
+    virtual void Deselect(int x, int y, BOOL bClearOwn);
+    // 0 nothing hit; 1 this object as a whole; 2 an object inside it; 3 its
+    // own area but no child.
+    virtual int HitTestSelect(int x, int y, CDraw** ppFound, POINT* pOrigin, BOOL bSelect,
+                              POINT* pChildOffset, CDC* pDC, double zoom, int xOrigin,
+                              int yOrigin);
+    virtual CDraw* HitTestAt(int x, int y, int xOrigin, int yOrigin, int value);
+    virtual void Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOOL bRelayout);
+    virtual void CopyTo(CDraw* pTarget);
+    virtual CDraw* Clone();
+    virtual CDraw* GetParent();
+    virtual void SetParent(CDraw* pParent);
+    virtual int GetUserData();
+    virtual void SetUserData(int value);
+    virtual int HitTestHandle(int x, int y, double zoom, BOOL bAlternative);
+    virtual BOOL GetSettings(CSettings* pSettings);
+    virtual BOOL SetSettings(CSettings settings);
+    virtual void ApplySettings(CSettings settings, int group, BOOL bToChildren);
+    virtual void ScaleLineWidth(double factor);
+    // Appends new records that the caller owns.
+    virtual void CollectSettings(CObList* pList);
+    virtual COLORREF GetFillColor();
+    virtual COLORREF GetSecondColor();
+    virtual void SetColors(COLORREF fill, COLORREF second);
+    virtual void SetRasterOp(int rop);
+    virtual void SetFillKind(int kind, int style);
+    virtual void SetGradientPoint(int x, int y);
+    virtual void GetTypeName(CString& name);
+    virtual BOOL SupportsOutlineStyle();
+    virtual BOOL SupportsFill(BOOL bNoTexture);
+    virtual BOOL HasLineWidth();
+    virtual int GetTextKind();
+    virtual BOOL ContainsText(int kind);
+    virtual BOOL ContainsTextRect();
+    virtual BOOL AreAllCells();
+    virtual BOOL AreAllTables();
+    virtual BOOL IsWWBlock();
+    virtual BOOL IsTextRect();
+    virtual BOOL IsTag();
+    virtual BOOL IsCell();
+    virtual int GetTableKind();
+    virtual BOOL IsTTBmp();
+    virtual BOOL IsTreeDiagram();
+    virtual BOOL IsReservedKind(); // no class answers it
+    virtual BOOL IsPhylactere();
+    virtual BOOL IsParchemin();
+    virtual void SimplifyTransforms();
+    virtual void OnViewScrolled(int x, int y, int a, int b, double zoom);
+    virtual BOOL IsTTChar();
+    virtual BOOL IsTTSymbol();
+    virtual BOOL ContainsOnlyTTChars();
+    virtual BOOL IsEllipse();
+    virtual BOOL IsEtoile();
+    virtual BOOL CanReshape();
+    virtual int GetRequiredFormatLevel();
+    virtual void BuildExtrusion(const CExtrusionParams* pParams);
+    virtual void GetExtrusionValues(double* pDepth, double* pHeight, int* pPercent,
+                                    int* pFixedPoint, COLORREF* pShadowColor, int* pType);
+    virtual void RemoveExtrusion();
+    virtual void DiscardExtrusionObject();
+    virtual void CollectExtrusionParams(CObList* pList);
+    virtual BOOL GetExtrusionParams(CExtrusionParams* pParams);
+    // The two picture-only slots.
+    virtual void SetColorAdjustments(int brightness, int contrast, int saturation, int hue);
+    virtual BOOL GetColorAdjustments(CDIBProperties* pProperties);
+    // The transformation list, most recent at the head.
+    virtual CTransfoSpes* FindDeformation();
+    virtual CTransformator* GetGroupTransform();
+    virtual void GetFirstTransformPosition(POSITION& pos);
+    virtual CTransfItem* GetNextTransform(POSITION& pos);
+    virtual void GetLastTransformPosition(POSITION& pos);
+    virtual CTransfItem* GetPrevTransform(POSITION& pos);
+    virtual void RemoveTransform(const CTransfItem* pKey);
+    virtual void RemoveAllTransforms();
+    virtual void RemoveTransformsOfKind(int kind);
+    virtual void RemoveTransformAt(int index);
+    virtual BOOL HasRotation();
+    virtual BOOL HasSlant();
+    virtual void CopyTransforms(const CObList& source);
+    virtual void TransformGeometry(BOOL bFirst, BOOL bSecond);
+    virtual CDraw* ConvertToFigure();
+    virtual BOOL IsFigure();
+    virtual BOOL IsOleItem();
+    virtual int GetReshapeState();
+    virtual BOOL HasExtrusion();
+    virtual int GetExtrusionType();
+    virtual void MarkTransformed();
+    virtual int IsMarkedTransformed();
+    virtual BOOL HasSeveralChildren();
+    virtual BOOL CanGroup();
+    // 1 the eight resize handles, 2 the handle under the bottom edge, 8 the
+    // alternative middle handles.
+    virtual int GetHandleMask();
+    virtual BOOL IsPicture();
+    virtual void CollectPictures(CObList* pList);
+    virtual BOOL IsWmf();
+    virtual BOOL IsEmf();
+    virtual BOOL IsBezier();
+    virtual BOOL IsLine();
+    virtual BOOL IsBarCode();
+    // The clones that show this object; the page owns them.
+    virtual BOOL HasClones(BOOL bThisOnly);
+    virtual BOOL IsClone();
+    virtual void AddClone(CClone* pClone);
+    virtual void GetFirstClonePosition(POSITION& pos);
+    virtual CClone* GetNextClone(POSITION& pos);
+    virtual void RemoveClone(CClone* pClone);
+    virtual int GetCloneCount();
+    virtual BOOL IsTopLevel();
+    virtual void InvalidateClones();
+    // Null when the object has no parent and no document is active.
+    virtual CPage* GetPage();
+    virtual void AttachClonesToPage(CPage* pPage, BOOL bSwap);
+    virtual BOOL IsPage();
+    virtual void OnRemovedFromPage();
+    virtual void OnRestoredToPage();
+    // Names and merge fields.
+    virtual CDraw* FindByName(const CString& text, int mode);
+    virtual void CollectNameRefs(CObList* pList);
+    virtual void CollectFonts(CListUsedFonts* pList);
+    virtual void RemoveFromName(const CString& text);
+    virtual void OnContextMenu(CWnd* pWnd, CPoint point);
+    virtual void DeleteEmptyTexts(CMultiTask* pTask);
+    // Text wrap.
+    virtual BOOL CanWrapText();
+    virtual int GetWrapMode();
+    virtual TextWrap* GetWrap(TextWrap* pOut);
+    // Sets the three values and hands the old ones out.
+    virtual TextWrap* ExchangeTextWrap(TextWrap* pOld, TextWrap wrap);
+    virtual int ExchangeWrapMode(int mode);
+    virtual int ExchangeWrapStyle(int style);
+    virtual int ExchangeWrapDistance(int distance);
+    virtual int GetWrapSpan(RECT band, CArray<CRect, CRect&>* pSpans);
+    virtual BOOL ReflowWrappedTexts();
+    virtual BOOL ReflowWithoutWrap();
+    // Returns the previous level.
+    virtual int SetLockLevel(int level);
+    virtual int GetLockLevel();
+    // Colour marks: objects with equal non-zero marks are recoloured together.
+    virtual void SetColorMark(BYTE mark);
+    virtual void RecolorIfMarked(BYTE mark, COLORREF color, INT_PTR value, LPCTSTR text,
+                                 COLORREF second);
+    virtual void ReservedHook(); // does nothing in every class
+    virtual BYTE GetColorMark();
+    virtual int HasColorMark(BYTE mark);
+    virtual CDraw* ClearColorMark(BYTE mark);
+    // Frame state.
+    virtual void UpdateUI(BOOL bShow);
+    virtual void UpdateStyleBar();
+    virtual BOOL CanInsertField();
+    virtual int HasFields();
+    virtual BOOL UpdateFields();
+    virtual void ApplyMergeRecord(CMergeDataSource* pSource, int value);
+    virtual BOOL AcceptsText(const CString& text);
+    virtual BOOL ReplaceInName(const CString& oldText, const CString& newText, int value);
+    virtual void OnBeforeSave();
+    virtual void RecolorFrom(CDraw* pSource, int flag, COLORREF color, COLORREF second, int a,
+                             int b, int c, int d, int e);
+    virtual void CopyMarkedColors(CDraw* pSource);
+    virtual void MatchColors(CDraw* pSource, int group);
+    virtual void GetMergeText(CString& text);
+    virtual int MergeHook(const CString& a, const CString& b, int value);
+    // options: bit 0 positions relative to the sheet, 2 or more text only.
+    virtual BOOL ExportHtml(CString* pHtml, double scale, int* pZIndex, CString folder,
+                            BOOL bForMail, CStringArray* pFiles, int options, BOOL bSmooth);
+    virtual void GetHtmlAreaCoords(CString* pCoords, double scale);
+
+    // -- Not virtual. --
+    // Repaints the object in its page's view, unless the view is suspended.
+    void InvalidateInView(BOOL bUpdateNow);
+
+    const CRect& Rect() const { return m_rect; }
+    const CString& GetInternalName() const { return m_strName; }
+    void SetInternalName(LPCTSTR name) { m_strName = name; }
+    BYTE GetManagerMark() const { return m_nManagerMark; }
+    void SetManagerMark(BYTE mark) { m_nManagerMark = mark; }
+    // Sets the look-changed mark unless the view is suspended.
+    void MarkLookChanged();
+    int GetFormatVersion() const { return m_nFormatVersion; }
+    CDraw* GetExtrusionObject() const { return m_pExtrusion; }
+
+protected:
+    CRect m_rect;
+    int m_nSelected = 0;
+    CDraw* m_pParent = nullptr; // not owned
+    int m_nUserData = 0;
+    CSettings m_settings;
+    CTypedPtrList<CObList, CTransfItem*> m_transforms; // owned
+    int m_nHandleMask = 15;
+    CTypedPtrList<CObList, CClone*> m_clones; // not owned
+    int m_nCloneCount = 0;
+    int m_nTransformed = 0;
+    int m_nFormatVersion = -1; // the class's schema once loaded
+    CString m_strName;
+    BYTE m_nColorMark = 0;
+    BYTE m_nManagerMark = kManagerNothing;
+    int m_nWrapMode = 0;
+    int m_nWrapStyle = 0;
+    int m_nWrapDistance = 0;
+    int m_nLockLevel = kLockFree;
+    CDraw* m_pExtrusion = nullptr; // owned
+    CExtrusionParams m_extrusion{0.0, 0.0, 1.0, 4, -1};
+};
+
+class CSimpleDraw : public CDraw {
+    DECLARE_SERIAL(CSimpleDraw)
+
+public:
+    CSimpleDraw() = default;
+};
