@@ -107,8 +107,11 @@ private:
     std::vector<TYPE> m_data;
 };
 
+// CObArray and CStringArray archive the count, then each element.
 class CObArray : public CArray<CObject*, CObject*> {
     DECLARE_SERIAL(CObArray)
+public:
+    void Serialize(CArchive& ar) override;
 };
 class CPtrArray : public CArray<void*, void*> {
     DECLARE_DYNAMIC(CPtrArray)
@@ -128,6 +131,8 @@ class CByteArray : public CArray<BYTE, BYTE> {
 // Elements are passed as CString, so bytes after a NUL are kept.
 class CStringArray : public CArray<CString, const CString&> {
     DECLARE_SERIAL(CStringArray)
+public:
+    void Serialize(CArchive& ar) override;
 };
 
 // A CObArray or CPtrArray of TYPE pointers, handed out by value (see

@@ -160,6 +160,8 @@ class CObList : public CList<CObject*, CObject*> {
     DECLARE_SERIAL(CObList)
 public:
     explicit CObList(INT_PTR nBlockSize = 10) : CList(nBlockSize) {}
+    // The count, then each element through the archive's object writing.
+    void Serialize(CArchive& ar) override;
 };
 
 class CPtrList : public CList<void*, void*> {

@@ -58,9 +58,3 @@ BOOL CObject::IsSerializable() const
 {
     return GetRuntimeClass()->m_wSchema != 0xFFFF;
 }
-
-// Stand-in until the archive lands: it defines this next to CArchive::ReadObject.
-CObject* AfxReadTypedObject(CArchive&, const CRuntimeClass*)
-{
-    AfxThrowNotSupportedException();
-}
