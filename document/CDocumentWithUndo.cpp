@@ -1,0 +1,5 @@
+#include "document/CDocumentWithUndo.h"
+
+IMPLEMENT_DYNAMIC(CDocumentWithUndo, CDocument)
+
+CDocumentWithUndo::CDocumentWithUndo() : m_taskStack(this) {}

@@ -1,0 +1,13 @@
+#include "platform/win/CView.h"
+
+#include "platform/win/CDocument.h"
+
+IMPLEMENT_DYNAMIC(CView, CObject)
+
+CView::~CView()
+{
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+void CView::OnUpdate(CView*, LPARAM, CObject*) {}

@@ -1,0 +1,3 @@
+#include "undo/CTaskWithPageChange.h"
+
+CTaskWithPageChange::CTaskWithPageChange(CTavixDoc*) {}
