@@ -1,0 +1,381 @@
+#include "platform/imaging/LeadFile.h"
+
+#include "platform/imaging/LeadPixels.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+using namespace lead_detail;
+
+namespace {
+
+enum class Reader { Dib, Qt, Magick };
+
+struct Sniffed {
+    int format = 0;
+    Reader reader = Reader::Qt;
+    QByteArray qtFormat;
+};
+
+bool startsWith(const QByteArray& data, const char* magic, int length, int offset = 0)
+{
+    return data.size() >= offset + length && std::memcmp(data.constData() + offset, magic, size_t(length)) == 0;
+}
+
+// By content; only a TGA file, which has no signature, is taken by its suffix.
+bool sniff(const QByteArray& data, const QString& suffix, Sniffed* s)
+{
+    const auto byte = [&](int i) { return i < data.size() ? uchar(data[i]) : 0xFFu; };
+    if (startsWith(data, "BM", 2))
+        *s = {FILE_BMP, Reader::Dib, "bmp"};
+    else if (startsWith(data, "\x89PNG\r\n\x1a\n", 8))
+        *s = {FILE_PNG, Reader::Qt, "png"};
+    else if (startsWith(data, "\xFF\xD8\xFF", 3))
+        *s = {FILE_JPEG, Reader::Qt, "jpeg"};
+    else if (startsWith(data, "GIF87a", 6) || startsWith(data, "GIF89a", 6))
+        *s = {FILE_GIF, Reader::Qt, "gif"};
+    else if (startsWith(data, "II*\0", 4) || startsWith(data, "MM\0*", 4))
+        *s = {FILE_TIF, Reader::Qt, "tiff"};
+    else if (startsWith(data, "RIFF", 4) && startsWith(data, "WEBP", 4, 8))
+        *s = {FILE_WEBP, Reader::Qt, "webp"};
+    else if (byte(0) == 0x0A && byte(1) <= 5 && byte(1) != 1 && byte(2) == 1)
+        *s = {FILE_PCX, Reader::Magick, "PCX"};
+    else if (suffix.compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0)
+        *s = {FILE_TGA, Reader::Magick, "TGA"};
+    else
+        return false;
+    return true;
+}
+
+int depthOf(QImage::Format f)
+{
+    switch (f) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB: return 1;
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+    case QImage::Format_Alpha8: return 8;
+    case QImage::Format_RGB555: return 16;
+    default: return QImage(1, 1, f).hasAlphaChannel() ? 32 : 24;
+    }
+}
+
+int dpi(int dotsPerMeter) { return dotsPerMeter > 0 ? int(dotsPerMeter * 0.0254 + 0.5) : 0; }
+
+void prepareReader(QImageReader* reader)
+{
+    const std::int64_t megabytes = L_GetLimits().maxBytes / (1024 * 1024) + 1;
+    reader->setAllocationLimit(int(std::min<std::int64_t>(megabytes, INT_MAX)));
+}
+
+int qtRead(const QByteArray& data, const QByteArray& format, struct_LEAD_Bitmap* out)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    prepareReader(&reader);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return ERROR_FILE_FORMAT;
+    int result = checkSize(size.width(), size.height(), 32);
+    if (result != SUCCESS)
+        return result;
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return ERROR_FILE_FORMAT;
+    result = checkSize(image.width(), image.height(), 32);
+    if (result != SUCCESS)
+        return result;
+    int used = 0;
+    QImage stored = normalise(image, ORDER_BGR, &used);
+    if (stored.isNull())
+        return ERROR_NO_MEMORY;
+    *out = struct_LEAD_Bitmap{};
+    out->XResolution = dpi(image.dotsPerMeterX());
+    out->YResolution = dpi(image.dotsPerMeterY());
+    adopt(out, std::move(stored), used);
+    return SUCCESS;
+}
+
+// A BMP file: a 14-byte file header, then a packed DIB whose rows start at
+// the offset the file header gives.
+int bmpRead(const QByteArray& data, struct_LEAD_Bitmap* out)
+{
+    if (data.size() < 14 + 12)
+        return ERROR_FILE_FORMAT;
+    const uchar* p = reinterpret_cast<const uchar*>(data.constData());
+    const std::int64_t offBits = p[10] | (p[11] << 8) | (p[12] << 16) | (std::int64_t(p[13]) << 24);
+    const int result = readDib(p + 14, data.size() - 14, offBits - 14, out);
+    if (result == ERROR_FEATURE_NOT_SUPPORTED) // run-length compressed: Qt's reader
+        return qtRead(data, "bmp", out);
+    return result;
+}
+
+bool hasTransparency(const struct_LEAD_Bitmap* b)
+{
+    if (b->BitsPerPixel != 32)
+        return false;
+    for (int y = 0; y < b->image.height(); ++y) {
+        const uchar* line = b->image.constScanLine(y);
+        for (int x = 0; x < b->image.width(); ++x)
+            if (line[4 * x + 3] != 255)
+                return true;
+    }
+    return false;
+}
+
+int readAny(const QByteArray& data, const QString& suffix, struct_LEAD_Bitmap* out, int* format)
+{
+    Sniffed s;
+    if (!sniff(data, suffix, &s))
+        return ERROR_FILE_FORMAT;
+    *format = s.format;
+    int result = SUCCESS;
+    switch (s.reader) {
+    case Reader::Dib: result = bmpRead(data, out); break;
+    case Reader::Magick: result = magickRead(data, s.qtFormat.constData(), out); break;
+    default: result = qtRead(data, s.qtFormat, out); break;
+    }
+    if (result != SUCCESS)
+        return result;
+    // Loaded pictures are top-down, whatever the file's row order.
+    if (out->ViewPerspective == BOTTOM_LEFT) {
+        L_FlipBitmap(out);
+        out->ViewPerspective = TOP_LEFT;
+    }
+    // A GIF is a palette picture; Qt hands it over in 32 bits.
+    if (s.format == FILE_GIF && out->BitsPerPixel > 8 && !hasTransparency(out))
+        result = L_ColorResBitmap(out, out, 8, CRF_OPTIMIZEDPALETTE);
+    return result;
+}
+
+int infoAny(const QByteArray& data, const QString& suffix, FILEINFO* info)
+{
+    Sniffed s;
+    if (!sniff(data, suffix, &s))
+        return ERROR_FILE_FORMAT;
+    *info = FILEINFO{};
+    info->Format = s.format;
+    info->SizeDisk = data.size();
+    int result = SUCCESS;
+    if (s.reader == Reader::Dib) {
+        const uchar* p = reinterpret_cast<const uchar*>(data.constData());
+        result = data.size() > 14 ? dibInfo(p + 14, data.size() - 14, &info->Width, &info->Height,
+                                            &info->BitsPerPixel, &info->XResolution, &info->YResolution)
+                                  : ERROR_FILE_FORMAT;
+    } else if (s.reader == Reader::Magick) {
+        result = magickPing(data, s.qtFormat.constData(), &info->Width, &info->Height, &info->BitsPerPixel);
+    } else {
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, s.qtFormat);
+        prepareReader(&reader);
+        const QSize size = reader.size();
+        if (!size.isValid())
+            return ERROR_FILE_FORMAT;
+        info->Width = size.width();
+        info->Height = size.height();
+        info->BitsPerPixel = s.format == FILE_GIF ? 8 : depthOf(reader.imageFormat());
+    }
+    if (result != SUCCESS)
+        return result;
+    const std::int64_t stride = ((std::int64_t(info->Width) * info->BitsPerPixel + 31) / 32) * 4;
+    info->SizeMem = stride * info->Height;
+    return SUCCESS;
+}
+
+int readFile(const QString& file, QByteArray* data)
+{
+    QFile f(file);
+    if (!f.exists())
+        return ERROR_FILENOTFOUND;
+    if (!f.open(QIODevice::ReadOnly))
+        return ERROR_FILE_OPEN;
+    if (f.size() > L_GetLimits().maxBytes)
+        return ERROR_NO_MEMORY;
+    *data = f.readAll();
+    return data->size() == f.size() ? SUCCESS : ERROR_FILE_READ;
+}
+
+int finishLoad(struct_LEAD_Bitmap* loaded, int bitsPerPixel, int order)
+{
+    const bool wantDepth = bitsPerPixel != 0 && bitsPerPixel != loaded->BitsPerPixel;
+    const bool wantOrder = loaded->BitsPerPixel >= 24 && order != loaded->Order;
+    if (!wantDepth && !wantOrder)
+        return SUCCESS;
+    const unsigned flags = order == ORDER_RGB ? CRF_BYTEORDERRGB : CRF_BYTEORDERBGR;
+    return L_ColorResBitmap(loaded, loaded, wantDepth ? bitsPerPixel : loaded->BitsPerPixel, flags);
+}
+
+int loadBytes(const QByteArray& data, const QString& suffix, struct_LEAD_Bitmap* bitmap, int bitsPerPixel,
+              int order, FILEINFO* info)
+{
+    if (bitsPerPixel != 0 && bitsPerPixel != 1 && bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32)
+        return ERROR_INV_PARAMETER;
+    struct_LEAD_Bitmap loaded;
+    int format = 0;
+    int result = readAny(data, suffix, &loaded, &format);
+    if (result == SUCCESS)
+        result = finishLoad(&loaded, bitsPerPixel, order);
+    if (result != SUCCESS)
+        return result;
+    if (info) {
+        *info = FILEINFO{format, loaded.Width, loaded.Height, loaded.BitsPerPixel, data.size(),
+                         std::int64_t(loaded.BytesPerLine) * loaded.Height, loaded.XResolution,
+                         loaded.YResolution};
+    }
+    *bitmap = std::move(loaded);
+    return SUCCESS;
+}
+
+// Kit quality factors run from 2 (best) to 255 (smallest file).
+int qtQuality(int factor)
+{
+    if (factor <= 0)
+        return -1;
+    return std::clamp(100 - (std::clamp(factor, 2, 255) - 2) * 100 / 253, 0, 100);
+}
+
+QImage imageForWriting(const struct_LEAD_Bitmap* b)
+{
+    QImage image = shownImage(b);
+    if (b->BitsPerPixel <= 8) {
+        int maxIndex = std::max(b->nColors, 1) - 1;
+        if (b->BitsPerPixel == 8)
+            for (int y = 0; y < image.height(); ++y) {
+                const uchar* line = image.constScanLine(y);
+                maxIndex = std::max<int>(maxIndex, *std::max_element(line, line + image.width()));
+            }
+        QList<QRgb> table = image.colorTable();
+        table.resize(std::min<int>(maxIndex + 1, int(table.size())));
+        image.setColorTable(table);
+    } else if (b->BitsPerPixel == 24 || b->BitsPerPixel == 16) {
+        image = image.convertToFormat(QImage::Format_RGB888);
+    } else {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    }
+    image.setDotsPerMeterX(int(b->XResolution / 0.0254 + 0.5));
+    image.setDotsPerMeterY(int(b->YResolution / 0.0254 + 0.5));
+    return image;
+}
+
+int qtWrite(const struct_LEAD_Bitmap* b, const QByteArray& format, int qualityFactor, QByteArray* out)
+{
+    QBuffer buffer(out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(qtQuality(qualityFactor));
+    return writer.write(imageForWriting(b)) ? SUCCESS : ERROR_FILE_WRITE;
+}
+
+int saveBytes(const struct_LEAD_Bitmap* bitmap, int format, int bitsPerPixel, int qualityFactor, QByteArray* out)
+{
+    if (!out)
+        return ERROR_INV_PARAMETER;
+    out->clear();
+    if (!allocated(bitmap))
+        return ERROR_NO_BITMAP;
+    struct_LEAD_Bitmap work = *bitmap;
+    if (bitsPerPixel != 0 && bitsPerPixel != work.BitsPerPixel) {
+        const int result = L_ColorResBitmap(&work, &work, bitsPerPixel, CRF_BYTEORDERBGR);
+        if (result != SUCCESS)
+            return result;
+    }
+    switch (format) {
+    case FILE_BMP: {
+        const QByteArray dib = writeDib(&work);
+        const std::uint32_t offBits = 14 + 40 + (work.BitsPerPixel <= 8 ? std::uint32_t(
+                                                      std::clamp(work.nColors, 1, 1 << work.BitsPerPixel)) * 4 : 0);
+        const std::uint32_t total = std::uint32_t(14 + dib.size());
+        const char header[14] = {'B', 'M', char(total), char(total >> 8), char(total >> 16), char(total >> 24),
+                                 0, 0, 0, 0, char(offBits), char(offBits >> 8), char(offBits >> 16),
+                                 char(offBits >> 24)};
+        *out = QByteArray(header, 14) + dib;
+        return SUCCESS;
+    }
+    case FILE_PNG: return qtWrite(&work, "png", 0, out);
+    case FILE_JPEG: return qtWrite(&work, "jpeg", qualityFactor, out);
+    case FILE_TIF: return qtWrite(&work, "tiff", 0, out);
+    case FILE_WEBP: return qtWrite(&work, "webp", qualityFactor, out);
+    case FILE_GIF: return magickWrite(&work, "GIF", out);
+    case FILE_PCX: return magickWrite(&work, "PCX", out);
+    case FILE_TGA: return magickWrite(&work, "TGA", out);
+    default: return ERROR_FEATURE_NOT_SUPPORTED;
+    }
+}
+
+} // namespace
+
+int L_FileInfo(const QString& file, FILEINFO* info)
+{
+    if (!info)
+        return ERROR_INV_PARAMETER;
+    QByteArray data;
+    const int result = readFile(file, &data);
+    if (result != SUCCESS)
+        return result;
+    return infoAny(data, QFileInfo(file).suffix(), info);
+}
+
+int L_FileInfoMemory(const void* buffer, std::int64_t size, FILEINFO* info)
+{
+    if (!info || !buffer || size <= 0 || size > INT_MAX)
+        return ERROR_INV_PARAMETER;
+    return infoAny(QByteArray::fromRawData(static_cast<const char*>(buffer), qsizetype(size)), {}, info);
+}
+
+int L_LoadBitmap(const QString& file, struct_LEAD_Bitmap* bitmap, int bitsPerPixel, int order, FILEINFO* info)
+{
+    if (!bitmap)
+        return ERROR_INV_PARAMETER;
+    L_FreeBitmap(bitmap);
+    QByteArray data;
+    const int result = readFile(file, &data);
+    if (result != SUCCESS)
+        return result;
+    return loadBytes(data, QFileInfo(file).suffix(), bitmap, bitsPerPixel, order, info);
+}
+
+int L_LoadBitmapMemory(const void* buffer, std::int64_t size, struct_LEAD_Bitmap* bitmap, int bitsPerPixel,
+                       int order, FILEINFO* info)
+{
+    if (!bitmap)
+        return ERROR_INV_PARAMETER;
+    L_FreeBitmap(bitmap);
+    if (!buffer || size <= 0 || size > INT_MAX)
+        return ERROR_INV_PARAMETER;
+    const QByteArray data = QByteArray::fromRawData(static_cast<const char*>(buffer), qsizetype(size));
+    return loadBytes(data, {}, bitmap, bitsPerPixel, order, info);
+}
+
+int L_SaveBitmap(const QString& file, const struct_LEAD_Bitmap* bitmap, int format, int bitsPerPixel,
+                 int qualityFactor)
+{
+    QByteArray bytes;
+    const int result = saveBytes(bitmap, format, bitsPerPixel, qualityFactor, &bytes);
+    if (result != SUCCESS)
+        return result;
+    // Through a temporary file, so a failed save leaves an older file whole.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return ERROR_FILE_OPEN;
+    if (out.write(bytes) != bytes.size() || !out.commit())
+        return ERROR_FILE_WRITE;
+    return SUCCESS;
+}
+
+int L_SaveBitmapMemory(QByteArray* out, const struct_LEAD_Bitmap* bitmap, int format, int bitsPerPixel,
+                       int qualityFactor)
+{
+    return saveBytes(bitmap, format, bitsPerPixel, qualityFactor, out);
+}
