@@ -69,7 +69,7 @@ QImage allocate(int width, int height, QImage::Format format, int* result)
     const int bpp = format == QImage::Format_Mono ? 1
                     : format == QImage::Format_Indexed8 ? 8
                     : format == QImage::Format_RGB555 ? 16
-                    : (format == QImage::Format_BGR888 || format == QImage::Format_RGB888) ? 24
+                    : (format == QImage::Format_RGB32 || format == QImage::Format_RGBX8888) ? 24
                                                                                             : 32;
     *result = checkSize(width, height, bpp);
     if (*result != SUCCESS)
@@ -88,7 +88,9 @@ QImage::Format formatFor(int bitsPerPixel, int order)
     case 1: return QImage::Format_Mono;
     case 8: return QImage::Format_Indexed8;
     case 16: return QImage::Format_RGB555;
-    case 24: return order == ORDER_RGB ? QImage::Format_RGB888 : QImage::Format_BGR888;
+    // 24-bit pictures keep a fourth, unused byte: Qt's fastest form, ready to
+    // decode into, scale and paint without conversion.
+    case 24: return order == ORDER_RGB ? QImage::Format_RGBX8888 : QImage::Format_RGB32;
     case 32: return order == ORDER_RGB ? QImage::Format_RGBA8888 : QImage::Format_ARGB32;
     default: return QImage::Format_Invalid;
     }
@@ -164,8 +166,8 @@ void syncFields(struct_LEAD_Bitmap* b)
     case QImage::Format_Mono: b->BitsPerPixel = 1; break;
     case QImage::Format_Indexed8: b->BitsPerPixel = 8; break;
     case QImage::Format_RGB555: b->BitsPerPixel = 16; break;
-    case QImage::Format_RGB888: b->BitsPerPixel = 24; b->Order = ORDER_RGB; break;
-    case QImage::Format_BGR888: b->BitsPerPixel = 24; b->Order = ORDER_BGR; break;
+    case QImage::Format_RGBX8888: b->BitsPerPixel = 24; b->Order = ORDER_RGB; break;
+    case QImage::Format_RGB32: b->BitsPerPixel = 24; b->Order = ORDER_BGR; break;
     case QImage::Format_RGBA8888: b->BitsPerPixel = 32; b->Order = ORDER_RGB; break;
     default: b->BitsPerPixel = 32; b->Order = ORDER_BGR; break;
     }

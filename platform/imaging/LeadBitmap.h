@@ -38,7 +38,8 @@ constexpr int BOTTOM_LEFT = 4;
 // The kit's bitmap handle. The pixels live in `image`, rows in storage
 // order: for BOTTOM_LEFT the first stored row is the bottom of the picture.
 // Width, Height, BitsPerPixel, BytesPerLine, Order and nColors mirror the
-// image and are kept up to date by every operation; callers may set
+// image and are kept up to date by every operation (24-bit rows hold four
+// bytes a pixel, the fourth unused); callers may set
 // ViewPerspective, the transparency flag and colour, and the resolution.
 //
 // Copying the structure gives a handle that shares the pixels until one side

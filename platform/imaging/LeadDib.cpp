@@ -121,9 +121,8 @@ QImage decodeRows(const uchar* bits, std::int64_t stride, const DibHeader& h, co
     const QImage::Format format = h.bpp == 1 ? QImage::Format_Mono
                                   : h.bpp <= 8 ? QImage::Format_Indexed8
                                   : is555 ? QImage::Format_RGB555
-                                  : h.bpp == 24 ? QImage::Format_BGR888
                                   : h.bpp == 32 ? QImage::Format_ARGB32
-                                                : QImage::Format_BGR888;
+                                                : QImage::Format_RGB32;
     QImage out = allocate(w, rows, format, result);
     if (out.isNull())
         return {};
@@ -135,17 +134,20 @@ QImage decodeRows(const uchar* bits, std::int64_t stride, const DibHeader& h, co
         if (h.bpp == 4) {
             for (int x = 0; x < w; ++x)
                 dst[x] = (x & 1) ? (src[x / 2] & 0x0F) : (src[x / 2] >> 4);
-        } else if (h.bpp != 16 && h.bpp != 32) {
+        } else if (h.bpp <= 8) {
             std::memcpy(dst, src, size_t((std::int64_t(w) * h.bpp + 7) / 8));
+        } else if (h.bpp == 24) {
+            QRgb* line = reinterpret_cast<QRgb*>(dst);
+            for (int x = 0; x < w; ++x)
+                line[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
         } else if (is555 || (h.bpp == 32 && h.masks[0] == 0xFF0000 && h.masks[1] == 0xFF00 &&
                                h.masks[2] == 0xFF && h.masks[3] == 0xFF000000)) {
             std::memcpy(dst, src, size_t(w) * size_t(h.bpp / 8));
         } else if (h.bpp == 16) {
+            QRgb* line = reinterpret_cast<QRgb*>(dst);
             for (int x = 0; x < w; ++x) {
                 const std::uint32_t v = u16(src + 2 * x);
-                dst[3 * x] = uchar(channel(v, h.masks[2]));
-                dst[3 * x + 1] = uchar(channel(v, h.masks[1]));
-                dst[3 * x + 2] = uchar(channel(v, h.masks[0]));
+                line[x] = qRgb(channel(v, h.masks[0]), channel(v, h.masks[1]), channel(v, h.masks[2]));
             }
         } else {
             QRgb* line = reinterpret_cast<QRgb*>(dst);

@@ -1,5 +1,7 @@
 #include "platform/imaging/LeadFile.h"
 
+#include "platform/imaging/LeadDib.h"
+
 #include "tests/common/TestUtil.h"
 #include "tests/platform/imaging/ImagingTestUtil.h"
 
@@ -168,4 +170,37 @@ TEST(LeadFile, ResolutionTravelsWithThePicture)
         EXPECT_EQ(300, loaded.XResolution) << format;
         EXPECT_EQ(150, loaded.YResolution) << format;
     }
+}
+
+TEST(LeadFile, GoldenFilesLoadWithTheirFormatAndPixels)
+{
+    struct Golden {
+        const char* name;
+        int format, bpp, tolerance; // JPEG blurs this sharp pattern: no pixel test
+    };
+    const Golden files[] = {{"pattern32.png", FILE_PNG, 32, 0}, {"pattern24.jpg", FILE_JPEG, 24, 255},
+                            {"pattern8.gif", FILE_GIF, 8, 0},   {"pattern8.bmp", FILE_BMP, 8, 0},
+                            {"pattern1.tif", FILE_TIF, 1, 0},   {"pattern24.webp", FILE_WEBP, 24, 0},
+                            {"pattern24.pcx", FILE_PCX, 24, 0}, {"pattern24.tga", FILE_TGA, 24, 0}};
+    for (const Golden& g : files) {
+        SCOPED_TRACE(g.name);
+        const QString path = QString(PAVO_TEST_DATA "/") + g.name;
+        FILEINFO info;
+        ASSERT_EQ(SUCCESS, L_FileInfo(path, &info));
+        EXPECT_EQ(g.format, info.Format);
+        EXPECT_EQ(16, info.Width);
+        EXPECT_EQ(12, info.Height);
+        struct_LEAD_Bitmap b;
+        ASSERT_EQ(SUCCESS, L_LoadBitmap(path, &b));
+        EXPECT_EQ(g.bpp, b.BitsPerPixel);
+        EXPECT_TRUE(samePixels(makePattern(16, 12, g.bpp), b, g.tolerance));
+    }
+    // The packed DIB of the clipboard and of old documents, bottom-up.
+    QFile file(PAVO_TEST_DATA "/pattern24.dib");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray dib = file.readAll();
+    struct_LEAD_Bitmap b;
+    ASSERT_EQ(SUCCESS, L_ConvertFromDIB(&b, dib.constData(), dib.size()));
+    EXPECT_EQ(BOTTOM_LEFT, b.ViewPerspective);
+    EXPECT_TRUE(samePixels(makePattern(16, 12, 24), b));
 }
