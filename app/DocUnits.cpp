@@ -1,11 +1,21 @@
 #include "app/DocUnits.h"
 
+#include <cmath>
+#include <limits>
+
 // Truncating after adding one half of the sign sends halves away from zero.
+// Values beyond the int range (a damaged factor read from a file) saturate
+// rather than overflow; NaN gives 0.
 int RoundToInt(double value)
 {
-    if (value == 0)
+    if (value == 0 || std::isnan(value))
         return 0;
-    return value > 0 ? int(value + 0.5) : int(value - 0.5);
+    const double r = value > 0 ? value + 0.5 : value - 0.5;
+    if (r >= 2147483647.0)
+        return std::numeric_limits<int>::max();
+    if (r <= -2147483648.0)
+        return std::numeric_limits<int>::min();
+    return int(r);
 }
 
 int DeviceToDoc(double value, double scale)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(DocUnits, DeviceToDocRoundsHalvesAwayFromZero)
 {
     struct Case {
@@ -47,6 +49,9 @@ TEST(DocUnits, RoundToIntAndDocToDevice)
     EXPECT_EQ(RoundToInt(0.0), 0);
     EXPECT_EQ(RoundToInt(0.49999), 0);
     EXPECT_EQ(RoundToInt(-0.7071), -1);
+    EXPECT_EQ(RoundToInt(1e30), 2147483647);
+    EXPECT_EQ(RoundToInt(-1e30), -2147483647 - 1);
+    EXPECT_EQ(RoundToInt(std::nan("")), 0);
 
     struct Case {
         double length, zoom;
