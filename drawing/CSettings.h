@@ -22,6 +22,7 @@ public:
     CSettings() = default;
     // Copies deep-copy the texture.
     CSettings(const CSettings& other);
+    CSettings(CSettings&& other) noexcept;
     CSettings& operator=(CSettings other);
     ~CSettings() override;
 
@@ -60,6 +61,7 @@ public:
     struct_LEAD_Bitmap* m_pTexture = nullptr; // owned; fill kind 9
 
 private:
+    void CopyFields(const CSettings& other);
     void CopyTextureFrom(const CSettings& other);
     void FreeTexture();
     void WriteTexture(CArchive& ar) const;
