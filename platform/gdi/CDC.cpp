@@ -1,0 +1,462 @@
+#include "platform/gdi/CDC.h"
+
+#include "platform/gdi/CWindowOverlay.h"
+
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QScreen>
+
+namespace {
+
+int ScreenDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+}
+
+QSize ScreenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
+} // namespace
+
+CDC::CDC() { ResetState(); }
+
+CDC::~CDC() { DeleteDC(); }
+
+void CDC::ResetState()
+{
+    m_state = State();
+    m_state.pen = GetStockObject(BLACK_PEN)->shared_from_this();
+    m_state.brush = GetStockObject(WHITE_BRUSH)->shared_from_this();
+    m_state.font = GetStockObject(SYSTEM_FONT)->shared_from_this();
+    m_saved.clear();
+    AbortPath();
+}
+
+BOOL CDC::CreateCompatibleDC(CDC* reference)
+{
+    DeleteDC();
+    m_device = Device::Memory;
+    m_dpi = reference && reference->m_hDC ? reference->m_dpi : ScreenDpi();
+    // A new memory context holds a 1x1 monochrome bitmap.
+    m_ownImage = QImage(1, 1, QImage::Format_RGB32);
+    m_ownImage.fill(0xFFFFFFFF);
+    m_image = &m_ownImage;
+    m_hDC = m_hAttribDC = this;
+    return TRUE;
+}
+
+BOOL CDC::AttachImage(QImage* image, int dpi)
+{
+    if (!image || image->isNull())
+        return FALSE;
+    DeleteDC();
+    m_device = Device::Image;
+    m_image = image;
+    m_dpi = dpi;
+    m_hDC = m_hAttribDC = this;
+    return TRUE;
+}
+
+BOOL CDC::AttachPrinter(QPrinter* printer)
+{
+    if (!printer)
+        return FALSE;
+    DeleteDC();
+    m_device = Device::Printer;
+    m_printer = printer;
+    m_paged = printer;
+    m_dpi = printer->resolution();
+    m_bPrinting = TRUE;
+    m_hDC = m_hAttribDC = this;
+    return TRUE;
+}
+
+BOOL CDC::CreatePdf(const QString& fileName, double widthMm, double heightMm, int dpi)
+{
+    if (widthMm <= 0 || heightMm <= 0 || dpi <= 0)
+        return FALSE;
+    DeleteDC();
+    m_pdf = std::make_unique<QPdfWriter>(fileName);
+    m_pdf->setResolution(dpi);
+    m_pdf->setPageLayout(QPageLayout(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter),
+                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    m_pdf->setCreator(QStringLiteral("Pavonel"));
+    m_device = Device::Pdf;
+    m_paged = m_pdf.get();
+    m_dpi = dpi;
+    m_bPrinting = TRUE;
+    m_hDC = m_hAttribDC = this;
+    return TRUE;
+}
+
+BOOL CDC::CreateScreenIC()
+{
+    DeleteDC();
+    m_device = Device::Info;
+    m_dpi = ScreenDpi();
+    m_hDC = m_hAttribDC = this;
+    return TRUE;
+}
+
+BOOL CDC::AttachOverlay(CWindowOverlay* overlay, bool painting)
+{
+    if (!overlay)
+        return FALSE;
+    DeleteDC();
+    m_device = Device::Overlay;
+    m_overlay = overlay;
+    m_overlayPainting = painting;
+    m_image = painting ? &overlay->Image() : &overlay->Mask();
+    m_dpi = ScreenDpi();
+    m_hDC = m_hAttribDC = this;
+    return TRUE;
+}
+
+BOOL CDC::DeleteDC()
+{
+    if (!m_hDC)
+        return FALSE;
+    if (m_docStarted)
+        EndDoc();
+    EndPainter();
+    if (m_overlay && !m_overlayPainting)
+        m_overlay->MaskChanged();
+    m_device = Device::None;
+    m_image = nullptr;
+    m_ownImage = QImage();
+    m_paged = nullptr;
+    m_printer = nullptr;
+    m_pdf.reset();
+    m_overlay = nullptr;
+    m_bPrinting = FALSE;
+    m_hDC = m_hAttribDC = nullptr;
+    ResetState();
+    m_temps.clear();
+    return TRUE;
+}
+
+bool CDC::IsRasterDevice() const { return m_image != nullptr; }
+
+QImage* CDC::GetImage()
+{
+    EndPainter();
+    return m_image;
+}
+
+bool CDC::UsesRasterOps() const { return IsRasterDevice(); }
+
+void CDC::BeginPainter()
+{
+    if (m_painter && m_painter->isActive())
+        return;
+    QPaintDevice* device = m_image ? static_cast<QPaintDevice*>(m_image) : m_paged;
+    if (!device || (m_paged && !m_docStarted))
+        return;
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(device)) {
+        m_painter.reset();
+        return;
+    }
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+void CDC::EndPainter()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+    m_painter.reset();
+}
+
+QPainter* CDC::GetPainter()
+{
+    BeginPainter();
+    return m_painter.get();
+}
+
+QRect CDC::DeviceRect() const
+{
+    if (m_image)
+        return m_image->rect();
+    if (m_paged) {
+        const QRect r = m_paged->pageLayout().paintRectPixels(m_dpi);
+        return QRect(QPoint(0, 0), r.size());
+    }
+    return QRect(QPoint(0, 0), ScreenSize());
+}
+
+int CDC::GetDeviceCaps(int index) const
+{
+    const bool paged = m_paged != nullptr;
+    const QRect area = DeviceRect();
+    QRect full = area;
+    QPoint offset;
+    if (paged) {
+        const QPageLayout layout = m_paged->pageLayout();
+        full = layout.fullRectPixels(m_dpi);
+        offset = layout.paintRectPixels(m_dpi).topLeft() - full.topLeft();
+    }
+    switch (index) {
+    case TECHNOLOGY: return paged ? DT_RASPRINTER : DT_RASDISPLAY;
+    case HORZRES: return area.width();
+    case VERTRES: return area.height();
+    case HORZSIZE: return qRound(area.width() * 25.4 / m_dpi);
+    case VERTSIZE: return qRound(area.height() * 25.4 / m_dpi);
+    case LOGPIXELSX:
+    case LOGPIXELSY: return m_dpi;
+    case BITSPIXEL: return (m_device == Device::Memory && GetCurrentBitmap() && GetCurrentBitmap()->IsMonochrome()) ? 1 : 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case RASTERCAPS: return 0;
+    case SIZEPALETTE: return 0;
+    case PHYSICALWIDTH: return full.width();
+    case PHYSICALHEIGHT: return full.height();
+    case PHYSICALOFFSETX: return offset.x();
+    case PHYSICALOFFSETY: return offset.y();
+    default: return 0;
+    }
+}
+
+int CDC::SaveDC()
+{
+    if (!m_hDC)
+        return 0;
+    m_saved.push_back(m_state);
+    return int(m_saved.size());
+}
+
+BOOL CDC::RestoreDC(int savedDC)
+{
+    const int n = int(m_saved.size());
+    const int index = savedDC < 0 ? n + savedDC : savedDC - 1;
+    if (index < 0 || index >= n)
+        return FALSE;
+    const auto bitmap = m_state.bitmap;
+    m_state = m_saved[size_t(index)];
+    m_saved.resize(size_t(index));
+    if (m_state.bitmap != bitmap) {
+        EndPainter();
+        auto* bmp = static_cast<BitmapData*>(m_state.bitmap.get());
+        m_image = bmp ? &bmp->image : &m_ownImage;
+    }
+    return TRUE;
+}
+
+// --- Printing ----------------------------------------------------------------
+
+int CDC::StartDoc(const DOCINFO* docInfo)
+{
+    if (!m_paged || m_docStarted)
+        return -1;
+    if (m_printer && docInfo && docInfo->lpszDocName)
+        m_printer->setDocName(QString::fromUtf8(docInfo->lpszDocName));
+    if (m_pdf && docInfo && docInfo->lpszDocName)
+        m_pdf->setTitle(QString::fromUtf8(docInfo->lpszDocName));
+    m_docStarted = true;
+    m_pageStarted = false;
+    m_pagesDone = 0;
+    BeginPainter();
+    if (!m_painter) {
+        m_docStarted = false;
+        return -1;
+    }
+    return 1;
+}
+
+int CDC::StartDoc(LPCTSTR docName)
+{
+    DOCINFO di;
+    di.lpszDocName = docName;
+    return StartDoc(&di);
+}
+
+int CDC::StartPage()
+{
+    if (!m_docStarted || !m_painter || m_pageStarted)
+        return -1;
+    if (m_pagesDone > 0 && !m_paged->newPage())
+        return -1;
+    m_pageStarted = true;
+    // Each page starts with the context's attributes as they stand; only the
+    // painter's state is reset by a new page.
+    return 1;
+}
+
+int CDC::EndPage()
+{
+    if (!m_pageStarted)
+        return -1;
+    m_pageStarted = false;
+    ++m_pagesDone;
+    return 1;
+}
+
+int CDC::EndDoc()
+{
+    if (!m_docStarted)
+        return -1;
+    if (m_pageStarted)
+        EndPage();
+    EndPainter();
+    m_docStarted = false;
+    return 1;
+}
+
+int CDC::AbortDoc()
+{
+    if (!m_docStarted)
+        return -1;
+    if (m_printer)
+        m_printer->abort();
+    EndPainter();
+    m_docStarted = false;
+    m_pageStarted = false;
+    return 1;
+}
+
+// --- Objects and attributes --------------------------------------------------
+
+CGdiObject* CDC::Wrapper(const std::shared_ptr<GdiObjectData>& data)
+{
+    return data ? CGdiObject::FromHandle(data.get()) : nullptr;
+}
+
+std::shared_ptr<GdiObjectData> CDC::Select(std::shared_ptr<GdiObjectData> data, int type)
+{
+    if (!data || data->type != type || !m_hDC)
+        return nullptr;
+    std::shared_ptr<GdiObjectData>* slot = nullptr;
+    switch (type) {
+    case OBJ_PEN: slot = &m_state.pen; break;
+    case OBJ_BRUSH: slot = &m_state.brush; break;
+    case OBJ_FONT: slot = &m_state.font; break;
+    case OBJ_BITMAP: slot = &m_state.bitmap; break;
+    default: return nullptr;
+    }
+    auto old = *slot;
+    *slot = std::move(data);
+    return old;
+}
+
+CPen* CDC::SelectObject(CPen* pen)
+{
+    if (!pen)
+        return nullptr;
+    return static_cast<CPen*>(Wrapper(Select(pen->GetData(), OBJ_PEN)));
+}
+
+CBrush* CDC::SelectObject(CBrush* brush)
+{
+    if (!brush)
+        return nullptr;
+    return static_cast<CBrush*>(Wrapper(Select(brush->GetData(), OBJ_BRUSH)));
+}
+
+CFont* CDC::SelectObject(CFont* font)
+{
+    if (!font)
+        return nullptr;
+    return static_cast<CFont*>(Wrapper(Select(font->GetData(), OBJ_FONT)));
+}
+
+CBitmap* CDC::SelectObject(CBitmap* bitmap)
+{
+    if (!bitmap || !bitmap->GetImage() || m_device != Device::Memory)
+        return nullptr;
+    EndPainter();
+    auto old = Select(bitmap->GetData(), OBJ_BITMAP);
+    m_image = bitmap->GetImage();
+    if (!old) {
+        // The context's own 1x1 bitmap: hand back a wrapper that owns it.
+        auto own = std::make_unique<CBitmap>();
+        own->CreateFromImage(m_ownImage);
+        m_temps.push_back(std::move(own));
+        return static_cast<CBitmap*>(m_temps.back().get());
+    }
+    return static_cast<CBitmap*>(Wrapper(old));
+}
+
+int CDC::SelectObject(CRgn* region) { return SelectClipRgn(region); }
+
+CGdiObject* CDC::SelectObject(HGDIOBJ object)
+{
+    if (!object)
+        return nullptr;
+    switch (object->type) {
+    case OBJ_PEN: return SelectObject(CPen::FromHandle(object));
+    case OBJ_BRUSH: return SelectObject(CBrush::FromHandle(object));
+    case OBJ_FONT: return SelectObject(CFont::FromHandle(object));
+    case OBJ_BITMAP: return SelectObject(CBitmap::FromHandle(object));
+    default: return nullptr;
+    }
+}
+
+CGdiObject* CDC::SelectStockObject(int index) { return SelectObject(GetStockObject(index)); }
+
+CPalette* CDC::SelectPalette(CPalette* palette, BOOL)
+{
+    // True colour: remember nothing, hand back the default palette.
+    (void)palette;
+    return static_cast<CPalette*>(CGdiObject::FromHandle(GetStockObject(DEFAULT_PALETTE)));
+}
+
+CPen* CDC::GetCurrentPen() const { return static_cast<CPen*>(CGdiObject::FromHandle(m_state.pen.get())); }
+CBrush* CDC::GetCurrentBrush() const
+{
+    return static_cast<CBrush*>(CGdiObject::FromHandle(m_state.brush.get()));
+}
+CFont* CDC::GetCurrentFont() const { return static_cast<CFont*>(CGdiObject::FromHandle(m_state.font.get())); }
+CBitmap* CDC::GetCurrentBitmap() const
+{
+    return static_cast<CBitmap*>(CGdiObject::FromHandle(m_state.bitmap.get()));
+}
+
+int CDC::SetROP2(int drawMode)
+{
+    if (drawMode < R2_BLACK || drawMode > R2_WHITE)
+        return 0;
+    return std::exchange(m_state.rop2, drawMode);
+}
+
+int CDC::SetBkMode(int mode)
+{
+    if (mode != TRANSPARENT && mode != OPAQUE)
+        return 0;
+    return std::exchange(m_state.bkMode, mode);
+}
+
+COLORREF CDC::SetBkColor(COLORREF color) { return std::exchange(m_state.bkColor, color & 0x00FFFFFF); }
+COLORREF CDC::SetTextColor(COLORREF color) { return std::exchange(m_state.textColor, color & 0x00FFFFFF); }
+
+int CDC::SetPolyFillMode(int mode)
+{
+    if (mode != ALTERNATE && mode != WINDING)
+        return 0;
+    return std::exchange(m_state.polyFillMode, mode);
+}
+
+int CDC::SetStretchBltMode(int mode) { return std::exchange(m_state.stretchMode, mode); }
+UINT CDC::SetTextAlign(UINT flags) { return std::exchange(m_state.textAlign, flags); }
+
+CPoint CDC::SetBrushOrg(int x, int y) { return std::exchange(m_state.brushOrg, CPoint(x, y)); }
+
+int CDC::SetTextCharacterExtra(int extra) { return std::exchange(m_state.charExtra, extra); }
+
+// --- Recording ---------------------------------------------------------------
+
+void CDC::Record(const char* name, std::initializer_list<long long> args)
+{
+    if (!m_recording)
+        return;
+    std::string line = name;
+    for (long long a : args)
+        line += ' ' + std::to_string(a);
+    m_record.push_back(std::move(line));
+}

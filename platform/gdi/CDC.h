@@ -1,0 +1,296 @@
+#pragma once
+// Device contexts over QPainter. Coordinates are device pixels (or printer
+// dots): no mapping modes. Raster devices (memory bitmaps, window overlays,
+// attached images) paint without antialiasing, so that raster operations and
+// pixel positions behave as the program expects; printers and PDF files get
+// vector output, where raster operations fall back to plain copy.
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/CRgn.h"
+
+#include <QBrush>
+#include <QPainterPath>
+#include <QPen>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CString;
+class QPagedPaintDevice;
+class QPainter;
+class QPdfWriter;
+class QPrinter;
+class CWindowOverlay;
+
+class CDC {
+public:
+    CDC();
+    virtual ~CDC();
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    HDC m_hDC = nullptr;       // this, while a device is attached
+    HDC m_hAttribDC = nullptr; // same as m_hDC
+    HDC GetSafeHdc() const { return m_hDC; }
+    operator HDC() const { return m_hDC; }
+    static CDC* FromHandle(HDC hdc) { return hdc; }
+
+    // --- Devices --------------------------------------------------------
+    // A memory context: paints into the bitmap selected into it (1x1 until
+    // then). The reference context only gives its resolution.
+    BOOL CreateCompatibleDC(CDC* reference);
+    // Paints into an image owned by the caller (platform code only).
+    BOOL AttachImage(QImage* image, int dpi = 96);
+    // A printer: StartDoc begins painting on it. Not owned.
+    BOOL AttachPrinter(QPrinter* printer);
+    // A PDF file of the given page size (millimetres) and resolution.
+    BOOL CreatePdf(const QString& fileName, double widthMm, double heightMm, int dpi);
+    // The screen's resolution, for contexts that only measure.
+    BOOL CreateScreenIC();
+    // A window overlay: outside painting, figures go into its XOR mask.
+    BOOL AttachOverlay(CWindowOverlay* overlay, bool painting);
+    BOOL DeleteDC();
+
+    BOOL IsPrinting() const { return m_bPrinting; }
+    BOOL m_bPrinting = FALSE;
+    int GetDeviceCaps(int index) const;
+    int SaveDC();
+    BOOL RestoreDC(int savedDC);
+
+    // Platform access: the painter (begun, state not applied), the target
+    // image of raster devices (null on printers and PDF files). GetImage ends
+    // the painter, so the caller may write pixels directly; the next drawing
+    // call begins a new one.
+    QPainter* GetPainter();
+    QImage* GetImage();
+    bool IsRasterDevice() const;
+
+    // Printing (printer and PDF contexts).
+    int StartDoc(const DOCINFO* docInfo);
+    int StartDoc(LPCTSTR docName);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
+
+    // --- Objects and attributes -----------------------------------------
+    CPen* SelectObject(CPen* pen);
+    CBrush* SelectObject(CBrush* brush);
+    CFont* SelectObject(CFont* font);
+    CBitmap* SelectObject(CBitmap* bitmap);
+    int SelectObject(CRgn* region); // SelectClipRgn; answers the region type
+    CGdiObject* SelectObject(HGDIOBJ object);
+    CGdiObject* SelectStockObject(int index);
+    CPalette* SelectPalette(CPalette* palette, BOOL forceBackground);
+    UINT RealizePalette() { return 0; }
+    CPen* GetCurrentPen() const;
+    CBrush* GetCurrentBrush() const;
+    CFont* GetCurrentFont() const;
+    CBitmap* GetCurrentBitmap() const;
+
+    int SetROP2(int drawMode);
+    int GetROP2() const { return m_state.rop2; }
+    int SetBkMode(int mode);
+    int GetBkMode() const { return m_state.bkMode; }
+    COLORREF SetBkColor(COLORREF color);
+    COLORREF GetBkColor() const { return m_state.bkColor; }
+    COLORREF SetTextColor(COLORREF color);
+    COLORREF GetTextColor() const { return m_state.textColor; }
+    int SetPolyFillMode(int mode);
+    int GetPolyFillMode() const { return m_state.polyFillMode; }
+    int SetStretchBltMode(int mode);
+    int GetStretchBltMode() const { return m_state.stretchMode; }
+    UINT SetTextAlign(UINT flags);
+    UINT GetTextAlign() const { return m_state.textAlign; }
+    CPoint SetBrushOrg(int x, int y);
+    CPoint SetBrushOrg(POINT p) { return SetBrushOrg(p.x, p.y); }
+    int SetTextCharacterExtra(int extra);
+    int GetTextCharacterExtra() const { return m_state.charExtra; }
+
+    // --- Lines and shapes -----------------------------------------------
+    CPoint MoveTo(int x, int y);
+    CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }
+    BOOL LineTo(int x, int y);
+    BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
+    CPoint GetCurrentPosition() const { return m_state.pos; }
+    BOOL Polyline(const POINT* points, int count);
+    BOOL PolylineTo(const POINT* points, int count);
+    BOOL PolyPolyline(const POINT* points, const DWORD* counts, int polyCount);
+    BOOL Polygon(const POINT* points, int count);
+    BOOL PolyPolygon(const POINT* points, const int* counts, int polyCount);
+    BOOL PolyBezier(const POINT* points, int count);
+    BOOL PolyBezierTo(const POINT* points, int count);
+    BOOL Rectangle(int x1, int y1, int x2, int y2);
+    BOOL Rectangle(LPCRECT r) { return Rectangle(r->left, r->top, r->right, r->bottom); }
+    BOOL RoundRect(int x1, int y1, int x2, int y2, int x3, int y3);
+    BOOL Ellipse(int x1, int y1, int x2, int y2);
+    BOOL Ellipse(LPCRECT r) { return Ellipse(r->left, r->top, r->right, r->bottom); }
+    BOOL Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    BOOL ArcTo(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    BOOL Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    BOOL Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void FillRect(LPCRECT rect, CBrush* brush);
+    void FillSolidRect(LPCRECT rect, COLORREF color);
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
+    void FrameRect(LPCRECT rect, CBrush* brush);
+    void InvertRect(LPCRECT rect);
+    void DrawFocusRect(LPCRECT rect);
+    void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight);
+    BOOL FillRgn(CRgn* region, CBrush* brush);
+    BOOL FrameRgn(CRgn* region, CBrush* brush, int width, int height);
+    BOOL PaintRgn(CRgn* region);
+    BOOL InvertRgn(CRgn* region);
+
+    // --- Bitmaps and pixels ---------------------------------------------
+    BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
+    BOOL BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD rop);
+    BOOL StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth,
+                    int srcHeight, DWORD rop);
+    // Platform helper: an image (any format) through a raster operation,
+    // stretched to the destination; alpha images are composed over the
+    // destination with SRCCOPY.
+    BOOL DrawImage(int x, int y, int width, int height, const QImage& image, const QRect& source,
+                   DWORD rop = SRCCOPY);
+    COLORREF GetPixel(int x, int y) const;
+    COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }
+    COLORREF SetPixel(int x, int y, COLORREF color);
+    BOOL SetPixelV(int x, int y, COLORREF color);
+
+    // --- Paths and clipping ---------------------------------------------
+    BOOL BeginPath();
+    BOOL EndPath();
+    BOOL AbortPath();
+    BOOL CloseFigure();
+    BOOL FillPath();
+    BOOL StrokePath();
+    BOOL StrokeAndFillPath();
+    // With count 0 answers the number of points; -1 when no path is closed.
+    int GetPath(POINT* points, BYTE* types, int count) const;
+    BOOL SelectClipPath(int mode);
+    int SelectClipRgn(CRgn* region);
+    int SelectClipRgn(CRgn* region, int mode);
+    int ExtSelectClipRgn(CRgn* region, int mode) { return SelectClipRgn(region, mode); }
+    int IntersectClipRect(int x1, int y1, int x2, int y2);
+    int IntersectClipRect(LPCRECT r) { return IntersectClipRect(r->left, r->top, r->right, r->bottom); }
+    int ExcludeClipRect(int x1, int y1, int x2, int y2);
+    int ExcludeClipRect(LPCRECT r) { return ExcludeClipRect(r->left, r->top, r->right, r->bottom); }
+    int OffsetClipRgn(int x, int y);
+    int GetClipBox(LPRECT rect) const;
+    BOOL PtVisible(int x, int y) const;
+    BOOL RectVisible(LPCRECT rect) const;
+    // A GDI point list (GetPath form) as a painter path.
+    static QPainterPath PathFromPoints(const POINT* points, const BYTE* types, int count, int polyFillMode);
+    // Platform access: the clip region, if any.
+    std::optional<QRegion> GetClipRegion() const { return m_state.clip; }
+
+    // --- Text (bytes in the selected font's character set) ---------------
+    BOOL TextOut(int x, int y, LPCTSTR text, int count);
+    BOOL TextOut(int x, int y, const CString& text);
+    BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UINT count,
+                    const int* dx);
+    BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, const CString& text, const int* dx);
+    int DrawText(LPCTSTR text, int count, LPRECT rect, UINT format);
+    int DrawText(const CString& text, LPRECT rect, UINT format);
+    CSize GetTextExtent(LPCTSTR text, int count) const;
+    CSize GetTextExtent(const CString& text) const;
+    CSize GetOutputTextExtent(const CString& text) const { return GetTextExtent(text); }
+    BOOL GetTextExtentPoint32(LPCTSTR text, int count, SIZE* size) const;
+    BOOL GetCharWidth(UINT first, UINT last, int* widths) const;
+    BOOL GetCharWidth32(UINT first, UINT last, int* widths) const { return GetCharWidth(first, last, widths); }
+    BOOL GetCharABCWidths(UINT first, UINT last, ABC* abc) const;
+    BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
+    int GetTextFace(int count, LPTSTR faceName) const;
+    // Native outline (GGO_NATIVE) or metrics only (GGO_METRICS) of one
+    // character of the selected font's character set.
+    DWORD GetGlyphOutline(UINT ch, UINT format, GLYPHMETRICS* metrics, DWORD bufferSize,
+                          void* buffer, const MAT2* matrix) const;
+    int EnumFontFamiliesEx(LOGFONT* logFont, FONTENUMPROC proc, LPARAM lParam, DWORD flags = 0) const;
+
+    // --- Recording (for tests of drawing code) ----------------------------
+    // While on, each drawing call appends one line ("Rectangle 1 2 3 4").
+    void SetRecording(bool on) { m_recording = on; }
+    const std::vector<std::string>& GetRecord() const { return m_record; }
+    void ClearRecord() { m_record.clear(); }
+
+protected:
+    enum class Device { None, Memory, Image, Overlay, Printer, Pdf, Info };
+
+    struct State {
+        std::shared_ptr<GdiObjectData> pen, brush, font, bitmap;
+        int rop2 = R2_COPYPEN;
+        int bkMode = OPAQUE;
+        COLORREF bkColor = RGB(255, 255, 255);
+        COLORREF textColor = RGB(0, 0, 0);
+        int polyFillMode = ALTERNATE;
+        int stretchMode = BLACKONWHITE;
+        UINT textAlign = TA_LEFT | TA_TOP;
+        int charExtra = 0;
+        CPoint pos;
+        CPoint brushOrg;
+        std::optional<QRegion> clip;
+    };
+
+    // Painting of one figure: the pen and brush of the context (either may
+    // be disabled), the raster operation, the clip.
+    struct Figure {
+        QPainterPath fill;   // filled with the brush
+        QPainterPath stroke; // stroked with the pen
+        bool useBrush = true;
+        bool usePen = true;
+    };
+    void Paint(const Figure& figure);
+    void PaintClosed(const QPainterPath& outline, Qt::FillRule rule);
+    void PaintWith(const std::function<void(QPainter&)>& paint, int rop2);
+    void PaintThroughScreen(const std::function<void(QPainter&)>& paint, int rop2);
+    void FillRegionWith(const QRegion& region, const BrushData* brush, int rop2);
+    double InsideFrameInset() const;
+    QPainterPath ArcPath(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, bool moveToStart) const;
+    void PathPoint(POINT p, BYTE type);
+    void PathContinue();
+    void ApplyClip(QPainter& painter) const;
+    QPen MakePen(const QPainterPath* shape) const;
+    QBrush MakeBrush(const BrushData* brush) const;
+    QRect DeviceRect() const;
+    bool UsesRasterOps() const;
+    void Record(const char* name, std::initializer_list<long long> args);
+    void ResetState();
+    void BeginPainter();
+    void EndPainter();
+    std::shared_ptr<GdiObjectData> Select(std::shared_ptr<GdiObjectData> data, int type);
+    CGdiObject* Wrapper(const std::shared_ptr<GdiObjectData>& data);
+    bool AddToPath(const QPainterPath& figure, bool closed);
+    int CombineClip(const QRegion& region, int mode);
+    int TextLine(int x, int y, const QString& text, const RECT* opaque, UINT options, const int* dx,
+                 bool useAlign);
+    std::vector<QString> LayOutLines(const QString& text, UINT format, int width) const;
+    QString ToUnicode(LPCTSTR text, int count) const;
+    char32_t CharOf(UINT byte) const; // one byte of the font's character set
+    std::shared_ptr<RealizedFont> Font() const;
+    BOOL Blt(const QRect& dst, const QImage* src, bool srcMono, const QRect& srcRect, DWORD rop);
+
+    Device m_device = Device::None;
+    QImage* m_image = nullptr; // raster target
+    QImage m_ownImage;         // memory DC with no bitmap selected
+    QPagedPaintDevice* m_paged = nullptr;
+    std::unique_ptr<QPdfWriter> m_pdf;
+    QPrinter* m_printer = nullptr;
+    CWindowOverlay* m_overlay = nullptr;
+    bool m_overlayPainting = false;
+    std::unique_ptr<QPainter> m_painter;
+    bool m_pageStarted = false;
+    bool m_docStarted = false;
+    int m_pagesDone = 0;
+    int m_dpi = 96;
+    State m_state;
+    std::vector<State> m_saved;
+    // GDI path bracket: figures are recorded here instead of drawn.
+    bool m_pathOpen = false;
+    bool m_pathClosed = false;
+    bool m_pathMovePending = false;
+    std::vector<POINT> m_pathPoints;
+    std::vector<BYTE> m_pathTypes;
+    std::vector<std::unique_ptr<CGdiObject>> m_temps;
+    bool m_recording = false;
+    std::vector<std::string> m_record;
+};

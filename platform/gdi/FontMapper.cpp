@@ -1,0 +1,169 @@
+#include "platform/gdi/FontMapper.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace {
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+const std::vector<std::pair<std::string, std::string>>& BuiltInSubstitutes()
+{
+    static const std::vector<std::pair<std::string, std::string>> table = {
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+    };
+    return table;
+}
+
+// A language whose letters the character set holds, to steer the match.
+const char* LanguageOf(BYTE charset)
+{
+    switch (charset) {
+    case GREEK_CHARSET: return "el";
+    case TURKISH_CHARSET: return "tr";
+    case BALTIC_CHARSET: return "lt";
+    case RUSSIAN_CHARSET: return "ru";
+    case EASTEUROPE_CHARSET: return "pl";
+    default: return nullptr;
+    }
+}
+
+// A letter that tells whether a face covers a character set.
+struct CharsetProbe {
+    BYTE charset;
+    FcChar32 ch;
+};
+constexpr CharsetProbe kProbes[] = {
+    {ANSI_CHARSET, 0x00E9},     {EASTEUROPE_CHARSET, 0x0150}, {RUSSIAN_CHARSET, 0x0416},
+    {GREEK_CHARSET, 0x03A9},    {TURKISH_CHARSET, 0x011E},    {BALTIC_CHARSET, 0x0116},
+};
+
+} // namespace
+
+FontMapper& FontMapper::Instance()
+{
+    static FontMapper mapper;
+    return mapper;
+}
+
+FontMapper::FontMapper()
+{
+    FcInit();
+    SetFontSubstitutes({});
+}
+
+void FontMapper::SetFontSubstitutes(const std::vector<std::pair<std::string, std::string>>& substitutes)
+{
+    m_substitutes.clear();
+    for (const auto& [from, to] : BuiltInSubstitutes())
+        m_substitutes[Lower(from)] = {from, to};
+    for (const auto& [from, to] : substitutes)
+        if (!from.empty() && !to.empty())
+            m_substitutes[Lower(from)] = {from, to};
+    m_matches.clear();
+}
+
+std::string FontMapper::Substitute(const std::string& face) const
+{
+    const auto it = m_substitutes.find(Lower(face));
+    return it == m_substitutes.end() ? face : it->second.second;
+}
+
+std::shared_ptr<FontFace> FontMapper::Match(const LOGFONT& lf)
+{
+    std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+    face = Substitute(face);
+    if (face.empty()) {
+        const int family = lf.lfPitchAndFamily & 0xF0;
+        face = family == FF_ROMAN ? "serif" : (family == FF_MODERN || (lf.lfPitchAndFamily & 3) == FIXED_PITCH) ? "monospace" : "sans-serif";
+    }
+    const bool bold = lf.lfWeight >= FW_SEMIBOLD;
+    const std::string key = Lower(face) + '|' + std::to_string(lf.lfWeight ? lf.lfWeight : FW_NORMAL) + '|' +
+                            (lf.lfItalic ? "i" : "") + '|' + std::to_string(lf.lfCharSet);
+    if (auto it = m_matches.find(key); it != m_matches.end())
+        return it->second;
+
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(lf.lfWeight ? int(lf.lfWeight) : (bold ? 700 : 400)));
+    FcPatternAddInteger(pattern, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    if (const char* lang = LanguageOf(lf.lfCharSet))
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::shared_ptr<FontFace> found;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        const std::string path = reinterpret_cast<const char*>(file);
+        auto& cached = m_faces[path + '#' + std::to_string(index)];
+        if (!cached)
+            cached = FontFace::Load(path, index);
+        found = cached;
+    }
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    m_matches[key] = found;
+    return found;
+}
+
+std::vector<FontMapper::Family> FontMapper::Families()
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_CHARSET, FC_SPACING, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    std::map<std::string, Family> families;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* name = nullptr;
+        FcCharSet* chars = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch)
+            continue;
+        Family& fam = families[reinterpret_cast<const char*>(name)];
+        fam.name = reinterpret_cast<const char*>(name);
+        int spacing = 0;
+        if (FcPatternGetInteger(set->fonts[i], FC_SPACING, 0, &spacing) == FcResultMatch)
+            fam.fixedPitch = spacing == FC_MONO;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch)
+            continue;
+        for (const CharsetProbe& probe : kProbes)
+            if (FcCharSetHasChar(chars, probe.ch) &&
+                std::find(fam.charsets.begin(), fam.charsets.end(), probe.charset) == fam.charsets.end())
+                fam.charsets.push_back(probe.charset);
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+
+    std::vector<Family> out;
+    for (auto& [name, fam] : families) {
+        std::sort(fam.charsets.begin(), fam.charsets.end());
+        if (!fam.charsets.empty())
+            out.push_back(fam);
+    }
+    for (const auto& [key, names] : m_substitutes) {
+        const auto target = families.find(names.second);
+        if (target == families.end() || families.count(names.first))
+            continue;
+        Family fam = target->second;
+        fam.name = names.first;
+        if (!fam.charsets.empty())
+            out.push_back(fam);
+    }
+    return out;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Finds the installed face for a LOGFONT. The program's face substitutes come
+// first (the Windows faces map to their metric-compatible Liberation faces;
+// SetFontSubstitutes adds the profile's "FontSubstitutes" entries), then
+// fontconfig picks the file for the family, weight, slant and the language
+// of the character set.
+#include "platform/gdi/FontFace.h"
+
+#include <map>
+#include <utility>
+
+class FontMapper {
+public:
+    static FontMapper& Instance();
+
+    // Replaces the extra substitutes (face -> face, names compared without
+    // regard to case); the built-in Windows faces stay unless overridden.
+    void SetFontSubstitutes(const std::vector<std::pair<std::string, std::string>>& substitutes);
+    // The face name a request for `face` is looked up under.
+    std::string Substitute(const std::string& face) const;
+
+    // Never null while any scalable font is installed.
+    std::shared_ptr<FontFace> Match(const LOGFONT& lf);
+
+    struct Family {
+        std::string name;
+        std::vector<BYTE> charsets;
+        bool fixedPitch = false;
+    };
+    // Installed scalable families with the character sets they cover, and
+    // the substituted Windows names whose target is installed.
+    std::vector<Family> Families();
+
+private:
+    FontMapper();
+    std::map<std::string, std::pair<std::string, std::string>> m_substitutes; // lower-case key -> (from, to)
+    std::map<std::string, std::shared_ptr<FontFace>> m_faces;   // by file
+    std::map<std::string, std::shared_ptr<FontFace>> m_matches; // by request
+};

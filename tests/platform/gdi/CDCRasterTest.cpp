@@ -1,0 +1,288 @@
+// Drawing on bitmaps: raster operations, shapes, fills, clipping, brushes,
+// pens and blits, checked pixel by pixel.
+#include "platform/gdi/CDC.h"
+
+#include "tests/platform/gdi/GdiTestUtil.h"
+
+using gdi_test::Canvas;
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+} // namespace
+
+TEST(CDCRaster, EverySetRop2CodeCombinesPenAndScreen)
+{
+    // Pen 0x0F0F0F... pattern against destination 0x335577.
+    const COLORREF pen = RGB(0x0F, 0xF0, 0x55), dst = RGB(0x33, 0x55, 0x77);
+    const quint32 p = 0x55F00F, d = 0x775533; // as 0x00BBGGRR
+    struct Case {
+        int rop;
+        quint32 expected;
+    } cases[] = {
+        {R2_BLACK, 0},           {R2_NOTMERGEPEN, ~(p | d)}, {R2_MASKNOTPEN, d & ~p}, {R2_NOTCOPYPEN, ~p},
+        {R2_MASKPENNOT, p & ~d}, {R2_NOT, ~d},               {R2_XORPEN, p ^ d},      {R2_NOTMASKPEN, ~(p & d)},
+        {R2_MASKPEN, p & d},     {R2_NOTXORPEN, ~(p ^ d)},   {R2_NOP, d},             {R2_MERGENOTPEN, d | ~p},
+        {R2_COPYPEN, p},         {R2_MERGEPENNOT, p | ~d},   {R2_MERGEPEN, p | d},    {R2_WHITE, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(20, 20, dst);
+        CPen solid(PS_SOLID, 0, pen);
+        CBrush brush(pen);
+        canvas.dc.SelectObject(&solid);
+        canvas.dc.SelectObject(&brush);
+        canvas.dc.SetROP2(c.rop);
+        canvas.dc.Rectangle(2, 2, 18, 18);
+        EXPECT_EQ(canvas.At(2, 2), c.expected & 0xFFFFFF) << "outline, rop " << c.rop;
+        EXPECT_EQ(canvas.At(10, 10), c.expected & 0xFFFFFF) << "inside, rop " << c.rop;
+        EXPECT_EQ(canvas.At(0, 0), dst) << "outside, rop " << c.rop;
+    }
+}
+
+TEST(CDCRaster, FiguresDrawnTwiceInXorLeaveTheImageUnchanged)
+{
+    for (int rop : {R2_XORPEN, R2_NOTXORPEN, R2_NOT}) {
+        Canvas canvas(80, 60);
+        canvas.dc.FillSolidRect(10, 10, 30, 20, RGB(200, 30, 90));
+        const QImage before = canvas.Image();
+        CPen pen(PS_DOT, 0, RGB(20, 120, 250));
+        canvas.dc.SelectObject(&pen);
+        canvas.dc.SelectStockObject(NULL_BRUSH);
+        canvas.dc.SetROP2(rop);
+        const POINT star[] = {{5, 50}, {40, 2}, {75, 50}, {2, 20}, {78, 20}, {5, 50}};
+        for (int pass = 0; pass < 2; ++pass) {
+            canvas.dc.Polyline(star, 6);
+            canvas.dc.Ellipse(12, 8, 70, 55);
+            canvas.dc.MoveTo(0, 0);
+            canvas.dc.LineTo(79, 59);
+            canvas.dc.Rectangle(20, 15, 60, 45);
+            RECT focus{3, 3, 50, 40};
+            canvas.dc.DrawFocusRect(&focus);
+        }
+        EXPECT_EQ(canvas.Image(), before) << "rop " << rop;
+    }
+}
+
+TEST(CDCRaster, AlternateAndWindingFillsOfASelfCrossingPolygon)
+{
+    // A pentagram: its centre is inside for the winding rule only.
+    const POINT star[] = {{50, 5}, {79, 95}, {3, 38}, {97, 38}, {21, 95}};
+    for (int mode : {ALTERNATE, WINDING}) {
+        Canvas canvas(100, 100);
+        CBrush brush(kBlack);
+        canvas.dc.SelectObject(&brush);
+        canvas.dc.SelectStockObject(NULL_PEN);
+        canvas.dc.SetPolyFillMode(mode);
+        canvas.dc.Polygon(star, 5);
+        EXPECT_EQ(canvas.At(50, 55), mode == WINDING ? kBlack : kWhite) << mode;
+        EXPECT_EQ(canvas.At(50, 20), kBlack) << "a point of the star";
+        EXPECT_EQ(canvas.At(5, 5), kWhite);
+    }
+}
+
+TEST(CDCRaster, ShapesStayInsideTheirBoundingRectangle)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CDC&)> draw;
+        CRect expected;
+    } cases[] = {
+        {"rectangle", [](CDC& dc) { dc.Rectangle(10, 12, 50, 40); }, CRect(10, 12, 50, 40)},
+        {"ellipse", [](CDC& dc) { dc.Ellipse(10, 12, 50, 40); }, CRect(10, 12, 50, 40)},
+        {"round rect", [](CDC& dc) { dc.RoundRect(10, 12, 50, 40, 12, 8); }, CRect(10, 12, 50, 40)},
+        // The pie from 0 to 90 degrees: the top-right quarter and the centre.
+        {"pie", [](CDC& dc) { dc.Pie(10, 10, 51, 51, 60, 30, 30, 0); }, CRect(30, 10, 51, 31)},
+        {"line", [](CDC& dc) { dc.MoveTo(5, 5), dc.LineTo(25, 5); }, CRect(5, 5, 25, 6)},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(64, 64);
+        canvas.dc.SelectStockObject(BLACK_PEN);
+        canvas.dc.SelectStockObject(GRAY_BRUSH);
+        c.draw(canvas.dc);
+        EXPECT_EQ(canvas.InkBox(), c.expected) << c.name;
+    }
+    // With no pen the interior loses its right and bottom edge.
+    Canvas canvas(64, 64);
+    canvas.dc.SelectStockObject(NULL_PEN);
+    canvas.dc.SelectStockObject(BLACK_BRUSH);
+    canvas.dc.Rectangle(10, 12, 50, 40);
+    EXPECT_EQ(canvas.InkBox(), CRect(10, 12, 49, 39));
+}
+
+TEST(CDCRaster, ClipCombinationsConfineDrawing)
+{
+    Canvas canvas(100, 100);
+    CRgn rect, ellipse, band;
+    rect.CreateRectRgn(10, 10, 60, 60);
+    ellipse.CreateEllipticRgn(40, 40, 90, 90);
+    band.CreateRectRgn(0, 30, 100, 70);
+    canvas.dc.SelectClipRgn(&rect);
+    EXPECT_EQ(canvas.dc.SelectClipRgn(&ellipse, RGN_XOR), COMPLEXREGION);
+    canvas.dc.SelectClipRgn(&band, RGN_AND);
+    canvas.dc.FillSolidRect(0, 0, 100, 100, kBlack);
+
+    CRgn expected;
+    expected.CreateRectRgn(0, 0, 0, 0);
+    expected.CombineRgn(&rect, &ellipse, RGN_XOR);
+    expected.CombineRgn(&expected, &band, RGN_AND);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(canvas.At(x, y) == kBlack, bool(expected.PtInRegion(x, y))) << x << "," << y;
+    EXPECT_EQ(canvas.At(20, 40), kBlack);   // rectangle only
+    EXPECT_EQ(canvas.At(50, 50), kWhite);   // both: removed by XOR
+    EXPECT_EQ(canvas.At(70, 65), kBlack);   // ellipse only
+    EXPECT_EQ(canvas.At(20, 20), kWhite);   // outside the band
+
+    RECT box;
+    EXPECT_EQ(canvas.dc.GetClipBox(&box), COMPLEXREGION);
+    EXPECT_EQ(CRect(box), CRect(10, 30, 90, 70));
+    canvas.dc.SelectClipRgn(nullptr);
+    EXPECT_EQ(canvas.dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(CRect(box), CRect(0, 0, 100, 100));
+}
+
+TEST(CDCRaster, ClipPathModesAndSaveRestore)
+{
+    Canvas canvas(60, 60);
+    const int saved = canvas.dc.SaveDC();
+    canvas.dc.BeginPath();
+    canvas.dc.Rectangle(0, 0, 31, 31);
+    canvas.dc.EndPath();
+    POINT pts[8];
+    BYTE types[8];
+    ASSERT_EQ(canvas.dc.GetPath(pts, types, 8), 4);
+    EXPECT_EQ(types[0], PT_MOVETO);
+    EXPECT_EQ(types[3], PT_LINETO | PT_CLOSEFIGURE);
+    canvas.dc.SelectClipPath(RGN_COPY);
+    canvas.dc.BeginPath();
+    canvas.dc.Rectangle(40, 40, 51, 51);
+    canvas.dc.EndPath();
+    canvas.dc.SelectClipPath(RGN_OR);
+    canvas.dc.FillSolidRect(0, 0, 60, 60, kBlack);
+    EXPECT_EQ(canvas.InkBox(), CRect(0, 0, 50, 50));
+    EXPECT_EQ(canvas.At(35, 35), kWhite);
+    EXPECT_EQ(canvas.At(45, 45), kBlack);
+
+    canvas.dc.RestoreDC(saved);
+    RECT box;
+    EXPECT_EQ(canvas.dc.GetClipBox(&box), SIMPLEREGION);
+    canvas.dc.FillSolidRect(0, 0, 60, 60, kWhite);
+    EXPECT_EQ(canvas.Count(kWhite), 60 * 60);
+}
+
+TEST(CDCRaster, PatternBrushTakesTextAndBackgroundColours)
+{
+    // Checkerboard rows, padded to 16 bits: 0 bits take the text colour.
+    const BYTE bits[16] = {0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0};
+    CBitmap pattern;
+    ASSERT_TRUE(pattern.CreateBitmap(8, 8, 1, 1, bits));
+    CBrush brush;
+    ASSERT_TRUE(brush.CreatePatternBrush(&pattern));
+    Canvas canvas(16, 16);
+    canvas.dc.SetTextColor(RGB(255, 0, 0));
+    canvas.dc.SetBkColor(RGB(0, 0, 255));
+    RECT r{0, 0, 16, 16};
+    canvas.dc.FillRect(&r, &brush);
+    EXPECT_EQ(canvas.At(0, 0), RGB(0, 0, 255)); // bit set
+    EXPECT_EQ(canvas.At(1, 0), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(0, 1), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(9, 8), RGB(255, 0, 0)); // tiles every 8 pixels
+    EXPECT_EQ(canvas.Count(RGB(255, 0, 0)), 128);
+}
+
+TEST(CDCRaster, HatchBrushHonoursTheBackgroundMode)
+{
+    for (int mode : {OPAQUE, TRANSPARENT}) {
+        Canvas canvas(16, 16, RGB(0, 255, 0));
+        CBrush hatch(HS_CROSS, kBlack);
+        canvas.dc.SetBkMode(mode);
+        canvas.dc.SetBkColor(kWhite);
+        RECT r{0, 0, 16, 16};
+        canvas.dc.FillRect(&r, &hatch);
+        EXPECT_EQ(canvas.At(0, 0), kBlack);
+        EXPECT_EQ(canvas.At(3, 3), mode == OPAQUE ? kWhite : RGB(0, 255, 0));
+    }
+}
+
+TEST(CDCRaster, DottedPenIsVisibleAtWidthZero)
+{
+    Canvas canvas(40, 5);
+    CPen dot(PS_DOT, 0, kBlack);
+    canvas.dc.SelectObject(&dot);
+    canvas.dc.MoveTo(0, 2);
+    canvas.dc.LineTo(40, 2);
+    const int black = canvas.Count(kBlack);
+    EXPECT_GT(black, 10);
+    EXPECT_LT(black, 30); // gaps
+    CPen none(PS_NULL, 0, kBlack);
+    canvas.dc.SelectObject(&none);
+    canvas.dc.LineTo(0, 4);
+    EXPECT_EQ(canvas.Count(kBlack), black);
+}
+
+TEST(CDCRaster, WidePensInsideFrameAndPaletteColours)
+{
+    Canvas canvas(40, 40);
+    CPen frame(PS_INSIDEFRAME, 6, PALETTERGB(0, 0, 0));
+    canvas.dc.SelectObject(&frame);
+    canvas.dc.SelectStockObject(NULL_BRUSH);
+    canvas.dc.Rectangle(5, 5, 35, 35);
+    EXPECT_EQ(canvas.InkBox(), CRect(5, 5, 35, 35));
+    EXPECT_EQ(canvas.At(9, 20), kBlack);
+    EXPECT_EQ(canvas.At(20, 20), kWhite);
+}
+
+TEST(CDCRaster, BlitsWithRasterOperations)
+{
+    Canvas src(4, 4, RGB(0xF0, 0x0F, 0x33));
+    Canvas dst(8, 8, RGB(0x3C, 0xC3, 0x55));
+    struct Case {
+        DWORD rop;
+        COLORREF expected;
+    } cases[] = {
+        {SRCCOPY, RGB(0xF0, 0x0F, 0x33)},
+        {SRCAND, RGB(0x30, 0x03, 0x11)},
+        {SRCINVERT, RGB(0xCC, 0xCC, 0x66)},
+        {SRCPAINT, RGB(0xFC, 0xCF, 0x77)},
+        {NOTSRCCOPY, RGB(0x0F, 0xF0, 0xCC)},
+        {DSTINVERT, RGB(0xC3, 0x3C, 0xAA)},
+        {BLACKNESS, kBlack},
+        {WHITENESS, kWhite},
+    };
+    for (const Case& c : cases) {
+        dst.dc.FillSolidRect(0, 0, 8, 8, RGB(0x3C, 0xC3, 0x55));
+        EXPECT_TRUE(dst.dc.BitBlt(2, 2, 4, 4, &src.dc, 0, 0, c.rop));
+        EXPECT_EQ(dst.At(3, 3), c.expected) << std::hex << c.rop;
+        EXPECT_EQ(dst.At(1, 1), RGB(0x3C, 0xC3, 0x55));
+    }
+    // Stretching doubles each source pixel; a monochrome source maps 0 to the
+    // text colour and 1 to the background colour.
+    CDC mono;
+    mono.CreateCompatibleDC(nullptr);
+    const BYTE bits[2 * 2] = {0x80, 0, 0x40, 0};
+    CBitmap bmp;
+    bmp.CreateBitmap(2, 2, 1, 1, bits);
+    mono.SelectObject(&bmp);
+    dst.dc.SetTextColor(RGB(255, 0, 0));
+    dst.dc.SetBkColor(RGB(0, 0, 255));
+    dst.dc.StretchBlt(0, 0, 4, 4, &mono, 0, 0, 2, 2, SRCCOPY);
+    EXPECT_EQ(dst.At(0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(dst.At(1, 1), RGB(0, 0, 255));
+    EXPECT_EQ(dst.At(2, 0), RGB(255, 0, 0));
+    EXPECT_EQ(dst.At(3, 3), RGB(0, 0, 255));
+}
+
+TEST(CDCRaster, PixelsAndDeviceCaps)
+{
+    Canvas canvas(30, 20);
+    EXPECT_EQ(canvas.dc.SetPixel(3, 4, RGB(1, 2, 3)), RGB(1, 2, 3));
+    EXPECT_EQ(canvas.At(3, 4), RGB(1, 2, 3));
+    EXPECT_EQ(canvas.dc.GetPixel(30, 0), CLR_INVALID);
+    canvas.dc.IntersectClipRect(0, 0, 2, 2);
+    EXPECT_EQ(canvas.dc.GetPixel(3, 4), CLR_INVALID);
+    EXPECT_EQ(canvas.dc.GetDeviceCaps(BITSPIXEL), 32);
+    EXPECT_GT(canvas.dc.GetDeviceCaps(LOGPIXELSX), 0);
+    EXPECT_FALSE(canvas.dc.IsPrinting());
+}

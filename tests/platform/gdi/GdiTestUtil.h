@@ -1,0 +1,50 @@
+#pragma once
+// A memory device context over a white bitmap, with pixel helpers.
+#include "platform/gdi/CDC.h"
+
+#include <gtest/gtest.h>
+
+namespace gdi_test {
+
+struct Canvas {
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+
+    Canvas(int w, int h, COLORREF background = RGB(255, 255, 255))
+    {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateBitmap(w, h, 1, 32, nullptr);
+        old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, w, h, background);
+    }
+    // The pixel whatever the clip (GetPixel answers CLR_INVALID outside it).
+    COLORREF At(int x, int y) { return ColorRefFromQRgb(dc.GetImage()->pixel(x, y)); }
+    QImage Image() { return dc.GetImage()->copy(); }
+    // Pixels that differ from `colour`, as their bounding box (right/bottom excluded).
+    CRect InkBox(COLORREF background = RGB(255, 255, 255))
+    {
+        const QImage img = Image();
+        CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (ColorRefFromQRgb(img.pixel(x, y)) != background) {
+                    box.left = std::min<int>(box.left, x);
+                    box.top = std::min<int>(box.top, y);
+                    box.right = std::max<int>(box.right, x + 1);
+                    box.bottom = std::max<int>(box.bottom, y + 1);
+                }
+        return box.left == INT_MAX ? CRect() : box;
+    }
+    int Count(COLORREF colour)
+    {
+        const QImage img = Image();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += ColorRefFromQRgb(img.pixel(x, y)) == colour;
+        return n;
+    }
+};
+
+} // namespace gdi_test
