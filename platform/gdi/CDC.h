@@ -152,6 +152,9 @@ public:
     // destination with SRCCOPY.
     BOOL DrawImage(int x, int y, int width, int height, const QImage& image, const QRect& source,
                    DWORD rop = SRCCOPY);
+    // Platform helper: fills a path with a brush that may carry alpha,
+    // composed over (or, with `replace`, copied onto) the device, within the clip.
+    BOOL FillAlpha(const QPainterPath& path, const QBrush& brush, bool replace = false);
     COLORREF GetPixel(int x, int y) const;
     COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }
     COLORREF SetPixel(int x, int y, COLORREF color);

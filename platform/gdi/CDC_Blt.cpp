@@ -239,3 +239,17 @@ BOOL CDC::SetPixelV(int x, int y, COLORREF color)
     m_image->setPixel(x, y, v);
     return TRUE;
 }
+
+BOOL CDC::FillAlpha(const QPainterPath& path, const QBrush& brush, bool replace)
+{
+    if (!m_hDC || path.isEmpty())
+        return FALSE;
+    Record("FillAlpha", {});
+    PaintWith(
+        [&](QPainter& p) {
+            p.setCompositionMode(replace ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
+            p.fillPath(path, brush);
+        },
+        R2_COPYPEN);
+    return TRUE;
+}
