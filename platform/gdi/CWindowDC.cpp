@@ -12,11 +12,18 @@ COverlayWidget::COverlayWidget(QWidget* parent) : QWidget(parent)
     m_overlay.onMaskChanged = [this] { update(); };
 }
 
+CWindowOverlay& COverlayWidget::Overlay()
+{
+    if (m_overlay.Size() != size().expandedTo(QSize(1, 1)))
+        m_overlay.Resize(size());
+    return m_overlay;
+}
+
 void COverlayWidget::InvalidateRect(const RECT* rect, bool)
 {
     const QRect r = rect ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top)
-                         : QRect(QPoint(0, 0), m_overlay.Size());
-    m_overlay.Invalidate(r);
+                         : QRect(QPoint(0, 0), Overlay().Size());
+    Overlay().Invalidate(r);
     update(r);
 }
 
@@ -25,7 +32,7 @@ void COverlayWidget::ScrollWindow(int dx, int dy, const RECT* scrollRect)
     const QRect r = scrollRect ? QRect(scrollRect->left, scrollRect->top, scrollRect->right - scrollRect->left,
                                        scrollRect->bottom - scrollRect->top)
                                : QRect();
-    m_overlay.Scroll(dx, dy, r);
+    Overlay().Scroll(dx, dy, r);
     update();
 }
 
@@ -33,7 +40,7 @@ void COverlayWidget::UpdateWindow()
 {
     if (m_painting)
         return;
-    const QRegion dirty = m_overlay.TakeDirty();
+    const QRegion dirty = Overlay().TakeDirty();
     if (dirty.isEmpty())
         return;
     m_painting = true;
@@ -57,7 +64,7 @@ void COverlayWidget::paintEvent(QPaintEvent* event)
     UpdateWindow();
     QPainter p(this);
     for (const QRect& r : event->region())
-        p.drawImage(r.topLeft(), m_overlay.Compose(r));
+        p.drawImage(r.topLeft(), Overlay().Compose(r));
 }
 
 void COverlayWidget::resizeEvent(QResizeEvent* event)

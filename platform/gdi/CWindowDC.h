@@ -13,7 +13,8 @@ class COverlayWidget : public QWidget {
 public:
     explicit COverlayWidget(QWidget* parent = nullptr);
 
-    CWindowOverlay& Overlay() { return m_overlay; }
+    // The overlay, at the widget's size (hidden widgets get no resize event).
+    CWindowOverlay& Overlay();
     bool IsPainting() const { return m_painting; }
     QRegion PaintRegion() const { return m_paintRegion; }
 

@@ -5,6 +5,9 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
+#include FT_TRUETYPE_TAGS_H
+
+#include <QFont>
 
 #include <cmath>
 
@@ -22,6 +25,30 @@ FT_Library Library()
 }
 
 int Round(double v) { return int(std::lround(v)); }
+
+// The face as Qt's font database knows it, so that PDF output can embed it
+// (a face read from its file alone is drawn as paths); the file's own face
+// when the database answers another one.
+QRawFont FaceForPainting(FT_Face face, const std::string& file)
+{
+    QFont query(QString::fromUtf8(face->family_name ? face->family_name : ""));
+    if (face->style_name)
+        query.setStyleName(QString::fromUtf8(face->style_name));
+    query.setBold(face->style_flags & FT_STYLE_FLAG_BOLD);
+    query.setItalic(face->style_flags & FT_STYLE_FLAG_ITALIC);
+    query.setPixelSize(16);
+    QRawFont raw = QRawFont::fromFont(query);
+    const QByteArray head = raw.isValid() ? raw.fontTable("head") : QByteArray();
+    FT_ULong length = 0;
+    QByteArray own;
+    if (FT_Load_Sfnt_Table(face, TTAG_head, 0, nullptr, &length) == 0 && length > 0) {
+        own.resize(qsizetype(length));
+        FT_Load_Sfnt_Table(face, TTAG_head, 0, reinterpret_cast<FT_Byte*>(own.data()), &length);
+    }
+    if (!head.isEmpty() && head == own && raw.familyName() == query.family())
+        return raw;
+    return QRawFont(QString::fromStdString(file), 16);
+}
 
 } // namespace
 
@@ -69,7 +96,7 @@ std::shared_ptr<FontFace> FontFace::Load(const std::string& file, int index)
         if (face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL)
             f->m_symbolMap = true;
     f->m_advances.assign(size_t(std::max<FT_Long>(face->num_glyphs, 1)), -1);
-    f->m_raw = QRawFont(QString::fromStdString(file), 16);
+    f->m_raw = FaceForPainting(face, file);
     return f;
 }
 
