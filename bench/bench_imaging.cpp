@@ -2,7 +2,6 @@
 // 1,200-pixel preview and painted.
 #include "platform/imaging/LeadFile.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -56,13 +55,3 @@ void BM_ResampleToPreview(benchmark::State& state)
 BENCHMARK(BM_ResampleToPreview)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -286,3 +286,15 @@ TEST(CDCRaster, PixelsAndDeviceCaps)
     EXPECT_GT(canvas.dc.GetDeviceCaps(LOGPIXELSX), 0);
     EXPECT_FALSE(canvas.dc.IsPrinting());
 }
+
+TEST(CDCRaster, RecordingListsTheDrawingCalls)
+{
+    Canvas canvas(20, 20);
+    canvas.dc.SetRecording(true);
+    canvas.dc.Rectangle(1, 2, 3, 4);
+    canvas.dc.MoveTo(5, 6);
+    canvas.dc.LineTo(7, 8);
+    canvas.dc.SetRecording(false);
+    canvas.dc.Ellipse(0, 0, 5, 5);
+    EXPECT_EQ(canvas.dc.GetRecord(), (std::vector<std::string>{"Rectangle 1 2 3 4", "MoveTo 5 6", "LineTo 7 8"}));
+}
