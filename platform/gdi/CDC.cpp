@@ -2,12 +2,14 @@
 
 #include "platform/gdi/CWindowOverlay.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QScreen>
+#include <map>
 
 namespace {
 
@@ -84,6 +86,7 @@ BOOL CDC::CreatePdf(const QString& fileName, double widthMm, double heightMm, in
         return FALSE;
     DeleteDC();
     m_pdf = std::make_unique<QPdfWriter>(fileName);
+    m_pdfFile = fileName;
     m_pdf->setResolution(dpi);
     m_pdf->setPageLayout(QPageLayout(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter),
                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
@@ -152,6 +155,15 @@ QImage* CDC::GetImage()
 
 bool CDC::UsesRasterOps() const { return IsRasterDevice(); }
 
+// Qt allows one painter per device at a time, while several contexts may
+// draw on one bitmap in turn: a context that needs the device ends the
+// painter of the one that had it.
+static std::map<const QPaintDevice*, CDC*>& ActivePainters()
+{
+    static std::map<const QPaintDevice*, CDC*> map;
+    return map;
+}
+
 void CDC::BeginPainter()
 {
     if (m_painter && m_painter->isActive())
@@ -159,11 +171,15 @@ void CDC::BeginPainter()
     QPaintDevice* device = m_image ? static_cast<QPaintDevice*>(m_image) : m_paged;
     if (!device || (m_paged && !m_docStarted))
         return;
+    if (auto it = ActivePainters().find(device); it != ActivePainters().end() && it->second != this)
+        it->second->EndPainter();
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(device)) {
         m_painter.reset();
         return;
     }
+    m_paintedDevice = device;
+    ActivePainters()[device] = this;
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -173,6 +189,12 @@ void CDC::EndPainter()
     if (m_painter && m_painter->isActive())
         m_painter->end();
     m_painter.reset();
+    if (m_paintedDevice) {
+        auto it = ActivePainters().find(m_paintedDevice);
+        if (it != ActivePainters().end() && it->second == this)
+            ActivePainters().erase(it);
+        m_paintedDevice = nullptr;
+    }
 }
 
 QPainter* CDC::GetPainter()
@@ -205,10 +227,11 @@ int CDC::GetDeviceCaps(int index) const
     }
     switch (index) {
     case TECHNOLOGY: return paged ? DT_RASPRINTER : DT_RASDISPLAY;
-    case HORZRES: return area.width();
-    case VERTRES: return area.height();
-    case HORZSIZE: return qRound(area.width() * 25.4 / m_dpi);
-    case VERTSIZE: return qRound(area.height() * 25.4 / m_dpi);
+    // Contexts of the screen (windows, memory bitmaps) answer the screen's size.
+    case HORZRES: return paged || m_device == Device::Image ? area.width() : ScreenSize().width();
+    case VERTRES: return paged || m_device == Device::Image ? area.height() : ScreenSize().height();
+    case HORZSIZE: return qRound(GetDeviceCaps(HORZRES) * 25.4 / m_dpi);
+    case VERTSIZE: return qRound(GetDeviceCaps(VERTRES) * 25.4 / m_dpi);
     case LOGPIXELSX:
     case LOGPIXELSY: return m_dpi;
     case BITSPIXEL: return (m_device == Device::Memory && GetCurrentBitmap() && GetCurrentBitmap()->IsMonochrome()) ? 1 : 32;
@@ -316,6 +339,9 @@ int CDC::AbortDoc()
     if (m_printer)
         m_printer->abort();
     EndPainter();
+    // A cancelled PDF leaves no half-written file behind.
+    if (m_pdf)
+        QFile::remove(m_pdfFile);
     m_docStarted = false;
     m_pageStarted = false;
     return 1;

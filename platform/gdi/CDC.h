@@ -18,6 +18,7 @@
 
 class CString;
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 class QPdfWriter;
 class QPrinter;
@@ -277,6 +278,8 @@ protected:
     QImage m_ownImage;         // memory DC with no bitmap selected
     QPagedPaintDevice* m_paged = nullptr;
     std::unique_ptr<QPdfWriter> m_pdf;
+    QString m_pdfFile;
+    const QPaintDevice* m_paintedDevice = nullptr;
     QPrinter* m_printer = nullptr;
     CWindowOverlay* m_overlay = nullptr;
     bool m_overlayPainting = false;

@@ -1,6 +1,6 @@
 #include "platform/gdi/CWindowOverlay.h"
 
-#include <QPainter>
+#include <algorithm>
 
 void CWindowOverlay::Resize(QSize size)
 {
@@ -15,12 +15,15 @@ void CWindowOverlay::Resize(QSize size)
 
 void CWindowOverlay::Invalidate(const QRect& rect)
 {
+    // Pixels are written directly: a client context may hold a painter on
+    // the mask, and Qt allows one painter per image.
     const QRect r = rect.intersected(m_mask.rect());
     if (r.isEmpty())
         return;
-    QPainter p(&m_mask);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(r, QColor(0, 0, 0));
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(m_mask.scanLine(y)) + r.left();
+        std::fill(line, line + r.width(), 0xFF000000u);
+    }
     m_dirty |= r;
 }
 
@@ -34,9 +37,11 @@ void CWindowOverlay::Scroll(int dx, int dy, const QRect& area)
     const QRect src = all.translated(-dx, -dy).intersected(all);
     for (QImage* img : {&m_image, &m_mask}) {
         const QImage copy = img->copy(src);
-        QPainter p(img);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(src.topLeft() + QPoint(dx, dy), copy);
+        for (int y = 0; y < copy.height(); ++y) {
+            const auto* from = reinterpret_cast<const quint32*>(copy.constScanLine(y));
+            auto* to = reinterpret_cast<quint32*>(img->scanLine(src.top() + dy + y)) + src.left() + dx;
+            std::copy(from, from + copy.width(), to);
+        }
     }
     // The strip the shift uncovers shows nothing valid: clear and repaint it.
     const QRegion uncovered = QRegion(all) - QRegion(src.translated(dx, dy));

@@ -5,6 +5,7 @@
 
 #include "tests/common/TestUtil.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <cstring>
@@ -112,4 +113,5 @@ TEST(CDCPrint, PagesNeedADocument)
     EXPECT_GT(dc.EndPage(), 0);
     EXPECT_GT(dc.StartPage(), 0);
     EXPECT_GT(dc.AbortDoc(), 0);
+    EXPECT_FALSE(QFile::exists(dir.file("x.pdf"))); // a cancelled file is not left behind
 }

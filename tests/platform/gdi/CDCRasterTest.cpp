@@ -298,3 +298,18 @@ TEST(CDCRaster, RecordingListsTheDrawingCalls)
     canvas.dc.Ellipse(0, 0, 5, 5);
     EXPECT_EQ(canvas.dc.GetRecord(), (std::vector<std::string>{"Rectangle 1 2 3 4", "MoveTo 5 6", "LineTo 7 8"}));
 }
+
+TEST(CDCRaster, TwoContextsDrawOnOneBitmapInTurn)
+{
+    QImage shared(10, 10, QImage::Format_RGB32);
+    shared.fill(0xFFFFFFFF);
+    CDC a, b;
+    a.AttachImage(&shared);
+    b.AttachImage(&shared);
+    a.FillSolidRect(0, 0, 5, 5, RGB(255, 0, 0));
+    b.FillSolidRect(5, 5, 5, 5, RGB(0, 0, 255));
+    a.FillSolidRect(0, 5, 5, 5, RGB(0, 255, 0));
+    EXPECT_EQ(a.GetPixel(1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(a.GetPixel(6, 6), RGB(0, 0, 255));
+    EXPECT_EQ(b.GetPixel(1, 6), RGB(0, 255, 0));
+}

@@ -115,6 +115,10 @@ TEST_F(OverlayFixture, InvalidationRepaintsOnlyItsRectangleAndScrollingShiftsBot
         dc.Rectangle(0, 0, 100, 100);
     }
     RECT part{0, 0, 40, 40};
+    CClientDC open(&window); // a context still drawing does not keep the mask
+    open.SetROP2(R2_NOT);
+    open.Rectangle(0, 0, 100, 100);
+    open.Rectangle(0, 0, 100, 100);
     window.InvalidateRect(&part);
     EXPECT_TRUE(window.Overlay().IsMaskZero(QRect(0, 0, 40, 40)));
     EXPECT_FALSE(window.Overlay().IsMaskZero());
