@@ -245,6 +245,7 @@ protected:
     };
     void Paint(const Figure& figure);
     void PaintClosed(const QPainterPath& outline, Qt::FillRule rule);
+    void StrokeFigure(const QPainterPath& path);
     void PaintWith(const std::function<void(QPainter&)>& paint, int rop2);
     void PaintThroughScreen(const std::function<void(QPainter&)>& paint, int rop2);
     void FillRegionWith(const QRegion& region, const BrushData* brush, int rop2);

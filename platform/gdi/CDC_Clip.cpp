@@ -76,11 +76,10 @@ BOOL CDC::StrokePath()
     if (!m_pathClosed)
         return FALSE;
     Record("StrokePath", {});
-    Figure f;
-    f.stroke = PathFromPoints(m_pathPoints.data(), m_pathTypes.data(), int(m_pathPoints.size()), m_state.polyFillMode);
-    f.useBrush = false;
+    const QPainterPath path =
+        PathFromPoints(m_pathPoints.data(), m_pathTypes.data(), int(m_pathPoints.size()), m_state.polyFillMode);
     AbortPath();
-    Paint(f);
+    StrokeFigure(path);
     return TRUE;
 }
 

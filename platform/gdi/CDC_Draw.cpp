@@ -244,6 +244,14 @@ void CDC::Paint(const Figure& figure)
         m_state.rop2);
 }
 
+void CDC::StrokeFigure(const QPainterPath& path)
+{
+    Figure f;
+    f.stroke = path;
+    f.useBrush = false;
+    Paint(f);
+}
+
 // --- Path bracket ------------------------------------------------------------
 
 void CDC::PathPoint(POINT p, BYTE type)
@@ -347,11 +355,10 @@ BOOL CDC::LineTo(int x, int y)
         PathPoint(to, PT_LINETO);
         return TRUE;
     }
-    Figure f;
-    f.stroke.moveTo(from.x, from.y);
-    f.stroke.lineTo(x, y);
-    f.useBrush = false;
-    Paint(f);
+    QPainterPath stroke;
+    stroke.moveTo(from.x, from.y);
+    stroke.lineTo(x, y);
+    StrokeFigure(stroke);
     return TRUE;
 }
 
@@ -364,12 +371,8 @@ BOOL CDC::Polyline(const POINT* points, int count)
     path.moveTo(points[0].x, points[0].y);
     for (int i = 1; i < count; ++i)
         path.lineTo(points[i].x, points[i].y);
-    if (AddToPath(path, false))
-        return TRUE;
-    Figure f;
-    f.stroke = path;
-    f.useBrush = false;
-    Paint(f);
+    if (!AddToPath(path, false))
+        StrokeFigure(path);
     return TRUE;
 }
 
@@ -383,12 +386,11 @@ BOOL CDC::PolylineTo(const POINT* points, int count)
         for (int i = 0; i < count; ++i)
             PathPoint(points[i], PT_LINETO);
     } else {
-        Figure f;
-        f.stroke.moveTo(m_state.pos.x, m_state.pos.y);
+        QPainterPath stroke;
+        stroke.moveTo(m_state.pos.x, m_state.pos.y);
         for (int i = 0; i < count; ++i)
-            f.stroke.lineTo(points[i].x, points[i].y);
-        f.useBrush = false;
-        Paint(f);
+            stroke.lineTo(points[i].x, points[i].y);
+        StrokeFigure(stroke);
     }
     m_state.pos = points[count - 1];
     return TRUE;
@@ -412,12 +414,8 @@ BOOL CDC::PolyBezier(const POINT* points, int count)
     path.moveTo(points[0].x, points[0].y);
     for (int i = 1; i + 2 < count; i += 3)
         path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x, points[i + 2].y);
-    if (AddToPath(path, false))
-        return TRUE;
-    Figure f;
-    f.stroke = path;
-    f.useBrush = false;
-    Paint(f);
+    if (!AddToPath(path, false))
+        StrokeFigure(path);
     return TRUE;
 }
 
@@ -431,13 +429,12 @@ BOOL CDC::PolyBezierTo(const POINT* points, int count)
         for (int i = 0; i < count; ++i)
             PathPoint(points[i], PT_BEZIERTO);
     } else {
-        Figure f;
-        f.stroke.moveTo(m_state.pos.x, m_state.pos.y);
+        QPainterPath stroke;
+        stroke.moveTo(m_state.pos.x, m_state.pos.y);
         for (int i = 0; i + 2 < count; i += 3)
-            f.stroke.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x,
+            stroke.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x,
                              points[i + 2].y);
-        f.useBrush = false;
-        Paint(f);
+        StrokeFigure(stroke);
     }
     m_state.pos = points[count - 1];
     return TRUE;
@@ -549,12 +546,8 @@ BOOL CDC::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
     Record("Arc", {x1, y1, x2, y2, x3, y3, x4, y4});
     const QPainterPath path = ArcPath(x1, y1, x2, y2, x3, y3, x4, y4, true);
-    if (AddToPath(path, false))
-        return TRUE;
-    Figure f;
-    f.stroke = path;
-    f.useBrush = false;
-    Paint(f);
+    if (!AddToPath(path, false))
+        StrokeFigure(path);
     return TRUE;
 }
 
@@ -563,32 +556,22 @@ BOOL CDC::ArcTo(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
     Record("ArcTo", {x1, y1, x2, y2, x3, y3, x4, y4});
     const QPainterPath path = ArcPath(x1, y1, x2, y2, x3, y3, x4, y4, false);
     if (m_pathOpen) {
+        // The line to the arc's start and the arc continue the current figure.
         PathContinue();
-        QPainterPath rest;
+        auto pt = [&](int i) {
+            return POINT{LONG(std::lround(path.elementAt(i).x)), LONG(std::lround(path.elementAt(i).y))};
+        };
         for (int i = 1; i < path.elementCount(); ++i) {
-            const auto e = path.elementAt(i);
-            if (i == 1)
-                rest.moveTo(m_state.pos.x, m_state.pos.y);
-            if (e.isLineTo())
-                rest.lineTo(e.x, e.y);
-            else if (e.isCurveTo() && i + 2 < path.elementCount()) {
-                rest.cubicTo(e.x, e.y, path.elementAt(i + 1).x, path.elementAt(i + 1).y, path.elementAt(i + 2).x,
-                             path.elementAt(i + 2).y);
+            if (path.elementAt(i).isCurveTo() && i + 2 < path.elementCount()) {
+                for (int k = 0; k < 3; ++k)
+                    PathPoint(pt(i + k), PT_BEZIERTO);
                 i += 2;
+            } else {
+                PathPoint(pt(i), PT_LINETO);
             }
         }
-        // Continue the current figure: drop the move the conversion adds.
-        const size_t before = m_pathTypes.size();
-        AddToPath(rest, false);
-        if (m_pathTypes.size() > before && m_pathTypes[before] == PT_MOVETO) {
-            m_pathTypes[before] = PT_LINETO;
-        }
-        m_pathMovePending = false;
     } else {
-        Figure f;
-        f.stroke = path;
-        f.useBrush = false;
-        Paint(f);
+        StrokeFigure(path);
     }
     const QPointF end = path.currentPosition();
     m_state.pos = CPoint(int(std::lround(end.x())), int(std::lround(end.y())));

@@ -313,3 +313,27 @@ TEST(CDCRaster, TwoContextsDrawOnOneBitmapInTurn)
     EXPECT_EQ(a.GetPixel(6, 6), RGB(0, 0, 255));
     EXPECT_EQ(b.GetPixel(1, 6), RGB(0, 255, 0));
 }
+
+TEST(CDCRaster, ArcToContinuesTheFigureAndMovesTheCurrentPosition)
+{
+    Canvas canvas(100, 100);
+    canvas.dc.BeginPath();
+    canvas.dc.MoveTo(10, 50);
+    canvas.dc.LineTo(30, 50);
+    // Quarter of the circle in (30, 30)-(71, 71) from its left point up to its top.
+    canvas.dc.ArcTo(30, 30, 71, 71, 0, 50, 50, 0);
+    canvas.dc.CloseFigure();
+    canvas.dc.EndPath();
+    const int n = canvas.dc.GetPath(nullptr, nullptr, 0);
+    ASSERT_GE(n, 6);
+    std::vector<POINT> pts(static_cast<size_t>(n));
+    std::vector<BYTE> types(static_cast<size_t>(n));
+    ASSERT_EQ(canvas.dc.GetPath(pts.data(), types.data(), n), n);
+    EXPECT_EQ(types[0], PT_MOVETO);
+    EXPECT_EQ(types[1], PT_LINETO);
+    EXPECT_EQ(types[2], PT_BEZIERTO);
+    EXPECT_EQ(types[size_t(n) - 1], PT_BEZIERTO | PT_CLOSEFIGURE);
+    EXPECT_EQ(CPoint(pts[size_t(n) - 1]), CPoint(50, 30));
+    EXPECT_EQ(canvas.dc.GetCurrentPosition(), CPoint(50, 30));
+    EXPECT_EQ(canvas.dc.GetPath(pts.data(), types.data(), n - 1), -1); // too small a buffer
+}
