@@ -1,5 +1,7 @@
 // The picture path of a page: a 12-megapixel JPEG loaded, resampled to a
 // 1,200-pixel preview and painted.
+#include "platform/gdi/CDC.h"
+#include "platform/imaging/LeadDisplay.h"
 #include "platform/imaging/LeadFile.h"
 
 #include <benchmark/benchmark.h>
@@ -38,7 +40,7 @@ void BM_LoadJpeg12MP(benchmark::State& state)
     }
     state.counters["MB"] = double(jpeg.size()) / 1e6;
 }
-BENCHMARK(BM_LoadJpeg12MP)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadJpeg12MP)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 void BM_ResampleToPreview(benchmark::State& state)
 {
@@ -53,5 +55,39 @@ void BM_ResampleToPreview(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ResampleToPreview)->Unit(benchmark::kMillisecond);
+
+void BM_PaintPreview(benchmark::State& state)
+{
+    const QByteArray& jpeg = photoJpeg();
+    struct_LEAD_Bitmap preview;
+    L_LoadBitmapMemory(jpeg.constData(), jpeg.size(), &preview);
+    L_SizeBitmap(&preview, 1200, 900, SIZE_RESAMPLE);
+    QImage window(1280, 960, QImage::Format_RGB32);
+    CDC dc;
+    dc.AttachImage(&window);
+    const RECT dst{40, 30, 1240, 930};
+    for (auto _ : state)
+        if (L_PaintDC(&dc, &preview, nullptr, nullptr, &dst, nullptr, SRCCOPY) != SUCCESS)
+            state.SkipWithError("paint failed");
+}
+BENCHMARK(BM_PaintPreview)->Unit(benchmark::kMillisecond);
+
+// The whole path, as a picture first shown on a page.
+void BM_LoadResamplePaint(benchmark::State& state)
+{
+    const QByteArray& jpeg = photoJpeg();
+    QImage window(1280, 960, QImage::Format_RGB32);
+    CDC dc;
+    dc.AttachImage(&window);
+    const RECT dst{40, 30, 1240, 930};
+    for (auto _ : state) {
+        struct_LEAD_Bitmap b;
+        if (L_LoadBitmapMemory(jpeg.constData(), jpeg.size(), &b) != SUCCESS ||
+            L_SizeBitmap(&b, 1200, 900, SIZE_RESAMPLE) != SUCCESS ||
+            L_PaintDC(&dc, &b, nullptr, nullptr, &dst, nullptr, SRCCOPY) != SUCCESS)
+            state.SkipWithError("failed");
+    }
+}
+BENCHMARK(BM_LoadResamplePaint)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,7 +7,8 @@
 // Written: BMP, PNG, JPEG, TIFF and WebP through Qt; GIF, PCX and TGA
 // through GraphicsMagick. Other codes fail with ERROR_FEATURE_NOT_SUPPORTED.
 // Sizes are checked against the kit's limits (L_SetLimits) before decoding;
-// damaged or truncated data gives ERROR_FILE_FORMAT.
+// damaged or truncated data gives ERROR_FILE_FORMAT. File names are Unicode
+// (a CString path crosses with ToQString).
 #include "platform/imaging/LeadBitmap.h"
 
 #include <QByteArray>
