@@ -166,6 +166,8 @@ inline std::string Number(double value)
 
 inline void Describe(std::string& out, const CObject* pOb, int depth)
 {
+    if (out.size() > 100000) // a damaged stream can share objects without end
+        return;
     out.append(size_t(depth) * 2, ' ');
     if (!pOb) {
         out += "null\n";

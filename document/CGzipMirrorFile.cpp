@@ -1,0 +1,74 @@
+#include "document/CGzipMirrorFile.h"
+
+#include "platform/afx/CException.h"
+#include "platform/afx/CodePage.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+CGzipMirrorFile::~CGzipMirrorFile()
+{
+    DiscardMirror();
+}
+
+BOOL CGzipMirrorFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    DiscardMirror();
+    // Appending (modeNoTruncate) keeps the old bytes, so only it writes in place.
+    if (!(nOpenFlags & modeCreate) || (nOpenFlags & modeNoTruncate) || !lpszFileName)
+        return CGzipFile::Open(lpszFileName, nOpenFlags, pError);
+
+    if (m_gzFile || m_hFile != hFileNull)
+        Abort();
+    m_save.emplace(CodePage::ToUtf8(lpszFileName));
+    const int fd = m_save->CreateTemp();
+    if (fd < 0) {
+        const int error = errno;
+        m_save.reset();
+        if (pError)
+            *pError = CFileException(CFileException::OsErrorToException(error), error, lpszFileName);
+        return FALSE;
+    }
+    m_strMirrorName = CodePage::FromUtf8(m_save->TempPath());
+    m_hFile = fd;
+    m_bCloseOnDelete = TRUE;
+    m_strFileName = lpszFileName; // messages name the target
+    if (!OpenStream((nOpenFlags & ~UINT(typeText)) | typeBinary, pError)) {
+        DiscardMirror();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CGzipMirrorFile::Close()
+{
+    const CString target = m_strFileName;
+    try {
+        CGzipFile::Close();
+    } catch (...) {
+        DiscardMirror();
+        throw;
+    }
+    if (!m_save)
+        return;
+    const bool committed = m_save->Commit();
+    const int error = errno;
+    m_save.reset();
+    m_strMirrorName.Empty();
+    if (!committed)
+        CFileException::ThrowOsError(error ? error : EIO, target);
+}
+
+void CGzipMirrorFile::Abort()
+{
+    CGzipFile::Abort();
+    DiscardMirror();
+}
+
+void CGzipMirrorFile::DiscardMirror()
+{
+    if (m_gzFile && m_save) // the stream still writes into the temporary file
+        CGzipFile::Abort();
+    m_save.reset(); // deletes the temporary file
+    m_strMirrorName.Empty();
+}
