@@ -2,7 +2,9 @@
 
 #include "platform/afx/CArray.h"
 #include "platform/afx/CException.h"
+#include "platform/afx/CFile.h"
 #include "platform/afx/CMemFile.h"
+#include "tests/common/TestUtil.h"
 #include "tests/common/ArchiveSample.h"
 
 #include <QFile>
@@ -466,6 +468,27 @@ TEST(CArchive, SampleMatchesItsGoldenFileAndReadsBack)
     std::string description;
     Load(bytes, [&](CArchive& ar) { description = pavo_test::ReadSampleArchive(ar); });
     EXPECT_EQ(description, SampleDescription());
+}
+
+TEST(CArchive, SampleRoundTripsThroughAPlainFile)
+{
+    pavo_test::ScratchDir dir;
+    const CString path = CString::FromUtf8(dir.fileUtf8("sample.qvs"));
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        pavo_test::WriteSampleArchive(ar);
+        ar.Close();
+        file.Close();
+    }
+    QFile written(dir.file("sample.qvs")), golden(PAVO_TEST_DATA "/sample.arc");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly) && golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), golden.readAll());
+
+    CFile file(path, CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    EXPECT_EQ(ar.GetFile(), &file);
+    EXPECT_EQ(pavo_test::ReadSampleArchive(ar), SampleDescription());
 }
 
 TEST(CArchive, EveryTruncationEndsInEndOfFile)
