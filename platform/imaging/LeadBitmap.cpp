@@ -422,7 +422,9 @@ int L_GetBitmapColorCount(const struct_LEAD_Bitmap* bitmap, unsigned* count)
     return SUCCESS;
 }
 
-int L_GetBitmapColors(const struct_LEAD_Bitmap* bitmap, int first, int count, COLORREF* colours)
+namespace {
+
+int checkPaletteRange(const struct_LEAD_Bitmap* bitmap, int first, int count, const COLORREF* colours)
 {
     if (!allocated(bitmap))
         return ERROR_NO_BITMAP;
@@ -431,6 +433,16 @@ int L_GetBitmapColors(const struct_LEAD_Bitmap* bitmap, int first, int count, CO
     const int size = 1 << bitmap->BitsPerPixel;
     if (!colours || first < 0 || count < 0 || count > size - first)
         return ERROR_INV_RANGE;
+    return SUCCESS;
+}
+
+} // namespace
+
+int L_GetBitmapColors(const struct_LEAD_Bitmap* bitmap, int first, int count, COLORREF* colours)
+{
+    const int result = checkPaletteRange(bitmap, first, count, colours);
+    if (result != SUCCESS)
+        return result;
     for (int i = 0; i < count; ++i)
         colours[i] = colorrefOf(bitmap->image.color(first + i));
     return SUCCESS;
@@ -438,13 +450,9 @@ int L_GetBitmapColors(const struct_LEAD_Bitmap* bitmap, int first, int count, CO
 
 int L_PutBitmapColors(struct_LEAD_Bitmap* bitmap, int first, int count, const COLORREF* colours)
 {
-    if (!allocated(bitmap))
-        return ERROR_NO_BITMAP;
-    if (bitmap->BitsPerPixel > 8)
-        return ERROR_IMAGE_TYPE;
-    const int size = 1 << bitmap->BitsPerPixel;
-    if (!colours || first < 0 || count < 0 || count > size - first)
-        return ERROR_INV_RANGE;
+    const int result = checkPaletteRange(bitmap, first, count, colours);
+    if (result != SUCCESS)
+        return result;
     for (int i = 0; i < count; ++i)
         bitmap->image.setColor(first + i, rgbOf(colours[i]));
     bitmap->nColors = std::max(bitmap->nColors, first + count);

@@ -165,14 +165,19 @@ int paintPart(CDC* dc, const Plan& p, const Source& part, DWORD rop)
                : ERROR_INV_PARAMETER;
 }
 
-// The device's visible bounds: nothing outside is ever stretched.
-bool deviceBox(CDC* dc, QRect* box)
+// SUCCESS with a plan, 0 when nothing shows, or an error. Nothing outside
+// the device's visible bounds is ever stretched.
+int planPaint(CDC* dc, const struct_LEAD_Bitmap* bitmap, const RECT* src, const RECT* srcClip, const RECT* dst,
+              const RECT* dstClip, Plan* p)
 {
-    RECT r{};
-    if (dc->GetClipBox(&r) == ERROR)
-        return false;
-    *box = toQRect(r);
-    return true;
+    if (!dc || !bitmap)
+        return ERROR_INV_PARAMETER;
+    if (!allocated(bitmap))
+        return ERROR_NO_BITMAP;
+    RECT box{};
+    if (dc->GetClipBox(&box) == ERROR)
+        return ERROR_INV_PARAMETER;
+    return makePlan(bitmap, src, srcClip, dst, dstClip, toQRect(box), p) ? SUCCESS : 0;
 }
 
 } // namespace
@@ -190,16 +195,10 @@ unsigned L_SetDisplayMode(unsigned mask, unsigned values)
 int L_PaintDC(CDC* dc, const struct_LEAD_Bitmap* bitmap, const RECT* src, const RECT* srcClip,
               const RECT* dst, const RECT* dstClip, DWORD rop)
 {
-    if (!dc || !bitmap)
-        return ERROR_INV_PARAMETER;
-    if (!allocated(bitmap))
-        return ERROR_NO_BITMAP;
     Plan p;
-    QRect box;
-    if (!deviceBox(dc, &box))
-        return ERROR_INV_PARAMETER;
-    if (!makePlan(bitmap, src, srcClip, dst, dstClip, box, &p))
-        return SUCCESS; // nothing shows
+    const int planned = planPaint(dc, bitmap, src, srcClip, dst, dstClip, &p);
+    if (planned != SUCCESS)
+        return planned == 0 ? SUCCESS : planned; // 0: nothing shows
     Source part = shownPart(bitmap, p.srcPart);
     if (part.image.isNull())
         return ERROR_NO_MEMORY;
@@ -213,18 +212,16 @@ int L_PaintDC(CDC* dc, const struct_LEAD_Bitmap* bitmap, const RECT* src, const 
 int L_PaintDCMask(CDC* dc, const struct_LEAD_Bitmap* bitmap, const struct_LEAD_Bitmap* mask,
                   const RECT* src, const RECT* srcClip, const RECT* dst, const RECT* dstClip)
 {
-    if (!dc || !bitmap || !mask)
+    if (!mask)
         return ERROR_INV_PARAMETER;
-    if (!allocated(bitmap) || !allocated(mask))
+    if (!allocated(mask))
         return ERROR_NO_BITMAP;
-    if (mask->Width != bitmap->Width || mask->Height != bitmap->Height)
+    if (bitmap && (mask->Width != bitmap->Width || mask->Height != bitmap->Height))
         return ERROR_INV_PARAMETER;
     Plan p;
-    QRect box;
-    if (!deviceBox(dc, &box))
-        return ERROR_INV_PARAMETER;
-    if (!makePlan(bitmap, src, srcClip, dst, dstClip, box, &p))
-        return SUCCESS;
+    const int planned = planPaint(dc, bitmap, src, srcClip, dst, dstClip, &p);
+    if (planned != SUCCESS)
+        return planned == 0 ? SUCCESS : planned;
     const QImage part = shownPart(bitmap, p.srcPart).copy(), maskPart = shownPart(mask, p.srcPart).copy();
     if (part.isNull() || maskPart.isNull())
         return ERROR_NO_MEMORY;

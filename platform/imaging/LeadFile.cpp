@@ -68,6 +68,12 @@ int depthOf(QImage::Format f)
     }
 }
 
+// Row bytes as the kit counts them: the depth's bits, padded to 4 bytes.
+std::int64_t memorySize(int width, int height, int bitsPerPixel)
+{
+    return ((std::int64_t(width) * bitsPerPixel + 31) / 32) * 4 * height;
+}
+
 int dpi(int dotsPerMeter) { return dotsPerMeter > 0 ? int(dotsPerMeter * 0.0254 + 0.5) : 0; }
 
 void prepareReader(QImageReader* reader)
@@ -189,8 +195,7 @@ int infoAny(const QByteArray& data, const QString& suffix, FILEINFO* info)
     }
     if (result != SUCCESS)
         return result;
-    const std::int64_t stride = ((std::int64_t(info->Width) * info->BitsPerPixel + 31) / 32) * 4;
-    info->SizeMem = stride * info->Height;
+    info->SizeMem = memorySize(info->Width, info->Height, info->BitsPerPixel);
     return SUCCESS;
 }
 
@@ -231,7 +236,7 @@ int loadBytes(const QByteArray& data, const QString& suffix, struct_LEAD_Bitmap*
         return result;
     if (info) {
         *info = FILEINFO{format, loaded.Width, loaded.Height, loaded.BitsPerPixel, data.size(),
-                         std::int64_t(loaded.BytesPerLine) * loaded.Height, loaded.XResolution,
+                         memorySize(loaded.Width, loaded.Height, loaded.BitsPerPixel), loaded.XResolution,
                          loaded.YResolution};
     }
     *bitmap = std::move(loaded);

@@ -20,6 +20,18 @@ void initialise()
     MagickLib::SetMagickResourceLimit(MagickLib::MemoryResource, limits.maxBytes);
 }
 
+// Reads the header only (ping) or the whole picture.
+void decode(Magick::Image* image, const QByteArray& data, const char* magick, bool ping)
+{
+    Magick::Blob blob(data.constData(), size_t(data.size()));
+    image->quiet(true); // warnings are not failures
+    image->magick(magick);
+    if (ping)
+        image->ping(blob);
+    else
+        image->read(blob);
+}
+
 } // namespace
 
 namespace lead_detail {
@@ -28,15 +40,12 @@ int magickPing(const QByteArray& data, const char* magick, int* width, int* heig
 {
     initialise();
     try {
-        Magick::Blob blob(data.constData(), size_t(data.size()));
         Magick::Image image;
-        image.quiet(true);
-        image.magick(magick);
-        image.ping(blob);
+        decode(&image, data, magick, true);
         *width = int(image.columns());
         *height = int(image.rows());
         *bitsPerPixel = image.matte() ? 32 : image.classType() == Magick::PseudoClass ? 8 : 24;
-        return checkSize(image.columns(), image.rows(), 32) == SUCCESS ? SUCCESS : ERROR_IMAGE_TOO_LARGE;
+        return checkSize(std::int64_t(image.columns()), std::int64_t(image.rows()), 32);
     } catch (const std::exception&) {
         return ERROR_FILE_FORMAT;
     }
@@ -52,11 +61,8 @@ int magickRead(const QByteArray& data, const char* magick, struct_LEAD_Bitmap* b
     if (pixels.isNull())
         return result;
     try {
-        Magick::Blob blob(data.constData(), size_t(data.size()));
         Magick::Image image;
-        image.quiet(true);
-        image.magick(magick);
-        image.read(blob);
+        decode(&image, data, magick, false);
         if (int(image.columns()) != width || int(image.rows()) != height)
             return ERROR_FILE_FORMAT;
         // ARGB32 rows are exactly 4 x width bytes: one block for the whole picture.
