@@ -83,7 +83,7 @@ CProfileStore::Sections CProfileStore::Read(const QString& file)
 {
     Sections sections;
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
         return sections;
     const QString text = QString::fromUtf8(f.readAll());
     Section* current = nullptr;
@@ -210,8 +210,20 @@ BOOL CProfileStore::Set(LPCTSTR section, LPCTSTR entry, const QString* value)
     return Save();
 }
 
-bool CProfileStore::Save() const
+CProfileStore::Batch::~Batch()
 {
+    if (--m_store.m_batchDepth == 0 && m_store.m_dirty) {
+        m_store.m_dirty = false;
+        m_store.Save();
+    }
+}
+
+bool CProfileStore::Save()
+{
+    if (m_batchDepth > 0) {
+        m_dirty = true;
+        return true;
+    }
     QDir().mkpath(QFileInfo(m_userFile).absolutePath());
     QString text;
     for (const Section& s : m_user) {

@@ -30,6 +30,20 @@ public:
 
     const QString& UserFile() const { return m_userFile; }
 
+    // While a batch lives, writes change the profile in memory and the file
+    // is replaced once, when the outermost batch ends: saving every setting
+    // at exit costs one file write instead of one per key.
+    class Batch {
+    public:
+        explicit Batch(CProfileStore& store) : m_store(store) { ++m_store.m_batchDepth; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        CProfileStore& m_store;
+    };
+
     // $XDG_CONFIG_HOME/<company>/<application>.ini
     static QString UserProfilePath(const QString& company, const QString& application);
 
@@ -47,9 +61,11 @@ private:
     static Sections Read(const QString& file);
     static const QString* Find(const Sections& sections, LPCTSTR section, LPCTSTR entry);
     BOOL Set(LPCTSTR section, LPCTSTR entry, const QString* value);
-    bool Save() const;
+    bool Save();
 
     QString m_userFile;
     Sections m_user;
+    int m_batchDepth = 0;
+    bool m_dirty = false;
     Sections m_machine;
 };

@@ -19,6 +19,10 @@ CWinApp::~CWinApp()
 
 void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
 {
+    // Resolved here, not in the constructor: a global application object is
+    // built before the string table can be read.
+    if (m_pszAppName.IsEmpty())
+        m_pszAppName.LoadString(AFX_IDS_APP_TITLE);
     m_pszRegistryKey = lpszRegistryKey;
     m_profile = CProfileStore(
         CProfileStore::UserProfilePath(m_pszRegistryKey.ToQString(), m_pszAppName.ToQString()),

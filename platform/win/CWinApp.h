@@ -7,6 +7,9 @@
 
 #include <memory>
 
+// The application's title in the string table: its name when none is given.
+constexpr UINT AFX_IDS_APP_TITLE = 57344;
+
 class CWinApp {
 public:
     explicit CWinApp(LPCTSTR lpszAppName = nullptr);
@@ -14,7 +17,8 @@ public:
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
-    // Opens $XDG_CONFIG_HOME/<key>/<application name>.ini.
+    // Opens $XDG_CONFIG_HOME/<key>/<application name>.ini; an application
+    // constructed without a name takes AFX_IDS_APP_TITLE's text here.
     void SetRegistryKey(LPCTSTR lpszRegistryKey);
     // The read-only INI holding the machine-wide values.
     void SetMachineProfile(const QString& file);

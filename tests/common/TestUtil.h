@@ -18,3 +18,56 @@ private:
 };
 
 } // namespace pavo_test
+
+#include <QDir>
+#include <QFile>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace pavo_test {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        setenv(name, value.toUtf8().constData(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old)
+            setenv(m_name.c_str(), m_old->c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
+// Private XDG folders below root for the life of the object: config/ and
+// data/, and the user folders (documents, pictures) named in
+// config/user-dirs.dirs. The user folders are not created.
+class ScopedXdgHome {
+public:
+    ScopedXdgHome(const QString& root, const QString& documents, const QString& pictures)
+        : m_config("XDG_CONFIG_HOME", root + "/config"), m_data("XDG_DATA_HOME", root + "/data")
+    {
+        QDir().mkpath(root + "/config");
+        QFile dirs(root + "/config/user-dirs.dirs");
+        if (dirs.open(QIODevice::WriteOnly))
+            dirs.write(("XDG_DOCUMENTS_DIR=\"" + documents + "\"\nXDG_PICTURES_DIR=\"" + pictures + "\"\n").toUtf8());
+    }
+
+private:
+    ScopedEnv m_config;
+    ScopedEnv m_data;
+};
+
+} // namespace pavo_test

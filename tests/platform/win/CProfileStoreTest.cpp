@@ -116,3 +116,23 @@ TEST(CWinApp, RegistryKeyChoosesTheProfileFile)
     EXPECT_TRUE(app.WriteProfileInt("Defaults", "Delay", 10));
     EXPECT_EQ(CProfileStore(app.Profile().UserFile()).GetProfileInt("Defaults", "Delay", 5), 10u);
 }
+
+TEST(CProfileStore, BatchWritesTheFileOnceAtTheEnd)
+{
+    pavo_test::ScratchDir dir;
+    const QString file = dir.file("p.ini");
+    CProfileStore p(file);
+    {
+        const CProfileStore::Batch outer(p);
+        {
+            const CProfileStore::Batch inner(p);
+            EXPECT_TRUE(p.WriteProfileInt("Defaults", "NbPages", 4));
+        }
+        EXPECT_TRUE(p.WriteProfileString("Defaults", "QVSPath", "/d/"));
+        EXPECT_EQ(p.GetProfileInt("Defaults", "NbPages", 8), 4u); // visible at once
+        EXPECT_FALSE(QFile::exists(file));
+    }
+    const CProfileStore reread(file);
+    EXPECT_EQ(reread.GetProfileInt("Defaults", "NbPages", 8), 4u);
+    EXPECT_EQ(reread.GetProfileString("Defaults", "QVSPath"), CString("/d/"));
+}

@@ -1,0 +1,14 @@
+#include "app/CTavixApp.h"
+
+CTavixApp::CTavixApp() : CWinApp(nullptr) {}
+
+CTavixApp::~CTavixApp() = default;
+
+void CTavixApp::GetFontEntry(CString& face, BYTE& charSet, int index) const
+{
+    const FontList::Entry& entry = m_fontList.GetAt(index);
+    face = entry.face;
+    charSet = entry.charSet;
+}
+
+CTavixApp* GetTavixApp() { return dynamic_cast<CTavixApp*>(AfxGetApp()); }
