@@ -4,5 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 dir="${PAVO_BUILD_DIR:-build}"
+# Paths relative to the checkout let ccache reuse objects across clones.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${PAVO_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
 cmake --build "$dir" --parallel "$(nproc)"
