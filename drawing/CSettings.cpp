@@ -1,5 +1,6 @@
 #include "drawing/CSettings.h"
 
+#include "document/CGzipFile.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
@@ -254,7 +255,7 @@ void CSettings::Serialize(CArchive& ar, int version)
 }
 
 // A DWORD byte count and the texture as a PNG file image; 0 without a
-// texture.
+// texture. The PNG is already compressed: a gzip file stores it as it is.
 void CSettings::WriteTexture(CArchive& ar) const
 {
     QByteArray png;
@@ -263,8 +264,21 @@ void CSettings::WriteTexture(CArchive& ar) const
         ar << DWORD(0);
         return;
     }
+    ar.Flush();
+    CGzipFile* pGzip = nullptr;
+    if (CFile* pFile = ar.GetFile(); pFile && pFile->IsKindOf(RUNTIME_CLASS(CGzipFile)))
+        pGzip = static_cast<CGzipFile*>(pFile);
+    if (pGzip) {
+        pGzip->Flush();
+        pGzip->SetParams(0, 0);
+    }
     ar << DWORD(png.size());
     ar.Write(png.constData(), UINT(png.size()));
+    if (pGzip) {
+        ar.Flush();
+        pGzip->Flush();
+        pGzip->SetParams(-1, 0);
+    }
 }
 
 // The count is checked against a fixed maximum, and the bytes are read in

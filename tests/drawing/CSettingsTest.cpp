@@ -1,8 +1,11 @@
 #include "drawing/CSettings.h"
 
+#include "document/CGzipFile.h"
 #include "platform/imaging/LeadFile.h"
+#include "tests/common/TestUtil.h"
 #include "tests/drawing/ArchiveBytes.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -279,6 +282,50 @@ TEST(CSettings, TextureFillBytesWithAndWithoutTexture)
     EXPECT_EQ(back.m_pTexture->Height, 3);
     EXPECT_EQ(L_GetPixelColor(back.m_pTexture, 0, 0), RGB(10, 200, 30));
     EXPECT_EQ(L_GetPixelColor(back.m_pTexture, 2, 3), RGB(1, 2, 3));
+}
+
+// In a gzip file the PNG bytes are stored as they are (level 0), and what
+// follows is compressed again.
+TEST(CSettings, TextureIsStoredUncompressedInAGzipFile)
+{
+    pavo_test::ScratchDir dir;
+    const CString path = CString::FromUtf8(dir.fileUtf8("texture.qvs"));
+    CSettings textured;
+    textured.m_fillKind = kFillTexture;
+    textured.m_pTexture = new struct_LEAD_Bitmap;
+    ASSERT_EQ(L_CreateBitmap(textured.m_pTexture, 64, 64, 24), SUCCESS);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            L_PutPixelColor(textured.m_pTexture, y, x, RGB(x * 4, y * 4, (x * y) & 0xFF));
+    const Bytes png = PngOf(textured.m_pTexture);
+    const std::vector<BYTE> zeros(65536, 0);
+    {
+        CGzipFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeReadWrite));
+        CArchive ar(&file, CArchive::store);
+        textured.Serialize(ar, 0);
+        ar.Write(zeros.data(), UINT(zeros.size()));
+        ar.Close();
+        file.Close();
+    }
+    QFile raw(dir.file("texture.qvs"));
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray onDisk = raw.readAll();
+    EXPECT_TRUE(onDisk.contains(QByteArray(reinterpret_cast<const char*>(png.data()),
+                                           qsizetype(png.size()))));
+    EXPECT_LT(onDisk.size(), qsizetype(png.size()) + 4096);
+
+    CGzipFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeRead));
+    CArchive ar(&file, CArchive::load);
+    CSettings back;
+    back.Serialize(ar, 10);
+    ASSERT_NE(back.m_pTexture, nullptr);
+    EXPECT_EQ(L_GetPixelColor(back.m_pTexture, 5, 7), RGB(28, 20, 35));
+    std::vector<BYTE> rest(zeros.size() + 1, 1);
+    EXPECT_EQ(ar.Read(rest.data(), UINT(rest.size())), zeros.size());
+    rest.pop_back();
+    EXPECT_EQ(rest, zeros);
 }
 
 TEST(CSettings, LoadsOfEveryVersion)
