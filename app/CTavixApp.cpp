@@ -12,3 +12,18 @@ void CTavixApp::GetFontEntry(CString& face, BYTE& charSet, int index) const
 }
 
 CTavixApp* GetTavixApp() { return dynamic_cast<CTavixApp*>(AfxGetApp()); }
+
+CTavixDoc* CTavixApp::GetActiveDocument() { return m_pActiveDocument; }
+CTavixView* CTavixApp::GetActiveTavixView() { return m_pActiveView; }
+
+CTavixView* GetActiveTavixView()
+{
+    CTavixApp* pApp = GetTavixApp();
+    return pApp ? pApp->GetActiveTavixView() : nullptr;
+}
+
+BOOL AppViewSuspended()
+{
+    CTavixApp* pApp = GetTavixApp();
+    return pApp && pApp->m_nViewSuspended != 0;
+}

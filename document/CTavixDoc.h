@@ -1,9 +1,22 @@
 #pragma once
-// CTavixDoc: the program's document. Only its undo base is here so far; the
-// pages and the rest come with the page model (ARCHITECTURE.md, stand-ins).
+// CTavixDoc: the program's document. So far its undo base and the fields
+// that page objects read and write (ARCHITECTURE.md, stand-ins).
 #include "document/CDocumentWithUndo.h"
+
+class CMergeDataSource;
+class CPage;
 
 class CTavixDoc : public CDocumentWithUndo {
 public:
     CTavixDoc() = default;
+
+    // Makes the page the current one.
+    void SetCurrentPage(CPage* pPage, int flag);
+
+    CPage* m_pCurrentPage = nullptr;  // not owned
+    int m_nLastObjectVersion = 0;     // schema of the last object read
+    int m_nNameReplacements = 0;      // counted by the objects' name replacement
+    CMergeDataSource* m_pMergeSource = nullptr; // null without a data source
+    CString m_strMergeLink;           // the data source's file
+    int m_nFormatLevel = 0;           // of the save in progress; 3 is the 3.x format
 };

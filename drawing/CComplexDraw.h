@@ -180,6 +180,8 @@ public:
     virtual BOOL HoldPageText(int pageIndex);
 
     // -- Not virtual. --
+    // The object as a composite, or null when it is none.
+    static CComplexDraw* AsComplex(CDraw* pObject);
     int GetComplexType() const { return m_nComplexType; }
     void SetComplexType(int type) { m_nComplexType = type; }
     int GetWrappingChildCount() const { return m_nWrappingChildren; }
@@ -198,16 +200,34 @@ protected:
     };
     using RecordList = CList<ChildRecord>;
 
-    static ChildRecord& Record(POSITION pos);
-    // The first record from pos on (toward the tail, or the head) that
-    // holds what `has` asks for.
-    template <class Has>
-    POSITION Seek(POSITION pos, bool forward, Has has) const;
+    enum class Part { Child, Offset, Untransformed };
+
+    ChildRecord& Record(POSITION pos) { return m_records.GetAt(pos); } // null throws
+    // The first record from pos on (toward the tail, or toward the head)
+    // that holds the part.
+    POSITION Seek(POSITION pos, bool forward, Part part) const;
+    // Returns the record at *pPos and moves *pPos to the next one holding
+    // the part.
+    ChildRecord& Step(POSITION* pPos, bool forward, Part part);
+    // The head (or tail) record holding the part, also stored in *pPos.
+    POSITION End(POSITION* pPos, bool head, Part part) const;
     POSITION FindRecord(const CDraw* pChild) const;
     POSITION NewRecord(bool atHead, const CPoint& pt, bool untransformed, bool current);
     void DropIfEmpty(POSITION pos);
     void AddChild(bool atHead, int x, int y, CDraw* pChild);
     void CountWrapping(CDraw* pChild, int delta);
+    template <class Fn>
+    void ForEachChild(Fn fn);
+    template <class Pred>
+    BOOL AnyChild(Pred pred);
+    template <class Pred>
+    BOOL AllChildren(Pred pred);
+    template <class Fn>
+    BOOL OrOverComplexChildren(Fn fn);
+    // The fields of one attribute group, from the incoming record.
+    void ApplyOwnGroup(const CSettings& in, int group);
+    // A removed child must not stay the one reshaping works on.
+    void ForgetReshapeChild(const CDraw* pChild);
 
     RecordList m_records;
     int m_nChildCount = 0;

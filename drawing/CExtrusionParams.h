@@ -9,7 +9,13 @@ public:
         : dx(dx_), dy(dy_), scale(scale_), fixedPoint(fixedPoint_), type(type_)
     {
     }
-    CExtrusionParams(const CExtrusionParams& other) : CObject() { Set(other); }
+    // Field by field: Set takes its record by value, so it cannot serve the
+    // copy constructor.
+    CExtrusionParams(const CExtrusionParams& other)
+        : CObject(), dx(other.dx), dy(other.dy), scale(other.scale), fixedPoint(other.fixedPoint),
+          type(other.type)
+    {
+    }
     CExtrusionParams& operator=(const CExtrusionParams& other)
     {
         Set(other);

@@ -1,12 +1,26 @@
 #include "undo/CUndoServices.h"
 
+#include "app/CTavixApp.h"
+
 namespace {
 
+// The batch-update flag is the application's; without an application object
+// (tests of the stack alone) the set keeps its own.
 class CBuiltInUndoServices : public CUndoServices {
 public:
     int GetUndoDepth() const override { return 200; }
-    int GetBatchUpdate() const override { return m_nBatchUpdate; }
-    void SetBatchUpdate(int nValue) override { m_nBatchUpdate = nValue; }
+    int GetBatchUpdate() const override
+    {
+        const CTavixApp* pApp = GetTavixApp();
+        return pApp ? pApp->m_nBatchUpdate : m_nBatchUpdate;
+    }
+    void SetBatchUpdate(int nValue) override
+    {
+        if (CTavixApp* pApp = GetTavixApp())
+            pApp->m_nBatchUpdate = nValue;
+        else
+            m_nBatchUpdate = nValue;
+    }
     void RefreshCurrentView(CTavixDoc*) override {}
 
 private:

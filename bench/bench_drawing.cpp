@@ -1,0 +1,81 @@
+// Hit tests through nested composites: the view asks on every mouse move,
+// so a call must stay well under a frame and allocate nothing.
+#include "drawing/CComplexDraw.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+// A leaf hit on its plain rectangle.
+class Leaf : public CSimpleDraw {
+public:
+    explicit Leaf(CRect rc) { m_rect = rc; }
+    CDraw* HitTestAt(int x, int y, int xOrigin, int yOrigin, int) override
+    {
+        return GetLockLevel() < 2 && m_rect.PtInRect(CPoint(x - xOrigin, y - yOrigin)) ? this : nullptr;
+    }
+};
+
+void Add(CComplexDraw* parent, CDraw* child, int x, int y)
+{
+    const POINT pt{x, y};
+    parent->AddOffsetsTail(&pt);
+    parent->AddChildTail(x, y, child);
+    child->SetParent(parent);
+}
+
+// 10 groups of 10 groups of 10 leaves: 1,000 leaves three levels down,
+// laid out on a 100 x 10 grid of 1 mm squares 2 mm apart.
+std::unique_ptr<CComplexDraw> BuildScene()
+{
+    auto root = std::make_unique<CComplexDraw>();
+    for (int i = 0; i < 10; ++i) {
+        auto* outer = new CComplexDraw;
+        for (int j = 0; j < 10; ++j) {
+            auto* inner = new CComplexDraw;
+            for (int k = 0; k < 10; ++k)
+                Add(inner, new Leaf(CRect(0, 0, 100000, 100000)), k * 200000, 0);
+            Add(outer, inner, 0, j * 200000);
+        }
+        Add(root.get(), outer, i * 2000000, 0);
+    }
+    return root;
+}
+
+void BM_HitTestAtNested(benchmark::State& state)
+{
+    const auto root = BuildScene();
+    // The last leaf of the list: every composite before it is visited. The
+    // second point lies in every group's rectangle but on no leaf.
+    const CPoint last(9 * 2000000 + 9 * 200000 + 50000, 9 * 200000 + 50000);
+    const CPoint between(9 * 2000000 + 8 * 200000 + 150000, 9 * 200000 + 50000);
+    const CPoint point = state.range(0) == 0 ? last : between;
+    const long before = g_allocations.load();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(root->HitTestAt(point.x, point.y, 0, 0, 0));
+    const long allocations = g_allocations.load() - before;
+    state.counters["allocations"] = double(allocations);
+    if (allocations != 0)
+        state.SkipWithError("HitTestAt allocated memory");
+}
+BENCHMARK(BM_HitTestAtNested)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }

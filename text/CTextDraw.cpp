@@ -1,0 +1,10 @@
+#include "text/CTextDraw.h"
+
+IMPLEMENT_DYNAMIC(CTextDraw, CComplexDraw)
+
+int CTextDraw::GetTextKind() { return 1; }
+void CTextDraw::PlaceInView(int, int, int, int, double) {}
+void CTextDraw::PlaceInViewExtra(int, int) {}
+int CTextDraw::GetEditMode() { return m_nEditMode; }
+void CTextDraw::SetEditMode(int mode) { m_nEditMode = mode; }
+BOOL CTextDraw::IsTextEmpty() { return !IsTextRect() && GetChildCount() < 2; }

@@ -1,0 +1,32 @@
+#pragma once
+// CTavixView: the view that shows one page of a document. What the page
+// objects read of it: the zoom, the scroll origin and the page shown; and
+// the one way they repaint themselves, InvalidateDocRect.
+#include "platform/afx/CRect.h"
+#include "platform/win/CView.h"
+
+class CPage;
+
+class CTavixView : public CView {
+    DECLARE_DYNAMIC(CTavixView)
+
+public:
+    CTavixView() = default;
+
+    CPage* GetCurrentPage() const { return m_pCurrentPage; }
+
+    // Repaints a rectangle in document units: moved by minus the scroll
+    // origin and converted at the zoom; margin 1 adds 10 pixels a side;
+    // unless margin is -1 it then grows by a tenth of its size (rounded)
+    // plus one pixel a side. The background is erased; bUpdateNow repaints
+    // at once.
+    virtual void InvalidateDocRect(RECT rc, BOOL bUpdateNow, int margin);
+
+    double m_zoom = 1.0;   // pixels per 1/100 mm
+    CPoint m_scrollOrigin; // document units
+    CPage* m_pCurrentPage = nullptr;
+
+protected:
+    // Invalidates a device area of the view's window.
+    virtual void InvalidateDeviceRect(const CRect& rc, BOOL bUpdateNow);
+};
