@@ -199,11 +199,11 @@ int CComplexDraw::HitTestSelect(int x, int y, CDraw** ppFound, POINT* pOrigin, B
                 pChild->Deselect(o.x + r.current.x, o.y + r.current.y, TRUE);
             continue;
         case 1:
+            // The whole composite is picked: its own origin goes back.
             *ppFound = this;
-            if (bSelect) {
+            if (bSelect)
                 select(this, 1, o);
-                *pOrigin = o;
-            }
+            *pOrigin = o;
             hit = 1;
             break;
         case 2:

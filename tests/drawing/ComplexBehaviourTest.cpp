@@ -57,6 +57,15 @@ TEST(ComplexBehaviour, ClickSequencePicksTheGroupThenAMember)
     EXPECT_EQ(t.b->IsSelected(), 0);
     EXPECT_EQ(t.g.IsSelected(), 2);
 
+    Group unselected;
+    AddHead(&unselected, new Shape(CRect(0, 0, 100, 100)), 500, 500);
+    POINT origin{10, 10}, childOffset{};
+    CDraw* found = nullptr;
+    EXPECT_EQ(unselected.HitTestSelect(550, 550, &found, &origin, FALSE, &childOffset, nullptr, 1.0, 0, 0), 1);
+    EXPECT_EQ(found, &unselected) << "without selecting";
+    EXPECT_EQ(CPoint(origin), CPoint(10, 10)) << "the group's own origin";
+    EXPECT_EQ(unselected.IsSelected(), 0);
+
     EXPECT_EQ(t.Click(150, 50), 0) << "between the members";
     EXPECT_EQ(t.g.IsSelected(), 0);
     EXPECT_EQ(t.a->IsSelected(), 0);
