@@ -3,12 +3,18 @@
 // that page objects read and write (ARCHITECTURE.md, stand-ins).
 #include "document/CDocumentWithUndo.h"
 
+class CArchive;
 class CMergeDataSource;
 class CPage;
 
 class CTavixDoc : public CDocumentWithUndo {
+    DECLARE_DYNAMIC(CTavixDoc)
+
 public:
     CTavixDoc() = default;
+
+    // The document that an archive reads or writes, or null.
+    static CTavixDoc* FromArchive(const CArchive& ar);
 
     // Makes the page the current one.
     void SetCurrentPage(CPage* pPage, int flag);

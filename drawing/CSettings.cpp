@@ -1,6 +1,8 @@
 #include "drawing/CSettings.h"
 
+#include "app/CTavixApp.h"
 #include "document/CGzipFile.h"
+#include "document/CTavixDoc.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
@@ -28,9 +30,11 @@ CString FileName(const CArchive& ar)
 
 // The format level of the document being saved when the application saves
 // in an older format, else 0.
-int OldFormatLevel(const CArchive& /*ar*/)
+int OldFormatLevel(const CArchive& ar)
 {
-    return 0;
+    const CTavixApp* pApp = GetTavixApp();
+    const CTavixDoc* pDoc = CTavixDoc::FromArchive(ar);
+    return pApp && pApp->m_bOldFormat && pDoc ? pDoc->m_nFormatLevel : 0;
 }
 
 // Old fill kinds 4, 5 and 6 became gradients (kind 7) in version 6.

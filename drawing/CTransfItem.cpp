@@ -1,5 +1,6 @@
 #include "drawing/CTransfItem.h"
 
+#include "document/CTavixDoc.h"
 #include "drawing/CTransformator.h"
 #include "graphictext/CTransfoSpes.h"
 #include "platform/afx/CArchive.h"
@@ -19,9 +20,10 @@ namespace {
 }
 
 // The format version of the object whose record is being read.
-int LoadedObjectVersion(CArchive& /*ar*/)
+int LoadedObjectVersion(const CArchive& ar)
 {
-    return 0;
+    const CTavixDoc* pDoc = CTavixDoc::FromArchive(ar);
+    return pDoc ? pDoc->m_nLastObjectVersion : 0;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "drawing/CSettings.h"
 
+#include "app/CTavixApp.h"
 #include "document/CGzipFile.h"
+#include "document/CTavixDoc.h"
 #include "platform/imaging/LeadFile.h"
 #include "tests/common/TestUtil.h"
 #include "tests/drawing/ArchiveBytes.h"
@@ -282,6 +284,47 @@ TEST(CSettings, TextureFillBytesWithAndWithoutTexture)
     EXPECT_EQ(back.m_pTexture->Height, 3);
     EXPECT_EQ(L_GetPixelColor(back.m_pTexture, 0, 0), RGB(10, 200, 30));
     EXPECT_EQ(L_GetPixelColor(back.m_pTexture, 2, 3), RGB(1, 2, 3));
+}
+
+// Saving for the 3.x format: no textures (kind 9 becomes solid), no
+// opacities. Such a record loads back with versions 6 to 8.
+TEST(CSettings, OldFormatRecord)
+{
+    CTavixApp app;
+    CTavixDoc doc;
+    CSettings s;
+    s.m_fillKind = kFillTexture;
+    s.m_fillOpacity = 10;
+    s.m_pTexture = NewTexture(RGB(5, 5, 5));
+    const auto store = [&] {
+        return pavo_test::Store([&](CArchive& ar) {
+            ar.m_pDocument = &doc;
+            s.Serialize(ar, 0);
+        });
+    };
+    const Bytes old = Rec()
+                          .dw(0).dw(0).dw(0).dw(0).dw(0).dw(0)
+                          .dw(0x02000000).dw(0x02000000).dw(0x02000000)
+                          .dw(2).dw(0).dw(0).dw(0).dw(100).dw(13)
+                          .l(0).l(0)
+                          .bytes;
+    app.m_bOldFormat = TRUE;
+    doc.m_nFormatLevel = 3;
+    EXPECT_EQ(store(), old);
+
+    size_t left = 1;
+    const CSettings back = LoadSettings(old, 7, &left);
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(back.m_fillKind, kFillSolid);
+    EXPECT_EQ(back.m_fillOpacity, 255);
+    EXPECT_EQ(back.m_secondOpacity, 255);
+
+    // The current format, by the flag or by the level.
+    doc.m_nFormatLevel = 2;
+    EXPECT_GT(store().size(), old.size() + 8);
+    app.m_bOldFormat = FALSE;
+    doc.m_nFormatLevel = 3;
+    EXPECT_GT(store().size(), old.size() + 8);
 }
 
 // In a gzip file the PNG bytes are stored as they are (level 0), and what

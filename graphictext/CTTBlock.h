@@ -1,0 +1,21 @@
+#pragma once
+// CTTBlock: a block of graphic text, the composite (complex type 2) whose
+// characters may follow a deformation. What the transformation list asks of
+// it so far.
+#include "drawing/CComplexDraw.h"
+
+class CTransfoSpes;
+
+class CTTBlock : public CComplexDraw {
+    DECLARE_DYNAMIC(CTTBlock)
+
+public:
+    CTTBlock();
+    ~CTTBlock() override;
+
+    // Puts the characters back on their undeformed outlines, deletes the
+    // block's deformation and lays the block out again.
+    void RemoveDeformation();
+
+    CTransfoSpes* m_pDeformation = nullptr; // owned
+};
