@@ -4,11 +4,16 @@
 
 namespace {
 
-// The batch-update flag is the application's; without an application object
-// (tests of the stack alone) the set keeps its own.
+// The undo depth and the batch-update flag are the application's; without an
+// application object (tests of the stack alone) it keeps 200 tasks and a flag
+// of its own.
 class CBuiltInUndoServices : public CUndoServices {
 public:
-    int GetUndoDepth() const override { return 200; }
+    int GetUndoDepth() const override
+    {
+        const CTavixApp* pApp = GetTavixApp();
+        return pApp ? pApp->m_defaults.m_undoDepth : 200;
+    }
     int GetBatchUpdate() const override
     {
         const CTavixApp* pApp = GetTavixApp();

@@ -3,8 +3,10 @@
 // the view: the number of tasks a document keeps, the application's
 // batch-update flag, and a complete refresh of the view that shows a
 // document's current page. The application installs its implementation at
-// start-up; tests install recording ones. Until then a built-in set uses
-// the application object's flag, keeps 200 tasks and has no view to refresh.
+// start-up; tests install recording ones. Until then a built-in set takes
+// the depth from the application's settings and uses its batch-update flag
+// (without an application: 200 tasks and a flag of its own), and has no view
+// to refresh.
 #include "platform/afx/AfxTypes.h"
 
 class CTavixDoc;

@@ -30,6 +30,7 @@ constexpr UINT AFX_IDP_ARCH_NONE = 61856;    // + CArchiveException cause
 constexpr UINT AFX_IDS_MEMORY_EXCEPTION = 61888;
 constexpr UINT AFX_IDS_NOT_SUPPORTED_EXCEPTION = 61889;
 constexpr UINT AFX_IDS_INVALID_ARG_EXCEPTION = 61890;
+constexpr UINT AFX_IDS_UNEXPECTED_EXCEPTION = 61891; // an error with no message of its own
 
 namespace StringTable {
 

@@ -1,5 +1,8 @@
 #include "undo/CTaskStack.h"
 
+#include "app/CTavixApp.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/AfxReportException.h"
 #include "tests/undo/RecordingTask.h"
 
 #include <gtest/gtest.h>
@@ -219,4 +222,33 @@ TEST_F(TaskStack, AFailingUndoKeepsTheTaskDone)
     EXPECT_EQ(m_stack.GetDoneCount(), 1);
     EXPECT_EQ(UndoName(), "A");
     EXPECT_TRUE(m_doc.IsModified()); // partly reverted
+}
+
+TEST_F(TaskStack, ACommandReportsAFailingTaskInAMessageBox)
+{
+    AddTasks({"A"});
+    CMessageBoxScript script;
+    auto* pTask = Task("X");
+    pTask->m_bThrowOnDo = true;
+    try {
+        m_stack.AddTask(pTask);
+    } catch (...) {
+        AfxReportCurrentException();
+    }
+    ASSERT_EQ(script.Count(), 1);
+    EXPECT_EQ(script.Boxes()[0].text, CString::FromUtf8("Disque plein lors de l'accès à x.qvs."));
+    EXPECT_EQ(m_stack.GetCount(), 1);
+    EXPECT_EQ(UndoName(), "A");
+}
+
+TEST(UndoDepth, ComesFromTheApplicationSettings)
+{
+    CTavixApp app;
+    app.m_defaults.m_undoDepth = 2;
+    Log log;
+    CTavixDoc doc;
+    for (const char* name : {"A", "B", "C"})
+        doc.m_taskStack.AddTask(new undo_test::CRecordingTask(log, name));
+    EXPECT_EQ(log, Log({"Do A", "Do B", "Do C", "~A"}));
+    EXPECT_EQ(doc.m_taskStack.GetDoneCount(), 2);
 }
