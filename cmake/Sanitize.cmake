@@ -15,7 +15,7 @@ if(PAVO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# A libFuzzer program: only in the sanitizer build.
+# A libFuzzer program (sources, then libraries): only in the sanitizer build.
 function(pavo_add_fuzz_target name source)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARGN})

@@ -48,9 +48,8 @@ int OpenUniqueTemp(const std::string& target, std::string& temp)
     return -1;
 }
 
-bool SyncPath(const std::string& path, int flags)
+bool SyncAndClose(int fd)
 {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -83,7 +82,17 @@ int SafeSave::CreateTemp()
     if (exists && ::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0)
         return -1;
     const int fd = OpenUniqueTemp(m_target, m_temp);
-    if (fd < 0 || !exists)
+    if (fd < 0)
+        return fd;
+    m_syncFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (m_syncFd < 0) {
+        const int saved = errno;
+        ::close(fd);
+        Discard();
+        errno = saved;
+        return -1;
+    }
+    if (!exists)
         return fd;
     // Owner first: changing it may clear the set-id bits that fchmod restores.
     if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
@@ -98,18 +107,24 @@ bool SafeSave::Commit()
         errno = ENOENT;
         return false;
     }
-    if (!SyncPath(m_temp, O_RDONLY) || ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+    const bool synced = SyncAndClose(m_syncFd);
+    m_syncFd = -1;
+    if (!synced || ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
         const int saved = errno;
         Discard();
         errno = saved;
         return false;
     }
     m_temp.clear();
-    return SyncPath(FolderOf(m_target), O_RDONLY | O_DIRECTORY);
+    return SyncAndClose(::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 void SafeSave::Discard()
 {
+    if (m_syncFd >= 0) {
+        ::close(m_syncFd);
+        m_syncFd = -1;
+    }
     if (!m_temp.empty()) {
         ::unlink(m_temp.c_str());
         m_temp.clear();

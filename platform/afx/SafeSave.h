@@ -20,9 +20,10 @@ public:
     // any new file gets. A target the user may not write is refused (EACCES).
     int CreateTemp();
 
-    // Syncs the temporary file (its descriptors must be closed by now),
-    // renames it over the target and syncs the folder. On failure returns
-    // false with errno set; the temporary file is gone then.
+    // Syncs the temporary file (everything written through the descriptor
+    // CreateTemp gave, which the caller has closed), renames it over the
+    // target and syncs the folder. On failure returns false with errno set;
+    // the temporary file is gone then.
     bool Commit();
 
     // Deletes the temporary file, if any; the target is left as it was.
@@ -34,4 +35,5 @@ public:
 private:
     std::string m_target; // symbolic links resolved, so the link itself stays
     std::string m_temp;   // empty when no temporary file exists
+    int m_syncFd = -1;    // our own descriptor of it, whatever its permission bits
 };

@@ -4,6 +4,7 @@
 // Inputs that begin with the gzip signature are read through CGzipMirrorFile,
 // as documents are; the others straight from memory.
 // Seeds: tests/data/platform/afx tests/data/document
+// Sources: document/CGzipFile.cpp document/CGzipMirrorFile.cpp
 #include "document/CGzipMirrorFile.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CArray.h"

@@ -57,6 +57,13 @@ TEST(SafeSave, CommitReplacesTheTargetAndKeepsItsPermissionBits)
     EXPECT_EQ(ReadAll(dir.file("doc.qvs")), "new content");
     EXPECT_EQ(ModeOf(target), mode_t(0640));
     EXPECT_EQ(Entries(dir), QStringList{"doc.qvs"});
+
+    // A file its owner may write but not read is synced all the same.
+    ::chmod(target.c_str(), 0200);
+    SafeSave writeOnly(target);
+    WriteAll(writeOnly.CreateTemp(), "write-only");
+    ASSERT_TRUE(writeOnly.Commit());
+    EXPECT_EQ(ModeOf(target), mode_t(0200));
 }
 
 TEST(SafeSave, DiscardAndDestructionLeaveTheOldFileAlone)
