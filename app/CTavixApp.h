@@ -7,6 +7,10 @@
 #include "app/VersionInfo.h"
 #include "platform/win/CWinApp.h"
 
+#include "platform/afx/CObject.h"
+
+#include <map>
+
 class CTavixDoc;
 class CTavixView;
 
@@ -37,6 +41,8 @@ public:
     int m_nBatchUpdate = 0;    // a composite task runs its sub-tasks: no repaint, no tracker
     int m_nViewSuspended = 0;  // 1 full-screen display, 2 address-book dialog: no invalidation
     BOOL m_bOldFormat = FALSE; // a document is being saved in an older format
+    // Format version of each page-object class in the document being read.
+    std::map<const CRuntimeClass*, WORD> m_versionCache;
     COLORREF m_crDefaultShadow = 0x20000FF; // of the default style: new lines and curves
     // What GetActiveDocument and GetActiveTavixView answer until the main
     // frame exists.

@@ -43,6 +43,7 @@ public:
     // -- The CDraw contract, composite forms, in slot order. Drawing, the
     // archive, copies and conversions override further slots in the files
     // of their features. --
+    void Serialize(CArchive& ar) override;
     BOOL IsOrContains(const CDraw* pObject) override;
     BOOL IsComplex() override;
     int* GetPolyCounts(int* counts, BOOL flag) override;
@@ -226,6 +227,12 @@ protected:
     BOOL OrOverComplexChildren(Fn fn);
     // The fields of one attribute group, from the incoming record.
     void ApplyOwnGroup(const CSettings& in, int group);
+    // The archive's composite part.
+    void StoreOwnPart(CArchive& ar);
+    void LoadOwnPart(CArchive& ar);
+    void LoadOldExtrusion(CArchive& ar);
+    void LoadLists(CArchive& ar);
+    void RepairAfterLoad();
     // A removed child must not stay the one reshaping works on.
     void ForgetReshapeChild(const CDraw* pChild);
 

@@ -41,7 +41,6 @@ CDraw::~CDraw()
 
 // -- Archive and diagnostics --
 
-void CDraw::Serialize(CArchive&) {}
 void CDraw::AssertValid() const {}
 void CDraw::Dump(CDumpContext&) const {}
 

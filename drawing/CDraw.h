@@ -273,9 +273,21 @@ public:
     // Sets the look-changed mark unless the view is suspended.
     void MarkLookChanged();
     int GetFormatVersion() const { return m_nFormatVersion; }
+    // Loading: takes the format version, once, from the version its class
+    // had in this load or else from the archive's schema (which the archive
+    // hands out with the first object of a class only).
+    void ReadVersion(CArchive& ar);
+    // The format level of the save in progress when it writes an older
+    // format (3 the 3.x format), else 0.
+    static int OldFormatLevel();
     CDraw* GetExtrusionObject() const { return m_pExtrusion; }
 
 protected:
+    // The archive's reading side (version gates) and the four style values
+    // of versions below 6.
+    void LoadPart(CArchive& ar);
+    void LoadOldStyle(CArchive& ar);
+
     CRect m_rect;
     int m_nSelected = 0;
     CDraw* m_pParent = nullptr; // not owned

@@ -37,8 +37,10 @@ int OldFormatLevel(const CArchive& ar)
     return pApp && pApp->m_bOldFormat && pDoc ? pDoc->m_nFormatLevel : 0;
 }
 
+} // namespace
+
 // Old fill kinds 4, 5 and 6 became gradients (kind 7) in version 6.
-void ConvertOldFill(int& kind, int& style)
+void CSettings::ConvertOldFill(int& kind, int& style)
 {
     if (kind == 4) {
         kind = kFillGradient;
@@ -58,8 +60,6 @@ void ConvertOldFill(int& kind, int& style)
         style = -3000;
     }
 }
-
-} // namespace
 
 CSettings::CSettings(const CSettings& other) : CObject()
 {

@@ -39,6 +39,8 @@ public:
     // version: the owner's format version when loading, ignored when storing.
     void Serialize(CArchive& ar, int version);
     void Serialize(CArchive& ar) override { Serialize(ar, 0); }
+    // Old fill kinds 4, 5 and 6 (before version 6) as the gradients they became.
+    static void ConvertOldFill(int& kind, int& style);
 
     int m_lineJoin = 0;  // 0 mitre, 1 round, 2 bevel
     int m_lineCap = 0;   // 0 flat, 1 square, 2 round

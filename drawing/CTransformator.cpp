@@ -113,9 +113,12 @@ CTransformator::CTransformator(const COperation& op)
     m_bNoSlant = IsSlant(op.m_kind) ? FALSE : TRUE;
 }
 
-CTransformator::CTransformator(const CTransformator& other) : CObject()
+// Field by field: Set takes its record by value, so it cannot serve here.
+CTransformator::CTransformator(const CTransformator& other)
+    : CObject(), m_bNoSlant(other.m_bNoSlant), m_center(other.m_center),
+      m_translation(other.m_translation), m_m11(other.m_m11), m_m12(other.m_m12),
+      m_m21(other.m_m21), m_m22(other.m_m22)
 {
-    Set(other);
 }
 
 CTransformator& CTransformator::operator=(const CTransformator& other)

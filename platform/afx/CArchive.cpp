@@ -325,6 +325,14 @@ void CArchive::WriteObject(const CObject* pOb)
     const_cast<CObject*>(pOb)->Serialize(*this);
 }
 
+void CArchive::WriteUnsharedObject(const CObject* pOb)
+{
+    WriteClass(pOb->GetRuntimeClass());
+    CheckMapCount();
+    ++m_nMapCount;
+    const_cast<CObject*>(pOb)->Serialize(*this);
+}
+
 const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema,
                                          DWORD* pObTag)
 {
@@ -433,6 +441,19 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     CObject* pOb = static_cast<CObject*>(const_cast<void*>(m_loadArray[obTag].ptr));
     if (pOb && pClassRefRequested && !pOb->IsKindOf(pClassRefRequested))
         Throw(CArchiveException::badClass);
+    return pOb;
+}
+
+CObject* CArchive::ReadUnsharedObject(const CRuntimeClass* pClassRefRequested)
+{
+    UINT schema = 0;
+    DWORD obTag = 0;
+    const CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &schema, &obTag);
+    if (!pClassRef)
+        Throw(CArchiveException::badIndex);
+    const size_t index = m_loadArray.size();
+    CObject* pOb = CreateAndRead(pClassRef, schema);
+    m_loadArray[index] = {LoadEntry::dead, 0, nullptr};
     return pOb;
 }
 

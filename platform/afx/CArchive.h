@@ -82,6 +82,14 @@ public:
     void WriteObject(const CObject* pOb);
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
     void WriteClass(const CRuntimeClass* pClassRef);
+    // An object that nothing refers to, such as a temporary: it is written
+    // as a new object and takes its index, but is never written as a
+    // reference, so a later temporary at the same address is not mistaken
+    // for it. Its reading counterpart refuses a reference, hands the object
+    // to the caller and strikes it from the map, so no later reference can
+    // reach it after the caller freed it.
+    void WriteUnsharedObject(const CObject* pOb);
+    CObject* ReadUnsharedObject(const CRuntimeClass* pClassRefRequested);
     // The class of the next object (null for an object tag, which goes to
     // *pObTag); *pSchema receives the stored schema.
     const CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr,

@@ -1,0 +1,160 @@
+// The page-object part of the document archive: format versions, the
+// current record, the older formats that still load and the reduced record
+// of the 3.x format.
+#include "drawing/CDraw.h"
+
+#include "app/CTavixApp.h"
+#include "document/CTavixDoc.h"
+#include "drawing/CClone.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
+
+namespace {
+
+// Writes a list of objects the way the framework's list archive does.
+template <class List> void WriteList(CArchive& ar, List& list)
+{
+    ar.WriteCount(DWORD(list.GetCount()));
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        ar.WriteObject(list.GetNext(pos));
+}
+
+// Reads such a list, each element of class T, appending to the list; an
+// element of another class raises the archive's bad-class error.
+template <class T, class List> void ReadList(CArchive& ar, List& list)
+{
+    const DWORD count = ar.ReadCount();
+    for (DWORD i = 0; i < count; ++i) {
+        T* pElement = nullptr;
+        ar >> pElement; // the typed read
+        if (!pElement)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        list.AddTail(pElement);
+    }
+}
+
+} // namespace
+
+int CDraw::OldFormatLevel()
+{
+    CTavixApp* pApp = GetTavixApp();
+    if (!pApp || !pApp->m_bOldFormat)
+        return 0;
+    CTavixDoc* pDoc = pApp->GetActiveDocument();
+    return pDoc ? pDoc->m_nFormatLevel : 0;
+}
+
+void CDraw::ReadVersion(CArchive& ar)
+{
+    if (!ar.IsLoading() || m_nFormatVersion != -1)
+        return;
+    CTavixApp* pApp = GetTavixApp();
+    const CRuntimeClass* pClass = GetRuntimeClass();
+    if (pApp) {
+        auto it = pApp->m_versionCache.find(pClass);
+        if (it != pApp->m_versionCache.end())
+            m_nFormatVersion = it->second;
+    }
+    if (m_nFormatVersion == -1) {
+        const UINT schema = ar.GetObjectSchema();
+        m_nFormatVersion = schema == UINT(-1) ? 0 : int(WORD(schema));
+        if (pApp)
+            pApp->m_versionCache[pClass] = WORD(m_nFormatVersion);
+    }
+    if (pApp) {
+        if (CTavixDoc* pDoc = pApp->GetActiveDocument())
+            pDoc->m_nLastObjectVersion = m_nFormatVersion;
+    }
+}
+
+void CDraw::Serialize(CArchive& ar)
+{
+    ReadVersion(ar);
+    if (ar.IsStoring()) {
+        // The 3.x format has no colour marks and no extrusion parameters.
+        const bool old3x = OldFormatLevel() > 2;
+        ar << LONG(m_rect.left) << LONG(m_rect.top) << LONG(m_rect.right) << LONG(m_rect.bottom);
+        ar << DWORD(m_nHandleMask) << DWORD(m_nCloneCount) << DWORD(m_nTransformed);
+        ar << m_strName;
+        ar << DWORD(m_nWrapMode) << DWORD(m_nWrapDistance) << DWORD(m_nWrapStyle);
+        ar << BYTE(m_nLockLevel);
+        if (!old3x)
+            ar << m_nColorMark;
+        m_settings.Serialize(ar, 0);
+        if (!old3x) {
+            ar << m_extrusion.dx << m_extrusion.dy << m_extrusion.scale;
+            ar << LONG(m_extrusion.fixedPoint) << LONG(m_extrusion.type);
+        }
+        WriteList(ar, m_transforms);
+        WriteList(ar, m_clones);
+        return;
+    }
+    LoadPart(ar);
+}
+
+// Reading, for every format version.
+void CDraw::LoadPart(CArchive& ar)
+{
+    const int v = m_nFormatVersion;
+    LONG l, t, r, b;
+    ar >> l >> t >> r >> b;
+    m_rect = CRect(l, t, r, b);
+    if (v < 6)
+        LoadOldStyle(ar);
+    DWORD handleMask, cloneCount;
+    ar >> handleMask >> cloneCount;
+    if (v >= 1) {
+        DWORD transformed;
+        ar >> transformed;
+        m_nTransformed = int(transformed);
+    }
+    TextWrap wrap;
+    BYTE lockLevel = 0;
+    if (v >= 4) {
+        ar >> m_strName;
+        if (v >= 6) {
+            DWORD mode, distance, style;
+            ar >> mode >> distance >> style >> lockLevel;
+            wrap = TextWrap{int(mode), int(style), int(distance)};
+            if (v >= 8)
+                ar >> m_nColorMark;
+            m_settings.Serialize(ar, v);
+            if (v >= 9) {
+                LONG fixedPoint, type;
+                ar >> m_extrusion.dx >> m_extrusion.dy >> m_extrusion.scale >> fixedPoint >> type;
+                m_extrusion.fixedPoint = fixedPoint;
+                m_extrusion.type = type;
+            }
+        }
+    }
+    m_nWrapMode = wrap.mode;
+    m_nWrapDistance = wrap.distance;
+    m_nWrapStyle = wrap.style;
+    m_nLockLevel = lockLevel;
+    m_nHandleMask = int(handleMask);
+    m_nCloneCount = int(cloneCount);
+    ReadList<CTransfItem>(ar, m_transforms);
+    ReadList<CClone>(ar, m_clones);
+    for (POSITION pos = m_clones.GetHeadPosition(); pos;)
+        m_clones.GetNext(pos)->SetSource(this);
+}
+
+// Before version 6 the part held four style values in place of the record.
+void CDraw::LoadOldStyle(CArchive& ar)
+{
+    DWORD fill, second, oldKind, style;
+    ar >> fill >> second >> oldKind >> style;
+    m_settings.m_fillColor = fill;
+    m_settings.m_secondColor = second;
+    m_settings.m_fillStyle = int(style);
+    if (oldKind <= 6) {
+        int kind = int(oldKind);
+        int fillStyle = int(style);
+        CSettings::ConvertOldFill(kind, fillStyle);
+        m_settings.m_fillKind = kind;
+        m_settings.m_fillStyle = fillStyle;
+    }
+    m_settings.m_fillParam = 80;
+    m_settings.m_gradientPoint = CPoint(int((LONGLONG(m_rect.left) + m_rect.right) / 2),
+                                        int((LONGLONG(m_rect.top) + m_rect.bottom) / 2));
+}

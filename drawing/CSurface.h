@@ -1,0 +1,86 @@
+#pragma once
+// CSurface: a set of integer polygons in document units (a poly-polygon)
+// painted with its own style record. Lines and curves keep one as their
+// fill outline; thick strokes, arrow bodies, extrusion faces and glyph
+// outlines are surfaces too. The owner is both parent and user value.
+#include "drawing/CDraw.h"
+
+#include <vector>
+
+class CSurface : public CSimpleDraw {
+    DECLARE_SERIAL(CSurface)
+
+public:
+    // Layout modes.
+    enum : int {
+        kLayoutFaces = 0,    // never closed; painted face by face
+        kLayoutPolygons = 1, // each polygon closed on itself
+        kLayoutFramed = 2,   // as 1; the last five points are a frame painted last
+    };
+
+    CSurface() = default;
+
+    // -- The CDraw contract, in slot order. --
+    void Serialize(CArchive& ar) override;
+    int* GetPolyCounts(int* counts, BOOL flag) override;
+    int GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const POINT* offset,
+                      int value) override;
+    void RecalcBounds(int dx, int dy, int mode) override;
+    int HitTestSelect(int x, int y, CDraw** ppFound, POINT* pOrigin, BOOL bSelect,
+                      POINT* pChildOffset, CDC* pDC, double zoom, int xOrigin,
+                      int yOrigin) override;
+    CDraw* HitTestAt(int x, int y, int xOrigin, int yOrigin, int value) override;
+    CDraw* Clone() override;
+    void SetParent(CDraw* pParent) override;
+    void ApplySettings(CSettings settings, int group, BOOL bToChildren) override;
+
+    // -- Operations that surfaces add, in slot order. --
+    // Draws with the style record in place of the surface's own.
+    virtual int DrawWithStyle(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
+                              RECT clip, UINT mode, COLORREF color, INT_PTR flag,
+                              CSettings* pStyle, int perPixelBackground);
+    // Maps the current points only; callers recompute the bounds.
+    virtual void TransformOutline(const COperation& op, BOOL bAboutCentre, BOOL unused);
+
+    // -- Not virtual. --
+    // orientation -1 computes each polygon's winding.
+    void BuildPolygons(const POINT* points, const int* counts, int polygonCount,
+                       const CSettings* pStyle, int layoutMode, int orientation);
+    // The new polygons are never closed.
+    void AppendPolygons(const POINT* points, const int* counts, int polygonCount, int orientation);
+    // Current points and counts in document units, a single polygon closed.
+    void GetOutlinePoints(POINT* points, int* counts) const;
+    // Even-odd over all polygons, each closed on itself.
+    BOOL ContainsPoint(int x, int y) const;
+    // 1 counter-clockwise on the page, 0 clockwise or too small to tell.
+    static int Winding(const POINT* points, int count);
+
+    int GetPolygonCount() const { return m_nPolygons; }
+    int GetTotalPoints() const { return m_nTotal; }
+    int GetLayoutMode() const { return m_nLayout; }
+    const std::vector<CPoint>& GivenPoints() const { return m_given; }
+    const std::vector<CPoint>& Points() const { return m_points; }
+    const std::vector<int>& Counts() const { return m_counts; }
+    const std::vector<int>& Orientations() const { return m_orientation; }
+    const std::vector<int>& Seams() const { return m_seams; }
+
+protected:
+    void AddPolygons(const POINT* points, const int* counts, int polygonCount, int orientation,
+                     bool close);
+    void LoadRecord(CArchive& ar);
+
+    std::vector<CPoint> m_given;  // as given: stored and copied only
+    std::vector<CPoint> m_points; // drawn, measured, hit-tested, transformed
+    std::vector<int> m_counts;
+    int m_nPolygons = 0;
+    int m_nTotal = 0;
+    int m_nLayout = kLayoutFaces;
+    std::vector<int> m_orientation; // not archived
+    std::vector<int> m_seams;       // not archived; 0 draws the face's side edges over
+    // Valid while one polygon is painted.
+    CDC* m_pDC = nullptr;
+    COLORREF m_crEdge = 0;
+    COLORREF m_crBackground = 0;
+    CSettings* m_pStyle = nullptr; // not owned; set by DrawWithStyle
+    int m_nPerPixelBackground = 1;
+};
