@@ -75,8 +75,7 @@ TEST(CProfileStore, DamagedFileReadsWhatItCan)
     const QString file = dir.file("p.ini");
     WriteFile(file, QByteArray("orphan=1\n[Defaults\nNbPages=12\n\xff\xfe garbage\n[Defaults]\n"
                                "=novalue\nTextSize=abc\nDelay= 7 \nBig=99999999999\nBin=hex:0g\n"
-                               "; comment=3\n[Defaults]\nDelay=9\r\n",
-                               150));
+                               "; comment=3\n[Defaults]\nDelay=9\r\n"));
     CProfileStore p(file);
     EXPECT_EQ(p.GetProfileInt("Defaults", "NbPages", 8), 8u);     // in a broken section header
     EXPECT_EQ(p.GetProfileInt("Defaults", "TextSize", 11), 11u);  // not a number
