@@ -16,11 +16,14 @@ function(pavo_glob_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# One test program per source folder: tests/<folder>/*.cpp linked with the
-# shared main that sets up an offscreen Qt application.
+# One test program per source folder: tests/<folder>/*.cpp, and those of its
+# sub-folders (tests/app/controls/ for app/controls/), linked with the shared
+# main that sets up an offscreen Qt application.
 function(pavo_add_test_program name dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp
-                                   ${CMAKE_SOURCE_DIR}/tests/${dir}/*.h)
+                                   ${CMAKE_SOURCE_DIR}/tests/${dir}/*.h
+                                   ${CMAKE_SOURCE_DIR}/tests/${dir}/*/*.cpp
+                                   ${CMAKE_SOURCE_DIR}/tests/${dir}/*/*.h)
   if(NOT srcs)
     return()
   endif()

@@ -64,3 +64,5 @@ BOOL CWinApp::WriteProfileBinary(LPCTSTR section, LPCTSTR entry, const BYTE* pDa
 {
     return m_profile.WriteProfileBinary(section, entry, pData, nBytes);
 }
+
+void CWinApp::WinHelp(DWORD_PTR, UINT) {}

@@ -4,11 +4,14 @@
 // configuration folder.
 #include "platform/afx/CString.h"
 #include "platform/win/CProfileStore.h"
+#include "platform/win/WinTypes.h"
 
 #include <memory>
 
 // The application's title in the string table: its name when none is given.
 constexpr UINT AFX_IDS_APP_TITLE = 57344;
+
+class CWnd;
 
 class CWinApp {
 public:
@@ -33,7 +36,12 @@ public:
     CProfileStore& Profile() { return m_profile; }
     const CProfileStore& Profile() const { return m_profile; }
 
+    // Help on a topic (HELP_CONTEXT: dwData is the context id). The
+    // application object shows it; the framework's own version does nothing.
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+
     CString m_pszAppName;
+    CWnd* m_pMainWnd = nullptr; // the main window, also AfxGetMainWnd()
     CString m_pszRegistryKey;
 
 private:

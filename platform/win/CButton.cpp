@@ -1,0 +1,61 @@
+#include "platform/win/CButton.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+
+int CButton::GetCheck() const
+{
+    if (auto* box = qobject_cast<QCheckBox*>(m_hWnd)) {
+        switch (box->checkState()) {
+        case Qt::Checked: return BST_CHECKED;
+        case Qt::PartiallyChecked: return BST_INDETERMINATE;
+        default: return BST_UNCHECKED;
+        }
+    }
+    auto* button = qobject_cast<QAbstractButton*>(m_hWnd);
+    return button && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void CButton::SetCheck(int nCheck)
+{
+    if (auto* box = qobject_cast<QCheckBox*>(m_hWnd)) {
+        if (nCheck == BST_INDETERMINATE && box->isTristate())
+            box->setCheckState(Qt::PartiallyChecked);
+        else
+            box->setCheckState(nCheck ? Qt::Checked : Qt::Unchecked);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(m_hWnd); button && button->isCheckable()) {
+        button->setChecked(nCheck != BST_UNCHECKED);
+    }
+}
+
+std::vector<HWND> CButton::RadioGroup(HWND radio)
+{
+    std::vector<HWND> group;
+    CWnd* parent = radio ? CWnd::FromHandle(radio)->GetParent() : nullptr;
+    if (!parent)
+        return group;
+    // The parent window's controls in tab order.
+    std::vector<QWidget*> controls;
+    for (QWidget* w : parent->m_hWnd->findChildren<QWidget*>()) {
+        if (!w->property("pavo.class").isNull() && CWnd::FromHandle(w)->GetParent() == parent)
+            controls.push_back(w);
+    }
+    std::sort(controls.begin(), controls.end(),
+              [](QWidget* a, QWidget* b) { return WndProps::Order(a) < WndProps::Order(b); });
+    auto it = std::find(controls.begin(), controls.end(), radio);
+    if (it == controls.end())
+        return group;
+    auto first = it;
+    while (first != controls.begin() && !(WndProps::Style(*first) & WS_GROUP))
+        --first;
+    for (auto i = first; i != controls.end(); ++i) {
+        if (i != first && (WndProps::Style(*i) & WS_GROUP))
+            break;
+        if (qobject_cast<QRadioButton*>(*i))
+            group.push_back(*i);
+    }
+    return group;
+}

@@ -1,0 +1,3 @@
+#include "platform/win/CStatic.h"
+
+IMPLEMENT_DYNAMIC(CStatic, CWnd)

@@ -1,0 +1,40 @@
+#pragma once
+// The window procedure of attached windows: an event filter that turns the
+// widget's Qt events into window messages for its CWnd, and one
+// application-wide filter that runs PreTranslateMessage on key messages, as
+// the message loop does, before they reach the window.
+#include "platform/win/WinTypes.h"
+
+#include <QObject>
+
+class CWnd;
+class QKeyEvent;
+
+class CWndHook : public QObject {
+public:
+    explicit CWndHook(CWnd* wnd) : m_wnd(wnd) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window lets go: the hook stays inert until it is deleted.
+    void Release() { m_wnd = nullptr; }
+
+    // Installs the application-wide pre-translation filter once.
+    static void InstallPreTranslate();
+    // True while an event is being handed to its widget by Default(): the
+    // filters let it through.
+    static bool IsPassingThrough(const QEvent* event);
+    static void BeginPassThrough(const QEvent* event);
+    static void EndPassThrough(const QEvent* event);
+
+    // The virtual-key code and the character (code page 1252; -1 when the
+    // key types none) of a key event, and the key message's lParam.
+    static UINT VirtualKey(const QKeyEvent* event);
+    static int Character(const QKeyEvent* event);
+    static LPARAM KeyData(const QKeyEvent* event, bool up);
+
+private:
+    bool Mouse(QEvent* event);
+    bool Key(QEvent* event);
+
+    CWnd* m_wnd;
+};

@@ -1,0 +1,155 @@
+#include "platform/win/UiNumbers.h"
+
+#include <QLocale>
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <string>
+
+char UiDecimalPoint()
+{
+    const QString point = QLocale().decimalPoint();
+    if (point.size() == 1 && point.at(0).unicode() < 0x80 && !point.at(0).isDigit())
+        return char(point.at(0).unicode());
+    return '.';
+}
+
+CString FormatUiNumbers(const char* format, std::initializer_list<double> values)
+{
+    const char point = UiDecimalPoint();
+    const double* next = values.begin();
+    std::string out;
+    for (const char* p = format ? format : ""; *p;) {
+        if (*p != '%') {
+            out += *p++;
+            continue;
+        }
+        if (p[1] == '%') {
+            out += '%';
+            p += 2;
+            continue;
+        }
+        // One conversion: flags, width, precision, then the letter.
+        const char* start = p++;
+        while (*p && std::strchr("-+ #0", *p))
+            ++p;
+        while (std::isdigit(static_cast<unsigned char>(*p)) || *p == '.')
+            ++p;
+        if (*p == 'l')
+            ++p;
+        if (!*p || !std::strchr("feEgGF", *p)) {
+            out.append(start, size_t(p - start)); // not a floating conversion: kept as text
+            continue;
+        }
+        const std::string spec(start, size_t(p - start + 1));
+        ++p;
+        CString number;
+        number.Format(spec.c_str(), next != values.end() ? *next++ : 0.0);
+        if (point != '.')
+            number.Replace('.', point);
+        out += number.str();
+    }
+    return CString(out);
+}
+
+CString FormatUiNumber(const char* format, double value) { return FormatUiNumbers(format, {value}); }
+
+namespace {
+
+const char* SkipBlanks(const char* p)
+{
+    while (*p && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    return p;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+bool IsUiBlank(const char* text) { return !text || *SkipBlanks(text) == '\0'; }
+
+const char* ScanUiDouble(const char* text, double* value)
+{
+    if (!text)
+        return nullptr;
+    const char point = UiDecimalPoint();
+    const char* p = SkipBlanks(text);
+    std::string number; // the same number with '.', for from_chars
+    if (*p == '+' || *p == '-') {
+        if (*p == '-')
+            number += '-';
+        ++p;
+    }
+    int digits = 0;
+    for (; IsDigit(*p); ++p, ++digits)
+        number += *p;
+    if (*p == point) {
+        number += '.';
+        for (++p; IsDigit(*p); ++p, ++digits)
+            number += *p;
+    }
+    if (digits == 0)
+        return nullptr;
+    if (*p == 'e' || *p == 'E') {
+        const char* q = p + 1;
+        std::string exponent = "e";
+        if (*q == '+' || *q == '-')
+            exponent += *q++;
+        if (IsDigit(*q)) {
+            while (IsDigit(*q))
+                exponent += *q++;
+            number += exponent;
+            p = q;
+        }
+    }
+    double v = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (ec != std::errc() || !std::isfinite(v))
+        return nullptr;
+    *value = v;
+    return p;
+}
+
+const char* ScanUiInt(const char* text, int* value)
+{
+    if (!text)
+        return nullptr;
+    const char* p = SkipBlanks(text);
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    if (!IsDigit(*p))
+        return nullptr;
+    long long v = 0;
+    for (; IsDigit(*p); ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > 1LL + INT_MAX)
+            return nullptr;
+    }
+    v = negative ? -v : v;
+    if (v > INT_MAX || v < INT_MIN)
+        return nullptr;
+    *value = int(v);
+    return p;
+}
+
+const char* ScanUiUInt(const char* text, unsigned* value)
+{
+    if (!text)
+        return nullptr;
+    const char* p = SkipBlanks(text);
+    if (*p == '+')
+        ++p;
+    if (!IsDigit(*p))
+        return nullptr;
+    unsigned long long v = 0;
+    for (; IsDigit(*p); ++p) {
+        v = v * 10 + unsigned(*p - '0');
+        if (v > UINT_MAX)
+            return nullptr;
+    }
+    *value = unsigned(v);
+    return p;
+}
