@@ -30,8 +30,9 @@ class CUpDownWidget : public QWidget {
 public:
     explicit CUpDownWidget(QWidget* parent = nullptr);
 
-    int lower = 0;
-    int upper = 100;
+    // The framework's default range runs downward: the up arrow decreases.
+    int lower = 100;
+    int upper = 0;
     int pos = 0;
     QPointer<QWidget> buddy;
 

@@ -116,6 +116,9 @@ public:
     // Called for key messages before they reach the window, from the target
     // window up through its parents; TRUE consumes the message.
     virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // Removes the characters still queued for this window (the rest of a
+    // fast or repeated key sequence), as a PeekMessage loop would.
+    void DiscardQueuedChars();
 
     // While positive, control notifications (WM_COMMAND from controls) to
     // this window are dropped: data exchange writes controls without

@@ -231,6 +231,12 @@ LPARAM CWndHook::KeyData(const QKeyEvent* event, bool up)
     return LPARAM(MAKELONG(WORD(std::max(1, event->count())), flags));
 }
 
+void CWndHook::DropQueuedChars()
+{
+    m_dropChars = true;
+    QMetaObject::invokeMethod(this, [this] { m_dropChars = false; }, Qt::QueuedConnection);
+}
+
 bool CWndHook::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_wnd || watched != m_wnd->m_hWnd || IsPassingThrough(event))
@@ -319,6 +325,10 @@ bool CWndHook::Key(QEvent* event)
     const int ch = Character(ke);
     if (!vk && ch < 0)
         return false;
+    if (m_dropChars && ch >= 0) {
+        event->accept();
+        return true;
+    }
     const LPARAM data = KeyData(ke, false);
     // One Qt event carries both messages: it goes to the widget with the
     // character when there is one, else with the key.

@@ -17,6 +17,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The window lets go: the hook stays inert until it is deleted.
     void Release() { m_wnd = nullptr; }
+    // Drops the characters typed into the window until the event loop is
+    // idle again: those already queued behind the current one.
+    void DropQueuedChars();
 
     // Installs the application-wide pre-translation filter once.
     static void InstallPreTranslate();
@@ -37,4 +40,5 @@ private:
     bool Key(QEvent* event);
 
     CWnd* m_wnd;
+    bool m_dropChars = false;
 };

@@ -54,6 +54,12 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
+void CWnd::DiscardQueuedChars()
+{
+    if (m_hook)
+        m_hook->DropQueuedChars();
+}
+
 LRESULT CWnd::DispatchEvent(UINT message, WPARAM wParam, LPARAM lParam, QEvent* event)
 {
     Frame frame{};

@@ -1,0 +1,116 @@
+#include "platform/win/WinInput.h"
+
+#include "platform/win/CWnd.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QWidget>
+#include <map>
+#include <optional>
+
+namespace {
+
+int g_beeps = 0;
+HCURSOR g_cursor = nullptr;
+std::optional<QRect> g_clip;
+
+// Puts the pointer back into the clip rectangle after each mouse move.
+class ClipFilter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove && g_clip) {
+            const QPoint p = QCursor::pos();
+            const QPoint held(std::clamp(p.x(), g_clip->left(), g_clip->right()),
+                              std::clamp(p.y(), g_clip->top(), g_clip->bottom()));
+            if (held != p)
+                QCursor::setPos(held);
+        }
+        return false;
+    }
+};
+
+void InstallClipFilter()
+{
+    static ClipFilter* filter = nullptr;
+    if (!filter && qApp) {
+        filter = new ClipFilter;
+        filter->setParent(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
+
+} // namespace
+
+BOOL MessageBeep(UINT)
+{
+    ++g_beeps;
+    QApplication::beep();
+    return TRUE;
+}
+
+int MessageBeepCount() { return g_beeps; }
+
+BOOL GetCursorPos(LPPOINT lpPoint)
+{
+    const QPoint p = QCursor::pos();
+    *lpPoint = POINT{p.x(), p.y()};
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y)
+{
+    QCursor::setPos(x, y);
+    return TRUE;
+}
+
+BOOL ClipCursor(const RECT* lpRect)
+{
+    if (!lpRect) {
+        g_clip.reset();
+        return TRUE;
+    }
+    // RECT is half-open; QRect's right and bottom are the last pixels.
+    g_clip = QRect(QPoint(lpRect->left, lpRect->top),
+                   QPoint(std::max(lpRect->left, lpRect->right - 1), std::max(lpRect->top, lpRect->bottom - 1)));
+    InstallClipFilter();
+    const QPoint p = QCursor::pos();
+    if (!g_clip->contains(p))
+        QCursor::setPos(std::clamp(p.x(), g_clip->left(), g_clip->right()),
+                        std::clamp(p.y(), g_clip->top(), g_clip->bottom()));
+    return TRUE;
+}
+
+HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR lpCursorName)
+{
+    if (hInstance)
+        return nullptr;
+    static const std::map<std::uintptr_t, Qt::CursorShape> shapes = {
+        {32512, Qt::ArrowCursor},     {32513, Qt::IBeamCursor},     {32514, Qt::WaitCursor},
+        {32515, Qt::CrossCursor},     {32642, Qt::SizeFDiagCursor}, {32643, Qt::SizeBDiagCursor},
+        {32644, Qt::SizeHorCursor},   {32645, Qt::SizeVerCursor},   {32646, Qt::SizeAllCursor},
+        {32648, Qt::ForbiddenCursor}, {32649, Qt::PointingHandCursor},
+    };
+    static std::map<std::uintptr_t, QCursor> cursors;
+    auto it = shapes.find(reinterpret_cast<std::uintptr_t>(lpCursorName));
+    if (it == shapes.end())
+        return nullptr;
+    auto [entry, added] = cursors.try_emplace(it->first, it->second);
+    return &entry->second;
+}
+
+HCURSOR SetCursor(HCURSOR hCursor)
+{
+    const HCURSOR previous = g_cursor;
+    g_cursor = hCursor;
+    CWnd* capture = CWnd::GetCapture();
+    QWidget* w = capture ? capture->m_hWnd : QApplication::widgetAt(QCursor::pos());
+    if (w) {
+        if (hCursor)
+            w->setCursor(*hCursor);
+        else
+            w->unsetCursor();
+    }
+    return previous;
+}

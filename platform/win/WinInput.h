@@ -1,0 +1,39 @@
+#pragma once
+// The beep, the mouse pointer and its shape.
+//
+// ClipCursor cannot confine the pointer on every Linux display server; the
+// stand-in holds it by putting it back inside the rectangle whenever the
+// mouse moves out of it (where the server lets a program move the pointer).
+#include "platform/win/WinTypes.h"
+
+#include <cstdint>
+
+// Sounds the system beep (the type selects nothing here).
+BOOL MessageBeep(UINT uType);
+// Beeps since the program started, for tests.
+int MessageBeepCount();
+
+BOOL GetCursorPos(LPPOINT lpPoint);
+BOOL SetCursorPos(int x, int y);
+// Null releases the pointer.
+BOOL ClipCursor(const RECT* lpRect);
+
+// Standard pointer shapes
+inline LPCTSTR MAKEINTRESOURCE(int id) { return reinterpret_cast<LPCTSTR>(std::uintptr_t(WORD(id))); }
+#define IDC_ARROW MAKEINTRESOURCE(32512)
+#define IDC_IBEAM MAKEINTRESOURCE(32513)
+#define IDC_WAIT MAKEINTRESOURCE(32514)
+#define IDC_CROSS MAKEINTRESOURCE(32515)
+#define IDC_SIZENWSE MAKEINTRESOURCE(32642)
+#define IDC_SIZENESW MAKEINTRESOURCE(32643)
+#define IDC_SIZEWE MAKEINTRESOURCE(32644)
+#define IDC_SIZENS MAKEINTRESOURCE(32645)
+#define IDC_SIZEALL MAKEINTRESOURCE(32646)
+#define IDC_NO MAKEINTRESOURCE(32648)
+#define IDC_HAND MAKEINTRESOURCE(32649)
+
+// A standard pointer (hInstance null); null for an unknown one.
+HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR lpCursorName);
+// Shows the pointer over the window that has the capture, or else the
+// window under the pointer; answers the previous one.
+HCURSOR SetCursor(HCURSOR hCursor);

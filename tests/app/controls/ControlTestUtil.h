@@ -1,0 +1,68 @@
+#pragma once
+// A dialog that records the private messages its controls send it.
+#include "app/controls/ControlMessages.h"
+#include "platform/win/CDialog.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <vector>
+
+namespace pavo_test {
+
+struct SentMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    double value; // *lParam of WM_VALUECHANGED, read when it arrived
+};
+
+class RecordingDialog : public CDialog {
+public:
+    explicit RecordingDialog(UINT nIDTemplate) : CDialog(nIDTemplate) {}
+
+    // Creates the dialog modeless, shown and active.
+    void Open()
+    {
+        Create(m_nIDTemplate);
+        m_hWnd->show();
+        QApplication::setActiveWindow(m_hWnd);
+    }
+    int Count(UINT message) const
+    {
+        int n = 0;
+        for (const SentMessage& s : sent)
+            n += s.message == message;
+        return n;
+    }
+
+    std::vector<SentMessage> sent;
+    bool valueIsDouble = true;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_COLORCHANGED:
+        case WM_CONTROLCHANGED:
+        case WM_VALUECHANGED:
+        case WM_HIDEPANELTOGGLED:
+        case WM_CONTEXTMENU: {
+            const double value =
+                message == WM_VALUECHANGED && valueIsDouble && lParam ? *reinterpret_cast<double*>(lParam) : 0.0;
+            sent.push_back({message, wParam, lParam, value});
+            return 1;
+        }
+        default:
+            return CDialog::WindowProc(message, wParam, lParam);
+        }
+    }
+};
+
+// Sets the user's locale for one test.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(QLocale::Language language) { QLocale::setDefault(QLocale(language, QLocale::AnyTerritory)); }
+    ~ScopedLocale() { QLocale::setDefault(QLocale::system()); }
+};
+
+} // namespace pavo_test
