@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+class CWnd;
+
 class COverlayWidget : public QWidget {
 public:
     explicit COverlayWidget(QWidget* parent = nullptr);
@@ -42,9 +44,12 @@ private:
 class CPaintDC : public CDC {
 public:
     explicit CPaintDC(COverlayWidget* window);
+    // The window's self-drawn widget (platform/win); nothing for others.
+    explicit CPaintDC(CWnd* window);
 };
 
 class CClientDC : public CDC {
 public:
     explicit CClientDC(COverlayWidget* window);
+    explicit CClientDC(CWnd* window);
 };

@@ -467,7 +467,7 @@ void CWnd::Invalidate(BOOL bErase) { InvalidateRect(nullptr, bErase); }
 
 void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
 {
-    if (auto* self = qobject_cast<CWndWidget*>(m_hWnd))
+    if (auto* self = dynamic_cast<COverlayWidget*>(m_hWnd))
         self->InvalidateRect(lpRect, bErase != FALSE);
     else if (m_hWnd && lpRect)
         m_hWnd->update(lpRect->left, lpRect->top, lpRect->right - lpRect->left,
@@ -478,10 +478,12 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
 
 void CWnd::UpdateWindow()
 {
-    if (auto* self = qobject_cast<CWndWidget*>(m_hWnd))
+    if (auto* self = dynamic_cast<COverlayWidget*>(m_hWnd)) {
         self->UpdateWindow();
-    else if (m_hWnd)
+        self->update();
+    } else if (m_hWnd) {
         m_hWnd->repaint();
+    }
 }
 
 void CWnd::GetClientRect(LPRECT lpRect) const

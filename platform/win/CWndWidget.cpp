@@ -1,12 +1,12 @@
 #include "platform/win/CWndWidget.h"
 
+#include "platform/gdi/SysColors.h"
 #include "platform/win/CWnd.h"
 
 #include <QLayout>
-#include <QPainter>
 #include <QVariant>
 
-CWndWidget::CWndWidget(QWidget* parent) : QWidget(parent)
+CWndWidget::CWndWidget(QWidget* parent) : COverlayWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -47,20 +47,21 @@ CWndWidget* CWndWidget::ReplaceControl(QWidget* control)
     return w;
 }
 
-void CWndWidget::InvalidateRect(const RECT* rect, bool)
+void CWndWidget::PaintImage(CDC& dc)
 {
-    if (rect)
-        update(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
-    else
-        update();
-}
-
-void CWndWidget::UpdateWindow() { repaint(); }
-
-void CWndWidget::DefaultPaint() {}
-
-void CWndWidget::paintEvent(QPaintEvent*)
-{
+    const RECT all{0, 0, width(), height()};
+    dc.FillSolidRect(&all, GetSysColor(COLOR_BTNFACE));
+    // The handler paints through a context of its own.
+    dc.GetImage();
     if (CWnd* wnd = CWnd::FromHandlePermanent(this))
         wnd->SendMessage(WM_PAINT);
 }
+
+// Device contexts of a window object: those of its self-drawn widget.
+namespace {
+COverlayWidget* OverlayOf(CWnd* wnd) { return wnd ? dynamic_cast<COverlayWidget*>(wnd->m_hWnd) : nullptr; }
+} // namespace
+
+CPaintDC::CPaintDC(CWnd* window) : CPaintDC(OverlayOf(window)) {}
+
+CClientDC::CClientDC(CWnd* window) : CClientDC(OverlayOf(window)) {}

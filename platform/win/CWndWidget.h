@@ -1,14 +1,15 @@
 #pragma once
 // The widget of a self-drawn window: the windows of the classes the program
 // registers ("WndRefPt", "WndHidePanel"), windows made by CWnd::Create, and
-// template controls that a painting class subclasses. Painting goes to the
-// window's CWnd as WM_PAINT; without a handler the window shows the dialog
-// face colour.
+// template controls that a painting class subclasses. It keeps the window
+// overlay of the device contexts (CPaintDC and CClientDC of its CWnd), and
+// its painting goes to the window's CWnd as WM_PAINT, on the dialog's face
+// colour: a window of a class without background brush shows its parent's
+// face where it paints nothing.
+#include "platform/gdi/CWindowDC.h"
 #include "platform/win/WinTypes.h"
 
-#include <QWidget>
-
-class CWndWidget : public QWidget {
+class CWndWidget : public COverlayWidget {
     Q_OBJECT
 public:
     explicit CWndWidget(QWidget* parent = nullptr);
@@ -17,11 +18,6 @@ public:
     // layout slot, tab position, id, style, text, state) and deletes the old one.
     static CWndWidget* ReplaceControl(QWidget* control);
 
-    void InvalidateRect(const RECT* rect, bool erase);
-    void UpdateWindow();
-    // The default processing of WM_PAINT.
-    void DefaultPaint();
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void PaintImage(CDC& dc) override;
 };

@@ -2,7 +2,6 @@
 #include "platform/win/CWnd.h"
 
 #include "platform/win/CWndHook.h"
-#include "platform/win/CWndWidget.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -174,10 +173,6 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (!m_hWnd)
         return 0;
     switch (message) {
-    case WM_PAINT:
-        if (auto* self = qobject_cast<CWndWidget*>(m_hWnd))
-            self->DefaultPaint();
-        break;
     case WM_RBUTTONUP: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ClientToScreen(&p);

@@ -4,7 +4,10 @@
 #include "platform/win/CDialog.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QLocale>
+#include <cstdlib>
 #include <vector>
 
 namespace pavo_test {
@@ -57,6 +60,18 @@ protected:
         }
     }
 };
+
+// What a window shows now. With PAVO_TEST_PICTURES set to a folder, the
+// picture is also saved there as <name>.png for a reviewer to look at.
+inline QImage Picture(CWnd& wnd, const char* name)
+{
+    const QImage image = wnd.m_hWnd->grab().toImage();
+    if (const char* folder = std::getenv("PAVO_TEST_PICTURES"); folder && *folder && !image.isNull()) {
+        QDir().mkpath(folder);
+        image.save(QDir(folder).filePath(QString(name) + ".png"));
+    }
+    return image;
+}
 
 // Sets the user's locale for one test.
 class ScopedLocale {

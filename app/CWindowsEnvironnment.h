@@ -1,0 +1,16 @@
+#pragma once
+// The system colours the program's controls draw with, read once at
+// start-up (from the Qt palette, through GetSysColor).
+#include "platform/afx/CObject.h"
+
+class CWindowsEnvironnment : public CObject {
+public:
+    COLORREF m_crWindowFrame = 0;
+    COLORREF m_crBtnShadow = 0;
+    COLORREF m_crBtnHighlight = 0;
+    COLORREF m_crBtnFace = 0;
+    int m_bWin9x = 0;
+};
+
+// The program's copy, filled at its first use.
+const CWindowsEnvironnment& GetWindowsEnvironnment();

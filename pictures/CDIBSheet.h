@@ -1,0 +1,12 @@
+#pragma once
+// The picture-effects dialog, as far as its pages' controls call it: the
+// preview refresh that the light-position picker asks for after a click.
+#include "platform/win/CDialog.h"
+
+class CDIBSheet : public CDialog {
+public:
+    explicit CDIBSheet(CWnd* pParentWnd = nullptr) : CDialog(759, pParentWnd) {}
+
+    // Rebuilds the effect preview from the current page.
+    virtual void UpdatePreview() {}
+};
