@@ -1,5 +1,6 @@
 #include "app/controls/CEditFloat.h"
 
+#include "app/controls/NumericTyping.h"
 #include "platform/win/UiNumbers.h"
 
 #include <algorithm>
@@ -95,14 +96,5 @@ double CEditFloat::GetValue()
 
 void CEditFloat::OnChar(UINT nChar, UINT, UINT)
 {
-    if (nChar == ' ')
-        return;
-    CString saved;
-    GetWindowText(saved);
-    Default();
-    if (CheckText() != 0) {
-        SetWindowText(saved);
-        SetSel(0, -1);
-        DiscardQueuedChars();
-    }
+    TypeNumericChar(*this, nChar, [this] { Default(); }, [this] { return CheckText(); });
 }

@@ -1,5 +1,6 @@
 #include "app/controls/CEditInt.h"
 
+#include "app/controls/NumericTyping.h"
 #include "platform/win/UiNumbers.h"
 
 IMPLEMENT_DYNAMIC(CEditInt, CEdit)
@@ -57,14 +58,5 @@ int CEditInt::GetValue()
 
 void CEditInt::OnChar(UINT nChar, UINT, UINT)
 {
-    if (nChar == ' ')
-        return;
-    CString saved;
-    GetWindowText(saved);
-    Default();
-    if (CheckText() != 0) {
-        SetWindowText(saved);
-        SetSel(0, -1);
-        DiscardQueuedChars();
-    }
+    TypeNumericChar(*this, nChar, [this] { Default(); }, [this] { return CheckText(); });
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <climits>
+#include <type_traits>
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)
@@ -241,43 +242,31 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
         rControl.SubclassDlgItem(UINT(nIDC), pDX->m_pDlgWnd);
 }
 
-void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
+namespace {
+
+// The framework's range check: integers name their bounds as integers,
+// floating values with the user's separator.
+template <class T>
+void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal)
 {
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
+    if (!pDX->m_bSaveAndValidate || !(value < minVal || value > maxVal))
+        return;
+    if constexpr (std::is_floating_point_v<T>) {
+        const char* format = std::is_same_v<T, float> ? "%.6g" : "%.15g";
+        FailRange(pDX, AFX_IDP_PARSE_REAL_RANGE, FormatUiNumber(format, minVal), FormatUiNumber(format, maxVal));
+    } else {
         FailRange(pDX, AFX_IDP_PARSE_INT_RANGE, IntText(minVal), IntText(maxVal));
+    }
 }
 
-void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal)
-{
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
-        FailRange(pDX, AFX_IDP_PARSE_INT_RANGE, IntText(minVal), IntText(maxVal));
-}
+} // namespace
 
-void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal)
-{
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
-        FailRange(pDX, AFX_IDP_PARSE_INT_RANGE, IntText(minVal), IntText(maxVal));
-}
-
-void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal)
-{
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
-        FailRange(pDX, AFX_IDP_PARSE_INT_RANGE, IntText(minVal), IntText(maxVal));
-}
-
-void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal)
-{
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
-        FailRange(pDX, AFX_IDP_PARSE_REAL_RANGE, FormatUiNumber("%.6g", minVal),
-                  FormatUiNumber("%.6g", maxVal));
-}
-
-void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal)
-{
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
-        FailRange(pDX, AFX_IDP_PARSE_REAL_RANGE, FormatUiNumber("%.15g", minVal),
-                  FormatUiNumber("%.15g", maxVal));
-}
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) { CheckRange(pDX, value, minVal, maxVal); }
+void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal) { CheckRange(pDX, value, minVal, maxVal); }
+void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal) { CheckRange(pDX, value, minVal, maxVal); }
+void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal) { CheckRange(pDX, value, minVal, maxVal); }
+void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal) { CheckRange(pDX, value, minVal, maxVal); }
+void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal) { CheckRange(pDX, value, minVal, maxVal); }
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
 {

@@ -65,6 +65,18 @@ std::unique_ptr<CWnd> NewTemporary(const QWidget* w)
 
 bool IsParentWindow(const QWidget* w) { return w->isWindow() || WndProps::IsWindow(w); }
 
+POINT ToPOINT(QPoint p) { return POINT{p.x(), p.y()}; }
+
+template <class Map>
+void MapCorners(LPRECT r, Map map)
+{
+    POINT tl{r->left, r->top};
+    POINT br{r->right, r->bottom};
+    map(&tl);
+    map(&br);
+    *r = RECT{tl.x, tl.y, br.x, br.y};
+}
+
 } // namespace
 
 // --- Window properties ------------------------------------------------------
@@ -501,37 +513,19 @@ void CWnd::GetWindowRect(LPRECT lpRect) const
 
 void CWnd::ClientToScreen(LPPOINT lpPoint) const
 {
-    if (!m_hWnd)
-        return;
-    const QPoint p = m_hWnd->mapToGlobal(QPoint(lpPoint->x, lpPoint->y));
-    *lpPoint = POINT{p.x(), p.y()};
-}
-
-void CWnd::ClientToScreen(LPRECT lpRect) const
-{
-    POINT tl{lpRect->left, lpRect->top};
-    POINT br{lpRect->right, lpRect->bottom};
-    ClientToScreen(&tl);
-    ClientToScreen(&br);
-    *lpRect = RECT{tl.x, tl.y, br.x, br.y};
+    if (m_hWnd)
+        *lpPoint = ToPOINT(m_hWnd->mapToGlobal(QPoint(lpPoint->x, lpPoint->y)));
 }
 
 void CWnd::ScreenToClient(LPPOINT lpPoint) const
 {
-    if (!m_hWnd)
-        return;
-    const QPoint p = m_hWnd->mapFromGlobal(QPoint(lpPoint->x, lpPoint->y));
-    *lpPoint = POINT{p.x(), p.y()};
+    if (m_hWnd)
+        *lpPoint = ToPOINT(m_hWnd->mapFromGlobal(QPoint(lpPoint->x, lpPoint->y)));
 }
 
-void CWnd::ScreenToClient(LPRECT lpRect) const
-{
-    POINT tl{lpRect->left, lpRect->top};
-    POINT br{lpRect->right, lpRect->bottom};
-    ScreenToClient(&tl);
-    ScreenToClient(&br);
-    *lpRect = RECT{tl.x, tl.y, br.x, br.y};
-}
+void CWnd::ClientToScreen(LPRECT lpRect) const { MapCorners(lpRect, [this](LPPOINT p) { ClientToScreen(p); }); }
+
+void CWnd::ScreenToClient(LPRECT lpRect) const { MapCorners(lpRect, [this](LPPOINT p) { ScreenToClient(p); }); }
 
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
 {

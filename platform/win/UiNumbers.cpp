@@ -112,6 +112,26 @@ const char* ScanUiDouble(const char* text, double* value)
     return p;
 }
 
+namespace {
+
+// Digits into a magnitude no larger than limit; null when there are none or
+// the magnitude is larger.
+const char* ScanMagnitude(const char* p, unsigned long long limit, unsigned long long* magnitude)
+{
+    if (!IsDigit(*p))
+        return nullptr;
+    unsigned long long v = 0;
+    for (; IsDigit(*p); ++p) {
+        v = v * 10 + unsigned(*p - '0');
+        if (v > limit)
+            return nullptr;
+    }
+    *magnitude = v;
+    return p;
+}
+
+} // namespace
+
 const char* ScanUiInt(const char* text, int* value)
 {
     if (!text)
@@ -120,18 +140,11 @@ const char* ScanUiInt(const char* text, int* value)
     bool negative = false;
     if (*p == '+' || *p == '-')
         negative = *p++ == '-';
-    if (!IsDigit(*p))
+    unsigned long long magnitude = 0;
+    p = ScanMagnitude(p, negative ? 1ULL + INT_MAX : unsigned(INT_MAX), &magnitude);
+    if (!p)
         return nullptr;
-    long long v = 0;
-    for (; IsDigit(*p); ++p) {
-        v = v * 10 + (*p - '0');
-        if (v > 1LL + INT_MAX)
-            return nullptr;
-    }
-    v = negative ? -v : v;
-    if (v > INT_MAX || v < INT_MIN)
-        return nullptr;
-    *value = int(v);
+    *value = negative ? int(-static_cast<long long>(magnitude)) : int(magnitude);
     return p;
 }
 
@@ -142,14 +155,10 @@ const char* ScanUiUInt(const char* text, unsigned* value)
     const char* p = SkipBlanks(text);
     if (*p == '+')
         ++p;
-    if (!IsDigit(*p))
+    unsigned long long magnitude = 0;
+    p = ScanMagnitude(p, UINT_MAX, &magnitude);
+    if (!p)
         return nullptr;
-    unsigned long long v = 0;
-    for (; IsDigit(*p); ++p) {
-        v = v * 10 + unsigned(*p - '0');
-        if (v > UINT_MAX)
-            return nullptr;
-    }
-    *value = unsigned(v);
+    *value = unsigned(magnitude);
     return p;
 }
