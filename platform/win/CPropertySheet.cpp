@@ -16,8 +16,6 @@ END_MESSAGE_MAP()
 
 namespace {
 constexpr int kTabControlId = 0x3020;
-constexpr UINT kIdsOk = 62448;     // "OK" of the platform's table
-constexpr UINT kIdsCancel = 62449; // "Annuler"
 } // namespace
 
 CPropertySheet::CPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
@@ -74,12 +72,12 @@ BOOL CPropertySheet::BuildDialog(QWidget* window)
     for (CPropertyPage* page : m_pages)
         tabs->addTab(new QWidget, page->GetCaption().ToQString());
     CString ok, cancel;
-    ok.LoadString(kIdsOk);
-    cancel.LoadString(kIdsCancel);
+    ok.LoadString(AFX_IDS_MB_OK);
+    cancel.LoadString(AFX_IDS_MB_CANCEL);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(t.Button(IDOK, ok.IsEmpty() ? "OK" : ok.GetString(), BS_DEFPUSHBUTTON | WS_TABSTOP));
-    buttons->addWidget(t.Button(IDCANCEL, cancel.IsEmpty() ? "Annuler" : cancel.GetString()));
+    buttons->addWidget(t.Button(IDOK, ok, BS_DEFPUSHBUTTON | WS_TABSTOP));
+    buttons->addWidget(t.Button(IDCANCEL, cancel));
     auto* layout = new QVBoxLayout;
     layout->addWidget(tabs);
     layout->addLayout(buttons);
