@@ -42,10 +42,10 @@ CString FormatUiNumbers(const char* format, std::initializer_list<double> values
             out.append(start, size_t(p - start)); // not a floating conversion: kept as text
             continue;
         }
-        const std::string spec(start, size_t(p - start + 1));
+        const std::string conversion(start, size_t(p - start + 1));
         ++p;
         CString number;
-        number.Format(spec.c_str(), next != values.end() ? *next++ : 0.0);
+        number.Format(conversion.c_str(), next != values.end() ? *next++ : 0.0);
         if (point != '.')
             number.Replace('.', point);
         out += number.str();
