@@ -89,7 +89,7 @@ void CComplexDraw::Serialize(CArchive& ar)
 void CComplexDraw::StoreOwnPart(CArchive& ar)
 {
     // The 3.x block carries no extrusion; the object keeps its own.
-    if (OldFormatLevel() == 3)
+    if (OldFormatLevel(ar) == 3)
         ar << 0.0f << 0.0f << DWORD(m_extrusion.fixedPoint) << 1.0f << BYTE(0) << BYTE(0);
     ar << DWORD(m_nComplexType);
     ar.WriteCount(DWORD(m_nChildCount));

@@ -277,9 +277,9 @@ public:
     // had in this load or else from the archive's schema (which the archive
     // hands out with the first object of a class only).
     void ReadVersion(CArchive& ar);
-    // The format level of the save in progress when it writes an older
-    // format (3 the 3.x format), else 0.
-    static int OldFormatLevel();
+    // The format level of the archive's document when the application saves
+    // in an older format (3 the 3.x format), else 0.
+    static int OldFormatLevel(const CArchive& ar);
     CDraw* GetExtrusionObject() const { return m_pExtrusion; }
 
 protected:

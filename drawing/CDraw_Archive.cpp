@@ -35,13 +35,11 @@ template <class T, class List> void ReadList(CArchive& ar, List& list)
 
 } // namespace
 
-int CDraw::OldFormatLevel()
+int CDraw::OldFormatLevel(const CArchive& ar)
 {
-    CTavixApp* pApp = GetTavixApp();
-    if (!pApp || !pApp->m_bOldFormat)
-        return 0;
-    CTavixDoc* pDoc = pApp->GetActiveDocument();
-    return pDoc ? pDoc->m_nFormatLevel : 0;
+    const CTavixApp* pApp = GetTavixApp();
+    const CTavixDoc* pDoc = CTavixDoc::FromArchive(ar);
+    return pApp && pApp->m_bOldFormat && pDoc ? pDoc->m_nFormatLevel : 0;
 }
 
 void CDraw::ReadVersion(CArchive& ar)
@@ -61,10 +59,8 @@ void CDraw::ReadVersion(CArchive& ar)
         if (pApp)
             pApp->m_versionCache[pClass] = WORD(m_nFormatVersion);
     }
-    if (pApp) {
-        if (CTavixDoc* pDoc = pApp->GetActiveDocument())
-            pDoc->m_nLastObjectVersion = m_nFormatVersion;
-    }
+    if (CTavixDoc* pDoc = CTavixDoc::FromArchive(ar))
+        pDoc->m_nLastObjectVersion = m_nFormatVersion;
 }
 
 void CDraw::Serialize(CArchive& ar)
@@ -72,7 +68,7 @@ void CDraw::Serialize(CArchive& ar)
     ReadVersion(ar);
     if (ar.IsStoring()) {
         // The 3.x format has no colour marks and no extrusion parameters.
-        const bool old3x = OldFormatLevel() > 2;
+        const bool old3x = OldFormatLevel(ar) > 2;
         ar << LONG(m_rect.left) << LONG(m_rect.top) << LONG(m_rect.right) << LONG(m_rect.bottom);
         ar << DWORD(m_nHandleMask) << DWORD(m_nCloneCount) << DWORD(m_nTransformed);
         ar << m_strName;

@@ -1,6 +1,7 @@
 #include "drawing/CSettings.h"
 
 #include "app/CTavixApp.h"
+#include "drawing/CDraw.h"
 #include "document/CGzipFile.h"
 #include "document/CTavixDoc.h"
 #include "platform/afx/CArchive.h"
@@ -26,15 +27,6 @@ constexpr DWORD kTextureReadStep = 1u << 20;
 CString FileName(const CArchive& ar)
 {
     return ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
-}
-
-// The format level of the document being saved when the application saves
-// in an older format, else 0.
-int OldFormatLevel(const CArchive& ar)
-{
-    const CTavixApp* pApp = GetTavixApp();
-    const CTavixDoc* pDoc = CTavixDoc::FromArchive(ar);
-    return pApp && pApp->m_bOldFormat && pDoc ? pDoc->m_nFormatLevel : 0;
 }
 
 } // namespace
@@ -189,7 +181,7 @@ void CSettings::FreeTexture()
 void CSettings::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
-        const int oldLevel = OldFormatLevel(ar);
+        const int oldLevel = CDraw::OldFormatLevel(ar);
         const int endArrow = m_endArrow != 0 ? m_endArrow - 5 : 0;
         // The 3.x format has no textures: they are saved as solid fills.
         const int fillKind = oldLevel == 3 && m_fillKind == kFillTexture ? kFillSolid : m_fillKind;

@@ -286,8 +286,14 @@ TEST(ObjectArchive, OldExtrusionBlockWrittenIn3xAndReadBeforeVersion9)
     Plain p; // the same CDraw part under the other class name
     p.Ext() = g.Ext();
     scope.Save3x();
-    const Bytes group = Store([&](CArchive& ar) { ar << &g; });
-    const Bytes plain = Store([&](CArchive& ar) { ar << &p; });
+    auto store3x = [&](CDraw* pObject) {
+        return Store([&](CArchive& ar) {
+            ar.m_pDocument = &scope.doc;
+            ar << pObject;
+        });
+    };
+    const Bytes group = store3x(&g);
+    const Bytes plain = store3x(&p);
     const size_t at = 2 + 2 + 2 + 12 + (plain.size() - (2 + 2 + 2 + 11));
     ASSERT_GE(group.size(), at + 18);
     const Bytes block(group.begin() + at, group.begin() + at + 18);
@@ -429,4 +435,78 @@ TEST(ObjectArchive, DamagedArchivesRaiseTheArchiveException)
     EXPECT_TRUE(raises(group([&](Rec& r) {
         r.w(1), child(r), r.w(1), point(r, true), r.w(1).w(0x0006);
     }))) << "an offset read twice";
+}
+
+// A word-wrapped graphic-text block and a picture, as far as the repairs
+// after a composite's load look at them.
+class TestWWBlock : public CSimpleDraw {
+    DECLARE_SERIAL(TestWWBlock)
+public:
+    BOOL IsWWBlock() override { return TRUE; }
+};
+IMPLEMENT_SERIAL(TestWWBlock, CSimpleDraw, VERSIONABLE_SCHEMA | 10)
+
+class TestPicture : public CSimpleDraw {
+    DECLARE_SERIAL(TestPicture)
+public:
+    BOOL IsPicture() override { return TRUE; }
+};
+IMPLEMENT_SERIAL(TestPicture, CSimpleDraw, VERSIONABLE_SCHEMA | 10)
+
+namespace {
+
+std::vector<CDraw*> Children(CComplexDraw& group)
+{
+    std::vector<CDraw*> out;
+    POSITION pos = group.GetFirstChildPosition(nullptr);
+    while (pos)
+        out.push_back(group.GetNextChild(&pos));
+    return out;
+}
+
+} // namespace
+
+TEST(ObjectArchive, WordWrappedBlockIsReadAsATextFrame)
+{
+    AppScope scope;
+    Composite g;
+    auto* pBlock = new TestWWBlock;
+    pBlock->SetRect(CRect(10, 20, 110, 220));
+    g.AddChildTail(0, 0, NewSurface({{0, 0}, {10, 0}, {0, 10}}, {3}));
+    g.AddChildTail(0, 0, pBlock);
+    const Bytes bytes = Store([&](CArchive& ar) { ar << &g; });
+    std::unique_ptr<CComplexDraw> p(LoadOne<CComplexDraw>(bytes));
+    ASSERT_TRUE(p);
+    const std::vector<CDraw*> kids = Children(*p);
+    ASSERT_EQ(kids.size(), 2u);
+    EXPECT_FALSE(kids[0]->IsTextRect());
+    ASSERT_TRUE(kids[1]->IsTextRect());
+    CRect rc;
+    kids[1]->GetRect(&rc);
+    EXPECT_EQ(rc, CRect(10, 20, 110, 220));
+    EXPECT_EQ(kids[1]->GetParent(), p.get());
+}
+
+TEST(ObjectArchive, CombinedPicturesNeedTwoChildren)
+{
+    AppScope scope;
+    auto load = [&](std::vector<CDraw*> kids) -> int {
+        Composite g;
+        g.SetComplexType(kComplexCombinedPictures);
+        for (CDraw* pKid : kids)
+            g.AddChildTail(0, 0, pKid);
+        const Bytes bytes = Store([&](CArchive& ar) { ar << &g; });
+        scope.app.m_versionCache.clear();
+        try {
+            std::unique_ptr<CComplexDraw> p(LoadOne<CComplexDraw>(bytes));
+            return p ? int(Children(*p).size()) : -1;
+        } catch (const CArchiveException&) {
+            return -2;
+        }
+    };
+    EXPECT_EQ(load({}), -2);
+    EXPECT_EQ(load({new TestPicture}), -2);
+    EXPECT_EQ(load({new TestPicture, NewSurface({{0, 0}, {10, 0}, {0, 10}}, {3})}), 2)
+        << "not two pictures: no repair, nothing lost";
+    EXPECT_EQ(load({new TestPicture, new TestPicture}), 2);
 }
