@@ -11,7 +11,10 @@ template <typename... Args>
 CString formatted(const char* format, Args... args)
 {
     CString s;
-    s.Format(format, args...);
+    if constexpr (sizeof...(Args) == 0)
+        s.Format(format, ""); // a format without conversions; the extra argument is unused
+    else
+        s.Format(format, args...);
     return s;
 }
 
