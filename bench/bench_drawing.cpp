@@ -2,16 +2,13 @@
 // so a call must stay well under a frame and allocate nothing.
 #include "drawing/CComplexDraw.h"
 
+#include "bench/AllocationCount.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 // A leaf hit on its plain rectangle.
 class Leaf : public CSimpleDraw {
@@ -68,14 +65,3 @@ void BM_HitTestAtNested(benchmark::State& state)
 BENCHMARK(BM_HitTestAtNested)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -1,0 +1,42 @@
+#include "drawing/CStar.h"
+
+#include "platform/afx/CArchive.h"
+
+IMPLEMENT_SERIAL(CStar, CLine, VERSIONABLE_SCHEMA | 10)
+
+namespace {
+
+constexpr UINT IDS_STAR_OF_N = 59161;
+
+} // namespace
+
+void CStar::Serialize(CArchive& ar)
+{
+    ReadVersion(ar);
+    CLine::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << DWORD(m_nPercentage);
+        return;
+    }
+    m_nPercentage = 50;
+    if (m_nFormatVersion >= 6) {
+        DWORD percentage;
+        ar >> percentage;
+        m_nPercentage = int(percentage);
+    }
+}
+
+CDraw* CStar::Clone()
+{
+    auto* pCopy = new CStar;
+    pCopy->m_nPercentage = m_nPercentage;
+    CopyLineTo(pCopy);
+    return pCopy;
+}
+
+void CStar::GetTypeName(CString& name)
+{
+    CString format;
+    format.LoadString(IDS_STAR_OF_N);
+    name.Format(format.GetString(), m_nPoints / 2);
+}
