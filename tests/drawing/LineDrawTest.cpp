@@ -1,0 +1,149 @@
+// What a line paints with the device context itself in each drawing mode:
+// round joins, caps, hairlines, the clip path and the polyline feedback.
+#include "drawing/CLine.h"
+#include "platform/gdi/CDC.h"
+#include "tests/drawing/DrawFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+CSettings Style(int width, int join, int cap, int dash = 0)
+{
+    CSettings s;
+    s.m_lineWidth = width;
+    s.m_lineJoin = join;
+    s.m_lineCap = cap;
+    s.m_dashStyle = dash;
+    s.m_lineColor = RGB(0, 0, 200);
+    s.m_fillKind = 0;
+    return s;
+}
+
+// The device calls of one Draw at (20000, 20000) and zoom 0.5 (100000 units
+// are 50 pixels): pies, polylines and clip paths, and the polygons of
+// mode 8, which draws no stroke pieces.
+struct Canvas {
+    Canvas() : image(200, 200, QImage::Format_RGB32)
+    {
+        image.fill(Qt::white);
+        dc.AttachImage(&image);
+    }
+    Calls Draw(CLine& line, UINT mode, COLORREF color = 0, INT_PTR flag = 0)
+    {
+        dc.ClearRecord();
+        dc.SetRecording(true);
+        line.Draw(20000, 20000, &dc, 0.5, 0, 0, RECT{0, 0, 200, 200}, mode, color, flag);
+        dc.SetRecording(false);
+        Calls own;
+        for (const std::string& call : dc.GetRecord()) {
+            const std::string name = call.substr(0, call.find(' '));
+            if (name == "Pie" || name == "Polyline" || name == "SelectClipPath" ||
+                (name == "Polygon" && (mode & ~0x100u) == 8))
+                own.push_back(call);
+        }
+        return own;
+    }
+    QImage image;
+    CDC dc;
+};
+
+std::unique_ptr<CLine> NewLine(std::vector<POINT> pts, int n, BOOL closed, CSettings s)
+{
+    auto p = std::make_unique<CLine>();
+    p->Create(pts.data(), n, 1.0, std::move(s), closed, TRUE, FALSE);
+    return p;
+}
+
+} // namespace
+
+TEST(LineDraw, ModesChooseJoinsCapsAndHairline)
+{
+    // Right 100000 then down 100000, half a width of 50000 units, from the
+    // pixel (10, 10).
+    const std::vector<POINT> pts{{0, 0}, {100000, 0}, {100000, 100000}};
+    auto pThick = NewLine(pts, 3, FALSE, Style(100, 1, 2));
+    const std::string join = "Pie 35 -15 85 35 85 10 35 10"; // r = T(100 * 0.5 * 0.5)
+    const std::string startCap = "Pie -15 -15 35 35 10 -15 10 35";
+    const std::string endCap = "Pie 35 35 85 85 35 60 85 60";
+    struct Case {
+        UINT mode;
+        Calls calls;
+    } cases[] = {
+        {1, {join, startCap, endCap}},
+        {0x101, {join, startCap, endCap}}, // the export flag changes nothing
+        {0x10, {join, startCap, endCap}},
+        {4, {"Polyline 3 10 10 60 60"}},
+        {8, {startCap, endCap, "Polyline 3 10 10 60 60"}},
+        {2, {}},
+    };
+    Canvas canvas;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(canvas.Draw(*pThick, c.mode, RGB(255, 0, 0)), c.calls);
+    }
+}
+
+TEST(LineDraw, HairlinesSquareCapsAndTheClipPath)
+{
+    const std::vector<POINT> square{{0, 0},      {0, 100000}, {100000, 100000},
+                                    {100000, 0}, {0, 0},      {0, 100000}};
+    Canvas canvas;
+    auto pDotted = NewLine(square, 4, TRUE, Style(0, 1, 0, 2));
+    EXPECT_EQ(canvas.Draw(*pDotted, 1), Calls{"Polyline 5 10 10 10 10"}) << "closed";
+    EXPECT_EQ(canvas.Draw(*pDotted, 0x10), Calls{});
+    auto pNoOutline = NewLine(square, 4, TRUE, Style(0, 1, 0, 5));
+    EXPECT_EQ(canvas.Draw(*pNoOutline, 1), Calls{});
+
+    auto pSquare = NewLine({{0, 0}, {100000, 0}}, 2, FALSE, Style(100, 0, 1));
+    EXPECT_EQ(canvas.Draw(*pSquare, 8),
+              (Calls{"Polygon 4 10 -15 -15 -15", "Polygon 4 60 35 85 35", "Polyline 2 10 10 60 10"}))
+        << "half a width beyond each end, then the hairline without a path";
+
+    // With a parent the hairline becomes a clip path: added to the clip, or
+    // with the clip flag intersected with it.
+    drawing_test::Group parent;
+    CLine* pChild = pDotted.release();
+    drawing_test::AddHead(&parent, pChild);
+    EXPECT_EQ(canvas.Draw(*pChild, 8, 0, FALSE),
+              (Calls{"Polyline 5 10 10 10 10", "SelectClipPath 2"}));
+    EXPECT_EQ(canvas.Draw(*pChild, 8, 0, TRUE),
+              (Calls{"Polyline 5 10 10 10 10", "SelectClipPath 1"}));
+}
+
+TEST(LineDraw, OneColourModePaintsTheHairlineInTheGivenColour)
+{
+    Canvas canvas;
+    auto pLine = NewLine({{0, 0}, {100000, 0}}, 2, FALSE, Style(0, 1, 0));
+    canvas.Draw(*pLine, 4, RGB(255, 0, 0));
+    EXPECT_EQ(canvas.dc.GetPixel(30, 10), RGB(255, 0, 0));
+    canvas.Draw(*pLine, 1);
+    EXPECT_EQ(canvas.dc.GetPixel(30, 10), RGB(0, 0, 200));
+}
+
+TEST(LineDraw, PolylineFeedbackCrossesEveryPointAndJoinsThem)
+{
+    Canvas canvas;
+    const POINT pts[3] = {{20, 20}, {80, 20}, {80, 90}};
+    canvas.dc.SetRecording(true);
+    DrawPolylineFeedback(pts, 2, &canvas.dc);
+    const Calls& calls = canvas.dc.GetRecord();
+    ASSERT_EQ(calls.size(), 13u);
+    EXPECT_EQ(calls[0], "Rectangle 15 18 18 22");
+    EXPECT_EQ(calls[11], "Rectangle 78 92 82 95");
+    EXPECT_EQ(calls[12], "Polyline 3 20 20 80 90");
+    EXPECT_EQ(canvas.dc.GetROP2(), R2_NOTXORPEN);
+    // Drawn twice, the feedback is gone.
+    DrawPolylineFeedback(pts, 2, &canvas.dc);
+    QImage white(200, 200, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    EXPECT_EQ(*canvas.dc.GetImage(), white);
+}
