@@ -62,14 +62,9 @@ int CDraw::GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const POI
 {
     // Without an active view the outline is taken at zoom 1 with no scroll,
     // so the counts still match GetPolyCounts.
-    double zoom = 1.0;
-    CPoint shift(offset ? offset->x : 0, offset ? offset->y : 0);
-    if (CTavixView* pView = GetActiveTavixView()) {
-        zoom = pView->m_zoom;
-        shift -= pView->m_scrollOrigin;
-        if (CPage* pPage = pView->GetCurrentPage())
-            shift += pPage->m_ptPosition;
-    }
+    const ViewMapping m = ActiveViewMapping(offset, FALSE);
+    const double zoom = m.zoom;
+    const CPoint shift = m.shift;
     const CPoint corners[5] = {
         CPoint(m_rect.left, m_rect.top),     CPoint(m_rect.left, m_rect.bottom),
         CPoint(m_rect.right, m_rect.bottom), CPoint(m_rect.right, m_rect.top),

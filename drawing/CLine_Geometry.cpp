@@ -2,9 +2,7 @@
 // changes, the outline in device points and the conversion into a figure.
 #include "drawing/CLine.h"
 
-#include "app/CTavixApp.h"
 #include "app/DocUnits.h"
-#include "document/CPage.h"
 #include "drawing/CArrow.h"
 #include "drawing/CSurface.h"
 #include "figures/CFigure.h"
@@ -318,19 +316,12 @@ int CLine::GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const POI
     if (bWithExtrusion && m_pExtrusion && m_extrusion.type == 0)
         return m_pExtrusion->GetPolyPoints(points, polyCounts, cursors, offset, bWithExtrusion);
     // The outline as the active view shows it.
-    double zoom = 1.0;
-    CPoint shift(offset ? offset->x : 0, offset ? offset->y : 0);
-    if (CTavixView* pView = GetActiveTavixView()) {
-        zoom = pView->m_zoom;
-        shift -= pView->m_scrollOrigin;
-        if (CPage* pPage = pView->GetCurrentPage())
-            shift += pPage->m_ptPosition;
-    }
+    const ViewMapping m = ActiveViewMapping(offset, FALSE);
     const int first = cursors[0];
     int at = first;
     for (int i = 0; i < m_nPoints; ++i) {
         CPoint p;
-        points[at++] = DocToDevicePoint(p, m_points[i].x + shift.x, m_points[i].y + shift.y, zoom);
+        points[at++] = DocToDevicePoint(p, m_points[i].x + m.shift.x, m_points[i].y + m.shift.y, m.zoom);
     }
     if (m_bClosed && m_nPoints > 0)
         points[at++] = points[first];

@@ -151,14 +151,9 @@ int* CSurface::GetPolyCounts(int* counts, BOOL)
 
 int CSurface::GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const POINT* offset, int)
 {
-    double zoom = 1.0;
-    CPoint shift(offset ? offset->x : 0, offset ? offset->y : 0);
-    if (CTavixView* pView = GetActiveTavixView()) {
-        zoom = pView->m_zoom;
-        shift -= pView->m_scrollOrigin;
-        if (CPage* pPage = pView->GetCurrentPage())
-            shift += pPage->m_ptSelectionOffset;
-    }
+    const ViewMapping m = ActiveViewMapping(offset, TRUE);
+    const double zoom = m.zoom;
+    const CPoint shift = m.shift;
     const int first = cursors[0];
     int at = first;
     for (const CPoint& p : m_points)

@@ -1,6 +1,8 @@
 #include "view/CTavixView.h"
 
+#include "app/CTavixApp.h"
 #include "app/DocUnits.h"
+#include "document/CPage.h"
 
 IMPLEMENT_DYNAMIC(CTavixView, CView)
 
@@ -17,3 +19,16 @@ void CTavixView::InvalidateDocRect(RECT rc, BOOL bUpdateNow, int margin)
 }
 
 void CTavixView::InvalidateDeviceRect(const CRect&, BOOL) {}
+
+ViewMapping ActiveViewMapping(const POINT* offset, BOOL bSelectionFrame)
+{
+    ViewMapping m;
+    m.shift = CPoint(offset ? offset->x : 0, offset ? offset->y : 0);
+    if (CTavixView* pView = GetActiveTavixView()) {
+        m.zoom = pView->m_zoom;
+        m.shift -= pView->m_scrollOrigin;
+        if (CPage* pPage = pView->GetCurrentPage())
+            m.shift += bSelectionFrame ? pPage->m_ptSelectionOffset : pPage->m_ptPosition;
+    }
+    return m;
+}
