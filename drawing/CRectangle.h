@@ -8,3 +8,9 @@ class CRectangle : public CLine {
 public:
     CRectangle() = default;
 };
+
+// Makes pLine (a new rectangle) the closed line of (x1, y1), (x1, y2),
+// (x2, y2), (x2, y1): down the left edge first. With bInDevice the corners
+// are device pixels at the zoom (the rectangle tool), else document units.
+void BuildRectangleObject(CLine* pLine, int x1, int y1, int x2, int y2, double zoom, CSettings style,
+                          BOOL bInDevice);
