@@ -29,8 +29,7 @@ CSettings Style(int width, int join, int cap, int dash = 0)
 }
 
 // The device calls of one Draw at (20000, 20000) and zoom 0.5 (100000 units
-// are 50 pixels): pies, polylines and clip paths, and the polygons of
-// mode 8, which draws no stroke pieces.
+// are 50 pixels).
 struct Canvas {
     Canvas() : image(200, 200, QImage::Format_RGB32)
     {
@@ -43,23 +42,19 @@ struct Canvas {
         dc.SetRecording(true);
         line.Draw(20000, 20000, &dc, 0.5, 0, 0, RECT{0, 0, 200, 200}, mode, color, flag);
         dc.SetRecording(false);
-        Calls own;
-        for (const std::string& call : dc.GetRecord()) {
-            const std::string name = call.substr(0, call.find(' '));
-            if (name == "Pie" || name == "Polyline" || name == "SelectClipPath" ||
-                (name == "Polygon" && (mode & ~0x100u) == 8))
-                own.push_back(call);
-        }
-        return own;
+        return dc.GetRecord();
     }
     QImage image;
     CDC dc;
 };
 
+// Without its stroke pieces, so that only what the line paints itself is
+// recorded.
 std::unique_ptr<CLine> NewLine(std::vector<POINT> pts, int n, BOOL closed, CSettings s)
 {
     auto p = std::make_unique<CLine>();
     p->Create(pts.data(), n, 1.0, std::move(s), closed, TRUE, FALSE);
+    p->DeleteAllChildren();
     return p;
 }
 
