@@ -117,6 +117,8 @@ void CLine::BuildSegmentOutline(POINT* outline, int i, CDraw** ppJoin)
             return std::pair(g.P.x * (1 - t) + g.Q.x * t, g.P.y * (1 - t) + g.Q.y * t);
         };
         double t0 = 0, t1;
+        if (m_nDashIndex < 0 || m_nDashIndex >= pattern.count) // a pattern changed under way
+            m_nDashIndex = 0;
         do {
             const int element = pattern.lengths[m_nDashIndex];
             t1 = g.len != 0 ? t0 + (element - m_nDashProgress) * 1000.0 / g.len : 5.0;
