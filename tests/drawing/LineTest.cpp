@@ -388,3 +388,48 @@ TEST(LineGeometry, TransformOfALineWithoutExtentKeepsTheCentresScale)
     EXPECT_EQ(op.m_center, CPoint(50000, 35000));
     EXPECT_EQ(pLine->DrawingPoints()[2], CPoint(150000, 65000));
 }
+
+TEST(LineGeometry, ContainmentByThePointsInTheOtherShapesArea)
+{
+    auto square = [](int x, int y, int size) {
+        return NewLine({{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}, {x, y}, {x, y + size}},
+                       4, TRUE, Style(0));
+    };
+    auto pBig = square(0, 0, 100000);
+    struct Case {
+        int x, y, size;
+        BOOL within, overlaps;
+    } cases[] = {
+        {20000, 30000, 10000, TRUE, TRUE},
+        {90000, 30000, 20000, FALSE, TRUE},
+        {200000, 30000, 10000, FALSE, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        auto pSmall = square(c.x, c.y, c.size);
+        // The small square's points are relative to its first point.
+        EXPECT_EQ(pSmall->IsWithin(pBig.get(), -c.x, -c.y), c.within);
+        EXPECT_EQ(pSmall->Overlaps(pBig.get(), -c.x, -c.y), c.overlaps);
+    }
+}
+
+TEST(LineGeometry, DeviceOutlineInTheActiveView)
+{
+    drawing_test::PageScene scene;
+    scene.view.m_zoom = 0.5;
+    scene.view.m_scrollOrigin = CPoint(10000, 0);
+    scene.page->m_ptPosition = CPoint(0, 20000);
+    auto pLine = NewLine({{0, 0}, {0, 100000}, {100000, 100000}, {100000, 0}, {0, 0}, {0, 100000}},
+                         4, TRUE, Style(0));
+    POINT points[8] = {};
+    int counts[2] = {};
+    int cursors[2] = {1, 1};
+    const POINT offset{30000, 0};
+    EXPECT_EQ(pLine->GetPolyPoints(points, counts, cursors, &offset, FALSE), 5);
+    EXPECT_EQ(cursors[0], 6);
+    EXPECT_EQ(cursors[1], 2);
+    EXPECT_EQ(counts[1], 5);
+    EXPECT_EQ(CPoint(points[1]), CPoint(10, 10));
+    EXPECT_EQ(CPoint(points[3]), CPoint(60, 60));
+    EXPECT_EQ(CPoint(points[5]), CPoint(points[1])) << "closed";
+}
