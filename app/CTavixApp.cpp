@@ -1,5 +1,8 @@
 #include "app/CTavixApp.h"
 
+#include "document/CTavixDoc.h"
+#include "view/CTavixView.h"
+
 CTavixApp::CTavixApp() : CWinApp(nullptr) {}
 
 CTavixApp::~CTavixApp() = default;
@@ -13,7 +16,14 @@ void CTavixApp::GetFontEntry(CString& face, BYTE& charSet, int index) const
 
 CTavixApp* GetTavixApp() { return dynamic_cast<CTavixApp*>(AfxGetApp()); }
 
-CTavixDoc* CTavixApp::GetActiveDocument() { return m_pActiveDocument; }
+CTavixDoc* CTavixApp::GetActiveDocument()
+{
+    CTavixView* pView = GetActiveTavixView();
+    CDocument* pDoc = pView ? pView->GetDocument() : nullptr;
+    if (pDoc && pDoc->IsKindOf(RUNTIME_CLASS(CTavixDoc)))
+        return static_cast<CTavixDoc*>(pDoc);
+    return m_pActiveDocument;
+}
 CTavixView* CTavixApp::GetActiveTavixView() { return m_pActiveView; }
 
 CTavixView* GetActiveTavixView()

@@ -5,6 +5,8 @@
 #include "app/ContentLocator.h"
 #include "app/FontList.h"
 #include "app/VersionInfo.h"
+#include "data/CGridItemArray.h"
+#include "document/CPaperSizeTable.h"
 #include "platform/win/CWinApp.h"
 
 #include "platform/afx/CObject.h"
@@ -34,6 +36,8 @@ public:
     ContentLocator m_content;
     AppDefaults m_defaults;
     FontList m_fontList;
+    CPaperSizeTable m_paperSizes;
+    CGridItemArray m_gridItems; // the label grids
 
     // Program-wide state that the page objects read.
     int m_nMode = 0;           // editing mode: 0 selection, 2 drawing, 3 free deformation,

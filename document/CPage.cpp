@@ -1,13 +1,121 @@
 #include "document/CPage.h"
 
+#include "app/CTavixApp.h"
+#include "app/DocUnits.h"
+#include "data/CPaperInfo.h"
+#include "document/CGuideLine.h"
 #include "document/CTavixDoc.h"
+#include "pictures/CBackBmp.h"
+#include "platform/gdi/DefaultPrinter.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/CWaitCursor.h"
 #include "view/CTavixView.h"
 
-CPage::CPage() { m_nComplexType = kComplexPage; }
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+namespace {
+
+constexpr UINT IDS_FIT_MARGINS = 51544;
+
+// The application's paper sizes; a table of its own when no application
+// exists (tools and tests that make pages alone).
+const CPaperSizeTable& PaperSizes()
+{
+    if (const CTavixApp* pApp = GetTavixApp())
+        return pApp->m_paperSizes;
+    static const CPaperSizeTable table;
+    return table;
+}
+
+// A length setting held as a double, truncated towards zero into the
+// range of a document length.
+int TruncLength(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::trunc(std::fmin(std::fmax(value, double(INT_MIN)), double(INT_MAX))));
+}
+
+int Scaled(int value, double factor) { return TruncLength(value * factor); }
+
+void DeleteAll(CObList& list)
+{
+    while (!list.IsEmpty())
+        delete list.RemoveHead();
+}
+
+} // namespace
+
+CPage::CPage()
+{
+    m_nComplexType = kComplexPage;
+    int paperIndex = 1;
+    int portrait = 1;
+    double customWidth = 21000000, customHeight = 29700000;
+    const CTavixApp* pApp = GetTavixApp();
+    if (pApp) {
+        paperIndex = pApp->m_defaults.m_pageSize;
+        portrait = pApp->m_defaults.m_portrait;
+        customWidth = pApp->m_defaults.m_pageWidth;
+        customHeight = pApp->m_defaults.m_pageHeight;
+    }
+    const CPaperSizeTable& sizes = PaperSizes();
+    // A paper index that the table does not hold is taken as A4.
+    if (paperIndex < 0 || paperIndex >= sizes.GetCount())
+        paperIndex = 1;
+    m_nPaperIndex = paperIndex;
+    m_bPortrait = portrait;
+    if (paperIndex == sizes.GetCount() - 1) {
+        m_pageSize = CSize(TruncLength(customWidth), TruncLength(customHeight));
+    } else {
+        const CSize entry = sizes.GetAt(paperIndex);
+        m_pageSize = portrait ? entry : CSize(entry.cy, entry.cx);
+    }
+    m_workSize = CSize(Scaled(m_pageSize.cx, 2.5), Scaled(m_pageSize.cy, 2.5));
+    m_ptPosition = CPoint(Scaled(m_pageSize.cx, 0.75), Scaled(m_pageSize.cy, 0.75));
+    m_nSelected = 1;
+
+    // The grid whose step is the sheet: A4 portrait is grid 7 when the list
+    // holds it; otherwise the last such entry.
+    m_nGridId = -1;
+    if (pApp) {
+        const CGridItemArray& grids = pApp->m_gridItems;
+        if (m_pageSize == CSize(21000000, 29700000) && grids.FindById(7)) {
+            m_nGridId = 7;
+        } else {
+            for (INT_PTR i = grids.GetSize() - 1; i >= 0; --i) {
+                const CGridItem* p = grids.GetAt(i);
+                if (CSize(p->m_stepX, p->m_stepY) == m_pageSize) {
+                    m_nGridId = p->m_id;
+                    break;
+                }
+            }
+        }
+    }
+    m_grid.SetValues(CPoint(m_pageSize), m_pageSize, CPoint(), 0, 0, 1, 1);
+}
+
+CPage::~CPage()
+{
+    delete m_pBackground;
+    m_pBackground = nullptr;
+    DeleteAll(m_horzGuides);
+    DeleteAll(m_vertGuides);
+    DeleteAll(m_editZones);
+    for (INT_PTR i = 0; i < m_metafileObjects.GetSize(); ++i)
+        delete m_metafileObjects.GetAt(i);
+    m_metafileObjects.RemoveAll();
+    m_selection.RemoveAll();
+}
 
 void CPage::RecalcBounds(int, int, int) {}
 CPage* CPage::GetPage() { return this; }
 BOOL CPage::IsPage() { return TRUE; }
+BOOL CPage::HasSeveralChildren() { return FALSE; }
 
 CTavixView* CPage::GetView()
 {
@@ -38,4 +146,228 @@ void CPage::Unselect(CDraw* pObject)
 {
     if (POSITION pos = m_selection.Find(pObject))
         m_selection.RemoveAt(pos);
+}
+
+void CPage::InsertObject(int x, int y, CDraw* pObject, BOOL bSelect)
+{
+    AddChildHead(x, y, pObject);
+    if (!bSelect)
+        return;
+    m_ptSelectionOffset = m_ptLastMember = CPoint(x, y);
+    m_selection.RemoveAll();
+    m_selection.AddHead(pObject);
+}
+
+void CPage::GetPageSetup(CSize& size, int& halfTurn, int& paperIndex, int& portrait, int& top,
+                         int& bottom, int& left, int& right) const
+{
+    size = m_pageSize;
+    halfTurn = m_bHalfTurn;
+    paperIndex = m_nPaperIndex;
+    portrait = m_bPortrait;
+    top = m_nTopMargin;
+    bottom = m_nBottomMargin;
+    left = m_nLeftMargin;
+    right = m_nRightMargin;
+}
+
+void CPage::GetGridSettings(CPoint& step, CSize& labelSize, CPoint& origin, int& optionA,
+                            int& optionB, int& columns, int& rows, int& gridId) const
+{
+    step = m_grid.m_step;
+    labelSize = m_grid.m_size;
+    origin = m_grid.m_origin;
+    optionA = m_grid.m_nOptionA;
+    optionB = m_grid.m_nOptionB;
+    columns = m_grid.m_nColumns;
+    rows = m_grid.m_nRows;
+    gridId = m_nGridId;
+}
+
+CSize CPage::GetPageSize() const { return m_nCurrentPart >= 1 ? m_grid.m_size : m_pageSize; }
+
+BOOL CPage::IsPenultimateKind(int index) const
+{
+    return (index == -1 ? m_nPaperIndex : index) == PaperSizes().GetCount() - 2;
+}
+
+BOOL CPage::IsLastKind(int index) const
+{
+    return (index == -1 ? m_nPaperIndex : index) == PaperSizes().GetCount() - 1;
+}
+
+void CPage::CopyMarginsTo(CPage* pPage) const
+{
+    pPage->m_nTopMargin = m_nTopMargin;
+    pPage->m_nBottomMargin = m_nBottomMargin;
+    pPage->m_nLeftMargin = m_nLeftMargin;
+    pPage->m_nRightMargin = m_nRightMargin;
+}
+
+void CPage::TakeSetupFrom(const CPage& previous)
+{
+    m_nPaperIndex = previous.m_nPaperIndex;
+    m_bPortrait = previous.m_bPortrait;
+    m_bHalfTurn = previous.m_bHalfTurn;
+    m_pageSize = previous.m_pageSize;
+    m_workSize = previous.m_workSize;
+    m_ptPosition = previous.m_ptPosition;
+    previous.CopyMarginsTo(this);
+    m_grid.SetValues(previous.m_grid.m_step, previous.m_grid.m_size, previous.m_grid.m_origin,
+                     previous.m_grid.m_nOptionA, previous.m_grid.m_nOptionB,
+                     previous.m_grid.m_nColumns, previous.m_grid.m_nRows);
+    m_nGridId = previous.m_nGridId;
+}
+
+void CPage::ApplyPrinterSetup()
+{
+    FitMarginsToPrinter(m_nTopMargin, m_nBottomMargin, m_nLeftMargin, m_nRightMargin,
+                        m_nPaperIndex, m_bPortrait, 1);
+}
+
+void CPage::SetGridIndex(int id)
+{
+    m_nGridId = id;
+    if (id == -1)
+        return;
+    if (const CTavixApp* pApp = GetTavixApp())
+        m_grid.LoadFromGrid(pApp->m_gridItems, id);
+}
+
+void CPage::GetMetafileMapping(int& a, int& b, int& c, CPoint& offset) const
+{
+    a = m_mfExtent2;
+    b = m_mfExtent1;
+    c = m_mfScale;
+    offset = m_mfOffset;
+}
+
+BYTE CPage::GetFreeColorMark()
+{
+    std::set<int> used;
+    POSITION pos = GetFirstChildPosition(nullptr);
+    while (pos)
+        if (const BYTE mark = GetNextChild(&pos)->GetColorMark())
+            used.insert(mark);
+    int expected = 1;
+    for (int mark : used) {
+        if (mark != expected)
+            break;
+        ++expected;
+    }
+    return BYTE(expected); // 256 wraps to 0
+}
+
+BOOL CPage::UpdateFields()
+{
+    BOOL changed = FALSE;
+    POSITION pos = GetFirstChildPosition(nullptr);
+    while (pos) {
+        CDraw* pObject = GetNextChild(&pos);
+        if (!pObject->UpdateFields())
+            continue;
+        changed = TRUE;
+        if (!pObject->IsTextRect())
+            pObject->InvalidateInView(FALSE);
+    }
+    return changed;
+}
+
+void CPage::RepaintSheet()
+{
+    if (CTavixView* pView = GetView()) {
+        const CRect sheet(m_ptPosition.x, m_ptPosition.y, m_ptPosition.x + m_pageSize.cx,
+                          m_ptPosition.y + m_pageSize.cy);
+        pView->InvalidateDocRect(sheet, TRUE, 1);
+    }
+}
+
+void CPage::ShowBackground(BOOL bShown)
+{
+    m_bShowBackground = bShown;
+    RepaintSheet();
+}
+
+void CPage::RemoveBackground()
+{
+    m_bShowBackground = 0;
+    m_bHasBackground = 0;
+    delete m_pBackground;
+    m_pBackground = nullptr;
+    m_strPaperRef.Empty();
+    m_strPaperName.Empty();
+    m_strPaperPicture.Empty();
+    RepaintSheet();
+}
+
+void CPage::GetPaperSummary(CPaperInfo& info) const
+{
+    info.m_strReference = m_strPaperRef;
+    info.m_strFormattedReference = m_strPaperName;
+    info.m_nTwoSided = m_nPaperKind >= 2;
+    info.m_nKind = m_nPaperKind >= 2 ? m_nPaperKind - 2 : m_nPaperKind;
+    info.m_strPicture = m_strPaperPicture;
+    info.m_strPrefix = m_strPaperRange;
+    info.m_nWidth = DocToDevice(m_pageSize.cx, 0.01);
+    info.m_nHeight = DocToDevice(m_pageSize.cy, 0.01);
+    info.m_nGridId = m_nGridId;
+    info.m_zones.clear();
+    info.m_guides.clear();
+}
+
+int CPage::GetMergeFieldCount()
+{
+    int count = 0;
+    POSITION pos = GetFirstChildPosition(nullptr);
+    while (pos)
+        count += GetNextChild(&pos)->HasFields();
+    return count;
+}
+
+BOOL CPage::GetFirstHorzGuidePosition(int& position) const
+{
+    if (m_horzGuides.IsEmpty())
+        return FALSE;
+    position = static_cast<const CGuideLine*>(m_horzGuides.GetHead())->m_nPosition;
+    return TRUE;
+}
+
+void CPage::SetName(const char* name)
+{
+    std::strncpy(m_szName, name ? name : "", kNameSize - 1);
+    m_szName[kNameSize - 1] = '\0';
+}
+
+void FitMarginsToPrinter(int& top, int& bottom, int& left, int& right, int paperIndex,
+                         int portrait, int bSilent)
+{
+    CWaitCursor wait;
+    // The standard sizes set the paper; the printer's own entry and the
+    // custom size keep the printer's paper.
+    double widthMm = 0, heightMm = 0;
+    if (paperIndex >= 0 && paperIndex < CPaperSizeTable::kCount - 2) {
+        const CSize size = PaperSizes().GetAt(paperIndex);
+        widthMm = size.cx / 100000.0;
+        heightMm = size.cy / 100000.0;
+    }
+    PrinterCaps caps;
+    if (!GetDefaultPrinterCaps(widthMm, heightMm, portrait, caps))
+        return;
+    if (caps.logPixelsX <= 0 || caps.logPixelsY <= 0)
+        return;
+    const auto toDoc = [](long long pixels, int ppi) { return int(pixels * 2540000LL / ppi); };
+    const int minTop = toDoc(caps.physicalOffsetY, caps.logPixelsY);
+    const int minLeft = toDoc(caps.physicalOffsetX, caps.logPixelsX);
+    const int minRight =
+        toDoc(caps.physicalWidth - caps.horzRes - caps.physicalOffsetX, caps.logPixelsX);
+    const int minBottom =
+        toDoc(caps.physicalHeight - caps.vertRes - caps.physicalOffsetY, caps.logPixelsY);
+    if (top >= minTop && bottom >= minBottom && left >= minLeft && right >= minRight)
+        return;
+    if (bSilent != 1 && AfxMessageBox(IDS_FIT_MARGINS, MB_YESNO | MB_ICONQUESTION) == IDNO)
+        return;
+    top = std::max(top, minTop);
+    bottom = std::max(bottom, minBottom);
+    left = std::max(left, minLeft);
+    right = std::max(right, minRight);
 }

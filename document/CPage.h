@@ -1,21 +1,55 @@
 #pragma once
 // CPage: one page of a document, the composite of complex type 1 that holds
-// the page's objects. Its rectangle never follows its children.
+// the page's objects (head of the list: front of the stacking order). Beyond
+// its objects a page carries its paper format and margins, its label
+// layout, guide lines and edit zones, its background picture with the
+// catalogue paper it was made for, and the view state last used on it.
+//
+// The sheet lies in a work area 2.5 times its size, its top-left corner (the
+// page origin) at 0.75 times its size; objects are placed in work-area
+// coordinates. Its rectangle never follows its children.
+#include "document/CPageGrid.h"
 #include "drawing/CComplexDraw.h"
+#include "platform/afx/CArray.h"
+#include "platform/afx/CList.h"
 
+class CBackBmp;
+class CPaperInfo;
 class CTavixDoc;
 class CTavixView;
 
+// The view's state last used on a page, handed back when the view returns.
+struct PageViewState {
+    int display[3] = {0, 1, 1}; // the view's third, second and first display values
+    int scrollX = 5000;
+    int scrollY = 5000;
+    CPoint points[2];
+    double zoom = 1.0;
+};
+
+// The text-colour entry of a metafile being converted into objects.
+struct MetafileTextColor {
+    int kind = 4;
+    COLORREF color = 0;
+};
+
 class CPage : public CComplexDraw {
 public:
+    static constexpr int kNameSize = 50; // with the terminating zero
+
     CPage();
+    ~CPage() override;
 
     void RecalcBounds(int dx, int dy, int mode) override;
     CPage* GetPage() override;
     BOOL IsPage() override;
+    BOOL HasSeveralChildren() override;
+    BOOL UpdateFields() override;
 
     // The first view of the page's document; null when nothing shows it.
     CTavixView* GetView();
+
+    // --- Selection (a plain list until the selection group exists) ------
     // The page's selection group; null until there is one.
     CComplexDraw* GetSelectionGroup() { return nullptr; }
     // Selects the object, alone or (bAdd) beside the current selection.
@@ -24,11 +58,123 @@ public:
     void Unselect(CDraw* pObject);
     // The selected objects, most recent first.
     const CTypedPtrList<CPtrList, CDraw*>& Selection() const { return m_selection; }
+    // Puts the object at the front, at (x, y); the caller has added its
+    // offset records. With bSelect it becomes the only selected object
+    // (not marked, nothing repainted).
+    void InsertObject(int x, int y, CDraw* pObject, BOOL bSelect);
 
+    // --- Format ---------------------------------------------------------
+    void GetPageSetup(CSize& size, int& halfTurn, int& paperIndex, int& portrait, int& top,
+                      int& bottom, int& left, int& right) const;
+    void GetGridSettings(CPoint& step, CSize& labelSize, CPoint& origin, int& optionA,
+                         int& optionB, int& columns, int& rows, int& gridId) const;
+    // What the page shows: one label's size while a part is shown.
+    CSize GetPageSize() const;
+    // Whether the paper index (-1: the page's own) is the default printer's
+    // entry of the paper-size table, or the custom-size entry.
+    BOOL IsPenultimateKind(int index) const;
+    BOOL IsLastKind(int index) const;
+    void CopyMarginsTo(CPage* pPage) const;
+    CString GetPaperRef() const { return m_strPaperRef; }
+    // Raises the margins that lie in the default printer's unprintable
+    // border, without asking.
+    void ApplyPrinterSetup();
+    // Stores the label-grid id; loads the layout of that grid unless -1.
+    void SetGridIndex(int id);
+    void GetMetafileMapping(int& a, int& b, int& c, CPoint& offset) const;
+    // A new page placed after another takes its paper format, margins and
+    // label layout.
+    void TakeSetupFrom(const CPage& previous);
+    void SetViewState(const PageViewState& state) { m_viewState = state; }
+    const PageViewState& GetViewState() const { return m_viewState; }
+
+    // --- Services -------------------------------------------------------
+    // The smallest colour-link mark from 1 up that no top-level object
+    // carries (0 when all 255 are taken).
+    BYTE GetFreeColorMark();
+    void ShowBackground(BOOL bShown);
+    void RemoveBackground();
+    // The paper description of the page, its zone and guide lists empty.
+    void GetPaperSummary(CPaperInfo& info) const;
+    // The merge fields that the page's objects hold.
+    int GetMergeFieldCount();
+    // The position of the first horizontal guide line; FALSE without one.
+    BOOL GetFirstHorzGuidePosition(int& position) const;
+    const char* GetName() const { return m_szName; }
+    char* GetNameBuffer() { return m_szName; }
+    // Keeps at most 49 characters.
+    void SetName(const char* name);
+
+    // --- Label parts: 0 the whole sheet, k >= 1 label k, row by row -----
+    // Columns and rows of labels, and their product. Counts stored as 0 are
+    // computed from the sheet; a step of 0 or less counts one label.
+    int GetPartCount(int& columns, int& rows) const;
+    void SetPartIndex(int k) { m_nCurrentPart = k; }
+    int GetPartIndex() const { return m_nCurrentPart; }
+    // The current part's top-left corner relative to the sheet.
+    CPoint GetPartOffset(CPoint& pt) const;
+    // The page origin, plus the first label's origin while a part is shown.
+    CPoint GetPartOrigin(CPoint& pt) const;
+    // Whether there are several labels and every object lies at least
+    // partly in the first one, so that the design repeats on every label.
+    BOOL DesignFitsFirstLabel();
+
+    // --- Members --------------------------------------------------------
+    int m_nCurrentPart = 0;
+    int m_bPrinting = 0;
+    int m_bHalfTurn = 0;
+    int m_bPortrait = 1;
+    int m_mfScale = 0; // metafile mapping (set while a metafile is converted)
+    int m_mfExtent1 = 0;
+    int m_mfExtent2 = 0;
+    CPoint m_mfOffset;
+    int m_bMfIsotropic = 0;
+    int m_nTopMargin = 1000000;
+    int m_nBottomMargin = 1000000;
+    int m_nLeftMargin = 1000000;
+    int m_nRightMargin = 1000000;
+    int m_nPaperIndex = 1;
+    CSize m_pageSize;
+    CSize m_workSize;
+    CPoint m_ptLastMember;
+    CPoint m_ptSelectionOffset; // the selection origin in the work area
+    CPoint m_ptPosition;        // the page origin: the sheet's corner in the work area
+    // The shape being drawn (2 line, 3 Bezier, 4 star, -1 none); on the
+    // master page while printing, the page numbering value.
+    int m_nConstructionKind = -1;
+    CBackBmp* m_pBackground = nullptr; // owned
+    MetafileTextColor m_mfTextColor;
+    PageViewState m_viewState;
+    CObArray m_metafileObjects; // owned
+    char m_szName[kNameSize] = {};
+    CObList m_horzGuides{10}; // CGuideLine, owned
+    CObList m_vertGuides{10};
+    CPageGrid m_grid;
+    int m_nGridId = -1;
+    CObList m_editZones{10}; // CPrefEdZone, owned
+    int m_bShowBackground = 0;
+    int m_bHasBackground = 0;
+    int m_nPaperKind = 0; // kind value, plus 2 with the kind flag
+    CString m_strPaperRef;
+    CString m_strPaperName;
+    CString m_strPaperPicture;
+    CString m_strPaperRange;
     CTavixDoc* m_pDocument = nullptr; // not owned
-    CPoint m_ptSelectionOffset;       // the selection's frame in the page
-    CPoint m_ptPosition;              // the page on its canvas
+    int m_bFit = 1;
+    BOOL m_bGuidesLocked = FALSE; // run-time only
 
 protected:
+    void RepaintSheet();
+
     CTypedPtrList<CPtrList, CDraw*> m_selection; // not owned
 };
+
+// Raises the margins that lie inside the default printer's unprintable
+// border for that paper and orientation; unless bSilent, asks first (No
+// keeps them). Nothing without a default printer.
+void FitMarginsToPrinter(int& top, int& bottom, int& left, int& right, int paperIndex,
+                         int portrait, int bSilent);
+
+// Sets a point or a size to (0, 0).
+inline void InitZeroPair(POINT& pt) { pt = POINT{0, 0}; }
+inline void InitZeroPair(SIZE& size) { size = SIZE{0, 0}; }

@@ -1,9 +1,12 @@
 #pragma once
-// CTavixDoc: the program's document. So far its undo base and the fields
-// that page objects read and write (ARCHITECTURE.md, stand-ins).
+// CTavixDoc: the program's document: the ordered pages (owned), the current
+// and the master page, the link to a mail-merge data source, the recent
+// colours, the drawing tool and the format of the next save.
 #include "document/CDocumentWithUndo.h"
+#include "platform/afx/CList.h"
 
 class CArchive;
+class CDraw;
 class CMergeDataSource;
 class CPage;
 
@@ -11,18 +14,97 @@ class CTavixDoc : public CDocumentWithUndo {
     DECLARE_DYNAMIC(CTavixDoc)
 
 public:
+    static constexpr int kRecentColors = 8;
+
     CTavixDoc() = default;
+    ~CTavixDoc() override; // deletes the pages and the data source
 
     // The document that an archive reads or writes, or null.
     static CTavixDoc* FromArchive(const CArchive& ar);
 
-    // Makes the page the current one.
-    void SetCurrentPage(CPage* pPage, int flag);
+    // --- Page list: indices 0-based, numbers 1-based ---------------------
+    // Null when n is outside the list.
+    CPage* GetPage(int n) const;
+    int GetPageCount() const { return int(m_pages.GetCount()); }
+    // -1 when the page is not in the list.
+    int GetPageNumber(const CPage* pPage) const;
+    int GetCurrentPageIndex() const { return m_nCurrentPage - 1; }
+    // Makes the page current (m_nCurrentPage is the caller's); bUpdate
+    // updates every view when the page changed.
+    void SetCurrentPage(CPage* pPage, int bUpdate);
+    // Makes page n current and refreshes its merge fields.
+    void GoToPage(int n);
+    // Inserts pPage (null: a new page) at the head (-1), at the tail (-2 or
+    // the page count) or after page index; an index past the end throws
+    // CInvalidArgException. Returns the page, now owned by the document.
+    CPage* InsertPage(int index, CPage* pPage);
+    // Unlinks page n and hands it to the caller; null when it is the only
+    // page.
+    CPage* RemovePage(int n);
+    // Unlinks the last count pages (owned by the caller).
+    void RemoveLastPages(int count);
+    // Pages up to the last one that holds an object; 0 when all are empty.
+    int GetUsedPageCount() const;
+    // The name of page n (the last page past the end).
+    const char* GetPageName(int n) const;
+    // Names page n (the last page past the end). A name with "@MASTER"
+    // makes the page the master page; a previous master page is renamed
+    // with the text before the mark.
+    void SetPageName(int n, const char* name);
+    // Page numbers as the printed document counts them.
+    int GetPrintedPageNumber(const CPage* pPage) const;
+    int GetPrintedPageCount() const;
+    // The object named text, exactly, else by prefix; null when none is.
+    CDraw* FindObjectByText(const CString& text) const;
 
-    CPage* m_pCurrentPage = nullptr;  // not owned
-    int m_nLastObjectVersion = 0;     // schema of the last object read
-    int m_nNameReplacements = 0;      // counted by the objects' name replacement
-    CMergeDataSource* m_pMergeSource = nullptr; // null without a data source
-    CString m_strMergeLink;           // the data source's file
-    int m_nFormatLevel = 0;           // of the save in progress; 3 is the 3.x format
+    // --- Merge link -------------------------------------------------------
+    CString GetDataSourcePath() const { return m_strMergePath; }
+    CString GetDataSourceTable() const { return m_strMergeTable; }
+    CString GetDataSourceConnect() const { return m_strMergeConnect; }
+    BOOL HasMergeLink() const { return !m_strMergePath.IsEmpty(); }
+    // Forgets the link; the data source stays open.
+    void ClearDataSource();
+    // Forgets the link and closes the data source.
+    void DetachMergeSource();
+    // Keeps the count at 0 or above.
+    void AdjustMergeFieldCount(int delta);
+    // Whether the data file of a link exists: a text source's file is the
+    // path followed by the table name written name#ext.
+    static BOOL FindMergeDataFile(const CString& connect, const CString& path,
+                                  const CString& table);
+
+    // --- Recent colours, most recent first; 0 marks an empty slot -------
+    int GetRecentColors(COLORREF* colors) const;
+    void AddRecentColor(COLORREF color);
+
+    // --- Modified flag and title's " *" ----------------------------------
+    void SetModifiedFlag(BOOL bModified = TRUE) override;
+    void UpdateTitleModifiedMark(BOOL bModified, BOOL bUseSetter);
+    void DeleteContents() override;
+
+    int m_nTool = 0;
+    CPage* m_pCurrentPage = nullptr;  // one of m_pages
+    CPage* m_pMasterPage = nullptr;   // one of m_pages, or null
+    CPage* m_pPrintingPage = nullptr; // while printing
+    CTypedPtrList<CObList, CPage*> m_pages{10}; // owned
+    int m_nCurrentPage = 0; // 1-based number of m_pCurrentPage
+    int m_nPageCount = 0;
+    // Format of the next save: 1 current, 2 versions 5.00 and 5.01, 3 the
+    // 3.x format; 0 after a refused load.
+    int m_nSaveFormat = 1;
+    BOOL m_bShowPictures = TRUE;
+    BOOL m_bShowSkeleton = TRUE;
+    CString m_strMergePath;    // empty: no merge link
+    CString m_strMergeTable;   // a text source's file written name#ext
+    CString m_strMergeConnect; // "Text;..." for a text source
+    int m_nMergeFields = 0;
+    CMergeDataSource* m_pMergeSource = nullptr; // owned
+    COLORREF m_recentColors[kRecentColors] = {};
+    int m_nSmallProductKind = -1;
+    int m_nObjectVersion = 0;     // format version of the object read last
+    int m_nNameReplacements = 0;  // counted by the objects' name replacement
 };
+
+// Sets the alignment targets of the view that shows the document's first
+// page from that page's guides and label layout.
+void UpdateViewFlagsFromFirstPage(CTavixDoc* pDoc);

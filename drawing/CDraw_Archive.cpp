@@ -39,7 +39,7 @@ int CDraw::OldFormatLevel(const CArchive& ar)
 {
     const CTavixApp* pApp = GetTavixApp();
     const CTavixDoc* pDoc = CTavixDoc::FromArchive(ar);
-    return pApp && pApp->m_bOldFormat && pDoc ? pDoc->m_nFormatLevel : 0;
+    return pApp && pApp->m_bOldFormat && pDoc ? pDoc->m_nSaveFormat : 0;
 }
 
 void CDraw::ReadVersion(CArchive& ar)
@@ -60,7 +60,7 @@ void CDraw::ReadVersion(CArchive& ar)
             pApp->m_versionCache[pClass] = WORD(m_nFormatVersion);
     }
     if (CTavixDoc* pDoc = CTavixDoc::FromArchive(ar))
-        pDoc->m_nLastObjectVersion = m_nFormatVersion;
+        pDoc->m_nObjectVersion = m_nFormatVersion;
 }
 
 void CDraw::Serialize(CArchive& ar)

@@ -23,7 +23,7 @@ namespace {
 int LoadedObjectVersion(const CArchive& ar)
 {
     const CTavixDoc* pDoc = CTavixDoc::FromArchive(ar);
-    return pDoc ? pDoc->m_nLastObjectVersion : 0;
+    return pDoc ? pDoc->m_nObjectVersion : 0;
 }
 
 } // namespace

@@ -309,7 +309,7 @@ TEST(CSettings, OldFormatRecord)
                           .l(0).l(0)
                           .bytes;
     app.m_bOldFormat = TRUE;
-    doc.m_nFormatLevel = 3;
+    doc.m_nSaveFormat = 3;
     EXPECT_EQ(store(), old);
 
     size_t left = 1;
@@ -320,10 +320,10 @@ TEST(CSettings, OldFormatRecord)
     EXPECT_EQ(back.m_secondOpacity, 255);
 
     // The current format, by the flag or by the level.
-    doc.m_nFormatLevel = 2;
+    doc.m_nSaveFormat = 2;
     EXPECT_GT(store().size(), old.size() + 8);
     app.m_bOldFormat = FALSE;
-    doc.m_nFormatLevel = 3;
+    doc.m_nSaveFormat = 3;
     EXPECT_GT(store().size(), old.size() + 8);
 }
 

@@ -45,7 +45,7 @@ struct AppScope {
     void Save3x()
     {
         app.m_bOldFormat = TRUE;
-        doc.m_nFormatLevel = 3;
+        doc.m_nSaveFormat = 3;
     }
     CTavixApp app;
     CTavixDoc doc;
@@ -228,7 +228,7 @@ TEST(ObjectArchive, OlderVersionsLoadToTheirValues)
         EXPECT_EQ(s.m_fillStyle, 1005);
         EXPECT_EQ(s.m_fillColor, 0x112233u);
         EXPECT_EQ(p->GetHandleMask(), 1);
-        EXPECT_EQ(scope.doc.m_nLastObjectVersion, 0);
+        EXPECT_EQ(scope.doc.m_nObjectVersion, 0);
     }
     {
         scope.app.m_versionCache.clear();

@@ -1,0 +1,16 @@
+#pragma once
+// CMergeDataSource: the open data source of a mail merge, as far as the
+// document reads it: its records, which of them are selected and the filter
+// of the current query.
+#include "platform/afx/CArray.h"
+#include "platform/afx/CString.h"
+
+class CMergeDataSource {
+public:
+    virtual ~CMergeDataSource() = default;
+
+    int m_nRecordCount = 0;
+    int m_nSelectedCount = 0;
+    CDWordArray m_selection; // one value per record, 1 selected
+    CString m_strFilter;
+};

@@ -1,0 +1,73 @@
+// The label parts of a page: counting, placing and the first-label test.
+#include "document/CPage.h"
+
+namespace {
+
+// Labels that fit along one edge: a label whose far edge passes the sheet
+// by up to 1,000 units (0.01 mm) still counts. A step of 0 or less holds one.
+int FittingCount(int sheet, int label, int origin, int step)
+{
+    if (step <= 0)
+        return 1;
+    return (sheet - label - origin + 1000) / step + 1;
+}
+
+} // namespace
+
+int CPage::GetPartCount(int& columns, int& rows) const
+{
+    columns = m_grid.m_nColumns;
+    rows = m_grid.m_nRows;
+    if (columns == 0 || rows == 0) {
+        columns = FittingCount(m_pageSize.cx, m_grid.m_size.cx, m_grid.m_origin.x, m_grid.m_step.x);
+        rows = FittingCount(m_pageSize.cy, m_grid.m_size.cy, m_grid.m_origin.y, m_grid.m_step.y);
+    }
+    return columns * rows;
+}
+
+CPoint CPage::GetPartOffset(CPoint& pt) const
+{
+    pt = CPoint();
+    if (m_nCurrentPart < 1)
+        return pt;
+    int columns = 0, rows = 0;
+    GetPartCount(columns, rows);
+    if (columns < 1)
+        columns = 1;
+    const int k = m_nCurrentPart - 1;
+    pt.x = m_grid.m_origin.x + (k % columns) * m_grid.m_step.x;
+    pt.y = m_grid.m_origin.y + (k / columns) * m_grid.m_step.y;
+    return pt;
+}
+
+CPoint CPage::GetPartOrigin(CPoint& pt) const
+{
+    pt = m_ptPosition;
+    if (m_nCurrentPart != 0)
+        pt += CSize(m_grid.m_origin.x, m_grid.m_origin.y);
+    return pt;
+}
+
+BOOL CPage::DesignFitsFirstLabel()
+{
+    const CRect first(m_grid.m_origin.x, m_grid.m_origin.y, m_grid.m_origin.x + m_grid.m_size.cx,
+                      m_grid.m_origin.y + m_grid.m_size.cy);
+    int columns = 0, rows = 0;
+    GetPartCount(columns, rows);
+    if (columns <= 1 && rows <= 1)
+        return FALSE;
+    POSITION pos = GetLastChildPosition(nullptr);
+    while (pos) {
+        CDraw* pObject = GetPrevChild(&pos);
+        POINT offset{};
+        GetDirectChildOffset(&offset, pObject);
+        CRect rc = pObject->Rect();
+        if (rc.IsRectEmpty())
+            continue;
+        rc.OffsetRect(offset.x - m_ptPosition.x, offset.y - m_ptPosition.y);
+        CRect common;
+        if (!common.IntersectRect(rc, first))
+            return FALSE;
+    }
+    return TRUE;
+}
