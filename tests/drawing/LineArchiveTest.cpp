@@ -156,7 +156,7 @@ TEST(LineArchive, The3xFormCarriesTheOldExtrusionBlockAndLeavesTheLineAlone)
     line.CreateTransformed(pts.data(), 3, Style(0), FALSE, nullptr, TRUE, FALSE, 0.5, 0.5, 1.0, 2,
                            1, CPoint(0, 1000), CPoint(0, 1000), pts.data());
     scope.app.m_bOldFormat = TRUE;
-    scope.doc.m_nFormatLevel = 3;
+    scope.doc.m_nSaveFormat = 3;
     const Bytes bytes = Store([&](CArchive& ar) {
         ar.m_pDocument = &scope.doc;
         ar << &line;
