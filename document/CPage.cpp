@@ -300,6 +300,14 @@ void CPage::RemoveBackground()
     RepaintSheet();
 }
 
+void CPage::EnsureBackgroundFile() const
+{
+    const CTavixApp* pApp = GetTavixApp();
+    if (!pApp || !m_pBackground || m_strPaperPicture.IsEmpty() || m_strPaperRange.IsEmpty())
+        return;
+    pApp->m_content.FetchPaperPicture(m_strPaperPicture, m_strPaperRange);
+}
+
 void CPage::GetPaperSummary(CPaperInfo& info) const
 {
     info.m_strReference = m_strPaperRef;

@@ -94,6 +94,9 @@ public:
     BYTE GetFreeColorMark();
     void ShowBackground(BOOL bShown);
     void RemoveBackground();
+    // Makes the paper picture of the background available in the content
+    // folder (copied from the content volume when missing); silent.
+    void EnsureBackgroundFile() const;
     // The paper description of the page, its zone and guide lists empty.
     void GetPaperSummary(CPaperInfo& info) const;
     // The merge fields that the page's objects hold.
