@@ -44,6 +44,8 @@ public:
     // archive, copies and conversions override further slots in the files
     // of their features. --
     void Serialize(CArchive& ar) override;
+    void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode,
+              COLORREF color, INT_PTR flag) override;
     BOOL IsOrContains(const CDraw* pObject) override;
     BOOL IsComplex() override;
     int* GetPolyCounts(int* counts, BOOL flag) override;
@@ -233,6 +235,19 @@ protected:
     void LoadOldExtrusion(CArchive& ar);
     void LoadLists(CArchive& ar);
     void RepairAfterLoad();
+    // Painting (CComplexDraw_Draw.cpp). The walk stops when fn answers false.
+    template <class Fn>
+    void WalkFromTail(int x, int y, Fn fn);
+    void PaintChild(CDraw* pChild, CPoint at, CDC* pDC, double zoom, int xOrigin, int yOrigin,
+                    RECT clip, UINT mode, int extrusion, COLORREF color, INT_PTR flag);
+    void DrawReliefs(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip,
+                     UINT mode, COLORREF color, INT_PTR flag, bool pass);
+    void DrawGroupFill(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip,
+                       UINT mode);
+    void DrawPlain(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip,
+                   UINT mode, INT_PTR flag);
+    void DrawMaskedPicture(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
+                           RECT clip, UINT mode, INT_PTR flag);
     // A removed child must not stay the one reshaping works on.
     void ForgetReshapeChild(const CDraw* pChild);
 

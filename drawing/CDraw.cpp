@@ -83,9 +83,7 @@ int CDraw::GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const POI
 
 void CDraw::RenderToBitmapScaled(struct_LEAD_Bitmap*, double, COLORREF) {}
 void CDraw::RenderToBitmap(struct_LEAD_Bitmap*, int, int, COLORREF) {}
-void CDraw::DrawTracker(int, int, CDC*, double, int, int, BOOL, int) {}
 void CDraw::DrawOverlay(int, int, CDC*, double, int, int, int) {}
-BOOL CDraw::HitTest(POINT, double) { return FALSE; }
 void CDraw::RecalcBounds(int, int, int) { m_rect.NormalizeRect(); }
 void CDraw::GetRect(RECT* pRect) { *pRect = m_rect; }
 void CDraw::SetRect(RECT rc) { m_rect = rc; }
@@ -102,8 +100,6 @@ int CDraw::IsSelected() { return m_nSelected; }
 void CDraw::Select(int state, int, int, CDC*, double, int, int, BOOL) { m_nSelected = state; }
 void CDraw::SetSelected(int state) { m_nSelected = state; }
 void CDraw::Deselect(int, int, BOOL) { m_nSelected = 0; }
-int CDraw::HitTestSelect(int, int, CDraw**, POINT*, BOOL, POINT*, CDC*, double, int, int) { return 0; }
-CDraw* CDraw::HitTestAt(int, int, int, int, int) { return nullptr; }
 void CDraw::Transform(const COperation&, BOOL, BOOL, BOOL) {}
 
 // -- Copies and the parent --
@@ -139,7 +135,6 @@ void CDraw::SetParent(CDraw* pParent)
 
 int CDraw::GetUserData() { return m_nUserData; }
 void CDraw::SetUserData(int value) { m_nUserData = value; }
-int CDraw::HitTestHandle(int, int, double, BOOL) { return 19; }
 
 // -- Style --
 

@@ -287,6 +287,9 @@ protected:
     // of versions below 6.
     void LoadPart(CArchive& ar);
     void LoadOldStyle(CArchive& ar);
+    // Where the selection feedback shows the centre of the object's
+    // gradient, in its own coordinates; false when it shows none.
+    bool GradientMarker(CPoint* pPoint);
 
     CRect m_rect;
     int m_nSelected = 0;

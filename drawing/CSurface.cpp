@@ -16,8 +16,16 @@ IMPLEMENT_SERIAL(CSurface, CSimpleDraw, VERSIONABLE_SCHEMA | 10)
 
 namespace {
 
+[[noreturn]] void ThrowBadFormat(CArchive& ar)
+{
+    AfxThrowArchiveException(CArchiveException::badIndex,
+                             ar.GetFile() ? LPCTSTR(ar.GetFile()->GetFilePath()) : nullptr);
+}
+
+} // namespace
+
 // Whether segments ab and cd meet, touching ends included.
-bool SegmentsMeet(CPoint a, CPoint b, CPoint c, CPoint d)
+bool CSurface::SegmentsMeet(CPoint a, CPoint b, CPoint c, CPoint d)
 {
     auto cross = [](CPoint o, CPoint p, CPoint q) {
         const LONGLONG v = LONGLONG(p.x - LONGLONG(o.x)) * (q.y - LONGLONG(o.y)) -
@@ -34,14 +42,6 @@ bool SegmentsMeet(CPoint a, CPoint b, CPoint c, CPoint d)
     return (d1 == 0 && within(c, d, a)) || (d2 == 0 && within(c, d, b)) ||
            (d3 == 0 && within(a, b, c)) || (d4 == 0 && within(a, b, d));
 }
-
-[[noreturn]] void ThrowBadFormat(CArchive& ar)
-{
-    AfxThrowArchiveException(CArchiveException::badIndex,
-                             ar.GetFile() ? LPCTSTR(ar.GetFile()->GetFilePath()) : nullptr);
-}
-
-} // namespace
 
 // -- Building --
 
@@ -86,6 +86,7 @@ void CSurface::AppendPolygons(const POINT* points, const int* counts, int polygo
 void CSurface::AddPolygons(const POINT* points, const int* counts, int polygonCount,
                            int orientation, bool close)
 {
+    m_bFaceOrderValid = false;
     const POINT* p = points;
     for (int k = 0; k < polygonCount; ++k) {
         const int n = std::max(counts[k], 0);
@@ -202,6 +203,7 @@ BOOL CSurface::ContainsPoint(int x, int y) const
 
 void CSurface::TransformOutline(const COperation& op, BOOL bAboutCentre, BOOL)
 {
+    m_bFaceOrderValid = false;
     if (m_points.empty())
         return;
     const CTransformator matrix(op);
@@ -294,6 +296,7 @@ void CSurface::Serialize(CArchive& ar)
 // grow as points arrive, so a count the file cannot fill ends at its end.
 void CSurface::LoadRecord(CArchive& ar)
 {
+    m_bFaceOrderValid = false;
     LONG polygons, total;
     BYTE layout;
     ar >> polygons >> total >> layout;

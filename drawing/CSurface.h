@@ -22,6 +22,9 @@ public:
 
     // -- The CDraw contract, in slot order. --
     void Serialize(CArchive& ar) override;
+    // Mode 2 paints the whole shape in `color`; other modes paint the fill.
+    void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode,
+              COLORREF color, INT_PTR flag) override;
     int* GetPolyCounts(int* counts, BOOL flag) override;
     int GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const POINT* offset,
                       int value) override;
@@ -54,6 +57,11 @@ public:
     BOOL ContainsPoint(int x, int y) const;
     // 1 counter-clockwise on the page, 0 clockwise or too small to tell.
     static int Winding(const POINT* points, int count);
+    // The visible side faces from back to front, for the extrusion
+    // direction of the gradient point; kept until the geometry changes.
+    const std::vector<int>& FaceOrder();
+    // Whether segments ab and cd meet, touching ends included.
+    static bool SegmentsMeet(CPoint a, CPoint b, CPoint c, CPoint d);
 
     int GetPolygonCount() const { return m_nPolygons; }
     int GetTotalPoints() const { return m_nTotal; }
@@ -68,6 +76,29 @@ protected:
     void AddPolygons(const POINT* points, const int* counts, int polygonCount, int orientation,
                      bool close);
     void LoadRecord(CArchive& ar);
+    // Painting (CSurface_Draw.cpp, CSurface_Faces.cpp).
+    // The device form of the current points; in the framed layout the
+    // frame is apart and the polygons before it are the rest.
+    struct Outline {
+        std::vector<POINT> points;
+        std::vector<int> counts;
+        std::vector<int> starts;
+        POINT frame[5] = {};
+        bool framed = false;
+    };
+    Outline DeviceOutline(int dx, int dy, double zoom) const;
+    void PaintShape(CDC* pDC, const Outline& o, int singleRule);
+    void PaintInColor(CDC* pDC, const Outline& o, COLORREF color);
+    void PaintTranslucent(CDC* pDC, const Outline& o);
+    void PaintSolid(CDC* pDC, const Outline& o, COLORREF color, bool edges);
+    void PaintHatch(CDC* pDC, const Outline& o, int x, int y, double zoom, int xOrigin,
+                    int yOrigin, RECT clip, COLORREF color, INT_PTR flag);
+    void PaintPattern(CDC* pDC, const Outline& o);
+    void PaintFaces(CDC* pDC, const Outline& o);
+    void PaintFace(CDC* pDC, const Outline& o, int face);
+    void DrawAntialiasedEdges(const POINT* points, int count);
+    void WalkEdge(POINT p, POINT q, bool side, bool alongY);
+    void ShadeNeighbour(int x, int y, double t);
 
     std::vector<CPoint> m_given;  // as given: stored and copied only
     std::vector<CPoint> m_points; // drawn, measured, hit-tested, transformed
@@ -83,4 +114,8 @@ protected:
     COLORREF m_crBackground = 0;
     CSettings* m_pStyle = nullptr; // not owned; set by DrawWithStyle
     int m_nPerPixelBackground = 1;
+    // Back-to-front order of the visible faces, for m_faceOrderPoint.
+    std::vector<int> m_faceOrder;
+    CPoint m_faceOrderPoint;
+    bool m_bFaceOrderValid = false;
 };

@@ -1,0 +1,21 @@
+#include "graphictext/CTTChar.h"
+
+IMPLEMENT_DYNAMIC(CTTChar, CSimpleDraw)
+
+BOOL CTTChar::IsTTChar() { return TRUE; }
+
+void CTTChar::DrawGlyph(int, int, CDC*, double zoom, int, int, RECT, UINT, int, COLORREF, INT_PTR)
+{
+    m_glyph.m_zoom = zoom;
+}
+
+BOOL CTTChar::IsControlChar() const
+{
+    return m_code == 0 || m_code == '\t' || m_code == '\n' || m_code == '\r';
+}
+
+CTTChar* CTTChar::AsTTChar(CDraw* pObject)
+{
+    return pObject && pObject->IsKindOf(RUNTIME_CLASS(CTTChar)) ? static_cast<CTTChar*>(pObject)
+                                                                : nullptr;
+}
