@@ -66,9 +66,12 @@ TEST(ComplexBehaviour, ClickSequencePicksTheGroupThenAMember)
     EXPECT_EQ(CPoint(origin), CPoint(10, 10)) << "the group's own origin";
     EXPECT_EQ(unselected.IsSelected(), 0);
 
-    EXPECT_EQ(t.Click(150, 50), 0) << "between the members";
-    EXPECT_EQ(t.g.IsSelected(), 0);
+    EXPECT_EQ(t.Click(150, 50), 3) << "between the members: the group's own area";
+    EXPECT_EQ(t.found, &t.g);
+    EXPECT_EQ(t.g.IsSelected(), 1);
     EXPECT_EQ(t.a->IsSelected(), 0);
+    EXPECT_EQ(t.Click(150, 10000), 0) << "outside the group and its 5-pixel margin";
+    EXPECT_EQ(t.g.IsSelected(), 0);
 }
 
 TEST(ComplexBehaviour, LockedGroupsAndMembersAreNotPicked)
@@ -80,8 +83,8 @@ TEST(ComplexBehaviour, LockedGroupsAndMembersAreNotPicked)
     EXPECT_EQ(t.Click(250, 50), 2);
     EXPECT_EQ(t.found, t.b);
     EXPECT_EQ(t.a->IsSelected(), 1) << "skipped, not deselected";
-    EXPECT_EQ(t.Click(50, 50), 0) << "the locked member is not picked";
-    EXPECT_EQ(t.g.IsSelected(), 0);
+    EXPECT_EQ(t.Click(50, 50), 3) << "the locked member is not picked, the group's area is";
+    EXPECT_EQ(t.found, &t.g);
 
     t.a->SetLockLevel(kLockFree);
     t.g.SetLockLevel(kLockLocked);
