@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,17 @@ struct DrawCall {
     COLORREF color;
     INT_PTR flag;
     bool operator==(const DrawCall&) const = default;
+    friend void PrintTo(const DrawCall& c, std::ostream* os)
+    {
+        *os << c.who << " mode " << c.mode << " colour " << c.color << " flag " << c.flag;
+    }
 };
 
 // A leaf of the given rectangle whose outline (by default the rectangle) is
 // traced in mode 8 as lines trace theirs: intersected with the clip when
-// the flag asks for it, united otherwise. Other modes fill the outline in
-// its colour. Every call is logged.
+// the flag asks for it, united otherwise. It fills the outline in
+// its colour in modes 1 and 2; a picture fills its rectangle within the
+// clip in any mode. Every call is logged.
 class OutlineShape : public CSimpleDraw {
 public:
     OutlineShape(std::string name, CRect rc, std::vector<DrawCall>* pLog = nullptr,
@@ -53,12 +59,20 @@ public:
     {
         m_rect = rc;
     }
-    void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT, UINT mode,
+    void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode,
               COLORREF color, INT_PTR flag) override
     {
         if (m_pLog)
             m_pLog->push_back({m_name, mode, color, flag});
         const CRect o = Device(x - xOrigin, y - yOrigin, zoom);
+        if (m_bPicture) { // a picture paints the part of it inside the clip, in any mode
+            CRect c;
+            DocToDeviceRect(c, clip.left - xOrigin, clip.top - yOrigin, clip.right - xOrigin,
+                            clip.bottom - yOrigin, zoom);
+            const CRect part = o & c;
+            pDC->FillSolidRect(&part, m_color);
+            return;
+        }
         if (mode == 8) {
             CRect box;
             const bool empty = pDC->GetClipBox(&box) == NULLREGION;
@@ -66,11 +80,9 @@ public:
             pDC->Rectangle(o.left, o.top, o.right, o.bottom);
             pDC->EndPath();
             pDC->SelectClipPath(flag ? (empty ? RGN_COPY : RGN_AND) : RGN_OR);
-            return;
+        } else if (mode == 1 || mode == 2) {
+            pDC->FillSolidRect(&o, m_color);
         }
-        if (mode == 32 || mode == 16)
-            return;
-        pDC->FillSolidRect(&o, mode == 4 ? RGB(0, 0, 0) : m_color);
     }
     BOOL IsPicture() override { return m_bPicture; }
     CRect Device(int dx, int dy, double zoom) const
