@@ -1,14 +1,21 @@
 // Hit tests through nested composites: the view asks on every mouse move,
-// so a call must stay well under a frame and allocate nothing.
-#include "drawing/CComplexDraw.h"
-
+// so a call must stay well under a frame and allocate nothing. Painting a
+// page of filled surfaces must fit in a frame too.
 #include "bench/AllocationCount.h"
+#include "drawing/CComplexDraw.h"
+#include "drawing/CSurface.h"
+#include "platform/gdi/CDC.h"
+
+#include <QImage>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
+
+int DocToPixels(int length, double zoom) { return int(length / 1000.0 * zoom + 0.5); }
 
 // A leaf hit on its plain rectangle.
 class Leaf : public CSimpleDraw {
@@ -63,5 +70,36 @@ void BM_HitTestAtNested(benchmark::State& state)
         state.SkipWithError("HitTestAt allocated memory");
 }
 BENCHMARK(BM_HitTestAtNested)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// 1,000 filled surfaces (40 x 25 five-sided shapes) on an A4 page shown at
+// 100 % on a 96 dpi screen: 0.0378 pixels per 1/100 mm.
+void BM_PaintFilledSurfaces(benchmark::State& state)
+{
+    constexpr double kZoom = 96.0 / 2540.0;
+    QImage page(DocToPixels(21000000, kZoom), DocToPixels(29700000, kZoom), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    CDC dc;
+    dc.AttachImage(&page);
+    std::vector<std::unique_ptr<CSurface>> surfaces;
+    CSettings style;
+    style.m_fillKind = kFillSolid;
+    for (int i = 0; i < 1000; ++i) {
+        const int x = (i % 40) * 520000 + 50000, y = (i / 40) * 1150000 + 100000;
+        const POINT pts[] = {{x, y}, {x + 400000, y}, {x + 450000, y + 500000}, {x + 200000, y + 900000},
+                             {x - 50000, y + 500000}};
+        const int count = 5;
+        style.m_fillColor = RGB(i % 256, (i * 7) % 256, 128);
+        auto surface = std::make_unique<CSurface>();
+        surface->BuildPolygons(pts, &count, 1, &style, CSurface::kLayoutPolygons, -1);
+        surfaces.push_back(std::move(surface));
+    }
+    const RECT clip{0, 0, 21000000, 29700000};
+    for (auto _ : state) {
+        for (const auto& s : surfaces)
+            s->Draw(0, 0, &dc, kZoom, 0, 0, clip, 1, 0, 0);
+        dc.GetImage(); // everything painted reaches the image
+    }
+}
+BENCHMARK(BM_PaintFilledSurfaces)->Unit(benchmark::kMillisecond);
 
 } // namespace
