@@ -16,16 +16,8 @@ IMPLEMENT_SERIAL(CSurface, CSimpleDraw, VERSIONABLE_SCHEMA | 10)
 
 namespace {
 
-[[noreturn]] void ThrowBadFormat(CArchive& ar)
-{
-    AfxThrowArchiveException(CArchiveException::badIndex,
-                             ar.GetFile() ? LPCTSTR(ar.GetFile()->GetFilePath()) : nullptr);
-}
-
-} // namespace
-
 // Whether segments ab and cd meet, touching ends included.
-bool CSurface::SegmentsMeet(CPoint a, CPoint b, CPoint c, CPoint d)
+bool SegmentsMeet(CPoint a, CPoint b, CPoint c, CPoint d)
 {
     auto cross = [](CPoint o, CPoint p, CPoint q) {
         const LONGLONG v = LONGLONG(p.x - LONGLONG(o.x)) * (q.y - LONGLONG(o.y)) -
@@ -42,6 +34,14 @@ bool CSurface::SegmentsMeet(CPoint a, CPoint b, CPoint c, CPoint d)
     return (d1 == 0 && within(c, d, a)) || (d2 == 0 && within(c, d, b)) ||
            (d3 == 0 && within(a, b, c)) || (d4 == 0 && within(a, b, d));
 }
+
+[[noreturn]] void ThrowBadFormat(CArchive& ar)
+{
+    AfxThrowArchiveException(CArchiveException::badIndex,
+                             ar.GetFile() ? LPCTSTR(ar.GetFile()->GetFilePath()) : nullptr);
+}
+
+} // namespace
 
 // -- Building --
 

@@ -60,8 +60,6 @@ public:
     // The visible side faces from back to front, for the extrusion
     // direction of the gradient point; kept until the geometry changes.
     const std::vector<int>& FaceOrder();
-    // Whether segments ab and cd meet, touching ends included.
-    static bool SegmentsMeet(CPoint a, CPoint b, CPoint c, CPoint d);
 
     int GetPolygonCount() const { return m_nPolygons; }
     int GetTotalPoints() const { return m_nTotal; }

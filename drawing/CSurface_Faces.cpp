@@ -3,6 +3,7 @@
 // of shapes painted without an outline.
 #include "drawing/CSurface.h"
 
+#include "document/Geometry.h"
 #include "platform/gdi/CDC.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ struct Edge {
 int CompareEdges(const Edge& first, const Edge& second, CSize e)
 {
     auto meets = [](CPoint from, CPoint to, const Edge& edge) {
-        return CSurface::SegmentsMeet(from, to, edge.a, edge.b);
+        return SegmentsIntersect(from, to, edge.a, edge.b) != FALSE;
     };
     if (meets(first.a, first.a + e, second) || meets(first.b, first.b + e, second))
         return 1;
