@@ -7,6 +7,11 @@
 
 #include <vector>
 
+namespace Gdiplus {
+class Brush;
+class Graphics;
+} // namespace Gdiplus
+
 class CSurface : public CSimpleDraw {
     DECLARE_SERIAL(CSurface)
 
@@ -87,6 +92,8 @@ protected:
     Outline DeviceOutline(int dx, int dy, double zoom) const;
     void PaintShape(CDC* pDC, const Outline& o, int singleRule);
     void PaintInColor(CDC* pDC, const Outline& o, COLORREF color);
+    bool FillSinglePlus(Gdiplus::Graphics& g, const Gdiplus::Brush& brush, const Outline& o,
+                        int rule) const;
     void PaintTranslucent(CDC* pDC, const Outline& o);
     void PaintSolid(CDC* pDC, const Outline& o, COLORREF color, bool edges);
     void PaintHatch(CDC* pDC, const Outline& o, int x, int y, double zoom, int xOrigin,

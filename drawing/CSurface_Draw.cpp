@@ -159,6 +159,21 @@ void CSurface::PaintInColor(CDC* pDC, const Outline& o, COLORREF color)
     pDC->SelectObject(pOldPen);
 }
 
+// A surface of one polygon (or of the frame alone) filled through the alpha
+// interface: the frame with the winding rule, else the polygon with `rule`.
+bool CSurface::FillSinglePlus(Gdiplus::Graphics& g, const Gdiplus::Brush& brush, const Outline& o,
+                              int rule) const
+{
+    const int polygons = int(o.counts.size());
+    if (m_nPolygons != 1 && !(polygons == 0 && o.framed))
+        return false;
+    if (o.framed)
+        FillPolygonPlus(g, brush, o.frame, 5, Gdiplus::FillModeWinding);
+    else if (polygons == 1)
+        FillPolygonPlus(g, brush, o.points.data(), o.counts[0], Gdiplus::FillMode(rule));
+    return true;
+}
+
 void CSurface::PaintTranslucent(CDC* pDC, const Outline& o)
 {
     Gdiplus::Graphics g(pDC->GetSafeHdc());
@@ -169,13 +184,8 @@ void CSurface::PaintTranslucent(CDC* pDC, const Outline& o)
     g.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
     const Gdiplus::SolidBrush brush(AlphaColor(m_settings.m_fillOpacity, m_settings.m_fillColor));
     const int polygons = int(o.counts.size());
-    if (m_nPolygons == 1 || (polygons == 0 && o.framed)) {
-        if (o.framed)
-            FillPolygonPlus(g, brush, o.frame, 5, Gdiplus::FillModeWinding);
-        else if (polygons == 1)
-            FillPolygonPlus(g, brush, o.points.data(), o.counts[0], Gdiplus::FillModeAlternate);
+    if (FillSinglePlus(g, brush, o, Gdiplus::FillModeAlternate))
         return;
-    }
     if (m_nLayout == kLayoutFaces) {
         // Faces are quadrilaterals.
         for (size_t i = 0; i + 4 <= o.points.size() && i / 4 < size_t(polygons); i += 4)
@@ -221,13 +231,8 @@ void CSurface::PaintHatch(CDC* pDC, const Outline& o, int x, int y, double zoom,
     Gdiplus::Graphics g(pDC->GetSafeHdc());
     g.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
     const int polygons = int(o.counts.size());
-    if (m_nPolygons == 1 || (polygons == 0 && o.framed)) {
-        if (o.framed)
-            FillPolygonPlus(g, brush, o.frame, 5, Gdiplus::FillModeWinding);
-        else if (polygons == 1)
-            FillPolygonPlus(g, brush, o.points.data(), o.counts[0], Gdiplus::FillModeWinding);
+    if (FillSinglePlus(g, brush, o, Gdiplus::FillModeWinding))
         return;
-    }
     // Several polygons: the hatch runs through the owner's whole outline, set
     // as the clip; the caller's clip comes back afterwards.
     const int saved = pDC->SaveDC();

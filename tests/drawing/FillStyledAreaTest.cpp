@@ -20,6 +20,19 @@ CRect Px(int l, int t, int r, int b, int unit = 1000)
     return CRect(l * unit, t * unit, r * unit, b * unit);
 }
 
+// Rays, wedges or rings (by style) round the point, over a second colour.
+CSettings Rays(int style, CPoint point, COLORREF color, COLORREF second, int secondOpacity)
+{
+    CSettings s;
+    s.m_fillKind = kFillRays;
+    s.m_fillStyle = style;
+    s.m_fillColor = color;
+    s.m_secondColor = second;
+    s.m_secondOpacity = secondOpacity;
+    s.m_gradientPoint = point;
+    return s;
+}
+
 void Fill(OutlineShape& object, Canvas& canvas, const CSettings& style, double zoom = 1.0)
 {
     FillStyledArea(&object, 0, 0, &canvas.dc, zoom, 0, 0, kAll, &style);
@@ -57,13 +70,8 @@ TEST(FillStyledArea, GradientPointCentresThePaintedRectangle)
         SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
         OutlineShape object("o", Px(60, 60, 100, 100));
         object.m_outline = Px(0, 0, 200, 200);
-        CSettings s;
-        s.m_fillKind = kFillRays;
-        s.m_fillStyle = 99;
-        s.m_secondColor = RGB(0, 160, 0);
-        s.m_gradientPoint = c.point;
         Canvas canvas;
-        Fill(object, canvas, s);
+        Fill(object, canvas, Rays(99, c.point, RGB(0, 0, 0), RGB(0, 160, 0), 255));
         EXPECT_EQ(canvas.At(c.painted.left, c.painted.top), kGreen);
         EXPECT_EQ(canvas.At(c.painted.right - 1, c.painted.bottom - 1), kGreen);
         EXPECT_EQ(canvas.At(c.painted.left - 1, c.painted.top), kWhite);
@@ -75,14 +83,8 @@ TEST(FillStyledArea, TwentyFiveRingsTenPixelsApart)
 {
     OutlineShape object("o", Px(50, 50, 300, 200));
     object.m_outline = Px(0, 0, 600, 600);
-    CSettings s;
-    s.m_fillKind = kFillRays;
-    s.m_fillStyle = 2;
-    s.m_fillColor = RGB(255, 0, 0);
-    s.m_secondOpacity = 0;
-    s.m_gradientPoint = CPoint(175000, 125000);
     Canvas canvas(600, 600);
-    Fill(object, canvas, s);
+    Fill(object, canvas, Rays(2, CPoint(175000, 125000), RGB(255, 0, 0), 0, 0));
     const int cx = 175, cy = 125;
     for (int k = 1; k <= 25; ++k) {
         const int x = cx + 10 * k;

@@ -190,3 +190,33 @@ TEST(SurfacePaint, CyclicFacesStillPaint)
     for (const auto& [a, b] : edges)
         EXPECT_EQ(canvas.At((a.x + b.x) / 2, (a.y + b.y) / 2 + 15), Rgb(0, 0, 255));
 }
+
+// Outline-free shapes of a line get antialiased edges: pixels beside a
+// slanted edge mix the edge colour with the background. A line without
+// outline (dash style 5) gets none.
+TEST(SurfacePaint, AntialiasedEdgesOnlyForOutlineFreeShapes)
+{
+    for (int ownerDash : {0, 5}) {
+        SCOPED_TRACE(ownerDash);
+        OutlineShape owner("line", CRect());
+        owner.Settings().m_dashStyle = ownerDash;
+        CSurface surface;
+        Build(surface, {Doc({{10, 10}, {90, 10}, {10, 60}})}, CSurface::kLayoutPolygons,
+              Fill(kFillSolid, RGB(255, 0, 0)));
+        surface.SetParent(&owner);
+        CSettings style;
+        style.m_lineWidth = 0;
+        style.m_lineColor = RGB(255, 0, 0);
+        Canvas canvas;
+        surface.DrawWithStyle(0, 0, &canvas.dc, 1.0, 0, 0, RECT{0, 0, 200000, 200000}, 1, 0, 0,
+                              &style, 1);
+        int mixed = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x)
+                mixed += canvas.At(x, y) != kWhite && canvas.At(x, y) != Rgb(255, 0, 0);
+        if (ownerDash == 5)
+            EXPECT_EQ(mixed, 0);
+        else
+            EXPECT_GT(mixed, 20);
+    }
+}
