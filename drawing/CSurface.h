@@ -97,7 +97,7 @@ protected:
     void PaintTranslucent(CDC* pDC, const Outline& o);
     void PaintSolid(CDC* pDC, const Outline& o, COLORREF color, bool edges);
     void PaintHatch(CDC* pDC, const Outline& o, int x, int y, double zoom, int xOrigin,
-                    int yOrigin, RECT clip, COLORREF color, INT_PTR flag);
+                    int yOrigin, RECT clip, COLORREF color);
     void PaintPattern(CDC* pDC, const Outline& o);
     void PaintFaces(CDC* pDC, const Outline& o);
     void PaintFace(CDC* pDC, const Outline& o, int face);

@@ -48,7 +48,7 @@ void FillPolygonPlus(Gdiplus::Graphics& g, const Gdiplus::Brush& brush, const PO
 } // namespace
 
 void CSurface::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip,
-                    UINT mode, COLORREF color, INT_PTR flag)
+                    UINT mode, COLORREF color, INT_PTR)
 {
     mode &= ~0x100u;
     if (!pDC)
@@ -79,7 +79,7 @@ void CSurface::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
                            m_pStyle && m_pStyle->m_lineWidth <= 0;
         PaintSolid(pDC, o, m_settings.m_fillStyle >= 1 ? color : m_settings.m_fillColor, edges);
     } else if (kind == kFillHatch) {
-        PaintHatch(pDC, o, x, y, zoom, xOrigin, yOrigin, clip, color, flag);
+        PaintHatch(pDC, o, x, y, zoom, xOrigin, yOrigin, clip, color);
     } else if (kind == 3) {
         PaintPattern(pDC, o);
     } else {
@@ -223,7 +223,7 @@ void CSurface::PaintSolid(CDC* pDC, const Outline& o, COLORREF color, bool edges
 }
 
 void CSurface::PaintHatch(CDC* pDC, const Outline& o, int x, int y, double zoom, int xOrigin,
-                          int yOrigin, RECT clip, COLORREF color, INT_PTR flag)
+                          int yOrigin, RECT clip, COLORREF color)
 {
     const CSettings& s = m_settings;
     const Gdiplus::HatchBrush brush(s.m_fillStyle, AlphaColor(255, s.m_fillColor),
@@ -233,11 +233,12 @@ void CSurface::PaintHatch(CDC* pDC, const Outline& o, int x, int y, double zoom,
     const int polygons = int(o.counts.size());
     if (FillSinglePlus(g, brush, o, Gdiplus::FillModeWinding))
         return;
-    // Several polygons: the hatch runs through the owner's whole outline, set
-    // as the clip; the caller's clip comes back afterwards.
+    // Several polygons: the hatch runs through the owner's whole outline, cut
+    // from the caller's clip (never united with it, which would hatch all of
+    // the clip); the caller's clip comes back afterwards.
     const int saved = pDC->SaveDC();
     if (m_pParent) {
-        m_pParent->Draw(x, y, pDC, zoom, xOrigin, yOrigin, clip, 8, color, flag);
+        m_pParent->Draw(x, y, pDC, zoom, xOrigin, yOrigin, clip, 8, color, 1);
     } else {
         CRgn outline;
         outline.CreatePolyPolygonRgn(o.points.data(), o.counts.data(), polygons, ALTERNATE);

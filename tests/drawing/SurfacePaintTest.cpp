@@ -20,6 +20,8 @@ std::vector<POINT> Doc(std::initializer_list<POINT> pixels)
     return out;
 }
 
+CRect Px(int l, int t, int r, int b) { return CRect(l * 1000, t * 1000, r * 1000, b * 1000); }
+
 std::vector<POINT> Square(int l, int t, int r, int b) { return Doc({{l, t}, {r, t}, {r, b}, {l, b}}); }
 
 void Build(CSurface& s, std::vector<std::vector<POINT>> polygons, int layout, const CSettings& style,
@@ -219,4 +221,28 @@ TEST(SurfacePaint, AntialiasedEdgesOnlyForOutlineFreeShapes)
         else
             EXPECT_GT(mixed, 20);
     }
+}
+
+// A hatch over several polygons runs through the owner's outline, within
+// the drawing's clip, and leaves the caller's clip as it was.
+TEST(SurfacePaint, HatchOfSeveralPolygonsFillsTheOwnersOutline)
+{
+    OutlineShape owner("line", Px(10, 10, 50, 50));
+    CSettings s = Fill(kFillHatch, RGB(0, 0, 255));
+    s.m_fillStyle = 4;
+    s.m_secondColor = RGB(0, 255, 0);
+    CSurface surface;
+    Build(surface, {Square(0, 0, 5, 5), Square(100, 100, 105, 105)}, CSurface::kLayoutPolygons, s);
+    surface.SetParent(&owner);
+    Canvas canvas;
+    canvas.dc.IntersectClipRect(0, 0, 150, 40);
+    surface.Draw(0, 0, &canvas.dc, 1.0, 0, 0, RECT{0, 0, 200000, 30000}, 1, 0, 0);
+    EXPECT_EQ(canvas.At(12, 12), Rgb(0, 255, 0)) << "background of the cross hatch";
+    EXPECT_EQ(canvas.At(16, 16), Rgb(0, 0, 255)) << "its lines";
+    EXPECT_EQ(canvas.At(12, 35), kWhite) << "outside the drawing's clip";
+    EXPECT_EQ(canvas.At(60, 20), kWhite) << "outside the owner's outline";
+    EXPECT_EQ(canvas.At(2, 2), kWhite);
+    CRect box;
+    canvas.dc.GetClipBox(&box);
+    EXPECT_EQ(box, CRect(0, 0, 150, 40));
 }
