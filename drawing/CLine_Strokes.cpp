@@ -10,6 +10,7 @@
 #include "app/DocUnits.h"
 #include "drawing/CArrow.h"
 #include "drawing/CSurface.h"
+#include "drawing/FillStyledArea.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
 
@@ -242,6 +243,14 @@ void CLine::DrawFill(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrig
     if (!m_bClosed || !m_pFill || (s.m_fillKind == 0 && mode != 2) || mode == 4 ||
         mode == 0x10 || mode == 8)
         return;
+    // Patterns, gradients, textures and translucent fills are painted
+    // through the line's outline; opaque solid fills by the fill surface.
+    const int kind = s.m_fillKind;
+    if (kind == kFillHatch || kind == kFillGradient || kind == kFillRays || kind == kFillTexture ||
+        (kind == kFillSolid && s.m_fillOpacity != 255)) {
+        FillStyledArea(this, x, y, pDC, zoom, xOrigin, yOrigin, clip, &m_settings);
+        return;
+    }
     m_pFill->DrawWithStyle(x, y, pDC, zoom, xOrigin, yOrigin, clip, mode, color, 0, &m_settings,
                            1);
 }

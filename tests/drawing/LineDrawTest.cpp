@@ -16,6 +16,9 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
+// The area to paint, in document units.
+constexpr RECT kEverywhere{-1000000000, -1000000000, 1000000000, 1000000000};
+
 CSettings Style(int width, int join, int cap, int dash = 0)
 {
     CSettings s;
@@ -40,7 +43,7 @@ struct Canvas {
     {
         dc.ClearRecord();
         dc.SetRecording(true);
-        line.Draw(20000, 20000, &dc, 0.5, 0, 0, RECT{0, 0, 200, 200}, mode, color, flag);
+        line.Draw(20000, 20000, &dc, 0.5, 0, 0, kEverywhere, mode, color, flag);
         dc.SetRecording(false);
         return dc.GetRecord();
     }
@@ -141,4 +144,42 @@ TEST(LineDraw, PolylineFeedbackCrossesEveryPointAndJoinsThem)
     QImage white(200, 200, QImage::Format_RGB32);
     white.fill(Qt::white);
     EXPECT_EQ(*canvas.dc.GetImage(), white);
+}
+
+TEST(LineDraw, OneColourModePaintsThePiecesWithoutJoinsOrCaps)
+{
+    // 1 mm wide, 50 pixels at zoom 0.5, with round caps: mode 4 paints the
+    // stroke pieces and the hairline in the given colour and no cap. (The
+    // pieces, of fill style 0, keep their own colour.)
+    Canvas canvas;
+    CLine line;
+    const POINT pts[2] = {{0, 0}, {200000, 0}};
+    line.Create(pts, 2, 1.0, Style(100, 1, 2), FALSE, TRUE, FALSE);
+    canvas.Draw(line, 4, RGB(255, 0, 0));
+    EXPECT_NE(canvas.dc.GetPixel(50, 18), RGB(255, 255, 255)) << "the stroke";
+    EXPECT_EQ(canvas.dc.GetPixel(50, 10), RGB(255, 0, 0)) << "the hairline";
+    EXPECT_EQ(canvas.dc.GetPixel(4, 10), RGB(255, 255, 255)) << "no cap";
+    canvas.Draw(line, 1);
+    EXPECT_EQ(canvas.dc.GetPixel(50, 18), RGB(0, 0, 200));
+    EXPECT_EQ(canvas.dc.GetPixel(4, 10), RGB(0, 0, 200)) << "the round cap";
+}
+
+TEST(LineDraw, TranslucentFillGoesThroughTheOutline)
+{
+    // A closed square on a page (a parent), filled red at half opacity.
+    Canvas canvas;
+    CSettings s = Style(0, 1, 0);
+    s.m_fillKind = kFillSolid;
+    s.m_fillColor = RGB(255, 0, 0);
+    s.m_fillOpacity = 128;
+    drawing_test::Group parent;
+    auto* pSquare = new CLine;
+    const POINT pts[6] = {{0, 0}, {0, 100000}, {100000, 100000}, {100000, 0}, {0, 0}, {0, 100000}};
+    pSquare->Create(pts, 4, 1.0, s, TRUE, TRUE, FALSE);
+    drawing_test::AddHead(&parent, pSquare);
+    canvas.Draw(*pSquare, 1);
+    const QColor inside = QColor::fromRgb(canvas.image.pixel(35, 35));
+    EXPECT_EQ(inside.red(), 255);
+    EXPECT_NEAR(inside.green(), 127, 2) << "half way to white";
+    EXPECT_EQ(QColor::fromRgb(canvas.image.pixel(80, 80)), QColor(Qt::white)) << "outside";
 }
