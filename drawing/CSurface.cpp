@@ -16,23 +16,15 @@ IMPLEMENT_SERIAL(CSurface, CSimpleDraw, VERSIONABLE_SCHEMA | 10)
 
 namespace {
 
-// Whether segments ab and cd meet, touching ends included.
-bool SegmentsMeet(CPoint a, CPoint b, CPoint c, CPoint d)
+// Whether the horizontal ray from (x, y) to the right crosses edge ab. Each
+// edge counts its lower end only, so a ray through a vertex or along a
+// zero-length closing edge is counted once or not at all.
+bool RayCrosses(int x, int y, CPoint a, CPoint b)
 {
-    auto cross = [](CPoint o, CPoint p, CPoint q) {
-        const LONGLONG v = LONGLONG(p.x - LONGLONG(o.x)) * (q.y - LONGLONG(o.y)) -
-                           LONGLONG(p.y - LONGLONG(o.y)) * (q.x - LONGLONG(o.x));
-        return v > 0 ? 1 : v < 0 ? -1 : 0;
-    };
-    auto within = [](CPoint o, CPoint p, CPoint q) { // q on line op: inside its box?
-        return std::min(o.x, p.x) <= q.x && q.x <= std::max(o.x, p.x) &&
-               std::min(o.y, p.y) <= q.y && q.y <= std::max(o.y, p.y);
-    };
-    const int d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
-    if (d1 * d2 < 0 && d3 * d4 < 0)
-        return true;
-    return (d1 == 0 && within(c, d, a)) || (d2 == 0 && within(c, d, b)) ||
-           (d3 == 0 && within(a, b, c)) || (d4 == 0 && within(a, b, d));
+    if ((a.y > y) == (b.y > y))
+        return false;
+    const double t = (double(y) - a.y) / (double(b.y) - a.y);
+    return double(x) < a.x + t * (double(b.x) - a.x);
 }
 
 [[noreturn]] void ThrowBadFormat(CArchive& ar)
@@ -185,7 +177,6 @@ void CSurface::GetOutlinePoints(POINT* points, int* counts) const
 // polygon is a ring of its own: no edge joins one polygon to the next.
 BOOL CSurface::ContainsPoint(int x, int y) const
 {
-    const CPoint from(x, y), far(-1000000000, -1000000000);
     int hits = 0;
     size_t start = 0;
     for (int k = 0; k < m_nPolygons && start < m_points.size(); ++k) {
@@ -193,7 +184,7 @@ BOOL CSurface::ContainsPoint(int x, int y) const
         for (size_t i = 0; i < n; ++i) {
             const CPoint& a = m_points[start + i];
             const CPoint& b = m_points[start + (i + 1) % n];
-            if (n > 1 && SegmentsMeet(from, far, a, b))
+            if (RayCrosses(x, y, a, b))
                 ++hits;
         }
         start += n;

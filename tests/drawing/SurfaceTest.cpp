@@ -62,6 +62,20 @@ TEST(Surface, BoundsWindingAndInsideTest)
     EXPECT_FALSE(twoSquares.ContainsPoint(200, 50)) << "between the squares";
     EXPECT_FALSE(twoSquares.ContainsPoint(200, 1));
     EXPECT_FALSE(twoSquares.ContainsPoint(500, 50));
+
+    // Rays through corners, and a ring that repeats its first point.
+    CSurface closed;
+    Build(closed, {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, {5}, 1);
+    CSurface diamond;
+    Build(diamond, {{50, 0}, {100, 50}, {50, 100}, {0, 50}}, {4}, 1);
+    for (const CSurface* p : {&closed, &diamond}) {
+        EXPECT_FALSE(p->ContainsPoint(-50, -50));
+        EXPECT_FALSE(p->ContainsPoint(-50, 0));
+        EXPECT_FALSE(p->ContainsPoint(-50, 50));
+        EXPECT_FALSE(p->ContainsPoint(200, 200));
+        EXPECT_TRUE(p->ContainsPoint(50, 50));
+        EXPECT_TRUE(p->ContainsPoint(30, 50));
+    }
 }
 
 TEST(Surface, HitTestsAndLockLevel)
