@@ -332,14 +332,6 @@ int CPage::GetMergeFieldCount()
     return count;
 }
 
-BOOL CPage::GetFirstHorzGuidePosition(int& position) const
-{
-    if (m_horzGuides.IsEmpty())
-        return FALSE;
-    position = static_cast<const CGuideLine*>(m_horzGuides.GetHead())->m_nPosition;
-    return TRUE;
-}
-
 void CPage::SetName(const char* name)
 {
     std::strncpy(m_szName, name ? name : "", kNameSize - 1);

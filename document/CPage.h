@@ -14,6 +14,9 @@
 #include "platform/afx/CList.h"
 
 class CBackBmp;
+class CDC;
+class CGuideLine;
+class CPrefEdZone;
 class CPaperInfo;
 class CTavixDoc;
 class CTavixView;
@@ -101,12 +104,54 @@ public:
     void GetPaperSummary(CPaperInfo& info) const;
     // The merge fields that the page's objects hold.
     int GetMergeFieldCount();
-    // The position of the first horizontal guide line; FALSE without one.
-    BOOL GetFirstHorzGuidePosition(int& position) const;
     const char* GetName() const { return m_szName; }
     char* GetNameBuffer() { return m_szName; }
     // Keeps at most 49 characters.
     void SetName(const char* name);
+
+    // --- Guide lines and edit zones (owned, in insertion order) --------
+    // Into the horizontal list for orientation 0, else the vertical one.
+    void AddGuideLine(CGuideLine* pGuide);
+    // Nothing when the guide is not in that list.
+    void RemoveHorzGuideLine(CGuideLine* pGuide, BOOL bDelete);
+    void RemoveVertGuideLine(CGuideLine* pGuide, BOOL bDelete);
+    POSITION GetFirstHorzGuidePosition() const { return m_horzGuides.GetHeadPosition(); }
+    CGuideLine* GetNextHorzGuide(POSITION& pos) const;
+    POSITION GetFirstVertGuidePosition() const { return m_vertGuides.GetHeadPosition(); }
+    CGuideLine* GetNextVertGuide(POSITION& pos) const;
+    void AddEditZone(CPrefEdZone* pZone);
+    void DeleteAllEditZones();
+    POSITION GetFirstEditZonePosition() const { return m_editZones.GetHeadPosition(); }
+    CPrefEdZone* GetNextEditZone(POSITION& pos) const;
+    // Turns raised zones plain: with a context, drawn twice in NOT-XOR (raised
+    // erased, plain shown); without one, only their state changes.
+    void DrawEditZones(CDC* pDC, double zoom, int xOrigin, int yOrigin);
+    // The offset to subtract from (x, y) to land on the nearest guide line
+    // (flags & 4) or label edge (flags & 8) within the snapping distances;
+    // 0 in a coordinate where nothing is near. Takes the view's zoom.
+    CPoint& GetSnapOffset(CPoint& result, int x, int y, int flags);
+
+    // --- Alignment zone and wrap spans -----------------------------------
+    // The line to align the selection to for the view's alignment kind (8
+    // left, 9 right, 10 centre across, 11 centre down, 12 top, 13 bottom):
+    // the nearest page edge, margin (flags & 1), guide (4), label line (8)
+    // or fold line (16) on that side, or with flags 2 alone the edit zone
+    // holding the selection's centre. Work-area x (kinds 8-10) or y into
+    // result; FALSE when there is none. limit (-1: none) bounds the left and
+    // top results from below, the right and bottom ones from above.
+    BOOL GetAlignmentZone(CPoint& result, int kind, int flags, int limit);
+    // The selected objects' bounds in the work area.
+    CRect GetSelectionRect() const;
+    // Inserts into an ascending list, after the last value not greater.
+    static void InsertSorted(CList<int, int>& list, int value);
+    // The spans of every wrapping object combined for the line; the array
+    // is left as passed when no object contributes (kind 0).
+    int GetWrapSpan(RECT band, CArray<CRect, CRect&>* pSpans) override;
+    // The pieces common to two span lists (left to right) replace p; q keeps
+    // the spans not consumed.
+    static void IntersectSpans(CArray<CRect, CRect&>& p, CArray<CRect, CRect&>& q);
+    // Merges the spans of b into a (by left edge); b is left empty.
+    static void MergeWrapSpans(CArray<CRect, CRect&>& a, CArray<CRect, CRect&>& b);
 
     // --- Label parts: 0 the whole sheet, k >= 1 label k, row by row -----
     // Columns and rows of labels, and their product. Counts stored as 0 are
@@ -177,6 +222,11 @@ protected:
 // keeps them). Nothing without a default printer.
 void FitMarginsToPrinter(int& top, int& bottom, int& left, int& right, int paperIndex,
                          int portrait, int bSilent);
+
+// Selection snapping candidates: the rectangle's left, middle and right
+// (top, middle, bottom) minus g replace best.x (best.y) when strictly nearer.
+void NearestRectEdgeX(int g, POINT& best, const RECT& rc);
+void NearestRectEdgeY(int g, POINT& best, const RECT& rc);
 
 // Sets a point or a size to (0, 0).
 inline void InitZeroPair(POINT& pt) { pt = POINT{0, 0}; }

@@ -1,27 +1,9 @@
 // The label parts of a page: counting, placing and the first-label test.
 #include "document/CPage.h"
 
-namespace {
-
-// Labels that fit along one edge: a label whose far edge passes the sheet
-// by up to 1,000 units (0.01 mm) still counts. A step of 0 or less holds one.
-int FittingCount(int sheet, int label, int origin, int step)
-{
-    if (step <= 0)
-        return 1;
-    return (sheet - label - origin + 1000) / step + 1;
-}
-
-} // namespace
-
 int CPage::GetPartCount(int& columns, int& rows) const
 {
-    columns = m_grid.m_nColumns;
-    rows = m_grid.m_nRows;
-    if (columns == 0 || rows == 0) {
-        columns = FittingCount(m_pageSize.cx, m_grid.m_size.cx, m_grid.m_origin.x, m_grid.m_step.x);
-        rows = FittingCount(m_pageSize.cy, m_grid.m_size.cy, m_grid.m_origin.y, m_grid.m_step.y);
-    }
+    m_grid.GetCounts(m_pageSize, columns, rows);
     return columns * rows;
 }
 

@@ -312,8 +312,7 @@ void UpdateViewFlagsFromFirstPage(CTavixDoc* pDoc)
     CTavixView* pView = pPage ? pPage->GetView() : nullptr;
     if (!pView)
         return;
-    int position = 0;
-    if (pPage->GetFirstHorzGuidePosition(position))
+    if (pPage->GetFirstHorzGuidePosition())
         pView->m_alignTargets = (pView->m_alignTargets & ~2) | 4;
     if (!(pPage->m_grid.m_size == pPage->m_pageSize))
         pView->m_alignTargets = (pView->m_alignTargets & ~2) | 8;
