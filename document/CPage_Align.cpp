@@ -215,6 +215,31 @@ void CollectLines(const CPage& page, Candidates& c, int flags)
         AddFolds(page, c);
 }
 
+
+// Edit-zone mode: the sides of the first zone that strictly holds the
+// selection's centre.
+BOOL AlignInZone(const CPage& page, const CRect& selection, int kind, CPoint& result)
+{
+    const CPoint c((selection.left + selection.right) / 2, (selection.top + selection.bottom) / 2);
+    for (POSITION pos = page.GetFirstEditZonePosition(); pos;) {
+        const CPrefEdZone* z = page.GetNextEditZone(pos);
+        const CPoint p = z->m_position;
+        const CSize sz = z->m_size;
+        if (!(p.x < c.x && c.x < p.x + sz.cx && p.y < c.y && c.y < p.y + sz.cy))
+            continue;
+        switch (kind) {
+        case 8: result.x = p.x; break;
+        case 9: result.x = p.x + sz.cx; break;
+        case 10: result.x = p.x + int(0.5 * sz.cx); break;
+        case 11: result.y = p.y + int(0.5 * sz.cy); break;
+        case 13: result.y = p.y + sz.cy; break;
+        default: result.y = p.y; break;
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
 } // namespace
 
 void CPage::InsertSorted(CList<int, int>& list, int value)
@@ -249,30 +274,8 @@ CRect CPage::GetSelectionRect() const
 BOOL CPage::GetAlignmentZone(CPoint& result, int kind, int flags, int limit)
 {
     const CRect selection = GetSelectionRect();
-    if (flags == 2) {
-        const CPoint c((selection.left + selection.right) / 2,
-                       (selection.top + selection.bottom) / 2);
-        for (POSITION pos = GetFirstEditZonePosition(); pos;) {
-            const CPrefEdZone* z = GetNextEditZone(pos);
-            const CPoint p = z->m_position;
-            const CSize sz = z->m_size;
-            if (!(p.x < c.x && c.x < p.x + sz.cx && p.y < c.y && c.y < p.y + sz.cy))
-                continue;
-            switch (kind) {
-            case 9: result.x = p.x + sz.cx; break;
-            case 10: result.x = p.x + int(0.5 * sz.cx); break;
-            case 11: result.y = p.y + int(0.5 * sz.cy); break;
-            case 13: result.y = p.y + sz.cy; break;
-            default:
-                if (kind == 8)
-                    result.x = p.x;
-                else
-                    result.y = p.y;
-            }
-            return TRUE;
-        }
-        return FALSE;
-    }
+    if (flags == 2)
+        return AlignInZone(*this, selection, kind, result);
     Candidates lines;
     lines.s = selection;
     lines.s.OffsetRect(-m_ptPosition.x, -m_ptPosition.y);

@@ -21,6 +21,15 @@ void KeepNearer(int candidate, int& best)
         best = candidate;
 }
 
+// Edge, middle and far edge minus g, each kept when strictly nearer.
+int NearestOfThree(int g, int best, int low, int high)
+{
+    KeepNearer(low - g, best);
+    KeepNearer(DivideRound(double(low) + high, 2) - g, best);
+    KeepNearer(high - g, best);
+    return best;
+}
+
 // The label edges along one direction nearest to v: left and right (or top
 // and bottom) of every label that fits the sheet. A step of 0 or less has
 // one label.
@@ -154,18 +163,10 @@ CPoint& CPage::GetSnapOffset(CPoint& result, int x, int y, int flags)
 
 void NearestRectEdgeX(int g, POINT& best, const RECT& rc)
 {
-    int bestX = best.x;
-    KeepNearer(rc.left - g, bestX);
-    KeepNearer(DivideRound(double(rc.left) + rc.right, 2) - g, bestX);
-    KeepNearer(rc.right - g, bestX);
-    best.x = bestX;
+    best.x = NearestOfThree(g, best.x, rc.left, rc.right);
 }
 
 void NearestRectEdgeY(int g, POINT& best, const RECT& rc)
 {
-    int bestY = best.y;
-    KeepNearer(rc.top - g, bestY);
-    KeepNearer(DivideRound(double(rc.top) + rc.bottom, 2) - g, bestY);
-    KeepNearer(rc.bottom - g, bestY);
-    best.y = bestY;
+    best.y = NearestOfThree(g, best.y, rc.top, rc.bottom);
 }

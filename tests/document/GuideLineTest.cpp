@@ -22,6 +22,22 @@ constexpr int kMm = 100000;
 
 QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
+// A white image and a context drawing into it.
+struct Canvas {
+    Canvas(int width, int height) : image(width, height, QImage::Format_RGB32)
+    {
+        image.fill(Qt::white);
+        dc.AttachImage(&image);
+    }
+    QRgb Pixel(int x, int y)
+    {
+        dc.GetImage();
+        return image.pixel(x, y);
+    }
+    QImage image;
+    CDC dc;
+};
+
 } // namespace
 
 TEST(GuideLineTest, Records)
@@ -67,23 +83,16 @@ TEST(GuideLineTest, DrawnWithinTheRectangleEdgesIncluded)
     const Case cases[] = {{0, 10, true}, {0, 60, true}, {0, 61, false}, {0, 9, false},
                           {1, 60, true}, {1, 61, false}};
     for (const Case& c : cases) {
-        QImage image(80, 80, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        CDC dc;
-        dc.AttachImage(&image);
-        CGuideLine(c.orientation, c.positionMm * kMm).Draw(&dc, kPxPerMm, 0, 0, rect, FALSE);
-        dc.GetImage();
-        const QPoint probe = c.orientation == 0 ? QPoint(30, c.positionMm) : QPoint(c.positionMm, 30);
-        EXPECT_EQ(image.pixel(probe) == qRgb(196, 196, 196), c.drawn)
-            << c.orientation << " " << c.positionMm;
+        Canvas canvas(80, 80);
+        CGuideLine(c.orientation, c.positionMm * kMm)
+            .Draw(&canvas.dc, kPxPerMm, 0, 0, rect, FALSE);
+        const QRgb probe = c.orientation == 0 ? canvas.Pixel(30, c.positionMm)
+                                              : canvas.Pixel(c.positionMm, 30);
+        EXPECT_EQ(probe == qRgb(196, 196, 196), c.drawn) << c.orientation << " " << c.positionMm;
     }
-    QImage image(80, 80, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    CDC dc;
-    dc.AttachImage(&image);
-    CGuideLine(1, 20 * kMm).Draw(&dc, kPxPerMm, 5 * kMm, 0, rect, TRUE);
-    dc.GetImage();
-    EXPECT_EQ(image.pixel(15, 30), qRgb(196, 0, 0));
+    Canvas canvas(80, 80);
+    CGuideLine(1, 20 * kMm).Draw(&canvas.dc, kPxPerMm, 5 * kMm, 0, rect, TRUE);
+    EXPECT_EQ(canvas.Pixel(15, 30), qRgb(196, 0, 0));
 }
 
 TEST(GuideLineTest, HitTestBelowThreePixels)
@@ -125,12 +134,10 @@ TEST(GuideLineTest, ZoneDrawingInBothStates)
     zone.Set(10 * kMm, 10 * kMm, 100 * kMm, 40 * kMm);
     for (int state : {0, 1}) {
         zone.m_nState = state;
-        QImage image(130, 80, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        CDC dc;
-        dc.AttachImage(&image);
-        zone.Draw(&dc, kPxPerMm, 0, 0);
-        dc.GetImage();
+        Canvas canvas(130, 80);
+        zone.Draw(&canvas.dc, kPxPerMm, 0, 0);
+        canvas.dc.GetImage();
+        const QImage& image = canvas.image;
         const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
         if (state == 1) {
             EXPECT_EQ(image.pixel(10, 30), black);
@@ -174,17 +181,12 @@ TEST(GuideLineTest, PageListsAndZones)
     auto* raised = new CPrefEdZone;
     raised->Set(10 * kMm, 10 * kMm, 50 * kMm, 20 * kMm);
     page.AddEditZone(raised);
-    QImage image(80, 60, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    CDC dc;
-    dc.AttachImage(&image);
-    page.DrawEditZones(&dc, kPxPerMm, 0, 0);
-    dc.GetImage();
+    Canvas canvas(80, 60);
+    page.DrawEditZones(&canvas.dc, kPxPerMm, 0, 0);
     EXPECT_EQ(raised->m_nState, 1);
-    EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
-    // On white in NOT-XOR the raised look cancels out with itself where the
-    // plain one does not draw: the outline two pixels out stays white.
-    EXPECT_NE(image.pixel(10, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(canvas.dc.GetROP2(), R2_COPYPEN);
+    // In NOT-XOR the plain outline shows on the zone's edge.
+    EXPECT_NE(canvas.Pixel(10, 20), qRgb(255, 255, 255));
     auto* second = new CPrefEdZone;
     page.AddEditZone(second);
     page.DrawEditZones(nullptr, kPxPerMm, 0, 0);
