@@ -1,5 +1,7 @@
 #include "platform/win/CCmdTarget.h"
 
+#include "platform/win/CCmdUI.h"
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
@@ -32,6 +34,8 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, 
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, LPARAM lParam)
 {
+    if (nCode == CN_COMMAND_PROBE)
+        return FindMessageEntry(WM_COMMAND, 0, nID) != nullptr;
     const AFX_MSGMAP_ENTRY* e = FindMessageEntry(WM_COMMAND, UINT(nCode), nID);
     if (!e)
         return FALSE;

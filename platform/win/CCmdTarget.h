@@ -45,7 +45,8 @@ public:
     ~CCmdTarget() override = default;
 
     // Routes a command or control notification (WM_COMMAND) to its handler;
-    // TRUE when one handled it.
+    // TRUE when one handled it. Command update requests and handler probes
+    // take the same way (CCmdUI.h).
     virtual BOOL OnCmdMsg(UINT nID, int nCode, LPARAM lParam);
 
     // The entry for a message, searching the base maps too; null when none.

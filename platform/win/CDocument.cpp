@@ -1,13 +1,34 @@
 #include "platform/win/CDocument.h"
 
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
+#include "platform/afx/CFile.h"
+#include "platform/afx/StringTable.h"
+#include "platform/win/AfxCommandIds.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/AfxReportException.h"
+#include "platform/win/CDocTemplate.h"
+#include "platform/win/CFileDialog.h"
+#include "platform/win/CFrameWnd.h"
 #include "platform/win/CView.h"
+#include "platform/win/CWinApp.h"
 
-IMPLEMENT_DYNAMIC(CDocument, CObject)
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+    ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+END_MESSAGE_MAP()
 
 CDocument::~CDocument()
 {
     while (!m_viewList.IsEmpty())
         m_viewList.RemoveHead()->m_pDocument = nullptr;
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
 }
 
 void CDocument::SetTitle(LPCTSTR lpszTitle)
@@ -15,11 +36,13 @@ void CDocument::SetTitle(LPCTSTR lpszTitle)
     m_strTitle = lpszTitle;
 }
 
-void CDocument::SetPathName(LPCTSTR lpszPathName)
+void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
 {
     m_strPathName = lpszPathName;
     const int slash = m_strPathName.ReverseFind('/');
     SetTitle(m_strPathName.Mid(slash + 1));
+    if (bAddToMRU && AfxGetApp())
+        AfxGetApp()->AddToRecentFileList(m_strPathName);
 }
 
 void CDocument::AddView(CView* pView)
@@ -53,4 +76,124 @@ void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)
         if (pView != pSender)
             pView->OnUpdate(pSender, lHint, pHint);
     }
+}
+
+BOOL CDocument::OnNewDocument()
+{
+    DeleteContents();
+    m_strPathName.Empty();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    try {
+        CFile file(lpszPathName, CFile::modeRead | CFile::shareDenyWrite);
+        DeleteContents();
+        CArchive ar(&file, CArchive::load);
+        ar.m_pDocument = this;
+        Serialize(ar);
+        ar.Close();
+        file.Close();
+    } catch (...) {
+        DeleteContents();
+        AfxReportCurrentException(AFX_IDP_FAILED_TO_OPEN_DOC);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
+{
+    try {
+        CFile file(lpszPathName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+        CArchive ar(&file, CArchive::store);
+        ar.m_pDocument = this;
+        Serialize(ar);
+        ar.Close();
+        file.Close();
+    } catch (...) {
+        AfxReportCurrentException(AFX_IDP_FAILED_TO_SAVE_DOC);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CDocument::OnCloseDocument()
+{
+    // The frames go first: each deletes its view, which leaves this list.
+    std::vector<CFrameWnd*> frames;
+    POSITION pos = GetFirstViewPosition();
+    while (pos)
+        if (CFrameWnd* frame = GetNextView(pos)->GetParentFrame())
+            frames.push_back(frame);
+    for (CFrameWnd* frame : frames) {
+        CView* view = frame->GetActiveView();
+        frame->SetActiveView(nullptr);
+        frame->DestroyWindow();
+        frame->DeleteWhenIdle();
+        delete view;
+    }
+    DeleteContents();
+    if (m_bAutoDelete)
+        delete this;
+}
+
+BOOL CDocument::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    CString name = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName.Mid(m_strPathName.ReverseFind('/') + 1);
+    CString prompt;
+    AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, name);
+    switch (AfxMessageBox(prompt, MB_YESNOCANCEL, AFX_IDP_ASK_TO_SAVE)) {
+    case IDCANCEL:
+        return FALSE;
+    case IDYES:
+        return DoFileSave();
+    default:
+        return TRUE;
+    }
+}
+
+BOOL CDocument::CanCloseFrame(CFrameWnd* pFrame)
+{
+    POSITION pos = GetFirstViewPosition();
+    while (pos) {
+        CFrameWnd* other = GetNextView(pos)->GetParentFrame();
+        if (other && other != pFrame)
+            return TRUE; // another frame still shows the document
+    }
+    return SaveModified();
+}
+
+BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
+{
+    CString path = lpszPathName ? CString(lpszPathName) : CString();
+    if (path.IsEmpty()) {
+        CString filter;
+        if (m_pDocTemplate)
+            filter = m_pDocTemplate->GetFilter();
+        CFileDialog dialog(FALSE, nullptr, m_strTitle, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, filter);
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        path = dialog.GetPathName();
+    }
+    if (!OnSaveDocument(path))
+        return FALSE;
+    if (bReplace)
+        SetPathName(path);
+    return TRUE;
+}
+
+BOOL CDocument::DoFileSave() { return DoSave(m_strPathName.IsEmpty() ? nullptr : LPCTSTR(m_strPathName)); }
+
+void CDocument::OnFileClose()
+{
+    if (!SaveModified())
+        return;
+    OnCloseDocument();
 }

@@ -1,26 +1,30 @@
 #pragma once
 // CDocument: the framework's document core: path and title, the modified
-// flag, the list of views that show it, and the hooks the program's
-// documents override. The views do not belong to the document.
+// flag, the list of views that show it, the hooks the program's documents
+// override, and the framework's opening, saving and closing with the
+// "save the changes?" question. The views do not belong to the document.
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CList.h"
-#include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
+#include "platform/win/CCmdTarget.h"
 
+class CDocTemplate;
+class CFrameWnd;
 class CView;
 
-class CDocument : public CObject {
+class CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)
 
 public:
     CDocument() = default;
-    ~CDocument() override; // detaches the views still attached
+    ~CDocument() override; // detaches the views still attached, leaves its template
 
     const CString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(LPCTSTR lpszTitle);
     const CString& GetPathName() const { return m_strPathName; }
     // The full path of the document's file; the title becomes its file name.
-    virtual void SetPathName(LPCTSTR lpszPathName);
+    virtual void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE);
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
     virtual BOOL IsModified() { return m_bModified; }
     virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
@@ -37,9 +41,38 @@ public:
     // Empties the document's data before it is reused or closed.
     virtual void DeleteContents() {}
 
+    // The framework's file operations. Opening and saving read and write
+    // the document's Serialize through an archive; failures are reported
+    // and answer FALSE.
+    virtual BOOL OnNewDocument();
+    virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);
+    virtual BOOL OnSaveDocument(LPCTSTR lpszPathName);
+    // Closes the frames that show the document, then deletes it.
+    virtual void OnCloseDocument();
+    // A modified document asks "Enregistrer les modifications apportées à
+    // <title> ?": Yes saves, No discards, Cancel answers FALSE.
+    virtual BOOL SaveModified();
+    // Closing the document's last frame asks SaveModified first.
+    virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
+    // Saves under the path (asking for one when it is empty or bReplace
+    // asks for a new name); FALSE when cancelled or failed.
+    virtual BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE);
+    virtual BOOL DoFileSave();
+
+    BOOL m_bAutoDelete = TRUE; // OnCloseDocument deletes the object
+
 protected:
+    afx_msg void OnFileClose();
+    afx_msg void OnFileSave() { DoFileSave(); }
+    afx_msg void OnFileSaveAs() { DoSave(nullptr); }
+
     CString m_strTitle;
     CString m_strPathName;
     BOOL m_bModified = FALSE;
     CTypedPtrList<CPtrList, CView*> m_viewList;
+    CDocTemplate* m_pDocTemplate = nullptr;
+
+    friend class CDocTemplate;
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -2,7 +2,7 @@
 
 #include "platform/win/CDocument.h"
 
-IMPLEMENT_DYNAMIC(CView, CObject)
+IMPLEMENT_DYNAMIC(CView, CCmdTarget)
 
 CView::~CView()
 {

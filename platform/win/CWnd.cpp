@@ -247,6 +247,14 @@ BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, 
     return TRUE;
 }
 
+void CWnd::DeleteWhenIdle()
+{
+    if (m_frames.empty())
+        delete this;
+    else
+        m_bDeletePending = true;
+}
+
 BOOL CWnd::DestroyWindow()
 {
     if (!m_hWnd)
@@ -469,7 +477,12 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     if (!m_hWnd)
         return FALSE;
     const BOOL wasVisible = !m_hWnd->isHidden();
-    m_hWnd->setVisible(nCmdShow != SW_HIDE);
+    if (nCmdShow == SW_SHOWMAXIMIZED)
+        m_hWnd->showMaximized();
+    else if (nCmdShow == SW_SHOWMINIMIZED)
+        m_hWnd->showMinimized();
+    else
+        m_hWnd->setVisible(nCmdShow != SW_HIDE);
     return wasVisible;
 }
 

@@ -54,6 +54,9 @@ public:
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                 CWnd* pParentWnd, UINT nID);
     virtual BOOL DestroyWindow();
+    // Deletes this object of the heap now, or when its handlers running
+    // now have returned (a frame closed from its own close handler).
+    void DeleteWhenIdle();
 
     // --- Identity and family ---------------------------------------------
     int GetDlgCtrlID() const;
@@ -158,6 +161,7 @@ protected:
 
     // Set when this object made its window and destroys it with itself.
     bool m_bOwnsWindow = false;
+    bool m_bDeletePending = false;
 
 private:
     friend class CWndHook;

@@ -71,6 +71,8 @@ LRESULT CWnd::DispatchEvent(UINT message, WPARAM wParam, LPARAM lParam, QEvent* 
     m_frames.push_back(frame);
     const LRESULT result = WindowProc(message, wParam, lParam);
     m_frames.pop_back();
+    if (m_bDeletePending && m_frames.empty())
+        delete this;
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/win/WinInput.h"
 
+#include "platform/win/CursorImages.h"
 #include "platform/win/CWnd.h"
 
 #include <QApplication>
@@ -85,7 +86,7 @@ BOOL ClipCursor(const RECT* lpRect)
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR lpCursorName)
 {
     if (hInstance)
-        return nullptr;
+        return LoadProgramCursor(UINT(reinterpret_cast<std::uintptr_t>(lpCursorName)));
     static const std::map<std::uintptr_t, Qt::CursorShape> shapes = {
         {32512, Qt::ArrowCursor},     {32513, Qt::IBeamCursor},     {32514, Qt::WaitCursor},
         {32515, Qt::CrossCursor},     {32642, Qt::SizeFDiagCursor}, {32643, Qt::SizeBDiagCursor},

@@ -32,7 +32,9 @@ inline LPCTSTR MAKEINTRESOURCE(int id) { return reinterpret_cast<LPCTSTR>(std::u
 #define IDC_NO MAKEINTRESOURCE(32648)
 #define IDC_HAND MAKEINTRESOURCE(32649)
 
-// A standard pointer (hInstance null); null for an unknown one.
+// A standard pointer (hInstance null) or one of the program's
+// (CursorImages.h: any non-null hInstance, the resource number as name);
+// null for an unknown one.
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR lpCursorName);
 // Shows the pointer over the window that has the capture, or else the
 // window under the pointer; answers the previous one.

@@ -8,9 +8,11 @@
 
 class QWidget;
 class QCursor;
+class QIcon;
 
 using HWND = QWidget*;
 using HCURSOR = const QCursor*;
+using HICON = const QIcon*;
 using HINSTANCE = void*;
 using DWORD_PTR = std::uintptr_t;
 using LPRECT = RECT*;
@@ -128,6 +130,9 @@ constexpr UINT SB_ENDSCROLL = 8;
 // ShowWindow commands
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_MAXIMIZE = 3;
 constexpr int SW_SHOW = 5;
 constexpr int SW_SHOWNA = 8;
 

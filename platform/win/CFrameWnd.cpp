@@ -1,0 +1,199 @@
+#include "platform/win/CFrameWnd.h"
+
+#include "platform/afx/StringTable.h"
+#include "platform/win/CCmdUI.h"
+#include "platform/win/CDocument.h"
+#include "platform/win/CView.h"
+#include "platform/win/CWinApp.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QShortcut>
+#include <QStatusBar>
+
+IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+namespace {
+
+// Closing the window asks the frame (WM_CLOSE), which decides.
+class FrameWidget : public QMainWindow {
+public:
+    using QMainWindow::QMainWindow;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        if (CWnd* frame = CWnd::FromHandlePermanent(this))
+            frame->SendMessage(WM_CLOSE);
+    }
+};
+
+} // namespace
+
+CFrameWnd::CFrameWnd() = default;
+
+CFrameWnd::~CFrameWnd()
+{
+    if (m_hWnd && m_bOwnsWindow)
+        DestroyWindow();
+}
+
+QMainWindow* CFrameWnd::CreateFrameWidget(QWidget* parent) { return new FrameWidget(parent); }
+
+QMainWindow* CFrameWnd::MainWindow() const { return qobject_cast<QMainWindow*>(m_hWnd); }
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD, CWnd* pParentWnd)
+{
+    if (m_hWnd)
+        return FALSE;
+    m_nIDResource = nIDResource;
+    QMainWindow* window = CreateFrameWidget(pParentWnd ? pParentWnd->m_hWnd : nullptr);
+    CString title;
+    if (!title.LoadString(nIDResource) || title.IsEmpty())
+        title.LoadString(AFX_IDS_APP_TITLE);
+    const int lineEnd = title.Find('\n');
+    window->setWindowTitle((lineEnd >= 0 ? title.Left(lineEnd) : title).ToQString());
+    WndProps::MarkWindow(window);
+    if (!Attach(window)) {
+        delete window;
+        return FALSE;
+    }
+    m_bOwnsWindow = true;
+    if (OnCreate() == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CFrameWnd::SetMenu(CMenu menu, BOOL bDestroyOld)
+{
+    QMainWindow* window = MainWindow();
+    if (!window)
+        return;
+    auto* bar = qobject_cast<QMenuBar*>(menu.GetSafeHmenu());
+    QMenuBar* old = window->menuBar();
+    if (old && old != bar) {
+        old->setParent(nullptr);
+        if (bDestroyOld)
+            delete old;
+    }
+    m_menu = menu;
+    if (!bar)
+        return;
+    window->setMenuBar(bar);
+    bar->show();
+    QObject::disconnect(bar, nullptr, window, nullptr);
+    QObject::connect(bar, &QMenuBar::triggered, window, [this](QAction* action) {
+        if (const UINT id = CMenu::CommandOf(action))
+            RunCommand(id);
+    });
+    for (QMenu* dropDown : bar->findChildren<QMenu*>())
+        QObject::connect(dropDown, &QMenu::aboutToShow, window,
+                         [this, dropDown] { UpdateMenuItems(CMenu(dropDown)); });
+}
+
+void CFrameWnd::UpdateMenuItems(CMenu dropDown)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->UpdateRecentFileMenu(dropDown);
+    for (int i = 0; i < dropDown.GetMenuItemCount(); ++i) {
+        const UINT id = dropDown.GetMenuItemID(i);
+        if (id == 0 || id == UINT(-1))
+            continue;
+        CCmdUI state(id);
+        state.DoUpdate(this);
+        dropDown.EnableMenuItem(UINT(i), MF_BYPOSITION | (state.m_bEnabled ? MF_ENABLED : MF_GRAYED));
+        QAction* item = dropDown.GetSafeHmenu()->actions()[i];
+        if (state.m_nCheck || item->isCheckable()) {
+            item->setCheckable(state.m_nCheck != 0);
+            item->setChecked(state.m_nCheck != 0);
+        }
+        if (state.m_bTextChanged)
+            item->setText(state.m_strText.ToQString());
+    }
+}
+
+void CFrameWnd::LoadAccelTable(const std::vector<ACCELDEF>& table)
+{
+    QMainWindow* window = MainWindow();
+    if (!window)
+        return;
+    for (const ACCELDEF& accel : table) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(accel.keys)), window);
+        const UINT id = accel.nID;
+        QObject::connect(shortcut, &QShortcut::activated, window, [this, id] { RunCommand(id); });
+    }
+}
+
+CDocument* CFrameWnd::GetActiveDocument()
+{
+    CView* view = GetActiveView();
+    return view ? view->GetDocument() : nullptr;
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, LPARAM lParam)
+{
+    if (CView* view = GetActiveView()) {
+        if (view->OnCmdMsg(nID, nCode, lParam))
+            return TRUE;
+        if (CDocument* doc = view->GetDocument(); doc && doc->OnCmdMsg(nID, nCode, lParam))
+            return TRUE;
+    }
+    if (CWnd::OnCmdMsg(nID, nCode, lParam))
+        return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(nID, nCode, lParam);
+}
+
+BOOL CFrameWnd::RunCommand(UINT nID)
+{
+    CCmdUI state(nID);
+    state.DoUpdate(this);
+    if (!state.m_bEnabled)
+        return FALSE;
+    // The frame may be destroyed by its own command (closing, exiting).
+    return OnCmdMsg(nID, CN_COMMAND, 0);
+}
+
+void CFrameWnd::SetMessageText(LPCTSTR lpszText)
+{
+    if (QMainWindow* window = MainWindow())
+        window->statusBar()->showMessage(CString(lpszText).ToQString());
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    if (!m_hWnd)
+        return;
+    if (nCmdShow == -1)
+        m_hWnd->show();
+    else
+        ShowWindow(nCmdShow);
+    m_hWnd->raise();
+    m_hWnd->activateWindow();
+}
+
+void CFrameWnd::OnClose()
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        if (!app->SaveAllModified())
+            return;
+        app->CloseAllDocuments(FALSE);
+        // The application keeps the object until it ends.
+        DestroyWindow();
+        QCoreApplication::quit();
+        return;
+    }
+    DestroyWindow();
+}

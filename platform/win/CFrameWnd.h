@@ -1,0 +1,73 @@
+#pragma once
+// Frame windows over QMainWindow: a menu bar built from a table, an
+// accelerator table, a status bar, and the command route. A command from the
+// menu or a key goes to the active view, the view's document, the frame and
+// the application, in that order; the first with a handler runs it. Before a
+// drop-down shows, each item asks the same route for its state (CCmdUI.h).
+#include "platform/win/CMenu.h"
+#include "platform/win/CWnd.h"
+
+#include <vector>
+
+class CDocument;
+class CView;
+class QMainWindow;
+
+constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
+constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
+
+// One accelerator: keys in Qt's portable text ("Ctrl+Shift+O", "F12") and
+// the command they send.
+struct ACCELDEF {
+    const char* keys;
+    UINT nID;
+};
+
+class CFrameWnd : public CWnd {
+    DECLARE_DYNAMIC(CFrameWnd)
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Creates the window, titled with the first line of string nIDResource
+    // (the application's title when it has none), then calls OnCreate.
+    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* pParentWnd = nullptr);
+
+    // The frame takes the menu bar (the previous one is destroyed unless
+    // it is kept elsewhere: pass bDestroyOld FALSE).
+    void SetMenu(CMenu menu, BOOL bDestroyOld = FALSE);
+    CMenu GetMenu() const { return m_menu; }
+    void DrawMenuBar() {}
+    // Keys that send commands through the frame's route while it is active.
+    void LoadAccelTable(const std::vector<ACCELDEF>& table);
+    // Runs the update handlers of a drop-down's items.
+    void UpdateMenuItems(CMenu dropDown);
+
+    virtual CView* GetActiveView() const { return m_pViewActive; }
+    void SetActiveView(CView* pView) { m_pViewActive = pView; }
+    virtual CDocument* GetActiveDocument();
+    virtual CFrameWnd* GetActiveFrame() { return this; }
+
+    BOOL OnCmdMsg(UINT nID, int nCode, LPARAM lParam) override;
+    // Runs a command after its update check; FALSE when disabled or unhandled.
+    BOOL RunCommand(UINT nID);
+
+    // The status bar's first pane.
+    void SetMessageText(LPCTSTR lpszText);
+    void ActivateFrame(int nCmdShow = -1);
+    QMainWindow* MainWindow() const;
+
+protected:
+    // The window exists; -1 makes LoadFrame fail.
+    virtual int OnCreate() { return 0; }
+    virtual QMainWindow* CreateFrameWidget(QWidget* parent);
+    // The framework's close: save or discard the documents, then destroy.
+    afx_msg void OnClose();
+
+    CView* m_pViewActive = nullptr;
+    CMenu m_menu;
+    UINT m_nIDResource = 0;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,206 @@
+#include "platform/win/CMDIFrameWnd.h"
+
+#include "platform/win/AfxCommandIds.h"
+#include "platform/win/CDocument.h"
+#include "platform/win/CView.h"
+
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
+IMPLEMENT_DYNAMIC(CMDIChildWnd, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+    ON_COMMAND(ID_WINDOW_CASCADE, OnWindowCascade)
+    ON_COMMAND(ID_WINDOW_TILE_HORZ, OnWindowTile)
+    ON_COMMAND(ID_WINDOW_TILE_VERT, OnWindowTile)
+    ON_COMMAND(ID_WINDOW_ARRANGE, OnWindowTile)
+    ON_COMMAND(ID_NEXT_PANE, OnWindowNext)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+namespace {
+
+class MdiFrameWidget : public QMainWindow {
+public:
+    using QMainWindow::QMainWindow;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        if (CWnd* frame = CWnd::FromHandlePermanent(this))
+            frame->SendMessage(WM_CLOSE);
+    }
+};
+
+class ChildWidget : public QMdiSubWindow {
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        CWnd* frame = CWnd::FromHandlePermanent(this);
+        if (!frame)
+            return QMdiSubWindow::closeEvent(event);
+        event->ignore();
+        frame->SendMessage(WM_CLOSE);
+    }
+};
+
+} // namespace
+
+// --- CMDIFrameWnd -------------------------------------------------------------
+
+QMainWindow* CMDIFrameWnd::CreateFrameWidget(QWidget* parent)
+{
+    auto* window = new MdiFrameWidget(parent);
+    m_pArea = new QMdiArea(window);
+    m_pArea->setBackground(window->palette().dark());
+    window->setCentralWidget(m_pArea);
+    return window;
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
+{
+    QMdiSubWindow* sub = m_pArea ? m_pArea->activeSubWindow() : nullptr;
+    if (!sub && m_pArea && !m_pArea->subWindowList().isEmpty())
+        sub = m_pArea->currentSubWindow();
+    auto* child = sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(sub)) : nullptr;
+    if (pbMaximized)
+        *pbMaximized = child && child->IsMaximized();
+    return child;
+}
+
+void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate)
+{
+    if (auto* sub = pWndActivate ? qobject_cast<QMdiSubWindow*>(pWndActivate->m_hWnd) : nullptr)
+        m_pArea->setActiveSubWindow(sub);
+}
+
+void CMDIFrameWnd::MDITile()
+{
+    if (m_pArea)
+        m_pArea->tileSubWindows();
+}
+
+void CMDIFrameWnd::MDICascade()
+{
+    if (m_pArea)
+        m_pArea->cascadeSubWindows();
+}
+
+void CMDIFrameWnd::MDINext()
+{
+    if (m_pArea)
+        m_pArea->activateNextSubWindow();
+}
+
+CView* CMDIFrameWnd::GetActiveView() const
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? child->GetActiveView() : nullptr;
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? static_cast<CFrameWnd*>(child) : this;
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, LPARAM lParam)
+{
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, nCode, lParam))
+        return TRUE;
+    // The frame's own view route is the child's: only the frame and the
+    // application remain.
+    const CView* saved = m_pViewActive;
+    m_pViewActive = nullptr;
+    const BOOL handled = CFrameWnd::OnCmdMsg(nID, nCode, lParam);
+    m_pViewActive = const_cast<CView*>(saved);
+    return handled;
+}
+
+// --- CMDIChildWnd -------------------------------------------------------------
+
+BOOL CMDIChildWnd::CreateChild(CMDIFrameWnd* pParent, CView* pView)
+{
+    if (m_hWnd || !pParent || !pParent->MdiArea())
+        return FALSE;
+    auto* sub = new ChildWidget;
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* client = new QWidget;
+    client->setAutoFillBackground(true);
+    sub->setWidget(client);
+    sub->resize(640, 480);
+    pParent->MdiArea()->addSubWindow(sub);
+    WndProps::MarkWindow(sub);
+    if (!Attach(sub)) {
+        delete sub;
+        return FALSE;
+    }
+    m_bOwnsWindow = true;
+    m_pMDIFrame = pParent;
+    m_pViewActive = pView;
+    if (pView)
+        pView->m_pFrame = this;
+    OnUpdateFrameTitle(TRUE);
+    return TRUE;
+}
+
+void CMDIChildWnd::MDIActivate()
+{
+    if (m_pMDIFrame)
+        m_pMDIFrame->MDIActivate(this);
+}
+
+void CMDIChildWnd::MDIMaximize()
+{
+    if (m_hWnd)
+        m_hWnd->showMaximized();
+}
+
+BOOL CMDIChildWnd::IsMaximized() const { return m_hWnd && m_hWnd->isMaximized(); }
+
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL)
+{
+    CDocument* doc = m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
+    if (m_hWnd && doc)
+        m_hWnd->setWindowTitle(doc->GetTitle().ToQString());
+}
+
+BOOL CMDIChildWnd::OnCmdMsg(UINT nID, int nCode, LPARAM lParam)
+{
+    if (CView* view = GetActiveView()) {
+        if (view->OnCmdMsg(nID, nCode, lParam))
+            return TRUE;
+        if (CDocument* doc = view->GetDocument(); doc && doc->OnCmdMsg(nID, nCode, lParam))
+            return TRUE;
+    }
+    return CWnd::OnCmdMsg(nID, nCode, lParam);
+}
+
+BOOL CMDIChildWnd::DestroyWindow()
+{
+    if (m_pViewActive && m_pViewActive->m_pFrame == this)
+        m_pViewActive->m_pFrame = nullptr;
+    return CFrameWnd::DestroyWindow();
+}
+
+void CMDIChildWnd::OnClose()
+{
+    CDocument* doc = GetActiveDocument();
+    if (!doc) {
+        DestroyWindow();
+        return;
+    }
+    if (!doc->CanCloseFrame(this))
+        return;
+    doc->OnCloseDocument();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The multiple-document frame (a QMdiArea in a main window) and its child
+// frames (QMdiSubWindow), each showing one view of a document.
+#include "platform/win/CFrameWnd.h"
+
+class QMdiArea;
+class CMDIChildWnd;
+
+class CMDIFrameWnd : public CFrameWnd {
+    DECLARE_DYNAMIC(CMDIFrameWnd)
+public:
+    // The active child frame, or null.
+    CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
+    void MDIActivate(CWnd* pWndActivate);
+    void MDITile();
+    void MDICascade();
+    void MDINext();
+    QMdiArea* MdiArea() const { return m_pArea; }
+
+    CView* GetActiveView() const override;
+    CFrameWnd* GetActiveFrame() override;
+    BOOL OnCmdMsg(UINT nID, int nCode, LPARAM lParam) override;
+
+protected:
+    QMainWindow* CreateFrameWidget(QWidget* parent) override;
+    afx_msg void OnWindowCascade() { MDICascade(); }
+    afx_msg void OnWindowTile() { MDITile(); }
+    afx_msg void OnWindowNext() { MDINext(); }
+
+    QMdiArea* m_pArea = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+class CMDIChildWnd : public CFrameWnd {
+    DECLARE_DYNAMIC(CMDIChildWnd)
+public:
+    // Makes the child window inside the MDI frame, showing the view.
+    virtual BOOL CreateChild(CMDIFrameWnd* pParent, CView* pView);
+    CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
+    void MDIActivate();
+    void MDIMaximize();
+    BOOL IsMaximized() const;
+    // Sets the child's caption (the document's title).
+    void OnUpdateFrameTitle(BOOL bAddToTitle);
+
+    BOOL OnCmdMsg(UINT nID, int nCode, LPARAM lParam) override;
+    BOOL DestroyWindow() override;
+
+protected:
+    // Closing a child: the document closes with its last frame, once
+    // SaveModified agrees.
+    afx_msg void OnClose();
+
+    CMDIFrameWnd* m_pMDIFrame = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Opening a web page in the user's browser (the shell's "open" verb on an
+// address). Only http and https addresses are opened: an address that comes
+// from a setting must not start a program or open a local file.
+#include "platform/afx/CString.h"
+
+#include <QUrl>
+#include <utility>
+#include <vector>
+
+// The address with the query items appended (encoded by QUrlQuery); an
+// invalid URL when the address is not an absolute http or https URL.
+QUrl WebAddress(const CString& address, const std::vector<std::pair<CString, CString>>& query = {});
+// Opens a valid http or https URL; FALSE when refused or the desktop failed.
+BOOL OpenWebPage(const QUrl& url);
