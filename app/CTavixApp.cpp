@@ -1,11 +1,53 @@
 #include "app/CTavixApp.h"
 
+#include "app/CMainFrame.h"
 #include "document/CTavixDoc.h"
+#include "platform/win/AfxCommandIds.h"
+#include "platform/win/CCmdUI.h"
 #include "view/CTavixView.h"
 
-CTavixApp::CTavixApp() : CWinApp(nullptr) {}
+#include <QApplication>
 
-CTavixApp::~CTavixApp() = default;
+namespace {
+constexpr UINT ID_FILE_OPEN_COMPATIBLE = 33300, ID_FILE_NEW_ON_PAPER = 33285, ID_FILE_NEW_FROM_TEMPLATE = 33334;
+constexpr UINT ID_CLOSE_ALL = 33002, ID_PREFERENCES = 32773, ID_WEB_UPDATE = 746, ID_WEB_SUPPORT = 747;
+} // namespace
+
+BEGIN_MESSAGE_MAP(CTavixApp, CWinApp)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpenCommand)
+    ON_COMMAND(ID_FILE_NEW_ON_PAPER, OnFileNewOnPaperCommand)
+    ON_COMMAND(ID_FILE_NEW_FROM_TEMPLATE, OnFileNewFromTemplateCommand)
+    ON_COMMAND(ID_CLOSE_ALL, OnCloseAll)
+    ON_COMMAND(ID_PREFERENCES, OnPreferences)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, OnTavixPrintSetup)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+    ON_COMMAND(ID_WEB_UPDATE, OnWebUpdate)
+    ON_COMMAND(ID_WEB_SUPPORT, OnWebSupport)
+    ON_COMMAND(ID_HELP_INDEX, OnHelpFinder)
+    ON_COMMAND(ID_DEFAULT_HELP, OnHelpFinder)
+    ON_COMMAND(ID_HELP, OnHelp)
+    ON_COMMAND(ID_CONTEXT_HELP, OnHelp)
+    ON_UPDATE_COMMAND_UI(ID_PREFERENCES, OnUpdateDisabledInDeformation)
+    ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE, OnUpdateDisabledInDeformation)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateDisabledInDeformation)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateDisabledInDeformation)
+    ON_UPDATE_COMMAND_UI(ID_CLOSE_ALL, OnUpdateDisabledInDeformation)
+END_MESSAGE_MAP()
+
+CTavixApp::CTavixApp() : CWinApp(nullptr)
+{
+    // A program's application object comes after the QApplication; the
+    // records are then ready for tests that never run InitInstance.
+    if (qApp)
+        ReadSystemColors();
+}
+
+CTavixApp::~CTavixApp()
+{
+    delete m_pMainFrame;
+}
 
 void CTavixApp::GetFontEntry(CString& face, BYTE& charSet, int index) const
 {
@@ -36,4 +78,11 @@ BOOL AppViewSuspended()
 {
     CTavixApp* pApp = GetTavixApp();
     return pApp && pApp->m_nViewSuspended != 0;
+}
+
+void CTavixApp::OnUpdateDisabledInDeformation(CCmdUI* pCmdUI)
+{
+    // Mode 3 is the free deformation of a graphic text: the document must
+    // not close or change its settings under it.
+    pCmdUI->Enable(m_nMode != 3);
 }

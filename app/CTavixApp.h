@@ -1,18 +1,28 @@
 #pragma once
-// The program's application object: the records every subsystem reaches
-// through the framework's current-application pointer.
+// The program's application object: start-up and exit, the command line,
+// the application's commands (File, help, web pages) and the records and
+// program-wide state every subsystem reaches through the framework's
+// current-application pointer.
 #include "app/AppDefaults.h"
+#include "app/CWindowsEnvironnment.h"
+#include "app/CommandLine.h"
 #include "app/ContentLocator.h"
 #include "app/FontList.h"
+#include "app/PaperDefinition.h"
 #include "app/VersionInfo.h"
 #include "data/CGridItemArray.h"
 #include "document/CPaperSizeTable.h"
+#include "app/controls/CUnitTable.h"
+#include "platform/win/CMenu.h"
 #include "platform/win/CWinApp.h"
 
 #include "platform/afx/CObject.h"
 
+#include <array>
 #include <map>
 
+class CCmdUI;
+class CMainFrame;
 class CTavixDoc;
 class CTavixView;
 
@@ -20,6 +30,12 @@ class CTavixApp : public CWinApp {
 public:
     CTavixApp();
     ~CTavixApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    // Help for a topic in the application's help file; 61703 when it
+    // cannot be shown.
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
 
     // The index of (face, character set) in the font list, -1 when absent.
     int FindFont(LPCTSTR face, int charSet) const { return m_fontList.FindFont(face, charSet); }
@@ -32,12 +48,75 @@ public:
     // The active document view; null when none is active.
     virtual CTavixView* GetActiveTavixView();
 
+    // --- Start-up ------------------------------------------------------------
+    // The start-up wizard until a command gives a document; FALSE for Quit.
+    BOOL RunWizard();
+    // Acts on a "/N", "/G" or path command line; a refused one or a document
+    // that cannot be opened shows 51566 with the text, and the program runs
+    // on without a document.
+    void RunCommandLine(const CommandLine& line, const CString& text);
+    // Fills the Windows environment record from the system colours.
+    void ReadSystemColors();
+    // The document template: documents, child frames and views.
+    void AddDocumentTemplate();
+    // The main frame with its menus, hidden; FALSE when it cannot be made.
+    BOOL CreateMainFrame();
+
+    // --- File commands (application file commands; answer FALSE when the
+    // user cancelled) --------------------------------------------------------
+    virtual BOOL OnFileOpen(int nFlags = 0);
+    virtual BOOL OnFileNewOnPaper(int nFlags = 0);
+    virtual BOOL OnFileNewFromTemplate(int nFlags = 0);
+    // A new document of that many pages.
+    virtual CTavixDoc* NewDocumentWithPages(int nPages);
+    // The catalogue's front and back descriptions of a paper; FALSE when
+    // the catalogue does not know it.
+    virtual BOOL LoadPaperDefinition(int nPaperId, PaperDefinition& front, PaperDefinition& back);
+    // A page's paper layout, or label grid, from the command line.
+    virtual void ApplyPaperToPage(CTavixDoc* pDoc, int nPage, const PaperDefinition& paper);
+    virtual void ApplyGridToPage(CTavixDoc* pDoc, int nPage, const std::array<int, 10>& grid);
+
+    // --- Utility commands -----------------------------------------------------
+    // Closes every document whose save question agrees; a cancelled one
+    // stays open and the others are still asked.
+    afx_msg void OnCloseAll();
+    afx_msg void OnPreferences();
+    afx_msg void OnTavixPrintSetup();
+    afx_msg void OnWebUpdate();
+    afx_msg void OnWebSupport();
+    afx_msg void OnAppAbout();
+    afx_msg void OnUpdateDisabledInDeformation(CCmdUI* pCmdUI);
+    // The status bar's progress bar: shown once however often it is asked;
+    // hiding and positions do nothing while it is hidden.
+    void ShowProgress();
+    void HideProgress();
+    void SetProgressPos(int nPos);
+
+    // --- Records --------------------------------------------------------------
     VersionInfo m_version;
     ContentLocator m_content;
     AppDefaults m_defaults;
     FontList m_fontList;
     CPaperSizeTable m_paperSizes;
     CGridItemArray m_gridItems; // the label grids
+    CUnitTable m_unitTable;
+    CWindowsEnvironnment m_windowsEnvironment;
+    CMainFrame* m_pMainFrame = nullptr;
+
+    // The 39 cursors of the view's tools, by position (see LoadCursors).
+    static constexpr int kCursorCount = 39;
+    std::array<HCURSOR, kCursorCount> m_hCursors{};
+    static const std::array<UINT, kCursorCount>& CursorResources();
+
+    int m_nProgressShown = 0;
+    int m_nAdmin = 1;          // 0 when the installed content folder is not writable
+    int m_nHtmlMail = 0;       // the machine-wide "bHtml"
+    int m_nCatalogueLanguage = 2;
+    // Last-used folders of the file commands, the first CD drive's root.
+    CString m_strDocFolder, m_strDocExt, m_strImgFolder, m_strQvxFolder, m_strFirstCdDrive;
+    int m_nImgFilterIndex = 0;
+    // The help file; help fails while it does not exist.
+    CString m_strHelpFile;
 
     // Program-wide state that the page objects read.
     int m_nMode = 0;           // editing mode: 0 selection, 2 drawing, 3 free deformation,
@@ -52,6 +131,15 @@ public:
     // frame exists.
     CTavixDoc* m_pActiveDocument = nullptr;
     CTavixView* m_pActiveView = nullptr;
+
+protected:
+    void LoadCursors();
+    void ReadFolders();
+    afx_msg void OnFileOpenCommand() { OnFileOpen(0); }
+    afx_msg void OnFileNewOnPaperCommand() { OnFileNewOnPaper(0); }
+    afx_msg void OnFileNewFromTemplateCommand() { OnFileNewFromTemplate(0); }
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // The application object; null when none exists.
@@ -61,3 +149,8 @@ CTavixApp* GetTavixApp();
 CTavixView* GetActiveTavixView();
 // Whether the view is suspended (full-screen display, address-book dialog).
 BOOL AppViewSuspended();
+
+// Removes a command from a menu bar: from the last drop-down to the first,
+// the first holding the command loses the item (bDelete) or is removed
+// whole (bDelete FALSE). Nothing when no drop-down holds it.
+void RemoveMenuCommand(CMenu menu, UINT nID, BOOL bDelete);

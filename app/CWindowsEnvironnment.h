@@ -1,6 +1,6 @@
 #pragma once
-// The system colours the program's controls draw with, read once at
-// start-up (from the Qt palette, through GetSysColor).
+// The system colours the program's controls draw with, read by the
+// application object at start-up (from the Qt palette, through GetSysColor).
 #include "platform/afx/CObject.h"
 
 class CWindowsEnvironnment : public CObject {
@@ -12,5 +12,7 @@ public:
     int m_bWin9x = 0;
 };
 
-// The program's copy, filled at its first use.
+// The application object's record; without one, a copy read at first use.
 const CWindowsEnvironnment& GetWindowsEnvironnment();
+// Reads the four colours; there is no Windows 95 family here.
+void ReadWindowsEnvironnment(CWindowsEnvironnment& environment);

@@ -1,0 +1,58 @@
+#include "app/CAboutDlg.h"
+
+#include "app/CTavixApp.h"
+#include "app/Utf8Text.h"
+#include "app/WebAddresses.h"
+#include "platform/win/CDialogTemplate.h"
+#include "platform/win/ShellOpen.h"
+
+namespace {
+
+constexpr int IDC_DESCRIPTION = 221, IDC_VERSION = 222, IDC_COPYRIGHT = 223, IDC_COMPANY = 224, IDC_LINK = 1608;
+
+const bool registered = CDialogTemplate::Register(163, [](CDialogTemplate& t) {
+    t.SetCaption(Utf8("À propos de Pavonel Brisko Direvizare"));
+    auto* texts = new QVBoxLayout;
+    QLabel* description = t.Static(IDC_DESCRIPTION, "");
+    QFont bold = description->font();
+    bold.setBold(true);
+    description->setFont(bold);
+    texts->addWidget(description);
+    // A click on the version text does nothing: the hidden animation it
+    // once opened is not part of this program.
+    texts->addWidget(t.Static(IDC_VERSION, ""));
+    texts->addWidget(t.Static(IDC_COPYRIGHT, ""));
+    texts->addWidget(t.Static(IDC_COMPANY, ""));
+    QLabel* link = t.Static(IDC_LINK, "", SS_LEFT | SS_NOTIFY);
+    link->setStyleSheet(QStringLiteral("color: palette(link); text-decoration: underline;"));
+    link->setCursor(Qt::PointingHandCursor);
+    texts->addWidget(link);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
+    texts->addLayout(row);
+    t.SetLayout(texts);
+});
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
+    ON_STN_CLICKED(IDC_LINK, OnLink)
+END_MESSAGE_MAP()
+
+BOOL CAboutDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    CTavixApp* app = GetTavixApp();
+    if (app) {
+        const VersionInfo& version = app->m_version;
+        SetDlgItemText(IDC_DESCRIPTION, version.GetFileDescription());
+        SetDlgItemText(IDC_VERSION, version.GetProductVersion());
+        SetDlgItemText(IDC_COPYRIGHT, version.GetLegalCopyright());
+        SetDlgItemText(IDC_COMPANY, version.GetCompanyName());
+    }
+    SetDlgItemText(IDC_LINK, CString(WebAddresses::Maker()));
+    return TRUE;
+}
+
+void CAboutDlg::OnLink() { OpenWebPage(WebAddress(WebAddresses::Maker())); }

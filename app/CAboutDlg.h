@@ -1,0 +1,15 @@
+#pragma once
+// The about box (dialog 163): the four strings of the version block and
+// the maker's web address, opened in the browser when clicked.
+#include "platform/win/CDialog.h"
+
+class CAboutDlg : public CDialog {
+public:
+    explicit CAboutDlg(CWnd* pParent = nullptr) : CDialog(163, pParent) {}
+
+protected:
+    BOOL OnInitDialog() override;
+    afx_msg void OnLink();
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,93 @@
+#include "app/CDlgAskName.h"
+
+#include "platform/afx/StringTable.h"
+#include "platform/win/CDialogTemplate.h"
+
+namespace {
+
+constexpr int IDC_NAME = 172, IDC_LABEL = 1865, IDC_VALUE = 1994;
+constexpr UINT IDS_PRODUCT_NAME = 100;
+
+QHBoxLayout* Buttons(CDialogTemplate& t, bool withCancel)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
+    if (withCancel)
+        row->addWidget(t.Button(IDCANCEL, "Annuler"));
+    return row;
+}
+
+const bool registered289 = CDialogTemplate::Register(289, [](CDialogTemplate& t) {
+    auto* column = new QVBoxLayout;
+    column->addWidget(t.Static(IDC_LABEL, ""));
+    column->addWidget(t.Edit(IDC_NAME));
+    column->addLayout(Buttons(t, true));
+    t.SetLayout(column);
+    t.Window()->setMinimumWidth(t.DialogUnits(180, 63).width());
+});
+
+const bool registered2080 = CDialogTemplate::Register(2080, [](CDialogTemplate& t) {
+    auto* column = new QVBoxLayout;
+    column->addWidget(t.Edit(IDC_VALUE));
+    column->addLayout(Buttons(t, false));
+    t.SetLayout(column);
+    t.Window()->setMinimumWidth(t.DialogUnits(180, 63).width());
+});
+
+} // namespace
+
+// --- CDlgAskName --------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CDlgAskName, CDialog)
+    ON_EN_CHANGE(IDC_NAME, OnUpdateName)
+END_MESSAGE_MAP()
+
+void CDlgAskName::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_NAME, m_strName);
+    DDX_Text(pDX, IDC_LABEL, m_strLabel);
+}
+
+BOOL CDlgAskName::OnInitDialog()
+{
+    CString caption;
+    caption.LoadString(IDS_PRODUCT_NAME);
+    SetWindowText(caption);
+    CDialog::OnInitDialog();
+    GetDlgItem(IDOK)->EnableWindow(!m_strName.IsEmpty());
+    return TRUE;
+}
+
+void CDlgAskName::OnUpdateName()
+{
+    UpdateData(TRUE);
+    GetDlgItem(IDOK)->EnableWindow(!m_strName.IsEmpty());
+}
+
+// --- CDlgAskName2 -------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CDlgAskName2, CDialog)
+    ON_EN_CHANGE(IDC_VALUE, OnChangeValue)
+END_MESSAGE_MAP()
+
+void CDlgAskName2::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_VALUE, m_strValue);
+}
+
+BOOL CDlgAskName2::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetWindowText(m_strTitle);
+    GetDlgItem(IDOK)->EnableWindow(!m_strValue.IsEmpty());
+    return TRUE;
+}
+
+void CDlgAskName2::OnChangeValue()
+{
+    UpdateData(TRUE);
+    GetDlgItem(IDOK)->EnableWindow(!m_strValue.IsEmpty());
+}

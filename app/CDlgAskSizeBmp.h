@@ -1,0 +1,28 @@
+#pragma once
+// Yes/no questions before an action: fitting an imported picture to the
+// page grid (dialog 754) and creating a text frame (dialog 760). Their
+// check boxes count whatever the answer, except "Non" of the text frame.
+#include "platform/win/CDialog.h"
+
+class CDlgAskSizeBmp : public CDialog {
+public:
+    explicit CDlgAskSizeBmp(CWnd* pParent = nullptr) : CDialog(754, pParent) {}
+
+    UINT m_nQuestionId = 0;  // 0: the template's question
+    int m_nReduceResolution = 1;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
+};
+
+class CDlgAskBloc : public CDialog {
+public:
+    explicit CDlgAskBloc(CWnd* pParent = nullptr) : CDialog(760, pParent) {}
+
+    int m_nDontAsk = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};

@@ -1,0 +1,63 @@
+#include "app/CDlgWizard.h"
+
+#include "app/Utf8Text.h"
+#include "platform/win/CDialogTemplate.h"
+
+#include <QDialog>
+
+namespace {
+
+constexpr int IDC_FIRST_CHOICE = 2639, IDC_LAST_CHOICE = 2642;
+
+const bool registered = CDialogTemplate::Register(753, [](CDialogTemplate& t) {
+    t.SetCaption("Pavonel Brisko Direvizare 5");
+    QGroupBox* group = t.GroupBox(IDC_STATIC, "");
+    auto* buttons = new QVBoxLayout(group);
+    const char* const texts[] = {"Créer un &nouveau document", "Démarrer à partir d'un papier &Pavonel",
+                                 "Démarrer à partir d'un &modèle", "&Ouvrir un document existant"};
+    for (int i = 0; i < 4; ++i) {
+        const DWORD style = BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
+        QRadioButton* choice = t.RadioButton(IDC_FIRST_CHOICE + i, Utf8(texts[i]), style);
+        // Push-like: a large button that does not stay down.
+        choice->setStyleSheet(QStringLiteral(
+            "QRadioButton { padding: 14px 24px; font-size: 11pt; border: 1px solid palette(mid);"
+            " border-radius: 4px; background: palette(button); }"
+            "QRadioButton:hover, QRadioButton:focus { background: palette(light); border-color: palette(highlight); }"
+            "QRadioButton::indicator { width: 0; height: 0; }"));
+        choice->setMinimumWidth(t.DialogUnits(200, 0).width());
+        buttons->addWidget(choice);
+    }
+    auto* quit = new QHBoxLayout;
+    quit->addStretch();
+    quit->addWidget(t.Button(IDCANCEL, "Quitter"));
+    auto* column = new QVBoxLayout;
+    column->addWidget(group);
+    column->addLayout(quit);
+    t.SetLayout(column);
+});
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CDlgWizard, CDialog)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_FIRST_CHOICE, IDC_LAST_CHOICE, OnChoose)
+END_MESSAGE_MAP()
+
+void CDlgWizard::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Radio(pDX, IDC_FIRST_CHOICE, m_nChoice);
+}
+
+BOOL CDlgWizard::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    // No main window is shown yet: the wizard stands on its own in the task bar.
+    m_hWnd->setWindowFlag(Qt::Window, true);
+    return TRUE;
+}
+
+void CDlgWizard::OnChoose(UINT)
+{
+    UpdateData(TRUE);
+    EndDialog(IDOK);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The start-up wizard (dialog 753): four large buttons to begin and
+// "Quitter". A click on one of the four ends the dialog with IDOK and the
+// choice: 0 new document, 1 on a paper of the catalogue, 2 from a
+// template, 3 open a document.
+#include "platform/win/CDialog.h"
+
+class CDlgWizard : public CDialog {
+public:
+    explicit CDlgWizard(CWnd* pParent = nullptr) : CDialog(753, pParent) {}
+
+    int m_nChoice = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    afx_msg void OnChoose(UINT nID);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,117 @@
+// The main frame's menus: the main menu while no document is open, the
+// document menu while one is, and the keys of their commands.
+#include "app/CMainFrame.h"
+
+#include "platform/win/AfxCommandIds.h"
+
+namespace {
+
+constexpr UINT ID_FILE_NEW_ON_PAPER = 33285, ID_FILE_NEW_FROM_TEMPLATE = 33334, ID_FILE_OPEN_COMPATIBLE = 33300;
+constexpr UINT ID_CLOSE_ALL = 33002, ID_PREFERENCES = 32773, ID_PRINTER_CALIBRATION = 32800;
+constexpr UINT ID_WEB_UPDATE = 746, ID_WEB_SUPPORT = 747, ID_FILE_PRINT = 57607, ID_FULL_SCREEN = 33249;
+constexpr UINT ID_EDIT_COPY = 57634, ID_EDIT_CUT = 57635, ID_EDIT_PASTE = 57637, ID_EDIT_UNDO = 57643;
+constexpr UINT ID_EDIT_REDO = 57644, ID_EDIT_SELECT_ALL = 57642;
+constexpr UINT ID_VIEW_MODE_BAR = 32812, ID_VIEW_MERGE_BAR = 32783, ID_VIEW_SELECTION_BAR = 33296;
+constexpr UINT ID_REPOSITION_BARS = 32787;
+
+MENUDEF FileNewItems(std::vector<MENUDEF> rest)
+{
+    std::vector<MENUDEF> items = {
+        {ID_FILE_NEW, "&Nouveau\tCtrl+N"},
+        {ID_FILE_NEW_ON_PAPER, "Nouveau...\tCtrl+Shift+N"},
+        {ID_FILE_NEW_FROM_TEMPLATE, "Nouveau à partir d'un &modèle\tCtrl+M"},
+        {ID_FILE_OPEN, "&Ouvrir...\tCtrl+O"},
+    };
+    items.insert(items.end(), rest.begin(), rest.end());
+    items.insert(items.end(), {
+        {},
+        {ID_FILE_PRINT_SETUP, "&Configuration de l’impression..."},
+        {ID_PRINTER_CALIBRATION, "&Réglages des imprimantes..."},
+        {ID_PREFERENCES, "&Préférences..."},
+        {},
+        {ID_FILE_MRU_FILE1, "Fichier récent"},
+        {},
+        {ID_APP_EXIT, "&Quitter"},
+    });
+    return {0, "&Fichier", items};
+}
+
+MENUDEF ViewMenu(std::vector<MENUDEF> rest)
+{
+    std::vector<MENUDEF> items = {
+        {ID_VIEW_TOOLBAR, "&Standard"},
+        {ID_VIEW_MODE_BAR, "&Mode"},
+        {ID_VIEW_SELECTION_BAR, "S&élection"},
+        {ID_VIEW_MERGE_BAR, "&Publipostage"},
+        {ID_VIEW_STATUS_BAR, "&Barre d’état"},
+        {},
+        {ID_REPOSITION_BARS, "&Repositionner les barres d'outils"},
+    };
+    items.insert(items.end(), rest.begin(), rest.end());
+    return {0, "&Affichage", items};
+}
+
+MENUDEF HelpMenu()
+{
+    return {0, "&?", {
+        {ID_HELP_INDEX, "&Rubriques d'aide"},
+        {},
+        {ID_WEB_UPDATE, "&Mise à jour par Internet"},
+        {ID_WEB_SUPPORT, "&Support technique par Internet"},
+        {},
+        {ID_APP_ABOUT, "&À propos de Pavonel Brisko Direvizare ..."},
+    }};
+}
+
+} // namespace
+
+std::vector<MENUDEF> CMainFrame::MainMenuTable()
+{
+    return {FileNewItems({}), ViewMenu({}), HelpMenu()};
+}
+
+std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
+{
+    return {
+        FileNewItems({
+            {ID_FILE_CLOSE, "&Fermer"},
+            {ID_CLOSE_ALL, "Fermer &tout\tCtrl+Shift+F4"},
+            {ID_FILE_SAVE, "&Enregistrer\tCtrl+S"},
+            {ID_FILE_SAVE_AS, "Enregistrer &sous...\tF12"},
+            {},
+            {ID_FILE_PRINT, "&Imprimer...\tCtrl+P"},
+        }),
+        {0, "&Edition", {
+            {ID_EDIT_UNDO, "&Annuler\tCtrl+Z"},
+            {ID_EDIT_REDO, "&Refaire\tCtrl+Y"},
+            {},
+            {ID_EDIT_CUT, "Co&uper\tCtrl+X"},
+            {ID_EDIT_COPY, "&Copier\tCtrl+C"},
+            {ID_EDIT_PASTE, "C&oller\tCtrl+V"},
+            {},
+            {ID_EDIT_SELECT_ALL, "&Tout sélectionner\tCtrl+A"},
+        }},
+        ViewMenu({{}, {ID_FULL_SCREEN, "Plein é&cran"}}),
+        {0, "Fe&nêtre", {
+            {ID_WINDOW_CASCADE, "&Cascade"},
+            {ID_WINDOW_TILE_HORZ, "&Mosaïque"},
+            {ID_WINDOW_ARRANGE, "&Réorganiser les icônes"},
+        }},
+        HelpMenu(),
+    };
+}
+
+std::vector<ACCELDEF> CMainFrame::MainFrameAccelerators()
+{
+    return {
+        {"Ctrl+N", ID_FILE_NEW},
+        {"Ctrl+Shift+N", ID_FILE_NEW_ON_PAPER},
+        {"Ctrl+M", ID_FILE_NEW_FROM_TEMPLATE},
+        {"Ctrl+O", ID_FILE_OPEN},
+        {"Ctrl+Shift+O", ID_FILE_OPEN_COMPATIBLE},
+        {"Ctrl+Shift+F4", ID_CLOSE_ALL},
+        {"Ctrl+S", ID_FILE_SAVE},
+        {"F12", ID_FILE_SAVE_AS},
+        {"Ctrl+P", ID_FILE_PRINT},
+    };
+}

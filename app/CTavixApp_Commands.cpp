@@ -1,0 +1,148 @@
+// The application's commands: the File commands it answers, closing all
+// documents, preferences, printer setup, web pages, help and progress.
+#include "app/CTavixApp.h"
+
+#include "app/CAboutDlg.h"
+#include "app/CMainFrame.h"
+#include "app/WebAddresses.h"
+#include "document/CTavixDoc.h"
+#include "platform/afx/StringTable.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/CDocTemplate.h"
+#include "platform/win/CFileDialog.h"
+#include "platform/win/CWaitCursor.h"
+#include "platform/win/ShellOpen.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+#include <vector>
+
+// --- File commands -------------------------------------------------------------
+
+BOOL CTavixApp::OnFileOpen(int)
+{
+    POSITION pos = GetFirstDocTemplatePosition();
+    const CString filter = pos ? GetNextDocTemplate(pos)->GetFilter() : CString();
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter);
+    dialog.m_ofn.lpstrInitialDir = m_strDocFolder;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    return OpenDocumentFile(dialog.GetPathName()) != nullptr;
+}
+
+BOOL CTavixApp::OnFileNewOnPaper(int)
+{
+    // Until the paper catalogue's choice exists: a new document.
+    return NewDocumentWithPages(1) != nullptr;
+}
+
+BOOL CTavixApp::OnFileNewFromTemplate(int)
+{
+    // Until the template browser exists: a new document.
+    return NewDocumentWithPages(1) != nullptr;
+}
+
+CTavixDoc* CTavixApp::NewDocumentWithPages(int)
+{
+    POSITION pos = GetFirstDocTemplatePosition();
+    return pos ? dynamic_cast<CTavixDoc*>(GetNextDocTemplate(pos)->OpenDocumentFile(nullptr)) : nullptr;
+}
+
+BOOL CTavixApp::LoadPaperDefinition(int, PaperDefinition&, PaperDefinition&) { return FALSE; }
+
+void CTavixApp::ApplyPaperToPage(CTavixDoc*, int, const PaperDefinition&) {}
+
+void CTavixApp::ApplyGridToPage(CTavixDoc*, int, const std::array<int, 10>&) {}
+
+// --- Utility commands ----------------------------------------------------------
+
+void CTavixApp::OnCloseAll()
+{
+    for (POSITION t = GetFirstDocTemplatePosition(); t;) {
+        CDocTemplate* docTemplate = GetNextDocTemplate(t);
+        std::vector<CDocument*> docs;
+        for (POSITION d = docTemplate->GetFirstDocPosition(); d;)
+            docs.push_back(docTemplate->GetNextDoc(d));
+        for (CDocument* doc : docs)
+            if (doc->SaveModified())
+                doc->OnCloseDocument();
+    }
+}
+
+void CTavixApp::OnPreferences()
+{
+    // The preferences sheet comes with its own pages; nothing to show yet.
+}
+
+void CTavixApp::OnTavixPrintSetup()
+{
+    CWinApp::OnFilePrintSetup();
+    // The paper-size table and the active view read the printer again when
+    // they exist.
+}
+
+void CTavixApp::OnWebUpdate() { OpenWebPage(WebAddress(WebAddresses::Update(), {{"Update", "1"}})); }
+
+void CTavixApp::OnWebSupport() { OpenWebPage(WebAddress(WebAddresses::Support(), {{"Support", "1"}})); }
+
+void CTavixApp::OnAppAbout()
+{
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CTavixApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
+{
+    bool shown = false;
+    {
+        CWaitCursor wait;
+        const QString file = m_strHelpFile.ToQString();
+        if (!file.isEmpty() && QFileInfo(file).isFile()) {
+            QUrl url = QUrl::fromLocalFile(file);
+            if (nCmd == HELP_CONTEXT && dwData != 0)
+                url.setFragment(QString::number(qulonglong(dwData)));
+            shown = QDesktopServices::openUrl(url);
+        }
+    }
+    if (!shown)
+        AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP, MB_OK);
+}
+
+void CTavixApp::ShowProgress()
+{
+    if (m_nProgressShown == 1)
+        return;
+    if (m_pMainFrame)
+        m_pMainFrame->ShowProgressBar(TRUE);
+    m_nProgressShown = 1;
+}
+
+void CTavixApp::HideProgress()
+{
+    if (m_nProgressShown != 1)
+        return;
+    if (m_pMainFrame)
+        m_pMainFrame->ShowProgressBar(FALSE);
+    m_nProgressShown = 0;
+}
+
+void CTavixApp::SetProgressPos(int nPos)
+{
+    if (m_nProgressShown == 1 && m_pMainFrame)
+        m_pMainFrame->SetProgressPos(nPos);
+}
+
+void RemoveMenuCommand(CMenu menu, UINT nID, BOOL bDelete)
+{
+    for (int i = menu.GetMenuItemCount() - 1; i >= 0; --i) {
+        CMenu dropDown = menu.GetSubMenu(i);
+        if (!dropDown || dropDown.GetMenuState(nID, MF_BYCOMMAND) == UINT(-1))
+            continue;
+        if (bDelete)
+            dropDown.DeleteMenu(nID, MF_BYCOMMAND);
+        else
+            menu.DeleteMenu(UINT(i), MF_BYPOSITION);
+        return;
+    }
+}

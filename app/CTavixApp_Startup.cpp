@@ -1,0 +1,213 @@
+// Start-up: the order of InitInstance, the command line and the wizard;
+// the exit sequence.
+#include "app/CTavixApp.h"
+
+#include "app/CDlgWizard.h"
+#include "app/CMainFrame.h"
+#include "document/CTavixDoc.h"
+#include "platform/afx/StringTable.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/CDocTemplate.h"
+#include "platform/win/CMDIFrameWnd.h"
+#include "platform/win/MountedVolumes.h"
+#include "platform/win/WinInput.h"
+#include "view/CTavixView.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+constexpr UINT IDR_MAINFRAME = 100, IDR_DOCUMENT = 101;
+constexpr UINT IDS_CANNOT_OPEN = 51566;
+
+// Catalogue language codes by the version block's language index.
+int CatalogueLanguage(int languageIndex)
+{
+    switch (languageIndex) {
+    case 1:
+        return 2;
+    case 2:
+        return 3;
+    case 3:
+        return 7;
+    case 4:
+        return 5;
+    default:
+        return 1;
+    }
+}
+
+} // namespace
+
+const std::array<UINT, CTavixApp::kCursorCount>& CTavixApp::CursorResources()
+{
+    // 0 at positions 1 to 4: the system's sizing cursors.
+    static const std::array<UINT, kCursorCount> ids = {
+        227, 0,   0,   0,   0,   230, 229, 232, 233, 234, 248, 243, 235, 236, 240, 247, 246, 249, 250, 251,
+        253, 238, 255, 605, 325, 258, 261, 266, 264, 323, 326, 574, 602, 603, 611, 612, 619, 621, 740};
+    return ids;
+}
+
+void CTavixApp::LoadCursors()
+{
+    const LPCTSTR sizing[] = {IDC_SIZENS, IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE};
+    for (int i = 0; i < kCursorCount; ++i)
+        m_hCursors[size_t(i)] = i >= 1 && i <= 4 ? LoadStandardCursor(sizing[i - 1])
+                                                 : LoadCursor(CursorResources()[size_t(i)]);
+}
+
+void CTavixApp::ReadSystemColors() { ReadWindowsEnvironnment(m_windowsEnvironment); }
+
+void CTavixApp::AddDocumentTemplate()
+{
+    auto* docTemplate = new CMultiDocTemplate(IDR_DOCUMENT, RUNTIME_CLASS(CTavixDoc), nullptr, RUNTIME_CLASS(CTavixView));
+    docTemplate->SetDocumentFactory([] { return new CTavixDoc; });
+    docTemplate->SetViewFactory([] { return new CTavixView; });
+    AddDocTemplate(docTemplate);
+}
+
+BOOL CTavixApp::CreateMainFrame()
+{
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame(IDR_MAINFRAME)) {
+        delete frame;
+        return FALSE;
+    }
+    m_pMainFrame = frame;
+    m_pMainWnd = frame;
+    m_nCmdShow = SW_SHOWMAXIMIZED;
+    frame->SetMenu(frame->CreateMainMenu());
+    return TRUE;
+}
+
+void CTavixApp::ReadFolders()
+{
+    m_strDocFolder = m_defaults.m_qvsPath;
+    m_strDocExt = "QVS";
+    m_strImgFolder = m_defaults.m_imgPath;
+    m_strQvxFolder = m_defaults.m_qvxFilePath;
+    // The first optical drive's root; the file system's root without one.
+    m_strFirstCdDrive = "/";
+    for (const MountedVolume& volume : GetMountedVolumes())
+        if (volume.type == DRIVE_CDROM) {
+            m_strFirstCdDrive = volume.root;
+            break;
+        }
+}
+
+BOOL CTavixApp::InitInstance()
+{
+    // Sockets, common controls, error reporting, OLE and the resource
+    // library are the Windows environment's; here the content folder's
+    // permission stands for the administrator's rights.
+    m_content.Init();
+    m_nAdmin = QFileInfo(m_content.m_installFolder.ToQString()).isWritable() ? 1 : 0;
+    m_strHelpFile = m_content.m_installFolder + "aide/index.html";
+    SetRegistryKey("Tavix");
+    // The C numeric locale stays "C" (numbers in files); the user's
+    // notation is applied where numbers are shown.
+    m_version.Load();
+    m_nCatalogueLanguage = CatalogueLanguage(m_version.m_languageIndex);
+    LoadStdProfileSettings(6);
+    ReadSystemColors();
+
+    AddDocumentTemplate();
+    LoadCursors();
+    m_nMode = 0;
+    if (!CreateMainFrame())
+        return FALSE;
+    m_defaults.Load();
+    ReadFolders();
+    m_unitTable.m_nCurrentUnit = m_defaults.m_unit;
+
+    const CommandLine line = CommandLine::Parse(m_lpCmdLine);
+    m_content.m_advancedMode = line.advancedMode ? 1 : 0;
+    if (line.kind == CommandLine::Empty) {
+        if (!RunWizard()) {
+            OnAppExit();
+            return FALSE;
+        }
+    } else {
+        RunCommandLine(line, m_lpCmdLine);
+    }
+    m_pMainFrame->ShowWindow(m_nCmdShow);
+    m_pMainFrame->UpdateWindow();
+    m_nHtmlMail = int(GetProfileInt("Settings", "bHtml", m_nHtmlMail));
+    return TRUE;
+}
+
+int CTavixApp::ExitInstance()
+{
+    m_fontList.RemoveAll();
+    const int result = CWinApp::ExitInstance();
+    delete m_pMainFrame;
+    m_pMainFrame = nullptr;
+    m_pMainWnd = nullptr;
+    return result;
+}
+
+BOOL CTavixApp::RunWizard()
+{
+    for (;;) {
+        CDlgWizard wizard;
+        if (wizard.DoModal() != IDOK)
+            return FALSE;
+        switch (wizard.m_nChoice) {
+        case 0:
+            OnFileNew();
+            return TRUE;
+        case 1:
+            if (OnFileNewOnPaper(0))
+                return TRUE;
+            break;
+        case 2:
+            if (OnFileNewFromTemplate(0))
+                return TRUE;
+            break;
+        case 3:
+            if (OnFileOpen(0))
+                return TRUE;
+            break;
+        default:
+            return TRUE;
+        }
+    }
+}
+
+void CTavixApp::RunCommandLine(const CommandLine& line, const CString& text)
+{
+    switch (line.kind) {
+    case CommandLine::NewOnPaper: {
+        CTavixDoc* doc = NewDocumentWithPages(line.pages);
+        PaperDefinition front, back;
+        if (!doc || !LoadPaperDefinition(line.paperId, front, back))
+            return;
+        for (int i = 0; i < line.pages; ++i) {
+            if (i == 1 && front.bTwoSided && line.pages == 2) {
+                back.nKind = 1;
+                ApplyPaperToPage(doc, i, back);
+            } else {
+                ApplyPaperToPage(doc, i, front);
+            }
+        }
+        return;
+    }
+    case CommandLine::NewOnGrid:
+        if (CTavixDoc* doc = NewDocumentWithPages(line.pages))
+            for (int i = 0; i < line.pages; ++i)
+                ApplyGridToPage(doc, i, line.grid);
+        return;
+    case CommandLine::Document:
+        if (OpenDocumentFile(line.path))
+            return;
+        break;
+    case CommandLine::Refused:
+        break;
+    case CommandLine::Empty:
+        return;
+    }
+    CString message;
+    AfxFormatString1(message, IDS_CANNOT_OPEN, text);
+    AfxMessageBox(message);
+}

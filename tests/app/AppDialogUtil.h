@@ -1,0 +1,44 @@
+#pragma once
+// Driving the program's modal dialogs from a test: the controls of the
+// dialog on top, found by their ids.
+#include "platform/win/CWnd.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace pavo_test {
+
+// The control nID of the modal dialog on top, or null.
+inline QWidget* ModalControl(int nID)
+{
+    QWidget* top = QApplication::activeModalWidget();
+    if (!top)
+        return nullptr;
+    for (QWidget* w : top->findChildren<QWidget*>())
+        if (!w->property("pavo.class").isNull() && WndProps::Id(w) == nID)
+            return w;
+    return nullptr;
+}
+
+// Clicks a button of the modal dialog on top (nothing when absent).
+inline void ClickModal(int nID)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(ModalControl(nID)))
+        button->click();
+}
+
+// Runs the steps one after the other, each once a modal dialog is up.
+inline void WhenModal(std::function<void()> step)
+{
+    QTimer::singleShot(0, [step] {
+        if (QApplication::activeModalWidget())
+            step();
+        else
+            WhenModal(step);
+    });
+}
+
+} // namespace pavo_test

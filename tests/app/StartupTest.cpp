@@ -1,0 +1,236 @@
+// The application's start-up paths (command line, wizard) and its
+// utility commands, over a hidden main frame.
+#include "app/CMainFrame.h"
+#include "app/CTavixApp.h"
+#include "document/CTavixDoc.h"
+#include "platform/win/AfxCommandIds.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/CCmdUI.h"
+#include "platform/win/CDocTemplate.h"
+#include "tests/app/AppDialogUtil.h"
+#include "tests/common/TestUtil.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using pavo_test::ClickModal;
+using pavo_test::WhenModal;
+
+namespace {
+
+// Records what the start-up asks of the file commands; the catalogue
+// knows paper 123, two-sided or not.
+class RecordingApp : public CTavixApp {
+public:
+    BOOL LoadPaperDefinition(int nPaperId, PaperDefinition& front, PaperDefinition& back) override
+    {
+        if (nPaperId != 123)
+            return FALSE;
+        front = {123, 0, m_twoSided};
+        back = {123, 0, m_twoSided};
+        back.nPaperId = -123;
+        return TRUE;
+    }
+    void ApplyPaperToPage(CTavixDoc*, int nPage, const PaperDefinition& paper) override
+    {
+        m_applied.push_back(std::to_string(nPage) + ":" + std::to_string(paper.nPaperId) + "/" +
+                            std::to_string(paper.nKind));
+    }
+    void ApplyGridToPage(CTavixDoc*, int nPage, const std::array<int, 10>& grid) override
+    {
+        m_applied.push_back(std::to_string(nPage) + ":grid" + std::to_string(grid[9]));
+    }
+    BOOL OnFileOpen(int nFlags) override
+    {
+        ++m_opens;
+        return m_openCancels ? FALSE : CTavixApp::OnFileOpen(nFlags);
+    }
+
+    BOOL m_twoSided = FALSE;
+    bool m_openCancels = true;
+    int m_opens = 0;
+    std::vector<std::string> m_applied;
+};
+
+// Stands for the browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public slots:
+    void Open(const QUrl& url) { urls.push_back(url); }
+
+public:
+    std::vector<QUrl> urls;
+};
+
+class Startup : public ::testing::Test {
+protected:
+    Startup()
+    {
+        m_app.SetRegistryKey("Tavix");
+        m_app.AddDocumentTemplate();
+        EXPECT_TRUE(m_app.CreateMainFrame());
+    }
+    ~Startup() override { m_app.CloseAllDocuments(TRUE); }
+
+    CDocTemplate* Template()
+    {
+        POSITION pos = m_app.GetFirstDocTemplatePosition();
+        return m_app.GetNextDocTemplate(pos);
+    }
+    int Documents() { return Template()->GetDocumentCount(); }
+    void Run(const char* text) { m_app.RunCommandLine(CommandLine::Parse(text), text); }
+
+    pavo_test::ScratchDir m_dir;
+    pavo_test::ScopedXdgHome m_xdg{m_dir.path(), m_dir.file("Documents"), m_dir.file("Images")};
+    RecordingApp m_app;
+};
+
+} // namespace
+
+TEST_F(Startup, NewOnPaperGivesTheBackToPageTwoOfATwoSidedPaper)
+{
+    Run("/N 2 123");
+    EXPECT_EQ(Documents(), 1);
+    EXPECT_EQ(m_app.m_applied, (std::vector<std::string>{"0:123/0", "1:123/0"}));
+
+    m_app.m_applied.clear();
+    m_app.m_twoSided = TRUE;
+    Run("/N 2 123");
+    EXPECT_EQ(m_app.m_applied, (std::vector<std::string>{"0:123/0", "1:-123/1"}));
+
+    m_app.m_applied.clear();
+    Run("/N 3 123"); // only a pair of pages takes the back
+    EXPECT_EQ(m_app.m_applied, (std::vector<std::string>{"0:123/0", "1:123/0", "2:123/0"}));
+
+    m_app.m_applied.clear();
+    Run("/G 2 10 20 30 40 50 60 70 80 4 5");
+    EXPECT_EQ(m_app.m_applied, (std::vector<std::string>{"0:grid5", "1:grid5"}));
+}
+
+TEST_F(Startup, RefusedLinesAndMissingFilesShowTheTextAndOpenNothing)
+{
+    const CString missing = CString::FromQString(m_dir.file("absent carte.qvs"));
+    const CString lines[] = {"/G 2 10 20 30 40 50 60 70 80 4", "/N 5000 123", missing};
+    for (const CString& line : lines) {
+        CMessageBoxScript script;
+        m_app.RunCommandLine(CommandLine::Parse(line), line);
+        ASSERT_GE(script.Count(), 1) << LPCTSTR(line);
+        EXPECT_EQ(script.Boxes().back().text, CString::FromUtf8("Le fichier '") + line +
+                                                  CString::FromUtf8("' ne peut être ouvert."));
+        EXPECT_EQ(Documents(), 0) << LPCTSTR(line);
+        EXPECT_TRUE(m_app.m_applied.empty());
+    }
+}
+
+TEST_F(Startup, WizardComesBackUntilACommandGivesADocument)
+{
+    // Open, then cancel the file dialog: the wizard again; then Escape.
+    WhenModal([] {
+        ClickModal(2642);
+        WhenModal([] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    });
+    EXPECT_FALSE(m_app.RunWizard());
+    EXPECT_EQ(m_app.m_opens, 1);
+    EXPECT_EQ(Documents(), 0);
+
+    WhenModal([] { ClickModal(2639); });
+    EXPECT_TRUE(m_app.RunWizard());
+    EXPECT_EQ(Documents(), 1);
+
+    // The real open command with its file dialog, cancelled.
+    m_app.m_openCancels = false;
+    WhenModal([] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    EXPECT_FALSE(m_app.OnFileOpen(0));
+}
+
+TEST_F(Startup, CloseAllKeepsTheDocumentWhoseQuestionWasCancelled)
+{
+    CDocument* first = Template()->OpenDocumentFile(nullptr);
+    CDocument* second = Template()->OpenDocumentFile(nullptr);
+    first->SetModifiedFlag();
+    second->SetModifiedFlag();
+    CMessageBoxScript script{IDCANCEL, IDNO};
+    m_app.OnCloseAll();
+    EXPECT_EQ(script.Count(), 2);
+    ASSERT_EQ(Documents(), 1);
+    POSITION pos = Template()->GetFirstDocPosition();
+    EXPECT_EQ(Template()->GetNextDoc(pos), first);
+}
+
+TEST_F(Startup, FreeDeformationDisablesTheFiveCommands)
+{
+    const UINT ids[] = {32773, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, 33002};
+    for (int mode : {0, 3}) {
+        m_app.m_nMode = mode;
+        for (UINT id : ids) {
+            CCmdUI state(id);
+            state.DoUpdate(&m_app);
+            EXPECT_EQ(state.m_bEnabled, mode != 3) << id;
+        }
+    }
+}
+
+TEST_F(Startup, ProgressShowsOnceAndIgnoresItsHiddenState)
+{
+    m_app.m_pMainFrame->ShowWindow(SW_SHOW);
+    m_app.SetProgressPos(40); // hidden: ignored
+    m_app.HideProgress();     // hidden: nothing
+    EXPECT_FALSE(m_app.m_pMainFrame->IsProgressBarShown());
+    m_app.ShowProgress();
+    m_app.SetProgressPos(40);
+    m_app.ShowProgress(); // once: the position stays
+    EXPECT_TRUE(m_app.m_pMainFrame->IsProgressBarShown());
+    EXPECT_EQ(m_app.m_nProgressShown, 1);
+    m_app.HideProgress();
+    EXPECT_FALSE(m_app.m_pMainFrame->IsProgressBarShown());
+    EXPECT_EQ(m_app.m_nProgressShown, 0);
+}
+
+TEST_F(Startup, HelpThatCannotStartSaysSoOnce)
+{
+    m_app.m_strHelpFile = CString::FromQString(m_dir.file("aide/absente.html"));
+    CMessageBoxScript script;
+    m_app.WinHelp(0x20000 + 163);
+    ASSERT_EQ(script.Count(), 1);
+    EXPECT_EQ(script.Boxes()[0].text, CString::FromUtf8("Le démarrage de l'aide a échoué."));
+    EXPECT_EQ(script.Boxes()[0].type & MB_TYPEMASK, MB_OK);
+}
+
+TEST_F(Startup, WebPagesOpenWithTheirQuery)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
+    m_app.OnWebUpdate();
+    m_app.OnWebSupport();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    ASSERT_EQ(catcher.urls.size(), 2u);
+    EXPECT_EQ(catcher.urls[0].query(), QStringLiteral("Update=1"));
+    EXPECT_EQ(catcher.urls[1].query(), QStringLiteral("Support=1"));
+}
+
+TEST_F(Startup, RemovingACommandTakesTheItemOrItsDropDown)
+{
+    CMenu menu = CMenu::Build(CMainFrame::DocumentMenuTable());
+    const int dropDowns = menu.GetMenuItemCount();
+    RemoveMenuCommand(menu, ID_FILE_SAVE_AS, TRUE);
+    EXPECT_EQ(menu.GetMenuState(ID_FILE_SAVE_AS, MF_BYCOMMAND), UINT(-1));
+    EXPECT_NE(menu.GetMenuState(ID_FILE_SAVE, MF_BYCOMMAND), UINT(-1));
+    RemoveMenuCommand(menu, ID_WINDOW_CASCADE, FALSE);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(menu.GetMenuItemCount(), dropDowns - 1);
+    EXPECT_EQ(menu.GetMenuState(ID_WINDOW_TILE_HORZ, MF_BYCOMMAND), UINT(-1));
+    RemoveMenuCommand(menu, 9999, FALSE);
+    EXPECT_EQ(menu.GetMenuItemCount(), dropDowns - 1);
+    menu.DestroyMenu();
+}
+
+#include "StartupTest.moc"
