@@ -26,19 +26,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-class MdiFrameWidget : public QMainWindow {
-public:
-    using QMainWindow::QMainWindow;
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        event->ignore();
-        if (CWnd* frame = CWnd::FromHandlePermanent(this))
-            frame->SendMessage(WM_CLOSE);
-    }
-};
-
 class ChildWidget : public QMdiSubWindow {
 public:
     using QMdiSubWindow::QMdiSubWindow;
@@ -60,7 +47,7 @@ protected:
 
 QMainWindow* CMDIFrameWnd::CreateFrameWidget(QWidget* parent)
 {
-    auto* window = new MdiFrameWidget(parent);
+    QMainWindow* window = CFrameWnd::CreateFrameWidget(parent);
     m_pArea = new QMdiArea(window);
     m_pArea->setBackground(window->palette().dark());
     window->setCentralWidget(m_pArea);
