@@ -104,6 +104,8 @@ BOOL CTavixApp::InitInstance()
     m_content.Init();
     m_nAdmin = QFileInfo(m_content.m_installFolder.ToQString()).isWritable() ? 1 : 0;
     m_strHelpFile = m_content.m_installFolder + "aide/index.html";
+    const CString machineFile = m_content.m_installFolder + "machine.ini";
+    SetMachineProfile(machineFile.ToQString());
     SetRegistryKey("Tavix");
     // The C numeric locale stays "C" (numbers in files); the user's
     // notation is applied where numbers are shown.
@@ -133,7 +135,10 @@ BOOL CTavixApp::InitInstance()
     }
     m_pMainFrame->ShowWindow(m_nCmdShow);
     m_pMainFrame->UpdateWindow();
-    m_nHtmlMail = int(GetProfileInt("Settings", "bHtml", m_nHtmlMail));
+    // The machine-wide e-mail setting: 0 when the file holds none, unchanged
+    // without the file.
+    if (QFileInfo(machineFile.ToQString()).isFile())
+        m_nHtmlMail = int(GetProfileInt("Settings", "bHtml", 0));
     return TRUE;
 }
 

@@ -97,9 +97,13 @@ void CFrameWnd::SetMenu(CMenu menu, BOOL bDestroyOld)
         if (const UINT id = CMenu::CommandOf(action))
             RunCommand(id);
     });
-    for (QMenu* dropDown : bar->findChildren<QMenu*>())
+    for (QMenu* dropDown : bar->findChildren<QMenu*>()) {
+        if (dropDown->property("pavo.updated").toBool())
+            continue; // a bar set again keeps its connections
+        dropDown->setProperty("pavo.updated", true);
         QObject::connect(dropDown, &QMenu::aboutToShow, window,
                          [this, dropDown] { UpdateMenuItems(CMenu(dropDown)); });
+    }
 }
 
 void CFrameWnd::UpdateMenuItems(CMenu dropDown)

@@ -26,7 +26,8 @@ const std::map<UINT, Shape>& Shapes()
     static const std::map<UINT, Shape> shapes = {
         {227, {Base::Move, Badge::None}},         {229, {Base::SlantH, Badge::None}},
         {230, {Base::SlantV, Badge::None}},       {232, {Base::Rotate, Badge::None}},
-        {233, {Base::Centre, Badge::None}},       {235, {Base::Cross, Badge::Rect}},
+        {233, {Base::Centre, Badge::None}},       {234, {Base::Cross, Badge::None}},
+        {235, {Base::Cross, Badge::Rect}},
         {236, {Base::Cross, Badge::Ellipse}},     {238, {Base::Cross, Badge::Square}},
         {240, {Base::Cross, Badge::Circle}},      {243, {Base::Cross, Badge::RoundRect}},
         {246, {Base::Cross, Badge::Polygon}},     {247, {Base::Cross, Badge::Star}},

@@ -7,6 +7,7 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CDocTemplate.h"
+#include "platform/win/WinInput.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/TestUtil.h"
 
@@ -234,3 +235,41 @@ TEST_F(Startup, RemovingACommandTakesTheItemOrItsDropDown)
 }
 
 #include "StartupTest.moc"
+
+TEST(StartupOrder, MainFrameWithItsMenusAndCursorsAfterTheCommandLine)
+{
+    pavo_test::ScratchDir dir;
+    pavo_test::ScopedXdgHome xdg{dir.path(), dir.file("Documents"), dir.file("Images")};
+    const CString missing = CString::FromQString(dir.file("perdu.qvs"));
+    for (const CString& line : {CString("/N 1 1"), missing}) {
+        CTavixApp app;
+        app.m_lpCmdLine = line;
+        CMessageBoxScript script;
+        ASSERT_TRUE(app.InitInstance()) << LPCTSTR(line);
+        ASSERT_NE(app.m_pMainFrame, nullptr);
+        EXPECT_TRUE(app.m_pMainFrame->IsWindowVisible());
+        EXPECT_EQ(app.m_nCatalogueLanguage, 2); // French
+        POSITION pos = app.GetFirstDocTemplatePosition();
+        const int documents = app.GetNextDocTemplate(pos)->GetDocumentCount();
+        if (line == missing) {
+            EXPECT_EQ(documents, 0);
+            // The framework says why the file failed, then the command line.
+            ASSERT_GE(script.Count(), 1);
+            EXPECT_EQ(script.Boxes().back().text, CString::FromUtf8("Le fichier '") + missing +
+                                                      CString::FromUtf8("' ne peut être ouvert."));
+        } else {
+            EXPECT_EQ(documents, 1);
+            EXPECT_EQ(script.Count(), 0);
+        }
+        // The menu of the moment: the document menu only with a document.
+        CMenu menu = app.m_pMainFrame->GetMenu();
+        EXPECT_EQ(menu.GetMenuState(ID_FILE_SAVE, MF_BYCOMMAND) != UINT(-1), documents == 1);
+        EXPECT_NE(menu.GetMenuState(ID_APP_ABOUT, MF_BYCOMMAND), UINT(-1));
+        for (int i = 0; i < CTavixApp::kCursorCount; ++i)
+            EXPECT_NE(app.m_hCursors[size_t(i)], nullptr) << i;
+        EXPECT_EQ(app.m_hCursors[1], LoadCursor(nullptr, IDC_SIZENS));
+        EXPECT_EQ(app.m_hCursors[4], LoadCursor(nullptr, IDC_SIZEWE));
+        app.CloseAllDocuments(TRUE);
+        app.ExitInstance();
+    }
+}
