@@ -78,8 +78,8 @@ void CTavixApp::OnPreferences()
 void CTavixApp::OnTavixPrintSetup()
 {
     CWinApp::OnFilePrintSetup();
-    // The paper-size table and the active view read the printer again when
-    // they exist.
+    m_paperSizes.ReadPrinterDefault();
+    // The active view reads the printer again once it has a window.
 }
 
 void CTavixApp::OnWebUpdate() { OpenWebPage(WebAddress(WebAddresses::Update(), {{"Update", "1"}})); }

@@ -111,6 +111,8 @@ BOOL CTavixApp::InitInstance()
     // notation is applied where numbers are shown.
     m_version.Load();
     m_nCatalogueLanguage = CatalogueLanguage(m_version.m_languageIndex);
+    // The default printer's paper, now that Qt can ask for it.
+    m_paperSizes.ReadPrinterDefault();
     LoadStdProfileSettings(6);
     ReadSystemColors();
 
