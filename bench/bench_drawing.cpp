@@ -1,8 +1,11 @@
 // Hit tests through nested composites: the view asks on every mouse move,
 // so a call must stay well under a frame and allocate nothing. Painting a
-// page of filled surfaces must fit in a frame too.
+// page of filled surfaces must fit in a frame too. Curves flatten again
+// when the zoom changes: a page of 200 ellipses must do it well under a
+// frame (5 ms).
 #include "bench/AllocationCount.h"
 #include "drawing/CComplexDraw.h"
+#include "drawing/CEllipse.h"
 #include "drawing/CSurface.h"
 #include "platform/gdi/CDC.h"
 
@@ -101,5 +104,30 @@ void BM_PaintFilledSurfaces(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PaintFilledSurfaces)->Unit(benchmark::kMillisecond);
+
+// 200 ellipses of 1 to 5 cm, flattened and painted (into a small image, so
+// that painting costs little) at alternating zooms.
+void BM_EllipsesReflatten(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<CEllipse>> ellipses;
+    for (int i = 0; i < 200; ++i) {
+        auto p = std::make_unique<CEllipse>();
+        const int rx = 1000000 + (i % 5) * 1000000, ry = 1000000 + (i % 3) * 700000;
+        p->BuildOutline(POINT{rx, 0}, POINT{0, ry}, 1.0, CSettings(), 0.0, 6.2831853, FALSE);
+        ellipses.push_back(std::move(p));
+    }
+    QImage image(16, 16, QImage::Format_RGB32);
+    CDC dc;
+    dc.AttachImage(&image);
+    bool other = false;
+    for (auto _ : state) {
+        other = !other;
+        const double zoom = other ? 0.0378 : 0.0454; // 100% and 120% at 96 dpi
+        for (auto& p : ellipses)
+            p->Draw(0, 0, &dc, zoom, 0, 0, RECT{0, 0, 16, 16}, 0, 0, 0);
+    }
+    state.counters["points"] = ellipses.front()->GetPointCount();
+}
+BENCHMARK(BM_EllipsesReflatten)->Unit(benchmark::kMillisecond);
 
 } // namespace

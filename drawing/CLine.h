@@ -26,6 +26,8 @@ BOOL IsNearSegment(POINT a, POINT b, POINT q);
 // points 0 .. last (device pixels) and the polyline through them, drawn
 // with the not-xor raster operation so that drawing twice erases.
 void DrawPolylineFeedback(const POINT* points, int last, CDC* pDC);
+// One cross of that feedback, with the current pen and brush.
+void DrawFeedbackCross(CDC* pDC, int x, int y);
 
 class CLine : public CComplexDraw {
     DECLARE_SERIAL(CLine)
@@ -129,6 +131,9 @@ protected:
     void BuildStrokes();
     void AddPiece(CDraw* pPiece, POINT offset);
     CRect PointsBox(const std::vector<CPoint>& points) const;
+    // Moves the operation's centre from the frame of the line's rectangle
+    // into the frame of the points' box r.
+    void MapCentre(COperation& op, const CRect& r) const;
     CPoint DevicePoint(POINT p, int x, int y, int xOrigin, int yOrigin, double zoom) const;
     // Drawing passes.
     void DrawFill(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip,

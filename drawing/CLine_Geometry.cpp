@@ -179,6 +179,18 @@ BOOL CLine::GetBoundRect(RECT* pRect, BOOL bUntransformed)
 
 // -- Transformation --
 
+// The centre, given in the frame of the line's rectangle, in the frame of
+// the points. A rectangle without width or height keeps the scale.
+void CLine::MapCentre(COperation& op, const CRect& r) const
+{
+    const CRect& R = m_rect;
+    const double sx = R.right != R.left ? double(r.right - r.left) / (R.right - R.left) : 1.0;
+    const double sy = R.bottom != R.top ? double(r.bottom - r.top) / (R.bottom - R.top) : 1.0;
+    const CPoint c = op.m_center;
+    op.m_center.x = int(std::trunc(sx * (c.x - (R.left + R.right) / 2))) + (r.left + r.right) / 2;
+    op.m_center.y = int(std::trunc(sy * (c.y - (R.top + R.bottom) / 2))) + (r.top + r.bottom) / 2;
+}
+
 void CLine::Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOOL)
 {
     CRect r = PointsBox(m_points);
@@ -187,16 +199,8 @@ void CLine::Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOO
         m_pExtrusion->GetRect(&rc);
         r |= rc;
     }
-    // The centre, given in the frame of the line's rectangle, in the frame
-    // of the points. A rectangle without width or height keeps the scale.
-    const CRect& R = m_rect;
-    const double sx = R.right != R.left ? double(r.right - r.left) / (R.right - R.left) : 1.0;
-    const double sy = R.bottom != R.top ? double(r.bottom - r.top) / (R.bottom - R.top) : 1.0;
     auto& operation = const_cast<COperation&>(op); // callers get the centre back
-    const CPoint c = operation.m_center;
-    operation.m_center.x = int(std::trunc(sx * (c.x - (R.left + R.right) / 2))) + (r.left + r.right) / 2;
-    operation.m_center.y = int(std::trunc(sy * (c.y - (R.top + R.bottom) / 2))) + (r.top + r.bottom) / 2;
-
+    MapCentre(operation, r);
     const CTransformator t(operation);
     if (bRecord) {
         m_transforms.AddHead(new CTransfItem(operation.m_center.x, operation.m_center.y,

@@ -378,6 +378,14 @@ void CLine::DrawLineCaps(double zoom, CDC* pDC, int x, int y, int xOrigin, int y
     pDC->SelectObject(pOldBrush);
 }
 
+void DrawFeedbackCross(CDC* pDC, int x, int y)
+{
+    pDC->Rectangle(x - 5, y - 2, x - 2, y + 2);
+    pDC->Rectangle(x + 2, y - 2, x + 5, y + 2);
+    pDC->Rectangle(x - 2, y - 5, x + 2, y - 2);
+    pDC->Rectangle(x - 2, y + 2, x + 2, y + 5);
+}
+
 void DrawPolylineFeedback(const POINT* points, int last, CDC* pDC)
 {
     if (!points || last < 0)
@@ -387,13 +395,8 @@ void DrawPolylineFeedback(const POINT* points, int last, CDC* pDC)
     CBrush brush(RGB(0, 0, 255));
     CPen* pOldPen = pDC->SelectObject(&pen);
     CBrush* pOldBrush = pDC->SelectObject(&brush);
-    for (int i = 0; i <= last; ++i) {
-        const int x = points[i].x, y = points[i].y;
-        pDC->Rectangle(x - 5, y - 2, x - 2, y + 2);
-        pDC->Rectangle(x + 2, y - 2, x + 5, y + 2);
-        pDC->Rectangle(x - 2, y - 5, x + 2, y - 2);
-        pDC->Rectangle(x - 2, y + 2, x + 2, y + 5);
-    }
+    for (int i = 0; i <= last; ++i)
+        DrawFeedbackCross(pDC, points[i].x, points[i].y);
     pDC->SelectObject(pOldPen);
     pDC->SelectObject(pOldBrush);
     pDC->Polyline(points, last + 1);

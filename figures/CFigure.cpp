@@ -1,5 +1,7 @@
 #include "figures/CFigure.h"
 
+#include <utility>
+
 BOOL CFigure::IsFigure() { return TRUE; }
 BOOL CFigure::CanReshape() { return TRUE; }
 
@@ -25,4 +27,17 @@ void CFigure::CreateFromPoints(const POINT* points, int count, CSettings style, 
     m_nWrapMode = wrapMode;
     m_nWrapStyle = wrapStyle;
     m_nWrapDistance = wrapDistance;
+}
+
+void CFigure::CreateFromCurve(const POINT* controlPoints, int count, CSettings style, double e1,
+                              double e2, double e3, int fixedPoint, int extrusionType,
+                              CArrow* pStart, CArrow* pEnd, int unused1, int unused2,
+                              BOOL bClosed, double factor, int wrapMode, int wrapStyle,
+                              int wrapDistance)
+{
+    CreateFromPoints(controlPoints, count, std::move(style), e1, e2, e3, fixedPoint,
+                     extrusionType, pStart, pEnd, unused1, unused2, FALSE, factor, wrapMode,
+                     wrapStyle, wrapDistance);
+    m_bClosed = bClosed;
+    m_bFromCurve = TRUE;
 }

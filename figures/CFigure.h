@@ -1,7 +1,7 @@
 #pragma once
-// CFigure: the reshapeable figure. So far it takes the points, style,
-// extrusion, closed flag, factor and text wrap it is built from; its parts
-// (outline, fill, reshaping) are not built yet.
+// CFigure: the reshapeable figure. So far it takes the points (of a
+// polyline or a curve), style, extrusion, closed flag, factor and text wrap
+// it is built from; its parts (outline, fill, reshaping) are not built yet.
 #include "drawing/CComplexDraw.h"
 
 #include <vector>
@@ -25,7 +25,15 @@ public:
                           CArrow* pEnd, int unused1, int unused2, BOOL bClosed, double factor,
                           int wrapMode, int wrapStyle, int wrapDistance);
 
+    // A figure from a curve's control points (3k + 1 of them), the other
+    // arguments as for CreateFromPoints. The points are kept as they are.
+    void CreateFromCurve(const POINT* controlPoints, int count, CSettings style, double e1,
+                         double e2, double e3, int fixedPoint, int extrusionType, CArrow* pStart,
+                         CArrow* pEnd, int unused1, int unused2, BOOL bClosed, double factor,
+                         int wrapMode, int wrapStyle, int wrapDistance);
+
     const std::vector<CPoint>& Points() const { return m_points; }
+    BOOL IsFromCurve() const { return m_bFromCurve; }
     const CSettings& Style() const { return m_settings; }
     const CExtrusionParams& Extrusion() const { return m_extrusion; }
     BOOL IsClosedOutline() const { return m_bClosed; }
@@ -35,6 +43,7 @@ public:
 protected:
     std::vector<CPoint> m_points;
     BOOL m_bClosed = FALSE;
+    BOOL m_bFromCurve = FALSE;
     double m_factor = 1.0;
     int m_nExtrusionBuilds = 0;
 };

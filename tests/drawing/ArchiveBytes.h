@@ -5,6 +5,7 @@
 #include "platform/afx/CException.h"
 #include "platform/afx/CMemFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -67,6 +68,24 @@ template <class F> size_t Load(const Bytes& bytes, F read)
     for (UINT n; (n = ar.Read(rest, sizeof rest)) > 0;)
         left += n;
     return left;
+}
+
+// The object stored alone and read back as a new object.
+template <class T> T* RoundTrip(CObject* pObject)
+{
+    const Bytes bytes = Store([&](CArchive& ar) { ar << pObject; });
+    CObject* p = nullptr;
+    Load(bytes, [&](CArchive& ar) { ar >> p; });
+    return static_cast<T*>(p);
+}
+
+// The bytes with the first occurrence of part replaced (same length).
+inline Bytes Patched(Bytes bytes, const Bytes& part, const Bytes& with)
+{
+    auto at = std::search(bytes.begin(), bytes.end(), part.begin(), part.end());
+    if (at != bytes.end())
+        std::copy(with.begin(), with.end(), at);
+    return bytes;
 }
 
 } // namespace pavo_test
