@@ -180,15 +180,7 @@ void DrawCurveFeedback(const POINT* points, int last, CDC* pDC)
 {
     if (!points || last < 0)
         return;
-    pDC->SetROP2(R2_NOTXORPEN);
-    CPen pen(PS_SOLID, 0, RGB(0, 0, 255));
-    CBrush brush(RGB(0, 0, 255));
-    CPen* pOldPen = pDC->SelectObject(&pen);
-    CBrush* pOldBrush = pDC->SelectObject(&brush);
-    for (int i = 0; i <= last; i += 3)
-        DrawFeedbackCross(pDC, points[i].x, points[i].y);
-    pDC->SelectObject(pOldPen);
-    pDC->SelectObject(pOldBrush);
+    DrawFeedbackCrosses(points, last, 3, pDC);
     if (last >= 6) {
         for (int k = 0; k < last / 3; ++k)
             DrawSegmentAt(points, k, pDC);
@@ -319,22 +311,27 @@ void CBezier::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin
 
 // -- Geometry --
 
-BOOL CBezier::GetBoundRect(RECT* pRect, BOOL bUntransformed)
+CRect CBezier::BoxOf(const POINT* points, size_t count)
 {
-    if (!bUntransformed || m_untransformed.empty())
-        return CLine::GetBoundRect(pRect, FALSE);
-    CRect box(m_untransformed[0], m_untransformed[0]);
-    for (const CPoint& p : m_untransformed) {
-        box.left = std::min(box.left, p.x);
-        box.top = std::min(box.top, p.y);
-        box.right = std::max(box.right, p.x);
-        box.bottom = std::max(box.bottom, p.y);
+    CRect box(points[0], points[0]);
+    for (size_t i = 1; i < count; ++i) {
+        box.left = std::min(box.left, points[i].x);
+        box.top = std::min(box.top, points[i].y);
+        box.right = std::max(box.right, points[i].x);
+        box.bottom = std::max(box.bottom, points[i].y);
     }
     if (box.right == box.left)
         ++box.right;
     if (box.bottom == box.top)
         ++box.bottom;
-    *pRect = box;
+    return box;
+}
+
+BOOL CBezier::GetBoundRect(RECT* pRect, BOOL bUntransformed)
+{
+    if (!bUntransformed || m_untransformed.empty())
+        return CLine::GetBoundRect(pRect, FALSE);
+    *pRect = BoxOf(m_untransformed.data(), m_untransformed.size());
     return TRUE;
 }
 
@@ -460,21 +457,7 @@ void CBezier::Serialize(CArchive& ar)
         AfxThrowArchiveException(CArchiveException::badIndex);
     const bool withUntransformed = unsigned(m_nFormatVersion) > 4;
     std::vector<CPoint> control, untransformed;
-    try {
-        for (DWORD i = 0; i < count; ++i) {
-            LONG x, y;
-            ar >> x >> y;
-            control.emplace_back(x, y);
-            if (withUntransformed) {
-                ar >> x >> y;
-                untransformed.emplace_back(x, y);
-            }
-        }
-    } catch (const CArchiveException& e) {
-        if (e.m_cause != CArchiveException::endOfFile)
-            throw;
-        AfxThrowArchiveException(CArchiveException::badIndex);
-    }
+    ReadPointPairs(ar, int(count), withUntransformed, control, untransformed);
     m_flatteningZoom = SaneZoom(zoom);
     m_nSegments = int(count - 1) / 3;
     m_control = std::move(control);

@@ -68,6 +68,8 @@ public:
 
     // Control-point counts a curve accepts: 3k + 1, k >= 1.
     static bool IsValidControlCount(long long count);
+    // The box of count > 0 points, at least one unit wide and high.
+    static CRect BoxOf(const POINT* points, size_t count);
 
 protected:
     // The drawing points from the control points at the flattening zoom.

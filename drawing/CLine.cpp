@@ -338,6 +338,26 @@ void CLine::StoreLinePart(CArchive& ar)
         m_groupTransform.Serialize(ar);
 }
 
+void CLine::ReadPointPairs(CArchive& ar, int count, bool withSecond, std::vector<CPoint>& first,
+                           std::vector<CPoint>& second)
+{
+    try {
+        for (int i = 0; i < count; ++i) {
+            LONG x, y;
+            ar >> x >> y;
+            first.emplace_back(x, y);
+            if (withSecond) {
+                ar >> x >> y;
+                second.emplace_back(x, y);
+            }
+        }
+    } catch (const CArchiveException& e) {
+        if (e.m_cause != CArchiveException::endOfFile)
+            throw;
+        ThrowBadFormat(ar);
+    }
+}
+
 // Reading, for every format version. What the record owns is handed to the
 // line as soon as it is read, so a failure half way frees it with the line.
 void CLine::LoadLinePart(CArchive& ar)
@@ -393,23 +413,8 @@ void CLine::LoadLinePart(CArchive& ar)
     const bool withUntransformed = v > 4 ? m_bKeep && !IsBezier() : m_bKeep;
     // The points grow as they arrive: a count the record cannot fill ends
     // at its end.
-    const int m = StoredCount();
     std::vector<CPoint> points, untransformed;
-    try {
-        for (int i = 0; i < m; ++i) {
-            LONG x, y;
-            ar >> x >> y;
-            points.emplace_back(x, y);
-            if (withUntransformed) {
-                ar >> x >> y;
-                untransformed.emplace_back(x, y);
-            }
-        }
-    } catch (const CArchiveException& e) {
-        if (e.m_cause != CArchiveException::endOfFile)
-            throw;
-        ThrowBadFormat(ar);
-    }
+    ReadPointPairs(ar, StoredCount(), withUntransformed, points, untransformed);
     m_points = std::move(points);
     m_untransformed = std::move(untransformed);
     // Without its untransformed points a line could not replay its list:

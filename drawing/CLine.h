@@ -26,8 +26,8 @@ BOOL IsNearSegment(POINT a, POINT b, POINT q);
 // points 0 .. last (device pixels) and the polyline through them, drawn
 // with the not-xor raster operation so that drawing twice erases.
 void DrawPolylineFeedback(const POINT* points, int last, CDC* pDC);
-// One cross of that feedback, with the current pen and brush.
-void DrawFeedbackCross(CDC* pDC, int x, int y);
+// The crosses of that feedback at the points 0, step, 2 step, ... up to last.
+void DrawFeedbackCrosses(const POINT* points, int last, int step, CDC* pDC);
 
 class CLine : public CComplexDraw {
     DECLARE_SERIAL(CLine)
@@ -143,6 +143,11 @@ protected:
     void DrawRoundJoins(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin);
     void DrawHairline(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, UINT mode,
                       COLORREF color, INT_PTR flag);
+    // count points, each followed by a second one withSecond; the lists
+    // grow as they arrive, so a count the record cannot fill ends in the
+    // bad-format error at its end.
+    static void ReadPointPairs(CArchive& ar, int count, bool withSecond,
+                               std::vector<CPoint>& first, std::vector<CPoint>& second);
     void StoreLinePart(CArchive& ar);
     void LoadLinePart(CArchive& ar);
 

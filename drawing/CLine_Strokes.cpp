@@ -378,26 +378,28 @@ void CLine::DrawLineCaps(double zoom, CDC* pDC, int x, int y, int xOrigin, int y
     pDC->SelectObject(pOldBrush);
 }
 
-void DrawFeedbackCross(CDC* pDC, int x, int y)
+void DrawFeedbackCrosses(const POINT* points, int last, int step, CDC* pDC)
 {
-    pDC->Rectangle(x - 5, y - 2, x - 2, y + 2);
-    pDC->Rectangle(x + 2, y - 2, x + 5, y + 2);
-    pDC->Rectangle(x - 2, y - 5, x + 2, y - 2);
-    pDC->Rectangle(x - 2, y + 2, x + 2, y + 5);
+    pDC->SetROP2(R2_NOTXORPEN);
+    CPen pen(PS_SOLID, 0, RGB(0, 0, 255));
+    CBrush brush(RGB(0, 0, 255));
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    CBrush* pOldBrush = pDC->SelectObject(&brush);
+    for (int i = 0; i <= last; i += step) {
+        const int x = points[i].x, y = points[i].y;
+        pDC->Rectangle(x - 5, y - 2, x - 2, y + 2);
+        pDC->Rectangle(x + 2, y - 2, x + 5, y + 2);
+        pDC->Rectangle(x - 2, y - 5, x + 2, y - 2);
+        pDC->Rectangle(x - 2, y + 2, x + 2, y + 5);
+    }
+    pDC->SelectObject(pOldPen);
+    pDC->SelectObject(pOldBrush);
 }
 
 void DrawPolylineFeedback(const POINT* points, int last, CDC* pDC)
 {
     if (!points || last < 0)
         return;
-    pDC->SetROP2(R2_NOTXORPEN);
-    CPen pen(PS_SOLID, 0, RGB(0, 0, 255));
-    CBrush brush(RGB(0, 0, 255));
-    CPen* pOldPen = pDC->SelectObject(&pen);
-    CBrush* pOldBrush = pDC->SelectObject(&brush);
-    for (int i = 0; i <= last; ++i)
-        DrawFeedbackCross(pDC, points[i].x, points[i].y);
-    pDC->SelectObject(pOldPen);
-    pDC->SelectObject(pOldBrush);
+    DrawFeedbackCrosses(points, last, 1, pDC);
     pDC->Polyline(points, last + 1);
 }

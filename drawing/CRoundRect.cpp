@@ -35,18 +35,7 @@ void CRoundRect::RecomputePoints()
 
 BOOL CRoundRect::GetBoundRect(RECT* pRect, BOOL)
 {
-    CRect box(m_corner[0], m_corner[0]);
-    for (const POINT& p : m_corner) {
-        box.left = std::min(box.left, p.x);
-        box.top = std::min(box.top, p.y);
-        box.right = std::max(box.right, p.x);
-        box.bottom = std::max(box.bottom, p.y);
-    }
-    if (box.right == box.left)
-        ++box.right;
-    if (box.bottom == box.top)
-        ++box.bottom;
-    *pRect = box;
+    *pRect = BoxOf(m_corner, 13);
     return TRUE;
 }
 

@@ -345,3 +345,23 @@ TEST(RoundRect, RadiusIsHeldBelowTheShorterSide)
     EXPECT_EQ(CPoint(3000000 - 357143 - 119048, 0), rr.ControlPoints()[2]);
     EXPECT_EQ(CPoint(3000000, 357143 + 119048), rr.ControlPoints()[10]);
 }
+
+// -- Construction marks --
+
+TEST(Curve, ConstructionMarksEraseThemselves)
+{
+    const std::vector<POINT> pts{{10, 10}, {20, 60}, {60, 70}, {70, 30}, {80, 10}, {100, 20}, {110, 60}};
+    using Draw = void (*)(const POINT*, int, CDC*);
+    for (Draw draw : {Draw(&DrawBezierConstructionMarks), Draw(&DrawCurveFeedback)}) {
+        QImage image(128, 128, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const QImage blank = image.copy();
+        CDC dc;
+        dc.AttachImage(&image);
+        draw(pts.data(), 6, &dc);
+        EXPECT_NE(blank, image);
+        EXPECT_NE(QColor(Qt::white).rgb(), image.pixel(70, 30)); // the anchor's mark
+        draw(pts.data(), 6, &dc);
+        EXPECT_EQ(blank, image);
+    }
+}
