@@ -28,8 +28,9 @@ constexpr UINT IDS_CURVE = 59157;
 // Halving caps the work: 32 levels bring any 32-bit segment down to a
 // point, so deeper subdivision cannot add anything.
 constexpr int kMaxDepth = 40;
-// Below a hundredth of a unit the integer halving cannot follow.
-constexpr double kMinTolerance = 0.01;
+// A unit (10 nm) is finer than any device: a larger zoom would only make
+// more points, up to one a unit.
+constexpr double kMinTolerance = 1.0;
 // Beyond this the drawing points would not fit the line's outline counts.
 constexpr long long kMaxControlPoints = 3 * 10000000 + 1;
 

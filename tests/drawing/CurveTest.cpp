@@ -306,13 +306,14 @@ TEST(Ellipse, NamesRadiiAndFoci)
     EXPECT_NEAR(400000, std::abs(foci[0].x - centre.x), 1);
     EXPECT_EQ(centre.y, foci[0].y);
 
-    // A flat ellipse has its foci at the ends of its major axis.
+    // A flat ellipse (its rectangle without height) has its foci at the
+    // ends of its major axis.
     CEllipse flat;
     flat.BuildOutline(POINT{100000, 0}, POINT{0, 0}, 1.0, Style(), 0.0, 6.2831853, FALSE);
+    flat.SetRect(CRect(-200000, 0, 0, 0));
     flat.GetFoci(foci);
-    POINT anchors[4];
-    flat.GetAnchorPoints(anchors);
-    EXPECT_EQ(CPoint(anchors[0]), CPoint(foci[0]));
+    EXPECT_EQ(CPoint(0, 0), CPoint(foci[0]));
+    EXPECT_EQ(CPoint(-200000, 0), CPoint(foci[1]));
 }
 
 // -- Rounded rectangles --
