@@ -248,6 +248,7 @@ protected:
     void StrokeFigure(const QPainterPath& path);
     void PaintWith(const std::function<void(QPainter&)>& paint, int rop2);
     void PaintThroughScreen(const std::function<void(QPainter&)>& paint, int rop2);
+    void PaintOnce(const std::function<void(QPainter&)>& paint, const QRect& bounds, int rop2);
     void FillRegionWith(const QRegion& region, const BrushData* brush, int rop2);
     double InsideFrameInset() const;
     QPainterPath ArcPath(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, bool moveToStart) const;

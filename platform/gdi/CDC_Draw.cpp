@@ -74,6 +74,49 @@ QVector<qreal> DashesFor(int dashStyle)
     }
 }
 
+// A one-pixel line covering the pixels GDI covers: from the start point up to
+// the end point left out. Qt's aliased lines cover [min, max) along their
+// major axis (x on diagonals) whatever their direction, so a line drawn
+// backwards is moved one step towards its start.
+void DrawCosmeticLine(QPainter& p, QPointF from, QPointF to)
+{
+    const QPointF d = to - from;
+    const bool xMajor = std::abs(d.x()) >= std::abs(d.y());
+    const double major = xMajor ? d.x() : d.y();
+    if (major < 0) {
+        const QPointF step = -d / std::abs(major);
+        from += step;
+        to += step;
+    }
+    p.drawLine(from, to);
+}
+
+// Cosmetic straight lines one by one: each leaves out its last pixel, so
+// joints are painted once (XOR figures stay exact). A dash pattern runs on
+// from one line of the figure to the next.
+void StrokeLines(QPainter& p, const QPainterPath& stroke, const QPen& pen)
+{
+    const bool dashed = pen.style() == Qt::CustomDashLine;
+    QPen segmentPen = pen;
+    qreal travelled = 0;
+    QPointF last;
+    for (int i = 0; i < stroke.elementCount(); ++i) {
+        const QPainterPath::Element e = stroke.elementAt(i);
+        const QPointF to(e.x, e.y);
+        if (e.isLineTo()) {
+            if (dashed) {
+                segmentPen.setDashOffset(travelled);
+                p.setPen(segmentPen);
+                travelled += std::max(std::abs(to.x() - last.x()), std::abs(to.y() - last.y()));
+            }
+            DrawCosmeticLine(p, last, to);
+        } else {
+            travelled = 0;
+        }
+        last = to;
+    }
+}
+
 // GDI boxes exclude their right and bottom edge: the figure's outline runs
 // from pixel left to pixel right - 1 (fills stop one pixel earlier).
 QRectF VertexBox(int x1, int y1, int x2, int y2, double inset)
@@ -214,34 +257,70 @@ void CDC::Paint(const Figure& figure)
     const QPen qpen = figure.usePen ? MakePen(nullptr) : QPen(Qt::NoPen);
     if (qbrush.style() == Qt::NoBrush && qpen.style() == Qt::NoPen)
         return;
-    PaintWith(
-        [&](QPainter& p) {
-            if (qbrush.style() != Qt::NoBrush && !figure.fill.isEmpty()) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(qbrush);
-                p.drawPath(figure.fill);
-            }
-            if (qpen.style() == Qt::NoPen || figure.stroke.isEmpty())
-                return;
-            p.setBrush(Qt::NoBrush);
-            p.setPen(qpen);
-            const QPainterPath& stroke = figure.stroke;
-            if (qpen.widthF() > 0 || HasCurves(stroke)) {
-                // Wide strokes and flattened curves run through pixel centres.
-                p.drawPath(stroke.translated(0.5, 0.5));
-                return;
-            }
-            // Cosmetic straight lines one by one: each leaves out its last
-            // pixel, so joints are painted once (XOR figures stay exact).
-            QPointF last;
-            for (int i = 0; i < stroke.elementCount(); ++i) {
-                const QPainterPath::Element e = stroke.elementAt(i);
-                if (e.isLineTo())
-                    p.drawLine(last, QPointF(e.x, e.y));
-                last = QPointF(e.x, e.y);
-            }
-        },
-        m_state.rop2);
+    const auto paint = [&](QPainter& p) {
+        if (qbrush.style() != Qt::NoBrush && !figure.fill.isEmpty()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(qbrush);
+            p.drawPath(figure.fill);
+        }
+        if (qpen.style() == Qt::NoPen || figure.stroke.isEmpty())
+            return;
+        p.setBrush(Qt::NoBrush);
+        p.setPen(qpen);
+        const QPainterPath& stroke = figure.stroke;
+        if (qpen.widthF() > 0 || HasCurves(stroke)) {
+            // Wide strokes and flattened curves run through pixel centres.
+            p.drawPath(stroke.translated(0.5, 0.5));
+            return;
+        }
+        StrokeLines(p, stroke, qpen);
+    };
+    // An outline over a fill would take an operation that reads the
+    // destination twice where they meet.
+    const bool both = qbrush.style() != Qt::NoBrush && !figure.fill.isEmpty() && qpen.style() != Qt::NoPen &&
+                      !figure.stroke.isEmpty();
+    if (both && UsesRasterOps() && m_state.rop2 != R2_COPYPEN && m_state.rop2 != R2_NOP &&
+        !(m_overlay && !m_overlayPainting && !IsMaskOnly(m_state.rop2))) {
+        const int margin = int(std::ceil(qpen.widthF())) + 2;
+        const QRect bounds = (figure.fill.controlPointRect() | figure.stroke.controlPointRect())
+                                 .toAlignedRect()
+                                 .adjusted(-margin, -margin, margin, margin);
+        PaintOnce(paint, bounds, m_state.rop2);
+        return;
+    }
+    PaintWith(paint, m_state.rop2);
+}
+
+// The figure is painted on a scratch layer of its bounds, then each pixel it
+// covers takes the raster operation once.
+void CDC::PaintOnce(const std::function<void(QPainter&)>& paint, const QRect& bounds, int rop2)
+{
+    QRect area = bounds & m_image->rect();
+    if (m_state.clip)
+        area &= m_state.clip->boundingRect();
+    if (area.isEmpty())
+        return;
+    QImage scratch(area.size(), QImage::Format_ARGB32);
+    if (scratch.isNull())
+        return;
+    scratch.fill(0);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.translate(-area.topLeft());
+        if (m_state.clip)
+            p.setClipRegion(*m_state.clip);
+        p.setBrushOrigin(QPointF(m_state.brushOrg.x, m_state.brushOrg.y));
+        paint(p);
+    }
+    EndPainter();
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* s = reinterpret_cast<const quint32*>(scratch.constScanLine(y));
+        auto* d = reinterpret_cast<quint32*>(m_image->scanLine(area.top() + y)) + area.left();
+        for (int x = 0; x < scratch.width(); ++x)
+            if (qAlpha(s[x]) >= 128)
+                d[x] = (d[x] & 0xFF000000) | ApplyRop2(rop2, s[x], d[x]);
+    }
 }
 
 void CDC::StrokeFigure(const QPainterPath& path)

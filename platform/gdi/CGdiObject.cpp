@@ -2,7 +2,6 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
-#include "platform/gdi/HatchStyles.h"
 #include "platform/gdi/SysColors.h"
 
 #include <cstring>
@@ -297,7 +296,8 @@ BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* logBrush)
 {
     if (!logBrush)
         return FALSE;
-    if (logBrush->lbStyle == BS_HATCHED && !GetHatchPattern(int(logBrush->lbHatch)))
+    // The drawing interface knows six hatches; the others are the alpha fills'.
+    if (logBrush->lbStyle == BS_HATCHED && logBrush->lbHatch > UINT_PTR(HS_DIAGCROSS))
         return FALSE;
     auto brush = std::make_shared<BrushData>();
     brush->style = logBrush->lbStyle;

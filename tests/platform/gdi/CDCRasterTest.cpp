@@ -337,3 +337,134 @@ TEST(CDCRaster, ArcToContinuesTheFigureAndMovesTheCurrentPosition)
     EXPECT_EQ(canvas.dc.GetCurrentPosition(), CPoint(50, 30));
     EXPECT_EQ(canvas.dc.GetPath(pts.data(), types.data(), n - 1), -1); // too small a buffer
 }
+
+TEST(CDCRaster, PolyPolygonOverlapFollowsTheFillMode)
+{
+    // Two squares of the same orientation overlapping in (20, 20)-(30, 30).
+    const POINT pts[] = {{0, 0}, {30, 0}, {30, 30}, {0, 30}, {20, 20}, {50, 20}, {50, 50}, {20, 50}};
+    const int counts[] = {4, 4};
+    for (int mode : {ALTERNATE, WINDING}) {
+        Canvas canvas(60, 60);
+        canvas.dc.SelectStockObject(NULL_PEN);
+        canvas.dc.SelectStockObject(BLACK_BRUSH);
+        canvas.dc.SetPolyFillMode(mode);
+        EXPECT_TRUE(canvas.dc.PolyPolygon(pts, counts, 2));
+        EXPECT_EQ(canvas.At(25, 25), mode == WINDING ? kBlack : kWhite) << mode;
+        EXPECT_EQ(canvas.At(5, 5), kBlack);
+        EXPECT_EQ(canvas.At(45, 45), kBlack);
+        EXPECT_EQ(canvas.At(45, 5), kWhite);
+    }
+}
+
+TEST(CDCRaster, ClipPathCombinesWithTheClipAndXorCutsTheShapeOut)
+{
+    // Clip (0, 0)-(40, 60), then the path of the rectangle (20, 0)-(61, 60).
+    struct Case {
+        int mode;
+        CRect ink;
+        COLORREF at10, at30, at50;
+    } cases[] = {
+        {RGN_COPY, CRect(20, 0, 60, 60), kWhite, kBlack, kBlack},
+        {RGN_AND, CRect(20, 0, 40, 60), kWhite, kBlack, kWhite},
+        {RGN_OR, CRect(0, 0, 60, 60), kBlack, kBlack, kBlack},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(80, 60);
+        canvas.dc.IntersectClipRect(0, 0, 40, 60);
+        canvas.dc.BeginPath();
+        canvas.dc.Rectangle(20, 0, 61, 61);
+        canvas.dc.EndPath();
+        EXPECT_TRUE(canvas.dc.SelectClipPath(c.mode));
+        canvas.dc.FillSolidRect(0, 0, 80, 60, kBlack);
+        EXPECT_EQ(canvas.InkBox(), c.ink) << c.mode;
+        EXPECT_EQ(canvas.At(10, 30), c.at10) << c.mode;
+        EXPECT_EQ(canvas.At(30, 30), c.at30) << c.mode;
+        EXPECT_EQ(canvas.At(50, 30), c.at50) << c.mode;
+    }
+    // A path clip XOR a rectangle region: the rectangle around the shape.
+    Canvas canvas(60, 60);
+    canvas.dc.BeginPath();
+    canvas.dc.Ellipse(10, 10, 51, 51);
+    canvas.dc.EndPath();
+    canvas.dc.SelectClipPath(RGN_COPY);
+    CRgn frame;
+    frame.CreateRectRgn(0, 0, 60, 60);
+    EXPECT_EQ(canvas.dc.SelectClipRgn(&frame, RGN_XOR), COMPLEXREGION);
+    canvas.dc.FillSolidRect(0, 0, 60, 60, kBlack);
+    EXPECT_EQ(canvas.At(30, 30), kWhite);
+    EXPECT_EQ(canvas.At(12, 12), kBlack);
+    EXPECT_EQ(canvas.At(59, 59), kBlack);
+    // An empty clip: an empty box, and nothing painted.
+    CRgn empty;
+    empty.CreateRectRgn(0, 0, 0, 0);
+    canvas.dc.SelectClipRgn(&empty);
+    RECT box{1, 1, 1, 1};
+    EXPECT_EQ(canvas.dc.GetClipBox(&box), NULLREGION);
+    EXPECT_TRUE(CRect(box).IsRectNull());
+}
+
+TEST(CDCRaster, CosmeticPenStylesRepeatTheirPatternAlongPolylines)
+{
+    struct Case {
+        int style;
+        std::vector<int> pattern; // on, off, on, off... in pixels
+    } cases[] = {
+        {PS_SOLID, {1}},
+        {PS_DASH, {18, 6}},
+        {PS_DOT, {3, 3}},
+        {PS_DASHDOT, {9, 6, 3, 6}},
+        {PS_DASHDOTDOT, {9, 3, 3, 3, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        int period = 0;
+        for (int len : c.pattern)
+            period += len;
+        auto expectedInk = [&](int step) {
+            int pos = step % period, i = 0;
+            while (pos >= c.pattern[size_t(i)])
+                pos -= c.pattern[size_t(i++)];
+            return i % 2 == 0;
+        };
+        // A polyline of three segments, drawn both ways: the pattern runs on
+        // across corners and every line leaves out its last point only.
+        std::vector<POINT> pts = {{0, 5}, {50, 5}, {50, 40}, {110, 40}};
+        for (int pass = 0; pass < 2; ++pass) {
+            Canvas canvas(120, 60);
+            CPen pen(c.style, 0, kBlack);
+            canvas.dc.SelectObject(&pen);
+            canvas.dc.Polyline(pts.data(), 4);
+            int step = 0;
+            for (size_t i = 0; i + 1 < pts.size(); ++i) {
+                const CPoint a(pts[i]), b(pts[i + 1]);
+                const CPoint dir((b.x > a.x) - (b.x < a.x), (b.y > a.y) - (b.y < a.y));
+                for (CPoint q = a; q != b; q += dir, ++step)
+                    ASSERT_EQ(canvas.At(q.x, q.y) == kBlack, expectedInk(step))
+                        << c.style << " pass " << pass << " at " << q.x << "," << q.y;
+            }
+            EXPECT_EQ(canvas.At(pts.back().x, pts.back().y), kWhite) << "the last point is left out";
+            std::reverse(pts.begin(), pts.end());
+        }
+    }
+}
+
+TEST(CDCRaster, PieRunsCounterClockwiseFromTheFirstRadialPoint)
+{
+    // A disc of radius 20 about (20, 20); radial points above and below it.
+    struct Case {
+        POINT from, to;
+        COLORREF topLeft, topRight, bottomRight;
+    } cases[] = {
+        {{20, -5}, {20, 45}, kBlack, kWhite, kWhite}, // left half
+        {{20, 45}, {20, -5}, kWhite, kBlack, kBlack}, // right half
+        {{45, 20}, {20, -5}, kWhite, kBlack, kWhite}, // top-right quarter
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(41, 41);
+        canvas.dc.SelectStockObject(NULL_PEN);
+        canvas.dc.SelectStockObject(BLACK_BRUSH);
+        canvas.dc.Pie(0, 0, 41, 41, c.from.x, c.from.y, c.to.x, c.to.y);
+        EXPECT_EQ(canvas.At(10, 10), c.topLeft) << c.from.x << "," << c.from.y;
+        EXPECT_EQ(canvas.At(30, 10), c.topRight) << c.from.x << "," << c.from.y;
+        EXPECT_EQ(canvas.At(30, 30), c.bottomRight) << c.from.x << "," << c.from.y;
+    }
+}
