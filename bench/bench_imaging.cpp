@@ -3,6 +3,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/imaging/LeadDisplay.h"
 #include "platform/imaging/LeadFile.h"
+#include "platform/imaging/LeadGradient.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -89,5 +90,25 @@ void BM_LoadResamplePaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadResamplePaint)->Unit(benchmark::kMillisecond);
+
+// A gradient rectangle seen through a 1000 x 800 window at zoom 1 (the
+// object fills the window) and at zoom 50 (the object is 50 times larger and
+// only its middle shows): the cost follows the window, not the object.
+void BM_GradientThroughWindow(benchmark::State& state)
+{
+    const int zoom = int(state.range(0)), code = int(state.range(1));
+    QImage window(1000, 800, QImage::Format_RGB32);
+    CDC dc;
+    dc.AttachImage(&window);
+    const CRect clip(0, 0, 1000, 800);
+    const CRect object(500 - 500 * zoom, 400 - 400 * zoom, 500 + 500 * zoom, 400 + 400 * zoom);
+    for (auto _ : state)
+        if (!PaintGradient(dc, object, clip, code, RGB(250, 220, 40), RGB(30, 60, 160), 100))
+            state.SkipWithError("nothing painted");
+}
+BENCHMARK(BM_GradientThroughWindow)
+    ->ArgsProduct({{1, 50}, {1000, 3000, 5000}})
+    ->ArgNames({"zoom", "code"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
