@@ -361,7 +361,8 @@ TEST(Curve, ConstructionMarksEraseThemselves)
         dc.AttachImage(&image);
         draw(pts.data(), 6, &dc);
         EXPECT_NE(blank, image);
-        EXPECT_NE(QColor(Qt::white).rgb(), image.pixel(70, 30)); // the anchor's mark
+        // The anchor's mark: a cross of four boxes around (70, 30).
+        EXPECT_NE(blank.copy(65, 25, 11, 11), image.copy(65, 25, 11, 11));
         draw(pts.data(), 6, &dc);
         EXPECT_EQ(blank, image);
     }
