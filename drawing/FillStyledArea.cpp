@@ -5,6 +5,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/imaging/LeadDisplay.h"
+#include "platform/imaging/LeadGradient.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,10 +166,6 @@ void PaintAlpha(CDC* pDC, const Area& a, const CSettings& s)
     }
 }
 
-// The gradient families through the imaging kit, computed on R and painted
-// where R meets C.
-void PaintGradientArea(CDC*, const Area&, const CSettings&) {}
-
 } // namespace
 
 void FillStyledArea(CDraw* pObject, int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
@@ -203,8 +200,9 @@ void FillStyledArea(CDraw* pObject, int x, int y, CDC* pDC, double zoom, int xOr
         else if (s.m_fillKind == kFillHatch ||
                  (s.m_fillKind == kFillSolid && s.m_fillOpacity != 255))
             PaintAlpha(pDC, a, s);
-        else
-            PaintGradientArea(pDC, a, s);
+        else // R is already the square of a negative style
+            PaintGradient(*pDC, a.R, a.C, std::abs(s.m_fillStyle), s.m_fillColor, s.m_secondColor,
+                          s.m_fillParam);
     }
     pDC->RestoreDC(saved);
 }

@@ -148,3 +148,32 @@ TEST(FillStyledArea, TranslucentFillsStayInTheOutlineAndTheCallersClipComesBack)
     canvas.dc.GetClipBox(&box);
     EXPECT_EQ(box, CRect(0, 0, 50, 150));
 }
+
+// Fill kind 7 through the kit's gradient: laid out on the painted rectangle,
+// which the gradient point centres, and shown only inside the outline.
+TEST(FillStyledArea, GradientLaidOutOnThePaintedRectangle)
+{
+    struct Case {
+        CPoint point;
+        int left; // of the painted rectangle, pixels; it ends at 100
+    };
+    for (const Case& c : {Case{{80000, 80000}, 60}, Case{{60000, 60000}, 20}}) {
+        SCOPED_TRACE(c.left);
+        OutlineShape object("o", Px(60, 60, 100, 100));
+        object.m_outline = Px(0, 0, 200, 200);
+        CSettings s;
+        s.m_fillKind = kFillGradient;
+        s.m_fillStyle = 1000; // left to right
+        s.m_fillColor = RGB(0, 0, 0);
+        s.m_secondColor = RGB(255, 255, 255);
+        s.m_fillParam = 0;
+        s.m_gradientPoint = c.point;
+        Canvas canvas(200, 200, Rgb(255, 0, 0));
+        Fill(object, canvas, s);
+        const int middle = (c.left + 100) / 2;
+        EXPECT_LT(qGreen(canvas.At(c.left + 1, 80)), 30);
+        EXPECT_GT(qGreen(canvas.At(98, 80)), 225);
+        EXPECT_NEAR(qGreen(canvas.At(middle, 80)), 128, 20);
+        EXPECT_EQ(canvas.At(c.left - 2, 80), Rgb(255, 0, 0)) << "left of the painted rectangle";
+    }
+}
