@@ -196,3 +196,17 @@ double IntegrateArcLength(const int coeffs[6], double t0, double t1)
     }
     return previous[3];
 }
+
+CRect BoundingBox(const POINT* points, size_t count)
+{
+    if (count == 0)
+        return CRect();
+    CRect box(points[0], points[0]);
+    for (size_t i = 1; i < count; ++i) {
+        box.left = std::min(box.left, points[i].x);
+        box.top = std::min(box.top, points[i].y);
+        box.right = std::max(box.right, points[i].x);
+        box.bottom = std::max(box.bottom, points[i].y);
+    }
+    return box;
+}

@@ -8,6 +8,10 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CRect.h"
 
+// The smallest rectangle holding the points, right and bottom included
+// (an empty rectangle for no point).
+CRect BoundingBox(const POINT* points, size_t count);
+
 // A slope of this value stands for a vertical line.
 constexpr double kVerticalSlope = 1e9;
 

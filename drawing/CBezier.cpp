@@ -314,13 +314,7 @@ void CBezier::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin
 
 CRect CBezier::BoxOf(const POINT* points, size_t count)
 {
-    CRect box(points[0], points[0]);
-    for (size_t i = 1; i < count; ++i) {
-        box.left = std::min(box.left, points[i].x);
-        box.top = std::min(box.top, points[i].y);
-        box.right = std::max(box.right, points[i].x);
-        box.bottom = std::max(box.bottom, points[i].y);
-    }
+    CRect box = BoundingBox(points, count);
     if (box.right == box.left)
         ++box.right;
     if (box.bottom == box.top)

@@ -3,6 +3,7 @@
 #include "drawing/CLine.h"
 
 #include "app/DocUnits.h"
+#include "document/Geometry.h"
 #include "drawing/CArrow.h"
 #include "drawing/CSurface.h"
 #include "figures/CFigure.h"
@@ -30,16 +31,7 @@ BOOL IsNearSegment(POINT a, POINT b, POINT q)
 CRect CLine::PointsBox(const std::vector<CPoint>& points) const
 {
     const int n = std::min(m_nPoints, int(points.size()));
-    if (n <= 0)
-        return CRect();
-    CRect box(points[0], points[0]);
-    for (int i = 1; i < n; ++i) {
-        box.left = std::min(box.left, points[i].x);
-        box.top = std::min(box.top, points[i].y);
-        box.right = std::max(box.right, points[i].x);
-        box.bottom = std::max(box.bottom, points[i].y);
-    }
-    return box;
+    return n > 0 ? BoundingBox(points.data(), size_t(n)) : CRect();
 }
 
 // -- Hit tests --

@@ -3,6 +3,7 @@
 #include "app/CTavixApp.h"
 #include "app/DocUnits.h"
 #include "document/CPage.h"
+#include "document/Geometry.h"
 #include "drawing/CTransformator.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
@@ -124,13 +125,7 @@ void CSurface::RecalcBounds(int, int, int)
 {
     if (m_nPolygons == 0 || m_points.empty())
         return;
-    CRect rc(m_points[0], m_points[0]);
-    for (const CPoint& p : m_points) {
-        rc.left = std::min(rc.left, p.x);
-        rc.top = std::min(rc.top, p.y);
-        rc.right = std::max(rc.right, p.x);
-        rc.bottom = std::max(rc.bottom, p.y);
-    }
+    CRect rc = BoundingBox(m_points.data(), m_points.size());
     rc.InflateRect(2, 2);
     m_rect = rc;
 }

@@ -161,3 +161,11 @@ TEST(Geometry, SpeedAndArcLength)
 }
 
 } // namespace
+
+TEST(Geometry, BoundingBoxIncludesTheFarCorner)
+{
+    const POINT pts[] = {{5, -3}, {-2, 7}, {4, 1}};
+    EXPECT_EQ(BoundingBox(pts, 3), CRect(-2, -3, 5, 7));
+    EXPECT_EQ(BoundingBox(pts, 1), CRect(5, -3, 5, -3));
+    EXPECT_EQ(BoundingBox(pts, 0), CRect());
+}
