@@ -2,10 +2,13 @@
 // so a call must stay well under a frame and allocate nothing. Painting a
 // page of filled surfaces must fit in a frame too. Curves flatten again
 // when the zoom changes: a page of 200 ellipses must do it well under a
-// frame (5 ms).
+// frame (5 ms). A gradient fill seen through a window costs the window, not
+// the object: at zoom 50 it must stay within twice its cost at zoom 1.
 #include "bench/AllocationCount.h"
 #include "drawing/CComplexDraw.h"
 #include "drawing/CEllipse.h"
+#include "drawing/CRectangle.h"
+#include "drawing/FillStyledArea.h"
 #include "drawing/CSurface.h"
 #include "platform/gdi/CDC.h"
 
@@ -129,5 +132,32 @@ void BM_EllipsesReflatten(benchmark::State& state)
     state.counters["points"] = ellipses.front()->GetPointCount();
 }
 BENCHMARK(BM_EllipsesReflatten)->Unit(benchmark::kMillisecond);
+
+// A 10 x 8 mm rectangle with an elliptic gradient, filled through a 1000 x 800
+// pixel window on its middle: at zoom 1 the window shows all of it, at zoom 50
+// a fiftieth.
+void BM_GradientThroughWindow(benchmark::State& state)
+{
+    const double zoom = double(state.range(0));
+    CSettings style;
+    style.m_fillKind = kFillGradient;
+    style.m_fillStyle = 3000;
+    style.m_fillColor = RGB(0, 0, 128);
+    style.m_secondColor = RGB(255, 255, 0);
+    style.m_fillParam = 0;
+    CRectangle object;
+    BuildRectangleObject(&object, 0, 0, 1000000, 800000, zoom, style, FALSE);
+    style.m_gradientPoint = CRect(0, 0, 1000000, 800000).CenterPoint();
+    QImage window(1000, 800, QImage::Format_RGB32);
+    CDC dc;
+    dc.AttachImage(&window);
+    // The window's top-left corner in document units, centred on the object.
+    const int w = int(1000 * 1000 / zoom), h = int(800 * 1000 / zoom);
+    const int xOrigin = 500000 - w / 2, yOrigin = 400000 - h / 2;
+    const RECT clip{xOrigin, yOrigin, xOrigin + w, yOrigin + h};
+    for (auto _ : state)
+        FillStyledArea(&object, 0, 0, &dc, zoom, xOrigin, yOrigin, clip, &style);
+}
+BENCHMARK(BM_GradientThroughWindow)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
 
 } // namespace
