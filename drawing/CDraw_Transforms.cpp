@@ -18,24 +18,13 @@ bool SameParams(const CTransfItem& e, double a, double b, int kind)
     return e.m_a == a && e.m_b == b && e.m_kind == kind;
 }
 
-// Maps a gradient point back through the element's inverse; deformations
-// have no matrix.
-void Compensate(CPoint& gradientPoint, const CTransfItem& item)
-{
-    if (item.m_kind == kTransformDeform)
-        return;
-    CTransformator t(COperation(item.m_kind, item.m_a, item.m_center.x, item.m_center.y,
-                                item.m_b, item.m_c));
-    t.Invert();
-    t.TransformPoints(&gradientPoint, 1, FALSE);
-}
 
 // Unlinks, compensates and deletes the element at pos.
 void DeleteAt(CTypedPtrList<CObList, CTransfItem*>& list, CPoint& gradientPoint, POSITION pos)
 {
     CTransfItem* pItem = list.GetAt(pos);
     list.RemoveAt(pos);
-    Compensate(gradientPoint, *pItem);
+    pItem->UndoOnPoint(gradientPoint);
     delete pItem;
 }
 

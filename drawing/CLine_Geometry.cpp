@@ -226,9 +226,7 @@ void CLine::TransformGeometry(BOOL, BOOL)
     m_groupTransform.SetIdentity();
     DeleteDecorations();
     for (POSITION pos = m_transforms.GetHeadPosition(); pos;) {
-        CTransformator t(OperationOf(*m_transforms.GetNext(pos)));
-        t.Invert();
-        t.TransformPoints(&m_settings.m_gradientPoint, 1, FALSE);
+        m_transforms.GetNext(pos)->UndoOnPoint(m_settings.m_gradientPoint);
     }
     RebuildDecorations();
     for (POSITION pos = m_transforms.GetTailPosition(); pos;) {

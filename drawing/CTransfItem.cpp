@@ -52,6 +52,20 @@ void CTransfItem::SetDeformation(const CTransfoSpes* pSource)
 // Parameters in single precision. A kind-10 element always carries a
 // deformation type code, 0 when it has no deformation, so that every
 // element written can be read back.
+void CTransfItem::UndoOnPoint(CPoint& point) const
+{
+    if (m_kind == kTransformDeform)
+        return;
+    // The inverse of a mapping about c is the inverse matrix about c, which
+    // Invert does not give: it moves the centre with the matrix.
+    CTransformator t(COperation(m_kind, m_a, m_center.x, m_center.y, m_b, m_c));
+    t.Invert();
+    const CPoint c = m_bAboutCenter ? m_center : CPoint(0, 0);
+    POINT p = {point.x - c.x, point.y - c.y};
+    t.TransformPoints(&p, 1, FALSE);
+    point = CPoint(p.x + c.x, p.y + c.y);
+}
+
 void CTransfItem::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {

@@ -18,6 +18,10 @@ public:
     // does nothing.
     void SetDeformation(const CTransfoSpes* pSource);
 
+    // Maps a point back through this element, about its centre when it was
+    // applied about its centre; deformations have no matrix and leave it.
+    void UndoOnPoint(CPoint& point) const;
+
     void Serialize(CArchive& ar) override;
 
     CPoint m_center;

@@ -181,13 +181,13 @@ TEST(CDrawTransforms, RemovalsMapTheGradientPointBack)
     s.Record(kTransformScale, 2.0, 2.0, {10, 0}, TRUE);
     s.Record(kTransformTranslate, 5.0, -5.0);
     s.Record(kTransformDeform, 0.0); // no matrix: not compensated
-    s.Gradient() = CPoint(2 * 30 + 5, 2 * 40 - 5);
+    s.Gradient() = CPoint(2 * (30 - 10) + 10 + 5, 2 * 40 - 5);
 
     s.RemoveTransformsOfKind(kTransformDeform);
-    EXPECT_EQ(s.Gradient(), CPoint(65, 75));
+    EXPECT_EQ(s.Gradient(), CPoint(55, 75));
     s.RemoveTransformAt(0);
-    EXPECT_EQ(s.Gradient(), CPoint(60, 80));
-    // Compensation maps about the origin, whatever the element's flag.
+    EXPECT_EQ(s.Gradient(), CPoint(50, 80));
+    // The scaling was about its centre: so is its undoing.
     s.RemoveAllTransforms();
     EXPECT_EQ(s.Gradient(), CPoint(30, 40));
     EXPECT_TRUE(s.Items().empty());

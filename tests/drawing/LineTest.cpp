@@ -302,31 +302,45 @@ TEST(LineGeometry, HairlineBoundsHaveAMinimumAndBoundRectsOneUnit)
 
 TEST(LineGeometry, RotationUndoneGivesBackPointsAnchorAndGradientPoint)
 {
-    // About the origin of the line's own coordinates: the removal of an
-    // element maps the gradient point back about that origin.
-    CSettings s = Style(0);
-    s.m_startArrow = 2;
-    s.m_endArrow = 7;
-    s.m_gradientPoint = CPoint(20000, 10000);
-    auto pLine = NewLine({{0, 0}, {100000, 0}, {100000, 50000}}, 3, FALSE, s);
-    const Points points = pLine->DrawingPoints();
-    const CPoint anchor = pLine->GetAnchor();
+    // A quarter turn about the origin of the line's own coordinates, then
+    // about the middle of its box; undone, each gives everything back.
+    struct Case {
+        BOOL aboutCentre;
+        CPoint centre;
+        Points turnedPoints;
+        CPoint turnedGradient;
+    };
+    const Case cases[] = {
+        {FALSE, {0, 0}, {{0, 0}, {0, 100000}, {-50000, 100000}}, {-10000, 20000}},
+        {TRUE, {50000, 25000}, {{75000, -25000}, {75000, 75000}, {25000, 75000}}, {65000, -5000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.aboutCentre);
+        CSettings s = Style(0);
+        s.m_startArrow = 2;
+        s.m_endArrow = 7;
+        s.m_gradientPoint = CPoint(20000, 10000);
+        auto pLine = NewLine({{0, 0}, {100000, 0}, {100000, 50000}}, 3, FALSE, s);
+        const Points points = pLine->DrawingPoints();
+        const CPoint anchor = pLine->GetAnchor();
 
-    pLine->Transform(COperation(kTransformRotate, std::acos(-1.0) / 2, 0, 0), FALSE, TRUE, FALSE);
-    EXPECT_EQ(pLine->DrawingPoints(), (Points{{0, 0}, {0, 100000}, {-50000, 100000}}));
-    CSettings turned;
-    pLine->GetSettings(&turned);
-    EXPECT_EQ(turned.m_gradientPoint, CPoint(-10000, 20000));
-    EXPECT_EQ(pLine->UntransformedPoints(), points);
+        pLine->Transform(COperation(kTransformRotate, std::acos(-1.0) / 2, c.centre.x, c.centre.y),
+                         c.aboutCentre, TRUE, FALSE);
+        EXPECT_EQ(pLine->DrawingPoints(), c.turnedPoints);
+        CSettings turned;
+        pLine->GetSettings(&turned);
+        EXPECT_EQ(turned.m_gradientPoint, c.turnedGradient);
+        EXPECT_EQ(pLine->UntransformedPoints(), points);
 
-    pLine->RemoveTransformAt(0);
-    pLine->TransformGeometry(TRUE, FALSE);
-    EXPECT_EQ(pLine->DrawingPoints(), points);
-    EXPECT_EQ(pLine->GetAnchor(), anchor);
-    CSettings after;
-    pLine->GetSettings(&after);
-    EXPECT_EQ(after.m_gradientPoint, s.m_gradientPoint);
-    EXPECT_TRUE(pLine->GetStartArrow() && pLine->GetEndArrow()) << "heads built anew";
+        pLine->RemoveTransformAt(0);
+        pLine->TransformGeometry(TRUE, FALSE);
+        EXPECT_EQ(pLine->DrawingPoints(), points);
+        EXPECT_EQ(pLine->GetAnchor(), anchor);
+        CSettings after;
+        pLine->GetSettings(&after);
+        EXPECT_EQ(after.m_gradientPoint, s.m_gradientPoint);
+        EXPECT_TRUE(pLine->GetStartArrow() && pLine->GetEndArrow()) << "heads built anew";
+    }
 }
 
 TEST(LineGeometry, ColourChangeKeepsThePiecesAWidthChangeRebuildsThem)
