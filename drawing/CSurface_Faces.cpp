@@ -246,6 +246,11 @@ void CSurface::DrawAntialiasedEdges(const POINT* points, int count)
     const bool side = prev.y > next.y;
     for (int i = 0; i + 1 < count; ++i) {
         const POINT p = points[i], q = points[i + 1];
+        // An edge and its shaded neighbours outside the clip change nothing.
+        const CRect box(std::min(p.x, q.x) - 1, std::min(p.y, q.y) - 1, std::max(p.x, q.x) + 2,
+                        std::max(p.y, q.y) + 2);
+        if (!m_pDC->RectVisible(&box))
+            continue;
         if (std::abs(q.y - p.y) < std::abs(q.x - p.x)) {
             if (p.x <= q.x)
                 WalkEdge(p, q, side, false);
