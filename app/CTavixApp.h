@@ -124,6 +124,7 @@ public:
     int m_nBatchUpdate = 0;    // a composite task runs its sub-tasks: no repaint, no tracker
     int m_nViewSuspended = 0;  // 1 full-screen display, 2 address-book dialog: no invalidation
     BOOL m_bOldFormat = FALSE; // a document is being saved in an older format
+    int m_nPrintBackground = 0; // print settings: 0 no background picture, 1 printed, 2 enlarged
     // Format version of each page-object class in the document being read.
     std::map<const CRuntimeClass*, WORD> m_versionCache;
     COLORREF m_crDefaultShadow = 0x20000FF; // of the default style: new lines and curves

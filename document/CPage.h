@@ -13,8 +13,13 @@
 #include "platform/afx/CArray.h"
 #include "platform/afx/CList.h"
 
+#include <vector>
+
 class CBackBmp;
 class CDC;
+class CPrintInfo;
+class CTableau;
+class CWnd;
 class CGuideLine;
 class CPrefEdZone;
 class CPaperInfo;
@@ -65,6 +70,85 @@ public:
     // offset records. With bSelect it becomes the only selected object
     // (not marked, nothing repainted).
     void InsertObject(int x, int y, CDraw* pObject, BOOL bSelect);
+
+    // --- Drawing (document units; the scroll point shows at device (0, 0)) --
+    using CComplexDraw::Draw;
+    // The objects from the back to the front, then the marks of the shape
+    // being drawn. With pStop only what lies behind it is drawn.
+    void Draw(CDC* pDC, double zoom, int xScroll, int yScroll, RECT clip, CDraw* pStop,
+              UINT flags);
+    // The sheet (or the one label shown, as a card) at (xSheet, ySheet);
+    // surround, border, shadow and card outline only with bDecorate.
+    void DrawPaper(CDC* pDC, double zoom, int xScroll, int yScroll, int xSheet, int ySheet,
+                   RECT clip, int bDecorate);
+    void DrawConstructionMarks(CDC* pDC);
+    // The margins as a dotted outline (the whole sheet) or the label's
+    // margin lines (one label shown).
+    void DrawMargins(CDC* pDC, double zoom, int xScroll, int yScroll);
+    // The selected objects, moved by the printer's calibration offset.
+    BOOL PrintSelection(CDC* pDC, double zoom, int xScroll, int yScroll, RECT clip,
+                        CPrintInfo* pInfo);
+    // The selection as a placeable metafile; FALSE when the file cannot be
+    // written. An empty selection writes nothing and answers TRUE.
+    BOOL ExportSelectionMetafile(const CString& path);
+    // pass: 2 the text and rule objects from the top down, else the page.
+    BOOL ExportHtml(CString* pHtml, double scale, int* pZIndex, CString folder, BOOL bForMail,
+                    CStringArray* pFiles, int pass, BOOL bSmooth) override;
+    // True colour: there is no shared palette to realise.
+    BOOL RealizePaletteInWindow(CWnd* pWnd);
+
+    // --- Selection by click and by label, stacking order ----------------
+    // mode 0 replaces the selection, 1 adds to it, 2 adds a locked object
+    // too. Top-level objects and children of top-level composites only.
+    void AddToSelection(CDraw* pObject, int mode);
+    // A click at a device point; mode: 1 Ctrl, 2 Alt, 4 Shift. The object
+    // selected alone, the selection group when several are, null when
+    // nothing was hit (the selection is then empty).
+    CDraw* SelectAt(int x, int y, double zoom, int xOrigin, int yOrigin, int mode,
+                    BOOL bTextByRect);
+    // The front-most top-level object hit at a document point.
+    CDraw* HitTestObjects(int x, int y);
+    // Selects the top-level objects meeting label `index` (row by row),
+    // locked ones included.
+    void SelectLabelObjects(int index, int columns, int xStep, int yStep);
+    // The top-level objects holding selected objects recompute their bounds.
+    void RecalcSelectionContainers();
+    // Within their own parents; the selected objects keep their order.
+    void BringToFront();
+    void SendToBack();
+    void BringForward();
+    void SendBackward();
+
+protected:
+    // The parts of DrawPaper (CPage_Paper.cpp).
+    void DrawSheet(CDC* pDC, double zoom, int xScroll, int yScroll, const CRect& sheet,
+                   const CRect& clip, int bDecorate);
+    void DrawCard(CDC* pDC, double zoom, int xScroll, int yScroll, const CRect& card,
+                  const CRect& clip, const CRect& cut, int bDecorate);
+    void DrawCardOutline(CDC* pDC, double zoom, int xScroll, int yScroll, const CRect& card,
+                         const CRect& c, const CRect& circle, const CRect& d);
+    BOOL ExportChildrenHtml(CString* pHtml, double scale, int* pZIndex, const CString& folder,
+                            BOOL bForMail, CStringArray* pFiles, int pass, BOOL bSmooth);
+    // The parts of the click selection (CPage_Select.cpp).
+    struct ClickState {
+        CDC* pDC;
+        double zoom;
+        int xOrigin, yOrigin;
+        int editMode;      // the application's editing mode at the click
+        int mode;          // the click mode, as the walk changes it
+        CPoint origin;     // the selection offset before the click
+        CPoint lastMember; // the last member position before the click
+        CPoint point;      // the click in document units
+    };
+    bool FindSelectable(CDraw* pObject, CPoint& position);
+    CDraw* TakeClick(ClickState& s, CDraw* pObject, CPoint at, int code, CDraw* pHit,
+                     CPoint hitPos);
+    void SelectCells(CTableau* pTable, CPoint tablePos, CDraw* pCell);
+    void AddEnclosedSiblings();
+    std::vector<CDraw*> MembersFrontFirst();
+    void MoveReferenceOffsetsBack(CComplexDraw* pParent, CDraw* pMember, CPoint q);
+
+public:
 
     // --- Format ---------------------------------------------------------
     void GetPageSetup(CSize& size, int& halfTurn, int& paperIndex, int& portrait, int& top,

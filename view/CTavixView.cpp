@@ -3,6 +3,7 @@
 #include "app/CTavixApp.h"
 #include "app/DocUnits.h"
 #include "document/CPage.h"
+#include "platform/gdi/CDC.h"
 
 IMPLEMENT_DYNAMIC(CTavixView, CView)
 
@@ -32,3 +33,5 @@ ViewMapping ActiveViewMapping(const POINT* offset, BOOL bSelectionFrame)
     }
     return m;
 }
+
+std::unique_ptr<CDC> CTavixView::CreateClientDC() { return nullptr; }

@@ -5,6 +5,10 @@
 #include "platform/afx/CRect.h"
 #include "platform/win/CView.h"
 
+#include <memory>
+#include <vector>
+
+class CDC;
 class CPage;
 
 class CTavixView : public CView {
@@ -21,6 +25,9 @@ public:
     // plus one pixel a side. The background is erased; bUpdateNow repaints
     // at once.
     virtual void InvalidateDocRect(RECT rc, BOOL bUpdateNow, int margin);
+    // A context on the view's window for feedback outside painting; null
+    // while the view has no window.
+    virtual std::unique_ptr<CDC> CreateClientDC();
 
     double m_zoom = 1.0;   // pixels per 1/100 mm
     CPoint m_scrollOrigin; // document units
@@ -28,6 +35,12 @@ public:
     // What dragged objects snap to: 1 margins, 2 (cleared once a new
     // document sets its targets), 4 guide lines, 8 label grid, 16 fold lines.
     int m_alignTargets = 1;
+    // The points placed so far of the shape being drawn, in document units
+    // (device pixels while m_bBuildPointsInDevice), and the index of the
+    // last one; -1 while none is placed.
+    std::vector<POINT> m_buildPoints;
+    int m_nLastBuildPoint = -1;
+    BOOL m_bBuildPointsInDevice = FALSE;
 
 protected:
     // Invalidates a device area of the view's window.

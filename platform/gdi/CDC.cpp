@@ -135,6 +135,7 @@ BOOL CDC::DeleteDC()
     m_image = nullptr;
     m_ownImage = QImage();
     m_paged = nullptr;
+    m_vector = nullptr;
     m_printer = nullptr;
     m_pdf.reset();
     m_overlay = nullptr;
@@ -168,7 +169,9 @@ void CDC::BeginPainter()
 {
     if (m_painter && m_painter->isActive())
         return;
-    QPaintDevice* device = m_image ? static_cast<QPaintDevice*>(m_image) : m_paged;
+    QPaintDevice* device = m_image ? static_cast<QPaintDevice*>(m_image)
+                           : m_paged ? static_cast<QPaintDevice*>(m_paged)
+                                     : m_vector;
     if (!device || (m_paged && !m_docStarted))
         return;
     if (auto it = ActivePainters().find(device); it != ActivePainters().end() && it->second != this)
@@ -211,6 +214,8 @@ QRect CDC::DeviceRect() const
         const QRect r = m_paged->pageLayout().paintRectPixels(m_dpi);
         return QRect(QPoint(0, 0), r.size());
     }
+    if (m_vector) // what 16-bit metafile coordinates can hold
+        return QRect(-32768, -32768, 65536, 65536);
     return QRect(QPoint(0, 0), ScreenSize());
 }
 

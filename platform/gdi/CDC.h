@@ -218,7 +218,7 @@ public:
     void ClearRecord() { m_record.clear(); }
 
 protected:
-    enum class Device { None, Memory, Image, Overlay, Printer, Pdf, Info };
+    enum class Device { None, Memory, Image, Overlay, Printer, Pdf, Info, Vector };
 
     struct State {
         std::shared_ptr<GdiObjectData> pen, brush, font, bitmap;
@@ -279,6 +279,7 @@ protected:
     QImage* m_image = nullptr; // raster target
     QImage m_ownImage;         // memory DC with no bitmap selected
     QPagedPaintDevice* m_paged = nullptr;
+    QPaintDevice* m_vector = nullptr; // a recording device without bounds (metafiles)
     std::unique_ptr<QPdfWriter> m_pdf;
     QString m_pdfFile;
     const QPaintDevice* m_paintedDevice = nullptr;

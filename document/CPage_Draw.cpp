@@ -1,0 +1,149 @@
+// Drawing of a page's objects: from the back to the front with a stop
+// object, the marks of the shape being drawn, and the printing of the
+// selection.
+#include "document/CPage.h"
+
+#include "app/CTavixApp.h"
+#include "app/DocUnits.h"
+#include "data/PrinterCalibration.h"
+#include "drawing/CBezier.h"
+#include "drawing/CLine.h"
+#include "graphictext/CTTChar.h"
+#include "pictures/CBackBmp.h"
+#include "platform/gdi/CDC.h"
+#include "platform/win/CPrintInfo.h"
+#include "view/CTavixView.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kExtrusionObject = 6; // extrusion type of an object's own relief
+constexpr COLORREF kReliefColor = 0x2000000;
+
+// Touching edges do not count: an object that only touches the clip is not
+// drawn.
+bool OverlapsClip(const CRect& rc, const RECT& clip)
+{
+    return clip.right > rc.left && clip.left < rc.right && clip.bottom > rc.top &&
+           clip.top < rc.bottom;
+}
+
+void DrawRelief(CDraw* pObject, CPoint at, CDC* pDC, double zoom, int xScroll, int yScroll,
+                RECT clip)
+{
+    if (CTTChar* pChar = pObject->IsTTChar() ? CTTChar::AsTTChar(pObject) : nullptr)
+        pChar->DrawGlyph(at.x, at.y, pDC, zoom, xScroll, yScroll, clip, 1, 1, kReliefColor, 0);
+    else
+        pObject->Draw(at.x, at.y, pDC, zoom, xScroll, yScroll, clip, 0x20, 0, 0);
+}
+
+// Whether the walk behind a stop object ends at this object: at the stop
+// itself (unless it is an extrusion object, whose relief is still drawn),
+// or at the object that owns the stop as its extrusion. The owner is found
+// by identity: a user-data word cannot hold a 64-bit address.
+bool EndsWalk(CDraw* pObject, CDraw* pStop)
+{
+    if (pObject == pStop)
+        return pStop->GetExtrusionType() != kExtrusionObject;
+    return pObject->GetExtrusionObject() == pStop;
+}
+
+} // namespace
+
+void CPage::Draw(CDC* pDC, double zoom, int xScroll, int yScroll, RECT clip, CDraw* pStop,
+                 UINT flags)
+{
+    if (!pDC)
+        return;
+    // True colour: there is no shared palette to select first.
+    const CTavixApp* pApp = GetTavixApp();
+    if (pApp && pApp->m_nPrintBackground != 0 && m_pBackground && pStop)
+        m_pBackground->Draw(m_ptPosition.x, m_ptPosition.y, pDC, zoom, xScroll, yScroll, clip, 1,
+                            0, 0);
+    POSITION pos = m_records.GetTailPosition();
+    while (pos) {
+        const ChildRecord& r = m_records.GetPrev(pos);
+        CDraw* pObject = r.pChild;
+        if (!pObject)
+            continue;
+        if (pStop && EndsWalk(pObject, pStop))
+            break;
+        if (pObject->GetLockLevel() == kLockHidden)
+            continue;
+        CRect rc;
+        pObject->GetRect(&rc);
+        rc.OffsetRect(r.current.x, r.current.y);
+        if (!OverlapsClip(rc, clip))
+            continue;
+        if (pObject->HasExtrusion())
+            DrawRelief(pObject, r.current, pDC, zoom, xScroll, yScroll, clip);
+        if (pObject == pStop)
+            break;
+        pObject->Draw(r.current.x, r.current.y, pDC, zoom, xScroll, yScroll, clip, flags, 0, 0);
+    }
+    DrawConstructionMarks(pDC);
+}
+
+void CPage::DrawConstructionMarks(CDC* pDC)
+{
+    if (m_nConstructionKind < 2 || m_nConstructionKind > 4 || !pDC)
+        return;
+    CTavixView* pView = GetView();
+    if (!pView || pView->m_nLastBuildPoint < 0)
+        return;
+    const int last = std::min(pView->m_nLastBuildPoint, int(pView->m_buildPoints.size()) - 1);
+    if (last < 0)
+        return;
+    // Marks are drawn from a device copy: converting the view's points there
+    // and back would round them.
+    std::vector<POINT> points(pView->m_buildPoints.begin(),
+                              pView->m_buildPoints.begin() + last + 1);
+    if (!pView->m_bBuildPointsInDevice) {
+        for (POINT& p : points) {
+            CPoint d;
+            DocToDevicePoint(d, p.x - pView->m_scrollOrigin.x, p.y - pView->m_scrollOrigin.y,
+                             pView->m_zoom);
+            p = d;
+        }
+    }
+    switch (m_nConstructionKind) {
+    case 2: DrawPolylineFeedback(points.data(), last, pDC); break;
+    case 3: DrawBezierConstructionMarks(points.data(), last, pDC); break;
+    case 4: DrawCurveFeedback(points.data(), last, pDC); break;
+    }
+}
+
+BOOL CPage::PrintSelection(CDC* pDC, double zoom, int xScroll, int yScroll, RECT clip,
+                           CPrintInfo* pInfo)
+{
+    m_bPrinting = 1;
+    CComplexDraw* pGroup = GetSelectionGroup();
+    if (pDC && pGroup && pGroup->GetChildCount() > 0) {
+        CRect selection;
+        pGroup->GetRect(&selection);
+        selection.OffsetRect(m_ptSelectionOffset.x, m_ptSelectionOffset.y);
+        const bool visible = OverlapsClip(selection, clip);
+        const CString printer = pInfo ? pInfo->GetDeviceName() : CString();
+        for (int pass = 0; pass < 2 && visible; ++pass) {
+            POSITION pos = pGroup->GetLastChildPosition(nullptr);
+            while (pos) {
+                CDraw* pMember = pGroup->GetPrevChild(&pos);
+                POINT offset{};
+                pGroup->GetDirectChildOffset(&offset, pMember);
+                const CPoint shift = GetPrinterCalibrationOffset(printer, m_bPortrait);
+                const CPoint at(m_ptSelectionOffset.x + offset.x + shift.x,
+                                m_ptSelectionOffset.y + offset.y + shift.y);
+                if (pass == 0 && pMember->HasExtrusion())
+                    DrawRelief(pMember, at, pDC, zoom, xScroll, yScroll, clip);
+                else if (pass == 1)
+                    pMember->Draw(at.x, at.y, pDC, zoom, xScroll, yScroll, clip, 1, 0, 0);
+            }
+        }
+    }
+    m_bPrinting = 0;
+    return TRUE;
+}
+
+BOOL CPage::RealizePaletteInWindow(CWnd*) { return FALSE; }

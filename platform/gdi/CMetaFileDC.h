@@ -1,0 +1,43 @@
+#pragma once
+// CMetaFileDC: a device context that records what is drawn on it as a
+// Windows metafile in memory (16-bit coordinates, the mapping records the
+// caller sets, pens, brushes and fonts as objects; figures as polygons,
+// polylines, rectangles and ellipses; text; pictures as stretched DIBs).
+// Close hands the recording out as a metafile handle.
+#include "platform/gdi/CDC.h"
+
+#include <memory>
+
+class WmfRecorder;
+
+constexpr int MM_TEXT = 1;
+constexpr int MM_ANISOTROPIC = 8;
+
+// The bytes of a closed metafile: the 18-byte header and the records.
+struct MetaFileData {
+    std::vector<unsigned char> bytes;
+};
+using HMETAFILE = MetaFileData*;
+
+class CMetaFileDC : public CDC {
+public:
+    CMetaFileDC();
+    ~CMetaFileDC() override;
+
+    // A memory metafile (no file name is supported).
+    BOOL Create(LPCTSTR fileName = nullptr);
+    // Ends the recording; the caller deletes the handle (DeleteMetaFile).
+    HMETAFILE Close();
+
+    int SetMapMode(int mode);
+    CSize SetWindowExt(int cx, int cy);
+    CPoint SetWindowOrg(int x, int y);
+
+private:
+    std::unique_ptr<WmfRecorder> m_recorder;
+};
+
+// With a null buffer the size of the bits; otherwise copies at most size
+// bytes and answers the count copied (0 for a null handle).
+UINT GetMetaFileBitsEx(HMETAFILE hmf, UINT size, void* buffer);
+BOOL DeleteMetaFile(HMETAFILE hmf);

@@ -1,0 +1,140 @@
+// The metafile context: well-formed records, and a file that another
+// program's reader draws with the shapes where our raster context puts them.
+#include "platform/gdi/CMetaFileDC.h"
+
+#include "tests/common/TestOutput.h"
+#include "tests/platform/gdi/GdiTestUtil.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// The same drawing on any context: a red rectangle, a blue ellipse, a
+// green triangle with a black outline, a dotted line, text.
+void DrawScene(CDC& dc)
+{
+    CBrush red(RGB(255, 0, 0)), blue(RGB(0, 0, 255)), green(RGB(0, 160, 0));
+    CPen none(PS_NULL, 0, 0), black(PS_SOLID, 1, RGB(0, 0, 0)), dots(PS_DOT, 0, RGB(0, 0, 255));
+    CPen* oldPen = dc.SelectObject(&none);
+    CBrush* oldBrush = dc.SelectObject(&red);
+    dc.Rectangle(10, 10, 90, 60);
+    dc.SelectObject(&blue);
+    dc.Ellipse(100, 10, 190, 90);
+    dc.SelectObject(&black);
+    dc.SelectObject(&green);
+    const POINT triangle[] = {{20, 70}, {80, 70}, {50, 95}};
+    dc.Polygon(triangle, 3);
+    dc.SelectObject(&dots);
+    dc.MoveTo(0, 5);
+    dc.LineTo(200, 5);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(120, 92, "Abc", 3);
+}
+
+std::vector<unsigned char> Record()
+{
+    CMetaFileDC dc;
+    EXPECT_TRUE(dc.Create());
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(200, 100);
+    dc.SetWindowOrg(0, 0);
+    DrawScene(dc);
+    HMETAFILE hmf = dc.Close();
+    std::vector<unsigned char> bits(GetMetaFileBitsEx(hmf, 0, nullptr));
+    EXPECT_EQ(GetMetaFileBitsEx(hmf, UINT(bits.size()), bits.data()), bits.size());
+    EXPECT_TRUE(DeleteMetaFile(hmf));
+    return bits;
+}
+
+int Word(const std::vector<unsigned char>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
+long Dword(const std::vector<unsigned char>& b, size_t at) { return Word(b, at) | (long(Word(b, at + 2)) << 16); }
+
+} // namespace
+
+TEST(CMetaFileDCTest, RecordsAreWellFormed)
+{
+    const std::vector<unsigned char> bits = Record();
+    ASSERT_GE(bits.size(), 24u);
+    EXPECT_EQ(Word(bits, 0), 1);        // memory metafile
+    EXPECT_EQ(Word(bits, 2), 9);        // header words
+    EXPECT_EQ(Word(bits, 4), 0x0300);
+    EXPECT_EQ(Dword(bits, 6) * 2, long(bits.size()));
+    // Walk the records: their sizes add up, the largest is in the header,
+    // the last one is the end record, objects stay within the table.
+    std::map<int, int> functions;
+    long largest = 0;
+    size_t at = 18;
+    int last = -1;
+    while (at < bits.size()) {
+        const long size = Dword(bits, at);
+        ASSERT_GE(size, 3);
+        last = Word(bits, at + 4);
+        ++functions[last];
+        if (last == 0x012D || last == 0x01F0) {
+            EXPECT_LT(Word(bits, at + 6), Word(bits, 10));
+        }
+        largest = std::max(largest, size);
+        at += size_t(size) * 2;
+    }
+    EXPECT_EQ(at, bits.size());
+    EXPECT_EQ(last, 0);
+    EXPECT_EQ(largest, Dword(bits, 12));
+    EXPECT_EQ(functions[0x0103], 1); // map mode
+    EXPECT_EQ(functions[0x020C], 1); // window extent
+    EXPECT_GE(functions[0x0324] + functions[0x041B] + functions[0x0418], 3); // shapes
+    EXPECT_GE(functions[0x0325], 1);  // the dotted line
+    EXPECT_GE(functions[0x02FA], 2);  // pens
+    EXPECT_GE(functions[0x02FC], 2);  // brushes
+}
+
+TEST(CMetaFileDCTest, ReaderDrawsTheShapesWhereTheRasterContextDoes)
+{
+    const QString reader = QStandardPaths::findExecutable("wmf2gd");
+    if (reader.isEmpty())
+        GTEST_SKIP() << "wmf2gd (libwmf-bin) is not installed";
+    const std::vector<unsigned char> bits = Record();
+    // A placeable header: 200 x 100 units at 96 units per inch.
+    std::vector<unsigned char> file = {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 200, 0, 100, 0,
+                                       96, 0, 0, 0, 0, 0};
+    int checksum = 0;
+    for (size_t i = 0; i < file.size(); i += 2)
+        checksum ^= file[i] | (file[i + 1] << 8);
+    file.push_back(uint8_t(checksum & 0xFF));
+    file.push_back(uint8_t(checksum >> 8));
+    file.insert(file.end(), bits.begin(), bits.end());
+    QTemporaryDir dir;
+    const QString wmf = dir.filePath("scene.wmf");
+    const QString png = pavo_test::OutputFile("metafile-scene.png");
+    QFile out(wmf);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(reinterpret_cast<const char*>(file.data()), qint64(file.size()));
+    out.close();
+    QProcess::execute(reader, {"--maxwidth=400", "--maxheight=200", "--maxsize", "-o", png, wmf});
+    QImage rendered(png);
+    ASSERT_FALSE(rendered.isNull());
+    const double sx = rendered.width() / 200.0, sy = rendered.height() / 100.0;
+
+    gdi_test::Canvas canvas(200, 100);
+    DrawScene(canvas.dc);
+    canvas.Image().save(pavo_test::OutputFile("metafile-scene-raster.png"));
+    struct Probe {
+        int x, y;
+    };
+    for (const Probe& p : {Probe{50, 35}, Probe{145, 50}, Probe{50, 78}, Probe{95, 40},
+                           Probe{15, 90}, Probe{100, 95}}) {
+        const QRgb want = canvas.Image().pixel(p.x, p.y);
+        const QRgb got = rendered.pixel(int((p.x + 0.5) * sx), int((p.y + 0.5) * sy));
+        EXPECT_EQ(qRed(got) > 128, qRed(want) > 128) << p.x << "," << p.y;
+        EXPECT_EQ(qGreen(got) > 80, qGreen(want) > 80) << p.x << "," << p.y;
+        EXPECT_EQ(qBlue(got) > 128, qBlue(want) > 128) << p.x << "," << p.y;
+    }
+}
