@@ -53,6 +53,7 @@ void DeleteAll(CObList& list)
 CPage::CPage()
 {
     m_nComplexType = kComplexPage;
+    m_selectionGroup.SetParent(this);
     int paperIndex = 1;
     int portrait = 1;
     double customWidth = 21000000, customHeight = 29700000;
@@ -109,7 +110,7 @@ CPage::~CPage()
     for (INT_PTR i = 0; i < m_metafileObjects.GetSize(); ++i)
         delete m_metafileObjects.GetAt(i);
     m_metafileObjects.RemoveAll();
-    m_selection.RemoveAll();
+    m_selectionGroup.EmptyLists();
 }
 
 void CPage::RecalcBounds(int, int, int) {}
@@ -132,20 +133,27 @@ CTavixView* CPage::GetView()
 
 void CPage::SelectObject(CDraw* pObject, BOOL bAdd)
 {
-    if (!bAdd && !m_selection.IsEmpty()) {
+    CTmpGroup& selection = m_selectionGroup;
+    if (!bAdd && selection.GetChildCount() > 0) {
         Deselect(0, 0, TRUE);
-        m_selection.RemoveAll();
+        selection.EmptyLists();
     }
     pObject->Select(1, 0, 0, nullptr, 1.0, 0, 0, TRUE);
     GetChildOffset(&m_ptSelectionOffset, pObject);
-    if (!m_selection.Find(pObject))
-        m_selection.AddHead(pObject);
+    // An object is a member once.
+    if (!selection.Contains(pObject)) {
+        const POINT origin{0, 0};
+        selection.AddOffsetsHead(&origin);
+        selection.AddChildHead(0, 0, pObject);
+    }
+    selection.Select(1, 0, 0, nullptr, 1.0, 0, 0, FALSE);
+    selection.UpdateOffsets();
 }
 
 void CPage::Unselect(CDraw* pObject)
 {
-    if (POSITION pos = m_selection.Find(pObject))
-        m_selection.RemoveAt(pos);
+    if (m_selectionGroup.Contains(pObject))
+        m_selectionGroup.RemoveChild(pObject, 0);
 }
 
 void CPage::InsertObject(int x, int y, CDraw* pObject, BOOL bSelect)
@@ -154,8 +162,10 @@ void CPage::InsertObject(int x, int y, CDraw* pObject, BOOL bSelect)
     if (!bSelect)
         return;
     m_ptSelectionOffset = m_ptLastMember = CPoint(x, y);
-    m_selection.RemoveAll();
-    m_selection.AddHead(pObject);
+    m_selectionGroup.EmptyLists();
+    const POINT origin{0, 0};
+    m_selectionGroup.AddOffsetsHead(&origin);
+    m_selectionGroup.AddChildHead(0, 0, pObject);
 }
 
 void CPage::GetPageSetup(CSize& size, int& halfTurn, int& paperIndex, int& portrait, int& top,

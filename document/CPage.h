@@ -10,6 +10,7 @@
 // coordinates. Its rectangle never follows its children.
 #include "document/CPageGrid.h"
 #include "drawing/CComplexDraw.h"
+#include "drawing/CTmpGroup.h"
 #include "platform/afx/CArray.h"
 #include "platform/afx/CList.h"
 
@@ -57,15 +58,13 @@ public:
     // The first view of the page's document; null when nothing shows it.
     CTavixView* GetView();
 
-    // --- Selection (a plain list until the selection group exists) ------
-    // The page's selection group; null until there is one.
-    CComplexDraw* GetSelectionGroup() { return nullptr; }
+    // --- Selection --------------------------------------------------------
+    // The page's selection group; its parent is the page.
+    CTmpGroup* GetSelectionGroup() { return &m_selectionGroup; }
     // Selects the object, alone or (bAdd) beside the current selection.
     void SelectObject(CDraw* pObject, BOOL bAdd);
     // Takes the object out of the selection, if it is there.
     void Unselect(CDraw* pObject);
-    // The selected objects, most recent first.
-    const CTypedPtrList<CPtrList, CDraw*>& Selection() const { return m_selection; }
     // Puts the object at the front, at (x, y); the caller has added its
     // offset records. With bSelect it becomes the only selected object
     // (not marked, nothing repainted).
@@ -298,7 +297,9 @@ public:
 protected:
     void RepaintSheet();
 
-    CTypedPtrList<CPtrList, CDraw*> m_selection; // not owned
+    // Refers to the selected objects without owning them; destroyed before
+    // the page's children.
+    CTmpGroup m_selectionGroup;
 };
 
 // Raises the margins that lie inside the default printer's unprintable

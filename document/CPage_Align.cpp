@@ -257,15 +257,18 @@ void CPage::InsertSorted(CList<int, int>& list, int value)
     list.InsertAfter(after, value);
 }
 
+// The members' rectangles at their offsets in the selection, moved by the
+// selection offset: the selection group's rectangle, taken fresh.
 CRect CPage::GetSelectionRect() const
 {
+    CTmpGroup& selection = const_cast<CTmpGroup&>(m_selectionGroup);
     CRect all;
-    for (POSITION pos = m_selection.GetHeadPosition(); pos;) {
-        CDraw* pObject = m_selection.GetNext(pos);
-        POINT offset{};
-        const_cast<CPage*>(this)->GetDirectChildOffset(&offset, pObject);
-        CRect rc = pObject->Rect();
-        rc.OffsetRect(offset.x, offset.y);
+    for (POSITION pos = selection.GetFirstChildPosition(nullptr); pos;) {
+        const POINT offset = *selection.GetOffsetPtrAt(&pos);
+        CDraw* pObject = selection.GetNextChild(&pos);
+        CRect rc;
+        pObject->GetRect(&rc);
+        rc.OffsetRect(offset.x + m_ptSelectionOffset.x, offset.y + m_ptSelectionOffset.y);
         all = all.IsRectEmpty() ? rc : (all | rc);
     }
     return all;

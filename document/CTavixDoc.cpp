@@ -2,6 +2,7 @@
 
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
+#include "drawing/CClone.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "view/CTavixView.h"
@@ -318,4 +319,41 @@ void UpdateViewFlagsFromFirstPage(CTavixDoc* pDoc)
         pView->m_alignTargets = (pView->m_alignTargets & ~2) | 8;
     if (pPage->m_grid.m_nOptionB != 0)
         pView->m_alignTargets |= 16;
+}
+
+void CTavixDoc::ReplaceObject(CDraw* pOld, CDraw* pNew)
+{
+    CComplexDraw* pParent = CComplexDraw::AsComplex(pOld ? pOld->GetParent() : nullptr);
+    if (!pParent || !pNew || pNew == pOld)
+        return;
+    // The new object gets a clone wherever the old one had one.
+    POSITION pos;
+    pOld->GetFirstClonePosition(pos);
+    while (pos) {
+        CClone* pOldClone = pOld->GetNextClone(pos);
+        CComplexDraw* pHolder = CComplexDraw::AsComplex(pOldClone->GetParent());
+        if (!pHolder)
+            continue;
+        POINT at;
+        pHolder->GetDirectChildOffset(&at, pOldClone);
+        CDraw* pBefore = pHolder->GetChildBefore(pOldClone);
+        auto* pClone = new CClone;
+        pClone->SetSource(pNew);
+        pNew->AddClone(pClone);
+        pHolder->AddOffsetsHead(&at);
+        pHolder->AddChildHead(at.x, at.y, pClone);
+        pClone->SetParent(pHolder);
+        pHolder->InsertChildAfter(pClone, pBefore);
+    }
+    pNew->SetInternalName(pOld->GetInternalName());
+    POINT at;
+    pParent->GetDirectChildOffset(&at, pOld);
+    CDraw* pBefore = pParent->GetChildBefore(pOld);
+    pOld->OnRemovedFromPage();
+    pParent->RemoveChild(pOld, 1);
+    pParent->AddOffsetsHead(&at);
+    pParent->AddChildHead(at.x, at.y, pNew);
+    pNew->SetParent(pParent);
+    pNew->ReflowWrappedTexts();
+    pParent->InsertChildAfter(pNew, pBefore);
 }

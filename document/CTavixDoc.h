@@ -56,6 +56,10 @@ public:
     int GetPrintedPageCount() const;
     // The object named text, exactly, else by prefix; null when none is.
     CDraw* FindObjectByText(const CString& text) const;
+    // Puts pNew in pOld's place in its parent (offset and stacking place),
+    // with clones of pNew where pOld had clones and pOld's internal name;
+    // pOld is deleted. No undo.
+    void ReplaceObject(CDraw* pOld, CDraw* pNew);
 
     // --- Merge link -------------------------------------------------------
     CString GetDataSourcePath() const { return m_strMergePath; }

@@ -501,29 +501,11 @@ void CComplexDraw::DetectYearCalendar()
     m_nComplexType = kComplexYearCalendar;
 }
 
-// -- Reshaping, curve and conversion slots: nothing until figures and
-// curves give them bodies --
+// -- Curve slots: nothing until curves give them bodies --
 
-void CComplexDraw::SetFigureMode(int) {}
-void CComplexDraw::DrawReshapeFeedback(int, int, CDC*, double, int, int) {}
-void CComplexDraw::DragReshapePoints(POINT&, int, int, int, CDC*, double, int, int, BOOL) {}
-void CComplexDraw::PressReshapePoint(int, int, int, CDC*, double, int, int, CTavixView*) {}
-void CComplexDraw::SelectPointsInRect(RECT, int, int, double, int, int, CTavixView*) {}
-void CComplexDraw::SelectAllPoints(int, int, double, int, int, CTavixView*) {}
-int CComplexDraw::HitTestReshapePoint(int, int, int, int, double, int, int) { return -1; }
-BOOL CComplexDraw::HitTestReshapeOutline(int, int, int, int, double, int, int, CDC*) { return FALSE; }
-void CComplexDraw::ClearPointSelection(CDC*) {}
-void CComplexDraw::EndReshape() {}
-void CComplexDraw::SetSettingsKeepPoint(CSettings) {}
-void CComplexDraw::ReshapeCommand(int, CDC*) {}
-int CComplexDraw::GetOutlinePartCount() { return 0; }
-BOOL CComplexDraw::IsTangentPointSelected() { return FALSE; }
-CFigure* CComplexDraw::ApplyReshape(CFigure*, int, int) { return nullptr; }
-void CComplexDraw::FindFigure(CFigure**, CComplexDraw**, POINT*) {}
 void CComplexDraw::GetControlPoints(POINT*) {}
 int CComplexDraw::GetBezierCount() { return 0; }
 double CComplexDraw::GetLength() { return 0.0; }
 BOOL CComplexDraw::IsClosed() { return FALSE; }
 BOOL CComplexDraw::IsWithin(CDraw*, int, int) { return FALSE; }
 BOOL CComplexDraw::Overlaps(CDraw*, int, int) { return FALSE; }
-void CComplexDraw::ApplyTextStyle(int) {}

@@ -18,6 +18,9 @@
 
 class CFigure;
 class CTavixView;
+class CTag;
+class CTextRect;
+struct CTagStyleRecord;
 
 // Complex types.
 enum : int {
@@ -58,6 +61,13 @@ public:
                       POINT* pChildOffset, CDC* pDC, double zoom, int xOrigin,
                       int yOrigin) override;
     CDraw* HitTestAt(int x, int y, int xOrigin, int yOrigin, int value) override;
+    // Maps the children's offsets and transforms each child about its own
+    // origin; a translation moves the offsets only.
+    void Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOOL bRelayout) override;
+    // A new composite (also for derived classes that do not override it)
+    // holding copies of the children: a clone child becomes a copy of its
+    // source, a whole text chain one new chain.
+    CDraw* Clone() override;
     BOOL GetSettings(CSettings* pSettings) override;
     void ApplySettings(CSettings settings, int group, BOOL bToChildren) override;
     void ScaleLineWidth(double factor) override;
@@ -75,15 +85,26 @@ public:
     void OnViewScrolled(int x, int y, int a, int b, double zoom) override;
     BOOL ContainsOnlyTTChars() override;
     BOOL CanReshape() override;
+    // 9 when a child needs the current file format; a composite with a
+    // single child always answers 0.
+    int GetRequiredFormatLevel() override;
     CTransformator* GetGroupTransform() override;
     void RemoveTransform(const CTransfItem* pKey) override;
     void RemoveAllTransforms() override;
     void RemoveTransformsOfKind(int kind) override;
     void RemoveTransformAt(int index) override;
     void TransformGeometry(BOOL bFirst, BOOL bSecond) override;
+    // One figure holding every child's outline, a group of figures when one
+    // figure cannot hold them, null when a child has clones or cannot be
+    // converted. The composite is left unchanged.
+    CDraw* ConvertToFigure() override;
     BOOL IsFigure() override;
+    int GetReshapeState() override;
     BOOL HasSeveralChildren() override;
     void CollectPictures(CObList* pList) override;
+    BOOL HasClones(BOOL bThisOnly) override;
+    // 2 when a child is or holds a clone, else 0.
+    BOOL IsClone() override;
     void InvalidateClones() override;
     void OnRemovedFromPage() override;
     void OnRestoredToPage() override;
@@ -188,6 +209,10 @@ public:
     int GetComplexType() const { return m_nComplexType; }
     void SetComplexType(int type) { m_nComplexType = type; }
     int GetWrappingChildCount() const { return m_nWrappingChildren; }
+    // Whether every frame of the frame's text chain is a child here.
+    BOOL HoldsWholeTextChain(CTextRect* pFrame);
+    CDraw* GetReshapeChild() const { return m_pReshapeChild; }
+    CDraw* GetReshapeCandidate() const { return m_pReshapeCandidate; }
     // Type 11 when the children are twelve month calendars of one year.
     void DetectYearCalendar();
     // Appends one new colour-adjustment record per child; the caller owns them.
@@ -250,6 +275,16 @@ protected:
                            RECT clip, UINT mode, INT_PTR flag);
     // A removed child must not stay the one reshaping works on.
     void ForgetReshapeChild(const CDraw* pChild);
+    // Copies and conversions (CComplexDraw_Copy.cpp).
+    CDraw* CopyChild(CDraw* pChild);
+    CDraw* ConvertToFigureGroup();
+    void FinishConversion(CDraw* pResult);
+    // Re-creates a word-art child for another character set; FALSE when it
+    // cannot (no document to replace it in, unknown style).
+    BOOL ReplaceTag(CTag* pOld, const CTagStyleRecord& record, BYTE charset);
+    // Reshaping (CComplexDraw_Reshape.cpp): code 6 across figure children.
+    void JoinFigures(CDC* pDC);
+    CPoint ChildOffset(const CDraw* pChild) const;
 
     RecordList m_records;
     int m_nChildCount = 0;

@@ -250,7 +250,12 @@ BOOL CDraw::IsBarCode() { return FALSE; }
 
 // -- Clones --
 
-BOOL CDraw::HasClones(BOOL) { return FALSE; }
+BOOL CDraw::HasClones(BOOL bThisOnly)
+{
+    if (m_nCloneCount > 0)
+        return TRUE;
+    return !bThisOnly && m_pParent && m_pParent->HasClones(TRUE);
+}
 BOOL CDraw::IsClone() { return FALSE; }
 
 void CDraw::AddClone(CClone* pClone)
@@ -311,7 +316,22 @@ CPage* CDraw::GetPage()
     return pDoc ? pDoc->m_pCurrentPage : nullptr;
 }
 
-void CDraw::AttachClonesToPage(CPage*, BOOL) {}
+// After a load the clones stand in the source's list only; each goes to
+// the front of the page, at its stored place less the page's frame shift.
+void CDraw::AttachClonesToPage(CPage* pPage, BOOL bSwap)
+{
+    if (!pPage || !HasClones(FALSE))
+        return;
+    const CPoint shift = bSwap ? CPoint(34250000, 27725000) : CPoint(27725000, 34250000);
+    for (POSITION pos = m_clones.GetHeadPosition(); pos;) {
+        CClone* pClone = m_clones.GetNext(pos);
+        pClone->SetParent(pPage);
+        const POINT at{pClone->GetStoredPosition().x - shift.x,
+                       pClone->GetStoredPosition().y - shift.y};
+        pPage->AddOffsetsHead(&at);
+        pPage->AddChildHead(at.x, at.y, pClone);
+    }
+}
 BOOL CDraw::IsPage() { return FALSE; }
 void CDraw::OnRemovedFromPage() {}
 void CDraw::OnRestoredToPage() {}

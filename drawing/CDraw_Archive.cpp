@@ -133,6 +133,9 @@ void CDraw::LoadPart(CArchive& ar)
     ReadList<CClone>(ar, m_clones);
     for (POSITION pos = m_clones.GetHeadPosition(); pos;)
         m_clones.GetNext(pos)->SetSource(this);
+    // The list read is what the object has; a stored count that disagrees
+    // must not make it claim clones it lacks.
+    m_nCloneCount = int(m_clones.GetCount());
 }
 
 // Before version 6 the part held four style values in place of the record.

@@ -1,7 +1,9 @@
 #pragma once
 // CFigure: the reshapeable figure. So far it takes the points (of a
 // polyline or a curve), style, extrusion, closed flag, factor and text wrap
-// it is built from; its parts (outline, fill, reshaping) are not built yet.
+// it is built from, holds further outline parts appended to it, and keeps
+// the reshape state and mode that groups of figures combine; its drawing,
+// fill and node editing are not built yet.
 #include "drawing/CComplexDraw.h"
 
 #include <vector>
@@ -9,12 +11,31 @@
 class CArrow;
 
 class CFigure : public CComplexDraw {
+    DECLARE_DYNAMIC(CFigure)
+
 public:
+    static constexpr int kMaxParts = 100;
+
     CFigure() = default;
 
+    CDraw* Clone() override;
     BOOL IsFigure() override;
     BOOL CanReshape() override;
     void BuildExtrusion(const CExtrusionParams* pParams) override;
+    int GetReshapeState() override;
+    void SetFigureMode(int mode) override;
+    // Clears the mode, selects the figure and lets its parent recompute.
+    void EndReshape() override;
+    int GetOutlinePartCount() override;
+    // Takes the other figure's parts moved by (dx, dy); answers itself.
+    CFigure* ApplyReshape(CFigure* pFigure, int dx, int dy) override;
+    // Itself; owner and offset are left alone.
+    void FindFigure(CFigure** ppFigure, CComplexDraw** ppOwner, POINT* pOffset) override;
+
+    // Appends the other figure's parts moved by (dx, dy). FALSE, and
+    // nothing changed, when it has no points or the parts would reach
+    // kMaxParts.
+    BOOL Append(CFigure* pOther, int dx, int dy);
 
     // Copies the points (appending the first point when a closed outline
     // does not end on it) and takes the style, the extrusion parameters,
@@ -39,9 +60,15 @@ public:
     BOOL IsClosedOutline() const { return m_bClosed; }
     double Factor() const { return m_factor; }
     int ExtrusionBuilds() const { return m_nExtrusionBuilds; }
+    // The parts after the first, in order.
+    const std::vector<std::vector<CPoint>>& MoreParts() const { return m_moreParts; }
+    int GetFigureMode() const { return m_nFigureMode; }
 
 protected:
-    std::vector<CPoint> m_points;
+    std::vector<CPoint> m_points; // the first part
+    std::vector<std::vector<CPoint>> m_moreParts;
+    int m_nReshapeState = 0;
+    int m_nFigureMode = 0;
     BOOL m_bClosed = FALSE;
     BOOL m_bFromCurve = FALSE;
     double m_factor = 1.0;

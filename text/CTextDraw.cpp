@@ -8,3 +8,4 @@ void CTextDraw::PlaceInViewExtra(int, int) {}
 int CTextDraw::GetEditMode() { return m_nEditMode; }
 void CTextDraw::SetEditMode(int mode) { m_nEditMode = mode; }
 BOOL CTextDraw::IsTextEmpty() { return !IsTextRect() && GetChildCount() < 2; }
+void CTextDraw::HideCaret() {}

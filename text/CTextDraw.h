@@ -22,6 +22,7 @@ public:
     virtual void SetEditMode(int mode);
     // Graphic text: fewer than two characters; a text frame never is.
     virtual BOOL IsTextEmpty();
+    virtual void HideCaret();
 
 protected:
     int m_nEditMode = 0;

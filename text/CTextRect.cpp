@@ -8,3 +8,46 @@ CTextRect::CTextRect(CDraw* pBlock)
     pBlock->GetRect(&rc);
     m_rect = rc;
 }
+
+void CTextRect::CopyFrameTo(CTextRect* pCopy)
+{
+    CopyTo(pCopy);
+    pCopy->CopyTransforms(m_transforms);
+}
+
+CDraw* CTextRect::Clone()
+{
+    auto* pCopy = new CTextRect;
+    CopyFrameTo(pCopy);
+    return pCopy;
+}
+
+void CTextRect::LinkChain(CTextRect* const* ppFrames, int count)
+{
+    auto story = std::make_shared<CTextStory>();
+    story->m_nFrames = count;
+    for (int i = 0; i < count; ++i) {
+        ppFrames[i]->m_story = story;
+        ppFrames[i]->m_nChainNumber = i;
+    }
+}
+
+CTextRect* CTextRect::Duplicate()
+{
+    auto* pCopy = new CTextRect;
+    CopyFrameTo(pCopy);
+    std::shared_ptr<CTextStory> copy = m_story->m_copy.lock();
+    if (!copy) {
+        copy = std::make_shared<CTextStory>();
+        copy->m_nFrames = m_story->m_nFrames;
+        m_story->m_copy = copy;
+        m_story->m_nCopied = 0;
+    }
+    pCopy->m_story = copy;
+    pCopy->m_nChainNumber = m_nChainNumber;
+    // Once every frame has its duplicate the next duplication starts a
+    // new text again.
+    if (++m_story->m_nCopied >= m_story->m_nFrames)
+        m_story->m_copy.reset();
+    return pCopy;
+}

@@ -8,8 +8,9 @@ CDeleteObjectTask::CDeleteObjectTask(CTavixDoc* pDoc, int kind) : m_nKind(kind)
     CPage* pPage = pDoc ? pDoc->m_pCurrentPage : nullptr;
     if (!pPage)
         return;
-    for (POSITION pos = pPage->Selection().GetHeadPosition(); pos;) {
-        CDraw* pObject = pPage->Selection().GetNext(pos);
+    CTmpGroup* pSelection = pPage->GetSelectionGroup();
+    for (POSITION pos = pSelection->GetFirstChildPosition(nullptr); pos;) {
+        CDraw* pObject = pSelection->GetNextChild(&pos);
         CComplexDraw* pParent = CComplexDraw::AsComplex(pObject->GetParent());
         if (!pParent)
             continue;

@@ -32,6 +32,7 @@ public:
     double m_zoom = 1.0;   // pixels per 1/100 mm
     CPoint m_scrollOrigin; // document units
     CPage* m_pCurrentPage = nullptr;
+    int m_nMouseState = 0; // the current mouse state; 67 while text is edited
     // What dragged objects snap to: 1 margins, 2 (cleared once a new
     // document sets its targets), 4 guide lines, 8 label grid, 16 fold lines.
     int m_alignTargets = 1;

@@ -235,7 +235,6 @@ TEST(Draw, InvalidateInViewRepaintsTheObjectAndItsClonesUnlessSuspended)
     Shape* s = static_cast<Shape*>(AddHead(g, new Shape(CRect(0, 0, 10000, 20000)), 0, 100000));
     auto* clone = new CClone;
     clone->SetSource(g);
-    clone->SetRect(CRect(0, 0, 1000, 1000));
     g->AddClone(clone);
     AddTail(scene.page.get(), clone, 0, 0);
 
@@ -245,11 +244,12 @@ TEST(Draw, InvalidateInViewRepaintsTheObjectAndItsClonesUnlessSuspended)
 
     scene.app.m_nViewSuspended = 0;
     s->InvalidateInView(TRUE);
-    // The clone of the parent first (margin 1, no immediate update), then
-    // the object at its place in the page: (100,100)-(110,120) pixels, plus
-    // 10 and a tenth plus one.
+    // The clone of the parent first (margin 1, no immediate update): the
+    // group's rectangle at the clone's place, (0,100)-(10,120) pixels; then
+    // the object at its place in the page: (100,100)-(110,120) pixels; each
+    // plus 10 and a tenth plus one.
     ASSERT_EQ(scene.view.m_invalidated.size(), 2u);
-    EXPECT_EQ(scene.view.m_invalidated[0], CRect(-13, -13, 14, 14));
+    EXPECT_EQ(scene.view.m_invalidated[0], CRect(-14, 85, 24, 135));
     EXPECT_FALSE(scene.view.m_updateNow[0]);
     EXPECT_EQ(scene.view.m_invalidated[1], CRect(86, 85, 124, 135));
     EXPECT_TRUE(scene.view.m_updateNow[1]);

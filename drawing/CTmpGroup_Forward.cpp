@@ -1,0 +1,448 @@
+// How the selection answers the page-object contract: with exactly one
+// member the call goes to it unchanged, so a single selected object answers
+// as itself; otherwise the composite's form runs on the selection or a fixed
+// answer is given. Reshape operations exist on composites only: a single
+// member that is not one gets the neutral answer.
+#include "drawing/CTmpGroup.h"
+
+#include "app/CTavixApp.h"
+#include "text/CTextRect.h"
+
+#include <vector>
+
+namespace {
+
+CTavixApp* App() { return GetTavixApp(); }
+
+bool BatchUpdate()
+{
+    CTavixApp* pApp = App();
+    return pApp && pApp->m_nBatchUpdate != 0;
+}
+
+int HandlesMode()
+{
+    CTavixApp* pApp = App();
+    return pApp && pApp->m_nMode == 0 ? 1 : 0;
+}
+
+} // namespace
+
+// -- Drawing and geometry --
+
+BOOL CTmpGroup::IsOrContains(const CDraw* pObject)
+{
+    if (CDraw* p = GetSingleMember())
+        return p->IsOrContains(pObject);
+    return CComplexDraw::IsOrContains(pObject);
+}
+
+void CTmpGroup::DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
+                            BOOL bXor, int handlesMode)
+{
+    if (BatchUpdate())
+        return;
+    if (CDraw* p = GetSingleMember()) {
+        const CPoint o = m_records.GetHead().current;
+        p->DrawTracker(x + o.x, y + o.y, pDC, zoom, xOrigin, yOrigin, bXor, handlesMode);
+        return;
+    }
+    CDraw::DrawTracker(x, y, pDC, zoom, xOrigin, yOrigin, bXor, handlesMode);
+}
+
+void CTmpGroup::DrawOverlay(int x, int y, CDC* pDC, double zoom, int a, int b, int c)
+{
+    if (CDraw* p = GetSingleMember()) {
+        const CPoint o = m_records.GetHead().current;
+        p->DrawOverlay(x + o.x, y + o.y, pDC, zoom, a, b, c);
+    }
+}
+
+BOOL CTmpGroup::HitTest(POINT pt, double zoom)
+{
+    if (CDraw* p = GetSingleMember())
+        return p->HitTest(pt, zoom);
+    return CDraw::HitTest(pt, zoom);
+}
+
+void CTmpGroup::GetRect(RECT* pRect)
+{
+    if (CDraw* p = GetSingleMember())
+        p->GetRect(pRect);
+    else
+        CDraw::GetRect(pRect);
+}
+
+void CTmpGroup::Select(int state, int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
+                       BOOL bDraw)
+{
+    const int h = HandlesMode();
+    if (m_nSelected == 1 && bDraw)
+        DrawTracker(x, y, pDC, zoom, xOrigin, yOrigin, TRUE, h);
+    m_nSelected = state;
+    if (state == 1 && bDraw)
+        DrawTracker(x, y, pDC, zoom, xOrigin, yOrigin, TRUE, h);
+    // Members are always marked selected, whatever state the selection takes.
+    for (POSITION pos = m_records.GetHeadPosition(); pos;) {
+        if (CDraw* p = m_records.GetNext(pos).pChild)
+            p->Select(1, 0, 0, nullptr, 1.0, 0, 0, TRUE);
+    }
+}
+
+void CTmpGroup::Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOOL bRelayout)
+{
+    std::vector<CDraw*> wrapping;
+    for (POSITION pos = m_records.GetHeadPosition(); pos;) {
+        CDraw* p = m_records.GetNext(pos).pChild;
+        if (p && p->GetWrapMode() != 0)
+            wrapping.push_back(p);
+    }
+    for (CDraw* p : wrapping)
+        p->ReflowWithoutWrap();
+    CComplexDraw::Transform(op, bAboutCentre, bRecord, bRelayout);
+    PushOffsetsToParents(TRUE);
+    CDraw* pSingle = GetSingleMember();
+    if (pSingle && pSingle->IsTextRect() && bRelayout && pSingle->IsKindOf(RUNTIME_CLASS(CTextRect))) {
+        if (CNewBlock* pBlock = static_cast<CTextRect*>(pSingle)->GetBlock())
+            pBlock->ReflowAll();
+    }
+    for (CDraw* p : wrapping) {
+        p->RecalcBounds(0, 0, 1);
+        p->ReflowWrappedTexts();
+    }
+}
+
+CDraw* CTmpGroup::Clone()
+{
+    if (CDraw* p = GetSingleMember())
+        return p->Clone();
+    return CComplexDraw::Clone();
+}
+
+CDraw* CTmpGroup::GetParent()
+{
+    if (CDraw* p = GetSingleMember())
+        return p->GetParent();
+    return m_pParent;
+}
+
+void CTmpGroup::SetParent(CDraw* pParent)
+{
+    if (CDraw* p = GetSingleMember())
+        p->SetParent(pParent);
+    else
+        CDraw::SetParent(pParent);
+}
+
+int CTmpGroup::HitTestHandle(int x, int y, double zoom, BOOL bAlternative)
+{
+    if (CDraw* p = GetSingleMember())
+        return p->HitTestHandle(x, y, zoom, bAlternative);
+    return CDraw::HitTestHandle(x, y, zoom, bAlternative);
+}
+
+// -- Style --
+
+BOOL CTmpGroup::GetSettings(CSettings* pSettings)
+{
+    if (CDraw* p = GetSingleMember())
+        p->GetSettings(pSettings);
+    else
+        CComplexDraw::GetSettings(pSettings);
+    return TRUE;
+}
+
+void CTmpGroup::ApplySettings(CSettings settings, int group, BOOL bToChildren)
+{
+    if (CDraw* p = GetSingleMember()) {
+        p->ApplySettings(std::move(settings), group, bToChildren);
+        if (!AppViewSuspended())
+            p->SetManagerMark(kManagerLook);
+        return;
+    }
+    CComplexDraw::ApplySettings(std::move(settings), group, bToChildren);
+}
+
+void CTmpGroup::SetColors(COLORREF fill, COLORREF second)
+{
+    if (CDraw* p = GetSingleMember())
+        p->SetColors(fill, second);
+    else
+        CComplexDraw::SetColors(fill, second);
+}
+
+void CTmpGroup::SetFillKind(int kind, int style)
+{
+    if (CDraw* p = GetSingleMember())
+        p->SetFillKind(kind, style);
+    else
+        CComplexDraw::SetFillKind(kind, style);
+}
+
+// -- Kind queries: the single member's answer, else nothing --
+
+int CTmpGroup::GetTextKind()
+{
+    CDraw* p = GetSingleMember();
+    return p ? p->GetTextKind() : 0;
+}
+
+BOOL CTmpGroup::IsWWBlock()
+{
+    CDraw* p = GetSingleMember();
+    return p ? p->IsWWBlock() : FALSE;
+}
+
+BOOL CTmpGroup::IsTextRect()
+{
+    CDraw* p = GetSingleMember();
+    return p ? p->IsTextRect() : FALSE;
+}
+
+BOOL CTmpGroup::IsCell()
+{
+    CDraw* p = GetSingleMember();
+    return p ? p->IsCell() : FALSE;
+}
+
+int CTmpGroup::GetTableKind()
+{
+    CDraw* p = GetSingleMember();
+    return p ? p->GetTableKind() : 0;
+}
+
+BOOL CTmpGroup::IsTreeDiagram()
+{
+    CDraw* p = GetSingleMember();
+    return p ? p->IsTreeDiagram() : FALSE;
+}
+
+BOOL CTmpGroup::IsTTChar()
+{
+    CDraw* p = GetSingleMember();
+    return p ? p->IsTTChar() : FALSE;
+}
+
+BOOL CTmpGroup::IsTTSymbol()
+{
+    CDraw* p = GetSingleMember();
+    return p ? p->IsTTSymbol() : FALSE;
+}
+
+BOOL CTmpGroup::IsFigure()
+{
+    if (CDraw* p = GetSingleMember())
+        return p->IsFigure();
+    return CComplexDraw::IsFigure();
+}
+
+BOOL CTmpGroup::HasSeveralChildren()
+{
+    CDraw* p = GetSingleMember();
+    return p ? p->HasSeveralChildren() : FALSE;
+}
+
+BOOL CTmpGroup::CanGroup()
+{
+    CDraw* pParent = GetParent();
+    for (POSITION pos = m_records.GetHeadPosition(); pos;) {
+        CDraw* p = m_records.GetNext(pos).pChild;
+        if (p && (p->IsClone() != 0 || p->CDraw::GetParent() != pParent))
+            return FALSE;
+    }
+    if (m_nChildCount < 2)
+        return FALSE;
+    return !HasClones(FALSE);
+}
+
+int CTmpGroup::GetHandleMask()
+{
+    int mask = 0;
+    for (POSITION pos = m_records.GetHeadPosition(); pos;) {
+        if (CDraw* p = m_records.GetNext(pos).pChild)
+            mask |= p->GetHandleMask();
+    }
+    return mask;
+}
+
+BOOL CTmpGroup::IsPicture()
+{
+    CDraw* p = GetSingleMember();
+    return p ? p->IsPicture() : FALSE;
+}
+
+BOOL CTmpGroup::IsClone()
+{
+    if (CDraw* p = GetSingleMember())
+        return p->IsClone();
+    return CComplexDraw::IsClone();
+}
+
+// -- Reshaping: the single member's, else the composite forms --
+
+int CTmpGroup::GetReshapeState()
+{
+    if (CDraw* p = GetSingleMember())
+        return p->GetReshapeState();
+    return CComplexDraw::GetReshapeState();
+}
+
+void CTmpGroup::SetFigureMode(int mode)
+{
+    if (GetSingleMember()) {
+        if (CComplexDraw* p = SingleComplex())
+            p->SetFigureMode(mode);
+        return;
+    }
+    CComplexDraw::SetFigureMode(mode);
+}
+
+void CTmpGroup::DragReshapePoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
+                                  int xOrigin, int yOrigin, BOOL bControl)
+{
+    if (GetSingleMember()) {
+        if (CComplexDraw* p = SingleComplex())
+            p->DragReshapePoints(delta, value, x, y, pDC, zoom, xOrigin, yOrigin, bControl);
+        return;
+    }
+    CComplexDraw::DragReshapePoints(delta, value, x, y, pDC, zoom, xOrigin, yOrigin, bControl);
+}
+
+void CTmpGroup::PressReshapePoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin,
+                                  int yOrigin, CTavixView* pView)
+{
+    if (GetSingleMember()) {
+        if (CComplexDraw* p = SingleComplex())
+            p->PressReshapePoint(node, x, y, pDC, zoom, xOrigin, yOrigin, pView);
+        return;
+    }
+    CComplexDraw::PressReshapePoint(node, x, y, pDC, zoom, xOrigin, yOrigin, pView);
+}
+
+void CTmpGroup::SelectPointsInRect(RECT rc, int x, int y, double zoom, int xOrigin, int yOrigin,
+                                   CTavixView* pView)
+{
+    if (GetSingleMember()) {
+        if (CComplexDraw* p = SingleComplex())
+            p->SelectPointsInRect(rc, x, y, zoom, xOrigin, yOrigin, pView);
+        return;
+    }
+    CComplexDraw::SelectPointsInRect(rc, x, y, zoom, xOrigin, yOrigin, pView);
+}
+
+void CTmpGroup::SelectAllPoints(int x, int y, double zoom, int xOrigin, int yOrigin,
+                                CTavixView* pView)
+{
+    if (GetSingleMember()) {
+        if (CComplexDraw* p = SingleComplex())
+            p->SelectAllPoints(x, y, zoom, xOrigin, yOrigin, pView);
+        return;
+    }
+    CComplexDraw::SelectAllPoints(x, y, zoom, xOrigin, yOrigin, pView);
+}
+
+int CTmpGroup::HitTestReshapePoint(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
+                                   int yOrigin)
+{
+    if (GetSingleMember()) {
+        CComplexDraw* p = SingleComplex();
+        return p ? p->HitTestReshapePoint(xPoint, yPoint, x, y, zoom, xOrigin, yOrigin) : -1;
+    }
+    return CComplexDraw::HitTestReshapePoint(xPoint, yPoint, x, y, zoom, xOrigin, yOrigin);
+}
+
+BOOL CTmpGroup::HitTestReshapeOutline(int xPoint, int yPoint, int x, int y, double zoom,
+                                      int xOrigin, int yOrigin, CDC* pDC)
+{
+    if (GetSingleMember()) {
+        CComplexDraw* p = SingleComplex();
+        return p ? p->HitTestReshapeOutline(xPoint, yPoint, x, y, zoom, xOrigin, yOrigin, pDC)
+                 : FALSE;
+    }
+    return CComplexDraw::HitTestReshapeOutline(xPoint, yPoint, x, y, zoom, xOrigin, yOrigin, pDC);
+}
+
+void CTmpGroup::ClearPointSelection(CDC* pDC)
+{
+    UpdateUI(FALSE);
+    if (GetSingleMember()) {
+        if (CComplexDraw* p = SingleComplex())
+            p->ClearPointSelection(pDC);
+        return;
+    }
+    CComplexDraw::ClearPointSelection(pDC);
+}
+
+void CTmpGroup::EndReshape()
+{
+    if (GetSingleMember()) {
+        if (CComplexDraw* p = SingleComplex())
+            p->EndReshape();
+    } else {
+        CComplexDraw::EndReshape();
+    }
+    RecalcBounds(0, 0, 1);
+}
+
+void CTmpGroup::ReshapeCommand(int code, CDC* pDC)
+{
+    if (GetSingleMember()) {
+        if (CComplexDraw* p = SingleComplex())
+            p->ReshapeCommand(code, pDC);
+    } else {
+        CComplexDraw::ReshapeCommand(code, pDC);
+    }
+    RecalcBounds(0, 0, 1);
+}
+
+int CTmpGroup::GetOutlinePartCount()
+{
+    if (GetSingleMember()) {
+        CComplexDraw* p = SingleComplex();
+        return p ? p->GetOutlinePartCount() : 0;
+    }
+    return CComplexDraw::GetOutlinePartCount();
+}
+
+BOOL CTmpGroup::IsTangentPointSelected()
+{
+    if (GetSingleMember()) {
+        CComplexDraw* p = SingleComplex();
+        return p ? p->IsTangentPointSelected() : FALSE;
+    }
+    return CComplexDraw::IsTangentPointSelected();
+}
+
+CFigure* CTmpGroup::ApplyReshape(CFigure* pFigure, int dx, int dy)
+{
+    if (GetSingleMember()) {
+        CComplexDraw* p = SingleComplex();
+        return p ? p->ApplyReshape(pFigure, dx, dy) : nullptr;
+    }
+    return CComplexDraw::ApplyReshape(pFigure, dx, dy);
+}
+
+// -- The member list --
+
+void CTmpGroup::AddChildHead(int x, int y, CDraw* pChild)
+{
+    POSITION pos = m_records.GetHeadPosition();
+    if (!pos || m_records.GetAt(pos).pChild) {
+        const POINT pt{x, y};
+        AddOffsetsHead(&pt);
+        pos = m_records.GetHeadPosition();
+    }
+    ChildRecord& r = m_records.GetAt(pos);
+    r.pChild = pChild;
+    r.hasCurrent = r.hasUntransformed = true;
+    ++m_nChildCount;
+    RecalcBounds(x, y, 1);
+}
+
+void CTmpGroup::SetGroupTransform(CTransformator transform)
+{
+    if (CComplexDraw* p = SingleComplex())
+        p->SetGroupTransform(std::move(transform));
+    else if (!GetSingleMember())
+        CComplexDraw::SetGroupTransform(std::move(transform));
+}
