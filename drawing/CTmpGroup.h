@@ -139,4 +139,7 @@ private:
     void PrepareTextMember(CDraw* pMember);
     // The single member as a composite, for the composite-only operations.
     CComplexDraw* SingleComplex();
+    // The single member's answer to a query, else the fixed one.
+    template <class R>
+    R AskSingle(R (CDraw::*query)(), R otherwise);
 };

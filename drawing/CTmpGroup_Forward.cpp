@@ -181,53 +181,28 @@ void CTmpGroup::SetFillKind(int kind, int style)
 
 // -- Kind queries: the single member's answer, else nothing --
 
-int CTmpGroup::GetTextKind()
+template <class R>
+R CTmpGroup::AskSingle(R (CDraw::*query)(), R otherwise)
 {
     CDraw* p = GetSingleMember();
-    return p ? p->GetTextKind() : 0;
+    return p ? (p->*query)() : otherwise;
 }
 
-BOOL CTmpGroup::IsWWBlock()
-{
-    CDraw* p = GetSingleMember();
-    return p ? p->IsWWBlock() : FALSE;
-}
+int CTmpGroup::GetTextKind() { return AskSingle(&CDraw::GetTextKind, 0); }
 
-BOOL CTmpGroup::IsTextRect()
-{
-    CDraw* p = GetSingleMember();
-    return p ? p->IsTextRect() : FALSE;
-}
+BOOL CTmpGroup::IsWWBlock() { return AskSingle(&CDraw::IsWWBlock, FALSE); }
 
-BOOL CTmpGroup::IsCell()
-{
-    CDraw* p = GetSingleMember();
-    return p ? p->IsCell() : FALSE;
-}
+BOOL CTmpGroup::IsTextRect() { return AskSingle(&CDraw::IsTextRect, FALSE); }
 
-int CTmpGroup::GetTableKind()
-{
-    CDraw* p = GetSingleMember();
-    return p ? p->GetTableKind() : 0;
-}
+BOOL CTmpGroup::IsCell() { return AskSingle(&CDraw::IsCell, FALSE); }
 
-BOOL CTmpGroup::IsTreeDiagram()
-{
-    CDraw* p = GetSingleMember();
-    return p ? p->IsTreeDiagram() : FALSE;
-}
+int CTmpGroup::GetTableKind() { return AskSingle(&CDraw::GetTableKind, 0); }
 
-BOOL CTmpGroup::IsTTChar()
-{
-    CDraw* p = GetSingleMember();
-    return p ? p->IsTTChar() : FALSE;
-}
+BOOL CTmpGroup::IsTreeDiagram() { return AskSingle(&CDraw::IsTreeDiagram, FALSE); }
 
-BOOL CTmpGroup::IsTTSymbol()
-{
-    CDraw* p = GetSingleMember();
-    return p ? p->IsTTSymbol() : FALSE;
-}
+BOOL CTmpGroup::IsTTChar() { return AskSingle(&CDraw::IsTTChar, FALSE); }
+
+BOOL CTmpGroup::IsTTSymbol() { return AskSingle(&CDraw::IsTTSymbol, FALSE); }
 
 BOOL CTmpGroup::IsFigure()
 {
@@ -236,11 +211,7 @@ BOOL CTmpGroup::IsFigure()
     return CComplexDraw::IsFigure();
 }
 
-BOOL CTmpGroup::HasSeveralChildren()
-{
-    CDraw* p = GetSingleMember();
-    return p ? p->HasSeveralChildren() : FALSE;
-}
+BOOL CTmpGroup::HasSeveralChildren() { return AskSingle(&CDraw::HasSeveralChildren, FALSE); }
 
 BOOL CTmpGroup::CanGroup()
 {
@@ -265,11 +236,7 @@ int CTmpGroup::GetHandleMask()
     return mask;
 }
 
-BOOL CTmpGroup::IsPicture()
-{
-    CDraw* p = GetSingleMember();
-    return p ? p->IsPicture() : FALSE;
-}
+BOOL CTmpGroup::IsPicture() { return AskSingle(&CDraw::IsPicture, FALSE); }
 
 BOOL CTmpGroup::IsClone()
 {
