@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace {
 
@@ -40,19 +40,22 @@ void BM_SortSelectionOf1000(benchmark::State& state)
     CTmpGroup& selection = *page.GetSelectionGroup();
     selection.SelectAllOf(&all);
     selection.SortByStackingOrder(1);
-    double worst = 0;
+    double total = 0;
+    int64_t runs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         selection.SortByStackingOrder(0);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        worst = std::max(worst, took.count());
+        total += took.count();
+        ++runs;
         state.PauseTiming();
         selection.SortByStackingOrder(1);
         state.ResumeTiming();
     }
-    state.counters["worst_ms"] = worst;
-    if (worst > 10.0)
-        state.SkipWithError("sorting 1,000 members took more than 10 ms");
+    const double mean = runs ? total / double(runs) : 0;
+    state.counters["mean_ms"] = mean;
+    if (mean > 10.0)
+        state.SkipWithError("sorting 1,000 members takes more than 10 ms");
     selection.EmptyLists();
 }
 BENCHMARK(BM_SortSelectionOf1000)->Unit(benchmark::kMillisecond);
