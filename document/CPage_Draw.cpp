@@ -119,8 +119,8 @@ BOOL CPage::PrintSelection(CDC* pDC, double zoom, int xScroll, int yScroll, RECT
                            CPrintInfo* pInfo)
 {
     m_bPrinting = 1;
-    CComplexDraw* pGroup = GetSelectionGroup();
-    if (pDC && pGroup && pGroup->GetChildCount() > 0) {
+    CTmpGroup* pGroup = GetSelectionGroup();
+    if (pDC && pGroup->GetChildCount() > 0) {
         CRect selection;
         pGroup->GetRect(&selection);
         selection.OffsetRect(m_ptSelectionOffset.x, m_ptSelectionOffset.y);

@@ -93,8 +93,8 @@ void MetafileUnitsFor(const CRect& r, int& unitsPerInch, int& width, int& height
 
 BOOL CPage::ExportSelectionMetafile(const CString& path)
 {
-    CComplexDraw* pGroup = GetSelectionGroup();
-    if (!pGroup || pGroup->GetChildCount() == 0)
+    CTmpGroup* pGroup = GetSelectionGroup();
+    if (pGroup->GetChildCount() == 0)
         return TRUE;
     CWaitCursor wait;
     CRect r;
@@ -108,6 +108,7 @@ BOOL CPage::ExportSelectionMetafile(const CString& path)
     dc.SetMapMode(MM_ANISOTROPIC);
     dc.SetWindowExt(width, height);
     dc.SetWindowOrg(0, 0);
+    pGroup->SortByStackingOrder(1);
     pGroup->Draw(m_ptSelectionOffset.x, m_ptSelectionOffset.y, &dc, zoom,
                  m_ptSelectionOffset.x + r.left, m_ptSelectionOffset.y + r.top,
                  RECT{-kFar, -kFar, kFar, kFar}, 1, 0, 0);

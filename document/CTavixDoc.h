@@ -56,6 +56,16 @@ public:
     int GetPrintedPageCount() const;
     // The object named text, exactly, else by prefix; null when none is.
     CDraw* FindObjectByText(const CString& text) const;
+
+    // --- Selection on the current page, for the view ---------------------
+    // A click passed to the page's SelectAt: 0 nothing hit, 1 another
+    // object, 2 the one selected before. The previous and the new selection
+    // are told (UpdateUI) so that the frame's bars follow.
+    int SelectObjectAt(int x, int y, double zoom, int xOrigin, int yOrigin, int mode,
+                       BOOL bTextByRect);
+    // Makes the object the page's single selection: 2 when it already was,
+    // else 1.
+    int SelectObject(CDraw* pObject);
     // Puts pNew in pOld's place in its parent (offset and stacking place),
     // with clones of pNew where pOld had clones and pOld's internal name;
     // pOld is deleted. No undo.

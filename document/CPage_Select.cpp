@@ -1,0 +1,421 @@
+// The page's selection: filling the selection group by program, by a click
+// with its modifier keys and by label; the object under a point; the four
+// stacking commands.
+#include "document/CPage.h"
+
+#include "app/CTavixApp.h"
+#include "app/DocUnits.h"
+#include "platform/gdi/CDC.h"
+#include "tables/CTableau.h"
+#include "view/CTavixView.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Click modes: the keys held with the left button.
+enum : int {
+    kClickCtrl = 1,  // add to the selection
+    kClickAlt = 2,   // the next object below the selected one
+    kClickShift = 4, // extend: cell ranges, enclosed objects
+};
+
+// The selection's feedback as a click draws it (the member's tracker, or
+// the group's around several), inverted: drawing it again erases it.
+void DrawMembersFeedback(CTmpGroup& group, CPoint at, CDC* pDC, double zoom, int xOrigin,
+                         int yOrigin, int editMode)
+{
+    if (pDC)
+        group.DrawTracker(at.x, at.y, pDC, zoom, xOrigin, yOrigin, TRUE, editMode == 0);
+}
+
+// The child's offset in its composite; false when it is not a direct child
+// (GetDirectChildOffset's (-1, -1) is a valid offset too).
+bool FindDirectChild(CComplexDraw* pParent, CDraw* pChild, CPoint& offset)
+{
+    POSITION pos = pParent->GetFirstChildPosition(nullptr);
+    while (pos) {
+        const POINT o = *pParent->GetOffsetPtrAt(&pos);
+        if (pParent->GetNextChild(&pos) == pChild) {
+            offset = o;
+            return true;
+        }
+    }
+    return false;
+}
+
+CPoint Sub(POINT a, POINT b) { return CPoint(a.x - b.x, a.y - b.y); }
+
+void Join(CTmpGroup& group, CDraw* pObject, CPoint relative)
+{
+    const POINT pt = relative;
+    group.AddOffsetsHead(&pt);
+    group.AddChildHead(pt.x, pt.y, pObject);
+}
+
+} // namespace
+
+bool CPage::FindSelectable(CDraw* pObject, CPoint& position)
+{
+    if (FindDirectChild(this, pObject, position))
+        return true;
+    CComplexDraw* pParent = CComplexDraw::AsComplex(pObject->GetParent());
+    CPoint parentPos, childPos;
+    if (!pParent || !FindDirectChild(this, pParent, parentPos) ||
+        !FindDirectChild(pParent, pObject, childPos))
+        return false;
+    position = parentPos + childPos;
+    return true;
+}
+
+void CPage::AddToSelection(CDraw* pObject, int mode)
+{
+    CTmpGroup& group = m_selectionGroup;
+    if (!pObject || (pObject->GetLockLevel() != kLockFree && mode != 2))
+        return;
+    if (mode != 0 && group.IsOrContains(pObject))
+        return;
+    CPoint position;
+    if (!FindSelectable(pObject, position))
+        return;
+    if (group.GetChildCount() > 0)
+        Deselect(0, 0, TRUE);
+    pObject->Select(1, 0, 0, nullptr, 1.0, 0, 0, TRUE);
+    m_ptLastMember = position;
+    if (mode == 0)
+        group.EmptyLists();
+    if (group.GetChildCount() == 0)
+        m_ptSelectionOffset = position;
+    Join(group, pObject, Sub(position, m_ptSelectionOffset));
+    group.Select(1, 0, 0, nullptr, 1.0, 0, 0, FALSE);
+}
+
+CDraw* CPage::SelectAt(int x, int y, double zoom, int xOrigin, int yOrigin, int mode,
+                       BOOL bTextByRect)
+{
+    CTavixView* pView = GetView();
+    const std::unique_ptr<CDC> dc = pView ? pView->CreateClientDC() : nullptr;
+    const CTavixApp* pApp = GetTavixApp();
+    ClickState s{dc.get(), zoom, xOrigin, yOrigin, pApp ? pApp->m_nMode : 0, mode,
+                 m_ptSelectionOffset, m_ptLastMember, CPoint()};
+    DeviceToDocPoint(s.point, x, y, zoom);
+    s.point = CPoint(s.point.x + xOrigin, s.point.y + yOrigin);
+    CTmpGroup& group = m_selectionGroup;
+    if (group.GetChildCount() > 0)
+        DrawMembersFeedback(group, s.origin, s.pDC, zoom, xOrigin, yOrigin, s.editMode);
+    m_ptSelectionOffset = CPoint(0, 0);
+    if (s.mode == kClickAlt && group.GetChildCount() == 0)
+        s.mode = 0;
+
+    CDraw* pResult = nullptr;
+    POSITION pos = m_records.GetHeadPosition();
+    while (pos) {
+        ChildRecord& r = m_records.GetNext(pos);
+        CDraw* pObject = r.pChild;
+        if (!pObject || pObject->GetLockLevel() != kLockFree)
+            continue;
+        if (s.mode & kClickAlt) {
+            // Everything down to the selected object is passed over.
+            if (pObject->IsSelected() && s.mode == kClickAlt) {
+                pObject->SetSelected(0);
+                s.mode = 0;
+            }
+            continue;
+        }
+        m_ptLastMember = r.current;
+        if (pResult && s.mode != 0) {
+            if (s.mode == kClickShift) {
+                AddEnclosedSiblings();
+                // Several objects are selected now: the answer is the group.
+                if (group.GetChildCount() > 1)
+                    pResult = &group;
+            }
+            break;
+        }
+        int code = 0;
+        CDraw* pHit = nullptr;
+        POINT hitPos = r.current;
+        const CPoint d = Sub(s.point, r.current);
+        if (pResult) {
+            pObject->SetSelected(0);
+        } else if (bTextByRect && pObject->GetTextKind() != 0) {
+            CRect rc;
+            pObject->GetRect(&rc);
+            code = rc.PtInRect(d) ? 1 : 0;
+            pHit = pObject;
+            pObject->SetSelected(code);
+        } else {
+            code = pObject->HitTestSelect(d.x, d.y, &pHit, &hitPos, TRUE, &m_ptLastMember, s.pDC,
+                                          zoom, xOrigin, yOrigin);
+        }
+        if (code != 0 && !pHit)
+            pHit = pObject;
+        if (code == 0) {
+            pObject->Deselect(r.current.x, r.current.y, TRUE);
+            m_nSelected = 1;
+            continue;
+        }
+        pResult = TakeClick(s, pObject, r.current, code, pHit, hitPos);
+    }
+    if (!pResult) {
+        m_ptLastMember = s.lastMember;
+        m_ptSelectionOffset = s.origin;
+        group.EmptyLists();
+        return nullptr;
+    }
+    // Drawn once the selection is complete (Shift may add to it after the
+    // hit), so that the next click erases exactly this figure.
+    DrawMembersFeedback(group, m_ptSelectionOffset, s.pDC, zoom, xOrigin, yOrigin, s.editMode);
+    return pResult;
+}
+
+// What a hit does to the selection (codes 1 to 3 of HitTestSelect).
+CDraw* CPage::TakeClick(ClickState& s, CDraw* pObject, CPoint at, int code, CDraw* pHit,
+                        CPoint hitPos)
+{
+    CTmpGroup& group = m_selectionGroup;
+    if (code == 1 && group.GetChildCount() > 0)
+        Deselect(s.origin.x, s.origin.y, FALSE);
+    if (code == 3) {
+        m_ptLastMember = at;
+        if (s.mode == 0)
+            group.EmptyLists();
+    } else if (!(s.mode & (kClickCtrl | kClickShift))) {
+        group.EmptyLists();
+    }
+    m_ptSelectionOffset = group.GetChildCount() == 0 ? hitPos : s.origin;
+    if (!group.IsOrContains(pHit)) {
+        if (code != 3 && pHit->IsCell() && (s.mode & kClickShift) && group.GetChildCount() > 0 &&
+            pObject->IsKindOf(RUNTIME_CLASS(CTableau)))
+            SelectCells(static_cast<CTableau*>(pObject), at, pHit);
+        else
+            Join(group, pHit, Sub(hitPos, m_ptSelectionOffset));
+    }
+    group.Select(1, 0, 0, s.pDC, s.zoom, s.xOrigin, s.yOrigin, FALSE);
+    if (code == 3)
+        return &group;
+    return group.GetChildCount() == 1 ? pHit : &group;
+}
+
+// Shift on a second cell: the rectangle of cells from the first selected
+// one to the clicked one becomes the selection.
+void CPage::SelectCells(CTableau* pTable, CPoint tablePos, CDraw* pCell)
+{
+    CTmpGroup& group = m_selectionGroup;
+    POSITION first = group.GetFirstChildPosition(nullptr);
+    CDraw* pFirst = group.GetNextChild(&first);
+    pTable->Deselect(tablePos.x, tablePos.y, TRUE);
+    group.EmptyLists();
+    pTable->SelectCellRange(pFirst, pCell);
+    POSITION pos = pTable->GetFirstChildPosition(nullptr);
+    while (pos) {
+        const POINT offset = *pTable->GetOffsetPtrAt(&pos);
+        CDraw* p = pTable->GetNextChild(&pos);
+        if (p->IsSelected())
+            Join(group, p, Sub(tablePos + CPoint(offset), m_ptSelectionOffset));
+    }
+}
+
+// Shift: the unselected siblings of the first member that lie strictly
+// inside the selection join it.
+void CPage::AddEnclosedSiblings()
+{
+    CTmpGroup& group = m_selectionGroup;
+    if (group.GetChildCount() == 0)
+        return;
+    CRect r;
+    group.GetRect(&r);
+    r.OffsetRect(m_ptSelectionOffset.x, m_ptSelectionOffset.y);
+    POSITION first = group.GetFirstChildPosition(nullptr);
+    CComplexDraw* pParent = CComplexDraw::AsComplex(group.GetNextChild(&first)->GetParent());
+    if (!pParent)
+        return;
+    POINT parentPos{0, 0};
+    if (pParent != this)
+        GetChildOffset(&parentPos, pParent);
+    std::vector<std::pair<CDraw*, CPoint>> inside;
+    POSITION pos = pParent->GetFirstChildPosition(nullptr);
+    while (pos) {
+        const POINT offset = *pParent->GetOffsetPtrAt(&pos);
+        CDraw* pChild = pParent->GetNextChild(&pos);
+        if (pChild->IsSelected() || group.Contains(pChild))
+            continue;
+        CRect rc;
+        pChild->GetRect(&rc);
+        rc.OffsetRect(parentPos.x + offset.x, parentPos.y + offset.y);
+        if (rc.left > r.left && rc.right < r.right && rc.top > r.top && rc.bottom < r.bottom)
+            inside.emplace_back(pChild, CPoint(parentPos.x + offset.x, parentPos.y + offset.y));
+    }
+    for (const auto& [pChild, at] : inside)
+        Join(group, pChild, Sub(at, m_ptSelectionOffset));
+    group.Select(1, 0, 0, nullptr, 1.0, 0, 0, FALSE);
+}
+
+CDraw* CPage::HitTestObjects(int x, int y)
+{
+    POSITION pos = m_records.GetHeadPosition();
+    while (pos) {
+        const ChildRecord& r = m_records.GetNext(pos);
+        if (!r.pChild || r.pChild->GetLockLevel() >= kLockHidden)
+            continue;
+        if (CDraw* pHit = r.pChild->HitTestAt(x, y, r.current.x, r.current.y, 0))
+            return pHit;
+    }
+    return nullptr;
+}
+
+void CPage::SelectLabelObjects(int index, int columns, int xStep, int yStep)
+{
+    m_selectionGroup.EmptyLists();
+    if (columns < 1)
+        columns = 1;
+    CRect box(CPoint(m_grid.m_origin), m_grid.m_size);
+    box.OffsetRect((index % columns) * xStep, (index / columns) * yStep);
+    std::vector<CDraw*> found;
+    POSITION pos = m_records.GetHeadPosition();
+    while (pos) {
+        const ChildRecord& r = m_records.GetNext(pos);
+        if (!r.pChild)
+            continue;
+        CRect rc;
+        r.pChild->GetRect(&rc);
+        rc.OffsetRect(r.current.x - m_ptPosition.x, r.current.y - m_ptPosition.y);
+        CRect common;
+        if (common.IntersectRect(rc, box))
+            found.push_back(r.pChild);
+    }
+    for (CDraw* p : found)
+        AddToSelection(p, 2);
+}
+
+void CPage::RecalcSelectionContainers()
+{
+    POSITION pos = m_selectionGroup.GetFirstChildPosition(nullptr);
+    while (pos) {
+        CDraw* pMember = m_selectionGroup.GetNextChild(&pos);
+        POSITION top = m_records.GetHeadPosition();
+        while (top) {
+            const ChildRecord& r = m_records.GetNext(top);
+            if (r.pChild && r.pChild->IsOrContains(pMember)) {
+                r.pChild->RecalcBounds(r.current.x, r.current.y, TRUE);
+                break;
+            }
+        }
+    }
+}
+
+// --- Stacking order ---------------------------------------------------------
+
+std::vector<CDraw*> CPage::MembersFrontFirst()
+{
+    std::vector<CDraw*> members;
+    if (m_selectionGroup.GetChildCount() == 0)
+        return members;
+    m_selectionGroup.SortByStackingOrder(0);
+    POSITION pos = m_selectionGroup.GetFirstChildPosition(nullptr);
+    while (pos)
+        members.push_back(m_selectionGroup.GetNextChild(&pos));
+    return members;
+}
+
+void CPage::BringToFront()
+{
+    const std::vector<CDraw*> members = MembersFrontFirst();
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        CDraw* pMember = *it;
+        CComplexDraw* pParent = CComplexDraw::AsComplex(pMember->GetParent());
+        if (!pParent)
+            continue;
+        CPoint q = m_ptSelectionOffset;
+        if (!FindDirectChild(pParent, pMember, q))
+            continue;
+        if (pParent->GetTextKind() == 0) {
+            pParent->RemoveChild(pMember, 0);
+            const POINT pt = q;
+            pParent->AddOffsetsHead(&pt);
+        } else {
+            MoveReferenceOffsetsBack(pParent, pMember, q);
+        }
+        pParent->AddChildHead(q.x, q.y, pMember);
+    }
+}
+
+// Under a text parent each stacking place keeps its reference offset: the
+// children in front of the member move one place back and take the
+// offset of that place; the member takes the front-most place's.
+void CPage::MoveReferenceOffsetsBack(CComplexDraw* pParent, CDraw* pMember, CPoint q)
+{
+    std::vector<CDraw*> children; // back to front
+    std::vector<POINT*> references;
+    POSITION pos = pParent->GetLastChildPosition(nullptr);
+    while (pos)
+        children.push_back(pParent->GetPrevChild(&pos));
+    POSITION ref = pParent->GetLastUntransformedOffsetPosition(nullptr);
+    while (ref && references.size() < children.size())
+        references.push_back(pParent->GetPrevUntransformedOffsetPtr(&ref));
+    const POINT front = references.empty() ? POINT(q) : *references.back();
+    bool passed = false;
+    POINT previous{};
+    for (size_t i = 0; i < children.size() && i < references.size(); ++i) {
+        const POINT own = *references[i];
+        if (passed) {
+            *references[i] = previous;
+            children[i]->MarkTransformed();
+        }
+        if (children[i] == pMember)
+            passed = true;
+        previous = own;
+    }
+    pParent->RemoveChild(pMember, 0);
+    const POINT drawing = q;
+    pParent->AddUntransformedOffsetHead(&front);
+    pParent->AddOffsetHead(&drawing);
+}
+
+void CPage::SendToBack()
+{
+    for (CDraw* pMember : MembersFrontFirst()) {
+        CComplexDraw* pParent = CComplexDraw::AsComplex(pMember->GetParent());
+        CPoint q;
+        if (!pParent || !FindDirectChild(pParent, pMember, q))
+            continue;
+        pParent->RemoveChild(pMember, 0);
+        const POINT pt = q;
+        pParent->AddOffsetsTail(&pt);
+        pParent->AddChildTail(q.x, q.y, pMember);
+    }
+}
+
+void CPage::BringForward()
+{
+    for (CDraw* pMember : MembersFrontFirst()) {
+        CComplexDraw* pParent = CComplexDraw::AsComplex(pMember->GetParent());
+        if (!pParent)
+            continue;
+        CDraw* pFront = pParent->GetChildBefore(pMember);
+        if (!pFront)
+            continue; // already the front-most
+        pParent->InsertChildAfter(pMember, pParent->GetChildBefore(pFront));
+    }
+}
+
+void CPage::SendBackward()
+{
+    std::vector<CDraw*> members = MembersFrontFirst();
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        CDraw* pMember = *it;
+        CComplexDraw* pParent = CComplexDraw::AsComplex(pMember->GetParent());
+        if (!pParent)
+            continue;
+        CDraw* pBehind = nullptr;
+        POSITION pos = pParent->GetFirstChildPosition(nullptr);
+        while (pos)
+            if (pParent->GetNextChild(&pos) == pMember) {
+                pBehind = pos ? pParent->GetChildAt(&pos) : nullptr;
+                break;
+            }
+        if (pBehind)
+            pParent->InsertChildAfter(pMember, pBehind);
+    }
+}
