@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -53,10 +55,20 @@ void BM_PageDraw(benchmark::State& state)
     const int y0 = state.range(0) == 1920 ? scroll.y : scroll.y + 12000000;
     const int height = state.range(0) == 1920 ? int(1080 * 1000 / kZoom) : side;
     const RECT clip{x0 - pixel, y0 - pixel, x0 + side + pixel, y0 + height + pixel};
+    double total = 0;
+    int64_t runs = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         page->Draw(&dc, kZoom, scroll.x, scroll.y, clip, nullptr, 1);
         dc.GetImage(); // everything painted reaches the image
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
     }
+    const double mean = runs ? total / double(runs) : 0;
+    const double budget = state.range(0) == 1920 ? 16.0 : 1.6;
+    state.counters["mean_ms"] = mean;
+    if (mean > budget)
+        state.SkipWithError("the page takes longer than its budget to draw");
 }
 BENCHMARK(BM_PageDraw)->Arg(1920)->Arg(100)->Unit(benchmark::kMillisecond);
 
