@@ -257,6 +257,38 @@ TEST(PageSelectTest, StackingCommandsKeepTheMembersOrder)
 
 namespace {
 
+// A group that logs the bounds recomputations it is asked for.
+class LoggingGroup : public CComplexDraw {
+public:
+    void RecalcBounds(int dx, int dy, int mode) override
+    {
+        calls.push_back(std::to_string(dx) + "," + std::to_string(dy) + ":" + std::to_string(mode));
+    }
+    std::vector<std::string> calls;
+};
+
+} // namespace
+
+TEST(PageSelectTest, ContainersOfSelectedChildrenRecomputeTheirBounds)
+{
+    SelectPage s;
+    auto* outer = new LoggingGroup;
+    auto* child = new Box("X");
+    const POINT at{0, 0};
+    outer->AddOffsetsHead(&at);
+    outer->AddChildHead(0, 0, child);
+    child->SetParent(outer);
+    s.Add(outer, 300000, 400000);
+    s.AddBox("free", 900000, 0);
+    s.page.AddToSelection(child, 0);
+    EXPECT_EQ(s.page.m_ptSelectionOffset, CPoint(300000, 400000));
+    outer->calls.clear();
+    s.page.RecalcSelectionContainers();
+    EXPECT_EQ(outer->calls, std::vector<std::string>{"300000,400000:1"});
+}
+
+namespace {
+
 class TextGroup : public CComplexDraw {
 public:
     int GetTextKind() override { return 1; }
