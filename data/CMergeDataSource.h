@@ -9,6 +9,9 @@ class CMergeDataSource {
 public:
     virtual ~CMergeDataSource() = default;
 
+    // Runs the source's query again with that filter.
+    virtual void Requery(const CString& filter) { m_strFilter = filter; }
+
     int m_nRecordCount = 0;
     int m_nSelectedCount = 0;
     CDWordArray m_selection; // one value per record, 1 selected

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <set>
 
+IMPLEMENT_SERIAL(CPage, CComplexDraw, VERSIONABLE_SCHEMA | 10)
+
 namespace {
 
 constexpr UINT IDS_FIT_MARGINS = 51544;

@@ -26,6 +26,7 @@ class CPrefEdZone;
 class CPaperInfo;
 class CTavixDoc;
 class CTavixView;
+struct struct_LEAD_Bitmap;
 
 // The view's state last used on a page, handed back when the view returns.
 struct PageViewState {
@@ -43,11 +44,18 @@ struct MetafileTextColor {
 };
 
 class CPage : public CComplexDraw {
+    DECLARE_SERIAL(CPage)
+
 public:
     static constexpr int kNameSize = 50; // with the terminating zero
 
     CPage();
     ~CPage() override;
+
+    // The page record of documents, templates and recovery files: objects
+    // with their offsets, format, name, label grid, paper, guides, label
+    // layout and edit zones. Reading repairs what older versions wrote.
+    void Serialize(CArchive& ar) override;
 
     void RecalcBounds(int dx, int dy, int mode) override;
     CPage* GetPage() override;
@@ -250,6 +258,33 @@ public:
     // partly in the first one, so that the design repeats on every label.
     BOOL DesignFitsFirstLabel();
 
+    // --- Rendering into pictures -------------------------------------------
+    using CComplexDraw::RenderToBitmap;
+    // Fills the unallocated bitmap with a new 32-bit picture of width x
+    // height: the page, or (bWholePage 0) its selection when there is one,
+    // scaled to the width, on transparent white: what the drawing touched is
+    // opaque. bBackground draws the paper first; bPageDrawing draws through
+    // the page's own drawing, else only the selection's objects. A nonzero
+    // resolution is stored in the picture.
+    void RenderToBitmap(struct_LEAD_Bitmap* pBitmap, int width, int height, int bWholePage,
+                        int bBackground, int bPageDrawing, int flags, int resolution);
+    // The page fitted into a square of that side, drawn three times larger
+    // and resampled down.
+    void RenderThumbnail(struct_LEAD_Bitmap* pBitmap, int side);
+    // Width over height of the selection (bPage 0 and a selection), else of
+    // the page; 0 for a selection of no height.
+    double GetAspectRatio(int bPage);
+    // The view's background erase: the paper under the rectangle, nothing
+    // while the page prints.
+    void EraseBackground(CDC* pDC, double zoom, int xScroll, int yScroll, RECT rect);
+
+    // --- Catalogue paper picture ------------------------------------------
+    // Looks for the picture of a catalogue paper (single-label folder when
+    // the sheet holds several labels, then the sheet folder) and makes it the
+    // background; 0 when it cannot be had.
+    int FindPaperPicture(const CString& picture, const CString& prefix, const CString& reference,
+                         const CString& formatted);
+
     // --- Members --------------------------------------------------------
     int m_nCurrentPart = 0;
     int m_bPrinting = 0;
@@ -296,6 +331,21 @@ public:
 
 protected:
     void RepaintSheet();
+    // The archive's reading side and the repairs after it.
+    void StorePage(CArchive& ar);
+    void LoadPage(CArchive& ar);
+    void LoadObjects(CArchive& ar);
+    void LoadFormat(CArchive& ar, int v, BYTE& flags);
+    void CheckLayout(CArchive& ar);
+    void LoadCataloguePaper(int v, BYTE flags);
+    void MoveFromFirstVersionOrigin();
+    void RepairObjects(int v);
+    void DissolveGroup(POSITION pos, CComplexDraw* pGroup);
+    // Drawing for the renderer.
+    void DrawPaperForRender(CDC* pDC, double zoom, int xScroll, int yScroll, CPoint sheet,
+                            RECT clip);
+    void DrawPageForRender(CDC* pDC, double zoom, int xScroll, int yScroll, RECT clip,
+                           UINT flags);
 
     // Refers to the selected objects without owning them; destroyed before
     // the page's children.

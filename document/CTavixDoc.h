@@ -22,6 +22,17 @@ public:
     // The document that an archive reads or writes, or null.
     static CTavixDoc* FromArchive(const CArchive& ar);
 
+    // --- Archive -----------------------------------------------------------
+    // Writes (storing) or reads the document part of a document or template
+    // file: header, preview picture, values, merge link with its record
+    // selection, recent colours and pages. A refused header shows its
+    // message and leaves m_nSaveFormat at 0; damage raises the archive's
+    // exceptions.
+    void Serialize(CArchive& ar) override;
+    // Reopens the data source of the merge link read from a file; FALSE
+    // when it cannot be opened.
+    virtual BOOL ReopenMergeSource();
+
     // --- Page list: indices 0-based, numbers 1-based ---------------------
     // Null when n is outside the list.
     CPage* GetPage(int n) const;
@@ -115,8 +126,22 @@ public:
     CMergeDataSource* m_pMergeSource = nullptr; // owned
     COLORREF m_recentColors[kRecentColors] = {};
     int m_nSmallProductKind = -1;
+    // Set by Save and Save As around their write: pages then remove their
+    // empty texts as one undoable step. Other writers change nothing.
+    BOOL m_bCleanUpOnSave = FALSE;
     int m_nObjectVersion = 0;     // format version of the object read last
     int m_nNameReplacements = 0;  // counted by the objects' name replacement
+
+private:
+    void StoreHeader(CArchive& ar, int level);
+    void StoreMergeLink(CArchive& ar);
+    void StoreRecentColors(CArchive& ar);
+    void StorePages(CArchive& ar, int level);
+    void Load(CArchive& ar);
+    void LoadMergeLink(CArchive& ar, int generation);
+    void ApplyRecordSelection(const BYTE* bits, int byteCount);
+    void LoadRecentColors(CArchive& ar);
+    void LoadPages(CArchive& ar);
 };
 
 // Sets the alignment targets of the view that shows the document's first

@@ -151,7 +151,7 @@ void CComplexDraw::LoadLists(CArchive& ar)
         for (DWORD i = 0; i < count; ++i) {
             CDraw* pChild = nullptr;
             ar >> pChild;
-            if (!pChild || pChild->GetParent() || IsTaken(pChild))
+            if (!pChild || pChild->GetParent() || pChild->IsPage() || IsTaken(pChild))
                 ThrowBadFormat(ar);
             children.push_back(pChild);
         }

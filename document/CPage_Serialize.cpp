@@ -1,0 +1,407 @@
+// The page record of the document archive: writing, reading for every
+// format version, and the repairs of pages that older versions wrote.
+#include "document/CPage.h"
+
+#include "app/CTavixApp.h"
+#include "document/CGuideLine.h"
+#include "document/CTavixDoc.h"
+#include "pictures/CBackBmp.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
+#include "platform/afx/CFile.h"
+#include "platform/afx/CodePage.h"
+#include "platform/win/CWaitCursor.h"
+#include "text/CTextRect.h"
+#include "undo/CMultiTask.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Lengths of a sheet and its label layout: 5 metres, so that the work area
+// (2.5 sheets) and the layout's sums stay document lengths.
+constexpr int kMaxPageLength = 500000000;
+// Columns and rows of a label layout.
+constexpr int kMaxLabelsPerLine = 10000;
+// The fixed origin of the first format version, portrait sheet.
+constexpr int kFirstOriginX = 34250000;
+constexpr int kFirstOriginY = 27725000;
+
+[[noreturn]] void ThrowBadFormat(CArchive& ar)
+{
+    const CString name = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
+    AfxThrowArchiveException(CArchiveException::badIndex, name);
+}
+
+int Scaled(int value, double factor) { return int(std::trunc(value * factor)); }
+
+void WritePoint(CArchive& ar, const POINT& pt) { ar << LONG(pt.x) << LONG(pt.y); }
+
+CPoint ReadPoint(CArchive& ar)
+{
+    LONG x = 0, y = 0;
+    ar >> x >> y;
+    return CPoint(x, y);
+}
+
+int ReadInt(CArchive& ar)
+{
+    LONG value = 0;
+    ar >> value;
+    return value;
+}
+
+void WriteList(CArchive& ar, const CObList& list)
+{
+    ar.WriteCount(DWORD(list.GetCount()));
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        ar.WriteObject(list.GetNext(pos));
+}
+
+// Appends the elements of a stored list, each of class T; a null or foreign
+// element is damage. The count is not trusted: the list grows as it reads.
+template <class T> void ReadList(CArchive& ar, CObList& list)
+{
+    const DWORD count = ar.ReadCount();
+    for (DWORD i = 0; i < count; ++i) {
+        T* pElement = nullptr;
+        ar >> pElement;
+        if (!pElement || list.Find(pElement))
+            ThrowBadFormat(ar);
+        list.AddTail(pElement);
+    }
+}
+
+// The system's letter test of the ANSI code page.
+bool IsAnsiLetter(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if ((u | 0x20) >= 'a' && (u | 0x20) <= 'z')
+        return true;
+    return u >= 0x80 && (CodePage::ToUpper(c) != CodePage::ToLower(c) || u == 0xAA ||
+                         u == 0xBA || u == 0xDF);
+}
+
+// Catalogue values of the page's label grid; null without one.
+const CGridItem* CatalogueGrid(int id)
+{
+    const CTavixApp* pApp = GetTavixApp();
+    return pApp && id != -1 ? pApp->m_gridItems.FindById(id) : nullptr;
+}
+
+int ToWholeMm(int value) { return int(std::trunc(value / 100000.0 + 0.5)); }
+
+} // namespace
+
+void CPage::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        StorePage(ar);
+    else
+        LoadPage(ar);
+    m_ptPosition = CPoint(Scaled(m_pageSize.cx, 0.75), Scaled(m_pageSize.cy, 0.75));
+}
+
+// -- Writing --
+
+void CPage::StorePage(CArchive& ar)
+{
+    // Only a save by the user removes the empty texts, undoably; other
+    // writers (recovery files) leave the document as it is.
+    CTavixDoc* pDoc = CTavixDoc::FromArchive(ar);
+    if (pDoc && pDoc->m_bCleanUpOnSave && GetView()) {
+        auto pTask = std::make_unique<CMultiTask>(pDoc);
+        DeleteEmptyTexts(pTask.get());
+        if (pTask->GetCount() > 0)
+            pDoc->m_taskStack.AddTask(pTask.release());
+    }
+    const int level = OldFormatLevel(ar);
+
+    ar << LONG(GetChildCount());
+    for (POSITION pos = Seek(m_records.GetTailPosition(), false, Part::Child); pos;) {
+        const ChildRecord& r = Step(&pos, false, Part::Child);
+        ar.WriteObject(r.pChild);
+        WritePoint(ar, r.current);
+        WritePoint(ar, r.untransformed);
+    }
+    ar << LONG(m_nTopMargin) << LONG(m_nBottomMargin) << LONG(m_nLeftMargin)
+       << LONG(m_nRightMargin);
+    ar << LONG(m_nPaperIndex) << BYTE(m_bPortrait);
+    WritePoint(ar, CPoint(m_pageSize.cx, m_pageSize.cy));
+    WritePoint(ar, CPoint(Scaled(m_pageSize.cx, 2.5), Scaled(m_pageSize.cy, 2.5)));
+    ar << CString(m_szName);
+    ar << LONG(m_nGridId);
+    const BYTE flags = BYTE((m_nGridId == -1 && m_grid.m_nOptionA == -1 ? 2 : 0) +
+                            (m_bShowBackground ? 1 : 0));
+    ar << flags << BYTE(m_bHasBackground);
+    ar << m_strPaperRef << BYTE(m_nPaperKind);
+    ar << m_strPaperName << m_strPaperPicture << m_strPaperRange;
+    ar << LONG(m_nCurrentPart) << LONG(m_bHalfTurn);
+    // The older formats' page has no fit flag (their pages carry a lower
+    // schema, so that this program reads them back right).
+    if (level < 2)
+        ar << LONG(m_bFit);
+    // The background picture has no record of its own yet: none is stored.
+    if (m_bHasBackground && m_strPaperRef.IsEmpty())
+        ar.WriteObject(nullptr);
+    WriteList(ar, m_horzGuides);
+    WriteList(ar, m_vertGuides);
+    m_grid.SerializeVersioned(ar, 10);
+    WriteList(ar, m_editZones);
+}
+
+// -- Reading --
+
+void CPage::LoadPage(CArchive& ar)
+{
+    ReadVersion(ar);
+    const int v = m_nFormatVersion;
+    LoadObjects(ar);
+    BYTE flags = 0;
+    LoadFormat(ar, v, flags);
+    ReadList<CGuideLine>(ar, m_horzGuides);
+    ReadList<CGuideLine>(ar, m_vertGuides);
+
+    // Old CD documents and ring labels keep the catalogue grid's layout.
+    const CTavixDoc* pDoc = CTavixDoc::FromArchive(ar);
+    if ((pDoc && pDoc->m_nSmallProductKind == 2) || m_grid.m_nOptionA < -1) {
+        CPageGrid scratch;
+        scratch.SerializeVersioned(ar, v);
+    } else {
+        m_grid.SerializeVersioned(ar, v);
+    }
+    CheckLayout(ar);
+    if (!m_strPaperRef.IsEmpty())
+        LoadCataloguePaper(v, flags);
+    ReadList<CPrefEdZone>(ar, m_editZones);
+    m_ptPosition = CPoint(Scaled(m_pageSize.cx, 0.75), Scaled(m_pageSize.cy, 0.75));
+    if (v < 1)
+        MoveFromFirstVersionOrigin();
+    RepairObjects(v);
+    DrawEditZones(nullptr, 1.0, 0, 0);
+}
+
+void CPage::LoadObjects(CArchive& ar)
+{
+    const int n = ReadInt(ar);
+    if (n < 0)
+        ThrowBadFormat(ar);
+    std::optional<CWaitCursor> wait;
+    if (CTavixDoc::FromArchive(ar))
+        wait.emplace();
+    CTavixApp* pApp = GetTavixApp();
+    struct HideProgress {
+        CTavixApp* pApp;
+        ~HideProgress()
+        {
+            if (pApp)
+                pApp->HideProgress();
+        }
+    } hide{pApp};
+
+    for (int i = 0; i < n; ++i) {
+        if (pApp)
+            pApp->SetProgressPos(int(100LL * i / n));
+        CDraw* pRead = nullptr;
+        ar >> pRead;
+        // An object that belongs somewhere already (read a second time by
+        // reference) or a page is damage.
+        if (pRead && (pRead->GetParent() || pRead->IsPage()))
+            ThrowBadFormat(ar);
+        std::unique_ptr<CDraw> pObject(pRead);
+        const CPoint offset = ReadPoint(ar);
+        const CPoint reference = ReadPoint(ar);
+        if (!pObject)
+            continue; // an entry without object adds nothing
+        pObject->RecalcBounds(0, 0, TRUE);
+        if (pObject->IsWWBlock()) {
+            pObject->SetParent(this);
+            pObject = std::make_unique<CTextRect>(pObject.get());
+        }
+        AddUntransformedOffsetHead(&reference);
+        AddOffsetHead(&offset);
+        CDraw* pAdded = pObject.release();
+        InsertObject(offset.x, offset.y, pAdded, FALSE);
+        pAdded->SetParent(this);
+    }
+}
+
+void CPage::LoadFormat(CArchive& ar, int v, BYTE& flags)
+{
+    m_nTopMargin = ReadInt(ar);
+    m_nBottomMargin = ReadInt(ar);
+    m_nLeftMargin = ReadInt(ar);
+    m_nRightMargin = ReadInt(ar);
+    m_nPaperIndex = ReadInt(ar);
+    BYTE portrait = 1;
+    ar >> portrait;
+    m_bPortrait = portrait;
+    const CPoint size = ReadPoint(ar);
+    if (size.x <= 0 || size.y <= 0 || size.x > kMaxPageLength || size.y > kMaxPageLength)
+        ThrowBadFormat(ar);
+    m_pageSize = CSize(size.x, size.y);
+    const CPoint work = ReadPoint(ar);
+    m_workSize = v < 1 ? CSize(Scaled(size.x, 2.5), Scaled(size.y, 2.5)) : CSize(work.x, work.y);
+    CString name;
+    ar >> name;
+    SetName(name);
+    // A grid that the list does not hold is no grid.
+    const int gridId = ReadInt(ar);
+    SetGridIndex(gridId != -1 && CatalogueGrid(gridId) ? gridId : -1);
+    BYTE hasBackground = 0, kind = 0;
+    ar >> flags >> hasBackground;
+    m_bShowBackground = flags & 1;
+    m_bHasBackground = hasBackground;
+    ar >> m_strPaperRef >> kind;
+    m_nPaperKind = kind;
+    if (v > 3) {
+        ar >> m_strPaperName >> m_strPaperPicture >> m_strPaperRange;
+        m_strPaperPicture.MakeLower();
+        if (m_strPaperPicture.Right(4) == ".bmp")
+            m_strPaperPicture.Replace(".bmp", ".png");
+    }
+    m_nCurrentPart = v > 4 ? ReadInt(ar) : 0;
+    m_bHalfTurn = v > 4 ? ReadInt(ar) : 0;
+    if (v > 9)
+        m_bFit = ReadInt(ar);
+    if (m_bHasBackground && m_strPaperRef.IsEmpty()) {
+        // No background class can be read yet: any stored object is one
+        // this program does not know.
+        CObject* pBackground = ar.ReadObject(nullptr);
+        if (pBackground) {
+            delete pBackground;
+            AfxThrowArchiveException(CArchiveException::badClass,
+                                     ar.GetFile() ? ar.GetFile()->GetFilePath() : CString());
+        }
+    }
+}
+
+// Label counts and the shown part are used as loop bounds and factors: a
+// layout that would give absurd ones is damage.
+void CPage::CheckLayout(CArchive& ar)
+{
+    const CPageGrid& g = m_grid;
+    for (int length : {g.m_step.x, g.m_step.y, g.m_size.cx, g.m_size.cy, g.m_origin.x,
+                       g.m_origin.y})
+        if (length < -kMaxPageLength || length > kMaxPageLength)
+            ThrowBadFormat(ar);
+    int columns = 0, rows = 0;
+    g.GetCounts(m_pageSize, columns, rows);
+    if (std::abs(columns) > kMaxLabelsPerLine || std::abs(rows) > kMaxLabelsPerLine ||
+        g.m_nColumns < 0 || g.m_nRows < 0 || g.m_nColumns > kMaxLabelsPerLine ||
+        g.m_nRows > kMaxLabelsPerLine)
+        ThrowBadFormat(ar);
+    if (m_nCurrentPart < 0 || m_nCurrentPart > std::max(1, columns * rows))
+        ThrowBadFormat(ar);
+}
+
+void CPage::LoadCataloguePaper(int v, BYTE flags)
+{
+    bool ask = true;
+    if (v <= 3) {
+        m_strPaperName = m_strPaperPicture = m_strPaperRange = m_strPaperRef;
+        int k = 0;
+        while (k < m_strPaperRange.GetLength() && IsAnsiLetter(m_strPaperRange[k]))
+            ++k;
+        m_strPaperRange = m_strPaperRange.Left(k);
+        m_strPaperName = m_strPaperRange + "-" + m_strPaperRef.Right(m_strPaperRef.GetLength() - k);
+    } else {
+        ask = !m_strPaperPicture.IsEmpty() && !m_strPaperRange.IsEmpty() &&
+              m_strPaperPicture[0] != '_';
+    }
+    if (ask) {
+        m_bHasBackground = 0;
+        delete m_pBackground;
+        m_pBackground = nullptr;
+        // A picture that cannot be had is marked, so later loads do not ask.
+        if (!FindPaperPicture(m_strPaperPicture, m_strPaperRange, m_strPaperRef, m_strPaperName))
+            m_strPaperPicture = "_" + m_strPaperPicture;
+    }
+    const CGridItem* pGrid = CatalogueGrid(m_nGridId);
+    if (m_nGridId != -1)
+        m_grid.m_nOptionA = pGrid ? pGrid->m_optionA : 0;
+    else
+        m_grid.m_nOptionA = (flags & 2) ? -1 : 0;
+    const int b = pGrid ? pGrid->m_optionB : 0;
+    if (b == 0) {
+        m_grid.m_nOptionB = 0;
+    } else if (b == CPageGrid::kInsertSheet) {
+        m_nCurrentPart = 0;
+    } else {
+        const bool same = ToWholeMm(pGrid->m_labelWidth) == ToWholeMm(m_grid.m_size.cx) &&
+                          ToWholeMm(pGrid->m_labelHeight) == ToWholeMm(m_grid.m_size.cy);
+        m_grid.m_nOptionB = same ? b : -b;
+    }
+}
+
+void CPage::MoveFromFirstVersionOrigin()
+{
+    const int horz = m_bPortrait ? kFirstOriginY : kFirstOriginX;
+    const int vert = m_bPortrait ? kFirstOriginX : kFirstOriginY;
+    for (POSITION pos = GetFirstHorzGuidePosition(); pos;)
+        GetNextHorzGuide(pos)->m_nPosition -= horz;
+    for (POSITION pos = GetFirstVertGuidePosition(); pos;)
+        GetNextVertGuide(pos)->m_nPosition -= vert;
+    for (POSITION pos = GetFirstEditZonePosition(); pos;) {
+        CPrefEdZone* pZone = GetNextEditZone(pos);
+        pZone->m_position.x -= vert;
+        pZone->m_position.y -= horz;
+    }
+}
+
+void CPage::RepairObjects(int v)
+{
+    // The walk is over a copy: removals may take clones out of the list.
+    std::vector<CDraw*> objects;
+    for (POSITION pos = Seek(m_records.GetHeadPosition(), true, Part::Child); pos;)
+        objects.push_back(Step(&pos, true, Part::Child).pChild);
+    for (CDraw* pObject : objects) {
+        POSITION pos = FindRecord(pObject);
+        if (!pos)
+            continue; // removed with its source
+        pObject->SetParent(this);
+        CRect rc;
+        pObject->GetRect(&rc);
+        if (!pObject->IsClone() && (rc.Width() == 0 || rc.Height() == 0)) {
+            RemoveChild(pObject, 1);
+            continue;
+        }
+        if (v < 1) {
+            ChildRecord& r = Record(pos);
+            r.current.x -= m_bPortrait ? kFirstOriginX : kFirstOriginY;
+            r.current.y -= m_bPortrait ? kFirstOriginY : kFirstOriginX;
+            pObject->AttachClonesToPage(this, m_bPortrait);
+        }
+        CComplexDraw* pGroup = AsComplex(pObject);
+        if (pGroup && pGroup->GetChildCount() == 1 && !pObject->IsTextRect() &&
+            !pObject->IsLine() && !pObject->IsTag())
+            DissolveGroup(pos, pGroup);
+    }
+}
+
+// Puts the only object of a group in the group's place, at the group's
+// offset plus its own, and deletes the group.
+void CPage::DissolveGroup(POSITION pos, CComplexDraw* pGroup)
+{
+    POSITION inner = pGroup->GetFirstChildPosition(nullptr);
+    CDraw* pChild = pGroup->GetNextChild(&inner);
+    POINT childOffset;
+    pGroup->GetDirectChildOffset(&childOffset, pChild);
+    pGroup->RemoveChild(pChild, 0);
+
+    ChildRecord& r = Record(pos);
+    const CPoint offset(r.current.x + childOffset.x, r.current.y + childOffset.y);
+    CountWrapping(pGroup, -1);
+    r.pChild = pChild;
+    r.current = r.untransformed = offset;
+    CountWrapping(pChild, +1);
+    ForgetReshapeChild(pGroup);
+    delete pGroup; // still the page's: its clones leave the page with it
+    pChild->SetParent(this);
+}

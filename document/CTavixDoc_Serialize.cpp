@@ -1,0 +1,279 @@
+// The document part of document and template files.
+#include "document/CTavixDoc.h"
+
+#include "app/CTavixApp.h"
+#include "data/CMergeDataSource.h"
+#include "document/CPage.h"
+#include "document/DocumentFormat.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
+#include "platform/afx/CFile.h"
+#include "platform/imaging/LeadFile.h"
+#include "platform/win/AfxMessageBox.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr UINT IDS_UNKNOWN_FORMAT = 110;
+constexpr UINT IDS_NEWER_FORMAT = 61342;
+constexpr UINT IDS_MERGE_FILE_MISSING = 51580;
+constexpr int kThumbnailSide = 256;
+// The selection count is one byte: 255 bytes describe 2040 records.
+constexpr int kMaxSelectionBytes = 255;
+// Kinds of the small products, after "PavoSmall" and one character.
+const char* const kSmallProducts[] = {"Business Card", "Label", "CD", "Christmas", "Family"};
+
+[[noreturn]] void ThrowBadFormat(CArchive& ar)
+{
+    const CString name = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
+    AfxThrowArchiveException(CArchiveException::badIndex, name);
+}
+
+bool SaveThumbnailSetting()
+{
+    const CTavixApp* pApp = GetTavixApp();
+    return !pApp || pApp->m_defaults.m_saveThumbnail == 1;
+}
+
+// Skips n bytes, raising end-of-file when fewer are left.
+void Skip(CArchive& ar, DWORD n)
+{
+    BYTE buffer[4096];
+    while (n > 0) {
+        const UINT step = UINT(std::min<DWORD>(n, sizeof buffer));
+        if (ar.Read(buffer, step) != step)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        n -= step;
+    }
+}
+
+} // namespace
+
+void CTavixDoc::Serialize(CArchive& ar)
+{
+    if (!ar.IsStoring()) {
+        Load(ar);
+        return;
+    }
+    const int level = CDraw::OldFormatLevel(ar);
+    StoreHeader(ar, level);
+    ar << DWORD(m_nTool) << DWORD(0) << DWORD(0) << DWORD(m_nPageCount);
+    StoreMergeLink(ar);
+    StoreRecentColors(ar);
+    StorePages(ar, level);
+}
+
+// -- Writing --
+
+void CTavixDoc::StoreHeader(CArchive& ar, int level)
+{
+    if (level == 3) {
+        ar << CString(kFile3xProductName) << CString(kFile3xProductVersion) << DWORD(0);
+        return;
+    }
+    ar << CString(kFileProductName) << CString(kFileProductVersion);
+    QByteArray png;
+    if (SaveThumbnailSetting() && !m_pages.IsEmpty()) {
+        struct_LEAD_Bitmap thumbnail;
+        m_pages.GetHead()->RenderThumbnail(&thumbnail, kThumbnailSide);
+        if (thumbnail.Flags.Allocated && L_SaveBitmapMemory(&png, &thumbnail, FILE_PNG) != SUCCESS)
+            png.clear();
+        L_FreeBitmap(&thumbnail);
+    }
+    ar << DWORD(png.size());
+    if (!png.isEmpty())
+        ar.Write(png.constData(), UINT(png.size()));
+}
+
+void CTavixDoc::StoreMergeLink(CArchive& ar)
+{
+    if (!m_pMergeSource) {
+        ar << BYTE(0);
+        return;
+    }
+    const CMergeDataSource& source = *m_pMergeSource;
+    ar << BYTE(1) << m_strMergePath << m_strMergeTable << m_strMergeConnect;
+    ar << DWORD(m_nMergeFields) << source.m_strFilter;
+    const int records = std::max(0, source.m_nRecordCount);
+    if (source.m_nSelectedCount >= records) {
+        ar << BYTE(0);
+        return;
+    }
+    // Records past the last byte that fits are not described: they read
+    // back as selected.
+    const int bytes = std::min((records + 7) / 8, kMaxSelectionBytes);
+    BYTE bits[kMaxSelectionBytes] = {};
+    const int described = std::min(records, bytes * 8);
+    for (int i = 0; i < described; ++i)
+        if (i < source.m_selection.GetSize() && source.m_selection.GetAt(i) != 0)
+            bits[i / 8] |= BYTE(1 << (i % 8));
+    ar << BYTE(bytes);
+    ar.Write(bits, UINT(bytes));
+}
+
+void CTavixDoc::StoreRecentColors(CArchive& ar)
+{
+    int count = 0;
+    while (count < kRecentColors && m_recentColors[count] != 0)
+        ++count;
+    ar << DWORD(count);
+    for (int i = count - 1; i >= 0; --i)
+        ar << DWORD(m_recentColors[i]);
+}
+
+void CTavixDoc::StorePages(CArchive& ar, int level)
+{
+    // The older formats' pages have no fit flag and (3.x) a shorter label
+    // layout: they go under the schema whose reader expects exactly that.
+    if (level == 2)
+        ar.SetStoreSchema(RUNTIME_CLASS(CPage), VERSIONABLE_SCHEMA | 9);
+    else if (level == 3)
+        ar.SetStoreSchema(RUNTIME_CLASS(CPage), VERSIONABLE_SCHEMA | 8);
+    ar.WriteCount(DWORD(m_pages.GetCount()));
+    for (POSITION pos = m_pages.GetHeadPosition(); pos;)
+        ar.WriteObject(m_pages.GetNext(pos));
+}
+
+// -- Reading --
+
+void CTavixDoc::Load(CArchive& ar)
+{
+    const CString identifier = ReadHeaderString(ar);
+    const CString version = ReadHeaderString(ar);
+    if (identifier.Left(9) == "PavoSmall") {
+        const CString kind = identifier.Mid(10);
+        for (int i = 0; i < int(std::size(kSmallProducts)); ++i)
+            if (kind == kSmallProducts[i])
+                m_nSmallProductKind = i;
+    }
+    const int known = ParseFileVersion(identifier, version);
+    if (known != kVersionKnown) {
+        m_nSaveFormat = 0;
+        if (known == kVersionNewer)
+            AfxMessageBox(IDS_NEWER_FORMAT, MB_OK | MB_ICONSTOP);
+        else
+            AfxMessageBox(IDS_UNKNOWN_FORMAT, MB_OK);
+        return;
+    }
+    const int generation = GetFormatGeneration();
+    DWORD previewSize = 0;
+    ar >> previewSize;
+    if (generation == 4)
+        Skip(ar, previewSize);
+    DWORD tool = 0, reserved = 0, pageCount = 0;
+    ar >> tool >> reserved >> reserved >> pageCount;
+    if (generation >= 2) {
+        LoadMergeLink(ar, generation);
+        LoadRecentColors(ar);
+    }
+    m_nTool = int(tool);
+    LoadPages(ar);
+    m_nSaveFormat = 1;
+}
+
+void CTavixDoc::LoadMergeLink(CArchive& ar, int generation)
+{
+    BYTE present = 1, byteCount = 0;
+    BYTE bits[kMaxSelectionBytes] = {};
+    CString filter;
+    if (generation >= 3)
+        ar >> present;
+    if (present == 0) {
+        ClearDataSource();
+        return;
+    }
+    DWORD fields = 0;
+    ar >> m_strMergePath >> m_strMergeTable >> m_strMergeConnect >> fields;
+    m_nMergeFields = int(fields);
+    if (generation >= 3) {
+        ar >> filter >> byteCount;
+        if (ar.Read(bits, byteCount) != byteCount)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+    }
+    if (m_strMergePath.IsEmpty())
+        return;
+    if (!FindMergeDataFile(m_strMergeConnect, m_strMergePath, m_strMergeTable)) {
+        // Templates travel without their data: they open silently.
+        CString path = GetPathName();
+        if (path.MakeUpper().Right(3) != "QVT")
+            AfxMessageBox(IDS_MERGE_FILE_MISSING, MB_OK);
+        const int keep = m_nMergeFields;
+        ClearDataSource();
+        m_nMergeFields = keep;
+        return;
+    }
+    if (!ReopenMergeSource() || !m_pMergeSource || generation < 3)
+        return;
+    if (!filter.IsEmpty())
+        m_pMergeSource->Requery(filter);
+    if (byteCount != 0)
+        ApplyRecordSelection(bits, byteCount);
+}
+
+// Bit i of the stored bytes selects record i; records past the stored bits
+// (the data file gained records, or more than the bytes can describe) are
+// selected.
+void CTavixDoc::ApplyRecordSelection(const BYTE* bits, int byteCount)
+{
+    CMergeDataSource& source = *m_pMergeSource;
+    const int records = std::max(0, source.m_nRecordCount);
+    if (source.m_selection.GetSize() < records)
+        source.m_selection.SetSize(records);
+    source.m_nSelectedCount = 0;
+    for (int i = 0; i < records; ++i) {
+        const bool selected = i >= byteCount * 8 || (bits[i / 8] >> (i % 8)) & 1;
+        source.m_selection.SetAt(i, selected ? 1 : 0);
+        source.m_nSelectedCount += selected;
+    }
+}
+
+// The writer stores the slots from the oldest to the most recent, so the
+// value read last is the most recent (slot 0). Of more than eight values
+// the last eight count.
+void CTavixDoc::LoadRecentColors(CArchive& ar)
+{
+    DWORD count = 0;
+    ar >> count;
+    COLORREF last[kRecentColors] = {};
+    for (DWORD i = 0; i < count; ++i)
+        ar >> last[i % kRecentColors];
+    const int kept = int(std::min<DWORD>(count, kRecentColors));
+    for (int slot = 0; slot < kRecentColors; ++slot)
+        m_recentColors[slot] = slot < kept ? last[(count - 1 - DWORD(slot)) % kRecentColors] : 0;
+}
+
+void CTavixDoc::LoadPages(CArchive& ar)
+{
+    CTavixApp* pApp = GetTavixApp();
+    if (pApp)
+        pApp->m_versionCache.clear();
+    std::set<CPage*> read;
+    const DWORD count = ar.ReadCount();
+    for (DWORD i = 0; i < count; ++i) {
+        CPage* pPage = nullptr;
+        ar >> pPage;
+        // A page is one of the list once: a reference to one read before
+        // would be owned twice.
+        if (!pPage || !read.insert(pPage).second || m_pages.Find(pPage))
+            ThrowBadFormat(ar);
+        m_pages.AddTail(pPage);
+        pPage->m_pDocument = this;
+    }
+    if (pApp)
+        pApp->m_versionCache.clear();
+    m_nPageCount = GetPageCount();
+    m_nCurrentPage = 1;
+    for (POSITION pos = m_pages.GetHeadPosition(); pos;) {
+        CPage* pPage = m_pages.GetNext(pos);
+        if (!m_pCurrentPage)
+            m_pCurrentPage = pPage;
+        if (CString(pPage->GetName()).Find("@MASTER") >= 0)
+            m_pMasterPage = pPage;
+    }
+}
+
+// No data source can be opened yet.
+BOOL CTavixDoc::ReopenMergeSource() { return FALSE; }

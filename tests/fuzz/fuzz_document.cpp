@@ -1,0 +1,81 @@
+// Feeds arbitrary bytes to the document reader (every page and object
+// class of the program) and to the preview reader of the open dialogs. Any
+// input must end in a complete read, a refused header or a framework
+// exception: no crash, leak or huge allocation.
+// Seeds: tests/data/document
+// Core
+#include "document/CGzipMirrorFile.h"
+#include "document/CTavixDoc.h"
+#include "document/DocumentFormat.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
+#include "platform/afx/CMemFile.h"
+#include "platform/imaging/LeadBitmap.h"
+#include "platform/win/AfxMessageBox.h"
+
+#include <QApplication>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The input as a file, for the readers that open paths.
+std::string AsFile(const std::uint8_t* data, std::size_t size)
+{
+    static const int fd = memfd_create("fuzz_document", MFD_CLOEXEC);
+    if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size))
+        return {};
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+void ReadDocument(CFile& file)
+{
+    CTavixDoc doc;
+    CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 64);
+    ar.m_pDocument = &doc;
+    doc.Serialize(ar);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QApplication app(*argc, *argv); // the preview's PNG reader, the wait cursor
+    L_SetLimits({4 * 1024 * 1024, 32 * 1024 * 1024});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    CMessageBoxScript boxes; // refused headers answer themselves
+    const std::string path = AsFile(data, size);
+    // Gzip input goes through the file that documents are read with.
+    if (size >= 2 && data[0] == 0x1F && data[1] == 0x8B) {
+        CGzipMirrorFile file;
+        if (!path.empty() && file.Open(path.c_str(), CFile::modeRead)) {
+            try {
+                ReadDocument(file);
+            } catch (CException&) {
+            }
+            file.Abort();
+        }
+    } else {
+        std::vector<BYTE> bytes(data, data + size);
+        CMemFile file(bytes.data(), UINT(bytes.size()));
+        try {
+            ReadDocument(file);
+        } catch (CException&) {
+        }
+    }
+    if (!path.empty()) {
+        struct_LEAD_Bitmap preview;
+        LoadDocumentPreview(CString(path.c_str()), &preview);
+        L_FreeBitmap(&preview);
+    }
+    return 0;
+}

@@ -1,0 +1,90 @@
+// qvsdump FILE: prints what a document or template file holds: its header
+// and format generation, the document's values and each page with its
+// objects (class, bounds, colours). A file that cannot be read gives the
+// program's French message and exit code 1.
+#include "document/CPage.h"
+#include "document/DocumentFormat.h"
+#include "tests/tools/DocumentTool.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+// The two header strings, read as the preview reader does.
+bool PrintHeader(const CString& path)
+{
+    CGzipMirrorFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+        return false;
+    try {
+        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+        const CString identifier = ReadHeaderString(ar);
+        const CString version = ReadHeaderString(ar);
+        const int known = ParseFileVersion(identifier, version);
+        std::printf("identifier: %s\nversion: %s\n", identifier.ToUtf8().c_str(),
+                    version.ToUtf8().c_str());
+        if (known == kVersionKnown)
+            std::printf("generation: %d\n", GetFormatGeneration());
+        ar.Abort();
+    } catch (CException&) {
+    }
+    file.Abort();
+    return true;
+}
+
+void PrintPage(int number, CPage& page)
+{
+    std::printf("page %d: \"%s\" %d x %d, %s, paper index %d, label grid %d\n", number,
+                CString(page.GetName()).ToUtf8().c_str(), page.m_pageSize.cx, page.m_pageSize.cy,
+                page.m_bPortrait ? "portrait" : "landscape", page.m_nPaperIndex, page.m_nGridId);
+    std::printf("  margins %d %d %d %d, paper \"%s\" picture \"%s\", %d objects\n",
+                page.m_nTopMargin, page.m_nBottomMargin, page.m_nLeftMargin, page.m_nRightMargin,
+                page.m_strPaperRef.ToUtf8().c_str(), page.m_strPaperPicture.ToUtf8().c_str(),
+                page.GetChildCount());
+    // From the back to the front, as they are drawn.
+    POSITION pos = page.GetLastChildPosition(nullptr);
+    while (pos) {
+        POINT offset;
+        CDraw* pObject = page.GetPrevChild(&pos);
+        page.GetDirectChildOffset(&offset, pObject);
+        CRect rc;
+        pObject->GetRect(&rc);
+        rc.OffsetRect(offset.x, offset.y);
+        std::printf("  %s (%d, %d)-(%d, %d) fill %06X second %06X\n",
+                    pObject->GetRuntimeClass()->m_lpszClassName, rc.left, rc.top, rc.right,
+                    rc.bottom, unsigned(pObject->GetFillColor()),
+                    unsigned(pObject->GetSecondColor()));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: qvsdump FILE\n");
+        return 2;
+    }
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const CString path = CString::FromUtf8(argv[1]);
+    PrintHeader(path);
+    std::fflush(stdout);
+    const auto pDoc = qvs_tool::ReadDocument(path);
+    if (!pDoc)
+        return 1;
+    std::printf("tool %d, pages %d, small product kind %d\n", pDoc->m_nTool,
+                pDoc->GetPageCount(), pDoc->m_nSmallProductKind);
+    std::printf("merge: \"%s\" table \"%s\" connect \"%s\", %d fields\n",
+                pDoc->m_strMergePath.ToUtf8().c_str(), pDoc->m_strMergeTable.ToUtf8().c_str(),
+                pDoc->m_strMergeConnect.ToUtf8().c_str(), pDoc->m_nMergeFields);
+    std::printf("recent colours:");
+    for (COLORREF color : pDoc->m_recentColors)
+        std::printf(" %06X", unsigned(color));
+    std::printf("\n");
+    for (int i = 0; i < pDoc->GetPageCount(); ++i)
+        PrintPage(i + 1, *pDoc->GetPage(i));
+    return 0;
+}
