@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <zlib.h>
 
 namespace {
@@ -90,23 +91,17 @@ double ZlibSeconds(const std::string& path)
 void SaveAndOpen(const CString& path, bool gzip)
 {
     CTavixDoc& doc = TheScene().doc;
-    if (gzip) {
-        CGzipMirrorFile out;
-        out.Open(path, CFile::modeCreate | CFile::modeReadWrite);
-        CArchive store(&out, CArchive::store);
-        store.m_pDocument = &doc;
-        doc.Serialize(store);
-        store.Close();
-        out.Close();
-    } else {
-        CFile out;
-        out.Open(path, CFile::modeCreate | CFile::modeWrite);
-        CArchive store(&out, CArchive::store);
-        store.m_pDocument = &doc;
-        doc.Serialize(store);
-        store.Close();
-        out.Close();
-    }
+    std::unique_ptr<CFile> pOut;
+    if (gzip)
+        pOut = std::make_unique<CGzipMirrorFile>();
+    else
+        pOut = std::make_unique<CFile>();
+    pOut->Open(path, CFile::modeCreate | (gzip ? CFile::modeReadWrite : CFile::modeWrite));
+    CArchive store(pOut.get(), CArchive::store);
+    store.m_pDocument = &doc;
+    doc.Serialize(store);
+    store.Close();
+    pOut->Close();
     CTavixDoc read;
     CGzipMirrorFile in;
     in.Open(path, CFile::modeRead);

@@ -29,6 +29,15 @@ void CPage::RenderToBitmap(struct_LEAD_Bitmap* pBitmap, int width, int height, i
     if (!pDC)
         return;
     const UINT mode = UINT(flags);
+    // The selected objects, from the back to the front.
+    const auto drawSelected = [&](double zoom, int xScroll, int yScroll) {
+        for (POSITION pos = Seek(m_records.GetTailPosition(), false, Part::Child); pos;) {
+            const ChildRecord& rec = Step(&pos, false, Part::Child);
+            if (m_selection.Find(rec.pChild))
+                rec.pChild->Draw(rec.current.x, rec.current.y, pDC, zoom, xScroll, yScroll,
+                                 kNoClip, mode, 0, 0);
+        }
+    };
     if (!bWholePage && !m_selection.IsEmpty()) {
         const CRect r = GetSelectionRect();
         // A selection of no width has no scale: it renders as nothing.
@@ -39,13 +48,7 @@ void CPage::RenderToBitmap(struct_LEAD_Bitmap* pBitmap, int width, int height, i
             if (bPageDrawing) {
                 DrawPageForRender(pDC, zoom, r.left, r.top, kNoClip, mode);
             } else {
-                // The selected objects, from the back to the front.
-                for (POSITION pos = Seek(m_records.GetTailPosition(), false, Part::Child); pos;) {
-                    const ChildRecord& rec = Step(&pos, false, Part::Child);
-                    if (m_selection.Find(rec.pChild))
-                        rec.pChild->Draw(rec.current.x, rec.current.y, pDC, zoom, r.left, r.top,
-                                         kNoClip, mode, 0, 0);
-                }
+                drawSelected(zoom, r.left, r.top);
             }
         }
     } else {
@@ -63,12 +66,7 @@ void CPage::RenderToBitmap(struct_LEAD_Bitmap* pBitmap, int width, int height, i
         if (bPageDrawing) {
             DrawPageForRender(pDC, zoom, at.x, at.y, kNoClip, mode);
         } else {
-            for (POSITION pos = Seek(m_records.GetTailPosition(), false, Part::Child); pos;) {
-                const ChildRecord& rec = Step(&pos, false, Part::Child);
-                if (m_selection.Find(rec.pChild))
-                    rec.pChild->Draw(rec.current.x, rec.current.y, pDC, zoom, at.x, at.y, kNoClip,
-                                     mode, 0, 0);
-            }
+            drawSelected(zoom, at.x, at.y);
         }
     }
     L_DeleteLeadDC(pDC);

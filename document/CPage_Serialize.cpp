@@ -64,19 +64,18 @@ void WriteList(CArchive& ar, const CObList& list)
         ar.WriteObject(list.GetNext(pos));
 }
 
-// Appends the elements of a stored list, each of class T; a null or foreign
-// element is damage. The count is not trusted: the list grows as it reads.
-template <class T> void ReadList(CArchive& ar, CObList& list)
+// Appends the elements of a stored list, each a new object of the class: a
+// reference to an object read before would be owned twice. The count is
+// not trusted: the list grows as it reads.
+void ReadList(CArchive& ar, CObList& list, const CRuntimeClass* pClass)
 {
     const DWORD count = ar.ReadCount();
-    for (DWORD i = 0; i < count; ++i) {
-        T* pElement = nullptr;
-        ar >> pElement;
-        if (!pElement || list.Find(pElement))
-            ThrowBadFormat(ar);
-        list.AddTail(pElement);
-    }
+    for (DWORD i = 0; i < count; ++i)
+        list.AddTail(ar.ReadUnsharedObject(pClass));
 }
+
+// Pages being read: a page is never stored inside another one.
+thread_local int t_pagesLoading = 0;
 
 // The system's letter test of the ANSI code page.
 bool IsAnsiLetter(char c)
@@ -160,13 +159,20 @@ void CPage::StorePage(CArchive& ar)
 
 void CPage::LoadPage(CArchive& ar)
 {
+    if (t_pagesLoading > 0)
+        AfxThrowArchiveException(CArchiveException::badClass,
+                                 ar.GetFile() ? ar.GetFile()->GetFilePath() : CString());
+    struct Loading {
+        Loading() { ++t_pagesLoading; }
+        ~Loading() { --t_pagesLoading; }
+    } loading;
     ReadVersion(ar);
     const int v = m_nFormatVersion;
     LoadObjects(ar);
     BYTE flags = 0;
     LoadFormat(ar, v, flags);
-    ReadList<CGuideLine>(ar, m_horzGuides);
-    ReadList<CGuideLine>(ar, m_vertGuides);
+    ReadList(ar, m_horzGuides, RUNTIME_CLASS(CGuideLine));
+    ReadList(ar, m_vertGuides, RUNTIME_CLASS(CGuideLine));
 
     // Old CD documents and ring labels keep the catalogue grid's layout.
     const CTavixDoc* pDoc = CTavixDoc::FromArchive(ar);
@@ -179,7 +185,7 @@ void CPage::LoadPage(CArchive& ar)
     CheckLayout(ar);
     if (!m_strPaperRef.IsEmpty())
         LoadCataloguePaper(v, flags);
-    ReadList<CPrefEdZone>(ar, m_editZones);
+    ReadList(ar, m_editZones, RUNTIME_CLASS(CPrefEdZone));
     m_ptPosition = CPoint(Scaled(m_pageSize.cx, 0.75), Scaled(m_pageSize.cy, 0.75));
     if (v < 1)
         MoveFromFirstVersionOrigin();
@@ -211,7 +217,8 @@ void CPage::LoadObjects(CArchive& ar)
         CDraw* pRead = nullptr;
         ar >> pRead;
         // An object that belongs somewhere already (read a second time by
-        // reference) or a page is damage.
+        // reference) or a page (by reference: a new one refuses to be read
+        // here) is damage; neither is this page's to delete.
         if (pRead && (pRead->GetParent() || pRead->IsPage()))
             ThrowBadFormat(ar);
         std::unique_ptr<CDraw> pObject(pRead);
@@ -271,14 +278,13 @@ void CPage::LoadFormat(CArchive& ar, int v, BYTE& flags)
     if (v > 9)
         m_bFit = ReadInt(ar);
     if (m_bHasBackground && m_strPaperRef.IsEmpty()) {
-        // No background class can be read yet: any stored object is one
-        // this program does not know.
-        CObject* pBackground = ar.ReadObject(nullptr);
-        if (pBackground) {
-            delete pBackground;
+        // No background class can be read yet: anything but the null object
+        // is one this program does not know, and is not even made.
+        WORD tag = 0;
+        ar >> tag;
+        if (tag != 0)
             AfxThrowArchiveException(CArchiveException::badClass,
                                      ar.GetFile() ? ar.GetFile()->GetFilePath() : CString());
-        }
     }
 }
 

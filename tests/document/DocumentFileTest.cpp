@@ -6,6 +6,7 @@
 #include "data/CMergeDataSource.h"
 #include "document/CGuideLine.h"
 #include "document/DocumentFormat.h"
+#include "drawing/CRectangle.h"
 #include "platform/win/AfxMessageBox.h"
 #include "tests/common/TestUtil.h"
 #include "tests/document/DocumentFixtures.h"
@@ -428,4 +429,48 @@ TEST(DocumentFile, PagesOfTheListAreReadOnce)
     CTavixDoc loaded;
     EXPECT_THROW(LoadDoc(loaded, bytes), CArchiveException);
     EXPECT_EQ(loaded.GetPageCount(), 1);
+}
+
+// A document with objects of several classes, its guides, edit zones, merge
+// link and recent colours; its file (a seed of the document fuzz target)
+// keeps its bytes, and reads back.
+TEST(DocumentFile, DocumentWithObjectsKeepsItsBytes)
+{
+    FileScene scene;
+    CMessageBoxScript boxes; // its data file is missing
+    CTavixDoc doc;
+    scene.AddPage(doc);
+    CPage* pPage = doc.GetPage(0);
+    CSettings style;
+    style.m_fillColor = RGB(200, 30, 30);
+    auto* pBox = new CRectangle;
+    BuildRectangleObject(pBox, 0, 0, 3000000, 2000000, 1.0, style, FALSE);
+    Place(*pPage, pBox, 17000000, 24000000);
+    auto* pGroup = new CComplexDraw;
+    for (int i = 0; i < 2; ++i) {
+        auto* pPart = new CRectangle;
+        BuildRectangleObject(pPart, 0, 0, 1000000, 1000000 + i * 500000, 1.0, style, FALSE);
+        pGroup->AddChildTail(i * 1500000, 0, pPart);
+        pPart->SetParent(pGroup);
+    }
+    Place(*pPage, pGroup, 20000000, 30000000);
+    pPage->AddGuideLine(new CGuideLine(0, 25000000));
+    auto* pZone = new CPrefEdZone;
+    pZone->Set(16000000, 23000000, 5000000, 4000000);
+    pPage->AddEditZone(pZone);
+    doc.m_strMergePath = "/donnees/";
+    doc.m_strMergeTable = "clients#csv";
+    doc.m_strMergeConnect = "Text;";
+    doc.m_pMergeSource = Source(12, {3});
+    doc.AddRecentColor(RGB(200, 30, 30));
+    const Bytes bytes = StoreDoc(doc);
+    EXPECT_EQ(ReadDataFile("objects.qvs"), bytes);
+
+    CTavixDoc loaded;
+    EXPECT_EQ(LoadDoc(loaded, bytes), 0u);
+    ASSERT_EQ(loaded.GetPageCount(), 1);
+    EXPECT_EQ(loaded.GetPage(0)->GetChildCount(), 2);
+    EXPECT_EQ(loaded.m_recentColors[0], COLORREF(RGB(200, 30, 30)));
+    EXPECT_FALSE(loaded.HasMergeLink()); // its data file is not here
+    EXPECT_EQ(boxes.Count(), 1);
 }
