@@ -341,11 +341,6 @@ protected:
     void MoveFromFirstVersionOrigin();
     void RepairObjects(int v);
     void DissolveGroup(POSITION pos, CComplexDraw* pGroup);
-    // Drawing for the renderer.
-    void DrawPaperForRender(CDC* pDC, double zoom, int xScroll, int yScroll, CPoint sheet,
-                            RECT clip);
-    void DrawPageForRender(CDC* pDC, double zoom, int xScroll, int yScroll, RECT clip,
-                           UINT flags);
 
     // Refers to the selected objects without owning them; destroyed before
     // the page's children.

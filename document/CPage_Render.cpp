@@ -4,6 +4,7 @@
 
 #include "app/DocUnits.h"
 #include "document/CTavixDoc.h"
+#include "drawing/CTmpGroup.h"
 #include "platform/gdi/CDC.h"
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/imaging/LeadDisplay.h"
@@ -29,27 +30,21 @@ void CPage::RenderToBitmap(struct_LEAD_Bitmap* pBitmap, int width, int height, i
     if (!pDC)
         return;
     const UINT mode = UINT(flags);
-    // The selected objects, from the back to the front.
-    const auto drawSelected = [&](double zoom, int xScroll, int yScroll) {
-        for (POSITION pos = Seek(m_records.GetTailPosition(), false, Part::Child); pos;) {
-            const ChildRecord& rec = Step(&pos, false, Part::Child);
-            if (m_selection.Find(rec.pChild))
-                rec.pChild->Draw(rec.current.x, rec.current.y, pDC, zoom, xScroll, yScroll,
-                                 kNoClip, mode, 0, 0);
-        }
-    };
-    if (!bWholePage && !m_selection.IsEmpty()) {
-        const CRect r = GetSelectionRect();
+    CTmpGroup* pGroup = GetSelectionGroup();
+    const CPoint& sel = m_ptSelectionOffset;
+    if (!bWholePage && pGroup->GetChildCount() > 0) {
+        CRect r;
+        pGroup->GetRect(&r);
         // A selection of no width has no scale: it renders as nothing.
         if (r.Width() > 0) {
             const double zoom = (width - 1) * 1000.0 / r.Width();
+            const CPoint at(sel.x + r.left, sel.y + r.top);
             if (bBackground)
-                DrawPaperForRender(pDC, zoom, r.left, r.top, m_ptPosition, kNoClip);
-            if (bPageDrawing) {
-                DrawPageForRender(pDC, zoom, r.left, r.top, kNoClip, mode);
-            } else {
-                drawSelected(zoom, r.left, r.top);
-            }
+                DrawPaper(pDC, zoom, at.x, at.y, m_ptPosition.x, m_ptPosition.y, kNoClip, 0);
+            if (bPageDrawing)
+                Draw(pDC, zoom, at.x, at.y, kNoClip, nullptr, mode);
+            else
+                pGroup->Draw(sel.x, sel.y, pDC, zoom, at.x, at.y, kNoClip, mode, 0, 0);
         }
     } else {
         const double zoom = width * 1000.0 / GetPageSize().cx + 0.000001;
@@ -58,16 +53,16 @@ void CPage::RenderToBitmap(struct_LEAD_Bitmap* pBitmap, int width, int height, i
         GetPartOrigin(partOrigin);
         const CPoint at(m_ptPosition.x + partOffset.x, m_ptPosition.y + partOffset.y);
         if (bBackground) {
-            DrawPaperForRender(pDC, zoom, partOrigin.x, partOrigin.y, m_ptPosition, kNoClip);
+            DrawPaper(pDC, zoom, partOrigin.x, partOrigin.y, m_ptPosition.x, m_ptPosition.y,
+                      kNoClip, 0);
             CPage* pMaster = m_pDocument ? m_pDocument->m_pMasterPage : nullptr;
             if (pMaster && pMaster != this)
-                pMaster->DrawPageForRender(pDC, zoom, at.x, at.y, kNoClip, mode);
+                pMaster->Draw(pDC, zoom, at.x, at.y, kNoClip, nullptr, mode);
         }
-        if (bPageDrawing) {
-            DrawPageForRender(pDC, zoom, at.x, at.y, kNoClip, mode);
-        } else {
-            drawSelected(zoom, at.x, at.y);
-        }
+        if (bPageDrawing)
+            Draw(pDC, zoom, at.x, at.y, kNoClip, nullptr, mode);
+        else
+            pGroup->Draw(sel.x, sel.y, pDC, zoom, at.x, at.y, kNoClip, mode, 0, 0);
     }
     L_DeleteLeadDC(pDC);
     struct_LEAD_Bitmap alpha;
@@ -101,8 +96,9 @@ void CPage::RenderThumbnail(struct_LEAD_Bitmap* pBitmap, int side)
 
 double CPage::GetAspectRatio(int bPage)
 {
-    if (!bPage && !m_selection.IsEmpty()) {
-        const CRect r = GetSelectionRect();
+    if (!bPage && GetSelectionGroup()->GetChildCount() > 0) {
+        CRect r;
+        GetSelectionGroup()->GetRect(&r);
         return r.Height() != 0 ? double(r.Width()) / r.Height() : 0.0;
     }
     const CSize size = GetPageSize();
@@ -114,27 +110,5 @@ void CPage::EraseBackground(CDC* pDC, double zoom, int xScroll, int yScroll, REC
     if (m_bPrinting || !pDC)
         return;
     pDC->SelectClipRgn(nullptr);
-    DrawPaperForRender(pDC, zoom, xScroll, yScroll, m_ptPosition, rect);
-}
-
-// The paper under the page: the sheet in white, cut to the clip.
-void CPage::DrawPaperForRender(CDC* pDC, double zoom, int xScroll, int yScroll, CPoint sheet,
-                               RECT clip)
-{
-    const CSize size = GetPageSize();
-    CRect paper(sheet.x, sheet.y, sheet.x + size.cx, sheet.y + size.cy);
-    paper.IntersectRect(paper, CRect(clip));
-    if (paper.IsRectEmpty())
-        return;
-    CRect device;
-    DocToDeviceRect(device, paper.left - xScroll, paper.top - yScroll, paper.right - xScroll,
-                    paper.bottom - yScroll, zoom);
-    pDC->FillSolidRect(&device, RGB(255, 255, 255));
-}
-
-// The page's objects, from the back to the front.
-void CPage::DrawPageForRender(CDC* pDC, double zoom, int xScroll, int yScroll, RECT clip,
-                              UINT flags)
-{
-    CComplexDraw::Draw(0, 0, pDC, zoom, xScroll, yScroll, clip, flags, 0, 0);
+    DrawPaper(pDC, zoom, xScroll, yScroll, m_ptPosition.x, m_ptPosition.y, rect, 1);
 }
