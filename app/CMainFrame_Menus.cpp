@@ -13,6 +13,7 @@ constexpr UINT ID_EDIT_COPY = 57634, ID_EDIT_CUT = 57635, ID_EDIT_PASTE = 57637,
 constexpr UINT ID_EDIT_REDO = 57644, ID_EDIT_SELECT_ALL = 57642;
 constexpr UINT ID_VIEW_MODE_BAR = 32812, ID_VIEW_MERGE_BAR = 32783, ID_VIEW_SELECTION_BAR = 33296;
 constexpr UINT ID_REPOSITION_BARS = 32787;
+constexpr UINT ID_INSERT_OBJECT_FILE = 33265, ID_INSERT_DOCUMENT_FILE = 32804;
 
 MENUDEF FileNewItems(std::vector<MENUDEF> rest)
 {
@@ -92,6 +93,10 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
             {ID_EDIT_SELECT_ALL, "&Tout sélectionner\tCtrl+A"},
         }},
         ViewMenu({{}, {ID_FULL_SCREEN, "Plein é&cran"}}),
+        {0, "&Insertion", {
+            {ID_INSERT_OBJECT_FILE, "Objet &Pavonel...\tMAJ+F8"},
+            {ID_INSERT_DOCUMENT_FILE, "&Fichier QVS..."},
+        }},
         {0, "Fe&nêtre", {
             {ID_WINDOW_CASCADE, "&Cascade"},
             {ID_WINDOW_TILE_HORZ, "&Mosaïque"},
@@ -112,6 +117,7 @@ std::vector<ACCELDEF> CMainFrame::MainFrameAccelerators()
         {"Ctrl+Shift+F4", ID_CLOSE_ALL},
         {"Ctrl+S", ID_FILE_SAVE},
         {"F12", ID_FILE_SAVE_AS},
+        {"Shift+F8", ID_INSERT_OBJECT_FILE},
         {"Ctrl+P", ID_FILE_PRINT},
     };
 }

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
 class CCmdUI;
 class CMainFrame;
@@ -76,6 +77,27 @@ public:
     virtual void ApplyPaperToPage(CTavixDoc* pDoc, int nPage, const PaperDefinition& paper);
     virtual void ApplyGridToPage(CTavixDoc* pDoc, int nPage, const std::array<int, 10>& grid);
 
+    // --- Timed auto-save and crash recovery (CTavixApp_AutoSave.cpp) ---------
+    // Every key and mouse message adds the time since the previous one; once
+    // "Delay" minutes have passed (with "AutoBack" on) each modified document
+    // is written to its recovery file.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The documents' views, in order of creation (views add and remove
+    // themselves).
+    void AddView(CTavixView* pView);
+    void RemoveView(CTavixView* pView);
+    const std::vector<CTavixView*>& GetViews() const { return m_views; }
+    // Writes each modified document shown in a view to its recovery file,
+    // once per document.
+    void AutoSaveDocuments();
+    // Reopens, as modified documents, the recovery files of programs that
+    // no longer run; a file that cannot be read stays and is named in a
+    // message. Answers the number of documents reopened.
+    int RestoreRecoveryFiles();
+    // Deletes this program's own recovery files (not another running
+    // program's, nor a crashed one's).
+    void DeleteOwnRecoveryFiles();
+
     // --- Utility commands -----------------------------------------------------
     // Closes every document whose save question agrees; a cancelled one
     // stays open and the others are still asked.
@@ -111,6 +133,7 @@ public:
     int m_nProgressShown = 0;
     int m_nAdmin = 1;          // 0 when the installed content folder is not writable
     int m_nHtmlMail = 0;       // the machine-wide "bHtml"
+    int m_nNewDocumentPages = 0; // pages of the next new document; 0: "NbPages"
     int m_nCatalogueLanguage = 2;
     // Last-used folders of the file commands, the first CD drive's root.
     CString m_strDocFolder, m_strDocExt, m_strImgFolder, m_strQvxFolder, m_strFirstCdDrive;
@@ -134,6 +157,12 @@ public:
     CTavixView* m_pActiveView = nullptr;
 
 protected:
+    // Message times of the auto-save, in milliseconds.
+    bool m_bClockStarted = false;
+    DWORD m_nLastMsgTime = 0, m_nPrevMsgTime = 0;
+    DWORD m_nAccumulatedTime = 0;
+    std::vector<CTavixView*> m_views;
+
     void LoadCursors();
     void ReadFolders();
     afx_msg void OnFileOpenCommand() { OnFileOpen(0); }

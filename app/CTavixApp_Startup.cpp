@@ -4,6 +4,7 @@
 
 #include "app/CDlgWizard.h"
 #include "app/CMainFrame.h"
+#include "app/RecoveryFiles.h"
 #include "document/CTavixDoc.h"
 #include "platform/afx/StringTable.h"
 #include "platform/win/AfxMessageBox.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr UINT IDR_MAINFRAME = 100, IDR_DOCUMENT = 101;
 constexpr UINT IDS_CANNOT_OPEN = 51566;
+constexpr UINT IDS_RECOVERED = 51526;
 
 // Catalogue language codes by the version block's language index.
 int CatalogueLanguage(int languageIndex)
@@ -127,7 +129,10 @@ BOOL CTavixApp::InitInstance()
 
     const CommandLine line = CommandLine::Parse(m_lpCmdLine);
     m_content.m_advancedMode = line.advancedMode ? 1 : 0;
-    if (line.kind == CommandLine::Empty) {
+    // A crashed run's documents come back instead of the command line.
+    if (line.kind == CommandLine::Empty && RestoreRecoveryFiles() > 0) {
+        AfxMessageBox(IDS_RECOVERED, MB_OK | MB_ICONINFORMATION);
+    } else if (line.kind == CommandLine::Empty) {
         if (!RunWizard()) {
             OnAppExit();
             return FALSE;
@@ -151,6 +156,9 @@ int CTavixApp::ExitInstance()
     delete m_pMainFrame;
     m_pMainFrame = nullptr;
     m_pMainWnd = nullptr;
+    // Last, once every document is closed: a crashed run's files stay.
+    DeleteOwnRecoveryFiles();
+    ReleaseRecoveryInstance();
     return result;
 }
 

@@ -72,3 +72,9 @@ void CGzipMirrorFile::DiscardMirror()
     m_save.reset(); // deletes the temporary file
     m_strMirrorName.Empty();
 }
+
+void CGzipMirrorFile::SetBackupPath(LPCTSTR lpszBackup)
+{
+    if (m_save && lpszBackup && *lpszBackup)
+        m_save->SetBackup(CodePage::ToUtf8(lpszBackup));
+}

@@ -23,6 +23,10 @@ public:
     void Close() override;
     void Abort() override;
 
+    // For an open save: Close keeps the target's old content under this name
+    // first (SafeSave::SetBackup).
+    void SetBackupPath(LPCTSTR lpszBackup);
+
 protected:
     CString m_strMirrorName; // the temporary file; empty when the target is open
 

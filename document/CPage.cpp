@@ -124,6 +124,12 @@ CTavixView* CPage::GetView()
 {
     if (!m_pDocument)
         return nullptr;
+    if (const CTavixApp* app = GetTavixApp()) {
+        for (CTavixView* pView : app->GetViews())
+            if (pView->GetDocument() == m_pDocument)
+                return pView;
+        return nullptr;
+    }
     POSITION pos = m_pDocument->GetFirstViewPosition();
     while (pos) {
         CView* pView = m_pDocument->GetNextView(pos);

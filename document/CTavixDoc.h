@@ -6,7 +6,10 @@
 #include "platform/afx/CList.h"
 
 class CArchive;
+class CCmdUI;
 class CDraw;
+class CFile;
+class CFileException;
 class CMergeDataSource;
 class CPage;
 
@@ -107,6 +110,47 @@ public:
     void UpdateTitleModifiedMark(BOOL bModified, BOOL bUseSetter);
     void DeleteContents() override;
 
+    // --- File commands (CTavixDoc_File.cpp) ---------------------------------
+    // Reads go through CGzipMirrorFile (gzip or plain); a save writes gzip
+    // when "CompressFile" is 1, else a plain archive through CMirrorFile.
+    // Both replace the target only once the new file is complete.
+    CFile* GetFile(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) override;
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // With "BackupFile" 1 a ".qvs" keeps its old content in ".bak".
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    void OnCloseDocument() override;
+    BOOL SaveModified() override;
+    BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
+    // Save As when the file is gone, was never saved or is read-only.
+    BOOL DoFileSave() override;
+    // Save As: TRUE when the document was saved.
+    BOOL SaveAs();
+    // The recovery file: the application-data folder, "qvs", the title
+    // without its mark cut at the first of " #%;/" and then at its last
+    // ".", a tag unique to this document in this running program, "." and
+    // the extension.
+    CString GetRecoveryFileName(LPCTSTR lpszExt);
+    // Writes the document, in the current format, to its recovery file
+    // without changing it (path, title, modified flag, undo history);
+    // failures are reported. FALSE when it failed.
+    BOOL SaveRecoveryFile(LPCTSTR lpszPathName);
+
+    // --- Saved objects and import (CTavixDoc_Object.cpp) ----------------
+    // The object of a saved-object file, owned by the caller; null when the
+    // file cannot be read (reported) or holds no object of this format.
+    CDraw* LoadObjectFile(LPCTSTR lpszPathName);
+    // Writes pObject to a saved-object file; failures are reported.
+    BOOL SaveObjectFile(LPCTSTR lpszPathName, CDraw* pObject);
+    // Appends the pages of a loaded document (they stay in pOther's list
+    // too) and takes its merge link when this document has none, or in
+    // place of this one's with bReplaceLink.
+    void ImportDocument(CTavixDoc* pOther, BOOL bReplaceLink = FALSE);
+    afx_msg void OnSaveObject();
+    afx_msg void OnUpdateSaveObject(CCmdUI* pCmdUI);
+    afx_msg void OnInsertObject();
+    afx_msg void OnInsertDocument();
+
     int m_nTool = 0;
     CPage* m_pCurrentPage = nullptr;  // one of m_pages
     CPage* m_pMasterPage = nullptr;   // one of m_pages, or null
@@ -132,6 +176,12 @@ public:
     int m_nObjectVersion = 0;     // format version of the object read last
     int m_nNameReplacements = 0;  // counted by the objects' name replacement
 
+protected:
+    afx_msg void OnFileSave();
+    afx_msg void OnFileSaveAs() { SaveAs(); }
+
+    DECLARE_MESSAGE_MAP()
+
 private:
     void StoreHeader(CArchive& ar, int level);
     void StoreMergeLink(CArchive& ar);
@@ -142,6 +192,8 @@ private:
     void ApplyRecordSelection(const BYTE* bits, int byteCount);
     void LoadRecentColors(CArchive& ar);
     void LoadPages(CArchive& ar);
+    CString m_strBackupPath; // the backup the save in progress keeps
+    int m_nRecoveryId = 0;   // this document's number in recovery names
 };
 
 // Sets the alignment targets of the view that shows the document's first

@@ -3,9 +3,38 @@
 #include "app/CTavixApp.h"
 #include "app/DocUnits.h"
 #include "document/CPage.h"
+#include "drawing/CDraw.h"
 #include "platform/gdi/CDC.h"
 
 IMPLEMENT_DYNAMIC(CTavixView, CView)
+
+CTavixView::CTavixView()
+{
+    if (CTavixApp* app = GetTavixApp())
+        app->AddView(this);
+}
+
+CTavixView::~CTavixView()
+{
+    delete m_pPlacingObject;
+    if (CTavixApp* app = GetTavixApp())
+        app->RemoveView(this);
+}
+
+CDraw* CTavixView::GetSingleSelection() const
+{
+    if (!m_pCurrentPage || m_pCurrentPage->Selection().GetCount() != 1)
+        return nullptr;
+    return m_pCurrentPage->Selection().GetHead();
+}
+
+void CTavixView::StartPlacingObject(CDraw* pObject)
+{
+    // Following the mouse and dropping the object come with the tools.
+    if (pObject != m_pPlacingObject)
+        delete m_pPlacingObject;
+    m_pPlacingObject = pObject;
+}
 
 void CTavixView::InvalidateDocRect(RECT rc, BOOL bUpdateNow, int margin)
 {

@@ -9,13 +9,22 @@
 #include <vector>
 
 class CDC;
+class CDraw;
 class CPage;
 
 class CTavixView : public CView {
     DECLARE_DYNAMIC(CTavixView)
 
 public:
-    CTavixView() = default;
+    // A view is listed in the application's views for its whole life.
+    CTavixView();
+    ~CTavixView() override;
+
+    // The one selected object of the current page; null for none or several.
+    CDraw* GetSingleSelection() const;
+    // Lets the user place an object (owned by the view from now on).
+    virtual void StartPlacingObject(CDraw* pObject);
+    CDraw* GetPlacingObject() const { return m_pPlacingObject; }
 
     CPage* GetCurrentPage() const { return m_pCurrentPage; }
 
@@ -44,6 +53,8 @@ public:
     BOOL m_bBuildPointsInDevice = FALSE;
 
 protected:
+    CDraw* m_pPlacingObject = nullptr; // owned until it is placed
+
     // Invalidates a device area of the view's window.
     virtual void InvalidateDeviceRect(const CRect& rc, BOOL bUpdateNow);
 };

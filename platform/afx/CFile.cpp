@@ -231,7 +231,9 @@ BOOL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus)
     rStatus.m_attribute = normal;
     if (S_ISDIR(st.st_mode))
         rStatus.m_attribute |= directory;
-    if (!(st.st_mode & S_IWUSR)) // the owner's write bit, whoever asks
+    // Read-only: the owner's write bit is clear (even for root, who may write
+    // anything), or this user may not write the file.
+    if (!(st.st_mode & S_IWUSR) || (!S_ISDIR(st.st_mode) && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0))
         rStatus.m_attribute |= readOnly;
     const CString name = lpszFileName;
     if (name.Mid(name.ReverseFind('/') + 1).Left(1) == ".")

@@ -28,14 +28,18 @@ std::string RandomTag()
     return tag;
 }
 
+std::string TempNameBeside(const std::string& target)
+{
+    const std::string name = target.substr(target.rfind('/') + 1);
+    return FolderOf(target) + "/." + name + "." + RandomTag() + ".tmp";
+}
+
 // Opens a new, uniquely named file beside the target. O_EXCL makes the name
 // ours alone; mode 0666 lets the umask decide the bits of a new document.
 int OpenUniqueTemp(const std::string& target, std::string& temp)
 {
-    const std::string folder = FolderOf(target);
-    const std::string name = target.substr(target.rfind('/') + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = folder + "/." + name + "." + RandomTag() + ".tmp";
+        std::string candidate = TempNameBeside(target);
         const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             temp = std::move(candidate);
@@ -46,6 +50,39 @@ int OpenUniqueTemp(const std::string& target, std::string& temp)
     }
     errno = EEXIST;
     return -1;
+}
+
+// Copies source into the open descriptor out and syncs it.
+bool CopyInto(const std::string& source, int out)
+{
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < got;) {
+            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            ok = put > 0;
+            done += put > 0 ? put : 0;
+        }
+        if (!ok)
+            break;
+    }
+    const int saved = errno;
+    ::close(in);
+    ok = ok && ::fsync(out) == 0;
+    errno = ok ? 0 : saved;
+    return ok;
 }
 
 bool SyncAndClose(int fd)
@@ -109,7 +146,7 @@ bool SafeSave::Commit()
     }
     const bool synced = SyncAndClose(m_syncFd);
     m_syncFd = -1;
-    if (!synced || ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+    if (!synced || !MakeBackup() || ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
         const int saved = errno;
         Discard();
         errno = saved;
@@ -129,4 +166,49 @@ void SafeSave::Discard()
         ::unlink(m_temp.c_str());
         m_temp.clear();
     }
+}
+
+bool SafeSave::MakeBackup() const
+{
+    struct stat old {};
+    if (m_backup.empty() || ::stat(m_target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_size == 0)
+        return true;
+    // A second name for the old file, then renamed over the backup: the old
+    // backup stays whole until the new one is complete.
+    std::string temp;
+    for (int attempt = 0; attempt < 100 && temp.empty(); ++attempt) {
+        std::string candidate = TempNameBeside(m_backup);
+        if (::link(m_target.c_str(), candidate.c_str()) == 0) {
+            temp = std::move(candidate);
+        } else if (errno != EEXIST) {
+            // No hard links here (another volume, a file system without them).
+            const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                if (errno == EEXIST)
+                    continue;
+                return false;
+            }
+            (void)!::fchmod(fd, old.st_mode & 0777);
+            const bool copied = CopyInto(m_target, fd);
+            const int saved = errno;
+            ::close(fd);
+            if (!copied) {
+                ::unlink(candidate.c_str());
+                errno = saved;
+                return false;
+            }
+            temp = std::move(candidate);
+        }
+    }
+    if (temp.empty()) {
+        errno = EEXIST;
+        return false;
+    }
+    if (::rename(temp.c_str(), m_backup.c_str()) != 0) {
+        const int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+        return false;
+    }
+    return true;
 }

@@ -29,6 +29,13 @@ public:
     // Deletes the temporary file, if any; the target is left as it was.
     void Discard();
 
+    // Commit first keeps the target's present content, when it is a non-empty
+    // file, under this (native) name: made from the old file without removing
+    // it (a hard link, else a synced copy) and renamed into place after the
+    // new file is synced and before it replaces the target. A backup that
+    // cannot be made fails the commit and the target stays as it was.
+    void SetBackup(std::string backup) { m_backup = std::move(backup); }
+
     const std::string& TargetPath() const { return m_target; }
     const std::string& TempPath() const { return m_temp; }
 
@@ -36,4 +43,7 @@ private:
     std::string m_target; // symbolic links resolved, so the link itself stays
     std::string m_temp;   // empty when no temporary file exists
     int m_syncFd = -1;    // our own descriptor of it, whatever its permission bits
+    std::string m_backup; // empty: no backup
+
+    bool MakeBackup() const;
 };

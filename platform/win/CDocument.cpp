@@ -3,6 +3,7 @@
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
+#include "platform/afx/CMirrorFile.h"
 #include "platform/afx/StringTable.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/AfxMessageBox.h"
@@ -11,6 +12,7 @@
 #include "platform/win/CFileDialog.h"
 #include "platform/win/CFrameWnd.h"
 #include "platform/win/CView.h"
+#include "platform/win/CWaitCursor.h"
 #include "platform/win/CWinApp.h"
 
 #include <vector>
@@ -86,17 +88,60 @@ BOOL CDocument::OnNewDocument()
     return TRUE;
 }
 
+CFile* CDocument::GetFile(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    CFile* pFile = (nOpenFlags & CFile::modeCreate) ? new CMirrorFile : new CFile;
+    if (!pFile->Open(lpszFileName, nOpenFlags, pError)) {
+        delete pFile;
+        return nullptr;
+    }
+    return pFile;
+}
+
+void CDocument::ReleaseFile(CFile* pFile, BOOL bAbort)
+{
+    if (!pFile)
+        return;
+    if (bAbort) {
+        pFile->Abort();
+        delete pFile;
+        return;
+    }
+    try {
+        pFile->Close();
+    } catch (...) {
+        delete pFile; // Close has already dropped what it could not finish
+        throw;
+    }
+    delete pFile;
+}
+
 BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 {
+    CFileException error;
+    CFile* pFile = GetFile(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &error);
+    if (!pFile) {
+        try {
+            throw error;
+        } catch (...) {
+            AfxReportCurrentException(AFX_IDP_FAILED_TO_OPEN_DOC);
+        }
+        return FALSE;
+    }
+    DeleteContents();
+    SetModifiedFlag(TRUE); // dirty while it is being read
+    bool released = false;
     try {
-        CFile file(lpszPathName, CFile::modeRead | CFile::shareDenyWrite);
-        DeleteContents();
-        CArchive ar(&file, CArchive::load);
+        CWaitCursor wait;
+        CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete);
         ar.m_pDocument = this;
         Serialize(ar);
         ar.Close();
-        file.Close();
+        released = true;
+        ReleaseFile(pFile, FALSE);
     } catch (...) {
+        if (!released)
+            ReleaseFile(pFile, TRUE);
         DeleteContents();
         AfxReportCurrentException(AFX_IDP_FAILED_TO_OPEN_DOC);
         return FALSE;
@@ -107,18 +152,33 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 {
+    if (!SaveToFile(lpszPathName))
+        return FALSE;
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::SaveToFile(LPCTSTR lpszPathName)
+{
+    CFileException error;
+    CFile* pFile = GetFile(lpszPathName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error);
+    bool released = false;
     try {
-        CFile file(lpszPathName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
-        CArchive ar(&file, CArchive::store);
+        if (!pFile)
+            throw error;
+        CWaitCursor wait;
+        CArchive ar(pFile, CArchive::store | CArchive::bNoFlushOnDelete);
         ar.m_pDocument = this;
         Serialize(ar);
         ar.Close();
-        file.Close();
+        released = true;
+        ReleaseFile(pFile, FALSE);
     } catch (...) {
+        if (pFile && !released)
+            ReleaseFile(pFile, TRUE);
         AfxReportCurrentException(AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
-    SetModifiedFlag(FALSE);
     return TRUE;
 }
 

@@ -9,6 +9,8 @@
 #include "platform/win/CCmdTarget.h"
 
 class CDocTemplate;
+class CFile;
+class CFileException;
 class CFrameWnd;
 class CView;
 
@@ -41,9 +43,19 @@ public:
     // Empties the document's data before it is reused or closed.
     virtual void DeleteContents() {}
 
+    // The file that opening (modeRead) and saving (modeCreate |
+    // modeReadWrite) go through, open; null with pError filled when it
+    // cannot be opened. The framework's save file is a CMirrorFile, so a
+    // failed save leaves the old file as it was.
+    virtual CFile* GetFile(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError);
+    // Closes (Close, whose errors pass on) or abandons the file, then
+    // deletes it.
+    virtual void ReleaseFile(CFile* pFile, BOOL bAbort);
+
     // The framework's file operations. Opening and saving read and write
-    // the document's Serialize through an archive; failures are reported
-    // and answer FALSE.
+    // the document's Serialize through an archive over GetFile's file; a
+    // failure is reported (the exception's own text, else 61697 or 61698)
+    // and answers FALSE.
     virtual BOOL OnNewDocument();
     virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);
     virtual BOOL OnSaveDocument(LPCTSTR lpszPathName);
@@ -62,6 +74,10 @@ public:
     BOOL m_bAutoDelete = TRUE; // OnCloseDocument deletes the object
 
 protected:
+    // Writes the document to the file through GetFile and Serialize, the
+    // modified flag untouched; a failure is reported and answers FALSE.
+    BOOL SaveToFile(LPCTSTR lpszPathName);
+
     afx_msg void OnFileClose();
     afx_msg void OnFileSave() { DoFileSave(); }
     afx_msg void OnFileSaveAs() { DoSave(nullptr); }

@@ -13,6 +13,7 @@
 #include "platform/win/CMDIFrameWnd.h"
 #include "platform/win/CMenu.h"
 #include "platform/win/CView.h"
+#include "platform/win/MessageClock.h"
 
 #include <QAction>
 #include <QCursor>
@@ -234,6 +235,12 @@ void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName)
         m_recentFiles.resize(m_nMaxMRU);
 }
 
+void CWinApp::RemoveFromRecentFileList(int nIndex)
+{
+    if (nIndex >= 0 && size_t(nIndex) < m_recentFiles.size())
+        m_recentFiles.erase(m_recentFiles.begin() + nIndex);
+}
+
 void CWinApp::OnOpenRecentFile(UINT nID)
 {
     const size_t index = nID - ID_FILE_MRU_FILE1;
@@ -311,6 +318,7 @@ public:
         }
         const QPoint cursor = QCursor::pos();
         msg.pt = POINT{cursor.x(), cursor.y()};
+        msg.time = GetMessageTime();
         return app->PreTranslateMessage(&msg);
     }
 

@@ -77,6 +77,8 @@ public:
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     void SaveStdProfileSettings();
     virtual void AddToRecentFileList(LPCTSTR lpszPathName);
+    // Removes entry nIndex (0 the most recent); nothing past the end.
+    void RemoveFromRecentFileList(int nIndex);
     const std::vector<CString>& GetRecentFileList() const { return m_recentFiles; }
     // Puts the list in a drop-down in place of its recent-file items (ids
     // ID_FILE_MRU_FILE1 on; the first stands alone, greyed, while the list

@@ -133,3 +133,50 @@ TEST(SafeSave, FailuresReportErrno)
         EXPECT_EQ(ReadAll(dir.file("ro.qvs")), "keep");
     }
 }
+
+TEST(SafeSave, BackupIsTheOldFileMadeBeforeTheRenameAndOnlyFromContent)
+{
+    pavo_test::ScratchDir dir;
+    struct Case {
+        const char* what;
+        const char* old; // null: no target yet
+        const char* oldBackup;
+        std::string backupAfter;
+    } cases[] = {
+        {"old content kept", "ancien", "plus ancien", "ancien"},
+        {"empty target keeps the old backup", "", "plus ancien", "plus ancien"},
+        {"no target", nullptr, nullptr, "<missing>"},
+    };
+    for (const Case& c : cases) {
+        const std::string target = dir.fileUtf8("a.qvs"), backup = dir.fileUtf8("a.bak");
+        QFile::remove(dir.file("a.qvs"));
+        QFile::remove(dir.file("a.bak"));
+        if (c.old)
+            WriteAll(::open(target.c_str(), O_WRONLY | O_CREAT, 0640), c.old);
+        if (c.oldBackup)
+            WriteAll(::open(backup.c_str(), O_WRONLY | O_CREAT, 0640), c.oldBackup);
+        SafeSave save(target);
+        save.SetBackup(backup);
+        WriteAll(save.CreateTemp(), "nouveau");
+        ASSERT_TRUE(save.Commit()) << c.what;
+        EXPECT_EQ(ReadAll(dir.file("a.qvs")), "nouveau") << c.what;
+        EXPECT_EQ(ReadAll(dir.file("a.bak")), c.backupAfter) << c.what;
+        for (const QString& name : Entries(dir))
+            EXPECT_FALSE(name.startsWith('.')) << c.what << ": " << name.toStdString();
+    }
+}
+
+TEST(SafeSave, BackupThatCannotBeMadeFailsTheCommitAndKeepsTheTarget)
+{
+    pavo_test::ScratchDir dir;
+    const std::string target = dir.fileUtf8("a.qvs");
+    WriteAll(::open(target.c_str(), O_WRONLY | O_CREAT, 0640), "ancien");
+    QDir().mkpath(dir.file("a.bak")); // a folder where the backup should go
+    QFile(dir.file("a.bak/x")).open(QIODevice::WriteOnly);
+    SafeSave save(target);
+    save.SetBackup(dir.fileUtf8("a.bak"));
+    WriteAll(save.CreateTemp(), "nouveau");
+    EXPECT_FALSE(save.Commit());
+    EXPECT_EQ(ReadAll(dir.file("a.qvs")), "ancien");
+    EXPECT_EQ(Entries(dir), QStringList{"a.qvs"});
+}

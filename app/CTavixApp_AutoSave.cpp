@@ -1,0 +1,170 @@
+// The timed auto-save into recovery files, the reopening of a crashed
+// program's recovery files at start-up and their clean-up at exit.
+#include "app/CTavixApp.h"
+
+#include "app/AppFolders.h"
+#include "app/RecoveryFiles.h"
+#include "document/CTavixDoc.h"
+#include "platform/afx/CFileFind.h"
+#include "platform/afx/CInstanceLock.h"
+#include "platform/afx/CodePage.h"
+#include "platform/afx/StringTable.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/MessageClock.h"
+#include "view/CTavixView.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr UINT IDS_RECOVERY_KEPT = 51990; // "...n'a pas pu être rouvert..."
+
+bool RenameFile(const CString& from, const CString& to)
+{
+    return std::rename(CodePage::ToUtf8(from.GetString()).c_str(), CodePage::ToUtf8(to.GetString()).c_str()) == 0;
+}
+
+void RemoveFile(const CString& path)
+{
+    std::remove(CodePage::ToUtf8(path.GetString()).c_str());
+}
+
+// The names of the folder's files matching the pattern, by the tag of the
+// program that wrote them.
+void CollectByOwner(const CString& folder, const char* pattern, std::map<CString, std::vector<CString>>& owners)
+{
+    CFileFind find;
+    for (BOOL more = find.FindFile(folder + pattern); more;) {
+        more = find.FindNextFile();
+        owners[RecoveryTagOf(find.GetFileName())].push_back(find.GetFileName());
+    }
+}
+
+} // namespace
+
+BOOL CTavixApp::PreTranslateMessage(MSG* pMsg)
+{
+    if (!m_bClockStarted) {
+        m_bClockStarted = true;
+        m_nLastMsgTime = pMsg->time;
+        m_nAccumulatedTime = 0;
+    } else {
+        const DWORD now = GetMessageTime();
+        m_nLastMsgTime = now;
+        if (now >= m_nPrevMsgTime)
+            m_nAccumulatedTime += now - m_nPrevMsgTime;
+        else
+            m_nAccumulatedTime = 0; // the counter wrapped or went back
+    }
+    m_nPrevMsgTime = m_nLastMsgTime;
+    // A delay below one minute would write on every key.
+    const DWORD delay = DWORD(std::max(m_defaults.m_delay, 1)) * 60000u;
+    if (m_defaults.m_autoBack != 0 && m_nAccumulatedTime >= delay) {
+        m_nAccumulatedTime = 0;
+        AutoSaveDocuments();
+    }
+    return CWinApp::PreTranslateMessage(pMsg);
+}
+
+void CTavixApp::AddView(CTavixView* pView)
+{
+    m_views.push_back(pView);
+}
+
+void CTavixApp::RemoveView(CTavixView* pView)
+{
+    const auto at = std::find(m_views.begin(), m_views.end(), pView);
+    if (at != m_views.end())
+        m_views.erase(at);
+}
+
+void CTavixApp::AutoSaveDocuments()
+{
+    std::vector<CTavixDoc*> saved;
+    for (CTavixView* pView : std::vector<CTavixView*>(m_views)) {
+        auto* pDoc = dynamic_cast<CTavixDoc*>(pView->GetDocument());
+        if (!pDoc || std::find(saved.begin(), saved.end(), pDoc) != saved.end())
+            continue;
+        saved.push_back(pDoc);
+        if (!pDoc->IsModified())
+            continue;
+        const CString name = pDoc->GetRecoveryFileName("tmp");
+        const int compressImg = m_defaults.m_compressImg;
+        m_defaults.m_compressImg = 0;
+        pDoc->SaveRecoveryFile(name); // a failure is reported; the next interval tries again
+        m_defaults.m_compressImg = compressImg;
+    }
+}
+
+int CTavixApp::RestoreRecoveryFiles()
+{
+    const CString folder = GetAppDataFolder(FALSE);
+    if (folder.IsEmpty())
+        return 0;
+    const CString own = GetRecoveryInstanceTag();
+    std::map<CString, std::vector<CString>> owners;
+    // ".tmq": a restore that was cut short; reopened like the others.
+    CollectByOwner(folder, "qvs*.tmq", owners);
+    CollectByOwner(folder, "qvs*.tmp", owners);
+    int reopened = 0;
+    std::vector<CString> kept;
+    for (const auto& [tag, names] : owners) {
+        if (tag == own)
+            continue;
+        // Holding the owner's lock keeps a program starting beside this one
+        // away from the same files; a running owner keeps its files.
+        CInstanceLock ownerLock;
+        if (!tag.IsEmpty() && !ownerLock.Acquire(RecoveryLockPath(folder, tag)))
+            continue;
+        bool allTaken = true;
+        for (const CString& name : names) {
+            const CString path = folder + name;
+            const CString restoring = path.Left(path.GetLength() - 4) + ".tmq";
+            if (path != restoring && !RenameFile(path, restoring)) {
+                allTaken = false;
+                continue;
+            }
+            auto* pDoc = dynamic_cast<CTavixDoc*>(OpenDocumentFile(restoring));
+            const std::vector<CString>& recent = GetRecentFileList();
+            if (!recent.empty() && recent.front() == restoring)
+                RemoveFromRecentFileList(0);
+            if (!pDoc) {
+                RenameFile(restoring, path.Left(path.GetLength() - 4) + ".tmp");
+                kept.push_back(path.Left(path.GetLength() - 4) + ".tmp");
+                allTaken = false;
+                continue;
+            }
+            ++reopened;
+            pDoc->SetPathName(restoring.Left(restoring.GetLength() - 4), FALSE);
+            pDoc->SetModifiedFlag(TRUE);
+            // The file becomes this program's until the next auto-save
+            // replaces it: a second crash before then loses nothing.
+            if (!RenameFile(restoring, pDoc->GetRecoveryFileName("tmp")))
+                RemoveFile(restoring);
+        }
+        if (ownerLock.IsHeld())
+            ownerLock.Release(allTaken);
+    }
+    for (const CString& path : kept) {
+        CString message;
+        AfxFormatString1(message, IDS_RECOVERY_KEPT, path);
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    }
+    return reopened;
+}
+
+void CTavixApp::DeleteOwnRecoveryFiles()
+{
+    const CString folder = GetAppDataFolder(FALSE);
+    if (folder.IsEmpty())
+        return;
+    const CString own = GetRecoveryInstanceTag();
+    CFileFind find;
+    for (BOOL more = find.FindFile(folder + "qvs*.tmp"); more;) {
+        more = find.FindNextFile();
+        if (RecoveryTagOf(find.GetFileName()) == own && !find.IsReadOnly())
+            RemoveFile(find.GetFilePath());
+    }
+}

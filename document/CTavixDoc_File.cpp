@@ -1,0 +1,302 @@
+// The document's file operations: the file class of a save or a read, new,
+// open, save with its backup, close, the save question, Save and Save As,
+// and the recovery file of the timed auto-save.
+#include "document/CTavixDoc.h"
+
+#include "app/AppFolders.h"
+#include "app/CTavixApp.h"
+#include "app/RecoveryFiles.h"
+#include "document/CDlgFileDialogSaveAs.h"
+#include "document/CGzipMirrorFile.h"
+#include "document/CPage.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
+#include "platform/afx/CMirrorFile.h"
+#include "platform/afx/CodePage.h"
+#include "platform/afx/StringTable.h"
+#include "platform/win/AfxCommandIds.h"
+#include "platform/win/AfxReportException.h"
+#include "platform/win/CCmdUI.h"
+#include "platform/win/CWaitCursor.h"
+
+#include <cstdio>
+
+BEGIN_MESSAGE_MAP(CTavixDoc, CDocumentWithUndo)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+    ON_COMMAND(33264, OnSaveObject)
+    ON_UPDATE_COMMAND_UI(33264, OnUpdateSaveObject)
+    ON_COMMAND(33265, OnInsertObject)
+    ON_COMMAND(32804, OnInsertDocument)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT IDS_PAGE_NAME = 256; // "Page % -2d"
+
+const AppDefaults& Defaults()
+{
+    static const AppDefaults builtIn;
+    const CTavixApp* app = GetTavixApp();
+    return app ? app->m_defaults : builtIn;
+}
+
+BOOL AdvancedMode()
+{
+    const CTavixApp* app = GetTavixApp();
+    return app && app->m_content.m_advancedMode != 0;
+}
+
+// The display quality stored as 2 hides pictures.
+BOOL PicturesShown() { return Defaults().m_displayQuality != 2; }
+
+void RemoveFile(const CString& path)
+{
+    if (!path.IsEmpty())
+        std::remove(CodePage::ToUtf8(path.GetString()).c_str());
+}
+
+} // namespace
+
+CFile* CTavixDoc::GetFile(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    const bool save = (nOpenFlags & CFile::modeCreate) && (nOpenFlags & CFile::modeReadWrite);
+    if (save && Defaults().m_compressFile == 0) {
+        auto* pFile = new CMirrorFile;
+        if (!pFile->Open(lpszFileName, nOpenFlags, pError)) {
+            delete pFile;
+            return nullptr;
+        }
+        pFile->SetBackupPath(m_strBackupPath);
+        return pFile;
+    }
+    auto* pFile = new CGzipMirrorFile;
+    if (!pFile->Open(lpszFileName, nOpenFlags, pError)) {
+        delete pFile;
+        return nullptr;
+    }
+    if (save)
+        pFile->SetBackupPath(m_strBackupPath);
+    return pFile;
+}
+
+BOOL CTavixDoc::OnNewDocument()
+{
+    CTavixApp* app = GetTavixApp();
+    int count = app && app->m_nNewDocumentPages > 0 ? app->m_nNewDocumentPages : Defaults().m_nbPages;
+    if (count < 1)
+        count = 1;
+    if (!CDocumentWithUndo::OnNewDocument())
+        return FALSE;
+    CString format;
+    format.LoadString(IDS_PAGE_NAME);
+    m_nPageCount = count;
+    CPage* first = nullptr;
+    for (int i = 1; i <= count; ++i) {
+        auto* page = new CPage;
+        CString name;
+        name.Format(format, i);
+        page->SetName(name.Left(9));
+        page->m_pDocument = this;
+        m_pages.AddTail(page);
+        if (!first) {
+            first = page;
+            page->ApplyPrinterSetup();
+            m_pCurrentPage = page;
+        } else {
+            page->TakeSetupFrom(*first);
+        }
+    }
+    m_nCurrentPage = 1;
+    m_bShowSkeleton = TRUE;
+    m_bShowPictures = PicturesShown();
+    // The main frame's object items of Edit and Insert follow the selection
+    // once the frame has them.
+    return TRUE;
+}
+
+BOOL CTavixDoc::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    CFileException error;
+    CFile* pFile = GetFile(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &error);
+    if (!pFile) {
+        // Unlike the framework, say why: a file that vanished or may not be
+        // read is no silent failure.
+        try {
+            throw error;
+        } catch (...) {
+            AfxReportCurrentException(AFX_IDP_FAILED_TO_OPEN_DOC);
+        }
+        return FALSE;
+    }
+    DeleteContents();
+    SetModifiedFlag(TRUE); // dirty while it is being read
+    bool released = false;
+    {
+        CWaitCursor wait;
+        try {
+            CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete);
+            ar.m_pDocument = this;
+            SetPathName(lpszPathName);
+            Serialize(ar);
+            ar.Close();
+            released = true;
+            ReleaseFile(pFile, FALSE);
+        } catch (...) {
+            if (!released)
+                ReleaseFile(pFile, TRUE);
+            if (CTavixApp* app = GetTavixApp())
+                app->HideProgress();
+            DeleteContents();
+            AfxReportCurrentException(AFX_IDP_FAILED_TO_OPEN_DOC);
+            return FALSE;
+        }
+        if (m_nSaveFormat == 0) { // the header was refused and said so
+            DeleteContents();
+            return FALSE;
+        }
+    }
+    SetModifiedFlag(FALSE);
+    m_bShowPictures = PicturesShown();
+    return TRUE;
+}
+
+BOOL CTavixDoc::OnSaveDocument(LPCTSTR lpszPathName)
+{
+    const CString path(lpszPathName);
+    // The old content goes to the backup as the new file replaces it
+    // (SafeSave), so that no failure leaves the document without a file.
+    m_strBackupPath.Empty();
+    CString upper = path;
+    upper.MakeUpper();
+    if (Defaults().m_backupFile == 1 && upper.Right(4) == ".QVS")
+        m_strBackupPath = path.Left(path.GetLength() - 3) + "bak";
+    const CString oldRecovery = GetRecoveryFileName("tmp");
+    const CString oldPath = m_strPathName, oldTitle = m_strTitle;
+    // The title and the recovery name follow the new name during the save.
+    SetPathName(path, FALSE);
+    const BOOL saved = CDocumentWithUndo::OnSaveDocument(path);
+    m_strBackupPath.Empty();
+    if (saved) {
+        RemoveFile(GetRecoveryFileName("tmp"));
+        RemoveFile(oldRecovery);
+    } else {
+        m_strPathName = oldPath;
+        SetTitle(oldTitle);
+    }
+    return saved;
+}
+
+void CTavixDoc::OnCloseDocument()
+{
+    RemoveFile(GetRecoveryFileName("tmp"));
+    // The symbol picker and the mode's tool bar belong to the main frame's
+    // bars; the editing mode goes back to selection.
+    if (CTavixApp* app = GetTavixApp())
+        app->m_nMode = 0;
+    CDocumentWithUndo::OnCloseDocument();
+}
+
+BOOL CTavixDoc::SaveModified()
+{
+    UpdateTitleModifiedMark(FALSE, FALSE);
+    const BOOL result = CDocumentWithUndo::SaveModified();
+    UpdateTitleModifiedMark(IsModified(), FALSE);
+    return result;
+}
+
+BOOL CTavixDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
+{
+    if (!lpszPathName || !*lpszPathName)
+        return SaveAs();
+    UpdateTitleModifiedMark(FALSE, FALSE);
+    const BOOL result = CDocumentWithUndo::DoSave(lpszPathName, bReplace);
+    UpdateTitleModifiedMark(IsModified(), FALSE);
+    return result;
+}
+
+BOOL CTavixDoc::DoFileSave()
+{
+    CFileStatus status;
+    if (!CFile::GetStatus(m_strPathName, status) || (status.m_attribute & CFile::readOnly))
+        return SaveAs();
+    return DoSave(m_strPathName, TRUE);
+}
+
+void CTavixDoc::OnFileSave()
+{
+    CString ext = m_strPathName.Right(4);
+    ext.MakeLower();
+    if (ext == ".qvt" && !AdvancedMode()) // a plain Save never overwrites a template
+        SaveAs();
+    else
+        DoFileSave();
+}
+
+BOOL CTavixDoc::SaveAs()
+{
+    CTavixApp* app = GetTavixApp();
+    UpdateTitleModifiedMark(FALSE, FALSE);
+    CString filter = "Pavonel Brisko Direvizare(*.qvs)|*.qvs|";
+    if (AdvancedMode())
+        filter += "Brisko Direvizare Version 5.00 & 5.01|*.qvs|Brisko Direvizare Version 3.x|*.qvs|";
+    filter += "|";
+    const CString name = m_strTitle.IsEmpty() ? CString("PAVONEL.QVS") : m_strTitle;
+    CDlgFileDialogSaveAs dialog(FALSE, "QVS", name,
+                                OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, filter);
+    if (app)
+        dialog.m_ofn.lpstrInitialDir = app->m_strDocFolder;
+    UpdateTitleModifiedMark(IsModified(), FALSE);
+    dialog.m_nShowCheckBox = 0;
+    for (POSITION pos = m_pages.GetHeadPosition(); pos;) {
+        const CPage* page = m_pages.GetNext(pos);
+        if (page->m_pBackground && !page->GetPaperRef().IsEmpty())
+            dialog.m_nShowCheckBox = 1;
+    }
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    if (AdvancedMode())
+        m_nSaveFormat = int(dialog.m_ofn.nFilterIndex);
+    const CString path = dialog.GetPathName();
+    const BOOL saved = DoSave(path, TRUE);
+    if (saved && dialog.m_nStorePicture)
+        for (POSITION pos = m_pages.GetHeadPosition(); pos;)
+            m_pages.GetNext(pos)->EnsureBackgroundFile();
+    if (app)
+        app->m_strDocFolder = GetFolderOfPath(path);
+    return saved;
+}
+
+CString CTavixDoc::GetRecoveryFileName(LPCTSTR lpszExt)
+{
+    CString title = m_strTitle;
+    title.Remove('*');
+    title.TrimRight();
+    const int cut = title.FindOneOf(" #%;/\\");
+    if (cut >= 0)
+        title = title.Left(cut);
+    const int dot = title.ReverseFind('.');
+    if (dot >= 0)
+        title = title.Left(dot);
+    // Documents of one title, or of two running programs, never share a
+    // file: the name carries the program's tag and the document's number.
+    static int lastId = 0;
+    if (m_nRecoveryId == 0)
+        m_nRecoveryId = ++lastId;
+    CString tag;
+    tag.Format("%s-%d", GetRecoveryInstanceTag().GetString(), m_nRecoveryId);
+    return GetAppDataFolder(FALSE) + "qvs" + title + "." + tag + "." + lpszExt;
+}
+
+BOOL CTavixDoc::SaveRecoveryFile(LPCTSTR lpszPathName)
+{
+    // Always the current format, whatever Save As chose, and without the
+    // clean-up a save in an older format does on the document.
+    const int format = m_nSaveFormat;
+    m_nSaveFormat = 1;
+    m_bWritingRecovery = TRUE;
+    const BOOL saved = SaveToFile(lpszPathName);
+    m_bWritingRecovery = FALSE;
+    m_nSaveFormat = format;
+    return saved;
+}
