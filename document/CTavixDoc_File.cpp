@@ -9,15 +9,12 @@
 #include "document/CDlgFileDialogSaveAs.h"
 #include "document/CGzipMirrorFile.h"
 #include "document/CPage.h"
-#include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CMirrorFile.h"
 #include "platform/afx/CodePage.h"
 #include "platform/afx/StringTable.h"
 #include "platform/win/AfxCommandIds.h"
-#include "platform/win/AfxReportException.h"
 #include "platform/win/CCmdUI.h"
-#include "platform/win/CWaitCursor.h"
 
 #include <cstdio>
 
@@ -117,46 +114,17 @@ BOOL CTavixDoc::OnNewDocument()
 
 BOOL CTavixDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
-    CFileException error;
-    CFile* pFile = GetFile(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &error);
-    if (!pFile) {
-        // Unlike the framework, say why: a file that vanished or may not be
-        // read is no silent failure.
-        try {
-            throw error;
-        } catch (...) {
-            AfxReportCurrentException(AFX_IDP_FAILED_TO_OPEN_DOC);
-        }
+    // Unlike the framework's documents, a file that cannot be opened is
+    // reported too: a vanished or forbidden file is no silent failure.
+    if (!CDocumentWithUndo::OnOpenDocument(lpszPathName)) {
+        if (CTavixApp* app = GetTavixApp())
+            app->HideProgress();
         return FALSE;
     }
-    DeleteContents();
-    SetModifiedFlag(TRUE); // dirty while it is being read
-    bool released = false;
-    {
-        CWaitCursor wait;
-        try {
-            CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete);
-            ar.m_pDocument = this;
-            SetPathName(lpszPathName);
-            Serialize(ar);
-            ar.Close();
-            released = true;
-            ReleaseFile(pFile, FALSE);
-        } catch (...) {
-            if (!released)
-                ReleaseFile(pFile, TRUE);
-            if (CTavixApp* app = GetTavixApp())
-                app->HideProgress();
-            DeleteContents();
-            AfxReportCurrentException(AFX_IDP_FAILED_TO_OPEN_DOC);
-            return FALSE;
-        }
-        if (m_nSaveFormat == 0) { // the header was refused and said so
-            DeleteContents();
-            return FALSE;
-        }
+    if (m_nSaveFormat == 0) { // the header was refused and said so
+        DeleteContents();
+        return FALSE;
     }
-    SetModifiedFlag(FALSE);
     m_bShowPictures = PicturesShown();
     return TRUE;
 }

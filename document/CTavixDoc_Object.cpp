@@ -15,9 +15,9 @@
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/imaging/LeadFile.h"
 #include "platform/win/AfxMessageBox.h"
-#include "platform/win/AfxReportException.h"
 #include "platform/win/CCmdUI.h"
-#include "platform/win/CWaitCursor.h"
+#include "platform/win/AfxReportException.h"
+#include "platform/win/DocumentArchive.h"
 #include "undo/CImportQVSFileTask.h"
 #include "view/CTavixView.h"
 
@@ -106,79 +106,51 @@ void SkipBytes(CArchive& ar, DWORD count)
 BOOL CTavixDoc::SaveObjectFile(LPCTSTR lpszPathName, CDraw* pObject)
 {
     CTavixApp* app = App();
-    CFileException error;
-    CFile* pFile = GetFile(lpszPathName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error);
-    bool released = false;
-    try {
-        if (!pFile)
-            throw error;
-        CWaitCursor wait;
-        if (app) {
-            app->ShowProgress();
-            app->SetProgressPos(0);
-        }
-        CArchive ar(pFile, CArchive::store | CArchive::bNoFlushOnDelete, 4096);
-        ar.m_pDocument = this;
-        ar << CString(kProductName) << CString(kProductVersion);
-        const QByteArray preview = ObjectPreview(pObject);
-        ar << DWORD(preview.size());
-        ar.Write(preview.constData(), UINT(preview.size()));
-        ar.WriteObject(pObject);
-        ar.Close();
-        released = true;
-        ReleaseFile(pFile, FALSE);
-    } catch (...) {
-        if (pFile && !released)
-            ReleaseFile(pFile, TRUE);
-        if (app)
-            app->HideProgress();
-        // The framework's saving commands say why a save failed; so does this one.
-        AfxReportCurrentException(AFX_IDP_FAILED_TO_SAVE_DOC);
-        return FALSE;
-    }
+    // The framework's saving commands say why a save failed; so does this one.
+    const BOOL saved = StoreDocumentArchive(
+        this, lpszPathName,
+        [&](CArchive& ar) {
+            if (app) {
+                app->ShowProgress();
+                app->SetProgressPos(0);
+            }
+            ar << CString(kProductName) << CString(kProductVersion);
+            const QByteArray preview = ObjectPreview(pObject);
+            ar << DWORD(preview.size());
+            ar.Write(preview.constData(), UINT(preview.size()));
+            ar.WriteObject(pObject);
+        },
+        AFX_IDP_FAILED_TO_SAVE_DOC);
     if (app)
         app->HideProgress();
-    return TRUE;
+    return saved;
 }
 
 CDraw* CTavixDoc::LoadObjectFile(LPCTSTR lpszPathName)
 {
-    CFileException error;
-    CFile* pFile = GetFile(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &error);
     const int generation = GetFormatGeneration();
     CDraw* pObject = nullptr;
-    bool released = false;
-    int header = 1;
-    try {
-        if (!pFile)
-            throw error;
-        CWaitCursor wait;
-        CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
-        ar.m_pDocument = this;
-        const CString identifier = ReadHeaderString(ar);
-        const CString version = ReadHeaderString(ar);
-        header = ParseFileVersion(identifier, version);
-        if (header == 1 && GetFormatGeneration() == 4) {
-            DWORD previewSize = 0;
-            ar >> previewSize;
-            SkipBytes(ar, previewSize);
-            pObject = static_cast<CDraw*>(ar.ReadObject(RUNTIME_CLASS(CDraw)));
-        }
-        SetFormatGeneration(generation);
-        ar.Close();
-        released = true;
-        ReleaseFile(pFile, FALSE);
-    } catch (...) {
-        SetFormatGeneration(generation);
-        delete pObject;
-        if (pFile && !released)
-            ReleaseFile(pFile, TRUE);
-        if (CTavixApp* app = App())
-            app->HideProgress();
-        AfxReportCurrentException(AFX_IDP_FAILED_TO_OPEN_DOC);
-        return nullptr;
-    }
-    if (!pObject) // a header refused or of an older format: say so
+    const BOOL read = LoadDocumentArchive(
+        this, lpszPathName,
+        [&](CArchive& ar) {
+            const CString identifier = ReadHeaderString(ar);
+            const CString version = ReadHeaderString(ar);
+            if (ParseFileVersion(identifier, version) == 1 && GetFormatGeneration() == 4) {
+                DWORD previewSize = 0;
+                ar >> previewSize;
+                SkipBytes(ar, previewSize);
+                pObject = static_cast<CDraw*>(ar.ReadObject(RUNTIME_CLASS(CDraw)));
+            }
+            SetFormatGeneration(generation);
+        },
+        AFX_IDP_FAILED_TO_OPEN_DOC, [&] {
+            SetFormatGeneration(generation);
+            delete pObject;
+            pObject = nullptr;
+            if (CTavixApp* app = App())
+                app->HideProgress();
+        });
+    if (read && !pObject) // a header refused or of an older format: say so
         AfxMessageBox(AFX_IDP_FAILED_INVALID_FORMAT, MB_OK | MB_ICONEXCLAMATION);
     return pObject;
 }

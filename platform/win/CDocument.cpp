@@ -7,13 +7,12 @@
 #include "platform/afx/StringTable.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/AfxMessageBox.h"
-#include "platform/win/AfxReportException.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CFileDialog.h"
 #include "platform/win/CFrameWnd.h"
 #include "platform/win/CView.h"
-#include "platform/win/CWaitCursor.h"
 #include "platform/win/CWinApp.h"
+#include "platform/win/DocumentArchive.h"
 
 #include <vector>
 
@@ -118,34 +117,23 @@ void CDocument::ReleaseFile(CFile* pFile, BOOL bAbort)
 
 BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 {
-    CFileException error;
-    CFile* pFile = GetFile(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &error);
-    if (!pFile) {
-        try {
-            throw error;
-        } catch (...) {
-            AfxReportCurrentException(AFX_IDP_FAILED_TO_OPEN_DOC);
-        }
+    bool opened = false;
+    const BOOL read = LoadDocumentArchive(
+        this, lpszPathName,
+        [&](CArchive& ar) {
+            opened = true;
+            DeleteContents();
+            SetModifiedFlag(TRUE); // dirty while it is being read
+            // Readers may ask what they read (a template is read quietly).
+            SetPathName(lpszPathName);
+            Serialize(ar);
+        },
+        AFX_IDP_FAILED_TO_OPEN_DOC, [&] {
+            if (opened)
+                DeleteContents();
+        });
+    if (!read)
         return FALSE;
-    }
-    DeleteContents();
-    SetModifiedFlag(TRUE); // dirty while it is being read
-    bool released = false;
-    try {
-        CWaitCursor wait;
-        CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete);
-        ar.m_pDocument = this;
-        Serialize(ar);
-        ar.Close();
-        released = true;
-        ReleaseFile(pFile, FALSE);
-    } catch (...) {
-        if (!released)
-            ReleaseFile(pFile, TRUE);
-        DeleteContents();
-        AfxReportCurrentException(AFX_IDP_FAILED_TO_OPEN_DOC);
-        return FALSE;
-    }
     SetModifiedFlag(FALSE);
     return TRUE;
 }
@@ -160,26 +148,8 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 
 BOOL CDocument::SaveToFile(LPCTSTR lpszPathName)
 {
-    CFileException error;
-    CFile* pFile = GetFile(lpszPathName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error);
-    bool released = false;
-    try {
-        if (!pFile)
-            throw error;
-        CWaitCursor wait;
-        CArchive ar(pFile, CArchive::store | CArchive::bNoFlushOnDelete);
-        ar.m_pDocument = this;
-        Serialize(ar);
-        ar.Close();
-        released = true;
-        ReleaseFile(pFile, FALSE);
-    } catch (...) {
-        if (pFile && !released)
-            ReleaseFile(pFile, TRUE);
-        AfxReportCurrentException(AFX_IDP_FAILED_TO_SAVE_DOC);
-        return FALSE;
-    }
-    return TRUE;
+    return StoreDocumentArchive(this, lpszPathName, [this](CArchive& ar) { Serialize(ar); },
+                                AFX_IDP_FAILED_TO_SAVE_DOC);
 }
 
 void CDocument::OnCloseDocument()
