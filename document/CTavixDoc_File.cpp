@@ -143,7 +143,9 @@ BOOL CTavixDoc::OnSaveDocument(LPCTSTR lpszPathName)
     const CString oldPath = m_strPathName, oldTitle = m_strTitle;
     // The title and the recovery name follow the new name during the save.
     SetPathName(path, FALSE);
+    m_bCleanUpOnSave = TRUE; // only Save and Save As tidy the pages as they write
     const BOOL saved = CDocumentWithUndo::OnSaveDocument(path);
+    m_bCleanUpOnSave = FALSE;
     m_strBackupPath.Empty();
     if (saved) {
         RemoveFile(GetRecoveryFileName("tmp"));
@@ -262,9 +264,8 @@ BOOL CTavixDoc::SaveRecoveryFile(LPCTSTR lpszPathName)
     // clean-up a save in an older format does on the document.
     const int format = m_nSaveFormat;
     m_nSaveFormat = 1;
-    m_bWritingRecovery = TRUE;
+    m_bCleanUpOnSave = FALSE;
     const BOOL saved = SaveToFile(lpszPathName);
-    m_bWritingRecovery = FALSE;
     m_nSaveFormat = format;
     return saved;
 }

@@ -7,6 +7,7 @@
 #include "app/controls/CPreviewQVSFileDlg.h"
 #include "document/CDlgFileDialogSaveAs.h"
 #include "document/CPage.h"
+#include "document/DocumentFormat.h"
 #include "drawing/CDraw.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
@@ -30,34 +31,6 @@ constexpr UINT IDS_OBJECT_FILTER = 103;
 constexpr UINT IDS_DOCUMENT_FILTERS = 61222;
 constexpr UINT IDS_REPLACE_MERGE_LINK = 51543;
 constexpr int kPreviewWidth = 130;
-
-// Header strings and format generation until the document format's own
-// readers exist: this program's header and generation 4 only.
-constexpr const char* kProductName = "Pavonel Brisko Direvizare";
-constexpr const char* kProductVersion = "Version 5.11";
-int g_formatGeneration = 4;
-CString ReadHeaderString(CArchive& ar)
-{
-    CString text;
-    ar >> text;
-    return text;
-}
-int ParseFileVersion(const CString&, const CString& version)
-{
-    const CString known[] = {"Version 4.0", "Version 4.2", "Version 5.0", "Version 5.1"};
-    for (const CString& prefix : known)
-        if (version.Left(prefix.GetLength()) == prefix) {
-            g_formatGeneration = 4;
-            return 1;
-        }
-    if (version.Left(10) == "Version 3.") {
-        g_formatGeneration = 3;
-        return 1;
-    }
-    return 0;
-}
-int GetFormatGeneration() { return g_formatGeneration; }
-void SetFormatGeneration(int generation) { g_formatGeneration = generation; }
 
 CTavixApp* App() { return GetTavixApp(); }
 
@@ -114,7 +87,7 @@ BOOL CTavixDoc::SaveObjectFile(LPCTSTR lpszPathName, CDraw* pObject)
                 app->ShowProgress();
                 app->SetProgressPos(0);
             }
-            ar << CString(kProductName) << CString(kProductVersion);
+            ar << CString(kFileProductName) << CString(kFileProductVersion);
             const QByteArray preview = ObjectPreview(pObject);
             ar << DWORD(preview.size());
             ar.Write(preview.constData(), UINT(preview.size()));
@@ -135,7 +108,7 @@ CDraw* CTavixDoc::LoadObjectFile(LPCTSTR lpszPathName)
         [&](CArchive& ar) {
             const CString identifier = ReadHeaderString(ar);
             const CString version = ReadHeaderString(ar);
-            if (ParseFileVersion(identifier, version) == 1 && GetFormatGeneration() == 4) {
+            if (ParseFileVersion(identifier, version) == kVersionKnown && GetFormatGeneration() == 4) {
                 DWORD previewSize = 0;
                 ar >> previewSize;
                 SkipBytes(ar, previewSize);

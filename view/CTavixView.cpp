@@ -4,6 +4,7 @@
 #include "app/DocUnits.h"
 #include "document/CPage.h"
 #include "drawing/CDraw.h"
+#include "drawing/CTmpGroup.h"
 #include "platform/gdi/CDC.h"
 
 IMPLEMENT_DYNAMIC(CTavixView, CView)
@@ -23,9 +24,7 @@ CTavixView::~CTavixView()
 
 CDraw* CTavixView::GetSingleSelection() const
 {
-    if (!m_pCurrentPage || m_pCurrentPage->Selection().GetCount() != 1)
-        return nullptr;
-    return m_pCurrentPage->Selection().GetHead();
+    return m_pCurrentPage ? m_pCurrentPage->GetSelectionGroup()->GetSingleMember() : nullptr;
 }
 
 void CTavixView::StartPlacingObject(CDraw* pObject)
