@@ -129,17 +129,107 @@ void CPage::IntersectSpans(CArray<CRect, CRect&>& p, CArray<CRect, CRect&>& q)
     p.Copy(out);
 }
 
+namespace {
+
+CRect Bounding(const CRect& a, const CRect& b)
+{
+    return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                 std::max(a.bottom, b.bottom));
+}
+
+bool SharesArea(const CRect& a, const CRect& b)
+{
+    CRect common;
+    return common.IntersectRect(a, b) != FALSE;
+}
+
+void DropLeadingEmpty(SpanArray& list)
+{
+    while (!list.IsEmpty() && list[0].IsRectEmpty())
+        list.RemoveAt(0);
+}
+
+// The current span goes out; empty ones carry nothing.
+void Flush(SpanArray& out, CRect& current)
+{
+    if (!current.IsRectEmpty())
+        out.Add(current);
+    current.SetRectEmpty();
+}
+
+// Two overlapping spans of different heights: the left piece with the
+// height of the span that starts first, the common stretch with both
+// heights, the right piece with the height of the span that ends last.
+// Neighbouring pieces of equal height are joined.
+void SplitOverlap(const CRect& a, const CRect& b, SpanArray& out, CRect& current)
+{
+    const int xl = std::max(a.left, b.left), xr = std::min(a.right, b.right);
+    const CRect& first = a.left < b.left ? a : b;
+    const CRect& last = a.right >= b.right ? a : b;
+    const CRect left(first.left, first.top, xl, first.bottom);
+    const CRect middle(xl, std::min(a.top, b.top), xr, std::max(a.bottom, b.bottom));
+    const CRect right(xr, last.top, last.right, last.bottom);
+    if (left.Height() == middle.Height()) {
+        CRect joined = Bounding(left, middle);
+        out.Add(joined);
+        current = right;
+        return;
+    }
+    if (!left.IsRectEmpty()) {
+        CRect piece(left);
+        out.Add(piece);
+    }
+    if (middle.Height() == right.Height()) {
+        current = Bounding(middle, right);
+    } else {
+        CRect piece(middle);
+        out.Add(piece);
+        current = right;
+    }
+}
+
+} // namespace
+
 void CPage::MergeWrapSpans(CArray<CRect, CRect&>& a, CArray<CRect, CRect&>& b)
 {
-    // Until the full merge exists: the non-empty spans of both, by left edge,
-    // without combining overlaps.
     SpanArray out;
-    for (SpanArray* pList : {&a, &b})
-        for (INT_PTR i = 0; i < pList->GetSize(); ++i)
-            if (!(*pList)[i].IsRectEmpty())
-                out.Add((*pList)[i]);
-    std::stable_sort(out.GetData(), out.GetData() + out.GetSize(),
-                     [](const CRect& x, const CRect& y) { return x.left < y.left; });
+    CRect current;
+    for (;;) {
+        DropLeadingEmpty(a);
+        DropLeadingEmpty(b);
+        if (a.IsEmpty() && b.IsEmpty())
+            break;
+        if (!a.IsEmpty() && SharesArea(a[0], current)) {
+            current = Bounding(current, a[0]);
+            a.RemoveAt(0);
+            continue;
+        }
+        if (!b.IsEmpty() && SharesArea(b[0], current)) {
+            current = Bounding(current, b[0]);
+            b.RemoveAt(0);
+            continue;
+        }
+        if (!a.IsEmpty() && !b.IsEmpty()) {
+            const CRect x = a[0], y = b[0];
+            if (SharesArea(x, y) || (x.left < y.right && y.left < x.right)) {
+                Flush(out, current);
+                CRect common;
+                common.IntersectRect(x, y);
+                if ((x.top == y.top && x.bottom == y.bottom) || common == x || common == y)
+                    current = Bounding(x, y);
+                else
+                    SplitOverlap(x, y, out, current);
+                a.RemoveAt(0);
+                b.RemoveAt(0);
+                continue;
+            }
+        }
+        Flush(out, current);
+        SpanArray& from = (b.IsEmpty() || (!a.IsEmpty() && a[0].left < b[0].left)) ? a : b;
+        out.Add(from[0]);
+        from.RemoveAt(0);
+    }
+    Flush(out, current);
     a.Copy(out);
     b.RemoveAll();
 }
