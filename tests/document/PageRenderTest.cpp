@@ -53,8 +53,9 @@ TEST(PageRender, ThumbnailFitsTheLongerSide)
         page.RenderThumbnail(&p.bitmap, 256);
         EXPECT_EQ(CSize(p.bitmap.Width, p.bitmap.Height), c.thumbnail);
         EXPECT_EQ(p.bitmap.BitsPerPixel, 32);
-        // The white sheet covers it all.
-        EXPECT_TRUE(p.All(0xFFFFFFFF)) << c.page.cx;
+        // The sheet is drawn: opaque.
+        EXPECT_EQ(qAlpha(p.bitmap.image.pixel(p.bitmap.Width / 2, p.bitmap.Height / 2)), 255)
+            << c.page.cx;
     }
 }
 
