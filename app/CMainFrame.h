@@ -1,16 +1,33 @@
 #pragma once
 // The program's main window: a multiple-document frame with the main menu
-// (no document open) and the document menu, a status bar with its progress
-// bar, and the active document view.
+// (no document open) and the document menu, the tool bars and palettes,
+// the status bar with its progress bar, the window placement and the bar
+// layout kept between runs, full-screen display, dropped files, and the
+// active document view that every subsystem reaches through it.
+#include "app/CBarDropDown.h"
+#include "app/CMyStatusBar.h"
+#include "app/CNouvelleBar.h"
 #include "platform/win/CMDIFrameWnd.h"
-#include "platform/win/CStatusBar.h"
+#include "platform/win/WindowPlacement.h"
+
+#include <array>
+#include <vector>
 
 class CCmdUI;
+class CDraw;
+class CTavixDoc;
 class CTavixView;
+class QMenu;
+
+// Program messages the frame relays to the active view.
+constexpr UINT WM_COLORCHANGED = 1281;
+constexpr UINT WM_VALUECHANGED = 1286;
+constexpr UINT WM_FOCUSVIEW = 1287;
 
 class CMainFrame : public CMDIFrameWnd {
+    DECLARE_DYNAMIC(CMainFrame)
 public:
-    CMainFrame() = default;
+    CMainFrame();
     ~CMainFrame() override;
 
     // The menu bars; the frame switches between them as documents come
@@ -21,26 +38,120 @@ public:
     // The menu tables and the keys of the frame.
     static std::vector<MENUDEF> MainMenuTable();
     static std::vector<MENUDEF> DocumentMenuTable();
+    static std::vector<MENUDEF> BarLayoutMenuTable();
     static std::vector<ACCELDEF> MainFrameAccelerators();
 
     // The view of the active child when it is a document view, else null.
     CTavixView* GetActiveTavixView() const;
+    // Whether any document has a view.
+    BOOL HasDocumentViews() const;
+
+    // --- Placement ("Section", "WindowPos") -------------------------------
+    // TRUE when the profile holds all ten numbers.
+    BOOL ReadWindowPlacement(WINDOWPLACEMENT* pwp) const;
+    void WriteWindowPlacement(const WINDOWPLACEMENT* pwp) const;
+
+    // --- Bars (CMainFrame_Bars.cpp) ---------------------------------------
+    void CreateToolBars();
+    // One context bar or none (null) shown; a bar becomes the current one.
+    void ShowContextBar(CNouvelleBar* pBar);
+    // The bar of an editing mode (5: the current mode; 0: the selection's
+    // context bar, or every context bar hidden).
+    void ShowToolBarOfKind(int nKind, BOOL bShow);
+    void SyncContextBar();
+    void LoadBarLayout(BOOL bEnableFloating);
+    void RepositionBars();
+    // Mode 0 restores the main bars, 1 print preview (the menu goes too),
+    // 2 no document.
+    void ShowMainBarsForPreview(int nMode, BOOL bDelay);
+    CNouvelleBar* GetCurrentContextBar() const { return m_pCurrentContextBar; }
+    const std::array<CNouvelleBar*, 10>& ContextBars() const { return m_contextBars; }
+    const std::array<CNouvelleBar*, 4>& TextStyleBars() const { return m_textStyleBars; }
+    // Every bar and palette in creation order.
+    std::vector<CNouvelleBar*> AllBars();
+    // The bar-layout menu at a screen point (it deletes itself).
+    QMenu* ShowBarLayoutMenu(CPoint ptScreen);
+    // Opens the deformation palette at a screen point (the view's 32842).
+    void PopupDeformationPalette(CPoint ptScreen);
+
+    // --- Full screen, preview, dropped files --------------------------------
+    afx_msg void OnFullScreen();
+    BOOL IsFullScreen() const { return m_bFullScreen; }
+    CRect GetFullScreenRect() const { return m_rcFullScreen; }
+    // Files dropped at a screen point, in order.
+    void OnDropFiles(const std::vector<CString>& files, CPoint ptScreen);
+    // The idle watcher (the update of 57600).
+    afx_msg void OnUpdateFileNew(CCmdUI* pCmdUI);
 
     void ShowProgressBar(BOOL bShow);
     void SetProgressPos(int nPos);
-    BOOL IsProgressBarShown() const { return m_wndProgress.IsWindowVisible(); }
+    BOOL IsProgressBarShown() const;
+    CMyStatusBar& StatusBar() { return m_wndStatusBar; }
+
+    BOOL m_bPrintPreview = FALSE;
+    int m_nDocBarsState = 0; // 0 layout not loaded, 1 documents with bars, 2 no document
+    int m_nScannerState = 2;
+    // Main bars visible when last hidden: 1 main, 2 mode, 4 selection, 8 mail merge.
+    static int s_nHiddenMainBars;
+
+    // --- Bars, in creation order (the text style bars, the selection bar
+    // and the drawing and mail-merge bars get their controls later) ---------
+    CNouvelleBar m_wndToolBar, m_wndModeBar;
+    CBarDropDown m_wndZoomPalette;
+    CNouvelleBar m_wndInsertBar, m_wndObjectBar, m_wndTextBar, m_wndGraphicTextBar, m_wndTreeBar, m_wndTableBar,
+        m_wndCellBar, m_wndPictureBar, m_wndGraphicsBar;
+    CBarDropDown m_wndLineEndPalette, m_wndLineJoinPalette, m_wndStartLinePalette, m_wndEndLinePalette;
+    CNouvelleBar m_wndCloneBar, m_wndSelectionBar;
+    CBarDropDown m_wndAlignFirstPalette, m_wndAlignZonePalette, m_wndTransformPalette;
+    CNouvelleBar m_wndDrawingBar, m_wndReshapeBar, m_wndDeformEndBar;
+    CBarDropDown m_wndDeformPalette;
+    CNouvelleBar m_wndCropBar, m_wndMergeBar;
 
 protected:
     int OnCreate() override;
+    // The screen width that chooses the selection bar's resource.
+    virtual int GetScreenWidth() const;
+    void CreateSelectionBars();
+    CNouvelleBar* MainBarOfCommand(UINT nID);
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg LRESULT OnColorChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnValueChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFocusView(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnClose();
+    // The objects of a dropped saved-object file (null when none).
+    virtual CDraw* LoadDroppedObjectFile(CTavixDoc* pDoc, const CString& path);
     // The document menu while a document window is active.
     void OnChildActivated();
+    void EnterFullScreen();
+    void LeaveFullScreen();
+    // Shows or hides the active view's rulers, tabs and scroll bars.
+    void ShowViewDecorations(BOOL bShow);
+    void SaveBarLayoutAtClose();
+    void PopupPalette(CBarDropDown& palette, CNouvelleBar& parentBar, UINT nOpener, int nStep, int dx, BOOL bBelow);
     afx_msg void OnViewStatusBar();
     afx_msg void OnUpdateViewStatusBar(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFullScreen(CCmdUI* pCmdUI);
+    afx_msg void OnToggleMainBar(UINT nID);
+    afx_msg void OnUpdateMainBar(CCmdUI* pCmdUI);
+    afx_msg void OnRepositionBars() { RepositionBars(); }
+    afx_msg void OnZoomPalette();
+    afx_msg void OnUpdateZoomPalette(CCmdUI* pCmdUI);
+    afx_msg void OnSelectionPalette(UINT nID);
+    afx_msg void OnGraphicsPalette(UINT nID);
+    afx_msg void OnPrinterCalibration();
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
 
     CMenu m_mainMenu;
     CMenu m_documentMenu;
-    CStatusBar m_wndStatusBar;
-    CProgressCtrl m_wndProgress;
+    CMyStatusBar m_wndStatusBar;
+    std::array<CNouvelleBar*, 4> m_textStyleBars{};
+    std::array<CNouvelleBar*, 10> m_contextBars{};
+    CNouvelleBar* m_pCurrentContextBar = nullptr;
+    BOOL m_bFullScreen = FALSE;
+    CRect m_rcFullScreen;
+    WINDOWPLACEMENT m_wpBeforeFull;
+    // The menu bar taken away during print preview.
+    CMenu m_menuRemovedForPreview;
 
     DECLARE_MESSAGE_MAP()
 };

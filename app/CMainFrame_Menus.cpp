@@ -2,6 +2,7 @@
 // document menu while one is, and the keys of their commands.
 #include "app/CMainFrame.h"
 
+#include "app/ToolBarResources.h"
 #include "platform/win/AfxCommandIds.h"
 
 namespace {
@@ -11,8 +12,6 @@ constexpr UINT ID_CLOSE_ALL = 33002, ID_PREFERENCES = 32773, ID_PRINTER_CALIBRAT
 constexpr UINT ID_WEB_UPDATE = 746, ID_WEB_SUPPORT = 747, ID_FILE_PRINT = 57607, ID_FULL_SCREEN = 33249;
 constexpr UINT ID_EDIT_COPY = 57634, ID_EDIT_CUT = 57635, ID_EDIT_PASTE = 57637, ID_EDIT_UNDO = 57643;
 constexpr UINT ID_EDIT_REDO = 57644, ID_EDIT_SELECT_ALL = 57642;
-constexpr UINT ID_VIEW_MODE_BAR = 32812, ID_VIEW_MERGE_BAR = 32783, ID_VIEW_SELECTION_BAR = 33296;
-constexpr UINT ID_REPOSITION_BARS = 32787;
 constexpr UINT ID_INSERT_OBJECT_FILE = 33265, ID_INSERT_DOCUMENT_FILE = 32804;
 
 MENUDEF FileNewItems(std::vector<MENUDEF> rest)
@@ -37,9 +36,10 @@ MENUDEF FileNewItems(std::vector<MENUDEF> rest)
     return {0, "&Fichier", items};
 }
 
-MENUDEF ViewMenu(std::vector<MENUDEF> rest)
+// The bars that can be shown or hidden, and their repositioning.
+std::vector<MENUDEF> BarLayoutItems()
 {
-    std::vector<MENUDEF> items = {
+    return {
         {ID_VIEW_TOOLBAR, "&Standard"},
         {ID_VIEW_MODE_BAR, "&Mode"},
         {ID_VIEW_SELECTION_BAR, "S&élection"},
@@ -48,6 +48,11 @@ MENUDEF ViewMenu(std::vector<MENUDEF> rest)
         {},
         {ID_REPOSITION_BARS, "&Repositionner les barres d'outils"},
     };
+}
+
+MENUDEF ViewMenu(std::vector<MENUDEF> rest)
+{
+    std::vector<MENUDEF> items = BarLayoutItems();
     items.insert(items.end(), rest.begin(), rest.end());
     return {0, "&Affichage", items};
 }
@@ -70,6 +75,8 @@ std::vector<MENUDEF> CMainFrame::MainMenuTable()
 {
     return {FileNewItems({}), ViewMenu({}), HelpMenu()};
 }
+
+std::vector<MENUDEF> CMainFrame::BarLayoutMenuTable() { return {{0, "", BarLayoutItems()}}; }
 
 std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
 {

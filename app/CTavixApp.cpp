@@ -66,7 +66,10 @@ CTavixDoc* CTavixApp::GetActiveDocument()
         return static_cast<CTavixDoc*>(pDoc);
     return m_pActiveDocument;
 }
-CTavixView* CTavixApp::GetActiveTavixView() { return m_pActiveView; }
+CTavixView* CTavixApp::GetActiveTavixView()
+{
+    return m_pMainFrame ? m_pMainFrame->GetActiveTavixView() : m_pActiveView;
+}
 
 CTavixView* GetActiveTavixView()
 {

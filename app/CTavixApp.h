@@ -143,7 +143,9 @@ public:
 
     // Program-wide state that the page objects read.
     int m_nMode = 0;           // editing mode: 0 selection, 2 drawing, 3 free deformation,
-                               // 4 reshaping, 9 and 17 the text modes
+                               // 4 reshaping, 7 cropping, 9 and 17 the text modes
+    int m_nBarKind = 0;        // the mode whose bar is shown (-1: none recorded)
+    BOOL m_bFullScreen = FALSE;
     int m_nBatchUpdate = 0;    // a composite task runs its sub-tasks: no repaint, no tracker
     int m_nViewSuspended = 0;  // 1 full-screen display, 2 address-book dialog: no invalidation
     BOOL m_bOldFormat = FALSE; // a document is being saved in an older format
@@ -151,8 +153,8 @@ public:
     // Format version of each page-object class in the document being read.
     std::map<const CRuntimeClass*, WORD> m_versionCache;
     COLORREF m_crDefaultShadow = 0x20000FF; // of the default style: new lines and curves
-    // What GetActiveDocument and GetActiveTavixView answer until the main
-    // frame exists.
+    // What GetActiveDocument and GetActiveTavixView answer while there is
+    // no main frame.
     CTavixDoc* m_pActiveDocument = nullptr;
     CTavixView* m_pActiveView = nullptr;
 

@@ -4,7 +4,9 @@
 
 #include "app/CDlgWizard.h"
 #include "app/CMainFrame.h"
+#include "app/CTavixMDIChildWnd.h"
 #include "app/RecoveryFiles.h"
+#include "app/ToolBarResources.h"
 #include "document/CTavixDoc.h"
 #include "platform/afx/StringTable.h"
 #include "platform/win/AfxMessageBox.h"
@@ -14,6 +16,7 @@
 #include "platform/win/WinInput.h"
 #include "view/CTavixView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -63,7 +66,8 @@ void CTavixApp::ReadSystemColors() { ReadWindowsEnvironnment(m_windowsEnvironmen
 
 void CTavixApp::AddDocumentTemplate()
 {
-    auto* docTemplate = new CMultiDocTemplate(IDR_DOCUMENT, RUNTIME_CLASS(CTavixDoc), nullptr, RUNTIME_CLASS(CTavixView));
+    auto* docTemplate = new CMultiDocTemplate(IDR_DOCUMENT, RUNTIME_CLASS(CTavixDoc), RUNTIME_CLASS(CTavixMDIChildWnd),
+                                              RUNTIME_CLASS(CTavixView));
     docTemplate->SetDocumentFactory([] { return new CTavixDoc; });
     docTemplate->SetViewFactory([] { return new CTavixView; });
     AddDocTemplate(docTemplate);
@@ -79,6 +83,8 @@ BOOL CTavixApp::CreateMainFrame()
     m_pMainFrame = frame;
     m_pMainWnd = frame;
     m_nCmdShow = SW_SHOWMAXIMIZED;
+    frame->m_hWnd->setWindowIcon(ProgramIcon());
+    QApplication::setWindowIcon(ProgramIcon());
     frame->SetMenu(frame->CreateMainMenu());
     return TRUE;
 }
@@ -140,8 +146,15 @@ BOOL CTavixApp::InitInstance()
     } else {
         RunCommandLine(line, m_lpCmdLine);
     }
-    m_pMainFrame->ShowWindow(m_nCmdShow);
+    WINDOWPLACEMENT placement;
+    if (m_pMainFrame->ReadWindowPlacement(&placement))
+        SetWindowPlacement(m_pMainFrame, &placement);
+    else
+        m_pMainFrame->ShowWindow(m_nCmdShow);
     m_pMainFrame->UpdateWindow();
+    if (CTavixView* view = m_pMainFrame->GetActiveTavixView())
+        view->OnZoomFullPage();
+    m_pMainFrame->LoadBarLayout(TRUE);
     // The machine-wide e-mail setting: 0 when the file holds none, unchanged
     // without the file.
     if (QFileInfo(machineFile.ToQString()).isFile())

@@ -49,6 +49,22 @@ void CTavixView::InvalidateDocRect(RECT rc, BOOL bUpdateNow, int margin)
 
 void CTavixView::InvalidateDeviceRect(const CRect&, BOOL) {}
 
+void CTavixView::InsertPictureFile(const CString&, const CString&, int) {}
+
+void CTavixView::StartPlacingObject(CDraw* pObject) { delete pObject; }
+
+void CTavixView::OnLButtonDown(UINT, CPoint) {}
+
+void CTavixView::OnLButtonUp(UINT, CPoint) {}
+
+void CTavixView::ScreenToClient(LPPOINT) const {}
+
+LRESULT CTavixView::ApplySettingChange(WPARAM nCode, LPARAM) { return LRESULT(nCode); }
+
+void CTavixView::OnStyleBarValueChanged(LPARAM) {}
+
+void CTavixView::OnEndDeformation(UINT) {}
+
 ViewMapping ActiveViewMapping(const POINT* offset, BOOL bSelectionFrame)
 {
     ViewMapping m;

@@ -3,6 +3,7 @@
 // objects read of it: the zoom, the scroll origin and the page shown; and
 // the one way they repaint themselves, InvalidateDocRect.
 #include "platform/afx/CRect.h"
+#include "platform/afx/CString.h"
 #include "platform/win/CView.h"
 
 #include <memory>
@@ -51,6 +52,27 @@ public:
     std::vector<POINT> m_buildPoints;
     int m_nLastBuildPoint = -1;
     BOOL m_bBuildPointsInDevice = FALSE;
+
+    // --- What the main frame asks of the view. Until the view has its
+    // window and tools, these act as a view that shows nothing. ----------
+    virtual void OnZoomFullPage() {}
+    // Starts placing a picture read from a file (extension in capitals).
+    virtual void InsertPictureFile(const CString& path, const CString& ext, int nResolution);
+    // Takes the object and lets it follow the mouse until it is dropped.
+    virtual void StartPlacingObject(CDraw* pObject);
+    // A press and release at a client point: where a placement lands.
+    virtual void OnLButtonDown(UINT nFlags, CPoint point);
+    virtual void OnLButtonUp(UINT nFlags, CPoint point);
+    virtual void ScreenToClient(LPPOINT lpPoint) const;
+    // A colour or setting change from the bars (the frame's message 1281);
+    // answers the setting code.
+    virtual LRESULT ApplySettingChange(WPARAM nCode, LPARAM lValue);
+    // A size combo's new value (message 1286).
+    virtual void OnStyleBarValueChanged(LPARAM control);
+    virtual void TakeFocus() {}
+    virtual void RealizePagePalette() {}
+    // Ends a free deformation (32846 keeps it).
+    virtual void OnEndDeformation(UINT nID);
 
 protected:
     CDraw* m_pPlacingObject = nullptr; // owned until it is placed

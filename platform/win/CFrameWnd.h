@@ -5,6 +5,7 @@
 // the application, in that order; the first with a handler runs it. Before a
 // drop-down shows, each item asks the same route for its state (CCmdUI.h).
 #include "platform/win/CMenu.h"
+#include "platform/win/CToolBar.h"
 #include "platform/win/CWnd.h"
 
 #include <vector>
@@ -53,9 +54,31 @@ public:
     // Runs a command after its update check; FALSE when disabled or unhandled.
     BOOL RunCommand(UINT nID);
 
+    // --- Control bars (CFrameWnd_Bars.cpp) ---------------------------------
+    // The sides where bars may dock (CBRS_ALIGN_*).
+    void EnableDocking(DWORD dwDockStyle);
+    // Docks a bar on a dock bar (AFX_IDW_DOCKBAR_*; 0: the first side the
+    // bar accepts among top, bottom, left, right), on a row of its own.
+    void DockControlBar(CToolBar* pBar, UINT nDockBarID = 0);
+    // Floats a bar with its floating frame's top-left at a screen point.
+    void FloatControlBar(CToolBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
+    void ShowControlBar(CToolBar* pBar, BOOL bShow, BOOL bDelay);
+    // The bar layout (sides, rows, floating places, visibility) in the
+    // profile under the name; the summary section "<name>-Summary" holds
+    // the count of bars. Loading answers FALSE when nothing was saved.
+    void SaveBarState(LPCTSTR lpszProfileName) const;
+    BOOL LoadBarState(LPCTSTR lpszProfileName);
+    void RecalcLayout();
+    // Buttons enabled and checked through the command route; run on idle.
+    void UpdateControlBars();
+    void AddControlBar(CToolBar* pBar);
+    void RemoveControlBar(CToolBar* pBar);
+    CToolBar* GetControlBar(UINT nID) const;
+    const std::vector<CToolBar*>& ControlBars() const { return m_bars; }
+
     // The status bar's first pane.
     void SetMessageText(LPCTSTR lpszText);
-    void ActivateFrame(int nCmdShow = -1);
+    virtual void ActivateFrame(int nCmdShow = -1);
     QMainWindow* MainWindow() const;
 
 protected:
@@ -67,6 +90,7 @@ protected:
 
     CView* m_pViewActive = nullptr;
     CMenu m_menu;
+    std::vector<CToolBar*> m_bars;
     UINT m_nIDResource = 0;
 
     DECLARE_MESSAGE_MAP()

@@ -137,6 +137,10 @@ BOOL CMDIChildWnd::CreateChild(CMDIFrameWnd* pParent, CView* pView)
     m_pViewActive = pView;
     if (pView)
         pView->m_pFrame = this;
+    if (OnCreate() == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
     OnUpdateFrameTitle(TRUE);
     return TRUE;
 }
@@ -151,6 +155,12 @@ void CMDIChildWnd::MDIMaximize()
 {
     if (m_hWnd)
         m_hWnd->showMaximized();
+}
+
+QWidget* CMDIChildWnd::ClientWidget() const
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(m_hWnd);
+    return sub ? sub->widget() : nullptr;
 }
 
 BOOL CMDIChildWnd::IsMaximized() const { return m_hWnd && m_hWnd->isMaximized(); }

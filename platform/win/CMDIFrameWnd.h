@@ -4,6 +4,7 @@
 #include "platform/win/CFrameWnd.h"
 
 class QMdiArea;
+class QWidget;
 class CMDIChildWnd;
 
 class CMDIFrameWnd : public CFrameWnd {
@@ -35,12 +36,16 @@ protected:
 class CMDIChildWnd : public CFrameWnd {
     DECLARE_DYNAMIC(CMDIChildWnd)
 public:
-    // Makes the child window inside the MDI frame, showing the view.
+    // Makes the child window inside the MDI frame, showing the view, then
+    // calls OnCreate (-1 destroys the window and fails).
     virtual BOOL CreateChild(CMDIFrameWnd* pParent, CView* pView);
     CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
     void MDIActivate();
     void MDIMaximize();
     BOOL IsMaximized() const;
+    // The area inside the child's borders, where the view and its
+    // companions sit.
+    QWidget* ClientWidget() const;
     // Sets the child's caption (the document's title).
     void OnUpdateFrameTitle(BOOL bAddToTitle);
 

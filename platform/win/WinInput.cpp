@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <map>
@@ -52,6 +53,15 @@ BOOL MessageBeep(UINT)
 }
 
 int MessageBeepCount() { return g_beeps; }
+
+short GetKeyState(int nVirtKey)
+{
+    const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
+    const bool down = (nVirtKey == int(VK_SHIFT) && (mods & Qt::ShiftModifier)) ||
+                      (nVirtKey == int(VK_CONTROL) && (mods & Qt::ControlModifier)) ||
+                      (nVirtKey == int(VK_MENU) && (mods & Qt::AltModifier));
+    return down ? short(-32768) : short(0);
+}
 
 BOOL GetCursorPos(LPPOINT lpPoint)
 {

@@ -14,6 +14,9 @@ BOOL MessageBeep(UINT uType);
 int MessageBeepCount();
 
 BOOL GetCursorPos(LPPOINT lpPoint);
+// Negative while the key is down; known for VK_SHIFT, VK_CONTROL and VK_MENU
+// (the modifiers of the last input event).
+short GetKeyState(int nVirtKey);
 BOOL SetCursorPos(int x, int y);
 // Null releases the pointer.
 BOOL ClipCursor(const RECT* lpRect);

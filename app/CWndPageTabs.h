@@ -1,0 +1,34 @@
+#pragma once
+// The page-tab strip at the bottom of a document window, which also owns
+// the view's two scroll bars. For now it is made and placed with its scroll
+// bars; the tabs and their commands come with the page tabs' own work.
+#include "platform/win/CWnd.h"
+
+class CPage;
+class CTavixView;
+class QScrollBar;
+
+class CWndPageTabs : public CWnd {
+    DECLARE_DYNAMIC(CWndPageTabs)
+public:
+    BOOL CreateForView(CTavixView* pView, CWnd* pParent);
+    // Places the strip and the scroll bars along the parent's bottom and right.
+    void Reposition();
+    // Shows or hides the strip with its scroll bars.
+    void ShowWithScrollBars(BOOL bShow);
+    QScrollBar* HorzScrollBar() const { return m_pHorz; }
+    QScrollBar* VertScrollBar() const { return m_pVert; }
+    // The page the tabs show as current: the view's.
+    CPage* GetCurrentPage() const;
+    // A page command of the menu bar (add, delete, rename, duplicate).
+    void OnMenuCommand(UINT nID);
+
+protected:
+    afx_msg void OnPaint();
+
+    CTavixView* m_pView = nullptr;
+    QScrollBar* m_pHorz = nullptr;
+    QScrollBar* m_pVert = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+};
