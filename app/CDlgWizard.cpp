@@ -20,10 +20,10 @@ const bool registered = CDialogTemplate::Register(753, [](CDialogTemplate& t) {
         QRadioButton* choice = t.RadioButton(IDC_FIRST_CHOICE + i, Utf8(texts[i]), style);
         // Push-like: a large button that does not stay down.
         choice->setStyleSheet(QStringLiteral(
-            "QRadioButton { padding: 14px 24px; font-size: 11pt; border: 1px solid palette(mid);"
+            "QRadioButton { spacing: 0px; padding: 14px 24px; font-size: 11pt; border: 1px solid palette(mid);"
             " border-radius: 4px; background: palette(button); }"
             "QRadioButton:hover, QRadioButton:focus { background: palette(light); border-color: palette(highlight); }"
-            "QRadioButton::indicator { width: 0; height: 0; }"));
+            "QRadioButton::indicator { image: none; width: 0px; height: 0px; border: none; margin: 0px; }"));
         choice->setMinimumWidth(t.DialogUnits(200, 0).width());
         buttons->addWidget(choice);
     }

@@ -112,7 +112,9 @@ CMainFrame::~CMainFrame()
 int CMainFrame::OnCreate()
 {
     QMainWindow* window = MainWindow();
-    window->resize(1024, 720);
+    // The whole work area: maximising without a window manager changes nothing.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    window->resize(screen ? screen->availableGeometry().size() : QSize(1024, 720));
     // Dropped files: the MDI area would take them otherwise.
     window->setAcceptDrops(true);
     auto* drops = new DropFilter(this);

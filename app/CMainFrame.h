@@ -112,6 +112,8 @@ protected:
     // The screen width that chooses the selection bar's resource.
     virtual int GetScreenWidth() const;
     void CreateSelectionBars();
+    // A palette opened from a button of a parent bar (-1: none), one button a row.
+    void CreatePalette(CBarDropDown& palette, UINT nID, UINT nIDResource, CNouvelleBar& parentBar, UINT nOpener);
     CNouvelleBar* MainBarOfCommand(UINT nID);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg LRESULT OnColorChanged(WPARAM wParam, LPARAM lParam);

@@ -64,20 +64,10 @@ void CMainFrame::CreateToolBars()
         DockControlBar(d.bar, AFX_IDW_DOCKBAR_TOP);
     }
     m_textStyleBars = {&m_wndTextBar, &m_wndGraphicTextBar, &m_wndCellBar, &m_wndTreeBar};
-    const struct {
-        CBarDropDown* palette;
-        UINT id, resource, opener;
-    } lines[] = {
-        {&m_wndLineEndPalette, ID_LINE_END_BAR, 242, ID_LINE_END_PALETTE},
-        {&m_wndLineJoinPalette, ID_LINE_JOIN_BAR, 245, ID_LINE_JOIN_PALETTE},
-        {&m_wndStartLinePalette, ID_START_LINE_BAR, 166, ID_START_LINE_PALETTE},
-        {&m_wndEndLinePalette, ID_END_LINE_BAR, 167, ID_END_LINE_PALETTE},
-    };
-    for (const auto& p : lines) {
-        p.palette->CreateDropDown(this, p.id, p.resource, &m_wndGraphicsBar,
-                                  m_wndGraphicsBar.CommandToIndex(p.opener), FALSE, 1, 0);
-        p.palette->PrepareFloating(1);
-    }
+    CreatePalette(m_wndLineEndPalette, ID_LINE_END_BAR, 242, m_wndGraphicsBar, ID_LINE_END_PALETTE);
+    CreatePalette(m_wndLineJoinPalette, ID_LINE_JOIN_BAR, 245, m_wndGraphicsBar, ID_LINE_JOIN_PALETTE);
+    CreatePalette(m_wndStartLinePalette, ID_START_LINE_BAR, 166, m_wndGraphicsBar, ID_START_LINE_PALETTE);
+    CreatePalette(m_wndEndLinePalette, ID_END_LINE_BAR, 167, m_wndGraphicsBar, ID_END_LINE_PALETTE);
     m_wndCloneBar.CreateBar(this, ID_CLONE_BAR, 719, FALSE, 0, FALSE, 61233, 0);
     DockControlBar(&m_wndCloneBar, AFX_IDW_DOCKBAR_TOP);
     CreateSelectionBars();
@@ -114,19 +104,16 @@ void CMainFrame::CreateSelectionBars()
     const UINT resource = GetScreenWidth() <= 800 ? 555 : 743;
     m_wndSelectionBar.CreateBar(this, ID_SELECTION_BAR_WND, resource, TRUE, 0, FALSE, 135, 0);
     DockControlBar(&m_wndSelectionBar, AFX_IDW_DOCKBAR_TOP);
-    const struct {
-        CBarDropDown* palette;
-        UINT id, resource, opener;
-    } palettes[] = {
-        {&m_wndAlignFirstPalette, ID_ALIGN_FIRST_BAR, 145, ID_ALIGN_FIRST_PALETTE},
-        {&m_wndAlignZonePalette, ID_ALIGN_ZONE_BAR, 144, ID_ALIGN_ZONE_PALETTE},
-        {&m_wndTransformPalette, ID_TRANSFORM_BAR, 564, ID_TRANSFORM_PALETTE},
-    };
-    for (const auto& p : palettes) {
-        p.palette->CreateDropDown(this, p.id, p.resource, &m_wndSelectionBar,
-                                  m_wndSelectionBar.CommandToIndex(p.opener), FALSE, 1, 0);
-        p.palette->PrepareFloating(1);
-    }
+    CreatePalette(m_wndAlignFirstPalette, ID_ALIGN_FIRST_BAR, 145, m_wndSelectionBar, ID_ALIGN_FIRST_PALETTE);
+    CreatePalette(m_wndAlignZonePalette, ID_ALIGN_ZONE_BAR, 144, m_wndSelectionBar, ID_ALIGN_ZONE_PALETTE);
+    CreatePalette(m_wndTransformPalette, ID_TRANSFORM_BAR, 564, m_wndSelectionBar, ID_TRANSFORM_PALETTE);
+}
+
+void CMainFrame::CreatePalette(CBarDropDown& palette, UINT nID, UINT nIDResource, CNouvelleBar& parentBar,
+                               UINT nOpener)
+{
+    palette.CreateDropDown(this, nID, nIDResource, &parentBar, parentBar.CommandToIndex(nOpener), FALSE, 1, 0);
+    palette.PrepareFloating(1);
 }
 
 std::vector<CNouvelleBar*> CMainFrame::AllBars()
