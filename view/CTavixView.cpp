@@ -51,8 +51,6 @@ void CTavixView::InvalidateDeviceRect(const CRect&, BOOL) {}
 
 void CTavixView::InsertPictureFile(const CString&, const CString&, int) {}
 
-void CTavixView::StartPlacingObject(CDraw* pObject) { delete pObject; }
-
 void CTavixView::OnLButtonDown(UINT, CPoint) {}
 
 void CTavixView::OnLButtonUp(UINT, CPoint) {}

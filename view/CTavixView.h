@@ -58,8 +58,6 @@ public:
     virtual void OnZoomFullPage() {}
     // Starts placing a picture read from a file (extension in capitals).
     virtual void InsertPictureFile(const CString& path, const CString& ext, int nResolution);
-    // Takes the object and lets it follow the mouse until it is dropped.
-    virtual void StartPlacingObject(CDraw* pObject);
     // A press and release at a client point: where a placement lands.
     virtual void OnLButtonDown(UINT nFlags, CPoint point);
     virtual void OnLButtonUp(UINT nFlags, CPoint point);
