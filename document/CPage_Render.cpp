@@ -43,8 +43,10 @@ void CPage::RenderToBitmap(struct_LEAD_Bitmap* pBitmap, int width, int height, i
                 DrawPaper(pDC, zoom, at.x, at.y, m_ptPosition.x, m_ptPosition.y, kNoClip, 0);
             if (bPageDrawing)
                 Draw(pDC, zoom, at.x, at.y, kNoClip, nullptr, mode);
-            else
+            else {
+                pGroup->SortByStackingOrder(1); // back-most first, as drawn
                 pGroup->Draw(sel.x, sel.y, pDC, zoom, at.x, at.y, kNoClip, mode, 0, 0);
+            }
         }
     } else {
         const double zoom = width * 1000.0 / GetPageSize().cx + 0.000001;
