@@ -1,6 +1,7 @@
 #include "document/CGzipMirrorFile.h"
 
 #include "platform/afx/CException.h"
+#include "platform/afx/CMirrorFile.h"
 #include "platform/afx/CodePage.h"
 
 #include <cerrno>
@@ -20,15 +21,9 @@ BOOL CGzipMirrorFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException
 
     if (m_gzFile || m_hFile != hFileNull)
         Abort();
-    m_save.emplace(CodePage::ToUtf8(lpszFileName));
-    const int fd = m_save->CreateTemp();
-    if (fd < 0) {
-        const int error = errno;
-        m_save.reset();
-        if (pError)
-            *pError = CFileException(CFileException::OsErrorToException(error), error, lpszFileName);
+    const int fd = StartSafeSave(m_save, lpszFileName, pError);
+    if (fd < 0)
         return FALSE;
-    }
     m_strMirrorName = CodePage::FromUtf8(m_save->TempPath());
     m_hFile = fd;
     m_bCloseOnDelete = TRUE;

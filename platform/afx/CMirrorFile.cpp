@@ -5,6 +5,19 @@
 
 #include <cerrno>
 
+int StartSafeSave(std::optional<SafeSave>& save, LPCTSTR lpszFileName, CFileException* pError)
+{
+    save.emplace(CodePage::ToUtf8(lpszFileName));
+    const int fd = save->CreateTemp();
+    if (fd < 0) {
+        const int error = errno;
+        save.reset();
+        if (pError)
+            *pError = CFileException(CFileException::OsErrorToException(error), error, lpszFileName);
+    }
+    return fd;
+}
+
 CMirrorFile::~CMirrorFile()
 {
     Abort();
@@ -15,15 +28,9 @@ BOOL CMirrorFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pE
     Abort();
     if (!(nOpenFlags & modeCreate) || (nOpenFlags & modeNoTruncate) || !lpszFileName)
         return CFile::Open(lpszFileName, nOpenFlags, pError);
-    m_save.emplace(CodePage::ToUtf8(lpszFileName));
-    const int fd = m_save->CreateTemp();
-    if (fd < 0) {
-        const int error = errno;
-        m_save.reset();
-        if (pError)
-            *pError = CFileException(CFileException::OsErrorToException(error), error, lpszFileName);
+    const int fd = StartSafeSave(m_save, lpszFileName, pError);
+    if (fd < 0)
         return FALSE;
-    }
     m_hFile = fd;
     m_bCloseOnDelete = TRUE;
     m_strFileName = lpszFileName; // messages name the target

@@ -10,6 +10,10 @@
 
 #include <optional>
 
+// Starts the safe save of the named file: the temporary file's descriptor,
+// or -1 with `save` emptied and pError (when given) filled.
+int StartSafeSave(std::optional<SafeSave>& save, LPCTSTR lpszFileName, CFileException* pError);
+
 class CMirrorFile : public CFile {
 public:
     CMirrorFile() = default;
