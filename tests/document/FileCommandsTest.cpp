@@ -5,6 +5,8 @@
 
 #include "app/AppFolders.h"
 #include "app/CTavixApp.h"
+#include "document/CPage.h"
+#include "document/DocumentFormat.h"
 #include "platform/afx/CArchive.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/AfxMessageBox.h"
@@ -226,6 +228,35 @@ TEST_F(FileCommands, SaveTurnsIntoSaveAsForTemplatesReadOnlyAndUnsavedFiles)
         }
     }
     app.app.m_content.m_advancedMode = 0;
+}
+
+TEST_F(FileCommands, SaveAsVersion3xWritesThe3xHeader)
+{
+    app.app.m_content.m_advancedMode = 1;
+    app.app.m_defaults.m_compressFile = 0; // plain, so the header can be read as it is
+    CMessageBoxScript boxes;
+    CTavixDoc doc;
+    auto* pPage = new CPage;
+    pPage->SetName("Page 1");
+    doc.InsertPage(-2, pPage);
+    const QString path = dir.file("ancien.qvs");
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            filters = box->nameFilters();
+            box->selectNameFilter(filters.value(2));
+            box->selectFile(path);
+            QMetaObject::invokeMethod(box, "accept");
+        }
+    });
+    EXPECT_TRUE(doc.SaveAs());
+    app.app.m_content.m_advancedMode = 0;
+    ASSERT_EQ(filters.size(), 3) << "current, 5.00 & 5.01, 3.x";
+    EXPECT_EQ(doc.m_nSaveFormat, 3);
+    const QByteArray bytes = ReadRaw(path);
+    EXPECT_TRUE(bytes.contains(kFile3xProductName));
+    EXPECT_TRUE(bytes.contains(kFile3xProductVersion));
+    EXPECT_FALSE(bytes.contains(kFileProductVersion));
 }
 
 TEST_F(FileCommands, RecoveryNamesCutTheTitleAndNeverMeet)
