@@ -374,7 +374,8 @@ void CPage::RepairObjects(int v)
         pObject->SetParent(this);
         CRect rc;
         pObject->GetRect(&rc);
-        if (!pObject->IsClone() && (rc.Width() == 0 || rc.Height() == 0)) {
+        // Edges compared, not subtracted: damaged coordinates may be anything.
+        if (!pObject->IsClone() && (rc.left == rc.right || rc.top == rc.bottom)) {
             RemoveChild(pObject, 1);
             continue;
         }

@@ -10,7 +10,9 @@
 #include "view/CTavixView.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 BOOL IsNearSegment(POINT a, POINT b, POINT q)
@@ -127,11 +129,14 @@ void CLine::RecalcBounds(int dx, int dy, int mode)
     if (m_settings.m_lineWidth == 0) {
         if (m_nPoints > 0) {
             m_rect = PointsBox(m_points);
-            // A hairline is at least 0.1 mm wide and high.
-            if (std::abs(m_rect.left - m_rect.right) < 10000)
-                m_rect.right += 10000;
-            if (std::abs(m_rect.bottom - m_rect.top) < 10000)
-                m_rect.bottom += 10000;
+            // A hairline is at least 0.1 mm wide and high. Damaged files can
+            // hold any coordinates: widths in 64 bits, edges kept in range.
+            auto widen = [](LONG& low, LONG& high) {
+                if (std::llabs(LONGLONG(high) - low) < 10000)
+                    high = LONG(std::min<LONGLONG>(LONGLONG(high) + 10000, INT_MAX));
+            };
+            widen(m_rect.left, m_rect.right);
+            widen(m_rect.top, m_rect.bottom);
         }
     } else {
         CComplexDraw::RecalcBounds(dx, dy, mode);
