@@ -144,7 +144,22 @@ BOOL CTavixDoc::OnSaveDocument(LPCTSTR lpszPathName)
     // The title and the recovery name follow the new name during the save.
     SetPathName(path, FALSE);
     m_bCleanUpOnSave = TRUE; // only Save and Save As tidy the pages as they write
-    const BOOL saved = CDocumentWithUndo::OnSaveDocument(path);
+    // The objects write their older records only while this flag is set.
+    CTavixApp* app = GetTavixApp();
+    const BOOL wasOldFormat = app ? app->m_bOldFormat : FALSE;
+    if (app)
+        app->m_bOldFormat = m_nSaveFormat > 1;
+    BOOL saved = FALSE;
+    try {
+        saved = CDocumentWithUndo::OnSaveDocument(path);
+    } catch (...) {
+        if (app)
+            app->m_bOldFormat = wasOldFormat;
+        m_bCleanUpOnSave = FALSE;
+        throw;
+    }
+    if (app)
+        app->m_bOldFormat = wasOldFormat;
     m_bCleanUpOnSave = FALSE;
     m_strBackupPath.Empty();
     if (saved) {
