@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 #include <QShortcut>
 #include <QStatusBar>
 
@@ -43,6 +44,8 @@ CFrameWnd::CFrameWnd() = default;
 
 CFrameWnd::~CFrameWnd()
 {
+    // The window may outlive this object: its bar timer must not call back.
+    delete m_pBarTimer;
     if (m_hWnd && m_bOwnsWindow)
         DestroyWindow();
 }

@@ -8,6 +8,8 @@
 #include "platform/win/CToolBar.h"
 #include "platform/win/CWnd.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <vector>
 
 class CDocument;
@@ -91,6 +93,7 @@ protected:
     CView* m_pViewActive = nullptr;
     CMenu m_menu;
     std::vector<CToolBar*> m_bars;
+    QPointer<QTimer> m_pBarTimer; // owned by the window; stopped with this frame
     UINT m_nIDResource = 0;
 
     DECLARE_MESSAGE_MAP()

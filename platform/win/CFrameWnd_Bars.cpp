@@ -55,12 +55,12 @@ void CFrameWnd::AddControlBar(CToolBar* pBar)
 {
     if (std::find(m_bars.begin(), m_bars.end(), pBar) == m_bars.end())
         m_bars.push_back(pBar);
-    if (m_bars.size() == 1 && m_hWnd) {
+    if (!m_pBarTimer && m_hWnd) {
         // The buttons follow the command route while the program is idle.
-        auto* timer = new QTimer(m_hWnd);
-        timer->setInterval(250);
-        QObject::connect(timer, &QTimer::timeout, m_hWnd, [this] { UpdateControlBars(); });
-        timer->start();
+        m_pBarTimer = new QTimer(m_hWnd);
+        m_pBarTimer->setInterval(250);
+        QObject::connect(m_pBarTimer, &QTimer::timeout, m_hWnd, [this] { UpdateControlBars(); });
+        m_pBarTimer->start();
     }
 }
 
