@@ -27,11 +27,16 @@ function(pavo_add_test_program name dir)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  # The data folder's path lives in one generated source, not in a compile
+  # definition: a definition holding the checkout's path would defeat the
+  # compiler cache between checkouts.
+  set(data_src ${CMAKE_CURRENT_BINARY_DIR}/${name}_data_dir.cpp)
+  file(CONFIGURE OUTPUT ${data_src} CONTENT
+    "namespace pavo_test { extern const char kTestDataDir[]; const char kTestDataDir[] = \"${CMAKE_SOURCE_DIR}/tests/data/${dir}\"; }\n")
+  add_executable(${name} ${srcs} ${data_src})
+  set_source_files_properties(${data_src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_link_libraries(${name} PRIVATE ${ARGN} pavo_test_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_definitions(${name} PRIVATE
-    PAVO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data/${dir}")
   target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_test.h)
   pavo_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})

@@ -5,6 +5,10 @@
 
 namespace pavo_test {
 
+// tests/data/<folder> of the running test program (generated with the program).
+extern const char kTestDataDir[];
+inline QString DataFile(const QString& name) { return QString::fromUtf8(kTestDataDir) + '/' + name; }
+
 // A scratch folder removed when the test ends.
 class ScratchDir {
 public:

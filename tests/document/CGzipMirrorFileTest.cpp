@@ -115,9 +115,9 @@ std::string ReadMarked(CArchive& ar)
 TEST(CGzipMirrorFile, RoundTripsTheSampleArchive)
 {
     pavo_test::ScratchDir dir;
-    const QString golden = PAVO_TEST_DATA "/../platform/afx/sample.arc";
+    const QString golden = pavo_test::DataFile("../platform/afx/sample.arc");
     const std::string expected = Load(golden, pavo_test::ReadSampleArchive); // plain: transparent
-    EXPECT_EQ(Load(PAVO_TEST_DATA "/sample.qvs", pavo_test::ReadSampleArchive), expected);
+    EXPECT_EQ(Load(pavo_test::DataFile("sample.qvs"), pavo_test::ReadSampleArchive), expected);
 
     const QString gz = dir.file("sample.qvs");
     Save(gz, pavo_test::WriteSampleArchive);

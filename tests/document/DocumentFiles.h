@@ -1,6 +1,7 @@
 #pragma once
 // The golden document files of the tests, written out by hand. The files in
 // tests/data/document/ hold the same bytes (the fuzz target's seeds).
+#include "tests/common/TestUtil.h"
 #include "tests/drawing/ArchiveBytes.h"
 
 #include <QFile>
@@ -79,7 +80,7 @@ inline Bytes ThreeXDocument()
 
 inline Bytes ReadDataFile(const char* name)
 {
-    QFile file(QString(PAVO_TEST_DATA "/") + name);
+    QFile file(pavo_test::DataFile(name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray all = file.readAll();

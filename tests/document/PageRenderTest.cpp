@@ -132,5 +132,5 @@ TEST(PageRender, PreviewOfDocumentFiles)
     Picture none;
     EXPECT_EQ(LoadDocumentPreview("", &none.bitmap), 0);
     EXPECT_EQ(LoadDocumentPreview(CString::FromQString(dir.file("absent.qvs")), &none.bitmap), 0);
-    EXPECT_EQ(LoadDocumentPreview(PAVO_TEST_DATA "/empty-a4-3x.qvs", &none.bitmap), 0);
+    EXPECT_EQ(LoadDocumentPreview(CString::FromQString(pavo_test::DataFile("empty-a4-3x.qvs")), &none.bitmap), 0);
 }

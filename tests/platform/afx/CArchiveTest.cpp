@@ -459,7 +459,7 @@ std::string SampleDescription()
 
 TEST(CArchive, SampleMatchesItsGoldenFileAndReadsBack)
 {
-    QFile golden(PAVO_TEST_DATA "/sample.arc");
+    QFile golden(pavo_test::DataFile("sample.arc"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     const QByteArray expected = golden.readAll();
     const Bytes bytes = SampleBytes();
@@ -481,7 +481,7 @@ TEST(CArchive, SampleRoundTripsThroughAPlainFile)
         ar.Close();
         file.Close();
     }
-    QFile written(dir.file("sample.qvs")), golden(PAVO_TEST_DATA "/sample.arc");
+    QFile written(dir.file("sample.qvs")), golden(pavo_test::DataFile("sample.arc"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly) && golden.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), golden.readAll());
 

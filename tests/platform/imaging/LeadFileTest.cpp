@@ -184,7 +184,7 @@ TEST(LeadFile, GoldenFilesLoadWithTheirFormatAndPixels)
                             {"pattern24.pcx", FILE_PCX, 24, 0}, {"pattern24.tga", FILE_TGA, 24, 0}};
     for (const Golden& g : files) {
         SCOPED_TRACE(g.name);
-        const QString path = QString(PAVO_TEST_DATA "/") + g.name;
+        const QString path = pavo_test::DataFile(g.name);
         FILEINFO info;
         ASSERT_EQ(SUCCESS, L_FileInfo(path, &info));
         EXPECT_EQ(g.format, info.Format);
@@ -196,7 +196,7 @@ TEST(LeadFile, GoldenFilesLoadWithTheirFormatAndPixels)
         EXPECT_TRUE(samePixels(makePattern(16, 12, g.bpp), b, g.tolerance));
     }
     // The packed DIB of the clipboard and of old documents, bottom-up.
-    QFile file(PAVO_TEST_DATA "/pattern24.dib");
+    QFile file(pavo_test::DataFile("pattern24.dib"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray dib = file.readAll();
     struct_LEAD_Bitmap b;
