@@ -1,5 +1,8 @@
 #include "app/CWndPageTabs.h"
 
+#include "app/CTavixMDIChildWnd.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
 #include "platform/gdi/CWindowDC.h"
 #include "platform/gdi/SysColors.h"
 #include "view/CTavixView.h"
@@ -50,6 +53,26 @@ void CWndPageTabs::ShowWithScrollBars(BOOL bShow)
 }
 
 CPage* CWndPageTabs::GetCurrentPage() const { return m_pView ? m_pView->GetCurrentPage() : nullptr; }
+
+void CWndPageTabs::SetActivePage(int nPage) { ActivatePage(m_pView, nPage); }
+
+void CWndPageTabs::ActivatePage(CTavixView* pView, int nPage)
+{
+    auto* pDoc = pView ? dynamic_cast<CTavixDoc*>(pView->GetDocument()) : nullptr;
+    CPage* pPage = pDoc ? pDoc->GetPage(nPage - 1) : nullptr;
+    if (!pPage)
+        return;
+    // Tab painting and scrolling to the page come with the tabs themselves.
+    pView->m_pCurrentPage = pPage;
+    if (pPage != pDoc->m_pCurrentPage)
+        pDoc->GoToPage(nPage - 1);
+}
+
+CWndPageTabs* CWndPageTabs::FromView(CTavixView* pView)
+{
+    auto* pFrame = pView ? dynamic_cast<CTavixMDIChildWnd*>(pView->GetParentFrame()) : nullptr;
+    return pFrame ? &pFrame->m_wndPageTabs : nullptr;
+}
 
 void CWndPageTabs::OnMenuCommand(UINT) {}
 

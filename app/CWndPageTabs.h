@@ -5,6 +5,7 @@
 #include "platform/win/CWnd.h"
 
 class CPage;
+class CTavixDoc;
 class CTavixView;
 class QScrollBar;
 
@@ -20,6 +21,14 @@ public:
     QScrollBar* VertScrollBar() const { return m_pVert; }
     // The page the tabs show as current: the view's.
     CPage* GetCurrentPage() const;
+    // Makes the page with this 1-based number the current page of the
+    // document and of the view; nothing when it already is or when the
+    // number lies outside the page list.
+    void SetActivePage(int nPage);
+    // The same for a view that shows no tab strip (no child frame yet).
+    static void ActivatePage(CTavixView* pView, int nPage);
+    // The tab strip of the view's child frame, or null.
+    static CWndPageTabs* FromView(CTavixView* pView);
     // A page command of the menu bar (add, delete, rename, duplicate).
     void OnMenuCommand(UINT nID);
 

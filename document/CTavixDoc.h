@@ -85,6 +85,18 @@ public:
     // pOld is deleted. No undo.
     void ReplaceObject(CDraw* pOld, CDraw* pNew);
 
+    // --- Editing modes (CTavixDoc_Mode.cpp) ----------------------------------
+    // The mode commands: code 1 when a task goes back to the mode it was
+    // made in. Each makes its mode the application's mode and bar kind and
+    // answers TRUE.
+    BOOL OnModeSelection(UINT nCode);
+    BOOL OnModeGraphicText(UINT nCode);
+    BOOL OnModeTextBlock(UINT nCode);
+    BOOL OnModeDrawing(UINT nCode);
+    BOOL OnModeReshape(UINT nCode);
+    // Enters mode nMode (5, zoom) keeping the bar kind of the mode before.
+    void SetTextEditMode(int nMode);
+
     // --- Merge link -------------------------------------------------------
     CString GetDataSourcePath() const { return m_strMergePath; }
     CString GetDataSourceTable() const { return m_strMergeTable; }

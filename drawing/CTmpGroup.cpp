@@ -70,7 +70,7 @@ void CTmpGroup::PrepareTextMember(CDraw* pMember)
         return;
     CPage* pPage = m_pParent ? m_pParent->GetPage() : nullptr;
     CTavixView* pView = pPage ? pPage->GetView() : nullptr;
-    if (!pView || pView->m_nMouseState != kMouseEditingText)
+    if (!pView || !pView->HasMouseState() || pView->GetMouseState() != kMouseEditingText)
         return;
     if (pMember->IsKindOf(RUNTIME_CLASS(CTextRect)))
         static_cast<CTextRect*>(pMember)->SetEditMode(1);

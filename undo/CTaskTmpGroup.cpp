@@ -1,7 +1,84 @@
 #include "undo/CTaskTmpGroup.h"
 
-CTaskTmpGroup::CTaskTmpGroup(CTavixDoc* pDoc) : CTaskWithPageChange(pDoc) {}
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
 
-void CTaskTmpGroup::RestoreSelection(CTavixDoc*, BOOL) {}
+CTaskTmpGroup::CTaskTmpGroup(CTavixDoc* pDoc) : CTaskWithPageChange(pDoc)
+{
+    SaveSelection(pDoc);
+}
 
-void CTaskTmpGroup::RefreshPageSelection(CTavixDoc*) {}
+CPage* CTaskTmpGroup::GoToTaskPage(CTavixDoc* pDoc)
+{
+    m_savedSelection.DropRemovedMembers();
+    return CTaskWithPageChange::GoToTaskPage(pDoc);
+}
+
+void CTaskTmpGroup::SaveSelection(CTavixDoc* pDoc)
+{
+    CPage* pPage = pDoc ? pDoc->m_pCurrentPage : nullptr;
+    if (!pPage)
+        return;
+    m_ptSelectionOrigin = pPage->m_ptSelectionOffset;
+    m_ptPrevSelectionOrigin = pPage->m_ptLastMember;
+    m_savedSelection.CopyFrom(pPage->GetSelectionGroup(), FALSE);
+}
+
+void CTaskTmpGroup::RestoreSelectionPoints(CTavixDoc* pDoc)
+{
+    CPage* pPage = pDoc->m_pCurrentPage;
+    pPage->m_ptSelectionOffset = m_ptSelectionOrigin;
+    pPage->m_ptLastMember = m_ptPrevSelectionOrigin;
+}
+
+void CTaskTmpGroup::FillPageSelection(CTavixDoc* pDoc, CTmpGroup* pSaved, BOOL bRebuild)
+{
+    CTmpGroup* pGroup = pDoc->m_pCurrentPage->GetSelectionGroup();
+    if (bRebuild) {
+        pGroup->SelectAllOf(pSaved);
+        return;
+    }
+    RestoreSelectionPoints(pDoc);
+    pGroup->CopyFrom(pSaved, FALSE);
+}
+
+void CTaskTmpGroup::RestoreSelection(CTavixDoc* pDoc, BOOL bRebuild)
+{
+    CPage* pPage = pDoc->m_pCurrentPage;
+    if (!pPage)
+        return;
+    CTmpGroup* pGroup = pPage->GetSelectionGroup();
+    pGroup->SetSelected(0);
+    DeselectAllOnCurrentPage(pDoc);
+    FillPageSelection(pDoc, &m_savedSelection, bRebuild);
+    pGroup->SetSelected(1);
+    for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;) {
+        CDraw* pMember = pGroup->GetNextChild(&pos);
+        pMember->SetSelected(1);
+        CDraw* pParent = pMember->CDraw::GetParent();
+        // A member inside a group: its group shows that it holds one.
+        if (pParent && pParent != pPage)
+            pParent->SetSelected(2);
+    }
+}
+
+void CTaskTmpGroup::RestoreSelectionAndClones(CTavixDoc* pDoc, BOOL bRebuild)
+{
+    RestoreSelection(pDoc, bRebuild);
+    if (pDoc->m_pCurrentPage)
+        pDoc->m_pCurrentPage->GetSelectionGroup()->AddMembersClones();
+}
+
+void CTaskTmpGroup::RestoreSelectionAndGroupChildren(CTavixDoc* pDoc, BOOL bRebuild)
+{
+    RestoreSelection(pDoc, bRebuild);
+    if (pDoc->m_pCurrentPage)
+        pDoc->m_pCurrentPage->GetSelectionGroup()->AddMembersChildren();
+}
+
+void CTaskTmpGroup::RefreshPageSelection(CTavixDoc* pDoc)
+{
+    CPage* pPage = pDoc->m_pCurrentPage;
+    if (pPage && !pPage->m_bPrinting)
+        pPage->GetSelectionGroup()->Refresh();
+}

@@ -1,3 +1,112 @@
 #include "undo/CTaskWithPageChange.h"
 
-CTaskWithPageChange::CTaskWithPageChange(CTavixDoc*) {}
+#include "app/CTavixApp.h"
+#include "app/CWndPageTabs.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "drawing/CTmpGroup.h"
+#include "platform/gdi/CDC.h"
+#include "view/CTavixView.h"
+
+namespace {
+
+int AppMode()
+{
+    const CTavixApp* pApp = GetTavixApp();
+    return pApp ? pApp->m_nMode : 0;
+}
+
+} // namespace
+
+CTavixView* CurrentPageView(CTavixDoc* pDoc)
+{
+    return pDoc && pDoc->m_pCurrentPage ? pDoc->m_pCurrentPage->GetView() : nullptr;
+}
+
+CTaskWithPageChange::CTaskWithPageChange(CTavixDoc* pDoc)
+{
+    m_nMode = AppMode();
+    // A view without any mouse state (or no view at all) counts as idle
+    // rather than failing the command that builds the task.
+    CTavixView* pView = CurrentPageView(pDoc);
+    if (pView && pView->HasMouseState() &&
+        pView->GetMouseState() == CTavixView::kMouseEditingText)
+        m_nMouseState = CTavixView::kMouseEditingText;
+    m_nPage = pDoc ? pDoc->GetPageNumber(pDoc->m_pCurrentPage) : -1;
+}
+
+void CTaskWithPageChange::SwitchToRecordedMode(CTavixDoc* pDoc, CTavixView* pView)
+{
+    if (m_nMode == AppMode())
+        return;
+    switch (m_nMode) {
+    case 0:
+    case 3: // a task never returns into free deformation
+        pDoc->OnModeSelection(1);
+        break;
+    case 2:
+        pDoc->OnModeDrawing(1);
+        break;
+    case 4:
+        pDoc->OnModeReshape(1);
+        break;
+    case 5:
+        pDoc->SetTextEditMode(5);
+        break;
+    case 9:
+        pDoc->OnModeTextBlock(1);
+        break;
+    case 17:
+        pDoc->OnModeGraphicText(1);
+        if (pView)
+            pView->EndTextEditing();
+        break;
+    default: // crop and the others stay as they are
+        break;
+    }
+}
+
+CPage* CTaskWithPageChange::GoToTaskPage(CTavixDoc* pDoc)
+{
+    CPage* pPage = pDoc->m_pCurrentPage;
+    CTavixView* pView = CurrentPageView(pDoc);
+    if (pView)
+        pView->EndTextEditing();
+    SwitchToRecordedMode(pDoc, pView);
+    if (!pPage || !pPage->m_bPrinting) {
+        if (CWndPageTabs* pTabs = CWndPageTabs::FromView(pView))
+            pTabs->SetActivePage(m_nPage);
+        else if (pView)
+            CWndPageTabs::ActivatePage(pView, m_nPage);
+        else if (CPage* pTarget = pDoc->GetPage(m_nPage - 1); pTarget && pTarget != pPage)
+            pDoc->GoToPage(m_nPage - 1);
+    }
+    if (pView)
+        pView->SetMouseState(m_nMouseState);
+    return pDoc->m_pCurrentPage;
+}
+
+void DeselectAllOnCurrentPage(CTavixDoc* pDoc)
+{
+    CPage* pPage = pDoc->m_pCurrentPage;
+    if (!pPage)
+        return;
+    CTmpGroup* pGroup = pPage->GetSelectionGroup();
+    if (!pPage->m_bPrinting) {
+        pPage->Deselect(0, 0, TRUE);
+        CTavixView* pView = pPage->GetView();
+        std::unique_ptr<CDC> pDC = pView ? pView->CreateClientDC() : nullptr;
+        // Drawing the XOR feedback once more takes it off the screen.
+        if (pDC && pGroup->GetChildCount() > 0)
+            pGroup->DrawTracker(pPage->m_ptSelectionOffset.x, pPage->m_ptSelectionOffset.y,
+                                pDC.get(), pView->m_zoom, pView->m_scrollOrigin.x,
+                                pView->m_scrollOrigin.y, TRUE, 1);
+    }
+    pGroup->EmptyLists();
+}
+
+void RefreshContextBars(CTavixDoc* pDoc)
+{
+    if (CTavixView* pView = CurrentPageView(pDoc))
+        pView->UpdateContextBars();
+}

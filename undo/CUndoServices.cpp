@@ -1,12 +1,14 @@
 #include "undo/CUndoServices.h"
 
 #include "app/CTavixApp.h"
+#include "undo/CTaskWithPageChange.h"
+#include "view/CTavixView.h"
 
 namespace {
 
 // The undo depth and the batch-update flag are the application's; without an
 // application object (tests of the stack alone) it keeps 200 tasks and a flag
-// of its own.
+// of its own. The refresh is the view's own.
 class CBuiltInUndoServices : public CUndoServices {
 public:
     int GetUndoDepth() const override
@@ -26,7 +28,11 @@ public:
         else
             m_nBatchUpdate = nValue;
     }
-    void RefreshCurrentView(CTavixDoc*) override {}
+    void RefreshCurrentView(CTavixDoc* pDoc) override
+    {
+        if (CTavixView* pView = CurrentPageView(pDoc))
+            pView->OnViewRefresh(0);
+    }
 
 private:
     int m_nBatchUpdate = 0;

@@ -5,8 +5,8 @@
 // document's current page. The application installs its implementation at
 // start-up; tests install recording ones. Until then a built-in set takes
 // the depth from the application's settings and uses its batch-update flag
-// (without an application: 200 tasks and a flag of its own), and has no view
-// to refresh.
+// (without an application: 200 tasks and a flag of its own), and refreshes
+// the view of the document's current page (CTavixView::OnViewRefresh).
 #include "platform/afx/AfxTypes.h"
 
 class CTavixDoc;

@@ -7,10 +7,14 @@
 #include "drawing/CTmpGroup.h"
 #include "platform/gdi/CDC.h"
 
+#include <climits>
+
 IMPLEMENT_DYNAMIC(CTavixView, CView)
 
 CTavixView::CTavixView()
 {
+    m_mouseStates.Add(kMouseIdle);
+    m_mouseStates.Add(kMouseIdle);
     if (CTavixApp* app = GetTavixApp())
         app->AddView(this);
 }
@@ -21,6 +25,55 @@ CTavixView::~CTavixView()
     if (CTavixApp* app = GetTavixApp())
         app->RemoveView(this);
 }
+
+static BOOL InBatchUpdate()
+{
+    const CTavixApp* pApp = GetTavixApp();
+    return pApp && pApp->m_nBatchUpdate != 0;
+}
+
+void CTavixView::SetMouseState(int state)
+{
+    if (m_mouseStates.IsEmpty())
+        m_mouseStates.Add(state);
+    else
+        m_mouseStates.SetAt(0, state);
+}
+
+void CTavixView::PushMouseState()
+{
+    if (!InBatchUpdate())
+        m_mouseStates.InsertAt(0, GetMouseState());
+}
+
+void CTavixView::PopMouseState()
+{
+    if (InBatchUpdate())
+        return;
+    // Putting text back into editing on a pop comes with text editing.
+    if (m_mouseStates.GetSize() > 1)
+        m_mouseStates.RemoveAt(0);
+    else
+        ResetMouseStates();
+}
+
+void CTavixView::ResetMouseStates()
+{
+    if (InBatchUpdate())
+        return;
+    m_mouseStates.RemoveAll();
+    m_mouseStates.Add(kMouseIdle);
+    m_mouseStates.Add(kMouseIdle);
+}
+
+void CTavixView::OnViewRefresh(int)
+{
+    // The whole work area: the view has no window to measure yet.
+    InvalidateDeviceRect(CRect(0, 0, INT_MAX / 2, INT_MAX / 2), FALSE);
+    UpdateNow();
+}
+
+void CTavixView::UpdateNow() {}
 
 CDraw* CTavixView::GetSingleSelection() const
 {

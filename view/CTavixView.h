@@ -2,6 +2,7 @@
 // CTavixView: the view that shows one page of a document. What the page
 // objects read of it: the zoom, the scroll origin and the page shown; and
 // the one way they repaint themselves, InvalidateDocRect.
+#include "platform/afx/CArray.h"
 #include "platform/afx/CRect.h"
 #include "platform/afx/CString.h"
 #include "platform/win/CView.h"
@@ -42,7 +43,34 @@ public:
     double m_zoom = 1.0;   // pixels per 1/100 mm
     CPoint m_scrollOrigin; // document units
     CPage* m_pCurrentPage = nullptr;
-    int m_nMouseState = 0; // the current mouse state; 67 while text is edited
+    // --- Mouse states: element 0 is the current one (2 idle, 67 text
+    // editing with the caret). ---------------------------------------------
+    static constexpr int kMouseIdle = 2;
+    static constexpr int kMouseEditingText = 67;
+    // Element 0; an empty stack throws CInvalidArgException.
+    int GetMouseState() const { return m_mouseStates.GetAt(0); }
+    BOOL HasMouseState() const { return !m_mouseStates.IsEmpty(); }
+    // Overwrites element 0 (an empty stack gets it as its only element).
+    void SetMouseState(int state);
+    // Push a copy of the current state and pop back to the one below;
+    // neither acts while the batch-update flag is set. Popping the last
+    // element resets the stack to two idle states.
+    void PushMouseState();
+    void PopMouseState();
+    void ResetMouseStates();
+    CArray<int, int> m_mouseStates;
+
+    // --- What tasks ask of the view. Until the view has its window, text
+    // editing and context bars, these act on nothing. -----------------------
+    // Leaves text editing on the selected text object.
+    virtual void EndTextEditing() {}
+    // Shows the context tool bars for the kind of the current selection.
+    virtual void UpdateContextBars() {}
+    // Invalidates the whole view and updates it at once.
+    virtual void OnViewRefresh(int flag);
+    // Updates the window at once unless the batch-update flag is set.
+    virtual void UpdateNow();
+
     // What dragged objects snap to: 1 margins, 2 (cleared once a new
     // document sets its targets), 4 guide lines, 8 label grid, 16 fold lines.
     int m_alignTargets = 1;

@@ -1,0 +1,131 @@
+#include "undo/CTaskMoveTmpGroup.h"
+
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "drawing/CClone.h"
+#include "text/CTextRect.h"
+
+CTaskMoveTmpGroup::CTaskMoveTmpGroup(CTavixDoc* pDoc) : CTaskTmpGroup(pDoc), m_offsets(10) {}
+
+void CTaskMoveTmpGroup::BuildOffsets(CTavixDoc* pDoc, CListPoint& offsets)
+{
+    RestoreSelectionAndClones(pDoc, TRUE);
+    CPage* pPage = pDoc->m_pCurrentPage;
+    if (!pPage)
+        return;
+    CTmpGroup* pGroup = pPage->GetSelectionGroup();
+    for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;) {
+        CDraw* pObject = pGroup->GetNextChild(&pos);
+        CDraw* pSource = pObject->IsClone() && pObject->IsKindOf(RUNTIME_CLASS(CClone))
+                             ? static_cast<CClone*>(pObject)->GetSource()
+                             : nullptr;
+        CPoint found;
+        POSITION posOffset = offsets.GetHeadPosition();
+        for (POSITION m = m_savedSelection.GetFirstChildPosition(nullptr); m && posOffset;) {
+            CDraw* pMember = m_savedSelection.GetNextChild(&m);
+            const CPoint& offset = offsets.GetNext(posOffset);
+            if (pMember == pObject) {
+                found = offset;
+                break;
+            }
+            if (pSource && pSource == pMember)
+                found = offset;
+        }
+        m_offsets.AddTail(found);
+    }
+}
+
+CPage* CTaskMoveTmpGroup::EnterSelection(CTavixDoc* pDoc)
+{
+    CPage* pPage = GoToTaskPage(pDoc);
+    DeselectAllOnCurrentPage(pDoc);
+    RestoreSelectionAndClones(pDoc, TRUE);
+    if (pPage) {
+        CTmpGroup* pGroup = pPage->GetSelectionGroup();
+        pGroup->Refresh();
+        pGroup->ReflowWithoutWrap();
+    }
+    return pPage;
+}
+
+void CTaskMoveTmpGroup::ApplyOffsets(CPage* pPage)
+{
+    CTmpGroup* pGroup = pPage->GetSelectionGroup();
+    if (m_offsets.IsEmpty())
+        return;
+    if (pGroup->GetChildCount() == 1) {
+        // One object moves with the selection origin itself.
+        pPage->m_ptSelectionOffset += m_offsets.GetHead();
+        pPage->m_ptLastMember = pPage->m_ptSelectionOffset;
+        return;
+    }
+    POSITION posOffset = m_offsets.GetHeadPosition();
+    POSITION pos;
+    pGroup->GetFirstOffsetPosition(&pos);
+    while (pos && posOffset) {
+        POINT* pOffset = pGroup->GetNextOffsetPtr(&pos);
+        const CPoint& delta = m_offsets.GetNext(posOffset);
+        pOffset->x += delta.x;
+        pOffset->y += delta.y;
+    }
+}
+
+void CTaskMoveTmpGroup::FinishMove(CTavixDoc* pDoc)
+{
+    CTmpGroup* pGroup = pDoc->m_pCurrentPage->GetSelectionGroup();
+    pGroup->Refresh();
+    RestoreSelection(pDoc, TRUE);
+    pGroup->SetSelected(1);
+    RefreshContextBars(pDoc);
+}
+
+void CTaskMoveTmpGroup::Do(CTavixDoc* pDoc)
+{
+    CPage* pPage = EnterSelection(pDoc);
+    if (!pPage)
+        return;
+    m_bDone = TRUE;
+    ApplyOffsets(pPage);
+    CTmpGroup* pGroup = pPage->GetSelectionGroup();
+    pGroup->PushOffsetsToParents(FALSE);
+    for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;) {
+        CDraw* pMember = pGroup->GetNextChild(&pos);
+        if (pMember->IsTextRect() && pMember->IsKindOf(RUNTIME_CLASS(CTextRect)))
+            static_cast<CTextRect*>(pMember)->GetBlock()->ReflowAll();
+        else if (pMember->GetWrapMode() != 0)
+            pMember->ReflowWrappedTexts();
+    }
+    FinishMove(pDoc);
+}
+
+void CTaskMoveTmpGroup::NegateOffsets()
+{
+    for (POSITION pos = m_offsets.GetHeadPosition(); pos;) {
+        CPoint& offset = m_offsets.GetNext(pos);
+        offset = CPoint(-offset.x, -offset.y);
+    }
+}
+
+void CTaskMoveTmpGroup::Undo(CTavixDoc* pDoc)
+{
+    if (m_bDone) {
+        NegateOffsets();
+        Do(pDoc);
+        NegateOffsets();
+        return;
+    }
+    CPage* pPage = EnterSelection(pDoc);
+    if (!pPage)
+        return;
+    CTmpGroup* pGroup = pPage->GetSelectionGroup();
+    POSITION posOffset = m_offsets.GetHeadPosition();
+    for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos && posOffset;) {
+        CDraw* pMember = pGroup->GetNextChild(&pos);
+        const CPoint& offset = m_offsets.GetNext(posOffset);
+        if (offset == CPoint(0, 0))
+            continue;
+        pMember->RemoveTransformAt(0);
+        pMember->TransformGeometry(TRUE, TRUE);
+    }
+    FinishMove(pDoc);
+}
