@@ -142,6 +142,20 @@ TEST_F(TaskBases, WhileThePagePrintsNeitherPageNorSelectionChangeButTheListsEmpt
     Page(1)->m_bPrinting = 0;
 }
 
+TEST_F(TaskBases, DeselectAllErasesTheSelectionFeedback)
+{
+    CWindowOverlay overlay{QSize(400, 300)};
+    m_view.m_pOverlay = &overlay;
+    CDraw* a = AddBox(1, 0, 0, 100000); // 100 pixels at zoom 1
+    Page(1)->SelectAt(50, 50, 1.0, 0, 0, 0, FALSE);
+    ASSERT_FALSE(overlay.IsMaskZero());
+    DeselectAllOnCurrentPage(&m_doc);
+    EXPECT_TRUE(overlay.IsMaskZero());
+    EXPECT_EQ(a->IsSelected(), 0);
+    EXPECT_EQ(Page(1)->GetSelectionGroup()->GetChildCount(), 0);
+    m_view.m_pOverlay = nullptr;
+}
+
 TEST_F(TaskBases, ExactRestoreBringsBackMembersOffsetsAndBothOrigins)
 {
     CDraw* a = AddBox(1, 1000, 2000);

@@ -9,6 +9,8 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CWindowOverlay.h"
 #include "tests/document/DocumentFixtures.h"
 #include "tests/drawing/ArchiveBytes.h"
 #include "tests/undo/RecordingTask.h"
@@ -27,7 +29,7 @@ namespace undo_test {
 
 // A view that logs the services tasks call ("end text", "context bars",
 // "view refresh") and each page change it is told of ("show page 3 in
-// mode 2").
+// mode 2"). Given an overlay, its client DC draws the XOR feedback there.
 class CHarnessView : public CTavixView {
 public:
     explicit CHarnessView(Log& log) : m_log(log) {}
@@ -41,6 +43,16 @@ public:
     void EndTextEditing() override { m_log.push_back("end text"); }
     void UpdateContextBars() override { m_log.push_back("context bars"); }
     void OnViewRefresh(int) override { m_log.push_back("view refresh"); }
+    std::unique_ptr<CDC> CreateClientDC() override
+    {
+        if (!m_pOverlay)
+            return nullptr;
+        auto dc = std::make_unique<CDC>();
+        dc->AttachOverlay(m_pOverlay, false);
+        return dc;
+    }
+
+    CWindowOverlay* m_pOverlay = nullptr;
 
 private:
     Log& m_log;
