@@ -186,6 +186,27 @@ TEST_F(TaskBases, SavedMembersThatLeftThePageAreDroppedOnTheWayBack)
     EXPECT_FALSE(task.GetSavedSelection()->Contains(b));
 }
 
+TEST_F(TaskBases, SelectionWithClonesIsKeptAndPutBackWithoutMarks)
+{
+    CDraw* a = AddBox(1, 1000, 1000);
+    auto* clone = new CClone;
+    clone->SetSource(a);
+    a->AddClone(clone);
+    document_test::Place(*Page(1), clone, 4000, 4000);
+    Select({a});
+    CZorderTask task(&m_doc);
+    // The live selection keeps the clone the constructor added.
+    const Snapshot made = Snap();
+    ASSERT_EQ(made.selection.size(), 2u);
+    EXPECT_EQ(task.GetSavedSelection()->GetChildCount(), 1);
+    Select({a});
+    Page(1)->m_ptSelectionOffset = CPoint(-1, -1);
+    task.RestoreSelectionAndClones(&m_doc, FALSE);
+    EXPECT_EQ(Snap(), made);
+    EXPECT_EQ(a->IsSelected(), 0);
+    EXPECT_EQ(clone->IsSelected(), 0);
+}
+
 TEST_F(TaskBases, RestoreZorderMovesOnlyWhatLeftItsPlaceAndMarksIt)
 {
     // The page's list runs from the front: c, b, a.
