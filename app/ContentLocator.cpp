@@ -264,3 +264,20 @@ int ResolveResourcePath(CString& path, LPCTSTR subFolder, LPCTSTR fileName, int 
         return 1;
     return NotFound(path, name, mode);
 }
+
+BOOL IsResourceFile(const CString& path)
+{
+    const CTavixApp* app = GetTavixApp();
+    if (!app || path.IsEmpty())
+        return FALSE;
+    const QFileInfo info(CanonicalPath(path.ToQString()));
+    if (!info.exists() || !info.isFile())
+        return FALSE;
+    const CString real = CString::FromQString(info.filePath());
+    for (const CString* folder :
+         {&app->m_content.m_installFolder, &app->m_defaults.m_cd1Path, &app->m_defaults.m_cd2Path}) {
+        if (IsInside(real, *folder))
+            return TRUE;
+    }
+    return FALSE;
+}

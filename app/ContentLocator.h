@@ -77,3 +77,8 @@ int FindContentDisc(UINT msgId, LPCTSTR label, LPCTSTR productName, CString& cac
 // the volume. 1 when found, else 0 with an empty path (the relative path in
 // mode 3 when paper pictures are not installed).
 int ResolveResourcePath(CString& path, LPCTSTR subFolder, LPCTSTR fileName, int kind, int mode);
+
+// Whether path names a regular file (links resolved) inside the content
+// folder or a cached content volume: the test for paths that outside data
+// (a merge source) asks to open as resources.
+BOOL IsResourceFile(const CString& path);

@@ -16,4 +16,15 @@ public:
     int m_nSelectedCount = 0;
     CDWordArray m_selection; // one value per record, 1 selected
     CString m_strFilter;
+    // The current record: 20 reserved slots, then one value per field.
+    CStringArray m_values;
+    // 1: a picture field whose file is missing still builds its picture.
+    int m_nKeepMissingPictures = 0;
+
+    static constexpr int kReservedValues = 20;
+    int GetFieldCount() const
+    {
+        const INT_PTR n = m_values.GetSize() - kReservedValues;
+        return n > 0 ? int(n) : 0;
+    }
 };

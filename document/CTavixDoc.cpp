@@ -357,3 +357,5 @@ void CTavixDoc::ReplaceObject(CDraw* pOld, CDraw* pNew)
     pNew->ReflowWrappedTexts();
     pParent->InsertChildAfter(pNew, pBefore);
 }
+
+void CTavixDoc::CreatePictureObject(const CString&, CDraw*) {}

@@ -113,6 +113,9 @@ public:
     static BOOL FindMergeDataFile(const CString& connect, const CString& path,
                                   const CString& table);
 
+    // Builds the picture of a merge field from the file into the frame.
+    virtual void CreatePictureObject(const CString& path, CDraw* pFrame);
+
     // --- Recent colours, most recent first; 0 marks an empty slot -------
     int GetRecentColors(COLORREF* colors) const;
     void AddRecentColor(COLORREF color);

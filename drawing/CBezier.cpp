@@ -7,6 +7,7 @@
 #include "document/Geometry.h"
 #include "drawing/CArrow.h"
 #include "drawing/CSurface.h"
+#include "drawing/Extrusion.h"
 #include "figures/CFigure.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
@@ -195,21 +196,28 @@ bool CBezier::IsValidControlCount(long long count)
     return count >= 4 && count <= kMaxControlPoints && (count - 1) % 3 == 0;
 }
 
-void CBezier::Flatten()
+std::vector<CPoint> CBezier::FlattenControl(const std::vector<CPoint>& control) const
 {
     const double zoom = SaneZoom(m_flatteningZoom);
     const double tolerance = zoom > 0.0 ? std::max(5000.0 / (16.0 * zoom), kMinTolerance)
                                         : std::numeric_limits<double>::infinity();
+    const int segments = control.empty() ? 0 : int((control.size() - 1) / 3);
     std::vector<CPoint> points;
-    points.reserve(size_t(m_nSegments) + 3);
+    points.reserve(size_t(segments) + 3);
     long long counter = 1;
-    if (!m_control.empty())
-        points.push_back(m_control[0]);
-    for (int k = 0; k < m_nSegments; ++k) {
-        const CPoint* c = &m_control[size_t(3 * k)];
+    if (!control.empty())
+        points.push_back(control[0]);
+    for (int k = 0; k < segments; ++k) {
+        const CPoint* c = &control[size_t(3 * k)];
         FlattenSegment(ToPt(c[0]), ToPt(c[1]), ToPt(c[2]), ToPt(c[3]), tolerance, 0, &points,
                        counter);
     }
+    return points;
+}
+
+void CBezier::Flatten()
+{
+    std::vector<CPoint> points = FlattenControl(m_control);
     m_nPoints = int(points.size());
     if (m_bClosed && !points.empty()) {
         points.push_back(points[0]);
@@ -459,4 +467,61 @@ void CBezier::Serialize(CArchive& ar)
     // Without stored untransformed points the curve replays from its
     // control points as loaded.
     m_untransformed = withUntransformed ? std::move(untransformed) : m_control;
+}
+
+// -- Extrusion --
+
+// Closed filled curves, and curves without line width for the extrusion
+// types, extrude their flattened outline; the rest take the line's rule.
+void CBezier::BuildExtrusion(const CExtrusionParams* pParams)
+{
+    using namespace extrusion;
+    if ((m_settings.m_fillKind == 0 || !m_bClosed) &&
+        (pParams->type == 1 || pParams->type == 2 || m_settings.m_lineWidth > 0)) {
+        CLine::BuildExtrusion(pParams);
+        return;
+    }
+    if (pParams->type != -1)
+        m_extrusion.Set(*pParams);
+    delete std::exchange(m_pExtrusion, nullptr);
+    CExtrusionParams& p = m_extrusion;
+    // An extrusion that changes nothing is none.
+    if (p.dx == 0.0 && p.dy == 0.0 && p.scale == 1.0)
+        p.type = -1;
+    if (p.type == -1 || p.type == 5 || m_nPoints <= 0) {
+        RecalcBounds(0, 0, 0);
+        return;
+    }
+    CRect box;
+    GetBoundRect(&box, FALSE);
+    const CPoint fixed = FixedPoint(box, p.fixedPoint);
+    const CPoint slantCentre(box.right, box.bottom);
+    const bool faces = IsFaces(p.type);
+    std::vector<CPoint> moved =
+        faces ? std::vector<CPoint>(m_points.begin(), m_points.begin() + m_nPoints) : m_control;
+    const int n = int(moved.size());
+    ScaleOutline(moved.data(), n, p, fixed, slantCentre);
+    if (p.type != 2)
+        Offset(moved.data(), n, p);
+    else if (p.dx != 0.0)
+        Slant(moved.data(), n, p, slantCentre, TRUE);
+    CSettings style = FaceStyle(m_settings.m_shadowColor);
+    if (p.type == 3 || p.type == 4) {
+        style.m_gradientPoint = CPoint(int(p.dx), int(p.dy));
+        style.m_dashStyle = p.type == 3 ? 6 : 1;
+    }
+    if (faces) {
+        int orientation = 0;
+        if (p.type != 0 && m_bClosed && m_pFill && !m_pFill->Orientations().empty())
+            orientation = m_pFill->Orientations()[0] == 0 ? 1 : 0;
+        auto* pSurface = BuildFaces(m_points.data(), moved.data(), n, m_bClosed, style, orientation);
+        if (p.type == 4)
+            pSurface->SetSeams(0);
+        m_pExtrusion = pSurface;
+    } else {
+        const std::vector<CPoint> outline = FlattenControl(moved);
+        m_pExtrusion = BuildShadow(outline.data(), int(outline.size()), style);
+    }
+    m_pExtrusion->SetParent(m_pParent);
+    RecalcBounds(0, 0, 0);
 }

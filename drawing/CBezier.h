@@ -43,6 +43,7 @@ public:
     void TransformGeometry(BOOL bFirst, BOOL bSecond) override;
     CDraw* ConvertToFigure() override;
     BOOL IsBezier() override;
+    void BuildExtrusion(const CExtrusionParams* pParams) override;
 
     // -- Composite slots. --
     void GetControlPoints(POINT* out) override;
@@ -74,6 +75,7 @@ public:
 protected:
     // The drawing points from the control points at the flattening zoom.
     void Flatten();
+    std::vector<CPoint> FlattenControl(const std::vector<CPoint>& control) const;
     void CopyCurveTo(CBezier* pCopy);
     void BuildCurveDecorations(const POINT* arrowPoints, int arrowCount);
 

@@ -16,6 +16,9 @@
 #include "drawing/CDraw.h"
 #include "drawing/CTransformator.h"
 
+#include <utility>
+#include <vector>
+
 class CFigure;
 class CTavixView;
 class CTag;
@@ -33,6 +36,7 @@ enum : int {
     kComplexMaskedPictureInverted = 6,
     kComplexDecoratedShape = 7,
     kComplexCombinedPictures = 8,
+    kComplexPictureField = 10, // a merge field's frame and the picture shown in it
     kComplexYearCalendar = 11,
 };
 
@@ -88,6 +92,12 @@ public:
     // 9 when a child needs the current file format; a composite with a
     // single child always answers 0.
     int GetRequiredFormatLevel() override;
+    void BuildExtrusion(const CExtrusionParams* pParams) override;
+    void GetExtrusionValues(double* pDepth, double* pHeight, int* pPercent, int* pFixedPoint,
+                            COLORREF* pShadowColor, int* pType) override;
+    void RemoveExtrusion() override;
+    void DiscardExtrusionObject() override;
+    void CollectExtrusionParams(CObList* pList) override;
     CTransformator* GetGroupTransform() override;
     void RemoveTransform(const CTransfItem* pKey) override;
     void RemoveAllTransforms() override;
@@ -108,9 +118,34 @@ public:
     void InvalidateClones() override;
     void OnRemovedFromPage() override;
     void OnRestoredToPage() override;
+    CDraw* FindByName(const CString& text, int mode) override;
+    void CollectNameRefs(CObList* pList) override;
+    void CollectFonts(CListUsedFonts* pList) override;
+    void RemoveFromName(const CString& text) override;
     void DeleteEmptyTexts(CMultiTask* pTask) override;
+    BOOL CanWrapText() override;
+    int GetWrapMode() override;
+    TextWrap* GetWrap(TextWrap* pOut) override;
+    TextWrap* ExchangeTextWrap(TextWrap* pOld, TextWrap wrap) override;
+    int ExchangeWrapMode(int mode) override;
+    int ExchangeWrapStyle(int style) override;
+    int ExchangeWrapDistance(int distance) override;
+    int GetWrapSpan(RECT band, CArray<CRect, CRect&>* pSpans) override;
+    BOOL ReflowWrappedTexts() override;
+    BOOL ReflowWithoutWrap() override;
     int SetLockLevel(int level) override;
     int GetLockLevel() override;
+    int HasColorMark(BYTE mark) override;
+    CDraw* ClearColorMark(BYTE mark) override;
+    int HasFields() override;
+    BOOL UpdateFields() override;
+    void ApplyMergeRecord(CMergeDataSource* pSource, int value) override;
+    BOOL ReplaceInName(const CString& oldText, const CString& newText, int value) override;
+    void OnBeforeSave() override;
+    void CopyMarkedColors(CDraw* pSource) override;
+    void MatchColors(CDraw* pSource, int group) override;
+    void GetMergeText(CString& text) override;
+    int MergeHook(const CString& a, const CString& b, int value) override;
 
     // -- The 70 operations that composites add, in slot order. --
     virtual int GetChildCount();
@@ -217,6 +252,10 @@ public:
     void DetectYearCalendar();
     // Appends one new colour-adjustment record per child; the caller owns them.
     void CollectColorAdjustments(CObList* pList);
+    // The own wrap mode of every object below this one, and their return.
+    using WrapModes = std::vector<std::pair<CDraw*, int>>;
+    void SaveWrapModes(WrapModes& modes);
+    void RestoreWrapModes(const WrapModes& modes);
 
 protected:
     struct ChildRecord {
@@ -244,6 +283,14 @@ protected:
     void DropIfEmpty(POSITION pos);
     void AddChild(bool atHead, int x, int y, CDraw* pChild);
     void CountWrapping(CDraw* pChild, int delta);
+    void RecountWrapping();
+    // Without children, or holding only its own decoration pieces, a
+    // composite wraps on its own three values.
+    bool WrapsAsBase() const;
+    void FitTextToFigure();
+    // Names (CDraw_Names.cpp).
+    bool CollectFrameRefs(CObList* pList);
+    void FillPictureField(const CString& path, CMergeDataSource* pSource);
     template <class Fn>
     void ForEachChild(Fn fn);
     template <class Pred>

@@ -212,13 +212,7 @@ BOOL CDraw::IsEtoile() { return FALSE; }
 BOOL CDraw::CanReshape() { return FALSE; }
 int CDraw::GetRequiredFormatLevel() { return 0; }
 
-// -- Extrusion --
-
-void CDraw::BuildExtrusion(const CExtrusionParams*) {}
-void CDraw::GetExtrusionValues(double*, double*, int*, int*, COLORREF*, int*) {}
-void CDraw::RemoveExtrusion() {}
-void CDraw::DiscardExtrusionObject() {}
-void CDraw::CollectExtrusionParams(CObList*) {}
+// -- Extrusion (the rest in CDraw_Extrusion.cpp) --
 
 BOOL CDraw::GetExtrusionParams(CExtrusionParams* pParams)
 {
@@ -356,16 +350,13 @@ void CDraw::MarkLookChanged()
         m_nManagerMark = kManagerLook;
 }
 
-// -- Names and merge fields --
+// -- Names and merge fields (CDraw_Names.cpp) --
 
-CDraw* CDraw::FindByName(const CString&, int) { return nullptr; }
-void CDraw::CollectNameRefs(CObList*) {}
-void CDraw::CollectFonts(CListUsedFonts*) {}
-void CDraw::RemoveFromName(const CString&) {}
 void CDraw::OnContextMenu(CWnd*, CPoint) {}
 void CDraw::DeleteEmptyTexts(CMultiTask*) {}
 
-// -- Text wrap: the object's own three values --
+// -- Text wrap: the object's own three values (spans and reflow in
+// CDraw_Wrap.cpp) --
 
 BOOL CDraw::CanWrapText() { return FALSE; }
 int CDraw::GetWrapMode() { return m_nWrapMode; }
@@ -388,9 +379,6 @@ TextWrap* CDraw::ExchangeTextWrap(TextWrap* pOld, TextWrap wrap)
 int CDraw::ExchangeWrapMode(int mode) { return std::exchange(m_nWrapMode, mode); }
 int CDraw::ExchangeWrapStyle(int style) { return std::exchange(m_nWrapStyle, style); }
 int CDraw::ExchangeWrapDistance(int distance) { return std::exchange(m_nWrapDistance, distance); }
-int CDraw::GetWrapSpan(RECT, CArray<CRect, CRect&>*) { return 0; }
-BOOL CDraw::ReflowWrappedTexts() { return FALSE; }
-BOOL CDraw::ReflowWithoutWrap() { return FALSE; }
 
 // -- Lock level --
 
@@ -407,24 +395,14 @@ int CDraw::GetLockLevel() { return m_nLockLevel; }
 
 // -- Colour marks, frame state, merging, HTML --
 
-void CDraw::SetColorMark(BYTE mark) { m_nColorMark = mark; }
-void CDraw::RecolorIfMarked(BYTE, COLORREF, INT_PTR, LPCTSTR, COLORREF) {}
 void CDraw::ReservedHook() {}
-BYTE CDraw::GetColorMark() { return m_nColorMark; }
-int CDraw::HasColorMark(BYTE) { return 0; }
-CDraw* CDraw::ClearColorMark(BYTE) { return nullptr; }
 void CDraw::UpdateUI(BOOL) {}
 void CDraw::UpdateStyleBar() {}
 BOOL CDraw::CanInsertField() { return FALSE; }
-int CDraw::HasFields() { return 0; }
 BOOL CDraw::UpdateFields() { return FALSE; }
 void CDraw::ApplyMergeRecord(CMergeDataSource*, int) {}
 BOOL CDraw::AcceptsText(const CString&) { return TRUE; }
-BOOL CDraw::ReplaceInName(const CString&, const CString&, int) { return FALSE; }
 void CDraw::OnBeforeSave() {}
-void CDraw::RecolorFrom(CDraw*, int, COLORREF, COLORREF, int, int, int, int, int) {}
-void CDraw::CopyMarkedColors(CDraw*) {}
-void CDraw::MatchColors(CDraw*, int) {}
 void CDraw::GetMergeText(CString& text) { text.Empty(); }
 int CDraw::MergeHook(const CString&, const CString&, int) { return 0; }
 

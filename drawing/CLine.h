@@ -61,6 +61,10 @@ public:
     BOOL SupportsOutlineStyle() override;
     BOOL SupportsFill(BOOL bNoTexture) override;
     BOOL CanReshape() override;
+    void BuildExtrusion(const CExtrusionParams* pParams) override;
+    void GetExtrusionValues(double* pDepth, double* pHeight, int* pPercent, int* pFixedPoint,
+                            COLORREF* pShadowColor, int* pType) override;
+    void RemoveExtrusion() override;
     void CollectExtrusionParams(CObList* pList) override;
     void TransformGeometry(BOOL bFirst, BOOL bSecond) override;
     CDraw* ConvertToFigure() override;
@@ -68,6 +72,7 @@ public:
     BOOL HasSeveralChildren() override;
     BOOL IsLine() override;
     BOOL CanWrapText() override;
+    int GetWrapSpan(RECT band, CArray<CRect, CRect&>* pSpans) override;
     // -- Composite slots. --
     int GetOutlinePartCount() override;
     void GetPoints(POINT** ppPoints, int* pCounts) override;
@@ -149,6 +154,13 @@ protected:
     static void ReadPointPairs(CArchive& ar, int count, bool withSecond,
                                std::vector<CPoint>& first, std::vector<CPoint>& second);
     void StoreLinePart(CArchive& ar);
+    // The shadow of an open or unfilled line: a recoloured copy of itself.
+    CDraw* BuildShadowCopy(const CExtrusionParams& p, CPoint fixed);
+    // Text wrap along the outline (CLine_Wrap.cpp).
+    bool IsInsideOutline(CPoint p) const;
+    void CrossSegments(const CRect& band, CArray<CRect, CRect&>& spans, int& lowest) const;
+    int WrapWithoutCrossing(const CRect& line, CArray<CRect, CRect&>* pSpans) const;
+    int WrapInside(const CRect& line, int lowest, CArray<CRect, CRect&>* pSpans) const;
     void LoadLinePart(CArchive& ar);
 
     CPoint m_origin;

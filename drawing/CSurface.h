@@ -74,6 +74,8 @@ public:
     const std::vector<int>& Counts() const { return m_counts; }
     const std::vector<int>& Orientations() const { return m_orientation; }
     const std::vector<int>& Seams() const { return m_seams; }
+    // 0 draws every face's side edges over its neighbours.
+    void SetSeams(int seam) { m_seams.assign(m_seams.size(), seam); }
 
 protected:
     void AddPolygons(const POINT* points, const int* counts, int polygonCount, int orientation,

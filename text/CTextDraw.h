@@ -23,6 +23,8 @@ public:
     // Graphic text: fewer than two characters; a text frame never is.
     virtual BOOL IsTextEmpty();
     virtual void HideCaret();
+    // Graphic text: the block's measure of its characters.
+    virtual int MeasureCharacters() { return 0; }
 
 protected:
     int m_nEditMode = 0;

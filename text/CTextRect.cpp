@@ -1,6 +1,6 @@
 #include "text/CTextRect.h"
 
-IMPLEMENT_SERIAL(CTextRect, CSimpleDraw, VERSIONABLE_SCHEMA | 10)
+IMPLEMENT_SERIAL(CTextRect, CTextDraw, VERSIONABLE_SCHEMA | 10)
 
 CTextRect::CTextRect(CDraw* pBlock)
 {
@@ -51,3 +51,19 @@ CTextRect* CTextRect::Duplicate()
         m_story->m_copy.reset();
     return pCopy;
 }
+
+void CTextRect::RecalcBounds(int, int, int mode)
+{
+    if (mode != 2 && m_pParent)
+        m_pParent->RecalcBounds(0, 0, 0);
+}
+
+BOOL CTextRect::GetBoundRect(RECT* pRect, BOOL)
+{
+    *pRect = m_rect;
+    return !m_rect.IsRectEmpty();
+}
+
+void CTextRect::GetTextRect(RECT* pRect) { *pRect = m_rect; }
+
+void CNewBlock::SetFrameSize(CTextRect*, int, int) {}

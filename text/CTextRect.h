@@ -2,9 +2,10 @@
 // CTextRect: a text frame. So far: the frame that replaces a word-wrapped
 // graphic-text block when an older document is read, its edit state, its
 // text block, and the text (story) that the frames of one chain share, each
-// frame with its number in the chain.
-#include "drawing/CDraw.h"
+// frame with its number in the chain; what wrapping objects and merge
+// fields ask of a frame.
 #include "text/CNewBlock.h"
+#include "text/CTextDraw.h"
 
 #include <memory>
 
@@ -17,7 +18,7 @@ struct CTextStory {
     int m_nCopied = 0;
 };
 
-class CTextRect : public CSimpleDraw {
+class CTextRect : public CTextDraw {
     DECLARE_SERIAL(CTextRect)
 
 public:
@@ -30,10 +31,13 @@ public:
     CDraw* Clone() override;
     BOOL IsTextRect() override { return TRUE; }
 
-    // Changing the edit state redraws the frame.
-    int GetEditMode() const { return m_nEditMode; }
-    void SetEditMode(int mode) { m_nEditMode = mode; }
-    CNewBlock* GetBlock() { return &m_block; }
+    // The frame's rectangle is its own, not its children's.
+    void RecalcBounds(int dx, int dy, int mode) override;
+    BOOL GetBoundRect(RECT* pRect, BOOL bUntransformed) override;
+
+    // Where the text goes, in the frame's own coordinates.
+    virtual void GetTextRect(RECT* pRect);
+    CNewBlock* GetBlock() { return m_block.get(); }
 
     // The chain: its number of frames and this frame's number in it.
     int GetChainFrameCount() const { return m_story->m_nFrames; }
@@ -49,8 +53,7 @@ public:
 protected:
     void CopyFrameTo(CTextRect* pCopy);
 
-    int m_nEditMode = 0;
-    CNewBlock m_block;
+    std::unique_ptr<CNewBlock> m_block = std::make_unique<CNewBlock>();
     std::shared_ptr<CTextStory> m_story = std::make_shared<CTextStory>();
     int m_nChainNumber = 0;
 };
