@@ -205,7 +205,7 @@ void CComplexDraw::CollectNameRefs(CObList* pList)
         int value = 0;
         if (Contains(name, "FX") && !IsTag() && IsKindOf(RUNTIME_CLASS(CTextDraw))) {
             RecalcBounds(0, 0, 1);
-            value = static_cast<CTextDraw*>(static_cast<CDraw*>(this))->MeasureCharacters();
+            value = static_cast<CTextDraw*>(this)->MeasureCharacters();
         }
         AddRef(pList, 0, this, CString(), value);
         return;
@@ -248,7 +248,7 @@ bool CComplexDraw::CollectFrameRefs(CObList* pList)
         return false;
     }
     CNewBlock* pBlock = IsKindOf(RUNTIME_CLASS(CTextRect))
-                            ? static_cast<CTextRect*>(static_cast<CDraw*>(this))->GetBlock()
+                            ? static_cast<CTextRect*>(this)->GetBlock()
                             : nullptr;
     if (pBlock)
         CollectTextFields(pList, this, pBlock->GetText());
@@ -343,9 +343,10 @@ void CComplexDraw::FillPictureField(const CString& path, CMergeDataSource* pSour
     AddChildHead(frameRecord.current.x, frameRecord.current.y, pCopy);
     pCopy->SetInternalName(pictureName);
     const bool keepMissing = pSource && pSource->m_nKeepMissingPictures == 1;
-    if ((IsPictureFile(path) || keepMissing))
+    if (IsPictureFile(path) || keepMissing) {
         if (CTavixDoc* pDoc = TavixDocumentOf(this))
             pDoc->CreatePictureObject(path, pCopy);
+    }
 }
 
 BOOL CComplexDraw::ReplaceInName(const CString& oldText, const CString& newText, int value)
@@ -373,12 +374,12 @@ void CComplexDraw::GetMergeText(CString& text)
     if (GetTextKind() != 0) {
         text.Empty();
         if (IsKindOf(RUNTIME_CLASS(CTextRect)))
-            if (CNewBlock* pBlock = static_cast<CTextRect*>(static_cast<CDraw*>(this))->GetBlock())
+            if (CNewBlock* pBlock = static_cast<CTextRect*>(this)->GetBlock())
                 text = pBlock->GetText();
         return;
     }
     if (IsTag()) {
-        text = static_cast<CTag*>(static_cast<CDraw*>(this))->GetText();
+        text = static_cast<CTag*>(this)->GetText();
         return;
     }
     for (POSITION pos = m_records.GetHeadPosition(); pos;)

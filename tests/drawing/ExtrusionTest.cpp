@@ -3,6 +3,7 @@
 #include "drawing/CLine.h"
 #include "drawing/CSurface.h"
 #include "drawing/Extrusion.h"
+#include "drawing/SelectionRules.h"
 #include "tests/common/TestOutput.h"
 #include "tests/drawing/DrawFixtures.h"
 #include "tests/drawing/PaintFixtures.h"
@@ -266,4 +267,44 @@ TEST(Extrusion, PaintedFacesShadowsReliefAndOutlines)
         }
         canvas.image.save(pavo_test::OutputFile(QString("extrusion-type-%1.png").arg(c.params.type)));
     }
+}
+
+// A closed line's shadow is a polygon while it is filled, and a copy of the
+// line once its fill is taken away.
+TEST(Extrusion, ShadowFollowsTheFillKind)
+{
+    auto pLine = NewLine({{0, 0}, {20000, 0}, {20000, 20000}}, TRUE);
+    const CExtrusionParams params(3000, 3000, 1.0, 4, 1);
+    pLine->BuildExtrusion(&params);
+    EXPECT_NE(SurfaceOf(*pLine), nullptr);
+    CSettings unfilled;
+    pLine->GetSettings(&unfilled);
+    unfilled.m_fillKind = 0;
+    pLine->ApplySettings(unfilled, 14, TRUE);
+    ASSERT_NE(pLine->GetExtrusionObject(), nullptr);
+    EXPECT_TRUE(pLine->GetExtrusionObject()->IsLine());
+}
+
+TEST(Extrusion, SelectionOfOneMemberExtrudesThatMember)
+{
+    Group page;
+    auto* a = static_cast<Shape*>(AddTail(&page, new Shape(CRect(0, 0, 100, 100))));
+    auto* b = static_cast<Shape*>(AddTail(&page, new Shape(CRect(0, 0, 100, 100))));
+    Group selection;
+    const POINT at{0, 0};
+    selection.AddOffsetsTail(&at);
+    selection.AddChildTail(0, 0, a);
+    const CExtrusionParams params(100, 100, 1.0, 4, 0);
+    SelectionBuildExtrusion(selection, &params);
+    EXPECT_EQ(a->GetExtrusionType(), 0);
+    EXPECT_FALSE(selection.HasExtrusion()); // the member's, not the selection's
+    selection.AddOffsetsTail(&at);
+    selection.AddChildTail(0, 0, b);
+    SelectionBuildExtrusion(selection, &params);
+    EXPECT_TRUE(selection.HasExtrusion());
+    EXPECT_TRUE(b->HasExtrusion());
+    SelectionRemoveExtrusion(selection);
+    EXPECT_FALSE(a->HasExtrusion());
+    selection.RemoveChild(a, 0);
+    selection.RemoveChild(b, 0);
 }

@@ -1,4 +1,5 @@
 #include "drawing/CLine.h"
+#include "drawing/SelectionRules.h"
 #include "tests/drawing/DrawFixtures.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
@@ -284,4 +285,36 @@ TEST(TextWrap, TextInFigureFitsTheFrameToTheShape)
     EXPECT_EQ(CPoint(at), CPoint(150, 260));
     EXPECT_EQ(block.m_size, CSize(1000, 500));
     EXPECT_EQ(block.m_nReflows, 1);
+}
+
+// The selection holds its members without parenting them.
+TEST(TextWrap, SelectionReflowWithoutWrapGivesEveryModeBack)
+{
+    PageScene scene;
+    RecordingBlock block;
+    AddTail(scene.page.get(), new Frame(CRect(0, 0, 9000, 9000), &block), 0, 0);
+    auto* pGroup = new Group;
+    auto* a = AddTail(pGroup, new Shape(CRect(0, 0, 500, 500)));
+    auto* b = AddTail(pGroup, new Shape(CRect(0, 0, 500, 500)), 600, 0);
+    AddHead(scene.page.get(), pGroup, 100, 100);
+    auto* c = AddHead(scene.page.get(), new Shape(CRect(0, 0, 500, 500)), 3000, 3000);
+    SetWrap(*a, 3);
+    SetWrap(*c, 2);
+    pGroup->CDraw::ExchangeWrapMode(4);
+    Group selection;
+    for (CDraw* pMember : {static_cast<CDraw*>(pGroup), c}) {
+        const POINT at{0, 0};
+        selection.AddOffsetsTail(&at);
+        selection.AddChildTail(0, 0, pMember);
+    }
+    EXPECT_TRUE(SelectionReflowWithoutWrap(selection));
+    EXPECT_EQ(block.m_nReflows, 1); // overlapped by both members, laid out once
+    EXPECT_EQ(scene.view.m_invalidated.size(), 2u);
+    EXPECT_EQ(a->GetWrapMode(), 3);
+    EXPECT_EQ(b->GetWrapMode(), 0);
+    EXPECT_EQ(c->GetWrapMode(), 2);
+    EXPECT_EQ(pGroup->CDraw::GetWrapMode(), 4);
+    EXPECT_EQ(c->GetParent(), scene.page.get());
+    selection.RemoveChild(pGroup, 0);
+    selection.RemoveChild(c, 0);
 }
