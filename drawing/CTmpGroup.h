@@ -48,6 +48,12 @@ public:
     BOOL IsTreeDiagram() override;
     BOOL IsTTChar() override;
     BOOL IsTTSymbol() override;
+    // One member does its own extrusion; several are extruded as a group.
+    void BuildExtrusion(const CExtrusionParams* pParams) override;
+    void GetExtrusionValues(double* pDepth, double* pHeight, int* pPercent, int* pFixedPoint,
+                            COLORREF* pShadowColor, int* pType) override;
+    void RemoveExtrusion() override;
+    void DiscardExtrusionObject() override;
     BOOL IsFigure() override;
     int GetReshapeState() override;
     BOOL HasSeveralChildren() override;
@@ -56,6 +62,8 @@ public:
     BOOL IsPicture() override;
     BOOL IsClone() override;
     void SetFigureMode(int mode) override;
+    // The frames beside the members are laid out as if no member wrapped.
+    BOOL ReflowWithoutWrap() override;
     void DragReshapePoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
                            int xOrigin, int yOrigin, BOOL bControl) override;
     void PressReshapePoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,

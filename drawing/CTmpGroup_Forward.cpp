@@ -6,6 +6,7 @@
 #include "drawing/CTmpGroup.h"
 
 #include "app/CTavixApp.h"
+#include "drawing/SelectionRules.h"
 #include "text/CTextRect.h"
 
 #include <vector>
@@ -246,6 +247,24 @@ BOOL CTmpGroup::IsClone()
 }
 
 // -- Reshaping: the single member's, else the composite forms --
+
+void CTmpGroup::BuildExtrusion(const CExtrusionParams* pParams)
+{
+    SelectionBuildExtrusion(*this, pParams);
+}
+
+void CTmpGroup::GetExtrusionValues(double* pDepth, double* pHeight, int* pPercent,
+                                   int* pFixedPoint, COLORREF* pShadowColor, int* pType)
+{
+    SelectionGetExtrusionValues(*this, pDepth, pHeight, pPercent, pFixedPoint, pShadowColor,
+                                pType);
+}
+
+void CTmpGroup::RemoveExtrusion() { SelectionRemoveExtrusion(*this); }
+
+void CTmpGroup::DiscardExtrusionObject() { SelectionDiscardExtrusionObject(*this); }
+
+BOOL CTmpGroup::ReflowWithoutWrap() { return SelectionReflowWithoutWrap(*this); }
 
 int CTmpGroup::GetReshapeState()
 {

@@ -2,8 +2,8 @@
 #include "drawing/CBezier.h"
 #include "drawing/CLine.h"
 #include "drawing/CSurface.h"
+#include "drawing/CTmpGroup.h"
 #include "drawing/Extrusion.h"
-#include "drawing/SelectionRules.h"
 #include "tests/common/TestOutput.h"
 #include "tests/drawing/DrawFixtures.h"
 #include "tests/drawing/PaintFixtures.h"
@@ -287,24 +287,19 @@ TEST(Extrusion, ShadowFollowsTheFillKind)
 
 TEST(Extrusion, SelectionOfOneMemberExtrudesThatMember)
 {
-    Group page;
-    auto* a = static_cast<Shape*>(AddTail(&page, new Shape(CRect(0, 0, 100, 100))));
-    auto* b = static_cast<Shape*>(AddTail(&page, new Shape(CRect(0, 0, 100, 100))));
-    Group selection;
-    const POINT at{0, 0};
-    selection.AddOffsetsTail(&at);
-    selection.AddChildTail(0, 0, a);
+    PageScene scene;
+    auto* a = static_cast<Shape*>(AddTail(scene.page.get(), new Shape(CRect(0, 0, 100, 100))));
+    auto* b = static_cast<Shape*>(AddTail(scene.page.get(), new Shape(CRect(0, 0, 100, 100))));
+    CTmpGroup& selection = *scene.page->GetSelectionGroup();
+    scene.page->SelectObject(a, FALSE);
     const CExtrusionParams params(100, 100, 1.0, 4, 0);
-    SelectionBuildExtrusion(selection, &params);
+    selection.BuildExtrusion(&params);
     EXPECT_EQ(a->GetExtrusionType(), 0);
     EXPECT_FALSE(selection.HasExtrusion()); // the member's, not the selection's
-    selection.AddOffsetsTail(&at);
-    selection.AddChildTail(0, 0, b);
-    SelectionBuildExtrusion(selection, &params);
+    scene.page->SelectObject(b, TRUE);
+    selection.BuildExtrusion(&params);
     EXPECT_TRUE(selection.HasExtrusion());
     EXPECT_TRUE(b->HasExtrusion());
-    SelectionRemoveExtrusion(selection);
+    selection.RemoveExtrusion();
     EXPECT_FALSE(a->HasExtrusion());
-    selection.RemoveChild(a, 0);
-    selection.RemoveChild(b, 0);
 }

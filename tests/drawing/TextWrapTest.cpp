@@ -1,5 +1,5 @@
 #include "drawing/CLine.h"
-#include "drawing/SelectionRules.h"
+#include "drawing/CTmpGroup.h"
 #include "tests/drawing/DrawFixtures.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
@@ -291,8 +291,8 @@ TEST(TextWrap, TextInFigureFitsTheFrameToTheShape)
 TEST(TextWrap, SelectionReflowWithoutWrapGivesEveryModeBack)
 {
     PageScene scene;
-    RecordingBlock block;
-    AddTail(scene.page.get(), new Frame(CRect(0, 0, 9000, 9000), &block), 0, 0);
+    auto* pText = new Frame(CRect(0, 0, 9000, 9000));
+    AddTail(scene.page.get(), pText, 0, 0);
     auto* pGroup = new Group;
     auto* a = AddTail(pGroup, new Shape(CRect(0, 0, 500, 500)));
     auto* b = AddTail(pGroup, new Shape(CRect(0, 0, 500, 500)), 600, 0);
@@ -301,20 +301,16 @@ TEST(TextWrap, SelectionReflowWithoutWrapGivesEveryModeBack)
     SetWrap(*a, 3);
     SetWrap(*c, 2);
     pGroup->CDraw::ExchangeWrapMode(4);
-    Group selection;
-    for (CDraw* pMember : {static_cast<CDraw*>(pGroup), c}) {
-        const POINT at{0, 0};
-        selection.AddOffsetsTail(&at);
-        selection.AddChildTail(0, 0, pMember);
-    }
-    EXPECT_TRUE(SelectionReflowWithoutWrap(selection));
-    EXPECT_EQ(block.m_nReflows, 1); // overlapped by both members, laid out once
+    scene.page->SelectObject(pGroup, FALSE);
+    scene.page->SelectObject(c, TRUE);
+    scene.view.m_invalidated.clear();
+    CTmpGroup& selection = *scene.page->GetSelectionGroup();
+    EXPECT_TRUE(selection.ReflowWithoutWrap());
+    EXPECT_EQ(pText->Block().m_nReflows, 1); // overlapped by both members, laid out once
     EXPECT_EQ(scene.view.m_invalidated.size(), 2u);
     EXPECT_EQ(a->GetWrapMode(), 3);
     EXPECT_EQ(b->GetWrapMode(), 0);
     EXPECT_EQ(c->GetWrapMode(), 2);
     EXPECT_EQ(pGroup->CDraw::GetWrapMode(), 4);
     EXPECT_EQ(c->GetParent(), scene.page.get());
-    selection.RemoveChild(pGroup, 0);
-    selection.RemoveChild(c, 0);
 }
