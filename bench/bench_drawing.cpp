@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -122,14 +124,27 @@ void BM_EllipsesReflatten(benchmark::State& state)
     QImage image(16, 16, QImage::Format_RGB32);
     CDC dc;
     dc.AttachImage(&image);
+    // Once at each zoom first: the point buffers reach their size.
+    for (const double zoom : {0.0454, 0.0378})
+        for (auto& p : ellipses)
+            p->Draw(0, 0, &dc, zoom, 0, 0, RECT{0, 0, 16, 16}, 0, 0, 0);
     bool other = false;
+    double total = 0;
+    int64_t runs = 0;
     for (auto _ : state) {
         other = !other;
         const double zoom = other ? 0.0378 : 0.0454; // 100% and 120% at 96 dpi
+        const auto start = std::chrono::steady_clock::now();
         for (auto& p : ellipses)
             p->Draw(0, 0, &dc, zoom, 0, 0, RECT{0, 0, 16, 16}, 0, 0, 0);
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
     }
+    const double mean = runs ? total / double(runs) : 0;
     state.counters["points"] = ellipses.front()->GetPointCount();
+    state.counters["mean_ms"] = mean;
+    if (mean > 5.0)
+        state.SkipWithError("200 ellipses take longer than 5 ms to flatten again");
 }
 BENCHMARK(BM_EllipsesReflatten)->Unit(benchmark::kMillisecond);
 

@@ -56,24 +56,46 @@ Split SplitSegment(Pt p0, Pt p1, Pt p2, Pt p3)
     return Split{p01, p012, Half(p012, p123), p123, p23, Half(p0, p3)};
 }
 
-// Appends the end points of the segment's flat pieces (or only counts them
-// when out is null).
-void FlattenSegment(Pt p0, Pt p1, Pt p2, Pt p3, double tolerance, int depth,
-                    std::vector<CPoint>* out, long long& counter)
+// Whether a distance is within the flattening tolerance. The squared
+// comparison settles all but near-ties, which hypot decides as it always
+// did, so the points never depend on the shortcut.
+class Tolerance {
+public:
+    explicit Tolerance(double tolerance)
+        : m_tolerance(tolerance), m_below(tolerance * tolerance * (1.0 - 1e-12)),
+          m_above(tolerance * tolerance * (1.0 + 1e-12))
+    {
+    }
+    bool Within(Pt a, Pt b) const
+    {
+        const double dx = double(a.x - b.x), dy = double(a.y - b.y);
+        const double squared = dx * dx + dy * dy;
+        if (squared < m_below)
+            return true;
+        if (squared > m_above)
+            return false;
+        return std::hypot(dx, dy) <= m_tolerance;
+    }
+
+private:
+    double m_tolerance, m_below, m_above;
+};
+
+// Appends the end points of the segment's flat pieces.
+void FlattenSegment(Pt p0, Pt p1, Pt p2, Pt p3, const Tolerance& tolerance, int depth,
+                    std::vector<CPoint>& out)
 {
     for (;;) {
         const Split s = SplitSegment(p0, p1, p2, p3);
-        if (depth >= kMaxDepth || Distance(s.chordMid, s.m) <= tolerance)
+        if (depth >= kMaxDepth || tolerance.Within(s.chordMid, s.m))
             break;
-        FlattenSegment(p0, s.l1, s.l2, s.m, tolerance, depth + 1, out, counter);
+        FlattenSegment(p0, s.l1, s.l2, s.m, tolerance, depth + 1, out);
         p0 = s.m;
         p1 = s.r1;
         p2 = s.r2;
         ++depth;
     }
-    ++counter;
-    if (out)
-        out->emplace_back(int(p3.x), int(p3.y));
+    out.emplace_back(int(p3.x), int(p3.y));
 }
 
 Pt ToPt(const CPoint& p) { return Pt{p.x, p.y}; }
@@ -196,34 +218,46 @@ bool CBezier::IsValidControlCount(long long count)
     return count >= 4 && count <= kMaxControlPoints && (count - 1) % 3 == 0;
 }
 
-std::vector<CPoint> CBezier::FlattenControl(const std::vector<CPoint>& control) const
+namespace {
+
+// The drawing points of control points at a flattening zoom, into a buffer
+// that keeps its room from one flattening to the next.
+void FlattenInto(const std::vector<CPoint>& control, double flatteningZoom,
+                 std::vector<CPoint>& points)
 {
-    const double zoom = SaneZoom(m_flatteningZoom);
-    const double tolerance = zoom > 0.0 ? std::max(5000.0 / (16.0 * zoom), kMinTolerance)
-                                        : std::numeric_limits<double>::infinity();
+    const double zoom = SaneZoom(flatteningZoom);
+    const Tolerance tolerance(zoom > 0.0 ? std::max(5000.0 / (16.0 * zoom), kMinTolerance)
+                                         : std::numeric_limits<double>::infinity());
     const int segments = control.empty() ? 0 : int((control.size() - 1) / 3);
-    std::vector<CPoint> points;
+    points.clear();
     points.reserve(size_t(segments) + 3);
-    long long counter = 1;
     if (!control.empty())
         points.push_back(control[0]);
     for (int k = 0; k < segments; ++k) {
         const CPoint* c = &control[size_t(3 * k)];
-        FlattenSegment(ToPt(c[0]), ToPt(c[1]), ToPt(c[2]), ToPt(c[3]), tolerance, 0, &points,
-                       counter);
+        FlattenSegment(ToPt(c[0]), ToPt(c[1]), ToPt(c[2]), ToPt(c[3]), tolerance, 0, points);
     }
+}
+
+} // namespace
+
+std::vector<CPoint> CBezier::FlattenControl(const std::vector<CPoint>& control) const
+{
+    std::vector<CPoint> points;
+    FlattenInto(control, m_flatteningZoom, points);
     return points;
 }
 
 void CBezier::Flatten()
 {
-    std::vector<CPoint> points = FlattenControl(m_control);
+    // Drawing at each new zoom flattens again: the buffer is kept.
+    std::vector<CPoint>& points = m_points;
+    FlattenInto(m_control, m_flatteningZoom, points);
     m_nPoints = int(points.size());
     if (m_bClosed && !points.empty()) {
         points.push_back(points[0]);
         points.push_back(points[std::min<size_t>(1, points.size() - 2)]);
     }
-    m_points = std::move(points);
     m_nOutline = OutlineSizeFor();
 }
 

@@ -143,12 +143,18 @@ namespace {
 
 // Huge rectangles (callers use +-1e9 for "no limit") are cut to what a
 // region can hold.
-QRegion RegionOfBox(int x1, int y1, int x2, int y2)
+QRect BoxOf(int x1, int y1, int x2, int y2)
 {
     auto clamp = [](qint64 v) { return int(std::clamp<qint64>(v, -(1 << 29), 1 << 29)); };
     const int l = clamp(std::min(x1, x2)), r = clamp(std::max(x1, x2));
     const int t = clamp(std::min(y1, y2)), b = clamp(std::max(y1, y2));
-    return r > l && b > t ? QRegion(l, t, r - l, b - t) : QRegion();
+    return r > l && b > t ? QRect(l, t, r - l, b - t) : QRect();
+}
+
+QRegion RegionOfBox(int x1, int y1, int x2, int y2)
+{
+    const QRect box = BoxOf(x1, y1, x2, y2);
+    return box.isEmpty() ? QRegion() : QRegion(box);
 }
 
 } // namespace
@@ -192,6 +198,9 @@ BOOL CDC::RectVisible(LPCRECT rect) const
 {
     if (!rect)
         return FALSE;
-    const QRegion r = RegionOfBox(rect->left, rect->top, rect->right, rect->bottom) & DeviceRect();
-    return m_state.clip ? r.intersects(*m_state.clip) : !r.isEmpty();
+    // Asked for every edge of a figure: no region is built for the box.
+    const QRect box = BoxOf(rect->left, rect->top, rect->right, rect->bottom) & DeviceRect();
+    if (box.isEmpty())
+        return FALSE;
+    return m_state.clip ? m_state.clip->intersects(box) : TRUE;
 }

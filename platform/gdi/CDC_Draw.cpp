@@ -5,6 +5,7 @@
 #include "platform/gdi/HatchStyles.h"
 
 #include <QPainter>
+#include <QVarLengthArray>
 #include <cmath>
 
 namespace {
@@ -78,7 +79,7 @@ QVector<qreal> DashesFor(int dashStyle)
 // the end point left out. Qt's aliased lines cover [min, max) along their
 // major axis (x on diagonals) whatever their direction, so a line drawn
 // backwards is moved one step towards its start.
-void DrawCosmeticLine(QPainter& p, QPointF from, QPointF to)
+QLineF CosmeticLine(QPointF from, QPointF to)
 {
     const QPointF d = to - from;
     const bool xMajor = std::abs(d.x()) >= std::abs(d.y());
@@ -88,18 +89,20 @@ void DrawCosmeticLine(QPainter& p, QPointF from, QPointF to)
         from += step;
         to += step;
     }
-    p.drawLine(from, to);
+    return QLineF(from, to);
 }
 
 // Cosmetic straight lines one by one: each leaves out its last pixel, so
 // joints are painted once (XOR figures stay exact). A dash pattern runs on
-// from one line of the figure to the next.
+// from one line of the figure to the next; solid lines go to the painter in
+// one call, which draws each of them as it would alone.
 void StrokeLines(QPainter& p, const QPainterPath& stroke, const QPen& pen)
 {
     const bool dashed = pen.style() == Qt::CustomDashLine;
     QPen segmentPen = pen;
     qreal travelled = 0;
     QPointF last;
+    QVarLengthArray<QLineF, 64> lines;
     for (int i = 0; i < stroke.elementCount(); ++i) {
         const QPainterPath::Element e = stroke.elementAt(i);
         const QPointF to(e.x, e.y);
@@ -108,13 +111,17 @@ void StrokeLines(QPainter& p, const QPainterPath& stroke, const QPen& pen)
                 segmentPen.setDashOffset(travelled);
                 p.setPen(segmentPen);
                 travelled += std::max(std::abs(to.x() - last.x()), std::abs(to.y() - last.y()));
+                p.drawLine(CosmeticLine(last, to));
+            } else {
+                lines.append(CosmeticLine(last, to));
             }
-            DrawCosmeticLine(p, last, to);
         } else {
             travelled = 0;
         }
         last = to;
     }
+    if (!lines.isEmpty())
+        p.drawLines(lines.constData(), int(lines.size()));
 }
 
 // GDI boxes exclude their right and bottom edge: the figure's outline runs
@@ -447,6 +454,7 @@ BOOL CDC::Polyline(const POINT* points, int count)
         return FALSE;
     Record("Polyline", {count, points[0].x, points[0].y, points[count - 1].x, points[count - 1].y});
     QPainterPath path;
+    path.reserve(count);
     path.moveTo(points[0].x, points[0].y);
     for (int i = 1; i < count; ++i)
         path.lineTo(points[i].x, points[i].y);
