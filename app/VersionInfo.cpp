@@ -1,10 +1,8 @@
 #include "app/VersionInfo.h"
 
-#include <cstring>
+#include "document/DocumentFormat.h"
 
-#ifndef PAVO_VERSION
-#define PAVO_VERSION "5.1.0"
-#endif
+#include <cstring>
 
 namespace {
 
@@ -13,12 +11,15 @@ struct BlockString {
     const char* value; // UTF-8
 };
 
-// The version block of the program: one French string table.
+// The version block of the program: one French string table. Its product
+// name and version are what documents and clipboard data carry in their
+// header, so they are the header's own strings: readers derive the format
+// generation from "Version 5.11".
 constexpr WORD kTranslation = 0x040C;
 const BlockString kStrings[] = {
     {"FileDescription", "Pavonel Brisko Direvizare 5"},
-    {"ProductName", "Pavonel Brisko Direvizare"},
-    {"ProductVersion", PAVO_VERSION},
+    {"ProductName", kFileProductName},
+    {"ProductVersion", kFileProductVersion},
     {"LegalCopyright", "Copyright © Tavix"},
     {"CompanyName", "Tavix"},
 };

@@ -1,5 +1,7 @@
 #include "app/VersionInfo.h"
 
+#include "document/DocumentFormat.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
@@ -16,7 +18,11 @@ TEST(VersionInfo, LanguageOfTheBlockAndItsStrings)
     EXPECT_EQ(info.GetBlockKey(), CString("040C04B0\\"));
     EXPECT_EQ(info.GetFileDescription(), CString("Pavonel Brisko Direvizare 5"));
     EXPECT_EQ(info.GetProductName(), CString("Pavonel Brisko Direvizare"));
-    EXPECT_FALSE(info.GetProductVersion().IsEmpty());
+    // Documents and clipboard data carry the version: readers must take it
+    // for the newest format.
+    EXPECT_EQ(info.GetProductVersion(), CString("Version 5.11"));
+    EXPECT_EQ(ParseFileVersion(info.GetProductName(), info.GetProductVersion()), kVersionKnown);
+    EXPECT_EQ(GetFormatGeneration(), 4);
     EXPECT_FALSE(info.GetLegalCopyright().IsEmpty());
     EXPECT_EQ(info.GetCompanyName(), CString("Tavix"));
     info.m_languageIndex = 0; // another language's table is not in the block
