@@ -337,6 +337,47 @@ int L_GetBitmapAlpha(const struct_LEAD_Bitmap* bitmap, struct_LEAD_Bitmap* alpha
     return SUCCESS;
 }
 
+namespace {
+
+// The levels read straight from the source rows of the usual formats, without
+// a converted copy of the whole picture; false leaves the other formats to
+// the general path.
+bool SetAlphaFromRows(struct_LEAD_Bitmap* bitmap, const struct_LEAD_Bitmap* alpha)
+{
+    const QImage::Format format = alpha->image.format();
+    const bool indexed = format == QImage::Format_Indexed8;
+    const bool grey = format == QImage::Format_Grayscale8;
+    const bool rgb = format == QImage::Format_ARGB32 || format == QImage::Format_RGB32;
+    if (bitmap->BitsPerPixel != 32 || !(indexed || grey || rgb))
+        return false;
+    uchar levels[256];
+    if (indexed) {
+        const QList<QRgb> table = alpha->image.colorTable();
+        if (table.size() != 256)
+            return false;
+        for (int i = 0; i < 256; ++i)
+            levels[i] = uchar(luminance(table[i]));
+    }
+    QImage& img = bitmap->image;
+    const int h = img.height(), w = img.width();
+    for (int y = 0; y < h; ++y) {
+        uchar* dst = img.scanLine(y); // detaches first: alpha may be this very picture
+        const int shown = bottomUp(bitmap) ? h - 1 - y : y;
+        const uchar* src = alpha->image.constScanLine(bottomUp(alpha) ? h - 1 - shown : shown);
+        if (rgb) {
+            const auto* pixels = reinterpret_cast<const QRgb*>(src);
+            for (int x = 0; x < w; ++x)
+                dst[4 * x + 3] = uchar(luminance(pixels[x]));
+        } else {
+            for (int x = 0; x < w; ++x)
+                dst[4 * x + 3] = indexed ? levels[src[x]] : src[x];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 int L_SetBitmapAlpha(struct_LEAD_Bitmap* bitmap, const struct_LEAD_Bitmap* alpha)
 {
     if (!bitmap || !alpha)
@@ -345,6 +386,8 @@ int L_SetBitmapAlpha(struct_LEAD_Bitmap* bitmap, const struct_LEAD_Bitmap* alpha
         return ERROR_NO_BITMAP;
     if (alpha->Width != bitmap->Width || alpha->Height != bitmap->Height)
         return ERROR_INV_PARAMETER;
+    if (SetAlphaFromRows(bitmap, alpha))
+        return SUCCESS;
     // Read the levels as shown, before the target changes (it may be alpha).
     const QImage levels = shownImage(alpha).convertToFormat(QImage::Format_ARGB32);
     if (levels.isNull())
