@@ -16,12 +16,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <vector>
 
 namespace {
+
+double ThreadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 int DocToPixels(int length, double zoom) { return int(length / 1000.0 * zoom + 0.5); }
 
@@ -134,15 +141,17 @@ void BM_EllipsesReflatten(benchmark::State& state)
     for (auto _ : state) {
         other = !other;
         const double zoom = other ? 0.0378 : 0.0454; // 100% and 120% at 96 dpi
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadMilliseconds();
         for (auto& p : ellipses)
             p->Draw(0, 0, &dc, zoom, 0, 0, RECT{0, 0, 16, 16}, 0, 0, 0);
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        total += ThreadMilliseconds() - start;
         ++runs;
     }
+    // Processor time of this thread: on a shared machine the wall clock
+    // also counts the other programs.
     const double mean = runs ? total / double(runs) : 0;
     state.counters["points"] = ellipses.front()->GetPointCount();
-    state.counters["mean_ms"] = mean;
+    state.counters["cpu_ms"] = mean;
     if (mean > 5.0)
         state.SkipWithError("200 ellipses take longer than 5 ms to flatten again");
 }
