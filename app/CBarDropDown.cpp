@@ -47,6 +47,7 @@ void CBarDropDown::PrepareFloating(int n)
 
 void CBarDropDown::Close()
 {
+    m_bDragging = FALSE;
     if (QWidget* frame = GetFloatingFrame())
         frame->hide();
 }
@@ -70,16 +71,30 @@ void CBarDropDown::Popup(DWORD, int x, int y, int nStep)
     UpdateButtons();
 }
 
-void CBarDropDown::OnLButtonDown(UINT, CPoint)
+void CBarDropDown::OnLButtonDown(UINT, CPoint point)
 {
-    // Inside, the framework would start dragging the palette; it stays put
-    // here. Outside nothing happens: the palette keeps the mouse.
+    // Outside the palette nothing happens: it keeps the mouse. A press on a
+    // button waits for the release.
+    QWidget* frame = GetFloatingFrame();
+    if (!frame || !m_hWnd->rect().contains(point.x, point.y) || HitTest(point) >= 0)
+        return;
+    m_bDragging = TRUE;
+    m_ptDragOffset = m_hWnd->mapToGlobal(QPoint(point.x, point.y)) - frame->pos();
 }
 
-void CBarDropDown::OnRButtonDown(UINT, CPoint) { Close(); }
+void CBarDropDown::OnRButtonDown(UINT, CPoint)
+{
+    m_bDragging = FALSE;
+    Close();
+}
 
 void CBarDropDown::OnLButtonUp(UINT, CPoint point)
 {
+    if (m_bDragging) {
+        // The palette stays where it was dropped, still open.
+        m_bDragging = FALSE;
+        return;
+    }
     if (!m_bReleased && m_bIgnoreFirstRelease) {
         m_bReleased = TRUE;
         return;
@@ -93,6 +108,11 @@ void CBarDropDown::OnLButtonUp(UINT, CPoint point)
 
 void CBarDropDown::OnMouseMove(UINT nFlags, CPoint point)
 {
+    if (m_bDragging) {
+        if (QWidget* frame = GetFloatingFrame())
+            frame->move(m_hWnd->mapToGlobal(QPoint(point.x, point.y)) - m_ptDragOffset);
+        return;
+    }
     // The button under the mouse looks pressed: the palette's buttons leave
     // the mouse to it.
     for (QToolButton* button : m_hWnd->findChildren<QToolButton*>())

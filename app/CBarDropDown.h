@@ -4,6 +4,8 @@
 // Moving onto another palette button of the parent bar opens that palette.
 #include "app/CNouvelleBar.h"
 
+#include <QPoint>
+
 // Whether a command opens a palette of the graphics bar or the zoom palette.
 BOOL IsDropDownOpenerCommand(UINT nID);
 
@@ -28,6 +30,10 @@ public:
     BOOL m_bIgnoreFirstRelease = FALSE;
 
 protected:
+    // A press beside the buttons drags the palette until the release.
+    BOOL m_bDragging = FALSE;
+    QPoint m_ptDragOffset;
+
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);

@@ -70,6 +70,7 @@ int CMainFrame::s_nHiddenMainBars = 0;
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_CLOSE()
+    ON_WM_GETMINMAXINFO()
     ON_WM_RBUTTONUP()
     ON_COMMAND(ID_VIEW_STATUS_BAR, OnViewStatusBar)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateViewStatusBar)
@@ -261,6 +262,16 @@ void CMainFrame::OnFullScreen()
         view->OnZoomFullPage();
 }
 
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
+{
+    CMDIFrameWnd::OnGetMinMaxInfo(lpMMI);
+    if (m_bFullScreen) {
+        // The full-screen window may be as large as the whole screen.
+        lpMMI->ptMaxSize = POINT{m_rcFullScreen.Width(), m_rcFullScreen.Height()};
+        lpMMI->ptMaxTrackSize = lpMMI->ptMaxSize;
+    }
+}
+
 void CMainFrame::OnUpdateFullScreen(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bFullScreen ? 1 : 0); }
 
 void CMainFrame::ShowViewDecorations(BOOL bShow)
@@ -287,12 +298,15 @@ void CMainFrame::EnterFullScreen()
     // Caption, borders and menu bar lie off the screen.
     if (QMenuBar* bar = MainWindow()->menuBar())
         bar->hide();
-    m_hWnd->showFullScreen();
     m_bFullScreen = TRUE;
     if (CTavixApp* app = GetTavixApp())
         app->m_bFullScreen = TRUE;
-    if (CMDIChildWnd* child = MDIGetActive())
+    ApplyMinMaxInfo();
+    m_hWnd->showFullScreen();
+    if (CMDIChildWnd* child = MDIGetActive()) {
+        child->ApplyMinMaxInfo();
         child->MDIMaximize();
+    }
 }
 
 void CMainFrame::LeaveFullScreen()
@@ -304,6 +318,9 @@ void CMainFrame::LeaveFullScreen()
     ShowViewDecorations(TRUE);
     if (QMenuBar* bar = MainWindow()->menuBar())
         bar->show();
+    ApplyMinMaxInfo();
+    if (CMDIChildWnd* child = MDIGetActive())
+        child->ApplyMinMaxInfo();
     SetWindowPlacement(this, &m_wpBeforeFull);
     LoadBarState("BeforeFull");
 }

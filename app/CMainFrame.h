@@ -120,6 +120,7 @@ protected:
     afx_msg LRESULT OnValueChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnFocusView(WPARAM wParam, LPARAM lParam);
     afx_msg void OnClose();
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     // The objects of a dropped saved-object file (null when none).
     virtual CDraw* LoadDroppedObjectFile(CTavixDoc* pDoc, const CString& path);
     // The document menu while a document window is active.

@@ -1,6 +1,7 @@
 #include "app/CNouvelleBar.h"
 
 #include "app/CMainFrame.h"
+#include "platform/gdi/CDC.h"
 #include "platform/win/CFrameWnd.h"
 
 #include <QToolBar>
@@ -46,6 +47,36 @@ void CNouvelleBar::SetColumns(int n)
     RecalcButtons();
     if (m_pFrame)
         m_pFrame->RecalcLayout();
+}
+
+void CNouvelleBar::PaintSeparatorBackground(CDC* pDC)
+{
+    CBrush* brush = GetBackgroundBrush();
+    if (!pDC || !brush)
+        return;
+    CRect clip;
+    pDC->GetClipBox(&clip);
+    for (const CRect& control : GetControlRects()) {
+        for (int i = 0; i < GetCount(); ++i) {
+            if (!(GetButtonStyle(i) & TBBS_SEPARATOR))
+                continue;
+            CRect separator;
+            GetItemRect(i, &separator);
+            const CRect under = separator & control & clip;
+            if (!under.IsRectEmpty())
+                pDC->FillRect(&under, brush);
+        }
+    }
+}
+
+CBrush* CNouvelleBar::GetBackgroundBrush()
+{
+    if (!m_hWnd)
+        return nullptr;
+    const QColor colour = m_hWnd->palette().color(m_hWnd->backgroundRole());
+    m_brBackground.DeleteObject();
+    m_brBackground.CreateSolidBrush(RGB(colour.red(), colour.green(), colour.blue()));
+    return &m_brBackground;
 }
 
 void CNouvelleBar::OnRButtonUp(UINT nFlags, CPoint point)

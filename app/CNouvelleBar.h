@@ -2,6 +2,7 @@
 // The program's tool bars: a bar made from a tool-bar resource with flat
 // buttons, tool tips, prompts in the status bar, an optional caption, the
 // sides it may dock on, and the bar-layout menu on a right-click.
+#include "platform/gdi/CGdiObject.h"
 #include "platform/win/CToolBar.h"
 
 class CNouvelleBar : public CToolBar {
@@ -18,12 +19,20 @@ public:
     void SetColumns(int n);
     int GetColumns() const { return m_nColumns; }
 
+    // Clears the separator lines that lie under controls placed on the bar,
+    // inside the context's clip box.
+    virtual void PaintSeparatorBackground(CDC* pDC);
+    // The bar window's background; null without a window.
+    virtual CBrush* GetBackgroundBrush();
+    void OnPaintBar(CDC* pDC) override { PaintSeparatorBackground(pDC); }
+
 protected:
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
 
     int m_nColumns = 0;
     UINT m_nIDBitmap = 0; // a separate image resource (none of the frame's bars has one)
     int m_nSpare = 0;
+    CBrush m_brBackground;
 
     DECLARE_MESSAGE_MAP()
 };

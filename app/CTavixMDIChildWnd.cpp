@@ -23,6 +23,7 @@ CMainFrame* MainFrame()
 } // namespace
 
 BEGIN_MESSAGE_MAP(CTavixMDIChildWnd, CMDIChildWnd)
+    ON_WM_GETMINMAXINFO()
     ON_COMMAND_RANGE(ID_PAGE_ADD, ID_PAGE_DUPLICATE, OnPageCommand)
     ON_UPDATE_COMMAND_UI(ID_PAGE_RENAME, OnUpdateRenamePage)
 END_MESSAGE_MAP()
@@ -66,6 +67,16 @@ void CTavixMDIChildWnd::ShowDecorations(BOOL bShow)
     for (CWndRuler* ruler : {&m_wndHorzRuler, &m_wndVertRuler})
         if (ruler->m_hWnd)
             ruler->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+void CTavixMDIChildWnd::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
+{
+    CMDIChildWnd::OnGetMinMaxInfo(lpMMI);
+    if (CMainFrame* frame = MainFrame(); frame && frame->IsFullScreen()) {
+        const CRect rc = frame->GetFullScreenRect();
+        lpMMI->ptMaxSize = POINT{rc.Width(), rc.Height()};
+        lpMMI->ptMaxTrackSize = lpMMI->ptMaxSize;
+    }
 }
 
 void CTavixMDIChildWnd::ActivateFrame(int nCmdShow)

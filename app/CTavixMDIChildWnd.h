@@ -32,6 +32,7 @@ public:
 protected:
     int OnCreate() override;
     afx_msg void OnPageCommand(UINT nID);
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     afx_msg void OnUpdateRenamePage(CCmdUI* pCmdUI);
 
     // The client area as a window: the parent of the rulers and tabs.

@@ -116,6 +116,8 @@ protected:                                        \
     {WM_SIZE, 0, 0, 0,                                                                        \
      PAVO_MSG_THUNK(self->OnSize(UINT(wParam), LOWORD(DWORD(lParam)), HIWORD(DWORD(lParam))); \
                     return 0)},
+#define ON_WM_GETMINMAXINFO() \
+    {WM_GETMINMAXINFO, 0, 0, 0, PAVO_MSG_THUNK(self->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); return 0)},
 #define ON_WM_CLOSE() {WM_CLOSE, 0, 0, 0, PAVO_MSG_THUNK(self->OnClose(); return 0)},
 #define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, PAVO_MSG_THUNK(self->OnDestroy(); return 0)},
 #define ON_WM_QUERYNEWPALETTE() \

@@ -2,9 +2,11 @@
 // their buttons and the bar layout kept in the profile.
 #include "platform/win/CFrameWnd.h"
 
+#include "platform/win/CStatusBar.h"
 #include "platform/win/CWinApp.h"
 
 #include <QMainWindow>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -110,6 +112,10 @@ void CFrameWnd::UpdateControlBars()
     for (CToolBar* bar : std::vector<CToolBar*>(m_bars))
         if (bar->IsBarVisible())
             bar->UpdateButtons();
+    QMainWindow* window = MainWindow();
+    QStatusBar* status = window ? window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (auto* bar = dynamic_cast<CStatusBar*>(CWnd::FromHandlePermanent(status)); bar && status->isVisible())
+        bar->UpdateIndicators();
 }
 
 void CFrameWnd::SaveBarState(LPCTSTR lpszProfileName) const

@@ -1,6 +1,7 @@
 #include "platform/win/CStatusBar.h"
 
 #include "platform/win/CFrameWnd.h"
+#include "platform/win/WinInput.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -49,6 +50,17 @@ QLabel* Pane(HWND bar, int index)
     return bar ? bar->findChild<QLabel*>(QStringLiteral("pane%1").arg(index)) : nullptr;
 }
 
+// The lock key an indicator pane shows, 0 for another pane.
+UINT LockKeyOf(UINT nID)
+{
+    switch (nID) {
+    case ID_INDICATOR_CAPS: return VK_CAPITAL;
+    case ID_INDICATOR_NUM: return VK_NUMLOCK;
+    case ID_INDICATOR_SCRL: return VK_SCROLL;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
@@ -90,13 +102,20 @@ void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth)
     CString text;
     if (nIndex > 0 && nID != 0 && text.LoadString(nID)) {
         pane->setText(text.ToQString());
-        // Keyboard lock states are not known here: the indicator stays dim.
-        pane->setEnabled(false);
+        if (const UINT key = LockKeyOf(nID))
+            pane->setEnabled(GetKeyState(int(key)) & 1);
     }
     if (nIndex > 0) {
         const int width = cxWidth > 0 ? cxWidth : pane->fontMetrics().horizontalAdvance(pane->text()) + 12;
         pane->setFixedWidth(width);
     }
+}
+
+void CStatusBar::UpdateIndicators()
+{
+    for (int i = 1; QLabel* pane = Pane(m_hWnd, i); ++i)
+        if (const UINT key = LockKeyOf(pane->property("pavo.id").toUInt()))
+            pane->setEnabled(GetKeyState(int(key)) & 1);
 }
 
 void CStatusBar::GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) const

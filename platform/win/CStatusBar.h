@@ -17,9 +17,11 @@ public:
 
     // The panes: pane 0 the message pane, the others at the right with
     // their ids' strings ("MAJ", ...); an indicator is dimmed while its key
-    // is off or the platform cannot tell.
+    // is off or the platform cannot tell (GetKeyState).
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
     int GetCount() const;
+    // Lights the indicators whose lock is on; run on idle.
+    void UpdateIndicators();
     virtual void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
     void GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) const;
     // The pane's rectangle in the bar's client coordinates.

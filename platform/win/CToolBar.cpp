@@ -1,18 +1,22 @@
 #include "platform/win/CToolBar.h"
 
 #include "platform/afx/StringTable.h"
+#include "platform/gdi/CDC.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CFrameWnd.h"
 
-#include <QFrame>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 IMPLEMENT_DYNAMIC(CToolBar, CWnd)
@@ -59,7 +63,7 @@ public:
     {
         int x = m_margins.left(), y = m_margins.top(), right = x, rowHeight = m_button.height();
         for (Item& item : items) {
-            auto* line = qobject_cast<QFrame*>(item.widget);
+            const bool line = item.id == ID_SEPARATOR;
             QRect rc;
             if (m_mode == Vertical) {
                 rc = line ? QRect(x, y, m_button.width(), kSeparatorWidth) : QRect(QPoint(x, y), m_button);
@@ -68,8 +72,6 @@ public:
                 rc = line ? QRect(x, y, kSeparatorWidth, m_button.height()) : QRect(QPoint(x, y), m_button);
                 x += rc.width();
             }
-            if (line)
-                line->setFrameShape(m_mode == Vertical ? QFrame::HLine : QFrame::VLine);
             item.widget->setGeometry(rc);
             right = std::max(right, rc.right() + 1);
             if (m_mode == Floating && item.wrapped) {
@@ -90,14 +92,38 @@ public:
     std::vector<Item> items;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
-        if (!isWindow())
-            return;
-        // A palette draws its own edge: it has no window frame.
         QPainter painter(this);
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        if (isWindow()) {
+            // A palette draws its own edge: it has no window frame.
+            painter.setPen(palette().color(QPalette::Dark));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+        QStyleOption option;
+        option.initFrom(this);
+        for (const Item& item : items) {
+            if (item.id != ID_SEPARATOR)
+                continue;
+            option.rect = item.widget->geometry();
+            // The style draws the line across the flag's direction.
+            option.state.setFlag(QStyle::State_Horizontal, m_mode != Vertical);
+            style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &option, &painter, this);
+        }
+        painter.end();
+        auto* bar = dynamic_cast<CToolBar*>(CWnd::FromHandlePermanent(this));
+        if (!bar || bar->GetControlRects().empty())
+            return;
+        // Controls placed over separators: the bar may paint behind them.
+        QImage over(size(), QImage::Format_ARGB32_Premultiplied);
+        over.fill(Qt::transparent);
+        CDC dc;
+        dc.AttachImage(&over);
+        const QRect clip = event->rect();
+        dc.IntersectClipRect(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
+        bar->OnPaintBar(&dc);
+        dc.DeleteDC();
+        QPainter(this).drawImage(0, 0, over);
     }
 
 private:
@@ -209,9 +235,10 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
     strip->SetButtonSize(image + QSize(7, 7));
     for (const UINT id : def->buttons) {
         if (id == ID_SEPARATOR) {
-            auto* line = new QFrame(strip);
-            line->setFrameShadow(QFrame::Sunken);
-            strip->items.push_back({ID_SEPARATOR, line, false});
+            // The strip draws the line: controls may cover part of it.
+            auto* place = new QWidget(strip);
+            place->setAttribute(Qt::WA_TransparentForMouseEvents);
+            strip->items.push_back({ID_SEPARATOR, place, false});
             continue;
         }
         auto* button = new QToolButton(strip);
@@ -324,6 +351,23 @@ void CToolBar::SetBorders(int cxLeft, int cyTop, int cxRight, int cyBottom)
         return;
     StripOf(m_hWnd)->SetMargins(QMargins(cxLeft, cyTop, cxRight, cyBottom));
     StripOf(m_hWnd)->Relayout();
+}
+
+std::vector<CRect> CToolBar::GetControlRects() const
+{
+    std::vector<CRect> rects;
+    if (!m_hWnd)
+        return rects;
+    const auto& items = StripOf(m_hWnd)->items;
+    for (const QWidget* child : m_hWnd->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const bool isItem = std::any_of(items.begin(), items.end(),
+                                        [child](const ToolBarStrip::Item& item) { return item.widget == child; });
+        if (isItem || child->isHidden() || child->isWindow())
+            continue;
+        const QRect rc = child->geometry();
+        rects.emplace_back(rc.left(), rc.top(), rc.right() + 1, rc.bottom() + 1);
+    }
+    return rects;
 }
 
 void CToolBar::SetBarStyle(DWORD dwStyle) { m_dwBarStyle = dwStyle; }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+class CDC;
 class CFrameWnd;
 class QIcon;
 class QWidget;
@@ -94,6 +95,12 @@ public:
     // The icon shown by a button (null icon for a separator).
     QIcon GetButtonIcon(int nIndex) const;
     CString GetButtonToolTip(int nIndex) const;
+    // The windows placed on the bar besides its buttons (controls over
+    // separators), in client coordinates.
+    std::vector<CRect> GetControlRects() const;
+    // After the bar's own painting, while it holds controls: a context over
+    // the bar window, clipped to the part being painted.
+    virtual void OnPaintBar(CDC* pDC) { (void)pDC; }
     // Empty space kept around the buttons.
     void SetBorders(int cxLeft, int cyTop, int cxRight, int cyBottom);
     void SetBarStyle(DWORD dwStyle);

@@ -122,6 +122,10 @@ public:
     // Removes the characters still queued for this window (the rest of a
     // fast or repeated key sequence), as a PeekMessage loop would.
     void DiscardQueuedChars();
+    // Asks the window for its size bounds (WM_GETMINMAXINFO, when its map
+    // handles it) and applies its track sizes as the widget's minimum and
+    // maximum size; run when the window is shown or changes state.
+    void ApplyMinMaxInfo();
 
     // While positive, control notifications (WM_COMMAND from controls) to
     // this window are dropped: data exchange writes controls without
@@ -156,6 +160,8 @@ protected:
     afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg void OnEnable(BOOL bEnable);
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    // The defaults: the screen's size as maximised size, no track bounds.
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI) { (void)lpMMI; }
     afx_msg void OnClose();
     afx_msg void OnDestroy();
 

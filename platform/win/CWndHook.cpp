@@ -264,6 +264,10 @@ bool CWndHook::eventFilter(QObject* watched, QEvent* event)
         m_wnd->DispatchEvent(WM_SIZE, 0, MAKELPARAM(s.width(), s.height()), event);
         return true;
     }
+    case QEvent::Show:
+    case QEvent::WindowStateChange:
+        m_wnd->ApplyMinMaxInfo();
+        return false;
     case QEvent::ContextMenu:
         // The mouse's context menu comes from the right button's release
         // reaching the default processing (WM_CONTEXTMENU), as on Windows.

@@ -9,9 +9,13 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -214,5 +218,22 @@ void CWnd::OnSetFocus(CWnd*) { Default(); }
 void CWnd::OnKillFocus(CWnd*) { Default(); }
 void CWnd::OnEnable(BOOL) { Default(); }
 void CWnd::OnSize(UINT, int, int) { Default(); }
+
+void CWnd::ApplyMinMaxInfo()
+{
+    if (!m_hWnd || !HandlesMessage(WM_GETMINMAXINFO))
+        return;
+    const QScreen* screen = m_hWnd->screen() ? m_hWnd->screen() : QGuiApplication::primaryScreen();
+    const QSize area = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    MINMAXINFO info{};
+    info.ptMaxSize = POINT{area.width(), area.height()};
+    SendMessage(WM_GETMINMAXINFO, 0, LPARAM(&info));
+    // A maximum the window does not set any more is lifted (a window that
+    // left full screen grows again).
+    const auto bound = [](LONG v, int none) { return v > 0 ? int(std::min<LONG>(v, QWIDGETSIZE_MAX)) : none; };
+    if (info.ptMinTrackSize.x > 0 || info.ptMinTrackSize.y > 0)
+        m_hWnd->setMinimumSize(bound(info.ptMinTrackSize.x, 0), bound(info.ptMinTrackSize.y, 0));
+    m_hWnd->setMaximumSize(bound(info.ptMaxTrackSize.x, QWIDGETSIZE_MAX), bound(info.ptMaxTrackSize.y, QWIDGETSIZE_MAX));
+}
 void CWnd::OnClose() { Default(); }
 void CWnd::OnDestroy() { Default(); }

@@ -2,6 +2,7 @@
 
 #include "platform/win/CursorImages.h"
 #include "platform/win/CWnd.h"
+#include "platform/win/KeyboardLocks.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -60,6 +61,8 @@ short GetKeyState(int nVirtKey)
     const bool down = (nVirtKey == int(VK_SHIFT) && (mods & Qt::ShiftModifier)) ||
                       (nVirtKey == int(VK_CONTROL) && (mods & Qt::ControlModifier)) ||
                       (nVirtKey == int(VK_MENU) && (mods & Qt::AltModifier));
+    if (nVirtKey == int(VK_CAPITAL) || nVirtKey == int(VK_NUMLOCK) || nVirtKey == int(VK_SCROLL))
+        return KeyboardLockState(UINT(nVirtKey)).value_or(false) ? short(1) : short(0);
     return down ? short(-32768) : short(0);
 }
 

@@ -15,7 +15,9 @@ int MessageBeepCount();
 
 BOOL GetCursorPos(LPPOINT lpPoint);
 // Negative while the key is down; known for VK_SHIFT, VK_CONTROL and VK_MENU
-// (the modifiers of the last input event).
+// (the modifiers of the last input event). For VK_CAPITAL, VK_NUMLOCK and
+// VK_SCROLL the low bit is set while the lock is on (KeyboardLocks.h; 0
+// where the platform cannot tell).
 short GetKeyState(int nVirtKey);
 BOOL SetCursorPos(int x, int y);
 // Null releases the pointer.

@@ -13,6 +13,7 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CDocTemplate.h"
+#include "platform/win/KeyboardLocks.h"
 #include "tests/common/TestUtil.h"
 #include "view/CTavixView.h"
 
@@ -293,6 +294,34 @@ TEST_F(MainFrame, ReleaseRunsTheButtonUnderTheMouseAndNothingOverASeparator)
     EXPECT_EQ(m_frame->commands, std::vector<UINT>{2327});
 }
 
+TEST_F(MainFrame, PaletteDragsFromBesideItsButtonsAndStaysOpen)
+{
+    CBarDropDown& palette = m_frame->m_wndZoomPalette;
+    palette.Popup(0, 100, 100, 0);
+    QWidget* popup = palette.GetFloatingFrame();
+    ASSERT_TRUE(popup && popup->isVisible());
+    const QPoint start = popup->pos();
+    m_frame->commands.clear();
+    // The margin beside the buttons: the palette follows the mouse.
+    const QPoint grip(2, 2);
+    ASSERT_LT(palette.HitTest(CPoint(grip.x(), grip.y())), 0);
+    Mouse(popup, QEvent::MouseButtonPress, grip);
+    Mouse(popup, QEvent::MouseMove, grip + QPoint(30, 20));
+    const QPoint dropped = popup->mapToGlobal(grip); // the mouse, over the moved palette
+    Mouse(popup, QEvent::MouseButtonRelease, grip);
+    EXPECT_EQ(popup->pos(), start + QPoint(30, 20));
+    EXPECT_EQ(popup->mapToGlobal(grip), dropped);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(m_frame->commands.empty());
+    // A press on a button drags nothing; its release runs the button.
+    Mouse(popup, QEvent::MouseButtonPress, Centre(palette, 0));
+    Mouse(popup, QEvent::MouseMove, Centre(palette, 1));
+    Mouse(popup, QEvent::MouseButtonRelease, Centre(palette, 1));
+    EXPECT_EQ(popup->pos(), start + QPoint(30, 20));
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(m_frame->commands, std::vector<UINT>{palette.GetItemID(1)});
+}
+
 TEST_F(MainFrame, MovingOntoAnotherOpenerOfTheGraphicsBarSwitchesPalettes)
 {
     NewDocument();
@@ -314,6 +343,34 @@ TEST_F(MainFrame, MovingOntoAnotherOpenerOfTheGraphicsBarSwitchesPalettes)
     EXPECT_FALSE(lineEnd->isVisible());
     EXPECT_TRUE(lineJoin->isVisible());
     m_frame->m_wndLineJoinPalette.Close();
+}
+
+TEST_F(MainFrame, SeparatorLineIsClearedBehindAControlOnIt)
+{
+    CNouvelleBar& bar = m_frame->m_wndPictureBar; // 32917 | 2327 ...
+    m_frame->ShowControlBar(&bar, TRUE, FALSE);
+    QApplication::processEvents();
+    CRect separator;
+    bar.GetItemRect(1, &separator);
+    ASSERT_EQ(bar.GetItemID(1), ID_SEPARATOR);
+    // A control that paints nothing itself, over the separator's middle.
+    const QRect covered(separator.left - 4, separator.top + separator.Height() / 3, separator.Width() + 8,
+                        separator.Height() / 3);
+    auto* control = new QWidget(bar.m_hWnd);
+    control->setGeometry(covered);
+    control->show();
+    const QImage image = bar.m_hWnd->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = bar.m_hWnd->palette().color(bar.m_hWnd->backgroundRole()).rgb();
+    auto lineIn = [&](int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = separator.left; x < separator.right; ++x)
+                n += image.pixel(x, y) != background;
+        return n;
+    };
+    EXPECT_EQ(lineIn(covered.top(), covered.bottom() + 1), 0);
+    EXPECT_GT(lineIn(separator.top, covered.top()), 0); // the line above the control stays
+    delete control;
 }
 
 TEST_F(MainFrame, ProgressBarPaintsItsPercentageOverTheRightTwoThirds)
@@ -372,6 +429,25 @@ TEST_F(MainFrame, StatusBarHasFivePanes)
     bar.GetItemRect(1, &rc);
     EXPECT_EQ(rc.Width(), 150);
     EXPECT_EQ(bar.GetDlgCtrlID(), 59393);
+
+    // The lock indicators light where the platform tells the lock state.
+    auto lit = [&] {
+        std::vector<bool> on;
+        for (int i = 2; i < 5; ++i)
+            on.push_back(bar.m_hWnd->findChild<QWidget*>(QStringLiteral("pane%1").arg(i))->isEnabled());
+        return on;
+    };
+    EXPECT_EQ(lit(), (std::vector<bool>{false, false, false})); // offscreen: nobody tells
+    SetKeyboardLockSource([](UINT key) -> std::optional<bool> {
+        if (key == VK_SCROLL)
+            return std::nullopt;
+        return key == VK_CAPITAL;
+    });
+    m_frame->UpdateControlBars();
+    EXPECT_EQ(lit(), (std::vector<bool>{true, false, false}));
+    SetKeyboardLockSource({});
+    m_frame->UpdateControlBars();
+    EXPECT_EQ(lit(), (std::vector<bool>{false, false, false}));
 }
 
 TEST_F(MainFrame, PlacementReadsTenNumbersAndIsNotWrittenMinimisedOrInPreview)
@@ -469,9 +545,15 @@ TEST_F(MainFrame, FullScreenHidesAndRestoresBarsAndDecorations)
     CCmdUI check(33249);
     check.DoUpdate(m_frame);
     EXPECT_EQ(check.m_nCheck, 1);
+    // Frame and document window may grow to the whole screen, no further.
+    const QSize whole(m_frame->GetFullScreenRect().Width(), m_frame->GetFullScreenRect().Height());
+    EXPECT_EQ(m_frame->m_hWnd->maximumSize(), whole);
+    EXPECT_EQ(child->m_hWnd->maximumSize(), whole);
     m_frame->SendMessage(WM_COMMAND, 33249);
     EXPECT_FALSE(m_frame->IsFullScreen());
     EXPECT_EQ(visible(), before);
+    EXPECT_EQ(m_frame->m_hWnd->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    EXPECT_EQ(child->m_hWnd->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     EXPECT_EQ(View()->log.back(), "full page");
 }
 
