@@ -1,11 +1,12 @@
 // Start-up of the application object to its first window shown: the
 // profile, the records, the document template, the cursors and the main
-// frame with its menus, on a clean profile each time ("/N 1 1": no wizard
-// waits for a click).
+// frame with its menus and every bar, on a clean profile each time
+// ("/N 1 1": no wizard waits for a click). Fails over 0.5 s.
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -18,6 +19,8 @@ static void BM_StartToFirstWindow(benchmark::State& state)
         setenv("XDG_CONFIG_HOME", qPrintable(home.filePath("config")), 1);
         setenv("XDG_DATA_HOME", qPrintable(home.filePath("data")), 1);
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         {
             CTavixApp app;
             app.m_lpCmdLine = "/N 1 1";
@@ -26,6 +29,8 @@ static void BM_StartToFirstWindow(benchmark::State& state)
             while (app.m_pMainFrame && !app.m_pMainFrame->IsWindowVisible())
                 QApplication::processEvents();
             state.PauseTiming();
+            if (clock.elapsed() > 500)
+                state.SkipWithError("start-up over its 0.5 s budget");
             app.CloseAllDocuments(TRUE);
             app.ExitInstance();
         }
