@@ -189,6 +189,19 @@ void CPage::GetPageSetup(CSize& size, int& halfTurn, int& paperIndex, int& portr
     right = m_nRightMargin;
 }
 
+void CPage::SetPageFormat(int width, int height, int halfTurn, int paperIndex, int portrait,
+                          int top, int bottom, int left, int right, int, int)
+{
+    m_pageSize = CSize(width, height);
+    m_bHalfTurn = halfTurn;
+    m_nPaperIndex = paperIndex;
+    m_bPortrait = portrait;
+    m_nTopMargin = top;
+    m_nBottomMargin = bottom;
+    m_nLeftMargin = left;
+    m_nRightMargin = right;
+}
+
 void CPage::GetGridSettings(CPoint& step, CSize& labelSize, CPoint& origin, int& optionA,
                             int& optionB, int& columns, int& rows, int& gridId) const
 {

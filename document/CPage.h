@@ -160,6 +160,11 @@ public:
     // --- Format ---------------------------------------------------------
     void GetPageSetup(CSize& size, int& halfTurn, int& paperIndex, int& portrait, int& top,
                       int& bottom, int& left, int& right) const;
+    // A new size, half-turn and portrait flags, paper index and margins.
+    // flags bit 0 keeps the objects in place, bit 1 the label layout;
+    // bRotateMargins turns the given margins with a new orientation.
+    void SetPageFormat(int width, int height, int halfTurn, int paperIndex, int portrait, int top,
+                       int bottom, int left, int right, int flags, int bRotateMargins);
     void GetGridSettings(CPoint& step, CSize& labelSize, CPoint& origin, int& optionA,
                          int& optionB, int& columns, int& rows, int& gridId) const;
     // What the page shows: one label's size while a part is shown.

@@ -244,6 +244,9 @@ public:
     int GetComplexType() const { return m_nComplexType; }
     void SetComplexType(int type) { m_nComplexType = type; }
     int GetWrappingChildCount() const { return m_nWrappingChildren; }
+    // Counts the child in (delta 1) or out (-1) when it wraps: around a
+    // change of a child's wrap values, -1 before and 1 after.
+    void CountWrapping(CDraw* pChild, int delta);
     // Whether every frame of the frame's text chain is a child here.
     BOOL HoldsWholeTextChain(CTextRect* pFrame);
     CDraw* GetReshapeChild() const { return m_pReshapeChild; }
@@ -282,7 +285,6 @@ protected:
     POSITION NewRecord(bool atHead, const CPoint& pt, bool untransformed, bool current);
     void DropIfEmpty(POSITION pos);
     void AddChild(bool atHead, int x, int y, CDraw* pChild);
-    void CountWrapping(CDraw* pChild, int delta);
     void RecountWrapping();
     // Without children, or holding only its own decoration pieces, a
     // composite wraps on its own three values.

@@ -70,6 +70,8 @@ public:
     virtual void OnViewRefresh(int flag);
     // Updates the window at once unless the batch-update flag is set.
     virtual void UpdateNow();
+    // Shows the page's objects anew in the object manager window.
+    virtual void UpdateObjectManager() {}
 
     // What dragged objects snap to: 1 margins, 2 (cleared once a new
     // document sets its targets), 4 guide lines, 8 label grid, 16 fold lines.

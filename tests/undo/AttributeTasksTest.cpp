@@ -1,0 +1,194 @@
+// Object attribute tasks: lock levels, text wrap, star characteristics,
+// internal names, complex types and page formats, exchanged and given back.
+#include "undo/CChangeCaracStarTask.h"
+#include "undo/CComplexTypeTask.h"
+#include "undo/CDeverrouilleTask.h"
+#include "undo/CHabillageTask.h"
+#include "undo/CInternalNameTask.h"
+#include "undo/CUpdateCaractTask.h"
+#include "undo/CVerrouilleTask.h"
+
+#include "drawing/CEtoile.h"
+#include "tests/undo/UndoHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace undo_test;
+
+namespace {
+
+using AttributeTask = UndoHarness;
+
+TextWrap WrapOf(CDraw* p)
+{
+    TextWrap w;
+    p->GetWrap(&w);
+    return w;
+}
+
+void SetWrap(CDraw* p, int mode)
+{
+    TextWrap old;
+    p->ExchangeTextWrap(&old, TextWrap{mode, 1, 10 * mode});
+}
+
+} // namespace
+
+TEST_F(AttributeTask, LockingAMixedSelectionSwapsTheLevels)
+{
+    CDraw* pFree = AddBox(1, 0, 0);
+    CDraw* pLocked = AddBox(1, 2000, 0);
+    Select({pFree, pLocked});
+    pLocked->SetLockLevel(1);
+    m_stack.AddTask(new CVerrouilleTask(&m_doc, 1, 0));
+    EXPECT_EQ(pFree->GetLockLevel(), 1);
+    EXPECT_EQ(pLocked->GetLockLevel(), 0);
+    m_stack.Undo();
+    EXPECT_EQ(pFree->GetLockLevel(), 0);
+    EXPECT_EQ(pLocked->GetLockLevel(), 1);
+}
+
+TEST_F(AttributeTask, LockingThePageLeavesHiddenObjectsAlone)
+{
+    CDraw* a = AddBox(1, 0, 0);
+    CDraw* pHidden = AddBox(1, 2000, 0);
+    pHidden->SetLockLevel(kLockHidden);
+    ExpectRoundTrip([&] { return new CVerrouilleTask(&m_doc, 1, 1); });
+    EXPECT_EQ(a->GetLockLevel(), 1);
+    EXPECT_EQ(pHidden->GetLockLevel(), kLockHidden);
+    m_stack.Undo();
+    EXPECT_EQ(a->GetLockLevel(), 0);
+    EXPECT_EQ(pHidden->GetLockLevel(), kLockHidden);
+    EXPECT_STREQ(CVerrouilleTask(&m_doc, 1, 1).GetName(), "Verrouiller");
+}
+
+TEST_F(AttributeTask, LockingAnEmptyPageIsSafe)
+{
+    ExpectRoundTrip([&] { return new CVerrouilleTask(&m_doc, 1, 1); });
+    EXPECT_EQ(Page(1)->GetSelectionGroup()->GetChildCount(), 0);
+}
+
+TEST_F(AttributeTask, UnlockToggles)
+{
+    CDraw* pHidden = AddBox(1, 0, 0);
+    CDraw* pFree = AddBox(1, 2000, 0);
+    pHidden->SetLockLevel(kLockHidden);
+    Select({pFree});
+    auto* pList = new CComplexDraw;
+    for (CDraw* p : {pHidden, pFree}) {
+        const POINT at{0, 0};
+        pList->AddOffsetsTail(&at);
+        pList->AddChildTail(0, 0, p);
+    }
+    m_stack.AddTask(new CDeverrouilleTask(&m_doc, pList));
+    EXPECT_EQ(pHidden->GetLockLevel(), 0);
+    EXPECT_EQ(pFree->GetLockLevel(), 1);
+    EXPECT_EQ(Page(1)->GetSelectionGroup()->GetChildCount(), 0); // locked ones leave it
+    m_stack.Undo();
+    EXPECT_EQ(pHidden->GetLockLevel(), 1); // a toggle: the hidden level does not come back
+    EXPECT_EQ(pFree->GetLockLevel(), 0);
+    m_stack.RemoveAll(); // the list goes, the objects stay
+    EXPECT_EQ(Page(1)->GetChildCount(), 2);
+}
+
+TEST_F(AttributeTask, WrapGivesEachObjectItsOwnValuesBack)
+{
+    CDraw* objects[] = {AddBox(1, 0, 0), AddBox(1, 2000, 0), AddBox(1, 4000, 0)};
+    const int modes[] = {0, 2, 5};
+    CPage* pPage = Page(1);
+    for (int i = 0; i < 3; ++i) {
+        pPage->CountWrapping(objects[i], -1);
+        SetWrap(objects[i], modes[i]);
+        pPage->CountWrapping(objects[i], 1);
+    }
+    const int counted = pPage->GetWrappingChildCount();
+    ASSERT_EQ(counted, 2);
+    Select({objects[0], objects[1], objects[2]});
+    ExpectRoundTrip([&] { return new CHabillageTask(&m_doc, TextWrap{3, 0, 50}); });
+    for (CDraw* p : objects)
+        EXPECT_EQ(WrapOf(p).mode, 3);
+    EXPECT_EQ(pPage->GetWrappingChildCount(), counted + 1);
+    m_stack.Undo();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(WrapOf(objects[i]).mode, modes[i]);
+        EXPECT_EQ(WrapOf(objects[i]).distance, 10 * modes[i]);
+    }
+    EXPECT_EQ(pPage->GetWrappingChildCount(), counted);
+}
+
+TEST_F(AttributeTask, NoWrapLowersTheCount)
+{
+    CDraw* p = AddBox(1, 0, 0);
+    CPage* pPage = Page(1);
+    pPage->CountWrapping(p, -1);
+    SetWrap(p, 3);
+    pPage->CountWrapping(p, 1);
+    const int counted = pPage->GetWrappingChildCount();
+    Select({p});
+    m_stack.AddTask(new CHabillageTask(&m_doc, TextWrap{0, 0, 0}));
+    EXPECT_EQ(pPage->GetWrappingChildCount(), counted - 1);
+    m_stack.Undo();
+    EXPECT_EQ(pPage->GetWrappingChildCount(), counted);
+    EXPECT_STREQ(CHabillageTask(&m_doc, TextWrap{}).GetName(), "Habillage...");
+}
+
+TEST_F(AttributeTask, StarCharacteristicsAreExchanged)
+{
+    auto* pStar = new CEtoile(5, 1, CRect(0, 0, 2000, 2000), CSettings(), 0.5);
+    document_test::Place(*Page(1), pStar, 100, 100);
+    Select({pStar});
+    ExpectRoundTrip([&] { return new CChangeCaracStarTask(&m_doc, 0, 7, 0.5); });
+    int flag = -1, n = 0;
+    double ratio = 0;
+    pStar->GetCharacteristics(&flag, &n, &ratio);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(n, 7);
+    m_stack.Undo();
+    pStar->GetCharacteristics(&flag, &n, &ratio);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(n, 5);
+}
+
+TEST_F(AttributeTask, InternalNameKeepsItsBytes)
+{
+    CDraw* p = AddBox(1, 0, 0);
+    p->SetInternalName("\xB5@1");
+    Select({p});
+    ExpectRoundTrip([&] { return new CInternalNameTask(&m_doc, "LINK:http://example.org"); });
+    EXPECT_EQ(p->GetInternalName(), CString("LINK:http://example.org"));
+    m_stack.Undo();
+    EXPECT_EQ(p->GetInternalName(), CString("\xB5@1"));
+}
+
+TEST_F(AttributeTask, ComplexTypeAloneChanges)
+{
+    auto* pGroup = static_cast<CComplexDraw*>(document_test::Place(*Page(1), new CComplexDraw));
+    Take();
+    m_stack.AddTask(new CComplexTypeTask(&m_doc, pGroup, kComplexTextInFigure));
+    EXPECT_EQ(pGroup->GetComplexType(), kComplexTextInFigure);
+    EXPECT_TRUE(Take().empty()); // no page change, no view service
+    m_stack.Undo();
+    EXPECT_EQ(pGroup->GetComplexType(), kComplexGroup);
+}
+
+TEST_F(AttributeTask, PageFormatComesBack)
+{
+    CPage* pPage = Page(2);
+    pPage->SetPageFormat(21000, 29700, 0, 3, 1, 100, 200, 300, 400, 0, 0);
+    pPage->m_bFit = 1;
+    m_stack.AddTask(
+        new CUpdateCaractTask(&m_doc, pPage, 29700, 21000, 1, 5, 0, 1, 2, 3, 4, 0));
+    CSize size;
+    int half, index, portrait, top, bottom, left, right;
+    pPage->GetPageSetup(size, half, index, portrait, top, bottom, left, right);
+    EXPECT_EQ(size, CSize(29700, 21000));
+    EXPECT_EQ(pPage->m_bFit, 0);
+    m_stack.Undo();
+    pPage->GetPageSetup(size, half, index, portrait, top, bottom, left, right);
+    EXPECT_EQ(size, CSize(21000, 29700));
+    EXPECT_EQ(half, 0);
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(portrait, 1);
+    EXPECT_EQ((std::vector<int>{top, bottom, left, right}), (std::vector<int>{100, 200, 300, 400}));
+    EXPECT_EQ(pPage->m_bFit, 1);
+}

@@ -1,0 +1,45 @@
+#include "undo/CChangeSettingsDrawTask.h"
+
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "drawing/CTmpGroup.h"
+#include "undo/CChangeSettingsTask.h"
+#include "view/CTavixView.h"
+
+CChangeSettingsDrawTask::CChangeSettingsDrawTask(CTavixDoc* pDoc, CDraw* pObject,
+                                                 CSettings settings, int group, int bImmediate)
+    : CTaskTmpGroup(pDoc), m_nGroup(group), m_pObject(pObject), m_bImmediate(bImmediate)
+{
+    m_pObject->GetSettings(&m_settings);
+    CChangeSettingsTask::TakeGroup(m_settings, settings, group);
+}
+
+void CChangeSettingsDrawTask::Do(CTavixDoc* pDoc)
+{
+    CPage* pPage = GoToTaskPage(pDoc);
+    DeselectAllOnCurrentPage(pDoc);
+    CTavixView* pView = pPage->GetView();
+    if (m_bImmediate) {
+        RestoreSelectionAndClones(pDoc, FALSE);
+        pPage->GetSelectionGroup()->Refresh();
+    }
+    CSettings former;
+    m_pObject->GetSettings(&former);
+    m_pObject->ApplySettings(m_settings, m_nGroup, FALSE);
+    m_settings = std::move(former);
+    m_pObject->SetManagerMark(1);
+    if (m_bImmediate)
+        RestoreSelectionAndClones(pDoc, FALSE);
+    // Where the object lies on the page, whatever the selection.
+    CRect rc;
+    m_pObject->GetRect(&rc);
+    POINT at{0, 0};
+    pPage->GetChildOffset(&at, m_pObject);
+    if (pView)
+        pView->InvalidateDocRect(rc + CPoint(at), m_bImmediate, 0);
+    RefreshContextBars(pDoc);
+}
+
+void CChangeSettingsDrawTask::Undo(CTavixDoc* pDoc) { Do(pDoc); }
+
+const char* CChangeSettingsDrawTask::GetName() { return LoadName(51462); }
