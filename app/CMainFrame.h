@@ -7,6 +7,7 @@
 #include "app/CBarDropDown.h"
 #include "app/CMyStatusBar.h"
 #include "app/CNouvelleBar.h"
+#include "app/CZoomComboBox.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "platform/win/WindowPlacement.h"
 
@@ -87,6 +88,8 @@ public:
     void SetProgressPos(int nPos);
     BOOL IsProgressBarShown() const;
     CMyStatusBar& StatusBar() { return m_wndStatusBar; }
+    // The view's zoom in the main bar's zoom combo.
+    void ShowZoom(double factor, BOOL bFullPage) { m_wndZoomCombo.ShowZoom(factor, bFullPage); }
 
     BOOL m_bPrintPreview = FALSE;
     int m_nDocBarsState = 0; // 0 layout not loaded, 1 documents with bars, 2 no document
@@ -98,6 +101,7 @@ public:
     // and the drawing and mail-merge bars get their controls later) ---------
     CNouvelleBar m_wndToolBar, m_wndModeBar;
     CBarDropDown m_wndZoomPalette;
+    CZoomComboBox m_wndZoomCombo;
     CNouvelleBar m_wndInsertBar, m_wndObjectBar, m_wndTextBar, m_wndGraphicTextBar, m_wndTreeBar, m_wndTableBar,
         m_wndCellBar, m_wndPictureBar, m_wndGraphicsBar;
     CBarDropDown m_wndLineEndPalette, m_wndLineJoinPalette, m_wndStartLinePalette, m_wndEndLinePalette;

@@ -45,9 +45,13 @@ int CTavixMDIChildWnd::OnCreate()
     m_wndPageTabs.CreateForView(tavixView, &m_wndClient);
     m_wndHorzRuler.CreateForView(tavixView, 0, &m_wndClient);
     m_wndVertRuler.CreateForView(tavixView, 1, &m_wndClient);
-    // The companions follow the client area's size (the view's own window,
-    // when it has one, sits from (25, 25)).
-    ResizeWatcher::Watch(client, [this] { RefreshRulersAndTabs(); });
+    // The view (from (25, 25)) and its companions follow the client area's size.
+    ResizeWatcher::Watch(client, [this] {
+        if (auto* v = dynamic_cast<CTavixView*>(GetActiveView()))
+            v->PlaceInFrame();
+        else
+            RefreshRulersAndTabs();
+    });
     return 0;
 }
 

@@ -24,6 +24,10 @@ BOOL CWndPageTabs::CreateForView(CTavixView* pView, CWnd* pParent)
         return FALSE;
     m_pHorz = new QScrollBar(Qt::Horizontal, pParent->m_hWnd);
     m_pVert = new QScrollBar(Qt::Vertical, pParent->m_hWnd);
+    m_wndHorz.AttachBar(m_pHorz, pView);
+    m_wndVert.AttachBar(m_pVert, pView);
+    if (pView)
+        pView->SetScrollBars(&m_wndHorz, &m_wndVert);
     m_pHorz->show();
     m_pVert->show();
     Reposition();

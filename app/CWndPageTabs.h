@@ -2,6 +2,7 @@
 // The page-tab strip at the bottom of a document window, which also owns
 // the view's two scroll bars. For now it is made and placed with its scroll
 // bars; the tabs and their commands come with the page tabs' own work.
+#include "platform/win/CScrollBar.h"
 #include "platform/win/CWnd.h"
 
 class CPage;
@@ -31,6 +32,10 @@ public:
     static CWndPageTabs* FromView(CTavixView* pView);
     // A page command of the menu bar (add, delete, rename, duplicate).
     void OnMenuCommand(UINT nID);
+
+    // The view's scroll bars: their actions go to the view.
+    CScrollBar m_wndHorz;
+    CScrollBar m_wndVert;
 
 protected:
     afx_msg void OnPaint();

@@ -25,6 +25,10 @@ public:
     virtual void HideCaret();
     // Graphic text: the block's measure of its characters.
     virtual int MeasureCharacters() { return 0; }
+    // The code page of the text typed at the caret.
+    virtual UINT GetTypingCodePage();
+    // Types a character (a byte of that code page) nRepCnt times at the caret.
+    virtual void TypeCharacter(BYTE ch, UINT nRepCnt);
 
 protected:
     int m_nEditMode = 0;

@@ -1,15 +1,66 @@
 #include "view/CTavixView.h"
 
+#include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
+#include "app/CTavixMDIChildWnd.h"
 #include "app/DocUnits.h"
 #include "document/CPage.h"
+#include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"
 #include "drawing/CTmpGroup.h"
+#include "platform/afx/CException.h"
 #include "platform/gdi/CDC.h"
+#include "platform/win/CCmdUI.h"
+#include "platform/win/CScrollBar.h"
+#include "platform/win/WinInput.h"
+#include "text/CTextDraw.h"
+#include "undo/CUndoServices.h"
 
-#include <climits>
+#include <QApplication>
+#include <algorithm>
+#include <QStyle>
+#include <QWidget>
+
 
 IMPLEMENT_DYNAMIC(CTavixView, CView)
+
+namespace {
+constexpr UINT ID_ZOOM_FULL_PAGE = 51211, ID_ZOOM_IN = 51212, ID_ZOOM_OUT = 51213,
+               ID_ZOOM_ACTUAL = 51214, ID_VIEW_REFRESH = 32786;
+constexpr int kRulerBand = 25;
+
+CMainFrame* MainFrame()
+{
+    CTavixApp* app = GetTavixApp();
+    return app ? app->m_pMainFrame : nullptr;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CTavixView, CView)
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_WM_TIMER()
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_MBUTTONDOWN()
+    ON_WM_MBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
+    ON_WM_CHAR()
+    ON_COMMAND(ID_ZOOM_FULL_PAGE, OnZoomFullPageCommand)
+    ON_COMMAND(ID_ZOOM_IN, OnZoomIn)
+    ON_COMMAND(ID_ZOOM_OUT, OnZoomOut)
+    ON_COMMAND(ID_ZOOM_ACTUAL, OnZoomActualSize)
+    ON_COMMAND(ID_VIEW_REFRESH, OnViewRefreshCommand)
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, OnUpdateZoomIn)
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT, OnUpdateZoomOut)
+END_MESSAGE_MAP()
 
 CTavixView::CTavixView()
 {
@@ -66,19 +117,272 @@ void CTavixView::ResetMouseStates()
     m_mouseStates.Add(kMouseIdle);
 }
 
-void CTavixView::OnViewRefresh(int)
+CTavixDoc* CTavixView::GetTavixDocument() const
 {
-    // The whole work area: the view has no window to measure yet.
-    InvalidateDeviceRect(CRect(0, 0, INT_MAX / 2, INT_MAX / 2), FALSE);
-    UpdateNow();
+    return m_pDoc ? m_pDoc : dynamic_cast<CTavixDoc*>(GetDocument());
 }
-
-void CTavixView::UpdateNow() {}
 
 CDraw* CTavixView::GetSingleSelection() const
 {
     return m_pCurrentPage ? m_pCurrentPage->GetSelectionGroup()->GetSingleMember() : nullptr;
 }
+
+// --- Framework hooks ----------------------------------------------------------
+
+void CTavixView::OnInitialUpdate()
+{
+    m_inResize = 0;
+    CView::OnInitialUpdate();
+    m_scrollOrigin = CPoint(RoundToInt(m_scrollStepX * 10000 / 2), RoundToInt(m_scrollStepY * 10000 / 2));
+    m_viewState = 0;
+    PlaceInFrame();
+}
+
+void CTavixView::OnUpdate(CView*, LPARAM, CObject*)
+{
+    CTavixDoc* doc = GetTavixDocument();
+    if (m_viewState == 1) {
+        m_pDoc = doc;
+        m_pCurrentPage = doc ? doc->m_pCurrentPage : nullptr;
+        return;
+    }
+    if (!doc)
+        return;
+    CScrollBar* horz = FrameScrollBar(true);
+    CScrollBar* vert = FrameScrollBar(false);
+    if (m_pCurrentPage && doc->GetPageNumber(m_pCurrentPage) >= 0) {
+        PageViewState left;
+        left.display[0] = m_canZoomOut;
+        left.display[1] = m_canZoomIn;
+        left.display[2] = m_zoomMode;
+        left.scrollX = horz ? horz->GetScrollPos() : DivideRound(m_scrollOrigin.x, m_scrollStepX);
+        left.scrollY = vert ? vert->GetScrollPos() : DivideRound(m_scrollOrigin.y, m_scrollStepY);
+        left.points[0] = m_refPoints[0];
+        left.points[1] = m_refPoints[1];
+        left.zoom = m_zoom;
+        m_pCurrentPage->SetViewState(left);
+    }
+    m_pCurrentPage = doc->m_pCurrentPage;
+    if (!m_pCurrentPage)
+        return;
+    const PageViewState& s = m_pCurrentPage->GetViewState();
+    m_canZoomOut = s.display[0];
+    m_canZoomIn = s.display[1];
+    m_zoomMode = s.display[2];
+    m_refPoints[0] = s.points[0];
+    m_refPoints[1] = s.points[1];
+    m_zoom = s.zoom;
+    SetMouseState(kMouseIdle);
+    if (m_zoom != 1.0 && m_zoomMode != 0) {
+        UpdateScrollSteps();
+        m_scrollOrigin = CPoint(RoundToInt(s.scrollX * m_scrollStepX), RoundToInt(s.scrollY * m_scrollStepY));
+        SetBarsFromOrigin();
+        ShowZoomInCombo();
+    } else {
+        ZoomFullPage();
+    }
+    Invalidate(TRUE);
+}
+
+void CTavixView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    if (bActivate) {
+        if (CTavixDoc* doc = GetTavixDocument())
+            m_pCurrentPage = doc->m_pCurrentPage;
+        ShowZoomInCombo();
+        if (m_viewState == 64)
+            m_viewState = 0;
+    } else if (pDeactiveView == this && pActivateView != this) {
+        // The object manager and the transformation dialogs come with their
+        // own work; nothing is hidden yet.
+    }
+    CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+BOOL CTavixView::PreTranslateMessage(MSG* pMsg)
+{
+    // Ctrl+Tab between text frames: only a first press (an auto-repeated Tab
+    // carries other key data) while text is edited.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && pMsg->lParam == 0x000F0001 &&
+        GetMouseState() == kMouseEditingText && GetKeyState(VK_CONTROL) < 0) {
+        CDraw* single = GetSingleSelection();
+        if (single && single->IsTextRect())
+            return TRUE; // text frames have no chain to walk yet: swallowed
+    }
+    return CView::PreTranslateMessage(pMsg);
+}
+
+// --- Window messages ------------------------------------------------------------
+
+void CTavixView::PlaceInFrame()
+{
+    auto* frame = dynamic_cast<CTavixMDIChildWnd*>(GetParentFrame());
+    QWidget* w = m_hWnd;
+    QWidget* client = w ? w->parentWidget() : nullptr;
+    if (!client)
+        return;
+    m_inResize = 1;
+    CMainFrame* main = MainFrame();
+    if (main && main->IsFullScreen()) {
+        MoveWindow(0, 0, client->width() + 1, client->height() + 1);
+    } else {
+        const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        MoveWindow(kRulerBand, kRulerBand, std::max(1, client->width() - bar - kRulerBand + 1),
+                   std::max(1, client->height() - bar - kRulerBand + 1));
+    }
+    m_inResize = 0;
+    if (frame)
+        frame->RefreshRulersAndTabs();
+}
+
+void CTavixView::OnSize(UINT, int, int)
+{
+    if (m_viewState == 1 || !m_pCurrentPage)
+        return;
+    if (m_zoomMode == 0) {
+        PushMouseState();
+        SetMouseState(kMouseIdle);
+        ZoomFullPage();
+        PopMouseState();
+    }
+    RedrawRulers();
+}
+
+void CTavixView::OnSetFocus(CWnd*)
+{
+    PopMouseState();
+    Default();
+}
+
+void CTavixView::OnKillFocus(CWnd*)
+{
+    const int state = GetMouseState();
+    PushMouseState();
+    CDraw* single = GetSingleSelection();
+    if (single && single->GetTextKind() != 0 && !single->IsTextRect() && state == kMouseEditingText) {
+        SetMouseState(kMouseIdle);
+        static_cast<CTextDraw*>(single)->HideCaret();
+    }
+    Default();
+}
+
+void CTavixView::OnTimer(UINT_PTR nIDEvent)
+{
+    CDraw* single = GetSingleSelection();
+    switch (nIDEvent) {
+    case kTimerCaret:
+        // Blinking belongs to the text objects; without editing the timer stops.
+        if (single && GetMouseState() != kMouseEditingText)
+            KillTimer(kTimerCaret);
+        break;
+    case kTimerDoubleClick:
+        if (single) {
+            m_dblClickPending = FALSE;
+            KillTimer(kTimerDoubleClick);
+        }
+        break;
+    case kTimerPan: OnPanTimer(); break;
+    default: break;
+    }
+}
+
+void CTavixView::OnUpdateZoomIn(CCmdUI* pCmdUI) { pCmdUI->Enable(m_canZoomIn != 0); }
+
+void CTavixView::OnUpdateZoomOut(CCmdUI* pCmdUI) { pCmdUI->Enable(m_canZoomOut != 0); }
+
+// --- Frame, tabs, rulers, status ------------------------------------------------
+
+void CTavixView::UpdateNow()
+{
+    if (UndoServices().GetBatchUpdate())
+        return;
+    UpdateWindow();
+}
+
+CWndPageTabs* CTavixView::GetPageTabs() const
+{
+    auto* frame = dynamic_cast<CTavixMDIChildWnd*>(GetParentFrame());
+    return frame ? &frame->m_wndPageTabs : nullptr;
+}
+
+CWndRuler* CTavixView::GetHorzRuler() const
+{
+    auto* frame = dynamic_cast<CTavixMDIChildWnd*>(GetParentFrame());
+    return frame ? &frame->m_wndHorzRuler : nullptr;
+}
+
+CWndRuler* CTavixView::GetVertRuler() const
+{
+    auto* frame = dynamic_cast<CTavixMDIChildWnd*>(GetParentFrame());
+    return frame ? &frame->m_wndVertRuler : nullptr;
+}
+
+CScrollBar* CTavixView::FrameScrollBar(bool bHorz) const
+{
+    CScrollBar* bar = bHorz ? m_pHorzBar : m_pVertBar;
+    return bar && bar->m_hWnd ? bar : nullptr;
+}
+
+void CTavixView::RefreshPageTabs()
+{
+    if (CWndPageTabs* tabs = GetPageTabs(); tabs && tabs->m_hWnd) {
+        tabs->Invalidate(TRUE);
+        tabs->UpdateWindow();
+    }
+}
+
+void CTavixView::GoToPage(int number)
+{
+    CTavixDoc* doc = GetTavixDocument();
+    if (!doc || number < 1 || number > doc->GetPageCount() || doc->GetCurrentPageIndex() == number - 1)
+        return;
+    // The tabs' own page switch comes with the tabs; the document's updates
+    // the views the same way.
+    doc->GoToPage(number - 1);
+    RefreshPageTabs();
+}
+
+int CTavixView::GetPageCount() const
+{
+    CTavixDoc* doc = GetTavixDocument();
+    return doc ? doc->GetPageCount() : 0;
+}
+
+void CTavixView::RedrawRulers()
+{
+    for (CWndRuler* ruler : {GetHorzRuler(), GetVertRuler()})
+        if (ruler && ruler->m_hWnd)
+            ruler->Invalidate(TRUE);
+}
+
+void CTavixView::ShowCursorPosition(int x, int y)
+{
+    if (!m_pCurrentPage)
+        return;
+    CPoint doc;
+    DeviceToDocPoint(doc, x, y, m_zoom);
+    const double X = doc.x - m_pCurrentPage->m_ptPosition.x + m_scrollOrigin.x;
+    const double Y = doc.y - m_pCurrentPage->m_ptPosition.y + m_scrollOrigin.y;
+    CTavixApp* app = GetTavixApp();
+    CMainFrame* main = MainFrame();
+    if (!app || !main)
+        return;
+    const double factor = app->m_unitTable.GetCurrentFactor();
+    CString text;
+    text.Format(app->m_unitTable.GetCurrentPairFormat(), X / 1000 * factor, Y / 1000 * factor);
+    main->StatusBar().SetPaneText(1, text);
+}
+
+void CTavixView::SetPromptText(UINT nID)
+{
+    if (CMainFrame* main = MainFrame()) {
+        CString text;
+        text.LoadString(nID);
+        main->SetMessageText(text);
+    }
+}
+
+// --- Stand-ins for the frame's calls ----------------------------------------------
 
 void CTavixView::StartPlacingObject(CDraw* pObject)
 {
@@ -88,31 +392,41 @@ void CTavixView::StartPlacingObject(CDraw* pObject)
     m_pPlacingObject = pObject;
 }
 
-void CTavixView::InvalidateDocRect(RECT rc, BOOL bUpdateNow, int margin)
-{
-    CRect device;
-    DocToDeviceRect(device, rc.left - m_scrollOrigin.x, rc.top - m_scrollOrigin.y,
-                    rc.right - m_scrollOrigin.x, rc.bottom - m_scrollOrigin.y, m_zoom);
-    if (margin == 1)
-        device.InflateRect(10, 10);
-    if (margin != -1)
-        device.InflateRect(RoundToInt(device.Width() / 10.0) + 1, RoundToInt(device.Height() / 10.0) + 1);
-    InvalidateDeviceRect(device, bUpdateNow);
-}
-
-void CTavixView::InvalidateDeviceRect(const CRect&, BOOL) {}
-
 void CTavixView::InsertPictureFile(const CString&, const CString&, int) {}
 
-void CTavixView::OnLButtonDown(UINT, CPoint) {}
+void CTavixView::OnLButtonDown(UINT, CPoint point)
+{
+    CTavixApp* app = GetTavixApp();
+    if (app && app->m_nMode == 5)
+        ZoomModeButtonDown(point);
+}
 
-void CTavixView::OnLButtonUp(UINT, CPoint) {}
+void CTavixView::OnLButtonUp(UINT, CPoint point)
+{
+    CTavixApp* app = GetTavixApp();
+    if (app && app->m_nMode == 5)
+        ZoomModeButtonUp(point);
+}
 
-void CTavixView::ScreenToClient(LPPOINT) const {}
+void CTavixView::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (m_panning || m_ignoreMouse)
+        return;
+    ShowCursorPosition(point.x, point.y);
+    CTavixApp* app = GetTavixApp();
+    if (app && app->m_nMode == 5)
+        ZoomModeMouseMove(nFlags, point);
+}
 
 LRESULT CTavixView::ApplySettingChange(WPARAM nCode, LPARAM) { return LRESULT(nCode); }
 
 void CTavixView::OnStyleBarValueChanged(LPARAM) {}
+
+void CTavixView::TakeFocus()
+{
+    if (m_hWnd)
+        SetFocus();
+}
 
 void CTavixView::OnEndDeformation(UINT) {}
 
@@ -128,5 +442,3 @@ ViewMapping ActiveViewMapping(const POINT* offset, BOOL bSelectionFrame)
     }
     return m;
 }
-
-std::unique_ptr<CDC> CTavixView::CreateClientDC() { return nullptr; }

@@ -1,7 +1,10 @@
 #pragma once
-// CTavixView: the view that shows one page of a document. What the page
-// objects read of it: the zoom, the scroll origin and the page shown; and
-// the one way they repaint themselves, InvalidateDocRect.
+// CTavixView: the view that shows one page of a document in its child frame
+// and turns the user's scrolling, zooming and keys into changes. It keeps
+// the zoom and scroll state (saved in each page), the mouse-state stack of
+// the tools, and paints the page with its decorations. Document lengths map
+// to pixels as length / 1000 * m_zoom; m_scrollOrigin is the canvas point at
+// the window's top-left corner.
 #include "platform/afx/CArray.h"
 #include "platform/afx/CRect.h"
 #include "platform/afx/CString.h"
@@ -10,9 +13,21 @@
 #include <memory>
 #include <vector>
 
+class CCmdUI;
 class CDC;
 class CDraw;
 class CPage;
+class CScrollBar;
+class CTavixDoc;
+class CWndPageTabs;
+class CWndRuler;
+
+// The view's timers.
+enum ViewTimer : UINT {
+    kTimerCaret = 35000,
+    kTimerDoubleClick = 35001,
+    kTimerPan = 35002,
+};
 
 class CTavixView : public CView {
     DECLARE_DYNAMIC(CTavixView)
@@ -22,31 +37,119 @@ public:
     CTavixView();
     ~CTavixView() override;
 
+    // --- Framework hooks ---------------------------------------------------
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnDraw(CDC* pDC) override;
+    BOOL OnEraseBkgnd(CDC* pDC) override;
+
+    // --- Page, frame and status ----------------------------------------------
+    CTavixDoc* GetTavixDocument() const;
+    CPage* GetCurrentPage() const { return m_pCurrentPage; }
     // The one selected object of the current page; null for none or several.
     CDraw* GetSingleSelection() const;
-    // Lets the user place an object (owned by the view from now on).
-    virtual void StartPlacingObject(CDraw* pObject);
-    CDraw* GetPlacingObject() const { return m_pPlacingObject; }
+    void RefreshPageTabs();
+    // Makes page `number` (1-based) current through the page tabs.
+    void GoToPage(int number);
+    int GetPageCount() const;
+    CWndRuler* GetHorzRuler() const;
+    CWndRuler* GetVertRuler() const;
+    CWndPageTabs* GetPageTabs() const;
+    // The position of a device point, from the page's corner, in the status
+    // bar, and the mark on both rulers.
+    void ShowCursorPosition(int x, int y);
+    // Places the window at (25, 25) in its frame's client area, beside the
+    // rulers and inside the scroll bars (the whole area in full screen).
+    void PlaceInFrame();
+    // The frame's two scroll bars, whose actions come to the view.
+    void SetScrollBars(CScrollBar* pHorz, CScrollBar* pVert)
+    {
+        m_pHorzBar = pHorz;
+        m_pVertBar = pVert;
+    }
+    // In-place items cannot be shown on this platform: nothing to move.
+    void UpdateInPlaceItemRects() {}
 
-    CPage* GetCurrentPage() const { return m_pCurrentPage; }
+    // --- Coordinates, zoom and scrolling (CTavixView_Zoom.cpp) ---------------
+    // The page (grown by a tenth a side) fitted in the window; command 51211
+    // (bRestoreMode) also ends zoom mode.
+    void FitFullPage(BOOL bRestoreMode);
+    virtual void OnZoomFullPage() { FitFullPage(FALSE); }
+    void ZoomFullPage() { OnZoomFullPage(); }
+    // Zooms and scrolls so that a canvas rectangle fills the window.
+    void ZoomToRect(CRect rc, BOOL bMargin);
+    void ZoomToDeviceRect(CPoint start, CPoint end);
+    // A third of the window around the point: one click magnifies 1.5 times.
+    void ZoomAroundPoint(CPoint point);
+    // factor x the screen's pixels per 1/100 mm; FALSE outside [0.1, 50].
+    BOOL SetZoomFactor(double factor);
+    // The zoom combo's item: 0.5, 0.75, 1, 2, 4, full page, page width.
+    void SelectZoomItem(int item);
+    void ZoomPageWidth();
+    void ZoomByStep(BOOL bIn);
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomActualSize();
+    void SetScrollRanges(int cx, int cy, int canvasWidth, int canvasHeight);
+    // The next or previous part of a shared page, else page, then a refit.
+    void StepPageOrPart(BOOL bForward);
+    // The zoom mode's mouse (editing mode 5), called by the mouse handlers.
+    void ZoomModeButtonDown(CPoint point);
+    void ZoomModeMouseMove(UINT nFlags, CPoint point);
+    void ZoomModeButtonUp(CPoint point);
 
-    // Repaints a rectangle in document units: moved by minus the scroll
-    // origin and converted at the zoom; margin 1 adds 10 pixels a side;
-    // unless margin is -1 it then grows by a tenth of its size (rounded)
-    // plus one pixel a side. The background is erased; bUpdateNow repaints
-    // at once.
+    // --- Painting (CTavixView_Draw.cpp) ---------------------------------------
+    // Repaints a rectangle in canvas units: growth -1 exact, 1 ten pixels and
+    // then a tenth a side, any other a tenth a side (plus one pixel).
     virtual void InvalidateDocRect(RECT rc, BOOL bUpdateNow, int margin);
+    // Repaints what changed in an object (its pending rectangle, or all of
+    // it with bWhole).
+    void RedrawObject(CDraw* pObject, BOOL bWhole, BOOL bUpdateNow);
+    // Decorations in NOT-XOR, on pDC or (null) on a client context.
+    void DrawMarginsOverlay(CDC* pDC);
+    void DrawGuidesOverlay(BOOL bClientRect, CDC* pDC, RECT rc);
+    void DrawGridOverlay(CDC* pDC);
+    void DrawEditZonesOverlay(CDC* pDC);
+    void DrawFoldLines(CDC* pDC);
+    // The rotation centre mark, drawn in XOR (its state's own Part).
+    virtual void DrawXorCentreMark(CDC* pDC);
     // A context on the view's window for feedback outside painting; null
     // while the view has no window.
     virtual std::unique_ptr<CDC> CreateClientDC();
 
-    double m_zoom = 1.0;   // pixels per 1/100 mm
-    CPoint m_scrollOrigin; // document units
+    // --- Keys (input/CTavixView_Keys.cpp) -------------------------------------
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // nChar is the character's Unicode value: the view converts it into
+    // the code page of the text it is typed into.
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+
+    // --- What the main frame asks of the view, until the tools come ----------
+    virtual void StartPlacingObject(CDraw* pObject);
+    CDraw* GetPlacingObject() const { return m_pPlacingObject; }
+    virtual void InsertPictureFile(const CString& path, const CString& ext, int nResolution);
+    virtual void OnLButtonDown(UINT nFlags, CPoint point);
+    virtual void OnLButtonUp(UINT nFlags, CPoint point);
+    virtual LRESULT ApplySettingChange(WPARAM nCode, LPARAM lValue);
+    virtual void OnStyleBarValueChanged(LPARAM control);
+    virtual void TakeFocus();
+    virtual void RealizePagePalette() {}
+    virtual void OnEndDeformation(UINT nID);
+
+    // --- State ---------------------------------------------------------------
+    double m_zoom = 1.0;   // pixels per 1/100 mm; 1.0 also marks a page never zoomed
+    CPoint m_scrollOrigin; // canvas point at the window's top-left corner
     CPage* m_pCurrentPage = nullptr;
     // --- Mouse states: element 0 is the current one (2 idle, 67 text
     // editing with the caret). ---------------------------------------------
     static constexpr int kMouseIdle = 2;
     static constexpr int kMouseEditingText = 67;
+    // The zoom tool: waiting, pressed, dragging.
+    static constexpr int kMouseZoomWait = 42;
+    static constexpr int kMouseZoomPressed = 43;
+    static constexpr int kMouseZoomDragging = 44;
     // Element 0; an empty stack throws CInvalidArgException.
     int GetMouseState() const { return m_mouseStates.GetAt(0); }
     BOOL HasMouseState() const { return !m_mouseStates.IsEmpty(); }
@@ -66,16 +169,35 @@ public:
     virtual void EndTextEditing() {}
     // Shows the context tool bars for the kind of the current selection.
     virtual void UpdateContextBars() {}
-    // Invalidates the whole view and updates it at once.
+    // Invalidates the whole view and updates it at once (command 32786;
+    // tasks call it after guide and grid changes).
     virtual void OnViewRefresh(int flag);
     // Updates the window at once unless the batch-update flag is set.
     virtual void UpdateNow();
     // Shows the page's objects anew in the object manager window.
     virtual void UpdateObjectManager() {}
 
-    // What dragged objects snap to: 1 margins, 2 (cleared once a new
-    // document sets its targets), 4 guide lines, 8 label grid, 16 fold lines.
+
+    CTavixDoc* m_pDoc = nullptr;
+    double m_scrollStepX = 1.0; // document units per scroll-bar position
+    double m_scrollStepY = 1.0;
+    int m_canZoomOut = 1;
+    int m_canZoomIn = 1;
+    int m_zoomMode = 0; // 0 fitted and refitted on resize, 2 chosen by the user
+    CPoint m_zoomDragStart, m_zoomDragEnd;
+    int m_viewState = 1; // 1 until the first update, 64 while deactivated with the object manager hidden
+    CPoint m_refPoints[2];
+    BOOL m_dblClickPending = FALSE;
+    int m_inputLangMode = 2;
+    int m_inResize = 0;
+    int m_ignoreMouse = 0;
+    // What dragged objects snap to: 1 margins, 2 alone the edit zones, 4
+    // guide lines, 8 label grid, 16 fold lines.
     int m_alignTargets = 1;
+    int m_hitHandle = 19;
+    int m_nPrevMode = 0; // the editing mode to go back to after zoom mode
+    int m_panning = 0;
+    CPoint m_panStartCursor, m_panStartOrigin, m_panLastOrigin;
     // The points placed so far of the shape being drawn, in document units
     // (device pixels while m_bBuildPointsInDevice), and the index of the
     // last one; -1 while none is placed.
@@ -83,30 +205,55 @@ public:
     int m_nLastBuildPoint = -1;
     BOOL m_bBuildPointsInDevice = FALSE;
 
-    // --- What the main frame asks of the view. Until the view has its
-    // window and tools, these act as a view that shows nothing. ----------
-    virtual void OnZoomFullPage() {}
-    // Starts placing a picture read from a file (extension in capitals).
-    virtual void InsertPictureFile(const CString& path, const CString& ext, int nResolution);
-    // A press and release at a client point: where a placement lands.
-    virtual void OnLButtonDown(UINT nFlags, CPoint point);
-    virtual void OnLButtonUp(UINT nFlags, CPoint point);
-    virtual void ScreenToClient(LPPOINT lpPoint) const;
-    // A colour or setting change from the bars (the frame's message 1281);
-    // answers the setting code.
-    virtual LRESULT ApplySettingChange(WPARAM nCode, LPARAM lValue);
-    // A size combo's new value (message 1286).
-    virtual void OnStyleBarValueChanged(LPARAM control);
-    virtual void TakeFocus() {}
-    virtual void RealizePagePalette() {}
-    // Ends a free deformation (32846 keeps it).
-    virtual void OnEndDeformation(UINT nID);
-
 protected:
-    CDraw* m_pPlacingObject = nullptr; // owned until it is placed
-
-    // Invalidates a device area of the view's window.
+    // Invalidates a device area of the view's window (with erasing).
     virtual void InvalidateDeviceRect(const CRect& rc, BOOL bUpdateNow);
+
+    // Handlers.
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnMButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnUpdateZoomIn(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateZoomOut(CCmdUI* pCmdUI);
+    afx_msg void OnZoomFullPageCommand() { FitFullPage(TRUE); }
+    afx_msg void OnViewRefreshCommand() { OnViewRefresh(32786); }
+
+    // Zoom helpers.
+    CSize ClientSize() const;
+    CSize CanvasSize() const;
+    // m_scrollStep from the canvas and the client at the current zoom, then
+    // the bars' ranges.
+    void UpdateScrollSteps();
+    void SetBarsFromOrigin();
+    // The window centre kept, or the selection centred, after a zoom change.
+    void CenterAfterZoom(double oldZoom, BOOL bHorz, BOOL bVert);
+    void UpdateCanZoomOut();
+    void RepaintAfterZoom();
+    void RedrawRulers();
+    void ShowZoomInCombo();
+    void ScrollAxis(bool bHorz, UINT nSBCode, UINT nPos, CScrollBar* pBar);
+    void OnPanTimer();
+    CScrollBar* FrameScrollBar(bool bHorz) const;
+    void SetPromptText(UINT nID);
+    // The fold lines of one part at base (device conversion inside).
+    void DrawPartFolds(CDC* pDC, CPoint base, CSize size, int code);
+    // Keys outside text editing.
+    void OnKeyDownIdle(UINT nChar, UINT nRepCnt);
+    void NudgeSelection(UINT nChar, UINT nRepCnt);
+    void AskCreateTextBlock();
+
+    CDraw* m_pPlacingObject = nullptr; // owned until it is placed
+    CScrollBar* m_pHorzBar = nullptr;
+    CScrollBar* m_pVertBar = nullptr;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // How the active view shows document points of its page: its zoom (1

@@ -20,6 +20,8 @@
 #define afx_msg
 
 class CCmdTarget;
+class CDC;
+class CScrollBar;
 class CWnd;
 
 // Calls the handler; the result is the message's answer.
@@ -118,6 +120,24 @@ protected:                                        \
                     return 0)},
 #define ON_WM_GETMINMAXINFO() \
     {WM_GETMINMAXINFO, 0, 0, 0, PAVO_MSG_THUNK(self->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); return 0)},
+#define ON_WM_MBUTTONDOWN() PAVO_ON_MOUSE(WM_MBUTTONDOWN, OnMButtonDown)
+#define ON_WM_MBUTTONUP() PAVO_ON_MOUSE(WM_MBUTTONUP, OnMButtonUp)
+#define ON_WM_TIMER() {WM_TIMER, 0, 0, 0, PAVO_MSG_THUNK(self->OnTimer(UINT_PTR(wParam)); return 0)},
+// The point of a wheel message is in screen coordinates.
+#define ON_WM_MOUSEWHEEL()                                                                       \
+    {WM_MOUSEWHEEL, 0, 0, 0,                                                                     \
+     PAVO_MSG_THUNK(return self->OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam), \
+                                              CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))))},
+// lParam is the scroll-bar control's window; null for a window's own bar.
+#define PAVO_ON_SCROLL(message, handler)                                                          \
+    {message, 0, 0, 0,                                                                            \
+     PAVO_MSG_THUNK(self->handler(LOWORD(DWORD(wParam)), HIWORD(DWORD(wParam)),                   \
+                                  dynamic_cast<CScrollBar*>(CWnd::FromHandlePermanent(HWND(lParam)))); \
+                    return 0)},
+#define ON_WM_HSCROLL() PAVO_ON_SCROLL(WM_HSCROLL, OnHScroll)
+#define ON_WM_VSCROLL() PAVO_ON_SCROLL(WM_VSCROLL, OnVScroll)
+#define ON_WM_ERASEBKGND() \
+    {WM_ERASEBKGND, 0, 0, 0, PAVO_MSG_THUNK(return self->OnEraseBkgnd(reinterpret_cast<CDC*>(wParam)))},
 #define ON_WM_CLOSE() {WM_CLOSE, 0, 0, 0, PAVO_MSG_THUNK(self->OnClose(); return 0)},
 #define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, PAVO_MSG_THUNK(self->OnDestroy(); return 0)},
 #define ON_WM_QUERYNEWPALETTE() \

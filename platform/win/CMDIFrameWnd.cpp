@@ -135,8 +135,10 @@ BOOL CMDIChildWnd::CreateChild(CMDIFrameWnd* pParent, CView* pView)
     m_bOwnsWindow = true;
     m_pMDIFrame = pParent;
     m_pViewActive = pView;
-    if (pView)
+    if (pView) {
         pView->m_pFrame = this;
+        pView->CreateViewWindow(client);
+    }
     if (OnCreate() == -1) {
         DestroyWindow();
         return FALSE;

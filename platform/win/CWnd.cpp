@@ -501,6 +501,22 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
         m_hWnd->update();
 }
 
+void CWnd::ScrollWindow(int dx, int dy, LPCRECT lpRect)
+{
+    if (auto* self = dynamic_cast<COverlayWidget*>(m_hWnd))
+        self->ScrollWindow(dx, dy, lpRect);
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*)
+{
+    if (!m_hook)
+        return 0;
+    m_hook->StartTimer(nIDEvent, nElapse);
+    return nIDEvent;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return m_hook && m_hook->StopTimer(nIDEvent); }
+
 void CWnd::UpdateWindow()
 {
     if (auto* self = dynamic_cast<COverlayWidget*>(m_hWnd)) {

@@ -94,6 +94,15 @@ public:
     void Invalidate(BOOL bErase = TRUE);
     void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
     void UpdateWindow();
+    // Moves the content of a self-drawn window (image and XOR mask) by
+    // (dx, dy) inside the rectangle (null: all); the strip it uncovers is
+    // invalidated.
+    void ScrollWindow(int dx, int dy, LPCRECT lpRect = nullptr);
+
+    // --- Timers: WM_TIMER with the id every nElapse ms until killed ------
+    // Starting an id that runs restarts it. Answers the id (0: no window).
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* lpfnTimer = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
 
     // --- Geometry (pixels; client origin at the top left) ----------------
     void GetClientRect(LPRECT lpRect) const;
@@ -167,6 +176,9 @@ protected:
 
     // Set when this object made its window and destroys it with itself.
     bool m_bOwnsWindow = false;
+    // WM_CHAR carries the character's Unicode value instead of its code-page
+    // byte: the window converts it into the code page of its own text.
+    bool m_bUnicodeChars = false;
     bool m_bDeletePending = false;
 
 private:

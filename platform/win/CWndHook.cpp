@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimerEvent>
+#include <QWheelEvent>
 #include <vector>
 
 namespace {
@@ -187,7 +189,10 @@ UINT CWndHook::VirtualKey(const QKeyEvent* event)
     case Qt::Key_Insert: return VK_INSERT;
     case Qt::Key_Delete: return VK_DELETE;
     case Qt::Key_Comma: return 0xBC;
-    case Qt::Key_Minus: return 0xBD;
+    case Qt::Key_Plus:
+        return (event->modifiers() & Qt::KeypadModifier) ? 0x6B : 0; // VK_ADD
+    case Qt::Key_Minus:
+        return (event->modifiers() & Qt::KeypadModifier) ? 0x6D : 0xBD; // VK_SUBTRACT
     case Qt::Key_Period: return 0xBE;
     default: break;
     }
@@ -196,6 +201,16 @@ UINT CWndHook::VirtualKey(const QKeyEvent* event)
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
         return UINT(key);
     return 0;
+}
+
+int CWndHook::UnicodeCharacter(const QKeyEvent* event)
+{
+    const int ch = Character(event);
+    const QString text = event->text();
+    if (ch < 0x20 || text.isEmpty())
+        return ch; // control characters and keys without text
+    const QList<uint> codes = text.toUcs4();
+    return codes.isEmpty() ? ch : int(codes.front());
 }
 
 int CWndHook::Character(const QKeyEvent* event)
@@ -250,6 +265,8 @@ bool CWndHook::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return Key(event);
+    case QEvent::Wheel:
+        return Wheel(event);
     case QEvent::FocusIn:
         m_wnd->DispatchEvent(WM_SETFOCUS, 0, 0, event);
         return true;
@@ -285,15 +302,16 @@ bool CWndHook::Mouse(QEvent* event)
     auto* me = static_cast<QMouseEvent*>(event);
     const bool left = me->button() == Qt::LeftButton;
     const bool right = me->button() == Qt::RightButton;
+    const bool middle = me->button() == Qt::MiddleButton;
     // Registered classes have no double-click style: a second click is a press.
     const bool dblClks = !qobject_cast<CWndWidget*>(m_wnd->m_hWnd);
     UINT message = 0;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        message = left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : 0;
+        message = left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : 0;
         break;
     case QEvent::MouseButtonRelease:
-        message = left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : 0;
+        message = left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : middle ? WM_MBUTTONUP : 0;
         break;
     case QEvent::MouseButtonDblClick:
         if (left)
@@ -326,7 +344,7 @@ bool CWndHook::Key(QEvent* event)
         event->accept();
         return true;
     }
-    const int ch = Character(ke);
+    const int ch = m_wnd->m_bUnicodeChars ? UnicodeCharacter(ke) : Character(ke);
     if (!vk && ch < 0)
         return false;
     if (m_dropChars && ch >= 0) {
@@ -343,4 +361,51 @@ bool CWndHook::Key(QEvent* event)
         m_wnd->DispatchEvent(WM_CHAR, WPARAM(ch), data, event);
     event->accept();
     return true;
+}
+
+bool CWndHook::Wheel(QEvent* event)
+{
+    auto* we = static_cast<QWheelEvent*>(event);
+    const int delta = we->angleDelta().y();
+    if (delta == 0)
+        return false;
+    UINT flags = 0;
+    if (we->buttons() & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (we->buttons() & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (we->buttons() & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (we->modifiers() & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (we->modifiers() & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    const QPoint p = we->globalPosition().toPoint();
+    m_wnd->DispatchEvent(WM_MOUSEWHEEL, MAKEWPARAM(WORD(flags), WORD(short(delta))), MAKELPARAM(p.x(), p.y()),
+                         event);
+    event->accept();
+    return true;
+}
+
+void CWndHook::StartTimer(UINT_PTR id, UINT ms) { m_timers[id].start(int(ms), this); }
+
+bool CWndHook::StopTimer(UINT_PTR id)
+{
+    auto it = m_timers.find(id);
+    if (it == m_timers.end())
+        return false;
+    m_timers.erase(it); // QBasicTimer stops when destroyed
+    return true;
+}
+
+void CWndHook::timerEvent(QTimerEvent* event)
+{
+    for (const auto& [id, timer] : m_timers) {
+        if (timer.timerId() == event->timerId()) {
+            if (m_wnd)
+                m_wnd->DispatchEvent(WM_TIMER, WPARAM(id), 0, nullptr);
+            return;
+        }
+    }
+    QObject::timerEvent(event);
 }

@@ -5,7 +5,10 @@
 // the message loop does, before they reach the window.
 #include "platform/win/WinTypes.h"
 
+#include <QBasicTimer>
 #include <QObject>
+
+#include <map>
 
 class CWnd;
 class QKeyEvent;
@@ -33,11 +36,22 @@ public:
     // key types none) of a key event, and the key message's lParam.
     static UINT VirtualKey(const QKeyEvent* event);
     static int Character(const QKeyEvent* event);
+    // The same character as its Unicode value (-1 when the key types none).
+    static int UnicodeCharacter(const QKeyEvent* event);
     static LPARAM KeyData(const QKeyEvent* event, bool up);
+
+    // The window's timers by id.
+    void StartTimer(UINT_PTR id, UINT ms);
+    bool StopTimer(UINT_PTR id);
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     bool Mouse(QEvent* event);
     bool Key(QEvent* event);
+    bool Wheel(QEvent* event);
+    std::map<UINT_PTR, QBasicTimer> m_timers;
 
     CWnd* m_wnd;
     bool m_dropChars = false;

@@ -56,6 +56,8 @@ constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return WPARAM(MAKELONG(lo, hi));
 constexpr LPARAM MAKELPARAM(int lo, int hi) { return LPARAM(MAKELONG(WORD(lo), WORD(hi))); }
 constexpr int GET_X_LPARAM(LPARAM l) { return int(std::int16_t(LOWORD(DWORD(l)))); }
 constexpr int GET_Y_LPARAM(LPARAM l) { return int(std::int16_t(HIWORD(DWORD(l)))); }
+constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM w) { return std::int16_t(HIWORD(DWORD(w))); }
+constexpr UINT GET_KEYSTATE_WPARAM(WPARAM w) { return LOWORD(DWORD(w)); }
 
 // Window messages
 constexpr UINT WM_NULL = 0x0000;
@@ -66,6 +68,7 @@ constexpr UINT WM_SETFOCUS = 0x0007;
 constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_ENABLE = 0x000A;
 constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_GETMINMAXINFO = 0x0024;
 constexpr UINT WM_NOTIFY = 0x004E;
@@ -75,6 +78,8 @@ constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
@@ -83,6 +88,9 @@ constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+constexpr UINT WM_MBUTTONDOWN = 0x0207;
+constexpr UINT WM_MBUTTONUP = 0x0208;
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 constexpr UINT WM_PALETTECHANGED = 0x0311;
 constexpr UINT WM_COMMANDHELP = 0x0365;
@@ -137,8 +145,17 @@ constexpr UINT CBN_CLOSEUP = 8;
 constexpr UINT STN_CLICKED = 0;
 constexpr UINT UDN_DELTAPOS = UINT(-722);
 
-// Scroll codes (WM_VSCROLL low word)
+// Scroll codes (WM_HSCROLL and WM_VSCROLL low word)
+constexpr UINT SB_LINEUP = 0;
+constexpr UINT SB_LINELEFT = 0;
+constexpr UINT SB_LINEDOWN = 1;
+constexpr UINT SB_LINERIGHT = 1;
+constexpr UINT SB_PAGEUP = 2;
+constexpr UINT SB_PAGELEFT = 2;
+constexpr UINT SB_PAGEDOWN = 3;
+constexpr UINT SB_PAGERIGHT = 3;
 constexpr UINT SB_THUMBPOSITION = 4;
+constexpr UINT SB_THUMBTRACK = 5;
 constexpr UINT SB_ENDSCROLL = 8;
 
 // ShowWindow commands

@@ -1,0 +1,138 @@
+// Keys in the document view: nudging the selection, the text-block
+// question, characters typed into a text, zoom keys.
+#include "drawing/CComplexDraw.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/WinInput.h"
+#include "tests/view/ViewFixture.h"
+#include "text/CTextDraw.h"
+
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+#include <vector>
+
+using view_test::ViewScene;
+
+namespace {
+
+class Box : public CSimpleDraw {
+public:
+    explicit Box(CRect rc) { m_rect = rc; }
+};
+
+// A text being edited that records what is typed into it.
+class TypedText : public CTextDraw {
+public:
+    explicit TypedText(CRect rc) { m_rect = rc; }
+    void RecalcBounds(int, int, int) override {}
+    void TypeCharacter(BYTE ch, UINT nRepCnt) override { typed.insert(typed.end(), nRepCnt, ch); }
+    std::vector<BYTE> typed;
+};
+
+CDraw* Place(ViewScene& s, CDraw* object, CPoint at)
+{
+    const POINT pt{at.x, at.y};
+    s.Page()->AddOffsetsHead(&pt);
+    s.Page()->InsertObject(at.x, at.y, object, TRUE);
+    object->SetParent(s.Page());
+    return object;
+}
+
+// Characters as a keyboard layout types them (QTest knows ASCII keys only).
+void TypeText(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+CPoint OffsetOf(CPage* page, CDraw* object)
+{
+    POINT p{};
+    page->GetChildOffset(&p, object);
+    return CPoint(p);
+}
+
+} // namespace
+
+TEST(ViewKeys, ArrowsNudgeTheSelectionOneUndoStepEach)
+{
+    ViewScene s;
+    CDraw* box = Place(s, new Box(CRect(0, 0, 2000000, 1000000)), CPoint(8000000, 9000000));
+    const CPoint start = OffsetOf(s.Page(), box);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int repeat;
+        CPoint move;
+    } cases[] = {
+        {Qt::Key_Right, Qt::NoModifier, 1, {100000, 0}},
+        {Qt::Key_Up, Qt::ShiftModifier, 1, {0, -1000000}},
+        {Qt::Key_Left, Qt::NoModifier, 3, {-300000, 0}},
+        {Qt::Key_Down, Qt::ShiftModifier, 2, {0, 2000000}},
+    };
+    CPoint expected = start;
+    int steps = 0;
+    for (const auto& c : cases) {
+        if (c.repeat == 1) {
+            QTest::keyClick(s.Window(), c.key, c.mods);
+        } else {
+            // One key message carrying a repeat count, with the modifiers of
+            // the last input event.
+            QTest::keyClick(s.Window(), Qt::Key_F12, c.mods);
+            const UINT vk = c.key == Qt::Key_Left ? VK_LEFT : VK_DOWN;
+            s.view.SendMessage(WM_KEYDOWN, vk, MAKELPARAM(c.repeat, 0));
+        }
+        expected += c.move;
+        EXPECT_EQ(OffsetOf(s.Page(), box), expected) << c.key;
+        EXPECT_EQ(s.Tasks().GetDoneCount(), ++steps);
+    }
+    while (s.Tasks().GetDoneCount() > 0)
+        s.Tasks().Undo();
+    EXPECT_EQ(OffsetOf(s.Page(), box), start);
+}
+
+TEST(ViewKeys, ALetterWithNothingSelectedAsksAndNoCreatesNothing)
+{
+    ViewScene s;
+    CMessageBoxScript boxes({IDNO});
+    QTest::keyClick(s.Window(), Qt::Key_A);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Boxes()[0].text, CString::FromUtf8("Voulez-vous créer un bloc de texte ?"));
+    EXPECT_EQ(boxes.Boxes()[0].type & 0xF, MB_YESNO);
+    EXPECT_EQ(s.Page()->GetChildCount(), 0);
+    EXPECT_EQ(s.Tasks().GetCount(), 0);
+}
+
+TEST(ViewKeys, TypedCharactersReachTheTextInItsCodePage)
+{
+    ViewScene s;
+    auto* text = static_cast<TypedText*>(Place(s, new TypedText(CRect(0, 0, 3000000, 1000000)), CPoint(8000000, 9000000)));
+    s.view.SetMouseState(CTavixView::kMouseEditingText);
+    const int beeps = MessageBeepCount();
+    TypeText(s.Window(), QString::fromUtf8("a€œ’"));
+    EXPECT_EQ(text->typed, (std::vector<BYTE>{'a', 0x80, 0x9C, 0x92}));
+    EXPECT_EQ(MessageBeepCount(), beeps);
+    // A character the code page cannot hold is refused with a beep.
+    TypeText(s.Window(), QString::fromUtf8("Ω"));
+    EXPECT_EQ(text->typed.size(), 4u);
+    EXPECT_EQ(MessageBeepCount(), beeps + 1);
+    // An auto-repeated Ctrl+Tab is left to the text.
+    MSG msg{};
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_TAB;
+    msg.lParam = 0x400F0001;
+    EXPECT_FALSE(s.view.PreTranslateMessage(&msg));
+}
+
+TEST(ViewKeys, ControlWithTheKeypadSignsZooms)
+{
+    ViewScene s;
+    const double fitted = s.view.m_zoom;
+    QTest::keyClick(s.Window(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_NEAR(s.view.m_zoom / fitted, 1.5, 0.01);
+    QTest::keyClick(s.Window(), Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_NEAR(s.view.m_zoom / fitted, 1.0, 0.01);
+}

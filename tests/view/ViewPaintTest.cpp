@@ -1,0 +1,119 @@
+// What the document view paints: fold lines, guides, the grid in NOT-XOR,
+// and the rotation centre mark across a partial repaint.
+#include "app/DocUnits.h"
+#include "document/CGuideLine.h"
+#include "tests/view/ViewFixture.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using view_test::ViewScene;
+
+namespace {
+
+CPoint ToDevice(const CTavixView& view, int x, int y)
+{
+    CPoint p;
+    DocToDevicePoint(p, x - view.m_scrollOrigin.x, y - view.m_scrollOrigin.y, view.m_zoom);
+    return p;
+}
+
+bool IsRed(QRgb c) { return qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90; }
+
+// Whether a red pixel lies in the column between the rows.
+bool RedInColumn(const QImage& image, int x, int top, int bottom)
+{
+    for (int y = top; y < bottom; ++y)
+        if (IsRed(image.pixel(x, y)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(ViewPaint, FoldLinesDivideThePart)
+{
+    const struct {
+        int code;
+        std::vector<int> quarters12; // line positions in twelfths of the width
+    } cases[] = {
+        {2, {4, 8}},  // thirds
+        {10, {3, 6}}, // two lines, one extra division: quarter and half
+    };
+    for (const auto& c : cases) {
+        ViewScene s;
+        CPage* page = s.Page();
+        page->m_grid.m_nOptionB = c.code;
+        s.view.m_alignTargets = 16;
+        const QImage image = s.Repainted();
+        const CPoint corner = ToDevice(s.view, page->m_ptPosition.x, page->m_ptPosition.y);
+        const CPoint far = ToDevice(s.view, page->m_ptPosition.x + page->m_pageSize.cx,
+                                    page->m_ptPosition.y + page->m_pageSize.cy);
+        std::vector<int> found;
+        for (int x = corner.x + 2; x < far.x - 2; ++x)
+            if (RedInColumn(image, x, corner.y + 2, far.y - 2))
+                found.push_back(x);
+        std::vector<int> expected;
+        for (int twelfths : c.quarters12)
+            expected.push_back(ToDevice(s.view, page->m_ptPosition.x + page->m_pageSize.cx * twelfths / 12, 0).x);
+        EXPECT_EQ(found, expected) << "code " << c.code;
+    }
+}
+
+TEST(ViewPaint, AGuideAtAThirdIsEmphasisedOneMillimetreAwayIsNot)
+{
+    ViewScene s;
+    CPage* page = s.Page();
+    const int third = page->m_ptPosition.y + page->m_pageSize.cy / 3;
+    page->AddGuideLine(new CGuideLine(0, third));
+    page->AddGuideLine(new CGuideLine(0, third + 100000));
+    s.view.m_alignTargets = 4;
+    // 10 pixels a millimetre, the guides 100 and 110 pixels down.
+    s.view.m_zoom = 0.1;
+    s.view.m_scrollOrigin = CPoint(page->m_ptPosition.x, third - 1000000);
+    const QImage image = s.Repainted();
+    const QRgb emphasised = image.pixel(300, 100);
+    const QRgb plain = image.pixel(300, 110);
+    EXPECT_TRUE(IsRed(emphasised)) << std::hex << emphasised;
+    EXPECT_FALSE(IsRed(plain)) << std::hex << plain;
+    EXPECT_NE(plain, image.pixel(300, 105)); // a line, not the paper
+}
+
+TEST(ViewPaint, TheGridToggledTwiceLeavesTheSamePixels)
+{
+    ViewScene s;
+    CPage* page = s.Page();
+    page->m_grid.SetValues(CPoint(10000000, 10000000), CSize(9000000, 9000000), CPoint(1000000, 1000000), 0, 0, 2,
+                           2);
+    s.view.m_alignTargets = 0;
+    const QImage before = s.Repainted();
+    s.view.DrawGridOverlay(nullptr);
+    EXPECT_NE(s.Screen(), before);
+    s.view.DrawGridOverlay(nullptr);
+    EXPECT_EQ(s.Screen(), before);
+    EXPECT_TRUE(s.Overlay().IsMaskZero());
+}
+
+TEST(ViewPaint, APaintWithTheCentreMarkShownLeavesOneMark)
+{
+    ViewScene s;
+    CPage* page = s.Page();
+    s.view.m_refPoints[1] = page->m_ptPosition + CPoint(page->m_pageSize.cx / 2, page->m_pageSize.cy / 2);
+    const CPoint c = ToDevice(s.view, s.view.m_refPoints[1].x, s.view.m_refPoints[1].y);
+    // The left half of the mark is repainted.
+    const CRect half(c.x - 20, c.y - 20, c.x, c.y + 20);
+    for (const int state : {29, 2}) {
+        s.view.SetMouseState(CTavixView::kMouseIdle);
+        s.Repainted();
+        // The tool shows the mark, then part of the window is repainted.
+        s.view.SetMouseState(state);
+        s.view.DrawXorCentreMark(nullptr);
+        const QImage withMark = s.Screen();
+        s.view.InvalidateRect(&half, TRUE);
+        if (state == 29)
+            EXPECT_EQ(s.Screen(), withMark); // one whole mark
+        else
+            EXPECT_NE(s.Screen(), withMark); // a plain repaint cuts the mark
+    }
+    s.view.SetMouseState(CTavixView::kMouseIdle);
+}

@@ -1,0 +1,159 @@
+// CTavixView: key down, key up and characters.
+#include "view/CTavixView.h"
+
+#include "app/CMainFrame.h"
+#include "app/CTavixApp.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "drawing/CTmpGroup.h"
+#include "platform/afx/CodePage.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/WinInput.h"
+#include "text/CTextDraw.h"
+#include "undo/CMoveObjectTask.h"
+
+#include <QString>
+
+namespace {
+constexpr UINT VK_ADD = 0x6B, VK_SUBTRACT = 0x6D;
+constexpr UINT KF_ALTDOWN = 0x2000;
+constexpr UINT ID_FORWARD_ONE = 32802, ID_BACKWARD_ONE = 32803, ID_TO_FRONT = 51284, ID_TO_BACK = 51299;
+constexpr UINT ID_EDIT_CLEAR = 32775;
+constexpr UINT kAskTextBlock = 64250;
+
+bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
+
+bool IsArrow(UINT nChar) { return nChar >= VK_LEFT && nChar <= VK_DOWN; }
+
+CTextDraw* EditedText(CTavixView* view)
+{
+    CDraw* single = view->GetSingleSelection();
+    if (!single || view->GetMouseState() != CTavixView::kMouseEditingText || single->GetTextKind() == 0)
+        return nullptr;
+    return dynamic_cast<CTextDraw*>(single);
+}
+
+// The frame's route for a command (the stacking commands are handled there).
+void RunCommand(UINT nID)
+{
+    CTavixApp* app = GetTavixApp();
+    if (app && app->m_pMainFrame)
+        app->m_pMainFrame->SendMessage(WM_COMMAND, nID, 0);
+}
+} // namespace
+
+void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (KeyDown(VK_CONTROL) && (nChar == VK_ADD || nChar == VK_SUBTRACT)) {
+        ZoomByStep(nChar == VK_ADD);
+        return;
+    }
+    if (GetMouseState() == kMouseEditingText) {
+        // The caret keys belong to the text objects' interface.
+        Default();
+        return;
+    }
+    CTavixApp* app = GetTavixApp();
+    if (!app || app->m_nMode != 0 || !m_pCurrentPage) {
+        Default();
+        return;
+    }
+    CMainFrame* main = app->m_pMainFrame;
+    if (main && main->IsFullScreen()) {
+        if (nChar == VK_ESCAPE)
+            main->OnFullScreen();
+        else if (nChar == VK_PRIOR || nChar == VK_LEFT)
+            StepPageOrPart(FALSE);
+        else if (nChar == VK_NEXT || nChar == VK_RIGHT)
+            StepPageOrPart(TRUE);
+        return;
+    }
+    if (nChar == VK_NEXT || nChar == VK_PRIOR) {
+        const CTavixDoc* doc = GetTavixDocument();
+        const int current = doc ? doc->GetCurrentPageIndex() + 1 : 0;
+        GoToPage(nChar == VK_NEXT ? current + 1 : current - 1);
+        return;
+    }
+    if (m_pCurrentPage->GetSelectionGroup()->GetChildCount() != 0) {
+        if (KeyDown(VK_CONTROL) && (nChar == VK_UP || nChar == VK_DOWN)) {
+            const bool alt = (nFlags & KF_ALTDOWN) != 0;
+            RunCommand(nChar == VK_UP ? (alt ? ID_TO_FRONT : ID_FORWARD_ONE) : (alt ? ID_TO_BACK : ID_BACKWARD_ONE));
+            return;
+        }
+        if (IsArrow(nChar) && !KeyDown(VK_CONTROL) && !m_pCurrentPage->GetSelectionGroup()->HasLoneGroupMember())
+            NudgeSelection(nChar, nRepCnt);
+        Default();
+        return;
+    }
+    OnKeyDownIdle(nChar, nRepCnt);
+}
+
+void CTavixView::NudgeSelection(UINT nChar, UINT nRepCnt)
+{
+    CTavixApp* app = GetTavixApp();
+    CTavixDoc* doc = GetTavixDocument();
+    if (!app || !doc)
+        return;
+    const int step = (KeyDown(VK_SHIFT) ? app->m_defaults.m_bigNudge : app->m_defaults.m_smallNudge) * int(nRepCnt);
+    const int dx = nChar == VK_LEFT ? -step : nChar == VK_RIGHT ? step : 0;
+    const int dy = nChar == VK_UP ? -step : nChar == VK_DOWN ? step : 0;
+    doc->m_taskStack.AddTask(new CMoveObjectTask(doc, m_pCurrentPage->GetSelectionGroup(), dx, dy));
+    UpdateNow();
+}
+
+void CTavixView::OnKeyDownIdle(UINT nChar, UINT)
+{
+    const int part = m_pCurrentPage->GetPartIndex();
+    int columns = 0, rows = 0;
+    if (part != 0 && (nChar == VK_RIGHT || nChar == VK_LEFT)) {
+        const int parts = m_pCurrentPage->GetPartCount(columns, rows);
+        if (nChar == VK_RIGHT && part < parts)
+            StepPageOrPart(TRUE);
+        else if (nChar == VK_LEFT && part > 1)
+            StepPageOrPart(FALSE);
+        return;
+    }
+    if (nChar >= 'A' && nChar <= 'Z' && !KeyDown(VK_CONTROL)) {
+        AskCreateTextBlock();
+        return;
+    }
+    Default();
+}
+
+void CTavixView::AskCreateTextBlock()
+{
+    if (AfxMessageBox(kAskTextBlock, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    // The text block itself comes with the text frames' tools.
+}
+
+void CTavixView::OnKeyUp(UINT, UINT, UINT) { Default(); }
+
+void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
+{
+    if (CTextDraw* text = EditedText(this)) {
+        if (KeyDown(VK_CONTROL) && !KeyDown(VK_MENU) && nChar != 0x1F) {
+            MessageBeep(MB_ICONEXCLAMATION);
+            return;
+        }
+        if (nChar == 0)
+            return;
+        // The character goes into the text's code page; one it cannot hold
+        // is refused rather than typed as another.
+        const QString typed = QString::fromUcs4(reinterpret_cast<const char32_t*>(&nChar), 1);
+        const std::string bytes = CodePage::FromUnicode(typed, text->GetTypingCodePage());
+        if (bytes.size() != 1 || (bytes[0] == '?' && nChar != '?')) {
+            MessageBeep(MB_ICONEXCLAMATION);
+            return;
+        }
+        text->TypeCharacter(BYTE(bytes[0]), nRepCnt);
+        return;
+    }
+    CTavixApp* app = GetTavixApp();
+    if (app && app->m_nMode == 0 && nChar == VK_BACK && m_pCurrentPage &&
+        m_pCurrentPage->GetSelectionGroup()->GetChildCount() != 0) {
+        RunCommand(ID_EDIT_CLEAR);
+        return;
+    }
+    Default();
+}
