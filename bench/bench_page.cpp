@@ -2,8 +2,7 @@
 // must fit in a frame of a 60 Hz screen (16 ms); repainting a 100 x 100
 // pixel area must cost under a tenth of that, since the page skips the
 // objects outside the clip before they draw.
-#include "document/CPage.h"
-#include "drawing/CSurface.h"
+#include "bench/BenchShapes.h"
 #include "platform/gdi/CDC.h"
 
 #include <QImage>
@@ -18,24 +17,10 @@ namespace {
 
 constexpr double kZoom = 96.0 / 2540.0; // 100 % on a 96 dpi screen
 
-// 1,000 five-sided shapes of about 4 x 9 mm over an A4 sheet.
 std::unique_ptr<CPage> BuildPage()
 {
     auto page = std::make_unique<CPage>();
-    CSettings style;
-    style.m_fillKind = kFillSolid;
-    for (int i = 0; i < 1000; ++i) {
-        const int x = (i % 40) * 520000 + 50000, y = (i / 40) * 1150000 + 100000;
-        const POINT pts[] = {{0, 0}, {400000, 0}, {450000, 500000}, {200000, 900000}, {-50000, 500000}};
-        const int count = 5;
-        style.m_fillColor = RGB(i % 256, (i * 7) % 256, 128);
-        auto* surface = new CSurface;
-        surface->BuildPolygons(pts, &count, 1, &style, CSurface::kLayoutPolygons, -1);
-        const POINT at{page->m_ptPosition.x + x, page->m_ptPosition.y + y};
-        page->AddOffsetsTail(&at);
-        page->AddChildTail(at.x, at.y, surface);
-        surface->SetParent(page.get());
-    }
+    AddBenchShapes(page.get());
     return page;
 }
 

@@ -2,9 +2,9 @@
 // the view's own image, background, page and margins, at least 60 times a
 // second.
 #include "app/CTavixApp.h"
+#include "bench/BenchShapes.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
-#include "drawing/CSurface.h"
 #include "view/CTavixView.h"
 
 #include <QWidget>
@@ -15,24 +15,6 @@
 
 namespace {
 
-void AddShapes(CPage* page)
-{
-    CSettings style;
-    style.m_fillKind = kFillSolid;
-    for (int i = 0; i < 1000; ++i) {
-        const int x = (i % 40) * 520000 + 50000, y = (i / 40) * 1150000 + 100000;
-        const POINT pts[] = {{0, 0}, {400000, 0}, {450000, 500000}, {200000, 900000}, {-50000, 500000}};
-        const int count = 5;
-        style.m_fillColor = RGB(i % 256, (i * 7) % 256, 128);
-        auto* surface = new CSurface;
-        surface->BuildPolygons(pts, &count, 1, &style, CSurface::kLayoutPolygons, -1);
-        const POINT at{page->m_ptPosition.x + x, page->m_ptPosition.y + y};
-        page->AddOffsetsTail(&at);
-        page->AddChildTail(at.x, at.y, surface);
-        surface->SetParent(page);
-    }
-}
-
 void BM_ViewPaint(benchmark::State& state)
 {
     CTavixApp app;
@@ -41,7 +23,7 @@ void BM_ViewPaint(benchmark::State& state)
     CPage* page = doc.InsertPage(-2, nullptr);
     doc.m_nCurrentPage = 1;
     doc.m_pCurrentPage = page;
-    AddShapes(page);
+    AddBenchShapes(page);
     QWidget parent;
     parent.resize(1300, 900);
     {

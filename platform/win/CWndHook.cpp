@@ -120,18 +120,19 @@ public:
     }
 };
 
-UINT MouseFlags(const QMouseEvent* me)
+// The key flags of mouse and wheel messages.
+UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
 {
     UINT flags = 0;
-    if (me->buttons() & Qt::LeftButton)
+    if (buttons & Qt::LeftButton)
         flags |= MK_LBUTTON;
-    if (me->buttons() & Qt::RightButton)
+    if (buttons & Qt::RightButton)
         flags |= MK_RBUTTON;
-    if (me->buttons() & Qt::MiddleButton)
+    if (buttons & Qt::MiddleButton)
         flags |= MK_MBUTTON;
-    if (me->modifiers() & Qt::ShiftModifier)
+    if (mods & Qt::ShiftModifier)
         flags |= MK_SHIFT;
-    if (me->modifiers() & Qt::ControlModifier)
+    if (mods & Qt::ControlModifier)
         flags |= MK_CONTROL;
     return flags;
 }
@@ -326,7 +327,7 @@ bool CWndHook::Mouse(QEvent* event)
     if (!message)
         return false;
     const QPoint p = me->position().toPoint();
-    m_wnd->DispatchEvent(message, MouseFlags(me), MAKELPARAM(p.x(), p.y()), event);
+    m_wnd->DispatchEvent(message, MouseFlags(me->buttons(), me->modifiers()), MAKELPARAM(p.x(), p.y()), event);
     event->accept();
     return true;
 }
@@ -369,17 +370,7 @@ bool CWndHook::Wheel(QEvent* event)
     const int delta = we->angleDelta().y();
     if (delta == 0)
         return false;
-    UINT flags = 0;
-    if (we->buttons() & Qt::LeftButton)
-        flags |= MK_LBUTTON;
-    if (we->buttons() & Qt::RightButton)
-        flags |= MK_RBUTTON;
-    if (we->buttons() & Qt::MiddleButton)
-        flags |= MK_MBUTTON;
-    if (we->modifiers() & Qt::ShiftModifier)
-        flags |= MK_SHIFT;
-    if (we->modifiers() & Qt::ControlModifier)
-        flags |= MK_CONTROL;
+    const UINT flags = MouseFlags(we->buttons(), we->modifiers());
     const QPoint p = we->globalPosition().toPoint();
     m_wnd->DispatchEvent(WM_MOUSEWHEEL, MAKEWPARAM(WORD(flags), WORD(short(delta))), MAKELPARAM(p.x(), p.y()),
                          event);

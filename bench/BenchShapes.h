@@ -1,0 +1,23 @@
+#pragma once
+// The page the painting benchmarks draw: 1,000 filled five-sided shapes of
+// about 4 x 9 mm over an A4 sheet.
+#include "document/CPage.h"
+#include "drawing/CSurface.h"
+
+inline void AddBenchShapes(CPage* page)
+{
+    CSettings style;
+    style.m_fillKind = kFillSolid;
+    for (int i = 0; i < 1000; ++i) {
+        const int x = (i % 40) * 520000 + 50000, y = (i / 40) * 1150000 + 100000;
+        const POINT pts[] = {{0, 0}, {400000, 0}, {450000, 500000}, {200000, 900000}, {-50000, 500000}};
+        const int count = 5;
+        style.m_fillColor = RGB(i % 256, (i * 7) % 256, 128);
+        auto* surface = new CSurface;
+        surface->BuildPolygons(pts, &count, 1, &style, CSurface::kLayoutPolygons, -1);
+        const POINT at{page->m_ptPosition.x + x, page->m_ptPosition.y + y};
+        page->AddOffsetsTail(&at);
+        page->AddChildTail(at.x, at.y, surface);
+        surface->SetParent(page);
+    }
+}
