@@ -22,6 +22,9 @@ constexpr const char* kMasterMark = "@MASTER";
 
 CTavixDoc::~CTavixDoc()
 {
+    // Tasks refer to the pages' objects and may own some of them: they go
+    // while the pages are still whole.
+    m_taskStack.RemoveAll();
     delete m_pMergeSource;
     m_pMergeSource = nullptr;
     while (!m_pages.IsEmpty())
