@@ -1,17 +1,19 @@
 #pragma once
-// CDeleteObjectTask: deletes the objects selected on the document's current
-// page as one undo step. The task keeps the objects, with their parents and
-// offsets, until it is undone or destroyed.
-#include "platform/afx/CList.h"
-#include "platform/afx/CRect.h"
-#include "undo/CTask.h"
+// CDeleteObjectTask: deletes the selected objects, with their clones, as one
+// undo step. Fully selected children are replaced by their parent; a group
+// left with a single child is dissolved. The task owns the deleted objects
+// (and the dissolved groups) while it is done.
+#include "undo/CTaskTmpGroupZorder.h"
+
+#include <unordered_map>
+#include <vector>
 
 class CComplexDraw;
-class CDraw;
 
-class CDeleteObjectTask : public CTask {
+class CDeleteObjectTask : public CTaskTmpGroupZorder {
 public:
-    // kind 0 "Effacement Objet", any other "Couper".
+    // Kinds: 0 delete, 1 cut, 2 removal inside a replacement (no group is
+    // dissolved, no bar refreshed).
     CDeleteObjectTask(CTavixDoc* pDoc, int kind);
     ~CDeleteObjectTask() override;
 
@@ -20,12 +22,33 @@ public:
     const char* GetName() override;
 
 private:
-    struct Entry {
-        CDraw* pObject;
-        CComplexDraw* pParent;
-        CPoint offset;
+    // A group that Do dissolved after removing pRemoved from it, with what
+    // puts it back: its place in the grandparent and its last child.
+    struct Dissolved {
+        CDraw* pRemoved;
+        CComplexDraw* pGroup;
+        CComplexDraw* pGrandparent;
+        CPoint groupOffset;
+        CDraw* pGroupPredecessor;
+        CDraw* pChild;
+        CPoint childOffset;
     };
-    CList<Entry> m_entries; // selection order
+
+    void PromoteFullySelectedChildren(CPage* pPage);
+    void RemoveObject(CPage* pPage, CDraw* pObject);
+    void Dissolve(CDraw* pRemoved, CComplexDraw* pGroup);
+    void PutBack(const Dissolved& d);
+    void InvalidateInPage(CPage* pPage, CComplexDraw* pObject);
+    int FieldTotal();
+    std::vector<CDraw*> Objects();
+
+    // Both offsets of each object in its parent, taken as Do removes it.
+    struct Offsets {
+        CPoint untransformed;
+        CPoint current;
+    };
+    std::unordered_map<const CDraw*, Offsets> m_offsets;
+    BOOL m_bRemoved = FALSE;
     int m_nKind;
-    bool m_bDone = false;
+    std::vector<Dissolved> m_dissolved;   // in the order Do dissolved them
 };

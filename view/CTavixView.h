@@ -5,6 +5,7 @@
 // the tools, and paints the page with its decorations. Document lengths map
 // to pixels as length / 1000 * m_zoom; m_scrollOrigin is the canvas point at
 // the window's top-left corner.
+#include "drawing/CSettings.h"
 #include "platform/afx/CArray.h"
 #include "platform/afx/CRect.h"
 #include "platform/afx/CString.h"
@@ -177,6 +178,10 @@ public:
     // Shows the page's objects anew in the object manager window.
     virtual void UpdateObjectManager() {}
 
+    // The current default style records, two per family (0 shapes, 1 texts),
+    // and the character and highlight colours of text.
+    CSettings m_defaultStyles[2][2];
+    COLORREF m_textColors[2] = {0x000000, 0xFFFFFF};
 
     CTavixDoc* m_pDoc = nullptr;
     double m_scrollStepX = 1.0; // document units per scroll-bar position

@@ -349,7 +349,11 @@ TEST(ComplexBehaviour, DeleteEmptyTextsKeepsTheLastChild)
             AddHead(g, new Text(CRect(0, 0, 10, 10)));
         CMultiTask task(&scene.doc);
         g->DeleteEmptyTexts(&task);
-        EXPECT_EQ(g->GetChildCount(), c.left) << c.emptyTexts;
+        // The deletion that leaves a group one child dissolves the group: the
+        // survivor takes its place in the page.
+        const bool dissolved = task.GetCount() > 0;
+        EXPECT_EQ(g->GetChildCount(), dissolved ? 0 : c.left) << c.emptyTexts;
+        EXPECT_EQ(scene.page->GetChildCount(), 1) << c.emptyTexts;
         EXPECT_EQ(task.GetCount(), c.emptyTexts - (c.withShape ? 0 : 1)) << c.emptyTexts;
     }
 }

@@ -1,0 +1,20 @@
+#pragma once
+// CColorsBar: the six colour swatches of the selection bar: line, fill,
+// second and shadow colour of a style record, then the character and
+// highlight colours. 0x7F7F7F shows an empty swatch.
+#include "drawing/CSettings.h"
+
+class CColorsBar {
+public:
+    static constexpr COLORREF kNoColor = 0x7F7F7F;
+
+    void SetColors(const CSettings& style, COLORREF charColor, COLORREF highlight);
+    void SetSwatchColor(COLORREF color, int index);
+    COLORREF GetSwatchColor(int index) const;
+
+private:
+    COLORREF m_swatches[6] = {kNoColor, kNoColor, kNoColor, kNoColor, kNoColor, kNoColor};
+};
+
+// The main frame's colour bar.
+CColorsBar& GetColorsBar();

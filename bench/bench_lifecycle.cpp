@@ -1,0 +1,56 @@
+// Undoing the deletion of every object of a page of 1,000 shapes: the
+// objects go back into the page and then behind their recorded
+// predecessors, which must stay well inside 100 ms.
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "undo/CDeleteObjectTask.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+
+namespace {
+
+class Leaf : public CSimpleDraw {
+public:
+    explicit Leaf(CRect rc) { m_rect = rc; }
+};
+
+void BM_UndoDeleteOf1000(benchmark::State& state)
+{
+    CTavixDoc doc;
+    CPage* pPage = doc.InsertPage(-1, nullptr);
+    doc.GoToPage(0);
+    for (int i = 0; i < 1000; ++i) {
+        const POINT at{(i % 40) * 50000, (i / 40) * 50000};
+        pPage->AddOffsetsTail(&at);
+        auto* pLeaf = new Leaf(CRect(0, 0, 40000, 40000));
+        pPage->AddChildTail(at.x, at.y, pLeaf);
+        pLeaf->SetParent(pPage);
+    }
+    for (POSITION pos = pPage->GetFirstChildPosition(nullptr); pos;)
+        pPage->SelectObject(pPage->GetNextChild(&pos), TRUE);
+    doc.m_taskStack.AddTask(new CDeleteObjectTask(&doc, 0));
+    double total = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        doc.m_taskStack.Undo();
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        total += took.count();
+        ++runs;
+        state.PauseTiming();
+        if (pPage->GetChildCount() != 1000)
+            state.SkipWithError("the undo did not bring back every object");
+        doc.m_taskStack.Redo();
+        state.ResumeTiming();
+    }
+    const double mean = runs ? total / double(runs) : 0;
+    state.counters["mean_ms"] = mean;
+    if (mean > 100.0)
+        state.SkipWithError("undoing the deletion of 1,000 objects takes more than 100 ms");
+}
+BENCHMARK(BM_UndoDeleteOf1000)->Unit(benchmark::kMillisecond);
+
+} // namespace

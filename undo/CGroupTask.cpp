@@ -1,0 +1,184 @@
+#include "undo/CGroupTask.h"
+
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "text/CTextDraw.h"
+#include "view/CTavixView.h"
+
+#include <vector>
+
+namespace {
+
+void SetIdle(CPage* pPage)
+{
+    if (CTavixView* pView = pPage->GetView())
+        pView->SetMouseState(CTavixView::kMouseIdle);
+}
+
+std::vector<CDraw*> ChildrenOf(CComplexDraw* pGroup)
+{
+    std::vector<CDraw*> children;
+    for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;)
+        children.push_back(pGroup->GetNextChild(&pos));
+    return children;
+}
+
+} // namespace
+
+CGroupTask::CGroupTask(CTavixDoc* pDoc, BOOL bGroup)
+    : CTaskTmpGroupZorder(pDoc, TRUE), m_bGroup(bGroup), m_bOwnsGroup(bGroup)
+{
+    CPage* pPage = pDoc->m_pCurrentPage;
+    if (bGroup) {
+        BuildGroup(pPage);
+        return;
+    }
+    POSITION pos = m_savedSelection.GetLastChildPosition(nullptr);
+    m_pGroup = pos ? CComplexDraw::AsComplex(m_savedSelection.GetChildAt(&pos)) : nullptr;
+    CComplexDraw* pParent = m_pGroup ? CComplexDraw::AsComplex(m_pGroup->GetParent()) : nullptr;
+    if (!pParent)
+        return;
+    m_pGroupPredecessor = pParent->GetChildBefore(m_pGroup);
+    pParent->GetDirectChildOffset(&m_ptGroupOrigin, m_pGroup);
+}
+
+// Until Do the objects stay in their parents: only the group's lists refer
+// to them, so the destructor empties those lists before deleting the group.
+CGroupTask::~CGroupTask()
+{
+    if (!m_bOwnsGroup || !m_pGroup)
+        return;
+    for (CDraw* pChild : ChildrenOf(m_pGroup))
+        m_pGroup->RemoveChild(pChild, 0);
+    m_pGroup->RemoveAllOffsets();
+    delete m_pGroup;
+}
+
+// The group takes the place of the front-most selected object; its
+// children keep their order and their offsets relative to that object.
+void CGroupTask::BuildGroup(CPage* pPage)
+{
+    m_savedSelection.SortByStackingOrder(0);
+    m_pGroup = new CComplexDraw;
+    m_pGroup->SetParent(pPage);
+    bool first = true;
+    for (POSITION pos = m_savedSelection.GetFirstChildPosition(nullptr); pos;) {
+        CDraw* pObject = m_savedSelection.GetNextChild(&pos);
+        CComplexDraw* pParent = CComplexDraw::AsComplex(pObject->GetParent());
+        if (!pParent)
+            continue;
+        POINT offset{0, 0};
+        pParent->GetChildOffset(&offset, pObject);
+        if (first) {
+            m_pGroupPredecessor = pParent->GetChildBefore(pObject);
+            m_ptGroupOrigin = offset;
+            first = false;
+        } else if (pObject == m_pGroupPredecessor) {
+            m_pGroupPredecessor = pParent->GetChildBefore(pObject);
+        }
+        const POINT at{offset.x - m_ptGroupOrigin.x, offset.y - m_ptGroupOrigin.y};
+        m_pGroup->AddOffsetsTail(&at);
+        m_pGroup->AddChildTail(at.x, at.y, pObject);
+    }
+    m_pGroup->RecalcBounds(0, 0, 0);
+    CRect rc;
+    m_pGroup->GetRect(&rc);
+    m_pGroup->SetGradientPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    m_pGroup->DetectYearCalendar();
+}
+
+void CGroupTask::HideCaret()
+{
+    if (m_pGroup->GetTextKind() != 0 && m_pGroup->IsKindOf(RUNTIME_CLASS(CTextDraw)))
+        static_cast<CTextDraw*>(m_pGroup)->HideCaret();
+}
+
+void CGroupTask::PutGroupIn(CTavixDoc* pDoc)
+{
+    m_pGroup->UpdateUI(0);
+    CPage* pPage = GoToTaskPage(pDoc);
+    DeselectAllOnCurrentPage(pDoc);
+    m_bOwnsGroup = FALSE;
+    HideCaret();
+    const std::vector<CDraw*> children = ChildrenOf(m_pGroup);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        CDraw* pChild = *it;
+        CComplexDraw* pParent = CComplexDraw::AsComplex(pChild->GetParent());
+        if (pParent && pParent != m_pGroup)
+            pParent->RemoveChild(pChild, 0);
+        pChild->SetParent(m_pGroup);
+    }
+    CComplexDraw* pParent = CComplexDraw::AsComplex(m_pGroup->GetParent());
+    const POINT at = m_ptGroupOrigin;
+    pParent->AddOffsetsHead(&at);
+    pParent->AddChildHead(at.x, at.y, m_pGroup);
+    pParent->InsertChildAfter(m_pGroup, m_pGroupPredecessor);
+    m_pGroup->RecalcBounds(0, 0, 0);
+    pPage->SelectObject(m_pGroup, FALSE);
+    RefreshPageSelection(pDoc);
+    SetIdle(pPage);
+    RefreshContextBars(pDoc);
+    m_pGroup->UpdateUI(1);
+}
+
+// The children take the group's place in the stacking order, in their
+// order inside the group, and become the selection.
+void CGroupTask::TakeGroupOut(CTavixDoc* pDoc)
+{
+    m_pGroup->UpdateUI(0);
+    CPage* pPage = GoToTaskPage(pDoc);
+    DeselectAllOnCurrentPage(pDoc);
+    m_bOwnsGroup = TRUE;
+    CComplexDraw* pParent = CComplexDraw::AsComplex(m_pGroup->GetParent());
+    POINT groupAt{0, 0};
+    pParent->GetDirectChildOffset(&groupAt, m_pGroup);
+    HideCaret();
+    CTmpGroup* pSelection = pPage->GetSelectionGroup();
+    CDraw* pRunning = m_pGroupPredecessor;
+    for (CDraw* pChild : ChildrenOf(m_pGroup)) {
+        POINT at{0, 0};
+        m_pGroup->GetDirectChildOffset(&at, pChild);
+        at.x += groupAt.x;
+        at.y += groupAt.y;
+        pParent->AddOffsetsHead(&at);
+        pParent->AddChildHead(at.x, at.y, pChild);
+        pChild->SetParent(pParent);
+        const POINT origin{0, 0};
+        pSelection->AddOffsetsHead(&origin);
+        pSelection->AddChildHead(0, 0, pChild);
+        pParent->InsertChildAfter(pChild, pRunning);
+        pRunning = pChild;
+    }
+    pParent->RemoveChild(m_pGroup, 0);
+    pSelection->UpdateOffsets();
+    pSelection->SetSelected(1);
+    for (POSITION pos = pSelection->GetFirstChildPosition(nullptr); pos;)
+        pSelection->GetNextChild(&pos)->SetSelected(1);
+    RefreshPageSelection(pDoc);
+    SetIdle(pPage);
+    RefreshContextBars(pDoc);
+    pSelection->UpdateUI(1);
+}
+
+void CGroupTask::Do(CTavixDoc* pDoc)
+{
+    if (m_bGroup)
+        PutGroupIn(pDoc);
+    else
+        TakeGroupOut(pDoc);
+}
+
+void CGroupTask::Undo(CTavixDoc* pDoc)
+{
+    if (m_bGroup)
+        TakeGroupOut(pDoc);
+    else
+        PutGroupIn(pDoc);
+    RestoreSelectionAndClones(pDoc, TRUE);
+    RestoreZorder();
+    RefreshPageSelection(pDoc);
+    RestoreSelection(pDoc, TRUE);
+    RefreshPageSelection(pDoc);
+}
+
+const char* CGroupTask::GetName() { return LoadName(m_bGroup ? 51488 : 51489); }

@@ -1,0 +1,15 @@
+#include "undo/CUngroupTask.h"
+
+#include "undo/CGroupTask.h"
+#include "undo/CRemoveCtrlCharTask.h"
+#include "undo/CSuppressCloneTask.h"
+
+CUngroupTask::CUngroupTask(CTavixDoc* pDoc) : CMultiTask(pDoc)
+{
+    AddAndDo(new CSuppressCloneTask(pDoc));
+    RestoreSelection(pDoc, FALSE);
+    AddAndDo(new CGroupTask(pDoc, FALSE));
+    AddAndDo(new CRemoveCtrlCharTask(pDoc));
+}
+
+const char* CUngroupTask::GetName() { return LoadName(51489); }
