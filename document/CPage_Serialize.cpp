@@ -218,8 +218,9 @@ void CPage::LoadObjects(CArchive& ar)
         ar >> pRead;
         // An object that belongs somewhere already (read a second time by
         // reference) or a page (by reference: a new one refuses to be read
-        // here) is damage; neither is this page's to delete.
-        if (pRead && (pRead->GetParent() || pRead->IsPage()))
+        // here) or one still reading itself is damage; none is this page's
+        // to delete.
+        if (pRead && (pRead->GetParent() || pRead->IsPage() || ar.IsBeingRead(pRead)))
             ThrowBadFormat(ar);
         std::unique_ptr<CDraw> pObject(pRead);
         const CPoint offset = ReadPoint(ar);

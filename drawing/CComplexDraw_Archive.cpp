@@ -151,7 +151,8 @@ void CComplexDraw::LoadLists(CArchive& ar)
         for (DWORD i = 0; i < count; ++i) {
             CDraw* pChild = nullptr;
             ar >> pChild;
-            if (!pChild || pChild->GetParent() || pChild->IsPage() || IsTaken(pChild))
+            if (!pChild || pChild->GetParent() || pChild->IsPage() || IsTaken(pChild) ||
+                ar.IsBeingRead(pChild))
                 ThrowBadFormat(ar);
             children.push_back(pChild);
         }

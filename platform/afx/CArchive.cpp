@@ -411,9 +411,11 @@ CObject* CArchive::CreateAndRead(const CRuntimeClass* pClass, UINT nSchema)
     const UINT savedSchema = m_nObjectSchema;
     m_nObjectSchema = nSchema;
     ++m_nDepth;
+    m_reading.push_back(pOb);
     try {
         pOb->Serialize(*this);
     } catch (...) {
+        m_reading.pop_back();
         --m_nDepth;
         m_nObjectSchema = savedSchema;
         for (size_t i = index; i < m_loadArray.size(); ++i) {
@@ -423,9 +425,15 @@ CObject* CArchive::CreateAndRead(const CRuntimeClass* pClass, UINT nSchema)
         delete pOb;
         throw;
     }
+    m_reading.pop_back();
     --m_nDepth;
     m_nObjectSchema = savedSchema;
     return pOb;
+}
+
+BOOL CArchive::IsBeingRead(const CObject* pOb) const
+{
+    return std::find(m_reading.begin(), m_reading.end(), pOb) != m_reading.end();
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)

@@ -95,6 +95,10 @@ public:
     const CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr,
                                    UINT* pSchema = nullptr, DWORD* pObTag = nullptr);
 
+    // Whether pOb is still reading itself (an ancestor of the object being
+    // read): an owner must refuse it, since a failed read deletes it.
+    BOOL IsBeingRead(const CObject* pOb) const;
+
     // The stored schema of the object being read, once; -1 after that.
     UINT GetObjectSchema();
     // A per-save override: the schema written for pClass in this archive, so
@@ -164,6 +168,7 @@ private:
     std::unordered_map<const CRuntimeClass*, UINT> m_storeSchemas;
     std::vector<LoadEntry> m_loadArray;                     // loading
     int m_nDepth = 0;                                       // objects being read
+    std::vector<const CObject*> m_reading;                  // those objects, outermost first
 };
 
 CArchive& operator<<(CArchive& ar, const CString& str);

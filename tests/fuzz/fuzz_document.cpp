@@ -2,7 +2,7 @@
 // class of the program) and to the preview reader of the open dialogs. Any
 // input must end in a complete read, a refused header or a framework
 // exception: no crash, leak or huge allocation.
-// Seeds: tests/data/document
+// Seeds: tests/data/fuzz/document tests/data/document
 // Core
 #include "document/CGzipMirrorFile.h"
 #include "document/CTavixDoc.h"
