@@ -232,7 +232,8 @@ void CSettings::Serialize(CArchive& ar, int version)
 
     m_lineJoin = int(v[0]);
     m_lineCap = int(v[1]);
-    m_endArrow = v[2] != 0 ? int(v[2]) + 5 : 0;
+    // Wraps like the stored 32 bits for a damaged value (no overflow).
+    m_endArrow = v[2] != 0 ? int(v[2] + 5u) : 0;
     m_startArrow = int(v[3]);
     m_dashStyle = int(v[4]);
     m_lineWidth = int(v[5]);
