@@ -11,7 +11,11 @@
 #include "platform/win/CMDIFrameWnd.h"
 #include "platform/win/WindowPlacement.h"
 
+#include <QAction>
+#include <QPointer>
+
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 class CCmdUI;
@@ -46,6 +50,15 @@ public:
     CTavixView* GetActiveTavixView() const;
     // Whether any document has a view.
     BOOL HasDocumentViews() const;
+
+    // --- Object items (CMainFrame_Menus.cpp) -------------------------------
+    // Puts the current object's items (command ids, -1 a separator; at most
+    // 16) at the end of drop-down nMenu of the document menu (2 the Edition
+    // menu), or takes them away. A call whose bShow is the present state is
+    // ignored, so a FALSE must come between two different sets.
+    void UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items = {});
+    // The items shown now (empty when hidden).
+    const std::vector<int>& GetObjectMenuItems() const { return m_objectMenuItems; }
 
     // --- Placement ("Section", "WindowPos") -------------------------------
     // TRUE when the profile holds all ten numbers.
@@ -159,6 +172,10 @@ protected:
     WINDOWPLACEMENT m_wpBeforeFull;
     // The menu bar taken away during print preview.
     CMenu m_menuRemovedForPreview;
+    BOOL m_bObjectMenuShown = FALSE;
+    int m_nObjectMenu = 0;
+    std::vector<int> m_objectMenuItems;
+    std::vector<QPointer<QAction>> m_objectMenuActions; // the menu owns them
 
     DECLARE_MESSAGE_MAP()
 };

@@ -6,6 +6,7 @@
 #include "app/CTavixApp.h"
 #include "app/ToolBarResources.h"
 #include "document/CPage.h"
+#include "drawing/CTmpGroup.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/WinInput.h"
@@ -149,8 +150,8 @@ void CMainFrame::ShowToolBarOfKind(int nKind, BOOL bShow)
         if (!bShow) {
             ShowContextBar(nullptr);
         } else if (CTavixView* view = GetActiveTavixView(); view && view->GetCurrentPage()) {
-            // The selection's style-bar operation picks its context bar.
-            ShowContextBar(m_pCurrentContextBar ? m_pCurrentContextBar : &m_wndInsertBar);
+            // The selection picks its context bar (the insertion bar when empty).
+            view->GetCurrentPage()->GetSelectionGroup()->UpdateStyleBar();
         }
         break;
     case 2:

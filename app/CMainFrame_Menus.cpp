@@ -5,6 +5,10 @@
 #include "app/ToolBarResources.h"
 #include "platform/win/AfxCommandIds.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
 namespace {
 
 constexpr UINT ID_FILE_NEW_ON_PAPER = 33285, ID_FILE_NEW_FROM_TEMPLATE = 33334, ID_FILE_OPEN_COMPATIBLE = 33300;
@@ -127,4 +131,59 @@ std::vector<ACCELDEF> CMainFrame::MainFrameAccelerators()
         {"Shift+F8", ID_INSERT_OBJECT_FILE},
         {"Ctrl+P", ID_FILE_PRINT},
     };
+}
+
+namespace {
+
+constexpr size_t kMaxObjectItems = 16;
+
+// The drop-down of the document menu that the object items go to: the
+// program's menu numbering has the Edition menu third, ours has it second.
+QMenu* ObjectItemsMenu(const CMenu& documentMenu, int nMenu)
+{
+    if (nMenu != 2 || !documentMenu)
+        return nullptr;
+    for (int i = 0; i < documentMenu.GetMenuItemCount(); ++i) {
+        auto* dropDown = qobject_cast<QMenu*>(documentMenu.GetSubMenu(i).GetSafeHmenu());
+        if (dropDown && dropDown->title() == QStringLiteral("&Edition"))
+            return dropDown;
+    }
+    return nullptr;
+}
+
+// The menu text of a command: its string after the line feed, or all of it.
+QString ObjectItemText(UINT nID)
+{
+    CString text;
+    text.LoadString(nID);
+    const int newline = text.Find('\n');
+    return (newline >= 0 ? text.Mid(newline + 1) : text).ToQString();
+}
+
+} // namespace
+
+void CMainFrame::UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items)
+{
+    if (!bShow == !m_bObjectMenuShown)
+        return;
+    m_bObjectMenuShown = bShow;
+    for (const QPointer<QAction>& action : m_objectMenuActions)
+        delete action.data();
+    m_objectMenuActions.clear();
+    m_objectMenuItems.clear();
+    if (!bShow)
+        return;
+    m_nObjectMenu = nMenu;
+    m_objectMenuItems.assign(items.begin(), items.begin() + std::min(items.size(), kMaxObjectItems));
+    QMenu* dropDown = ObjectItemsMenu(m_documentMenu, nMenu);
+    if (!dropDown)
+        return;
+    for (int id : m_objectMenuItems) {
+        if (id == -1) {
+            m_objectMenuActions.push_back(dropDown->addSeparator());
+            continue;
+        }
+        CMenu(dropDown).AppendMenu(MF_STRING, UINT(id), CString::FromQString(ObjectItemText(UINT(id))));
+        m_objectMenuActions.push_back(dropDown->actions().back());
+    }
 }

@@ -255,6 +255,8 @@ public:
     int GetPartCount(int& columns, int& rows) const;
     void SetPartIndex(int k) { m_nCurrentPart = k; }
     int GetPartIndex() const { return m_nCurrentPart; }
+    // The sheet's corner in the work area (the page origin).
+    const CPoint& GetSheetOrigin() const { return m_ptPosition; }
     // The current part's top-left corner relative to the sheet.
     CPoint GetPartOffset(CPoint& pt) const;
     // The page origin, plus the first label's origin while a part is shown.

@@ -135,6 +135,7 @@ public:
     // With "BackupFile" 1 a ".qvs" keeps its old content in ".bak".
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     void OnCloseDocument() override;
+    void RemoveObjectItems();
     BOOL SaveModified() override;
     BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
     // Save As when the file is gone, was never saved or is read-only.

@@ -4,6 +4,7 @@
 #include "document/CTavixDoc.h"
 
 #include "app/AppFolders.h"
+#include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "app/RecoveryFiles.h"
 #include "document/CDlgFileDialogSaveAs.h"
@@ -107,8 +108,7 @@ BOOL CTavixDoc::OnNewDocument()
     m_nCurrentPage = 1;
     m_bShowSkeleton = TRUE;
     m_bShowPictures = PicturesShown();
-    // The main frame's object items of Edit and Insert follow the selection
-    // once the frame has them.
+    RemoveObjectItems();
     return TRUE;
 }
 
@@ -126,7 +126,17 @@ BOOL CTavixDoc::OnOpenDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     m_bShowPictures = PicturesShown();
+    RemoveObjectItems();
     return TRUE;
+}
+
+// The items a selected object put into the Edition menu go with the old
+// document's selection.
+void CTavixDoc::RemoveObjectItems()
+{
+    CTavixApp* app = GetTavixApp();
+    if (app && app->m_pMainFrame)
+        app->m_pMainFrame->UpdateObjectMenu(FALSE, 2);
 }
 
 BOOL CTavixDoc::OnSaveDocument(LPCTSTR lpszPathName)
@@ -179,6 +189,7 @@ void CTavixDoc::OnCloseDocument()
     // bars; the editing mode goes back to selection.
     if (CTavixApp* app = GetTavixApp())
         app->m_nMode = 0;
+    RemoveObjectItems();
     CDocumentWithUndo::OnCloseDocument();
 }
 

@@ -51,10 +51,8 @@ QByteArray ObjectPreview(CDraw* pObject)
     int previewHeight = width > 0 ? int(kPreviewWidth * height / width) : kPreviewWidth;
     previewHeight = std::clamp(previewHeight, 1, 16 * kPreviewWidth);
     struct_LEAD_Bitmap bitmap;
-    if (L_CreateBitmap(&bitmap, kPreviewWidth, previewHeight, 24) != SUCCESS)
+    if (!pObject->RenderToBitmap(&bitmap, kPreviewWidth, previewHeight, RGB(255, 255, 255)))
         AfxThrowMemoryException();
-    L_FillBitmap(&bitmap, RGB(255, 255, 255));
-    pObject->RenderToBitmap(&bitmap, kPreviewWidth, previewHeight, RGB(255, 255, 255));
     QByteArray bytes;
     const int saved = L_SaveBitmapMemory(&bytes, &bitmap, FILE_TIF, 0, 0);
     L_FreeBitmap(&bitmap);

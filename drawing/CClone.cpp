@@ -1,10 +1,13 @@
 #include "drawing/CClone.h"
 
+#include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "app/DocUnits.h"
 #include "drawing/CComplexDraw.h"
+#include "drawing/ObjectCommands.h"
 #include "platform/afx/CArchive.h"
 #include "platform/gdi/CDC.h"
+#include "platform/win/ZqMenu.h"
 
 IMPLEMENT_SERIAL(CClone, CDraw, VERSIONABLE_SCHEMA | 10)
 
@@ -140,3 +143,24 @@ void CClone::GetTypeName(CString& name) { name.LoadString(IDS_CLONE); }
 BOOL CClone::IsClone() { return TRUE; }
 void CClone::SetSource(CDraw* pSource) { m_pSource = pSource; }
 void CClone::ReservedCloneHook() {}
+
+// -- Context menu and frame state --
+
+void CClone::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    ZqMenu menu;
+    if (menu.LoadMenu(IDR_MENU_CLONE))
+        TrackObjectMenu(menu, {100, 635, 719}, pWnd, point);
+}
+
+void CClone::UpdateUI(BOOL bShow)
+{
+    if (CMainFrame* pFrame = Frame())
+        pFrame->UpdateObjectMenu(bShow, 2, {-1, int(ID_CONVERT_TO_ORIGINAL)});
+}
+
+void CClone::UpdateStyleBar()
+{
+    if (CMainFrame* pFrame = Frame())
+        pFrame->ShowContextBar(&pFrame->m_wndCloneBar);
+}

@@ -38,6 +38,9 @@ public:
     void SetFillKind(int kind, int style) override;
     void GetTypeName(CString& name) override;
     BOOL IsClone() override;
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    void UpdateUI(BOOL bShow) override;
+    void UpdateStyleBar() override;
 
     // -- Operations that clones add, in slot order. --
     virtual void SetSource(CDraw* pSource);

@@ -123,6 +123,7 @@ public:
     void CollectFonts(CListUsedFonts* pList) override;
     void RemoveFromName(const CString& text) override;
     void DeleteEmptyTexts(CMultiTask* pTask) override;
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
     BOOL CanWrapText() override;
     int GetWrapMode() override;
     TextWrap* GetWrap(TextWrap* pOut) override;
@@ -137,6 +138,8 @@ public:
     int GetLockLevel() override;
     int HasColorMark(BYTE mark) override;
     CDraw* ClearColorMark(BYTE mark) override;
+    void UpdateUI(BOOL bShow) override;
+    void UpdateStyleBar() override;
     int HasFields() override;
     BOOL UpdateFields() override;
     void ApplyMergeRecord(CMergeDataSource* pSource, int value) override;
@@ -146,6 +149,8 @@ public:
     void MatchColors(CDraw* pSource, int group) override;
     void GetMergeText(CString& text) override;
     int MergeHook(const CString& a, const CString& b, int value) override;
+    BOOL ExportHtml(CString* pHtml, double scale, int* pZIndex, CString folder, BOOL bForMail,
+                    CStringArray* pFiles, int options, BOOL bSmooth) override;
 
     // -- The 70 operations that composites add, in slot order. --
     virtual int GetChildCount();

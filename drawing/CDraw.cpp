@@ -81,8 +81,6 @@ int CDraw::GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const POI
     return first;
 }
 
-void CDraw::RenderToBitmapScaled(struct_LEAD_Bitmap*, double, COLORREF) {}
-void CDraw::RenderToBitmap(struct_LEAD_Bitmap*, int, int, COLORREF) {}
 void CDraw::DrawOverlay(int, int, CDC*, double, int, int, int) {}
 void CDraw::RecalcBounds(int, int, int) { m_rect.NormalizeRect(); }
 void CDraw::GetRect(RECT* pRect) { *pRect = m_rect; }
@@ -352,7 +350,6 @@ void CDraw::MarkLookChanged()
 
 // -- Names and merge fields (CDraw_Names.cpp) --
 
-void CDraw::OnContextMenu(CWnd*, CPoint) {}
 void CDraw::DeleteEmptyTexts(CMultiTask*) {}
 
 // -- Text wrap: the object's own three values (spans and reflow in
@@ -396,8 +393,6 @@ int CDraw::GetLockLevel() { return m_nLockLevel; }
 // -- Colour marks, frame state, merging, HTML --
 
 void CDraw::ReservedHook() {}
-void CDraw::UpdateUI(BOOL) {}
-void CDraw::UpdateStyleBar() {}
 BOOL CDraw::CanInsertField() { return FALSE; }
 BOOL CDraw::UpdateFields() { return FALSE; }
 void CDraw::ApplyMergeRecord(CMergeDataSource*, int) {}
@@ -406,9 +401,3 @@ void CDraw::OnBeforeSave() {}
 void CDraw::GetMergeText(CString& text) { text.Empty(); }
 int CDraw::MergeHook(const CString&, const CString&, int) { return 0; }
 
-BOOL CDraw::ExportHtml(CString*, double, int*, CString, BOOL, CStringArray*, int, BOOL)
-{
-    return TRUE;
-}
-
-void CDraw::GetHtmlAreaCoords(CString*, double) {}

@@ -18,6 +18,8 @@
 #include "platform/afx/CRect.h"
 #include "platform/afx/CString.h"
 
+#include <initializer_list>
+
 class CArchive;
 class CClone;
 class CDC;
@@ -30,7 +32,9 @@ class COperation;
 class CPage;
 class CTransformator;
 class CTransfoSpes;
+class CMainFrame;
 class CWnd;
+class ZqMenu;
 struct struct_LEAD_Bitmap;
 
 // The three text-wrap values of an object, in the order of every out record
@@ -55,6 +59,9 @@ enum : BYTE {
     kManagerLock = 2,
 };
 
+// The most pixels an object picture may have (about 8000 x 8000).
+constexpr long long kRenderPixelBudget = 64LL * 1000 * 1000;
+
 class CDraw : public CObject {
     DECLARE_SERIAL(CDraw)
 
@@ -77,8 +84,11 @@ public:
     // returns the point cursor's old value.
     virtual int GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const POINT* offset,
                               int value);
-    virtual void RenderToBitmapScaled(struct_LEAD_Bitmap* pBitmap, double zoom, COLORREF background);
-    virtual void RenderToBitmap(struct_LEAD_Bitmap* pBitmap, int width, int height,
+    // Both create a 24-bit picture in the empty handle (the caller frees
+    // it) and draw the object into it, locked or hidden alike. FALSE when
+    // the picture is beyond kRenderPixelBudget or cannot be made or drawn.
+    virtual BOOL RenderToBitmapScaled(struct_LEAD_Bitmap* pBitmap, double zoom, COLORREF background);
+    virtual BOOL RenderToBitmap(struct_LEAD_Bitmap* pBitmap, int width, int height,
                                 COLORREF background);
     virtual void DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
                              BOOL bXor, int handlesMode);
@@ -281,8 +291,20 @@ public:
     // in an older format (3 the 3.x format), else 0.
     static int OldFormatLevel(const CArchive& ar);
     CDraw* GetExtrusionObject() const { return m_pExtrusion; }
+    // The picture's device context drawn at the zoom with r as origin and
+    // clip: the extrusion pass first, then the object.
+    void DrawForPicture(CDC* pDC, const CRect& r, double zoom);
 
 protected:
+    // Context menus and frame state (CDraw_Menus.cpp): shows the adapted
+    // menu at the click with the tool bars' icons, the main window as owner.
+    static void TrackObjectMenu(ZqMenu& menu, std::initializer_list<UINT> toolBars, CWnd* pWnd,
+                                CPoint point);
+    // A string-table text for a menu item, or its part after the line feed.
+    static CString ObjectMenuText(UINT nID, BOOL bAfterNewline = FALSE);
+    // The main frame whose menus and bars follow the selection, or null.
+    static CMainFrame* Frame();
+    BOOL DrawIntoPicture(struct_LEAD_Bitmap* pBitmap, const CRect& r, double zoom);
     // The archive's reading side (version gates) and the four style values
     // of versions below 6.
     void LoadPart(CArchive& ar);

@@ -23,6 +23,7 @@ public:
                    BOOL withGradient) override;
     CDraw* Clone() override;
     BOOL IsEtoile() override;
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
     int GetRequiredFormatLevel() override;
     void TransformGeometry(BOOL bFirst, BOOL bSecond) override;
     void RebuildDecorations() override;

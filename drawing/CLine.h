@@ -71,8 +71,11 @@ public:
     BOOL IsFigure() override;
     BOOL HasSeveralChildren() override;
     BOOL IsLine() override;
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
     BOOL CanWrapText() override;
     int GetWrapSpan(RECT band, CArray<CRect, CRect&>* pSpans) override;
+    void UpdateStyleBar() override;
+    void GetHtmlAreaCoords(CString* pCoords, double scale) override;
     // -- Composite slots. --
     int GetOutlinePartCount() override;
     void GetPoints(POINT** ppPoints, int* pCounts) override;

@@ -61,6 +61,8 @@ public:
     int GetHandleMask() override;
     BOOL IsPicture() override;
     BOOL IsClone() override;
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    void UpdateUI(BOOL bShow) override;
     void SetFigureMode(int mode) override;
     // The frames beside the members are laid out as if no member wrapped.
     BOOL ReflowWithoutWrap() override;
@@ -137,6 +139,11 @@ public:
     CDraw* GetSingleMember();
 
 private:
+    // Context menu and Edition items (CTmpGroup_Menus.cpp).
+    void AdaptCellMenu(ZqMenu& menu);
+    BOOL OfferTextInside(ZqMenu& menu);
+    void AdaptPairMenu(ZqMenu& menu);
+    void UpdatePairItems(CMainFrame* pFrame);
     // The composite that holds the members and the page's selection offset;
     // null while the selection has no page.
     CComplexDraw* Host() const;

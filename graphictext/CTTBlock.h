@@ -18,4 +18,5 @@ public:
     void RemoveDeformation();
 
     CTransfoSpes* m_pDeformation = nullptr; // owned
+    int m_nPlacementCount = 0; // placements on a curve or in a shape
 };

@@ -31,3 +31,13 @@ void CTableau::SelectCellRange(CDraw* pFrom, CDraw* pTo)
         pCell->SetSelected(found && common.IntersectRect(rc, range) && common == rc ? 1 : 0);
     }
 }
+
+// The table has no rows and columns of its own yet: no selection kind,
+// nothing to merge.
+int CTableau::GetRowSelectionKind() { return 0; }
+int CTableau::GetColumnSelectionKind() { return 0; }
+BOOL CTableau::EveryRowHasSelection() { return FALSE; }
+BOOL CTableau::EveryColumnHasSelection() { return FALSE; }
+BOOL CTableau::CanMergeSelection() { return FALSE; }
+int CTableau::GetCellRow(CDraw*) { return -1; }
+int CTableau::GetCellColumn(CDraw*) { return -1; }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <QStyle>
 #include <QWidget>
+#include "platform/win/AfxMessageBox.h"
 
 
 IMPLEMENT_DYNAMIC(CTavixView, CView)
@@ -34,6 +35,9 @@ CMainFrame* MainFrame()
     CTavixApp* app = GetTavixApp();
     return app ? app->m_pMainFrame : nullptr;
 }
+
+constexpr UINT ID_OLE_EDIT = 32882, ID_OLE_OPEN = 32883;
+constexpr UINT IDS_OLE_EDIT_UNAVAILABLE = 61960;
 
 } // namespace
 
@@ -60,7 +64,11 @@ BEGIN_MESSAGE_MAP(CTavixView, CView)
     ON_COMMAND(ID_VIEW_REFRESH, OnViewRefreshCommand)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, OnUpdateZoomIn)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT, OnUpdateZoomOut)
+
+    ON_COMMAND_RANGE(ID_OLE_EDIT, ID_OLE_OPEN, OnOleEdit)
 END_MESSAGE_MAP()
+
+void CTavixView::OnOleEdit(UINT) { AfxMessageBox(IDS_OLE_EDIT_UNAVAILABLE, MB_OK | MB_ICONINFORMATION); }
 
 CTavixView::CTavixView()
 {

@@ -258,6 +258,10 @@ protected:
     CScrollBar* m_pHorzBar = nullptr;
     CScrollBar* m_pVertBar = nullptr;
 
+    // "&Modifier" and "&Ouvrir" of an OLE object: no server runs here, so
+    // the user is told that editing is not available.
+    afx_msg void OnOleEdit(UINT nID);
+
     DECLARE_MESSAGE_MAP()
 };
 

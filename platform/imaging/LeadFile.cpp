@@ -274,13 +274,30 @@ QImage imageForWriting(const struct_LEAD_Bitmap* b)
     return image;
 }
 
+// The transparent colour of a bitmap becomes the alpha channel of a PNG.
+QImage withColourKey(const struct_LEAD_Bitmap* b, QImage image)
+{
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = qRgb(GetRValue(b->Transparency), GetGValue(b->Transparency), GetBValue(b->Transparency));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & 0xFFFFFFu) == (key & 0xFFFFFFu))
+                line[x] = 0;
+    }
+    return image;
+}
+
 int qtWrite(const struct_LEAD_Bitmap* b, const QByteArray& format, int qualityFactor, QByteArray* out)
 {
     QBuffer buffer(out);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     writer.setQuality(qtQuality(qualityFactor));
-    return writer.write(imageForWriting(b)) ? SUCCESS : ERROR_FILE_WRITE;
+    QImage image = imageForWriting(b);
+    if (format == "png" && b->Flags.Transparency)
+        image = withColourKey(b, std::move(image));
+    return writer.write(image) ? SUCCESS : ERROR_FILE_WRITE;
 }
 
 int saveBytes(const struct_LEAD_Bitmap* bitmap, int format, int bitsPerPixel, int qualityFactor, QByteArray* out)

@@ -56,7 +56,8 @@ int L_LoadBitmapMemory(const void* buffer, std::int64_t size, struct_LEAD_Bitmap
 
 // bitsPerPixel 0 saves at the bitmap's depth (the format may need another).
 // qualityFactor: 0 the format's default, 2 best quality to 255 strongest
-// compression (JPEG and WebP).
+// compression (JPEG and WebP). A PNG of a bitmap whose transparency flag is
+// set is written with alpha, its transparent colour fully transparent.
 int L_SaveBitmap(const QString& file, const struct_LEAD_Bitmap* bitmap, int format,
                  int bitsPerPixel = 0, int qualityFactor = 0);
 int L_SaveBitmapMemory(QByteArray* out, const struct_LEAD_Bitmap* bitmap, int format,

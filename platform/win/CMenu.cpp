@@ -202,3 +202,14 @@ UINT CMenu::CheckMenuItem(UINT nID, UINT nCheck)
     a->setChecked(nCheck & MF_CHECKED);
     return previous;
 }
+
+BOOL CMenu::ModifyMenu(UINT nPosition, UINT nFlags, UINT nIDNewItem, LPCTSTR lpszNewItem)
+{
+    QAction* a = ItemAt(nPosition, nFlags & MF_BYPOSITION);
+    if (!a || a->menu())
+        return FALSE;
+    a->setSeparator(nFlags & MF_SEPARATOR);
+    a->setProperty(kIdProperty, (nFlags & MF_SEPARATOR) ? 0u : nIDNewItem);
+    a->setText((nFlags & MF_SEPARATOR) ? QString() : CString(lpszNewItem).ToQString());
+    return TRUE;
+}

@@ -47,6 +47,9 @@ public:
     // A new menu bar holding the table, without parent: the caller hands it
     // to a frame (CFrameWnd::SetMenu) or destroys it.
     static CMenu Build(const std::vector<MENUDEF>& table);
+    // A new menu bar holding a menu resource of the program's menu files
+    // (:/pavonel/menus/*.txt); an empty handle when no file has the id.
+    static CMenu LoadMenu(UINT nIDResource);
     void DestroyMenu();
 
     QWidget* GetSafeHmenu() const { return m_menu; }
@@ -70,6 +73,8 @@ public:
     BOOL InsertMenu(UINT nPosition, UINT nFlags, UINT nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
     UINT EnableMenuItem(UINT nID, UINT nEnable);
     UINT CheckMenuItem(UINT nID, UINT nCheck);
+    // Gives an item a new command id and text (a separator with MF_SEPARATOR).
+    BOOL ModifyMenu(UINT nPosition, UINT nFlags, UINT nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
 
     // The item of a command anywhere in the menu, or null.
     QAction* FindCommand(UINT nID) const;

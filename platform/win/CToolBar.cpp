@@ -177,6 +177,11 @@ const TOOLBARDEF* CToolBar::FindResource(UINT nIDResource)
 
 void CToolBar::SetIconSource(std::function<QIcon(UINT, UINT)> source) { IconSource() = std::move(source); }
 
+QIcon CToolBar::ButtonIcon(UINT nIDResource, UINT nCommand)
+{
+    return IconSource() ? IconSource()(nIDResource, nCommand) : QIcon();
+}
+
 BOOL CToolBar::CreateEx(CFrameWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, const CRect& rcBorders, UINT nID)
 {
     QMainWindow* window = pParentWnd ? pParentWnd->MainWindow() : nullptr;

@@ -71,6 +71,8 @@ public:
     static void RegisterResource(const TOOLBARDEF& def);
     static const TOOLBARDEF* FindResource(UINT nIDResource);
     static void SetIconSource(std::function<QIcon(UINT nIDResource, UINT nCommand)> source);
+    // The source's icon (a null icon without a source).
+    static QIcon ButtonIcon(UINT nIDResource, UINT nCommand);
 
     // The bar in its dock container, hidden unless dwStyle has WS_VISIBLE;
     // the frame docks or floats it. nID is its id (the layout's key).
