@@ -100,7 +100,7 @@ void CComplexDraw::DropIfEmpty(POSITION pos)
 
 void CComplexDraw::CountWrapping(CDraw* pChild, int delta)
 {
-    if (pChild->GetWrapMode() != 0)
+    if (m_bCountsWrapping && pChild->GetWrapMode() != 0)
         m_nWrappingChildren += delta;
 }
 

@@ -347,6 +347,12 @@ protected:
     CDraw* m_pReshapeCandidate = nullptr; // not owned
     CPoint m_ptReshapeCandidate;
     int m_nWrappingChildren = 0;
+    // The selection refers to its members without holding them: it keeps
+    // no count of wrapping children.
+    bool m_bCountsWrapping = true;
     int m_nComplexType = kComplexGroup;
     CTransformator m_groupTransform;
 };
+
+// Where the object lies in its top-level ancestor (the page).
+CPoint PagePosition(CDraw* pObject);

@@ -27,18 +27,6 @@ CTextRect* AsTextFrame(CDraw* pObject)
                : nullptr;
 }
 
-// Where the object lies in its top-level ancestor (the page).
-CPoint PagePosition(CDraw* pObject)
-{
-    CDraw* pTop = pObject;
-    while (pTop->GetParent())
-        pTop = pTop->GetParent();
-    POINT at{0, 0};
-    if (CComplexDraw* pComplex = CComplexDraw::AsComplex(pTop))
-        pComplex->GetChildOffset(&at, pObject);
-    return at;
-}
-
 void Repaint(const CRect& rcPage, bool bCheckSuspended)
 {
     if (bCheckSuspended && AppViewSuspended())
@@ -108,6 +96,17 @@ void AddUnique(std::vector<CTextRect*>& frames, CTextRect* pFrame)
 
 } // namespace
 
+CPoint PagePosition(CDraw* pObject)
+{
+    CDraw* pTop = pObject;
+    while (pTop->GetParent())
+        pTop = pTop->GetParent();
+    POINT at{0, 0};
+    if (CComplexDraw* pComplex = CComplexDraw::AsComplex(pTop))
+        pComplex->GetChildOffset(&at, pObject);
+    return at;
+}
+
 // -- Base objects --
 
 int CDraw::GetWrapSpan(RECT band, CArray<CRect, CRect&>* pSpans)
@@ -172,7 +171,7 @@ bool CComplexDraw::WrapsAsBase() const
 void CComplexDraw::RecountWrapping()
 {
     m_nWrappingChildren = 0;
-    for (POSITION pos = m_records.GetHeadPosition(); pos;) {
+    for (POSITION pos = m_records.GetHeadPosition(); pos && m_bCountsWrapping;) {
         const ChildRecord& r = m_records.GetNext(pos);
         if (r.pChild && r.pChild->GetWrapMode() != 0)
             ++m_nWrappingChildren;

@@ -14,7 +14,7 @@
 
 class CTmpGroup : public CComplexDraw {
 public:
-    CTmpGroup() = default;
+    CTmpGroup() { m_bCountsWrapping = false; }
     // Empties the lists; the members are left alone.
     ~CTmpGroup() override;
     CTmpGroup(const CTmpGroup&) = delete;

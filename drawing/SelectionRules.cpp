@@ -29,17 +29,6 @@ std::vector<CDraw*> Members(CComplexDraw& selection)
     return members;
 }
 
-CPoint PagePosition(CDraw* pObject)
-{
-    CDraw* pTop = pObject;
-    while (pTop->GetParent())
-        pTop = pTop->GetParent();
-    POINT at{0, 0};
-    if (CComplexDraw* pComplex = CComplexDraw::AsComplex(pTop))
-        pComplex->GetChildOffset(&at, pObject);
-    return at;
-}
-
 // The text frames beside a member, in its parent, that its bounds overlap.
 void NoteFramesBeside(CDraw* pMember, std::vector<CTextRect*>& noted)
 {

@@ -15,6 +15,14 @@ void CTag::InitFromText(const CString& text, BYTE charset, const CString& font,
     m_record.fontName = font;
 }
 
+BOOL CTag::GetTagText(CString* pText) const
+{
+    *pText = m_strText;
+    return !m_strText.IsEmpty();
+}
+
+void CTag::SetTagText(CString text) { m_strText = std::move(text); }
+
 CTag* CTag::CreateFromStyle(int styleIndex)
 {
     if (styleIndex < 0 || styleIndex >= kStyleCount)

@@ -34,6 +34,10 @@ public:
     // -- Not virtual. --
     void GetStyleRecord(CTagStyleRecord* pRecord) const { *pRecord = m_record; }
     const CString& GetText() const { return m_strText; }
+    // The tag's text; TRUE when it is not empty.
+    BOOL GetTagText(CString* pText) const;
+    // A new text for the tag; its outline (none yet) follows the text.
+    void SetTagText(CString text);
     // A new object of the style's class; null for an index above 21.
     static CTag* CreateFromStyle(int styleIndex);
 

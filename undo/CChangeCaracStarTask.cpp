@@ -1,9 +1,6 @@
 #include "undo/CChangeCaracStarTask.h"
 
-#include "document/CPage.h"
-#include "document/CTavixDoc.h"
 #include "drawing/CEtoile.h"
-#include "view/CTavixView.h"
 
 CChangeCaracStarTask::CChangeCaracStarTask(CTavixDoc* pDoc, int starFlag, int n, double ratio)
     : CTaskTmpGroup(pDoc), m_nStarFlag(starFlag), m_nPoints(n), m_ratio(ratio)
@@ -12,14 +9,7 @@ CChangeCaracStarTask::CChangeCaracStarTask(CTavixDoc* pDoc, int starFlag, int n,
 
 void CChangeCaracStarTask::Do(CTavixDoc* pDoc)
 {
-    CPage* pPage = GoToTaskPage(pDoc);
-    DeselectAllOnCurrentPage(pDoc);
-    RestoreSelectionPoints(pDoc);
-    CTmpGroup* pSelection = pPage->GetSelectionGroup();
-    RestoreSelectionAndClones(pDoc, TRUE);
-    pSelection->Refresh();
-    CTavixView* pView = pPage->GetView();
-    CDraw* pObject = pView ? pView->GetSingleSelection() : nullptr;
+    CDraw* pObject = EnterRebuiltSelection(pDoc);
     if (pObject && pObject->IsEtoile() && pObject->IsKindOf(RUNTIME_CLASS(CEtoile))) {
         auto* pStar = static_cast<CEtoile*>(pObject);
         int flag = 0, n = 0;
@@ -32,11 +22,7 @@ void CChangeCaracStarTask::Do(CTavixDoc* pDoc)
             m_ratio = ratio;
         }
     }
-    RestoreSelectionAndClones(pDoc, TRUE);
-    pSelection->Refresh();
-    RestoreSelection(pDoc, TRUE);
-    pSelection->Refresh();
-    RefreshContextBars(pDoc);
+    LeaveRebuiltSelection(pDoc);
 }
 
 void CChangeCaracStarTask::Undo(CTavixDoc* pDoc) { Do(pDoc); }

@@ -28,8 +28,12 @@ void CChangeSettingsDrawTask::Do(CTavixDoc* pDoc)
     m_pObject->ApplySettings(m_settings, m_nGroup, FALSE);
     m_settings = std::move(former);
     m_pObject->SetManagerMark(1);
+    // Without the immediate flag the selection is not shown around the
+    // object, but it comes back as the task found it: undo must not lose it.
     if (m_bImmediate)
         RestoreSelectionAndClones(pDoc, FALSE);
+    else
+        RestoreSelection(pDoc, FALSE);
     // Where the object lies on the page, whatever the selection.
     CRect rc;
     m_pObject->GetRect(&rc);

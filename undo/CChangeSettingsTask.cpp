@@ -63,14 +63,16 @@ void CChangeSettingsTask::TakeGroup(CSettings& record, const CSettings& given, i
     }
 }
 
-void CChangeSettingsTask::Do(CTavixDoc* pDoc)
+void CChangeSettingsTask::Do(CTavixDoc* pDoc) { Exchange(pDoc, true); }
+
+// Undo gives the records taken by Do back as they were: only a new filling
+// has its gradient point recentred, so that undo gives back the former one.
+void CChangeSettingsTask::Undo(CTavixDoc* pDoc) { Exchange(pDoc, false); }
+
+void CChangeSettingsTask::Exchange(CTavixDoc* pDoc, bool bNewValues)
 {
-    CPage* pPage = GoToTaskPage(pDoc);
-    DeselectAllOnCurrentPage(pDoc);
-    CTmpGroup* pSelection = pPage->GetSelectionGroup();
-    RestoreSelectionAndClones(pDoc, FALSE);
-    pSelection->Refresh();
-    RestoreSelectionAndGroupChildren(pDoc, FALSE);
+    CTmpGroup* pSelection = EnterSelection(pDoc, TRUE);
+    CPage* pPage = pDoc->m_pCurrentPage;
     // Members and records in step from the tail; children added to the
     // selection without a record of their own (group 18) are left alone.
     POSITION member = pSelection->GetLastChildPosition(nullptr);
@@ -84,7 +86,7 @@ void CChangeSettingsTask::Do(CTavixDoc* pDoc)
         pMember->GetRect(&rc);
         CSettings former;
         pMember->GetSettings(&former);
-        if (m_nGroup == 14 && !KeepsGradientPoint(pRecord->m_fillKind))
+        if (bNewValues && m_nGroup == 14 && !KeepsGradientPoint(pRecord->m_fillKind))
             pRecord->m_gradientPoint = rc.CenterPoint();
         pMember->ApplySettings(*pRecord, m_nGroup, FALSE);
         if (pMember->GetColorMark() != 0 && m_nGroup != 18)
@@ -92,12 +94,8 @@ void CChangeSettingsTask::Do(CTavixDoc* pDoc)
         *pRecord = std::move(former);
         pMember->SetManagerMark(1);
     }
-    RestoreSelectionAndClones(pDoc, FALSE);
-    pSelection->Refresh();
-    RestoreSelection(pDoc, FALSE);
+    LeaveSelection(pDoc);
     RefreshContextBars(pDoc);
 }
-
-void CChangeSettingsTask::Undo(CTavixDoc* pDoc) { Do(pDoc); }
 
 const char* CChangeSettingsTask::GetName() { return LoadName(51462); }

@@ -24,6 +24,10 @@ public:
     static void TakeGroup(CSettings& record, const CSettings& given, int group);
 
 private:
+    // Exchanges each member's record with the task's; bNewValues when the
+    // task's records hold the new values (Do and redo).
+    void Exchange(CTavixDoc* pDoc, bool bNewValues);
+
     int m_nGroup;
     CObList m_records; // CSettings*, one per member, head first; owned
 };

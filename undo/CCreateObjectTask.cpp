@@ -106,8 +106,13 @@ void CCreateObjectTask::ShowInView(CTavixDoc*, CPage* pPage)
         pPage->GetSelectionGroup()->Select(1, at.x, at.y, pDC.get(), pView->m_zoom,
                                            pView->m_scrollOrigin.x, pView->m_scrollOrigin.y, TRUE);
     }
-    if (pView->HasMouseState() && pView->GetMouseState() == CTavixView::kMouseEditingText && m_pObject->IsTextRect() &&
-        m_pObject->IsKindOf(RUNTIME_CLASS(CTextRect)))
+    if (!pView->HasMouseState() || pView->GetMouseState() != CTavixView::kMouseEditingText ||
+        !IsText(m_pObject))
+        return;
+    // Typing goes on in the new text: a frame edits, other text blinks a caret.
+    if (!m_pObject->IsTextRect())
+        pView->StartCaretTimer();
+    else if (m_pObject->IsKindOf(RUNTIME_CLASS(CTextRect)))
         static_cast<CTextRect*>(m_pObject)->SetEditMode(1);
 }
 

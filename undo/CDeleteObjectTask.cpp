@@ -5,6 +5,8 @@
 #include "drawing/CClone.h"
 #include "view/CTavixView.h"
 
+#include <algorithm>
+
 namespace {
 
 // The untransformed offset of a child: its record's position is the
@@ -20,6 +22,18 @@ CPoint UntransformedOffset(CComplexDraw* pParent, const CDraw* pChild)
         }
     }
     return CPoint();
+}
+
+// Adds the object at the head of the page's selection, where it lies.
+void AddAtPagePlace(CPage* pPage, CDraw* pObject)
+{
+    POINT at{0, 0};
+    pPage->GetChildOffset(&at, pObject);
+    at.x -= pPage->m_ptSelectionOffset.x;
+    at.y -= pPage->m_ptSelectionOffset.y;
+    CTmpGroup* pSelection = pPage->GetSelectionGroup();
+    pSelection->AddOffsetsHead(&at);
+    pSelection->AddChildHead(at.x, at.y, pObject);
 }
 
 CClone* AsClone(CDraw* pObject)
@@ -41,6 +55,7 @@ CDeleteObjectTask::CDeleteObjectTask(CTavixDoc* pDoc, int kind)
     PromoteFullySelectedChildren(pPage);
     CTmpGroup* pSelection = pPage->GetSelectionGroup();
     pSelection->AddMembersClones();
+    AddInnerClones(pPage);
     pSelection->UpdateOffsets();
     pSelection->RecalcBounds(0, 0, 1);
     m_savedWithClones.CopyFrom(pSelection, FALSE);
@@ -103,16 +118,50 @@ void CDeleteObjectTask::PromoteFullySelectedChildren(CPage* pPage)
                 continue;
             for (CDraw* pChild : selected)
                 pSelection->RemoveChild(pChild, 0);
-            if (!pSelection->Contains(pParent)) {
-                POINT at{0, 0};
-                pPage->GetChildOffset(&at, pParent);
-                at.x -= pPage->m_ptSelectionOffset.x;
-                at.y -= pPage->m_ptSelectionOffset.y;
-                pSelection->AddOffsetsHead(&at);
-                pSelection->AddChildHead(at.x, at.y, pParent);
-            }
+            if (!pSelection->Contains(pParent))
+                AddAtPagePlace(pPage, pParent);
             again = true;
         }
+    }
+}
+
+// The clones of objects inside deleted groups go with them: left behind they
+// would show, and after the task, point at objects the task deleted.
+void CDeleteObjectTask::AddInnerClones(CPage* pPage)
+{
+    CTmpGroup* pSelection = pPage->GetSelectionGroup();
+    std::vector<CDraw*> members;
+    for (POSITION pos = pSelection->GetFirstChildPosition(nullptr); pos;)
+        members.push_back(pSelection->GetNextChild(&pos));
+    auto insideMember = [&](CDraw* p) {
+        for (; p && !p->IsPage(); p = p->GetParent())
+            if (std::find(members.begin(), members.end(), p) != members.end())
+                return true;
+        return false;
+    };
+    std::vector<CDraw*> clones;
+    std::vector<CComplexDraw*> open;
+    for (CDraw* pMember : members)
+        if (CComplexDraw* pGroup = CComplexDraw::AsComplex(pMember))
+            open.push_back(pGroup);
+    while (!open.empty()) {
+        CComplexDraw* pGroup = open.back();
+        open.pop_back();
+        for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;) {
+            CDraw* pChild = pGroup->GetNextChild(&pos);
+            if (!pChild)
+                continue;
+            if (CComplexDraw* pInner = CComplexDraw::AsComplex(pChild))
+                open.push_back(pInner);
+            POSITION c;
+            pChild->GetFirstClonePosition(c);
+            while (c)
+                clones.push_back(pChild->GetNextClone(c));
+        }
+    }
+    for (CDraw* pClone : clones) {
+        if (pClone && !pSelection->Contains(pClone) && !insideMember(pClone))
+            AddAtPagePlace(pPage, pClone);
     }
 }
 

@@ -35,6 +35,7 @@ private:
     };
 
     void PromoteFullySelectedChildren(CPage* pPage);
+    void AddInnerClones(CPage* pPage);
     void RemoveObject(CPage* pPage, CDraw* pObject);
     void Dissolve(CDraw* pRemoved, CComplexDraw* pGroup);
     void PutBack(const Dissolved& d);

@@ -28,12 +28,8 @@ CDeverrouilleTask::~CDeverrouilleTask()
 
 void CDeverrouilleTask::Do(CTavixDoc* pDoc)
 {
-    CPage* pPage = GoToTaskPage(pDoc);
-    DeselectAllOnCurrentPage(pDoc);
-    CTmpGroup* pSelection = pPage->GetSelectionGroup();
-    RestoreSelectionAndClones(pDoc, FALSE);
-    pSelection->Refresh();
-    RestoreSelection(pDoc, FALSE);
+    CTmpGroup* pSelection = EnterSelection(pDoc, FALSE);
+    CPage* pPage = pDoc->m_pCurrentPage;
     for (POSITION pos = m_pObjects->GetFirstChildPosition(nullptr); pos;) {
         CDraw* pObject = m_pObjects->GetNextChild(&pos);
         if (!pObject)

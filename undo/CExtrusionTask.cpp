@@ -64,9 +64,7 @@ void CExtrusionTask::Do(CTavixDoc* pDoc)
     for (POSITION pos = pSelection->GetLastChildPosition(nullptr); pos;)
         if (CDraw* pMember = pSelection->GetPrevChild(&pos))
             Apply(pMember, m_params);
-    RestoreSelectionAndClones(pDoc, FALSE);
-    pSelection->Refresh();
-    RestoreSelection(pDoc, FALSE);
+    LeaveSelection(pDoc);
     RefreshContextBars(pDoc);
 }
 
@@ -76,12 +74,7 @@ void CExtrusionTask::Undo(CTavixDoc* pDoc)
         DoOnObject(pDoc);
         return;
     }
-    CPage* pPage = GoToTaskPage(pDoc);
-    DeselectAllOnCurrentPage(pDoc);
-    CTmpGroup* pSelection = pPage->GetSelectionGroup();
-    RestoreSelectionAndClones(pDoc, FALSE);
-    pSelection->Refresh();
-    RestoreSelectionAndGroupChildren(pDoc, FALSE);
+    CTmpGroup* pSelection = EnterSelection(pDoc, TRUE);
     // The removal rule of Do, kind included: a former extrusion of kind 3
     // with (0, 0, 1) is a real extrusion and comes back.
     POSITION member = pSelection->GetLastChildPosition(nullptr);
@@ -92,9 +85,7 @@ void CExtrusionTask::Undo(CTavixDoc* pDoc)
         if (pMember)
             Apply(pMember, *pFormer);
     }
-    RestoreSelectionAndClones(pDoc, FALSE);
-    pSelection->Refresh();
-    RestoreSelection(pDoc, FALSE);
+    LeaveSelection(pDoc);
     RefreshContextBars(pDoc);
 }
 

@@ -12,12 +12,7 @@ CHabillageTask::CHabillageTask(CTavixDoc* pDoc, TextWrap wrap) : CTaskTmpGroup(p
 template <class Give, class Take>
 void CHabillageTask::Exchange(CTavixDoc* pDoc, Give give, Take taken)
 {
-    CPage* pPage = GoToTaskPage(pDoc);
-    DeselectAllOnCurrentPage(pDoc);
-    CTmpGroup* pSelection = pPage->GetSelectionGroup();
-    RestoreSelectionAndClones(pDoc, FALSE);
-    pSelection->Refresh();
-    RestoreSelectionAndGroupChildren(pDoc, FALSE);
+    CTmpGroup* pSelection = EnterSelection(pDoc, TRUE);
     size_t index = 0;
     for (POSITION pos = pSelection->GetLastChildPosition(nullptr); pos; ++index) {
         CDraw* pMember = pSelection->GetPrevChild(&pos);
@@ -35,9 +30,7 @@ void CHabillageTask::Exchange(CTavixDoc* pDoc, Give give, Take taken)
         pMember->ReflowWrappedTexts();
         taken(index, former);
     }
-    RestoreSelectionAndClones(pDoc, FALSE);
-    pSelection->Refresh();
-    RestoreSelection(pDoc, FALSE);
+    LeaveSelection(pDoc);
 }
 
 void CHabillageTask::Do(CTavixDoc* pDoc)

@@ -2,6 +2,7 @@
 
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "view/CTavixView.h"
 
 CTaskTmpGroup::CTaskTmpGroup(CTavixDoc* pDoc) : CTaskWithPageChange(pDoc)
 {
@@ -81,4 +82,46 @@ void CTaskTmpGroup::RefreshPageSelection(CTavixDoc* pDoc)
     CPage* pPage = pDoc->m_pCurrentPage;
     if (pPage && !pPage->m_bPrinting)
         pPage->GetSelectionGroup()->Refresh();
+}
+
+CTmpGroup* CTaskTmpGroup::EnterSelection(CTavixDoc* pDoc, BOOL bGroupChildren)
+{
+    CPage* pPage = GoToTaskPage(pDoc);
+    DeselectAllOnCurrentPage(pDoc);
+    CTmpGroup* pSelection = pPage->GetSelectionGroup();
+    RestoreSelectionAndClones(pDoc, FALSE);
+    pSelection->Refresh();
+    if (bGroupChildren)
+        RestoreSelectionAndGroupChildren(pDoc, FALSE);
+    else
+        RestoreSelection(pDoc, FALSE);
+    return pSelection;
+}
+
+void CTaskTmpGroup::LeaveSelection(CTavixDoc* pDoc)
+{
+    RestoreSelectionAndClones(pDoc, FALSE);
+    pDoc->m_pCurrentPage->GetSelectionGroup()->Refresh();
+    RestoreSelection(pDoc, FALSE);
+}
+
+CDraw* CTaskTmpGroup::EnterRebuiltSelection(CTavixDoc* pDoc)
+{
+    CPage* pPage = GoToTaskPage(pDoc);
+    DeselectAllOnCurrentPage(pDoc);
+    RestoreSelectionPoints(pDoc);
+    RestoreSelectionAndClones(pDoc, TRUE);
+    pPage->GetSelectionGroup()->Refresh();
+    CTavixView* pView = pPage->GetView();
+    return pView ? pView->GetSingleSelection() : nullptr;
+}
+
+void CTaskTmpGroup::LeaveRebuiltSelection(CTavixDoc* pDoc)
+{
+    CTmpGroup* pSelection = pDoc->m_pCurrentPage->GetSelectionGroup();
+    RestoreSelectionAndClones(pDoc, TRUE);
+    pSelection->Refresh();
+    RestoreSelection(pDoc, TRUE);
+    pSelection->Refresh();
+    RefreshContextBars(pDoc);
 }

@@ -29,6 +29,23 @@ public:
     CTmpGroup* GetSavedSelection() { return &m_savedSelection; }
 
 protected:
+    // The opening of the tasks that act on the selection's members: the
+    // task's page, the selection with its clones put back and refreshed,
+    // then the saved selection alone (or with its groups' children).
+    // Returns the page's selection group, holding the members to act on.
+    CTmpGroup* EnterSelection(CTavixDoc* pDoc, BOOL bGroupChildren);
+    // Their closing: the selection with its clones refreshed, then the
+    // saved selection alone.
+    void LeaveSelection(CTavixDoc* pDoc);
+    // The same for the single-object tasks that rebuild the selection at
+    // the members' present places: the task's page and selection points,
+    // the selection with its clones, refreshed. Returns the one selected
+    // object of the page's view, or null.
+    CDraw* EnterRebuiltSelection(CTavixDoc* pDoc);
+    // Their closing, with the context bars refreshed.
+    void LeaveRebuiltSelection(CTavixDoc* pDoc);
+
+protected:
     // Refreshes the current page's selection group unless the page is being
     // printed.
     void RefreshPageSelection(CTavixDoc* pDoc);

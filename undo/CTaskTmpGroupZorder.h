@@ -2,8 +2,11 @@
 // CTaskTmpGroupZorder: a selection task that can put the saved objects
 // (clones included) back at their places in their parents' stacking order.
 // For each object it keeps the one directly in front of it.
-#include "platform/afx/CList.h"
 #include "undo/CTaskTmpGroupAndClone.h"
+
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 class CDraw;
 
@@ -21,8 +24,9 @@ public:
     virtual void RestoreZorder();
 
 protected:
-    CList<CDraw*, CDraw*> m_predecessors;
+    // Each object with the one in front of it when recorded.
+    std::vector<std::pair<CDraw*, CDraw*>> m_predecessors;
 
 private:
-    BOOL RestoreZorderPass();
+    BOOL RestoreZorderPass(const std::unordered_set<CDraw*>& present);
 };

@@ -32,12 +32,8 @@ std::vector<CDraw*> CVerrouilleTask::Objects(CPage* pPage) const
 
 void CVerrouilleTask::Do(CTavixDoc* pDoc)
 {
-    CPage* pPage = GoToTaskPage(pDoc);
-    DeselectAllOnCurrentPage(pDoc);
-    CTmpGroup* pSelection = pPage->GetSelectionGroup();
-    RestoreSelectionAndClones(pDoc, FALSE);
-    pSelection->Refresh();
-    RestoreSelection(pDoc, FALSE);
+    CTmpGroup* pSelection = EnterSelection(pDoc, FALSE);
+    CPage* pPage = pDoc->m_pCurrentPage;
     const std::vector<CDraw*> objects = Objects(pPage);
     // Walked from the last, entry for entry; a list that changed length
     // pairs only what both hold.
@@ -51,9 +47,7 @@ void CVerrouilleTask::Do(CTavixDoc* pDoc)
     // The selection comes back when its first object was locked before the
     // run; an empty page has no first object and ends without a selection.
     if (!m_levels.empty() && m_levels.front() != 0) {
-        RestoreSelectionAndClones(pDoc, FALSE);
-        pSelection->Refresh();
-        RestoreSelection(pDoc, FALSE);
+        LeaveSelection(pDoc);
     } else {
         DeselectAllOnCurrentPage(pDoc);
         pSelection->EmptyLists();

@@ -274,6 +274,12 @@ void CTavixView::OnKillFocus(CWnd*)
     Default();
 }
 
+void CTavixView::StartCaretTimer()
+{
+    if (const UINT period = GetCaretBlinkTime())
+        SetTimer(kTimerCaret, period);
+}
+
 void CTavixView::OnTimer(UINT_PTR nIDEvent)
 {
     CDraw* single = GetSingleSelection();

@@ -170,6 +170,9 @@ public:
     virtual void EndTextEditing() {}
     // Shows the context tool bars for the kind of the current selection.
     virtual void UpdateContextBars() {}
+    // Starts the caret timer at the system's caret blink period (not when
+    // the caret does not blink).
+    virtual void StartCaretTimer();
     // Invalidates the whole view and updates it at once (command 32786;
     // tasks call it after guide and grid changes).
     virtual void OnViewRefresh(int flag);

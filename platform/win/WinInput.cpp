@@ -8,7 +8,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -54,6 +56,13 @@ BOOL MessageBeep(UINT)
 }
 
 int MessageBeepCount() { return g_beeps; }
+
+UINT GetCaretBlinkTime()
+{
+    // Qt's flash time is a whole cycle, shown then hidden.
+    const int cycle = QGuiApplication::styleHints()->cursorFlashTime();
+    return cycle > 0 ? UINT(std::max(1, cycle / 2)) : 0;
+}
 
 short GetKeyState(int nVirtKey)
 {

@@ -13,6 +13,10 @@ BOOL MessageBeep(UINT uType);
 // Beeps since the program started, for tests.
 int MessageBeepCount();
 
+// The time between the text caret's showing and hiding, in milliseconds;
+// 0 when the caret does not blink.
+UINT GetCaretBlinkTime();
+
 BOOL GetCursorPos(LPPOINT lpPoint);
 // Negative while the key is down; known for VK_SHIFT, VK_CONTROL and VK_MENU
 // (the modifiers of the last input event). For VK_CAPITAL, VK_NUMLOCK and

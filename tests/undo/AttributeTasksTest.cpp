@@ -1,5 +1,10 @@
 // Object attribute tasks: lock levels, text wrap, star characteristics,
-// internal names, complex types and page formats, exchanged and given back.
+// internal names, complex types, page formats, barcodes, word-art texts,
+// bubble tails and hidden extensions, exchanged and given back.
+#include "undo/CBarCodePropertiesTask.h"
+#include "undo/CChangePointePhylactere.h"
+#include "undo/CChangeTextTagTask.h"
+#include "undo/CHideExtTask.h"
 #include "undo/CChangeCaracStarTask.h"
 #include "undo/CComplexTypeTask.h"
 #include "undo/CDeverrouilleTask.h"
@@ -9,9 +14,17 @@
 #include "undo/CVerrouilleTask.h"
 
 #include "drawing/CEtoile.h"
+#include "tests/undo/AttributeTestObjects.h"
 #include "tests/undo/UndoHarness.h"
 
 #include <gtest/gtest.h>
+
+namespace undo_test {
+IMPLEMENT_SERIAL(CTestBarCode, CBarCode, 1)
+IMPLEMENT_SERIAL(CTestTag, CTag, 1)
+IMPLEMENT_SERIAL(CTestBubble, CPhylactere, 1)
+IMPLEMENT_SERIAL(CTestFileList, CArborescenceDraw, 1)
+} // namespace undo_test
 
 using namespace undo_test;
 
@@ -191,4 +204,120 @@ TEST_F(AttributeTask, PageFormatComesBack)
     EXPECT_EQ(portrait, 1);
     EXPECT_EQ((std::vector<int>{top, bottom, left, right}), (std::vector<int>{100, 200, 300, 400}));
     EXPECT_EQ(pPage->m_bFit, 1);
+}
+
+TEST(BarCode, ValuesAndCheckDigits)
+{
+    struct Case {
+        const char* text;
+        int kind;
+        BOOL accepted;
+        const char* value;
+        char check;
+    } cases[] = {
+        {"4006381333931", CBarCode::kEan13, TRUE, "400638133393", '1'}, // check digit recomputed
+        {"400638133393", CBarCode::kEan13, TRUE, "400638133393", '1'},
+        {"9638507", CBarCode::kEan8, TRUE, "9638507", '4'},
+        {"000000000000", CBarCode::kEan13, TRUE, "000000000000", '0'},
+        {"40063813339", CBarCode::kEan13, FALSE, "", 0},  // too short
+        {"4006381A3393", CBarCode::kEan13, FALSE, "", 0}, // not a digit
+        {"R\xE9" "f. 12", CBarCode::kCode128, TRUE, "R\xE9" "f. 12", 0},
+        {"12345678", 3, FALSE, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CBarCode code;
+        EXPECT_EQ(code.SetValue(c.text, c.kind), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(code.GetKind(), CBarCode::kEan13); // unchanged
+            EXPECT_TRUE(code.GetValue().IsEmpty());
+            continue;
+        }
+        EXPECT_EQ(code.GetKind(), c.kind);
+        EXPECT_EQ(code.GetValue(), CString(c.value));
+        EXPECT_EQ(code.GetCheckDigit(), c.check);
+    }
+}
+
+TEST_F(AttributeTask, BarCodeFromEan13ToCode128AndBack)
+{
+    auto* pCode = new CTestBarCode;
+    pCode->SetValue("400638133393", CBarCode::kEan13);
+    document_test::Place(*Page(1), pCode, 100, 100);
+    Select({pCode});
+    ExpectRoundTrip([&] {
+        return new CBarCodePropertiesTask(&m_doc, CBarCode::kCode128, "ABC-12", 0, 2);
+    });
+    EXPECT_EQ(pCode->GetKind(), CBarCode::kCode128);
+    EXPECT_EQ(pCode->GetValueText(), CString("ABC-12"));
+    EXPECT_EQ(pCode->m_bShowNumber, 0);
+    EXPECT_EQ(pCode->m_nRotation, 2);
+    m_stack.Undo();
+    EXPECT_EQ(pCode->GetKind(), CBarCode::kEan13);
+    EXPECT_EQ(pCode->GetValue(), CString("400638133393"));
+    EXPECT_EQ(pCode->GetCheckDigit(), '1');
+    EXPECT_EQ(pCode->m_bShowNumber, 1);
+    EXPECT_EQ(pCode->m_nRotation, 0);
+    EXPECT_STREQ(CBarCodePropertiesTask(&m_doc, 0, "", 1, 0).GetName(), "Changement Code-Barres");
+}
+
+TEST_F(AttributeTask, RefusedBarCodeValueChangesNothing)
+{
+    auto* pCode = new CTestBarCode;
+    pCode->SetValue("9638507", CBarCode::kEan8);
+    document_test::Place(*Page(1), pCode, 100, 100);
+    Select({pCode});
+    ExpectRoundTrip([&] { return new CBarCodePropertiesTask(&m_doc, CBarCode::kEan13, "12", 0, 1); });
+    EXPECT_EQ(pCode->GetKind(), CBarCode::kEan8);
+    EXPECT_EQ(pCode->GetValue(), CString("9638507"));
+    EXPECT_EQ(pCode->m_nRotation, 0);
+}
+
+TEST_F(AttributeTask, TagTextIsExchanged)
+{
+    auto* pTag = new CTestTag;
+    pTag->SetTagText("Bonjour");
+    document_test::Place(*Page(1), pTag, 100, 100);
+    Select({pTag});
+    ExpectRoundTrip([&] { return new CChangeTextTagTask(&m_doc, "\xC0 bient\xF4t"); });
+    CString text;
+    EXPECT_TRUE(pTag->GetTagText(&text));
+    EXPECT_EQ(text, CString("\xC0 bient\xF4t"));
+    m_stack.Undo();
+    pTag->GetTagText(&text);
+    EXPECT_EQ(text, CString("Bonjour"));
+    EXPECT_STREQ(CChangeTextTagTask(&m_doc, "").GetName(), "Modifier le texte");
+}
+
+TEST_F(AttributeTask, BubbleTailIsExchangedAndBoundsFollow)
+{
+    const CRect body(0, 0, 2000, 1000);
+    auto* pBubble = new CTestBubble(body);
+    document_test::Place(*Page(1), pBubble, 500, 500);
+    Select({pBubble});
+    ExpectRoundTrip([&] { return new CChangePointePhylactere(&m_doc, 3000, 2500); });
+    EXPECT_EQ(pBubble->GetTailPoint(), CPoint(3000, 2500));
+    EXPECT_EQ(pBubble->Rect(), CRect(0, 0, 3000, 2500));
+    m_stack.Undo();
+    EXPECT_EQ(pBubble->GetTailPoint(), body.CenterPoint());
+    EXPECT_EQ(pBubble->Rect(), body);
+    EXPECT_STREQ(CChangePointePhylactere(&m_doc, 0, 0).GetName(),
+                 "D\xE9placement de la pointe du phylact\xE8re");
+}
+
+TEST_F(AttributeTask, HidingExtensionsTwiceGivesTheFirstTexts)
+{
+    auto* pList = new CTestFileList;
+    for (const char* name : {"lettre.doc", ".profile", "archive.tar.gz", "notes"})
+        pList->AddFileItem(name);
+    document_test::Place(*Page(1), pList, 100, 100);
+    Select({pList});
+    ExpectRoundTrip([&] { return new CHideExtTask(&m_doc); });
+    const char* hidden[] = {"lettre", ".profile", "archive.tar", "notes"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(pList->GetFileItemText(i), CString(hidden[i]));
+    m_stack.Undo();
+    EXPECT_EQ(pList->GetFileItemText(0), CString("lettre.doc"));
+    EXPECT_FALSE(pList->HidesExtensions());
+    EXPECT_STREQ(CHideExtTask(&m_doc).GetName(), "Modifier caract\xE9ristiques");
 }

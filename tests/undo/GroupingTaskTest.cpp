@@ -112,6 +112,24 @@ TEST_F(Grouping, StepTasksMoveAndUndoPutsBack)
     }
 }
 
+TEST_F(Grouping, UndoPutsBackTheObjectsLeftWhenOneLeftThePage)
+{
+    CRectangle* e = Rect(0, 0);
+    CRectangle* d = Rect(0, 0);
+    CRectangle* c = Rect(0, 0);
+    CRectangle* b = Rect(0, 0);
+    CRectangle* a = Rect(0, 0);
+    Select({b, d});
+    doc.m_taskStack.AddTask(new CSendToBackTask(&doc));
+    // Taken off the page behind the task's back: the rest still goes home.
+    page->GetSelectionGroup()->EmptyLists();
+    page->RemoveChild(b, 0);
+    std::unique_ptr<CDraw> gone(b);
+    doc.m_taskStack.Undo();
+    EXPECT_EQ((std::vector<CDraw*>{a, c, d, e}), Children());
+    doc.m_taskStack.RemoveAll();
+}
+
 TEST_F(Grouping, SendingToBackTakesTheClonesAlong)
 {
     CRectangle* back = Rect(0, 0);

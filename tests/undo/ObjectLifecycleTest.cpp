@@ -7,6 +7,8 @@
 #include "undo/CDeleteObjectTask.h"
 #include "undo/CReplaceObjectTask.h"
 
+#include <algorithm>
+
 using namespace lifecycle_test;
 
 namespace {
@@ -39,6 +41,12 @@ public:
     explicit Fielded(int fields) : m_fields(fields) {}
     int HasFields() override { return m_fields; }
     int m_fields;
+};
+
+// A text object that is not a text frame.
+class TextLike : public CRectangle {
+public:
+    int GetTextKind() override { return 1; }
 };
 
 CPoint GradientOf(CDraw* p)
@@ -103,6 +111,27 @@ TEST_F(Lifecycle, CreationShowsTheDefaultStyleInTheColourBar)
     EXPECT_EQ(CColorsBar::kNoColor, GetColorsBar().GetSwatchColor(5));
 }
 
+TEST_F(Lifecycle, TypingIntoANewTextStartsTheCaretTimer)
+{
+    struct Case {
+        bool typing;
+        bool text;
+        bool timer;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const Case& c : cases) {
+        view.ResetMouseStates();
+        if (c.typing)
+            view.SetMouseState(CTavixView::kMouseEditingText);
+        CRectangle* p = c.text ? new TextLike : new CRectangle;
+        BuildRectangleObject(p, 0, 0, 10, 10, 1.0, CSettings(), FALSE);
+        Take();
+        doc.m_taskStack.AddTask(new CCreateObjectTask(&doc, p, 0, 0, 0, FALSE, 0));
+        const undo_test::Log log = Take();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "caret timer"), c.timer ? 1 : 0)
+            << c.typing << c.text;
+    }
+}
+
 TEST_F(Lifecycle, MergeFieldCountFollowsCreationWithALinkOnly)
 {
     struct Case {
@@ -164,6 +193,26 @@ TEST_F(Lifecycle, DeletingAndCuttingTakeTheClonesAlong)
         EXPECT_EQ((std::vector<CDraw*>{clone, front, b, a, back}), Children());
         EXPECT_EQ(1, a->GetCloneCount());
     }
+}
+
+TEST_F(Lifecycle, DeletingAGroupTakesItsChildrensClonesAlong)
+{
+    CRectangle* a = Rect(0, 0);
+    CRectangle* b = Rect(200000, 0);
+    CComplexDraw* group = Group(0, 0, {a, b});
+    auto* clone = static_cast<CClone*>(Put(new CClone, 800000, 0));
+    clone->SetSource(a);
+    a->AddClone(clone);
+    Select({group});
+    DoUndoRedo([&] { return new CDeleteObjectTask(&doc, 0); });
+    EXPECT_TRUE(Children().empty()) << "the clone goes with the group";
+    doc.m_taskStack.Undo();
+    EXPECT_EQ((std::vector<CDraw*>{clone, group}), Children());
+    EXPECT_EQ(1, a->GetCloneCount());
+    doc.m_taskStack.Redo();
+    // The done task deletes the group, its children and the clone together.
+    doc.m_taskStack.RemoveAll();
+    EXPECT_TRUE(Children().empty());
 }
 
 TEST_F(Lifecycle, DeletingOneOfTwoChildrenDissolvesTheGroupAndUndoRebuildsIt)

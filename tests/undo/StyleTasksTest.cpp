@@ -217,7 +217,7 @@ TEST_F(StyleTask, ColourMarkCarriesTheChangeBothWays)
     a->SetColorMark(5);
     b->SetColorMark(5);
     Select({a});
-    m_stack.AddTask(new CChangeSettingsTask(&m_doc, WithFill(RGB(7, 7, 7)), 8));
+    ExpectRoundTrip([&] { return new CChangeSettingsTask(&m_doc, WithFill(RGB(7, 7, 7)), 8); });
     EXPECT_EQ(Style(b).m_fillColor, RGB(7, 7, 7));
     m_stack.Undo();
     EXPECT_EQ(Style(a).m_fillColor, RGB(1, 0, 0));
@@ -236,12 +236,12 @@ TEST_F(StyleTask, NewFillKindRecentresTheGradientPoint)
     Select({pLine});
     CSettings fill;
     fill.m_fillKind = kFillHatch;
-    m_stack.AddTask(new CChangeSettingsTask(&m_doc, fill, 14));
+    ExpectRoundTrip([&] { return new CChangeSettingsTask(&m_doc, fill, 14); });
     EXPECT_EQ(Style(pLine).m_fillKind, kFillHatch);
     EXPECT_EQ(Style(pLine).m_gradientPoint, rc.CenterPoint());
     m_stack.Undo();
     EXPECT_EQ(Style(pLine).m_fillKind, kFillSolid);
-    EXPECT_EQ(Style(pLine).m_gradientPoint, rc.CenterPoint());
+    EXPECT_EQ(Style(pLine).m_gradientPoint, CPoint(5, 5)); // its own again
 }
 
 TEST_F(StyleTask, DrawTaskChangesAnUnselectedObject)
@@ -251,8 +251,9 @@ TEST_F(StyleTask, DrawTaskChangesAnUnselectedObject)
     a->SetColorMark(1);
     b->SetColorMark(1);
     Select({a});
-    // Without the immediate flag the selection is not put back around it.
-    m_stack.AddTask(new CChangeSettingsDrawTask(&m_doc, b, WithFill(RGB(3, 3, 3)), 8, 0));
+    // Without the immediate flag only the object repaints; the selection
+    // stays as it was.
+    ExpectRoundTrip([&] { return new CChangeSettingsDrawTask(&m_doc, b, WithFill(RGB(3, 3, 3)), 8, 0); });
     EXPECT_EQ(Style(b).m_fillColor, RGB(3, 3, 3));
     EXPECT_EQ(Style(a).m_fillColor, RGB(1, 0, 0)); // colour marks are not followed
     m_stack.Undo();

@@ -42,6 +42,7 @@ public:
     }
     void EndTextEditing() override { m_log.push_back("end text"); }
     void UpdateContextBars() override { m_log.push_back("context bars"); }
+    void StartCaretTimer() override { m_log.push_back("caret timer"); }
     void OnViewRefresh(int) override { m_log.push_back("view refresh"); }
     std::unique_ptr<CDC> CreateClientDC() override
     {

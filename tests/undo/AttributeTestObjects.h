@@ -1,0 +1,61 @@
+#pragma once
+// Test-only barcode, word-art tag, speech bubble and file-list diagram:
+// each stores the values the attribute tasks change in its record, so that
+// the harness's page bytes show them.
+#include "graphictext/CTag.h"
+#include "platform/afx/CArchive.h"
+#include "tables/CArborescenceDraw.h"
+#include "tables/CBarCode.h"
+#include "text/CPhylactere.h"
+
+namespace undo_test {
+
+class CTestBarCode : public CBarCode {
+    DECLARE_SERIAL(CTestBarCode)
+public:
+    void Serialize(CArchive& ar) override
+    {
+        CBarCode::Serialize(ar);
+        if (ar.IsStoring())
+            ar << LONG(GetKind()) << LONG(m_bShowNumber) << LONG(m_nRotation) << GetValue()
+               << BYTE(GetCheckDigit());
+    }
+};
+
+class CTestTag : public CTag {
+    DECLARE_SERIAL(CTestTag)
+public:
+    void Serialize(CArchive& ar) override
+    {
+        CTag::Serialize(ar);
+        if (ar.IsStoring())
+            ar << GetText();
+    }
+};
+
+class CTestBubble : public CPhylactere {
+    DECLARE_SERIAL(CTestBubble)
+public:
+    explicit CTestBubble(const CRect& body = CRect()) : CPhylactere(body) {}
+    void Serialize(CArchive& ar) override
+    {
+        CPhylactere::Serialize(ar);
+        if (ar.IsStoring())
+            ar << LONG(GetTailPoint().x) << LONG(GetTailPoint().y) << LONG(m_rect.left)
+               << LONG(m_rect.top) << LONG(m_rect.right) << LONG(m_rect.bottom);
+    }
+};
+
+class CTestFileList : public CArborescenceDraw {
+    DECLARE_SERIAL(CTestFileList)
+public:
+    void Serialize(CArchive& ar) override
+    {
+        CArborescenceDraw::Serialize(ar);
+        if (ar.IsStoring())
+            for (int i = 0; i < GetFileItemCount(); ++i)
+                ar << GetFileItemText(i);
+    }
+};
+
+} // namespace undo_test

@@ -1,0 +1,21 @@
+#include "text/CPhylactere.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CPhylactere, CTextRect)
+
+CPhylactere::CPhylactere(const CRect& body) : m_rcBody(body), m_ptTail(body.CenterPoint())
+{
+    m_rect = body;
+}
+
+void CPhylactere::SetTailPoint(int x, int y)
+{
+    m_ptTail = CPoint(x, y);
+    CRect bounds = m_rcBody;
+    bounds.left = std::min<LONG>(bounds.left, x);
+    bounds.top = std::min<LONG>(bounds.top, y);
+    bounds.right = std::max<LONG>(bounds.right, x);
+    bounds.bottom = std::max<LONG>(bounds.bottom, y);
+    m_rect = bounds;
+}

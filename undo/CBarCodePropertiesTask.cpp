@@ -1,0 +1,43 @@
+#include "undo/CBarCodePropertiesTask.h"
+
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "tables/CBarCode.h"
+#include "view/CTavixView.h"
+
+CBarCodePropertiesTask::CBarCodePropertiesTask(CTavixDoc* pDoc, int kind, CString value,
+                                               int showNumber, int rotation)
+    : CTaskTmpGroup(pDoc), m_bShowNumber(showNumber), m_nRotation(rotation), m_nKind(kind),
+      m_strValue(std::move(value))
+{
+}
+
+void CBarCodePropertiesTask::Do(CTavixDoc* pDoc)
+{
+    CPage* pPage = GoToTaskPage(pDoc);
+    DeselectAllOnCurrentPage(pDoc);
+    RestoreSelection(pDoc, FALSE);
+    CTavixView* pView = pPage->GetView();
+    CDraw* pObject = pView ? pView->GetSingleSelection() : nullptr;
+    if (pObject && pObject->IsBarCode() && pObject->IsKindOf(RUNTIME_CLASS(CBarCode))) {
+        auto* pBarCode = static_cast<CBarCode*>(pObject);
+        const int showNumber = pBarCode->m_bShowNumber;
+        const int rotation = pBarCode->m_nRotation;
+        const int kind = pBarCode->GetKind();
+        CString value = pBarCode->GetValue();
+        // A value the barcode refuses leaves it as it was, and so the task.
+        if (pBarCode->SetValue(m_strValue, m_nKind)) {
+            pBarCode->m_bShowNumber = m_bShowNumber;
+            pBarCode->m_nRotation = m_nRotation;
+            m_bShowNumber = showNumber;
+            m_nRotation = rotation;
+            m_nKind = kind;
+            m_strValue = std::move(value);
+        }
+    }
+    LeaveSelection(pDoc);
+}
+
+void CBarCodePropertiesTask::Undo(CTavixDoc* pDoc) { Do(pDoc); }
+
+const char* CBarCodePropertiesTask::GetName() { return LoadName(51545); }

@@ -1,0 +1,31 @@
+#include "undo/CChangeTextTagTask.h"
+
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "graphictext/CTag.h"
+#include "view/CTavixView.h"
+
+CChangeTextTagTask::CChangeTextTagTask(CTavixDoc* pDoc, CString text)
+    : CTaskTmpGroup(pDoc), m_strText(std::move(text))
+{
+}
+
+void CChangeTextTagTask::Do(CTavixDoc* pDoc)
+{
+    CTmpGroup* pSelection = EnterSelection(pDoc, FALSE);
+    CTavixView* pView = pDoc->m_pCurrentPage->GetView();
+    CDraw* pObject = pView ? pView->GetSingleSelection() : nullptr;
+    if (pObject && pObject->IsTag() && pObject->IsKindOf(RUNTIME_CLASS(CTag))) {
+        auto* pTag = static_cast<CTag*>(pObject);
+        CString former;
+        pTag->GetTagText(&former);
+        pTag->SetTagText(m_strText);
+        m_strText = std::move(former);
+    }
+    RestoreSelection(pDoc, FALSE);
+    pSelection->Refresh();
+}
+
+void CChangeTextTagTask::Undo(CTavixDoc* pDoc) { Do(pDoc); }
+
+const char* CChangeTextTagTask::GetName() { return LoadName(33096); }

@@ -1,0 +1,13 @@
+#pragma once
+// CHideExtTask: the selected file-list diagram shows or hides its file
+// names' extensions; a second run turns it back.
+#include "undo/CTaskTmpGroup.h"
+
+class CHideExtTask : public CTaskTmpGroup {
+public:
+    explicit CHideExtTask(CTavixDoc* pDoc);
+
+    void Do(CTavixDoc* pDoc) override;
+    void Undo(CTavixDoc* pDoc) override;
+    const char* GetName() override;
+};
