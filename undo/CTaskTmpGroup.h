@@ -44,8 +44,6 @@ protected:
     CDraw* EnterRebuiltSelection(CTavixDoc* pDoc);
     // Their closing, with the context bars refreshed.
     void LeaveRebuiltSelection(CTavixDoc* pDoc);
-
-protected:
     // Refreshes the current page's selection group unless the page is being
     // printed.
     void RefreshPageSelection(CTavixDoc* pDoc);

@@ -254,3 +254,19 @@ TEST(TmpGroup, DrawsMembersInTheirParentsStackingOrder)
     EXPECT_EQ(s.page->GetSelectionGroup()->IsSelected(), 0);
     EXPECT_EQ(bottom->IsSelected(), 1);
 }
+
+TEST(TmpGroup, KeepsNoCountOfWrappingMembers)
+{
+    Scene s;
+    TextWrap old;
+    s.page->CountWrapping(s.a, -1);
+    s.a->ExchangeTextWrap(&old, TextWrap{3, 0, 10});
+    s.page->CountWrapping(s.a, +1);
+    const int pageCount = s.page->GetWrappingChildCount();
+    for (int round = 0; round < 2; ++round) {
+        s.page->SelectObject(s.a, FALSE);
+        s.page->Unselect(s.a);
+    }
+    EXPECT_EQ(s.Selection().GetWrappingChildCount(), 0);
+    EXPECT_EQ(s.page->GetWrappingChildCount(), pageCount);
+}
