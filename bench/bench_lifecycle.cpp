@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -49,7 +50,9 @@ void BM_UndoDeleteOf1000(benchmark::State& state)
     const double mean = runs ? total / double(runs) : 0;
     state.counters["mean_ms"] = mean;
     if (mean > 100.0)
-        state.SkipWithError("undoing the deletion of 1,000 objects takes more than 100 ms");
+        state.SkipWithError(("undoing the deletion of 1,000 objects takes " + std::to_string(mean) +
+                             " ms, more than 100 ms")
+                                .c_str());
 }
 BENCHMARK(BM_UndoDeleteOf1000)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include "drawing/CComplexDraw.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 CTaskTmpGroupZorder::CTaskTmpGroupZorder(CTavixDoc* pDoc, BOOL bRecord)
@@ -13,12 +14,27 @@ CTaskTmpGroupZorder::CTaskTmpGroupZorder(CTavixDoc* pDoc, BOOL bRecord)
 
 void CTaskTmpGroupZorder::RecordZorder()
 {
-    m_predecessors.clear();
+    // Kept from front to back: put back in that order, each object finds
+    // its predecessor already in place, and one pass is enough.
+    std::vector<std::pair<int, std::pair<CDraw*, CDraw*>>> ranked;
     for (POSITION pos = m_savedWithClones.GetFirstChildPosition(nullptr); pos;) {
         CDraw* pObject = m_savedWithClones.GetNextChild(&pos);
         CComplexDraw* pParent = CComplexDraw::AsComplex(pObject->CDraw::GetParent());
-        m_predecessors.push_back({pObject, pParent ? pParent->GetChildBefore(pObject) : nullptr});
+        int index = 0;
+        CDraw* pBefore = nullptr;
+        for (POSITION c = pParent ? pParent->GetFirstChildPosition(nullptr) : nullptr; c; ++index) {
+            CDraw* pChild = pParent->GetNextChild(&c);
+            if (pChild == pObject)
+                break;
+            pBefore = pChild;
+        }
+        ranked.push_back({index, {pObject, pBefore}});
     }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_predecessors.clear();
+    for (const auto& r : ranked)
+        m_predecessors.push_back(r.second);
 }
 
 BOOL CTaskTmpGroupZorder::RestoreZorderPass(const std::unordered_set<CDraw*>& present)
