@@ -96,8 +96,10 @@ public:
         return out;
     }
     // Undo gives back the pages' records before the task, redo those after
-    // it, twice over. (The selection origin a rebuilt selection ends on is
-    // not compared yet.)
+    // it, twice over. The selection is not compared: these tasks end by
+    // rebuilding it, which takes the back-most member's page position as
+    // its origin, so origin and offsets differ from a selection made by
+    // clicks although every member is back at its place.
     template <class Make>
     void DoUndoRedo(Make make)
     {
