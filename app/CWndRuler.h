@@ -1,26 +1,78 @@
 #pragma once
 // A ruler along the top (orientation 0) or the left (1) of a document
-// window. For now it is made and placed; its graduations and guides come
-// with the rulers' own work.
+// window: the scale in the current unit from the page origin, following the
+// view's zoom and scrolling, a dotted mark at the mouse position, guide
+// lines dragged from it into the page, and a menu for page sharing, the page
+// grid and the guides. The top-left corner square belongs to the top ruler.
+#include "platform/afx/CString.h"
 #include "platform/win/CWnd.h"
 
+#include <vector>
+
+class CDC;
 class CTavixView;
 
 class CWndRuler : public CWnd {
     DECLARE_DYNAMIC(CWndRuler)
 public:
     static constexpr int kThickness = 25;
+    // The context menu and its commands.
+    static constexpr UINT kMenuRuler = 601;
+    static constexpr UINT ID_SHARE_PAGE = 32906, ID_GRID_PAGE = 32907, ID_EDIT_GUIDES = 32908,
+                          ID_DELETE_GUIDES = 32909, ID_LOCK_GUIDES = 32910;
+    // The status text while guides may be dragged from a ruler.
+    static constexpr UINT kPromptNewGuide = 147;
 
     BOOL CreateForView(CTavixView* pView, int nOrientation, CWnd* pParent);
     // Takes its place along the parent's client area.
     void RecalcLayout();
+    // Repaints the scale (without erasing first).
+    void Redraw();
     int GetOrientation() const { return m_nOrientation; }
+    // The mouse position in view pixels, marked in NOT-XOR over the last one.
+    void DrawTrackingMark(int x, int y);
+    void DrawScale(CDC* pDC);
+    // A graduation of the scale: its place along the ruler, its kind (0
+    // labelled, 1 middle, 2 small) and, for the labelled ones, the value
+    // from the page origin in the current unit.
+    struct Tick {
+        int pos = 0;
+        int kind = 2;
+        bool down = true; // on the left ruler, past the origin
+        CString label;
+    };
+    // The graduations inside the ruler; none when no step reaches 4 pixels.
+    std::vector<Tick> ScaleTicks() const;
+    // The first step (in 1/100 mm) of a unit u long that is at least 4
+    // pixels at the zoom; 0 when none is.
+    static double ScaleStep(double u, double zoom);
+    // A menu command of the ruler (32906 to 32910).
+    void OnRulerCommand(UINT nID);
+    // Whether "Supprimer les repères" is available: the page has guides.
+    BOOL CanDeleteGuides() const;
 
 protected:
     afx_msg void OnPaint();
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+
+    void DrawMark(CDC* pDC) const;
+    // The graduations from the origin in one direction (sign 1 or -1).
+    void AddTicks(std::vector<Tick>& ticks, int origin, double stepPixels, double stepUnits, int sign) const;
+    BOOL InSelectionMode() const;
+    void DeleteGuides();
+    void ToggleGuidesLock();
 
     CTavixView* m_pView = nullptr;
-    int m_nOrientation = 0;
+    CPoint m_ptLast;          // the mark's position, view pixels
+    int m_nOrientation = 0;   // 0 top, 1 left
+    int m_bFirstMark = 1;     // no mark drawn yet
+    BOOL m_bCreated = FALSE;
+    int m_nDragState = 0;     // the mouse state set on the view while dragging
+    int m_nSavedMouseState = 2;
 
     DECLARE_MESSAGE_MAP()
 };

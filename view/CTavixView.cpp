@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "app/CTavixMDIChildWnd.h"
+#include "app/CWndRuler.h"
 #include "app/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -350,8 +351,12 @@ void CTavixView::GoToPage(int number)
     CTavixDoc* doc = GetTavixDocument();
     if (!doc || number < 1 || number > doc->GetPageCount() || doc->GetCurrentPageIndex() == number - 1)
         return;
-    // The tabs' own page switch comes with the tabs; the document's updates
-    // the views the same way.
+    // The tabs scroll to the page's tab and switch; without them the
+    // document's switch updates the views the same way.
+    if (CWndPageTabs* tabs = GetPageTabs(); tabs && tabs->m_hWnd) {
+        tabs->SelectPage(number - 1);
+        return;
+    }
     doc->GoToPage(number - 1);
     RefreshPageTabs();
 }
@@ -373,6 +378,9 @@ void CTavixView::ShowCursorPosition(int x, int y)
 {
     if (!m_pCurrentPage)
         return;
+    for (CWndRuler* ruler : {GetHorzRuler(), GetVertRuler()})
+        if (ruler && ruler->m_hWnd)
+            ruler->DrawTrackingMark(x, y);
     CPoint doc;
     DeviceToDocPoint(doc, x, y, m_zoom);
     const double X = doc.x - m_pCurrentPage->m_ptPosition.x + m_scrollOrigin.x;

@@ -73,6 +73,30 @@ public:
     // In-place items cannot be shown on this platform: nothing to move.
     void UpdateInPlaceItemRects() {}
 
+    // --- Rulers, guides and the page list (CTavixView_Pages.cpp) --------------
+    // The mouse states of a guide line being dragged from a ruler.
+    static constexpr int kMouseNewHorzGuide = 95;
+    static constexpr int kMouseNewVertGuide = 96;
+    BOOL GuidesShown() const { return (m_alignTargets & 4) != 0; }
+    virtual void ToggleGuides();
+    // The guide-line dialog of the current page.
+    virtual void EditGuides();
+    // The page-sharing and page-grid dialogs (commands 32906, 32907).
+    virtual void OnSharePage();
+    virtual void OnGridPage();
+    // A mouse position over a ruler, in view pixels: the marks on both
+    // rulers and the status bar's position.
+    virtual void TrackRulerMouse(int x, int y);
+    // Page list changes asked by the tab strip; indices 0-based.
+    virtual void AddPage(CWndPageTabs* pTabs, int index);
+    virtual void DeletePage(CWndPageTabs* pTabs, int index);
+    // Moves page `from` to after page `after` (-1: to the front).
+    virtual void MovePage(CWndPageTabs* pTabs, int from, int after);
+    // A copy of page `source` (-1: of page `after`) inserted after `after`.
+    virtual void DuplicatePage(CWndPageTabs* pTabs, int after, int source);
+    const char* GetPageName(int n) const;
+    virtual void SetPageName(int n, const char* name);
+
     // --- Coordinates, zoom and scrolling (CTavixView_Zoom.cpp) ---------------
     // The page (grown by a tenth a side) fitted in the window; command 51211
     // (bRestoreMode) also ends zoom mode.

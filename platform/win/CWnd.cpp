@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <map>
+#include <string>
 #include <unordered_map>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -221,6 +223,22 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
     if (HandlesMessage(WM_PAINT) && !qobject_cast<CWndWidget*>(w))
         w = CWndWidget::ReplaceControl(w);
     return SubclassWindow(w);
+}
+
+namespace {
+std::map<std::string, UINT>& ClassStyles()
+{
+    static std::map<std::string, UINT> styles;
+    return styles;
+}
+} // namespace
+
+void SetClassStyle(const char* className, UINT style) { ClassStyles()[className ? className : ""] = style; }
+
+UINT GetClassStyle(const char* className)
+{
+    const auto it = ClassStyles().find(className ? className : "");
+    return it == ClassStyles().end() ? 0 : it->second;
 }
 
 BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,

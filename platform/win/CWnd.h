@@ -204,6 +204,12 @@ BOOL ReleaseCapture();
 // The window class name of a window, at most nMaxCount - 1 characters.
 int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount);
 
+// Class styles of the registered window classes that CWnd::Create makes:
+// with CS_DBLCLKS a second click arrives as a double-click, else as a press.
+constexpr UINT CS_DBLCLKS = 0x0008;
+void SetClassStyle(const char* className, UINT style);
+UINT GetClassStyle(const char* className);
+
 // Platform access for the dialog layer: the properties of a control.
 namespace WndProps {
 void SetControl(QWidget* w, int id, const char* className, DWORD style);

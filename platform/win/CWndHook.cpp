@@ -304,8 +304,9 @@ bool CWndHook::Mouse(QEvent* event)
     const bool left = me->button() == Qt::LeftButton;
     const bool right = me->button() == Qt::RightButton;
     const bool middle = me->button() == Qt::MiddleButton;
-    // Registered classes have no double-click style: a second click is a press.
-    const bool dblClks = !qobject_cast<CWndWidget*>(m_wnd->m_hWnd);
+    // Registered classes get double-clicks only with that class style.
+    const bool dblClks = !qobject_cast<CWndWidget*>(m_wnd->m_hWnd) ||
+                         (GetClassStyle(WndProps::ClassName(m_wnd->m_hWnd)) & CS_DBLCLKS);
     UINT message = 0;
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -14,7 +14,8 @@ constexpr int kSize = 32;
 enum class Base { Cross, Arrow, IBeam, Move, SlantH, SlantV, Rotate, Centre, ColumnLine, RowLine, Target, Direction };
 // The small sign beside the figure that names the tool.
 enum class Badge { None, Freehand, Line, Polyline, Bezier, Spline, Rect, Square, Polygon, RoundRect, Circle, Ellipse,
-                   Star, Node, NodeAdd, Text, Frame, Link, TextDrag, Place, Brush, Grid, Bubble, Zoom, Colour };
+                   Star, Node, NodeAdd, Text, Frame, Link, TextDrag, Place, Brush, Grid, Bubble, Zoom, Colour,
+                   Page, PageCopy };
 
 struct Shape {
     Base base;
@@ -42,7 +43,8 @@ const std::map<UINT, Shape>& Shapes()
         {603, {Base::Arrow, Badge::Brush}},       {605, {Base::Cross, Badge::Frame}},
         {611, {Base::Cross, Badge::Text}},        {612, {Base::Cross, Badge::Grid}},
         {619, {Base::Direction, Badge::Bubble}},  {621, {Base::Arrow, Badge::Grid}},
-        {740, {Base::Arrow, Badge::Frame}},
+        {740, {Base::Arrow, Badge::Frame}},       {576, {Base::Arrow, Badge::Page}},
+        {577, {Base::Arrow, Badge::PageCopy}},
     };
     return shapes;
 }
@@ -246,6 +248,14 @@ void DrawBadge(QPainter& p, Badge badge)
     case Badge::Zoom:
         path.addEllipse(QPointF(23, 23), 5, 5);
         path.moveTo(27, 27), path.lineTo(31, 31);
+        break;
+    case Badge::Page:
+    case Badge::PageCopy:
+        // A sheet with a folded corner; the copy's carries a plus.
+        path.moveTo(19, 18), path.lineTo(26, 18), path.lineTo(29, 21), path.lineTo(29, 31), path.lineTo(19, 31);
+        path.closeSubpath();
+        if (badge == Badge::PageCopy)
+            path.moveTo(24, 22), path.lineTo(24, 28), path.moveTo(21, 25), path.lineTo(27, 25);
         break;
     case Badge::Colour:
         p.fillRect(QRectF(19, 19, 10, 10), QColor(220, 40, 40));
