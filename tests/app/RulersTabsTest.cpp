@@ -112,6 +112,14 @@ protected:
         CWndPageTabs::ActivatePage(View(), 1);
         Tabs().SelectPage(0);
     }
+    // Forty pages, far more than the strip shows.
+    void SetManyPages()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < 40; ++i)
+            names.push_back("Page num\xe9ro " + std::to_string(i + 1));
+        SetPages(names);
+    }
     std::vector<std::string> Names() const
     {
         std::vector<std::string> names;
@@ -400,10 +408,7 @@ TEST_F(RulersTabs, TabWidthFollowsTheNameAndTheLastPixelsSelectTheTab)
 TEST_F(RulersTabs, SelectPageScrollsAFarTabIntoView)
 {
     ASSERT_TRUE(Child());
-    std::vector<std::string> names;
-    for (int i = 0; i < 40; ++i)
-        names.push_back("Page num\xe9ro " + std::to_string(i + 1));
-    SetPages(names);
+    SetManyPages();
     CWndPageTabs& tabs = Tabs();
     EXPECT_LT(tabs.TabRight(39), 0);
     View()->GoToPage(40);
@@ -419,10 +424,7 @@ TEST_F(RulersTabs, SelectPageScrollsAFarTabIntoView)
 TEST_F(RulersTabs, NextButtonScrollsOneTabATimeUntilTheLastFitsAndLastJumpsThere)
 {
     ASSERT_TRUE(Child());
-    std::vector<std::string> names;
-    for (int i = 0; i < 40; ++i)
-        names.push_back("Page num\xe9ro " + std::to_string(i + 1));
-    SetPages(names);
+    SetManyPages();
     CWndPageTabs& tabs = Tabs();
     Mouse(tabs, QEvent::MouseButtonPress, CPoint(40, 8));
     std::vector<int> firsts;
