@@ -139,6 +139,7 @@ BOOL CDC::DeleteDC()
     m_printer = nullptr;
     m_pdf.reset();
     m_overlay = nullptr;
+    m_deviceClip.reset();
     m_bPrinting = FALSE;
     m_hDC = m_hAttribDC = nullptr;
     ResetState();

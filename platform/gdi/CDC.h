@@ -185,8 +185,13 @@ public:
     BOOL RectVisible(LPCRECT rect) const;
     // A GDI point list (GetPath form) as a painter path.
     static QPainterPath PathFromPoints(const POINT* points, const BYTE* types, int count, int polyFillMode);
-    // Platform access: the clip region, if any.
-    std::optional<QRegion> GetClipRegion() const { return m_state.clip; }
+    // Platform access: the clip region in force (the selected clip within
+    // the device's own limit), if any.
+    std::optional<QRegion> GetClipRegion() const;
+    // The device's own limit (a window's invalid region while it paints):
+    // every drawing stays inside it whatever clip is selected later, and
+    // SelectClipRgn(NULL) only removes the selected clip.
+    void SetDeviceClip(const QRegion& region) { m_deviceClip = region; }
 
     // --- Text (bytes in the selected font's character set) ---------------
     BOOL TextOut(int x, int y, LPCTSTR text, int count);
@@ -286,6 +291,7 @@ protected:
     QPrinter* m_printer = nullptr;
     CWindowOverlay* m_overlay = nullptr;
     bool m_overlayPainting = false;
+    std::optional<QRegion> m_deviceClip;
     std::unique_ptr<QPainter> m_painter;
     bool m_pageStarted = false;
     bool m_docStarted = false;

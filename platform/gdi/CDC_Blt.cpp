@@ -120,7 +120,8 @@ BOOL CDC::Blt(const QRect& dst, const QImage* src, bool srcMono, const QRect& sr
     }
     // Direct pixel writes: the painter must not keep a stale view of the image.
     EndPainter();
-    const QRegion visible = QRegion(dst) & m_image->rect() & (m_state.clip ? *m_state.clip : QRegion(m_image->rect()));
+    const auto clip = GetClipRegion();
+    const QRegion visible = QRegion(dst) & m_image->rect() & (clip ? *clip : QRegion(m_image->rect()));
     const QImage* image = toScreen ? &m_overlay->Image() : nullptr;
     for (const QRect& r : visible) {
         for (int y = r.top(); y <= r.bottom(); ++y) {

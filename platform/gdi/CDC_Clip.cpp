@@ -125,6 +125,21 @@ int CDC::CombineClip(const QRegion& region, int mode)
     return CRgn::RegionType(result);
 }
 
+// Asked before every figure: the usual nested rectangles are answered
+// without building a new region.
+std::optional<QRegion> CDC::GetClipRegion() const
+{
+    if (!m_state.clip || !m_deviceClip)
+        return m_state.clip ? m_state.clip : m_deviceClip;
+    const QRegion& selected = *m_state.clip;
+    const QRegion& device = *m_deviceClip;
+    if (device.rectCount() == 1 && device.boundingRect().contains(selected.boundingRect()))
+        return selected;
+    if (selected.rectCount() == 1 && selected.boundingRect().contains(device.boundingRect()))
+        return device;
+    return selected & device;
+}
+
 int CDC::SelectClipRgn(CRgn* region) { return SelectClipRgn(region, RGN_COPY); }
 
 int CDC::SelectClipRgn(CRgn* region, int mode)
@@ -182,7 +197,8 @@ int CDC::GetClipBox(LPRECT rect) const
 {
     if (!m_hDC)
         return ERROR;
-    const QRegion visible = m_state.clip ? (*m_state.clip & DeviceRect()) : QRegion(DeviceRect());
+    const auto clip = GetClipRegion();
+    const QRegion visible = clip ? (*clip & DeviceRect()) : QRegion(DeviceRect());
     const QRect b = visible.boundingRect();
     if (rect)
         *rect = visible.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
@@ -191,7 +207,8 @@ int CDC::GetClipBox(LPRECT rect) const
 
 BOOL CDC::PtVisible(int x, int y) const
 {
-    return DeviceRect().contains(x, y) && (!m_state.clip || m_state.clip->contains(QPoint(x, y)));
+    const auto clip = GetClipRegion();
+    return DeviceRect().contains(x, y) && (!clip || clip->contains(QPoint(x, y)));
 }
 
 BOOL CDC::RectVisible(LPCRECT rect) const
@@ -202,5 +219,6 @@ BOOL CDC::RectVisible(LPCRECT rect) const
     const QRect box = BoxOf(rect->left, rect->top, rect->right, rect->bottom) & DeviceRect();
     if (box.isEmpty())
         return FALSE;
-    return m_state.clip ? m_state.clip->intersects(box) : TRUE;
+    const auto clip = GetClipRegion();
+    return clip ? clip->intersects(box) : TRUE;
 }

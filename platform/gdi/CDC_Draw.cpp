@@ -206,8 +206,8 @@ QBrush CDC::MakeBrush(const BrushData* brush) const
 
 void CDC::ApplyClip(QPainter& painter) const
 {
-    if (m_state.clip)
-        painter.setClipRegion(*m_state.clip);
+    if (const auto clip = GetClipRegion())
+        painter.setClipRegion(*clip);
     else
         painter.setClipping(false);
 }
@@ -303,8 +303,9 @@ void CDC::Paint(const Figure& figure)
 void CDC::PaintOnce(const std::function<void(QPainter&)>& paint, const QRect& bounds, int rop2)
 {
     QRect area = bounds & m_image->rect();
-    if (m_state.clip)
-        area &= m_state.clip->boundingRect();
+    const auto clip = GetClipRegion();
+    if (clip)
+        area &= clip->boundingRect();
     if (area.isEmpty())
         return;
     QImage scratch(area.size(), QImage::Format_ARGB32);
@@ -315,8 +316,8 @@ void CDC::PaintOnce(const std::function<void(QPainter&)>& paint, const QRect& bo
         QPainter p(&scratch);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.translate(-area.topLeft());
-        if (m_state.clip)
-            p.setClipRegion(*m_state.clip);
+        if (clip)
+            p.setClipRegion(*clip);
         p.setBrushOrigin(QPointF(m_state.brushOrg.x, m_state.brushOrg.y));
         paint(p);
     }

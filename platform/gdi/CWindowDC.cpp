@@ -78,13 +78,10 @@ CPaintDC::CPaintDC(COverlayWidget* window)
     if (!window)
         return;
     AttachOverlay(&window->Overlay(), true);
-    // Inside painting only the invalid part is drawn.
-    if (window->IsPainting()) {
-        CRgn region;
-        region.CreateRectRgn(0, 0, 0, 0);
-        region.SetRegion(window->PaintRegion());
-        SelectClipRgn(&region);
-    }
+    // Inside painting only the invalid part is drawn, whatever clip the
+    // painting code selects or removes.
+    if (window->IsPainting())
+        SetDeviceClip(window->PaintRegion());
 }
 
 CClientDC::CClientDC(COverlayWidget* window)

@@ -5,17 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A window whose content is a grey ramp, so inverted pixels are easy to tell.
 class RampWindow : public COverlayWidget {
 public:
     int paints = 0;
+    std::function<void(CDC&)> beforeFill; // what the painting does to the clip first
 
 protected:
     void PaintImage(CDC& dc) override
     {
         ++paints;
+        if (beforeFill)
+            beforeFill(dc);
         for (int x = 0; x < width(); x += 10)
             dc.FillSolidRect(x, 0, 10, height(), RGB(x % 256, 128, 200));
     }
@@ -29,6 +34,15 @@ struct OverlayFixture : ::testing::Test {
         window.UpdateWindow();
     }
     QImage Screen() { return window.Overlay().Compose(QRect(0, 0, 160, 120)); }
+    // The image blackened, then (10, 10)-(20, 20) invalidated and repainted.
+    const QImage& RepaintSquareOnBlack()
+    {
+        window.Overlay().Image().fill(0xFF000000);
+        RECT r{10, 10, 20, 20};
+        window.InvalidateRect(&r);
+        window.UpdateWindow();
+        return window.Overlay().Image();
+    }
 };
 
 void DrawRubberBand(COverlayWidget& w, CPoint a, CPoint b)
@@ -136,11 +150,38 @@ TEST_F(OverlayFixture, InvalidationRepaintsOnlyItsRectangleAndScrollingShiftsBot
 
 TEST_F(OverlayFixture, PaintingDrawsTheImageWithinTheInvalidRegionOnly)
 {
-    window.Overlay().Image().fill(0xFF000000);
-    RECT r{10, 10, 20, 20};
-    window.InvalidateRect(&r);
-    window.UpdateWindow();
-    const QImage& img = window.Overlay().Image();
+    const QImage& img = RepaintSquareOnBlack();
     EXPECT_NE(img.pixel(15, 15), 0xFF000000u);
     EXPECT_EQ(img.pixel(25, 15), 0xFF000000u);
+}
+
+// The invalid region bounds the painting whatever clip the painting code
+// selects, widens or removes; its own clip still narrows it further.
+TEST_F(OverlayFixture, PaintingCannotLiftTheInvalidRegion)
+{
+    CRgn wide;
+    wide.CreateRectRgn(0, 0, 160, 120);
+    const std::vector<std::pair<const char*, std::function<void(CDC&)>>> cases = {
+        {"removed", [](CDC& dc) { dc.SelectClipRgn(nullptr); }},
+        {"replaced", [&wide](CDC& dc) { dc.SelectClipRgn(&wide); }},
+        {"united", [&wide](CDC& dc) { dc.SelectClipRgn(&wide, RGN_OR); }},
+        {"saved and restored", [](CDC& dc) {
+             const int saved = dc.SaveDC();
+             dc.SelectClipRgn(nullptr);
+             dc.RestoreDC(saved);
+             dc.SelectClipRgn(nullptr);
+         }},
+    };
+    for (const auto& [name, lift] : cases) {
+        SCOPED_TRACE(name);
+        window.beforeFill = lift;
+        const QImage& img = RepaintSquareOnBlack();
+        EXPECT_NE(img.pixel(15, 15), 0xFF000000u);
+        EXPECT_EQ(img.pixel(25, 15), 0xFF000000u);
+        EXPECT_EQ(img.pixel(15, 5), 0xFF000000u);
+    }
+    window.beforeFill = [](CDC& dc) { dc.IntersectClipRect(0, 0, 15, 120); };
+    const QImage& img = RepaintSquareOnBlack();
+    EXPECT_NE(img.pixel(12, 15), 0xFF000000u);
+    EXPECT_EQ(img.pixel(17, 15), 0xFF000000u);
 }
