@@ -18,7 +18,7 @@ BOOL CZoomComboBox::CreateOnBar(QToolBar* pBar)
     combo->lineEdit()->setReadOnly(true);
     combo->setFocusPolicy(Qt::NoFocus);
     for (const char* text : {"50 %", "75 %", "100 %", "200 %", "400 %", "Page entière", "Largeur de page"})
-        combo->addItem(CString(text).ToQString());
+        combo->addItem(QString::fromUtf8(text)); // the source is UTF-8, not the ANSI code page
     combo->setMinimumContentsLength(12);
     WndProps::SetControl(combo, int(kControlId), "ComboBox", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN);
     pBar->addWidget(combo);

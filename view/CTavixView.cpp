@@ -38,6 +38,7 @@ CMainFrame* MainFrame()
 }
 
 constexpr UINT ID_OLE_EDIT = 32882, ID_OLE_OPEN = 32883;
+constexpr UINT ID_FORWARD_ONE = 32802, ID_BACKWARD_ONE = 32803, ID_TO_FRONT = 51284, ID_TO_BACK = 51299;
 constexpr UINT IDS_OLE_EDIT_UNAVAILABLE = 61960;
 
 } // namespace
@@ -67,6 +68,10 @@ BEGIN_MESSAGE_MAP(CTavixView, CView)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT, OnUpdateZoomOut)
 
     ON_COMMAND_RANGE(ID_OLE_EDIT, ID_OLE_OPEN, OnOleEdit)
+    ON_COMMAND(ID_TO_BACK, OnSendToBack)
+    ON_COMMAND(ID_TO_FRONT, OnSendToFront)
+    ON_COMMAND(ID_BACKWARD_ONE, OnMoveOneStepBack)
+    ON_COMMAND(ID_FORWARD_ONE, OnMoveOneStepFront)
 END_MESSAGE_MAP()
 
 void CTavixView::OnOleEdit(UINT) { AfxMessageBox(IDS_OLE_EDIT_UNAVAILABLE, MB_OK | MB_ICONINFORMATION); }
@@ -75,8 +80,36 @@ CTavixView::CTavixView()
 {
     m_mouseStates.Add(kMouseIdle);
     m_mouseStates.Add(kMouseIdle);
-    if (CTavixApp* app = GetTavixApp())
+    if (CTavixApp* app = GetTavixApp()) {
         app->AddView(this);
+        SetDefaultStyles(*app);
+    }
+}
+
+// The styles new objects start with: shapes and text frames first, graphic
+// text second; the second record of each pair starts as a copy of the first.
+void CTavixView::SetDefaultStyles(const CTavixApp& app)
+{
+    const AppDefaults& d = app.m_defaults;
+    CSettings& shapes = m_defaultStyles[0][0];
+    shapes.m_lineJoin = int(app.GetProfileInt("Defaults", "Joins", 0));
+    shapes.m_lineCap = int(app.GetProfileInt("Defaults", "Caps", 0));
+    shapes.m_fillColor = d.m_color;
+    shapes.m_secondColor = d.m_bkColor;
+    shapes.m_lineColor = d.m_borderColor;
+    shapes.m_shadowColor = d.m_shColor;
+    shapes.m_fillKind = int(app.GetProfileInt("Defaults", "FillingMode", kFillSolid));
+    shapes.m_fillStyle = int(app.GetProfileInt("Defaults", "FillingId", 0));
+    CSettings& text = m_defaultStyles[1][0];
+    text.m_lineJoin = 1;
+    text.m_fillColor = d.m_textColor;
+    text.m_lineColor = d.m_textColor;
+    text.m_secondColor = 0x02FFFFFF; // palette-relative white
+    text.m_shadowColor = d.m_shColor;
+    for (auto& pair : m_defaultStyles)
+        pair[1] = pair[0];
+    m_textColors[0] = d.m_textColor;
+    m_textColors[1] = 0x0200FFFF; // palette-relative yellow highlight
 }
 
 CTavixView::~CTavixView()

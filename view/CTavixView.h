@@ -19,6 +19,7 @@ class CDC;
 class CDraw;
 class CPage;
 class CScrollBar;
+class CTavixApp;
 class CTavixDoc;
 class CWndPageTabs;
 class CWndRuler;
@@ -206,9 +207,9 @@ public:
     virtual void UpdateObjectManager() {}
 
     // The current default style records, two per family (0 shapes, 1 texts),
-    // and the character and highlight colours of text.
+    // and the character and highlight colours of new text.
     CSettings m_defaultStyles[2][2];
-    COLORREF m_textColors[2] = {0x000000, 0xFFFFFF};
+    COLORREF m_textColors[2] = {0x000000, 0x0200FFFF};
 
     CTavixDoc* m_pDoc = nullptr;
     double m_scrollStepX = 1.0; // document units per scroll-bar position
@@ -280,6 +281,7 @@ protected:
     void OnKeyDownIdle(UINT nChar, UINT nRepCnt);
     void NudgeSelection(UINT nChar, UINT nRepCnt);
     void AskCreateTextBlock();
+    void SetDefaultStyles(const CTavixApp& app);
 
     CDraw* m_pPlacingObject = nullptr; // owned until it is placed
     CScrollBar* m_pHorzBar = nullptr;
@@ -288,6 +290,14 @@ protected:
     // "&Modifier" and "&Ouvrir" of an OLE object: no server runs here, so
     // the user is told that editing is not available.
     afx_msg void OnOleEdit(UINT nID);
+
+    // Stacking order of the selection (view/commands).
+    afx_msg void OnSendToBack();
+    afx_msg void OnSendToFront();
+    afx_msg void OnMoveOneStepBack();
+    afx_msg void OnMoveOneStepFront();
+    template <class Task>
+    void PushStackingTask();
 
     DECLARE_MESSAGE_MAP()
 };

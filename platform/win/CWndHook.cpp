@@ -244,6 +244,8 @@ LPARAM CWndHook::KeyData(const QKeyEvent* event, bool up)
         flags |= 0xC000;
     else if (event->isAutoRepeat())
         flags |= 0x4000;
+    if (event->modifiers() & Qt::AltModifier)
+        flags |= 0x2000; // KF_ALTDOWN: the context code
     return LPARAM(MAKELONG(WORD(std::max(1, event->count())), flags));
 }
 

@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <QApplication>
+#include <QComboBox>
 #include <QIcon>
 #include <QImage>
 #include <QMainWindow>
@@ -687,4 +688,9 @@ TEST_F(MainFrame, ContextBarsZoomAndMainBarToggles)
     // The real view also refits on its own resize: the last call counts.
     ASSERT_FALSE(View()->log.empty());
     EXPECT_EQ(View()->log.back(), "full page");
+    // The combo shows the choice in French, accents included.
+    m_frame->ShowZoom(1.0, TRUE);
+    auto* combo = qobject_cast<QComboBox*>(m_frame->m_wndZoomCombo.m_hWnd);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), QString::fromUtf8("Page entière"));
 }

@@ -1,5 +1,5 @@
-// Keys in the document view: nudging the selection, the text-block
-// question, characters typed into a text, zoom keys.
+// Keys in the document view: nudging and restacking the selection, the
+// text-block question, characters typed into a text, zoom keys.
 #include "drawing/CComplexDraw.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
@@ -8,6 +8,8 @@
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 using view_test::ViewScene;
@@ -92,6 +94,53 @@ TEST(ViewKeys, ArrowsNudgeTheSelectionOneUndoStepEach)
     while (s.Tasks().GetDoneCount() > 0)
         s.Tasks().Undo();
     EXPECT_EQ(OffsetOf(s.Page(), box), start);
+}
+
+// Each key moves the selected object within A B C D (front to back), one
+// undo step each; the Alt cases reach past a single step. The tool-bar
+// command goes the same way.
+TEST(ViewKeys, ControlUpAndDownRestackTheSelection)
+{
+    ViewScene s;
+    std::vector<CDraw*> boxes;
+    for (int i = 0; i < 4; ++i)
+        boxes.insert(boxes.begin(), Place(s, new Box(CRect(0, 0, 1000000, 1000000)), CPoint(8000000 + i * 500000, 9000000)));
+    const auto order = [&] {
+        std::string out;
+        for (POSITION pos = s.Page()->GetFirstChildPosition(nullptr); pos;) {
+            CDraw* child = s.Page()->GetNextChild(&pos);
+            out += char('A' + (std::find(boxes.begin(), boxes.end(), child) - boxes.begin()));
+        }
+        return out;
+    };
+    ASSERT_EQ(order(), "ABCD");
+    s.Page()->SelectObject(boxes[1], FALSE);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* order;
+    } cases[] = {
+        {Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier, "ACDB"},
+        {Qt::Key_Up, Qt::ControlModifier, "ACBD"},
+        {Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier, "BACD"},
+        {Qt::Key_Down, Qt::ControlModifier, "ABCD"},
+    };
+    int steps = 0;
+    for (const auto& c : cases) {
+        QTest::keyClick(s.Window(), c.key, c.mods);
+        EXPECT_EQ(order(), c.order) << c.order;
+        EXPECT_EQ(s.Tasks().GetDoneCount(), ++steps);
+    }
+    s.view.SendMessage(WM_COMMAND, 32803); // "Vers l'arrière"
+    EXPECT_EQ(order(), "ACBD");
+    while (s.Tasks().GetDoneCount() > 0)
+        s.Tasks().Undo();
+    EXPECT_EQ(order(), "ABCD");
+    // Nothing selected: no step.
+    s.Page()->GetSelectionGroup()->EmptyLists();
+    QTest::keyClick(s.Window(), Qt::Key_Up, Qt::ControlModifier);
+    s.view.SendMessage(WM_COMMAND, 51299);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 0);
 }
 
 TEST(ViewKeys, ALetterWithNothingSelectedAsksAndNoCreatesNothing)

@@ -17,7 +17,6 @@
 namespace {
 constexpr UINT VK_ADD = 0x6B, VK_SUBTRACT = 0x6D;
 constexpr UINT KF_ALTDOWN = 0x2000;
-constexpr UINT ID_FORWARD_ONE = 32802, ID_BACKWARD_ONE = 32803, ID_TO_FRONT = 51284, ID_TO_BACK = 51299;
 constexpr UINT ID_EDIT_CLEAR = 32775;
 constexpr UINT kAskTextBlock = 64250;
 
@@ -33,7 +32,7 @@ CTextDraw* EditedText(CTavixView* view)
     return dynamic_cast<CTextDraw*>(single);
 }
 
-// The frame's route for a command (the stacking commands are handled there).
+// A command through the frame's route, as its menu item sends it.
 void RunCommand(UINT nID)
 {
     CTavixApp* app = GetTavixApp();
@@ -77,7 +76,14 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     if (m_pCurrentPage->GetSelectionGroup()->GetChildCount() != 0) {
         if (KeyDown(VK_CONTROL) && (nChar == VK_UP || nChar == VK_DOWN)) {
             const bool alt = (nFlags & KF_ALTDOWN) != 0;
-            RunCommand(nChar == VK_UP ? (alt ? ID_TO_FRONT : ID_FORWARD_ONE) : (alt ? ID_TO_BACK : ID_BACKWARD_ONE));
+            if (nChar == VK_UP && alt)
+                OnSendToFront();
+            else if (nChar == VK_UP)
+                OnMoveOneStepFront();
+            else if (alt)
+                OnSendToBack();
+            else
+                OnMoveOneStepBack();
             return;
         }
         if (IsArrow(nChar) && !KeyDown(VK_CONTROL) && !m_pCurrentPage->GetSelectionGroup()->HasLoneGroupMember())
