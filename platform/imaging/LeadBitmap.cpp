@@ -7,10 +7,30 @@
 #include <algorithm>
 #include <atomic>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace lead_detail;
 
 namespace {
+
+// Pictures of megabytes come and go, several for one thumbnail. By default
+// the allocator hands such blocks back to the system on release, and every
+// page of the next picture then costs a fault when first touched (most of
+// a thumbnail's time). Freed memory is kept for reuse instead, up to a
+// bound.
+void keepFreedPictureMemory()
+{
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
 
 std::atomic<std::int64_t> g_maxPixels{LeadLimits{}.maxPixels};
 std::atomic<std::int64_t> g_maxBytes{LeadLimits{}.maxBytes};
@@ -74,6 +94,7 @@ QImage allocate(int width, int height, QImage::Format format, int* result)
     *result = checkSize(width, height, bpp);
     if (*result != SUCCESS)
         return {};
+    keepFreedPictureMemory();
     QImage image(width, height, format);
     if (image.isNull()) {
         *result = ERROR_NO_MEMORY;

@@ -48,14 +48,19 @@ QImage opaqueView(const QImage& img)
     return QImage(img.constBits(), img.width(), img.height(), img.bytesPerLine(), f);
 }
 
+// The alpha channel as grey levels in an opaque picture, the form the
+// smooth scaling works in (no converted copy).
 QImage alphaPlane(const QImage& img)
 {
-    QImage out(img.width(), img.height(), QImage::Format_Grayscale8);
-    for (int y = 0; y < img.height(); ++y) {
+    QImage out(img.width(), img.height(), QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    const int w = img.width(), h = img.height();
+    for (int y = 0; y < h; ++y) {
         const uchar* src = img.constScanLine(y);
-        uchar* dst = out.scanLine(y);
-        for (int x = 0; x < img.width(); ++x)
-            dst[x] = src[4 * x + 3];
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            dst[x] = qRgb(src[4 * x + 3], src[4 * x + 3], src[4 * x + 3]);
     }
     return out;
 }
@@ -65,9 +70,7 @@ QImage alphaPlane(const QImage& img)
 QImage resample32(const QImage& img, int w, int h)
 {
     const QImage colour = opaqueView(img).scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage alpha = alphaPlane(img)
-                             .convertToFormat(QImage::Format_RGB32)
-                             .scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage alpha = alphaPlane(img).scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage out = colour.convertToFormat(img.format() == QImage::Format_RGBA8888 ? QImage::Format_RGBA8888
                                                                               : QImage::Format_ARGB32);
     if (out.isNull() || alpha.isNull())

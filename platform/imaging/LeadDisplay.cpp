@@ -261,10 +261,11 @@ bool LeadBitmapDC::open(struct_LEAD_Bitmap* bitmap)
         savedAlpha = QImage(surface.width(), surface.height(), QImage::Format_Grayscale8);
         if (savedAlpha.isNull())
             return false;
-        for (int y = 0; y < surface.height(); ++y) {
+        const int w = surface.width(), h = surface.height();
+        for (int y = 0; y < h; ++y) {
             uchar* line = surface.scanLine(y);
             uchar* a = savedAlpha.scanLine(y);
-            for (int x = 0; x < surface.width(); ++x) {
+            for (int x = 0; x < w; ++x) {
                 a[x] = line[4 * x + 3];
                 line[4 * x + 3] = 0;
             }
@@ -280,10 +281,11 @@ int LeadBitmapDC::close()
     GetImage(); // ends the painter
     DeleteDC();
     if (!savedAlpha.isNull()) {
-        for (int y = 0; y < surface.height(); ++y) {
+        const int w = surface.width(), h = surface.height();
+        for (int y = 0; y < h; ++y) {
             uchar* line = surface.scanLine(y);
             const uchar* a = savedAlpha.constScanLine(y);
-            for (int x = 0; x < surface.width(); ++x)
+            for (int x = 0; x < w; ++x)
                 line[4 * x + 3] = line[4 * x + 3] ? 0 : a[x];
         }
         surface.reinterpretAsFormat(QImage::Format_ARGB32);

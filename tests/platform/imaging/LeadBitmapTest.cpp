@@ -260,6 +260,16 @@ TEST(LeadBitmap, ResizeNormalAndResampled)
     ASSERT_EQ(SUCCESS, L_SizeBitmap(&clear, 4, 4, SIZE_RESAMPLE));
     EXPECT_EQ(RGB(200, 100, 50), L_GetPixelColor(&clear, 1, 1));
     EXPECT_EQ(0, qAlpha(L_BitmapToImage(&clear).pixel(1, 1)));
+    // The alpha channel is resampled on its own: opaque left, clear right.
+    struct_LEAD_Bitmap half;
+    L_CreateBitmap(&half, 8, 8, 32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x)
+            half.image.scanLine(y)[4 * x + 3] = 255;
+    ASSERT_EQ(SUCCESS, L_SizeBitmap(&half, 4, 4, SIZE_RESAMPLE));
+    const QImage resampled = L_BitmapToImage(&half);
+    EXPECT_EQ(255, qAlpha(resampled.pixel(0, 2)));
+    EXPECT_EQ(0, qAlpha(resampled.pixel(3, 2)));
 }
 
 TEST(LeadBitmap, FlipAndReverse)
