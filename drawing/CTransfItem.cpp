@@ -7,6 +7,7 @@
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
 
+#include <cmath>
 #include <memory>
 
 IMPLEMENT_SERIAL(CTransfItem, CObject, VERSIONABLE_SCHEMA | 6)
@@ -37,6 +38,12 @@ CTransfItem::CTransfItem(int cx, int cy, double a, double b, double c, int kind,
 CTransfItem::~CTransfItem()
 {
     delete m_pDeformation;
+}
+
+BOOL CTransfItem::IsEqual(const CTransfItem* pOther) const
+{
+    return pOther && m_center == pOther->m_center && m_a == pOther->m_a && m_b == pOther->m_b &&
+           m_c == pOther->m_c && m_kind == pOther->m_kind && m_bAboutCenter == pOther->m_bAboutCenter;
 }
 
 void CTransfItem::SetDeformation(const CTransfoSpes* pSource)
@@ -71,7 +78,7 @@ void CTransfItem::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar << LONG(m_center.x) << LONG(m_center.y);
         ar << float(m_a) << float(m_b) << float(m_c);
-        ar << DWORD(m_kind) << BYTE(m_bAboutCenter ? 1 : 0);
+        ar << DWORD(m_kind) << BYTE(m_bAboutCenter & 0xFF);
         if (m_kind == kTransformDeform)
             SerializeDeformation(ar);
         return;
@@ -87,7 +94,10 @@ void CTransfItem::Serialize(CArchive& ar)
     if (schema >= 5)
         ar >> c;
     ar >> kind >> flag;
-    if (kind < 1 || kind > DWORD(kTransformDeform))
+    // A value that is not a finite number would be replayed into geometry
+    // that nothing can draw or undo.
+    if (kind < 1 || kind > DWORD(kTransformDeform) || !std::isfinite(a) || !std::isfinite(b) ||
+        !std::isfinite(c))
         ThrowBadFormat(ar);
     m_center = CPoint(cx, cy);
     m_a = a;

@@ -14,6 +14,10 @@ public:
     CTransfItem(int cx, int cy, double a, double b, double c, int kind, BOOL aboutCentre);
     ~CTransfItem() override;
 
+    // Same centre, values (exactly), kind and flag; the deformations are not
+    // compared.
+    virtual BOOL IsEqual(const CTransfItem* pOther) const;
+
     // Stores a copy of the source anchored at the element's centre; null
     // does nothing.
     void SetDeformation(const CTransfoSpes* pSource);

@@ -3,7 +3,16 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
-#include "text/CTextRect.h"
+
+CRect PageRectOf(CPage* pPage, CDraw* pObject)
+{
+    CRect rc;
+    pObject->GetRect(&rc);
+    POINT at{0, 0};
+    pPage->GetChildOffset(&at, pObject);
+    rc.OffsetRect(at.x, at.y);
+    return rc;
+}
 
 CTaskMoveTmpGroup::CTaskMoveTmpGroup(CTavixDoc* pDoc) : CTaskTmpGroup(pDoc), m_offsets(10) {}
 
@@ -88,13 +97,8 @@ void CTaskMoveTmpGroup::Do(CTavixDoc* pDoc)
     ApplyOffsets(pPage);
     CTmpGroup* pGroup = pPage->GetSelectionGroup();
     pGroup->PushOffsetsToParents(FALSE);
-    for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;) {
-        CDraw* pMember = pGroup->GetNextChild(&pos);
-        if (pMember->IsTextRect() && pMember->IsKindOf(RUNTIME_CLASS(CTextRect)))
-            static_cast<CTextRect*>(pMember)->GetBlock()->ReflowAll();
-        else if (pMember->GetWrapMode() != 0)
-            pMember->ReflowWrappedTexts();
-    }
+    for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;)
+        ReflowTextAround(pGroup->GetNextChild(&pos));
     FinishMove(pDoc);
 }
 

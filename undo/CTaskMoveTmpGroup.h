@@ -8,6 +8,13 @@
 
 using CListPoint = CList<CPoint, CPoint&>;
 
+// The object's rectangle in the page: its own rectangle moved by its place
+// in the page, through any composites.
+CRect PageRectOf(CPage* pPage, CDraw* pObject);
+// The middle of a and b as the alignments take it: the sum halved,
+// truncated towards zero (0..5 gives 2, -5..0 gives -2).
+inline int HalfSum(int a, int b) { return int(((long long)a + b) / 2); }
+
 class CTaskMoveTmpGroup : public CTaskTmpGroup {
 public:
     explicit CTaskMoveTmpGroup(CTavixDoc* pDoc);

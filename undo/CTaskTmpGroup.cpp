@@ -125,3 +125,18 @@ void CTaskTmpGroup::LeaveRebuiltSelection(CTavixDoc* pDoc)
     pSelection->Refresh();
     RefreshContextBars(pDoc);
 }
+
+void CTaskTmpGroup::ReselectAfterTransform(CTavixDoc* pDoc, BOOL bPushOffsets)
+{
+    if (!bPushOffsets) {
+        LeaveRebuiltSelection(pDoc);
+        return;
+    }
+    CTmpGroup* pGroup = pDoc->m_pCurrentPage->GetSelectionGroup();
+    RestoreSelectionAndClones(pDoc, TRUE);
+    pGroup->Refresh();
+    RestoreSelection(pDoc, TRUE);
+    pGroup->PushOffsetsToParents(FALSE);
+    pGroup->Refresh();
+    RefreshContextBars(pDoc);
+}

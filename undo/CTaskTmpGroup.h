@@ -47,6 +47,10 @@ protected:
     // Refreshes the current page's selection group unless the page is being
     // printed.
     void RefreshPageSelection(CTavixDoc* pDoc);
+    // The end of a transformation's Do or Undo: the selection with its
+    // clones and then alone, each refreshed; with bPushOffsets the offsets
+    // go back into the members' parents before the last refresh.
+    void ReselectAfterTransform(CTavixDoc* pDoc, BOOL bPushOffsets);
     // Puts the saved selection points back into the current page.
     void RestoreSelectionPoints(CTavixDoc* pDoc);
     // The page's selection: members of pSaved at their present places, or

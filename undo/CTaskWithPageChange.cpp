@@ -6,6 +6,7 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
 #include "platform/gdi/CDC.h"
+#include "text/CTextRect.h"
 #include "view/CTavixView.h"
 
 namespace {
@@ -109,4 +110,14 @@ void RefreshContextBars(CTavixDoc* pDoc)
 {
     if (CTavixView* pView = CurrentPageView(pDoc))
         pView->UpdateContextBars();
+}
+
+void ReflowTextAround(CDraw* pObject)
+{
+    if (pObject->IsTextRect() && pObject->IsKindOf(RUNTIME_CLASS(CTextRect))) {
+        if (CNewBlock* pBlock = static_cast<CTextRect*>(pObject)->GetBlock())
+            pBlock->ReflowAll();
+    } else if (pObject->GetWrapMode() != 0) {
+        pObject->ReflowWrappedTexts();
+    }
 }

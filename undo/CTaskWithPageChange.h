@@ -6,6 +6,7 @@
 // anything.
 #include "undo/CTask.h"
 
+class CDraw;
 class CPage;
 class CTavixView;
 
@@ -40,3 +41,7 @@ CTavixView* CurrentPageView(CTavixDoc* pDoc);
 void DeselectAllOnCurrentPage(CTavixDoc* pDoc);
 // End of a Do or Undo: the context bars follow the selection.
 void RefreshContextBars(CTavixDoc* pDoc);
+// After an object moved or changed shape: a text frame lays out its story
+// again; any other object that text wraps around lays out the frames
+// beside it.
+void ReflowTextAround(CDraw* pObject);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 using pavo_test::Rec;
@@ -136,4 +137,91 @@ TEST(CTransfItem, RoundTripKeepsSinglePrecision)
     EXPECT_EQ(back->m_c, double(1e-3f));
     EXPECT_EQ(back->m_kind, kTransformAxisScale);
     EXPECT_FALSE(back->m_bAboutCenter);
+}
+
+namespace {
+
+// A deformation class found by its archived name, as the real classes are:
+// its record answers the name that type code 32872 looks up.
+class NamedDeformation : public CTransfoSpes {
+public:
+    static CObject* Create() { return new NamedDeformation; }
+    static const CRuntimeClass s_class;
+    const CRuntimeClass* GetRuntimeClass() const override { return &s_class; }
+    DWORD GetTypeCode() const override { return kTransfoSpesSpirale; }
+    CTransfoSpes* Clone() const override { return new NamedDeformation(*this); }
+    void Serialize(CArchive& ar, int version) override
+    {
+        if (!ar.IsStoring()) {
+            ar >> m_param;
+            m_version = version;
+        }
+    }
+    NamedDeformation() = default;
+    NamedDeformation(const NamedDeformation& o) : CTransfoSpes(), m_param(o.m_param) {}
+    DWORD m_param = 0;
+    int m_version = -1;
+};
+
+const CRuntimeClass NamedDeformation::s_class = {"CTransfoSpesSpirale", int(sizeof(NamedDeformation)),
+                                                 0xFFFF, &NamedDeformation::Create,
+                                                 RUNTIME_CLASS(CTransfoSpes)};
+const AFX_CLASSINIT namedDeformationInit(&NamedDeformation::s_class);
+
+} // namespace
+
+TEST(CTransfItem, Schema6DeformationRecordReadsItsDeformation)
+{
+    size_t left = 1;
+    auto item = ReadTagged(
+        Tagged(6).l(1).l(2).f32(0).f32(0).f32(0).dw(10).b(1).dw(kTransfoSpesSpirale).dw(4242).bytes,
+        &left);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(left, 0u);
+    auto* def = dynamic_cast<NamedDeformation*>(item->m_pDeformation);
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->m_param, 4242u);
+}
+
+TEST(CTransfItem, NonFiniteValueIsBadFormat)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const pavo_test::Bytes cases[] = {
+        Tagged(6).l(0).l(0).f32(nan).f32(0).f32(0).dw(1).b(1).bytes,
+        Tagged(6).l(0).l(0).f32(0).f32(-inf).f32(0).dw(6).b(1).bytes,
+        Tagged(6).l(0).l(0).f32(0).f32(0).f32(inf).dw(9).b(1).bytes,
+        Tagged(6).l(0).l(0).f32(0).f32(0).f32(0).dw(99).b(1).bytes,
+    };
+    for (const auto& bytes : cases) {
+        try {
+            ReadTagged(bytes);
+            ADD_FAILURE() << "no exception";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::genericException);
+        }
+    }
+}
+
+TEST(CTransfItem, IsEqualComparesEverythingButTheDeformation)
+{
+    CTransfItem a(3, 4, 0.1, 0.2, 0.3, kTransformDeform, TRUE);
+    CTransfItem b(3, 4, 0.1, 0.2, 0.3, kTransformDeform, TRUE);
+    const NamedDeformation def;
+    a.SetDeformation(&def);
+    EXPECT_TRUE(a.IsEqual(&b));
+    EXPECT_TRUE(b.IsEqual(&a));
+    EXPECT_FALSE(a.IsEqual(nullptr));
+
+    const CTransfItem differing[] = {
+        {4, 4, 0.1, 0.2, 0.3, kTransformDeform, TRUE},
+        {3, 5, 0.1, 0.2, 0.3, kTransformDeform, TRUE},
+        {3, 4, double(0.1f), 0.2, 0.3, kTransformDeform, TRUE}, // exact comparison
+        {3, 4, 0.1, 0.25, 0.3, kTransformDeform, TRUE},
+        {3, 4, 0.1, 0.2, 0.35, kTransformDeform, TRUE},
+        {3, 4, 0.1, 0.2, 0.3, kTransformScale, TRUE},
+        {3, 4, 0.1, 0.2, 0.3, kTransformDeform, FALSE},
+    };
+    for (const CTransfItem& other : differing)
+        EXPECT_FALSE(a.IsEqual(&other)) << other.m_center.x << " " << other.m_kind;
 }
