@@ -16,7 +16,11 @@ public:
     // Puts the characters back on their undeformed outlines, deletes the
     // block's deformation and lays the block out again.
     void RemoveDeformation();
+    // Replaces the block's text (kept as a string: no characters are made
+    // yet).
+    virtual void SetText(const CString& text) { m_strText = text; }
 
     CTransfoSpes* m_pDeformation = nullptr; // owned
     int m_nPlacementCount = 0; // placements on a curve or in a shape
+    CString m_strText;
 };

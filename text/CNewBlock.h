@@ -14,7 +14,14 @@ public:
     // The width and height that the frame gives its text.
     virtual void SetFrameSize(CTextRect* pFrame, int width, int height);
     virtual CString GetText() const { return m_strText; }
+    // Selects the whole text, with or without repainting it.
+    virtual void SelectAll(BOOL bRepaint) { m_bAllSelected = TRUE, (void)bRepaint; }
+    // Adds n to the value of every counter character (code 0x1E). No
+    // counter values are kept yet: the block sums what it was given.
+    virtual void AdvanceCounters(int n) { m_nCounterAdvance += n; }
 
     int m_nReflows = 0; // layouts run so far
     CString m_strText;
+    BOOL m_bAllSelected = FALSE;
+    int m_nCounterAdvance = 0;
 };

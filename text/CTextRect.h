@@ -38,6 +38,9 @@ public:
     // Where the text goes, in the frame's own coordinates.
     virtual void GetTextRect(RECT* pRect);
     CNewBlock* GetBlock() { return m_block.get(); }
+    // Replaces the selected text, keeping the first character's attributes
+    // (the whole text so far: there are no attributes yet).
+    virtual void SetText(const CString& text) { m_block->m_strText = text; }
 
     // The chain: its number of frames and this frame's number in it.
     int GetChainFrameCount() const { return m_story->m_nFrames; }

@@ -1,0 +1,75 @@
+#include "undo/CAdjustSizeTask.h"
+
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "undo/CTransformObjectTask.h"
+
+namespace {
+
+// A dimension of zero cannot be scaled to a size: that axis stays.
+double Factor(int wanted, int actual)
+{
+    return actual != 0 ? double(wanted) / actual : 1.0;
+}
+
+} // namespace
+
+CAdjustSizeTask::CAdjustSizeTask(CTavixDoc* pDoc, CTmpGroup*, int sizeKind, BOOL keepProportions)
+    : CTaskListTask(pDoc)
+{
+    CPage* pPage = pDoc->m_pCurrentPage;
+    POSITION pos = m_savedSelection.GetLastChildPosition(nullptr);
+    if (!pPage || !pos)
+        return;
+    // Objects selected one by one join at the head: the tail is the first.
+    CDraw* pReference = m_savedSelection.GetPrevChild(&pos);
+    pReference->RecalcBounds(0, 0, 1);
+    CRect ref;
+    pReference->GetBoundRect(&ref, FALSE);
+    constexpr int kNoColor = 0x2000000;
+    while (pos) {
+        CDraw* pObject = m_savedSelection.GetPrevChild(&pos);
+        pObject->RecalcBounds(0, 0, 1);
+        CRect rc;
+        pObject->GetRect(&rc);
+        const int cx = int((double(rc.left) + rc.right) * 0.5);
+        const int cy = int((double(rc.top) + rc.bottom) * 0.5);
+        double fx = 1.0, fy = 1.0;
+        switch (sizeKind) {
+        case kSameSize:
+            fx = Factor(ref.Width(), rc.Width());
+            fy = Factor(ref.Height(), rc.Height());
+            break;
+        case kSameHeight:
+            fy = Factor(ref.Height(), rc.Height());
+            if (keepProportions)
+                fx = fy;
+            break;
+        case kSameWidth:
+            fx = Factor(ref.Width(), rc.Width());
+            if (keepProportions)
+                fy = fx;
+            break;
+        default: break;
+        }
+        // The transformation task records the page's selection: this object.
+        pPage->SelectObject(pObject, FALSE);
+        m_listTasks.AddTail(new CTransformObjectTask(pDoc, fx, cx, cy, 0, kTransformScale, fy, 0, 0.0,
+                                                     kNoColor, kNoColor, kNoColor, kNoColor,
+                                                     kNoColor, kNoColor, 0, 0, 0));
+    }
+    m_bRestoreBefore = TRUE;
+    m_bRestoreAfter = TRUE;
+}
+
+void CAdjustSizeTask::Do(CTavixDoc* pDoc)
+{
+    CTaskListTask::Do(pDoc);
+    RefreshContextBars(pDoc);
+}
+
+void CAdjustSizeTask::Undo(CTavixDoc* pDoc)
+{
+    CTaskListTask::Undo(pDoc);
+    RefreshContextBars(pDoc);
+}
