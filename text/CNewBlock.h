@@ -19,6 +19,10 @@ public:
     // Adds n to the value of every counter character (code 0x1E). No
     // counter values are kept yet: the block sums what it was given.
     virtual void AdvanceCounters(int n) { m_nCounterAdvance += n; }
+    // Paragraphs, and their font sizes scaled by a factor.
+    virtual int GetParagraphCount() { return 1; }
+    virtual void ScaleParagraphFont(int, double) {}
+    virtual void UpdateCaret() {}
 
     int m_nReflows = 0; // layouts run so far
     CString m_strText;

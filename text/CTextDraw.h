@@ -23,6 +23,7 @@ public:
     // Graphic text: fewer than two characters; a text frame never is.
     virtual BOOL IsTextEmpty();
     virtual void HideCaret();
+    virtual void ShowTextCaret() {}
     // Graphic text: the block's measure of its characters.
     virtual int MeasureCharacters() { return 0; }
     // The code page of the text typed at the caret.

@@ -28,7 +28,8 @@ IMPLEMENT_DYNAMIC(CTavixView, CView)
 
 namespace {
 constexpr UINT ID_ZOOM_FULL_PAGE = 51211, ID_ZOOM_IN = 51212, ID_ZOOM_OUT = 51213,
-               ID_ZOOM_ACTUAL = 51214, ID_VIEW_REFRESH = 32786;
+               ID_ZOOM_ACTUAL = 51214, ID_VIEW_REFRESH = 32786, ID_ZOOM_TO_SELECTION = 106,
+               ID_ZOOM_TO_ALL_OBJECTS = 109;
 constexpr int kRulerBand = 25;
 
 CMainFrame* MainFrame()
@@ -56,6 +57,10 @@ BEGIN_MESSAGE_MAP(CTavixView, CView)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_RBUTTONDBLCLK()
     ON_WM_KEYDOWN()
     ON_WM_KEYUP()
     ON_WM_CHAR()
@@ -66,6 +71,10 @@ BEGIN_MESSAGE_MAP(CTavixView, CView)
     ON_COMMAND(ID_VIEW_REFRESH, OnViewRefreshCommand)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, OnUpdateZoomIn)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT, OnUpdateZoomOut)
+    ON_COMMAND(ID_ZOOM_TO_SELECTION, OnZoomToSelection)
+    ON_COMMAND(ID_ZOOM_TO_ALL_OBJECTS, OnZoomToAllObjects)
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_TO_SELECTION, OnUpdateZoomToObjects)
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_TO_ALL_OBJECTS, OnUpdateZoomToObjects)
 
     ON_COMMAND_RANGE(ID_OLE_EDIT, ID_OLE_OPEN, OnOleEdit)
     ON_COMMAND(ID_TO_BACK, OnSendToBack)
@@ -117,46 +126,6 @@ CTavixView::~CTavixView()
     delete m_pPlacingObject;
     if (CTavixApp* app = GetTavixApp())
         app->RemoveView(this);
-}
-
-static BOOL InBatchUpdate()
-{
-    const CTavixApp* pApp = GetTavixApp();
-    return pApp && pApp->m_nBatchUpdate != 0;
-}
-
-void CTavixView::SetMouseState(int state)
-{
-    if (m_mouseStates.IsEmpty())
-        m_mouseStates.Add(state);
-    else
-        m_mouseStates.SetAt(0, state);
-}
-
-void CTavixView::PushMouseState()
-{
-    if (!InBatchUpdate())
-        m_mouseStates.InsertAt(0, GetMouseState());
-}
-
-void CTavixView::PopMouseState()
-{
-    if (InBatchUpdate())
-        return;
-    // Putting text back into editing on a pop comes with text editing.
-    if (m_mouseStates.GetSize() > 1)
-        m_mouseStates.RemoveAt(0);
-    else
-        ResetMouseStates();
-}
-
-void CTavixView::ResetMouseStates()
-{
-    if (InBatchUpdate())
-        return;
-    m_mouseStates.RemoveAll();
-    m_mouseStates.Add(kMouseIdle);
-    m_mouseStates.Add(kMouseIdle);
 }
 
 CTavixDoc* CTavixView::GetTavixDocument() const
@@ -448,30 +417,6 @@ void CTavixView::StartPlacingObject(CDraw* pObject)
 }
 
 void CTavixView::InsertPictureFile(const CString&, const CString&, int) {}
-
-void CTavixView::OnLButtonDown(UINT, CPoint point)
-{
-    CTavixApp* app = GetTavixApp();
-    if (app && app->m_nMode == 5)
-        ZoomModeButtonDown(point);
-}
-
-void CTavixView::OnLButtonUp(UINT, CPoint point)
-{
-    CTavixApp* app = GetTavixApp();
-    if (app && app->m_nMode == 5)
-        ZoomModeButtonUp(point);
-}
-
-void CTavixView::OnMouseMove(UINT nFlags, CPoint point)
-{
-    if (m_panning || m_ignoreMouse)
-        return;
-    ShowCursorPosition(point.x, point.y);
-    CTavixApp* app = GetTavixApp();
-    if (app && app->m_nMode == 5)
-        ZoomModeMouseMove(nFlags, point);
-}
 
 LRESULT CTavixView::ApplySettingChange(WPARAM nCode, LPARAM) { return LRESULT(nCode); }
 

@@ -6,6 +6,7 @@
 // to pixels as length / 1000 * m_zoom; m_scrollOrigin is the canvas point at
 // the window's top-left corner.
 #include "drawing/CSettings.h"
+#include "drawing/CTransformator.h"
 #include "platform/afx/CArray.h"
 #include "platform/afx/CRect.h"
 #include "platform/afx/CString.h"
@@ -16,6 +17,9 @@
 
 class CCmdUI;
 class CDC;
+class CGuideLine;
+class CPrefEdZone;
+struct TransformRequest;
 class CDraw;
 class CPage;
 class CScrollBar;
@@ -152,12 +156,55 @@ public:
     // the code page of the text it is typed into.
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
 
+    // --- Mouse dispatch (input/CTavixView_Mouse.cpp) --------------------------
+    // By the application's editing mode and the current mouse state.
+    virtual void OnLButtonDown(UINT nFlags, CPoint point);
+    virtual void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);
+    // Ends the edit in progress in `mode` and cancels a pending placement;
+    // every mode or tool change calls it first.
+    void EndCurrentEdits(int mode, BOOL bEndText);
+    // The release that commits the style bar's size box (m_ignoreMouse).
+    void CommitSizeBox();
+
+    // --- Selection tool (tools/CTavixView_Select*.cpp) -----------------------
+    void OnSelectToolButtonDown(UINT nFlags, CPoint point);
+    void OnSelectToolMouseMove(UINT nFlags, CPoint point);
+    void OnSelectToolButtonUp(UINT nFlags, CPoint point);
+    BOOL HitTestCentreMark(CPoint point) const;
+    BOOL HitTestGradientPoint(CPoint framePoint);
+    // Scrolls a line toward a point outside the window while the button is
+    // down, and asks for another move; TRUE when it scrolled.
+    BOOL AutoScrollOutside(UINT nFlags, CPoint point);
+    void DrawLinkHighlight(CDraw* pObject);
+    // Document point of a device point: canvas, and in the selection frame.
+    CPoint CanvasPoint(CPoint device) const;
+    CPoint FramePoint(CPoint device) const;
+
+    // --- Transformation gestures (tools/CTavixView_Transform*.cpp) ----------
+    void RecordSelectionRect();
+    void BuildSelectionOutline(BOOL bWithExtrusion);
+    void DrawXorOutline(const POINT* points);
+    void DrawTransformPreview(BOOL bEraseOnly);
+    void BeginHandleDrag();
+    void TrackHandleDrag(int x, int y, BOOL bFlag);
+    void EndHandleDrag();
+    // Every transformation of the selection reaches the document here.
+    void ApplyTransformator(TransformRequest request);
+
+    // --- Zoom to objects (commands/) ------------------------------------------
+    afx_msg void OnZoomToSelection();
+    afx_msg void OnZoomToAllObjects();
+    afx_msg void OnUpdateZoomToObjects(CCmdUI* pCmdUI);
+
     // --- What the main frame asks of the view, until the tools come ----------
     virtual void StartPlacingObject(CDraw* pObject);
     CDraw* GetPlacingObject() const { return m_pPlacingObject; }
     virtual void InsertPictureFile(const CString& path, const CString& ext, int nResolution);
-    virtual void OnLButtonDown(UINT nFlags, CPoint point);
-    virtual void OnLButtonUp(UINT nFlags, CPoint point);
     virtual LRESULT ApplySettingChange(WPARAM nCode, LPARAM lValue);
     virtual void OnStyleBarValueChanged(LPARAM control);
     virtual void TakeFocus();
@@ -183,7 +230,8 @@ public:
     void SetMouseState(int state);
     // Push a copy of the current state and pop back to the one below;
     // neither acts while the batch-update flag is set. Popping the last
-    // element resets the stack to two idle states.
+    // element resets the stack to two idle states; popping back into text
+    // editing restarts the caret of the selected text.
     void PushMouseState();
     void PopMouseState();
     void ResetMouseStates();
@@ -238,7 +286,70 @@ public:
     int m_nLastBuildPoint = -1;
     BOOL m_bBuildPointsInDevice = FALSE;
 
+    // --- Selection tool and transformation gestures ---------------------------
+    CPrefEdZone* m_pCurrentZone = nullptr; // owned by the page
+    int m_zoneHandle = 9;
+    CGuideLine* m_pDraggedGuide = nullptr; // owned by the page
+    int m_draggedGuideStartPos = -1;       // -1: a guide being created
+    int m_guideReturnState = 2;            // the state a guide drag ends in
+    CDraw* m_pTrackedObject = nullptr;     // link highlight, or the table of a line or cell drag
+    // The point buffer: band corners 0 and 1, zone move points 3 and 4.
+    POINT m_drawPoints[8] = {};
+    CPoint m_dragStart;
+    CRect m_feedbackRect, m_nextFeedbackRect;
+    CPoint m_ptLastDown{-1, -1};
+    CPoint m_grabOffset;
+    POINT m_selFrame[5] = {};
+    // The outline of the selected shapes in device pixels: points, then the
+    // number of points of each polyline.
+    std::vector<POINT> m_selOutline;
+    std::vector<int> m_selOutlineCounts;
+    COperation m_newOp, m_shownOp;
+    double m_dragFactorX = 1.0, m_dragFactorY = 1.0;
+
 protected:
+    CPoint& BandStart() { return reinterpret_cast<CPoint&>(m_drawPoints[0]); }
+    CPoint& BandEnd() { return reinterpret_cast<CPoint&>(m_drawPoints[1]); }
+    // The parts of the dispatch and the selection tool.
+    void OnModeButtonDown(int mode, UINT nFlags, CPoint point);
+    void OnModeMouseMove(int mode, UINT nFlags, CPoint point);
+    void OnModeButtonUp(int mode, UINT nFlags, CPoint point);
+    void EndMaskMove();
+    void MoveMask(UINT nFlags, CPoint point);
+    void LeaveTextEditing(int mode);
+    void CancelPlacement();
+    BOOL HoverGuide(CPoint point, BOOL bPress);
+    BOOL HoverZone(CPoint point);
+    int SelectionHandleAt(UINT nFlags, CPoint framePoint);
+    void ShowHandleFeedback(UINT nFlags, CPoint point, int code);
+    void PressOnHandle(UINT nFlags, CPoint point);
+    void PressBeyondHandles(UINT nFlags, CPoint point, CPoint canvas);
+    void DragHandle(UINT nFlags, CPoint point, int state);
+    void DragGuide(CDC* pDC, CPoint point);
+    void DragZoneHandle(CDC* pDC, CPoint point);
+    void DragRubberBand(CDC* pDC, CPoint point, BOOL bFirst);
+    void DrawBand(CDC* pDC);
+    void ReleaseGuide(CPoint point);
+    void ReleaseZone(CDC* pDC, CPoint point, int state);
+    BOOL ReleaseOnZoneGrip(CDC* pDC, CPoint point);
+    void ClickSelect(UINT nFlags, CPoint point);
+    void ReleaseRubberBand(UINT nFlags, CPoint point);
+    void MoveSelection(UINT nFlags, CPoint point, BOOL bFirst);
+    void ReleaseMove(UINT nFlags, CPoint point);
+    void DrawMovedOutline(const CRect& shown);
+    void ReleaseTransformGesture(UINT nFlags, CPoint point, int state);
+    void DragCentre(CPoint point);
+    void TrackScaling(int state, CPoint q, BOOL bProportional);
+    void TrackSlant(int state, int x, int y);
+    void TrackRotation(int x, int y, BOOL bSteps);
+    void PreviewNewOp(double a, double b, CPoint centre);
+    void SelectionDeviceFrame(POINT p[5]) const;
+    CSize SnapOffset(UINT nFlags, CPoint moved);
+    void SetPrompt(UINT nID) { SetPromptText(nID); }
+    void SetProgramCursor(UINT nID);
+    void SetStandardCursor(LPCTSTR name);
+    void ZoomToObjects(CRect r);
+
     // Invalidates a device area of the view's window (with erasing).
     virtual void InvalidateDeviceRect(const CRect& rc, BOOL bUpdateNow);
 
@@ -252,7 +363,6 @@ protected:
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg void OnMButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnMButtonUp(UINT nFlags, CPoint point);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnUpdateZoomIn(CCmdUI* pCmdUI);
     afx_msg void OnUpdateZoomOut(CCmdUI* pCmdUI);
     afx_msg void OnZoomFullPageCommand() { FitFullPage(TRUE); }

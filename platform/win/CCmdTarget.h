@@ -102,6 +102,7 @@ protected:                                        \
 #define ON_WM_LBUTTONDBLCLK() PAVO_ON_MOUSE(WM_LBUTTONDBLCLK, OnLButtonDblClk)
 #define ON_WM_RBUTTONDOWN() PAVO_ON_MOUSE(WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_RBUTTONUP() PAVO_ON_MOUSE(WM_RBUTTONUP, OnRButtonUp)
+#define ON_WM_RBUTTONDBLCLK() PAVO_ON_MOUSE(WM_RBUTTONDBLCLK, OnRButtonDblClk)
 #define PAVO_ON_KEY(message, handler)                                                        \
     {message, 0, 0, 0,                                                                       \
      PAVO_MSG_THUNK(self->handler(UINT(wParam), LOWORD(DWORD(lParam)), HIWORD(DWORD(lParam))); \

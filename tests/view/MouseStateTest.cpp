@@ -1,0 +1,130 @@
+// The view's mouse-state stack and the gestures the dispatch ends itself:
+// placements cancelled by a mode change, the mask move, the size box.
+#include "platform/win/WinInput.h"
+#include "tests/view/MouseScene.h"
+#include "text/CTextDraw.h"
+#include "view/input/MouseStates.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+using view_test::MouseScene;
+
+namespace {
+
+class CaretText : public CTextDraw {
+public:
+    explicit CaretText(CRect rc) { m_rect = rc; }
+    void RecalcBounds(int, int, int) override {}
+    int GetTextKind() override { return 1; }
+    void SetEditMode(int mode) override { editMode = mode; }
+    void ShowTextCaret() override { ++caretShown; }
+    int editMode = 0;
+    int caretShown = 0;
+};
+
+std::vector<int> Stack(const CTavixView& view)
+{
+    std::vector<int> out;
+    for (INT_PTR i = 0; i < view.m_mouseStates.GetSize(); ++i)
+        out.push_back(view.m_mouseStates.GetAt(i));
+    return out;
+}
+
+} // namespace
+
+TEST(MouseStates, ThePopOfTheLastStateResetsAndABatchUpdateFreezesTheStack)
+{
+    MouseScene s;
+    s.view.ResetMouseStates();
+    s.view.PopMouseState();
+    EXPECT_EQ(Stack(s.view), (std::vector<int>{MS_IDLE}));
+    // At depth one a pop resets: the stack never empties.
+    s.view.PopMouseState();
+    EXPECT_EQ(Stack(s.view), (std::vector<int>{MS_IDLE, MS_IDLE}));
+
+    s.view.SetMouseState(MS_ROTATE_IDLE);
+    s.app.m_nBatchUpdate = 1;
+    s.view.PushMouseState();
+    s.view.PopMouseState();
+    s.view.ResetMouseStates();
+    s.view.SetMouseState(MS_SEL_PRESSED); // element 0 still changes
+    EXPECT_EQ(Stack(s.view), (std::vector<int>{MS_SEL_PRESSED, MS_IDLE}));
+    s.app.m_nBatchUpdate = 0;
+    s.view.PushMouseState();
+    EXPECT_EQ(Stack(s.view), (std::vector<int>{MS_SEL_PRESSED, MS_SEL_PRESSED, MS_IDLE}));
+}
+
+TEST(MouseStates, APopBackIntoTextEditingRestartsTheCaretOnlyForAText)
+{
+    MouseScene s;
+    auto* text = new CaretText(CRect(0, 0, 3000000, 1000000));
+    const POINT at{8000000, 9000000};
+    s.Page()->AddOffsetsHead(&at);
+    s.Page()->InsertObject(at.x, at.y, text, TRUE);
+    text->SetParent(s.Page());
+    s.view.SetMouseState(MS_TEXT_EDITING);
+    s.view.PushMouseState();
+    s.view.SetMouseState(MS_PLACE_CLONE);
+    s.view.PopMouseState();
+    EXPECT_EQ(s.view.GetMouseState(), MS_TEXT_EDITING);
+    EXPECT_EQ(text->editMode, 1);
+    EXPECT_EQ(text->caretShown, 1);
+
+    // A box holds no text: nothing to restart.
+    s.Page()->GetSelectionGroup()->EmptyLists();
+    s.Page()->AddToSelection(s.AddBox(s.P(1000000, 1000000), CSize(1000000, 1000000)), 0);
+    s.view.PushMouseState();
+    s.view.SetMouseState(MS_PLACE_CLONE);
+    s.view.PopMouseState();
+    EXPECT_EQ(s.view.GetMouseState(), MS_TEXT_EDITING);
+    EXPECT_EQ(text->caretShown, 1);
+}
+
+TEST(MouseStates, CancellingAPastePlacementLeavesTheClipboardAlone)
+{
+    MouseScene s;
+    QGuiApplication::clipboard()->setText(QStringLiteral("données d'un autre programme"));
+    s.view.SetMouseState(MS_IDLE);
+    s.view.m_mouseStates.InsertAt(0, MS_PLACE_PASTE);
+    s.view.EndCurrentEdits(0, TRUE);
+    EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+    EXPECT_EQ(s.view.m_mouseStates.GetSize(), 2);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("données d'un autre programme"));
+
+    // A placed object that never reached the page goes with the placement.
+    s.view.StartPlacingObject(new view_test::Box(CRect(0, 0, 10, 10)));
+    s.view.SetMouseState(MS_PLACE_OBJECT);
+    s.view.EndCurrentEdits(0, TRUE);
+    EXPECT_EQ(s.view.GetPlacingObject(), nullptr);
+    EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+}
+
+TEST(MouseStates, AMaskMoveWithShiftFollowsTheLargerMovementAndAPressEndsIt)
+{
+    MouseScene s;
+    CDraw* box = s.AddBox(s.P(8000000, 9000000), CSize(2000000, 1000000));
+    s.Page()->AddToSelection(box, 0);
+    const CPoint start = s.Page()->m_ptSelectionOffset;
+    s.view.m_mouseStates.InsertAt(0, MS_MASK_MOVING);
+    s.view.m_ptLastDown = CPoint(100, 100);
+    s.view.OnMouseMove(MK_SHIFT, CPoint(130, 110));
+    const CPoint moved = s.Page()->m_ptSelectionOffset;
+    EXPECT_GT(moved.x, start.x);
+    EXPECT_EQ(moved.y, start.y);
+    EXPECT_EQ(s.Offset(box), moved);
+    s.view.OnLButtonDown(MK_LBUTTON, CPoint(130, 110));
+    EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+    EXPECT_TRUE(s.Selected().empty());
+}
+
+TEST(MouseStates, WhileTheSizeBoxHoldsTheMouseAPressDoesNothingAndTheReleaseFreesIt)
+{
+    MouseScene s;
+    s.view.m_ignoreMouse = 1;
+    s.view.OnLButtonDown(MK_LBUTTON, CPoint(10, 10));
+    EXPECT_EQ(s.view.m_ptLastDown, CPoint(-1, -1));
+    s.view.OnLButtonUp(0, CPoint(10, 10));
+    EXPECT_EQ(s.view.m_ignoreMouse, 0);
+}

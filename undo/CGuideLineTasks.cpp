@@ -1,0 +1,59 @@
+#include "undo/CGuideLineTasks.h"
+
+#include "document/CGuideLine.h"
+#include "document/CPage.h"
+#include "undo/CUndoServices.h"
+
+CGuideLineInOut::CGuideLineInOut(CTavixDoc* pDoc, CGuideLine* pGuide, BOOL bOwns, int nRefresh)
+    : CTaskWithPageChange(pDoc), m_pGuide(pGuide), m_bOwns(bOwns), m_nRefresh(nRefresh)
+{
+}
+
+CGuideLineInOut::~CGuideLineInOut()
+{
+    if (m_bOwns)
+        delete m_pGuide;
+}
+
+void CGuideLineInOut::PutIntoPage(CTavixDoc* pDoc)
+{
+    CPage* page = GoToTaskPage(pDoc);
+    if (!page)
+        return;
+    m_bOwns = FALSE;
+    page->AddGuideLine(m_pGuide);
+    if (m_nRefresh)
+        UndoServices().RefreshCurrentView(pDoc);
+}
+
+void CGuideLineInOut::TakeOutOfPage(CTavixDoc* pDoc)
+{
+    CPage* page = GoToTaskPage(pDoc);
+    if (!page)
+        return;
+    m_bOwns = TRUE;
+    if (m_pGuide->m_nOrientation != 0)
+        page->RemoveVertGuideLine(m_pGuide, FALSE);
+    else
+        page->RemoveHorzGuideLine(m_pGuide, FALSE);
+    if (m_nRefresh)
+        UndoServices().RefreshCurrentView(pDoc);
+}
+
+CDeleteGuideLineTask::CDeleteGuideLineTask(CTavixDoc* pDoc, CGuideLine* pGuide, int position, int nRefresh)
+    : CGuideLineInOut(pDoc, pGuide, FALSE, nRefresh)
+{
+    m_pGuide->m_nPosition = position;
+}
+
+CMoveGuideLineTask::CMoveGuideLineTask(CTavixDoc* pDoc, CGuideLine* pGuide, int oldPosition)
+    : CTaskWithPageChange(pDoc), m_pGuide(pGuide), m_nOld(oldPosition), m_nNew(pGuide->m_nPosition)
+{
+}
+
+void CMoveGuideLineTask::MoveTo(CTavixDoc* pDoc, int position)
+{
+    GoToTaskPage(pDoc);
+    m_pGuide->m_nPosition = position;
+    UndoServices().RefreshCurrentView(pDoc);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The undo tasks of one guide line: adding it, deleting it and moving it.
+// A line out of the page belongs to the task that holds it; a line in the
+// page belongs to the page.
+#include "undo/CTaskWithPageChange.h"
+
+class CGuideLine;
+
+class CGuideLineInOut : public CTaskWithPageChange {
+public:
+    CGuideLineInOut(CTavixDoc* pDoc, CGuideLine* pGuide, BOOL bOwns, int nRefresh);
+    ~CGuideLineInOut() override;
+
+protected:
+    void PutIntoPage(CTavixDoc* pDoc);
+    void TakeOutOfPage(CTavixDoc* pDoc);
+
+    CGuideLine* m_pGuide;
+    BOOL m_bOwns;
+    int m_nRefresh;
+};
+
+class CAddGuideLineTask : public CGuideLineInOut {
+public:
+    // The new line, not yet in the page.
+    CAddGuideLineTask(CTavixDoc* pDoc, CGuideLine* pGuide, int nRefresh)
+        : CGuideLineInOut(pDoc, pGuide, TRUE, nRefresh)
+    {
+    }
+    void Do(CTavixDoc* pDoc) override { PutIntoPage(pDoc); }
+    void Undo(CTavixDoc* pDoc) override { TakeOutOfPage(pDoc); }
+    const char* GetName() override { return LoadName(51513); }
+};
+
+class CDeleteGuideLineTask : public CGuideLineInOut {
+public:
+    // Puts the line back at `position` (where it was before a drag) at once.
+    CDeleteGuideLineTask(CTavixDoc* pDoc, CGuideLine* pGuide, int position, int nRefresh);
+    void Do(CTavixDoc* pDoc) override { TakeOutOfPage(pDoc); }
+    void Undo(CTavixDoc* pDoc) override { PutIntoPage(pDoc); }
+    const char* GetName() override { return LoadName(51512); }
+};
+
+class CMoveGuideLineTask : public CTaskWithPageChange {
+public:
+    // The line is already at its new place; oldPosition is where it was.
+    CMoveGuideLineTask(CTavixDoc* pDoc, CGuideLine* pGuide, int oldPosition);
+    void Do(CTavixDoc* pDoc) override { MoveTo(pDoc, m_nNew); }
+    void Undo(CTavixDoc* pDoc) override { MoveTo(pDoc, m_nOld); }
+    const char* GetName() override { return LoadName(51514); }
+
+private:
+    void MoveTo(CTavixDoc* pDoc, int position);
+
+    CGuideLine* m_pGuide; // owned by the page
+    int m_nOld;
+    int m_nNew;
+};

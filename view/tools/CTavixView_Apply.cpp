@@ -1,0 +1,99 @@
+// Every transformation of the selection reaches the document here: the
+// handle drags and the transformation dialogs build a request, and the
+// view turns it into undo tasks. With Ctrl held a text frame's fonts and a
+// line's width follow the scaling.
+#include "view/CTavixView.h"
+
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "drawing/CDraw.h"
+#include "drawing/CSettings.h"
+#include "platform/win/CWaitCursor.h"
+#include "platform/win/WinInput.h"
+#include "text/CTextRect.h"
+#include "undo/CChangeSettingsTask.h"
+#include "undo/CMultiTask.h"
+#include "undo/CReplaceObjectTask.h"
+#include "undo/CTransformObjectTask.h"
+#include "view/tools/TransformRequest.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kMinLineWidth = 36;
+
+// A scaling to nothing cannot be undone: the objects would lose their shape.
+bool CollapsesObjects(const TransformRequest& r)
+{
+    return (r.kind == 6 || r.kind == 9) && (r.value1 == 0.0 || r.value2 == 0.0);
+}
+
+CTransformObjectTask* NewTransformTask(CTavixDoc* doc, const TransformRequest& r)
+{
+    return new CTransformObjectTask(doc, r.value1, r.centreX, r.centreY, r.copies, r.kind, r.value2,
+                                    r.secondKind, r.value3, r.firstColor[0], r.firstColor[1],
+                                    r.firstColor[2], r.lastColor[0], r.lastColor[1], r.lastColor[2],
+                                    r.offset[0], r.offset[1], r.colorFlag);
+}
+
+void PushMulti(CTavixDoc* doc, CMultiTask* multi)
+{
+    if (multi->GetCount() > 0)
+        doc->m_taskStack.AddTask(multi);
+    else
+        delete multi;
+}
+
+} // namespace
+
+void CTavixView::ApplyTransformator(TransformRequest r)
+{
+    CTavixDoc* doc = GetTavixDocument();
+    if (!doc || !m_pCurrentPage || CollapsesObjects(r))
+        return;
+    CWaitCursor wait;
+    CDraw* o = GetSingleSelection();
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    auto* frame = dynamic_cast<CTextRect*>(o);
+    if (frame && frame->GetChainNumber() == 0 && ctrl) {
+        auto* multi = new CMultiTask(doc);
+        multi->AddAndDo(NewTransformTask(doc, r));
+        auto* clone = dynamic_cast<CTextRect*>(o->Clone());
+        if (clone) {
+            const double area = r.value1 * r.value2;
+            if (area != 1.0 && clone->GetBlock()) {
+                CNewBlock* block = clone->GetBlock();
+                for (int i = block->GetParagraphCount() - 1; i >= 0; --i)
+                    block->ScaleParagraphFont(i, std::sqrt(std::abs(area)));
+                block->UpdateCaret();
+            }
+            multi->AddAndDo(new CReplaceObjectTask(doc, o, clone, 3));
+        }
+        PushMulti(doc, multi);
+        return;
+    }
+    // Tables keep their rows and columns readable with their own tasks
+    // (tables complete them); here they transform as any object.
+    if (o && o->IsLine() && o->HasLineWidth() && r.kind == 6 && ctrl && r.copies == 0) {
+        auto* multi = new CMultiTask(doc);
+        TransformRequest plain;
+        plain.value1 = r.value1;
+        plain.value2 = r.value2;
+        plain.centreX = r.centreX;
+        plain.centreY = r.centreY;
+        plain.kind = 6;
+        for (int i = 0; i < 3; ++i)
+            plain.firstColor[i] = plain.lastColor[i] = 0x02000000;
+        multi->AddAndDo(NewTransformTask(doc, plain));
+        CSettings settings;
+        o->GetSettings(&settings);
+        const int width = int(std::sqrt(std::abs(r.value1 * r.value2)) * settings.m_lineWidth + 0.5);
+        settings.m_lineWidth = std::max(width, kMinLineWidth);
+        settings.m_lineWidthPt = int(settings.m_lineWidth / 35.71);
+        multi->AddAndDo(new CChangeSettingsTask(doc, settings, 6));
+        PushMulti(doc, multi);
+        return;
+    }
+    doc->m_taskStack.AddTask(NewTransformTask(doc, r));
+}
