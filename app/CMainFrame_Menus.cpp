@@ -15,7 +15,8 @@ constexpr UINT ID_FILE_NEW_ON_PAPER = 33285, ID_FILE_NEW_FROM_TEMPLATE = 33334, 
 constexpr UINT ID_CLOSE_ALL = 33002, ID_PREFERENCES = 32773, ID_PRINTER_CALIBRATION = 32800;
 constexpr UINT ID_WEB_UPDATE = 746, ID_WEB_SUPPORT = 747, ID_FILE_PRINT = 57607, ID_FULL_SCREEN = 33249;
 constexpr UINT ID_EDIT_COPY = 57634, ID_EDIT_CUT = 57635, ID_EDIT_PASTE = 57637, ID_EDIT_UNDO = 57643;
-constexpr UINT ID_EDIT_REDO = 57644, ID_EDIT_SELECT_ALL = 57642;
+constexpr UINT ID_EDIT_REDO = 57644, ID_EDIT_SELECT_ALL = 51297, ID_EDIT_PASTE_SPECIAL = 32776;
+constexpr UINT ID_EDIT_DELETE = 32775;
 constexpr UINT ID_INSERT_OBJECT_FILE = 33265, ID_INSERT_DOCUMENT_FILE = 32804;
 
 MENUDEF FileNewItems(std::vector<MENUDEF> rest)
@@ -95,13 +96,15 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
         }),
         {0, "&Edition", {
             {ID_EDIT_UNDO, "&Annuler\tCtrl+Z"},
-            {ID_EDIT_REDO, "&Refaire\tCtrl+Y"},
+            {ID_EDIT_REDO, "&Répéter\tCtrl+Y"},
             {},
             {ID_EDIT_CUT, "Co&uper\tCtrl+X"},
             {ID_EDIT_COPY, "&Copier\tCtrl+C"},
             {ID_EDIT_PASTE, "C&oller\tCtrl+V"},
+            {ID_EDIT_PASTE_SPECIAL, "Collage &spécial..."},
+            {ID_EDIT_DELETE, "Suppri&mer\tSuppr"},
             {},
-            {ID_EDIT_SELECT_ALL, "&Tout sélectionner\tCtrl+A"},
+            {ID_EDIT_SELECT_ALL, "Sélectionner &tout\tCtrl+A"},
         }},
         ViewMenu({{}, {ID_FULL_SCREEN, "Plein é&cran"}}),
         {0, "&Insertion", {
@@ -130,6 +133,13 @@ std::vector<ACCELDEF> CMainFrame::MainFrameAccelerators()
         {"F12", ID_FILE_SAVE_AS},
         {"Shift+F8", ID_INSERT_OBJECT_FILE},
         {"Ctrl+P", ID_FILE_PRINT},
+        {"Ctrl+Z", ID_EDIT_UNDO},
+        {"Alt+Backspace", ID_EDIT_UNDO},
+        {"Ctrl+Y", ID_EDIT_REDO},
+        {"Ctrl+X", ID_EDIT_CUT},
+        {"Ctrl+C", ID_EDIT_COPY},
+        {"Ctrl+V", ID_EDIT_PASTE},
+        {"Ctrl+A", ID_EDIT_SELECT_ALL},
     };
 }
 

@@ -25,6 +25,7 @@ class CPage;
 class CScrollBar;
 class CTavixApp;
 class CTavixDoc;
+class CTmpGroup;
 class CWndPageTabs;
 class CWndRuler;
 
@@ -211,6 +212,38 @@ public:
     virtual void RealizePagePalette() {}
     virtual void OnEndDeformation(UINT nID);
 
+    // --- Edit menu (commands/CTavixView_Edit.cpp) ----------------------------
+    // Paste kinds below the registered formats' numbers.
+    static constexpr UINT kPasteMetafile = 1, kPasteBitmap = 2, kPasteText = 3, kPasteDib = 4,
+                          kPastePrivate = 6;
+    afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditCut();
+    afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    afx_msg void OnEditPaste();
+    afx_msg void OnUpdateEditDelete(CCmdUI* pCmdUI);
+    afx_msg void OnEditDelete();
+    afx_msg void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
+    afx_msg void OnEditSelectAll();
+    afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    afx_msg void OnEditUndo();
+    afx_msg void OnEditRedo();
+    // Starts placing what a paste brings (m_placeRect: its outline).
+    virtual void BeginPlacement(int state);
+    // The click that ends a paste's placement: the clipboard's content lands
+    // at the device point as one undo step; FALSE (message 213) when nothing
+    // could be made of it.
+    BOOL DropPaste(CPoint point);
+    // Whether the text being edited has selected characters; none can be
+    // selected yet.
+    virtual BOOL EditedTextHasSelection() { return FALSE; }
+    static constexpr int kMouseRotateIdle = 29;
+    static constexpr int kMouseRotatePressed = 32;
+    static constexpr int kMouseReshapeIdle = 89;
+    static constexpr int kMousePlacePaste = 106;
+    CRect m_placeRect; // the outline a placement shows, from (0, 0)
+
     // --- State ---------------------------------------------------------------
     double m_zoom = 1.0;   // pixels per 1/100 mm; 1.0 also marks a page never zoomed
     CPoint m_scrollOrigin; // canvas point at the window's top-left corner
@@ -352,6 +385,15 @@ protected:
 
     // Invalidates a device area of the view's window (with erasing).
     virtual void InvalidateDeviceRect(const CRect& rc, BOOL bUpdateNow);
+
+    // Edit menu helpers.
+    CTmpGroup* CurrentSelection() const;
+    BOOL NothingSelected() const;
+    BOOL InTextEditing() const;
+    // Leaves the rotation states, erasing the centre mark.
+    void EndRotationState();
+    BOOL PastePicture(CPoint at);
+    void PasteTextIntoEditedText();
 
     // Handlers.
     afx_msg void OnSize(UINT nType, int cx, int cy);

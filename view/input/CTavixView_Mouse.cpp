@@ -94,7 +94,7 @@ void CTavixView::ResetMouseStates()
 
 void CTavixView::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    if (m_ignoreMouse)
+    if (m_ignoreMouse || DropPaste(point))
         return;
     const int state = GetMouseState();
     if (state == MS_MASK_MOVING) {

@@ -1,0 +1,288 @@
+// The view's Edit menu: undo and redo labels, the update rules, copy, cut,
+// paste with its placement, delete and select all.
+#include "document/CAppClipboard.h"
+#include "drawing/CClone.h"
+#include "drawing/CRectangle.h"
+#include "drawing/CTmpGroup.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/CCmdUI.h"
+#include "platform/win/Clipboard.h"
+#include "tests/view/ViewFixture.h"
+#include "text/CTextDraw.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+using view_test::ViewScene;
+
+namespace {
+
+constexpr UINT ID_COPY = 57634, ID_CUT = 57635, ID_PASTE = 57637, ID_PASTE_SPECIAL = 32776,
+               ID_DELETE = 32775, ID_SELECT_ALL = 51297, ID_UNDO = 57643, ID_REDO = 57644;
+
+CDraw* Rect(ViewScene& s, int x, int y, int w = 2000000, int h = 1000000)
+{
+    auto* p = new CRectangle;
+    BuildRectangleObject(p, 0, 0, w, h, 1.0, CSettings(), FALSE);
+    const POINT at{x, y};
+    s.Page()->AddOffsetsHead(&at);
+    s.Page()->InsertObject(x, y, p, FALSE);
+    p->SetParent(s.Page());
+    return p;
+}
+
+// The update answer of one command, as the menu would get it.
+CCmdUI Update(ViewScene& s, UINT id)
+{
+    CCmdUI ui(id);
+    s.view.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, reinterpret_cast<LPARAM>(&ui));
+    return ui;
+}
+
+void Command(ViewScene& s, UINT id) { s.view.OnCmdMsg(id, CN_COMMAND, 0); }
+
+struct ModeGuard {
+    explicit ModeGuard(CTavixApp& app, int mode) : m_app(app) { m_app.m_nMode = mode; }
+    ~ModeGuard() { m_app.m_nMode = 0; }
+    CTavixApp& m_app;
+};
+
+void OfferOnly(const char* mime, const QByteArray& bytes)
+{
+    auto* data = new QMimeData;
+    data->setData(mime, bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QByteArray Png(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A small PNG whose header announces a huge picture (with a valid checksum).
+QByteArray HugePngHeader()
+{
+    QByteArray bytes = Png(4, 4);
+    auto put = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char(v >> (24 - 8 * i));
+    };
+    put(16, 20000);
+    put(20, 20000);
+    put(29, quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData() + 12), 17)));
+    return bytes;
+}
+
+} // namespace
+
+TEST(ViewEdit, UndoAndRedoLabelsFollowTheStack)
+{
+    ViewScene s;
+    Rect(s, 8000000, 9000000);
+    s.Page()->SelectObject(s.Page()->HitTestObjects(8000001, 9000001), FALSE);
+
+    CCmdUI undo = Update(s, ID_UNDO);
+    EXPECT_EQ(undo.m_strText, CString("Annuler \tCtrl+Z"));
+    EXPECT_FALSE(undo.m_bEnabled);
+
+    QTest::keyClick(s.Window(), Qt::Key_Right); // a nudge: one move task
+    undo = Update(s, ID_UNDO);
+    EXPECT_EQ(undo.m_strText, CString::FromUtf8("Annuler Déplacement Objet\tCtrl+Z"));
+    EXPECT_TRUE(undo.m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_REDO).m_bEnabled);
+
+    Command(s, ID_UNDO);
+    EXPECT_FALSE(Update(s, ID_UNDO).m_bEnabled);
+    CCmdUI redo = Update(s, ID_REDO);
+    EXPECT_EQ(redo.m_strText, CString::FromUtf8("Refaire Déplacement Objet\tCtrl+Y"));
+    EXPECT_TRUE(redo.m_bEnabled);
+
+    // A new task drops the redo tail.
+    QTest::keyClick(s.Window(), Qt::Key_Left);
+    EXPECT_FALSE(Update(s, ID_REDO).m_bEnabled);
+
+    ModeGuard freeDeformation(s.app, 3);
+    EXPECT_FALSE(Update(s, ID_UNDO).m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_REDO).m_bEnabled);
+    Command(s, ID_REDO); // ignored in that mode
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+}
+
+TEST(ViewEdit, CopyDeleteAndPasteFollowTheSelectionModeAndState)
+{
+    ViewScene s;
+    CDraw* box = Rect(s, 8000000, 9000000);
+    auto* clone = new CClone;
+    clone->SetSource(box);
+    box->AddClone(clone);
+    const POINT at{1000000, 1000000};
+    s.Page()->AddOffsetsHead(&at);
+    s.Page()->InsertObject(at.x, at.y, clone, FALSE);
+    clone->SetParent(s.Page());
+    auto* text = new CTextDraw;
+    const POINT textAt{2000000, 2000000};
+    s.Page()->AddOffsetsHead(&textAt);
+    s.Page()->InsertObject(textAt.x, textAt.y, text, FALSE);
+    text->SetParent(s.Page());
+
+    const struct {
+        const char* name;
+        CDraw* selected;
+        int mode;
+        int state;
+        bool copy;
+        bool del;
+    } cases[] = {
+        {"nothing selected", nullptr, 0, 2, false, false},
+        {"one box", box, 0, 2, true, true},
+        {"a single clone", clone, 0, 2, false, true},
+        {"free deformation", box, 3, 2, false, false},
+        {"reshape idle", box, 0, CTavixView::kMouseReshapeIdle, false, true},
+        {"text editing without a selection", text, 0, CTavixView::kMouseEditingText, false, true},
+        {"text outside editing", text, 0, 2, true, true},
+    };
+    for (const auto& c : cases) {
+        s.Page()->GetSelectionGroup()->EmptyLists();
+        if (c.selected)
+            s.Page()->SelectObject(c.selected, FALSE);
+        ModeGuard mode(s.app, c.mode);
+        s.view.SetMouseState(c.state);
+        EXPECT_EQ(bool(Update(s, ID_COPY).m_bEnabled), c.copy) << c.name;
+        EXPECT_EQ(bool(Update(s, ID_CUT).m_bEnabled), c.copy) << c.name;
+        EXPECT_EQ(bool(Update(s, ID_DELETE).m_bEnabled), c.del) << c.name;
+    }
+    s.view.SetMouseState(CTavixView::kMouseIdle);
+
+    // Paste wants a picture, text or our own format: a DIB alone is not enough.
+    OfferOnly("image/bmp", QByteArray("BM"));
+    EXPECT_FALSE(Update(s, ID_PASTE).m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_PASTE_SPECIAL).m_bEnabled);
+    QGuiApplication::clipboard()->setText("abc");
+    EXPECT_TRUE(Update(s, ID_PASTE).m_bEnabled);
+    {
+        ModeGuard mode(s.app, 3);
+        EXPECT_FALSE(Update(s, ID_PASTE).m_bEnabled);
+    }
+    s.view.SetMouseState(CTavixView::kMouseReshapeIdle);
+    EXPECT_FALSE(Update(s, ID_PASTE).m_bEnabled);
+    s.view.SetMouseState(CTavixView::kMouseIdle);
+
+    // Select all: with objects; in free deformation it keeps its state.
+    EXPECT_TRUE(Update(s, ID_SELECT_ALL).m_bEnabled);
+    ModeGuard mode(s.app, 3);
+    EXPECT_FALSE(Update(s, ID_SELECT_ALL).m_bEnableChanged);
+}
+
+TEST(ViewEdit, CopyThenPastePlacesACopyWhereTheUserClicks)
+{
+    ViewScene s;
+    CDraw* box = Rect(s, 8000000, 9000000, 3000000, 2000000);
+    s.Page()->SelectObject(box, FALSE);
+    Command(s, ID_COPY);
+    ASSERT_TRUE(IsClipboardFormatAvailable(CAppClipboard::PrivateFormat()));
+
+    Command(s, ID_PASTE);
+    EXPECT_EQ(s.view.GetMouseState(), CTavixView::kMousePlacePaste);
+    EXPECT_EQ(s.view.m_placeRect, CRect(0, 0, 3000000, 2000000));
+    EXPECT_EQ(s.Page()->GetChildCount(), 1);
+
+    QTest::mouseClick(s.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+    EXPECT_EQ(s.view.GetMouseState(), CTavixView::kMouseIdle);
+    ASSERT_EQ(s.Page()->GetChildCount(), 2);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+    CDraw* pasted = s.view.GetSingleSelection();
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_NE(pasted, box);
+    EXPECT_TRUE(pasted->IsKindOf(RUNTIME_CLASS(CLine)));
+    CRect pastedRect, boxRect;
+    pasted->GetRect(&pastedRect);
+    box->GetRect(&boxRect);
+    EXPECT_EQ(pastedRect.Size(), boxRect.Size());
+
+    // The copy stays on the clipboard: a second paste makes a third object.
+    Command(s, ID_PASTE);
+    QTest::mouseClick(s.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    EXPECT_EQ(s.Page()->GetChildCount(), 3);
+
+    Command(s, ID_UNDO);
+    Command(s, ID_UNDO);
+    EXPECT_EQ(s.Page()->GetChildCount(), 1);
+    Command(s, ID_REDO);
+    EXPECT_EQ(s.Page()->GetChildCount(), 2);
+
+    // Another program's content is not taken for ours.
+    QGuiApplication::clipboard()->setText("abc");
+    EXPECT_EQ(CAppClipboard::ClassifyContent(nullptr), 0);
+}
+
+TEST(ViewEdit, CutDeleteAndSelectAllAreOneUndoStepEach)
+{
+    ViewScene s;
+    CDraw* a = Rect(s, 1000000, 1000000);
+    Rect(s, 5000000, 1000000);
+    Rect(s, 9000000, 1000000);
+
+    Command(s, ID_SELECT_ALL);
+    EXPECT_EQ(s.Page()->GetSelectionGroup()->GetChildCount(), 3);
+    Command(s, ID_DELETE);
+    EXPECT_EQ(s.Page()->GetChildCount(), 0);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+    Command(s, ID_UNDO);
+    EXPECT_EQ(s.Page()->GetChildCount(), 3);
+
+    s.Page()->GetSelectionGroup()->EmptyLists();
+    s.Page()->SelectObject(a, FALSE);
+    Command(s, ID_CUT);
+    EXPECT_EQ(s.Page()->GetChildCount(), 2);
+    EXPECT_EQ(CAppClipboard::ClassifyContent(nullptr), 1);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 1); // the cut replaced the undone delete
+    Command(s, ID_UNDO);
+    EXPECT_EQ(s.Page()->GetChildCount(), 3);
+}
+
+TEST(ViewEdit, APasteThatMakesNothingSaysSoAndChangesNothing)
+{
+    ViewScene s;
+    const struct {
+        const char* name;
+        QByteArray png;
+    } cases[] = {
+        {"damaged picture", Png(4, 4).left(30)},
+        {"picture over the pixel cap", HugePngHeader()},
+    };
+    for (const auto& c : cases) {
+        OfferOnly("image/png", c.png);
+        CMessageBoxScript boxes({IDOK});
+        Command(s, ID_PASTE);
+        EXPECT_EQ(s.view.GetMouseState(), CTavixView::kMousePlacePaste) << c.name;
+        QTest::mouseClick(s.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+        ASSERT_EQ(boxes.Count(), 1) << c.name;
+        EXPECT_EQ(boxes.Boxes()[0].text, CString::FromUtf8("Impossible de créer l'objet."));
+        EXPECT_EQ(s.Page()->GetChildCount(), 0);
+        EXPECT_EQ(s.Tasks().GetCount(), 0);
+    }
+}
+
+TEST(ViewEdit, ClipboardPicturesAreDecodedUnderTheirCaps)
+{
+    QImage image;
+    EXPECT_TRUE(DecodeClipboardPicture(Png(40, 30), &image));
+    EXPECT_EQ(image.size(), QSize(40, 30));
+    ClipboardPictureLimits small;
+    small.maxPixels = 1000;
+    EXPECT_FALSE(DecodeClipboardPicture(Png(40, 30), &image, small));
+    ClipboardPictureLimits tight;
+    tight.maxBytes = 4000;
+    EXPECT_FALSE(DecodeClipboardPicture(Png(40, 30), &image, tight));
+    EXPECT_FALSE(DecodeClipboardPicture(QByteArray("not a picture"), &image));
+}
