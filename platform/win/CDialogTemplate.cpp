@@ -62,7 +62,8 @@ protected:
 // Notifications that come from Qt events rather than signals.
 class ControlNotifier : public QObject {
 public:
-    using QObject::QObject;
+    static constexpr const char* kName = "pavo-control-notifier";
+    explicit ControlNotifier(QObject* parent) : QObject(parent) { setObjectName(kName); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -90,8 +91,10 @@ public:
 
 ControlNotifier* NotifierOf(QWidget* window)
 {
-    auto* notifier = window->findChild<ControlNotifier*>(QString(), Qt::FindDirectChildrenOnly);
-    return notifier ? notifier : new ControlNotifier(window);
+    // Without Q_OBJECT, findChild<ControlNotifier*> would take any child
+    // (a label, say) for the notifier: it is found by its name instead.
+    QObject* found = window->findChild<QObject*>(ControlNotifier::kName, Qt::FindDirectChildrenOnly);
+    return found ? static_cast<ControlNotifier*>(found) : new ControlNotifier(window);
 }
 
 } // namespace

@@ -141,8 +141,8 @@ TEST(ReshapeForward, JoinMergesDeletesAndForgetsTheFigure)
 
 TEST(ReshapeForward, JoinAcrossTheSelectionDeletesFromThePage)
 {
+    int deleted = 0; // outlives the page, whose figures count themselves out
     PageScene s;
-    int deleted = 0;
     auto* f1 = new TestFigure(10, &deleted);
     auto* f2 = new TestFigure(10, &deleted);
     AddTail(s.page.get(), f1, 100, 100);

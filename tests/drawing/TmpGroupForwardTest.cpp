@@ -116,12 +116,14 @@ TEST(TmpGroupForward, CanGroup)
         auto* source = new Shape(CRect(0, 0, 10, 10));
         AddTail(s.page.get(), plain);
         AddTail(s.page.get(), source);
-        CDraw* second = new Shape(CRect(0, 0, 10, 10));
+        CDraw* second = nullptr;
         if (c.kind == 1) {
             auto* k = new CClone;
             k->SetSource(source);
             source->AddClone(k);
             second = k;
+        } else {
+            second = new Shape(CRect(0, 0, 10, 10));
         }
         if (c.kind == 2) {
             auto* pGroup = new Group;

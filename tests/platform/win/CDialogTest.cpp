@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QLocale>
@@ -59,6 +60,7 @@ public:
     int radio2 = 0;
     int changes = 0;
     int applied = 0;
+    int focused = 0;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override
@@ -74,12 +76,14 @@ protected:
         DDX_Radio(pDX, kRadioX, radio2);
     }
     afx_msg void OnChangeCount() { ++changes; }
+    afx_msg void OnFocusCount() { ++focused; }
     afx_msg void OnApply() { ++applied; }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(TestDialog, CDialog)
     ON_EN_CHANGE(kCount, OnChangeCount)
+    ON_EN_SETFOCUS(kCount, OnFocusCount)
     ON_BN_CLICKED(kApply, OnApply)
 END_MESSAGE_MAP()
 
@@ -139,6 +143,17 @@ TEST_F(DialogTest, SavingReadsTheControlsBack)
     EXPECT_EQ(dlg.radio1, 0); // the automatic radio button cleared the others of its group
     EXPECT_EQ(dlg.radio2, 0);
     EXPECT_FALSE(checked(dlg, kRadioC));
+}
+
+// The template's first control is a label: focus notifications must still
+// reach the dialog (the label was once taken for their event filter).
+TEST_F(DialogTest, FocusOnAnEditAfterALabelNotifiesTheDialog)
+{
+    TestDialog dlg;
+    ASSERT_TRUE(dlg.Create(kTemplate));
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(dlg.GetDlgItem(kCount)->m_hWnd, &in);
+    EXPECT_EQ(dlg.focused, 1);
 }
 
 TEST_F(DialogTest, RefusedTextsShowTheFrameworksMessageAndKeepTheMember)
