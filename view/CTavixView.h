@@ -238,10 +238,6 @@ public:
     // Whether the text being edited has selected characters; none can be
     // selected yet.
     virtual BOOL EditedTextHasSelection() { return FALSE; }
-    static constexpr int kMouseRotateIdle = 29;
-    static constexpr int kMouseRotatePressed = 32;
-    static constexpr int kMouseReshapeIdle = 89;
-    static constexpr int kMousePlacePaste = 106;
     CRect m_placeRect; // the outline a placement shows, from (0, 0)
 
     // --- State ---------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "platform/win/Clipboard.h"
 #include "tests/view/ViewFixture.h"
 #include "text/CTextDraw.h"
+#include "view/input/MouseStates.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -147,7 +148,7 @@ TEST(ViewEdit, CopyDeleteAndPasteFollowTheSelectionModeAndState)
         {"one box", box, 0, 2, true, true},
         {"a single clone", clone, 0, 2, false, true},
         {"free deformation", box, 3, 2, false, false},
-        {"reshape idle", box, 0, CTavixView::kMouseReshapeIdle, false, true},
+        {"reshape idle", box, 0, MS_RESHAPE_IDLE, false, true},
         {"text editing without a selection", text, 0, CTavixView::kMouseEditingText, false, true},
         {"text outside editing", text, 0, 2, true, true},
     };
@@ -173,7 +174,7 @@ TEST(ViewEdit, CopyDeleteAndPasteFollowTheSelectionModeAndState)
         ModeGuard mode(s.app, 3);
         EXPECT_FALSE(Update(s, ID_PASTE).m_bEnabled);
     }
-    s.view.SetMouseState(CTavixView::kMouseReshapeIdle);
+    s.view.SetMouseState(MS_RESHAPE_IDLE);
     EXPECT_FALSE(Update(s, ID_PASTE).m_bEnabled);
     s.view.SetMouseState(CTavixView::kMouseIdle);
 
@@ -192,7 +193,7 @@ TEST(ViewEdit, CopyThenPastePlacesACopyWhereTheUserClicks)
     ASSERT_TRUE(IsClipboardFormatAvailable(CAppClipboard::PrivateFormat()));
 
     Command(s, ID_PASTE);
-    EXPECT_EQ(s.view.GetMouseState(), CTavixView::kMousePlacePaste);
+    EXPECT_EQ(s.view.GetMouseState(), MS_PLACE_PASTE);
     EXPECT_EQ(s.view.m_placeRect, CRect(0, 0, 3000000, 2000000));
     EXPECT_EQ(s.Page()->GetChildCount(), 1);
 
@@ -264,7 +265,7 @@ TEST(ViewEdit, APasteThatMakesNothingSaysSoAndChangesNothing)
         OfferOnly("image/png", c.png);
         CMessageBoxScript boxes({IDOK});
         Command(s, ID_PASTE);
-        EXPECT_EQ(s.view.GetMouseState(), CTavixView::kMousePlacePaste) << c.name;
+        EXPECT_EQ(s.view.GetMouseState(), MS_PLACE_PASTE) << c.name;
         QTest::mouseClick(s.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
         ASSERT_EQ(boxes.Count(), 1) << c.name;
         EXPECT_EQ(boxes.Boxes()[0].text, CString::FromUtf8("Impossible de créer l'objet."));

@@ -18,6 +18,7 @@
 #include "text/CTextDraw.h"
 #include "undo/CDeleteObjectTask.h"
 #include "undo/CTaskStack.h"
+#include "view/input/MouseStates.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void CTavixView::OnUpdateEditCopy(CCmdUI* pCmdUI)
 {
     CTmpGroup* pGroup = CurrentSelection();
     BOOL bEnable = AppMode() != kModeFreeDeformation && !NothingSelected() &&
-                   !(HasMouseState() && GetMouseState() == kMouseReshapeIdle);
+                   !(HasMouseState() && GetMouseState() == MS_RESHAPE_IDLE);
     if (bEnable && pGroup->GetChildCount() == 1 && pGroup->GetSingleMember()->IsClone())
         bEnable = FALSE;
     if (bEnable && pGroup->GetTextKind() != 0 && InTextEditing())
@@ -109,7 +110,7 @@ void CTavixView::OnUpdateEditPaste(CCmdUI* pCmdUI)
                          IsClipboardFormatAvailable(CAppClipboard::PrivateFormat()) ||
                          IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_TEXT);
     pCmdUI->Enable(AppMode() != kModeFreeDeformation && offered &&
-                   !(HasMouseState() && GetMouseState() == kMouseReshapeIdle));
+                   !(HasMouseState() && GetMouseState() == MS_RESHAPE_IDLE));
 }
 
 void CTavixView::OnEditPaste()
@@ -119,7 +120,7 @@ void CTavixView::OnEditPaste()
         return;
     m_placeRect.SetRectEmpty();
     if (CAppClipboard::ClassifyContent(&m_placeRect) == 1) {
-        BeginPlacement(kMousePlacePaste);
+        BeginPlacement(MS_PLACE_PASTE);
         return;
     }
     m_placeRect.SetRectEmpty();
@@ -128,7 +129,7 @@ void CTavixView::OnEditPaste()
         PasteTextIntoEditedText();
         return;
     }
-    BeginPlacement(kMousePlacePaste);
+    BeginPlacement(MS_PLACE_PASTE);
 }
 
 void CTavixView::BeginPlacement(int state)
@@ -140,7 +141,7 @@ void CTavixView::BeginPlacement(int state)
 
 BOOL CTavixView::DropPaste(CPoint point)
 {
-    if (!HasMouseState() || GetMouseState() != kMousePlacePaste || !m_pCurrentPage)
+    if (!HasMouseState() || GetMouseState() != MS_PLACE_PASTE || !m_pCurrentPage)
         return FALSE;
     PopMouseState();
     CPoint at;
@@ -200,7 +201,7 @@ void CTavixView::OnEditDelete()
         OnKeyDown(VK_DELETE, 1, 0);
         return;
     }
-    if (HasMouseState() && GetMouseState() == kMouseReshapeIdle)
+    if (HasMouseState() && GetMouseState() == MS_RESHAPE_IDLE)
         return; // deleting nodes comes with the reshape commands
     CTmpGroup* pGroup = CurrentSelection();
     if (NothingSelected() || pGroup->AreAllCells())
@@ -227,7 +228,7 @@ void CTavixView::OnEditSelectAll()
     if (InTextEditing() && (mode & 1)) {
         // Selecting all characters comes with text selection.
     } else if (mode != kModeFreeDeformation &&
-               !(mode == 4 && HasMouseState() && GetMouseState() == kMouseReshapeIdle)) {
+               !(mode == 4 && HasMouseState() && GetMouseState() == MS_RESHAPE_IDLE)) {
         CWaitCursor wait;
         if (!NothingSelected())
             pGroup->UpdateUI(FALSE);
@@ -249,7 +250,7 @@ void CTavixView::OnEditSelectAll()
 
 void CTavixView::EndRotationState()
 {
-    if (!HasMouseState() || (GetMouseState() != kMouseRotateIdle && GetMouseState() != kMouseRotatePressed))
+    if (!HasMouseState() || (GetMouseState() != MS_ROTATE_IDLE && GetMouseState() != MS_ROTATE_PRESSED))
         return;
     DrawXorCentreMark(nullptr);
     SetMouseState(kMouseIdle);
