@@ -28,16 +28,8 @@ CRect CanvasRect(MouseScene& s, CDraw* object)
 
 // Holds Ctrl as the last input event reports it.
 struct CtrlHeld {
-    explicit CtrlHeld(QWidget* w) : w(w)
-    {
-        QKeyEvent e(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-        QApplication::sendEvent(w, &e);
-    }
-    ~CtrlHeld()
-    {
-        QKeyEvent e(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
+    explicit CtrlHeld(QWidget* w) : w(w) { QTest::keyPress(w, Qt::Key_Control, Qt::ControlModifier); }
+    ~CtrlHeld() { QTest::keyRelease(w, Qt::Key_Control, Qt::NoModifier); }
     QWidget* w;
 };
 
