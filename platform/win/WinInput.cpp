@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QWidget>
@@ -46,7 +48,63 @@ void InstallClipFilter()
     }
 }
 
+// The modifiers of the last keyboard or mouse event the application
+// delivered. Qt's own modifier state follows only the window system's
+// events, so a program that sends itself input (tests, a replayed
+// gesture) would otherwise see keys that its events say are up or down.
+std::optional<Qt::KeyboardModifiers> g_lastModifiers;
+
+Qt::KeyboardModifier ModifierOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift: return Qt::ShiftModifier;
+    case Qt::Key_Control: return Qt::ControlModifier;
+    case Qt::Key_Alt: return Qt::AltModifier;
+    case Qt::Key_Meta: return Qt::MetaModifier;
+    default: return Qt::NoModifier;
+    }
+}
+
+class KeyStateFilter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            // A modifier key's own event may or may not count the key (it
+            // differs between platforms): its press and release decide.
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            Qt::KeyboardModifiers mods = key->QInputEvent::modifiers();
+            if (const Qt::KeyboardModifier own = ModifierOfKey(key->key()))
+                mods.setFlag(own, event->type() == QEvent::KeyPress);
+            g_lastModifiers = mods;
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            g_lastModifiers = static_cast<const QInputEvent*>(event)->modifiers();
+            break;
+        default: break;
+        }
+        return false;
+    }
+};
+
+void InstallKeyStateFilter()
+{
+    auto* filter = new KeyStateFilter;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
+}
+
 } // namespace
+
+// From the application's start, before any key can be pressed.
+Q_COREAPP_STARTUP_FUNCTION(InstallKeyStateFilter)
 
 BOOL MessageBeep(UINT)
 {
@@ -66,7 +124,7 @@ UINT GetCaretBlinkTime()
 
 short GetKeyState(int nVirtKey)
 {
-    const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
+    const Qt::KeyboardModifiers mods = g_lastModifiers.value_or(QGuiApplication::keyboardModifiers());
     const bool down = (nVirtKey == int(VK_SHIFT) && (mods & Qt::ShiftModifier)) ||
                       (nVirtKey == int(VK_CONTROL) && (mods & Qt::ControlModifier)) ||
                       (nVirtKey == int(VK_MENU) && (mods & Qt::AltModifier));

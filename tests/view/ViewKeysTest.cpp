@@ -82,10 +82,11 @@ TEST(ViewKeys, ArrowsNudgeTheSelectionOneUndoStepEach)
             QTest::keyClick(s.Window(), c.key, c.mods);
         } else {
             // One key message carrying a repeat count, with the modifiers of
-            // the last input event.
-            QTest::keyClick(s.Window(), Qt::Key_F12, c.mods);
+            // the last input event: a key held down with them.
+            QTest::keyPress(s.Window(), Qt::Key_F12, c.mods);
             const UINT vk = c.key == Qt::Key_Left ? VK_LEFT : VK_DOWN;
             s.view.SendMessage(WM_KEYDOWN, vk, MAKELPARAM(c.repeat, 0));
+            QTest::keyRelease(s.Window(), Qt::Key_F12, c.mods);
         }
         expected += c.move;
         EXPECT_EQ(OffsetOf(s.Page(), box), expected) << c.key;
