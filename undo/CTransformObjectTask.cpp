@@ -32,6 +32,14 @@ CRect RectAt(CDraw* pObject, CPoint at)
     return rc;
 }
 
+// The transformed mark has no setter besides MarkTransformed, and undo
+// gives back a 0: the member is reached through a class derived from CDraw.
+struct TransformedMark : CDraw {
+    static void Set(CDraw* pObject, int mark) { pObject->*(&TransformedMark::m_nTransformed) = mark; }
+};
+
+void SetTransformedMark(CDraw* pObject, int mark) { TransformedMark::Set(pObject, mark); }
+
 void Invalidate(CTavixView* pView, const CRect& rc)
 {
     if (pView)
@@ -52,9 +60,12 @@ CTransformObjectTask::CTransformObjectTask(CTavixDoc* pDoc, double a, int cx, in
 {
     if (m_nCopyCount != 0 && colorMode != 0 && startRed >= 0)
         m_startColor = RGB(startRed, startGreen, startBlue);
+    // Undo gives the marks back: the page's record then reads as before.
     for (POSITION pos = m_savedSelection.GetLastChildPosition(nullptr); pos;)
-        if (CDraw* p = m_savedSelection.GetPrevChild(&pos))
+        if (CDraw* p = m_savedSelection.GetPrevChild(&pos)) {
+            m_formerMarks.emplace_back(p, p->IsMarkedTransformed());
             p->MarkTransformed();
+        }
 
     if (m_nCopyCount != 0 && startRed >= 0 && colorMode != 0)
         for (POSITION pos = m_savedSelection.GetFirstChildPosition(nullptr); pos;)
@@ -244,6 +255,8 @@ void CTransformObjectTask::Do(CTavixDoc* pDoc)
     } else if (m_nCopyCount == 0) {
         TransformSelection();
     }
+    for (auto& [object, mark] : m_formerMarks)
+        object->MarkTransformed();
     ReselectAfterTransform(pDoc, FALSE);
 }
 
@@ -288,5 +301,7 @@ void CTransformObjectTask::Undo(CTavixDoc* pDoc)
         ReflowTextAround(pMember);
         pMember->SetManagerMark(kManagerLook);
     }
+    for (auto& [object, mark] : m_formerMarks)
+        SetTransformedMark(object, mark);
     ReselectAfterTransform(pDoc, TRUE);
 }

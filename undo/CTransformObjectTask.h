@@ -8,6 +8,7 @@
 #include "platform/afx/AfxTypes.h"
 #include "undo/CTaskTmpGroup.h"
 
+#include <utility>
 #include <vector>
 
 class CDraw;
@@ -66,6 +67,7 @@ private:
     CPoint m_center;
     CPoint m_step;
     CTmpGroup m_transformed;          // the saved selection's objects, not owned
+    std::vector<std::pair<CDraw*, int>> m_formerMarks; // transformed marks before the task
     int m_nColorMode;
     int m_startRgb[3];
     int m_endRgb[3];

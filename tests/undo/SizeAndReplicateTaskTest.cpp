@@ -84,10 +84,7 @@ TEST_F(SizeAndReplicate, SameWidthScalesAboutTheCentre)
         CRectangle* p = Rect(1000000, 1000000, 100000, 50000);
         const CPoint centre = PageRect(p).CenterPoint();
         Select({ref, p});
-        // The transformation tasks mark their objects as transformed when
-        // they are built: the page states compared start after that.
-        CTask* task = new CAdjustSizeTask(&doc, nullptr, row.kind, row.keep);
-        DoUndoRedo([&] { return task; });
+        DoUndoRedo([&] { return new CAdjustSizeTask(&doc, nullptr, row.kind, row.keep); });
         EXPECT_STREQ("Redimensionnement Objet", m_stack.GetUndoName());
         const CRect rc = PageRect(p);
         EXPECT_NEAR(row.size.cx, rc.Width(), 2);

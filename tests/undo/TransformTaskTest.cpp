@@ -27,11 +27,12 @@ public:
         return new CTransformObjectTask(&doc, 0.2, 0, 0, copies, kTransformRotate, 0.0, 0, 0.0,
                                         startRed, 0, 0, 0, 0, 255, 0, 0, colorMode);
     }
-    // The constructor marks the objects as transformed for good, so the
-    // page states compared start after it.
-    template <class T> T* RoundTrip(T* task)
+    // The task is built inside the round trip: building it marks the
+    // objects as transformed, and undo gives the marks back.
+    template <class Build> auto RoundTrip(Build build)
     {
-        DoUndoRedo([&] { return task; });
+        decltype(build()) task = nullptr;
+        DoUndoRedo([&] { return task = build(); });
         return task;
     }
     static const CTransfItem* Latest(CDraw* p)
@@ -63,9 +64,8 @@ TEST_F(TransformTask, RotatingAndMovingInOneTaskIsUndoneExactly)
     CRectangle* a = Rect(100000, 100000);
     CRectangle* b = Rect(400000, 150000, 50000, 80000);
     Select({a, b});
-    CTransformObjectTask* task = Make(kTransformRotate, 0.3, 0, 0.0, 0, CPoint(20000, -7000));
     const Bytes before = PageBytes();
-    RoundTrip(task);
+    RoundTrip([&] { return Make(kTransformRotate, 0.3, 0, 0.0, 0, CPoint(20000, -7000)); });
     m_stack.Undo();
     EXPECT_EQ(before, PageBytes()) << Diff(before, PageBytes());
     EXPECT_EQ(nullptr, Latest(a));
@@ -79,7 +79,7 @@ TEST_F(TransformTask, SelectionAloneWithSecondOperation)
 {
     CRectangle* a = Rect(100000, 100000);
     Select({a});
-    RoundTrip(Make(kTransformScale, 2.0, 0, 1.5, kTransformSlantX));
+    RoundTrip([&] { return Make(kTransformScale, 2.0, 0, 1.5, kTransformSlantX); });
     EXPECT_STREQ("Redimensionnement Objet", m_stack.GetUndoName());
     CRect rc;
     a->GetRect(&rc);
@@ -90,7 +90,7 @@ TEST_F(TransformTask, ScalingCopiesStepTowardsTheFactor)
 {
     CRectangle* a = Rect(100000, 100000);
     Select({a});
-    CTransformObjectTask* task = RoundTrip(Make(kTransformScale, 0.5, 4, 0.5));
+    CTransformObjectTask* task = RoundTrip([&] { return Make(kTransformScale, 0.5, 4, 0.5); });
     ASSERT_EQ(4u, task->GetCopies().size());
     const double expected[] = {0.875, 0.75, 0.625, 0.5};
     for (size_t i = 0; i < 4; ++i) {
@@ -107,7 +107,7 @@ TEST_F(TransformTask, ScalingCopiesStepTowardsTheFactor)
 TEST_F(TransformTask, EvenReflectionSeriesSkipsTheMiddleStep)
 {
     Select({Rect(100000, 100000)});
-    CTransformObjectTask* task = RoundTrip(Make(kTransformReflect, 0.0, 4));
+    CTransformObjectTask* task = RoundTrip([&] { return Make(kTransformReflect, 0.0, 4); });
     EXPECT_EQ(3u, task->GetCopies().size());
     EXPECT_STREQ("Miroir", m_stack.GetUndoName());
     std::vector<double> factors;
@@ -121,7 +121,7 @@ TEST_F(TransformTask, GradientColoursTheCopiesAndUndoGivesTheOriginalsBack)
     CRectangle* a = Rect(100000, 100000);
     SetColors(a, 0x0000FF00, 0x00123456);
     Select({a});
-    CTransformObjectTask* task = RoundTrip(MakeGradient(2, 255, 1));
+    CTransformObjectTask* task = RoundTrip([&] { return MakeGradient(2, 255, 1); });
     ASSERT_EQ(2u, task->GetCopies().size());
     EXPECT_EQ(0x027F007Fu, task->GetCopies()[0]->GetFillColor());
     EXPECT_EQ(0x02FF0000u, task->GetCopies()[1]->GetFillColor());
@@ -140,7 +140,7 @@ TEST_F(TransformTask, GradientModeTwoColoursLinesOfGroupChildrenToo)
     SetColors(b, 0x00000003, 0x00000004);
     CComplexDraw* group = Group(100000, 100000, {a, b});
     Select({group});
-    CTransformObjectTask* task = RoundTrip(MakeGradient(2, 255, 2));
+    CTransformObjectTask* task = RoundTrip([&] { return MakeGradient(2, 255, 2); });
     auto* copy = CComplexDraw::AsComplex(task->GetCopies()[0]);
     ASSERT_NE(nullptr, copy);
     for (CDraw* child : Children(copy)) {
@@ -158,7 +158,7 @@ TEST_F(TransformTask, NegativeStartRedColoursNothing)
     CRectangle* a = Rect(100000, 100000);
     SetColors(a, 0x00000011, 0x00000022);
     Select({a});
-    CTransformObjectTask* task = RoundTrip(MakeGradient(2, -1, 2));
+    CTransformObjectTask* task = RoundTrip([&] { return MakeGradient(2, -1, 2); });
     for (CDraw* p : task->GetCopies())
         EXPECT_EQ(0x00000011u, p->GetFillColor());
     EXPECT_EQ(0x00000011u, a->GetFillColor());
@@ -211,11 +211,13 @@ TEST_F(TransformTask, DrawTaskTransformsOneObjectSelectedOrNot)
     CRectangle* a = Rect(100000, 100000);
     CRectangle* b = Rect(300000, 100000);
     Select({a});
-    RoundTrip(new CTransformDrawTask(&doc, b, kTransformScale, 2.0, 0.5, 50000, 50000));
+    RoundTrip([&] {
+        return new CTransformDrawTask(&doc, b, kTransformScale, 2.0, 0.5, 50000, 50000);
+    });
     ASSERT_NE(nullptr, Latest(b));
     EXPECT_EQ(2.0, Latest(b)->m_a);
     EXPECT_EQ(nullptr, Latest(a));
     EXPECT_STREQ("Redimensionnement Objet", m_stack.GetUndoName());
-    RoundTrip(new CTransformDrawTask(&doc, a, kTransformTranslate, 5000, 7000, 0, 0));
+    RoundTrip([&] { return new CTransformDrawTask(&doc, a, kTransformTranslate, 5000, 7000, 0, 0); });
     EXPECT_STREQ("D\xE9placement Objet", m_stack.GetUndoName());
 }
