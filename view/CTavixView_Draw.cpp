@@ -17,7 +17,9 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kStateCentreShown1 = 29, kStateCentreShown2 = 32, kStateReshaping = 89;
+// The rotation states, from MS_ROTATE_IDLE to MS_ROTATE_DRAGGING, show the
+// centre mark.
+constexpr int kStateCentreFirst = 29, kStateCentreLast = 33, kStateReshaping = 89;
 
 bool IsFullScreen()
 {
@@ -69,7 +71,7 @@ void CTavixView::OnDraw(CDC* pDC)
     // already took its part inside the repainted area off the mask, and the
     // mark is drawn there again at the end.
     const int state = GetMouseState();
-    const bool centreShown = state == kStateCentreShown1 || state == kStateCentreShown2;
+    const bool centreShown = state >= kStateCentreFirst && state <= kStateCentreLast;
     CRect clip;
     pDC->GetClipBox(&clip);
     if (!clip.IsRectEmpty()) {
@@ -146,13 +148,19 @@ void CTavixView::DrawXorCentreMark(CDC* pDC)
         return;
     CPoint c;
     DocToDevicePoint(c, m_refPoints[1].x - m_scrollOrigin.x, m_refPoints[1].y - m_scrollOrigin.y, m_zoom);
-    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-    CPen* old = dc.get()->SelectObject(&pen);
-    dc.get()->MoveTo(c.x - 6, c.y);
-    dc.get()->LineTo(c.x + 7, c.y);
-    dc.get()->MoveTo(c.x, c.y - 6);
-    dc.get()->LineTo(c.x, c.y + 7);
-    dc.get()->SelectObject(old);
+    // A circle crossed by two lines in black; the white inside leaves the
+    // screen as it is in NOT-XOR.
+    auto* oldPen = static_cast<CPen*>(dc.get()->SelectStockObject(BLACK_PEN));
+    auto* oldBrush = static_cast<CBrush*>(dc.get()->SelectStockObject(WHITE_BRUSH));
+    dc.get()->Ellipse(c.x - 10, c.y - 10, c.x + 10, c.y + 10);
+    dc.get()->MoveTo(c.x, c.y - 10);
+    dc.get()->LineTo(c.x, c.y + 10);
+    dc.get()->MoveTo(c.x - 10, c.y);
+    dc.get()->LineTo(c.x + 10, c.y);
+    if (oldPen)
+        dc.get()->SelectObject(oldPen);
+    if (oldBrush)
+        dc.get()->SelectObject(oldBrush);
 }
 
 // --- Invalidation -----------------------------------------------------------------

@@ -13,21 +13,34 @@ void CWindowOverlay::Resize(QSize size)
     m_dirty = QRegion(m_image.rect());
 }
 
-void CWindowOverlay::Invalidate(const QRect& rect)
+void CWindowOverlay::ClearMask(const QRect& rect)
 {
     // Pixels are written directly: a client context may hold a painter on
     // the mask, and Qt allows one painter per image.
     const QRect r = rect.intersected(m_mask.rect());
-    if (r.isEmpty())
-        return;
     for (int y = r.top(); y <= r.bottom(); ++y) {
         auto* line = reinterpret_cast<quint32*>(m_mask.scanLine(y)) + r.left();
         std::fill(line, line + r.width(), 0xFF000000u);
     }
+}
+
+void CWindowOverlay::Invalidate(const QRect& rect)
+{
+    const QRect r = rect.intersected(m_mask.rect());
+    if (r.isEmpty())
+        return;
+    ClearMask(r);
     m_dirty |= r;
 }
 
-QRegion CWindowOverlay::TakeDirty() { return std::exchange(m_dirty, QRegion()); }
+QRegion CWindowOverlay::TakeDirty()
+{
+    // The repaint covers the region whole: figures drawn into it after it
+    // was invalidated go too, as on a screen.
+    for (const QRect& r : m_dirty)
+        ClearMask(r);
+    return std::exchange(m_dirty, QRegion());
+}
 
 void CWindowOverlay::Scroll(int dx, int dy, const QRect& area)
 {

@@ -26,7 +26,8 @@ public:
     void Invalidate(const QRect& rect);
     void InvalidateAll() { Invalidate(m_image.rect()); }
     QRegion DirtyRegion() const { return m_dirty; }
-    // Hands back the region to repaint and forgets it.
+    // Hands back the region to repaint and forgets it; the mask is cleared
+    // there, for the repaint shows only what it draws.
     QRegion TakeDirty();
 
     // Shifts image and mask by (dx, dy) inside `area` (the whole window when
@@ -48,6 +49,8 @@ public:
     QImage& Scratch();
 
 private:
+    void ClearMask(const QRect& rect);
+
     QImage m_image;
     QImage m_mask;
     QImage m_scratch;

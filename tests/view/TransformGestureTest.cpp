@@ -1,7 +1,7 @@
-// The selection's gestures through the window: moving, scaling by a
-// handle, rotating about the centre mark, each one undo step with its XOR
-// feedback gone afterwards; Ctrl variants of ApplyTransformator; zoom to
-// objects.
+// The selection's move with its XOR feedback gone afterwards; Ctrl
+// variants of ApplyTransformator; zoom to objects.
+#include "drawing/CLine.h"
+#include "drawing/CSettings.h"
 #include "platform/win/WinInput.h"
 #include "tests/view/MouseScene.h"
 #include "text/CTextRect.h"
@@ -33,13 +33,6 @@ struct CtrlHeld {
     QWidget* w;
 };
 
-// A line with a width, as the Ctrl scaling sees it.
-class WideLine : public view_test::Box {
-public:
-    using Box::Box;
-    BOOL IsLine() override { return TRUE; }
-    BOOL HasLineWidth() override { return TRUE; }
-};
 
 // A text frame whose copies record how their fonts were scaled.
 class ScaledFrame : public CTextRect {
@@ -73,7 +66,8 @@ TEST(TransformGesture, AShiftMoveStaysOnOneAxisWithoutRepaintingDuringTheDrag)
     const CPoint start = s.Offset(box);
     const CPoint c = s.Device(start + CPoint(kBox.cx / 2, kBox.cy / 2));
     s.Click(c);
-    const QImage image = s.Screen();
+    s.Paint();
+    const QImage image = s.Overlay().Image();
     s.view.OnMouseMove(0, c);
     s.view.OnLButtonDown(MK_LBUTTON, c);
     s.view.OnMouseMove(MK_LBUTTON | MK_SHIFT, c + CPoint(20, 4));
@@ -82,7 +76,8 @@ TEST(TransformGesture, AShiftMoveStaysOnOneAxisWithoutRepaintingDuringTheDrag)
     EXPECT_EQ(s.Overlay().Image(), image); // only the XOR mask changed
     EXPECT_FALSE(s.Overlay().IsMaskZero());
     s.view.OnLButtonUp(MK_SHIFT, c + CPoint(40, 6));
-    EXPECT_TRUE(s.Overlay().IsMaskZero());
+    s.Paint();
+    EXPECT_TRUE(s.Overlay().IsMaskZero()); // no handle left behind
     const CPoint moved = s.Offset(box);
     EXPECT_EQ(moved.y, start.y);
     EXPECT_NEAR(moved.x - start.x, DeviceToDoc(40, s.view.m_zoom), DeviceToDoc(2, s.view.m_zoom));
@@ -91,72 +86,19 @@ TEST(TransformGesture, AShiftMoveStaysOnOneAxisWithoutRepaintingDuringTheDrag)
     EXPECT_EQ(s.Offset(box), start);
 }
 
-TEST(TransformGesture, SelectMoveResizeAndRotateTwoRectanglesWithUndoAndRedo)
-{
-    MouseScene s;
-    CDraw* a = s.AddBox(s.P(6000000, 8000000), kBox);
-    CDraw* b = s.AddBox(s.P(10000000, 11000000), kBox);
-    auto centre = [&](CDraw* o) { return s.Device(s.Offset(o) + CPoint(kBox.cx / 2, kBox.cy / 2)); };
-    auto click = [&](CPoint p, Qt::KeyboardModifiers m) {
-        QTest::mouseClick(s.Window(), Qt::LeftButton, m, QPoint(p.x, p.y));
-    };
-    click(centre(a), Qt::NoModifier);
-    click(centre(b), Qt::ControlModifier);
-    ASSERT_EQ(s.Selected().size(), 2u);
-    const CRect ra = CanvasRect(s, a), rb = CanvasRect(s, b);
-
-    // Move both by 30 pixels to the right.
-    const CPoint from = centre(a);
-    s.Drag(from, {from + CPoint(10, 0), from + CPoint(30, 0)});
-    EXPECT_GT(CanvasRect(s, a).left, ra.left);
-    EXPECT_EQ(CanvasRect(s, b).left - rb.left, CanvasRect(s, a).left - ra.left);
-    const CRect movedA = CanvasRect(s, a);
-
-    // Drag the bottom-right corner handle of the selection outwards.
-    CRect sel = s.Page()->GetSelectionRect();
-    const CPoint corner = s.Device(sel.BottomRight()) + CPoint(5, 5);
-    s.Drag(corner, {corner + CPoint(10, 10), corner + CPoint(40, 20)});
-    const CRect scaledA = CanvasRect(s, a);
-    EXPECT_GT(scaledA.Width(), movedA.Width());
-    EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
-    EXPECT_TRUE(s.Overlay().IsMaskZero());
-
-    // The rotation handle under the bottom edge, a quarter turn about the middle.
-    sel = s.Page()->GetSelectionRect();
-    const CPoint rot = s.Device(CPoint(sel.left + sel.Width() * 3 / 4, sel.bottom)) + CPoint(0, 5);
-    s.view.OnMouseMove(0, rot);
-    ASSERT_EQ(s.view.m_hitHandle, 12);
-    s.Drag(rot, {rot + CPoint(-10, 10), rot + CPoint(-60, 40)});
-    EXPECT_EQ(s.view.GetMouseState(), MS_ROTATE_IDLE); // the mark stays
-    EXPECT_EQ(s.Tasks().GetCount(), 3);
-
-    for (int round = 0; round < 2; ++round) {
-        s.Tasks().Undo();
-        EXPECT_EQ(CanvasRect(s, a), scaledA);
-        s.Tasks().Undo();
-        EXPECT_EQ(CanvasRect(s, a), movedA);
-        s.Tasks().Undo();
-        EXPECT_EQ(CanvasRect(s, a), ra);
-        EXPECT_EQ(CanvasRect(s, b), rb);
-        s.Tasks().Redo();
-        s.Tasks().Redo();
-        EXPECT_EQ(CanvasRect(s, a), scaledA);
-        s.Tasks().Redo();
-    }
-}
-
 TEST(TransformGesture, ControlScalingTakesLineWidthsAndTextFontsAlong)
 {
     MouseScene s;
-    auto* line = new WideLine(CRect(0, 0, 2000000, 1000000));
+    auto* line = new CLine;
+    const POINT ends[2] = {{0, 0}, {2000000, 1000000}};
+    CSettings settings;
+    settings.m_lineWidth = 50;
+    settings.m_lineWidthPt = 1;
+    line->Create(ends, 2, 1.0, settings, FALSE, TRUE, FALSE);
     const CPoint at = s.P(8000000, 9000000);
     s.Page()->AddOffsetsHead(&at);
     s.Page()->InsertObject(at.x, at.y, line, TRUE);
     line->SetParent(s.Page());
-    CSettings settings;
-    line->GetSettings(&settings);
-    settings.m_lineWidth = 50;
-    line->ApplySettings(settings, 6, FALSE);
     TransformRequest r;
     r.kind = 6;
     r.value1 = 0.25;

@@ -45,15 +45,9 @@ void PushMulti(CTavixDoc* doc, CMultiTask* multi)
         delete multi;
 }
 
-} // namespace
-
-void CTavixView::ApplyTransformator(TransformRequest r)
+// The undo tasks of a request on the selection, o its single object.
+void PushTransformTasks(CTavixDoc* doc, CDraw* o, const TransformRequest& r)
 {
-    CTavixDoc* doc = GetTavixDocument();
-    if (!doc || !m_pCurrentPage || CollapsesObjects(r))
-        return;
-    CWaitCursor wait;
-    CDraw* o = GetSingleSelection();
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     auto* frame = dynamic_cast<CTextRect*>(o);
     if (frame && frame->GetChainNumber() == 0 && ctrl) {
@@ -96,4 +90,19 @@ void CTavixView::ApplyTransformator(TransformRequest r)
         return;
     }
     doc->m_taskStack.AddTask(NewTransformTask(doc, r));
+}
+
+} // namespace
+
+void CTavixView::ApplyTransformator(TransformRequest r)
+{
+    CTavixDoc* doc = GetTavixDocument();
+    if (!doc || !m_pCurrentPage || CollapsesObjects(r))
+        return;
+    CWaitCursor wait;
+    // The selection's handles lie outside its rectangle: its old and new
+    // places are repainted with them, so none stays behind.
+    InvalidateDocRect(m_pCurrentPage->GetSelectionRect(), FALSE, 1);
+    PushTransformTasks(doc, GetSingleSelection(), r);
+    InvalidateDocRect(m_pCurrentPage->GetSelectionRect(), FALSE, 1);
 }

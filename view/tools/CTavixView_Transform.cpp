@@ -13,6 +13,10 @@
 #include "drawing/CTmpGroup.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/WinInput.h"
+#include "drawing/CSettings.h"
+#include "platform/win/CWaitCursor.h"
+#include "undo/CChangePointePhylactere.h"
+#include "undo/CChangeSettingsTask.h"
 #include "undo/CMoveObjectTask.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/SelectToolHandles.h"
@@ -144,7 +148,9 @@ void CTavixView::MoveSelection(UINT nFlags, CPoint point, BOOL bFirst)
         SetMouseState(MS_SEL_MOVING);
         SetProgramCursor(kCursorMove);
         SetPrompt(IDS_DROP_SELECTION);
-        m_dragStart = point;
+        // The grab is where the button went down: taken at the first move,
+        // the selection would lag the pointer by that first step.
+        m_dragStart = m_ptLastDown;
         const CPoint shift = Minus(page->m_ptSelectionOffset, m_scrollOrigin);
         DocToDeviceRect(m_nextFeedbackRect, rc.left + shift.x, rc.top + shift.y, rc.right + shift.x,
                         rc.bottom + shift.y, m_zoom);
@@ -159,7 +165,8 @@ void CTavixView::MoveSelection(UINT nFlags, CPoint point, BOOL bFirst)
         }
         if (CTavixDoc* doc = GetTavixDocument())
             doc->SetModifiedFlag(TRUE);
-        return;
+        if (point == m_dragStart)
+            return;
     }
     const CSize s = SnapOffset(nFlags, Minus(Minus(CanvasPoint(point), page->m_ptPosition), m_grabOffset));
     const bool shown = !m_feedbackRect.IsRectNull();
@@ -219,7 +226,15 @@ void CTavixView::ReleaseMove(UINT nFlags, CPoint point)
     // complete it); other selections move.
     if (!doc || group->GetChildCount() == 0 || group->AreAllCells() || d == CPoint(0, 0))
         return;
+    // The selection's handles lie outside its rectangle: both places are
+    // repainted with them, so none stays behind at the old place.
+    CRect before;
+    group->GetRect(&before);
+    InvalidateDocRect(before + page->m_ptSelectionOffset, FALSE, 1);
     doc->m_taskStack.AddTask(new CMoveObjectTask(doc, group, d.x, d.y));
+    CRect after;
+    group->GetRect(&after);
+    InvalidateDocRect(after + page->m_ptSelectionOffset, FALSE, 1);
 }
 
 // --- Handle drags -------------------------------------------------------------------
@@ -404,8 +419,12 @@ void CTavixView::EndHandleDrag()
     ApplyTransformator(r);
     m_pCurrentPage->RecalcSelectionContainers();
     if (state == MS_ROTATE_DRAGGING) {
-        DrawXorCentreMark(nullptr);
+        // The mark stays: its place is repainted, which draws it once,
+        // whether or not the task's repaint reached it.
         SetMouseState(MS_ROTATE_IDLE);
+        CPoint c;
+        DocToDevicePoint(c, m_refPoints[1].x - m_scrollOrigin.x, m_refPoints[1].y - m_scrollOrigin.y, m_zoom);
+        InvalidateDeviceRect(CRect(c.x - 11, c.y - 11, c.x + 12, c.y + 12), FALSE);
     }
 }
 
@@ -432,9 +451,24 @@ void CTavixView::ReleaseTransformGesture(UINT nFlags, CPoint point, int state)
         EndHandleDrag();
         if (state != MS_ROTATE_DRAGGING)
             SetMouseState(MS_IDLE);
+    } else if (state == MS_BUBBLE_TAIL_DRAGGING) {
+        SetMouseState(MS_IDLE);
+        const CPoint q = FramePoint(point);
+        if (CTavixDoc* doc = GetTavixDocument())
+            doc->m_taskStack.AddTask(new CChangePointePhylactere(doc, q.x, q.y));
+    } else if (state == MS_GRADIENT_DRAGGING) {
+        SetMouseState(MS_IDLE);
+        CTavixDoc* doc = GetTavixDocument();
+        if (CDraw* single = GetSingleSelection(); doc && single) {
+            CWaitCursor wait;
+            CSettings settings;
+            single->GetSettings(&settings);
+            settings.m_gradientPoint = FramePoint(point);
+            doc->m_taskStack.AddTask(new CChangeSettingsTask(doc, settings, 18));
+        }
     } else {
-        // Bubble tails, scroll handles and gradient points finish with their
-        // objects' own tasks.
+        // The scroll's roll comes with scroll objects.
         SetMouseState(MS_IDLE);
     }
 }
+
