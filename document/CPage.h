@@ -217,6 +217,8 @@ public:
     CGuideLine* GetNextVertGuide(POSITION& pos) const;
     void AddEditZone(CPrefEdZone* pZone);
     void DeleteAllEditZones();
+    // Takes the zone out of the list and deletes it; nothing when it is not listed.
+    void DeleteEditZone(CPrefEdZone* pZone);
     POSITION GetFirstEditZonePosition() const { return m_editZones.GetHeadPosition(); }
     CPrefEdZone* GetNextEditZone(POSITION& pos) const;
     // Turns raised zones plain: with a context, drawn twice in NOT-XOR (raised

@@ -98,6 +98,14 @@ void CPage::DeleteAllEditZones()
     m_editZones.RemoveAll();
 }
 
+void CPage::DeleteEditZone(CPrefEdZone* pZone)
+{
+    if (POSITION at = m_editZones.Find(pZone)) {
+        m_editZones.RemoveAt(at);
+        delete pZone;
+    }
+}
+
 CPrefEdZone* CPage::GetNextEditZone(POSITION& pos) const
 {
     return static_cast<CPrefEdZone*>(m_editZones.GetNext(pos));

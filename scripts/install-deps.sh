@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev libsane-dev libgraphicsmagick++1-dev graphicsmagick
   libfontconfig-dev fontconfig fonts-liberation fonts-dejavu-core libfreetype-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth poppler-utils xdg-utils locales libwmf-bin
+  xvfb xauth poppler-utils xdg-utils locales libwmf-bin python3
 )
 
 missing=()

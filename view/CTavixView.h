@@ -23,6 +23,7 @@ struct TransformRequest;
 class CDraw;
 class CPage;
 class CScrollBar;
+class CTask;
 class CTavixApp;
 class CTavixDoc;
 class CTmpGroup;
@@ -446,6 +447,64 @@ protected:
     afx_msg void OnMoveOneStepFront();
     template <class Task>
     void PushStackingTask();
+
+    // Arrangement, alignment and alignment targets (commands/CTavixView_Arrange*.cpp).
+public:
+    // The grid and fold targets (commands 132 and 33003) for the tasks that
+    // change the page grid: each draws its overlay once and toggles its bit.
+    void ToggleGridSnap();
+    void ToggleFoldSnap();
+    // The zones target (command 126); the zone insertion selects it too.
+    void SelectZonesTarget();
+
+protected:
+    afx_msg void OnGroup();
+    afx_msg void OnUpdateGroup(CCmdUI* pCmdUI);
+    afx_msg void OnAlignOnFirst(UINT nID);
+    afx_msg void OnSameSize(UINT nID);
+    afx_msg void OnAlignInZone(UINT nID);
+    afx_msg void OnEvenlySpace(UINT nID);
+    afx_msg void OnUpdateAlignInZone(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateAlignOnFirst(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEvenlySpace(CCmdUI* pCmdUI);
+    afx_msg void OnMarginsTarget();
+    afx_msg void OnGuidesTarget();
+    afx_msg void OnZonesTarget() { SelectZonesTarget(); }
+    afx_msg void OnGridTarget() { ToggleGridSnap(); }
+    afx_msg void OnFoldTarget() { ToggleFoldSnap(); }
+    afx_msg void OnUpdateMarginsTarget(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateGuidesTarget(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateZonesTarget(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateGridTarget(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFoldTarget(CCmdUI* pCmdUI);
+    // Whether the selection can be arranged: a current page, at least
+    // `count` selected objects, none alone in its group, and (bSelectMode)
+    // the selection mode.
+    BOOL CanArrange(int count, BOOL bSelectMode) const;
+    // The zones overlay, when it is the target, drawn once more (erased)
+    // and the value cleared, before another target is switched.
+    void LeaveZonesTarget();
+    void DrawTargetOverlay(int bit);
+    // Hands a page-list task to the stack; the view shows the document's
+    // current page afterwards.
+    void PushPageListTask(CTask* pTask);
+
+    // Page commands (commands/CTavixView_PageCmds.cpp).
+public:
+    afx_msg void OnInsertZone();
+    afx_msg void OnDeleteCurrentZone();
+    afx_msg void OnDeleteAllZones();
+    afx_msg void OnLockPage();
+    afx_msg void OnLockSelection();
+    afx_msg void OnLockButton();
+    afx_msg void OnUnlockObjectAt();
+    afx_msg void OnDownloadPaperPicture();
+
+protected:
+    afx_msg void OnUpdateDeleteCurrentZone(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateDeleteAllZones(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateLockPage(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateLockSelection(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,53 +1,15 @@
 // The view's services to the rulers and the page-tab strip: guides shown or
 // hidden, the rulers' tracking marks, and the changes of the page list.
-//
-// The page list changes act directly until their undoable tasks come; since
-// the tasks already on the stack name their pages by number, and a page
-// taken out would leave them pointing at freed objects, the stack is emptied
-// after each change of the list.
+// Each change of the page list is one undoable task.
 #include "view/CTavixView.h"
 
+#include "app/CTavixApp.h"
 #include "app/CWndPageTabs.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
-#include "platform/afx/CArchive.h"
-#include "platform/afx/CException.h"
-#include "platform/afx/CMemFile.h"
+#include "undo/CPageListTasks.h"
 
 #include <memory>
-
-namespace {
-
-// A page read back from its own archive record: the same objects, guides
-// and format, none of them shared with the original. Null when the record
-// cannot be read back.
-CPage* CopyOfPage(CTavixDoc* pDoc, CPage* pSource)
-{
-    try {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            ar.m_pDocument = pDoc;
-            ar.WriteObject(pSource);
-            ar.Close();
-        }
-        file.Seek(0, CFile::begin);
-        CArchive ar(&file, CArchive::load);
-        ar.m_pDocument = pDoc;
-        std::unique_ptr<CObject> pRead(ar.ReadObject(RUNTIME_CLASS(CPage)));
-        ar.Close();
-        auto* pCopy = dynamic_cast<CPage*>(pRead.get());
-        if (!pCopy)
-            return nullptr;
-        pRead.release();
-        pCopy->m_pDocument = pDoc;
-        return pCopy;
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-} // namespace
 
 void CTavixView::ToggleGuides()
 {
@@ -55,10 +17,8 @@ void CTavixView::ToggleGuides()
     Invalidate(TRUE);
 }
 
-// The guide-line, page-sharing and page-grid dialogs are not built yet.
+// The guide-line and page-grid dialogs are not built yet.
 void CTavixView::EditGuides() {}
-
-void CTavixView::OnSharePage() {}
 
 void CTavixView::OnGridPage() {}
 
@@ -68,63 +28,53 @@ void CTavixView::TrackRulerMouse(int x, int y) { ShowCursorPosition(x, y); }
 
 namespace {
 
-// After a change of the page list: the view shows the document's page, the
-// strip its tabs, and the document is modified.
-void AfterPageListChange(CTavixView* pView, CTavixDoc* pDoc, CWndPageTabs* pTabs)
+// Free deformation ends before the page list changes under it.
+void EndDeformationFirst(CTavixView* pView)
 {
-    pDoc->m_taskStack.RemoveAll();
-    pView->m_pCurrentPage = pDoc->m_pCurrentPage;
-    pDoc->SetModifiedFlag(TRUE);
-    if (pTabs && pTabs->m_hWnd)
-        pTabs->Invalidate(TRUE);
-    pView->Invalidate(TRUE);
+    const CTavixApp* app = GetTavixApp();
+    if (app && app->m_nMode == 3)
+        pView->OnEndDeformation(32845);
 }
 
 } // namespace
 
-void CTavixView::AddPage(CWndPageTabs* pTabs, int index)
+void CTavixView::PushPageListTask(CTask* pTask)
+{
+    CTavixDoc* pDoc = GetTavixDocument();
+    pDoc->m_taskStack.AddTask(pTask);
+    m_pCurrentPage = pDoc->m_pCurrentPage;
+    RefreshPageTabs();
+    Invalidate(TRUE);
+}
+
+void CTavixView::AddPage(CWndPageTabs*, int index)
 {
     CTavixDoc* pDoc = GetTavixDocument();
     if (!pDoc || index < 0 || index >= pDoc->GetPageCount())
         return;
-    pDoc->InsertPage(index, nullptr);
-    pDoc->GoToPage(index + 1);
-    AfterPageListChange(this, pDoc, pTabs);
+    PushPageListTask(new CAddPageTask(pDoc, index));
 }
 
-void CTavixView::DeletePage(CWndPageTabs* pTabs, int index)
+void CTavixView::DeletePage(CWndPageTabs*, int index)
 {
     CTavixDoc* pDoc = GetTavixDocument();
     if (!pDoc || index < 0 || index >= pDoc->GetPageCount() || pDoc->GetPageCount() < 2)
         return;
-    // The document moves its current page off the one taken out.
-    std::unique_ptr<CPage> pPage(pDoc->RemovePage(index));
-    if (!pPage)
-        return;
-    pDoc->GoToPage(pDoc->GetCurrentPageIndex());
-    AfterPageListChange(this, pDoc, pTabs);
+    EndDeformationFirst(this);
+    PushPageListTask(new CRemovePageTask(pDoc, index));
 }
 
-void CTavixView::MovePage(CWndPageTabs* pTabs, int from, int after)
+void CTavixView::MovePage(CWndPageTabs*, int from, int after)
 {
     CTavixDoc* pDoc = GetTavixDocument();
     const int count = pDoc ? pDoc->GetPageCount() : 0;
     if (from < 0 || from >= count || after < -1 || after >= count || after == from || after == from - 1)
         return;
-    CPage* pCurrent = pDoc->m_pCurrentPage;
-    const CString name = pDoc->GetPageName(from);
-    CPage* pPage = pDoc->RemovePage(from);
-    if (!pPage)
-        return;
-    // Past the page taken out, the places move up by one.
-    const int to = after > from ? after - 1 : after;
-    pDoc->InsertPage(to, pPage);
-    pDoc->SetPageName(to + 1, name);
-    pDoc->GoToPage(pDoc->GetPageNumber(pCurrent) - 1);
-    AfterPageListChange(this, pDoc, pTabs);
+    EndDeformationFirst(this);
+    PushPageListTask(new CMovePageTask(pDoc, from, after));
 }
 
-void CTavixView::DuplicatePage(CWndPageTabs* pTabs, int after, int source)
+void CTavixView::DuplicatePage(CWndPageTabs*, int after, int source)
 {
     CTavixDoc* pDoc = GetTavixDocument();
     const int count = pDoc ? pDoc->GetPageCount() : 0;
@@ -132,18 +82,9 @@ void CTavixView::DuplicatePage(CWndPageTabs* pTabs, int after, int source)
         source = after;
     if (after < -1 || after >= count || source < 0 || source >= count)
         return;
-    CPage* pCopy = CopyOfPage(pDoc, pDoc->GetPage(source));
-    if (!pCopy)
-        return;
-    CPage* pCurrent = pDoc->m_pCurrentPage;
-    // A copy of the master page is an ordinary page.
-    CString name = pDoc->GetPageName(source);
-    if (const int mark = name.Find("@MASTER"); mark >= 0)
-        name = name.Left(mark);
-    pCopy->SetName(name);
-    pDoc->InsertPage(after, pCopy);
-    pDoc->GoToPage(pDoc->GetPageNumber(pCurrent) - 1);
-    AfterPageListChange(this, pDoc, pTabs);
+    auto pTask = std::make_unique<CDuplicatePageTask>(pDoc, after, source);
+    if (pTask->IsValid())
+        PushPageListTask(pTask.release());
 }
 
 const char* CTavixView::GetPageName(int n) const

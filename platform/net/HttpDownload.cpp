@@ -1,0 +1,117 @@
+#include "platform/net/HttpDownload.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <curl/curl.h>
+#include <mutex>
+
+namespace {
+
+struct Sink {
+    QTemporaryFile* file;
+    long long maxBytes;
+    long long received = 0;
+    bool tooLarge = false;
+    bool writeFailed = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* sink = static_cast<Sink*>(user);
+    const size_t bytes = size * count;
+    sink->received += (long long)bytes;
+    if (sink->received > sink->maxBytes) {
+        sink->tooLarge = true;
+        return 0; // aborts the transfer
+    }
+    if (sink->file->write(data, qint64(bytes)) != qint64(bytes)) {
+        sink->writeFailed = true;
+        return 0;
+    }
+    return bytes;
+}
+
+void InitCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+DownloadError Transfer(const CString& url, Sink& sink, const DownloadOptions& options)
+{
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return DownloadError::Transfer;
+    curl_easy_setopt(curl, CURLOPT_URL, static_cast<const char*>(url));
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caFile.IsEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, static_cast<const char*>(options.caFile));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.timeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBytes));
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        return DownloadError::TooLarge;
+    if (sink.writeFailed)
+        return DownloadError::File;
+    return code == CURLE_OK ? DownloadError::None : DownloadError::Transfer;
+}
+
+} // namespace
+
+DownloadError DownloadToFile(const CString& url, const CString& path, const DownloadOptions& options,
+                             const std::function<bool(const CString&)>& accept)
+{
+    if (url.Left(8).CompareNoCase("https://") != 0)
+        return DownloadError::BadUrl;
+    InitCurlOnce();
+    const QString target = path.ToQString();
+    QTemporaryFile file(QFileInfo(target).absolutePath() + "/.download-XXXXXX");
+    if (!file.open())
+        return DownloadError::File;
+    Sink sink{&file, options.maxBytes};
+    DownloadError error = Transfer(url, sink, options);
+    if (error == DownloadError::None && !file.flush())
+        error = DownloadError::File;
+    file.close();
+    if (error != DownloadError::None)
+        return error;
+    if (accept && !accept(CString::FromQString(file.fileName())))
+        return DownloadError::Rejected;
+    // rename(2) replaces the target in one step.
+    const QByteArray from = QFile::encodeName(file.fileName());
+    const QByteArray to = QFile::encodeName(target);
+    if (std::rename(from.constData(), to.constData()) != 0)
+        return DownloadError::File;
+    file.setAutoRemove(false);
+    return DownloadError::None;
+}
+
+CString UrlEscape(const CString& value)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    CString out;
+    const char* p = value;
+    for (; *p; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}

@@ -1,0 +1,117 @@
+#include "view/commands/PaperDownload.h"
+
+#include "platform/net/HttpDownload.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTextStream>
+
+namespace {
+
+constexpr int kMaxComponents = 4;
+constexpr int kMaxPixels = 16384 * 16384;
+
+bool SafeChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
+}
+
+// Whether the picture file decodes, without allocating for a header that
+// announces a huge picture.
+bool DecodesAsPicture(const CString& path)
+{
+    QImageReader reader(path.ToQString());
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid() || qint64(size.width()) * size.height() > kMaxPixels)
+        return false;
+    return !reader.read().isNull();
+}
+
+// Where the folder really is, symbolic links followed, with a final '/'.
+QString Canonical(const QString& folder)
+{
+    const QString path = QFileInfo(folder).canonicalFilePath();
+    return path.isEmpty() ? QString() : path + '/';
+}
+
+} // namespace
+
+BOOL FindPaperPath(const CString& listFile, const CString& pictureName, CString& path)
+{
+    QFile file(listFile.ToQString());
+    if (pictureName.IsEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return FALSE;
+    QTextStream in(&file);
+    const QString wanted = pictureName.ToQString();
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.section('/', -1).compare(wanted, Qt::CaseInsensitive) == 0) {
+            path = CString::FromQString(line);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL IsSafePaperPath(const CString& path)
+{
+    int components = 1;
+    int length = 0; // of the current component
+    CString component;
+    for (const char* p = path;; ++p) {
+        if (*p == '/' || *p == '\0') {
+            if (length == 0 || component == "." || component == "..")
+                return FALSE;
+            if (*p == '\0')
+                return TRUE;
+            if (++components > kMaxComponents)
+                return FALSE;
+            length = 0;
+            component.Empty();
+            continue;
+        }
+        if (!SafeChar(*p))
+            return FALSE;
+        ++length;
+        component += *p;
+    }
+}
+
+BOOL DownloadPaperPicture(const CString& path, const CString& folder, const PaperService& service)
+{
+    if (!IsSafePaperPath(path) || service.host.IsEmpty())
+        return FALSE;
+    const QString root = Canonical(folder.ToQString());
+    if (root.isEmpty())
+        return FALSE;
+    const QString target = root + path.ToQString();
+    const QString parent = QFileInfo(target).absolutePath();
+    // The folders of the path, level by level; a link among them must not
+    // lead outside the paper folder.
+    if (!QDir().mkpath(parent) || !Canonical(parent).startsWith(root))
+        return FALSE;
+    const QString old = target + "old";
+    const bool hadPicture = QFileInfo::exists(target);
+    if (hadPicture) {
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+        QFile::remove(old);
+        if (!QFile::rename(target, old))
+            return FALSE;
+    }
+    DownloadOptions options;
+    options.caFile = service.caFile;
+    const CString url = "https://" + service.host + "/share/sendpapier.asp?Paper=" + UrlEscape(path);
+    const DownloadError error =
+        DownloadToFile(url, CString::FromQString(target), options, DecodesAsPicture);
+    if (error != DownloadError::None) {
+        if (hadPicture)
+            QFile::rename(old, target);
+        return FALSE;
+    }
+    if (hadPicture)
+        QFile::remove(old);
+    return TRUE;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The download of a paper's picture in good resolution: the picture's
+// remote path is looked up in the list file the paper service gave, and the
+// picture replaces the local one only once it arrived whole and decodes.
+// The remote path comes from the network: it is accepted only as a plain
+// relative path that stays inside the paper-picture folder.
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+struct PaperService {
+    CString host;   // "name" or "name:port"
+    CString caFile; // certificates to trust; empty: the system's
+};
+
+// The first line of the list file whose last component is pictureName
+// (case ignored); FALSE when the file cannot be read or no line matches.
+BOOL FindPaperPath(const CString& listFile, const CString& pictureName, CString& path);
+
+// Letters, digits, '_', '-' and '.' in one to four '/'-separated
+// components, none empty, "." or "..".
+BOOL IsSafePaperPath(const CString& path);
+
+// Downloads the picture at remote path `path` into `folder` (ending in
+// '/'), creating the missing folders. An existing picture is kept under
+// its name followed by "old" until the new one is in place, and comes
+// back when the download fails. FALSE on any failure.
+BOOL DownloadPaperPicture(const CString& path, const CString& folder, const PaperService& service);
