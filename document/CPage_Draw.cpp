@@ -91,16 +91,13 @@ void CPage::DrawConstructionMarks(CDC* pDC)
     if (m_nConstructionKind < 2 || m_nConstructionKind > 4 || !pDC)
         return;
     CTavixView* pView = GetView();
-    if (!pView || pView->m_nLastBuildPoint < 0)
+    if (!pView)
         return;
-    const int last = std::min(pView->m_nLastBuildPoint, int(pView->m_buildPoints.size()) - 1);
-    if (last < 0)
-        return;
+    const int last = std::clamp(pView->m_drawPointCount, 0, CTavixView::kDrawPointCapacity - 1);
     // Marks are drawn from a device copy: converting the view's points there
     // and back would round them.
-    std::vector<POINT> points(pView->m_buildPoints.begin(),
-                              pView->m_buildPoints.begin() + last + 1);
-    if (!pView->m_bBuildPointsInDevice) {
+    std::vector<POINT> points(pView->m_drawPoints, pView->m_drawPoints + last + 1);
+    if (!pView->m_drawPointsInDevice) {
         for (POINT& p : points) {
             CPoint d;
             DocToDevicePoint(d, p.x - pView->m_scrollOrigin.x, p.y - pView->m_scrollOrigin.y,

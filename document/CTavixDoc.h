@@ -96,6 +96,10 @@ public:
     BOOL OnModeReshape(UINT nCode);
     // Enters mode nMode (5, zoom) keeping the bar kind of the mode before.
     void SetTextEditMode(int nMode);
+    // The drawing bar's tool commands: the view's edits ended, then the
+    // tool (m_nTool) is the command's.
+    void OnDrawTool(UINT nID);
+    afx_msg void OnModeSelectionCommand() { OnModeSelection(51191); }
 
     // --- Merge link -------------------------------------------------------
     CString GetDataSourcePath() const { return m_strMergePath; }

@@ -26,6 +26,11 @@ BEGIN_MESSAGE_MAP(CTavixDoc, CDocumentWithUndo)
     ON_UPDATE_COMMAND_UI(33264, OnUpdateSaveObject)
     ON_COMMAND(33265, OnInsertObject)
     ON_COMMAND(32804, OnInsertDocument)
+    // Modes and drawing tools
+    ON_COMMAND(51191, OnModeSelectionCommand)
+    ON_COMMAND_RANGE(51197, 51201, OnDrawTool)
+    ON_COMMAND_RANGE(51207, 51210, OnDrawTool)
+    ON_COMMAND_RANGE(51277, 51279, OnDrawTool)
 END_MESSAGE_MAP()
 
 namespace {

@@ -136,6 +136,8 @@ BEGIN_MESSAGE_MAP(CTavixView, CView)
     ON_UPDATE_COMMAND_UI(32916, OnUpdateLockSelection)
     ON_COMMAND(32788, OnDownloadPaperPicture)
     ON_COMMAND(32906, OnSharePage)
+    // Drawing tools
+    ON_COMMAND(32924, OnCloseCurveCommand)
 END_MESSAGE_MAP()
 
 void CTavixView::OnOleEdit(UINT) { AfxMessageBox(IDS_OLE_EDIT_UNAVAILABLE, MB_OK | MB_ICONINFORMATION); }

@@ -309,12 +309,6 @@ public:
     int m_nPrevMode = 0; // the editing mode to go back to after zoom mode
     int m_panning = 0;
     CPoint m_panStartCursor, m_panStartOrigin, m_panLastOrigin;
-    // The points placed so far of the shape being drawn, in document units
-    // (device pixels while m_bBuildPointsInDevice), and the index of the
-    // last one; -1 while none is placed.
-    std::vector<POINT> m_buildPoints;
-    int m_nLastBuildPoint = -1;
-    BOOL m_bBuildPointsInDevice = FALSE;
 
     // --- Selection tool and transformation gestures ---------------------------
     CPrefEdZone* m_pCurrentZone = nullptr; // owned by the page
@@ -323,8 +317,6 @@ public:
     int m_draggedGuideStartPos = -1;       // -1: a guide being created
     int m_guideReturnState = 2;            // the state a guide drag ends in
     CDraw* m_pTrackedObject = nullptr;     // link highlight, or the table of a line or cell drag
-    // The point buffer: band corners 0 and 1, zone move points 3 and 4.
-    POINT m_drawPoints[8] = {};
     CPoint m_dragStart;
     CRect m_feedbackRect, m_nextFeedbackRect;
     CPoint m_ptLastDown{-1, -1};
@@ -505,6 +497,70 @@ protected:
     afx_msg void OnUpdateDeleteAllZones(CCmdUI* pCmdUI);
     afx_msg void OnUpdateLockPage(CCmdUI* pCmdUI);
     afx_msg void OnUpdateLockSelection(CCmdUI* pCmdUI);
+    // --- Drawing tools (tools/CTavixView_Draw*.cpp) ---------------------------
+public:
+    // The point buffer of the drawing tools (and of the selection tool's
+    // band, corners 0 and 1, and zone moves, points 3 and 4). Curves keep
+    // cubic control points: anchors at 0, 3, 6, ...
+    static constexpr int kDrawPointCapacity = 1000;
+    POINT m_drawPoints[kDrawPointCapacity] = {};
+    int m_drawPointCount = 0;         // index of the last valid point
+    BOOL m_drawPointsInDevice = TRUE; // else document units (a curve waiting)
+    POINT m_shapeBox[2] = {};         // the polygon's and star's box
+    int m_freehandTick = 0;           // freehand uses every second move
+    // Left-button press, move, release and double click of the drawing mode.
+    void OnDrawToolButtonDown(UINT nFlags, CPoint point);
+    void OnDrawToolMouseMove(UINT nFlags, CPoint point);
+    void OnDrawToolButtonUp(UINT nFlags, CPoint point);
+    void OnDrawToolDoubleClick(UINT nFlags, CPoint point);
+    // Closes and builds the waiting polyline or curve (command 32924, 'c'
+    // and 'C'); toSelection returns to the selection mode.
+    void OnCloseCurve(BOOL toSelection);
+    // Abandons the shape under construction and its marks.
+    void CancelShapeDrawing();
+    // A waiting polyline or curve built as a double click at its last point
+    // would build it (a tool or mode change).
+    void FinishShapeDrawing();
+    void SelectObjectWithFeedback(CDraw* pObject, int feedback, BOOL bAdd);
+    // Alt held: the device point onto a guide crossing or an object's point.
+    void SnapToAlignmentTargets(POINT& point);
+    BOOL IsNearFirstDrawPoint(CPoint point) const;
+    void DrawPointsToDevice();
+    void DrawPointsToDocument();
+
+protected:
+    afx_msg void OnCloseCurveCommand() { OnCloseCurve(TRUE); }
+    int CurrentDrawTool() const;
+    int ShapeKind() const;
+    void SetShapeKind(int kind);
+    // Room for a point at index `count` and `closing` more behind it; a
+    // beep when there is none.
+    BOOL DrawPointFits(int count, int closing);
+    CSettings NewShapeStyle();
+    void PushNewShape(CDraw* pObject, POINT anchor);
+    void ClickSelectWithTool(CPoint point);
+    void SetDrawCursor(int tool, BOOL bArrow);
+    void DrawToolIdlePrompt(int tool);
+    void PressOneGestureTool(int tool, CPoint point);
+    void MoveOneGestureTool(int tool, UINT nFlags, CPoint point);
+    void ReleaseOneGestureTool(int tool, CPoint point);
+    void DrawGestureFeedback(CDC* pDC, int tool);
+    void BuildOneGestureShape(int tool);
+    void MoveFreehand(CDC* pDC, CPoint point);
+    void ReleaseFreehand(CPoint point);
+    void PressCurveTool(int tool, UINT nFlags, CPoint point);
+    void MoveCurveTool(int tool, UINT nFlags, CPoint point);
+    void ReleaseCurveTool(int tool, CPoint point);
+    void MovePolyline(CDC* pDC, UINT nFlags, CPoint point);
+    void MoveBezier(CDC* pDC, CPoint point);
+    void MoveSpline(CDC* pDC, CPoint point);
+    BOOL CloseSquareHolds() const;
+    void BuildCurve(int kind, BOOL bClosed);
+    void XorAnchorMark(CDC* pDC, POINT p);
+    void XorPointMark(CDC* pDC, POINT p);
+    void XorTangentMarks(CDC* pDC);
+    void XorSegment(CDC* pDC, int end);
+    void XorLine(CDC* pDC, POINT a, POINT b);
 
     DECLARE_MESSAGE_MAP()
 };

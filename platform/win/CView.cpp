@@ -21,6 +21,8 @@ BOOL CView::CreateViewWindow(HWND pParent)
 {
     if (m_hWnd)
         return FALSE;
+    // The framework's view class takes double clicks.
+    SetClassStyle("View", GetClassStyle("View") | CS_DBLCLKS);
     auto* w = new CWndWidget(pParent);
     WndProps::SetControl(w, 0xE900, "View", WS_CHILD | WS_VISIBLE);
     WndProps::MarkWindow(w);

@@ -11,6 +11,7 @@
 #include "platform/win/WinInput.h"
 #include "text/CTextDraw.h"
 #include "undo/CMoveObjectTask.h"
+#include "view/input/MouseStates.h"
 
 #include <QString>
 
@@ -156,6 +157,13 @@ void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
         return;
     }
     CTavixApp* app = GetTavixApp();
+    if (app && app->m_nMode == 2 && (nChar == 'c' || nChar == 'C') && HasMouseState()) {
+        const int state = GetMouseState();
+        if (state == MS_POLYLINE_WAITING || state == MS_BEZIER_WAITING || state == MS_SPLINE_WAITING) {
+            OnCloseCurve(nChar == 'C');
+            return;
+        }
+    }
     if (app && app->m_nMode == 0 && nChar == VK_BACK && m_pCurrentPage &&
         m_pCurrentPage->GetSelectionGroup()->GetChildCount() != 0) {
         RunCommand(ID_EDIT_CLEAR);

@@ -124,6 +124,7 @@ void CTavixView::OnModeButtonDown(int mode, UINT nFlags, CPoint point)
 {
     switch (mode) {
     case 0: OnSelectToolButtonDown(nFlags, point); break;
+    case 2: OnDrawToolButtonDown(nFlags, point); break;
     case 5: ZoomModeButtonDown(point); break;
     // Drawing, deformation, reshape, crop and the text modes have their
     // own tools; until they come a press there does nothing.
@@ -158,6 +159,7 @@ void CTavixView::OnModeMouseMove(int mode, UINT nFlags, CPoint point)
 {
     switch (mode) {
     case 0: OnSelectToolMouseMove(nFlags, point); break;
+    case 2: OnDrawToolMouseMove(nFlags, point); break;
     case 5: ZoomModeMouseMove(nFlags, point); break;
     default: break;
     }
@@ -189,16 +191,19 @@ void CTavixView::OnModeButtonUp(int mode, UINT nFlags, CPoint point)
 {
     switch (mode) {
     case 0: OnSelectToolButtonUp(nFlags, point); break;
+    case 2: OnDrawToolButtonUp(nFlags, point); break;
     case 5: ZoomModeButtonUp(point); break;
     default: break;
     }
 }
 
-void CTavixView::OnLButtonDblClk(UINT, CPoint)
+void CTavixView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     const int mode = AppMode();
     CTavixDoc* doc = GetTavixDocument();
-    if (mode == 7 && GetMouseState() == MS_CROP_IDLE && doc)
+    if (mode == 2)
+        OnDrawToolDoubleClick(nFlags, point);
+    else if (mode == 7 && GetMouseState() == MS_CROP_IDLE && doc)
         doc->OnModeSelection(ID_MODE_SELECTION);
     // The other modes' double clicks belong to their tools.
     if (m_hWnd)
@@ -294,7 +299,9 @@ void CTavixView::CommitSizeBox()
 
 void CTavixView::EndCurrentEdits(int mode, BOOL bEndText)
 {
-    if (mode == 3)
+    if (mode == 2)
+        FinishShapeDrawing();
+    else if (mode == 3)
         OnEndDeformation(32846);
     else if (bEndText && (mode & 7) == 1 && GetMouseState() != MS_FRAME_LINKING)
         LeaveTextEditing(mode);
