@@ -177,6 +177,9 @@ public:
     void OnSelectToolButtonDown(UINT nFlags, CPoint point);
     void OnSelectToolMouseMove(UINT nFlags, CPoint point);
     void OnSelectToolButtonUp(UINT nFlags, CPoint point);
+    // The right button's menu in selection mode: the object's under the
+    // pointer, selected first as a left click would.
+    void ShowObjectContextMenu(UINT nFlags, CPoint point);
     BOOL HitTestCentreMark(CPoint point) const;
     BOOL HitTestGradientPoint(CPoint framePoint);
     // Scrolls a line toward a point outside the window while the button is

@@ -11,7 +11,9 @@
 #include "drawing/CDraw.h"
 #include "drawing/CTmpGroup.h"
 #include "platform/win/CursorImages.h"
+#include "platform/win/CWnd.h"
 #include "platform/win/WinInput.h"
+#include "platform/win/ZqMenu.h"
 #include "text/CTextDraw.h"
 #include "view/input/MouseStates.h"
 
@@ -22,7 +24,7 @@ namespace {
 
 constexpr UINT IDS_DRAG_TEXT_SIZE = 209, IDS_COPY_FORMAT = 32918, IDS_COLOR_LINK = 61364;
 constexpr UINT kCursorCopyFormat = 603, kCursorColorLink = 570;
-constexpr UINT ID_MODE_SELECTION = 51191;
+constexpr UINT ID_MODE_SELECTION = 51191, IDR_MENU_FULLSCREEN = 639;
 
 int AppMode()
 {
@@ -219,22 +221,37 @@ void CTavixView::OnRButtonDown(UINT, CPoint point)
         Default();
 }
 
-void CTavixView::OnRButtonUp(UINT, CPoint)
+void CTavixView::OnRButtonUp(UINT nFlags, CPoint point)
 {
-    // The context menus come with their own handlers; the capture taken
-    // for the dispatch is always given back first.
-    if (m_hWnd) {
-        SetCapture();
+    CMainFrame* main = MainFrame();
+    if (main && main->IsFullScreen()) {
+        // Whatever lies under the pointer, only the way out of full screen.
+        ZqMenu menu;
+        if (menu.LoadMenu(IDR_MENU_FULLSCREEN)) {
+            CPoint screen = point;
+            if (m_hWnd)
+                ClientToScreen(&screen);
+            menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, AfxGetMainWnd());
+        }
+    } else {
+        if (m_hWnd)
+            SetCapture();
+        // The other modes' menus come with their tools.
+        if ((AppMode() & 7) == 0)
+            ShowObjectContextMenu(nFlags, point);
+        // The capture taken for the dispatch is always given back first.
         ReleaseCapture();
-        Default();
     }
+    if (m_hWnd)
+        Default();
 }
 
-void CTavixView::OnRButtonDblClk(UINT, CPoint)
+void CTavixView::OnRButtonDblClk(UINT nFlags, CPoint point)
 {
     CTavixDoc* doc = GetTavixDocument();
     if (AppMode() != 0 && doc)
         doc->OnModeSelection(ID_MODE_SELECTION);
+    ShowObjectContextMenu(nFlags, point);
     if (m_hWnd)
         Default();
 }

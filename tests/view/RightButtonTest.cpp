@@ -1,0 +1,87 @@
+// The right button in selection mode: the object under the pointer is
+// selected as a left click would select it, then its menu is shown (the
+// selection's when the click falls inside a selection of several); empty
+// paper empties the selection and shows no object menu; a right click
+// leaves the rotation mode first.
+#include "drawing/CRectangle.h"
+#include "platform/win/ZqMenu.h"
+#include "tests/view/MouseScene.h"
+#include "view/input/MouseStates.h"
+
+#include <gtest/gtest.h>
+
+using view_test::MouseScene;
+
+namespace {
+
+constexpr CSize kBox(2000000, 1000000);
+
+CRectangle* AddRectangle(MouseScene& s, CPoint at)
+{
+    auto* r = new CRectangle;
+    BuildRectangleObject(r, 0, 0, kBox.cx, kBox.cy, 1.0, CSettings(), FALSE);
+    const POINT pt{at.x, at.y};
+    s.Page()->AddOffsetsHead(&pt);
+    s.Page()->InsertObject(at.x, at.y, r, FALSE);
+    r->SetParent(s.Page());
+    return r;
+}
+
+// Right-clicks through the window; answers how many menus were shown.
+int RightClick(MouseScene& s, CPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    int shown = 0;
+    ZqMenu::SetTrackHook([&](const ZqMenu&, CPoint) {
+        ++shown;
+        return UINT(0);
+    });
+    QTest::mouseClick(s.Window(), Qt::RightButton, mods, QPoint(at.x, at.y));
+    ZqMenu::SetTrackHook({});
+    return shown;
+}
+
+} // namespace
+
+TEST(RightButton, SelectsWhatLiesUnderThePointerAndShowsItsMenu)
+{
+    MouseScene s;
+    CRectangle* a = AddRectangle(s, s.P(6000000, 8000000));
+    CRectangle* b = AddRectangle(s, s.P(10000000, 11000000));
+    auto centre = [&](CDraw* o) { return s.Device(s.Offset(o) + CPoint(kBox.cx / 2, kBox.cy / 2)); };
+    s.Click(centre(a));
+    ASSERT_EQ(s.Selected(), std::vector<CDraw*>{a});
+
+    EXPECT_EQ(RightClick(s, centre(b)), 1);
+    EXPECT_EQ(s.Selected(), std::vector<CDraw*>{b});
+
+    // Inside a selection of two: the selection stays and shows its menu.
+    s.Click(centre(a), MK_CONTROL);
+    ASSERT_EQ(s.Selected().size(), 2u);
+    EXPECT_EQ(RightClick(s, centre(a)), 1);
+    EXPECT_EQ(s.Selected().size(), 2u);
+
+    // Empty paper: nothing selected and no object menu.
+    EXPECT_EQ(RightClick(s, s.Device(s.P(1000000, 1000000))), 0);
+    EXPECT_TRUE(s.Selected().empty());
+    EXPECT_EQ(s.Tasks().GetCount(), 0);
+}
+
+TEST(RightButton, LeavesTheRotationModeAndWaitsInOtherModes)
+{
+    MouseScene s;
+    CRectangle* a = AddRectangle(s, s.P(6000000, 8000000));
+    const CPoint on = s.Device(s.Offset(a) + CPoint(kBox.cx / 2, kBox.cy / 2));
+    s.Click(on);
+    s.view.SetMouseState(MS_ROTATE_IDLE);
+    EXPECT_EQ(RightClick(s, on), 1);
+    EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+
+    // During a gesture of another state no menu comes.
+    s.view.SetMouseState(MS_SEL_MOVING);
+    EXPECT_EQ(RightClick(s, on), 0);
+    s.view.SetMouseState(MS_IDLE);
+
+    s.app.m_nMode = 5; // zoom: no menu
+    EXPECT_EQ(RightClick(s, on), 0);
+    EXPECT_EQ(s.Selected(), std::vector<CDraw*>{a});
+}
