@@ -2,6 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "document/CTavixDoc.h"
+#include "figures/CDlgTransform.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
 #include "view/CTavixView.h"
@@ -46,7 +47,24 @@ CTavixApp::CTavixApp() : CWinApp(nullptr)
 
 CTavixApp::~CTavixApp()
 {
+    // Their windows are the main frame's children.
+    for (auto& dialog : m_transformDialogs)
+        dialog.reset();
     delete m_pMainFrame;
+}
+
+CDlgTransform* CTavixApp::GetTransformDialog(TransformDialog which)
+{
+    std::unique_ptr<CDlgTransform>& dialog = m_transformDialogs[size_t(which)];
+    if (!dialog) {
+        switch (which) {
+        case kDlgRotation: dialog = std::make_unique<CDlgRotation>(); break;
+        case kDlgSlant: dialog = std::make_unique<CDlgSlanting>(); break;
+        case kDlgReflection: dialog = std::make_unique<CDlgReflection>(); break;
+        case kDlgScaling: dialog = std::make_unique<CDlgScaling>(); break;
+        }
+    }
+    return dialog.get();
 }
 
 void CTavixApp::GetFontEntry(CString& face, BYTE& charSet, int index) const

@@ -20,9 +20,11 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <vector>
 
 class CCmdUI;
+class CDlgTransform;
 class CMainFrame;
 class CTavixDoc;
 class CTavixView;
@@ -157,6 +159,12 @@ public:
     // no main frame.
     CTavixDoc* m_pActiveDocument = nullptr;
     CTavixView* m_pActiveView = nullptr;
+
+    // The four modeless transformation dialogs, kept for the whole run
+    // (their windows come and go), made at first use.
+    enum TransformDialog { kDlgRotation, kDlgSlant, kDlgReflection, kDlgScaling };
+    CDlgTransform* GetTransformDialog(TransformDialog which);
+    std::array<std::unique_ptr<CDlgTransform>, 4> m_transformDialogs;
 
 protected:
     // Message times of the auto-save, in milliseconds.

@@ -108,8 +108,10 @@ void DeselectAllOnCurrentPage(CTavixDoc* pDoc)
 
 void RefreshContextBars(CTavixDoc* pDoc)
 {
-    if (CTavixView* pView = CurrentPageView(pDoc))
+    if (CTavixView* pView = CurrentPageView(pDoc)) {
         pView->UpdateContextBars();
+        pView->RefreshTransformDialogs();
+    }
 }
 
 void ReflowTextAround(CDraw* pObject)

@@ -76,6 +76,18 @@ BEGIN_MESSAGE_MAP(CTavixView, CView)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_TO_SELECTION, OnUpdateZoomToObjects)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_TO_ALL_OBJECTS, OnUpdateZoomToObjects)
 
+    // Transformation dialogs.
+    ON_COMMAND(51222, OnRotationDialog)
+    ON_COMMAND(51223, OnSlantDialog)
+    ON_COMMAND(51224, OnScalingDialog)
+    ON_COMMAND(51228, OnMirrorDialog)
+    ON_COMMAND(113, OnRemoveTransforms)
+    ON_UPDATE_COMMAND_UI(51222, OnUpdateRotationDialog)
+    ON_UPDATE_COMMAND_UI(51223, OnUpdateSlantDialog)
+    ON_UPDATE_COMMAND_UI(51224, OnUpdateScalingDialog)
+    ON_UPDATE_COMMAND_UI(51228, OnUpdateMirrorDialog)
+    ON_UPDATE_COMMAND_UI(113, OnUpdateRemoveTransforms)
+
     // Edit menu.
     ON_UPDATE_COMMAND_UI(57635, OnUpdateEditCopy)
     ON_UPDATE_COMMAND_UI(57634, OnUpdateEditCopy)

@@ -206,6 +206,20 @@ public:
     afx_msg void OnZoomToAllObjects();
     afx_msg void OnUpdateZoomToObjects(CCmdUI* pCmdUI);
 
+    // --- Transformation dialogs (commands/) -----------------------------------
+    afx_msg void OnRotationDialog();
+    afx_msg void OnSlantDialog();
+    afx_msg void OnScalingDialog();
+    afx_msg void OnMirrorDialog();
+    afx_msg void OnUpdateRotationDialog(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSlantDialog(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateScalingDialog(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateMirrorDialog(CCmdUI* pCmdUI);
+    afx_msg void OnRemoveTransforms();
+    afx_msg void OnUpdateRemoveTransforms(CCmdUI* pCmdUI);
+    // The shown transformation dialogs take the selection anew.
+    void RefreshTransformDialogs();
+
     // --- What the main frame asks of the view, until the tools come ----------
     virtual void StartPlacingObject(CDraw* pObject);
     CDraw* GetPlacingObject() const { return m_pPlacingObject; }

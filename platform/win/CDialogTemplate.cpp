@@ -236,6 +236,26 @@ QComboBox* CDialogTemplate::ComboBox(int id, DWORD style)
     return c;
 }
 
+QListWidget* CDialogTemplate::ListBox(int id, DWORD style)
+{
+    auto* l = new QListWidget(m_window);
+    Adopt(l, id, WC_LISTBOX, style);
+    if (style & LBS_MULTIPLESEL)
+        l->setSelectionMode(QAbstractItemView::MultiSelection);
+    else if (style & LBS_EXTENDEDSEL)
+        l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    if (style & LBS_SORT)
+        l->setSortingEnabled(true);
+    if (style & LBS_NOTIFY) {
+        QObject::connect(l, &QListWidget::itemSelectionChanged, l,
+                         [l] { WndProps::NotifyParent(l, LBN_SELCHANGE); });
+        QObject::connect(l, &QListWidget::itemDoubleClicked, l,
+                         [l] { WndProps::NotifyParent(l, LBN_DBLCLK); });
+    }
+    l->installEventFilter(NotifierOf(m_window));
+    return l;
+}
+
 CUpDownWidget* CDialogTemplate::UpDown(int id, DWORD style)
 {
     auto* u = new CUpDownWidget(m_window);

@@ -2,6 +2,7 @@
 
 #include "platform/win/CButton.h"
 #include "platform/win/CComboBox.h"
+#include "platform/win/CListBox.h"
 #include "platform/win/CEdit.h"
 #include "platform/win/CSpinButtonCtrl.h"
 #include "platform/win/CStatic.h"
@@ -60,6 +61,8 @@ std::unique_ptr<CWnd> NewTemporary(const QWidget* w)
         return std::make_unique<CStatic>();
     if (cls == WC_COMBOBOX)
         return std::make_unique<CComboBox>();
+    if (cls == WC_LISTBOX)
+        return std::make_unique<CListBox>();
     if (cls == WC_UPDOWN)
         return std::make_unique<CSpinButtonCtrl>();
     return std::make_unique<CWnd>();

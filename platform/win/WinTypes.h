@@ -223,6 +223,14 @@ constexpr DWORD CBS_DROPDOWN = 0x2;
 constexpr DWORD CBS_DROPDOWNLIST = 0x3;
 constexpr DWORD CBS_SORT = 0x100;
 
+// List box styles and notifications
+constexpr DWORD LBS_NOTIFY = 0x1;
+constexpr DWORD LBS_SORT = 0x2;
+constexpr DWORD LBS_MULTIPLESEL = 0x8;
+constexpr DWORD LBS_EXTENDEDSEL = 0x800;
+constexpr UINT LBN_SELCHANGE = 1;
+constexpr UINT LBN_DBLCLK = 2;
+
 // Up-down styles
 constexpr DWORD UDS_WRAP = 0x1;
 constexpr DWORD UDS_SETBUDDYINT = 0x2;
@@ -237,4 +245,5 @@ inline constexpr const char* WC_BUTTON = "Button";
 inline constexpr const char* WC_EDIT = "Edit";
 inline constexpr const char* WC_STATIC = "Static";
 inline constexpr const char* WC_COMBOBOX = "ComboBox";
+inline constexpr const char* WC_LISTBOX = "ListBox";
 inline constexpr const char* WC_UPDOWN = "msctls_updown32";

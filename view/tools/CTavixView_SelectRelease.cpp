@@ -178,6 +178,7 @@ void CTavixView::ClickSelect(UINT nFlags, CPoint point)
         }
     }
     UpdateContextBars();
+    RefreshTransformDialogs();
 }
 
 void CTavixView::ReleaseRubberBand(UINT nFlags, CPoint)
@@ -228,4 +229,5 @@ void CTavixView::ReleaseRubberBand(UINT nFlags, CPoint)
         }
     }
     UpdateContextBars();
+    RefreshTransformDialogs();
 }

@@ -1,0 +1,245 @@
+#include "figures/CDlgSupprTransf.h"
+
+#include "app/CTavixApp.h"
+#include "app/Utf8Text.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "drawing/CClone.h"
+#include "drawing/CDraw.h"
+#include "drawing/CTmpGroup.h"
+#include "drawing/CTransfItem.h"
+#include "platform/win/CButton.h"
+#include "platform/win/CDialogTemplate.h"
+#include "platform/win/CListBox.h"
+#include "view/CTavixView.h"
+
+#include <numbers>
+
+IMPLEMENT_DYNAMIC(CDlgSupprTransf, COwnDialog)
+
+namespace {
+
+constexpr int IDC_ROTATIONS = 345, IDC_SLANTS_H = 346, IDC_SLANTS_V = 352, IDC_SCALINGS = 347,
+              IDC_REFLECTIONS = 348, IDC_ALL = 349, IDC_REMOVE = 350, IDC_LIST = 351;
+constexpr int kCategoryBoxes[] = {IDC_ROTATIONS, IDC_SLANTS_H, IDC_SLANTS_V, IDC_SCALINGS, IDC_REFLECTIONS};
+
+const bool registered = CDialogTemplate::Register(263, [](CDialogTemplate& t) {
+    t.SetCaption("Transformations");
+    auto* row = new QHBoxLayout;
+    auto* categories = t.GroupBox(IDC_STATIC, Utf8("Catégories"));
+    auto* boxes = new QVBoxLayout(categories);
+    boxes->addWidget(t.CheckBox(IDC_ROTATIONS, "&Rotations"));
+    boxes->addWidget(t.CheckBox(IDC_SLANTS_H, "Inclinaison &horiz."));
+    boxes->addWidget(t.CheckBox(IDC_SLANTS_V, "Inclinaison &vert."));
+    boxes->addWidget(t.CheckBox(IDC_SCALINGS, Utf8("Mise à l’&échelle")));
+    boxes->addWidget(t.CheckBox(IDC_REFLECTIONS, Utf8("Réfle&xion")));
+    boxes->addWidget(t.CheckBox(IDC_ALL, "&Toutes"));
+    row->addWidget(categories);
+    auto* listGroup = t.GroupBox(IDC_STATIC, "Liste des transformations");
+    auto* inner = new QVBoxLayout(listGroup);
+    QListWidget* list = t.ListBox(IDC_LIST, LBS_NOTIFY | LBS_MULTIPLESEL | WS_BORDER | WS_TABSTOP);
+    t.SetSizeDU(list, 140, 90);
+    inner->addWidget(list);
+    row->addWidget(listGroup);
+    auto* column = new QVBoxLayout;
+    column->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(t.Button(IDC_REMOVE, "&Supprimer"));
+    buttons->addWidget(t.Button(IDCANCEL, "&Fermer"));
+    column->addLayout(buttons);
+    t.SetLayout(column);
+});
+
+double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+
+// Rotations and reflections show the turn as the user typed it.
+double ShownTurn(double a)
+{
+    const double d = -Degrees(a);
+    return d < -180.0 ? d + 360.0 : d;
+}
+
+CListBox* List(const CWnd* dialog) { return static_cast<CListBox*>(dialog->GetDlgItem(IDC_LIST)); }
+
+CButton* Box(const CWnd* dialog, int id) { return static_cast<CButton*>(dialog->GetDlgItem(id)); }
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CDlgSupprTransf, COwnDialog)
+    ON_BN_CLICKED(IDC_ROTATIONS, OnRotations)
+    ON_BN_CLICKED(IDC_SLANTS_H, OnSlantsH)
+    ON_BN_CLICKED(IDC_SLANTS_V, OnSlantsV)
+    ON_BN_CLICKED(IDC_SCALINGS, OnScalings)
+    ON_BN_CLICKED(IDC_REFLECTIONS, OnReflections)
+    ON_BN_CLICKED(IDC_ALL, OnAll)
+    ON_BN_CLICKED(IDC_REMOVE, OnRemove)
+END_MESSAGE_MAP()
+
+CDlgSupprTransf::CDlgSupprTransf(CWnd* pParent) : COwnDialog(263, pParent) {}
+
+CString CDlgSupprTransf::FormatLine(int kind, double a, double b, double f, const CString& unit)
+{
+    CString line;
+    switch (kind) {
+    case 1: line.Format(Utf8("Rotation: %-5.1f °"), ShownTurn(a)); break;
+    case 2: line.Format(Utf8("Inclinaison horiz.: %-5.1f °"), Degrees(a)); break;
+    case 3: line.Format(Utf8("Inclinaison vert.: % -5.1f ° "), Degrees(a)); break;
+    case 6:
+    case 9: line.Format(Utf8("Mise à l'échelle: %-5.1f %%, %-5.1f %%"), a * 100.0, b * 100.0); break;
+    case 7: line.Format(Utf8("Réflexion: %-5.1f °"), ShownTurn(a)); break;
+    case 8:
+        line.Format("Transl.: %-5.1f %s %-5.1f %s", a / 1000.0 * f, (LPCTSTR)unit, b / 1000.0 * f, (LPCTSTR)unit);
+        break;
+    case 10: line = Utf8("Déformation du texte"); break;
+    default: line.Format("Transformation %d", kind); break;
+    }
+    return line;
+}
+
+BOOL CDlgSupprTransf::OnInitDialog()
+{
+    COwnDialog::OnInitDialog();
+    FillList();
+    if (m_inverses.empty())
+        DisableButtons();
+    return TRUE;
+}
+
+void CDlgSupprTransf::FillList()
+{
+    CListBox* list = List(this);
+    if (!list || !m_pObject)
+        return;
+    list->ResetContent();
+    m_inverses.clear();
+    CTavixApp* app = GetTavixApp();
+    const double f = app ? app->m_unitTable.GetCurrentFactor() : 0.01;
+    const CString unit = app ? app->m_unitTable.GetCurrentUnitName() : CString("mm");
+    POSITION pos;
+    m_pObject->GetFirstTransformPosition(pos);
+    while (pos) {
+        const CTransfItem* item = m_pObject->GetNextTransform(pos);
+        list->AddString(FormatLine(item->m_kind, item->m_a, item->m_b, f, unit));
+        Inverse inverse{std::make_unique<CTransformator>(), CPoint(0, 0)};
+        if (item->m_kind == 10) {
+            inverse.matrix->SetIdentity();
+        } else {
+            COperation op;
+            op.Set(item->m_kind, item->m_a, item->m_center.x, item->m_center.y, item->m_b, item->m_c);
+            inverse.matrix = std::make_unique<CTransformator>(op);
+            inverse.matrix->Invert();
+            inverse.centre = item->m_center;
+        }
+        m_inverses.push_back(std::move(inverse));
+    }
+}
+
+void CDlgSupprTransf::DisableButtons()
+{
+    for (int id : kCategoryBoxes)
+        GetDlgItem(id)->EnableWindow(FALSE);
+    GetDlgItem(IDC_ALL)->EnableWindow(FALSE);
+    GetDlgItem(IDC_REMOVE)->EnableWindow(FALSE);
+}
+
+// A category box selects or deselects every line that names its category
+// (scalings along an axis carry the scaling's name); the others keep theirs.
+void CDlgSupprTransf::SelectCategory(int box, LPCTSTR name)
+{
+    CListBox* list = List(this);
+    const BOOL select = Box(this, box)->GetCheck() == BST_CHECKED;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        CString line;
+        list->GetText(i, line);
+        if (line.Find(name) >= 0)
+            list->SetSel(i, select);
+    }
+    Box(this, IDC_ALL)->SetCheck(BST_UNCHECKED);
+}
+
+void CDlgSupprTransf::OnRotations() { SelectCategory(IDC_ROTATIONS, "Rotation"); }
+void CDlgSupprTransf::OnSlantsH() { SelectCategory(IDC_SLANTS_H, "Inclinaison horiz."); }
+void CDlgSupprTransf::OnSlantsV() { SelectCategory(IDC_SLANTS_V, "Inclinaison vert."); }
+void CDlgSupprTransf::OnScalings() { SelectCategory(IDC_SCALINGS, Utf8("Mise à l'échelle")); }
+void CDlgSupprTransf::OnReflections() { SelectCategory(IDC_REFLECTIONS, Utf8("Réflexion")); }
+
+void CDlgSupprTransf::OnAll()
+{
+    const int state = Box(this, IDC_ALL)->GetCheck();
+    List(this)->SetSel(-1, state == BST_CHECKED);
+    for (int id : kCategoryBoxes)
+        Box(this, id)->SetCheck(state);
+}
+
+// Removes record i and puts the object back where it would be without it:
+// the inverse moves the selection's member offset, which becomes the
+// object's offset in its parent.
+void CDlgSupprTransf::RemoveLine(int index)
+{
+    List(this)->DeleteString(UINT(index));
+    m_pObject->RemoveTransformAt(index);
+    CPage* page = m_pView->m_pCurrentPage;
+    CTmpGroup* group = page->GetSelectionGroup();
+    POSITION pos = group->GetFirstOffsetPosition(nullptr);
+    POINT* member = pos ? group->GetOffsetPtrAt(&pos) : nullptr;
+    if (member) {
+        // Invert gives the matrix only: the offset turns back about the centre.
+        const Inverse& inverse = m_inverses[size_t(index)];
+        POINT p{member->x - inverse.centre.x, member->y - inverse.centre.y};
+        inverse.matrix->TransformPoints(&p, 1, FALSE);
+        *member = POINT{p.x + inverse.centre.x, p.y + inverse.centre.y};
+        CPoint parentOffset;
+        auto* parent = dynamic_cast<CComplexDraw*>(m_pObject->GetParent());
+        if (parent && parent != page)
+            page->GetChildOffset(&parentOffset, parent);
+        const CPoint offset(page->m_ptSelectionOffset.x + member->x - parentOffset.x,
+                            page->m_ptSelectionOffset.y + member->y - parentOffset.y);
+        if (parent)
+            parent->SetChildOffset(m_pObject, offset.x, offset.y);
+        page->m_ptSelectionOffset = CPoint(parentOffset.x + offset.x, parentOffset.y + offset.y);
+        *member = POINT{0, 0};
+    }
+    m_inverses.erase(m_inverses.begin() + index);
+}
+
+void CDlgSupprTransf::OnRemove()
+{
+    CListBox* list = List(this);
+    if (!m_pObject || !m_pView || !m_pView->m_pCurrentPage || list->GetSelCount() <= 0)
+        return;
+    CPage* page = m_pView->m_pCurrentPage;
+    auto invalidate = [this, page] {
+        CRect rc;
+        m_pObject->GetRect(&rc);
+        rc.OffsetRect(page->m_ptSelectionOffset);
+        m_pView->InvalidateDocRect(rc, FALSE, 1);
+    };
+    invalidate();
+    if (CTavixDoc* doc = m_pView->GetTavixDocument())
+        doc->m_taskStack.RemoveAll();
+    CPoint before;
+    page->GetChildOffset(&before, m_pObject);
+    for (int i = 0; i < list->GetCount();) {
+        if (list->GetSel(i) > 0)
+            RemoveLine(i);
+        else
+            ++i;
+    }
+    m_pObject->TransformGeometry(TRUE, TRUE);
+    CPoint after;
+    page->GetChildOffset(&after, m_pObject);
+    const CSize moved = after - before;
+    POSITION pos;
+    m_pObject->GetFirstClonePosition(pos);
+    while (pos) {
+        CClone* clone = m_pObject->GetNextClone(pos);
+        CPoint at;
+        page->GetDirectChildOffset(&at, clone);
+        page->SetChildOffset(clone, at.x + moved.cx, at.y + moved.cy);
+    }
+    m_pObject->RecalcBounds(0, 0, 0);
+    invalidate();
+    if (list->GetCount() == 0)
+        DisableButtons();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// "Transformations" (263): the list of the transformations recorded on one
+// object, most recent first; the picked ones are removed from the object,
+// which takes the shape and place it would have without them. Removing is
+// not undoable: the document's undo and redo history is dropped.
+#include "app/controls/COwnDialog.h"
+#include "drawing/CTransformator.h"
+
+#include <memory>
+#include <vector>
+
+class CDraw;
+class CTavixView;
+
+class CDlgSupprTransf : public COwnDialog {
+    DECLARE_DYNAMIC(CDlgSupprTransf)
+public:
+    explicit CDlgSupprTransf(CWnd* pParent);
+
+    // The line shown for one record; f and unit: the current measuring unit.
+    static CString FormatLine(int kind, double a, double b, double f, const CString& unit);
+
+    CDraw* m_pObject = nullptr;
+    CTavixView* m_pView = nullptr;
+
+protected:
+    BOOL OnInitDialog() override;
+    void FillList();
+    void DisableButtons();
+    void SelectCategory(int box, LPCTSTR name);
+    void RemoveLine(int index);
+
+    afx_msg void OnRotations();
+    afx_msg void OnSlantsH();
+    afx_msg void OnSlantsV();
+    afx_msg void OnScalings();
+    afx_msg void OnReflections();
+    afx_msg void OnAll();
+    afx_msg void OnRemove();
+
+    // One per line, same order: the inverse matrix and the centre it turns
+    // about.
+    struct Inverse {
+        std::unique_ptr<CTransformator> matrix;
+        CPoint centre;
+    };
+    std::vector<Inverse> m_inverses;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,118 @@
+#include "platform/win/CListBox.h"
+
+#include <QListWidget>
+#include <QSignalBlocker>
+
+IMPLEMENT_DYNAMIC(CListBox, CWnd)
+
+namespace {
+QListWidget* List(HWND w) { return qobject_cast<QListWidget*>(w); }
+bool InRange(const QListWidget* l, int i) { return l && i >= 0 && i < l->count(); }
+} // namespace
+
+int CListBox::GetCount() const
+{
+    QListWidget* l = List(m_hWnd);
+    return l ? l->count() : 0;
+}
+
+int CListBox::AddString(LPCTSTR lpszItem) { return InsertString(-1, lpszItem); }
+
+int CListBox::InsertString(int nIndex, LPCTSTR lpszItem)
+{
+    QListWidget* l = List(m_hWnd);
+    if (!l || nIndex > l->count())
+        return LB_ERR;
+    auto* item = new QListWidgetItem(CString(lpszItem).ToQString());
+    l->insertItem(nIndex < 0 ? l->count() : nIndex, item);
+    return l->row(item); // a sorted list places it
+}
+
+int CListBox::DeleteString(UINT nIndex)
+{
+    QListWidget* l = List(m_hWnd);
+    if (!InRange(l, int(nIndex)))
+        return LB_ERR;
+    delete l->takeItem(int(nIndex));
+    return l->count();
+}
+
+void CListBox::ResetContent()
+{
+    if (QListWidget* l = List(m_hWnd))
+        l->clear();
+}
+
+void CListBox::GetText(int nIndex, CString& rString) const
+{
+    QListWidget* l = List(m_hWnd);
+    rString = InRange(l, nIndex) ? CString::FromQString(l->item(nIndex)->text()) : CString();
+}
+
+int CListBox::GetCurSel() const
+{
+    QListWidget* l = List(m_hWnd);
+    if (!l)
+        return LB_ERR;
+    const QList<QListWidgetItem*> selected = l->selectedItems();
+    return selected.isEmpty() ? LB_ERR : l->row(selected.first());
+}
+
+int CListBox::SetCurSel(int nSelect)
+{
+    QListWidget* l = List(m_hWnd);
+    if (!l)
+        return LB_ERR;
+    // Programmatic changes send no notification, as with the native control.
+    const QSignalBlocker quiet(l);
+    l->clearSelection();
+    if (!InRange(l, nSelect))
+        return LB_ERR;
+    l->setCurrentRow(nSelect);
+    l->item(nSelect)->setSelected(true);
+    return nSelect;
+}
+
+int CListBox::GetSel(int nIndex) const
+{
+    QListWidget* l = List(m_hWnd);
+    if (!InRange(l, nIndex))
+        return LB_ERR;
+    return l->item(nIndex)->isSelected() ? 1 : 0;
+}
+
+int CListBox::SetSel(int nIndex, BOOL bSelect)
+{
+    QListWidget* l = List(m_hWnd);
+    if (!l || (nIndex != -1 && !InRange(l, nIndex)))
+        return LB_ERR;
+    const QSignalBlocker quiet(l);
+    if (nIndex == -1) {
+        for (int i = 0; i < l->count(); ++i)
+            l->item(i)->setSelected(bSelect);
+    } else {
+        l->item(nIndex)->setSelected(bSelect);
+    }
+    return 0;
+}
+
+int CListBox::GetSelCount() const
+{
+    QListWidget* l = List(m_hWnd);
+    return l ? int(l->selectedItems().size()) : LB_ERR;
+}
+
+int CListBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
+{
+    QListWidget* l = List(m_hWnd);
+    if (!InRange(l, nIndex))
+        return LB_ERR;
+    l->item(nIndex)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(dwItemData));
+    return 0;
+}
+
+DWORD_PTR CListBox::GetItemData(int nIndex) const
+{
+    QListWidget* l = List(m_hWnd);
+    return InRange(l, nIndex) ? DWORD_PTR(l->item(nIndex)->data(Qt::UserRole).toULongLong()) : DWORD_PTR(LB_ERR);
+}
