@@ -140,6 +140,7 @@ std::vector<ACCELDEF> CMainFrame::MainFrameAccelerators()
         {"Ctrl+C", ID_EDIT_COPY},
         {"Ctrl+V", ID_EDIT_PASTE},
         {"Ctrl+A", ID_EDIT_SELECT_ALL},
+        {"F7", 51319},
     };
 }
 

@@ -94,6 +94,9 @@ public:
     BOOL OnModeTextBlock(UINT nCode);
     BOOL OnModeDrawing(UINT nCode);
     BOOL OnModeReshape(UINT nCode);
+    // Replaces the object by its reshapeable figure as one undo step; the
+    // figure becomes the selection. TRUE when the object already is one.
+    BOOL ConvertToFigure(CDraw* pObject);
     // Enters mode nMode (5, zoom) keeping the bar kind of the mode before.
     void SetTextEditMode(int nMode);
     // The drawing bar's tool commands: the view's edits ended, then the

@@ -38,7 +38,16 @@ BOOL CTavixDoc::OnModeTextBlock(UINT nCode) { return FinishModeSwitch(this, 9, F
 
 BOOL CTavixDoc::OnModeDrawing(UINT nCode) { return FinishModeSwitch(this, 2, TRUE, nCode); }
 
-BOOL CTavixDoc::OnModeReshape(UINT nCode) { return FinishModeSwitch(this, 4, TRUE, nCode); }
+// The command itself (not a task going back to the mode) starts editing
+// the nodes of a reshapeable selection at once.
+BOOL CTavixDoc::OnModeReshape(UINT nCode)
+{
+    FinishModeSwitch(this, 4, TRUE, nCode);
+    CTavixView* pView = m_pCurrentPage ? m_pCurrentPage->GetView() : nullptr;
+    if (pView && nCode != 1)
+        pView->StartReshapeOnSelection();
+    return TRUE;
+}
 
 void CTavixDoc::SetTextEditMode(int nMode)
 {

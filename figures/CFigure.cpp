@@ -65,6 +65,8 @@ void CFigure::EndReshape()
 {
     m_nReshapeState = 0;
     m_nFigureMode = 0;
+    m_selectedNodes.clear();
+    m_nMarkedSegment = -1;
     m_nSelected = 1;
     if (m_pParent)
         m_pParent->RecalcBounds(0, 0, 0);

@@ -2,8 +2,10 @@
 // CFigure: the reshapeable figure. So far it takes the points (of a
 // polyline or a curve), style, extrusion, closed flag, factor and text wrap
 // it is built from, holds further outline parts appended to it, and keeps
-// the reshape state and mode that groups of figures combine; its drawing,
-// fill and node editing are not built yet.
+// the reshape state and mode that groups of figures combine. Its outline is
+// made of straight segments through its nodes: the node editing hits,
+// selects, moves, adds and deletes nodes (CFigure_Reshape.cpp); curves,
+// fill and the figure's own undo records are not built yet.
 #include "drawing/CComplexDraw.h"
 
 #include <vector>
@@ -31,6 +33,36 @@ public:
     CFigure* ApplyReshape(CFigure* pFigure, int dx, int dy) override;
     // Itself; owner and offset are left alone.
     void FindFigure(CFigure** ppFigure, CComplexDraw** ppOwner, POINT* pOffset) override;
+
+    // Node editing over straight segments. Points are in the figure's own
+    // frame; (x, y) is where that frame lies on the canvas. Reshape states:
+    // 0 no node selected, 1 nodes selected, 9 a point marked on the outline.
+    void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode,
+              COLORREF color, INT_PTR flag) override;
+    void RecalcBounds(int dx, int dy, int mode) override;
+    int HitTestReshapePoint(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
+                            int yOrigin) override;
+    // Toggles the node's selection.
+    void PressReshapePoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
+                           CTavixView* pView) override;
+    void DragReshapePoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
+                           int xOrigin, int yOrigin, BOOL bControl) override;
+    void SelectPointsInRect(RECT rc, int x, int y, double zoom, int xOrigin, int yOrigin,
+                            CTavixView* pView) override;
+    void SelectAllPoints(int x, int y, double zoom, int xOrigin, int yOrigin,
+                         CTavixView* pView) override;
+    // Marks the outline point within 4 pixels of a segment (state 9).
+    BOOL HitTestReshapeOutline(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
+                               int yOrigin, CDC* pDC) override;
+    void ClearPointSelection(CDC* pDC) override;
+    // 0 inserts the marked outline point as a node, 1 deletes the selected
+    // nodes (a part left with fewer than two goes); other codes do nothing.
+    void ReshapeCommand(int code, CDC* pDC) override;
+    // Nodes: every point of every part, a closed part's repeated first
+    // point left out.
+    int GetNodeCount() const;
+    CPoint GetNode(int index) const;
+    BOOL IsNodeSelected(int index) const;
 
     // Appends the other figure's parts moved by (dx, dy). FALSE, and
     // nothing changed, when it has no points or the parts would reach
@@ -65,6 +97,14 @@ public:
     int GetFigureMode() const { return m_nFigureMode; }
 
 protected:
+    // The parts in order, the first one included.
+    std::vector<std::vector<CPoint>*> AllParts();
+    // The part and the index in it of a node; FALSE past the last node.
+    BOOL LocateNode(int index, int* pPart, int* pAt);
+    void SetNode(int index, CPoint pt);
+    void UpdateReshapeState();
+    void DeleteSelectedNodes();
+
     std::vector<CPoint> m_points; // the first part
     std::vector<std::vector<CPoint>> m_moreParts;
     int m_nReshapeState = 0;
@@ -73,4 +113,7 @@ protected:
     BOOL m_bFromCurve = FALSE;
     double m_factor = 1.0;
     int m_nExtrusionBuilds = 0;
+    std::vector<int> m_selectedNodes; // ascending
+    int m_nMarkedSegment = -1;        // node before the marked outline point
+    CPoint m_markedPoint;
 };

@@ -150,6 +150,27 @@ BEGIN_MESSAGE_MAP(CTavixView, CView)
     ON_COMMAND(32906, OnSharePage)
     // Drawing tools
     ON_COMMAND(32924, OnCloseCurveCommand)
+
+    // Line styles, reshaping, placement and copy format.
+    ON_COMMAND_RANGE(51325, 51327, OnLineJoin)
+    ON_COMMAND_RANGE(51321, 51323, OnLineCap)
+    ON_COMMAND_RANGE(51244, 51249, OnStartArrow)
+    ON_COMMAND_RANGE(51251, 51256, OnEndArrow)
+    ON_UPDATE_COMMAND_UI_RANGE(51325, 51327, OnUpdateLineJoin)
+    ON_UPDATE_COMMAND_UI_RANGE(51321, 51323, OnUpdateLineCap)
+    ON_UPDATE_COMMAND_UI_RANGE(51244, 51249, OnUpdateArrow)
+    ON_UPDATE_COMMAND_UI_RANGE(51251, 51256, OnUpdateArrow)
+    ON_COMMAND(51319, OnModeReshapeCommand)
+    ON_COMMAND(33007, OnReshapeValidate)
+    ON_COMMAND(33008, OnReshapeCancel)
+    ON_COMMAND_RANGE(51411, 51418, OnReshapeCommand)
+    ON_COMMAND_RANGE(33355, 33356, OnReshapeCommand)
+    ON_COMMAND_RANGE(33364, 33365, OnReshapeCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(51411, 51418, OnUpdateReshapeCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(33355, 33356, OnUpdateReshapeCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(33364, 33365, OnUpdateReshapeCommand)
+    ON_COMMAND(32913, OnCopyFormat)
+    ON_UPDATE_COMMAND_UI(32913, OnUpdateCopyFormat)
 END_MESSAGE_MAP()
 
 void CTavixView::OnOleEdit(UINT) { AfxMessageBox(IDS_OLE_EDIT_UNAVAILABLE, MB_OK | MB_ICONINFORMATION); }
@@ -193,6 +214,7 @@ void CTavixView::SetDefaultStyles(const CTavixApp& app)
 CTavixView::~CTavixView()
 {
     delete m_pPlacingObject;
+    delete m_pFormatSource;
     if (CTavixApp* app = GetTavixApp())
         app->RemoveView(this);
 }
@@ -476,14 +498,6 @@ void CTavixView::SetPromptText(UINT nID)
 }
 
 // --- Stand-ins for the frame's calls ----------------------------------------------
-
-void CTavixView::StartPlacingObject(CDraw* pObject)
-{
-    // Following the mouse and dropping the object come with the tools.
-    if (pObject != m_pPlacingObject)
-        delete m_pPlacingObject;
-    m_pPlacingObject = pObject;
-}
 
 void CTavixView::InsertPictureFile(const CString&, const CString&, int) {}
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CCmdUI;
+class CComplexDraw;
 class CDC;
 class CGuideLine;
 class CPrefEdZone;
@@ -578,6 +579,69 @@ protected:
     void XorTangentMarks(CDC* pDC);
     void XorSegment(CDC* pDC, int end);
     void XorLine(CDC* pDC, POINT a, POINT b);
+    // --- Line styles, reshaping and placement ---------------------------------
+public:
+    // Line style commands (commands/CTavixView_LineStyle.cpp).
+    static constexpr UINT ID_CAP_FLAT = 51321, ID_CAP_ROUND = 51323, ID_JOIN_MITRE = 51325,
+                          ID_JOIN_BEVEL = 51327, ID_START_ARROW_NONE = 51244,
+                          ID_START_ARROW_LAST = 51249, ID_END_ARROW_NONE = 51251,
+                          ID_END_ARROW_FIRST = 51252, ID_END_ARROW_LAST = 51256;
+    afx_msg void OnLineJoin(UINT nID);
+    afx_msg void OnLineCap(UINT nID);
+    afx_msg void OnStartArrow(UINT nID);
+    afx_msg void OnEndArrow(UINT nID);
+    afx_msg void OnUpdateLineJoin(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateLineCap(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateArrow(CCmdUI* pCmdUI);
+
+    // Reshaping (tools/CTavixView_Reshape*.cpp). The figure whose nodes are
+    // edited belongs to its page.
+    CComplexDraw* m_pReshapedFigure = nullptr;
+    CPoint m_reshapePressPoint;
+    int m_reshapeNode = -1;
+    CPoint m_reshapeLastPoint;
+    // Converts the single selected object into a figure (one undo step)
+    // and starts editing its nodes; FALSE when it cannot be reshaped.
+    BOOL StartReshapeOnSelection();
+    void BeginReshape();
+    void EndReshape();
+    void OnReshapeButtonDown(UINT nFlags, CPoint point);
+    void OnReshapeMouseMove(UINT nFlags, CPoint point);
+    void OnReshapeButtonUp(UINT nFlags, CPoint point);
+    void OnReshapeDoubleClick(UINT nFlags, CPoint point);
+    // Escape, Enter and the arrows in reshape mode; TRUE when taken.
+    BOOL OnReshapeKey(UINT nChar, UINT nRepCnt);
+    afx_msg void OnModeReshapeCommand();
+    afx_msg void OnReshapeValidate();
+    afx_msg void OnReshapeCancel();
+    afx_msg void OnReshapeCommand(UINT nID);
+    afx_msg void OnUpdateReshapeCommand(CCmdUI* pCmdUI);
+
+    // Placement, copy format and colour links (tools/CTavixView_Place*.cpp).
+    CRect m_placeShownRect; // the outline on the screen, device pixels
+    CPoint m_ptTrack;       // the pointer at the last outline move
+    CDraw* m_pFormatSource = nullptr; // owned while copy format runs
+    void TrackPlacementOutline(CPoint point);
+    // The release of a placement state; FALSE when it was not one.
+    BOOL DropPlacement(CPoint point);
+    // Escape during a placement: the outline goes, nothing is placed.
+    BOOL CancelPlacementByKey();
+    afx_msg void OnCopyFormat();
+    afx_msg void OnUpdateCopyFormat(CCmdUI* pCmdUI);
+    void ReleaseCopyFormat(CPoint point);
+    void ReleaseColorLink(CPoint point);
+
+protected:
+    void SetJoinOrCap(int value, int group);
+    void SetArrow(int value, int group);
+    const CSettings& LineStyleReference() const;
+    CPoint ReshapeLayerPoint(CPoint device) const;
+    CPoint CurrentPageOffset() const;
+    void MoveReshapeNodes(UINT nFlags, CPoint point);
+    void ReleaseReshapeRubber(CPoint point);
+    void DrawReshapeRubber(CDC* pDC);
+    void DrawPlacementOutline(CDC* pDC);
+    CDraw* TargetUnder(CPoint point, CDraw* pSource);
 
     DECLARE_MESSAGE_MAP()
 };

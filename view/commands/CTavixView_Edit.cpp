@@ -132,13 +132,6 @@ void CTavixView::OnEditPaste()
     BeginPlacement(MS_PLACE_PASTE);
 }
 
-void CTavixView::BeginPlacement(int state)
-{
-    // Following the mouse with the outline comes with the mouse tools.
-    PushMouseState();
-    SetMouseState(state);
-}
-
 BOOL CTavixView::DropPaste(CPoint point)
 {
     if (!HasMouseState() || GetMouseState() != MS_PLACE_PASTE || !m_pCurrentPage)

@@ -53,6 +53,8 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         Default();
         return;
     }
+    if (OnReshapeKey(nChar, nRepCnt) || (nChar == VK_ESCAPE && CancelPlacementByKey()))
+        return;
     CTavixApp* app = GetTavixApp();
     if (!app || app->m_nMode != 0 || !m_pCurrentPage) {
         Default();

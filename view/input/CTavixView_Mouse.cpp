@@ -10,6 +10,7 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"
 #include "drawing/CTmpGroup.h"
+#include "platform/gdi/CDC.h"
 #include "platform/win/CursorImages.h"
 #include "platform/win/CWnd.h"
 #include "platform/win/WinInput.h"
@@ -96,7 +97,7 @@ void CTavixView::ResetMouseStates()
 
 void CTavixView::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    if (m_ignoreMouse || DropPaste(point))
+    if (m_ignoreMouse)
         return;
     const int state = GetMouseState();
     if (state == MS_MASK_MOVING) {
@@ -127,6 +128,7 @@ void CTavixView::OnModeButtonDown(int mode, UINT nFlags, CPoint point)
     switch (mode) {
     case 0: OnSelectToolButtonDown(nFlags, point); break;
     case 2: OnDrawToolButtonDown(nFlags, point); break;
+    case 4: OnReshapeButtonDown(nFlags, point); break;
     case 5: ZoomModeButtonDown(point); break;
     // Drawing, deformation, reshape, crop and the text modes have their
     // own tools; until they come a press there does nothing.
@@ -148,8 +150,10 @@ void CTavixView::OnMouseMove(UINT nFlags, CPoint point)
     } else if (state == MS_COLOR_LINKING) {
         SetPromptText(IDS_COLOR_LINK);
         SetProgramCursor(kCursorColorLink);
-    } else if (IsPlacementState(state) || (state >= MS_TABLE_INSERT_WAITING && state <= MS_BUBBLE_INSERT_DRAGGING)) {
-        // The placement outline and the insertion band come with placement.
+    } else if (IsPlacementState(state)) {
+        TrackPlacementOutline(point);
+    } else if (state >= MS_TABLE_INSERT_WAITING && state <= MS_BUBBLE_INSERT_DRAGGING) {
+        // The insertion band comes with the table and bubble insertions.
     } else {
         OnModeMouseMove(AppMode(), nFlags, point);
     }
@@ -162,6 +166,7 @@ void CTavixView::OnModeMouseMove(int mode, UINT nFlags, CPoint point)
     switch (mode) {
     case 0: OnSelectToolMouseMove(nFlags, point); break;
     case 2: OnDrawToolMouseMove(nFlags, point); break;
+    case 4: OnReshapeMouseMove(nFlags, point); break;
     case 5: ZoomModeMouseMove(nFlags, point); break;
     default: break;
     }
@@ -174,11 +179,15 @@ void CTavixView::OnLButtonUp(UINT nFlags, CPoint point)
         return;
     }
     const int state = GetMouseState();
-    if (state == MS_TABLE_INSERT_PRESSED || state == MS_TABLE_INSERT_DRAGGING ||
-        state == MS_BUBBLE_INSERT_DRAGGING || IsPlacementState(state) || state == MS_COPY_FORMAT_ONCE ||
-        state == MS_COPY_FORMAT_REPEAT || state == MS_COLOR_LINKING) {
-        // Insertion, placement, copy format and colour links finish in their
-        // own handlers.
+    if (IsPlacementState(state)) {
+        DropPlacement(point);
+    } else if (state == MS_COPY_FORMAT_ONCE || state == MS_COPY_FORMAT_REPEAT) {
+        ReleaseCopyFormat(point);
+    } else if (state == MS_COLOR_LINKING) {
+        ReleaseColorLink(point);
+    } else if (state == MS_TABLE_INSERT_PRESSED || state == MS_TABLE_INSERT_DRAGGING ||
+               state == MS_BUBBLE_INSERT_DRAGGING) {
+        // The table and bubble insertions finish in their own handlers.
     } else {
         if (m_hWnd)
             SetCapture();
@@ -194,6 +203,7 @@ void CTavixView::OnModeButtonUp(int mode, UINT nFlags, CPoint point)
     switch (mode) {
     case 0: OnSelectToolButtonUp(nFlags, point); break;
     case 2: OnDrawToolButtonUp(nFlags, point); break;
+    case 4: OnReshapeButtonUp(nFlags, point); break;
     case 5: ZoomModeButtonUp(point); break;
     default: break;
     }
@@ -205,6 +215,8 @@ void CTavixView::OnLButtonDblClk(UINT nFlags, CPoint point)
     CTavixDoc* doc = GetTavixDocument();
     if (mode == 2)
         OnDrawToolDoubleClick(nFlags, point);
+    else if (mode == 4)
+        OnReshapeDoubleClick(nFlags, point);
     else if (mode == 7 && GetMouseState() == MS_CROP_IDLE && doc)
         doc->OnModeSelection(ID_MODE_SELECTION);
     // The other modes' double clicks belong to their tools.
@@ -320,6 +332,8 @@ void CTavixView::EndCurrentEdits(int mode, BOOL bEndText)
         FinishShapeDrawing();
     else if (mode == 3)
         OnEndDeformation(32846);
+    else if (mode == 4 && m_pReshapedFigure)
+        EndReshape();
     else if (bEndText && (mode & 7) == 1 && GetMouseState() != MS_FRAME_LINKING)
         LeaveTextEditing(mode);
     CancelPlacement();
@@ -360,6 +374,8 @@ void CTavixView::CancelPlacement()
     switch (GetMouseState()) {
     case MS_PLACE_PASTE:
     case MS_PLACE_CLONE:
+        DrawPlacementOutline(CreateClientDC().get());
+        m_placeShownRect.SetRectEmpty();
         // Only the placement ends: the clipboard may hold another program's
         // data, which is not ours to throw away.
         PopMouseState();
@@ -370,6 +386,8 @@ void CTavixView::CancelPlacement()
     case MS_PLACE_EMF:
     case MS_PLACE_BARCODE:
     case MS_PLACE_OBJECT:
+        DrawPlacementOutline(CreateClientDC().get());
+        m_placeShownRect.SetRectEmpty();
         ReleaseCapture();
         delete m_pPlacingObject;
         m_pPlacingObject = nullptr;

@@ -1,0 +1,233 @@
+// Reshape mode: converting the selection into a figure, picking, toggling,
+// moving and rubber-selecting nodes, adding and deleting points, the cancel
+// command and the update rules of the reshape menu.
+#include "drawing/CLine.h"
+#include "drawing/CTmpGroup.h"
+#include "figures/CFigure.h"
+#include "platform/win/CCmdUI.h"
+#include "tests/view/MouseScene.h"
+#include "view/input/MouseStates.h"
+
+#include <gtest/gtest.h>
+
+using view_test::MouseScene;
+
+namespace {
+
+constexpr UINT ID_RESHAPE = 51319, ID_VALIDATE = 33007, ID_CANCEL = 33008, ID_ADD_NODE = 51411,
+               ID_DELETE_NODES = 51412, ID_CUT = 51414, ID_JOIN = 51413, ID_ALIGN_HORZ = 33355,
+               ID_MIRROR_HORZ = 33364;
+
+class ReshapeScene : public MouseScene {
+public:
+    ReshapeScene()
+    {
+        line = new CLine;
+        const POINT pts[3] = {{0, 0}, {5000000, 4000000}, {10000000, 0}};
+        line->Create(pts, 3, 1.0, CSettings(), FALSE, TRUE, FALSE);
+        const CPoint at = P(4000000, 6000000);
+        const POINT o{at.x, at.y};
+        Page()->AddOffsetsHead(&o);
+        Page()->InsertObject(at.x, at.y, line, FALSE);
+        line->SetParent(Page());
+        Page()->AddToSelection(line, 0);
+    }
+    ~ReshapeScene() { app.m_nMode = 0; }
+
+    void Command(UINT id) { view.OnCmdMsg(id, CN_COMMAND, 0); }
+    CCmdUI Update(UINT id)
+    {
+        CCmdUI ui(id);
+        view.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, reinterpret_cast<LPARAM>(&ui));
+        return ui;
+    }
+    CFigure* Figure() const { return dynamic_cast<CFigure*>(view.m_pReshapedFigure); }
+    // The device point of a node of the figure.
+    CPoint Node(int i) const { return Device(PagePosition(Figure()) + Figure()->GetNode(i)); }
+    std::vector<int> SelectedNodes() const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < Figure()->GetNodeCount(); ++i)
+            if (Figure()->IsNodeSelected(i))
+                out.push_back(i);
+        return out;
+    }
+
+    CLine* line = nullptr;
+};
+
+} // namespace
+
+TEST(Reshape, TheCommandConvertsTheSelectionInOneStepAndEditsItsNodes)
+{
+    ReshapeScene s;
+    s.Command(ID_RESHAPE);
+    EXPECT_EQ(s.app.m_nMode, 4);
+    ASSERT_NE(s.Figure(), nullptr);
+    EXPECT_EQ(s.view.GetMouseState(), MS_RESHAPE_IDLE);
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+    EXPECT_STREQ(s.Tasks().GetUndoName(), "Remodelage");
+    EXPECT_EQ(s.Selected(), std::vector<CDraw*>{s.Figure()});
+    EXPECT_EQ(s.Figure()->GetNodeCount(), 3);
+    EXPECT_EQ(s.Figure()->GetFigureMode(), 1);
+
+    // Validating keeps the figure and goes back to selection.
+    CFigure* figure = s.Figure();
+    s.Command(ID_VALIDATE);
+    EXPECT_EQ(s.app.m_nMode, 0);
+    EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
+    EXPECT_EQ(figure->GetFigureMode(), 0);
+    EXPECT_TRUE(s.Page()->IsOrContains(figure));
+}
+
+TEST(Reshape, ClicksPickNodesAndCtrlTogglesThem)
+{
+    ReshapeScene s;
+    s.Command(ID_RESHAPE);
+    ASSERT_NE(s.Figure(), nullptr);
+    s.Click(s.Node(1));
+    EXPECT_EQ(s.SelectedNodes(), std::vector<int>{1});
+    s.Click(s.Node(2), MK_CONTROL);
+    EXPECT_EQ(s.SelectedNodes(), (std::vector<int>{1, 2}));
+    s.Click(s.Node(1), MK_CONTROL);
+    EXPECT_EQ(s.SelectedNodes(), std::vector<int>{2});
+    s.Click(s.Node(0));
+    EXPECT_EQ(s.SelectedNodes(), std::vector<int>{0});
+    EXPECT_EQ(s.view.GetMouseState(), MS_RESHAPE_IDLE);
+
+    // A drag on empty paper that stays within 4 pixels only deselects.
+    const CPoint paper = s.Device(s.P(1000000, 25000000));
+    s.Drag(paper, {paper + CPoint(3, 2)});
+    EXPECT_TRUE(s.SelectedNodes().empty());
+}
+
+TEST(Reshape, DraggingMovesTheSelectedNodesAndShiftKeepsOneAxis)
+{
+    ReshapeScene s;
+    s.Command(ID_RESHAPE);
+    ASSERT_NE(s.Figure(), nullptr);
+    const CPoint before = s.Figure()->GetNode(1);
+    const CPoint from = s.Node(1);
+    s.Drag(from, {from + CPoint(5, 2), from + CPoint(40, 12)}, MK_SHIFT);
+    const CPoint after = s.Figure()->GetNode(1);
+    EXPECT_GT(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+
+    // Without Shift both axes follow, the first move only taking the
+    // reference point; node 0 stays where it was.
+    const CPoint node0 = s.Figure()->GetNode(0);
+    const CPoint from2 = s.Node(1);
+    s.Drag(from2, {from2 + CPoint(1, 1), from2 + CPoint(11, 21)});
+    const CSize moved = s.Figure()->GetNode(1) - after;
+    EXPECT_NEAR(moved.cx * s.view.m_zoom / 1000, 10, 1);
+    EXPECT_NEAR(moved.cy * s.view.m_zoom / 1000, 20, 1);
+    EXPECT_EQ(s.Figure()->GetNode(0), node0);
+    EXPECT_EQ(s.Tasks().GetCount(), 1); // node moves are the figure's own business
+}
+
+TEST(Reshape, ARubberRectangleSelectsTheNodesInside)
+{
+    ReshapeScene s;
+    s.Command(ID_RESHAPE);
+    ASSERT_NE(s.Figure(), nullptr);
+    const CPoint a = s.Node(0) + CPoint(-10, -10);
+    const CPoint b = s.Node(1) + CPoint(10, 10);
+    s.Drag(a, {a + CPoint(6, 6), b});
+    EXPECT_EQ(s.SelectedNodes(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(s.view.GetMouseState(), MS_RESHAPE_IDLE);
+}
+
+TEST(Reshape, AClickOnTheOutlineAddsAPoint)
+{
+    ReshapeScene s;
+    s.Command(ID_RESHAPE);
+    ASSERT_NE(s.Figure(), nullptr);
+    EXPECT_FALSE(s.Update(ID_ADD_NODE).m_bEnabled);
+    const CPoint middle((s.Node(0).x + s.Node(1).x) / 2, (s.Node(0).y + s.Node(1).y) / 2);
+    s.Click(middle);
+    EXPECT_EQ(s.Figure()->GetReshapeState(), 9);
+    EXPECT_TRUE(s.Update(ID_ADD_NODE).m_bEnabled);
+    s.Command(ID_ADD_NODE);
+    EXPECT_EQ(s.Figure()->GetNodeCount(), 4);
+    EXPECT_EQ(s.SelectedNodes(), std::vector<int>{1});
+}
+
+TEST(Reshape, DeletingEveryPointDeletesTheFigureUndoably)
+{
+    ReshapeScene s;
+    s.Command(ID_RESHAPE);
+    CFigure* figure = s.Figure();
+    ASSERT_NE(figure, nullptr);
+    s.Click(s.Node(0));
+    s.Command(ID_DELETE_NODES);
+    EXPECT_EQ(figure->GetNodeCount(), 2);
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+
+    s.Click(s.Node(0));
+    s.Click(s.Node(1), MK_CONTROL);
+    s.Command(ID_DELETE_NODES);
+    EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
+    EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+    EXPECT_FALSE(s.Page()->IsOrContains(figure));
+    ASSERT_EQ(s.Tasks().GetCount(), 2);
+
+    s.Tasks().Undo();
+    EXPECT_TRUE(s.Page()->IsOrContains(figure));
+}
+
+TEST(Reshape, CancelUndoesTheLastTaskAndLetsGoOfAFigureThatLeftThePage)
+{
+    ReshapeScene s;
+    s.Command(ID_RESHAPE);
+    ASSERT_NE(s.Figure(), nullptr);
+    s.Command(ID_CANCEL);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 0);
+    EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
+    EXPECT_TRUE(s.Page()->IsOrContains(s.line));
+    EXPECT_EQ(s.app.m_nMode, 4); // the mode stays
+
+    // Without a figure under editing the commands do nothing.
+    s.Command(ID_CANCEL);
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+}
+
+TEST(Reshape, UpdateRulesFollowTheFigureState)
+{
+    ReshapeScene s;
+    EXPECT_FALSE(s.Update(ID_DELETE_NODES).m_bEnabled); // not reshaping
+    s.Command(ID_RESHAPE);
+    ASSERT_NE(s.Figure(), nullptr);
+    struct Row {
+        UINT id;
+        bool none, nodes;
+    };
+    const Row rows[] = {
+        {ID_ADD_NODE, false, false},   {ID_DELETE_NODES, false, true}, {ID_JOIN, false, false},
+        {ID_CUT, false, true},         {ID_ALIGN_HORZ, false, true},   {ID_MIRROR_HORZ, false, true},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(bool(s.Update(r.id).m_bEnabled), r.none) << r.id;
+    s.Click(s.Node(1));
+    for (const Row& r : rows)
+        EXPECT_EQ(bool(s.Update(r.id).m_bEnabled), r.nodes) << r.id;
+}
+
+TEST(Reshape, WithNothingSelectedAClickSelectsAndADoubleClickStartsEditing)
+{
+    ReshapeScene s;
+    s.Page()->GetSelectionGroup()->EmptyLists();
+    s.line->SetSelected(0);
+    s.Command(ID_RESHAPE);
+    EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
+    EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+    const CPoint onLine = s.Device(PagePosition(s.line) + CPoint(2500000, 2000000));
+    s.Click(onLine);
+    ASSERT_EQ(s.Selected(), std::vector<CDraw*>{s.line});
+    s.view.OnLButtonDblClk(0, onLine);
+    ASSERT_NE(s.Figure(), nullptr);
+    EXPECT_EQ(s.view.GetMouseState(), MS_RESHAPE_IDLE);
+    // A double click while editing ends it.
+    s.view.OnLButtonDblClk(0, onLine);
+    EXPECT_EQ(s.app.m_nMode, 0);
+    EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
+}
