@@ -35,6 +35,8 @@ public:
         m_lastPosition = CPoint(x, y);
         return m_node;
     }
+    // The test sets the state: a press leaves it alone.
+    void PressReshapePoint(int, int, int, CDC*, double, int, int, CTavixView*) override {}
     void SetState(int state) { m_nReshapeState = state; }
 
     std::vector<int> m_codes;

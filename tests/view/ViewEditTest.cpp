@@ -1,5 +1,6 @@
 // The view's Edit menu: undo and redo labels, the update rules, copy, cut,
 // paste with its placement, delete and select all.
+#include "app/DocUnits.h"
 #include "document/CAppClipboard.h"
 #include "drawing/CClone.h"
 #include "drawing/CRectangle.h"
@@ -194,7 +195,8 @@ TEST(ViewEdit, CopyThenPastePlacesACopyWhereTheUserClicks)
 
     Command(s, ID_PASTE);
     EXPECT_EQ(s.view.GetMouseState(), MS_PLACE_PASTE);
-    EXPECT_EQ(s.view.m_placeRect, CRect(0, 0, 3000000, 2000000));
+    // The outline's size in pixels.
+    EXPECT_EQ(s.view.m_placeRect, CRect(0, 0, DocToDevice(3000000, s.view.m_zoom), DocToDevice(2000000, s.view.m_zoom)));
     EXPECT_EQ(s.Page()->GetChildCount(), 1);
 
     QTest::mouseClick(s.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
