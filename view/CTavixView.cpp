@@ -16,6 +16,7 @@
 #include "platform/win/WinInput.h"
 #include "text/CTextDraw.h"
 #include "undo/CUndoServices.h"
+#include "view/dialogs/CDlgZorder.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -171,6 +172,23 @@ BEGIN_MESSAGE_MAP(CTavixView, CView)
     ON_UPDATE_COMMAND_UI_RANGE(33364, 33365, OnUpdateReshapeCommand)
     ON_COMMAND(32913, OnCopyFormat)
     ON_UPDATE_COMMAND_UI(32913, OnUpdateCopyFormat)
+
+    // Properties, position and size, wrap, reset values, object manager.
+    ON_COMMAND(32791, OnObjectProperties)
+    ON_COMMAND(32810, OnObjectProperties)
+    ON_COMMAND(32811, OnObjectProperties)
+    ON_COMMAND(33313, OnObjectPosition)
+    ON_COMMAND(33314, OnObjectSize)
+    ON_UPDATE_COMMAND_UI(33313, OnUpdateObjectPosition)
+    ON_UPDATE_COMMAND_UI(33314, OnUpdateObjectSize)
+    ON_UPDATE_COMMAND_UI(33324, OnUpdateObjectSize)
+    ON_COMMAND(32829, OnTextWrap)
+    ON_COMMAND(33315, OnResetValues)
+    ON_COMMAND(33012, OnObjectManager)
+    ON_UPDATE_COMMAND_UI(33012, OnUpdateObjectManager)
+    ON_COMMAND(33015, OnHyperlinkKey)
+    ON_COMMAND(33327, OnManagerDuplicate)
+    ON_COMMAND(33378, OnManagerDelete)
 END_MESSAGE_MAP()
 
 void CTavixView::OnOleEdit(UINT) { AfxMessageBox(IDS_OLE_EDIT_UNAVAILABLE, MB_OK | MB_ICONINFORMATION); }
@@ -215,6 +233,7 @@ CTavixView::~CTavixView()
 {
     delete m_pPlacingObject;
     delete m_pFormatSource;
+    delete m_pObjectManager;
     if (CTavixApp* app = GetTavixApp())
         app->RemoveView(this);
 }

@@ -21,6 +21,7 @@ class CDC;
 class CGuideLine;
 class CPrefEdZone;
 struct TransformRequest;
+class CDlgZorder;
 class CDraw;
 class CPage;
 class CScrollBar;
@@ -289,8 +290,9 @@ public:
     // editing and context bars, these act on nothing. -----------------------
     // Leaves text editing on the selected text object.
     virtual void EndTextEditing() {}
-    // Shows the context tool bars for the kind of the current selection.
-    virtual void UpdateContextBars() {}
+    // Shows the style of the current selection in the selection bar's
+    // swatches and keeps the view's current style and text attributes.
+    virtual void UpdateContextBars();
     // Starts the caret timer at the system's caret blink period (not when
     // the caret does not blink).
     virtual void StartCaretTimer();
@@ -300,7 +302,7 @@ public:
     // Updates the window at once unless the batch-update flag is set.
     virtual void UpdateNow();
     // Shows the page's objects anew in the object manager window.
-    virtual void UpdateObjectManager() {}
+    virtual void UpdateObjectManager();
 
     // The current default style records, two per family (0 shapes, 1 texts),
     // and the character and highlight colours of new text.
@@ -642,6 +644,49 @@ protected:
     void DrawReshapeRubber(CDC* pDC);
     void DrawPlacementOutline(CDC* pDC);
     CDraw* TargetUnder(CPoint point, CDraw* pSource);
+
+public:
+    // --- Properties, context bars, reset values, object manager
+    // (commands/CTavixView_Props*.cpp) ----------------------------------------
+    // The current text attributes new text takes.
+    struct TextAttributes {
+        int font = -1; // index in the application's font list
+        int size = 0;  // points
+        int bold = 0, italic = 0, underline = 0;
+        int just[2] = {0, 0};
+        int extra = 0;
+    };
+    // The four current style records: 0 nothing selected, 1 a selected
+    // object, 2 nothing selected in graphic-text mode, 3 selected graphic text.
+    CSettings& StyleRecord(int n) { return m_defaultStyles[(n >> 1) & 1][n & 1]; }
+    // The record the selection bar shows, set by UpdateContextBars.
+    int GetShownStyleRecord() const { return m_nShownRecord; }
+    CDlgZorder* GetObjectManager() const { return m_pObjectManager; }
+    // Copies a text object's attributes into the current ones.
+    virtual void SyncTextAttributes(CDraw* pText);
+    afx_msg void OnObjectProperties();
+    afx_msg void OnObjectPosition();
+    afx_msg void OnObjectSize();
+    afx_msg void OnUpdateObjectPosition(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateObjectSize(CCmdUI* pCmdUI);
+    afx_msg void OnTextWrap();
+    afx_msg void OnResetValues();
+    afx_msg void OnObjectManager();
+    afx_msg void OnUpdateObjectManager(CCmdUI* pCmdUI);
+    afx_msg void OnHyperlinkKey();
+    afx_msg void OnManagerDuplicate();
+    afx_msg void OnManagerDelete();
+    TextAttributes m_curTextAttrs;
+
+protected:
+    // Size-and-position dialog on page 0 (position) or 1 (size); a change
+    // it applied is taken back, with nothing left to redo, unless it ends
+    // with "Valider".
+    void RunSizeDialog(int page);
+    void EditInternalName();
+    void ShowSelectionStyle(int record, COLORREF first, COLORREF second);
+    CDlgZorder* m_pObjectManager = nullptr; // owned
+    int m_nShownRecord = 0;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,0 +1,64 @@
+#include "view/dialogs/CDlgInternalName.h"
+
+#include "app/Utf8Text.h"
+#include "platform/win/CDialogTemplate.h"
+
+namespace {
+
+constexpr int IDC_LINK = 411;
+constexpr UINT IDS_LINK_REFUSED = 64300;
+
+const bool registered = CDialogTemplate::Register(319, [](CDialogTemplate& t) {
+    t.SetCaption("Hyperlien");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
+    buttons->addWidget(t.Button(IDCANCEL, "Annuler"));
+    auto* column = new QVBoxLayout;
+    column->addWidget(t.Edit(IDC_LINK));
+    column->addLayout(buttons);
+    t.SetLayout(column);
+    t.Window()->setMinimumWidth(t.DialogUnits(240, 0).width());
+});
+
+bool StartsWithNoCase(const CString& text, int at, const char* prefix)
+{
+    const CString p(prefix);
+    return text.Mid(at, p.GetLength()).CompareNoCase(p) == 0;
+}
+
+} // namespace
+
+BOOL CDlgInternalName::IsAcceptedName(const CString& name)
+{
+    if (name.Left(5) != "LINK:")
+        return TRUE;
+    int rest = 0;
+    if (StartsWithNoCase(name, 5, "http://"))
+        rest = 5 + 7;
+    else if (StartsWithNoCase(name, 5, "https://"))
+        rest = 5 + 8;
+    else if (StartsWithNoCase(name, 5, "mailto:"))
+        rest = 5 + 7;
+    else
+        return FALSE;
+    if (rest >= name.GetLength())
+        return FALSE;
+    // No blanks or control characters: the address goes into HTML as is.
+    for (int i = rest; i < name.GetLength(); ++i) {
+        const BYTE ch = BYTE(name[i]);
+        if (ch <= ' ' || ch == 0x7F || ch == '"' || ch == '<' || ch == '>')
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void CDlgInternalName::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_LINK, m_strLink);
+    if (pDX->m_bSaveAndValidate && !IsAcceptedName(m_strLink)) {
+        AfxMessageBox(IDS_LINK_REFUSED, MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+}
