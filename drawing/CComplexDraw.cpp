@@ -164,6 +164,14 @@ void CComplexDraw::RemoveChild(CDraw* pChild, int flag)
         RecalcBounds(0, 0, 0);
 }
 
+void CComplexDraw::ForgetAllChildren()
+{
+    m_records.RemoveAll();
+    m_nChildCount = 0;
+    m_nWrappingChildren = 0;
+    m_pReshapeChild = m_pReshapeCandidate = nullptr;
+}
+
 void CComplexDraw::RemoveChildAt(POSITION& pos)
 {
     ChildRecord& r = Record(pos);

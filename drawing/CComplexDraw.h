@@ -189,6 +189,9 @@ public:
     virtual void RemoveChild(CDraw* pChild, int flag);
     // Unlinks the child only; the offsets stay until removed by position.
     virtual void RemoveChildAt(POSITION& pos);
+    // Drops every child record without touching the children, which may be
+    // gone already (a dissolved group that a task keeps).
+    void ForgetAllChildren();
     virtual POSITION GetFirstChildPosition(POSITION* pPos);
     virtual CDraw* GetNextChild(POSITION* pPos);
     virtual CDraw* GetPrevChild(POSITION* pPos);

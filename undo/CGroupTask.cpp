@@ -42,15 +42,14 @@ CGroupTask::CGroupTask(CTavixDoc* pDoc, BOOL bGroup)
     pParent->GetDirectChildOffset(&m_ptGroupOrigin, m_pGroup);
 }
 
-// Until Do the objects stay in their parents: only the group's lists refer
-// to them, so the destructor empties those lists before deleting the group.
+// Until Do the objects stay in their parents, and after an ungroup they
+// belong to the page (a later task may have deleted some): only the group's
+// lists refer to them, so they are dropped untouched before the group goes.
 CGroupTask::~CGroupTask()
 {
     if (!m_bOwnsGroup || !m_pGroup)
         return;
-    for (CDraw* pChild : ChildrenOf(m_pGroup))
-        m_pGroup->RemoveChild(pChild, 0);
-    m_pGroup->RemoveAllOffsets();
+    m_pGroup->ForgetAllChildren();
     delete m_pGroup;
 }
 

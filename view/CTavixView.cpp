@@ -189,6 +189,7 @@ BEGIN_MESSAGE_MAP(CTavixView, CView)
     ON_COMMAND(33015, OnHyperlinkKey)
     ON_COMMAND(33327, OnManagerDuplicate)
     ON_COMMAND(33378, OnManagerDelete)
+    ON_COMMAND(32776, OnEditPasteSpecial)
 END_MESSAGE_MAP()
 
 void CTavixView::OnOleEdit(UINT) { AfxMessageBox(IDS_OLE_EDIT_UNAVAILABLE, MB_OK | MB_ICONINFORMATION); }

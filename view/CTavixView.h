@@ -676,6 +676,9 @@ public:
     afx_msg void OnHyperlinkKey();
     afx_msg void OnManagerDuplicate();
     afx_msg void OnManagerDelete();
+    afx_msg void OnEditPasteSpecial();
+    // The double click on the selection: the editor of the selected object.
+    void OpenSelectedObject(CPoint point);
     TextAttributes m_curTextAttrs;
 
 protected:
@@ -684,6 +687,7 @@ protected:
     // with "Valider".
     void RunSizeDialog(int page);
     void EditInternalName();
+    BOOL UngroupTextsOfSelection();
     void ShowSelectionStyle(int record, COLORREF first, COLORREF second);
     CDlgZorder* m_pObjectManager = nullptr; // owned
     int m_nShownRecord = 0;

@@ -4,6 +4,7 @@
 #include "tests/undo/LifecycleFixture.h"
 #include "undo/CChangeZorderTask.h"
 #include "undo/CCloneTask.h"
+#include "undo/CDeleteObjectTask.h"
 #include "undo/CGroupTask.h"
 #include "undo/CStepZorderTask.h"
 #include "undo/CSuppressCloneTask.h"
@@ -234,4 +235,18 @@ TEST_F(Grouping, UngroupingGraphicTextDropsItsBreakCharacters)
     EXPECT_EQ(block, chars[2]->GetParent());
     doc.m_taskStack.Redo();
     EXPECT_EQ(4u, Children().size());
+}
+
+// The dissolved group the ungroup task keeps must not reach its former
+// children when the history goes: a later deletion may own one by then.
+TEST_F(Grouping, HistoryOfAnUngroupThenADeletionIsFreedSafely)
+{
+    CRectangle* a = Rect(0, 0);
+    Rect(200000, 0);
+    Select({Group(1000000, 0, {a})});
+    doc.m_taskStack.AddTask(new CUngroupTask(&doc));
+    Select({a});
+    doc.m_taskStack.AddTask(new CDeleteObjectTask(&doc, 0));
+    doc.m_taskStack.RemoveAll(); // the deletion (owning a) goes first
+    EXPECT_EQ(0, doc.m_taskStack.GetCount());
 }

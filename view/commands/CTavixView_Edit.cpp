@@ -199,6 +199,8 @@ void CTavixView::OnEditDelete()
     CTmpGroup* pGroup = CurrentSelection();
     if (NothingSelected() || pGroup->AreAllCells())
         return;
+    if (!UngroupTextsOfSelection())
+        return;
     const CRect rc = m_pCurrentPage->GetSelectionRect();
     GetTavixDocument()->m_taskStack.AddTask(new CDeleteObjectTask(GetTavixDocument(), 0));
     SetCursor(LoadCursor(nullptr, IDC_ARROW));

@@ -213,7 +213,9 @@ void CTavixView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     const int mode = AppMode();
     CTavixDoc* doc = GetTavixDocument();
-    if (mode == 2)
+    if (mode == 0)
+        OpenSelectedObject(point);
+    else if (mode == 2)
         OnDrawToolDoubleClick(nFlags, point);
     else if (mode == 4)
         OnReshapeDoubleClick(nFlags, point);
