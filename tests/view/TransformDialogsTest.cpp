@@ -7,7 +7,7 @@
 #include "drawing/CTmpGroup.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CListBox.h"
-#include "tests/view/ViewFixture.h"
+#include "tests/view/ViewCommands.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
+using view_test::Command;
+using view_test::Update;
 using view_test::ViewScene;
 
 namespace {
@@ -23,25 +25,7 @@ namespace {
 constexpr UINT ID_ROTATION = 51222, ID_SLANT = 51223, ID_SCALING = 51224, ID_MIRROR = 51228, ID_REMOVE_TRANSFORMS = 113;
 constexpr int IDC_APPLY = 197, IDC_ANGLE = 168, IDC_SCALE_H = 169, IDC_SCALE_V = 176, IDC_SLANT_H = 219;
 
-CDraw* Rect(ViewScene& s, int x, int y, int w = 2000000, int h = 1000000)
-{
-    auto* p = new CRectangle;
-    BuildRectangleObject(p, 0, 0, w, h, 1.0, CSettings(), FALSE);
-    const POINT at{x, y};
-    s.Page()->AddOffsetsHead(&at);
-    s.Page()->InsertObject(x, y, p, FALSE);
-    p->SetParent(s.Page());
-    return p;
-}
-
-CCmdUI Update(ViewScene& s, UINT id)
-{
-    CCmdUI ui(id);
-    s.view.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, reinterpret_cast<LPARAM>(&ui));
-    return ui;
-}
-
-void Command(ViewScene& s, UINT id) { s.view.OnCmdMsg(id, CN_COMMAND, 0); }
+CDraw* Rect(ViewScene& s, int x, int y, int w = 2000000, int h = 1000000) { return view_test::AddRect(s, x, y, w, h); }
 
 CDlgTransform* Dialog(ViewScene& s, CTavixApp::TransformDialog which) { return s.app.GetTransformDialog(which); }
 

@@ -8,7 +8,7 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/Clipboard.h"
-#include "tests/view/ViewFixture.h"
+#include "tests/view/ViewCommands.h"
 #include "text/CTextDraw.h"
 #include "view/input/MouseStates.h"
 
@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+using view_test::Command;
+using view_test::Update;
 using view_test::ViewScene;
 
 namespace {
@@ -26,26 +28,7 @@ namespace {
 constexpr UINT ID_COPY = 57634, ID_CUT = 57635, ID_PASTE = 57637, ID_PASTE_SPECIAL = 32776,
                ID_DELETE = 32775, ID_SELECT_ALL = 51297, ID_UNDO = 57643, ID_REDO = 57644;
 
-CDraw* Rect(ViewScene& s, int x, int y, int w = 2000000, int h = 1000000)
-{
-    auto* p = new CRectangle;
-    BuildRectangleObject(p, 0, 0, w, h, 1.0, CSettings(), FALSE);
-    const POINT at{x, y};
-    s.Page()->AddOffsetsHead(&at);
-    s.Page()->InsertObject(x, y, p, FALSE);
-    p->SetParent(s.Page());
-    return p;
-}
-
-// The update answer of one command, as the menu would get it.
-CCmdUI Update(ViewScene& s, UINT id)
-{
-    CCmdUI ui(id);
-    s.view.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, reinterpret_cast<LPARAM>(&ui));
-    return ui;
-}
-
-void Command(ViewScene& s, UINT id) { s.view.OnCmdMsg(id, CN_COMMAND, 0); }
+CDraw* Rect(ViewScene& s, int x, int y, int w = 2000000, int h = 1000000) { return view_test::AddRect(s, x, y, w, h); }
 
 struct ModeGuard {
     explicit ModeGuard(CTavixApp& app, int mode) : m_app(app) { m_app.m_nMode = mode; }

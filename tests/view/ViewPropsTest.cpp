@@ -7,7 +7,7 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
 #include "tests/app/AppDialogUtil.h"
-#include "tests/view/ViewFixture.h"
+#include "tests/view/ViewCommands.h"
 #include "undo/CTaskStack.h"
 #include "view/dialogs/CDlgInternalName.h"
 #include "view/dialogs/CDlgZorder.h"
@@ -19,6 +19,8 @@
 using pavo_test::ClickModal;
 using pavo_test::ModalControl;
 using pavo_test::WhenModal;
+using view_test::Command;
+using view_test::Update;
 using view_test::ViewScene;
 
 namespace {
@@ -47,15 +49,6 @@ CLine* Shape(ViewScene& s, int x, int y, BOOL bClosed = TRUE, bool bFixed = fals
     p->SetParent(s.Page());
     return p;
 }
-
-CCmdUI Update(ViewScene& s, UINT id)
-{
-    CCmdUI ui(id);
-    s.view.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, reinterpret_cast<LPARAM>(&ui));
-    return ui;
-}
-
-void Command(ViewScene& s, UINT id) { s.view.OnCmdMsg(id, CN_COMMAND, 0); }
 
 void Type(int id, const char* text)
 {
