@@ -1,6 +1,7 @@
 // Reshape mode: converting the selection into a figure, picking, toggling,
 // moving and rubber-selecting nodes, adding and deleting points, the cancel
 // command and the update rules of the reshape menu.
+#include "document/CGuideLine.h"
 #include "drawing/CLine.h"
 #include "drawing/CTmpGroup.h"
 #include "figures/CFigure.h"
@@ -8,6 +9,7 @@
 #include "tests/view/MouseScene.h"
 #include "view/input/MouseStates.h"
 
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 using view_test::MouseScene;
@@ -230,4 +232,25 @@ TEST(Reshape, WithNothingSelectedAClickSelectsAndADoubleClickStartsEditing)
     s.view.OnLButtonDblClk(0, onLine);
     EXPECT_EQ(s.app.m_nMode, 0);
     EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
+}
+
+TEST(Reshape, AltSnapsAMovedNodeToAGuideCrossing)
+{
+    ReshapeScene s;
+    s.Command(ID_RESHAPE);
+    ASSERT_NE(s.Figure(), nullptr);
+    const CPoint from = s.Node(1);
+    const CPoint crossing = s.view.CanvasPoint(from + CPoint(30, 20));
+    s.Page()->AddGuideLine(new CGuideLine(0, crossing.y));
+    s.Page()->AddGuideLine(new CGuideLine(1, crossing.x));
+    s.view.m_alignTargets |= 4;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(s.Window(), &press);
+    s.Drag(from, {from + CPoint(1, 1), from + CPoint(34, 17)});
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(s.Window(), &release);
+    // Within the pixel the device-to-document rounding leaves (unsnapped, it
+    // would be 4 and 3 pixels away).
+    EXPECT_NEAR(s.Node(1).x, s.Device(crossing).x, 1);
+    EXPECT_NEAR(s.Node(1).y, s.Device(crossing).y, 1);
 }

@@ -191,7 +191,7 @@ void CTavixView::MoveReshapeNodes(UINT nFlags, CPoint point)
             m_reshapeLastPoint.y = m_reshapePressPoint.y;
         }
     } else if (AltDown()) {
-        // Snapping to guides comes with the drawing tools' alignment targets.
+        SnapToAlignmentTargets(point);
     }
     CPoint step;
     DeviceToDocPoint(step, point.x - m_reshapeLastPoint.x, point.y - m_reshapeLastPoint.y, m_zoom);
