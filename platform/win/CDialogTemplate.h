@@ -66,7 +66,7 @@ public:
     QLineEdit* Edit(int id, DWORD style = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
     QLabel* Static(int id, LPCTSTR text, DWORD style = SS_LEFT);
     QComboBox* ComboBox(int id, DWORD style = CBS_DROPDOWNLIST | WS_TABSTOP);
-    // LBS_MULTIPLESEL or LBS_EXTENDEDSEL allow several selected lines.
+    // LBS_MULTIPLESEL allows several selected lines.
     QListWidget* ListBox(int id, DWORD style = LBS_NOTIFY | WS_BORDER | WS_TABSTOP);
     CUpDownWidget* UpDown(int id, DWORD style = UDS_ARROWKEYS | UDS_ALIGNRIGHT);
     // A self-drawn window of a registered class ("WndRefPt", "WndHidePanel").

@@ -16,16 +16,13 @@ int CListBox::GetCount() const
     return l ? l->count() : 0;
 }
 
-int CListBox::AddString(LPCTSTR lpszItem) { return InsertString(-1, lpszItem); }
-
-int CListBox::InsertString(int nIndex, LPCTSTR lpszItem)
+int CListBox::AddString(LPCTSTR lpszItem)
 {
     QListWidget* l = List(m_hWnd);
-    if (!l || nIndex > l->count())
+    if (!l)
         return LB_ERR;
-    auto* item = new QListWidgetItem(CString(lpszItem).ToQString());
-    l->insertItem(nIndex < 0 ? l->count() : nIndex, item);
-    return l->row(item); // a sorted list places it
+    l->addItem(CString(lpszItem).ToQString());
+    return l->count() - 1;
 }
 
 int CListBox::DeleteString(UINT nIndex)
@@ -49,30 +46,6 @@ void CListBox::GetText(int nIndex, CString& rString) const
     rString = InRange(l, nIndex) ? CString::FromQString(l->item(nIndex)->text()) : CString();
 }
 
-int CListBox::GetCurSel() const
-{
-    QListWidget* l = List(m_hWnd);
-    if (!l)
-        return LB_ERR;
-    const QList<QListWidgetItem*> selected = l->selectedItems();
-    return selected.isEmpty() ? LB_ERR : l->row(selected.first());
-}
-
-int CListBox::SetCurSel(int nSelect)
-{
-    QListWidget* l = List(m_hWnd);
-    if (!l)
-        return LB_ERR;
-    // Programmatic changes send no notification, as with the native control.
-    const QSignalBlocker quiet(l);
-    l->clearSelection();
-    if (!InRange(l, nSelect))
-        return LB_ERR;
-    l->setCurrentRow(nSelect);
-    l->item(nSelect)->setSelected(true);
-    return nSelect;
-}
-
 int CListBox::GetSel(int nIndex) const
 {
     QListWidget* l = List(m_hWnd);
@@ -86,6 +59,7 @@ int CListBox::SetSel(int nIndex, BOOL bSelect)
     QListWidget* l = List(m_hWnd);
     if (!l || (nIndex != -1 && !InRange(l, nIndex)))
         return LB_ERR;
+    // Programmatic changes send no notification, as with the native control.
     const QSignalBlocker quiet(l);
     if (nIndex == -1) {
         for (int i = 0; i < l->count(); ++i)
@@ -100,19 +74,4 @@ int CListBox::GetSelCount() const
 {
     QListWidget* l = List(m_hWnd);
     return l ? int(l->selectedItems().size()) : LB_ERR;
-}
-
-int CListBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
-{
-    QListWidget* l = List(m_hWnd);
-    if (!InRange(l, nIndex))
-        return LB_ERR;
-    l->item(nIndex)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(dwItemData));
-    return 0;
-}
-
-DWORD_PTR CListBox::GetItemData(int nIndex) const
-{
-    QListWidget* l = List(m_hWnd);
-    return InRange(l, nIndex) ? DWORD_PTR(l->item(nIndex)->data(Qt::UserRole).toULongLong()) : DWORD_PTR(LB_ERR);
 }

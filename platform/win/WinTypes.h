@@ -225,11 +225,8 @@ constexpr DWORD CBS_SORT = 0x100;
 
 // List box styles and notifications
 constexpr DWORD LBS_NOTIFY = 0x1;
-constexpr DWORD LBS_SORT = 0x2;
 constexpr DWORD LBS_MULTIPLESEL = 0x8;
-constexpr DWORD LBS_EXTENDEDSEL = 0x800;
 constexpr UINT LBN_SELCHANGE = 1;
-constexpr UINT LBN_DBLCLK = 2;
 
 // Up-down styles
 constexpr DWORD UDS_WRAP = 0x1;
