@@ -84,7 +84,8 @@ void CFrameWnd::SetMenu(CMenu menu, BOOL bDestroyOld)
     if (!window)
         return;
     auto* bar = qobject_cast<QMenuBar*>(menu.GetSafeHmenu());
-    QMenuBar* old = window->menuBar();
+    // menuBar() would make an empty bar when there is none, and it would leak.
+    QWidget* old = window->menuWidget();
     if (old && old != bar) {
         old->setParent(nullptr);
         if (bDestroyOld)

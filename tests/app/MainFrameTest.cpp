@@ -509,7 +509,10 @@ TEST_F(MainFrame, FirstRunPlacesTheBarsAndAChangedLayoutSurvivesARestart)
     m_frame->FloatControlBar(&mode, CPoint(frame.left + 200, frame.top + 210));
     m_frame->DockControlBar(&m_frame->m_wndToolBar, AFX_IDW_DOCKBAR_BOTTOM);
     m_frame->SendMessage(WM_CLOSE);
+    // The window was deleted later, as it closed from its own handler: no event loop runs here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(m_app.GetProfileInt("Bars-Summary", "Bars", 0) > 0, true);
+    DropFrame(); // the application keeps a closed main frame's object until it ends
 
     MakeFrame();
     NewDocument();

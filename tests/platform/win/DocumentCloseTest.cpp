@@ -33,6 +33,8 @@ protected:
         m_app.SetRegistryKey("Tavix");
         m_app.AddDocTemplate(m_template);
     }
+    // The framework closes documents with their frames; these have none.
+    ~DocumentClose() override { m_app.CloseAllDocuments(FALSE); }
     SavedDoc* NewModified(const char* path)
     {
         auto* doc = static_cast<SavedDoc*>(m_template->OpenDocumentFile(nullptr));
