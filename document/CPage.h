@@ -165,6 +165,13 @@ public:
     // bRotateMargins turns the given margins with a new orientation.
     void SetPageFormat(int width, int height, int halfTurn, int paperIndex, int portrait, int top,
                        int bottom, int left, int right, int flags, int bRotateMargins);
+    // A quarter, half or three-quarter turn of the format (90, 180, 270;
+    // -90 and -270 keep the label layout); other angles do nothing.
+    void RotateFormat(int angle);
+    // A new label layout and label-grid id. Unless flags bit 1 is set, the
+    // values of a listed grid laid out for the other orientation are turned.
+    void ApplyGrid(int stepX, int stepY, int width, int height, int originX, int originY,
+                   int optionA, int optionB, int columns, int rows, int gridId, int flags);
     void GetGridSettings(CPoint& step, CSize& labelSize, CPoint& origin, int& optionA,
                          int& optionB, int& columns, int& rows, int& gridId) const;
     // What the page shows: one label's size while a part is shown.

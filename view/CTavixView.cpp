@@ -149,6 +149,13 @@ BEGIN_MESSAGE_MAP(CTavixView, CView)
     ON_UPDATE_COMMAND_UI(32916, OnUpdateLockSelection)
     ON_COMMAND(32788, OnDownloadPaperPicture)
     ON_COMMAND(32906, OnSharePage)
+    // Page format, rotation, label grid and one card
+    ON_COMMAND(51196, OnPageFormat)
+    ON_COMMAND(32790, OnPageRotation)
+    ON_COMMAND(108, OnGridSettings)
+    ON_COMMAND(32789, OnShowOneCard)
+    ON_UPDATE_COMMAND_UI(32790, OnUpdatePageRotation)
+    ON_UPDATE_COMMAND_UI(32789, OnUpdateShowOneCard)
     // Drawing tools
     ON_COMMAND(32924, OnCloseCurveCommand)
 

@@ -517,6 +517,17 @@ protected:
     afx_msg void OnUpdateDeleteAllZones(CCmdUI* pCmdUI);
     afx_msg void OnUpdateLockPage(CCmdUI* pCmdUI);
     afx_msg void OnUpdateLockSelection(CCmdUI* pCmdUI);
+
+    // Page format, rotation, label grid and one card (commands/CTavixView_PageFormat.cpp).
+public:
+    afx_msg void OnPageFormat();
+    afx_msg void OnPageRotation();
+    afx_msg void OnGridSettings();
+    afx_msg void OnShowOneCard();
+
+protected:
+    afx_msg void OnUpdatePageRotation(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateShowOneCard(CCmdUI* pCmdUI);
     // --- Drawing tools (tools/CTavixView_Draw*.cpp) ---------------------------
 public:
     // The point buffer of the drawing tools (and of the selection tool's

@@ -1,0 +1,48 @@
+// CPage: turning the format and applying a label layout.
+#include "document/CPage.h"
+
+#include "app/CTavixApp.h"
+
+#include <cstdlib>
+#include <utility>
+
+void CPage::RotateFormat(int angle)
+{
+    const int turn = std::abs(angle);
+    if (turn != 90 && turn != 180 && turn != 270)
+        return;
+    int halfTurn = m_bHalfTurn;
+    int portrait = m_bPortrait;
+    CSize size = m_pageSize;
+    if (turn == 180) {
+        halfTurn = !halfTurn;
+    } else {
+        // A quarter turn one way or the other: the half-turn flag says which
+        // way the sheet now lies.
+        if ((turn == 90) == (m_bPortrait != 0))
+            halfTurn = !halfTurn;
+        portrait = !portrait;
+        size = CSize(size.cy, size.cx);
+    }
+    SetPageFormat(size.cx, size.cy, halfTurn, m_nPaperIndex, portrait, m_nTopMargin,
+                  m_nBottomMargin, m_nLeftMargin, m_nRightMargin, angle > 0 ? 0 : 2, 1);
+}
+
+void CPage::ApplyGrid(int stepX, int stepY, int width, int height, int originX, int originY,
+                      int optionA, int optionB, int columns, int rows, int gridId, int flags)
+{
+    const CTavixApp* pApp = GetTavixApp();
+    if (!(flags & 2) && gridId != -1 && pApp && pApp->m_gridItems.FindById(gridId)) {
+        // A grid laid out for the other orientation than the page's.
+        const CSize sheet = pApp->m_gridItems.GetSheetSize(gridId);
+        if ((m_bPortrait != 0) == (sheet.cx > sheet.cy)) {
+            std::swap(stepX, stepY);
+            std::swap(width, height);
+            std::swap(originX, originY);
+            optionB = -optionB;
+        }
+    }
+    m_grid.SetValues(CPoint(stepX, stepY), CSize(width, height), CPoint(originX, originY),
+                     optionA, optionB, columns, rows);
+    m_nGridId = gridId;
+}

@@ -1,0 +1,205 @@
+// The page format, rotation, label grid and one-card commands of the view,
+// driven through their dialogs. With PAVO_PAGEFMT_SHOT naming a folder,
+// the format and grid dialogs are saved there as pictures.
+#include "document/CPaperSizeTable.h"
+#include "platform/win/AfxMessageBox.h"
+#include "tests/app/AppDialogUtil.h"
+#include "tests/view/ViewCommands.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using view_test::Command;
+using view_test::Update;
+using view_test::ViewScene;
+
+namespace {
+
+void SetText(int id, const char* text)
+{
+    qobject_cast<QLineEdit*>(pavo_test::ModalControl(id))->setText(text);
+}
+
+bool Checked(int id)
+{
+    return qobject_cast<QAbstractButton*>(pavo_test::ModalControl(id))->isChecked();
+}
+
+void Shoot(const char* name)
+{
+    if (const char* folder = std::getenv("PAVO_PAGEFMT_SHOT"))
+        QApplication::activeModalWidget()->grab().save(QString(folder) + "/" + name);
+}
+
+// Chooses a size in the format dialog as the user would.
+void ChoosePaper(int index)
+{
+    auto* combo = qobject_cast<QComboBox*>(pavo_test::ModalControl(369));
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+void Grid(CPage* page, CSize label, CPoint origin, int optionA, int columns, int rows)
+{
+    page->ApplyGrid(label.cx, label.cy, label.cx, label.cy, origin.x, origin.y, optionA, 0,
+                    columns, rows, -1, 2);
+}
+
+} // namespace
+
+// A custom size has no orientation radio: a square one counts as landscape.
+TEST(ViewPageFormat, CustomSquareFormatIsLandscapeAndCancelChangesNothing)
+{
+    ViewScene s;
+    CPage* page = s.Page();
+    pavo_test::WhenModal([] {
+        ChoosePaper(CPaperSizeTable::kCount - 1);
+        pavo_test::ClickModal(IDCANCEL);
+    });
+    Command(s, 51196);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 0);
+    EXPECT_EQ(page->m_bPortrait, 1);
+
+    pavo_test::WhenModal([] {
+        ChoosePaper(CPaperSizeTable::kCount - 1);
+        EXPECT_FALSE(pavo_test::ModalControl(372)->isEnabled());
+        SetText(177, "20");
+        SetText(170, "20");
+        Shoot("page-format.png");
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, 51196);
+    ASSERT_EQ(s.Tasks().GetDoneCount(), 1);
+    EXPECT_EQ(page->m_pageSize, CSize(20000000, 20000000));
+    EXPECT_EQ(page->m_bPortrait, 0);
+    EXPECT_EQ(page->m_grid.m_size, CSize(20000000, 20000000)); // one label, the page
+    s.Tasks().Undo();
+    EXPECT_EQ(page->m_bPortrait, 1);
+}
+
+// Landscape turns the shown size and the margins a quarter; OK at once
+// gives the margins back as they were.
+TEST(ViewPageFormat, LandscapeTurnsTheShownSizeAndMargins)
+{
+    ViewScene s;
+    CPage* page = s.Page();
+    page->SetPageFormat(21000000, 29700000, 0, 1, 1, 100000, 200000, 300000, 400000, 0, 0);
+    pavo_test::WhenModal([] {
+        EXPECT_EQ(qobject_cast<QLineEdit*>(pavo_test::ModalControl(198))->text(), "0,30");
+        qobject_cast<QAbstractButton*>(pavo_test::ModalControl(373))->click();
+        EXPECT_EQ(qobject_cast<QLineEdit*>(pavo_test::ModalControl(177))->text(), "29,70");
+        EXPECT_EQ(qobject_cast<QLineEdit*>(pavo_test::ModalControl(185))->text(), "0,40");
+        qobject_cast<QAbstractButton*>(pavo_test::ModalControl(372))->click();
+        EXPECT_EQ(qobject_cast<QLineEdit*>(pavo_test::ModalControl(185))->text(), "0,10");
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, 51196);
+    CSize size;
+    int half, index, portrait, top, bottom, left, right;
+    page->GetPageSetup(size, half, index, portrait, top, bottom, left, right);
+    EXPECT_EQ(portrait, 1);
+    EXPECT_EQ(top, 100000);
+    EXPECT_EQ(bottom, 200000);
+    EXPECT_EQ(left, 300000);
+    EXPECT_EQ(right, 400000);
+
+    pavo_test::WhenModal([] {
+        qobject_cast<QAbstractButton*>(pavo_test::ModalControl(373))->click();
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, 51196);
+    EXPECT_EQ(page->m_pageSize, CSize(29700000, 21000000));
+    EXPECT_EQ(page->m_bPortrait, 0);
+    EXPECT_EQ(page->m_nTopMargin, 400000);
+}
+
+TEST(ViewPageFormat, RotationDialogTurnsThePage)
+{
+    ViewScene s;
+    CPage* page = s.Page();
+    const CSize upright = page->m_pageSize;
+    pavo_test::WhenModal([] {
+        EXPECT_TRUE(Checked(444));
+        pavo_test::ClickModal(IDCANCEL);
+    });
+    Command(s, 32790);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 0);
+    pavo_test::WhenModal([] {
+        pavo_test::ClickModal(2202);
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, 32790);
+    EXPECT_EQ(page->m_pageSize, CSize(upright.cy, upright.cx));
+    EXPECT_EQ(page->m_bPortrait, 0);
+}
+
+TEST(ViewPageFormat, UpdateRules)
+{
+    ViewScene s;
+    CPage* page = s.Page();
+    Grid(page, page->m_pageSize, CPoint(), 0, 1, 1);
+    EXPECT_TRUE(Update(s, 32790).m_bEnabled);
+    EXPECT_FALSE(Update(s, 32789).m_bEnabled); // one label the size of the sheet
+
+    Grid(page, CSize(page->m_pageSize.cx / 2, page->m_pageSize.cy), CPoint(), 0, 2, 1);
+    EXPECT_TRUE(Update(s, 32789).m_bEnabled);
+    EXPECT_FALSE(Update(s, 32789).m_nCheck);
+
+    s.app.m_nMode = 3; // free deformation
+    EXPECT_FALSE(Update(s, 32790).m_bEnabled);
+    EXPECT_TRUE(Update(s, 32789).m_bEnabled);
+    s.app.m_nMode = 0;
+
+    page->m_nPaperIndex = CPaperSizeTable::kCount - 2; // the printer's paper
+    EXPECT_FALSE(Update(s, 32790).m_bEnabled);
+    EXPECT_FALSE(Update(s, 32789).m_bEnabled);
+}
+
+TEST(ViewPageFormat, OneCardTogglesAndIsChecked)
+{
+    ViewScene s;
+    CPage* page = s.Page();
+    Grid(page, CSize(page->m_pageSize.cx / 2, page->m_pageSize.cy / 2), CPoint(), 0, 2, 2);
+    Command(s, 32789);
+    EXPECT_EQ(page->GetPartIndex(), 1);
+    EXPECT_TRUE(Update(s, 32789).m_nCheck);
+    Command(s, 32789);
+    EXPECT_EQ(page->GetPartIndex(), 0);
+    EXPECT_FALSE(Update(s, 32789).m_nCheck);
+    s.Tasks().Undo();
+    EXPECT_EQ(page->GetPartIndex(), 1);
+}
+
+// An elliptic grid keeps its shape through an OK; a width that would push
+// the first label off the sheet is cut to what fits.
+TEST(ViewPageFormat, GridDialogKeepsTheShapeAndClampsTheWidth)
+{
+    ViewScene s;
+    CPage* page = s.Page();
+    Grid(page, CSize(5000000, 4000000), CPoint(1000000, 1000000), -1, 3, 4);
+    pavo_test::WhenModal([] { pavo_test::ClickModal(IDCANCEL); });
+    Command(s, 108);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 0);
+
+    pavo_test::WhenModal([] {
+        EXPECT_TRUE(Checked(1981));
+        Shoot("label-grid.png");
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, 108);
+    ASSERT_EQ(s.Tasks().GetDoneCount(), 1);
+    EXPECT_EQ(page->m_grid.m_nOptionA, -1);
+    EXPECT_EQ(page->m_grid.m_size, CSize(5000000, 4000000));
+    EXPECT_EQ(page->m_grid.m_origin, CPoint(1000000, 1000000));
+
+    pavo_test::WhenModal([] {
+        SetText(438, "50");
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, 108);
+    EXPECT_EQ(page->m_grid.m_size.cx, page->m_pageSize.cx - 1000000);
+    EXPECT_EQ(page->m_grid.m_nColumns, 1);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// CBackgroundRotationTask: the page's format turned by 90, 180 or 270
+// degrees; undone by the turn that completes the full circle.
+#include "undo/CTaskWithPageChange.h"
+
+class CBackgroundRotationTask : public CTaskWithPageChange {
+public:
+    CBackgroundRotationTask(CTavixDoc* pDoc, int angle) : CTaskWithPageChange(pDoc), m_nAngle(angle) {}
+
+    void Do(CTavixDoc* pDoc) override;
+    void Undo(CTavixDoc* pDoc) override;
+    const char* GetName() override { return LoadName(51502); }
+
+private:
+    int m_nAngle;
+};

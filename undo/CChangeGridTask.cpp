@@ -1,0 +1,74 @@
+#include "undo/CChangeGridTask.h"
+
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "view/CTavixView.h"
+
+namespace {
+
+constexpr int kGridShown = 8, kFoldShown = 16;
+
+// The grid shown (with its fold lines when it has a fold) and the whole
+// page in view.
+void ShowGridTargets(CPage* pPage, BOOL bFold)
+{
+    CTavixView* pView = pPage->GetView();
+    if (!pView)
+        return;
+    if (!(pView->m_alignTargets & kGridShown))
+        pView->ToggleGridSnap();
+    if (bFold && !(pView->m_alignTargets & kFoldShown))
+        pView->ToggleFoldSnap();
+    pView->ZoomFullPage();
+}
+
+} // namespace
+
+CChangeGridTask::CChangeGridTask(CTavixDoc* pDoc, int stepX, int stepY, int width, int height,
+                                 int originX, int originY, int gridId, int partIndex,
+                                 int optionA, int optionB, int columns, int rows, int gridMode,
+                                 CPage* pPage)
+    : CTaskWithPageChange(pDoc),
+      m_new{CPoint(stepX, stepY), CSize(width, height), CPoint(originX, originY), gridId,
+            partIndex, optionA, optionB, columns, rows},
+      m_nGridMode(gridMode), m_pPage(pPage)
+{
+    const CPage* pSource = pPage ? pPage : pDoc->m_pCurrentPage;
+    if (!pSource)
+        return;
+    Grid& g = m_old;
+    pSource->GetGridSettings(g.step, g.size, g.origin, g.optionA, g.optionB, g.columns, g.rows,
+                             g.gridId);
+    g.part = pSource->GetPartIndex();
+}
+
+CPage* CChangeGridTask::Target(CTavixDoc* pDoc)
+{
+    return m_pPage ? m_pPage : GoToTaskPage(pDoc);
+}
+
+void CChangeGridTask::Apply(CPage* pPage, const Grid& g, int mode)
+{
+    pPage->ApplyGrid(g.step.x, g.step.y, g.size.cx, g.size.cy, g.origin.x, g.origin.y, g.optionA,
+                     g.optionB, g.columns, g.rows, g.gridId, mode);
+    pPage->SetPartIndex(g.part);
+}
+
+void CChangeGridTask::Do(CTavixDoc* pDoc)
+{
+    CPage* pPage = Target(pDoc);
+    if (!pPage)
+        return;
+    Apply(pPage, m_new, m_nGridMode);
+    ShowGridTargets(pPage, m_new.optionB != 0);
+}
+
+// The old values are stored as they were read: not turned again.
+void CChangeGridTask::Undo(CTavixDoc* pDoc)
+{
+    CPage* pPage = Target(pDoc);
+    if (!pPage)
+        return;
+    Apply(pPage, m_old, m_nGridMode + 2);
+    ShowGridTargets(pPage, FALSE);
+}

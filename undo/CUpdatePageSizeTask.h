@@ -1,0 +1,16 @@
+#pragma once
+// CUpdatePageSizeTask: a new page format for the current page or every
+// page, in one step. Each page gets a format change and, for a custom size,
+// a label layout of one label the size of the page.
+#include "undo/CTaskListTask.h"
+
+class CUpdatePageSizeTask : public CTaskListTask {
+public:
+    CUpdatePageSizeTask(CTavixDoc* pDoc, int bAllPages, int width, int height, int halfTurn,
+                        int paperIndex, int portrait, int top, int bottom, int left, int right,
+                        int fit);
+
+    void Do(CTavixDoc* pDoc) override;
+    void Undo(CTavixDoc* pDoc) override;
+    const char* GetName() override { return LoadName(51511); }
+};

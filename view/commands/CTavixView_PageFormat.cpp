@@ -1,0 +1,123 @@
+// CTavixView: the page's format, its rotation, its label grid and the
+// display of one label of it. Each goes through an undo task; a cancelled
+// dialog changes nothing.
+#include "view/CTavixView.h"
+
+#include "app/CTavixApp.h"
+#include "data/UserGrids.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "platform/win/CCmdUI.h"
+#include "undo/CBackgroundRotationTask.h"
+#include "undo/CChangeGridTask.h"
+#include "undo/CShowOneCardTask.h"
+#include "undo/CTaskStack.h"
+#include "undo/CUpdatePageSizeTask.h"
+#include "view/dialogs/CDlgBackgroundRotation.h"
+#include "view/dialogs/CDlgGrid.h"
+#include "view/dialogs/CDlgPageSetup.h"
+
+namespace {
+
+constexpr int kModeFreeDeformation = 3;
+
+int AppMode()
+{
+    const CTavixApp* app = GetTavixApp();
+    return app ? app->m_nMode : 0;
+}
+
+} // namespace
+
+// A custom size has no orientation of its own: it follows its measures.
+void CTavixView::OnPageFormat()
+{
+    CTavixDoc* pDoc = GetTavixDocument();
+    if (!pDoc || !m_pCurrentPage)
+        return;
+    CDlgPageSetup dlg(this);
+    CSize current;
+    m_pCurrentPage->GetPageSetup(current, dlg.m_bHalfTurn, dlg.m_nPaperIndex, dlg.m_bPortrait,
+                                 dlg.m_nTop, dlg.m_nBottom, dlg.m_nLeft, dlg.m_nRight);
+    dlg.m_nCustomWidth = current.cx;
+    dlg.m_nCustomHeight = current.cy;
+    dlg.m_bFit = m_pCurrentPage->m_bFit;
+    if (dlg.DoModal() != IDOK)
+        return;
+    int portrait = dlg.m_bPortrait;
+    CSize size(dlg.m_nCustomWidth, dlg.m_nCustomHeight);
+    if (m_pCurrentPage->IsLastKind(dlg.m_nPaperIndex))
+        portrait = size.cx < size.cy ? 1 : 0;
+    else if (!portrait)
+        size = CSize(size.cy, size.cx); // a listed size comes upright: the page lies across
+    pDoc->m_taskStack.AddTask(new CUpdatePageSizeTask(
+        pDoc, dlg.GetApplyToAll(), size.cx, size.cy, dlg.m_bHalfTurn,
+        dlg.m_nPaperIndex, portrait, dlg.m_nTop, dlg.m_nBottom, dlg.m_nLeft, dlg.m_nRight,
+        dlg.m_bFit));
+}
+
+// The printer's own paper keeps the printer's orientation.
+void CTavixView::OnUpdatePageRotation(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pCurrentPage && !m_pCurrentPage->IsPenultimateKind(-1) &&
+                   AppMode() != kModeFreeDeformation);
+}
+
+void CTavixView::OnPageRotation()
+{
+    CTavixDoc* pDoc = GetTavixDocument();
+    CDlgBackgroundRotation dlg(this);
+    if (dlg.DoModal() != IDOK || !pDoc || !m_pCurrentPage)
+        return;
+    pDoc->m_taskStack.AddTask(new CBackgroundRotationTask(pDoc, dlg.m_nRotation * 90));
+}
+
+// Text being typed is suspended while the dialog is open.
+void CTavixView::OnGridSettings()
+{
+    CTavixDoc* pDoc = GetTavixDocument();
+    if (!pDoc || !m_pCurrentPage)
+        return;
+    CPoint step, origin;
+    CSize size;
+    int optionA, optionB, columns, rows, gridId;
+    m_pCurrentPage->GetGridSettings(step, size, origin, optionA, optionB, columns, rows, gridId);
+    CDlgGrid dlg(this);
+    const CSize sheet = m_pCurrentPage->m_pageSize;
+    dlg.SetGrid(sheet.cx, sheet.cy, step.x, step.y, size.cx, size.cy, origin.x, origin.y, gridId,
+                m_pCurrentPage->GetPartIndex() != 0, optionA, optionB, columns, rows);
+    const bool typing = HasMouseState() && GetMouseState() == kMouseEditingText;
+    if (typing) {
+        PushMouseState();
+        EndTextEditing();
+    }
+    const INT_PTR result = dlg.DoModal();
+    if (typing)
+        PopMouseState();
+    if (result != IDOK)
+        return;
+    CGridItem g = dlg.m_grid;
+    if (CTavixApp* app = GetTavixApp())
+        SaveUserGrid(app->m_gridItems, g);
+    pDoc->m_taskStack.AddTask(new CChangeGridTask(
+        pDoc, g.m_stepX, g.m_stepY, g.m_labelWidth, g.m_labelHeight, g.m_originX, g.m_originY,
+        g.m_id, dlg.m_bShowOneCard ? 1 : 0, g.m_optionA, g.m_optionB, g.m_columns, g.m_rows,
+        dlg.m_bAdjustObjects ? 1 : 0));
+}
+
+// Only a sheet of several labels has one to show alone.
+void CTavixView::OnUpdateShowOneCard(CCmdUI* pCmdUI)
+{
+    CPage* pPage = m_pCurrentPage;
+    pCmdUI->Enable(pPage && !pPage->IsPenultimateKind(-1) && pPage->m_grid.m_size != pPage->m_pageSize);
+    pCmdUI->SetCheck(pPage && pPage->GetPartIndex() != 0);
+}
+
+void CTavixView::OnShowOneCard()
+{
+    CTavixDoc* pDoc = GetTavixDocument();
+    if (!pDoc || !m_pCurrentPage)
+        return;
+    EndCurrentEdits(AppMode(), FALSE);
+    pDoc->m_taskStack.AddTask(new CShowOneCardTask(pDoc, m_pCurrentPage->GetPartIndex() == 0 ? 1 : 0));
+}

@@ -1,0 +1,233 @@
+#include "view/dialogs/CDlgPageSetup.h"
+
+#include "app/CTavixApp.h"
+#include "app/DocUnits.h"
+#include "app/Utf8Text.h"
+#include "document/CPage.h"
+#include "document/CPaperSizeTable.h"
+#include "platform/win/CButton.h"
+#include "platform/win/CDialogTemplate.h"
+
+#include <cmath>
+
+namespace {
+
+enum Field { kWidth, kHeight, kTop, kBottom, kLeft, kRight };
+
+constexpr int kEditIds[6] = {CDlgPageSetup::IDC_WIDTH, CDlgPageSetup::IDC_HEIGHT,
+                             CDlgPageSetup::IDC_TOP,   CDlgPageSetup::IDC_BOTTOM,
+                             CDlgPageSetup::IDC_LEFT,  CDlgPageSetup::IDC_RIGHT};
+constexpr int kSpinIds[6] = {461, 448, 2716, 2717, 2714, 2715};
+constexpr int kUnitIds[6] = {375, 374, 378, 376, 380, 379};
+constexpr double kMaxShown = 99999;
+
+// The size list, in the order of the paper-size table: 24 standard sizes,
+// the printer's paper, the custom size.
+constexpr UINT kPaperNames[] = {51408, 51389, 51390, 51391, 51392, 51393, 51400, 51399, 51384,
+                                51385, 51386, 51387, 51388, 51396, 51397, 51398, 51409, 51402,
+                                51401, 51404, 51403, 51407, 51406, 51405, 51394, 51395};
+
+const CPaperSizeTable& PaperTable()
+{
+    if (const CTavixApp* pApp = GetTavixApp())
+        return pApp->m_paperSizes;
+    static const CPaperSizeTable table;
+    return table;
+}
+
+double UnitFactor()
+{
+    const CTavixApp* pApp = GetTavixApp();
+    return pApp ? pApp->m_unitTable.GetCurrentFactor() : 0.001;
+}
+
+void AddField(CDialogTemplate& t, QGridLayout* grid, int row, const char* label, int field)
+{
+    grid->addWidget(t.Static(IDC_STATIC, label), row, 0);
+    QLineEdit* edit = t.Edit(kEditIds[field], ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
+    t.SetSizeDU(edit, 40, 12);
+    grid->addWidget(edit, row, 1);
+    grid->addWidget(t.UpDown(kSpinIds[field], UDS_ARROWKEYS | UDS_ALIGNRIGHT), row, 2);
+    grid->addWidget(t.Static(kUnitIds[field], "cm"), row, 3);
+}
+
+QGroupBox* PaperGroup(CDialogTemplate& t)
+{
+    auto* group = t.GroupBox(IDC_STATIC, "Papier");
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(t.ComboBox(CDlgPageSetup::IDC_PAPER), 0, 0, 1, 4);
+    AddField(t, grid, 1, "&Largeur :", kWidth);
+    AddField(t, grid, 2, "Hau&teur :", kHeight);
+    return group;
+}
+
+QGroupBox* OrientationGroup(CDialogTemplate& t)
+{
+    auto* group = t.GroupBox(IDC_STATIC, "Orientation de la page");
+    auto* column = new QVBoxLayout(group);
+    column->addWidget(t.RadioButton(CDlgPageSetup::IDC_PORTRAIT, "P&ortrait",
+                                    BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+    column->addWidget(t.RadioButton(CDlgPageSetup::IDC_LANDSCAPE, "P&aysage"));
+    column->addWidget(t.CheckBox(CDlgPageSetup::IDC_HALF_TURN, Utf8("&Rotation 180°"),
+                                 BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP));
+    column->addStretch();
+    return group;
+}
+
+QGroupBox* MarginGroup(CDialogTemplate& t)
+{
+    auto* group = t.GroupBox(IDC_STATIC, "Marges");
+    auto* grid = new QGridLayout(group);
+    AddField(t, grid, 0, "&Haut :", kTop);
+    AddField(t, grid, 1, "&Bas :", kBottom);
+    AddField(t, grid, 2, "&Gauche :", kLeft);
+    AddField(t, grid, 3, "&Droite :", kRight);
+    return group;
+}
+
+const bool registered = CDialogTemplate::Register(273, [](CDialogTemplate& t) {
+    t.SetCaption("Format de la page");
+    auto* grid = new QGridLayout;
+    grid->addWidget(PaperGroup(t), 0, 0);
+    grid->addWidget(OrientationGroup(t), 0, 1);
+    grid->addWidget(MarginGroup(t), 1, 0);
+    auto* checks = new QVBoxLayout;
+    checks->addWidget(t.CheckBox(CDlgPageSetup::IDC_FIT, Utf8("Adapter à la &page physique")));
+    checks->addWidget(t.CheckBox(CDlgPageSetup::IDC_ALL_PAGES, Utf8("Appliquer à &toutes les pages")));
+    checks->addStretch();
+    grid->addLayout(checks, 1, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
+    row->addWidget(t.Button(IDCANCEL, "Annuler"));
+    grid->addLayout(row, 2, 0, 1, 2);
+    t.SetLayout(grid);
+});
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CDlgPageSetup, CDialog)
+    ON_CBN_SELCHANGE(IDC_PAPER, OnPaperChange)
+    ON_BN_CLICKED(IDC_PORTRAIT, OnPaperChange)
+    ON_BN_CLICKED(IDC_LANDSCAPE, OnPaperChange)
+    ON_BN_CLICKED(IDC_ALL_PAGES, OnApplyToAll)
+END_MESSAGE_MAP()
+
+void CDlgPageSetup::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_CBIndex(pDX, IDC_PAPER, m_nPaperIndex);
+    DDX_Check(pDX, IDC_HALF_TURN, m_bHalfTurn);
+    DDX_Radio(pDX, IDC_PORTRAIT, m_nOrientation);
+    DDX_Check(pDX, IDC_FIT, m_bFit);
+}
+
+BOOL CDlgPageSetup::OnInitDialog()
+{
+    m_dFactor = UnitFactor();
+    m_paper.SubclassDlgItem(IDC_PAPER, this);
+    CDialog::OnInitDialog();
+    CString unit;
+    if (const CTavixApp* pApp = GetTavixApp())
+        unit = pApp->m_unitTable.GetCurrentUnitName();
+    for (int i = 0; i < 6; ++i) {
+        SetDlgItemText(kUnitIds[i], unit);
+        m_edits[i].SubclassDlgItem(kEditIds[i], this);
+        m_spins[i].SubclassDlgItem(kSpinIds[i], this);
+        m_edits[i].SetRange(0, kMaxShown);
+        m_spins[i].SetBuddy(&m_edits[i]);
+        m_spins[i].SetRange(0, kMaxShown);
+        m_spins[i].SetStep(i <= kHeight ? 1.0 : 0.5);
+    }
+    for (UINT id : kPaperNames) {
+        CString name;
+        name.LoadString(id);
+        m_paper.AddString(name);
+    }
+    m_nOrientation = m_bPortrait ? 0 : 1;
+    const int margins[4] = {m_nTop, m_nBottom, m_nLeft, m_nRight};
+    for (int i = 0; i < 4; ++i)
+        m_edits[kTop + i].SetValue(margins[i] / 1000.0 * m_dFactor);
+    m_bApplyToAll = 0;
+    UpdateData(FALSE);
+    OnPaperChange();
+    return TRUE;
+}
+
+void CDlgPageSetup::EnableForPaper(int count)
+{
+    const bool custom = m_nPaperIndex == count - 1;
+    const bool printer = m_nPaperIndex == count - 2;
+    for (int i = kWidth; i <= kHeight; ++i) {
+        m_edits[i].EnableWindow(custom);
+        m_spins[i].EnableWindow(custom);
+    }
+    GetDlgItem(IDC_PORTRAIT)->EnableWindow(!custom && !printer);
+    GetDlgItem(IDC_LANDSCAPE)->EnableWindow(!custom && !printer);
+    GetDlgItem(IDC_FIT)->EnableWindow(!printer);
+}
+
+// The margins turn a quarter with the page.
+void CDlgPageSetup::TurnMargins(int formerOrientation)
+{
+    if (m_nOrientation == formerOrientation)
+        return;
+    const double t = m_edits[kTop].GetValue(), b = m_edits[kBottom].GetValue();
+    const double l = m_edits[kLeft].GetValue(), r = m_edits[kRight].GetValue();
+    const bool toLandscape = m_nOrientation == 1;
+    m_edits[kTop].SetValue(toLandscape ? r : l);
+    m_edits[kBottom].SetValue(toLandscape ? l : r);
+    m_edits[kLeft].SetValue(toLandscape ? t : b);
+    m_edits[kRight].SetValue(toLandscape ? b : t);
+}
+
+void CDlgPageSetup::OnPaperChange()
+{
+    const int former = m_nOrientation;
+    UpdateData(TRUE);
+    const CPaperSizeTable& table = PaperTable();
+    const int count = table.GetCount();
+    const bool custom = m_nPaperIndex == count - 1;
+    const CSize size = custom ? CSize(m_nCustomWidth, m_nCustomHeight) : table.GetAt(m_nPaperIndex);
+    m_dShownWidth = size.cx / 1000.0 * m_dFactor;
+    m_dShownHeight = size.cy / 1000.0 * m_dFactor;
+    if (m_nPaperIndex == count - 2) {
+        m_nOrientation = table.IsPrinterPortrait() ? 0 : 1;
+        m_bFit = 1;
+    }
+    EnableForPaper(count);
+    // The table's sizes are upright; the custom size is given as it lies.
+    const bool across = !custom && m_nOrientation == 1;
+    m_edits[kWidth].SetValue(across ? m_dShownHeight : m_dShownWidth);
+    m_edits[kHeight].SetValue(across ? m_dShownWidth : m_dShownHeight);
+    TurnMargins(former);
+    UpdateData(FALSE);
+}
+
+void CDlgPageSetup::OnApplyToAll() { m_bApplyToAll = IsDlgButtonChecked(IDC_ALL_PAGES) ? 1 : 0; }
+
+// Margins are rounded rather than truncated back to document units: the
+// edits hold single-precision values, and a margin must not shrink by one
+// unit each time the dialog is confirmed.
+void CDlgPageSetup::OnOK()
+{
+    UpdateData(TRUE);
+    const double w = m_edits[kWidth].GetValue(), h = m_edits[kHeight].GetValue();
+    if (m_nPaperIndex == PaperTable().GetCount() - 1) {
+        m_dShownWidth = w;
+        m_dShownHeight = h;
+    }
+    const double t = m_edits[kTop].GetValue(), b = m_edits[kBottom].GetValue();
+    const double l = m_edits[kLeft].GetValue(), r = m_edits[kRight].GetValue();
+    if (w - l - r < 0 || h - b - t < 0)
+        return;
+    m_nTop = DeviceToDoc(t, m_dFactor);
+    m_nBottom = DeviceToDoc(b, m_dFactor);
+    m_nLeft = DeviceToDoc(l, m_dFactor);
+    m_nRight = DeviceToDoc(r, m_dFactor);
+    m_nCustomWidth = DeviceToDoc(m_dShownWidth, m_dFactor);
+    m_nCustomHeight = DeviceToDoc(m_dShownHeight, m_dFactor);
+    m_bPortrait = m_nOrientation == 0 ? 1 : 0;
+    FitMarginsToPrinter(m_nTop, m_nBottom, m_nLeft, m_nRight, m_nPaperIndex, m_bPortrait, 0);
+    EndDialog(IDOK);
+}
