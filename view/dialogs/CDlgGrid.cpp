@@ -34,10 +34,10 @@ void AddField(CDialogTemplate& t, QGridLayout* grid, int row, const char* label,
 }
 
 // Two labelled fields under a frame title.
-QGroupBox* Pair(CDialogTemplate& t, const QString& title, int editX, int spinX, int editY,
+QGroupBox* Pair(CDialogTemplate& t, const char* title, int editX, int spinX, int editY,
                 int spinY, DWORD spinStyle = UDS_ARROWKEYS | UDS_ALIGNRIGHT)
 {
-    auto* group = t.GroupBox(IDC_STATIC, title.toUtf8().constData());
+    auto* group = t.GroupBox(IDC_STATIC, Utf8(title));
     auto* grid = new QGridLayout(group);
     AddField(t, grid, 0, "H&orizontal :", editX, spinX, spinStyle);
     AddField(t, grid, 1, "&Vertical :", editY, spinY, spinStyle);
@@ -52,10 +52,10 @@ QGroupBox* Parameters(CDialogTemplate& t)
     AddField(t, size, 0, "&Largeur :", CDlgGrid::IDC_WIDTH, 1984);
     AddField(t, size, 1, "&Hauteur :", CDlgGrid::IDC_HEIGHT, 1985);
     grid->addLayout(size, 0, 0);
-    grid->addWidget(Pair(t, QString::fromUtf8("Espacement des éléments"), CDlgGrid::IDC_GAP_X,
+    grid->addWidget(Pair(t, "Espacement des éléments", CDlgGrid::IDC_GAP_X,
                          1988, CDlgGrid::IDC_GAP_Y, 1989),
                     0, 1);
-    grid->addWidget(Pair(t, QString::fromUtf8("Nombre d'éléments"), CDlgGrid::IDC_COUNT_X,
+    grid->addWidget(Pair(t, "Nombre d'éléments", CDlgGrid::IDC_COUNT_X,
                          CDlgGrid::IDC_SPIN_COUNT_X, CDlgGrid::IDC_COUNT_Y,
                          CDlgGrid::IDC_SPIN_COUNT_Y,
                          UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT),
