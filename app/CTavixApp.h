@@ -25,6 +25,7 @@
 
 class CCmdUI;
 class CDlgTransform;
+class CInterfaceBD;
 class CMainFrame;
 class CTavixDoc;
 class CTavixView;
@@ -165,6 +166,12 @@ public:
     enum TransformDialog { kDlgRotation, kDlgSlant, kDlgReflection, kDlgScaling };
     CDlgTransform* GetTransformDialog(TransformDialog which);
     std::array<std::unique_ptr<CDlgTransform>, 4> m_transformDialogs;
+
+    // The picture file dialog with a title and a filter text from the
+    // string table; the chosen path, or FALSE when cancelled.
+    BOOL DoPictureFileDialog(CString& path, UINT nTitleId, UINT nFilterId, CWnd* pParent);
+    // The paper catalogue; null while none is loaded. Not owned.
+    CInterfaceBD* m_pCatalogue = nullptr;
 
 protected:
     // Message times of the auto-save, in milliseconds.

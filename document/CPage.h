@@ -200,6 +200,12 @@ public:
     BYTE GetFreeColorMark();
     void ShowBackground(BOOL bShown);
     void RemoveBackground();
+    // Makes a picture file the shown background, with the catalogue paper's
+    // reference and name (empty for a picture of the user's); FALSE, the page
+    // unchanged, when the file does not read as a picture.
+    BOOL LoadPaperPicture(const CString& file, const CString& reference, const CString& formatted);
+    // The background's picture file; empty without a background.
+    CString GetBackgroundFileName() const;
     // Makes the paper picture of the background available in the content
     // folder (copied from the content volume when missing); silent.
     void EnsureBackgroundFile() const;

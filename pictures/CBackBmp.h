@@ -1,6 +1,7 @@
 #pragma once
 // CBackBmp: the background (paper) picture of a page, owned by the page.
-// So far the flags that the page reads; the picture itself comes later.
+// So far the flags that the page reads and the file name; the picture
+// itself is not drawn yet.
 #include "drawing/CDraw.h"
 
 class CBackBmp : public CDraw {
@@ -9,4 +10,5 @@ public:
 
     int m_nTransparency = 0;   // 0 none, 1 colour key, 2 alpha mask
     BOOL m_bFitToLabel = FALSE; // covers one label, repeated on every label
+    CString m_strFileName;      // the picture file it shows
 };

@@ -57,7 +57,8 @@ GuideLists Divisions(CPage* pPage, int rows, int columns)
 
 void AddSteps(std::vector<CGuideLine*>& lines, int orientation, int start, int length, int origin, int step)
 {
-    if (step <= 0)
+    // A step that does not fit in the page adds nothing, not even the origin's line.
+    if (step <= 0 || step > length)
         return;
     for (long long at = origin; at < length; at += step)
         lines.push_back(new CGuideLine(orientation, start + int(at)));

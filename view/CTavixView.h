@@ -703,6 +703,21 @@ protected:
     CDlgZorder* m_pObjectManager = nullptr; // owned
     int m_nShownRecord = 0;
 
+    // Background picture, paper information, locked objects
+    // (commands/CTavixView_PageBackground.cpp).
+public:
+    afx_msg void OnToggleBackground();
+    afx_msg void OnRemoveBackground();
+    afx_msg void OnOpenBackground();
+    afx_msg void OnPaperInfo();
+    afx_msg void OnUnlockPage();
+
+protected:
+    afx_msg void OnUpdateToggleBackground(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateRemoveBackground(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateOpenBackground(CCmdUI* pCmdUI);
+    afx_msg void OnUpdatePaperInfo(CCmdUI* pCmdUI);
+
     DECLARE_MESSAGE_MAP()
 };
 

@@ -17,11 +17,6 @@ void CTavixView::ToggleGuides()
     Invalidate(TRUE);
 }
 
-// The guide-line and page-grid dialogs are not built yet.
-void CTavixView::EditGuides() {}
-
-void CTavixView::OnGridPage() {}
-
 void CTavixView::TrackRulerMouse(int x, int y) { ShowCursorPosition(x, y); }
 
 // --- Page list ---------------------------------------------------------------------

@@ -25,6 +25,16 @@ int CListBox::AddString(LPCTSTR lpszItem)
     return l->count() - 1;
 }
 
+int CListBox::InsertString(int nIndex, LPCTSTR lpszItem)
+{
+    QListWidget* l = List(m_hWnd);
+    if (!l || nIndex < -1 || nIndex > l->count())
+        return LB_ERR;
+    const int at = nIndex == -1 ? l->count() : nIndex;
+    l->insertItem(at, CString(lpszItem).ToQString());
+    return at;
+}
+
 int CListBox::DeleteString(UINT nIndex)
 {
     QListWidget* l = List(m_hWnd);
@@ -74,4 +84,27 @@ int CListBox::GetSelCount() const
 {
     QListWidget* l = List(m_hWnd);
     return l ? int(l->selectedItems().size()) : LB_ERR;
+}
+
+int CListBox::GetCurSel() const
+{
+    QListWidget* l = List(m_hWnd);
+    if (!l)
+        return LB_ERR;
+    const QList<QListWidgetItem*> selected = l->selectedItems();
+    return selected.isEmpty() ? LB_ERR : l->row(selected.front());
+}
+
+int CListBox::SetCurSel(int nIndex)
+{
+    QListWidget* l = List(m_hWnd);
+    if (!l || nIndex < -1 || nIndex >= l->count())
+        return LB_ERR;
+    const QSignalBlocker quiet(l);
+    l->clearSelection();
+    if (nIndex >= 0) {
+        l->setCurrentRow(nIndex);
+        l->item(nIndex)->setSelected(true);
+    }
+    return nIndex;
 }

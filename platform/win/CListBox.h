@@ -10,10 +10,15 @@ class CListBox : public CWnd {
 public:
     int GetCount() const;
     int AddString(LPCTSTR lpszItem);
+    // Before line nIndex; -1 appends. Answers the new line's index.
+    int InsertString(int nIndex, LPCTSTR lpszItem);
     int DeleteString(UINT nIndex); // answers the lines left
     void ResetContent();
     void GetText(int nIndex, CString& rString) const;
     int GetSel(int nIndex) const; // >0 selected, 0 not, LB_ERR out of range
     int SetSel(int nIndex, BOOL bSelect = TRUE); // -1: every line
     int GetSelCount() const;
+    // The single selection: LB_ERR when none; -1 clears it.
+    int GetCurSel() const;
+    int SetCurSel(int nIndex);
 };

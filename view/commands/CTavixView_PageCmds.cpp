@@ -143,11 +143,12 @@ void CTavixView::OnLockSelection()
     pDoc->m_taskStack.AddTask(new CVerrouilleTask(pDoc, 1, 0));
 }
 
-// Without a selection the tool button would list the locked objects; that
-// list is not available yet.
+// Without a selection the tool button lists the locked objects.
 void CTavixView::OnLockButton()
 {
-    if (!NothingSelected())
+    if (NothingSelected())
+        OnUnlockPage();
+    else
         OnLockSelection();
 }
 
@@ -188,5 +189,8 @@ void CTavixView::OnDownloadPaperPicture()
     service.caFile = app->GetProfileString("Papier", "Certificats", "");
     if (!DownloadPaperPicture(path, app->m_content.m_installFolder + "PAPER/", service))
         AfxMessageBox(IDS_DOWNLOAD_FAILED, MB_ICONEXCLAMATION);
+    // The new picture, or the old one put back.
+    m_pCurrentPage->FindPaperPicture(info.m_strPicture, info.m_strPrefix, info.m_strReference,
+                                     info.m_strFormattedReference);
     OnViewRefresh(0);
 }

@@ -1,0 +1,107 @@
+#include "data/CDlgPaperInfo.h"
+
+#include "app/ContentLocator.h"
+#include "app/Utf8Text.h"
+#include "data/CInterfaceBD.h"
+#include "platform/imaging/LeadFile.h"
+#include "platform/win/CDialogTemplate.h"
+
+#include <vector>
+
+namespace {
+
+constexpr UINT IDS_PRINT_TYPE = 57364, IDS_MOTIF = 57365, IDS_REFERENCES = 57366, IDS_QUANTITY = 57367,
+               IDS_ELEMENT = 57368, IDS_SHEETS = 57369;
+constexpr long kDocUnitsPerMm = 100000;
+
+const bool registered = CDialogTemplate::Register(2097, [](CDialogTemplate& t) {
+    t.SetCaption(Utf8("À propos de ce papier"));
+    auto* paper = t.GroupBox(IDC_STATIC, "Papier");
+    auto* paperBox = new QVBoxLayout(paper);
+    QLabel* picture = t.Static(CDlgPaperInfo::IDC_PICTURE, "", SS_LEFT | SS_SUNKEN);
+    t.SetSizeDU(picture, 70, 99);
+    paperBox->addWidget(picture);
+    auto* description = t.GroupBox(IDC_STATIC, "Description");
+    auto* descriptionBox = new QVBoxLayout(description);
+    QLabel* text = t.Static(CDlgPaperInfo::IDC_DESCRIPTION, "..........");
+    t.SetSizeDU(text, 155, 84);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    descriptionBox->addWidget(text);
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(paper);
+    groups->addWidget(description);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
+    auto* column = new QVBoxLayout;
+    column->addLayout(groups);
+    column->addLayout(buttons);
+    t.SetLayout(column);
+});
+
+CString Loaded(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+} // namespace
+
+CString CDlgPaperInfo::Describe(CInterfaceBD* pCatalogue, long productId)
+{
+    CProductChoice choice;
+    if (!pCatalogue || productId == -1 || !pCatalogue->GetProductChoice(productId, choice))
+        return CString();
+    CString text = Loaded(IDS_PRINT_TYPE) + " : " + choice.printType + "\r\n";
+    text += Loaded(IDS_MOTIF) + " : " + choice.motif + "\r\n";
+    text += Loaded(IDS_REFERENCES) + " : ";
+    std::vector<CString> lines;
+    CString reference;
+    long quantity = 0;
+    for (BOOL more = pCatalogue->GetFirstReference(productId, reference, quantity);
+         more && int(lines.size()) < kMaxReferences; more = pCatalogue->GetNextReference(reference, quantity)) {
+        CString line;
+        line.Format("%s: %s %ld %s", (LPCTSTR)reference, (LPCTSTR)Loaded(IDS_QUANTITY), quantity,
+                    (LPCTSTR)Loaded(IDS_SHEETS));
+        lines.push_back(line);
+    }
+    // The last one read comes first.
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        text += "\r\n    " + *it;
+    CString element;
+    element.Format(" : %ldx%ld mm", choice.elementWidth / kDocUnitsPerMm, choice.elementHeight / kDocUnitsPerMm);
+    text += "\r\n" + Loaded(IDS_ELEMENT) + element + "\r\n";
+    return text;
+}
+
+BOOL CDlgPaperInfo::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_picture.SubclassDlgItem(IDC_PICTURE, this);
+    m_strDescription = Describe(m_pCatalogue, m_nProductId);
+    CProductChoice choice;
+    // A paper without a picture ("_") or one not installed shows none.
+    if (m_pCatalogue && m_nProductId != -1 && m_pCatalogue->GetProductChoice(m_nProductId, choice) &&
+        !choice.picture.IsEmpty() && choice.picture[0] != '_') {
+        CString path;
+        if (ResolveResourcePath(path, choice.pictureFolder, choice.picture, kResPaper, kFindCachedOnly))
+            ShowPaperPicture(path);
+    }
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDlgPaperInfo::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_DESCRIPTION, m_strDescription);
+}
+
+void CDlgPaperInfo::ShowPaperPicture(const CString& path)
+{
+    struct_LEAD_Bitmap bitmap;
+    if (L_LoadBitmap(path.ToQString(), &bitmap, 24) == SUCCESS)
+        m_picture.SetBitmap(&bitmap);
+    L_FreeBitmap(&bitmap);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The paper information dialog (2097 "À propos de ce papier"): a catalogue
+// product's print type, motif, sheet references and element size, with its
+// paper picture.
+#include "app/controls/CBitmapCtrl.h"
+#include "platform/win/CDialog.h"
+
+class CInterfaceBD;
+
+class CDlgPaperInfo : public CDialog {
+public:
+    static constexpr int IDC_PICTURE = 1848, IDC_DESCRIPTION = 1841;
+    static constexpr int kMaxReferences = 10;
+
+    explicit CDlgPaperInfo(CInterfaceBD* pCatalogue) : CDialog(2097, nullptr), m_pCatalogue(pCatalogue) {}
+
+    // The description of a product; empty when the catalogue does not know it.
+    static CString Describe(CInterfaceBD* pCatalogue, long productId);
+
+    long m_nProductId = -1;
+    CString m_strDescription;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void ShowPaperPicture(const CString& path);
+
+    CInterfaceBD* m_pCatalogue;
+    CBitmapCtrl m_picture;
+};

@@ -1,0 +1,213 @@
+#include "view/commands/CDlgLineGuide.h"
+
+#include "app/CTavixApp.h"
+#include "app/DocUnits.h"
+#include "document/CGuideLine.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "platform/win/CDialogTemplate.h"
+#include "platform/win/WinInput.h"
+#include "undo/CEditGuideLinesTask.h"
+#include "undo/CTaskStack.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+using D = CDlgLineGuide;
+
+QGroupBox* Direction(CDialogTemplate& t, const char* title, int dir)
+{
+    auto* group = t.GroupBox(IDC_STATIC, title);
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(t.Edit(D::IDC_POSITION[dir]), 0, 0);
+    grid->addWidget(t.UpDown(D::IDC_SPIN[dir]), 0, 1);
+    grid->addWidget(t.Static(D::IDC_UNIT[dir], ""), 0, 2);
+    QListWidget* list = t.ListBox(D::IDC_LIST[dir]);
+    t.SetSizeDU(list, 60, 80);
+    grid->addWidget(list, 1, 0, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* add = t.Button(D::IDC_ADD[dir], "+");
+    QPushButton* remove = t.Button(D::IDC_REMOVE[dir], "-");
+    t.SetSizeDU(add, 20, 14);
+    t.SetSizeDU(remove, 20, 14);
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    grid->addLayout(buttons, 2, 0, 1, 3);
+    return group;
+}
+
+const bool registered = CDialogTemplate::Register(1558, [](CDialogTemplate& t) {
+    t.SetCaption("Lignes de guide");
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(Direction(t, "&Horizontal", 0));
+    groups->addWidget(Direction(t, "&Vertical", 1));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
+    row->addWidget(t.Button(IDCANCEL, "Annuler"));
+    auto* column = new QVBoxLayout;
+    column->addLayout(groups);
+    column->addLayout(row);
+    t.SetLayout(column);
+});
+
+// The list's texts are written and read back in the C notation ("2.50").
+double ItemValue(const CString& text)
+{
+    const char* first = text;
+    double value = 0.0;
+    std::from_chars(first, first + std::strlen(first), value);
+    return value;
+}
+
+CString ItemText(double value)
+{
+    CString text;
+    text.Format("%-8.2f", value);
+    return text;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CDlgLineGuide, CDialog)
+    ON_CONTROL(LBN_SELCHANGE, 1566, OnSelChangeHorz)
+    ON_CONTROL(LBN_SELCHANGE, 519, OnSelChangeVert)
+    ON_BN_CLICKED(1557, OnAddHorz)
+    ON_BN_CLICKED(1560, OnAddVert)
+    ON_BN_CLICKED(1559, OnRemoveHorz)
+    ON_BN_CLICKED(1562, OnRemoveVert)
+END_MESSAGE_MAP()
+
+void CDlgLineGuide::LoadFromPage(const CPage* pPage)
+{
+    DeleteGuides();
+    for (POSITION pos = pPage->GetFirstHorzGuidePosition(); pos;) {
+        const CGuideLine* g = pPage->GetNextHorzGuide(pos);
+        m_lists[0].push_back(new CGuideLine(g->m_nOrientation, g->m_nPosition));
+    }
+    for (POSITION pos = pPage->GetFirstVertGuidePosition(); pos;) {
+        const CGuideLine* g = pPage->GetNextVertGuide(pos);
+        m_lists[1].push_back(new CGuideLine(g->m_nOrientation, g->m_nPosition));
+    }
+    m_origin[0] = pPage->m_ptPosition.y;
+    m_origin[1] = pPage->m_ptPosition.x;
+}
+
+void CDlgLineGuide::Apply(CTavixDoc* pDoc, CPage* pPage)
+{
+    auto* pTask = new CEditGuideLinesTask(pDoc, m_lists[0], m_lists[1], pPage);
+    m_lists[0].clear();
+    m_lists[1].clear();
+    pDoc->m_taskStack.AddTask(pTask);
+}
+
+void CDlgLineGuide::DeleteGuides()
+{
+    for (CListGuide& list : m_lists) {
+        for (CGuideLine* g : list)
+            delete g;
+        list.clear();
+    }
+}
+
+BOOL CDlgLineGuide::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    CString unit;
+    if (const CTavixApp* app = GetTavixApp()) {
+        unit = app->m_unitTable.GetCurrentUnitName();
+        m_dFactor = app->m_unitTable.GetCurrentFactor();
+    }
+    for (int dir = 0; dir < 2; ++dir) {
+        SetDlgItemText(IDC_UNIT[dir], unit);
+        m_edits[dir].SubclassDlgItem(IDC_POSITION[dir], this);
+        m_spins[dir].SubclassDlgItem(IDC_SPIN[dir], this);
+        m_listBoxes[dir].SubclassDlgItem(IDC_LIST[dir], this);
+        m_removeButtons[dir].SubclassDlgItem(IDC_REMOVE[dir], this);
+        m_edits[dir].SetRange(-9999.0, 9999.0);
+        m_spins[dir].SetBuddy(&m_edits[dir]);
+        m_spins[dir].SetRange(-9999.0, 9999.0);
+        m_spins[dir].SetStep(1.0);
+        m_spins[dir].SetValue(0.0);
+        for (CGuideLine* g : m_lists[dir]) {
+            const int at = FindPlace(dir, g->m_nPosition);
+            m_listBoxes[dir].InsertString(at, ItemText((g->m_nPosition - m_origin[dir]) / 1000.0 * m_dFactor));
+            m_items[dir].insert(m_items[dir].begin() + at, g);
+        }
+        if (m_listBoxes[dir].GetCount() > 0) {
+            m_listBoxes[dir].SetCurSel(0);
+            ShowSelection(dir);
+        } else {
+            m_removeButtons[dir].EnableWindow(FALSE);
+        }
+    }
+    return TRUE;
+}
+
+int CDlgLineGuide::FindPlace(int dir, int position) const
+{
+    int at = 0;
+    while (at < int(m_items[dir].size()) && m_items[dir][at]->m_nPosition < position)
+        ++at;
+    return at;
+}
+
+void CDlgLineGuide::ShowSelection(int dir)
+{
+    const int sel = m_listBoxes[dir].GetCurSel();
+    if (sel == LB_ERR)
+        return;
+    CString text;
+    m_listBoxes[dir].GetText(sel, text);
+    m_edits[dir].SetValue(ItemValue(text));
+}
+
+void CDlgLineGuide::FocusPosition(int dir)
+{
+    GotoDlgCtrl(&m_edits[dir]);
+    m_edits[dir].SetSel(0, -1);
+}
+
+// One guide line at a position of a direction: a second one is refused.
+void CDlgLineGuide::Add(int dir)
+{
+    const double value = m_edits[dir].GetValue();
+    const int position = DeviceToDoc(value, m_dFactor) + m_origin[dir];
+    const int at = FindPlace(dir, position);
+    if (at < int(m_items[dir].size()) && m_items[dir][at]->m_nPosition == position) {
+        MessageBeep(MB_ICONEXCLAMATION);
+        FocusPosition(dir);
+        return;
+    }
+    auto* g = new CGuideLine(dir, position);
+    m_lists[dir].push_back(g);
+    m_items[dir].insert(m_items[dir].begin() + at, g);
+    m_listBoxes[dir].InsertString(at, ItemText(value));
+    m_listBoxes[dir].SetCurSel(at);
+    if (m_listBoxes[dir].GetCount() == 1)
+        m_removeButtons[dir].EnableWindow(TRUE);
+    FocusPosition(dir);
+}
+
+void CDlgLineGuide::Remove(int dir)
+{
+    const int sel = m_listBoxes[dir].GetCurSel();
+    if (sel == LB_ERR)
+        return;
+    CGuideLine* g = m_items[dir][sel];
+    std::erase(m_lists[dir], g);
+    delete g;
+    m_items[dir].erase(m_items[dir].begin() + sel);
+    m_listBoxes[dir].DeleteString(sel);
+    const int left = m_listBoxes[dir].GetCount();
+    if (left == 0) {
+        m_removeButtons[dir].EnableWindow(FALSE);
+        return;
+    }
+    m_listBoxes[dir].SetCurSel(sel < left ? sel : left - 1);
+    ShowSelection(dir);
+    FocusPosition(dir);
+}
