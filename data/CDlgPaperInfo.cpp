@@ -24,7 +24,7 @@ const bool registered = CDialogTemplate::Register(2097, [](CDialogTemplate& t) {
     auto* description = t.GroupBox(IDC_STATIC, "Description");
     auto* descriptionBox = new QVBoxLayout(description);
     QLabel* text = t.Static(CDlgPaperInfo::IDC_DESCRIPTION, "..........");
-    t.SetSizeDU(text, 155, 84);
+    text->setMinimumSize(t.DialogUnits(155, 84));
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     descriptionBox->addWidget(text);
     auto* groups = new QHBoxLayout;

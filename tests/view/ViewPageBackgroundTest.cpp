@@ -214,7 +214,7 @@ TEST(ViewPageBackground, GuideLinesDialogEditsCopiesAndAppliesOnOk)
 
     // Cancel after adding and removing: the page and the undo list unchanged.
     pavo_test::WhenModal([] {
-        EXPECT_EQ(Items(D::IDC_LIST[0]), QStringList{"5.00    "});
+        EXPECT_EQ(Items(D::IDC_LIST[0]), QStringList{"5,00    "});
         EXPECT_FALSE(pavo_test::ModalControl(D::IDC_REMOVE[1])->isEnabled());
         Shot("guides.png");
         pavo_test::ClickModal(D::IDC_ADD[0]); // 5 again: refused
@@ -222,7 +222,7 @@ TEST(ViewPageBackground, GuideLinesDialogEditsCopiesAndAppliesOnOk)
             Edit(D::IDC_POSITION[0])->setText(v);
             pavo_test::ClickModal(D::IDC_ADD[0]);
         }
-        EXPECT_EQ(Items(D::IDC_LIST[0]), (QStringList{"1.00    ", "2.00    ", "3.00    ", "5.00    "}));
+        EXPECT_EQ(Items(D::IDC_LIST[0]), (QStringList{"1,00    ", "2,00    ", "3,00    ", "5,00    "}));
         List(D::IDC_LIST[0])->setCurrentRow(3);
         pavo_test::ClickModal(D::IDC_REMOVE[0]); // the last: the new last is selected
         EXPECT_EQ(List(D::IDC_LIST[0])->currentRow(), 2);

@@ -54,10 +54,13 @@ const bool registered = CDialogTemplate::Register(1558, [](CDialogTemplate& t) {
     t.SetLayout(column);
 });
 
-// The list's texts are written and read back in the C notation ("2.50").
+// The list shows positions in the French notation, as the edit does
+// ("2,50"), and reads them back the same way.
 double ItemValue(const CString& text)
 {
-    const char* first = text;
+    CString c = text;
+    c.Replace(',', '.');
+    const char* first = c;
     double value = 0.0;
     std::from_chars(first, first + std::strlen(first), value);
     return value;
@@ -67,6 +70,7 @@ CString ItemText(double value)
 {
     CString text;
     text.Format("%-8.2f", value);
+    text.Replace('.', ',');
     return text;
 }
 
