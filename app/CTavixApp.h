@@ -127,6 +127,8 @@ public:
     CUnitTable m_unitTable;
     CWindowsEnvironnment m_windowsEnvironment;
     CMainFrame* m_pMainFrame = nullptr;
+    // The picture files chosen together for insertion, placed one after the other.
+    CStringArray m_chosenPictureFiles;
 
     // The 39 cursors of the view's tools, by position (see LoadCursors).
     static constexpr int kCursorCount = 39;

@@ -176,6 +176,11 @@ public:
                          int& optionB, int& columns, int& rows, int& gridId) const;
     // What the page shows: one label's size while a part is shown.
     CSize GetPageSize() const;
+    // Converts a Windows metafile (enhanced metafile) into page objects at a
+    // device point; pObject, when given, is the metafile object already
+    // placed. Answers 0 when nothing could be made of the file.
+    int ImportMetafile(const CString& path, POINT at, int blackWhite, CDraw* pObject, int flags);
+    int ImportEnhMetafile(const CString& path, POINT at, int blackWhite, CDraw* pObject, int flags);
     // Whether the paper index (-1: the page's own) is the default printer's
     // entry of the paper-size table, or the custom-size entry.
     BOOL IsPenultimateKind(int index) const;

@@ -1,5 +1,9 @@
 #include "tables/CTableau.h"
 
+#include "text/CTextRect.h"
+
+#include <cstdint>
+
 IMPLEMENT_DYNAMIC(CTableau, CComplexDraw)
 
 int CTableau::GetTableKind() { return 1; }
@@ -41,3 +45,27 @@ BOOL CTableau::EveryColumnHasSelection() { return FALSE; }
 BOOL CTableau::CanMergeSelection() { return FALSE; }
 int CTableau::GetCellRow(CDraw*) { return -1; }
 int CTableau::GetCellColumn(CDraw*) { return -1; }
+
+void CTableau::InitGrid(const CRect& rect, COLORREF textColor, COLORREF highlight, const LOGFONT& font,
+                        int alignment, int language, int hyphenation)
+{
+    if (m_nRows <= 0 || m_nColumns <= 0)
+        return;
+    // Edges at i * size / n, so the cells fill the rectangle exactly.
+    for (int r = m_nRows - 1; r >= 0; --r) {
+        for (int c = m_nColumns - 1; c >= 0; --c) {
+            const int left = rect.left + int(std::int64_t(rect.Width()) * c / m_nColumns);
+            const int right = rect.left + int(std::int64_t(rect.Width()) * (c + 1) / m_nColumns);
+            const int top = rect.top + int(std::int64_t(rect.Height()) * r / m_nRows);
+            const int bottom = rect.top + int(std::int64_t(rect.Height()) * (r + 1) / m_nRows);
+            auto* pCell = new CTextRect;
+            pCell->CreateText(CRect(0, 0, right - left, bottom - top), textColor, highlight, font,
+                              alignment, language, hyphenation);
+            const POINT at{left, top};
+            AddOffsetsHead(&at);
+            AddChildHead(left, top, pCell);
+            pCell->SetParent(this);
+        }
+    }
+    RecalcBounds(0, 0, 2);
+}

@@ -1,13 +1,29 @@
 #pragma once
 // CTableau: a table, whose children are its cells. So far what the page's
-// click selection needs of it: the selection of a rectangular cell range.
+// click selection needs of it (the selection of a rectangular cell range)
+// and the grid a new table is laid out in.
 #include "drawing/CComplexDraw.h"
+#include "platform/gdi/GdiFontTypes.h"
 
 class CTableau : public CComplexDraw {
     DECLARE_DYNAMIC(CTableau)
 
 public:
     CTableau() = default;
+    // A table still to be laid out: its rows, columns and cell spacing
+    // (document units).
+    CTableau(int rows, int columns, int spacing)
+        : m_nRows(rows), m_nColumns(columns), m_nCellSpacing(spacing) {}
+
+    int GetRowCount() const { return m_nRows; }
+    int GetColumnCount() const { return m_nColumns; }
+    int GetCellSpacing() const { return m_nCellSpacing; }
+    void SetCellSpacing(int spacing) { m_nCellSpacing = spacing; }
+    // Lays the rows and columns out in rect (from the table's origin): equal
+    // text-frame cells tiling it, whose text starts with the font, colours
+    // and alignment given.
+    virtual void InitGrid(const CRect& rect, COLORREF textColor, COLORREF highlight,
+                          const LOGFONT& font, int alignment, int language, int hyphenation);
 
     int GetTableKind() override;
 
@@ -26,4 +42,9 @@ public:
     // The row and column of a cell, -1 for a foreign object.
     virtual int GetCellRow(CDraw* pCell);
     virtual int GetCellColumn(CDraw* pCell);
+
+private:
+    int m_nRows = 0;
+    int m_nColumns = 0;
+    int m_nCellSpacing = 0;
 };

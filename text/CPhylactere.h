@@ -1,6 +1,6 @@
 #pragma once
 // CPhylactere: a speech bubble, a text frame with a tail. So far only its
-// tail point, whose change recomputes the bubble's bounds.
+// tail point, whose change recomputes the bubble's bounds, and its style.
 #include "text/CTextRect.h"
 
 class CPhylactere : public CTextRect {
@@ -16,8 +16,13 @@ public:
     CPoint GetTailPoint() const { return m_ptTail; }
     // Moves the tail; the bounds become the body and the tail together.
     void SetTailPoint(int x, int y);
+    // The outline style: 0 comics, 1 classic to the right, 2 classic to
+    // the left, 3 thoughts. Only the kind is kept so far.
+    int GetStyle() const { return m_nStyle; }
+    void SetStyle(int kind) { m_nStyle = kind; }
 
 private:
     CRect m_rcBody;
     CPoint m_ptTail;
+    int m_nStyle = 0;
 };

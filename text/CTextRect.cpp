@@ -15,6 +15,14 @@ void CTextRect::CopyFrameTo(CTextRect* pCopy)
     pCopy->CopyTransforms(m_transforms);
 }
 
+void CTextRect::CreateText(const CRect& rect, COLORREF, COLORREF, const LOGFONT& font, int alignment,
+                           int, int)
+{
+    m_rect = rect;
+    m_typingFont = font;
+    m_nTypingAlignment = alignment;
+}
+
 CDraw* CTextRect::Clone()
 {
     auto* pCopy = new CTextRect;

@@ -7,6 +7,8 @@
 #include "text/CNewBlock.h"
 #include "text/CTextDraw.h"
 
+#include "platform/gdi/GdiFontTypes.h"
+
 #include <memory>
 
 // The text of a chain of frames.
@@ -38,6 +40,12 @@ public:
     // Where the text goes, in the frame's own coordinates.
     virtual void GetTextRect(RECT* pRect);
     CNewBlock* GetBlock() { return m_block.get(); }
+    // Starts a new frame's text in rect with these typing attributes; the
+    // font and alignment are kept for the text to come (no layout yet).
+    virtual void CreateText(const CRect& rect, COLORREF textColor, COLORREF highlight,
+                            const LOGFONT& font, int alignment, int language, int hyphenation);
+    const LOGFONT& GetTypingFont() const { return m_typingFont; }
+    int GetTypingAlignment() const { return m_nTypingAlignment; }
     // Replaces the selected text, keeping the first character's attributes
     // (the whole text so far: there are no attributes yet).
     virtual void SetText(const CString& text) { m_block->m_strText = text; }
@@ -59,4 +67,6 @@ protected:
     std::unique_ptr<CNewBlock> m_block = std::make_unique<CNewBlock>();
     std::shared_ptr<CTextStory> m_story = std::make_shared<CTextStory>();
     int m_nChainNumber = 0;
+    LOGFONT m_typingFont;
+    int m_nTypingAlignment = 0;
 };

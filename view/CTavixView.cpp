@@ -210,6 +210,12 @@ BEGIN_MESSAGE_MAP(CTavixView, CView)
     ON_COMMAND(33327, OnManagerDuplicate)
     ON_COMMAND(33378, OnManagerDelete)
     ON_COMMAND(32776, OnEditPasteSpecial)
+
+    // Star characteristics and speech-bubble styles.
+    ON_COMMAND(33266, OnStarCharacteristics)
+    ON_UPDATE_COMMAND_UI(33266, OnUpdateStarCharacteristics)
+    ON_COMMAND_RANGE(33260, 33263, OnBubbleStyle)
+    ON_UPDATE_COMMAND_UI_RANGE(33260, 33263, OnUpdateBubbleStyle)
 END_MESSAGE_MAP()
 
 void CTavixView::OnOleEdit(UINT) { AfxMessageBox(IDS_OLE_EDIT_UNAVAILABLE, MB_OK | MB_ICONINFORMATION); }
@@ -248,6 +254,13 @@ void CTavixView::SetDefaultStyles(const CTavixApp& app)
         pair[1] = pair[0];
     m_textColors[0] = d.m_textColor;
     m_textColors[1] = 0x0200FFFF; // palette-relative yellow highlight
+    TextAttributes& t = m_curTextAttrs;
+    t.size = t.defaultSize = d.m_textSize;
+    t.font = t.defaultFont = d.m_font;
+    t.bold = t.defaultBold = d.m_bold;
+    t.italic = t.defaultItalic = d.m_italic;
+    t.underline = t.defaultUnderline = d.m_underline;
+    t.just[0] = t.just[1] = d.m_just;
 }
 
 CTavixView::~CTavixView()

@@ -25,6 +25,8 @@ class CDlgZorder;
 class CDraw;
 class CPage;
 class CScrollBar;
+class CTableau;
+struct LOGFONT;
 class CTask;
 class CTavixApp;
 class CTavixDoc;
@@ -666,6 +668,10 @@ public:
         int bold = 0, italic = 0, underline = 0;
         int just[2] = {0, 0};
         int extra = 0;
+        // What new text starts with.
+        int defaultFont = -1, defaultSize = 0;
+        int defaultBold = 0, defaultItalic = 0, defaultUnderline = 0;
+        int listKind = 0; // 0 none, 1 bullets, 2 numbered
     };
     // The four current style records: 0 nothing selected, 1 a selected
     // object, 2 nothing selected in graphic-text mode, 3 selected graphic text.
@@ -717,6 +723,34 @@ protected:
     afx_msg void OnUpdateRemoveBackground(CCmdUI* pCmdUI);
     afx_msg void OnUpdateOpenBackground(CCmdUI* pCmdUI);
     afx_msg void OnUpdatePaperInfo(CCmdUI* pCmdUI);
+
+public:
+    // --- Two-click insertion, metafile and picture-file drops, star
+    // characteristics, speech-bubble styles (tools/CTavixView_TwoClick.cpp,
+    // tools/CTavixView_PlaceFiles.cpp, commands/CTavixView_ShapeStyles.cpp) ---
+    // The insertion commands start these: the table (owned from now on)
+    // or the bubble is drawn as a rectangle with the mouse.
+    void BeginTableInsertion(CTableau* pTable);
+    void BeginBubbleInsertion();
+    // The metafile a conversion drop reads, and its black-and-white choice.
+    CString m_placeFilePath;
+    int m_placeBlackWhite = 0;
+    afx_msg void OnStarCharacteristics();
+    afx_msg void OnUpdateStarCharacteristics(CCmdUI* pCmdUI);
+    afx_msg void OnBubbleStyle(UINT nID);
+    afx_msg void OnUpdateBubbleStyle(CCmdUI* pCmdUI);
+
+protected:
+    void MoveTwoClickInsertion(UINT nFlags, CPoint point);
+    void ReleaseTableInsertion(CPoint point);
+    void ReleaseBubbleInsertion(CPoint point);
+    void DrawInsertionRubber(CDC* pDC);
+    // The document rectangle of the two corners, from (0, 0).
+    CRect InsertionRect() const;
+    void ResetNewTextAttributes(int alignment);
+    void BuildNewTextFont(LOGFONT* pFont) const;
+    void DropConvertedMetafile(int state, CPoint at);
+    void DropPictureFiles(CPoint at);
 
     DECLARE_MESSAGE_MAP()
 };

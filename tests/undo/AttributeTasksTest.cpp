@@ -3,6 +3,7 @@
 // bubble tails and hidden extensions, exchanged and given back.
 #include "undo/CBarCodePropertiesTask.h"
 #include "undo/CChangePointePhylactere.h"
+#include "undo/CChangeStylePhylactereTask.h"
 #include "undo/CChangeTextTagTask.h"
 #include "undo/CHideExtTask.h"
 #include "undo/CChangeCaracStarTask.h"
@@ -303,6 +304,19 @@ TEST_F(AttributeTask, BubbleTailIsExchangedAndBoundsFollow)
     EXPECT_EQ(pBubble->Rect(), body);
     EXPECT_STREQ(CChangePointePhylactere(&m_doc, 0, 0).GetName(),
                  "D\xE9placement de la pointe du phylact\xE8re");
+}
+
+TEST_F(AttributeTask, BubbleStyleIsExchanged)
+{
+    auto* pBubble = new CTestBubble(CRect(0, 0, 2000, 1000));
+    pBubble->SetStyle(1);
+    document_test::Place(*Page(1), pBubble, 500, 500);
+    Select({pBubble});
+    ExpectRoundTrip([&] { return new CChangeStylePhylactereTask(&m_doc, 3); });
+    EXPECT_EQ(pBubble->GetStyle(), 3);
+    m_stack.Undo();
+    EXPECT_EQ(pBubble->GetStyle(), 1);
+    EXPECT_STREQ(CChangeStylePhylactereTask(&m_doc, 0).GetName(), "Style du phylact\xE8re");
 }
 
 TEST_F(AttributeTask, HidingExtensionsTwiceGivesTheFirstTexts)

@@ -42,7 +42,7 @@ public:
         CPhylactere::Serialize(ar);
         if (ar.IsStoring())
             ar << LONG(GetTailPoint().x) << LONG(GetTailPoint().y) << LONG(m_rect.left)
-               << LONG(m_rect.top) << LONG(m_rect.right) << LONG(m_rect.bottom);
+               << LONG(m_rect.top) << LONG(m_rect.right) << LONG(m_rect.bottom) << LONG(GetStyle());
     }
 };
 

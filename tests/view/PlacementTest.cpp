@@ -1,6 +1,8 @@
 // Placing prepared objects and clones with the outline under the pointer,
 // copy format once and repeating, and colour links.
+#include "app/CTavixApp.h"
 #include "drawing/CRectangle.h"
+#include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/WinInput.h"
 #include "tests/view/MouseScene.h"
@@ -105,6 +107,39 @@ TEST(Placement, ACloneLandsAtThePress)
     EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
     EXPECT_EQ(s.Tasks().GetCount(), 1);
     EXPECT_EQ(s.Page()->GetChildCount(), 2);
+}
+
+TEST(Placement, AMetafileThatCannotBeConvertedSays213)
+{
+    for (int state : {MS_PLACE_WMF_CONVERTED, MS_PLACE_EMF_CONVERTED}) {
+        SCOPED_TRACE(state);
+        MouseScene s;
+        s.view.m_placeFilePath = "plan.wmf";
+        s.view.m_placeRect = CRect(0, 0, 2000000, 1000000);
+        s.view.BeginPlacement(state);
+        CMessageBoxScript boxes({IDOK});
+        s.view.OnLButtonUp(0, CPoint(200, 150)); // the click that started it
+        EXPECT_EQ(boxes.Count(), 0);
+        s.Click(CPoint(200, 150));
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Boxes()[0].text, CString::FromUtf8("Impossible de créer l'objet."));
+        EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+        EXPECT_EQ(s.Tasks().GetCount(), 0);
+    }
+}
+
+TEST(Placement, PictureFilesThatStartNoPlacementClickNothing)
+{
+    MouseScene s;
+    CDraw* box = s.AddBox(s.P(0, 0), CSize(20000000, 20000000));
+    s.app.m_chosenPictureFiles.Add("a.png");
+    s.app.m_chosenPictureFiles.Add("b.jpg");
+    s.view.m_placeRect = CRect(0, 0, 2000000, 1000000);
+    s.view.BeginPlacement(MS_PLACE_PICTURE_FILES);
+    s.Click(s.Device(s.P(1000000, 1000000)));
+    EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+    EXPECT_TRUE(s.Selected().empty()) << "a picture that was not read clicked the box";
+    EXPECT_TRUE(s.Page()->IsOrContains(box));
 }
 
 TEST(Placement, CopyFormatOnceThenRepeatingWithCtrl)

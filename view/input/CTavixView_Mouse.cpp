@@ -109,6 +109,7 @@ void CTavixView::OnLButtonDown(UINT nFlags, CPoint point)
     if (state == MS_TABLE_INSERT_WAITING || state == MS_BUBBLE_INSERT_WAITING) {
         SetMouseState(state + 1);
         SetPromptText(IDS_DRAG_TEXT_SIZE);
+        m_drawPointCount = 0;
         m_drawPoints[0] = point;
     } else if (IsPlacementState(state) || state == MS_COLOR_LINKING) {
         // The release acts.
@@ -153,7 +154,7 @@ void CTavixView::OnMouseMove(UINT nFlags, CPoint point)
     } else if (IsPlacementState(state)) {
         TrackPlacementOutline(point);
     } else if (state >= MS_TABLE_INSERT_WAITING && state <= MS_BUBBLE_INSERT_DRAGGING) {
-        // The insertion band comes with the table and bubble insertions.
+        MoveTwoClickInsertion(nFlags, point);
     } else {
         OnModeMouseMove(AppMode(), nFlags, point);
     }
@@ -185,9 +186,10 @@ void CTavixView::OnLButtonUp(UINT nFlags, CPoint point)
         ReleaseCopyFormat(point);
     } else if (state == MS_COLOR_LINKING) {
         ReleaseColorLink(point);
-    } else if (state == MS_TABLE_INSERT_PRESSED || state == MS_TABLE_INSERT_DRAGGING ||
-               state == MS_BUBBLE_INSERT_DRAGGING) {
-        // The table and bubble insertions finish in their own handlers.
+    } else if (state == MS_TABLE_INSERT_PRESSED || state == MS_TABLE_INSERT_DRAGGING) {
+        ReleaseTableInsertion(point);
+    } else if (state == MS_BUBBLE_INSERT_DRAGGING) {
+        ReleaseBubbleInsertion(point);
     } else {
         if (m_hWnd)
             SetCapture();

@@ -134,7 +134,14 @@ BOOL CTavixView::DropPlacement(CPoint point)
             doc->m_taskStack.AddTask(new CCreateObjectTask(doc, object, outlineCorner.x, outlineCorner.y, 0, TRUE, 0));
         object = nullptr;
         break;
-    default: break; // metafile conversions, picture files and OLE items are not built here
+    case MS_PLACE_WMF_CONVERTED:
+    case MS_PLACE_EMF_CONVERTED:
+        DropConvertedMetafile(state, at);
+        break;
+    case MS_PLACE_PICTURE_FILES:
+        DropPictureFiles(at);
+        return TRUE;
+    default: break; // no OLE items on this system
     }
     delete object;
     Invalidate(TRUE);
