@@ -18,7 +18,6 @@ void CChangeSettingsDrawTask::Do(CTavixDoc* pDoc)
 {
     CPage* pPage = GoToTaskPage(pDoc);
     DeselectAllOnCurrentPage(pDoc);
-    CTavixView* pView = pPage->GetView();
     if (m_bImmediate) {
         RestoreSelectionAndClones(pDoc, FALSE);
         pPage->GetSelectionGroup()->Refresh();
@@ -35,12 +34,8 @@ void CChangeSettingsDrawTask::Do(CTavixDoc* pDoc)
     else
         RestoreSelection(pDoc, FALSE);
     // Where the object lies on the page, whatever the selection.
-    CRect rc;
-    m_pObject->GetRect(&rc);
-    POINT at{0, 0};
-    pPage->GetChildOffset(&at, m_pObject);
-    if (pView)
-        pView->InvalidateDocRect(rc + CPoint(at), m_bImmediate, 0);
+    if (CTavixView* pView = pPage->GetView())
+        pView->RedrawObject(m_pObject, TRUE, m_bImmediate);
     RefreshContextBars(pDoc);
 }
 

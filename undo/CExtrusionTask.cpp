@@ -92,21 +92,16 @@ void CExtrusionTask::Undo(CTavixDoc* pDoc)
 void CExtrusionTask::DoOnObject(CTavixDoc* pDoc)
 {
     CPage* pPage = GoToTaskPage(pDoc);
-    CTavixView* pView = pPage->GetView();
-    auto invalidate = [&](BOOL bNow) {
-        CRect rc;
-        m_pObject->GetRect(&rc);
-        POINT at{0, 0};
-        pPage->GetChildOffset(&at, m_pObject);
-        if (pView)
-            pView->InvalidateDocRect(rc + CPoint(at), bNow, 0);
-    };
-    invalidate(FALSE);
+    CTavixView* pView = pPage ? pPage->GetView() : nullptr;
+    // The old shadow's place, then the new one's.
+    if (pView)
+        pView->RedrawObject(m_pObject, TRUE, FALSE);
     CExtrusionParams former(0.0, 0.0, 1.0, 4, 1);
     m_pObject->GetExtrusionParams(&former);
     Apply(m_pObject, m_params);
     m_params = former;
-    invalidate(TRUE);
+    if (pView)
+        pView->RedrawObject(m_pObject, TRUE, TRUE);
 }
 
 const char* CExtrusionTask::GetName()

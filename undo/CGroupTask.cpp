@@ -23,6 +23,17 @@ std::vector<CDraw*> ChildrenOf(CComplexDraw* pGroup)
     return children;
 }
 
+// The untransformed offset in pParent's record of pChild, or null.
+POINT* UntransformedOffsetIn(CComplexDraw* pParent, const CDraw* pChild)
+{
+    for (POSITION pos = pParent->GetFirstChildPosition(nullptr); pos;) {
+        POSITION at = pos;
+        if (pParent->GetNextChild(&pos) == pChild)
+            return pParent->GetNextUntransformedOffsetPtr(&at);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 CGroupTask::CGroupTask(CTavixDoc* pDoc, BOOL bGroup)
@@ -40,6 +51,27 @@ CGroupTask::CGroupTask(CTavixDoc* pDoc, BOOL bGroup)
         return;
     m_pGroupPredecessor = pParent->GetChildBefore(m_pGroup);
     pParent->GetDirectChildOffset(&m_ptGroupOrigin, m_pGroup);
+    KeepUntransformedPlace(m_pGroup);
+}
+
+void CGroupTask::KeepUntransformedPlace(CDraw* pObject)
+{
+    CDraw* pParent = pObject->CDraw::GetParent();
+    CComplexDraw* pHost = CComplexDraw::AsComplex(pParent);
+    if (const POINT* pAt = pHost ? UntransformedOffsetIn(pHost, pObject) : nullptr)
+        m_untransformedPlaces.push_back({pObject, pParent, CPoint(*pAt)});
+}
+
+// Only where the object is back in the parent it had.
+void CGroupTask::RestoreUntransformedPlaces()
+{
+    for (const UntransformedPlace& place : m_untransformedPlaces) {
+        CComplexDraw* pHost = CComplexDraw::AsComplex(place.pParent);
+        if (place.pObject->CDraw::GetParent() != place.pParent || !pHost)
+            continue;
+        if (POINT* pAt = UntransformedOffsetIn(pHost, place.pObject))
+            *pAt = place.at;
+    }
 }
 
 // Until Do the objects stay in their parents, and after an ungroup they
@@ -75,6 +107,7 @@ void CGroupTask::BuildGroup(CPage* pPage)
         } else if (pObject == m_pGroupPredecessor) {
             m_pGroupPredecessor = pParent->GetChildBefore(pObject);
         }
+        KeepUntransformedPlace(pObject);
         const POINT at{offset.x - m_ptGroupOrigin.x, offset.y - m_ptGroupOrigin.y};
         m_pGroup->AddOffsetsTail(&at);
         m_pGroup->AddChildTail(at.x, at.y, pObject);
@@ -112,6 +145,8 @@ void CGroupTask::PutGroupIn(CTavixDoc* pDoc)
     pParent->AddOffsetsHead(&at);
     pParent->AddChildHead(at.x, at.y, m_pGroup);
     pParent->InsertChildAfter(m_pGroup, m_pGroupPredecessor);
+    if (!m_bGroup)
+        RestoreUntransformedPlaces();
     m_pGroup->RecalcBounds(0, 0, 0);
     pPage->SelectObject(m_pGroup, FALSE);
     RefreshPageSelection(pDoc);
@@ -149,6 +184,8 @@ void CGroupTask::TakeGroupOut(CTavixDoc* pDoc)
         pRunning = pChild;
     }
     pParent->RemoveChild(m_pGroup, 0);
+    if (m_bGroup)
+        RestoreUntransformedPlaces();
     pSelection->UpdateOffsets();
     pSelection->SetSelected(1);
     for (POSITION pos = pSelection->GetFirstChildPosition(nullptr); pos;)

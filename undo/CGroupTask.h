@@ -4,6 +4,8 @@
 // the task; its children are then back in the page.
 #include "undo/CTaskTmpGroupZorder.h"
 
+#include <vector>
+
 class CComplexDraw;
 
 class CGroupTask : public CTaskTmpGroupZorder {
@@ -22,10 +24,24 @@ private:
     void PutGroupIn(CTavixDoc* pDoc);
     void TakeGroupOut(CTavixDoc* pDoc);
     void HideCaret();
+    // An object's place in its parent before any transformation: a moved
+    // or turned object's differs from its present one, and the page's
+    // record keeps both.
+    struct UntransformedPlace {
+        CDraw* pObject;
+        CDraw* pParent;
+        CPoint at;
+    };
+    void KeepUntransformedPlace(CDraw* pObject);
+    void RestoreUntransformedPlaces();
 
     BOOL m_bGroup;
     BOOL m_bOwnsGroup;
     CComplexDraw* m_pGroup = nullptr;
     CPoint m_ptGroupOrigin;
     CDraw* m_pGroupPredecessor = nullptr;
+    // Of the grouped objects (grouping) or of the group (ungrouping), as
+    // they were before the task: putting back their parents' records gives
+    // them back.
+    std::vector<UntransformedPlace> m_untransformedPlaces;
 };

@@ -53,6 +53,7 @@ CPage* CTaskMoveTmpGroup::EnterSelection(CTavixDoc* pDoc)
         CTmpGroup* pGroup = pPage->GetSelectionGroup();
         pGroup->Refresh();
         pGroup->ReflowWithoutWrap();
+        RedrawSelection(pPage); // the old place
     }
     return pPage;
 }
@@ -85,6 +86,7 @@ void CTaskMoveTmpGroup::FinishMove(CTavixDoc* pDoc)
     pGroup->Refresh();
     RestoreSelection(pDoc, TRUE);
     pGroup->SetSelected(1);
+    RedrawSelection(pDoc->m_pCurrentPage);
     RefreshContextBars(pDoc);
 }
 

@@ -84,6 +84,17 @@ void CTaskTmpGroup::RefreshPageSelection(CTavixDoc* pDoc)
         pPage->GetSelectionGroup()->Refresh();
 }
 
+void CTaskTmpGroup::RedrawSelection(CPage* pPage)
+{
+    CTavixView* pView = pPage->GetView();
+    if (!pView)
+        return;
+    CTmpGroup* pGroup = pPage->GetSelectionGroup();
+    for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;)
+        pView->RedrawObject(pGroup->GetNextChild(&pos), TRUE, FALSE);
+    pView->InvalidateDocRect(pPage->GetSelectionRect(), FALSE, 1);
+}
+
 CTmpGroup* CTaskTmpGroup::EnterSelection(CTavixDoc* pDoc, BOOL bGroupChildren)
 {
     CPage* pPage = GoToTaskPage(pDoc);
@@ -105,14 +116,22 @@ void CTaskTmpGroup::LeaveSelection(CTavixDoc* pDoc)
     RestoreSelection(pDoc, FALSE);
 }
 
-CDraw* CTaskTmpGroup::EnterRebuiltSelection(CTavixDoc* pDoc)
+CPage* CTaskTmpGroup::EnterRebuiltPage(CTavixDoc* pDoc)
 {
     CPage* pPage = GoToTaskPage(pDoc);
     DeselectAllOnCurrentPage(pDoc);
+    if (!pPage)
+        return nullptr;
     RestoreSelectionPoints(pDoc);
     RestoreSelectionAndClones(pDoc, TRUE);
     pPage->GetSelectionGroup()->Refresh();
-    CTavixView* pView = pPage->GetView();
+    return pPage;
+}
+
+CDraw* CTaskTmpGroup::EnterRebuiltSelection(CTavixDoc* pDoc)
+{
+    CPage* pPage = EnterRebuiltPage(pDoc);
+    CTavixView* pView = pPage ? pPage->GetView() : nullptr;
     return pView ? pView->GetSingleSelection() : nullptr;
 }
 

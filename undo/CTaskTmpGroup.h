@@ -37,13 +37,19 @@ protected:
     // Their closing: the selection with its clones refreshed, then the
     // saved selection alone.
     void LeaveSelection(CTavixDoc* pDoc);
-    // The same for the single-object tasks that rebuild the selection at
-    // the members' present places: the task's page and selection points,
-    // the selection with its clones, refreshed. Returns the one selected
+    // The opening of the tasks that rebuild the selection at the members'
+    // present places (transformations, single-object changes): the task's
+    // page and selection points, the selection with its clones, refreshed.
+    // Returns the page, or null when the task has none.
+    CPage* EnterRebuiltPage(CTavixDoc* pDoc);
+    // EnterRebuiltPage for the single-object tasks: returns the one selected
     // object of the page's view, or null.
     CDraw* EnterRebuiltSelection(CTavixDoc* pDoc);
     // Their closing, with the context bars refreshed.
     void LeaveRebuiltSelection(CTavixDoc* pDoc);
+    // Repaints the page's selected objects with their clones, and their
+    // handles, which lie outside the objects' rectangles.
+    void RedrawSelection(CPage* pPage);
     // Refreshes the current page's selection group unless the page is being
     // printed.
     void RefreshPageSelection(CTavixDoc* pDoc);

@@ -12,14 +12,8 @@ CTransformDrawTask::CTransformDrawTask(CTavixDoc* pDoc, CDraw* pObject, int kind
 
 void CTransformDrawTask::Do(CTavixDoc* pDoc)
 {
-    CPage* pPage = GoToTaskPage(pDoc);
-    DeselectAllOnCurrentPage(pDoc);
-    if (!pPage)
+    if (!EnterRebuiltPage(pDoc))
         return;
-    RestoreSelectionPoints(pDoc);
-    CTmpGroup* pGroup = pPage->GetSelectionGroup();
-    RestoreSelectionAndClones(pDoc, TRUE);
-    pGroup->Refresh();
     if (m_nKind != 0 && m_pObject) {
         COperation op;
         if (m_nKind == kTransformScale)
@@ -28,6 +22,8 @@ void CTransformDrawTask::Do(CTavixDoc* pDoc)
             op.Set(m_nKind, m_a, 0, 0, m_b);
         else
             op.Set(m_nKind, m_a, m_center.x, m_center.y);
+        m_gradientPoints.Clear();
+        m_gradientPoints.Keep(m_pObject);
         m_pObject->Transform(op, TRUE, TRUE, TRUE);
     }
     ReselectAfterTransform(pDoc, FALSE);
@@ -50,6 +46,7 @@ void CTransformDrawTask::Undo(CTavixDoc* pDoc)
     if (m_nKind != 0 && m_pObject) {
         m_pObject->RemoveTransformAt(0);
         m_pObject->TransformGeometry(TRUE, FALSE);
+        m_gradientPoints.Restore();
     }
     RestoreSelection(pDoc, FALSE);
     pGroup->PushOffsetsToParents(TRUE);

@@ -1,6 +1,7 @@
 #pragma once
 // CTransformDrawTask: one transformation of one given object, selected or
 // not.
+#include "undo/CKeptGradientPoints.h"
 #include "undo/CTransformObjectTask.h"
 
 class CTransformDrawTask : public CTaskTmpGroup {
@@ -18,4 +19,5 @@ private:
     double m_b;
     CPoint m_center;
     CDraw* m_pObject; // not owned
+    CKeptGradientPoints m_gradientPoints; // the object's, before Do
 };

@@ -223,6 +223,9 @@ void CTransformObjectTask::RemoveCopies(CPage* pPage)
 
 void CTransformObjectTask::TransformSelection()
 {
+    m_gradientPoints.Clear();
+    for (POSITION pos = m_transformed.GetFirstChildPosition(nullptr); pos;)
+        m_gradientPoints.Keep(m_transformed.GetNextChild(&pos));
     if (m_nKind != 0)
         m_transformed.Transform(MainOperation(1), TRUE, TRUE, TRUE);
     if (m_nSecondKind != 0)
@@ -234,12 +237,9 @@ void CTransformObjectTask::TransformSelection()
 
 void CTransformObjectTask::Do(CTavixDoc* pDoc)
 {
-    CPage* pPage = GoToTaskPage(pDoc);
-    DeselectAllOnCurrentPage(pDoc);
+    CPage* pPage = EnterRebuiltPage(pDoc);
     if (!pPage)
         return;
-    RestoreSelectionPoints(pDoc);
-    CTmpGroup* pGroup = pPage->GetSelectionGroup();
     if (!m_copies.empty()) {
         PlaceCopies(pDoc, pPage);
         if (m_nColorMode != 0 && m_startRgb[0] >= 0) {
@@ -250,8 +250,6 @@ void CTransformObjectTask::Do(CTavixDoc* pDoc)
                 settings.m_lineColor = m_startColor;
             m_transformed.ApplySettings(settings, m_nColorMode == 2 ? 11 : 8, TRUE);
         }
-        RestoreSelectionAndClones(pDoc, TRUE);
-        pGroup->Refresh();
     } else if (m_nCopyCount == 0) {
         TransformSelection();
     }
@@ -266,6 +264,7 @@ void CTransformObjectTask::UntransformSelection(CTavixDoc* pDoc, CPage* pPage)
     for (int k = 0; k < count; ++k)
         m_transformed.RemoveTransformAt(0);
     m_transformed.TransformGeometry(TRUE, TRUE);
+    m_gradientPoints.Restore();
     RestoreSelection(pDoc, FALSE);
     pPage->GetSelectionGroup()->PushOffsetsToParents(TRUE);
     m_transformed.CopyFrom(&m_savedSelection, FALSE);

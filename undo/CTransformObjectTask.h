@@ -2,10 +2,12 @@
 // CTransformObjectTask: rotates, slants, scales, reflects or moves the
 // selected objects, or leaves them in place and adds a series of copies,
 // each one step further along the transformation and optionally coloured
-// along a gradient. Undo takes the recorded transformations off again
-// (nothing is kept as an inverse matrix) or takes the copies off the page.
+// along a gradient. Undo takes the recorded transformations off again and
+// puts back the gradient points kept before Do (nothing is kept as an
+// inverse matrix), or takes the copies off the page.
 #include "drawing/CTransformator.h"
 #include "platform/afx/AfxTypes.h"
+#include "undo/CKeptGradientPoints.h"
 #include "undo/CTaskTmpGroup.h"
 
 #include <utility>
@@ -72,4 +74,5 @@ private:
     int m_startRgb[3];
     int m_endRgb[3];
     std::vector<OriginalColors> m_originalColors; // of the copied objects, children included
+    CKeptGradientPoints m_gradientPoints; // of the transformed objects, before Do
 };

@@ -6,8 +6,10 @@
 #include "undo/CCloneTask.h"
 #include "undo/CDeleteObjectTask.h"
 #include "undo/CGroupTask.h"
+#include "undo/CMoveObjectTask.h"
 #include "undo/CStepZorderTask.h"
 #include "undo/CSuppressCloneTask.h"
+#include "undo/CTransformObjectTask.h"
 #include "undo/CUngroupTask.h"
 
 #include <algorithm>
@@ -50,6 +52,22 @@ TEST_F(Grouping, GroupTakesThePlaceOfItsFrontMostObject)
     EXPECT_EQ(std::vector<CDraw*>{group}, Selected());
     doc.m_taskStack.Undo();
     EXPECT_EQ((std::vector<CDraw*>{x, a, y, b, z, c}), Children());
+}
+
+// Objects moved or turned since they were made lie elsewhere than their
+// untransformed place in the page: undoing the group gives both back.
+TEST_F(Grouping, UndoingAGroupOfMovedAndTurnedObjectsGivesBackTheExactBytes)
+{
+    CRectangle* a = Rect(1234567, 987653, 2803733, 4009501);
+    CRectangle* b = Rect(5300021, 1100009, 1800011, 700007);
+    CRectangle* c = Rect(300001, 6000017);
+    Select({a, b});
+    m_stack.AddTask(new CMoveObjectTask(&doc, page->GetSelectionGroup(), 30011, -20003));
+    Select({b, c});
+    m_stack.AddTask(new CTransformObjectTask(&doc, 0.7117, 2000003, 1500001, 0, kTransformRotate,
+                                             0.0, 0, 0.0, -1, 0, 0, 0, 0, 0, 0, 0, 0));
+    Select({a, b, c});
+    DoUndoRedo([&] { return new CGroupTask(&doc, TRUE); });
 }
 
 TEST_F(Grouping, UngroupingRemovesTheClonesFirstAndUndoBringsThemBack)

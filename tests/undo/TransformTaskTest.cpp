@@ -1,9 +1,11 @@
 // Transformations of the selection, copy series and their undo.
+#include "drawing/CEllipse.h"
 #include "tests/undo/LifecycleFixture.h"
 #include "undo/CTransformDrawTask.h"
 #include "undo/CTransformObjectTask.h"
 
 #include <memory>
+#include <numbers>
 #include <vector>
 
 using namespace lifecycle_test;
@@ -73,6 +75,50 @@ TEST_F(TransformTask, RotatingAndMovingInOneTaskIsUndoneExactly)
     EXPECT_NE(before, PageBytes());
     ASSERT_NE(nullptr, Latest(a));
     EXPECT_EQ(kTransformRotate, Latest(a)->m_kind);
+}
+
+// Shapes drawn by hand have odd sizes, which no inverse transformation
+// brings back exactly: every undo of a series of resizes and turns gives
+// back the page's bytes before it, and every redo those after it.
+TEST_F(TransformTask, SeriesOnOddShapesIsUndoneToTheExactBytes)
+{
+    // Each with its gradient point at its middle, as drawing gives it.
+    CSettings style;
+    style.m_gradientPoint = CPoint(1401866, 2004750);
+    auto* rect = new CRectangle;
+    BuildRectangleObject(rect, 0, 0, 2803733, 4009501, 1.0, style, FALSE);
+    Put(rect, 1234567, 987653);
+    style.m_lineWidth = 35;
+    style.m_gradientPoint = CPoint(-1300006, 1399996);
+    auto* ellipse = new CEllipse;
+    ellipse->BuildOutline(POINT{3100017, 1700003}, POINT{1800011, 300007}, 1.0, style, 0.0,
+                          2 * std::numbers::pi, FALSE);
+    Put(ellipse, 5300021, 1100009);
+    Select({rect, ellipse});
+    const struct {
+        int kind;
+        double a, b;
+        CPoint centre;
+    } steps[] = {{kTransformScale, 1.2137, 0.8713, CPoint(1234567, 987653)},
+                 {kTransformRotate, 0.3719, 0.0, CPoint(3300013, 2500007)},
+                 {kTransformScale, 0.7771, 1.3331, CPoint(4100003, 3900001)},
+                 {kTransformRotate, 1.1003, 0.0, CPoint(2711111, 1333333)},
+                 {kTransformRotate, -2.0417, 0.0, CPoint(5000011, 4000013)}};
+    std::vector<Bytes> pages{PageBytes()};
+    for (const auto& s : steps) {
+        m_stack.AddTask(Make(s.kind, s.a, 0, s.b, 0, CPoint(), s.centre));
+        pages.push_back(PageBytes());
+    }
+    for (size_t i = pages.size() - 1; i-- > 0;) {
+        m_stack.Undo();
+        EXPECT_TRUE(pages[i] == PageBytes())
+            << "undo to step " << i << ": " << Diff(pages[i], PageBytes());
+    }
+    for (size_t i = 1; i < pages.size(); ++i) {
+        m_stack.Redo();
+        EXPECT_TRUE(pages[i] == PageBytes())
+            << "redo to step " << i << ": " << Diff(pages[i], PageBytes());
+    }
 }
 
 TEST_F(TransformTask, SelectionAloneWithSecondOperation)

@@ -4,6 +4,7 @@
 // page and selection matching each step's snapshot. With PAVO_E2E_SHOT set
 // the window's picture is written there (run under xvfb-run to look at it).
 #include "platform/win/CCmdUI.h"
+#include "tests/undo/LifecycleFixture.h"
 #include "tests/undo/UndoHarness.h"
 #include "tests/view/MouseScene.h"
 #include "view/input/MouseStates.h"
@@ -54,6 +55,14 @@ undo_test::Snapshot Snap(MouseScene& s)
     snap.selection.clear();
     snap.selectionOrigin = snap.previousOrigin = CPoint();
     return snap;
+}
+
+// Where the page records of two snapshots part.
+std::string PageDiff(const undo_test::Snapshot& a, const undo_test::Snapshot& b)
+{
+    if (a.pages.size() != b.pages.size() || a.pages.empty())
+        return "page counts differ";
+    return lifecycle_test::LifecycleFixture::Diff(a.pages[0], b.pages[0]);
 }
 
 void ViewCommand(MouseScene& s, UINT id) { s.view.OnCmdMsg(id, CN_COMMAND, 0); }
@@ -119,11 +128,13 @@ TEST(EndToEndGui, DrawSelectMoveResizeRotateGroupThenUndoAndRedoEverything)
     // Ctrl+Z down to the empty page, Ctrl+Y back up.
     for (int i = int(steps.size()) - 2; i >= 0; --i) {
         ViewCommand(s, ID_UNDO);
-        EXPECT_EQ(Snap(s), steps[size_t(i)]) << "undo to step " << i;
+        EXPECT_EQ(Snap(s), steps[size_t(i)])
+            << "undo to step " << i << ": " << PageDiff(Snap(s), steps[size_t(i)]);
     }
     EXPECT_EQ(s.Page()->GetChildCount(), 0);
     for (size_t i = 1; i < steps.size(); ++i) {
         ViewCommand(s, ID_REDO);
-        EXPECT_EQ(Snap(s), steps[i]) << "redo to step " << i;
+        EXPECT_EQ(Snap(s), steps[i])
+            << "redo to step " << i << ": " << PageDiff(Snap(s), steps[i]);
     }
 }
