@@ -3,6 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
+#include "view/CTavixView.h"
 
 CRect PageRectOf(CPage* pPage, CDraw* pObject)
 {
@@ -53,7 +54,7 @@ CPage* CTaskMoveTmpGroup::EnterSelection(CTavixDoc* pDoc)
         CTmpGroup* pGroup = pPage->GetSelectionGroup();
         pGroup->Refresh();
         pGroup->ReflowWithoutWrap();
-        RedrawSelection(pPage); // the old place
+        m_formerPlace = pPage->GetSelectionRect();
     }
     return pPage;
 }
@@ -86,7 +87,12 @@ void CTaskMoveTmpGroup::FinishMove(CTavixDoc* pDoc)
     pGroup->Refresh();
     RestoreSelection(pDoc, TRUE);
     pGroup->SetSelected(1);
-    RedrawSelection(pDoc->m_pCurrentPage);
+    // Both places with the handles, as the view does after a drag: undo and
+    // redo leave none behind.
+    CPage* pPage = pDoc->m_pCurrentPage;
+    if (CTavixView* pView = pPage->GetView())
+        pView->InvalidateDocRect(m_formerPlace, FALSE, 1);
+    RedrawSelection(pPage);
     RefreshContextBars(pDoc);
 }
 

@@ -34,6 +34,7 @@ public:
 protected:
     CListPoint m_offsets;
     BOOL m_bDone = FALSE; // set by the first Do
+    CRect m_formerPlace;  // the selection's, repainted when the move ends
 
 private:
     void NegateOffsets();

@@ -116,15 +116,17 @@ void CTaskTmpGroup::LeaveSelection(CTavixDoc* pDoc)
     RestoreSelection(pDoc, FALSE);
 }
 
-CPage* CTaskTmpGroup::EnterRebuiltPage(CTavixDoc* pDoc)
+CPage* CTaskTmpGroup::EnterRebuiltPage(CTavixDoc* pDoc, BOOL bRebuild)
 {
     CPage* pPage = GoToTaskPage(pDoc);
     DeselectAllOnCurrentPage(pDoc);
     if (!pPage)
         return nullptr;
     RestoreSelectionPoints(pDoc);
-    RestoreSelectionAndClones(pDoc, TRUE);
-    pPage->GetSelectionGroup()->Refresh();
+    if (bRebuild) {
+        RestoreSelectionAndClones(pDoc, TRUE);
+        pPage->GetSelectionGroup()->Refresh();
+    }
     return pPage;
 }
 

@@ -39,9 +39,9 @@ protected:
     void LeaveSelection(CTavixDoc* pDoc);
     // The opening of the tasks that rebuild the selection at the members'
     // present places (transformations, single-object changes): the task's
-    // page and selection points, the selection with its clones, refreshed.
-    // Returns the page, or null when the task has none.
-    CPage* EnterRebuiltPage(CTavixDoc* pDoc);
+    // page and selection points, then with bRebuild the selection with its
+    // clones, refreshed. Returns the page, or null when the task has none.
+    CPage* EnterRebuiltPage(CTavixDoc* pDoc, BOOL bRebuild = TRUE);
     // EnterRebuiltPage for the single-object tasks: returns the one selected
     // object of the page's view, or null.
     CDraw* EnterRebuiltSelection(CTavixDoc* pDoc);

@@ -237,7 +237,8 @@ void CTransformObjectTask::TransformSelection()
 
 void CTransformObjectTask::Do(CTavixDoc* pDoc)
 {
-    CPage* pPage = EnterRebuiltPage(pDoc);
+    // Without copies the selection is rebuilt once, after its transformation.
+    CPage* pPage = EnterRebuiltPage(pDoc, !m_copies.empty());
     if (!pPage)
         return;
     if (!m_copies.empty()) {
