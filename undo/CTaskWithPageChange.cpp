@@ -97,11 +97,14 @@ void DeselectAllOnCurrentPage(CTavixDoc* pDoc)
         pPage->Deselect(0, 0, TRUE);
         CTavixView* pView = pPage->GetView();
         std::unique_ptr<CDC> pDC = pView ? pView->CreateClientDC() : nullptr;
-        // Drawing the XOR feedback once more takes it off the screen.
+        // Drawing the XOR feedback once more takes it off the screen, in the
+        // handles it was drawn with: those of the selection mode only there.
+        const CTavixApp* pApp = GetTavixApp();
+        const int handlesMode = pApp && pApp->m_nMode == 0 ? 1 : 0;
         if (pDC && pGroup->GetChildCount() > 0)
             pGroup->DrawTracker(pPage->m_ptSelectionOffset.x, pPage->m_ptSelectionOffset.y,
                                 pDC.get(), pView->m_zoom, pView->m_scrollOrigin.x,
-                                pView->m_scrollOrigin.y, TRUE, 1);
+                                pView->m_scrollOrigin.y, TRUE, handlesMode);
     }
     pGroup->EmptyLists();
 }

@@ -84,7 +84,7 @@ TEST(DrawTools, EachOneGestureShapeIsOneUndoStepAndLeavesNoFeedback)
         EXPECT_EQ(s.Done(), ++done) << c.tool;
         EXPECT_EQ(s.view.GetMouseState(), MS_IDLE) << c.tool;
         EXPECT_EQ(s.app.m_nMode, 2) << c.tool; // the tool stays
-        EXPECT_TRUE(s.Screen() == s.Repainted()) << c.tool; // no feedback left behind
+        EXPECT_TRUE(s.ShowsAsRepainted()) << c.tool; // no feedback left behind
         ASSERT_FALSE(s.Objects().empty());
         CDraw* made = s.Objects().front();
         EXPECT_EQ(made->GetRuntimeClass(), c.cls) << c.tool;

@@ -73,6 +73,12 @@ public:
         view.Invalidate(TRUE);
         return Screen();
     }
+    // The window shows what a full repaint shows: no XOR feedback left behind.
+    bool ShowsAsRepainted()
+    {
+        const QImage shown = Screen(); // first: the operands of == come in no set order
+        return shown == Repainted();
+    }
     CPage* Page() const { return doc.m_pCurrentPage; }
     CTaskStack& Tasks() { return doc.m_taskStack; }
 

@@ -73,7 +73,7 @@ TEST(ViewPageCmds, ZonesAreCentredAndTheirDeletionGivesTheMarginsBack)
     EXPECT_EQ(zone->m_size, CSize(size.cx / 2, size.cy / 2));
     EXPECT_TRUE(s.doc.IsModified());
     // What the window shows is what a repaint shows.
-    EXPECT_TRUE(s.Screen() == s.Repainted());
+    EXPECT_TRUE(s.ShowsAsRepainted());
 
     Command(s, 33354);
     Command(s, 32784); // the second one
@@ -85,7 +85,7 @@ TEST(ViewPageCmds, ZonesAreCentredAndTheirDeletionGivesTheMarginsBack)
     Command(s, 32784); // the last one: margins again
     EXPECT_EQ(ZoneCount(page), 0);
     EXPECT_EQ(s.view.m_alignTargets, 1);
-    EXPECT_TRUE(s.Screen() == s.Repainted());
+    EXPECT_TRUE(s.ShowsAsRepainted());
 
     Command(s, 33354);
     Command(s, 33354);
