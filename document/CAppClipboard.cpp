@@ -8,6 +8,8 @@
 #include "platform/afx/CException.h"
 #include "platform/afx/CMemFile.h"
 #include "platform/win/Clipboard.h"
+#include "tables/CTableau.h"
+#include "text/CTextRect.h"
 #include "undo/CCreateObjectTask.h"
 #include "undo/CMultiTask.h"
 
@@ -114,6 +116,57 @@ CString TextOf(const std::vector<CDraw*>& objects)
     return text;
 }
 
+// A cell copy starts with this mark where an object copy has its count.
+constexpr DWORD kCellsMark = 0xFFFFFFFF;
+constexpr DWORD kMaxCells = 100000;
+
+std::vector<CDraw*> SelectedCells(CPage* pPage)
+{
+    std::vector<CDraw*> cells;
+    CTmpGroup* pGroup = pPage->GetSelectionGroup();
+    if (pGroup->GetChildCount() == 0 || !pGroup->AreAllCells())
+        return cells;
+    for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;)
+        cells.push_back(pGroup->GetNextChild(&pos));
+    return cells;
+}
+
+QByteArray StoreCells(const std::vector<CDraw*>& cells)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << kCellsMark << DWORD(cells.size());
+        for (CDraw* pCell : cells) {
+            auto* pTable = dynamic_cast<CTableau*>(pCell->GetParent());
+            auto* pFrame = dynamic_cast<CTextRect*>(pCell);
+            ar << LONG(pTable ? pTable->GetCellRow(pCell) : -1) << LONG(pTable ? pTable->GetCellColumn(pCell) : -1)
+               << (pFrame ? pFrame->GetBlock()->GetText() : CString());
+        }
+        ar.Close();
+    }
+    const auto length = UINT(file.GetLength());
+    QByteArray bytes(int(length), '\0');
+    file.SeekToBegin();
+    file.Read(bytes.data(), length);
+    return bytes;
+}
+
+DWORD FirstWord(const QByteArray& bytes)
+{
+    if (bytes.size() < int(sizeof(DWORD)))
+        return 0;
+    DWORD word = 0;
+    CMemFile file(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData())), UINT(bytes.size()));
+    try {
+        CArchive ar(&file, CArchive::load);
+        ar >> word;
+    } catch (const CException&) {
+        return 0;
+    }
+    return word;
+}
+
 } // namespace
 
 UINT CAppClipboard::PrivateFormat() { return RegisterClipboardFormat("PavonelBP3") & 0xFFFF; }
@@ -122,6 +175,11 @@ UINT CAppClipboard::CsvFormat() { return RegisterClipboardFormat("Csv") & 0xFFFF
 
 BOOL CAppClipboard::CopySelection(CTavixDoc* pDoc, CPage* pPage)
 {
+    const std::vector<CDraw*> cells = SelectedCells(pPage);
+    if (!cells.empty()) {
+        SetClipboardContent(PrivateFormat(), StoreCells(cells), TextOf(cells));
+        return TRUE;
+    }
     const std::vector<CDraw*> objects = TopLevelSelection(pPage);
     if (objects.empty())
         return FALSE;
@@ -135,6 +193,8 @@ int CAppClipboard::ClassifyContent(CRect* pPlaceRect)
     if (!OwnsClipboard() || !IsClipboardFormatAvailable(PrivateFormat()))
         return 0;
     const QByteArray bytes = GetClipboardBytes(PrivateFormat());
+    if (FirstWord(bytes) == kCellsMark)
+        return 2;
     CMemFile file(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData())), UINT(bytes.size()));
     DWORD count = 0;
     LONG cx = 0, cy = 0;
@@ -144,7 +204,7 @@ int CAppClipboard::ClassifyContent(CRect* pPlaceRect)
     } catch (const CException&) {
         return 0;
     }
-    if (count == 0 || cx < 0 || cy < 0)
+    if (count == 0 || count > kMaxObjects || cx < 0 || cy < 0)
         return 0;
     if (pPlaceRect)
         *pPlaceRect = CRect(0, 0, cx, cy);
@@ -174,5 +234,32 @@ BOOL CAppClipboard::PasteObjects(CTavixDoc* pDoc, CPage* pPage, CPoint topLeft)
         pPage->SelectObject(c.pObject, first ? FALSE : TRUE);
         first = false;
     }
+    return TRUE;
+}
+
+BOOL CAppClipboard::GetCopiedCells(std::vector<CopiedCell>* pCells)
+{
+    if (!OwnsClipboard() || !IsClipboardFormatAvailable(PrivateFormat()))
+        return FALSE;
+    QByteArray bytes = GetClipboardBytes(PrivateFormat());
+    CMemFile file(reinterpret_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
+    std::vector<CopiedCell> cells;
+    try {
+        CArchive ar(&file, CArchive::load);
+        DWORD mark = 0, count = 0;
+        ar >> mark >> count;
+        if (mark != kCellsMark || count == 0 || count > kMaxCells)
+            return FALSE;
+        for (DWORD i = 0; i < count; ++i) {
+            LONG row = 0, column = 0;
+            CString text;
+            ar >> row >> column >> text;
+            if (row >= 0 && column >= 0)
+                cells.push_back({int(row), int(column), text});
+        }
+    } catch (const CException&) {
+        return FALSE;
+    }
+    *pCells = std::move(cells);
     return TRUE;
 }

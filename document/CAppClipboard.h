@@ -3,12 +3,15 @@
 // back. A copy of the selection travels as the archive bytes of its top-level
 // objects (each with its offset from the selection's corner) under the
 // private format "PavonelBP3", with the objects' text beside it for other
-// programs. A paste of those bytes builds new objects, so a document may
+// programs; a selection of table cells travels as their rows, columns and
+// texts. A paste of those bytes builds new objects, so a document may
 // paste into itself or another document any number of times.
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CRect.h"
+#include "platform/afx/CString.h"
 
 #include <QByteArray>
+#include <vector>
 
 class CPage;
 class CTavixDoc;
@@ -23,8 +26,17 @@ public:
     // clipboard untouched) when there is none.
     static BOOL CopySelection(CTavixDoc* pDoc, CPage* pPage);
     // 0 the system clipboard holds nothing of ours with objects; 1 copied
-    // objects, whose outline (from (0, 0), page units) goes to *pPlaceRect.
+    // objects, whose outline (from (0, 0), page units) goes to *pPlaceRect;
+    // 2 copied table cells.
     static int ClassifyContent(CRect* pPlaceRect);
+    // Copied table cells (classification 2): their rows, columns and texts.
+    struct CopiedCell {
+        int row;
+        int column;
+        CString text;
+    };
+    // FALSE when the clipboard holds no readable cell copy of ours.
+    static BOOL GetCopiedCells(std::vector<CopiedCell>* pCells);
     // Whether the clipboard holds this program's copy of text alone.
     static BOOL HasTextCopy();
     // Adds the copied objects to the page with the outline's corner at

@@ -103,6 +103,15 @@ public:
     // tool (m_nTool) is the command's.
     void OnDrawTool(UINT nID);
     afx_msg void OnModeSelectionCommand() { OnModeSelection(51191); }
+    afx_msg void OnModeGraphicTextCommand() { OnModeGraphicText(51192); }
+    afx_msg void OnModeTextBlockCommand() { OnModeTextBlock(32828); }
+    afx_msg void OnModeDrawingCommand() { OnModeDrawing(51194); }
+    // Check marks of the mode commands (the recorded bar kind, so the mode
+    // left for zooming keeps its mark) and of the tools; the drawing bar's
+    // option boxes are enabled for the tools that read them.
+    afx_msg void OnUpdateModeCommand(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateDrawTool(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateDrawToolOption(CCmdUI* pCmdUI);
 
     // --- Merge link -------------------------------------------------------
     CString GetDataSourcePath() const { return m_strMergePath; }

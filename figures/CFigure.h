@@ -40,6 +40,12 @@ public:
     void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode,
               COLORREF color, INT_PTR flag) override;
     void RecalcBounds(int dx, int dy, int mode) override;
+    // The node marks and the marked outline point, over the painted page
+    // while the figure is in figure mode.
+    void DrawReshapeFeedback(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin) override;
+    // The rectangle of the selected nodes in the figure's frame; empty
+    // when none is selected.
+    CRect GetSelectedNodesRect() const;
     int HitTestReshapePoint(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
                             int yOrigin) override;
     // Toggles the node's selection.

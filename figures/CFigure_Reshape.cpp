@@ -38,6 +38,13 @@ CPoint Nearest(CPoint a, CPoint b, CPoint q)
     return CPoint(int(std::lround(a.x + t * dx)), int(std::lround(a.y + t * dy)));
 }
 
+CPoint ToDevice(CPoint pt, int x, int y, double zoom, int xOrigin, int yOrigin)
+{
+    CPoint d;
+    DocToDevicePoint(d, pt.x + x - xOrigin, pt.y + y - yOrigin, zoom);
+    return d;
+}
+
 } // namespace
 
 std::vector<std::vector<CPoint>*> CFigure::AllParts()
@@ -128,29 +135,55 @@ void CFigure::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin
         return;
     CPen pen(PS_SOLID, 0, m_settings.m_lineColor);
     CPen* pOldPen = pDC->SelectObject(&pen);
-    auto device = [&](CPoint pt) {
-        CPoint d;
-        return DocToDevicePoint(d, pt.x + x - xOrigin, pt.y + y - yOrigin, zoom);
-    };
     for (auto* part : AllParts()) {
         std::vector<POINT> points;
         for (const CPoint& pt : *part)
-            points.push_back(device(pt));
+            points.push_back(ToDevice(pt, x, y, zoom, xOrigin, yOrigin));
         if (points.size() > 1)
             pDC->Polyline(points.data(), int(points.size()));
     }
-    if (m_nFigureMode != 0) {
-        CBrush black(RGB(0, 0, 0));
-        CBrush white(RGB(255, 255, 255));
-        CBrush* pOldBrush = pDC->SelectObject(&white);
-        for (int i = 0; i < GetNodeCount(); ++i) {
-            const CPoint d = device(GetNode(i));
-            pDC->SelectObject(IsNodeSelected(i) ? &black : &white);
-            pDC->Rectangle(d.x - 3, d.y - 3, d.x + 4, d.y + 4);
-        }
-        pDC->SelectObject(pOldBrush);
-    }
     pDC->SelectObject(pOldPen);
+}
+
+// Node marks are the view's feedback, not part of the figure: printing and
+// exports never show them.
+void CFigure::DrawReshapeFeedback(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin)
+{
+    if (!pDC || m_nFigureMode == 0)
+        return;
+    CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
+    CBrush black(RGB(0, 0, 0));
+    CBrush white(RGB(255, 255, 255));
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    CBrush* pOldBrush = pDC->SelectObject(&white);
+    for (int i = 0; i < GetNodeCount(); ++i) {
+        const CPoint d = ToDevice(GetNode(i), x, y, zoom, xOrigin, yOrigin);
+        pDC->SelectObject(IsNodeSelected(i) ? &black : &white);
+        pDC->Rectangle(d.x - 3, d.y - 3, d.x + 4, d.y + 4);
+    }
+    if (m_nMarkedSegment >= 0) {
+        // The point a click marked on the outline: where "+" adds a node.
+        const CPoint d = ToDevice(m_markedPoint, x, y, zoom, xOrigin, yOrigin);
+        pDC->SelectObject(&black);
+        pDC->Ellipse(d.x - 3, d.y - 3, d.x + 4, d.y + 4);
+    }
+    pDC->SelectObject(pOldBrush);
+    pDC->SelectObject(pOldPen);
+}
+
+CRect CFigure::GetSelectedNodesRect() const
+{
+    CRect rc;
+    bool first = true;
+    for (int i : m_selectedNodes) {
+        const CPoint pt = GetNode(i);
+        if (first)
+            rc.SetRect(pt.x, pt.y, pt.x, pt.y);
+        first = false;
+        rc.SetRect(std::min(rc.left, pt.x), std::min(rc.top, pt.y), std::max(rc.right, pt.x),
+                   std::max(rc.bottom, pt.y));
+    }
+    return rc;
 }
 
 int CFigure::HitTestReshapePoint(int xPoint, int yPoint, int, int, double zoom, int, int)

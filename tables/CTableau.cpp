@@ -1,7 +1,9 @@
 #include "tables/CTableau.h"
 
+#include "tables/CCell.h"
 #include "text/CTextRect.h"
 
+#include <algorithm>
 #include <cstdint>
 
 IMPLEMENT_DYNAMIC(CTableau, CComplexDraw)
@@ -43,8 +45,6 @@ int CTableau::GetColumnSelectionKind() { return 0; }
 BOOL CTableau::EveryRowHasSelection() { return FALSE; }
 BOOL CTableau::EveryColumnHasSelection() { return FALSE; }
 BOOL CTableau::CanMergeSelection() { return FALSE; }
-int CTableau::GetCellRow(CDraw*) { return -1; }
-int CTableau::GetCellColumn(CDraw*) { return -1; }
 
 void CTableau::InitGrid(const CRect& rect, COLORREF textColor, COLORREF highlight, const LOGFONT& font,
                         int alignment, int language, int hyphenation)
@@ -58,7 +58,7 @@ void CTableau::InitGrid(const CRect& rect, COLORREF textColor, COLORREF highligh
             const int right = rect.left + int(std::int64_t(rect.Width()) * (c + 1) / m_nColumns);
             const int top = rect.top + int(std::int64_t(rect.Height()) * r / m_nRows);
             const int bottom = rect.top + int(std::int64_t(rect.Height()) * (r + 1) / m_nRows);
-            auto* pCell = new CTextRect;
+            auto* pCell = new CCell(r, c, CSize(right - left, bottom - top));
             pCell->CreateText(CRect(0, 0, right - left, bottom - top), textColor, highlight, font,
                               alignment, language, hyphenation);
             const POINT at{left, top};
@@ -68,4 +68,42 @@ void CTableau::InitGrid(const CRect& rect, COLORREF textColor, COLORREF highligh
         }
     }
     RecalcBounds(0, 0, 2);
+}
+
+int CTableau::GetCellRow(CDraw* pCell)
+{
+    auto* p = dynamic_cast<CCell*>(pCell);
+    return p && p->GetParent() == this ? p->GetRow() : -1;
+}
+
+int CTableau::GetCellColumn(CDraw* pCell)
+{
+    auto* p = dynamic_cast<CCell*>(pCell);
+    return p && p->GetParent() == this ? p->GetColumn() : -1;
+}
+
+namespace {
+// One more than the largest row (column) of the table's cells.
+int CountLines(CTableau& table, bool rows)
+{
+    int count = 0;
+    for (POSITION pos = table.GetFirstChildPosition(nullptr); pos;)
+        if (auto* cell = dynamic_cast<CCell*>(table.GetNextChild(&pos)))
+            count = std::max(count, (rows ? cell->GetRow() : cell->GetColumn()) + 1);
+    return count;
+}
+} // namespace
+
+int CTableau::CountCellsInRow(int row) { return row == -1 ? CountLines(*this, false) : 0; }
+
+int CTableau::CountCellsInColumn(int column) { return column == -1 ? CountLines(*this, true) : 0; }
+
+CCell* CTableau::FindCell(int row, int column)
+{
+    for (POSITION pos = GetFirstChildPosition(nullptr); pos;) {
+        auto* cell = dynamic_cast<CCell*>(GetNextChild(&pos));
+        if (cell && cell->GetRow() == row && cell->GetColumn() == column)
+            return cell;
+    }
+    return nullptr;
 }

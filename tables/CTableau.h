@@ -5,6 +5,8 @@
 #include "drawing/CComplexDraw.h"
 #include "platform/gdi/GdiFontTypes.h"
 
+class CCell;
+
 class CTableau : public CComplexDraw {
     DECLARE_DYNAMIC(CTableau)
 
@@ -42,6 +44,12 @@ public:
     // The row and column of a cell, -1 for a foreign object.
     virtual int GetCellRow(CDraw* pCell);
     virtual int GetCellColumn(CDraw* pCell);
+    // With -1: the number of columns (rows) of the table; other values are
+    // not used yet.
+    virtual int CountCellsInRow(int row);
+    virtual int CountCellsInColumn(int column);
+    // The cell at a row and column, null when none.
+    CCell* FindCell(int row, int column);
 
 private:
     int m_nRows = 0;

@@ -49,6 +49,9 @@ public:
     // Replaces the selected text, keeping the first character's attributes
     // (the whole text so far: there are no attributes yet).
     virtual void SetText(const CString& text) { m_block->m_strText = text; }
+    // Inserts plain text at the insertion point (the end of the text: the
+    // frame keeps no caret yet).
+    void InsertPlainText(const CString& text) { m_block->m_strText += text; }
 
     // The chain: its number of frames and this frame's number in it.
     int GetChainFrameCount() const { return m_story->m_nFrames; }

@@ -751,6 +751,16 @@ protected:
     void BuildNewTextFont(LOGFONT* pFont) const;
     void DropConvertedMetafile(int state, CPoint at);
     void DropPictureFiles(CPoint at);
+    // --- Reshape marks and paste into cells -------------------------------
+    // The reshaped figure's node marks, over the painted page.
+    void DrawReshapeMarks(CDC* pDC);
+    // After an undo or redo: a reshaped figure the page no longer holds is
+    // let go, and the mode waits for a figure again.
+    void DropDetachedReshape();
+    // Copied cells into the selected cells of a table, as one task; FALSE
+    // when the selection is not only cells.
+    BOOL PasteCopiedCells();
+    void EmptySelectedCells();
 
     DECLARE_MESSAGE_MAP()
 };

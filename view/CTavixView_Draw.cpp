@@ -87,6 +87,7 @@ void CTavixView::OnDraw(CDC* pDC)
     if (doc && doc->m_pMasterPage && doc->m_pMasterPage != m_pCurrentPage)
         doc->m_pMasterPage->Draw(pDC, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y, clip, nullptr, 1);
     m_pCurrentPage->Draw(pDC, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y, clip, nullptr, 1);
+    DrawReshapeMarks(pDC);
     if (m_alignTargets == 0 && m_pCurrentPage->GetPartIndex() != 0)
         m_alignTargets = 8;
     if (!IsFullScreen()) {

@@ -8,11 +8,13 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
+#include "figures/CFigure.h"
 #include "platform/afx/CException.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/ScreenMetrics.h"
 #include "platform/win/CScrollBar.h"
 #include "platform/win/WinInput.h"
+#include "view/input/MouseStates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,6 +311,16 @@ void CTavixView::ZoomToDeviceRect(CPoint start, CPoint end)
     m_zoomMode = 2;
 }
 
+namespace {
+bool HasSelectedNode(const CFigure& figure)
+{
+    for (int i = 0; i < figure.GetNodeCount(); ++i)
+        if (figure.IsNodeSelected(i))
+            return true;
+    return false;
+}
+} // namespace
+
 void CTavixView::ZoomByStep(BOOL bIn)
 {
     if (!bIn) {
@@ -321,6 +333,13 @@ void CTavixView::ZoomByStep(BOOL bIn)
     CRect device;
     if (!SelectionIsEmpty(m_pCurrentPage)) {
         CRect sel = m_pCurrentPage->GetSelectionRect();
+        // While nodes are edited, zoom in on the selected ones.
+        auto* figure = dynamic_cast<CFigure*>(m_pReshapedFigure);
+        if (figure && GetMouseState() == MS_RESHAPE_IDLE && figure->GetReshapeState() != 0 &&
+            HasSelectedNode(*figure)) {
+            sel = figure->GetSelectedNodesRect();
+            sel.OffsetRect(CurrentPageOffset());
+        }
         sel.OffsetRect(-m_scrollOrigin.x, -m_scrollOrigin.y);
         DocToDeviceRect(device, sel.left, sel.top, sel.right, sel.bottom, m_zoom);
     } else {

@@ -16,9 +16,15 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/WinInput.h"
 #include "text/CTextDraw.h"
+#include "text/CTextRect.h"
 #include "undo/CDeleteObjectTask.h"
+#include "undo/CMultiTask.h"
+#include "undo/CPasteInStaticTextTask.h"
+#include "undo/CStaticTextTaskVide.h"
 #include "undo/CTaskStack.h"
 #include "view/input/MouseStates.h"
+
+#include <memory>
 
 namespace {
 
@@ -27,6 +33,8 @@ constexpr int kModeCrop = 7;
 constexpr UINT IDS_CANNOT_CREATE_OBJECT = 213;
 constexpr UINT IDS_UNDO = 51479;
 constexpr UINT IDS_REDO = 51480;
+constexpr UINT kDeleteNodes = 51412;
+constexpr int kTableDataBound = 2;
 
 int AppMode()
 {
@@ -119,13 +127,19 @@ void CTavixView::OnEditPaste()
     if (kind == 0 || !m_pCurrentPage)
         return;
     m_placeRect.SetRectEmpty();
-    if (CAppClipboard::ClassifyContent(&m_placeRect) == 1) {
+    const int content = CAppClipboard::ClassifyContent(&m_placeRect);
+    if (content == 1) {
         BeginPlacement(MS_PLACE_PASTE);
         return;
     }
+    if (content == 2) {
+        PasteCopiedCells();
+        return;
+    }
     m_placeRect.SetRectEmpty();
-    if (kind == kPasteText && !NothingSelected() && CurrentSelection()->GetTextKind() != 0 &&
-        InTextEditing()) {
+    const BOOL textLike = CAppClipboard::HasTextCopy() || kind == kPasteText ||
+                          (kind == CAppClipboard::CsvFormat() && CurrentSelection()->IsCell());
+    if (textLike && !NothingSelected() && CurrentSelection()->GetTextKind() != 0 && InTextEditing()) {
         PasteTextIntoEditedText();
         return;
     }
@@ -163,19 +177,31 @@ BOOL CTavixView::PastePicture(CPoint)
     return FALSE;
 }
 
+// A line break arrives as CR LF or LF; the text keeps a carriage return.
 void CTavixView::PasteTextIntoEditedText()
 {
     CTmpGroup* pGroup = CurrentSelection();
     CDraw* pObject = pGroup ? pGroup->GetSingleMember() : nullptr;
+    const CString text = GetClipboardText();
+    CString plain;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char ch = text[i];
+        if (ch != '\n')
+            plain += ch;
+        else if (i == 0 || text[i - 1] != '\r')
+            plain += '\r';
+    }
+    if (auto* pFrame = dynamic_cast<CTextRect*>(pObject)) {
+        if (!plain.IsEmpty())
+            GetTavixDocument()->m_taskStack.AddTask(new CPasteInStaticTextTask(GetTavixDocument(), pFrame, plain));
+        return;
+    }
+    // Graphic text takes its characters one by one, as typed.
     auto* pText = dynamic_cast<CTextDraw*>(pObject);
     if (!pText)
         return;
-    const CString text = GetClipboardText();
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const BYTE ch = BYTE(text[i]);
-        if (ch != '\n') // a line break is typed as its carriage return
-            pText->TypeCharacter(ch, 1);
-    }
+    for (int i = 0; i < plain.GetLength(); ++i)
+        pText->TypeCharacter(BYTE(plain[i]), 1);
     GetTavixDocument()->SetModifiedFlag();
 }
 
@@ -194,17 +220,46 @@ void CTavixView::OnEditDelete()
         OnKeyDown(VK_DELETE, 1, 0);
         return;
     }
-    if (HasMouseState() && GetMouseState() == MS_RESHAPE_IDLE)
-        return; // deleting nodes comes with the reshape commands
     CTmpGroup* pGroup = CurrentSelection();
-    if (NothingSelected() || pGroup->AreAllCells())
+    if (HasMouseState() && GetMouseState() == MS_RESHAPE_IDLE) {
+        if (pGroup && pGroup->IsFigure())
+            OnReshapeCommand(kDeleteNodes);
         return;
+    }
+    if (NothingSelected())
+        return;
+    if (pGroup->AreAllCells()) {
+        EmptySelectedCells();
+        return;
+    }
     if (!UngroupTextsOfSelection())
         return;
     const CRect rc = m_pCurrentPage->GetSelectionRect();
     GetTavixDocument()->m_taskStack.AddTask(new CDeleteObjectTask(GetTavixDocument(), 0));
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     InvalidateDocRect(rc, TRUE, 1);
+}
+
+// Empties the texts of the selected cells as one step; a data-bound table
+// keeps its cells, and the walk stops at its first cell.
+void CTavixView::EmptySelectedCells()
+{
+    CTavixDoc* pDoc = GetTavixDocument();
+    auto task = std::make_unique<CMultiTask>(pDoc);
+    CTmpGroup* pGroup = CurrentSelection();
+    bool any = false;
+    for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;) {
+        CDraw* pCell = pGroup->GetNextChild(&pos);
+        if (pCell->GetParent() && pCell->GetParent()->GetTableKind() == kTableDataBound)
+            break;
+        auto* pFrame = dynamic_cast<CTextRect*>(pCell);
+        if (!pFrame || pFrame->GetBlock()->GetText().IsEmpty())
+            continue;
+        task->AddAndDo(new CStaticTextTaskVide(pDoc, pFrame));
+        any = true;
+    }
+    if (any)
+        pDoc->m_taskStack.AddTask(task.release());
 }
 
 void CTavixView::OnUpdateEditSelectAll(CCmdUI* pCmdUI)
@@ -286,6 +341,7 @@ void CTavixView::OnEditUndo()
     if (CTmpGroup* pGroup = CurrentSelection())
         pGroup->UpdateUI(FALSE);
     pDoc->m_taskStack.Undo();
+    DropDetachedReshape();
     // The undo may have shown another page.
     if (pDoc->m_pCurrentPage)
         pDoc->m_pCurrentPage->GetSelectionGroup()->UpdateUI(TRUE);
@@ -296,4 +352,5 @@ void CTavixView::OnEditRedo()
     if (AppMode() == kModeFreeDeformation)
         return;
     GetTavixDocument()->m_taskStack.Redo();
+    DropDetachedReshape();
 }

@@ -248,3 +248,17 @@ void CTavixView::ReleaseReshapeRubber(CPoint point)
     m_pReshapedFigure->RecalcBounds(0, 0, 1);
     Invalidate(TRUE);
 }
+
+// Drawn after the page on every repaint, so the marks survive zooming,
+// scrolling and whatever covered the window. A figure an undo took off the
+// page shows none.
+void CTavixView::DrawReshapeMarks(CDC* pDC)
+{
+    const CTavixApp* app = GetTavixApp();
+    const bool reshaping = (app && app->m_nMode == 4) || GetMouseState() == MS_RESHAPE_IDLE;
+    if (!reshaping || !m_pReshapedFigure || !pDC || !m_pCurrentPage ||
+        !m_pCurrentPage->IsOrContains(m_pReshapedFigure))
+        return;
+    const CPoint at = CurrentPageOffset();
+    m_pReshapedFigure->DrawReshapeFeedback(at.x, at.y, pDC, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y);
+}

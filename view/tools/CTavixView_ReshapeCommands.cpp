@@ -77,11 +77,16 @@ void CTavixView::OnReshapeCancel()
     if (!m_pReshapedFigure || !doc)
         return;
     doc->m_taskStack.Undo();
-    if (!m_pCurrentPage || !m_pCurrentPage->IsOrContains(m_pReshapedFigure)) {
-        m_pReshapedFigure = nullptr;
-        SetMouseState(MS_IDLE);
-    }
+    DropDetachedReshape();
     Invalidate(TRUE);
+}
+
+void CTavixView::DropDetachedReshape()
+{
+    if (!m_pReshapedFigure || (m_pCurrentPage && m_pCurrentPage->IsOrContains(m_pReshapedFigure)))
+        return;
+    m_pReshapedFigure = nullptr;
+    SetMouseState(MS_IDLE);
 }
 
 void CTavixView::OnReshapeCommand(UINT nID)

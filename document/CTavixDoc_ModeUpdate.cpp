@@ -1,0 +1,60 @@
+// Update rules of the mode and drawing-tool commands and of the drawing
+// bar's option boxes.
+#include "document/CTavixDoc.h"
+
+#include "app/CTavixApp.h"
+#include "platform/win/CCmdUI.h"
+
+#include <iterator>
+
+namespace {
+
+struct IdValue {
+    UINT id;
+    int value;
+};
+
+constexpr IdValue kModes[] = {{51191, 0}, {51192, 17}, {32828, 9}, {51194, 2}, {51319, 4}};
+constexpr IdValue kTools[] = {{51197, 0}, {51198, 1}, {51200, 2}, {51201, 3}, {51199, 4}, {51207, 5},
+                              {51277, 6}, {51278, 7}, {51208, 8}, {51209, 9}, {51210, 10}, {51279, 11}};
+
+int ValueOf(const IdValue* table, size_t count, UINT id)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (table[i].id == id)
+            return table[i].value;
+    return -1;
+}
+
+constexpr int kToolPolygon = 7, kToolRoundRect = 8, kToolStar = 11;
+
+} // namespace
+
+void CTavixDoc::OnUpdateModeCommand(CCmdUI* pCmdUI)
+{
+    const CTavixApp* pApp = GetTavixApp();
+    const int mode = ValueOf(kModes, std::size(kModes), pCmdUI->m_nID);
+    pCmdUI->SetCheck(pApp && mode >= 0 && pApp->m_nBarKind == mode ? 1 : 0);
+}
+
+void CTavixDoc::OnUpdateDrawTool(CCmdUI* pCmdUI)
+{
+    const int tool = ValueOf(kTools, std::size(kTools), pCmdUI->m_nID);
+    pCmdUI->SetCheck(tool >= 0 && m_nTool == tool ? 1 : 0);
+}
+
+// The sides box (51342, label 51343) serves the regular polygon and the
+// star, the ratio box (51345, label 51344) the star, the corner box (51347,
+// label 51346) the rounded rectangle.
+void CTavixDoc::OnUpdateDrawToolOption(CCmdUI* pCmdUI)
+{
+    switch (pCmdUI->m_nID) {
+    case 51342:
+    case 51343: pCmdUI->Enable(m_nTool == kToolPolygon || m_nTool == kToolStar); break;
+    case 51344:
+    case 51345: pCmdUI->Enable(m_nTool == kToolStar); break;
+    case 51346:
+    case 51347: pCmdUI->Enable(m_nTool == kToolRoundRect); break;
+    default: break;
+    }
+}

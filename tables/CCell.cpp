@@ -1,0 +1,3 @@
+#include "tables/CCell.h"
+
+IMPLEMENT_DYNAMIC(CCell, CTextRect)

@@ -1,0 +1,155 @@
+// Ctrl+V into the text being edited and into selected table cells, and
+// Suppr on selected cells: each is one undo step, and copied cells that
+// fall outside the table are left out.
+#include "document/CAppClipboard.h"
+#include "drawing/CTmpGroup.h"
+#include "tables/CCell.h"
+#include "tables/CTableau.h"
+#include "tests/view/ViewFixture.h"
+#include "text/CTextRect.h"
+#include "undo/CTaskStack.h"
+#include "view/input/MouseStates.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using view_test::ViewScene;
+
+namespace {
+
+constexpr UINT ID_COPY = 57634, ID_PASTE = 57637, ID_UNDO = 57643, ID_REDO = 57644, ID_DELETE = 32775;
+
+void Command(ViewScene& s, UINT id) { s.view.OnCmdMsg(id, CN_COMMAND, 0); }
+
+template <class T>
+T* Put(ViewScene& s, T* object, int x, int y)
+{
+    const POINT at{s.Page()->m_ptPosition.x + x, s.Page()->m_ptPosition.y + y};
+    s.Page()->AddOffsetsHead(&at);
+    s.Page()->InsertObject(at.x, at.y, object, FALSE);
+    object->SetParent(s.Page());
+    return object;
+}
+
+// A rows x columns table of 2 x 1 cm cells whose texts name their place.
+CTableau* Table(ViewScene& s, int rows, int columns)
+{
+    auto* table = new CTableau;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            auto* cell = new CCell(r, c, CSize(2000000, 1000000));
+            cell->SetText(CString(std::to_string(r).c_str()) + CString(std::to_string(c).c_str()));
+            const POINT at{c * 2000000, r * 1000000};
+            table->AddOffsetsHead(&at);
+            table->InsertObject(at.x, at.y, cell, FALSE);
+            cell->SetParent(table);
+        }
+    table->RecalcBounds(0, 0, 0);
+    return Put(s, table, 1000000, 1000000);
+}
+
+void SelectCells(ViewScene& s, CTableau* table, std::initializer_list<std::pair<int, int>> cells)
+{
+    s.Page()->GetSelectionGroup()->EmptyLists();
+    bool first = true;
+    for (auto [r, c] : cells) {
+        s.Page()->SelectObject(table->FindCell(r, c), first ? FALSE : TRUE);
+        first = false;
+    }
+}
+
+// The texts of the table row by row, cells separated by '|', rows by '/'.
+std::string Texts(CTableau* table)
+{
+    std::string out;
+    for (int r = 0; r < table->CountCellsInColumn(-1); ++r) {
+        if (r)
+            out += '/';
+        for (int c = 0; c < table->CountCellsInRow(-1); ++c)
+            out += (c ? "|" : "") + std::string(table->FindCell(r, c)->GetBlock()->GetText().GetString());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(PasteTextCells, CtrlVInsertsIntoTheEditedFrameAsOneStep)
+{
+    ViewScene s;
+    auto* frame = Put(s, new CTextRect, 2000000, 2000000);
+    frame->SetText("Bon");
+    s.Page()->SelectObject(frame, FALSE);
+    s.app.m_nMode = 9;
+    s.view.SetMouseState(CTavixView::kMouseEditingText);
+
+    QGuiApplication::clipboard()->setText("jour\nle monde");
+    Command(s, ID_PASTE);
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde");
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+    EXPECT_STREQ(s.Tasks().GetUndoName(), "Coller");
+    EXPECT_EQ(s.view.GetMouseState(), CTavixView::kMouseEditingText); // still editing
+    EXPECT_EQ(s.Page()->GetChildCount(), 1);
+
+    Command(s, ID_UNDO);
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bon");
+    Command(s, ID_REDO);
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde");
+
+    // Outside editing the same text is placed as a new object instead.
+    s.view.SetMouseState(CTavixView::kMouseIdle);
+    Command(s, ID_PASTE);
+    EXPECT_EQ(s.view.GetMouseState(), MS_PLACE_PASTE);
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde");
+    s.app.m_nMode = 0;
+}
+
+TEST(PasteTextCells, CopiedCellsLandOnTheSelectedCornerAndStayInsideTheTable)
+{
+    ViewScene s;
+    CTableau* table = Table(s, 3, 3);
+    const std::string original = Texts(table);
+    ASSERT_EQ(original, "00|01|02/10|11|12/20|21|22");
+
+    // A 2 x 2 block copied, pasted with the top-left cell selected in the
+    // last row: one row fits, one step.
+    SelectCells(s, table, {{1, 1}, {0, 0}, {0, 1}, {1, 0}});
+    Command(s, ID_COPY);
+    EXPECT_EQ(CAppClipboard::ClassifyContent(nullptr), 2);
+    SelectCells(s, table, {{2, 2}, {2, 1}});
+    Command(s, ID_PASTE);
+    EXPECT_EQ(Texts(table), "00|01|02/10|11|12/20|00|01");
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+    EXPECT_STREQ(s.Tasks().GetUndoName(), "Coller");
+    Command(s, ID_UNDO);
+    EXPECT_EQ(Texts(table), original);
+    Command(s, ID_REDO);
+    EXPECT_EQ(Texts(table), "00|01|02/10|11|12/20|00|01");
+
+    // One copied cell goes to the corner of the selection.
+    SelectCells(s, table, {{0, 2}});
+    Command(s, ID_COPY);
+    SelectCells(s, table, {{1, 1}, {2, 2}});
+    Command(s, ID_PASTE);
+    EXPECT_EQ(Texts(table), "00|01|02/10|02|12/20|00|01");
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 2);
+
+    // Suppr empties the selected cells' texts, as one step.
+    SelectCells(s, table, {{0, 0}, {1, 1}});
+    Command(s, ID_DELETE);
+    EXPECT_EQ(Texts(table), "|01|02/10||12/20|00|01");
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 3);
+    EXPECT_EQ(s.Page()->GetChildCount(), 1);
+    Command(s, ID_UNDO);
+    EXPECT_EQ(Texts(table), "00|01|02/10|02|12/20|00|01");
+
+    // With a shape selected instead of cells nothing is pasted.
+    s.Page()->GetSelectionGroup()->EmptyLists();
+    s.Page()->SelectObject(table, FALSE);
+    Command(s, ID_PASTE);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 2);
+    EXPECT_EQ(s.view.GetMouseState(), CTavixView::kMouseIdle);
+}

@@ -1,0 +1,156 @@
+// Reshaping through the window's own mouse and key events: a polyline
+// drawn by mouse, node editing started by the reshape command (F7), a node
+// moved, Ctrl adding to the node selection, points deleted, then Ctrl+Z
+// giving the polyline back. A zoom step centres the selected nodes, and
+// their marks are painted with the view. With PAVO_RESHAPE_SHOT set, the window's picture while editing
+// is written there (run under xvfb-run to look at it).
+#include "drawing/CLine.h"
+#include "figures/CFigure.h"
+#include "tests/view/MouseScene.h"
+#include "view/input/MouseStates.h"
+
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <cstdlib>
+
+using view_test::MouseScene;
+
+namespace {
+
+constexpr UINT ID_RESHAPE = 51319, ID_DELETE = 32775, ID_UNDO = 57643;
+
+void Send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys = {})
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, keys);
+    QApplication::sendEvent(w, &event);
+}
+
+void ClickOn(QWidget* w, QPoint p, Qt::KeyboardModifiers keys = {})
+{
+    Send(w, QEvent::MouseMove, p, Qt::NoButton, keys);
+    Send(w, QEvent::MouseButtonPress, p, Qt::LeftButton, keys);
+    Send(w, QEvent::MouseButtonRelease, p, Qt::NoButton, keys);
+}
+
+void DragOn(QWidget* w, QPoint from, QPoint to)
+{
+    Send(w, QEvent::MouseMove, from, Qt::NoButton);
+    Send(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 1; i <= 6; ++i)
+        Send(w, QEvent::MouseMove, from + (to - from) * i / 6, Qt::LeftButton);
+    Send(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+CDraw* FrontObject(MouseScene& s)
+{
+    POSITION pos = s.Page()->GetFirstChildPosition(nullptr);
+    return pos ? s.Page()->GetNextChild(&pos) : nullptr;
+}
+
+class ReshapeGuiScene : public MouseScene {
+public:
+    CFigure* Figure() const { return dynamic_cast<CFigure*>(view.m_pReshapedFigure); }
+    QPoint Node(int i) const
+    {
+        const CPoint d = Device(PagePosition(Figure()) + Figure()->GetNode(i));
+        return QPoint(d.x, d.y);
+    }
+    std::vector<int> SelectedNodes() const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < Figure()->GetNodeCount(); ++i)
+            if (Figure()->IsNodeSelected(i))
+                out.push_back(i);
+        return out;
+    }
+    // Whether the screen shows a node mark around the device point: its
+    // edge dark nearly all round (the outline crosses it in a few pixels).
+    bool MarkAt(QPoint p)
+    {
+        const QImage screen = Screen();
+        int dark = 0;
+        for (int i = -3; i <= 3; ++i)
+            for (const QPoint q : {QPoint(i, -3), QPoint(i, 3), QPoint(-3, i), QPoint(3, i)})
+                dark += qGray(screen.pixel(p + q)) < 100 ? 1 : 0;
+        return dark >= 22;
+    }
+};
+
+} // namespace
+
+TEST(ReshapeGui, APolylineDrawnByMouseIsReshapedAndTheConversionUndone)
+{
+    ReshapeGuiScene s;
+    QWidget* w = s.Window();
+    s.doc.OnModeDrawing(51194);
+    s.doc.OnCmdMsg(51200, CN_COMMAND, 0); // polyline
+    ClickOn(w, QPoint(120, 300));
+    ClickOn(w, QPoint(220, 140));
+    ClickOn(w, QPoint(340, 260));
+    ClickOn(w, QPoint(460, 120));
+    Send(w, QEvent::MouseButtonDblClick, QPoint(460, 120), Qt::LeftButton);
+    Send(w, QEvent::MouseButtonRelease, QPoint(460, 120), Qt::NoButton);
+    ASSERT_EQ(s.Page()->GetChildCount(), 1);
+    CDraw* polyline = FrontObject(s);
+    ASSERT_TRUE(polyline->IsKindOf(RUNTIME_CLASS(CLine)));
+    const int drawn = s.Tasks().GetDoneCount();
+
+    // F7's command on the selected polyline: one conversion task, nodes shown.
+    s.doc.OnModeSelection(51191);
+    s.Page()->SelectObject(polyline, FALSE);
+    s.view.OnCmdMsg(ID_RESHAPE, CN_COMMAND, 0);
+    ASSERT_NE(s.Figure(), nullptr);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), drawn + 1);
+    EXPECT_EQ(s.view.GetMouseState(), MS_RESHAPE_IDLE);
+    ASSERT_EQ(s.Figure()->GetNodeCount(), 4);
+    EXPECT_TRUE(s.MarkAt(s.Node(0)));
+
+    // Move node 1 by dragging it; the others stay.
+    const CPoint node0 = s.Figure()->GetNode(0);
+    const QPoint from = s.Node(1);
+    DragOn(w, from, from + QPoint(30, 60));
+    EXPECT_EQ(s.SelectedNodes(), std::vector<int>{1});
+    EXPECT_LE((s.Node(1) - (from + QPoint(30, 60))).manhattanLength(), 2);
+    EXPECT_EQ(s.Figure()->GetNode(0), node0);
+    EXPECT_TRUE(s.MarkAt(s.Node(1)));
+
+    // Ctrl adds node 3 to the selection, and takes node 1 off again.
+    ClickOn(w, s.Node(3), Qt::ControlModifier);
+    EXPECT_EQ(s.SelectedNodes(), (std::vector<int>{1, 3}));
+    ClickOn(w, s.Node(1), Qt::ControlModifier);
+    EXPECT_EQ(s.SelectedNodes(), std::vector<int>{3});
+    ClickOn(w, s.Node(2), Qt::ControlModifier);
+
+    // A zoom step while editing centres the selected nodes, and the marks
+    // come back with the repainted view.
+    const double zoom = s.view.m_zoom;
+    const QPoint between = (s.Node(2) + s.Node(3)) / 2;
+    s.view.ZoomByStep(TRUE);
+    EXPECT_GT(s.view.m_zoom, zoom);
+    const QPoint centre(s.kWidth / 2, s.kHeight / 2);
+    EXPECT_LT(((s.Node(2) + s.Node(3)) / 2 - centre).manhattanLength(), (between - centre).manhattanLength() / 4);
+    EXPECT_TRUE(s.MarkAt(s.Node(2)));
+    EXPECT_TRUE(s.MarkAt(s.Node(3)));
+    s.view.ZoomFullPage();
+    s.Repainted();
+
+    if (const char* path = std::getenv("PAVO_RESHAPE_SHOT"))
+        s.Screen().save(QString::fromLocal8Bit(path));
+
+    // Delete the two selected points: two nodes left, no new task.
+    s.view.OnCmdMsg(ID_DELETE, CN_COMMAND, 0); // Suppr
+    EXPECT_EQ(s.Figure()->GetNodeCount(), 2);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), drawn + 1);
+
+    // Ctrl+Z undoes the conversion: the polyline is back and the view edits
+    // nothing any more.
+    s.view.OnCmdMsg(ID_UNDO, CN_COMMAND, 0);
+    EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
+    EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+    ASSERT_EQ(s.Page()->GetChildCount(), 1);
+    EXPECT_EQ(FrontObject(s), polyline);
+    ClickOn(w, QPoint(300, 300)); // a click on the paper touches no figure
+    EXPECT_EQ(s.Tasks().GetDoneCount(), drawn);
+}

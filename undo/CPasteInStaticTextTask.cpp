@@ -1,0 +1,37 @@
+#include "undo/CPasteInStaticTextTask.h"
+
+#include "document/CTavixDoc.h"
+#include "text/CTextRect.h"
+#include "undo/CTaskWithPageChange.h"
+#include "view/CTavixView.h"
+
+namespace {
+constexpr UINT IDS_PASTE = 51485; // "Coller"
+
+void Repaint(CTavixDoc* pDoc)
+{
+    if (CTavixView* pView = CurrentPageView(pDoc))
+        pView->Invalidate(TRUE);
+    pDoc->SetModifiedFlag();
+}
+} // namespace
+
+CPasteInStaticTextTask::CPasteInStaticTextTask(CTavixDoc*, CTextRect* pFrame, CString text)
+    : m_pFrame(pFrame), m_strText(std::move(text))
+{
+}
+
+void CPasteInStaticTextTask::Do(CTavixDoc* pDoc)
+{
+    m_strBefore = m_pFrame->GetBlock()->GetText();
+    m_pFrame->InsertPlainText(m_strText);
+    Repaint(pDoc);
+}
+
+void CPasteInStaticTextTask::Undo(CTavixDoc* pDoc)
+{
+    m_pFrame->SetText(m_strBefore);
+    Repaint(pDoc);
+}
+
+const char* CPasteInStaticTextTask::GetName() { return LoadName(IDS_PASTE); }
