@@ -42,6 +42,15 @@ std::vector<CDraw*> TopLevelSelection(CPage* pPage)
     return objects;
 }
 
+QByteArray BytesOf(CMemFile& file)
+{
+    const auto length = UINT(file.GetLength());
+    QByteArray bytes(int(length), '\0');
+    file.SeekToBegin();
+    file.Read(bytes.data(), length);
+    return bytes;
+}
+
 QByteArray Store(CTavixDoc* pDoc, CPage* pPage, const std::vector<CDraw*>& objects, CRect outline)
 {
     CMemFile file;
@@ -57,11 +66,7 @@ QByteArray Store(CTavixDoc* pDoc, CPage* pPage, const std::vector<CDraw*>& objec
         }
         ar.Close();
     }
-    const auto length = UINT(file.GetLength());
-    QByteArray bytes(int(length), '\0');
-    file.SeekToBegin();
-    file.Read(bytes.data(), length);
-    return bytes;
+    return BytesOf(file);
 }
 
 // The copied objects (owned by the caller) and the outline's size; false on
@@ -145,11 +150,7 @@ QByteArray StoreCells(const std::vector<CDraw*>& cells)
         }
         ar.Close();
     }
-    const auto length = UINT(file.GetLength());
-    QByteArray bytes(int(length), '\0');
-    file.SeekToBegin();
-    file.Read(bytes.data(), length);
-    return bytes;
+    return BytesOf(file);
 }
 
 DWORD FirstWord(const QByteArray& bytes)

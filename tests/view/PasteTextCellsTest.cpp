@@ -3,6 +3,7 @@
 // fall outside the table are left out.
 #include "document/CAppClipboard.h"
 #include "drawing/CTmpGroup.h"
+#include "platform/win/CCmdUI.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "tests/view/ViewFixture.h"
@@ -44,8 +45,8 @@ CTableau* Table(ViewScene& s, int rows, int columns)
             auto* cell = new CCell(r, c, CSize(2000000, 1000000));
             cell->SetText(CString(std::to_string(r).c_str()) + CString(std::to_string(c).c_str()));
             const POINT at{c * 2000000, r * 1000000};
-            table->AddOffsetsHead(&at);
-            table->InsertObject(at.x, at.y, cell, FALSE);
+            table->AddOffsetsTail(&at);
+            table->AddChildTail(at.x, at.y, cell);
             cell->SetParent(table);
         }
     table->RecalcBounds(0, 0, 0);
