@@ -6,6 +6,7 @@
 #include "platform/win/CCmdUI.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
+#include "tests/view/ViewCommands.h"
 #include "tests/view/ViewFixture.h"
 #include "text/CTextRect.h"
 #include "undo/CTaskStack.h"
@@ -18,23 +19,13 @@
 #include <string>
 #include <vector>
 
+using view_test::Command;
+using view_test::Put;
 using view_test::ViewScene;
 
 namespace {
 
 constexpr UINT ID_COPY = 57634, ID_PASTE = 57637, ID_UNDO = 57643, ID_REDO = 57644, ID_DELETE = 32775;
-
-void Command(ViewScene& s, UINT id) { s.view.OnCmdMsg(id, CN_COMMAND, 0); }
-
-template <class T>
-T* Put(ViewScene& s, T* object, int x, int y)
-{
-    const POINT at{s.Page()->m_ptPosition.x + x, s.Page()->m_ptPosition.y + y};
-    s.Page()->AddOffsetsHead(&at);
-    s.Page()->InsertObject(at.x, at.y, object, FALSE);
-    object->SetParent(s.Page());
-    return object;
-}
 
 // A rows x columns table of 2 x 1 cm cells whose texts name their place.
 CTableau* Table(ViewScene& s, int rows, int columns)

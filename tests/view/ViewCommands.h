@@ -17,16 +17,30 @@ inline CCmdUI Update(ViewScene& s, UINT id)
 
 inline void Command(ViewScene& s, UINT id) { s.view.OnCmdMsg(id, CN_COMMAND, 0); }
 
+// An object at the front of the current page, at (x, y) in page units.
+template <class T>
+T* InsertAt(ViewScene& s, T* object, int x, int y)
+{
+    const POINT at{x, y};
+    s.Page()->AddOffsetsHead(&at);
+    s.Page()->InsertObject(x, y, object, FALSE);
+    object->SetParent(s.Page());
+    return object;
+}
+
+// The same, (x, y) from the page's top-left corner.
+template <class T>
+T* Put(ViewScene& s, T* object, int x, int y)
+{
+    return InsertAt(s, object, s.Page()->m_ptPosition.x + x, s.Page()->m_ptPosition.y + y);
+}
+
 // A w x h rectangle at (x, y) at the front of the current page.
 inline CDraw* AddRect(ViewScene& s, int x, int y, int w, int h)
 {
     auto* p = new CRectangle;
     BuildRectangleObject(p, 0, 0, w, h, 1.0, CSettings(), FALSE);
-    const POINT at{x, y};
-    s.Page()->AddOffsetsHead(&at);
-    s.Page()->InsertObject(x, y, p, FALSE);
-    p->SetParent(s.Page());
-    return p;
+    return InsertAt(s, p, x, y);
 }
 
 } // namespace view_test
