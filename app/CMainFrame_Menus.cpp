@@ -17,7 +17,7 @@ constexpr UINT ID_WEB_UPDATE = 746, ID_WEB_SUPPORT = 747, ID_FILE_PRINT = 57607,
 constexpr UINT ID_EDIT_COPY = 57634, ID_EDIT_CUT = 57635, ID_EDIT_PASTE = 57637, ID_EDIT_UNDO = 57643;
 constexpr UINT ID_EDIT_REDO = 57644, ID_EDIT_SELECT_ALL = 51297, ID_EDIT_PASTE_SPECIAL = 32776;
 constexpr UINT ID_EDIT_DELETE = 32775;
-constexpr UINT ID_INSERT_OBJECT_FILE = 33265, ID_INSERT_DOCUMENT_FILE = 32804;
+constexpr UINT ID_INSERT_OBJECT_FILE = 33265, ID_INSERT_DOCUMENT_FILE = 32804, ID_PAGE_FORMAT = 51196;
 
 MENUDEF FileNewItems(std::vector<MENUDEF> rest)
 {
@@ -74,6 +74,32 @@ MENUDEF HelpMenu()
     }};
 }
 
+// The commands on the current page as a whole.
+MENUDEF PageMenu()
+{
+    return {0, "&Page", {
+        {32906, "&Partager la page..."},
+        {32907, "&Quadriller la page..."},
+        {108, "Paramètres de la &grille..."},
+        {32789, "Afficher &une carte"},
+        {32790, "&Rotation de la page..."},
+        {},
+        {32794, "Ouvrir image de &fond..."},
+        {32781, "Image d’&arrière-plan"},
+        {32782, "Suppri&mer l’image de fond"},
+        {},
+        {33354, "Insérer une &ZAP"},
+        {32784, "Supprimer ZAP en &cours"},
+        {33352, "Supprimer &toutes les ZAP"},
+        {},
+        {32996, "&Verrouiller la page"},
+        {32997, "&Déverrouiller la page"},
+        {33012, "Gestion des &objets...\tF9"},
+        {},
+        {183, "&Informations sur le papier..."},
+    }};
+}
+
 } // namespace
 
 std::vector<MENUDEF> CMainFrame::MainMenuTable()
@@ -92,6 +118,7 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
             {ID_FILE_SAVE, "&Enregistrer\tCtrl+S"},
             {ID_FILE_SAVE_AS, "Enregistrer &sous...\tF12"},
             {},
+            {ID_PAGE_FORMAT, "Format de &la page..."},
             {ID_FILE_PRINT, "&Imprimer...\tCtrl+P"},
         }),
         {0, "&Edition", {
@@ -107,6 +134,7 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
             {ID_EDIT_SELECT_ALL, "Sélectionner &tout\tCtrl+A"},
         }},
         ViewMenu({{}, {ID_FULL_SCREEN, "Plein é&cran"}}),
+        PageMenu(),
         {0, "&Insertion", {
             {ID_INSERT_OBJECT_FILE, "Objet &Pavonel...\tMAJ+F8"},
             {ID_INSERT_DOCUMENT_FILE, "&Fichier QVS..."},
