@@ -8,21 +8,11 @@ namespace {
 constexpr int IDC_NAME = 172, IDC_LABEL = 1865, IDC_VALUE = 1994;
 constexpr UINT IDS_PRODUCT_NAME = 100;
 
-QHBoxLayout* Buttons(CDialogTemplate& t, bool withCancel)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
-    if (withCancel)
-        row->addWidget(t.Button(IDCANCEL, "Annuler"));
-    return row;
-}
-
 const bool registered289 = CDialogTemplate::Register(289, [](CDialogTemplate& t) {
     auto* column = new QVBoxLayout;
     column->addWidget(t.Static(IDC_LABEL, ""));
     column->addWidget(t.Edit(IDC_NAME));
-    column->addLayout(Buttons(t, true));
+    column->addLayout(t.OkCancelRow());
     t.SetLayout(column);
     t.Window()->setMinimumWidth(t.DialogUnits(180, 63).width());
 });
@@ -30,7 +20,7 @@ const bool registered289 = CDialogTemplate::Register(289, [](CDialogTemplate& t)
 const bool registered2080 = CDialogTemplate::Register(2080, [](CDialogTemplate& t) {
     auto* column = new QVBoxLayout;
     column->addWidget(t.Edit(IDC_VALUE));
-    column->addLayout(Buttons(t, false));
+    column->addLayout(t.OkCancelRow(0, false));
     t.SetLayout(column);
     t.Window()->setMinimumWidth(t.DialogUnits(180, 63).width());
 });

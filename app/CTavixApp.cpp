@@ -1,5 +1,6 @@
 #include "app/CTavixApp.h"
 
+#include "app/AppMode.h"
 #include "app/CMainFrame.h"
 #include "document/CTavixDoc.h"
 #include "figures/CDlgTransform.h"
@@ -106,4 +107,10 @@ void CTavixApp::OnUpdateDisabledInDeformation(CCmdUI* pCmdUI)
     // Mode 3 is the free deformation of a graphic text: the document must
     // not close or change its settings under it.
     pCmdUI->Enable(m_nMode != 3);
+}
+
+int AppMode()
+{
+    const CTavixApp* app = GetTavixApp();
+    return app ? app->m_nMode : 0;
 }

@@ -3,6 +3,7 @@
 // kind name, lock level, pruning and page hooks.
 #include "drawing/CComplexDraw.h"
 
+#include "app/AppMode.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -26,12 +27,6 @@ CTextDraw* AsText(CDraw* pObject)
     return pObject->GetTextKind() != 0 && pObject->IsKindOf(RUNTIME_CLASS(CTextDraw))
                ? static_cast<CTextDraw*>(pObject)
                : nullptr;
-}
-
-int AppMode()
-{
-    CTavixApp* pApp = GetTavixApp();
-    return pApp ? pApp->m_nMode : 0;
 }
 
 } // namespace

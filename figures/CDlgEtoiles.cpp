@@ -26,10 +26,7 @@ const bool registered = CDialogTemplate::Register(CDlgEtoiles::IDD, [](CDialogTe
     grid->addLayout(count, 1, 1);
     grid->addWidget(t.Static(CDlgEtoiles::IDC_RATIO_LABEL, "Rapport rayon interne/externe"), 2, 0);
     grid->addWidget(t.ComboBox(CDlgEtoiles::IDC_RATIO), 2, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
-    row->addWidget(t.Button(IDCANCEL, "Annuler"));
+    auto* row = t.OkCancelRow();
     grid->addLayout(row, 3, 0, 1, 2);
     t.SetLayout(grid);
 });

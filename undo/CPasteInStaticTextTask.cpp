@@ -3,17 +3,9 @@
 #include "document/CTavixDoc.h"
 #include "text/CTextRect.h"
 #include "undo/CTaskWithPageChange.h"
-#include "view/CTavixView.h"
 
 namespace {
 constexpr UINT IDS_PASTE = 51485; // "Coller"
-
-void Repaint(CTavixDoc* pDoc)
-{
-    if (CTavixView* pView = CurrentPageView(pDoc))
-        pView->Invalidate(TRUE);
-    pDoc->SetModifiedFlag();
-}
 } // namespace
 
 CPasteInStaticTextTask::CPasteInStaticTextTask(CTavixDoc*, CTextRect* pFrame, CString text)
@@ -25,13 +17,13 @@ void CPasteInStaticTextTask::Do(CTavixDoc* pDoc)
 {
     m_strBefore = m_pFrame->GetBlock()->GetText();
     m_pFrame->InsertPlainText(m_strText);
-    Repaint(pDoc);
+    RepaintViewAndMarkModified(pDoc);
 }
 
 void CPasteInStaticTextTask::Undo(CTavixDoc* pDoc)
 {
     m_pFrame->SetText(m_strBefore);
-    Repaint(pDoc);
+    RepaintViewAndMarkModified(pDoc);
 }
 
 const char* CPasteInStaticTextTask::GetName() { return LoadName(IDS_PASTE); }

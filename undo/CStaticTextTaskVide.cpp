@@ -3,17 +3,9 @@
 #include "document/CTavixDoc.h"
 #include "text/CTextRect.h"
 #include "undo/CTaskWithPageChange.h"
-#include "view/CTavixView.h"
 
 namespace {
 constexpr UINT IDS_CLEAR_TEXT = 51487; // "Effacer Texte"
-
-void Repaint(CTavixDoc* pDoc)
-{
-    if (CTavixView* pView = CurrentPageView(pDoc))
-        pView->Invalidate(TRUE);
-    pDoc->SetModifiedFlag();
-}
 } // namespace
 
 CStaticTextTaskVide::CStaticTextTaskVide(CTavixDoc*, CTextRect* pFrame)
@@ -24,13 +16,13 @@ CStaticTextTaskVide::CStaticTextTaskVide(CTavixDoc*, CTextRect* pFrame)
 void CStaticTextTaskVide::Do(CTavixDoc* pDoc)
 {
     m_pFrame->SetText(CString());
-    Repaint(pDoc);
+    RepaintViewAndMarkModified(pDoc);
 }
 
 void CStaticTextTaskVide::Undo(CTavixDoc* pDoc)
 {
     m_pFrame->SetText(m_strSaved);
-    Repaint(pDoc);
+    RepaintViewAndMarkModified(pDoc);
 }
 
 const char* CStaticTextTaskVide::GetName() { return LoadName(IDS_CLEAR_TEXT); }

@@ -4,17 +4,9 @@
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "undo/CTaskWithPageChange.h"
-#include "view/CTavixView.h"
 
 namespace {
 constexpr UINT IDS_PASTE = 51485; // "Coller"
-
-void Repaint(CTavixDoc* pDoc)
-{
-    if (CTavixView* pView = CurrentPageView(pDoc))
-        pView->Invalidate(TRUE);
-    pDoc->SetModifiedFlag();
-}
 } // namespace
 
 CTableauTaskPasteBlock::CTableauTaskPasteBlock(CTavixDoc*, CString text, CTableau* pTable, int row,
@@ -29,14 +21,14 @@ void CTableauTaskPasteBlock::Do(CTavixDoc* pDoc)
         m_strBefore = pCell->GetBlock()->GetText();
         pCell->SetText(m_strText);
     }
-    Repaint(pDoc);
+    RepaintViewAndMarkModified(pDoc);
 }
 
 void CTableauTaskPasteBlock::Undo(CTavixDoc* pDoc)
 {
     if (CCell* pCell = m_pTable->FindCell(m_nRow, m_nColumn))
         pCell->SetText(m_strBefore);
-    Repaint(pDoc);
+    RepaintViewAndMarkModified(pDoc);
 }
 
 const char* CTableauTaskPasteBlock::GetName() { return LoadName(IDS_PASTE); }

@@ -1,5 +1,6 @@
 #include "undo/CTaskWithPageChange.h"
 
+#include "app/AppMode.h"
 #include "app/CTavixApp.h"
 #include "app/CWndPageTabs.h"
 #include "document/CPage.h"
@@ -8,16 +9,6 @@
 #include "platform/gdi/CDC.h"
 #include "text/CTextRect.h"
 #include "view/CTavixView.h"
-
-namespace {
-
-int AppMode()
-{
-    const CTavixApp* pApp = GetTavixApp();
-    return pApp ? pApp->m_nMode : 0;
-}
-
-} // namespace
 
 CTavixView* CurrentPageView(CTavixDoc* pDoc)
 {
@@ -99,14 +90,20 @@ void DeselectAllOnCurrentPage(CTavixDoc* pDoc)
         std::unique_ptr<CDC> pDC = pView ? pView->CreateClientDC() : nullptr;
         // Drawing the XOR feedback once more takes it off the screen, in the
         // handles it was drawn with: those of the selection mode only there.
-        const CTavixApp* pApp = GetTavixApp();
-        const int handlesMode = pApp && pApp->m_nMode == 0 ? 1 : 0;
+        const int handlesMode = AppMode() == 0 ? 1 : 0;
         if (pDC && pGroup->GetChildCount() > 0)
             pGroup->DrawTracker(pPage->m_ptSelectionOffset.x, pPage->m_ptSelectionOffset.y,
                                 pDC.get(), pView->m_zoom, pView->m_scrollOrigin.x,
                                 pView->m_scrollOrigin.y, TRUE, handlesMode);
     }
     pGroup->EmptyLists();
+}
+
+void RepaintViewAndMarkModified(CTavixDoc* pDoc)
+{
+    if (CTavixView* pView = CurrentPageView(pDoc))
+        pView->Invalidate(TRUE);
+    pDoc->SetModifiedFlag();
 }
 
 void RefreshContextBars(CTavixDoc* pDoc)

@@ -1,6 +1,7 @@
 // CTavixView: painting, decorations and invalidation.
 #include "view/CTavixView.h"
 
+#include "app/AppMode.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "app/DocUnits.h"
@@ -25,12 +26,6 @@ bool IsFullScreen()
 {
     CTavixApp* app = GetTavixApp();
     return app && app->m_pMainFrame && app->m_pMainFrame->IsFullScreen();
-}
-
-int AppMode()
-{
-    CTavixApp* app = GetTavixApp();
-    return app ? app->m_nMode : 0;
 }
 
 // A context to draw a decoration on: the one given, else a client context

@@ -1,6 +1,7 @@
 // CTavixView: zoom, scroll bars, wheel, pan and page stepping.
 #include "view/CTavixView.h"
 
+#include "app/AppMode.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "app/CWndRuler.h"
@@ -48,12 +49,6 @@ void SetAppMode(int mode)
 {
     if (CTavixApp* app = GetTavixApp())
         app->m_nMode = mode;
-}
-
-int AppMode()
-{
-    CTavixApp* app = GetTavixApp();
-    return app ? app->m_nMode : 0;
 }
 
 // Zoom mode ends in the mode it was entered from; other modes stay.

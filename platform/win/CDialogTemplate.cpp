@@ -1,5 +1,6 @@
 #include "platform/win/CDialogTemplate.h"
 
+#include "platform/win/AfxMessageBox.h"
 #include "platform/win/CButton.h"
 #include "platform/win/CComboBox.h"
 #include "platform/win/CSpinButtonCtrl.h"
@@ -149,6 +150,16 @@ QPushButton* CDialogTemplate::Button(int id, LPCTSTR text, DWORD style)
     b->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
     QObject::connect(b, &QPushButton::clicked, b, [b] { WndProps::NotifyParent(b, BN_CLICKED); });
     return b;
+}
+
+QHBoxLayout* CDialogTemplate::OkCancelRow(DWORD okExtraStyle, bool withCancel)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | okExtraStyle));
+    if (withCancel)
+        row->addWidget(Button(IDCANCEL, "Annuler"));
+    return row;
 }
 
 QCheckBox* CDialogTemplate::CheckBox(int id, LPCTSTR text, DWORD style)

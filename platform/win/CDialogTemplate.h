@@ -68,6 +68,9 @@ public:
     QComboBox* ComboBox(int id, DWORD style = CBS_DROPDOWNLIST | WS_TABSTOP);
     // LBS_MULTIPLESEL allows several selected lines.
     QListWidget* ListBox(int id, DWORD style = LBS_NOTIFY | WS_BORDER | WS_TABSTOP);
+    // The closing row, pushed to the right: the default "OK" button (with
+    // any extra style, such as WS_GROUP) and, unless told otherwise, "Annuler".
+    QHBoxLayout* OkCancelRow(DWORD okExtraStyle = 0, bool withCancel = true);
     CUpDownWidget* UpDown(int id, DWORD style = UDS_ARROWKEYS | UDS_ALIGNRIGHT);
     // A self-drawn window of a registered class ("WndRefPt", "WndHidePanel").
     CWndWidget* Custom(int id, LPCTSTR className, LPCTSTR text, DWORD style = WS_TABSTOP);

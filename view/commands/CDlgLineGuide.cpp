@@ -44,10 +44,7 @@ const bool registered = CDialogTemplate::Register(1558, [](CDialogTemplate& t) {
     auto* groups = new QHBoxLayout;
     groups->addWidget(Direction(t, "&Horizontal", 0));
     groups->addWidget(Direction(t, "&Vertical", 1));
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
-    row->addWidget(t.Button(IDCANCEL, "Annuler"));
+    auto* row = t.OkCancelRow();
     auto* column = new QVBoxLayout;
     column->addLayout(groups);
     column->addLayout(row);

@@ -13,10 +13,7 @@ const bool registered = CDialogTemplate::Register(579, [](CDialogTemplate& t) {
     grid->addWidget(t.Edit(CDlgPartagePage::IDC_HORIZONTAL), 0, 1);
     grid->addWidget(t.Static(IDC_STATIC, "&Vertical"), 1, 0);
     grid->addWidget(t.Edit(CDlgPartagePage::IDC_VERTICAL), 1, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
-    row->addWidget(t.Button(IDCANCEL, "Annuler"));
+    auto* row = t.OkCancelRow();
     grid->addLayout(row, 2, 0, 1, 2);
     t.SetLayout(grid);
 });

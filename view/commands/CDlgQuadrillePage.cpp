@@ -36,10 +36,7 @@ const bool registered = CDialogTemplate::Register(1565, [](CDialogTemplate& t) {
                  D::IDC_UNIT_STEP_H, "&Origine", D::IDC_ORIGIN_H, D::IDC_SPIN_ORIGIN_H, D::IDC_UNIT_ORIGIN_H);
     AddDirection(t, column, D::IDC_CHECK_V, "&Vertical", "P&as", D::IDC_STEP_V, D::IDC_SPIN_STEP_V,
                  D::IDC_UNIT_STEP_V, "O&rigine", D::IDC_ORIGIN_V, D::IDC_SPIN_ORIGIN_V, D::IDC_UNIT_ORIGIN_V);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP));
-    row->addWidget(t.Button(IDCANCEL, "Annuler"));
+    auto* row = t.OkCancelRow(WS_GROUP);
     column->addLayout(row);
     t.SetLayout(column);
 });

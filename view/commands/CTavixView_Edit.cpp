@@ -2,6 +2,7 @@
 // all, undo and redo, with their update rules.
 #include "view/CTavixView.h"
 
+#include "app/AppMode.h"
 #include "app/CTavixApp.h"
 #include "app/DocUnits.h"
 #include "document/CAppClipboard.h"
@@ -35,12 +36,6 @@ constexpr UINT IDS_UNDO = 51479;
 constexpr UINT IDS_REDO = 51480;
 constexpr UINT kDeleteNodes = 51412;
 constexpr int kTableDataBound = 2;
-
-int AppMode()
-{
-    const CTavixApp* app = GetTavixApp();
-    return app ? app->m_nMode : 0;
-}
 
 // The formats a paste takes, in the order it prefers them; 0 for none.
 UINT PreferredPasteKind()

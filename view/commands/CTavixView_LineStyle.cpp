@@ -3,6 +3,7 @@
 // choice to the selection.
 #include "view/CTavixView.h"
 
+#include "app/AppMode.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -17,12 +18,6 @@ namespace {
 
 constexpr int kModeTextBlock = 9, kModeGraphicText = 17;
 constexpr int kGroupJoin = 1, kGroupCap = 2, kGroupEndArrow = 3, kGroupStartArrow = 4;
-
-int AppMode()
-{
-    const CTavixApp* app = GetTavixApp();
-    return app ? app->m_nMode : 0;
-}
 
 int& Attribute(CSettings& record, int group)
 {

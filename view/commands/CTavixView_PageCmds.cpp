@@ -5,6 +5,7 @@
 #include "view/CTavixView.h"
 
 #include "app/AppFolders.h"
+#include "app/AppMode.h"
 #include "app/CTavixApp.h"
 #include "data/CPaperInfo.h"
 #include "document/CGuideLine.h"
@@ -28,12 +29,6 @@ namespace {
 
 constexpr int kModeFreeDeformation = 3;
 constexpr UINT IDS_DOWNLOAD_FAILED = 64255;
-
-int AppMode()
-{
-    const CTavixApp* app = GetTavixApp();
-    return app ? app->m_nMode : 0;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // dialog changes nothing.
 #include "view/CTavixView.h"
 
+#include "app/AppMode.h"
 #include "app/CTavixApp.h"
 #include "data/UserGrids.h"
 #include "document/CPage.h"
@@ -20,12 +21,6 @@
 namespace {
 
 constexpr int kModeFreeDeformation = 3;
-
-int AppMode()
-{
-    const CTavixApp* app = GetTavixApp();
-    return app ? app->m_nMode : 0;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // styles, the object manager and the authoring key F9.
 #include "view/CTavixView.h"
 
+#include "app/AppMode.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -26,12 +27,6 @@
 namespace {
 
 constexpr int kTableCalendar = 3;
-
-int AppMode()
-{
-    const CTavixApp* app = GetTavixApp();
-    return app ? app->m_nMode : 0;
-}
 
 } // namespace
 

@@ -13,10 +13,7 @@ const bool registered = CDialogTemplate::Register(324, [](CDialogTemplate& t) {
     column->addWidget(t.RadioButton(CDlgBackgroundRotation::IDC_ANGLE_90, Utf8("&90°")));
     column->addWidget(t.RadioButton(CDlgBackgroundRotation::IDC_ANGLE_180, Utf8("&180°")));
     column->addWidget(t.RadioButton(CDlgBackgroundRotation::IDC_ANGLE_270, Utf8("&270°")));
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP));
-    row->addWidget(t.Button(IDCANCEL, "Annuler"));
+    auto* row = t.OkCancelRow(WS_GROUP);
     column->addLayout(row);
     t.SetLayout(column);
 });

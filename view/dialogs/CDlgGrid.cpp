@@ -85,10 +85,7 @@ const bool registered = CDialogTemplate::Register(296, [](CDialogTemplate& t) {
     column->addWidget(name);
     column->addWidget(Parameters(t));
     column->addWidget(t.CheckBox(CDlgGrid::IDC_ADJUST, Utf8("Ajuster les objets à la nouvelle grille")));
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
-    row->addWidget(t.Button(IDCANCEL, "Annuler"));
+    auto* row = t.OkCancelRow();
     column->addLayout(row);
     t.SetLayout(column);
 });

@@ -28,10 +28,7 @@ const bool registered = CDialogTemplate::Register(578, [](CDialogTemplate& t) {
     distance->addWidget(t.Static(IDC_STATIC, "Distance du texte"));
     distance->addWidget(t.Edit(IDC_DISTANCE, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP));
     distance->addWidget(t.Static(IDC_UNIT, "mm"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
-    buttons->addWidget(t.Button(IDCANCEL, "Annuler"));
+    auto* buttons = t.OkCancelRow();
     auto* column = new QVBoxLayout;
     column->addWidget(modes);
     column->addWidget(styles);

@@ -10,10 +10,7 @@ constexpr UINT IDS_LINK_REFUSED = 64300;
 
 const bool registered = CDialogTemplate::Register(319, [](CDialogTemplate& t) {
     t.SetCaption("Hyperlien");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
-    buttons->addWidget(t.Button(IDCANCEL, "Annuler"));
+    auto* buttons = t.OkCancelRow();
     auto* column = new QVBoxLayout;
     column->addWidget(t.Edit(IDC_LINK));
     column->addLayout(buttons);

@@ -96,10 +96,7 @@ const bool registered = CDialogTemplate::Register(273, [](CDialogTemplate& t) {
     checks->addWidget(t.CheckBox(CDlgPageSetup::IDC_ALL_PAGES, Utf8("Appliquer à &toutes les pages")));
     checks->addStretch();
     grid->addLayout(checks, 1, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
-    row->addWidget(t.Button(IDCANCEL, "Annuler"));
+    auto* row = t.OkCancelRow();
     grid->addLayout(row, 2, 0, 1, 2);
     t.SetLayout(grid);
 });

@@ -10,10 +10,7 @@ constexpr int IDC_FORMATS = 533;
 
 const bool registered = CDialogTemplate::Register(280, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Collage spécial"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
-    buttons->addWidget(t.Button(IDCANCEL, "Annuler"));
+    auto* buttons = t.OkCancelRow();
     auto* column = new QVBoxLayout;
     column->addWidget(t.Static(IDC_STATIC, "&Formats disponibles :"));
     column->addWidget(t.ComboBox(IDC_FORMATS));

@@ -3,6 +3,7 @@
 // here, everything else goes to the handler of the application's mode.
 #include "view/CTavixView.h"
 
+#include "app/AppMode.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "app/DocUnits.h"
@@ -26,12 +27,6 @@ namespace {
 constexpr UINT IDS_DRAG_TEXT_SIZE = 209, IDS_COPY_FORMAT = 32918, IDS_COLOR_LINK = 61364;
 constexpr UINT kCursorCopyFormat = 603, kCursorColorLink = 570;
 constexpr UINT ID_MODE_SELECTION = 51191, IDR_MENU_FULLSCREEN = 639;
-
-int AppMode()
-{
-    const CTavixApp* app = GetTavixApp();
-    return app ? app->m_nMode : 0;
-}
 
 CMainFrame* MainFrame()
 {

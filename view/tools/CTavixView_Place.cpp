@@ -2,6 +2,7 @@
 // release drops the object where the press was, as one undo step.
 #include "view/CTavixView.h"
 
+#include "app/AppMode.h"
 #include "app/CTavixApp.h"
 #include "app/DocUnits.h"
 #include "document/CPage.h"
@@ -18,12 +19,6 @@ namespace {
 
 constexpr UINT kCursorPlacement = 325;
 constexpr UINT IDS_CLICK_TO_PLACE = 51453;
-
-int AppMode()
-{
-    const CTavixApp* app = GetTavixApp();
-    return app ? app->m_nMode : 0;
-}
 
 // The placements that drop only after a press of their own: the release
 // of the click that started them must not drop anything.

@@ -3,6 +3,7 @@
 // default size. Each insertion is one undo step.
 #include "view/CTavixView.h"
 
+#include "app/AppMode.h"
 #include "app/CTavixApp.h"
 #include "app/DocUnits.h"
 #include "document/CPage.h"
@@ -30,12 +31,6 @@ constexpr int kDefaultTableWidth = 10000000, kDefaultTableHeight = 5000000; // 1
 constexpr int kMinCellSize = 10000;                                        // 0.1 mm
 constexpr int kAlignCentred = 3;
 constexpr COLORREF kDefaultHighlight = 0x0200FFFF;
-
-int AppMode()
-{
-    const CTavixApp* app = GetTavixApp();
-    return app ? app->m_nMode : 0;
-}
 
 bool IsTableState(int state) { return state >= MS_TABLE_INSERT_WAITING && state <= MS_TABLE_INSERT_DRAGGING; }
 

@@ -43,8 +43,7 @@ const bool registered = CDialogTemplate::Register(kTemplate, [](CDialogTemplate&
     grid->addWidget(t.RadioButton(kRadioX, "X", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP), 5, 0);
     grid->addWidget(t.RadioButton(kRadioY, "Y"), 5, 1);
     grid->addWidget(t.Button(kApply, "A&ppliquer", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP), 6, 0);
-    grid->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP), 6, 1);
-    grid->addWidget(t.Button(IDCANCEL, "Annuler"), 6, 2);
+    grid->addLayout(t.OkCancelRow(), 6, 1, 1, 2);
     t.SetLayout(grid);
 });
 
