@@ -25,7 +25,7 @@ using view_test::ViewScene;
 
 namespace {
 
-constexpr UINT ID_COPY = 57634, ID_PASTE = 57637, ID_UNDO = 57643, ID_REDO = 57644, ID_DELETE = 32775;
+constexpr UINT ID_CUT = 57635, ID_COPY = 57634, ID_PASTE = 57637, ID_UNDO = 57643, ID_REDO = 57644, ID_DELETE = 32775;
 
 // A rows x columns table of 2 x 1 cm cells whose texts name their place.
 CTableau* Table(ViewScene& s, int rows, int columns)
@@ -144,4 +144,11 @@ TEST(PasteTextCells, CopiedCellsLandOnTheSelectedCornerAndStayInsideTheTable)
     Command(s, ID_PASTE);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 2);
     EXPECT_EQ(s.view.GetMouseState(), CTavixView::kMouseIdle);
+
+    // Cut cells stay in the table: only their texts leave, for the clipboard.
+    SelectCells(s, table, {{0, 1}});
+    Command(s, ID_CUT);
+    EXPECT_EQ(s.Page()->GetChildCount(), 1);
+    EXPECT_EQ(Texts(table), "00||02/10|02|12/20|00|01");
+    EXPECT_EQ(CAppClipboard::ClassifyContent(nullptr), 2);
 }

@@ -84,6 +84,20 @@ TEST(Placement, TheOutlineFollowsThePointerAndTheDropNeedsAPress)
     EXPECT_FALSE(s.Page()->IsOrContains(box));
 }
 
+TEST(Placement, ASecondObjectReplacesTheOneBeingPlaced)
+{
+    MouseScene s;
+    s.view.StartPlacingObject(new Box(CRect(0, 0, 4000000, 2000000)));
+    auto* second = new Box(CRect(0, 0, 2000000, 1000000));
+    s.view.StartPlacingObject(second);
+    EXPECT_EQ(s.view.GetMouseState(), MS_PLACE_OBJECT);
+    EXPECT_EQ(s.view.GetPlacingObject(), second);
+    s.Click(CPoint(150, 120));
+    ASSERT_EQ(s.Tasks().GetCount(), 1);
+    EXPECT_TRUE(s.Page()->IsOrContains(second));
+    EXPECT_EQ(s.Page()->GetChildCount(), 1);
+}
+
 TEST(Placement, EscapeCancelsWithoutPlacing)
 {
     MouseScene s;

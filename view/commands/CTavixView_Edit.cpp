@@ -102,6 +102,11 @@ void CTavixView::OnEditCut()
         return; // cutting characters comes with text selection
     if (!CAppClipboard::CopySelection(GetTavixDocument(), m_pCurrentPage))
         return;
+    // Cut cells keep their place in the table: only their texts go.
+    if (pGroup->AreAllCells()) {
+        EmptySelectedCells();
+        return;
+    }
     GetTavixDocument()->m_taskStack.AddTask(new CDeleteObjectTask(GetTavixDocument(), 1));
     EndRotationState();
     InvalidateDocRect(rc, TRUE, 1);

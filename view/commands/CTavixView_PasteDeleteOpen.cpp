@@ -61,7 +61,7 @@ void CTavixView::OnEditPasteSpecial()
             created = CAppClipboard::PasteObjects(GetTavixDocument(), m_pCurrentPage, at);
         else if (dialog.GetKind() != int(kPasteText)) // text objects come with the text tools
             created = PastePicture(at);
-    } catch (CException*) {
+    } catch (const CException&) {
         AfxReportCurrentException();
         return;
     }

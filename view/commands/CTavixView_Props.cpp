@@ -59,7 +59,7 @@ void CTavixView::RunSizeDialog(int page)
         // Cancelling must not leave the cancelled change to be redone.
         if (result != IDOK && dialog.m_bApplied)
             doc->m_taskStack.UndoAndDiscardLast();
-    } catch (CException*) {
+    } catch (const CException&) {
         AfxReportCurrentException();
     }
 }
@@ -97,7 +97,7 @@ void CTavixView::OnTextWrap()
         return;
     try {
         doc->m_taskStack.AddTask(new CHabillageTask(doc, dialog.GetValues()));
-    } catch (CException*) {
+    } catch (const CException&) {
         AfxReportCurrentException();
     }
 }
@@ -225,7 +225,7 @@ void CTavixView::OnManagerDuplicate()
             throw;
         }
         doc->m_taskStack.AddTask(multi);
-    } catch (CException*) {
+    } catch (const CException&) {
         AfxReportCurrentException();
     }
 }
@@ -237,7 +237,7 @@ void CTavixView::OnManagerDelete()
         return;
     try {
         doc->m_taskStack.AddTask(new CDeleteObjectTask(doc, TRUE));
-    } catch (CException*) {
+    } catch (const CException&) {
         AfxReportCurrentException();
     }
 }

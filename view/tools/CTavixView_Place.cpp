@@ -31,6 +31,10 @@ bool NeedsPress(int state)
 
 void CTavixView::StartPlacingObject(CDraw* pObject)
 {
+    // A placement still running ends first: ending it later, in
+    // BeginPlacement, would delete the new object in place of the old one.
+    if (pObject != m_pPlacingObject)
+        CancelPlacement();
     if (pObject != m_pPlacingObject)
         delete m_pPlacingObject;
     m_pPlacingObject = pObject;
