@@ -399,8 +399,15 @@ void CDlgGrid::OnDeleteGrid()
         }
     }
     m_list.DeleteString(UINT(sel));
-    if (m_list.SetCurSel(int(pGrids->GetSize()) - 1) >= 0)
+    // The box lists this sheet's grids only: its own last line is chosen.
+    if (m_list.SetCurSel(m_list.GetCount() - 1) >= 0) {
         OnGridChosen();
+        return;
+    }
+    // Nothing left to show: OK must not save the deleted grid again.
+    m_grid.m_id = -1;
+    m_grid.m_name.Empty();
+    UpdateData(FALSE);
 }
 
 // A length typed and confirmed with Enter has had no focus change: it is
