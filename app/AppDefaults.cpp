@@ -14,7 +14,7 @@ constexpr const char* kBullets = "Defaults\\Boulettes";
 
 CWinApp& App() { return *AfxGetApp(); }
 
-int ReadInt(const char* key, int def, const char* section = kSection)
+int ReadProfileInt(const char* key, int def, const char* section = kSection)
 {
     return int(App().GetProfileInt(section, key, def));
 }
@@ -126,50 +126,50 @@ void AppDefaults::LoadFolders()
         m_qvxFilePath = appData.IsEmpty() ? InstallFolder() : appData + "objects/";
     }
     m_dataPath = ReadFolder("DataPath", CSIDL_PERSONAL, InstallFolder());
-    m_xlsToCsv = ReadInt("XLStoCSV", 1);
+    m_xlsToCsv = ReadProfileInt("XLStoCSV", 1);
 }
 
 void AppDefaults::LoadPageAndText()
 {
-    m_nbPages = ReadInt("NbPages", 8);
-    m_alignGrid = ReadInt("AlignGrid", 0);
-    m_deltaGrid = ReadInt("DeltaGrid", 20);
-    m_msgHelpMailMerging = ReadInt("MsgHelpMailMerging", 1);
-    m_color = COLORREF(ReadInt("Color", 0x2000000));
-    m_bkColor = COLORREF(ReadInt("BkColor", 0x2FFFFFF));
-    m_borderColor = COLORREF(ReadInt("BorderColor", 0x2000000));
-    m_textColor = COLORREF(ReadInt("TextColor", 0x2000000));
-    m_shColor = COLORREF(ReadInt("ShColor", 0x20000FF));
-    m_bold = ReadInt("Bold", 0);
-    m_italic = ReadInt("Italic", 0);
-    m_underline = ReadInt("Underline", 0);
-    m_textSize = ReadInt("TextSize", 11);
+    m_nbPages = ReadProfileInt("NbPages", 8);
+    m_alignGrid = ReadProfileInt("AlignGrid", 0);
+    m_deltaGrid = ReadProfileInt("DeltaGrid", 20);
+    m_msgHelpMailMerging = ReadProfileInt("MsgHelpMailMerging", 1);
+    m_color = COLORREF(ReadProfileInt("Color", 0x2000000));
+    m_bkColor = COLORREF(ReadProfileInt("BkColor", 0x2FFFFFF));
+    m_borderColor = COLORREF(ReadProfileInt("BorderColor", 0x2000000));
+    m_textColor = COLORREF(ReadProfileInt("TextColor", 0x2000000));
+    m_shColor = COLORREF(ReadProfileInt("ShColor", 0x20000FF));
+    m_bold = ReadProfileInt("Bold", 0);
+    m_italic = ReadProfileInt("Italic", 0);
+    m_underline = ReadProfileInt("Underline", 0);
+    m_textSize = ReadProfileInt("TextSize", 11);
     m_pageSize = 1;
     ReadMachineInt("PageSize", m_pageSize);
-    m_pageSize = ReadInt("PageSize", m_pageSize);
-    m_portrait = ReadInt("Portrait", 1);
-    m_underline = ReadInt("Underline", 0);
-    m_unit = ReadInt("Unit", 1);
+    m_pageSize = ReadProfileInt("PageSize", m_pageSize);
+    m_portrait = ReadProfileInt("Portrait", 1);
+    m_underline = ReadProfileInt("Underline", 0);
+    m_unit = ReadProfileInt("Unit", 1);
     m_pageWidth = ReadLength("PageWidth", 29700000);
     m_pageHeight = ReadLength("PageHeight", 21000000);
-    m_just = JustFromProfile(ReadInt("Just", 1));
+    m_just = JustFromProfile(ReadProfileInt("Just", 1));
 }
 
 void AppDefaults::LoadViewAndFiles()
 {
-    m_delay = ReadInt("Delay", 5);
-    m_tabSize = ReadInt("TabSize", 1000000);
-    m_autoBack = ReadInt("AutoBack", 1);
-    m_backupFile = ReadInt("BackupFile", 0);
-    m_displayBB = ReadInt("DisplayBB", 1);
-    m_alignGuideLine = ReadInt("AlignGuideLine", 0);
-    m_deltaGuideLine = ReadInt("DeltaGuideLine", 20);
-    m_displayQuality = QualityFromProfile(ReadInt("DisplayQuality", 1));
+    m_delay = ReadProfileInt("Delay", 5);
+    m_tabSize = ReadProfileInt("TabSize", 1000000);
+    m_autoBack = ReadProfileInt("AutoBack", 1);
+    m_backupFile = ReadProfileInt("BackupFile", 0);
+    m_displayBB = ReadProfileInt("DisplayBB", 1);
+    m_alignGuideLine = ReadProfileInt("AlignGuideLine", 0);
+    m_deltaGuideLine = ReadProfileInt("DeltaGuideLine", 20);
+    m_displayQuality = QualityFromProfile(ReadProfileInt("DisplayQuality", 1));
 
     m_font = -1;
     if (const CTavixApp* app = GetTavixApp()) {
         const CString face = App().GetProfileString(kSection, "Font", "Arial");
-        const int charSet = ReadInt("CharSet", 0);
+        const int charSet = ReadProfileInt("CharSet", 0);
         m_font = app->FindFont(face, charSet);
         if (m_font < 0)
             m_font = app->FindFont("Arial", charSet);
@@ -180,41 +180,41 @@ void AppDefaults::LoadViewAndFiles()
     m_cd2Path = App().GetProfileString(kSection, "CD2Path", "");
     m_qvsPath = ReadFolder("QVSPath", CSIDL_PERSONAL, InstallFolder());
     m_imgPath = ReadFolder("ImgPath", CSIDL_MYPICTURES, m_qvsPath);
-    m_imgPreview = ReadInt("ImgPreview", 1);
-    m_showSpecialChar = ReadInt("ShowSpecialChar", 0);
-    m_undoDepth = ReadInt("UndoDepth", 200);
+    m_imgPreview = ReadProfileInt("ImgPreview", 1);
+    m_showSpecialChar = ReadProfileInt("ShowSpecialChar", 0);
+    m_undoDepth = ReadProfileInt("UndoDepth", 200);
     if (m_undoDepth < 1)
         m_undoDepth = 1;
-    m_smallNudge = ReadInt("SmallNudge", 100000);
-    m_bigNudge = ReadInt("BigNudge", 1000000);
-    m_compressFile = ReadInt("CompressFile", 0);
-    m_compressImg = ReadInt("CompressImg", 0);
-    m_saveThumbnail = ReadInt("SaveThumbnail", 1);
-    m_linkPictures = ReadInt("LinkPictures", 0);
+    m_smallNudge = ReadProfileInt("SmallNudge", 100000);
+    m_bigNudge = ReadProfileInt("BigNudge", 1000000);
+    m_compressFile = ReadProfileInt("CompressFile", 0);
+    m_compressImg = ReadProfileInt("CompressImg", 0);
+    m_saveThumbnail = ReadProfileInt("SaveThumbnail", 1);
+    m_linkPictures = ReadProfileInt("LinkPictures", 0);
 }
 
 void AppDefaults::LoadTablesAndBullets()
 {
-    m_hyphenation = ReadInt("Hyphenation", 0);
-    m_language = ReadInt("Language", -1);
+    m_hyphenation = ReadProfileInt("Hyphenation", 0);
+    m_language = ReadProfileInt("Language", -1);
     if (m_language == -1) {
         const CTavixApp* app = GetTavixApp();
         m_language = LanguageFromVersion(app ? app->m_version.m_languageIndex : 0);
     }
-    m_nbCols = ReadInt("nbCols", 2);
-    m_nbRows = ReadInt("nbRows", 2);
-    m_cellSpacing = ReadInt("CellSpacing", 0);
-    m_cellPadding = ReadInt("CellPadding", 0);
-    m_indentBoulette = ReadInt("IndentBoulette", 700000, kBullets);
-    m_charBoulette = ReadInt("CharBoulette", 0xB7, kBullets);
-    m_charSetBoulette = ReadInt("CharSetBoulette", 2, kBullets);
+    m_nbCols = ReadProfileInt("nbCols", 2);
+    m_nbRows = ReadProfileInt("nbRows", 2);
+    m_cellSpacing = ReadProfileInt("CellSpacing", 0);
+    m_cellPadding = ReadProfileInt("CellPadding", 0);
+    m_indentBoulette = ReadProfileInt("IndentBoulette", 700000, kBullets);
+    m_charBoulette = ReadProfileInt("CharBoulette", 0xB7, kBullets);
+    m_charSetBoulette = ReadProfileInt("CharSetBoulette", 2, kBullets);
     m_fonteBoulette = App().GetProfileString(kBullets, "FonteBoulette", "Symbol");
-    m_couleurBoulette = COLORREF(ReadInt("CouleurBoulette", 0x2000000, kBullets));
-    m_typeNumListe = ReadInt("TypeNumListe", 1, kBullets);
-    m_resMax = ReadInt("ResMax", 150);
+    m_couleurBoulette = COLORREF(ReadProfileInt("CouleurBoulette", 0x2000000, kBullets));
+    m_typeNumListe = ReadProfileInt("TypeNumListe", 1, kBullets);
+    m_resMax = ReadProfileInt("ResMax", 150);
     m_backPath = App().GetProfileString(kSection, "BackPath", "");
     m_backFilter = App().GetProfileString(kSection, "BackFilter", "");
-    m_oneClicBloc = ReadInt("OneClicBloc", 2);
+    m_oneClicBloc = ReadProfileInt("OneClicBloc", 2);
 }
 
 void AppDefaults::ReadMachineSettings()

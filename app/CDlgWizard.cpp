@@ -9,7 +9,7 @@ namespace {
 
 constexpr int IDC_FIRST_CHOICE = 2639, IDC_LAST_CHOICE = 2642;
 
-const bool registered = CDialogTemplate::Register(753, [](CDialogTemplate& t) {
+const bool registered753 = CDialogTemplate::Register(753, [](CDialogTemplate& t) {
     t.SetCaption("Pavonel Brisko Direvizare 5");
     QGroupBox* group = t.GroupBox(IDC_STATIC, "");
     auto* buttons = new QVBoxLayout(group);

@@ -2,8 +2,8 @@
 
 #include "app/AppDefaults.h"
 #include "app/CProgressBar.h"
-#include "app/CTavixMDIChildWnd.h"
 #include "app/CTavixApp.h"
+#include "app/CTavixMDIChildWnd.h"
 #include "app/ToolBarResources.h"
 #include "app/Utf8Text.h"
 #include "document/CTavixDoc.h"
@@ -13,6 +13,7 @@
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CDocument.h"
 #include "platform/win/CWaitCursor.h"
+#include "resources/CommandIds.h"
 #include "view/CTavixView.h"
 
 #include <QDragEnterEvent>
@@ -30,7 +31,6 @@ IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 
 namespace {
 
-constexpr UINT ID_FULL_SCREEN = 33249, ID_PRINTER_CALIBRATION = 32800;
 constexpr UINT ID_FILE_NEW_CMD = 57600, ID_FILE_OPEN_CMD = 57601, ID_END_DEFORMATION_KEEP = 32846;
 
 // Files dropped on the frame go to CMainFrame::OnDropFiles.

@@ -8,6 +8,7 @@
 #include "app/CMyStatusBar.h"
 #include "app/CNouvelleBar.h"
 #include "app/CZoomComboBox.h"
+#include "app/controls/ControlMessages.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "platform/win/WindowPlacement.h"
 
@@ -24,9 +25,8 @@ class CTavixDoc;
 class CTavixView;
 class QMenu;
 
-// Program messages the frame relays to the active view.
-constexpr UINT WM_COLORCHANGED = 1281;
-constexpr UINT WM_VALUECHANGED = 1286;
+// Program messages the frame relays to the active view: WM_COLORCHANGED and
+// WM_VALUECHANGED (app/controls/ControlMessages.h), and:
 constexpr UINT WM_FOCUSVIEW = 1287;
 
 class CMainFrame : public CMDIFrameWnd {

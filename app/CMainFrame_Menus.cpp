@@ -4,6 +4,7 @@
 
 #include "app/ToolBarResources.h"
 #include "platform/win/AfxCommandIds.h"
+#include "resources/CommandIds.h"
 
 #include <QAction>
 #include <QMenu>
@@ -11,9 +12,7 @@
 
 namespace {
 
-constexpr UINT ID_FILE_NEW_ON_PAPER = 33285, ID_FILE_NEW_FROM_TEMPLATE = 33334, ID_FILE_OPEN_COMPATIBLE = 33300;
-constexpr UINT ID_CLOSE_ALL = 33002, ID_PREFERENCES = 32773, ID_PRINTER_CALIBRATION = 32800;
-constexpr UINT ID_WEB_UPDATE = 746, ID_WEB_SUPPORT = 747, ID_FILE_PRINT = 57607, ID_FULL_SCREEN = 33249;
+constexpr UINT ID_FILE_PRINT = 57607;
 constexpr UINT ID_EDIT_COPY = 57634, ID_EDIT_CUT = 57635, ID_EDIT_PASTE = 57637, ID_EDIT_UNDO = 57643;
 constexpr UINT ID_EDIT_REDO = 57644, ID_EDIT_SELECT_ALL = 51297, ID_EDIT_PASTE_SPECIAL = 32776;
 constexpr UINT ID_EDIT_DELETE = 32775;

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int IDC_CHECK = 408, IDC_MESSAGE = 409, IDC_ICON = 410, IDC_NO = 7;
+constexpr int IDC_CHECK = 408, IDC_MESSAGE = 409, IDC_ICON = 410, IDC_BUTTON_NO = 7;
 
 const CString kShowAgain = Utf8("Afficher ce message dans le futur.");
 
@@ -45,7 +45,7 @@ const bool registered304 = CDialogTemplate::Register(304, [](CDialogTemplate& t)
     message->setWordWrap(true);
     column->addWidget(message, 1);
     column->addWidget(t.CheckBox(IDC_CHECK, kShowAgain));
-    column->addLayout(Buttons(t, {{IDOK, "Oui"}, {IDC_NO, "Non"}, {IDCANCEL, "Annuler"}}));
+    column->addLayout(Buttons(t, {{IDOK, "Oui"}, {IDC_BUTTON_NO, "Non"}, {IDCANCEL, "Annuler"}}));
     t.SetLayout(column);
     t.Window()->setMinimumWidth(t.DialogUnits(207, 111).width());
 });
@@ -83,7 +83,7 @@ void CMsgWithDontsee::OnOK()
 // --- CMsgWithDontSee2 ---------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CMsgWithDontSee2, CDialog)
-    ON_BN_CLICKED(IDC_NO, OnNo)
+    ON_BN_CLICKED(IDC_BUTTON_NO, OnNo)
 END_MESSAGE_MAP()
 
 CMsgWithDontSee2::CMsgWithDontSee2(LPCTSTR lpszMessage, CWnd* pParent)
@@ -103,7 +103,7 @@ BOOL CMsgWithDontSee2::OnInitDialog()
     CDialog::OnInitDialog();
     if (m_bCustomCaptions) {
         const std::pair<int, const CString*> captions[] = {
-            {IDOK, &m_strCaptionYes}, {IDC_NO, &m_strCaptionNo}, {IDCANCEL, &m_strCaptionCancel}};
+            {IDOK, &m_strCaptionYes}, {IDC_BUTTON_NO, &m_strCaptionNo}, {IDCANCEL, &m_strCaptionCancel}};
         for (const auto& [id, caption] : captions)
             if (!caption->IsEmpty())
                 SetDlgItemText(id, *caption);
@@ -114,7 +114,7 @@ BOOL CMsgWithDontSee2::OnInitDialog()
 void CMsgWithDontSee2::OnNo()
 {
     UpdateData(TRUE);
-    m_nResult = IDC_NO;
+    m_nResult = IDC_BUTTON_NO;
     CDialog::OnOK();
 }
 

@@ -6,14 +6,11 @@
 #include "figures/CDlgTransform.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
 #include "view/CTavixView.h"
 
 #include <QApplication>
 
-namespace {
-constexpr UINT ID_FILE_OPEN_COMPATIBLE = 33300, ID_FILE_NEW_ON_PAPER = 33285, ID_FILE_NEW_FROM_TEMPLATE = 33334;
-constexpr UINT ID_CLOSE_ALL = 33002, ID_PREFERENCES = 32773, ID_WEB_UPDATE = 746, ID_WEB_SUPPORT = 747;
-} // namespace
 
 BEGIN_MESSAGE_MAP(CTavixApp, CWinApp)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
@@ -76,6 +73,18 @@ void CTavixApp::GetFontEntry(CString& face, BYTE& charSet, int index) const
 }
 
 CTavixApp* GetTavixApp() { return dynamic_cast<CTavixApp*>(AfxGetApp()); }
+
+CMainFrame* GetTavixMainFrame()
+{
+    CTavixApp* app = GetTavixApp();
+    return app ? app->m_pMainFrame : nullptr;
+}
+
+bool IsMainFrameFullScreen()
+{
+    CMainFrame* main = GetTavixMainFrame();
+    return main && main->IsFullScreen();
+}
 
 CTavixDoc* CTavixApp::GetActiveDocument()
 {

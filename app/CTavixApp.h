@@ -193,6 +193,10 @@ protected:
 
 // The application object; null when none exists.
 CTavixApp* GetTavixApp();
+// The application's main frame, or null.
+CMainFrame* GetTavixMainFrame();
+// Whether the main frame shows a page in full screen.
+bool IsMainFrameFullScreen();
 
 // The active view of the application, or null.
 CTavixView* GetActiveTavixView();

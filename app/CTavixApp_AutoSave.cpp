@@ -26,7 +26,7 @@ bool RenameFile(const CString& from, const CString& to)
     return std::rename(CodePage::ToUtf8(from.GetString()).c_str(), CodePage::ToUtf8(to.GetString()).c_str()) == 0;
 }
 
-void RemoveFile(const CString& path)
+void RemoveAutoSaveFile(const CString& path)
 {
     std::remove(CodePage::ToUtf8(path.GetString()).c_str());
 }
@@ -142,7 +142,7 @@ int CTavixApp::RestoreRecoveryFiles()
             // The file becomes this program's until the next auto-save
             // replaces it: a second crash before then loses nothing.
             if (!RenameFile(restoring, pDoc->GetRecoveryFileName("tmp")))
-                RemoveFile(restoring);
+                RemoveAutoSaveFile(restoring);
         }
         if (ownerLock.IsHeld())
             ownerLock.Release(allTaken);
@@ -165,6 +165,6 @@ void CTavixApp::DeleteOwnRecoveryFiles()
     for (BOOL more = find.FindFile(folder + "qvs*.tmp"); more;) {
         more = find.FindNextFile();
         if (RecoveryTagOf(find.GetFileName()) == own && !find.IsReadOnly())
-            RemoveFile(find.GetFilePath());
+            RemoveAutoSaveFile(find.GetFilePath());
     }
 }

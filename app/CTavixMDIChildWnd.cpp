@@ -15,11 +15,6 @@ IMPLEMENT_DYNCREATE(CTavixMDIChildWnd, CMDIChildWnd)
 namespace {
 constexpr UINT ID_PAGE_ADD = 32777, ID_PAGE_DELETE = 32778, ID_PAGE_RENAME = 32779, ID_PAGE_DUPLICATE = 32780;
 
-CMainFrame* MainFrame()
-{
-    CTavixApp* app = GetTavixApp();
-    return app ? app->m_pMainFrame : nullptr;
-}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CTavixMDIChildWnd, CMDIChildWnd)
@@ -76,7 +71,7 @@ void CTavixMDIChildWnd::ShowDecorations(BOOL bShow)
 void CTavixMDIChildWnd::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
 {
     CMDIChildWnd::OnGetMinMaxInfo(lpMMI);
-    if (CMainFrame* frame = MainFrame(); frame && frame->IsFullScreen()) {
+    if (CMainFrame* frame = GetTavixMainFrame(); frame && frame->IsFullScreen()) {
         const CRect rc = frame->GetFullScreenRect();
         lpMMI->ptMaxSize = POINT{rc.Width(), rc.Height()};
         lpMMI->ptMaxTrackSize = lpMMI->ptMaxSize;
@@ -85,7 +80,7 @@ void CTavixMDIChildWnd::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
 
 void CTavixMDIChildWnd::ActivateFrame(int nCmdShow)
 {
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = GetTavixMainFrame();
     // The window being made may already be the MDI area's current one.
     const CTavixView* active = frame ? frame->GetActiveTavixView() : nullptr;
     if (frame && (!active || active == GetActiveView())) {
@@ -97,7 +92,7 @@ void CTavixMDIChildWnd::ActivateFrame(int nCmdShow)
 
 void CTavixMDIChildWnd::OnSetPreviewMode(BOOL bPreview)
 {
-    if (CMainFrame* frame = MainFrame()) {
+    if (CMainFrame* frame = GetTavixMainFrame()) {
         frame->m_bPrintPreview = bPreview;
         frame->ShowMainBarsForPreview(bPreview ? 1 : 0, FALSE);
     }

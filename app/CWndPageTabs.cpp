@@ -34,7 +34,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr const char* kMasterMark = "@MASTER";
 constexpr UINT IDS_MASTER_PAGE = 61336, IDS_PAGE_NAME = 57361;
 constexpr int kNameLimit = 45; // a copy's name keeps this much before " (2)"
 

@@ -28,3 +28,6 @@ CRect& DocToDeviceRect(CRect& rc, int left, int top, int right, int bottom, doub
 
 // The four edges of a device rectangle converted with DeviceToDoc.
 CRect DeviceToDocRect(const RECT& rc, double zoom);
+
+// a - b as a point.
+inline CPoint PointDiff(CPoint a, CPoint b) { return CPoint(a.x - b.x, a.y - b.y); }

@@ -37,7 +37,7 @@ function(pavo_add_test_program name dir)
   set_source_files_properties(${data_src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_link_libraries(${name} PRIVATE ${ARGN} pavo_test_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_test.h)
+  target_precompile_headers(${name} REUSE_FROM pavo_test_main)
   pavo_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

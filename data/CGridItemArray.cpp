@@ -57,7 +57,7 @@ const CGridItem* CGridItemArray::FindById(int id) const
 }
 
 namespace {
-const CGridItem kNone;
+const CGridItem kNoGrid;
 }
 
 CPoint CGridItemArray::GetStep(int id) const
@@ -81,20 +81,20 @@ CPoint CGridItemArray::GetOrigin(int id) const
 int CGridItemArray::GetOptionA(int id) const
 {
     const CGridItem* p = FindById(id);
-    return (p ? p : &kNone)->m_optionA;
+    return (p ? p : &kNoGrid)->m_optionA;
 }
 
 int CGridItemArray::GetOptionB(int id) const
 {
     const CGridItem* p = FindById(id);
-    return (p ? p : &kNone)->m_optionB;
+    return (p ? p : &kNoGrid)->m_optionB;
 }
 
 void CGridItemArray::GetCounts(int id, int& columns, int& rows) const
 {
     const CGridItem* p = FindById(id);
-    columns = (p ? p : &kNone)->m_columns;
-    rows = (p ? p : &kNone)->m_rows;
+    columns = (p ? p : &kNoGrid)->m_columns;
+    rows = (p ? p : &kNoGrid)->m_rows;
 }
 
 CSize CGridItemArray::GetSheetSize(int id) const

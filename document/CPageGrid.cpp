@@ -48,7 +48,7 @@ struct DeviceMap {
     }
 };
 
-void ReadPoint(CArchive& ar, int& x, int& y)
+void ReadGridPoint(CArchive& ar, int& x, int& y)
 {
     LONG a = 0, b = 0;
     ar >> a >> b;
@@ -56,7 +56,7 @@ void ReadPoint(CArchive& ar, int& x, int& y)
     y = int(b);
 }
 
-int ReadInt(CArchive& ar)
+int ReadGridInt(CArchive& ar)
 {
     DWORD value = 0;
     ar >> value;
@@ -96,18 +96,18 @@ void CPageGrid::SerializeVersioned(CArchive& ar, int version)
             ar << DWORD(m_nOptionA) << DWORD(m_nOptionB) << DWORD(m_nColumns) << DWORD(m_nRows);
         return;
     }
-    ReadPoint(ar, m_step.x, m_step.y);
-    ReadPoint(ar, m_origin.x, m_origin.y);
+    ReadGridPoint(ar, m_step.x, m_step.y);
+    ReadGridPoint(ar, m_origin.x, m_origin.y);
     if (version > 4)
-        ReadPoint(ar, m_size.cx, m_size.cy);
+        ReadGridPoint(ar, m_size.cx, m_size.cy);
     else
         m_size = CSize(m_step.x, m_step.y);
     m_nOptionA = m_nOptionB = m_nColumns = m_nRows = 0;
     if (version > 8) {
-        m_nOptionA = ReadInt(ar);
-        m_nOptionB = ReadInt(ar);
-        m_nColumns = ReadInt(ar);
-        m_nRows = ReadInt(ar);
+        m_nOptionA = ReadGridInt(ar);
+        m_nOptionB = ReadGridInt(ar);
+        m_nColumns = ReadGridInt(ar);
+        m_nRows = ReadGridInt(ar);
     }
 }
 

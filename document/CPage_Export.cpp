@@ -18,7 +18,7 @@
 namespace {
 
 constexpr double kInchZoom = 0.3937; // thousandths of an inch per 1000 document units
-constexpr int kFar = 2000000000;
+constexpr int kExportFar = 2000000000;
 
 // The 22-byte placeable header: key, handle, bounds, units per inch,
 // reserved word and the XOR of the ten words before the checksum.
@@ -111,7 +111,7 @@ BOOL CPage::ExportSelectionMetafile(const CString& path)
     pGroup->SortByStackingOrder(1);
     pGroup->Draw(m_ptSelectionOffset.x, m_ptSelectionOffset.y, &dc, zoom,
                  m_ptSelectionOffset.x + r.left, m_ptSelectionOffset.y + r.top,
-                 RECT{-kFar, -kFar, kFar, kFar}, 1, 0, 0);
+                 RECT{-kExportFar, -kExportFar, kExportFar, kExportFar}, 1, 0, 0);
     const std::unique_ptr<MetaFileData, BOOL (*)(HMETAFILE)> metafile(dc.Close(), DeleteMetaFile);
     std::vector<unsigned char> bits(GetMetaFileBitsEx(metafile.get(), 0, nullptr));
     GetMetaFileBitsEx(metafile.get(), UINT(bits.size()), bits.data());

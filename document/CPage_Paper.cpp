@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kShadow = 300000;      // 3 mm
-constexpr int kFar = 2000000000;     // "no limit" in document units
+constexpr int kNoLimit = 2000000000;     // "no limit" in document units
 constexpr int kHoleDiameter = 1700000;
 constexpr int kDiscShape = -5;
 
@@ -131,10 +131,10 @@ void CPage::DrawSheet(CDC* pDC, double zoom, int xScroll, int yScroll, const CRe
         const CTavixApp* pApp = GetTavixApp();
         const bool fullScreen = pApp && pApp->m_nViewSuspended == 1;
         CBrush* pSurround = StockBrush(fullScreen ? BLACK_BRUSH : WHITE_BRUSH);
-        FillBand(c, CRect(-kFar, -kFar, sheet.left, kFar), pSurround);
-        FillBand(c, CRect(sheet.right, -kFar, kFar, kFar), pSurround);
-        FillBand(c, CRect(sheet.left, -kFar, sheet.right, sheet.top), pSurround);
-        FillBand(c, CRect(sheet.left, sheet.bottom, sheet.right, kFar), pSurround);
+        FillBand(c, CRect(-kNoLimit, -kNoLimit, sheet.left, kNoLimit), pSurround);
+        FillBand(c, CRect(sheet.right, -kNoLimit, kNoLimit, kNoLimit), pSurround);
+        FillBand(c, CRect(sheet.left, -kNoLimit, sheet.right, sheet.top), pSurround);
+        FillBand(c, CRect(sheet.left, sheet.bottom, sheet.right, kNoLimit), pSurround);
 
         const CPoint topLeft(Dev(sheet.left, xScroll, zoom), Dev(sheet.top, yScroll, zoom));
         pDC->MoveTo(topLeft);

@@ -33,13 +33,7 @@ constexpr int kMaxLabelsPerLine = 10000;
 constexpr int kFirstOriginX = 34250000;
 constexpr int kFirstOriginY = 27725000;
 
-[[noreturn]] void ThrowBadFormat(CArchive& ar)
-{
-    const CString name = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
-    AfxThrowArchiveException(CArchiveException::badIndex, name);
-}
-
-int Scaled(int value, double factor) { return int(std::trunc(value * factor)); }
+int ScaledTrunc(int value, double factor) { return int(std::trunc(value * factor)); }
 
 void WritePoint(CArchive& ar, const POINT& pt) { ar << LONG(pt.x) << LONG(pt.y); }
 
@@ -50,24 +44,17 @@ CPoint ReadPoint(CArchive& ar)
     return CPoint(x, y);
 }
 
-int ReadInt(CArchive& ar)
+int ReadLong(CArchive& ar)
 {
     LONG value = 0;
     ar >> value;
     return value;
 }
 
-void WriteList(CArchive& ar, const CObList& list)
-{
-    ar.WriteCount(DWORD(list.GetCount()));
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        ar.WriteObject(list.GetNext(pos));
-}
-
 // Appends the elements of a stored list, each a new object of the class: a
 // reference to an object read before would be owned twice. The count is
 // not trusted: the list grows as it reads.
-void ReadList(CArchive& ar, CObList& list, const CRuntimeClass* pClass)
+void ReadObjectList(CArchive& ar, CObList& list, const CRuntimeClass* pClass)
 {
     const DWORD count = ar.ReadCount();
     for (DWORD i = 0; i < count; ++i)
@@ -104,7 +91,7 @@ void CPage::Serialize(CArchive& ar)
         StorePage(ar);
     else
         LoadPage(ar);
-    m_ptPosition = CPoint(Scaled(m_pageSize.cx, 0.75), Scaled(m_pageSize.cy, 0.75));
+    m_ptPosition = CPoint(ScaledTrunc(m_pageSize.cx, 0.75), ScaledTrunc(m_pageSize.cy, 0.75));
 }
 
 // -- Writing --
@@ -133,7 +120,7 @@ void CPage::StorePage(CArchive& ar)
        << LONG(m_nRightMargin);
     ar << LONG(m_nPaperIndex) << BYTE(m_bPortrait);
     WritePoint(ar, CPoint(m_pageSize.cx, m_pageSize.cy));
-    WritePoint(ar, CPoint(Scaled(m_pageSize.cx, 2.5), Scaled(m_pageSize.cy, 2.5)));
+    WritePoint(ar, CPoint(ScaledTrunc(m_pageSize.cx, 2.5), ScaledTrunc(m_pageSize.cy, 2.5)));
     ar << CString(m_szName);
     ar << LONG(m_nGridId);
     const BYTE flags = BYTE((m_nGridId == -1 && m_grid.m_nOptionA == -1 ? 2 : 0) +
@@ -149,10 +136,10 @@ void CPage::StorePage(CArchive& ar)
     // The background picture has no record of its own yet: none is stored.
     if (m_bHasBackground && m_strPaperRef.IsEmpty())
         ar.WriteObject(nullptr);
-    WriteList(ar, m_horzGuides);
-    WriteList(ar, m_vertGuides);
+    WriteObjectList(ar, m_horzGuides);
+    WriteObjectList(ar, m_vertGuides);
     m_grid.SerializeVersioned(ar, 10);
-    WriteList(ar, m_editZones);
+    WriteObjectList(ar, m_editZones);
 }
 
 // -- Reading --
@@ -171,8 +158,8 @@ void CPage::LoadPage(CArchive& ar)
     LoadObjects(ar);
     BYTE flags = 0;
     LoadFormat(ar, v, flags);
-    ReadList(ar, m_horzGuides, RUNTIME_CLASS(CGuideLine));
-    ReadList(ar, m_vertGuides, RUNTIME_CLASS(CGuideLine));
+    ReadObjectList(ar, m_horzGuides, RUNTIME_CLASS(CGuideLine));
+    ReadObjectList(ar, m_vertGuides, RUNTIME_CLASS(CGuideLine));
 
     // Old CD documents and ring labels keep the catalogue grid's layout.
     const CTavixDoc* pDoc = CTavixDoc::FromArchive(ar);
@@ -185,8 +172,8 @@ void CPage::LoadPage(CArchive& ar)
     CheckLayout(ar);
     if (!m_strPaperRef.IsEmpty())
         LoadCataloguePaper(v, flags);
-    ReadList(ar, m_editZones, RUNTIME_CLASS(CPrefEdZone));
-    m_ptPosition = CPoint(Scaled(m_pageSize.cx, 0.75), Scaled(m_pageSize.cy, 0.75));
+    ReadObjectList(ar, m_editZones, RUNTIME_CLASS(CPrefEdZone));
+    m_ptPosition = CPoint(ScaledTrunc(m_pageSize.cx, 0.75), ScaledTrunc(m_pageSize.cy, 0.75));
     if (v < 1)
         MoveFromFirstVersionOrigin();
     RepairObjects(v);
@@ -195,9 +182,9 @@ void CPage::LoadPage(CArchive& ar)
 
 void CPage::LoadObjects(CArchive& ar)
 {
-    const int n = ReadInt(ar);
+    const int n = ReadLong(ar);
     if (n < 0)
-        ThrowBadFormat(ar);
+        ThrowArchiveBadFormat(ar);
     std::optional<CWaitCursor> wait;
     if (CTavixDoc::FromArchive(ar))
         wait.emplace();
@@ -221,7 +208,7 @@ void CPage::LoadObjects(CArchive& ar)
         // here) or one still reading itself is damage; none is this page's
         // to delete.
         if (pRead && (pRead->GetParent() || pRead->IsPage() || ar.IsBeingRead(pRead)))
-            ThrowBadFormat(ar);
+            ThrowArchiveBadFormat(ar);
         std::unique_ptr<CDraw> pObject(pRead);
         const CPoint offset = ReadPoint(ar);
         const CPoint reference = ReadPoint(ar);
@@ -242,25 +229,25 @@ void CPage::LoadObjects(CArchive& ar)
 
 void CPage::LoadFormat(CArchive& ar, int v, BYTE& flags)
 {
-    m_nTopMargin = ReadInt(ar);
-    m_nBottomMargin = ReadInt(ar);
-    m_nLeftMargin = ReadInt(ar);
-    m_nRightMargin = ReadInt(ar);
-    m_nPaperIndex = ReadInt(ar);
+    m_nTopMargin = ReadLong(ar);
+    m_nBottomMargin = ReadLong(ar);
+    m_nLeftMargin = ReadLong(ar);
+    m_nRightMargin = ReadLong(ar);
+    m_nPaperIndex = ReadLong(ar);
     BYTE portrait = 1;
     ar >> portrait;
     m_bPortrait = portrait;
     const CPoint size = ReadPoint(ar);
     if (size.x <= 0 || size.y <= 0 || size.x > kMaxPageLength || size.y > kMaxPageLength)
-        ThrowBadFormat(ar);
+        ThrowArchiveBadFormat(ar);
     m_pageSize = CSize(size.x, size.y);
     const CPoint work = ReadPoint(ar);
-    m_workSize = v < 1 ? CSize(Scaled(size.x, 2.5), Scaled(size.y, 2.5)) : CSize(work.x, work.y);
+    m_workSize = v < 1 ? CSize(ScaledTrunc(size.x, 2.5), ScaledTrunc(size.y, 2.5)) : CSize(work.x, work.y);
     CString name;
     ar >> name;
     SetName(name);
     // A grid that the list does not hold is no grid.
-    const int gridId = ReadInt(ar);
+    const int gridId = ReadLong(ar);
     SetGridIndex(gridId != -1 && CatalogueGrid(gridId) ? gridId : -1);
     BYTE hasBackground = 0, kind = 0;
     ar >> flags >> hasBackground;
@@ -274,10 +261,10 @@ void CPage::LoadFormat(CArchive& ar, int v, BYTE& flags)
         if (m_strPaperPicture.Right(4) == ".bmp")
             m_strPaperPicture.Replace(".bmp", ".png");
     }
-    m_nCurrentPart = v > 4 ? ReadInt(ar) : 0;
-    m_bHalfTurn = v > 4 ? ReadInt(ar) : 0;
+    m_nCurrentPart = v > 4 ? ReadLong(ar) : 0;
+    m_bHalfTurn = v > 4 ? ReadLong(ar) : 0;
     if (v > 9)
-        m_bFit = ReadInt(ar);
+        m_bFit = ReadLong(ar);
     if (m_bHasBackground && m_strPaperRef.IsEmpty()) {
         // No background class can be read yet: anything but the null object
         // is one this program does not know, and is not even made.
@@ -297,15 +284,15 @@ void CPage::CheckLayout(CArchive& ar)
     for (int length : {g.m_step.x, g.m_step.y, g.m_size.cx, g.m_size.cy, g.m_origin.x,
                        g.m_origin.y})
         if (length < -kMaxPageLength || length > kMaxPageLength)
-            ThrowBadFormat(ar);
+            ThrowArchiveBadFormat(ar);
     int columns = 0, rows = 0;
     g.GetCounts(m_pageSize, columns, rows);
     if (std::abs(columns) > kMaxLabelsPerLine || std::abs(rows) > kMaxLabelsPerLine ||
         g.m_nColumns < 0 || g.m_nRows < 0 || g.m_nColumns > kMaxLabelsPerLine ||
         g.m_nRows > kMaxLabelsPerLine)
-        ThrowBadFormat(ar);
+        ThrowArchiveBadFormat(ar);
     if (m_nCurrentPart < 0 || m_nCurrentPart > std::max(1, columns * rows))
-        ThrowBadFormat(ar);
+        ThrowArchiveBadFormat(ar);
 }
 
 void CPage::LoadCataloguePaper(int v, BYTE flags)

@@ -131,7 +131,7 @@ void CPage::IntersectSpans(CArray<CRect, CRect&>& p, CArray<CRect, CRect&>& q)
 
 namespace {
 
-CRect Bounding(const CRect& a, const CRect& b)
+CRect WrapBounding(const CRect& a, const CRect& b)
 {
     return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                  std::max(a.bottom, b.bottom));
@@ -170,7 +170,7 @@ void SplitOverlap(const CRect& a, const CRect& b, SpanArray& out, CRect& current
     const CRect middle(xl, std::min(a.top, b.top), xr, std::max(a.bottom, b.bottom));
     const CRect right(xr, last.top, last.right, last.bottom);
     if (left.Height() == middle.Height()) {
-        CRect joined = Bounding(left, middle);
+        CRect joined = WrapBounding(left, middle);
         out.Add(joined);
         current = right;
         return;
@@ -180,7 +180,7 @@ void SplitOverlap(const CRect& a, const CRect& b, SpanArray& out, CRect& current
         out.Add(piece);
     }
     if (middle.Height() == right.Height()) {
-        current = Bounding(middle, right);
+        current = WrapBounding(middle, right);
     } else {
         CRect piece(middle);
         out.Add(piece);
@@ -200,12 +200,12 @@ void CPage::MergeWrapSpans(CArray<CRect, CRect&>& a, CArray<CRect, CRect&>& b)
         if (a.IsEmpty() && b.IsEmpty())
             break;
         if (!a.IsEmpty() && SharesArea(a[0], current)) {
-            current = Bounding(current, a[0]);
+            current = WrapBounding(current, a[0]);
             a.RemoveAt(0);
             continue;
         }
         if (!b.IsEmpty() && SharesArea(b[0], current)) {
-            current = Bounding(current, b[0]);
+            current = WrapBounding(current, b[0]);
             b.RemoveAt(0);
             continue;
         }
@@ -216,7 +216,7 @@ void CPage::MergeWrapSpans(CArray<CRect, CRect&>& a, CArray<CRect, CRect&>& b)
                 CRect common;
                 common.IntersectRect(x, y);
                 if ((x.top == y.top && x.bottom == y.bottom) || common == x || common == y)
-                    current = Bounding(x, y);
+                    current = WrapBounding(x, y);
                 else
                     SplitOverlap(x, y, out, current);
                 a.RemoveAt(0);

@@ -5,6 +5,7 @@
 #include "drawing/CClone.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
+#include "resources/StringIds.h"
 #include "view/CTavixView.h"
 
 #include <QFileInfo>
@@ -15,8 +16,6 @@ IMPLEMENT_DYNAMIC(CTavixDoc, CDocumentWithUndo)
 
 namespace {
 
-constexpr UINT IDS_PAGE_NAME = 256; // "Page % -2d"
-constexpr const char* kMasterMark = "@MASTER";
 
 } // namespace
 
@@ -106,7 +105,7 @@ CPage* CTavixDoc::InsertPage(int index, CPage* pPage)
         AdjustMergeFieldCount(pPage->GetMergeFieldCount());
     if (pPage->GetName()[0] == '\0') {
         CString format, name;
-        format.LoadString(IDS_PAGE_NAME);
+        format.LoadString(IDS_DEFAULT_PAGE_NAME);
         name.Format(format, int(m_pages.GetCount()));
         pPage->SetName(name);
     }

@@ -13,6 +13,9 @@ class CFileException;
 class CMergeDataSource;
 class CPage;
 
+// The suffix of a master page's name.
+constexpr const char* kMasterMark = "@MASTER";
+
 class CTavixDoc : public CDocumentWithUndo {
     DECLARE_DYNAMIC(CTavixDoc)
 

@@ -16,6 +16,7 @@
 #include "platform/afx/StringTable.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
+#include "resources/StringIds.h"
 
 #include <cstdio>
 
@@ -47,7 +48,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr UINT IDS_PAGE_NAME = 256; // "Page % -2d"
 
 const AppDefaults& Defaults()
 {
@@ -65,7 +65,7 @@ BOOL AdvancedMode()
 // The display quality stored as 2 hides pictures.
 BOOL PicturesShown() { return Defaults().m_displayQuality != 2; }
 
-void RemoveFile(const CString& path)
+void RemoveRecoveryFile(const CString& path)
 {
     if (!path.IsEmpty())
         std::remove(CodePage::ToUtf8(path.GetString()).c_str());
@@ -104,7 +104,7 @@ BOOL CTavixDoc::OnNewDocument()
     if (!CDocumentWithUndo::OnNewDocument())
         return FALSE;
     CString format;
-    format.LoadString(IDS_PAGE_NAME);
+    format.LoadString(IDS_DEFAULT_PAGE_NAME);
     m_nPageCount = count;
     CPage* first = nullptr;
     for (int i = 1; i <= count; ++i) {
@@ -190,8 +190,8 @@ BOOL CTavixDoc::OnSaveDocument(LPCTSTR lpszPathName)
     m_bCleanUpOnSave = FALSE;
     m_strBackupPath.Empty();
     if (saved) {
-        RemoveFile(GetRecoveryFileName("tmp"));
-        RemoveFile(oldRecovery);
+        RemoveRecoveryFile(GetRecoveryFileName("tmp"));
+        RemoveRecoveryFile(oldRecovery);
     } else {
         m_strPathName = oldPath;
         SetTitle(oldTitle);
@@ -201,7 +201,7 @@ BOOL CTavixDoc::OnSaveDocument(LPCTSTR lpszPathName)
 
 void CTavixDoc::OnCloseDocument()
 {
-    RemoveFile(GetRecoveryFileName("tmp"));
+    RemoveRecoveryFile(GetRecoveryFileName("tmp"));
     // The symbol picker and the mode's tool bar belong to the main frame's
     // bars; the editing mode goes back to selection.
     if (CTavixApp* app = GetTavixApp())

@@ -26,7 +26,7 @@ int ValueOf(const IdValue* table, size_t count, UINT id)
     return -1;
 }
 
-constexpr int kToolPolygon = 7, kToolRoundRect = 8, kToolStar = 11;
+constexpr int kMarkToolPolygon = 7, kMarkToolRoundRect = 8, kMarkToolStar = 11;
 
 } // namespace
 
@@ -50,11 +50,11 @@ void CTavixDoc::OnUpdateDrawToolOption(CCmdUI* pCmdUI)
 {
     switch (pCmdUI->m_nID) {
     case 51342:
-    case 51343: pCmdUI->Enable(m_nTool == kToolPolygon || m_nTool == kToolStar); break;
+    case 51343: pCmdUI->Enable(m_nTool == kMarkToolPolygon || m_nTool == kMarkToolStar); break;
     case 51344:
-    case 51345: pCmdUI->Enable(m_nTool == kToolStar); break;
+    case 51345: pCmdUI->Enable(m_nTool == kMarkToolStar); break;
     case 51346:
-    case 51347: pCmdUI->Enable(m_nTool == kToolRoundRect); break;
+    case 51347: pCmdUI->Enable(m_nTool == kMarkToolRoundRect); break;
     default: break;
     }
 }

@@ -32,11 +32,9 @@ constexpr UINT IDS_DOCUMENT_FILTERS = 61222;
 constexpr UINT IDS_REPLACE_MERGE_LINK = 51543;
 constexpr int kPreviewWidth = 130;
 
-CTavixApp* App() { return GetTavixApp(); }
-
 CTavixView* ActiveView()
 {
-    CTavixApp* app = App();
+    CTavixApp* app = GetTavixApp();
     return app ? app->GetActiveTavixView() : nullptr;
 }
 
@@ -76,7 +74,7 @@ void SkipBytes(CArchive& ar, DWORD count)
 
 BOOL CTavixDoc::SaveObjectFile(LPCTSTR lpszPathName, CDraw* pObject)
 {
-    CTavixApp* app = App();
+    CTavixApp* app = GetTavixApp();
     // The framework's saving commands say why a save failed; so does this one.
     const BOOL saved = StoreDocumentArchive(
         this, lpszPathName,
@@ -118,7 +116,7 @@ CDraw* CTavixDoc::LoadObjectFile(LPCTSTR lpszPathName)
             SetFormatGeneration(generation);
             delete pObject;
             pObject = nullptr;
-            if (CTavixApp* app = App())
+            if (CTavixApp* app = GetTavixApp())
                 app->HideProgress();
         });
     if (read && !pObject) // a header refused or of an older format: say so
@@ -137,7 +135,7 @@ void CTavixDoc::OnSaveObject()
     CDlgFileDialogSaveAs dialog(FALSE, "QVX", "",
                                 OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, filter);
     dialog.m_nShowCheckBox = 0;
-    CTavixApp* app = App();
+    CTavixApp* app = GetTavixApp();
     if (app)
         dialog.m_ofn.lpstrInitialDir = app->m_strQvxFolder;
     if (dialog.DoModal() != IDOK)
@@ -157,7 +155,7 @@ void CTavixDoc::OnInsertObject()
     CString filter;
     filter.LoadString(IDS_OBJECT_FILTER);
     CPreviewQVSFileDlg dialog(TRUE, "QVX", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter, nullptr);
-    CTavixApp* app = App();
+    CTavixApp* app = GetTavixApp();
     if (app)
         dialog.m_ofn.lpstrInitialDir = app->m_strQvxFolder;
     if (dialog.DoModal() != IDOK)
@@ -175,7 +173,7 @@ void CTavixDoc::OnInsertObject()
 
 void CTavixDoc::OnInsertDocument()
 {
-    CTavixApp* app = App();
+    CTavixApp* app = GetTavixApp();
     CString filter;
     filter.LoadString(IDS_DOCUMENT_FILTERS);
     CFileDialog dialog(TRUE, app ? LPCTSTR(app->m_strDocExt) : nullptr, nullptr,

@@ -26,12 +26,6 @@ constexpr int kMaxSelectionBytes = 255;
 // Kinds of the small products, after "PavoSmall" and one character.
 const char* const kSmallProducts[] = {"Business Card", "Label", "CD", "Christmas", "Family"};
 
-[[noreturn]] void ThrowBadFormat(CArchive& ar)
-{
-    const CString name = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
-    AfxThrowArchiveException(CArchiveException::badIndex, name);
-}
-
 bool SaveThumbnailSetting()
 {
     const CTavixApp* pApp = GetTavixApp();
@@ -258,7 +252,7 @@ void CTavixDoc::LoadPages(CArchive& ar)
         // A page is one of the list once: a reference to one read before
         // would be owned twice.
         if (!pPage || !read.insert(pPage).second || m_pages.Find(pPage))
-            ThrowBadFormat(ar);
+            ThrowArchiveBadFormat(ar);
         m_pages.AddTail(pPage);
         pPage->m_pDocument = this;
     }

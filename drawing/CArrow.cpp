@@ -35,21 +35,19 @@ const Template& TemplateOf(int shape) { return kTemplates[shape % 6 % 5]; }
 
 // The slope of an edge (1000 for a vertical one) and its normal of half
 // the line width, in document units.
-struct Edge {
+struct ArrowEdge {
     double slope;
     CPoint normal;
 };
 
-Edge EdgeOf(CPoint e, int width)
+ArrowEdge EdgeOf(CPoint e, int width)
 {
     const double m = e.x != 0 ? double(e.y) / e.x : 1000.0;
     const double alpha = std::fabs(std::atan(m));
     const double s = m <= 0 ? -1.0 : 1.0;
-    return Edge{m, CPoint(DeviceToDoc(s * std::sin(alpha) * width, 2.0),
+    return ArrowEdge{m, CPoint(DeviceToDoc(s * std::sin(alpha) * width, 2.0),
                           DeviceToDoc(-std::cos(alpha) * width, 2.0))};
 }
-
-CPoint Sub(CPoint a, CPoint b) { return CPoint(a.x - b.x, a.y - b.y); }
 
 double Cross(CPoint e, CPoint n) { return double(e.y) * n.x - double(e.x) * n.y; }
 
@@ -122,8 +120,8 @@ void CArrow::BuildBands()
     const int edges = t.closed ? n : n - 1;
     for (int k = 0; k < edges; ++k) {
         const CPoint pk(p[k]), q(p[k + 1]);
-        const CPoint e = Sub(q, pk);
-        Edge edge = EdgeOf(e, m_nWidth);
+        const CPoint e = PointDiff(q, pk);
+        ArrowEdge edge = EdgeOf(e, m_nWidth);
         orient(e, edge.normal, false);
         const CPoint w(2 * edge.normal.x, 2 * edge.normal.y);
         const POINT band[4] = {w, e + w, e, {0, 0}};
@@ -131,19 +129,19 @@ void CArrow::BuildBands()
         if (!(k < n - 2 || t.closed))
             continue;
         const CPoint r(p[k + 2]);
-        const CPoint f = Sub(r, q);
-        Edge next = EdgeOf(f, m_nWidth);
+        const CPoint f = PointDiff(r, q);
+        ArrowEdge next = EdgeOf(f, m_nWidth);
         orient(f, next.normal, true);
         if (std::fabs(edge.slope - next.slope) <= 1e-6)
             continue;
-        const CPoint o1 = Cross(e, edge.normal) == 0 ? Sub(q, w) : q + w;
+        const CPoint o1 = Cross(e, edge.normal) == 0 ? PointDiff(q, w) : q + w;
         const CPoint w2(2 * next.normal.x, 2 * next.normal.y);
         const CPoint o2 = q + w2, r2 = r + w2;
         const double b1 = o1.y - edge.slope * o1.x;
         const double b2 = r2.y - next.slope * r2.x;
         const double u = (b2 - b1) / (edge.slope - next.slope);
         const CPoint x(LONG(std::trunc(u)), LONG(std::trunc(edge.slope * u + b1)));
-        const POINT join[4] = {{0, 0}, Sub(o1, q), Sub(x, q), Sub(o2, q)};
+        const POINT join[4] = {{0, 0}, PointDiff(o1, q), PointDiff(x, q), PointDiff(o2, q)};
         AddPart(join, q);
     }
 }

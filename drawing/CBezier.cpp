@@ -41,7 +41,7 @@ struct Pt {
 
 Pt Half(Pt a, Pt b) { return Pt{(a.x + b.x) >> 1, (a.y + b.y) >> 1}; }
 
-double Distance(Pt a, Pt b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); }
+double PtDistance(Pt a, Pt b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); }
 
 // The halving points of a segment: the left half is (p0, l1, l2, m), the
 // right half (m, r1, r2, p3).
@@ -113,11 +113,11 @@ void DrawHalves(Pt p0, Pt p1, Pt p2, Pt p3, int depth, CDC* pDC)
         pDC->LineTo(RoundToInt(b.x / 1000.0), RoundToInt(b.y / 1000.0));
     };
     const Split s = SplitSegment(p0, p1, p2, p3);
-    if (Distance(p0, s.m) > 5000 && depth < kMaxDepth)
+    if (PtDistance(p0, s.m) > 5000 && depth < kMaxDepth)
         DrawHalves(p0, s.l1, s.l2, s.m, depth + 1, pDC);
     else
         line(p0, s.m);
-    if (Distance(s.m, p3) > 5000 && depth < kMaxDepth)
+    if (PtDistance(s.m, p3) > 5000 && depth < kMaxDepth)
         DrawHalves(s.m, s.r1, s.r2, p3, depth + 1, pDC);
     else
         line(s.m, p3);

@@ -37,19 +37,13 @@ bool IsTaken(const CDraw* pChild)
     return false;
 }
 
-[[noreturn]] void ThrowBadFormat(CArchive& ar)
-{
-    CString name = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
-    AfxThrowArchiveException(CArchiveException::badIndex, name);
-}
-
 // Keeps this composite on the stack of those being read.
 class LoadingScope {
 public:
     LoadingScope(CArchive& ar, const CDraw* pObject, const std::vector<CDraw*>* pChildren)
     {
         if (t_loading.size() >= kMaxNesting)
-            ThrowBadFormat(ar);
+            ThrowArchiveBadFormat(ar);
         t_loading.push_back({pObject, pChildren});
     }
     ~LoadingScope() { t_loading.pop_back(); }
@@ -63,6 +57,10 @@ void WriteOffset(CArchive& ar, const CPoint& pt)
     ar.WriteUnsharedObject(&point);
 }
 
+// A child's offset within its composite: at most the work area of the
+// largest sheet (two and a half times 5 metres). A larger one is damage.
+constexpr LONG kMaxOffset = 1250000000;
+
 // A list of offsets as the framework's list archive stores it.
 void ReadOffsets(CArchive& ar, std::vector<CPoint>& out)
 {
@@ -70,6 +68,9 @@ void ReadOffsets(CArchive& ar, std::vector<CPoint>& out)
     for (DWORD i = 0; i < count; ++i) {
         std::unique_ptr<CObject> pOb(ar.ReadUnsharedObject(RUNTIME_CLASS(COwnPoint)));
         const auto* pPoint = static_cast<const COwnPoint*>(pOb.get());
+        const auto outside = [](LONG v) { return v < -kMaxOffset || v > kMaxOffset; };
+        if (outside(pPoint->x) || outside(pPoint->y))
+            ThrowArchiveBadFormat(ar);
         out.emplace_back(pPoint->x, pPoint->y);
     }
 }
@@ -153,13 +154,13 @@ void CComplexDraw::LoadLists(CArchive& ar)
             ar >> pChild;
             if (!pChild || pChild->GetParent() || pChild->IsPage() || IsTaken(pChild) ||
                 ar.IsBeingRead(pChild))
-                ThrowBadFormat(ar);
+                ThrowArchiveBadFormat(ar);
             children.push_back(pChild);
         }
         ReadOffsets(ar, untransformed);
         ReadOffsets(ar, current);
         if (untransformed.size() != children.size() || current.size() != children.size())
-            ThrowBadFormat(ar);
+            ThrowArchiveBadFormat(ar);
     } catch (...) {
         freeChildren();
         throw;

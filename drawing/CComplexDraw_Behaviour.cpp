@@ -111,7 +111,9 @@ void CComplexDraw::RecalcBounds(int dx, int dy, int mode)
                            std::max(m_rect.right, rc.right), std::max(m_rect.bottom, rc.bottom));
         }
     });
-    m_rect.OffsetRect(-dx, -dy);
+    // Offsets summed through nested composites wrap as the point arithmetic
+    // does, so the way back must wrap too.
+    m_rect -= CPoint(dx, dy);
     if (mode != 2 && m_pParent)
         m_pParent->RecalcBounds(dx, dy, 0);
 }

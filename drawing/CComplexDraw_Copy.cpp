@@ -33,13 +33,6 @@ private:
     std::optional<CWaitCursor> m_wait;
 };
 
-CTextRect* AsTextFrame(CDraw* pObject)
-{
-    return pObject->IsTextRect() && pObject->IsKindOf(RUNTIME_CLASS(CTextRect))
-               ? static_cast<CTextRect*>(pObject)
-               : nullptr;
-}
-
 // What a child becomes in a conversion: a copy of a figure, else its own
 // conversion; null when it cannot be converted.
 CDraw* FigureOf(CDraw* pChild)

@@ -62,6 +62,9 @@ enum : BYTE {
 // The most pixels an object picture may have (about 8000 x 8000).
 constexpr long long kRenderPixelBudget = 64LL * 1000 * 1000;
 
+// The byte that marks a merge-field reference in a text or a name.
+constexpr BYTE kFieldMark = 0xB5;
+
 class CDraw : public CObject {
     DECLARE_SERIAL(CDraw)
 

@@ -11,14 +11,6 @@
 
 namespace {
 
-// Writes a list of objects the way the framework's list archive does.
-template <class List> void WriteList(CArchive& ar, List& list)
-{
-    ar.WriteCount(DWORD(list.GetCount()));
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        ar.WriteObject(list.GetNext(pos));
-}
-
 // Reads such a list, each element of class T, appending to the list; an
 // element of another class raises the archive's bad-class error.
 template <class T, class List> void ReadList(CArchive& ar, List& list)
@@ -81,8 +73,8 @@ void CDraw::Serialize(CArchive& ar)
             ar << m_extrusion.dx << m_extrusion.dy << m_extrusion.scale;
             ar << LONG(m_extrusion.fixedPoint) << LONG(m_extrusion.type);
         }
-        WriteList(ar, m_transforms);
-        WriteList(ar, m_clones);
+        WriteObjectList(ar, m_transforms);
+        WriteObjectList(ar, m_clones);
         return;
     }
     LoadPart(ar);

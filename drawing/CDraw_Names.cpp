@@ -19,7 +19,7 @@ namespace {
 
 constexpr char kMergeMark = '\xB5';   // the object is filled from a merge field
 constexpr char kSuffixMark = '\xAB';  // starts a suffix that exact searches ignore
-constexpr char kFieldMark = '\xFE';   // a text frame's field reference
+constexpr char kFrameFieldMark = '\xFE';   // a text frame's field reference
 constexpr const char* kResourceValue = "\xA3"; // a picture path under the resources
 
 bool Contains(const CString& text, const char* part) { return text.Find(part) >= 0; }
@@ -241,7 +241,7 @@ bool CComplexDraw::CollectFrameRefs(CObList* pList)
         AddRef(pList, 1, this, name.Mid(1, at), 5);
     const int last = name.ReverseFind('@');
     if (last >= 0 && last + 1 < name.GetLength() &&
-        (name[last + 1] == '<' || name[last + 1] == kFieldMark)) {
+        (name[last + 1] == '<' || name[last + 1] == kFrameFieldMark)) {
         const CString rest = name.Mid(last + 2);
         const int close = rest.Find('>');
         AddRef(pList, 1, this, close >= 0 ? rest.Left(close) : rest, 0);

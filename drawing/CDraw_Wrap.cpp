@@ -20,13 +20,6 @@ using SpanArray = CArray<CRect, CRect&>;
 constexpr int kOpenLeft = -1000000000;
 constexpr int kOpenRight = 1000000000;
 
-CTextRect* AsTextFrame(CDraw* pObject)
-{
-    return pObject && pObject->IsTextRect() && pObject->IsKindOf(RUNTIME_CLASS(CTextRect))
-               ? static_cast<CTextRect*>(pObject)
-               : nullptr;
-}
-
 void Repaint(const CRect& rcPage, bool bCheckSuspended)
 {
     if (bCheckSuspended && AppViewSuspended())

@@ -1,6 +1,7 @@
 #include "drawing/CEtoile.h"
 
 #include "drawing/CSurface.h"
+#include "drawing/CTransformator.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 
@@ -11,11 +12,6 @@
 IMPLEMENT_SERIAL(CEtoile, CLine, VERSIONABLE_SCHEMA | 10)
 
 namespace {
-
-COperation OperationOf(const CTransfItem& item)
-{
-    return COperation(item.m_kind, item.m_a, item.m_center.x, item.m_center.y, item.m_b, 0.0);
-}
 
 } // namespace
 

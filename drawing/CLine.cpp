@@ -20,12 +20,6 @@ namespace {
 
 constexpr UINT IDS_LINE = 59158;
 
-[[noreturn]] void ThrowBadFormat(CArchive& ar)
-{
-    CString name = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
-    AfxThrowArchiveException(CArchiveException::badIndex, name);
-}
-
 // An owned part of the record: a new object of the class (a reference to
 // one read before would be owned twice).
 template <class T> T* ReadOwned(CArchive& ar, const CRuntimeClass* pClass)
@@ -354,7 +348,7 @@ void CLine::ReadPointPairs(CArchive& ar, int count, bool withSecond, std::vector
     } catch (const CArchiveException& e) {
         if (e.m_cause != CArchiveException::endOfFile)
             throw;
-        ThrowBadFormat(ar);
+        ThrowArchiveBadFormat(ar);
     }
 }
 
@@ -379,7 +373,7 @@ void CLine::LoadLinePart(CArchive& ar)
     ar >> keep >> outline;
     m_bClosed = closed != 0;
     if (n < MinimumPoints(m_bClosed) || n > kMaximumPoints)
-        ThrowBadFormat(ar);
+        ThrowArchiveBadFormat(ar);
     m_origin = CPoint(ox, oy);
     m_anchor = CPoint(ax, ay);
     m_untransformedAnchor = CPoint(ux, uy);

@@ -6,6 +6,7 @@
 #include "document/Geometry.h"
 #include "drawing/CArrow.h"
 #include "drawing/CSurface.h"
+#include "drawing/CTransformator.h"
 #include "figures/CFigure.h"
 #include "view/CTavixView.h"
 
@@ -213,11 +214,6 @@ void CLine::Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOO
 }
 
 namespace {
-
-COperation OperationOf(const CTransfItem& item)
-{
-    return COperation(item.m_kind, item.m_a, item.m_center.x, item.m_center.y, item.m_b, 0.0);
-}
 
 } // namespace
 

@@ -23,7 +23,7 @@ struct Pattern {
     int count;
     int lengths[6];
 };
-constexpr Pattern kPatterns[] = {
+constexpr Pattern kDashPatterns[] = {
     {0, {}},
     {2, {500, 500}},
     {2, {200, 200}},
@@ -74,8 +74,6 @@ CSurface* NewPiece(const POINT* points, int count, COLORREF color)
 
 CPoint TruncPoint(double x, double y) { return CPoint(int(Trunc(x)), int(Trunc(y))); }
 
-CPoint Sub(CPoint a, CPoint b) { return CPoint(a.x - b.x, a.y - b.y); }
-
 // The frame of segment i: its direction, length, edge offset and colour.
 struct Segment {
     CPoint P, Q;
@@ -91,7 +89,7 @@ void CLine::BuildSegmentOutline(POINT* outline, int i, CDraw** ppJoin)
 {
     const CSettings& s = m_settings;
     const int w = s.m_lineWidth;
-    const Pattern& pattern = kPatterns[PatternOf(s.m_dashStyle)];
+    const Pattern& pattern = kDashPatterns[PatternOf(s.m_dashStyle)];
     const int n = m_nPoints;
     const int N = m_nOutline;
     const CPoint P0 = m_points[0];
@@ -107,10 +105,10 @@ void CLine::BuildSegmentOutline(POINT* outline, int i, CDraw** ppJoin)
     const CPoint& o = g.o;
 
     if (pattern.count == 0) {
-        outline[3 * i] = Sub(g.P, P0) + o;
-        outline[N - 1 - 3 * i] = Sub(Sub(g.P, P0), o);
-        outline[3 * i + 1] = Sub(g.Q, P0) + o;
-        outline[N - 2 - 3 * i] = Sub(Sub(g.Q, P0), o);
+        outline[3 * i] = PointDiff(g.P, P0) + o;
+        outline[N - 1 - 3 * i] = PointDiff(PointDiff(g.P, P0), o);
+        outline[3 * i + 1] = PointDiff(g.Q, P0) + o;
+        outline[N - 2 - 3 * i] = PointDiff(PointDiff(g.Q, P0), o);
     } else {
         // Walk the segment in t (0 at P, 1 at Q), the pattern state running
         // on from the segment before.
@@ -135,9 +133,9 @@ void CLine::BuildSegmentOutline(POINT* outline, int i, CDraw** ppJoin)
                 const auto [ax, ay] = at(t0);
                 const auto [bx, by] = at(t1);
                 const CPoint b = TruncPoint(ax, ay);
-                const POINT corners[4] = {o, Sub(TruncPoint(bx + o.x, by + o.y), b),
-                                          Sub(TruncPoint(bx - o.x, by - o.y), b),
-                                          Sub(TruncPoint(ax - o.x, ay - o.y), b)};
+                const POINT corners[4] = {o, PointDiff(TruncPoint(bx + o.x, by + o.y), b),
+                                          PointDiff(TruncPoint(bx - o.x, by - o.y), b),
+                                          PointDiff(TruncPoint(ax - o.x, ay - o.y), b)};
                 AddPiece(NewPiece(corners, 4, g.color), b);
             }
             t0 = t1;
@@ -158,7 +156,7 @@ void CLine::BuildSegmentOutline(POINT* outline, int i, CDraw** ppJoin)
 
     if (pattern.count != 0) {
         if (mitre) {
-            const POINT pts[4] = {{0, 0}, k > 0 ? -o : o, k > 0 ? Sub(kd, o) : Sub(o, kd), k > 0 ? -q : q};
+            const POINT pts[4] = {{0, 0}, k > 0 ? -o : o, k > 0 ? PointDiff(kd, o) : PointDiff(o, kd), k > 0 ? -q : q};
             *ppJoin = NewPiece(pts, 4, g.color);
         } else if (s.m_lineJoin == 2) {
             const bool left = ey * g.dx - ex * g.dy > 0;
@@ -167,21 +165,21 @@ void CLine::BuildSegmentOutline(POINT* outline, int i, CDraw** ppJoin)
         }
         return;
     }
-    const CPoint Q1 = Sub(g.Q, P0);
+    const CPoint Q1 = PointDiff(g.Q, P0);
     const bool last = m_bClosed && i == n - 1;
     if (mitre && k > 0) {
         outline[3 * i + 2] = Q1;
         outline[N - 3 - 3 * i] = CPoint(outline[N - 2 - 3 * i]) + kd;
         if (last)
-            outline[3 * i + 3] = Sub(Q1, q);
+            outline[3 * i + 3] = PointDiff(Q1, q);
     } else if (mitre) {
-        outline[3 * i + 2] = Sub(outline[3 * i + 1], kd);
+        outline[3 * i + 2] = PointDiff(outline[3 * i + 1], kd);
         outline[N - 3 - 3 * i] = Q1;
         if (last)
             outline[3 * i + 3] = Q1 + q;
     } else {
         outline[3 * i + 2] = Q1 + q;
-        outline[N - 3 - 3 * i] = Sub(Q1, q);
+        outline[N - 3 - 3 * i] = PointDiff(Q1, q);
         if (last)
             outline[3 * i + 3] = Q1;
     }
@@ -289,7 +287,7 @@ void CLine::DrawRoundJoins(int x, int y, CDC* pDC, double zoom, int xOrigin, int
         const CPoint o = EdgeOffset(dx, dy, len, w);
         const CPoint c = DevicePoint(P, x, y, xOrigin, yOrigin, zoom);
         const CPoint a = DevicePoint(P + o, x, y, xOrigin, yOrigin, zoom);
-        const CPoint b = DevicePoint(Sub(P, o), x, y, xOrigin, yOrigin, zoom);
+        const CPoint b = DevicePoint(PointDiff(P, o), x, y, xOrigin, yOrigin, zoom);
         if (m_settings.m_dashStyle == 6 && len != 0) {
             const COLORREF relief = ReliefColor(m_settings.m_lineColor, dx, dy, len);
             CPen pen(PS_SOLID, 0, relief);
@@ -364,11 +362,11 @@ void CLine::DrawLineCaps(double zoom, CDC* pDC, int x, int y, int xOrigin, int y
         if (s.m_lineCap == 2) {
             const CPoint c = DevicePoint(P, x, y, xOrigin, yOrigin, zoom);
             const CPoint a = DevicePoint(P + o, x, y, xOrigin, yOrigin, zoom);
-            const CPoint b = DevicePoint(Sub(P, o), x, y, xOrigin, yOrigin, zoom);
+            const CPoint b = DevicePoint(PointDiff(P, o), x, y, xOrigin, yOrigin, zoom);
             pDC->Pie(c.x - r, c.y - r, c.x + r, c.y + r, a.x, a.y, b.x, b.y);
         } else {
             const CPoint u(o.y, -o.x); // half a width outward
-            POINT square[4] = {P + o, Sub(P, o), Sub(P, o) + u, P + o + u};
+            POINT square[4] = {P + o, PointDiff(P, o), PointDiff(P, o) + u, P + o + u};
             for (POINT& p : square)
                 p = POINT{DocToDevice(p.x + x - xOrigin, zoom), DocToDevice(p.y + y - yOrigin, zoom)};
             pDC->Polygon(square, 4);

@@ -12,10 +12,10 @@ namespace {
 
 using SpanArray = CArray<CRect, CRect&>;
 
-constexpr int kOpenLeft = -1000000000;
-constexpr int kOpenRight = 1000000000;
+constexpr int kLineOpenLeft = -1000000000;
+constexpr int kLineOpenRight = 1000000000;
 
-CRect Bounding(const CRect& a, const CRect& b)
+CRect LineBounding(const CRect& a, const CRect& b)
 {
     return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                  std::max(a.bottom, b.bottom));
@@ -34,14 +34,14 @@ void InsertSpan(SpanArray& spans, CRect r)
         return;
     }
     if (j > 0 && spans[j - 1].right >= r.left) {
-        CRect joined = Bounding(spans[j - 1], r);
+        CRect joined = LineBounding(spans[j - 1], r);
         if (j < n && joined.right >= spans[j].left) {
-            joined = Bounding(joined, spans[j]);
+            joined = LineBounding(joined, spans[j]);
             spans.RemoveAt(j);
         }
         spans[j - 1] = joined;
     } else if (j < n && r.right >= spans[j].left) {
-        spans[j] = Bounding(spans[j], r);
+        spans[j] = LineBounding(spans[j], r);
     } else {
         spans.InsertAt(j, r);
     }
@@ -193,7 +193,7 @@ int CLine::GetWrapSpan(RECT band, CArray<CRect, CRect&>* pSpans)
     // have a list of their own.
     SpanArray& spans = *pSpans;
     spans.RemoveAll();
-    int lowest = kOpenLeft;
+    int lowest = kLineOpenLeft;
     CrossSegments(line, spans, lowest);
     if (spans.IsEmpty())
         return WrapWithoutCrossing(line, pSpans);
@@ -241,9 +241,9 @@ int CLine::WrapWithoutCrossing(const CRect& line, CArray<CRect, CRect&>* pSpans)
     const int mode = m_nWrapMode;
     bool whole = false;
     if (mode == 1)
-        whole = line.left <= kOpenLeft && line.right >= kOpenRight;
+        whole = line.left <= kLineOpenLeft && line.right >= kLineOpenRight;
     else if (mode == 2)
-        whole = line.left <= kOpenLeft;
+        whole = line.left <= kLineOpenLeft;
     else if (mode == 3 || mode == 4)
         whole = m_bClosed && IsInsideOutline(line.TopLeft());
     else if (mode == 6)
@@ -276,7 +276,7 @@ int CLine::WrapInside(const CRect& line, int lowest, CArray<CRect, CRect&>* pSpa
     // below the lowest obstacle only.
     auto addSpan = [&](CRect r) {
         if (r.bottom == B)
-            r.top = lowest != kOpenLeft ? lowest : r.top + 500;
+            r.top = lowest != kLineOpenLeft ? lowest : r.top + 500;
         out.Add(r);
     };
     const INT_PTR n = spans.GetSize();

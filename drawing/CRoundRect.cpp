@@ -9,7 +9,7 @@ namespace {
 
 constexpr double kDiagonal = 0.707;
 
-LONG Trunc(double v) { return LONG(std::trunc(v)); }
+LONG TruncToLong(double v) { return LONG(std::trunc(v)); }
 
 } // namespace
 
@@ -19,16 +19,16 @@ void CRoundRect::RecomputePoints()
     const double k = kDiagonal * r;
     const POINT c[13] = {{r, 0},
                          {W - r, 0},
-                         {Trunc(W - r + k), Trunc(r - k)},
+                         {TruncToLong(W - r + k), TruncToLong(r - k)},
                          {W, r},
                          {W, H - r},
-                         {Trunc(W - r + k), Trunc(H - r + k)},
+                         {TruncToLong(W - r + k), TruncToLong(H - r + k)},
                          {W - r, H},
                          {r, H},
-                         {Trunc(r - k), Trunc(H - r + k)},
+                         {TruncToLong(r - k), TruncToLong(H - r + k)},
                          {0, H - r},
                          {0, r},
-                         {Trunc(r - k), Trunc(r - k)},
+                         {TruncToLong(r - k), TruncToLong(r - k)},
                          {r, 0}};
     std::copy(c, c + 13, m_corner);
 }

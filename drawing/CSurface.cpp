@@ -28,12 +28,6 @@ bool RayCrosses(int x, int y, CPoint a, CPoint b)
     return double(x) < a.x + t * (double(b.x) - a.x);
 }
 
-[[noreturn]] void ThrowBadFormat(CArchive& ar)
-{
-    AfxThrowArchiveException(CArchiveException::badIndex,
-                             ar.GetFile() ? LPCTSTR(ar.GetFile()->GetFilePath()) : nullptr);
-}
-
 } // namespace
 
 // -- Building --
@@ -287,7 +281,7 @@ void CSurface::LoadRecord(CArchive& ar)
     BYTE layout;
     ar >> polygons >> total >> layout;
     if (polygons < 0 || total < 0)
-        ThrowBadFormat(ar);
+        ThrowArchiveBadFormat(ar);
     std::vector<int> counts;
     LONGLONG sum = 0;
     for (LONG k = 0; k < polygons; ++k) {
@@ -295,11 +289,11 @@ void CSurface::LoadRecord(CArchive& ar)
         ar >> n;
         sum += n;
         if (n <= 0 || sum > total)
-            ThrowBadFormat(ar);
+            ThrowArchiveBadFormat(ar);
         counts.push_back(n);
     }
     if (sum != total)
-        ThrowBadFormat(ar);
+        ThrowArchiveBadFormat(ar);
     std::vector<CPoint> given, points;
     for (LONG i = 0; i < total; ++i) {
         LONG gx, gy, x, y;

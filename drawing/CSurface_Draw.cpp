@@ -16,7 +16,7 @@ namespace {
 
 // The monochrome 8x8 patterns of fill kind 3 by fill style; a 0 bit takes
 // the fill colour, a 1 bit the second colour. Bit 7 is the leftmost pixel.
-constexpr BYTE kPatterns[6][8] = {
+constexpr BYTE kHatchRows[6][8] = {
     {0x66, 0x66, 0x00, 0x00, 0x66, 0x66, 0x00, 0x00},
     {0xC0, 0xC0, 0x0C, 0x0C, 0xC0, 0xC0, 0x0C, 0x0C},
     {0x00, 0x10, 0x38, 0x10, 0x00, 0x00, 0x00, 0x00},
@@ -25,7 +25,7 @@ constexpr BYTE kPatterns[6][8] = {
     {0xBB, 0x33, 0x66, 0xCC, 0xCC, 0x66, 0x33, 0xBB},
 };
 
-Gdiplus::Color AlphaColor(int alpha, COLORREF c)
+Gdiplus::Color SurfaceAlphaColor(int alpha, COLORREF c)
 {
     return Gdiplus::Color(BYTE(std::clamp(alpha, 0, 255)), GetRValue(c), GetGValue(c), GetBValue(c));
 }
@@ -182,7 +182,7 @@ void CSurface::PaintTranslucent(CDC* pDC, const Outline& o)
         g.SetCompositingQuality(Gdiplus::CompositingQualityHighQuality);
     }
     g.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
-    const Gdiplus::SolidBrush brush(AlphaColor(m_settings.m_fillOpacity, m_settings.m_fillColor));
+    const Gdiplus::SolidBrush brush(SurfaceAlphaColor(m_settings.m_fillOpacity, m_settings.m_fillColor));
     const int polygons = int(o.counts.size());
     if (FillSinglePlus(g, brush, o, Gdiplus::FillModeAlternate))
         return;
@@ -226,8 +226,8 @@ void CSurface::PaintHatch(CDC* pDC, const Outline& o, int x, int y, double zoom,
                           int yOrigin, RECT clip, COLORREF color)
 {
     const CSettings& s = m_settings;
-    const Gdiplus::HatchBrush brush(s.m_fillStyle, AlphaColor(255, s.m_fillColor),
-                                    AlphaColor(s.m_secondOpacity, s.m_secondColor));
+    const Gdiplus::HatchBrush brush(s.m_fillStyle, SurfaceAlphaColor(255, s.m_fillColor),
+                                    SurfaceAlphaColor(s.m_secondOpacity, s.m_secondColor));
     Gdiplus::Graphics g(pDC->GetSafeHdc());
     g.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
     const int polygons = int(o.counts.size());
@@ -261,7 +261,7 @@ void CSurface::PaintPattern(CDC* pDC, const Outline& o)
         return;
     WORD rows[8]; // rows padded to 16 bits
     for (int i = 0; i < 8; ++i)
-        rows[i] = WORD(kPatterns[style][i]); // little-endian: first byte is the row
+        rows[i] = WORD(kHatchRows[style][i]); // little-endian: first byte is the row
     CBitmap bitmap;
     if (!bitmap.CreateBitmap(8, 8, 1, 1, rows))
         return;

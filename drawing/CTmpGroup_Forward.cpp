@@ -8,22 +8,15 @@
 #include "app/CTavixApp.h"
 #include "drawing/SelectionRules.h"
 #include "text/CTextRect.h"
+#include "undo/CUndoServices.h"
 
 #include <vector>
 
 namespace {
 
-CTavixApp* App() { return GetTavixApp(); }
-
-bool BatchUpdate()
-{
-    CTavixApp* pApp = App();
-    return pApp && pApp->m_nBatchUpdate != 0;
-}
-
 int HandlesMode()
 {
-    CTavixApp* pApp = App();
+    CTavixApp* pApp = GetTavixApp();
     return pApp && pApp->m_nMode == 0 ? 1 : 0;
 }
 
@@ -41,7 +34,7 @@ BOOL CTmpGroup::IsOrContains(const CDraw* pObject)
 void CTmpGroup::DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
                             BOOL bXor, int handlesMode)
 {
-    if (BatchUpdate())
+    if (InBatchUpdate())
         return;
     if (CDraw* p = GetSingleMember()) {
         const CPoint o = m_records.GetHead().current;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr BYTE kFieldMark = 0xB5;
 constexpr int kCircleTolerance = 10000; // 0.1 mm
 
 BOOL IsClosedShape(CDraw* p)

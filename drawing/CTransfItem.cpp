@@ -14,12 +14,6 @@ IMPLEMENT_SERIAL(CTransfItem, CObject, VERSIONABLE_SCHEMA | 6)
 
 namespace {
 
-[[noreturn]] void ThrowBadFormat(CArchive& ar)
-{
-    const CString name = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
-    AfxThrowArchiveException(CArchiveException::genericException, name);
-}
-
 // The format version of the object whose record is being read.
 int LoadedObjectVersion(const CArchive& ar)
 {
@@ -98,7 +92,7 @@ void CTransfItem::Serialize(CArchive& ar)
     // that nothing can draw or undo.
     if (kind < 1 || kind > DWORD(kTransformDeform) || !std::isfinite(a) || !std::isfinite(b) ||
         !std::isfinite(c))
-        ThrowBadFormat(ar);
+        ThrowArchiveBadFormat(ar, CArchiveException::genericException);
     m_center = CPoint(cx, cy);
     m_a = a;
     m_b = b;
@@ -127,7 +121,12 @@ void CTransfItem::SerializeDeformation(CArchive& ar)
     // could be read.
     std::unique_ptr<CTransfoSpes> pDef(CTransfoSpes::CreateFromTypeCode(code));
     if (!pDef)
-        ThrowBadFormat(ar);
+        ThrowArchiveBadFormat(ar, CArchiveException::genericException);
     pDef->Serialize(ar, LoadedObjectVersion(ar));
     m_pDeformation = pDef.release();
+}
+
+COperation OperationOf(const CTransfItem& item)
+{
+    return COperation(item.m_kind, item.m_a, item.m_center.x, item.m_center.y, item.m_b, 0.0);
 }

@@ -37,6 +37,10 @@ public:
     CPoint m_center;
 };
 
+class CTransfItem;
+// The operation that replays a recorded transformation.
+COperation OperationOf(const CTransfItem& item);
+
 class CTransformator : public CObject {
     DECLARE_SERIAL(CTransformator)
 public:

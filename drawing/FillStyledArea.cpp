@@ -147,7 +147,7 @@ void PaintTexture(CDC* pDC, const Area& a, const CSettings& s, double zoom)
     L_SetDisplayMode(~0u, saved);
 }
 
-Gdiplus::Color AlphaColor(int alpha, COLORREF c)
+Gdiplus::Color FillAlphaColor(int alpha, COLORREF c)
 {
     return Gdiplus::Color(BYTE(std::clamp(alpha, 0, 255)), GetRValue(c), GetGValue(c), GetBValue(c));
 }
@@ -157,11 +157,11 @@ void PaintAlpha(CDC* pDC, const Area& a, const CSettings& s)
     Gdiplus::Graphics g(pDC->GetSafeHdc());
     g.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
     if (s.m_fillKind == kFillSolid) {
-        const Gdiplus::SolidBrush brush(AlphaColor(s.m_fillOpacity, s.m_fillColor));
+        const Gdiplus::SolidBrush brush(FillAlphaColor(s.m_fillOpacity, s.m_fillColor));
         g.FillRectangle(&brush, a.R.left, a.R.top, a.R.Width(), a.R.Height());
     } else {
-        const Gdiplus::HatchBrush brush(s.m_fillStyle, AlphaColor(s.m_fillOpacity, s.m_fillColor),
-                                        AlphaColor(s.m_secondOpacity, s.m_secondColor));
+        const Gdiplus::HatchBrush brush(s.m_fillStyle, FillAlphaColor(s.m_fillOpacity, s.m_fillColor),
+                                        FillAlphaColor(s.m_secondOpacity, s.m_secondColor));
         g.FillRectangle(&brush, a.R.left, a.R.top, a.R.Width(), a.R.Height());
     }
 }

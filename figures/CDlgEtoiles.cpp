@@ -11,7 +11,7 @@ namespace {
 constexpr UINT IDS_REGULAR = 59165, IDS_SIDE_COUNT = 61244, IDS_BRANCH_COUNT = 61245;
 constexpr int kRatioSteps = 10; // entry k stands for the ratio k / 10
 
-const bool registered = CDialogTemplate::Register(CDlgEtoiles::IDD, [](CDialogTemplate& t) {
+const bool registeredStars = CDialogTemplate::Register(CDlgEtoiles::IDD, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Polygones et Étoiles"));
     auto* grid = new QGridLayout;
     grid->addWidget(t.RadioButton(CDlgEtoiles::IDC_POLYGON, "Polygone", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP), 0, 0);

@@ -20,10 +20,10 @@ IMPLEMENT_DYNAMIC(CDlgSupprTransf, COwnDialog)
 namespace {
 
 constexpr int IDC_ROTATIONS = 345, IDC_SLANTS_H = 346, IDC_SLANTS_V = 352, IDC_SCALINGS = 347,
-              IDC_REFLECTIONS = 348, IDC_ALL = 349, IDC_REMOVE = 350, IDC_LIST = 351;
+              IDC_REFLECTIONS = 348, IDC_ALL = 349, IDC_REMOVE_PICKED = 350, IDC_LIST = 351;
 constexpr int kCategoryBoxes[] = {IDC_ROTATIONS, IDC_SLANTS_H, IDC_SLANTS_V, IDC_SCALINGS, IDC_REFLECTIONS};
 
-const bool registered = CDialogTemplate::Register(263, [](CDialogTemplate& t) {
+const bool registered263 = CDialogTemplate::Register(263, [](CDialogTemplate& t) {
     t.SetCaption("Transformations");
     auto* row = new QHBoxLayout;
     auto* categories = t.GroupBox(IDC_STATIC, Utf8("Catégories"));
@@ -45,7 +45,7 @@ const bool registered = CDialogTemplate::Register(263, [](CDialogTemplate& t) {
     column->addLayout(row);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(t.Button(IDC_REMOVE, "&Supprimer"));
+    buttons->addWidget(t.Button(IDC_REMOVE_PICKED, "&Supprimer"));
     buttons->addWidget(t.Button(IDCANCEL, "&Fermer"));
     column->addLayout(buttons);
     t.SetLayout(column);
@@ -73,7 +73,7 @@ BEGIN_MESSAGE_MAP(CDlgSupprTransf, COwnDialog)
     ON_BN_CLICKED(IDC_SCALINGS, OnScalings)
     ON_BN_CLICKED(IDC_REFLECTIONS, OnReflections)
     ON_BN_CLICKED(IDC_ALL, OnAll)
-    ON_BN_CLICKED(IDC_REMOVE, OnRemove)
+    ON_BN_CLICKED(IDC_REMOVE_PICKED, OnRemove)
 END_MESSAGE_MAP()
 
 CDlgSupprTransf::CDlgSupprTransf(CWnd* pParent) : COwnDialog(263, pParent) {}
@@ -140,7 +140,7 @@ void CDlgSupprTransf::DisableButtons()
     for (int id : kCategoryBoxes)
         GetDlgItem(id)->EnableWindow(FALSE);
     GetDlgItem(IDC_ALL)->EnableWindow(FALSE);
-    GetDlgItem(IDC_REMOVE)->EnableWindow(FALSE);
+    GetDlgItem(IDC_REMOVE_PICKED)->EnableWindow(FALSE);
 }
 
 // A category box selects or deselects every line that names its category

@@ -11,27 +11,20 @@
 
 IMPLEMENT_DYNAMIC(CDlgTransform, COwnDialog)
 
-namespace {
-
-constexpr int IDC_APPLY = 197, IDC_CLOSE = 206, IDC_REMOVE = 203, IDC_REFPOINT = 512,
-              IDC_CENTRE_GROUP = 1978;
-
-} // namespace
-
 // The lower part that every transformation template shares: the centre
 // group with the reference point and the three buttons.
 void AddTransformDialogFooter(CDialogTemplate& t, QBoxLayout* column, LPCTSTR centreTitle)
 {
-    auto* centre = t.GroupBox(IDC_CENTRE_GROUP, centreTitle);
+    auto* centre = t.GroupBox(CDlgTransform::IDC_CENTRE_GROUP, centreTitle);
     auto* inner = new QHBoxLayout(centre);
-    CWndWidget* point = t.Custom(IDC_REFPOINT, "WndRefPt", "");
+    CWndWidget* point = t.Custom(CDlgTransform::IDC_REFPOINT, "WndRefPt", "");
     point->setFixedSize(t.DialogUnits(40, 32));
     inner->addWidget(point);
     column->addWidget(centre);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(t.Button(IDC_APPLY, "&Appliquer", BS_DEFPUSHBUTTON | WS_TABSTOP));
-    buttons->addWidget(t.Button(IDC_CLOSE, "&Fermer"));
-    buttons->addWidget(t.Button(IDC_REMOVE, "&Supprimer"));
+    buttons->addWidget(t.Button(CDlgTransform::IDC_APPLY, "&Appliquer", BS_DEFPUSHBUTTON | WS_TABSTOP));
+    buttons->addWidget(t.Button(CDlgTransform::IDC_CLOSE, "&Fermer"));
+    buttons->addWidget(t.Button(CDlgTransform::IDC_REMOVE, "&Supprimer"));
     column->addLayout(buttons);
     t.SetLayout(column);
 }

@@ -16,6 +16,10 @@ class CTmpGroup;
 class CDlgTransform : public COwnDialog {
     DECLARE_DYNAMIC(CDlgTransform)
 public:
+    // Controls every transformation dialog shares.
+    static constexpr int IDC_APPLY = 197, IDC_CLOSE = 206, IDC_REMOVE = 203, IDC_REFPOINT = 512,
+                         IDC_CENTRE_GROUP = 1978;
+
     explicit CDlgTransform(UINT nIDTemplate);
 
     // Creates the window when it has none (parent: the main frame), takes

@@ -12,13 +12,12 @@ void AddTransformDialogFooter(CDialogTemplate& t, QBoxLayout* column, LPCTSTR ce
 
 namespace {
 
-constexpr int IDC_APPLY = 197;
 constexpr int IDC_ANGLE = 168, IDC_SCALE_H = 169, IDC_SCALE_V = 176, IDC_PROPORTIONAL = 337,
               IDC_SLANT_H = 219, IDC_SLANT_V = 175, IDC_SPIN_1 = 461, IDC_SPIN_2 = 448;
 constexpr double kDegree = std::numbers::pi / 180.0;
 
 // One labelled number field with its spin button, in a grid row.
-void AddField(CDialogTemplate& t, QGridLayout* grid, int row, LPCTSTR label, int edit, int spin)
+void AddTransformField(CDialogTemplate& t, QGridLayout* grid, int row, LPCTSTR label, int edit, int spin)
 {
     grid->addWidget(t.Static(IDC_STATIC, label), row, 0);
     QLineEdit* field = t.Edit(edit, ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
@@ -33,12 +32,12 @@ void BuildAngleTemplate(CDialogTemplate& t, LPCTSTR caption, LPCTSTR centreTitle
     auto* column = new QVBoxLayout;
     auto* group = t.GroupBox(IDC_STATIC, Utf8("Angle (degrés)"));
     auto* grid = new QGridLayout(group);
-    AddField(t, grid, 0, "&Angle :", IDC_ANGLE, IDC_SPIN_1);
+    AddTransformField(t, grid, 0, "&Angle :", IDC_ANGLE, IDC_SPIN_1);
     column->addWidget(group);
     AddTransformDialogFooter(t, column, centreTitle);
 }
 
-const bool registered = CDialogTemplate::Register(215, [](CDialogTemplate& t) {
+const bool registered215 = CDialogTemplate::Register(215, [](CDialogTemplate& t) {
     BuildAngleTemplate(t, "Rotation", "Centre de la rotation");
 }) && CDialogTemplate::Register(220, [](CDialogTemplate& t) {
     BuildAngleTemplate(t, Utf8("Réflexion"), "Centre du miroir");
@@ -47,8 +46,8 @@ const bool registered = CDialogTemplate::Register(215, [](CDialogTemplate& t) {
     auto* column = new QVBoxLayout;
     auto* group = t.GroupBox(IDC_STATIC, Utf8("Mise à l'échelle"));
     auto* grid = new QGridLayout(group);
-    AddField(t, grid, 0, "&Hor. (%) :", IDC_SCALE_H, IDC_SPIN_1);
-    AddField(t, grid, 1, "&Vert. (%) :", IDC_SCALE_V, IDC_SPIN_2);
+    AddTransformField(t, grid, 0, "&Hor. (%) :", IDC_SCALE_H, IDC_SPIN_1);
+    AddTransformField(t, grid, 1, "&Vert. (%) :", IDC_SCALE_V, IDC_SPIN_2);
     grid->addWidget(t.CheckBox(IDC_PROPORTIONAL, "&Proportionnel"), 2, 0, 1, 3);
     column->addWidget(group);
     AddTransformDialogFooter(t, column, "Position du point fixe");
@@ -57,8 +56,8 @@ const bool registered = CDialogTemplate::Register(215, [](CDialogTemplate& t) {
     auto* column = new QVBoxLayout;
     auto* group = t.GroupBox(IDC_STATIC, "Inclinaison");
     auto* grid = new QGridLayout(group);
-    AddField(t, grid, 0, "Incl. hori&z. (deg.) :", IDC_SLANT_H, IDC_SPIN_1);
-    AddField(t, grid, 1, "Incl. ver&t. (deg.) :", IDC_SLANT_V, IDC_SPIN_2);
+    AddTransformField(t, grid, 0, "Incl. hori&z. (deg.) :", IDC_SLANT_H, IDC_SPIN_1);
+    AddTransformField(t, grid, 1, "Incl. ver&t. (deg.) :", IDC_SLANT_V, IDC_SPIN_2);
     column->addWidget(group);
     AddTransformDialogFooter(t, column, "Position du point fixe");
 });
@@ -81,7 +80,7 @@ void SetUpField(CWnd* dialog, CEditFloat& field, int edit, CSpinCtrlFloat& spin,
     field.SetValue(f.value);
 }
 
-double FieldValue(CEditFloat& field, double lo, double hi)
+double ReadFieldValue(CEditFloat& field, double lo, double hi)
 {
     return field.GetSafeHwnd() ? std::clamp(field.GetValue(), lo, hi) : 0.0;
 }
@@ -100,12 +99,12 @@ IMPLEMENT_DYNAMIC(CDlgRotation, CDlgTransform)
 IMPLEMENT_DYNAMIC(CDlgReflection, CDlgRotation)
 
 BEGIN_MESSAGE_MAP(CDlgRotation, CDlgTransform)
-    ON_COMMAND(IDC_APPLY, OnApply)
+    ON_COMMAND(CDlgTransform::IDC_APPLY, OnApply)
     ON_EN_CHANGE(IDC_ANGLE, OnAngleChange)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CDlgReflection, CDlgRotation)
-    ON_COMMAND(IDC_APPLY, OnApply)
+    ON_COMMAND(CDlgTransform::IDC_APPLY, OnApply)
 END_MESSAGE_MAP()
 
 CDlgRotation::CDlgRotation(UINT nIDTemplate) : CDlgTransform(nIDTemplate) {}
@@ -119,7 +118,7 @@ BOOL CDlgRotation::OnInitDialog()
     return TRUE;
 }
 
-void CDlgRotation::ReadAngle() { m_dAngle = FieldValue(m_editAngle, -360.0, 360.0) * -kDegree; }
+void CDlgRotation::ReadAngle() { m_dAngle = ReadFieldValue(m_editAngle, -360.0, 360.0) * -kDegree; }
 
 void CDlgRotation::OnAngleChange() { ReadAngle(); }
 
@@ -148,7 +147,7 @@ void CDlgReflection::OnApply()
 IMPLEMENT_DYNAMIC(CDlgScaling, CDlgTransform)
 
 BEGIN_MESSAGE_MAP(CDlgScaling, CDlgTransform)
-    ON_COMMAND(IDC_APPLY, OnApply)
+    ON_COMMAND(CDlgTransform::IDC_APPLY, OnApply)
     ON_EN_CHANGE(IDC_SCALE_H, OnHorizontalChange)
     ON_EN_CHANGE(IDC_SCALE_V, OnVerticalChange)
     ON_BN_CLICKED(IDC_PROPORTIONAL, OnProportionalClick)
@@ -173,7 +172,7 @@ void CDlgScaling::DoDataExchange(CDataExchange* pDX)
 void CDlgScaling::OnHorizontalChange()
 {
     UpdateData(TRUE);
-    m_dScaleH = FieldValue(m_editScaleH, 0.0, 1000.0);
+    m_dScaleH = ReadFieldValue(m_editScaleH, 0.0, 1000.0);
     if (m_bProportional && m_dScaleH != m_dScaleV)
         SetFieldValue(m_editScaleV, m_dScaleH);
 }
@@ -181,7 +180,7 @@ void CDlgScaling::OnHorizontalChange()
 void CDlgScaling::OnVerticalChange()
 {
     UpdateData(TRUE);
-    m_dScaleV = FieldValue(m_editScaleV, 0.0, 1000.0);
+    m_dScaleV = ReadFieldValue(m_editScaleV, 0.0, 1000.0);
     if (m_bProportional && m_dScaleV != m_dScaleH)
         SetFieldValue(m_editScaleH, m_dScaleV);
 }
@@ -204,8 +203,8 @@ void CDlgScaling::Refresh()
 
 void CDlgScaling::OnApply()
 {
-    m_dScaleH = FieldValue(m_editScaleH, 0.0, 1000.0);
-    m_dScaleV = FieldValue(m_editScaleV, 0.0, 1000.0);
+    m_dScaleH = ReadFieldValue(m_editScaleH, 0.0, 1000.0);
+    m_dScaleV = ReadFieldValue(m_editScaleV, 0.0, 1000.0);
     if (m_dScaleH == 100.0 && m_dScaleV == 100.0)
         ApplyTransform(1.0, 0, 1.0, 0);
     else
@@ -217,7 +216,7 @@ void CDlgScaling::OnApply()
 IMPLEMENT_DYNAMIC(CDlgSlanting, CDlgTransform)
 
 BEGIN_MESSAGE_MAP(CDlgSlanting, CDlgTransform)
-    ON_COMMAND(IDC_APPLY, OnApply)
+    ON_COMMAND(CDlgTransform::IDC_APPLY, OnApply)
     ON_EN_CHANGE(IDC_SLANT_H, OnSlantChange)
     ON_EN_CHANGE(IDC_SLANT_V, OnSlantChange)
 END_MESSAGE_MAP()
@@ -235,8 +234,8 @@ BOOL CDlgSlanting::OnInitDialog()
 void CDlgSlanting::OnSlantChange()
 {
     // Beyond 89 degrees a slant flattens the objects: the handler limits it.
-    m_dSlantH = FieldValue(m_editSlantH, -89.0, 89.0) * kDegree;
-    m_dSlantV = FieldValue(m_editSlantV, -89.0, 89.0) * kDegree;
+    m_dSlantH = ReadFieldValue(m_editSlantH, -89.0, 89.0) * kDegree;
+    m_dSlantV = ReadFieldValue(m_editSlantV, -89.0, 89.0) * kDegree;
 }
 
 void CDlgSlanting::Refresh()

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kHitPixels = 4;
-constexpr int kStateNone = 0, kStateNodes = 1, kStateOutline = 9;
+constexpr int kFigureStateNone = 0, kFigureStateNodes = 1, kFigureStateOutline = 9;
 
 // A closed part repeats its first point at its end; that copy is no node.
 int NodesIn(const std::vector<CPoint>& part, BOOL bClosed)
@@ -22,7 +22,7 @@ int NodesIn(const std::vector<CPoint>& part, BOOL bClosed)
     return (bClosed && n > 1 && part.back() == part.front()) ? n - 1 : n;
 }
 
-bool WithinPixels(CPoint a, CPoint b, double zoom)
+bool NodeWithinPixels(CPoint a, CPoint b, double zoom)
 {
     return DocToDevice(std::abs(double(a.x) - b.x), zoom) <= kHitPixels &&
            DocToDevice(std::abs(double(a.y) - b.y), zoom) <= kHitPixels;
@@ -108,9 +108,9 @@ void CFigure::SetNode(int index, CPoint pt)
 void CFigure::UpdateReshapeState()
 {
     if (m_nMarkedSegment >= 0)
-        m_nReshapeState = kStateOutline;
+        m_nReshapeState = kFigureStateOutline;
     else
-        m_nReshapeState = m_selectedNodes.empty() ? kStateNone : kStateNodes;
+        m_nReshapeState = m_selectedNodes.empty() ? kFigureStateNone : kFigureStateNodes;
 }
 
 void CFigure::RecalcBounds(int, int, int)
@@ -190,7 +190,7 @@ int CFigure::HitTestReshapePoint(int xPoint, int yPoint, int, int, double zoom, 
 {
     const CPoint q(xPoint, yPoint);
     for (int i = 0; i < GetNodeCount(); ++i) {
-        if (WithinPixels(GetNode(i), q, zoom))
+        if (NodeWithinPixels(GetNode(i), q, zoom))
             return i;
     }
     return -1;
@@ -246,7 +246,7 @@ BOOL CFigure::HitTestReshapeOutline(int xPoint, int yPoint, int, int, double zoo
         const std::vector<CPoint>& points = *part;
         for (size_t i = 0; i + 1 < points.size(); ++i) {
             const CPoint on = Nearest(points[i], points[i + 1], q);
-            if (WithinPixels(on, q, zoom)) {
+            if (NodeWithinPixels(on, q, zoom)) {
                 m_nMarkedSegment = first + int(i);
                 m_markedPoint = on;
                 UpdateReshapeState();

@@ -2,7 +2,7 @@
 # Configures and builds Pavonel into build/ (or $PAVO_BUILD_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+[ "${PAVO_DEPS_CHECKED:-0}" = 1 ] || bash scripts/install-deps.sh
 dir="${PAVO_BUILD_DIR:-build}"
 # Paths relative to the checkout let ccache reuse objects across clones.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"

@@ -2,21 +2,27 @@
 # Builds the sanitizer configuration (clang: ASan, UBSan, libFuzzer) into
 # build-fuzz/ and runs every fuzz target of tests/fuzz/ within one shared time
 # budget, seeded with the golden files of the tests. A target's seed folders are
-# named in its source by a line "// Seeds: tests/data/<folder> ...".
+# named in its source by a line "// Seeds: tests/data/<folder> ..."; the
+# inputs of tests/data/fuzz/ are earlier findings, replayed on every run.
+#   fuzz.sh [build|run]  only build the targets, or only run those built
 #   PAVO_FUZZ_SECONDS   total fuzzing time for all targets (default 90, at most 300)
 #   PAVO_FUZZ_BUILD_DIR build folder (default build-fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+step="${1:-all}"
+[ "${PAVO_DEPS_CHECKED:-0}" = 1 ] || bash scripts/install-deps.sh
 
 dir="${PAVO_FUZZ_BUILD_DIR:-build-fuzz}"
 budget="${PAVO_FUZZ_SECONDS:-90}"
 (( budget > 300 )) && budget=300
 
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DPAVO_SANITIZE=ON -DPAVO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$dir" --target pavo_fuzz_targets --parallel "$(nproc)"
+if [ "$step" != run ]; then
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DPAVO_SANITIZE=ON -DPAVO_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$dir" --target pavo_fuzz_targets --parallel "$(nproc)"
+fi
+[ "$step" = build ] && exit 0
 
 mapfile -t targets < <(find "$dir/tests/fuzz" -maxdepth 1 -type f -executable -name 'fuzz_*' | sort)
 if [ ${#targets[@]} -eq 0 ]; then

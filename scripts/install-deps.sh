@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-dev
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-dev mold
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libqt6sql6-sqlite
   qt6-image-formats-plugins libgl-dev libx11-dev
   zlib1g-dev libid3-3.8.3-dev libhunspell-dev hunspell-fr libhyphen-dev hyphen-fr
@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev libsane-dev libgraphicsmagick++1-dev graphicsmagick
   libfontconfig-dev fontconfig fonts-liberation fonts-dejavu-core libfreetype-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth poppler-utils xdg-utils locales libwmf-bin python3
+  xvfb xauth poppler-utils xdg-utils locales libwmf-bin fonts-urw-base35 python3
 )
 
 missing=()

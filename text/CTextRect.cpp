@@ -75,3 +75,10 @@ BOOL CTextRect::GetBoundRect(RECT* pRect, BOOL)
 void CTextRect::GetTextRect(RECT* pRect) { *pRect = m_rect; }
 
 void CNewBlock::SetFrameSize(CTextRect*, int, int) {}
+
+CTextRect* AsTextFrame(CDraw* pObject)
+{
+    return pObject && pObject->IsTextRect() && pObject->IsKindOf(RUNTIME_CLASS(CTextRect))
+               ? static_cast<CTextRect*>(pObject)
+               : nullptr;
+}

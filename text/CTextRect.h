@@ -73,3 +73,6 @@ protected:
     LOGFONT m_typingFont;
     int m_nTypingAlignment = 0;
 };
+
+// The object as a text frame, or null (also for null).
+CTextRect* AsTextFrame(CDraw* pObject);

@@ -7,7 +7,7 @@
 namespace {
 
 // A dimension of zero cannot be scaled to a size: that axis stays.
-double Factor(int wanted, int actual)
+double SizeFactor(int wanted, int actual)
 {
     return actual != 0 ? double(wanted) / actual : 1.0;
 }
@@ -37,16 +37,16 @@ CAdjustSizeTask::CAdjustSizeTask(CTavixDoc* pDoc, CTmpGroup*, int sizeKind, BOOL
         double fx = 1.0, fy = 1.0;
         switch (sizeKind) {
         case kSameSize:
-            fx = Factor(ref.Width(), rc.Width());
-            fy = Factor(ref.Height(), rc.Height());
+            fx = SizeFactor(ref.Width(), rc.Width());
+            fy = SizeFactor(ref.Height(), rc.Height());
             break;
         case kSameHeight:
-            fy = Factor(ref.Height(), rc.Height());
+            fy = SizeFactor(ref.Height(), rc.Height());
             if (keepProportions)
                 fx = fy;
             break;
         case kSameWidth:
-            fx = Factor(ref.Width(), rc.Width());
+            fx = SizeFactor(ref.Width(), rc.Width());
             if (keepProportions)
                 fy = fx;
             break;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr BYTE kFieldMark = 0xB5;
 
 bool IsText(CDraw* pObject) { return pObject->GetTextKind() != 0 || pObject->IsTextRect(); }
 

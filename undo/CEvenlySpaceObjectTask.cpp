@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Span {
+struct SpaceSpan {
     size_t recorded; // place in the recorded selection
     int low;
     int high;
@@ -24,13 +24,13 @@ CEvenlySpaceObjectTask::CEvenlySpaceObjectTask(CTavixDoc* pDoc, CTmpGroup*, int 
     if (!pPage)
         return;
     const bool vertical = code == 14;
-    std::vector<Span> sorted;
+    std::vector<SpaceSpan> sorted;
     long long lowest = LLONG_MAX, highest = LLONG_MIN, total = 0;
     for (POSITION pos = m_savedSelection.GetFirstChildPosition(nullptr); pos;) {
         const CRect rc = PageRectOf(pPage, m_savedSelection.GetNextChild(&pos));
-        const Span span{sorted.size(), vertical ? rc.top : rc.left, vertical ? rc.bottom : rc.right};
+        const SpaceSpan span{sorted.size(), vertical ? rc.top : rc.left, vertical ? rc.bottom : rc.right};
         // Before the first listed object that starts further on.
-        auto at = std::find_if(sorted.begin(), sorted.end(), [&](const Span& s) { return s.low > span.low; });
+        auto at = std::find_if(sorted.begin(), sorted.end(), [&](const SpaceSpan& s) { return s.low > span.low; });
         sorted.insert(at, span);
         lowest = std::min<long long>(lowest, span.low);
         highest = std::max<long long>(highest, span.high);
@@ -41,7 +41,7 @@ CEvenlySpaceObjectTask::CEvenlySpaceObjectTask(CTavixDoc* pDoc, CTmpGroup*, int 
     if (sorted.size() >= 2) {
         const long long gap = (highest - lowest - total) / (long long)(sorted.size() - 1);
         long long x = lowest;
-        for (const Span& s : sorted) {
+        for (const SpaceSpan& s : sorted) {
             const int d = int(x - s.low);
             byRecorded[s.recorded] = vertical ? CPoint(0, d) : CPoint(d, 0);
             x += (s.high - s.low) + gap;

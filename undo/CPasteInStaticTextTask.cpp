@@ -1,11 +1,11 @@
 #include "undo/CPasteInStaticTextTask.h"
 
 #include "document/CTavixDoc.h"
+#include "resources/StringIds.h"
 #include "text/CTextRect.h"
 #include "undo/CTaskWithPageChange.h"
 
 namespace {
-constexpr UINT IDS_PASTE = 51485; // "Coller"
 } // namespace
 
 CPasteInStaticTextTask::CPasteInStaticTextTask(CTavixDoc*, CTextRect* pFrame, CString text)

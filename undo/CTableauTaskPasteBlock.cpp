@@ -1,12 +1,12 @@
 #include "undo/CTableauTaskPasteBlock.h"
 
 #include "document/CTavixDoc.h"
+#include "resources/StringIds.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "undo/CTaskWithPageChange.h"
 
 namespace {
-constexpr UINT IDS_PASTE = 51485; // "Coller"
 } // namespace
 
 CTableauTaskPasteBlock::CTableauTaskPasteBlock(CTavixDoc*, CString text, CTableau* pTable, int row,

@@ -33,6 +33,9 @@ void SetUndoServices(CUndoServices* pServices);
 
 // Sets the batch-update flag for the guard's lifetime and puts the value it
 // had back on every way out, an exception included.
+// Whether a composite task runs its sub-tasks (no repaint, no tracker).
+inline bool InBatchUpdate() { return UndoServices().GetBatchUpdate() != 0; }
+
 class CBatchUpdate {
 public:
     CBatchUpdate();

@@ -9,6 +9,7 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"
 #include "drawing/CTmpGroup.h"
+#include "drawing/ObjectCommands.h"
 #include "platform/afx/CException.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/CCmdUI.h"
@@ -33,13 +34,6 @@ constexpr UINT ID_ZOOM_FULL_PAGE = 51211, ID_ZOOM_IN = 51212, ID_ZOOM_OUT = 5121
                ID_ZOOM_TO_ALL_OBJECTS = 109;
 constexpr int kRulerBand = 25;
 
-CMainFrame* MainFrame()
-{
-    CTavixApp* app = GetTavixApp();
-    return app ? app->m_pMainFrame : nullptr;
-}
-
-constexpr UINT ID_OLE_EDIT = 32882, ID_OLE_OPEN = 32883;
 constexpr UINT ID_FORWARD_ONE = 32802, ID_BACKWARD_ONE = 32803, ID_TO_FRONT = 51284, ID_TO_BACK = 51299;
 constexpr UINT IDS_OLE_EDIT_UNAVAILABLE = 61960;
 
@@ -377,7 +371,7 @@ void CTavixView::PlaceInFrame()
     if (!client)
         return;
     m_inResize = 1;
-    CMainFrame* main = MainFrame();
+    CMainFrame* main = GetTavixMainFrame();
     if (main && main->IsFullScreen()) {
         MoveWindow(0, 0, client->width() + 1, client->height() + 1);
     } else {
@@ -532,7 +526,7 @@ void CTavixView::ShowCursorPosition(int x, int y)
     const double X = doc.x - m_pCurrentPage->m_ptPosition.x + m_scrollOrigin.x;
     const double Y = doc.y - m_pCurrentPage->m_ptPosition.y + m_scrollOrigin.y;
     CTavixApp* app = GetTavixApp();
-    CMainFrame* main = MainFrame();
+    CMainFrame* main = GetTavixMainFrame();
     if (!app || !main)
         return;
     const double factor = app->m_unitTable.GetCurrentFactor();
@@ -543,7 +537,7 @@ void CTavixView::ShowCursorPosition(int x, int y)
 
 void CTavixView::SetPromptText(UINT nID)
 {
-    if (CMainFrame* main = MainFrame()) {
+    if (CMainFrame* main = GetTavixMainFrame()) {
         CString text;
         text.LoadString(nID);
         main->SetMessageText(text);

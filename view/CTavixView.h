@@ -274,6 +274,13 @@ public:
     static constexpr int kMouseZoomWait = 42;
     static constexpr int kMouseZoomPressed = 43;
     static constexpr int kMouseZoomDragging = 44;
+    // Reshaping: a node pressed, nodes dragged.
+    static constexpr int kMouseReshapePressed = 88;
+    static constexpr int kMouseReshapeDragging = 90;
+    // The drawing tools: pixels a press must move to start a drag; a shape
+    // no larger than this is a click.
+    static constexpr int kDrawDeadZone = 4;
+    static constexpr int kDrawTooSmall = 2;
     // Element 0; an empty stack throws CInvalidArgException.
     int GetMouseState() const { return m_mouseStates.GetAt(0); }
     BOOL HasMouseState() const { return !m_mouseStates.IsEmpty(); }

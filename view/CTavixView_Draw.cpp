@@ -22,12 +22,6 @@ namespace {
 // centre mark.
 constexpr int kStateCentreFirst = 29, kStateCentreLast = 33, kStateReshaping = 89;
 
-bool IsFullScreen()
-{
-    CTavixApp* app = GetTavixApp();
-    return app && app->m_pMainFrame && app->m_pMainFrame->IsFullScreen();
-}
-
 // A context to draw a decoration on: the one given, else a client context
 // of the view; the raster operation is NOT-XOR until it goes.
 class DecorationDC {
@@ -85,7 +79,7 @@ void CTavixView::OnDraw(CDC* pDC)
     DrawReshapeMarks(pDC);
     if (m_alignTargets == 0 && m_pCurrentPage->GetPartIndex() != 0)
         m_alignTargets = 8;
-    if (!IsFullScreen()) {
+    if (!IsMainFrameFullScreen()) {
         if (m_alignTargets & 1)
             DrawMarginsOverlay(pDC);
         if (m_alignTargets & 4)

@@ -28,18 +28,6 @@ constexpr int kWheelPage = 1269999; // three lines
 constexpr UINT kPromptZoomClick = 51315, kPromptZoomRelease = 51316, kPromptSelect = 51303;
 constexpr int kCursorZoom = 238, kCursorPan = 612;
 
-CMainFrame* MainFrame()
-{
-    CTavixApp* app = GetTavixApp();
-    return app ? app->m_pMainFrame : nullptr;
-}
-
-bool IsFullScreen()
-{
-    CMainFrame* main = MainFrame();
-    return main && main->IsFullScreen();
-}
-
 bool SelectionIsEmpty(CPage* page) { return !page || page->GetSelectionGroup()->GetChildCount() == 0; }
 
 // The bar position of an origin; a canvas that fits has no positions.
@@ -149,7 +137,7 @@ void CTavixView::CenterAfterZoom(double oldZoom, BOOL bHorz, BOOL bVert)
 
 void CTavixView::ShowZoomInCombo()
 {
-    if (CMainFrame* main = MainFrame())
+    if (CMainFrame* main = GetTavixMainFrame())
         main->ShowZoom(m_zoom / ScreenPixelsPerHundredthMm(), m_zoomMode == 0);
 }
 
@@ -184,7 +172,7 @@ void CTavixView::FitFullPage(BOOL bRestoreMode)
     m_pCurrentPage->GetPartOffset(part);
     const CSize size = m_pCurrentPage->GetPageSize();
     CRect rc(part, size);
-    if (!IsFullScreen())
+    if (!IsMainFrameFullScreen())
         rc.InflateRect(size.cx / 10, size.cy / 10);
     rc.OffsetRect(m_pCurrentPage->m_ptPosition);
     PushMouseState();
@@ -476,7 +464,7 @@ void CTavixView::ScrollAxis(bool bHorz, UINT nSBCode, UINT nPos, CScrollBar* pBa
 
 BOOL CTavixView::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
 {
-    if (IsFullScreen()) {
+    if (IsMainFrameFullScreen()) {
         StepPageOrPart(zDelta > 0);
         return TRUE;
     }

@@ -494,3 +494,14 @@ CObject* AfxReadTypedObject(CArchive& ar, const CRuntimeClass* pClass)
 {
     return ar.ReadObject(pClass);
 }
+
+void ThrowArchiveBadFormat(CArchive& ar, int cause)
+{
+    const CString name = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
+    AfxThrowArchiveException(cause, name);
+}
+
+void ThrowArchiveBadFormat(CArchive& ar)
+{
+    ThrowArchiveBadFormat(ar, CArchiveException::badIndex);
+}

@@ -171,6 +171,20 @@ private:
     std::vector<const CObject*> m_reading;                  // those objects, outermost first
 };
 
+// A damaged input: the archive exception (CArchiveException::badIndex, or
+// the cause given) naming the archive's file.
+[[noreturn]] void ThrowArchiveBadFormat(CArchive& ar);
+[[noreturn]] void ThrowArchiveBadFormat(CArchive& ar, int cause);
+
+// Writes a list of objects as the framework's list archive does: the count,
+// then each object.
+template <class List> void WriteObjectList(CArchive& ar, const List& list)
+{
+    ar.WriteCount(DWORD(list.GetCount()));
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        ar.WriteObject(list.GetNext(pos));
+}
+
 CArchive& operator<<(CArchive& ar, const CString& str);
 CArchive& operator>>(CArchive& ar, CString& str);
 CArchive& operator<<(CArchive& ar, const CObject* pOb);

@@ -8,7 +8,7 @@
 
 namespace {
 
-CFakePrinter* g_fake = nullptr;
+CFakePrinter* g_fakePrinter = nullptr;
 
 // The system's default printer; none before the application object exists
 // (the print-support plug-ins need it).
@@ -20,23 +20,23 @@ QPrinterInfo SystemDefaultPrinter()
 } // namespace
 
 CFakePrinter::CFakePrinter(const PrinterSettings& settings, const PrinterCaps& caps)
-    : m_bExists(true), m_settings(settings), m_caps(caps), m_previous(g_fake)
+    : m_bExists(true), m_settings(settings), m_caps(caps), m_previous(g_fakePrinter)
 {
-    g_fake = this;
+    g_fakePrinter = this;
 }
 
-CFakePrinter::CFakePrinter() : m_bExists(false), m_previous(g_fake) { g_fake = this; }
+CFakePrinter::CFakePrinter() : m_bExists(false), m_previous(g_fakePrinter) { g_fakePrinter = this; }
 
-CFakePrinter::~CFakePrinter() { g_fake = m_previous; }
+CFakePrinter::~CFakePrinter() { g_fakePrinter = m_previous; }
 
-CFakePrinter* CFakePrinter::Active() { return g_fake; }
+CFakePrinter* CFakePrinter::Active() { return g_fakePrinter; }
 
 BOOL GetDefaultPrinterSettings(PrinterSettings& settings)
 {
-    if (g_fake) {
-        if (g_fake->m_bExists)
-            settings = g_fake->m_settings;
-        return g_fake->m_bExists;
+    if (g_fakePrinter) {
+        if (g_fakePrinter->m_bExists)
+            settings = g_fakePrinter->m_settings;
+        return g_fakePrinter->m_bExists;
     }
     const QPrinterInfo info = SystemDefaultPrinter();
     if (info.isNull())
@@ -52,12 +52,12 @@ BOOL GetDefaultPrinterSettings(PrinterSettings& settings)
 
 BOOL GetDefaultPrinterCaps(double widthMm, double heightMm, BOOL bPortrait, PrinterCaps& caps)
 {
-    if (g_fake) {
-        if (g_fake->m_bExists) {
-            caps = g_fake->m_caps;
-            ++g_fake->m_nCapsQueries;
+    if (g_fakePrinter) {
+        if (g_fakePrinter->m_bExists) {
+            caps = g_fakePrinter->m_caps;
+            ++g_fakePrinter->m_nCapsQueries;
         }
-        return g_fake->m_bExists;
+        return g_fakePrinter->m_bExists;
     }
     const QPrinterInfo info = SystemDefaultPrinter();
     if (info.isNull())

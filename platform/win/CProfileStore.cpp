@@ -36,7 +36,7 @@ QString Escape(const QString& v)
     return out;
 }
 
-QString Unescape(QStringView v)
+QString UnescapeValue(QStringView v)
 {
     QString out;
     out.reserve(v.size());
@@ -108,7 +108,7 @@ CProfileStore::Sections CProfileStore::Read(const QString& file)
         // Comments, blank and malformed lines, and keys outside a section are skipped.
         if (!current || eq <= 0 || trimmed.startsWith(u';'))
             continue;
-        current->entries.push_back({line.left(eq).trimmed().toString(), Unescape(line.mid(eq + 1))});
+        current->entries.push_back({line.left(eq).trimmed().toString(), UnescapeValue(line.mid(eq + 1))});
     }
     return sections;
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-CFakeVolumes* g_fake = nullptr;
+CFakeVolumes* g_fakeVolumes = nullptr;
 
 QString WithSlash(QString path)
 {
@@ -53,7 +53,7 @@ std::vector<MountedVolume>::const_iterator FindRoot(const std::vector<MountedVol
 
 std::vector<MountedVolume> GetMountedVolumes()
 {
-    return g_fake ? g_fake->Volumes() : SystemVolumes();
+    return g_fakeVolumes ? g_fakeVolumes->Volumes() : SystemVolumes();
 }
 
 UINT GetDriveType(LPCTSTR lpRootPathName)
@@ -71,16 +71,16 @@ BOOL GetVolumeInformation(LPCTSTR lpRootPathName, CString& volumeName)
     return it != volumes.end();
 }
 
-CFakeVolumes::CFakeVolumes(std::vector<MountedVolume> volumes) : m_previous(g_fake)
+CFakeVolumes::CFakeVolumes(std::vector<MountedVolume> volumes) : m_previous(g_fakeVolumes)
 {
     Set(std::move(volumes));
-    g_fake = this;
+    g_fakeVolumes = this;
 }
 
 CFakeVolumes::~CFakeVolumes()
 {
-    if (g_fake == this)
-        g_fake = m_previous;
+    if (g_fakeVolumes == this)
+        g_fakeVolumes = m_previous;
 }
 
 void CFakeVolumes::Set(std::vector<MountedVolume> volumes)

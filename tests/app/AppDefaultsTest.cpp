@@ -28,8 +28,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(AppDefaultsTest, ConstructorGivesTheInitialValues)
 {
     const AppDefaults d;
@@ -241,3 +239,5 @@ TEST_F(AppDefaultsTest, FolderFallbacks)
     EXPECT_EQ(Defaults().m_qvsPath, Install());
     EXPECT_EQ(Defaults().m_imgPath, Install());
 }
+
+} // namespace

@@ -99,8 +99,6 @@ protected:
     DWORD m_now = 0;
 };
 
-} // namespace
-
 TEST_F(AutoSave, ModifiedDocumentsAreWrittenEveryDelayOfMessageTime)
 {
     m_app.m_defaults.m_delay = 5;
@@ -165,8 +163,6 @@ TEST_F(AutoSave, ClosingDeletesTheRecoveryFileAndReturnsToSelection)
     EXPECT_EQ(m_app.m_nMode, 0);
 }
 
-namespace {
-
 // In a child: a modified document auto-saved, then the parent is told and
 // the child waits for its end.
 [[noreturn]] void CrashAfterAnAutoSave(CTavixApp& app, int tell)
@@ -183,8 +179,6 @@ namespace {
     for (;;)
         ::pause();
 }
-
-} // namespace
 
 TEST_F(AutoSave, CrashedProgramsDocumentComesBackModifiedUnderTheRecoveryName)
 {
@@ -283,3 +277,5 @@ TEST(AutoSaveStart, EmptyStartReopensAStartWithAPathLeavesTheFiles)
     }
     EXPECT_TRUE(RecoveryFiles().isEmpty());
 }
+
+} // namespace

@@ -40,8 +40,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ContentLocatorTest, InitFromTheProgramPath)
 {
     const ContentLocator& c = m_app->m_content;
@@ -336,3 +334,5 @@ TEST_F(ContentLocatorTest, LinksOutOfTheContentFolderAreNotFollowed)
     m_app->m_content.FetchPaperPicture("NEW", "LINK");
     EXPECT_FALSE(QFile::exists(m_dir.file("outside/TRUECOL/NEW.png")));
 }
+
+} // namespace

@@ -159,8 +159,6 @@ protected:
     TestFrame* m_frame = nullptr;
 };
 
-} // namespace
-
 TEST_F(MainFrame, EveryBarHasItsButtonsInOrderEachWithIconAndToolTip)
 {
     const std::vector<UINT> selectionStart = {158, 157, 160, S, 33220, 33221, 33222, 33223, 33224, 33225, S,
@@ -697,3 +695,5 @@ TEST_F(MainFrame, ContextBarsZoomAndMainBarToggles)
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->currentText(), QString::fromUtf8("Page entière"));
 }
+
+} // namespace

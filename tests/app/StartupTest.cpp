@@ -91,8 +91,6 @@ protected:
     RecordingApp m_app;
 };
 
-} // namespace
-
 TEST_F(Startup, NewOnPaperGivesTheBackToPageTwoOfATwoSidedPaper)
 {
     Run("/N 2 123");
@@ -273,3 +271,5 @@ TEST(StartupOrder, MainFrameWithItsMenusAndCursorsAfterTheCommandLine)
         app.ExitInstance();
     }
 }
+
+} // namespace

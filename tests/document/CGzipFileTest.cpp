@@ -2,27 +2,18 @@
 
 #include "platform/afx/CException.h"
 #include "tests/common/TestUtil.h"
+#include "tests/document/RawFiles.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <gtest/gtest.h>
 #include <random>
 #include <zlib.h>
 
+using document_test::Name;
+using document_test::ReadRaw;
+using document_test::WriteRaw;
+
 namespace {
-
-QByteArray ReadRaw(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteRaw(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // The bytes a gzip stream holds, decompressed by zlib alone.
 QByteArray Gunzip(const QString& path)
@@ -44,11 +35,6 @@ QByteArray Noise(int size)
     for (char& c : bytes)
         c = char(random());
     return bytes;
-}
-
-CString Name(const QString& path)
-{
-    return CString::FromUtf8(path.toStdString());
 }
 
 } // namespace

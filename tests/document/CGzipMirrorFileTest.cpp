@@ -4,8 +4,8 @@
 #include "platform/afx/CException.h"
 #include "tests/common/ArchiveSample.h"
 #include "tests/common/TestUtil.h"
+#include "tests/document/RawFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <csignal>
@@ -18,30 +18,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using document_test::Entries;
+using document_test::Name;
+using document_test::ReadRaw;
+
 namespace {
 
 constexpr UINT kSave = CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive;
 constexpr UINT kLoad = CFile::modeRead | CFile::shareDenyWrite;
 
-CString Name(const QString& path)
-{
-    return CString::FromUtf8(path.toStdString());
-}
-
-QByteArray ReadRaw(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList Entries(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 // Saves through the mirror file as the document commands do: Close on
 // success, Abort after any exception, which then passes on.
-void Save(const QString& path, const std::function<void(CArchive&)>& write)
+void SaveMirrored(const QString& path, const std::function<void(CArchive&)>& write)
 {
     CGzipMirrorFile file;
     CFileException error;
@@ -59,7 +47,7 @@ void Save(const QString& path, const std::function<void(CArchive&)>& write)
     }
 }
 
-std::string Load(const QString& path, const std::function<std::string(CArchive&)>& read)
+std::string LoadMirrored(const QString& path, const std::function<std::string(CArchive&)>& read)
 {
     CGzipMirrorFile file;
     CFileException error;
@@ -116,14 +104,14 @@ TEST(CGzipMirrorFile, RoundTripsTheSampleArchive)
 {
     pavo_test::ScratchDir dir;
     const QString golden = pavo_test::DataFile("../platform/afx/sample.arc");
-    const std::string expected = Load(golden, pavo_test::ReadSampleArchive); // plain: transparent
-    EXPECT_EQ(Load(pavo_test::DataFile("sample.qvs"), pavo_test::ReadSampleArchive), expected);
+    const std::string expected = LoadMirrored(golden, pavo_test::ReadSampleArchive); // plain: transparent
+    EXPECT_EQ(LoadMirrored(pavo_test::DataFile("sample.qvs"), pavo_test::ReadSampleArchive), expected);
 
     const QString gz = dir.file("sample.qvs");
-    Save(gz, pavo_test::WriteSampleArchive);
+    SaveMirrored(gz, pavo_test::WriteSampleArchive);
     const QByteArray raw = ReadRaw(gz);
     EXPECT_TRUE(raw.startsWith("\x1f\x8b"));
-    EXPECT_EQ(Load(gz, pavo_test::ReadSampleArchive), expected);
+    EXPECT_EQ(LoadMirrored(gz, pavo_test::ReadSampleArchive), expected);
 
     // The stream holds exactly the plain archive's bytes.
     CGzipFile file;
@@ -138,8 +126,8 @@ TEST(CGzipMirrorFile, EveryTruncationOfTheGzipStreamFailsCleanly)
 {
     pavo_test::ScratchDir dir;
     const QString whole = dir.file("whole.qvs");
-    Save(whole, pavo_test::WriteSampleArchive);
-    const std::string expected = Load(whole, pavo_test::ReadSampleArchive);
+    SaveMirrored(whole, pavo_test::WriteSampleArchive);
+    const std::string expected = LoadMirrored(whole, pavo_test::ReadSampleArchive);
     const QByteArray raw = ReadRaw(whole);
     const QString cut = dir.file("cut.qvs");
     for (qsizetype n = 0; n <= raw.size(); ++n) {
@@ -149,7 +137,7 @@ TEST(CGzipMirrorFile, EveryTruncationOfTheGzipStreamFailsCleanly)
         f.close();
         std::string outcome;
         try {
-            outcome = Load(cut, pavo_test::ReadSampleArchive);
+            outcome = LoadMirrored(cut, pavo_test::ReadSampleArchive);
         } catch (CArchiveException& e) {
             outcome = "archive exception";
             EXPECT_EQ(e.m_strFileName.str(), Name(cut).str());
@@ -163,7 +151,7 @@ TEST(CGzipMirrorFile, SaveGoesThroughATemporaryFileBesideTheTarget)
 {
     pavo_test::ScratchDir dir;
     const QString target = dir.file("carte.qvs");
-    Save(target, [](CArchive& ar) { WriteMarked(ar, "ancien", 3); }); // a new file too
+    SaveMirrored(target, [](CArchive& ar) { WriteMarked(ar, "ancien", 3); }); // a new file too
     EXPECT_EQ(Entries(dir.path()), QStringList{"carte.qvs"});
     ::chmod(target.toUtf8().constData(), 0604);
 
@@ -179,11 +167,11 @@ TEST(CGzipMirrorFile, SaveGoesThroughATemporaryFileBesideTheTarget)
     ASSERT_EQ(during.size(), 2);
     EXPECT_TRUE(QRegularExpression(R"(^\.carte\.qvs\.\w+\.tmp$)").match(during[0]).hasMatch())
         << during[0].toStdString();
-    EXPECT_EQ(Load(target, ReadMarked), "ancien 3 fin"); // untouched until Close
+    EXPECT_EQ(LoadMirrored(target, ReadMarked), "ancien 3 fin"); // untouched until Close
     file.Close();
 
     EXPECT_EQ(Entries(dir.path()), QStringList{"carte.qvs"});
-    EXPECT_EQ(Load(target, ReadMarked), "nouveau 5 fin");
+    EXPECT_EQ(LoadMirrored(target, ReadMarked), "nouveau 5 fin");
     struct stat st {};
     ::stat(target.toUtf8().constData(), &st);
     EXPECT_EQ(st.st_mode & 07777, mode_t(0604));
@@ -197,14 +185,14 @@ TEST(CGzipMirrorFile, SaveGoesThroughATemporaryFileBesideTheTarget)
             again.Abort();
     }
     EXPECT_EQ(Entries(dir.path()), QStringList{"carte.qvs"});
-    EXPECT_EQ(Load(target, ReadMarked), "nouveau 5 fin");
+    EXPECT_EQ(LoadMirrored(target, ReadMarked), "nouveau 5 fin");
 }
 
 TEST(CGzipMirrorFile, AWriterKilledMidSaveLeavesAWholeFile)
 {
     pavo_test::ScratchDir dir;
     const QString target = dir.file("agenda.qvs");
-    Save(target, [](CArchive& ar) { WriteMarked(ar, "ancien", 2000); });
+    SaveMirrored(target, [](CArchive& ar) { WriteMarked(ar, "ancien", 2000); });
     const std::string oldContent = "ancien 2000 fin", newContent = "nouveau 40000 fin";
 
     int sawOld = 0, sawNew = 0;
@@ -214,7 +202,7 @@ TEST(CGzipMirrorFile, AWriterKilledMidSaveLeavesAWholeFile)
         ASSERT_GE(child, 0);
         if (child == 0) {
             try {
-                Save(target, [](CArchive& ar) { WriteMarked(ar, "nouveau", 40000); });
+                SaveMirrored(target, [](CArchive& ar) { WriteMarked(ar, "nouveau", 40000); });
             } catch (...) {
                 _exit(1);
             }
@@ -228,7 +216,7 @@ TEST(CGzipMirrorFile, AWriterKilledMidSaveLeavesAWholeFile)
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(delayUs >= 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
 
-        const std::string content = Load(target, ReadMarked);
+        const std::string content = LoadMirrored(target, ReadMarked);
         EXPECT_TRUE(content == oldContent || content == newContent) << content;
         (content == oldContent ? sawOld : sawNew)++;
         // A file left by the killed writer is hidden and is no document.
@@ -239,7 +227,7 @@ TEST(CGzipMirrorFile, AWriterKilledMidSaveLeavesAWholeFile)
             QFile::remove(dir.file(name));
         }
         if (content == newContent) // start again from the old file
-            Save(target, [](CArchive& ar) { WriteMarked(ar, "ancien", 2000); });
+            SaveMirrored(target, [](CArchive& ar) { WriteMarked(ar, "ancien", 2000); });
     }
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0); // the last writer had the time to finish
@@ -286,14 +274,14 @@ int SaveOnAFullVolume(const QString& folder)
         return mark.str() + " " + std::to_string(text.GetLength());
     };
     try {
-        Save(target, [&](CArchive& ar) { bigText(ar, "ancien", 100); });
+        SaveMirrored(target, [&](CArchive& ar) { bigText(ar, "ancien", 100); });
     } catch (...) {
         return 10;
     }
     int cause = -1;
     CString message;
     try {
-        Save(target, [&](CArchive& ar) { bigText(ar, "nouveau", 300); });
+        SaveMirrored(target, [&](CArchive& ar) { bigText(ar, "nouveau", 300); });
     } catch (CFileException& e) {
         cause = e.m_cause;
         e.GetErrorMessage(message);
@@ -304,7 +292,7 @@ int SaveOnAFullVolume(const QString& folder)
         return 12;
     if (message.ToQString() != QStringLiteral("Disque plein lors de l'accès à %1.").arg(target))
         return 13;
-    if (Load(target, readMark) != "ancien 102400")
+    if (LoadMirrored(target, readMark) != "ancien 102400")
         return 14;
     if (Entries(folder) != QStringList{"plein.qvs"})
         return 15;

@@ -1,6 +1,7 @@
 #pragma once
-// Shared pieces of the document tests: an application without a default
-// printer, and objects that answer what the page and document ask of them.
+// Shared pieces of the document tests: the millimetre in document units, an
+// application without a default printer, and objects that answer what the
+// page and document ask of them.
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -10,6 +11,8 @@
 #include <memory>
 
 namespace document_test {
+
+constexpr int kMm = 100000;
 
 // No default printer: the paper table and new pages see none.
 struct NoPrinterApp {

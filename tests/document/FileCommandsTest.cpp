@@ -13,9 +13,9 @@
 #include "platform/win/CCmdUI.h"
 #include "tests/common/TestUtil.h"
 #include "tests/document/DocumentFixtures.h"
+#include "tests/document/RawFiles.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTimer>
@@ -25,6 +25,11 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+using document_test::Entries;
+using document_test::Name;
+using document_test::ReadRaw;
+using document_test::WriteRaw;
 
 namespace {
 
@@ -41,26 +46,6 @@ public:
     }
     CString m_text;
 };
-
-CString Name(const QString& path) { return CString::FromQString(path); }
-
-QByteArray ReadRaw(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteRaw(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QStringList Entries(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 // Text that does not compress, so that a save takes its time and its size.
 CString Noise(int bytes, unsigned seed)
@@ -86,8 +71,6 @@ struct FileCommands : ::testing::Test {
     document_test::NoPrinterApp app;
     pavo_test::ScratchDir dir;
 };
-
-} // namespace
 
 TEST_F(FileCommands, BackupKeepsTheOldDocumentOnlyForQvsFiles)
 {
@@ -298,8 +281,6 @@ TEST_F(FileCommands, SuccessfulSaveDeletesTheRecoveryFileUnderBothNames)
     EXPECT_EQ(doc.GetTitle(), CString("Fiche.qvs"));
 }
 
-namespace {
-
 // The child's checks, as exit codes: 0 all well.
 int SaveCutByTheFileSizeLimit(const QString& folder)
 {
@@ -319,8 +300,6 @@ int SaveCutByTheFileSizeLimit(const QString& folder)
         return 13;
     return 0;
 }
-
-} // namespace
 
 TEST_F(FileCommands, SaveCutShortByTheFileSizeLimitChangesNothing)
 {
@@ -393,3 +372,5 @@ TEST_F(FileCommands, SaveKilledAtRandomMomentsLeavesTheOldOrTheNewDocument)
     EXPECT_GT(sawNew, 0);
     RecordProperty("old", sawOld);
 }
+
+} // namespace

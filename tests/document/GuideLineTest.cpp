@@ -18,7 +18,6 @@ using pavo_test::Rec;
 namespace {
 
 constexpr double kPxPerMm = 0.01; // zoom: one pixel a millimetre
-constexpr int kMm = 100000;
 
 QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 

@@ -4,6 +4,7 @@
 
 #include "document/CGuideLine.h"
 #include "tests/document/DocumentFixtures.h"
+#include "tests/document/SpanLists.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -11,22 +12,6 @@
 using namespace document_test;
 
 namespace {
-
-constexpr int kMm = 100000;
-using Spans = std::vector<CRect>;
-
-struct SpanArray : CArray<CRect, CRect&> {
-    explicit SpanArray(const Spans& spans = {})
-    {
-        for (CRect rc : spans)
-            Add(rc);
-    }
-};
-
-Spans FromArray(const CArray<CRect, CRect&>& spans)
-{
-    return Spans(spans.GetData(), spans.GetData() + spans.GetSize());
-}
 
 // An object that wraps text with fixed spans (its own coordinates).
 class Wrapper : public Shape {

@@ -7,8 +7,6 @@ namespace {
 
 class PageBackgroundFileTest : public AppFixture {};
 
-} // namespace
-
 TEST_F(PageBackgroundFileTest, PaperPictureIsFetchedOnlyForABackgroundWithItsNames)
 {
     const QString volume = m_dir.file("vol/");
@@ -37,3 +35,5 @@ TEST_F(PageBackgroundFileTest, PaperPictureIsFetchedOnlyForABackgroundWithItsNam
         EXPECT_EQ(QFile::exists(target), c.fetched) << c.background << c.picture << c.range;
     }
 }
+
+} // namespace

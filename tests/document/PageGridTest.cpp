@@ -5,17 +5,17 @@
 #include "app/CTavixApp.h"
 #include "document/CTavixDoc.h"
 #include "platform/gdi/CDC.h"
+#include "tests/document/DocumentFixtures.h"
 #include "tests/drawing/ArchiveBytes.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
+using document_test::kMm;
 using pavo_test::Bytes;
 using pavo_test::Rec;
 
 namespace {
-
-constexpr int kMm = 100000;
 
 struct Layout : CPageGrid {
     Layout(CPoint step, CSize size, CPoint origin, int a = 0, int b = 0, int columns = 0,
@@ -26,8 +26,8 @@ struct Layout : CPageGrid {
 };
 
 // A white image, zoom `pxPerMm` pixels per millimetre, page at (0, 0).
-struct Canvas {
-    explicit Canvas(int widthMm, int heightMm, int pxPerMm = 1)
+struct GridCanvas {
+    explicit GridCanvas(int widthMm, int heightMm, int pxPerMm = 1)
         : scale(pxPerMm), image(widthMm * pxPerMm + 12, heightMm * pxPerMm + 12,
                                 QImage::Format_RGB32)
     {
@@ -127,7 +127,7 @@ TEST(PageGridTest, DefaultOneLabelDrawsNothing)
     const CSize a4(210 * kMm, 297 * kMm);
     const Layout g(CPoint(a4), a4, CPoint(), 0, 0, 1, 1);
     for (BOOL marks : {FALSE, TRUE}) {
-        Canvas canvas(210, 297);
+        GridCanvas canvas(210, 297);
         canvas.Draw(g, a4, 1, marks);
         EXPECT_EQ(canvas.AnyInk(), 0) << marks;
     }
@@ -145,7 +145,7 @@ TEST(PageGridTest, TouchingLabelsShareEdgesAndSkipTheBorder)
     for (const Case& c : cases) {
         const Layout g(CPoint(85 * kMm, 54 * kMm), CSize(85 * kMm, 54 * kMm),
                                    CPoint(c.origin.x * kMm, c.origin.y * kMm), 0, 0, 2, 5);
-        Canvas canvas(210, 297);
+        GridCanvas canvas(210, 297);
         canvas.Draw(g, a4, 1, FALSE);
         const int x0 = c.origin.x, y0 = c.origin.y;
         const int right = x0 + 170, bottom = y0 + 270;
@@ -166,7 +166,7 @@ TEST(PageGridTest, SeparateLabelsDrawClosedRectangles)
     const CSize page(220 * kMm, 140 * kMm);
     const Layout g(CPoint(100 * kMm, 60 * kMm), CSize(90 * kMm, 50 * kMm),
                                CPoint(10 * kMm, 10 * kMm), 0, 0, 2, 2);
-    Canvas canvas(220, 140);
+    GridCanvas canvas(220, 140);
     canvas.Draw(g, page, 1, FALSE);
     for (int col = 0; col < 2; ++col) {
         for (int r = 0; r < 2; ++r) {
@@ -186,7 +186,7 @@ TEST(PageGridTest, MarksAloneAreTwoMillimetreTicks)
     const CSize page(100 * kMm, 100 * kMm);
     const Layout g(CPoint(40 * kMm, 40 * kMm), CSize(40 * kMm, 40 * kMm),
                                CPoint(10 * kMm, 10 * kMm), 0, 0, 2, 2);
-    Canvas canvas(100, 100, 5);
+    GridCanvas canvas(100, 100, 5);
     canvas.Draw(g, page, 0, TRUE);
     // Left of the top-left corner: a tick of 10 pixels (the corner itself
     // drawn by two ticks in NOT-XOR), nothing further.
@@ -206,7 +206,7 @@ TEST(PageGridTest, RingsThenTicksOnly)
     const CSize page(220 * kMm, 220 * kMm);
     const Layout g(CPoint(100 * kMm, 100 * kMm), CSize(100 * kMm, 100 * kMm),
                                CPoint(10 * kMm, 10 * kMm), -2, 0, 2, 2);
-    Canvas canvas(220, 220, 2);
+    GridCanvas canvas(220, 220, 2);
     canvas.Draw(g, page, 1, TRUE);
     // Top of the outer ring of the first label (60, 10) mm, of the inner (60, 48).
     EXPECT_GT(canvas.RowInk(20, 110, 130), 4);
@@ -223,7 +223,7 @@ TEST(PageGridTest, InsertSheetDrawsItsTwoPiecesTurnedBySign)
         // Counts and shape do not matter for the insert sheet.
         const Layout g(CPoint(10 * kMm, 10 * kMm), CSize(10 * kMm, 10 * kMm),
                                    CPoint(), -2, b, 0, 0);
-        Canvas canvas(297, 297);
+        GridCanvas canvas(297, 297);
         canvas.Draw(g, a4, 1, FALSE);
         // +64: (44.5, 20)-(165.5, 140) and (30, 159)-(180, 277) mm.
         EXPECT_EQ(canvas.RowInk(20, 50, 160) > 40, b > 0) << b;
@@ -242,7 +242,7 @@ TEST(PageGridTest, ComputedCountsFollowTheSheet)
     for (CSize counts : {CSize(0, 0), CSize(3, 0), CSize(0, 1)}) {
         const Layout g(CPoint(70 * kMm, 50 * kMm), CSize(60 * kMm, 40 * kMm),
                                    CPoint(), 0, 0, counts.cx, counts.cy);
-        Canvas canvas(210, 100);
+        GridCanvas canvas(210, 100);
         canvas.Draw(g, page, 1, FALSE);
         EXPECT_GT(canvas.ColumnInk(200, 1, 39), 10) << counts.cx << counts.cy;
         EXPECT_EQ(canvas.ColumnInk(210, 0, 111), 0);
@@ -254,7 +254,7 @@ TEST(PageGridTest, ZeroStepsDrawOneLabel)
 {
     const CSize page(100 * kMm, 100 * kMm);
     const Layout g(CPoint(), CSize(40 * kMm, 40 * kMm), CPoint(10 * kMm, 10 * kMm));
-    Canvas canvas(100, 100);
+    GridCanvas canvas(100, 100);
     canvas.Draw(g, page, 1, TRUE);
     EXPECT_GT(canvas.RowInk(10, 11, 49), 15);
     EXPECT_GT(canvas.ColumnInk(50, 11, 49), 15);

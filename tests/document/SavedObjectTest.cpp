@@ -11,17 +11,18 @@
 #include "undo/CImportQVSFileTask.h"
 #include "tests/common/TestUtil.h"
 #include "tests/document/DocumentFixtures.h"
+#include "tests/document/RawFiles.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
+using document_test::Name;
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
-
-CString Name(const QString& path) { return CString::FromQString(path); }
 
 Bytes ObjectBytes(CDraw* pObject)
 {
@@ -52,8 +53,6 @@ struct SavedObject : ::testing::Test {
     pavo_test::ScratchDir dir;
     CTavixDoc doc;
 };
-
-} // namespace
 
 TEST_F(SavedObject, WideObjectHasAWidePreviewAndComesBackEqual)
 {
@@ -160,3 +159,5 @@ TEST_F(SavedObject, ImportedPagesFollowUndoAndRedo)
     EXPECT_EQ(doc.GetPageCount(), 5);
     // The stack deletes the task, and the document its pages, each once.
 }
+
+} // namespace

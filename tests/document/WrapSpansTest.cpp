@@ -1,28 +1,12 @@
 #include "document/CPage.h"
 
+#include "tests/document/SpanLists.h"
+
 #include <gtest/gtest.h>
 
-#include <vector>
-
-namespace {
-
-using Spans = std::vector<CRect>;
-
-void ToArray(const Spans& spans, CArray<CRect, CRect&>& out)
-{
-    for (CRect r : spans)
-        out.Add(r);
-}
-
-Spans FromArray(const CArray<CRect, CRect&>& a)
-{
-    Spans out;
-    for (INT_PTR i = 0; i < a.GetSize(); ++i)
-        out.push_back(a[i]);
-    return out;
-}
-
-} // namespace
+using document_test::FromArray;
+using document_test::SpanArray;
+using document_test::Spans;
 
 TEST(WrapSpans, MergeCombinesOverlapsInLeftOrder)
 {
@@ -50,9 +34,7 @@ TEST(WrapSpans, MergeCombinesOverlapsInLeftOrder)
         {"both empty", {}, {}, {}},
     };
     for (const Case& c : cases) {
-        CArray<CRect, CRect&> a, b;
-        ToArray(c.a, a);
-        ToArray(c.b, b);
+        SpanArray a(c.a), b(c.b);
         CPage::MergeWrapSpans(a, b);
         EXPECT_EQ(FromArray(a), c.expected) << c.name;
         EXPECT_TRUE(b.IsEmpty()) << c.name;

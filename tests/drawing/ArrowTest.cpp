@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace pavo_test;
+using drawing_test::AppScope;
 
 namespace {
 
@@ -35,12 +36,6 @@ Points HeadPoints(const CArrow& a)
 {
     return Points(a.HeadPoints(), a.HeadPoints() + a.GetHeadPointCount() + 2);
 }
-
-struct Scope {
-    Scope() { app.m_pActiveDocument = &doc; }
-    CTavixApp app;
-    CTavixDoc doc;
-};
 
 } // namespace
 
@@ -144,7 +139,7 @@ TEST(Arrow, LinesHitTheirHeads)
 
 TEST(Arrow, ArchiveKeepsStartAndEndKinds)
 {
-    Scope scope;
+    AppScope scope;
     for (int kind : {0, 1, 5, 6, 8, 10}) {
         auto p = Head({{0, 0}, {100000, 50000}}, kind, 50);
         scope.app.m_versionCache.clear();

@@ -4,15 +4,16 @@
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTransfoSpes.h"
 #include "tests/drawing/ArchiveBytes.h"
+#include "tests/drawing/CompositeChildren.h"
 
 #include <gtest/gtest.h>
 
 #include <numbers>
 #include <vector>
 
-namespace {
+using drawing_test::DirectOffset;
 
-constexpr double kPi = std::numbers::pi;
+namespace {
 
 // What a test reads of an element.
 struct Item {
@@ -80,8 +81,8 @@ public:
     std::vector<int> removedAt;
 };
 
-using Shape = Recording<CSimpleDraw>;
-using Group = Recording<CComplexDraw>;
+using RecordingShape = Recording<CSimpleDraw>;
+using RecordingGroup = Recording<CComplexDraw>;
 
 class PageLike : public CComplexDraw {
 public:
@@ -96,26 +97,19 @@ public:
 };
 
 // A new shape at the head of the group's children.
-Shape* AddShape(CComplexDraw& group, int x, int y)
+RecordingShape* AddShape(CComplexDraw& group, int x, int y)
 {
-    auto* pShape = new Shape;
+    auto* pShape = new RecordingShape;
     group.AddChildHead(x, y, pShape);
     pShape->SetParent(&group);
     return pShape;
-}
-
-CPoint OffsetOf(CComplexDraw& group, CDraw* pChild)
-{
-    POINT pt{};
-    group.GetDirectChildOffset(&pt, pChild);
-    return pt;
 }
 
 } // namespace
 
 TEST(CDrawTransforms, WalksAndKindQueries)
 {
-    Shape s;
+    RecordingShape s;
     EXPECT_FALSE(s.HasRotation());
     EXPECT_FALSE(s.HasSlant());
     s.Record(kTransformRotate, 0.5);
@@ -130,7 +124,7 @@ TEST(CDrawTransforms, WalksAndKindQueries)
     EXPECT_TRUE(s.HasRotation());
     EXPECT_FALSE(s.HasSlant());
 
-    Shape slanted;
+    RecordingShape slanted;
     slanted.Record(kTransformSlantY, 0.2);
     EXPECT_TRUE(slanted.HasSlant());
     EXPECT_EQ(s.GetGroupTransform(), nullptr);
@@ -138,7 +132,7 @@ TEST(CDrawTransforms, WalksAndKindQueries)
 
 TEST(CDrawTransforms, RemoveTransformMatchesCentreFirstThenParameters)
 {
-    Shape s;
+    RecordingShape s;
     s.Record(kTransformRotate, 0.5, 0.0, {10, 10});  // oldest
     s.Record(kTransformRotate, 0.5, 0.0, {20, 20});
     s.Record(kTransformRotate, 0.5, 0.0, {20, 20});
@@ -177,7 +171,7 @@ TEST(CDrawTransforms, RemovalsMapTheGradientPointBack)
 {
     // The point went through a scaling by 2 about (10, 0), then a
     // translation by (5, -5).
-    Shape s;
+    RecordingShape s;
     s.Record(kTransformScale, 2.0, 2.0, {10, 0}, TRUE);
     s.Record(kTransformTranslate, 5.0, -5.0);
     s.Record(kTransformDeform, 0.0); // no matrix: not compensated
@@ -192,7 +186,7 @@ TEST(CDrawTransforms, RemovalsMapTheGradientPointBack)
     EXPECT_EQ(s.Gradient(), CPoint(30, 40));
     EXPECT_TRUE(s.Items().empty());
 
-    Shape deformed;
+    RecordingShape deformed;
     deformed.Record(kTransformDeform, 0.0);
     deformed.Gradient() = CPoint(7, 7);
     deformed.RemoveAllTransforms();
@@ -201,7 +195,7 @@ TEST(CDrawTransforms, RemovalsMapTheGradientPointBack)
 
 TEST(CDrawTransforms, RemoveTransformAtCountsFromTheNewest)
 {
-    Shape s;
+    RecordingShape s;
     s.Record(kTransformRotate, 0.5);
     s.Record(kTransformScale, 2.0, 2.0);
     s.RemoveTransformAt(0);
@@ -213,13 +207,13 @@ TEST(CDrawTransforms, RemoveTransformAtCountsFromTheNewest)
 
 TEST(CDrawTransforms, CopyTransformsAppendsCopiesWithoutDeformations)
 {
-    Shape source;
+    RecordingShape source;
     source.Record(kTransformRotate, 0.5, 0.0, {1, 2}, FALSE);
     CTransfItem* pDeform = source.Record(kTransformDeform, 0.0);
     const Deformation deformation;
     pDeform->SetDeformation(&deformation);
 
-    Shape copy;
+    RecordingShape copy;
     copy.Record(kTransformScale, 3.0, 3.0);
     copy.CopyTransforms(source.List());
     const std::vector<Item> expected = {{kTransformScale, 3.0, 3.0, {}, TRUE},
@@ -249,8 +243,8 @@ TEST(CDrawTransforms, CopyTransformsAppendsCopiesWithoutDeformations)
 
 TEST(CDrawTransforms, FindDeformationAsksTheEnclosingObject)
 {
-    Group group;
-    Shape* pChild = AddShape(group, 0, 0);
+    RecordingGroup group;
+    RecordingShape* pChild = AddShape(group, 0, 0);
     pChild->Record(kTransformDeform, 0.0);
     EXPECT_EQ(pChild->FindDeformation(), nullptr);
 
@@ -263,66 +257,66 @@ TEST(CDrawTransforms, FindDeformationAsksTheEnclosingObject)
 
     // Directly under a page: nothing to ask.
     PageLike page;
-    Shape* pOnPage = AddShape(page, 0, 0);
+    RecordingShape* pOnPage = AddShape(page, 0, 0);
     pOnPage->Record(kTransformDeform, 0.0);
     EXPECT_EQ(pOnPage->FindDeformation(), nullptr);
 }
 
 TEST(CDrawTransforms, UndoRestoresChildOffsets)
 {
-    Group group;
-    Shape* pChild = AddShape(group, 100, 0);
+    RecordingGroup group;
+    RecordingShape* pChild = AddShape(group, 100, 0);
 
     // Rotation about the origin, then a translation: what Transform records.
-    group.Record(kTransformRotate, kPi / 2, 0.0, {}, FALSE);
-    pChild->Record(kTransformRotate, kPi / 2, 0.0, {}, FALSE);
+    group.Record(kTransformRotate, std::numbers::pi / 2, 0.0, {}, FALSE);
+    pChild->Record(kTransformRotate, std::numbers::pi / 2, 0.0, {}, FALSE);
     group.TransformGeometry(TRUE, FALSE);
-    EXPECT_EQ(OffsetOf(group, pChild), CPoint(0, 100));
+    EXPECT_EQ(DirectOffset(&group, pChild), CPoint(0, 100));
     group.Record(kTransformTranslate, 5.0, 7.0);
     group.TransformGeometry(TRUE, FALSE);
-    EXPECT_EQ(OffsetOf(group, pChild), CPoint(5, 107));
+    EXPECT_EQ(DirectOffset(&group, pChild), CPoint(5, 107));
     EXPECT_GE(pChild->geometries, 2);
 
     // Undo: RemoveTransformAt (0), then TransformGeometry (TRUE, FALSE).
     group.RemoveTransformAt(0);
     group.TransformGeometry(TRUE, FALSE);
-    EXPECT_EQ(OffsetOf(group, pChild), CPoint(0, 100));
+    EXPECT_EQ(DirectOffset(&group, pChild), CPoint(0, 100));
     EXPECT_EQ(pChild->Items().size(), 1u); // no translation to match
 
     group.RemoveTransformAt(0);
     group.TransformGeometry(TRUE, FALSE);
-    EXPECT_EQ(OffsetOf(group, pChild), CPoint(100, 0));
+    EXPECT_EQ(DirectOffset(&group, pChild), CPoint(100, 0));
     EXPECT_TRUE(pChild->Items().empty()); // the child's copy went too
 }
 
 TEST(CDrawTransforms, TransformGeometryStopsAtADeformation)
 {
-    Group group;
-    Shape* pChild = AddShape(group, 100, 0);
+    RecordingGroup group;
+    RecordingShape* pChild = AddShape(group, 100, 0);
     group.Record(kTransformScale, 2.0, 2.0, {}, FALSE);
     group.Record(kTransformDeform, 0.0);
     group.Record(kTransformTranslate, 1.0, 1.0); // after the deformation
     group.TransformGeometry(TRUE, FALSE);
-    EXPECT_EQ(OffsetOf(group, pChild), CPoint(200, 0));
+    EXPECT_EQ(DirectOffset(&group, pChild), CPoint(200, 0));
 
     // A scaling along an axis keeps its angle: the offset lands where the
     // transformation itself puts it.
-    Group axis;
-    Shape* pOther = AddShape(axis, 100, 0);
-    axis.Record(kTransformAxisScale, 2.0, 1.0, {}, FALSE, kPi / 2);
+    RecordingGroup axis;
+    RecordingShape* pOther = AddShape(axis, 100, 0);
+    axis.Record(kTransformAxisScale, 2.0, 1.0, {}, FALSE, std::numbers::pi / 2);
     axis.TransformGeometry(TRUE, FALSE);
-    EXPECT_EQ(OffsetOf(axis, pOther), CPoint(100, 0));
+    EXPECT_EQ(DirectOffset(&axis, pOther), CPoint(100, 0));
 }
 
 TEST(CDrawTransforms, CompositeRemoveTransformAtByChildKind)
 {
-    Group group;
-    Shape* pPlain = new Shape;
-    Shape* pTable = new Shape;
-    Shape* pClone = new Shape;
+    RecordingGroup group;
+    RecordingShape* pPlain = new RecordingShape;
+    RecordingShape* pTable = new RecordingShape;
+    RecordingShape* pClone = new RecordingShape;
     pTable->tableKind = 1;
     pClone->clone = 1;
-    for (Shape* p : {pPlain, pTable, pClone}) {
+    for (RecordingShape* p : {pPlain, pTable, pClone}) {
         group.AddChildTail(0, 0, p);
         p->SetParent(&group);
         p->Record(kTransformRotate, 0.5);
@@ -339,7 +333,7 @@ TEST(CDrawTransforms, CompositeRemoveTransformAtByChildKind)
     EXPECT_EQ(pPlain->Items()[0].kind, kTransformScale);
     EXPECT_EQ(pClone->Items().size(), 2u);
 
-    Group empty;
+    RecordingGroup empty;
     empty.RemoveTransformAt(5); // nothing to remove: nothing happens
     EXPECT_THROW(group.RemoveTransformAt(3), CInvalidArgException);
 }
@@ -348,7 +342,7 @@ TEST(CDrawTransforms, CompositeDeformationElementRemovesTheBlocksDeformation)
 {
     Recording<CTTBlock> block;
     block.m_pDeformation = new Deformation;
-    Shape* pChar = AddShape(block, 0, 0);
+    RecordingShape* pChar = AddShape(block, 0, 0);
     pChar->Record(kTransformDeform, 0.0);
     block.Record(kTransformDeform, 0.0);
     block.RemoveTransformAt(0);
@@ -359,8 +353,8 @@ TEST(CDrawTransforms, CompositeDeformationElementRemovesTheBlocksDeformation)
 
 TEST(CDrawTransforms, CompositeListOperationsReachTheChildren)
 {
-    Group group;
-    Shape* pChild = AddShape(group, 0, 0);
+    RecordingGroup group;
+    RecordingShape* pChild = AddShape(group, 0, 0);
     pChild->Record(kTransformRotate, 0.5);
     pChild->Record(kTransformTranslate, 3.0, 4.0);
     pChild->Record(kTransformSlantX, 0.1);
@@ -428,7 +422,7 @@ TEST(CDrawTransforms, SimplifyMergesRunsOfScalingsAndTranslations)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Shape s;
+        RecordingShape s;
         for (const Elem& e : c.oldestFirst)
             s.Record(e.kind, e.a, e.b, e.centre, e.flag);
         s.Gradient() = CPoint(123, -45);
@@ -446,15 +440,15 @@ TEST(CDrawTransforms, SimplifyMergesRunsOfScalingsAndTranslations)
         EXPECT_EQ(s.geometries, 1);
     }
 
-    Shape empty;
+    RecordingShape empty;
     empty.SimplifyTransforms();
     EXPECT_EQ(empty.geometries, 0);
 }
 
 TEST(CDrawTransforms, CompositeSimplifiesChildrenFirst)
 {
-    Group group;
-    Shape* pChild = AddShape(group, 10, 0);
+    RecordingGroup group;
+    RecordingShape* pChild = AddShape(group, 10, 0);
     for (int i = 0; i < 2; ++i) {
         pChild->Record(kTransformTranslate, 1.0, 0.0);
         group.Record(kTransformTranslate, 1.0, 0.0);
@@ -463,5 +457,5 @@ TEST(CDrawTransforms, CompositeSimplifiesChildrenFirst)
     EXPECT_EQ(pChild->Items().size(), 1u);
     ASSERT_EQ(group.Items().size(), 1u);
     EXPECT_EQ(group.Items()[0].a, 2.0);
-    EXPECT_EQ(OffsetOf(group, pChild), CPoint(12, 0));
+    EXPECT_EQ(DirectOffset(&group, pChild), CPoint(12, 0));
 }

@@ -62,7 +62,7 @@ Bytes PngOf(const struct_LEAD_Bitmap* pBitmap)
 
 // The 13 DWORDs every version starts with, for a record of the given fill
 // kind and style, end arrow stored as 2 (kind 7).
-Rec Head(DWORD fillKind, DWORD fillStyle)
+Rec CommonHead(DWORD fillKind, DWORD fillStyle)
 {
     return Rec()
         .dw(1).dw(2).dw(2).dw(3).dw(4).dw(1001)
@@ -384,7 +384,7 @@ TEST(CSettings, LoadsOfEveryVersion)
                          Old{2, 5, 2, 5}}) {
         SCOPED_TRACE(c.kind * 100 + c.style);
         size_t left = 1;
-        const CSettings s = LoadSettings(Head(c.kind, c.style).bytes, 5, &left);
+        const CSettings s = LoadSettings(CommonHead(c.kind, c.style).bytes, 5, &left);
         EXPECT_EQ(left, 0u);
         EXPECT_EQ(s.m_fillKind, c.expectedKind);
         EXPECT_EQ(s.m_fillStyle, c.expectedStyle);
@@ -403,7 +403,7 @@ TEST(CSettings, LoadsOfEveryVersion)
         SCOPED_TRACE(c.kind * 1000 + c.style);
         size_t left = 1;
         const CSettings s =
-            LoadSettings(Head(c.kind, c.style).dw(90).dw(6).l(-5).l(7).bytes, 7, &left);
+            LoadSettings(CommonHead(c.kind, c.style).dw(90).dw(6).l(-5).l(7).bytes, 7, &left);
         EXPECT_EQ(left, 0u);
         EXPECT_EQ(s.m_fillStyle, c.expectedStyle);
         EXPECT_EQ(s.m_fillParam, 90);
@@ -413,7 +413,8 @@ TEST(CSettings, LoadsOfEveryVersion)
     }
 
     // Version 9 and later: every field.
-    const CSettings s = LoadSettings(Head(1, 5).dw(90).dw(6).l(-5).l(7).dw(128).dw(64).bytes, 9);
+    const CSettings s =
+        LoadSettings(CommonHead(1, 5).dw(90).dw(6).l(-5).l(7).dw(128).dw(64).bytes, 9);
     EXPECT_EQ(s.m_lineJoin, 1);
     EXPECT_EQ(s.m_lineCap, 2);
     EXPECT_EQ(s.m_endArrow, 7);
@@ -432,7 +433,7 @@ TEST(CSettings, LoadsOfEveryVersion)
 
 TEST(CSettings, DamagedTextureBlocks)
 {
-    const Rec full = Head(9, 0).dw(100).dw(13).l(0).l(0).dw(255).dw(255);
+    const Rec full = CommonHead(9, 0).dw(100).dw(13).l(0).l(0).dw(255).dw(255);
 
     // Bytes that are no picture: no texture, and the record is read to its end.
     CSettings undecodable;

@@ -4,6 +4,7 @@
 #include "drawing/CRectangle.h"
 #include "figures/CFigure.h"
 #include "graphictext/CTag.h"
+#include "tests/drawing/CompositeChildren.h"
 #include "tests/drawing/DrawFixtures.h"
 #include "text/CTextRect.h"
 
@@ -17,20 +18,6 @@ using namespace drawing_test;
 
 namespace {
 
-CRectangle* NewRectangle(int x1, int y1, int x2, int y2)
-{
-    auto* pRect = new CRectangle;
-    BuildRectangleObject(pRect, x1, y1, x2, y2, 1.0, CSettings(), FALSE);
-    return pRect;
-}
-
-CPoint Direct(CComplexDraw* pParent, CDraw* pChild)
-{
-    POINT pt;
-    pParent->GetDirectChildOffset(&pt, pChild);
-    return pt;
-}
-
 int CountTransforms(CDraw* p)
 {
     int n = 0;
@@ -41,14 +28,6 @@ int CountTransforms(CDraw* p)
         ++n;
     }
     return n;
-}
-
-std::vector<CDraw*> Children(CComplexDraw* p)
-{
-    std::vector<CDraw*> out;
-    for (POSITION pos = p->GetFirstChildPosition(nullptr); pos;)
-        out.push_back(p->GetNextChild(&pos));
-    return out;
 }
 
 CFigure* NewFigure(std::vector<CPoint> points)
@@ -75,7 +54,7 @@ TEST(ComplexTransform, RotationRecordsEverywhereAndUndoRestores)
     EXPECT_EQ(CountTransforms(&group), 1);
     EXPECT_EQ(CountTransforms(a), 1);
     EXPECT_EQ(CountTransforms(b), 1);
-    EXPECT_NE(Direct(&group, a), CPoint(10000, 0));
+    EXPECT_NE(DirectOffset(&group, a), CPoint(10000, 0));
     EXPECT_NE(a->DrawingPoints(), pointsA);
     EXPECT_EQ(a->GetManagerMark(), kManagerLook);
 
@@ -83,8 +62,8 @@ TEST(ComplexTransform, RotationRecordsEverywhereAndUndoRestores)
     group.TransformGeometry(TRUE, FALSE);
     EXPECT_EQ(CountTransforms(&group), 0);
     EXPECT_EQ(CountTransforms(a), 0);
-    EXPECT_EQ(Direct(&group, a), CPoint(10000, 0));
-    EXPECT_EQ(Direct(&group, b), CPoint(0, 5000));
+    EXPECT_EQ(DirectOffset(&group, a), CPoint(10000, 0));
+    EXPECT_EQ(DirectOffset(&group, b), CPoint(0, 5000));
     EXPECT_EQ(a->DrawingPoints(), pointsA);
 }
 
@@ -100,7 +79,7 @@ TEST(ComplexTransform, TranslationMovesOffsetsOnly)
     EXPECT_EQ(CountTransforms(&group), 1);
     EXPECT_EQ(CountTransforms(a), 0);
     EXPECT_EQ(a->DrawingPoints(), points);
-    EXPECT_EQ(Direct(&group, a), CPoint(150, 270));
+    EXPECT_EQ(DirectOffset(&group, a), CPoint(150, 270));
     EXPECT_EQ(group.Settings().m_gradientPoint, CPoint(5, 5));
     EXPECT_EQ(group.Rect(), bounds);
 }
@@ -114,9 +93,9 @@ TEST(ComplexTransform, TextInFigureKeepsItsFrame)
     AddTail(&group, shape, 400, 0);
     AddTail(&group, frame, 300, 300);
     group.Transform(COperation(kTransformRotate, std::numbers::pi, 0, 0), TRUE, TRUE, TRUE);
-    EXPECT_EQ(Direct(&group, frame), CPoint(300, 300));
+    EXPECT_EQ(DirectOffset(&group, frame), CPoint(300, 300));
     EXPECT_EQ(CountTransforms(frame), 0);
-    EXPECT_NE(Direct(&group, shape), CPoint(400, 0));
+    EXPECT_NE(DirectOffset(&group, shape), CPoint(400, 0));
 }
 
 TEST(ComplexCopy, CloneChildBecomesACopyOfItsSource)
@@ -135,12 +114,12 @@ TEST(ComplexCopy, CloneChildBecomesACopyOfItsSource)
     std::unique_ptr<CDraw> copy(group->Clone());
     auto* pCopy = CComplexDraw::AsComplex(copy.get());
     ASSERT_TRUE(pCopy);
-    const std::vector<CDraw*> kids = Children(pCopy);
+    const std::vector<CDraw*> kids = Children(*pCopy);
     ASSERT_EQ(kids.size(), 2u);
     EXPECT_FALSE(kids[0]->IsClone());
     EXPECT_TRUE(kids[0]->IsLine());
     EXPECT_EQ(kids[0]->GetParent(), pCopy);
-    EXPECT_EQ(Direct(pCopy, kids[0]), CPoint(700, 800));
+    EXPECT_EQ(DirectOffset(pCopy, kids[0]), CPoint(700, 800));
     EXPECT_EQ(source->GetCloneCount(), 1) << "the source gained no clone";
     EXPECT_EQ(pCopy->IsClone(), 0);
     EXPECT_EQ(group->IsClone(), 2);
@@ -175,7 +154,7 @@ TEST(ComplexCopy, TextChainsStayChained)
         if (c.both)
             AddTail(&group, second);
         std::unique_ptr<CDraw> copy(group.Clone());
-        const std::vector<CDraw*> kids = Children(CComplexDraw::AsComplex(copy.get()));
+        const std::vector<CDraw*> kids = Children(*CComplexDraw::AsComplex(copy.get()));
         ASSERT_EQ(kids.size(), c.both ? 2u : 1u) << c.name;
         auto* copyFirst = static_cast<CTextRect*>(kids[0]);
         EXPECT_FALSE(copyFirst->SharesStoryWith(*first)) << c.name;
@@ -186,7 +165,7 @@ TEST(ComplexCopy, TextChainsStayChained)
             EXPECT_EQ(copySecond->GetChainNumber(), 1);
             // A second copy makes a second new chain.
             std::unique_ptr<CDraw> again(group.Clone());
-            auto* againFirst = static_cast<CTextRect*>(Children(CComplexDraw::AsComplex(again.get()))[0]);
+            auto* againFirst = static_cast<CTextRect*>(Children(*CComplexDraw::AsComplex(again.get()))[0]);
             EXPECT_FALSE(againFirst->SharesStoryWith(*copyFirst));
         } else {
             EXPECT_EQ(copyFirst->GetChainFrameCount(), 1) << c.name;
@@ -251,8 +230,8 @@ TEST(ComplexConvert, HundredPartsFallBackToAGroup)
     EXPECT_FALSE(result->IsKindOf(RUNTIME_CLASS(CFigure)));
     auto* pGroup = CComplexDraw::AsComplex(result.get());
     ASSERT_EQ(pGroup->GetChildCount(), 100);
-    const std::vector<CDraw*> kids = Children(pGroup);
-    EXPECT_EQ(Direct(pGroup, kids[99]), CPoint(1980, 0));
+    const std::vector<CDraw*> kids = Children(*pGroup);
+    EXPECT_EQ(DirectOffset(pGroup, kids[99]), CPoint(1980, 0));
     EXPECT_EQ(kids[0]->GetParent(), pGroup);
     EXPECT_EQ(CountTransforms(pGroup), 0);
 
@@ -292,7 +271,7 @@ TEST(ComplexTextStyle, WordArtFollowsTheKeyboardCharset)
         AddTail(group, tag(c.first, "un"), 100, 200);
         AddTail(group, tag(c.second, "deux"), 300, 400);
         group->ApplyTextStyle(1049);
-        const std::vector<CDraw*> kids = Children(group);
+        const std::vector<CDraw*> kids = Children(*group);
         ASSERT_EQ(kids.size(), 2u) << c.name;
         CTagStyleRecord r1, r2;
         static_cast<CTag*>(kids[0])->GetStyleRecord(&r1);
@@ -300,7 +279,7 @@ TEST(ComplexTextStyle, WordArtFollowsTheKeyboardCharset)
         EXPECT_EQ(r1.charset, c.expectFirst) << c.name;
         EXPECT_EQ(r2.charset, c.expectSecond) << c.name;
         EXPECT_STREQ(kids[0]->GetInternalName().GetString(), "un") << "name and place kept";
-        EXPECT_EQ(Direct(group, kids[0]), CPoint(100, 200));
-        EXPECT_EQ(Direct(group, kids[1]), CPoint(300, 400));
+        EXPECT_EQ(DirectOffset(group, kids[0]), CPoint(100, 200));
+        EXPECT_EQ(DirectOffset(group, kids[1]), CPoint(300, 400));
     }
 }

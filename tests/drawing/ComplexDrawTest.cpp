@@ -1,6 +1,7 @@
 #include "drawing/CComplexDraw.h"
 
 #include "tables/CCalende.h"
+#include "tests/drawing/CompositeChildren.h"
 #include "tests/drawing/DrawFixtures.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,6 @@ Shape* NewShape(CRect rc, int mask = 15, int wrapMode = 0)
     s->HandleMask() = mask;
     s->ExchangeWrapMode(wrapMode);
     return s;
-}
-
-CPoint Offset(CComplexDraw& g, CDraw* child)
-{
-    POINT pt;
-    g.GetDirectChildOffset(&pt, child);
-    return pt;
 }
 
 CPoint UntransformedOffset(CComplexDraw& g, CDraw* child)
@@ -161,7 +155,7 @@ TEST(ComplexDraw, InsertChildAfterMovesInTheStackingOrder)
     g.InsertChildAfter(c, nullptr);
     POSITION pos = g.GetFirstChildPosition(nullptr);
     EXPECT_EQ(g.GetNextChild(&pos), c) << "topmost";
-    EXPECT_EQ(Offset(g, c), CPoint(35, 36));
+    EXPECT_EQ(DirectOffset(&g, c), CPoint(35, 36));
     EXPECT_EQ(UntransformedOffset(g, c), CPoint(35, 36));
 
     g.InsertChildAfter(c, b); // c: a, b, c
@@ -183,7 +177,7 @@ TEST(ComplexDraw, MoveChildTakesTheDisplacementBackThroughTheTransformations)
     CDraw* child = AddHead(&g, NewShape(CRect(0, 0, 10, 10)), 1000, 2000);
     g.Transforms().AddHead(new CTransfItem(500, 500, std::numbers::pi / 2, 0.0, 0.0, kTransformRotate, TRUE));
     g.MoveChild(child, 100, 0);
-    EXPECT_EQ(Offset(g, child), CPoint(1100, 2000));
+    EXPECT_EQ(DirectOffset(&g, child), CPoint(1100, 2000));
     EXPECT_EQ(UntransformedOffset(g, child), CPoint(1000, 1900)) << "(100, 0) turned back by 90 degrees";
     EXPECT_EQ(child->IsMarkedTransformed(), 1);
 
@@ -191,7 +185,7 @@ TEST(ComplexDraw, MoveChildTakesTheDisplacementBackThroughTheTransformations)
     g.Transforms().AddHead(new CTransfItem(0, 0, 5000.0, 7000.0, 0.0, kTransformTranslate, FALSE));
     g.Transforms().AddHead(new CTransfItem(0, 0, 0.0, 0.0, 0.0, kTransformDeform, TRUE));
     g.MoveChild(child, 0, 50);
-    EXPECT_EQ(Offset(g, child), CPoint(1100, 2050));
+    EXPECT_EQ(DirectOffset(&g, child), CPoint(1100, 2050));
     EXPECT_EQ(UntransformedOffset(g, child), CPoint(1050, 1900));
 }
 
@@ -244,7 +238,7 @@ TEST(ComplexDraw, OneRecordPerChildBehindThePositionInterface)
     g.GetPrevOffset(&back, &o);
     EXPECT_EQ(CPoint(back), CPoint(3, 4));
     POSITION last = g.GetLastChildPosition(nullptr);
-    EXPECT_EQ(Offset(g, g.GetChildAt(&last)), CPoint(70, 8));
+    EXPECT_EQ(DirectOffset(&g, g.GetChildAt(&last)), CPoint(70, 8));
 
     // Removing by position: child, then its two offsets.
     POSITION pos = g.GetFirstChildPosition(nullptr);

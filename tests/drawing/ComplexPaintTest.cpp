@@ -14,9 +14,6 @@ namespace {
 constexpr COLORREF kBlackRef = 0x02000000;
 const RECT kAll{-1000000, -1000000, 1000000, 1000000};
 
-// Pixel rectangles as document units at zoom 1.
-CRect Px(int l, int t, int r, int b) { return CRect(l * 1000, t * 1000, r * 1000, b * 1000); }
-
 OutlineShape* Child(Group& g, std::string name, CRect rc, std::vector<DrawCall>* log,
                     bool atHead = true)
 {

@@ -82,21 +82,12 @@ const std::string kTransforms = "[51222 51223 51224 51228 - 113]";
 const std::string kArrange = "[51284 51299 32802 32803]";
 const std::string kClone = "[32785 140 165]";
 
-CLine* NewLine(std::vector<POINT> pts, bool closed, int fillKind = kFillSolid)
+CLine* NewFilledLine(std::vector<POINT> pts, bool closed, int fillKind = kFillSolid)
 {
     auto* p = new CLine;
     CSettings s;
     s.m_fillKind = fillKind;
     p->Create(pts.data(), int(pts.size()) - (closed ? 2 : 0), 1.0, s, closed, TRUE, FALSE);
-    return p;
-}
-
-CLine* NewRectangle(int x1, int y1, int x2, int y2, int fillKind = kFillSolid)
-{
-    auto* p = new CRectangle;
-    CSettings s;
-    s.m_fillKind = fillKind;
-    BuildRectangleObject(p, x1, y1, x2, y2, 1.0, s, FALSE);
     return p;
 }
 
@@ -167,8 +158,8 @@ TEST(ContextMenu, LinesShapesAndStars)
     PageScene scene;
     const std::string tail = " - 33313 33314 " + kTransforms + " " + kArrange + " 32916 - 32829 51319 160 - " +
                              kClone + " 51296 - 32805 33264 33251";
-    CLine* segment = NewLine({{0, 0}, {100000, 0}}, false);
-    CLine* triangle = NewLine({{0, 0}, {100000, 0}, {0, 50000}}, false);
+    CLine* segment = NewFilledLine({{0, 0}, {100000, 0}}, false);
+    CLine* triangle = NewFilledLine({{0, 0}, {100000, 0}, {0, 50000}}, false);
     CLine* solid = NewRectangle(0, 0, 100000, 50000);
     CLine* gradient = NewRectangle(0, 0, 100000, 50000, kFillGradient);
     for (CLine* p : {segment, triangle, solid, gradient})
@@ -286,7 +277,7 @@ TEST(ContextMenu, SelectionPairsAndGroups)
              return std::vector<CDraw*>{a, b};
          },
          {{0, 0}, {10000, 0}}, 567},
-        {"two segments", [] { return std::vector<CDraw*>{NewLine({{0, 0}, {100000, 0}}, false), NewLine({{0, 0}, {0, 100000}}, false)}; },
+        {"two segments", [] { return std::vector<CDraw*>{NewFilledLine({{0, 0}, {100000, 0}}, false), NewFilledLine({{0, 0}, {0, 100000}}, false)}; },
          {{0, 0}, {300000, 0}}, 2073},
         {"two overlapping rectangles", [] { return std::vector<CDraw*>{NewRectangle(0, 0, 100000, 100000), NewRectangle(0, 0, 100000, 100000)}; },
          {{0, 0}, {50000, 50000}}, 2079},

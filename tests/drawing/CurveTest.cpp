@@ -24,6 +24,8 @@
 #include <vector>
 
 using namespace pavo_test;
+using drawing_test::AppScope;
+using drawing_test::LineStyle;
 
 namespace {
 
@@ -34,21 +36,6 @@ class Probe : public CBezier {
 public:
     std::vector<CPoint>& Drawing() { return m_points; }
 };
-
-struct Scope {
-    Scope() { app.m_pActiveDocument = &doc; }
-    CTavixApp app;
-    CTavixDoc doc;
-};
-
-CSettings Style(int width = 0, int startArrow = 0, int endArrow = 0)
-{
-    CSettings s;
-    s.m_lineWidth = width;
-    s.m_startArrow = startArrow;
-    s.m_endArrow = endArrow;
-    return s;
-}
 
 // Draws once on a small image at the zoom.
 void DrawAt(CDraw& object, double zoom)
@@ -73,12 +60,12 @@ TEST(Curve, FlatteningFollowsTheZoom)
     // Straight segments yield their end points only.
     Probe straight;
     const std::vector<POINT> line{{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}, {60, 0}};
-    straight.Create(line.data(), 7, 1.0, Style(), FALSE, TRUE);
+    straight.Create(line.data(), 7, 1.0, LineStyle(), FALSE, TRUE);
     EXPECT_EQ(3, straight.GetPointCount());
 
     // At zoom 0.0 every segment is its chord.
     Probe arc;
-    arc.CreateTransformed(kArc.data(), 7, Style(), 0.0, FALSE, TRUE, 0, 0, 1, 4, -1, {}, {},
+    arc.CreateTransformed(kArc.data(), 7, LineStyle(), 0.0, FALSE, TRUE, 0, 0, 1, 4, -1, {}, {},
                           nullptr, CObList());
     EXPECT_EQ(3, arc.GetPointCount());
     EXPECT_EQ(Points({{0, 0}, {100000, 100000}, {200000, 100000}}), arc.Drawing());
@@ -116,18 +103,18 @@ TEST(Curve, ClosedCurvesGetAFillAndNoHeads)
     };
     for (const Case c : {Case{TRUE, true, false}, Case{FALSE, false, true}}) {
         CBezier curve;
-        curve.Create(pts.data(), 4, 1.0, Style(0, 3, 8), c.closed, TRUE);
+        curve.Create(pts.data(), 4, 1.0, LineStyle(0, 3, 8), c.closed, TRUE);
         EXPECT_EQ(c.fill, curve.GetFillSurface() != nullptr) << c.closed;
         EXPECT_EQ(c.heads, curve.GetStartArrow() != nullptr) << c.closed;
         EXPECT_EQ(c.heads, curve.GetEndArrow() != nullptr) << c.closed;
     }
     // A width makes stroke pieces.
     CBezier thick;
-    thick.Create(pts.data(), 4, 1.0, Style(50), FALSE, TRUE);
+    thick.Create(pts.data(), 4, 1.0, LineStyle(50), FALSE, TRUE);
     EXPECT_GT(thick.GetChildCount(), 0);
     // Counts other than 3k + 1 build nothing.
     CBezier bad;
-    bad.Create(pts.data(), 3, 1.0, Style(), FALSE, TRUE);
+    bad.Create(pts.data(), 3, 1.0, LineStyle(), FALSE, TRUE);
     EXPECT_EQ(0, bad.GetPointCount());
 }
 
@@ -135,20 +122,21 @@ TEST(Curve, LengthOfSegments)
 {
     CBezier straight;
     const Points line{{0, 0}, {300, 400}, {600, 800}, {900, 1200}};
-    straight.CreateTransformed(line.data(), 4, Style(), 1.0, FALSE, TRUE, 0, 0, 1, 4, -1, {}, {},
-                               nullptr, CObList());
+    straight.CreateTransformed(line.data(), 4, LineStyle(), 1.0, FALSE, TRUE, 0, 0, 1, 4, -1, {},
+                               {}, nullptr, CObList());
     EXPECT_EQ(1500, straight.GetLength());
 
     // An ellipse's outline of a circle is close to 2 pi r.
     CEllipse circle;
-    circle.BuildOutline(POINT{100000, 0}, POINT{0, 100000}, 1.0, Style(), 0.0, 6.2831853, FALSE);
+    circle.BuildOutline(POINT{100000, 0}, POINT{0, 100000}, 1.0, LineStyle(), 0.0, 6.2831853,
+                        FALSE);
     EXPECT_NEAR(2 * std::numbers::pi * 100000, circle.GetLength(), 300);
 }
 
 TEST(Curve, TransformsAndReplays)
 {
     CBezier curve;
-    curve.CreateTransformed(kArc.data(), 7, Style(), 1.0, FALSE, TRUE, 0, 0, 1, 4, -1, {}, {},
+    curve.CreateTransformed(kArc.data(), 7, LineStyle(), 1.0, FALSE, TRUE, 0, 0, 1, 4, -1, {}, {},
                             nullptr, CObList());
     curve.Transform(COperation(kTransformRotate, std::numbers::pi / 6, 100000, 50000), TRUE, TRUE,
                     FALSE);
@@ -170,8 +158,8 @@ TEST(Curve, TransformsAndReplays)
     // The untransformed box of points on a vertical line is one unit wide.
     CBezier vertical;
     const Points up{{0, 0}, {0, 10}, {0, 20}, {0, 30}};
-    vertical.CreateTransformed(up.data(), 4, Style(), 1.0, FALSE, TRUE, 0, 0, 1, 4, -1, {}, {},
-                               nullptr, CObList());
+    vertical.CreateTransformed(up.data(), 4, LineStyle(), 1.0, FALSE, TRUE, 0, 0, 1, 4, -1, {},
+                               {}, nullptr, CObList());
     CRect box;
     vertical.GetBoundRect(&box, TRUE);
     EXPECT_EQ(1, box.Width());
@@ -180,7 +168,7 @@ TEST(Curve, TransformsAndReplays)
 TEST(Curve, ConvertsToAFigureOfItsControlPoints)
 {
     CBezier curve;
-    curve.CreateTransformed(kArc.data(), 7, Style(), 1.0, TRUE, TRUE, 0, 0, 1, 4, -1, {}, {},
+    curve.CreateTransformed(kArc.data(), 7, LineStyle(), 1.0, TRUE, TRUE, 0, 0, 1, 4, -1, {}, {},
                             nullptr, CObList());
     std::unique_ptr<CDraw> pFigure(curve.ConvertToFigure());
     auto* p = static_cast<CFigure*>(pFigure.get());
@@ -191,16 +179,16 @@ TEST(Curve, ConvertsToAFigureOfItsControlPoints)
 
 TEST(Curve, KindsStoreAsCurves)
 {
-    Scope scope;
+    AppScope scope;
     const std::vector<POINT> device{{5, 5}, {15, 5}, {25, 15}, {25, 25}};
     CFreeHand freehand;
-    freehand.Create(device.data(), 4, 1.0, Style(), FALSE, TRUE);
+    freehand.Create(device.data(), 4, 1.0, LineStyle(), FALSE, TRUE);
     CSpline spline;
-    spline.Create(device.data(), 4, 2.0, Style(10, 1, 0), FALSE, TRUE);
+    spline.Create(device.data(), 4, 2.0, LineStyle(10, 1, 0), FALSE, TRUE);
     CRoundRect round;
-    round.Create(RECT{0, 0, 300, 100}, 1.0, Style(), 10);
+    round.Create(RECT{0, 0, 300, 100}, 1.0, LineStyle(), 10);
     CEllipse ellipse;
-    ellipse.BuildOutline(POINT{200, 50}, POINT{100, 0}, 1.0, Style(), 0.0, 6.2831853, TRUE);
+    ellipse.BuildOutline(POINT{200, 50}, POINT{100, 0}, 1.0, LineStyle(), 0.0, 6.2831853, TRUE);
     struct Case {
         CBezier* pCurve;
         const char* loadsAs;
@@ -222,9 +210,9 @@ TEST(Curve, KindsStoreAsCurves)
 
 TEST(Curve, DamagedRecords)
 {
-    Scope scope;
+    AppScope scope;
     CBezier curve;
-    curve.CreateTransformed(kArc.data(), 7, Style(), 1.0, FALSE, TRUE, 0, 0, 1, 4, -1, {}, {},
+    curve.CreateTransformed(kArc.data(), 7, LineStyle(), 1.0, FALSE, TRUE, 0, 0, 1, 4, -1, {}, {},
                             nullptr, CObList());
     const Bytes good = Store([&](CArchive& ar) { ar << static_cast<CObject*>(&curve); });
     const Bytes head = Rec().f32(1.0f).dw(2).dw(7).bytes;
@@ -255,7 +243,7 @@ TEST(Ellipse, ToolDragBuildsThirteenControlPoints)
 {
     CEllipse ellipse;
     // The drag (0, 0)-(200, 100) at zoom 1.
-    ellipse.BuildOutline(POINT{200, 50}, POINT{100, 0}, 1.0, Style(), 0.0, 6.2831853, TRUE);
+    ellipse.BuildOutline(POINT{200, 50}, POINT{100, 0}, 1.0, LineStyle(), 0.0, 6.2831853, TRUE);
     EXPECT_EQ(CPoint(100000, 0), ellipse.HorizontalAxis());
     EXPECT_EQ(CPoint(0, -50000), ellipse.VerticalAxis());
     const CPoint first(ellipse.EllipsePoints()[0]);
@@ -280,7 +268,7 @@ TEST(Ellipse, NamesRadiiAndFoci)
     for (const Case c : {Case{50000, 50000, "Cercle"}, Case{50000, 54999, "Cercle"},
                          Case{50000, 55000, "Ellipse"}, Case{500000, 300000, "Ellipse"}}) {
         CEllipse e;
-        e.BuildOutline(POINT{c.rx, 0}, POINT{0, c.ry}, 1.0, Style(), 0.0, 6.2831853, FALSE);
+        e.BuildOutline(POINT{c.rx, 0}, POINT{0, c.ry}, 1.0, LineStyle(), 0.0, 6.2831853, FALSE);
         CString name;
         e.GetTypeName(name);
         EXPECT_STREQ(c.name, name.GetString()) << c.ry;
@@ -290,7 +278,8 @@ TEST(Ellipse, NamesRadiiAndFoci)
     }
 
     CEllipse circle;
-    circle.BuildOutline(POINT{100000, 0}, POINT{0, 100000}, 1.0, Style(), 0.0, 6.2831853, FALSE);
+    circle.BuildOutline(POINT{100000, 0}, POINT{0, 100000}, 1.0, LineStyle(), 0.0, 6.2831853,
+                        FALSE);
     POINT centre, foci[2], radii;
     circle.GetRectCenter(&centre);
     circle.GetFoci(foci);
@@ -298,7 +287,7 @@ TEST(Ellipse, NamesRadiiAndFoci)
     EXPECT_EQ(CPoint(centre), CPoint(foci[1]));
 
     CEllipse wide; // 5-4-3: the foci 400000 from the centre
-    wide.BuildOutline(POINT{500000, 0}, POINT{0, 300000}, 1.0, Style(), 0.0, 6.2831853, FALSE);
+    wide.BuildOutline(POINT{500000, 0}, POINT{0, 300000}, 1.0, LineStyle(), 0.0, 6.2831853, FALSE);
     wide.GetRadii(&radii);
     EXPECT_EQ(CPoint(500000, 300000), CPoint(radii));
     wide.GetRectCenter(&centre);
@@ -309,7 +298,7 @@ TEST(Ellipse, NamesRadiiAndFoci)
     // A flat ellipse (its rectangle without height) has its foci at the
     // ends of its major axis.
     CEllipse flat;
-    flat.BuildOutline(POINT{100000, 0}, POINT{0, 0}, 1.0, Style(), 0.0, 6.2831853, FALSE);
+    flat.BuildOutline(POINT{100000, 0}, POINT{0, 0}, 1.0, LineStyle(), 0.0, 6.2831853, FALSE);
     flat.SetRect(CRect(-200000, 0, 0, 0));
     flat.GetFoci(foci);
     EXPECT_EQ(CPoint(0, 0), CPoint(foci[0]));
@@ -328,7 +317,7 @@ TEST(RoundRect, RadiusIsHeldBelowTheShorterSide)
     for (const Case c : {Case{{0, 0, 3000, 1000}, 20, 450000}, Case{{0, 0, 3000, 1000}, 10, 357143},
                          Case{{0, 0, 3000, 0}, 10, 0}}) {
         CRoundRect rr;
-        rr.Create(c.device, 1.0, Style(), c.radius);
+        rr.Create(c.device, 1.0, LineStyle(), c.radius);
         EXPECT_EQ(c.expected, rr.GetRadius()) << c.radius;
         const int h = c.device.bottom * 1000;
         CRect box;
@@ -341,7 +330,7 @@ TEST(RoundRect, RadiusIsHeldBelowTheShorterSide)
     }
     // On a straight edge the handles lie a third of the radius along it.
     CRoundRect rr;
-    rr.Create(RECT{0, 0, 3000, 1000}, 1.0, Style(), 10);
+    rr.Create(RECT{0, 0, 3000, 1000}, 1.0, LineStyle(), 10);
     EXPECT_EQ(CPoint(357143 + 119048, 0), rr.ControlPoints()[1]);
     EXPECT_EQ(CPoint(3000000 - 357143 - 119048, 0), rr.ControlPoints()[2]);
     EXPECT_EQ(CPoint(3000000, 357143 + 119048), rr.ControlPoints()[10]);

@@ -1,11 +1,13 @@
 #pragma once
 // Page objects for the drawing tests: a leaf shape with a rectangle hit test
-// and counters, a text object, a view that records what it invalidates, and
-// a page shown in that view through an active document.
+// and counters, a text object, a view that records what it invalidates, a
+// page shown in that view through an active document, an application with
+// only an active document, and the rectangles and line styles tests build.
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CComplexDraw.h"
+#include "drawing/CRectangle.h"
 #include "text/CTextDraw.h"
 #include "view/CTavixView.h"
 
@@ -137,6 +139,34 @@ inline CDraw* AddHead(CComplexDraw* pParent, CDraw* pChild, int x = 0, int y = 0
 inline CDraw* AddTail(CComplexDraw* pParent, CDraw* pChild, int x = 0, int y = 0)
 {
     return Add(pParent, pChild, x, y, false);
+}
+
+// An application with an active document, for the format flags and the
+// version cache.
+struct AppScope {
+    AppScope() { app.m_pActiveDocument = &doc; }
+    CTavixApp app;
+    CTavixDoc doc;
+};
+
+// A rectangle object of the corners in document units.
+inline CRectangle* NewRectangle(int x1, int y1, int x2, int y2, int fillKind = kFillSolid)
+{
+    auto* p = new CRectangle;
+    CSettings s;
+    s.m_fillKind = fillKind;
+    BuildRectangleObject(p, x1, y1, x2, y2, 1.0, s, FALSE);
+    return p;
+}
+
+// A style of the line width and arrow heads, otherwise the default.
+inline CSettings LineStyle(int width = 0, int startArrow = 0, int endArrow = 0)
+{
+    CSettings s;
+    s.m_lineWidth = width;
+    s.m_startArrow = startArrow;
+    s.m_endArrow = endArrow;
+    return s;
 }
 
 // An application whose active document shows one page in a recording view.

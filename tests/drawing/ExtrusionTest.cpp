@@ -39,7 +39,7 @@ std::unique_ptr<Shape> NewBox()
     return pShape;
 }
 
-std::unique_ptr<CLine> NewLine(Points pts, BOOL closed, CSettings style = CSettings())
+std::unique_ptr<CLine> NewShadowedLine(Points pts, BOOL closed, CSettings style = CSettings())
 {
     const int n = int(pts.size());
     if (closed) {
@@ -114,7 +114,7 @@ TEST(Extrusion, LinesFaceEachSegment)
     const Points pts{{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}};
     const CExtrusionParams params(500, 700, 1.0, 4, 0);
     for (BOOL closed : {FALSE, TRUE}) {
-        auto pLine = NewLine(pts, closed);
+        auto pLine = NewShadowedLine(pts, closed);
         pLine->BuildExtrusion(&params);
         CSurface* pSurface = SurfaceOf(*pLine);
         ASSERT_NE(pSurface, nullptr);
@@ -130,7 +130,7 @@ TEST(Extrusion, LinesFaceEachSegment)
 
 TEST(Extrusion, LineExtrusionFollowsCopiesAndTransforms)
 {
-    auto pLine = NewLine({{0, 0}, {20000, 0}, {20000, 20000}}, TRUE);
+    auto pLine = NewShadowedLine({{0, 0}, {20000, 0}, {20000, 20000}}, TRUE);
     const CExtrusionParams params(5000, 5000, 1.0, 4, 0);
     pLine->BuildExtrusion(&params);
     EXPECT_GE(pLine->Rect().right, 25000); // the faces' reach
@@ -148,7 +148,7 @@ TEST(Extrusion, OpenLineShadowIsARecolouredCopy)
     style.m_lineColor = RGB(200, 0, 0);
     style.m_startArrow = 2;
     style.m_lineWidth = 50;
-    auto pLine = NewLine({{0, 0}, {3000, 0}, {3000, 3000}}, FALSE, style);
+    auto pLine = NewShadowedLine({{0, 0}, {3000, 0}, {3000, 3000}}, FALSE, style);
     const CExtrusionParams params(400, 600, 1.0, 4, 1);
     pLine->BuildExtrusion(&params);
     auto* pCopy = dynamic_cast<CLine*>(pLine->GetExtrusionObject());
@@ -211,7 +211,7 @@ TEST(Extrusion, CompositesExtrudeTheirChildren)
 
 TEST(Extrusion, DialogValuesInPointsAndPerCent)
 {
-    auto pLine = NewLine({{0, 0}, {1000, 0}}, FALSE);
+    auto pLine = NewShadowedLine({{0, 0}, {1000, 0}}, FALSE);
     const CExtrusionParams params(1000000, -2000000, 0.5, 8, 0);
     pLine->BuildExtrusion(&params);
     double depth = 0, height = 0;
@@ -246,7 +246,8 @@ TEST(Extrusion, PaintedFacesShadowsReliefAndOutlines)
         CSettings style;
         style.m_fillColor = RGB(0, 200, 0);
         style.m_lineColor = RGB(200, 0, 0);
-        auto pLine = NewLine({{0, 0}, {100000, 0}, {100000, 100000}, {0, 100000}}, TRUE, style);
+        auto pLine =
+            NewShadowedLine({{0, 0}, {100000, 0}, {100000, 100000}, {0, 100000}}, TRUE, style);
         pLine->BuildExtrusion(&c.params);
         Canvas canvas;
         pLine->Draw(20000, 20000, &canvas.dc, 0.5, 0, 0, CRect(-1000000, -1000000, 1000000, 1000000),
@@ -273,7 +274,7 @@ TEST(Extrusion, PaintedFacesShadowsReliefAndOutlines)
 // line once its fill is taken away.
 TEST(Extrusion, ShadowFollowsTheFillKind)
 {
-    auto pLine = NewLine({{0, 0}, {20000, 0}, {20000, 20000}}, TRUE);
+    auto pLine = NewShadowedLine({{0, 0}, {20000, 0}, {20000, 20000}}, TRUE);
     const CExtrusionParams params(3000, 3000, 1.0, 4, 1);
     pLine->BuildExtrusion(&params);
     EXPECT_NE(SurfaceOf(*pLine), nullptr);

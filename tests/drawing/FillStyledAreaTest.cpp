@@ -11,14 +11,8 @@ using namespace drawing_test;
 
 namespace {
 
-const QRgb kWhite = Rgb(255, 255, 255), kRed = Rgb(255, 0, 0), kBlue = Rgb(0, 0, 255),
-           kGreen = Rgb(0, 160, 0);
-const RECT kAll{-100000000, -100000000, 100000000, 100000000};
-
-CRect Px(int l, int t, int r, int b, int unit = 1000)
-{
-    return CRect(l * unit, t * unit, r * unit, b * unit);
-}
+const QRgb kBlue = Rgb(0, 0, 255), kGreen = Rgb(0, 160, 0);
+const RECT kNoClip{-100000000, -100000000, 100000000, 100000000};
 
 // Rays, wedges or rings (by style) round the point, over a second colour.
 CSettings Rays(int style, CPoint point, COLORREF color, COLORREF second, int secondOpacity)
@@ -35,7 +29,7 @@ CSettings Rays(int style, CPoint point, COLORREF color, COLORREF second, int sec
 
 void Fill(OutlineShape& object, Canvas& canvas, const CSettings& style, double zoom = 1.0)
 {
-    FillStyledArea(&object, 0, 0, &canvas.dc, zoom, 0, 0, kAll, &style);
+    FillStyledArea(&object, 0, 0, &canvas.dc, zoom, 0, 0, kNoClip, &style);
 }
 
 // A texture whose left half is red and right half blue.

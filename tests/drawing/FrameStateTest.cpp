@@ -44,13 +44,6 @@ struct FrameScene : PageScene {
     CMainFrame frame;
 };
 
-CLine* NewRectangle(int x1, int y1, int x2, int y2)
-{
-    auto* p = new CRectangle;
-    BuildRectangleObject(p, x1, y1, x2, y2, 1.0, CSettings(), FALSE);
-    return p;
-}
-
 Shape* NewPicture(CRect rc)
 {
     auto* p = new Shape(rc);

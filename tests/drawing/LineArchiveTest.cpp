@@ -13,20 +13,14 @@
 #include <memory>
 
 using namespace pavo_test;
+using drawing_test::AppScope;
 
 namespace {
 
 using Points = std::vector<CPoint>;
 
-// An application with an active document, for the format flags and the
-// version cache (emptied before each load, as a document load does).
-struct Scope {
-    Scope() { app.m_pActiveDocument = &doc; }
-    CTavixApp app;
-    CTavixDoc doc;
-};
-
-template <class T> std::unique_ptr<T> LoadAs(Scope& scope, const Bytes& bytes, size_t* pLeft = nullptr)
+// The version cache is emptied before each load, as a document load does.
+template <class T> std::unique_ptr<T> LoadAs(AppScope& scope, const Bytes& bytes, size_t* pLeft = nullptr)
 {
     scope.app.m_versionCache.clear();
     T* p = nullptr;
@@ -36,7 +30,7 @@ template <class T> std::unique_ptr<T> LoadAs(Scope& scope, const Bytes& bytes, s
     return std::unique_ptr<T>(p);
 }
 
-int LoadError(Scope& scope, const Bytes& bytes)
+int LoadError(AppScope& scope, const Bytes& bytes)
 {
     try {
         LoadAs<CLine>(scope, bytes);
@@ -51,7 +45,7 @@ bool Contains(const Bytes& bytes, const Bytes& part)
     return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
 }
 
-CSettings Style(int width)
+CSettings ColouredStyle(int width)
 {
     CSettings s;
     s.m_lineWidth = width;
@@ -109,7 +103,7 @@ Bytes Surface()
     return Store([&](CArchive& ar) { ar << &s; });
 }
 
-Bytes Head(int kind)
+Bytes StoredHead(int kind)
 {
     CArrow a;
     const POINT pts[2] = {{0, 0}, {1000, 0}};
@@ -121,9 +115,9 @@ Bytes Head(int kind)
 
 TEST(LineArchive, CurrentClosedLineRecordAndRoundTrip)
 {
-    Scope scope;
+    AppScope scope;
     CLine line;
-    line.Create(kTriangle.data(), 3, 1.0, Style(100), TRUE, TRUE, FALSE);
+    line.Create(kTriangle.data(), 3, 1.0, ColouredStyle(100), TRUE, TRUE, FALSE);
     const Bytes bytes = Store([&](CArchive& ar) { ar << &line; });
     // Rows 1 to 7: origin, anchor, untransformed anchor, n, closed, keep,
     // outline count.
@@ -150,11 +144,11 @@ TEST(LineArchive, CurrentClosedLineRecordAndRoundTrip)
 
 TEST(LineArchive, The3xFormCarriesTheOldExtrusionBlockAndLeavesTheLineAlone)
 {
-    Scope scope;
+    AppScope scope;
     CLine line;
     const Points pts{{0, 0}, {1000, 0}, {1000, 1000}};
-    line.CreateTransformed(pts.data(), 3, Style(0), FALSE, nullptr, TRUE, FALSE, 0.5, 0.5, 1.0, 2,
-                           1, CPoint(0, 1000), CPoint(0, 1000), pts.data());
+    line.CreateTransformed(pts.data(), 3, ColouredStyle(0), FALSE, nullptr, TRUE, FALSE, 0.5, 0.5,
+                           1.0, 2, 1, CPoint(0, 1000), CPoint(0, 1000), pts.data());
     scope.app.m_bOldFormat = TRUE;
     scope.doc.m_nSaveFormat = 3;
     const Bytes bytes = Store([&](CArchive& ar) {
@@ -172,7 +166,7 @@ TEST(LineArchive, The3xFormCarriesTheOldExtrusionBlockAndLeavesTheLineAlone)
 
 TEST(LineArchive, Version8RecordReadsItsExtrusionBlockAndGroupTransformation)
 {
-    Scope scope;
+    AppScope scope;
     Rec r = HeadV8("CLine", 8, StyleV8(0, 0, 100, 2));
     r.l(0).l(0).l(0).l(500).l(0).l(500).dw(3).b(0);
     r.f32(0.5f).f32(0.25f).f32(1).dw(2).b(3).b(1).dw(10).b(0);
@@ -192,14 +186,14 @@ TEST(LineArchive, Version8RecordReadsItsExtrusionBlockAndGroupTransformation)
 
 TEST(LineArchive, Version5FilledShapeGetsItsFillBuiltAndItsHeadsDiscarded)
 {
-    Scope scope;
+    AppScope scope;
     Rec style;
     for (DWORD v : {0u, 0u, 3u, 3u, 0u, 0u, 0x11u, 0x22u, 0x33u, 2u, 0u, 0u, 0u})
         style.dw(v);
     Rec r = HeadV5("CLine", style.bytes);
     r.l(0).l(0).l(0).l(80).l(0).l(80).dw(3).b(1);
     r.f32(0).f32(0).f32(1).dw(4).b(0).b(1).dw(19);
-    r.append(Surface()).b(0).append(Head(3)).append(Head(8));
+    r.append(Surface()).b(0).append(StoredHead(3)).append(StoredHead(8));
     const Points pts{{0, 0}, {100, 0}, {50, 80}, {0, 0}, {100, 0}};
     for (const CPoint& p : pts)
         r.l(p.x).l(p.y).l(p.x).l(p.y);
@@ -217,7 +211,7 @@ TEST(LineArchive, Version5FilledShapeGetsItsFillBuiltAndItsHeadsDiscarded)
 
 TEST(LineArchive, LineWithoutUntransformedPointsReplaysFromItsDrawingPoints)
 {
-    Scope scope;
+    AppScope scope;
     Rec r = HeadV8("CLine", 8, StyleV8(0, 0, 0, 2));
     r.l(0).l(0).l(0).l(500).l(0).l(500).dw(2).b(0);
     r.f32(0).f32(0).f32(1).dw(4).b(0).b(0).dw(4).b(0);
@@ -231,7 +225,7 @@ TEST(LineArchive, LineWithoutUntransformedPointsReplaysFromItsDrawingPoints)
 
 TEST(LineArchive, DamagedRecordsEndInTheArchiveError)
 {
-    Scope scope;
+    AppScope scope;
     auto record = [](LONG n, BYTE closed, const Bytes& fill, int pairs) {
         Rec r = HeadV8("CLine", 8, StyleV8(0, 0, 0, 2));
         r.l(0).l(0).l(0).l(0).l(0).l(0).dw(DWORD(n)).b(closed);
@@ -265,10 +259,10 @@ TEST(LineArchive, DamagedRecordsEndInTheArchiveError)
 
 TEST(LineArchive, RectanglesAndPolygonsTravelAsLinesAndPolygons)
 {
-    Scope scope;
+    AppScope scope;
     const Points box{{0, 0}, {0, 500}, {800, 500}, {800, 0}, {0, 0}, {0, 500}};
     CRectangle rect;
-    rect.Create(box.data(), 4, 1.0, Style(0), TRUE, TRUE, FALSE);
+    rect.Create(box.data(), 4, 1.0, ColouredStyle(0), TRUE, TRUE, FALSE);
     const Bytes rectBytes = Store([&](CArchive& ar) { ar << &rect; });
     EXPECT_TRUE(std::equal(rectBytes.begin(), rectBytes.begin() + 11,
                            Rec().newClass("CLine", 10).bytes.begin()));
@@ -280,7 +274,7 @@ TEST(LineArchive, RectanglesAndPolygonsTravelAsLinesAndPolygons)
     EXPECT_EQ(name, CString("Graphique"));
 
     CPolygon polygon;
-    polygon.Create(box.data(), 4, 1.0, Style(0), TRUE, TRUE, FALSE);
+    polygon.Create(box.data(), 4, 1.0, ColouredStyle(0), TRUE, TRUE, FALSE);
     auto pPolygon = LoadAs<CLine>(scope, Store([&](CArchive& ar) { ar << &polygon; }));
     ASSERT_TRUE(pPolygon);
     EXPECT_EQ(pPolygon->GetRuntimeClass(), RUNTIME_CLASS(CPolygon));
@@ -291,7 +285,7 @@ TEST(LineArchive, RectanglesAndPolygonsTravelAsLinesAndPolygons)
 
 TEST(LineArchive, StarsAreNamedByBranchesAndKeepTheirPercentage)
 {
-    Scope scope;
+    AppScope scope;
     struct Case {
         int n;
         const char* name;
@@ -301,7 +295,7 @@ TEST(LineArchive, StarsAreNamedByBranchesAndKeepTheirPercentage)
         for (int i = 0; i < c.n + 2; ++i)
             pts.emplace_back((i % c.n) * 100, (i % 2) * 300);
         CStar star(3);
-        star.Create(pts.data(), c.n, 1.0, Style(0), TRUE, TRUE, FALSE);
+        star.Create(pts.data(), c.n, 1.0, ColouredStyle(0), TRUE, TRUE, FALSE);
         CString name;
         star.GetTypeName(name);
         EXPECT_EQ(name, CString(c.name));

@@ -19,7 +19,7 @@ using Calls = std::vector<std::string>;
 // The area to paint, in document units.
 constexpr RECT kEverywhere{-1000000000, -1000000000, 1000000000, 1000000000};
 
-CSettings Style(int width, int join, int cap, int dash = 0)
+CSettings StrokeStyle(int width, int join, int cap, int dash = 0)
 {
     CSettings s;
     s.m_lineWidth = width;
@@ -33,8 +33,8 @@ CSettings Style(int width, int join, int cap, int dash = 0)
 
 // The device calls of one Draw at (20000, 20000) and zoom 0.5 (100000 units
 // are 50 pixels).
-struct Canvas {
-    Canvas() : image(200, 200, QImage::Format_RGB32)
+struct RecordingCanvas {
+    RecordingCanvas() : image(200, 200, QImage::Format_RGB32)
     {
         image.fill(Qt::white);
         dc.AttachImage(&image);
@@ -53,7 +53,7 @@ struct Canvas {
 
 // Without its stroke pieces, so that only what the line paints itself is
 // recorded.
-std::unique_ptr<CLine> NewLine(std::vector<POINT> pts, int n, BOOL closed, CSettings s)
+std::unique_ptr<CLine> NewBareLine(std::vector<POINT> pts, int n, BOOL closed, CSettings s)
 {
     auto p = std::make_unique<CLine>();
     p->Create(pts.data(), n, 1.0, std::move(s), closed, TRUE, FALSE);
@@ -68,7 +68,7 @@ TEST(LineDraw, ModesChooseJoinsCapsAndHairline)
     // Right 100000 then down 100000, half a width of 50000 units, from the
     // pixel (10, 10).
     const std::vector<POINT> pts{{0, 0}, {100000, 0}, {100000, 100000}};
-    auto pThick = NewLine(pts, 3, FALSE, Style(100, 1, 2));
+    auto pThick = NewBareLine(pts, 3, FALSE, StrokeStyle(100, 1, 2));
     const std::string join = "Pie 35 -15 85 35 85 10 35 10"; // r = T(100 * 0.5 * 0.5)
     const std::string startCap = "Pie -15 -15 35 35 10 -15 10 35";
     const std::string endCap = "Pie 35 35 85 85 35 60 85 60";
@@ -83,7 +83,7 @@ TEST(LineDraw, ModesChooseJoinsCapsAndHairline)
         {8, {startCap, endCap, "Polyline 3 10 10 60 60"}},
         {2, {}},
     };
-    Canvas canvas;
+    RecordingCanvas canvas;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         EXPECT_EQ(canvas.Draw(*pThick, c.mode, RGB(255, 0, 0)), c.calls);
@@ -94,14 +94,14 @@ TEST(LineDraw, HairlinesSquareCapsAndTheClipPath)
 {
     const std::vector<POINT> square{{0, 0},      {0, 100000}, {100000, 100000},
                                     {100000, 0}, {0, 0},      {0, 100000}};
-    Canvas canvas;
-    auto pDotted = NewLine(square, 4, TRUE, Style(0, 1, 0, 2));
+    RecordingCanvas canvas;
+    auto pDotted = NewBareLine(square, 4, TRUE, StrokeStyle(0, 1, 0, 2));
     EXPECT_EQ(canvas.Draw(*pDotted, 1), Calls{"Polyline 5 10 10 10 10"}) << "closed";
     EXPECT_EQ(canvas.Draw(*pDotted, 0x10), Calls{});
-    auto pNoOutline = NewLine(square, 4, TRUE, Style(0, 1, 0, 5));
+    auto pNoOutline = NewBareLine(square, 4, TRUE, StrokeStyle(0, 1, 0, 5));
     EXPECT_EQ(canvas.Draw(*pNoOutline, 1), Calls{});
 
-    auto pSquare = NewLine({{0, 0}, {100000, 0}}, 2, FALSE, Style(100, 0, 1));
+    auto pSquare = NewBareLine({{0, 0}, {100000, 0}}, 2, FALSE, StrokeStyle(100, 0, 1));
     EXPECT_EQ(canvas.Draw(*pSquare, 8),
               (Calls{"Polygon 4 10 -15 -15 -15", "Polygon 4 60 35 85 35", "Polyline 2 10 10 60 10"}))
         << "half a width beyond each end, then the hairline without a path";
@@ -119,8 +119,8 @@ TEST(LineDraw, HairlinesSquareCapsAndTheClipPath)
 
 TEST(LineDraw, OneColourModePaintsTheHairlineInTheGivenColour)
 {
-    Canvas canvas;
-    auto pLine = NewLine({{0, 0}, {100000, 0}}, 2, FALSE, Style(0, 1, 0));
+    RecordingCanvas canvas;
+    auto pLine = NewBareLine({{0, 0}, {100000, 0}}, 2, FALSE, StrokeStyle(0, 1, 0));
     canvas.Draw(*pLine, 4, RGB(255, 0, 0));
     EXPECT_EQ(canvas.dc.GetPixel(30, 10), RGB(255, 0, 0));
     canvas.Draw(*pLine, 1);
@@ -129,7 +129,7 @@ TEST(LineDraw, OneColourModePaintsTheHairlineInTheGivenColour)
 
 TEST(LineDraw, PolylineFeedbackCrossesEveryPointAndJoinsThem)
 {
-    Canvas canvas;
+    RecordingCanvas canvas;
     const POINT pts[3] = {{20, 20}, {80, 20}, {80, 90}};
     canvas.dc.SetRecording(true);
     DrawPolylineFeedback(pts, 2, &canvas.dc);
@@ -151,10 +151,10 @@ TEST(LineDraw, OneColourModePaintsThePiecesWithoutJoinsOrCaps)
     // 1 mm wide, 50 pixels at zoom 0.5, with round caps: mode 4 paints the
     // stroke pieces and the hairline in the given colour and no cap. (The
     // pieces, of fill style 0, keep their own colour.)
-    Canvas canvas;
+    RecordingCanvas canvas;
     CLine line;
     const POINT pts[2] = {{0, 0}, {200000, 0}};
-    line.Create(pts, 2, 1.0, Style(100, 1, 2), FALSE, TRUE, FALSE);
+    line.Create(pts, 2, 1.0, StrokeStyle(100, 1, 2), FALSE, TRUE, FALSE);
     canvas.Draw(line, 4, RGB(255, 0, 0));
     EXPECT_NE(canvas.dc.GetPixel(50, 18), RGB(255, 255, 255)) << "the stroke";
     EXPECT_EQ(canvas.dc.GetPixel(50, 10), RGB(255, 0, 0)) << "the hairline";
@@ -167,8 +167,8 @@ TEST(LineDraw, OneColourModePaintsThePiecesWithoutJoinsOrCaps)
 TEST(LineDraw, TranslucentFillGoesThroughTheOutline)
 {
     // A closed square on a page (a parent), filled red at half opacity.
-    Canvas canvas;
-    CSettings s = Style(0, 1, 0);
+    RecordingCanvas canvas;
+    CSettings s = StrokeStyle(0, 1, 0);
     s.m_fillKind = kFillSolid;
     s.m_fillColor = RGB(255, 0, 0);
     s.m_fillOpacity = 128;

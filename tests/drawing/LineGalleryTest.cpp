@@ -20,7 +20,7 @@ namespace {
 constexpr int kCellWidth = 2000, kCellHeight = 1200, kMargin = 300;
 constexpr COLORREF kInk = RGB(20, 40, 160);
 
-CSettings Style(int dash, int join, int cap)
+CSettings GalleryStyle(int dash, int join, int cap)
 {
     CSettings s;
     s.m_lineWidth = 100;
@@ -55,7 +55,7 @@ struct Gallery {
     {
         const POINT pts[3] = {{0, 0}, {1200000, 0}, {600000, 600000}};
         CLine line;
-        line.Create(pts, 3, 1.0, Style(dash, join, cap), FALSE, TRUE, FALSE);
+        line.Create(pts, 3, 1.0, GalleryStyle(dash, join, cap), FALSE, TRUE, FALSE);
         const CPoint o = Origin(dash, join, cap);
         const RECT page{0, 0, 9 * kCellWidth * 1000, 7 * kCellHeight * 1000}; // document units
         line.Draw(o.x, o.y, &dc, zoom, 0, 0, page, 1, 0, 0);

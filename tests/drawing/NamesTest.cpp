@@ -61,9 +61,9 @@ std::vector<Ref> Collect(CDraw& object)
     return out;
 }
 
-class Frame : public CTextRect {
+class NamedFrame : public CTextRect {
 public:
-    Frame(const char* name, const char* text)
+    NamedFrame(const char* name, const char* text)
     {
         SetInternalName(name);
         m_block->m_strText = text;
@@ -164,7 +164,7 @@ TEST(Names, RemoveReplaceAndCountFields)
 TEST(Names, CollectedReferences)
 {
     // The fields of a frame's text: one that ends its line, one that goes on.
-    Frame frame("Adresse", "<Nom>  \r<Ville> et la suite");
+    NamedFrame frame("Adresse", "<Nom>  \r<Ville> et la suite");
     EXPECT_EQ(Collect(frame), (std::vector<Ref>{{1, "Adresse", "Nom", 1}, {1, "Adresse", "Ville", 3}}));
 
     struct Case {
@@ -178,7 +178,7 @@ TEST(Names, CollectedReferences)
         {"", {}},
     };
     for (const Case& c : frames) {
-        Frame f(c.name, "<Ignored>");
+        NamedFrame f(c.name, "<Ignored>");
         EXPECT_EQ(Collect(f), c.refs) << c.name;
     }
 
@@ -199,7 +199,7 @@ TEST(Names, MergeTextAndHooks)
 {
     Group group;
     Named(&group, "a");
-    AddTail(&group, new Frame("b", "Texte"));
+    AddTail(&group, new NamedFrame("b", "Texte"));
     CString text("avant");
     group.GetMergeText(text);
     EXPECT_EQ(text, CString("Texte")); // the last child's answer

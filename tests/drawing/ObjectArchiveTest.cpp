@@ -2,13 +2,19 @@
 #include "drawing/CClone.h"
 #include "drawing/CSurface.h"
 #include "tests/drawing/ArchiveBytes.h"
+#include "tests/drawing/CompositeChildren.h"
 #include "tests/drawing/DrawFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
+#include <tuple>
 
 using namespace pavo_test;
+using drawing_test::AppScope;
+using drawing_test::Children;
+using drawing_test::Offsets;
 
 namespace {
 
@@ -38,18 +44,12 @@ public:
     CExtrusionParams& Ext() { return m_extrusion; }
 };
 
-// An application with an active document, for the format flags and the
-// version cache.
-struct AppScope {
-    AppScope() { app.m_pActiveDocument = &doc; }
-    void Save3x()
-    {
-        app.m_bOldFormat = TRUE;
-        doc.m_nSaveFormat = 3;
-    }
-    CTavixApp app;
-    CTavixDoc doc;
-};
+// Saves in the 3.x format from now on.
+void Save3x(AppScope& scope)
+{
+    scope.app.m_bOldFormat = TRUE;
+    scope.doc.m_nSaveFormat = 3;
+}
 
 template <class T> T* LoadOne(const Bytes& bytes, size_t* pLeft = nullptr)
 {
@@ -83,23 +83,6 @@ CSurface* NewSurface(std::vector<POINT> pts, std::vector<int> counts, int layout
     auto* p = new CSurface;
     p->BuildPolygons(pts.data(), counts.data(), int(counts.size()), nullptr, layout, -1);
     return p;
-}
-
-std::vector<CPoint> Offsets(CComplexDraw& g, bool untransformed)
-{
-    std::vector<CPoint> out;
-    if (untransformed) {
-        POSITION pos = g.GetFirstUntransformedOffsetPosition(nullptr);
-        while (pos) {
-            POINT pt;
-            g.GetNextUntransformedOffset(&pt, &pos);
-            out.push_back(pt);
-        }
-    } else {
-        for (POSITION pos = g.GetFirstOffsetPosition(nullptr); pos;)
-            out.push_back(*g.GetNextOffsetPtr(&pos));
-    }
-    return out;
 }
 
 } // namespace
@@ -180,7 +163,7 @@ TEST(ObjectArchive, CurrentPartByteLayoutAndTheShorter3xPart)
     const Bytes current = Store([&](CArchive& ar) { ar << &p; });
     EXPECT_EQ(current, expected.bytes);
 
-    scope.Save3x();
+    Save3x(scope);
     const Bytes style3x = StyleBytes(p.Style(), &scope.doc);
     const Bytes old = Store([&](CArchive& ar) {
         ar.m_pDocument = &scope.doc;
@@ -285,7 +268,7 @@ TEST(ObjectArchive, OldExtrusionBlockWrittenIn3xAndReadBeforeVersion9)
     g.Ext() = CExtrusionParams(0.5, 0.25, 0.75, 6, 3);
     Plain p; // the same CDraw part under the other class name
     p.Ext() = g.Ext();
-    scope.Save3x();
+    Save3x(scope);
     auto store3x = [&](CDraw* pObject) {
         return Store([&](CArchive& ar) {
             ar.m_pDocument = &scope.doc;
@@ -415,12 +398,12 @@ TEST(ObjectArchive, DamagedArchivesRaiseTheArchiveException)
     };
     // Indices: 1 class CComplexDraw, 2 the group, 3 class CSimpleDraw, 4 the child.
     auto child = [&](Rec& r) { r.newClass("CSimpleDraw", 10).append(drawPart); };
-    auto point = [&](Rec& r, bool first) {
+    auto point = [&](Rec& r, bool first, LONG x = 1, LONG y = 2) {
         if (first)
             r.newClass("COwnPoint", 10);
         else
             r.w(0x8005);
-        r.l(1).l(2);
+        r.l(x).l(y);
     };
     EXPECT_FALSE(raises(group([&](Rec& r) {
         r.w(1), child(r), r.w(1), point(r, true), r.w(1), point(r, false);
@@ -435,6 +418,17 @@ TEST(ObjectArchive, DamagedArchivesRaiseTheArchiveException)
     EXPECT_TRUE(raises(group([&](Rec& r) {
         r.w(1), child(r), r.w(1), point(r, true), r.w(1).w(0x0006);
     }))) << "an offset read twice";
+    // Offsets beyond the largest work area (2.5 times 5 m): a damaged value
+    // that summing through nested groups would carry past the int range.
+    for (auto [x, y, refused] : {std::tuple{1250000000, -1250000000, false},
+                                 std::tuple{1250000001, 0, true}, std::tuple{0, INT_MIN, true},
+                                 std::tuple{INT_MIN, 0, true}}) {
+        EXPECT_EQ(raises(group([&](Rec& r) {
+                      r.w(1), child(r), r.w(1), point(r, true, x, y), r.w(1), point(r, false);
+                  })),
+                  refused)
+            << x << ", " << y;
+    }
 }
 
 // A word-wrapped graphic-text block and a picture, as far as the repairs
@@ -452,19 +446,6 @@ public:
     BOOL IsPicture() override { return TRUE; }
 };
 IMPLEMENT_SERIAL(TestPicture, CSimpleDraw, VERSIONABLE_SCHEMA | 10)
-
-namespace {
-
-std::vector<CDraw*> Children(CComplexDraw& group)
-{
-    std::vector<CDraw*> out;
-    POSITION pos = group.GetFirstChildPosition(nullptr);
-    while (pos)
-        out.push_back(group.GetNextChild(&pos));
-    return out;
-}
-
-} // namespace
 
 TEST(ObjectArchive, WordWrappedBlockIsReadAsATextFrame)
 {

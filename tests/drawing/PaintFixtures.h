@@ -1,7 +1,7 @@
 #pragma once
-// Painting fixtures: an image with a device context on it, a shape that
-// traces its outline as lines do and logs every drawing call, and a test
-// picture that paints its rectangle in one colour.
+// Painting fixtures: colours and pixel rectangles, an image with a device
+// context on it, a shape that traces its outline as lines do and logs every
+// drawing call, and a test picture that paints its rectangle in one colour.
 #include "app/DocUnits.h"
 #include "drawing/CDraw.h"
 #include "platform/gdi/CDC.h"
@@ -16,6 +16,14 @@ namespace drawing_test {
 
 // Colours as the image holds them, without alpha.
 inline QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b) & 0xFFFFFFu; }
+inline const QRgb kWhite = Rgb(255, 255, 255);
+inline const QRgb kRed = Rgb(255, 0, 0);
+
+// Pixel rectangles as document units, unit per pixel (1000 at zoom 1).
+inline CRect Px(int l, int t, int r, int b, int unit = 1000)
+{
+    return CRect(l * unit, t * unit, r * unit, b * unit);
+}
 
 struct Canvas {
     explicit Canvas(int w = 200, int h = 200, QRgb fill = 0xFFFFFF) : image(w, h, QImage::Format_RGB32)

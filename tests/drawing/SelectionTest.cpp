@@ -9,9 +9,9 @@ using namespace drawing_test;
 
 namespace {
 
-class Plain : public CSimpleDraw {
+class SelectablePlain : public CSimpleDraw {
 public:
-    explicit Plain(CRect rc, int mask = 1)
+    explicit SelectablePlain(CRect rc, int mask = 1)
     {
         m_rect = rc;
         m_nHandleMask = mask;
@@ -22,7 +22,7 @@ public:
     BOOL m_bText = FALSE;
 };
 
-const QRgb kWhite = Rgb(255, 255, 255), kBlack = Rgb(0, 0, 0), kRed = Rgb(255, 0, 0);
+const QRgb kBlack = Rgb(0, 0, 0);
 
 // Rectangle (20, 20)-(60, 50) pixels at zoom 1: the outline runs one pixel
 // outside it, L = 19, T = 19, R = 61, B = 51.
@@ -49,7 +49,7 @@ TEST(Tracker, OutlineHandlesAndColours)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Canvas canvas;
-        Plain object(kRect);
+        SelectablePlain object(kRect);
         object.SetLockLevel(c.lock);
         object.m_bText = c.text;
         object.DrawTracker(0, 0, &canvas.dc, 1.0, 0, 0, FALSE, c.handlesMode);
@@ -69,7 +69,7 @@ TEST(Tracker, OutlineHandlesAndColours)
 TEST(Tracker, RoundHandleAndGradientMarker)
 {
     Canvas canvas;
-    Plain object(kRect, 3);
+    SelectablePlain object(kRect, 3);
     object.Settings().m_fillKind = kFillRays;
     object.Settings().m_gradientPoint = CPoint(40000, 35000);
     object.DrawTracker(0, 0, &canvas.dc, 1.0, 0, 0, FALSE, 1);
@@ -95,7 +95,7 @@ TEST(Tracker, XorTwiceRestoresAndBatchUpdateDrawsNothing)
         for (int x = 0; x < canvas.image.width(); ++x)
             canvas.image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
     const QImage before = canvas.image.copy();
-    Plain object(kRect, 3);
+    SelectablePlain object(kRect, 3);
     object.Settings().m_fillKind = kFillRays;
     object.DrawTracker(0, 0, &canvas.dc, 1.0, 0, 0, TRUE, 1);
     canvas.At(0, 0);
@@ -115,7 +115,7 @@ TEST(Tracker, XorTwiceRestoresAndBatchUpdateDrawsNothing)
 TEST(HitTestHandle, Boxes)
 {
     // At zoom 1: H = 10000, h = 1000, S = 5000.
-    Plain object(CRect(0, 0, 100000, 60000), 1 | 2 | 8);
+    SelectablePlain object(CRect(0, 0, 100000, 60000), 1 | 2 | 8);
     struct Case {
         int x, y;
         BOOL alternative;
@@ -141,12 +141,12 @@ TEST(HitTestHandle, Boxes)
 
 TEST(HitTest, WideningEdgesAndLockLevels)
 {
-    Plain object(CRect(0, 0, 100000, 100000));
+    SelectablePlain object(CRect(0, 0, 100000, 100000));
     EXPECT_TRUE(object.HitTest(CPoint(0, 0), 0));
     EXPECT_FALSE(object.HitTest(CPoint(100000, 50000), 0)) << "right edge outside";
     EXPECT_FALSE(object.HitTest(CPoint(50000, 100000), 0)) << "bottom edge outside";
 
-    Plain line(CRect(0, 20000, 100000, 20000));
+    SelectablePlain line(CRect(0, 20000, 100000, 20000));
     EXPECT_FALSE(line.HitTest(CPoint(50000, 20000), 0));
     EXPECT_TRUE(line.HitTest(CPoint(50000, 15000), 1.0));
     EXPECT_TRUE(line.HitTest(CPoint(50000, 24999), 1.0));

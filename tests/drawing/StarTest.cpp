@@ -14,23 +14,18 @@
 #include <vector>
 
 using namespace pavo_test;
+using drawing_test::AppScope;
+using drawing_test::LineStyle;
 
 namespace {
 
 using Points = std::vector<CPoint>;
 
-CSettings Style(int width = 0)
-{
-    CSettings s;
-    s.m_lineWidth = width;
-    return s;
-}
-
 // R = 1000000.
 std::unique_ptr<CEtoile> NewStar(int n, int flag, double ratio = 0.0, int width = 0)
 {
     return std::make_unique<CEtoile>(n, flag, RECT{-1000000, -1000000, 1000000, 1000000},
-                                     Style(width), ratio);
+                                     LineStyle(width), ratio);
 }
 
 CPoint Rotated(CPoint p, double angle)
@@ -39,12 +34,6 @@ CPoint Rotated(CPoint p, double angle)
     t.TransformPoints(&p, 1, FALSE);
     return p;
 }
-
-struct Scope {
-    Scope() { app.m_pActiveDocument = &doc; }
-    CTavixApp app;
-    CTavixDoc doc;
-};
 
 } // namespace
 
@@ -116,7 +105,7 @@ TEST(Star, NewParametersKeepTheTransformations)
 
 TEST(Star, ArchiveKeepsClassParametersAndPoints)
 {
-    Scope scope;
+    AppScope scope;
     auto star = NewStar(5, 1, 0.5, 10);
     star->Transform(COperation(kTransformRotate, 0.4, 0, 0), FALSE, TRUE, TRUE);
     std::unique_ptr<CEtoile> pLoaded(RoundTrip<CEtoile>(star.get()));

@@ -20,12 +20,10 @@ std::vector<POINT> Doc(std::initializer_list<POINT> pixels)
     return out;
 }
 
-CRect Px(int l, int t, int r, int b) { return CRect(l * 1000, t * 1000, r * 1000, b * 1000); }
-
 std::vector<POINT> Square(int l, int t, int r, int b) { return Doc({{l, t}, {r, t}, {r, b}, {l, b}}); }
 
-void Build(CSurface& s, std::vector<std::vector<POINT>> polygons, int layout, const CSettings& style,
-           int orientation = -1)
+void BuildStyled(CSurface& s, std::vector<std::vector<POINT>> polygons, int layout,
+                 const CSettings& style, int orientation = -1)
 {
     std::vector<POINT> points;
     std::vector<int> counts;
@@ -36,12 +34,12 @@ void Build(CSurface& s, std::vector<std::vector<POINT>> polygons, int layout, co
     s.BuildPolygons(points.data(), counts.data(), int(counts.size()), &style, layout, orientation);
 }
 
-void Paint(CSurface& s, Canvas& canvas, UINT mode = 1, COLORREF color = 0)
+void PaintSurface(CSurface& s, Canvas& canvas, UINT mode = 1, COLORREF color = 0)
 {
     s.Draw(0, 0, &canvas.dc, 1.0, 0, 0, RECT{0, 0, 200000, 200000}, mode, color, 0);
 }
 
-CSettings Fill(int kind, COLORREF color, int opacity = 255)
+CSettings FillStyle(int kind, COLORREF color, int opacity = 255)
 {
     CSettings s;
     s.m_fillKind = kind;
@@ -49,8 +47,6 @@ CSettings Fill(int kind, COLORREF color, int opacity = 255)
     s.m_fillOpacity = opacity;
     return s;
 }
-
-const QRgb kWhite = Rgb(255, 255, 255);
 
 } // namespace
 
@@ -61,10 +57,10 @@ TEST(SurfacePaint, FillKindZeroPaintsOnlyInTheOneColourPass)
         CSurface s;
         // Layout 2: the five-point frame is the last polygon.
         auto frame = Doc({{60, 60}, {90, 60}, {90, 90}, {60, 90}, {60, 60}});
-        Build(s, {Square(10, 10, 40, 40), Square(10, 60, 40, 90), frame}, layout, Fill(0, RGB(0, 0, 255)));
+        BuildStyled(s, {Square(10, 10, 40, 40), Square(10, 60, 40, 90), frame}, layout, FillStyle(0, RGB(0, 0, 255)));
         Canvas normal, oneColour;
-        Paint(s, normal, 1);
-        Paint(s, oneColour, 2, RGB(255, 0, 0));
+        PaintSurface(s, normal, 1);
+        PaintSurface(s, oneColour, 2, RGB(255, 0, 0));
         EXPECT_EQ(normal.At(25, 25), kWhite);
         EXPECT_EQ(oneColour.At(25, 25), Rgb(255, 0, 0));
         EXPECT_EQ(oneColour.At(25, 75), Rgb(255, 0, 0));
@@ -77,11 +73,12 @@ TEST(SurfacePaint, TranslucentOverlapIsDarkerAndOpaqueOverlapIsEmpty)
 {
     const auto a = Square(10, 10, 60, 60), b = Square(40, 40, 90, 90);
     CSurface translucent, opaque;
-    Build(translucent, {a, b}, CSurface::kLayoutPolygons, Fill(kFillSolid, RGB(0, 0, 0), 128));
-    Build(opaque, {a, b}, CSurface::kLayoutPolygons, Fill(kFillSolid, RGB(0, 0, 0)));
+    BuildStyled(translucent, {a, b}, CSurface::kLayoutPolygons,
+                FillStyle(kFillSolid, RGB(0, 0, 0), 128));
+    BuildStyled(opaque, {a, b}, CSurface::kLayoutPolygons, FillStyle(kFillSolid, RGB(0, 0, 0)));
     Canvas c1, c2;
-    Paint(translucent, c1);
-    Paint(opaque, c2);
+    PaintSurface(translucent, c1);
+    PaintSurface(opaque, c2);
     const int single = qRed(c1.At(20, 20)), twice = qRed(c1.At(50, 50));
     EXPECT_GT(single, 100);
     EXPECT_LT(single, 155);
@@ -105,13 +102,13 @@ TEST(SurfacePaint, PatternsAndHatchesBitForBit)
     for (int kind : {3, int(kFillHatch)}) {
         for (int style = 0; style < 6; ++style) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << " style " << style);
-            CSettings s = Fill(kind, RGB(200, 0, 0));
+            CSettings s = FillStyle(kind, RGB(200, 0, 0));
             s.m_fillStyle = style;
             s.m_secondColor = RGB(0, 0, 200);
             CSurface surface;
-            Build(surface, {Square(8, 8, 40, 40)}, CSurface::kLayoutPolygons, s);
+            BuildStyled(surface, {Square(8, 8, 40, 40)}, CSurface::kLayoutPolygons, s);
             Canvas canvas;
-            Paint(surface, canvas);
+            PaintSurface(surface, canvas);
             const auto hatch = GetHatchPattern(style);
             int wrong = 0;
             for (int y = 10; y < 38; ++y) {
@@ -150,20 +147,20 @@ TEST(SurfacePaint, FacesCulledByOrientationAndShaded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CSettings s = Fill(kFillSolid, RGB(0, 128, 64));
+        CSettings s = FillStyle(kFillSolid, RGB(0, 128, 64));
         s.m_dashStyle = 6;
         s.m_gradientPoint = CPoint(1000, 0);
         CSurface surface;
         std::vector<POINT> face;
         for (POINT p : c.face)
             face.push_back({p.x * 1000, p.y * 1000});
-        Build(surface, {face}, CSurface::kLayoutFaces, s, c.orientation);
+        BuildStyled(surface, {face}, CSurface::kLayoutFaces, s, c.orientation);
         // A second face far away makes it a set of faces.
         const auto other = Square(150, 150, 160, 160);
         const int four = 4;
         surface.AppendPolygons(other.data(), &four, 1, 0);
         Canvas canvas(200, 200, background);
-        Paint(surface, canvas);
+        PaintSurface(surface, canvas);
         EXPECT_EQ(canvas.At(c.probe.x, c.probe.y), c.expected);
     }
 }
@@ -180,15 +177,15 @@ TEST(SurfacePaint, CyclicFacesStillPaint)
     std::vector<std::vector<POINT>> faces;
     for (const auto& [a, b] : edges)
         faces.push_back(Doc({a, b, {b.x + e.x, b.y + e.y}, {a.x + e.x, a.y + e.y}}));
-    CSettings s = Fill(kFillSolid, RGB(0, 0, 255));
+    CSettings s = FillStyle(kFillSolid, RGB(0, 0, 255));
     s.m_dashStyle = 1;
     s.m_lineColor = RGB(0, 0, 255);
     s.m_gradientPoint = CPoint(0, 0); // every face turns toward it with flag 0
     CSurface surface;
-    Build(surface, faces, CSurface::kLayoutFaces, s, 0);
+    BuildStyled(surface, faces, CSurface::kLayoutFaces, s, 0);
     EXPECT_EQ(surface.FaceOrder().size(), 5u);
     Canvas canvas;
-    Paint(surface, canvas);
+    PaintSurface(surface, canvas);
     for (const auto& [a, b] : edges)
         EXPECT_EQ(canvas.At((a.x + b.x) / 2, (a.y + b.y) / 2 + 15), Rgb(0, 0, 255));
 }
@@ -203,8 +200,8 @@ TEST(SurfacePaint, AntialiasedEdgesOnlyForOutlineFreeShapes)
         OutlineShape owner("line", CRect());
         owner.Settings().m_dashStyle = ownerDash;
         CSurface surface;
-        Build(surface, {Doc({{10, 10}, {90, 10}, {10, 60}})}, CSurface::kLayoutPolygons,
-              Fill(kFillSolid, RGB(255, 0, 0)));
+        BuildStyled(surface, {Doc({{10, 10}, {90, 10}, {10, 60}})}, CSurface::kLayoutPolygons,
+                    FillStyle(kFillSolid, RGB(255, 0, 0)));
         surface.SetParent(&owner);
         CSettings style;
         style.m_lineWidth = 0;
@@ -228,11 +225,12 @@ TEST(SurfacePaint, AntialiasedEdgesOnlyForOutlineFreeShapes)
 TEST(SurfacePaint, HatchOfSeveralPolygonsFillsTheOwnersOutline)
 {
     OutlineShape owner("line", Px(10, 10, 50, 50));
-    CSettings s = Fill(kFillHatch, RGB(0, 0, 255));
+    CSettings s = FillStyle(kFillHatch, RGB(0, 0, 255));
     s.m_fillStyle = 4;
     s.m_secondColor = RGB(0, 255, 0);
     CSurface surface;
-    Build(surface, {Square(0, 0, 5, 5), Square(100, 100, 105, 105)}, CSurface::kLayoutPolygons, s);
+    BuildStyled(surface, {Square(0, 0, 5, 5), Square(100, 100, 105, 105)},
+                CSurface::kLayoutPolygons, s);
     surface.SetParent(&owner);
     Canvas canvas;
     canvas.dc.IntersectClipRect(0, 0, 150, 40);

@@ -35,7 +35,7 @@ void SetWrap(CDraw& object, int mode, int distance = 0, int style = 0)
 
 // A line from points relative to the first one (a closed line repeats its
 // first two points at the end).
-std::unique_ptr<CLine> NewLine(std::vector<CPoint> pts, BOOL closed)
+std::unique_ptr<CLine> NewPlainLine(std::vector<CPoint> pts, BOOL closed)
 {
     const int n = int(pts.size());
     if (closed) {
@@ -135,7 +135,7 @@ TEST(TextWrap, OutlineRuleFollowsTheSegments)
          {{0, 900, 3000, 1000}}},
     };
     for (const Case& c : cases) {
-        auto pLine = NewLine(c.points, c.closed);
+        auto pLine = NewPlainLine(c.points, c.closed);
         SetWrap(*pLine, c.mode, c.distance, std::string(c.name).rfind("framed", 0) == 0 ? 1 : 0);
         SpanArray spans;
         EXPECT_EQ(pLine->GetWrapSpan(c.band, &spans), c.kind) << c.name;
@@ -204,7 +204,7 @@ TEST(TextWrap, CompositeValuesAndExchanges)
     EXPECT_EQ(group.GetWrappingChildCount(), 0);
     EXPECT_FALSE(Group().CanWrapText()); // no children
     EXPECT_FALSE(group.CanWrapText());    // plain shapes cannot wrap
-    auto pLine = NewLine({{0, 0}, {100, 100}}, FALSE);
+    auto pLine = NewPlainLine({{0, 0}, {100, 100}}, FALSE);
     EXPECT_TRUE(pLine->CanWrapText());
 }
 

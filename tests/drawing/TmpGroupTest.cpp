@@ -2,6 +2,7 @@
 // offset, filling, stacking order, refresh and drawing.
 #include "drawing/CClone.h"
 #include "drawing/CTmpGroup.h"
+#include "tests/drawing/CompositeChildren.h"
 #include "tests/drawing/DrawFixtures.h"
 #include "tests/drawing/PaintFixtures.h"
 
@@ -13,37 +14,6 @@
 using namespace drawing_test;
 
 namespace {
-
-std::vector<CDraw*> Members(CComplexDraw& group)
-{
-    std::vector<CDraw*> out;
-    for (POSITION pos = group.GetFirstChildPosition(nullptr); pos;)
-        out.push_back(group.GetNextChild(&pos));
-    return out;
-}
-
-std::vector<CPoint> Offsets(CComplexDraw& group, bool untransformed = false)
-{
-    std::vector<CPoint> out;
-    POSITION pos = untransformed ? group.GetFirstUntransformedOffsetPosition(nullptr)
-                                 : group.GetFirstOffsetPosition(nullptr);
-    while (pos) {
-        POINT pt;
-        if (untransformed)
-            group.GetNextUntransformedOffset(&pt, &pos);
-        else
-            pt = *group.GetNextOffsetPtr(&pos);
-        out.push_back(pt);
-    }
-    return out;
-}
-
-CPoint Direct(CComplexDraw* pParent, CDraw* pChild)
-{
-    POINT pt;
-    pParent->GetDirectChildOffset(&pt, pChild);
-    return pt;
-}
 
 // A page holding A, B, C (head to tail) at their offsets, and a group G at
 // (500, 700) holding D at (30, 40).
@@ -81,7 +51,7 @@ TEST(TmpGroup, EmptySelectionDoesNothing)
     Canvas canvas;
     sel.Draw(0, 0, &canvas.dc, 1.0, 0, 0, CRect(0, 0, 200, 200), 1, 0, 0);
     EXPECT_EQ(s.SelectionOffset(), CPoint(7, 8));
-    EXPECT_EQ(Direct(s.page.get(), s.a), CPoint(1000, 2000));
+    EXPECT_EQ(DirectOffset(s.page.get(), s.a), CPoint(1000, 2000));
     EXPECT_EQ(canvas.At(10, 10), Rgb(255, 255, 255));
 
     // An empty rectangle is still invalidated, moved by the selection offset.
@@ -99,15 +69,15 @@ TEST(TmpGroup, UpdateOffsetsAndPushBackAreInverses)
     s.page->SelectObject(s.a, TRUE);
     s.page->SelectObject(s.d, TRUE); // inside G: page offset (530, 740)
     CTmpGroup& sel = s.Selection();
-    ASSERT_EQ(Members(sel), (std::vector<CDraw*>{s.d, s.a, s.b, s.c}));
+    ASSERT_EQ(Children(sel), (std::vector<CDraw*>{s.d, s.a, s.b, s.c}));
     EXPECT_EQ(s.SelectionOffset(), CPoint(530, 740));
     EXPECT_EQ(Offsets(sel), (std::vector<CPoint>{{0, 0}, {470, 1260}, {2470, 260}, {5470, 8260}}));
 
     sel.PushOffsetsToParents(FALSE);
-    EXPECT_EQ(Direct(s.page.get(), s.a), CPoint(1000, 2000));
-    EXPECT_EQ(Direct(s.page.get(), s.b), CPoint(3000, 1000));
-    EXPECT_EQ(Direct(s.page.get(), s.c), CPoint(6000, 9000));
-    EXPECT_EQ(Direct(s.g, s.d), CPoint(30, 40));
+    EXPECT_EQ(DirectOffset(s.page.get(), s.a), CPoint(1000, 2000));
+    EXPECT_EQ(DirectOffset(s.page.get(), s.b), CPoint(3000, 1000));
+    EXPECT_EQ(DirectOffset(s.page.get(), s.c), CPoint(6000, 9000));
+    EXPECT_EQ(DirectOffset(s.g, s.d), CPoint(30, 40));
 }
 
 TEST(TmpGroup, FillingOrders)
@@ -122,7 +92,7 @@ TEST(TmpGroup, FillingOrders)
     }
     CTmpGroup& sel = s.Selection();
     sel.SelectAllOf(&source);
-    EXPECT_EQ(Members(sel), (std::vector<CDraw*>{s.a, s.b, s.c}));
+    EXPECT_EQ(Children(sel), (std::vector<CDraw*>{s.a, s.b, s.c}));
     EXPECT_EQ(s.SelectionOffset(), CPoint(6000, 9000)) << "the tail child's page offset";
     EXPECT_EQ(Offsets(sel), (std::vector<CPoint>{{-5000, -7000}, {-3000, -8000}, {0, 0}}));
     EXPECT_EQ(sel.CDraw::GetParent(), s.page.get());
@@ -135,7 +105,7 @@ TEST(TmpGroup, FillingOrders)
         CTmpGroup copy;
         s.SelectionOffset() = CPoint(1, 2);
         copy.CopyFrom(&sel, c.reverse);
-        EXPECT_EQ(Members(copy), c.order);
+        EXPECT_EQ(Children(copy), c.order);
         EXPECT_EQ(copy.CDraw::GetParent(), s.page.get());
         EXPECT_EQ(s.SelectionOffset(), CPoint(1, 2)) << "CopyFrom leaves it";
     }
@@ -156,14 +126,14 @@ TEST(TmpGroup, SortByStackingOrder)
         const std::vector<CPoint> before = Offsets(sel);
         sel.SortByStackingOrder(c.flag);
         std::string order;
-        for (CDraw* p : Members(sel))
+        for (CDraw* p : Children(sel))
             order += p == s.a ? 'A' : p == s.b ? 'B' : 'C';
         EXPECT_EQ(order, c.expected) << "flag " << c.flag;
         // Offsets travel with their members; untransformed ones take them.
-        for (CDraw* p : Members(sel)) {
+        for (CDraw* p : Children(sel)) {
             POINT at;
             sel.GetDirectChildOffset(&at, p);
-            const CPoint page = Direct(s.page.get(), p);
+            const CPoint page = DirectOffset(s.page.get(), p);
             EXPECT_EQ(CPoint(at.x + s.SelectionOffset().x, at.y + s.SelectionOffset().y), page);
         }
         EXPECT_EQ(Offsets(sel), Offsets(sel, true));
@@ -191,10 +161,10 @@ TEST(TmpGroup, PushWithClonesMovesPageClonesOnce)
         sel.GetNextOffsetPtr(&pos)->x += 10;
     s.SelectionOffset().y -= 20;
     sel.PushOffsetsToParents(-1); // any non-zero value
-    EXPECT_EQ(Direct(s.page.get(), s.a), CPoint(1010, 1980));
-    EXPECT_EQ(Direct(s.page.get(), onPage), CPoint(110, 80));
-    EXPECT_EQ(Direct(s.g, inGroup), CPoint(200, 200)) << "a clone in another parent stays";
-    EXPECT_EQ(Direct(s.page.get(), member), CPoint(310, 280)) << "moved once, as a member";
+    EXPECT_EQ(DirectOffset(s.page.get(), s.a), CPoint(1010, 1980));
+    EXPECT_EQ(DirectOffset(s.page.get(), onPage), CPoint(110, 80));
+    EXPECT_EQ(DirectOffset(s.g, inGroup), CPoint(200, 200)) << "a clone in another parent stays";
+    EXPECT_EQ(DirectOffset(s.page.get(), member), CPoint(310, 280)) << "moved once, as a member";
 }
 
 TEST(TmpGroup, DropRemovedMembersKeepsAnObjectAtTheOrigin)
@@ -208,7 +178,7 @@ TEST(TmpGroup, DropRemovedMembersKeepsAnObjectAtTheOrigin)
     saved.CopyFrom(&s.Selection(), FALSE);
     s.page->RemoveChild(s.b, 0);
     saved.DropRemovedMembers();
-    EXPECT_EQ(Members(saved), (std::vector<CDraw*>{s.a, s.c}));
+    EXPECT_EQ(Children(saved), (std::vector<CDraw*>{s.a, s.c}));
     EXPECT_EQ(Offsets(saved), (std::vector<CPoint>{{0, 0}, {6000, 9000}}));
     EXPECT_EQ(Offsets(saved, true).size(), 2u);
     delete s.b;

@@ -74,7 +74,8 @@ CSettings Fill(COLORREF colour)
     return s;
 }
 
-void SetWrap(CDraw* p, int mode)
+// Sets an object's wrap and keeps its page's count of wrapping objects in step.
+void SetCountedWrap(CDraw* p, int mode)
 {
     CPage* pPage = p->GetPage();
     pPage->CountWrapping(p, -1);
@@ -151,8 +152,8 @@ const RoundTripRow kAttributeRows[] = {
          CDraw* a = Rect(h, 0);
          CDraw* b = Rect(h, 2000);
          CDraw* c = Rect(h, 4000);
-         SetWrap(b, 2);
-         SetWrap(c, 5);
+         SetCountedWrap(b, 2);
+         SetCountedWrap(c, 5);
          h.Select({a, b, c});
      },
      [](UndoHarness& h) -> CTask* { return new CHabillageTask(&h.m_doc, TextWrap{3, 0, 50}); }},

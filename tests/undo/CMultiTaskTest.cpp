@@ -42,6 +42,9 @@ public:
     const char* GetName() override { return "preset"; }
 };
 
+} // namespace
+
+// Not in the anonymous namespace: the test classes that derive from it are not.
 class Composite : public UndoFixture {
 protected:
     // A command that changes A, B and C, one sub-task each.
@@ -53,8 +56,6 @@ protected:
         return pMulti;
     }
 };
-
-} // namespace
 
 TEST_F(Composite, MultiTaskPerformsSubTasksAsTheyAreAddedAndNotAgainWhenHandedOver)
 {

@@ -10,8 +10,7 @@
 using undo_test::Log;
 using undo_test::UndoFixture;
 
-namespace {
-
+// Not in the anonymous namespace: the test classes that derive from it are not.
 class TaskStack : public UndoFixture {
 protected:
     void AddTasks(const std::vector<std::string>& names)
@@ -22,8 +21,6 @@ protected:
     std::string UndoName() { return m_stack.GetUndoName(); }
     std::string RedoName() { return m_stack.GetRedoName(); }
 };
-
-} // namespace
 
 TEST_F(TaskStack, AddTaskPerformsTheTaskOnceWithoutBeforeRedoAndMarksTheDocument)
 {

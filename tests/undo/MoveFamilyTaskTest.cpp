@@ -10,8 +10,7 @@
 
 using namespace lifecycle_test;
 
-namespace {
-
+// Not in the anonymous namespace: the test classes that derive from it are not.
 class MoveFamily : public LifecycleFixture {
 public:
     CClone* CloneOf(CDraw* pSource, int x, int y)
@@ -36,6 +35,8 @@ public:
         return out;
     }
 };
+
+namespace {
 
 using Points = std::vector<CPoint>;
 

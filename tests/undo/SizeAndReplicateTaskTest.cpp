@@ -28,6 +28,9 @@ public:
     }
 };
 
+} // namespace
+
+// Not in the anonymous namespace: the test classes that derive from it are not.
 class SizeAndReplicate : public LifecycleFixture {
 public:
     CRect PageRect(CDraw* p)
@@ -60,8 +63,6 @@ public:
         return static_cast<CTTBlock*>(p)->m_strText;
     }
 };
-
-} // namespace
 
 TEST_F(SizeAndReplicate, SameWidthScalesAboutTheCentre)
 {

@@ -62,6 +62,9 @@ public:
     const char* GetName() override { return "order"; }
 };
 
+} // namespace
+
+// Not in the anonymous namespace: the test classes that derive from it are not.
 class TaskBases : public UndoHarness {
 protected:
     CPoint PositionOf(CDraw* pObject)
@@ -71,8 +74,6 @@ protected:
         return pt;
     }
 };
-
-} // namespace
 
 TEST_F(TaskBases, UndoFromAnotherPageAndModeSwitchesModeThenPageThenActs)
 {

@@ -17,8 +17,7 @@
 
 using namespace lifecycle_test;
 
-namespace {
-
+// Not in the anonymous namespace: the test classes that derive from it are not.
 class TaskLifetime : public LifecycleFixture {
 public:
     // Back to front: a lone rectangle, a group of two with a clone, a
@@ -45,8 +44,6 @@ public:
     CComplexDraw* m_group = nullptr;
     CRectangle* m_shape = nullptr;
 };
-
-} // namespace
 
 TEST_F(TaskLifetime, TasksDieCleanlyInEveryState)
 {

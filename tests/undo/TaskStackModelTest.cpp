@@ -84,6 +84,9 @@ struct ModelCase {
     int removeAllPerMille;
 };
 
+} // namespace
+
+// Not in the anonymous namespace: the test classes that derive from it are not.
 class TaskStackModel : public UndoFixture {
 protected:
     void Run(const ModelCase& c, unsigned seed)
@@ -155,8 +158,6 @@ protected:
         EXPECT_EQ(std::string(m_stack.GetRedoName()), redo);
     }
 };
-
-} // namespace
 
 TEST_F(TaskStackModel, RandomSequencesMatchTheModelAtEachDepth)
 {

@@ -10,9 +10,10 @@
 
 namespace undo_test {
 
-namespace {
-
+// Not in the anonymous namespace: the test classes that derive from it are not.
 class TextTask : public UndoHarness {};
+
+namespace {
 
 CTextRect* EditedFrame(UndoHarness& h)
 {

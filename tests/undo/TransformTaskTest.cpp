@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kNoColor = 0x2000000;
 
+} // namespace
+
+// Not in the anonymous namespace: the test classes that derive from it are not.
 class TransformTask : public LifecycleFixture {
 public:
     // A task over the current selection with no gradient.
@@ -58,8 +61,6 @@ public:
         p->ApplySettings(s, 11, TRUE);
     }
 };
-
-} // namespace
 
 TEST_F(TransformTask, RotatingAndMovingInOneTaskIsUndoneExactly)
 {

@@ -7,48 +7,20 @@
 #include "drawing/CLine.h"
 #include "platform/win/CCmdUI.h"
 #include "tests/common/TestUtil.h"
+#include "tests/view/ViewCommandIds.h"
 #include "tests/view/ViewFixture.h"
+#include "tests/view/WindowMouse.h"
 
 #include <gtest/gtest.h>
 
-#include <QMouseEvent>
 #include <cstdlib>
 
+using view_test::ClickOn;
+using view_test::DoubleClickOn;
+using view_test::DragOn;
 using view_test::ViewScene;
 
 namespace {
-
-constexpr UINT ID_UNDO = 57643;
-
-void Send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-}
-
-void DragOn(QWidget* w, QPoint from, QPoint to)
-{
-    Send(w, QEvent::MouseMove, from, Qt::NoButton);
-    Send(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (int i = 1; i <= 8; ++i)
-        Send(w, QEvent::MouseMove, from + (to - from) * i / 8, Qt::LeftButton);
-    Send(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
-}
-
-void ClickOn(QWidget* w, QPoint p)
-{
-    Send(w, QEvent::MouseMove, p, Qt::NoButton);
-    Send(w, QEvent::MouseButtonPress, p, Qt::LeftButton);
-    Send(w, QEvent::MouseButtonRelease, p, Qt::NoButton);
-}
-
-void DoubleClickOn(QWidget* w, QPoint p)
-{
-    ClickOn(w, p);
-    Send(w, QEvent::MouseButtonDblClick, p, Qt::LeftButton);
-    Send(w, QEvent::MouseButtonRelease, p, Qt::NoButton);
-}
 
 CString UndoLabel(ViewScene& s)
 {

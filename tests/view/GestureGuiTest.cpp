@@ -6,18 +6,17 @@
 #include "drawing/CRectangle.h"
 #include "tests/undo/UndoHarness.h"
 #include "tests/view/MouseScene.h"
+#include "tests/view/WindowMouse.h"
 #include "undo/CCreateObjectTask.h"
 #include "view/input/MouseStates.h"
 
 #include <gtest/gtest.h>
 
+using view_test::kBox;
 using view_test::MouseScene;
+using view_test::Q;
 
 namespace {
-
-constexpr CSize kBox(2000000, 1000000);
-
-QPoint Q(CPoint p) { return QPoint(p.x, p.y); }
 
 CRectangle* MakeRectangle(MouseScene& s, CPoint at)
 {
@@ -29,7 +28,7 @@ CRectangle* MakeRectangle(MouseScene& s, CPoint at)
 
 // The rotation mode stays after a rotation whatever undo does: the
 // snapshots compare the document and the selection.
-undo_test::Snapshot Snap(MouseScene& s)
+undo_test::Snapshot SelectionSnap(MouseScene& s)
 {
     undo_test::Snapshot snap = undo_test::TakeSnapshot(s.doc, s.view);
     snap.mouseState = 0;
@@ -68,7 +67,7 @@ TEST(GestureGui, SelectMoveResizeAndRotateTwoRectanglesWithUndoAndRedo)
     QTest::mouseClick(s.Window(), Qt::LeftButton, Qt::ControlModifier, Q(centre(b)));
     ASSERT_EQ(s.Selected().size(), 2u);
     const int made = s.Tasks().GetDoneCount();
-    std::vector<undo_test::Snapshot> steps{Snap(s)};
+    std::vector<undo_test::Snapshot> steps{SelectionSnap(s)};
 
     // Both move 30 pixels to the right.
     const CPoint from = centre(a);
@@ -76,7 +75,7 @@ TEST(GestureGui, SelectMoveResizeAndRotateTwoRectanglesWithUndoAndRedo)
     DragThroughWindow(s, from, {from + CPoint(10, 0), from + CPoint(30, 0)});
     EXPECT_NEAR(s.Offset(b).x - was.x, DeviceToDoc(30, s.view.m_zoom), DeviceToDoc(1, s.view.m_zoom));
     EXPECT_EQ(s.Offset(b).y, was.y);
-    steps.push_back(Snap(s));
+    steps.push_back(SelectionSnap(s));
 
     // The bottom-right corner handle outwards: both grow.
     CRect sel = s.Page()->GetSelectionRect();
@@ -86,7 +85,7 @@ TEST(GestureGui, SelectMoveResizeAndRotateTwoRectanglesWithUndoAndRedo)
     EXPECT_GT(grown.Width(), sel.Width());
     EXPECT_GT(grown.Height(), sel.Height());
     EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
-    steps.push_back(Snap(s));
+    steps.push_back(SelectionSnap(s));
 
     // The rotation handle under the bottom edge, turned about the middle: the
     // selection's frame swaps its proportions near a quarter turn, and the
@@ -101,17 +100,17 @@ TEST(GestureGui, SelectMoveResizeAndRotateTwoRectanglesWithUndoAndRedo)
     EXPECT_EQ(s.view.GetMouseState(), MS_ROTATE_IDLE);
     const CRect turned = s.Page()->GetSelectionRect();
     EXPECT_NE(turned, sel);
-    steps.push_back(Snap(s));
+    steps.push_back(SelectionSnap(s));
     ASSERT_EQ(s.Tasks().GetDoneCount(), made + 3);
 
     for (int round = 0; round < 2; ++round) {
         for (int i = 2; i >= 0; --i) {
             s.Tasks().Undo();
-            EXPECT_EQ(Snap(s), steps[size_t(i)]) << "undo to step " << i << ", round " << round;
+            EXPECT_EQ(SelectionSnap(s), steps[size_t(i)]) << "undo to step " << i << ", round " << round;
         }
         for (int i = 1; i <= 3; ++i) {
             s.Tasks().Redo();
-            EXPECT_EQ(Snap(s), steps[size_t(i)]) << "redo to step " << i << ", round " << round;
+            EXPECT_EQ(SelectionSnap(s), steps[size_t(i)]) << "redo to step " << i << ", round " << round;
         }
     }
 }

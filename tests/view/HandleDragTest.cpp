@@ -22,7 +22,7 @@ public:
 };
 
 template <class T>
-T* Place(MouseScene& s, T* object, CPoint at)
+T* PlaceSelected(MouseScene& s, T* object, CPoint at)
 {
     const POINT pt{at.x, at.y};
     s.Page()->AddOffsetsHead(&pt);
@@ -37,7 +37,7 @@ T* Place(MouseScene& s, T* object, CPoint at)
 TEST(HandleDrag, ABubbleTailMovesPastTheDeadZoneInOneUndoStep)
 {
     MouseScene s;
-    auto* bubble = Place(s, new TailBubble(CRect(0, 0, 2000000, 1000000)), s.P(8000000, 9000000));
+    auto* bubble = PlaceSelected(s, new TailBubble(CRect(0, 0, 2000000, 1000000)), s.P(8000000, 9000000));
     const CPoint tail = bubble->GetTailPoint();
     const CPoint at = s.Device(s.Offset(bubble) + CPoint(1000000, 1500000)); // below the body
     s.Drag(at, {at + CPoint(2, 3)});
@@ -66,7 +66,7 @@ TEST(HandleDrag, AGradientPointFollowsTheDragInOneUndoStep)
     style.m_fillKind = kFillGradient;
     style.m_gradientPoint = CPoint(500000, 500000);
     BuildRectangleObject(r, 0, 0, 2000000, 1000000, 1.0, style, FALSE);
-    Place(s, r, s.P(8000000, 9000000));
+    PlaceSelected(s, r, s.P(8000000, 9000000));
     auto gradientPoint = [&] {
         CSettings now;
         r->GetSettings(&now);

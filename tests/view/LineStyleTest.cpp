@@ -3,10 +3,12 @@
 #include "drawing/CLine.h"
 #include "drawing/CRectangle.h"
 #include "platform/win/CCmdUI.h"
-#include "tests/view/ViewFixture.h"
+#include "tests/view/ViewCommands.h"
 
 #include <gtest/gtest.h>
 
+using view_test::Command;
+using view_test::Update;
 using view_test::ViewScene;
 
 namespace {
@@ -24,7 +26,7 @@ Shape* Add(ViewScene& s, Shape* p, int x = 3000000, int y = 3000000)
     return p;
 }
 
-CRectangle* Rect(ViewScene& s)
+CRectangle* ClosedRect(ViewScene& s)
 {
     auto* p = new CRectangle;
     BuildRectangleObject(p, 0, 0, 2000000, 1000000, 1.0, CSettings(), FALSE);
@@ -37,15 +39,6 @@ CLine* OpenLine(ViewScene& s)
     const POINT pts[3] = {{0, 0}, {1000000, 500000}, {2000000, 0}};
     p->Create(pts, 3, 1.0, CSettings(), FALSE, TRUE, FALSE);
     return Add(s, p, 5000000, 5000000);
-}
-
-void Command(ViewScene& s, UINT id) { s.view.OnCmdMsg(id, CN_COMMAND, 0); }
-
-int Checked(ViewScene& s, UINT id)
-{
-    CCmdUI ui(id);
-    s.view.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, reinterpret_cast<LPARAM>(&ui));
-    return ui.m_nCheck;
 }
 
 CSettings StyleOf(CDraw* p)
@@ -79,8 +72,8 @@ TEST(LineStyles, WithNothingSelectedOnlyTheDefaultsAndTheProfileChange)
     EXPECT_EQ(s.app.GetProfileInt("Defaults", "Joins", 0), 1u);
     EXPECT_EQ(s.app.GetProfileInt("Defaults", "Caps", 0), 1u);
     EXPECT_EQ(s.Tasks().GetCount(), 0);
-    EXPECT_EQ(Checked(s, ID_JOIN_ROUND), 1);
-    EXPECT_EQ(Checked(s, ID_JOIN_MITRE), 0);
+    EXPECT_EQ(Update(s, ID_JOIN_ROUND).m_nCheck, 1);
+    EXPECT_EQ(Update(s, ID_JOIN_MITRE).m_nCheck, 0);
 
     CTavixView another; // a new view starts from the profile
     EXPECT_EQ(another.m_defaultStyles[0][0].m_lineJoin, 1);
@@ -98,7 +91,7 @@ TEST(LineStyles, AJoinTheSelectionAlreadyHasAddsNoTask)
     ViewScene s;
     s.app.SetRegistryKey("Tavix");
     ProfileReset reset{s.app};
-    CRectangle* rect = Rect(s);
+    CRectangle* rect = ClosedRect(s);
     s.Page()->AddToSelection(rect, 0);
     Command(s, ID_JOIN_MITRE);
     EXPECT_EQ(s.Tasks().GetCount(), 0);
@@ -116,7 +109,7 @@ TEST(LineStyles, AJoinTheSelectionAlreadyHasAddsNoTask)
 TEST(LineStyles, ArrowsGoToOpenLinesOnly)
 {
     ViewScene s;
-    CRectangle* rect = Rect(s);
+    CRectangle* rect = ClosedRect(s);
     s.Page()->AddToSelection(rect, 0);
     Command(s, ID_END_ARROW_6);
     Command(s, ID_START_ARROW_2);
@@ -131,8 +124,8 @@ TEST(LineStyles, ArrowsGoToOpenLinesOnly)
     EXPECT_EQ(s.view.m_defaultStyles[0][1].m_endArrow, 6);
     EXPECT_EQ(StyleOf(line).m_endArrow, 6);
     EXPECT_EQ(s.Tasks().GetCount(), 1);
-    EXPECT_EQ(Checked(s, ID_END_ARROW_6), 1);
-    EXPECT_EQ(Checked(s, ID_END_ARROW_6 + 1), 0);
+    EXPECT_EQ(Update(s, ID_END_ARROW_6).m_nCheck, 1);
+    EXPECT_EQ(Update(s, ID_END_ARROW_6 + 1).m_nCheck, 0);
 
     Command(s, ID_START_ARROW_2);
     EXPECT_EQ(StyleOf(line).m_startArrow, 2);

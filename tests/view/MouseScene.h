@@ -11,6 +11,9 @@
 
 namespace view_test {
 
+// The 2 x 1 cm size of the boxes the gesture tests place.
+inline constexpr CSize kBox(2000000, 1000000);
+
 class Box : public CSimpleDraw {
 public:
     explicit Box(CRect rc) { m_rect = rc; }

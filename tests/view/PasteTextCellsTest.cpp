@@ -6,6 +6,7 @@
 #include "platform/win/CCmdUI.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
+#include "tests/view/ViewCommandIds.h"
 #include "tests/view/ViewCommands.h"
 #include "tests/view/ViewFixture.h"
 #include "text/CTextRect.h"
@@ -24,8 +25,6 @@ using view_test::Put;
 using view_test::ViewScene;
 
 namespace {
-
-constexpr UINT ID_CUT = 57635, ID_COPY = 57634, ID_PASTE = 57637, ID_UNDO = 57643, ID_REDO = 57644, ID_DELETE = 32775;
 
 // A rows x columns table of 2 x 1 cm cells whose texts name their place.
 CTableau* Table(ViewScene& s, int rows, int columns)

@@ -2,6 +2,7 @@
 // copy format once and repeating, and colour links.
 #include "app/CTavixApp.h"
 #include "drawing/CRectangle.h"
+#include "drawing/ObjectCommands.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/WinInput.h"
@@ -16,9 +17,7 @@ using view_test::MouseScene;
 
 namespace {
 
-constexpr UINT ID_COPY_FORMAT = 32913;
-
-CRectangle* Rect(MouseScene& s, CPoint at, COLORREF fill)
+CRectangle* FilledRect(MouseScene& s, CPoint at, COLORREF fill)
 {
     auto* p = new CRectangle;
     CSettings style;
@@ -42,9 +41,9 @@ CPoint Inside(MouseScene& s, CDraw* p) { return s.Device(s.Offset(p) + CPoint(15
 
 // Ctrl held while a command runs, as a click on its button with Ctrl: the
 // modifiers of the last input event, from a click beside the view.
-struct CtrlHeld {
-    explicit CtrlHeld(QWidget* parent) : widget(parent) { Click(Qt::ControlModifier); }
-    ~CtrlHeld() { Click(Qt::NoModifier); }
+struct CtrlClickHeld {
+    explicit CtrlClickHeld(QWidget* parent) : widget(parent) { Click(Qt::ControlModifier); }
+    ~CtrlClickHeld() { Click(Qt::NoModifier); }
     void Click(Qt::KeyboardModifiers mods)
     {
         const QPoint beside(widget->width() - 5, widget->height() - 5);
@@ -159,9 +158,9 @@ TEST(Placement, PictureFilesThatStartNoPlacementClickNothing)
 TEST(Placement, CopyFormatOnceThenRepeatingWithCtrl)
 {
     MouseScene s;
-    CRectangle* a = Rect(s, s.P(1000000, 1000000), RGB(255, 0, 0));
-    CRectangle* b = Rect(s, s.P(6000000, 1000000), RGB(0, 255, 0));
-    CRectangle* c = Rect(s, s.P(11000000, 1000000), RGB(0, 0, 255));
+    CRectangle* a = FilledRect(s, s.P(1000000, 1000000), RGB(255, 0, 0));
+    CRectangle* b = FilledRect(s, s.P(6000000, 1000000), RGB(0, 255, 0));
+    CRectangle* c = FilledRect(s, s.P(11000000, 1000000), RGB(0, 0, 255));
     s.Page()->AddToSelection(a, 0);
     s.view.OnCmdMsg(ID_COPY_FORMAT, CN_COMMAND, 0);
     EXPECT_EQ(s.view.GetMouseState(), MS_COPY_FORMAT_ONCE);
@@ -173,14 +172,14 @@ TEST(Placement, CopyFormatOnceThenRepeatingWithCtrl)
     EXPECT_EQ(Fill(c), RGB(0, 0, 255));
 
     {
-        CtrlHeld ctrl(&s.parent); // with Ctrl and nothing running: nothing
+        CtrlClickHeld ctrl(&s.parent); // with Ctrl and nothing running: nothing
         s.view.OnCmdMsg(ID_COPY_FORMAT, CN_COMMAND, 0);
     }
     EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
     s.Page()->AddToSelection(a, 0);
     s.view.OnCmdMsg(ID_COPY_FORMAT, CN_COMMAND, 0);
     {
-        CtrlHeld ctrl(&s.parent);
+        CtrlClickHeld ctrl(&s.parent);
         s.view.OnCmdMsg(ID_COPY_FORMAT, CN_COMMAND, 0);
     }
     EXPECT_EQ(s.view.GetMouseState(), MS_COPY_FORMAT_REPEAT);
@@ -198,9 +197,9 @@ TEST(Placement, CopyFormatOnceThenRepeatingWithCtrl)
 TEST(Placement, ColourLinksTakeTheFirstFreeMarkAndALoneMarkIsCleared)
 {
     MouseScene s;
-    CRectangle* a = Rect(s, s.P(1000000, 1000000), RGB(255, 0, 0));
-    CRectangle* b = Rect(s, s.P(6000000, 1000000), RGB(0, 255, 0));
-    CRectangle* c = Rect(s, s.P(11000000, 1000000), RGB(0, 0, 255));
+    CRectangle* a = FilledRect(s, s.P(1000000, 1000000), RGB(255, 0, 0));
+    CRectangle* b = FilledRect(s, s.P(6000000, 1000000), RGB(0, 255, 0));
+    CRectangle* c = FilledRect(s, s.P(11000000, 1000000), RGB(0, 0, 255));
     c->SetColorMark(1);
     auto link = [&](CDraw* source, CPoint at) {
         s.Page()->AddToSelection(source, 0);

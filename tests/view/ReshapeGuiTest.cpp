@@ -5,44 +5,24 @@
 // their marks are painted with the view. With PAVO_RESHAPE_SHOT set, the window's picture while editing
 // is written there (run under xvfb-run to look at it).
 #include "drawing/CLine.h"
+#include "drawing/ObjectCommands.h"
 #include "figures/CFigure.h"
 #include "platform/win/CCmdUI.h"
 #include "tests/view/MouseScene.h"
+#include "tests/view/ViewCommandIds.h"
+#include "tests/view/WindowMouse.h"
 #include "view/input/MouseStates.h"
 
 #include <gtest/gtest.h>
 
-#include <QMouseEvent>
 #include <cstdlib>
 
+using view_test::ClickOn;
+using view_test::DoubleClickOn;
+using view_test::DragOn;
 using view_test::MouseScene;
 
 namespace {
-
-constexpr UINT ID_RESHAPE = 51319, ID_DELETE = 32775, ID_UNDO = 57643;
-
-void Send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys = {})
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, keys);
-    QApplication::sendEvent(w, &event);
-}
-
-void ClickOn(QWidget* w, QPoint p, Qt::KeyboardModifiers keys = {})
-{
-    Send(w, QEvent::MouseMove, p, Qt::NoButton, keys);
-    Send(w, QEvent::MouseButtonPress, p, Qt::LeftButton, keys);
-    Send(w, QEvent::MouseButtonRelease, p, Qt::NoButton, keys);
-}
-
-void DragOn(QWidget* w, QPoint from, QPoint to)
-{
-    Send(w, QEvent::MouseMove, from, Qt::NoButton);
-    Send(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (int i = 1; i <= 6; ++i)
-        Send(w, QEvent::MouseMove, from + (to - from) * i / 6, Qt::LeftButton);
-    Send(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
-}
 
 CDraw* FrontObject(MouseScene& s)
 {
@@ -90,9 +70,7 @@ TEST(ReshapeGui, APolylineDrawnByMouseIsReshapedAndTheConversionUndone)
     ClickOn(w, QPoint(120, 300));
     ClickOn(w, QPoint(220, 140));
     ClickOn(w, QPoint(340, 260));
-    ClickOn(w, QPoint(460, 120));
-    Send(w, QEvent::MouseButtonDblClick, QPoint(460, 120), Qt::LeftButton);
-    Send(w, QEvent::MouseButtonRelease, QPoint(460, 120), Qt::NoButton);
+    DoubleClickOn(w, QPoint(460, 120));
     ASSERT_EQ(s.Page()->GetChildCount(), 1);
     CDraw* polyline = FrontObject(s);
     ASSERT_TRUE(polyline->IsKindOf(RUNTIME_CLASS(CLine)));
@@ -112,7 +90,7 @@ TEST(ReshapeGui, APolylineDrawnByMouseIsReshapedAndTheConversionUndone)
     // reference point (5, 10 pixels on), and the other nodes stay.
     const CPoint node0 = s.Figure()->GetNode(0);
     const QPoint from = s.Node(1);
-    DragOn(w, from, from + QPoint(30, 60));
+    DragOn(w, from, from + QPoint(30, 60), Qt::NoModifier, 6);
     EXPECT_EQ(s.SelectedNodes(), std::vector<int>{1});
     EXPECT_LE((s.Node(1) - (from + QPoint(25, 50))).manhattanLength(), 2);
     EXPECT_EQ(s.Figure()->GetNode(0), node0);

@@ -4,6 +4,7 @@
 #include "document/CGuideLine.h"
 #include "drawing/CLine.h"
 #include "drawing/CTmpGroup.h"
+#include "drawing/ObjectCommands.h"
 #include "figures/CFigure.h"
 #include "platform/win/CCmdUI.h"
 #include "tests/view/MouseScene.h"
@@ -16,9 +17,8 @@ using view_test::MouseScene;
 
 namespace {
 
-constexpr UINT ID_RESHAPE = 51319, ID_VALIDATE = 33007, ID_CANCEL = 33008, ID_ADD_NODE = 51411,
-               ID_DELETE_NODES = 51412, ID_CUT = 51414, ID_JOIN = 51413, ID_ALIGN_HORZ = 33355,
-               ID_MIRROR_HORZ = 33364;
+constexpr UINT ID_VALIDATE = 33007, ID_CANCEL = 33008, ID_ADD_NODE = 51411, ID_DELETE_NODES = 51412,
+               ID_CUT_PATH = 51414, ID_JOIN = 51413, ID_ALIGN_HORZ = 33355, ID_MIRROR_HORZ = 33364;
 
 class ReshapeScene : public MouseScene {
 public:
@@ -205,7 +205,7 @@ TEST(Reshape, UpdateRulesFollowTheFigureState)
     };
     const Row rows[] = {
         {ID_ADD_NODE, false, false},   {ID_DELETE_NODES, false, true}, {ID_JOIN, false, false},
-        {ID_CUT, false, true},         {ID_ALIGN_HORZ, false, true},   {ID_MIRROR_HORZ, false, true},
+        {ID_CUT_PATH, false, true},    {ID_ALIGN_HORZ, false, true},   {ID_MIRROR_HORZ, false, true},
     };
     for (const Row& r : rows)
         EXPECT_EQ(bool(s.Update(r.id).m_bEnabled), r.none) << r.id;

@@ -7,11 +7,10 @@
 
 #include <gtest/gtest.h>
 
+using view_test::kBox;
 using view_test::MouseScene;
 
 namespace {
-
-constexpr CSize kBox(2000000, 1000000);
 
 CPoint Centre(MouseScene& s, CDraw* box)
 {

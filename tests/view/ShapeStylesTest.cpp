@@ -3,6 +3,7 @@
 #include "drawing/CEtoile.h"
 #include "figures/CDlgEtoiles.h"
 #include "tests/app/AppDialogUtil.h"
+#include "tests/view/ModalChecks.h"
 #include "tests/view/ViewCommands.h"
 #include "text/CPhylactere.h"
 
@@ -16,6 +17,7 @@ using pavo_test::ClickModal;
 using pavo_test::ModalControl;
 using pavo_test::WhenModal;
 using view_test::AddRect;
+using view_test::Checked;
 using view_test::Command;
 using view_test::Update;
 using view_test::ViewScene;
@@ -25,7 +27,7 @@ namespace {
 constexpr UINT ID_STAR_CHARACTERISTICS = 33266, ID_BUBBLE_COMICS = 33260, ID_BUBBLE_THOUGHTS = 33263;
 
 template <class T>
-T* Place(ViewScene& s, T* p)
+T* AddSelected(ViewScene& s, T* p)
 {
     const POINT at{1000000, 1000000};
     s.Page()->AddOffsetsHead(&at);
@@ -37,7 +39,7 @@ T* Place(ViewScene& s, T* p)
 
 CEtoile* AddStar(ViewScene& s, int starFlag, double ratio)
 {
-    return Place(s, new CEtoile(5, starFlag, CRect(0, 0, 2000000, 2000000), CSettings(), ratio));
+    return AddSelected(s, new CEtoile(5, starFlag, CRect(0, 0, 2000000, 2000000), CSettings(), ratio));
 }
 
 struct StarValues {
@@ -53,8 +55,6 @@ StarValues Characteristics(CEtoile* star)
 }
 
 QComboBox* RatioList() { return qobject_cast<QComboBox*>(ModalControl(CDlgEtoiles::IDC_RATIO)); }
-
-bool Checked(int id) { return qobject_cast<QRadioButton*>(ModalControl(id))->isChecked(); }
 
 } // namespace
 
@@ -157,7 +157,7 @@ TEST(BubbleStyle, TheBubblesStyleIsCheckedAndAStyleIsOneUndoStep)
     ViewScene s;
     for (UINT id = ID_BUBBLE_COMICS; id <= ID_BUBBLE_THOUGHTS; ++id)
         EXPECT_FALSE(Update(s, id).m_bEnabled) << id;
-    auto* bubble = Place(s, new CPhylactere(CRect(0, 0, 3000000, 2000000)));
+    auto* bubble = AddSelected(s, new CPhylactere(CRect(0, 0, 3000000, 2000000)));
     bubble->SetStyle(2);
     for (UINT id = ID_BUBBLE_COMICS; id <= ID_BUBBLE_THOUGHTS; ++id) {
         const CCmdUI ui = Update(s, id);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
+using view_test::AddRect;
 using view_test::Command;
 using view_test::Update;
 using view_test::ViewScene;
@@ -24,8 +25,6 @@ namespace {
 
 constexpr UINT ID_ROTATION = 51222, ID_SLANT = 51223, ID_SCALING = 51224, ID_MIRROR = 51228, ID_REMOVE_TRANSFORMS = 113;
 constexpr int IDC_APPLY = 197, IDC_ANGLE = 168, IDC_SCALE_H = 169, IDC_SCALE_V = 176, IDC_SLANT_H = 219;
-
-CDraw* Rect(ViewScene& s, int x, int y, int w = 2000000, int h = 1000000) { return view_test::AddRect(s, x, y, w, h); }
 
 CDlgTransform* Dialog(ViewScene& s, CTavixApp::TransformDialog which) { return s.app.GetTransformDialog(which); }
 
@@ -84,7 +83,7 @@ TEST(TransformDialogs, OpeningWithNothingSelectedShowsTheDialogWithApplyDisabled
 TEST(TransformDialogs, EachDialogAppliesItsTransformationAsOneUndoStep)
 {
     ViewScene s;
-    CDraw* box = Rect(s, 8000000, 9000000);
+    CDraw* box = AddRect(s, 8000000, 9000000);
     s.Page()->SelectObject(box, FALSE);
     const CRect before = ObjectRect(box);
     const struct {
@@ -119,7 +118,7 @@ TEST(TransformDialogs, EachDialogAppliesItsTransformationAsOneUndoStep)
 TEST(TransformDialogs, RotationTurnsAboutTheCentreAndResetsItsAngle)
 {
     ViewScene s;
-    CDraw* box = Rect(s, 8000000, 9000000, 2000000, 1000000);
+    CDraw* box = AddRect(s, 8000000, 9000000, 2000000, 1000000);
     s.Page()->SelectObject(box, FALSE);
     Command(s, ID_ROTATION);
     CDlgTransform* dlg = Dialog(s, CTavixApp::kDlgRotation);
@@ -140,7 +139,7 @@ TEST(TransformDialogs, RotationTurnsAboutTheCentreAndResetsItsAngle)
 TEST(TransformDialogs, ScalingKeepsProportionsAndSlantIsLimitedTo89Degrees)
 {
     ViewScene s;
-    CDraw* box = Rect(s, 8000000, 9000000);
+    CDraw* box = AddRect(s, 8000000, 9000000);
     s.Page()->SelectObject(box, FALSE);
     Command(s, ID_SCALING);
     auto* scaling = static_cast<CDlgScaling*>(Dialog(s, CTavixApp::kDlgScaling));
@@ -180,7 +179,7 @@ TEST(TransformDialogs, ListLinesShowTheRecordsAsTyped)
 TEST(TransformDialogs, RemovingEveryTransformationRestoresTheObjectAndDropsTheHistory)
 {
     ViewScene s;
-    CDraw* box = Rect(s, 8000000, 9000000);
+    CDraw* box = AddRect(s, 8000000, 9000000);
     s.Page()->SelectObject(box, FALSE);
     const CRect before = ObjectRect(box);
     Command(s, ID_ROTATION);
@@ -226,8 +225,8 @@ TEST(TransformDialogs, RemovingEveryTransformationRestoresTheObjectAndDropsTheHi
 TEST(TransformDialogs, RemoveCommandNeedsExactlyOneObject)
 {
     ViewScene s;
-    CDraw* a = Rect(s, 1000000, 1000000);
-    CDraw* b = Rect(s, 5000000, 1000000);
+    CDraw* a = AddRect(s, 1000000, 1000000);
+    CDraw* b = AddRect(s, 5000000, 1000000);
     s.Page()->SelectObject(a, FALSE);
     s.Page()->SelectObject(b, TRUE);
     EXPECT_FALSE(Update(s, ID_REMOVE_TRANSFORMS).m_bEnabled);

@@ -12,11 +12,10 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
+using view_test::kBox;
 using view_test::MouseScene;
 
 namespace {
-
-constexpr CSize kBox(2000000, 1000000);
 
 CRect CanvasRect(MouseScene& s, CDraw* object)
 {
@@ -27,9 +26,9 @@ CRect CanvasRect(MouseScene& s, CDraw* object)
 }
 
 // Holds Ctrl as the last input event reports it.
-struct CtrlHeld {
-    explicit CtrlHeld(QWidget* w) : w(w) { QTest::keyPress(w, Qt::Key_Control, Qt::ControlModifier); }
-    ~CtrlHeld() { QTest::keyRelease(w, Qt::Key_Control, Qt::NoModifier); }
+struct CtrlKeyHeld {
+    explicit CtrlKeyHeld(QWidget* w) : w(w) { QTest::keyPress(w, Qt::Key_Control, Qt::ControlModifier); }
+    ~CtrlKeyHeld() { QTest::keyRelease(w, Qt::Key_Control, Qt::NoModifier); }
     QWidget* w;
 };
 
@@ -104,7 +103,7 @@ TEST(TransformGesture, ControlScalingTakesLineWidthsAndTextFontsAlong)
     r.value1 = 0.25;
     r.value2 = 0.25;
     {
-        CtrlHeld ctrl(s.Window());
+        CtrlKeyHeld ctrl(s.Window());
         s.view.ApplyTransformator(r);
     }
     ASSERT_EQ(s.Tasks().GetCount(), 1);
@@ -125,7 +124,7 @@ TEST(TransformGesture, ControlScalingTakesLineWidthsAndTextFontsAlong)
     r.value1 = 2.0;
     r.value2 = 8.0;
     {
-        CtrlHeld ctrl(t.Window());
+        CtrlKeyHeld ctrl(t.Window());
         t.view.ApplyTransformator(r);
     }
     EXPECT_EQ(t.Tasks().GetCount(), 1);

@@ -35,12 +35,34 @@ T* Put(ViewScene& s, T* object, int x, int y)
     return InsertAt(s, object, s.Page()->m_ptPosition.x + x, s.Page()->m_ptPosition.y + y);
 }
 
-// A w x h rectangle at (x, y) at the front of the current page.
-inline CDraw* AddRect(ViewScene& s, int x, int y, int w, int h)
+// A w x h rectangle, 2 x 1 cm unless given, at (x, y) at the front of the
+// current page.
+inline CDraw* AddRect(ViewScene& s, int x, int y, int w = 2000000, int h = 1000000)
 {
     auto* p = new CRectangle;
     BuildRectangleObject(p, 0, 0, w, h, 1.0, CSettings(), FALSE);
     return InsertAt(s, p, x, y);
+}
+
+// A shape without resize handles.
+class FixedShape : public CRectangle {
+public:
+    int GetHandleMask() override { return 0; }
+};
+
+// A 2 x 1 cm rectangle at (x, y) from the page's top-left corner; not
+// closed, its first three corners as an open line; fixed, without resize
+// handles.
+inline CLine* Shape(ViewScene& s, int x, int y, BOOL bClosed = TRUE, bool bFixed = false)
+{
+    CRectangle* p = bFixed ? new FixedShape : new CRectangle;
+    if (bClosed) {
+        BuildRectangleObject(p, 0, 0, 2000000, 1000000, 1.0, CSettings(), FALSE);
+    } else {
+        const POINT points[3] = {{0, 0}, {2000000, 0}, {2000000, 1000000}};
+        p->Create(points, 3, 1.0, CSettings(), FALSE, FALSE, FALSE);
+    }
+    return Put(s, p, x, y);
 }
 
 } // namespace view_test

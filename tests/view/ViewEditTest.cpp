@@ -8,27 +8,25 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/Clipboard.h"
+#include "tests/view/PngBytes.h"
+#include "tests/view/ViewCommandIds.h"
 #include "tests/view/ViewCommands.h"
 #include "text/CTextDraw.h"
 #include "view/input/MouseStates.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+using view_test::AddRect;
 using view_test::Command;
+using view_test::Png;
 using view_test::Update;
 using view_test::ViewScene;
 
 namespace {
-
-constexpr UINT ID_COPY = 57634, ID_CUT = 57635, ID_PASTE = 57637, ID_PASTE_SPECIAL = 32776,
-               ID_DELETE = 32775, ID_SELECT_ALL = 51297, ID_UNDO = 57643, ID_REDO = 57644;
-
-CDraw* Rect(ViewScene& s, int x, int y, int w = 2000000, int h = 1000000) { return view_test::AddRect(s, x, y, w, h); }
 
 struct ModeGuard {
     explicit ModeGuard(CTavixApp& app, int mode) : m_app(app) { m_app.m_nMode = mode; }
@@ -43,21 +41,10 @@ void OfferOnly(const char* mime, const QByteArray& bytes)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-QByteArray Png(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A small PNG whose header announces a huge picture (with a valid checksum).
 QByteArray HugePngHeader()
 {
-    QByteArray bytes = Png(4, 4);
+    QByteArray bytes = Png(4, 4, Qt::red);
     auto put = [&](int at, quint32 v) {
         for (int i = 0; i < 4; ++i)
             bytes[at + i] = char(v >> (24 - 8 * i));
@@ -73,7 +60,7 @@ QByteArray HugePngHeader()
 TEST(ViewEdit, UndoAndRedoLabelsFollowTheStack)
 {
     ViewScene s;
-    Rect(s, 8000000, 9000000);
+    AddRect(s, 8000000, 9000000);
     s.Page()->SelectObject(s.Page()->HitTestObjects(8000001, 9000001), FALSE);
 
     CCmdUI undo = Update(s, ID_UNDO);
@@ -106,7 +93,7 @@ TEST(ViewEdit, UndoAndRedoLabelsFollowTheStack)
 TEST(ViewEdit, CopyDeleteAndPasteFollowTheSelectionModeAndState)
 {
     ViewScene s;
-    CDraw* box = Rect(s, 8000000, 9000000);
+    CDraw* box = AddRect(s, 8000000, 9000000);
     auto* clone = new CClone;
     clone->SetSource(box);
     box->AddClone(clone);
@@ -171,7 +158,7 @@ TEST(ViewEdit, CopyDeleteAndPasteFollowTheSelectionModeAndState)
 TEST(ViewEdit, CopyThenPastePlacesACopyWhereTheUserClicks)
 {
     ViewScene s;
-    CDraw* box = Rect(s, 8000000, 9000000, 3000000, 2000000);
+    CDraw* box = AddRect(s, 8000000, 9000000, 3000000, 2000000);
     s.Page()->SelectObject(box, FALSE);
     Command(s, ID_COPY);
     ASSERT_TRUE(IsClipboardFormatAvailable(CAppClipboard::PrivateFormat()));
@@ -214,9 +201,9 @@ TEST(ViewEdit, CopyThenPastePlacesACopyWhereTheUserClicks)
 TEST(ViewEdit, CutDeleteAndSelectAllAreOneUndoStepEach)
 {
     ViewScene s;
-    CDraw* a = Rect(s, 1000000, 1000000);
-    Rect(s, 5000000, 1000000);
-    Rect(s, 9000000, 1000000);
+    CDraw* a = AddRect(s, 1000000, 1000000);
+    AddRect(s, 5000000, 1000000);
+    AddRect(s, 9000000, 1000000);
 
     Command(s, ID_SELECT_ALL);
     EXPECT_EQ(s.Page()->GetSelectionGroup()->GetChildCount(), 3);
@@ -243,7 +230,7 @@ TEST(ViewEdit, APasteThatMakesNothingSaysSoAndChangesNothing)
         const char* name;
         QByteArray png;
     } cases[] = {
-        {"damaged picture", Png(4, 4).left(30)},
+        {"damaged picture", Png(4, 4, Qt::red).left(30)},
         {"picture over the pixel cap", HugePngHeader()},
     };
     for (const auto& c : cases) {
@@ -262,13 +249,13 @@ TEST(ViewEdit, APasteThatMakesNothingSaysSoAndChangesNothing)
 TEST(ViewEdit, ClipboardPicturesAreDecodedUnderTheirCaps)
 {
     QImage image;
-    EXPECT_TRUE(DecodeClipboardPicture(Png(40, 30), &image));
+    EXPECT_TRUE(DecodeClipboardPicture(Png(40, 30, Qt::red), &image));
     EXPECT_EQ(image.size(), QSize(40, 30));
     ClipboardPictureLimits small;
     small.maxPixels = 1000;
-    EXPECT_FALSE(DecodeClipboardPicture(Png(40, 30), &image, small));
+    EXPECT_FALSE(DecodeClipboardPicture(Png(40, 30, Qt::red), &image, small));
     ClipboardPictureLimits tight;
     tight.maxBytes = 4000;
-    EXPECT_FALSE(DecodeClipboardPicture(Png(40, 30), &image, tight));
+    EXPECT_FALSE(DecodeClipboardPicture(Png(40, 30, Qt::red), &image, tight));
     EXPECT_FALSE(DecodeClipboardPicture(QByteArray("not a picture"), &image));
 }

@@ -3,7 +3,7 @@
 #include "drawing/CComplexDraw.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
-#include "tests/view/ViewFixture.h"
+#include "tests/view/MouseScene.h"
 #include "text/CTextDraw.h"
 
 #include <QKeyEvent>
@@ -12,14 +12,10 @@
 #include <string>
 #include <vector>
 
+using view_test::Box;
 using view_test::ViewScene;
 
 namespace {
-
-class Box : public CSimpleDraw {
-public:
-    explicit Box(CRect rc) { m_rect = rc; }
-};
 
 // A text being edited that records what is typed into it.
 class TypedText : public CTextDraw {

@@ -6,16 +6,16 @@
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/LoopbackHttps.h"
 #include "tests/common/TestUtil.h"
+#include "tests/view/PngBytes.h"
 #include "tests/view/ViewCommands.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
 using view_test::Command;
+using view_test::Png;
 using view_test::Update;
 using view_test::ViewScene;
 
@@ -29,18 +29,7 @@ int ZoneCount(CPage* page)
     return n;
 }
 
-CDraw* Rect(ViewScene& s, int x, int y) { return view_test::AddRect(s, x, y, 1000000, 1000000); }
-
-QByteArray Png()
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+CDraw* Square(ViewScene& s, int x, int y) { return view_test::AddRect(s, x, y, 1000000, 1000000); }
 
 void Write(const QString& path, const QByteArray& bytes)
 {
@@ -99,9 +88,9 @@ TEST(ViewPageCmds, LockingTogglesTheSelectionAndLocksThePage)
 {
     ViewScene s;
     EXPECT_FALSE(Update(s, 32996).m_bEnabled); // an empty page
-    CDraw* a = Rect(s, 1000000, 1000000);
-    CDraw* b = Rect(s, 4000000, 1000000);
-    CDraw* c = Rect(s, 7000000, 1000000);
+    CDraw* a = Square(s, 1000000, 1000000);
+    CDraw* b = Square(s, 4000000, 1000000);
+    CDraw* c = Square(s, 7000000, 1000000);
     EXPECT_TRUE(Update(s, 32996).m_bEnabled);
     EXPECT_FALSE(Update(s, 32916).m_bEnabled);
     s.Page()->AddToSelection(a, 0);
@@ -135,7 +124,7 @@ TEST(ViewPageCmds, LockingTogglesTheSelectionAndLocksThePage)
 TEST(ViewPageCmds, PaperPictureDownload)
 {
     pavo_test::ScratchDir served, content;
-    Write(served.file("FOLDER/SUB/pic.png"), Png());
+    Write(served.file("FOLDER/SUB/pic.png"), Png(8, 8, Qt::blue));
     Write(served.file("FOLDER/bad.png"), "not a picture");
     pavo_test::LoopbackHttps server(served.path(), 1 << 30);
     ASSERT_NE(server.Port(), 0) << "python3 loopback server";
@@ -180,7 +169,7 @@ TEST(ViewPageCmds, PaperPictureDownload)
             EXPECT_EQ(boxes.Boxes()[0].text, CString::FromUtf8("Le téléchargement a échoué"));
         }
         if (*row.local) {
-            EXPECT_EQ(Read(local), row.ok ? Png() : QByteArray("old"));
+            EXPECT_EQ(Read(local), row.ok ? Png(8, 8, Qt::blue) : QByteArray("old"));
             EXPECT_FALSE(QFile::exists(local + "old"));
         }
         EXPECT_EQ(Read(content.file("outside.png")), QByteArray("outside"));

@@ -4,6 +4,7 @@
 #include "document/CPaperSizeTable.h"
 #include "platform/win/AfxMessageBox.h"
 #include "tests/app/AppDialogUtil.h"
+#include "tests/view/ModalChecks.h"
 #include "tests/view/ViewCommands.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+using view_test::Checked;
 using view_test::Command;
 using view_test::Update;
 using view_test::ViewScene;
@@ -21,11 +23,6 @@ namespace {
 void SetText(int id, const char* text)
 {
     qobject_cast<QLineEdit*>(pavo_test::ModalControl(id))->setText(text);
-}
-
-bool Checked(int id)
-{
-    return qobject_cast<QAbstractButton*>(pavo_test::ModalControl(id))->isChecked();
 }
 
 void Shoot(const char* name)

@@ -20,6 +20,7 @@ using pavo_test::ClickModal;
 using pavo_test::ModalControl;
 using pavo_test::WhenModal;
 using view_test::Command;
+using view_test::Shape;
 using view_test::Update;
 using view_test::ViewScene;
 
@@ -27,28 +28,6 @@ namespace {
 
 constexpr UINT ID_POSITION = 33313, ID_SIZE = 33314, ID_WRAP = 32829, ID_RESET = 33315,
                ID_MANAGER = 33012, ID_F9 = 33015, ID_DUPLICATE = 33327, ID_PROPERTIES = 32791;
-
-// A shape without resize handles.
-class FixedShape : public CRectangle {
-public:
-    int GetHandleMask() override { return 0; }
-};
-
-CLine* Shape(ViewScene& s, int x, int y, BOOL bClosed = TRUE, bool bFixed = false)
-{
-    CRectangle* p = bFixed ? new FixedShape : new CRectangle;
-    if (bClosed) {
-        BuildRectangleObject(p, 0, 0, 2000000, 1000000, 1.0, CSettings(), FALSE);
-    } else {
-        const POINT points[3] = {{0, 0}, {2000000, 0}, {2000000, 1000000}};
-        p->Create(points, 3, 1.0, CSettings(), FALSE, FALSE, FALSE);
-    }
-    const POINT at{s.Page()->m_ptPosition.x + x, s.Page()->m_ptPosition.y + y};
-    s.Page()->AddOffsetsHead(&at);
-    s.Page()->InsertObject(at.x, at.y, p, FALSE);
-    p->SetParent(s.Page());
-    return p;
-}
 
 void Type(int id, const char* text)
 {

@@ -140,7 +140,8 @@ TEST(ViewScroll, LineStepsStopExactlyAtTheCanvasEdges)
     ViewScene s;
     ASSERT_TRUE(s.view.SetZoomFactor(2.0));
     const int max = int(s.view.m_scrollStepX * 10000);
-    const int line = DeviceToDoc(DivideRound(ViewScene::kWidth, 20), s.view.m_zoom);
+    // 20.0: the units' rounding, not the drawing tools' integer overload.
+    const int line = DeviceToDoc(DivideRound(ViewScene::kWidth, 20.0), s.view.m_zoom);
     const struct {
         int start;
         UINT code;

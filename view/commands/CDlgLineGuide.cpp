@@ -15,21 +15,21 @@
 
 namespace {
 
-using D = CDlgLineGuide;
+using DL = CDlgLineGuide;
 
 QGroupBox* Direction(CDialogTemplate& t, const char* title, int dir)
 {
     auto* group = t.GroupBox(IDC_STATIC, title);
     auto* grid = new QGridLayout(group);
-    grid->addWidget(t.Edit(D::IDC_POSITION[dir]), 0, 0);
-    grid->addWidget(t.UpDown(D::IDC_SPIN[dir]), 0, 1);
-    grid->addWidget(t.Static(D::IDC_UNIT[dir], ""), 0, 2);
-    QListWidget* list = t.ListBox(D::IDC_LIST[dir]);
+    grid->addWidget(t.Edit(DL::IDC_POSITION[dir]), 0, 0);
+    grid->addWidget(t.UpDown(DL::IDC_SPIN[dir]), 0, 1);
+    grid->addWidget(t.Static(DL::IDC_UNIT[dir], ""), 0, 2);
+    QListWidget* list = t.ListBox(DL::IDC_LIST[dir]);
     t.SetSizeDU(list, 60, 80);
     grid->addWidget(list, 1, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
-    QPushButton* add = t.Button(D::IDC_ADD[dir], "+");
-    QPushButton* remove = t.Button(D::IDC_REMOVE[dir], "-");
+    QPushButton* add = t.Button(DL::IDC_ADD[dir], "+");
+    QPushButton* remove = t.Button(DL::IDC_REMOVE[dir], "-");
     t.SetSizeDU(add, 20, 14);
     t.SetSizeDU(remove, 20, 14);
     buttons->addWidget(add);
@@ -39,7 +39,7 @@ QGroupBox* Direction(CDialogTemplate& t, const char* title, int dir)
     return group;
 }
 
-const bool registered = CDialogTemplate::Register(1558, [](CDialogTemplate& t) {
+const bool registered1558 = CDialogTemplate::Register(1558, [](CDialogTemplate& t) {
     t.SetCaption("Lignes de guide");
     auto* groups = new QHBoxLayout;
     groups->addWidget(Direction(t, "&Horizontal", 0));

@@ -6,7 +6,7 @@ namespace {
 
 constexpr int kMaxParts = 100;
 
-const bool registered = CDialogTemplate::Register(579, [](CDialogTemplate& t) {
+const bool registered579 = CDialogTemplate::Register(579, [](CDialogTemplate& t) {
     t.SetCaption("Partage de la page");
     auto* grid = new QGridLayout;
     grid->addWidget(t.Static(IDC_STATIC, "&Horizontal"), 0, 0);

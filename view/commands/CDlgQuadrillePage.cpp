@@ -9,7 +9,7 @@
 
 namespace {
 
-using D = CDlgQuadrillePage;
+using DQ = CDlgQuadrillePage;
 
 void AddDirection(CDialogTemplate& t, QBoxLayout* column, int check, const char* checkText, const char* stepText,
                   int step, int stepSpin, int stepUnit, const char* originText, int origin, int originSpin,
@@ -29,13 +29,13 @@ void AddDirection(CDialogTemplate& t, QBoxLayout* column, int check, const char*
     column->addWidget(group);
 }
 
-const bool registered = CDialogTemplate::Register(1565, [](CDialogTemplate& t) {
+const bool registered1565 = CDialogTemplate::Register(1565, [](CDialogTemplate& t) {
     t.SetCaption("Quadrillage de la page");
     auto* column = new QVBoxLayout;
-    AddDirection(t, column, D::IDC_CHECK_H, "&Horizontal", "&Pas", D::IDC_STEP_H, D::IDC_SPIN_STEP_H,
-                 D::IDC_UNIT_STEP_H, "&Origine", D::IDC_ORIGIN_H, D::IDC_SPIN_ORIGIN_H, D::IDC_UNIT_ORIGIN_H);
-    AddDirection(t, column, D::IDC_CHECK_V, "&Vertical", "P&as", D::IDC_STEP_V, D::IDC_SPIN_STEP_V,
-                 D::IDC_UNIT_STEP_V, "O&rigine", D::IDC_ORIGIN_V, D::IDC_SPIN_ORIGIN_V, D::IDC_UNIT_ORIGIN_V);
+    AddDirection(t, column, DQ::IDC_CHECK_H, "&Horizontal", "&Pas", DQ::IDC_STEP_H, DQ::IDC_SPIN_STEP_H,
+                 DQ::IDC_UNIT_STEP_H, "&Origine", DQ::IDC_ORIGIN_H, DQ::IDC_SPIN_ORIGIN_H, DQ::IDC_UNIT_ORIGIN_H);
+    AddDirection(t, column, DQ::IDC_CHECK_V, "&Vertical", "P&as", DQ::IDC_STEP_V, DQ::IDC_SPIN_STEP_V,
+                 DQ::IDC_UNIT_STEP_V, "O&rigine", DQ::IDC_ORIGIN_V, DQ::IDC_SPIN_ORIGIN_V, DQ::IDC_UNIT_ORIGIN_V);
     auto* row = t.OkCancelRow(WS_GROUP);
     column->addLayout(row);
     t.SetLayout(column);
@@ -43,10 +43,10 @@ const bool registered = CDialogTemplate::Register(1565, [](CDialogTemplate& t) {
 
 // The controls of a direction: step edit and up-down, origin edit and
 // up-down, and the two unit labels.
-constexpr int kHorizontalControls[] = {D::IDC_STEP_H,   D::IDC_SPIN_STEP_H,  D::IDC_ORIGIN_H,
-                                       D::IDC_SPIN_ORIGIN_H, D::IDC_UNIT_STEP_H, D::IDC_UNIT_ORIGIN_H};
-constexpr int kVerticalControls[] = {D::IDC_STEP_V,   D::IDC_SPIN_STEP_V,  D::IDC_ORIGIN_V,
-                                     D::IDC_SPIN_ORIGIN_V, D::IDC_UNIT_STEP_V, D::IDC_UNIT_ORIGIN_V};
+constexpr int kHorizontalControls[] = {DQ::IDC_STEP_H,   DQ::IDC_SPIN_STEP_H,  DQ::IDC_ORIGIN_H,
+                                       DQ::IDC_SPIN_ORIGIN_H, DQ::IDC_UNIT_STEP_H, DQ::IDC_UNIT_ORIGIN_H};
+constexpr int kVerticalControls[] = {DQ::IDC_STEP_V,   DQ::IDC_SPIN_STEP_V,  DQ::IDC_ORIGIN_V,
+                                     DQ::IDC_SPIN_ORIGIN_V, DQ::IDC_UNIT_STEP_V, DQ::IDC_UNIT_ORIGIN_V};
 
 // Any text is accepted: what is not a number reads as 0. Both decimal
 // separators are taken.

@@ -4,6 +4,7 @@
 // selection; nothing on the page changes outside a task.
 #include "view/CTavixView.h"
 
+#include "app/AppMode.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kModeSelection = 0;
 
 // Alignment on the first object: command, task kind.
 constexpr std::pair<UINT, int> kAlignOnFirst[] = {

@@ -2,6 +2,7 @@
 // current style records it shows, taken from the selected object's style.
 #include "view/CTavixView.h"
 
+#include "app/AppMode.h"
 #include "app/CColorsBar.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr int kModeTextBlock = 9;
-constexpr int kModeGraphicText = 17;
 constexpr COLORREF kNone = CColorsBar::kNoColor;
 
 } // namespace

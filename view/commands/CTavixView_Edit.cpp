@@ -16,6 +16,7 @@
 #include "platform/win/CWaitCursor.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/WinInput.h"
+#include "resources/StringIds.h"
 #include "text/CTextDraw.h"
 #include "text/CTextRect.h"
 #include "undo/CDeleteObjectTask.h"
@@ -29,9 +30,6 @@
 
 namespace {
 
-constexpr int kModeFreeDeformation = 3;
-constexpr int kModeCrop = 7;
-constexpr UINT IDS_CANNOT_CREATE_OBJECT = 213;
 constexpr UINT IDS_UNDO = 51479;
 constexpr UINT IDS_REDO = 51480;
 constexpr UINT kDeleteNodes = 51412;

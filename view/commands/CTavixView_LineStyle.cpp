@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kModeTextBlock = 9, kModeGraphicText = 17;
 constexpr int kGroupJoin = 1, kGroupCap = 2, kGroupEndArrow = 3, kGroupStartArrow = 4;
 
 int& Attribute(CSettings& record, int group)

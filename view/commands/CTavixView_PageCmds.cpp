@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kModeFreeDeformation = 3;
 constexpr UINT IDS_DOWNLOAD_FAILED = 64255;
 
 } // namespace

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kModeFreeDeformation = 3;
 
 } // namespace
 

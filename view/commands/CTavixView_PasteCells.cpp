@@ -17,14 +17,14 @@
 
 namespace {
 
-constexpr int kFar = 1000000000;
+constexpr int kCellsFar = 1000000000;
 
 // The corner of a set of cells: each cell that lies neither below nor to
 // the right of the corner kept so far becomes the corner.
 template <typename Cells, typename RowOf, typename ColumnOf>
 CPoint CornerOf(const Cells& cells, RowOf rowOf, ColumnOf columnOf)
 {
-    CPoint corner(kFar, kFar); // x column, y row
+    CPoint corner(kCellsFar, kCellsFar); // x column, y row
     for (const auto& cell : cells) {
         const int row = rowOf(cell), column = columnOf(cell);
         if (row >= 0 && column >= 0 && row <= corner.y && column <= corner.x)
@@ -51,7 +51,7 @@ BOOL CTavixView::PasteCopiedCells()
     const CPoint target = CornerOf(
         selected, [table](CDraw* c) { return table->GetCellRow(c); },
         [table](CDraw* c) { return table->GetCellColumn(c); });
-    if (target.x == kFar)
+    if (target.x == kCellsFar)
         return FALSE;
     if (copied.size() == 1) {
         doc->m_taskStack.AddTask(new CTableauTaskPasteBlock(doc, copied.front().text, table, target.y, target.x));

@@ -3,6 +3,7 @@
 // the selected object.
 #include "view/CTavixView.h"
 
+#include "app/AppMode.h"
 #include "app/CMsgWithDontsee.h"
 #include "app/CTavixApp.h"
 #include "app/DocUnits.h"
@@ -16,6 +17,7 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/AfxReportException.h"
 #include "platform/win/Clipboard.h"
+#include "resources/StringIds.h"
 #include "text/CTextDraw.h"
 #include "undo/CChangeSettingsTask.h"
 #include "undo/CTaskStack.h"
@@ -27,10 +29,8 @@
 
 namespace {
 
-constexpr UINT IDS_CANNOT_CREATE_OBJECT = 213;
 constexpr UINT IDS_TEXT_BECOMES_FIGURE = 305;
 constexpr int kSettingsGradientPoint = 18;
-constexpr int kModeTextBlock = 9, kModeGraphicText = 17;
 
 } // namespace
 

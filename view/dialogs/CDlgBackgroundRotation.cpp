@@ -5,7 +5,7 @@
 
 namespace {
 
-const bool registered = CDialogTemplate::Register(324, [](CDialogTemplate& t) {
+const bool registered324 = CDialogTemplate::Register(324, [](CDialogTemplate& t) {
     t.SetCaption("Rotation de la page");
     auto* column = new QVBoxLayout;
     column->addWidget(t.RadioButton(CDlgBackgroundRotation::IDC_ANGLE_0, Utf8("&0°"),

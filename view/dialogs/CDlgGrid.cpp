@@ -23,7 +23,7 @@ CGridItemArray* AppGrids()
 
 bool IsUserGrid(int id) { return id >= 1000 || id == -1; }
 
-void AddField(CDialogTemplate& t, QGridLayout* grid, int row, const char* label, int edit,
+void AddGridField(CDialogTemplate& t, QGridLayout* grid, int row, const char* label, int edit,
               int spin, DWORD spinStyle = UDS_ARROWKEYS | UDS_ALIGNRIGHT)
 {
     grid->addWidget(t.Static(IDC_STATIC, label), row, 0);
@@ -39,8 +39,8 @@ QGroupBox* Pair(CDialogTemplate& t, const char* title, int editX, int spinX, int
 {
     auto* group = t.GroupBox(IDC_STATIC, Utf8(title));
     auto* grid = new QGridLayout(group);
-    AddField(t, grid, 0, "H&orizontal :", editX, spinX, spinStyle);
-    AddField(t, grid, 1, "&Vertical :", editY, spinY, spinStyle);
+    AddGridField(t, grid, 0, "H&orizontal :", editX, spinX, spinStyle);
+    AddGridField(t, grid, 1, "&Vertical :", editY, spinY, spinStyle);
     return group;
 }
 
@@ -49,8 +49,8 @@ QGroupBox* Parameters(CDialogTemplate& t)
     auto* frame = t.GroupBox(CDlgGrid::IDC_PARAMETERS, Utf8("Paramètres"));
     auto* grid = new QGridLayout(frame);
     auto* size = new QGridLayout;
-    AddField(t, size, 0, "&Largeur :", CDlgGrid::IDC_WIDTH, 1984);
-    AddField(t, size, 1, "&Hauteur :", CDlgGrid::IDC_HEIGHT, 1985);
+    AddGridField(t, size, 0, "&Largeur :", CDlgGrid::IDC_WIDTH, 1984);
+    AddGridField(t, size, 1, "&Hauteur :", CDlgGrid::IDC_HEIGHT, 1985);
     grid->addLayout(size, 0, 0);
     grid->addWidget(Pair(t, "Espacement des éléments", CDlgGrid::IDC_GAP_X,
                          1988, CDlgGrid::IDC_GAP_Y, 1989),
@@ -62,15 +62,15 @@ QGroupBox* Parameters(CDialogTemplate& t)
                     1, 0);
     auto* origin = t.GroupBox(IDC_STATIC, "Origine");
     auto* og = new QGridLayout(origin);
-    AddField(t, og, 0, "&x :", CDlgGrid::IDC_ORIGIN_X, 1990);
-    AddField(t, og, 1, "&y :", CDlgGrid::IDC_ORIGIN_Y, 1991);
+    AddGridField(t, og, 0, "&x :", CDlgGrid::IDC_ORIGIN_X, 1990);
+    AddGridField(t, og, 1, "&y :", CDlgGrid::IDC_ORIGIN_Y, 1991);
     og->addWidget(t.Button(CDlgGrid::IDC_CENTRE, "&Centrer"), 2, 0, 1, 3);
     grid->addWidget(origin, 1, 1);
     grid->addWidget(t.CheckBox(CDlgGrid::IDC_ELLIPTIC, "Grille &elliptique"), 2, 0, 1, 2);
     return frame;
 }
 
-const bool registered = CDialogTemplate::Register(296, [](CDialogTemplate& t) {
+const bool registered296 = CDialogTemplate::Register(296, [](CDialogTemplate& t) {
     t.SetCaption("Grille");
     auto* column = new QVBoxLayout;
     auto* top = new QHBoxLayout;

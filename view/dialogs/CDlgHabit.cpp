@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr int IDC_FIRST_MODE = 32821, IDC_INSIDE = 32827, IDC_CLOSE = 1591, IDC_FRAMED = 1592,
+constexpr int IDC_FIRST_MODE = 32821, IDC_INSIDE = 32827, IDC_CLOSE_BUTTON = 1591, IDC_FRAMED = 1592,
               IDC_DISTANCE = 1593, IDC_UNIT = 1595;
-constexpr double kUnitsPerMm = 100000.0;
+constexpr double kHabitUnitsPerMm = 100000.0;
 
-const bool registered = CDialogTemplate::Register(578, [](CDialogTemplate& t) {
+const bool registered578 = CDialogTemplate::Register(578, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Habillage des textes"));
     QGroupBox* modes = t.GroupBox(IDC_STATIC, "Position du texte");
     auto* modeColumn = new QVBoxLayout(modes);
@@ -22,7 +22,7 @@ const bool registered = CDialogTemplate::Register(578, [](CDialogTemplate& t) {
                                             BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0)));
     QGroupBox* styles = t.GroupBox(IDC_STATIC, "Style");
     auto* styleColumn = new QVBoxLayout(styles);
-    styleColumn->addWidget(t.RadioButton(IDC_CLOSE, Utf8("&Rapproché"), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+    styleColumn->addWidget(t.RadioButton(IDC_CLOSE_BUTTON, Utf8("&Rapproché"), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
     styleColumn->addWidget(t.RadioButton(IDC_FRAMED, Utf8("&Encadré")));
     auto* distance = new QHBoxLayout;
     distance->addWidget(t.Static(IDC_STATIC, "Distance du texte"));
@@ -43,7 +43,7 @@ void CDlgHabit::SetValues(const TextWrap& wrap, BOOL bInsideAllowed)
 {
     m_nMode = wrap.mode;
     m_nStyle = wrap.style;
-    m_distance = wrap.distance / kUnitsPerMm;
+    m_distance = wrap.distance / kHabitUnitsPerMm;
     m_bInsideAllowed = bInsideAllowed;
 }
 
@@ -52,7 +52,7 @@ TextWrap CDlgHabit::GetValues() const
     TextWrap wrap;
     wrap.mode = m_nMode;
     wrap.style = m_nStyle;
-    wrap.distance = int(std::trunc(m_distance * kUnitsPerMm));
+    wrap.distance = int(std::trunc(m_distance * kHabitUnitsPerMm));
     return wrap;
 }
 
@@ -60,7 +60,7 @@ void CDlgHabit::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Radio(pDX, IDC_FIRST_MODE, m_nMode);
-    DDX_Radio(pDX, IDC_CLOSE, m_nStyle);
+    DDX_Radio(pDX, IDC_CLOSE_BUTTON, m_nStyle);
     DDX_Text(pDX, IDC_DISTANCE, m_distance);
     DDV_MinMaxDouble(pDX, m_distance, 0.0, 500.0);
 }

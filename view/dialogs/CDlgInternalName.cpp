@@ -5,14 +5,14 @@
 
 namespace {
 
-constexpr int IDC_LINK = 411;
+constexpr int IDC_LINK_EDIT = 411;
 constexpr UINT IDS_LINK_REFUSED = 64300;
 
-const bool registered = CDialogTemplate::Register(319, [](CDialogTemplate& t) {
+const bool registered319 = CDialogTemplate::Register(319, [](CDialogTemplate& t) {
     t.SetCaption("Hyperlien");
     auto* buttons = t.OkCancelRow();
     auto* column = new QVBoxLayout;
-    column->addWidget(t.Edit(IDC_LINK));
+    column->addWidget(t.Edit(IDC_LINK_EDIT));
     column->addLayout(buttons);
     t.SetLayout(column);
     t.Window()->setMinimumWidth(t.DialogUnits(240, 0).width());
@@ -53,7 +53,7 @@ BOOL CDlgInternalName::IsAcceptedName(const CString& name)
 void CDlgInternalName::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_LINK, m_strLink);
+    DDX_Text(pDX, IDC_LINK_EDIT, m_strLink);
     if (pDX->m_bSaveAndValidate && !IsAcceptedName(m_strLink)) {
         AfxMessageBox(IDS_LINK_REFUSED, MB_OK | MB_ICONEXCLAMATION);
         pDX->Fail();

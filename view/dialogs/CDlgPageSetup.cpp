@@ -14,10 +14,10 @@ namespace {
 
 enum Field { kWidth, kHeight, kTop, kBottom, kLeft, kRight };
 
-constexpr int kEditIds[6] = {CDlgPageSetup::IDC_WIDTH, CDlgPageSetup::IDC_HEIGHT,
+constexpr int kSetupEditIds[6] = {CDlgPageSetup::IDC_WIDTH, CDlgPageSetup::IDC_HEIGHT,
                              CDlgPageSetup::IDC_TOP,   CDlgPageSetup::IDC_BOTTOM,
                              CDlgPageSetup::IDC_LEFT,  CDlgPageSetup::IDC_RIGHT};
-constexpr int kSpinIds[6] = {461, 448, 2716, 2717, 2714, 2715};
+constexpr int kSetupSpinIds[6] = {461, 448, 2716, 2717, 2714, 2715};
 constexpr int kUnitIds[6] = {375, 374, 378, 376, 380, 379};
 constexpr double kMaxShown = 99999;
 
@@ -41,13 +41,13 @@ double UnitFactor()
     return pApp ? pApp->m_unitTable.GetCurrentFactor() : 0.001;
 }
 
-void AddField(CDialogTemplate& t, QGridLayout* grid, int row, const char* label, int field)
+void AddSetupField(CDialogTemplate& t, QGridLayout* grid, int row, const char* label, int field)
 {
     grid->addWidget(t.Static(IDC_STATIC, label), row, 0);
-    QLineEdit* edit = t.Edit(kEditIds[field], ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
+    QLineEdit* edit = t.Edit(kSetupEditIds[field], ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
     t.SetSizeDU(edit, 40, 12);
     grid->addWidget(edit, row, 1);
-    grid->addWidget(t.UpDown(kSpinIds[field], UDS_ARROWKEYS | UDS_ALIGNRIGHT), row, 2);
+    grid->addWidget(t.UpDown(kSetupSpinIds[field], UDS_ARROWKEYS | UDS_ALIGNRIGHT), row, 2);
     grid->addWidget(t.Static(kUnitIds[field], "cm"), row, 3);
 }
 
@@ -56,8 +56,8 @@ QGroupBox* PaperGroup(CDialogTemplate& t)
     auto* group = t.GroupBox(IDC_STATIC, "Papier");
     auto* grid = new QGridLayout(group);
     grid->addWidget(t.ComboBox(CDlgPageSetup::IDC_PAPER), 0, 0, 1, 4);
-    AddField(t, grid, 1, "&Largeur :", kWidth);
-    AddField(t, grid, 2, "Hau&teur :", kHeight);
+    AddSetupField(t, grid, 1, "&Largeur :", kWidth);
+    AddSetupField(t, grid, 2, "Hau&teur :", kHeight);
     return group;
 }
 
@@ -78,14 +78,14 @@ QGroupBox* MarginGroup(CDialogTemplate& t)
 {
     auto* group = t.GroupBox(IDC_STATIC, "Marges");
     auto* grid = new QGridLayout(group);
-    AddField(t, grid, 0, "&Haut :", kTop);
-    AddField(t, grid, 1, "&Bas :", kBottom);
-    AddField(t, grid, 2, "&Gauche :", kLeft);
-    AddField(t, grid, 3, "&Droite :", kRight);
+    AddSetupField(t, grid, 0, "&Haut :", kTop);
+    AddSetupField(t, grid, 1, "&Bas :", kBottom);
+    AddSetupField(t, grid, 2, "&Gauche :", kLeft);
+    AddSetupField(t, grid, 3, "&Droite :", kRight);
     return group;
 }
 
-const bool registered = CDialogTemplate::Register(273, [](CDialogTemplate& t) {
+const bool registered273 = CDialogTemplate::Register(273, [](CDialogTemplate& t) {
     t.SetCaption("Format de la page");
     auto* grid = new QGridLayout;
     grid->addWidget(PaperGroup(t), 0, 0);
@@ -129,8 +129,8 @@ BOOL CDlgPageSetup::OnInitDialog()
         unit = pApp->m_unitTable.GetCurrentUnitName();
     for (int i = 0; i < 6; ++i) {
         SetDlgItemText(kUnitIds[i], unit);
-        m_edits[i].SubclassDlgItem(kEditIds[i], this);
-        m_spins[i].SubclassDlgItem(kSpinIds[i], this);
+        m_edits[i].SubclassDlgItem(kSetupEditIds[i], this);
+        m_spins[i].SubclassDlgItem(kSetupSpinIds[i], this);
         m_edits[i].SetRange(0, kMaxShown);
         m_spins[i].SetBuddy(&m_edits[i]);
         m_spins[i].SetRange(0, kMaxShown);

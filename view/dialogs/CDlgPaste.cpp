@@ -8,7 +8,7 @@ namespace {
 
 constexpr int IDC_FORMATS = 533;
 
-const bool registered = CDialogTemplate::Register(280, [](CDialogTemplate& t) {
+const bool registered280 = CDialogTemplate::Register(280, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Collage spécial"));
     auto* buttons = t.OkCancelRow();
     auto* column = new QVBoxLayout;

@@ -1,5 +1,7 @@
 #include "view/dialogs/CDlgProperty.h"
 
+#include "undo/CUndoServices.h"
+
 #include "app/CTavixApp.h"
 #include "app/Utf8Text.h"
 #include "document/CPage.h"
@@ -21,23 +23,23 @@ constexpr int IDC_HORZ = 189, IDC_VERT = 196, IDC_SCALE_X = 454, IDC_SCALE_Y = 4
               IDC_POSITION_PAGE = 672, IDC_SIZE_PAGE = 671;
 constexpr double kUnitsPerMm = 100000.0;
 
-void AddField(CDialogTemplate& t, QGridLayout* grid, int row, const char* label, int id, const char* unit)
+void AddPropertyField(CDialogTemplate& t, QGridLayout* grid, int row, const char* label, int id, const char* unit)
 {
     grid->addWidget(t.Static(IDC_STATIC, Utf8(label)), row, 0);
     grid->addWidget(t.Edit(id), row, 1);
     grid->addWidget(t.Static(IDC_STATIC, Utf8(unit)), row, 2);
 }
 
-const bool registered = CDialogTemplate::Register(766, [](CDialogTemplate& t) {
+const bool registered766 = CDialogTemplate::Register(766, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Taille et position"));
     QGroupBox* position = t.GroupBox(IDC_POSITION_PAGE, "Position");
     auto* pos = new QGridLayout(position);
-    AddField(t, pos, 0, "&Horizontal :", IDC_HORZ, "mm");
-    AddField(t, pos, 1, "&Vertical :", IDC_VERT, "mm");
+    AddPropertyField(t, pos, 0, "&Horizontal :", IDC_HORZ, "mm");
+    AddPropertyField(t, pos, 1, "&Vertical :", IDC_VERT, "mm");
     QGroupBox* size = t.GroupBox(IDC_SIZE_PAGE, "Taille");
     auto* scale = new QGridLayout(size);
-    AddField(t, scale, 0, "&Horizontale :", IDC_SCALE_X, "%");
-    AddField(t, scale, 1, "&Verticale :", IDC_SCALE_Y, "%");
+    AddPropertyField(t, scale, 0, "&Horizontale :", IDC_SCALE_X, "%");
+    AddPropertyField(t, scale, 1, "&Verticale :", IDC_SCALE_Y, "%");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(t.Button(IDOK, "Valider", BS_DEFPUSHBUTTON | WS_TABSTOP));
@@ -48,21 +50,6 @@ const bool registered = CDialogTemplate::Register(766, [](CDialogTemplate& t) {
     column->addLayout(buttons);
     t.SetLayout(column);
 });
-
-// The batch-update flag for the span of a take-back and a new task, so that
-// the view repaints once.
-struct BatchUpdate {
-    BatchUpdate()
-    {
-        if (CTavixApp* app = GetTavixApp())
-            ++app->m_nBatchUpdate;
-    }
-    ~BatchUpdate()
-    {
-        if (CTavixApp* app = GetTavixApp())
-            --app->m_nBatchUpdate;
-    }
-};
 
 } // namespace
 
@@ -118,7 +105,7 @@ void CDlgProperty::OnPositionChanged()
     CPage* page = m_pDoc->m_pCurrentPage;
     if (!page || page->GetSelectionGroup()->GetChildCount() == 0)
         return;
-    BatchUpdate batch;
+    CBatchUpdate batch; // one repaint for the take-back and the new task
     TakeBackApplied();
     const int dx = int(std::lround(x * kUnitsPerMm)) - m_start.left;
     const int dy = int(std::lround(y * kUnitsPerMm)) - m_start.top;
@@ -137,7 +124,7 @@ void CDlgProperty::OnScaleChanged()
     // A scaling to nothing could not be taken back.
     if (!page || page->GetSelectionGroup()->GetChildCount() == 0 || sx < 0.1 || sy < 0.1)
         return;
-    BatchUpdate batch;
+    CBatchUpdate batch; // one repaint for the take-back and the new task
     TakeBackApplied();
     if (sx == 100 && sy == 100)
         return;

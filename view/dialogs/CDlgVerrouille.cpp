@@ -18,9 +18,9 @@ namespace {
 constexpr int IDC_LIST_AREA = 1886;
 constexpr int kMaxRows = 2000; // ids 2090 up to the next range of the program's
 constexpr int IDH_HELP = 57670;
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kRowWhite = 0xFFFFFF;
 
-const bool registered = CDialogTemplate::Register(670, [](CDialogTemplate& t) {
+const bool registered670 = CDialogTemplate::Register(670, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Objets verrouillés"));
     auto* column = new QVBoxLayout;
     QLabel* preview = t.Static(CDlgVerrouille::IDC_PREVIEW, "", SS_LEFT | SS_SUNKEN);
@@ -125,7 +125,7 @@ void CDlgVerrouille::Preview(int row)
     const int w = std::max(1, client.Width());
     const int h = std::max(1, int(double(r.Height()) * w / r.Width() + 0.5));
     struct_LEAD_Bitmap bitmap;
-    if (pObject->RenderToBitmap(&bitmap, w, h, kWhite))
+    if (pObject->RenderToBitmap(&bitmap, w, h, kRowWhite))
         m_preview.SetBitmap(&bitmap);
     L_FreeBitmap(&bitmap);
     SelectRow(row);

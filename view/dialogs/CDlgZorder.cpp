@@ -11,7 +11,7 @@
 
 namespace {
 
-const bool registered = CDialogTemplate::Register(680, [](CDialogTemplate& t) {
+const bool registered680 = CDialogTemplate::Register(680, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Gestion des objets"));
     auto* list = new QListWidget(t.Window());
     list->setObjectName(QStringLiteral("objects"));

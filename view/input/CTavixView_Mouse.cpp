@@ -12,11 +12,14 @@
 #include "drawing/CDraw.h"
 #include "drawing/CTmpGroup.h"
 #include "platform/gdi/CDC.h"
-#include "platform/win/CursorImages.h"
 #include "platform/win/CWnd.h"
+#include "platform/win/CursorImages.h"
 #include "platform/win/WinInput.h"
 #include "platform/win/ZqMenu.h"
+#include "resources/CommandIds.h"
+#include "resources/StringIds.h"
 #include "text/CTextDraw.h"
+#include "undo/CUndoServices.h"
 #include "view/input/MouseStates.h"
 
 #include <QGuiApplication>
@@ -24,21 +27,9 @@
 
 namespace {
 
-constexpr UINT IDS_DRAG_TEXT_SIZE = 209, IDS_COPY_FORMAT = 32918, IDS_COLOR_LINK = 61364;
+constexpr UINT IDS_DRAG_TEXT_SIZE = 209, IDS_COLOR_LINK = 61364;
 constexpr UINT kCursorCopyFormat = 603, kCursorColorLink = 570;
-constexpr UINT ID_MODE_SELECTION = 51191, IDR_MENU_FULLSCREEN = 639;
-
-CMainFrame* MainFrame()
-{
-    CTavixApp* app = GetTavixApp();
-    return app ? app->m_pMainFrame : nullptr;
-}
-
-bool InBatchUpdate()
-{
-    const CTavixApp* app = GetTavixApp();
-    return app && app->m_nBatchUpdate != 0;
-}
+constexpr UINT IDR_MENU_FULLSCREEN = 639;
 
 } // namespace
 
@@ -234,7 +225,7 @@ void CTavixView::OnRButtonDown(UINT, CPoint point)
 
 void CTavixView::OnRButtonUp(UINT nFlags, CPoint point)
 {
-    CMainFrame* main = MainFrame();
+    CMainFrame* main = GetTavixMainFrame();
     if (main && main->IsFullScreen()) {
         // Whatever lies under the pointer, only the way out of full screen.
         ZqMenu menu;
@@ -354,7 +345,7 @@ void CTavixView::LeaveTextEditing(int mode)
         group->EmptyLists();
     }
     SetMouseState(MS_IDLE);
-    CMainFrame* main = MainFrame();
+    CMainFrame* main = GetTavixMainFrame();
     if (main)
         main->ShowToolBarOfKind(mode, FALSE);
     EndTextEditing();

@@ -8,6 +8,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "platform/gdi/CDC.h"
+#include "resources/CommandIds.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/DrawGeometry.h"
 #include "view/tools/DrawTools.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr UINT ID_MODE_SELECTION = 51191;
-constexpr int kDeadZone = 4;
-constexpr int kTooSmall = 2;
 
 // Prompts.
 constexpr UINT IDS_POLY_IDLE = 51363, IDS_POLY_FIRST = 51364, IDS_POLY_NEXT = 51365, IDS_POLY_DRAG = 51377;
@@ -33,7 +31,7 @@ constexpr int kCurveClosing = 3;
 
 bool BeyondDeadZone(CPoint p, CPoint down)
 {
-    return std::abs(p.x - down.x) >= kDeadZone || std::abs(p.y - down.y) >= kDeadZone;
+    return std::abs(p.x - down.x) >= CTavixView::kDrawDeadZone || std::abs(p.y - down.y) >= CTavixView::kDrawDeadZone;
 }
 
 POINT Mirror(POINT p, POINT about) { return POINT{2 * about.x - p.x, 2 * about.y - p.y}; }
@@ -247,7 +245,7 @@ void CTavixView::ReleaseCurveTool(int, CPoint point)
         ClickSelectWithTool(point);
         break;
     case MS_BEZIER_FIRST_TANGENT:
-        if (std::abs(point.x - m_ptLastDown.x) <= kTooSmall && std::abs(point.y - m_ptLastDown.y) <= kTooSmall) {
+        if (std::abs(point.x - m_ptLastDown.x) <= kDrawTooSmall && std::abs(point.y - m_ptLastDown.y) <= kDrawTooSmall) {
             std::unique_ptr<CDC> dc = CreateClientDC();
             XorTangentMarks(dc.get());
             XorAnchorMark(dc.get(), m_drawPoints[0]);

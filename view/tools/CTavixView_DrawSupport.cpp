@@ -15,6 +15,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
+#include "resources/CommandIds.h"
 #include "undo/CCreateObjectTask.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/DrawGeometry.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr UINT ID_MODE_SELECTION = 51191;
 constexpr int kNearFirstPixels = 5;
 
 } // namespace

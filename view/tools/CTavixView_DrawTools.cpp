@@ -33,15 +33,13 @@ CRect Ordered(POINT a, POINT b)
     return r;
 }
 
-constexpr int kDeadZone = 4;
-constexpr int kTooSmall = 2;
 
 // Per tool: cursor, idle prompt, drag prompt (0 for the curve tools, which
 // have their own).
 struct ToolTexts {
     UINT cursor, idle, drag;
 };
-constexpr ToolTexts kTools[12] = {
+constexpr ToolTexts kToolTexts[12] = {
     {248, 51348, 51349}, {249, 51374, 51375}, {250, 51363, 0},     {251, 51366, 0},
     {253, 51370, 0},     {235, 51351, 51357}, {238, 51350, 51356}, {246, 51354, 51360},
     {243, 51362, 51376}, {240, 51353, 51359}, {236, 51352, 51358}, {247, 51355, 51361},
@@ -74,13 +72,13 @@ void CTavixView::SetDrawCursor(int tool, BOOL bArrow)
     if (bArrow || !IsValidTool(tool))
         SetStandardCursor(IDC_ARROW);
     else
-        SetProgramCursor(kTools[tool].cursor);
+        SetProgramCursor(kToolTexts[tool].cursor);
 }
 
 void CTavixView::DrawToolIdlePrompt(int tool)
 {
     if (IsValidTool(tool))
-        SetPromptText(kTools[tool].idle);
+        SetPromptText(kToolTexts[tool].idle);
 }
 
 // --- The four handlers ------------------------------------------------------------------
@@ -136,7 +134,7 @@ void CTavixView::PressOneGestureTool(int tool, CPoint point)
         m_drawPoints[0] = point;
     }
     if (tool == kToolLine)
-        SetPromptText(kTools[tool].drag);
+        SetPromptText(kToolTexts[tool].drag);
     SetMouseState(PressedStateOf(tool));
 }
 
@@ -156,9 +154,9 @@ void CTavixView::MoveOneGestureTool(int tool, UINT nFlags, CPoint point)
         SetDrawCursor(tool, FALSE);
     std::unique_ptr<CDC> dc = CreateClientDC();
     if (state == pressed) {
-        if (std::abs(point.x - m_ptLastDown.x) < kDeadZone && std::abs(point.y - m_ptLastDown.y) < kDeadZone)
+        if (std::abs(point.x - m_ptLastDown.x) < kDrawDeadZone && std::abs(point.y - m_ptLastDown.y) < kDrawDeadZone)
             return;
-        SetPromptText(kTools[tool].drag);
+        SetPromptText(kToolTexts[tool].drag);
         SetMouseState(pressed + 1);
         if (tool == kToolFreehand) {
             m_drawPointCount = 0;
@@ -239,7 +237,7 @@ void CTavixView::ReleaseOneGestureTool(int tool, CPoint point)
     }
     std::unique_ptr<CDC> dc = CreateClientDC();
     DrawGestureFeedback(dc.get(), tool);
-    if (std::abs(point.x - m_ptLastDown.x) <= kTooSmall && std::abs(point.y - m_ptLastDown.y) <= kTooSmall)
+    if (std::abs(point.x - m_ptLastDown.x) <= kDrawTooSmall && std::abs(point.y - m_ptLastDown.y) <= kDrawTooSmall)
         return;
     BuildOneGestureShape(tool);
 }

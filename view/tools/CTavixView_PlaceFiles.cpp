@@ -7,11 +7,11 @@
 #include "document/CPage.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
+#include "resources/StringIds.h"
 #include "view/input/MouseStates.h"
 
 namespace {
 
-constexpr UINT IDS_CANNOT_CREATE_OBJECT = 213;
 constexpr int kPictureFileStep = 20; // pixels between two pictures placed together
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "drawing/CDraw.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/WinInput.h"
+#include "resources/StringIds.h"
 #include "text/CTextDraw.h"
 #include "undo/CMultiTask.h"
 #include "undo/CTaskStack.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr UINT IDS_COPY_FORMAT = 32918;
 
 bool CopyFormatRunning(int state) { return state == MS_COPY_FORMAT_ONCE || state == MS_COPY_FORMAT_REPEAT; }
 

@@ -12,14 +12,13 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
 #include "platform/win/WinInput.h"
+#include "resources/CommandIds.h"
 #include "view/input/MouseStates.h"
 
 #include <cstdlib>
 
 namespace {
 
-constexpr int kReshapePressed = 88, kReshapeDragging = 90;
-constexpr UINT ID_MODE_SELECTION = 51191;
 constexpr UINT IDS_DOUBLE_CLICK_TO_RESHAPE = 151, IDS_DRAG_NODES = 152, IDS_CLICK_OUTLINE = 153,
                IDS_CLICK_TO_SELECT = 51318;
 constexpr UINT kCursorNode = 258, kCursorOutline = 261;
@@ -123,7 +122,7 @@ void CTavixView::OnReshapeButtonDown(UINT nFlags, CPoint point)
             m_pReshapedFigure->ClearPointSelection(nullptr);
         m_pReshapedFigure->PressReshapePoint(m_reshapeNode, o.x, o.y, nullptr, m_zoom,
                                              m_scrollOrigin.x, m_scrollOrigin.y, this);
-        SetMouseState(kReshapePressed);
+        SetMouseState(kMouseReshapePressed);
     } else if (!m_pReshapedFigure->HitTestReshapeOutline(at.x, at.y, o.x, o.y, m_zoom,
                                                          m_scrollOrigin.x, m_scrollOrigin.y, nullptr)) {
         m_pReshapedFigure->ClearPointSelection(nullptr);
@@ -146,8 +145,8 @@ void CTavixView::OnReshapeMouseMove(UINT nFlags, CPoint point)
     }
     if (!m_pReshapedFigure)
         return;
-    if (state == kReshapePressed || (state == MS_RESHAPE_IDLE && (nFlags & MK_LBUTTON))) {
-        SetMouseState(kReshapeDragging);
+    if (state == kMouseReshapePressed || (state == MS_RESHAPE_IDLE && (nFlags & MK_LBUTTON))) {
+        SetMouseState(kMouseReshapeDragging);
         m_reshapeLastPoint = point;
         SetProgramCursor(kCursorNode);
         SetPromptText(IDS_DRAG_NODES);
@@ -158,7 +157,7 @@ void CTavixView::OnReshapeMouseMove(UINT nFlags, CPoint point)
                                                                    m_scrollOrigin.x, m_scrollOrigin.y) >= 0;
         SetProgramCursor(onNode ? kCursorNode : kCursorOutline);
         SetPromptText(onNode ? IDS_DRAG_NODES : IDS_CLICK_OUTLINE);
-    } else if (state == kReshapeDragging) {
+    } else if (state == kMouseReshapeDragging) {
         MoveReshapeNodes(nFlags, point);
     } else if (state == MS_RUBBER_PRESSED) {
         if (std::abs(point.x - m_ptLastDown.x) < kRubberThreshold &&
@@ -229,7 +228,7 @@ void CTavixView::OnReshapeButtonUp(UINT nFlags, CPoint point)
         EndCurrentEdits(4, TRUE);
         return;
     }
-    if (state == kReshapePressed || state == kReshapeDragging || state == MS_RUBBER_PRESSED)
+    if (state == kMouseReshapePressed || state == kMouseReshapeDragging || state == MS_RUBBER_PRESSED)
         SetMouseState(MS_RESHAPE_IDLE);
     else if (state == MS_RUBBER_DRAGGING)
         ReleaseReshapeRubber(point);

@@ -9,6 +9,7 @@
 #include "drawing/ObjectCommands.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/WinInput.h"
+#include "resources/CommandIds.h"
 #include "undo/CDeleteObjectTask.h"
 #include "undo/CTaskStack.h"
 #include "view/input/MouseStates.h"
@@ -17,12 +18,10 @@
 
 namespace {
 
-constexpr UINT ID_MODE_SELECTION = 51191;
 constexpr UINT ID_ADD_NODE = 51411, ID_DELETE_NODES = 51412, ID_JOIN = 51413, ID_CUT = 51414,
                ID_TO_LINE = 51415, ID_TO_CURVE = 51416, ID_FREE_TANGENTS = 51417,
                ID_SYMMETRIC_TANGENTS = 51418, ID_ALIGN_HORZ = 33355, ID_ALIGN_VERT = 33356,
                ID_MIRROR_HORZ = 33364, ID_MIRROR_VERT = 33365;
-constexpr int kReshapePressed = 88, kReshapeDragging = 90;
 
 int ReshapeCode(UINT nID)
 {
@@ -125,7 +124,7 @@ void CTavixView::OnReshapeCommand(UINT nID)
 void CTavixView::OnUpdateReshapeCommand(CCmdUI* pCmdUI)
 {
     const int state = HasMouseState() ? GetMouseState() : MS_IDLE;
-    if (NothingSelected() || !In(state, {kReshapePressed, MS_RESHAPE_IDLE, kReshapeDragging})) {
+    if (NothingSelected() || !In(state, {kMouseReshapePressed, MS_RESHAPE_IDLE, kMouseReshapeDragging})) {
         pCmdUI->Enable(FALSE);
         return;
     }

@@ -12,6 +12,7 @@
 #include "drawing/CTmpGroup.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/WinInput.h"
+#include "resources/CursorIds.h"
 #include "undo/CGuideLineTasks.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/SelectToolHandles.h"
@@ -22,7 +23,7 @@ constexpr int kGuideStrip = 25;
 constexpr UINT IDS_MOVE_GUIDE = 148, IDS_SELECT_PROMPT = 51303, IDS_SELECT_OTHER = 51331,
                IDS_MOVE_ZONE = 115, IDS_SIZE_ZONE = 116, IDS_SIZE_ZONE_KEEP = 146,
                IDS_MOVE_CENTRE = 51310, IDS_GRADIENT = 51329;
-constexpr UINT kCursorHGuide = 266, kCursorVGuide = 264, kCursorMove = 227, kCursorCentre = 233,
+constexpr UINT kCursorHGuide = 266, kCursorVGuide = 264, 
                kCursorGradient = 602;
 
 // Whether a lone member cannot be dragged: the only child of a group-like

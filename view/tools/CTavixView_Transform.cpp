@@ -10,11 +10,12 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"
+#include "drawing/CSettings.h"
 #include "drawing/CTmpGroup.h"
 #include "platform/gdi/CDC.h"
-#include "platform/win/WinInput.h"
-#include "drawing/CSettings.h"
 #include "platform/win/CWaitCursor.h"
+#include "platform/win/WinInput.h"
+#include "resources/CursorIds.h"
 #include "undo/CChangePointePhylactere.h"
 #include "undo/CChangeSettingsTask.h"
 #include "undo/CMoveObjectTask.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr UINT IDS_APPLY_TRANSFORM = 51307, IDS_DROP_SELECTION = 51309, IDS_SET_CENTRE = 51311;
-constexpr UINT kCursorMove = 227, kCursorCentre = 233;
 
 CPoint Middle(POINT a, POINT b)
 {

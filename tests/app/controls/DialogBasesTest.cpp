@@ -15,7 +15,7 @@ namespace {
 constexpr UINT kDialog = 9801, kPage1 = 9802, kPage2 = 9803;
 constexpr int kApply = 1751, kCheck = 1601, kRadio = 1602, kEdit = 1603;
 
-const bool registered = CDialogTemplate::Register(kDialog, [](CDialogTemplate& t) {
+const bool baseDialogRegistered = CDialogTemplate::Register(kDialog, [](CDialogTemplate& t) {
     auto* row = new QHBoxLayout;
     row->addWidget(t.Edit(kEdit));
     row->addWidget(t.CheckBox(kCheck, "&Lier"));
@@ -60,7 +60,7 @@ public:
 
 TEST(COwnDialog, ControlChangesBecomeCallsAndAreAnsweredWithOne)
 {
-    ASSERT_TRUE(registered);
+    ASSERT_TRUE(baseDialogRegistered);
     PlainOwnDialog plain;
     ASSERT_TRUE(plain.Create(kDialog));
     EXPECT_EQ(plain.SendMessage(WM_CONTROLCHANGED, 12, 34), 1);

@@ -17,7 +17,7 @@ namespace {
 using pavo_test::RecordingDialog;
 using pavo_test::SentMessage;
 
-constexpr UINT kTemplate = 9601, kSheet = 9602, kPage = 9603;
+constexpr UINT kGaugeTemplate = 9601, kSheet = 9602, kPage = 9603;
 constexpr int kGauge = 1201, kHalfGauge = 1202, kOrientation = 1203, kLux = 1204, kRefPt = 1205,
               kToggle = 1206, kTinyGauge = 1207, kTinyLux = 1208;
 
@@ -29,7 +29,7 @@ CWndWidget* Place(CDialogTemplate& t, QGridLayout* grid, int id, const char* cls
     return c;
 }
 
-const bool registered = CDialogTemplate::Register(kTemplate, [](CDialogTemplate& t) {
+const bool gaugeDialogRegistered = CDialogTemplate::Register(kGaugeTemplate, [](CDialogTemplate& t) {
     auto* grid = new QGridLayout;
     Place(t, grid, kGauge, "WndRefPt", 101, 101, 0, 0);
     Place(t, grid, kHalfGauge, "WndRefPt", 101, 52, 0, 1);
@@ -61,7 +61,7 @@ class Gauges : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(registered);
+        ASSERT_TRUE(gaugeDialogRegistered);
         dlg.Open();
         ASSERT_TRUE(gauge.SubclassDlgItem(kGauge, &dlg));
         ASSERT_TRUE(half.SubclassDlgItem(kHalfGauge, &dlg));
@@ -81,7 +81,7 @@ protected:
         return v;
     }
 
-    RecordingDialog dlg{kTemplate};
+    RecordingDialog dlg{kGaugeTemplate};
     CCircGauge2 gauge, half, tiny;
     COrientation orientation;
     CReferencePoint refPt;

@@ -19,10 +19,10 @@ namespace {
 using pavo_test::RecordingDialog;
 using pavo_test::ScopedLocale;
 
-constexpr UINT kTemplate = 9501;
+constexpr UINT kNumericTemplate = 9501;
 constexpr int kFloat = 1001, kSpin = 1002, kInt = 1003, kCombo = 1004;
 
-const bool registered = CDialogTemplate::Register(kTemplate, [](CDialogTemplate& t) {
+const bool numericDialogRegistered = CDialogTemplate::Register(kNumericTemplate, [](CDialogTemplate& t) {
     auto* grid = new QGridLayout;
     grid->addWidget(t.Edit(kFloat), 0, 0);
     auto* spin = t.UpDown(kSpin);
@@ -40,7 +40,7 @@ class NumericControls : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(registered);
+        ASSERT_TRUE(numericDialogRegistered);
         dlg.Open();
         ASSERT_TRUE(edit.SubclassDlgItem(kFloat, &dlg));
         ASSERT_TRUE(whole.SubclassDlgItem(kInt, &dlg));
@@ -63,7 +63,7 @@ protected:
         return start == 0 && end == e.GetWindowTextLength();
     }
 
-    RecordingDialog dlg{kTemplate};
+    RecordingDialog dlg{kNumericTemplate};
     CEditFloat edit;
     CEditInt whole;
     CSpinCtrlFloat spin;
@@ -222,7 +222,7 @@ TEST_F(NumericControls, RightDragStepsOncePerPixelAndPutsThePointerBack)
 TEST_F(NumericControls, NumberComboTakesDigitsAndTellsTheMainWindowOnReturn)
 {
     CWinApp app;
-    RecordingDialog main(kTemplate);
+    RecordingDialog main(kNumericTemplate);
     main.valueIsDouble = false;
     main.Open();
     app.m_pMainWnd = &main;

@@ -12,10 +12,10 @@ namespace {
 using pavo_test::Picture;
 using pavo_test::RecordingDialog;
 
-constexpr UINT kTemplate = 9701;
+constexpr UINT kPictureTemplate = 9701;
 constexpr int kPlain = 1301, kFull = 1302, kWide = 1303, kSquare = 1304, kNone = 1305;
 
-const bool registered = CDialogTemplate::Register(kTemplate, [](CDialogTemplate& t) {
+const bool pictureDialogRegistered = CDialogTemplate::Register(kPictureTemplate, [](CDialogTemplate& t) {
     auto* grid = new QGridLayout;
     const struct {
         int id, w, h, row, col;
@@ -61,7 +61,7 @@ class PictureControls : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(registered);
+        ASSERT_TRUE(pictureDialogRegistered);
         dlg.Open();
         ASSERT_TRUE(plain.SubclassDlgItem(kPlain, &dlg));
         ASSERT_TRUE(full.SubclassDlgItem(kFull, &dlg));
@@ -71,7 +71,7 @@ protected:
         dlg.m_hWnd->adjustSize();
     }
 
-    RecordingDialog dlg{kTemplate};
+    RecordingDialog dlg{kPictureTemplate};
     CBitmapCtrl plain, none;
     CBitmapFullCtrl full;
     CBitmapCtrlWithRect wide, square;

@@ -57,8 +57,6 @@ void DrawRubberBand(COverlayWidget& w, CPoint a, CPoint b)
     dc.DrawFocusRect(&focus);
 }
 
-} // namespace
-
 TEST_F(OverlayFixture, ACompleteDragGestureLeavesTheMaskZero)
 {
     ASSERT_EQ(window.paints, 1);
@@ -185,3 +183,5 @@ TEST_F(OverlayFixture, PaintingCannotLiftTheInvalidRegion)
     EXPECT_NE(img.pixel(12, 15), 0xFF000000u);
     EXPECT_EQ(img.pixel(17, 15), 0xFF000000u);
 }
+
+} // namespace

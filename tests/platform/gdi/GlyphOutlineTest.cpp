@@ -114,8 +114,6 @@ struct OutlineFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(OutlineFixture, ContoursAreClosedAndLieOnTheGlyph)
 {
     const QRawFont raw(QString::fromStdString(CFont::Realize(font.m_hObject)->Face().File()), 2048);
@@ -189,3 +187,5 @@ TEST(NativeOutline, CubicSegmentsBecomeQuadraticSplinesOnTheCurve)
     for (const QPointF& p : c.points)
         EXPECT_LT(DistanceToOutline(p, reference), 0.3) << p.x() << "," << p.y();
 }
+
+} // namespace

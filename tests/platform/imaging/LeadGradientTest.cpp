@@ -13,10 +13,10 @@ namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kGrey = RGB(90, 90, 90);
 
-struct Target {
+struct GradientTarget {
     QImage image;
     CDC dc;
-    Target(int w, int h) : image(w, h, QImage::Format_RGB32)
+    GradientTarget(int w, int h) : image(w, h, QImage::Format_RGB32)
     {
         image.fill(qRgb(90, 90, 90));
         dc.AttachImage(&image);
@@ -29,7 +29,7 @@ struct Target {
 };
 
 // Share of the second colour (0 = red, 1 = blue) at a pixel.
-double Blue(Target& t, int x, int y) { return GetBValue(t.At(x, y)) / 255.0; }
+double Blue(GradientTarget& t, int x, int y) { return GetBValue(t.At(x, y)) / 255.0; }
 
 } // namespace
 
@@ -90,7 +90,7 @@ TEST(LeadGradient, EachShapePutsItsColoursWhereItsNameSays)
         {42, {{0, 50, 0}, {199, 50, 1}}},
     };
     for (const Case& c : cases) {
-        Target t(200, 100);
+        GradientTarget t(200, 100);
         ASSERT_TRUE(PaintGradient(t.dc, CRect(0, 0, 200, 100), CRect(0, 0, 200, 100), c.code, kRed, kBlue, 0));
         for (const Probe& p : c.probes) {
             EXPECT_NEAR(Blue(t, p.x, p.y), p.blue, 0.03) << "code " << c.code << " at " << p.x << "," << p.y;
@@ -102,7 +102,7 @@ TEST(LeadGradient, EachShapePutsItsColoursWhereItsNameSays)
 TEST(LeadGradient, StepsMakeBandsAndNegativeCodesUseASquare)
 {
     for (int steps : {1, 2, 4, 100}) {
-        Target t(200, 10);
+        GradientTarget t(200, 10);
         PaintGradient(t.dc, CRect(0, 0, 200, 10), CRect(0, 0, 200, 10), 1000, kRed, kBlue, steps);
         std::set<COLORREF> colours;
         for (int x = 0; x < 200; ++x)
@@ -112,14 +112,14 @@ TEST(LeadGradient, StepsMakeBandsAndNegativeCodesUseASquare)
         EXPECT_EQ(t.At(199, 5), steps == 1 ? kRed : kBlue);
     }
     // Two bands of four: the first quarter is red, the second a third blue.
-    Target t(200, 10);
+    GradientTarget t(200, 10);
     PaintGradient(t.dc, CRect(0, 0, 200, 10), CRect(0, 0, 200, 10), 1000, kRed, kBlue, 4);
     EXPECT_EQ(t.At(49, 5), kRed);
     EXPECT_EQ(t.At(50, 5), RGB(170, 0, 85));
 
     // -3000 on a wide object: the circle of its width, so the top edge's
     // middle lies halfway out instead of on the ellipse.
-    Target wide(200, 100), square(200, 100);
+    GradientTarget wide(200, 100), square(200, 100);
     PaintGradient(wide.dc, CRect(0, 0, 200, 100), CRect(0, 0, 200, 100), 3000, kRed, kBlue, 0);
     PaintGradient(square.dc, CRect(0, 0, 200, 100), CRect(0, 0, 200, 100), -3000, kRed, kBlue, 0);
     EXPECT_NEAR(Blue(wide, 100, 0), 0, 0.03);
@@ -130,7 +130,7 @@ TEST(LeadGradient, StepsMakeBandsAndNegativeCodesUseASquare)
 TEST(LeadGradient, PaintsOnlyWhereTheClipsMeetTheObject)
 {
     // The clipped paint is the same picture as the whole one, inside the clip.
-    Target whole(120, 80), part(120, 80);
+    GradientTarget whole(120, 80), part(120, 80);
     const CRect object(10, 10, 110, 70), clip(40, 0, 70, 50);
     PaintGradient(whole.dc, object, CRect(0, 0, 120, 80), 3000, kRed, kBlue, 50);
     ASSERT_TRUE(PaintGradient(part.dc, object, clip, 3000, kRed, kBlue, 50));
@@ -140,7 +140,7 @@ TEST(LeadGradient, PaintsOnlyWhereTheClipsMeetTheObject)
             ASSERT_EQ(part.At(x, y), inside ? whole.At(x, y) : kGrey) << x << "," << y;
         }
     // The context's clip region cuts further; a clip beside the object paints nothing.
-    Target round(120, 80);
+    GradientTarget round(120, 80);
     CRgn ellipse;
     ellipse.CreateEllipticRgn(10, 10, 110, 70);
     round.dc.SelectClipRgn(&ellipse);
@@ -154,13 +154,13 @@ TEST(LeadGradient, AHugeObjectPaintsItsVisiblePart)
 {
     // An object 50 times the 100 x 80 device, seen at its middle: a linear
     // gradient shows its middle colours there.
-    Target t(100, 80);
+    GradientTarget t(100, 80);
     const CRect huge(-2450, -1960, 2550, 2040);
     ASSERT_TRUE(PaintGradient(t.dc, huge, CRect(0, 0, 100, 80), 1000, kRed, kBlue, 0));
     EXPECT_NEAR(Blue(t, 0, 40), 0.49, 0.02);
     EXPECT_NEAR(Blue(t, 99, 40), 0.51, 0.02);
     // A side of two billion pixels is laid out without overflow.
-    Target far(10, 10);
+    GradientTarget far(10, 10);
     EXPECT_TRUE(PaintGradient(far.dc, CRect(-1000000000, 0, 1000000000, 10), CRect(0, 0, 10, 10), 1000, kRed,
                               kBlue, 0));
     EXPECT_NEAR(Blue(far, 5, 5), 0.5, 0.02);

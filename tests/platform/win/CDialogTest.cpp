@@ -26,7 +26,7 @@ constexpr int kCount = 101, kRatio = 102, kName = 103, kCheck = 104, kKind = 105
 constexpr int kRadioA = 201, kRadioB = 202, kRadioC = 203, kRadioX = 204, kRadioY = 205;
 constexpr int kApply = 301;
 
-const bool registered = CDialogTemplate::Register(kTemplate, [](CDialogTemplate& t) {
+const bool dialogRegistered = CDialogTemplate::Register(kTemplate, [](CDialogTemplate& t) {
     t.SetCaption("Essai");
     auto* grid = new QGridLayout;
     grid->addWidget(t.Static(IDC_STATIC, "&Nombre :"), 0, 0);
@@ -107,7 +107,7 @@ protected:
 
 TEST_F(DialogTest, InitialisationFillsTheControlsWithTheUsersNumbers)
 {
-    ASSERT_TRUE(registered);
+    ASSERT_TRUE(dialogRegistered);
     TestDialog dlg;
     ASSERT_TRUE(dlg.Create(kTemplate));
     EXPECT_EQ(text(dlg, kCount), "3");

@@ -23,8 +23,9 @@ void BuildPage(CDialogTemplate& t, const char* caption)
     t.SetLayout(layout);
 }
 
-const bool registered = CDialogTemplate::Register(kPage1, [](CDialogTemplate& t) { BuildPage(t, "G\xE9n\xE9ral"); }) &&
-                        CDialogTemplate::Register(kPage2, [](CDialogTemplate& t) { BuildPage(t, "Unit\xE9s"); });
+const bool sheetPagesRegistered =
+    CDialogTemplate::Register(kPage1, [](CDialogTemplate& t) { BuildPage(t, "G\xE9n\xE9ral"); }) &&
+    CDialogTemplate::Register(kPage2, [](CDialogTemplate& t) { BuildPage(t, "Unit\xE9s"); });
 
 class ValuePage : public CPropertyPage {
 public:
@@ -52,7 +53,7 @@ void SetValue(CPropertyPage& page, const char* text)
 
 TEST(CPropertySheet, PagesAreMadeWhenShownAndOnlyThoseAreApplied)
 {
-    ASSERT_TRUE(registered);
+    ASSERT_TRUE(sheetPagesRegistered);
     ValuePage general(kPage1), units(kPage2);
     CPropertySheet sheet("Pr\xE9" "f\xE9rences");
     sheet.AddPage(&general);

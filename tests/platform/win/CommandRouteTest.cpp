@@ -110,8 +110,6 @@ protected:
     RouteFrame* m_frame = new RouteFrame;
 };
 
-} // namespace
-
 TEST_F(CommandRoute, CommandsGoToViewDocumentFrameThenApplication)
 {
     // Without a document only the frame and the application answer.
@@ -168,3 +166,5 @@ TEST_F(CommandRoute, ClosingTheLastChildClosesTheDocument)
     child->SendMessage(WM_CLOSE);
     EXPECT_EQ(tmpl->GetDocumentCount(), 1);
 }
+
+} // namespace

@@ -56,8 +56,6 @@ protected:
     CMultiDocTemplate* m_template = new CMultiDocTemplate(0, RUNTIME_CLASS(SavedDoc), nullptr, nullptr);
 };
 
-} // namespace
-
 TEST_F(DocumentClose, SaveModifiedAsksWithTheFileName)
 {
     struct Case {
@@ -126,3 +124,5 @@ TEST_F(DocumentClose, RecentFilesKeepTheNewestSixAcrossRuns)
     next.LoadStdProfileSettings(6);
     EXPECT_EQ(next.GetRecentFileList(), expected);
 }
+
+} // namespace

@@ -15,7 +15,7 @@ void Touch(const QString& path, const QByteArray& bytes = "x")
     f.write(bytes);
 }
 
-QByteArray Read(const QString& path)
+QByteArray ReadFileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -61,9 +61,9 @@ TEST(FileSystem, CopyFileAndCreateDirectory)
     Touch(dir.file("dst.png"), "old");
 
     EXPECT_FALSE(CopyFile(base + "/src.png", base + "/dst.png", TRUE));
-    EXPECT_EQ(Read(dir.file("dst.png")), "old");
+    EXPECT_EQ(ReadFileBytes(dir.file("dst.png")), "old");
     EXPECT_TRUE(CopyFile(base + "/src.png", base + "/dst.png", FALSE));
-    EXPECT_EQ(Read(dir.file("dst.png")), "new");
+    EXPECT_EQ(ReadFileBytes(dir.file("dst.png")), "new");
     EXPECT_FALSE(CopyFile(base + "/none.png", base + "/dst2.png", FALSE));
     EXPECT_FALSE(QFile::exists(dir.file("dst2.png")));
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-QByteArray Read(const QString& path)
+QByteArray ReadTrimmed(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
@@ -50,7 +50,7 @@ TEST(StartProgram, ChildInheritsNoDescriptor)
     const QString out = dir.file("out");
     const CString script = "if [ -e /proc/self/fd/77 ]; then echo leaked; else echo clean; fi > \"$1\"";
     ASSERT_TRUE(StartProgram("/bin/sh", {"-c", script, "sh", CString::FromQString(out)}, 5000));
-    EXPECT_EQ(Read(out), "clean");
+    EXPECT_EQ(ReadTrimmed(out), "clean");
     ::close(fd);
     ::close(raw);
 }
