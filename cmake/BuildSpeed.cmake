@@ -7,7 +7,11 @@
 #   sanitizer reports); PAVO_FULL_DEBUG_INFO, or a Debug build, gives all;
 # - mold links when it is installed;
 # - one precompiled header serves the program's libraries, one the tests
-#   (cmake/Pavonel.cmake).
+#   (cmake/Pavonel.cmake);
+# - test sources, mostly test macros, are not optimised (the program they
+#   test is): PAVO_TEST_OPTIMIZATION;
+# - a test program's sources wait only for their own headers, not for the
+#   libraries it links, so they compile beside the program's.
 set(CMAKE_UNITY_BUILD ON CACHE BOOL "Compile the sources of each target in unity batches")
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Sources in one unity batch (0: all)")
 
@@ -20,3 +24,6 @@ find_program(PAVO_MOLD mold)
 if(PAVO_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
+
+set(PAVO_TEST_OPTIMIZATION -O0 CACHE STRING "Optimisation of the test sources in optimised builds")
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)

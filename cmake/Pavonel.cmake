@@ -16,6 +16,12 @@ function(pavo_glob_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# Test sources in optimised builds: see PAVO_TEST_OPTIMIZATION.
+function(pavo_test_optimization target)
+  target_compile_options(${target} PRIVATE
+    $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${PAVO_TEST_OPTIMIZATION}>)
+endfunction()
+
 # One test program per source folder: tests/<folder>/*.cpp, and those of its
 # sub-folders (tests/app/controls/ for app/controls/), linked with the shared
 # main that sets up an offscreen Qt application.
@@ -38,6 +44,7 @@ function(pavo_add_test_program name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} pavo_test_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_precompile_headers(${name} REUSE_FROM pavo_test_main)
+  pavo_test_optimization(${name})
   pavo_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
