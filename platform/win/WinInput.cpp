@@ -96,9 +96,11 @@ public:
 
 void InstallKeyStateFilter()
 {
+    // Any application kind: a program without widgets links this too.
+    QCoreApplication* app = QCoreApplication::instance();
     auto* filter = new KeyStateFilter;
-    filter->setParent(qApp);
-    qApp->installEventFilter(filter);
+    filter->setParent(app);
+    app->installEventFilter(filter);
 }
 
 } // namespace
