@@ -2,11 +2,11 @@
 
 #include "platform/afx/StringTable.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/StringIds.h"
 
 namespace {
 
 constexpr int IDC_NAME = 172, IDC_LABEL = 1865, IDC_VALUE = 1994;
-constexpr UINT IDS_PRODUCT_NAME = 100;
 
 const bool registered289 = CDialogTemplate::Register(289, [](CDialogTemplate& t) {
     auto* column = new QVBoxLayout;

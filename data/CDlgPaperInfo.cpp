@@ -5,13 +5,12 @@
 #include "data/CInterfaceBD.h"
 #include "platform/imaging/LeadFile.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/StringIds.h"
 
 #include <vector>
 
 namespace {
 
-constexpr UINT IDS_PRINT_TYPE = 57364, IDS_MOTIF = 57365, IDS_REFERENCES = 57366, IDS_QUANTITY = 57367,
-               IDS_ELEMENT = 57368, IDS_SHEETS = 57369;
 constexpr long kDocUnitsPerMm = 100000;
 
 const bool registered2097 = CDialogTemplate::Register(2097, [](CDialogTemplate& t) {

@@ -2,11 +2,11 @@
 
 #include "app/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/StringIds.h"
 
 namespace {
 
 constexpr int IDC_LINK_EDIT = 411;
-constexpr UINT IDS_LINK_REFUSED = 64300;
 
 const bool registered319 = CDialogTemplate::Register(319, [](CDialogTemplate& t) {
     t.SetCaption("Hyperlien");

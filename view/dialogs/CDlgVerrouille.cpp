@@ -5,6 +5,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
+#include "platform/win/AfxCommandIds.h"
 #include "platform/win/CDialogTemplate.h"
 #include "undo/CDeverrouilleTask.h"
 #include "undo/CTaskStack.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int IDC_LIST_AREA = 1886;
 constexpr int kMaxRows = 2000; // ids 2090 up to the next range of the program's
-constexpr int IDH_HELP = 57670;
 constexpr COLORREF kRowWhite = 0xFFFFFF;
 
 const bool registered670 = CDialogTemplate::Register(670, [](CDialogTemplate& t) {
@@ -39,7 +39,7 @@ const bool registered670 = CDialogTemplate::Register(670, [](CDialogTemplate& t)
     all->addWidget(t.Button(CDlgVerrouille::IDC_LOCK_ALL, "&Verrouiller tout"));
     column->addLayout(all);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(t.Button(IDH_HELP, "&Aide"));
+    buttons->addWidget(t.Button(ID_HELP, "&Aide"));
     buttons->addWidget(t.Button(IDCANCEL, "Annuler"));
     buttons->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
     column->addLayout(buttons);
