@@ -5,12 +5,13 @@
 #include "app/WebAddresses.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/ShellOpen.h"
+#include "resources/DialogIds.h"
 
 namespace {
 
 constexpr int IDC_DESCRIPTION = 221, IDC_VERSION = 222, IDC_COPYRIGHT = 223, IDC_COMPANY = 224, IDC_LINK = 1608;
 
-const bool registered163 = CDialogTemplate::Register(163, [](CDialogTemplate& t) {
+const bool registeredAbout = CDialogTemplate::Register(IDD_ABOUT, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("À propos de Pavonel Brisko Direvizare"));
     auto* texts = new QVBoxLayout;
     QLabel* description = t.Static(IDC_DESCRIPTION, "");

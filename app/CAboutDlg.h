@@ -2,10 +2,11 @@
 // The about box (dialog 163): the four strings of the version block and
 // the maker's web address, opened in the browser when clicked.
 #include "platform/win/CDialog.h"
+#include "resources/DialogIds.h"
 
 class CAboutDlg : public CDialog {
 public:
-    explicit CAboutDlg(CWnd* pParent = nullptr) : CDialog(163, pParent) {}
+    explicit CAboutDlg(CWnd* pParent = nullptr) : CDialog(IDD_ABOUT, pParent) {}
 
 protected:
     BOOL OnInitDialog() override;

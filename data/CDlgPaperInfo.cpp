@@ -5,6 +5,7 @@
 #include "data/CInterfaceBD.h"
 #include "platform/imaging/LeadFile.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
 #include "resources/StringIds.h"
 
 #include <vector>
@@ -13,7 +14,7 @@ namespace {
 
 constexpr long kDocUnitsPerMm = 100000;
 
-const bool registered2097 = CDialogTemplate::Register(2097, [](CDialogTemplate& t) {
+const bool registeredPaperInfo = CDialogTemplate::Register(IDD_PAPER_INFO, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("À propos de ce papier"));
     auto* paper = t.GroupBox(IDC_STATIC, "Papier");
     auto* paperBox = new QVBoxLayout(paper);

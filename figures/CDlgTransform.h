@@ -9,6 +9,7 @@
 #include "app/controls/CSpinCtrlFloat.h"
 #include "app/controls/CReferencePoint.h"
 #include "platform/afx/CRect.h"
+#include "resources/DialogIds.h"
 
 class CTavixView;
 class CTmpGroup;
@@ -59,7 +60,7 @@ protected:
 class CDlgRotation : public CDlgTransform {
     DECLARE_DYNAMIC(CDlgRotation)
 public:
-    CDlgRotation() : CDlgRotation(215) {}
+    CDlgRotation() : CDlgRotation(IDD_ROTATION) {}
     void Refresh() override;
 
     double m_dAngle = 0.0; // radians, sign inverted: -(degrees shown)

@@ -4,6 +4,7 @@
 
 #include "app/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
 
 #include <algorithm>
 #include <numbers>
@@ -37,11 +38,11 @@ void BuildAngleTemplate(CDialogTemplate& t, LPCTSTR caption, LPCTSTR centreTitle
     AddTransformDialogFooter(t, column, centreTitle);
 }
 
-const bool registered215 = CDialogTemplate::Register(215, [](CDialogTemplate& t) {
+const bool registeredRotation = CDialogTemplate::Register(IDD_ROTATION, [](CDialogTemplate& t) {
     BuildAngleTemplate(t, "Rotation", "Centre de la rotation");
-}) && CDialogTemplate::Register(220, [](CDialogTemplate& t) {
+}) && CDialogTemplate::Register(IDD_REFLECTION, [](CDialogTemplate& t) {
     BuildAngleTemplate(t, Utf8("Réflexion"), "Centre du miroir");
-}) && CDialogTemplate::Register(225, [](CDialogTemplate& t) {
+}) && CDialogTemplate::Register(IDD_SCALING, [](CDialogTemplate& t) {
     t.SetCaption("Redimensionnement");
     auto* column = new QVBoxLayout;
     auto* group = t.GroupBox(IDC_STATIC, Utf8("Mise à l'échelle"));
@@ -51,7 +52,7 @@ const bool registered215 = CDialogTemplate::Register(215, [](CDialogTemplate& t)
     grid->addWidget(t.CheckBox(IDC_PROPORTIONAL, "&Proportionnel"), 2, 0, 1, 3);
     column->addWidget(group);
     AddTransformDialogFooter(t, column, "Position du point fixe");
-}) && CDialogTemplate::Register(217, [](CDialogTemplate& t) {
+}) && CDialogTemplate::Register(IDD_SLANTING, [](CDialogTemplate& t) {
     t.SetCaption("Inclinaison");
     auto* column = new QVBoxLayout;
     auto* group = t.GroupBox(IDC_STATIC, "Inclinaison");
@@ -109,7 +110,7 @@ END_MESSAGE_MAP()
 
 CDlgRotation::CDlgRotation(UINT nIDTemplate) : CDlgTransform(nIDTemplate) {}
 
-CDlgReflection::CDlgReflection() : CDlgRotation(220) { m_nIDHelp = 220; }
+CDlgReflection::CDlgReflection() : CDlgRotation(IDD_REFLECTION) { m_nIDHelp = IDD_REFLECTION; }
 
 BOOL CDlgRotation::OnInitDialog()
 {
@@ -153,7 +154,7 @@ BEGIN_MESSAGE_MAP(CDlgScaling, CDlgTransform)
     ON_BN_CLICKED(IDC_PROPORTIONAL, OnProportionalClick)
 END_MESSAGE_MAP()
 
-CDlgScaling::CDlgScaling() : CDlgTransform(225) {}
+CDlgScaling::CDlgScaling() : CDlgTransform(IDD_SCALING) {}
 
 BOOL CDlgScaling::OnInitDialog()
 {
@@ -221,7 +222,7 @@ BEGIN_MESSAGE_MAP(CDlgSlanting, CDlgTransform)
     ON_EN_CHANGE(IDC_SLANT_V, OnSlantChange)
 END_MESSAGE_MAP()
 
-CDlgSlanting::CDlgSlanting() : CDlgTransform(217) {}
+CDlgSlanting::CDlgSlanting() : CDlgTransform(IDD_SLANTING) {}
 
 BOOL CDlgSlanting::OnInitDialog()
 {

@@ -7,6 +7,7 @@
 #include "drawing/CTmpGroup.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
 #include "undo/CDeverrouilleTask.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
@@ -20,7 +21,7 @@ constexpr int IDC_LIST_AREA = 1886;
 constexpr int kMaxRows = 2000; // ids 2090 up to the next range of the program's
 constexpr COLORREF kRowWhite = 0xFFFFFF;
 
-const bool registered670 = CDialogTemplate::Register(670, [](CDialogTemplate& t) {
+const bool registeredLockedObjects = CDialogTemplate::Register(IDD_LOCKED_OBJECTS, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Objets verrouillés"));
     auto* column = new QVBoxLayout;
     QLabel* preview = t.Static(CDlgVerrouille::IDC_PREVIEW, "", SS_LEFT | SS_SUNKEN);
@@ -56,7 +57,7 @@ BEGIN_MESSAGE_MAP(CDlgVerrouille, CDialog)
     ON_BN_CLICKED(IDC_UNLOCK_ALL, OnUnlockAll)
 END_MESSAGE_MAP()
 
-CDlgVerrouille::CDlgVerrouille(CTavixView* pView) : CDialog(670, pView), m_pView(pView) {}
+CDlgVerrouille::CDlgVerrouille(CTavixView* pView) : CDialog(IDD_LOCKED_OBJECTS, pView), m_pView(pView) {}
 
 CDlgVerrouille::~CDlgVerrouille() = default;
 
