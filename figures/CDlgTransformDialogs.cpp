@@ -13,8 +13,6 @@ void AddTransformDialogFooter(CDialogTemplate& t, QBoxLayout* column, LPCTSTR ce
 
 namespace {
 
-constexpr int IDC_ANGLE = 168, IDC_SCALE_H = 169, IDC_SCALE_V = 176, IDC_PROPORTIONAL = 337,
-              IDC_SLANT_H = 219, IDC_SLANT_V = 175, IDC_SPIN_1 = 461, IDC_SPIN_2 = 448;
 constexpr double kDegree = std::numbers::pi / 180.0;
 
 // One labelled number field with its spin button, in a grid row.
@@ -33,7 +31,7 @@ void BuildAngleTemplate(CDialogTemplate& t, LPCTSTR caption, LPCTSTR centreTitle
     auto* column = new QVBoxLayout;
     auto* group = t.GroupBox(IDC_STATIC, Utf8("Angle (degrés)"));
     auto* grid = new QGridLayout(group);
-    AddTransformField(t, grid, 0, "&Angle :", IDC_ANGLE, IDC_SPIN_1);
+    AddTransformField(t, grid, 0, "&Angle :", CDlgTransform::IDC_ANGLE, CDlgTransform::IDC_SPIN_1);
     column->addWidget(group);
     AddTransformDialogFooter(t, column, centreTitle);
 }
@@ -47,9 +45,9 @@ const bool registeredRotation = CDialogTemplate::Register(IDD_ROTATION, [](CDial
     auto* column = new QVBoxLayout;
     auto* group = t.GroupBox(IDC_STATIC, Utf8("Mise à l'échelle"));
     auto* grid = new QGridLayout(group);
-    AddTransformField(t, grid, 0, "&Hor. (%) :", IDC_SCALE_H, IDC_SPIN_1);
-    AddTransformField(t, grid, 1, "&Vert. (%) :", IDC_SCALE_V, IDC_SPIN_2);
-    grid->addWidget(t.CheckBox(IDC_PROPORTIONAL, "&Proportionnel"), 2, 0, 1, 3);
+    AddTransformField(t, grid, 0, "&Hor. (%) :", CDlgTransform::IDC_SCALE_H, CDlgTransform::IDC_SPIN_1);
+    AddTransformField(t, grid, 1, "&Vert. (%) :", CDlgTransform::IDC_SCALE_V, CDlgTransform::IDC_SPIN_2);
+    grid->addWidget(t.CheckBox(CDlgTransform::IDC_PROPORTIONAL, "&Proportionnel"), 2, 0, 1, 3);
     column->addWidget(group);
     AddTransformDialogFooter(t, column, "Position du point fixe");
 }) && CDialogTemplate::Register(IDD_SLANTING, [](CDialogTemplate& t) {
@@ -57,8 +55,8 @@ const bool registeredRotation = CDialogTemplate::Register(IDD_ROTATION, [](CDial
     auto* column = new QVBoxLayout;
     auto* group = t.GroupBox(IDC_STATIC, "Inclinaison");
     auto* grid = new QGridLayout(group);
-    AddTransformField(t, grid, 0, "Incl. hori&z. (deg.) :", IDC_SLANT_H, IDC_SPIN_1);
-    AddTransformField(t, grid, 1, "Incl. ver&t. (deg.) :", IDC_SLANT_V, IDC_SPIN_2);
+    AddTransformField(t, grid, 0, "Incl. hori&z. (deg.) :", CDlgTransform::IDC_SLANT_H, CDlgTransform::IDC_SPIN_1);
+    AddTransformField(t, grid, 1, "Incl. ver&t. (deg.) :", CDlgTransform::IDC_SLANT_V, CDlgTransform::IDC_SPIN_2);
     column->addWidget(group);
     AddTransformDialogFooter(t, column, "Position du point fixe");
 });
