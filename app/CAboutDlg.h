@@ -6,6 +6,9 @@
 
 class CAboutDlg : public CDialog {
 public:
+    static constexpr int IDC_DESCRIPTION = 221, IDC_VERSION = 222, IDC_COPYRIGHT = 223, IDC_COMPANY = 224,
+                         IDC_LINK = 1608;
+
     explicit CAboutDlg(CWnd* pParent = nullptr) : CDialog(IDD_ABOUT, pParent) {}
 
 protected:

@@ -7,12 +7,10 @@
 
 namespace {
 
-constexpr int IDC_NAME = 172, IDC_LABEL = 1865, IDC_VALUE = 1994;
-
 const bool registeredAskName = CDialogTemplate::Register(IDD_ASK_NAME, [](CDialogTemplate& t) {
     auto* column = new QVBoxLayout;
-    column->addWidget(t.Static(IDC_LABEL, ""));
-    column->addWidget(t.Edit(IDC_NAME));
+    column->addWidget(t.Static(CDlgAskName::IDC_LABEL, ""));
+    column->addWidget(t.Edit(CDlgAskName::IDC_NAME));
     column->addLayout(t.OkCancelRow());
     t.SetLayout(column);
     t.Window()->setMinimumWidth(t.DialogUnits(180, 63).width());
@@ -20,7 +18,7 @@ const bool registeredAskName = CDialogTemplate::Register(IDD_ASK_NAME, [](CDialo
 
 const bool registeredAskNameValue = CDialogTemplate::Register(IDD_ASK_NAME_VALUE, [](CDialogTemplate& t) {
     auto* column = new QVBoxLayout;
-    column->addWidget(t.Edit(IDC_VALUE));
+    column->addWidget(t.Edit(CDlgAskName2::IDC_VALUE));
     column->addLayout(t.OkCancelRow(0, false));
     t.SetLayout(column);
     t.Window()->setMinimumWidth(t.DialogUnits(180, 63).width());

@@ -7,6 +7,8 @@
 
 class CDlgAskName : public CDialog {
 public:
+    static constexpr int IDC_NAME = 172, IDC_LABEL = 1865;
+
     explicit CDlgAskName(CWnd* pParent = nullptr) : CDialog(IDD_ASK_NAME, pParent) {}
 
     void SetTexts(LPCTSTR lpszLabel, LPCTSTR lpszName)
@@ -29,6 +31,8 @@ protected:
 
 class CDlgAskName2 : public CDialog {
 public:
+    static constexpr int IDC_VALUE = 1994;
+
     explicit CDlgAskName2(CWnd* pParent = nullptr) : CDialog(IDD_ASK_NAME_VALUE, pParent) {}
 
     void SetTexts(LPCTSTR lpszTitle, LPCTSTR lpszValue)
