@@ -5,25 +5,24 @@
 #include "app/WebAddresses.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/ShellOpen.h"
+#include "resources/DialogIds.h"
 
 namespace {
 
-constexpr int IDC_DESCRIPTION = 221, IDC_VERSION = 222, IDC_COPYRIGHT = 223, IDC_COMPANY = 224, IDC_LINK = 1608;
-
-const bool registered163 = CDialogTemplate::Register(163, [](CDialogTemplate& t) {
+const bool registeredAbout = CDialogTemplate::Register(IDD_ABOUT, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("À propos de Pavonel Brisko Direvizare"));
     auto* texts = new QVBoxLayout;
-    QLabel* description = t.Static(IDC_DESCRIPTION, "");
+    QLabel* description = t.Static(CAboutDlg::IDC_DESCRIPTION, "");
     QFont bold = description->font();
     bold.setBold(true);
     description->setFont(bold);
     texts->addWidget(description);
     // A click on the version text does nothing: the hidden animation it
     // once opened is not part of this program.
-    texts->addWidget(t.Static(IDC_VERSION, ""));
-    texts->addWidget(t.Static(IDC_COPYRIGHT, ""));
-    texts->addWidget(t.Static(IDC_COMPANY, ""));
-    QLabel* link = t.Static(IDC_LINK, "", SS_LEFT | SS_NOTIFY);
+    texts->addWidget(t.Static(CAboutDlg::IDC_VERSION, ""));
+    texts->addWidget(t.Static(CAboutDlg::IDC_COPYRIGHT, ""));
+    texts->addWidget(t.Static(CAboutDlg::IDC_COMPANY, ""));
+    QLabel* link = t.Static(CAboutDlg::IDC_LINK, "", SS_LEFT | SS_NOTIFY);
     link->setStyleSheet(QStringLiteral("color: palette(link); text-decoration: underline;"));
     link->setCursor(Qt::PointingHandCursor);
     texts->addWidget(link);

@@ -2,10 +2,14 @@
 // The about box (dialog 163): the four strings of the version block and
 // the maker's web address, opened in the browser when clicked.
 #include "platform/win/CDialog.h"
+#include "resources/DialogIds.h"
 
 class CAboutDlg : public CDialog {
 public:
-    explicit CAboutDlg(CWnd* pParent = nullptr) : CDialog(163, pParent) {}
+    static constexpr int IDC_DESCRIPTION = 221, IDC_VERSION = 222, IDC_COPYRIGHT = 223, IDC_COMPANY = 224,
+                         IDC_LINK = 1608;
+
+    explicit CAboutDlg(CWnd* pParent = nullptr) : CDialog(IDD_ABOUT, pParent) {}
 
 protected:
     BOOL OnInitDialog() override;

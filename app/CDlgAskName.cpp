@@ -2,24 +2,23 @@
 
 #include "platform/afx/StringTable.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
+#include "resources/StringIds.h"
 
 namespace {
 
-constexpr int IDC_NAME = 172, IDC_LABEL = 1865, IDC_VALUE = 1994;
-constexpr UINT IDS_PRODUCT_NAME = 100;
-
-const bool registered289 = CDialogTemplate::Register(289, [](CDialogTemplate& t) {
+const bool registeredAskName = CDialogTemplate::Register(IDD_ASK_NAME, [](CDialogTemplate& t) {
     auto* column = new QVBoxLayout;
-    column->addWidget(t.Static(IDC_LABEL, ""));
-    column->addWidget(t.Edit(IDC_NAME));
+    column->addWidget(t.Static(CDlgAskName::IDC_LABEL, ""));
+    column->addWidget(t.Edit(CDlgAskName::IDC_NAME));
     column->addLayout(t.OkCancelRow());
     t.SetLayout(column);
     t.Window()->setMinimumWidth(t.DialogUnits(180, 63).width());
 });
 
-const bool registered2080 = CDialogTemplate::Register(2080, [](CDialogTemplate& t) {
+const bool registeredAskNameValue = CDialogTemplate::Register(IDD_ASK_NAME_VALUE, [](CDialogTemplate& t) {
     auto* column = new QVBoxLayout;
-    column->addWidget(t.Edit(IDC_VALUE));
+    column->addWidget(t.Edit(CDlgAskName2::IDC_VALUE));
     column->addLayout(t.OkCancelRow(0, false));
     t.SetLayout(column);
     t.Window()->setMinimumWidth(t.DialogUnits(180, 63).width());

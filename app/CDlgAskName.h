@@ -3,10 +3,13 @@
 // under a caller-given title (merge fields, dialog 2080). OK is enabled
 // only while the text is not empty.
 #include "platform/win/CDialog.h"
+#include "resources/DialogIds.h"
 
 class CDlgAskName : public CDialog {
 public:
-    explicit CDlgAskName(CWnd* pParent = nullptr) : CDialog(289, pParent) {}
+    static constexpr int IDC_NAME = 172, IDC_LABEL = 1865;
+
+    explicit CDlgAskName(CWnd* pParent = nullptr) : CDialog(IDD_ASK_NAME, pParent) {}
 
     void SetTexts(LPCTSTR lpszLabel, LPCTSTR lpszName)
     {
@@ -28,7 +31,9 @@ protected:
 
 class CDlgAskName2 : public CDialog {
 public:
-    explicit CDlgAskName2(CWnd* pParent = nullptr) : CDialog(2080, pParent) {}
+    static constexpr int IDC_VALUE = 1994;
+
+    explicit CDlgAskName2(CWnd* pParent = nullptr) : CDialog(IDD_ASK_NAME_VALUE, pParent) {}
 
     void SetTexts(LPCTSTR lpszTitle, LPCTSTR lpszValue)
     {

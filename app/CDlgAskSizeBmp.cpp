@@ -2,6 +2,7 @@
 
 #include "app/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ QHBoxLayout* YesNo(CDialogTemplate& t)
     return row;
 }
 
-const bool registered754 = CDialogTemplate::Register(754, [](CDialogTemplate& t) {
+const bool registeredAskPictureSize = CDialogTemplate::Register(IDD_ASK_PICTURE_SIZE, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Importation d'image"));
     QGroupBox* group = t.GroupBox(IDC_STATIC, "");
     auto* inside = new QVBoxLayout(group);
@@ -28,7 +29,7 @@ const bool registered754 = CDialogTemplate::Register(754, [](CDialogTemplate& t)
     t.SetLayout(column);
 });
 
-const bool registered760 = CDialogTemplate::Register(760, [](CDialogTemplate& t) {
+const bool registeredAskBlock = CDialogTemplate::Register(IDD_ASK_BLOCK, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Création d'un bloc de texte"));
     auto* column = new QVBoxLayout;
     column->addWidget(t.Static(IDC_STATIC, Utf8("Désirez-vous vraiment créer un bloc de texte ?")));

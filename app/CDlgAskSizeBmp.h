@@ -3,10 +3,11 @@
 // page grid (dialog 754) and creating a text frame (dialog 760). Their
 // check boxes count whatever the answer, except "Non" of the text frame.
 #include "platform/win/CDialog.h"
+#include "resources/DialogIds.h"
 
 class CDlgAskSizeBmp : public CDialog {
 public:
-    explicit CDlgAskSizeBmp(CWnd* pParent = nullptr) : CDialog(754, pParent) {}
+    explicit CDlgAskSizeBmp(CWnd* pParent = nullptr) : CDialog(IDD_ASK_PICTURE_SIZE, pParent) {}
 
     UINT m_nQuestionId = 0;  // 0: the template's question
     int m_nReduceResolution = 1;
@@ -19,7 +20,7 @@ protected:
 
 class CDlgAskBloc : public CDialog {
 public:
-    explicit CDlgAskBloc(CWnd* pParent = nullptr) : CDialog(760, pParent) {}
+    explicit CDlgAskBloc(CWnd* pParent = nullptr) : CDialog(IDD_ASK_BLOCK, pParent) {}
 
     int m_nDontAsk = 0;
 

@@ -2,6 +2,7 @@
 
 #include "app/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
 
 #include <QDialog>
 
@@ -9,7 +10,7 @@ namespace {
 
 constexpr int IDC_FIRST_CHOICE = 2639, IDC_LAST_CHOICE = 2642;
 
-const bool registered753 = CDialogTemplate::Register(753, [](CDialogTemplate& t) {
+const bool registeredWizard = CDialogTemplate::Register(IDD_WIZARD, [](CDialogTemplate& t) {
     t.SetCaption("Pavonel Brisko Direvizare 5");
     QGroupBox* group = t.GroupBox(IDC_STATIC, "");
     auto* buttons = new QVBoxLayout(group);

@@ -4,10 +4,11 @@
 // choice: 0 new document, 1 on a paper of the catalogue, 2 from a
 // template, 3 open a document.
 #include "platform/win/CDialog.h"
+#include "resources/DialogIds.h"
 
 class CDlgWizard : public CDialog {
 public:
-    explicit CDlgWizard(CWnd* pParent = nullptr) : CDialog(753, pParent) {}
+    explicit CDlgWizard(CWnd* pParent = nullptr) : CDialog(IDD_WIZARD, pParent) {}
 
     int m_nChoice = 0;
 

@@ -31,8 +31,6 @@ IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 
 namespace {
 
-constexpr UINT ID_FILE_NEW_CMD = 57600, ID_FILE_OPEN_CMD = 57601, ID_END_DEFORMATION_KEEP = 32846;
-
 // Files dropped on the frame go to CMainFrame::OnDropFiles.
 class DropFilter : public QObject {
 public:
@@ -76,7 +74,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateViewStatusBar)
     ON_COMMAND(ID_FULL_SCREEN, OnFullScreen)
     ON_UPDATE_COMMAND_UI(ID_FULL_SCREEN, OnUpdateFullScreen)
-    ON_UPDATE_COMMAND_UI(ID_FILE_NEW_CMD, OnUpdateFileNew)
+    ON_UPDATE_COMMAND_UI(ID_FILE_NEW, OnUpdateFileNew)
     ON_COMMAND(ID_PRINTER_CALIBRATION, OnPrinterCalibration)
     ON_COMMAND_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_TOOLBAR, OnToggleMainBar)
     ON_COMMAND_RANGE(ID_VIEW_MODE_BAR, ID_VIEW_MODE_BAR, OnToggleMainBar)
@@ -423,7 +421,7 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT nID = LOWORD(DWORD(wParam));
     CTavixApp* app = GetTavixApp();
     if (HIWORD(DWORD(wParam)) == 0 && app && app->m_nMode == 3 &&
-        (nID == ID_FILE_NEW_CMD || nID == ID_FILE_OPEN_CMD || nID >= 0xFF00))
+        (nID == ID_FILE_NEW || nID == ID_FILE_OPEN || nID >= 0xFF00))
         if (CTavixView* view = GetActiveTavixView())
             view->OnEndDeformation(ID_END_DEFORMATION_KEEP);
     return CMDIFrameWnd::OnCommand(wParam, lParam);

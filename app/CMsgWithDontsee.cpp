@@ -3,6 +3,7 @@
 #include "app/Utf8Text.h"
 #include "platform/win/CButton.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ QHBoxLayout* Buttons(CDialogTemplate& t, std::initializer_list<std::pair<int, CS
     return row;
 }
 
-const bool registered307 = CDialogTemplate::Register(307, [](CDialogTemplate& t) {
+const bool registeredMessageDontSee = CDialogTemplate::Register(IDD_MESSAGE_DONT_SEE, [](CDialogTemplate& t) {
     t.SetCaption("Avertissement");
     auto* top = new QHBoxLayout;
     top->addWidget(t.Static(IDC_ICON, "", SS_LEFT), 0, Qt::AlignTop);
@@ -38,7 +39,7 @@ const bool registered307 = CDialogTemplate::Register(307, [](CDialogTemplate& t)
     t.Window()->setMinimumWidth(t.DialogUnits(207, 88).width());
 });
 
-const bool registered304 = CDialogTemplate::Register(304, [](CDialogTemplate& t) {
+const bool registeredMessageDontSee2 = CDialogTemplate::Register(IDD_MESSAGE_DONT_SEE_2, [](CDialogTemplate& t) {
     t.SetCaption("Avertissement");
     auto* column = new QVBoxLayout;
     QLabel* message = t.Static(IDC_MESSAGE, "");
@@ -55,7 +56,7 @@ const bool registered304 = CDialogTemplate::Register(304, [](CDialogTemplate& t)
 // --- CMsgWithDontsee ----------------------------------------------------------
 
 CMsgWithDontsee::CMsgWithDontsee(LPCTSTR lpszMessage, CWnd* pParent)
-    : CDialog(307, pParent), m_strMessage(lpszMessage)
+    : CDialog(IDD_MESSAGE_DONT_SEE, pParent), m_strMessage(lpszMessage)
 {
 }
 
@@ -87,7 +88,7 @@ BEGIN_MESSAGE_MAP(CMsgWithDontSee2, CDialog)
 END_MESSAGE_MAP()
 
 CMsgWithDontSee2::CMsgWithDontSee2(LPCTSTR lpszMessage, CWnd* pParent)
-    : CDialog(304, pParent), m_strMessage(lpszMessage)
+    : CDialog(IDD_MESSAGE_DONT_SEE_2, pParent), m_strMessage(lpszMessage)
 {
 }
 

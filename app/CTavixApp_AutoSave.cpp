@@ -11,6 +11,7 @@
 #include "platform/afx/StringTable.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/MessageClock.h"
+#include "resources/StringIds.h"
 #include "view/CTavixView.h"
 
 #include <algorithm>
@@ -18,8 +19,6 @@
 #include <map>
 
 namespace {
-
-constexpr UINT IDS_RECOVERY_KEPT = 51990; // "...n'a pas pu être rouvert..."
 
 bool RenameFile(const CString& from, const CString& to)
 {

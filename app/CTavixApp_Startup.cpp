@@ -14,6 +14,8 @@
 #include "platform/win/CMDIFrameWnd.h"
 #include "platform/win/MountedVolumes.h"
 #include "platform/win/WinInput.h"
+#include "resources/MenuIds.h"
+#include "resources/StringIds.h"
 #include "view/CTavixView.h"
 
 #include <QApplication>
@@ -21,10 +23,6 @@
 #include <QFileInfo>
 
 namespace {
-
-constexpr UINT IDR_MAINFRAME = 100, IDR_DOCUMENT = 101;
-constexpr UINT IDS_CANNOT_OPEN = 51566;
-constexpr UINT IDS_RECOVERED = 51526;
 
 // Catalogue language codes by the version block's language index.
 int CatalogueLanguage(int languageIndex)

@@ -6,16 +6,12 @@
 #include "app/ToolBarResources.h"
 #include "document/CTavixDoc.h"
 #include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
 #include "view/CTavixView.h"
 
 #include <QWidget>
 
 IMPLEMENT_DYNCREATE(CTavixMDIChildWnd, CMDIChildWnd)
-
-namespace {
-constexpr UINT ID_PAGE_ADD = 32777, ID_PAGE_DELETE = 32778, ID_PAGE_RENAME = 32779, ID_PAGE_DUPLICATE = 32780;
-
-} // namespace
 
 BEGIN_MESSAGE_MAP(CTavixMDIChildWnd, CMDIChildWnd)
     ON_WM_GETMINMAXINFO()

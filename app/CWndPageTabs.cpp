@@ -10,6 +10,7 @@
 #include "platform/gdi/SysColors.h"
 #include "platform/win/WinInput.h"
 #include "platform/win/ZqMenu.h"
+#include "resources/StringIds.h"
 #include "view/CTavixView.h"
 
 #include <QApplication>
@@ -29,12 +30,11 @@ BEGIN_MESSAGE_MAP(CWndPageTabs, CWnd)
     ON_WM_RBUTTONDOWN()
     ON_WM_KEYDOWN()
     ON_WM_KEYUP()
-    ON_COMMAND_RANGE(CWndPageTabs::ID_PAGE_ADD, CWndPageTabs::ID_PAGE_DUPLICATE, OnPageCommand)
+    ON_COMMAND_RANGE(ID_PAGE_ADD, ID_PAGE_DUPLICATE, OnPageCommand)
 END_MESSAGE_MAP()
 
 namespace {
 
-constexpr UINT IDS_MASTER_PAGE = 61336, IDS_PAGE_NAME = 57361;
 constexpr int kNameLimit = 45; // a copy's name keeps this much before " (2)"
 
 bool EndsWithMaster(const char* name)
@@ -560,7 +560,7 @@ void CWndPageTabs::OnRButtonDown(UINT, CPoint point)
     }
     m_nTarget = i;
     ZqMenu menu;
-    if (!menu.LoadMenu(kMenuPages))
+    if (!menu.LoadMenu(IDR_MENU_PAGES))
         return;
     if (IsMaster(i)) {
         menu.DeleteItem(ID_PAGE_RENAME);

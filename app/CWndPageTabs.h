@@ -7,6 +7,9 @@
 // The strip also makes and places the view's two scroll bars.
 #include "platform/win/CScrollBar.h"
 #include "platform/win/CWnd.h"
+#include "resources/CommandIds.h"
+#include "resources/CursorIds.h"
+#include "resources/MenuIds.h"
 
 class CDC;
 class CPage;
@@ -18,11 +21,6 @@ class CWndPageTabs : public CWnd {
     DECLARE_DYNAMIC(CWndPageTabs)
 public:
     static constexpr UINT kTimerScroll = 35002;
-    static constexpr UINT kMenuPages = 287;
-    static constexpr UINT ID_PAGE_ADD = 32777, ID_PAGE_DELETE = 32778, ID_PAGE_RENAME = 32779,
-                          ID_PAGE_DUPLICATE = 32780;
-    // Cursors while dragging a tab: move, copy.
-    static constexpr UINT kCursorMovePage = 576, kCursorCopyPage = 577;
     static constexpr int kButtonWidth = 16;
     static constexpr int kButtonsEnd = 64;
     static constexpr int kTabsStart = 68;

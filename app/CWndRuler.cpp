@@ -12,6 +12,7 @@
 #include "platform/win/CFrameWnd.h"
 #include "platform/win/WinInput.h"
 #include "platform/win/ZqMenu.h"
+#include "resources/CursorIds.h"
 #include "undo/CEditGuideLinesTask.h"
 #include "view/CTavixView.h"
 
@@ -28,13 +29,11 @@ BEGIN_MESSAGE_MAP(CWndRuler, CWnd)
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_RBUTTONUP()
-    ON_COMMAND_RANGE(CWndRuler::ID_SHARE_PAGE, CWndRuler::ID_LOCK_GUIDES, OnRulerCommand)
+    ON_COMMAND_RANGE(ID_SHARE_PAGE, ID_LOCK_GUIDES, OnRulerCommand)
 END_MESSAGE_MAP()
 
 namespace {
 // The cursor table's guide cursors: new horizontal guide, new vertical guide.
-constexpr int kCursorHorzGuide = 27;
-constexpr int kCursorVertGuide = 28;
 } // namespace
 
 BOOL CWndRuler::CreateForView(CTavixView* pView, int nOrientation, CWnd* pParent)
@@ -249,7 +248,7 @@ void CWndRuler::OnMouseMove(UINT, CPoint point)
     if (InSelectionMode() && m_pView->GuidesShown()) {
         SetCursor(app->m_hCursors[m_nOrientation == 0 ? kCursorHorzGuide : kCursorVertGuide]);
         CString text;
-        text.LoadString(kPromptNewGuide);
+        text.LoadString(IDS_PROMPT_NEW_GUIDE);
         if (app->m_pMainFrame)
             app->m_pMainFrame->SetMessageText(text);
     } else {
@@ -285,7 +284,7 @@ void CWndRuler::OnRButtonUp(UINT, CPoint point)
     if (!m_pView)
         return;
     ZqMenu menu;
-    if (!menu.LoadMenu(kMenuRuler))
+    if (!menu.LoadMenu(IDR_MENU_RULER))
         return;
     CMenu popup = menu.GetPopup();
     popup.EnableMenuItem(ID_DELETE_GUIDES, MF_BYCOMMAND | (CanDeleteGuides() ? MF_ENABLED : MF_GRAYED));

@@ -6,6 +6,9 @@
 // grid and the guides. The top-left corner square belongs to the top ruler.
 #include "platform/afx/CString.h"
 #include "platform/win/CWnd.h"
+#include "resources/CommandIds.h"
+#include "resources/MenuIds.h"
+#include "resources/StringIds.h"
 
 #include <vector>
 
@@ -16,12 +19,6 @@ class CWndRuler : public CWnd {
     DECLARE_DYNAMIC(CWndRuler)
 public:
     static constexpr int kThickness = 25;
-    // The context menu and its commands.
-    static constexpr UINT kMenuRuler = 601;
-    static constexpr UINT ID_SHARE_PAGE = 32906, ID_GRID_PAGE = 32907, ID_EDIT_GUIDES = 32908,
-                          ID_DELETE_GUIDES = 32909, ID_LOCK_GUIDES = 32910;
-    // The status text while guides may be dragged from a ruler.
-    static constexpr UINT kPromptNewGuide = 147;
 
     BOOL CreateForView(CTavixView* pView, int nOrientation, CWnd* pParent);
     // Takes its place along the parent's client area.

@@ -5,16 +5,13 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/MountedVolumes.h"
+#include "resources/StringIds.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
-constexpr UINT IDP_INSERT_DISC_PICTURE = 51380;
-constexpr UINT IDP_INSERT_DISC = 51537;
-constexpr UINT IDP_FILE_NOT_FOUND = 51550;
 
 constexpr const char* kDiscLabel = "QVS5";
 constexpr int kLabelLength = 11;

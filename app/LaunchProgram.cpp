@@ -2,10 +2,10 @@
 
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/StartProgram.h"
+#include "resources/StringIds.h"
 
 namespace {
 
-constexpr UINT IDP_CANNOT_LAUNCH = 51542;
 constexpr DWORD kLaunchWait = 10000;
 
 } // namespace

@@ -5,16 +5,16 @@
 #include "data/CInterfaceBD.h"
 #include "platform/imaging/LeadFile.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
+#include "resources/StringIds.h"
 
 #include <vector>
 
 namespace {
 
-constexpr UINT IDS_PRINT_TYPE = 57364, IDS_MOTIF = 57365, IDS_REFERENCES = 57366, IDS_QUANTITY = 57367,
-               IDS_ELEMENT = 57368, IDS_SHEETS = 57369;
 constexpr long kDocUnitsPerMm = 100000;
 
-const bool registered2097 = CDialogTemplate::Register(2097, [](CDialogTemplate& t) {
+const bool registeredPaperInfo = CDialogTemplate::Register(IDD_PAPER_INFO, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("À propos de ce papier"));
     auto* paper = t.GroupBox(IDC_STATIC, "Papier");
     auto* paperBox = new QVBoxLayout(paper);

@@ -4,6 +4,7 @@
 // paper picture.
 #include "app/controls/CBitmapCtrl.h"
 #include "platform/win/CDialog.h"
+#include "resources/DialogIds.h"
 
 class CInterfaceBD;
 
@@ -12,7 +13,7 @@ public:
     static constexpr int IDC_PICTURE = 1848, IDC_DESCRIPTION = 1841;
     static constexpr int kMaxReferences = 10;
 
-    explicit CDlgPaperInfo(CInterfaceBD* pCatalogue) : CDialog(2097, nullptr), m_pCatalogue(pCatalogue) {}
+    explicit CDlgPaperInfo(CInterfaceBD* pCatalogue) : CDialog(IDD_PAPER_INFO, nullptr), m_pCatalogue(pCatalogue) {}
 
     // The description of a product; empty when the catalogue does not know it.
     static CString Describe(CInterfaceBD* pCatalogue, long productId);

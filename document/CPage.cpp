@@ -9,6 +9,7 @@
 #include "platform/gdi/DefaultPrinter.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CWaitCursor.h"
+#include "resources/StringIds.h"
 #include "view/CTavixView.h"
 
 #include <algorithm>
@@ -20,8 +21,6 @@
 IMPLEMENT_SERIAL(CPage, CComplexDraw, VERSIONABLE_SCHEMA | 10)
 
 namespace {
-
-constexpr UINT IDS_FIT_MARGINS = 51544;
 
 // The application's paper sizes; a table of its own when no application
 // exists (tools and tests that make pages alone).

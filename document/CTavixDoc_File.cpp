@@ -16,6 +16,7 @@
 #include "platform/afx/StringTable.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 
 #include <cstdio>
@@ -23,31 +24,30 @@
 BEGIN_MESSAGE_MAP(CTavixDoc, CDocumentWithUndo)
     ON_COMMAND(ID_FILE_SAVE, OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
-    ON_COMMAND(33264, OnSaveObject)
-    ON_UPDATE_COMMAND_UI(33264, OnUpdateSaveObject)
-    ON_COMMAND(33265, OnInsertObject)
-    ON_COMMAND(32804, OnInsertDocument)
+    ON_COMMAND(ID_SAVE_OBJECT, OnSaveObject)
+    ON_UPDATE_COMMAND_UI(ID_SAVE_OBJECT, OnUpdateSaveObject)
+    ON_COMMAND(ID_INSERT_OBJECT_FILE, OnInsertObject)
+    ON_COMMAND(ID_INSERT_DOCUMENT_FILE, OnInsertDocument)
     // Modes and drawing tools
-    ON_COMMAND(51191, OnModeSelectionCommand)
-    ON_COMMAND_RANGE(51197, 51201, OnDrawTool)
-    ON_COMMAND_RANGE(51207, 51210, OnDrawTool)
-    ON_COMMAND_RANGE(51277, 51279, OnDrawTool)
-    ON_COMMAND(51192, OnModeGraphicTextCommand)
-    ON_COMMAND(32828, OnModeTextBlockCommand)
-    ON_COMMAND(51194, OnModeDrawingCommand)
-    ON_UPDATE_COMMAND_UI(51191, OnUpdateModeCommand)
-    ON_UPDATE_COMMAND_UI(51192, OnUpdateModeCommand)
-    ON_UPDATE_COMMAND_UI(32828, OnUpdateModeCommand)
-    ON_UPDATE_COMMAND_UI(51194, OnUpdateModeCommand)
-    ON_UPDATE_COMMAND_UI(51319, OnUpdateModeCommand)
-    ON_UPDATE_COMMAND_UI_RANGE(51197, 51201, OnUpdateDrawTool)
-    ON_UPDATE_COMMAND_UI_RANGE(51207, 51210, OnUpdateDrawTool)
-    ON_UPDATE_COMMAND_UI_RANGE(51277, 51279, OnUpdateDrawTool)
-    ON_UPDATE_COMMAND_UI_RANGE(51342, 51347, OnUpdateDrawToolOption)
+    ON_COMMAND(ID_MODE_SELECTION, OnModeSelectionCommand)
+    ON_COMMAND_RANGE(ID_TOOL_FREEHAND, ID_TOOL_BEZIER, OnDrawTool)
+    ON_COMMAND_RANGE(ID_TOOL_RECTANGLE, ID_TOOL_ELLIPSE, OnDrawTool)
+    ON_COMMAND_RANGE(ID_TOOL_SQUARE, ID_TOOL_STAR, OnDrawTool)
+    ON_COMMAND(ID_MODE_GRAPHIC_TEXT, OnModeGraphicTextCommand)
+    ON_COMMAND(ID_MODE_TEXT_BLOCK, OnModeTextBlockCommand)
+    ON_COMMAND(ID_MODE_DRAWING, OnModeDrawingCommand)
+    ON_UPDATE_COMMAND_UI(ID_MODE_SELECTION, OnUpdateModeCommand)
+    ON_UPDATE_COMMAND_UI(ID_MODE_GRAPHIC_TEXT, OnUpdateModeCommand)
+    ON_UPDATE_COMMAND_UI(ID_MODE_TEXT_BLOCK, OnUpdateModeCommand)
+    ON_UPDATE_COMMAND_UI(ID_MODE_DRAWING, OnUpdateModeCommand)
+    ON_UPDATE_COMMAND_UI(ID_RESHAPE, OnUpdateModeCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_FREEHAND, ID_TOOL_BEZIER, OnUpdateDrawTool)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_RECTANGLE, ID_TOOL_ELLIPSE, OnUpdateDrawTool)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_SQUARE, ID_TOOL_STAR, OnUpdateDrawTool)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_SIDES, ID_TOOL_CORNER, OnUpdateDrawToolOption)
 END_MESSAGE_MAP()
 
 namespace {
-
 
 const AppDefaults& Defaults()
 {

@@ -19,6 +19,7 @@
 #include "platform/win/CCmdUI.h"
 #include "platform/win/AfxReportException.h"
 #include "platform/win/DocumentArchive.h"
+#include "resources/StringIds.h"
 #include "undo/CImportQVSFileTask.h"
 #include "view/CTavixView.h"
 
@@ -27,9 +28,6 @@
 
 namespace {
 
-constexpr UINT IDS_OBJECT_FILTER = 103;
-constexpr UINT IDS_DOCUMENT_FILTERS = 61222;
-constexpr UINT IDS_REPLACE_MERGE_LINK = 51543;
 constexpr int kPreviewWidth = 130;
 
 CTavixView* ActiveView()

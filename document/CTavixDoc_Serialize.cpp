@@ -10,6 +10,7 @@
 #include "platform/afx/CFile.h"
 #include "platform/imaging/LeadFile.h"
 #include "platform/win/AfxMessageBox.h"
+#include "resources/StringIds.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr UINT IDS_UNKNOWN_FORMAT = 110;
-constexpr UINT IDS_NEWER_FORMAT = 61342;
-constexpr UINT IDS_MERGE_FILE_MISSING = 51580;
 constexpr int kThumbnailSide = 256;
 // The selection count is one byte: 255 bytes describe 2040 records.
 constexpr int kMaxSelectionBytes = 255;

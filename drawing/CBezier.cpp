@@ -13,6 +13,7 @@
 #include "platform/afx/CException.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
+#include "resources/StringIds.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,8 +24,6 @@
 IMPLEMENT_SERIAL(CBezier, CLine, VERSIONABLE_SCHEMA | 10)
 
 namespace {
-
-constexpr UINT IDS_CURVE = 59157;
 
 // Halving caps the work: 32 levels bring any 32-bit segment down to a
 // point, so deeper subdivision cannot add anything.

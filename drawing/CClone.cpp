@@ -8,14 +8,9 @@
 #include "platform/afx/CArchive.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/ZqMenu.h"
+#include "resources/StringIds.h"
 
 IMPLEMENT_SERIAL(CClone, CDraw, VERSIONABLE_SCHEMA | 10)
-
-namespace {
-
-constexpr UINT IDS_CLONE = 51501;
-
-} // namespace
 
 CClone::CClone()
 {

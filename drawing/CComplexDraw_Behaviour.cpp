@@ -7,6 +7,7 @@
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "resources/StringIds.h"
 #include "text/CTextDraw.h"
 #include "undo/CDeleteObjectTask.h"
 #include "undo/CMultiTask.h"
@@ -14,12 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr UINT IDS_GROUP_OF_N = 59155;
-constexpr UINT IDS_TEXT_ON_CURVE = 59162;
-constexpr UINT IDS_TEXT_IN_FIGURE = 59163;
-constexpr UINT IDS_MASKED_PICTURE = 59146;
-constexpr UINT IDS_COMBINED_PICTURES = 59164;
 
 // The text object behind a child whose text kind is not 0, or null.
 CTextDraw* AsText(CDraw* pObject)

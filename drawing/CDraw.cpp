@@ -5,6 +5,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
+#include "resources/StringIds.h"
 #include "view/CTavixView.h"
 
 #include <utility>
@@ -15,7 +16,6 @@ IMPLEMENT_SERIAL(CSimpleDraw, CDraw, VERSIONABLE_SCHEMA | 10)
 namespace {
 
 // Kind name of an object the program does not know better.
-constexpr UINT IDS_UNKNOWN_OBJECT = 59153;
 
 } // namespace
 

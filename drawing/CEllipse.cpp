@@ -2,6 +2,7 @@
 
 #include "app/CTavixApp.h"
 #include "app/DocUnits.h"
+#include "resources/StringIds.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -9,9 +10,6 @@
 IMPLEMENT_SERIAL(CEllipse, CBezier, VERSIONABLE_SCHEMA | 10)
 
 namespace {
-
-constexpr UINT IDS_ELLIPSE = 59159;
-constexpr UINT IDS_CIRCLE = 59160;
 
 // The handles of the segment p0 -> p2 that passes through p1 at parameter
 // 1/2, its tangent at p0 vertical (fromHorizontalAxis) or horizontal.

@@ -9,6 +9,7 @@
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
+#include "resources/StringIds.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,8 +18,6 @@
 IMPLEMENT_SERIAL(CLine, CComplexDraw, VERSIONABLE_SCHEMA | 10)
 
 namespace {
-
-constexpr UINT IDS_LINE = 59158;
 
 // An owned part of the record: a new object of the class (a reference to
 // one read before would be owned twice).

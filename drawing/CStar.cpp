@@ -1,14 +1,9 @@
 #include "drawing/CStar.h"
 
 #include "platform/afx/CArchive.h"
+#include "resources/StringIds.h"
 
 IMPLEMENT_SERIAL(CStar, CLine, VERSIONABLE_SCHEMA | 10)
-
-namespace {
-
-constexpr UINT IDS_STAR_OF_N = 59161;
-
-} // namespace
 
 void CStar::Serialize(CArchive& ar)
 {

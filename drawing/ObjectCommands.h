@@ -1,59 +1,6 @@
 #pragma once
-// Command ids and menu resources of the page objects' context menus and
-// object items.
-#include "platform/afx/AfxTypes.h"
-
-// Menu resources (resources/menus.txt).
-constexpr UINT IDR_MENU_DRAW = 312;
-constexpr UINT IDR_MENU_CLONE = 314;
-constexpr UINT IDR_MENU_COMPLEX = 316;
-constexpr UINT IDR_MENU_SELECTION = 318;
-constexpr UINT IDR_MENU_OLE_ITEM = 330;
-constexpr UINT IDR_MENU_CELLS = 677;
-constexpr UINT IDR_MENU_ETOILE = 679;
-constexpr UINT IDR_MENU_MASK = 696;
-
-// Commands of the menus.
-constexpr UINT ID_COPY_FORMAT = 32913;
-constexpr UINT ID_TEXT_WRAP = 32829;
-constexpr UINT ID_RESHAPE = 51319;
-constexpr UINT ID_SHADOW_EXTRUSION = 160;
-constexpr UINT ID_UNGROUP = 51302;
-constexpr UINT ID_GROUP = 51301;
-constexpr UINT ID_ROTATE = 51222;
-constexpr UINT ID_STAR_PROPERTIES = 33266;
-constexpr UINT ID_CHANGE_PICTURE = 32793;
-constexpr UINT ID_CONVERT_TO_ORIGINAL = 139;
-constexpr UINT ID_OLE_EDIT = 32882;
-constexpr UINT ID_OLE_OPEN = 32883;
-constexpr UINT ID_OLE_AS_ICON = 32946;
-constexpr UINT ID_INVERT_MASK = 568;
-constexpr UINT ID_MOVE_MASK = 569;
-constexpr UINT ID_FIT_TO_MASK = 164;
-
-// Items added to the menus, with the string that gives their text.
-constexpr UINT ID_CHANGE_DATE = 32811, IDS_CHANGE_DATE = 61367;
-constexpr UINT ID_TABLE_STYLE = 33329, IDS_TABLE_STYLE = 61330;
-constexpr UINT IDS_CHANGE_PICTURE = 61326;
-constexpr UINT ID_LIGHTEN_FILL = 33080, IDS_LIGHTEN_FILL = 51584;
-constexpr UINT ID_PERPENDICULAR_BISECTOR = 2077, IDS_PERPENDICULAR_BISECTOR = 61260;
-constexpr UINT ID_ASSOCIATED_CIRCLE = 2075, IDS_ASSOCIATED_CIRCLE = 61258;
-constexpr UINT ID_TRIANGLE_ELEMENTS = 2076, IDS_TRIANGLE_ELEMENTS = 61259;
-constexpr UINT ID_HYPERLINK = 33395, IDS_HYPERLINK = 61340;
-constexpr UINT ID_TEXT_INSIDE = 51300;
-constexpr UINT ID_TEXT_ON_CIRCLE = 32834;
-constexpr UINT ID_TEXT_ON_CURVE = 32833;
-constexpr UINT ID_MASK_WITH_SHAPE = 565;
-constexpr UINT ID_MIX_PICTURES = 567;
-constexpr UINT ID_BISECTORS = 2073, IDS_BISECTORS = 61256;
-constexpr UINT ID_SHAPE_OPERATIONS = 2079, IDS_SHAPE_OPERATIONS = 61324;
-constexpr UINT ID_CUT_OVERLAPPING = 2074, IDS_CUT_OUT = 61323;
-constexpr UINT ID_CUT_INSIDE = 33290;
-constexpr UINT ID_COMMON_TANGENTS = 2078, IDS_COMMON_TANGENTS = 61295;
-
-// The table-cell menu.
-constexpr UINT ID_INSERT_ROW_BEFORE = 33216, ID_INSERT_ROW_AFTER = 33389, ID_SPLIT_ROW = 33245;
-constexpr UINT ID_INSERT_COLUMN_BEFORE = 33217, ID_INSERT_COLUMN_AFTER = 33390, ID_SPLIT_COLUMN = 33246;
-constexpr UINT ID_DELETE_ROW = 33237, IDS_DELETE_ROWS = 61253;
-constexpr UINT ID_DELETE_COLUMN = 33238, IDS_DELETE_COLUMNS = 61254;
-constexpr UINT ID_MERGE_CELLS = 33232, ID_CELL_OPERATIONS = 33369, ID_SORT_AZ = 33376;
+// The ids the page objects' context menus use, from their owners' headers;
+// kept for the files that include it.
+#include "resources/CommandIds.h"
+#include "resources/MenuIds.h"
+#include "resources/StringIds.h"

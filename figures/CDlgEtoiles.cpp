@@ -2,13 +2,13 @@
 
 #include "app/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/StringIds.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr UINT IDS_REGULAR = 59165, IDS_SIDE_COUNT = 61244, IDS_BRANCH_COUNT = 61245;
 constexpr int kRatioSteps = 10; // entry k stands for the ratio k / 10
 
 const bool registeredStars = CDialogTemplate::Register(CDlgEtoiles::IDD, [](CDialogTemplate& t) {

@@ -6,10 +6,11 @@
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CSpinButtonCtrl.h"
+#include "resources/DialogIds.h"
 
 class CDlgEtoiles : public CDialog {
 public:
-    static constexpr int IDD = 653;
+    static constexpr int IDD = IDD_STARS;
     static constexpr int IDC_RATIO = 1955, IDC_STAR = 1956, IDC_POLYGON = 1957, IDC_COUNT_LABEL = 1958,
                          IDC_COUNT = 1959, IDC_COUNT_SPIN = 1960, IDC_RATIO_LABEL = 2391;
     static constexpr int kMinCount = 3, kMaxCount = 100;

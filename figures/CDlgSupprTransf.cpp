@@ -11,6 +11,7 @@
 #include "platform/win/CButton.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CListBox.h"
+#include "resources/DialogIds.h"
 #include "view/CTavixView.h"
 
 #include <numbers>
@@ -23,7 +24,7 @@ constexpr int IDC_ROTATIONS = 345, IDC_SLANTS_H = 346, IDC_SLANTS_V = 352, IDC_S
               IDC_REFLECTIONS = 348, IDC_ALL = 349, IDC_REMOVE_PICKED = 350, IDC_LIST = 351;
 constexpr int kCategoryBoxes[] = {IDC_ROTATIONS, IDC_SLANTS_H, IDC_SLANTS_V, IDC_SCALINGS, IDC_REFLECTIONS};
 
-const bool registered263 = CDialogTemplate::Register(263, [](CDialogTemplate& t) {
+const bool registeredRemoveTransforms = CDialogTemplate::Register(IDD_REMOVE_TRANSFORMS, [](CDialogTemplate& t) {
     t.SetCaption("Transformations");
     auto* row = new QHBoxLayout;
     auto* categories = t.GroupBox(IDC_STATIC, Utf8("Catégories"));

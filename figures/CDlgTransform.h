@@ -6,9 +6,10 @@
 // point over the selection's frame, and applies through the view.
 #include "app/controls/CEditFloat.h"
 #include "app/controls/COwnDialog.h"
-#include "app/controls/CSpinCtrlFloat.h"
 #include "app/controls/CReferencePoint.h"
+#include "app/controls/CSpinCtrlFloat.h"
 #include "platform/afx/CRect.h"
+#include "resources/DialogIds.h"
 
 class CTavixView;
 class CTmpGroup;
@@ -19,6 +20,9 @@ public:
     // Controls every transformation dialog shares.
     static constexpr int IDC_APPLY = 197, IDC_CLOSE = 206, IDC_REMOVE = 203, IDC_REFPOINT = 512,
                          IDC_CENTRE_GROUP = 1978;
+    // The value fields of the four dialogs and their spins.
+    static constexpr int IDC_ANGLE = 168, IDC_SCALE_H = 169, IDC_SCALE_V = 176, IDC_PROPORTIONAL = 337,
+                         IDC_SLANT_H = 219, IDC_SLANT_V = 175, IDC_SPIN_1 = 461, IDC_SPIN_2 = 448;
 
     explicit CDlgTransform(UINT nIDTemplate);
 
@@ -59,7 +63,7 @@ protected:
 class CDlgRotation : public CDlgTransform {
     DECLARE_DYNAMIC(CDlgRotation)
 public:
-    CDlgRotation() : CDlgRotation(215) {}
+    CDlgRotation() : CDlgRotation(IDD_ROTATION) {}
     void Refresh() override;
 
     double m_dAngle = 0.0; // radians, sign inverted: -(degrees shown)

@@ -4,6 +4,7 @@
 
 #include "app/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
 
 #include <algorithm>
 #include <numbers>
@@ -12,8 +13,6 @@ void AddTransformDialogFooter(CDialogTemplate& t, QBoxLayout* column, LPCTSTR ce
 
 namespace {
 
-constexpr int IDC_ANGLE = 168, IDC_SCALE_H = 169, IDC_SCALE_V = 176, IDC_PROPORTIONAL = 337,
-              IDC_SLANT_H = 219, IDC_SLANT_V = 175, IDC_SPIN_1 = 461, IDC_SPIN_2 = 448;
 constexpr double kDegree = std::numbers::pi / 180.0;
 
 // One labelled number field with its spin button, in a grid row.
@@ -32,32 +31,32 @@ void BuildAngleTemplate(CDialogTemplate& t, LPCTSTR caption, LPCTSTR centreTitle
     auto* column = new QVBoxLayout;
     auto* group = t.GroupBox(IDC_STATIC, Utf8("Angle (degrés)"));
     auto* grid = new QGridLayout(group);
-    AddTransformField(t, grid, 0, "&Angle :", IDC_ANGLE, IDC_SPIN_1);
+    AddTransformField(t, grid, 0, "&Angle :", CDlgTransform::IDC_ANGLE, CDlgTransform::IDC_SPIN_1);
     column->addWidget(group);
     AddTransformDialogFooter(t, column, centreTitle);
 }
 
-const bool registered215 = CDialogTemplate::Register(215, [](CDialogTemplate& t) {
+const bool registeredRotation = CDialogTemplate::Register(IDD_ROTATION, [](CDialogTemplate& t) {
     BuildAngleTemplate(t, "Rotation", "Centre de la rotation");
-}) && CDialogTemplate::Register(220, [](CDialogTemplate& t) {
+}) && CDialogTemplate::Register(IDD_REFLECTION, [](CDialogTemplate& t) {
     BuildAngleTemplate(t, Utf8("Réflexion"), "Centre du miroir");
-}) && CDialogTemplate::Register(225, [](CDialogTemplate& t) {
+}) && CDialogTemplate::Register(IDD_SCALING, [](CDialogTemplate& t) {
     t.SetCaption("Redimensionnement");
     auto* column = new QVBoxLayout;
     auto* group = t.GroupBox(IDC_STATIC, Utf8("Mise à l'échelle"));
     auto* grid = new QGridLayout(group);
-    AddTransformField(t, grid, 0, "&Hor. (%) :", IDC_SCALE_H, IDC_SPIN_1);
-    AddTransformField(t, grid, 1, "&Vert. (%) :", IDC_SCALE_V, IDC_SPIN_2);
-    grid->addWidget(t.CheckBox(IDC_PROPORTIONAL, "&Proportionnel"), 2, 0, 1, 3);
+    AddTransformField(t, grid, 0, "&Hor. (%) :", CDlgTransform::IDC_SCALE_H, CDlgTransform::IDC_SPIN_1);
+    AddTransformField(t, grid, 1, "&Vert. (%) :", CDlgTransform::IDC_SCALE_V, CDlgTransform::IDC_SPIN_2);
+    grid->addWidget(t.CheckBox(CDlgTransform::IDC_PROPORTIONAL, "&Proportionnel"), 2, 0, 1, 3);
     column->addWidget(group);
     AddTransformDialogFooter(t, column, "Position du point fixe");
-}) && CDialogTemplate::Register(217, [](CDialogTemplate& t) {
+}) && CDialogTemplate::Register(IDD_SLANTING, [](CDialogTemplate& t) {
     t.SetCaption("Inclinaison");
     auto* column = new QVBoxLayout;
     auto* group = t.GroupBox(IDC_STATIC, "Inclinaison");
     auto* grid = new QGridLayout(group);
-    AddTransformField(t, grid, 0, "Incl. hori&z. (deg.) :", IDC_SLANT_H, IDC_SPIN_1);
-    AddTransformField(t, grid, 1, "Incl. ver&t. (deg.) :", IDC_SLANT_V, IDC_SPIN_2);
+    AddTransformField(t, grid, 0, "Incl. hori&z. (deg.) :", CDlgTransform::IDC_SLANT_H, CDlgTransform::IDC_SPIN_1);
+    AddTransformField(t, grid, 1, "Incl. ver&t. (deg.) :", CDlgTransform::IDC_SLANT_V, CDlgTransform::IDC_SPIN_2);
     column->addWidget(group);
     AddTransformDialogFooter(t, column, "Position du point fixe");
 });
@@ -109,7 +108,7 @@ END_MESSAGE_MAP()
 
 CDlgRotation::CDlgRotation(UINT nIDTemplate) : CDlgTransform(nIDTemplate) {}
 
-CDlgReflection::CDlgReflection() : CDlgRotation(220) { m_nIDHelp = 220; }
+CDlgReflection::CDlgReflection() : CDlgRotation(IDD_REFLECTION) { m_nIDHelp = IDD_REFLECTION; }
 
 BOOL CDlgRotation::OnInitDialog()
 {
@@ -153,7 +152,7 @@ BEGIN_MESSAGE_MAP(CDlgScaling, CDlgTransform)
     ON_BN_CLICKED(IDC_PROPORTIONAL, OnProportionalClick)
 END_MESSAGE_MAP()
 
-CDlgScaling::CDlgScaling() : CDlgTransform(225) {}
+CDlgScaling::CDlgScaling() : CDlgTransform(IDD_SCALING) {}
 
 BOOL CDlgScaling::OnInitDialog()
 {
@@ -221,7 +220,7 @@ BEGIN_MESSAGE_MAP(CDlgSlanting, CDlgTransform)
     ON_EN_CHANGE(IDC_SLANT_V, OnSlantChange)
 END_MESSAGE_MAP()
 
-CDlgSlanting::CDlgSlanting() : CDlgTransform(217) {}
+CDlgSlanting::CDlgSlanting() : CDlgTransform(IDD_SLANTING) {}
 
 BOOL CDlgSlanting::OnInitDialog()
 {

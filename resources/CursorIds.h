@@ -1,5 +1,10 @@
 #pragma once
-// The program's cursors by resource number (LoadProgramCursor).
+// The program's cursors by resource number (LoadProgramCursor, ShowAppCursor);
+// platform/win/CursorImages.cpp draws each number.
 #include "platform/afx/AfxTypes.h"
 
+constexpr UINT kCursorHorzGuide = 27, kCursorVertGuide = 28; // a new guide from a ruler
 constexpr UINT kCursorMove = 227, kCursorCentre = 233;
+constexpr UINT kCursorZoom = 238;
+constexpr UINT kCursorMovePage = 576, kCursorCopyPage = 577; // dragging a page tab
+constexpr UINT kCursorCrossGrid = 612;                        // panning; inserting a table

@@ -4,12 +4,11 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "platform/win/AfxMessageBox.h"
+#include "resources/StringIds.h"
 
 #include <utility>
 
 namespace {
-
-constexpr UINT IDS_DELETE_GUIDES = 51535;
 
 // The page's corner, moved to the part shown of a shared page.
 CPoint PartOrigin(CPage* pPage)

@@ -1,12 +1,9 @@
 #include "undo/CStaticTextTaskVide.h"
 
 #include "document/CTavixDoc.h"
+#include "resources/StringIds.h"
 #include "text/CTextRect.h"
 #include "undo/CTaskWithPageChange.h"
-
-namespace {
-constexpr UINT IDS_CLEAR_TEXT = 51487; // "Effacer Texte"
-} // namespace
 
 CStaticTextTaskVide::CStaticTextTaskVide(CTavixDoc*, CTextRect* pFrame)
     : m_pFrame(pFrame), m_strSaved(pFrame->GetBlock()->GetText())

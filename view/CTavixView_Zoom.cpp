@@ -15,6 +15,8 @@
 #include "platform/gdi/ScreenMetrics.h"
 #include "platform/win/CScrollBar.h"
 #include "platform/win/WinInput.h"
+#include "resources/CursorIds.h"
+#include "resources/StringIds.h"
 #include "view/input/MouseStates.h"
 
 #include <algorithm>
@@ -25,8 +27,6 @@ namespace {
 constexpr int kScrollPositions = 10000;
 constexpr int kWheelLine = 423333;  // 4.23 mm
 constexpr int kWheelPage = 1269999; // three lines
-constexpr UINT kPromptZoomClick = 51315, kPromptZoomRelease = 51316, kPromptSelect = 51303;
-constexpr int kCursorZoom = 238, kCursorPan = 612;
 
 bool SelectionIsEmpty(CPage* page) { return !page || page->GetSelectionGroup()->GetChildCount() == 0; }
 
@@ -269,7 +269,7 @@ void CTavixView::OnZoomIn()
     SetMouseState(kMouseZoomWait);
     m_zoomMode = 2;
     ShowAppCursor(kCursorZoom);
-    SetPromptText(kPromptZoomClick);
+    SetPromptText(IDS_PROMPT_ZOOM_CLICK);
 }
 
 void CTavixView::OnZoomActualSize()
@@ -358,7 +358,7 @@ void CTavixView::ZoomModeMouseMove(UINT nFlags, CPoint point)
 {
     if (!(nFlags & (MK_LBUTTON | MK_RBUTTON))) {
         ShowAppCursor(kCursorZoom);
-        SetPromptText(kPromptZoomClick);
+        SetPromptText(IDS_PROMPT_ZOOM_CLICK);
         return;
     }
     const int state = GetMouseState();
@@ -366,7 +366,7 @@ void CTavixView::ZoomModeMouseMove(UINT nFlags, CPoint point)
         return;
     std::unique_ptr<CDC> dc = CreateClientDC();
     if (state == kMouseZoomPressed) {
-        SetPromptText(kPromptZoomRelease);
+        SetPromptText(IDS_PROMPT_ZOOM_RELEASE);
         SetMouseState(kMouseZoomDragging);
     } else {
         DrawRubber(dc.get(), m_zoomDragStart, m_zoomDragEnd);
@@ -393,7 +393,7 @@ void CTavixView::ZoomModeButtonUp(CPoint point)
         m_canZoomOut = 1;
     }
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
-    SetPromptText(kPromptSelect);
+    SetPromptText(IDS_PROMPT_SELECT);
     ReleaseCapture();
     LeaveZoomMode(m_nPrevMode);
     PopMouseState();
@@ -509,7 +509,7 @@ void CTavixView::OnMButtonDown(UINT nFlags, CPoint point)
     m_panStartOrigin = m_panLastOrigin = m_scrollOrigin;
     m_panning = 1;
     SetCapture();
-    ShowAppCursor(kCursorPan);
+    ShowAppCursor(kCursorCrossGrid);
     SetTimer(kTimerPan, 20);
 }
 

@@ -341,8 +341,8 @@ TEST_F(RulersTabs, RulerMenuDeletesGuidesInOneUndoableStepAndLocksThem)
     UINT grayed = 0, checked = 0, choice = 0;
     ZqMenu::SetTrackHook([&](const ZqMenu& menu, CPoint) {
         items = menu.Items();
-        grayed = menu.GetPopup().GetMenuState(CWndRuler::ID_DELETE_GUIDES, MF_BYCOMMAND) & MF_GRAYED;
-        checked = menu.GetPopup().GetMenuState(CWndRuler::ID_LOCK_GUIDES, MF_BYCOMMAND) & MF_CHECKED;
+        grayed = menu.GetPopup().GetMenuState(ID_DELETE_GUIDES, MF_BYCOMMAND) & MF_GRAYED;
+        checked = menu.GetPopup().GetMenuState(ID_LOCK_GUIDES, MF_BYCOMMAND) & MF_CHECKED;
         return choice;
     });
     Mouse(Ruler(0), QEvent::MouseButtonRelease, CPoint(60, 10), Qt::RightButton);
@@ -360,7 +360,7 @@ TEST_F(RulersTabs, RulerMenuDeletesGuidesInOneUndoableStepAndLocksThem)
     page->AddGuideLine(new CGuideLine(1, 3000));
     page->m_bGuidesLocked = TRUE;
     const int tasks = m_doc->m_taskStack.GetCount();
-    choice = CWndRuler::ID_DELETE_GUIDES;
+    choice = ID_DELETE_GUIDES;
     Mouse(Ruler(0), QEvent::MouseButtonRelease, CPoint(60, 10), Qt::RightButton);
     EXPECT_FALSE(grayed);
     EXPECT_TRUE(checked);
@@ -374,10 +374,10 @@ TEST_F(RulersTabs, RulerMenuDeletesGuidesInOneUndoableStepAndLocksThem)
     EXPECT_EQ(count, 2);
     EXPECT_NE(page->GetFirstHorzGuidePosition(), nullptr);
 
-    choice = CWndRuler::ID_LOCK_GUIDES;
+    choice = ID_LOCK_GUIDES;
     Mouse(Ruler(1), QEvent::MouseButtonRelease, CPoint(10, 60), Qt::RightButton);
     EXPECT_FALSE(page->m_bGuidesLocked);
-    choice = CWndRuler::ID_SHARE_PAGE;
+    choice = ID_SHARE_PAGE;
     View()->log.clear();
     Mouse(Ruler(1), QEvent::MouseButtonRelease, CPoint(10, 60), Qt::RightButton);
     EXPECT_EQ(View()->log, Log{"share page"});
@@ -479,7 +479,7 @@ TEST_F(RulersTabs, ALongNameDuplicatedKeepsFortyFiveCharacters)
     ASSERT_TRUE(Child());
     const std::string name46(46, 'x');
     SetPages({name46, "B"});
-    Child()->SendMessage(WM_COMMAND, CWndPageTabs::ID_PAGE_DUPLICATE);
+    Child()->SendMessage(WM_COMMAND, ID_PAGE_DUPLICATE);
     std::string copy(45, 'x');
     copy += " (2)";
     EXPECT_EQ(Names(), (std::vector<std::string>{name46, copy, "B"}));
@@ -553,12 +553,12 @@ TEST_F(RulersTabs, PageCommandsAddAndDeleteButNeverTheLastPage)
     ASSERT_TRUE(Child());
     SetPages({"A", "B"});
     Tabs().SelectPage(1);
-    Child()->SendMessage(WM_COMMAND, CWndPageTabs::ID_PAGE_ADD);
+    Child()->SendMessage(WM_COMMAND, ID_PAGE_ADD);
     ASSERT_EQ(m_doc->GetPageCount(), 3);
     EXPECT_EQ(Current(), 2);
     EXPECT_EQ(View()->GetCurrentPage(), m_doc->GetPage(2));
     for (int i = 0; i < 4; ++i)
-        Child()->SendMessage(WM_COMMAND, CWndPageTabs::ID_PAGE_DELETE);
+        Child()->SendMessage(WM_COMMAND, ID_PAGE_DELETE);
     EXPECT_EQ(Names(), std::vector<std::string>{"A"});
     EXPECT_EQ(View()->GetCurrentPage(), m_doc->GetPage(0));
 }

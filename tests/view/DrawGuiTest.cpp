@@ -5,9 +5,10 @@
 #include "drawing/CBezier.h"
 #include "drawing/CEllipse.h"
 #include "drawing/CLine.h"
+#include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
 #include "tests/common/TestUtil.h"
-#include "tests/view/ViewCommandIds.h"
 #include "tests/view/ViewFixture.h"
 #include "tests/view/WindowMouse.h"
 
@@ -24,8 +25,8 @@ namespace {
 
 CString UndoLabel(ViewScene& s)
 {
-    CCmdUI ui(ID_UNDO);
-    s.view.OnCmdMsg(ID_UNDO, CN_UPDATE_COMMAND_UI, reinterpret_cast<LPARAM>(&ui));
+    CCmdUI ui(ID_EDIT_UNDO);
+    s.view.OnCmdMsg(ID_EDIT_UNDO, CN_UPDATE_COMMAND_UI, reinterpret_cast<LPARAM>(&ui));
     return ui.m_strText;
 }
 
@@ -81,7 +82,7 @@ TEST(DrawGui, FourShapesDrawnWithTheMouseAreSavedAndUndoneOneByOne)
         s.Tasks().Undo();
         EXPECT_EQ(s.Page()->GetChildCount(), left);
     }
-    CCmdUI ui(ID_UNDO);
-    s.view.OnCmdMsg(ID_UNDO, CN_UPDATE_COMMAND_UI, reinterpret_cast<LPARAM>(&ui));
+    CCmdUI ui(ID_EDIT_UNDO);
+    s.view.OnCmdMsg(ID_EDIT_UNDO, CN_UPDATE_COMMAND_UI, reinterpret_cast<LPARAM>(&ui));
     EXPECT_FALSE(ui.m_bEnabled);
 }

@@ -4,12 +4,12 @@
 // page and selection matching each step's snapshot. With PAVO_E2E_SHOT set
 // the window's picture is written there (run under xvfb-run to look at it).
 #include "drawing/ObjectCommands.h"
+#include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
 #include "resources/CommandIds.h"
 #include "tests/undo/LifecycleFixture.h"
 #include "tests/undo/UndoHarness.h"
 #include "tests/view/MouseScene.h"
-#include "tests/view/ViewCommandIds.h"
 #include "tests/view/WindowMouse.h"
 #include "view/input/MouseStates.h"
 
@@ -24,7 +24,6 @@ using view_test::SendMouse;
 
 namespace {
 
-constexpr UINT ID_RECTANGLE = 51207, ID_ELLIPSE = 51210, ID_LINE = 51198;
 
 // The page as the file would hold it: picking objects, the editing mode
 // and the rotation mode a turn leaves are not undo steps.
@@ -58,13 +57,13 @@ TEST(EndToEndGui, DrawSelectMoveResizeRotateGroupThenUndoAndRedoEverything)
     std::vector<undo_test::Snapshot> steps{FileSnap(s)};
 
     s.doc.OnModeDrawing(51194);
-    DocCommand(s, ID_RECTANGLE);
+    DocCommand(s, ID_TOOL_RECTANGLE);
     DragOn(w, QPoint(60, 60), QPoint(200, 150));
     steps.push_back(FileSnap(s));
-    DocCommand(s, ID_ELLIPSE);
+    DocCommand(s, ID_TOOL_ELLIPSE);
     DragOn(w, QPoint(260, 70), QPoint(400, 170));
     steps.push_back(FileSnap(s));
-    DocCommand(s, ID_LINE);
+    DocCommand(s, ID_TOOL_LINE);
     DragOn(w, QPoint(80, 260), QPoint(380, 300));
     steps.push_back(FileSnap(s));
     ASSERT_EQ(s.Page()->GetChildCount(), 3);
@@ -108,13 +107,13 @@ TEST(EndToEndGui, DrawSelectMoveResizeRotateGroupThenUndoAndRedoEverything)
 
     // Ctrl+Z down to the empty page, Ctrl+Y back up.
     for (int i = int(steps.size()) - 2; i >= 0; --i) {
-        ViewCommand(s, ID_UNDO);
+        ViewCommand(s, ID_EDIT_UNDO);
         EXPECT_EQ(FileSnap(s), steps[size_t(i)])
             << "undo to step " << i << ": " << PageDiff(FileSnap(s), steps[size_t(i)]);
     }
     EXPECT_EQ(s.Page()->GetChildCount(), 0);
     for (size_t i = 1; i < steps.size(); ++i) {
-        ViewCommand(s, ID_REDO);
+        ViewCommand(s, ID_EDIT_REDO);
         EXPECT_EQ(FileSnap(s), steps[i])
             << "redo to step " << i << ": " << PageDiff(FileSnap(s), steps[i]);
     }

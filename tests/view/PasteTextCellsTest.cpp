@@ -3,10 +3,11 @@
 // fall outside the table are left out.
 #include "document/CAppClipboard.h"
 #include "drawing/CTmpGroup.h"
+#include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
-#include "tests/view/ViewCommandIds.h"
 #include "tests/view/ViewCommands.h"
 #include "tests/view/ViewFixture.h"
 #include "text/CTextRect.h"
@@ -78,21 +79,21 @@ TEST(PasteTextCells, CtrlVInsertsIntoTheEditedFrameAsOneStep)
     s.view.SetMouseState(CTavixView::kMouseEditingText);
 
     QGuiApplication::clipboard()->setText("jour\nle monde");
-    Command(s, ID_PASTE);
+    Command(s, ID_EDIT_PASTE);
     EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde");
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
     EXPECT_STREQ(s.Tasks().GetUndoName(), "Coller");
     EXPECT_EQ(s.view.GetMouseState(), CTavixView::kMouseEditingText); // still editing
     EXPECT_EQ(s.Page()->GetChildCount(), 1);
 
-    Command(s, ID_UNDO);
+    Command(s, ID_EDIT_UNDO);
     EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bon");
-    Command(s, ID_REDO);
+    Command(s, ID_EDIT_REDO);
     EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde");
 
     // Outside editing the same text is placed as a new object instead.
     s.view.SetMouseState(CTavixView::kMouseIdle);
-    Command(s, ID_PASTE);
+    Command(s, ID_EDIT_PASTE);
     EXPECT_EQ(s.view.GetMouseState(), MS_PLACE_PASTE);
     EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde");
     s.app.m_nMode = 0;
@@ -108,45 +109,45 @@ TEST(PasteTextCells, CopiedCellsLandOnTheSelectedCornerAndStayInsideTheTable)
     // A 2 x 2 block copied, pasted with the top-left cell selected in the
     // last row: one row fits, one step.
     SelectCells(s, table, {{1, 1}, {0, 0}, {0, 1}, {1, 0}});
-    Command(s, ID_COPY);
+    Command(s, ID_EDIT_COPY);
     EXPECT_EQ(CAppClipboard::ClassifyContent(nullptr), 2);
     SelectCells(s, table, {{2, 2}, {2, 1}});
-    Command(s, ID_PASTE);
+    Command(s, ID_EDIT_PASTE);
     EXPECT_EQ(Texts(table), "00|01|02/10|11|12/20|00|01");
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
     EXPECT_STREQ(s.Tasks().GetUndoName(), "Coller");
-    Command(s, ID_UNDO);
+    Command(s, ID_EDIT_UNDO);
     EXPECT_EQ(Texts(table), original);
-    Command(s, ID_REDO);
+    Command(s, ID_EDIT_REDO);
     EXPECT_EQ(Texts(table), "00|01|02/10|11|12/20|00|01");
 
     // One copied cell goes to the corner of the selection.
     SelectCells(s, table, {{0, 2}});
-    Command(s, ID_COPY);
+    Command(s, ID_EDIT_COPY);
     SelectCells(s, table, {{1, 1}, {2, 2}});
-    Command(s, ID_PASTE);
+    Command(s, ID_EDIT_PASTE);
     EXPECT_EQ(Texts(table), "00|01|02/10|02|12/20|00|01");
     EXPECT_EQ(s.Tasks().GetDoneCount(), 2);
 
     // Suppr empties the selected cells' texts, as one step.
     SelectCells(s, table, {{0, 0}, {1, 1}});
-    Command(s, ID_DELETE);
+    Command(s, ID_EDIT_DELETE);
     EXPECT_EQ(Texts(table), "|01|02/10||12/20|00|01");
     EXPECT_EQ(s.Tasks().GetDoneCount(), 3);
     EXPECT_EQ(s.Page()->GetChildCount(), 1);
-    Command(s, ID_UNDO);
+    Command(s, ID_EDIT_UNDO);
     EXPECT_EQ(Texts(table), "00|01|02/10|02|12/20|00|01");
 
     // With a shape selected instead of cells nothing is pasted.
     s.Page()->GetSelectionGroup()->EmptyLists();
     s.Page()->SelectObject(table, FALSE);
-    Command(s, ID_PASTE);
+    Command(s, ID_EDIT_PASTE);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 2);
     EXPECT_EQ(s.view.GetMouseState(), CTavixView::kMouseIdle);
 
     // Cut cells stay in the table: only their texts leave, for the clipboard.
     SelectCells(s, table, {{0, 1}});
-    Command(s, ID_CUT);
+    Command(s, ID_EDIT_CUT);
     EXPECT_EQ(s.Page()->GetChildCount(), 1);
     EXPECT_EQ(Texts(table), "00||02/10|02|12/20|00|01");
     EXPECT_EQ(CAppClipboard::ClassifyContent(nullptr), 2);

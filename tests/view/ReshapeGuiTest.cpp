@@ -7,9 +7,10 @@
 #include "drawing/CLine.h"
 #include "drawing/ObjectCommands.h"
 #include "figures/CFigure.h"
+#include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
 #include "tests/view/MouseScene.h"
-#include "tests/view/ViewCommandIds.h"
 #include "tests/view/WindowMouse.h"
 #include "view/input/MouseStates.h"
 
@@ -120,13 +121,13 @@ TEST(ReshapeGui, APolylineDrawnByMouseIsReshapedAndTheConversionUndone)
         s.Screen().save(QString::fromLocal8Bit(path));
 
     // Delete the two selected points: two nodes left, no new task.
-    s.view.OnCmdMsg(ID_DELETE, CN_COMMAND, 0); // Suppr
+    s.view.OnCmdMsg(ID_EDIT_DELETE, CN_COMMAND, 0); // Suppr
     EXPECT_EQ(s.Figure()->GetNodeCount(), 2);
     EXPECT_EQ(s.Tasks().GetDoneCount(), drawn + 1);
 
     // Ctrl+Z undoes the conversion: the polyline is back and the view edits
     // nothing any more.
-    s.view.OnCmdMsg(ID_UNDO, CN_COMMAND, 0);
+    s.view.OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, 0);
     EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
     EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
     ASSERT_EQ(s.Page()->GetChildCount(), 1);

@@ -7,6 +7,7 @@
 #include "drawing/ObjectCommands.h"
 #include "figures/CFigure.h"
 #include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
 #include "tests/view/MouseScene.h"
 #include "view/input/MouseStates.h"
 
@@ -17,8 +18,6 @@ using view_test::MouseScene;
 
 namespace {
 
-constexpr UINT ID_VALIDATE = 33007, ID_CANCEL = 33008, ID_ADD_NODE = 51411, ID_DELETE_NODES = 51412,
-               ID_CUT_PATH = 51414, ID_JOIN = 51413, ID_ALIGN_HORZ = 33355, ID_MIRROR_HORZ = 33364;
 
 class ReshapeScene : public MouseScene {
 public:
@@ -75,7 +74,7 @@ TEST(Reshape, TheCommandConvertsTheSelectionInOneStepAndEditsItsNodes)
 
     // Validating keeps the figure and goes back to selection.
     CFigure* figure = s.Figure();
-    s.Command(ID_VALIDATE);
+    s.Command(ID_RESHAPE_VALIDATE);
     EXPECT_EQ(s.app.m_nMode, 0);
     EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
     EXPECT_EQ(figure->GetFigureMode(), 0);
@@ -144,12 +143,12 @@ TEST(Reshape, AClickOnTheOutlineAddsAPoint)
     ReshapeScene s;
     s.Command(ID_RESHAPE);
     ASSERT_NE(s.Figure(), nullptr);
-    EXPECT_FALSE(s.Update(ID_ADD_NODE).m_bEnabled);
+    EXPECT_FALSE(s.Update(ID_RESHAPE_ADD_NODE).m_bEnabled);
     const CPoint middle((s.Node(0).x + s.Node(1).x) / 2, (s.Node(0).y + s.Node(1).y) / 2);
     s.Click(middle);
     EXPECT_EQ(s.Figure()->GetReshapeState(), 9);
-    EXPECT_TRUE(s.Update(ID_ADD_NODE).m_bEnabled);
-    s.Command(ID_ADD_NODE);
+    EXPECT_TRUE(s.Update(ID_RESHAPE_ADD_NODE).m_bEnabled);
+    s.Command(ID_RESHAPE_ADD_NODE);
     EXPECT_EQ(s.Figure()->GetNodeCount(), 4);
     EXPECT_EQ(s.SelectedNodes(), std::vector<int>{1});
 }
@@ -161,13 +160,13 @@ TEST(Reshape, DeletingEveryPointDeletesTheFigureUndoably)
     CFigure* figure = s.Figure();
     ASSERT_NE(figure, nullptr);
     s.Click(s.Node(0));
-    s.Command(ID_DELETE_NODES);
+    s.Command(ID_RESHAPE_DELETE_NODES);
     EXPECT_EQ(figure->GetNodeCount(), 2);
     EXPECT_EQ(s.Tasks().GetCount(), 1);
 
     s.Click(s.Node(0));
     s.Click(s.Node(1), MK_CONTROL);
-    s.Command(ID_DELETE_NODES);
+    s.Command(ID_RESHAPE_DELETE_NODES);
     EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
     EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
     EXPECT_FALSE(s.Page()->IsOrContains(figure));
@@ -182,21 +181,21 @@ TEST(Reshape, CancelUndoesTheLastTaskAndLetsGoOfAFigureThatLeftThePage)
     ReshapeScene s;
     s.Command(ID_RESHAPE);
     ASSERT_NE(s.Figure(), nullptr);
-    s.Command(ID_CANCEL);
+    s.Command(ID_RESHAPE_CANCEL);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 0);
     EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
     EXPECT_TRUE(s.Page()->IsOrContains(s.line));
     EXPECT_EQ(s.app.m_nMode, 4); // the mode stays
 
     // Without a figure under editing the commands do nothing.
-    s.Command(ID_CANCEL);
+    s.Command(ID_RESHAPE_CANCEL);
     EXPECT_EQ(s.Tasks().GetCount(), 1);
 }
 
 TEST(Reshape, UpdateRulesFollowTheFigureState)
 {
     ReshapeScene s;
-    EXPECT_FALSE(s.Update(ID_DELETE_NODES).m_bEnabled); // not reshaping
+    EXPECT_FALSE(s.Update(ID_RESHAPE_DELETE_NODES).m_bEnabled); // not reshaping
     s.Command(ID_RESHAPE);
     ASSERT_NE(s.Figure(), nullptr);
     struct Row {
@@ -204,8 +203,8 @@ TEST(Reshape, UpdateRulesFollowTheFigureState)
         bool none, nodes;
     };
     const Row rows[] = {
-        {ID_ADD_NODE, false, false},   {ID_DELETE_NODES, false, true}, {ID_JOIN, false, false},
-        {ID_CUT_PATH, false, true},    {ID_ALIGN_HORZ, false, true},   {ID_MIRROR_HORZ, false, true},
+        {ID_RESHAPE_ADD_NODE, false, false},   {ID_RESHAPE_DELETE_NODES, false, true}, {ID_RESHAPE_JOIN, false, false},
+        {ID_RESHAPE_CUT, false, true},    {ID_RESHAPE_ALIGN_HORZ, false, true},   {ID_RESHAPE_MIRROR_HORZ, false, true},
     };
     for (const Row& r : rows)
         EXPECT_EQ(bool(s.Update(r.id).m_bEnabled), r.none) << r.id;

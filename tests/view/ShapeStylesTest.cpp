@@ -2,6 +2,7 @@
 // driven as a user would from the selection's context menu.
 #include "drawing/CEtoile.h"
 #include "figures/CDlgEtoiles.h"
+#include "resources/CommandIds.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/view/ModalChecks.h"
 #include "tests/view/ViewCommands.h"
@@ -24,7 +25,6 @@ using view_test::ViewScene;
 
 namespace {
 
-constexpr UINT ID_STAR_CHARACTERISTICS = 33266, ID_BUBBLE_COMICS = 33260, ID_BUBBLE_THOUGHTS = 33263;
 
 template <class T>
 T* AddSelected(ViewScene& s, T* p)
@@ -63,7 +63,7 @@ TEST(StarCharacteristics, TheDialogShowsTheStarAndOkIsOneUndoStep)
     ViewScene s;
     CEtoile* star = AddStar(s, 1, 0.0);
     const StarValues regular = Characteristics(star);
-    EXPECT_TRUE(Update(s, ID_STAR_CHARACTERISTICS).m_bEnabled);
+    EXPECT_TRUE(Update(s, ID_STAR_PROPERTIES).m_bEnabled);
 
     // Cancel changes nothing and pushes nothing.
     WhenModal([] {
@@ -71,7 +71,7 @@ TEST(StarCharacteristics, TheDialogShowsTheStarAndOkIsOneUndoStep)
         emit RatioList()->activated(5);
         ClickModal(IDCANCEL);
     });
-    Command(s, ID_STAR_CHARACTERISTICS);
+    Command(s, ID_STAR_PROPERTIES);
     EXPECT_EQ(s.Tasks().GetCount(), 0);
 
     bool star_checked = false;
@@ -84,7 +84,7 @@ TEST(StarCharacteristics, TheDialogShowsTheStarAndOkIsOneUndoStep)
         emit RatioList()->activated(5);
         ClickModal(IDOK);
     });
-    Command(s, ID_STAR_CHARACTERISTICS);
+    Command(s, ID_STAR_PROPERTIES);
     EXPECT_TRUE(star_checked);
     EXPECT_EQ(count, QStringLiteral("5"));
     EXPECT_EQ(shown, QStringLiteral("Régulier"));
@@ -110,7 +110,7 @@ TEST(StarCharacteristics, RatiosOffTheListOpenAsRegular)
             index = RatioList()->currentIndex();
             ClickModal(IDOK);
         });
-        Command(s, ID_STAR_CHARACTERISTICS);
+        Command(s, ID_STAR_PROPERTIES);
         EXPECT_EQ(index, c.index);
         // OK on an entry off the list makes the star regular.
         const StarValues after = Characteristics(star);
@@ -134,7 +134,7 @@ TEST(StarCharacteristics, PolygonRelabelsTheCountAndTurnsTheStarIntoAPolygon)
         qobject_cast<QLineEdit*>(ModalControl(CDlgEtoiles::IDC_COUNT))->setText("7");
         ClickModal(IDOK);
     });
-    Command(s, ID_STAR_CHARACTERISTICS);
+    Command(s, ID_STAR_PROPERTIES);
     EXPECT_EQ(label, QStringLiteral("Nombre de côtés"));
     EXPECT_FALSE(ratioEnabled);
     const StarValues v = Characteristics(star);
@@ -145,33 +145,33 @@ TEST(StarCharacteristics, PolygonRelabelsTheCountAndTurnsTheStarIntoAPolygon)
 TEST(StarCharacteristics, OnlyASingleStarEnablesTheCommand)
 {
     ViewScene s;
-    EXPECT_FALSE(Update(s, ID_STAR_CHARACTERISTICS).m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_STAR_PROPERTIES).m_bEnabled);
     s.Page()->AddToSelection(AddRect(s, 0, 0, 1000000, 1000000), 0);
-    EXPECT_FALSE(Update(s, ID_STAR_CHARACTERISTICS).m_bEnabled);
-    Command(s, ID_STAR_CHARACTERISTICS); // no dialog, nothing pushed
+    EXPECT_FALSE(Update(s, ID_STAR_PROPERTIES).m_bEnabled);
+    Command(s, ID_STAR_PROPERTIES); // no dialog, nothing pushed
     EXPECT_EQ(s.Tasks().GetCount(), 0);
 }
 
 TEST(BubbleStyle, TheBubblesStyleIsCheckedAndAStyleIsOneUndoStep)
 {
     ViewScene s;
-    for (UINT id = ID_BUBBLE_COMICS; id <= ID_BUBBLE_THOUGHTS; ++id)
+    for (UINT id = ID_BUBBLE_STYLE_FIRST; id <= ID_BUBBLE_STYLE_LAST; ++id)
         EXPECT_FALSE(Update(s, id).m_bEnabled) << id;
     auto* bubble = AddSelected(s, new CPhylactere(CRect(0, 0, 3000000, 2000000)));
     bubble->SetStyle(2);
-    for (UINT id = ID_BUBBLE_COMICS; id <= ID_BUBBLE_THOUGHTS; ++id) {
+    for (UINT id = ID_BUBBLE_STYLE_FIRST; id <= ID_BUBBLE_STYLE_LAST; ++id) {
         const CCmdUI ui = Update(s, id);
         EXPECT_TRUE(ui.m_bEnabled) << id;
-        EXPECT_EQ(ui.m_nCheck, id == ID_BUBBLE_COMICS + 2 ? 1 : 0) << id;
+        EXPECT_EQ(ui.m_nCheck, id == ID_BUBBLE_STYLE_FIRST + 2 ? 1 : 0) << id;
     }
-    Command(s, ID_BUBBLE_THOUGHTS);
+    Command(s, ID_BUBBLE_STYLE_LAST);
     ASSERT_EQ(s.Tasks().GetCount(), 1);
     EXPECT_EQ(bubble->GetStyle(), 3);
-    EXPECT_EQ(Update(s, ID_BUBBLE_THOUGHTS).m_nCheck, 1);
+    EXPECT_EQ(Update(s, ID_BUBBLE_STYLE_LAST).m_nCheck, 1);
     s.Tasks().Undo();
     EXPECT_EQ(bubble->GetStyle(), 2);
 
     // A bubble among other objects is no single bubble.
     s.Page()->AddToSelection(AddRect(s, 0, 0, 1000000, 1000000), 1);
-    EXPECT_FALSE(Update(s, ID_BUBBLE_COMICS).m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_BUBBLE_STYLE_FIRST).m_bEnabled);
 }

@@ -1,12 +1,13 @@
 // The "Transformations" sub-menu: the modeless rotation, slant, resize and
 // mirror dialogs applying through the view, and the list that removes an
 // object's recorded transformations.
-#include "figures/CDlgSupprTransf.h"
-#include "figures/CDlgTransform.h"
 #include "drawing/CRectangle.h"
 #include "drawing/CTmpGroup.h"
+#include "figures/CDlgSupprTransf.h"
+#include "figures/CDlgTransform.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CListBox.h"
+#include "resources/CommandIds.h"
 #include "tests/view/ViewCommands.h"
 
 #include <QApplication>
@@ -23,8 +24,6 @@ using view_test::ViewScene;
 
 namespace {
 
-constexpr UINT ID_ROTATION = 51222, ID_SLANT = 51223, ID_SCALING = 51224, ID_MIRROR = 51228, ID_REMOVE_TRANSFORMS = 113;
-constexpr int IDC_APPLY = 197, IDC_ANGLE = 168, IDC_SCALE_H = 169, IDC_SCALE_V = 176, IDC_SLANT_H = 219;
 
 CDlgTransform* Dialog(ViewScene& s, CTavixApp::TransformDialog which) { return s.app.GetTransformDialog(which); }
 
@@ -63,21 +62,21 @@ TEST(TransformDialogs, OpeningWithNothingSelectedShowsTheDialogWithApplyDisabled
 {
     ViewScene s;
     s.doc.SetModifiedFlag(FALSE);
-    EXPECT_FALSE(Update(s, ID_ROTATION).m_nCheck);
-    Command(s, ID_ROTATION);
+    EXPECT_FALSE(Update(s, ID_ROTATE).m_nCheck);
+    Command(s, ID_ROTATE);
     CDlgTransform* dlg = Dialog(s, CTavixApp::kDlgRotation);
     ASSERT_TRUE(dlg->GetSafeHwnd());
     EXPECT_TRUE(dlg->IsWindowVisible());
-    EXPECT_FALSE(Button(dlg, IDC_APPLY)->isEnabled());
-    EXPECT_EQ(Update(s, ID_ROTATION).m_nCheck, 1);
+    EXPECT_FALSE(Button(dlg, CDlgTransform::IDC_APPLY)->isEnabled());
+    EXPECT_EQ(Update(s, ID_ROTATE).m_nCheck, 1);
     // Opening marks the document modified even if nothing is applied.
     EXPECT_TRUE(s.doc.IsModified());
-    dlg->SetDlgItemText(IDC_ANGLE, "90");
-    Button(dlg, IDC_APPLY)->click();
+    dlg->SetDlgItemText(CDlgTransform::IDC_ANGLE, "90");
+    Button(dlg, CDlgTransform::IDC_APPLY)->click();
     EXPECT_EQ(s.Tasks().GetCount(), 0);
     Button(dlg, 206)->click(); // "&Fermer"
     EXPECT_FALSE(dlg->GetSafeHwnd());
-    EXPECT_FALSE(Update(s, ID_ROTATION).m_nCheck);
+    EXPECT_FALSE(Update(s, ID_ROTATE).m_nCheck);
 }
 
 TEST(TransformDialogs, EachDialogAppliesItsTransformationAsOneUndoStep)
@@ -93,17 +92,17 @@ TEST(TransformDialogs, EachDialogAppliesItsTransformationAsOneUndoStep)
         const char* value;
         const char* label;
     } cases[] = {
-        {ID_ROTATION, CTavixApp::kDlgRotation, IDC_ANGLE, "90", "Rotation Objet"},
-        {ID_SCALING, CTavixApp::kDlgScaling, IDC_SCALE_H, "200", "Redimensionnement Objet"},
-        {ID_SLANT, CTavixApp::kDlgSlant, IDC_SLANT_H, "30", "Inclinaison Objet"},
-        {ID_MIRROR, CTavixApp::kDlgReflection, IDC_ANGLE, "90", "Miroir"},
+        {ID_ROTATE, CTavixApp::kDlgRotation, CDlgTransform::IDC_ANGLE, "90", "Rotation Objet"},
+        {ID_SCALE, CTavixApp::kDlgScaling, CDlgTransform::IDC_SCALE_H, "200", "Redimensionnement Objet"},
+        {ID_SLANT, CTavixApp::kDlgSlant, CDlgTransform::IDC_SLANT_H, "30", "Inclinaison Objet"},
+        {ID_MIRROR, CTavixApp::kDlgReflection, CDlgTransform::IDC_ANGLE, "90", "Miroir"},
     };
     for (const auto& c : cases) {
         Command(s, c.command);
         CDlgTransform* dlg = Dialog(s, c.which);
-        ASSERT_TRUE(Button(dlg, IDC_APPLY)->isEnabled()) << c.label;
+        ASSERT_TRUE(Button(dlg, CDlgTransform::IDC_APPLY)->isEnabled()) << c.label;
         dlg->SetDlgItemText(c.field, c.value);
-        Button(dlg, IDC_APPLY)->click();
+        Button(dlg, CDlgTransform::IDC_APPLY)->click();
         EXPECT_STREQ(s.Tasks().GetUndoName(), c.label);
         EXPECT_NE(ObjectRect(box), before) << c.label;
         // Back at its neutral value for the next apply.
@@ -120,20 +119,20 @@ TEST(TransformDialogs, RotationTurnsAboutTheCentreAndResetsItsAngle)
     ViewScene s;
     CDraw* box = AddRect(s, 8000000, 9000000, 2000000, 1000000);
     s.Page()->SelectObject(box, FALSE);
-    Command(s, ID_ROTATION);
+    Command(s, ID_ROTATE);
     CDlgTransform* dlg = Dialog(s, CTavixApp::kDlgRotation);
-    dlg->SetDlgItemText(IDC_ANGLE, "90");
-    Button(dlg, IDC_APPLY)->click();
+    dlg->SetDlgItemText(CDlgTransform::IDC_ANGLE, "90");
+    Button(dlg, CDlgTransform::IDC_APPLY)->click();
     const CRect r = ObjectRect(box);
     EXPECT_NEAR(r.Width(), 1000000, 2);
     EXPECT_NEAR(r.Height(), 2000000, 2);
-    EXPECT_EQ(Text(dlg, IDC_ANGLE), "0,00");
+    EXPECT_EQ(Text(dlg, CDlgTransform::IDC_ANGLE), "0,00");
     // Choosing the command again keeps the window and takes the selection anew.
-    dlg->SetDlgItemText(IDC_ANGLE, "45");
+    dlg->SetDlgItemText(CDlgTransform::IDC_ANGLE, "45");
     QWidget* window = dlg->m_hWnd;
-    Command(s, ID_ROTATION);
+    Command(s, ID_ROTATE);
     EXPECT_EQ(dlg->m_hWnd, window);
-    EXPECT_EQ(Text(dlg, IDC_ANGLE), "0,00");
+    EXPECT_EQ(Text(dlg, CDlgTransform::IDC_ANGLE), "0,00");
 }
 
 TEST(TransformDialogs, ScalingKeepsProportionsAndSlantIsLimitedTo89Degrees)
@@ -141,20 +140,20 @@ TEST(TransformDialogs, ScalingKeepsProportionsAndSlantIsLimitedTo89Degrees)
     ViewScene s;
     CDraw* box = AddRect(s, 8000000, 9000000);
     s.Page()->SelectObject(box, FALSE);
-    Command(s, ID_SCALING);
+    Command(s, ID_SCALE);
     auto* scaling = static_cast<CDlgScaling*>(Dialog(s, CTavixApp::kDlgScaling));
     qobject_cast<QAbstractButton*>(scaling->GetDlgItem(337)->m_hWnd)->click();
-    scaling->SetDlgItemText(IDC_SCALE_H, "50");
-    EXPECT_EQ(Text(scaling, IDC_SCALE_V), "50,0");
-    Button(scaling, IDC_APPLY)->click();
+    scaling->SetDlgItemText(CDlgTransform::IDC_SCALE_H, "50");
+    EXPECT_EQ(Text(scaling, CDlgTransform::IDC_SCALE_V), "50,0");
+    Button(scaling, CDlgTransform::IDC_APPLY)->click();
     EXPECT_NEAR(ObjectRect(box).Width(), 1000000, 2);
     EXPECT_NEAR(ObjectRect(box).Height(), 500000, 2);
 
     Command(s, ID_SLANT);
     auto* slant = static_cast<CDlgSlanting*>(Dialog(s, CTavixApp::kDlgSlant));
-    slant->SetDlgItemText(IDC_SLANT_H, "100");
+    slant->SetDlgItemText(CDlgTransform::IDC_SLANT_H, "100");
     EXPECT_NEAR(slant->m_dSlantH, 89.0 * std::numbers::pi / 180.0, 1e-9);
-    slant->SetDlgItemText(IDC_SLANT_H, "-100");
+    slant->SetDlgItemText(CDlgTransform::IDC_SLANT_H, "-100");
     EXPECT_NEAR(slant->m_dSlantH, -89.0 * std::numbers::pi / 180.0, 1e-9);
 }
 
@@ -182,15 +181,15 @@ TEST(TransformDialogs, RemovingEveryTransformationRestoresTheObjectAndDropsTheHi
     CDraw* box = AddRect(s, 8000000, 9000000);
     s.Page()->SelectObject(box, FALSE);
     const CRect before = ObjectRect(box);
-    Command(s, ID_ROTATION);
+    Command(s, ID_ROTATE);
     CDlgTransform* rotation = Dialog(s, CTavixApp::kDlgRotation);
-    rotation->SetDlgItemText(IDC_ANGLE, "30");
-    Button(rotation, IDC_APPLY)->click();
-    Command(s, ID_SCALING);
+    rotation->SetDlgItemText(CDlgTransform::IDC_ANGLE, "30");
+    Button(rotation, CDlgTransform::IDC_APPLY)->click();
+    Command(s, ID_SCALE);
     CDlgTransform* scaling = Dialog(s, CTavixApp::kDlgScaling);
-    scaling->SetDlgItemText(IDC_SCALE_H, "150");
-    scaling->SetDlgItemText(IDC_SCALE_V, "50");
-    Button(scaling, IDC_APPLY)->click();
+    scaling->SetDlgItemText(CDlgTransform::IDC_SCALE_H, "150");
+    scaling->SetDlgItemText(CDlgTransform::IDC_SCALE_V, "50");
+    Button(scaling, CDlgTransform::IDC_APPLY)->click();
     ASSERT_EQ(s.Tasks().GetCount(), 2);
     EXPECT_TRUE(Update(s, ID_REMOVE_TRANSFORMS).m_bEnabled);
 

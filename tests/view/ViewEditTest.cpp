@@ -5,11 +5,12 @@
 #include "drawing/CClone.h"
 #include "drawing/CRectangle.h"
 #include "drawing/CTmpGroup.h"
+#include "platform/win/AfxCommandIds.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/Clipboard.h"
+#include "resources/CommandIds.h"
 #include "tests/view/PngBytes.h"
-#include "tests/view/ViewCommandIds.h"
 #include "tests/view/ViewCommands.h"
 #include "text/CTextDraw.h"
 #include "view/input/MouseStates.h"
@@ -63,30 +64,30 @@ TEST(ViewEdit, UndoAndRedoLabelsFollowTheStack)
     AddRect(s, 8000000, 9000000);
     s.Page()->SelectObject(s.Page()->HitTestObjects(8000001, 9000001), FALSE);
 
-    CCmdUI undo = Update(s, ID_UNDO);
+    CCmdUI undo = Update(s, ID_EDIT_UNDO);
     EXPECT_EQ(undo.m_strText, CString("Annuler \tCtrl+Z"));
     EXPECT_FALSE(undo.m_bEnabled);
 
     QTest::keyClick(s.Window(), Qt::Key_Right); // a nudge: one move task
-    undo = Update(s, ID_UNDO);
+    undo = Update(s, ID_EDIT_UNDO);
     EXPECT_EQ(undo.m_strText, CString::FromUtf8("Annuler Déplacement Objet\tCtrl+Z"));
     EXPECT_TRUE(undo.m_bEnabled);
-    EXPECT_FALSE(Update(s, ID_REDO).m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_EDIT_REDO).m_bEnabled);
 
-    Command(s, ID_UNDO);
-    EXPECT_FALSE(Update(s, ID_UNDO).m_bEnabled);
-    CCmdUI redo = Update(s, ID_REDO);
+    Command(s, ID_EDIT_UNDO);
+    EXPECT_FALSE(Update(s, ID_EDIT_UNDO).m_bEnabled);
+    CCmdUI redo = Update(s, ID_EDIT_REDO);
     EXPECT_EQ(redo.m_strText, CString::FromUtf8("Refaire Déplacement Objet\tCtrl+Y"));
     EXPECT_TRUE(redo.m_bEnabled);
 
     // A new task drops the redo tail.
     QTest::keyClick(s.Window(), Qt::Key_Left);
-    EXPECT_FALSE(Update(s, ID_REDO).m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_EDIT_REDO).m_bEnabled);
 
     ModeGuard freeDeformation(s.app, 3);
-    EXPECT_FALSE(Update(s, ID_UNDO).m_bEnabled);
-    EXPECT_FALSE(Update(s, ID_REDO).m_bEnabled);
-    Command(s, ID_REDO); // ignored in that mode
+    EXPECT_FALSE(Update(s, ID_EDIT_UNDO).m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_EDIT_REDO).m_bEnabled);
+    Command(s, ID_EDIT_REDO); // ignored in that mode
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
 }
 
@@ -129,30 +130,30 @@ TEST(ViewEdit, CopyDeleteAndPasteFollowTheSelectionModeAndState)
             s.Page()->SelectObject(c.selected, FALSE);
         ModeGuard mode(s.app, c.mode);
         s.view.SetMouseState(c.state);
-        EXPECT_EQ(bool(Update(s, ID_COPY).m_bEnabled), c.copy) << c.name;
-        EXPECT_EQ(bool(Update(s, ID_CUT).m_bEnabled), c.copy) << c.name;
-        EXPECT_EQ(bool(Update(s, ID_DELETE).m_bEnabled), c.del) << c.name;
+        EXPECT_EQ(bool(Update(s, ID_EDIT_COPY).m_bEnabled), c.copy) << c.name;
+        EXPECT_EQ(bool(Update(s, ID_EDIT_CUT).m_bEnabled), c.copy) << c.name;
+        EXPECT_EQ(bool(Update(s, ID_EDIT_DELETE).m_bEnabled), c.del) << c.name;
     }
     s.view.SetMouseState(CTavixView::kMouseIdle);
 
     // Paste wants a picture, text or our own format: a DIB alone is not enough.
     OfferOnly("image/bmp", QByteArray("BM"));
-    EXPECT_FALSE(Update(s, ID_PASTE).m_bEnabled);
-    EXPECT_FALSE(Update(s, ID_PASTE_SPECIAL).m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_EDIT_PASTE).m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_EDIT_PASTE_SPECIAL).m_bEnabled);
     QGuiApplication::clipboard()->setText("abc");
-    EXPECT_TRUE(Update(s, ID_PASTE).m_bEnabled);
+    EXPECT_TRUE(Update(s, ID_EDIT_PASTE).m_bEnabled);
     {
         ModeGuard mode(s.app, 3);
-        EXPECT_FALSE(Update(s, ID_PASTE).m_bEnabled);
+        EXPECT_FALSE(Update(s, ID_EDIT_PASTE).m_bEnabled);
     }
     s.view.SetMouseState(MS_RESHAPE_IDLE);
-    EXPECT_FALSE(Update(s, ID_PASTE).m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_EDIT_PASTE).m_bEnabled);
     s.view.SetMouseState(CTavixView::kMouseIdle);
 
     // Select all: with objects; in free deformation it keeps its state.
-    EXPECT_TRUE(Update(s, ID_SELECT_ALL).m_bEnabled);
+    EXPECT_TRUE(Update(s, ID_EDIT_SELECT_ALL).m_bEnabled);
     ModeGuard mode(s.app, 3);
-    EXPECT_FALSE(Update(s, ID_SELECT_ALL).m_bEnableChanged);
+    EXPECT_FALSE(Update(s, ID_EDIT_SELECT_ALL).m_bEnableChanged);
 }
 
 TEST(ViewEdit, CopyThenPastePlacesACopyWhereTheUserClicks)
@@ -160,10 +161,10 @@ TEST(ViewEdit, CopyThenPastePlacesACopyWhereTheUserClicks)
     ViewScene s;
     CDraw* box = AddRect(s, 8000000, 9000000, 3000000, 2000000);
     s.Page()->SelectObject(box, FALSE);
-    Command(s, ID_COPY);
+    Command(s, ID_EDIT_COPY);
     ASSERT_TRUE(IsClipboardFormatAvailable(CAppClipboard::PrivateFormat()));
 
-    Command(s, ID_PASTE);
+    Command(s, ID_EDIT_PASTE);
     EXPECT_EQ(s.view.GetMouseState(), MS_PLACE_PASTE);
     // The outline's size in pixels.
     EXPECT_EQ(s.view.m_placeRect, CRect(0, 0, DocToDevice(3000000, s.view.m_zoom), DocToDevice(2000000, s.view.m_zoom)));
@@ -183,14 +184,14 @@ TEST(ViewEdit, CopyThenPastePlacesACopyWhereTheUserClicks)
     EXPECT_EQ(pastedRect.Size(), boxRect.Size());
 
     // The copy stays on the clipboard: a second paste makes a third object.
-    Command(s, ID_PASTE);
+    Command(s, ID_EDIT_PASTE);
     QTest::mouseClick(s.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
     EXPECT_EQ(s.Page()->GetChildCount(), 3);
 
-    Command(s, ID_UNDO);
-    Command(s, ID_UNDO);
+    Command(s, ID_EDIT_UNDO);
+    Command(s, ID_EDIT_UNDO);
     EXPECT_EQ(s.Page()->GetChildCount(), 1);
-    Command(s, ID_REDO);
+    Command(s, ID_EDIT_REDO);
     EXPECT_EQ(s.Page()->GetChildCount(), 2);
 
     // Another program's content is not taken for ours.
@@ -205,21 +206,21 @@ TEST(ViewEdit, CutDeleteAndSelectAllAreOneUndoStepEach)
     AddRect(s, 5000000, 1000000);
     AddRect(s, 9000000, 1000000);
 
-    Command(s, ID_SELECT_ALL);
+    Command(s, ID_EDIT_SELECT_ALL);
     EXPECT_EQ(s.Page()->GetSelectionGroup()->GetChildCount(), 3);
-    Command(s, ID_DELETE);
+    Command(s, ID_EDIT_DELETE);
     EXPECT_EQ(s.Page()->GetChildCount(), 0);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
-    Command(s, ID_UNDO);
+    Command(s, ID_EDIT_UNDO);
     EXPECT_EQ(s.Page()->GetChildCount(), 3);
 
     s.Page()->GetSelectionGroup()->EmptyLists();
     s.Page()->SelectObject(a, FALSE);
-    Command(s, ID_CUT);
+    Command(s, ID_EDIT_CUT);
     EXPECT_EQ(s.Page()->GetChildCount(), 2);
     EXPECT_EQ(CAppClipboard::ClassifyContent(nullptr), 1);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1); // the cut replaced the undone delete
-    Command(s, ID_UNDO);
+    Command(s, ID_EDIT_UNDO);
     EXPECT_EQ(s.Page()->GetChildCount(), 3);
 }
 
@@ -236,7 +237,7 @@ TEST(ViewEdit, APasteThatMakesNothingSaysSoAndChangesNothing)
     for (const auto& c : cases) {
         OfferOnly("image/png", c.png);
         CMessageBoxScript boxes({IDOK});
-        Command(s, ID_PASTE);
+        Command(s, ID_EDIT_PASTE);
         EXPECT_EQ(s.view.GetMouseState(), MS_PLACE_PASTE) << c.name;
         QTest::mouseClick(s.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
         ASSERT_EQ(boxes.Count(), 1) << c.name;

@@ -6,6 +6,7 @@
 #include "drawing/CTmpGroup.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/view/ViewCommands.h"
 #include "undo/CTaskStack.h"
@@ -26,8 +27,6 @@ using view_test::ViewScene;
 
 namespace {
 
-constexpr UINT ID_POSITION = 33313, ID_SIZE = 33314, ID_WRAP = 32829, ID_RESET = 33315,
-               ID_MANAGER = 33012, ID_F9 = 33015, ID_DUPLICATE = 33327, ID_PROPERTIES = 32791;
 
 void Type(int id, const char* text)
 {
@@ -58,7 +57,7 @@ TEST(ViewProps, SizeDialogAppliesAsYouTypeAndACancelLeavesNothingToRedo)
         Type(189, "35");
         ClickModal(IDCANCEL);
     });
-    Command(s, ID_POSITION);
+    Command(s, ID_OBJECT_POSITION);
     EXPECT_EQ(s.Tasks().GetCount(), 0);
     EXPECT_EQ(PageRect(s, box).TopLeft(), CPoint(1000000, 2000000));
 
@@ -67,7 +66,7 @@ TEST(ViewProps, SizeDialogAppliesAsYouTypeAndACancelLeavesNothingToRedo)
         Type(196, "40,5");
         ClickModal(IDOK);
     });
-    Command(s, ID_POSITION);
+    Command(s, ID_OBJECT_POSITION);
     EXPECT_EQ(s.Tasks().GetCount(), 1);
     EXPECT_EQ(PageRect(s, box).TopLeft(), CPoint(3000000, 4050000));
     s.Tasks().Undo();
@@ -80,7 +79,7 @@ TEST(ViewProps, SizeDialogAppliesAsYouTypeAndACancelLeavesNothingToRedo)
         Type(456, "50");
         ClickModal(IDCANCEL);
     });
-    Command(s, ID_SIZE);
+    Command(s, ID_OBJECT_SIZE);
     EXPECT_EQ(s.Tasks().GetCount(), 1);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
     EXPECT_EQ(PageRect(s, box).Size(), CSize(2000000, 1000000));
@@ -90,7 +89,7 @@ TEST(ViewProps, SizeDialogAppliesAsYouTypeAndACancelLeavesNothingToRedo)
         Type(454, "200");
         ClickModal(IDOK);
     });
-    Command(s, ID_PROPERTIES);
+    Command(s, ID_OBJECT_PROPERTIES);
     EXPECT_EQ(s.Tasks().GetCount(), 2);
     EXPECT_EQ(PageRect(s, box).Size(), CSize(4000000, 1000000));
 }
@@ -102,21 +101,21 @@ TEST(ViewProps, PositionAndSizeFollowTheSelectionAndItsHandles)
     CLine* b = Shape(s, 5000000, 1000000);
     CLine* fixed = Shape(s, 9000000, 1000000, TRUE, true);
     CTmpGroup* group = s.Page()->GetSelectionGroup();
-    EXPECT_FALSE(Update(s, ID_POSITION).m_bEnabled);
-    EXPECT_FALSE(Update(s, ID_SIZE).m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_OBJECT_POSITION).m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_OBJECT_SIZE).m_bEnabled);
     s.Page()->SelectObject(a, FALSE);
-    EXPECT_TRUE(Update(s, ID_POSITION).m_bEnabled);
-    EXPECT_TRUE(Update(s, ID_SIZE).m_bEnabled);
+    EXPECT_TRUE(Update(s, ID_OBJECT_POSITION).m_bEnabled);
+    EXPECT_TRUE(Update(s, ID_OBJECT_SIZE).m_bEnabled);
     s.Page()->SelectObject(b, TRUE);
-    EXPECT_FALSE(Update(s, ID_POSITION).m_bEnabled); // one object only
-    EXPECT_TRUE(Update(s, ID_SIZE).m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_OBJECT_POSITION).m_bEnabled); // one object only
+    EXPECT_TRUE(Update(s, ID_OBJECT_SIZE).m_bEnabled);
     s.Page()->SelectObject(fixed, TRUE);
-    EXPECT_FALSE(Update(s, ID_SIZE).m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_OBJECT_SIZE).m_bEnabled);
     group->EmptyLists();
     s.Page()->SelectObject(a, FALSE);
     s.app.m_nMode = 2;
-    EXPECT_FALSE(Update(s, ID_POSITION).m_bEnabled);
-    EXPECT_FALSE(Update(s, ID_SIZE).m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_OBJECT_POSITION).m_bEnabled);
+    EXPECT_FALSE(Update(s, ID_OBJECT_SIZE).m_bEnabled);
     s.app.m_nMode = 0;
 }
 
@@ -139,7 +138,7 @@ TEST(ViewProps, TextWrapOffersInsideOnlyToClosedShapes)
             Type(1593, "2,5");
             ClickModal(IDOK);
         });
-        Command(s, ID_WRAP);
+        Command(s, ID_TEXT_WRAP);
         EXPECT_EQ(insideEnabled, c.inside);
         TextWrap wrap;
         c.object->GetWrap(&wrap);
@@ -195,7 +194,7 @@ TEST(ViewProps, ResetValuesGoBackToTheUserDefaults)
         s.view.StyleRecord(i).m_fillKind = 5;
     }
     s.view.m_textColors[0] = 0;
-    Command(s, ID_RESET);
+    Command(s, ID_RESET_VALUES);
     EXPECT_EQ(s.view.StyleRecord(0).m_fillColor, COLORREF(0x02112233));
     EXPECT_EQ(s.view.StyleRecord(1).m_fillColor, COLORREF(0x02112233));
     EXPECT_EQ(s.view.StyleRecord(2).m_fillColor, COLORREF(0x02445566));
@@ -214,27 +213,27 @@ TEST(ViewProps, F9OpensTheObjectManagerAtTheViewsCornerThenHidesIt)
     ViewScene s;
     Shape(s, 1000000, 1000000);
     Shape(s, 5000000, 1000000);
-    EXPECT_TRUE(Update(s, ID_MANAGER).m_bEnabled);
+    EXPECT_TRUE(Update(s, ID_OBJECT_MANAGER).m_bEnabled);
     EXPECT_EQ(s.view.GetObjectManager(), nullptr);
 
-    Command(s, ID_F9); // not in authoring mode: the manager
+    Command(s, ID_HYPERLINK_KEY); // not in authoring mode: the manager
     CDlgZorder* manager = s.view.GetObjectManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->IsWindowVisible());
     EXPECT_EQ(manager->GetRowCount(), 2);
-    EXPECT_EQ(Update(s, ID_MANAGER).m_nCheck, 1);
+    EXPECT_EQ(Update(s, ID_OBJECT_MANAGER).m_nCheck, 1);
     CRect view, own;
     s.view.GetWindowRect(&view);
     manager->GetWindowRect(&own);
     EXPECT_EQ(own.TopLeft(), view.TopLeft());
 
-    Command(s, ID_F9);
+    Command(s, ID_HYPERLINK_KEY);
     EXPECT_FALSE(manager->IsWindowVisible());
-    EXPECT_EQ(Update(s, ID_MANAGER).m_nCheck, 0);
+    EXPECT_EQ(Update(s, ID_OBJECT_MANAGER).m_nCheck, 0);
 
     // Shown again with what the page holds now, by the menu command too.
     Shape(s, 9000000, 1000000);
-    Command(s, ID_MANAGER);
+    Command(s, ID_OBJECT_MANAGER);
     EXPECT_EQ(s.view.GetObjectManager(), manager);
     EXPECT_TRUE(manager->IsWindowVisible());
     EXPECT_EQ(manager->GetRowCount(), 3);
@@ -257,7 +256,7 @@ TEST(ViewProps, F9InAuthoringModeNamesTheSelectionWithSafeLinksOnly)
         Type(411, "LINK:https://exemple.fr/page");
         ClickModal(IDOK);
     });
-    Command(s, ID_F9);
+    Command(s, ID_HYPERLINK_KEY);
     EXPECT_EQ(shown, CString("LINK:https://ancien.example"));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(a->GetInternalName(), CString("LINK:https://exemple.fr/page"));
@@ -283,7 +282,7 @@ TEST(ViewProps, DuplicateFromTheManagerIsOneStepBehindItsSource)
     ViewScene s;
     CLine* a = Shape(s, 1000000, 1000000);
     s.Page()->SelectObject(a, FALSE);
-    Command(s, ID_DUPLICATE);
+    Command(s, ID_MANAGER_DUPLICATE);
     ASSERT_EQ(s.Page()->GetChildCount(), 2);
     EXPECT_EQ(s.Tasks().GetCount(), 1);
     POSITION pos = s.Page()->GetFirstChildPosition(nullptr);

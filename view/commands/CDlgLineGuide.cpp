@@ -7,6 +7,7 @@
 #include "document/CTavixDoc.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/WinInput.h"
+#include "resources/DialogIds.h"
 #include "undo/CEditGuideLinesTask.h"
 #include "undo/CTaskStack.h"
 
@@ -39,7 +40,7 @@ QGroupBox* Direction(CDialogTemplate& t, const char* title, int dir)
     return group;
 }
 
-const bool registered1558 = CDialogTemplate::Register(1558, [](CDialogTemplate& t) {
+const bool registeredLineGuides = CDialogTemplate::Register(IDD_LINE_GUIDES, [](CDialogTemplate& t) {
     t.SetCaption("Lignes de guide");
     auto* groups = new QHBoxLayout;
     groups->addWidget(Direction(t, "&Horizontal", 0));
@@ -74,12 +75,12 @@ CString ItemText(double value)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDlgLineGuide, CDialog)
-    ON_CONTROL(LBN_SELCHANGE, 1566, OnSelChangeHorz)
-    ON_CONTROL(LBN_SELCHANGE, 519, OnSelChangeVert)
-    ON_BN_CLICKED(1557, OnAddHorz)
-    ON_BN_CLICKED(1560, OnAddVert)
-    ON_BN_CLICKED(1559, OnRemoveHorz)
-    ON_BN_CLICKED(1562, OnRemoveVert)
+    ON_CONTROL(LBN_SELCHANGE, IDC_LIST[0], OnSelChangeHorz)
+    ON_CONTROL(LBN_SELCHANGE, IDC_LIST[1], OnSelChangeVert)
+    ON_BN_CLICKED(IDC_ADD[0], OnAddHorz)
+    ON_BN_CLICKED(IDC_ADD[1], OnAddVert)
+    ON_BN_CLICKED(IDC_REMOVE[0], OnRemoveHorz)
+    ON_BN_CLICKED(IDC_REMOVE[1], OnRemoveVert)
 END_MESSAGE_MAP()
 
 void CDlgLineGuide::LoadFromPage(const CPage* pPage)

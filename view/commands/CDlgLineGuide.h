@@ -9,6 +9,7 @@
 #include "platform/win/CDialog.h"
 #include "platform/win/CListBox.h"
 #include "platform/win/CStatic.h"
+#include "resources/DialogIds.h"
 
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     static constexpr int IDC_POSITION[2] = {1564, 518}, IDC_SPIN[2] = {449, 450}, IDC_UNIT[2] = {432, 434},
                          IDC_LIST[2] = {1566, 519}, IDC_ADD[2] = {1557, 1560}, IDC_REMOVE[2] = {1559, 1562};
 
-    explicit CDlgLineGuide(CWnd* pParent = nullptr) : CDialog(1558, pParent) {}
+    explicit CDlgLineGuide(CWnd* pParent = nullptr) : CDialog(IDD_LINE_GUIDES, pParent) {}
     // The copies still held (after a cancel) go with the dialog.
     ~CDlgLineGuide() override { DeleteGuides(); }
 

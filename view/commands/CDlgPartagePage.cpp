@@ -1,12 +1,13 @@
 #include "view/commands/CDlgPartagePage.h"
 
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
 
 namespace {
 
 constexpr int kMaxParts = 100;
 
-const bool registered579 = CDialogTemplate::Register(579, [](CDialogTemplate& t) {
+const bool registeredSharePage = CDialogTemplate::Register(IDD_SHARE_PAGE, [](CDialogTemplate& t) {
     t.SetCaption("Partage de la page");
     auto* grid = new QGridLayout;
     grid->addWidget(t.Static(IDC_STATIC, "&Horizontal"), 0, 0);

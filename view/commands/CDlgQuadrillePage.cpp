@@ -3,6 +3,7 @@
 #include "app/CTavixApp.h"
 #include "app/DocUnits.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
 
 #include <charconv>
 #include <cstring>
@@ -29,7 +30,7 @@ void AddDirection(CDialogTemplate& t, QBoxLayout* column, int check, const char*
     column->addWidget(group);
 }
 
-const bool registered1565 = CDialogTemplate::Register(1565, [](CDialogTemplate& t) {
+const bool registeredGridPage = CDialogTemplate::Register(IDD_GRID_PAGE, [](CDialogTemplate& t) {
     t.SetCaption("Quadrillage de la page");
     auto* column = new QVBoxLayout;
     AddDirection(t, column, DQ::IDC_CHECK_H, "&Horizontal", "&Pas", DQ::IDC_STEP_H, DQ::IDC_SPIN_STEP_H,

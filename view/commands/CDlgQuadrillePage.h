@@ -3,6 +3,7 @@
 // direction a step and an origin, typed in the current measuring unit.
 #include "platform/win/CDialog.h"
 #include "platform/win/CSpinButtonCtrl.h"
+#include "resources/DialogIds.h"
 
 class CDlgQuadrillePage : public CDialog {
 public:
@@ -11,7 +12,7 @@ public:
                          IDC_SPIN_ORIGIN_V = 1854, IDC_CHECK_H = 1730, IDC_CHECK_V = 1731, IDC_UNIT_STEP_H = 1733,
                          IDC_UNIT_ORIGIN_H = 1740, IDC_UNIT_STEP_V = 1734, IDC_UNIT_ORIGIN_V = 1739;
 
-    explicit CDlgQuadrillePage(CWnd* pParent = nullptr) : CDialog(1565, pParent) {}
+    explicit CDlgQuadrillePage(CWnd* pParent = nullptr) : CDialog(IDD_GRID_PAGE, pParent) {}
 
     // In document units; a direction that is off gives step 0 and origin 0.
     void GetGridValues(CSize& steps, CSize& origins) const;

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr UINT IDS_UNDO = 51479;
-constexpr UINT IDS_REDO = 51480;
 constexpr UINT kDeleteNodes = 51412;
 constexpr int kTableDataBound = 2;
 

@@ -12,17 +12,10 @@
 #include "platform/imaging/LeadFile.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
+#include "resources/StringIds.h"
 #include "undo/CChangeBackgroundTask.h"
 #include "undo/CTaskStack.h"
 #include "view/dialogs/CDlgVerrouille.h"
-
-namespace {
-
-constexpr UINT IDS_IMPORT_TITLE = 51429;
-constexpr UINT IDS_PICTURE_FILTER = 51430;
-constexpr UINT IDS_NOT_A_PICTURE = 64270;
-
-} // namespace
 
 // --- Background picture --------------------------------------------------------
 

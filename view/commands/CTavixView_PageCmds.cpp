@@ -16,6 +16,7 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CWaitCursor.h"
+#include "resources/StringIds.h"
 #include "undo/CDeverrouilleTask.h"
 #include "undo/CPageGuideTasks.h"
 #include "undo/CTaskStack.h"
@@ -24,12 +25,6 @@
 #include "view/commands/PaperDownload.h"
 
 #include <memory>
-
-namespace {
-
-constexpr UINT IDS_DOWNLOAD_FAILED = 64255;
-
-} // namespace
 
 // --- Preferred alignment zones ---------------------------------------------------------
 

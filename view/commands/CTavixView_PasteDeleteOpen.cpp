@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr UINT IDS_TEXT_BECOMES_FIGURE = 305;
 constexpr int kSettingsGradientPoint = 18;
 
 } // namespace

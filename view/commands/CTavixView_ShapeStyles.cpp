@@ -6,14 +6,13 @@
 #include "drawing/CEtoile.h"
 #include "figures/CDlgEtoiles.h"
 #include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
 #include "text/CPhylactere.h"
 #include "undo/CChangeCaracStarTask.h"
 #include "undo/CChangeStylePhylactereTask.h"
 #include "undo/CTaskStack.h"
 
 namespace {
-
-constexpr UINT ID_BUBBLE_STYLE_FIRST = 33260;
 
 CEtoile* AsStar(CDraw* p)
 {

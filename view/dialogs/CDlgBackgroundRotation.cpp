@@ -2,10 +2,11 @@
 
 #include "app/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
 
 namespace {
 
-const bool registered324 = CDialogTemplate::Register(324, [](CDialogTemplate& t) {
+const bool registeredBackgroundRotation = CDialogTemplate::Register(IDD_BACKGROUND_ROTATION, [](CDialogTemplate& t) {
     t.SetCaption("Rotation de la page");
     auto* column = new QVBoxLayout;
     column->addWidget(t.RadioButton(CDlgBackgroundRotation::IDC_ANGLE_0, Utf8("&0°"),

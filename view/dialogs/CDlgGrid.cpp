@@ -5,6 +5,7 @@
 #include "app/Utf8Text.h"
 #include "data/UserGrids.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
 
 #include <cmath>
 
@@ -70,7 +71,7 @@ QGroupBox* Parameters(CDialogTemplate& t)
     return frame;
 }
 
-const bool registered296 = CDialogTemplate::Register(296, [](CDialogTemplate& t) {
+const bool registeredGrid = CDialogTemplate::Register(IDD_GRID, [](CDialogTemplate& t) {
     t.SetCaption("Grille");
     auto* column = new QVBoxLayout;
     auto* top = new QHBoxLayout;

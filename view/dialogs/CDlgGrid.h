@@ -11,6 +11,7 @@
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CSpinButtonCtrl.h"
+#include "resources/DialogIds.h"
 
 class CDlgGrid : public CDialog {
 public:
@@ -21,7 +22,7 @@ public:
                          IDC_SPIN_COUNT_Y = 450, IDC_ELLIPTIC = 1981, IDC_ORIGIN_X = 186,
                          IDC_ORIGIN_Y = 193, IDC_CENTRE = 1850, IDC_ADJUST = 377;
 
-    explicit CDlgGrid(CWnd* pParent = nullptr) : CDialog(296, pParent) {}
+    explicit CDlgGrid(CWnd* pParent = nullptr) : CDialog(IDD_GRID, pParent) {}
 
     void SetGrid(int pageX, int pageY, int stepX, int stepY, int sizeX, int sizeY, int originX,
                  int originY, int id, int bShowOneCard, int shape, int fold, int columns,

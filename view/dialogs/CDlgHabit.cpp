@@ -2,6 +2,7 @@
 
 #include "app/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
 
 #include <cmath>
 
@@ -11,7 +12,7 @@ constexpr int IDC_FIRST_MODE = 32821, IDC_INSIDE = 32827, IDC_CLOSE_BUTTON = 159
               IDC_DISTANCE = 1593, IDC_UNIT = 1595;
 constexpr double kHabitUnitsPerMm = 100000.0;
 
-const bool registered578 = CDialogTemplate::Register(578, [](CDialogTemplate& t) {
+const bool registeredTextWrap = CDialogTemplate::Register(IDD_TEXT_WRAP, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Habillage des textes"));
     QGroupBox* modes = t.GroupBox(IDC_STATIC, "Position du texte");
     auto* modeColumn = new QVBoxLayout(modes);

@@ -5,10 +5,11 @@
 // millimetres. "Texte à l'intérieur" is offered only when inside is allowed.
 #include "drawing/CDraw.h"
 #include "platform/win/CDialog.h"
+#include "resources/DialogIds.h"
 
 class CDlgHabit : public CDialog {
 public:
-    explicit CDlgHabit(CWnd* pParent = nullptr) : CDialog(578, pParent) {}
+    explicit CDlgHabit(CWnd* pParent = nullptr) : CDialog(IDD_TEXT_WRAP, pParent) {}
 
     // distance in document units.
     void SetValues(const TextWrap& wrap, BOOL bInsideAllowed);

@@ -2,13 +2,14 @@
 
 #include "app/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
+#include "resources/StringIds.h"
 
 namespace {
 
 constexpr int IDC_LINK_EDIT = 411;
-constexpr UINT IDS_LINK_REFUSED = 64300;
 
-const bool registered319 = CDialogTemplate::Register(319, [](CDialogTemplate& t) {
+const bool registeredInternalName = CDialogTemplate::Register(IDD_INTERNAL_NAME, [](CDialogTemplate& t) {
     t.SetCaption("Hyperlien");
     auto* buttons = t.OkCancelRow();
     auto* column = new QVBoxLayout;

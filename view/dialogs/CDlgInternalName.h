@@ -4,10 +4,11 @@
 // export writes out, so it is accepted only with an http, https or mailto
 // address; anything else keeps the dialog open with a message.
 #include "platform/win/CDialog.h"
+#include "resources/DialogIds.h"
 
 class CDlgInternalName : public CDialog {
 public:
-    explicit CDlgInternalName(CWnd* pParent = nullptr) : CDialog(319, pParent) {}
+    explicit CDlgInternalName(CWnd* pParent = nullptr) : CDialog(IDD_INTERNAL_NAME, pParent) {}
 
     void SetLink(LPCTSTR text) { m_strLink = text; }
     const CString& GetLink() const { return m_strLink; }

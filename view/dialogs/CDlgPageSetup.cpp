@@ -7,6 +7,7 @@
 #include "document/CPaperSizeTable.h"
 #include "platform/win/CButton.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
 
 #include <cmath>
 
@@ -85,7 +86,7 @@ QGroupBox* MarginGroup(CDialogTemplate& t)
     return group;
 }
 
-const bool registered273 = CDialogTemplate::Register(273, [](CDialogTemplate& t) {
+const bool registeredPageSetup = CDialogTemplate::Register(IDD_PAGE_SETUP, [](CDialogTemplate& t) {
     t.SetCaption("Format de la page");
     auto* grid = new QGridLayout;
     grid->addWidget(PaperGroup(t), 0, 0);

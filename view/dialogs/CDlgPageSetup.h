@@ -7,6 +7,7 @@
 #include "app/controls/CSpinCtrlFloat.h"
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDialog.h"
+#include "resources/DialogIds.h"
 
 class CDlgPageSetup : public CDialog {
 public:
@@ -15,7 +16,7 @@ public:
                          IDC_LANDSCAPE = 373, IDC_FIT = 377, IDC_ALL_PAGES = 389,
                          IDC_HALF_TURN = 443;
 
-    explicit CDlgPageSetup(CWnd* pParent = nullptr) : CDialog(273, pParent) {}
+    explicit CDlgPageSetup(CWnd* pParent = nullptr) : CDialog(IDD_PAGE_SETUP, pParent) {}
 
     int GetApplyToAll() const { return m_bApplyToAll; }
 

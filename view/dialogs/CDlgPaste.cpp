@@ -3,12 +3,13 @@
 #include "app/Utf8Text.h"
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
 
 namespace {
 
 constexpr int IDC_FORMATS = 533;
 
-const bool registered280 = CDialogTemplate::Register(280, [](CDialogTemplate& t) {
+const bool registeredPasteSpecial = CDialogTemplate::Register(IDD_PASTE_SPECIAL, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Collage spécial"));
     auto* buttons = t.OkCancelRow();
     auto* column = new QVBoxLayout;

@@ -1,5 +1,6 @@
 #include "view/dialogs/CDlgProperty.h"
 
+#include "resources/DialogIds.h"
 #include "undo/CUndoServices.h"
 
 #include "app/CTavixApp.h"
@@ -30,7 +31,7 @@ void AddPropertyField(CDialogTemplate& t, QGridLayout* grid, int row, const char
     grid->addWidget(t.Static(IDC_STATIC, Utf8(unit)), row, 2);
 }
 
-const bool registered766 = CDialogTemplate::Register(766, [](CDialogTemplate& t) {
+const bool registeredObjectProperties = CDialogTemplate::Register(IDD_OBJECT_PROPERTIES, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Taille et position"));
     QGroupBox* position = t.GroupBox(IDC_POSITION_PAGE, "Position");
     auto* pos = new QGridLayout(position);
@@ -60,7 +61,7 @@ BEGIN_MESSAGE_MAP(CDlgProperty, CDialog)
     ON_EN_CHANGE(IDC_SCALE_Y, OnScaleChanged)
 END_MESSAGE_MAP()
 
-CDlgProperty::CDlgProperty(CTavixDoc* pDoc, CWnd* pParent) : CDialog(766, pParent), m_pDoc(pDoc) {}
+CDlgProperty::CDlgProperty(CTavixDoc* pDoc, CWnd* pParent) : CDialog(IDD_OBJECT_PROPERTIES, pParent), m_pDoc(pDoc) {}
 
 BOOL CDlgProperty::OnInitDialog()
 {

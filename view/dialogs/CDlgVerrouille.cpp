@@ -5,7 +5,9 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
+#include "platform/win/AfxCommandIds.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
 #include "undo/CDeverrouilleTask.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
@@ -17,10 +19,9 @@ namespace {
 
 constexpr int IDC_LIST_AREA = 1886;
 constexpr int kMaxRows = 2000; // ids 2090 up to the next range of the program's
-constexpr int IDH_HELP = 57670;
 constexpr COLORREF kRowWhite = 0xFFFFFF;
 
-const bool registered670 = CDialogTemplate::Register(670, [](CDialogTemplate& t) {
+const bool registeredLockedObjects = CDialogTemplate::Register(IDD_LOCKED_OBJECTS, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Objets verrouillés"));
     auto* column = new QVBoxLayout;
     QLabel* preview = t.Static(CDlgVerrouille::IDC_PREVIEW, "", SS_LEFT | SS_SUNKEN);
@@ -39,7 +40,7 @@ const bool registered670 = CDialogTemplate::Register(670, [](CDialogTemplate& t)
     all->addWidget(t.Button(CDlgVerrouille::IDC_LOCK_ALL, "&Verrouiller tout"));
     column->addLayout(all);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(t.Button(IDH_HELP, "&Aide"));
+    buttons->addWidget(t.Button(ID_HELP, "&Aide"));
     buttons->addWidget(t.Button(IDCANCEL, "Annuler"));
     buttons->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
     column->addLayout(buttons);
@@ -56,7 +57,7 @@ BEGIN_MESSAGE_MAP(CDlgVerrouille, CDialog)
     ON_BN_CLICKED(IDC_UNLOCK_ALL, OnUnlockAll)
 END_MESSAGE_MAP()
 
-CDlgVerrouille::CDlgVerrouille(CTavixView* pView) : CDialog(670, pView), m_pView(pView) {}
+CDlgVerrouille::CDlgVerrouille(CTavixView* pView) : CDialog(IDD_LOCKED_OBJECTS, pView), m_pView(pView) {}
 
 CDlgVerrouille::~CDlgVerrouille() = default;
 

@@ -4,6 +4,7 @@
 #include "document/CPage.h"
 #include "drawing/CDraw.h"
 #include "platform/win/CDialogTemplate.h"
+#include "resources/DialogIds.h"
 #include "view/CTavixView.h"
 
 #include <QListWidget>
@@ -11,7 +12,7 @@
 
 namespace {
 
-const bool registered680 = CDialogTemplate::Register(680, [](CDialogTemplate& t) {
+const bool registeredZorder = CDialogTemplate::Register(IDD_ZORDER, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Gestion des objets"));
     auto* list = new QListWidget(t.Window());
     list->setObjectName(QStringLiteral("objects"));
@@ -25,7 +26,7 @@ const bool registered680 = CDialogTemplate::Register(680, [](CDialogTemplate& t)
 
 BOOL CDlgZorder::Create()
 {
-    return CDialog::Create(680, m_pView);
+    return CDialog::Create(IDD_ZORDER, m_pView);
 }
 
 BOOL CDlgZorder::OnInitDialog()

@@ -3,13 +3,14 @@
 // object manager. So far it lists the objects of the view's page, front
 // first, by kind name; Refresh rebuilds the list after a change.
 #include "platform/win/CDialog.h"
+#include "resources/DialogIds.h"
 
 class CTavixView;
 class QListWidget;
 
 class CDlgZorder : public CDialog {
 public:
-    explicit CDlgZorder(CTavixView* pView) : CDialog(680, nullptr), m_pView(pView) {}
+    explicit CDlgZorder(CTavixView* pView) : CDialog(IDD_ZORDER, nullptr), m_pView(pView) {}
 
     // Creates the window as a child of the view's window, hidden.
     BOOL Create();

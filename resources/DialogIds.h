@@ -1,0 +1,27 @@
+#pragma once
+// Dialog template ids: each dialog registers its template under its id
+// (CDialogTemplate::Register) and opens with it. The ids of a dialog's
+// controls stay in that dialog's class.
+#include "platform/afx/AfxTypes.h"
+
+// Application.
+constexpr UINT IDD_ABOUT = 163;
+constexpr UINT IDD_ASK_NAME = 289, IDD_ASK_NAME_VALUE = 2080;
+constexpr UINT IDD_WIZARD = 753;
+constexpr UINT IDD_ASK_PICTURE_SIZE = 754, IDD_ASK_BLOCK = 760;
+constexpr UINT IDD_MESSAGE_DONT_SEE = 307, IDD_MESSAGE_DONT_SEE_2 = 304;
+
+// Pages, paper and guides.
+constexpr UINT IDD_PAGE_SETUP = 273, IDD_GRID = 296, IDD_BACKGROUND_ROTATION = 324;
+constexpr UINT IDD_SHARE_PAGE = 579, IDD_GRID_PAGE = 1565, IDD_LINE_GUIDES = 1558;
+constexpr UINT IDD_PAPER_INFO = 2097;
+
+// Page objects.
+constexpr UINT IDD_PASTE_SPECIAL = 280, IDD_INTERNAL_NAME = 319, IDD_TEXT_WRAP = 578;
+constexpr UINT IDD_LOCKED_OBJECTS = 670, IDD_ZORDER = 680, IDD_OBJECT_PROPERTIES = 766;
+constexpr UINT IDD_STARS = 653;
+constexpr UINT IDD_DIB_SHEET = 759;
+
+// Transformations.
+constexpr UINT IDD_ROTATION = 215, IDD_SLANTING = 217, IDD_REFLECTION = 220, IDD_SCALING = 225;
+constexpr UINT IDD_REMOVE_TRANSFORMS = 263;

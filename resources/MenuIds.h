@@ -1,0 +1,20 @@
+#pragma once
+// Menu resources (resources/menus.txt) and the frame's own resources.
+#include "platform/afx/AfxTypes.h"
+
+// The main frame (its title string, menus and main bar) and the document
+// template.
+constexpr UINT IDR_MAINFRAME = 100, IDR_DOCUMENT = 101;
+
+// Context menus of the page objects: the first pop-up of each is shown.
+constexpr UINT IDR_MENU_DRAW = 312;
+constexpr UINT IDR_MENU_CLONE = 314;
+constexpr UINT IDR_MENU_COMPLEX = 316;
+constexpr UINT IDR_MENU_SELECTION = 318;
+constexpr UINT IDR_MENU_OLE_ITEM = 330;
+constexpr UINT IDR_MENU_CELLS = 677;
+constexpr UINT IDR_MENU_ETOILE = 679;
+constexpr UINT IDR_MENU_MASK = 696;
+
+// Context menus of the page tabs and of the rulers.
+constexpr UINT IDR_MENU_PAGES = 287, IDR_MENU_RULER = 601;
