@@ -1,7 +1,7 @@
 #include "document/CPage.h"
 
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "data/CPaperInfo.h"
 #include "document/CGuideLine.h"
 #include "document/CTavixDoc.h"

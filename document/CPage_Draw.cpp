@@ -4,7 +4,7 @@
 #include "document/CPage.h"
 
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "data/PrinterCalibration.h"
 #include "drawing/CBezier.h"
 #include "drawing/CLine.h"

@@ -3,7 +3,7 @@
 #include "document/CPage.h"
 
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CGuideLine.h"
 #include "platform/gdi/CDC.h"
 #include "view/CTavixView.h"

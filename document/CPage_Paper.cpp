@@ -4,7 +4,7 @@
 #include "document/CPage.h"
 
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "pictures/CBackBmp.h"
 #include "platform/gdi/CDC.h"
 

@@ -3,8 +3,8 @@
 #include "drawing/CBezier.h"
 
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
-#include "document/Geometry.h"
+#include "drawing/DocUnits.h"
+#include "drawing/Geometry.h"
 #include "drawing/CArrow.h"
 #include "drawing/CSurface.h"
 #include "drawing/Extrusion.h"

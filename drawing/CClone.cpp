@@ -2,7 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "drawing/CComplexDraw.h"
 #include "drawing/ObjectCommands.h"
 #include "platform/afx/CArchive.h"

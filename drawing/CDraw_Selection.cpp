@@ -3,7 +3,7 @@
 #include "drawing/CDraw.h"
 
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "drawing/CComplexDraw.h"
 #include "graphictext/CTTChar.h"
 #include "platform/gdi/CDC.h"

@@ -1,7 +1,7 @@
 #include "drawing/CEllipse.h"
 
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "drawing/CLine.h"
 
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "drawing/CArrow.h"
 #include "drawing/CSurface.h"
 #include "platform/afx/CArchive.h"

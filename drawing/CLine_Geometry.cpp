@@ -2,8 +2,8 @@
 // changes, the outline in device points and the conversion into a figure.
 #include "drawing/CLine.h"
 
-#include "app/DocUnits.h"
-#include "document/Geometry.h"
+#include "drawing/DocUnits.h"
+#include "drawing/Geometry.h"
 #include "drawing/CArrow.h"
 #include "drawing/CSurface.h"
 #include "drawing/CTransformator.h"

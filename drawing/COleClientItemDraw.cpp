@@ -1,6 +1,6 @@
 #include "drawing/COleClientItemDraw.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "drawing/COleClientItemEx.h"
 #include "drawing/CTransformator.h"

@@ -1,9 +1,9 @@
 #include "drawing/CSurface.h"
 
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CPage.h"
-#include "document/Geometry.h"
+#include "drawing/Geometry.h"
 #include "drawing/CTransformator.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"

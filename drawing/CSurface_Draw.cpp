@@ -4,7 +4,7 @@
 #include "drawing/CSurface.h"
 
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdiplus.h"
 

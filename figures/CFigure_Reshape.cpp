@@ -3,7 +3,7 @@
 // delete commands, and the plain drawing of the outline with its nodes.
 #include "figures/CFigure.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
 

@@ -1,7 +1,7 @@
 #include "undo/CCreateObjectTask.h"
 
 #include "app/CColorsBar.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
