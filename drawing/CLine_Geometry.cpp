@@ -8,7 +8,7 @@
 #include "drawing/CSurface.h"
 #include "drawing/CTransformator.h"
 #include "figures/CFigure.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 #include <algorithm>
 #include <climits>

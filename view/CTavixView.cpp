@@ -559,16 +559,3 @@ void CTavixView::TakeFocus()
 }
 
 void CTavixView::OnEndDeformation(UINT) {}
-
-ViewMapping ActiveViewMapping(const POINT* offset, BOOL bSelectionFrame)
-{
-    ViewMapping m;
-    m.shift = CPoint(offset ? offset->x : 0, offset ? offset->y : 0);
-    if (CTavixView* pView = GetActiveTavixView()) {
-        m.zoom = pView->m_zoom;
-        m.shift -= pView->m_scrollOrigin;
-        if (CPage* pPage = pView->GetCurrentPage())
-            m.shift += bSelectionFrame ? pPage->m_ptSelectionOffset : pPage->m_ptPosition;
-    }
-    return m;
-}
