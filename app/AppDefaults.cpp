@@ -1,6 +1,6 @@
 #include "app/AppDefaults.h"
 
-#include "app/AppFolders.h"
+#include "document/AppFolders.h"
 #include "app/CTavixApp.h"
 #include "platform/win/ShellFolders.h"
 

@@ -1,6 +1,7 @@
 #include "app/CTavixApp.h"
 
 #include "app/AppMode.h"
+#include "app/CTavixAppServices.h"
 #include "app/CMainFrame.h"
 #include "document/CTavixDoc.h"
 #include "figures/CDlgTransform.h"
@@ -35,8 +36,12 @@ BEGIN_MESSAGE_MAP(CTavixApp, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_CLOSE_ALL, OnUpdateDisabledInDeformation)
 END_MESSAGE_MAP()
 
-CTavixApp::CTavixApp() : CWinApp(nullptr)
+CTavixApp::CTavixApp()
+    : CWinApp(nullptr), m_pModelState(std::make_unique<CTavixAppState>(*this)),
+      m_pUserServices(std::make_unique<CTavixUserServices>(*this))
 {
+    SetAppState(m_pModelState.get());
+    SetUserServices(m_pUserServices.get());
     // A program's application object comes after the QApplication; the
     // records are then ready for tests that never run InitInstance.
     if (qApp)
@@ -45,6 +50,10 @@ CTavixApp::CTavixApp() : CWinApp(nullptr)
 
 CTavixApp::~CTavixApp()
 {
+    if (&AppState() == m_pModelState.get())
+        SetAppState(nullptr);
+    if (&UserServices() == m_pUserServices.get())
+        SetUserServices(nullptr);
     // Their windows are the main frame's children.
     for (auto& dialog : m_transformDialogs)
         dialog.reset();
@@ -103,12 +112,6 @@ CTavixView* GetActiveTavixView()
 {
     CTavixApp* pApp = GetTavixApp();
     return pApp ? pApp->GetActiveTavixView() : nullptr;
-}
-
-BOOL AppViewSuspended()
-{
-    CTavixApp* pApp = GetTavixApp();
-    return pApp && pApp->m_nViewSuspended != 0;
 }
 
 void CTavixApp::OnUpdateDisabledInDeformation(CCmdUI* pCmdUI)

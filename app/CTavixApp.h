@@ -29,6 +29,8 @@ class CInterfaceBD;
 class CMainFrame;
 class CTavixDoc;
 class CTavixView;
+class CTavixAppState;
+class CTavixUserServices;
 
 class CTavixApp : public CWinApp {
 public:
@@ -153,10 +155,7 @@ public:
     BOOL m_bFullScreen = FALSE;
     int m_nBatchUpdate = 0;    // a composite task runs its sub-tasks: no repaint, no tracker
     int m_nViewSuspended = 0;  // 1 full-screen display, 2 address-book dialog: no invalidation
-    BOOL m_bOldFormat = FALSE; // a document is being saved in an older format
     int m_nPrintBackground = 0; // print settings: 0 no background picture, 1 printed, 2 enlarged
-    // Format version of each page-object class in the document being read.
-    std::map<const CRuntimeClass*, WORD> m_versionCache;
     COLORREF m_crDefaultShadow = 0x20000FF; // of the default style: new lines and curves
     // What GetActiveDocument and GetActiveTavixView answer while there is
     // no main frame.
@@ -176,6 +175,10 @@ public:
     CInterfaceBD* m_pCatalogue = nullptr;
 
 protected:
+    // What the model asks of the application, installed for the object's life.
+    std::unique_ptr<CTavixAppState> m_pModelState;
+    std::unique_ptr<CTavixUserServices> m_pUserServices;
+
     // Message times of the auto-save, in milliseconds.
     bool m_bClockStarted = false;
     DWORD m_nLastMsgTime = 0, m_nPrevMsgTime = 0;
@@ -200,8 +203,6 @@ bool IsMainFrameFullScreen();
 
 // The active view of the application, or null.
 CTavixView* GetActiveTavixView();
-// Whether the view is suspended (full-screen display, address-book dialog).
-BOOL AppViewSuspended();
 
 // Removes a command from a menu bar: from the last drop-down to the first,
 // the first holding the command loses the item (bDelete) or is removed

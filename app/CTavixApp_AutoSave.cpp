@@ -2,8 +2,8 @@
 // program's recovery files at start-up and their clean-up at exit.
 #include "app/CTavixApp.h"
 
-#include "app/AppFolders.h"
-#include "app/RecoveryFiles.h"
+#include "document/AppFolders.h"
+#include "document/RecoveryFiles.h"
 #include "document/CTavixDoc.h"
 #include "platform/afx/CFileFind.h"
 #include "platform/afx/CInstanceLock.h"

@@ -5,7 +5,7 @@
 #include "app/CDlgWizard.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixMDIChildWnd.h"
-#include "app/RecoveryFiles.h"
+#include "document/RecoveryFiles.h"
 #include "app/ToolBarResources.h"
 #include "document/CTavixDoc.h"
 #include "platform/afx/StringTable.h"

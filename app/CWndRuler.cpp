@@ -2,7 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CGuideLine.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"

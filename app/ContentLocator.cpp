@@ -1,6 +1,6 @@
 #include "app/ContentLocator.h"
 
-#include "app/AppFolders.h"
+#include "document/AppFolders.h"
 #include "app/CTavixApp.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/FileSystem.h"

@@ -3,7 +3,7 @@
 // the new one, in XOR on the window, and must keep up with a 60 Hz pointer
 // (under 16 ms a move).
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "bench/BenchShapes.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"

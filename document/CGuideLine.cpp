@@ -1,6 +1,6 @@
 #include "document/CGuideLine.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "platform/afx/CArchive.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"

@@ -1,7 +1,10 @@
 #include "document/CPage.h"
 
-#include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "document/CAppState.h"
+#include "data/CGridItemArray.h"
+#include "document/CPaperSizeTable.h"
+#include "document/CUserServices.h"
+#include "drawing/DocUnits.h"
 #include "data/CPaperInfo.h"
 #include "document/CGuideLine.h"
 #include "document/CTavixDoc.h"
@@ -9,8 +12,8 @@
 #include "platform/gdi/DefaultPrinter.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CWaitCursor.h"
+#include "document/CPageViewLink.h"
 #include "resources/StringIds.h"
-#include "view/CTavixView.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,10 +29,7 @@ namespace {
 // exists (tools and tests that make pages alone).
 const CPaperSizeTable& PaperSizes()
 {
-    if (const CTavixApp* pApp = GetTavixApp())
-        return pApp->m_paperSizes;
-    static const CPaperSizeTable table;
-    return table;
+    return AppState().GetPaperSizes();
 }
 
 // A length setting held as a double, truncated towards zero into the
@@ -58,12 +58,11 @@ CPage::CPage()
     int paperIndex = 1;
     int portrait = 1;
     double customWidth = 21000000, customHeight = 29700000;
-    const CTavixApp* pApp = GetTavixApp();
-    if (pApp) {
-        paperIndex = pApp->m_defaults.m_pageSize;
-        portrait = pApp->m_defaults.m_portrait;
-        customWidth = pApp->m_defaults.m_pageWidth;
-        customHeight = pApp->m_defaults.m_pageHeight;
+    if (const std::optional<ModelSettings> settings = AppState().GetSettings()) {
+        paperIndex = settings->pageSize;
+        portrait = settings->portrait;
+        customWidth = settings->pageWidth;
+        customHeight = settings->pageHeight;
     }
     const CPaperSizeTable& sizes = PaperSizes();
     // A paper index that the table does not hold is taken as A4.
@@ -84,8 +83,8 @@ CPage::CPage()
     // The grid whose step is the sheet: A4 portrait is grid 7 when the list
     // holds it; otherwise the last such entry.
     m_nGridId = -1;
-    if (pApp) {
-        const CGridItemArray& grids = pApp->m_gridItems;
+    if (const CGridItemArray* pGrids = AppState().GetGridItems()) {
+        const CGridItemArray& grids = *pGrids;
         if (m_pageSize == CSize(21000000, 29700000) && grids.FindById(7)) {
             m_nGridId = 7;
         } else {
@@ -119,23 +118,9 @@ CPage* CPage::GetPage() { return this; }
 BOOL CPage::IsPage() { return TRUE; }
 BOOL CPage::HasSeveralChildren() { return FALSE; }
 
-CTavixView* CPage::GetView()
+CPageViewLink* CPage::GetView()
 {
-    if (!m_pDocument)
-        return nullptr;
-    if (const CTavixApp* app = GetTavixApp()) {
-        for (CTavixView* pView : app->GetViews())
-            if (pView->GetDocument() == m_pDocument)
-                return pView;
-        return nullptr;
-    }
-    POSITION pos = m_pDocument->GetFirstViewPosition();
-    while (pos) {
-        CView* pView = m_pDocument->GetNextView(pos);
-        if (pView->IsKindOf(RUNTIME_CLASS(CTavixView)))
-            return static_cast<CTavixView*>(pView);
-    }
-    return nullptr;
+    return m_pDocument ? AppState().FindDocumentView(m_pDocument) : nullptr;
 }
 
 void CPage::SelectObject(CDraw* pObject, BOOL bAdd)
@@ -264,8 +249,8 @@ void CPage::SetGridIndex(int id)
     m_nGridId = id;
     if (id == -1)
         return;
-    if (const CTavixApp* pApp = GetTavixApp())
-        m_grid.LoadFromGrid(pApp->m_gridItems, id);
+    if (const CGridItemArray* pGrids = AppState().GetGridItems())
+        m_grid.LoadFromGrid(*pGrids, id);
 }
 
 void CPage::GetMetafileMapping(int& a, int& b, int& c, CPoint& offset) const
@@ -309,7 +294,7 @@ BOOL CPage::UpdateFields()
 
 void CPage::RepaintSheet()
 {
-    if (CTavixView* pView = GetView()) {
+    if (CPageViewLink* pView = GetView()) {
         const CRect sheet(m_ptPosition.x, m_ptPosition.y, m_ptPosition.x + m_pageSize.cx,
                           m_ptPosition.y + m_pageSize.cy);
         pView->InvalidateDocRect(sheet, TRUE, 1);
@@ -336,10 +321,9 @@ void CPage::RemoveBackground()
 
 void CPage::EnsureBackgroundFile() const
 {
-    const CTavixApp* pApp = GetTavixApp();
-    if (!pApp || !m_pBackground || m_strPaperPicture.IsEmpty() || m_strPaperRange.IsEmpty())
+    if (!m_pBackground || m_strPaperPicture.IsEmpty() || m_strPaperRange.IsEmpty())
         return;
-    pApp->m_content.FetchPaperPicture(m_strPaperPicture, m_strPaperRange);
+    AppState().FetchPaperPicture(m_strPaperPicture, m_strPaperRange);
 }
 
 void CPage::GetPaperSummary(CPaperInfo& info) const
@@ -398,7 +382,7 @@ void FitMarginsToPrinter(int& top, int& bottom, int& left, int& right, int paper
         toDoc(caps.physicalHeight - caps.vertRes - caps.physicalOffsetY, caps.logPixelsY);
     if (top >= minTop && bottom >= minBottom && left >= minLeft && right >= minRight)
         return;
-    if (bSilent != 1 && AfxMessageBox(IDS_FIT_MARGINS, MB_YESNO | MB_ICONQUESTION) == IDNO)
+    if (bSilent != 1 && UserServices().ShowMessage(IDS_FIT_MARGINS, MB_YESNO | MB_ICONQUESTION) == IDNO)
         return;
     top = std::max(top, minTop);
     bottom = std::max(bottom, minBottom);

@@ -25,7 +25,7 @@ class CGuideLine;
 class CPrefEdZone;
 class CPaperInfo;
 class CTavixDoc;
-class CTavixView;
+class CPageViewLink;
 struct struct_LEAD_Bitmap;
 
 // The view's state last used on a page, handed back when the view returns.
@@ -63,8 +63,9 @@ public:
     BOOL HasSeveralChildren() override;
     BOOL UpdateFields() override;
 
-    // The first view of the page's document; null when nothing shows it.
-    CTavixView* GetView();
+    // The first view of the page's document (as the application finds it);
+    // null when nothing shows it.
+    CPageViewLink* GetView();
 
     // --- Selection --------------------------------------------------------
     // The page's selection group; its parent is the page.

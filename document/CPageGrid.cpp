@@ -1,6 +1,6 @@
 #include "document/CPageGrid.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "data/CGridItemArray.h"
 #include "drawing/CDraw.h"
 #include "platform/afx/CArchive.h"

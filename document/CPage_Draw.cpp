@@ -3,8 +3,8 @@
 // selection.
 #include "document/CPage.h"
 
-#include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "document/CAppState.h"
+#include "drawing/DocUnits.h"
 #include "data/PrinterCalibration.h"
 #include "drawing/CBezier.h"
 #include "drawing/CLine.h"
@@ -12,7 +12,7 @@
 #include "pictures/CBackBmp.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/CPrintInfo.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 #include <algorithm>
 #include <vector>
@@ -58,8 +58,7 @@ void CPage::Draw(CDC* pDC, double zoom, int xScroll, int yScroll, RECT clip, CDr
     if (!pDC)
         return;
     // True colour: there is no shared palette to select first.
-    const CTavixApp* pApp = GetTavixApp();
-    if (pApp && pApp->m_nPrintBackground != 0 && m_pBackground && pStop)
+    if (AppState().GetPrintBackground() != 0 && m_pBackground && pStop)
         m_pBackground->Draw(m_ptPosition.x, m_ptPosition.y, pDC, zoom, xScroll, yScroll, clip, 1,
                             0, 0);
     POSITION pos = m_records.GetTailPosition();
@@ -90,18 +89,20 @@ void CPage::DrawConstructionMarks(CDC* pDC)
 {
     if (m_nConstructionKind < 2 || m_nConstructionKind > 4 || !pDC)
         return;
-    CTavixView* pView = GetView();
+    CPageViewLink* pView = GetView();
     if (!pView)
         return;
-    const int last = std::clamp(pView->m_drawPointCount, 0, CTavixView::kDrawPointCapacity - 1);
+    int last = 0;
+    BOOL inDevice = TRUE;
+    const POINT* pDrawn = pView->GetDrawPoints(last, inDevice);
     // Marks are drawn from a device copy: converting the view's points there
     // and back would round them.
-    std::vector<POINT> points(pView->m_drawPoints, pView->m_drawPoints + last + 1);
-    if (!pView->m_drawPointsInDevice) {
+    std::vector<POINT> points(pDrawn, pDrawn + last + 1);
+    if (!inDevice) {
         for (POINT& p : points) {
             CPoint d;
-            DocToDevicePoint(d, p.x - pView->m_scrollOrigin.x, p.y - pView->m_scrollOrigin.y,
-                             pView->m_zoom);
+            DocToDevicePoint(d, p.x - pView->GetScrollOrigin().x, p.y - pView->GetScrollOrigin().y,
+                             pView->GetZoom());
             p = d;
         }
     }

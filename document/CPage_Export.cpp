@@ -2,7 +2,7 @@
 // part of an HTML export.
 #include "document/CPage.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "pictures/CBackBmp.h"
 #include "platform/afx/CodePage.h"
 #include "platform/afx/SafeSave.h"

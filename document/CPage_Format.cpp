@@ -1,7 +1,9 @@
 // CPage: turning the format and applying a label layout.
 #include "document/CPage.h"
 
-#include "app/CTavixApp.h"
+#include "document/CAppState.h"
+#include "data/CGridItemArray.h"
+#include "document/CUserServices.h"
 
 #include <cstdlib>
 #include <utility>
@@ -31,10 +33,10 @@ void CPage::RotateFormat(int angle)
 void CPage::ApplyGrid(int stepX, int stepY, int width, int height, int originX, int originY,
                       int optionA, int optionB, int columns, int rows, int gridId, int flags)
 {
-    const CTavixApp* pApp = GetTavixApp();
-    if (!(flags & 2) && gridId != -1 && pApp && pApp->m_gridItems.FindById(gridId)) {
+    const CGridItemArray* pGrids = AppState().GetGridItems();
+    if (!(flags & 2) && gridId != -1 && pGrids && pGrids->FindById(gridId)) {
         // A grid laid out for the other orientation than the page's.
-        const CSize sheet = pApp->m_gridItems.GetSheetSize(gridId);
+        const CSize sheet = pGrids->GetSheetSize(gridId);
         if ((m_bPortrait != 0) == (sheet.cx > sheet.cy)) {
             std::swap(stepX, stepY);
             std::swap(width, height);

@@ -2,11 +2,11 @@
 // guide lines and label edges.
 #include "document/CPage.h"
 
-#include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "document/CAppState.h"
+#include "drawing/DocUnits.h"
 #include "document/CGuideLine.h"
 #include "platform/gdi/CDC.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 #include <cstdlib>
 
@@ -133,33 +133,33 @@ void CPage::DrawEditZones(CDC* pDC, double zoom, int xOrigin, int yOrigin)
 CPoint& CPage::GetSnapOffset(CPoint& result, int x, int y, int flags)
 {
     result = CPoint(kNoSnap, kNoSnap);
-    if (CTavixView* pView = GetView())
-        m_viewState.zoom = pView->m_zoom;
+    if (CPageViewLink* pView = GetView())
+        m_viewState.zoom = pView->GetZoom();
     const double zoom = m_viewState.zoom;
-    const CTavixApp* pApp = GetTavixApp();
-    if (!pApp)
+    const std::optional<ModelSettings> found = AppState().GetSettings();
+    if (!found)
         return result = CPoint();
-    const AppDefaults& settings = pApp->m_defaults;
-    if ((flags & 4) && settings.m_alignGuideLine == 1) {
+    const ModelSettings& settings = *found;
+    if ((flags & 4) && settings.alignGuideLine == 1) {
         int gx = kNoSnap, gy = kNoSnap;
         for (POSITION pos = GetFirstHorzGuidePosition(); pos;)
             KeepNearer(y - GetNextHorzGuide(pos)->m_nPosition, gy);
         for (POSITION pos = GetFirstVertGuidePosition(); pos;)
             KeepNearer(x - GetNextVertGuide(pos)->m_nPosition, gx);
-        if (WithinPixels(gx, zoom, settings.m_deltaGuideLine))
+        if (WithinPixels(gx, zoom, settings.deltaGuideLine))
             result.x = gx;
-        if (WithinPixels(gy, zoom, settings.m_deltaGuideLine))
+        if (WithinPixels(gy, zoom, settings.deltaGuideLine))
             result.y = gy;
     }
-    if ((flags & 8) && settings.m_alignGrid == 1) {
+    if ((flags & 8) && settings.alignGrid == 1) {
         const int lx = NearestLabelEdge(x, m_ptPosition.x, m_grid.m_origin.x, m_grid.m_size.cx,
                                         m_grid.m_step.x, m_pageSize.cx);
         const int ly = NearestLabelEdge(y, m_ptPosition.y, m_grid.m_origin.y, m_grid.m_size.cy,
                                         m_grid.m_step.y, m_pageSize.cy);
         // A label edge wins only when strictly nearer than the guide.
-        if (WithinPixels(lx, zoom, settings.m_deltaGrid))
+        if (WithinPixels(lx, zoom, settings.deltaGrid))
             KeepNearer(lx, result.x);
-        if (WithinPixels(ly, zoom, settings.m_deltaGrid))
+        if (WithinPixels(ly, zoom, settings.deltaGrid))
             KeepNearer(ly, result.y);
     }
     if (result.x == kNoSnap)

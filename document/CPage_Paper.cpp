@@ -3,8 +3,8 @@
 // of its shape, and the margin lines.
 #include "document/CPage.h"
 
-#include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "document/CAppState.h"
+#include "drawing/DocUnits.h"
 #include "pictures/CBackBmp.h"
 #include "platform/gdi/CDC.h"
 
@@ -128,8 +128,7 @@ void CPage::DrawSheet(CDC* pDC, double zoom, int xScroll, int yScroll, const CRe
         paintSheet();
     }
     if (bDecorate) {
-        const CTavixApp* pApp = GetTavixApp();
-        const bool fullScreen = pApp && pApp->m_nViewSuspended == 1;
+        const bool fullScreen = AppState().GetViewSuspended() == 1;
         CBrush* pSurround = StockBrush(fullScreen ? BLACK_BRUSH : WHITE_BRUSH);
         FillBand(c, CRect(-kNoLimit, -kNoLimit, sheet.left, kNoLimit), pSurround);
         FillBand(c, CRect(sheet.right, -kNoLimit, kNoLimit, kNoLimit), pSurround);

@@ -2,7 +2,8 @@
 // content folders, or a picture file of the user's.
 #include "document/CPage.h"
 
-#include "app/ContentLocator.h"
+#include "document/CAppState.h"
+#include "document/ContentKinds.h"
 #include "pictures/CBackBmp.h"
 #include "platform/imaging/LeadFile.h"
 
@@ -13,8 +14,8 @@ int CPage::FindPaperPicture(const CString& picture, const CString& prefix,
     const bool severalLabels = GetPartCount(columns, rows) > 1;
     CString path;
     bool single = severalLabels &&
-                  ResolveResourcePath(path, prefix, picture, kResPaperOne, kFindCachedOnly);
-    if (!single && !ResolveResourcePath(path, prefix, picture, kResPaper, kFindCachedOnly))
+                  AppState().ResolveResourcePath(path, prefix, picture, kResPaperOne, kFindCachedOnly);
+    if (!single && !AppState().ResolveResourcePath(path, prefix, picture, kResPaper, kFindCachedOnly))
         return 0; // nothing is downloaded: a missing picture cannot be had
     if (!LoadPaperPicture(path, reference, formatted))
         return 0;

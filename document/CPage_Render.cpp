@@ -2,7 +2,7 @@
 // picture export; the view's background erase.
 #include "document/CPage.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
 #include "platform/gdi/CDC.h"

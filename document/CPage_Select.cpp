@@ -3,11 +3,11 @@
 // stacking commands.
 #include "document/CPage.h"
 
-#include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "document/CAppState.h"
+#include "drawing/DocUnits.h"
 #include "platform/gdi/CDC.h"
 #include "tables/CTableau.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 #include <memory>
 #include <vector>
@@ -94,10 +94,9 @@ void CPage::AddToSelection(CDraw* pObject, int mode)
 CDraw* CPage::SelectAt(int x, int y, double zoom, int xOrigin, int yOrigin, int mode,
                        BOOL bTextByRect)
 {
-    CTavixView* pView = GetView();
+    CPageViewLink* pView = GetView();
     const std::unique_ptr<CDC> dc = pView ? pView->CreateClientDC() : nullptr;
-    const CTavixApp* pApp = GetTavixApp();
-    ClickState s{dc.get(), zoom, xOrigin, yOrigin, pApp ? pApp->m_nMode : 0, mode,
+    ClickState s{dc.get(), zoom, xOrigin, yOrigin, ToInt(AppEditMode()), mode,
                  m_ptSelectionOffset, m_ptLastMember, CPoint()};
     DeviceToDocPoint(s.point, x, y, zoom);
     s.point = CPoint(s.point.x + xOrigin, s.point.y + yOrigin);

@@ -2,7 +2,9 @@
 // format version, and the repairs of pages that older versions wrote.
 #include "document/CPage.h"
 
-#include "app/CTavixApp.h"
+#include "document/CAppState.h"
+#include "data/CGridItemArray.h"
+#include "document/CUserServices.h"
 #include "document/CGuideLine.h"
 #include "document/CTavixDoc.h"
 #include "pictures/CBackBmp.h"
@@ -77,8 +79,8 @@ bool IsAnsiLetter(char c)
 // Catalogue values of the page's label grid; null without one.
 const CGridItem* CatalogueGrid(int id)
 {
-    const CTavixApp* pApp = GetTavixApp();
-    return pApp && id != -1 ? pApp->m_gridItems.FindById(id) : nullptr;
+    const CGridItemArray* pGrids = AppState().GetGridItems();
+    return pGrids && id != -1 ? pGrids->FindById(id) : nullptr;
 }
 
 int ToWholeMm(int value) { return int(std::trunc(value / 100000.0 + 0.5)); }
@@ -188,19 +190,12 @@ void CPage::LoadObjects(CArchive& ar)
     std::optional<CWaitCursor> wait;
     if (CTavixDoc::FromArchive(ar))
         wait.emplace();
-    CTavixApp* pApp = GetTavixApp();
     struct HideProgress {
-        CTavixApp* pApp;
-        ~HideProgress()
-        {
-            if (pApp)
-                pApp->HideProgress();
-        }
-    } hide{pApp};
+        ~HideProgress() { UserServices().HideProgress(); }
+    } hide;
 
     for (int i = 0; i < n; ++i) {
-        if (pApp)
-            pApp->SetProgressPos(int(100LL * i / n));
+        UserServices().SetProgressPos(int(100LL * i / n));
         CDraw* pRead = nullptr;
         ar >> pRead;
         // An object that belongs somewhere already (read a second time by

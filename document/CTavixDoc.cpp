@@ -6,7 +6,7 @@
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "resources/StringIds.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -312,15 +312,15 @@ void CTavixDoc::DeleteContents() { CDocumentWithUndo::DeleteContents(); }
 void UpdateViewFlagsFromFirstPage(CTavixDoc* pDoc)
 {
     CPage* pPage = pDoc ? pDoc->GetPage(0) : nullptr;
-    CTavixView* pView = pPage ? pPage->GetView() : nullptr;
+    CPageViewLink* pView = pPage ? pPage->GetView() : nullptr;
     if (!pView)
         return;
     if (pPage->GetFirstHorzGuidePosition())
-        pView->m_alignTargets = (pView->m_alignTargets & ~2) | 4;
+        pView->SetAlignTargets((pView->GetAlignTargets() & ~2) | 4);
     if (!(pPage->m_grid.m_size == pPage->m_pageSize))
-        pView->m_alignTargets = (pView->m_alignTargets & ~2) | 8;
+        pView->SetAlignTargets((pView->GetAlignTargets() & ~2) | 8);
     if (pPage->m_grid.m_nOptionB != 0)
-        pView->m_alignTargets |= 16;
+        pView->SetAlignTargets(pView->GetAlignTargets() | 16);
 }
 
 void CTavixDoc::ReplaceObject(CDraw* pOld, CDraw* pNew)

@@ -3,7 +3,10 @@
 // and the master page, the link to a mail-merge data source, the recent
 // colours, the drawing tool and the format of the next save.
 #include "document/CDocumentWithUndo.h"
+#include "drawing/EditMode.h"
 #include "platform/afx/CList.h"
+
+#include <map>
 
 class CArchive;
 class CCmdUI;
@@ -101,7 +104,7 @@ public:
     // figure becomes the selection. TRUE when the object already is one.
     BOOL ConvertToFigure(CDraw* pObject);
     // Enters mode nMode (5, zoom) keeping the bar kind of the mode before.
-    void SetTextEditMode(int nMode);
+    void SetTextEditMode(EditMode nMode);
     // The drawing bar's tool commands: the view's edits ended, then the
     // tool (m_nTool) is the command's.
     void OnDrawTool(UINT nID);
@@ -209,6 +212,13 @@ public:
     // empty texts as one undoable step. Other writers change nothing.
     BOOL m_bCleanUpOnSave = FALSE;
     int m_nObjectVersion = 0;     // format version of the object read last
+    // While a save in an older format writes (m_nSaveFormat above 1), the
+    // objects write their older records: archives pointing to this document
+    // read the level here.
+    BOOL m_bOldFormat = FALSE;
+    // Format version of each page-object class in the archive being read
+    // into this document (an archive gives a class's schema only once).
+    std::map<const CRuntimeClass*, WORD> m_versionCache;
     int m_nNameReplacements = 0;  // counted by the objects' name replacement
 
 protected:

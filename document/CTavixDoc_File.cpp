@@ -3,11 +3,11 @@
 // and the recovery file of the timed auto-save.
 #include "document/CTavixDoc.h"
 
-#include "app/AppFolders.h"
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
-#include "app/RecoveryFiles.h"
-#include "document/CDlgFileDialogSaveAs.h"
+#include "document/CAppState.h"
+#include "document/CUserServices.h"
+#include "platform/win/CFileDialog.h"
+#include "document/AppFolders.h"
+#include "document/RecoveryFiles.h"
 #include "document/CGzipMirrorFile.h"
 #include "document/CPage.h"
 #include "platform/afx/CException.h"
@@ -49,21 +49,14 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const AppDefaults& Defaults()
-{
-    static const AppDefaults builtIn;
-    const CTavixApp* app = GetTavixApp();
-    return app ? app->m_defaults : builtIn;
-}
 
-BOOL AdvancedMode()
-{
-    const CTavixApp* app = GetTavixApp();
-    return app && app->m_content.m_advancedMode != 0;
-}
+// The user's settings, or those never read from the profile.
+ModelSettings Defaults() { return AppState().GetSettings().value_or(ModelSettings{}); }
+
+BOOL AdvancedMode() { return AppState().IsAdvancedMode(); }
 
 // The display quality stored as 2 hides pictures.
-BOOL PicturesShown() { return Defaults().m_displayQuality != 2; }
+BOOL PicturesShown() { return Defaults().displayQuality != 2; }
 
 void RemoveRecoveryFile(const CString& path)
 {
@@ -76,7 +69,7 @@ void RemoveRecoveryFile(const CString& path)
 CFile* CTavixDoc::GetFile(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
     const bool save = (nOpenFlags & CFile::modeCreate) && (nOpenFlags & CFile::modeReadWrite);
-    if (save && Defaults().m_compressFile == 0) {
+    if (save && Defaults().compressFile == 0) {
         auto* pFile = new CMirrorFile;
         if (!pFile->Open(lpszFileName, nOpenFlags, pError)) {
             delete pFile;
@@ -97,8 +90,8 @@ CFile* CTavixDoc::GetFile(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException*
 
 BOOL CTavixDoc::OnNewDocument()
 {
-    CTavixApp* app = GetTavixApp();
-    int count = app && app->m_nNewDocumentPages > 0 ? app->m_nNewDocumentPages : Defaults().m_nbPages;
+    const int asked = AppState().GetNewDocumentPages();
+    int count = asked > 0 ? asked : Defaults().pageCount;
     if (count < 1)
         count = 1;
     if (!CDocumentWithUndo::OnNewDocument())
@@ -134,8 +127,7 @@ BOOL CTavixDoc::OnOpenDocument(LPCTSTR lpszPathName)
     // Unlike the framework's documents, a file that cannot be opened is
     // reported too: a vanished or forbidden file is no silent failure.
     if (!CDocumentWithUndo::OnOpenDocument(lpszPathName)) {
-        if (CTavixApp* app = GetTavixApp())
-            app->HideProgress();
+        UserServices().HideProgress();
         return FALSE;
     }
     if (m_nSaveFormat == 0) { // the header was refused and said so
@@ -151,9 +143,7 @@ BOOL CTavixDoc::OnOpenDocument(LPCTSTR lpszPathName)
 // document's selection.
 void CTavixDoc::RemoveObjectItems()
 {
-    CTavixApp* app = GetTavixApp();
-    if (app && app->m_pMainFrame)
-        app->m_pMainFrame->UpdateObjectMenu(FALSE, 2);
+    UserServices().UpdateObjectMenu(FALSE, 2, {});
 }
 
 BOOL CTavixDoc::OnSaveDocument(LPCTSTR lpszPathName)
@@ -164,7 +154,7 @@ BOOL CTavixDoc::OnSaveDocument(LPCTSTR lpszPathName)
     m_strBackupPath.Empty();
     CString upper = path;
     upper.MakeUpper();
-    if (Defaults().m_backupFile == 1 && upper.Right(4) == ".QVS")
+    if (Defaults().backupFile == 1 && upper.Right(4) == ".QVS")
         m_strBackupPath = path.Left(path.GetLength() - 3) + "bak";
     const CString oldRecovery = GetRecoveryFileName("tmp");
     const CString oldPath = m_strPathName, oldTitle = m_strTitle;
@@ -172,21 +162,17 @@ BOOL CTavixDoc::OnSaveDocument(LPCTSTR lpszPathName)
     SetPathName(path, FALSE);
     m_bCleanUpOnSave = TRUE; // only Save and Save As tidy the pages as they write
     // The objects write their older records only while this flag is set.
-    CTavixApp* app = GetTavixApp();
-    const BOOL wasOldFormat = app ? app->m_bOldFormat : FALSE;
-    if (app)
-        app->m_bOldFormat = m_nSaveFormat > 1;
+    const BOOL wasOldFormat = m_bOldFormat;
+    m_bOldFormat = m_nSaveFormat > 1;
     BOOL saved = FALSE;
     try {
         saved = CDocumentWithUndo::OnSaveDocument(path);
     } catch (...) {
-        if (app)
-            app->m_bOldFormat = wasOldFormat;
+        m_bOldFormat = wasOldFormat;
         m_bCleanUpOnSave = FALSE;
         throw;
     }
-    if (app)
-        app->m_bOldFormat = wasOldFormat;
+    m_bOldFormat = wasOldFormat;
     m_bCleanUpOnSave = FALSE;
     m_strBackupPath.Empty();
     if (saved) {
@@ -204,8 +190,7 @@ void CTavixDoc::OnCloseDocument()
     RemoveRecoveryFile(GetRecoveryFileName("tmp"));
     // The symbol picker and the mode's tool bar belong to the main frame's
     // bars; the editing mode goes back to selection.
-    if (CTavixApp* app = GetTavixApp())
-        app->m_nMode = 0;
+    AppState().SetEditMode(EditMode::Selection, FALSE);
     RemoveObjectItems();
     CDocumentWithUndo::OnCloseDocument();
 }
@@ -248,35 +233,35 @@ void CTavixDoc::OnFileSave()
 
 BOOL CTavixDoc::SaveAs()
 {
-    CTavixApp* app = GetTavixApp();
     UpdateTitleModifiedMark(FALSE, FALSE);
     CString filter = "Pavonel Brisko Direvizare(*.qvs)|*.qvs|";
     if (AdvancedMode())
         filter += "Brisko Direvizare Version 5.00 & 5.01|*.qvs|Brisko Direvizare Version 3.x|*.qvs|";
     filter += "|";
     const CString name = m_strTitle.IsEmpty() ? CString("PAVONEL.QVS") : m_strTitle;
-    CDlgFileDialogSaveAs dialog(FALSE, "QVS", name,
-                                OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, filter);
-    if (app)
-        dialog.m_ofn.lpstrInitialDir = app->m_strDocFolder;
+    FileRequest request;
+    request.bOpen = FALSE;
+    request.kind = FileKind::Document;
+    request.defaultExt = "QVS";
+    request.fileName = name;
+    request.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING;
+    request.filter = filter;
     UpdateTitleModifiedMark(IsModified(), FALSE);
-    dialog.m_nShowCheckBox = 0;
     for (POSITION pos = m_pages.GetHeadPosition(); pos;) {
         const CPage* page = m_pages.GetNext(pos);
         if (page->m_pBackground && !page->GetPaperRef().IsEmpty())
-            dialog.m_nShowCheckBox = 1;
+            request.showCheckBox = 1;
     }
-    if (dialog.DoModal() != IDOK)
+    if (!UserServices().ChooseFile(request))
         return FALSE;
     if (AdvancedMode())
-        m_nSaveFormat = int(dialog.m_ofn.nFilterIndex);
-    const CString path = dialog.GetPathName();
+        m_nSaveFormat = request.filterIndex;
+    const CString path = request.path;
     const BOOL saved = DoSave(path, TRUE);
-    if (saved && dialog.m_nStorePicture)
+    if (saved && request.storePicture)
         for (POSITION pos = m_pages.GetHeadPosition(); pos;)
             m_pages.GetNext(pos)->EnsureBackgroundFile();
-    if (app)
-        app->m_strDocFolder = GetFolderOfPath(path);
+    UserServices().RememberFolder(FileKind::Document, path, FALSE);
     return saved;
 }
 

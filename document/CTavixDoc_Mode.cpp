@@ -1,58 +1,55 @@
 #include "document/CTavixDoc.h"
 
-#include "app/CTavixApp.h"
+#include "document/CAppState.h"
 #include "document/CPage.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 namespace {
 
 // What every mode command ends with: the mode and its bar kind, and the
 // view of the current page back to idle. The bars, handles and edits that
 // a switch closes come with the mode commands themselves.
-BOOL FinishModeSwitch(CTavixDoc* pDoc, int nMode, BOOL bIdle, UINT nCode)
+BOOL FinishModeSwitch(CTavixDoc* pDoc, EditMode nMode, BOOL bIdle, UINT nCode)
 {
     CPage* pPage = pDoc->m_pCurrentPage;
-    CTavixView* pView = pPage ? pPage->GetView() : nullptr;
-    CTavixApp* pApp = GetTavixApp();
-    const int oldMode = pApp ? pApp->m_nMode : 0;
+    CPageViewLink* pView = pPage ? pPage->GetView() : nullptr;
+    const EditMode oldMode = AppEditMode();
     // A task going back to its mode abandons a shape being drawn; any other
     // switch ends the view's edits (and builds a waiting polyline or curve).
     if (pView && nCode != 1)
-        pView->EndCurrentEdits(oldMode, FALSE);
-    else if (pView && oldMode == 2 && pPage->m_nConstructionKind != -1)
+        pView->EndCurrentEdits(ToInt(oldMode), FALSE);
+    else if (pView && oldMode == EditMode::Drawing && pPage->m_nConstructionKind != -1)
         pView->CancelShapeDrawing();
     if (pView && bIdle)
-        pView->SetMouseState(CTavixView::kMouseIdle);
-    if (pApp)
-        pApp->m_nMode = pApp->m_nBarKind = nMode;
+        pView->SetMouseState(CPageViewLink::kMouseIdle);
+    AppState().SetEditMode(nMode, TRUE);
     return TRUE;
 }
 
 } // namespace
 
-BOOL CTavixDoc::OnModeSelection(UINT nCode) { return FinishModeSwitch(this, 0, TRUE, nCode); }
+BOOL CTavixDoc::OnModeSelection(UINT nCode) { return FinishModeSwitch(this, EditMode::Selection, TRUE, nCode); }
 
-BOOL CTavixDoc::OnModeGraphicText(UINT nCode) { return FinishModeSwitch(this, 17, TRUE, nCode); }
+BOOL CTavixDoc::OnModeGraphicText(UINT nCode) { return FinishModeSwitch(this, EditMode::GraphicText, TRUE, nCode); }
 
-BOOL CTavixDoc::OnModeTextBlock(UINT nCode) { return FinishModeSwitch(this, 9, FALSE, nCode); }
+BOOL CTavixDoc::OnModeTextBlock(UINT nCode) { return FinishModeSwitch(this, EditMode::TextBlock, FALSE, nCode); }
 
-BOOL CTavixDoc::OnModeDrawing(UINT nCode) { return FinishModeSwitch(this, 2, TRUE, nCode); }
+BOOL CTavixDoc::OnModeDrawing(UINT nCode) { return FinishModeSwitch(this, EditMode::Drawing, TRUE, nCode); }
 
 // The command itself (not a task going back to the mode) starts editing
 // the nodes of a reshapeable selection at once.
 BOOL CTavixDoc::OnModeReshape(UINT nCode)
 {
-    FinishModeSwitch(this, 4, TRUE, nCode);
-    CTavixView* pView = m_pCurrentPage ? m_pCurrentPage->GetView() : nullptr;
+    FinishModeSwitch(this, EditMode::Reshape, TRUE, nCode);
+    CPageViewLink* pView = m_pCurrentPage ? m_pCurrentPage->GetView() : nullptr;
     if (pView && nCode != 1)
         pView->StartReshapeOnSelection();
     return TRUE;
 }
 
-void CTavixDoc::SetTextEditMode(int nMode)
+void CTavixDoc::SetTextEditMode(EditMode nMode)
 {
-    if (CTavixApp* pApp = GetTavixApp())
-        pApp->m_nMode = nMode;
+    AppState().SetEditMode(nMode, FALSE);
 }
 
 void CTavixDoc::OnDrawTool(UINT nID)
@@ -65,10 +62,9 @@ void CTavixDoc::OnDrawTool(UINT nID)
     for (const auto& entry : kTools) {
         if (entry.id != nID)
             continue;
-        CTavixView* pView = m_pCurrentPage ? m_pCurrentPage->GetView() : nullptr;
-        if (pView)
-            if (const CTavixApp* pApp = GetTavixApp())
-                pView->EndCurrentEdits(pApp->m_nMode, FALSE);
+        CPageViewLink* pView = m_pCurrentPage ? m_pCurrentPage->GetView() : nullptr;
+        if (pView && AppStateInstalled())
+            pView->EndCurrentEdits(ToInt(AppEditMode()), FALSE);
         m_nTool = entry.tool;
         return;
     }

@@ -2,7 +2,7 @@
 // bar's option boxes.
 #include "document/CTavixDoc.h"
 
-#include "app/CTavixApp.h"
+#include "document/CAppState.h"
 #include "platform/win/CCmdUI.h"
 
 #include <iterator>
@@ -32,9 +32,8 @@ constexpr int kMarkToolPolygon = 7, kMarkToolRoundRect = 8, kMarkToolStar = 11;
 
 void CTavixDoc::OnUpdateModeCommand(CCmdUI* pCmdUI)
 {
-    const CTavixApp* pApp = GetTavixApp();
     const int mode = ValueOf(kModes, std::size(kModes), pCmdUI->m_nID);
-    pCmdUI->SetCheck(pApp && mode >= 0 && pApp->m_nBarKind == mode ? 1 : 0);
+    pCmdUI->SetCheck(mode >= 0 && AppState().GetBarKind() == mode ? 1 : 0);
 }
 
 void CTavixDoc::OnUpdateDrawTool(CCmdUI* pCmdUI)

@@ -2,10 +2,9 @@
 // one object) and the import of another document's pages.
 #include "document/CTavixDoc.h"
 
-#include "app/AppFolders.h"
-#include "app/CTavixApp.h"
-#include "app/controls/CPreviewQVSFileDlg.h"
-#include "document/CDlgFileDialogSaveAs.h"
+#include "document/CAppState.h"
+#include "document/CUserServices.h"
+#include "platform/win/CFileDialog.h"
 #include "document/CPage.h"
 #include "document/DocumentFormat.h"
 #include "drawing/CDraw.h"
@@ -21,7 +20,7 @@
 #include "platform/win/DocumentArchive.h"
 #include "resources/StringIds.h"
 #include "undo/CImportQVSFileTask.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -30,10 +29,9 @@ namespace {
 
 constexpr int kPreviewWidth = 130;
 
-CTavixView* ActiveView()
+CPageViewLink* ActiveView()
 {
-    CTavixApp* app = GetTavixApp();
-    return app ? app->GetActiveTavixView() : nullptr;
+    return AppState().GetActiveView();
 }
 
 // The object on white, 130 pixels wide and as high as its proportions
@@ -72,15 +70,12 @@ void SkipBytes(CArchive& ar, DWORD count)
 
 BOOL CTavixDoc::SaveObjectFile(LPCTSTR lpszPathName, CDraw* pObject)
 {
-    CTavixApp* app = GetTavixApp();
     // The framework's saving commands say why a save failed; so does this one.
     const BOOL saved = StoreDocumentArchive(
         this, lpszPathName,
         [&](CArchive& ar) {
-            if (app) {
-                app->ShowProgress();
-                app->SetProgressPos(0);
-            }
+            UserServices().ShowProgress();
+            UserServices().SetProgressPos(0);
             ar << CString(kFileProductName) << CString(kFileProductVersion);
             const QByteArray preview = ObjectPreview(pObject);
             ar << DWORD(preview.size());
@@ -88,8 +83,7 @@ BOOL CTavixDoc::SaveObjectFile(LPCTSTR lpszPathName, CDraw* pObject)
             ar.WriteObject(pObject);
         },
         AFX_IDP_FAILED_TO_SAVE_DOC);
-    if (app)
-        app->HideProgress();
+    UserServices().HideProgress();
     return saved;
 }
 
@@ -114,37 +108,36 @@ CDraw* CTavixDoc::LoadObjectFile(LPCTSTR lpszPathName)
             SetFormatGeneration(generation);
             delete pObject;
             pObject = nullptr;
-            if (CTavixApp* app = GetTavixApp())
-                app->HideProgress();
+            UserServices().HideProgress();
         });
     if (read && !pObject) // a header refused or of an older format: say so
-        AfxMessageBox(AFX_IDP_FAILED_INVALID_FORMAT, MB_OK | MB_ICONEXCLAMATION);
+        UserServices().ShowMessage(AFX_IDP_FAILED_INVALID_FORMAT, MB_OK | MB_ICONEXCLAMATION);
     return pObject;
 }
 
 void CTavixDoc::OnSaveObject()
 {
-    CTavixView* pView = ActiveView();
+    CPageViewLink* pView = ActiveView();
     CDraw* pObject = pView ? pView->GetSingleSelection() : nullptr;
     if (!pObject)
         return;
     CString filter;
     filter.LoadString(IDS_OBJECT_FILTER);
-    CDlgFileDialogSaveAs dialog(FALSE, "QVX", "",
-                                OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, filter);
-    dialog.m_nShowCheckBox = 0;
-    CTavixApp* app = GetTavixApp();
-    if (app)
-        dialog.m_ofn.lpstrInitialDir = app->m_strQvxFolder;
-    if (dialog.DoModal() != IDOK)
+    FileRequest request;
+    request.bOpen = FALSE;
+    request.kind = FileKind::Object;
+    request.defaultExt = "QVX";
+    request.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING;
+    request.filter = filter;
+    if (!UserServices().ChooseFile(request))
         return;
-    if (SaveObjectFile(dialog.GetPathName(), pObject) && app)
-        app->m_strQvxFolder = GetFolderOfPath(dialog.GetPathName());
+    if (SaveObjectFile(request.path, pObject))
+        UserServices().RememberFolder(FileKind::Object, request.path, FALSE);
 }
 
 void CTavixDoc::OnUpdateSaveObject(CCmdUI* pCmdUI)
 {
-    CTavixView* pView = ActiveView();
+    CPageViewLink* pView = ActiveView();
     pCmdUI->Enable(pView && pView->GetSingleSelection() != nullptr);
 }
 
@@ -152,35 +145,35 @@ void CTavixDoc::OnInsertObject()
 {
     CString filter;
     filter.LoadString(IDS_OBJECT_FILTER);
-    CPreviewQVSFileDlg dialog(TRUE, "QVX", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter, nullptr);
-    CTavixApp* app = GetTavixApp();
-    if (app)
-        dialog.m_ofn.lpstrInitialDir = app->m_strQvxFolder;
-    if (dialog.DoModal() != IDOK)
+    FileRequest request;
+    request.kind = FileKind::Object;
+    request.defaultExt = "QVX";
+    request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    request.filter = filter;
+    if (!UserServices().ChooseFile(request))
         return;
-    CDraw* pObject = LoadObjectFile(dialog.GetPathName());
+    CDraw* pObject = LoadObjectFile(request.path);
     if (!pObject)
         return;
-    if (CTavixView* pView = ActiveView())
+    if (CPageViewLink* pView = ActiveView())
         pView->StartPlacingObject(pObject);
     else
         delete pObject;
-    if (app)
-        app->m_strQvxFolder = GetFolderOfPath(dialog.GetPathName());
+    UserServices().RememberFolder(FileKind::Object, request.path, FALSE);
 }
 
 void CTavixDoc::OnInsertDocument()
 {
-    CTavixApp* app = GetTavixApp();
     CString filter;
     filter.LoadString(IDS_DOCUMENT_FILTERS);
-    CFileDialog dialog(TRUE, app ? LPCTSTR(app->m_strDocExt) : nullptr, nullptr,
-                       OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING, filter);
-    if (app)
-        dialog.m_ofn.lpstrInitialDir = app->m_strDocFolder;
-    if (dialog.DoModal() != IDOK)
+    // The documents' dialog opens with the extension last opened.
+    FileRequest request;
+    request.kind = FileKind::Document;
+    request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    request.filter = filter;
+    if (!UserServices().ChooseFile(request))
         return;
-    const CString path = dialog.GetPathName();
+    const CString path = request.path;
     auto* pOther = new CTavixDoc;
     if (!pOther->OnOpenDocument(path)) { // reported by the open
         delete pOther;
@@ -192,18 +185,14 @@ void CTavixDoc::OnInsertDocument()
         CString question;
         question.LoadString(IDS_REPLACE_MERGE_LINK);
         question += "(" + GetDataSourcePath() + ")";
-        replaceLink = AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+        replaceLink = UserServices().ShowMessage(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
     }
     try {
         m_taskStack.AddTask(new CImportQVSFileTask(this, pOther, replaceLink));
     } catch (...) {
         AfxReportCurrentException();
     }
-    if (app) {
-        app->m_strDocFolder = GetFolderOfPath(path);
-        const int dot = path.ReverseFind('.');
-        app->m_strDocExt = dot < 0 ? CString() : path.Mid(dot + 1);
-    }
+    UserServices().RememberFolder(FileKind::Document, path, TRUE);
 }
 
 void CTavixDoc::ImportDocument(CTavixDoc* pOther, BOOL bReplaceLink)

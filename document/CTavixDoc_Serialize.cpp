@@ -1,7 +1,7 @@
 // The document part of document and template files.
 #include "document/CTavixDoc.h"
 
-#include "app/CTavixApp.h"
+#include "document/CAppState.h"
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
 #include "document/DocumentFormat.h"
@@ -9,6 +9,7 @@
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
 #include "platform/imaging/LeadFile.h"
+#include "document/CUserServices.h"
 #include "platform/win/AfxMessageBox.h"
 #include "resources/StringIds.h"
 
@@ -26,8 +27,8 @@ const char* const kSmallProducts[] = {"Business Card", "Label", "CD", "Christmas
 
 bool SaveThumbnailSetting()
 {
-    const CTavixApp* pApp = GetTavixApp();
-    return !pApp || pApp->m_defaults.m_saveThumbnail == 1;
+    const std::optional<ModelSettings> settings = AppState().GetSettings();
+    return !settings || settings->saveThumbnail == 1;
 }
 
 // Skips n bytes, raising end-of-file when fewer are left.
@@ -145,9 +146,9 @@ void CTavixDoc::Load(CArchive& ar)
     if (known != kVersionKnown) {
         m_nSaveFormat = 0;
         if (known == kVersionNewer)
-            AfxMessageBox(IDS_NEWER_FORMAT, MB_OK | MB_ICONSTOP);
+            UserServices().ShowMessage(IDS_NEWER_FORMAT, MB_OK | MB_ICONSTOP);
         else
-            AfxMessageBox(IDS_UNKNOWN_FORMAT, MB_OK);
+            UserServices().ShowMessage(IDS_UNKNOWN_FORMAT, MB_OK);
         return;
     }
     const int generation = GetFormatGeneration();
@@ -191,7 +192,7 @@ void CTavixDoc::LoadMergeLink(CArchive& ar, int generation)
         // Templates travel without their data: they open silently.
         CString path = GetPathName();
         if (path.MakeUpper().Right(3) != "QVT")
-            AfxMessageBox(IDS_MERGE_FILE_MISSING, MB_OK);
+            UserServices().ShowMessage(IDS_MERGE_FILE_MISSING, MB_OK);
         const int keep = m_nMergeFields;
         ClearDataSource();
         m_nMergeFields = keep;
@@ -239,9 +240,7 @@ void CTavixDoc::LoadRecentColors(CArchive& ar)
 
 void CTavixDoc::LoadPages(CArchive& ar)
 {
-    CTavixApp* pApp = GetTavixApp();
-    if (pApp)
-        pApp->m_versionCache.clear();
+    m_versionCache.clear();
     std::set<CPage*> read;
     const DWORD count = ar.ReadCount();
     for (DWORD i = 0; i < count; ++i) {
@@ -254,8 +253,7 @@ void CTavixDoc::LoadPages(CArchive& ar)
         m_pages.AddTail(pPage);
         pPage->m_pDocument = this;
     }
-    if (pApp)
-        pApp->m_versionCache.clear();
+    m_versionCache.clear();
     m_nPageCount = GetPageCount();
     m_nCurrentPage = 1;
     for (POSITION pos = m_pages.GetHeadPosition(); pos;) {

@@ -1,6 +1,6 @@
 #include "drawing/CArrow.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "drawing/CSurface.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"

@@ -2,9 +2,9 @@
 // copies, conversion and the archive record.
 #include "drawing/CBezier.h"
 
-#include "app/CTavixApp.h"
-#include "app/DocUnits.h"
-#include "document/Geometry.h"
+#include "document/CAppState.h"
+#include "drawing/DocUnits.h"
+#include "drawing/Geometry.h"
 #include "drawing/CArrow.h"
 #include "drawing/CSurface.h"
 #include "drawing/Extrusion.h"
@@ -299,8 +299,8 @@ void CBezier::Create(const POINT* points, int count, double zoom, CSettings styl
     CRect box;
     GetBoundRect(&box, FALSE);
     m_anchor = m_untransformedAnchor = CPoint(box.left, box.bottom);
-    if (CTavixApp* pApp = GetTavixApp())
-        m_settings.m_shadowColor = pApp->m_crDefaultShadow;
+    if (const std::optional<COLORREF> shadow = AppState().GetDefaultShadowColor())
+        m_settings.m_shadowColor = *shadow;
     BuildCurveDecorations(m_control.data(), count);
 }
 

@@ -1,8 +1,8 @@
 #include "drawing/CClone.h"
 
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "document/CUserServices.h"
+#include "document/CAppState.h"
+#include "drawing/DocUnits.h"
 #include "drawing/CComplexDraw.h"
 #include "drawing/ObjectCommands.h"
 #include "platform/afx/CArchive.h"
@@ -71,8 +71,7 @@ int CClone::GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const PO
 void CClone::DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
                          BOOL bXor, int)
 {
-    CTavixApp* pApp = GetTavixApp();
-    if (!pDC || !m_pSource || (pApp && pApp->m_nBatchUpdate != 0))
+    if (!pDC || !m_pSource || AppState().GetBatchUpdate() != 0)
         return;
     const int oldRop = bXor ? pDC->SetROP2(R2_NOTXORPEN) : 0;
     CPen pen(PS_DASH, 1, RGB(0, 0, 0));
@@ -150,12 +149,12 @@ void CClone::OnContextMenu(CWnd* pWnd, CPoint point)
 
 void CClone::UpdateUI(BOOL bShow)
 {
-    if (CMainFrame* pFrame = Frame())
+    if (CUserServices* pFrame = Frame())
         pFrame->UpdateObjectMenu(bShow, 2, {-1, int(ID_CONVERT_TO_ORIGINAL)});
 }
 
 void CClone::UpdateStyleBar()
 {
-    if (CMainFrame* pFrame = Frame())
-        pFrame->ShowContextBar(&pFrame->m_wndCloneBar);
+    if (CUserServices* pFrame = Frame())
+        pFrame->ShowContextBar(ContextBar::Clone);
 }

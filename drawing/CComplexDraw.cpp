@@ -1,6 +1,6 @@
 #include "drawing/CComplexDraw.h"
 
-#include "app/CTavixApp.h"
+#include "document/CAppState.h"
 #include "document/CPage.h"
 #include "pictures/CDIBProperties.h"
 #include "tables/CCalende.h"
@@ -14,11 +14,11 @@ CComplexDraw::CComplexDraw()
     // A new composite takes the user's default colours: fill, second, line
     // and shadow from "Color", "BkColor", "BorderColor" and "ShColor".
     COLORREF fill = 0x2000000, second = 0x2FFFFFF, line = 0x2000000, shadow = 0x20000FF;
-    if (CTavixApp* pApp = GetTavixApp()) {
-        fill = pApp->m_defaults.m_color;
-        second = pApp->m_defaults.m_bkColor;
-        line = pApp->m_defaults.m_borderColor;
-        shadow = pApp->m_defaults.m_shColor;
+    if (const std::optional<ModelSettings> settings = AppState().GetSettings()) {
+        fill = settings->fillColor;
+        second = settings->secondColor;
+        line = settings->lineColor;
+        shadow = settings->shadowColor;
     }
     m_settings.m_fillColor = fill;
     m_settings.m_secondColor = second;

@@ -20,7 +20,7 @@
 #include <vector>
 
 class CFigure;
-class CTavixView;
+class CPageViewLink;
 class CTag;
 class CTextRect;
 struct CTagStyleRecord;
@@ -160,11 +160,11 @@ public:
     virtual void DragReshapePoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
                                    int xOrigin, int yOrigin, BOOL bControl);
     virtual void PressReshapePoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin,
-                                   int yOrigin, CTavixView* pView);
+                                   int yOrigin, CPageViewLink* pView);
     virtual void SelectPointsInRect(RECT rc, int x, int y, double zoom, int xOrigin, int yOrigin,
-                                    CTavixView* pView);
+                                    CPageViewLink* pView);
     virtual void SelectAllPoints(int x, int y, double zoom, int xOrigin, int yOrigin,
-                                 CTavixView* pView);
+                                 CPageViewLink* pView);
     virtual int HitTestReshapePoint(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
                                     int yOrigin);
     virtual BOOL HitTestReshapeOutline(int xPoint, int yPoint, int x, int y, double zoom,

@@ -3,8 +3,8 @@
 // kind name, lock level, pruning and page hooks.
 #include "drawing/CComplexDraw.h"
 
-#include "app/AppMode.h"
-#include "app/CTavixApp.h"
+#include "document/CAppState.h"
+#include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "resources/StringIds.h"
@@ -146,7 +146,7 @@ int CComplexDraw::HitTestSelect(int x, int y, CDraw** ppFound, POINT* pOrigin, B
     if (m_nLockLevel != kLockFree)
         return 0;
     const CPoint o(*pOrigin);
-    const bool textMode = AppMode() == 9 || AppMode() == 17;
+    const bool textMode = IsTextMode(AppEditMode());
     int hit = 0;
     CPoint hitOrigin = o;
     auto select = [&](CDraw* p, int state, POINT at) {

@@ -3,8 +3,8 @@
 // so groups, decorated shapes, masked pictures and pages share one code.
 #include "drawing/CComplexDraw.h"
 
-#include "app/CTavixApp.h"
-#include "app/KeyboardCharset.h"
+#include "document/CAppState.h"
+#include "drawing/KeyboardCharset.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
@@ -318,8 +318,7 @@ BOOL CComplexDraw::ReplaceTag(CTag* pOld, const CTagStyleRecord& record, BYTE ch
         return FALSE;
     }
     CString font = "Arial";
-    if (CTavixApp* pApp = GetTavixApp())
-        font = pApp->GetProfileString("Fonts", record.fontName, "Arial");
+    font = AppState().GetFontSubstitute(record.fontName, "Arial");
     pNew->InitFromText(pOld->GetText(), charset, font, record);
     pNew->RecalcBounds(0, 0, TRUE);
     CSettings colours;

@@ -4,7 +4,7 @@
 // of combined pictures.
 #include "drawing/CComplexDraw.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "drawing/FillStyledArea.h"
 #include "graphictext/CTTChar.h"
 #include "platform/gdi/CDC.h"

@@ -1,7 +1,7 @@
 // The composite's context menu and its part of the frame's menus and bars.
 #include "drawing/CComplexDraw.h"
 
-#include "app/CMainFrame.h"
+#include "document/CUserServices.h"
 #include "drawing/ObjectCommands.h"
 #include "platform/win/ZqMenu.h"
 
@@ -36,11 +36,11 @@ void CComplexDraw::OnContextMenu(CWnd* pWnd, CPoint point)
 
 void CComplexDraw::UpdateUI(BOOL bShow)
 {
-    CMainFrame* pFrame = Frame();
+    CUserServices* pFrame = Frame();
     if (!pFrame)
         return;
     if (!bShow) {
-        pFrame->UpdateObjectMenu(FALSE, 2);
+        pFrame->UpdateObjectMenu(FALSE, 2, {});
         return;
     }
     const int wrap = int(ID_TEXT_WRAP), ungroup = int(ID_UNGROUP);
@@ -78,22 +78,22 @@ void CComplexDraw::UpdateUI(BOOL bShow)
 
 void CComplexDraw::UpdateStyleBar()
 {
-    CMainFrame* pFrame = Frame();
+    CUserServices* pFrame = Frame();
     if (!pFrame)
         return;
     if (m_nChildCount == 0) {
-        pFrame->ShowContextBar(&pFrame->m_wndInsertBar);
+        pFrame->ShowContextBar(ContextBar::Insert);
     } else if (m_nChildCount == 1) {
         POSITION pos = nullptr;
         GetFirstChildPosition(&pos);
         GetNextChild(&pos)->UpdateStyleBar();
     } else if (AreAllCells()) {
-        pFrame->ShowContextBar(&pFrame->m_wndCellBar);
+        pFrame->ShowContextBar(ContextBar::Cell);
     } else if (ContainsText(1) || AreAllTables()) {
-        pFrame->ShowContextBar(&pFrame->m_wndGraphicTextBar); // the text-and-list bar (735)
+        pFrame->ShowContextBar(ContextBar::GraphicText); // the text-and-list bar (735)
     } else if (ContainsText(2)) {
-        pFrame->ShowContextBar(&pFrame->m_wndTextBar);
+        pFrame->ShowContextBar(ContextBar::Text);
     } else {
-        pFrame->ShowContextBar(&pFrame->m_wndObjectBar);
+        pFrame->ShowContextBar(ContextBar::Object);
     }
 }

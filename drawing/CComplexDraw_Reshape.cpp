@@ -76,7 +76,7 @@ void CComplexDraw::DragReshapePoints(POINT& delta, int value, int x, int y, CDC*
 }
 
 void CComplexDraw::PressReshapePoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin,
-                                     int yOrigin, CTavixView* pView)
+                                     int yOrigin, CPageViewLink* pView)
 {
     CComplexDraw* pCandidate = AsComplex(m_pReshapeCandidate);
     if (!IsFigure() || !pCandidate)
@@ -88,7 +88,7 @@ void CComplexDraw::PressReshapePoint(int node, int x, int y, CDC* pDC, double zo
 }
 
 void CComplexDraw::SelectPointsInRect(RECT rc, int x, int y, double zoom, int xOrigin,
-                                      int yOrigin, CTavixView* pView)
+                                      int yOrigin, CPageViewLink* pView)
 {
     if (m_nChildCount == 0)
         return;
@@ -105,7 +105,7 @@ void CComplexDraw::SelectPointsInRect(RECT rc, int x, int y, double zoom, int xO
 }
 
 void CComplexDraw::SelectAllPoints(int x, int y, double zoom, int xOrigin, int yOrigin,
-                                   CTavixView* pView)
+                                   CPageViewLink* pView)
 {
     if (m_nChildCount == 0)
         return;

@@ -1,12 +1,12 @@
 #include "drawing/CDraw.h"
 
-#include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "document/CAppState.h"
+#include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
+#include "document/CPageViewLink.h"
 #include "resources/StringIds.h"
-#include "view/CTavixView.h"
 
 #include <utility>
 
@@ -281,7 +281,7 @@ BOOL CDraw::IsTopLevel()
 void CDraw::InvalidateClones()
 {
     CPage* pPage = GetPage();
-    CTavixView* pView = pPage ? pPage->GetView() : nullptr;
+    CPageViewLink* pView = pPage ? pPage->GetView() : nullptr;
     if (!pView)
         return;
     POSITION pos = pPage->GetFirstChildPosition(nullptr);
@@ -303,8 +303,7 @@ CPage* CDraw::GetPage()
 {
     if (m_pParent)
         return m_pParent->GetPage();
-    CTavixApp* pApp = GetTavixApp();
-    CTavixDoc* pDoc = pApp ? pApp->GetActiveDocument() : nullptr;
+    CTavixDoc* pDoc = AppState().GetActiveDocument();
     return pDoc ? pDoc->m_pCurrentPage : nullptr;
 }
 
@@ -338,7 +337,7 @@ void CDraw::InvalidateInView(BOOL bUpdateNow)
     POINT pos;
     pPage->GetChildOffset(&pos, this);
     InvalidateClones();
-    if (CTavixView* pView = pPage->GetView())
+    if (CPageViewLink* pView = pPage->GetView())
         pView->InvalidateDocRect(m_rect + pos, bUpdateNow, 1);
 }
 

@@ -32,7 +32,7 @@ class COperation;
 class CPage;
 class CTransformator;
 class CTransfoSpes;
-class CMainFrame;
+class CUserServices;
 class CWnd;
 class ZqMenu;
 struct struct_LEAD_Bitmap;
@@ -305,8 +305,8 @@ protected:
                                 CPoint point);
     // A string-table text for a menu item, or its part after the line feed.
     static CString ObjectMenuText(UINT nID, BOOL bAfterNewline = FALSE);
-    // The main frame whose menus and bars follow the selection, or null.
-    static CMainFrame* Frame();
+    // The application's menus and bars that follow the selection (never null).
+    static CUserServices* Frame();
     BOOL DrawIntoPicture(struct_LEAD_Bitmap* pBitmap, const CRect& r, double zoom);
     // The archive's reading side (version gates) and the four style values
     // of versions below 6.

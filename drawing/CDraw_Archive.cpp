@@ -3,7 +3,7 @@
 // of the 3.x format.
 #include "drawing/CDraw.h"
 
-#include "app/CTavixApp.h"
+#include "document/CAppState.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
 #include "platform/afx/CArchive.h"
@@ -29,29 +29,29 @@ template <class T, class List> void ReadList(CArchive& ar, List& list)
 
 int CDraw::OldFormatLevel(const CArchive& ar)
 {
-    const CTavixApp* pApp = GetTavixApp();
     const CTavixDoc* pDoc = CTavixDoc::FromArchive(ar);
-    return pApp && pApp->m_bOldFormat && pDoc ? pDoc->m_nSaveFormat : 0;
+    return pDoc && pDoc->m_bOldFormat ? pDoc->m_nSaveFormat : 0;
 }
 
 void CDraw::ReadVersion(CArchive& ar)
 {
     if (!ar.IsLoading() || m_nFormatVersion != -1)
         return;
-    CTavixApp* pApp = GetTavixApp();
+    // The cache is the reading document's: one archive, one set of schemas.
+    CTavixDoc* pDoc = CTavixDoc::FromArchive(ar);
     const CRuntimeClass* pClass = GetRuntimeClass();
-    if (pApp) {
-        auto it = pApp->m_versionCache.find(pClass);
-        if (it != pApp->m_versionCache.end())
+    if (pDoc) {
+        auto it = pDoc->m_versionCache.find(pClass);
+        if (it != pDoc->m_versionCache.end())
             m_nFormatVersion = it->second;
     }
     if (m_nFormatVersion == -1) {
         const UINT schema = ar.GetObjectSchema();
         m_nFormatVersion = schema == UINT(-1) ? 0 : int(WORD(schema));
-        if (pApp)
-            pApp->m_versionCache[pClass] = WORD(m_nFormatVersion);
+        if (pDoc)
+            pDoc->m_versionCache[pClass] = WORD(m_nFormatVersion);
     }
-    if (CTavixDoc* pDoc = CTavixDoc::FromArchive(ar))
+    if (pDoc)
         pDoc->m_nObjectVersion = m_nFormatVersion;
 }
 

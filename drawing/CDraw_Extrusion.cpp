@@ -3,7 +3,7 @@
 // passing of the parameters to a composite's children.
 #include "drawing/CComplexDraw.h"
 
-#include "app/CTavixApp.h"
+#include "document/CAppState.h"
 #include "drawing/Extrusion.h"
 #include "drawing/CSurface.h"
 #include "platform/win/CWaitCursor.h"

@@ -3,7 +3,7 @@
 #include "drawing/CComplexDraw.h"
 
 #include "document/CPage.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void CDraw::MatchColors(CDraw* pSource, int group)
         return;
     POINT at;
     pPage->GetChildOffset(&at, this);
-    if (CTavixView* pView = pPage->GetView())
+    if (CPageViewLink* pView = pPage->GetView())
         pView->InvalidateDocRect(m_rect + CPoint(at), TRUE, 0);
 }
 

@@ -2,8 +2,8 @@
 // with the helpers every page-object class uses for them.
 #include "drawing/CDraw.h"
 
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
+#include "document/CUserServices.h"
+#include "document/CAppState.h"
 #include "drawing/ObjectCommands.h"
 #include "platform/win/CWnd.h"
 #include "platform/win/ZqMenu.h"
@@ -24,11 +24,7 @@ CString CDraw::ObjectMenuText(UINT nID, BOOL bAfterNewline)
     return newline >= 0 ? text.Mid(newline + 1) : text;
 }
 
-CMainFrame* CDraw::Frame()
-{
-    CTavixApp* pApp = GetTavixApp();
-    return pApp ? pApp->m_pMainFrame : nullptr;
-}
+CUserServices* CDraw::Frame() { return &UserServices(); }
 
 void CDraw::OnContextMenu(CWnd* pWnd, CPoint point)
 {
@@ -44,12 +40,12 @@ void CDraw::OnContextMenu(CWnd* pWnd, CPoint point)
 
 void CDraw::UpdateUI(BOOL bShow)
 {
-    if (CMainFrame* pFrame = Frame(); pFrame && CanWrapText())
+    if (CUserServices* pFrame = Frame(); pFrame && CanWrapText())
         pFrame->UpdateObjectMenu(bShow, 2, {-1, int(ID_TEXT_WRAP)});
 }
 
 void CDraw::UpdateStyleBar()
 {
-    if (CMainFrame* pFrame = Frame())
-        pFrame->ShowContextBar(&pFrame->m_wndObjectBar);
+    if (CUserServices* pFrame = Frame())
+        pFrame->ShowContextBar(ContextBar::Object);
 }

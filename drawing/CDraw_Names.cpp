@@ -3,7 +3,8 @@
 // a data source's record.
 #include "drawing/CComplexDraw.h"
 
-#include "app/ContentLocator.h"
+#include "document/CAppState.h"
+#include "document/ContentKinds.h"
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -118,10 +119,10 @@ CString ResolveResourceValue(const CString& value)
     const CString file = relative.Mid(slash + 1);
     CString path;
     if (file.IsEmpty() ||
-        !ResolveResourcePath(path, folder.IsEmpty() ? nullptr : LPCTSTR(folder), file,
+        !AppState().ResolveResourcePath(path, folder.IsEmpty() ? nullptr : LPCTSTR(folder), file,
                              kResIllustrations, kFindAndAsk))
         return CString();
-    return IsResourceFile(path) ? path : CString();
+    return AppState().IsResourceFile(path) ? path : CString();
 }
 
 // Only regular files are opened as pictures.

@@ -1,7 +1,7 @@
 // Any page object drawn into a picture of its own, as it paints on screen.
 #include "drawing/CDraw.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "graphictext/CTTChar.h"
 #include "platform/gdi/CDC.h"
 #include "platform/imaging/LeadBitmap.h"

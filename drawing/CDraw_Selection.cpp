@@ -2,8 +2,8 @@
 // its handles, and the hit tests the view and the composites ask.
 #include "drawing/CDraw.h"
 
-#include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "document/CAppState.h"
+#include "drawing/DocUnits.h"
 #include "drawing/CComplexDraw.h"
 #include "graphictext/CTTChar.h"
 #include "platform/gdi/CDC.h"
@@ -60,8 +60,7 @@ bool CDraw::GradientMarker(CPoint* pPoint)
 void CDraw::DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, BOOL bXor,
                         int handlesMode)
 {
-    CTavixApp* pApp = GetTavixApp();
-    if (!pDC || (pApp && pApp->m_nBatchUpdate != 0))
+    if (!pDC || AppState().GetBatchUpdate() != 0)
         return;
     const int oldRop = bXor ? pDC->SetROP2(R2_NOTXORPEN) : 0;
     const COLORREF color = GetLockLevel() != kLockFree ? kLockedColor

@@ -3,11 +3,11 @@
 // that a wrapping object overlaps.
 #include "drawing/CComplexDraw.h"
 
-#include "app/CTavixApp.h"
+#include "document/CAppState.h"
 #include "document/CPage.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 #include <algorithm>
 #include <utility>
@@ -24,7 +24,7 @@ void Repaint(const CRect& rcPage, bool bCheckSuspended)
 {
     if (bCheckSuspended && AppViewSuspended())
         return;
-    if (CTavixView* pView = GetActiveTavixView())
+    if (CPageViewLink* pView = AppState().GetActiveView())
         pView->InvalidateDocRect(rcPage, FALSE, 0);
 }
 

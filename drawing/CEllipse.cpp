@@ -1,7 +1,7 @@
 #include "drawing/CEllipse.h"
 
-#include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "document/CAppState.h"
+#include "drawing/DocUnits.h"
 #include "resources/StringIds.h"
 
 #include <cmath>
@@ -70,8 +70,8 @@ void CEllipse::BuildOutline(POINT horizontal, POINT vertical, double zoom, CSett
         control[i].y -= control[0].y;
     }
     control[0] = POINT{0, 0};
-    if (CTavixApp* pApp = GetTavixApp())
-        style.m_shadowColor = pApp->m_crDefaultShadow;
+    if (const std::optional<COLORREF> shadow = AppState().GetDefaultShadowColor())
+        style.m_shadowColor = *shadow;
     CreateTransformed(control, 13, std::move(style), zoom, TRUE, TRUE, m_extrusion.dx,
                       m_extrusion.dy, m_extrusion.scale, m_extrusion.fixedPoint, m_extrusion.type,
                       m_anchor, m_untransformedAnchor, control, m_transforms);

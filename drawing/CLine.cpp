@@ -2,8 +2,8 @@
 // archive record.
 #include "drawing/CLine.h"
 
-#include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "document/CAppState.h"
+#include "drawing/DocUnits.h"
 #include "drawing/CArrow.h"
 #include "drawing/CSurface.h"
 #include "platform/afx/CArchive.h"
@@ -81,8 +81,8 @@ void CLine::Create(const POINT* points, int n, double zoom, CSettings style, BOO
     m_anchor = m_untransformedAnchor = CPoint(box.left, box.bottom);
     MakeArrows(points);
     m_extrusion = CExtrusionParams(0.0, 0.0, 1.0, 4, -1);
-    if (CTavixApp* pApp = GetTavixApp())
-        m_settings.m_shadowColor = pApp->m_crDefaultShadow;
+    if (const std::optional<COLORREF> shadow = AppState().GetDefaultShadowColor())
+        m_settings.m_shadowColor = *shadow;
     if (m_bClosed)
         MakeFill(m_settings);
     BuildStrokes();

@@ -2,13 +2,13 @@
 // changes, the outline in device points and the conversion into a figure.
 #include "drawing/CLine.h"
 
-#include "app/DocUnits.h"
-#include "document/Geometry.h"
+#include "drawing/DocUnits.h"
+#include "drawing/Geometry.h"
 #include "drawing/CArrow.h"
 #include "drawing/CSurface.h"
 #include "drawing/CTransformator.h"
 #include "figures/CFigure.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,8 +2,8 @@
 // context bar and its HTML area.
 #include "drawing/CLine.h"
 
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
+#include "document/CUserServices.h"
+#include "document/CAppState.h"
 #include "drawing/CEtoile.h"
 #include "drawing/ObjectCommands.h"
 #include "platform/win/ZqMenu.h"
@@ -14,8 +14,7 @@ namespace {
 
 BOOL HtmlSettingOn()
 {
-    const CTavixApp* pApp = GetTavixApp();
-    return pApp && pApp->m_nHtmlMail != 0;
+    return AppState().IsHtmlMail();
 }
 
 } // namespace
@@ -44,8 +43,8 @@ void CLine::OnContextMenu(CWnd* pWnd, CPoint point)
 
 void CLine::UpdateStyleBar()
 {
-    if (CMainFrame* pFrame = Frame())
-        pFrame->ShowContextBar(&pFrame->m_wndGraphicsBar); // the drawing bar (690)
+    if (CUserServices* pFrame = Frame())
+        pFrame->ShowContextBar(ContextBar::Graphics); // the drawing bar (690)
 }
 
 void CEtoile::OnContextMenu(CWnd* pWnd, CPoint point)

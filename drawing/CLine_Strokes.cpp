@@ -7,7 +7,7 @@
 // line width w is in 1/100 mm, so half the width is 500 w units.
 #include "drawing/CLine.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "drawing/CArrow.h"
 #include "drawing/CSurface.h"
 #include "drawing/FillStyledArea.h"

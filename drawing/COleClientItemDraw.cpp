@@ -1,6 +1,6 @@
 #include "drawing/COleClientItemDraw.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "drawing/COleClientItemEx.h"
 #include "drawing/CTransformator.h"
@@ -11,7 +11,7 @@
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CWaitCursor.h"
 #include "platform/win/ZqMenu.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 IMPLEMENT_SERIAL(COleClientItemDraw, CSimpleDraw, VERSIONABLE_SCHEMA | 10)
 
@@ -142,6 +142,6 @@ void COleClientItemDraw::OnContextMenu(CWnd* pWnd, CPoint point)
 void COleClientItemDraw::Activate()
 {
     CPage* pPage = GetPage();
-    if (CTavixView* pView = pPage ? pPage->GetView() : nullptr)
-        pView->OnCmdMsg(ID_OLE_EDIT, CN_COMMAND, 0);
+    if (CPageViewLink* pView = pPage ? pPage->GetView() : nullptr)
+        pView->SendViewCommand(ID_OLE_EDIT);
 }

@@ -1,6 +1,6 @@
 #include "drawing/COleClientItemEx.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "drawing/COleClientItemDraw.h"
 #include "platform/afx/CArchive.h"

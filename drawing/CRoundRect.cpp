@@ -1,6 +1,6 @@
 #include "drawing/CRoundRect.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "drawing/CSettings.h"
 
-#include "app/CTavixApp.h"
+#include "document/CAppState.h"
 #include "drawing/CDraw.h"
 #include "document/CGzipFile.h"
 #include "document/CTavixDoc.h"

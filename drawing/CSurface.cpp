@@ -1,14 +1,14 @@
 #include "drawing/CSurface.h"
 
-#include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "document/CAppState.h"
+#include "drawing/DocUnits.h"
 #include "document/CPage.h"
-#include "document/Geometry.h"
+#include "drawing/Geometry.h"
 #include "drawing/CTransformator.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 #include <algorithm>
 #include <limits>
@@ -200,8 +200,7 @@ int CSurface::HitTestSelect(int x, int y, CDraw** ppFound, POINT* pOrigin, BOOL 
     *ppFound = this;
     if (bSelect) {
         m_nSelected = 1;
-        CTavixApp* pApp = GetTavixApp();
-        const int handles = !pApp || pApp->m_nMode == 0 ? TRUE : FALSE;
+        const int handles = AppEditMode() == EditMode::Selection ? TRUE : FALSE;
         DrawTracker(pOrigin ? pOrigin->x : 0, pOrigin ? pOrigin->y : 0, pDC, zoom, xOrigin,
                     yOrigin, TRUE, handles);
     }

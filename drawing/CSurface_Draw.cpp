@@ -3,8 +3,8 @@
 // for shapes drawn without an outline.
 #include "drawing/CSurface.h"
 
-#include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "document/CAppState.h"
+#include "drawing/DocUnits.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdiplus.h"
 
@@ -59,9 +59,9 @@ void CSurface::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
     const int rop = hasOwner ? ownerStyle.m_rop : m_pStyle ? m_pStyle->m_rop : m_settings.m_rop;
     const int oldRop = pDC->SetROP2(rop);
 
-    CTavixApp* pApp = GetTavixApp();
-    const BOOL handles = pApp && pApp->m_nViewSuspended != 1 && GetActiveTavixView() &&
-                         pApp->m_nMode == 0;
+    CAppState& app = AppState();
+    const BOOL handles = app.GetViewSuspended() != 1 && app.GetActiveView() &&
+                         app.GetEditMode() == EditMode::Selection;
     const int kind = m_settings.m_fillKind;
     if ((mode != 2 && kind == 0) || m_nPolygons <= 0) {
         pDC->SetROP2(oldRop);

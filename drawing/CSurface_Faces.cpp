@@ -3,7 +3,7 @@
 // of shapes painted without an outline.
 #include "drawing/CSurface.h"
 
-#include "document/Geometry.h"
+#include "drawing/Geometry.h"
 #include "platform/gdi/CDC.h"
 
 #include <algorithm>

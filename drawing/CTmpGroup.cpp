@@ -1,13 +1,13 @@
 // The selection group's membership, offsets, filling, refresh and drawing.
 #include "drawing/CTmpGroup.h"
 
-#include "app/CTavixApp.h"
+#include "document/CAppState.h"
 #include "document/CPage.h"
 #include "drawing/CClone.h"
 #include "graphictext/CTTChar.h"
 #include "text/CTextDraw.h"
 #include "text/CTextRect.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -69,7 +69,7 @@ void CTmpGroup::PrepareTextMember(CDraw* pMember)
     if (!pMember->IsTextRect())
         return;
     CPage* pPage = m_pParent ? m_pParent->GetPage() : nullptr;
-    CTavixView* pView = pPage ? pPage->GetView() : nullptr;
+    CPageViewLink* pView = pPage ? pPage->GetView() : nullptr;
     if (!pView || !pView->HasMouseState() || pView->GetMouseState() != kMouseEditingText)
         return;
     if (pMember->IsKindOf(RUNTIME_CLASS(CTextRect)))
@@ -340,7 +340,7 @@ void CTmpGroup::RefreshObject(CComplexDraw* pObject)
     if (!pPage)
         return;
     rect.OffsetRect(pPage->m_ptSelectionOffset);
-    if (CTavixView* pView = pPage->GetView())
+    if (CPageViewLink* pView = pPage->GetView())
         pView->InvalidateDocRect(rect, TRUE, 0);
 }
 
@@ -402,8 +402,7 @@ void CTmpGroup::EraseAndDeselect(int x, int y, CDC* pDC, double zoom, int xOrigi
                                  BOOL bDeselectMembers)
 {
     if (m_nSelected == 1) {
-        CTavixApp* pApp = GetTavixApp();
-        const int handles = pApp && pApp->m_nMode == 0 ? 1 : 0;
+        const int handles = AppEditMode() == EditMode::Selection ? 1 : 0;
         DrawTracker(x, y, pDC, zoom, xOrigin, yOrigin, TRUE, handles);
     }
     m_nSelected = 0;

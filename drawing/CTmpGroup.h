@@ -69,11 +69,11 @@ public:
     void DragReshapePoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
                            int xOrigin, int yOrigin, BOOL bControl) override;
     void PressReshapePoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
-                           CTavixView* pView) override;
+                           CPageViewLink* pView) override;
     void SelectPointsInRect(RECT rc, int x, int y, double zoom, int xOrigin, int yOrigin,
-                            CTavixView* pView) override;
+                            CPageViewLink* pView) override;
     void SelectAllPoints(int x, int y, double zoom, int xOrigin, int yOrigin,
-                         CTavixView* pView) override;
+                         CPageViewLink* pView) override;
     int HitTestReshapePoint(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
                             int yOrigin) override;
     BOOL HitTestReshapeOutline(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
@@ -143,7 +143,7 @@ private:
     void AdaptCellMenu(ZqMenu& menu);
     BOOL OfferTextInside(ZqMenu& menu);
     void AdaptPairMenu(ZqMenu& menu);
-    void UpdatePairItems(CMainFrame* pFrame);
+    void UpdatePairItems(CUserServices* pFrame);
     // The composite that holds the members and the page's selection offset;
     // null while the selection has no page.
     CComplexDraw* Host() const;

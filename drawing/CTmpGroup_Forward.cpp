@@ -5,7 +5,7 @@
 // member that is not one gets the neutral answer.
 #include "drawing/CTmpGroup.h"
 
-#include "app/CTavixApp.h"
+#include "document/CAppState.h"
 #include "drawing/SelectionRules.h"
 #include "text/CTextRect.h"
 #include "undo/CUndoServices.h"
@@ -16,8 +16,7 @@ namespace {
 
 int HandlesMode()
 {
-    CTavixApp* pApp = GetTavixApp();
-    return pApp && pApp->m_nMode == 0 ? 1 : 0;
+    return AppEditMode() == EditMode::Selection ? 1 : 0;
 }
 
 } // namespace
@@ -288,7 +287,7 @@ void CTmpGroup::DragReshapePoints(POINT& delta, int value, int x, int y, CDC* pD
 }
 
 void CTmpGroup::PressReshapePoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin,
-                                  int yOrigin, CTavixView* pView)
+                                  int yOrigin, CPageViewLink* pView)
 {
     if (GetSingleMember()) {
         if (CComplexDraw* p = SingleComplex())
@@ -299,7 +298,7 @@ void CTmpGroup::PressReshapePoint(int node, int x, int y, CDC* pDC, double zoom,
 }
 
 void CTmpGroup::SelectPointsInRect(RECT rc, int x, int y, double zoom, int xOrigin, int yOrigin,
-                                   CTavixView* pView)
+                                   CPageViewLink* pView)
 {
     if (GetSingleMember()) {
         if (CComplexDraw* p = SingleComplex())
@@ -310,7 +309,7 @@ void CTmpGroup::SelectPointsInRect(RECT rc, int x, int y, double zoom, int xOrig
 }
 
 void CTmpGroup::SelectAllPoints(int x, int y, double zoom, int xOrigin, int yOrigin,
-                                CTavixView* pView)
+                                CPageViewLink* pView)
 {
     if (GetSingleMember()) {
         if (CComplexDraw* p = SingleComplex())

@@ -2,8 +2,8 @@
 // selected) and the items it puts into the frame's Edition menu.
 #include "drawing/CTmpGroup.h"
 
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
+#include "document/CUserServices.h"
+#include "document/CAppState.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CEllipse.h"
 #include "drawing/ObjectCommands.h"
@@ -37,8 +37,7 @@ bool IsMergePicture(CDraw* p)
     const CString& name = p->GetInternalName();
     if (name.IsEmpty() || BYTE(name[0]) != kFieldMark)
         return false;
-    CTavixApp* pApp = GetTavixApp();
-    CTavixDoc* pDoc = pApp ? pApp->GetActiveDocument() : nullptr;
+    CTavixDoc* pDoc = AppState().GetActiveDocument();
     return pDoc && pDoc->HasMergeLink();
 }
 
@@ -230,11 +229,11 @@ void CTmpGroup::UpdateUI(BOOL bShow)
         pSingle->UpdateUI(bShow);
         return;
     }
-    CMainFrame* pFrame = Frame();
+    CUserServices* pFrame = Frame();
     if (!pFrame)
         return;
     if (!bShow) {
-        pFrame->UpdateObjectMenu(FALSE, 2);
+        pFrame->UpdateObjectMenu(FALSE, 2, {});
         return;
     }
     const int group = int(ID_GROUP);
@@ -266,7 +265,7 @@ void CTmpGroup::UpdateUI(BOOL bShow)
     UpdatePairItems(pFrame);
 }
 
-void CTmpGroup::UpdatePairItems(CMainFrame* pFrame)
+void CTmpGroup::UpdatePairItems(CUserServices* pFrame)
 {
     int circles = 0, plainTexts = 0, curves = 0, pictures = 0, shapes = 0;
     for (POSITION pos = m_records.GetHeadPosition(); pos;) {

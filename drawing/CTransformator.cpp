@@ -1,6 +1,6 @@
 #include "drawing/CTransformator.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "platform/afx/CArchive.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "drawing/FillStyledArea.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "drawing/CDraw.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdiplus.h"

@@ -1,10 +1,10 @@
 #include "drawing/SelectionRules.h"
 
-#include "app/CTavixApp.h"
+#include "document/CAppState.h"
 #include "drawing/CComplexDraw.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 #include <algorithm>
 #include <vector>
@@ -54,7 +54,7 @@ void NoteFramesBeside(CDraw* pMember, std::vector<CTextRect*>& noted)
         if (!common.IntersectRect(text, rc - CPoint(frameAt)))
             continue;
         noted.push_back(pFrame);
-        if (CTavixView* pView = GetActiveTavixView())
+        if (CPageViewLink* pView = AppState().GetActiveView())
             pView->InvalidateDocRect(text + CPoint(frameAt) + parentAt, FALSE, 0);
     }
 }

@@ -50,13 +50,13 @@ public:
                             int yOrigin) override;
     // Toggles the node's selection.
     void PressReshapePoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
-                           CTavixView* pView) override;
+                           CPageViewLink* pView) override;
     void DragReshapePoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
                            int xOrigin, int yOrigin, BOOL bControl) override;
     void SelectPointsInRect(RECT rc, int x, int y, double zoom, int xOrigin, int yOrigin,
-                            CTavixView* pView) override;
+                            CPageViewLink* pView) override;
     void SelectAllPoints(int x, int y, double zoom, int xOrigin, int yOrigin,
-                         CTavixView* pView) override;
+                         CPageViewLink* pView) override;
     // Marks the outline point within 4 pixels of a segment (state 9).
     BOOL HitTestReshapeOutline(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
                                int yOrigin, CDC* pDC) override;

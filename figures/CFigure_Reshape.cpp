@@ -3,7 +3,7 @@
 // delete commands, and the plain drawing of the outline with its nodes.
 #include "figures/CFigure.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
 
@@ -196,7 +196,7 @@ int CFigure::HitTestReshapePoint(int xPoint, int yPoint, int, int, double zoom, 
     return -1;
 }
 
-void CFigure::PressReshapePoint(int node, int, int, CDC*, double, int, int, CTavixView*)
+void CFigure::PressReshapePoint(int node, int, int, CDC*, double, int, int, CPageViewLink*)
 {
     if (node < 0 || node >= GetNodeCount())
         return;
@@ -216,7 +216,7 @@ void CFigure::DragReshapePoints(POINT& delta, int, int, int, CDC*, double, int, 
     RecalcBounds(0, 0, 2);
 }
 
-void CFigure::SelectPointsInRect(RECT rc, int, int, double, int, int, CTavixView*)
+void CFigure::SelectPointsInRect(RECT rc, int, int, double, int, int, CPageViewLink*)
 {
     const CRect r(rc);
     for (int i = 0; i < GetNodeCount(); ++i) {
@@ -229,7 +229,7 @@ void CFigure::SelectPointsInRect(RECT rc, int, int, double, int, int, CTavixView
     UpdateReshapeState();
 }
 
-void CFigure::SelectAllPoints(int, int, double, int, int, CTavixView*)
+void CFigure::SelectAllPoints(int, int, double, int, int, CPageViewLink*)
 {
     m_selectedNodes.clear();
     for (int i = 0; i < GetNodeCount(); ++i)

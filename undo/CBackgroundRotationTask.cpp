@@ -1,7 +1,7 @@
 #include "undo/CBackgroundRotationTask.h"
 
 #include "document/CPage.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ void CBackgroundRotationTask::Do(CTavixDoc* pDoc)
     if (!pPage)
         return;
     pPage->RotateFormat(m_nAngle);
-    if (CTavixView* pView = pPage->GetView())
+    if (CPageViewLink* pView = pPage->GetView())
         pView->ZoomFullPage();
 }
 

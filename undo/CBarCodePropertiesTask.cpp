@@ -3,7 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "tables/CBarCode.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 CBarCodePropertiesTask::CBarCodePropertiesTask(CTavixDoc* pDoc, int kind, CString value,
                                                int showNumber, int rotation)
@@ -17,7 +17,7 @@ void CBarCodePropertiesTask::Do(CTavixDoc* pDoc)
     CPage* pPage = GoToTaskPage(pDoc);
     DeselectAllOnCurrentPage(pDoc);
     RestoreSelection(pDoc, FALSE);
-    CTavixView* pView = pPage->GetView();
+    CPageViewLink* pView = pPage->GetView();
     CDraw* pObject = pView ? pView->GetSingleSelection() : nullptr;
     if (pObject && pObject->IsBarCode() && pObject->IsKindOf(RUNTIME_CLASS(CBarCode))) {
         auto* pBarCode = static_cast<CBarCode*>(pObject);

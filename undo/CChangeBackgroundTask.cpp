@@ -1,7 +1,7 @@
 #include "undo/CChangeBackgroundTask.h"
 
 #include "document/CPage.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 CChangeBackgroundTask::CChangeBackgroundTask(CTavixDoc* pDoc, const CString& fileName)
     : CTaskWithPageChange(pDoc), m_strFileName(fileName)
@@ -19,7 +19,7 @@ void CChangeBackgroundTask::Exchange(CTavixDoc* pDoc)
     if (m_strFileName.IsEmpty() || !pPage->LoadPaperPicture(m_strFileName, CString(), CString()))
         pPage->RemoveBackground();
     m_strFileName = previous;
-    if (CTavixView* pView = pPage->GetView())
+    if (CPageViewLink* pView = pPage->GetView())
         pView->OnViewRefresh(0);
 }
 

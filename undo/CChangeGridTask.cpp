@@ -2,7 +2,7 @@
 
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 namespace {
 
@@ -12,12 +12,12 @@ constexpr int kGridShown = 8, kFoldShown = 16;
 // page in view.
 void ShowGridTargets(CPage* pPage, BOOL bFold)
 {
-    CTavixView* pView = pPage->GetView();
+    CPageViewLink* pView = pPage->GetView();
     if (!pView)
         return;
-    if (!(pView->m_alignTargets & kGridShown))
+    if (!(pView->GetAlignTargets() & kGridShown))
         pView->ToggleGridSnap();
-    if (bFold && !(pView->m_alignTargets & kFoldShown))
+    if (bFold && !(pView->GetAlignTargets() & kFoldShown))
         pView->ToggleFoldSnap();
     pView->ZoomFullPage();
 }

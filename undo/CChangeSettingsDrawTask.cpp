@@ -4,7 +4,7 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
 #include "undo/CChangeSettingsTask.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 CChangeSettingsDrawTask::CChangeSettingsDrawTask(CTavixDoc* pDoc, CDraw* pObject,
                                                  CSettings settings, int group, int bImmediate)
@@ -34,7 +34,7 @@ void CChangeSettingsDrawTask::Do(CTavixDoc* pDoc)
     else
         RestoreSelection(pDoc, FALSE);
     // Where the object lies on the page, whatever the selection.
-    if (CTavixView* pView = pPage->GetView())
+    if (CPageViewLink* pView = pPage->GetView())
         pView->RedrawObject(m_pObject, TRUE, m_bImmediate);
     RefreshContextBars(pDoc);
 }

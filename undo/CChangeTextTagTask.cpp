@@ -3,7 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "graphictext/CTag.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 CChangeTextTagTask::CChangeTextTagTask(CTavixDoc* pDoc, CString text)
     : CTaskTmpGroup(pDoc), m_strText(std::move(text))
@@ -13,7 +13,7 @@ CChangeTextTagTask::CChangeTextTagTask(CTavixDoc* pDoc, CString text)
 void CChangeTextTagTask::Do(CTavixDoc* pDoc)
 {
     CTmpGroup* pSelection = EnterSelection(pDoc, FALSE);
-    CTavixView* pView = pDoc->m_pCurrentPage->GetView();
+    CPageViewLink* pView = pDoc->m_pCurrentPage->GetView();
     CDraw* pObject = pView ? pView->GetSingleSelection() : nullptr;
     if (pObject && pObject->IsTag() && pObject->IsKindOf(RUNTIME_CLASS(CTag))) {
         auto* pTag = static_cast<CTag*>(pObject);

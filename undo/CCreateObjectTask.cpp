@@ -1,13 +1,13 @@
 #include "undo/CCreateObjectTask.h"
 
-#include "app/CColorsBar.h"
-#include "app/DocUnits.h"
+#include "document/CUserServices.h"
+#include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
 #include "platform/gdi/CDC.h"
 #include "text/CTextRect.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 namespace {
 
@@ -28,14 +28,14 @@ CCreateObjectTask::CCreateObjectTask(CTavixDoc* pDoc, CDraw* pObject, int x, int
     : CTaskTmpGroup(pDoc), m_nMode(mode), m_pObject(pObject), m_position(x, y), m_nKind(kind),
       m_pContainer(pContainer ? pContainer : pDoc->m_pCurrentPage)
 {
-    CTavixView* pView = pDoc->m_pCurrentPage ? pDoc->m_pCurrentPage->GetView() : nullptr;
+    CPageViewLink* pView = pDoc->m_pCurrentPage ? pDoc->m_pCurrentPage->GetView() : nullptr;
     if (pView && bDevicePoint) {
-        DeviceToDocPoint(m_position, x, y, pView->m_zoom);
-        m_position += pView->m_scrollOrigin;
+        DeviceToDocPoint(m_position, x, y, pView->GetZoom());
+        m_position += pView->GetScrollOrigin();
     }
     const int family = pObject->GetTextKind() != 0 && !pObject->IsTextRect() ? 1 : 0;
     if (pView)
-        m_defaultStyle = pView->m_defaultStyles[family][1];
+        m_defaultStyle = pView->GetDefaultStyle(family);
 }
 
 CCreateObjectTask::~CCreateObjectTask()
@@ -91,21 +91,21 @@ void CCreateObjectTask::Do(CTavixDoc* pDoc)
 // the edit state or the caret.
 void CCreateObjectTask::ShowInView(CTavixDoc*, CPage* pPage)
 {
-    CTavixView* pView = pPage->GetView();
+    CPageViewLink* pView = pPage->GetView();
     if (m_pObject->IsTextRect() && pView)
-        GetColorsBar().SetColors(m_defaultStyle, pView->m_textColors[0], pView->m_textColors[1]);
+        UserServices().SetColorSwatches(m_defaultStyle, pView->GetTextColor(0), pView->GetTextColor(1));
     else if (IsText(m_pObject))
-        GetColorsBar().SetColors(m_defaultStyle, m_defaultStyle.m_fillColor, CColorsBar::kNoColor);
+        UserServices().SetColorSwatches(m_defaultStyle, m_defaultStyle.m_fillColor, CUserServices::kNoSwatchColor);
     else
-        GetColorsBar().SetColors(m_defaultStyle, CColorsBar::kNoColor, CColorsBar::kNoColor);
+        UserServices().SetColorSwatches(m_defaultStyle, CUserServices::kNoSwatchColor, CUserServices::kNoSwatchColor);
     if (!pView)
         return;
     if (std::unique_ptr<CDC> pDC = pView->CreateClientDC()) {
         const CPoint& at = pPage->m_ptSelectionOffset;
-        pPage->GetSelectionGroup()->Select(1, at.x, at.y, pDC.get(), pView->m_zoom,
-                                           pView->m_scrollOrigin.x, pView->m_scrollOrigin.y, TRUE);
+        pPage->GetSelectionGroup()->Select(1, at.x, at.y, pDC.get(), pView->GetZoom(),
+                                           pView->GetScrollOrigin().x, pView->GetScrollOrigin().y, TRUE);
     }
-    if (!pView->HasMouseState() || pView->GetMouseState() != CTavixView::kMouseEditingText ||
+    if (!pView->HasMouseState() || pView->GetMouseState() != CPageViewLink::kMouseEditingText ||
         !IsText(m_pObject))
         return;
     // Typing goes on in the new text: a frame edits, other text blinks a caret.
@@ -168,13 +168,13 @@ void CCreateObjectTask::Undo(CTavixDoc* pDoc)
     }
     if (m_nMode != kInteractive || pPage->m_bPrinting)
         return;
-    CTavixView* pView = pPage->GetView();
+    CPageViewLink* pView = pPage->GetView();
     if (pView)
         pView->InvalidateDocRect(area, FALSE, 1);
     RestoreSelection(pDoc, TRUE);
     RefreshPageSelection(pDoc);
     if (pView)
-        pView->SetMouseState(CTavixView::kMouseIdle);
+        pView->SetMouseState(CPageViewLink::kMouseIdle);
     RefreshContextBars(pDoc);
 }
 

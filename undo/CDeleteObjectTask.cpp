@@ -3,7 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 #include <algorithm>
 
@@ -175,7 +175,7 @@ int CDeleteObjectTask::FieldTotal()
 
 void CDeleteObjectTask::InvalidateInPage(CPage* pPage, CComplexDraw* pObject)
 {
-    CTavixView* pView = pPage->GetView();
+    CPageViewLink* pView = pPage->GetView();
     if (!pView)
         return;
     CRect rc;

@@ -3,7 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 #include <vector>
 
@@ -42,7 +42,7 @@ void CDeverrouilleTask::Do(CTavixDoc* pDoc)
         pObject->SetLockLevel(wasFree ? kLockLocked : kLockFree);
         pObject->SetManagerMark(2);
     }
-    if (CTavixView* pView = pPage->GetView())
+    if (CPageViewLink* pView = pPage->GetView())
         pView->UpdateObjectManager();
     pSelection->Refresh();
 }

@@ -3,7 +3,7 @@
 #include "document/CGuideLine.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 namespace {
 void Append(std::vector<CGuideLine*>& all, const std::vector<CGuideLine*>& more)
@@ -44,7 +44,7 @@ void CEditGuideLinesTask::Exchange(CTavixDoc* pDoc, const std::vector<CGuideLine
     }
     for (CGuideLine* p : in)
         pPage->AddGuideLine(p);
-    if (CTavixView* pView = pPage->GetView())
+    if (CPageViewLink* pView = pPage->GetView())
         pView->OnViewRefresh(0);
 }
 

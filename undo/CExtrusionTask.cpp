@@ -3,7 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 CExtrusionTask::CExtrusionTask(CTavixDoc* pDoc, int type)
     : CTaskTmpGroup(pDoc), m_params(0.0, 0.0, 1.0, 4, type)
@@ -92,7 +92,7 @@ void CExtrusionTask::Undo(CTavixDoc* pDoc)
 void CExtrusionTask::DoOnObject(CTavixDoc* pDoc)
 {
     CPage* pPage = GoToTaskPage(pDoc);
-    CTavixView* pView = pPage ? pPage->GetView() : nullptr;
+    CPageViewLink* pView = pPage ? pPage->GetView() : nullptr;
     // The old shadow's place, then the new one's.
     if (pView)
         pView->RedrawObject(m_pObject, TRUE, FALSE);

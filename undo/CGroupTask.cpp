@@ -3,7 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "text/CTextDraw.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 #include <vector>
 
@@ -11,8 +11,8 @@ namespace {
 
 void SetIdle(CPage* pPage)
 {
-    if (CTavixView* pView = pPage->GetView())
-        pView->SetMouseState(CTavixView::kMouseIdle);
+    if (CPageViewLink* pView = pPage->GetView())
+        pView->SetMouseState(CPageViewLink::kMouseIdle);
 }
 
 std::vector<CDraw*> ChildrenOf(CComplexDraw* pGroup)

@@ -3,7 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "tables/CArborescenceDraw.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 CHideExtTask::CHideExtTask(CTavixDoc* pDoc) : CTaskTmpGroup(pDoc) {}
 
@@ -13,7 +13,7 @@ void CHideExtTask::Do(CTavixDoc* pDoc)
     DeselectAllOnCurrentPage(pDoc);
     RestoreSelectionAndClones(pDoc, FALSE);
     pPage->GetSelectionGroup()->Refresh();
-    CTavixView* pView = pPage->GetView();
+    CPageViewLink* pView = pPage->GetView();
     CDraw* pObject = pView ? pView->GetSingleSelection() : nullptr;
     if (pObject && pObject->IsTreeDiagram() && pObject->IsKindOf(RUNTIME_CLASS(CArborescenceDraw)))
         static_cast<CArborescenceDraw*>(pObject)->ToggleHideExtensions();

@@ -3,7 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 CInternalNameTask::CInternalNameTask(CTavixDoc* pDoc, CString name)
     : CTaskTmpGroup(pDoc), m_strName(std::move(name))
@@ -16,7 +16,7 @@ void CInternalNameTask::Do(CTavixDoc* pDoc)
     DeselectAllOnCurrentPage(pDoc);
     RestoreSelection(pDoc, FALSE);
     pPage->GetSelectionGroup()->Refresh();
-    CTavixView* pView = pPage->GetView();
+    CPageViewLink* pView = pPage->GetView();
     if (CDraw* pObject = pView ? pView->GetSingleSelection() : nullptr) {
         CString former = pObject->GetInternalName();
         pObject->SetInternalName(m_strName);

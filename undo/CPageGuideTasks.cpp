@@ -3,8 +3,6 @@
 #include "document/CGuideLine.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
-#include "platform/win/AfxMessageBox.h"
-#include "resources/StringIds.h"
 
 #include <utility>
 
@@ -22,14 +20,12 @@ CPoint PartOrigin(CPage* pPage)
 
 namespace {
 
-GuideLists StartingGuides(CPage* pPage)
+GuideLists StartingGuides(CPage* pPage, BOOL bDeleteGuides)
 {
     GuideLists lists;
     POSITION h = pPage->GetFirstHorzGuidePosition();
     POSITION v = pPage->GetFirstVertGuidePosition();
-    if (!h && !v)
-        return lists;
-    if (AfxMessageBox(IDS_DELETE_GUIDES, MB_YESNO) == IDYES)
+    if (bDeleteGuides)
         return lists;
     while (h) {
         const CGuideLine* p = pPage->GetNextHorzGuide(h);
@@ -42,9 +38,9 @@ GuideLists StartingGuides(CPage* pPage)
     return lists;
 }
 
-GuideLists Divisions(CPage* pPage, int rows, int columns)
+GuideLists Divisions(CPage* pPage, int rows, int columns, BOOL bDeleteGuides)
 {
-    GuideLists lists = StartingGuides(pPage);
+    GuideLists lists = StartingGuides(pPage, bDeleteGuides);
     const CPoint origin = PartOrigin(pPage);
     const CSize size = pPage->GetPageSize();
     for (int i = 1; i < rows; ++i)
@@ -63,9 +59,9 @@ void AddSteps(std::vector<CGuideLine*>& lines, int orientation, int start, int l
         lines.push_back(new CGuideLine(orientation, start + int(at)));
 }
 
-GuideLists Steps(CPage* pPage, int stepY, int stepX, int originY, int originX)
+GuideLists Steps(CPage* pPage, int stepY, int stepX, int originY, int originX, BOOL bDeleteGuides)
 {
-    GuideLists lists = StartingGuides(pPage);
+    GuideLists lists = StartingGuides(pPage, bDeleteGuides);
     const CPoint origin = pPage->m_ptPosition;
     const CSize size = pPage->GetPageSize();
     AddSteps(lists.horz, 0, origin.y, size.cy, originY, stepY);
@@ -75,8 +71,8 @@ GuideLists Steps(CPage* pPage, int stepY, int stepX, int originY, int originX)
 
 } // namespace
 
-CPartagePageTask::CPartagePageTask(CTavixDoc* pDoc, int rows, int columns)
-    : CPartagePageTask(pDoc, Divisions(pDoc->m_pCurrentPage, rows, columns))
+CPartagePageTask::CPartagePageTask(CTavixDoc* pDoc, int rows, int columns, BOOL bDeleteGuides)
+    : CPartagePageTask(pDoc, Divisions(pDoc->m_pCurrentPage, rows, columns, bDeleteGuides))
 {
 }
 
@@ -85,8 +81,9 @@ CPartagePageTask::CPartagePageTask(CTavixDoc* pDoc, GuideLists lists)
 {
 }
 
-CQuadrillePageTask::CQuadrillePageTask(CTavixDoc* pDoc, int stepY, int stepX, int originY, int originX)
-    : CQuadrillePageTask(pDoc, Steps(pDoc->m_pCurrentPage, stepY, stepX, originY, originX))
+CQuadrillePageTask::CQuadrillePageTask(CTavixDoc* pDoc, int stepY, int stepX, int originY, int originX,
+                                       BOOL bDeleteGuides)
+    : CQuadrillePageTask(pDoc, Steps(pDoc->m_pCurrentPage, stepY, stepX, originY, originX, bDeleteGuides))
 {
 }
 

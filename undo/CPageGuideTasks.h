@@ -1,9 +1,10 @@
 #pragma once
 // Guide lines laid over the current page in one step: the page divided
 // into equal parts (CPartagePageTask) or lines at a regular step from an
-// origin (CQuadrillePageTask). When the page has guide lines the user is
-// asked first whether to delete them (string 51535); the result replaces
-// the page's lines as one undo step.
+// origin (CQuadrillePageTask). The page's guide lines stay unless the
+// command that builds the task had the user agree to delete them (its
+// question, string 51535); the result replaces the page's lines as one undo
+// step.
 #include "undo/CEditGuideLinesTask.h"
 
 // The lines a guide task starts from and adds, not owned by the page.
@@ -14,7 +15,7 @@ struct GuideLists {
 class CPartagePageTask : public CEditGuideLinesTask {
 public:
     // rows - 1 horizontal and columns - 1 vertical lines at equal divisions.
-    CPartagePageTask(CTavixDoc* pDoc, int rows, int columns);
+    CPartagePageTask(CTavixDoc* pDoc, int rows, int columns, BOOL bDeleteGuides);
     const char* GetName() override { return LoadName(51534); }
 
 private:
@@ -25,7 +26,8 @@ class CQuadrillePageTask : public CEditGuideLinesTask {
 public:
     // Lines from the page's corner plus the origin, every step while inside
     // the page; a step of 0 adds none in that direction.
-    CQuadrillePageTask(CTavixDoc* pDoc, int stepY, int stepX, int originY, int originX);
+    CQuadrillePageTask(CTavixDoc* pDoc, int stepY, int stepX, int originY, int originX,
+                       BOOL bDeleteGuides);
     const char* GetName() override { return LoadName(61298); }
 
 private:

@@ -1,12 +1,11 @@
 #include "undo/CPageListTasks.h"
 
-#include "app/CWndPageTabs.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CMemFile.h"
 #include "undo/CTaskWithPageChange.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 #include <memory>
 #include <utility>
@@ -21,15 +20,14 @@ void CPageListTask::ShowPage(CTavixDoc* pDoc, int number)
 {
     if (!pDoc->GetPage(number - 1))
         return;
-    CTavixView* pView = CurrentPageView(pDoc);
+    CPageViewLink* pView = CurrentPageView(pDoc);
     if (!pView) {
         pDoc->GoToPage(number - 1);
         return;
     }
-    CWndPageTabs::ActivatePage(pView, number);
+    pView->ActivatePageTab(number);
     pView->RefreshPageTabs();
-    if (pView->m_hWnd)
-        pView->Invalidate(TRUE);
+    pView->InvalidateWindow();
 }
 
 CPage* CPageListTask::CopyOfPage(CTavixDoc* pDoc, CPage* pSource)

@@ -2,7 +2,7 @@
 
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 namespace {
 
@@ -25,12 +25,12 @@ void CShowOneCardTask::Show(CTavixDoc* pDoc, int part)
     if (!pPage)
         return;
     pPage->SetPartIndex(part);
-    CTavixView* pView = pPage->GetView();
+    CPageViewLink* pView = pPage->GetView();
     if (!pView)
         return;
     // The margins mean little on one label: its outline shows instead.
-    if (part != 0 && pView->m_alignTargets == kMarginsOnly)
-        pView->m_alignTargets = kGridOnly;
+    if (part != 0 && pView->GetAlignTargets() == kMarginsOnly)
+        pView->SetAlignTargets(kGridOnly);
     pView->ZoomFullPage();
 }
 

@@ -3,7 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 CRect PageRectOf(CPage* pPage, CDraw* pObject)
 {
@@ -90,7 +90,7 @@ void CTaskMoveTmpGroup::FinishMove(CTavixDoc* pDoc)
     // Both places with the handles, as the view does after a drag: undo and
     // redo leave none behind.
     CPage* pPage = pDoc->m_pCurrentPage;
-    if (CTavixView* pView = pPage->GetView())
+    if (CPageViewLink* pView = pPage->GetView())
         pView->InvalidateDocRect(m_formerPlace, FALSE, 1);
     RedrawSelection(pPage);
     RefreshContextBars(pDoc);

@@ -2,7 +2,7 @@
 
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 CTaskTmpGroup::CTaskTmpGroup(CTavixDoc* pDoc) : CTaskWithPageChange(pDoc)
 {
@@ -86,7 +86,7 @@ void CTaskTmpGroup::RefreshPageSelection(CTavixDoc* pDoc)
 
 void CTaskTmpGroup::RedrawSelection(CPage* pPage)
 {
-    CTavixView* pView = pPage->GetView();
+    CPageViewLink* pView = pPage->GetView();
     if (!pView)
         return;
     CTmpGroup* pGroup = pPage->GetSelectionGroup();
@@ -133,7 +133,7 @@ CPage* CTaskTmpGroup::EnterRebuiltPage(CTavixDoc* pDoc, BOOL bRebuild)
 CDraw* CTaskTmpGroup::EnterRebuiltSelection(CTavixDoc* pDoc)
 {
     CPage* pPage = EnterRebuiltPage(pDoc);
-    CTavixView* pView = pPage ? pPage->GetView() : nullptr;
+    CPageViewLink* pView = pPage ? pPage->GetView() : nullptr;
     return pView ? pView->GetSingleSelection() : nullptr;
 }
 

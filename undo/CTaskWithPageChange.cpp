@@ -1,54 +1,52 @@
 #include "undo/CTaskWithPageChange.h"
 
-#include "app/AppMode.h"
-#include "app/CTavixApp.h"
-#include "app/CWndPageTabs.h"
+#include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
 #include "platform/gdi/CDC.h"
 #include "text/CTextRect.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
-CTavixView* CurrentPageView(CTavixDoc* pDoc)
+CPageViewLink* CurrentPageView(CTavixDoc* pDoc)
 {
     return pDoc && pDoc->m_pCurrentPage ? pDoc->m_pCurrentPage->GetView() : nullptr;
 }
 
 CTaskWithPageChange::CTaskWithPageChange(CTavixDoc* pDoc)
 {
-    m_nMode = AppMode();
+    m_nMode = AppEditMode();
     // A view without any mouse state (or no view at all) counts as idle
     // rather than failing the command that builds the task.
-    CTavixView* pView = CurrentPageView(pDoc);
+    CPageViewLink* pView = CurrentPageView(pDoc);
     if (pView && pView->HasMouseState() &&
-        pView->GetMouseState() == CTavixView::kMouseEditingText)
-        m_nMouseState = CTavixView::kMouseEditingText;
+        pView->GetMouseState() == CPageViewLink::kMouseEditingText)
+        m_nMouseState = CPageViewLink::kMouseEditingText;
     m_nPage = pDoc ? pDoc->GetPageNumber(pDoc->m_pCurrentPage) : -1;
 }
 
-void CTaskWithPageChange::SwitchToRecordedMode(CTavixDoc* pDoc, CTavixView* pView)
+void CTaskWithPageChange::SwitchToRecordedMode(CTavixDoc* pDoc, CPageViewLink* pView)
 {
-    if (m_nMode == AppMode())
+    if (m_nMode == AppEditMode())
         return;
     switch (m_nMode) {
-    case 0:
-    case 3: // a task never returns into free deformation
+    case EditMode::Selection:
+    case EditMode::FreeDeformation: // a task never returns into free deformation
         pDoc->OnModeSelection(1);
         break;
-    case 2:
+    case EditMode::Drawing:
         pDoc->OnModeDrawing(1);
         break;
-    case 4:
+    case EditMode::Reshape:
         pDoc->OnModeReshape(1);
         break;
-    case 5:
-        pDoc->SetTextEditMode(5);
+    case EditMode::Zoom:
+        pDoc->SetTextEditMode(EditMode::Zoom);
         break;
-    case 9:
+    case EditMode::TextBlock:
         pDoc->OnModeTextBlock(1);
         break;
-    case 17:
+    case EditMode::GraphicText:
         pDoc->OnModeGraphicText(1);
         if (pView)
             pView->EndTextEditing();
@@ -61,15 +59,13 @@ void CTaskWithPageChange::SwitchToRecordedMode(CTavixDoc* pDoc, CTavixView* pVie
 CPage* CTaskWithPageChange::GoToTaskPage(CTavixDoc* pDoc)
 {
     CPage* pPage = pDoc->m_pCurrentPage;
-    CTavixView* pView = CurrentPageView(pDoc);
+    CPageViewLink* pView = CurrentPageView(pDoc);
     if (pView)
         pView->EndTextEditing();
     SwitchToRecordedMode(pDoc, pView);
     if (!pPage || !pPage->m_bPrinting) {
-        if (CWndPageTabs* pTabs = CWndPageTabs::FromView(pView))
-            pTabs->SetActivePage(m_nPage);
-        else if (pView)
-            CWndPageTabs::ActivatePage(pView, m_nPage);
+        if (pView)
+            pView->SelectPageTab(m_nPage);
         else if (CPage* pTarget = pDoc->GetPage(m_nPage - 1); pTarget && pTarget != pPage)
             pDoc->GoToPage(m_nPage - 1);
     }
@@ -86,29 +82,29 @@ void DeselectAllOnCurrentPage(CTavixDoc* pDoc)
     CTmpGroup* pGroup = pPage->GetSelectionGroup();
     if (!pPage->m_bPrinting) {
         pPage->Deselect(0, 0, TRUE);
-        CTavixView* pView = pPage->GetView();
+        CPageViewLink* pView = pPage->GetView();
         std::unique_ptr<CDC> pDC = pView ? pView->CreateClientDC() : nullptr;
         // Drawing the XOR feedback once more takes it off the screen, in the
         // handles it was drawn with: those of the selection mode only there.
-        const int handlesMode = AppMode() == 0 ? 1 : 0;
+        const int handlesMode = AppEditMode() == EditMode::Selection ? 1 : 0;
         if (pDC && pGroup->GetChildCount() > 0)
             pGroup->DrawTracker(pPage->m_ptSelectionOffset.x, pPage->m_ptSelectionOffset.y,
-                                pDC.get(), pView->m_zoom, pView->m_scrollOrigin.x,
-                                pView->m_scrollOrigin.y, TRUE, handlesMode);
+                                pDC.get(), pView->GetZoom(), pView->GetScrollOrigin().x,
+                                pView->GetScrollOrigin().y, TRUE, handlesMode);
     }
     pGroup->EmptyLists();
 }
 
 void RepaintViewAndMarkModified(CTavixDoc* pDoc)
 {
-    if (CTavixView* pView = CurrentPageView(pDoc))
-        pView->Invalidate(TRUE);
+    if (CPageViewLink* pView = CurrentPageView(pDoc))
+        pView->InvalidateWindow();
     pDoc->SetModifiedFlag();
 }
 
 void RefreshContextBars(CTavixDoc* pDoc)
 {
-    if (CTavixView* pView = CurrentPageView(pDoc)) {
+    if (CPageViewLink* pView = CurrentPageView(pDoc)) {
         pView->UpdateContextBars();
         pView->RefreshTransformDialogs();
     }

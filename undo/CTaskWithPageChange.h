@@ -4,11 +4,12 @@
 // mouse state is current; GoToTaskPage first puts back those of its making.
 // Everything is recorded by the constructor, before the command changes
 // anything.
+#include "drawing/EditMode.h"
 #include "undo/CTask.h"
 
 class CDraw;
 class CPage;
-class CTavixView;
+class CPageViewLink;
 
 class CTaskWithPageChange : public CTask {
 public:
@@ -20,21 +21,21 @@ public:
     // the recorded mouse state. Returns the document's current page.
     virtual CPage* GoToTaskPage(CTavixDoc* pDoc);
 
-    int GetRecordedMode() const { return m_nMode; }
+    EditMode GetRecordedMode() const { return m_nMode; }
     int GetRecordedMouseState() const { return m_nMouseState; }
     int GetRecordedPage() const { return m_nPage; }
 
 protected:
-    int m_nMode = 0;       // the application mode at construction
+    EditMode m_nMode = EditMode::Selection; // the application mode at construction
     int m_nMouseState = 2; // 67 when text was being edited, else 2 (idle)
     int m_nPage = -1;      // 1-based; -1 when the current page was not listed
 
 private:
-    void SwitchToRecordedMode(CTavixDoc* pDoc, CTavixView* pView);
+    void SwitchToRecordedMode(CTavixDoc* pDoc, CPageViewLink* pView);
 };
 
 // The view of the document's current page, or null.
-CTavixView* CurrentPageView(CTavixDoc* pDoc);
+CPageViewLink* CurrentPageView(CTavixDoc* pDoc);
 // Start of nearly every Do and Undo: unless the current page is being
 // printed, deselects its objects and erases the selection's XOR feedback;
 // in every case empties the selection group's lists.

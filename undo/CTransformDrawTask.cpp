@@ -2,7 +2,7 @@
 
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 CTransformDrawTask::CTransformDrawTask(CTavixDoc* pDoc, CDraw* pObject, int kind, double a,
                                        double b, int cx, int cy)
@@ -36,7 +36,7 @@ void CTransformDrawTask::Undo(CTavixDoc* pDoc)
     if (!pPage)
         return;
     CTmpGroup* pGroup = pPage->GetSelectionGroup();
-    if (CTavixView* pView = pPage->GetView()) {
+    if (CPageViewLink* pView = pPage->GetView()) {
         CRect rc;
         pGroup->GetRect(&rc);
         rc.OffsetRect(m_ptSelectionOrigin.x, m_ptSelectionOrigin.y);

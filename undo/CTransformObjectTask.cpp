@@ -1,10 +1,10 @@
 #include "undo/CTransformObjectTask.h"
 
-#include "app/CTavixApp.h"
+#include "document/CUserServices.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CSettings.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 UINT TransformTaskLabel(int kind)
 {
@@ -40,7 +40,7 @@ struct TransformedMark : CDraw {
 
 void SetTransformedMark(CDraw* pObject, int mark) { TransformedMark::Set(pObject, mark); }
 
-void Invalidate(CTavixView* pView, const CRect& rc)
+void Invalidate(CPageViewLink* pView, const CRect& rc)
 {
     if (pView)
         pView->InvalidateDocRect(rc, FALSE, 1);
@@ -71,11 +71,9 @@ CTransformObjectTask::CTransformObjectTask(CTavixDoc* pDoc, double a, int cx, in
         for (POSITION pos = m_savedSelection.GetFirstChildPosition(nullptr); pos;)
             RecordOriginalColors(m_savedSelection.GetNextChild(&pos));
 
-    CTavixApp* pApp = GetTavixApp();
     m_copies.reserve(size_t(m_nCopyCount));
     for (int i = 1; i <= m_nCopyCount; ++i) {
-        if (pApp)
-            pApp->SetProgressPos(100 * (i - 1) / m_nCopyCount);
+        UserServices().SetProgressPos(100 * (i - 1) / m_nCopyCount);
         // The middle step of a reflection would lie flat on its axis.
         if (kind == kTransformReflect && 2 * i == m_nCopyCount)
             continue;
@@ -188,7 +186,7 @@ CPoint CTransformObjectTask::CopyPlace(size_t k) const
 
 void CTransformObjectTask::PlaceCopies(CTavixDoc*, CPage* pPage)
 {
-    CTavixView* pView = pPage->GetView();
+    CPageViewLink* pView = pPage->GetView();
     for (size_t k = 0; k < m_copies.size(); ++k) {
         CDraw* pCopy = m_copies[k];
         const CPoint at = CopyPlace(k);
@@ -205,7 +203,7 @@ void CTransformObjectTask::PlaceCopies(CTavixDoc*, CPage* pPage)
 
 void CTransformObjectTask::RemoveCopies(CPage* pPage)
 {
-    CTavixView* pView = pPage->GetView();
+    CPageViewLink* pView = pPage->GetView();
     for (size_t k = 0; k < m_copies.size(); ++k) {
         CDraw* pCopy = m_copies[k];
         const CPoint at = CopyPlace(k);

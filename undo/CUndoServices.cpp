@@ -1,36 +1,35 @@
 #include "undo/CUndoServices.h"
 
-#include "app/CTavixApp.h"
+#include "document/CAppState.h"
+#include "document/CPageViewLink.h"
 #include "undo/CTaskWithPageChange.h"
-#include "view/CTavixView.h"
 
 namespace {
 
-// The undo depth and the batch-update flag are the application's; without an
-// application object (tests of the stack alone) it keeps 200 tasks and a flag
-// of its own. The refresh is the view's own.
+// The undo depth and the batch-update flag are the application's (its
+// installed state); without one (tests of the stack alone) it keeps 200
+// tasks and a flag of its own. The refresh is the view's own.
 class CBuiltInUndoServices : public CUndoServices {
 public:
     int GetUndoDepth() const override
     {
-        const CTavixApp* pApp = GetTavixApp();
-        return pApp ? pApp->m_defaults.m_undoDepth : 200;
+        const std::optional<ModelSettings> settings = AppState().GetSettings();
+        return settings ? settings->undoDepth : 200;
     }
     int GetBatchUpdate() const override
     {
-        const CTavixApp* pApp = GetTavixApp();
-        return pApp ? pApp->m_nBatchUpdate : m_nBatchUpdate;
+        return AppStateInstalled() ? AppState().GetBatchUpdate() : m_nBatchUpdate;
     }
     void SetBatchUpdate(int nValue) override
     {
-        if (CTavixApp* pApp = GetTavixApp())
-            pApp->m_nBatchUpdate = nValue;
+        if (AppStateInstalled())
+            AppState().SetBatchUpdate(nValue);
         else
             m_nBatchUpdate = nValue;
     }
     void RefreshCurrentView(CTavixDoc* pDoc) override
     {
-        if (CTavixView* pView = CurrentPageView(pDoc))
+        if (CPageViewLink* pView = CurrentPageView(pDoc))
             pView->OnViewRefresh(0);
     }
 

@@ -6,7 +6,7 @@
 // start-up; tests install recording ones. Until then a built-in set takes
 // the depth from the application's settings and uses its batch-update flag
 // (without an application: 200 tasks and a flag of its own), and refreshes
-// the view of the document's current page (CTavixView::OnViewRefresh).
+// the view of the document's current page (CPageViewLink::OnViewRefresh).
 #include "platform/afx/AfxTypes.h"
 
 class CTavixDoc;

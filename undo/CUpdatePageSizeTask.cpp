@@ -4,7 +4,7 @@
 #include "document/CTavixDoc.h"
 #include "undo/CChangeGridTask.h"
 #include "undo/CUpdateCaractTask.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 // Each grid reset is bound to its own page: with every page changed, each
 // page's layout is reset and given back, not the current page's n times.
@@ -30,13 +30,13 @@ CUpdatePageSizeTask::CUpdatePageSizeTask(CTavixDoc* pDoc, int bAllPages, int wid
 void CUpdatePageSizeTask::Do(CTavixDoc* pDoc)
 {
     CTaskListTask::Do(pDoc);
-    if (CTavixView* pView = CurrentPageView(pDoc))
+    if (CPageViewLink* pView = CurrentPageView(pDoc))
         pView->ZoomFullPage();
 }
 
 void CUpdatePageSizeTask::Undo(CTavixDoc* pDoc)
 {
     CTaskListTask::Undo(pDoc);
-    if (CTavixView* pView = CurrentPageView(pDoc))
+    if (CPageViewLink* pView = CurrentPageView(pDoc))
         pView->ZoomFullPage();
 }

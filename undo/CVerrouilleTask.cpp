@@ -3,7 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
-#include "view/CTavixView.h"
+#include "document/CPageViewLink.h"
 
 CVerrouilleTask::CVerrouilleTask(CTavixDoc* pDoc, int level, int scope)
     : CTaskTmpGroup(pDoc), m_nScope(scope)
@@ -52,7 +52,7 @@ void CVerrouilleTask::Do(CTavixDoc* pDoc)
         DeselectAllOnCurrentPage(pDoc);
         pSelection->EmptyLists();
     }
-    if (CTavixView* pView = pPage->GetView())
+    if (CPageViewLink* pView = pPage->GetView())
         pView->UpdateObjectManager();
 }
 

@@ -4,7 +4,7 @@
 #include "app/CTavixApp.h"
 #include "app/CTavixMDIChildWnd.h"
 #include "app/CWndRuler.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"
@@ -553,16 +553,3 @@ void CTavixView::TakeFocus()
 }
 
 void CTavixView::OnEndDeformation(UINT) {}
-
-ViewMapping ActiveViewMapping(const POINT* offset, BOOL bSelectionFrame)
-{
-    ViewMapping m;
-    m.shift = CPoint(offset ? offset->x : 0, offset ? offset->y : 0);
-    if (CTavixView* pView = GetActiveTavixView()) {
-        m.zoom = pView->m_zoom;
-        m.shift -= pView->m_scrollOrigin;
-        if (CPage* pPage = pView->GetCurrentPage())
-            m.shift += bSelectionFrame ? pPage->m_ptSelectionOffset : pPage->m_ptPosition;
-    }
-    return m;
-}

@@ -5,6 +5,7 @@
 // the tools, and paints the page with its decorations. Document lengths map
 // to pixels as length / 1000 * m_zoom; m_scrollOrigin is the canvas point at
 // the window's top-left corner.
+#include "document/CPageViewLink.h"
 #include "drawing/CSettings.h"
 #include "drawing/CTransformator.h"
 #include "platform/afx/CArray.h"
@@ -41,7 +42,7 @@ enum ViewTimer : UINT {
     kTimerPan = 35002,
 };
 
-class CTavixView : public CView {
+class CTavixView : public CView, public CPageViewLink {
     DECLARE_DYNAMIC(CTavixView)
 
 public:
@@ -59,10 +60,10 @@ public:
 
     // --- Page, frame and status ----------------------------------------------
     CTavixDoc* GetTavixDocument() const;
-    CPage* GetCurrentPage() const { return m_pCurrentPage; }
+    CPage* GetCurrentPage() const override { return m_pCurrentPage; }
     // The one selected object of the current page; null for none or several.
-    CDraw* GetSingleSelection() const;
-    void RefreshPageTabs();
+    CDraw* GetSingleSelection() const override;
+    void RefreshPageTabs() override;
     // Makes page `number` (1-based) current through the page tabs.
     void GoToPage(int number);
     int GetPageCount() const;
@@ -95,6 +96,9 @@ public:
     // The page-sharing and page-grid dialogs (commands 32906, 32907).
     virtual void OnSharePage();
     virtual void OnGridPage();
+    // The question before guides are laid over the current page: TRUE when
+    // the user agrees to delete its guide lines.
+    BOOL AskToDeleteGuides() const;
     // A mouse position over a ruler, in view pixels: the marks on both
     // rulers and the status bar's position.
     virtual void TrackRulerMouse(int x, int y);
@@ -113,7 +117,7 @@ public:
     // (bRestoreMode) also ends zoom mode.
     void FitFullPage(BOOL bRestoreMode);
     virtual void OnZoomFullPage() { FitFullPage(FALSE); }
-    void ZoomFullPage() { OnZoomFullPage(); }
+    void ZoomFullPage() override { OnZoomFullPage(); }
     // Zooms and scrolls so that a canvas rectangle fills the window.
     void ZoomToRect(CRect rc, BOOL bMargin);
     void ZoomToDeviceRect(CPoint start, CPoint end);
@@ -139,10 +143,10 @@ public:
     // --- Painting (CTavixView_Draw.cpp) ---------------------------------------
     // Repaints a rectangle in canvas units: growth -1 exact, 1 ten pixels and
     // then a tenth a side, any other a tenth a side (plus one pixel).
-    virtual void InvalidateDocRect(RECT rc, BOOL bUpdateNow, int margin);
+    void InvalidateDocRect(RECT rc, BOOL bUpdateNow, int margin) override;
     // Repaints what changed in an object (its pending rectangle, or all of
     // it with bWhole).
-    void RedrawObject(CDraw* pObject, BOOL bWhole, BOOL bUpdateNow);
+    void RedrawObject(CDraw* pObject, BOOL bWhole, BOOL bUpdateNow) override;
     // Decorations in NOT-XOR, on pDC or (null) on a client context.
     void DrawMarginsOverlay(CDC* pDC);
     void DrawGuidesOverlay(BOOL bClientRect, CDC* pDC, RECT rc);
@@ -153,7 +157,7 @@ public:
     virtual void DrawXorCentreMark(CDC* pDC);
     // A context on the view's window for feedback outside painting; null
     // while the view has no window.
-    virtual std::unique_ptr<CDC> CreateClientDC();
+    std::unique_ptr<CDC> CreateClientDC() override;
 
     // --- Keys (input/CTavixView_Keys.cpp) -------------------------------------
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
@@ -173,7 +177,7 @@ public:
     afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);
     // Ends the edit in progress in `mode` and cancels a pending placement;
     // every mode or tool change calls it first.
-    void EndCurrentEdits(int mode, BOOL bEndText);
+    void EndCurrentEdits(int mode, BOOL bEndText) override;
     // The release that commits the style bar's size box (m_ignoreMouse).
     void CommitSizeBox();
 
@@ -222,10 +226,10 @@ public:
     afx_msg void OnRemoveTransforms();
     afx_msg void OnUpdateRemoveTransforms(CCmdUI* pCmdUI);
     // The shown transformation dialogs take the selection anew.
-    void RefreshTransformDialogs();
+    void RefreshTransformDialogs() override;
 
     // --- What the main frame asks of the view, until the tools come ----------
-    virtual void StartPlacingObject(CDraw* pObject);
+    void StartPlacingObject(CDraw* pObject) override;
     CDraw* GetPlacingObject() const { return m_pPlacingObject; }
     virtual void InsertPictureFile(const CString& path, const CString& ext, int nResolution);
     virtual LRESULT ApplySettingChange(WPARAM nCode, LPARAM lValue);
@@ -268,8 +272,7 @@ public:
     CPage* m_pCurrentPage = nullptr;
     // --- Mouse states: element 0 is the current one (2 idle, 67 text
     // editing with the caret). ---------------------------------------------
-    static constexpr int kMouseIdle = 2;
-    static constexpr int kMouseEditingText = 67;
+    // kMouseIdle and kMouseEditingText: see CPageViewLink.
     // The zoom tool: waiting, pressed, dragging.
     static constexpr int kMouseZoomWait = 42;
     static constexpr int kMouseZoomPressed = 43;
@@ -282,41 +285,54 @@ public:
     static constexpr int kDrawDeadZone = 4;
     static constexpr int kDrawTooSmall = 2;
     // Element 0; an empty stack throws CInvalidArgException.
-    int GetMouseState() const { return m_mouseStates.GetAt(0); }
-    BOOL HasMouseState() const { return !m_mouseStates.IsEmpty(); }
+    int GetMouseState() const override { return m_mouseStates.GetAt(0); }
+    BOOL HasMouseState() const override { return !m_mouseStates.IsEmpty(); }
     // Overwrites element 0 (an empty stack gets it as its only element).
-    void SetMouseState(int state);
+    void SetMouseState(int state) override;
     // Push a copy of the current state and pop back to the one below;
     // neither acts while the batch-update flag is set. Popping the last
     // element resets the stack to two idle states; popping back into text
     // editing restarts the caret of the selected text.
-    void PushMouseState();
-    void PopMouseState();
+    void PushMouseState() override;
+    void PopMouseState() override;
     void ResetMouseStates();
     CArray<int, int> m_mouseStates;
 
     // --- What tasks ask of the view. Until the view has its window, text
     // editing and context bars, these act on nothing. -----------------------
     // Leaves text editing on the selected text object.
-    virtual void EndTextEditing() {}
+    void EndTextEditing() override {}
     // Shows the style of the current selection in the selection bar's
     // swatches and keeps the view's current style and text attributes.
-    virtual void UpdateContextBars();
+    void UpdateContextBars() override;
     // Starts the caret timer at the system's caret blink period (not when
     // the caret does not blink).
-    virtual void StartCaretTimer();
+    void StartCaretTimer() override;
     // Invalidates the whole view and updates it at once (command 32786;
     // tasks call it after guide and grid changes).
-    virtual void OnViewRefresh(int flag);
+    void OnViewRefresh(int flag) override;
     // Updates the window at once unless the batch-update flag is set.
     virtual void UpdateNow();
     // Shows the page's objects anew in the object manager window.
-    virtual void UpdateObjectManager();
+    void UpdateObjectManager() override;
 
     // The current default style records, two per family (0 shapes, 1 texts),
     // and the character and highlight colours of new text.
     CSettings m_defaultStyles[2][2];
     COLORREF m_textColors[2] = {0x000000, 0x0200FFFF};
+
+    // --- The rest of CPageViewLink, over the fields above ----------------------
+    double GetZoom() const override { return m_zoom; }
+    CPoint GetScrollOrigin() const override { return m_scrollOrigin; }
+    int GetAlignTargets() const override { return m_alignTargets; }
+    void SetAlignTargets(int targets) override { m_alignTargets = targets; }
+    void InvalidateWindow() override;
+    const POINT* GetDrawPoints(int& nLast, BOOL& bInDevice) const override;
+    void SelectPageTab(int number) override;
+    void ActivatePageTab(int number) override;
+    void SendViewCommand(UINT nID) override;
+    const CSettings& GetDefaultStyle(int family) const override { return m_defaultStyles[family][1]; }
+    COLORREF GetTextColor(int n) const override { return m_textColors[n]; }
 
     CTavixDoc* m_pDoc = nullptr;
     double m_scrollStepX = 1.0; // document units per scroll-bar position
@@ -473,8 +489,8 @@ protected:
 public:
     // The grid and fold targets (commands 132 and 33003) for the tasks that
     // change the page grid: each draws its overlay once and toggles its bit.
-    void ToggleGridSnap();
-    void ToggleFoldSnap();
+    void ToggleGridSnap() override;
+    void ToggleFoldSnap() override;
     // The zones target (command 126); the zone insertion selects it too.
     void SelectZonesTarget();
 
@@ -542,7 +558,7 @@ public:
     // The point buffer of the drawing tools (and of the selection tool's
     // band, corners 0 and 1, and zone moves, points 3 and 4). Curves keep
     // cubic control points: anchors at 0, 3, 6, ...
-    static constexpr int kDrawPointCapacity = 1000;
+    // kDrawPointCapacity: see CPageViewLink.
     POINT m_drawPoints[kDrawPointCapacity] = {};
     int m_drawPointCount = 0;         // index of the last valid point
     BOOL m_drawPointsInDevice = TRUE; // else document units (a curve waiting)
@@ -557,7 +573,7 @@ public:
     // and 'C'); toSelection returns to the selection mode.
     void OnCloseCurve(BOOL toSelection);
     // Abandons the shape under construction and its marks.
-    void CancelShapeDrawing();
+    void CancelShapeDrawing() override;
     // A waiting polyline or curve built as a double click at its last point
     // would build it (a tool or mode change).
     void FinishShapeDrawing();
@@ -624,7 +640,7 @@ public:
     CPoint m_reshapeLastPoint;
     // Converts the single selected object into a figure (one undo step)
     // and starts editing its nodes; FALSE when it cannot be reshaped.
-    BOOL StartReshapeOnSelection();
+    BOOL StartReshapeOnSelection() override;
     void BeginReshape();
     void EndReshape();
     void OnReshapeButtonDown(UINT nFlags, CPoint point);
@@ -771,13 +787,3 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
-
-// How the active view shows document points of its page: its zoom (1
-// without a view) and the shift added to a point before the conversion, that
-// is the offset, less the scroll origin, plus the current page's position
-// or, with bSelectionFrame, the page's selection offset.
-struct ViewMapping {
-    double zoom = 1.0;
-    CPoint shift;
-};
-ViewMapping ActiveViewMapping(const POINT* offset, BOOL bSelectionFrame);

@@ -5,7 +5,7 @@
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "app/CWndRuler.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"

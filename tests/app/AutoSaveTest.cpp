@@ -1,9 +1,9 @@
 // The timed auto-save on a fake message clock, the reopening of a crashed
 // program's recovery files and the clean-up at exit.
-#include "app/AppFolders.h"
+#include "document/AppFolders.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
-#include "app/RecoveryFiles.h"
+#include "document/RecoveryFiles.h"
 #include "document/CTavixDoc.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CInstanceLock.h"

@@ -1,4 +1,4 @@
-#include "app/AppFolders.h"
+#include "document/AppFolders.h"
 #include "app/ContentLocator.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/FileSystem.h"

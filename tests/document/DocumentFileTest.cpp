@@ -362,9 +362,9 @@ TEST(DocumentFile, SmallProductKindFromTheIdentifier)
 TEST(DocumentFile, ThreeXChoiceIsTheGoldenFile)
 {
     FileScene scene;
-    scene.app.m_bOldFormat = TRUE;
     scene.app.m_defaults.m_saveThumbnail = 1; // the 3.x header never has a preview
     CTavixDoc doc;
+    doc.m_bOldFormat = TRUE;
     scene.AddPage(doc);
     doc.m_nSaveFormat = 3;
     doc.GetPage(0)->m_bFit = 0;
@@ -372,7 +372,7 @@ TEST(DocumentFile, ThreeXChoiceIsTheGoldenFile)
     EXPECT_EQ(StoreDoc(doc), golden);
     EXPECT_EQ(ReadDataFile("empty-a4-3x.qvs"), golden);
 
-    scene.app.m_bOldFormat = FALSE;
+    doc.m_bOldFormat = FALSE;
     CTavixDoc loaded;
     EXPECT_EQ(LoadDoc(loaded, golden), 0u);
     EXPECT_EQ(GetFormatGeneration(), 3);
@@ -384,8 +384,8 @@ TEST(DocumentFile, ThreeXChoiceIsTheGoldenFile)
 TEST(DocumentFile, FiveOhChoiceReadsBackRight)
 {
     FileScene scene;
-    scene.app.m_bOldFormat = TRUE;
     CTavixDoc doc;
+    doc.m_bOldFormat = TRUE;
     scene.AddPage(doc);
     doc.m_nSaveFormat = 2;
     CPage* pPage = doc.GetPage(0);
@@ -399,7 +399,7 @@ TEST(DocumentFile, FiveOhChoiceReadsBackRight)
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), pageClass.begin(), pageClass.end()),
               bytes.end());
 
-    scene.app.m_bOldFormat = FALSE;
+    doc.m_bOldFormat = FALSE;
     CTavixDoc loaded;
     EXPECT_EQ(LoadDoc(loaded, bytes), 0u);
     EXPECT_EQ(GetFormatGeneration(), 4);

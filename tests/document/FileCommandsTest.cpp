@@ -3,7 +3,7 @@
 // opens and saves, and saves killed or cut short in a child process.
 #include "document/CTavixDoc.h"
 
-#include "app/AppFolders.h"
+#include "document/AppFolders.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/DocumentFormat.h"

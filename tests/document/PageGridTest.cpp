@@ -113,7 +113,7 @@ TEST(PageGridTest, RecordByVersion)
     // The 3.x save keeps the first three items only.
     CTavixApp app;
     CTavixDoc doc;
-    app.m_bOldFormat = TRUE;
+    doc.m_bOldFormat = TRUE;
     doc.m_nSaveFormat = 3;
     const Bytes old = pavo_test::Store([&](CArchive& ar) {
         ar.m_pDocument = &doc;

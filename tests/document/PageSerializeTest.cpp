@@ -48,12 +48,10 @@ Bytes StorePage(CPage& page, int schema = -1, CDocument* pDoc = nullptr)
     });
 }
 
-// Reads a page as a new document would: the class versions of earlier
-// reads are forgotten.
+// Reads a page as a new document would: with no document behind the
+// archive, no class versions of earlier reads are kept.
 std::unique_ptr<CPage> LoadPage(const Bytes& bytes, size_t* pLeft = nullptr)
 {
-    if (CTavixApp* pApp = GetTavixApp())
-        pApp->m_versionCache.clear();
     CPage* p = nullptr;
     const size_t left = Load(bytes, [&](CArchive& ar) { ar >> p; });
     if (pLeft)

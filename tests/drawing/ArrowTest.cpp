@@ -142,7 +142,7 @@ TEST(Arrow, ArchiveKeepsStartAndEndKinds)
     AppScope scope;
     for (int kind : {0, 1, 5, 6, 8, 10}) {
         auto p = Head({{0, 0}, {100000, 50000}}, kind, 50);
-        scope.app.m_versionCache.clear();
+        scope.doc.m_versionCache.clear();
         std::unique_ptr<CArrow> pLoaded(RoundTrip<CArrow>(p.get()));
         ASSERT_TRUE(pLoaded) << kind;
         EXPECT_EQ(kind, pLoaded->GetKind());
@@ -156,7 +156,7 @@ TEST(Arrow, ArchiveKeepsStartAndEndKinds)
     const Bytes good = Store([&](CArchive& ar) { ar << static_cast<CObject*>(p.get()); });
     const Bytes record = Rec().dw(9).dw(0).dw(8).bytes;
     auto load = [&](DWORD style, DWORD shape) {
-        scope.app.m_versionCache.clear();
+        scope.doc.m_versionCache.clear();
         CObject* pObject = nullptr;
         Load(Patched(good, record, Rec().dw(style).dw(0).dw(shape).bytes),
              [&](CArchive& ar) { ar >> pObject; });

@@ -308,7 +308,7 @@ TEST(CSettings, OldFormatRecord)
                           .dw(2).dw(0).dw(0).dw(0).dw(100).dw(13)
                           .l(0).l(0)
                           .bytes;
-    app.m_bOldFormat = TRUE;
+    doc.m_bOldFormat = TRUE;
     doc.m_nSaveFormat = 3;
     EXPECT_EQ(store(), old);
 
@@ -322,7 +322,7 @@ TEST(CSettings, OldFormatRecord)
     // The current format, by the flag or by the level.
     doc.m_nSaveFormat = 2;
     EXPECT_GT(store().size(), old.size() + 8);
-    app.m_bOldFormat = FALSE;
+    doc.m_bOldFormat = FALSE;
     doc.m_nSaveFormat = 3;
     EXPECT_GT(store().size(), old.size() + 8);
 }

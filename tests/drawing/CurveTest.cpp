@@ -197,7 +197,7 @@ TEST(Curve, KindsStoreAsCurves)
                          Case{&round, "CBezier"}, Case{&ellipse, "CEllipse"}}) {
         // Transformed, so that control and untransformed points differ.
         c.pCurve->Transform(COperation(kTransformRotate, 0.3, 0, 0), FALSE, TRUE, FALSE);
-        scope.app.m_versionCache.clear();
+        scope.doc.m_versionCache.clear();
         std::unique_ptr<CBezier> pLoaded(RoundTrip<CBezier>(c.pCurve));
         ASSERT_TRUE(pLoaded);
         EXPECT_EQ(c.loadsAs, ClassOf(pLoaded.get()));
@@ -217,7 +217,7 @@ TEST(Curve, DamagedRecords)
     const Bytes good = Store([&](CArchive& ar) { ar << static_cast<CObject*>(&curve); });
     const Bytes head = Rec().f32(1.0f).dw(2).dw(7).bytes;
     auto load = [&](const Bytes& bytes) {
-        scope.app.m_versionCache.clear();
+        scope.doc.m_versionCache.clear();
         CObject* p = nullptr;
         Load(bytes, [&](CArchive& ar) { ar >> p; });
         return std::unique_ptr<CBezier>(static_cast<CBezier*>(p));

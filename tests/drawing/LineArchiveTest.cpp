@@ -22,7 +22,7 @@ using Points = std::vector<CPoint>;
 // The version cache is emptied before each load, as a document load does.
 template <class T> std::unique_ptr<T> LoadAs(AppScope& scope, const Bytes& bytes, size_t* pLeft = nullptr)
 {
-    scope.app.m_versionCache.clear();
+    scope.doc.m_versionCache.clear();
     T* p = nullptr;
     const size_t left = Load(bytes, [&](CArchive& ar) { ar >> p; });
     if (pLeft)
@@ -149,7 +149,7 @@ TEST(LineArchive, The3xFormCarriesTheOldExtrusionBlockAndLeavesTheLineAlone)
     const Points pts{{0, 0}, {1000, 0}, {1000, 1000}};
     line.CreateTransformed(pts.data(), 3, ColouredStyle(0), FALSE, nullptr, TRUE, FALSE, 0.5, 0.5,
                            1.0, 2, 1, CPoint(0, 1000), CPoint(0, 1000), pts.data());
-    scope.app.m_bOldFormat = TRUE;
+    scope.doc.m_bOldFormat = TRUE;
     scope.doc.m_nSaveFormat = 3;
     const Bytes bytes = Store([&](CArchive& ar) {
         ar.m_pDocument = &scope.doc;

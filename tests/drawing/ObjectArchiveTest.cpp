@@ -47,7 +47,7 @@ public:
 // Saves in the 3.x format from now on.
 void Save3x(AppScope& scope)
 {
-    scope.app.m_bOldFormat = TRUE;
+    scope.doc.m_bOldFormat = TRUE;
     scope.doc.m_nSaveFormat = 3;
 }
 
@@ -195,7 +195,7 @@ TEST(ObjectArchive, OlderVersionsLoadToTheirValues)
         return r.w(0).w(0).bytes;
     };
     {
-        scope.app.m_versionCache.clear();
+        scope.doc.m_versionCache.clear();
         std::unique_ptr<CSimpleDraw> p(LoadOne<CSimpleDraw>(base(0)));
         ASSERT_TRUE(p);
         CSettings s;
@@ -214,7 +214,7 @@ TEST(ObjectArchive, OlderVersionsLoadToTheirValues)
         EXPECT_EQ(scope.doc.m_nObjectVersion, 0);
     }
     {
-        scope.app.m_versionCache.clear();
+        scope.doc.m_versionCache.clear();
         std::unique_ptr<CSimpleDraw> p(LoadOne<CSimpleDraw>(base(5)));
         ASSERT_TRUE(p);
         EXPECT_EQ(p->GetInternalName(), CString("x"));
@@ -223,7 +223,7 @@ TEST(ObjectArchive, OlderVersionsLoadToTheirValues)
         EXPECT_EQ(p->IsMarkedTransformed(), 1);
     }
     for (WORD v : {7, 8}) {
-        scope.app.m_versionCache.clear();
+        scope.doc.m_versionCache.clear();
         size_t left = 1;
         std::unique_ptr<CSimpleDraw> p(LoadOne<CSimpleDraw>(base(v), &left));
         ASSERT_TRUE(p);
@@ -284,9 +284,9 @@ TEST(ObjectArchive, OldExtrusionBlockWrittenIn3xAndReadBeforeVersion9)
     EXPECT_EQ(g.GetExtrusionType(), 3) << "saving leaves the open composite its extrusion";
 
     // Read from a version-8 file.
-    scope.app.m_bOldFormat = FALSE;
+    scope.doc.m_bOldFormat = FALSE;
     for (BYTE present : {1, 0}) {
-        scope.app.m_versionCache.clear();
+        scope.doc.m_versionCache.clear();
         Rec r;
         r.newClass("CComplexDraw", 8).l(0).l(0).l(10).l(10).dw(15).dw(0).dw(0).b(0);
         r.dw(0).dw(0).dw(0).b(0).b(0).append(OldStyle(0)).w(0).w(0);
@@ -340,7 +340,7 @@ TEST(ObjectArchive, DamagedArchivesRaiseTheArchiveException)
     const Bytes good = Store([&](CArchive& ar) { ar << &outer; });
 
     auto raises = [&](const Bytes& bytes) {
-        scope.app.m_versionCache.clear();
+        scope.doc.m_versionCache.clear();
         try {
             delete LoadOne<CComplexDraw>(bytes);
         } catch (const CArchiveException&) {
@@ -367,7 +367,7 @@ TEST(ObjectArchive, DamagedArchivesRaiseTheArchiveException)
         return r.bytes;
     };
     auto surfaceRaises = [&](const Bytes& bytes) {
-        scope.app.m_versionCache.clear();
+        scope.doc.m_versionCache.clear();
         try {
             delete LoadOne<CSurface>(bytes);
         } catch (const CArchiveException&) {
@@ -477,7 +477,7 @@ TEST(ObjectArchive, CombinedPicturesNeedTwoChildren)
         for (CDraw* pKid : kids)
             g.AddChildTail(0, 0, pKid);
         const Bytes bytes = Store([&](CArchive& ar) { ar << &g; });
-        scope.app.m_versionCache.clear();
+        scope.doc.m_versionCache.clear();
         try {
             std::unique_ptr<CComplexDraw> p(LoadOne<CComplexDraw>(bytes));
             return p ? int(Children(*p).size()) : -1;

@@ -2,7 +2,7 @@
 // Painting fixtures: colours and pixel rectangles, an image with a device
 // context on it, a shape that traces its outline as lines do and logs every
 // drawing call, and a test picture that paints its rectangle in one colour.
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "drawing/CDraw.h"
 #include "platform/gdi/CDC.h"
 

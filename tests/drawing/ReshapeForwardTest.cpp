@@ -36,7 +36,7 @@ public:
         return m_node;
     }
     // The test sets the state: a press leaves it alone.
-    void PressReshapePoint(int, int, int, CDC*, double, int, int, CTavixView*) override {}
+    void PressReshapePoint(int, int, int, CDC*, double, int, int, CPageViewLink*) override {}
     void SetState(int state) { m_nReshapeState = state; }
 
     std::vector<int> m_codes;

@@ -130,7 +130,7 @@ TEST(Star, ArchiveKeepsClassParametersAndPoints)
     };
     for (const Case c : {Case{2, 1}, Case{5, 2}, Case{6, 1}, Case{4, 0}}) {
         const Bytes bad = Patched(good, tail, Rec().dw(c.n).dw(1000000).dw(500000).dw(c.flag).bytes);
-        scope.app.m_versionCache.clear();
+        scope.doc.m_versionCache.clear();
         EXPECT_THROW(
             {
                 CObject* p = nullptr;

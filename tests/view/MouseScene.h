@@ -2,7 +2,7 @@
 // The view's scene with page objects to pick and drag: boxes placed at
 // canvas points, device points of canvas points, and mouse gestures sent
 // as the window's messages with their key flags.
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "drawing/CDraw.h"
 #include "drawing/CTmpGroup.h"
 #include "tests/view/ViewFixture.h"

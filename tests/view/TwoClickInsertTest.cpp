@@ -1,6 +1,6 @@
 // Two-click insertion of tables and speech bubbles: a click or a drag gives
 // the table's rectangle, a drag the bubble's, each one undo step.
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "platform/win/WinInput.h"
 #include "tables/CTableau.h"
 #include "tests/view/MouseScene.h"

@@ -1,6 +1,6 @@
 // The view's Edit menu: undo and redo labels, the update rules, copy, cut,
 // paste with its placement, delete and select all.
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CAppClipboard.h"
 #include "drawing/CClone.h"
 #include "drawing/CRectangle.h"

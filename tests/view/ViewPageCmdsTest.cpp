@@ -1,6 +1,6 @@
 // The view's page commands: preferred alignment zones, locking, and the
 // paper picture download against a loopback HTTPS server.
-#include "app/AppFolders.h"
+#include "document/AppFolders.h"
 #include "document/CGuideLine.h"
 #include "platform/win/AfxMessageBox.h"
 #include "tests/app/AppDialogUtil.h"

@@ -1,6 +1,6 @@
 // What the document view paints: fold lines, guides, the grid in NOT-XOR,
 // and the rotation centre mark across a partial repaint.
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CGuideLine.h"
 #include "tests/view/ViewFixture.h"
 

@@ -1,5 +1,5 @@
 // Coordinates, zoom, scrolling, wheel and page switches of the document view.
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "tests/view/ViewFixture.h"
 
 #include <QWheelEvent>

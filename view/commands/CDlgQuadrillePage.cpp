@@ -1,7 +1,7 @@
 #include "view/commands/CDlgQuadrillePage.h"
 
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/DialogIds.h"
 

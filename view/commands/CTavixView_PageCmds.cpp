@@ -4,7 +4,7 @@
 // undoable); locking goes through tasks.
 #include "view/CTavixView.h"
 
-#include "app/AppFolders.h"
+#include "document/AppFolders.h"
 #include "app/AppMode.h"
 #include "app/CTavixApp.h"
 #include "data/CPaperInfo.h"
@@ -99,7 +99,8 @@ void CTavixView::OnSharePage()
     CDlgPartagePage dlg(this);
     if (dlg.DoModal() != IDOK)
         return;
-    pDoc->m_taskStack.AddTask(new CPartagePageTask(pDoc, dlg.m_nHorizontal, dlg.m_nVertical));
+    const BOOL deleteGuides = AskToDeleteGuides();
+    pDoc->m_taskStack.AddTask(new CPartagePageTask(pDoc, dlg.m_nHorizontal, dlg.m_nVertical, deleteGuides));
     if (!GuidesShown())
         OnGuidesTarget();
 }

@@ -3,11 +3,22 @@
 #include "view/CTavixView.h"
 
 #include "document/CPage.h"
+#include "platform/win/AfxMessageBox.h"
 #include "document/CTavixDoc.h"
 #include "undo/CPageGuideTasks.h"
 #include "undo/CTaskStack.h"
 #include "view/commands/CDlgLineGuide.h"
 #include "view/commands/CDlgQuadrillePage.h"
+
+// Guides laid over a page replace its guide lines only if the user agrees
+// (51535); a page without guide lines asks nothing.
+BOOL CTavixView::AskToDeleteGuides() const
+{
+    constexpr UINT kIdsDeleteGuides = 51535;
+    if (!m_pCurrentPage->GetFirstHorzGuidePosition() && !m_pCurrentPage->GetFirstVertGuidePosition())
+        return FALSE;
+    return AfxMessageBox(kIdsDeleteGuides, MB_YESNO) == IDYES;
+}
 
 void CTavixView::OnGridPage()
 {
@@ -19,7 +30,9 @@ void CTavixView::OnGridPage()
         return;
     CSize steps, origins;
     dlg.GetGridValues(steps, origins);
-    pDoc->m_taskStack.AddTask(new CQuadrillePageTask(pDoc, steps.cx, steps.cy, origins.cx, origins.cy));
+    const BOOL deleteGuides = AskToDeleteGuides();
+    pDoc->m_taskStack.AddTask(
+        new CQuadrillePageTask(pDoc, steps.cx, steps.cy, origins.cx, origins.cy, deleteGuides));
     if (!GuidesShown())
         OnGuidesTarget();
 }

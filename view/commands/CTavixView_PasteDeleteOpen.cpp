@@ -6,7 +6,7 @@
 #include "app/AppMode.h"
 #include "app/CMsgWithDontsee.h"
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CAppClipboard.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"

@@ -1,7 +1,7 @@
 #include "view/dialogs/CDlgGrid.h"
 
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "app/Utf8Text.h"
 #include "data/UserGrids.h"
 #include "platform/win/CDialogTemplate.h"

@@ -1,7 +1,7 @@
 #include "view/dialogs/CDlgPageSetup.h"
 
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "app/Utf8Text.h"
 #include "document/CPage.h"
 #include "document/CPaperSizeTable.h"

@@ -1,6 +1,7 @@
 #include "view/dialogs/CDlgVerrouille.h"
 
 #include "app/CTavixApp.h"
+#include "document/CAppState.h"
 #include "app/Utf8Text.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"

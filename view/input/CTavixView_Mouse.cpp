@@ -6,7 +6,7 @@
 #include "app/AppMode.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"

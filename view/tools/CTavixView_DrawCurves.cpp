@@ -4,7 +4,7 @@
 // click, the close command or 'c'/'C' builds the shape.
 #include "view/CTavixView.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "platform/gdi/CDC.h"

@@ -4,7 +4,7 @@
 #include "view/CTavixView.h"
 
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CGuideLine.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"

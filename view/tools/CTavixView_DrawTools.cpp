@@ -4,7 +4,7 @@
 // creation task.
 #include "view/CTavixView.h"
 
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CBezier.h"

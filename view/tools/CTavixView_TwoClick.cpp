@@ -5,7 +5,7 @@
 
 #include "app/AppMode.h"
 #include "app/CTavixApp.h"
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "platform/gdi/CDC.h"

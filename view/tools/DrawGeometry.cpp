@@ -48,17 +48,6 @@ void ConstrainToEvenSquare(POINT& p, const POINT& ref)
     ConstrainToSquare(p, ref);
 }
 
-long long DivideRound(long long a, long long b)
-{
-    if (b == 0)
-        return 0;
-    if (b < 0) {
-        a = -a;
-        b = -b;
-    }
-    return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
-}
-
 namespace {
 
 long long Distance(const POINT& a, const POINT& b)

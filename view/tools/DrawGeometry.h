@@ -2,6 +2,7 @@
 // The drawing tools' point arithmetic, apart from the view so that it can be
 // checked alone: constraints of the dragged point, the tangents of a curve
 // through its anchors, and the regular polygon's and star's vertices.
+#include "drawing/DocUnits.h" // DivideRound
 #include "platform/afx/CRect.h"
 
 // The shorter leg of the drag kept: the point moves onto a diagonal of ref.
@@ -41,5 +42,3 @@ bool InSquareAround(const POINT& p, const POINT& centre, int half);
 // by margin a side.
 CRect PointsBox(const POINT* points, int last, int step, POINT with, int margin);
 
-// a / b rounded, halves away from zero; 0 for b = 0.
-long long DivideRound(long long a, long long b);

@@ -1,4 +1,4 @@
-#include "app/KeyboardCharset.h"
+#include "drawing/KeyboardCharset.h"
 
 BYTE CharsetFromLangId(int langId)
 {

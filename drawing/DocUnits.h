@@ -10,7 +10,8 @@ int DeviceToDoc(double value, double scale);
 // Converts x and y with DeviceToDoc into pt and returns pt.
 CPoint& DeviceToDocPoint(CPoint& pt, int x, int y, double scale);
 
-// value / divisor, rounded.
+// value / divisor, rounded, halves away from zero; 0 for a zero divisor.
+// The one rounding division of document units and drawing tools alike.
 int DivideRound(double value, double divisor);
 
 // The nearest integer, halves away from zero (2.5 gives 3, -2.5 gives -3).

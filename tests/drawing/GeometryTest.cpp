@@ -1,4 +1,4 @@
-#include "document/Geometry.h"
+#include "drawing/Geometry.h"
 
 #include <climits>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/AppFolders.h"
+#include "document/AppFolders.h"
 
 #include "platform/win/FileSystem.h"
 #include "platform/win/ShellFolders.h"

@@ -1,4 +1,4 @@
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/DocUnits.h"
+#include "drawing/DocUnits.h"
 
 #include <cmath>
 #include <limits>
@@ -34,7 +34,7 @@ CPoint& DeviceToDocPoint(CPoint& pt, int x, int y, double scale)
 
 int DivideRound(double value, double divisor)
 {
-    if (value == 0)
+    if (value == 0 || divisor == 0)
         return 0;
     return RoundToInt(value / divisor);
 }

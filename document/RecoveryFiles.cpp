@@ -1,6 +1,6 @@
-#include "app/RecoveryFiles.h"
+#include "document/RecoveryFiles.h"
 
-#include "app/AppFolders.h"
+#include "document/AppFolders.h"
 #include "platform/afx/CInstanceLock.h"
 
 #include <memory>

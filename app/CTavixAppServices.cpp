@@ -1,0 +1,175 @@
+#include "app/CTavixAppServices.h"
+
+#include "document/AppFolders.h"
+#include "app/CColorsBar.h"
+#include "app/CDlgFileDialogSaveAs.h"
+#include "app/CMainFrame.h"
+#include "app/CTavixApp.h"
+#include "app/ContentLocator.h"
+#include "app/controls/CPreviewQVSFileDlg.h"
+#include "platform/win/AfxMessageBox.h"
+#include "view/CTavixView.h"
+
+#include <memory>
+
+static_assert(CUserServices::kNoSwatchColor == CColorsBar::kNoColor);
+
+// --- State ---------------------------------------------------------------------
+
+EditMode CTavixAppState::GetEditMode() const { return ToEditMode(m_app.m_nMode); }
+
+void CTavixAppState::SetEditMode(EditMode mode, BOOL bWithBar)
+{
+    m_app.m_nMode = ToInt(mode);
+    if (bWithBar)
+        m_app.m_nBarKind = ToInt(mode);
+}
+
+int CTavixAppState::GetBarKind() const { return m_app.m_nBarKind; }
+int CTavixAppState::GetBatchUpdate() const { return m_app.m_nBatchUpdate; }
+void CTavixAppState::SetBatchUpdate(int nValue) { m_app.m_nBatchUpdate = nValue; }
+int CTavixAppState::GetViewSuspended() const { return m_app.m_nViewSuspended; }
+BOOL CTavixAppState::IsHtmlMail() const { return m_app.m_nHtmlMail != 0; }
+int CTavixAppState::GetPrintBackground() const { return m_app.m_nPrintBackground; }
+BOOL CTavixAppState::IsAdvancedMode() const { return m_app.m_content.m_advancedMode != 0; }
+
+std::optional<ModelSettings> CTavixAppState::GetSettings() const
+{
+    const AppDefaults& d = m_app.m_defaults;
+    ModelSettings s;
+    s.fillColor = d.m_color;
+    s.secondColor = d.m_bkColor;
+    s.lineColor = d.m_borderColor;
+    s.shadowColor = d.m_shColor;
+    s.pageSize = d.m_pageSize;
+    s.portrait = d.m_portrait;
+    s.pageWidth = d.m_pageWidth;
+    s.pageHeight = d.m_pageHeight;
+    s.pageCount = d.m_nbPages;
+    s.displayQuality = d.m_displayQuality;
+    s.backupFile = d.m_backupFile;
+    s.compressFile = d.m_compressFile;
+    s.saveThumbnail = d.m_saveThumbnail;
+    s.undoDepth = d.m_undoDepth;
+    s.alignGuideLine = d.m_alignGuideLine;
+    s.deltaGuideLine = d.m_deltaGuideLine;
+    s.alignGrid = d.m_alignGrid;
+    s.deltaGrid = d.m_deltaGrid;
+    return s;
+}
+
+std::optional<COLORREF> CTavixAppState::GetDefaultShadowColor() const { return m_app.m_crDefaultShadow; }
+int CTavixAppState::GetNewDocumentPages() const { return m_app.m_nNewDocumentPages; }
+const CPaperSizeTable& CTavixAppState::GetPaperSizes() const { return m_app.m_paperSizes; }
+const CGridItemArray* CTavixAppState::GetGridItems() const { return &m_app.m_gridItems; }
+
+int CTavixAppState::ResolveResourcePath(CString& path, LPCTSTR subFolder, LPCTSTR fileName,
+                                        int kind, int mode)
+{
+    return ::ResolveResourcePath(path, subFolder, fileName, kind, mode);
+}
+
+BOOL CTavixAppState::IsResourceFile(const CString& path) { return ::IsResourceFile(path); }
+
+void CTavixAppState::FetchPaperPicture(LPCTSTR pictureName, LPCTSTR prefix)
+{
+    m_app.m_content.FetchPaperPicture(pictureName, prefix);
+}
+
+CString CTavixAppState::GetFontSubstitute(LPCTSTR fontName, LPCTSTR fallback)
+{
+    return m_app.GetProfileString("Fonts", fontName, fallback);
+}
+
+CTavixDoc* CTavixAppState::GetActiveDocument() { return m_app.GetActiveDocument(); }
+CPageViewLink* CTavixAppState::GetActiveView() { return m_app.GetActiveTavixView(); }
+
+// The views in order of creation (every view lists itself).
+CPageViewLink* CTavixAppState::FindDocumentView(CDocument* pDoc)
+{
+    for (CTavixView* pView : m_app.GetViews())
+        if (pView->GetDocument() == pDoc)
+            return pView;
+    return nullptr;
+}
+
+// --- The user ------------------------------------------------------------------
+
+int CTavixUserServices::ShowMessage(UINT nIdPrompt, UINT nType) { return AfxMessageBox(nIdPrompt, nType); }
+int CTavixUserServices::ShowMessage(const CString& text, UINT nType) { return AfxMessageBox(text, nType); }
+
+// Saving shows the Save As dialog, opening an object the preview dialog,
+// opening a document the plain one with the last extension opened.
+BOOL CTavixUserServices::ChooseFile(FileRequest& request)
+{
+    const LPCTSTR name = request.fileName.IsEmpty() && request.bOpen ? nullptr : LPCTSTR(request.fileName);
+    std::unique_ptr<CFileDialog> dialog;
+    CDlgFileDialogSaveAs* pSaveAs = nullptr;
+    if (!request.bOpen) {
+        auto p = std::make_unique<CDlgFileDialogSaveAs>(FALSE, request.defaultExt, name,
+                                                        request.flags, request.filter);
+        p->m_nShowCheckBox = request.showCheckBox;
+        pSaveAs = p.get();
+        dialog = std::move(p);
+    } else if (request.kind == FileKind::Object) {
+        dialog = std::make_unique<CPreviewQVSFileDlg>(TRUE, request.defaultExt, name, request.flags,
+                                                      request.filter, nullptr);
+    } else {
+        dialog = std::make_unique<CFileDialog>(TRUE, LPCTSTR(m_app.m_strDocExt), name, request.flags,
+                                               request.filter);
+    }
+    dialog->m_ofn.lpstrInitialDir =
+        request.kind == FileKind::Object ? m_app.m_strQvxFolder : m_app.m_strDocFolder;
+    if (dialog->DoModal() != IDOK)
+        return FALSE;
+    request.path = dialog->GetPathName();
+    request.filterIndex = int(dialog->m_ofn.nFilterIndex);
+    request.storePicture = pSaveAs ? pSaveAs->m_nStorePicture : 0;
+    return TRUE;
+}
+
+void CTavixUserServices::RememberFolder(FileKind kind, const CString& path, BOOL bWithExt)
+{
+    if (kind == FileKind::Object) {
+        m_app.m_strQvxFolder = GetFolderOfPath(path);
+        return;
+    }
+    m_app.m_strDocFolder = GetFolderOfPath(path);
+    if (bWithExt) {
+        const int dot = path.ReverseFind('.');
+        m_app.m_strDocExt = dot < 0 ? CString() : path.Mid(dot + 1);
+    }
+}
+
+void CTavixUserServices::UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items)
+{
+    if (CMainFrame* pFrame = m_app.m_pMainFrame)
+        pFrame->UpdateObjectMenu(bShow, nMenu, items);
+}
+
+void CTavixUserServices::ShowContextBar(ContextBar bar)
+{
+    CMainFrame* pFrame = m_app.m_pMainFrame;
+    if (!pFrame)
+        return;
+    CNouvelleBar* pBar = nullptr;
+    switch (bar) {
+    case ContextBar::Object: pBar = &pFrame->m_wndObjectBar; break;
+    case ContextBar::Insert: pBar = &pFrame->m_wndInsertBar; break;
+    case ContextBar::Cell: pBar = &pFrame->m_wndCellBar; break;
+    case ContextBar::GraphicText: pBar = &pFrame->m_wndGraphicTextBar; break; // the text-and-list bar (735)
+    case ContextBar::Text: pBar = &pFrame->m_wndTextBar; break;
+    case ContextBar::Graphics: pBar = &pFrame->m_wndGraphicsBar; break; // the drawing bar (690)
+    case ContextBar::Clone: pBar = &pFrame->m_wndCloneBar; break;
+    }
+    pFrame->ShowContextBar(pBar);
+}
+
+void CTavixUserServices::SetColorSwatches(const CSettings& style, COLORREF charColor, COLORREF highlight)
+{
+    GetColorsBar().SetColors(style, charColor, highlight);
+}
+
+void CTavixUserServices::ShowProgress() { m_app.ShowProgress(); }
+void CTavixUserServices::HideProgress() { m_app.HideProgress(); }
+void CTavixUserServices::SetProgressPos(int nPos) { m_app.SetProgressPos(nPos); }

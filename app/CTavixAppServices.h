@@ -1,0 +1,60 @@
+#pragma once
+// The application's answers to what the model asks of it: CTavixAppState
+// (state and settings, over the application's records) and
+// CTavixUserServices (messages, file dialogs, menus, bars and progress over
+// the main frame). CTavixApp makes both and installs them for its life.
+#include "document/CAppState.h"
+#include "document/CUserServices.h"
+#include "undo/CUndoServices.h"
+
+class CTavixApp;
+
+class CTavixAppState : public CAppState {
+public:
+    explicit CTavixAppState(CTavixApp& app) : m_app(app) {}
+
+    EditMode GetEditMode() const override;
+    void SetEditMode(EditMode mode, BOOL bWithBar) override;
+    int GetBarKind() const override;
+    int GetBatchUpdate() const override;
+    void SetBatchUpdate(int nValue) override;
+    int GetViewSuspended() const override;
+    BOOL IsHtmlMail() const override;
+    int GetPrintBackground() const override;
+    BOOL IsAdvancedMode() const override;
+    std::optional<ModelSettings> GetSettings() const override;
+    std::optional<COLORREF> GetDefaultShadowColor() const override;
+    int GetNewDocumentPages() const override;
+    const CPaperSizeTable& GetPaperSizes() const override;
+    const CGridItemArray* GetGridItems() const override;
+    int ResolveResourcePath(CString& path, LPCTSTR subFolder, LPCTSTR fileName, int kind,
+                            int mode) override;
+    BOOL IsResourceFile(const CString& path) override;
+    void FetchPaperPicture(LPCTSTR pictureName, LPCTSTR prefix) override;
+    CString GetFontSubstitute(LPCTSTR fontName, LPCTSTR fallback) override;
+    CTavixDoc* GetActiveDocument() override;
+    CPageViewLink* GetActiveView() override;
+    CPageViewLink* FindDocumentView(CDocument* pDoc) override;
+
+private:
+    CTavixApp& m_app;
+};
+
+class CTavixUserServices : public CUserServices {
+public:
+    explicit CTavixUserServices(CTavixApp& app) : m_app(app) {}
+
+    int ShowMessage(UINT nIdPrompt, UINT nType) override;
+    int ShowMessage(const CString& text, UINT nType) override;
+    BOOL ChooseFile(FileRequest& request) override;
+    void RememberFolder(FileKind kind, const CString& path, BOOL bWithExt) override;
+    void UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items) override;
+    void ShowContextBar(ContextBar bar) override;
+    void SetColorSwatches(const CSettings& style, COLORREF charColor, COLORREF highlight) override;
+    void ShowProgress() override;
+    void HideProgress() override;
+    void SetProgressPos(int nPos) override;
+
+private:
+    CTavixApp& m_app;
+};

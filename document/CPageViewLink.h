@@ -1,0 +1,104 @@
+#pragma once
+// CPageViewLink: what pages, page objects and tasks ask of the view that
+// shows a page, and nothing more. The model holds no view header: it reaches
+// the view only through this interface, which CTavixView implements under
+// its own method names (so view code and tests call them as before) and
+// tests may implement with a recording stand-in. CPage::GetView finds it.
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CRect.h"
+
+#include <memory>
+
+class CDC;
+class CDraw;
+class CPage;
+class CSettings;
+
+class CPageViewLink {
+public:
+    // Mouse states the model sets or tests (element 0 of the view's stack):
+    // idle, and text editing with the caret.
+    static constexpr int kMouseIdle = 2;
+    static constexpr int kMouseEditingText = 67;
+    // The points of a shape being drawn: at most this many.
+    static constexpr int kDrawPointCapacity = 1000;
+
+    virtual ~CPageViewLink() = default;
+
+    // The page the view shows.
+    virtual CPage* GetCurrentPage() const = 0;
+
+    // --- Mapping -------------------------------------------------------------
+    // Pixels per 1/100 mm, and the canvas point at the window's top-left.
+    virtual double GetZoom() const = 0;
+    virtual CPoint GetScrollOrigin() const = 0;
+    // What dragged objects snap to: 1 margins, 2 alone the edit zones, 4
+    // guide lines, 8 label grid, 16 fold lines.
+    virtual int GetAlignTargets() const = 0;
+    virtual void SetAlignTargets(int targets) = 0;
+    virtual void ToggleGridSnap() = 0;
+    virtual void ToggleFoldSnap() = 0;
+    virtual void ZoomFullPage() = 0;
+
+    // --- Repainting and feedback ----------------------------------------------
+    // Repaints a rectangle in canvas units (see CTavixView for the margins).
+    virtual void InvalidateDocRect(RECT rc, BOOL bUpdateNow, int margin) = 0;
+    // Repaints what changed in an object (all of it with bWhole).
+    virtual void RedrawObject(CDraw* pObject, BOOL bWhole, BOOL bUpdateNow) = 0;
+    // Invalidates the whole window (nothing while it has none).
+    virtual void InvalidateWindow() = 0;
+    // Invalidates the whole view and updates it at once.
+    virtual void OnViewRefresh(int flag) = 0;
+    // A context on the view's window for feedback; null without a window.
+    virtual std::unique_ptr<CDC> CreateClientDC() = 0;
+    // The points of the shape being drawn (count: index of the last one),
+    // in device pixels or (bInDevice FALSE) in document units.
+    virtual const POINT* GetDrawPoints(int& nLast, BOOL& bInDevice) const = 0;
+
+    // --- Mouse states ------------------------------------------------------------
+    virtual int GetMouseState() const = 0;
+    virtual BOOL HasMouseState() const = 0;
+    virtual void SetMouseState(int state) = 0;
+    virtual void PushMouseState() = 0;
+    virtual void PopMouseState() = 0;
+
+    // --- Edits, bars and windows beside the page ------------------------------
+    // Ends the edit in progress in the editing mode `mode` (an EditMode
+    // value) and cancels a pending placement.
+    virtual void EndCurrentEdits(int mode, BOOL bEndText) = 0;
+    virtual void EndTextEditing() = 0;
+    virtual void CancelShapeDrawing() = 0;
+    virtual BOOL StartReshapeOnSelection() = 0;
+    virtual void StartPlacingObject(CDraw* pObject) = 0;
+    virtual void StartCaretTimer() = 0;
+    virtual void UpdateContextBars() = 0;
+    virtual void RefreshTransformDialogs() = 0;
+    virtual void UpdateObjectManager() = 0;
+    // Page tabs, pages numbered from 1. SelectPageTab goes through the frame's
+    // tab strip when there is one; ActivatePageTab makes the page current
+    // for the view, its document and the strip directly. RefreshPageTabs
+    // shows the strip anew.
+    virtual void SelectPageTab(int number) = 0;
+    virtual void ActivatePageTab(int number) = 0;
+    virtual void RefreshPageTabs() = 0;
+    // Sends a command to the view's own route (OLE verbs).
+    virtual void SendViewCommand(UINT nID) = 0;
+
+    // --- Selection and styles ------------------------------------------------------
+    // The one selected object of the current page; null for none or several.
+    virtual CDraw* GetSingleSelection() const = 0;
+    // The default style record of a family (0 shapes, 1 texts), second of two.
+    virtual const CSettings& GetDefaultStyle(int family) const = 0;
+    // The character and highlight colours of new text.
+    virtual COLORREF GetTextColor(int n) const = 0;
+};
+
+// How the active view shows document points of its page: its zoom (1
+// without a view) and the shift added to a point before the conversion, that
+// is the offset, less the scroll origin, plus the current page's position
+// or, with bSelectionFrame, the page's selection offset.
+struct ViewMapping {
+    double zoom = 1.0;
+    CPoint shift;
+};
+ViewMapping ActiveViewMapping(const POINT* offset, BOOL bSelectionFrame);

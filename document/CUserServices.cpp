@@ -1,0 +1,46 @@
+#include "document/CUserServices.h"
+
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/CFileDialog.h"
+
+namespace {
+
+// Without an application: the platform's plain boxes and file dialog, no
+// folders remembered, nothing else to update.
+class CBuiltInUserServices : public CUserServices {
+public:
+    int ShowMessage(UINT nIdPrompt, UINT nType) override { return AfxMessageBox(nIdPrompt, nType); }
+    int ShowMessage(const CString& text, UINT nType) override { return AfxMessageBox(text, nType); }
+    BOOL ChooseFile(FileRequest& request) override
+    {
+        CFileDialog dialog(request.bOpen,
+                           request.defaultExt.IsEmpty() ? nullptr : LPCTSTR(request.defaultExt),
+                           request.fileName.IsEmpty() ? nullptr : LPCTSTR(request.fileName),
+                           request.flags, request.filter);
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        request.path = dialog.GetPathName();
+        request.filterIndex = int(dialog.m_ofn.nFilterIndex);
+        request.storePicture = 0;
+        return TRUE;
+    }
+    void RememberFolder(FileKind, const CString&, BOOL) override {}
+    void UpdateObjectMenu(BOOL, int, std::initializer_list<int>) override {}
+    void ShowContextBar(ContextBar) override {}
+    void SetColorSwatches(const CSettings&, COLORREF, COLORREF) override {}
+    void ShowProgress() override {}
+    void HideProgress() override {}
+    void SetProgressPos(int) override {}
+};
+
+CBuiltInUserServices g_builtInUserServices;
+CUserServices* g_pUserServices = &g_builtInUserServices;
+
+} // namespace
+
+CUserServices& UserServices() { return *g_pUserServices; }
+
+void SetUserServices(CUserServices* pServices)
+{
+    g_pUserServices = pServices ? pServices : &g_builtInUserServices;
+}

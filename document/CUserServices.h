@@ -1,0 +1,76 @@
+#pragma once
+// CUserServices: everything documents, page objects and tasks show to the
+// user or ask of the user goes through this one interface of the
+// application: messages and questions, the choice of a file, the object
+// menu and context bars that follow the selection, the colour swatches and
+// the progress bar. The model opens no dialog itself. The application
+// installs its implementation (CTavixApp does, for its whole life) and tests
+// may install their own. Without one a built-in set shows messages and
+// file dialogs with the platform's plain boxes, as the program does without
+// an application object, and has no menu, bars or progress to update.
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+#include <initializer_list>
+
+class CSettings;
+
+// The context bars a selected object asks for.
+enum class ContextBar { Object, Insert, Cell, GraphicText, Text, Graphics, Clone };
+
+// What a file is chosen for, which decides the dialog and its folder.
+enum class FileKind {
+    Document, // documents and templates (the documents' folder)
+    Object,   // saved objects, ".qvx" (the saved objects' folder)
+};
+
+// A file dialog's request and, after a choice, its answer.
+struct FileRequest {
+    BOOL bOpen = TRUE;
+    FileKind kind = FileKind::Document;
+    CString defaultExt; // empty: the last extension opened (documents)
+    CString fileName;
+    DWORD flags = 0;
+    CString filter;
+    int showCheckBox = 0; // Save As: offer to store the background pictures
+    // The answer.
+    CString path;
+    int filterIndex = 1;  // 1-based
+    int storePicture = 0; // the check box's state
+};
+
+class CUserServices {
+public:
+    // The colour a swatch shows when it has none.
+    static constexpr COLORREF kNoSwatchColor = 0x7F7F7F;
+
+    virtual ~CUserServices() = default;
+
+    // A message box (AfxMessageBox's types and answers).
+    virtual int ShowMessage(UINT nIdPrompt, UINT nType) = 0;
+    virtual int ShowMessage(const CString& text, UINT nType) = 0;
+    // A file chosen in the dialog of its kind, starting in that kind's last
+    // folder; FALSE when the user cancelled.
+    virtual BOOL ChooseFile(FileRequest& request) = 0;
+    // The folder (and, bWithExt, the extension) of a file used, for the
+    // next dialog of that kind.
+    virtual void RememberFolder(FileKind kind, const CString& path, BOOL bWithExt) = 0;
+
+    // Adds the items (0 or -1 a separator) to menu nMenu of the menu bar,
+    // or (bShow FALSE) takes the object items away.
+    virtual void UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items) = 0;
+    virtual void ShowContextBar(ContextBar bar) = 0;
+    // The selection bar's swatches show a style with a text colour and
+    // highlight (kNoSwatchColor: none).
+    virtual void SetColorSwatches(const CSettings& style, COLORREF charColor, COLORREF highlight) = 0;
+
+    // The status bar's progress bar.
+    virtual void ShowProgress() = 0;
+    virtual void HideProgress() = 0;
+    virtual void SetProgressPos(int nPos) = 0;
+};
+
+// The services in use.
+CUserServices& UserServices();
+// Installs pServices (not owned); null puts the built-in set back.
+void SetUserServices(CUserServices* pServices);
