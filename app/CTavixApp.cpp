@@ -4,7 +4,7 @@
 #include "app/CTavixAppServices.h"
 #include "app/CMainFrame.h"
 #include "document/CTavixDoc.h"
-#include "figures/CDlgTransform.h"
+#include "view/dialogs/CDlgTransform.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
 #include "resources/CommandIds.h"

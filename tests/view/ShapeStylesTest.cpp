@@ -1,7 +1,7 @@
 // The star characteristics dialog and the speech-bubble style commands,
 // driven as a user would from the selection's context menu.
 #include "drawing/CEtoile.h"
-#include "figures/CDlgEtoiles.h"
+#include "view/dialogs/CDlgEtoiles.h"
 #include "resources/CommandIds.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/view/ModalChecks.h"

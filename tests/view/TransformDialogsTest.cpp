@@ -3,8 +3,8 @@
 // object's recorded transformations.
 #include "drawing/CRectangle.h"
 #include "drawing/CTmpGroup.h"
-#include "figures/CDlgSupprTransf.h"
-#include "figures/CDlgTransform.h"
+#include "view/dialogs/CDlgSupprTransf.h"
+#include "view/dialogs/CDlgTransform.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CListBox.h"
 #include "resources/CommandIds.h"

@@ -1,7 +1,7 @@
 // The page's background picture, regular and exact guides, the paper
 // information against a catalogue of the test's own, and the locked-objects
 // dialog.
-#include "data/CDlgPaperInfo.h"
+#include "view/dialogs/CDlgPaperInfo.h"
 #include "data/CInterfaceBD.h"
 #include "document/CGuideLine.h"
 #include "platform/win/AfxMessageBox.h"

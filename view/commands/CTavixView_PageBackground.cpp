@@ -4,7 +4,7 @@
 #include "view/CTavixView.h"
 
 #include "app/CTavixApp.h"
-#include "data/CDlgPaperInfo.h"
+#include "view/dialogs/CDlgPaperInfo.h"
 #include "data/CInterfaceBD.h"
 #include "data/CPaperInfo.h"
 #include "document/CPage.h"

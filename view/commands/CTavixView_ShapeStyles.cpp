@@ -4,7 +4,7 @@
 
 #include "document/CTavixDoc.h"
 #include "drawing/CEtoile.h"
-#include "figures/CDlgEtoiles.h"
+#include "view/dialogs/CDlgEtoiles.h"
 #include "platform/win/CCmdUI.h"
 #include "resources/CommandIds.h"
 #include "text/CPhylactere.h"

@@ -6,8 +6,8 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
-#include "figures/CDlgSupprTransf.h"
-#include "figures/CDlgTransform.h"
+#include "view/dialogs/CDlgSupprTransf.h"
+#include "view/dialogs/CDlgTransform.h"
 #include "platform/win/CCmdUI.h"
 
 namespace {

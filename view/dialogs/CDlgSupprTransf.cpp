@@ -1,4 +1,4 @@
-#include "figures/CDlgSupprTransf.h"
+#include "view/dialogs/CDlgSupprTransf.h"
 
 #include "app/CTavixApp.h"
 #include "app/Utf8Text.h"

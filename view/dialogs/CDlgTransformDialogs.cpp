@@ -1,6 +1,6 @@
 // The rotation, reflection, resize and slant dialogs: each adds its own
 // fields and the transformation it asks the view for.
-#include "figures/CDlgTransform.h"
+#include "view/dialogs/CDlgTransform.h"
 
 #include "app/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"

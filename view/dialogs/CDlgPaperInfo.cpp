@@ -1,4 +1,4 @@
-#include "data/CDlgPaperInfo.h"
+#include "view/dialogs/CDlgPaperInfo.h"
 
 #include "app/ContentLocator.h"
 #include "app/Utf8Text.h"

@@ -1,4 +1,4 @@
-#include "figures/CDlgEtoiles.h"
+#include "view/dialogs/CDlgEtoiles.h"
 
 #include "app/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"

@@ -1,4 +1,4 @@
-#include "figures/CDlgTransform.h"
+#include "view/dialogs/CDlgTransform.h"
 
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
