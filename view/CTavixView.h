@@ -1,11 +1,8 @@
 #pragma once
-// CTavixView: the view that shows one page of a document in its child frame
-// and turns the user's scrolling, zooming and keys into changes. It keeps
-// the zoom and scroll state (saved in each page), the mouse-state stack,
-// and paints the page with its decorations; its mouse modes are tools
-// (view/tools/), chosen by the tool table. Document lengths map to pixels
-// as length / 1000 * m_zoom; m_scrollOrigin is the canvas point at the
-// window's top-left corner.
+// CTavixView: the view that shows one page of a document in its child frame and turns the user's scrolling, zooming
+// and keys into changes. It keeps the zoom and scroll state (saved in each page), the mouse-state stack, and paints
+// the page with its decorations; its mouse modes are tools (view/tools/), chosen by the tool table. Document lengths
+// map to pixels as length / 1000 * m_zoom; m_scrollOrigin is the canvas point at the window's top-left corner.
 #include "drawing/CSettings.h"
 #include "drawing/CTransformator.h"
 #include "platform/afx/CArray.h"
@@ -69,11 +66,10 @@ public:
     CWndRuler* GetHorzRuler() const;
     CWndRuler* GetVertRuler() const;
     CWndPageTabs* GetPageTabs() const;
-    // The position of a device point, from the page's corner, in the status
-    // bar, and the mark on both rulers.
+    // The position of a device point, from the page's corner, in the status bar, and the mark on both rulers.
     void ShowCursorPosition(int x, int y);
-    // Places the window at (25, 25) in its frame's client area, beside the
-    // rulers and inside the scroll bars (the whole area in full screen).
+    // Places the window at (25, 25) in its frame's client area, beside the rulers and inside the scroll bars (the
+    // whole area in full screen).
     void PlaceInFrame();
     // The frame's two scroll bars, whose actions come to the view.
     void SetScrollBars(CScrollBar* pHorz, CScrollBar* pVert)
@@ -95,8 +91,7 @@ public:
     // The page-sharing and page-grid dialogs (commands 32906, 32907).
     virtual void OnSharePage();
     virtual void OnGridPage();
-    // A mouse position over a ruler, in view pixels: the marks on both
-    // rulers and the status bar's position.
+    // A mouse position over a ruler, in view pixels: the marks on both rulers and the status bar's position.
     virtual void TrackRulerMouse(int x, int y);
     // Page list changes asked by the tab strip; indices 0-based.
     virtual void AddPage(CWndPageTabs* pTabs, int index);
@@ -109,8 +104,7 @@ public:
     virtual void SetPageName(int n, const char* name);
 
     // --- Coordinates, zoom and scrolling (CTavixView_Zoom.cpp) ---------------
-    // The page (grown by a tenth a side) fitted in the window; command 51211
-    // (bRestoreMode) also ends zoom mode.
+    // The page (grown by a tenth a side) fitted in the window; command 51211 (bRestoreMode) also ends zoom mode.
     void FitFullPage(BOOL bRestoreMode);
     virtual void OnZoomFullPage() { FitFullPage(FALSE); }
     void ZoomFullPage() { OnZoomFullPage(); }
@@ -136,20 +130,19 @@ public:
     // Document point of a device point: canvas, and in the selection frame.
     CPoint CanvasPoint(CPoint device) const;
     CPoint FramePoint(CPoint device) const;
-    // Scrolls a line toward a point outside the window while the button is
-    // down, and asks for another move; TRUE when it scrolled.
+    // Scrolls a line toward a point outside the window while the button is down, and asks for another move; TRUE when
+    // it scrolled.
     BOOL AutoScrollOutside(UINT nFlags, CPoint point);
     // Alt held: the device point onto a guide crossing or an object's point.
     void SnapToAlignmentTargets(POINT& point);
 
     // --- Painting (CTavixView_Draw.cpp) ---------------------------------------
-    // Repaints a rectangle in canvas units: growth -1 exact, 1 ten pixels and
-    // then a tenth a side, any other a tenth a side (plus one pixel).
+    // Repaints a rectangle in canvas units: growth -1 exact, 1 ten pixels and then a tenth a side, any other a tenth
+    // a side (plus one pixel).
     virtual void InvalidateDocRect(RECT rc, BOOL bUpdateNow, int margin);
     // Invalidates a device area of the view's window (with erasing).
     virtual void InvalidateDeviceRect(const CRect& rc, BOOL bUpdateNow);
-    // Repaints what changed in an object (its pending rectangle, or all of
-    // it with bWhole).
+    // Repaints what changed in an object (its pending rectangle, or all of it with bWhole).
     void RedrawObject(CDraw* pObject, BOOL bWhole, BOOL bUpdateNow);
     // Decorations in NOT-XOR, on pDC or (null) on a client context.
     void DrawMarginsOverlay(CDC* pDC);
@@ -159,15 +152,13 @@ public:
     void DrawFoldLines(CDC* pDC);
     // The rotation centre mark (m_refPoints[1]), drawn in XOR.
     virtual void DrawXorCentreMark(CDC* pDC);
-    // A context on the view's window for feedback outside painting; null
-    // while the view has no window.
+    // A context on the view's window for feedback outside painting; null while the view has no window.
     virtual std::unique_ptr<CDC> CreateClientDC();
 
     // --- Keys and mouse (input/) ----------------------------------------------
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
-    // nChar is the character's Unicode value: the view converts it into
-    // the code page of the text it is typed into.
+    // nChar is the character's Unicode value: the view converts it into the code page of the text it is typed into.
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     // By the application's editing mode and the current mouse state.
     virtual void OnLButtonDown(UINT nFlags, CPoint point);
@@ -177,15 +168,13 @@ public:
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);
-    // Ends the edit in progress in `mode` and cancels a pending placement;
-    // every mode or tool change calls it first.
+    // Ends the edit in progress in `mode` and cancels a pending placement; every mode or tool change calls it first.
     void EndCurrentEdits(int mode, BOOL bEndText);
     // The release that commits the style bar's size box (m_ignoreMouse).
     void CommitSizeBox();
 
     // --- The tools (input/CTavixView_Tools.cpp) -------------------------------
-    // The view's tool of class T; the tools of the table are made with the
-    // view, any other on first use.
+    // The view's tool of class T; the tools of the table are made with the view, any other on first use.
     template <class T>
     T& Tool()
     {
@@ -213,8 +202,7 @@ public:
     afx_msg void OnUpdateReshapeCommand(CCmdUI* pCmdUI);
     afx_msg void OnCopyFormat();
     afx_msg void OnUpdateCopyFormat(CCmdUI* pCmdUI);
-    // Every transformation of the selection reaches the document here
-    // (commands/CTavixView_Apply.cpp).
+    // Every transformation of the selection reaches the document here (commands/CTavixView_Apply.cpp).
     void ApplyTransformator(TransformRequest request);
     CDraw* m_pPlacingObject = nullptr; // owned until it is placed
     CRect m_placeRect;                 // the outline a placement shows, from (0, 0)
@@ -261,12 +249,10 @@ public:
     afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
     afx_msg void OnEditUndo();
     afx_msg void OnEditRedo();
-    // The click that ends a paste's placement: the clipboard's content lands
-    // at the device point as one undo step; FALSE (message 213) when nothing
-    // could be made of it.
+    // The click that ends a paste's placement: the clipboard's content lands at the device point as one undo step;
+    // FALSE (message 213) when nothing could be made of it.
     BOOL DropPaste(CPoint point);
-    // Whether the text being edited has selected characters; none can be
-    // selected yet.
+    // Whether the text being edited has selected characters; none can be selected yet.
     virtual BOOL EditedTextHasSelection() { return FALSE; }
     CTmpGroup* CurrentSelection() const;
     BOOL NothingSelected() const;
@@ -284,42 +270,38 @@ public:
     BOOL HasMouseState() const { return !m_mouseStates.IsEmpty(); }
     // Overwrites element 0 (an empty stack gets it as its only element).
     void SetMouseState(int state);
-    // Push a copy of the current state and pop back to the one below;
-    // neither acts while the batch-update flag is set. Popping the last
-    // element resets the stack to two idle states; popping back into text
-    // editing restarts the caret of the selected text.
+    // Push a copy of the current state and pop back to the one below; neither acts while the batch-update flag is
+    // set. Popping the last element resets the stack to two idle states; popping back into text editing restarts the
+    // caret of the selected text.
     void PushMouseState();
     void PopMouseState();
     void ResetMouseStates();
     CArray<int, int> m_mouseStates;
-    // The drawing tools' point buffer, which the page draws between the
-    // clicks of a curve. Curves keep cubic control points: anchors at 0, 3,
-    // 6, ...
+    // The drawing tools' point buffer, which the page draws between the clicks of a curve. Curves keep cubic control
+    // points: anchors at 0, 3, 6, ...
     static constexpr int kDrawPointCapacity = 1000;
     POINT m_drawPoints[kDrawPointCapacity] = {};
     int m_drawPointCount = 0;         // index of the last valid point
     BOOL m_drawPointsInDevice = TRUE; // else document units (a curve waiting)
 
     // --- What tasks ask of the view. Until the view has its window, text
-    // editing and context bars, these act on nothing. -----------------------
-    // Leaves text editing on the selected text object.
+    // editing and context bars, these act on nothing. ----------------------- Leaves text editing on the selected
+    // text object.
     virtual void EndTextEditing() {}
-    // Shows the style of the current selection in the selection bar's
-    // swatches and keeps the view's current style and text attributes.
+    // Shows the style of the current selection in the selection bar's swatches and keeps the view's current style and
+    // text attributes.
     virtual void UpdateContextBars();
-    // Starts the caret timer at the system's caret blink period (not when
-    // the caret does not blink).
+    // Starts the caret timer at the system's caret blink period (not when the caret does not blink).
     virtual void StartCaretTimer();
-    // Invalidates the whole view and updates it at once (command 32786;
-    // tasks call it after guide and grid changes).
+    // Invalidates the whole view and updates it at once (command 32786; tasks call it after guide and grid changes).
     virtual void OnViewRefresh(int flag);
     // Updates the window at once unless the batch-update flag is set.
     virtual void UpdateNow();
     // Shows the page's objects anew in the object manager window.
     virtual void UpdateObjectManager();
 
-    // The current default style records, two per family (0 shapes, 1 texts),
-    // and the character and highlight colours of new text.
+    // The current default style records, two per family (0 shapes, 1 texts), and the character and highlight colours
+    // of new text.
     CSettings m_defaultStyles[2][2];
     COLORREF m_textColors[2] = {0x000000, 0x0200FFFF};
 
@@ -335,8 +317,7 @@ public:
     int m_inputLangMode = 2;
     int m_inResize = 0;
     int m_ignoreMouse = 0;
-    // What dragged objects snap to: 1 margins, 2 alone the edit zones, 4
-    // guide lines, 8 label grid, 16 fold lines.
+    // What dragged objects snap to: 1 margins, 2 alone the edit zones, 4 guide lines, 8 label grid, 16 fold lines.
     int m_alignTargets = 1;
     int m_nPrevMode = 0; // the editing mode to go back to after zoom mode
     int m_panning = 0;
@@ -376,8 +357,7 @@ protected:
     // Zoom helpers.
     CSize ClientSize() const;
     CSize CanvasSize() const;
-    // m_scrollStep from the canvas and the client at the current zoom, then
-    // the bars' ranges.
+    // m_scrollStep from the canvas and the client at the current zoom, then the bars' ranges.
     void UpdateScrollSteps();
     void SetBarsFromOrigin();
     // The window centre kept, or the selection centred, after a zoom change.
@@ -400,8 +380,8 @@ protected:
     CScrollBar* m_pHorzBar = nullptr;
     CScrollBar* m_pVertBar = nullptr;
 
-    // "&Modifier" and "&Ouvrir" of an OLE object: no server runs here, so
-    // the user is told that editing is not available.
+    // "&Modifier" and "&Ouvrir" of an OLE object: no server runs here, so the user is told that editing is not
+    // available.
     afx_msg void OnOleEdit(UINT nID);
 
     // Stacking order of the selection (view/commands).
@@ -414,8 +394,8 @@ protected:
 
     // Arrangement, alignment and alignment targets (commands/CTavixView_Arrange*.cpp).
 public:
-    // The grid and fold targets (commands 132 and 33003) for the tasks that
-    // change the page grid: each draws its overlay once and toggles its bit.
+    // The grid and fold targets (commands 132 and 33003) for the tasks that change the page grid: each draws its
+    // overlay once and toggles its bit.
     void ToggleGridSnap();
     void ToggleFoldSnap();
     // The zones target (command 126); the zone insertion selects it too.
@@ -441,16 +421,14 @@ protected:
     afx_msg void OnUpdateZonesTarget(CCmdUI* pCmdUI);
     afx_msg void OnUpdateGridTarget(CCmdUI* pCmdUI);
     afx_msg void OnUpdateFoldTarget(CCmdUI* pCmdUI);
-    // Whether the selection can be arranged: a current page, at least
-    // `count` selected objects, none alone in its group, and (bSelectMode)
-    // the selection mode.
+    // Whether the selection can be arranged: a current page, at least `count` selected objects, none alone in its
+    // group, and (bSelectMode) the selection mode.
     BOOL CanArrange(int count, BOOL bSelectMode) const;
-    // The zones overlay, when it is the target, drawn once more (erased)
-    // and the value cleared, before another target is switched.
+    // The zones overlay, when it is the target, drawn once more (erased) and the value cleared, before another target
+    // is switched.
     void LeaveZonesTarget();
     void DrawTargetOverlay(int bit);
-    // Hands a page-list task to the stack; the view shows the document's
-    // current page afterwards.
+    // Hands a page-list task to the stack; the view shows the document's current page afterwards.
     void PushPageListTask(CTask* pTask);
 
     // Page commands (commands/CTavixView_PageCmds.cpp).
@@ -495,9 +473,8 @@ public:
     afx_msg void OnUpdateArrow(CCmdUI* pCmdUI);
 
     // --- Properties, context bars, reset values, object manager
-    // (commands/CTavixView_Props*.cpp) ----------------------------------------
-    // The four current style records: 0 nothing selected, 1 a selected
-    // object, 2 nothing selected in graphic-text mode, 3 selected graphic text.
+    // (commands/CTavixView_Props*.cpp) ---------------------------------------- The four current style records: 0
+    // nothing selected, 1 a selected object, 2 nothing selected in graphic-text mode, 3 selected graphic text.
     CSettings& StyleRecord(int n) { return m_defaultStyles[(n >> 1) & 1][n & 1]; }
     // The record the selection bar shows, set by UpdateContextBars.
     int GetShownStyleRecord() const { return m_nShownRecord; }
@@ -522,9 +499,8 @@ public:
     TextAttributes m_curTextAttrs;
 
 protected:
-    // Size-and-position dialog on page 0 (position) or 1 (size); a change
-    // it applied is taken back, with nothing left to redo, unless it ends
-    // with "Valider".
+    // Size-and-position dialog on page 0 (position) or 1 (size); a change it applied is taken back, with nothing left
+    // to redo, unless it ends with "Valider".
     void RunSizeDialog(int page);
     void EditInternalName();
     BOOL UngroupTextsOfSelection();
@@ -532,8 +508,7 @@ protected:
     CDlgZorder* m_pObjectManager = nullptr; // owned
     int m_nShownRecord = 0;
 
-    // Background picture, paper information, locked objects
-    // (commands/CTavixView_PageBackground.cpp).
+    // Background picture, paper information, locked objects (commands/CTavixView_PageBackground.cpp).
 public:
     afx_msg void OnToggleBackground();
     afx_msg void OnRemoveBackground();
@@ -558,8 +533,7 @@ protected:
     void SetJoinOrCap(int value, int group);
     void SetArrow(int value, int group);
     const CSettings& LineStyleReference() const;
-    // Copied cells into the selected cells of a table, as one task; FALSE
-    // when the selection is not only cells.
+    // Copied cells into the selected cells of a table, as one task; FALSE when the selection is not only cells.
     BOOL PasteCopiedCells();
     void EmptySelectedCells();
 private:
@@ -571,10 +545,9 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
-// How the active view shows document points of its page: its zoom (1
-// without a view) and the shift added to a point before the conversion, that
-// is the offset, less the scroll origin, plus the current page's position
-// or, with bSelectionFrame, the page's selection offset.
+// How the active view shows document points of its page: its zoom (1 without a view) and the shift added to a point
+// before the conversion, that is the offset, less the scroll origin, plus the current page's position or, with
+// bSelectionFrame, the page's selection offset.
 struct ViewMapping {
     double zoom = 1.0;
     CPoint shift;

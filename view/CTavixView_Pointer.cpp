@@ -7,11 +7,11 @@
 #include "app/DocUnits.h"
 #include "document/CGuideLine.h"
 #include "document/CPage.h"
+#include "drawing/CComplexDraw.h"
+#include "drawing/CEllipse.h"
 #include "platform/win/CScrollBar.h"
 #include "platform/win/WinInput.h"
 #include "view/tools/SelectToolHandles.h"
-#include "drawing/CComplexDraw.h"
-#include "drawing/CEllipse.h"
 
 #include <cstdlib>
 #include <vector>
