@@ -10,6 +10,7 @@
 #include "drawing/CTmpGroup.h"
 #include "platform/win/WinTypes.h"
 #include "view/CTavixView.h"
+#include "view/tools/CSelectTool.h"
 
 #include <QWidget>
 
@@ -57,7 +58,7 @@ void BM_SkeletonDragMove(benchmark::State& state)
         view.OnMouseMove(0, press);
         view.OnLButtonDown(kLeftButton, press);
         view.OnMouseMove(kLeftButton, press + CPoint(1, 1)); // the outline is built once
-        if (view.GetMouseState() != kMovingSelection || view.m_selOutline.empty())
+        if (view.GetMouseState() != kMovingSelection || view.Tool<CSelectTool>().m_selOutline.empty())
             state.SkipWithError("the press did not start moving the selection's outline");
         double total = 0, worst = 0;
         int64_t moves = 0;
@@ -71,7 +72,7 @@ void BM_SkeletonDragMove(benchmark::State& state)
             ++moves;
         }
         view.OnLButtonUp(0, press + CPoint(5, 3));
-        state.counters["outline_points"] = double(view.m_selOutline.size());
+        state.counters["outline_points"] = double(view.Tool<CSelectTool>().m_selOutline.size());
         state.counters["ms_per_move"] = moves ? 1000.0 * total / double(moves) : 0;
         state.counters["worst_ms"] = 1000.0 * worst;
         if (moves && total / double(moves) >= 0.016)

@@ -20,6 +20,7 @@
 #include "text/CTextDraw.h"
 #include "undo/CUndoServices.h"
 #include "view/dialogs/CDlgZorder.h"
+#include "view/tools/CViewTool.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -212,6 +213,7 @@ CTavixView::CTavixView()
 {
     m_mouseStates.Add(kMouseIdle);
     m_mouseStates.Add(kMouseIdle);
+    AllTools();
     if (CTavixApp* app = GetTavixApp()) {
         app->AddView(this);
         SetDefaultStyles(*app);
@@ -254,7 +256,6 @@ void CTavixView::SetDefaultStyles(const CTavixApp& app)
 CTavixView::~CTavixView()
 {
     delete m_pPlacingObject;
-    delete m_pFormatSource;
     delete m_pObjectManager;
     if (CTavixApp* app = GetTavixApp())
         app->RemoveView(this);

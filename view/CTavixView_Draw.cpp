@@ -13,6 +13,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
 #include "platform/gdi/CWindowDC.h"
+#include "view/tools/CViewTool.h"
 
 #include <climits>
 #include <cstdlib>
@@ -76,7 +77,8 @@ void CTavixView::OnDraw(CDC* pDC)
     if (doc && doc->m_pMasterPage && doc->m_pMasterPage != m_pCurrentPage)
         doc->m_pMasterPage->Draw(pDC, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y, clip, nullptr, 1);
     m_pCurrentPage->Draw(pDC, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y, clip, nullptr, 1);
-    DrawReshapeMarks(pDC);
+    for (CViewTool* tool : AllTools())
+        tool->DrawFeedback(pDC);
     if (m_alignTargets == 0 && m_pCurrentPage->GetPartIndex() != 0)
         m_alignTargets = 8;
     if (!IsMainFrameFullScreen()) {

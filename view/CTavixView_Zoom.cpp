@@ -18,6 +18,7 @@
 #include "resources/CursorIds.h"
 #include "resources/StringIds.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/CReshapeTool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,8 @@ namespace {
 constexpr int kScrollPositions = 10000;
 constexpr int kWheelLine = 423333;  // 4.23 mm
 constexpr int kWheelPage = 1269999; // three lines
+constexpr UINT kPromptZoomClick = 51315;
+constexpr int kCursorZoom = 238, kCursorPan = 612;
 
 bool SelectionIsEmpty(CPage* page) { return !page || page->GetSelectionGroup()->GetChildCount() == 0; }
 
@@ -111,7 +114,7 @@ void CTavixView::UpdateCanZoomOut()
 void CTavixView::RepaintAfterZoom()
 {
     PushMouseState();
-    SetMouseState(kMouseZoomWait);
+    SetMouseState(MS_ZOOM_IDLE);
     Invalidate(TRUE);
     UpdateNow();
     PopMouseState();
@@ -176,7 +179,7 @@ void CTavixView::FitFullPage(BOOL bRestoreMode)
         rc.InflateRect(size.cx / 10, size.cy / 10);
     rc.OffsetRect(m_pCurrentPage->m_ptPosition);
     PushMouseState();
-    SetMouseState(kMouseZoomWait);
+    SetMouseState(MS_ZOOM_IDLE);
     ZoomToRect(rc, FALSE);
     PopMouseState();
     m_zoomMode = 0;
@@ -246,7 +249,7 @@ void CTavixView::OnZoomOut()
     m_scrollOrigin.y -= DeviceToDoc(client.cy, 6 * m_zoom);
     SetBarsFromOrigin();
     PushMouseState();
-    SetMouseState(kMouseZoomWait);
+    SetMouseState(MS_ZOOM_IDLE);
     Invalidate(TRUE);
     UpdateNow();
     UpdateCanZoomOut();
@@ -266,7 +269,7 @@ void CTavixView::OnZoomIn()
         SetAppMode(5);
         PushMouseState();
     }
-    SetMouseState(kMouseZoomWait);
+    SetMouseState(MS_ZOOM_IDLE);
     m_zoomMode = 2;
     ShowAppCursor(kCursorZoom);
     SetPromptText(IDS_PROMPT_ZOOM_CLICK);
@@ -317,11 +320,12 @@ void CTavixView::ZoomByStep(BOOL bIn)
     if (!SelectionIsEmpty(m_pCurrentPage)) {
         CRect sel = m_pCurrentPage->GetSelectionRect();
         // While nodes are edited, zoom in on the selected ones.
-        auto* figure = dynamic_cast<CFigure*>(m_pReshapedFigure);
+        CReshapeTool& reshape = Tool<CReshapeTool>();
+        auto* figure = dynamic_cast<CFigure*>(reshape.m_pReshapedFigure);
         if (figure && GetMouseState() == MS_RESHAPE_IDLE && figure->GetReshapeState() != 0 &&
             HasSelectedNode(*figure)) {
             sel = figure->GetSelectedNodesRect();
-            sel.OffsetRect(CurrentPageOffset());
+            sel.OffsetRect(reshape.CurrentPageOffset());
         }
         sel.OffsetRect(-m_scrollOrigin.x, -m_scrollOrigin.y);
         DocToDeviceRect(device, sel.left, sel.top, sel.right, sel.bottom, m_zoom);
@@ -331,73 +335,7 @@ void CTavixView::ZoomByStep(BOOL bIn)
     ZoomAroundPoint(device.CenterPoint());
 }
 
-// --- Zoom mode's mouse ------------------------------------------------------------------
-
-namespace {
-void DrawRubber(CDC* pDC, CPoint a, CPoint b)
-{
-    if (!pDC)
-        return;
-    const int old = pDC->SetROP2(R2_NOTXORPEN);
-    const POINT pts[5] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}, {a.x, a.y}};
-    pDC->Polyline(pts, 5);
-    pDC->SetROP2(old);
-}
-} // namespace
-
-void CTavixView::ZoomModeButtonDown(CPoint point)
-{
-    if (GetMouseState() != kMouseZoomWait)
-        return;
-    SetMouseState(kMouseZoomPressed);
-    m_zoomDragStart = m_zoomDragEnd = point;
-    SetCapture();
-}
-
-void CTavixView::ZoomModeMouseMove(UINT nFlags, CPoint point)
-{
-    if (!(nFlags & (MK_LBUTTON | MK_RBUTTON))) {
-        ShowAppCursor(kCursorZoom);
-        SetPromptText(IDS_PROMPT_ZOOM_CLICK);
-        return;
-    }
-    const int state = GetMouseState();
-    if (state != kMouseZoomPressed && state != kMouseZoomDragging)
-        return;
-    std::unique_ptr<CDC> dc = CreateClientDC();
-    if (state == kMouseZoomPressed) {
-        SetPromptText(IDS_PROMPT_ZOOM_RELEASE);
-        SetMouseState(kMouseZoomDragging);
-    } else {
-        DrawRubber(dc.get(), m_zoomDragStart, m_zoomDragEnd);
-    }
-    m_zoomDragEnd = point;
-    DrawRubber(dc.get(), m_zoomDragStart, m_zoomDragEnd);
-    ShowAppCursor(kCursorZoom);
-}
-
-void CTavixView::ZoomModeButtonUp(CPoint point)
-{
-    const int state = GetMouseState();
-    if (state == kMouseZoomPressed) {
-        ZoomAroundPoint(point);
-        m_canZoomOut = 1;
-    } else if (state == kMouseZoomDragging) {
-        m_zoomDragEnd = point;
-        if (std::abs(m_zoomDragStart.x - point.x) <= 5 && std::abs(m_zoomDragStart.y - point.y) <= 5)
-            ZoomAroundPoint(point);
-        else
-            ZoomToDeviceRect(m_zoomDragStart, m_zoomDragEnd);
-        if (m_pCurrentPage)
-            m_pCurrentPage->OnViewScrolled(0, 0, m_scrollOrigin.x, m_scrollOrigin.y, m_zoom);
-        m_canZoomOut = 1;
-    }
-    SetCursor(LoadCursor(nullptr, IDC_ARROW));
-    SetPromptText(IDS_PROMPT_SELECT);
-    ReleaseCapture();
-    LeaveZoomMode(m_nPrevMode);
-    PopMouseState();
-}
+void CTavixView::EndZoomMode() { LeaveZoomMode(m_nPrevMode); }
 
 // --- Scroll bars, wheel and pan ------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "tests/view/MouseScene.h"
 #include "tests/view/WindowMouse.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/CSelectTool.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -89,7 +90,7 @@ TEST(EndToEndGui, DrawSelectMoveResizeRotateGroupThenUndoAndRedoEverything)
     // Turn them a quarter by the rotation handle under the bottom edge.
     const CPoint rot = s.Device(CPoint(grown.left + grown.Width() * 3 / 4, grown.bottom)) + CPoint(0, 5);
     SendMouse(w, QEvent::MouseMove, Q(rot), Qt::NoButton, Qt::NoModifier);
-    ASSERT_EQ(s.view.m_hitHandle, 12);
+    ASSERT_EQ(s.view.Tool<CSelectTool>().m_hitHandle, 12);
     const CPoint mid = s.Device(grown.CenterPoint());
     DragOn(w, Q(rot), Q(mid + CPoint(-(rot.y - mid.y), rot.x - mid.x)));
     EXPECT_NE(s.Page()->GetSelectionRect(), grown);

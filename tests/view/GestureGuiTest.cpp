@@ -9,6 +9,7 @@
 #include "tests/view/WindowMouse.h"
 #include "undo/CCreateObjectTask.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/CSelectTool.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST(GestureGui, SelectMoveResizeAndRotateTwoRectanglesWithUndoAndRedo)
     sel = grown;
     const CPoint rot = s.Device(CPoint(sel.left + sel.Width() * 3 / 4, sel.bottom)) + CPoint(0, 5);
     QTest::mouseMove(s.Window(), Q(rot));
-    ASSERT_EQ(s.view.m_hitHandle, 12);
+    ASSERT_EQ(s.view.Tool<CSelectTool>().m_hitHandle, 12);
     const CPoint mid = s.Device(sel.CenterPoint());
     const CPoint quarter = mid + CPoint(-(rot.y - mid.y), rot.x - mid.x); // a quarter turn clockwise
     DragThroughWindow(s, rot, {rot + CPoint(-10, 10), quarter});

@@ -7,6 +7,7 @@
 #include "text/CPhylactere.h"
 #include "undo/CTaskStack.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/CSelectTool.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ TEST(HandleDrag, AGradientPointFollowsTheDragInOneUndoStep)
     };
     const CPoint was = gradientPoint();
     const CPoint on = s.Device(s.Page()->m_ptSelectionOffset + was);
-    ASSERT_TRUE(s.view.HitTestGradientPoint(s.view.FramePoint(on)));
+    ASSERT_TRUE(s.view.Tool<CSelectTool>().HitTestGradientPoint(s.view.FramePoint(on)));
     // A press on the point without a drag is a click: nothing changes.
     s.Click(on);
     EXPECT_EQ(s.Tasks().GetCount(), 0);

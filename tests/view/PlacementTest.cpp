@@ -8,6 +8,7 @@
 #include "platform/win/WinInput.h"
 #include "tests/view/MouseScene.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/CPlacementTool.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -64,9 +65,9 @@ TEST(Placement, TheOutlineFollowsThePointerAndTheDropNeedsAPress)
     EXPECT_GT(size.cx, 0);
 
     s.view.OnMouseMove(0, CPoint(100, 80));
-    EXPECT_EQ(s.view.m_placeShownRect, CRect(CPoint(100, 80), size));
+    EXPECT_EQ(s.view.Tool<CPlacementTool>().m_placeShownRect, CRect(CPoint(100, 80), size));
     s.view.OnMouseMove(0, CPoint(130, 90));
-    EXPECT_EQ(s.view.m_placeShownRect, CRect(CPoint(130, 90), size));
+    EXPECT_EQ(s.view.Tool<CPlacementTool>().m_placeShownRect, CRect(CPoint(130, 90), size));
 
     // The release of the click that started the placement drops nothing.
     s.view.OnLButtonUp(0, CPoint(130, 90));
@@ -127,7 +128,7 @@ TEST(Placement, AMetafileThatCannotBeConvertedSays213)
     for (int state : {MS_PLACE_WMF_CONVERTED, MS_PLACE_EMF_CONVERTED}) {
         SCOPED_TRACE(state);
         MouseScene s;
-        s.view.m_placeFilePath = "plan.wmf";
+        s.view.Tool<CPlacementTool>().m_placeFilePath = "plan.wmf";
         s.view.m_placeRect = CRect(0, 0, 2000000, 1000000);
         s.view.BeginPlacement(state);
         CMessageBoxScript boxes({IDOK});

@@ -13,6 +13,7 @@
 #include "tests/view/MouseScene.h"
 #include "tests/view/WindowMouse.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/CReshapeTool.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ CDraw* FrontObject(MouseScene& s)
 
 class ReshapeGuiScene : public MouseScene {
 public:
-    CFigure* Figure() const { return dynamic_cast<CFigure*>(view.m_pReshapedFigure); }
+    CFigure* Figure() const { return dynamic_cast<CFigure*>(view.Tool<CReshapeTool>().m_pReshapedFigure); }
     QPoint Node(int i) const
     {
         const CPoint d = Device(PagePosition(Figure()) + Figure()->GetNode(i));
@@ -128,7 +129,7 @@ TEST(ReshapeGui, APolylineDrawnByMouseIsReshapedAndTheConversionUndone)
     // Ctrl+Z undoes the conversion: the polyline is back and the view edits
     // nothing any more.
     s.view.OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, 0);
-    EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
+    EXPECT_EQ(s.view.Tool<CReshapeTool>().m_pReshapedFigure, nullptr);
     EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
     ASSERT_EQ(s.Page()->GetChildCount(), 1);
     EXPECT_EQ(FrontObject(s), polyline);

@@ -10,6 +10,7 @@
 #include "resources/CommandIds.h"
 #include "tests/view/MouseScene.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/CReshapeTool.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ public:
         view.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, reinterpret_cast<LPARAM>(&ui));
         return ui;
     }
-    CFigure* Figure() const { return dynamic_cast<CFigure*>(view.m_pReshapedFigure); }
+    CFigure* Figure() const { return dynamic_cast<CFigure*>(view.Tool<CReshapeTool>().m_pReshapedFigure); }
     // The device point of a node of the figure.
     CPoint Node(int i) const { return Device(PagePosition(Figure()) + Figure()->GetNode(i)); }
     std::vector<int> SelectedNodes() const
@@ -76,7 +77,7 @@ TEST(Reshape, TheCommandConvertsTheSelectionInOneStepAndEditsItsNodes)
     CFigure* figure = s.Figure();
     s.Command(ID_RESHAPE_VALIDATE);
     EXPECT_EQ(s.app.m_nMode, 0);
-    EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
+    EXPECT_EQ(s.view.Tool<CReshapeTool>().m_pReshapedFigure, nullptr);
     EXPECT_EQ(figure->GetFigureMode(), 0);
     EXPECT_TRUE(s.Page()->IsOrContains(figure));
 }
@@ -167,7 +168,7 @@ TEST(Reshape, DeletingEveryPointDeletesTheFigureUndoably)
     s.Click(s.Node(0));
     s.Click(s.Node(1), MK_CONTROL);
     s.Command(ID_RESHAPE_DELETE_NODES);
-    EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
+    EXPECT_EQ(s.view.Tool<CReshapeTool>().m_pReshapedFigure, nullptr);
     EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
     EXPECT_FALSE(s.Page()->IsOrContains(figure));
     ASSERT_EQ(s.Tasks().GetCount(), 2);
@@ -183,7 +184,7 @@ TEST(Reshape, CancelUndoesTheLastTaskAndLetsGoOfAFigureThatLeftThePage)
     ASSERT_NE(s.Figure(), nullptr);
     s.Command(ID_RESHAPE_CANCEL);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 0);
-    EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
+    EXPECT_EQ(s.view.Tool<CReshapeTool>().m_pReshapedFigure, nullptr);
     EXPECT_TRUE(s.Page()->IsOrContains(s.line));
     EXPECT_EQ(s.app.m_nMode, 4); // the mode stays
 
@@ -219,7 +220,7 @@ TEST(Reshape, WithNothingSelectedAClickSelectsAndADoubleClickStartsEditing)
     s.Page()->GetSelectionGroup()->EmptyLists();
     s.line->SetSelected(0);
     s.Command(ID_RESHAPE);
-    EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
+    EXPECT_EQ(s.view.Tool<CReshapeTool>().m_pReshapedFigure, nullptr);
     EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
     const CPoint onLine = s.Device(PagePosition(s.line) + CPoint(2500000, 2000000));
     s.Click(onLine);
@@ -230,7 +231,7 @@ TEST(Reshape, WithNothingSelectedAClickSelectsAndADoubleClickStartsEditing)
     // A double click while editing ends it.
     s.view.OnLButtonDblClk(0, onLine);
     EXPECT_EQ(s.app.m_nMode, 0);
-    EXPECT_EQ(s.view.m_pReshapedFigure, nullptr);
+    EXPECT_EQ(s.view.Tool<CReshapeTool>().m_pReshapedFigure, nullptr);
 }
 
 TEST(Reshape, AltSnapsAMovedNodeToAGuideCrossing)

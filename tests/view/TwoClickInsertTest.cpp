@@ -7,6 +7,7 @@
 #include "text/CPhylactere.h"
 #include "text/CTextRect.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/CTwoClickTool.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST(TwoClickInsert, TableFromAClickOrADrag)
         SCOPED_TRACE(c.name);
         MouseScene s;
         auto* table = new CTableau(2, 3, 0);
-        s.view.BeginTableInsertion(table);
+        s.view.Tool<CTwoClickTool>().BeginTableInsertion(table);
         EXPECT_EQ(s.view.GetMouseState(), MS_TABLE_INSERT_WAITING);
         s.Drag(c.from, {CPoint((c.from.x + c.to.x) / 2, (c.from.y + c.to.y) / 2), c.to});
         EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
@@ -84,7 +85,7 @@ TEST(TwoClickInsert, ATableClickOnATurnedPageTakesHalfThePage)
     s.Page()->SetPageFormat(size.cx, size.cy, 1, paper, portrait, top, bottom, left, right, 0, 0);
     const CSize page = s.Page()->GetPageSize();
     auto* table = new CTableau(1, 1, 0);
-    s.view.BeginTableInsertion(table);
+    s.view.Tool<CTwoClickTool>().BeginTableInsertion(table);
     s.Click(CPoint(50, 40));
     CRect rc;
     table->GetRect(&rc);
@@ -107,7 +108,7 @@ TEST(TwoClickInsert, CellSpacingShrinksSoEveryCellKeepsATenthOfAMillimetre)
         SCOPED_TRACE(c.columns);
         MouseScene s;
         auto* table = new CTableau(c.rows, c.columns, c.spacing);
-        s.view.BeginTableInsertion(table);
+        s.view.Tool<CTwoClickTool>().BeginTableInsertion(table);
         const CPoint from(100, 100);
         s.Drag(from, {c.to});
         const int w = DocSpan(s, from.x, c.to.x), h = DocSpan(s, from.y, c.to.y);
@@ -123,7 +124,7 @@ TEST(TwoClickInsert, CellSpacingShrinksSoEveryCellKeepsATenthOfAMillimetre)
 TEST(TwoClickInsert, BubbleNeedsADragAndHangsOnItsAnchor)
 {
     MouseScene s;
-    s.view.BeginBubbleInsertion();
+    s.view.Tool<CTwoClickTool>().BeginBubbleInsertion();
     EXPECT_EQ(s.view.GetMouseState(), MS_BUBBLE_INSERT_WAITING);
     // A click is no insertion: its release goes to the mode's tool.
     s.Click(CPoint(100, 100));
@@ -131,13 +132,13 @@ TEST(TwoClickInsert, BubbleNeedsADragAndHangsOnItsAnchor)
     EXPECT_EQ(s.Tasks().GetCount(), 0);
 
     // A drag under 18 pixels one way makes nothing and ends the insertion.
-    s.view.BeginBubbleInsertion();
+    s.view.Tool<CTwoClickTool>().BeginBubbleInsertion();
     s.Drag(CPoint(100, 100), {CPoint(200, 110)});
     EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
     EXPECT_EQ(s.Tasks().GetCount(), 0);
 
     // Dragged upwards: the anchor is two fifths of the way from the press.
-    s.view.BeginBubbleInsertion();
+    s.view.Tool<CTwoClickTool>().BeginBubbleInsertion();
     const CPoint press(300, 250), release(100, 100);
     s.Drag(press, {CPoint(200, 200), release});
     EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
@@ -163,7 +164,7 @@ TEST(TwoClickInsert, TheBandIsErasedAndTheNewTextTakesTheDefaults)
     s.view.m_curTextAttrs.bold = 0;
     s.view.m_curTextAttrs.defaultBold = 1;
     auto* table = new CTableau(1, 1, 0);
-    s.view.BeginTableInsertion(table);
+    s.view.Tool<CTwoClickTool>().BeginTableInsertion(table);
     s.view.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
     s.view.OnMouseMove(MK_LBUTTON, CPoint(200, 180));
     s.view.OnMouseMove(MK_LBUTTON, CPoint(250, 220));

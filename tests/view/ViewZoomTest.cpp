@@ -1,6 +1,7 @@
 // Coordinates, zoom, scrolling, wheel and page switches of the document view.
 #include "drawing/DocUnits.h"
 #include "tests/view/ViewFixture.h"
+#include "view/input/MouseStates.h"
 
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST(ViewZoom, ZoomToolClickOrShortDragMagnifiesByAHalfALongDragFits)
         const double before = s.view.m_zoom;
         s.view.OnZoomIn();
         EXPECT_EQ(s.app.m_nMode, 5);
-        EXPECT_EQ(s.view.GetMouseState(), CTavixView::kMouseZoomWait);
+        EXPECT_EQ(s.view.GetMouseState(), MS_ZOOM_IDLE);
         const QPoint at(300, 200);
         if (drag == 0)
             Click(s.Window(), at);

@@ -25,6 +25,7 @@
 #include "undo/CStaticTextTaskVide.h"
 #include "undo/CTaskStack.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/CReshapeTool.h"
 
 #include <memory>
 
@@ -337,7 +338,7 @@ void CTavixView::OnEditUndo()
     if (CTmpGroup* pGroup = CurrentSelection())
         pGroup->UpdateUI(FALSE);
     pDoc->m_taskStack.Undo();
-    DropDetachedReshape();
+    Tool<CReshapeTool>().DropDetachedReshape();
     // The undo may have shown another page.
     if (pDoc->m_pCurrentPage)
         pDoc->m_pCurrentPage->GetSelectionGroup()->UpdateUI(TRUE);
@@ -348,5 +349,5 @@ void CTavixView::OnEditRedo()
     if (AppMode() == kModeFreeDeformation)
         return;
     GetTavixDocument()->m_taskStack.Redo();
-    DropDetachedReshape();
+    Tool<CReshapeTool>().DropDetachedReshape();
 }

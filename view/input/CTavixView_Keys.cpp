@@ -12,6 +12,8 @@
 #include "text/CTextDraw.h"
 #include "undo/CMoveObjectTask.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/CViewTool.h"
+#include "view/tools/ToolTable.h"
 
 #include <QString>
 
@@ -53,8 +55,9 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         Default();
         return;
     }
-    if (OnReshapeKey(nChar, nRepCnt) || (nChar == VK_ESCAPE && CancelPlacementByKey()))
-        return;
+    for (CViewTool* tool : AllTools())
+        if (tool->OnKeyDown(nChar, nRepCnt))
+            return;
     CTavixApp* app = GetTavixApp();
     if (!app || app->m_nMode != 0 || !m_pCurrentPage) {
         Default();
@@ -159,13 +162,10 @@ void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
         return;
     }
     CTavixApp* app = GetTavixApp();
-    if (app && app->m_nMode == 2 && (nChar == 'c' || nChar == 'C') && HasMouseState()) {
-        const int state = GetMouseState();
-        if (state == MS_POLYLINE_WAITING || state == MS_BEZIER_WAITING || state == MS_SPLINE_WAITING) {
-            OnCloseCurve(nChar == 'C');
+    // The mode's tools: the drawing mode closes a waiting curve with 'c'.
+    for (const ToolRow& row : ToolTable())
+        if (app && row.mode == app->m_nMode && row.tool(*this).OnChar(nChar))
             return;
-        }
-    }
     if (app && app->m_nMode == 0 && nChar == VK_BACK && m_pCurrentPage &&
         m_pCurrentPage->GetSelectionGroup()->GetChildCount() != 0) {
         RunCommand(ID_EDIT_CLEAR);

@@ -1,12 +1,12 @@
-// The view's mouse dispatch: the gestures that belong to no mode (mask
-// moving, the size box, placements waiting for their click) are handled
-// here, everything else goes to the handler of the application's mode.
+// The view's mouse dispatch: the tool table (view/tools/ToolTable.h) names
+// the tool of each event. The gestures of any mode (mask moves, placements,
+// two-click insertions) are chosen by the mouse state; every other event
+// goes to the tool of the application's mode, with the mouse captured.
 #include "view/CTavixView.h"
 
 #include "app/AppMode.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
-#include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"
@@ -17,19 +17,36 @@
 #include "platform/win/WinInput.h"
 #include "platform/win/ZqMenu.h"
 #include "resources/CommandIds.h"
-#include "resources/StringIds.h"
 #include "text/CTextDraw.h"
-#include "undo/CUndoServices.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/CSelectTool.h"
+#include "view/tools/CViewTool.h"
+#include "view/tools/ToolTable.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
 
 namespace {
 
-constexpr UINT IDS_DRAG_TEXT_SIZE = 209, IDS_COLOR_LINK = 61364;
-constexpr UINT kCursorCopyFormat = 603, kCursorColorLink = 570;
 constexpr UINT IDR_MENU_FULLSCREEN = 639;
+
+using ToolHandler = ToolReply (CViewTool::*)(UINT, CPoint);
+
+// The rows of any mode (bGestures) or those of the current mode, in table
+// order, until one takes the event.
+ToolReply RouteToTools(CTavixView& view, bool bGestures, ToolHandler handler, UINT nFlags, CPoint point)
+{
+    const int mode = AppMode();
+    const int state = bGestures || view.HasMouseState() ? view.GetMouseState() : kAnyState;
+    for (const ToolRow& row : ToolTable()) {
+        if ((row.mode == kAnyMode) != bGestures || !row.Matches(view, mode, state))
+            continue;
+        const ToolReply reply = (row.tool(view).*handler)(nFlags, point);
+        if (reply != ToolReply::Pass)
+            return reply;
+    }
+    return ToolReply::Pass;
+}
 
 } // namespace
 
@@ -85,42 +102,17 @@ void CTavixView::OnLButtonDown(UINT nFlags, CPoint point)
 {
     if (m_ignoreMouse)
         return;
-    const int state = GetMouseState();
-    if (state == MS_MASK_MOVING) {
-        EndMaskMove();
+    const ToolReply reply = RouteToTools(*this, true, &CViewTool::OnButtonDown, nFlags, point);
+    if (reply == ToolReply::Whole)
         return;
-    }
     m_ptLastDown = point;
-    const int mode = AppMode();
-    if (state == MS_TABLE_INSERT_WAITING || state == MS_BUBBLE_INSERT_WAITING) {
-        SetMouseState(state + 1);
-        SetPromptText(IDS_DRAG_TEXT_SIZE);
-        m_drawPointCount = 0;
-        m_drawPoints[0] = point;
-    } else if (IsPlacementState(state) || state == MS_COLOR_LINKING) {
-        // The release acts.
-    } else if ((state == MS_COPY_FORMAT_ONCE || state == MS_COPY_FORMAT_REPEAT) && (mode & 7) != 1) {
-        // Outside the text modes the release picks the target.
-    } else {
+    if (reply == ToolReply::Pass) {
         if (m_hWnd)
             SetCapture();
-        OnModeButtonDown(mode, nFlags, point);
+        RouteToTools(*this, false, &CViewTool::OnButtonDown, nFlags, point);
     }
     if (m_hWnd)
         Default();
-}
-
-void CTavixView::OnModeButtonDown(int mode, UINT nFlags, CPoint point)
-{
-    switch (mode) {
-    case 0: OnSelectToolButtonDown(nFlags, point); break;
-    case 2: OnDrawToolButtonDown(nFlags, point); break;
-    case 4: OnReshapeButtonDown(nFlags, point); break;
-    case 5: ZoomModeButtonDown(point); break;
-    // Drawing, deformation, reshape, crop and the text modes have their
-    // own tools; until they come a press there does nothing.
-    default: break;
-    }
 }
 
 void CTavixView::OnMouseMove(UINT nFlags, CPoint point)
@@ -128,35 +120,10 @@ void CTavixView::OnMouseMove(UINT nFlags, CPoint point)
     if (m_panning)
         return;
     ShowCursorPosition(point.x, point.y);
-    const int state = GetMouseState();
-    if (state == MS_MASK_MOVING) {
-        MoveMask(nFlags, point);
-    } else if (state == MS_COPY_FORMAT_ONCE || state == MS_COPY_FORMAT_REPEAT) {
-        SetProgramCursor(kCursorCopyFormat);
-        SetPromptText(IDS_COPY_FORMAT);
-    } else if (state == MS_COLOR_LINKING) {
-        SetPromptText(IDS_COLOR_LINK);
-        SetProgramCursor(kCursorColorLink);
-    } else if (IsPlacementState(state)) {
-        TrackPlacementOutline(point);
-    } else if (state >= MS_TABLE_INSERT_WAITING && state <= MS_BUBBLE_INSERT_DRAGGING) {
-        MoveTwoClickInsertion(nFlags, point);
-    } else {
-        OnModeMouseMove(AppMode(), nFlags, point);
-    }
+    if (RouteToTools(*this, true, &CViewTool::OnMouseMove, nFlags, point) == ToolReply::Pass)
+        RouteToTools(*this, false, &CViewTool::OnMouseMove, nFlags, point);
     if (m_hWnd)
         Default();
-}
-
-void CTavixView::OnModeMouseMove(int mode, UINT nFlags, CPoint point)
-{
-    switch (mode) {
-    case 0: OnSelectToolMouseMove(nFlags, point); break;
-    case 2: OnDrawToolMouseMove(nFlags, point); break;
-    case 4: OnReshapeMouseMove(nFlags, point); break;
-    case 5: ZoomModeMouseMove(nFlags, point); break;
-    default: break;
-    }
 }
 
 void CTavixView::OnLButtonUp(UINT nFlags, CPoint point)
@@ -165,51 +132,25 @@ void CTavixView::OnLButtonUp(UINT nFlags, CPoint point)
         CommitSizeBox();
         return;
     }
-    const int state = GetMouseState();
-    if (IsPlacementState(state)) {
-        DropPlacement(point);
-    } else if (state == MS_COPY_FORMAT_ONCE || state == MS_COPY_FORMAT_REPEAT) {
-        ReleaseCopyFormat(point);
-    } else if (state == MS_COLOR_LINKING) {
-        ReleaseColorLink(point);
-    } else if (state == MS_TABLE_INSERT_PRESSED || state == MS_TABLE_INSERT_DRAGGING) {
-        ReleaseTableInsertion(point);
-    } else if (state == MS_BUBBLE_INSERT_DRAGGING) {
-        ReleaseBubbleInsertion(point);
-    } else {
+    if (RouteToTools(*this, true, &CViewTool::OnButtonUp, nFlags, point) == ToolReply::Pass) {
         if (m_hWnd)
             SetCapture();
-        OnModeButtonUp(AppMode(), nFlags, point);
+        RouteToTools(*this, false, &CViewTool::OnButtonUp, nFlags, point);
         ReleaseCapture();
     }
     if (m_hWnd)
         Default();
 }
 
-void CTavixView::OnModeButtonUp(int mode, UINT nFlags, CPoint point)
-{
-    switch (mode) {
-    case 0: OnSelectToolButtonUp(nFlags, point); break;
-    case 2: OnDrawToolButtonUp(nFlags, point); break;
-    case 4: OnReshapeButtonUp(nFlags, point); break;
-    case 5: ZoomModeButtonUp(point); break;
-    default: break;
-    }
-}
-
 void CTavixView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    const int mode = AppMode();
-    CTavixDoc* doc = GetTavixDocument();
-    if (mode == 0)
-        OpenSelectedObject(point);
-    else if (mode == 2)
-        OnDrawToolDoubleClick(nFlags, point);
-    else if (mode == 4)
-        OnReshapeDoubleClick(nFlags, point);
-    else if (mode == 7 && GetMouseState() == MS_CROP_IDLE && doc)
-        doc->OnModeSelection(ID_MODE_SELECTION);
-    // The other modes' double clicks belong to their tools.
+    // Only the mode's tool: a gesture of any mode has no double click.
+    if (RouteToTools(*this, false, &CViewTool::OnDoubleClick, nFlags, point) == ToolReply::Pass) {
+        CTavixDoc* doc = GetTavixDocument();
+        // Cropping ends with a double click (its tool is still to come).
+        if (AppMode() == kModeCrop && GetMouseState() == MS_CROP_IDLE && doc)
+            doc->OnModeSelection(ID_MODE_SELECTION);
+    }
     if (m_hWnd)
         Default();
 }
@@ -238,9 +179,7 @@ void CTavixView::OnRButtonUp(UINT nFlags, CPoint point)
     } else {
         if (m_hWnd)
             SetCapture();
-        // The other modes' menus come with their tools.
-        if ((AppMode() & 7) == 0)
-            ShowObjectContextMenu(nFlags, point);
+        RouteToTools(*this, false, &CViewTool::OnRightButtonUp, nFlags, point);
         // The capture taken for the dispatch is always given back first.
         ReleaseCapture();
     }
@@ -253,55 +192,9 @@ void CTavixView::OnRButtonDblClk(UINT nFlags, CPoint point)
     CTavixDoc* doc = GetTavixDocument();
     if (AppMode() != 0 && doc)
         doc->OnModeSelection(ID_MODE_SELECTION);
-    ShowObjectContextMenu(nFlags, point);
+    Tool<CSelectTool>().ShowObjectContextMenu(nFlags, point);
     if (m_hWnd)
         Default();
-}
-
-// --- Mask moving ------------------------------------------------------------------------
-
-void CTavixView::EndMaskMove()
-{
-    PopMouseState();
-    SetStandardCursor(IDC_ARROW);
-    ReleaseCapture();
-    if (!m_pCurrentPage)
-        return;
-    CTmpGroup* group = m_pCurrentPage->GetSelectionGroup();
-    CDraw* moved = group->GetSingleMember();
-    CDraw* parent = moved ? moved->GetParent() : nullptr;
-    group->Refresh();
-    group->EmptyLists();
-    if (moved)
-        moved->SetSelected(0);
-    if (parent)
-        parent->SetSelected(0);
-}
-
-void CTavixView::MoveMask(UINT nFlags, CPoint point)
-{
-    if (!m_pCurrentPage)
-        return;
-    CTmpGroup* group = m_pCurrentPage->GetSelectionGroup();
-    group->Refresh();
-    CDraw* moved = group->GetSingleMember();
-    CPoint delta(point - m_ptLastDown);
-    if (nFlags & MK_SHIFT) {
-        if (std::abs(delta.x) >= std::abs(delta.y))
-            delta.y = 0;
-        else
-            delta.x = 0;
-    }
-    m_ptLastDown += delta;
-    m_pCurrentPage->m_ptSelectionOffset.x += DeviceToDoc(delta.x, m_zoom);
-    m_pCurrentPage->m_ptSelectionOffset.y += DeviceToDoc(delta.y, m_zoom);
-    const bool wraps = moved && moved->GetWrapMode() != 0;
-    if (wraps)
-        moved->ReflowWithoutWrap();
-    group->PushOffsetsToParents(FALSE);
-    if (wraps)
-        moved->ReflowWrappedTexts();
-    group->Refresh();
 }
 
 // --- The size box ---------------------------------------------------------------------
@@ -318,15 +211,21 @@ void CTavixView::CommitSizeBox()
 
 void CTavixView::EndCurrentEdits(int mode, BOOL bEndText)
 {
-    if (mode == 2)
-        FinishShapeDrawing();
-    else if (mode == 3)
+    bool hasTool = false;
+    for (const ToolRow& row : ToolTable()) {
+        if (row.mode == mode) {
+            row.tool(*this).EndEdit();
+            hasTool = true;
+        }
+    }
+    // Deformation and the text modes end here until their tools come.
+    if (!hasTool && mode == kModeFreeDeformation)
         OnEndDeformation(32846);
-    else if (mode == 4 && m_pReshapedFigure)
-        EndReshape();
-    else if (bEndText && (mode & 7) == 1 && GetMouseState() != MS_FRAME_LINKING)
+    else if (!hasTool && bEndText && (mode & 7) == 1 && GetMouseState() != MS_FRAME_LINKING)
         LeaveTextEditing(mode);
-    CancelPlacement();
+    // A gesture of any mode (a pending placement) ends too.
+    for (CViewTool* tool : AllTools())
+        tool->Cancel();
 }
 
 void CTavixView::LeaveTextEditing(int mode)
@@ -356,39 +255,6 @@ void CTavixView::LeaveTextEditing(int mode)
     if (app) {
         app->m_nMode = 0;
         m_nPrevMode = 0;
-    }
-}
-
-void CTavixView::CancelPlacement()
-{
-    switch (GetMouseState()) {
-    case MS_PLACE_PASTE:
-    case MS_PLACE_CLONE:
-        DrawPlacementOutline(CreateClientDC().get());
-        m_placeShownRect.SetRectEmpty();
-        // Only the placement ends: the clipboard may hold another program's
-        // data, which is not ours to throw away.
-        PopMouseState();
-        ReleaseCapture();
-        break;
-    case MS_PLACE_PICTURE:
-    case MS_PLACE_WMF:
-    case MS_PLACE_EMF:
-    case MS_PLACE_BARCODE:
-    case MS_PLACE_OBJECT:
-        DrawPlacementOutline(CreateClientDC().get());
-        m_placeShownRect.SetRectEmpty();
-        ReleaseCapture();
-        delete m_pPlacingObject;
-        m_pPlacingObject = nullptr;
-        SetMouseState(MS_IDLE);
-        break;
-    case MS_PLACE_WMF_CONVERTED:
-    case MS_PLACE_EMF_CONVERTED:
-        ReleaseCapture();
-        SetMouseState(MS_IDLE);
-        break;
-    default: break;
     }
 }
 

@@ -26,3 +26,10 @@ struct DrawToolOptions {
     int cornerIndex = 5;
 };
 DrawToolOptions& CurrentDrawToolOptions();
+
+inline bool IsValidDrawTool(int tool) { return tool >= 0 && tool < 12; }
+// The tools of CCurveTool; the others draw in one gesture (CShapeTool).
+inline bool IsCurveDrawTool(int tool)
+{
+    return tool == kToolFreehand || tool == kToolPolyline || tool == kToolBezier || tool == kToolSpline;
+}

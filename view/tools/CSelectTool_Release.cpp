@@ -1,7 +1,7 @@
 // The selection tool's release: guides end in their undo tasks, zones are
 // made or let go, a click selects, a rubber band selects what it encloses,
 // and the transformation gestures are applied.
-#include "view/CTavixView.h"
+#include "view/tools/CSelectTool.h"
 
 #include "app/CTavixApp.h"
 #include "drawing/DocUnits.h"
@@ -14,6 +14,7 @@
 #include "platform/win/CWaitCursor.h"
 #include "platform/win/WinInput.h"
 #include "undo/CGuideLineTasks.h"
+#include "view/CTavixView.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/SelectToolHandles.h"
 
@@ -38,16 +39,16 @@ bool IsTransformRelease(int state)
 
 } // namespace
 
-void CTavixView::OnSelectToolButtonUp(UINT nFlags, CPoint point)
+void CSelectTool::OnSelectToolButtonUp(UINT nFlags, CPoint point)
 {
-    if (m_dblClickPending) {
-        m_dblClickPending = FALSE;
+    if (View().m_dblClickPending) {
+        View().m_dblClickPending = FALSE;
         return;
     }
-    if (!m_pCurrentPage)
+    if (!Page())
         return;
-    std::unique_ptr<CDC> dc = CreateClientDC();
-    const int state = GetMouseState();
+    std::unique_ptr<CDC> dc = ClientDC();
+    const int state = State();
     if (state == MS_HGUIDE_MOVING || state == MS_VGUIDE_MOVING || state == MS_RULER_HGUIDE ||
         state == MS_RULER_VGUIDE) {
         ReleaseGuide(point);
@@ -57,7 +58,7 @@ void CTavixView::OnSelectToolButtonUp(UINT nFlags, CPoint point)
         ReleaseZone(dc.get(), point, state);
         return;
     }
-    if (m_alignTargets == 2 && ReleaseOnZoneGrip(dc.get(), point))
+    if (View().m_alignTargets == 2 && ReleaseOnZoneGrip(dc.get(), point))
         return;
     if (IsClickState(state))
         ClickSelect(nFlags, point);
@@ -66,24 +67,24 @@ void CTavixView::OnSelectToolButtonUp(UINT nFlags, CPoint point)
     else if (state == MS_RUBBER_DRAGGING)
         ReleaseRubberBand(nFlags, point);
     else if (state != MS_ROTATE_IDLE)
-        SetMouseState(MS_IDLE);
+        SetState(MS_IDLE);
 }
 
 // --- Guides and zones -------------------------------------------------------------
 
-void CTavixView::ReleaseGuide(CPoint point)
+void CSelectTool::ReleaseGuide(CPoint point)
 {
-    const int state = GetMouseState();
-    SetMouseState(m_guideReturnState);
+    const int state = State();
+    SetState(m_guideReturnState);
     m_guideReturnState = MS_IDLE;
     ReleaseCapture();
-    CTavixDoc* doc = GetTavixDocument();
+    CTavixDoc* doc = Doc();
     CGuideLine* guide = m_pDraggedGuide;
     m_pDraggedGuide = nullptr;
     if (!doc || !guide || state == MS_RULER_HGUIDE || state == MS_RULER_VGUIDE)
         return;
     CRect client;
-    GetClientRect(&client);
+    View().GetClientRect(&client);
     const bool inside = guide->m_nOrientation == 0 ? point.y >= client.top && point.y < client.bottom
                                                    : point.x >= client.left && point.x < client.right;
     if (m_draggedGuideStartPos == -1) {
@@ -96,51 +97,51 @@ void CTavixView::ReleaseGuide(CPoint point)
     }
 }
 
-void CTavixView::ReleaseZone(CDC* pDC, CPoint point, int state)
+void CSelectTool::ReleaseZone(CDC* pDC, CPoint point, int state)
 {
-    SetMouseState(MS_IDLE);
+    SetState(MS_IDLE);
     ReleaseCapture();
     if (state != MS_ZONE_CREATE_DRAGGING)
         return;
     if (pDC)
     {
-        const CRect band = NormalizedRect(BandStart(), BandEnd());
+        const CRect band = NormalizedRect(m_band[0], m_band[1]);
         pDC->DrawFocusRect(&band);
     }
-    const CPoint a = BandStart();
+    const CPoint a = m_band[0];
     auto* zone = new CPrefEdZone;
-    zone->Set(DeviceToDoc(std::min(a.x, point.x), m_zoom) + m_scrollOrigin.x,
-              DeviceToDoc(std::min(a.y, point.y), m_zoom) + m_scrollOrigin.y,
-              std::abs(DeviceToDoc(point.x - a.x, m_zoom)), std::abs(DeviceToDoc(point.y - a.y, m_zoom)));
-    m_pCurrentZone = zone;
+    zone->Set(DeviceToDoc(std::min(a.x, point.x), Zoom()) + ScrollOrigin().x,
+              DeviceToDoc(std::min(a.y, point.y), Zoom()) + ScrollOrigin().y,
+              std::abs(DeviceToDoc(point.x - a.x, Zoom())), std::abs(DeviceToDoc(point.y - a.y, Zoom())));
+    View().m_pCurrentZone = zone;
     if (pDC) {
         const int rop = pDC->SetROP2(R2_NOTXORPEN);
-        m_pCurrentPage->DrawEditZones(pDC, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y);
+        Page()->DrawEditZones(pDC, Zoom(), ScrollOrigin().x, ScrollOrigin().y);
         pDC->SetROP2(rop);
     }
-    m_pCurrentPage->AddEditZone(zone);
-    InvalidateDocRect(CRect(zone->m_position, zone->m_size), TRUE, 1);
+    Page()->AddEditZone(zone);
+    View().InvalidateDocRect(CRect(zone->m_position, zone->m_size), TRUE, 1);
 }
 
-BOOL CTavixView::ReleaseOnZoneGrip(CDC* pDC, CPoint point)
+BOOL CSelectTool::ReleaseOnZoneGrip(CDC* pDC, CPoint point)
 {
-    for (POSITION pos = m_pCurrentPage->GetFirstEditZonePosition(); pos;) {
-        CPrefEdZone* zone = m_pCurrentPage->GetNextEditZone(pos);
-        if (zone->HitTestHandle(point.x, point.y, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y) != kZoneButton ||
+    for (POSITION pos = Page()->GetFirstEditZonePosition(); pos;) {
+        CPrefEdZone* zone = Page()->GetNextEditZone(pos);
+        if (zone->HitTestHandle(point.x, point.y, Zoom(), ScrollOrigin().x, ScrollOrigin().y) != kZoneButton ||
             zone->m_nState != 1)
             continue;
-        m_pCurrentZone = zone;
+        View().m_pCurrentZone = zone;
         if (pDC) {
             const int rop = pDC->SetROP2(R2_NOTXORPEN);
-            m_pCurrentPage->DrawEditZones(pDC, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y);
-            zone->Draw(pDC, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y);
+            Page()->DrawEditZones(pDC, Zoom(), ScrollOrigin().x, ScrollOrigin().y);
+            zone->Draw(pDC, Zoom(), ScrollOrigin().x, ScrollOrigin().y);
             zone->m_nState = 0;
-            zone->Draw(pDC, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y);
+            zone->Draw(pDC, Zoom(), ScrollOrigin().x, ScrollOrigin().y);
             pDC->SetROP2(rop);
         } else {
             zone->m_nState = 0;
         }
-        SetMouseState(MS_IDLE);
+        SetState(MS_IDLE);
         return TRUE;
     }
     return FALSE;
@@ -148,13 +149,13 @@ BOOL CTavixView::ReleaseOnZoneGrip(CDC* pDC, CPoint point)
 
 // --- Click and band ---------------------------------------------------------------
 
-void CTavixView::ClickSelect(UINT nFlags, CPoint point)
+void CSelectTool::ClickSelect(UINT nFlags, CPoint point)
 {
-    SetMouseState(MS_IDLE);
-    CTmpGroup* group = m_pCurrentPage->GetSelectionGroup();
+    SetState(MS_IDLE);
+    CTmpGroup* group = Page()->GetSelectionGroup();
     CRect old;
     group->GetRect(&old);
-    old.OffsetRect(m_pCurrentPage->m_ptSelectionOffset);
+    old.OffsetRect(Page()->m_ptSelectionOffset);
     int flags = 0;
     if (nFlags & MK_CONTROL)
         flags |= 1;
@@ -162,44 +163,44 @@ void CTavixView::ClickSelect(UINT nFlags, CPoint point)
         flags |= 2;
     if (nFlags & MK_SHIFT)
         flags |= 4;
-    CTavixDoc* doc = GetTavixDocument();
+    CTavixDoc* doc = Doc();
     if (!doc)
         return;
-    const int result = doc->SelectObjectAt(point.x, point.y, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y, flags, 0);
+    const int result = doc->SelectObjectAt(point.x, point.y, Zoom(), ScrollOrigin().x, ScrollOrigin().y, flags, 0);
     if (result == 0) {
         // The style bars follow the defaults with the bars themselves.
-        InvalidateDocRect(old, TRUE, 1);
+        View().InvalidateDocRect(old, TRUE, 1);
     } else {
         RecordSelectionRect();
         if (result == 1) {
             m_feedbackRect = CRect(0, 0, 0, 0);
-            InvalidateDocRect(old, TRUE, 1);
+            View().InvalidateDocRect(old, TRUE, 1);
             group->Refresh();
         }
     }
-    UpdateContextBars();
-    RefreshTransformDialogs();
+    View().UpdateContextBars();
+    View().RefreshTransformDialogs();
 }
 
-void CTavixView::ReleaseRubberBand(UINT nFlags, CPoint)
+void CSelectTool::ReleaseRubberBand(UINT nFlags, CPoint)
 {
     CWaitCursor wait;
-    SetMouseState(MS_IDLE);
-    std::unique_ptr<CDC> dc = CreateClientDC();
-    const CRect device = NormalizedRect(BandStart(), BandEnd());
+    SetState(MS_IDLE);
+    std::unique_ptr<CDC> dc = ClientDC();
+    const CRect device = NormalizedRect(m_band[0], m_band[1]);
     if (dc)
         dc->DrawFocusRect(&device);
-    const CRect band = DeviceToDocRect(device, m_zoom) + m_scrollOrigin;
-    CPage* page = m_pCurrentPage;
+    const CRect band = DeviceToDocRect(device, Zoom()) + ScrollOrigin();
+    CPage* page = Page();
     CTmpGroup* group = page->GetSelectionGroup();
     const CPoint at = page->m_ptSelectionOffset;
     if (group->GetChildCount()) {
         if (!(nFlags & (MK_SHIFT | MK_CONTROL))) {
-            group->EraseAndDeselect(at.x, at.y, dc.get(), m_zoom, m_scrollOrigin.x, m_scrollOrigin.y, TRUE);
+            group->EraseAndDeselect(at.x, at.y, dc.get(), Zoom(), ScrollOrigin().x, ScrollOrigin().y, TRUE);
             group->UpdateUI(0);
             group->EmptyLists();
         } else if (dc) {
-            group->DrawTracker(at.x, at.y, dc.get(), m_zoom, m_scrollOrigin.x, m_scrollOrigin.y, 1, 1);
+            group->DrawTracker(at.x, at.y, dc.get(), Zoom(), ScrollOrigin().x, ScrollOrigin().y, 1, 1);
         }
     }
     // Back to front: the first child lies in front.
@@ -225,9 +226,33 @@ void CTavixView::ReleaseRubberBand(UINT nFlags, CPoint)
         group->UpdateUI(1);
         if (dc) {
             const CPoint now = page->m_ptSelectionOffset;
-            group->DrawTracker(now.x, now.y, dc.get(), m_zoom, m_scrollOrigin.x, m_scrollOrigin.y, 1, 1);
+            group->DrawTracker(now.x, now.y, dc.get(), Zoom(), ScrollOrigin().x, ScrollOrigin().y, 1, 1);
         }
     }
-    UpdateContextBars();
-    RefreshTransformDialogs();
+    View().UpdateContextBars();
+    View().RefreshTransformDialogs();
+}
+
+// --- The right button -------------------------------------------------------------
+
+void CSelectTool::ShowObjectContextMenu(UINT, CPoint point)
+{
+    CPage* page = Page();
+    if (!page)
+        return;
+    if (State() == MS_ROTATE_IDLE) {
+        SetState(MS_IDLE);
+        View().DrawXorCentreMark(nullptr);
+    }
+    if (State() != MS_IDLE)
+        return;
+    View().m_ptLastDown = point;
+    CTmpGroup* group = page->GetSelectionGroup();
+    if (group->GetChildCount() == 0 || !group->HitTest(View().FramePoint(point), Zoom()))
+        OnSelectToolButtonUp(0, point);
+    if (CDraw* single = group->GetSingleMember())
+        single->OnContextMenu(&View(), point);
+    else if (group->GetChildCount() > 1)
+        group->OnContextMenu(&View(), point);
+    // On empty paper the page's own menu comes with the page commands.
 }

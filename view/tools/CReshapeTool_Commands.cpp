@@ -1,6 +1,6 @@
 // The reshape commands of the figure's context menu and the keyboard, with
 // their update rules, and the reshape mode command itself.
-#include "view/CTavixView.h"
+#include "view/tools/CReshapeTool.h"
 
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -12,32 +12,29 @@
 #include "resources/CommandIds.h"
 #include "undo/CDeleteObjectTask.h"
 #include "undo/CTaskStack.h"
+#include "view/CTavixView.h"
 #include "view/input/MouseStates.h"
 
 #include <initializer_list>
 
 namespace {
 
-constexpr UINT ID_ADD_NODE = 51411, ID_DELETE_NODES = 51412, ID_JOIN = 51413, ID_CUT = 51414,
-               ID_TO_LINE = 51415, ID_TO_CURVE = 51416, ID_FREE_TANGENTS = 51417,
-               ID_SYMMETRIC_TANGENTS = 51418, ID_ALIGN_HORZ = 33355, ID_ALIGN_VERT = 33356,
-               ID_MIRROR_HORZ = 33364, ID_MIRROR_VERT = 33365;
-
 int ReshapeCode(UINT nID)
 {
+    using T = CReshapeTool;
     switch (nID) {
-    case ID_ADD_NODE: return 0;
-    case ID_DELETE_NODES: return 1;
-    case ID_TO_CURVE: return 2;
-    case ID_TO_LINE: return 3;
-    case ID_FREE_TANGENTS: return 4;
-    case ID_SYMMETRIC_TANGENTS: return 5;
-    case ID_JOIN: return 6;
-    case ID_CUT: return 7;
-    case ID_ALIGN_HORZ: return 9;
-    case ID_ALIGN_VERT: return 10;
-    case ID_MIRROR_HORZ: return 11;
-    case ID_MIRROR_VERT: return 12;
+    case T::ID_ADD_NODE: return 0;
+    case T::ID_DELETE_NODES: return 1;
+    case T::ID_TO_CURVE: return 2;
+    case T::ID_TO_LINE: return 3;
+    case T::ID_FREE_TANGENTS: return 4;
+    case T::ID_SYMMETRIC_TANGENTS: return 5;
+    case T::ID_JOIN: return 6;
+    case T::ID_CUT: return 7;
+    case T::ID_ALIGN_HORZ: return 9;
+    case T::ID_ALIGN_VERT: return 10;
+    case T::ID_MIRROR_HORZ: return 11;
+    case T::ID_MIRROR_VERT: return 12;
     default: return -1;
     }
 }
@@ -52,45 +49,45 @@ bool In(int s, std::initializer_list<int> values)
 
 } // namespace
 
-void CTavixView::OnModeReshapeCommand()
+void CReshapeTool::OnModeReshapeCommand()
 {
-    if (CTavixDoc* doc = GetTavixDocument())
+    if (CTavixDoc* doc = Doc())
         doc->OnModeReshape(ID_RESHAPE);
 }
 
-void CTavixView::OnReshapeValidate()
+void CReshapeTool::OnReshapeValidate()
 {
-    CTavixDoc* doc = GetTavixDocument();
+    CTavixDoc* doc = Doc();
     if (!m_pReshapedFigure || !doc)
         return;
-    EndCurrentEdits(4, TRUE);
+    View().EndCurrentEdits(4, TRUE);
     doc->OnModeSelection(ID_MODE_SELECTION);
 }
 
 // Undoes the document's last task, whatever it was. When that takes the
-// figure off the page (its conversion was the last task), the view lets go
+// figure off the page (its conversion was the last task), the tool lets go
 // of it instead of editing an object the page no longer holds.
-void CTavixView::OnReshapeCancel()
+void CReshapeTool::OnReshapeCancel()
 {
-    CTavixDoc* doc = GetTavixDocument();
+    CTavixDoc* doc = Doc();
     if (!m_pReshapedFigure || !doc)
         return;
     doc->m_taskStack.Undo();
     DropDetachedReshape();
-    Invalidate(TRUE);
+    View().Invalidate(TRUE);
 }
 
-void CTavixView::DropDetachedReshape()
+void CReshapeTool::DropDetachedReshape()
 {
-    if (!m_pReshapedFigure || (m_pCurrentPage && m_pCurrentPage->IsOrContains(m_pReshapedFigure)))
+    if (!m_pReshapedFigure || (Page() && Page()->IsOrContains(m_pReshapedFigure)))
         return;
     m_pReshapedFigure = nullptr;
-    SetMouseState(MS_IDLE);
+    SetState(MS_IDLE);
 }
 
-void CTavixView::OnReshapeCommand(UINT nID)
+void CReshapeTool::OnReshapeCommand(UINT nID)
 {
-    CTavixDoc* doc = GetTavixDocument();
+    CTavixDoc* doc = Doc();
     const int code = ReshapeCode(nID);
     if (!m_pReshapedFigure || !doc || code < 0)
         return;
@@ -103,11 +100,11 @@ void CTavixView::OnReshapeCommand(UINT nID)
         // The empty figure leaves through a task, so that undo brings it
         // back and no task keeps a pointer to a deleted object.
         m_pReshapedFigure = nullptr;
-        SetMouseState(MS_IDLE);
+        SetState(MS_IDLE);
         figure->EndReshape();
-        m_pCurrentPage->AddToSelection(figure, 0);
+        Page()->AddToSelection(figure, 0);
         doc->m_taskStack.AddTask(new CDeleteObjectTask(doc, 0));
-        Invalidate(TRUE);
+        View().Invalidate(TRUE);
         return;
     }
     figure->RecalcBounds(0, 0, 1);
@@ -117,18 +114,18 @@ void CTavixView::OnReshapeCommand(UINT nID)
     else if (code == 12)
         rc.InflateRect(rc.Width(), 0);
     rc.OffsetRect(CurrentPageOffset());
-    InvalidateDocRect(rc, TRUE, code == 11 || code == 12 ? 0 : 1);
-    Invalidate(TRUE);
+    View().InvalidateDocRect(rc, TRUE, code == 11 || code == 12 ? 0 : 1);
+    View().Invalidate(TRUE);
 }
 
-void CTavixView::OnUpdateReshapeCommand(CCmdUI* pCmdUI)
+void CReshapeTool::OnUpdateReshapeCommand(CCmdUI* pCmdUI)
 {
-    const int state = HasMouseState() ? GetMouseState() : MS_IDLE;
-    if (NothingSelected() || !In(state, {kMouseReshapePressed, MS_RESHAPE_IDLE, kMouseReshapeDragging})) {
+    const int state = View().HasMouseState() ? State() : MS_IDLE;
+    if (View().NothingSelected() || !In(state, {MS_RESHAPE_PRESSED, MS_RESHAPE_IDLE, MS_RESHAPE_DRAGGING})) {
         pCmdUI->Enable(FALSE);
         return;
     }
-    CTmpGroup* selection = CurrentSelection();
+    CTmpGroup* selection = View().CurrentSelection();
     if (!selection->IsFigure())
         return;
     const int s = selection->GetReshapeState();
@@ -157,7 +154,9 @@ void CTavixView::OnUpdateReshapeCommand(CCmdUI* pCmdUI)
     }
 }
 
-BOOL CTavixView::OnReshapeKey(UINT nChar, UINT)
+BOOL CReshapeTool::OnKeyDown(UINT nChar, UINT nRepCnt) { return OnReshapeKey(nChar, nRepCnt); }
+
+BOOL CReshapeTool::OnReshapeKey(UINT nChar, UINT)
 {
     if (!m_pReshapedFigure)
         return FALSE;

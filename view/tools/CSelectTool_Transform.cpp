@@ -3,7 +3,7 @@
 // drawn in XOR on the window (a focus rectangle, the frame polygon or the
 // shapes' outline), each figure drawn again to remove it; the document
 // changes only at the release, through undo tasks.
-#include "view/CTavixView.h"
+#include "view/tools/CSelectTool.h"
 
 #include "app/CTavixApp.h"
 #include "drawing/DocUnits.h"
@@ -19,6 +19,7 @@
 #include "undo/CChangePointePhylactere.h"
 #include "undo/CChangeSettingsTask.h"
 #include "undo/CMoveObjectTask.h"
+#include "view/CTavixView.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/SelectToolHandles.h"
 #include "view/tools/TransformGeometry.h"
@@ -50,11 +51,11 @@ void GrowToTwoPixels(CRect& rc)
 
 // --- Frame and outline ------------------------------------------------------------
 
-void CTavixView::RecordSelectionRect()
+void CSelectTool::RecordSelectionRect()
 {
     CRect rc;
-    if (m_pCurrentPage)
-        m_pCurrentPage->GetSelectionGroup()->GetRect(&rc);
+    if (Page())
+        Page()->GetSelectionGroup()->GetRect(&rc);
     m_selFrame[0] = {rc.left, rc.top};
     m_selFrame[1] = {rc.left, rc.bottom};
     m_selFrame[2] = {rc.right, rc.bottom};
@@ -62,22 +63,22 @@ void CTavixView::RecordSelectionRect()
     m_selFrame[4] = m_selFrame[0];
 }
 
-void CTavixView::SelectionDeviceFrame(POINT p[5]) const
+void CSelectTool::SelectionDeviceFrame(POINT p[5]) const
 {
-    const CPoint shift = Minus(m_pCurrentPage->m_ptSelectionOffset, m_scrollOrigin);
+    const CPoint shift = Minus(Page()->m_ptSelectionOffset, ScrollOrigin());
     for (int i = 0; i < 5; ++i) {
         CPoint d;
-        p[i] = DocToDevicePoint(d, m_selFrame[i].x + shift.x, m_selFrame[i].y + shift.y, m_zoom);
+        p[i] = DocToDevicePoint(d, m_selFrame[i].x + shift.x, m_selFrame[i].y + shift.y, Zoom());
     }
 }
 
-void CTavixView::BuildSelectionOutline(BOOL bWithExtrusion)
+void CSelectTool::BuildSelectionOutline(BOOL bWithExtrusion)
 {
     m_selOutline.clear();
     m_selOutlineCounts.clear();
-    if (!m_pCurrentPage)
+    if (!Page())
         return;
-    CTmpGroup* group = m_pCurrentPage->GetSelectionGroup();
+    CTmpGroup* group = Page()->GetSelectionGroup();
     if (group->GetChildCount() == 0)
         return;
     int counts[2] = {0, 0};
@@ -91,9 +92,9 @@ void CTavixView::BuildSelectionOutline(BOOL bWithExtrusion)
     group->GetPolyPoints(m_selOutline.data(), m_selOutlineCounts.data(), cursors, &origin, bWithExtrusion);
 }
 
-void CTavixView::DrawXorOutline(const POINT* points)
+void CSelectTool::DrawXorOutline(const POINT* points)
 {
-    std::unique_ptr<CDC> dc = CreateClientDC();
+    std::unique_ptr<CDC> dc = ClientDC();
     if (!dc || !points)
         return;
     const int rop = dc->SetROP2(R2_NOTXORPEN);
@@ -108,27 +109,27 @@ void CTavixView::DrawXorOutline(const POINT* points)
 
 // --- Moving the selection -----------------------------------------------------------
 
-CSize CTavixView::SnapOffset(UINT, CPoint moved)
+CSize CSelectTool::SnapOffset(UINT, CPoint moved)
 {
-    if (GetKeyState(VK_MENU) < 0 || !m_pCurrentPage)
+    if (GetKeyState(VK_MENU) < 0 || !Page())
         return CSize(0, 0);
     CPoint s;
-    m_pCurrentPage->GetSnapOffset(s, moved.x, moved.y, m_alignTargets);
+    Page()->GetSnapOffset(s, moved.x, moved.y, View().m_alignTargets);
     return CSize(s.x, s.y);
 }
 
 // The outline of the selected shapes drawn where a focus rectangle `shown`
 // puts the selection (the outline was built at the selection's place).
-void CTavixView::DrawMovedOutline(const CRect& shown)
+void CSelectTool::DrawMovedOutline(const CRect& shown)
 {
-    CPage* page = m_pCurrentPage;
+    CPage* page = Page();
     CRect rc;
     page->GetSelectionGroup()->GetRect(&rc);
     CRect bare;
-    DocToDeviceRect(bare, rc.left, rc.top, rc.right, rc.bottom, m_zoom);
+    DocToDeviceRect(bare, rc.left, rc.top, rc.right, rc.bottom, Zoom());
     CPoint pp;
-    DocToDevicePoint(pp, page->m_ptSelectionOffset.x - m_scrollOrigin.x,
-                     page->m_ptSelectionOffset.y - m_scrollOrigin.y, m_zoom);
+    DocToDevicePoint(pp, page->m_ptSelectionOffset.x - ScrollOrigin().x,
+                     page->m_ptSelectionOffset.y - ScrollOrigin().y, Zoom());
     const CSize d(shown.left - bare.left - pp.x, shown.top - bare.top - pp.y);
     std::vector<POINT> copy = m_selOutline;
     for (POINT& p : copy)
@@ -136,54 +137,54 @@ void CTavixView::DrawMovedOutline(const CRect& shown)
     DrawXorOutline(copy.data());
 }
 
-void CTavixView::MoveSelection(UINT nFlags, CPoint point, BOOL bFirst)
+void CSelectTool::MoveSelection(UINT nFlags, CPoint point, BOOL bFirst)
 {
-    CPage* page = m_pCurrentPage;
+    CPage* page = Page();
     CTmpGroup* group = page->GetSelectionGroup();
-    std::unique_ptr<CDC> dc = CreateClientDC();
-    const bool skeleton = ShowSkeleton(GetTavixDocument());
+    std::unique_ptr<CDC> dc = ClientDC();
+    const bool skeleton = ShowSkeleton(Doc());
     CRect rc;
     group->GetRect(&rc);
     if (bFirst) {
-        SetMouseState(MS_SEL_MOVING);
+        SetState(MS_SEL_MOVING);
         SetProgramCursor(kCursorMove);
         SetPrompt(IDS_DROP_SELECTION);
         // The grab is where the button went down: taken at the first move,
         // the selection would lag the pointer by that first step.
-        m_dragStart = m_ptLastDown;
-        const CPoint shift = Minus(page->m_ptSelectionOffset, m_scrollOrigin);
+        m_dragStart = View().m_ptLastDown;
+        const CPoint shift = Minus(page->m_ptSelectionOffset, ScrollOrigin());
         DocToDeviceRect(m_nextFeedbackRect, rc.left + shift.x, rc.top + shift.y, rc.right + shift.x,
-                        rc.bottom + shift.y, m_zoom);
+                        rc.bottom + shift.y, Zoom());
         GrowToTwoPixels(m_nextFeedbackRect);
         m_feedbackRect = m_nextFeedbackRect;
         if (dc)
             dc->DrawFocusRect(&m_feedbackRect);
-        m_grabOffset = Minus(Minus(CanvasPoint(m_dragStart), page->m_ptSelectionOffset), page->m_ptPosition);
+        m_grabOffset = Minus(Minus(View().CanvasPoint(m_dragStart), page->m_ptSelectionOffset), page->m_ptPosition);
         if (skeleton) {
             BuildSelectionOutline(1);
             DrawXorOutline(m_selOutline.data());
         }
-        if (CTavixDoc* doc = GetTavixDocument())
+        if (CTavixDoc* doc = Doc())
             doc->SetModifiedFlag(TRUE);
         if (point == m_dragStart)
             return;
     }
-    const CSize s = SnapOffset(nFlags, Minus(Minus(CanvasPoint(point), page->m_ptPosition), m_grabOffset));
+    const CSize s = SnapOffset(nFlags, Minus(Minus(View().CanvasPoint(point), page->m_ptPosition), m_grabOffset));
     const bool shown = !m_feedbackRect.IsRectNull();
     if (dc && shown)
         dc->DrawFocusRect(&m_feedbackRect);
     if (skeleton && shown)
         DrawMovedOutline(m_feedbackRect);
-    if (AutoScrollOutside(nFlags, point) && skeleton)
+    if (View().AutoScrollOutside(nFlags, point) && skeleton)
         BuildSelectionOutline(1);
     CPoint pp;
-    DocToDevicePoint(pp, page->m_ptSelectionOffset.x - m_scrollOrigin.x,
-                     page->m_ptSelectionOffset.y - m_scrollOrigin.y, m_zoom);
-    DocToDeviceRect(m_nextFeedbackRect, rc.left, rc.top, rc.right, rc.bottom, m_zoom);
+    DocToDevicePoint(pp, page->m_ptSelectionOffset.x - ScrollOrigin().x,
+                     page->m_ptSelectionOffset.y - ScrollOrigin().y, Zoom());
+    DocToDeviceRect(m_nextFeedbackRect, rc.left, rc.top, rc.right, rc.bottom, Zoom());
     GrowToTwoPixels(m_nextFeedbackRect);
     const CPoint grab = m_grabOffset + page->m_ptPosition + CPoint(s.cx, s.cy);
     CPoint base;
-    DocToDevicePoint(base, grab.x - m_scrollOrigin.x, grab.y - m_scrollOrigin.y, m_zoom);
+    DocToDevicePoint(base, grab.x - ScrollOrigin().x, grab.y - ScrollOrigin().y, Zoom());
     CPoint d = Minus(point, base);
     if (nFlags & MK_SHIFT) {
         // The smaller movement is cancelled.
@@ -200,18 +201,18 @@ void CTavixView::MoveSelection(UINT nFlags, CPoint point, BOOL bFirst)
     m_feedbackRect = m_nextFeedbackRect;
 }
 
-void CTavixView::ReleaseMove(UINT nFlags, CPoint point)
+void CSelectTool::ReleaseMove(UINT nFlags, CPoint point)
 {
-    SetMouseState(MS_IDLE);
-    CPage* page = m_pCurrentPage;
+    SetState(MS_IDLE);
+    CPage* page = Page();
     if (!m_feedbackRect.IsRectNull()) {
-        if (std::unique_ptr<CDC> dc = CreateClientDC())
+        if (std::unique_ptr<CDC> dc = ClientDC())
             dc->DrawFocusRect(&m_feedbackRect);
-        if (ShowSkeleton(GetTavixDocument()))
+        if (ShowSkeleton(Doc()))
             DrawMovedOutline(m_feedbackRect);
     }
     m_feedbackRect.SetRectEmpty();
-    const CPoint m = Minus(Minus(CanvasPoint(point), page->m_ptPosition), m_grabOffset);
+    const CPoint m = Minus(Minus(View().CanvasPoint(point), page->m_ptPosition), m_grabOffset);
     const CSize s = SnapOffset(nFlags, m);
     CPoint d = Minus(Minus(m, CPoint(s.cx, s.cy)), page->m_ptSelectionOffset);
     if (nFlags & MK_SHIFT) {
@@ -220,7 +221,7 @@ void CTavixView::ReleaseMove(UINT nFlags, CPoint point)
         else
             d.y = 0;
     }
-    CTavixDoc* doc = GetTavixDocument();
+    CTavixDoc* doc = Doc();
     CTmpGroup* group = page->GetSelectionGroup();
     // Moving whole table rows or columns reorders the table (tables
     // complete it); other selections move.
@@ -230,16 +231,16 @@ void CTavixView::ReleaseMove(UINT nFlags, CPoint point)
     // repainted with them, so none stays behind at the old place.
     CRect before;
     group->GetRect(&before);
-    InvalidateDocRect(before + page->m_ptSelectionOffset, FALSE, 1);
+    View().InvalidateDocRect(before + page->m_ptSelectionOffset, FALSE, 1);
     doc->m_taskStack.AddTask(new CMoveObjectTask(doc, group, d.x, d.y));
     CRect after;
     group->GetRect(&after);
-    InvalidateDocRect(after + page->m_ptSelectionOffset, FALSE, 1);
+    View().InvalidateDocRect(after + page->m_ptSelectionOffset, FALSE, 1);
 }
 
 // --- Handle drags -------------------------------------------------------------------
 
-void CTavixView::DragHandle(UINT nFlags, CPoint point, int state)
+void CSelectTool::DragHandle(UINT nFlags, CPoint point, int state)
 {
     const bool pressed = (state >= MS_SIZE_TR_PRESSED && state <= MS_SIZE_B_DRAGGING && state % 2 == 1) ||
                          (state >= MS_SLANT_T_PRESSED && state <= MS_SLANT_R_PRESSED) || state == MS_ROTATE_PRESSED;
@@ -247,7 +248,7 @@ void CTavixView::DragHandle(UINT nFlags, CPoint point, int state)
         int next = state + 1;
         if (state >= MS_SLANT_T_PRESSED && state <= MS_SLANT_R_PRESSED)
             next = state + 4;
-        SetMouseState(next);
+        SetState(next);
         if (next >= MS_SLANT_T_DRAGGING)
             m_dragStart = point;
         SetPrompt(IDS_APPLY_TRANSFORM);
@@ -258,9 +259,9 @@ void CTavixView::DragHandle(UINT nFlags, CPoint point, int state)
     TrackHandleDrag(point.x, point.y, state == MS_ROTATE_DRAGGING ? shift : !shift);
 }
 
-void CTavixView::BeginHandleDrag()
+void CSelectTool::BeginHandleDrag()
 {
-    CTavixDoc* doc = GetTavixDocument();
+    CTavixDoc* doc = Doc();
     const bool skeleton = ShowSkeleton(doc);
     if (skeleton)
         BuildSelectionOutline(1);
@@ -269,16 +270,16 @@ void CTavixView::BeginHandleDrag()
         doc->SetModifiedFlag(TRUE);
     POINT p[5];
     SelectionDeviceFrame(p);
-    const int state = GetMouseState();
+    const int state = State();
     if (state <= MS_SIZE_B_DRAGGING) {
         m_newOp.Set(6, 1.0, p[0].x, p[0].y, 1.0, 1.0);
         m_dragFactorX = m_dragFactorY = 1.0;
         const POINT handles[] = {p[3], p[0], p[2], p[1], Middle(p[0], p[1]), Middle(p[2], p[3]),
                                  Middle(p[0], p[3]), Middle(p[1], p[2])};
         const POINT h = handles[(state - MS_SIZE_TR_DRAGGING) / 2];
-        if (m_hWnd) {
+        if (View().m_hWnd) {
             CPoint screen(h.x + 1, h.y + 1);
-            ClientToScreen(&screen);
+            View().ClientToScreen(&screen);
             SetCursorPos(screen.x, screen.y);
         }
     } else {
@@ -289,22 +290,22 @@ void CTavixView::BeginHandleDrag()
     m_shownOp = m_newOp;
     if (skeleton) {
         DrawXorOutline(m_selOutline.data());
-    } else if (std::unique_ptr<CDC> dc = CreateClientDC()) {
+    } else if (std::unique_ptr<CDC> dc = ClientDC()) {
         const int rop = dc->SetROP2(R2_NOTXORPEN);
         dc->Polyline(p, 5);
         dc->SetROP2(rop);
     }
 }
 
-void CTavixView::TrackHandleDrag(int x, int y, BOOL bFlag)
+void CSelectTool::TrackHandleDrag(int x, int y, BOOL bFlag)
 {
-    if (CTavixDoc* doc = GetTavixDocument())
+    if (CTavixDoc* doc = Doc())
         doc->SetModifiedFlag(TRUE);
     RecordSelectionRect();
     CPoint q;
-    DeviceToDocPoint(q, x, y, m_zoom);
-    q -= m_pCurrentPage->m_ptSelectionOffset - m_scrollOrigin;
-    const int state = GetMouseState();
+    DeviceToDocPoint(q, x, y, Zoom());
+    q -= Page()->m_ptSelectionOffset - ScrollOrigin();
+    const int state = State();
     if (state <= MS_SIZE_B_DRAGGING)
         TrackScaling(state, q, bFlag);
     else if (state <= MS_SLANT_R_DRAGGING)
@@ -313,7 +314,7 @@ void CTavixView::TrackHandleDrag(int x, int y, BOOL bFlag)
         TrackRotation(x, y, bFlag);
 }
 
-void CTavixView::PreviewNewOp(double a, double b, CPoint centre)
+void CSelectTool::PreviewNewOp(double a, double b, CPoint centre)
 {
     m_newOp.m_a = a;
     m_newOp.m_b = b;
@@ -323,7 +324,7 @@ void CTavixView::PreviewNewOp(double a, double b, CPoint centre)
     m_shownOp = m_newOp;
 }
 
-void CTavixView::TrackScaling(int state, CPoint q, BOOL bFlag)
+void CSelectTool::TrackScaling(int state, CPoint q, BOOL bFlag)
 {
     POINT p[5];
     SelectionDeviceFrame(p);
@@ -337,12 +338,12 @@ void CTavixView::TrackScaling(int state, CPoint q, BOOL bFlag)
     PreviewNewOp(f.fx, f.fy, CPoint(c));
 }
 
-void CTavixView::TrackSlant(int state, int x, int y)
+void CSelectTool::TrackSlant(int state, int x, int y)
 {
     POINT p[5];
     SelectionDeviceFrame(p);
-    const double dx = (x - m_dragStart.x) * 1000.0 / m_zoom;
-    const double dy = (y - m_dragStart.y) * 1000.0 / m_zoom;
+    const double dx = (x - m_dragStart.x) * 1000.0 / Zoom();
+    const double dy = (y - m_dragStart.y) * 1000.0 / Zoom();
     const double height = m_selFrame[2].y - m_selFrame[0].y;
     const double width = m_selFrame[2].x - m_selFrame[0].x;
     double angle = 0.0;
@@ -357,10 +358,10 @@ void CTavixView::TrackSlant(int state, int x, int y)
     PreviewNewOp(angle, 0.0, c);
 }
 
-void CTavixView::TrackRotation(int x, int y, BOOL bSteps)
+void CSelectTool::TrackRotation(int x, int y, BOOL bSteps)
 {
     CPoint c;
-    DocToDevicePoint(c, m_refPoints[1].x - m_scrollOrigin.x, m_refPoints[1].y - m_scrollOrigin.y, m_zoom);
+    DocToDevicePoint(c, View().m_refPoints[1].x - ScrollOrigin().x, View().m_refPoints[1].y - ScrollOrigin().y, Zoom());
     double a = RotationAngle(Minus(m_dragStart, c), Minus(CPoint(x, y), c));
     if (bSteps)
         a = SnapToFifteenDegrees(a);
@@ -370,12 +371,12 @@ void CTavixView::TrackRotation(int x, int y, BOOL bSteps)
     PreviewNewOp(a, 0.0, c);
 }
 
-void CTavixView::DrawTransformPreview(BOOL bEraseOnly)
+void CSelectTool::DrawTransformPreview(BOOL bEraseOnly)
 {
-    std::unique_ptr<CDC> dc = CreateClientDC();
-    if (!dc || !m_pCurrentPage)
+    std::unique_ptr<CDC> dc = ClientDC();
+    if (!dc || !Page())
         return;
-    const bool skeleton = ShowSkeleton(GetTavixDocument());
+    const bool skeleton = ShowSkeleton(Doc());
     POINT frame[5];
     SelectionDeviceFrame(frame);
     auto draw = [&](const COperation& op, bool isNew) {
@@ -405,70 +406,70 @@ void CTavixView::DrawTransformPreview(BOOL bEraseOnly)
     dc->SetROP2(rop);
 }
 
-void CTavixView::EndHandleDrag()
+void CSelectTool::EndHandleDrag()
 {
     DrawTransformPreview(TRUE);
     RecordSelectionRect();
-    CTavixDoc* doc = GetTavixDocument();
+    CTavixDoc* doc = Doc();
     if (doc)
         doc->SetModifiedFlag(TRUE);
-    const int state = GetMouseState();
+    const int state = State();
     const CRect frame(m_selFrame[0].x, m_selFrame[0].y, m_selFrame[2].x, m_selFrame[2].y);
-    const CPoint centre = Minus(m_refPoints[1], m_pCurrentPage->m_ptSelectionOffset);
+    const CPoint centre = Minus(View().m_refPoints[1], Page()->m_ptSelectionOffset);
     TransformRequest r = RequestForHandle(state, frame, m_dragFactorX, m_dragFactorY, centre);
-    ApplyTransformator(r);
-    m_pCurrentPage->RecalcSelectionContainers();
+    View().ApplyTransformator(r);
+    Page()->RecalcSelectionContainers();
     if (state == MS_ROTATE_DRAGGING) {
         // The mark stays: its place is repainted, which draws it once,
         // whether or not the task's repaint reached it.
-        SetMouseState(MS_ROTATE_IDLE);
+        SetState(MS_ROTATE_IDLE);
         CPoint c;
-        DocToDevicePoint(c, m_refPoints[1].x - m_scrollOrigin.x, m_refPoints[1].y - m_scrollOrigin.y, m_zoom);
-        InvalidateDeviceRect(CRect(c.x - 11, c.y - 11, c.x + 12, c.y + 12), FALSE);
+        DocToDevicePoint(c, View().m_refPoints[1].x - ScrollOrigin().x, View().m_refPoints[1].y - ScrollOrigin().y, Zoom());
+        View().InvalidateDeviceRect(CRect(c.x - 11, c.y - 11, c.x + 12, c.y + 12), FALSE);
     }
 }
 
-void CTavixView::DragCentre(CPoint point)
+void CSelectTool::DragCentre(CPoint point)
 {
     SetProgramCursor(kCursorCentre);
-    if (GetMouseState() == MS_CENTRE_PRESSED) {
+    if (State() == MS_CENTRE_PRESSED) {
         SetPrompt(IDS_SET_CENTRE);
-        SetMouseState(MS_CENTRE_DRAGGING);
+        SetState(MS_CENTRE_DRAGGING);
         return;
     }
-    DrawXorCentreMark(nullptr);
-    m_refPoints[0] = m_refPoints[1] = CanvasPoint(point);
-    DrawXorCentreMark(nullptr);
+    View().DrawXorCentreMark(nullptr);
+    View().m_refPoints[0] = View().m_refPoints[1] = View().CanvasPoint(point);
+    View().DrawXorCentreMark(nullptr);
 }
 
-void CTavixView::ReleaseTransformGesture(UINT nFlags, CPoint point, int state)
+void CSelectTool::ReleaseTransformGesture(UINT nFlags, CPoint point, int state)
 {
     if (state == MS_SEL_MOVING) {
         ReleaseMove(nFlags, point);
     } else if (state == MS_CENTRE_PRESSED || state == MS_CENTRE_DRAGGING || state == MS_ROTATE_PRESSED) {
-        SetMouseState(MS_ROTATE_IDLE);
+        SetState(MS_ROTATE_IDLE);
     } else if ((state >= MS_SIZE_TR_DRAGGING && state <= MS_SLANT_R_DRAGGING) || state == MS_ROTATE_DRAGGING) {
         EndHandleDrag();
         if (state != MS_ROTATE_DRAGGING)
-            SetMouseState(MS_IDLE);
+            SetState(MS_IDLE);
     } else if (state == MS_BUBBLE_TAIL_DRAGGING) {
-        SetMouseState(MS_IDLE);
-        const CPoint q = FramePoint(point);
-        if (CTavixDoc* doc = GetTavixDocument())
+        SetState(MS_IDLE);
+        const CPoint q = View().FramePoint(point);
+        if (CTavixDoc* doc = Doc())
             doc->m_taskStack.AddTask(new CChangePointePhylactere(doc, q.x, q.y));
     } else if (state == MS_GRADIENT_DRAGGING) {
-        SetMouseState(MS_IDLE);
-        CTavixDoc* doc = GetTavixDocument();
-        if (CDraw* single = GetSingleSelection(); doc && single) {
+        SetState(MS_IDLE);
+        CTavixDoc* doc = Doc();
+        if (CDraw* single = View().GetSingleSelection(); doc && single) {
             CWaitCursor wait;
             CSettings settings;
             single->GetSettings(&settings);
-            settings.m_gradientPoint = FramePoint(point);
+            settings.m_gradientPoint = View().FramePoint(point);
             doc->m_taskStack.AddTask(new CChangeSettingsTask(doc, settings, 18));
         }
     } else {
         // The scroll's roll comes with scroll objects.
-        SetMouseState(MS_IDLE);
+        SetState(MS_IDLE);
     }
 }
 

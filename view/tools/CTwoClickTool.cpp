@@ -1,13 +1,11 @@
-// Two-click insertion of a table or a speech bubble: the user presses and
-// drags the rectangle of the new object; a plain click gives a table of a
-// default size. Each insertion is one undo step.
-#include "view/CTavixView.h"
+#include "view/tools/CTwoClickTool.h"
 
 #include "app/AppMode.h"
 #include "app/CTavixApp.h"
 #include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "drawing/CLine.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiFontTypes.h"
 #include "platform/win/WinInput.h"
@@ -15,6 +13,7 @@
 #include "text/CPhylactere.h"
 #include "undo/CCreateObjectTask.h"
 #include "undo/CTaskStack.h"
+#include "view/CTavixView.h"
 #include "view/input/MouseStates.h"
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 
 namespace {
 
+constexpr UINT IDS_DRAG_TEXT_SIZE = 209;
 constexpr UINT kCursorTableInsert = 612, kCursorBubbleInsert = 619;
 constexpr int kDragThreshold = 3;   // pixels before a press becomes a drag
 constexpr int kClickSize = 18;      // a smaller drag counts as a click
@@ -51,40 +51,76 @@ int FitCellSpacing(int spacing, int width, int height, int rows, int columns)
     return spacing;
 }
 
+void XorCornerMark(CDC* pDC, POINT p)
+{
+    if (pDC)
+        DrawFeedbackCrosses(&p, 0, 1, pDC);
+}
+
 } // namespace
 
-void CTavixView::BeginTableInsertion(CTableau* pTable)
+ToolReply CTwoClickTool::OnButtonDown(UINT, CPoint point)
 {
-    EndCurrentEdits(AppMode(), TRUE);
-    if (pTable != m_pPlacingObject)
-        delete m_pPlacingObject;
-    m_pPlacingObject = pTable;
-    PushMouseState();
-    SetMouseState(MS_TABLE_INSERT_WAITING);
+    const int state = State();
+    if (state != MS_TABLE_INSERT_WAITING && state != MS_BUBBLE_INSERT_WAITING)
+        return ToolReply::Pass;
+    SetState(state + 1);
+    SetPrompt(IDS_DRAG_TEXT_SIZE);
+    m_cornerCount = 0;
+    m_corners[0] = point;
+    return ToolReply::Taken;
+}
+
+ToolReply CTwoClickTool::OnMouseMove(UINT nFlags, CPoint point)
+{
+    MoveTwoClickInsertion(nFlags, point);
+    return ToolReply::Taken;
+}
+
+ToolReply CTwoClickTool::OnButtonUp(UINT, CPoint point)
+{
+    const int state = State();
+    if (state == MS_TABLE_INSERT_PRESSED || state == MS_TABLE_INSERT_DRAGGING)
+        ReleaseTableInsertion(point);
+    else if (state == MS_BUBBLE_INSERT_DRAGGING)
+        ReleaseBubbleInsertion(point);
+    else
+        return ToolReply::Pass;
+    return ToolReply::Taken;
+}
+
+void CTwoClickTool::BeginTableInsertion(CTableau* pTable)
+{
+    CTavixView& view = View();
+    view.EndCurrentEdits(AppMode(), TRUE);
+    if (pTable != view.m_pPlacingObject)
+        delete view.m_pPlacingObject;
+    view.m_pPlacingObject = pTable;
+    view.PushMouseState();
+    SetState(MS_TABLE_INSERT_WAITING);
     SetProgramCursor(kCursorTableInsert);
-    if (m_hWnd)
-        SetCapture();
-    m_ptTrack = CPoint(0, 0);
+    if (view.m_hWnd)
+        view.SetCapture();
 }
 
-void CTavixView::BeginBubbleInsertion()
+void CTwoClickTool::BeginBubbleInsertion()
 {
-    EndCurrentEdits(AppMode(), TRUE);
-    PushMouseState();
-    SetMouseState(MS_BUBBLE_INSERT_WAITING);
+    CTavixView& view = View();
+    view.EndCurrentEdits(AppMode(), TRUE);
+    view.PushMouseState();
+    SetState(MS_BUBBLE_INSERT_WAITING);
     SetProgramCursor(kCursorBubbleInsert);
-    if (m_hWnd)
-        SetCapture();
-    m_ptTrack = CPoint(0, 0);
+    if (view.m_hWnd)
+        view.SetCapture();
 }
 
-// The band from point 0 to point 1, a closed five-point polyline in NOT-XOR,
-// so that drawing it again erases it.
-void CTavixView::DrawInsertionRubber(CDC* pDC)
+// The band from corner 0 to corner 1, a closed five-point polyline in
+// NOT-XOR, so that drawing it again erases it.
+void CTwoClickTool::DrawInsertionRubber(CDC* pDC)
 {
     if (!pDC)
         return;
-    const POINT a = m_drawPoints[0], b = m_drawPoints[1];
+    const POINT a = m_corners[0], b = m_corners[1];
     const POINT band[5] = {a, {a.x, b.y}, b, {b.x, a.y}, a};
     pDC->SetROP2(R2_NOTXORPEN);
     CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
@@ -93,48 +129,49 @@ void CTavixView::DrawInsertionRubber(CDC* pDC)
     pDC->SelectObject(old);
 }
 
-void CTavixView::MoveTwoClickInsertion(UINT nFlags, CPoint point)
+void CTwoClickTool::MoveTwoClickInsertion(UINT nFlags, CPoint point)
 {
-    const int state = GetMouseState();
+    const int state = State();
     const UINT cursor = IsTableState(state) ? kCursorTableInsert : kCursorBubbleInsert;
     if (state == MS_TABLE_INSERT_WAITING || state == MS_BUBBLE_INSERT_WAITING) {
         SetProgramCursor(cursor);
         return;
     }
-    std::unique_ptr<CDC> dc = CreateClientDC();
+    std::unique_ptr<CDC> dc = ClientDC();
     if (state == MS_TABLE_INSERT_PRESSED || state == MS_BUBBLE_INSERT_PRESSED) {
-        const POINT start = m_drawPoints[0];
+        const POINT start = m_corners[0];
         if (!(nFlags & MK_LBUTTON) ||
             (std::abs(point.x - start.x) <= kDragThreshold && std::abs(point.y - start.y) <= kDragThreshold))
             return;
         SetProgramCursor(cursor);
-        SetMouseState(state + 1);
-        XorPointMark(dc.get(), m_drawPoints[m_drawPointCount]);
-        m_drawPointCount = 1;
-        m_drawPoints[1] = point;
-        XorPointMark(dc.get(), m_drawPoints[1]);
+        SetState(state + 1);
+        XorCornerMark(dc.get(), m_corners[m_cornerCount]);
+        m_cornerCount = 1;
+        m_corners[1] = point;
+        XorCornerMark(dc.get(), m_corners[1]);
         // NOT-XOR from the first band on, so the next move erases it.
         DrawInsertionRubber(dc.get());
         return;
     }
-    XorPointMark(dc.get(), m_drawPoints[1]);
+    XorCornerMark(dc.get(), m_corners[1]);
     DrawInsertionRubber(dc.get());
-    m_drawPoints[1] = point;
+    m_corners[1] = point;
     DrawInsertionRubber(dc.get());
-    XorPointMark(dc.get(), m_drawPoints[1]);
+    XorCornerMark(dc.get(), m_corners[1]);
 }
 
-CRect CTavixView::InsertionRect() const
+CRect CTwoClickTool::InsertionRect() const
 {
-    const POINT a = m_drawPoints[0], b = m_drawPoints[1];
-    const int left = DeviceToDoc(std::min(a.x, b.x), m_zoom), right = DeviceToDoc(std::max(a.x, b.x), m_zoom);
-    const int top = DeviceToDoc(std::min(a.y, b.y), m_zoom), bottom = DeviceToDoc(std::max(a.y, b.y), m_zoom);
+    const double zoom = Zoom();
+    const POINT a = m_corners[0], b = m_corners[1];
+    const int left = DeviceToDoc(std::min(a.x, b.x), zoom), right = DeviceToDoc(std::max(a.x, b.x), zoom);
+    const int top = DeviceToDoc(std::min(a.y, b.y), zoom), bottom = DeviceToDoc(std::max(a.y, b.y), zoom);
     return CRect(0, 0, right - left, bottom - top);
 }
 
-void CTavixView::ResetNewTextAttributes(int alignment)
+void CTwoClickTool::ResetNewTextAttributes(int alignment)
 {
-    TextAttributes& t = m_curTextAttrs;
+    TextAttributes& t = View().m_curTextAttrs;
     t.font = t.defaultFont;
     t.bold = t.defaultBold;
     t.italic = t.defaultItalic;
@@ -142,13 +179,13 @@ void CTavixView::ResetNewTextAttributes(int alignment)
     t.just[0] = alignment;
     t.listKind = 0;
     if (const CTavixApp* app = GetTavixApp())
-        m_textColors[0] = app->m_defaults.m_textColor;
-    m_textColors[1] = kDefaultHighlight;
+        View().m_textColors[0] = app->m_defaults.m_textColor;
+    View().m_textColors[1] = kDefaultHighlight;
 }
 
-void CTavixView::BuildNewTextFont(LOGFONT* pFont) const
+void CTwoClickTool::BuildNewTextFont(LOGFONT* pFont) const
 {
-    const TextAttributes& t = m_curTextAttrs;
+    const TextAttributes& t = View().m_curTextAttrs;
     *pFont = LOGFONT();
     pFont->lfHeight = t.size;
     pFont->lfWeight = t.bold ? 700 : 400;
@@ -167,75 +204,79 @@ void CTavixView::BuildNewTextFont(LOGFONT* pFont) const
     std::strncpy(pFont->lfFaceName, face.GetString(), sizeof(pFont->lfFaceName) - 1);
 }
 
-void CTavixView::ReleaseTableInsertion(CPoint point)
+void CTwoClickTool::ReleaseTableInsertion(CPoint point)
 {
-    std::unique_ptr<CDC> dc = CreateClientDC();
-    if (GetMouseState() == MS_TABLE_INSERT_DRAGGING) {
-        XorPointMark(dc.get(), m_drawPoints[0]);
-        XorPointMark(dc.get(), m_drawPoints[1]);
+    CTavixView& view = View();
+    std::unique_ptr<CDC> dc = ClientDC();
+    if (State() == MS_TABLE_INSERT_DRAGGING) {
+        XorCornerMark(dc.get(), m_corners[0]);
+        XorCornerMark(dc.get(), m_corners[1]);
         DrawInsertionRubber(dc.get());
     }
-    SetMouseState(MS_IDLE);
+    SetState(MS_IDLE);
     // The insertion took the mouse; the gesture ends here.
     ReleaseCapture();
-    auto* table = static_cast<CTableau*>(m_pPlacingObject);
-    m_pPlacingObject = nullptr;
-    CTavixDoc* doc = GetTavixDocument();
-    if (!table || !doc || !m_pCurrentPage) {
+    auto* table = static_cast<CTableau*>(view.m_pPlacingObject);
+    view.m_pPlacingObject = nullptr;
+    CTavixDoc* doc = Doc();
+    CPage* page = Page();
+    if (!table || !doc || !page) {
         delete table;
         return;
     }
-    m_drawPoints[1] = point;
-    if (IsSmallDrag(m_drawPoints[0], point)) {
+    m_corners[1] = point;
+    if (IsSmallDrag(m_corners[0], point)) {
         CSize size(kDefaultTableWidth, kDefaultTableHeight);
-        CSize page;
+        CSize pageSize;
         int turned = 0, paper = 0, portrait = 0, top = 0, bottom = 0, left = 0, right = 0;
-        m_pCurrentPage->GetPageSetup(page, turned, paper, portrait, top, bottom, left, right);
+        page->GetPageSetup(pageSize, turned, paper, portrait, top, bottom, left, right);
         if (turned) {
-            const CSize shown = m_pCurrentPage->GetPageSize();
+            const CSize shown = page->GetPageSize();
             size = CSize(shown.cx / 2, shown.cy / 2);
         }
-        m_drawPoints[1].x = m_drawPoints[0].x + DocToDevice(size.cx, m_zoom);
-        m_drawPoints[1].y = m_drawPoints[0].y + DocToDevice(size.cy, m_zoom);
+        m_corners[1].x = m_corners[0].x + DocToDevice(size.cx, Zoom());
+        m_corners[1].y = m_corners[0].y + DocToDevice(size.cy, Zoom());
     }
-    m_drawPointCount = 1;
-    m_curTextAttrs.size = m_curTextAttrs.defaultSize;
+    m_cornerCount = 1;
+    TextAttributes& attrs = view.m_curTextAttrs;
+    attrs.size = attrs.defaultSize;
     const CRect rc = InsertionRect();
-    table->SetCellSpacing(FitCellSpacing(table->GetCellSpacing(), rc.Width(), rc.Height(),
-                                         table->GetRowCount(), table->GetColumnCount()));
-    ResetNewTextAttributes(m_curTextAttrs.just[1]);
+    table->SetCellSpacing(FitCellSpacing(table->GetCellSpacing(), rc.Width(), rc.Height(), table->GetRowCount(),
+                                         table->GetColumnCount()));
+    ResetNewTextAttributes(attrs.just[1]);
     LOGFONT font;
     BuildNewTextFont(&font);
     const CTavixApp* app = GetTavixApp();
-    table->InitGrid(rc, m_textColors[0], m_textColors[1], font, m_curTextAttrs.just[0],
+    table->InitGrid(rc, view.m_textColors[0], view.m_textColors[1], font, attrs.just[0],
                     app ? app->m_defaults.m_language : 0, app ? app->m_defaults.m_hyphenation : 0);
-    const int x = std::min(m_drawPoints[0].x, m_drawPoints[1].x), y = std::min(m_drawPoints[0].y, m_drawPoints[1].y);
+    const int x = std::min(m_corners[0].x, m_corners[1].x), y = std::min(m_corners[0].y, m_corners[1].y);
     doc->m_taskStack.AddTask(new CCreateObjectTask(doc, table, x, y, 0, TRUE, 0));
-    Invalidate(TRUE);
+    view.Invalidate(TRUE);
 }
 
-void CTavixView::ReleaseBubbleInsertion(CPoint point)
+void CTwoClickTool::ReleaseBubbleInsertion(CPoint point)
 {
-    std::unique_ptr<CDC> dc = CreateClientDC();
-    XorPointMark(dc.get(), m_drawPoints[0]);
-    XorPointMark(dc.get(), m_drawPoints[1]);
+    CTavixView& view = View();
+    std::unique_ptr<CDC> dc = ClientDC();
+    XorCornerMark(dc.get(), m_corners[0]);
+    XorCornerMark(dc.get(), m_corners[1]);
     DrawInsertionRubber(dc.get());
-    SetMouseState(MS_IDLE);
+    SetState(MS_IDLE);
     ReleaseCapture();
-    const POINT press = m_drawPoints[0];
-    CTavixDoc* doc = GetTavixDocument();
-    if (IsSmallDrag(press, point) || !doc || !m_pCurrentPage) {
+    const POINT press = m_corners[0];
+    CTavixDoc* doc = Doc();
+    if (IsSmallDrag(press, point) || !doc || !Page()) {
         CRect band(press, point);
         band.NormalizeRect();
         band.InflateRect(kBubbleRepaintMargin, kBubbleRepaintMargin);
-        InvalidateRect(&band, TRUE);
-        UpdateNow();
-        delete m_pPlacingObject;
-        m_pPlacingObject = nullptr;
+        view.InvalidateRect(&band, TRUE);
+        view.UpdateNow();
+        delete view.m_pPlacingObject;
+        view.m_pPlacingObject = nullptr;
         return;
     }
-    m_drawPoints[1] = point;
-    m_curTextAttrs.size = m_curTextAttrs.defaultSize;
+    m_corners[1] = point;
+    view.m_curTextAttrs.size = view.m_curTextAttrs.defaultSize;
     CRect rc = InsertionRect();
     // The anchor lies two fifths of the way from the press to the release;
     // the body's point at two fifths of its height sits on it.
@@ -246,8 +287,8 @@ void CTavixView::ReleaseBubbleInsertion(CPoint point)
     LOGFONT font;
     BuildNewTextFont(&font);
     const CTavixApp* app = GetTavixApp();
-    bubble->CreateText(rc, m_textColors[0], m_textColors[1], font, kAlignCentred,
+    bubble->CreateText(rc, view.m_textColors[0], view.m_textColors[1], font, kAlignCentred,
                        app ? app->m_defaults.m_language : 0, app ? app->m_defaults.m_hyphenation : 0);
     doc->m_taskStack.AddTask(new CCreateObjectTask(doc, bubble, anchor.x, anchor.y, 0, TRUE, 0));
-    Invalidate(TRUE);
+    view.Invalidate(TRUE);
 }

@@ -1,7 +1,7 @@
 // The selection tool's hover and press: what lies under the pointer (guides
 // in the rulers' strips, zone handles, selection handles, the selection,
 // objects), the cursor and prompt for it, and the gesture a press starts.
-#include "view/CTavixView.h"
+#include "view/tools/CSelectTool.h"
 
 #include "app/CTavixApp.h"
 #include "drawing/DocUnits.h"
@@ -14,6 +14,7 @@
 #include "platform/win/WinInput.h"
 #include "resources/CursorIds.h"
 #include "undo/CGuideLineTasks.h"
+#include "view/CTavixView.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/SelectToolHandles.h"
 
@@ -23,8 +24,7 @@ constexpr int kGuideStrip = 25;
 constexpr UINT IDS_MOVE_GUIDE = 148, IDS_SELECT_PROMPT = 51303, IDS_SELECT_OTHER = 51331,
                IDS_MOVE_ZONE = 115, IDS_SIZE_ZONE = 116, IDS_SIZE_ZONE_KEEP = 146,
                IDS_MOVE_CENTRE = 51310, IDS_GRADIENT = 51329;
-constexpr UINT kCursorHGuide = 266, kCursorVGuide = 264, 
-               kCursorGradient = 602;
+constexpr UINT kCursorHGuide = 266, kCursorVGuide = 264, kCursorGradient = 602;
 
 // Whether a lone member cannot be dragged: the only child of a group-like
 // parent (a text written in a figure) is selected by click alone.
@@ -36,31 +36,48 @@ bool IsLoneChild(CDraw* object)
 
 } // namespace
 
-CPoint CTavixView::CanvasPoint(CPoint device) const
+ToolReply CSelectTool::OnButtonDown(UINT nFlags, CPoint point)
 {
-    CPoint p;
-    DeviceToDocPoint(p, device.x, device.y, m_zoom);
-    return p + m_scrollOrigin;
+    OnSelectToolButtonDown(nFlags, point);
+    return ToolReply::Taken;
 }
 
-CPoint CTavixView::FramePoint(CPoint device) const
+ToolReply CSelectTool::OnMouseMove(UINT nFlags, CPoint point)
 {
-    CPoint p = CanvasPoint(device);
-    return m_pCurrentPage ? Minus(p, m_pCurrentPage->m_ptSelectionOffset) : p;
+    OnSelectToolMouseMove(nFlags, point);
+    return ToolReply::Taken;
 }
 
-BOOL CTavixView::HitTestCentreMark(CPoint point) const
+ToolReply CSelectTool::OnButtonUp(UINT nFlags, CPoint point)
+{
+    OnSelectToolButtonUp(nFlags, point);
+    return ToolReply::Taken;
+}
+
+ToolReply CSelectTool::OnDoubleClick(UINT, CPoint point)
+{
+    View().OpenSelectedObject(point);
+    return ToolReply::Taken;
+}
+
+ToolReply CSelectTool::OnRightButtonUp(UINT nFlags, CPoint point)
+{
+    ShowObjectContextMenu(nFlags, point);
+    return ToolReply::Taken;
+}
+
+BOOL CSelectTool::HitTestCentreMark(CPoint point) const
 {
     CPoint c;
-    DocToDevicePoint(c, m_refPoints[1].x - m_scrollOrigin.x, m_refPoints[1].y - m_scrollOrigin.y, m_zoom);
+    DocToDevicePoint(c, View().m_refPoints[1].x - ScrollOrigin().x, View().m_refPoints[1].y - ScrollOrigin().y, Zoom());
     return point.x >= c.x - 10 && point.x < c.x + 10 && point.y >= c.y - 10 && point.y < c.y + 10;
 }
 
-void CTavixView::DrawBand(CDC* pDC)
+void CSelectTool::DrawBand(CDC* pDC)
 {
     if (!pDC)
         return;
-    const CRect band = NormalizedRect(BandStart(), BandEnd());
+    const CRect band = NormalizedRect(m_band[0], m_band[1]);
     pDC->DrawFocusRect(&band);
 }
 
@@ -68,21 +85,21 @@ void CTavixView::DrawBand(CDC* pDC)
 
 // A guide under the pointer in the strip along the left (horizontal guides)
 // or top (vertical guides) edge; with bPress the press grabs it.
-BOOL CTavixView::HoverGuide(CPoint point, BOOL bPress)
+BOOL CSelectTool::HoverGuide(CPoint point, BOOL bPress)
 {
-    CPage* page = m_pCurrentPage;
-    if (!page || page->m_bGuidesLocked || !(m_alignTargets & 4))
+    CPage* page = Page();
+    if (!page || page->m_bGuidesLocked || !(View().m_alignTargets & 4))
         return FALSE;
     CGuideLine* hit = nullptr;
     if (point.x < kGuideStrip)
         for (POSITION pos = page->GetFirstHorzGuidePosition(); pos && !hit;)
             if (CGuideLine* g = page->GetNextHorzGuide(pos);
-                g->HitTest(point.x, point.y, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y))
+                g->HitTest(point.x, point.y, Zoom(), ScrollOrigin().x, ScrollOrigin().y))
                 hit = g;
     if (point.y < kGuideStrip)
         for (POSITION pos = page->GetFirstVertGuidePosition(); pos && !hit;)
             if (CGuideLine* g = page->GetNextVertGuide(pos);
-                g->HitTest(point.x, point.y, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y))
+                g->HitTest(point.x, point.y, Zoom(), ScrollOrigin().x, ScrollOrigin().y))
                 hit = g;
     if (!hit)
         return FALSE;
@@ -92,20 +109,20 @@ BOOL CTavixView::HoverGuide(CPoint point, BOOL bPress)
         SetPrompt(IDS_MOVE_GUIDE);
         return TRUE;
     }
-    if (m_hWnd)
-        SetCapture();
-    m_guideReturnState = GetMouseState();
-    SetMouseState(horz ? MS_HGUIDE_MOVING : MS_VGUIDE_MOVING);
+    if (View().m_hWnd)
+        View().SetCapture();
+    m_guideReturnState = State();
+    SetState(horz ? MS_HGUIDE_MOVING : MS_VGUIDE_MOVING);
     m_pDraggedGuide = hit;
     m_draggedGuideStartPos = hit->m_nPosition;
     return TRUE;
 }
 
-BOOL CTavixView::HoverZone(CPoint point)
+BOOL CSelectTool::HoverZone(CPoint point)
 {
-    if (m_alignTargets != 2 || !m_pCurrentZone)
+    if (View().m_alignTargets != 2 || !View().m_pCurrentZone)
         return FALSE;
-    const int code = m_pCurrentZone->HitTestHandle(point.x, point.y, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y);
+    const int code = View().m_pCurrentZone->HitTestHandle(point.x, point.y, Zoom(), ScrollOrigin().x, ScrollOrigin().y);
     switch (code) {
     case kZoneLeft:
     case kZoneRight: SetStandardCursor(IDC_SIZEWE); SetPrompt(IDS_SIZE_ZONE); break;
@@ -123,23 +140,23 @@ BOOL CTavixView::HoverZone(CPoint point)
 
 // --- Handles ----------------------------------------------------------------------
 
-int CTavixView::SelectionHandleAt(UINT nFlags, CPoint f)
+int CSelectTool::SelectionHandleAt(UINT nFlags, CPoint f)
 {
-    CTmpGroup* group = m_pCurrentPage->GetSelectionGroup();
+    CTmpGroup* group = Page()->GetSelectionGroup();
     const BOOL ctrl = (nFlags & MK_CONTROL) ? 1 : 0;
     if (CDraw* single = group->GetSingleMember()) {
         if (single->IsCell() && ctrl && single->GetParent())
-            return single->GetParent()->HitTestHandle(f.x, f.y, m_zoom, 1);
-        return single->HitTestHandle(f.x, f.y, m_zoom, ctrl);
+            return single->GetParent()->HitTestHandle(f.x, f.y, Zoom(), 1);
+        return single->HitTestHandle(f.x, f.y, Zoom(), ctrl);
     }
     if (group->AreAllCells()) {
         // Table cells answer their row or column lines (tables complete it).
         return kHandleNone;
     }
-    return group->CDraw::HitTestHandle(f.x, f.y, m_zoom, ctrl);
+    return group->CDraw::HitTestHandle(f.x, f.y, Zoom(), ctrl);
 }
 
-void CTavixView::ShowHandleFeedback(UINT, CPoint point, int code)
+void CSelectTool::ShowHandleFeedback(UINT, CPoint point, int code)
 {
     const HandleInfo* info = FindHandleInfo(code);
     if (info) {
@@ -151,12 +168,12 @@ void CTavixView::ShowHandleFeedback(UINT, CPoint point, int code)
             SetPrompt(info->prompt);
         return;
     }
-    CTmpGroup* group = m_pCurrentPage->GetSelectionGroup();
-    const CPoint f = FramePoint(point);
+    CTmpGroup* group = Page()->GetSelectionGroup();
+    const CPoint f = View().FramePoint(point);
     if (HitTestGradientPoint(f)) {
         SetProgramCursor(kCursorGradient);
         SetPrompt(IDS_GRADIENT);
-    } else if (group->HitTest(f, m_zoom) && !group->HasLoneGroupMember()) {
+    } else if (group->HitTest(f, Zoom()) && !group->HasLoneGroupMember()) {
         SetProgramCursor(kCursorMove);
         SetPrompt(IDS_SELECT_PROMPT);
     } else {
@@ -165,38 +182,38 @@ void CTavixView::ShowHandleFeedback(UINT, CPoint point, int code)
     }
 }
 
-BOOL CTavixView::HitTestGradientPoint(CPoint framePoint)
+BOOL CSelectTool::HitTestGradientPoint(CPoint framePoint)
 {
-    CDraw* single = GetSingleSelection();
+    CDraw* single = View().GetSingleSelection();
     if (!single || single->IsTextRect())
         return FALSE;
     CSettings settings;
     if (!single->GetSettings(&settings) || (settings.m_fillKind != 7 && settings.m_fillKind != 8))
         return FALSE;
-    const int tolerance = int(10000 / m_zoom);
+    const int tolerance = int(10000 / Zoom());
     return std::abs(framePoint.x - settings.m_gradientPoint.x) < tolerance &&
            std::abs(framePoint.y - settings.m_gradientPoint.y) < tolerance;
 }
 
 // --- Hover and drag ---------------------------------------------------------------
 
-void CTavixView::OnSelectToolMouseMove(UINT nFlags, CPoint point)
+void CSelectTool::OnSelectToolMouseMove(UINT nFlags, CPoint point)
 {
-    if (!m_pCurrentPage)
+    if (!Page())
         return;
-    const int state = GetMouseState();
+    const int state = State();
     if (state != MS_HGUIDE_MOVING && state != MS_VGUIDE_MOVING && HoverGuide(point, FALSE))
         return;
     if (HoverZone(point))
         return;
-    CTmpGroup* group = m_pCurrentPage->GetSelectionGroup();
+    CTmpGroup* group = Page()->GetSelectionGroup();
     const bool buttonDown = (nFlags & MK_LBUTTON) != 0;
     if (!buttonDown && group->GetChildCount() == 0) {
         SetStandardCursor(IDC_ARROW);
         const CTavixApp* app = GetTavixApp();
         if (app && app->m_nHtmlMail && (nFlags & MK_CONTROL)) {
-            const CPoint c = CanvasPoint(point);
-            CDraw* hit = m_pCurrentPage->HitTestObjects(c.x, c.y);
+            const CPoint c = View().CanvasPoint(point);
+            CDraw* hit = Page()->HitTestObjects(c.x, c.y);
             if (hit != m_pTrackedObject) {
                 DrawLinkHighlight(m_pTrackedObject);
                 DrawLinkHighlight(hit);
@@ -212,41 +229,41 @@ void CTavixView::OnSelectToolMouseMove(UINT nFlags, CPoint point)
             SetPrompt(IDS_MOVE_CENTRE);
             return;
         }
-        m_hitHandle = SelectionHandleAt(nFlags, FramePoint(point));
+        m_hitHandle = SelectionHandleAt(nFlags, View().FramePoint(point));
         ShowHandleFeedback(nFlags, point, m_hitHandle);
         return;
     }
-    std::unique_ptr<CDC> dc = CreateClientDC();
+    std::unique_ptr<CDC> dc = ClientDC();
     switch (state) {
     case MS_RULER_HGUIDE:
     case MS_RULER_VGUIDE: {
-        const CPoint c = CanvasPoint(point);
+        const CPoint c = View().CanvasPoint(point);
         const bool horz = state == MS_RULER_HGUIDE;
         m_pDraggedGuide = new CGuideLine(horz ? 0 : 1, horz ? c.y : c.x);
         m_draggedGuideStartPos = -1;
-        if (CTavixDoc* doc = GetTavixDocument())
+        if (CTavixDoc* doc = Doc())
             doc->m_taskStack.AddTask(new CAddGuideLineTask(doc, m_pDraggedGuide, 1));
-        SetMouseState(horz ? MS_HGUIDE_MOVING : MS_VGUIDE_MOVING);
+        SetState(horz ? MS_HGUIDE_MOVING : MS_VGUIDE_MOVING);
         break;
     }
     case MS_HGUIDE_MOVING:
     case MS_VGUIDE_MOVING: DragGuide(dc.get(), point); break;
     case MS_ZONE_CREATE_PRESSED:
-        SetMouseState(MS_ZONE_CREATE_DRAGGING);
-        BandEnd() = point;
+        SetState(MS_ZONE_CREATE_DRAGGING);
+        m_band[1] = point;
         if (dc)
             DrawBand(dc.get());
         break;
     case MS_ZONE_CREATE_DRAGGING:
         if (dc)
             DrawBand(dc.get());
-        BandEnd() = point;
+        m_band[1] = point;
         if (dc)
             DrawBand(dc.get());
         break;
     case MS_ZONE_HANDLE_PRESSED:
-        if (m_pCurrentZone)
-            SetMouseState(MS_ZONE_HANDLE_DRAGGING);
+        if (View().m_pCurrentZone)
+            SetState(MS_ZONE_HANDLE_DRAGGING);
         break;
     case MS_ZONE_HANDLE_DRAGGING: DragZoneHandle(dc.get(), point); break;
     case MS_RUBBER_PRESSED: DragRubberBand(dc.get(), point, TRUE); break;
@@ -254,8 +271,8 @@ void CTavixView::OnSelectToolMouseMove(UINT nFlags, CPoint point)
     case MS_BUBBLE_TAIL_PRESSED:
     case MS_SCROLL_HANDLE_PRESSED:
     case MS_GRADIENT_PRESSED:
-        if (std::abs(point.x - m_ptLastDown.x) > 3 || std::abs(point.y - m_ptLastDown.y) > 3)
-            SetMouseState(state + 1);
+        if (std::abs(point.x - View().m_ptLastDown.x) > 3 || std::abs(point.y - View().m_ptLastDown.y) > 3)
+            SetState(state + 1);
         break;
     case MS_SEL_PRESSED:
     case MS_SEL_MOVING: MoveSelection(nFlags, point, state == MS_SEL_PRESSED); break;
@@ -269,41 +286,41 @@ void CTavixView::OnSelectToolMouseMove(UINT nFlags, CPoint point)
     }
 }
 
-void CTavixView::DragGuide(CDC* pDC, CPoint point)
+void CSelectTool::DragGuide(CDC* pDC, CPoint point)
 {
     if (!m_pDraggedGuide) {
-        SetMouseState(MS_IDLE);
+        SetState(MS_IDLE);
         return;
     }
     CRect client;
-    GetClientRect(&client);
-    const CRect canvas = DeviceToDocRect(client, m_zoom) + m_scrollOrigin;
+    View().GetClientRect(&client);
+    const CRect canvas = DeviceToDocRect(client, Zoom()) + ScrollOrigin();
     if (pDC) {
         const int rop = pDC->SetROP2(R2_NOTXORPEN);
-        m_pDraggedGuide->Draw(pDC, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y, canvas, FALSE);
+        m_pDraggedGuide->Draw(pDC, Zoom(), ScrollOrigin().x, ScrollOrigin().y, canvas, FALSE);
         pDC->SetROP2(rop);
     }
-    const CPoint c = CanvasPoint(point);
+    const CPoint c = View().CanvasPoint(point);
     m_pDraggedGuide->m_nPosition = m_pDraggedGuide->m_nOrientation == 0 ? c.y : c.x;
     if (pDC) {
         const int rop = pDC->SetROP2(R2_NOTXORPEN);
-        m_pDraggedGuide->Draw(pDC, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y, canvas, FALSE);
+        m_pDraggedGuide->Draw(pDC, Zoom(), ScrollOrigin().x, ScrollOrigin().y, canvas, FALSE);
         pDC->SetROP2(rop);
     }
-    if (CTavixDoc* doc = GetTavixDocument())
+    if (CTavixDoc* doc = Doc())
         doc->SetModifiedFlag(TRUE);
 }
 
-void CTavixView::DragZoneHandle(CDC* pDC, CPoint point)
+void CSelectTool::DragZoneHandle(CDC* pDC, CPoint point)
 {
-    CPrefEdZone* zone = m_pCurrentZone;
+    CPrefEdZone* zone = View().m_pCurrentZone;
     if (!zone)
         return;
     const int rop = pDC ? pDC->SetROP2(R2_NOTXORPEN) : 0;
     if (pDC)
-        zone->Draw(pDC, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y);
-    CPoint& a = BandStart();
-    CPoint& b = BandEnd();
+        zone->Draw(pDC, Zoom(), ScrollOrigin().x, ScrollOrigin().y);
+    CPoint& a = m_band[0];
+    CPoint& b = m_band[1];
     switch (m_zoneHandle) {
     case kZoneLeft: a.x = point.x; break;
     case kZoneRight: b.x = point.x; break;
@@ -316,115 +333,93 @@ void CTavixView::DragZoneHandle(CDC* pDC, CPoint point)
     default: break;
     }
     if (m_zoneHandle == kZoneButton) {
-        CPoint& cur = reinterpret_cast<CPoint&>(m_drawPoints[3]);
-        CPoint& prev = reinterpret_cast<CPoint&>(m_drawPoints[4]);
+        CPoint& cur = m_zoneMove[0];
+        CPoint& prev = m_zoneMove[1];
         cur = point;
         CPoint d;
-        DeviceToDocPoint(d, cur.x - prev.x, cur.y - prev.y, m_zoom);
+        DeviceToDocPoint(d, cur.x - prev.x, cur.y - prev.y, Zoom());
         zone->m_position += d;
         prev = cur;
     } else {
-        zone->m_position = CPoint(DeviceToDoc(std::min(a.x, b.x), m_zoom) + m_scrollOrigin.x,
-                                  DeviceToDoc(std::min(a.y, b.y), m_zoom) + m_scrollOrigin.y);
-        zone->m_size = CSize(std::abs(DeviceToDoc(b.x - a.x, m_zoom)), std::abs(DeviceToDoc(b.y - a.y, m_zoom)));
+        zone->m_position = CPoint(DeviceToDoc(std::min(a.x, b.x), Zoom()) + ScrollOrigin().x,
+                                  DeviceToDoc(std::min(a.y, b.y), Zoom()) + ScrollOrigin().y);
+        zone->m_size = CSize(std::abs(DeviceToDoc(b.x - a.x, Zoom())), std::abs(DeviceToDoc(b.y - a.y, Zoom())));
     }
     if (pDC) {
-        zone->Draw(pDC, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y);
+        zone->Draw(pDC, Zoom(), ScrollOrigin().x, ScrollOrigin().y);
         pDC->SetROP2(rop);
     }
-    if (CTavixDoc* doc = GetTavixDocument())
+    if (CTavixDoc* doc = Doc())
         doc->SetModifiedFlag(TRUE);
 }
 
-void CTavixView::DragRubberBand(CDC* pDC, CPoint point, BOOL bFirst)
+void CSelectTool::DragRubberBand(CDC* pDC, CPoint point, BOOL bFirst)
 {
     if (bFirst) {
-        SetMouseState(MS_RUBBER_DRAGGING);
+        SetState(MS_RUBBER_DRAGGING);
     } else {
         if (pDC)
             DrawBand(pDC);
-        const CPoint oldOrigin = m_scrollOrigin;
-        if (AutoScrollOutside(MK_LBUTTON, point)) {
+        const CPoint oldOrigin = ScrollOrigin();
+        if (View().AutoScrollOutside(MK_LBUTTON, point)) {
             CPoint shift;
-            DocToDevicePoint(shift, oldOrigin.x - m_scrollOrigin.x, oldOrigin.y - m_scrollOrigin.y, m_zoom);
-            BandStart() += shift;
+            DocToDevicePoint(shift, oldOrigin.x - ScrollOrigin().x, oldOrigin.y - ScrollOrigin().y, Zoom());
+            m_band[0] += shift;
         }
     }
-    BandEnd() = point;
+    m_band[1] = point;
     if (pDC)
         DrawBand(pDC);
 }
 
-BOOL CTavixView::AutoScrollOutside(UINT nFlags, CPoint point)
+void CSelectTool::DrawLinkHighlight(CDraw* pObject)
 {
-    if (!m_hWnd || !(nFlags & MK_LBUTTON))
-        return FALSE;
-    CRect client;
-    GetClientRect(&client);
-    const CPoint before = m_scrollOrigin;
-    if (point.x < 0)
-        OnHScroll(SB_LINELEFT, 0, FrameScrollBar(true));
-    else if (point.x > client.right)
-        OnHScroll(SB_LINERIGHT, 0, FrameScrollBar(true));
-    if (point.y < 0)
-        OnVScroll(SB_LINEUP, 0, FrameScrollBar(false));
-    else if (point.y > client.bottom)
-        OnVScroll(SB_LINEDOWN, 0, FrameScrollBar(false));
-    if (client.PtInRect(point) || (point.x >= 0 && point.y >= 0 && point.x <= client.right && point.y <= client.bottom))
-        return FALSE;
-    // Scrolling repeats while the pointer stays outside.
-    PostMessage(WM_MOUSEMOVE, nFlags, MAKELPARAM(point.x, point.y));
-    return m_scrollOrigin != before;
-}
-
-void CTavixView::DrawLinkHighlight(CDraw* pObject)
-{
-    if (!pObject || !m_pCurrentPage || pObject->GetInternalName().Left(5) != "LINK:")
+    if (!pObject || !Page() || pObject->GetInternalName().Left(5) != "LINK:")
         return;
-    std::unique_ptr<CDC> dc = CreateClientDC();
+    std::unique_ptr<CDC> dc = ClientDC();
     if (!dc)
         return;
     POINT at{};
-    m_pCurrentPage->GetChildOffset(&at, pObject);
+    Page()->GetChildOffset(&at, pObject);
     CRect rc;
     pObject->GetRect(&rc);
     const int rop = dc->SetROP2(R2_NOTXORPEN);
     CRect client;
-    GetClientRect(&client);
-    pObject->Draw(at.x, at.y, dc.get(), m_zoom, m_scrollOrigin.x, m_scrollOrigin.y, client, 4, 0xFF0000, 0);
+    View().GetClientRect(&client);
+    pObject->Draw(at.x, at.y, dc.get(), Zoom(), ScrollOrigin().x, ScrollOrigin().y, client, 4, 0xFF0000, 0);
     dc->SetROP2(rop);
 }
 
 // --- Press ------------------------------------------------------------------------
 
-void CTavixView::OnSelectToolButtonDown(UINT nFlags, CPoint point)
+void CSelectTool::OnSelectToolButtonDown(UINT nFlags, CPoint point)
 {
-    if (!m_pCurrentPage)
+    if (!Page())
         return;
     if (HoverGuide(point, TRUE))
         return;
-    if (m_alignTargets == 2) {
+    if (View().m_alignTargets == 2) {
         if (nFlags & MK_SHIFT) {
-            SetMouseState(MS_ZONE_CREATE_PRESSED);
-            BandStart() = point;
+            SetState(MS_ZONE_CREATE_PRESSED);
+            m_band[0] = point;
             return;
         }
-        if (m_pCurrentZone) {
+        if (View().m_pCurrentZone) {
             const int code =
-                m_pCurrentZone->HitTestHandle(point.x, point.y, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y);
+                View().m_pCurrentZone->HitTestHandle(point.x, point.y, Zoom(), ScrollOrigin().x, ScrollOrigin().y);
             if (code != kZoneNone) {
                 m_zoneHandle = code;
-                const CRect r = m_pCurrentZone->DeviceRect(m_zoom, m_scrollOrigin.x, m_scrollOrigin.y);
-                BandStart() = r.TopLeft();
-                BandEnd() = r.BottomRight();
-                SetMouseState(MS_ZONE_HANDLE_PRESSED);
+                const CRect r = View().m_pCurrentZone->DeviceRect(Zoom(), ScrollOrigin().x, ScrollOrigin().y);
+                m_band[0] = r.TopLeft();
+                m_band[1] = r.BottomRight();
+                SetState(MS_ZONE_HANDLE_PRESSED);
                 if (code == kZoneButton)
-                    m_drawPoints[4] = point;
+                    m_zoneMove[1] = point;
                 return;
             }
         }
     }
-    CTmpGroup* group = m_pCurrentPage->GetSelectionGroup();
+    CTmpGroup* group = Page()->GetSelectionGroup();
     if (group->GetChildCount() == 0) {
         m_hitHandle = kHandleNone;
     } else {
@@ -434,62 +429,62 @@ void CTavixView::OnSelectToolButtonDown(UINT nFlags, CPoint point)
         if (single && IsLoneChild(single) && !(single->IsCell() && m_hitHandle != kHandleNone))
             return; // the release selects it by click
     }
-    const int state = GetMouseState();
+    const int state = State();
     if (state == MS_ROTATE_IDLE) {
         if (HitTestCentreMark(point)) {
-            SetMouseState(MS_CENTRE_PRESSED);
+            SetState(MS_CENTRE_PRESSED);
             return;
         }
         if (m_hitHandle == 12) {
-            SetMouseState(MS_ROTATE_PRESSED);
+            SetState(MS_ROTATE_PRESSED);
             return;
         }
-        DrawXorCentreMark(nullptr);
-        SetMouseState(MS_IDLE);
+        View().DrawXorCentreMark(nullptr);
+        SetState(MS_IDLE);
     } else if (state != MS_IDLE) {
         return;
     }
     PressOnHandle(nFlags, point);
 }
 
-void CTavixView::PressOnHandle(UINT nFlags, CPoint point)
+void CSelectTool::PressOnHandle(UINT nFlags, CPoint point)
 {
     const int code = m_hitHandle;
     if (const HandleInfo* info = FindHandleInfo(code); info && code != 12 && code != 13 && code != 14) {
-        SetMouseState(info->pressState);
+        SetState(info->pressState);
         return;
     }
-    CTmpGroup* group = m_pCurrentPage->GetSelectionGroup();
+    CTmpGroup* group = Page()->GetSelectionGroup();
     if (code == 12) {
-        SetMouseState(MS_ROTATE_PRESSED);
+        SetState(MS_ROTATE_PRESSED);
         RecordSelectionRect();
-        const CPoint off = m_pCurrentPage->m_ptSelectionOffset;
-        m_refPoints[0] = CPoint(off.x + (m_selFrame[0].x + m_selFrame[2].x) / 2,
+        const CPoint off = Page()->m_ptSelectionOffset;
+        View().m_refPoints[0] = CPoint(off.x + (m_selFrame[0].x + m_selFrame[2].x) / 2,
                                 off.y + (m_selFrame[0].y + m_selFrame[2].y) / 2);
-        m_refPoints[1] = m_refPoints[0];
-        DrawXorCentreMark(nullptr);
+        View().m_refPoints[1] = View().m_refPoints[0];
+        View().DrawXorCentreMark(nullptr);
         return;
     }
     if (code == 13 || code == 14) {
         // Row and column lines come with tables.
         return;
     }
-    const CPoint f = FramePoint(point);
+    const CPoint f = View().FramePoint(point);
     if (HitTestGradientPoint(f)) {
-        SetMouseState(MS_GRADIENT_PRESSED);
+        SetState(MS_GRADIENT_PRESSED);
         return;
     }
-    if (group->GetChildCount() && group->HitTest(f, m_zoom)) {
+    if (group->GetChildCount() && group->HitTest(f, Zoom())) {
         if (!(group->AreAllCells() && (nFlags & MK_SHIFT)))
-            SetMouseState(MS_SEL_PRESSED);
+            SetState(MS_SEL_PRESSED);
         return;
     }
-    PressBeyondHandles(nFlags, point, CanvasPoint(point));
+    PressBeyondHandles(nFlags, point, View().CanvasPoint(point));
 }
 
-void CTavixView::PressBeyondHandles(UINT, CPoint point, CPoint canvas)
+void CSelectTool::PressBeyondHandles(UINT, CPoint point, CPoint canvas)
 {
-    CPage* page = m_pCurrentPage;
+    CPage* page = Page();
     for (POSITION pos = page->GetFirstChildPosition(nullptr); pos;) {
         const POINT offset = *page->GetOffsetPtrAt(&pos);
         CDraw* object = page->GetNextChild(&pos);
@@ -501,7 +496,7 @@ void CTavixView::PressBeyondHandles(UINT, CPoint point, CPoint canvas)
         if (rc.PtInRect(canvas))
             return; // the release selects it
     }
-    SetMouseState(MS_RUBBER_PRESSED);
-    BandStart() = point;
-    BandEnd() = point;
+    SetState(MS_RUBBER_PRESSED);
+    m_band[0] = point;
+    m_band[1] = point;
 }

@@ -1,7 +1,7 @@
 // Copy format (the selected object's characteristics given to the objects
 // clicked next) and colour links (the selected object and the clicked one
 // recoloured together from then on).
-#include "view/CTavixView.h"
+#include "view/tools/CPlacementTool.h"
 
 #include "app/AppMode.h"
 #include "app/CTavixApp.h"
@@ -15,10 +15,10 @@
 #include "undo/CMultiTask.h"
 #include "undo/CTaskStack.h"
 #include "undo/CopyFormatToObject.h"
+#include "view/CTavixView.h"
 #include "view/input/MouseStates.h"
 
 namespace {
-
 
 bool CopyFormatRunning(int state) { return state == MS_COPY_FORMAT_ONCE || state == MS_COPY_FORMAT_REPEAT; }
 
@@ -26,41 +26,42 @@ bool CopyFormatRunning(int state) { return state == MS_COPY_FORMAT_ONCE || state
 
 // The button clicked with Ctrl only turns a single-use copy format into
 // the repeating one; clicked plainly it starts or stops copy format.
-void CTavixView::OnCopyFormat()
+void CPlacementTool::OnCopyFormat()
 {
-    const int state = GetMouseState();
+    CTavixView& view = View();
+    const int state = State();
     if (GetKeyState(VK_CONTROL) < 0) {
         if (state == MS_COPY_FORMAT_ONCE)
-            SetMouseState(MS_COPY_FORMAT_REPEAT);
+            SetState(MS_COPY_FORMAT_REPEAT);
         return;
     }
     if (CopyFormatRunning(state)) {
-        PopMouseState();
+        view.PopMouseState();
         delete m_pFormatSource;
         m_pFormatSource = nullptr;
         ReleaseCapture();
         SetStandardCursor(IDC_ARROW);
         return;
     }
-    CDraw* single = GetSingleSelection();
+    CDraw* single = view.GetSingleSelection();
     if (!single)
         return;
-    PushMouseState();
-    SetMouseState(MS_COPY_FORMAT_ONCE);
+    view.PushMouseState();
+    SetState(MS_COPY_FORMAT_ONCE);
     delete m_pFormatSource;
     m_pFormatSource = single->Clone();
     if ((AppMode() & 7) == 1 && !single->IsTTChar() && single->GetTextKind() != 0) {
-        if (m_hWnd)
-            KillTimer(kTimerCaret);
+        if (view.m_hWnd)
+            view.KillTimer(kTimerCaret);
         static_cast<CTextDraw*>(single)->HideCaret();
     }
-    SetPromptText(IDS_COPY_FORMAT);
+    SetPrompt(IDS_COPY_FORMAT);
 }
 
-void CTavixView::OnUpdateCopyFormat(CCmdUI* pCmdUI)
+void CPlacementTool::OnUpdateCopyFormat(CCmdUI* pCmdUI)
 {
-    const int state = HasMouseState() ? GetMouseState() : MS_IDLE;
-    if (state != MS_COPY_FORMAT_REPEAT && !GetSingleSelection()) {
+    const int state = View().HasMouseState() ? State() : MS_IDLE;
+    if (state != MS_COPY_FORMAT_REPEAT && !View().GetSingleSelection()) {
         pCmdUI->Enable(FALSE);
         return;
     }
@@ -69,45 +70,45 @@ void CTavixView::OnUpdateCopyFormat(CCmdUI* pCmdUI)
 }
 
 // The page's front-most object under a device point.
-CDraw* CTavixView::TargetUnder(CPoint point, CDraw*)
+CDraw* CPlacementTool::TargetUnder(CPoint point, CDraw*)
 {
-    if (!m_pCurrentPage)
+    if (!Page())
         return nullptr;
-    const CPoint at = CanvasPoint(point);
-    return m_pCurrentPage->HitTestObjects(at.x, at.y);
+    const CPoint at = View().CanvasPoint(point);
+    return Page()->HitTestObjects(at.x, at.y);
 }
 
-void CTavixView::ReleaseCopyFormat(CPoint point)
+void CPlacementTool::ReleaseCopyFormat(CPoint point)
 {
-    CDraw* selected = GetSingleSelection();
-    CTavixDoc* doc = GetTavixDocument();
+    CDraw* selected = View().GetSingleSelection();
+    CTavixDoc* doc = Doc();
     if (!selected || !doc || !m_pFormatSource) {
-        SetMouseState(MS_IDLE);
+        SetState(MS_IDLE);
         delete m_pFormatSource;
         m_pFormatSource = nullptr;
         ReleaseCapture();
         return;
     }
     CDraw* target = TargetUnder(point, m_pFormatSource);
-    const int state = GetMouseState();
+    const int state = State();
     if (target && target != selected) {
         doc->m_taskStack.AddTask(CopyFormatToObject(doc, m_pFormatSource, target));
-        SetMouseState(state); // the task went back to its page in the idle state
+        SetState(state); // the task went back to its page in the idle state
     }
     if (state == MS_COPY_FORMAT_ONCE) {
         delete m_pFormatSource;
         m_pFormatSource = nullptr;
-        PopMouseState();
+        View().PopMouseState();
     }
     ReleaseCapture();
 }
 
 // Objects sharing a mark are recoloured together; a mark left on a single
 // object links nothing and is cleared.
-void CTavixView::ReleaseColorLink(CPoint point)
+void CPlacementTool::ReleaseColorLink(CPoint point)
 {
-    CDraw* source = GetSingleSelection();
-    CTavixDoc* doc = GetTavixDocument();
+    CDraw* source = View().GetSingleSelection();
+    CTavixDoc* doc = Doc();
     if (source && doc) {
         const BYTE old = source->GetColorMark();
         CDraw* target = TargetUnder(point, source);
@@ -117,18 +118,17 @@ void CTavixView::ReleaseColorLink(CPoint point)
             if (target->GetColorMark() != 0) {
                 source->SetColorMark(target->GetColorMark());
             } else {
-                const BYTE mark = m_pCurrentPage->GetFreeColorMark();
+                const BYTE mark = Page()->GetFreeColorMark();
                 source->SetColorMark(mark);
                 target->SetColorMark(mark);
             }
             doc->m_taskStack.AddTask(CopyFormatToObject(doc, target, source));
         }
-        if (target != source && source->GetColorMark() != old && old != 0 &&
-            m_pCurrentPage->HasColorMark(old) == 1) {
-            m_pCurrentPage->ClearColorMark(old);
-            UpdateObjectManager();
+        if (target != source && source->GetColorMark() != old && old != 0 && Page()->HasColorMark(old) == 1) {
+            Page()->ClearColorMark(old);
+            View().UpdateObjectManager();
         }
     }
-    PopMouseState();
+    View().PopMouseState();
     SetStandardCursor(IDC_ARROW);
 }

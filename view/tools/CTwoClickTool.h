@@ -1,0 +1,35 @@
+#pragma once
+// CTwoClickTool: two-click insertion of a table or a speech bubble, in any
+// mode. The insertion command starts it; the user presses and drags the
+// rectangle of the new object (a plain click gives a table of a default
+// size). Each insertion is one undo step.
+#include "view/tools/CViewTool.h"
+
+struct LOGFONT;
+class CTableau;
+
+class CTwoClickTool : public CViewTool {
+public:
+    using CViewTool::CViewTool;
+    ToolReply OnButtonDown(UINT nFlags, CPoint point) override;
+    ToolReply OnMouseMove(UINT nFlags, CPoint point) override;
+    ToolReply OnButtonUp(UINT nFlags, CPoint point) override;
+
+    // The table (owned from now on) or the bubble is drawn as a rectangle
+    // with the mouse.
+    void BeginTableInsertion(CTableau* pTable);
+    void BeginBubbleInsertion();
+    void MoveTwoClickInsertion(UINT nFlags, CPoint point);
+    void ReleaseTableInsertion(CPoint point);
+    void ReleaseBubbleInsertion(CPoint point);
+
+private:
+    void DrawInsertionRubber(CDC* pDC);
+    // The document rectangle of the two corners, from (0, 0).
+    CRect InsertionRect() const;
+    void ResetNewTextAttributes(int alignment);
+    void BuildNewTextFont(LOGFONT* pFont) const;
+
+    POINT m_corners[2] = {}; // the press and the pointer, device pixels
+    int m_cornerCount = 0;   // index of the last corner set
+};

@@ -1,0 +1,63 @@
+#include "view/tools/ToolTable.h"
+
+#include "app/AppMode.h"
+#include "document/CTavixDoc.h"
+#include "view/CTavixView.h"
+#include "view/input/MouseStates.h"
+#include "view/tools/CCurveTool.h"
+#include "view/tools/CMaskMoveTool.h"
+#include "view/tools/CPlacementTool.h"
+#include "view/tools/CReshapeTool.h"
+#include "view/tools/CSelectTool.h"
+#include "view/tools/CShapeTool.h"
+#include "view/tools/CTwoClickTool.h"
+#include "view/tools/CZoomTool.h"
+#include "view/tools/DrawTools.h"
+
+namespace {
+
+template <class T>
+CViewTool& ToolOf(CTavixView& view)
+{
+    return view.Tool<T>();
+}
+
+int ChosenDrawTool(const CTavixView& view)
+{
+    const CTavixDoc* doc = view.GetTavixDocument();
+    return doc ? doc->m_nTool : kToolFreehand;
+}
+
+bool CurveToolChosen(const CTavixView& view) { return IsCurveDrawTool(ChosenDrawTool(view)); }
+bool ShapeToolChosen(const CTavixView& view) { return !CurveToolChosen(view); }
+
+constexpr int kModeReshape = 4, kModeZoom = 5;
+
+constexpr ToolRow kToolRows[] = {
+    // Gestures of any mode, by their states.
+    {kAnyMode, MS_MASK_MOVING, MS_MASK_MOVING, nullptr, &ToolOf<CMaskMoveTool>},
+    {kAnyMode, MS_PLACE_PASTE, MS_PLACE_BARCODE, nullptr, &ToolOf<CPlacementTool>},
+    {kAnyMode, MS_PLACE_OBJECT, MS_PLACE_OBJECT, nullptr, &ToolOf<CPlacementTool>},
+    {kAnyMode, MS_COPY_FORMAT_ONCE, MS_COPY_FORMAT_REPEAT, nullptr, &ToolOf<CPlacementTool>},
+    {kAnyMode, MS_COLOR_LINKING, MS_COLOR_LINKING, nullptr, &ToolOf<CPlacementTool>},
+    {kAnyMode, MS_TABLE_INSERT_WAITING, MS_BUBBLE_INSERT_DRAGGING, nullptr, &ToolOf<CTwoClickTool>},
+    // The modes' tools.
+    {kModeSelection, kAnyState, kAnyState, nullptr, &ToolOf<CSelectTool>},
+    {kModeDrawing, kAnyState, kAnyState, &CurveToolChosen, &ToolOf<CCurveTool>},
+    {kModeDrawing, kAnyState, kAnyState, &ShapeToolChosen, &ToolOf<CShapeTool>},
+    {kModeReshape, kAnyState, kAnyState, nullptr, &ToolOf<CReshapeTool>},
+    {kModeZoom, kAnyState, kAnyState, nullptr, &ToolOf<CZoomTool>},
+};
+
+} // namespace
+
+bool ToolRow::Matches(const CTavixView& view, int currentMode, int state) const
+{
+    if (mode != kAnyMode && mode != currentMode)
+        return false;
+    if (firstState != kAnyState && (state < firstState || state > lastState))
+        return false;
+    return !when || when(view);
+}
+
+std::span<const ToolRow> ToolTable() { return kToolRows; }

@@ -1,0 +1,27 @@
+#pragma once
+// The view's tool table: which tool takes the mouse and the keys, by the
+// application's editing mode and the current mouse state. The rows of any
+// mode (gestures such as placements, started by commands) come first and
+// are chosen by the state; when none takes an event, the view takes the
+// mouse and hands the event to the rows of the current mode. A handler
+// that answers ToolReply::Pass hands the event to the next matching row.
+//
+// A new mode arrives as one CViewTool class and one row in ToolTable.cpp.
+#include <span>
+
+class CTavixView;
+class CViewTool;
+
+constexpr int kAnyMode = -1;
+constexpr int kAnyState = -1;
+
+struct ToolRow {
+    int mode;                        // an editing mode, or kAnyMode
+    int firstState, lastState;       // the mouse states taken, or kAnyState
+    bool (*when)(const CTavixView&); // a further condition; null: none
+    CViewTool& (*tool)(CTavixView&);
+
+    bool Matches(const CTavixView& view, int currentMode, int state) const;
+};
+
+std::span<const ToolRow> ToolTable();
