@@ -28,8 +28,6 @@ namespace {
 constexpr int kScrollPositions = 10000;
 constexpr int kWheelLine = 423333;  // 4.23 mm
 constexpr int kWheelPage = 1269999; // three lines
-constexpr UINT kPromptZoomClick = 51315;
-constexpr int kCursorZoom = 238, kCursorPan = 612;
 
 bool SelectionIsEmpty(CPage* page) { return !page || page->GetSelectionGroup()->GetChildCount() == 0; }
 
