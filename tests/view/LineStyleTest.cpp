@@ -79,9 +79,9 @@ TEST(LineStyles, WithNothingSelectedOnlyTheDefaultsAndTheProfileChange)
     EXPECT_EQ(another.m_defaultStyles[0][0].m_lineCap, 1);
 
     // The text-block mode keeps its own joins.
-    s.app.m_nMode = 9;
+    s.app.m_mode = EditMode::TextBlock;
     Command(s, CTavixView::ID_JOIN_MITRE);
-    s.app.m_nMode = 0;
+    s.app.m_mode = EditMode::Selection;
     EXPECT_EQ(s.view.m_defaultStyles[0][0].m_lineJoin, 1);
 }
 

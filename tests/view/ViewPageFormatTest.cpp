@@ -145,10 +145,10 @@ TEST(ViewPageFormat, UpdateRules)
     EXPECT_TRUE(Update(s, 32789).m_bEnabled);
     EXPECT_FALSE(Update(s, 32789).m_nCheck);
 
-    s.app.m_nMode = 3; // free deformation
+    s.app.m_mode = EditMode::FreeDeformation; // free deformation
     EXPECT_FALSE(Update(s, 32790).m_bEnabled);
     EXPECT_TRUE(Update(s, 32789).m_bEnabled);
-    s.app.m_nMode = 0;
+    s.app.m_mode = EditMode::Selection;
 
     page->m_nPaperIndex = CPaperSizeTable::kCount - 2; // the printer's paper
     EXPECT_FALSE(Update(s, 32790).m_bEnabled);

@@ -3,7 +3,7 @@
 // dialog changes nothing.
 #include "view/CTavixView.h"
 
-#include "app/AppMode.h"
+#include "document/CAppState.h"
 #include "app/CTavixApp.h"
 #include "data/UserGrids.h"
 #include "document/CPage.h"
@@ -54,7 +54,7 @@ void CTavixView::OnPageFormat()
 void CTavixView::OnUpdatePageRotation(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(m_pCurrentPage && !m_pCurrentPage->IsPenultimateKind(-1) &&
-                   AppMode() != kModeFreeDeformation);
+                   AppEditMode() != EditMode::FreeDeformation);
 }
 
 void CTavixView::OnPageRotation()
@@ -112,6 +112,6 @@ void CTavixView::OnShowOneCard()
     CTavixDoc* pDoc = GetTavixDocument();
     if (!pDoc || !m_pCurrentPage)
         return;
-    EndCurrentEdits(AppMode(), FALSE);
+    EndCurrentEdits(AppEditMode(), FALSE);
     pDoc->m_taskStack.AddTask(new CShowOneCardTask(pDoc, m_pCurrentPage->GetPartIndex() == 0 ? 1 : 0));
 }

@@ -1,6 +1,6 @@
 #include "view/tools/CTwoClickTool.h"
 
-#include "app/AppMode.h"
+#include "document/CAppState.h"
 #include "app/CTavixApp.h"
 #include "drawing/DocUnits.h"
 #include "document/CPage.h"
@@ -92,7 +92,7 @@ ToolReply CTwoClickTool::OnButtonUp(UINT, CPoint point)
 void CTwoClickTool::BeginTableInsertion(CTableau* pTable)
 {
     CTavixView& view = View();
-    view.EndCurrentEdits(AppMode(), TRUE);
+    view.EndCurrentEdits(AppEditMode(), TRUE);
     if (pTable != view.m_pPlacingObject)
         delete view.m_pPlacingObject;
     view.m_pPlacingObject = pTable;
@@ -106,7 +106,7 @@ void CTwoClickTool::BeginTableInsertion(CTableau* pTable)
 void CTwoClickTool::BeginBubbleInsertion()
 {
     CTavixView& view = View();
-    view.EndCurrentEdits(AppMode(), TRUE);
+    view.EndCurrentEdits(AppEditMode(), TRUE);
     view.PushMouseState();
     SetState(MS_BUBBLE_INSERT_WAITING);
     SetProgramCursor(kCursorBubbleInsert);
