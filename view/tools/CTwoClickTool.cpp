@@ -227,10 +227,7 @@ void CTwoClickTool::ReleaseTableInsertion(CPoint point)
     m_corners[1] = point;
     if (IsSmallDrag(m_corners[0], point)) {
         CSize size(kDefaultTableWidth, kDefaultTableHeight);
-        CSize pageSize;
-        int turned = 0, paper = 0, portrait = 0, top = 0, bottom = 0, left = 0, right = 0;
-        page->GetPageSetup(pageSize, turned, paper, portrait, top, bottom, left, right);
-        if (turned) {
+        if (page->GetPageSetup().halfTurn) {
             const CSize shown = page->GetPageSize();
             size = CSize(shown.cx / 2, shown.cy / 2);
         }
