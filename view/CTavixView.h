@@ -473,10 +473,6 @@ protected:
     afx_msg void OnUpdateShowOneCard(CCmdUI* pCmdUI);
 public:
     // Line style commands (commands/CTavixView_LineStyle.cpp).
-    static constexpr UINT ID_CAP_FLAT = 51321, ID_CAP_ROUND = 51323, ID_JOIN_MITRE = 51325,
-                          ID_JOIN_BEVEL = 51327, ID_START_ARROW_NONE = 51244,
-                          ID_START_ARROW_LAST = 51249, ID_END_ARROW_NONE = 51251,
-                          ID_END_ARROW_FIRST = 51252, ID_END_ARROW_LAST = 51256;
     afx_msg void OnLineJoin(UINT nID);
     afx_msg void OnLineCap(UINT nID);
     afx_msg void OnStartArrow(UINT nID);

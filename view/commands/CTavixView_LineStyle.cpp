@@ -11,6 +11,7 @@
 #include "drawing/CTmpGroup.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CWaitCursor.h"
+#include "resources/CommandIds.h"
 #include "undo/CChangeSettingsTask.h"
 #include "undo/CTaskStack.h"
 
