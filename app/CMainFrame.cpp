@@ -420,7 +420,7 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT nID = LOWORD(DWORD(wParam));
     CTavixApp* app = GetTavixApp();
-    if (HIWORD(DWORD(wParam)) == 0 && app && app->m_nMode == 3 &&
+    if (HIWORD(DWORD(wParam)) == 0 && app && app->m_mode == EditMode::FreeDeformation &&
         (nID == ID_FILE_NEW || nID == ID_FILE_OPEN || nID >= 0xFF00))
         if (CTavixView* view = GetActiveTavixView())
             view->OnEndDeformation(ID_END_DEFORMATION_KEEP);

@@ -9,6 +9,7 @@
 #include "app/CNouvelleBar.h"
 #include "app/CZoomComboBox.h"
 #include "app/controls/ControlMessages.h"
+#include "drawing/EditMode.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "platform/win/WindowPlacement.h"
 
@@ -69,9 +70,9 @@ public:
     void CreateToolBars();
     // One context bar or none (null) shown; a bar becomes the current one.
     void ShowContextBar(CNouvelleBar* pBar);
-    // The bar of an editing mode (5: the current mode; 0: the selection's
-    // context bar, or every context bar hidden).
-    void ShowToolBarOfKind(int nKind, BOOL bShow);
+    // The bar of an editing mode (zoom, which has none: the current mode's;
+    // selection: the selection's context bar, or every context bar hidden).
+    void ShowToolBarOfKind(EditMode kind, BOOL bShow);
     void SyncContextBar();
     void LoadBarLayout(BOOL bEnableFloating);
     void RepositionBars();

@@ -140,13 +140,13 @@ void CMainFrame::ShowContextBar(CNouvelleBar* pBar)
             ShowControlBar(bar, bar == pBar, TRUE);
 }
 
-void CMainFrame::ShowToolBarOfKind(int nKind, BOOL bShow)
+void CMainFrame::ShowToolBarOfKind(EditMode kind, BOOL bShow)
 {
     CTavixApp* app = GetTavixApp();
-    if (nKind == 5)
-        nKind = app ? app->m_nMode : 0;
-    switch (nKind) {
-    case 0:
+    if (kind == EditMode::Zoom)
+        kind = app ? app->m_mode : EditMode::Selection;
+    switch (kind) {
+    case EditMode::Selection:
         if (!bShow) {
             ShowContextBar(nullptr);
         } else if (CTavixView* view = GetActiveTavixView(); view && view->GetCurrentPage()) {
@@ -154,21 +154,21 @@ void CMainFrame::ShowToolBarOfKind(int nKind, BOOL bShow)
             view->GetCurrentPage()->GetSelectionGroup()->UpdateStyleBar();
         }
         break;
-    case 2:
+    case EditMode::Drawing:
         ShowControlBar(&m_wndDrawingBar, bShow, TRUE);
         break;
-    case 3:
+    case EditMode::FreeDeformation:
         ShowControlBar(&m_wndDeformEndBar, bShow, TRUE);
         break;
-    case 4:
+    case EditMode::Reshape:
         ShowControlBar(&m_wndReshapeBar, bShow, TRUE);
         break;
-    case 7:
+    case EditMode::Crop:
         ShowControlBar(&m_wndCropBar, bShow, TRUE);
         break;
-    case 9:
-    case 17: {
-        CNouvelleBar* bar = nKind == 9 ? &m_wndGraphicTextBar : &m_wndTextBar;
+    case EditMode::TextBlock:
+    case EditMode::GraphicText: {
+        CNouvelleBar* bar = kind == EditMode::TextBlock ? &m_wndGraphicTextBar : &m_wndTextBar;
         ShowControlBar(bar, bShow, TRUE);
         if (bShow)
             m_pCurrentContextBar = bar;
@@ -184,25 +184,26 @@ void CMainFrame::SyncContextBar()
     CTavixApp* app = GetTavixApp();
     if (!app)
         return;
-    const int kind = app->m_nBarKind, mode = app->m_nMode;
-    switch (kind) {
-    case 0:
+    const std::optional<EditMode> kind = app->m_barKind;
+    const EditMode mode = app->m_mode;
+    switch (kind.value_or(EditMode::Zoom)) {
+    case EditMode::Selection:
         if (m_wndSelectionBar.IsBarVisible())
             return;
         break;
-    case 2:
+    case EditMode::Drawing:
         if (m_wndDrawingBar.IsBarVisible())
             return;
         break;
-    case 4:
+    case EditMode::Reshape:
         if (m_wndReshapeBar.IsBarVisible())
             return;
         break;
-    case 9:
+    case EditMode::TextBlock:
         if (m_wndGraphicTextBar.IsBarVisible() || m_wndTextBar.IsBarVisible())
             return;
         break;
-    case 17:
+    case EditMode::GraphicText:
         if (m_wndTextBar.IsBarVisible())
             return;
         break;
@@ -211,12 +212,12 @@ void CMainFrame::SyncContextBar()
     }
     if (kind == mode)
         return;
-    if (mode != 3 && mode != 7)
+    if (mode != EditMode::FreeDeformation && mode != EditMode::Crop)
         for (CNouvelleBar* bar : m_textStyleBars)
             ShowControlBar(bar, FALSE, TRUE);
     ShowToolBarOfKind(mode, TRUE);
-    if (kind == -1)
-        app->m_nBarKind = mode;
+    if (!kind)
+        app->m_barKind = mode;
 }
 
 // --- Layout -------------------------------------------------------------------
@@ -225,7 +226,7 @@ void CMainFrame::LoadBarLayout(BOOL bEnableFloating)
 {
     CTavixApp* app = GetTavixApp();
     if (app && app->GetProfileInt("Bars-Summary", "Bars", 0) != 0 && LoadBarState("Bars")) {
-        app->m_nBarKind = -1;
+        app->m_barKind.reset();
         SyncContextBar();
     } else {
         RepositionBars();

@@ -1,6 +1,5 @@
 #include "app/CTavixApp.h"
 
-#include "app/AppMode.h"
 #include "app/CTavixAppServices.h"
 #include "app/CMainFrame.h"
 #include "document/CTavixDoc.h"
@@ -116,13 +115,7 @@ CTavixView* GetActiveTavixView()
 
 void CTavixApp::OnUpdateDisabledInDeformation(CCmdUI* pCmdUI)
 {
-    // Mode 3 is the free deformation of a graphic text: the document must
-    // not close or change its settings under it.
-    pCmdUI->Enable(m_nMode != 3);
-}
-
-int AppMode()
-{
-    const CTavixApp* app = GetTavixApp();
-    return app ? app->m_nMode : 0;
+    // The free deformation of a graphic text: the document must not close or
+    // change its settings under it.
+    pCmdUI->Enable(m_mode != EditMode::FreeDeformation);
 }

@@ -11,6 +11,7 @@
 #include "app/PaperDefinition.h"
 #include "app/VersionInfo.h"
 #include "data/CGridItemArray.h"
+#include "drawing/EditMode.h"
 #include "document/CPaperSizeTable.h"
 #include "app/controls/CUnitTable.h"
 #include "platform/win/CMenu.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CCmdUI;
@@ -149,9 +151,8 @@ public:
     CString m_strHelpFile;
 
     // Program-wide state that the page objects read.
-    int m_nMode = 0;           // editing mode: 0 selection, 2 drawing, 3 free deformation,
-                               // 4 reshaping, 7 cropping, 9 and 17 the text modes
-    int m_nBarKind = 0;        // the mode whose bar is shown (-1: none recorded)
+    EditMode m_mode = EditMode::Selection; // the editing mode CAppState answers
+    std::optional<EditMode> m_barKind = EditMode::Selection; // the mode whose bar shows; none recorded
     BOOL m_bFullScreen = FALSE;
     int m_nBatchUpdate = 0;    // a composite task runs its sub-tasks: no repaint, no tracker
     int m_nViewSuspended = 0;  // 1 full-screen display, 2 address-book dialog: no invalidation

@@ -16,16 +16,16 @@ static_assert(CUserServices::kNoSwatchColor == CColorsBar::kNoColor);
 
 // --- State ---------------------------------------------------------------------
 
-EditMode CTavixAppState::GetEditMode() const { return ToEditMode(m_app.m_nMode); }
+EditMode CTavixAppState::GetEditMode() const { return m_app.m_mode; }
 
 void CTavixAppState::SetEditMode(EditMode mode, BOOL bWithBar)
 {
-    m_app.m_nMode = ToInt(mode);
+    m_app.m_mode = mode;
     if (bWithBar)
-        m_app.m_nBarKind = ToInt(mode);
+        m_app.m_barKind = mode;
 }
 
-int CTavixAppState::GetBarKind() const { return m_app.m_nBarKind; }
+std::optional<EditMode> CTavixAppState::GetBarKind() const { return m_app.m_barKind; }
 int CTavixAppState::GetBatchUpdate() const { return m_app.m_nBatchUpdate; }
 void CTavixAppState::SetBatchUpdate(int nValue) { m_app.m_nBatchUpdate = nValue; }
 int CTavixAppState::GetViewSuspended() const { return m_app.m_nViewSuspended; }

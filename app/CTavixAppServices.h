@@ -15,7 +15,7 @@ public:
 
     EditMode GetEditMode() const override;
     void SetEditMode(EditMode mode, BOOL bWithBar) override;
-    int GetBarKind() const override;
+    std::optional<EditMode> GetBarKind() const override;
     int GetBatchUpdate() const override;
     void SetBatchUpdate(int nValue) override;
     int GetViewSuspended() const override;

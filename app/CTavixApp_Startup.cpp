@@ -124,7 +124,7 @@ BOOL CTavixApp::InitInstance()
 
     AddDocumentTemplate();
     LoadCursors();
-    m_nMode = 0;
+    m_mode = EditMode::Selection;
     if (!CreateMainFrame())
         return FALSE;
     m_defaults.Load();

@@ -236,7 +236,7 @@ void CWndRuler::DrawTrackingMark(int x, int y)
 BOOL CWndRuler::InSelectionMode() const
 {
     const CTavixApp* app = GetTavixApp();
-    return app && app->m_nMode == 0;
+    return app && app->m_mode == EditMode::Selection;
 }
 
 void CWndRuler::OnMouseMove(UINT, CPoint point)

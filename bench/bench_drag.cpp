@@ -27,7 +27,7 @@ constexpr int kMovingSelection = 4;  // MS_SEL_MOVING
 void BM_SkeletonDragMove(benchmark::State& state)
 {
     CTavixApp app;
-    app.m_nMode = 0;
+    app.m_mode = EditMode::Selection;
     CTavixDoc doc;
     app.m_pActiveDocument = &doc;
     CPage* page = doc.InsertPage(-2, nullptr);

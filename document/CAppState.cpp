@@ -14,7 +14,7 @@ class CBuiltInAppState : public CAppState {
 public:
     EditMode GetEditMode() const override { return EditMode::Selection; }
     void SetEditMode(EditMode, BOOL) override {}
-    int GetBarKind() const override { return -1; }
+    std::optional<EditMode> GetBarKind() const override { return std::nullopt; }
     int GetBatchUpdate() const override { return 0; }
     void SetBatchUpdate(int) override {}
     int GetViewSuspended() const override { return 0; }

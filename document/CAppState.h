@@ -46,8 +46,8 @@ public:
     virtual EditMode GetEditMode() const = 0;
     // Sets the mode; bWithBar also makes it the mode whose bar shows.
     virtual void SetEditMode(EditMode mode, BOOL bWithBar) = 0;
-    // The mode whose bar is shown (-1: none recorded).
-    virtual int GetBarKind() const = 0;
+    // The mode whose bar is shown; none when none is recorded.
+    virtual std::optional<EditMode> GetBarKind() const = 0;
     // A composite task runs its sub-tasks: no repaint, no tracker.
     virtual int GetBatchUpdate() const = 0;
     virtual void SetBatchUpdate(int nValue) = 0;

@@ -160,30 +160,32 @@ void CPage::InsertObject(int x, int y, CDraw* pObject, BOOL bSelect)
     m_selectionGroup.AddChildHead(0, 0, pObject);
 }
 
-void CPage::GetPageSetup(CSize& size, int& halfTurn, int& paperIndex, int& portrait, int& top,
-                         int& bottom, int& left, int& right) const
+PageSetup CPage::GetPageSetup() const
 {
-    size = m_pageSize;
-    halfTurn = m_bHalfTurn;
-    paperIndex = m_nPaperIndex;
-    portrait = m_bPortrait;
-    top = m_nTopMargin;
-    bottom = m_nBottomMargin;
-    left = m_nLeftMargin;
-    right = m_nRightMargin;
+    PageSetup s;
+    s.size = m_pageSize;
+    s.halfTurn = m_bHalfTurn;
+    s.paperIndex = m_nPaperIndex;
+    s.portrait = m_bPortrait;
+    s.top = m_nTopMargin;
+    s.bottom = m_nBottomMargin;
+    s.left = m_nLeftMargin;
+    s.right = m_nRightMargin;
+    return s;
 }
 
-void CPage::SetPageFormat(int width, int height, int halfTurn, int paperIndex, int portrait,
-                          int top, int bottom, int left, int right, int, int)
+void CPage::SetPageFormat(const PageSetup& setup, int, int) { StoreSetup(setup); }
+
+void CPage::StoreSetup(const PageSetup& s)
 {
-    m_pageSize = CSize(width, height);
-    m_bHalfTurn = halfTurn;
-    m_nPaperIndex = paperIndex;
-    m_bPortrait = portrait;
-    m_nTopMargin = top;
-    m_nBottomMargin = bottom;
-    m_nLeftMargin = left;
-    m_nRightMargin = right;
+    m_pageSize = s.size;
+    m_bHalfTurn = s.halfTurn;
+    m_nPaperIndex = s.paperIndex;
+    m_bPortrait = s.portrait;
+    m_nTopMargin = s.top;
+    m_nBottomMargin = s.bottom;
+    m_nLeftMargin = s.left;
+    m_nRightMargin = s.right;
 }
 
 void CPage::GetGridSettings(CPoint& step, CSize& labelSize, CPoint& origin, int& optionA,
@@ -225,13 +227,9 @@ void CPage::CopyMarginsTo(CPage* pPage) const
 
 void CPage::TakeSetupFrom(const CPage& previous)
 {
-    m_nPaperIndex = previous.m_nPaperIndex;
-    m_bPortrait = previous.m_bPortrait;
-    m_bHalfTurn = previous.m_bHalfTurn;
-    m_pageSize = previous.m_pageSize;
+    StoreSetup(previous.GetPageSetup());
     m_workSize = previous.m_workSize;
     m_ptPosition = previous.m_ptPosition;
-    previous.CopyMarginsTo(this);
     m_grid.SetValues(previous.m_grid.m_step, previous.m_grid.m_size, previous.m_grid.m_origin,
                      previous.m_grid.m_nOptionA, previous.m_grid.m_nOptionB,
                      previous.m_grid.m_nColumns, previous.m_grid.m_nRows);

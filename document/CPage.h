@@ -9,6 +9,7 @@
 // page origin) at 0.75 times its size; objects are placed in work-area
 // coordinates. Its rectangle never follows its children.
 #include "document/CPageGrid.h"
+#include "document/PageSetup.h"
 #include "drawing/CComplexDraw.h"
 #include "drawing/CTmpGroup.h"
 #include "platform/afx/CArray.h"
@@ -159,13 +160,11 @@ protected:
 public:
 
     // --- Format ---------------------------------------------------------
-    void GetPageSetup(CSize& size, int& halfTurn, int& paperIndex, int& portrait, int& top,
-                      int& bottom, int& left, int& right) const;
+    PageSetup GetPageSetup() const;
     // A new size, half-turn and portrait flags, paper index and margins.
     // flags bit 0 keeps the objects in place, bit 1 the label layout;
     // bRotateMargins turns the given margins with a new orientation.
-    void SetPageFormat(int width, int height, int halfTurn, int paperIndex, int portrait, int top,
-                       int bottom, int left, int right, int flags, int bRotateMargins);
+    void SetPageFormat(const PageSetup& setup, int flags, int bRotateMargins);
     // A quarter, half or three-quarter turn of the format (90, 180, 270;
     // -90 and -270 keep the label layout); other angles do nothing.
     void RotateFormat(int angle);
@@ -194,8 +193,8 @@ public:
     // Stores the label-grid id; loads the layout of that grid unless -1.
     void SetGridIndex(int id);
     void GetMetafileMapping(int& a, int& b, int& c, CPoint& offset) const;
-    // A new page placed after another takes its paper format, margins and
-    // label layout.
+    // A new page placed after another takes its page setup, work size,
+    // position and label layout.
     void TakeSetupFrom(const CPage& previous);
     void SetViewState(const PageViewState& state) { m_viewState = state; }
     const PageViewState& GetViewState() const { return m_viewState; }
@@ -359,6 +358,8 @@ public:
 
 protected:
     void RepaintSheet();
+    // The setup's fields as they are: what SetPageFormat and TakeSetupFrom share.
+    void StoreSetup(const PageSetup& setup);
     // The archive's reading side and the repairs after it.
     void StorePage(CArchive& ar);
     void LoadPage(CArchive& ar);

@@ -4,6 +4,7 @@
 // the view only through this interface, which CTavixView implements under
 // its own method names (so view code and tests call them as before) and
 // tests may implement with a recording stand-in. CPage::GetView finds it.
+#include "drawing/EditMode.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CRect.h"
 
@@ -65,7 +66,7 @@ public:
     // --- Edits, bars and windows beside the page ------------------------------
     // Ends the edit in progress in the editing mode `mode` (an EditMode
     // value) and cancels a pending placement.
-    virtual void EndCurrentEdits(int mode, BOOL bEndText) = 0;
+    virtual void EndCurrentEdits(EditMode mode, BOOL bEndText) = 0;
     virtual void EndTextEditing() = 0;
     virtual void CancelShapeDrawing() = 0;
     virtual BOOL StartReshapeOnSelection() = 0;

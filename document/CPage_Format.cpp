@@ -13,21 +13,18 @@ void CPage::RotateFormat(int angle)
     const int turn = std::abs(angle);
     if (turn != 90 && turn != 180 && turn != 270)
         return;
-    int halfTurn = m_bHalfTurn;
-    int portrait = m_bPortrait;
-    CSize size = m_pageSize;
+    PageSetup setup = GetPageSetup();
     if (turn == 180) {
-        halfTurn = !halfTurn;
+        setup.halfTurn = !setup.halfTurn;
     } else {
         // A quarter turn one way or the other: the half-turn flag says which
         // way the sheet now lies.
         if ((turn == 90) == (m_bPortrait != 0))
-            halfTurn = !halfTurn;
-        portrait = !portrait;
-        size = CSize(size.cy, size.cx);
+            setup.halfTurn = !setup.halfTurn;
+        setup.portrait = !setup.portrait;
+        setup.size = CSize(setup.size.cy, setup.size.cx);
     }
-    SetPageFormat(size.cx, size.cy, halfTurn, m_nPaperIndex, portrait, m_nTopMargin,
-                  m_nBottomMargin, m_nLeftMargin, m_nRightMargin, angle > 0 ? 0 : 2, 1);
+    SetPageFormat(setup, angle > 0 ? 0 : 2, 1);
 }
 
 void CPage::ApplyGrid(int stepX, int stepY, int width, int height, int originX, int originY,

@@ -17,7 +17,7 @@ BOOL FinishModeSwitch(CTavixDoc* pDoc, EditMode nMode, BOOL bIdle, UINT nCode)
     // A task going back to its mode abandons a shape being drawn; any other
     // switch ends the view's edits (and builds a waiting polyline or curve).
     if (pView && nCode != 1)
-        pView->EndCurrentEdits(ToInt(oldMode), FALSE);
+        pView->EndCurrentEdits(oldMode, FALSE);
     else if (pView && oldMode == EditMode::Drawing && pPage->m_nConstructionKind != -1)
         pView->CancelShapeDrawing();
     if (pView && bIdle)
@@ -64,7 +64,7 @@ void CTavixDoc::OnDrawTool(UINT nID)
             continue;
         CPageViewLink* pView = m_pCurrentPage ? m_pCurrentPage->GetView() : nullptr;
         if (pView && AppStateInstalled())
-            pView->EndCurrentEdits(ToInt(AppEditMode()), FALSE);
+            pView->EndCurrentEdits(AppEditMode(), FALSE);
         m_nTool = entry.tool;
         return;
     }

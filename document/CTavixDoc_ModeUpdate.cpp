@@ -5,6 +5,7 @@
 #include "document/CAppState.h"
 #include "platform/win/CCmdUI.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -14,7 +15,16 @@ struct IdValue {
     int value;
 };
 
-constexpr IdValue kModes[] = {{51191, 0}, {51192, 17}, {32828, 9}, {51194, 2}, {51319, 4}};
+struct IdMode {
+    UINT id;
+    EditMode mode;
+};
+
+constexpr IdMode kModes[] = {{51191, EditMode::Selection},
+                             {51192, EditMode::GraphicText},
+                             {32828, EditMode::TextBlock},
+                             {51194, EditMode::Drawing},
+                             {51319, EditMode::Reshape}};
 constexpr IdValue kTools[] = {{51197, 0}, {51198, 1}, {51200, 2}, {51201, 3}, {51199, 4}, {51207, 5},
                               {51277, 6}, {51278, 7}, {51208, 8}, {51209, 9}, {51210, 10}, {51279, 11}};
 
@@ -32,8 +42,9 @@ constexpr int kMarkToolPolygon = 7, kMarkToolRoundRect = 8, kMarkToolStar = 11;
 
 void CTavixDoc::OnUpdateModeCommand(CCmdUI* pCmdUI)
 {
-    const int mode = ValueOf(kModes, std::size(kModes), pCmdUI->m_nID);
-    pCmdUI->SetCheck(mode >= 0 && AppState().GetBarKind() == mode ? 1 : 0);
+    const auto* entry = std::find_if(std::begin(kModes), std::end(kModes),
+                                     [&](const IdMode& m) { return m.id == pCmdUI->m_nID; });
+    pCmdUI->SetCheck(entry != std::end(kModes) && AppState().GetBarKind() == entry->mode ? 1 : 0);
 }
 
 void CTavixDoc::OnUpdateDrawTool(CCmdUI* pCmdUI)

@@ -23,7 +23,7 @@ enum class EditMode : int {
     GraphicText = 17,
 };
 
-// The stored number of a mode (tasks, bar kinds, view mouse dispatch).
+// The stored number of a mode, for the edges that keep or pass an int.
 constexpr int ToInt(EditMode mode) { return static_cast<int>(mode); }
 constexpr EditMode ToEditMode(int value) { return static_cast<EditMode>(value); }
 // The two modes in which typing makes text.
@@ -31,3 +31,5 @@ constexpr bool IsTextMode(EditMode mode)
 {
     return mode == EditMode::TextBlock || mode == EditMode::GraphicText;
 }
+// The modes in which a text is edited (1, 9 and 17: the low three bits 1).
+constexpr bool IsTextEditingMode(EditMode mode) { return mode == EditMode::Text || IsTextMode(mode); }

@@ -54,9 +54,15 @@ CAdjustSizeTask::CAdjustSizeTask(CTavixDoc* pDoc, CTmpGroup*, int sizeKind, BOOL
         }
         // The transformation task records the page's selection: this object.
         pPage->SelectObject(pObject, FALSE);
-        m_listTasks.AddTail(new CTransformObjectTask(pDoc, fx, cx, cy, 0, kTransformScale, fy, 0, 0.0,
-                                                     kNoColor, kNoColor, kNoColor, kNoColor,
-                                                     kNoColor, kNoColor, 0, 0, 0));
+        TransformRequest scaling;
+        scaling.value1 = fx;
+        scaling.value2 = fy;
+        scaling.centreX = cx;
+        scaling.centreY = cy;
+        scaling.kind = kTransformScale;
+        for (int i = 0; i < 3; ++i)
+            scaling.firstColor[i] = scaling.lastColor[i] = kNoColor;
+        m_listTasks.AddTail(new CTransformObjectTask(pDoc, scaling));
     }
     m_bRestoreBefore = TRUE;
     m_bRestoreAfter = TRUE;

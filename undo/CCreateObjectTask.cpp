@@ -25,7 +25,7 @@ CDraw* CloneSource(CDraw* pObject)
 
 CCreateObjectTask::CCreateObjectTask(CTavixDoc* pDoc, CDraw* pObject, int x, int y, int kind,
                                      BOOL bDevicePoint, int mode, CComplexDraw* pContainer)
-    : CTaskTmpGroup(pDoc), m_nMode(mode), m_pObject(pObject), m_position(x, y), m_nKind(kind),
+    : CTaskTmpGroup(pDoc), m_nCreation(mode), m_pObject(pObject), m_position(x, y), m_nKind(kind),
       m_pContainer(pContainer ? pContainer : pDoc->m_pCurrentPage)
 {
     CPageViewLink* pView = pDoc->m_pCurrentPage ? pDoc->m_pCurrentPage->GetView() : nullptr;
@@ -51,7 +51,7 @@ CCreateObjectTask::~CCreateObjectTask()
 void CCreateObjectTask::Do(CTavixDoc* pDoc)
 {
     CPage* pPage = GoToTaskPage(pDoc);
-    const bool interactive = m_nMode == kInteractive && !pPage->m_bPrinting;
+    const bool interactive = m_nCreation == kInteractive && !pPage->m_bPrinting;
     if (interactive)
         DeselectAllOnCurrentPage(pDoc);
 
@@ -59,7 +59,7 @@ void CCreateObjectTask::Do(CTavixDoc* pDoc)
     const POINT at = m_position;
     m_pContainer->AddOffsetsHead(&at);
     if (m_pContainer == pPage)
-        pPage->InsertObject(at.x, at.y, m_pObject, m_nMode == kInteractive);
+        pPage->InsertObject(at.x, at.y, m_pObject, m_nCreation == kInteractive);
     else
         m_pContainer->AddChildHead(at.x, at.y, m_pObject);
     m_pObject->SetParent(m_pContainer);
@@ -70,7 +70,7 @@ void CCreateObjectTask::Do(CTavixDoc* pDoc)
         RefreshContextBars(pDoc);
         return;
     }
-    if (m_nMode == kQuietRefresh) {
+    if (m_nCreation == kQuietRefresh) {
         m_pObject->RecalcBounds(0, 0, 1);
         RefreshPageSelection(pDoc);
         RefreshContextBars(pDoc);
@@ -166,7 +166,7 @@ void CCreateObjectTask::Undo(CTavixDoc* pDoc)
         pDoc->AdjustMergeFieldCount(-m_nFieldsAdded);
         m_nFieldsAdded = 0;
     }
-    if (m_nMode != kInteractive || pPage->m_bPrinting)
+    if (m_nCreation != kInteractive || pPage->m_bPrinting)
         return;
     CPageViewLink* pView = pPage->GetView();
     if (pView)

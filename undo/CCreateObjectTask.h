@@ -34,7 +34,7 @@ private:
     void CountMergeFields(CTavixDoc* pDoc);
 
     BOOL m_bOnPage = FALSE;
-    int m_nMode;
+    int m_nCreation;
     CDraw* m_pObject;
     CPoint m_position;
     CSettings m_defaultStyle;

@@ -10,7 +10,7 @@
 #include <vector>
 
 CReplicateTask::CReplicateTask(CTavixDoc* pDoc, int mode, int columns, int rows, int stepX, int stepY)
-    : CTaskListTask(pDoc), m_nMode(mode)
+    : CTaskListTask(pDoc), m_nReplication(mode)
 {
     CPage* pPage = pDoc->m_pCurrentPage;
     if (!pPage || columns <= 0 || rows <= 0)
@@ -45,7 +45,7 @@ CReplicateTask::CReplicateTask(CTavixDoc* pDoc, int mode, int columns, int rows,
 
 CDraw* CReplicateTask::MakeObject(CDraw* pObject, CComplexDraw* pPage)
 {
-    if (m_nMode == kClones) {
+    if (m_nReplication == kClones) {
         auto* pClone = new CClone;
         pClone->SetSource(pObject);
         pClone->SetLockLevel(pObject->GetLockLevel());
@@ -54,7 +54,7 @@ CDraw* CReplicateTask::MakeObject(CDraw* pObject, CComplexDraw* pPage)
     }
     CDraw* pCopy = pObject->Clone();
     pCopy->SetParent(pPage);
-    if (m_nMode != kCopies) {
+    if (m_nReplication != kCopies) {
         Number(pCopy);
     } else if (pCopy->IsTextRect() && pCopy->IsKindOf(RUNTIME_CLASS(CTextRect))) {
         if (CNewBlock* pBlock = static_cast<CTextRect*>(pCopy)->GetBlock())
@@ -66,10 +66,10 @@ CDraw* CReplicateTask::MakeObject(CDraw* pObject, CComplexDraw* pPage)
 void CReplicateTask::Number(CDraw* pCopy)
 {
     CString text;
-    if (m_nMode > 0)
-        text.Format("%c", ++m_nMode);
+    if (m_nReplication > 0)
+        text.Format("%c", ++m_nReplication);
     else
-        text.Format("%d", -(--m_nMode));
+        text.Format("%d", -(--m_nReplication));
     if (pCopy->IsTextRect() && pCopy->IsKindOf(RUNTIME_CLASS(CTextRect))) {
         auto* pFrame = static_cast<CTextRect*>(pCopy);
         if (CNewBlock* pBlock = pFrame->GetBlock())

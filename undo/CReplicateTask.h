@@ -21,6 +21,6 @@ private:
     CDraw* MakeObject(CDraw* pObject, CComplexDraw* pPage);
     void Number(CDraw* pCopy);
 
-    int m_nMode;
+    int m_nReplication;
     int m_nCounter = 0; // counters of copied text frames advance by this
 };

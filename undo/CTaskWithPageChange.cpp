@@ -15,7 +15,7 @@ CPageViewLink* CurrentPageView(CTavixDoc* pDoc)
 
 CTaskWithPageChange::CTaskWithPageChange(CTavixDoc* pDoc)
 {
-    m_nMode = AppEditMode();
+    m_mode = AppEditMode();
     // A view without any mouse state (or no view at all) counts as idle
     // rather than failing the command that builds the task.
     CPageViewLink* pView = CurrentPageView(pDoc);
@@ -27,9 +27,9 @@ CTaskWithPageChange::CTaskWithPageChange(CTavixDoc* pDoc)
 
 void CTaskWithPageChange::SwitchToRecordedMode(CTavixDoc* pDoc, CPageViewLink* pView)
 {
-    if (m_nMode == AppEditMode())
+    if (m_mode == AppEditMode())
         return;
-    switch (m_nMode) {
+    switch (m_mode) {
     case EditMode::Selection:
     case EditMode::FreeDeformation: // a task never returns into free deformation
         pDoc->OnModeSelection(1);

@@ -21,12 +21,12 @@ public:
     // the recorded mouse state. Returns the document's current page.
     virtual CPage* GoToTaskPage(CTavixDoc* pDoc);
 
-    EditMode GetRecordedMode() const { return m_nMode; }
+    EditMode GetRecordedMode() const { return m_mode; }
     int GetRecordedMouseState() const { return m_nMouseState; }
     int GetRecordedPage() const { return m_nPage; }
 
 protected:
-    EditMode m_nMode = EditMode::Selection; // the application mode at construction
+    EditMode m_mode = EditMode::Selection; // the application mode at construction
     int m_nMouseState = 2; // 67 when text was being edited, else 2 (idle)
     int m_nPage = -1;      // 1-based; -1 when the current page was not listed
 

@@ -48,18 +48,16 @@ void Invalidate(CPageViewLink* pView, const CRect& rc)
 
 } // namespace
 
-CTransformObjectTask::CTransformObjectTask(CTavixDoc* pDoc, double a, int cx, int cy, int copies,
-                                           int kind, double b, int secondKind, double c,
-                                           int startRed, int startGreen, int startBlue,
-                                           int endRed, int endGreen, int endBlue, int stepX,
-                                           int stepY, int colorMode)
-    : CTaskTmpGroup(pDoc), m_nKind(kind), m_nSecondKind(secondKind),
-      m_nCopyCount(copies > 0 ? copies : 0), m_a(a), m_b(b), m_c(c), m_center(cx, cy),
-      m_step(stepX, stepY), m_nColorMode(colorMode), m_startRgb{startRed, startGreen, startBlue},
-      m_endRgb{endRed, endGreen, endBlue}
+CTransformObjectTask::CTransformObjectTask(CTavixDoc* pDoc, const TransformRequest& r)
+    : CTaskTmpGroup(pDoc), m_nKind(r.kind), m_nSecondKind(r.secondKind),
+      m_nCopyCount(r.copies > 0 ? r.copies : 0), m_a(r.value1), m_b(r.value2), m_c(r.value3),
+      m_center(r.centreX, r.centreY), m_step(r.offset[0], r.offset[1]), m_nColorMode(r.colorFlag),
+      m_startRgb{r.firstColor[0], r.firstColor[1], r.firstColor[2]},
+      m_endRgb{r.lastColor[0], r.lastColor[1], r.lastColor[2]}
 {
+    const int startRed = r.firstColor[0], colorMode = r.colorFlag, kind = r.kind;
     if (m_nCopyCount != 0 && colorMode != 0 && startRed >= 0)
-        m_startColor = RGB(startRed, startGreen, startBlue);
+        m_startColor = RGB(r.firstColor[0], r.firstColor[1], r.firstColor[2]);
     // Undo gives the marks back: the page's record then reads as before.
     for (POSITION pos = m_savedSelection.GetLastChildPosition(nullptr); pos;)
         if (CDraw* p = m_savedSelection.GetPrevChild(&pos)) {

@@ -9,6 +9,7 @@
 #include "platform/afx/AfxTypes.h"
 #include "undo/CKeptGradientPoints.h"
 #include "undo/CTaskTmpGroup.h"
+#include "undo/TransformRequest.h"
 
 #include <utility>
 #include <vector>
@@ -20,12 +21,7 @@ UINT TransformTaskLabel(int kind);
 
 class CTransformObjectTask : public CTaskTmpGroup {
 public:
-    // copies 0 transforms the selection itself. A negative start red means
-    // no gradient. Colour mode: 0 colours kept, 2 fill and line colours,
-    // any other value the fill colour only.
-    CTransformObjectTask(CTavixDoc* pDoc, double a, int cx, int cy, int copies, int kind, double b,
-                         int secondKind, double c, int startRed, int startGreen, int startBlue,
-                         int endRed, int endGreen, int endBlue, int stepX, int stepY, int colorMode);
+    CTransformObjectTask(CTavixDoc* pDoc, const TransformRequest& request);
     // Deletes the copies while the task owns them (built or undone).
     ~CTransformObjectTask() override;
 

@@ -8,20 +8,17 @@
 
 // Each grid reset is bound to its own page: with every page changed, each
 // page's layout is reset and given back, not the current page's n times.
-CUpdatePageSizeTask::CUpdatePageSizeTask(CTavixDoc* pDoc, int bAllPages, int width, int height,
-                                         int halfTurn, int paperIndex, int portrait, int top,
-                                         int bottom, int left, int right, int fit)
+CUpdatePageSizeTask::CUpdatePageSizeTask(CTavixDoc* pDoc, int bAllPages, const PageSetup& setup, int fit)
     : CTaskListTask(pDoc)
 {
+    const int width = setup.size.cx, height = setup.size.cy;
     const int count = bAllPages ? pDoc->GetPageCount() : 1;
     for (int i = 0; i < count; ++i) {
         CPage* pPage = bAllPages ? pDoc->GetPage(i) : pDoc->m_pCurrentPage;
         if (!pPage)
             continue;
-        m_listTasks.AddTail(new CUpdateCaractTask(pDoc, pPage, width, height, halfTurn,
-                                                  paperIndex, portrait, top, bottom, left,
-                                                  right, fit));
-        if (pPage->IsLastKind(paperIndex))
+        m_listTasks.AddTail(new CUpdateCaractTask(pDoc, pPage, setup, fit));
+        if (pPage->IsLastKind(setup.paperIndex))
             m_listTasks.AddTail(new CChangeGridTask(pDoc, width, height, width, height, 0, 0,
                                                     -1, 0, 0, 0, 1, 1, 0, pPage));
     }

@@ -2,13 +2,12 @@
 // CUpdatePageSizeTask: a new page format for the current page or every
 // page, in one step. Each page gets a format change and, for a custom size,
 // a label layout of one label the size of the page.
+#include "document/PageSetup.h"
 #include "undo/CTaskListTask.h"
 
 class CUpdatePageSizeTask : public CTaskListTask {
 public:
-    CUpdatePageSizeTask(CTavixDoc* pDoc, int bAllPages, int width, int height, int halfTurn,
-                        int paperIndex, int portrait, int top, int bottom, int left, int right,
-                        int fit);
+    CUpdatePageSizeTask(CTavixDoc* pDoc, int bAllPages, const PageSetup& setup, int fit);
 
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;

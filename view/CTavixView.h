@@ -172,7 +172,7 @@ public:
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);
     // Ends the edit in progress in `mode` and cancels a pending placement; every mode or tool change calls it first.
-    void EndCurrentEdits(int mode, BOOL bEndText) override;
+    void EndCurrentEdits(EditMode mode, BOOL bEndText) override;
     // The release that commits the style bar's size box (m_ignoreMouse).
     void CommitSizeBox();
 
@@ -332,7 +332,7 @@ public:
     int m_ignoreMouse = 0;
     // What dragged objects snap to: 1 margins, 2 alone the edit zones, 4 guide lines, 8 label grid, 16 fold lines.
     int m_alignTargets = 1;
-    int m_nPrevMode = 0; // the editing mode to go back to after zoom mode
+    EditMode m_prevMode = EditMode::Selection; // the editing mode to go back to after zoom mode
     int m_panning = 0;
     CPoint m_panStartCursor, m_panStartOrigin, m_panLastOrigin;
     CPrefEdZone* m_pCurrentZone = nullptr; // owned by the page
@@ -344,7 +344,7 @@ public:
     void SetStandardCursor(LPCTSTR name);
 
 protected:
-    void LeaveTextEditing(int mode);
+    void LeaveTextEditing(EditMode mode);
     void ZoomToObjects(CRect r);
     BOOL InTextEditing() const;
     // Leaves the rotation states, erasing the centre mark.
@@ -473,10 +473,6 @@ protected:
     afx_msg void OnUpdateShowOneCard(CCmdUI* pCmdUI);
 public:
     // Line style commands (commands/CTavixView_LineStyle.cpp).
-    static constexpr UINT ID_CAP_FLAT = 51321, ID_CAP_ROUND = 51323, ID_JOIN_MITRE = 51325,
-                          ID_JOIN_BEVEL = 51327, ID_START_ARROW_NONE = 51244,
-                          ID_START_ARROW_LAST = 51249, ID_END_ARROW_NONE = 51251,
-                          ID_END_ARROW_FIRST = 51252, ID_END_ARROW_LAST = 51256;
     afx_msg void OnLineJoin(UINT nID);
     afx_msg void OnLineCap(UINT nID);
     afx_msg void OnStartArrow(UINT nID);

@@ -1,7 +1,7 @@
 // CTavixView: painting, decorations and invalidation.
 #include "view/CTavixView.h"
 
-#include "app/AppMode.h"
+#include "document/CAppState.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "drawing/DocUnits.h"
@@ -102,7 +102,7 @@ void CTavixView::OnDraw(CDC* pDC)
         !hiddenWhileEditing) {
         const CPoint at = m_pCurrentPage->m_ptSelectionOffset;
         selection->DrawTracker(at.x, at.y, pDC, m_zoom, m_scrollOrigin.x, m_scrollOrigin.y, TRUE,
-                               AppMode() == 0 ? 1 : 0);
+                               AppEditMode() == EditMode::Selection ? 1 : 0);
     }
     if (centreShown)
         DrawXorCentreMark(pDC);

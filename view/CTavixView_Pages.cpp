@@ -27,7 +27,7 @@ namespace {
 void EndDeformationFirst(CTavixView* pView)
 {
     const CTavixApp* app = GetTavixApp();
-    if (app && app->m_nMode == 3)
+    if (app && app->m_mode == EditMode::FreeDeformation)
         pView->OnEndDeformation(32845);
 }
 

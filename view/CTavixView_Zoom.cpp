@@ -1,7 +1,7 @@
 // CTavixView: zoom, scroll bars, wheel, pan and page stepping.
 #include "view/CTavixView.h"
 
-#include "app/AppMode.h"
+#include "document/CAppState.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "app/CWndRuler.h"
@@ -34,16 +34,16 @@ bool SelectionIsEmpty(CPage* page) { return !page || page->GetSelectionGroup()->
 // The bar position of an origin; a canvas that fits has no positions.
 int BarPosition(int origin, double step) { return step > 0 ? DivideRound(origin, step) : 0; }
 
-void SetAppMode(int mode)
+void SetAppMode(EditMode mode)
 {
     if (CTavixApp* app = GetTavixApp())
-        app->m_nMode = mode;
+        app->m_mode = mode;
 }
 
 // Zoom mode ends in the mode it was entered from; other modes stay.
-void LeaveZoomMode(int previous)
+void LeaveZoomMode(EditMode previous)
 {
-    if (AppMode() == 5)
+    if (AppEditMode() == EditMode::Zoom)
         SetAppMode(previous);
 }
 
@@ -184,7 +184,7 @@ void CTavixView::FitFullPage(BOOL bRestoreMode)
     m_canZoomOut = m_canZoomIn = 1;
     ShowZoomInCombo();
     if (bRestoreMode)
-        LeaveZoomMode(m_nPrevMode);
+        LeaveZoomMode(m_prevMode);
 }
 
 BOOL CTavixView::SetZoomFactor(double factor)
@@ -255,16 +255,16 @@ void CTavixView::OnZoomOut()
     RedrawRulers();
     PopMouseState();
     ShowZoomInCombo();
-    LeaveZoomMode(m_nPrevMode);
+    LeaveZoomMode(m_prevMode);
 }
 
 void CTavixView::OnZoomIn()
 {
     if (!m_canZoomIn)
         return;
-    if (AppMode() != 5) {
-        m_nPrevMode = AppMode();
-        SetAppMode(5);
+    if (AppEditMode() != EditMode::Zoom) {
+        m_prevMode = AppEditMode();
+        SetAppMode(EditMode::Zoom);
         PushMouseState();
     }
     SetMouseState(MS_ZOOM_IDLE);
@@ -276,7 +276,7 @@ void CTavixView::OnZoomIn()
 void CTavixView::OnZoomActualSize()
 {
     SelectZoomItem(2);
-    LeaveZoomMode(m_nPrevMode);
+    LeaveZoomMode(m_prevMode);
 }
 
 void CTavixView::ZoomAroundPoint(CPoint point)
@@ -308,7 +308,7 @@ bool HasSelectedNode(const CFigure& figure)
 void CTavixView::ZoomByStep(BOOL bIn)
 {
     if (!bIn) {
-        m_nPrevMode = AppMode();
+        m_prevMode = AppEditMode();
         OnZoomOut();
         return;
     }
@@ -333,7 +333,7 @@ void CTavixView::ZoomByStep(BOOL bIn)
     ZoomAroundPoint(device.CenterPoint());
 }
 
-void CTavixView::EndZoomMode() { LeaveZoomMode(m_nPrevMode); }
+void CTavixView::EndZoomMode() { LeaveZoomMode(m_prevMode); }
 
 // --- Scroll bars, wheel and pan ------------------------------------------------------
 

@@ -157,10 +157,10 @@ TEST_F(AutoSave, ClosingDeletesTheRecoveryFileAndReturnsToSelection)
     m_app.AutoSaveDocuments();
     const QString file = doc->GetRecoveryFileName("tmp").ToQString();
     ASSERT_TRUE(QFile::exists(file));
-    m_app.m_nMode = 4;
+    m_app.m_mode = EditMode::Reshape;
     doc->OnCloseDocument();
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(m_app.m_nMode, 0);
+    EXPECT_EQ(m_app.m_mode, EditMode::Selection);
 }
 
 // In a child: a modified document auto-saved, then the parent is told and

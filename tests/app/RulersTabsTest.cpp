@@ -83,7 +83,7 @@ protected:
         m_frame->m_hWnd->show();
         m_doc = static_cast<CTavixDoc*>(docTemplate->OpenDocumentFile(nullptr));
         QApplication::processEvents();
-        m_app.m_nMode = 0;
+        m_app.m_mode = EditMode::Selection;
     }
     ~RulersTabs() override
     {
@@ -277,14 +277,15 @@ TEST_F(RulersTabs, RulerPressDragsAGuideOnlyInSelectionModeWithGuidesShown)
     ASSERT_TRUE(Child());
     PageView* view = View();
     struct Case {
-        int mode;
+        EditMode mode;
         bool shown;
         int orientation;
         int pressed; // the view's state while the button is down
     };
-    for (const Case& c : {Case{2, true, 0, 2}, Case{0, true, 0, 95}, Case{0, true, 1, 96}, Case{0, false, 0, 2}}) {
-        SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.shown ? " shown" : " hidden"));
-        m_app.m_nMode = c.mode;
+    for (const Case& c : {Case{EditMode::Drawing, true, 0, 2}, Case{EditMode::Selection, true, 0, 95},
+                          Case{EditMode::Selection, true, 1, 96}, Case{EditMode::Selection, false, 0, 2}}) {
+        SCOPED_TRACE("mode " + std::to_string(ToInt(c.mode)) + (c.shown ? " shown" : " hidden"));
+        m_app.m_mode = c.mode;
         view->m_alignTargets = c.shown ? 5 : 1;
         view->ResetMouseStates();
         Mouse(Ruler(c.orientation), QEvent::MouseButtonPress, CPoint(40, 10));
@@ -309,7 +310,7 @@ TEST_F(RulersTabs, DoubleClickShowsHiddenGuidesAndOpensTheDialog)
     // Shown guides stay shown; outside selection mode nothing opens.
     view->log.clear();
     Mouse(Ruler(1), QEvent::MouseButtonDblClick, CPoint(10, 40));
-    m_app.m_nMode = 2;
+    m_app.m_mode = EditMode::Drawing;
     Mouse(Ruler(1), QEvent::MouseButtonDblClick, CPoint(10, 40));
     EXPECT_EQ(view->log, Log{"edit guides"});
 }

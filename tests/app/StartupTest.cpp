@@ -168,12 +168,12 @@ TEST_F(Startup, CloseAllKeepsTheDocumentWhoseQuestionWasCancelled)
 TEST_F(Startup, FreeDeformationDisablesTheFiveCommands)
 {
     const UINT ids[] = {32773, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, 33002};
-    for (int mode : {0, 3}) {
-        m_app.m_nMode = mode;
+    for (EditMode mode : {EditMode::Selection, EditMode::FreeDeformation}) {
+        m_app.m_mode = mode;
         for (UINT id : ids) {
             CCmdUI state(id);
             state.DoUpdate(&m_app);
-            EXPECT_EQ(state.m_bEnabled, mode != 3) << id;
+            EXPECT_EQ(state.m_bEnabled, mode != EditMode::FreeDeformation) << id;
         }
     }
 }

@@ -15,7 +15,7 @@ TEST(ModelInterfaces, BuiltInStateAnswersAsWithoutAnApplication)
     CAppState& state = AppState();
     state.SetEditMode(EditMode::Drawing, TRUE);
     EXPECT_EQ(state.GetEditMode(), EditMode::Selection) << "the mode of no application stays";
-    EXPECT_EQ(state.GetBarKind(), -1);
+    EXPECT_FALSE(state.GetBarKind().has_value());
     state.SetBatchUpdate(1);
     EXPECT_EQ(state.GetBatchUpdate(), 0);
     EXPECT_FALSE(AppViewSuspended());

@@ -94,23 +94,23 @@ TEST(ComplexBehaviour, LockedGroupsAndMembersAreNotPicked)
 
 TEST(ComplexBehaviour, TextModesPickATextChildDirectly)
 {
-    for (int mode : {0, 9, 17}) {
+    for (EditMode mode : {EditMode::Selection, EditMode::TextBlock, EditMode::GraphicText}) {
         CTavixApp app;
-        app.m_nMode = mode;
+        app.m_mode = mode;
         Group g;
         auto* text = static_cast<Text*>(AddHead(&g, new Text(CRect(0, 0, 100, 100)), 10, 10));
         AddTail(&g, new Shape(CRect(0, 0, 500, 500)));
         CDraw* found = nullptr;
         POINT origin{0, 0}, childOffset{};
         const int answer = g.HitTestSelect(50, 50, &found, &origin, TRUE, &childOffset, nullptr, 1.0, 0, 0);
-        if (mode == 0) {
-            EXPECT_NE(found, text) << mode;
+        if (mode == EditMode::Selection) {
+            EXPECT_NE(found, text) << ToInt(mode);
             continue;
         }
-        EXPECT_EQ(answer, 2) << mode;
-        EXPECT_EQ(found, text) << mode;
-        EXPECT_EQ(text->IsSelected(), 1) << mode;
-        EXPECT_EQ(CPoint(origin), CPoint(10, 10)) << mode;
+        EXPECT_EQ(answer, 2) << ToInt(mode);
+        EXPECT_EQ(found, text) << ToInt(mode);
+        EXPECT_EQ(text->IsSelected(), 1) << ToInt(mode);
+        EXPECT_EQ(CPoint(origin), CPoint(10, 10)) << ToInt(mode);
     }
 }
 

@@ -226,7 +226,7 @@ const RoundTripRow kAttributeRows[] = {
      }},
     {"PageFormat", nullptr,
      [](UndoHarness& h) -> CTask* {
-         return new CUpdateCaractTask(&h.m_doc, h.Page(2), 29700, 21000, 1, 5, 0, 1, 2, 3, 4, 0);
+         return new CUpdateCaractTask(&h.m_doc, h.Page(2), PageSetup{CSize(29700, 21000), 1, 5, 0, 1, 2, 3, 4}, 0);
      }},
 };
 

@@ -188,22 +188,21 @@ TEST_F(AttributeTask, ComplexTypeAloneChanges)
 TEST_F(AttributeTask, PageFormatComesBack)
 {
     CPage* pPage = Page(2);
-    pPage->SetPageFormat(21000, 29700, 0, 3, 1, 100, 200, 300, 400, 0, 0);
+    pPage->SetPageFormat(PageSetup{CSize(21000, 29700), 0, 3, 1, 100, 200, 300, 400}, 0, 0);
     pPage->m_bFit = 1;
     m_stack.AddTask(
-        new CUpdateCaractTask(&m_doc, pPage, 29700, 21000, 1, 5, 0, 1, 2, 3, 4, 0));
-    CSize size;
-    int half, index, portrait, top, bottom, left, right;
-    pPage->GetPageSetup(size, half, index, portrait, top, bottom, left, right);
-    EXPECT_EQ(size, CSize(29700, 21000));
+        new CUpdateCaractTask(&m_doc, pPage, PageSetup{CSize(29700, 21000), 1, 5, 0, 1, 2, 3, 4}, 0));
+    PageSetup setup = pPage->GetPageSetup();
+    EXPECT_EQ(setup.size, CSize(29700, 21000));
     EXPECT_EQ(pPage->m_bFit, 0);
     m_stack.Undo();
-    pPage->GetPageSetup(size, half, index, portrait, top, bottom, left, right);
-    EXPECT_EQ(size, CSize(21000, 29700));
-    EXPECT_EQ(half, 0);
-    EXPECT_EQ(index, 3);
-    EXPECT_EQ(portrait, 1);
-    EXPECT_EQ((std::vector<int>{top, bottom, left, right}), (std::vector<int>{100, 200, 300, 400}));
+    setup = pPage->GetPageSetup();
+    EXPECT_EQ(setup.size, CSize(21000, 29700));
+    EXPECT_EQ(setup.halfTurn, 0);
+    EXPECT_EQ(setup.paperIndex, 3);
+    EXPECT_EQ(setup.portrait, 1);
+    EXPECT_EQ((std::vector<int>{setup.top, setup.bottom, setup.left, setup.right}),
+              (std::vector<int>{100, 200, 300, 400}));
     EXPECT_EQ(pPage->m_bFit, 1);
 }
 

@@ -64,8 +64,13 @@ TEST_F(Grouping, UndoingAGroupOfMovedAndTurnedObjectsGivesBackTheExactBytes)
     Select({a, b});
     m_stack.AddTask(new CMoveObjectTask(&doc, page->GetSelectionGroup(), 30011, -20003));
     Select({b, c});
-    m_stack.AddTask(new CTransformObjectTask(&doc, 0.7117, 2000003, 1500001, 0, kTransformRotate,
-                                             0.0, 0, 0.0, -1, 0, 0, 0, 0, 0, 0, 0, 0));
+    TransformRequest rotation;
+    rotation.value1 = 0.7117;
+    rotation.centreX = 2000003;
+    rotation.centreY = 1500001;
+    rotation.kind = kTransformRotate;
+    rotation.firstColor[0] = -1;
+    m_stack.AddTask(new CTransformObjectTask(&doc, rotation));
     Select({a, b, c});
     DoUndoRedo([&] { return new CGroupTask(&doc, TRUE); });
 }

@@ -24,8 +24,9 @@ void QuarterLabels(CPage* pPage)
 
 CTask* CustomFormat(UndoHarness& h, int bAllPages, int width, int height)
 {
-    return new CUpdatePageSizeTask(&h.m_doc, bAllPages, width, height, 0, kCustom, 1, 500000,
-                                   600000, 700000, 800000, 0);
+    return new CUpdatePageSizeTask(&h.m_doc, bAllPages,
+                                   PageSetup{CSize(width, height), 0, kCustom, 1, 500000, 600000, 700000, 800000},
+                                   0);
 }
 
 const RoundTripRow kRows[] = {
@@ -46,7 +47,7 @@ const RoundTripRow kRows[] = {
      [](UndoHarness& h) { return CustomFormat(h, 0, 15000000, 10000000); }},
     {"ListedFormatOfEveryPage", nullptr,
      [](UndoHarness& h) -> CTask* {
-         return new CUpdatePageSizeTask(&h.m_doc, 1, 42000000, 29700000, 1, 2, 0, 1, 2, 3, 4, 1);
+         return new CUpdatePageSizeTask(&h.m_doc, 1, PageSetup{CSize(42000000, 29700000), 1, 2, 0, 1, 2, 3, 4}, 1);
      }},
 };
 
@@ -70,10 +71,8 @@ struct FormatState {
 
 FormatState StateOf(CPage* pPage)
 {
-    CSize size;
-    int half, index, portrait, t, b, l, r;
-    pPage->GetPageSetup(size, half, index, portrait, t, b, l, r);
-    return {size, half, portrait};
+    const PageSetup setup = pPage->GetPageSetup();
+    return {setup.size, setup.halfTurn, setup.portrait};
 }
 
 } // namespace

@@ -18,7 +18,7 @@ namespace {
 std::string Where(CTavixDoc* pDoc)
 {
     return "page " + std::to_string(pDoc->GetPageNumber(pDoc->m_pCurrentPage)) + " in mode " +
-           std::to_string(GetTavixApp()->m_nMode);
+           std::to_string(ToInt(GetTavixApp()->m_mode));
 }
 
 // Goes to its page, puts its selection back exactly and logs where it acts.
@@ -78,10 +78,10 @@ protected:
 TEST_F(TaskBases, UndoFromAnotherPageAndModeSwitchesModeThenPageThenActs)
 {
     Show(3);
-    SetMode(2);
+    SetMode(EditMode::Drawing);
     m_stack.AddTask(new CProbeTask(&m_doc, m_log));
     Show(1);
-    SetMode(0);
+    SetMode(EditMode::Selection);
     Take();
     m_stack.Undo();
     EXPECT_EQ(Take(), Log({"end text", "show page 3 in mode 2", "undo on page 3 in mode 2",
@@ -92,19 +92,27 @@ TEST_F(TaskBases, UndoFromAnotherPageAndModeSwitchesModeThenPageThenActs)
 TEST_F(TaskBases, RecordedModeDecidesTheModeTheTaskReturnsIn)
 {
     struct Case {
-        int recorded, current, expected;
+        EditMode recorded, current, expected;
     } cases[] = {
-        {0, 2, 0},  {2, 0, 2},   {3, 2, 0}, // free deformation comes back as selection
-        {4, 0, 4},  {5, 0, 5},   {9, 0, 9},  {17, 0, 17},
-        {7, 2, 2},  {1, 4, 4}, // crop and other modes leave the current one
+        {EditMode::Selection, EditMode::Drawing, EditMode::Selection},
+        {EditMode::Drawing, EditMode::Selection, EditMode::Drawing},
+        // free deformation comes back as selection
+        {EditMode::FreeDeformation, EditMode::Drawing, EditMode::Selection},
+        {EditMode::Reshape, EditMode::Selection, EditMode::Reshape},
+        {EditMode::Zoom, EditMode::Selection, EditMode::Zoom},
+        {EditMode::TextBlock, EditMode::Selection, EditMode::TextBlock},
+        {EditMode::GraphicText, EditMode::Selection, EditMode::GraphicText},
+        // crop and other modes leave the current one
+        {EditMode::Crop, EditMode::Drawing, EditMode::Drawing},
+        {EditMode::Text, EditMode::Reshape, EditMode::Reshape},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.recorded);
+        SCOPED_TRACE(ToInt(c.recorded));
         SetMode(c.recorded);
         CProbeTask task(&m_doc, m_log);
         SetMode(c.current);
         task.GoToTaskPage(&m_doc);
-        EXPECT_EQ(m_app.app.m_nMode, c.expected);
+        EXPECT_EQ(m_app.app.m_mode, c.expected);
     }
 }
 
@@ -319,7 +327,7 @@ const RoundTripRow kBaseRows[] = {
      [](UndoHarness& h) {
          h.Show(3);
          h.Select({h.AddBox(3, 0, 0), h.AddBox(3, 2000, 0)});
-         h.SetMode(2);
+         h.SetMode(EditMode::Drawing);
      },
      [](UndoHarness& h) -> CTask* { return new CProbeTask(&h.m_doc, h.m_log); }},
     {"NudgeTwoObjects",
@@ -338,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(Bases, TaskRoundTrip, ::testing::ValuesIn(kBaseRows), R
 class CForgetfulTask : public CTaskWithPageChange {
 public:
     explicit CForgetfulTask(CTavixDoc* pDoc) : CTaskWithPageChange(pDoc) {}
-    void Do(CTavixDoc*) override { GetTavixApp()->m_nMode = 9; }
+    void Do(CTavixDoc*) override { GetTavixApp()->m_mode = EditMode::TextBlock; }
     void Undo(CTavixDoc*) override {}
     const char* GetName() override { return "forgetful"; }
 };

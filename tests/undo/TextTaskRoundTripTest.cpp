@@ -21,7 +21,7 @@ CTextRect* EditedFrame(UndoHarness& h)
     frame->SetText("Bon");
     document_test::Place(*h.Page(1), frame, 1000, 1000);
     h.Select({frame});
-    h.SetMode(9);
+    h.SetMode(EditMode::TextBlock);
     h.m_view.SetMouseState(CTavixView::kMouseEditingText);
     return frame;
 }

@@ -23,14 +23,30 @@ public:
     CTransformObjectTask* Make(int kind, double a, int copies, double b = 0.0, int secondKind = 0,
                                CPoint step = CPoint(), CPoint centre = CPoint(50000, 50000))
     {
-        return new CTransformObjectTask(&doc, a, centre.x, centre.y, copies, kind, b, secondKind,
-                                        0.0, kNoColor, kNoColor, kNoColor, kNoColor, kNoColor,
-                                        kNoColor, step.x, step.y, 0);
+        TransformRequest r;
+        r.value1 = a;
+        r.centreX = centre.x;
+        r.centreY = centre.y;
+        r.copies = copies;
+        r.kind = kind;
+        r.value2 = b;
+        r.secondKind = secondKind;
+        for (int i = 0; i < 3; ++i)
+            r.firstColor[i] = r.lastColor[i] = kNoColor;
+        r.offset[0] = step.x;
+        r.offset[1] = step.y;
+        return new CTransformObjectTask(&doc, r);
     }
     CTransformObjectTask* MakeGradient(int copies, int startRed, int colorMode)
     {
-        return new CTransformObjectTask(&doc, 0.2, 0, 0, copies, kTransformRotate, 0.0, 0, 0.0,
-                                        startRed, 0, 0, 0, 0, 255, 0, 0, colorMode);
+        TransformRequest r;
+        r.value1 = 0.2;
+        r.copies = copies;
+        r.kind = kTransformRotate;
+        r.firstColor[0] = startRed;
+        r.lastColor[2] = 255;
+        r.colorFlag = colorMode;
+        return new CTransformObjectTask(&doc, r);
     }
     // The task is built inside the round trip: building it marks the
     // objects as transformed, and undo gives the marks back.

@@ -38,7 +38,7 @@ public:
         auto* pDoc = static_cast<CTavixDoc*>(GetDocument());
         const CTavixApp* pApp = GetTavixApp();
         m_log.push_back("show page " + std::to_string(pDoc->GetPageNumber(pDoc->m_pCurrentPage)) +
-                        " in mode " + std::to_string(pApp ? pApp->m_nMode : 0));
+                        " in mode " + std::to_string(ToInt(pApp ? pApp->m_mode : EditMode::Selection)));
     }
     void EndTextEditing() override { m_log.push_back("end text"); }
     void UpdateContextBars() override { m_log.push_back("context bars"); }
@@ -73,7 +73,7 @@ struct Snapshot {
     int currentPage = 0;                 // 1-based; the view's must agree
     std::vector<SelectedMember> selection;
     CPoint selectionOrigin, previousOrigin;
-    int mode = 0;
+    EditMode mode = EditMode::Selection;
     int mouseState = -1; // -1: the view's stack is empty
     bool operator==(const Snapshot&) const = default;
 };
@@ -121,14 +121,14 @@ inline Snapshot TakeSnapshot(CTavixDoc& doc, CTavixView& view)
         s.previousOrigin = pPage->m_ptLastMember;
     }
     if (const CTavixApp* pApp = GetTavixApp())
-        s.mode = pApp->m_nMode;
+        s.mode = pApp->m_mode;
     s.mouseState = view.HasMouseState() ? view.GetMouseState() : -1;
     return s;
 }
 
 inline std::ostream& operator<<(std::ostream& os, const Snapshot& s)
 {
-    os << "page " << s.currentPage << ", mode " << s.mode << ", mouse " << s.mouseState
+    os << "page " << s.currentPage << ", mode " << ToInt(s.mode) << ", mouse " << s.mouseState
        << ", origin (" << s.selectionOrigin.x << "," << s.selectionOrigin.y << ") previous ("
        << s.previousOrigin.x << "," << s.previousOrigin.y << "), selection [";
     for (const SelectedMember& m : s.selection) {
@@ -149,7 +149,7 @@ public:
 
     UndoHarness()
     {
-        m_app.app.m_nMode = 0;
+        m_app.app.m_mode = EditMode::Selection;
         for (int i = 0; i < kPages; ++i)
             m_doc.InsertPage(-2, nullptr);
         m_doc.AddView(&m_view);
@@ -179,7 +179,7 @@ public:
             mode = 1;
         }
     }
-    void SetMode(int mode) { m_app.app.m_nMode = mode; }
+    void SetMode(EditMode mode) { m_app.app.m_mode = mode; }
     Snapshot Snap() { return TakeSnapshot(m_doc, m_view); }
     // The log since the last call.
     Log Take() { return std::exchange(m_log, {}); }

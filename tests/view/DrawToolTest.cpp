@@ -21,7 +21,7 @@ class DrawScene : public MouseScene {
 public:
     explicit DrawScene(int tool)
     {
-        app.m_nMode = 2;
+        app.m_mode = EditMode::Drawing;
         doc.m_nTool = tool;
     }
     // Objects of the page, front first.
@@ -83,7 +83,7 @@ TEST(DrawTools, EachOneGestureShapeIsOneUndoStepAndLeavesNoFeedback)
         s.Drag(CPoint(100, 100), {CPoint(120, 110), CPoint(200, 160)});
         EXPECT_EQ(s.Done(), ++done) << c.tool;
         EXPECT_EQ(s.view.GetMouseState(), MS_IDLE) << c.tool;
-        EXPECT_EQ(s.app.m_nMode, 2) << c.tool; // the tool stays
+        EXPECT_EQ(s.app.m_mode, EditMode::Drawing) << c.tool; // the tool stays
         EXPECT_TRUE(s.ShowsAsRepainted()) << c.tool; // no feedback left behind
         ASSERT_FALSE(s.Objects().empty());
         CDraw* made = s.Objects().front();
@@ -107,16 +107,16 @@ TEST(DrawTools, AClickSelectsAnUnlockedObjectOnlyAndTheToolStaysElsewhere)
 
     box->SetLockLevel(kLockLocked);
     s.Click(inside);
-    EXPECT_EQ(s.app.m_nMode, 2);
+    EXPECT_EQ(s.app.m_mode, EditMode::Drawing);
     EXPECT_TRUE(s.Selected().empty());
 
     s.Click(s.Device(s.P(15000000, 20000000))); // paper
-    EXPECT_EQ(s.app.m_nMode, 2);
+    EXPECT_EQ(s.app.m_mode, EditMode::Drawing);
     EXPECT_TRUE(s.Selected().empty());
 
     box->SetLockLevel(kLockFree);
     s.Drag(inside, {inside + CPoint(3, 3)}); // within the dead zone: a click
-    EXPECT_EQ(s.app.m_nMode, 0);
+    EXPECT_EQ(s.app.m_mode, EditMode::Selection);
     ASSERT_EQ(s.Selected().size(), 1u);
     EXPECT_EQ(s.Selected()[0], box);
     EXPECT_EQ(s.Done(), 0);
@@ -169,7 +169,7 @@ TEST(DrawTools, APolylineDoubleClickedNearItsStartClosesWithoutThatPoint)
     EXPECT_EQ(line->GetPointCount(), 3);
     EXPECT_EQ(s.Done(), 1);
     EXPECT_EQ(s.Page()->m_nConstructionKind, -1);
-    EXPECT_EQ(s.app.m_nMode, 2);
+    EXPECT_EQ(s.app.m_mode, EditMode::Drawing);
     s.Paint();
     EXPECT_TRUE(s.MaskClear());
 
@@ -189,10 +189,12 @@ TEST(DrawTools, CloseKeysKeepEveryPointAndChooseTheMode)
     struct Case {
         int tool;
         UINT key;
-        int mode;
+        EditMode mode;
         size_t objects;
     } cases[] = {
-        {kToolPolyline, 'c', 2, 1}, {kToolBezier, 'C', 0, 1}, {kToolSpline, 'c', 2, 1},
+        {kToolPolyline, 'c', EditMode::Drawing, 1},
+        {kToolBezier, 'C', EditMode::Selection, 1},
+        {kToolSpline, 'c', EditMode::Drawing, 1},
     };
     for (const Case& c : cases) {
         DrawScene s(c.tool);
@@ -205,7 +207,7 @@ TEST(DrawTools, CloseKeysKeepEveryPointAndChooseTheMode)
         }
         s.view.OnChar(c.key, 1, 0);
         EXPECT_EQ(s.Objects().size(), c.objects) << c.tool;
-        EXPECT_EQ(s.app.m_nMode, c.mode) << c.tool;
+        EXPECT_EQ(s.app.m_mode, c.mode) << c.tool;
         EXPECT_EQ(s.Done(), 1) << c.tool;
         auto* line = dynamic_cast<CLine*>(s.Objects().front());
         ASSERT_NE(line, nullptr);
@@ -241,7 +243,7 @@ TEST(DrawTools, TooFewPointsBuildNothing)
     {
         DrawScene s(kToolRectangle); // a double click with no curve: selection mode
         s.view.OnLButtonDblClk(MK_LBUTTON, CPoint(100, 100));
-        EXPECT_EQ(s.app.m_nMode, 0);
+        EXPECT_EQ(s.app.m_mode, EditMode::Selection);
         EXPECT_EQ(s.Done(), 0);
     }
 }

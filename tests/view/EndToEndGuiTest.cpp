@@ -32,7 +32,7 @@ undo_test::Snapshot FileSnap(MouseScene& s)
 {
     undo_test::Snapshot snap = undo_test::TakeSnapshot(s.doc, s.view);
     snap.mouseState = 0;
-    snap.mode = 0;
+    snap.mode = EditMode::Selection;
     snap.selection.clear();
     snap.selectionOrigin = snap.previousOrigin = CPoint();
     return snap;

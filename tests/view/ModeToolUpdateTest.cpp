@@ -46,7 +46,7 @@ TEST(ModeToolUpdate, ChecksFollowTheModeAndToolAndTheBoxesTheirTools)
         {"zoom",
          [&s] {
              s.view.OnCmdMsg(51212, CN_COMMAND, 0);
-             EXPECT_EQ(s.app.m_nMode, 5);
+             EXPECT_EQ(s.app.m_mode, EditMode::Zoom);
          }, 51194, 51208, {}, {}},
         {"graphic text", command(51192), 51192, 51208, {}, {}},
         {"text block", command(32828), 32828, 51208, {}, {}},

@@ -21,7 +21,7 @@ public:
 
 class MouseScene : public ViewScene {
 public:
-    MouseScene() { app.m_nMode = 0; }
+    MouseScene() { app.m_mode = EditMode::Selection; }
 
     // A box of the size given with its top-left at canvas point `at`,
     // added to the page without selecting it.

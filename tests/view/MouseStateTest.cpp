@@ -88,7 +88,7 @@ TEST(MouseStates, CancellingAPastePlacementLeavesTheClipboardAlone)
     QGuiApplication::clipboard()->setText(QStringLiteral("données d'un autre programme"));
     s.view.SetMouseState(MS_IDLE);
     s.view.m_mouseStates.InsertAt(0, MS_PLACE_PASTE);
-    s.view.EndCurrentEdits(0, TRUE);
+    s.view.EndCurrentEdits(EditMode::Selection, TRUE);
     EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
     EXPECT_EQ(s.view.m_mouseStates.GetSize(), 2);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("données d'un autre programme"));
@@ -96,7 +96,7 @@ TEST(MouseStates, CancellingAPastePlacementLeavesTheClipboardAlone)
     // A placed object that never reached the page goes with the placement.
     s.view.StartPlacingObject(new view_test::Box(CRect(0, 0, 10, 10)));
     s.view.SetMouseState(MS_PLACE_OBJECT);
-    s.view.EndCurrentEdits(0, TRUE);
+    s.view.EndCurrentEdits(EditMode::Selection, TRUE);
     EXPECT_EQ(s.view.GetPlacingObject(), nullptr);
     EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
 }

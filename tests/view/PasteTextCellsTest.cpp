@@ -75,7 +75,7 @@ TEST(PasteTextCells, CtrlVInsertsIntoTheEditedFrameAsOneStep)
     auto* frame = Put(s, new CTextRect, 2000000, 2000000);
     frame->SetText("Bon");
     s.Page()->SelectObject(frame, FALSE);
-    s.app.m_nMode = 9;
+    s.app.m_mode = EditMode::TextBlock;
     s.view.SetMouseState(CTavixView::kMouseEditingText);
 
     QGuiApplication::clipboard()->setText("jour\nle monde");
@@ -96,7 +96,7 @@ TEST(PasteTextCells, CtrlVInsertsIntoTheEditedFrameAsOneStep)
     Command(s, ID_EDIT_PASTE);
     EXPECT_EQ(s.view.GetMouseState(), MS_PLACE_PASTE);
     EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde");
-    s.app.m_nMode = 0;
+    s.app.m_mode = EditMode::Selection;
 }
 
 TEST(PasteTextCells, CopiedCellsLandOnTheSelectedCornerAndStayInsideTheTable)

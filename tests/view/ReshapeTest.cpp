@@ -34,7 +34,7 @@ public:
         line->SetParent(Page());
         Page()->AddToSelection(line, 0);
     }
-    ~ReshapeScene() { app.m_nMode = 0; }
+    ~ReshapeScene() { app.m_mode = EditMode::Selection; }
 
     void Command(UINT id) { view.OnCmdMsg(id, CN_COMMAND, 0); }
     CCmdUI Update(UINT id)
@@ -64,7 +64,7 @@ TEST(Reshape, TheCommandConvertsTheSelectionInOneStepAndEditsItsNodes)
 {
     ReshapeScene s;
     s.Command(ID_RESHAPE);
-    EXPECT_EQ(s.app.m_nMode, 4);
+    EXPECT_EQ(s.app.m_mode, EditMode::Reshape);
     ASSERT_NE(s.Figure(), nullptr);
     EXPECT_EQ(s.view.GetMouseState(), MS_RESHAPE_IDLE);
     EXPECT_EQ(s.Tasks().GetCount(), 1);
@@ -76,7 +76,7 @@ TEST(Reshape, TheCommandConvertsTheSelectionInOneStepAndEditsItsNodes)
     // Validating keeps the figure and goes back to selection.
     CFigure* figure = s.Figure();
     s.Command(ID_RESHAPE_VALIDATE);
-    EXPECT_EQ(s.app.m_nMode, 0);
+    EXPECT_EQ(s.app.m_mode, EditMode::Selection);
     EXPECT_EQ(s.view.Tool<CReshapeTool>().m_pReshapedFigure, nullptr);
     EXPECT_EQ(figure->GetFigureMode(), 0);
     EXPECT_TRUE(s.Page()->IsOrContains(figure));
@@ -186,7 +186,7 @@ TEST(Reshape, CancelUndoesTheLastTaskAndLetsGoOfAFigureThatLeftThePage)
     EXPECT_EQ(s.Tasks().GetDoneCount(), 0);
     EXPECT_EQ(s.view.Tool<CReshapeTool>().m_pReshapedFigure, nullptr);
     EXPECT_TRUE(s.Page()->IsOrContains(s.line));
-    EXPECT_EQ(s.app.m_nMode, 4); // the mode stays
+    EXPECT_EQ(s.app.m_mode, EditMode::Reshape); // the mode stays
 
     // Without a figure under editing the commands do nothing.
     s.Command(ID_RESHAPE_CANCEL);
@@ -230,7 +230,7 @@ TEST(Reshape, WithNothingSelectedAClickSelectsAndADoubleClickStartsEditing)
     EXPECT_EQ(s.view.GetMouseState(), MS_RESHAPE_IDLE);
     // A double click while editing ends it.
     s.view.OnLButtonDblClk(0, onLine);
-    EXPECT_EQ(s.app.m_nMode, 0);
+    EXPECT_EQ(s.app.m_mode, EditMode::Selection);
     EXPECT_EQ(s.view.Tool<CReshapeTool>().m_pReshapedFigure, nullptr);
 }
 

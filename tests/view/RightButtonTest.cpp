@@ -80,7 +80,7 @@ TEST(RightButton, LeavesTheRotationModeAndWaitsInOtherModes)
     EXPECT_EQ(RightClick(s, on), 0);
     s.view.SetMouseState(MS_IDLE);
 
-    s.app.m_nMode = 5; // zoom: no menu
+    s.app.m_mode = EditMode::Zoom; // zoom: no menu
     EXPECT_EQ(RightClick(s, on), 0);
     EXPECT_EQ(s.Selected(), std::vector<CDraw*>{a});
 }

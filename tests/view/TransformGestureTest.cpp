@@ -7,7 +7,7 @@
 #include "text/CTextRect.h"
 #include "undo/CTaskStack.h"
 #include "view/input/MouseStates.h"
-#include "view/tools/TransformRequest.h"
+#include "undo/TransformRequest.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>

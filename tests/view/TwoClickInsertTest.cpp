@@ -79,10 +79,9 @@ TEST(TwoClickInsert, TableFromAClickOrADrag)
 TEST(TwoClickInsert, ATableClickOnATurnedPageTakesHalfThePage)
 {
     MouseScene s;
-    CSize size;
-    int turned = 0, paper = 0, portrait = 0, top = 0, bottom = 0, left = 0, right = 0;
-    s.Page()->GetPageSetup(size, turned, paper, portrait, top, bottom, left, right);
-    s.Page()->SetPageFormat(size.cx, size.cy, 1, paper, portrait, top, bottom, left, right, 0, 0);
+    PageSetup setup = s.Page()->GetPageSetup();
+    setup.halfTurn = 1;
+    s.Page()->SetPageFormat(setup, 0, 0);
     const CSize page = s.Page()->GetPageSize();
     auto* table = new CTableau(1, 1, 0);
     s.view.Tool<CTwoClickTool>().BeginTableInsertion(table);

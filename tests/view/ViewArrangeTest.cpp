@@ -82,11 +82,11 @@ TEST(ViewArrange, EvenSpacingAndItsRule)
     Select(s, {c, a});
     EXPECT_FALSE(Update(s, 51420).m_bEnabled);
     Select(s, {c, a, b});
-    s.app.m_nMode = 2;
+    s.app.m_mode = EditMode::Drawing;
     EXPECT_TRUE(Update(s, 51420).m_bEnabled);
     EXPECT_FALSE(Update(s, 51286).m_bEnabled); // alignment needs the selection mode
     Command(s, 51420);
-    s.app.m_nMode = 0;
+    s.app.m_mode = EditMode::Selection;
     EXPECT_EQ(At(s, a).left, 0);
     EXPECT_EQ(At(s, b).left, 40 * kMm);
     EXPECT_EQ(At(s, c).left, 90 * kMm);

@@ -30,8 +30,8 @@ using view_test::ViewScene;
 namespace {
 
 struct ModeGuard {
-    explicit ModeGuard(CTavixApp& app, int mode) : m_app(app) { m_app.m_nMode = mode; }
-    ~ModeGuard() { m_app.m_nMode = 0; }
+    explicit ModeGuard(CTavixApp& app, EditMode mode) : m_app(app) { m_app.m_mode = mode; }
+    ~ModeGuard() { m_app.m_mode = EditMode::Selection; }
     CTavixApp& m_app;
 };
 
@@ -84,7 +84,7 @@ TEST(ViewEdit, UndoAndRedoLabelsFollowTheStack)
     QTest::keyClick(s.Window(), Qt::Key_Left);
     EXPECT_FALSE(Update(s, ID_EDIT_REDO).m_bEnabled);
 
-    ModeGuard freeDeformation(s.app, 3);
+    ModeGuard freeDeformation(s.app, EditMode::FreeDeformation);
     EXPECT_FALSE(Update(s, ID_EDIT_UNDO).m_bEnabled);
     EXPECT_FALSE(Update(s, ID_EDIT_REDO).m_bEnabled);
     Command(s, ID_EDIT_REDO); // ignored in that mode
@@ -111,18 +111,18 @@ TEST(ViewEdit, CopyDeleteAndPasteFollowTheSelectionModeAndState)
     const struct {
         const char* name;
         CDraw* selected;
-        int mode;
+        EditMode mode;
         int state;
         bool copy;
         bool del;
     } cases[] = {
-        {"nothing selected", nullptr, 0, 2, false, false},
-        {"one box", box, 0, 2, true, true},
-        {"a single clone", clone, 0, 2, false, true},
-        {"free deformation", box, 3, 2, false, false},
-        {"reshape idle", box, 0, MS_RESHAPE_IDLE, false, true},
-        {"text editing without a selection", text, 0, CTavixView::kMouseEditingText, false, true},
-        {"text outside editing", text, 0, 2, true, true},
+        {"nothing selected", nullptr, EditMode::Selection, 2, false, false},
+        {"one box", box, EditMode::Selection, 2, true, true},
+        {"a single clone", clone, EditMode::Selection, 2, false, true},
+        {"free deformation", box, EditMode::FreeDeformation, 2, false, false},
+        {"reshape idle", box, EditMode::Selection, MS_RESHAPE_IDLE, false, true},
+        {"text editing without a selection", text, EditMode::Selection, CTavixView::kMouseEditingText, false, true},
+        {"text outside editing", text, EditMode::Selection, 2, true, true},
     };
     for (const auto& c : cases) {
         s.Page()->GetSelectionGroup()->EmptyLists();
@@ -143,7 +143,7 @@ TEST(ViewEdit, CopyDeleteAndPasteFollowTheSelectionModeAndState)
     QGuiApplication::clipboard()->setText("abc");
     EXPECT_TRUE(Update(s, ID_EDIT_PASTE).m_bEnabled);
     {
-        ModeGuard mode(s.app, 3);
+        ModeGuard mode(s.app, EditMode::FreeDeformation);
         EXPECT_FALSE(Update(s, ID_EDIT_PASTE).m_bEnabled);
     }
     s.view.SetMouseState(MS_RESHAPE_IDLE);
@@ -152,7 +152,7 @@ TEST(ViewEdit, CopyDeleteAndPasteFollowTheSelectionModeAndState)
 
     // Select all: with objects; in free deformation it keeps its state.
     EXPECT_TRUE(Update(s, ID_EDIT_SELECT_ALL).m_bEnabled);
-    ModeGuard mode(s.app, 3);
+    ModeGuard mode(s.app, EditMode::FreeDeformation);
     EXPECT_FALSE(Update(s, ID_EDIT_SELECT_ALL).m_bEnableChanged);
 }
 

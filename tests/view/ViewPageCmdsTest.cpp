@@ -107,9 +107,9 @@ TEST(ViewPageCmds, LockingTogglesTheSelectionAndLocksThePage)
     Command(s, 32996);
     EXPECT_EQ(a->GetLockLevel(), 1);
     EXPECT_EQ(c->GetLockLevel(), 1);
-    s.app.m_nMode = 3;
+    s.app.m_mode = EditMode::FreeDeformation;
     EXPECT_FALSE(Update(s, 32996).m_bEnabled);
-    s.app.m_nMode = 0;
+    s.app.m_mode = EditMode::Selection;
 
     // The context item frees the object under the last press.
     const CPoint centre(7500000 - s.view.m_scrollOrigin.x, 1500000 - s.view.m_scrollOrigin.y);

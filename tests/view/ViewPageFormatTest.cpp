@@ -83,7 +83,7 @@ TEST(ViewPageFormat, LandscapeTurnsTheShownSizeAndMargins)
 {
     ViewScene s;
     CPage* page = s.Page();
-    page->SetPageFormat(21000000, 29700000, 0, 1, 1, 100000, 200000, 300000, 400000, 0, 0);
+    page->SetPageFormat(PageSetup{CSize(21000000, 29700000), 0, 1, 1, 100000, 200000, 300000, 400000}, 0, 0);
     pavo_test::WhenModal([] {
         EXPECT_EQ(qobject_cast<QLineEdit*>(pavo_test::ModalControl(198))->text(), "0,30");
         qobject_cast<QAbstractButton*>(pavo_test::ModalControl(373))->click();
@@ -94,14 +94,12 @@ TEST(ViewPageFormat, LandscapeTurnsTheShownSizeAndMargins)
         pavo_test::ClickModal(IDOK);
     });
     Command(s, 51196);
-    CSize size;
-    int half, index, portrait, top, bottom, left, right;
-    page->GetPageSetup(size, half, index, portrait, top, bottom, left, right);
-    EXPECT_EQ(portrait, 1);
-    EXPECT_EQ(top, 100000);
-    EXPECT_EQ(bottom, 200000);
-    EXPECT_EQ(left, 300000);
-    EXPECT_EQ(right, 400000);
+    const PageSetup setup = page->GetPageSetup();
+    EXPECT_EQ(setup.portrait, 1);
+    EXPECT_EQ(setup.top, 100000);
+    EXPECT_EQ(setup.bottom, 200000);
+    EXPECT_EQ(setup.left, 300000);
+    EXPECT_EQ(setup.right, 400000);
 
     pavo_test::WhenModal([] {
         qobject_cast<QAbstractButton*>(pavo_test::ModalControl(373))->click();
@@ -145,10 +143,10 @@ TEST(ViewPageFormat, UpdateRules)
     EXPECT_TRUE(Update(s, 32789).m_bEnabled);
     EXPECT_FALSE(Update(s, 32789).m_nCheck);
 
-    s.app.m_nMode = 3; // free deformation
+    s.app.m_mode = EditMode::FreeDeformation; // free deformation
     EXPECT_FALSE(Update(s, 32790).m_bEnabled);
     EXPECT_TRUE(Update(s, 32789).m_bEnabled);
-    s.app.m_nMode = 0;
+    s.app.m_mode = EditMode::Selection;
 
     page->m_nPaperIndex = CPaperSizeTable::kCount - 2; // the printer's paper
     EXPECT_FALSE(Update(s, 32790).m_bEnabled);

@@ -113,10 +113,10 @@ TEST(ViewProps, PositionAndSizeFollowTheSelectionAndItsHandles)
     EXPECT_FALSE(Update(s, ID_OBJECT_SIZE).m_bEnabled);
     group->EmptyLists();
     s.Page()->SelectObject(a, FALSE);
-    s.app.m_nMode = 2;
+    s.app.m_mode = EditMode::Drawing;
     EXPECT_FALSE(Update(s, ID_OBJECT_POSITION).m_bEnabled);
     EXPECT_FALSE(Update(s, ID_OBJECT_SIZE).m_bEnabled);
-    s.app.m_nMode = 0;
+    s.app.m_mode = EditMode::Selection;
 }
 
 TEST(ViewProps, TextWrapOffersInsideOnlyToClosedShapes)
@@ -177,10 +177,10 @@ TEST(ViewProps, TheSelectionBarShowsTheRecordOfTheSelection)
     s.view.UpdateContextBars();
     EXPECT_EQ(s.view.GetShownStyleRecord(), 0);
     EXPECT_EQ(bar.GetSwatchColor(1), CColorsBar::kNoColor);
-    s.app.m_nMode = 17;
+    s.app.m_mode = EditMode::GraphicText;
     s.view.UpdateContextBars();
     EXPECT_EQ(s.view.GetShownStyleRecord(), 2);
-    s.app.m_nMode = 0;
+    s.app.m_mode = EditMode::Selection;
 }
 
 TEST(ViewProps, ResetValuesGoBackToTheUserDefaults)

@@ -100,7 +100,7 @@ TEST(ViewZoom, ZoomToolClickOrShortDragMagnifiesByAHalfALongDragFits)
         ViewScene s;
         const double before = s.view.m_zoom;
         s.view.OnZoomIn();
-        EXPECT_EQ(s.app.m_nMode, 5);
+        EXPECT_EQ(s.app.m_mode, EditMode::Zoom);
         EXPECT_EQ(s.view.GetMouseState(), MS_ZOOM_IDLE);
         const QPoint at(300, 200);
         if (drag == 0)
@@ -111,7 +111,7 @@ TEST(ViewZoom, ZoomToolClickOrShortDragMagnifiesByAHalfALongDragFits)
             EXPECT_NEAR(s.view.m_zoom / before, 1.5, 0.01) << drag;
         else
             EXPECT_NEAR(s.view.m_zoom / before, ViewScene::kHeight / 80.0, 0.05) << drag;
-        EXPECT_EQ(s.app.m_nMode, 0) << drag;
+        EXPECT_EQ(s.app.m_mode, EditMode::Selection) << drag;
         EXPECT_EQ(s.view.GetMouseState(), CTavixView::kMouseIdle) << drag;
         // The rubber band went with the gesture.
         EXPECT_TRUE(s.Overlay().IsMaskZero()) << drag;

@@ -15,7 +15,7 @@
 #include "undo/CMultiTask.h"
 #include "undo/CReplaceObjectTask.h"
 #include "undo/CTransformObjectTask.h"
-#include "view/tools/TransformRequest.h"
+#include "undo/TransformRequest.h"
 
 #include <cmath>
 
@@ -31,10 +31,7 @@ bool CollapsesObjects(const TransformRequest& r)
 
 CTransformObjectTask* NewTransformTask(CTavixDoc* doc, const TransformRequest& r)
 {
-    return new CTransformObjectTask(doc, r.value1, r.centreX, r.centreY, r.copies, r.kind, r.value2,
-                                    r.secondKind, r.value3, r.firstColor[0], r.firstColor[1],
-                                    r.firstColor[2], r.lastColor[0], r.lastColor[1], r.lastColor[2],
-                                    r.offset[0], r.offset[1], r.colorFlag);
+    return new CTransformObjectTask(doc, r);
 }
 
 void PushMulti(CTavixDoc* doc, CMultiTask* multi)

@@ -4,7 +4,7 @@
 // selection; nothing on the page changes outside a task.
 #include "view/CTavixView.h"
 
-#include "app/AppMode.h"
+#include "document/CAppState.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -53,7 +53,7 @@ BOOL CTavixView::CanArrange(int count, BOOL bSelectMode) const
         return FALSE;
     if (bSelectMode) {
         const CTavixApp* app = GetTavixApp();
-        if (app && app->m_nMode != kModeSelection)
+        if (app && app->m_mode != EditMode::Selection)
             return FALSE;
     }
     // An object alone in its group (text written in a figure) moves with it.

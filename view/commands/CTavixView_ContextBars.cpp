@@ -2,7 +2,7 @@
 // current style records it shows, taken from the selected object's style.
 #include "view/CTavixView.h"
 
-#include "app/AppMode.h"
+#include "document/CAppState.h"
 #include "app/CColorsBar.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
@@ -33,14 +33,14 @@ void CTavixView::UpdateContextBars()
     if (!group)
         return;
     CTavixApp* app = GetTavixApp();
-    const int mode = app ? app->m_nMode : 0;
+    const EditMode mode = app ? app->m_mode : EditMode::Selection;
     const CMainFrame* frame = app ? app->m_pMainFrame : nullptr;
-    if (!(frame && frame->IsFullScreen()) && (mode == 0 || mode == kModeTextBlock || mode == kModeGraphicText))
+    if (!(frame && frame->IsFullScreen()) && (mode == EditMode::Selection || mode == EditMode::TextBlock || mode == EditMode::GraphicText))
         group->UpdateStyleBar();
 
     const int count = group->GetChildCount();
     if (count == 0) {
-        m_nShownRecord = mode == kModeGraphicText ? 2 : 0;
+        m_nShownRecord = mode == EditMode::GraphicText ? 2 : 0;
         for (int i = 0; i < 6; ++i)
             GetColorsBar().SetSwatchColor(kNone, i);
         return;

@@ -2,7 +2,7 @@
 // all, undo and redo, with their update rules.
 #include "view/CTavixView.h"
 
-#include "app/AppMode.h"
+#include "document/CAppState.h"
 #include "app/CTavixApp.h"
 #include "drawing/DocUnits.h"
 #include "document/CAppClipboard.h"
@@ -73,7 +73,7 @@ BOOL CTavixView::InTextEditing() const
 void CTavixView::OnUpdateEditCopy(CCmdUI* pCmdUI)
 {
     CTmpGroup* pGroup = CurrentSelection();
-    BOOL bEnable = AppMode() != kModeFreeDeformation && !NothingSelected() &&
+    BOOL bEnable = AppEditMode() != EditMode::FreeDeformation && !NothingSelected() &&
                    !(HasMouseState() && GetMouseState() == MS_RESHAPE_IDLE);
     if (bEnable && pGroup->GetChildCount() == 1 && pGroup->GetSingleMember()->IsClone())
         bEnable = FALSE;
@@ -84,7 +84,7 @@ void CTavixView::OnUpdateEditCopy(CCmdUI* pCmdUI)
 
 void CTavixView::OnEditCopy()
 {
-    if (AppMode() == kModeFreeDeformation || NothingSelected())
+    if (AppEditMode() == EditMode::FreeDeformation || NothingSelected())
         return;
     CAppClipboard::CopySelection(GetTavixDocument(), m_pCurrentPage);
 }
@@ -114,7 +114,7 @@ void CTavixView::OnUpdateEditPaste(CCmdUI* pCmdUI)
     const BOOL offered = IsClipboardFormatAvailable(CF_METAFILEPICT) ||
                          IsClipboardFormatAvailable(CAppClipboard::PrivateFormat()) ||
                          IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_TEXT);
-    pCmdUI->Enable(AppMode() != kModeFreeDeformation && offered &&
+    pCmdUI->Enable(AppEditMode() != EditMode::FreeDeformation && offered &&
                    !(HasMouseState() && GetMouseState() == MS_RESHAPE_IDLE));
 }
 
@@ -204,13 +204,13 @@ void CTavixView::PasteTextIntoEditedText()
 
 void CTavixView::OnUpdateEditDelete(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(AppMode() != kModeFreeDeformation && !NothingSelected());
+    pCmdUI->Enable(AppEditMode() != EditMode::FreeDeformation && !NothingSelected());
 }
 
 void CTavixView::OnEditDelete()
 {
-    const int mode = AppMode();
-    if (mode == kModeCrop || mode == kModeFreeDeformation)
+    const EditMode mode = AppEditMode();
+    if (mode == EditMode::Crop || mode == EditMode::FreeDeformation)
         return;
     EndRotationState();
     if (InTextEditing()) {
@@ -261,21 +261,23 @@ void CTavixView::EmptySelectedCells()
 
 void CTavixView::OnUpdateEditSelectAll(CCmdUI* pCmdUI)
 {
-    if (AppMode() == kModeFreeDeformation)
+    if (AppEditMode() == EditMode::FreeDeformation)
         return; // keeps its previous state
     pCmdUI->Enable(m_pCurrentPage && m_pCurrentPage->GetChildCount() > 0);
 }
 
 void CTavixView::OnEditSelectAll()
 {
-    const int mode = AppMode();
+    const EditMode mode = AppEditMode();
     if (!m_pCurrentPage)
         return;
     CTmpGroup* pGroup = CurrentSelection();
-    if (InTextEditing() && (mode & 1)) {
+    // The odd modes (text, free deformation, zoom, crop) leave an edited text's objects alone.
+    if (InTextEditing() && (IsTextEditingMode(mode) || mode == EditMode::FreeDeformation ||
+                            mode == EditMode::Zoom || mode == EditMode::Crop)) {
         // Selecting all characters comes with text selection.
-    } else if (mode != kModeFreeDeformation &&
-               !(mode == 4 && HasMouseState() && GetMouseState() == MS_RESHAPE_IDLE)) {
+    } else if (mode != EditMode::FreeDeformation &&
+               !(mode == EditMode::Reshape && HasMouseState() && GetMouseState() == MS_RESHAPE_IDLE)) {
         CWaitCursor wait;
         if (!NothingSelected())
             pGroup->UpdateUI(FALSE);
@@ -306,7 +308,7 @@ void CTavixView::EndRotationState()
 // "Annuler <task>\tCtrl+Z", enabled while something is done.
 void CTavixView::OnUpdateEditUndo(CCmdUI* pCmdUI)
 {
-    if (AppMode() == kModeFreeDeformation) {
+    if (AppEditMode() == EditMode::FreeDeformation) {
         pCmdUI->Enable(FALSE);
         return;
     }
@@ -320,7 +322,7 @@ void CTavixView::OnUpdateEditUndo(CCmdUI* pCmdUI)
 
 void CTavixView::OnUpdateEditRedo(CCmdUI* pCmdUI)
 {
-    if (AppMode() == kModeFreeDeformation) {
+    if (AppEditMode() == EditMode::FreeDeformation) {
         pCmdUI->Enable(FALSE);
         return;
     }
@@ -346,7 +348,7 @@ void CTavixView::OnEditUndo()
 
 void CTavixView::OnEditRedo()
 {
-    if (AppMode() == kModeFreeDeformation)
+    if (AppEditMode() == EditMode::FreeDeformation)
         return;
     GetTavixDocument()->m_taskStack.Redo();
     Tool<CReshapeTool>().DropDetachedReshape();

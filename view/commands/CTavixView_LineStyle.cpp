@@ -3,7 +3,7 @@
 // choice to the selection.
 #include "view/CTavixView.h"
 
-#include "app/AppMode.h"
+#include "document/CAppState.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -11,6 +11,7 @@
 #include "drawing/CTmpGroup.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CWaitCursor.h"
+#include "resources/CommandIds.h"
 #include "undo/CChangeSettingsTask.h"
 #include "undo/CTaskStack.h"
 
@@ -44,10 +45,10 @@ void CTavixView::OnLineCap(UINT nID)
 
 void CTavixView::SetJoinOrCap(int value, int group)
 {
-    const int mode = AppMode();
-    if (mode == kModeTextBlock)
+    const EditMode mode = AppEditMode();
+    if (mode == EditMode::TextBlock)
         return;
-    if (mode == kModeGraphicText) {
+    if (mode == EditMode::GraphicText) {
         Attribute(m_defaultStyles[1][0], group) = value;
     } else {
         Attribute(m_defaultStyles[0][0], group) = value;
@@ -124,8 +125,8 @@ const CSettings& CTavixView::LineStyleReference() const
             return m_defaultStyles[1][1];
         return m_defaultStyles[0][1];
     }
-    const int mode = AppMode();
-    return (mode == kModeTextBlock || mode == kModeGraphicText) ? m_defaultStyles[1][0]
+    const EditMode mode = AppEditMode();
+    return (mode == EditMode::TextBlock || mode == EditMode::GraphicText) ? m_defaultStyles[1][0]
                                                                 : m_defaultStyles[0][0];
 }
 

@@ -56,7 +56,7 @@ void CTavixView::OnOpenBackground()
     CTavixDoc* pDoc = GetTavixDocument();
     if (!app || !pDoc || !m_pCurrentPage)
         return;
-    EndCurrentEdits(app->m_nMode, TRUE);
+    EndCurrentEdits(app->m_mode, TRUE);
     CString path;
     if (!app->DoPictureFileDialog(path, IDS_IMPORT_TITLE, IDS_PICTURE_FILTER, this))
         return;

@@ -5,7 +5,7 @@
 #include "view/CTavixView.h"
 
 #include "document/AppFolders.h"
-#include "app/AppMode.h"
+#include "document/CAppState.h"
 #include "app/CTavixApp.h"
 #include "data/CPaperInfo.h"
 #include "document/CGuideLine.h"
@@ -109,7 +109,7 @@ void CTavixView::OnSharePage()
 
 void CTavixView::OnUpdateLockPage(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(AppMode() != kModeFreeDeformation && m_pCurrentPage && m_pCurrentPage->GetChildCount() > 0);
+    pCmdUI->Enable(AppEditMode() != EditMode::FreeDeformation && m_pCurrentPage && m_pCurrentPage->GetChildCount() > 0);
 }
 
 void CTavixView::OnUpdateLockSelection(CCmdUI* pCmdUI) { pCmdUI->Enable(!NothingSelected()); }
@@ -119,7 +119,7 @@ void CTavixView::OnLockPage()
     CTavixDoc* pDoc = GetTavixDocument();
     if (!pDoc || !m_pCurrentPage)
         return;
-    EndCurrentEdits(AppMode(), TRUE);
+    EndCurrentEdits(AppEditMode(), TRUE);
     pDoc->m_taskStack.AddTask(new CVerrouilleTask(pDoc, 1, 1));
 }
 
@@ -129,7 +129,7 @@ void CTavixView::OnLockSelection()
     CTavixDoc* pDoc = GetTavixDocument();
     if (!pDoc || NothingSelected())
         return;
-    EndCurrentEdits(AppMode(), FALSE);
+    EndCurrentEdits(AppEditMode(), FALSE);
     pDoc->m_taskStack.AddTask(new CVerrouilleTask(pDoc, 1, 0));
 }
 

@@ -3,7 +3,7 @@
 // dialog changes nothing.
 #include "view/CTavixView.h"
 
-#include "app/AppMode.h"
+#include "document/CAppState.h"
 #include "app/CTavixApp.h"
 #include "data/UserGrids.h"
 #include "document/CPage.h"
@@ -30,31 +30,23 @@ void CTavixView::OnPageFormat()
     if (!pDoc || !m_pCurrentPage)
         return;
     CDlgPageSetup dlg(this);
-    CSize current;
-    m_pCurrentPage->GetPageSetup(current, dlg.m_bHalfTurn, dlg.m_nPaperIndex, dlg.m_bPortrait,
-                                 dlg.m_nTop, dlg.m_nBottom, dlg.m_nLeft, dlg.m_nRight);
-    dlg.m_nCustomWidth = current.cx;
-    dlg.m_nCustomHeight = current.cy;
+    dlg.m_setup = m_pCurrentPage->GetPageSetup();
     dlg.m_bFit = m_pCurrentPage->m_bFit;
     if (dlg.DoModal() != IDOK)
         return;
-    int portrait = dlg.m_bPortrait;
-    CSize size(dlg.m_nCustomWidth, dlg.m_nCustomHeight);
-    if (m_pCurrentPage->IsLastKind(dlg.m_nPaperIndex))
-        portrait = size.cx < size.cy ? 1 : 0;
-    else if (!portrait)
-        size = CSize(size.cy, size.cx); // a listed size comes upright: the page lies across
-    pDoc->m_taskStack.AddTask(new CUpdatePageSizeTask(
-        pDoc, dlg.GetApplyToAll(), size.cx, size.cy, dlg.m_bHalfTurn,
-        dlg.m_nPaperIndex, portrait, dlg.m_nTop, dlg.m_nBottom, dlg.m_nLeft, dlg.m_nRight,
-        dlg.m_bFit));
+    PageSetup setup = dlg.m_setup;
+    if (m_pCurrentPage->IsLastKind(setup.paperIndex))
+        setup.portrait = setup.size.cx < setup.size.cy ? 1 : 0;
+    else if (!setup.portrait)
+        setup.size = CSize(setup.size.cy, setup.size.cx); // a listed size comes upright: the page lies across
+    pDoc->m_taskStack.AddTask(new CUpdatePageSizeTask(pDoc, dlg.GetApplyToAll(), setup, dlg.m_bFit));
 }
 
 // The printer's own paper keeps the printer's orientation.
 void CTavixView::OnUpdatePageRotation(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(m_pCurrentPage && !m_pCurrentPage->IsPenultimateKind(-1) &&
-                   AppMode() != kModeFreeDeformation);
+                   AppEditMode() != EditMode::FreeDeformation);
 }
 
 void CTavixView::OnPageRotation()
@@ -112,6 +104,6 @@ void CTavixView::OnShowOneCard()
     CTavixDoc* pDoc = GetTavixDocument();
     if (!pDoc || !m_pCurrentPage)
         return;
-    EndCurrentEdits(AppMode(), FALSE);
+    EndCurrentEdits(AppEditMode(), FALSE);
     pDoc->m_taskStack.AddTask(new CShowOneCardTask(pDoc, m_pCurrentPage->GetPartIndex() == 0 ? 1 : 0));
 }

@@ -3,7 +3,7 @@
 // the selected object.
 #include "view/CTavixView.h"
 
-#include "app/AppMode.h"
+#include "document/CAppState.h"
 #include "app/CMsgWithDontsee.h"
 #include "app/CTavixApp.h"
 #include "drawing/DocUnits.h"
@@ -17,6 +17,7 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/AfxReportException.h"
 #include "platform/win/Clipboard.h"
+#include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 #include "text/CTextDraw.h"
 #include "undo/CChangeSettingsTask.h"
@@ -49,7 +50,7 @@ void CTavixView::OnEditPasteSpecial()
     if (dialog.DoModal() != IDOK || dialog.GetKind() <= 0 || !m_pCurrentPage)
         return;
     EndTextEditing();
-    EndCurrentEdits(GetTavixApp() ? GetTavixApp()->m_nMode : 0, TRUE);
+    EndCurrentEdits(GetTavixApp() ? GetTavixApp()->m_mode : EditMode::Selection, TRUE);
     // Pasted at once, without placement, at a fixed point of the window.
     CPoint at;
     DeviceToDocPoint(at, 150, 150, m_zoom);
@@ -123,10 +124,10 @@ void CTavixView::OpenSelectedObject(CPoint point)
     auto* complex = dynamic_cast<CComplexDraw*>(object);
     if (auto* text = dynamic_cast<CTextDraw*>(object); text && object->GetTextKind() != 0) {
         if (object->IsTextRect()) {
-            doc->OnModeTextBlock(kModeTextBlock);
+            doc->OnModeTextBlock(ID_MODE_TEXT_BLOCK);
             return;
         }
-        doc->OnModeGraphicText(kModeGraphicText);
+        doc->OnModeGraphicText(ID_MODE_GRAPHIC_TEXT);
         SetMouseState(kMouseEditingText);
         text->SetEditMode(1);
         // Placing the caret at the click comes with the text caret.

@@ -2,7 +2,7 @@
 // styles, the object manager and the authoring key F9.
 #include "view/CTavixView.h"
 
-#include "app/AppMode.h"
+#include "document/CAppState.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -33,7 +33,7 @@ constexpr int kTableCalendar = 3;
 void CTavixView::OnObjectProperties()
 {
     CDraw* object = GetSingleSelection();
-    if (!m_pCurrentPage || AppMode() != 0 || !object)
+    if (!m_pCurrentPage || AppEditMode() != EditMode::Selection || !object)
         return;
     auto* complex = dynamic_cast<CComplexDraw*>(object);
     // The barcode and calendar dialogs come with their objects.
@@ -66,12 +66,12 @@ void CTavixView::RunSizeDialog(int page)
 
 void CTavixView::OnUpdateObjectPosition(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(AppMode() == 0 && GetSingleSelection() != nullptr);
+    pCmdUI->Enable(AppEditMode() == EditMode::Selection && GetSingleSelection() != nullptr);
 }
 
 void CTavixView::OnUpdateObjectSize(CCmdUI* pCmdUI)
 {
-    BOOL enable = AppMode() == 0 && m_pCurrentPage && !NothingSelected();
+    BOOL enable = AppEditMode() == EditMode::Selection && m_pCurrentPage && !NothingSelected();
     if (enable) {
         CTmpGroup* group = CurrentSelection();
         for (POSITION pos = group->GetFirstChildPosition(nullptr); pos && enable;)

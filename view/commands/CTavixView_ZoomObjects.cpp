@@ -51,6 +51,6 @@ void CTavixView::ZoomToObjects(CRect r)
     PopMouseState();
     m_zoomMode = 2;
     if (CTavixApp* app = GetTavixApp())
-        app->m_nMode = m_nPrevMode;
+        app->m_mode = m_prevMode;
     // The caret and a free deformation follow the new zoom with their tools.
 }

@@ -42,7 +42,7 @@ const bool registeredTextWrap = CDialogTemplate::Register(IDD_TEXT_WRAP, [](CDia
 
 void CDlgHabit::SetValues(const TextWrap& wrap, BOOL bInsideAllowed)
 {
-    m_nMode = wrap.mode;
+    m_nWrapMode = wrap.mode;
     m_nStyle = wrap.style;
     m_distance = wrap.distance / kHabitUnitsPerMm;
     m_bInsideAllowed = bInsideAllowed;
@@ -51,7 +51,7 @@ void CDlgHabit::SetValues(const TextWrap& wrap, BOOL bInsideAllowed)
 TextWrap CDlgHabit::GetValues() const
 {
     TextWrap wrap;
-    wrap.mode = m_nMode;
+    wrap.mode = m_nWrapMode;
     wrap.style = m_nStyle;
     wrap.distance = int(std::trunc(m_distance * kHabitUnitsPerMm));
     return wrap;
@@ -60,7 +60,7 @@ TextWrap CDlgHabit::GetValues() const
 void CDlgHabit::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Radio(pDX, IDC_FIRST_MODE, m_nMode);
+    DDX_Radio(pDX, IDC_FIRST_MODE, m_nWrapMode);
     DDX_Radio(pDX, IDC_CLOSE_BUTTON, m_nStyle);
     DDX_Text(pDX, IDC_DISTANCE, m_distance);
     DDV_MinMaxDouble(pDX, m_distance, 0.0, 500.0);
@@ -68,8 +68,8 @@ void CDlgHabit::DoDataExchange(CDataExchange* pDX)
 
 BOOL CDlgHabit::OnInitDialog()
 {
-    if (!m_bInsideAllowed && m_nMode == 6)
-        m_nMode = 0;
+    if (!m_bInsideAllowed && m_nWrapMode == 6)
+        m_nWrapMode = 0;
     CDialog::OnInitDialog();
     GetDlgItem(IDC_INSIDE)->EnableWindow(m_bInsideAllowed);
     return TRUE;

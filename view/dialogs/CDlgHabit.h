@@ -19,7 +19,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
 
-    int m_nMode = 0;
+    int m_nWrapMode = 0;
     int m_nStyle = 0;
     double m_distance = 0; // millimetres
     BOOL m_bInsideAllowed = TRUE;

@@ -114,8 +114,8 @@ END_MESSAGE_MAP()
 void CDlgPageSetup::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_CBIndex(pDX, IDC_PAPER, m_nPaperIndex);
-    DDX_Check(pDX, IDC_HALF_TURN, m_bHalfTurn);
+    DDX_CBIndex(pDX, IDC_PAPER, m_setup.paperIndex);
+    DDX_Check(pDX, IDC_HALF_TURN, m_setup.halfTurn);
     DDX_Radio(pDX, IDC_PORTRAIT, m_nOrientation);
     DDX_Check(pDX, IDC_FIT, m_bFit);
 }
@@ -142,8 +142,8 @@ BOOL CDlgPageSetup::OnInitDialog()
         name.LoadString(id);
         m_paper.AddString(name);
     }
-    m_nOrientation = m_bPortrait ? 0 : 1;
-    const int margins[4] = {m_nTop, m_nBottom, m_nLeft, m_nRight};
+    m_nOrientation = m_setup.portrait ? 0 : 1;
+    const int margins[4] = {m_setup.top, m_setup.bottom, m_setup.left, m_setup.right};
     for (int i = 0; i < 4; ++i)
         m_edits[kTop + i].SetValue(margins[i] / 1000.0 * m_dFactor);
     m_bApplyToAll = 0;
@@ -154,8 +154,8 @@ BOOL CDlgPageSetup::OnInitDialog()
 
 void CDlgPageSetup::EnableForPaper(int count)
 {
-    const bool custom = m_nPaperIndex == count - 1;
-    const bool printer = m_nPaperIndex == count - 2;
+    const bool custom = m_setup.paperIndex == count - 1;
+    const bool printer = m_setup.paperIndex == count - 2;
     for (int i = kWidth; i <= kHeight; ++i) {
         m_edits[i].EnableWindow(custom);
         m_spins[i].EnableWindow(custom);
@@ -185,11 +185,11 @@ void CDlgPageSetup::OnPaperChange()
     UpdateData(TRUE);
     const CPaperSizeTable& table = PaperTable();
     const int count = table.GetCount();
-    const bool custom = m_nPaperIndex == count - 1;
-    const CSize size = custom ? CSize(m_nCustomWidth, m_nCustomHeight) : table.GetAt(m_nPaperIndex);
+    const bool custom = m_setup.paperIndex == count - 1;
+    const CSize size = custom ? m_setup.size : table.GetAt(m_setup.paperIndex);
     m_dShownWidth = size.cx / 1000.0 * m_dFactor;
     m_dShownHeight = size.cy / 1000.0 * m_dFactor;
-    if (m_nPaperIndex == count - 2) {
+    if (m_setup.paperIndex == count - 2) {
         m_nOrientation = table.IsPrinterPortrait() ? 0 : 1;
         m_bFit = 1;
     }
@@ -211,7 +211,7 @@ void CDlgPageSetup::OnOK()
 {
     UpdateData(TRUE);
     const double w = m_edits[kWidth].GetValue(), h = m_edits[kHeight].GetValue();
-    if (m_nPaperIndex == PaperTable().GetCount() - 1) {
+    if (m_setup.paperIndex == PaperTable().GetCount() - 1) {
         m_dShownWidth = w;
         m_dShownHeight = h;
     }
@@ -219,13 +219,14 @@ void CDlgPageSetup::OnOK()
     const double l = m_edits[kLeft].GetValue(), r = m_edits[kRight].GetValue();
     if (w - l - r < 0 || h - b - t < 0)
         return;
-    m_nTop = DeviceToDoc(t, m_dFactor);
-    m_nBottom = DeviceToDoc(b, m_dFactor);
-    m_nLeft = DeviceToDoc(l, m_dFactor);
-    m_nRight = DeviceToDoc(r, m_dFactor);
-    m_nCustomWidth = DeviceToDoc(m_dShownWidth, m_dFactor);
-    m_nCustomHeight = DeviceToDoc(m_dShownHeight, m_dFactor);
-    m_bPortrait = m_nOrientation == 0 ? 1 : 0;
-    FitMarginsToPrinter(m_nTop, m_nBottom, m_nLeft, m_nRight, m_nPaperIndex, m_bPortrait, 0);
+    m_setup.top = DeviceToDoc(t, m_dFactor);
+    m_setup.bottom = DeviceToDoc(b, m_dFactor);
+    m_setup.left = DeviceToDoc(l, m_dFactor);
+    m_setup.right = DeviceToDoc(r, m_dFactor);
+    m_setup.size.cx = DeviceToDoc(m_dShownWidth, m_dFactor);
+    m_setup.size.cy = DeviceToDoc(m_dShownHeight, m_dFactor);
+    m_setup.portrait = m_nOrientation == 0 ? 1 : 0;
+    FitMarginsToPrinter(m_setup.top, m_setup.bottom, m_setup.left, m_setup.right, m_setup.paperIndex,
+                        m_setup.portrait, 0);
     EndDialog(IDOK);
 }

@@ -5,6 +5,7 @@
 // show them in the user's unit.
 #include "app/controls/CEditFloat.h"
 #include "app/controls/CSpinCtrlFloat.h"
+#include "document/PageSetup.h"
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"
@@ -20,15 +21,11 @@ public:
 
     int GetApplyToAll() const { return m_bApplyToAll; }
 
-    int m_nPaperIndex = -1;
-    int m_bHalfTurn = 0;
+    // In: the page's setup, its size as it lies. Out: the setup chosen, the
+    // size upright for a listed paper, as typed for the custom size.
+    PageSetup m_setup;
     int m_nOrientation = -1; // 0 portrait, 1 landscape
     int m_bFit = 0;
-    int m_nTop = 0, m_nBottom = 0, m_nLeft = 0, m_nRight = 0;
-    // In: the page's size as it lies. Out: the paper chosen, upright for a
-    // listed size, as typed for the custom size.
-    int m_nCustomWidth = 0, m_nCustomHeight = 0;
-    int m_bPortrait = 1;
     double m_dShownWidth = 0, m_dShownHeight = 0; // in the user's unit, not turned
 
 protected:

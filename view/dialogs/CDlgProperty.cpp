@@ -130,8 +130,13 @@ void CDlgProperty::OnScaleChanged()
     if (sx == 100 && sy == 100)
         return;
     const CPoint centre = page->GetSelectionRect().CenterPoint();
-    m_pDoc->m_taskStack.AddTask(new CTransformObjectTask(m_pDoc, sx / 100, centre.x, centre.y, 0,
-                                                         kTransformScale, sy / 100, 0, 0.0, -1, 0, 0,
-                                                         0, 0, 0, 0, 0, 0));
+    TransformRequest scaling;
+    scaling.value1 = sx / 100;
+    scaling.value2 = sy / 100;
+    scaling.centreX = centre.x;
+    scaling.centreY = centre.y;
+    scaling.kind = kTransformScale;
+    scaling.firstColor[0] = -1; // no gradient
+    m_pDoc->m_taskStack.AddTask(new CTransformObjectTask(m_pDoc, scaling));
     m_bApplied = TRUE;
 }

@@ -7,7 +7,7 @@
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CWndWidget.h"
 #include "view/CTavixView.h"
-#include "view/tools/TransformRequest.h"
+#include "undo/TransformRequest.h"
 
 IMPLEMENT_DYNAMIC(CDlgTransform, COwnDialog)
 

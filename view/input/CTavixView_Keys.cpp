@@ -59,7 +59,7 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         if (tool->OnKeyDown(nChar, nRepCnt))
             return;
     CTavixApp* app = GetTavixApp();
-    if (!app || app->m_nMode != 0 || !m_pCurrentPage) {
+    if (!app || app->m_mode != EditMode::Selection || !m_pCurrentPage) {
         Default();
         return;
     }
@@ -164,9 +164,9 @@ void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
     CTavixApp* app = GetTavixApp();
     // The mode's tools: the drawing mode closes a waiting curve with 'c'.
     for (const ToolRow& row : ToolTable())
-        if (app && row.mode == app->m_nMode && row.tool(*this).OnChar(nChar))
+        if (app && row.mode == app->m_mode && row.tool(*this).OnChar(nChar))
             return;
-    if (app && app->m_nMode == 0 && nChar == VK_BACK && m_pCurrentPage &&
+    if (app && app->m_mode == EditMode::Selection && nChar == VK_BACK && m_pCurrentPage &&
         m_pCurrentPage->GetSelectionGroup()->GetChildCount() != 0) {
         RunCommand(ID_EDIT_CLEAR);
         return;

@@ -4,7 +4,7 @@
 // goes to the tool of the application's mode, with the mouse captured.
 #include "view/CTavixView.h"
 
-#include "app/AppMode.h"
+#include "document/CAppState.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
@@ -36,7 +36,7 @@ using ToolHandler = ToolReply (CViewTool::*)(UINT, CPoint);
 // order, until one takes the event.
 ToolReply RouteToTools(CTavixView& view, bool bGestures, ToolHandler handler, UINT nFlags, CPoint point)
 {
-    const int mode = AppMode();
+    const EditMode mode = AppEditMode();
     const int state = bGestures || view.HasMouseState() ? view.GetMouseState() : kAnyState;
     for (const ToolRow& row : ToolTable()) {
         if ((row.mode == kAnyMode) != bGestures || !row.Matches(view, mode, state))
@@ -148,7 +148,7 @@ void CTavixView::OnLButtonDblClk(UINT nFlags, CPoint point)
     if (RouteToTools(*this, false, &CViewTool::OnDoubleClick, nFlags, point) == ToolReply::Pass) {
         CTavixDoc* doc = GetTavixDocument();
         // Cropping ends with a double click (its tool is still to come).
-        if (AppMode() == kModeCrop && GetMouseState() == MS_CROP_IDLE && doc)
+        if (AppEditMode() == EditMode::Crop && GetMouseState() == MS_CROP_IDLE && doc)
             doc->OnModeSelection(ID_MODE_SELECTION);
     }
     if (m_hWnd)
@@ -190,7 +190,7 @@ void CTavixView::OnRButtonUp(UINT nFlags, CPoint point)
 void CTavixView::OnRButtonDblClk(UINT nFlags, CPoint point)
 {
     CTavixDoc* doc = GetTavixDocument();
-    if (AppMode() != 0 && doc)
+    if (AppEditMode() != EditMode::Selection && doc)
         doc->OnModeSelection(ID_MODE_SELECTION);
     Tool<CSelectTool>().ShowObjectContextMenu(nFlags, point);
     if (m_hWnd)
@@ -209,7 +209,7 @@ void CTavixView::CommitSizeBox()
 
 // --- Ending the current edits -----------------------------------------------------------
 
-void CTavixView::EndCurrentEdits(int mode, BOOL bEndText)
+void CTavixView::EndCurrentEdits(EditMode mode, BOOL bEndText)
 {
     bool hasTool = false;
     for (const ToolRow& row : ToolTable()) {
@@ -219,16 +219,16 @@ void CTavixView::EndCurrentEdits(int mode, BOOL bEndText)
         }
     }
     // Deformation and the text modes end here until their tools come.
-    if (!hasTool && mode == kModeFreeDeformation)
+    if (!hasTool && mode == EditMode::FreeDeformation)
         OnEndDeformation(32846);
-    else if (!hasTool && bEndText && (mode & 7) == 1 && GetMouseState() != MS_FRAME_LINKING)
+    else if (!hasTool && bEndText && IsTextEditingMode(mode) && GetMouseState() != MS_FRAME_LINKING)
         LeaveTextEditing(mode);
     // A gesture of any mode (a pending placement) ends too.
     for (CViewTool* tool : AllTools())
         tool->Cancel();
 }
 
-void CTavixView::LeaveTextEditing(int mode)
+void CTavixView::LeaveTextEditing(EditMode mode)
 {
     CTavixApp* app = GetTavixApp();
     if (CDraw* single = GetSingleSelection()) {
@@ -249,12 +249,12 @@ void CTavixView::LeaveTextEditing(int mode)
         main->ShowToolBarOfKind(mode, FALSE);
     EndTextEditing();
     if (main) {
-        main->ShowToolBarOfKind(0, TRUE);
+        main->ShowToolBarOfKind(EditMode::Selection, TRUE);
         main->RecalcLayout();
     }
     if (app) {
-        app->m_nMode = 0;
-        m_nPrevMode = 0;
+        app->m_mode = EditMode::Selection;
+        m_prevMode = EditMode::Selection;
     }
 }
 

@@ -3,7 +3,7 @@
 // metafile conversions and the picture files are read at the drop.
 #include "view/tools/CPlacementTool.h"
 
-#include "app/AppMode.h"
+#include "document/CAppState.h"
 #include "app/CTavixApp.h"
 #include "drawing/DocUnits.h"
 #include "document/CPage.h"
@@ -57,7 +57,7 @@ void CPlacementTool::StartPlacingObject(CDraw* pObject)
 void CPlacementTool::BeginPlacement(int state)
 {
     CTavixView& view = View();
-    view.EndCurrentEdits(AppMode(), TRUE);
+    view.EndCurrentEdits(AppEditMode(), TRUE);
     view.PushMouseState();
     SetState(state);
     CRect& place = view.m_placeRect;
@@ -81,7 +81,7 @@ ToolReply CPlacementTool::OnButtonDown(UINT, CPoint)
     if (IsPlacementState(state) || state == MS_COLOR_LINKING)
         return ToolReply::Taken; // the release acts
     // Outside the text modes the release picks the copy format's target.
-    return (AppMode() & 7) != 1 ? ToolReply::Taken : ToolReply::Pass;
+    return !IsTextEditingMode(AppEditMode()) ? ToolReply::Taken : ToolReply::Pass;
 }
 
 ToolReply CPlacementTool::OnMouseMove(UINT, CPoint point)
@@ -201,7 +201,7 @@ BOOL CPlacementTool::DropPlacement(CPoint point)
 BOOL CPlacementTool::CancelPlacementByKey()
 {
     const int state = State();
-    if (AppMode() != 0 || !IsPlacementState(state) || state == MS_PLACE_OLE || state == MS_PLACE_BARCODE)
+    if (AppEditMode() != EditMode::Selection || !IsPlacementState(state) || state == MS_PLACE_OLE || state == MS_PLACE_BARCODE)
         return FALSE;
     DrawPlacementOutline(ClientDC().get());
     m_placeShownRect.SetRectEmpty();

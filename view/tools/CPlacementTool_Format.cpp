@@ -3,7 +3,7 @@
 // recoloured together from then on).
 #include "view/tools/CPlacementTool.h"
 
-#include "app/AppMode.h"
+#include "document/CAppState.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -50,7 +50,7 @@ void CPlacementTool::OnCopyFormat()
     SetState(MS_COPY_FORMAT_ONCE);
     delete m_pFormatSource;
     m_pFormatSource = single->Clone();
-    if ((AppMode() & 7) == 1 && !single->IsTTChar() && single->GetTextKind() != 0) {
+    if (IsTextEditingMode(AppEditMode()) && !single->IsTTChar() && single->GetTextKind() != 0) {
         if (view.m_hWnd)
             view.KillTimer(kTimerCaret);
         static_cast<CTextDraw*>(single)->HideCaret();

@@ -134,7 +134,7 @@ void CReshapeTool::OnReshapeDoubleClick(UINT, CPoint point)
             return;
         }
     }
-    View().EndCurrentEdits(4, TRUE);
+    View().EndCurrentEdits(EditMode::Reshape, TRUE);
     doc->OnModeSelection(ID_MODE_SELECTION);
 }
 
@@ -255,7 +255,7 @@ void CReshapeTool::OnReshapeButtonUp(UINT nFlags, CPoint point)
         return;
     }
     if (!m_pReshapedFigure) {
-        View().EndCurrentEdits(4, TRUE);
+        View().EndCurrentEdits(EditMode::Reshape, TRUE);
         return;
     }
     if (state == MS_RESHAPE_PRESSED || state == MS_RESHAPE_DRAGGING || state == MS_RUBBER_PRESSED)
@@ -286,7 +286,7 @@ void CReshapeTool::ReleaseReshapeRubber(CPoint point)
 void CReshapeTool::DrawReshapeMarks(CDC* pDC)
 {
     const CTavixApp* app = GetTavixApp();
-    const bool reshaping = (app && app->m_nMode == 4) || State() == MS_RESHAPE_IDLE;
+    const bool reshaping = (app && app->m_mode == EditMode::Reshape) || State() == MS_RESHAPE_IDLE;
     CPage* page = Page();
     if (!reshaping || !m_pReshapedFigure || !pDC || !page || !page->IsOrContains(m_pReshapedFigure))
         return;

@@ -60,7 +60,7 @@ void CReshapeTool::OnReshapeValidate()
     CTavixDoc* doc = Doc();
     if (!m_pReshapedFigure || !doc)
         return;
-    View().EndCurrentEdits(4, TRUE);
+    View().EndCurrentEdits(EditMode::Reshape, TRUE);
     doc->OnModeSelection(ID_MODE_SELECTION);
 }
 

@@ -23,7 +23,7 @@
 #include "view/input/MouseStates.h"
 #include "view/tools/SelectToolHandles.h"
 #include "view/tools/TransformGeometry.h"
-#include "view/tools/TransformRequest.h"
+#include "undo/TransformRequest.h"
 
 #include <cmath>
 

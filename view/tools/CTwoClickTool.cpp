@@ -1,6 +1,6 @@
 #include "view/tools/CTwoClickTool.h"
 
-#include "app/AppMode.h"
+#include "document/CAppState.h"
 #include "app/CTavixApp.h"
 #include "drawing/DocUnits.h"
 #include "document/CPage.h"
@@ -92,7 +92,7 @@ ToolReply CTwoClickTool::OnButtonUp(UINT, CPoint point)
 void CTwoClickTool::BeginTableInsertion(CTableau* pTable)
 {
     CTavixView& view = View();
-    view.EndCurrentEdits(AppMode(), TRUE);
+    view.EndCurrentEdits(AppEditMode(), TRUE);
     if (pTable != view.m_pPlacingObject)
         delete view.m_pPlacingObject;
     view.m_pPlacingObject = pTable;
@@ -106,7 +106,7 @@ void CTwoClickTool::BeginTableInsertion(CTableau* pTable)
 void CTwoClickTool::BeginBubbleInsertion()
 {
     CTavixView& view = View();
-    view.EndCurrentEdits(AppMode(), TRUE);
+    view.EndCurrentEdits(AppEditMode(), TRUE);
     view.PushMouseState();
     SetState(MS_BUBBLE_INSERT_WAITING);
     SetProgramCursor(kCursorBubbleInsert);
@@ -227,10 +227,7 @@ void CTwoClickTool::ReleaseTableInsertion(CPoint point)
     m_corners[1] = point;
     if (IsSmallDrag(m_corners[0], point)) {
         CSize size(kDefaultTableWidth, kDefaultTableHeight);
-        CSize pageSize;
-        int turned = 0, paper = 0, portrait = 0, top = 0, bottom = 0, left = 0, right = 0;
-        page->GetPageSetup(pageSize, turned, paper, portrait, top, bottom, left, right);
-        if (turned) {
+        if (page->GetPageSetup().halfTurn) {
             const CSize shown = page->GetPageSize();
             size = CSize(shown.cx / 2, shown.cy / 2);
         }

@@ -1,6 +1,5 @@
 #include "view/tools/ToolTable.h"
 
-#include "app/AppMode.h"
 #include "document/CTavixDoc.h"
 #include "view/CTavixView.h"
 #include "view/input/MouseStates.h"
@@ -31,8 +30,6 @@ int ChosenDrawTool(const CTavixView& view)
 bool CurveToolChosen(const CTavixView& view) { return IsCurveDrawTool(ChosenDrawTool(view)); }
 bool ShapeToolChosen(const CTavixView& view) { return !CurveToolChosen(view); }
 
-constexpr int kModeReshape = 4, kModeZoom = 5;
-
 constexpr ToolRow kToolRows[] = {
     // Gestures of any mode, by their states.
     {kAnyMode, MS_MASK_MOVING, MS_MASK_MOVING, nullptr, &ToolOf<CMaskMoveTool>},
@@ -42,16 +39,16 @@ constexpr ToolRow kToolRows[] = {
     {kAnyMode, MS_COLOR_LINKING, MS_COLOR_LINKING, nullptr, &ToolOf<CPlacementTool>},
     {kAnyMode, MS_TABLE_INSERT_WAITING, MS_BUBBLE_INSERT_DRAGGING, nullptr, &ToolOf<CTwoClickTool>},
     // The modes' tools.
-    {kModeSelection, kAnyState, kAnyState, nullptr, &ToolOf<CSelectTool>},
-    {kModeDrawing, kAnyState, kAnyState, &CurveToolChosen, &ToolOf<CCurveTool>},
-    {kModeDrawing, kAnyState, kAnyState, &ShapeToolChosen, &ToolOf<CShapeTool>},
-    {kModeReshape, kAnyState, kAnyState, nullptr, &ToolOf<CReshapeTool>},
-    {kModeZoom, kAnyState, kAnyState, nullptr, &ToolOf<CZoomTool>},
+    {EditMode::Selection, kAnyState, kAnyState, nullptr, &ToolOf<CSelectTool>},
+    {EditMode::Drawing, kAnyState, kAnyState, &CurveToolChosen, &ToolOf<CCurveTool>},
+    {EditMode::Drawing, kAnyState, kAnyState, &ShapeToolChosen, &ToolOf<CShapeTool>},
+    {EditMode::Reshape, kAnyState, kAnyState, nullptr, &ToolOf<CReshapeTool>},
+    {EditMode::Zoom, kAnyState, kAnyState, nullptr, &ToolOf<CZoomTool>},
 };
 
 } // namespace
 
-bool ToolRow::Matches(const CTavixView& view, int currentMode, int state) const
+bool ToolRow::Matches(const CTavixView& view, EditMode currentMode, int state) const
 {
     if (mode != kAnyMode && mode != currentMode)
         return false;

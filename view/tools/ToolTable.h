@@ -7,21 +7,24 @@
 // that answers ToolReply::Pass hands the event to the next matching row.
 //
 // A new mode arrives as one CViewTool class and one row in ToolTable.cpp.
+#include "drawing/EditMode.h"
+
+#include <optional>
 #include <span>
 
 class CTavixView;
 class CViewTool;
 
-constexpr int kAnyMode = -1;
+constexpr std::optional<EditMode> kAnyMode = std::nullopt;
 constexpr int kAnyState = -1;
 
 struct ToolRow {
-    int mode;                        // an editing mode, or kAnyMode
+    std::optional<EditMode> mode;    // an editing mode, or kAnyMode
     int firstState, lastState;       // the mouse states taken, or kAnyState
     bool (*when)(const CTavixView&); // a further condition; null: none
     CViewTool& (*tool)(CTavixView&);
 
-    bool Matches(const CTavixView& view, int currentMode, int state) const;
+    bool Matches(const CTavixView& view, EditMode currentMode, int state) const;
 };
 
 std::span<const ToolRow> ToolTable();

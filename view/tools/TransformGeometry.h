@@ -3,7 +3,7 @@
 // pointer, the rotation angle between two directions, the 15-degree steps,
 // and the request a finished drag applies.
 #include "platform/afx/CRect.h"
-#include "view/tools/TransformRequest.h"
+#include "undo/TransformRequest.h"
 
 struct ScaleFactors {
     double fx = 1.0;
