@@ -557,12 +557,3 @@ private:
 
     DECLARE_MESSAGE_MAP()
 };
-
-// How the active view shows document points of its page: its zoom (1 without a view) and the shift added to a point
-// before the conversion, that is the offset, less the scroll origin, plus the current page's position or, with
-// bSelectionFrame, the page's selection offset.
-struct ViewMapping {
-    double zoom = 1.0;
-    CPoint shift;
-};
-ViewMapping ActiveViewMapping(const POINT* offset, BOOL bSelectionFrame);

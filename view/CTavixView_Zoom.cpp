@@ -29,7 +29,7 @@ constexpr int kScrollPositions = 10000;
 constexpr int kWheelLine = 423333;  // 4.23 mm
 constexpr int kWheelPage = 1269999; // three lines
 constexpr UINT kPromptZoomClick = 51315;
-constexpr int kCursorZoom = 238, kCursorPan = 612;
+constexpr UINT kCursorPan = kCursorCrossGrid;
 
 bool SelectionIsEmpty(CPage* page) { return !page || page->GetSelectionGroup()->GetChildCount() == 0; }
 
