@@ -4,6 +4,7 @@
 #include "drawing/CRectangle.h"
 #include "platform/win/CCmdUI.h"
 #include "tests/view/ViewCommands.h"
+#include "view/commands/CLineStyleCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST(LineStyles, WithNothingSelectedOnlyTheDefaultsAndTheProfileChange)
     EXPECT_EQ(s.app.GetProfileInt("Defaults", "Caps", 0), 1u);
     EXPECT_EQ(s.Tasks().GetCount(), 0);
     EXPECT_EQ(Update(s, ID_JOIN_ROUND).m_nCheck, 1);
-    EXPECT_EQ(Update(s, CTavixView::ID_JOIN_MITRE).m_nCheck, 0);
+    EXPECT_EQ(Update(s, CLineStyleCommands::ID_JOIN_MITRE).m_nCheck, 0);
 
     CTavixView another; // a new view starts from the profile
     EXPECT_EQ(another.m_defaultStyles[0][0].m_lineJoin, 1);
@@ -80,7 +81,7 @@ TEST(LineStyles, WithNothingSelectedOnlyTheDefaultsAndTheProfileChange)
 
     // The text-block mode keeps its own joins.
     s.app.m_nMode = 9;
-    Command(s, CTavixView::ID_JOIN_MITRE);
+    Command(s, CLineStyleCommands::ID_JOIN_MITRE);
     s.app.m_nMode = 0;
     EXPECT_EQ(s.view.m_defaultStyles[0][0].m_lineJoin, 1);
 }
@@ -92,7 +93,7 @@ TEST(LineStyles, AJoinTheSelectionAlreadyHasAddsNoTask)
     ProfileReset reset{s.app};
     CRectangle* rect = ClosedRect(s);
     s.Page()->AddToSelection(rect, 0);
-    Command(s, CTavixView::ID_JOIN_MITRE);
+    Command(s, CLineStyleCommands::ID_JOIN_MITRE);
     EXPECT_EQ(s.Tasks().GetCount(), 0);
 
     Command(s, ID_JOIN_ROUND);
@@ -110,7 +111,7 @@ TEST(LineStyles, ArrowsGoToOpenLinesOnly)
     ViewScene s;
     CRectangle* rect = ClosedRect(s);
     s.Page()->AddToSelection(rect, 0);
-    Command(s, CTavixView::ID_END_ARROW_FIRST);
+    Command(s, CLineStyleCommands::ID_END_ARROW_FIRST);
     Command(s, ID_START_ARROW_2);
     EXPECT_EQ(s.Tasks().GetCount(), 0);
     EXPECT_EQ(s.view.m_defaultStyles[0][0].m_endArrow, 0);
@@ -118,13 +119,13 @@ TEST(LineStyles, ArrowsGoToOpenLinesOnly)
 
     CLine* line = OpenLine(s);
     s.Page()->AddToSelection(line, 0);
-    Command(s, CTavixView::ID_END_ARROW_FIRST);
+    Command(s, CLineStyleCommands::ID_END_ARROW_FIRST);
     EXPECT_EQ(s.view.m_defaultStyles[0][0].m_endArrow, 6);
     EXPECT_EQ(s.view.m_defaultStyles[0][1].m_endArrow, 6);
     EXPECT_EQ(StyleOf(line).m_endArrow, 6);
     EXPECT_EQ(s.Tasks().GetCount(), 1);
-    EXPECT_EQ(Update(s, CTavixView::ID_END_ARROW_FIRST).m_nCheck, 1);
-    EXPECT_EQ(Update(s, CTavixView::ID_END_ARROW_FIRST + 1).m_nCheck, 0);
+    EXPECT_EQ(Update(s, CLineStyleCommands::ID_END_ARROW_FIRST).m_nCheck, 1);
+    EXPECT_EQ(Update(s, CLineStyleCommands::ID_END_ARROW_FIRST + 1).m_nCheck, 0);
 
     Command(s, ID_START_ARROW_2);
     EXPECT_EQ(StyleOf(line).m_startArrow, 2);

@@ -7,6 +7,7 @@
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CWndWidget.h"
 #include "view/CTavixView.h"
+#include "view/commands/CTransformDialogCommands.h"
 #include "view/tools/TransformRequest.h"
 
 IMPLEMENT_DYNAMIC(CDlgTransform, COwnDialog)
@@ -128,6 +129,6 @@ void CDlgTransform::OnRemoveTransforms()
     if (!view || !view->GetSingleSelection())
         return;
     EnableWindow(FALSE);
-    view->OnRemoveTransforms();
+    view->Commands<CTransformDialogCommands>().OnRemoveTransforms();
     EnableWindow(TRUE);
 }
