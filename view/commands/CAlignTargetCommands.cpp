@@ -1,16 +1,11 @@
-// CTavixView: the five alignment targets (page margins, guides, preferred
-// alignment zones, label grid, fold lines). The targets are also overlays
-// drawn in NOT-XOR, so each change of a bit draws its overlay exactly once:
-// a second drawing erases it.
 #include "view/commands/CAlignTargetCommands.h"
 
-#include "view/CTavixView.h"
 #include "document/CPage.h"
 #include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
+#include "view/CTavixView.h"
 
 #include <cstdlib>
-
-#include "resources/CommandIds.h"
 
 BEGIN_MESSAGE_MAP(CAlignTargetCommands, CViewCommands)
     ON_COMMAND(ID_TARGET_MARGINS, OnMarginsTarget)
@@ -104,9 +99,15 @@ void CAlignTargetCommands::SelectZonesTarget()
     m_view.m_alignTargets = kZones;
 }
 
-void CAlignTargetCommands::OnUpdateMarginsTarget(CCmdUI* pCmdUI) { pCmdUI->SetCheck((m_view.m_alignTargets & kMargins) != 0); }
+void CAlignTargetCommands::OnUpdateMarginsTarget(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck((m_view.m_alignTargets & kMargins) != 0);
+}
 
-void CAlignTargetCommands::OnUpdateGuidesTarget(CCmdUI* pCmdUI) { pCmdUI->SetCheck((m_view.m_alignTargets & kGuides) != 0); }
+void CAlignTargetCommands::OnUpdateGuidesTarget(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck((m_view.m_alignTargets & kGuides) != 0);
+}
 
 void CAlignTargetCommands::OnUpdateZonesTarget(CCmdUI* pCmdUI)
 {

@@ -1,10 +1,5 @@
-// CTavixView: grouping, alignment on the first selected object, side by
-// side placement, equal sizes, alignment in a zone of the page and even
-// spacing. Each command pushes one task built from the current page's
-// selection; nothing on the page changes outside a task.
 #include "view/commands/CArrangeCommands.h"
 
-#include "view/CTavixView.h"
 #include "app/AppMode.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
@@ -12,16 +7,16 @@
 #include "drawing/CTmpGroup.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/WinInput.h"
+#include "resources/CommandIds.h"
 #include "undo/CAdjustSizeTask.h"
 #include "undo/CAlign2ObjectTask.h"
 #include "undo/CAlignObjectTask.h"
 #include "undo/CEvenlySpaceObjectTask.h"
 #include "undo/CGroupTask.h"
 #include "undo/CTaskStack.h"
+#include "view/CTavixView.h"
 
 #include <utility>
-
-#include "resources/CommandIds.h"
 
 BEGIN_MESSAGE_MAP(CArrangeCommands, CViewCommands)
     ON_COMMAND(ID_GROUP, OnGroup)

@@ -1,47 +1,44 @@
-// The Edit menu of the view: cut, copy, paste, paste special, delete, select
-// all, undo and redo, with their update rules.
 #include "view/commands/CEditCommands.h"
 
-#include "view/CTavixView.h"
 #include "app/AppMode.h"
+#include "app/CMsgWithDontsee.h"
 #include "app/CTavixApp.h"
-#include "drawing/DocUnits.h"
 #include "document/CAppClipboard.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "drawing/CComplexDraw.h"
 #include "drawing/CDraw.h"
 #include "drawing/CTmpGroup.h"
+#include "drawing/DocUnits.h"
+#include "platform/afx/CException.h"
 #include "platform/gdi/CDC.h"
+#include "platform/win/AfxCommandIds.h"
 #include "platform/win/AfxMessageBox.h"
+#include "platform/win/AfxReportException.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CWaitCursor.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/WinInput.h"
+#include "resources/CommandIds.h"
 #include "resources/StringIds.h"
+#include "tables/CTableau.h"
 #include "text/CTextDraw.h"
 #include "text/CTextRect.h"
+#include "undo/CChangeSettingsTask.h"
 #include "undo/CDeleteObjectTask.h"
 #include "undo/CMultiTask.h"
 #include "undo/CPasteInStaticTextTask.h"
 #include "undo/CStaticTextTaskVide.h"
+#include "undo/CTableauTaskPasteBlock.h"
 #include "undo/CTaskStack.h"
+#include "undo/CUngroupTask.h"
+#include "view/CTavixView.h"
+#include "view/dialogs/CDlgPaste.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/CReshapeTool.h"
-#include "app/CMsgWithDontsee.h"
-#include "drawing/CComplexDraw.h"
-#include "platform/afx/CException.h"
-#include "platform/win/AfxReportException.h"
-#include "tables/CTableau.h"
-#include "undo/CChangeSettingsTask.h"
-#include "undo/CTableauTaskPasteBlock.h"
-#include "undo/CUngroupTask.h"
-#include "view/dialogs/CDlgPaste.h"
 
 #include <memory>
 #include <vector>
-
-#include "platform/win/AfxCommandIds.h"
-#include "resources/CommandIds.h"
 
 BEGIN_MESSAGE_MAP(CEditCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditCopy)
@@ -215,7 +212,8 @@ void CEditCommands::PasteTextIntoEditedText()
     }
     if (auto* pFrame = dynamic_cast<CTextRect*>(pObject)) {
         if (!plain.IsEmpty())
-            m_view.GetTavixDocument()->m_taskStack.AddTask(new CPasteInStaticTextTask(m_view.GetTavixDocument(), pFrame, plain));
+            m_view.GetTavixDocument()->m_taskStack.AddTask(
+                new CPasteInStaticTextTask(m_view.GetTavixDocument(), pFrame, plain));
         return;
     }
     // Graphic text takes its characters one by one, as typed.
@@ -322,7 +320,8 @@ void CEditCommands::OnEditSelectAll()
 
 void CEditCommands::EndRotationState()
 {
-    if (!m_view.HasMouseState() || (m_view.GetMouseState() != MS_ROTATE_IDLE && m_view.GetMouseState() != MS_ROTATE_PRESSED))
+    if (!m_view.HasMouseState() ||
+        (m_view.GetMouseState() != MS_ROTATE_IDLE && m_view.GetMouseState() != MS_ROTATE_PRESSED))
         return;
     m_view.DrawXorCentreMark(nullptr);
     m_view.SetMouseState(CTavixView::kMouseIdle);
@@ -377,7 +376,7 @@ void CEditCommands::OnEditRedo()
     m_view.Tool<CReshapeTool>().DropDetachedReshape();
 }
 
-// --- Paste special and the deletion of text characters ------------------------------
+// --- Paste special and the deletion of text characters ----------------------------------
 
 void CEditCommands::OnEditPasteSpecial()
 {
@@ -454,7 +453,8 @@ BOOL CEditCommands::UngroupTextsOfSelection()
     return TRUE;
 }
 
-// --- Copied cells ----------------------------------------------------------------------
+// --- Copied cells -----------------------------------------------------------------------
+// The copy lands with its top-left cell on the selection's top-left cell; what falls outside the table is left out.
 
 namespace {
 

@@ -1,9 +1,5 @@
-// Line joins, caps and arrow heads: the defaults that new shapes take, the
-// profile values of the join and the cap, and one undo step that gives the
-// choice to the selection.
 #include "view/commands/CLineStyleCommands.h"
 
-#include "view/CTavixView.h"
 #include "app/AppMode.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
@@ -14,7 +10,7 @@
 #include "platform/win/CWaitCursor.h"
 #include "undo/CChangeSettingsTask.h"
 #include "undo/CTaskStack.h"
-
+#include "view/CTavixView.h"
 
 BEGIN_MESSAGE_MAP(CLineStyleCommands, CViewCommands)
     ON_COMMAND_RANGE(ID_JOIN_MITRE, ID_JOIN_BEVEL, OnLineJoin)

@@ -1,15 +1,13 @@
-// Zoom to the selection (106) and to every object of the page (109).
 #include "view/commands/CObjectZoomCommands.h"
 
-#include "view/CTavixView.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "drawing/CDraw.h"
 #include "drawing/CTmpGroup.h"
 #include "platform/win/CCmdUI.h"
-#include "view/input/MouseStates.h"
-
 #include "resources/CommandIds.h"
+#include "view/CTavixView.h"
+#include "view/input/MouseStates.h"
 
 BEGIN_MESSAGE_MAP(CObjectZoomCommands, CViewCommands)
     ON_COMMAND(ID_ZOOM_TO_SELECTION, OnZoomToSelection)

@@ -1,11 +1,6 @@
-// CTavixView: the page's background picture, the paper information and the
-// locked-objects list. Background changes are undoable; showing or hiding
-// it is not.
 #include "view/commands/CPageBackgroundCommands.h"
 
-#include "view/CTavixView.h"
 #include "app/CTavixApp.h"
-#include "view/dialogs/CDlgPaperInfo.h"
 #include "data/CInterfaceBD.h"
 #include "data/CPaperInfo.h"
 #include "document/CPage.h"
@@ -13,12 +8,13 @@
 #include "platform/imaging/LeadFile.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 #include "undo/CChangeBackgroundTask.h"
 #include "undo/CTaskStack.h"
+#include "view/CTavixView.h"
+#include "view/dialogs/CDlgPaperInfo.h"
 #include "view/dialogs/CDlgVerrouille.h"
-
-#include "resources/CommandIds.h"
 
 // The locked-objects list takes the lock commands' update rule (CPageCommands).
 BEGIN_MESSAGE_MAP(CPageBackgroundCommands, CViewCommands)

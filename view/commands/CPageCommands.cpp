@@ -1,14 +1,9 @@
-// CTavixView: commands on the current page as a whole: its preferred
-// alignment zones, guides over the whole page, the locking of its objects
-// and the download of its paper picture. The zone commands change the page directly (they are not
-// undoable); locking goes through tasks.
 #include "view/commands/CPageCommands.h"
 
-#include "view/CTavixView.h"
-#include "document/AppFolders.h"
 #include "app/AppMode.h"
 #include "app/CTavixApp.h"
 #include "data/CPaperInfo.h"
+#include "document/AppFolders.h"
 #include "document/CGuideLine.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -17,17 +12,17 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CWaitCursor.h"
+#include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 #include "undo/CDeverrouilleTask.h"
 #include "undo/CTaskStack.h"
 #include "undo/CVerrouilleTask.h"
+#include "view/CTavixView.h"
+#include "view/commands/CAlignTargetCommands.h"
+#include "view/commands/CPageBackgroundCommands.h"
 #include "view/commands/PaperDownload.h"
 
 #include <memory>
-
-#include "resources/CommandIds.h"
-#include "view/commands/CAlignTargetCommands.h"
-#include "view/commands/CPageBackgroundCommands.h"
 
 // The locked-objects list (CPageBackgroundCommands) follows the lock commands' update rule.
 BEGIN_MESSAGE_MAP(CPageCommands, CViewCommands)
@@ -70,7 +65,10 @@ void CPageCommands::OnInsertZone()
     m_view.InvalidateDocRect(CRect(zone->m_position, zone->m_size), TRUE, 1);
 }
 
-void CPageCommands::OnUpdateDeleteCurrentZone(CCmdUI* pCmdUI) { pCmdUI->Enable(m_view.m_pCurrentPage && m_view.m_pCurrentZone); }
+void CPageCommands::OnUpdateDeleteCurrentZone(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_view.m_pCurrentPage && m_view.m_pCurrentZone);
+}
 
 void CPageCommands::OnDeleteCurrentZone()
 {
@@ -114,7 +112,8 @@ void CPageCommands::OnDeleteAllZones()
 
 void CPageCommands::OnUpdateLockPage(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(AppMode() != kModeFreeDeformation && m_view.m_pCurrentPage && m_view.m_pCurrentPage->GetChildCount() > 0);
+    pCmdUI->Enable(AppMode() != kModeFreeDeformation && m_view.m_pCurrentPage &&
+                   m_view.m_pCurrentPage->GetChildCount() > 0);
 }
 
 void CPageCommands::OnUpdateLockSelection(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_view.NothingSelected()); }

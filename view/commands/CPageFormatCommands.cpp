@@ -1,25 +1,21 @@
-// CTavixView: the page's format, its rotation, its label grid and the
-// display of one label of it. Each goes through an undo task; a cancelled
-// dialog changes nothing.
 #include "view/commands/CPageFormatCommands.h"
 
-#include "view/CTavixView.h"
 #include "app/AppMode.h"
 #include "app/CTavixApp.h"
 #include "data/UserGrids.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
 #include "undo/CBackgroundRotationTask.h"
 #include "undo/CChangeGridTask.h"
 #include "undo/CShowOneCardTask.h"
 #include "undo/CTaskStack.h"
 #include "undo/CUpdatePageSizeTask.h"
+#include "view/CTavixView.h"
 #include "view/dialogs/CDlgBackgroundRotation.h"
 #include "view/dialogs/CDlgGrid.h"
 #include "view/dialogs/CDlgPageSetup.h"
-
-#include "resources/CommandIds.h"
 
 BEGIN_MESSAGE_MAP(CPageFormatCommands, CViewCommands)
     ON_COMMAND(ID_PAGE_FORMAT, OnPageFormat)

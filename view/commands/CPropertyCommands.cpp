@@ -1,9 +1,8 @@
-// Object properties, position and size, text wrap, the reset of the current
-// styles, the object manager and the authoring key F9.
 #include "view/commands/CPropertyCommands.h"
 
-#include "view/CTavixView.h"
 #include "app/AppMode.h"
+#include "app/CColorsBar.h"
+#include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -14,23 +13,21 @@
 #include "platform/afx/CException.h"
 #include "platform/win/AfxReportException.h"
 #include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
+#include "text/CTextDraw.h"
+#include "undo/CChangeSettingsTask.h"
 #include "undo/CChangeZorderTask.h"
 #include "undo/CCreateObjectTask.h"
 #include "undo/CDeleteObjectTask.h"
 #include "undo/CHabillageTask.h"
 #include "undo/CMultiTask.h"
 #include "undo/CTaskStack.h"
+#include "view/CTavixView.h"
 #include "view/dialogs/CDlgHabit.h"
 #include "view/dialogs/CDlgInternalName.h"
 #include "view/dialogs/CDlgProperty.h"
 #include "view/dialogs/CDlgZorder.h"
-#include "app/CColorsBar.h"
-#include "app/CMainFrame.h"
-#include "text/CTextDraw.h"
-#include "undo/CChangeSettingsTask.h"
 #include "view/input/MouseStates.h"
-
-#include "resources/CommandIds.h"
 
 BEGIN_MESSAGE_MAP(CPropertyCommands, CViewCommands)
     ON_COMMAND(ID_OBJECT_PROPERTIES, OnObjectProperties)

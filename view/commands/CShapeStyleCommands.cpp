@@ -1,18 +1,15 @@
-// The characteristics of a star shape (command 33266) and the style of a
-// speech bubble (commands 33260-33263), each change one undo step.
 #include "view/commands/CShapeStyleCommands.h"
 
-#include "view/CTavixView.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CEtoile.h"
-#include "view/dialogs/CDlgEtoiles.h"
 #include "platform/win/CCmdUI.h"
 #include "resources/CommandIds.h"
 #include "text/CPhylactere.h"
 #include "undo/CChangeCaracStarTask.h"
 #include "undo/CChangeStylePhylactereTask.h"
 #include "undo/CTaskStack.h"
-
+#include "view/CTavixView.h"
+#include "view/dialogs/CDlgEtoiles.h"
 
 BEGIN_MESSAGE_MAP(CShapeStyleCommands, CViewCommands)
     ON_COMMAND(ID_STAR_PROPERTIES, OnStarCharacteristics)

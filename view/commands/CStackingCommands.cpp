@@ -1,15 +1,11 @@
-// CTavixView: the stacking-order commands (menus, tool bars, Ctrl(+Alt)+Up
-// and Down). Each pushes one task; nothing happens without a current page or
-// a selection.
 #include "view/commands/CStackingCommands.h"
 
-#include "view/CTavixView.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
-#include "undo/CStepZorderTask.h"
-
 #include "resources/CommandIds.h"
+#include "undo/CStepZorderTask.h"
+#include "view/CTavixView.h"
 
 BEGIN_MESSAGE_MAP(CStackingCommands, CViewCommands)
     ON_COMMAND(ID_TO_BACK, OnSendToBack)

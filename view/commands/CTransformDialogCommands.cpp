@@ -1,17 +1,14 @@
-// The "Transformations" sub-menu: the four modeless dialogs, each kept by
-// the application, and the list of an object's transformations.
 #include "view/commands/CTransformDialogCommands.h"
 
-#include "view/CTavixView.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
+#include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
+#include "view/CTavixView.h"
 #include "view/dialogs/CDlgSupprTransf.h"
 #include "view/dialogs/CDlgTransform.h"
-#include "platform/win/CCmdUI.h"
-
-#include "resources/CommandIds.h"
 
 BEGIN_MESSAGE_MAP(CTransformDialogCommands, CViewCommands)
     ON_COMMAND(ID_ROTATE, OnRotationDialog)
@@ -58,10 +55,16 @@ void CTransformDialogCommands::OnSlantDialog() { ShowDialog(&m_view, CTavixApp::
 void CTransformDialogCommands::OnScalingDialog() { ShowDialog(&m_view, CTavixApp::kDlgScaling); }
 void CTransformDialogCommands::OnMirrorDialog() { ShowDialog(&m_view, CTavixApp::kDlgReflection); }
 
-void CTransformDialogCommands::OnUpdateRotationDialog(CCmdUI* pCmdUI) { CheckWhileOpen(pCmdUI, CTavixApp::kDlgRotation); }
+void CTransformDialogCommands::OnUpdateRotationDialog(CCmdUI* pCmdUI)
+{
+    CheckWhileOpen(pCmdUI, CTavixApp::kDlgRotation);
+}
 void CTransformDialogCommands::OnUpdateSlantDialog(CCmdUI* pCmdUI) { CheckWhileOpen(pCmdUI, CTavixApp::kDlgSlant); }
 void CTransformDialogCommands::OnUpdateScalingDialog(CCmdUI* pCmdUI) { CheckWhileOpen(pCmdUI, CTavixApp::kDlgScaling); }
-void CTransformDialogCommands::OnUpdateMirrorDialog(CCmdUI* pCmdUI) { CheckWhileOpen(pCmdUI, CTavixApp::kDlgReflection); }
+void CTransformDialogCommands::OnUpdateMirrorDialog(CCmdUI* pCmdUI)
+{
+    CheckWhileOpen(pCmdUI, CTavixApp::kDlgReflection);
+}
 
 void CTransformDialogCommands::OnRemoveTransforms()
 {
