@@ -1,8 +1,9 @@
 #pragma once
 // CTavixView: the view that shows one page of a document in its child frame and turns the user's scrolling, zooming
 // and keys into changes. It keeps the zoom and scroll state (saved in each page), the mouse-state stack, and paints
-// the page with its decorations; its mouse modes are tools (view/tools/), chosen by the tool table. Document lengths
-// map to pixels as length / 1000 * m_zoom; m_scrollOrigin is the canvas point at the window's top-left corner.
+// the page with its decorations; its mouse modes are tools (view/tools/), chosen by the tool table, and most of its
+// commands are command groups (view/commands/). Document lengths map to pixels as length / 1000 * m_zoom;
+// m_scrollOrigin is the canvas point at the window's top-left corner.
 #include "document/CPageViewLink.h"
 #include "drawing/CSettings.h"
 #include "drawing/CTransformator.h"
