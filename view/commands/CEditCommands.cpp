@@ -64,7 +64,6 @@ void CEditCommands::OnOleEdit(UINT) { AfxMessageBox(IDS_OLE_EDIT_UNAVAILABLE, MB
 
 namespace {
 
-constexpr UINT kDeleteNodes = 51412;
 constexpr int kTableDataBound = 2;
 
 // The formats a paste takes, in the order it prefers them; 0 for none.
@@ -243,7 +242,7 @@ void CEditCommands::OnEditDelete()
     CTmpGroup* pGroup = m_view.CurrentSelection();
     if (m_view.HasMouseState() && m_view.GetMouseState() == MS_RESHAPE_IDLE) {
         if (pGroup && pGroup->IsFigure())
-            m_view.OnReshapeCommand(kDeleteNodes);
+            m_view.OnReshapeCommand(ID_RESHAPE_DELETE_NODES);
         return;
     }
     if (m_view.NothingSelected())
