@@ -19,7 +19,8 @@
 #include "resources/StringIds.h"
 #include "text/CTextDraw.h"
 #include "undo/CUndoServices.h"
-#include "view/dialogs/CDlgZorder.h"
+#include "view/commands/CViewCommands.h"
+#include "view/commands/CommandGroups.h"
 #include "view/tools/CViewTool.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ BEGIN_MESSAGE_MAP(CTavixView, CView)
     ON_WM_KEYDOWN()
     ON_WM_KEYUP()
     ON_WM_CHAR()
+    // Zoom and refresh; the other commands go to the command groups (OnCmdMsg).
     ON_COMMAND(ID_ZOOM_FULL_PAGE, OnZoomFullPageCommand)
     ON_COMMAND(ID_ZOOM_IN, OnZoomIn)
     ON_COMMAND(ID_ZOOM_OUT, OnZoomOut)
@@ -61,115 +63,12 @@ BEGIN_MESSAGE_MAP(CTavixView, CView)
     ON_COMMAND(ID_VIEW_REFRESH, OnViewRefreshCommand)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, OnUpdateZoomIn)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT, OnUpdateZoomOut)
-    ON_COMMAND(ID_ZOOM_TO_SELECTION, OnZoomToSelection)
-    ON_COMMAND(ID_ZOOM_TO_ALL_OBJECTS, OnZoomToAllObjects)
-    ON_UPDATE_COMMAND_UI(ID_ZOOM_TO_SELECTION, OnUpdateZoomToObjects)
-    ON_UPDATE_COMMAND_UI(ID_ZOOM_TO_ALL_OBJECTS, OnUpdateZoomToObjects)
-
-    // Transformation dialogs.
-    ON_COMMAND(ID_ROTATE, OnRotationDialog)
-    ON_COMMAND(ID_SLANT, OnSlantDialog)
-    ON_COMMAND(ID_SCALE, OnScalingDialog)
-    ON_COMMAND(ID_MIRROR, OnMirrorDialog)
-    ON_COMMAND(ID_REMOVE_TRANSFORMS, OnRemoveTransforms)
-    ON_UPDATE_COMMAND_UI(ID_ROTATE, OnUpdateRotationDialog)
-    ON_UPDATE_COMMAND_UI(ID_SLANT, OnUpdateSlantDialog)
-    ON_UPDATE_COMMAND_UI(ID_SCALE, OnUpdateScalingDialog)
-    ON_UPDATE_COMMAND_UI(ID_MIRROR, OnUpdateMirrorDialog)
-    ON_UPDATE_COMMAND_UI(ID_REMOVE_TRANSFORMS, OnUpdateRemoveTransforms)
-
-    // Edit menu.
-    ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditCopy)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE_SPECIAL, OnUpdateEditPaste)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_DELETE, OnUpdateEditDelete)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateEditSelectAll)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
-    ON_COMMAND(ID_EDIT_CUT, OnEditCut)
-    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
-    ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
-    ON_COMMAND(ID_EDIT_DELETE, OnEditDelete)
-    ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
-    ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
-    ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
-    ON_COMMAND_RANGE(ID_OLE_EDIT, ID_OLE_OPEN, OnOleEdit)
-    ON_COMMAND(ID_TO_BACK, OnSendToBack)
-    ON_COMMAND(ID_TO_FRONT, OnSendToFront)
-    ON_COMMAND(ID_BACKWARD_ONE, OnMoveOneStepBack)
-    ON_COMMAND(ID_FORWARD_ONE, OnMoveOneStepFront)
-    // Arrangement, alignment and alignment targets.
-    ON_COMMAND(ID_GROUP, OnGroup)
-    ON_UPDATE_COMMAND_UI(ID_GROUP, OnUpdateGroup)
-    ON_COMMAND_RANGE(ID_ALIGN_LEFT, ID_CENTRE_VERT, OnAlignOnFirst)
-    ON_COMMAND_RANGE(ID_JUXTAPOSE_HORZ, ID_JUXTAPOSE_VERT, OnAlignOnFirst)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_ALIGN_LEFT, ID_SAME_SIZE, OnUpdateAlignOnFirst)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_JUXTAPOSE_HORZ, ID_JUXTAPOSE_VERT, OnUpdateAlignOnFirst)
-    ON_UPDATE_COMMAND_UI(ID_ALIGN_FIRST_PALETTE, OnUpdateAlignOnFirst)
-    ON_COMMAND_RANGE(ID_SAME_WIDTH, ID_SAME_SIZE, OnSameSize)
-    ON_COMMAND_RANGE(ID_ZONE_ALIGN_TOP, ID_ZONE_CENTRE_VERT, OnAlignInZone)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_ZONE_ALIGN_TOP, ID_ZONE_CENTRE_VERT, OnUpdateAlignInZone)
-    ON_UPDATE_COMMAND_UI(ID_ALIGN_ZONE_PALETTE, OnUpdateAlignInZone)
-    ON_COMMAND_RANGE(ID_SPACE_EVENLY_VERT, ID_SPACE_EVENLY_HORZ, OnEvenlySpace)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_SPACE_EVENLY_VERT, ID_SPACE_EVENLY_HORZ, OnUpdateEvenlySpace)
-    ON_COMMAND(ID_TARGET_MARGINS, OnMarginsTarget)
-    ON_COMMAND(ID_TARGET_GUIDES, OnGuidesTarget)
-    ON_COMMAND(ID_TARGET_ZONES, OnZonesTarget)
-    ON_COMMAND(ID_TARGET_GRID, OnGridTarget)
-    ON_COMMAND(ID_TARGET_FOLD, OnFoldTarget)
-    ON_UPDATE_COMMAND_UI(ID_TARGET_MARGINS, OnUpdateMarginsTarget)
-    ON_UPDATE_COMMAND_UI(ID_TARGET_GUIDES, OnUpdateGuidesTarget)
-    ON_UPDATE_COMMAND_UI(ID_TARGET_ZONES, OnUpdateZonesTarget)
-    ON_UPDATE_COMMAND_UI(ID_TARGET_GRID, OnUpdateGridTarget)
-    ON_UPDATE_COMMAND_UI(ID_TARGET_FOLD, OnUpdateFoldTarget)
-    // Page commands.
-    ON_COMMAND(ID_INSERT_ZONE, OnInsertZone)
-    ON_COMMAND(ID_DELETE_CURRENT_ZONE, OnDeleteCurrentZone)
-    ON_COMMAND(ID_DELETE_ALL_ZONES, OnDeleteAllZones)
-    ON_UPDATE_COMMAND_UI(ID_DELETE_CURRENT_ZONE, OnUpdateDeleteCurrentZone)
-    ON_UPDATE_COMMAND_UI(ID_DELETE_ALL_ZONES, OnUpdateDeleteAllZones)
-    ON_COMMAND(ID_LOCK_PAGE, OnLockPage)
-    ON_COMMAND(ID_LOCK_SELECTION, OnLockSelection)
-    ON_COMMAND(ID_LOCK_BUTTON, OnLockButton)
-    ON_COMMAND(ID_UNLOCK_OBJECT_AT, OnUnlockObjectAt)
-    ON_UPDATE_COMMAND_UI(ID_LOCK_PAGE, OnUpdateLockPage)
-    ON_UPDATE_COMMAND_UI(ID_LOCK_BUTTON, OnUpdateLockPage)
-    ON_UPDATE_COMMAND_UI(ID_LOCK_SELECTION, OnUpdateLockSelection)
-    ON_COMMAND(ID_DOWNLOAD_PAPER_PICTURE, OnDownloadPaperPicture)
+    // Guides over the page, also asked by the rulers.
     ON_COMMAND(ID_SHARE_PAGE, OnSharePage)
-    // Page format, rotation, label grid and one card
-    ON_COMMAND(ID_PAGE_FORMAT, OnPageFormat)
-    ON_COMMAND(ID_PAGE_ROTATION, OnPageRotation)
-    ON_COMMAND(ID_GRID_SETTINGS, OnGridSettings)
-    ON_COMMAND(ID_SHOW_ONE_CARD, OnShowOneCard)
-    ON_UPDATE_COMMAND_UI(ID_PAGE_ROTATION, OnUpdatePageRotation)
-    ON_UPDATE_COMMAND_UI(ID_SHOW_ONE_CARD, OnUpdateShowOneCard)
-    // Background picture, regular and exact guides, paper information, locked objects.
-    ON_COMMAND(ID_TOGGLE_BACKGROUND, OnToggleBackground)
-    ON_COMMAND(ID_REMOVE_BACKGROUND, OnRemoveBackground)
-    ON_COMMAND(ID_OPEN_BACKGROUND, OnOpenBackground)
-    ON_UPDATE_COMMAND_UI(ID_TOGGLE_BACKGROUND, OnUpdateToggleBackground)
-    ON_UPDATE_COMMAND_UI(ID_REMOVE_BACKGROUND, OnUpdateRemoveBackground)
-    ON_UPDATE_COMMAND_UI(ID_OPEN_BACKGROUND, OnUpdateOpenBackground)
     ON_COMMAND(ID_GRID_PAGE, OnGridPage)
     ON_COMMAND(ID_EDIT_GUIDES, EditGuides)
-    ON_COMMAND(ID_PAPER_INFO, OnPaperInfo)
-    ON_UPDATE_COMMAND_UI(ID_PAPER_INFO, OnUpdatePaperInfo)
-    ON_COMMAND(ID_UNLOCK_PAGE, OnUnlockPage)
-    ON_UPDATE_COMMAND_UI(ID_UNLOCK_PAGE, OnUpdateLockPage)
-    // Drawing tools
+    // Drawing tools, reshaping and copy format: handled by the tools.
     ON_COMMAND(ID_CLOSE_CURVE, OnCloseCurveCommand)
-
-    // Line styles, reshaping, placement and copy format.
-    ON_COMMAND_RANGE(ID_JOIN_MITRE, ID_JOIN_BEVEL, OnLineJoin)
-    ON_COMMAND_RANGE(ID_CAP_FLAT, ID_CAP_ROUND, OnLineCap)
-    ON_COMMAND_RANGE(ID_START_ARROW_NONE, ID_START_ARROW_LAST, OnStartArrow)
-    ON_COMMAND_RANGE(ID_END_ARROW_NONE, ID_END_ARROW_LAST, OnEndArrow)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_JOIN_MITRE, ID_JOIN_BEVEL, OnUpdateLineJoin)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_CAP_FLAT, ID_CAP_ROUND, OnUpdateLineCap)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_START_ARROW_NONE, ID_START_ARROW_LAST, OnUpdateArrow)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_END_ARROW_NONE, ID_END_ARROW_LAST, OnUpdateArrow)
     ON_COMMAND(ID_RESHAPE, OnModeReshapeCommand)
     ON_COMMAND(ID_RESHAPE_VALIDATE, OnReshapeValidate)
     ON_COMMAND(ID_RESHAPE_CANCEL, OnReshapeCancel)
@@ -181,39 +80,14 @@ BEGIN_MESSAGE_MAP(CTavixView, CView)
     ON_UPDATE_COMMAND_UI_RANGE(ID_RESHAPE_MIRROR_HORZ, ID_RESHAPE_MIRROR_VERT, OnUpdateReshapeCommand)
     ON_COMMAND(ID_COPY_FORMAT, OnCopyFormat)
     ON_UPDATE_COMMAND_UI(ID_COPY_FORMAT, OnUpdateCopyFormat)
-
-    // Properties, position and size, wrap, reset values, object manager.
-    ON_COMMAND(ID_OBJECT_PROPERTIES, OnObjectProperties)
-    ON_COMMAND(ID_OBJECT_PROPERTIES_ALT, OnObjectProperties)
-    ON_COMMAND(ID_CHANGE_DATE, OnObjectProperties)
-    ON_COMMAND(ID_OBJECT_POSITION, OnObjectPosition)
-    ON_COMMAND(ID_OBJECT_SIZE, OnObjectSize)
-    ON_UPDATE_COMMAND_UI(ID_OBJECT_POSITION, OnUpdateObjectPosition)
-    ON_UPDATE_COMMAND_UI(ID_OBJECT_SIZE, OnUpdateObjectSize)
-    ON_UPDATE_COMMAND_UI(ID_TRANSFORM_PALETTE, OnUpdateObjectSize)
-    ON_COMMAND(ID_TEXT_WRAP, OnTextWrap)
-    ON_COMMAND(ID_RESET_VALUES, OnResetValues)
-    ON_COMMAND(ID_OBJECT_MANAGER, OnObjectManager)
-    ON_UPDATE_COMMAND_UI(ID_OBJECT_MANAGER, OnUpdateObjectManager)
-    ON_COMMAND(ID_HYPERLINK_KEY, OnHyperlinkKey)
-    ON_COMMAND(ID_MANAGER_DUPLICATE, OnManagerDuplicate)
-    ON_COMMAND(ID_MANAGER_DELETE, OnManagerDelete)
-    ON_COMMAND(ID_EDIT_PASTE_SPECIAL, OnEditPasteSpecial)
-
-    // Star characteristics and speech-bubble styles.
-    ON_COMMAND(ID_STAR_PROPERTIES, OnStarCharacteristics)
-    ON_UPDATE_COMMAND_UI(ID_STAR_PROPERTIES, OnUpdateStarCharacteristics)
-    ON_COMMAND_RANGE(ID_BUBBLE_STYLE_FIRST, ID_BUBBLE_STYLE_LAST, OnBubbleStyle)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_BUBBLE_STYLE_FIRST, ID_BUBBLE_STYLE_LAST, OnUpdateBubbleStyle)
 END_MESSAGE_MAP()
-
-void CTavixView::OnOleEdit(UINT) { AfxMessageBox(IDS_OLE_EDIT_UNAVAILABLE, MB_OK | MB_ICONINFORMATION); }
 
 CTavixView::CTavixView()
 {
     m_mouseStates.Add(kMouseIdle);
     m_mouseStates.Add(kMouseIdle);
     AllTools();
+    MakeCommandGroups(*this);
     if (CTavixApp* app = GetTavixApp()) {
         app->AddView(this);
         SetDefaultStyles(*app);
@@ -256,7 +130,7 @@ void CTavixView::SetDefaultStyles(const CTavixApp& app)
 CTavixView::~CTavixView()
 {
     delete m_pPlacingObject;
-    delete m_pObjectManager;
+    m_commandGroups.clear(); // the object manager (CPropertyCommands) goes before the view leaves the application
     if (CTavixApp* app = GetTavixApp())
         app->RemoveView(this);
 }
@@ -269,6 +143,37 @@ CTavixDoc* CTavixView::GetTavixDocument() const
 CDraw* CTavixView::GetSingleSelection() const
 {
     return m_pCurrentPage ? m_pCurrentPage->GetSelectionGroup()->GetSingleMember() : nullptr;
+}
+
+CTmpGroup* CTavixView::CurrentSelection() const
+{
+    return m_pCurrentPage ? m_pCurrentPage->GetSelectionGroup() : nullptr;
+}
+
+BOOL CTavixView::NothingSelected() const
+{
+    CTmpGroup* pGroup = CurrentSelection();
+    return !pGroup || pGroup->GetChildCount() == 0;
+}
+
+CViewCommands& CTavixView::FindCommands(const std::type_info& type,
+                                        std::unique_ptr<CViewCommands> (*make)(CTavixView&))
+{
+    for (const std::unique_ptr<CViewCommands>& group : m_commandGroups)
+        if (typeid(*group) == type)
+            return *group;
+    m_commandGroups.push_back(make(*this));
+    return *m_commandGroups.back();
+}
+
+BOOL CTavixView::OnCmdMsg(UINT nID, int nCode, LPARAM lParam)
+{
+    if (CView::OnCmdMsg(nID, nCode, lParam))
+        return TRUE;
+    for (const std::unique_ptr<CViewCommands>& group : m_commandGroups)
+        if (group->OnCmdMsg(nID, nCode, lParam))
+            return TRUE;
+    return FALSE;
 }
 
 // --- Framework hooks ----------------------------------------------------------

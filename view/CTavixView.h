@@ -1,8 +1,9 @@
 #pragma once
 // CTavixView: the view that shows one page of a document in its child frame and turns the user's scrolling, zooming
 // and keys into changes. It keeps the zoom and scroll state (saved in each page), the mouse-state stack, and paints
-// the page with its decorations; its mouse modes are tools (view/tools/), chosen by the tool table. Document lengths
-// map to pixels as length / 1000 * m_zoom; m_scrollOrigin is the canvas point at the window's top-left corner.
+// the page with its decorations; its mouse modes are tools (view/tools/), chosen by the tool table, and most of its
+// commands are command groups (view/commands/). Document lengths map to pixels as length / 1000 * m_zoom;
+// m_scrollOrigin is the canvas point at the window's top-left corner.
 #include "document/CPageViewLink.h"
 #include "drawing/CSettings.h"
 #include "drawing/CTransformator.h"
@@ -20,7 +21,6 @@ class CCmdUI;
 class CDC;
 class CPrefEdZone;
 struct TransformRequest;
-class CDlgZorder;
 class CDraw;
 class CPage;
 class CScrollBar;
@@ -28,6 +28,7 @@ class CTask;
 class CTavixApp;
 class CTavixDoc;
 class CTmpGroup;
+class CViewCommands;
 class CViewTool;
 class CWndPageTabs;
 class CWndRuler;
@@ -210,20 +211,6 @@ public:
     CDraw* m_pPlacingObject = nullptr; // owned until it is placed
     CRect m_placeRect;                 // the outline a placement shows, from (0, 0)
 
-    // --- Zoom to objects and transformation dialogs (commands/) ----------------
-    afx_msg void OnZoomToSelection();
-    afx_msg void OnZoomToAllObjects();
-    afx_msg void OnUpdateZoomToObjects(CCmdUI* pCmdUI);
-    afx_msg void OnRotationDialog();
-    afx_msg void OnSlantDialog();
-    afx_msg void OnScalingDialog();
-    afx_msg void OnMirrorDialog();
-    afx_msg void OnUpdateRotationDialog(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateSlantDialog(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateScalingDialog(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateMirrorDialog(CCmdUI* pCmdUI);
-    afx_msg void OnRemoveTransforms();
-    afx_msg void OnUpdateRemoveTransforms(CCmdUI* pCmdUI);
     // The shown transformation dialogs take the selection anew.
     void RefreshTransformDialogs() override;
 
@@ -235,30 +222,30 @@ public:
     virtual void RealizePagePalette() {}
     virtual void OnEndDeformation(UINT nID);
 
-    // --- Edit menu (commands/CTavixView_Edit.cpp) ----------------------------
-    // Paste kinds below the registered formats' numbers.
-    static constexpr UINT kPasteMetafile = 1, kPasteBitmap = 2, kPasteText = 3, kPasteDib = 4,
-                          kPastePrivate = 6;
-    afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
-    afx_msg void OnEditCopy();
-    afx_msg void OnEditCut();
-    afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
-    afx_msg void OnEditPaste();
-    afx_msg void OnUpdateEditDelete(CCmdUI* pCmdUI);
-    afx_msg void OnEditDelete();
-    afx_msg void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
-    afx_msg void OnEditSelectAll();
-    afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
-    afx_msg void OnEditUndo();
-    afx_msg void OnEditRedo();
-    // The click that ends a paste's placement: the clipboard's content lands at the device point as one undo step;
-    // FALSE (message 213) when nothing could be made of it.
-    BOOL DropPaste(CPoint point);
-    // Whether the text being edited has selected characters; none can be selected yet.
-    virtual BOOL EditedTextHasSelection() { return FALSE; }
+    // --- Selection and the current styles ---------------------------------------
     CTmpGroup* CurrentSelection() const;
     BOOL NothingSelected() const;
+    // The four current style records: 0 nothing selected, 1 a selected object, 2 nothing selected in graphic-text
+    // mode, 3 selected graphic text.
+    CSettings& StyleRecord(int n) { return m_defaultStyles[(n >> 1) & 1][n & 1]; }
+    TextAttributes m_curTextAttrs;
+
+    // --- Command groups (view/commands/) ------------------------------------------
+    // The view's command group of class T; the groups are made with the view, in their routing order
+    // (MakeCommandGroups).
+    template <class T>
+    T& Commands()
+    {
+        return static_cast<T&>(FindCommands(typeid(T), [](CTavixView& view) -> std::unique_ptr<CViewCommands> {
+            return std::make_unique<T>(view);
+        }));
+    }
+    // A command or update request goes to the view's own map, then to each group; the route then goes on to the
+    // document, the frame and the application.
+    BOOL OnCmdMsg(UINT nID, int nCode, LPARAM lParam) override;
+    // The grid and fold targets (CAlignTargetCommands), which the tasks that change the page grid toggle.
+    void ToggleGridSnap() override;
+    void ToggleFoldSnap() override;
 
     // --- State ---------------------------------------------------------------
     double m_zoom = 1.0;   // pixels per 1/100 mm; 1.0 also marks a page never zoomed
@@ -293,7 +280,7 @@ public:
     void UpdateContextBars() override;
     // Starts the caret timer at the system's caret blink period (not when the caret does not blink).
     void StartCaretTimer() override;
-    // Invalidates the whole view and updates it at once (command 32786; tasks call it after guide and grid changes).
+    // Invalidates the whole view and updates it at once (ID_VIEW_REFRESH; tasks call it after guide and grid changes).
     void OnViewRefresh(int flag) override;
     // Updates the window at once unless the batch-update flag is set.
     virtual void UpdateNow();
@@ -345,12 +332,6 @@ public:
 
 protected:
     void LeaveTextEditing(EditMode mode);
-    void ZoomToObjects(CRect r);
-    BOOL InTextEditing() const;
-    // Leaves the rotation states, erasing the centre mark.
-    void EndRotationState();
-    BOOL PastePicture(CPoint at);
-    void PasteTextIntoEditedText();
 
     // Handlers.
     afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -389,168 +370,19 @@ protected:
     void NudgeSelection(UINT nChar, UINT nRepCnt);
     void AskCreateTextBlock();
     void SetDefaultStyles(const CTavixApp& app);
+    // Hands a page-list task to the stack; the view shows the document's current page afterwards.
+    void PushPageListTask(CTask* pTask);
 
     CScrollBar* m_pHorzBar = nullptr;
     CScrollBar* m_pVertBar = nullptr;
 
-    // "&Modifier" and "&Ouvrir" of an OLE object: no server runs here, so the user is told that editing is not
-    // available.
-    afx_msg void OnOleEdit(UINT nID);
-
-    // Stacking order of the selection (view/commands).
-    afx_msg void OnSendToBack();
-    afx_msg void OnSendToFront();
-    afx_msg void OnMoveOneStepBack();
-    afx_msg void OnMoveOneStepFront();
-    template <class Task>
-    void PushStackingTask();
-
-    // Arrangement, alignment and alignment targets (commands/CTavixView_Arrange*.cpp).
-public:
-    // The grid and fold targets (commands 132 and 33003) for the tasks that change the page grid: each draws its
-    // overlay once and toggles its bit.
-    void ToggleGridSnap() override;
-    void ToggleFoldSnap() override;
-    // The zones target (command 126); the zone insertion selects it too.
-    void SelectZonesTarget();
-
-protected:
-    afx_msg void OnGroup();
-    afx_msg void OnUpdateGroup(CCmdUI* pCmdUI);
-    afx_msg void OnAlignOnFirst(UINT nID);
-    afx_msg void OnSameSize(UINT nID);
-    afx_msg void OnAlignInZone(UINT nID);
-    afx_msg void OnEvenlySpace(UINT nID);
-    afx_msg void OnUpdateAlignInZone(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateAlignOnFirst(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateEvenlySpace(CCmdUI* pCmdUI);
-    afx_msg void OnMarginsTarget();
-    afx_msg void OnGuidesTarget();
-    afx_msg void OnZonesTarget() { SelectZonesTarget(); }
-    afx_msg void OnGridTarget() { ToggleGridSnap(); }
-    afx_msg void OnFoldTarget() { ToggleFoldSnap(); }
-    afx_msg void OnUpdateMarginsTarget(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateGuidesTarget(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateZonesTarget(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateGridTarget(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateFoldTarget(CCmdUI* pCmdUI);
-    // Whether the selection can be arranged: a current page, at least `count` selected objects, none alone in its
-    // group, and (bSelectMode) the selection mode.
-    BOOL CanArrange(int count, BOOL bSelectMode) const;
-    // The zones overlay, when it is the target, drawn once more (erased) and the value cleared, before another target
-    // is switched.
-    void LeaveZonesTarget();
-    void DrawTargetOverlay(int bit);
-    // Hands a page-list task to the stack; the view shows the document's current page afterwards.
-    void PushPageListTask(CTask* pTask);
-
-    // Page commands (commands/CTavixView_PageCmds.cpp).
-public:
-    afx_msg void OnInsertZone();
-    afx_msg void OnDeleteCurrentZone();
-    afx_msg void OnDeleteAllZones();
-    afx_msg void OnLockPage();
-    afx_msg void OnLockSelection();
-    afx_msg void OnLockButton();
-    afx_msg void OnUnlockObjectAt();
-    afx_msg void OnDownloadPaperPicture();
-
-protected:
-    afx_msg void OnUpdateDeleteCurrentZone(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateDeleteAllZones(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateLockPage(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateLockSelection(CCmdUI* pCmdUI);
-
-    // Page format, rotation, label grid and one card (commands/CTavixView_PageFormat.cpp).
-public:
-    afx_msg void OnPageFormat();
-    afx_msg void OnPageRotation();
-    afx_msg void OnGridSettings();
-    afx_msg void OnShowOneCard();
-
-protected:
-    afx_msg void OnUpdatePageRotation(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateShowOneCard(CCmdUI* pCmdUI);
-public:
-    // Line style commands (commands/CTavixView_LineStyle.cpp).
-    afx_msg void OnLineJoin(UINT nID);
-    afx_msg void OnLineCap(UINT nID);
-    afx_msg void OnStartArrow(UINT nID);
-    afx_msg void OnEndArrow(UINT nID);
-    afx_msg void OnUpdateLineJoin(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateLineCap(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateArrow(CCmdUI* pCmdUI);
-
-    // --- Properties, context bars, reset values, object manager
-    // (commands/CTavixView_Props*.cpp) ---------------------------------------- The four current style records: 0
-    // nothing selected, 1 a selected object, 2 nothing selected in graphic-text mode, 3 selected graphic text.
-    CSettings& StyleRecord(int n) { return m_defaultStyles[(n >> 1) & 1][n & 1]; }
-    // The record the selection bar shows, set by UpdateContextBars.
-    int GetShownStyleRecord() const { return m_nShownRecord; }
-    CDlgZorder* GetObjectManager() const { return m_pObjectManager; }
-    // Copies a text object's attributes into the current ones.
-    virtual void SyncTextAttributes(CDraw* pText);
-    afx_msg void OnObjectProperties();
-    afx_msg void OnObjectPosition();
-    afx_msg void OnObjectSize();
-    afx_msg void OnUpdateObjectPosition(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateObjectSize(CCmdUI* pCmdUI);
-    afx_msg void OnTextWrap();
-    afx_msg void OnResetValues();
-    afx_msg void OnObjectManager();
-    afx_msg void OnUpdateObjectManager(CCmdUI* pCmdUI);
-    afx_msg void OnHyperlinkKey();
-    afx_msg void OnManagerDuplicate();
-    afx_msg void OnManagerDelete();
-    afx_msg void OnEditPasteSpecial();
-    // The double click on the selection: the editor of the selected object.
-    void OpenSelectedObject(CPoint point);
-    TextAttributes m_curTextAttrs;
-
-protected:
-    // Size-and-position dialog on page 0 (position) or 1 (size); a change it applied is taken back, with nothing left
-    // to redo, unless it ends with "Valider".
-    void RunSizeDialog(int page);
-    void EditInternalName();
-    BOOL UngroupTextsOfSelection();
-    void ShowSelectionStyle(int record, COLORREF first, COLORREF second);
-    CDlgZorder* m_pObjectManager = nullptr; // owned
-    int m_nShownRecord = 0;
-
-    // Background picture, paper information, locked objects (commands/CTavixView_PageBackground.cpp).
-public:
-    afx_msg void OnToggleBackground();
-    afx_msg void OnRemoveBackground();
-    afx_msg void OnOpenBackground();
-    afx_msg void OnPaperInfo();
-    afx_msg void OnUnlockPage();
-
-protected:
-    afx_msg void OnUpdateToggleBackground(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateRemoveBackground(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateOpenBackground(CCmdUI* pCmdUI);
-    afx_msg void OnUpdatePaperInfo(CCmdUI* pCmdUI);
-
-public:
-    // Star characteristics and speech-bubble styles (commands/CTavixView_ShapeStyles.cpp).
-    afx_msg void OnStarCharacteristics();
-    afx_msg void OnUpdateStarCharacteristics(CCmdUI* pCmdUI);
-    afx_msg void OnBubbleStyle(UINT nID);
-    afx_msg void OnUpdateBubbleStyle(CCmdUI* pCmdUI);
-
-protected:
-    void SetJoinOrCap(int value, int group);
-    void SetArrow(int value, int group);
-    const CSettings& LineStyleReference() const;
-    // Copied cells into the selected cells of a table, as one task; FALSE when the selection is not only cells.
-    BOOL PasteCopiedCells();
-    void EmptySelectedCells();
 private:
     CViewTool& FindTool(const std::type_info& type, std::unique_ptr<CViewTool> (*make)(CTavixView&));
     // The tools of the table, each once: the modes' tools, then the others.
     std::vector<CViewTool*> AllTools();
     std::vector<std::unique_ptr<CViewTool>> m_tools;
+    CViewCommands& FindCommands(const std::type_info& type, std::unique_ptr<CViewCommands> (*make)(CTavixView&));
+    std::vector<std::unique_ptr<CViewCommands>> m_commandGroups;
 
     DECLARE_MESSAGE_MAP()
 };
-

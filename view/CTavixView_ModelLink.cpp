@@ -1,10 +1,14 @@
 // The parts of CPageViewLink that CTavixView answers beyond its own
 // operations: the window, the drawn points, the page tabs and the command
-// route, as the model asks for them.
+// route, as the model asks for them; the command groups answer some of them.
 #include "view/CTavixView.h"
 
+#include "app/CTavixApp.h"
 #include "app/CWndPageTabs.h"
 #include "platform/win/CCmdUI.h"
+#include "view/commands/CAlignTargetCommands.h"
+#include "view/commands/CPropertyCommands.h"
+#include "view/dialogs/CDlgTransform.h"
 
 #include <algorithm>
 
@@ -28,3 +32,22 @@ void CTavixView::SelectPageTab(int number)
 void CTavixView::ActivatePageTab(int number) { CWndPageTabs::ActivatePage(this, number); }
 
 void CTavixView::SendViewCommand(UINT nID) { OnCmdMsg(nID, CN_COMMAND, 0); }
+
+void CTavixView::RefreshTransformDialogs()
+{
+    CTavixApp* app = GetTavixApp();
+    if (!app)
+        return;
+    for (auto& dialog : app->m_transformDialogs) {
+        if (dialog && dialog->GetSafeHwnd() && dialog->IsWindowVisible())
+            dialog->Refresh();
+    }
+}
+
+void CTavixView::UpdateContextBars() { Commands<CPropertyCommands>().UpdateContextBars(); }
+
+void CTavixView::UpdateObjectManager() { Commands<CPropertyCommands>().UpdateObjectManager(); }
+
+void CTavixView::ToggleGridSnap() { Commands<CAlignTargetCommands>().ToggleGridSnap(); }
+
+void CTavixView::ToggleFoldSnap() { Commands<CAlignTargetCommands>().ToggleFoldSnap(); }

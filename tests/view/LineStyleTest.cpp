@@ -5,6 +5,7 @@
 #include "platform/win/CCmdUI.h"
 #include "resources/CommandIds.h"
 #include "tests/view/ViewCommands.h"
+#include "view/commands/CLineStyleCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "tests/app/AppDialogUtil.h"
 #include "tests/view/ViewCommands.h"
 #include "undo/CTaskStack.h"
+#include "view/commands/CPropertyCommands.h"
 #include "view/dialogs/CDlgInternalName.h"
 #include "view/dialogs/CDlgZorder.h"
 
@@ -163,23 +164,23 @@ TEST(ViewProps, TheSelectionBarShowsTheRecordOfTheSelection)
 
     s.Page()->SelectObject(a, FALSE);
     s.view.UpdateContextBars();
-    EXPECT_EQ(s.view.GetShownStyleRecord(), 1);
+    EXPECT_EQ(s.view.Commands<CPropertyCommands>().GetShownStyleRecord(), 1);
     EXPECT_EQ(s.view.StyleRecord(1).m_fillColor, COLORREF(0x020000FF));
     EXPECT_EQ(bar.GetSwatchColor(1), COLORREF(0x020000FF));
     EXPECT_EQ(bar.GetSwatchColor(4), CColorsBar::kNoColor);
 
     s.Page()->SelectObject(b, TRUE);
     s.view.UpdateContextBars();
-    EXPECT_EQ(s.view.GetShownStyleRecord(), 1);
+    EXPECT_EQ(s.view.Commands<CPropertyCommands>().GetShownStyleRecord(), 1);
     EXPECT_EQ(bar.GetSwatchColor(5), CColorsBar::kNoColor);
 
     s.Page()->GetSelectionGroup()->EmptyLists();
     s.view.UpdateContextBars();
-    EXPECT_EQ(s.view.GetShownStyleRecord(), 0);
+    EXPECT_EQ(s.view.Commands<CPropertyCommands>().GetShownStyleRecord(), 0);
     EXPECT_EQ(bar.GetSwatchColor(1), CColorsBar::kNoColor);
     s.app.m_mode = EditMode::GraphicText;
     s.view.UpdateContextBars();
-    EXPECT_EQ(s.view.GetShownStyleRecord(), 2);
+    EXPECT_EQ(s.view.Commands<CPropertyCommands>().GetShownStyleRecord(), 2);
     s.app.m_mode = EditMode::Selection;
 }
 
@@ -214,10 +215,10 @@ TEST(ViewProps, F9OpensTheObjectManagerAtTheViewsCornerThenHidesIt)
     Shape(s, 1000000, 1000000);
     Shape(s, 5000000, 1000000);
     EXPECT_TRUE(Update(s, ID_OBJECT_MANAGER).m_bEnabled);
-    EXPECT_EQ(s.view.GetObjectManager(), nullptr);
+    EXPECT_EQ(s.view.Commands<CPropertyCommands>().GetObjectManager(), nullptr);
 
     Command(s, ID_HYPERLINK_KEY); // not in authoring mode: the manager
-    CDlgZorder* manager = s.view.GetObjectManager();
+    CDlgZorder* manager = s.view.Commands<CPropertyCommands>().GetObjectManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->IsWindowVisible());
     EXPECT_EQ(manager->GetRowCount(), 2);
@@ -234,7 +235,7 @@ TEST(ViewProps, F9OpensTheObjectManagerAtTheViewsCornerThenHidesIt)
     // Shown again with what the page holds now, by the menu command too.
     Shape(s, 9000000, 1000000);
     Command(s, ID_OBJECT_MANAGER);
-    EXPECT_EQ(s.view.GetObjectManager(), manager);
+    EXPECT_EQ(s.view.Commands<CPropertyCommands>().GetObjectManager(), manager);
     EXPECT_TRUE(manager->IsWindowVisible());
     EXPECT_EQ(manager->GetRowCount(), 3);
 }
@@ -262,7 +263,7 @@ TEST(ViewProps, F9InAuthoringModeNamesTheSelectionWithSafeLinksOnly)
     EXPECT_EQ(a->GetInternalName(), CString("LINK:https://exemple.fr/page"));
     EXPECT_EQ(s.Tasks().GetCount(), 0); // not undoable
     EXPECT_TRUE(s.doc.IsModified());
-    EXPECT_EQ(s.view.GetObjectManager(), nullptr);
+    EXPECT_EQ(s.view.Commands<CPropertyCommands>().GetObjectManager(), nullptr);
 
     const struct {
         const char* name;

@@ -1,5 +1,5 @@
-// CTavixView: guide lines at a regular step (32907) and at exact positions
-// (32908), each one undo step; the rulers' menu calls them too.
+// CTavixView: guide lines at a regular step, at exact positions and sharing the page in equal parts, each one undo
+// step; the rulers' menu calls them too, so they stay on the view.
 #include "view/CTavixView.h"
 
 #include "document/CPage.h"
@@ -7,7 +7,9 @@
 #include "document/CTavixDoc.h"
 #include "undo/CPageGuideTasks.h"
 #include "undo/CTaskStack.h"
+#include "view/commands/CAlignTargetCommands.h"
 #include "view/commands/CDlgLineGuide.h"
+#include "view/commands/CDlgPartagePage.h"
 #include "view/commands/CDlgQuadrillePage.h"
 
 // Guides laid over a page replace its guide lines only if the user agrees
@@ -18,6 +20,20 @@ BOOL CTavixView::AskToDeleteGuides() const
     if (!m_pCurrentPage->GetFirstHorzGuidePosition() && !m_pCurrentPage->GetFirstVertGuidePosition())
         return FALSE;
     return AfxMessageBox(kIdsDeleteGuides, MB_YESNO) == IDYES;
+}
+
+void CTavixView::OnSharePage()
+{
+    CTavixDoc* pDoc = GetTavixDocument();
+    if (!pDoc || !m_pCurrentPage)
+        return;
+    CDlgPartagePage dlg(this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    const BOOL deleteGuides = AskToDeleteGuides();
+    pDoc->m_taskStack.AddTask(new CPartagePageTask(pDoc, dlg.m_nHorizontal, dlg.m_nVertical, deleteGuides));
+    if (!GuidesShown())
+        Commands<CAlignTargetCommands>().OnGuidesTarget();
 }
 
 void CTavixView::OnGridPage()
@@ -34,7 +50,7 @@ void CTavixView::OnGridPage()
     pDoc->m_taskStack.AddTask(
         new CQuadrillePageTask(pDoc, steps.cx, steps.cy, origins.cx, origins.cy, deleteGuides));
     if (!GuidesShown())
-        OnGuidesTarget();
+        Commands<CAlignTargetCommands>().OnGuidesTarget();
 }
 
 void CTavixView::EditGuides()

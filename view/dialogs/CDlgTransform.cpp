@@ -8,6 +8,7 @@
 #include "platform/win/CWndWidget.h"
 #include "view/CTavixView.h"
 #include "undo/TransformRequest.h"
+#include "view/commands/CTransformDialogCommands.h"
 
 IMPLEMENT_DYNAMIC(CDlgTransform, COwnDialog)
 
@@ -128,6 +129,6 @@ void CDlgTransform::OnRemoveTransforms()
     if (!view || !view->GetSingleSelection())
         return;
     EnableWindow(FALSE);
-    view->OnRemoveTransforms();
+    view->Commands<CTransformDialogCommands>().OnRemoveTransforms();
     EnableWindow(TRUE);
 }

@@ -11,6 +11,7 @@
 #include "platform/win/WinInput.h"
 #include "text/CTextDraw.h"
 #include "undo/CMoveObjectTask.h"
+#include "view/commands/CStackingCommands.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/CViewTool.h"
 #include "view/tools/ToolTable.h"
@@ -83,13 +84,13 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         if (KeyDown(VK_CONTROL) && (nChar == VK_UP || nChar == VK_DOWN)) {
             const bool alt = (nFlags & KF_ALTDOWN) != 0;
             if (nChar == VK_UP && alt)
-                OnSendToFront();
+                Commands<CStackingCommands>().OnSendToFront();
             else if (nChar == VK_UP)
-                OnMoveOneStepFront();
+                Commands<CStackingCommands>().OnMoveOneStepFront();
             else if (alt)
-                OnSendToBack();
+                Commands<CStackingCommands>().OnSendToBack();
             else
-                OnMoveOneStepBack();
+                Commands<CStackingCommands>().OnMoveOneStepBack();
             return;
         }
         if (IsArrow(nChar) && !KeyDown(VK_CONTROL) && !m_pCurrentPage->GetSelectionGroup()->HasLoneGroupMember())

@@ -17,6 +17,7 @@
 #include "undo/CCreateObjectTask.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
+#include "view/commands/CEditCommands.h"
 #include "view/input/MouseStates.h"
 
 namespace {
@@ -147,7 +148,7 @@ BOOL CPlacementTool::DropPlacement(CPoint point)
     CTavixDoc* doc = Doc();
     if (state == MS_PLACE_PASTE) {
         ReleaseCapture();
-        view.DropPaste(at);
+        view.Commands<CEditCommands>().DropPaste(at);
         return TRUE;
     }
     view.PopMouseState();

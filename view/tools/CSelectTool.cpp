@@ -15,6 +15,7 @@
 #include "resources/CursorIds.h"
 #include "undo/CGuideLineTasks.h"
 #include "view/CTavixView.h"
+#include "view/commands/CPropertyCommands.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/SelectToolHandles.h"
 
@@ -56,7 +57,7 @@ ToolReply CSelectTool::OnButtonUp(UINT nFlags, CPoint point)
 
 ToolReply CSelectTool::OnDoubleClick(UINT, CPoint point)
 {
-    View().OpenSelectedObject(point);
+    View().Commands<CPropertyCommands>().OpenSelectedObject(point);
     return ToolReply::Taken;
 }
 

@@ -1,7 +1,4 @@
-// CTavixView: the page's format, its rotation, its label grid and the
-// display of one label of it. Each goes through an undo task; a cancelled
-// dialog changes nothing.
-#include "view/CTavixView.h"
+#include "view/commands/CPageFormatCommands.h"
 
 #include "document/CAppState.h"
 #include "app/CTavixApp.h"
@@ -9,33 +6,39 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
 #include "undo/CBackgroundRotationTask.h"
 #include "undo/CChangeGridTask.h"
 #include "undo/CShowOneCardTask.h"
 #include "undo/CTaskStack.h"
 #include "undo/CUpdatePageSizeTask.h"
+#include "view/CTavixView.h"
 #include "view/dialogs/CDlgBackgroundRotation.h"
 #include "view/dialogs/CDlgGrid.h"
 #include "view/dialogs/CDlgPageSetup.h"
 
-namespace {
-
-
-} // namespace
+BEGIN_MESSAGE_MAP(CPageFormatCommands, CViewCommands)
+    ON_COMMAND(ID_PAGE_FORMAT, OnPageFormat)
+    ON_COMMAND(ID_PAGE_ROTATION, OnPageRotation)
+    ON_COMMAND(ID_GRID_SETTINGS, OnGridSettings)
+    ON_COMMAND(ID_SHOW_ONE_CARD, OnShowOneCard)
+    ON_UPDATE_COMMAND_UI(ID_PAGE_ROTATION, OnUpdatePageRotation)
+    ON_UPDATE_COMMAND_UI(ID_SHOW_ONE_CARD, OnUpdateShowOneCard)
+END_MESSAGE_MAP()
 
 // A custom size has no orientation of its own: it follows its measures.
-void CTavixView::OnPageFormat()
+void CPageFormatCommands::OnPageFormat()
 {
-    CTavixDoc* pDoc = GetTavixDocument();
-    if (!pDoc || !m_pCurrentPage)
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    if (!pDoc || !m_view.m_pCurrentPage)
         return;
-    CDlgPageSetup dlg(this);
-    dlg.m_setup = m_pCurrentPage->GetPageSetup();
-    dlg.m_bFit = m_pCurrentPage->m_bFit;
+    CDlgPageSetup dlg(&m_view);
+    dlg.m_setup = m_view.m_pCurrentPage->GetPageSetup();
+    dlg.m_bFit = m_view.m_pCurrentPage->m_bFit;
     if (dlg.DoModal() != IDOK)
         return;
     PageSetup setup = dlg.m_setup;
-    if (m_pCurrentPage->IsLastKind(setup.paperIndex))
+    if (m_view.m_pCurrentPage->IsLastKind(setup.paperIndex))
         setup.portrait = setup.size.cx < setup.size.cy ? 1 : 0;
     else if (!setup.portrait)
         setup.size = CSize(setup.size.cy, setup.size.cx); // a listed size comes upright: the page lies across
@@ -43,43 +46,43 @@ void CTavixView::OnPageFormat()
 }
 
 // The printer's own paper keeps the printer's orientation.
-void CTavixView::OnUpdatePageRotation(CCmdUI* pCmdUI)
+void CPageFormatCommands::OnUpdatePageRotation(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pCurrentPage && !m_pCurrentPage->IsPenultimateKind(-1) &&
+    pCmdUI->Enable(m_view.m_pCurrentPage && !m_view.m_pCurrentPage->IsPenultimateKind(-1) &&
                    AppEditMode() != EditMode::FreeDeformation);
 }
 
-void CTavixView::OnPageRotation()
+void CPageFormatCommands::OnPageRotation()
 {
-    CTavixDoc* pDoc = GetTavixDocument();
-    CDlgBackgroundRotation dlg(this);
-    if (dlg.DoModal() != IDOK || !pDoc || !m_pCurrentPage)
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    CDlgBackgroundRotation dlg(&m_view);
+    if (dlg.DoModal() != IDOK || !pDoc || !m_view.m_pCurrentPage)
         return;
     pDoc->m_taskStack.AddTask(new CBackgroundRotationTask(pDoc, dlg.m_nRotation * 90));
 }
 
 // Text being typed is suspended while the dialog is open.
-void CTavixView::OnGridSettings()
+void CPageFormatCommands::OnGridSettings()
 {
-    CTavixDoc* pDoc = GetTavixDocument();
-    if (!pDoc || !m_pCurrentPage)
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    if (!pDoc || !m_view.m_pCurrentPage)
         return;
     CPoint step, origin;
     CSize size;
     int optionA, optionB, columns, rows, gridId;
-    m_pCurrentPage->GetGridSettings(step, size, origin, optionA, optionB, columns, rows, gridId);
-    CDlgGrid dlg(this);
-    const CSize sheet = m_pCurrentPage->m_pageSize;
+    m_view.m_pCurrentPage->GetGridSettings(step, size, origin, optionA, optionB, columns, rows, gridId);
+    CDlgGrid dlg(&m_view);
+    const CSize sheet = m_view.m_pCurrentPage->m_pageSize;
     dlg.SetGrid(sheet.cx, sheet.cy, step.x, step.y, size.cx, size.cy, origin.x, origin.y, gridId,
-                m_pCurrentPage->GetPartIndex() != 0, optionA, optionB, columns, rows);
-    const bool typing = HasMouseState() && GetMouseState() == kMouseEditingText;
+                m_view.m_pCurrentPage->GetPartIndex() != 0, optionA, optionB, columns, rows);
+    const bool typing = m_view.HasMouseState() && m_view.GetMouseState() == CTavixView::kMouseEditingText;
     if (typing) {
-        PushMouseState();
-        EndTextEditing();
+        m_view.PushMouseState();
+        m_view.EndTextEditing();
     }
     const INT_PTR result = dlg.DoModal();
     if (typing)
-        PopMouseState();
+        m_view.PopMouseState();
     if (result != IDOK)
         return;
     CGridItem g = dlg.m_grid;
@@ -92,18 +95,18 @@ void CTavixView::OnGridSettings()
 }
 
 // Only a sheet of several labels has one to show alone.
-void CTavixView::OnUpdateShowOneCard(CCmdUI* pCmdUI)
+void CPageFormatCommands::OnUpdateShowOneCard(CCmdUI* pCmdUI)
 {
-    CPage* pPage = m_pCurrentPage;
+    CPage* pPage = m_view.m_pCurrentPage;
     pCmdUI->Enable(pPage && !pPage->IsPenultimateKind(-1) && pPage->m_grid.m_size != pPage->m_pageSize);
     pCmdUI->SetCheck(pPage && pPage->GetPartIndex() != 0);
 }
 
-void CTavixView::OnShowOneCard()
+void CPageFormatCommands::OnShowOneCard()
 {
-    CTavixDoc* pDoc = GetTavixDocument();
-    if (!pDoc || !m_pCurrentPage)
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    if (!pDoc || !m_view.m_pCurrentPage)
         return;
-    EndCurrentEdits(AppEditMode(), FALSE);
-    pDoc->m_taskStack.AddTask(new CShowOneCardTask(pDoc, m_pCurrentPage->GetPartIndex() == 0 ? 1 : 0));
+    m_view.EndCurrentEdits(AppEditMode(), FALSE);
+    pDoc->m_taskStack.AddTask(new CShowOneCardTask(pDoc, m_view.m_pCurrentPage->GetPartIndex() == 0 ? 1 : 0));
 }

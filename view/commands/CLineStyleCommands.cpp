@@ -1,7 +1,4 @@
-// Line joins, caps and arrow heads: the defaults that new shapes take, the
-// profile values of the join and the cap, and one undo step that gives the
-// choice to the selection.
-#include "view/CTavixView.h"
+#include "view/commands/CLineStyleCommands.h"
 
 #include "document/CAppState.h"
 #include "app/CTavixApp.h"
@@ -14,6 +11,18 @@
 #include "resources/CommandIds.h"
 #include "undo/CChangeSettingsTask.h"
 #include "undo/CTaskStack.h"
+#include "view/CTavixView.h"
+
+BEGIN_MESSAGE_MAP(CLineStyleCommands, CViewCommands)
+    ON_COMMAND_RANGE(ID_JOIN_MITRE, ID_JOIN_BEVEL, OnLineJoin)
+    ON_COMMAND_RANGE(ID_CAP_FLAT, ID_CAP_ROUND, OnLineCap)
+    ON_COMMAND_RANGE(ID_START_ARROW_NONE, ID_START_ARROW_LAST, OnStartArrow)
+    ON_COMMAND_RANGE(ID_END_ARROW_NONE, ID_END_ARROW_LAST, OnEndArrow)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_JOIN_MITRE, ID_JOIN_BEVEL, OnUpdateLineJoin)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_CAP_FLAT, ID_CAP_ROUND, OnUpdateLineCap)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_START_ARROW_NONE, ID_START_ARROW_LAST, OnUpdateArrow)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_END_ARROW_NONE, ID_END_ARROW_LAST, OnUpdateArrow)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -31,36 +40,36 @@ int& Attribute(CSettings& record, int group)
 
 } // namespace
 
-void CTavixView::OnLineJoin(UINT nID)
+void CLineStyleCommands::OnLineJoin(UINT nID)
 {
     if (nID >= ID_JOIN_MITRE && nID <= ID_JOIN_BEVEL)
         SetJoinOrCap(int(nID - ID_JOIN_MITRE), kGroupJoin);
 }
 
-void CTavixView::OnLineCap(UINT nID)
+void CLineStyleCommands::OnLineCap(UINT nID)
 {
     if (nID >= ID_CAP_FLAT && nID <= ID_CAP_ROUND)
         SetJoinOrCap(int(nID - ID_CAP_FLAT), kGroupCap);
 }
 
-void CTavixView::SetJoinOrCap(int value, int group)
+void CLineStyleCommands::SetJoinOrCap(int value, int group)
 {
     const EditMode mode = AppEditMode();
     if (mode == EditMode::TextBlock)
         return;
     if (mode == EditMode::GraphicText) {
-        Attribute(m_defaultStyles[1][0], group) = value;
+        Attribute(m_view.m_defaultStyles[1][0], group) = value;
     } else {
-        Attribute(m_defaultStyles[0][0], group) = value;
+        Attribute(m_view.m_defaultStyles[0][0], group) = value;
         if (CTavixApp* app = GetTavixApp())
             app->WriteProfileInt("Defaults", group == kGroupJoin ? "Joins" : "Caps", value);
     }
-    if (NothingSelected())
+    if (m_view.NothingSelected())
         return;
-    CTavixDoc* doc = GetTavixDocument();
+    CTavixDoc* doc = m_view.GetTavixDocument();
     doc->SetModifiedFlag();
-    CSettings& working = m_defaultStyles[0][1];
-    if (CDraw* single = GetSingleSelection()) {
+    CSettings& working = m_view.m_defaultStyles[0][1];
+    if (CDraw* single = m_view.GetSingleSelection()) {
         if (single->IsTextRect())
             return;
         // A graphic character takes the value again: its record may differ
@@ -73,13 +82,13 @@ void CTavixView::SetJoinOrCap(int value, int group)
     doc->m_taskStack.AddTask(new CChangeSettingsTask(doc, working, group));
 }
 
-void CTavixView::OnStartArrow(UINT nID)
+void CLineStyleCommands::OnStartArrow(UINT nID)
 {
     if (nID >= ID_START_ARROW_NONE && nID <= ID_START_ARROW_LAST)
         SetArrow(int(nID - ID_START_ARROW_NONE), kGroupStartArrow);
 }
 
-void CTavixView::OnEndArrow(UINT nID)
+void CLineStyleCommands::OnEndArrow(UINT nID)
 {
     if (nID == ID_END_ARROW_NONE)
         SetArrow(0, kGroupEndArrow);
@@ -89,9 +98,9 @@ void CTavixView::OnEndArrow(UINT nID)
 
 // Only an open line or a figure carries arrow heads: anything else leaves
 // even the defaults as they are.
-void CTavixView::SetArrow(int value, int group)
+void CLineStyleCommands::SetArrow(int value, int group)
 {
-    CTmpGroup* selection = CurrentSelection();
+    CTmpGroup* selection = m_view.CurrentSelection();
     if (!selection || selection->GetChildCount() == 0)
         return;
     CDraw* last = nullptr;
@@ -101,14 +110,14 @@ void CTavixView::SetArrow(int value, int group)
     const bool openLine = last && last->IsLine() && !(complex && complex->IsClosed());
     if (!last || !(openLine || last->IsFigure()))
         return;
-    CSettings& working = m_defaultStyles[0][1];
+    CSettings& working = m_view.m_defaultStyles[0][1];
     const int old = Attribute(working, group);
-    CTavixDoc* doc = GetTavixDocument();
+    CTavixDoc* doc = m_view.GetTavixDocument();
     doc->SetModifiedFlag();
-    CRect rc = m_pCurrentPage->GetSelectionRect();
-    InvalidateDocRect(rc, FALSE, 1);
+    CRect rc = m_view.m_pCurrentPage->GetSelectionRect();
+    m_view.InvalidateDocRect(rc, FALSE, 1);
     Attribute(working, group) = value;
-    Attribute(m_defaultStyles[0][0], group) = value;
+    Attribute(m_view.m_defaultStyles[0][0], group) = value;
     if (value == old)
         return;
     CWaitCursor wait;
@@ -117,32 +126,32 @@ void CTavixView::SetArrow(int value, int group)
 
 // The record the join and cap buttons show: the text's working record when
 // the selection holds text, the defaults when nothing is selected.
-const CSettings& CTavixView::LineStyleReference() const
+const CSettings& CLineStyleCommands::LineStyleReference() const
 {
-    CTmpGroup* selection = CurrentSelection();
+    CTmpGroup* selection = m_view.CurrentSelection();
     if (selection && selection->GetChildCount() > 0) {
         if (selection->ContainsText(0))
-            return m_defaultStyles[1][1];
-        return m_defaultStyles[0][1];
+            return m_view.m_defaultStyles[1][1];
+        return m_view.m_defaultStyles[0][1];
     }
     const EditMode mode = AppEditMode();
-    return (mode == EditMode::TextBlock || mode == EditMode::GraphicText) ? m_defaultStyles[1][0]
-                                                                : m_defaultStyles[0][0];
+    return (mode == EditMode::TextBlock || mode == EditMode::GraphicText) ? m_view.m_defaultStyles[1][0]
+                                                                : m_view.m_defaultStyles[0][0];
 }
 
-void CTavixView::OnUpdateLineJoin(CCmdUI* pCmdUI)
+void CLineStyleCommands::OnUpdateLineJoin(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck(LineStyleReference().m_lineJoin == int(pCmdUI->m_nID - ID_JOIN_MITRE));
 }
 
-void CTavixView::OnUpdateLineCap(CCmdUI* pCmdUI)
+void CLineStyleCommands::OnUpdateLineCap(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck(LineStyleReference().m_lineCap == int(pCmdUI->m_nID - ID_CAP_FLAT));
 }
 
-void CTavixView::OnUpdateArrow(CCmdUI* pCmdUI)
+void CLineStyleCommands::OnUpdateArrow(CCmdUI* pCmdUI)
 {
-    const CSettings& record = NothingSelected() ? m_defaultStyles[0][0] : m_defaultStyles[0][1];
+    const CSettings& record = m_view.NothingSelected() ? m_view.m_defaultStyles[0][0] : m_view.m_defaultStyles[0][1];
     const UINT id = pCmdUI->m_nID;
     if (id >= ID_START_ARROW_NONE && id <= ID_START_ARROW_LAST)
         pCmdUI->SetCheck(record.m_startArrow == int(id - ID_START_ARROW_NONE));

@@ -1,16 +1,22 @@
-// The characteristics of a star shape (command 33266) and the style of a
-// speech bubble (commands 33260-33263), each change one undo step.
-#include "view/CTavixView.h"
+#include "view/commands/CShapeStyleCommands.h"
 
 #include "document/CTavixDoc.h"
 #include "drawing/CEtoile.h"
-#include "view/dialogs/CDlgEtoiles.h"
 #include "platform/win/CCmdUI.h"
 #include "resources/CommandIds.h"
 #include "text/CPhylactere.h"
 #include "undo/CChangeCaracStarTask.h"
 #include "undo/CChangeStylePhylactereTask.h"
 #include "undo/CTaskStack.h"
+#include "view/CTavixView.h"
+#include "view/dialogs/CDlgEtoiles.h"
+
+BEGIN_MESSAGE_MAP(CShapeStyleCommands, CViewCommands)
+    ON_COMMAND(ID_STAR_PROPERTIES, OnStarCharacteristics)
+    ON_UPDATE_COMMAND_UI(ID_STAR_PROPERTIES, OnUpdateStarCharacteristics)
+    ON_COMMAND_RANGE(ID_BUBBLE_STYLE_FIRST, ID_BUBBLE_STYLE_LAST, OnBubbleStyle)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_BUBBLE_STYLE_FIRST, ID_BUBBLE_STYLE_LAST, OnUpdateBubbleStyle)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -27,34 +33,34 @@ CPhylactere* AsBubble(CDraw* p)
 
 } // namespace
 
-void CTavixView::OnStarCharacteristics()
+void CShapeStyleCommands::OnStarCharacteristics()
 {
-    CEtoile* star = AsStar(GetSingleSelection());
-    CTavixDoc* doc = GetTavixDocument();
+    CEtoile* star = AsStar(m_view.GetSingleSelection());
+    CTavixDoc* doc = m_view.GetTavixDocument();
     if (!star || !doc)
         return;
-    CDlgEtoiles dlg(this);
+    CDlgEtoiles dlg(&m_view);
     star->GetCharacteristics(&dlg.m_nKind, &dlg.m_nBranches, &dlg.m_ratio);
     if (dlg.DoModal() != IDOK)
         return;
     doc->m_taskStack.AddTask(new CChangeCaracStarTask(doc, dlg.m_nKind, dlg.m_nBranches, dlg.m_ratio));
 }
 
-void CTavixView::OnUpdateStarCharacteristics(CCmdUI* pCmdUI)
+void CShapeStyleCommands::OnUpdateStarCharacteristics(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(AsStar(GetSingleSelection()) != nullptr);
+    pCmdUI->Enable(AsStar(m_view.GetSingleSelection()) != nullptr);
 }
 
-void CTavixView::OnBubbleStyle(UINT nID)
+void CShapeStyleCommands::OnBubbleStyle(UINT nID)
 {
-    CTavixDoc* doc = GetTavixDocument();
-    if (doc && AsBubble(GetSingleSelection()))
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (doc && AsBubble(m_view.GetSingleSelection()))
         doc->m_taskStack.AddTask(new CChangeStylePhylactereTask(doc, int(nID - ID_BUBBLE_STYLE_FIRST)));
 }
 
-void CTavixView::OnUpdateBubbleStyle(CCmdUI* pCmdUI)
+void CShapeStyleCommands::OnUpdateBubbleStyle(CCmdUI* pCmdUI)
 {
-    const CPhylactere* bubble = AsBubble(GetSingleSelection());
+    const CPhylactere* bubble = AsBubble(m_view.GetSingleSelection());
     pCmdUI->Enable(bubble != nullptr);
     pCmdUI->SetCheck(bubble && bubble->GetStyle() == int(pCmdUI->m_nID - ID_BUBBLE_STYLE_FIRST));
 }

@@ -1,0 +1,379 @@
+#include "view/commands/CPropertyCommands.h"
+
+#include "document/CAppState.h"
+#include "app/CColorsBar.h"
+#include "app/CMainFrame.h"
+#include "app/CTavixApp.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "drawing/CComplexDraw.h"
+#include "drawing/CDraw.h"
+#include "drawing/CLine.h"
+#include "drawing/CTmpGroup.h"
+#include "platform/afx/CException.h"
+#include "platform/win/AfxReportException.h"
+#include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
+#include "text/CTextDraw.h"
+#include "undo/CChangeSettingsTask.h"
+#include "undo/CChangeZorderTask.h"
+#include "undo/CCreateObjectTask.h"
+#include "undo/CDeleteObjectTask.h"
+#include "undo/CHabillageTask.h"
+#include "undo/CMultiTask.h"
+#include "undo/CTaskStack.h"
+#include "view/CTavixView.h"
+#include "view/dialogs/CDlgHabit.h"
+#include "view/dialogs/CDlgInternalName.h"
+#include "view/dialogs/CDlgProperty.h"
+#include "view/dialogs/CDlgZorder.h"
+#include "view/input/MouseStates.h"
+
+BEGIN_MESSAGE_MAP(CPropertyCommands, CViewCommands)
+    ON_COMMAND(ID_OBJECT_PROPERTIES, OnObjectProperties)
+    ON_COMMAND(ID_OBJECT_PROPERTIES_ALT, OnObjectProperties)
+    ON_COMMAND(ID_CHANGE_DATE, OnObjectProperties)
+    ON_COMMAND(ID_OBJECT_POSITION, OnObjectPosition)
+    ON_COMMAND(ID_OBJECT_SIZE, OnObjectSize)
+    ON_UPDATE_COMMAND_UI(ID_OBJECT_POSITION, OnUpdateObjectPosition)
+    ON_UPDATE_COMMAND_UI(ID_OBJECT_SIZE, OnUpdateObjectSize)
+    ON_UPDATE_COMMAND_UI(ID_TRANSFORM_PALETTE, OnUpdateObjectSize)
+    ON_COMMAND(ID_TEXT_WRAP, OnTextWrap)
+    ON_COMMAND(ID_RESET_VALUES, OnResetValues)
+    ON_COMMAND(ID_OBJECT_MANAGER, OnObjectManager)
+    ON_UPDATE_COMMAND_UI(ID_OBJECT_MANAGER, OnUpdateObjectManager)
+    ON_COMMAND(ID_HYPERLINK_KEY, OnHyperlinkKey)
+    ON_COMMAND(ID_MANAGER_DUPLICATE, OnManagerDuplicate)
+    ON_COMMAND(ID_MANAGER_DELETE, OnManagerDelete)
+END_MESSAGE_MAP()
+
+CPropertyCommands::~CPropertyCommands() { delete m_pObjectManager; }
+
+namespace {
+
+constexpr int kTableCalendar = 3;
+
+} // namespace
+
+void CPropertyCommands::OnObjectProperties()
+{
+    CDraw* object = m_view.GetSingleSelection();
+    if (!m_view.m_pCurrentPage || AppEditMode() != EditMode::Selection || !object)
+        return;
+    auto* complex = dynamic_cast<CComplexDraw*>(object);
+    // The barcode and calendar dialogs come with their objects.
+    if (object->IsBarCode() || object->GetTableKind() == kTableCalendar ||
+        (complex && complex->GetComplexType() == kComplexYearCalendar))
+        return;
+    RunSizeDialog(CDlgProperty::kSizePage);
+}
+
+void CPropertyCommands::OnObjectPosition() { RunSizeDialog(CDlgProperty::kPositionPage); }
+
+void CPropertyCommands::OnObjectSize() { RunSizeDialog(CDlgProperty::kSizePage); }
+
+void CPropertyCommands::RunSizeDialog(int page)
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!doc || !m_view.m_pCurrentPage || m_view.NothingSelected())
+        return;
+    try {
+        CDlgProperty dialog(doc, &m_view);
+        dialog.m_nInitialTab = page;
+        const INT_PTR result = dialog.DoModal();
+        // Cancelling must not leave the cancelled change to be redone.
+        if (result != IDOK && dialog.m_bApplied)
+            doc->m_taskStack.UndoAndDiscardLast();
+    } catch (const CException&) {
+        AfxReportCurrentException();
+    }
+}
+
+void CPropertyCommands::OnUpdateObjectPosition(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(AppEditMode() == EditMode::Selection && m_view.GetSingleSelection() != nullptr);
+}
+
+void CPropertyCommands::OnUpdateObjectSize(CCmdUI* pCmdUI)
+{
+    BOOL enable = AppEditMode() == EditMode::Selection && m_view.m_pCurrentPage && !m_view.NothingSelected();
+    if (enable) {
+        CTmpGroup* group = m_view.CurrentSelection();
+        for (POSITION pos = group->GetFirstChildPosition(nullptr); pos && enable;)
+            enable = (group->GetNextChild(&pos)->GetHandleMask() & 1) != 0;
+    }
+    pCmdUI->Enable(enable);
+}
+
+void CPropertyCommands::OnTextWrap()
+{
+    CDraw* object = m_view.GetSingleSelection();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!object || !doc || !object->CanWrapText())
+        return;
+    TextWrap wrap;
+    object->GetWrap(&wrap);
+    // Text can flow inside anything but an open line.
+    auto* line = dynamic_cast<CLine*>(object);
+    const BOOL insideAllowed = !object->IsLine() || (line && line->IsClosed());
+    CDlgHabit dialog(&m_view);
+    dialog.SetValues(wrap, insideAllowed);
+    if (dialog.DoModal() != IDOK)
+        return;
+    try {
+        doc->m_taskStack.AddTask(new CHabillageTask(doc, dialog.GetValues()));
+    } catch (const CException&) {
+        AfxReportCurrentException();
+    }
+}
+
+void CPropertyCommands::OnResetValues()
+{
+    const CTavixApp* app = GetTavixApp();
+    if (!app)
+        return;
+    const AppDefaults& d = app->m_defaults;
+    CSettings shapes;
+    shapes.m_fillColor = d.m_color;
+    shapes.m_secondColor = d.m_bkColor;
+    shapes.m_lineColor = d.m_borderColor;
+    shapes.m_shadowColor = d.m_shColor;
+    shapes.m_fillKind = kFillSolid;
+    CSettings text;
+    text.m_lineJoin = 1;
+    text.m_fillColor = d.m_textColor;
+    text.m_secondColor = 0x02FFFFFF; // palette-relative white
+    text.m_lineColor = d.m_textColor;
+    text.m_shadowColor = d.m_shColor;
+    text.m_fillKind = kFillSolid;
+    m_view.StyleRecord(0) = shapes;
+    m_view.StyleRecord(2) = text;
+    m_view.StyleRecord(1) = m_view.StyleRecord(0);
+    m_view.StyleRecord(3) = m_view.StyleRecord(2);
+    m_view.m_curTextAttrs.bold = d.m_bold;
+    m_view.m_curTextAttrs.italic = d.m_italic;
+    m_view.m_curTextAttrs.underline = d.m_underline;
+    m_view.m_curTextAttrs.just[0] = m_view.m_curTextAttrs.just[1] = d.m_just;
+    m_view.m_curTextAttrs.extra = 0;
+    m_view.m_textColors[0] = d.m_textColor;
+    m_view.m_textColors[1] = 0x0200FFFF; // palette-relative yellow highlight
+}
+
+// --- Object manager -------------------------------------------------------------
+
+void CPropertyCommands::OnUpdateObjectManager(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_view.m_pCurrentPage && m_view.m_pCurrentPage->GetChildCount() > 0);
+    pCmdUI->SetCheck(m_pObjectManager && m_pObjectManager->m_hWnd && m_pObjectManager->IsWindowVisible());
+}
+
+void CPropertyCommands::OnObjectManager()
+{
+    if (m_pObjectManager && m_pObjectManager->m_hWnd) {
+        if (m_pObjectManager->IsWindowVisible()) {
+            m_pObjectManager->ShowWindow(SW_HIDE);
+        } else {
+            m_pObjectManager->ShowWindow(SW_SHOW);
+            m_pObjectManager->Refresh();
+        }
+        return;
+    }
+    delete m_pObjectManager;
+    m_pObjectManager = new CDlgZorder(&m_view);
+    if (!m_pObjectManager->Create()) {
+        delete m_pObjectManager;
+        m_pObjectManager = nullptr;
+        return;
+    }
+    m_pObjectManager->Refresh();
+    // At the view's top-left corner, keeping its size.
+    CRect view;
+    m_view.GetWindowRect(&view);
+    CRect own;
+    m_pObjectManager->GetWindowRect(&own);
+    m_pObjectManager->MoveWindow(view.left, view.top, own.Width(), own.Height());
+    m_pObjectManager->ShowWindow(SW_SHOW);
+}
+
+void CPropertyCommands::UpdateObjectManager()
+{
+    if (m_pObjectManager && m_pObjectManager->m_hWnd && m_pObjectManager->IsWindowVisible())
+        m_pObjectManager->Refresh();
+}
+
+void CPropertyCommands::OnHyperlinkKey()
+{
+    const CTavixApp* app = GetTavixApp();
+    if (!app || !app->m_content.m_advancedMode || m_view.NothingSelected()) {
+        OnObjectManager();
+        return;
+    }
+    EditInternalName();
+}
+
+// Authoring: the selected objects' internal names, not undoable.
+void CPropertyCommands::EditInternalName()
+{
+    CTmpGroup* group = m_view.CurrentSelection();
+    CDraw* single = group->GetSingleMember();
+    CDlgInternalName dialog(&m_view);
+    if (single)
+        dialog.SetLink(single->GetInternalName());
+    if (dialog.DoModal() != IDOK)
+        return;
+    for (POSITION pos = group->GetFirstChildPosition(nullptr); pos;)
+        group->GetNextChild(&pos)->SetInternalName(dialog.GetLink());
+    m_view.GetTavixDocument()->SetModifiedFlag();
+}
+
+void CPropertyCommands::OnManagerDuplicate()
+{
+    CDraw* source = m_view.GetSingleSelection();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!source || !doc)
+        return;
+    try {
+        CDraw* copy = source->Clone();
+        if (!copy)
+            return;
+        auto* multi = new CMultiTask(doc);
+        try {
+            // On its source, selected, then just behind it in the stacking order.
+            POINT at{0, 0};
+            m_view.m_pCurrentPage->GetChildOffset(&at, source);
+            copy->SetParent(m_view.m_pCurrentPage);
+            multi->AddAndDo(new CCreateObjectTask(doc, copy, at.x, at.y, 0, FALSE,
+                                                  CCreateObjectTask::kInteractive, m_view.m_pCurrentPage));
+            multi->AddAndDo(new CChangeZorderTask(doc, source));
+        } catch (...) {
+            delete multi;
+            throw;
+        }
+        doc->m_taskStack.AddTask(multi);
+    } catch (const CException&) {
+        AfxReportCurrentException();
+    }
+}
+
+void CPropertyCommands::OnManagerDelete()
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!doc || m_view.NothingSelected())
+        return;
+    try {
+        doc->m_taskStack.AddTask(new CDeleteObjectTask(doc, TRUE));
+    } catch (const CException&) {
+        AfxReportCurrentException();
+    }
+}
+
+// --- The double click on the selection ------------------------------------------
+
+namespace {
+
+constexpr int kSettingsGradientPointOpen = 18;
+
+} // namespace
+
+void CPropertyCommands::OpenSelectedObject(CPoint point)
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CDraw* object = m_view.GetSingleSelection();
+    if (m_view.HasMouseState() && m_view.GetMouseState() == MS_GRADIENT_PRESSED && object && doc) {
+        CSettings style;
+        object->GetSettings(&style);
+        doc->m_taskStack.AddTask(new CChangeSettingsTask(doc, style, kSettingsGradientPointOpen));
+    }
+    m_view.SetMouseState(MS_IDLE);
+    if (!object || !doc)
+        return;
+    auto* complex = dynamic_cast<CComplexDraw*>(object);
+    if (auto* text = dynamic_cast<CTextDraw*>(object); text && object->GetTextKind() != 0) {
+        if (object->IsTextRect()) {
+            doc->OnModeTextBlock(ID_MODE_TEXT_BLOCK);
+            return;
+        }
+        doc->OnModeGraphicText(ID_MODE_GRAPHIC_TEXT);
+        m_view.SetMouseState(CTavixView::kMouseEditingText);
+        text->SetEditMode(1);
+        // Placing the caret at the click comes with the text caret.
+        (void)point;
+        m_view.StartCaretTimer();
+        return;
+    }
+    if (object->IsBarCode() || object->GetTableKind() == 3 ||
+        (complex && complex->GetComplexType() == kComplexYearCalendar))
+        OnObjectProperties();
+    // Trees, pictures and word-art tags open their editors with their commands.
+}
+
+// --- The selection bar ------------------------------------------------------------
+
+namespace {
+
+constexpr COLORREF kNone = CColorsBar::kNoColor;
+
+} // namespace
+
+void CPropertyCommands::SyncTextAttributes(CDraw*)
+{
+    // Text objects carry no attributes of their own yet.
+}
+
+void CPropertyCommands::ShowSelectionStyle(int record, COLORREF first, COLORREF second)
+{
+    m_nShownRecord = record;
+    GetColorsBar().SetColors(m_view.StyleRecord(record), first, second);
+}
+
+void CPropertyCommands::UpdateContextBars()
+{
+    CTmpGroup* group = m_view.CurrentSelection();
+    if (!group)
+        return;
+    CTavixApp* app = GetTavixApp();
+    const EditMode mode = app ? app->m_mode : EditMode::Selection;
+    const CMainFrame* frame = app ? app->m_pMainFrame : nullptr;
+    if (!(frame && frame->IsFullScreen()) && (mode == EditMode::Selection || mode == EditMode::TextBlock || mode == EditMode::GraphicText))
+        group->UpdateStyleBar();
+
+    const int count = group->GetChildCount();
+    if (count == 0) {
+        m_nShownRecord = mode == EditMode::GraphicText ? 2 : 0;
+        for (int i = 0; i < 6; ++i)
+            GetColorsBar().SetSwatchColor(kNone, i);
+        return;
+    }
+    if (count > 1) {
+        ShowSelectionStyle(group->ContainsText(2) ? 3 : 1, kNone, kNone);
+        return;
+    }
+    CDraw* object = group->GetSingleMember();
+    int record = 1;
+    bool textColors = false;   // the view's current text colours
+    bool fillAsText = false;   // the record's fill colour as the text colour
+    if (object->GetTableKind() != 0) {
+        SyncTextAttributes(object);
+        textColors = true;
+    } else if (object->GetTextKind() != 0) {
+        SyncTextAttributes(object);
+        if (object->IsTextRect()) {
+            textColors = true;
+        } else {
+            record = 3;
+            fillAsText = true;
+        }
+    } else if (object->IsTTChar() || object->IsTreeDiagram()) {
+        record = 3;
+        fillAsText = true;
+    }
+    object->GetSettings(&m_view.StyleRecord(record));
+    COLORREF first = kNone, second = kNone;
+    if (textColors) {
+        first = m_view.m_textColors[0];
+        second = m_view.m_textColors[1];
+    } else if (fillAsText) {
+        first = m_view.StyleRecord(record).m_fillColor;
+    }
+    ShowSelectionStyle(record, first, second);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// CPropertyCommands: object properties, position and size, text wrap, the reset of the current styles, the object
+// manager and the authoring key F9, the double click on the selection, and the selection bar after a selection
+// change (which of the view's four current style records it shows).
+#include "platform/afx/CRect.h"
+#include "platform/win/WinTypes.h"
+#include "view/commands/CViewCommands.h"
+
+class CCmdUI;
+class CDlgZorder;
+class CDraw;
+
+class CPropertyCommands : public CViewCommands {
+public:
+    using CViewCommands::CViewCommands;
+    ~CPropertyCommands() override;
+    afx_msg void OnObjectProperties();
+    afx_msg void OnObjectPosition();
+    afx_msg void OnObjectSize();
+    afx_msg void OnUpdateObjectPosition(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateObjectSize(CCmdUI* pCmdUI);
+    afx_msg void OnTextWrap();
+    afx_msg void OnResetValues();
+    afx_msg void OnObjectManager();
+    afx_msg void OnUpdateObjectManager(CCmdUI* pCmdUI);
+    afx_msg void OnHyperlinkKey();
+    afx_msg void OnManagerDuplicate();
+    afx_msg void OnManagerDelete();
+    // The double click on the selection: the editor of the selected object.
+    void OpenSelectedObject(CPoint point);
+    // Shows the page's objects anew in the object manager window, when it is shown.
+    void UpdateObjectManager();
+    CDlgZorder* GetObjectManager() const { return m_pObjectManager; }
+    // Shows the style of the current selection in the selection bar's swatches and keeps the view's current style and
+    // text attributes.
+    void UpdateContextBars();
+    // The record the selection bar shows, set by UpdateContextBars.
+    int GetShownStyleRecord() const { return m_nShownRecord; }
+    // Copies a text object's attributes into the current ones.
+    void SyncTextAttributes(CDraw* pText);
+
+private:
+    // Size-and-position dialog on page 0 (position) or 1 (size); a change it applied is taken back, with nothing left
+    // to redo, unless it ends with "Valider".
+    void RunSizeDialog(int page);
+    void EditInternalName();
+    void ShowSelectionStyle(int record, COLORREF first, COLORREF second);
+
+    CDlgZorder* m_pObjectManager = nullptr; // owned
+    int m_nShownRecord = 0;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,84 @@
+#include "view/commands/CTransformDialogCommands.h"
+
+#include "app/CTavixApp.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "drawing/CTmpGroup.h"
+#include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
+#include "view/CTavixView.h"
+#include "view/dialogs/CDlgSupprTransf.h"
+#include "view/dialogs/CDlgTransform.h"
+
+BEGIN_MESSAGE_MAP(CTransformDialogCommands, CViewCommands)
+    ON_COMMAND(ID_ROTATE, OnRotationDialog)
+    ON_COMMAND(ID_SLANT, OnSlantDialog)
+    ON_COMMAND(ID_SCALE, OnScalingDialog)
+    ON_COMMAND(ID_MIRROR, OnMirrorDialog)
+    ON_COMMAND(ID_REMOVE_TRANSFORMS, OnRemoveTransforms)
+    ON_UPDATE_COMMAND_UI(ID_ROTATE, OnUpdateRotationDialog)
+    ON_UPDATE_COMMAND_UI(ID_SLANT, OnUpdateSlantDialog)
+    ON_UPDATE_COMMAND_UI(ID_SCALE, OnUpdateScalingDialog)
+    ON_UPDATE_COMMAND_UI(ID_MIRROR, OnUpdateMirrorDialog)
+    ON_UPDATE_COMMAND_UI(ID_REMOVE_TRANSFORMS, OnUpdateRemoveTransforms)
+END_MESSAGE_MAP()
+
+namespace {
+
+CDlgTransform* Dialog(CTavixApp::TransformDialog which)
+{
+    CTavixApp* app = GetTavixApp();
+    return app ? app->GetTransformDialog(which) : nullptr;
+}
+
+void ShowDialog(CTavixView* view, CTavixApp::TransformDialog which)
+{
+    CDlgTransform* dialog = Dialog(which);
+    if (!dialog)
+        return;
+    dialog->ShowForSelection();
+    if (CTavixDoc* doc = view->GetTavixDocument())
+        doc->SetModifiedFlag(TRUE);
+}
+
+void CheckWhileOpen(CCmdUI* pCmdUI, CTavixApp::TransformDialog which)
+{
+    CTavixApp* app = GetTavixApp();
+    const CDlgTransform* dialog = app ? app->m_transformDialogs[size_t(which)].get() : nullptr;
+    pCmdUI->SetCheck(dialog && dialog->GetSafeHwnd() ? 1 : 0);
+}
+
+} // namespace
+
+void CTransformDialogCommands::OnRotationDialog() { ShowDialog(&m_view, CTavixApp::kDlgRotation); }
+void CTransformDialogCommands::OnSlantDialog() { ShowDialog(&m_view, CTavixApp::kDlgSlant); }
+void CTransformDialogCommands::OnScalingDialog() { ShowDialog(&m_view, CTavixApp::kDlgScaling); }
+void CTransformDialogCommands::OnMirrorDialog() { ShowDialog(&m_view, CTavixApp::kDlgReflection); }
+
+void CTransformDialogCommands::OnUpdateRotationDialog(CCmdUI* pCmdUI)
+{
+    CheckWhileOpen(pCmdUI, CTavixApp::kDlgRotation);
+}
+void CTransformDialogCommands::OnUpdateSlantDialog(CCmdUI* pCmdUI) { CheckWhileOpen(pCmdUI, CTavixApp::kDlgSlant); }
+void CTransformDialogCommands::OnUpdateScalingDialog(CCmdUI* pCmdUI) { CheckWhileOpen(pCmdUI, CTavixApp::kDlgScaling); }
+void CTransformDialogCommands::OnUpdateMirrorDialog(CCmdUI* pCmdUI)
+{
+    CheckWhileOpen(pCmdUI, CTavixApp::kDlgReflection);
+}
+
+void CTransformDialogCommands::OnRemoveTransforms()
+{
+    // A context menu can reach here before the update rule ran.
+    CDraw* single = m_view.GetSingleSelection();
+    if (!single)
+        return;
+    CDlgSupprTransf dlg(&m_view);
+    dlg.m_pObject = single;
+    dlg.m_pView = &m_view;
+    dlg.DoModal();
+}
+
+void CTransformDialogCommands::OnUpdateRemoveTransforms(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_view.m_pCurrentPage && m_view.m_pCurrentPage->GetSelectionGroup()->GetChildCount() == 1);
+}

@@ -1,0 +1,33 @@
+#include "view/commands/CommandGroups.h"
+
+#include "view/CTavixView.h"
+#include "view/commands/CAlignTargetCommands.h"
+#include "view/commands/CArrangeCommands.h"
+#include "view/commands/CEditCommands.h"
+#include "view/commands/CLineStyleCommands.h"
+#include "view/commands/CObjectZoomCommands.h"
+#include "view/commands/CPageBackgroundCommands.h"
+#include "view/commands/CPageCommands.h"
+#include "view/commands/CPageFormatCommands.h"
+#include "view/commands/CPropertyCommands.h"
+#include "view/commands/CShapeStyleCommands.h"
+#include "view/commands/CStackingCommands.h"
+#include "view/commands/CTransformDialogCommands.h"
+
+// No two groups (nor a group and the view) handle the same command or update, so this order changes no routing; it
+// follows the menus.
+void MakeCommandGroups(CTavixView& view)
+{
+    view.Commands<CEditCommands>();
+    view.Commands<CStackingCommands>();
+    view.Commands<CArrangeCommands>();
+    view.Commands<CAlignTargetCommands>();
+    view.Commands<CPageCommands>();
+    view.Commands<CPageFormatCommands>();
+    view.Commands<CPageBackgroundCommands>();
+    view.Commands<CPropertyCommands>();
+    view.Commands<CLineStyleCommands>();
+    view.Commands<CShapeStyleCommands>();
+    view.Commands<CObjectZoomCommands>();
+    view.Commands<CTransformDialogCommands>();
+}
