@@ -3,6 +3,7 @@
 // and as high as the first one selected, each scaled about its own centre.
 // One transformation task per object; undo takes them back last first.
 #include "undo/CTaskListTask.h"
+#include "resources/StringIds.h"
 
 class CAdjustSizeTask : public CTaskListTask {
 public:
@@ -14,5 +15,5 @@ public:
 
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;
-    const char* GetName() override { return LoadName(51475); }
+    const char* GetName() override { return LoadName(IDS_UNDO_RESIZE); }
 };

@@ -2,6 +2,7 @@
 
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "resources/StringIds.h"
 #include "tables/CBarCode.h"
 #include "document/CPageViewLink.h"
 
@@ -40,4 +41,4 @@ void CBarCodePropertiesTask::Do(CTavixDoc* pDoc)
 
 void CBarCodePropertiesTask::Undo(CTavixDoc* pDoc) { Do(pDoc); }
 
-const char* CBarCodePropertiesTask::GetName() { return LoadName(51545); }
+const char* CBarCodePropertiesTask::GetName() { return LoadName(IDS_UNDO_CHANGE_BARCODE); }

@@ -2,6 +2,7 @@
 
 #include "document/CPage.h"
 #include "document/CPageViewLink.h"
+#include "resources/StringIds.h"
 
 CChangeBackgroundTask::CChangeBackgroundTask(CTavixDoc* pDoc, const CString& fileName)
     : CTaskWithPageChange(pDoc), m_strFileName(fileName)
@@ -23,4 +24,4 @@ void CChangeBackgroundTask::Exchange(CTavixDoc* pDoc)
         pView->OnViewRefresh(0);
 }
 
-const char* CChangeBackgroundTask::GetName() { return LoadName(51583); }
+const char* CChangeBackgroundTask::GetName() { return LoadName(IDS_UNDO_CHANGE_BACKGROUND); }

@@ -1,6 +1,7 @@
 #include "undo/CChangeCaracStarTask.h"
 
 #include "drawing/CEtoile.h"
+#include "resources/StringIds.h"
 
 CChangeCaracStarTask::CChangeCaracStarTask(CTavixDoc* pDoc, int starFlag, int n, double ratio)
     : CTaskTmpGroup(pDoc), m_nStarFlag(starFlag), m_nPoints(n), m_ratio(ratio)
@@ -27,4 +28,4 @@ void CChangeCaracStarTask::Do(CTavixDoc* pDoc)
 
 void CChangeCaracStarTask::Undo(CTavixDoc* pDoc) { Do(pDoc); }
 
-const char* CChangeCaracStarTask::GetName() { return LoadName(61299); }
+const char* CChangeCaracStarTask::GetName() { return LoadName(IDS_UNDO_CHANGE_CHARACTERISTICS); }

@@ -5,6 +5,7 @@
 // page format change of every page) it acts on that page wherever the
 // document is.
 #include "platform/afx/CRect.h"
+#include "resources/StringIds.h"
 #include "undo/CTaskWithPageChange.h"
 
 class CChangeGridTask : public CTaskWithPageChange {
@@ -15,7 +16,7 @@ public:
 
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;
-    const char* GetName() override { return LoadName(51515); }
+    const char* GetName() override { return LoadName(IDS_UNDO_CHANGE_GRID); }
 
 private:
     struct Grid {

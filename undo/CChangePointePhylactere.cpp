@@ -1,5 +1,6 @@
 #include "undo/CChangePointePhylactere.h"
 
+#include "resources/StringIds.h"
 #include "text/CPhylactere.h"
 
 CChangePointePhylactere::CChangePointePhylactere(CTavixDoc* pDoc, int x, int y)
@@ -21,4 +22,4 @@ void CChangePointePhylactere::Do(CTavixDoc* pDoc)
 
 void CChangePointePhylactere::Undo(CTavixDoc* pDoc) { Do(pDoc); }
 
-const char* CChangePointePhylactere::GetName() { return LoadName(59173); }
+const char* CChangePointePhylactere::GetName() { return LoadName(IDS_UNDO_MOVE_BUBBLE_TAIL); }

@@ -3,6 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
+#include "resources/StringIds.h"
 #include "undo/CChangeSettingsTask.h"
 #include "document/CPageViewLink.h"
 
@@ -41,4 +42,4 @@ void CChangeSettingsDrawTask::Do(CTavixDoc* pDoc)
 
 void CChangeSettingsDrawTask::Undo(CTavixDoc* pDoc) { Do(pDoc); }
 
-const char* CChangeSettingsDrawTask::GetName() { return LoadName(51462); }
+const char* CChangeSettingsDrawTask::GetName() { return LoadName(IDS_UNDO_CHANGE_ATTRIBUTE); }

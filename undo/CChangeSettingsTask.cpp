@@ -4,6 +4,7 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CSettings.h"
 #include "drawing/CTmpGroup.h"
+#include "resources/StringIds.h"
 
 namespace {
 
@@ -98,4 +99,4 @@ void CChangeSettingsTask::Exchange(CTavixDoc* pDoc, bool bNewValues)
     RefreshContextBars(pDoc);
 }
 
-const char* CChangeSettingsTask::GetName() { return LoadName(51462); }
+const char* CChangeSettingsTask::GetName() { return LoadName(IDS_UNDO_CHANGE_ATTRIBUTE); }

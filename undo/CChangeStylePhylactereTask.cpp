@@ -1,5 +1,6 @@
 #include "undo/CChangeStylePhylactereTask.h"
 
+#include "resources/StringIds.h"
 #include "text/CPhylactere.h"
 
 CChangeStylePhylactereTask::CChangeStylePhylactereTask(CTavixDoc* pDoc, int style)
@@ -21,4 +22,4 @@ void CChangeStylePhylactereTask::Do(CTavixDoc* pDoc)
 
 void CChangeStylePhylactereTask::Undo(CTavixDoc* pDoc) { Do(pDoc); }
 
-const char* CChangeStylePhylactereTask::GetName() { return LoadName(59174); }
+const char* CChangeStylePhylactereTask::GetName() { return LoadName(IDS_UNDO_BUBBLE_STYLE); }

@@ -4,6 +4,7 @@
 #include "document/CTavixDoc.h"
 #include "graphictext/CTag.h"
 #include "document/CPageViewLink.h"
+#include "resources/StringIds.h"
 
 CChangeTextTagTask::CChangeTextTagTask(CTavixDoc* pDoc, CString text)
     : CTaskTmpGroup(pDoc), m_strText(std::move(text))
@@ -28,4 +29,4 @@ void CChangeTextTagTask::Do(CTavixDoc* pDoc)
 
 void CChangeTextTagTask::Undo(CTavixDoc* pDoc) { Do(pDoc); }
 
-const char* CChangeTextTagTask::GetName() { return LoadName(33096); }
+const char* CChangeTextTagTask::GetName() { return LoadName(IDS_UNDO_CHANGE_TEXT); }

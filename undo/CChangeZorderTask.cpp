@@ -2,6 +2,7 @@
 
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "resources/StringIds.h"
 
 CChangeZorderTask::CChangeZorderTask(CTavixDoc* pDoc, CDraw* pTarget)
     : CTaskTmpGroupZorder(pDoc, TRUE), m_pTarget(pTarget)
@@ -36,4 +37,4 @@ void CChangeZorderTask::Finish(CTavixDoc* pDoc)
     RefreshContextBars(pDoc);
 }
 
-const char* CChangeZorderTask::GetName() { return LoadName(57363); }
+const char* CChangeZorderTask::GetName() { return LoadName(IDS_UNDO_CHANGE_DEPTH); }

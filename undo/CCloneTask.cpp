@@ -3,6 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
+#include "resources/StringIds.h"
 #include "undo/CCreateObjectTask.h"
 
 CCloneTask::CCloneTask(CTavixDoc* pDoc, int dx, int dy) : CTaskListTask(pDoc)
@@ -22,4 +23,4 @@ CCloneTask::CCloneTask(CTavixDoc* pDoc, int dx, int dy) : CTaskListTask(pDoc)
     m_bRestoreAfter = TRUE;
 }
 
-const char* CCloneTask::GetName() { return LoadName(51501); }
+const char* CCloneTask::GetName() { return LoadName(IDS_CLONE); }

@@ -4,6 +4,7 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
 #include "document/CPageViewLink.h"
+#include "resources/StringIds.h"
 
 #include <vector>
 
@@ -49,4 +50,4 @@ void CDeverrouilleTask::Do(CTavixDoc* pDoc)
 
 void CDeverrouilleTask::Undo(CTavixDoc* pDoc) { Do(pDoc); }
 
-const char* CDeverrouilleTask::GetName() { return LoadName(51541); }
+const char* CDeverrouilleTask::GetName() { return LoadName(IDS_UNDO_LOCK); }

@@ -4,6 +4,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "document/CPageViewLink.h"
+#include "resources/StringIds.h"
 
 namespace {
 void Append(std::vector<CGuideLine*>& all, const std::vector<CGuideLine*>& more)
@@ -66,4 +67,4 @@ void CEditGuideLinesTask::Undo(CTavixDoc* pDoc)
     m_bNewOutside = 1;
 }
 
-const char* CEditGuideLinesTask::GetName() { return LoadName(51519); }
+const char* CEditGuideLinesTask::GetName() { return LoadName(IDS_UNDO_EDIT_GUIDES); }

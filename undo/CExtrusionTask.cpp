@@ -4,6 +4,7 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
 #include "document/CPageViewLink.h"
+#include "resources/StringIds.h"
 
 CExtrusionTask::CExtrusionTask(CTavixDoc* pDoc, int type)
     : CTaskTmpGroup(pDoc), m_params(0.0, 0.0, 1.0, 4, type)
@@ -107,9 +108,9 @@ void CExtrusionTask::DoOnObject(CTavixDoc* pDoc)
 const char* CExtrusionTask::GetName()
 {
     switch (m_params.type) {
-    case -1: return LoadName(51496);
+    case -1: return LoadName(IDS_UNDO_DELETE_SHADOW);
     case 0:
-    case 3: return LoadName(51493);
-    default: return LoadName(51495);
+    case 3: return LoadName(IDS_UNDO_EXTRUSION);
+    default: return LoadName(IDS_UNDO_SHADOW);
     }
 }

@@ -3,6 +3,7 @@
 // A line out of the page belongs to the task that holds it; a line in the
 // page belongs to the page.
 #include "undo/CTaskWithPageChange.h"
+#include "resources/StringIds.h"
 
 class CGuideLine;
 
@@ -29,7 +30,7 @@ public:
     }
     void Do(CTavixDoc* pDoc) override { PutIntoPage(pDoc); }
     void Undo(CTavixDoc* pDoc) override { TakeOutOfPage(pDoc); }
-    const char* GetName() override { return LoadName(51513); }
+    const char* GetName() override { return LoadName(IDS_UNDO_ADD_GUIDE); }
 };
 
 class CDeleteGuideLineTask : public CGuideLineInOut {
@@ -38,7 +39,7 @@ public:
     CDeleteGuideLineTask(CTavixDoc* pDoc, CGuideLine* pGuide, int position, int nRefresh);
     void Do(CTavixDoc* pDoc) override { TakeOutOfPage(pDoc); }
     void Undo(CTavixDoc* pDoc) override { PutIntoPage(pDoc); }
-    const char* GetName() override { return LoadName(51512); }
+    const char* GetName() override { return LoadName(IDS_UNDO_DELETE_GUIDE); }
 };
 
 class CMoveGuideLineTask : public CTaskWithPageChange {
@@ -47,7 +48,7 @@ public:
     CMoveGuideLineTask(CTavixDoc* pDoc, CGuideLine* pGuide, int oldPosition);
     void Do(CTavixDoc* pDoc) override { MoveTo(pDoc, m_nNew); }
     void Undo(CTavixDoc* pDoc) override { MoveTo(pDoc, m_nOld); }
-    const char* GetName() override { return LoadName(51514); }
+    const char* GetName() override { return LoadName(IDS_UNDO_MOVE_GUIDE); }
 
 private:
     void MoveTo(CTavixDoc* pDoc, int position);

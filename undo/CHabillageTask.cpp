@@ -3,6 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
+#include "resources/StringIds.h"
 
 CHabillageTask::CHabillageTask(CTavixDoc* pDoc, TextWrap wrap) : CTaskTmpGroup(pDoc), m_wrap(wrap)
 {
@@ -48,4 +49,4 @@ void CHabillageTask::Undo(CTavixDoc* pDoc)
         [](size_t, TextWrap) {});
 }
 
-const char* CHabillageTask::GetName() { return LoadName(51531); }
+const char* CHabillageTask::GetName() { return LoadName(IDS_UNDO_TEXT_WRAP); }

@@ -2,6 +2,7 @@
 
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "resources/StringIds.h"
 #include "tables/CArborescenceDraw.h"
 #include "document/CPageViewLink.h"
 
@@ -22,4 +23,4 @@ void CHideExtTask::Do(CTavixDoc* pDoc)
 
 void CHideExtTask::Undo(CTavixDoc* pDoc) { Do(pDoc); }
 
-const char* CHideExtTask::GetName() { return LoadName(61299); }
+const char* CHideExtTask::GetName() { return LoadName(IDS_UNDO_CHANGE_CHARACTERISTICS); }

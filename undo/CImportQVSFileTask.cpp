@@ -2,6 +2,7 @@
 
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "resources/StringIds.h"
 
 CImportQVSFileTask::CImportQVSFileTask(CTavixDoc*, CTavixDoc* pImported, BOOL bReplaceLink)
     : m_pImported(pImported), m_bReplaceLink(bReplaceLink)
@@ -30,4 +31,4 @@ void CImportQVSFileTask::Undo(CTavixDoc* pDoc)
         m_pImported->m_pages.GetNext(pos)->m_pDocument = m_pImported;
 }
 
-const char* CImportQVSFileTask::GetName() { return LoadName(51525); }
+const char* CImportQVSFileTask::GetName() { return LoadName(IDS_UNDO_IMPORT_DOCUMENT); }

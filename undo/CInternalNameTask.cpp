@@ -4,6 +4,7 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
 #include "document/CPageViewLink.h"
+#include "resources/StringIds.h"
 
 CInternalNameTask::CInternalNameTask(CTavixDoc* pDoc, CString name)
     : CTaskTmpGroup(pDoc), m_strName(std::move(name))
@@ -29,4 +30,4 @@ void CInternalNameTask::Do(CTavixDoc* pDoc)
 
 void CInternalNameTask::Undo(CTavixDoc* pDoc) { Do(pDoc); }
 
-const char* CInternalNameTask::GetName() { return LoadName(61340); }
+const char* CInternalNameTask::GetName() { return LoadName(IDS_HYPERLINK); }

@@ -6,6 +6,7 @@
 // question, string 51535); the result replaces the page's lines as one undo
 // step.
 #include "undo/CEditGuideLinesTask.h"
+#include "resources/StringIds.h"
 
 // The lines a guide task starts from and adds, not owned by the page.
 struct GuideLists {
@@ -16,7 +17,7 @@ class CPartagePageTask : public CEditGuideLinesTask {
 public:
     // rows - 1 horizontal and columns - 1 vertical lines at equal divisions.
     CPartagePageTask(CTavixDoc* pDoc, int rows, int columns, BOOL bDeleteGuides);
-    const char* GetName() override { return LoadName(51534); }
+    const char* GetName() override { return LoadName(IDS_UNDO_SHARE_PAGE); }
 
 private:
     CPartagePageTask(CTavixDoc* pDoc, GuideLists lists);
@@ -28,7 +29,7 @@ public:
     // the page; a step of 0 adds none in that direction.
     CQuadrillePageTask(CTavixDoc* pDoc, int stepY, int stepX, int originY, int originX,
                        BOOL bDeleteGuides);
-    const char* GetName() override { return LoadName(61298); }
+    const char* GetName() override { return LoadName(IDS_UNDO_GRID_PAGE); }
 
 private:
     CQuadrillePageTask(CTavixDoc* pDoc, GuideLists lists);

@@ -6,6 +6,7 @@
 // belongs to the task until it goes back; the task frees it when it is
 // dropped while holding it.
 #include "undo/CTask.h"
+#include "resources/StringIds.h"
 
 class CPage;
 
@@ -37,7 +38,7 @@ public:
     CAddPageTask(CTavixDoc* pDoc, int after);
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;
-    const char* GetName() override { return LoadName(51491); }
+    const char* GetName() override { return LoadName(IDS_UNDO_ADD_PAGE); }
 
 private:
     int m_nAfter0;
@@ -49,7 +50,7 @@ public:
     CRemovePageTask(CTavixDoc* pDoc, int index);
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;
-    const char* GetName() override { return LoadName(51490); }
+    const char* GetName() override { return LoadName(IDS_UNDO_DELETE_PAGE); }
 
 private:
     int m_nIndex;
@@ -63,7 +64,7 @@ public:
     CMovePageTask(CTavixDoc* pDoc, int from, int after);
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;
-    const char* GetName() override { return LoadName(61339); }
+    const char* GetName() override { return LoadName(IDS_UNDO_MOVE_PAGE); }
 
 private:
     // Moves the page at `from` to place `to`, keeping its name (and so the
@@ -81,7 +82,7 @@ public:
     CDuplicatePageTask(CTavixDoc* pDoc, int after, int source);
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;
-    const char* GetName() override { return LoadName(51492); }
+    const char* GetName() override { return LoadName(IDS_UNDO_DUPLICATE_PAGE); }
     BOOL IsValid() const { return m_bValid; }
 
 private:

@@ -3,6 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
+#include "resources/StringIds.h"
 #include "undo/CCreateObjectTask.h"
 #include "undo/CDeleteObjectTask.h"
 
@@ -71,8 +72,8 @@ const char* CReplaceObjectTask::GetName()
 {
     switch (m_nKind) {
     case 0:
-    case 1: return LoadName(51506);
-    case 2: return LoadName(51507);
-    default: return LoadName(51536);
+    case 1: return LoadName(IDS_UNDO_CLONE_TO_ORIGINAL);
+    case 2: return LoadName(IDS_UNDO_RESHAPE);
+    default: return LoadName(IDS_UNDO_CHANGE_OBJECT);
     }
 }

@@ -4,6 +4,7 @@
 // can be numbered, and the counters of copied text frames advance from
 // copy to copy. One creation sub-task per new object.
 #include "undo/CTaskListTask.h"
+#include "resources/StringIds.h"
 
 class CReplicateTask : public CTaskListTask {
 public:
@@ -15,7 +16,7 @@ public:
     // row; rows counts the first row. Steps in document units.
     CReplicateTask(CTavixDoc* pDoc, int mode, int columns, int rows, int stepX, int stepY);
 
-    const char* GetName() override { return LoadName(51499); }
+    const char* GetName() override { return LoadName(IDS_UNDO_REPLICATE); }
 
 private:
     CDraw* MakeObject(CDraw* pObject, CComplexDraw* pPage);

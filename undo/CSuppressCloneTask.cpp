@@ -3,6 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
+#include "resources/StringIds.h"
 #include "undo/CDeleteObjectTask.h"
 
 #include <vector>
@@ -36,4 +37,4 @@ CSuppressCloneTask::CSuppressCloneTask(CTavixDoc* pDoc) : CTaskListTask(pDoc)
     m_bRestoreAfter = TRUE;
 }
 
-const char* CSuppressCloneTask::GetName() { return LoadName(51508); }
+const char* CSuppressCloneTask::GetName() { return LoadName(IDS_UNDO_DELETE_CLONE); }

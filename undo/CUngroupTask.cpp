@@ -1,5 +1,6 @@
 #include "undo/CUngroupTask.h"
 
+#include "resources/StringIds.h"
 #include "undo/CGroupTask.h"
 #include "undo/CRemoveCtrlCharTask.h"
 #include "undo/CSuppressCloneTask.h"
@@ -12,4 +13,4 @@ CUngroupTask::CUngroupTask(CTavixDoc* pDoc) : CMultiTask(pDoc)
     AddAndDo(new CRemoveCtrlCharTask(pDoc));
 }
 
-const char* CUngroupTask::GetName() { return LoadName(51489); }
+const char* CUngroupTask::GetName() { return LoadName(IDS_UNDO_UNGROUP); }

@@ -1,6 +1,7 @@
 #include "undo/CUpdateCaractTask.h"
 
 #include "document/CPage.h"
+#include "resources/StringIds.h"
 
 CUpdateCaractTask::CUpdateCaractTask(CTavixDoc*, CPage* pPage, const PageSetup& setup, int fit)
     : m_pPage(pPage), m_new{setup, fit}, m_former{pPage->GetPageSetup(), pPage->m_bFit}
@@ -17,4 +18,4 @@ void CUpdateCaractTask::Do(CTavixDoc*) { Apply(m_new); }
 
 void CUpdateCaractTask::Undo(CTavixDoc*) { Apply(m_former); }
 
-const char* CUpdateCaractTask::GetName() { return LoadName(51511); }
+const char* CUpdateCaractTask::GetName() { return LoadName(IDS_UNDO_CHANGE_PAPER); }

@@ -3,6 +3,7 @@
 // page, in one step. Each page gets a format change and, for a custom size,
 // a label layout of one label the size of the page.
 #include "document/PageSetup.h"
+#include "resources/StringIds.h"
 #include "undo/CTaskListTask.h"
 
 class CUpdatePageSizeTask : public CTaskListTask {
@@ -11,5 +12,5 @@ public:
 
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;
-    const char* GetName() override { return LoadName(51511); }
+    const char* GetName() override { return LoadName(IDS_UNDO_CHANGE_PAPER); }
 };

@@ -4,6 +4,7 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
 #include "document/CPageViewLink.h"
+#include "resources/StringIds.h"
 
 CVerrouilleTask::CVerrouilleTask(CTavixDoc* pDoc, int level, int scope)
     : CTaskTmpGroup(pDoc), m_nScope(scope)
@@ -58,4 +59,4 @@ void CVerrouilleTask::Do(CTavixDoc* pDoc)
 
 void CVerrouilleTask::Undo(CTavixDoc* pDoc) { Do(pDoc); }
 
-const char* CVerrouilleTask::GetName() { return LoadName(51541); }
+const char* CVerrouilleTask::GetName() { return LoadName(IDS_UNDO_LOCK); }
