@@ -149,7 +149,8 @@ public:
     void DrawGridOverlay(CDC* pDC);
     void DrawEditZonesOverlay(CDC* pDC);
     void DrawFoldLines(CDC* pDC);
-    // The rotation centre mark, drawn in XOR (its state's own Part).
+    // The rotation centre mark at m_refPoints[1], drawn in XOR: drawn
+    // again, it erases itself.
     virtual void DrawXorCentreMark(CDC* pDC);
     // A context on the view's window for feedback outside painting; null
     // while the view has no window.
@@ -224,7 +225,7 @@ public:
     // The shown transformation dialogs take the selection anew.
     void RefreshTransformDialogs();
 
-    // --- What the main frame asks of the view, until the tools come ----------
+    // --- What the main frame asks of the view -------------------------------
     virtual void StartPlacingObject(CDraw* pObject);
     CDraw* GetPlacingObject() const { return m_pPlacingObject; }
     virtual void InsertPictureFile(const CString& path, const CString& ext, int nResolution);
@@ -257,8 +258,7 @@ public:
     // at the device point as one undo step; FALSE (message 213) when nothing
     // could be made of it.
     BOOL DropPaste(CPoint point);
-    // Whether the text being edited has selected characters; none can be
-    // selected yet.
+    // Whether the text being edited has selected characters; FALSE here.
     virtual BOOL EditedTextHasSelection() { return FALSE; }
     CRect m_placeRect; // the outline a placement shows, from (0, 0)
 
@@ -295,8 +295,7 @@ public:
     void ResetMouseStates();
     CArray<int, int> m_mouseStates;
 
-    // --- What tasks ask of the view. Until the view has its window, text
-    // editing and context bars, these act on nothing. -----------------------
+    // --- What tasks ask of the view ------------------------------------------
     // Leaves text editing on the selected text object.
     virtual void EndTextEditing() {}
     // Shows the style of the current selection in the selection bar's
