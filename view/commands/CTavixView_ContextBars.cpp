@@ -18,7 +18,7 @@ constexpr COLORREF kNone = CColorsBar::kNoColor;
 
 void CTavixView::SyncTextAttributes(CDraw*)
 {
-    // Text objects carry no attributes of their own yet.
+    // Text objects give no attributes of their own.
 }
 
 void CTavixView::ShowSelectionStyle(int record, COLORREF first, COLORREF second)
