@@ -1,7 +1,7 @@
 #pragma once
 // The user's settings: read once from the profile (section "Defaults" and
 // "Defaults\Boulettes") after the main frame exists, written back when it is
-// destroyed. Every subsystem reads the fields directly. Three machine-wide
+// destroyed. Callers read the fields directly. Three machine-wide
 // values come from the read-only machine profile and are never written.
 //
 // Lengths are document units (1/100000 mm); colours are palette-relative

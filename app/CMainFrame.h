@@ -3,7 +3,7 @@
 // (no document open) and the document menu, the tool bars and palettes,
 // the status bar with its progress bar, the window placement and the bar
 // layout kept between runs, full-screen display, dropped files, and the
-// active document view that every subsystem reaches through it.
+// active document view, which the rest of the program reaches through it.
 #include "app/CBarDropDown.h"
 #include "app/CMyStatusBar.h"
 #include "app/CNouvelleBar.h"
@@ -111,8 +111,7 @@ public:
     // Main bars visible when last hidden: 1 main, 2 mode, 4 selection, 8 mail merge.
     static int s_nHiddenMainBars;
 
-    // --- Bars, in creation order (the text style bars, the selection bar
-    // and the drawing and mail-merge bars get their controls later) ---------
+    // --- Bars, in creation order -------------------------------------------
     CNouvelleBar m_wndToolBar, m_wndModeBar;
     CBarDropDown m_wndZoomPalette;
     CZoomComboBox m_wndZoomCombo;

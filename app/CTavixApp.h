@@ -1,8 +1,8 @@
 #pragma once
 // The program's application object: start-up and exit, the command line,
 // the application's commands (File, help, web pages) and the records and
-// program-wide state every subsystem reaches through the framework's
-// current-application pointer.
+// program-wide state the rest of the program reaches through the
+// framework's current-application pointer.
 #include "app/AppDefaults.h"
 #include "app/CWindowsEnvironnment.h"
 #include "app/CommandLine.h"

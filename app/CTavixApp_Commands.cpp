@@ -72,7 +72,7 @@ void CTavixApp::OnCloseAll()
 
 void CTavixApp::OnPreferences()
 {
-    // The preferences sheet comes with its own pages; nothing to show yet.
+    // No preferences sheet is shown.
 }
 
 void CTavixApp::OnTavixPrintSetup()

@@ -1,7 +1,7 @@
 #pragma once
-// CMergeDataSource: the open data source of a mail merge, as far as the
-// document reads it: its records, which of them are selected and the filter
-// of the current query.
+// CMergeDataSource: the open data source of a mail merge, as the document
+// reads it: its records, which of them are selected and the filter of the
+// current query.
 #include "platform/afx/CArray.h"
 #include "platform/afx/CString.h"
 

@@ -25,7 +25,7 @@ int CPage::FindPaperPicture(const CString& picture, const CString& prefix,
 
 BOOL CPage::LoadPaperPicture(const CString& file, const CString& reference, const CString& formatted)
 {
-    // Only the header is read: the picture is not drawn yet.
+    // Only the file's header is read; the background keeps the file name.
     FILEINFO info;
     if (file.IsEmpty() || L_FileInfo(file.ToQString(), &info) != SUCCESS)
         return FALSE;

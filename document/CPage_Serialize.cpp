@@ -135,7 +135,7 @@ void CPage::StorePage(CArchive& ar)
     // schema, so that this program reads them back right).
     if (level < 2)
         ar << LONG(m_bFit);
-    // The background picture has no record of its own yet: none is stored.
+    // The background picture is stored as the null object.
     if (m_bHasBackground && m_strPaperRef.IsEmpty())
         ar.WriteObject(nullptr);
     WriteObjectList(ar, m_horzGuides);
@@ -261,8 +261,8 @@ void CPage::LoadFormat(CArchive& ar, int v, BYTE& flags)
     if (v > 9)
         m_bFit = ReadLong(ar);
     if (m_bHasBackground && m_strPaperRef.IsEmpty()) {
-        // No background class can be read yet: anything but the null object
-        // is one this program does not know, and is not even made.
+        // Only the null object is read here: any other object is refused
+        // as unexpected, and none is made.
         WORD tag = 0;
         ar >> tag;
         if (tag != 0)

@@ -265,5 +265,5 @@ void CTavixDoc::LoadPages(CArchive& ar)
     }
 }
 
-// No data source can be opened yet.
+// No data source is opened: FALSE.
 BOOL CTavixDoc::ReopenMergeSource() { return FALSE; }

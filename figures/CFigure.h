@@ -1,11 +1,10 @@
 #pragma once
-// CFigure: the reshapeable figure. So far it takes the points (of a
-// polyline or a curve), style, extrusion, closed flag, factor and text wrap
-// it is built from, holds further outline parts appended to it, and keeps
-// the reshape state and mode that groups of figures combine. Its outline is
-// made of straight segments through its nodes: the node editing hits,
-// selects, moves, adds and deletes nodes (CFigure_Reshape.cpp); curves,
-// fill and the figure's own undo records are not built yet.
+// CFigure: the reshapeable figure. It takes the points (of a polyline or a
+// curve), style, extrusion, closed flag, factor and text wrap it is built
+// from, holds further outline parts appended to it, and keeps the reshape
+// state and mode that groups of figures combine. Its outline is made of
+// straight segments through its nodes: the node editing hits, selects,
+// moves, adds and deletes nodes (CFigure_Reshape.cpp).
 #include "drawing/CComplexDraw.h"
 
 #include <vector>

@@ -1,7 +1,6 @@
 #pragma once
 // CTTBlock: a block of graphic text, the composite (complex type 2) whose
-// characters may follow a deformation. What the transformation list asks of
-// it so far.
+// characters may follow a deformation, and the deformation it owns.
 #include "drawing/CComplexDraw.h"
 
 class CTransfoSpes;
@@ -16,8 +15,7 @@ public:
     // Puts the characters back on their undeformed outlines, deletes the
     // block's deformation and lays the block out again.
     void RemoveDeformation();
-    // Replaces the block's text (kept as a string: no characters are made
-    // yet).
+    // Replaces the block's text, kept as a plain string.
     virtual void SetText(const CString& text) { m_strText = text; }
 
     CTransfoSpes* m_pDeformation = nullptr; // owned

@@ -1,7 +1,6 @@
 #pragma once
-// CTTChar: one character of graphic text. What composites and the selection
-// feedback ask of it so far: its code, its glyph record and its own drawing
-// operation.
+// CTTChar: one character of graphic text: its code, its glyph record and
+// its own drawing operation.
 #include "drawing/CDraw.h"
 
 // The glyph record of a character: its own style record and whether there
@@ -22,7 +21,7 @@ public:
 
     // -- Operations that characters add. --
     // Draw with the extrusion flag (1 paints the relief) between mode and
-    // colour. Paints nothing yet: it records the zoom in the glyph record.
+    // colour. Records the zoom in the glyph record.
     virtual void DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
                            RECT clip, UINT mode, int extrusion, COLORREF color, INT_PTR value);
 

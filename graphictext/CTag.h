@@ -1,7 +1,7 @@
 #pragma once
-// CTag: a word-art object, as far as composites re-create one for another
-// keyboard language: its style record and index, creation by style index
-// and the initialisation from a text. Its outline is not built yet.
+// CTag: a word-art object: its style record and index, creation by style
+// index (composites re-create one for another keyboard language) and the
+// initialisation from a text.
 #include "drawing/CComplexDraw.h"
 
 // What a word-art object was made with.
@@ -36,7 +36,7 @@ public:
     const CString& GetText() const { return m_strText; }
     // The tag's text; TRUE when it is not empty.
     BOOL GetTagText(CString* pText) const;
-    // A new text for the tag; its outline (none yet) follows the text.
+    // Replaces the tag's text.
     void SetTagText(CString text);
     // A new object of the style's class; null for an index above 21.
     static CTag* CreateFromStyle(int styleIndex);

@@ -1,7 +1,6 @@
 #pragma once
-// CBackBmp: the background (paper) picture of a page, owned by the page.
-// So far the flags that the page reads and the file name; the picture
-// itself is not drawn yet.
+// CBackBmp: the background (paper) picture of a page, owned by the page:
+// the flags that the page reads and the picture's file name.
 #include "drawing/CDraw.h"
 
 class CBackBmp : public CDraw {

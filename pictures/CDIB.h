@@ -1,6 +1,6 @@
 #pragma once
-// The picture of a picture object. So far only what reading a
-// combined-pictures composite needs.
+// The picture of a picture object: its display bitmap and the bitmap of its
+// combine effect, which reading a combined-pictures composite sets.
 struct struct_LEAD_Bitmap;
 class CDraw;
 

@@ -1,6 +1,6 @@
 #pragma once
-// The picture-effects dialog, as far as its pages' controls call it: the
-// preview refresh that the light-position picker asks for after a click.
+// The picture-effects dialog's call from its pages' controls: the preview
+// refresh that the light-position picker asks for after a click.
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"
 

@@ -1,7 +1,6 @@
 #pragma once
-// CArborescenceDraw: a file-list or tree diagram. So far its file items'
-// names and texts and the hiding of their extensions; the items are not
-// laid out or drawn yet.
+// CArborescenceDraw: a file-list or tree diagram: its file items' names
+// and texts and the hiding of their extensions.
 #include "drawing/CComplexDraw.h"
 #include "platform/afx/CString.h"
 

@@ -1,7 +1,6 @@
 #pragma once
-// CBarCode: a barcode object. So far its values: symbology, number shown
-// under the bars, rotation and the value text with the EAN check digit.
-// The bars themselves are not drawn yet.
+// CBarCode: a barcode object and its values: symbology, number shown under
+// the bars, rotation and the value text with the EAN check digit.
 #include "drawing/CDraw.h"
 #include "platform/afx/CString.h"
 

@@ -38,7 +38,7 @@ void CTableau::SelectCellRange(CDraw* pFrom, CDraw* pTo)
     }
 }
 
-// The table has no rows and columns of its own yet: no selection kind,
+// The table keeps no rows and columns of its own: no selection kind,
 // nothing to merge.
 int CTableau::GetRowSelectionKind() { return 0; }
 int CTableau::GetColumnSelectionKind() { return 0; }

@@ -1,7 +1,7 @@
 #pragma once
-// CTableau: a table, whose children are its cells. So far what the page's
-// click selection needs of it (the selection of a rectangular cell range)
-// and the grid a new table is laid out in.
+// CTableau: a table, whose children are its cells: the selection of a
+// rectangular cell range (for the page's click selection) and the grid a
+// new table is laid out in.
 #include "drawing/CComplexDraw.h"
 #include "platform/gdi/GdiFontTypes.h"
 
@@ -44,8 +44,8 @@ public:
     // The row and column of a cell, -1 for a foreign object.
     virtual int GetCellRow(CDraw* pCell);
     virtual int GetCellColumn(CDraw* pCell);
-    // With -1: the number of columns (rows) of the table; other values are
-    // not used yet.
+    // With -1: the number of columns (rows) of the table; 0 for any other
+    // value.
     virtual int CountCellsInRow(int row);
     virtual int CountCellsInColumn(int column);
     // The cell at a row and column, null when none.

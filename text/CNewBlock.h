@@ -1,6 +1,6 @@
 #pragma once
-// CNewBlock: the text block of a text frame, as far as page objects need
-// it: re-running its line breaking, the size a frame gives it, its text.
+// CNewBlock: the text block of a text frame: re-running its line breaking,
+// the size a frame gives it, its text.
 #include "platform/afx/CString.h"
 
 class CTextRect;
@@ -16,8 +16,8 @@ public:
     virtual CString GetText() const { return m_strText; }
     // Selects the whole text, with or without repainting it.
     virtual void SelectAll(BOOL bRepaint) { m_bAllSelected = TRUE, (void)bRepaint; }
-    // Adds n to the value of every counter character (code 0x1E). No
-    // counter values are kept yet: the block sums what it was given.
+    // Adds n to the value of every counter character (code 0x1E). The block
+    // keeps the sum of what it was given, not a value per counter.
     virtual void AdvanceCounters(int n) { m_nCounterAdvance += n; }
     // Paragraphs, and their font sizes scaled by a factor.
     virtual int GetParagraphCount() { return 1; }

@@ -1,6 +1,6 @@
 #pragma once
-// CPhylactere: a speech bubble, a text frame with a tail. So far only its
-// tail point, whose change recomputes the bubble's bounds, and its style.
+// CPhylactere: a speech bubble, a text frame with a tail: its tail point,
+// whose change recomputes the bubble's bounds, and its style.
 #include "text/CTextRect.h"
 
 class CPhylactere : public CTextRect {
@@ -17,7 +17,7 @@ public:
     // Moves the tail; the bounds become the body and the tail together.
     void SetTailPoint(int x, int y);
     // The outline style: 0 comics, 1 classic to the right, 2 classic to
-    // the left, 3 thoughts. Only the kind is kept so far.
+    // the left, 3 thoughts.
     int GetStyle() const { return m_nStyle; }
     void SetStyle(int kind) { m_nStyle = kind; }
 

@@ -1,5 +1,5 @@
 #pragma once
-// CTextRect: a text frame. So far: the frame that replaces a word-wrapped
+// CTextRect: a text frame: the frame that replaces a word-wrapped
 // graphic-text block when an older document is read, its edit state, its
 // text block, and the text (story) that the frames of one chain share, each
 // frame with its number in the chain; what wrapping objects and merge
@@ -41,16 +41,14 @@ public:
     virtual void GetTextRect(RECT* pRect);
     CNewBlock* GetBlock() { return m_block.get(); }
     // Starts a new frame's text in rect with these typing attributes; the
-    // font and alignment are kept for the text to come (no layout yet).
+    // font and alignment are kept as the frame's typing font and alignment.
     virtual void CreateText(const CRect& rect, COLORREF textColor, COLORREF highlight,
                             const LOGFONT& font, int alignment, int language, int hyphenation);
     const LOGFONT& GetTypingFont() const { return m_typingFont; }
     int GetTypingAlignment() const { return m_nTypingAlignment; }
-    // Replaces the selected text, keeping the first character's attributes
-    // (the whole text so far: there are no attributes yet).
+    // Replaces the text with a plain string.
     virtual void SetText(const CString& text) { m_block->m_strText = text; }
-    // Inserts plain text at the insertion point (the end of the text: the
-    // frame keeps no caret yet).
+    // Appends plain text to the end of the text.
     void InsertPlainText(const CString& text) { m_block->m_strText += text; }
 
     // The chain: its number of frames and this frame's number in it.

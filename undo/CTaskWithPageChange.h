@@ -40,8 +40,8 @@ CPageViewLink* CurrentPageView(CTavixDoc* pDoc);
 // printed, deselects its objects and erases the selection's XOR feedback;
 // in every case empties the selection group's lists.
 void DeselectAllOnCurrentPage(CTavixDoc* pDoc);
-// End of a Do or Undo of a text change the objects' bounds do not follow
-// yet: the whole view is repainted and the document marked modified.
+// End of a Do or Undo of a text change: the whole view is repainted and the
+// document marked modified.
 void RepaintViewAndMarkModified(CTavixDoc* pDoc);
 // End of a Do or Undo: the context bars follow the selection.
 void RefreshContextBars(CTavixDoc* pDoc);

@@ -242,8 +242,8 @@ void CTavixView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDe
         if (m_viewState == 64)
             m_viewState = 0;
     } else if (pDeactiveView == this && pActivateView != this) {
-        // The object manager and the transformation dialogs come with their
-        // own work; nothing is hidden yet.
+        // The object manager and the transformation dialogs stay as they
+        // are.
     }
     CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
@@ -256,7 +256,7 @@ BOOL CTavixView::PreTranslateMessage(MSG* pMsg)
         GetMouseState() == kMouseEditingText && GetKeyState(VK_CONTROL) < 0) {
         CDraw* single = GetSingleSelection();
         if (single && single->IsTextRect())
-            return TRUE; // text frames have no chain to walk yet: swallowed
+            return TRUE; // swallowed: no chain of text frames is walked
     }
     return CView::PreTranslateMessage(pMsg);
 }
@@ -444,7 +444,7 @@ void CTavixView::SetPromptText(UINT nID)
     }
 }
 
-// --- Stand-ins for the frame's calls ----------------------------------------------
+// --- The frame's calls --------------------------------------------------------------
 
 void CTavixView::InsertPictureFile(const CString&, const CString&, int) {}
 

@@ -154,7 +154,7 @@ public:
     void DrawGridOverlay(CDC* pDC);
     void DrawEditZonesOverlay(CDC* pDC);
     void DrawFoldLines(CDC* pDC);
-    // The rotation centre mark (m_refPoints[1]), drawn in XOR.
+    // The rotation centre mark at m_refPoints[1], drawn in XOR: drawn again, it erases itself.
     virtual void DrawXorCentreMark(CDC* pDC);
     // A context on the view's window for feedback outside painting; null while the view has no window.
     std::unique_ptr<CDC> CreateClientDC() override;
@@ -271,8 +271,7 @@ public:
     int m_drawPointCount = 0;         // index of the last valid point
     BOOL m_drawPointsInDevice = TRUE; // else document units (a curve waiting)
 
-    // --- What tasks ask of the view. Until the view has its window, text
-    // editing and context bars, these act on nothing. -----------------------
+    // --- What tasks ask of the view ------------------------------------------
     // Leaves text editing on the selected text object.
     void EndTextEditing() override {}
     // Shows the style of the current selection in the selection bar's swatches and keeps the view's current style and

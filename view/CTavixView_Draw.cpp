@@ -183,7 +183,7 @@ void CTavixView::InvalidateDeviceRect(const CRect& rc, BOOL bUpdateNow)
 
 void CTavixView::RedrawObject(CDraw* pObject, BOOL, BOOL bUpdateNow)
 {
-    // Objects keep no pending repaint rectangle of their own yet: the whole
+    // Objects keep no pending repaint rectangle of their own: the whole
     // object is repainted.
     CPage* page = pObject ? pObject->GetPage() : nullptr;
     if (!page || page != m_pCurrentPage)

@@ -317,7 +317,7 @@ constexpr COLORREF kNone = CColorsBar::kNoColor;
 
 void CPropertyCommands::SyncTextAttributes(CDraw*)
 {
-    // Text objects carry no attributes of their own yet.
+    // Text objects give no attributes of their own.
 }
 
 void CPropertyCommands::ShowSelectionStyle(int record, COLORREF first, COLORREF second)

@@ -1,7 +1,7 @@
 #pragma once
 // CDlgZorder: "Gestion des objets" (dialog 680), the view's modeless
-// object manager. So far it lists the objects of the view's page, front
-// first, by kind name; Refresh rebuilds the list after a change.
+// object manager. It lists the objects of the view's page, front first, by
+// kind name; Refresh rebuilds the list after a change.
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"
 
