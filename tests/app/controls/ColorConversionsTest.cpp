@@ -74,8 +74,9 @@ TEST(Honeycomb, ShadesOfRedBlueishAndWhite)
         EXPECT_LE(s.r, 255);
         EXPECT_TRUE(s.r <= 255 && s.g <= 255 && s.b <= 255);
         EXPECT_LE(s.r + s.g + s.b, 765);
-        if (c.i + c.j + c.k > 0)
+        if (c.i + c.j + c.k > 0) {
             EXPECT_LT(s.r + s.g + s.b, 765);
+        }
     }
 }
 
