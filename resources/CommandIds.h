@@ -130,3 +130,10 @@ constexpr UINT ID_CAP_FLAT = 51321, ID_CAP_SQUARE = 51322, ID_CAP_ROUND = 51323;
 constexpr UINT ID_JOIN_MITRE = 51325, ID_JOIN_ROUND = 51326, ID_JOIN_BEVEL = 51327;
 constexpr UINT ID_START_ARROW_NONE = 51244, ID_START_ARROW_2 = 51246, ID_START_ARROW_LAST = 51249;
 constexpr UINT ID_END_ARROW_NONE = 51251, ID_END_ARROW_FIRST = 51252, ID_END_ARROW_LAST = 51256;
+
+// Colour dialog: the pipette, and the fill commands it sends the view (1283).
+constexpr UINT ID_PIPETTE = 32814;
+constexpr UINT ID_FILL_UNIFORM = 32848, ID_FILL_NONE = 32849;
+// The selection bar's colour swatches: line, fill, second, shadow, characters, highlight.
+constexpr UINT ID_COLOR_LINE = 33220, ID_COLOR_FILL = 33221, ID_COLOR_SECOND = 33222, ID_COLOR_SHADOW = 33223,
+               ID_COLOR_CHARS = 33224, ID_COLOR_HIGHLIGHT = 33225;

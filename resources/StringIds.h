@@ -137,3 +137,9 @@ constexpr UINT IDS_UNDO_SHARE_PAGE             = 51534; // "Partage de la page"
 constexpr UINT IDS_UNDO_SHOW_ONE_CARD          = 51505; // "Affiche une carte"
 constexpr UINT IDS_UNDO_TEXT_WRAP              = 51531; // "Habillage..."
 constexpr UINT IDS_UNDO_UNGROUP                = 51489; // "Dégrouper les objets"
+
+// Colour dialog and colour controls.
+constexpr UINT IDS_USUAL_COLORS = 61235; // "Couleurs usuelles"
+constexpr UINT IDS_OTHER_COLORS = 61236; // "Autres couleurs"
+constexpr UINT IDS_SECOND_COLOR = 61251; // "2e couleur"
+constexpr UINT IDS_COLOR        = 61252; // "Couleur"

@@ -107,6 +107,9 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
         return FALSE;
     }
     m_bModal = FALSE;
+    // A child dialog (a page of another dialog) lives inside its parent.
+    if ((WndProps::Style(m_hWnd) & WS_CHILD) && pParentWnd && pParentWnd->m_hWnd)
+        m_hWnd->setParent(pParentWnd->m_hWnd, Qt::Widget);
     if (SendMessage(WM_INITDIALOG))
         GotoDlgCtrl(nullptr);
     if (m_hWnd && (WndProps::Style(m_hWnd) & WS_VISIBLE))

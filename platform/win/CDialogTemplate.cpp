@@ -1,5 +1,8 @@
 #include "platform/win/CDialogTemplate.h"
 
+#include "platform/win/CTabCtrl.h"
+#include <QTabBar>
+
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CButton.h"
 #include "platform/win/CComboBox.h"
@@ -274,6 +277,27 @@ CWndWidget* CDialogTemplate::Custom(int id, LPCTSTR className, LPCTSTR text, DWO
     w->setWindowTitle(CString(text).ToQString());
     w->setFocusPolicy(style & WS_TABSTOP ? Qt::TabFocus : Qt::NoFocus);
     return w;
+}
+
+QWidget* CDialogTemplate::TabControl(int id, DWORD style)
+{
+    auto* bar = new QTabBar(m_window);
+    Adopt(bar, id, WC_TABCONTROL, style);
+    bar->setExpanding(false);
+    bar->setDrawBase(true);
+    bar->setFocusPolicy(style & WS_TABSTOP ? Qt::TabFocus : Qt::NoFocus);
+    QObject::connect(bar, &QTabBar::currentChanged, bar, [bar] {
+        CWnd* wnd = CWnd::FromHandle(bar);
+        CWnd* parent = wnd ? wnd->GetParent() : nullptr;
+        if (!parent || parent->m_nNotifyLockout > 0)
+            return;
+        NMHDR nm;
+        nm.hwndFrom = bar;
+        nm.idFrom = UINT_PTR(WndProps::Id(bar));
+        nm.code = TCN_SELCHANGE;
+        parent->SendMessage(WM_NOTIFY, nm.idFrom, LPARAM(&nm));
+    });
+    return bar;
 }
 
 QSize CDialogTemplate::DialogUnits(int cx, int cy) const

@@ -74,6 +74,8 @@ public:
     CUpDownWidget* UpDown(int id, DWORD style = UDS_ARROWKEYS | UDS_ALIGNRIGHT);
     // A self-drawn window of a registered class ("WndRefPt", "WndHidePanel").
     CWndWidget* Custom(int id, LPCTSTR className, LPCTSTR text, DWORD style = WS_TABSTOP);
+    // A tab control (CTabCtrl) without tabs; the dialog inserts them.
+    QWidget* TabControl(int id, DWORD style = WS_TABSTOP);
 
     // Dialog units of the window's font: x in quarters of the average
     // character width, y in eighths of the character height.

@@ -284,6 +284,15 @@ bool CWndHook::eventFilter(QObject* watched, QEvent* event)
         m_wnd->DispatchEvent(WM_SIZE, 0, MAKELPARAM(s.width(), s.height()), event);
         return true;
     }
+    case QEvent::Leave:
+        m_wnd->DispatchEvent(WM_MOUSELEAVE, 0, 0, event);
+        return false;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        if (m_wnd->m_hWnd->isWindow())
+            m_wnd->DispatchEvent(WM_ACTIVATE, event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0,
+                                 event);
+        return false;
     case QEvent::Show:
     case QEvent::WindowStateChange:
         m_wnd->ApplyMinMaxInfo();

@@ -82,6 +82,11 @@ constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
+// The pointer left the window (Qt's leave event).
+constexpr UINT WM_MOUSELEAVE = 0x02A3;
+// A top-level window became active (wParam WA_ACTIVE) or inactive (WA_INACTIVE).
+constexpr UINT WM_ACTIVATE = 0x0006;
+constexpr WPARAM WA_INACTIVE = 0, WA_ACTIVE = 1;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
@@ -144,6 +149,8 @@ constexpr UINT CBN_DROPDOWN = 7;
 constexpr UINT CBN_CLOSEUP = 8;
 constexpr UINT STN_CLICKED = 0;
 constexpr UINT UDN_DELTAPOS = UINT(-722);
+// Tab control: the selected tab changed.
+constexpr UINT TCN_SELCHANGE = UINT(-551);
 
 // Scroll codes (WM_HSCROLL and WM_VSCROLL low word)
 constexpr UINT SB_LINEUP = 0;
@@ -215,6 +222,8 @@ constexpr DWORD SS_ETCHEDHORZ = 0x10;
 constexpr DWORD SS_ETCHEDFRAME = 0x12;
 constexpr DWORD SS_TYPEMASK = 0x1F;
 constexpr DWORD SS_NOTIFY = 0x100;
+constexpr DWORD SS_BITMAP = 0x0E;
+constexpr DWORD SS_CENTERIMAGE = 0x200;
 constexpr DWORD SS_SUNKEN = 0x1000;
 
 // Combo box styles

@@ -22,6 +22,7 @@
 #include "view/tools/CSelectTool.h"
 #include "view/tools/CViewTool.h"
 #include "view/tools/ToolTable.h"
+#include "undo/CUndoServices.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
