@@ -41,6 +41,7 @@ CTavixApp::CTavixApp() : CWinApp(nullptr)
     // records are then ready for tests that never run InitInstance.
     if (qApp)
         ReadSystemColors();
+    SetGlyphPool(&m_glyphPool);
 }
 
 CTavixApp::~CTavixApp()
@@ -49,6 +50,9 @@ CTavixApp::~CTavixApp()
     for (auto& dialog : m_transformDialogs)
         dialog.reset();
     delete m_pMainFrame;
+    DeleteStyleLibraries();
+    if (&GlyphPool() == &m_glyphPool)
+        SetGlyphPool(nullptr);
 }
 
 CDlgTransform* CTavixApp::GetTransformDialog(TransformDialog which)

@@ -119,6 +119,8 @@ BOOL CTavixApp::InitInstance()
     m_nCatalogueLanguage = CatalogueLanguage(m_version.m_languageIndex);
     // The default printer's paper, now that Qt can ask for it.
     m_paperSizes.ReadPrinterDefault();
+    EnumerateFonts();
+    CopyMissingStyleLibraries();
     LoadStdProfileSettings(6);
     ReadSystemColors();
 
@@ -128,6 +130,7 @@ BOOL CTavixApp::InitInstance()
     if (!CreateMainFrame())
         return FALSE;
     m_defaults.Load();
+    LoadStyleLibraries();
     ReadFolders();
     m_unitTable.m_nCurrentUnit = m_defaults.m_unit;
 
@@ -163,6 +166,7 @@ BOOL CTavixApp::InitInstance()
 int CTavixApp::ExitInstance()
 {
     m_fontList.RemoveAll();
+    DeleteStyleLibraries();
     const int result = CWinApp::ExitInstance();
     delete m_pMainFrame;
     m_pMainFrame = nullptr;
@@ -170,6 +174,7 @@ int CTavixApp::ExitInstance()
     // Last, once every document is closed: a crashed run's files stay.
     DeleteOwnRecoveryFiles();
     ReleaseRecoveryInstance();
+    m_glyphPool.RemoveAll();
     return result;
 }
 
