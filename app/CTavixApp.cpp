@@ -1,6 +1,7 @@
 #include "app/CTavixApp.h"
 
 #include "app/AppMode.h"
+#include "app/CDlgSymbols.h"
 #include "app/CMainFrame.h"
 #include "document/CTavixDoc.h"
 #include "figures/CDlgTransform.h"
@@ -24,6 +25,7 @@ BEGIN_MESSAGE_MAP(CTavixApp, CWinApp)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
     ON_COMMAND(ID_WEB_UPDATE, OnWebUpdate)
     ON_COMMAND(ID_WEB_SUPPORT, OnWebSupport)
+    ON_COMMAND(ID_INSERT_SYMBOL, OnInsertSymbol)
     ON_COMMAND(ID_HELP_INDEX, OnHelpFinder)
     ON_COMMAND(ID_DEFAULT_HELP, OnHelpFinder)
     ON_COMMAND(ID_HELP, OnHelp)
@@ -49,6 +51,7 @@ CTavixApp::~CTavixApp()
     // Their windows are the main frame's children.
     for (auto& dialog : m_transformDialogs)
         dialog.reset();
+    m_pDlgSymbols.reset();
     delete m_pMainFrame;
     DeleteStyleLibraries();
     if (&GlyphPool() == &m_glyphPool)
@@ -126,4 +129,11 @@ int AppMode()
 {
     const CTavixApp* app = GetTavixApp();
     return app ? app->m_nMode : 0;
+}
+
+void CTavixApp::OnInsertSymbol()
+{
+    if (!m_pDlgSymbols)
+        m_pDlgSymbols = std::make_unique<CDlgSymbols>();
+    m_pDlgSymbols->Show(m_pMainFrame);
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 class CCmdUI;
+class CDlgSymbols;
 class CDlgTransform;
 class CInterfaceBD;
 class CMainFrame;
@@ -207,6 +208,9 @@ public:
     enum TransformDialog { kDlgRotation, kDlgSlant, kDlgReflection, kDlgScaling };
     CDlgTransform* GetTransformDialog(TransformDialog which);
     std::array<std::unique_ptr<CDlgTransform>, 4> m_transformDialogs;
+    // The modeless symbols dialog, made at first use.
+    std::unique_ptr<CDlgSymbols> m_pDlgSymbols;
+    afx_msg void OnInsertSymbol();
 
     // The picture file dialog with a title and a filter text from the
     // string table; the chosen path, or FALSE when cancelled.

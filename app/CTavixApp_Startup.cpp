@@ -2,6 +2,7 @@
 // the exit sequence.
 #include "app/CTavixApp.h"
 
+#include "app/CDlgSymbols.h"
 #include "app/CDlgWizard.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixMDIChildWnd.h"
@@ -168,6 +169,7 @@ int CTavixApp::ExitInstance()
     m_fontList.RemoveAll();
     DeleteStyleLibraries();
     const int result = CWinApp::ExitInstance();
+    m_pDlgSymbols.reset(); // its window is the main frame's child
     delete m_pMainFrame;
     m_pMainFrame = nullptr;
     m_pMainWnd = nullptr;

@@ -257,6 +257,10 @@ public:
     // at the device point as one undo step; FALSE (message 213) when nothing
     // could be made of it.
     BOOL DropPaste(CPoint point);
+    // A symbol dragged from the symbols dialog, released at a screen point
+    // over the view: a new object with that character of the face, selected,
+    // as one undo step.
+    virtual void DropSymbol(int nCode, CPoint screenPoint, const CString& face);
     // Whether the text being edited has selected characters; none can be
     // selected yet.
     virtual BOOL EditedTextHasSelection() { return FALSE; }
