@@ -131,6 +131,8 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
         {0, "&Insertion", {
             {ID_INSERT_OBJECT_FILE, "Objet &Pavonel...\tMAJ+F8"},
             {ID_INSERT_DOCUMENT_FILE, "&Fichier QVS..."},
+            {},
+            {ID_INSERT_SYMBOL, "&Symboles..."},
         }},
         {0, "Fe&nêtre", {
             {ID_WINDOW_CASCADE, "&Cascade"},

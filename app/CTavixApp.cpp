@@ -1,6 +1,7 @@
 #include "app/CTavixApp.h"
 
 #include "app/CTavixAppServices.h"
+#include "app/CDlgSymbols.h"
 #include "app/CMainFrame.h"
 #include "document/CTavixDoc.h"
 #include "view/dialogs/CDlgTransform.h"
@@ -24,6 +25,7 @@ BEGIN_MESSAGE_MAP(CTavixApp, CWinApp)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
     ON_COMMAND(ID_WEB_UPDATE, OnWebUpdate)
     ON_COMMAND(ID_WEB_SUPPORT, OnWebSupport)
+    ON_COMMAND(ID_INSERT_SYMBOL, OnInsertSymbol)
     ON_COMMAND(ID_HELP_INDEX, OnHelpFinder)
     ON_COMMAND(ID_DEFAULT_HELP, OnHelpFinder)
     ON_COMMAND(ID_HELP, OnHelp)
@@ -45,6 +47,7 @@ CTavixApp::CTavixApp()
     // records are then ready for tests that never run InitInstance.
     if (qApp)
         ReadSystemColors();
+    SetGlyphPool(&m_glyphPool);
 }
 
 CTavixApp::~CTavixApp()
@@ -56,7 +59,11 @@ CTavixApp::~CTavixApp()
     // Their windows are the main frame's children.
     for (auto& dialog : m_transformDialogs)
         dialog.reset();
+    m_pDlgSymbols.reset();
     delete m_pMainFrame;
+    DeleteStyleLibraries();
+    if (&GlyphPool() == &m_glyphPool)
+        SetGlyphPool(nullptr);
 }
 
 CDlgTransform* CTavixApp::GetTransformDialog(TransformDialog which)
@@ -118,4 +125,11 @@ void CTavixApp::OnUpdateDisabledInDeformation(CCmdUI* pCmdUI)
     // The free deformation of a graphic text: the document must not close or
     // change its settings under it.
     pCmdUI->Enable(m_mode != EditMode::FreeDeformation);
+}
+
+void CTavixApp::OnInsertSymbol()
+{
+    if (!m_pDlgSymbols)
+        m_pDlgSymbols = std::make_unique<CDlgSymbols>();
+    m_pDlgSymbols->Show(m_pMainFrame);
 }

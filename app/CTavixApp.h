@@ -18,6 +18,8 @@
 #include "platform/win/CWinApp.h"
 
 #include "platform/afx/CObject.h"
+#include "text/CGlyphPool.h"
+#include "text/CTextStyle.h"
 
 #include <array>
 #include <map>
@@ -26,6 +28,7 @@
 #include <vector>
 
 class CCmdUI;
+class CDlgSymbols;
 class CDlgTransform;
 class CInterfaceBD;
 class CMainFrame;
@@ -44,6 +47,35 @@ public:
     // Help for a topic in the application's help file; 61703 when it
     // cannot be shown.
     void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
+
+    // --- Fonts and the glyph-record pool (CTavixApp_Fonts.cpp) ------------------
+    // Fills the font list: every installed TrueType face once per character
+    // set it covers, sorted by name without regard to case.
+    void EnumerateFonts();
+    // 1 when the description's face is in the font list (any set); else the
+    // face is replaced by the choice made for it (asked once per face, the
+    // first font when none is chosen), both substitution flags become 1, 0.
+    int SubstituteMissingFont(LOGFONT& lf);
+    // The replacement the user picks for a missing face (dialog 1598); empty
+    // when none was chosen.
+    virtual CString AskFontSubstitute(const CString& missingFace);
+    // The pool's operations (CGlyphPool).
+    CChar* ShareChar(CChar** ppChar) { return m_glyphPool.ShareChar(ppChar); }
+    CChar* ReleaseSharedChar(CChar** ppChar, BOOL bDelete) { return m_glyphPool.ReleaseSharedChar(ppChar, bDelete); }
+
+    // --- Style libraries (CTavixApp_Styles.cpp) ----------------------------------
+    // Library kinds: 0 graphic text, 1 text blocks, 2 paragraphs, 3 tables.
+    static const char* StyleLibraryFile(int nKind);
+    // Copies the initial libraries of the program folder into the
+    // application-data folder where they are missing.
+    void CopyMissingStyleLibraries();
+    // Reads the four libraries; kinds 0 to 2 start with their "Défaut" entry.
+    void LoadStyleLibraries();
+    // Removes entry nIndex (kinds 0 to 2) or table style nIndex (kind 3) and
+    // rewrites the library, the old file kept as ".bak". FALSE, with the
+    // entry kept and a message shown, when the file cannot be written.
+    BOOL SaveStyleLibrary(int nKind, int nIndex);
+    void DeleteStyleLibraries();
 
     // The index of (face, character set) in the font list, -1 when absent.
     int FindFont(LPCTSTR face, int charSet) const { return m_fontList.FindFont(face, charSet); }
@@ -126,6 +158,12 @@ public:
     ContentLocator m_content;
     AppDefaults m_defaults;
     FontList m_fontList;
+    // Missing face -> the face chosen for it; kept for the whole run.
+    std::map<CString, CString> m_fontSubstitutes;
+    CGlyphPool m_glyphPool;
+    // The style libraries; the application owns every entry.
+    std::array<std::vector<CTextStyle*>, 3> m_textStyles;
+    std::vector<std::vector<CTextStyle*>*> m_tableStyles;
     CPaperSizeTable m_paperSizes;
     CGridItemArray m_gridItems; // the label grids
     CUnitTable m_unitTable;
@@ -156,6 +194,8 @@ public:
     BOOL m_bFullScreen = FALSE;
     int m_nBatchUpdate = 0;    // a composite task runs its sub-tasks: no repaint, no tracker
     int m_nViewSuspended = 0;  // 1 full-screen display, 2 address-book dialog: no invalidation
+    int m_nLoadCompatibility = 0; // 1 after a font substitution, 2 during the compatible open
+    int m_nFontSubstituted = 0;   // read by graphic text
     int m_nPrintBackground = 0; // print settings: 0 no background picture, 1 printed, 2 enlarged
     COLORREF m_crDefaultShadow = 0x20000FF; // of the default style: new lines and curves
     // What GetActiveDocument and GetActiveTavixView answer while there is
@@ -168,6 +208,9 @@ public:
     enum TransformDialog { kDlgRotation, kDlgSlant, kDlgReflection, kDlgScaling };
     CDlgTransform* GetTransformDialog(TransformDialog which);
     std::array<std::unique_ptr<CDlgTransform>, 4> m_transformDialogs;
+    // The modeless symbols dialog, made at first use.
+    std::unique_ptr<CDlgSymbols> m_pDlgSymbols;
+    afx_msg void OnInsertSymbol();
 
     // The picture file dialog with a title and a filter text from the
     // string table; the chosen path, or FALSE when cancelled.
@@ -194,6 +237,11 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The font file of a face (fontconfig stands in for the Windows font
+// registry): its full name and file, each cut to its buffer's size; 0 when
+// the face is empty or unknown or an output is missing.
+int FindFontFile(LPCTSTR face, char* name, int nameSize, char* file, int fileSize);
 
 // The application object; null when none exists.
 CTavixApp* GetTavixApp();

@@ -2,6 +2,7 @@
 // the exit sequence.
 #include "app/CTavixApp.h"
 
+#include "app/CDlgSymbols.h"
 #include "app/CDlgWizard.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixMDIChildWnd.h"
@@ -119,6 +120,8 @@ BOOL CTavixApp::InitInstance()
     m_nCatalogueLanguage = CatalogueLanguage(m_version.m_languageIndex);
     // The default printer's paper, now that Qt can ask for it.
     m_paperSizes.ReadPrinterDefault();
+    EnumerateFonts();
+    CopyMissingStyleLibraries();
     LoadStdProfileSettings(6);
     ReadSystemColors();
 
@@ -128,6 +131,7 @@ BOOL CTavixApp::InitInstance()
     if (!CreateMainFrame())
         return FALSE;
     m_defaults.Load();
+    LoadStyleLibraries();
     ReadFolders();
     m_unitTable.m_nCurrentUnit = m_defaults.m_unit;
 
@@ -163,13 +167,16 @@ BOOL CTavixApp::InitInstance()
 int CTavixApp::ExitInstance()
 {
     m_fontList.RemoveAll();
+    DeleteStyleLibraries();
     const int result = CWinApp::ExitInstance();
+    m_pDlgSymbols.reset(); // its window is the main frame's child
     delete m_pMainFrame;
     m_pMainFrame = nullptr;
     m_pMainWnd = nullptr;
     // Last, once every document is closed: a crashed run's files stay.
     DeleteOwnRecoveryFiles();
     ReleaseRecoveryInstance();
+    m_glyphPool.RemoveAll();
     return result;
 }
 

@@ -28,3 +28,7 @@ constexpr UINT IDD_REMOVE_TRANSFORMS = 263;
 
 // Colour dialog, its two pages and the embedded colour editor.
 constexpr UINT IDD_COLOR = 302, IDD_USUAL_COLORS = 627, IDD_OTHER_COLORS = 628, IDD_COLOR_EDITOR = 749;
+
+// Fonts and symbols.
+constexpr UINT IDD_FONT_SUBSTITUTION = 1598;
+constexpr UINT IDD_SYMBOLS = 275, IDD_TEXT_SYMBOLS = 285;

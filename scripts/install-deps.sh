@@ -10,7 +10,7 @@ packages=(
   zlib1g-dev libid3-3.8.3-dev libhunspell-dev hunspell-fr libhyphen-dev hyphen-fr
   libsqlite3-dev sqlite3 mdbtools libmdb3 libmdbsql3 mdbtools-dev libfreexl-dev
   libcurl4-openssl-dev libsane-dev libgraphicsmagick++1-dev graphicsmagick
-  libfontconfig-dev fontconfig fonts-liberation fonts-dejavu-core libfreetype-dev
+  libfontconfig-dev fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core libfreetype-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth poppler-utils xdg-utils locales libwmf-bin fonts-urw-base35 python3
 )

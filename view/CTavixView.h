@@ -246,6 +246,9 @@ public:
     // The grid and fold targets (CAlignTargetCommands), which the tasks that change the page grid toggle.
     void ToggleGridSnap() override;
     void ToggleFoldSnap() override;
+    // A symbol dragged from the symbols dialog, released at a screen point over the view: a new object with that
+    // character of the face, selected, as one undo step.
+    virtual void DropSymbol(int nCode, CPoint screenPoint, const CString& face);
 
     // --- State ---------------------------------------------------------------
     double m_zoom = 1.0;   // pixels per 1/100 mm; 1.0 also marks a page never zoomed

@@ -20,6 +20,7 @@ const std::vector<std::pair<std::string, std::string>>& BuiltInSubstitutes()
         {"Arial", "Liberation Sans"},
         {"Times New Roman", "Liberation Serif"},
         {"Courier New", "Liberation Mono"},
+        {"Symbol", "Standard Symbols PS"},
     };
     return table;
 }
@@ -46,6 +47,30 @@ constexpr CharsetProbe kProbes[] = {
     {ANSI_CHARSET, 0x00E9},     {EASTEUROPE_CHARSET, 0x0150}, {RUSSIAN_CHARSET, 0x0416},
     {GREEK_CHARSET, 0x03A9},    {TURKISH_CHARSET, 0x011E},    {BALTIC_CHARSET, 0x0116},
 };
+
+// Outline faces only: TrueType and OpenType (CFF), not Type 1 or bitmaps.
+bool IsOutlineFormat(FcPattern* font)
+{
+    FcChar8* format = nullptr;
+    if (FcPatternGetString(font, FC_FONTFORMAT, 0, &format) != FcResultMatch)
+        return false;
+    const std::string f = reinterpret_cast<const char*>(format);
+    return f == "TrueType" || f == "CFF";
+}
+
+// A symbol-encoded face: fontconfig says so, or its map holds nothing past
+// Latin-1 (a face with a custom encoding shows its codes as they are; every
+// text face has at least the typographic quotes or the euro).
+bool IsSymbolFace(FcPattern* font, FcCharSet* chars)
+{
+    FcBool symbol = FcFalse;
+    if (FcPatternGetBool(font, FC_SYMBOL, 0, &symbol) == FcResultMatch && symbol)
+        return true;
+    for (FcChar32 ch : {0x2019u, 0x20ACu, 0x2022u, 0x0131u, 0x0401u, 0x0391u})
+        if (FcCharSetHasChar(chars, ch))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -125,13 +150,13 @@ std::vector<FontMapper::Family> FontMapper::Families()
 {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_CHARSET, FC_SPACING, nullptr);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_CHARSET, FC_SPACING, FC_FONTFORMAT, FC_SYMBOL, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);
     std::map<std::string, Family> families;
     for (int i = 0; set && i < set->nfont; ++i) {
         FcChar8* name = nullptr;
         FcCharSet* chars = nullptr;
-        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch)
+        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch || !IsOutlineFormat(set->fonts[i]))
             continue;
         Family& fam = families[reinterpret_cast<const char*>(name)];
         fam.name = reinterpret_cast<const char*>(name);
@@ -140,6 +165,11 @@ std::vector<FontMapper::Family> FontMapper::Families()
             fam.fixedPitch = spacing == FC_MONO;
         if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch)
             continue;
+        if (IsSymbolFace(set->fonts[i], chars)) {
+            if (std::find(fam.charsets.begin(), fam.charsets.end(), BYTE(SYMBOL_CHARSET)) == fam.charsets.end())
+                fam.charsets.push_back(SYMBOL_CHARSET);
+            continue;
+        }
         for (const CharsetProbe& probe : kProbes)
             if (FcCharSetHasChar(chars, probe.ch) &&
                 std::find(fam.charsets.begin(), fam.charsets.end(), probe.charset) == fam.charsets.end())
@@ -166,4 +196,46 @@ std::vector<FontMapper::Family> FontMapper::Families()
             out.push_back(fam);
     }
     return out;
+}
+
+bool FontMapper::FindFile(const std::string& face, std::string& fullName, std::string& file)
+{
+    if (face.empty())
+        return false;
+    // The Windows registry names a face's files by full name; the shortest
+    // full name that begins with the face is its regular style.
+    auto search = [&](const std::string& wanted) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcObjectSet* objects = FcObjectSetBuild(FC_FULLNAME, FC_FILE, FC_FONTFORMAT, nullptr);
+        FcFontSet* set = FcFontList(nullptr, pattern, objects);
+        const std::string key = Lower(wanted);
+        bool found = false;
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcChar8* name = nullptr;
+            FcChar8* path = nullptr;
+            if (!IsOutlineFormat(set->fonts[i]) ||
+                FcPatternGetString(set->fonts[i], FC_FULLNAME, 0, &name) != FcResultMatch ||
+                FcPatternGetString(set->fonts[i], FC_FILE, 0, &path) != FcResultMatch)
+                continue;
+            const std::string n = reinterpret_cast<const char*>(name);
+            const std::string f = reinterpret_cast<const char*>(path);
+            if (Lower(n).compare(0, key.size(), key) != 0)
+                continue;
+            if (!found || n.size() < fullName.size() || (n.size() == fullName.size() && f < file)) {
+                fullName = n;
+                file = f;
+                found = true;
+            }
+        }
+        if (set)
+            FcFontSetDestroy(set);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        return found;
+    };
+    if (search(face))
+        return true;
+    const std::string target = Substitute(face);
+    return Lower(target) != Lower(face) && search(target);
 }

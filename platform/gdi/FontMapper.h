@@ -27,9 +27,15 @@ public:
         std::vector<BYTE> charsets;
         bool fixedPitch = false;
     };
-    // Installed scalable families with the character sets they cover, and
+    // Installed TrueType and OpenType families with the character sets they
+    // cover (symbol-encoded faces: the symbol set only), and
     // the substituted Windows names whose target is installed.
     std::vector<Family> Families();
+
+    // The outline font file of a face: the first (shortest) full name that
+    // begins with the face, without regard to case; for a substituted
+    // Windows face, its target's. False when none or the face is empty.
+    bool FindFile(const std::string& face, std::string& fullName, std::string& file);
 
 private:
     FontMapper();

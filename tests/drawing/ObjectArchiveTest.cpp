@@ -420,9 +420,11 @@ TEST(ObjectArchive, DamagedArchivesRaiseTheArchiveException)
     }))) << "an offset read twice";
     // Offsets beyond the largest work area (2.5 times 5 m): a damaged value
     // that summing through nested groups would carry past the int range.
-    for (auto [x, y, refused] : {std::tuple{1250000000, -1250000000, false},
-                                 std::tuple{1250000001, 0, true}, std::tuple{0, INT_MIN, true},
-                                 std::tuple{INT_MIN, 0, true}}) {
+    for (const auto& c : {std::tuple{1250000000, -1250000000, false},
+                          std::tuple{1250000001, 0, true}, std::tuple{0, INT_MIN, true},
+                          std::tuple{INT_MIN, 0, true}}) {
+        const LONG x = std::get<0>(c), y = std::get<1>(c);
+        const bool refused = std::get<2>(c);
         EXPECT_EQ(raises(group([&](Rec& r) {
                       r.w(1), child(r), r.w(1), point(r, true, x, y), r.w(1), point(r, false);
                   })),

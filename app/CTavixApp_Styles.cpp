@@ -1,0 +1,219 @@
+// The style libraries: the start-up copy, loading, and the rewrite after a
+// deletion.
+#include "app/CTavixApp.h"
+
+#include "document/AppFolders.h"
+#include "platform/afx/SafeSave.h"
+#include "platform/afx/StringTable.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/FileSystem.h"
+#include "resources/StringIds.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+CString StyleLibraryPath(int nKind) { return GetAppDataFolder(FALSE) + CTavixApp::StyleLibraryFile(nKind); }
+
+// Every line of a library, each read whole, without its line break; lines
+// that start with a line break (empty ones) are dropped. Empty when the file
+// cannot be read.
+std::vector<std::string> ReadLibraryLines(const CString& path)
+{
+    std::vector<std::string> lines;
+    QFile file(path.ToQString());
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    const QByteArray bytes = file.readAll();
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        if (end > start)
+            lines.emplace_back(bytes.constData() + start, size_t(end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+int CellLineKind(const std::string& line)
+{
+    const char first = line.empty() ? '\0' : line[0];
+    if (first == '#' || first == '$')
+        return first;
+    if (BYTE(first) == 0xA3)
+        return kStyleColumnLine;
+    return 0;
+}
+
+void AppendRecord(std::string& out, const CTextStyle* style, int nKind)
+{
+    char buffer[512] = {};
+    FormatTextStyleLine(buffer, style, nKind);
+    out += buffer;
+}
+
+} // namespace
+
+const char* CTavixApp::StyleLibraryFile(int nKind)
+{
+    static const char* const files[] = {"TTStyle.ini", "BlockStyle.ini", "ParaStyle.ini", "TableStyle.ini"};
+    return nKind >= 0 && nKind < 4 ? files[nKind] : "";
+}
+
+void CTavixApp::CopyMissingStyleLibraries()
+{
+    const CString folder = GetAppDataFolder(FALSE);
+    if (folder.IsEmpty())
+        return;
+    for (const char* name : {"BlockStyle.ini", "TTStyle.ini", "ParaStyle.ini", "TableStyle.ini"}) {
+        const CString target = folder + name;
+        if (QFileInfo::exists(target.ToQString()))
+            continue;
+        const CString source = m_content.m_installFolder + name;
+        CopyFile(source, target, TRUE); // a failed copy leaves the library as missing
+    }
+}
+
+void CTavixApp::LoadStyleLibraries()
+{
+    DeleteStyleLibraries();
+    CTextStyle::Defaults defaults;
+    if (m_fontList.IsValidIndex(m_defaults.m_font)) {
+        defaults.face = m_fontList.GetAt(m_defaults.m_font).face;
+        defaults.charSet = m_fontList.GetAt(m_defaults.m_font).charSet;
+    }
+    defaults.size = m_defaults.m_textSize;
+    CTextStyle::SetDefaultValues(defaults);
+
+    for (int kind = 0; kind < 3; ++kind) {
+        auto* entry = new CTextStyle;
+        entry->m_nUser = 0;
+        entry->m_strName.LoadString(IDS_DEFAULT_STYLE_NAME);
+        entry->SetDefaults(kind);
+        m_textStyles[size_t(kind)].push_back(entry);
+        for (const std::string& line : ReadLibraryLines(StyleLibraryPath(kind))) {
+            auto* style = new CTextStyle;
+            ParseTextStyleLine(line.c_str(), style, kind);
+            m_textStyles[size_t(kind)].push_back(style);
+        }
+    }
+
+    // A header opens a table style; the line after it is always a cell.
+    // Cells before the first header have no table and are dropped.
+    std::vector<CTextStyle*>* current = nullptr;
+    bool afterHeader = false;
+    for (const std::string& line : ReadLibraryLines(StyleLibraryPath(3))) {
+        const int cellKind = CellLineKind(line);
+        if (cellKind == 0 && !afterHeader) {
+            if (current)
+                m_tableStyles.push_back(current);
+            current = new std::vector<CTextStyle*>;
+            auto* head = new CTextStyle;
+            ParseTextStyleLine(line.c_str(), head, 3);
+            current->push_back(head);
+            afterHeader = true;
+            continue;
+        }
+        afterHeader = false;
+        if (!current)
+            continue;
+        auto* cell = new CTextStyle;
+        ParseTextStyleLine(line.c_str(), cell, cellKind ? cellKind : BYTE(line[0]));
+        current->push_back(cell);
+    }
+    if (current)
+        m_tableStyles.push_back(current);
+}
+
+BOOL CTavixApp::SaveStyleLibrary(int nKind, int nIndex)
+{
+    if (nKind < 0 || nKind > 3)
+        return FALSE;
+    const bool isTable = nKind == 3;
+    const size_t count = isTable ? m_tableStyles.size() : m_textStyles[size_t(nKind)].size();
+    if (nIndex < 0 || size_t(nIndex) >= count)
+        return FALSE;
+
+    // The library as it will be, without the entry (the built-in "Défaut"
+    // entry 0 is the loader's and is never written).
+    std::string text;
+    if (!isTable) {
+        const auto& styles = m_textStyles[size_t(nKind)];
+        for (size_t i = 0; i < styles.size(); ++i)
+            if (int(i) != nIndex && styles[i]->m_nUser != 0)
+                AppendRecord(text, styles[i], nKind);
+    } else {
+        for (size_t t = 0; t < m_tableStyles.size(); ++t) {
+            if (int(t) == nIndex)
+                continue;
+            const auto& group = *m_tableStyles[t];
+            for (size_t i = 0; i < group.size(); ++i) {
+                const int kind = group[i]->m_nCellKind;
+                AppendRecord(text, group[i],
+                             i == 0 ? 3 : (kind == kStyleRowLine || kind == kStyleColumnLine) ? kind : kStyleCellLine);
+            }
+        }
+    }
+
+    // The new file replaces the library only once complete; the old one
+    // stays beside it as ".bak". On failure memory and file keep the entry.
+    const CString path = StyleLibraryPath(nKind);
+    SafeSave save(path.ToUtf8());
+    save.SetBackup((path.Left(path.GetLength() - 3) + "bak").ToUtf8());
+    bool written = false;
+    const int fd = save.CreateTemp();
+    if (fd >= 0) {
+        size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        written = ::close(fd) == 0 && done == text.size() && save.Commit();
+    }
+    if (!written) {
+        save.Discard();
+        CString message;
+        AfxFormatString1(message, IDS_STYLE_LIBRARY_NOT_SAVED, StyleLibraryFile(nKind));
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+
+    if (!isTable) {
+        auto& styles = m_textStyles[size_t(nKind)];
+        DeleteTextStyle(styles[size_t(nIndex)]);
+        styles.erase(styles.begin() + nIndex);
+    } else {
+        std::vector<CTextStyle*>* group = m_tableStyles[size_t(nIndex)];
+        for (auto it = group->rbegin(); it != group->rend(); ++it)
+            DeleteTextStyle(*it);
+        delete group;
+        m_tableStyles.erase(m_tableStyles.begin() + nIndex);
+    }
+    return TRUE;
+}
+
+void CTavixApp::DeleteStyleLibraries()
+{
+    for (auto& styles : m_textStyles) {
+        for (auto it = styles.rbegin(); it != styles.rend(); ++it)
+            DeleteTextStyle(*it);
+        styles.clear();
+    }
+    for (auto* group : m_tableStyles) {
+        for (auto it = group->rbegin(); it != group->rend(); ++it)
+            DeleteTextStyle(*it);
+        delete group;
+    }
+    m_tableStyles.clear();
+}

@@ -1,0 +1,35 @@
+// Sharing glyph records through the pool: 100,000 records of 500 distinct
+// kinds (250 codes in two sizes), as a long graphic text brings them.
+// Budget: 50 ms per round.
+#include "text/CGlyphPool.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+static void BM_ShareGlyphRecords(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<CChar*> records;
+        records.reserve(100000);
+        for (int i = 0; i < 100000; ++i) {
+            auto* r = new CChar;
+            std::strcpy(r->m_logFont.lfFaceName, "Liberation Sans");
+            r->m_code = BYTE(6 + (i % 250));
+            r->m_dNominalSize = (i / 250) % 2 ? 12.0 : 24.0;
+            r->m_outline.assign(40, POINT{i % 7, i % 11});
+            records.push_back(r);
+        }
+        CGlyphPool pool;
+        state.ResumeTiming();
+        for (CChar*& r : records)
+            pool.ShareChar(&r);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(pool.GetListCount());
+        pool.RemoveAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShareGlyphRecords)->Unit(benchmark::kMillisecond)->Iterations(5);

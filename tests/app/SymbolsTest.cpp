@@ -1,0 +1,163 @@
+// The symbols dialog as a user reaches it: the Insertion menu, the font
+// list, clicks and drags on the grid onto the page.
+#include "app/CDlgSymbols.h"
+#include "app/CMainFrame.h"
+#include "app/CTavixApp.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/SysColors.h"
+#include "platform/win/AfxMessageBox.h"
+#include "tests/common/TestUtil.h"
+#include "view/CTavixView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QScreen>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+QAction* MenuAction(QMainWindow* window, const QString& menu, const QString& item)
+{
+    for (QAction* top : window->menuBar()->actions())
+        if (top->text() == menu && top->menu())
+            for (QAction* action : top->menu()->actions())
+                if (action->text().startsWith(item))
+                    return action;
+    return nullptr;
+}
+
+class Symbols : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_app.m_lpCmdLine = "/N 1 1";
+        ASSERT_TRUE(m_app.InitInstance());
+        QMainWindow* window = m_app.m_pMainFrame->MainWindow();
+        QAction* action = MenuAction(window, "&Insertion", "&Symboles");
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        ASSERT_NE(m_app.m_pDlgSymbols, nullptr);
+        m_dlg = m_app.m_pDlgSymbols.get();
+        m_grid = m_dlg->m_grid.m_hWnd;
+        ASSERT_TRUE(m_grid && m_grid->isVisible());
+        m_view = m_app.GetActiveTavixView();
+        ASSERT_NE(m_view, nullptr);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        m_app.CloseAllDocuments(TRUE);
+        m_app.ExitInstance();
+    }
+    // The centre of the cell in column c and row r.
+    QPoint Cell(int c, int r) const
+    {
+        const int s = m_dlg->m_grid.m_nCell;
+        return QPoint(c * s + s / 2, r * s + s / 2);
+    }
+    int PageObjects() { return m_view->GetTavixDocument()->m_pCurrentPage->GetChildCount(); }
+
+    pavo_test::ScratchDir m_dir;
+    pavo_test::ScopedXdgHome m_xdg{m_dir.path(), m_dir.file("Documents"), m_dir.file("Images")};
+    CMessageBoxScript m_script;
+    CTavixApp m_app;
+    CDlgSymbols* m_dlg = nullptr;
+    QWidget* m_grid = nullptr;
+    CTavixView* m_view = nullptr;
+};
+
+TEST_F(Symbols, FontChangeResetsTheGridToTheTop)
+{
+    auto* combo = qobject_cast<QComboBox*>(m_dlg->m_comboFonts.m_hWnd);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_GE(combo->count(), 2) << "two symbol fonts";
+    EXPECT_EQ(combo->currentText(), QString("Symbol"));
+    CWndSymbols& grid = m_dlg->m_grid;
+    EXPECT_EQ(grid.m_nCell, 32);
+    EXPECT_EQ(grid.m_nColumns, 8);
+    QTest::mouseClick(m_grid, Qt::LeftButton, {}, Cell(3, 1));
+    EXPECT_EQ(grid.m_nSelected, 32 + 8 + 3);
+    grid.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(grid.m_nFirstCode, 40);
+    combo->setFocus();
+    QTest::keyClick(combo, combo->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up); // as the user picks
+    EXPECT_EQ(grid.m_nSelected, 32);
+    EXPECT_EQ(grid.m_nFirstCode, 32);
+    EXPECT_EQ(grid.m_nScrollPos, 0);
+    EXPECT_EQ(grid.m_strFace.ToQString(), combo->currentText());
+}
+
+TEST_F(Symbols, AClickSelectsAndADragDropsOnlyOnTheView)
+{
+    CWndSymbols& grid = m_dlg->m_grid;
+    const int before = PageObjects();
+    // A click without moving: selected, nothing dropped.
+    QTest::mousePress(m_grid, Qt::LeftButton, {}, Cell(1, 0));
+    QTest::mouseRelease(m_grid, Qt::LeftButton, {}, Cell(1, 0));
+    EXPECT_EQ(grid.m_nSelected, 33);
+    EXPECT_EQ(grid.m_nMouseState, 2);
+    EXPECT_EQ(PageObjects(), before);
+
+    // A drag released on the dialog itself: nothing.
+    QTest::mousePress(m_grid, Qt::LeftButton, {}, Cell(2, 2));
+    QTest::mouseMove(m_grid, Cell(3, 2));
+    EXPECT_EQ(grid.m_nMouseState, 3);
+    QTest::mouseRelease(m_grid, Qt::LeftButton, {}, Cell(4, 3));
+    EXPECT_EQ(grid.m_nMouseState, 2);
+    EXPECT_EQ(PageObjects(), before);
+
+    // A drag released on the view: one new object there, one undo step.
+    QWidget* dialog = m_grid->window();
+    QWidget* view = m_view->m_hWnd;
+    dialog->move(view->mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    const QPoint target = view->mapToGlobal(QPoint(view->width() - 40, view->height() - 40));
+    ASSERT_EQ(QApplication::widgetAt(target), view);
+    QTest::mousePress(m_grid, Qt::LeftButton, {}, Cell(5, 1));
+    QTest::mouseMove(m_grid, Cell(5, 2));
+    QTest::mouseRelease(m_grid, Qt::LeftButton, {}, m_grid->mapFromGlobal(target));
+    EXPECT_EQ(PageObjects(), before + 1);
+    EXPECT_EQ(grid.m_nSelected, 32 + 8 + 5);
+    if (const char* shot = std::getenv("PAVO_SYMBOLS_SHOT")) {
+        dialog->move(view->mapToGlobal(QPoint(view->width() - dialog->width() - 20, 20)));
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        QTest::qWait(200);
+        dialog->screen()->grabWindow(0).save(QString::fromLocal8Bit(shot));
+    }
+}
+
+TEST(SymbolBevel, RaisedAndSunkenByPixels)
+{
+    // Cell left 0, bottom 19, size 19: the outer top-left L runs along x 1,
+    // the outer bottom-right L along x 18.
+    for (bool sunken : {false, true}) {
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        CDC dc;
+        dc.AttachImage(&image);
+        CWndSymbols::DrawBevel(&dc, 0, 19, 19, sunken);
+        dc.DeleteDC();
+        const auto rgb = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+        const auto sys = [](int index) {
+            const DWORD c = GetSysColor(index);
+            return QRgb((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+        };
+        EXPECT_EQ(rgb(1, 10), sys(sunken ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT)) << sunken;
+        EXPECT_EQ(rgb(10, 1), sys(sunken ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT)) << sunken;
+        EXPECT_EQ(rgb(2, 10), sys(sunken ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT)) << sunken;
+        EXPECT_EQ(rgb(18, 10), sys(sunken ? COLOR_BTNFACE : COLOR_BTNSHADOW)) << sunken;
+        EXPECT_EQ(rgb(10, 18), sys(sunken ? COLOR_BTNFACE : COLOR_BTNSHADOW)) << sunken;
+        EXPECT_EQ(rgb(10, 10), 0u); // the inside is left alone
+    }
+}
+
+} // namespace
