@@ -32,14 +32,23 @@ public:
 
     // One frame holding one line of one cell.
     BOOL IsEmpty() const;
-    BOOL IsFrameEmpty(unsigned n) const { return m_frames[n]->m_lineCount == 0; }
-    BOOL HasSingleFilledFrame(unsigned n) const { return m_frames[n]->m_lineCount > 0 && m_frameCount == 1; }
-    CTextRect* GetNextFrameOwner(unsigned n) const { return m_frames[n + 1]->m_owner; }
-    CTextRect* GetPreviousFrameOwner(unsigned n) const { return m_frames[n - 1]->m_owner; }
+    // A frame beyond the story's frames counts as empty and has no owner:
+    // the frame slots past the count hold no frame.
+    BOOL IsFrameEmpty(unsigned n) const { return n >= m_frameCount || m_frames[n]->m_lineCount == 0; }
+    BOOL HasSingleFilledFrame(unsigned n) const { return m_frameCount == 1 && !IsFrameEmpty(n); }
+    CTextRect* GetNextFrameOwner(unsigned n) const { return n + 1 < m_frameCount ? m_frames[n + 1]->m_owner : nullptr; }
+    CTextRect* GetPreviousFrameOwner(unsigned n) const
+    {
+        return n > 0 && n - 1 < m_frameCount ? m_frames[n - 1]->m_owner : nullptr;
+    }
     // The size of frame n after its text frame was resized; n beyond the
     // frames changes nothing.
     void SetFrameSize(unsigned n, int width, int height);
-    void ResetLineBottom(unsigned frame, unsigned line) { m_frames[frame]->m_lines[line]->m_bottom = 0; }
+    void ResetLineBottom(unsigned frame, unsigned line)
+    {
+        if (frame < m_frameCount && line < m_frames[frame]->m_lineCount)
+            m_frames[frame]->m_lines[line]->m_bottom = 0;
+    }
     void MergeAllRuns();
     BOOL IsAllSelected() const { return m_selectAll; }
     void SetSelectionActive(BOOL bActive) { m_bSelectionActive = bActive; }

@@ -180,3 +180,36 @@ TEST(LayoutRecords, CharacterClasses)
     EXPECT_TRUE(CCharNewText::IsLineEnd(11));
     EXPECT_FALSE(CCharNewText::IsLineEnd(9));
 }
+
+TEST(LayoutRecords, FrameQueriesOfTheStory)
+{
+    CTextRect first;
+    CTextRect second;
+    auto story = MakeStory({{"ab\r"}, {}});
+    story->m_frames[0]->m_owner = &first;
+    story->m_frames[1]->m_owner = &second;
+    EXPECT_EQ(story->GetNextFrameOwner(0), &second);
+    EXPECT_EQ(story->GetPreviousFrameOwner(1), &first);
+    // Past the story's frames: no owner, no line, whatever the capacity.
+    EXPECT_EQ(story->GetNextFrameOwner(1), nullptr);
+    EXPECT_EQ(story->GetPreviousFrameOwner(0), nullptr);
+    EXPECT_TRUE(story->IsFrameEmpty(2));
+    EXPECT_FALSE(story->IsFrameEmpty(0));
+    EXPECT_FALSE(story->HasSingleFilledFrame(0)); // two frames
+    EXPECT_TRUE(story->m_frames[0]->HasNextFrame());
+    EXPECT_FALSE(story->m_frames[1]->HasNextFrame());
+
+    story->SetFrameSize(1, 700, 800);
+    story->SetFrameSize(5, 1, 1); // no such frame: nothing changes
+    EXPECT_EQ(story->m_frames[1]->m_width, 700);
+    EXPECT_EQ(story->m_frames[1]->m_height, 800);
+    story->ResetLineBottom(0, 0);
+    EXPECT_EQ(story->m_frames[0]->GetLine(0)->m_bottom, 0);
+
+    // Merging every paragraph's runs.
+    CParagraph& p = *story->m_paragraphs[0];
+    p.SplitRunAt(1);
+    EXPECT_EQ(p.m_runCount, 2u);
+    story->MergeAllRuns();
+    EXPECT_EQ(p.m_runCount, 1u);
+}
