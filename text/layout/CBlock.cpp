@@ -104,15 +104,13 @@ void CBlock::BreakLine(const CTextPos& pos, const CCharAttr& attr)
     const unsigned n = line->m_cellCount - c;
     auto* next = new CTextLine(this, line->m_paragraph + 1, line->m_bottom, line->m_height, line->m_descent);
     if (n >= next->m_cells.GetSize())
-        next->m_cells.SetSize(n * 3 / 2 + 1);
+        next->m_cells.SetSize(n * 3 / 2);
     for (unsigned i = 0; i < n; ++i)
         next->m_cells[i] = line->m_cells[c + i];
     next->m_cellCount = n;
     m_lines[L + 1] = next;
 
     line->m_cellCount = c + 1;
-    if (line->m_cells.GetSize() <= c + 1)
-        line->m_cells.SetSize((c + 1) * 3 / 2 + 1);
     CCharNewText& mark = line->m_cells[c];
     mark.m_ch = CCharNewText::kParagraphEnd;
     mark.MeasureBreakMark(attr);

@@ -213,3 +213,15 @@ TEST(LayoutRecords, FrameQueriesOfTheStory)
     story->MergeAllRuns();
     EXPECT_EQ(p.m_runCount, 1u);
 }
+
+TEST(LayoutRecords, BreakingALongLineGivesTheNewLineRoom)
+{
+    auto story = MakeStory({{std::string(100, 'x') + "\r"}});
+    CBlock& frame = *story->m_frames[0];
+    frame.BreakLine(PosAt(*story, 0, 10), CCharAttr());
+    ASSERT_EQ(frame.m_lineCount, 2u);
+    EXPECT_EQ(frame.GetLine(1)->m_cellCount, 91u);
+    EXPECT_EQ(frame.GetLine(1)->m_cells.GetSize(), 136u); // 91 x 1.5
+    EXPECT_EQ(frame.GetLine(0)->m_cellCount, 11u);
+    EXPECT_EQ(frame.GetLine(0)->GetCell(10).m_ch, 13);
+}
