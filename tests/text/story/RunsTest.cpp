@@ -1,5 +1,6 @@
 // Character-attribute runs of a paragraph, the attribute records and the
 // story's vector.
+#include "app/CTavixApp.h"
 #include "tests/text/StoryFixture.h"
 
 #include <gtest/gtest.h>
@@ -259,4 +260,14 @@ TEST(CharAttr, EachMaskBitChangesExactlyItsField)
     CCharAttr untouched = kPlain;
     CCharAttr::ApplyChange(0x0800 | 0x2000 | 0x4000, untouched, &entry, 1, 1, 1, 30, 1, 1, TRUE, 1, 0xF, 21, "x");
     EXPECT_TRUE(untouched == kPlain);
+}
+
+TEST(ParAttr, ANewRecordTakesTheTabSizeSetting)
+{
+    CTavixApp app;
+    app.m_defaults.m_tabSize = 450000;
+    const CParAttr attr;
+    EXPECT_EQ(attr.m_defaultTab, 450000);
+    CParAttr copy(attr);
+    EXPECT_EQ(copy.m_defaultTab, 450000);
 }
