@@ -55,6 +55,7 @@ std::optional<ModelSettings> CTavixAppState::GetSettings() const
     s.deltaGuideLine = d.m_deltaGuideLine;
     s.alignGrid = d.m_alignGrid;
     s.deltaGrid = d.m_deltaGrid;
+    s.tabSize = d.m_tabSize;
     return s;
 }
 

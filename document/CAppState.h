@@ -37,6 +37,7 @@ struct ModelSettings {
     // Snapping of dragged objects: on (1), and the distance in pixels.
     int alignGuideLine = 0, deltaGuideLine = 20;
     int alignGrid = 0, deltaGrid = 20;
+    int tabSize = 1000000; // spacing of the implicit tab stops of new paragraphs
 };
 
 class CAppState {

@@ -372,7 +372,8 @@ void CComplexDraw::FitTextToFigure()
     pFrame->SetRect(CRect(0, 0, box.Width(), box.Height()));
     SetChildOffset(pFrame, shapeAt.x + box.left, shapeAt.y + box.top);
     if (CNewBlock* pBlock = pFrame->GetBlock()) {
-        pBlock->SetFrameSize(pFrame, box.Width(), box.Height());
+        // The frame's story holds this frame alone, as frame 0.
+        pBlock->SetFrameSize(0, box.Width(), box.Height());
         pBlock->ReflowAll();
     }
 }

@@ -2,11 +2,15 @@
 
 IMPLEMENT_SERIAL(CTextRect, CTextDraw, VERSIONABLE_SCHEMA | 10)
 
+CTextRect::CTextRect() { m_block->InitEmptyText(); }
+
 CTextRect::CTextRect(CDraw* pBlock)
 {
     RECT rc;
     pBlock->GetRect(&rc);
     m_rect = rc;
+    m_block->SetFrameSize(0, m_rect.Width(), m_rect.Height());
+    m_block->InitEmptyText();
 }
 
 void CTextRect::CopyFrameTo(CTextRect* pCopy)
@@ -74,7 +78,11 @@ BOOL CTextRect::GetBoundRect(RECT* pRect, BOOL)
 
 void CTextRect::GetTextRect(RECT* pRect) { *pRect = m_rect; }
 
-void CNewBlock::SetFrameSize(CTextRect*, int, int) {}
+void CTextRect::GetFrameSize(int* pWidth, int* pHeight)
+{
+    *pWidth = m_rect.right - m_rect.left;
+    *pHeight = m_rect.bottom - m_rect.top;
+}
 
 CTextRect* AsTextFrame(CDraw* pObject)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // CTextRect: a text frame: the frame that replaces a word-wrapped
 // graphic-text block when an older document is read, its edit state, its
-// text block, and the text (story) that the frames of one chain share, each
+// story, and the text (story) that the frames of one chain share, each
 // frame with its number in the chain; what wrapping objects and merge
 // fields ask of a frame.
 #include "text/CNewBlock.h"
@@ -24,7 +24,7 @@ class CTextRect : public CTextDraw {
     DECLARE_SERIAL(CTextRect)
 
 public:
-    CTextRect() = default;
+    CTextRect();
     // A frame in the block's place; it does not take the block's text-wrap
     // values.
     explicit CTextRect(CDraw* pBlock);
@@ -39,6 +39,8 @@ public:
 
     // Where the text goes, in the frame's own coordinates.
     virtual void GetTextRect(RECT* pRect);
+    // The size the frame gives its part of the story: its rectangle's.
+    virtual void GetFrameSize(int* pWidth, int* pHeight);
     CNewBlock* GetBlock() { return m_block.get(); }
     // Starts a new frame's text in rect with these typing attributes; the
     // font and alignment are kept as the frame's typing font and alignment.
@@ -46,10 +48,11 @@ public:
                             const LOGFONT& font, int alignment, int language, int hyphenation);
     const LOGFONT& GetTypingFont() const { return m_typingFont; }
     int GetTypingAlignment() const { return m_nTypingAlignment; }
-    // Replaces the text with a plain string.
-    virtual void SetText(const CString& text) { m_block->m_strText = text; }
+    // Replaces the whole text with plain text in the look of its first
+    // character.
+    virtual void SetText(const CString& text) { m_block->SetPlainText(text); }
     // Appends plain text to the end of the text.
-    void InsertPlainText(const CString& text) { m_block->m_strText += text; }
+    void InsertPlainText(const CString& text) { m_block->SetPlainText(m_block->GetText() + text); }
 
     // The chain: its number of frames and this frame's number in it.
     int GetChainFrameCount() const { return m_story->m_nFrames; }
@@ -65,7 +68,8 @@ public:
 protected:
     void CopyFrameTo(CTextRect* pCopy);
 
-    std::unique_ptr<CNewBlock> m_block = std::make_unique<CNewBlock>();
+    // The frame's own story, one frame long.
+    std::unique_ptr<CNewBlock> m_block = std::make_unique<CNewBlock>(this);
     std::shared_ptr<CTextStory> m_story = std::make_shared<CTextStory>();
     int m_nChainNumber = 0;
     LOGFONT m_typingFont;

@@ -66,7 +66,7 @@ public:
     NamedFrame(const char* name, const char* text)
     {
         SetInternalName(name);
-        m_block->m_strText = text;
+        SetText(text);
     }
 };
 

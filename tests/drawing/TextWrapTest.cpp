@@ -47,20 +47,12 @@ std::unique_ptr<CLine> NewPlainLine(std::vector<CPoint> pts, BOOL closed)
     return pLine;
 }
 
-class RecordingBlock : public CNewBlock {
-public:
-    void SetFrameSize(CTextRect*, int width, int height) override { m_size = CSize(width, height); }
-    CSize m_size;
-};
-
 class Frame : public CTextRect {
 public:
-    explicit Frame(CRect rc)
-    {
-        m_rect = rc;
-        m_block = std::make_unique<RecordingBlock>();
-    }
-    RecordingBlock& Block() { return static_cast<RecordingBlock&>(*m_block); }
+    explicit Frame(CRect rc) { m_rect = rc; }
+    CNewBlock& Block() { return *m_block; }
+    // The size the story holds for the frame.
+    CSize StorySize() { return CSize(m_block->m_frames[0]->m_width, m_block->m_frames[0]->m_height); }
 };
 
 } // namespace
@@ -275,7 +267,7 @@ TEST(TextWrap, TextInFigureFitsTheFrameToTheShape)
     Group figure;
     figure.SetComplexType(kComplexTextInFigure);
     auto* pFrame = new Frame(CRect(0, 0, 10, 10));
-    RecordingBlock& block = pFrame->Block();
+    CNewBlock& block = pFrame->Block();
     AddTail(&figure, new Shape(CRect(100, 200, 1100, 700)), 50, 60);
     AddTail(&figure, pFrame, 0, 0);
     EXPECT_FALSE(figure.ReflowWrappedTexts());
@@ -283,7 +275,7 @@ TEST(TextWrap, TextInFigureFitsTheFrameToTheShape)
     POINT at;
     figure.GetDirectChildOffset(&at, pFrame);
     EXPECT_EQ(CPoint(at), CPoint(150, 260));
-    EXPECT_EQ(block.m_size, CSize(1000, 500));
+    EXPECT_EQ(pFrame->StorySize(), CSize(1000, 500));
     EXPECT_EQ(block.m_nReflows, 1);
 }
 

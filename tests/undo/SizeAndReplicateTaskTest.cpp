@@ -53,7 +53,7 @@ public:
     {
         auto* f = new CTextRect;
         f->SetRect(CRect(0, 0, 50000, 20000));
-        f->GetBlock()->m_strText = text;
+        f->SetText(text);
         return static_cast<CTextRect*>(Put(f, x, y));
     }
     static CString TextOf(CDraw* p)

@@ -37,14 +37,15 @@ struct CtrlKeyHeld {
 class ScaledFrame : public CTextRect {
 public:
     struct Block : CNewBlock {
-        int GetParagraphCount() override { return 3; }
+        using CNewBlock::CNewBlock;
         void ScaleParagraphFont(int paragraph, double factor) override { scaled.emplace_back(paragraph, factor); }
         std::vector<std::pair<int, double>> scaled;
     };
     explicit ScaledFrame(CRect rc)
     {
         m_rect = rc;
-        m_block = std::make_unique<Block>();
+        m_block = std::make_unique<Block>(this);
+        SetText("un\rdeux\rtrois"); // three paragraphs
     }
     void RecalcBounds(int, int, int) override {}
     CDraw* Clone() override

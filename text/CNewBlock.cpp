@@ -1,0 +1,71 @@
+#include "text/CNewBlock.h"
+
+IMPLEMENT_DYNCREATE(CNewBlock, CObject)
+
+CNewBlock::CNewBlock() = default;
+
+CNewBlock::CNewBlock(CTextRect* pOwner)
+{
+    m_frameCount = 1;
+    m_caret.Set(this, 0, 0, 0, 0, 0);
+    m_frames[0] = new CBlock(0, pOwner, this);
+}
+
+CNewBlock::~CNewBlock()
+{
+    for (unsigned i = 0; i < m_frameCount; ++i)
+        delete m_frames[i];
+    DeleteParagraphs();
+}
+
+void CNewBlock::DeleteParagraphs()
+{
+    for (unsigned i = 0; i < m_paragraphCount; ++i) {
+        delete m_paragraphs[i];
+        m_paragraphs[i] = nullptr;
+    }
+    m_paragraphCount = 0;
+}
+
+void CNewBlock::InitEmptyText()
+{
+    if (m_frameCount == 0)
+        return;
+    DeleteParagraphs();
+    m_frames[0]->InitEmpty(m_typingCharAttr);
+    for (unsigned f = 1; f < m_frameCount; ++f)
+        m_frames[f]->DeleteLines();
+    m_paragraphs[0] = new CParagraph(m_typingParAttr, m_typingCharAttr);
+    m_paragraphCount = 1;
+    m_caret.Set(this, 0, 0, 0, 0, 0);
+    m_selectionAnchor = m_selectionEnd = m_caret;
+    m_bSelectionActive = FALSE;
+    m_selectAll = FALSE;
+}
+
+BOOL CNewBlock::IsEmpty() const
+{
+    return m_frameCount == 1 && m_frames[0]->m_lineCount == 1 && m_frames[0]->m_lines[0]->m_cellCount == 1;
+}
+
+void CNewBlock::SetFrameSize(unsigned n, int width, int height)
+{
+    if (n >= m_frameCount)
+        return;
+    m_frames[n]->m_width = width;
+    m_frames[n]->m_height = height;
+}
+
+void CNewBlock::MergeAllRuns()
+{
+    for (unsigned i = 0; i < m_paragraphCount; ++i)
+        m_paragraphs[i]->MergeRuns();
+}
+
+void CNewBlock::GetEndPos(CTextPos& pos)
+{
+    pos.m_block = this;
+    pos.m_paragraph = m_paragraphCount ? m_paragraphCount - 1 : 0;
+    pos.m_offset = m_paragraphCount ? m_paragraphs[pos.m_paragraph]->m_length - 1 : 0;
+    pos.SyncLayout();
+}

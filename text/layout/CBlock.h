@@ -1,0 +1,66 @@
+#pragma once
+// CBlock: the layout of a story in one text frame: the frame's size, its
+// index in the story and its lines, top to bottom.
+#include "text/layout/CTextLine.h"
+#include "text/story/Vector.h"
+
+class CArchive;
+class CCharAttr;
+class CNewBlock;
+class CTextPos;
+class CTextRect;
+
+class CBlock {
+public:
+    static constexpr unsigned kInitialLines = 30;
+    // Loading refuses frames of more lines.
+    static constexpr unsigned kMaxLines = 1u << 20;
+
+    // With an owner, the owner's frame size fills the width and height.
+    CBlock(unsigned frameIndex, CTextRect* pOwner, CNewBlock* pStory);
+    ~CBlock();
+    CBlock(const CBlock&) = delete;
+    CBlock& operator=(const CBlock&) = delete;
+
+    // The frame holds one empty line: a paragraph end of attr.
+    void InitEmpty(const CCharAttr& attr);
+    // A frame of the same size, index, owner and story; with bLines a copy
+    // of every line, else none.
+    CBlock* Clone(BOOL bLines) const;
+
+    CTextLine* GetLine(unsigned i) const { return m_lines[i]; }
+    // 0 for no line or one line of one cell; else from the first line's top
+    // to the last line's bottom.
+    int GetTextHeight() const;
+    // The widest line's extent (or the sum over the lines), counting a
+    // final word character's width but not a final mark's.
+    int GetContentWidth(BOOL bSum) const;
+    // Inserts a paragraph end before the character at pos (a position in
+    // this frame), measured with attr; the rest of the line moves to a new
+    // line of the next paragraph.
+    void BreakLine(const CTextPos& pos, const CCharAttr& attr);
+    // Removes the cell before the story's caret from the layout.
+    void RemoveCellBeforeCaret();
+    BOOL HasNextFrame() const;
+
+    void Store(CArchive& ar) const;
+    // Reads the frame's values and lines (a line count beyond kMaxLines, or
+    // beyond what the archive holds, is a damaged record).
+    void Load(CArchive& ar);
+
+    int m_width = 0;
+    int m_height = 0;
+    unsigned m_frameIndex;
+    Vector<CTextLine*> m_lines{kInitialLines};
+    unsigned m_lineCount = 0;
+    CTextRect* m_owner;
+    CNewBlock* m_story;
+
+    // Deletes every line: the frame holds none.
+    void DeleteLines();
+
+private:
+    // Adds delta to the paragraph of lines from `from` on in this frame and
+    // of every line of the later frames.
+    void ShiftParagraphs(unsigned from, int delta);
+};

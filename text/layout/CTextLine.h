@@ -1,0 +1,42 @@
+#pragma once
+// CTextLine: one laid-out line of a frame: the paragraph its characters
+// belong to, its bottom, height and descent, and its character cells.
+#include "text/layout/CCharNewText.h"
+#include "text/story/Vector.h"
+
+class CArchive;
+class CBlock;
+class CCharAttr;
+
+class CTextLine {
+public:
+    static constexpr unsigned kInitialCells = 80;
+    // Loading refuses longer lines.
+    static constexpr unsigned kMaxCells = 1u << 20;
+
+    CTextLine(CBlock* pOwner, unsigned paragraph, int bottom, int height, int descent);
+    CTextLine(const CTextLine&) = delete;
+    CTextLine& operator=(const CTextLine&) = delete;
+
+    // Only a paragraph end at x 0, measured with attr; the line takes its
+    // height and descent, its bottom at its height.
+    void InitEmpty(const CCharAttr& attr);
+    // A copy owned by pOwner.
+    CTextLine* Clone(CBlock* pOwner) const;
+
+    CCharNewText& GetCell(unsigned i) { return m_cells[i]; }
+    const CCharNewText& GetCell(unsigned i) const { return m_cells[i]; }
+
+    void Store(CArchive& ar) const;
+    // Reads the line; a line of no cell, or of more than kMaxCells, is a
+    // damaged record.
+    void Load(CArchive& ar);
+
+    CBlock* m_owner;
+    unsigned m_paragraph;
+    int m_bottom;
+    int m_height;  // of the tallest cell
+    int m_descent; // of the tallest cell
+    Vector<CCharNewText> m_cells{kInitialCells};
+    unsigned m_cellCount = 0;
+};

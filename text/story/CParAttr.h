@@ -1,0 +1,38 @@
+#pragma once
+// CParAttr: the attributes of a paragraph: indents, spacing, tab stops,
+// alignment and its label object (owned, never null).
+#include "text/story/CIndent.h"
+#include "text/story/CTab.h"
+#include "text/story/Vector.h"
+
+#include <memory>
+
+class CParAttr {
+public:
+    enum Alignment : int { kRight = 0, kLeft = 1, kJustified = 2, kCentred = 3 };
+
+    // Tab spacing from the "TabSize" setting, left aligned, a plain label.
+    CParAttr();
+    CParAttr(const CParAttr& other);
+    CParAttr& operator=(const CParAttr& other);
+    ~CParAttr();
+
+    // Replaces the label object with a clone of label.
+    void SetIndent(const CIndent& label);
+    const CIndent& GetIndent() const { return *m_indent; }
+    void GetTabStops(unsigned& count, int& defaultTab, Vector<CTab>& tabs) const;
+
+    int m_leftIndent = 0;
+    int m_rightIndent = 0;
+    int m_firstLineIndent = 0; // relative to the left indent
+    int m_spaceBefore = 0;
+    int m_spaceAfter = 0;
+    int m_lineSpacing = 0;
+    Vector<CTab> m_tabs{5};
+    unsigned m_tabCount = 0;
+    int m_defaultTab;
+    int m_alignment = kLeft;
+
+private:
+    std::unique_ptr<CIndent> m_indent;
+};
