@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int IDC_CHECK = 408, IDC_MESSAGE = 409, IDC_ICON = 410, IDC_BUTTON_NO = 7;
+constexpr int IDC_DONTSEE_CHECK = 408, IDC_DONTSEE_MESSAGE = 409, IDC_DONTSEE_ICON = 410, IDC_BUTTON_NO = 7;
 
 const CString kShowAgain = Utf8("Afficher ce message dans le futur.");
 
@@ -26,14 +26,14 @@ QHBoxLayout* Buttons(CDialogTemplate& t, std::initializer_list<std::pair<int, CS
 const bool registeredMessageDontSee = CDialogTemplate::Register(IDD_MESSAGE_DONT_SEE, [](CDialogTemplate& t) {
     t.SetCaption("Avertissement");
     auto* top = new QHBoxLayout;
-    top->addWidget(t.Static(IDC_ICON, "", SS_LEFT), 0, Qt::AlignTop);
-    QLabel* message = t.Static(IDC_MESSAGE, Utf8("Le texte va être converti en une figure graphique et ne pourra plus "
+    top->addWidget(t.Static(IDC_DONTSEE_ICON, "", SS_LEFT), 0, Qt::AlignTop);
+    QLabel* message = t.Static(IDC_DONTSEE_MESSAGE, Utf8("Le texte va être converti en une figure graphique et ne pourra plus "
                                                  "être édité en mode Texte."));
     message->setWordWrap(true);
     top->addWidget(message, 1);
     auto* column = new QVBoxLayout;
     column->addLayout(top);
-    column->addWidget(t.CheckBox(IDC_CHECK, kShowAgain));
+    column->addWidget(t.CheckBox(IDC_DONTSEE_CHECK, kShowAgain));
     column->addLayout(Buttons(t, {{IDOK, "OK"}, {IDCANCEL, "Annuler"}}));
     t.SetLayout(column);
     t.Window()->setMinimumWidth(t.DialogUnits(207, 88).width());
@@ -42,10 +42,10 @@ const bool registeredMessageDontSee = CDialogTemplate::Register(IDD_MESSAGE_DONT
 const bool registeredMessageDontSee2 = CDialogTemplate::Register(IDD_MESSAGE_DONT_SEE_2, [](CDialogTemplate& t) {
     t.SetCaption("Avertissement");
     auto* column = new QVBoxLayout;
-    QLabel* message = t.Static(IDC_MESSAGE, "");
+    QLabel* message = t.Static(IDC_DONTSEE_MESSAGE, "");
     message->setWordWrap(true);
     column->addWidget(message, 1);
-    column->addWidget(t.CheckBox(IDC_CHECK, kShowAgain));
+    column->addWidget(t.CheckBox(IDC_DONTSEE_CHECK, kShowAgain));
     column->addLayout(Buttons(t, {{IDOK, "Oui"}, {IDC_BUTTON_NO, "Non"}, {IDCANCEL, "Annuler"}}));
     t.SetLayout(column);
     t.Window()->setMinimumWidth(t.DialogUnits(207, 111).width());
@@ -63,21 +63,21 @@ CMsgWithDontsee::CMsgWithDontsee(LPCTSTR lpszMessage, CWnd* pParent)
 void CMsgWithDontsee::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_ICON, m_icon);
-    DDX_Text(pDX, IDC_MESSAGE, m_strMessage);
+    DDX_Control(pDX, IDC_DONTSEE_ICON, m_icon);
+    DDX_Text(pDX, IDC_DONTSEE_MESSAGE, m_strMessage);
 }
 
 BOOL CMsgWithDontsee::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CheckDlgButton(IDC_CHECK, BST_CHECKED);
+    CheckDlgButton(IDC_DONTSEE_CHECK, BST_CHECKED);
     m_icon.SetIcon(LoadIcon(nullptr, IDI_EXCLAMATION));
     return TRUE;
 }
 
 void CMsgWithDontsee::OnOK()
 {
-    m_nShowAgain = IsDlgButtonChecked(IDC_CHECK) == BST_CHECKED;
+    m_nShowAgain = IsDlgButtonChecked(IDC_DONTSEE_CHECK) == BST_CHECKED;
     CDialog::OnOK();
 }
 
@@ -95,8 +95,8 @@ CMsgWithDontSee2::CMsgWithDontSee2(LPCTSTR lpszMessage, CWnd* pParent)
 void CMsgWithDontSee2::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Check(pDX, IDC_CHECK, m_nShowAgain);
-    DDX_Text(pDX, IDC_MESSAGE, m_strMessage);
+    DDX_Check(pDX, IDC_DONTSEE_CHECK, m_nShowAgain);
+    DDX_Text(pDX, IDC_DONTSEE_MESSAGE, m_strMessage);
 }
 
 BOOL CMsgWithDontSee2::OnInitDialog()
