@@ -60,6 +60,7 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
 
 private:
