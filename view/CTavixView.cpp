@@ -4,6 +4,7 @@
 #include "app/CTavixApp.h"
 #include "app/CTavixMDIChildWnd.h"
 #include "app/CWndRuler.h"
+#include "app/controls/ControlMessages.h"
 #include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -19,6 +20,7 @@
 #include "resources/StringIds.h"
 #include "text/CTextDraw.h"
 #include "undo/CUndoServices.h"
+#include "view/commands/CColorCommands.h"
 #include "view/commands/CViewCommands.h"
 #include "view/commands/CommandGroups.h"
 #include "view/tools/CViewTool.h"
@@ -80,6 +82,9 @@ BEGIN_MESSAGE_MAP(CTavixView, CView)
     ON_UPDATE_COMMAND_UI_RANGE(ID_RESHAPE_MIRROR_HORZ, ID_RESHAPE_MIRROR_VERT, OnUpdateReshapeCommand)
     ON_COMMAND(ID_COPY_FORMAT, OnCopyFormat)
     ON_UPDATE_COMMAND_UI(ID_COPY_FORMAT, OnUpdateCopyFormat)
+    // The colour window's outline and fill boxes (CColorCommands).
+    ON_MESSAGE(WM_LINESTYLECHANGED, OnLineStyleChanged)
+    ON_MESSAGE(WM_FILLSTYLECHANGED, OnFillStyleChanged)
 END_MESSAGE_MAP()
 
 CTavixView::CTavixView()
@@ -448,7 +453,20 @@ void CTavixView::SetPromptText(UINT nID)
 
 void CTavixView::InsertPictureFile(const CString&, const CString&, int) {}
 
-LRESULT CTavixView::ApplySettingChange(WPARAM nCode, LPARAM) { return LRESULT(nCode); }
+LRESULT CTavixView::ApplySettingChange(WPARAM nCode, LPARAM lValue)
+{
+    return Commands<CColorCommands>().ApplySettingChange(nCode, lValue);
+}
+
+LRESULT CTavixView::OnLineStyleChanged(WPARAM wParam, LPARAM lParam)
+{
+    return Commands<CColorCommands>().OnLineStyleChanged(wParam, lParam);
+}
+
+LRESULT CTavixView::OnFillStyleChanged(WPARAM wParam, LPARAM lParam)
+{
+    return Commands<CColorCommands>().OnFillStyleChanged(wParam, lParam);
+}
 
 void CTavixView::OnStyleBarValueChanged(LPARAM) {}
 

@@ -216,6 +216,7 @@ public:
 
     // --- What the main frame asks of the view --------------------------------
     virtual void InsertPictureFile(const CString& path, const CString& ext, int nResolution);
+    // A colour of the colour window (WM_COLORCHANGED through the frame) for the selection (CColorCommands).
     virtual LRESULT ApplySettingChange(WPARAM nCode, LPARAM lValue);
     virtual void OnStyleBarValueChanged(LPARAM control);
     virtual void TakeFocus();
@@ -349,6 +350,9 @@ protected:
     afx_msg void OnUpdateZoomOut(CCmdUI* pCmdUI);
     afx_msg void OnZoomFullPageCommand() { FitFullPage(TRUE); }
     afx_msg void OnViewRefreshCommand() { OnViewRefresh(32786); }
+    // WM_LINESTYLECHANGED and WM_FILLSTYLECHANGED, for CColorCommands.
+    afx_msg LRESULT OnLineStyleChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFillStyleChanged(WPARAM wParam, LPARAM lParam);
 
     // Zoom helpers.
     CSize ClientSize() const;

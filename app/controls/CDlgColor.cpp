@@ -36,6 +36,7 @@ BEGIN_MESSAGE_MAP(CDlgColor, CDialog)
     ON_COMMAND_RANGE(CDlgColor::IDC_BUTTON_FIRST, CDlgColor::IDC_BUTTON_LAST, OnColorButton)
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
+    ON_WM_SIZE()
     ON_MESSAGE(WM_ACTIVATE, OnActivate)
 END_MESSAGE_MAP()
 
@@ -196,6 +197,14 @@ void CDlgColor::ShowPage(int tab)
         show->MoveWindow(&rc);
     }
     show->ShowWindow(SW_SHOW);
+}
+
+// The layout places the page frame once the window has its size: the shown page follows it.
+void CDlgColor::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    if (m_tab.m_hWnd)
+        ShowPage(m_tab.GetCurSel());
 }
 
 void CDlgColor::OnTabChange(NMHDR*, LRESULT* pResult)

@@ -8,6 +8,7 @@
 #include "app/controls/CColorPickers.h"
 #include "app/controls/CColorPalette.h"
 #include "app/controls/CColorSwatches.h"
+#include "app/controls/ControlMessages.h"
 #include "platform/win/CButton.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CTabCtrl.h"
@@ -17,10 +18,6 @@ class CTavixDoc;
 class CTavixView;
 class CDlgPaletteUsuelle;
 class CDlgPaletteFull;
-
-// The view's outline and fill messages.
-constexpr UINT WM_LINESTYLECHANGED = WM_USER + 258; // 1282: dash style, width in points
-constexpr UINT WM_FILLSTYLECHANGED = WM_USER + 259; // 1283: fill command
 
 class CDlgColor : public CDialog {
     DECLARE_DYNAMIC(CDlgColor)
@@ -63,6 +60,7 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
 
 private:

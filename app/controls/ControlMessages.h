@@ -5,6 +5,10 @@
 
 // A colour picked (lParam: the colour; wParam: the sender's own meaning).
 constexpr UINT WM_COLORCHANGED = WM_USER + 257; // 1281
+// To the active view: an outline to apply (wParam the dash style, lParam the width in points) and the fill of the
+// current style record to apply (wParam the fill command, not read). Both answer 1 when they added an undo task.
+constexpr UINT WM_LINESTYLECHANGED = WM_USER + 258; // 1282
+constexpr UINT WM_FILLSTYLECHANGED = WM_USER + 259; // 1283
 // A control's value changed; the parent reads the control again.
 constexpr UINT WM_CONTROLCHANGED = WM_USER + 260; // 1284
 // A new number: wParam the control id (or the control), lParam a double*.

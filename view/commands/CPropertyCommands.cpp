@@ -23,6 +23,7 @@
 #include "undo/CMultiTask.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
+#include "view/commands/CColorCommands.h"
 #include "view/dialogs/CDlgHabit.h"
 #include "view/dialogs/CDlgInternalName.h"
 #include "view/dialogs/CDlgProperty.h"
@@ -324,6 +325,7 @@ void CPropertyCommands::ShowSelectionStyle(int record, COLORREF first, COLORREF 
 {
     m_nShownRecord = record;
     GetColorsBar().SetColors(m_view.StyleRecord(record), first, second);
+    m_view.Commands<CColorCommands>().FollowSelection(record, first, second);
 }
 
 void CPropertyCommands::UpdateContextBars()
@@ -342,6 +344,7 @@ void CPropertyCommands::UpdateContextBars()
         m_nShownRecord = mode == EditMode::GraphicText ? 2 : 0;
         for (int i = 0; i < 6; ++i)
             GetColorsBar().SetSwatchColor(kNone, i);
+        m_view.Commands<CColorCommands>().FollowSelection(-1, kNone, kNone);
         return;
     }
     if (count > 1) {

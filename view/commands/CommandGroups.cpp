@@ -3,6 +3,7 @@
 #include "view/CTavixView.h"
 #include "view/commands/CAlignTargetCommands.h"
 #include "view/commands/CArrangeCommands.h"
+#include "view/commands/CColorCommands.h"
 #include "view/commands/CEditCommands.h"
 #include "view/commands/CLineStyleCommands.h"
 #include "view/commands/CObjectZoomCommands.h"
@@ -28,6 +29,7 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CPropertyCommands>();
     view.Commands<CLineStyleCommands>();
     view.Commands<CShapeStyleCommands>();
+    view.Commands<CColorCommands>();
     view.Commands<CObjectZoomCommands>();
     view.Commands<CTransformDialogCommands>();
 }
