@@ -69,3 +69,22 @@ void CNewBlock::GetEndPos(CTextPos& pos)
     pos.m_offset = m_paragraphCount ? m_paragraphs[pos.m_paragraph]->m_length - 1 : 0;
     pos.SyncLayout();
 }
+
+int CNewBlock::GetParagraphHeight(unsigned n) const
+{
+    return n < m_frameCount && m_frames[n] ? m_frames[n]->GetTextHeight() : 0;
+}
+
+void CNewBlock::SetBaseFormat(COLORREF color, COLORREF highlightColor, const LOGFONT& logFont, int language,
+                              int flag2, BOOL highlight)
+{
+    CCharAttr& a = m_typingCharAttr;
+    a.m_color = color;
+    a.m_highlightColor = highlightColor;
+    a.m_logFont = logFont;
+    a.m_language = language;
+    a.m_flag2 = flag2;
+    a.m_highlight = highlight;
+    a.m_flags = 0;
+    m_caretPoint = CPoint(0, int(logFont.lfHeight * 1000.0 / 0.028));
+}

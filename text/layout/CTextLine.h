@@ -24,6 +24,16 @@ public:
     // A copy owned by pOwner.
     CTextLine* Clone(CBlock* pOwner) const;
 
+    // Moves the cells' x inside `available` by the paragraph's alignment,
+    // from firstCell to lastCell (0: the last cell); justified lines
+    // stretch only the spaces after the last tab.
+    void Align(int available, int alignment, unsigned firstCell, unsigned lastCell);
+    // The cells' widths, without a final paragraph end or line break.
+    int GetWidth() const;
+    // Inserts a cell at column `column` (the following cells move up; x is
+    // left to the layout).
+    void InsertCell(BYTE ch, int width, unsigned column, int height, int descent);
+
     CCharNewText& GetCell(unsigned i) { return m_cells[i]; }
     const CCharNewText& GetCell(unsigned i) const { return m_cells[i]; }
 
