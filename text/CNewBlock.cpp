@@ -88,3 +88,22 @@ void CNewBlock::SetBaseFormat(COLORREF color, COLORREF highlightColor, const LOG
     a.m_flags = 0;
     m_caretPoint = CPoint(0, int(logFont.lfHeight * 1000.0 / 0.028));
 }
+
+unsigned CNewBlock::GetParagraphOffset(unsigned frame, unsigned line, unsigned column, unsigned paragraph) const
+{
+    unsigned offset = column;
+    // Earlier lines of the same paragraph, back across frames.
+    for (int f = int(frame); f >= 0; --f) {
+        if (unsigned(f) >= m_frameCount || !m_frames[unsigned(f)])
+            continue;
+        const CBlock& b = *m_frames[unsigned(f)];
+        int l = unsigned(f) == frame ? int(line) - 1 : int(b.m_lineCount) - 1;
+        for (; l >= 0; --l) {
+            const CTextLine& tl = *b.m_lines[unsigned(l)];
+            if (tl.m_paragraph != paragraph)
+                return offset;
+            offset += tl.m_cellCount;
+        }
+    }
+    return offset;
+}

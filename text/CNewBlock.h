@@ -57,6 +57,8 @@ public:
     // The end mark of the last paragraph.
     void GetEndPos(CTextPos& pos);
 
+    // The offset inside its paragraph of the cell at (frame, line, column).
+    unsigned GetParagraphOffset(unsigned frame, unsigned line, unsigned column, unsigned paragraph) const;
     // The height of the text laid out in frame n (0 for none).
     int GetParagraphHeight(unsigned n) const;
     // The typing attributes of a new text (flags cleared), the caret at the
