@@ -56,7 +56,25 @@ std::optional<ModelSettings> CTavixAppState::GetSettings() const
     s.alignGrid = d.m_alignGrid;
     s.deltaGrid = d.m_deltaGrid;
     s.tabSize = d.m_tabSize;
+    s.showSpecialChar = d.m_showSpecialChar;
+    s.bullets.indent = d.m_indentBoulette;
+    s.bullets.character = d.m_charBoulette;
+    s.bullets.charSet = d.m_charSetBoulette;
+    s.bullets.face = d.m_fonteBoulette;
+    s.bullets.color = d.m_couleurBoulette;
+    s.bullets.numberStyle = d.m_typeNumListe;
     return s;
+}
+
+void CTavixAppState::SetBulletDefaults(const BulletDefaults& b)
+{
+    AppDefaults& d = m_app.m_defaults;
+    d.m_indentBoulette = b.indent;
+    d.m_charBoulette = b.character;
+    d.m_charSetBoulette = b.charSet;
+    d.m_fonteBoulette = b.face;
+    d.m_couleurBoulette = b.color;
+    d.m_typeNumListe = b.numberStyle;
 }
 
 std::optional<COLORREF> CTavixAppState::GetDefaultShadowColor() const { return m_app.m_crDefaultShadow; }
@@ -174,3 +192,6 @@ void CTavixUserServices::SetColorSwatches(const CSettings& style, COLORREF charC
 void CTavixUserServices::ShowProgress() { m_app.ShowProgress(); }
 void CTavixUserServices::HideProgress() { m_app.HideProgress(); }
 void CTavixUserServices::SetProgressPos(int nPos) { m_app.SetProgressPos(nPos); }
+
+// The bullets and numbering dialogs are not built yet: the label stays.
+int CTavixUserServices::EditParagraphLabel(CIndent&) { return 2; }

@@ -23,6 +23,7 @@ public:
     int GetPrintBackground() const override;
     BOOL IsAdvancedMode() const override;
     std::optional<ModelSettings> GetSettings() const override;
+    void SetBulletDefaults(const BulletDefaults& bullets) override;
     std::optional<COLORREF> GetDefaultShadowColor() const override;
     int GetNewDocumentPages() const override;
     const CPaperSizeTable& GetPaperSizes() const override;
@@ -54,6 +55,7 @@ public:
     void ShowProgress() override;
     void HideProgress() override;
     void SetProgressPos(int nPos) override;
+    int EditParagraphLabel(CIndent& label) override;
 
 private:
     CTavixApp& m_app;

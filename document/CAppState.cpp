@@ -22,6 +22,7 @@ public:
     int GetPrintBackground() const override { return 0; }
     BOOL IsAdvancedMode() const override { return FALSE; }
     std::optional<ModelSettings> GetSettings() const override { return std::nullopt; }
+    void SetBulletDefaults(const BulletDefaults&) override {}
     std::optional<COLORREF> GetDefaultShadowColor() const override { return std::nullopt; }
     int GetNewDocumentPages() const override { return 0; }
     // A table of its own, for tools and tests that make pages alone.

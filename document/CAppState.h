@@ -19,6 +19,17 @@ class CPageViewLink;
 class CPaperSizeTable;
 class CTavixDoc;
 
+// The bullet defaults ("Defaults\Boulettes"): the label of the next bullet
+// or numbering command.
+struct BulletDefaults {
+    int indent = 700000;
+    int character = 0xB7;
+    int charSet = 2;
+    CString face = "Symbol";
+    COLORREF color = 0x2000000;
+    int numberStyle = 1;
+};
+
 // The user's settings that the model reads (the application's defaults);
 // the initial values are those of settings never read from the profile.
 struct ModelSettings {
@@ -38,6 +49,8 @@ struct ModelSettings {
     int alignGuideLine = 0, deltaGuideLine = 20;
     int alignGrid = 0, deltaGrid = 20;
     int tabSize = 1000000; // spacing of the implicit tab stops of new paragraphs
+    int showSpecialChar = 0; // 1: text shows its formatting marks
+    BulletDefaults bullets;
 };
 
 class CAppState {
@@ -62,6 +75,8 @@ public:
     virtual BOOL IsAdvancedMode() const = 0;
     // The user's settings; none without an application.
     virtual std::optional<ModelSettings> GetSettings() const = 0;
+    // Replaces the bullet defaults (kept in memory; saved at exit).
+    virtual void SetBulletDefaults(const BulletDefaults& bullets) = 0;
     // The default shadow colour of new lines and curves; none without an
     // application (the style's own stays).
     virtual std::optional<COLORREF> GetDefaultShadowColor() const = 0;

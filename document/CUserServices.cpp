@@ -31,6 +31,7 @@ public:
     void ShowProgress() override {}
     void HideProgress() override {}
     void SetProgressPos(int) override {}
+    int EditParagraphLabel(CIndent&) override { return 2; }
 };
 
 CBuiltInUserServices g_builtInUserServices;

@@ -13,6 +13,7 @@
 
 #include <initializer_list>
 
+class CIndent;
 class CSettings;
 
 // The context bars a selected object asks for.
@@ -68,6 +69,10 @@ public:
     virtual void ShowProgress() = 0;
     virtual void HideProgress() = 0;
     virtual void SetProgressPos(int nPos) = 0;
+
+    // The bullets or numbering dialog on a paragraph label (kind 1 or 2),
+    // which it changes on OK; 1 when accepted, else 2.
+    virtual int EditParagraphLabel(CIndent& label) = 0;
 };
 
 // The services in use.

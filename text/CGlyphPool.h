@@ -3,7 +3,7 @@
 // records: each distinct record once, with a reference count, copied before
 // a change. The application object owns one and installs it; the model
 // reaches it through GlyphPool().
-#include "text/CChar.h"
+#include "text/glyph/CChar.h"
 
 #include <cstdint>
 #include <memory>

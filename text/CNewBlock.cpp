@@ -69,3 +69,41 @@ void CNewBlock::GetEndPos(CTextPos& pos)
     pos.m_offset = m_paragraphCount ? m_paragraphs[pos.m_paragraph]->m_length - 1 : 0;
     pos.SyncLayout();
 }
+
+int CNewBlock::GetParagraphHeight(unsigned n) const
+{
+    return n < m_frameCount && m_frames[n] ? m_frames[n]->GetTextHeight() : 0;
+}
+
+void CNewBlock::SetBaseFormat(COLORREF color, COLORREF highlightColor, const LOGFONT& logFont, int language,
+                              int flag2, BOOL highlight)
+{
+    CCharAttr& a = m_typingCharAttr;
+    a.m_color = color;
+    a.m_highlightColor = highlightColor;
+    a.m_logFont = logFont;
+    a.m_language = language;
+    a.m_flag2 = flag2;
+    a.m_highlight = highlight;
+    a.m_flags = 0;
+    m_caretPoint = CPoint(0, int(logFont.lfHeight * 1000.0 / 0.028));
+}
+
+unsigned CNewBlock::GetParagraphOffset(unsigned frame, unsigned line, unsigned column, unsigned paragraph) const
+{
+    unsigned offset = column;
+    // Earlier lines of the same paragraph, back across frames.
+    for (int f = int(frame); f >= 0; --f) {
+        if (unsigned(f) >= m_frameCount || !m_frames[unsigned(f)])
+            continue;
+        const CBlock& b = *m_frames[unsigned(f)];
+        int l = unsigned(f) == frame ? int(line) - 1 : int(b.m_lineCount) - 1;
+        for (; l >= 0; --l) {
+            const CTextLine& tl = *b.m_lines[unsigned(l)];
+            if (tl.m_paragraph != paragraph)
+                return offset;
+            offset += tl.m_cellCount;
+        }
+    }
+    return offset;
+}

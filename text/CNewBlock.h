@@ -57,6 +57,15 @@ public:
     // The end mark of the last paragraph.
     void GetEndPos(CTextPos& pos);
 
+    // The offset inside its paragraph of the cell at (frame, line, column).
+    unsigned GetParagraphOffset(unsigned frame, unsigned line, unsigned column, unsigned paragraph) const;
+    // The height of the text laid out in frame n (0 for none).
+    int GetParagraphHeight(unsigned n) const;
+    // The typing attributes of a new text (flags cleared), the caret at the
+    // bottom of a first line of that size.
+    void SetBaseFormat(COLORREF color, COLORREF highlightColor, const LOGFONT& logFont, int language, int flag2,
+                       BOOL highlight);
+
     // -- Operations that stand in for the editing Parts still to come. --
     // Lays the whole text out again; counts the layouts run so far.
     virtual int ReflowAll() { return ++m_nReflows; }

@@ -1,5 +1,8 @@
 #include "text/layout/CBlock.h"
 
+#include "platform/afx/CRect.h"
+#include "text/story/CParagraph.h"
+
 #include "platform/afx/CArchive.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
@@ -172,4 +175,44 @@ void CBlock::Load(CArchive& ar)
     for (DWORD i = 0; i < count; ++i)
         m_lines[i] = lines[i].release();
     m_lineCount = count;
+}
+
+void CBlock::Draw(int x, int y, CDC* pDC, double zoom, int originX, int originY, const CRect& clip,
+                  const Vector<CParagraph*>& paragraphs, int mode) const
+{
+    if (m_lineCount == 0 || !m_story)
+        return;
+    CRect frameClip = clip;
+    frameClip.OffsetRect(-x, -y);
+    unsigned firstLine = m_lineCount - 1;
+    for (unsigned i = 0; i + 1 < m_lineCount; ++i)
+        if (m_lines[i]->m_bottom >= frameClip.top) {
+            firstLine = i;
+            break;
+        }
+    int lastLine = -1;
+    for (int i = int(m_lineCount) - 1; i >= int(firstLine); --i) {
+        const CTextLine& l = *m_lines[unsigned(i)];
+        if (i == 0 || (l.m_bottom <= m_height && l.m_bottom - l.m_height <= frameClip.bottom)) {
+            lastLine = i;
+            break;
+        }
+    }
+    if (lastLine < 0)
+        return;
+    unsigned paragraph = m_lines[firstLine]->m_paragraph;
+    unsigned offset = m_story->GetParagraphOffset(m_frameIndex, firstLine, 0, paragraph);
+    for (unsigned i = firstLine; i <= unsigned(lastLine); ++i) {
+        const CTextLine& l = *m_lines[i];
+        if (l.m_paragraph != paragraph) {
+            paragraph = l.m_paragraph;
+            offset = 0;
+        }
+        if (paragraph >= m_story->m_paragraphCount)
+            break;
+        CTextPos pos;
+        pos.Set(m_story, m_frameIndex, i, 0, paragraph, offset);
+        l.Draw(x, y, pDC, zoom, originX, originY, clip, pos, *paragraphs[paragraph], mode);
+        offset += l.m_cellCount;
+    }
 }

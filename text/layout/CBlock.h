@@ -6,7 +6,10 @@
 
 class CArchive;
 class CCharAttr;
+class CDC;
 class CNewBlock;
+class CParagraph;
+class CRect;
 class CTextPos;
 class CTextRect;
 
@@ -42,6 +45,10 @@ public:
     // Removes the cell before the story's caret from the layout.
     void RemoveCellBeforeCaret();
     BOOL HasNextFrame() const;
+    // Draws the lines that the clip (page units) reaches and that lie in
+    // the frame's height (the first line always).
+    void Draw(int x, int y, CDC* pDC, double zoom, int originX, int originY, const CRect& clip,
+              const Vector<CParagraph*>& paragraphs, int mode) const;
 
     void Store(CArchive& ar) const;
     // Reads the frame's values and lines (a line count beyond kMaxLines, or

@@ -1,8 +1,7 @@
 #include "text/layout/CCharNewText.h"
 
 #include "platform/afx/CArchive.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/CFont.h"
+#include "text/layout/MeasureContext.h"
 #include "text/story/CCharAttr.h"
 
 #include <cstring>
@@ -21,33 +20,18 @@ int CCharNewText::GetCharClass(BYTE ch)
     return kClassOther;
 }
 
-namespace {
-
-// Points x 1000 / 0.028, truncated, then divided by 10.
-int CellUnits(double value) { return int(value * 1000.0 / 0.028) / 10; }
-
-} // namespace
-
 bool MeasureCellWithFont(const CCharAttr& attr, BYTE ch, int& width, int& height, int& descent)
 {
     LOGFONT lf = attr.m_logFont;
     lf.lfHeight = -10 * attr.m_logFont.lfHeight;
-    CFont font;
-    if (!font.CreateFontIndirect(&lf))
-        return false;
-    CDC dc;
-    if (!dc.CreateCompatibleDC(nullptr))
-        return false;
-    CFont* pOld = dc.SelectObject(&font);
+    CMeasureContext& context = MeasureContext();
     TEXTMETRIC tm{};
     int advance = 0;
-    const bool ok = dc.GetTextMetrics(&tm) && dc.GetCharWidth(ch, ch, &advance);
-    dc.SelectObject(pOld);
-    if (!ok)
+    if (!context.Metrics(lf, tm) || !context.CharWidth(lf, ch, advance))
         return false;
-    width = CellUnits(advance);
-    height = CellUnits(tm.tmHeight + tm.tmExternalLeading);
-    descent = CellUnits(tm.tmDescent);
+    width = MeasureUnits(advance);
+    height = MeasureUnits(tm.tmHeight + tm.tmExternalLeading);
+    descent = MeasureUnits(tm.tmDescent);
     return true;
 }
 

@@ -7,6 +7,11 @@
 class CArchive;
 class CBlock;
 class CCharAttr;
+class CDC;
+class CFont;
+class CParagraph;
+class CRect;
+class CTextPos;
 
 class CTextLine {
 public:
@@ -23,6 +28,24 @@ public:
     void InitEmpty(const CCharAttr& attr);
     // A copy owned by pOwner.
     CTextLine* Clone(CBlock* pOwner) const;
+
+    // Moves the cells' x inside `available` by the paragraph's alignment,
+    // from firstCell to lastCell (0: the last cell); justified lines
+    // stretch only the spaces after the last tab.
+    void Align(int available, int alignment, unsigned firstCell, unsigned lastCell);
+    // The cells' widths, without a final paragraph end or line break.
+    int GetWidth() const;
+    // Inserts a cell at column `column` (the following cells move up; x is
+    // left to the layout).
+    void InsertCell(BYTE ch, int width, unsigned column, int height, int descent);
+
+    // Draws the visible cells: x, y the frame's text origin, origin the
+    // scroll origin, clip in page units, first the line's first position.
+    void Draw(int x, int y, CDC* pDC, double zoom, int originX, int originY, const CRect& clip,
+              const CTextPos& first, const CParagraph& par, int mode) const;
+    // Writes one character at a device point, in capitals or small
+    // capitals as flags say; marks and breaks write nothing.
+    static void DrawChar(CDC* pDC, BYTE ch, int x, int y, int flags, CFont* pRunFont, CFont* pSmallCaps);
 
     CCharNewText& GetCell(unsigned i) { return m_cells[i]; }
     const CCharNewText& GetCell(unsigned i) const { return m_cells[i]; }

@@ -5,6 +5,8 @@
 #include "platform/afx/CString.h"
 #include "platform/gdi/GdiFontTypes.h"
 
+class CArchive;
+
 class CCharAttr {
 public:
     // Fields that ApplyChange sets, one bit each.
@@ -35,6 +37,13 @@ public:
                             int flag2, int flags, int extra, const CString& link);
     void SetLink(const CString& link) { m_link = link; }
 
+    // The current form of the record; Load reads the fields of schema s.
+    void Store(CArchive& ar) const;
+    void Load(CArchive& ar, int schema);
+    // The document-unit width of ch in this font (ten times the point size
+    // in the measuring context); 0 when the font cannot be made.
+    int GetCharWidth(BYTE ch) const;
+
     LOGFONT m_logFont; // lfHeight holds the size in points
     COLORREF m_color = 0;
     int m_flags = 0;
@@ -45,3 +54,8 @@ public:
     BOOL m_highlight = FALSE;
     CString m_link;
 };
+
+// A LOGFONT as the archives keep it: 5 LONGs, 8 BYTEs, the face name; a
+// face of LF_FACESIZE bytes or more is a damaged record.
+void StoreLogFont(CArchive& ar, const LOGFONT& lf);
+void LoadLogFont(CArchive& ar, LOGFONT& lf);

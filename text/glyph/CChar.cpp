@@ -1,4 +1,4 @@
-#include "text/CChar.h"
+#include "text/glyph/CChar.h"
 
 #include <cstring>
 
