@@ -13,6 +13,10 @@
 #include "platform/win/CDialog.h"
 #include "platform/win/CTabCtrl.h"
 
+// The screen pixel under the pointer as plain RGB: the X server's screen, or,
+// where the platform gives none (Wayland), the program's own window there.
+COLORREF ScreenPixelUnderCursor();
+
 class CSettings;
 class CTavixDoc;
 class CTavixView;
@@ -103,6 +107,7 @@ protected:
     BOOL OnInitDialog() override;
     afx_msg LRESULT OnColorChanged(WPARAM wParam, LPARAM lParam);
     afx_msg void OnRecent(UINT nID);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
 
 private:
     void WriteRgb(COLORREF color);
@@ -131,6 +136,7 @@ protected:
     afx_msg LRESULT OnColorChanged(WPARAM wParam, LPARAM lParam);
     afx_msg void OnEditChange(UINT nID);
     afx_msg void OnEditKillFocus(UINT nID);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:

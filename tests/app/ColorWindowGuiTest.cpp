@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -155,6 +156,16 @@ TEST_F(ColorWindowGui, FillButtonAndRedCellTurnTheRectangleRedUndoableAndSaved)
         QApplication::processEvents();
         Save(m_frame->m_hWnd, QString::fromLocal8Bit(path));
         dialog->m_hWnd->grab().save(QString::fromLocal8Bit(path) + "-couleurs.png");
+        // The other tab, chosen as a user would, then back.
+        auto* tabs = dialog->m_hWnd->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog->m_pFull->IsWindowVisible());
+        dialog->m_hWnd->grab().save(QString::fromLocal8Bit(path) + "-autres.png");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog->m_pUsual->IsWindowVisible());
     }
 
     // Ctrl+Z: the old fill.
