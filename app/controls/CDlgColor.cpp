@@ -140,6 +140,20 @@ CTavixDoc* CDlgColor::RecentColorsDocument()
     return app ? app->GetActiveDocument() : nullptr;
 }
 
+bool CDlgColor::SelectionHasExtrusion(CTmpGroup* group)
+{
+    if (!group)
+        return false;
+    if (group->HasExtrusion())
+        return true;
+    POSITION pos = nullptr;
+    group->GetFirstChildPosition(&pos);
+    while (pos)
+        if (CDraw* child = group->GetNextChild(&pos); child && child->HasExtrusion())
+            return true;
+    return false;
+}
+
 void CDlgColor::SetColor(COLORREF color, CSettings* pSettings, int kind)
 {
     m_color = color;
@@ -257,7 +271,7 @@ void CDlgColor::UpdateFromSelection()
     case 13: m_nSelectedButton = 5; break;
     case 15:
         m_nSelectedButton = 3;
-        m_bExtrusion = group && group->HasExtrusion();
+        m_bExtrusion = SelectionHasExtrusion(group);
         break;
     default: break;
     }

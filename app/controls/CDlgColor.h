@@ -20,6 +20,7 @@ COLORREF ScreenPixelUnderCursor();
 class CSettings;
 class CTavixDoc;
 class CTavixView;
+class CTmpGroup;
 class CDlgPaletteUsuelle;
 class CDlgPaletteFull;
 
@@ -51,6 +52,8 @@ public:
     CTavixView* TargetView() const;
     // The document whose recent colours the pages show (null: none).
     static CTavixDoc* RecentColorsDocument();
+    // Whether the selection, or one of its objects, has a shadow or an extrusion.
+    static bool SelectionHasExtrusion(CTmpGroup* group);
 
 protected:
     BOOL OnInitDialog() override;
