@@ -58,31 +58,6 @@ void SetButtonIcon(CWnd* button, const QIcon& icon)
     }
 }
 
-// The screen pixel under the pointer: the X server's screen, or, where the
-// platform gives none (Wayland), the program's own window under the pointer.
-COLORREF PixelUnderCursor()
-{
-    const QPoint pos = QCursor::pos();
-    if (QScreen* screen = QGuiApplication::screenAt(pos)) {
-        const QPoint local = pos - screen->geometry().topLeft();
-        const QImage image = screen->grabWindow(0, local.x(), local.y(), 1, 1).toImage();
-        if (!image.isNull() && image.width() > 0) {
-            const QRgb p = image.pixel(0, 0);
-            return RGB(qRed(p), qGreen(p), qBlue(p));
-        }
-    }
-    if (QWidget* w = QApplication::widgetAt(pos)) {
-        QWidget* top = w->window();
-        const QImage image = top->grab().toImage();
-        const QPoint local = top->mapFromGlobal(pos) * image.devicePixelRatio();
-        if (image.rect().contains(local)) {
-            const QRgb p = image.pixel(local);
-            return RGB(qRed(p), qGreen(p), qBlue(p));
-        }
-    }
-    return 0;
-}
-
 const bool colorDialogRegistered = CDialogTemplate::Register(IDD_COLOR, [](CDialogTemplate& t) {
     t.SetCaption("Couleurs");
     auto* main = new QVBoxLayout;
@@ -118,6 +93,31 @@ const bool colorDialogRegistered = CDialogTemplate::Register(IDD_COLOR, [](CDial
 
 } // namespace
 
+// The screen pixel under the pointer: the X server's screen, or, where the
+// platform gives none (Wayland), the program's own window under the pointer.
+COLORREF ScreenPixelUnderCursor()
+{
+    const QPoint pos = QCursor::pos();
+    if (QScreen* screen = QGuiApplication::screenAt(pos)) {
+        const QPoint local = pos - screen->geometry().topLeft();
+        const QImage image = screen->grabWindow(0, local.x(), local.y(), 1, 1).toImage();
+        if (!image.isNull() && image.width() > 0) {
+            const QRgb p = image.pixel(0, 0);
+            return RGB(qRed(p), qGreen(p), qBlue(p));
+        }
+    }
+    if (QWidget* w = QApplication::widgetAt(pos)) {
+        QWidget* top = w->window();
+        const QImage image = top->grab().toImage();
+        const QPoint local = top->mapFromGlobal(pos) * image.devicePixelRatio();
+        if (image.rect().contains(local)) {
+            const QRgb p = image.pixel(local);
+            return RGB(qRed(p), qGreen(p), qBlue(p));
+        }
+    }
+    return 0;
+}
+
 CDlgColor::CDlgColor(CWnd* pParent) : CDialog(IDD_COLOR, pParent) {}
 
 CDlgColor::~CDlgColor()
@@ -138,6 +138,20 @@ CTavixDoc* CDlgColor::RecentColorsDocument()
 {
     CTavixApp* app = GetTavixApp();
     return app ? app->GetActiveDocument() : nullptr;
+}
+
+bool CDlgColor::SelectionHasExtrusion(CTmpGroup* group)
+{
+    if (!group)
+        return false;
+    if (group->HasExtrusion())
+        return true;
+    POSITION pos = nullptr;
+    group->GetFirstChildPosition(&pos);
+    while (pos)
+        if (CDraw* child = group->GetNextChild(&pos); child && child->HasExtrusion())
+            return true;
+    return false;
 }
 
 void CDlgColor::SetColor(COLORREF color, CSettings* pSettings, int kind)
@@ -176,6 +190,11 @@ BOOL CDlgColor::OnInitDialog()
     m_pUsual->Create(IDD_USUAL_COLORS, this);
     m_pFull->Create(IDD_OTHER_COLORS, this);
     m_pFull->ShowWindow(SW_HIDE);
+    // The page frame is at least as large as either page needs.
+    if (CWnd* frame = GetDlgItem(IDC_PAGE_FRAME))
+        frame->m_hWnd->setMinimumSize(frame->m_hWnd->minimumSize()
+                                          .expandedTo(m_pUsual->m_hWnd->minimumSizeHint())
+                                          .expandedTo(m_pFull->m_hWnd->minimumSizeHint()));
     m_tab.SetCurSel(0);
     ShowPage(0);
     SetButtonIcon(GetDlgItem(ID_PIPETTE), MappedIcon(IDB_PIPETTE, false, 0));
@@ -252,7 +271,7 @@ void CDlgColor::UpdateFromSelection()
     case 13: m_nSelectedButton = 5; break;
     case 15:
         m_nSelectedButton = 3;
-        m_bExtrusion = group && group->HasExtrusion();
+        m_bExtrusion = SelectionHasExtrusion(group);
         break;
     default: break;
     }
@@ -440,7 +459,7 @@ void CDlgColor::PipetteOff()
 void CDlgColor::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (m_bPipette) {
-        const COLORREF c = PixelUnderCursor();
+        const COLORREF c = ScreenPixelUnderCursor();
         if (c != m_color) {
             m_color = c;
             ShowOnVisiblePage(c);
@@ -453,7 +472,7 @@ void CDlgColor::OnLButtonUp(UINT nFlags, CPoint point)
 {
     CDialog::OnLButtonUp(nFlags, point);
     if (m_bPipette) {
-        const COLORREF c = PixelUnderCursor();
+        const COLORREF c = ScreenPixelUnderCursor();
         PipetteOff();
         ColorChanged(c, m_pFull && m_pFull->m_hWnd && m_pFull->IsWindowVisible());
     }

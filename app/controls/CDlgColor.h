@@ -13,9 +13,14 @@
 #include "platform/win/CDialog.h"
 #include "platform/win/CTabCtrl.h"
 
+// The screen pixel under the pointer as plain RGB: the X server's screen, or,
+// where the platform gives none (Wayland), the program's own window there.
+COLORREF ScreenPixelUnderCursor();
+
 class CSettings;
 class CTavixDoc;
 class CTavixView;
+class CTmpGroup;
 class CDlgPaletteUsuelle;
 class CDlgPaletteFull;
 
@@ -47,6 +52,8 @@ public:
     CTavixView* TargetView() const;
     // The document whose recent colours the pages show (null: none).
     static CTavixDoc* RecentColorsDocument();
+    // Whether the selection, or one of its objects, has a shadow or an extrusion.
+    static bool SelectionHasExtrusion(CTmpGroup* group);
 
 protected:
     BOOL OnInitDialog() override;
@@ -103,6 +110,7 @@ protected:
     BOOL OnInitDialog() override;
     afx_msg LRESULT OnColorChanged(WPARAM wParam, LPARAM lParam);
     afx_msg void OnRecent(UINT nID);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
 
 private:
     void WriteRgb(COLORREF color);
@@ -131,6 +139,7 @@ protected:
     afx_msg LRESULT OnColorChanged(WPARAM wParam, LPARAM lParam);
     afx_msg void OnEditChange(UINT nID);
     afx_msg void OnEditKillFocus(UINT nID);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:

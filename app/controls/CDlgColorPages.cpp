@@ -14,28 +14,41 @@ IMPLEMENT_DYNAMIC(CDlgPaletteFull, CDialog)
 
 BEGIN_MESSAGE_MAP(CDlgPaletteUsuelle, CDialog)
     ON_MESSAGE(WM_COLORCHANGED, OnColorChanged)
+    ON_WM_SIZE()
     ON_CONTROL_RANGE(STN_CLICKED, CDlgPaletteUsuelle::IDC_RECENT_FIRST, CDlgPaletteUsuelle::IDC_RECENT_FIRST + 7,
                      OnRecent)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CDlgPaletteFull, CDialog)
     ON_MESSAGE(WM_COLORCHANGED, OnColorChanged)
+    ON_WM_SIZE()
     ON_CONTROL_RANGE(EN_CHANGE, CDlgPaletteFull::IDC_R, CDlgPaletteFull::IDC_V, OnEditChange)
     ON_CONTROL_RANGE(EN_KILLFOCUS, CDlgPaletteFull::IDC_R, CDlgPaletteFull::IDC_V, OnEditKillFocus)
 END_MESSAGE_MAP()
 
 namespace {
 
+// A placeholder that the page's window goes over: hidden, it keeps its room in the layout.
+QLabel* Placeholder(CDialogTemplate& t, int id, int cx, int cy)
+{
+    QLabel* label = t.Static(id, "");
+    label->setFixedSize(cx, cy);
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
+    return label;
+}
+
 const bool usualPageRegistered = CDialogTemplate::Register(IDD_USUAL_COLORS, [](CDialogTemplate& t) {
     t.SetStyle(WS_CHILD);
     auto* main = new QVBoxLayout;
-    QLabel* honeycomb = t.Static(CDlgPaletteUsuelle::IDC_HONEYCOMB, "");
-    honeycomb->setFixedSize(190, 150);
-    main->addWidget(honeycomb, 0, Qt::AlignHCenter);
-    main->addWidget(t.Static(CDlgPaletteUsuelle::IDC_RGB_TEXT, ""), 0, Qt::AlignHCenter);
-    QLabel* grid = t.Static(CDlgPaletteUsuelle::IDC_GRID, "");
-    grid->setFixedSize(192, 70);
-    main->addWidget(grid, 0, Qt::AlignHCenter);
+    main->addWidget(Placeholder(t, CDlgPaletteUsuelle::IDC_HONEYCOMB, 190, 150), 0, Qt::AlignHCenter);
+    // Wide enough for "R=255  G=255  B=255".
+    QLabel* rgb = t.Static(CDlgPaletteUsuelle::IDC_RGB_TEXT, "", SS_CENTER);
+    rgb->setAlignment(Qt::AlignCenter);
+    rgb->setMinimumWidth(rgb->fontMetrics().horizontalAdvance(QStringLiteral("R=255  G=255  B=255")) + 8);
+    main->addWidget(rgb, 0, Qt::AlignHCenter);
+    main->addWidget(Placeholder(t, CDlgPaletteUsuelle::IDC_GRID, 192, 70), 0, Qt::AlignHCenter);
     auto* recent = new QHBoxLayout;
     for (int i = 0; i < 8; ++i) {
         QLabel* s = t.Static(CDlgPaletteUsuelle::IDC_RECENT_FIRST + i, "", SS_LEFT | SS_NOTIFY);
@@ -51,15 +64,10 @@ const bool otherPageRegistered = CDialogTemplate::Register(IDD_OTHER_COLORS, [](
     t.SetStyle(WS_CHILD);
     auto* main = new QVBoxLayout;
     auto* pickers = new QHBoxLayout;
-    QLabel* disc = t.Static(CDlgPaletteFull::IDC_DISC, "");
-    disc->setFixedSize(166, 166);
-    QLabel* bar = t.Static(CDlgPaletteFull::IDC_BAR, "");
-    bar->setFixedSize(20, 166);
-    QLabel* sample = t.Static(CDlgPaletteFull::IDC_SAMPLE, "");
-    sample->setFixedSize(40, 40);
-    pickers->addWidget(disc);
-    pickers->addWidget(bar);
-    pickers->addWidget(sample, 0, Qt::AlignTop);
+    pickers->addWidget(Placeholder(t, CDlgPaletteFull::IDC_DISC, 166, 166));
+    pickers->addWidget(Placeholder(t, CDlgPaletteFull::IDC_BAR, 20, 166));
+    pickers->addWidget(Placeholder(t, CDlgPaletteFull::IDC_SAMPLE, 40, 40), 0, Qt::AlignTop);
+    pickers->addStretch();
     main->addLayout(pickers);
     auto* fields = new QGridLayout;
     const struct {
@@ -76,8 +84,11 @@ const bool otherPageRegistered = CDialogTemplate::Register(IDD_OTHER_COLORS, [](
         QLineEdit* e = t.Edit(r.edit);
         e->setFixedWidth(50);
         fields->addWidget(e, r.row, r.col + 1);
-        fields->addWidget(t.UpDown(r.spin, UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT), r.row, r.col + 2);
+        CUpDownWidget* arrows = t.UpDown(r.spin, UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT);
+        arrows->setFixedWidth(20);
+        fields->addWidget(arrows, r.row, r.col + 2);
     }
+    fields->setColumnStretch(6, 1);
     main->addLayout(fields);
     t.SetLayout(main);
 });
@@ -98,6 +109,18 @@ CRect PlaceOf(CWnd& dlg, int id)
         w->ShowWindow(SW_HIDE);
     }
     return rc;
+}
+
+// After the page's layout moved the placeholders: the window goes back over its own.
+void FollowPlaceholder(CWnd& dlg, int id, CWnd& wnd)
+{
+    CWnd* placeholder = dlg.GetDlgItem(id);
+    if (!placeholder || !wnd.m_hWnd)
+        return;
+    CRect rc;
+    placeholder->GetWindowRect(&rc);
+    dlg.ScreenToClient(&rc);
+    wnd.MoveWindow(&rc, TRUE);
 }
 
 } // namespace
@@ -122,6 +145,15 @@ BOOL CDlgPaletteUsuelle::OnInitDialog()
     WriteRgb(c);
     ShowRecentColors();
     return TRUE;
+}
+
+void CDlgPaletteUsuelle::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    if (QLayout* l = m_hWnd->layout())
+        l->activate();
+    FollowPlaceholder(*this, IDC_HONEYCOMB, m_honeycomb);
+    FollowPlaceholder(*this, IDC_GRID, m_grid);
 }
 
 void CDlgPaletteUsuelle::WriteRgb(COLORREF c)
@@ -233,6 +265,16 @@ BOOL CDlgPaletteFull::OnInitDialog()
     m_bUpdating = TRUE;
     UpdateFromEdits(0);
     return TRUE;
+}
+
+void CDlgPaletteFull::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    if (QLayout* l = m_hWnd->layout())
+        l->activate();
+    FollowPlaceholder(*this, IDC_DISC, m_disc);
+    FollowPlaceholder(*this, IDC_BAR, m_bar);
+    FollowPlaceholder(*this, IDC_SAMPLE, m_sample);
 }
 
 void CDlgPaletteFull::SetColor(COLORREF color)

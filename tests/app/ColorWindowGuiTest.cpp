@@ -21,9 +21,16 @@
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
 #include "view/commands/CColorCommands.h"
+#include "tests/app/controls/ControlTestUtil.h"
+#include "drawing/CTmpGroup.h"
+#include "undo/CExtrusionTask.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QTabBar>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <initializer_list>
 #include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -82,6 +89,49 @@ protected:
         return doc;
     }
     void Command(UINT id) { m_frame->SendMessage(WM_COMMAND, id); }
+
+    // A new document with shapes drawn by the mouse (rectangles, or lines when the
+    // rectangle's corners share a y), then the arrow tool.
+    CTavixView* DrawShapes(std::initializer_list<QRect> shapes)
+    {
+        CTavixDoc* doc = NewDocument();
+        CTavixView* view = doc ? m_frame->GetActiveTavixView() : nullptr;
+        if (!view)
+            return nullptr;
+        doc->OnModeDrawing(51194);
+        for (const QRect& r : shapes) {
+            doc->OnCmdMsg(r.height() <= 1 ? ID_TOOL_LINE : ID_TOOL_RECTANGLE, CN_COMMAND, 0);
+            view_test::DragOn(view->m_hWnd, r.topLeft(), r.topLeft() + QPoint(r.width(), r.height() - 1));
+        }
+        doc->OnCmdMsg(ID_MODE_SELECTION, CN_COMMAND, 0);
+        return view;
+    }
+    static CTavixDoc* DocOf(CTavixView* view) { return view->GetTavixDocument(); }
+    // The style record of the object at index i of the current page.
+    static CSettings StyleOf(CTavixView* view, int i)
+    {
+        CSettings style;
+        POSITION pos = view->m_pCurrentPage->GetFirstChildPosition(nullptr);
+        CDraw* object = nullptr;
+        for (int k = 0; k <= i && pos; ++k)
+            object = view->m_pCurrentPage->GetNextChild(&pos);
+        if (object)
+            object->GetSettings(&style);
+        return style;
+    }
+    static CDlgColor* ColorWindow(CTavixView* view) { return view->Commands<CColorCommands>().GetColorDialog(); }
+    static QWidget* Control(CDlgColor* dialog, int id)
+    {
+        CWnd* w = dialog->GetDlgItem(id);
+        return w ? w->m_hWnd : nullptr;
+    }
+    static int CheckedButton(CDlgColor* dialog)
+    {
+        for (int i = 0; i < CDlgColor::kButtons; ++i)
+            if (dialog->IsDlgButtonChecked(CDlgColor::IDC_BUTTON_FIRST + i))
+                return i;
+        return -1;
+    }
     static void Save(QWidget* w, const QString& path)
     {
         QImage shot;
@@ -155,6 +205,16 @@ TEST_F(ColorWindowGui, FillButtonAndRedCellTurnTheRectangleRedUndoableAndSaved)
         QApplication::processEvents();
         Save(m_frame->m_hWnd, QString::fromLocal8Bit(path));
         dialog->m_hWnd->grab().save(QString::fromLocal8Bit(path) + "-couleurs.png");
+        // The other tab, chosen as a user would, then back.
+        auto* tabs = dialog->m_hWnd->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog->m_pFull->IsWindowVisible());
+        dialog->m_hWnd->grab().save(QString::fromLocal8Bit(path) + "-autres.png");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog->m_pUsual->IsWindowVisible());
     }
 
     // Ctrl+Z: the old fill.
@@ -170,6 +230,211 @@ TEST_F(ColorWindowGui, FillButtonAndRedCellTurnTheRectangleRedUndoableAndSaved)
     ASSERT_TRUE(reread.OnOpenDocument(file));
     ASSERT_NE(reread.GetPage(0), nullptr);
     EXPECT_EQ(FillOf(reread.GetPage(0)) & kRgbMask, kRed);
+}
+
+// Which colour button each kind selects, over a rectangle (no graphic text).
+TEST_F(ColorWindowGui, KindTableSelectsItsColourButton)
+{
+    CTavixView* view = DrawShapes({QRect(560, 200, 200, 140)});
+    ASSERT_NE(view, nullptr);
+    view_test::ClickOn(view->m_hWnd, QPoint(660, 270));
+    Command(ID_COLOR_FILL);
+    CDlgColor* dialog = ColorWindow(view);
+    ASSERT_NE(dialog, nullptr);
+    CSettings& record = view->StyleRecord(1);
+    const struct {
+        int kind, button;
+    } table[] = {{8, 1}, {9, 2}, {10, 0}, {11, 1}, {12, 4}, {13, 5}, {15, 3}};
+    for (const auto& row : table) {
+        dialog->SetColor(RGB(1, 2, 3), &record, row.kind);
+        dialog->UpdateFromSelection();
+        EXPECT_EQ(CheckedButton(dialog), row.button) << row.kind;
+        EXPECT_EQ(Control(dialog, CDlgColor::IDC_NO_OUTLINE)->isVisible(), row.button == 0) << row.kind;
+        EXPECT_EQ(Control(dialog, CDlgColor::IDC_NO_FILL)->isVisible(), row.button == 1) << row.kind;
+        EXPECT_FALSE(Control(dialog, CDlgColor::IDC_NO_SHADOW)->isVisible()) << row.kind;
+    }
+    // A rectangle offers the fill and second colours besides the shadow.
+    EXPECT_EQ(dialog->GetOfferedButtons(), 2 | 4 | 8);
+}
+
+// The window follows the selection: the colour of its kind, hidden with nothing selected.
+TEST_F(ColorWindowGui, FollowsTheSelection)
+{
+    CTavixView* view = DrawShapes({QRect(200, 200, 200, 140), QRect(560, 200, 200, 140)});
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->m_pCurrentPage->GetChildCount(), 2);
+    view_test::ClickOn(view->m_hWnd, QPoint(660, 270));
+    Command(ID_COLOR_FILL);
+    CDlgColor* dialog = ColorWindow(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsWindowVisible());
+    EXPECT_EQ(dialog->GetOfferedButtons(), 2 | 4 | 8);
+    const int kind = dialog->GetKind();
+    dialog->m_pUsual->SendMessage(WM_COLORCHANGED, 0, LPARAM(0x020000FF)); // red
+    // Exactly one of the two rectangles turned red.
+    const int redOne = (StyleOf(view, 0).m_fillColor & kRgbMask) == kRed ? 0 : 1;
+    ASSERT_EQ(StyleOf(view, redOne).m_fillColor & kRgbMask, kRed);
+    const COLORREF otherFill = StyleOf(view, 1 - redOne).m_fillColor;
+    ASSERT_NE(otherFill & kRgbMask, kRed);
+
+    // The other rectangle: its fill is shown; back to the first: red, on the grid's red cell.
+    view_test::ClickOn(view->m_hWnd, QPoint(300, 270));
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_EQ(dialog->GetColor(), otherFill);
+    EXPECT_EQ(dialog->GetKind(), kind);
+    view_test::ClickOn(view->m_hWnd, QPoint(660, 270));
+    EXPECT_EQ(dialog->GetColor() & kRgbMask, kRed);
+    EXPECT_EQ(dialog->m_pUsual->m_grid.GetSelectedIndex(), 16);
+
+    // Nothing selected: the window hides.
+    view_test::ClickOn(view->m_hWnd, QPoint(900, 600));
+    ASSERT_TRUE(view->NothingSelected());
+    EXPECT_FALSE(dialog->IsWindowVisible());
+}
+
+// "Pas de remplissage" and "Pas de contour" reach the selected rectangle, each as one undo step.
+TEST_F(ColorWindowGui, NoFillAndNoOutlineChangeTheObject)
+{
+    CTavixView* view = DrawShapes({QRect(560, 200, 200, 140)});
+    ASSERT_NE(view, nullptr);
+    view_test::ClickOn(view->m_hWnd, QPoint(660, 270));
+    CTavixDoc* doc = DocOf(view);
+    Command(ID_COLOR_FILL);
+    CDlgColor* dialog = ColorWindow(view);
+    ASSERT_NE(dialog, nullptr);
+    const struct {
+        int button, box;
+        int CSettings::*field;
+        int on, off;
+    } table[] = {{1, CDlgColor::IDC_NO_FILL, &CSettings::m_fillKind, 0, kFillSolid},
+                 {0, CDlgColor::IDC_NO_OUTLINE, &CSettings::m_dashStyle, 5, 0}};
+    CSettings& record = view->StyleRecord(1);
+    for (const auto& row : table) {
+        dialog->SetColor(dialog->GetColor(), &record, row.button == 0 ? 10 : 8);
+        dialog->UpdateFromSelection();
+        auto* box = qobject_cast<QCheckBox*>(Control(dialog, row.box));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible()) << row.box;
+        EXPECT_FALSE(box->isChecked());
+        const int done = doc->m_taskStack.GetDoneCount();
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_EQ(StyleOf(view, 0).*row.field, row.on) << row.box;
+        EXPECT_EQ(doc->m_taskStack.GetDoneCount(), done + 1);
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_EQ(StyleOf(view, 0).*row.field, row.off) << row.box;
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(StyleOf(view, 0).*row.field, row.on) << row.box;
+        Command(ID_EDIT_REDO);
+    }
+}
+
+// "Supprimer l'ombre" takes the rectangle's shadow away as one undo step and closes the window.
+TEST_F(ColorWindowGui, RemovingTheShadowIsOneStepAndCloses)
+{
+    CTavixView* view = DrawShapes({QRect(560, 200, 200, 140)});
+    ASSERT_NE(view, nullptr);
+    view_test::ClickOn(view->m_hWnd, QPoint(660, 270));
+    CTavixDoc* doc = DocOf(view);
+    doc->m_taskStack.AddTask(new CExtrusionTask(doc, CExtrusionParams(5.0, 5.0, 1.0, 4, 0)));
+    ASSERT_TRUE(CDlgColor::SelectionHasExtrusion(view->CurrentSelection()));
+    const int done = doc->m_taskStack.GetDoneCount();
+    Command(ID_COLOR_SHADOW);
+    CDlgColor* dialog = ColorWindow(view);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetKind(), 15);
+    EXPECT_EQ(CheckedButton(dialog), 3);
+    auto* box = qobject_cast<QCheckBox*>(Control(dialog, CDlgColor::IDC_NO_SHADOW));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(CDlgColor::SelectionHasExtrusion(view->CurrentSelection()));
+    EXPECT_EQ(doc->m_taskStack.GetDoneCount(), done + 1);
+    EXPECT_FALSE(dialog->IsWindowVisible());
+    Command(ID_EDIT_UNDO);
+    EXPECT_TRUE(CDlgColor::SelectionHasExtrusion(view->CurrentSelection()));
+}
+
+// Typing into H counts when the field loses the focus; an arrow counts at once.
+TEST_F(ColorWindowGui, HueFieldWaitsForTheFocusToLeaveAndArrowsActAtOnce)
+{
+    CTavixView* view = DrawShapes({QRect(560, 200, 200, 140)});
+    ASSERT_NE(view, nullptr);
+    view_test::ClickOn(view->m_hWnd, QPoint(660, 270));
+    CTavixDoc* doc = DocOf(view);
+    Command(ID_COLOR_FILL);
+    CDlgColor* dialog = ColorWindow(view);
+    ASSERT_NE(dialog, nullptr);
+    dialog->m_pUsual->SendMessage(WM_COLORCHANGED, 0, LPARAM(0x020000FF)); // red
+    auto* tabs = dialog->m_hWnd->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_TRUE(dialog->m_pFull->IsWindowVisible());
+    QApplication::setActiveWindow(dialog->m_hWnd);
+    const int done = doc->m_taskStack.GetDoneCount();
+    const COLORREF red = dialog->GetColor();
+
+    auto* hue = qobject_cast<QLineEdit*>(dialog->m_pFull->GetDlgItem(CDlgPaletteFull::IDC_H)->m_hWnd);
+    ASSERT_NE(hue, nullptr);
+    hue->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(hue->hasFocus());
+    hue->selectAll();
+    QTest::keyClicks(hue, "120");
+    EXPECT_EQ(hue->text(), QString("120"));
+    EXPECT_EQ(dialog->GetColor(), red);
+    EXPECT_EQ(doc->m_taskStack.GetDoneCount(), done);
+
+    dialog->m_pFull->GetDlgItem(CDlgPaletteFull::IDC_S)->m_hWnd->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->GetColor(), RGB(0, 255, 0));
+    EXPECT_EQ(StyleOf(view, 0).m_fillColor, RGB(0, 255, 0));
+    EXPECT_GT(doc->m_taskStack.GetDoneCount(), done);
+
+    // The down arrow of V: one step darker at once.
+    const int before = doc->m_taskStack.GetDoneCount();
+    QWidget* arrows = dialog->m_pFull->GetDlgItem(CDlgPaletteFull::IDC_V_SPIN)->m_hWnd;
+    QTest::mouseClick(arrows, Qt::LeftButton, {}, QPoint(arrows->width() / 2, arrows->height() - 3));
+    EXPECT_EQ(dialog->GetColor(), RGB(0, 254, 0));
+    EXPECT_GT(doc->m_taskStack.GetDoneCount(), before);
+}
+
+// The pipette over a window of (10, 200, 30) gives that plain colour to the rectangle; activating another
+// window turns it off and takes nothing.
+TEST_F(ColorWindowGui, PipetteReadsTheScreenAndStopsWhenAnotherWindowIsActivated)
+{
+    CTavixView* view = DrawShapes({QRect(560, 200, 200, 140)});
+    ASSERT_NE(view, nullptr);
+    view_test::ClickOn(view->m_hWnd, QPoint(660, 270));
+    CTavixDoc* doc = DocOf(view);
+    Command(ID_COLOR_FILL);
+    CDlgColor* dialog = ColorWindow(view);
+    ASSERT_NE(dialog, nullptr);
+    QApplication::setActiveWindow(dialog->m_hWnd);
+    pavo_test::ColorFiller filler(QColor(10, 200, 30), QRect(560, 420, 120, 80));
+    auto* pipette = qobject_cast<QCheckBox*>(Control(dialog, ID_PIPETTE));
+    ASSERT_NE(pipette, nullptr);
+
+    QTest::mouseClick(pipette, Qt::LeftButton);
+    ASSERT_TRUE(dialog->IsPipetteOn());
+    pavo_test::MoveCapturedMouseTo(dialog->m_hWnd, filler.Centre());
+    pavo_test::ReleaseCapturedMouseAt(dialog->m_hWnd, filler.Centre());
+    EXPECT_FALSE(dialog->IsPipetteOn());
+    EXPECT_FALSE(pipette->isChecked());
+    EXPECT_EQ(dialog->GetColor(), RGB(10, 200, 30));
+    EXPECT_EQ(StyleOf(view, 0).m_fillColor, RGB(10, 200, 30));
+
+    const int done = doc->m_taskStack.GetDoneCount();
+    QApplication::setActiveWindow(dialog->m_hWnd);
+    QTest::mouseClick(pipette, Qt::LeftButton);
+    ASSERT_TRUE(dialog->IsPipetteOn());
+    QApplication::setActiveWindow(filler.Window());
+    filler.Window()->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsPipetteOn(), 2000);
+    EXPECT_FALSE(pipette->isChecked());
+    // A later click elsewhere takes nothing.
+    pavo_test::ReleaseCapturedMouseAt(dialog->m_hWnd, view->m_hWnd->mapToGlobal(QPoint(900, 600)));
+    EXPECT_EQ(dialog->GetColor(), RGB(10, 200, 30));
+    EXPECT_EQ(doc->m_taskStack.GetDoneCount(), done);
 }
 
 } // namespace

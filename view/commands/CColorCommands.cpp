@@ -104,7 +104,7 @@ void CColorCommands::OnColorCommand(UINT nID)
         break;
     case ID_COLOR_SHADOW:
         // Without an extrusion the shadow-and-extrusion dialog comes instead (to come).
-        if (!selection->HasExtrusion())
+        if (!CDlgColor::SelectionHasExtrusion(selection))
             return;
         ShowColorDialog(record.m_shadowColor, &record, kCodeShadow);
         break;
@@ -189,7 +189,7 @@ void CColorCommands::FollowSelection(int record, COLORREF firstText, COLORREF se
             color = secondText;
             break;
         case kCodeShadow:
-            shown = selection->HasExtrusion();
+            shown = CDlgColor::SelectionHasExtrusion(selection);
             color = style.m_shadowColor;
             break;
         default: break;
