@@ -18,6 +18,7 @@
 #include "resources/CommandIds.h"
 #include "tests/common/TestUtil.h"
 #include "tests/view/WindowMouse.h"
+#include "text/CTextRect.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
 #include "view/commands/CColorCommands.h"
@@ -255,6 +256,39 @@ TEST_F(ColorWindowGui, KindTableSelectsItsColourButton)
     }
     // A rectangle offers the fill and second colours besides the shadow.
     EXPECT_EQ(dialog->GetOfferedButtons(), 2 | 4 | 8);
+}
+
+// Offered buttons are only ever added: a text frame's outline and text colours
+// stay offered when a rectangle is selected again.
+TEST_F(ColorWindowGui, OfferedButtonsAreOnlyEverAdded)
+{
+    CTavixView* view = DrawShapes({QRect(560, 200, 200, 140)});
+    ASSERT_NE(view, nullptr);
+    view_test::ClickOn(view->m_hWnd, QPoint(660, 270));
+    Command(ID_COLOR_FILL);
+    CDlgColor* dialog = ColorWindow(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->GetOfferedButtons(), 2 | 4 | 8);
+    CDraw* rectangle = view->GetSingleSelection();
+    ASSERT_NE(rectangle, nullptr);
+
+    CPage* page = view->m_pCurrentPage;
+    auto* frame = new CTextRect;
+    frame->CreateText(CRect(0, 0, 3000000, 1000000), 0, 0x0200FFFF, LOGFONT{}, 0, 0, 0);
+    const POINT at{page->m_ptPosition.x + 1000000, page->m_ptPosition.y + 1000000};
+    page->AddOffsetsHead(&at);
+    page->InsertObject(at.x, at.y, frame, FALSE);
+    frame->SetParent(page);
+    page->SelectObject(frame, FALSE);
+    ASSERT_EQ(view->GetSingleSelection(), frame);
+    dialog->UpdateFromSelection();
+    const int withText = dialog->GetOfferedButtons();
+    EXPECT_EQ(withText & (1 | 16 | 32), 1 | 16 | 32);
+
+    page->SelectObject(rectangle, FALSE);
+    ASSERT_EQ(view->GetSingleSelection(), rectangle);
+    dialog->UpdateFromSelection();
+    EXPECT_EQ(dialog->GetOfferedButtons(), withText);
 }
 
 // The window follows the selection: the colour of its kind, hidden with nothing selected.
