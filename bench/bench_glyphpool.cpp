@@ -16,10 +16,15 @@ static void BM_ShareGlyphRecords(benchmark::State& state)
         records.reserve(100000);
         for (int i = 0; i < 100000; ++i) {
             auto* r = new CChar;
-            std::strcpy(r->m_logFont.lfFaceName, "Liberation Sans");
-            r->m_code = BYTE(6 + (i % 250));
-            r->m_dNominalSize = (i / 250) % 2 ? 12.0 : 24.0;
-            r->m_outline.assign(40, POINT{i % 7, i % 11});
+            std::strcpy(r->m_LogFont.lfFaceName, "Liberation Sans");
+            r->m_cCode = BYTE(6 + (i % 250));
+            r->m_dFontSize = (i / 250) % 2 ? 12.0 : 24.0;
+            r->m_dExtrudeFactor = 1.0;
+            r->m_pPoints.assign(40, POINT{i % 7, i % 11});
+            r->m_pKinds.assign(40, 1);
+            r->m_pContourSizes.assign(1, 40);
+            r->m_nPoints = 40;
+            r->m_nContours = 1;
             records.push_back(r);
         }
         CGlyphPool pool;

@@ -155,7 +155,7 @@ void CComplexDraw::DrawPlain(int x, int y, CDC* pDC, double zoom, int xOrigin, i
             const INT_PTR g = (mode == 8 ? first : flag) != 0 ? 1 : 0;
             CTTChar* pChar = pChild->IsTTChar() ? CTTChar::AsTTChar(pChild) : nullptr;
             PaintChild(pChild, at, pDC, zoom, xOrigin, yOrigin, clip, mode, 0, kBlack, g);
-            first = pChar && first != 0 && !pChar->Glyph().m_bHasOutline ? 1 : 0;
+            first = pChar && first != 0 && !pChar->Glyph().m_pSurface ? 1 : 0;
         }
         // Combined pictures show their result picture only.
         return m_nComplexType != kComplexCombinedPictures;

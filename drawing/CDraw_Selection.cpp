@@ -51,7 +51,7 @@ bool CDraw::GradientMarker(CPoint* pPoint)
     CTTChar* pChar = CTTChar::AsTTChar(this);
     if (!pChar)
         return false;
-    const CSettings& glyph = pChar->Glyph().m_settings;
+    const CSettings& glyph = pChar->Glyph().m_Settings;
     *pPoint = glyph.m_gradientPoint;
     return glyph.m_fillKind == kFillRays ||
            (glyph.m_fillKind == kFillGradient && m_pParent && m_pParent->GetTextKind() == 0);

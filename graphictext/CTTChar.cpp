@@ -6,7 +6,7 @@ BOOL CTTChar::IsTTChar() { return TRUE; }
 
 void CTTChar::DrawGlyph(int, int, CDC*, double zoom, int, int, RECT, UINT, int, COLORREF, INT_PTR)
 {
-    m_glyph.m_zoom = zoom;
+    m_lastZoom = zoom;
 }
 
 BOOL CTTChar::IsControlChar() const

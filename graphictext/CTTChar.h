@@ -2,14 +2,7 @@
 // CTTChar: one character of graphic text: its code, its glyph record and
 // its own drawing operation.
 #include "drawing/CDraw.h"
-
-// The glyph record of a character: its own style record and whether there
-// is an outline to paint.
-struct CTTGlyph {
-    CSettings m_settings;
-    BOOL m_bHasOutline = FALSE;
-    double m_zoom = 0.0; // of the last drawing call
-};
+#include "text/glyph/CChar.h"
 
 class CTTChar : public CSimpleDraw {
     DECLARE_DYNAMIC(CTTChar)
@@ -21,7 +14,7 @@ public:
 
     // -- Operations that characters add. --
     // Draw with the extrusion flag (1 paints the relief) between mode and
-    // colour. Records the zoom in the glyph record.
+    // colour. Records the zoom.
     virtual void DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
                            RECT clip, UINT mode, int extrusion, COLORREF color, INT_PTR value);
 
@@ -29,11 +22,13 @@ public:
     // NUL, tab, line feed and carriage return.
     BOOL IsControlChar() const;
     BYTE GetCode() const { return m_code; }
-    CTTGlyph& Glyph() { return m_glyph; }
+    CChar& Glyph() { return m_glyph; }
+    double LastZoom() const { return m_lastZoom; }
     // The object as a character (symbols included), or null.
     static CTTChar* AsTTChar(CDraw* pObject);
 
 protected:
     BYTE m_code;
-    CTTGlyph m_glyph;
+    CChar m_glyph;           // its style record, and its outline surface once built
+    double m_lastZoom = 0.0; // of the last drawing call
 };

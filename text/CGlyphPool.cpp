@@ -13,12 +13,12 @@ uint32_t GlyphPoolKey(const CChar& record)
 {
     // The size's truncation wraps like the 32-bit original; no shift of a
     // signed value.
-    const double size = std::trunc(record.m_dNominalSize);
+    const double size = std::trunc(record.m_dFontSize);
     const uint32_t t = std::isfinite(size) && std::fabs(size) < 2147483648.0
                            ? uint32_t(int32_t(size))
                            : 0u;
-    const uint32_t c = uint16_t(int16_t(int8_t(record.m_logFont.lfFaceName[0])));
-    const uint32_t k = record.m_code;
+    const uint32_t c = uint16_t(int16_t(int8_t(record.m_LogFont.lfFaceName[0])));
+    const uint32_t k = record.m_cCode;
     return (((t << 8) + c) << 8) + k;
 }
 
@@ -29,7 +29,7 @@ CChar* CGlyphPool::ShareChar(CChar** ppChar)
     if (!list)
         list = std::make_unique<CCharList>();
     for (CChar* pooled : list->m_records) {
-        if (!pooled->IsEqual(*record))
+        if (!(*pooled == *record))
             continue;
         ++pooled->m_nRefCount;
         if (pooled != record) {
@@ -64,7 +64,7 @@ CChar* CGlyphPool::ReleaseSharedChar(CChar** ppChar, BOOL bDelete)
     if (bDelete)
         return record;
     auto* copy = new CChar;
-    copy->CopyFrom(*record);
+    *copy = *record;
     copy->m_nRefCount = 1;
     return *ppChar = copy;
 }

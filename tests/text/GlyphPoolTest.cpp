@@ -11,12 +11,18 @@ namespace {
 CChar* NewRecord(const char* face, BYTE code, double size, int outlinePoints = 3)
 {
     auto* record = new CChar;
-    std::strncpy(record->m_logFont.lfFaceName, face, LF_FACESIZE - 1);
-    record->m_code = code;
-    record->m_dNominalSize = size;
-    record->m_dCurrentSize = size;
-    for (int i = 0; i < outlinePoints; ++i)
-        record->m_outline.push_back({i, -i});
+    std::strncpy(record->m_LogFont.lfFaceName, face, LF_FACESIZE - 1);
+    record->m_cCode = code;
+    record->m_dFontSize = size;
+    record->m_dBaseSize = size;
+    record->m_dExtrudeFactor = 1.0; // another factor is never shared
+    for (int i = 0; i < outlinePoints; ++i) {
+        record->m_pPoints.push_back({i, -i});
+        record->m_pKinds.push_back(1);
+    }
+    record->m_pContourSizes.push_back(outlinePoints);
+    record->m_nPoints = outlinePoints;
+    record->m_nContours = 1;
     return record;
 }
 
@@ -58,7 +64,7 @@ TEST(GlyphPool, EqualRecordsShareOneAndReleaseCopiesOnWrite)
 
     // Another style under the same key is a record of its own.
     CChar* bold = NewRecord("Arial", 'a', 12.0);
-    bold->m_logFont.lfWeight = 700;
+    bold->m_LogFont.lfWeight = 700;
     EXPECT_EQ(pool.ShareChar(&bold), bold);
     EXPECT_EQ(pool.Lookup(GlyphPoolKey(*first))->m_records.size(), 2u);
 
@@ -70,10 +76,10 @@ TEST(GlyphPool, EqualRecordsShareOneAndReleaseCopiesOnWrite)
     EXPECT_EQ(mine, copy);
     EXPECT_EQ(copy->m_nRefCount, 1);
     EXPECT_EQ(first->m_nRefCount, 1);
-    EXPECT_TRUE(copy->IsEqual(*first));
-    EXPECT_EQ(copy->m_outline.size(), first->m_outline.size());
+    EXPECT_TRUE(*copy == *first);
+    EXPECT_EQ(copy->m_pPoints.size(), first->m_pPoints.size());
     // Changed and shared again, it is pooled on its own.
-    copy->m_code = 'b';
+    copy->m_cCode = 'b';
     EXPECT_EQ(pool.ShareChar(&copy), copy);
 
     // The last holder with the delete flag: gone from the pool.
