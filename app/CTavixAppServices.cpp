@@ -174,3 +174,5 @@ void CTavixUserServices::SetColorSwatches(const CSettings& style, COLORREF charC
 void CTavixUserServices::ShowProgress() { m_app.ShowProgress(); }
 void CTavixUserServices::HideProgress() { m_app.HideProgress(); }
 void CTavixUserServices::SetProgressPos(int nPos) { m_app.SetProgressPos(nPos); }
+
+int CTavixUserServices::SubstituteMissingFont(LOGFONT& lf) { return m_app.SubstituteMissingFont(lf); }

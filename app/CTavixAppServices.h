@@ -54,6 +54,7 @@ public:
     void ShowProgress() override;
     void HideProgress() override;
     void SetProgressPos(int nPos) override;
+    int SubstituteMissingFont(LOGFONT& lf) override;
 
 private:
     CTavixApp& m_app;
