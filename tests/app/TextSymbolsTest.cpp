@@ -29,6 +29,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -236,6 +237,10 @@ TEST_F(TextSymbols, AFontChangeKeepsThePlace)
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->m_ch, 81);
         EXPECT_EQ(preview->m_strFace, CString("Liberation Serif"));
+        if (const char* shot = std::getenv("PAVO_TEXT_SYMBOLS_SHOT")) {
+            QApplication::processEvents();
+            gridWindow->window()->grab().save(QString::fromLocal8Bit(shot));
+        }
     });
 }
 
