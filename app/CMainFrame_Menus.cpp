@@ -133,6 +133,7 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
             {ID_INSERT_DOCUMENT_FILE, "&Fichier QVS..."},
             {},
             {ID_INSERT_SYMBOL, "&Symboles..."},
+            {ID_TEXT_INSERT_SYMBOL, "Insérer un symbole"},
         }},
         {0, "Fe&nêtre", {
             {ID_WINDOW_CASCADE, "&Cascade"},

@@ -2,6 +2,10 @@
 
 #include "app/CTavixAppServices.h"
 #include "app/CDlgSymbols.h"
+#include "app/CDlgTextSymbols.h"
+#include "drawing/CTmpGroup.h"
+#include "text/CTextDraw.h"
+#include "view/input/MouseStates.h"
 #include "app/CMainFrame.h"
 #include "document/CTavixDoc.h"
 #include "view/dialogs/CDlgTransform.h"
@@ -26,6 +30,8 @@ BEGIN_MESSAGE_MAP(CTavixApp, CWinApp)
     ON_COMMAND(ID_WEB_UPDATE, OnWebUpdate)
     ON_COMMAND(ID_WEB_SUPPORT, OnWebSupport)
     ON_COMMAND(ID_INSERT_SYMBOL, OnInsertSymbol)
+    ON_COMMAND(ID_TEXT_INSERT_SYMBOL, OnTextInsertSymbol)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_INSERT_SYMBOL, OnUpdateTextInsertSymbol)
     ON_COMMAND(ID_HELP_INDEX, OnHelpFinder)
     ON_COMMAND(ID_DEFAULT_HELP, OnHelpFinder)
     ON_COMMAND(ID_HELP, OnHelp)
@@ -132,4 +138,46 @@ void CTavixApp::OnInsertSymbol()
     if (!m_pDlgSymbols)
         m_pDlgSymbols = std::make_unique<CDlgSymbols>();
     m_pDlgSymbols->Show(m_pMainFrame);
+}
+
+namespace {
+
+// The text being edited in the view: a text frame or graphic text alone in
+// the selection while the view is in text editing; null otherwise.
+CTextDraw* EditedText(CTavixView* view)
+{
+    CTmpGroup* selection = view ? view->CurrentSelection() : nullptr;
+    if (!selection || selection->GetTextKind() == 0 || !view->HasMouseState() ||
+        view->GetMouseState() != MS_TEXT_EDITING)
+        return nullptr;
+    POSITION pos = selection->GetFirstChildPosition(nullptr);
+    CDraw* object = pos ? selection->GetNextChild(&pos) : nullptr;
+    return object && object->IsKindOf(RUNTIME_CLASS(CTextDraw)) ? static_cast<CTextDraw*>(object) : nullptr;
+}
+
+} // namespace
+
+void CTavixApp::OnUpdateTextInsertSymbol(CCmdUI* pCmdUI) { pCmdUI->Enable(EditedText(GetActiveTavixView()) != nullptr); }
+
+void CTavixApp::OnTextInsertSymbol()
+{
+    CTavixView* view = GetActiveTavixView();
+    CTextDraw* text = EditedText(view);
+    if (!text)
+        return;
+    const bool graphicText = !text->IsTextRect();
+    if (graphicText) {
+        // The caret stops while the dialog is up.
+        text->HideCaret();
+        text->SetEditMode(0);
+        if (view->GetMouseState() != MS_FRAME_LINKING)
+            view->SetMouseState(MS_IDLE);
+    }
+    CDlgTextSymbols dialog;
+    dialog.SetStart(view->m_curTextAttrs.font, nullptr);
+    dialog.DoModal();
+    if (graphicText) {
+        view->SetMouseState(MS_TEXT_EDITING);
+        text->ShowTextCaret();
+    }
 }

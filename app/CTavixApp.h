@@ -211,6 +211,9 @@ public:
     // The modeless symbols dialog, made at first use.
     std::unique_ptr<CDlgSymbols> m_pDlgSymbols;
     afx_msg void OnInsertSymbol();
+    // "Insérer un symbole": the text-symbols dialog over the text being edited.
+    afx_msg void OnTextInsertSymbol();
+    afx_msg void OnUpdateTextInsertSymbol(CCmdUI* pCmdUI);
 
     // The picture file dialog with a title and a filter text from the
     // string table; the chosen path, or FALSE when cancelled.

@@ -195,3 +195,4 @@ void CTavixUserServices::SetProgressPos(int nPos) { m_app.SetProgressPos(nPos); 
 
 // The bullets and numbering dialogs are not built yet: the label stays.
 int CTavixUserServices::EditParagraphLabel(CIndent&) { return 2; }
+int CTavixUserServices::SubstituteMissingFont(LOGFONT& lf) { return m_app.SubstituteMissingFont(lf); }

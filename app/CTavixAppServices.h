@@ -56,6 +56,7 @@ public:
     void HideProgress() override;
     void SetProgressPos(int nPos) override;
     int EditParagraphLabel(CIndent& label) override;
+    int SubstituteMissingFont(LOGFONT& lf) override;
 
 private:
     CTavixApp& m_app;

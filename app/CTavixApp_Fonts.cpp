@@ -5,7 +5,7 @@
 #include "app/CMainFrame.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/FontMapper.h"
-#include "text/CDlgFontSubstitution.h"
+#include "app/CDlgFontSubstitution.h"
 
 #include <cstring>
 

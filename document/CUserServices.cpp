@@ -45,3 +45,5 @@ void SetUserServices(CUserServices* pServices)
 {
     g_pUserServices = pServices ? pServices : &g_builtInUserServices;
 }
+
+int CUserServices::SubstituteMissingFont(LOGFONT&) { return 1; }

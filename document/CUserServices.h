@@ -10,6 +10,7 @@
 // an application object, and has no menu, bars or progress to update.
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
+#include "platform/gdi/GdiFontTypes.h"
 
 #include <initializer_list>
 
@@ -73,6 +74,11 @@ public:
     // The bullets or numbering dialog on a paragraph label (kind 1 or 2),
     // which it changes on OK; 1 when accepted, else 2.
     virtual int EditParagraphLabel(CIndent& label) = 0;
+    // A font a document names: 1 when it is installed; else its face and
+    // character set are replaced by the font the user chooses (asked once
+    // per face and run) and the answer is 0. The default asks nothing and
+    // answers 1, leaving the font as it is.
+    virtual int SubstituteMissingFont(LOGFONT& lf);
 };
 
 // The services in use.

@@ -14,6 +14,7 @@ constexpr UINT ID_SAVE_OBJECT = 33264;          // "&Sauver l'objet Pavonel..."
 constexpr UINT ID_INSERT_OBJECT_FILE = 33265;   // a saved object (.qvx)
 constexpr UINT ID_INSERT_DOCUMENT_FILE = 32804; // "Insère un fichier QVS"
 constexpr UINT ID_INSERT_SYMBOL = 51193;        // "Insère un symbole": the symbols dialog
+constexpr UINT ID_TEXT_INSERT_SYMBOL = 121;     // "Insérer un symbole": the text-symbols dialog
 
 // Editing modes and drawing tools.
 constexpr UINT ID_MODE_SELECTION = 51191, ID_MODE_GRAPHIC_TEXT = 51192, ID_MODE_TEXT_BLOCK = 32828;

@@ -150,3 +150,5 @@ void CTaskStack::UndoAndDiscardLast()
     Undo();
     delete m_tasks.RemoveTail();
 }
+
+CTask* CTaskStack::GetLastDoneTask() const { return m_posCurrent ? m_tasks.GetAt(m_posCurrent) : nullptr; }

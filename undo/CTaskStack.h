@@ -39,6 +39,8 @@ public:
     void UndoAndDiscardLast();
 
     int GetDoneCount() const { return m_nDone; }
+    // The task Undo would revert; null when none is done.
+    CTask* GetLastDoneTask() const;
     int GetCount() const { return int(m_tasks.GetCount()); }
 
 private:

@@ -118,14 +118,19 @@ void CReferencePoint::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
-BOOL CReferencePoint::PreTranslateMessage(MSG* pMsg)
+BOOL SendArrowKeysToSelf(CWnd* pWnd, MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN &&
         (pMsg->wParam == VK_LEFT || pMsg->wParam == VK_UP || pMsg->wParam == VK_RIGHT || pMsg->wParam == VK_DOWN)) {
-        SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
+        pWnd->SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
         return TRUE;
     }
-    return CWnd::PreTranslateMessage(pMsg);
+    return FALSE;
+}
+
+BOOL CReferencePoint::PreTranslateMessage(MSG* pMsg)
+{
+    return SendArrowKeysToSelf(this, pMsg) || CWnd::PreTranslateMessage(pMsg);
 }
 
 void CReferencePoint::OnSetFocus(CWnd* pOldWnd)

@@ -5,6 +5,10 @@
 // parent (WM_CONTROLCHANGED, 0, 0); the dialog reads m_nSelected.
 #include "platform/win/CWnd.h"
 
+// A key press of one of the four arrows goes straight to pWnd itself and
+// counts as handled, so that a dialog does not move the focus with it.
+BOOL SendArrowKeysToSelf(CWnd* pWnd, MSG* pMsg);
+
 class CReferencePoint : public CWnd {
     DECLARE_DYNAMIC(CReferencePoint)
 public:

@@ -4,10 +4,13 @@
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CGdiObject.h"
 #include "platform/gdi/CWindowDC.h"
+#include "platform/gdi/CDC.h"
 #include "platform/gdi/SysColors.h"
+#include "platform/win/WinInput.h"
 #include "view/CTavixView.h"
 
 #include <QApplication>
+#include <QImage>
 #include <algorithm>
 #include <QGuiApplication>
 
@@ -23,6 +26,33 @@ END_MESSAGE_MAP()
 
 namespace {
 constexpr int kSymbolScrollMax = 23;
+}
+
+CWndSymbols::~CWndSymbols() { DestroyCursor(m_hDragCursor); }
+
+HCURSOR CWndSymbols::CreateDragCursor() const
+{
+    QImage andMask(kCursorSize, kCursorSize, QImage::Format_RGB32);
+    andMask.fill(Qt::white);
+    {
+        CDC dc;
+        dc.AttachImage(&andMask);
+        CFont font;
+        font.CreateFont(kCursorSize - 2, 0, 0, 0, FW_DONTCARE, 0, 0, 0, SYMBOL_CHARSET, OUT_TT_PRECIS,
+                        CLIP_TT_ALWAYS, PROOF_QUALITY, DEFAULT_PITCH, m_strFace);
+        CFont* old = dc.SelectObject(&font);
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_CENTER | TA_BASELINE);
+        const char text[1] = {char(m_nSelected)};
+        dc.TextOut(kCursorSize / 2, kCursorSize - 2, text, 1);
+        dc.SelectObject(old);
+        dc.DeleteDC();
+    }
+    QImage xorMask(kCursorSize, kCursorSize, QImage::Format_RGB32);
+    xorMask.fill(Qt::black);
+    const int hot = std::clamp(m_nCell / 2, 0, kCursorSize - 1);
+    return CreateMonochromeCursor(andMask, xorMask, QPoint(hot, hot));
 }
 
 void CWndSymbols::Init(CScrollBar* pBar)
@@ -183,7 +213,9 @@ void CWndSymbols::OnMouseMove(UINT, CPoint)
     if (m_nMouseState == 1) {
         SetCapture();
         m_nMouseState = 3;
-        QGuiApplication::setOverrideCursor(Qt::DragCopyCursor);
+        DestroyCursor(m_hDragCursor);
+        m_hDragCursor = CreateDragCursor();
+        m_hPrevCursor = ::SetCursor(m_hDragCursor);
     }
     Default();
 }
@@ -193,7 +225,9 @@ void CWndSymbols::OnLButtonUp(UINT, CPoint point)
     if (m_nMouseState == 1) {
         m_nMouseState = 2;
     } else if (m_nMouseState == 3) {
-        QGuiApplication::restoreOverrideCursor();
+        ::SetCursor(m_hPrevCursor);
+        DestroyCursor(m_hDragCursor);
+        m_hDragCursor = m_hPrevCursor = nullptr;
         m_nMouseState = 2;
         ReleaseCapture();
         CPoint screen = point;

@@ -12,6 +12,7 @@ class CWndSymbols : public CWnd {
     DECLARE_DYNAMIC(CWndSymbols)
 public:
     CWndSymbols() = default;
+    ~CWndSymbols() override;
 
     // Sets the cell size, rows and columns from the client size; the bar
     // scrolls rows 0 to 23.
@@ -30,6 +31,14 @@ public:
     int m_nSelected = 32;
     int m_nMouseState = 2; // 2 idle, 1 pressed on a cell, 3 dragging
     CPoint m_selectedCell{0, 0}; // left and bottom of the selected cell
+    // While a symbol is dragged: the pointer drawn from its glyph, and the
+    // one it replaces.
+    HCURSOR m_hDragCursor = nullptr;
+    HCURSOR m_hPrevCursor = nullptr;
+
+    // The pointer of a dragged symbol: the character in black, the rest
+    // transparent, held at the middle of a cell.
+    HCURSOR CreateDragCursor() const;
 
     // The bevel of a cell (left x, bottom y, size s): raised or sunken.
     static void DrawBevel(CDC* pDC, int x, int y, int s, bool sunken);

@@ -5,6 +5,8 @@
 #include "platform/win/KeyboardLocks.h"
 
 #include <QApplication>
+#include <QBitmap>
+#include <QImage>
 #include <QCursor>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -196,4 +198,32 @@ HCURSOR SetCursor(HCURSOR hCursor)
             w->unsetCursor();
     }
     return previous;
+}
+
+HCURSOR CreateMonochromeCursor(const QImage& andMask, const QImage& xorMask, QPoint hotSpot)
+{
+    if (andMask.isNull() || andMask.size() != xorMask.size())
+        return nullptr;
+    // QCursor's pictures: the bitmap black where the pointer is black, the
+    // mask black where the pointer is opaque.
+    QImage colour(andMask.size(), QImage::Format_RGB32), opaque(andMask.size(), QImage::Format_RGB32);
+    colour.fill(Qt::white);
+    opaque.fill(Qt::white);
+    for (int y = 0; y < andMask.height(); ++y)
+        for (int x = 0; x < andMask.width(); ++x) {
+            if (qGray(andMask.pixel(x, y)) >= 128)
+                continue;
+            opaque.setPixel(x, y, qRgb(0, 0, 0));
+            if (qGray(xorMask.pixel(x, y)) < 128)
+                colour.setPixel(x, y, qRgb(0, 0, 0));
+        }
+    const QBitmap bitmap = QBitmap::fromImage(colour, Qt::ThresholdDither);
+    const QBitmap mask = QBitmap::fromImage(opaque, Qt::ThresholdDither);
+    return new QCursor(bitmap, mask, hotSpot.x(), hotSpot.y());
+}
+
+BOOL DestroyCursor(HCURSOR hCursor)
+{
+    delete hCursor;
+    return hCursor != nullptr;
 }

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+class QImage;
+class QPoint;
+
 // Sounds the system beep (the type selects nothing here).
 BOOL MessageBeep(UINT uType);
 // Beeps since the program started, for tests.
@@ -48,3 +51,12 @@ HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR lpCursorName);
 // Shows the pointer over the window that has the capture, or else the
 // window under the pointer; answers the previous one.
 HCURSOR SetCursor(HCURSOR hCursor);
+
+// The size of a pointer picture (SM_CXCURSOR, SM_CYCURSOR).
+constexpr int kCursorSize = 32;
+// A pointer made from two monochrome pictures of one size, as the system
+// combines them: where the AND picture is black the pointer shows black (the
+// XOR picture black there) or white; where it is white, the screen. Null
+// when the pictures are empty or differ in size. DestroyCursor frees it.
+HCURSOR CreateMonochromeCursor(const QImage& andMask, const QImage& xorMask, QPoint hotSpot);
+BOOL DestroyCursor(HCURSOR hCursor);

@@ -2,8 +2,10 @@
 // the private fontconfig set of tests/data/app/fonts.conf.
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
+#include "app/CTavixAppServices.h"
+#include "document/CUserServices.h"
 #include "platform/win/AfxMessageBox.h"
-#include "text/CDlgFontSubstitution.h"
+#include "app/CDlgFontSubstitution.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/app/AppFixture.h"
 
@@ -88,6 +90,25 @@ TEST_F(Fonts, ListIsSortedWithoutCaseAndCoversTheCharacterSets)
     }
     EXPECT_EQ(m_app.m_nAsked, 0);
     EXPECT_EQ(m_app.m_nFontSubstituted, 0);
+}
+
+TEST_F(Fonts, TheModelAsksThroughTheUserServices)
+{
+    // The application's services, which it installs for its life.
+    CUserServices* installed = &UserServices();
+    // The built-in set: nothing asked, the font kept.
+    SetUserServices(nullptr);
+    LOGFONT kept = FontNamed("Frutiger Imaginaire", 0);
+    EXPECT_EQ(UserServices().SubstituteMissingFont(kept), 1);
+    EXPECT_STREQ(kept.lfFaceName, "Frutiger Imaginaire");
+    // The application's: its dialog.
+    SetUserServices(installed);
+    ASSERT_NE(dynamic_cast<CTavixUserServices*>(installed), nullptr);
+    LOGFONT replaced = FontNamed("Frutiger Imaginaire", 0);
+    AnswerSubstitution("DejaVu Serif", IDOK);
+    EXPECT_EQ(UserServices().SubstituteMissingFont(replaced), 0);
+    EXPECT_EQ(m_app.m_nAsked, 1);
+    EXPECT_STREQ(replaced.lfFaceName, "DejaVu Serif");
 }
 
 TEST(FontListOrder, NewRecordGoesBeforeEqualNamesAndNamesAreCut)

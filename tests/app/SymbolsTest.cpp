@@ -8,10 +8,13 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/win/AfxMessageBox.h"
+#include "platform/win/WinInput.h"
 #include "tests/common/TestUtil.h"
 #include "view/CTavixView.h"
 
 #include <QApplication>
+#include <QBitmap>
+#include <QCursor>
 #include <QComboBox>
 #include <QImage>
 #include <QScreen>
@@ -133,6 +136,39 @@ TEST_F(Symbols, AClickSelectsAndADragDropsOnlyOnTheView)
         QTest::qWait(200);
         dialog->screen()->grabWindow(0).save(QString::fromLocal8Bit(shot));
     }
+}
+
+TEST_F(Symbols, TheDragPointerIsTheSymbolsGlyph)
+{
+    CWndSymbols& grid = m_dlg->m_grid;
+    QTest::mousePress(m_grid, Qt::LeftButton, {}, Cell(4, 4)); // 68, a capital delta
+    EXPECT_EQ(grid.m_hDragCursor, nullptr);
+    QTest::mouseMove(m_grid, Cell(5, 4));
+    ASSERT_NE(grid.m_hDragCursor, nullptr);
+    const QCursor& cursor = *grid.m_hDragCursor;
+    EXPECT_EQ(cursor.hotSpot(), QPoint(grid.m_nCell / 2, grid.m_nCell / 2));
+    const QImage colour = cursor.bitmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage opaque = cursor.mask().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(opaque.size(), QSize(kCursorSize, kCursorSize));
+    // Opaque only where the glyph is, and black there; the glyph stands on
+    // the baseline two pixels above the bottom, around the middle.
+    int shown = 0, bottom = -1, left = kCursorSize, right = -1;
+    for (int y = 0; y < kCursorSize; ++y)
+        for (int x = 0; x < kCursorSize; ++x)
+            if (qGray(opaque.pixel(x, y)) < 128) {
+                ++shown;
+                EXPECT_LT(qGray(colour.pixel(x, y)), 128) << x << "," << y;
+                bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+            }
+    EXPECT_GT(shown, 30);
+    EXPECT_LT(shown, kCursorSize * kCursorSize / 2);
+    EXPECT_LE(bottom, kCursorSize - 2);
+    EXPECT_GE(bottom, kCursorSize - 4);
+    EXPECT_NEAR((left + right) / 2, kCursorSize / 2, 2);
+    EXPECT_EQ(m_grid->cursor().shape(), Qt::BitmapCursor); // shown over the grid that holds the mouse
+    QTest::mouseRelease(m_grid, Qt::LeftButton, {}, Cell(5, 4));
+    EXPECT_EQ(grid.m_hDragCursor, nullptr); // freed, the previous pointer back
+    EXPECT_NE(m_grid->cursor().shape(), Qt::BitmapCursor);
 }
 
 TEST(SymbolBevel, RaisedAndSunkenByPixels)

@@ -2,6 +2,7 @@
 
 #include "platform/win/WinInput.h"
 
+#include <QBitmap>
 #include <QCursor>
 #include <QImage>
 #include <QPixmap>
@@ -33,4 +34,33 @@ TEST(CursorImages, EveryToolCursorIsDrawnWithItsHotSpotOnInk)
         EXPECT_NE(LoadProgramCursor(id), nullptr) << id;
     EXPECT_EQ(images.size(), ProgramCursorIds().size());
     EXPECT_EQ(LoadProgramCursor(1), nullptr);
+}
+
+TEST(MonochromeCursor, CombinesTheTwoPicturesAsTheSystemDoes)
+{
+    // Four columns: AND black / XOR black, AND black / XOR white, AND white
+    // (the screen) with either XOR.
+    QImage andMask(4, 1, QImage::Format_RGB32), xorMask(4, 1, QImage::Format_RGB32);
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    const struct {
+        QRgb andPixel, xorPixel;
+        bool opaque, dark;
+    } cases[] = {{black, black, true, true}, {black, white, true, false}, {white, black, false, false},
+                 {white, white, false, false}};
+    for (int x = 0; x < 4; ++x) {
+        andMask.setPixel(x, 0, cases[x].andPixel);
+        xorMask.setPixel(x, 0, cases[x].xorPixel);
+    }
+    HCURSOR cursor = CreateMonochromeCursor(andMask, xorMask, QPoint(2, 0));
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->hotSpot(), QPoint(2, 0));
+    const QImage colour = cursor->bitmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage opaque = cursor->mask().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(qGray(opaque.pixel(x, 0)) < 128, cases[x].opaque) << x;
+        EXPECT_EQ(qGray(colour.pixel(x, 0)) < 128, cases[x].dark) << x;
+    }
+    EXPECT_TRUE(DestroyCursor(cursor));
+    EXPECT_FALSE(DestroyCursor(nullptr));
+    EXPECT_EQ(CreateMonochromeCursor(andMask, QImage(3, 1, QImage::Format_RGB32), QPoint()), nullptr);
 }

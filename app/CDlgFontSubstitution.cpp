@@ -1,4 +1,4 @@
-#include "text/CDlgFontSubstitution.h"
+#include "app/CDlgFontSubstitution.h"
 
 #include "platform/afx/StringTable.h"
 #include "platform/win/CDialogTemplate.h"
