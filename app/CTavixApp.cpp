@@ -140,29 +140,16 @@ void CTavixApp::OnInsertSymbol()
     m_pDlgSymbols->Show(m_pMainFrame);
 }
 
-namespace {
-
-// The text being edited in the view: a text frame or graphic text alone in
-// the selection while the view is in text editing; null otherwise.
-CTextDraw* EditedText(CTavixView* view)
+void CTavixApp::OnUpdateTextInsertSymbol(CCmdUI* pCmdUI)
 {
-    CTmpGroup* selection = view ? view->CurrentSelection() : nullptr;
-    if (!selection || selection->GetTextKind() == 0 || !view->HasMouseState() ||
-        view->GetMouseState() != MS_TEXT_EDITING)
-        return nullptr;
-    POSITION pos = selection->GetFirstChildPosition(nullptr);
-    CDraw* object = pos ? selection->GetNextChild(&pos) : nullptr;
-    return object && object->IsKindOf(RUNTIME_CLASS(CTextDraw)) ? static_cast<CTextDraw*>(object) : nullptr;
+    const CTavixView* view = GetActiveTavixView();
+    pCmdUI->Enable(view && view->GetEditedText());
 }
-
-} // namespace
-
-void CTavixApp::OnUpdateTextInsertSymbol(CCmdUI* pCmdUI) { pCmdUI->Enable(EditedText(GetActiveTavixView()) != nullptr); }
 
 void CTavixApp::OnTextInsertSymbol()
 {
     CTavixView* view = GetActiveTavixView();
-    CTextDraw* text = EditedText(view);
+    CTextDraw* text = view ? view->GetEditedText() : nullptr;
     if (!text)
         return;
     const bool graphicText = !text->IsTextRect();

@@ -25,6 +25,7 @@ class CDraw;
 class CPage;
 class CScrollBar;
 class CTask;
+class CTextDraw;
 class CTavixApp;
 class CTavixDoc;
 class CTmpGroup;
@@ -61,6 +62,8 @@ public:
     CPage* GetCurrentPage() const override { return m_pCurrentPage; }
     // The one selected object of the current page; null for none or several.
     CDraw* GetSingleSelection() const override;
+    // The text frame or graphic text being edited, alone in the selection; null otherwise.
+    CTextDraw* GetEditedText() const;
     void RefreshPageTabs() override;
     // Makes page `number` (1-based) current through the page tabs.
     void GoToPage(int number);

@@ -28,14 +28,6 @@ bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
 bool IsArrow(UINT nChar) { return nChar >= VK_LEFT && nChar <= VK_DOWN; }
 
-CTextDraw* EditedText(CTavixView* view)
-{
-    CDraw* single = view->GetSingleSelection();
-    if (!single || view->GetMouseState() != CTavixView::kMouseEditingText || single->GetTextKind() == 0)
-        return nullptr;
-    return dynamic_cast<CTextDraw*>(single);
-}
-
 // A command through the frame's route, as its menu item sends it.
 void RunCommand(UINT nID)
 {
@@ -144,7 +136,7 @@ void CTavixView::OnKeyUp(UINT, UINT, UINT) { Default(); }
 
 void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
 {
-    if (CTextDraw* text = EditedText(this)) {
+    if (CTextDraw* text = GetEditedText()) {
         if (KeyDown(VK_CONTROL) && !KeyDown(VK_MENU) && nChar != 0x1F) {
             MessageBeep(MB_ICONEXCLAMATION);
             return;
@@ -173,4 +165,10 @@ void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
         return;
     }
     Default();
+}
+
+CTextDraw* CTavixView::GetEditedText() const
+{
+    CDraw* single = HasMouseState() && GetMouseState() == kMouseEditingText ? GetSingleSelection() : nullptr;
+    return single && single->GetTextKind() != 0 ? dynamic_cast<CTextDraw*>(single) : nullptr;
 }
