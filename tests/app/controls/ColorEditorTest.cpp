@@ -4,12 +4,14 @@
 #include "app/CTavixApp.h"
 #include "app/controls/CCtrlCouleur.h"
 #include "document/CTavixDoc.h"
+#include "platform/win/CDialogTemplate.h"
 #include "resources/CommandIds.h"
 #include "resources/DialogIds.h"
 #include "tests/app/controls/ControlTestUtil.h"
 #include "tests/common/TestUtil.h"
 
 #include <QCheckBox>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
