@@ -1,4 +1,5 @@
 // Drawing of laid-out lines into an image, probed by pixels.
+#include "document/CAppState.h"
 #include "platform/afx/CRect.h"
 #include "platform/gdi/CDC.h"
 #include "tests/text/StoryFixture.h"
@@ -6,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 using namespace text_test;
 
@@ -61,16 +64,78 @@ Counts CountPixels(const QImage& image, QRgb colour, QRect area)
     return n;
 }
 
-QImage Paint(const CNewBlock& story, double zoom, int mode)
+QImage Paint(const CNewBlock& story, double zoom, int mode, int clipRight = 1000000)
 {
     QImage image(int(1000 * zoom / kZoom1) + 8, int(160 * zoom / kZoom1) + 8, QImage::Format_RGB32);
     image.fill(Qt::white);
     CDC dc;
     dc.AttachImage(&image);
-    story.m_frames[0]->Draw(0, 0, &dc, zoom, 0, 0, CRect(0, 0, 1000000, 1000000), story.m_paragraphs, mode);
+    story.m_frames[0]->Draw(0, 0, &dc, zoom, 0, 0, CRect(0, 0, clipRight, 1000000), story.m_paragraphs, mode);
     dc.DeleteDC();
     return image;
 }
+
+// The ink (non-white pixels) of an area: its bounding box, the columns
+// holding any, and the runs of such columns from left to right.
+struct Ink {
+    QRect box;
+    int columns = 0, runs = 0;
+};
+
+Ink InkIn(const QImage& image, QRect area)
+{
+    Ink ink;
+    bool previous = false;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        bool any = false;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                any = true;
+                ink.box |= QRect(x, y, 1, 1);
+            }
+        ink.columns += any;
+        ink.runs += any && !previous;
+        previous = any;
+    }
+    return ink;
+}
+
+// The built-in state with the HTML mail setting on.
+class HtmlMailState : public CAppState {
+public:
+    explicit HtmlMailState(CAppState& base) : m_base(base) {}
+    EditMode GetEditMode() const override { return m_base.GetEditMode(); }
+    void SetEditMode(EditMode mode, BOOL bar) override { m_base.SetEditMode(mode, bar); }
+    std::optional<EditMode> GetBarKind() const override { return m_base.GetBarKind(); }
+    int GetBatchUpdate() const override { return m_base.GetBatchUpdate(); }
+    void SetBatchUpdate(int n) override { m_base.SetBatchUpdate(n); }
+    int GetViewSuspended() const override { return m_base.GetViewSuspended(); }
+    BOOL IsHtmlMail() const override { return TRUE; }
+    int GetPrintBackground() const override { return m_base.GetPrintBackground(); }
+    BOOL IsAdvancedMode() const override { return m_base.IsAdvancedMode(); }
+    std::optional<ModelSettings> GetSettings() const override { return m_base.GetSettings(); }
+    void SetBulletDefaults(const BulletDefaults& b) override { m_base.SetBulletDefaults(b); }
+    std::optional<COLORREF> GetDefaultShadowColor() const override { return m_base.GetDefaultShadowColor(); }
+    int GetNewDocumentPages() const override { return m_base.GetNewDocumentPages(); }
+    const CPaperSizeTable& GetPaperSizes() const override { return m_base.GetPaperSizes(); }
+    const CGridItemArray* GetGridItems() const override { return m_base.GetGridItems(); }
+    int ResolveResourcePath(CString& path, LPCTSTR sub, LPCTSTR name, int kind, int mode) override
+    {
+        return m_base.ResolveResourcePath(path, sub, name, kind, mode);
+    }
+    BOOL IsResourceFile(const CString& path) override { return m_base.IsResourceFile(path); }
+    void FetchPaperPicture(LPCTSTR name, LPCTSTR prefix) override { m_base.FetchPaperPicture(name, prefix); }
+    CString GetFontSubstitute(LPCTSTR name, LPCTSTR fallback) override
+    {
+        return m_base.GetFontSubstitute(name, fallback);
+    }
+    CTavixDoc* GetActiveDocument() override { return m_base.GetActiveDocument(); }
+    CPageViewLink* GetActiveView() override { return m_base.GetActiveView(); }
+    CPageViewLink* FindDocumentView(CDocument* pDoc) override { return m_base.FindDocumentView(pDoc); }
+
+private:
+    CAppState& m_base;
+};
 
 } // namespace
 
@@ -121,4 +186,89 @@ TEST(LineDraw, HyphenationMarksAndCapitals)
         return 200;
     };
     EXPECT_LT(topInk(Paint(*small, 4 * kZoom1, 1)), topInk(Paint(*plain, 4 * kZoom1, 1)));
+}
+
+TEST(LineDraw, UnderlinesPositionsLeadersAndLinks)
+{
+    // "a?b": the middle cell (a space or a tab) stretched to 120 pixels at
+    // zoom 1, from x 30 to 150; the baseline is at y 37.5.
+    struct Case {
+        const char* name;
+        char middle;
+        int alignment, flags;
+        bool underline, link, html, leader;
+    };
+    const Case cases[] = {
+        {"justified underline", ' ', CParAttr::kJustified, 0, true, false, false, false},
+        {"left underline", ' ', CParAttr::kLeft, 0, true, false, false, false},
+        {"plain", ' ', CParAttr::kLeft, 0, false, false, false, false},
+        {"subscript", ' ', CParAttr::kLeft, 4, false, false, false, false},
+        {"superscript", ' ', CParAttr::kLeft, 8, false, false, false, false},
+        {"leader", '\t', CParAttr::kLeft, 0, false, false, false, true},
+        {"tab, no leader", '\t', CParAttr::kLeft, 0, false, false, false, false},
+        {"link, bHtml", ' ', CParAttr::kLeft, 0, false, true, true, false},
+        {"link", ' ', CParAttr::kLeft, 0, false, true, false, false},
+    };
+    HtmlMailState html(AppState());
+    for (const Case& c : cases)
+        for (int k : {1, 4}) {
+            const std::unique_ptr<CNewBlock> story = DrawnStory({std::string("a") + c.middle + "b\r"}, 0);
+            CTextLine& line = *story->m_frames[0]->m_lines[0];
+            line.m_cells[1].m_width = 2400000;
+            line.m_cells[2].m_x = 3000000;
+            line.m_cells[3].m_x = 3600000;
+            CParagraph& par = *story->m_paragraphs[0];
+            par.m_parAttr.m_alignment = c.alignment;
+            if (c.leader) {
+                par.m_parAttr.m_tabs[0] = CTab{3000000, int('.') << 16};
+                par.m_parAttr.m_tabCount = 1;
+            }
+            CCharAttr& run = par.m_runs[0];
+            run.m_flags = c.flags;
+            run.m_logFont.lfUnderline = c.underline;
+            if (c.link)
+                run.SetLink("http://exemple.fr");
+            if (c.html)
+                SetAppState(&html);
+            const QImage image = Paint(*story, k * kZoom1, 1, 20000000);
+            SetAppState(nullptr);
+
+            const int base = 37 * k; // last row above the baseline
+            const Ink a = InkIn(image, QRect(0, 0, 30 * k, 50 * k));
+            const Ink gap = InkIn(image, QRect(30 * k, 0, 120 * k, 50 * k));
+            const Ink below = InkIn(image, QRect(0, base + 2 * k, 180 * k, 50 * k - base - 2 * k));
+            const std::string what = std::string(c.name) + " at zoom " + std::to_string(k);
+            if (c.underline) {
+                // Every column of the stretched space is underlined only
+                // when the paragraph is justified.
+                EXPECT_EQ(gap.columns == 120 * k, c.alignment == CParAttr::kJustified) << what;
+                EXPECT_GT(gap.columns, 0) << what;
+                EXPECT_GT(gap.box.top(), base) << what;
+            } else if (c.leader) {
+                // Dots on the baseline, side by side, centred in the tab.
+                EXPECT_GE(gap.runs, 8) << what;
+                EXPECT_GT(gap.box.top(), base - 8 * k) << what;
+                EXPECT_LE(gap.box.bottom(), base + 2 * k) << what;
+                EXPECT_LE(std::abs((gap.box.left() - 30 * k) - (150 * k - 1 - gap.box.right())), 3 * k) << what;
+            } else if (!c.link) {
+                EXPECT_EQ(gap.columns, 0) << what;
+            }
+            if (c.flags == 4) { // subscript: ink below the baseline, smaller
+                EXPECT_GT(a.box.bottom(), base + 2 * k) << what;
+                EXPECT_LT(a.box.height(), 20 * k) << what;
+            } else if (c.flags == 8) { // superscript: ink well above it
+                EXPECT_LT(a.box.bottom(), base - 10 * k) << what;
+                EXPECT_LT(a.box.height(), 20 * k) << what;
+            } else if (!c.underline && !(c.link && c.html)) {
+                EXPECT_TRUE(below.box.isEmpty()) << what;
+                EXPECT_GE(a.box.bottom(), base - k) << what;
+                EXPECT_GE(a.box.height(), 20 * k) << what;
+            }
+            if (c.link) {
+                // Links are blue and underlined with bHtml, plain without.
+                const Counts blue = CountPixels(image, qRgb(0, 0, 255), QRect(0, 0, 180 * k, 50 * k));
+                EXPECT_EQ(blue.colour > 20 * k, c.html) << what;
+                EXPECT_EQ(below.columns > 50 * k, c.html) << what;
+            }
+        }
 }
