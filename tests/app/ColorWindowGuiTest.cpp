@@ -107,6 +107,14 @@ protected:
         doc->OnCmdMsg(ID_MODE_SELECTION, CN_COMMAND, 0);
         return view;
     }
+    // A new document with one rectangle drawn and picked by the mouse.
+    CTavixView* PickedRectangle()
+    {
+        CTavixView* view = DrawShapes({QRect(560, 200, 200, 140)});
+        if (view)
+            view_test::ClickOn(view->m_hWnd, QPoint(660, 270));
+        return view;
+    }
     static CTavixDoc* DocOf(CTavixView* view) { return view->GetTavixDocument(); }
     // The style record of the object at index i of the current page.
     static CSettings StyleOf(CTavixView* view, int i)
@@ -236,9 +244,8 @@ TEST_F(ColorWindowGui, FillButtonAndRedCellTurnTheRectangleRedUndoableAndSaved)
 // Which colour button each kind selects, over a rectangle (no graphic text).
 TEST_F(ColorWindowGui, KindTableSelectsItsColourButton)
 {
-    CTavixView* view = DrawShapes({QRect(560, 200, 200, 140)});
+    CTavixView* view = PickedRectangle();
     ASSERT_NE(view, nullptr);
-    view_test::ClickOn(view->m_hWnd, QPoint(660, 270));
     Command(ID_COLOR_FILL);
     CDlgColor* dialog = ColorWindow(view);
     ASSERT_NE(dialog, nullptr);
@@ -262,9 +269,8 @@ TEST_F(ColorWindowGui, KindTableSelectsItsColourButton)
 // stay offered when a rectangle is selected again.
 TEST_F(ColorWindowGui, OfferedButtonsAreOnlyEverAdded)
 {
-    CTavixView* view = DrawShapes({QRect(560, 200, 200, 140)});
+    CTavixView* view = PickedRectangle();
     ASSERT_NE(view, nullptr);
-    view_test::ClickOn(view->m_hWnd, QPoint(660, 270));
     Command(ID_COLOR_FILL);
     CDlgColor* dialog = ColorWindow(view);
     ASSERT_NE(dialog, nullptr);
@@ -329,9 +335,8 @@ TEST_F(ColorWindowGui, FollowsTheSelection)
 // "Pas de remplissage" and "Pas de contour" reach the selected rectangle, each as one undo step.
 TEST_F(ColorWindowGui, NoFillAndNoOutlineChangeTheObject)
 {
-    CTavixView* view = DrawShapes({QRect(560, 200, 200, 140)});
+    CTavixView* view = PickedRectangle();
     ASSERT_NE(view, nullptr);
-    view_test::ClickOn(view->m_hWnd, QPoint(660, 270));
     CTavixDoc* doc = DocOf(view);
     Command(ID_COLOR_FILL);
     CDlgColor* dialog = ColorWindow(view);
@@ -365,9 +370,8 @@ TEST_F(ColorWindowGui, NoFillAndNoOutlineChangeTheObject)
 // "Supprimer l'ombre" takes the rectangle's shadow away as one undo step and closes the window.
 TEST_F(ColorWindowGui, RemovingTheShadowIsOneStepAndCloses)
 {
-    CTavixView* view = DrawShapes({QRect(560, 200, 200, 140)});
+    CTavixView* view = PickedRectangle();
     ASSERT_NE(view, nullptr);
-    view_test::ClickOn(view->m_hWnd, QPoint(660, 270));
     CTavixDoc* doc = DocOf(view);
     doc->m_taskStack.AddTask(new CExtrusionTask(doc, CExtrusionParams(5.0, 5.0, 1.0, 4, 0)));
     ASSERT_TRUE(CDlgColor::SelectionHasExtrusion(view->CurrentSelection()));
@@ -391,9 +395,8 @@ TEST_F(ColorWindowGui, RemovingTheShadowIsOneStepAndCloses)
 // Typing into H counts when the field loses the focus; an arrow counts at once.
 TEST_F(ColorWindowGui, HueFieldWaitsForTheFocusToLeaveAndArrowsActAtOnce)
 {
-    CTavixView* view = DrawShapes({QRect(560, 200, 200, 140)});
+    CTavixView* view = PickedRectangle();
     ASSERT_NE(view, nullptr);
-    view_test::ClickOn(view->m_hWnd, QPoint(660, 270));
     CTavixDoc* doc = DocOf(view);
     Command(ID_COLOR_FILL);
     CDlgColor* dialog = ColorWindow(view);
@@ -436,9 +439,8 @@ TEST_F(ColorWindowGui, HueFieldWaitsForTheFocusToLeaveAndArrowsActAtOnce)
 // window turns it off and takes nothing.
 TEST_F(ColorWindowGui, PipetteReadsTheScreenAndStopsWhenAnotherWindowIsActivated)
 {
-    CTavixView* view = DrawShapes({QRect(560, 200, 200, 140)});
+    CTavixView* view = PickedRectangle();
     ASSERT_NE(view, nullptr);
-    view_test::ClickOn(view->m_hWnd, QPoint(660, 270));
     CTavixDoc* doc = DocOf(view);
     Command(ID_COLOR_FILL);
     CDlgColor* dialog = ColorWindow(view);
