@@ -129,6 +129,12 @@ protected:
         return style;
     }
     static CDlgColor* ColorWindow(CTavixView* view) { return view->Commands<CColorCommands>().GetColorDialog(); }
+    // The fill colour command, as the selection bar's button sends it, and the window it opens.
+    CDlgColor* OpenFillColorWindow(CTavixView* view)
+    {
+        Command(ID_COLOR_FILL);
+        return ColorWindow(view);
+    }
     static QWidget* Control(CDlgColor* dialog, int id)
     {
         CWnd* w = dialog->GetDlgItem(id);
@@ -246,8 +252,7 @@ TEST_F(ColorWindowGui, KindTableSelectsItsColourButton)
 {
     CTavixView* view = PickedRectangle();
     ASSERT_NE(view, nullptr);
-    Command(ID_COLOR_FILL);
-    CDlgColor* dialog = ColorWindow(view);
+    CDlgColor* dialog = OpenFillColorWindow(view);
     ASSERT_NE(dialog, nullptr);
     CSettings& record = view->StyleRecord(1);
     const struct {
@@ -271,8 +276,7 @@ TEST_F(ColorWindowGui, OfferedButtonsAreOnlyEverAdded)
 {
     CTavixView* view = PickedRectangle();
     ASSERT_NE(view, nullptr);
-    Command(ID_COLOR_FILL);
-    CDlgColor* dialog = ColorWindow(view);
+    CDlgColor* dialog = OpenFillColorWindow(view);
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->GetOfferedButtons(), 2 | 4 | 8);
     CDraw* rectangle = view->GetSingleSelection();
@@ -304,8 +308,7 @@ TEST_F(ColorWindowGui, FollowsTheSelection)
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->m_pCurrentPage->GetChildCount(), 2);
     view_test::ClickOn(view->m_hWnd, QPoint(660, 270));
-    Command(ID_COLOR_FILL);
-    CDlgColor* dialog = ColorWindow(view);
+    CDlgColor* dialog = OpenFillColorWindow(view);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->IsWindowVisible());
     EXPECT_EQ(dialog->GetOfferedButtons(), 2 | 4 | 8);
@@ -338,8 +341,7 @@ TEST_F(ColorWindowGui, NoFillAndNoOutlineChangeTheObject)
     CTavixView* view = PickedRectangle();
     ASSERT_NE(view, nullptr);
     CTavixDoc* doc = DocOf(view);
-    Command(ID_COLOR_FILL);
-    CDlgColor* dialog = ColorWindow(view);
+    CDlgColor* dialog = OpenFillColorWindow(view);
     ASSERT_NE(dialog, nullptr);
     const struct {
         int button, box;
@@ -398,8 +400,7 @@ TEST_F(ColorWindowGui, HueFieldWaitsForTheFocusToLeaveAndArrowsActAtOnce)
     CTavixView* view = PickedRectangle();
     ASSERT_NE(view, nullptr);
     CTavixDoc* doc = DocOf(view);
-    Command(ID_COLOR_FILL);
-    CDlgColor* dialog = ColorWindow(view);
+    CDlgColor* dialog = OpenFillColorWindow(view);
     ASSERT_NE(dialog, nullptr);
     dialog->m_pUsual->SendMessage(WM_COLORCHANGED, 0, LPARAM(0x020000FF)); // red
     auto* tabs = dialog->m_hWnd->findChild<QTabBar*>();
@@ -442,8 +443,7 @@ TEST_F(ColorWindowGui, PipetteReadsTheScreenAndStopsWhenAnotherWindowIsActivated
     CTavixView* view = PickedRectangle();
     ASSERT_NE(view, nullptr);
     CTavixDoc* doc = DocOf(view);
-    Command(ID_COLOR_FILL);
-    CDlgColor* dialog = ColorWindow(view);
+    CDlgColor* dialog = OpenFillColorWindow(view);
     ASSERT_NE(dialog, nullptr);
     QApplication::setActiveWindow(dialog->m_hWnd);
     pavo_test::ColorFiller filler(QColor(10, 200, 30), QRect(560, 420, 120, 80));
