@@ -78,8 +78,19 @@ int dpi(int dotsPerMeter) { return dotsPerMeter > 0 ? int(dotsPerMeter * 0.0254 
 
 void prepareReader(QImageReader* reader)
 {
-    const std::int64_t megabytes = L_GetLimits().maxBytes / (1024 * 1024) + 1;
+    // Rounded down: Qt must refuse what our own limit would refuse.
+    const std::int64_t megabytes = std::max<std::int64_t>(1, L_GetLimits().maxBytes / (1024 * 1024));
     reader->setAllocationLimit(int(std::min<std::int64_t>(megabytes, INT_MAX)));
+}
+
+// Qt's GIF reader reports the first frame's size but allocates the logical
+// screen the header declares, which may be far larger.
+int checkGifScreen(const QByteArray& data)
+{
+    if (data.size() < 10)
+        return ERROR_FILE_FORMAT;
+    const auto word = [&](int i) { return int(uchar(data[i])) | (int(uchar(data[i + 1])) << 8); };
+    return checkSize(word(6), word(8), 32);
 }
 
 int qtRead(const QByteArray& data, const QByteArray& format, struct_LEAD_Bitmap* out)
@@ -93,6 +104,8 @@ int qtRead(const QByteArray& data, const QByteArray& format, struct_LEAD_Bitmap*
     if (!size.isValid())
         return ERROR_FILE_FORMAT;
     int result = checkSize(size.width(), size.height(), 32);
+    if (result == SUCCESS && format == "gif")
+        result = checkGifScreen(data);
     if (result != SUCCESS)
         return result;
     QImage image;

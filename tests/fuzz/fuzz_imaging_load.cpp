@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the imaging kit's loaders: the file-information
 // and load paths (Qt's image readers, our BMP reader, GraphicsMagick for
 // PCX) and the packed DIB reader. Any result is fine; a crash is not.
-// Seeds: tests/data/platform/imaging
+// Seeds: tests/data/fuzz/imaging tests/data/platform/imaging
 #include "platform/imaging/LeadDib.h"
 #include "platform/imaging/LeadFile.h"
 

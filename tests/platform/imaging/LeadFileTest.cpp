@@ -157,6 +157,20 @@ TEST(LeadFile, HugeDeclaredSizesAreRefusedBeforeDecoding)
     EXPECT_EQ(SUCCESS, L_LoadBitmapMemory(bytes.constData(), bytes.size(), &b));
 }
 
+TEST(LeadFile, AGifLogicalScreenBeyondTheLimitsIsRefused)
+{
+    // A fuzzer finding: a 16 x 12 frame on a declared 4108 x 4096 screen,
+    // which Qt's reader would allocate whole.
+    QFile file(pavo_test::DataFile("../../fuzz/imaging/oom-gif-logical-screen.gif"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray gif = file.readAll();
+    const LeadLimits saved = L_GetLimits();
+    L_SetLimits({4 * 1024 * 1024, 64 * 1024 * 1024});
+    struct_LEAD_Bitmap b;
+    EXPECT_EQ(ERROR_IMAGE_TOO_LARGE, L_LoadBitmapMemory(gif.constData(), gif.size(), &b));
+    L_SetLimits(saved);
+}
+
 TEST(LeadFile, ResolutionTravelsWithThePicture)
 {
     struct_LEAD_Bitmap b = makePattern(4, 4, 24);
