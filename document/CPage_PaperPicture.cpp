@@ -9,8 +9,6 @@
 #include "document/ContentKinds.h"
 #include "document/PaperDownload.h"
 #include "pictures/CBackBmp.h"
-
-#include <cstdint>
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CWaitCursor.h"
 #include "platform/win/ShellOpen.h"
@@ -19,19 +17,11 @@
 int CPage::FindPaperPicture(const CString& picture, const CString& prefix,
                             const CString& reference, const CString& formatted)
 {
-    // Labels counted as the layout gives them, or as many as the sheet holds.
-    int columns = m_grid.m_nColumns, rows = m_grid.m_nRows;
-    if (columns == 0) {
-        columns = m_grid.m_step.x > 0
-                      ? (m_pageSize.cx - m_grid.m_size.cx - m_grid.m_origin.x + 1000) / m_grid.m_step.x + 1
-                      : 1;
-        rows = m_grid.m_step.y > 0
-                   ? (m_pageSize.cy - m_grid.m_size.cy - m_grid.m_origin.y + 1000) / m_grid.m_step.y + 1
-                   : 1;
-    }
+    int columns = 0, rows = 0;
+    const bool severalLabels = GetPartCount(columns, rows) > 1;
     CString path;
     bool found = false;
-    if (std::int64_t(columns) * rows > 1)
+    if (severalLabels)
         found = AppState().ResolveResourcePath(path, prefix, picture, kResPaperOne, kFindCachedOnly) != 0;
     if (!found)
         found = AppState().ResolveResourcePath(path, prefix, picture, kResPaper, kFindCachedOnly) != 0;
