@@ -202,7 +202,9 @@ PaperService PaperServiceSetting()
 
 CString ContentLocator::PaperPictureBase() const
 {
-    if (QFileInfo(m_installFolder.ToQString()).isWritable())
+    // The administrator flag says whether the content folder may be written.
+    const CTavixApp* app = GetTavixApp();
+    if (!app || app->m_nAdmin)
         return m_installFolder;
     return GetAppDataFolder(FALSE) + "paper-pictures/";
 }

@@ -32,8 +32,8 @@ public:
     // the content volume when it is missing.
     void FetchPaperPicture(LPCTSTR pictureName, LPCTSTR prefix) const;
     // Where fetched and downloaded paper pictures go: the content folder,
-    // or when it is read-only (a system-wide install) the user's own paper
-    // folder, which look-ups search after the content folders.
+    // or when the user may not write it (a system-wide install) the user's
+    // own paper folder, which look-ups search after the content folders.
     CString PaperPictureBase() const;
 
     CString m_installFolder;   // the content folder

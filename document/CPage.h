@@ -376,7 +376,9 @@ protected:
     // rectangle's corner with byRect) scaled about the first label's
     // corner; objects scaled with the labels.
     void MoveChildrenToGrid(CPoint oldOrigin, CSize oldLabel, CPoint newOrigin, CSize newLabel,
-                            CPoint pageOrigin, bool byRect);
+                            CPoint oldPageOrigin, CPoint newPageOrigin, bool byRect);
+    // Moves every object offset, before and after the group transformation.
+    void MoveChildOffsets(CSize delta);
     // The archive's reading side and the repairs after it.
     void StorePage(CArchive& ar);
     void LoadPage(CArchive& ar);

@@ -117,22 +117,8 @@ void CPage::SetPageFormat(const PageSetup& s, int flags, int bRotateMargins)
     const CPoint oldOrigin = m_ptPosition;
     m_ptPosition = CPoint(TruncTo(size.cx * 0.75), TruncTo(size.cy * 0.75));
     const CSize delta = m_ptPosition - oldOrigin;
-    if (!(flags & 1) && delta != CSize(0, 0)) {
-        POSITION pos = nullptr;
-        GetFirstOffsetPosition(&pos);
-        while (pos) {
-            POINT* p = GetNextOffsetPtr(&pos);
-            p->x += delta.cx;
-            p->y += delta.cy;
-        }
-        GetFirstUntransformedOffsetPosition(&pos);
-        while (pos) {
-            POINT* p = GetNextUntransformedOffsetPtr(&pos);
-            p->x += delta.cx;
-            p->y += delta.cy;
-        }
-        m_selectionGroup.UpdateOffsets();
-    }
+    if (!(flags & 1))
+        MoveChildOffsets(delta);
     for (POSITION pos = GetFirstHorzGuidePosition(); pos;)
         GetNextHorzGuide(pos)->m_nPosition += delta.cy;
     for (POSITION pos = GetFirstVertGuidePosition(); pos;)
@@ -202,6 +188,26 @@ void CPage::SetPageFormat(const PageSetup& s, int flags, int bRotateMargins)
     RefitBackground(true);
 }
 
+void CPage::MoveChildOffsets(CSize delta)
+{
+    if (delta == CSize(0, 0))
+        return;
+    POSITION pos = nullptr;
+    GetFirstOffsetPosition(&pos);
+    while (pos) {
+        POINT* p = GetNextOffsetPtr(&pos);
+        p->x += delta.cx;
+        p->y += delta.cy;
+    }
+    GetFirstUntransformedOffsetPosition(&pos);
+    while (pos) {
+        POINT* p = GetNextUntransformedOffsetPtr(&pos);
+        p->x += delta.cx;
+        p->y += delta.cy;
+    }
+    m_selectionGroup.UpdateOffsets();
+}
+
 void CPage::RefitBackground(bool bAlways)
 {
     if (!m_pBackground || (!bAlways && !m_pBackground->m_bFitToLabel))
@@ -213,8 +219,9 @@ void CPage::RefitBackground(bool bAlways)
 
 void CPage::RotateFormat(int angle)
 {
+    // A half turn is 180 only: -180 is no turn.
     const int turn = std::abs(angle);
-    if (turn != 90 && turn != 180 && turn != 270)
+    if ((turn != 90 && turn != 270 && angle != 180))
         return;
     PageSetup setup = GetPageSetup();
     if (turn == 180) {
@@ -232,7 +239,7 @@ void CPage::RotateFormat(int angle)
 // --- Label layouts ------------------------------------------------------------------
 
 void CPage::MoveChildrenToGrid(CPoint oldOrigin, CSize oldLabel, CPoint newOrigin, CSize newLabel,
-                               CPoint pageOrigin, bool byRect)
+                               CPoint oldPageOrigin, CPoint newPageOrigin, bool byRect)
 {
     const double sx = oldLabel.cx ? double(newLabel.cx) / oldLabel.cx : 1.0;
     const double sy = oldLabel.cy ? double(newLabel.cy) / oldLabel.cy : 1.0;
@@ -249,10 +256,10 @@ void CPage::MoveChildrenToGrid(CPoint oldOrigin, CSize oldLabel, CPoint newOrigi
             child->GetRect(&rc);
             corner = rc.TopLeft();
         }
-        const int ax = offset.x + corner.x - oldOrigin.x - pageOrigin.x;
-        const int ay = offset.y + corner.y - oldOrigin.y - pageOrigin.y;
-        SetChildOffset(child, TruncTo(ax * sx) + newOrigin.x + pageOrigin.x - corner.x,
-                       TruncTo(ay * sy) + newOrigin.y + pageOrigin.y - corner.y);
+        const int ax = offset.x + corner.x - oldOrigin.x - oldPageOrigin.x;
+        const int ay = offset.y + corner.y - oldOrigin.y - oldPageOrigin.y;
+        SetChildOffset(child, TruncTo(ax * sx) + newOrigin.x + newPageOrigin.x - corner.x,
+                       TruncTo(ay * sy) + newOrigin.y + newPageOrigin.y - corner.y);
         if ((sx == 1.0 && sy == 1.0) || child->IsClone())
             continue;
         CTextRect* frame = AsTextFrame(child);
@@ -290,7 +297,7 @@ void CPage::ApplyGrid(int stepX, int stepY, int width, int height, int originX, 
     }
     if (flags & 1)
         MoveChildrenToGrid(m_grid.m_origin, m_grid.m_size, CPoint(originX, originY), CSize(width, height),
-                           m_ptPosition, false);
+                           m_ptPosition, m_ptPosition, false);
     m_grid.SetValues(CPoint(stepX, stepY), CSize(width, height), CPoint(originX, originY),
                      optionA, optionB, columns, rows);
     m_nGridId = gridId;
@@ -333,8 +340,10 @@ void CPage::ApplyPaperLayout(const CPaperInfo& paper, int halfTurn, int bRegrid)
         delete m_vertGuides.RemoveHead();
     DeleteAllEditZones();
 
+    // The objects follow the sheet's corner: scaled into the new labels with
+    // a regrid, else moved by the corner's move.
     const CGridItemArray* pGrids = AppState().GetGridItems();
-    if (bRegrid && paper.m_nGridId != m_nGridId && GetChildCount() > 0 && pGrids) {
+    if (bRegrid && paper.m_nGridId != m_nGridId && GetChildCount() > 0 && pGrids && pGrids->FindById(paper.m_nGridId)) {
         CPoint origin = pGrids->GetOrigin(paper.m_nGridId);
         CSize label = pGrids->GetItemSize(paper.m_nGridId);
         const int newOptionB = pGrids->GetOptionB(paper.m_nGridId);
@@ -344,7 +353,9 @@ void CPage::ApplyPaperLayout(const CPaperInfo& paper, int halfTurn, int bRegrid)
             origin = CPoint(origin.y, origin.x);
             label = CSize(label.cy, label.cx);
         }
-        MoveChildrenToGrid(m_grid.m_origin, m_grid.m_size, origin, label, oldOrigin, true);
+        MoveChildrenToGrid(m_grid.m_origin, m_grid.m_size, origin, label, oldOrigin, m_ptPosition, true);
+    } else {
+        MoveChildOffsets(m_ptPosition - oldOrigin);
     }
 
     if (pGrids) {
