@@ -8,7 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentLocator.h"
 #include "app/FontList.h"
-#include "app/PaperDefinition.h"
+#include "data/CPaperInfo.h"
 #include "app/VersionInfo.h"
 #include "data/CGridItemArray.h"
 #include "drawing/EditMode.h"
@@ -52,6 +52,9 @@ public:
     // Fills the font list: every installed TrueType face once per character
     // set it covers, sorted by name without regard to case.
     void EnumerateFonts();
+    // The label grids of the grid file in the all-users data folder, or the
+    // predefined ones, into the grid list.
+    void ReadLabelGrids();
     // 1 when the description's face is in the font list (any set); else the
     // face is replaced by the choice made for it (asked once per face, the
     // first font when none is chosen), both substitution flags become 1, 0.
@@ -111,9 +114,9 @@ public:
     virtual CTavixDoc* NewDocumentWithPages(int nPages);
     // The catalogue's front and back descriptions of a paper; FALSE when
     // the catalogue does not know it.
-    virtual BOOL LoadPaperDefinition(int nPaperId, PaperDefinition& front, PaperDefinition& back);
+    virtual BOOL LoadPaperDefinition(int nPaperId, CPaperInfo& front, CPaperInfo& back);
     // A page's paper layout, or label grid, from the command line.
-    virtual void ApplyPaperToPage(CTavixDoc* pDoc, int nPage, const PaperDefinition& paper);
+    virtual void ApplyPaperToPage(CTavixDoc* pDoc, int nPage, const CPaperInfo& paper);
     virtual void ApplyGridToPage(CTavixDoc* pDoc, int nPage, const std::array<int, 10>& grid);
 
     // --- Timed auto-save and crash recovery (CTavixApp_AutoSave.cpp) ---------

@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "app/ContentLocator.h"
+#include "app/WebAddresses.h"
 #include "app/controls/CPreviewQVSFileDlg.h"
 #include "platform/win/AfxMessageBox.h"
 #include "view/CTavixView.h"
@@ -93,6 +94,17 @@ BOOL CTavixAppState::IsResourceFile(const CString& path) { return ::IsResourceFi
 void CTavixAppState::FetchPaperPicture(LPCTSTR pictureName, LPCTSTR prefix)
 {
     m_app.m_content.FetchPaperPicture(pictureName, prefix);
+}
+
+// Only an administrator may install the paper pictures the machine lacks.
+std::optional<PaperDownloadSetup> CTavixAppState::GetPaperDownload() const
+{
+    PaperDownloadSetup setup;
+    setup.allowed = m_app.m_defaults.m_papersInstalled == 2 && m_app.m_nAdmin;
+    setup.service = PaperServiceSetting();
+    setup.folder = m_app.m_content.PaperPictureBase();
+    setup.updateAddress = WebAddresses::Update();
+    return setup;
 }
 
 CString CTavixAppState::GetFontSubstitute(LPCTSTR fontName, LPCTSTR fallback)

@@ -32,6 +32,7 @@ public:
                             int mode) override;
     BOOL IsResourceFile(const CString& path) override;
     void FetchPaperPicture(LPCTSTR pictureName, LPCTSTR prefix) override;
+    std::optional<PaperDownloadSetup> GetPaperDownload() const override;
     CString GetFontSubstitute(LPCTSTR fontName, LPCTSTR fallback) override;
     CTavixDoc* GetActiveDocument() override;
     CPageViewLink* GetActiveView() override;

@@ -5,6 +5,9 @@
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/WebAddresses.h"
+#include "view/CTavixView.h"
+#include "view/commands/CPageFormatCommands.h"
+#include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "platform/afx/StringTable.h"
 #include "platform/win/AfxMessageBox.h"
@@ -49,11 +52,29 @@ CTavixDoc* CTavixApp::NewDocumentWithPages(int)
     return pos ? dynamic_cast<CTavixDoc*>(GetNextDocTemplate(pos)->OpenDocumentFile(nullptr)) : nullptr;
 }
 
-BOOL CTavixApp::LoadPaperDefinition(int, PaperDefinition&, PaperDefinition&) { return FALSE; }
+BOOL CTavixApp::LoadPaperDefinition(int, CPaperInfo&, CPaperInfo&) { return FALSE; }
 
-void CTavixApp::ApplyPaperToPage(CTavixDoc*, int, const PaperDefinition&) {}
+void CTavixApp::ApplyPaperToPage(CTavixDoc* pDoc, int nPage, const CPaperInfo& paper)
+{
+    CPage* pPage = pDoc && nPage >= 0 && nPage < pDoc->GetPageCount() ? pDoc->GetPage(nPage) : nullptr;
+    if (!pPage)
+        return;
+    pPage->ApplyPaperLayout(paper, 0, 1);
+    pPage->ApplyPrinterSetup();
+    pPage->SetPartIndex(0);
+}
 
-void CTavixApp::ApplyGridToPage(CTavixDoc*, int, const std::array<int, 10>&) {}
+// grid: step x and y, label width and height, first-label origin x and y,
+// options A and B, columns and rows.
+void CTavixApp::ApplyGridToPage(CTavixDoc* pDoc, int nPage, const std::array<int, 10>& g)
+{
+    CPage* pPage = pDoc && nPage >= 0 && nPage < pDoc->GetPageCount() ? pDoc->GetPage(nPage) : nullptr;
+    if (!pPage)
+        return;
+    pPage->ApplyGrid(g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7], g[8], g[9], -1, 0);
+    pPage->ApplyPrinterSetup();
+    pPage->SetPartIndex(1);
+}
 
 // --- Utility commands ----------------------------------------------------------
 
@@ -79,7 +100,8 @@ void CTavixApp::OnTavixPrintSetup()
 {
     CWinApp::OnFilePrintSetup();
     m_paperSizes.ReadPrinterDefault();
-    // The active view reads the printer again once it has a window.
+    if (CTavixView* view = GetActiveTavixView())
+        view->Commands<CPageFormatCommands>().OnPrinterSetupChanged();
 }
 
 void CTavixApp::OnWebUpdate() { OpenWebPage(WebAddress(WebAddresses::Update(), {{"Update", "1"}})); }

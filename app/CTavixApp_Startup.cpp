@@ -1,6 +1,8 @@
 // Start-up: the order of InitInstance, the command line and the wizard;
 // the exit sequence.
 #include "app/CTavixApp.h"
+#include "data/CGridList.h"
+#include "document/AppFolders.h"
 
 #include "app/CDlgSymbols.h"
 #include "app/CDlgWizard.h"
@@ -103,6 +105,13 @@ void CTavixApp::ReadFolders()
         }
 }
 
+void CTavixApp::ReadLabelGrids()
+{
+    CGridList grids;
+    grids.ReadGridFile(GetAppDataFolder(TRUE) + "QVSGRID.INI");
+    grids.FillGridItems(m_gridItems);
+}
+
 BOOL CTavixApp::InitInstance()
 {
     // Sockets, common controls, error reporting, OLE and the resource
@@ -120,6 +129,7 @@ BOOL CTavixApp::InitInstance()
     m_nCatalogueLanguage = CatalogueLanguage(m_version.m_languageIndex);
     // The default printer's paper, now that Qt can ask for it.
     m_paperSizes.ReadPrinterDefault();
+    ReadLabelGrids();
     EnumerateFonts();
     CopyMissingStyleLibraries();
     LoadStdProfileSettings(6);
@@ -213,12 +223,12 @@ void CTavixApp::RunCommandLine(const CommandLine& line, const CString& text)
     switch (line.kind) {
     case CommandLine::NewOnPaper: {
         CTavixDoc* doc = NewDocumentWithPages(line.pages);
-        PaperDefinition front, back;
+        CPaperInfo front, back;
         if (!doc || !LoadPaperDefinition(line.paperId, front, back))
             return;
         for (int i = 0; i < line.pages; ++i) {
-            if (i == 1 && front.bTwoSided && line.pages == 2) {
-                back.nKind = 1;
+            if (i == 1 && front.m_nTwoSided && line.pages == 2) {
+                back.m_nKind = 1;
                 ApplyPaperToPage(doc, i, back);
             } else {
                 ApplyPaperToPage(doc, i, front);

@@ -176,14 +176,37 @@ void ContentLocator::FetchPaperPicture(LPCTSTR pictureName, LPCTSTR prefix) cons
     CString target = m_installFolder + relative;
     if (FindPathNoCase(target))
         return;
+    const CString base = PaperPictureBase();
+    target = base + relative;
+    if (FindPathNoCase(target))
+        return;
     CString root;
     CString source;
     if (!RequestDisc(kResPaper, root, kFindOnce) || !FindUnder(root, relative, source))
         return;
-    if (!IsInside(target, m_installFolder))
+    if (!IsInside(target, base))
         return;
     CreateDirectory(GetFolderOfPath(target));
     CopyFile(source, target, FALSE);
+}
+
+PaperService PaperServiceSetting()
+{
+    PaperService service;
+    if (CTavixApp* app = GetTavixApp()) {
+        service.host = app->GetProfileString("Papier", "Serveur", "");
+        service.caFile = app->GetProfileString("Papier", "Certificats", "");
+    }
+    return service;
+}
+
+CString ContentLocator::PaperPictureBase() const
+{
+    // The administrator flag says whether the content folder may be written.
+    const CTavixApp* app = GetTavixApp();
+    if (!app || app->m_nAdmin)
+        return m_installFolder;
+    return GetAppDataFolder(FALSE) + "paper-pictures/";
 }
 
 BOOL IsContentDisc(LPCTSTR root, LPCTSTR label)
@@ -247,6 +270,8 @@ int ResolveResourcePath(CString& path, LPCTSTR subFolder, LPCTSTR fileName, int 
     const CString relative = RelativeName(defaults, subFolder, fileName, kind);
     const CString name = relative.Mid(relative.ReverseFind('/') + 1);
     if (FindUnder(content.m_installFolder, relative, path) || FindUnder(defaults.m_cd2Path, relative, path))
+        return 1;
+    if ((kind == kResPaper || kind == kResPaperOne) && FindUnder(content.PaperPictureBase(), relative, path))
         return 1;
     if ((kind == kResPaper || kind == kResPaperOne) && (defaults.m_papersInstalled & 3)) {
         path = mode == kFindRelative ? relative : CString();

@@ -10,6 +10,7 @@
 // path components: a name holding '/', '\' or ".." is refused, and every path
 // found or created is checked to lie inside the folder it was looked up in.
 #include "document/ContentKinds.h"
+#include "document/PaperDownload.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
@@ -30,6 +31,10 @@ public:
     // Makes sure a paper picture lies in the content folder, copying it from
     // the content volume when it is missing.
     void FetchPaperPicture(LPCTSTR pictureName, LPCTSTR prefix) const;
+    // Where fetched and downloaded paper pictures go: the content folder,
+    // or when the user may not write it (a system-wide install) the user's
+    // own paper folder, which look-ups search after the content folders.
+    CString PaperPictureBase() const;
 
     CString m_installFolder;   // the content folder
     int m_advancedMode;
@@ -59,3 +64,7 @@ int ResolveResourcePath(CString& path, LPCTSTR subFolder, LPCTSTR fileName, int 
 // folder or a cached content volume: the test for paths that outside data
 // (a merge source) asks to open as resources.
 BOOL IsResourceFile(const CString& path);
+
+// The paper-picture service of the settings ("Papier": "Serveur",
+// "Certificats"); an empty host without an application.
+PaperService PaperServiceSetting();

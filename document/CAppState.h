@@ -7,6 +7,7 @@
 // life) and tests may install their own. Without one a built-in state
 // answers as the program does without an application object: selection
 // mode, nothing suspended, no settings, grids or active document.
+#include "document/PaperDownload.h"
 #include "drawing/EditMode.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
@@ -94,6 +95,9 @@ public:
     virtual BOOL IsResourceFile(const CString& path) = 0;
     // Fetches a catalogue paper's picture into the content folders.
     virtual void FetchPaperPicture(LPCTSTR pictureName, LPCTSTR prefix) = 0;
+    // Whether and where a missing catalogue paper picture may be fetched;
+    // none without an application.
+    virtual std::optional<PaperDownloadSetup> GetPaperDownload() const { return std::nullopt; }
     // The face the profile substitutes for a font name ("Fonts" section).
     virtual CString GetFontSubstitute(LPCTSTR fontName, LPCTSTR fallback) = 0;
 

@@ -174,20 +174,6 @@ PageSetup CPage::GetPageSetup() const
     return s;
 }
 
-void CPage::SetPageFormat(const PageSetup& setup, int, int) { StoreSetup(setup); }
-
-void CPage::StoreSetup(const PageSetup& s)
-{
-    m_pageSize = s.size;
-    m_bHalfTurn = s.halfTurn;
-    m_nPaperIndex = s.paperIndex;
-    m_bPortrait = s.portrait;
-    m_nTopMargin = s.top;
-    m_nBottomMargin = s.bottom;
-    m_nLeftMargin = s.left;
-    m_nRightMargin = s.right;
-}
-
 void CPage::GetGridSettings(CPoint& step, CSize& labelSize, CPoint& origin, int& optionA,
                             int& optionB, int& columns, int& rows, int& gridId) const
 {
@@ -225,15 +211,19 @@ void CPage::CopyMarginsTo(CPage* pPage) const
     pPage->m_nRightMargin = m_nRightMargin;
 }
 
-void CPage::TakeSetupFrom(const CPage& previous)
+void CPage::TakePaperOf(const CPage& previous)
 {
-    StoreSetup(previous.GetPageSetup());
-    m_workSize = previous.m_workSize;
-    m_ptPosition = previous.m_ptPosition;
-    m_grid.SetValues(previous.m_grid.m_step, previous.m_grid.m_size, previous.m_grid.m_origin,
-                     previous.m_grid.m_nOptionA, previous.m_grid.m_nOptionB,
-                     previous.m_grid.m_nColumns, previous.m_grid.m_nRows);
-    m_nGridId = previous.m_nGridId;
+    CPaperInfo paper;
+    previous.GetPaperInfo(paper);
+    if (!paper.m_strReference.IsEmpty()) {
+        ApplyPaperLayout(paper, previous.m_bHalfTurn, 0);
+        return;
+    }
+    if (!previous.m_bPortrait && m_bPortrait)
+        RotateFormat(90);
+    const CPageGrid& g = previous.m_grid;
+    ApplyGrid(g.m_step.x, g.m_step.y, g.m_size.cx, g.m_size.cy, g.m_origin.x, g.m_origin.y, g.m_nOptionA,
+              g.m_nOptionB, g.m_nColumns, g.m_nRows, previous.m_nGridId, 2);
 }
 
 void CPage::ApplyPrinterSetup()

@@ -174,6 +174,16 @@ public:
                    int optionA, int optionB, int columns, int rows, int gridId, int flags);
     void GetGridSettings(CPoint& step, CSize& labelSize, CPoint& origin, int& optionA,
                          int& optionB, int& columns, int& rows, int& gridId) const;
+    // A catalogue paper: size, orientation, label grid, guide lines, edit
+    // zones, picture and paper strings; with bRegrid the objects follow a
+    // change of label grid.
+    void ApplyPaperLayout(const CPaperInfo& paper, int halfTurn, int bRegrid);
+    // The page's paper, its guide lines and zones appended to the lists, so
+    // that ApplyPaperLayout gives them back.
+    void GetPaperInfo(CPaperInfo& info) const;
+    // Every format field as given (page copy and paste); the background,
+    // when given, passes to the page.
+    void SetFormatFields(const PageFormatFields& fields);
     // What the page shows: one label's size while a part is shown.
     CSize GetPageSize() const;
     // Converts a Windows metafile (enhanced metafile) into page objects at a
@@ -186,6 +196,9 @@ public:
     BOOL IsPenultimateKind(int index) const;
     BOOL IsLastKind(int index) const;
     void CopyMarginsTo(CPage* pPage) const;
+    // A new page placed after another takes its paper: the catalogue paper's
+    // layout, or its orientation and label layout.
+    void TakePaperOf(const CPage& previous);
     CString GetPaperRef() const { return m_strPaperRef; }
     // Raises the margins that lie in the default printer's unprintable
     // border, without asking.
@@ -193,9 +206,6 @@ public:
     // Stores the label-grid id; loads the layout of that grid unless -1.
     void SetGridIndex(int id);
     void GetMetafileMapping(int& a, int& b, int& c, CPoint& offset) const;
-    // A new page placed after another takes its page setup, work size,
-    // position and label layout.
-    void TakeSetupFrom(const CPage& previous);
     void SetViewState(const PageViewState& state) { m_viewState = state; }
     const PageViewState& GetViewState() const { return m_viewState; }
 
@@ -236,16 +246,17 @@ public:
     void AddEditZone(CPrefEdZone* pZone);
     void DeleteAllEditZones();
     // Takes the zone out of the list and deletes it; nothing when it is not listed.
-    void DeleteEditZone(CPrefEdZone* pZone);
+    void RemoveEditZone(CPrefEdZone* pZone);
     POSITION GetFirstEditZonePosition() const { return m_editZones.GetHeadPosition(); }
     CPrefEdZone* GetNextEditZone(POSITION& pos) const;
     // Turns raised zones plain: with a context, drawn twice in NOT-XOR (raised
     // erased, plain shown); without one, only their state changes.
     void DrawEditZones(CDC* pDC, double zoom, int xOrigin, int yOrigin);
-    // The offset to subtract from (x, y) to land on the nearest guide line
-    // (flags & 4) or label edge (flags & 8) within the snapping distances;
-    // 0 in a coordinate where nothing is near. Takes the view's zoom.
-    CPoint& GetSnapOffset(CPoint& result, int x, int y, int flags);
+    // The correction to subtract from a drag of the selection by (dx, dy) so
+    // that its nearest edge or centre lands on a guide line (flags & 4), a
+    // label edge (8) or a fold line (16) within the snapping distances; 0 on
+    // an axis where nothing is near. Takes the view's zoom.
+    CPoint& SnapDraggedSelection(CPoint& result, int dx, int dy, int flags);
 
     // --- Alignment zone and wrap spans -----------------------------------
     // The line to align the selection to for the view's alignment kind (8
@@ -358,8 +369,16 @@ public:
 
 protected:
     void RepaintSheet();
-    // The setup's fields as they are: what SetPageFormat and TakeSetupFrom share.
-    void StoreSetup(const PageSetup& setup);
+    // Fits the background again to the page or its label (bAlways 0: only a
+    // background fitted to the label).
+    void RefitBackground(bool bAlways);
+    // Moves the objects from one label layout to another: offsets (plus the
+    // rectangle's corner with byRect) scaled about the first label's
+    // corner; objects scaled with the labels.
+    void MoveChildrenToGrid(CPoint oldOrigin, CSize oldLabel, CPoint newOrigin, CSize newLabel,
+                            CPoint oldPageOrigin, CPoint newPageOrigin, bool byRect);
+    // Moves every object offset, before and after the group transformation.
+    void MoveChildOffsets(CSize delta);
     // The archive's reading side and the repairs after it.
     void StorePage(CArchive& ar);
     void LoadPage(CArchive& ar);

@@ -2,6 +2,7 @@
 
 #include "drawing/DocUnits.h"
 #include "data/CGridItemArray.h"
+#include "data/CGridList.h"
 #include "drawing/CDraw.h"
 #include "platform/afx/CArchive.h"
 #include "platform/gdi/CDC.h"
@@ -14,15 +15,6 @@
 IMPLEMENT_SERIAL(CPageGrid, CObject, VERSIONABLE_SCHEMA | 10)
 
 namespace {
-
-// Labels that fit along one edge: a label whose far edge passes the sheet
-// by up to 1,000 units (0.01 mm) still counts. A step of 0 or less holds one.
-int FittingCount(int sheet, int label, int origin, int step)
-{
-    if (step <= 0)
-        return 1;
-    return (sheet - label - origin + 1000) / step + 1;
-}
 
 // Document points to device points: moved by the scroll origin, then zoomed.
 struct DeviceMap {
@@ -116,8 +108,8 @@ void CPageGrid::GetCounts(CSize sheet, int& columns, int& rows) const
     columns = m_nColumns;
     rows = m_nRows;
     if (columns == 0 || rows == 0) {
-        columns = FittingCount(sheet.cx, m_size.cx, m_origin.x, m_step.x);
-        rows = FittingCount(sheet.cy, m_size.cy, m_origin.y, m_step.y);
+        columns = CountLabels(sheet.cx, m_size.cx, m_origin.x, m_step.x);
+        rows = CountLabels(sheet.cy, m_size.cy, m_origin.y, m_step.y);
     }
 }
 

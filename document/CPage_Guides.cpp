@@ -30,19 +30,14 @@ int NearestOfThree(int g, int best, int low, int high)
     return best;
 }
 
-// The label edges along one direction nearest to v: left and right (or top
-// and bottom) of every label that fits the sheet. A step of 0 or less has
-// one label.
-int NearestLabelEdge(int v, int pageOrigin, int origin, int label, int step, int sheet)
+// An axis with nothing near gets no correction.
+CPoint& FinishSnap(CPoint& result)
 {
-    int best = kNoSnap;
-    for (int e = origin + label; e <= sheet; e += step) {
-        KeepNearer(v - (pageOrigin + e - label), best);
-        KeepNearer(v - (pageOrigin + e), best);
-        if (step <= 0)
-            break;
-    }
-    return best;
+    if (result.x == kNoSnap)
+        result.x = 0;
+    if (result.y == kNoSnap)
+        result.y = 0;
+    return result;
 }
 
 // Whether the offset stays within the distance in pixels at the zoom.
@@ -98,7 +93,7 @@ void CPage::DeleteAllEditZones()
     m_editZones.RemoveAll();
 }
 
-void CPage::DeleteEditZone(CPrefEdZone* pZone)
+void CPage::RemoveEditZone(CPrefEdZone* pZone)
 {
     if (POSITION at = m_editZones.Find(pZone)) {
         m_editZones.RemoveAt(at);
@@ -130,8 +125,10 @@ void CPage::DrawEditZones(CDC* pDC, double zoom, int xOrigin, int yOrigin)
         pDC->SetROP2(oldRop);
 }
 
-CPoint& CPage::GetSnapOffset(CPoint& result, int x, int y, int flags)
+CPoint& CPage::SnapDraggedSelection(CPoint& result, int dx, int dy, int flags)
 {
+    CRect moved = GetSelectionRect();
+    moved.OffsetRect(dx, dy);
     result = CPoint(kNoSnap, kNoSnap);
     if (CPageViewLink* pView = GetView())
         m_viewState.zoom = pView->GetZoom();
@@ -141,32 +138,58 @@ CPoint& CPage::GetSnapOffset(CPoint& result, int x, int y, int flags)
         return result = CPoint();
     const ModelSettings& settings = *found;
     if ((flags & 4) && settings.alignGuideLine == 1) {
-        int gx = kNoSnap, gy = kNoSnap;
+        POINT best{kNoSnap, kNoSnap};
         for (POSITION pos = GetFirstHorzGuidePosition(); pos;)
-            KeepNearer(y - GetNextHorzGuide(pos)->m_nPosition, gy);
+            NearestRectEdgeY(GetNextHorzGuide(pos)->m_nPosition, best, moved);
         for (POSITION pos = GetFirstVertGuidePosition(); pos;)
-            KeepNearer(x - GetNextVertGuide(pos)->m_nPosition, gx);
-        if (WithinPixels(gx, zoom, settings.deltaGuideLine))
-            result.x = gx;
-        if (WithinPixels(gy, zoom, settings.deltaGuideLine))
-            result.y = gy;
+            NearestRectEdgeX(GetNextVertGuide(pos)->m_nPosition, best, moved);
+        if (WithinPixels(best.x, zoom, settings.deltaGuideLine))
+            result.x = best.x;
+        if (WithinPixels(best.y, zoom, settings.deltaGuideLine))
+            result.y = best.y;
     }
-    if ((flags & 8) && settings.alignGrid == 1) {
-        const int lx = NearestLabelEdge(x, m_ptPosition.x, m_grid.m_origin.x, m_grid.m_size.cx,
-                                        m_grid.m_step.x, m_pageSize.cx);
-        const int ly = NearestLabelEdge(y, m_ptPosition.y, m_grid.m_origin.y, m_grid.m_size.cy,
-                                        m_grid.m_step.y, m_pageSize.cy);
-        // A label edge wins only when strictly nearer than the guide.
-        if (WithinPixels(lx, zoom, settings.deltaGrid))
-            KeepNearer(lx, result.x);
-        if (WithinPixels(ly, zoom, settings.deltaGrid))
-            KeepNearer(ly, result.y);
+    if (settings.alignGrid != 1 || !(flags & (8 | 16)))
+        return FinishSnap(result);
+    POINT best{kNoSnap, kNoSnap};
+    if (flags & 8) {
+        // Both edges of every label that fits the sheet; a step of 0 or less
+        // has one label.
+        for (int x = m_grid.m_origin.x + m_grid.m_size.cx; x <= m_pageSize.cx; x += m_grid.m_step.x) {
+            NearestRectEdgeX(m_ptPosition.x + x - m_grid.m_size.cx, best, moved);
+            NearestRectEdgeX(m_ptPosition.x + x, best, moved);
+            if (m_grid.m_step.x <= 0)
+                break;
+        }
+        for (int y = m_grid.m_origin.y + m_grid.m_size.cy; y <= m_pageSize.cy; y += m_grid.m_step.y) {
+            NearestRectEdgeY(m_ptPosition.y + y - m_grid.m_size.cy, best, moved);
+            NearestRectEdgeY(m_ptPosition.y + y, best, moved);
+            if (m_grid.m_step.y <= 0)
+                break;
+        }
     }
-    if (result.x == kNoSnap)
-        result.x = 0;
-    if (result.y == kNoSnap)
-        result.y = 0;
-    return result;
+    const int folds = m_grid.m_nOptionB;
+    if ((flags & 16) && folds != 0) {
+        int columns = 0, rows = 0;
+        GetPartCount(columns, rows);
+        const CPoint first = m_ptPosition + m_grid.m_origin;
+        if (folds > 0) {
+            for (int c = 0; c < columns; ++c)
+                for (int k = 1; k <= folds; ++k)
+                    NearestRectEdgeX(first.x + c * m_grid.m_step.x + k * m_grid.m_size.cx / (folds + 1), best,
+                                     moved);
+        } else {
+            for (int r = 0; r < rows; ++r)
+                for (int k = 1; k <= -folds; ++k)
+                    NearestRectEdgeY(first.y + r * m_grid.m_step.y + k * m_grid.m_size.cy / (1 - folds), best,
+                                     moved);
+        }
+    }
+    // A label or fold line wins only when strictly nearer than the guide.
+    if (WithinPixels(best.x, zoom, settings.deltaGrid))
+        KeepNearer(best.x, result.x);
+    if (WithinPixels(best.y, zoom, settings.deltaGrid))
+        KeepNearer(best.y, result.y);
+    return FinishSnap(result);
 }
 
 void NearestRectEdgeX(int g, POINT& best, const RECT& rc)

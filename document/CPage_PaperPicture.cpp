@@ -1,11 +1,18 @@
 // The background picture of a page: a catalogue paper's, looked up in the
-// content folders, or a picture file of the user's.
+// content folders or fetched from the paper service, or a picture file of
+// the user's.
 #include "document/CPage.h"
 
 #include "document/CAppState.h"
+#include "document/CPageViewLink.h"
+#include "document/CUserServices.h"
 #include "document/ContentKinds.h"
+#include "document/PaperDownload.h"
 #include "pictures/CBackBmp.h"
-#include "platform/imaging/LeadFile.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/CWaitCursor.h"
+#include "platform/win/ShellOpen.h"
+#include "resources/StringIds.h"
 
 int CPage::FindPaperPicture(const CString& picture, const CString& prefix,
                             const CString& reference, const CString& formatted)
@@ -13,30 +20,60 @@ int CPage::FindPaperPicture(const CString& picture, const CString& prefix,
     int columns = 0, rows = 0;
     const bool severalLabels = GetPartCount(columns, rows) > 1;
     CString path;
-    bool single = severalLabels &&
-                  AppState().ResolveResourcePath(path, prefix, picture, kResPaperOne, kFindCachedOnly);
-    if (!single && !AppState().ResolveResourcePath(path, prefix, picture, kResPaper, kFindCachedOnly))
-        return 0; // nothing is downloaded: a missing picture cannot be had
-    if (!LoadPaperPicture(path, reference, formatted))
-        return 0;
-    m_pBackground->m_bFitToLabel = single;
-    return 1;
+    bool found = false;
+    if (severalLabels)
+        found = AppState().ResolveResourcePath(path, prefix, picture, kResPaperOne, kFindCachedOnly) != 0;
+    if (!found)
+        found = AppState().ResolveResourcePath(path, prefix, picture, kResPaper, kFindCachedOnly) != 0;
+    if (found) {
+        LoadPaperPicture(path, reference, formatted);
+        return 1;
+    }
+    const std::optional<PaperDownloadSetup> download = AppState().GetPaperDownload();
+    if (!download || !download->allowed)
+        return 1;
+    CString relative;
+    AppState().ResolveResourcePath(relative, prefix, picture, kResPaper, kFindRelative);
+    relative.MakeUpper();
+    relative.Replace('\\', '/');
+    {
+        CWaitCursor wait;
+        if (!relative.IsEmpty() && DownloadPaperPicture(relative, download->folder, download->service, TRUE)) {
+            LoadPaperPicture(download->folder + relative, reference, formatted);
+            return 1;
+        }
+    }
+    if (UserServices().ShowMessage(IDS_PAPERS_NOT_INSTALLED, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        OpenWebPage(WebAddress(download->updateAddress, {{"Update", "3"}}));
+        UserServices().ShowMessage(IDS_RELOAD_FOR_PAPER, MB_OK | MB_ICONINFORMATION);
+    }
+    return 0;
 }
 
 BOOL CPage::LoadPaperPicture(const CString& file, const CString& reference, const CString& formatted)
 {
-    // Only the file's header is read; the background keeps the file name.
-    FILEINFO info;
-    if (file.IsEmpty() || L_FileInfo(file.ToQString(), &info) != SUCCESS)
-        return FALSE;
+    CWaitCursor wait;
     if (!m_pBackground)
         m_pBackground = new CBackBmp;
-    m_pBackground->m_strFileName = file;
-    m_pBackground->m_bFitToLabel = FALSE;
+    CString upper = file;
+    upper.MakeUpper();
+    upper.Replace('\\', '/');
+    // A sheet picture covers the page; a single-label one every label.
+    const BOOL single = upper.Find("/PAPER/") < 0 && upper.Left(6) != "PAPER/";
+    const CSize size = single ? m_grid.m_size : m_pageSize;
+    if (!m_pBackground->LoadBackground(size.cx, size.cy, file, (m_bHalfTurn ? 2 : 0) | (m_bPortrait ? 1 : 0),
+                                       single)) {
+        UserServices().ShowMessage(IDS_IMPORT_UNKNOWN, MB_ICONEXCLAMATION);
+        delete m_pBackground;
+        m_pBackground = nullptr;
+        m_bHasBackground = 0;
+        return FALSE;
+    }
     m_bShowBackground = m_bHasBackground = 1;
+    if (CPageViewLink* pView = GetView())
+        pView->InvalidateDocRect(CRect(m_ptPosition, m_pageSize), FALSE, 1);
     m_strPaperRef = reference;
     m_strPaperName = formatted;
-    RepaintSheet();
     return TRUE;
 }
 

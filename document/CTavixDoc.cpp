@@ -94,7 +94,7 @@ CPage* CTavixDoc::InsertPage(int index, CPage* pPage)
         m_pages.InsertAfter(m_pages.FindIndex(index), pPage);
         position = index + 1;
         if (!given)
-            pPage->TakeSetupFrom(*pPrevious);
+            pPage->TakePaperOf(*pPrevious);
     }
     // The master page's text zones keep one text per page.
     if (m_pMasterPage)

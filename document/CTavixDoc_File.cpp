@@ -112,7 +112,7 @@ BOOL CTavixDoc::OnNewDocument()
             page->ApplyPrinterSetup();
             m_pCurrentPage = page;
         } else {
-            page->TakeSetupFrom(*first);
+            first->CopyMarginsTo(page);
         }
     }
     m_nCurrentPage = 1;

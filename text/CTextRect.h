@@ -42,6 +42,10 @@ public:
     // The size the frame gives its part of the story: its rectangle's.
     virtual void GetFrameSize(int* pWidth, int* pHeight);
     CNewBlock* GetBlock() { return m_block.get(); }
+    // Whether the frame keeps its size whatever its text; resizes the frame
+    // to the height of its text.
+    virtual BOOL IsFixedSize() const { return FALSE; }
+    virtual void FitFrameToText() {}
     // Starts a new frame's text in rect with these typing attributes; the
     // font and alignment are kept as the frame's typing font and alignment.
     virtual void CreateText(const CRect& rect, COLORREF textColor, COLORREF highlight,

@@ -15,6 +15,8 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QTest>
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -28,23 +30,39 @@ namespace {
 // knows paper 123, two-sided or not.
 class RecordingApp : public CTavixApp {
 public:
-    BOOL LoadPaperDefinition(int nPaperId, PaperDefinition& front, PaperDefinition& back) override
+    BOOL LoadPaperDefinition(int nPaperId, CPaperInfo& front, CPaperInfo& back) override
     {
         if (nPaperId != 123)
             return FALSE;
-        front = {123, 0, m_twoSided};
-        back = {123, 0, m_twoSided};
-        back.nPaperId = -123;
+        front.m_strReference = "AV-123";
+        front.m_nTwoSided = m_twoSided;
+        front.m_nWidth = 297;
+        front.m_nHeight = 210;
+        front.m_guides = {{0, 20}};
+        back = front;
+        back.m_strReference = "AV-123-V";
         return TRUE;
     }
-    void ApplyPaperToPage(CTavixDoc*, int nPage, const PaperDefinition& paper) override
+    // What the page holds once the paper is applied: reference, kind code,
+    // orientation and guide count.
+    void ApplyPaperToPage(CTavixDoc* pDoc, int nPage, const CPaperInfo& paper) override
     {
-        m_applied.push_back(std::to_string(nPage) + ":" + std::to_string(paper.nPaperId) + "/" +
-                            std::to_string(paper.nKind));
+        CTavixApp::ApplyPaperToPage(pDoc, nPage, paper);
+        const CPage* page = pDoc->GetPage(nPage);
+        int guides = 0;
+        for (POSITION pos = page->GetFirstHorzGuidePosition(); pos; page->GetNextHorzGuide(pos))
+            ++guides;
+        m_applied.push_back(std::to_string(nPage) + ":" + std::string(page->GetPaperRef()) + "/" +
+                            std::to_string(page->m_nPaperKind) + (page->m_bPortrait ? "/P/" : "/L/") +
+                            std::to_string(guides));
     }
-    void ApplyGridToPage(CTavixDoc*, int nPage, const std::array<int, 10>& grid) override
+    void ApplyGridToPage(CTavixDoc* pDoc, int nPage, const std::array<int, 10>& grid) override
     {
-        m_applied.push_back(std::to_string(nPage) + ":grid" + std::to_string(grid[9]));
+        CTavixApp::ApplyGridToPage(pDoc, nPage, grid);
+        const CPage* page = pDoc->GetPage(nPage);
+        m_applied.push_back(std::to_string(nPage) + ":grid" + std::to_string(page->m_grid.m_nRows) + "/" +
+                            std::to_string(page->m_grid.m_nOptionB) + "/part" +
+                            std::to_string(page->GetPartIndex()));
     }
     BOOL OnFileOpen(int nFlags) override
     {
@@ -93,22 +111,24 @@ protected:
 
 TEST_F(Startup, NewOnPaperGivesTheBackToPageTwoOfATwoSidedPaper)
 {
+    // The pages take the paper: A4 lying, its guide line, its kind code.
     Run("/N 2 123");
     EXPECT_EQ(Documents(), 1);
-    EXPECT_EQ(m_app.m_applied, (std::vector<std::string>{"0:123/0", "1:123/0"}));
+    EXPECT_EQ(m_app.m_applied, (std::vector<std::string>{"0:AV-123/0/L/1", "1:AV-123/0/L/1"}));
 
     m_app.m_applied.clear();
     m_app.m_twoSided = TRUE;
     Run("/N 2 123");
-    EXPECT_EQ(m_app.m_applied, (std::vector<std::string>{"0:123/0", "1:-123/1"}));
+    EXPECT_EQ(m_app.m_applied, (std::vector<std::string>{"0:AV-123/2/L/1", "1:AV-123-V/3/L/1"}));
 
     m_app.m_applied.clear();
     Run("/N 3 123"); // only a pair of pages takes the back
-    EXPECT_EQ(m_app.m_applied, (std::vector<std::string>{"0:123/0", "1:123/0", "2:123/0"}));
+    EXPECT_EQ(m_app.m_applied,
+              (std::vector<std::string>{"0:AV-123/2/L/1", "1:AV-123/2/L/1", "2:AV-123/2/L/1"}));
 
     m_app.m_applied.clear();
     Run("/G 2 10 20 30 40 50 60 70 80 4 5");
-    EXPECT_EQ(m_app.m_applied, (std::vector<std::string>{"0:grid5", "1:grid5"}));
+    EXPECT_EQ(m_app.m_applied, (std::vector<std::string>{"0:grid5/80/part1", "1:grid5/80/part1"}));
 }
 
 TEST_F(Startup, RefusedLinesAndMissingFilesShowTheTextAndOpenNothing)

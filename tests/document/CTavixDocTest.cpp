@@ -100,15 +100,13 @@ TEST(CTavixDocTest, NewPageAfterAnotherTakesItsFormat)
 {
     DocScene s(1);
     CPage* pFirst = s.doc.GetPage(0);
-    pFirst->m_bPortrait = 0;
-    pFirst->m_pageSize = CSize(29700000, 21000000);
-    pFirst->m_nTopMargin = 123;
+    pFirst->RotateFormat(90);
     pFirst->m_grid.SetValues(CPoint(100, 200), CSize(90, 190), CPoint(5, 6), 1, 2, 3, 4);
     CPage* pNew = s.doc.InsertPage(0, nullptr);
     EXPECT_EQ(pNew->m_bPortrait, 0);
     EXPECT_EQ(pNew->m_pageSize, CSize(29700000, 21000000));
-    EXPECT_EQ(pNew->m_nTopMargin, 123);
-    EXPECT_EQ(pNew->m_grid.m_size, CSize(90, 190));
+    EXPECT_EQ(pNew->m_ptPosition, pFirst->m_ptPosition);
+    EXPECT_EQ(pNew->m_grid.m_size, CSize(90, 190)); // as given, not turned again
     EXPECT_EQ(pNew->m_grid.m_nRows, 4);
 }
 

@@ -233,14 +233,14 @@ TEST(GuideLineTest, SnapOffset)
         settings.m_alignGuideLine = c.alignGuide;
         settings.m_alignGrid = c.alignGrid;
         CPoint offset(7, 7);
-        page.GetSnapOffset(offset, x0 + c.x * kMm, y0 + c.y * kMm, c.flags);
+        page.SnapDraggedSelection(offset, x0 + c.x * kMm, y0 + c.y * kMm, c.flags);
         EXPECT_EQ(offset, c.expected) << c.x << "," << c.y << " flags " << c.flags;
     }
     // The nearer-line rule: a far label edge on the other side loses.
     page.AddGuideLine(new CGuideLine(1, x0 + 69 * kMm));
     settings.m_alignGuideLine = settings.m_alignGrid = 1;
     CPoint offset;
-    page.GetSnapOffset(offset, x0 + 68 * kMm + kMm / 2, y0 + 25 * kMm, 4 | 8);
+    page.SnapDraggedSelection(offset, x0 + 68 * kMm + kMm / 2, y0 + 25 * kMm, 4 | 8);
     EXPECT_EQ(offset.x, -kMm / 2);
 }
 

@@ -9,6 +9,8 @@
 #include "tests/document/DocumentFixtures.h"
 #include "text/CTextDraw.h"
 
+#include "platform/win/AfxMessageBox.h"
+#include "resources/StringIds.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -222,9 +224,25 @@ TEST(PageSerialize, VersionThreeCataloguePaperIsLookedForOnce)
     ASSERT_TRUE(pLoaded);
     EXPECT_EQ(pLoaded->m_strPaperRange, "DE");
     EXPECT_EQ(pLoaded->m_strPaperName, "DE-1234");
-    // No such picture here: marked so that it is not asked for again.
-    EXPECT_EQ(pLoaded->m_strPaperPicture, "_DE1234");
+    // No such picture, and no right to fetch it: nothing is shown, and the
+    // picture is looked for again next time.
+    EXPECT_EQ(pLoaded->m_strPaperPicture, "DE1234");
     EXPECT_EQ(pLoaded->m_bHasBackground, 0);
+
+    // A download tried and failed marks the picture, so that it is not
+    // asked for again.
+    scene.app.m_defaults.m_papersInstalled = 2;
+    scene.app.m_nAdmin = 1;
+    {
+        CMessageBoxScript boxes({IDNO});
+        pLoaded = LoadPage(StorePage(old, 3));
+        ASSERT_TRUE(pLoaded);
+        ASSERT_EQ(boxes.Count(), 1);
+        CString offer;
+        offer.LoadString(IDS_PAPERS_NOT_INSTALLED);
+        EXPECT_EQ(boxes.Boxes()[0].text, offer);
+    }
+    EXPECT_EQ(pLoaded->m_strPaperPicture, "_DE1234");
 
     pLoaded->m_bHasBackground = 1;
     auto pAgain = LoadPage(StorePage(*pLoaded));

@@ -188,10 +188,12 @@ TEST_F(AttributeTask, ComplexTypeAloneChanges)
 TEST_F(AttributeTask, PageFormatComesBack)
 {
     CPage* pPage = Page(2);
-    pPage->SetPageFormat(PageSetup{CSize(21000, 29700), 0, 3, 1, 100, 200, 300, 400}, 0, 0);
+    // The custom size keeps the measures given; a table entry gives its own.
+    const int custom = CPaperSizeTable::kCount - 1;
+    pPage->SetPageFormat(PageSetup{CSize(21000, 29700), 0, custom, 1, 100, 200, 300, 400}, 0, 0);
     pPage->m_bFit = 1;
     m_stack.AddTask(
-        new CUpdateCaractTask(&m_doc, pPage, PageSetup{CSize(29700, 21000), 1, 5, 0, 1, 2, 3, 4}, 0));
+        new CUpdateCaractTask(&m_doc, pPage, PageSetup{CSize(29700, 21000), 1, custom, 0, 1, 2, 3, 4}, 0));
     PageSetup setup = pPage->GetPageSetup();
     EXPECT_EQ(setup.size, CSize(29700, 21000));
     EXPECT_EQ(pPage->m_bFit, 0);
@@ -199,7 +201,7 @@ TEST_F(AttributeTask, PageFormatComesBack)
     setup = pPage->GetPageSetup();
     EXPECT_EQ(setup.size, CSize(21000, 29700));
     EXPECT_EQ(setup.halfTurn, 0);
-    EXPECT_EQ(setup.paperIndex, 3);
+    EXPECT_EQ(setup.paperIndex, custom);
     EXPECT_EQ(setup.portrait, 1);
     EXPECT_EQ((std::vector<int>{setup.top, setup.bottom, setup.left, setup.right}),
               (std::vector<int>{100, 200, 300, 400}));

@@ -20,7 +20,7 @@
 #include "view/CTavixView.h"
 #include "view/commands/CAlignTargetCommands.h"
 #include "view/commands/CPageBackgroundCommands.h"
-#include "view/commands/PaperDownload.h"
+#include "document/PaperDownload.h"
 
 #include <memory>
 
@@ -81,7 +81,7 @@ void CPageCommands::OnDeleteCurrentZone()
             m_view.m_pCurrentZone->Draw(dc.get(), m_view.m_zoom, m_view.m_scrollOrigin.x, m_view.m_scrollOrigin.y);
         }
     }
-    m_view.m_pCurrentPage->DeleteEditZone(m_view.m_pCurrentZone);
+    m_view.m_pCurrentPage->RemoveEditZone(m_view.m_pCurrentZone);
     m_view.m_pCurrentZone = nullptr;
     // Without zones the margins become the target again.
     if (m_view.m_alignTargets == 2 && !m_view.m_pCurrentPage->GetFirstEditZonePosition())
@@ -178,10 +178,7 @@ void CPageCommands::OnDownloadPaperPicture()
     CString path;
     if (!FindPaperPath(GetAppDataFolder(FALSE) + "qvsPapiers.tmp", info.m_strPicture, path))
         return;
-    PaperService service;
-    service.host = app->GetProfileString("Papier", "Serveur", "");
-    service.caFile = app->GetProfileString("Papier", "Certificats", "");
-    if (!DownloadPaperPicture(path, app->m_content.m_installFolder + "PAPER/", service))
+    if (!DownloadPaperPicture(path, app->m_content.PaperPictureBase() + "PAPER/", PaperServiceSetting()))
         AfxMessageBox(IDS_DOWNLOAD_FAILED, MB_ICONEXCLAMATION);
     // The new picture, or the old one put back.
     m_view.m_pCurrentPage->FindPaperPicture(info.m_strPicture, info.m_strPrefix, info.m_strReference,

@@ -4,6 +4,7 @@
 #include "app/CTavixApp.h"
 #include "data/UserGrids.h"
 #include "document/CPage.h"
+#include "document/CPaperSizeTable.h"
 #include "document/CTavixDoc.h"
 #include "platform/win/CCmdUI.h"
 #include "resources/CommandIds.h"
@@ -43,6 +44,22 @@ void CPageFormatCommands::OnPageFormat()
     else if (!setup.portrait)
         setup.size = CSize(setup.size.cy, setup.size.cx); // a listed size comes upright: the page lies across
     pDoc->m_taskStack.AddTask(new CUpdatePageSizeTask(pDoc, dlg.GetApplyToAll(), setup, dlg.m_bFit));
+}
+
+void CPageFormatCommands::OnPrinterSetupChanged()
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    CPage* pPage = m_view.m_pCurrentPage;
+    if (!pDoc || !pPage || !pPage->IsPenultimateKind(-1))
+        return;
+    const CPaperSizeTable& sizes = AppState().GetPaperSizes();
+    PageSetup setup = pPage->GetPageSetup();
+    setup.portrait = sizes.IsPrinterPortrait() ? 1 : 0;
+    const CSize paper = sizes.GetAt(setup.paperIndex);
+    setup.size = setup.portrait ? paper : CSize(paper.cy, paper.cx);
+    pPage->SetPageFormat(setup, 0, 0);
+    pDoc->SetModifiedFlag(TRUE);
+    m_view.ZoomFullPage();
 }
 
 // The printer's own paper keeps the printer's orientation.

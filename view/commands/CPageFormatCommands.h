@@ -14,6 +14,9 @@ public:
     afx_msg void OnShowOneCard();
     afx_msg void OnUpdatePageRotation(CCmdUI* pCmdUI);
     afx_msg void OnUpdateShowOneCard(CCmdUI* pCmdUI);
+    // After the printer setup: a page on the printer's own paper takes the
+    // printer's paper and orientation, and is shown whole.
+    void OnPrinterSetupChanged();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -114,7 +114,8 @@ CSize CSelectTool::SnapOffset(UINT, CPoint moved)
     if (GetKeyState(VK_MENU) < 0 || !Page())
         return CSize(0, 0);
     CPoint s;
-    Page()->GetSnapOffset(s, moved.x, moved.y, View().m_alignTargets);
+    const CPoint origin = Page()->m_ptSelectionOffset;
+    Page()->SnapDraggedSelection(s, moved.x - origin.x, moved.y - origin.y, View().m_alignTargets);
     return CSize(s.x, s.y);
 }
 

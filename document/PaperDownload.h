@@ -12,6 +12,14 @@ struct PaperService {
     CString caFile; // certificates to trust; empty: the system's
 };
 
+// Whether and where a page may fetch a missing catalogue paper picture.
+struct PaperDownloadSetup {
+    BOOL allowed = FALSE;  // pictures not installed, and the user may install them
+    PaperService service;
+    CString folder;        // the base the picture's relative path goes under, ending in '/'
+    CString updateAddress; // the program's update page
+};
+
 // The first line of the list file whose last component is pictureName
 // (case ignored); FALSE when the file cannot be read or no line matches.
 BOOL FindPaperPath(const CString& listFile, const CString& pictureName, CString& path);
@@ -21,7 +29,9 @@ BOOL FindPaperPath(const CString& listFile, const CString& pictureName, CString&
 BOOL IsSafePaperPath(const CString& path);
 
 // Downloads the picture at remote path `path` into `folder` (ending in
-// '/'), creating the missing folders. An existing picture is kept under
+// '/'), creating the missing folders; bWholeBase asks the service for the
+// picture of the paper base (a paper applied to a page). An existing picture is kept under
 // its name followed by "old" until the new one is in place, and comes
 // back when the download fails. FALSE on any failure.
-BOOL DownloadPaperPicture(const CString& path, const CString& folder, const PaperService& service);
+BOOL DownloadPaperPicture(const CString& path, const CString& folder, const PaperService& service,
+                          BOOL bWholeBase = FALSE);

@@ -1,4 +1,4 @@
-#include "view/commands/PaperDownload.h"
+#include "document/PaperDownload.h"
 
 #include "platform/net/HttpDownload.h"
 
@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTextStream>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -80,7 +82,8 @@ BOOL IsSafePaperPath(const CString& path)
     }
 }
 
-BOOL DownloadPaperPicture(const CString& path, const CString& folder, const PaperService& service)
+BOOL DownloadPaperPicture(const CString& path, const CString& folder, const PaperService& service,
+                          BOOL bWholeBase)
 {
     if (!IsSafePaperPath(path) || service.host.IsEmpty())
         return FALSE;
@@ -103,7 +106,13 @@ BOOL DownloadPaperPicture(const CString& path, const CString& folder, const Pape
     }
     DownloadOptions options;
     options.caFile = service.caFile;
-    const CString url = "https://" + service.host + "/share/sendpapier.asp?Paper=" + UrlEscape(path);
+    QUrlQuery query;
+    if (bWholeBase)
+        query.addQueryItem("BD", "1");
+    query.addQueryItem("Paper", path.ToQString());
+    QUrl address("https://" + service.host.ToQString() + "/share/sendpapier.asp");
+    address.setQuery(query);
+    const CString url = CString::FromQString(address.toString(QUrl::FullyEncoded));
     const DownloadError error =
         DownloadToFile(url, CString::FromQString(target), options, DecodesAsPicture);
     if (error != DownloadError::None) {
