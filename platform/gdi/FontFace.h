@@ -81,7 +81,7 @@ public:
     bool IsSymbol() const { return m_lf.lfCharSet == SYMBOL_CHARSET; }
     const QRawFont& Raw() const { return m_raw; }
 
-    unsigned Glyph(char32_t ch) const { return m_face->Glyph(ch, IsSymbol()); }
+    unsigned Glyph(char32_t ch) const;
     // Advance of one character in whole device units.
     int Advance(char32_t ch) const;
     ABC AbcWidths(char32_t ch) const;
@@ -93,4 +93,5 @@ private:
     double m_xScale = 1;
     TEXTMETRIC m_tm;
     QRawFont m_raw;
+    bool m_wingdings = false; // symbol codes the program draws itself, as Unicode
 };

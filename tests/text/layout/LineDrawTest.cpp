@@ -111,6 +111,7 @@ public:
     void SetBatchUpdate(int n) override { m_base.SetBatchUpdate(n); }
     int GetViewSuspended() const override { return m_base.GetViewSuspended(); }
     BOOL IsHtmlMail() const override { return TRUE; }
+    BOOL IsFullScreen() const override { return m_base.IsFullScreen(); }
     int GetPrintBackground() const override { return m_base.GetPrintBackground(); }
     BOOL IsAdvancedMode() const override { return m_base.IsAdvancedMode(); }
     std::optional<ModelSettings> GetSettings() const override { return m_base.GetSettings(); }
