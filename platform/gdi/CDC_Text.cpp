@@ -107,7 +107,10 @@ int CDC::TextLine(int x, int y, const QString& text, const RECT* rect, UINT opti
             run.setGlyphIndexes(glyphs);
             run.setPositions(positions);
             p.scale(font->XScale(), 1.0);
-            p.setPen(textColour);
+            // Glyphs take the pen's colour; setting an equal pen again still
+            // costs the engine an update.
+            if (p.pen().brush().style() != Qt::SolidPattern || p.pen().color() != textColour)
+                p.setPen(textColour);
             p.drawGlyphRun(QPointF(0, 0), run);
             p.resetTransform();
         },

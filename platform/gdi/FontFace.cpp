@@ -200,11 +200,23 @@ RealizedFont::RealizedFont(const LOGFONT& lf, std::shared_ptr<FontFace> face) : 
     m_tm.tmPitchAndFamily = BYTE((f.IsFixedPitch() ? 0 : 1) | 0x02 | 0x04 | (lf.lfPitchAndFamily & 0xF0));
     m_tm.tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet;
     m_raw = f.Raw(m_em);
+    m_latinGlyphs.fill(-1);
     m_wingdings = QString::fromLatin1(lf.lfFaceName, int(strnlen(lf.lfFaceName, LF_FACESIZE)))
                       .compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0;
 }
 
 unsigned RealizedFont::Glyph(char32_t ch) const
+{
+    if (ch < m_latinGlyphs.size()) {
+        int& cached = m_latinGlyphs[ch];
+        if (cached < 0)
+            cached = int(LookUpGlyph(ch));
+        return unsigned(cached);
+    }
+    return LookUpGlyph(ch);
+}
+
+unsigned RealizedFont::LookUpGlyph(char32_t ch) const
 {
     if (m_wingdings)
         if (const char32_t u = WingdingsToUnicode(ch))

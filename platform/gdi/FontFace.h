@@ -7,6 +7,7 @@
 
 #include <QRawFont>
 #include <QString>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,8 @@ public:
     ABC AbcWidths(char32_t ch) const;
 
 private:
+    unsigned LookUpGlyph(char32_t ch) const;
+
     LOGFONT m_lf;
     std::shared_ptr<FontFace> m_face;
     double m_em = 16;
@@ -94,4 +97,7 @@ private:
     TEXTMETRIC m_tm;
     QRawFont m_raw;
     bool m_wingdings = false; // symbol codes the program draws itself, as Unicode
+    // Glyphs of the first 256 characters, -1 until looked up: text looks up
+    // every character it measures and draws.
+    mutable std::array<int, 256> m_latinGlyphs;
 };
