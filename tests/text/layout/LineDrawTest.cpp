@@ -5,6 +5,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CWindowOverlay.h"
 #include "tests/text/StoryFixture.h"
+#include "text/CTextRect.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,18 @@ TEST(LineDraw, ModesColourTheTextAndOverflowingLinesAreNotDrawn)
         const Counts g = CountPixels(grey, qRgb(0xC4, 0xC4, 0xC4), band(0));
         EXPECT_GT(g.colour, 10) << zoom;
         EXPECT_EQ(CountPixels(grey, qRgb(255, 0, 0), band(0)).colour, 0) << zoom;
+
+        // The shadow pass takes the frame's shadow colour.
+        CTextRect frame;
+        CSettings style;
+        frame.GetSettings(&style);
+        style.m_shadowColor = 0x00FF00;
+        frame.SetSettings(style);
+        story->m_frames[0]->m_owner = &frame;
+        const QImage shadow = Paint(*story, zoom, 0x20);
+        story->m_frames[0]->m_owner = nullptr;
+        EXPECT_GT(CountPixels(shadow, qRgb(0, 255, 0), band(0)).colour, 10) << zoom;
+        EXPECT_EQ(CountPixels(shadow, qRgb(255, 0, 0), band(0)).colour, 0) << zoom;
     }
     // The first line is drawn even when it overflows the frame.
     story->m_frames[0]->m_height = 1000;
@@ -198,6 +211,26 @@ TEST(LineDraw, HyphenationMarksAndCapitals)
         const QImage image = Paint(*story, kZoom1, 1);
         const Counts right = CountPixels(image, qRgb(0, 0, 0), QRect(61, 0, 28, 50));
         EXPECT_EQ(right.colour + right.other > 5, flag2 != 0) << flag2;
+    }
+    // Drawn, they are the plain letters: "b" broken with 3 is "b-", with 7
+    // "bb-", with 11 "k-" at the width of "k".
+    for (int k : {1, 4}) {
+        const double zoom = k * kZoom1;
+        for (int flag2 : {3, 7, 11}) {
+            const std::unique_ptr<CNewBlock> broken = DrawnStory({"ab\r"}, 0);
+            CParagraph& par = *broken->m_paragraphs[0];
+            par.m_runs[par.SplitRunAt(1)].m_flag2 = flag2;
+            par.m_runs[par.SplitRunAt(2)].m_flag2 = 0;
+            const char* plainText = flag2 == 3 ? "ab-\r" : flag2 == 7 ? "abb-\r" : "ak-\r";
+            const std::unique_ptr<CNewBlock> plain = DrawnStory({plainText}, 0);
+            if (flag2 == 11) {
+                CTextLine& line = *plain->m_frames[0]->m_lines[0];
+                line.m_cells[1].m_width = plain->m_paragraphs[0]->m_runs[0].GetCharWidth('k');
+                line.m_cells[2].m_x = line.m_cells[1].m_x + line.m_cells[1].m_width;
+            }
+            EXPECT_TRUE(Paint(*broken, zoom, 1, 20000000) == Paint(*plain, zoom, 1, 20000000))
+                << flag2 << " at zoom " << k;
+        }
     }
     // Small capitals draw lower-case letters taller than the plain run.
     const std::unique_ptr<CNewBlock> plain = DrawnStory({"xx\r"}, 0);
@@ -303,10 +336,11 @@ namespace {
 
 enum class Device { Bitmap, Window };
 
-// The story painted at zoom 1 on a memory bitmap or on a window's context.
-QImage PaintOn(const CNewBlock& story, Device device, CDC* pAttrib = nullptr)
+// The story painted at k times zoom 1 on a memory bitmap or on a window's
+// context.
+QImage PaintOn(const CNewBlock& story, Device device, int k = 1, CDC* pAttrib = nullptr)
 {
-    const QSize size(1008, 168);
+    const QSize size(1000 * k + 8, 160 * k + 8);
     CWindowOverlay window(size);
     QImage bitmap(size, QImage::Format_RGB32);
     CDC dc;
@@ -318,13 +352,13 @@ QImage PaintOn(const CNewBlock& story, Device device, CDC* pAttrib = nullptr)
         dc.AttachImage(&bitmap);
     }
     dc.SetAttribDC(pAttrib);
-    story.m_frames[0]->Draw(0, 0, &dc, kZoom1, 0, 0, CRect(0, 0, 20000000, 1000000), story.m_paragraphs, 1);
+    story.m_frames[0]->Draw(0, 0, &dc, k * kZoom1, 0, 0, CRect(0, 0, 20000000, 1000000), story.m_paragraphs, 1);
     dc.DeleteDC();
     return device == Device::Window ? window.Image() : bitmap;
 }
 
-// The ink of cell c (30 pixels wide) of the first line.
-Ink CellInk(const QImage& image, int c) { return InkIn(image, QRect(30 * c, 0, 30, 50)); }
+// The ink of cell c (30 pixels wide at zoom 1) of the first line.
+Ink CellInk(const QImage& image, int c, int k) { return InkIn(image, QRect(30 * k * c, 0, 30 * k, 50 * k)); }
 
 } // namespace
 
@@ -346,19 +380,22 @@ TEST(LineDraw, FormattingMarksOnlyOnAWindowOutsideTheFullScreenDisplay)
     };
     TestState state(AppState());
     ScopedState installed(state);
-    for (const auto& c : cases) {
-        state.showMarks = c.shown;
-        state.fullScreen = c.fullScreen;
-        const QImage image = PaintOn(*story, c.device);
-        const std::string what = std::string(c.device == Device::Window ? "window" : "bitmap") + " shown " +
-                                 std::to_string(c.shown) + " full screen " + std::to_string(c.fullScreen);
-        for (int cell : {1, 3, 4, 6})
-            EXPECT_EQ(CellInk(image, cell).columns > 0, c.marks) << what << ", cell " << cell;
-        EXPECT_EQ(InkIn(image, QRect(30, 50, 30, 50)).columns > 0, c.marks) << what << ", paragraph end";
-        // The text itself is there either way.
-        EXPECT_GT(CellInk(image, 0).columns, 5) << what;
-        EXPECT_GT(CellInk(image, 5).columns, 5) << what;
-    }
+    for (const auto& c : cases)
+        for (int k : {1, 4}) {
+            state.showMarks = c.shown;
+            state.fullScreen = c.fullScreen;
+            const QImage image = PaintOn(*story, c.device, k);
+            const std::string what = std::string(c.device == Device::Window ? "window" : "bitmap") + " shown " +
+                                     std::to_string(c.shown) + " full screen " + std::to_string(c.fullScreen) +
+                                     " zoom " + std::to_string(k);
+            for (int cell : {1, 3, 4, 6})
+                EXPECT_EQ(CellInk(image, cell, k).columns > 0, c.marks) << what << ", cell " << cell;
+            EXPECT_EQ(InkIn(image, QRect(30 * k, 50 * k, 30 * k, 50 * k)).columns > 0, c.marks)
+                << what << ", paragraph end";
+            // The text itself is there either way.
+            EXPECT_GT(CellInk(image, 0, k).columns, 5) << what;
+            EXPECT_GT(CellInk(image, 5, k).columns, 5) << what;
+        }
 }
 
 TEST(LineDraw, FieldCharactersDrawTheirTextCharacterByCharacter)
@@ -399,21 +436,24 @@ TEST(LineDraw, HighlightsStopAtTheLeftEdgeOfTheLastPosition)
     for (unsigned r = 0; r < 2; ++r)
         first.m_runs[r].m_highlight = TRUE;
     first.m_runs[0].m_highlightColor = yellow;
-    const QImage image = PaintOn(*story, Device::Bitmap);
-    const auto at = [&](int x, int line) { return image.pixel(x, line * 50 + 1) & 0xFFFFFF; };
-    const QRgb yellowPixel = 0xFFFF00, greenPixel = 0x00FF00;
-    // Line 0: "ab " all highlighted, the group running on into line 1 ends
-    // at the left edge of the line's last cell.
-    EXPECT_EQ(at(0, 0), yellowPixel);
-    EXPECT_EQ(at(59, 0), yellowPixel);
-    EXPECT_EQ(at(61, 0), 0xFFFFFFu);
-    // Line 1: "c" yellow up to "d", then green up to the end mark's left edge.
-    EXPECT_EQ(at(29, 1), yellowPixel);
-    EXPECT_EQ(at(31, 1), greenPixel);
-    EXPECT_EQ(at(59, 1), greenPixel);
-    EXPECT_EQ(at(61, 1), 0xFFFFFFu);
-    // Line 2 has none.
-    EXPECT_EQ(at(10, 2), 0xFFFFFFu);
+    const QRgb yellowPixel = 0xFFFF00, greenPixel = 0x00FF00, white = 0xFFFFFF;
+    for (int k : {1, 4}) {
+        const QImage image = PaintOn(*story, Device::Bitmap, k);
+        const auto at = [&](int x, int line) { return image.pixel(x * k, line * 50 * k + 1) & 0xFFFFFF; };
+        // Line 0: "ab " all highlighted, the group running on into line 1
+        // ends at the left edge of the line's last cell.
+        EXPECT_EQ(at(0, 0), yellowPixel) << k;
+        EXPECT_EQ(at(59, 0), yellowPixel) << k;
+        EXPECT_EQ(at(61, 0), white) << k;
+        // Line 1: "c" yellow up to "d", then green up to the end mark's
+        // left edge.
+        EXPECT_EQ(at(29, 1), yellowPixel) << k;
+        EXPECT_EQ(at(31, 1), greenPixel) << k;
+        EXPECT_EQ(at(59, 1), greenPixel) << k;
+        EXPECT_EQ(at(61, 1), white) << k;
+        // Line 2 has none.
+        EXPECT_EQ(at(10, 2), white) << k;
+    }
 }
 
 TEST(LineDraw, ALeaderFillsItsTabWithWholeDotsCentred)
@@ -471,7 +511,7 @@ TEST(LineDraw, APrintPreviewShowsLinksInTheirOwnColourAndSetsColoursOnBothContex
     CDC printer;
     printer.CreateCompatibleDC(nullptr);
     printer.SetTextColor(0x123456);
-    const QImage preview = PaintOn(*story, Device::Bitmap, &printer);
+    const QImage preview = PaintOn(*story, Device::Bitmap, 1, &printer);
     EXPECT_GT(CountPixels(preview, qRgb(255, 0, 0), QRect(0, 0, 60, 50)).colour, 20);
     EXPECT_EQ(CountPixels(preview, qRgb(0, 0, 255), QRect(0, 0, 60, 50)).colour, 0);
     EXPECT_EQ(printer.GetTextColor(), 0x123456u);
