@@ -24,7 +24,6 @@ namespace {
 
 constexpr COLORREF kGreyText = 0xC4C4C4;
 constexpr COLORREF kLinkBlue = 0xFF0000;
-constexpr BYTE kSymbolCharset = 2;
 
 BYTE UpperByte(BYTE ch) { return BYTE(std::toupper(ch)); }
 
@@ -115,21 +114,26 @@ private:
     std::vector<int> m_x;
 };
 
-// A mark written in a font of its own (face, character set and device
-// height), the run font selected again afterwards.
-void WriteMarkIn(CDC* pDC, const char* face, BYTE charset, LONG height, int x, int y, char mark, CFont* pRunFont,
-                 UINT options = 0, const RECT* clip = nullptr)
+// The font of a mark: a face, character set and device height of its own.
+bool MakeMarkFont(CFont& font, const char* face, BYTE charset, LONG height)
 {
     LOGFONT lf;
     std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     lf.lfCharSet = charset;
     lf.lfHeight = height;
     lf.lfWeight = FW_NORMAL;
+    return font.CreateFontIndirect(&lf) != FALSE;
+}
+
+// A mark written in a font of its own, the run font selected again
+// afterwards.
+void WriteMarkIn(CDC* pDC, const char* face, BYTE charset, LONG height, int x, int y, char mark, CFont* pRunFont)
+{
     CFont font;
-    if (!font.CreateFontIndirect(&lf))
+    if (!MakeMarkFont(font, face, charset, height))
         return;
     pDC->SelectObject(&font);
-    pDC->ExtTextOut(x, y, options, clip, &mark, 1, nullptr);
+    pDC->TextOut(x, y, &mark, 1);
     pDC->SelectObject(pRunFont);
 }
 
@@ -353,8 +357,8 @@ void CTextLine::DrawMark(CDC* pDC, unsigned k, int devX, int baseY, double zoom,
         break;
     case CCharNewText::kParagraphEnd:
         // A symbol face has no pilcrow of its own.
-        if (lf.lfCharSet == kSymbolCharset)
-            WriteMarkIn(pDC, "Times New Roman", 1, lf.lfHeight, devX, baseY, '\xB6', pRunFont);
+        if (lf.lfCharSet == SYMBOL_CHARSET)
+            WriteMarkIn(pDC, "Times New Roman", DEFAULT_CHARSET, lf.lfHeight, devX, baseY, '\xB6', pRunFont);
         else
             pDC->TextOut(devX, baseY, "\xB6", 1);
         break;
@@ -362,17 +366,12 @@ void CTextLine::DrawMark(CDC* pDC, unsigned k, int devX, int baseY, double zoom,
         pDC->TextOut(devX, baseY, "\xA7", 1);
         break;
     case CCharNewText::kLineBreak:
-        WriteMarkIn(pDC, "Wingdings", kSymbolCharset, lf.lfHeight, devX, baseY, '\xC3', pRunFont);
+        WriteMarkIn(pDC, "Wingdings", SYMBOL_CHARSET, lf.lfHeight, devX, baseY, '\xC3', pRunFont);
         break;
     case CCharNewText::kTab: {
         constexpr LONG kTabMarkHeight = 10;
-        LOGFONT mark;
-        std::strcpy(mark.lfFaceName, "Wingdings");
-        mark.lfCharSet = kSymbolCharset;
-        mark.lfHeight = kTabMarkHeight;
-        mark.lfWeight = FW_NORMAL;
         CFont font;
-        if (!font.CreateFontIndirect(&mark))
+        if (!MakeMarkFont(font, "Wingdings", SYMBOL_CHARSET, kTabMarkHeight))
             break;
         pDC->SelectObject(&font);
         const int glyph = pDC->GetTextExtent("\xF0", 1).cx;
@@ -387,7 +386,7 @@ void CTextLine::DrawMark(CDC* pDC, unsigned k, int devX, int baseY, double zoom,
         if (k + 1 < m_cellCount) {
             const UINT align = pDC->SetTextAlign(TA_CENTER | TA_TOP);
             const int nextX = DocToDevice(m_cells[k + 1].m_x + cellOffsetX, zoom);
-            WriteMarkIn(pDC, "Wingdings", kSymbolCharset, lf.lfHeight / 2, nextX, baseY, '\xD9', pRunFont);
+            WriteMarkIn(pDC, "Wingdings", SYMBOL_CHARSET, lf.lfHeight / 2, nextX, baseY, '\xD9', pRunFont);
             pDC->SetTextAlign(align);
         }
         break;
