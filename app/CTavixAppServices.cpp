@@ -31,6 +31,7 @@ int CTavixAppState::GetBatchUpdate() const { return m_app.m_nBatchUpdate; }
 void CTavixAppState::SetBatchUpdate(int nValue) { m_app.m_nBatchUpdate = nValue; }
 int CTavixAppState::GetViewSuspended() const { return m_app.m_nViewSuspended; }
 BOOL CTavixAppState::IsHtmlMail() const { return m_app.m_nHtmlMail != 0; }
+BOOL CTavixAppState::IsFullScreen() const { return IsMainFrameFullScreen(); }
 int CTavixAppState::GetPrintBackground() const { return m_app.m_nPrintBackground; }
 BOOL CTavixAppState::IsAdvancedMode() const { return m_app.m_content.m_advancedMode != 0; }
 

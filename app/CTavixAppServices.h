@@ -20,6 +20,7 @@ public:
     void SetBatchUpdate(int nValue) override;
     int GetViewSuspended() const override;
     BOOL IsHtmlMail() const override;
+    BOOL IsFullScreen() const override;
     int GetPrintBackground() const override;
     BOOL IsAdvancedMode() const override;
     std::optional<ModelSettings> GetSettings() const override;

@@ -19,6 +19,7 @@ public:
     void SetBatchUpdate(int) override {}
     int GetViewSuspended() const override { return 0; }
     BOOL IsHtmlMail() const override { return FALSE; }
+    BOOL IsFullScreen() const override { return FALSE; }
     int GetPrintBackground() const override { return 0; }
     BOOL IsAdvancedMode() const override { return FALSE; }
     std::optional<ModelSettings> GetSettings() const override { return std::nullopt; }

@@ -70,6 +70,8 @@ public:
     virtual int GetViewSuspended() const = 0;
     // The machine-wide HTML mail setting.
     virtual BOOL IsHtmlMail() const = 0;
+    // The main frame shows the page alone (full-screen display).
+    virtual BOOL IsFullScreen() const = 0;
     // The print-background setting: 0 none, 1 printed, 2 enlarged.
     virtual int GetPrintBackground() const = 0;
     // Whether the content folder is in advanced mode (older save formats).

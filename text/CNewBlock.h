@@ -76,6 +76,13 @@ public:
     // paragraphs) in the look of the first character, one line per
     // paragraph in frame 0.
     void SetPlainText(const CString& text);
+    // The text a field character (15, 20 to 30) stands for, from its code
+    // and its run's attributes; empty for other codes.
+    void GetFieldText(BYTE ch, const CCharAttr& attr, CString& text) const;
+    // Where field texts come from until the story computes them (tests
+    // install one); null: every field is empty.
+    using FieldTextSource = CString (*)(BYTE ch, const CCharAttr& attr);
+    static void SetFieldTextSource(FieldTextSource source);
     // Selects the whole text, with or without repainting it.
     void SelectAll(BOOL bRepaint);
     // Adds n to the value of every counter character (code 0x1E). The story

@@ -101,3 +101,17 @@ void CNewBlock::SelectAll(BOOL)
     m_caret = m_selectionEnd;
     m_bSelectionActive = !(m_selectionAnchor == m_selectionEnd);
 }
+
+namespace {
+CNewBlock::FieldTextSource g_fieldTextSource = nullptr;
+} // namespace
+
+void CNewBlock::SetFieldTextSource(FieldTextSource source) { g_fieldTextSource = source; }
+
+void CNewBlock::GetFieldText(BYTE ch, const CCharAttr& attr, CString& text) const
+{
+    text.Empty();
+    const bool field = ch == 15 || (ch >= 20 && ch <= 30);
+    if (field && g_fieldTextSource)
+        text = g_fieldTextSource(ch, attr);
+}

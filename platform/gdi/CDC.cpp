@@ -391,10 +391,21 @@ CBrush* CDC::SelectObject(CBrush* brush)
     return static_cast<CBrush*>(Wrapper(Select(brush->GetData(), OBJ_BRUSH)));
 }
 
+void CDC::SetAttribDC(HDC attrib)
+{
+    if (!m_hDC)
+        return;
+    m_hAttribDC = attrib ? attrib : m_hDC;
+    if (IsPrintPreview())
+        m_hAttribDC->Select(m_state.font, OBJ_FONT);
+}
+
 CFont* CDC::SelectObject(CFont* font)
 {
     if (!font)
         return nullptr;
+    if (IsPrintPreview())
+        m_hAttribDC->SelectObject(font);
     return static_cast<CFont*>(Wrapper(Select(font->GetData(), OBJ_FONT)));
 }
 

@@ -54,6 +54,15 @@ public:
     BOOL DeleteDC();
 
     BOOL IsPrinting() const { return m_bPrinting; }
+    // Whether the context paints a window (not a bitmap, printer or file).
+    BOOL IsWindowDC() const { return m_device == Device::Overlay; }
+
+    // A print preview paints here and measures on its printer: fonts
+    // selected here are selected there too, and text metrics and extents
+    // come from there. Null makes this context its own attribute context.
+    void SetAttribDC(HDC attrib);
+    CDC* GetAttribDC() const { return m_hAttribDC; }
+    BOOL IsPrintPreview() const { return m_hAttribDC && m_hAttribDC != m_hDC; }
     BOOL m_bPrinting = FALSE;
     int GetDeviceCaps(int index) const;
     int SaveDC();
@@ -278,6 +287,8 @@ protected:
     QString ToUnicode(LPCTSTR text, int count) const;
     char32_t CharOf(UINT byte) const; // one byte of the font's character set
     std::shared_ptr<RealizedFont> Font() const;
+    // The font text is measured with: the attribute context's.
+    std::shared_ptr<RealizedFont> MeasureFont() const;
     BOOL Blt(const QRect& dst, const QImage* src, bool srcMono, const QRect& srcRect, DWORD rop);
 
     Device m_device = Device::None;

@@ -208,7 +208,7 @@ void CDC::ApplyClip(QPainter& painter) const
 {
     if (const auto clip = GetClipRegion())
         painter.setClipRegion(*clip);
-    else
+    else if (painter.hasClipping())
         painter.setClipping(false);
 }
 

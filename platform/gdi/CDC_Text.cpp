@@ -18,6 +18,11 @@ std::shared_ptr<RealizedFont> CDC::Font() const
     return font ? font : CFont::Realize(GetStockObject(SYSTEM_FONT));
 }
 
+std::shared_ptr<RealizedFont> CDC::MeasureFont() const
+{
+    return IsPrintPreview() ? m_hAttribDC->Font() : Font();
+}
+
 QString CDC::ToUnicode(LPCTSTR text, int count) const
 {
     if (!text)
@@ -102,7 +107,10 @@ int CDC::TextLine(int x, int y, const QString& text, const RECT* rect, UINT opti
             run.setGlyphIndexes(glyphs);
             run.setPositions(positions);
             p.scale(font->XScale(), 1.0);
-            p.setPen(textColour);
+            // Glyphs take the pen's colour; setting an equal pen again still
+            // costs the engine an update.
+            if (p.pen().brush().style() != Qt::SolidPattern || p.pen().color() != textColour)
+                p.setPen(textColour);
             p.drawGlyphRun(QPointF(0, 0), run);
             p.resetTransform();
         },
@@ -133,7 +141,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, const CString& te
 
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const
 {
-    const auto font = Font();
+    const auto font = MeasureFont();
     if (!font)
         return CSize();
     const QString s = ToUnicode(text, count);
@@ -155,7 +163,7 @@ BOOL CDC::GetTextExtentPoint32(LPCTSTR text, int count, SIZE* size) const
 
 BOOL CDC::GetCharWidth(UINT first, UINT last, int* widths) const
 {
-    const auto font = Font();
+    const auto font = MeasureFont();
     if (!font || !widths || last < first)
         return FALSE;
     for (UINT c = first; c <= last; ++c) {
@@ -166,7 +174,7 @@ BOOL CDC::GetCharWidth(UINT first, UINT last, int* widths) const
 
 BOOL CDC::GetCharABCWidths(UINT first, UINT last, ABC* abc) const
 {
-    const auto font = Font();
+    const auto font = MeasureFont();
     if (!font || !abc || last < first)
         return FALSE;
     for (UINT c = first; c <= last; ++c) {
@@ -177,7 +185,7 @@ BOOL CDC::GetCharABCWidths(UINT first, UINT last, ABC* abc) const
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const
 {
-    const auto font = Font();
+    const auto font = MeasureFont();
     if (!font || !metrics)
         return FALSE;
     *metrics = font->Metrics();

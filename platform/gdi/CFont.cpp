@@ -66,10 +66,7 @@ std::shared_ptr<RealizedFont> CFont::Realize(HFONT h)
     auto* font = h && h->type == OBJ_FONT ? static_cast<FontData*>(h) : nullptr;
     if (!font)
         return nullptr;
-    if (!font->realized) {
-        auto face = FontMapper::Instance().Match(font->lf);
-        if (face)
-            font->realized = std::make_shared<RealizedFont>(font->lf, face);
-    }
+    if (!font->realized)
+        font->realized = FontMapper::Instance().Realize(font->lf);
     return font->realized;
 }

@@ -10,6 +10,7 @@
 #include <QFont>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -25,6 +26,20 @@ FT_Library Library()
 }
 
 int Round(double v) { return int(std::lround(v)); }
+
+// The "Wingdings" codes the program draws itself (the list label, the
+// line-break, optional-hyphen and tab marks), as the Unicode characters the
+// face it is substituted by holds; 0 for other codes.
+char32_t WingdingsToUnicode(char32_t ch)
+{
+    switch (ch >= 0xF000 && ch <= 0xF0FF ? ch - 0xF000 : ch) {
+    case 0x6E: return 0x25A0; // black square
+    case 0xC3: return 0x21B5; // down arrow with corner leftwards
+    case 0xD9: return 0x25B2; // up-pointing triangle
+    case 0xF0: return 0x21E8; // white right arrow
+    default: return 0;
+    }
+}
 
 // The face as Qt's font database knows it, so that PDF output can embed it
 // (a face read from its file alone is drawn as paths); the file's own face
@@ -185,6 +200,28 @@ RealizedFont::RealizedFont(const LOGFONT& lf, std::shared_ptr<FontFace> face) : 
     m_tm.tmPitchAndFamily = BYTE((f.IsFixedPitch() ? 0 : 1) | 0x02 | 0x04 | (lf.lfPitchAndFamily & 0xF0));
     m_tm.tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet;
     m_raw = f.Raw(m_em);
+    m_latinGlyphs.fill(-1);
+    m_wingdings = QString::fromLatin1(lf.lfFaceName, int(strnlen(lf.lfFaceName, LF_FACESIZE)))
+                      .compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0;
+}
+
+unsigned RealizedFont::Glyph(char32_t ch) const
+{
+    if (ch < m_latinGlyphs.size()) {
+        int& cached = m_latinGlyphs[ch];
+        if (cached < 0)
+            cached = int(LookUpGlyph(ch));
+        return unsigned(cached);
+    }
+    return LookUpGlyph(ch);
+}
+
+unsigned RealizedFont::LookUpGlyph(char32_t ch) const
+{
+    if (m_wingdings)
+        if (const char32_t u = WingdingsToUnicode(ch))
+            return m_face->Glyph(u, false);
+    return m_face->Glyph(ch, IsSymbol());
 }
 
 int RealizedFont::Advance(char32_t ch) const

@@ -7,6 +7,7 @@
 
 #include <QRawFont>
 #include <QString>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,16 +82,22 @@ public:
     bool IsSymbol() const { return m_lf.lfCharSet == SYMBOL_CHARSET; }
     const QRawFont& Raw() const { return m_raw; }
 
-    unsigned Glyph(char32_t ch) const { return m_face->Glyph(ch, IsSymbol()); }
+    unsigned Glyph(char32_t ch) const;
     // Advance of one character in whole device units.
     int Advance(char32_t ch) const;
     ABC AbcWidths(char32_t ch) const;
 
 private:
+    unsigned LookUpGlyph(char32_t ch) const;
+
     LOGFONT m_lf;
     std::shared_ptr<FontFace> m_face;
     double m_em = 16;
     double m_xScale = 1;
     TEXTMETRIC m_tm;
     QRawFont m_raw;
+    bool m_wingdings = false; // symbol codes the program draws itself, as Unicode
+    // Glyphs of the first 256 characters, -1 until looked up: text looks up
+    // every character it measures and draws.
+    mutable std::array<int, 256> m_latinGlyphs;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -21,9 +22,14 @@ const std::vector<std::pair<std::string, std::string>>& BuiltInSubstitutes()
         {"Times New Roman", "Liberation Serif"},
         {"Courier New", "Liberation Mono"},
         {"Symbol", "Standard Symbols PS"},
+        {"Wingdings", "DejaVu Sans"},
     };
     return table;
 }
+
+// Substituted only for the few marks the program draws in it: not offered
+// as a face of its own.
+constexpr const char* kMarksOnlyFace = "wingdings";
 
 // A language whose letters the character set holds, to steer the match.
 const char* LanguageOf(BYTE charset)
@@ -95,6 +101,30 @@ void FontMapper::SetFontSubstitutes(const std::vector<std::pair<std::string, std
         if (!from.empty() && !to.empty())
             m_substitutes[Lower(from)] = {from, to};
     m_matches.clear();
+    m_realized.clear();
+}
+
+std::string FontMapper::LogFontKey(const LOGFONT& lf)
+{
+    LOGFONT key = lf;
+    const size_t used = strnlen(lf.lfFaceName, LF_FACESIZE);
+    std::memset(key.lfFaceName + used, 0, LF_FACESIZE - used);
+    return std::string(reinterpret_cast<const char*>(&key), sizeof key);
+}
+
+std::shared_ptr<RealizedFont> FontMapper::Realize(const LOGFONT& lf)
+{
+    const std::string key = LogFontKey(lf);
+    if (auto it = m_realized.find(key); it != m_realized.end())
+        return it->second;
+    auto face = Match(lf);
+    if (!face)
+        return nullptr;
+    if (m_realized.size() >= kMaxRealized)
+        m_realized.clear();
+    auto font = std::make_shared<RealizedFont>(lf, face);
+    m_realized.emplace(key, font);
+    return font;
 }
 
 std::string FontMapper::Substitute(const std::string& face) const
@@ -188,7 +218,7 @@ std::vector<FontMapper::Family> FontMapper::Families()
     }
     for (const auto& [key, names] : m_substitutes) {
         const auto target = families.find(names.second);
-        if (target == families.end() || families.count(names.first))
+        if (target == families.end() || families.count(names.first) || key == kMarksOnlyFace)
             continue;
         Family fam = target->second;
         fam.name = names.first;

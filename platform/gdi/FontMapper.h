@@ -7,6 +7,7 @@
 #include "platform/gdi/FontFace.h"
 
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 class FontMapper {
@@ -21,6 +22,15 @@ public:
 
     // Never null while any scalable font is installed.
     std::shared_ptr<FontFace> Match(const LOGFONT& lf);
+    // The face at the described size; null when no face matches. Fonts made
+    // from equal descriptions share it, and with it the glyphs already
+    // rendered, so a font made again for every paint costs no rendering.
+    std::shared_ptr<RealizedFont> Realize(const LOGFONT& lf);
+    // Equal for descriptions that make the same font (the bytes after the
+    // face name's end carry no meaning).
+    static std::string LogFontKey(const LOGFONT& lf);
+    // Realized fonts kept (then all dropped).
+    static constexpr size_t kMaxRealized = 512;
 
     struct Family {
         std::string name;
@@ -42,4 +52,5 @@ private:
     std::map<std::string, std::pair<std::string, std::string>> m_substitutes; // lower-case key -> (from, to)
     std::map<std::string, std::shared_ptr<FontFace>> m_faces;   // by file
     std::map<std::string, std::shared_ptr<FontFace>> m_matches; // by request
+    std::unordered_map<std::string, std::shared_ptr<RealizedFont>> m_realized; // by LogFontKey
 };

@@ -1,6 +1,8 @@
 #include "text/layout/CBlock.h"
 
+#include "drawing/DocUnits.h"
 #include "platform/afx/CRect.h"
+#include "platform/gdi/CDC.h"
 #include "text/story/CParagraph.h"
 
 #include "platform/afx/CArchive.h"
@@ -212,7 +214,69 @@ void CBlock::Draw(int x, int y, CDC* pDC, double zoom, int originX, int originY,
             break;
         CTextPos pos;
         pos.Set(m_story, m_frameIndex, i, 0, paragraph, offset);
+        DrawHighlights(x, y, pDC, zoom, originX, originY, pos, l.m_cellCount);
         l.Draw(x, y, pDC, zoom, originX, originY, clip, pos, *paragraphs[paragraph], mode);
         offset += l.m_cellCount;
     }
+}
+
+void CBlock::DrawHighlights(int x, int y, CDC* pDC, double zoom, int originX, int originY, const CTextPos& first,
+                            unsigned cellCount) const
+{
+    const auto attrAt = [&](const CTextPos& p) -> const CCharAttr& {
+        return m_story->m_paragraphs[p.m_paragraph]->GetAttrAt(p.m_offset);
+    };
+    CTextPos pos = first;
+    unsigned walked = 0;
+    while (walked < cellCount) {
+        const CCharAttr& attr = attrAt(pos);
+        if (!attr.m_highlight) {
+            if (pos.IsAtEnd())
+                return;
+            pos.Next();
+            ++walked;
+            continue;
+        }
+        const CTextPos start = pos;
+        const COLORREF colour = attr.m_highlightColor;
+        bool atEnd = false;
+        for (;;) {
+            if (pos.IsAtEnd()) {
+                atEnd = true;
+                break;
+            }
+            pos.Next();
+            if (++walked >= cellCount)
+                break;
+            const CCharAttr& next = attrAt(pos);
+            if (!next.m_highlight || next.m_highlightColor != colour)
+                break;
+        }
+        FillHighlight(x, y, pDC, zoom, originX, originY, start, pos, colour);
+        if (atEnd)
+            return;
+    }
+}
+
+void CBlock::FillHighlight(int x, int y, CDC* pDC, double zoom, int originX, int originY, const CTextPos& first,
+                           CTextPos last, COLORREF colour) const
+{
+    if (!pDC || first.m_frame != m_frameIndex || first.m_line >= m_lineCount)
+        return;
+    if (last.m_frame != first.m_frame || last.m_line != first.m_line)
+        last.Previous();
+    const CTextLine& line = *m_lines[first.m_line];
+    if (last.m_frame != first.m_frame || last.m_line != first.m_line || last.m_column >= line.m_cellCount)
+        return;
+    CBrush brush(0x02000000 | (colour & 0xFFFFFF));
+    CBrush* pOldBrush = pDC->SelectObject(&brush);
+    CPen* pOldPen = pDC->GetCurrentPen();
+    pDC->SelectStockObject(NULL_PEN);
+    const int left = DocToDevice(line.m_cells[first.m_column].m_x - originX + x, zoom);
+    const int bottom = DocToDevice(line.m_bottom - originY + y, zoom) + 1;
+    const int top = bottom - DocToDevice(line.m_height, zoom) - 2;
+    const int right = DocToDevice(line.m_cells[last.m_column].m_x - originX + x, zoom) + 1;
+    pDC->Rectangle(left, top, right, bottom);
+    pDC->SelectObject(pOldBrush);
+    pDC->SelectObject(pOldPen);
 }

@@ -49,6 +49,11 @@ public:
     // the frame's height (the first line always).
     void Draw(int x, int y, CDC* pDC, double zoom, int originX, int originY, const CRect& clip,
               const Vector<CParagraph*>& paragraphs, int mode) const;
+    // Fills the highlight colour behind the characters of one line from
+    // first up to last's left edge (a last on a later line counts as the
+    // end of first's line); x, y the frame's origin, origin the scroll.
+    void FillHighlight(int x, int y, CDC* pDC, double zoom, int originX, int originY, const CTextPos& first,
+                       CTextPos last, COLORREF colour) const;
 
     void Store(CArchive& ar) const;
     // Reads the frame's values and lines (a line count beyond kMaxLines, or
@@ -67,6 +72,10 @@ public:
     void DeleteLines();
 
 private:
+    // The highlight groups of the line at first, at most its cell count
+    // of characters.
+    void DrawHighlights(int x, int y, CDC* pDC, double zoom, int originX, int originY, const CTextPos& first,
+                        unsigned cellCount) const;
     // Adds delta to the paragraph of lines from `from` on in this frame and
     // of every line of the later frames.
     void ShiftParagraphs(unsigned from, int delta);

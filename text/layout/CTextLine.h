@@ -12,6 +12,7 @@ class CFont;
 class CParagraph;
 class CRect;
 class CTextPos;
+struct LOGFONT;
 
 class CTextLine {
 public:
@@ -46,6 +47,10 @@ public:
     // Writes one character at a device point, in capitals or small
     // capitals as flags say; marks and breaks write nothing.
     static void DrawChar(CDC* pDC, BYTE ch, int x, int y, int flags, CFont* pRunFont, CFont* pSmallCaps);
+    // Formatting marks are drawn when the user shows them, outside the
+    // full-screen display, and only on a window's context (never in a
+    // bitmap or on paper).
+    static bool ShowsFormattingMarks(const CDC* pDC);
 
     CCharNewText& GetCell(unsigned i) { return m_cells[i]; }
     const CCharNewText& GetCell(unsigned i) const { return m_cells[i]; }
@@ -62,4 +67,12 @@ public:
     int m_descent; // of the tallest cell
     Vector<CCharNewText> m_cells{kInitialCells};
     unsigned m_cellCount = 0;
+
+private:
+    // The tab's leader, repeated over the cell and centred in it.
+    static void DrawLeader(CDC* pDC, const CParagraph& par, const CCharNewText& cell, int devX, int baseY, int cellW);
+    // The formatting mark of cell k at its device x and the baseline;
+    // cellOffsetX turns a cell's x into the device x's document offset.
+    void DrawMark(CDC* pDC, unsigned k, int devX, int baseY, double zoom, const LOGFONT& lf, CFont* pRunFont,
+                  int cellOffsetX) const;
 };

@@ -2,21 +2,8 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
+#include "platform/gdi/FontMapper.h"
 
-#include <cstring>
-
-namespace {
-
-std::string LogFontKey(const LOGFONT& lf)
-{
-    LOGFONT key = lf;
-    // Bytes after the face's end carry no meaning.
-    const size_t used = strnlen(lf.lfFaceName, LF_FACESIZE);
-    std::memset(key.lfFaceName + used, 0, LF_FACESIZE - used);
-    return std::string(reinterpret_cast<const char*>(&key), sizeof key);
-}
-
-} // namespace
 
 CMeasureContext::CMeasureContext() : m_dc(std::make_unique<CDC>()) { m_dc->CreateCompatibleDC(nullptr); }
 
@@ -28,7 +15,7 @@ CMeasureContext::~CMeasureContext()
 
 CDC* CMeasureContext::Select(const LOGFONT& lf)
 {
-    const std::string key = LogFontKey(lf);
+    const std::string key = FontMapper::LogFontKey(lf);
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
         auto font = std::make_unique<CFont>();

@@ -30,7 +30,11 @@ TEST(CDCText, WindowsFacesMapToTheirMetricCompatibleFaces)
     const struct {
         const char* face;
         const char* family;
-    } cases[] = {{"Arial", "Liberation Sans"}, {"times new roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"}};
+    } cases[] = {{"Arial", "Liberation Sans"},
+                 {"times new roman", "Liberation Serif"},
+                 {"Courier New", "Liberation Mono"},
+                 {"Symbol", "Standard Symbols PS"},
+                 {"Wingdings", "DejaVu Sans"}};
     for (const auto& c : cases) {
         CFont font;
         const LOGFONT lf = Face(c.face, -20);
@@ -219,4 +223,59 @@ TEST(CDCText, FontEnumerationReportsFacesByCharset)
     EXPECT_TRUE(seen.arialAnsi);
     EXPECT_TRUE(seen.arialCyrillic);
     EXPECT_TRUE(seen.liberation);
+}
+
+TEST(CDCText, TheWingdingsMarksDrawAsTheirUnicodeEquivalents)
+{
+    LOGFONT lf = Face("Wingdings", -20, SYMBOL_CHARSET);
+    CFont wingdings;
+    wingdings.CreateFontIndirect(&lf);
+    lf = Face("DejaVu Sans", -20);
+    CFont dejaVu;
+    dejaVu.CreateFontIndirect(&lf);
+    const auto marks = CFont::Realize(wingdings.m_hObject);
+    const auto text = CFont::Realize(dejaVu.m_hObject);
+    // Symbol text reaches the face as U+F000 plus the byte above 0x9F.
+    const struct {
+        char32_t code, unicode;
+    } cases[] = {{0x6E, 0x25A0}, {0xF0C3, 0x21B5}, {0xF0D9, 0x25B2}, {0xF0F0, 0x21E8}};
+    for (const auto& c : cases) {
+        EXPECT_NE(marks->Glyph(c.code), 0u) << std::hex << unsigned(c.code);
+        EXPECT_EQ(marks->Glyph(c.code), text->Glyph(c.unicode)) << std::hex << unsigned(c.code);
+    }
+    // The face stands in for these marks only: no font list offers it.
+    for (const FontMapper::Family& family : FontMapper::Instance().Families())
+        EXPECT_NE(family.name, "Wingdings");
+}
+
+TEST(CDCText, APrintPreviewMeasuresOnItsAttributeContext)
+{
+    Canvas preview(10, 10);
+    CDC printer;
+    printer.CreateCompatibleDC(nullptr);
+    EXPECT_FALSE(preview.dc.IsPrintPreview());
+    preview.dc.SetAttribDC(&printer);
+    EXPECT_TRUE(preview.dc.IsPrintPreview());
+    EXPECT_EQ(preview.dc.GetAttribDC(), &printer);
+
+    // A font selected on the preview is selected on its printer too.
+    CFont small, large;
+    LOGFONT lf = Face("Arial", -20);
+    small.CreateFontIndirect(&lf);
+    lf.lfHeight = -60;
+    large.CreateFontIndirect(&lf);
+    preview.dc.SelectObject(&small);
+    EXPECT_EQ(printer.GetCurrentFont(), &small);
+    // Metrics and extents come from the printer's font.
+    printer.SelectObject(&large);
+    TEXTMETRIC onPreview, onPrinter;
+    preview.dc.GetTextMetrics(&onPreview);
+    printer.GetTextMetrics(&onPrinter);
+    EXPECT_EQ(onPreview.tmHeight, onPrinter.tmHeight);
+    EXPECT_EQ(preview.dc.GetTextExtent("W", 1), printer.GetTextExtent("W", 1));
+
+    preview.dc.SetAttribDC(nullptr);
+    EXPECT_FALSE(preview.dc.IsPrintPreview());
+    preview.dc.GetTextMetrics(&onPreview);
+    EXPECT_LT(onPreview.tmHeight, onPrinter.tmHeight);
 }

@@ -125,6 +125,8 @@ TEST(Measuring, Arial12PointsInDocumentUnits)
     timesEnd.m_ch = 13;
     timesEnd.MeasureBreakMark(MeasureAttr("Times New Roman", 12, 1));
     EXPECT_EQ(symbolEnd, timesEnd);
+    // The Symbol face itself ("Standard Symbols PS") would measure otherwise.
+    EXPECT_NE(MeasureAttr("Symbol", 12, 2).GetCharWidth(0xB6), timesEnd.m_width);
 
     // Other cells are left alone; a font that cannot be made measures 0.
     CCharNewText letter;

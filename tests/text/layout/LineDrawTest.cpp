@@ -1,12 +1,16 @@
 // Drawing of laid-out lines into an image, probed by pixels.
 #include "document/CAppState.h"
 #include "platform/afx/CRect.h"
+#include "drawing/DocUnits.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CWindowOverlay.h"
 #include "tests/text/StoryFixture.h"
+#include "text/CTextRect.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,9 +21,9 @@ namespace {
 
 constexpr double kZoom1 = 0.05;
 
-// Frames of lines 1000000 units apart, cells 600000 wide, in Arial 24
-// points of the given colour. At zoom 0.05 (kZoom1) a line is 50 pixels
-// high and a cell 30 wide.
+// Frames of lines 1000000 units apart, cells 600000 wide and as high as
+// their line, in Arial 24 points of the given colour. At zoom 0.05
+// (kZoom1) a line is 50 pixels high and a cell 30 wide.
 std::unique_ptr<CNewBlock> DrawnStory(const FrameLines& lines, COLORREF colour)
 {
     std::unique_ptr<CNewBlock> story = MakeStory({lines});
@@ -34,6 +38,8 @@ std::unique_ptr<CNewBlock> DrawnStory(const FrameLines& lines, COLORREF colour)
         for (unsigned c = 0; c < line.m_cellCount; ++c) {
             line.m_cells[c].m_x *= 6000;
             line.m_cells[c].m_width *= 6000;
+            line.m_cells[c].m_height = line.m_height;
+            line.m_cells[c].m_descent = line.m_descent;
         }
     }
     for (unsigned p = 0; p < story->m_paragraphCount; ++p) {
@@ -100,20 +106,27 @@ Ink InkIn(const QImage& image, QRect area)
     return ink;
 }
 
-// The built-in state with the HTML mail setting on.
-class HtmlMailState : public CAppState {
+// The built-in state with the HTML mail setting, the shown formatting
+// marks and the full-screen display as a test sets them.
+class TestState : public CAppState {
 public:
-    explicit HtmlMailState(CAppState& base) : m_base(base) {}
+    explicit TestState(CAppState& base) : m_base(base) {}
     EditMode GetEditMode() const override { return m_base.GetEditMode(); }
     void SetEditMode(EditMode mode, BOOL bar) override { m_base.SetEditMode(mode, bar); }
     std::optional<EditMode> GetBarKind() const override { return m_base.GetBarKind(); }
     int GetBatchUpdate() const override { return m_base.GetBatchUpdate(); }
     void SetBatchUpdate(int n) override { m_base.SetBatchUpdate(n); }
     int GetViewSuspended() const override { return m_base.GetViewSuspended(); }
-    BOOL IsHtmlMail() const override { return TRUE; }
+    BOOL IsHtmlMail() const override { return html; }
+    BOOL IsFullScreen() const override { return fullScreen; }
     int GetPrintBackground() const override { return m_base.GetPrintBackground(); }
     BOOL IsAdvancedMode() const override { return m_base.IsAdvancedMode(); }
-    std::optional<ModelSettings> GetSettings() const override { return m_base.GetSettings(); }
+    std::optional<ModelSettings> GetSettings() const override
+    {
+        ModelSettings settings;
+        settings.showSpecialChar = showMarks;
+        return settings;
+    }
     void SetBulletDefaults(const BulletDefaults& b) override { m_base.SetBulletDefaults(b); }
     std::optional<COLORREF> GetDefaultShadowColor() const override { return m_base.GetDefaultShadowColor(); }
     int GetNewDocumentPages() const override { return m_base.GetNewDocumentPages(); }
@@ -133,8 +146,21 @@ public:
     CPageViewLink* GetActiveView() override { return m_base.GetActiveView(); }
     CPageViewLink* FindDocumentView(CDocument* pDoc) override { return m_base.FindDocumentView(pDoc); }
 
+    BOOL html = FALSE;
+    BOOL fullScreen = FALSE;
+    int showMarks = 0;
+
 private:
     CAppState& m_base;
+};
+
+// Installs a test state for the life of a scope.
+class ScopedState {
+public:
+    explicit ScopedState(CAppState& state) { SetAppState(&state); }
+    ~ScopedState() { SetAppState(nullptr); }
+    ScopedState(const ScopedState&) = delete;
+    ScopedState& operator=(const ScopedState&) = delete;
 };
 
 } // namespace
@@ -155,6 +181,18 @@ TEST(LineDraw, ModesColourTheTextAndOverflowingLinesAreNotDrawn)
         const Counts g = CountPixels(grey, qRgb(0xC4, 0xC4, 0xC4), band(0));
         EXPECT_GT(g.colour, 10) << zoom;
         EXPECT_EQ(CountPixels(grey, qRgb(255, 0, 0), band(0)).colour, 0) << zoom;
+
+        // The shadow pass takes the frame's shadow colour.
+        CTextRect frame;
+        CSettings style;
+        frame.GetSettings(&style);
+        style.m_shadowColor = 0x00FF00;
+        frame.SetSettings(style);
+        story->m_frames[0]->m_owner = &frame;
+        const QImage shadow = Paint(*story, zoom, 0x20);
+        story->m_frames[0]->m_owner = nullptr;
+        EXPECT_GT(CountPixels(shadow, qRgb(0, 255, 0), band(0)).colour, 10) << zoom;
+        EXPECT_EQ(CountPixels(shadow, qRgb(255, 0, 0), band(0)).colour, 0) << zoom;
     }
     // The first line is drawn even when it overflows the frame.
     story->m_frames[0]->m_height = 1000;
@@ -173,6 +211,26 @@ TEST(LineDraw, HyphenationMarksAndCapitals)
         const QImage image = Paint(*story, kZoom1, 1);
         const Counts right = CountPixels(image, qRgb(0, 0, 0), QRect(61, 0, 28, 50));
         EXPECT_EQ(right.colour + right.other > 5, flag2 != 0) << flag2;
+    }
+    // Drawn, they are the plain letters: "b" broken with 3 is "b-", with 7
+    // "bb-", with 11 "k-" at the width of "k".
+    for (int k : {1, 4}) {
+        const double zoom = k * kZoom1;
+        for (int flag2 : {3, 7, 11}) {
+            const std::unique_ptr<CNewBlock> broken = DrawnStory({"ab\r"}, 0);
+            CParagraph& par = *broken->m_paragraphs[0];
+            par.m_runs[par.SplitRunAt(1)].m_flag2 = flag2;
+            par.m_runs[par.SplitRunAt(2)].m_flag2 = 0;
+            const char* plainText = flag2 == 3 ? "ab-\r" : flag2 == 7 ? "abb-\r" : "ak-\r";
+            const std::unique_ptr<CNewBlock> plain = DrawnStory({plainText}, 0);
+            if (flag2 == 11) {
+                CTextLine& line = *plain->m_frames[0]->m_lines[0];
+                line.m_cells[1].m_width = plain->m_paragraphs[0]->m_runs[0].GetCharWidth('k');
+                line.m_cells[2].m_x = line.m_cells[1].m_x + line.m_cells[1].m_width;
+            }
+            EXPECT_TRUE(Paint(*broken, zoom, 1, 20000000) == Paint(*plain, zoom, 1, 20000000))
+                << flag2 << " at zoom " << k;
+        }
     }
     // Small capitals draw lower-case letters taller than the plain run.
     const std::unique_ptr<CNewBlock> plain = DrawnStory({"xx\r"}, 0);
@@ -209,7 +267,8 @@ TEST(LineDraw, UnderlinesPositionsLeadersAndLinks)
         {"link, bHtml", ' ', CParAttr::kLeft, 0, false, true, true, false},
         {"link", ' ', CParAttr::kLeft, 0, false, true, false, false},
     };
-    HtmlMailState html(AppState());
+    TestState html(AppState());
+    html.html = TRUE;
     for (const Case& c : cases)
         for (int k : {1, 4}) {
             const std::unique_ptr<CNewBlock> story = DrawnStory({std::string("a") + c.middle + "b\r"}, 0);
@@ -271,4 +330,191 @@ TEST(LineDraw, UnderlinesPositionsLeadersAndLinks)
                 EXPECT_EQ(below.columns > 50 * k, c.html) << what;
             }
         }
+}
+
+namespace {
+
+enum class Device { Bitmap, Window };
+
+// The story painted at k times zoom 1 on a memory bitmap or on a window's
+// context.
+QImage PaintOn(const CNewBlock& story, Device device, int k = 1, CDC* pAttrib = nullptr)
+{
+    const QSize size(1000 * k + 8, 160 * k + 8);
+    CWindowOverlay window(size);
+    QImage bitmap(size, QImage::Format_RGB32);
+    CDC dc;
+    if (device == Device::Window) {
+        window.Image().fill(Qt::white);
+        dc.AttachOverlay(&window, true);
+    } else {
+        bitmap.fill(Qt::white);
+        dc.AttachImage(&bitmap);
+    }
+    dc.SetAttribDC(pAttrib);
+    story.m_frames[0]->Draw(0, 0, &dc, k * kZoom1, 0, 0, CRect(0, 0, 20000000, 1000000), story.m_paragraphs, 1);
+    dc.DeleteDC();
+    return device == Device::Window ? window.Image() : bitmap;
+}
+
+// The ink of cell c (30 pixels wide at zoom 1) of the first line.
+Ink CellInk(const QImage& image, int c, int k) { return InkIn(image, QRect(30 * k * c, 0, 30 * k, 50 * k)); }
+
+} // namespace
+
+TEST(LineDraw, FormattingMarksOnlyOnAWindowOutsideTheFullScreenDisplay)
+{
+    // Space, tab, non-breaking space and line break; the paragraph end on
+    // the next line.
+    const std::unique_ptr<CNewBlock> story = DrawnStory({"a b\t\xA0" "c\x0B", "e\r"}, 0);
+    const struct {
+        Device device;
+        int shown;
+        BOOL fullScreen;
+        bool marks;
+    } cases[] = {
+        {Device::Window, 1, FALSE, true},
+        {Device::Bitmap, 1, FALSE, false},
+        {Device::Window, 0, FALSE, false},
+        {Device::Window, 1, TRUE, false},
+    };
+    TestState state(AppState());
+    ScopedState installed(state);
+    for (const auto& c : cases)
+        for (int k : {1, 4}) {
+            state.showMarks = c.shown;
+            state.fullScreen = c.fullScreen;
+            const QImage image = PaintOn(*story, c.device, k);
+            const std::string what = std::string(c.device == Device::Window ? "window" : "bitmap") + " shown " +
+                                     std::to_string(c.shown) + " full screen " + std::to_string(c.fullScreen) +
+                                     " zoom " + std::to_string(k);
+            for (int cell : {1, 3, 4, 6})
+                EXPECT_EQ(CellInk(image, cell, k).columns > 0, c.marks) << what << ", cell " << cell;
+            EXPECT_EQ(InkIn(image, QRect(30 * k, 50 * k, 30 * k, 50 * k)).columns > 0, c.marks)
+                << what << ", paragraph end";
+            // The text itself is there either way.
+            EXPECT_GT(CellInk(image, 0, k).columns, 5) << what;
+            EXPECT_GT(CellInk(image, 5, k).columns, 5) << what;
+        }
+}
+
+TEST(LineDraw, FieldCharactersDrawTheirTextCharacterByCharacter)
+{
+    // "a", a field cell 120 pixels wide (code 30, a counter), "b".
+    const std::unique_ptr<CNewBlock> story = DrawnStory({"a\x1E" "b\r"}, 0);
+    CTextLine& line = *story->m_frames[0]->m_lines[0];
+    line.m_cells[1].m_width = 2400000;
+    line.m_cells[2].m_x = 3000000;
+    line.m_cells[3].m_x = 3600000;
+    const Ink none = InkIn(PaintOn(*story, Device::Bitmap), QRect(30, 0, 120, 50));
+    EXPECT_EQ(none.columns, 0);
+
+    static BYTE asked = 0;
+    CNewBlock::SetFieldTextSource([](BYTE ch, const CCharAttr&) {
+        asked = ch;
+        return CString("ii");
+    });
+    const Ink field = InkIn(PaintOn(*story, Device::Bitmap), QRect(30, 0, 120, 50));
+    CNewBlock::SetFieldTextSource(nullptr);
+    EXPECT_EQ(asked, 30);
+    // Two letters side by side from the cell's left, at the text's widths.
+    EXPECT_EQ(field.runs, 2);
+    EXPECT_LT(field.box.left(), 30 + 10);
+    const int iWidth = DocToDevice(story->m_paragraphs[0]->m_runs[0].GetCharWidth('i'), kZoom1);
+    EXPECT_GT(field.box.right(), 30 + iWidth);
+    EXPECT_LT(field.box.right(), 30 + 2 * iWidth + 2);
+}
+
+TEST(LineDraw, HighlightsStopAtTheLeftEdgeOfTheLastPosition)
+{
+    // Two lines of one paragraph, then one without highlight; cells 30
+    // pixels wide, lines 50 high. Row 1 lies above every glyph.
+    const COLORREF yellow = 0x00FFFF, green = 0x00FF00;
+    const std::unique_ptr<CNewBlock> story = DrawnStory({"ab ", "cd\r", "ef\r"}, 0);
+    CParagraph& first = *story->m_paragraphs[0];
+    first.m_runs[first.SplitRunAt(4)].m_highlightColor = green; // from "d" on
+    for (unsigned r = 0; r < 2; ++r)
+        first.m_runs[r].m_highlight = TRUE;
+    first.m_runs[0].m_highlightColor = yellow;
+    const QRgb yellowPixel = 0xFFFF00, greenPixel = 0x00FF00, white = 0xFFFFFF;
+    for (int k : {1, 4}) {
+        const QImage image = PaintOn(*story, Device::Bitmap, k);
+        const auto at = [&](int x, int line) { return image.pixel(x * k, line * 50 * k + 1) & 0xFFFFFF; };
+        // Line 0: "ab " all highlighted, the group running on into line 1
+        // ends at the left edge of the line's last cell.
+        EXPECT_EQ(at(0, 0), yellowPixel) << k;
+        EXPECT_EQ(at(59, 0), yellowPixel) << k;
+        EXPECT_EQ(at(61, 0), white) << k;
+        // Line 1: "c" yellow up to "d", then green up to the end mark's
+        // left edge.
+        EXPECT_EQ(at(29, 1), yellowPixel) << k;
+        EXPECT_EQ(at(31, 1), greenPixel) << k;
+        EXPECT_EQ(at(59, 1), greenPixel) << k;
+        EXPECT_EQ(at(61, 1), white) << k;
+        // Line 2 has none.
+        EXPECT_EQ(at(10, 2), white) << k;
+    }
+}
+
+TEST(LineDraw, ALeaderFillsItsTabWithWholeDotsCentred)
+{
+    // "a", a tab 130 pixels wide at zoom 1 (a width the dots do not divide),
+    // "b"; the tab's stop lies right of it with the leader ".".
+    for (int k : {1, 4}) {
+        const double zoom = k * kZoom1;
+        const std::unique_ptr<CNewBlock> story = DrawnStory({"a\tb\r"}, 0);
+        CTextLine& line = *story->m_frames[0]->m_lines[0];
+        line.m_cells[1].m_width = 2600000;
+        line.m_cells[2].m_x = 3200000;
+        line.m_cells[3].m_x = 3800000;
+        CParagraph& par = *story->m_paragraphs[0];
+        par.m_parAttr.m_tabs[0] = CTab{3200000, int('.') << 16};
+        par.m_parAttr.m_tabCount = 1;
+        const QImage image = Paint(*story, zoom, 1, 20000000);
+
+        // One dot drawn alone in the run's font: its advance and ink.
+        LOGFONT lf = par.m_runs[0].m_logFont;
+        lf.lfHeight = -LONG(std::ceil(24 * 1000.0 / 0.028 * zoom / 1000.0));
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        QImage one(200, 200, QImage::Format_RGB32);
+        one.fill(Qt::white);
+        CDC dc;
+        dc.AttachImage(&one);
+        dc.SelectObject(&font);
+        dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+        dc.SetBkMode(TRANSPARENT);
+        const int w = dc.GetTextExtent(".", 1).cx;
+        dc.TextOut(0, 100, ".", 1);
+        dc.DeleteDC();
+        const Ink dot = InkIn(one, one.rect());
+        ASSERT_GT(w, 0);
+
+        const int cellW = 130 * k;
+        const int count = cellW / w;
+        const int start = 30 * k + DivideRound(cellW - count * w, 2.0);
+        ASSERT_GE(cellW - count * w, 4) << "the case must leave room to centre in";
+        const Ink dots = InkIn(image, QRect(30 * k, 0, cellW, 50 * k));
+        EXPECT_EQ(dots.runs, count) << k;
+        EXPECT_EQ(dots.box.left(), start + dot.box.left()) << k;
+        EXPECT_EQ(dots.box.right(), start + (count - 1) * w + dot.box.right()) << k;
+    }
+}
+
+TEST(LineDraw, APrintPreviewShowsLinksInTheirOwnColourAndSetsColoursOnBothContexts)
+{
+    const std::unique_ptr<CNewBlock> story = DrawnStory({"ab\r"}, 0x0000FF);
+    story->m_paragraphs[0]->m_runs[0].SetLink("http://exemple.fr");
+    TestState state(AppState());
+    state.html = TRUE;
+    ScopedState installed(state);
+    CDC printer;
+    printer.CreateCompatibleDC(nullptr);
+    printer.SetTextColor(0x123456);
+    const QImage preview = PaintOn(*story, Device::Bitmap, 1, &printer);
+    EXPECT_GT(CountPixels(preview, qRgb(255, 0, 0), QRect(0, 0, 60, 50)).colour, 20);
+    EXPECT_EQ(CountPixels(preview, qRgb(0, 0, 255), QRect(0, 0, 60, 50)).colour, 0);
+    EXPECT_EQ(printer.GetTextColor(), 0x123456u);
+    const QImage screen = PaintOn(*story, Device::Bitmap);
+    EXPECT_GT(CountPixels(screen, qRgb(0, 0, 255), QRect(0, 0, 60, 50)).colour, 20);
 }
