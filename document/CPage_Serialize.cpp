@@ -26,6 +26,14 @@
 
 namespace {
 
+// Moves a position read from a file back by the first version's origin;
+// a damaged position at the edge of the int range stays there.
+int MovedBack(int position, int by)
+{
+    const long long moved = static_cast<long long>(position) - by;
+    return int(std::clamp<long long>(moved, INT_MIN, INT_MAX));
+}
+
 // Lengths of a sheet and its label layout: 5 metres, so that the work area
 // (2.5 sheets) and the layout's sums stay document lengths.
 constexpr int kMaxPageLength = 500000000;
@@ -333,14 +341,18 @@ void CPage::MoveFromFirstVersionOrigin()
 {
     const int horz = m_bPortrait ? kFirstOriginY : kFirstOriginX;
     const int vert = m_bPortrait ? kFirstOriginX : kFirstOriginY;
-    for (POSITION pos = GetFirstHorzGuidePosition(); pos;)
-        GetNextHorzGuide(pos)->m_nPosition -= horz;
-    for (POSITION pos = GetFirstVertGuidePosition(); pos;)
-        GetNextVertGuide(pos)->m_nPosition -= vert;
+    for (POSITION pos = GetFirstHorzGuidePosition(); pos;) {
+        CGuideLine* pGuide = GetNextHorzGuide(pos);
+        pGuide->m_nPosition = MovedBack(pGuide->m_nPosition, horz);
+    }
+    for (POSITION pos = GetFirstVertGuidePosition(); pos;) {
+        CGuideLine* pGuide = GetNextVertGuide(pos);
+        pGuide->m_nPosition = MovedBack(pGuide->m_nPosition, vert);
+    }
     for (POSITION pos = GetFirstEditZonePosition(); pos;) {
         CPrefEdZone* pZone = GetNextEditZone(pos);
-        pZone->m_position.x -= vert;
-        pZone->m_position.y -= horz;
+        pZone->m_position.x = MovedBack(pZone->m_position.x, vert);
+        pZone->m_position.y = MovedBack(pZone->m_position.y, horz);
     }
 }
 
@@ -364,8 +376,8 @@ void CPage::RepairObjects(int v)
         }
         if (v < 1) {
             ChildRecord& r = Record(pos);
-            r.current.x -= m_bPortrait ? kFirstOriginX : kFirstOriginY;
-            r.current.y -= m_bPortrait ? kFirstOriginY : kFirstOriginX;
+            r.current.x = MovedBack(r.current.x, m_bPortrait ? kFirstOriginX : kFirstOriginY);
+            r.current.y = MovedBack(r.current.y, m_bPortrait ? kFirstOriginY : kFirstOriginX);
             pObject->AttachClonesToPage(this, m_bPortrait);
         }
         CComplexDraw* pGroup = AsComplex(pObject);
