@@ -179,6 +179,9 @@ public:
 private:
     void DeleteParagraphs();
     void ReflowFrom(CTextPos from, bool mayStop);
+    // pos onto the last character of the line before its line (in the
+    // nearest earlier frame that holds lines); the story's start stays.
+    void StepBackOneLine(CTextPos& pos) const;
     // The source of the typing attributes: the first selected character,
     // else the one before the caret (the caret's own at offset 0).
     CTextPos TypingSource() const;

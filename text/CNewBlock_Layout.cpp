@@ -24,6 +24,12 @@ void CNewBlock::ReflowFrom(CTextPos from, bool mayStop)
     if (m_frameCount == 0 || m_paragraphCount == 0 || from.m_frame >= m_frameCount)
         return;
     from.m_block = this;
+    // A character put in front of a line may fit at the end of the line
+    // before (after a tab or a cut word that went down), and a frame's
+    // first line that became lower may fit in the frame before: lay the
+    // line before out too.
+    if (from.m_column == 0 || from.m_line == 0)
+        StepBackOneLine(from);
     LayoutStop stop;
     stop.allowed = mayStop;
     if (mayStop)
@@ -48,6 +54,28 @@ void CNewBlock::ReflowFrom(CTextPos from, bool mayStop)
         for (unsigned f = last + 1; f < m_frameCount; ++f)
             if (CTextRect* owner = m_frames[f]->m_owner)
                 owner->SetOverflow(FALSE);
+}
+
+void CNewBlock::StepBackOneLine(CTextPos& pos) const
+{
+    if (pos.m_frame >= m_frameCount || m_frames[pos.m_frame]->m_lineCount == 0 ||
+        (pos.m_paragraph == 0 && pos.m_offset <= pos.m_column))
+        return;
+    pos.MoveBack(pos.m_column);
+    if (pos.m_line > 0) {
+        pos.Previous();
+        return;
+    }
+    unsigned f = pos.m_frame;
+    while (f > 0 && m_frames[f - 1]->m_lineCount == 0)
+        --f;
+    if (f == 0)
+        return;
+    const CBlock& before = *m_frames[f - 1];
+    const unsigned line = before.m_lineCount - 1;
+    const unsigned paragraph = pos.m_offset > 0 ? pos.m_paragraph : pos.m_paragraph - 1;
+    const unsigned offset = pos.m_offset > 0 ? pos.m_offset - 1 : m_paragraphs[paragraph]->m_length - 1;
+    pos.SetIndices(f - 1, line, before.m_lines[line]->m_cellCount - 1, paragraph, offset);
 }
 
 const CCharAttr& CNewBlock::GetCharAttrAt(const CTextPos& pos) const
@@ -102,7 +130,8 @@ int CNewBlock::RemoveFrame(unsigned n)
     RenumberFrames(m_frames, n, m_frameCount);
     m_caret.Set(this, 0, 0, 0, 0, 0);
     UpdateCaret();
-    Reflow(m_caret);
+    // The lines moved between frames: no old line can stand.
+    ReflowFrom(m_caret, false);
     return 0;
 }
 
@@ -126,7 +155,8 @@ void CNewBlock::RestoreFrame(CTextRect* pOwner)
         AppendLines(*frame, *m_frames[k]);
     m_caret.Set(this, 0, 0, 0, 0, 0);
     UpdateCaret();
-    Reflow(m_caret);
+    // The lines moved between frames: no old line can stand.
+    ReflowFrom(m_caret, false);
 }
 
 void CNewBlock::DrawFrame(unsigned n, int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY,

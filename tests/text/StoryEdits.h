@@ -85,7 +85,8 @@ inline void TypeCell(CNewBlock& story, BYTE ch, int width, int height = kCellHei
 }
 
 // Removes the character before the caret (joining two paragraphs at a
-// paragraph's start) and lays the story out from the line before.
+// paragraph's start) and lays the story out from the end of the line before
+// the removed character's.
 inline void DeleteBefore(CNewBlock& story)
 {
     CTextPos& caret = story.m_caret;
@@ -93,6 +94,9 @@ inline void DeleteBefore(CNewBlock& story)
         return;
     unsigned paragraph = caret.m_paragraph;
     unsigned offset = caret.m_offset;
+    CTextPos removed = caret;
+    removed.Previous();
+    const CTextPos from = LineStartBefore(removed); // before the removed cell: still valid after
     story.m_frames[caret.m_frame]->RemoveCellBeforeCaret();
     if (offset > 0) {
         CParagraph& par = *story.m_paragraphs[paragraph];
@@ -114,16 +118,18 @@ inline void DeleteBefore(CNewBlock& story)
     }
     caret.Set(&story, 0, 0, 0, paragraph, offset);
     caret.SyncLayout();
-    story.Reflow(LineStartBefore(caret));
+    story.Reflow(from);
 }
 
 // Ends the paragraph before the caret's character; the new paragraph keeps
-// the attributes, its run those of the caret's character.
+// the attributes, its run those of the caret's character; laid out from the
+// end of the line before the caret's.
 inline void SplitParagraph(CNewBlock& story)
 {
     CTextPos& caret = story.m_caret;
     CParagraph& par = *story.m_paragraphs[caret.m_paragraph];
     const CCharAttr attr = par.GetAttrAt(caret.m_offset);
+    const CTextPos from = LineStartBefore(caret);
     story.m_frames[caret.m_frame]->BreakLine(caret, attr);
     auto* next = new CParagraph(par.m_parAttr, attr);
     next->m_length = par.m_length - caret.m_offset;
@@ -139,7 +145,7 @@ inline void SplitParagraph(CNewBlock& story)
     const unsigned paragraph = caret.m_paragraph + 1;
     caret.Set(&story, 0, 0, 0, paragraph, 0);
     caret.SyncLayout();
-    story.Reflow(LineStartBefore(caret));
+    story.Reflow(from);
 }
 
 // A copy of the story whose frames the given text frames show.
@@ -161,6 +167,29 @@ inline std::unique_ptr<CNewBlock> CopyStory(const CNewBlock& story, FrameSet& ow
     copy->m_caret = story.m_caret;
     copy->m_caret.m_block = copy.get();
     return copy;
+}
+
+// The lines of a story, one a row: frame, line, paragraph, bottom, height
+// and the characters with their x.
+inline std::string DumpLayout(const CNewBlock& story)
+{
+    std::string out;
+    for (unsigned f = 0; f < story.m_frameCount; ++f) {
+        const CBlock& frame = *story.m_frames[f];
+        for (unsigned l = 0; l < frame.m_lineCount; ++l) {
+            const CTextLine& line = *frame.m_lines[l];
+            out += std::to_string(f) + "/" + std::to_string(l) + " p" + std::to_string(line.m_paragraph) + " b" +
+                   std::to_string(line.m_bottom) + " h" + std::to_string(line.m_height) + ":";
+            for (unsigned c = 0; c < line.m_cellCount; ++c) {
+                const BYTE ch = line.m_cells[c].m_ch;
+                out += " ";
+                out += ch >= 32 && ch < 127 ? std::string(1, char(ch)) : "#" + std::to_string(ch);
+                out += "@" + std::to_string(line.m_cells[c].m_x);
+            }
+            out += "\n";
+        }
+    }
+    return out;
 }
 
 // The first difference of two layouts, or "".

@@ -13,9 +13,9 @@ class CRect;
 class CTextPos;
 class CTextRect;
 
-// How far a re-layout may stop early: once a line ends where the old layout
-// had the next line begin, at the same bottom, after the edit (the caret)
-// and after any label still to be measured, the old lines stand from there.
+// How far a re-layout may stop early: once a paragraph after the caret's
+// begins where the old layout had it begin, at the same height, and no
+// label from there on waits to be measured, the old lines stand.
 struct LayoutStop {
     bool allowed = false;
     bool anyPendingLabel = false;

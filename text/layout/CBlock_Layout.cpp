@@ -133,6 +133,14 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
 {
     CNewBlock& story = *m_story;
     ++story.m_layoutCounts.frames;
+    bool pulled = false;
+    if (m_lineCount == 0) {
+        // The frame's text went on to later frames (its lines were all
+        // removed): it begins again with theirs.
+        PullNextFrameLine();
+        from.SetIndices(m_frameIndex, 0, 0, from.m_paragraph, from.m_offset);
+        pulled = true;
+    }
     if (m_lineCount == 0 || story.m_paragraphCount == 0 || from.m_line >= m_lineCount)
         return nullptr;
     CTextRect* owner = m_owner;
@@ -161,7 +169,6 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
     from.MoveBack(from.m_column);
 
     bool endReached = false;
-    bool pulled = false;
     bool overflow = false;
     for (;;) {
         // --- One line ---
@@ -264,7 +271,8 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
                     while (k + 1 < pa.m_tabCount && pa.m_tabs[k].m_position <= x)
                         ++k;
                 if (pa.m_tabCount > 0 && pa.m_tabs[k].m_position > x) {
-                    // A stop beyond the line ends the line there.
+                    // A stop beyond the line ends the line there (so does a
+                    // default stop, below).
                     const int stop = std::min(pa.m_tabs[k].m_position, std::max(right, x));
                     cell.m_width = stop - x;
                     x = stop;
@@ -275,7 +283,7 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
                     // A spacing of 0 or less would divide by zero.
                     const long long step = pa.m_defaultTab > 0 ? pa.m_defaultTab : settingsTab;
                     const long long n = x / step + 1;
-                    const int stop = ClampLayout(n * step);
+                    const int stop = int(std::min(n * step, 1LL * std::max(right, x)));
                     cell.m_width = stop - x;
                     x = stop;
                     pendingTab = -1;
@@ -411,6 +419,10 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
                 const CTextPos last = from;
                 from.MoveBack(count - 1);
                 CBlock* next = HandOver(line, from, last);
+                // The next frame's old lines now follow lines laid out for
+                // another frame: none of them can stand.
+                if (pStop)
+                    pStop->allowed = false;
                 for (unsigned i = firstOld; i <= last.m_line; ++i)
                     delete m_lines[i];
                 const int newBottom = lineIndex > 0 ? work[lineIndex - 1]->m_bottom : margin;
@@ -438,14 +450,14 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
         if (repaintX != kNoRepaint)
             AddDirtyBand(repaintX, y - height, y);
 
-        // Where the old layout had the next line begin, at this bottom, and
-        // the edit lies behind, the old lines stand from here.
-        if (pStop && pStop->allowed && fromTop && !pulled && !endReached && lineFrom.m_line == lineIndex &&
-            lineFrom.m_column == 0 && from.m_frame == m_frameIndex && from.m_line == lineIndex + 1 &&
-            from.m_column == 0 && caret.IsBefore(from) &&
-            (!pStop->anyPendingLabel || from.m_paragraph > pStop->lastPendingLabel)) {
+        // When the next paragraph begins where the old layout had it begin,
+        // at this bottom, after the edit (the caret's paragraph) and after
+        // any label still to be measured, the old lines stand from there.
+        if (pStop && pStop->allowed && fromTop && !pulled && !endReached && from.m_offset == 0 &&
+            from.m_paragraph > caret.m_paragraph && from.m_frame == m_frameIndex && from.m_line == lineIndex + 1 &&
+            from.m_column == 0 && (!pStop->anyPendingLabel || from.m_paragraph > pStop->lastPendingLabel)) {
             const CTextLine& old = *m_lines[lineIndex];
-            if (old.m_bottom == y && old.m_height == height && old.m_descent == descent && old.m_cellCount == count) {
+            if (old.m_bottom == y && old.m_paragraph == paraIndex && SpacingHeight(old) == SpacingHeight(*line)) {
                 for (unsigned i = firstOld; i <= lineIndex; ++i)
                     delete m_lines[i];
                 m_lines = work;
