@@ -104,6 +104,9 @@ private:
     // Takes the first line of the next frame that holds lines into this
     // frame's lines (the old layout had the next character there).
     void PullNextFrameLine();
+    // Measures the cells of start's paragraph again, from start on, in
+    // their runs' fonts (taking the next frame's lines as needed).
+    void RemeasureParagraph(const CTextPos& start, bool& pulled);
     // Hands the line over to the next frame: `line` becomes its first line
     // and the old lines from `last` on (the cells after it) follow.
     CBlock* HandOver(CTextLine* line, CTextPos& from, const CTextPos& last);

@@ -35,6 +35,22 @@ int SpacingHeight(const CTextLine& line)
     return h;
 }
 
+// Scales every run's size by factor, each lowered by at least a point and
+// kept at 1 point or more; false when every size already was 1 point.
+bool ScaleParagraphRuns(CParagraph& par, double factor)
+{
+    bool lowered = false;
+    for (unsigned r = 0; r < par.m_runCount; ++r) {
+        LONG& size = par.m_runs[r].m_logFont.lfHeight;
+        if (size <= 1)
+            continue;
+        const double scaled = size * factor;
+        size = std::max<LONG>(1, std::min<LONG>(size - 1, LONG(scaled)));
+        lowered = true;
+    }
+    return lowered;
+}
+
 void GrowLines(Vector<CTextLine*>& lines, unsigned needed)
 {
     if (lines.GetSize() < needed)
@@ -97,6 +113,29 @@ void CBlock::PullNextFrameLine()
     }
 }
 
+void CBlock::RemeasureParagraph(const CTextPos& start, bool& pulled)
+{
+    const CParagraph& par = *m_story->m_paragraphs[start.m_paragraph];
+    CTextPos pos = start;
+    for (unsigned offset = start.m_offset; offset < par.m_length; ++offset) {
+        CCharNewText& cell = m_lines[pos.m_line]->m_cells[pos.m_column];
+        const CCharAttr& attr = par.GetAttrAt(offset);
+        if (cell.m_ch == CCharNewText::kParagraphEnd || cell.m_ch == CCharNewText::kLineBreak)
+            cell.MeasureBreakMark(attr);
+        else if (cell.m_ch != CCharNewText::kTab)
+            MeasureCellWithFont(attr, cell.m_ch, cell.m_width, cell.m_height, cell.m_descent);
+        if (offset + 1 == par.m_length)
+            break;
+        if (pos.m_line + 1 == m_lineCount && pos.m_column + 1 == m_lines[pos.m_line]->m_cellCount) {
+            PullNextFrameLine();
+            pulled = true;
+            if (pos.m_line + 1 == m_lineCount)
+                break;
+        }
+        pos.Next();
+    }
+}
+
 CBlock* CBlock::HandOver(CTextLine* line, CTextPos& from, const CTextPos& last)
 {
     CBlock* next = m_story->m_frames[m_frameIndex + 1];
@@ -149,6 +188,7 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
     // they come every frame is laid out from its top.
     const bool fromTop = !owner || owner->GetVerticalJustification() == 0;
     const char decimalPoint = UiDecimalPoint();
+    const bool fitLines = owner && owner->FitsLinesToMergeValues();
     const int tabSize = CParAttr::SettingsTabSize();
     const int settingsTab = tabSize > 0 ? tabSize : 1000000;
 
@@ -326,12 +366,28 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
                     para.SplitRunAt(from.m_offset + 1);
                 para.m_runs[k].m_flag2 = 1;
                 runEnd = 0;
-                story.GetParAttrAtSelection();
             }
 
             if (caret == from) {
                 const CTextLine& old = *m_lines[from.m_line];
                 repaintX = from.m_column >= 1 && alignment == CParAttr::kLeft ? old.m_cells[from.m_column - 1].m_x : 0;
+            }
+            // Fitting each paragraph on its line: the paragraph's sizes are
+            // lowered and its cells measured again, and the line starts over.
+            if (fitLines && x >= right && !breakPlaced && !CCharNewText::IsLineEnd(ch) && !endReached &&
+                lineFrom.m_offset == 0) {
+                const int width = line->GetWidth();
+                if (width > 0 && ScaleParagraphRuns(para, double(right - lineStart) / width)) {
+                    RemeasureParagraph(lineFrom, pulled);
+                    from = lineFrom;
+                    line->m_cellCount = 0;
+                    x = lineStart;
+                    lastBreakCell = -1;
+                    pendingTab = -1;
+                    runEnd = 0;
+                    changed = true;
+                    continue;
+                }
             }
             if (!endReached) {
                 if (from.m_line + 1 == m_lineCount && from.m_column + 1 == m_lines[from.m_line]->m_cellCount) {

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <cstring>
 #include <functional>
 
 using namespace text_test;
@@ -274,4 +275,47 @@ TEST(LineLayout, TypingLaysOutItsParagraphAndStops)
     auto copy = CopyStory(*story, copyOwners);
     copy->ReflowAll();
     EXPECT_EQ(LayoutDifference(*story, *copy), "");
+}
+
+namespace {
+
+// A frame that fits its paragraphs on their lines, as while merge values
+// are shown.
+class FittingFrame : public TestFrame {
+public:
+    using TestFrame::TestFrame;
+    BOOL FitsLinesToMergeValues() const override { return TRUE; }
+};
+
+} // namespace
+
+TEST(LineLayout, FittingLowersTheParagraphsSizesUntilItHoldsOnOneLine)
+{
+    for (int width : {3000000, 0}) {
+        FrameSet owners;
+        owners.frames.push_back(std::make_unique<FittingFrame>(CRect(0, 0, width, 10000000)));
+        auto story = MakeFramedStory("Pochettes et cartes\rx\r", owners);
+        CCharAttr& run = story->m_paragraphs[0]->m_runs[0];
+        std::strcpy(run.m_logFont.lfFaceName, "Liberation Sans");
+        run.m_logFont.lfHeight = 40;
+        CTextLine& unfitted = *story->m_frames[0]->m_lines[0];
+        for (unsigned c = 0; c + 1 < unfitted.m_cellCount; ++c) {
+            CCharNewText& cell = unfitted.m_cells[c];
+            ASSERT_TRUE(MeasureCellWithFont(run, cell.m_ch, cell.m_width, cell.m_height, cell.m_descent));
+        }
+        story->ReflowAll();
+        const CBlock& frame = *story->m_frames[0];
+        if (width > 0) {
+            ASSERT_EQ(frame.m_lineCount, 2u);
+            const CTextLine& line = *frame.m_lines[0];
+            EXPECT_EQ(line.m_cellCount, 20u);
+            EXPECT_LT(run.m_logFont.lfHeight, 40);
+            EXPECT_GT(run.m_logFont.lfHeight, 1);
+            EXPECT_LE(line.GetWidth(), width);
+        } else {
+            // Nothing can fit: the sizes stop at 1 point and the lines break.
+            EXPECT_EQ(run.m_logFont.lfHeight, 1);
+            EXPECT_GT(frame.m_lineCount, 2u);
+        }
+    }
 }
