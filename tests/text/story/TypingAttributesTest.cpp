@@ -178,3 +178,31 @@ TEST(TypingAttributes, AFrameReportsTheFormatAtTheCaretAndOverTheSelection)
     EXPECT_EQ(attr.m_logFont.lfWeight, 400); // bold only where all is bold
     EXPECT_EQ(frame.GetSelectionParAttr().m_alignment, CParAttr::kLeft);
 }
+
+TEST(TypingAttributes, TheCaretMarkStandsOnTheBottomOfTheCharacterBeforeIt)
+{
+    TestFrame frame(CRect(0, 0, 5000, 5000));
+    CNewBlock& empty = *frame.GetBlock();
+    const CTextLine& only = *empty.m_frames[0]->m_lines[0];
+    EXPECT_EQ(frame.GetCaretHeight(), only.m_height); // an empty text lays out and places its caret
+    EXPECT_EQ(frame.GetCaretPosition(), CPoint(0, only.m_bottom));
+
+    // Cells of two heights on one line: the caret after a small one.
+    FrameSet owners = MakeFrames({CRect(0, 0, 5000, 5000)});
+    auto story = MakeFramedStory("abc\r", owners);
+    CCharNewText& tall = story->m_frames[0]->m_lines[0]->m_cells[2];
+    tall.m_height = 2000;
+    tall.m_descent = 500;
+    story->ReflowAll();
+    story->m_caret = PosAt(*story, 0, 2);
+    story->UpdateCaret();
+    EXPECT_EQ(story->m_caretPoint, CPoint(200, 2000 - 500 + kCellDescent));
+    EXPECT_EQ(owners[0].GetCaretPosition(), story->m_caretPoint);
+    EXPECT_EQ(owners[0].GetCaretHeight(), kCellHeight);
+
+    // Asked at a point, the caret stays where it is.
+    CRect rc;
+    story->GetCaretRectAtPoint(rc, 330, 1900, 0);
+    EXPECT_EQ(rc, CRect(300, 2000 - 500 + 500 - 2000, 302, 2000));
+    EXPECT_EQ(PlaceOf(story->m_caret), PlaceOf(PosAt(*story, 0, 2)));
+}
