@@ -25,6 +25,15 @@ const CCharNewText& CellBefore(const CNewBlock& story, const CTextPos& pos)
     return line.m_cells[pos.m_column > 0 ? pos.m_column - 1 : 0];
 }
 
+// The line of pos when pos names a cell of the layout, else null.
+const CTextLine* LineAt(const CNewBlock& story, const CTextPos& pos)
+{
+    if (pos.m_frame >= story.m_frameCount || pos.m_line >= story.m_frames[pos.m_frame]->m_lineCount)
+        return nullptr;
+    const CTextLine* line = story.m_frames[pos.m_frame]->m_lines[pos.m_line];
+    return pos.m_column < line->m_cellCount ? line : nullptr;
+}
+
 } // namespace
 
 CTextPos CNewBlock::TypingSource() const
@@ -52,9 +61,10 @@ void CNewBlock::SelectedParagraphs(unsigned& first, unsigned& last) const
 
 void CNewBlock::PlaceCaret(int height)
 {
-    if (m_frameCount == 0 || m_frames[m_caret.m_frame]->m_lineCount == 0)
+    const CTextLine* pLine = LineAt(*this, m_caret);
+    if (!pLine)
         return;
-    const CTextLine& line = *m_frames[m_caret.m_frame]->m_lines[m_caret.m_line];
+    const CTextLine& line = *pLine;
     m_caretPoint.x = line.m_cells[m_caret.m_column].m_x;
     m_caretPoint.y = line.m_bottom - line.m_descent + CellBefore(*this, m_caret).m_descent;
     if (CTextRect* owner = m_frames[m_caret.m_frame]->m_owner) {
@@ -65,10 +75,11 @@ void CNewBlock::PlaceCaret(int height)
 
 void CNewBlock::UpdateCaret()
 {
-    if (m_frameCount == 0 || m_paragraphCount == 0 || m_frames[m_caret.m_frame]->m_lineCount == 0)
+    const CTextLine* pLine = LineAt(*this, m_caret);
+    if (!pLine || m_caret.m_paragraph >= m_paragraphCount)
         return;
     m_caret.m_block = this;
-    const CTextLine& line = *m_frames[m_caret.m_frame]->m_lines[m_caret.m_line];
+    const CTextLine& line = *pLine;
     CTextRect* owner = m_frames[m_caret.m_frame]->m_owner;
     m_caretPoint.x = line.m_cells[m_caret.m_column].m_x;
     const bool fullScreen = FullScreen();
