@@ -21,16 +21,6 @@ struct BenchStory {
     std::unique_ptr<CNewBlock> story;
 };
 
-inline CCharAttr BenchLook(const char* face, int points, BOOL bold, BOOL italic)
-{
-    CCharAttr a;
-    std::strcpy(a.m_logFont.lfFaceName, face);
-    a.m_logFont.lfHeight = points;
-    a.m_logFont.lfWeight = bold ? 700 : 400;
-    a.m_logFont.lfItalic = BYTE(italic);
-    return a;
-}
-
 // A cell of ch measured in attr (a tab measures as nothing: layout sets it).
 inline CCharNewText MeasuredCell(BYTE ch, const CCharAttr& attr)
 {
@@ -54,9 +44,9 @@ inline BenchStory MakeBenchStory()
         "la", "le", "pour", "avec", "format", "A4", "couleur", "mat", "brillant", "grammage", "12,5", "300",
     };
     const CCharAttr looks[] = {
-        BenchLook("Liberation Sans", 11, FALSE, FALSE), BenchLook("Liberation Serif", 12, TRUE, FALSE),
-        BenchLook("Liberation Sans", 10, FALSE, TRUE),  BenchLook("Liberation Mono", 10, FALSE, FALSE),
-        BenchLook("Liberation Serif", 14, TRUE, TRUE),
+        RunLook("Liberation Sans", 11, FALSE, FALSE), RunLook("Liberation Serif", 12, TRUE, FALSE),
+        RunLook("Liberation Sans", 10, FALSE, TRUE),  RunLook("Liberation Mono", 10, FALSE, FALSE),
+        RunLook("Liberation Serif", 14, TRUE, TRUE),
     };
     uint32_t seed = 12345;
     auto next = [&seed](uint32_t n) {

@@ -5,11 +5,23 @@
 #include "tests/text/StoryFixture.h"
 #include "text/CTextRect.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace text_test {
+
+// Character attributes of a face, size in points, weight and slant.
+inline CCharAttr RunLook(const char* face, int points, BOOL bold, BOOL italic)
+{
+    CCharAttr a;
+    std::strcpy(a.m_logFont.lfFaceName, face);
+    a.m_logFont.lfHeight = points;
+    a.m_logFont.lfWeight = bold ? 700 : 400;
+    a.m_logFont.lfItalic = BYTE(italic);
+    return a;
+}
 
 // Text frames that show the frames of a test's story.
 class TestFrame : public CTextRect {

@@ -13,23 +13,12 @@ namespace {
 
 const CRect kSmall(0, 0, 1000, 2500); // two lines of cells
 
-std::string TextOf(const CNewBlock& story)
-{
-    std::string text;
-    for (unsigned f = 0; f < story.m_frameCount; ++f)
-        for (unsigned l = 0; l < story.m_frames[f]->m_lineCount; ++l) {
-            const CTextLine& line = *story.m_frames[f]->m_lines[l];
-            for (unsigned c = 0; c < line.m_cellCount; ++c)
-                text += char(line.m_cells[c].m_ch);
-        }
-    return text;
-}
-
 } // namespace
 
 TEST(StoryFrames, RemovingAndRestoringFramesRenumbersThemAndKeepsTheText)
 {
     const std::string text = "aaaa\vbbbb\vcccc\vdddd\veeee\vffff\r";
+    const CString plain("aaaa\vbbbb\vcccc\vdddd\veeee\vffff"); // the text without its last end mark
     FrameSet owners = MakeFrames({kSmall, kSmall, kSmall});
     auto story = MakeFramedStory(text, owners);
     story->ReflowAll();
@@ -42,7 +31,7 @@ TEST(StoryFrames, RemovingAndRestoringFramesRenumbersThemAndKeepsTheText)
     EXPECT_EQ(owners[2].GetChainNumber(), 1);
     EXPECT_EQ(story->m_frames[0]->m_owner, &owners[1]);
     EXPECT_EQ(story->m_frames[1]->m_frameIndex, 1u);
-    EXPECT_EQ(TextOf(*story), text);
+    EXPECT_EQ(story->GetText(), plain);
     EXPECT_TRUE(owners[2].HasOverflow()); // six lines in two frames
 
     // Back in its place, the text flows through all three again.
@@ -64,7 +53,7 @@ TEST(StoryFrames, RemovingAndRestoringFramesRenumbersThemAndKeepsTheText)
     EXPECT_EQ(owners[1].GetChainNumber(), 1);
     EXPECT_EQ(owners[2].GetChainNumber(), 2);
     EXPECT_EQ(story->m_frames[1]->m_lineCount, 2u);
-    EXPECT_EQ(TextOf(*story), text);
+    EXPECT_EQ(story->GetText(), plain);
 
     // A single frame stays.
     FrameSet single = MakeFrames({kSmall});
@@ -72,7 +61,7 @@ TEST(StoryFrames, RemovingAndRestoringFramesRenumbersThemAndKeepsTheText)
     alone->ReflowAll();
     EXPECT_EQ(alone->RemoveFrame(0), 1);
     EXPECT_EQ(alone->m_frameCount, 1u);
-    EXPECT_EQ(TextOf(*alone), text);
+    EXPECT_EQ(alone->GetText(), plain);
 }
 
 TEST(StoryFrames, UniformFormatIgnoresTheEndMarks)

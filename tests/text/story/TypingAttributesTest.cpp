@@ -9,16 +9,7 @@ using namespace text_test;
 
 namespace {
 
-CCharAttr Look(BOOL bold, BOOL italic = FALSE, COLORREF color = 0)
-{
-    CCharAttr a;
-    std::strcpy(a.m_logFont.lfFaceName, "Liberation Sans");
-    a.m_logFont.lfHeight = 12;
-    a.m_logFont.lfWeight = bold ? 700 : 400;
-    a.m_logFont.lfItalic = BYTE(italic);
-    a.m_color = color;
-    return a;
-}
+CCharAttr Look(BOOL bold, BOOL italic = FALSE) { return RunLook("Liberation Sans", 12, bold, italic); }
 
 // Gives paragraph p the runs (start, look), the first at 0.
 void SetRuns(CNewBlock& story, unsigned p, std::vector<std::pair<unsigned, CCharAttr>> runs)
