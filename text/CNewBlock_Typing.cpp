@@ -89,10 +89,11 @@ void CNewBlock::UpdateCaret()
             owner->SetCaretPosition(m_caretPoint);
     }
     const CTextPos source = TypingSource();
-    if (!fullScreen && owner) {
-        const CTextLine& sourceLine = *m_frames[source.m_frame]->m_lines[source.m_line];
-        owner->SetCaretHeight(sourceLine.m_cells[source.m_column].m_height);
-    }
+    if (!fullScreen && owner)
+        if (const CTextLine* sourceLine = LineAt(*this, source))
+            owner->SetCaretHeight(sourceLine->m_cells[source.m_column].m_height);
+    if (source.m_paragraph >= m_paragraphCount)
+        return;
     CParagraph& par = *m_paragraphs[source.m_paragraph];
     m_typingParAttr = par.m_parAttr;
     m_typingCharAttr = par.FindRun(source.m_offset);
@@ -105,6 +106,8 @@ void CNewBlock::GetParAttrAtSelection()
         return;
     m_caret.m_block = this;
     const CTextPos source = TypingSource();
+    if (source.m_paragraph >= m_paragraphCount)
+        return;
     m_typingParAttr = m_paragraphs[std::min(m_caret.m_paragraph, m_paragraphCount - 1)]->m_parAttr;
     m_typingCharAttr = m_paragraphs[source.m_paragraph]->FindRun(source.m_offset);
     m_typingChanged = FALSE;

@@ -473,7 +473,7 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
                 if (!endReached)
                     from.Previous();
                 const CTextPos last = from;
-                from.MoveBack(count - 1);
+                from = last - (count - 1);
                 CBlock* next = HandOver(line, from, last);
                 // The next frame's old lines now follow lines laid out for
                 // another frame: none of them can stand.
