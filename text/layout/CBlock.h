@@ -99,8 +99,10 @@ private:
     // Text wrap of other page objects: may lower y and narrow the line;
     // answers the wrap kind (0: the line is whole).
     int WrapLine(int& y, int& left, int& right) const;
-    // Automatic hyphenation at the line's break: whether it hyphenated.
-    BOOL HyphenateAtBreak() const;
+    // Automatic hyphenation of the word that ran over the line: may cut it
+    // at a hyphenation point (the cells to push back, n, and from follow);
+    // whether it hyphenated.
+    BOOL HyphenateAtBreak(CTextLine& line, CTextPos& from, unsigned& n) const;
     // Takes the first line of the next frame that holds lines into this
     // frame's lines (the old layout had the next character there).
     void PullNextFrameLine();

@@ -69,7 +69,7 @@ int CBlock::WrapLine(int&, int&, int&) const { return 0; }
 
 // Automatic hyphenation comes with the hyphenation engine; until then a
 // line breaks at its last break or inside the word.
-BOOL CBlock::HyphenateAtBreak() const { return FALSE; }
+BOOL CBlock::HyphenateAtBreak(CTextLine&, CTextPos&, unsigned&) const { return FALSE; }
 
 void CBlock::SetCaretFromPoint(int x, int y)
 {
@@ -413,9 +413,8 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
                     --count; // the tab starts the next line
                 } else if (from.m_paragraph == paraIndex) {
                     unsigned n = lastBreakCell < 0 ? 0u : unsigned(std::max(int(count) - 2 - lastBreakCell, 0));
-                    if ((n > 0 || lastBreakCell < 0) && HyphenateAtBreak()) {
-                        // The hyphenation engine would cut the word here.
-                    }
+                    if (n > 0 || lastBreakCell < 0)
+                        HyphenateAtBreak(*line, from, n);
                     n = std::min(n, count - 2);
                     count -= n + 1;
                     from.MoveBack(n);
