@@ -4,6 +4,7 @@
 // shows them. Budget: 16 ms per painting.
 #include "platform/afx/CRect.h"
 #include "platform/gdi/CDC.h"
+#include "tests/text/BenchStory.h"
 #include "text/CNewBlock.h"
 
 #include <benchmark/benchmark.h>
@@ -130,5 +131,46 @@ void BM_PaintTextFrames(benchmark::State& state)
 }
 // A fixed count: the budget is judged on a mean, never on one painting.
 BENCHMARK(BM_PaintTextFrames)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// Laying out twenty A4 pages of mixed runs, tabs and labels from the first
+// character. Budget: 100 ms.
+void BM_ReflowTwentyPages(benchmark::State& state)
+{
+    text_test::BenchStory bench = text_test::MakeBenchStory();
+    double total = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        bench.story->ReflowAll();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
+    }
+    const double mean = runs ? total / double(runs) : 0;
+    state.counters["mean_ms"] = mean;
+    if (mean > 100.0)
+        state.SkipWithError("laying out twenty pages takes longer than its budget");
+}
+BENCHMARK(BM_ReflowTwentyPages)->Unit(benchmark::kMillisecond);
+
+// A letter typed in paragraph 40 of the twenty pages, laid out (and taken
+// away again, untimed). Budget: 1 ms.
+void BM_TypeOneCharacter(benchmark::State& state)
+{
+    text_test::BenchStory bench = text_test::MakeBenchStory();
+    double total = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        text_test::TypeLetterInParagraph(*bench.story, 40, 'e');
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
+        text_test::DeleteBefore(*bench.story);
+    }
+    const double mean = runs ? total / double(runs) : 0;
+    state.counters["mean_ms"] = mean;
+    if (mean > 1.0)
+        state.SkipWithError("a typed character takes longer than its budget to lay out");
+}
+BENCHMARK(BM_TypeOneCharacter)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "drawing/CListUsedFonts.h"
 #include "drawing/CNameRef.h"
 #include "graphictext/CTag.h"
 #include "platform/afx/CFile.h"
@@ -154,6 +155,16 @@ void CDraw::CollectNameRefs(CObList* pList)
 }
 
 void CDraw::CollectFonts(CListUsedFonts*) {}
+
+void AddUsedFont(CListUsedFonts& list, const CString& face, int flags)
+{
+    for (CUsedFont& font : list.m_fonts)
+        if (font.m_face == face) {
+            font.m_flags |= flags;
+            return;
+        }
+    list.m_fonts.push_back(CUsedFont{face, flags});
+}
 
 void CDraw::RemoveFromName(const CString& text)
 {

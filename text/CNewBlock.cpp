@@ -41,6 +41,8 @@ void CNewBlock::InitEmptyText()
     m_selectionAnchor = m_selectionEnd = m_caret;
     m_bSelectionActive = FALSE;
     m_selectAll = FALSE;
+    ReflowAll();
+    PlaceCaret(m_frames[0]->m_lines[0]->m_height);
 }
 
 BOOL CNewBlock::IsEmpty() const

@@ -12,7 +12,11 @@
 #include "text/story/CTextPos.h"
 #include "text/story/Vector.h"
 
+class CDC;
+class CListUsedFonts;
+class CRect;
 class CTextRect;
+class CFontCaract;
 
 class CNewBlock : public CObject {
     DECLARE_DYNCREATE(CNewBlock)
@@ -66,9 +70,66 @@ public:
     void SetBaseFormat(COLORREF color, COLORREF highlightColor, const LOGFONT& logFont, int language, int flag2,
                        BOOL highlight);
 
+    // -- Layout. --
+    // Lays the text out from `from` to where it stops changing, then puts
+    // the caret and the selection ends in step with the new lines.
+    void Reflow(CTextPos from);
+    // Lays the whole text out from its first character, every line.
+    void ReflowAll();
+    // The attributes of the run holding pos.
+    const CCharAttr& GetCharAttrAt(const CTextPos& pos) const;
+    // A text frame left its page: its lines join the frame before (or
+    // after) it and the later frames are renumbered. 1 when the story has
+    // one frame only (nothing changes), else 0.
+    int RemoveFrame(unsigned n);
+    // The inverse: a frame for pOwner at the index it still holds.
+    void RestoreFrame(CTextRect* pOwner);
+    // Draws frame n's text, and its selection unless printing.
+    void DrawFrame(unsigned n, int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, const CRect& clip,
+                   int flags, int value, int mode);
+    // One character format over the text (the caret's paragraph only with
+    // bCaretParagraph); end marks may differ.
+    BOOL HasUniformFormat(BOOL bCaretParagraph);
+    // Adds the faces of the text (1), of bullets (4) and of number labels (8).
+    void CollectUsedFonts(CListUsedFonts& list);
+
+    // -- The typing attributes and the caret. --
+    // Places the caret mark and takes the typing attributes from the text.
+    void UpdateCaret();
+    // Takes the typing attributes from the text, the paragraph's from the
+    // caret's, without placing the caret.
+    void GetParAttrAtSelection();
+    // The caret mark from the caret's cell, told to the frame that shows it.
+    void PlaceCaret(int height);
+    // The rectangle the caret would have at (x, y) of frame n; the caret
+    // stays where it is.
+    void GetCaretRectAtPoint(CRect& rc, int x, int y, unsigned frame);
+    void GetTypingAttributes(const char*& face, int& height, BOOL& bold, BOOL& italic, BOOL& underline,
+                             int& alignment, int& charSet, int& flags) const;
+    // The CCharAttr change bits of the fields in which font and flags
+    // differ from the typing attributes.
+    int CompareWithTypingAttributes(const LOGFONT& font, int flags) const;
+    // A copy of the typing attributes, owned by the caller, while they wait
+    // to be typed; else null.
+    CCharAttr* GetPendingCharAttr() const;
+    void SetPendingCharAttr(const CCharAttr& attr);
+    void SetTypingCharAttr(const CCharAttr& attr);
+    void SetPendingColor(COLORREF color);
+    void SetPendingFont(BOOL bold, BOOL italic, BOOL underline, const CFontCaract& font, int height, int flag2,
+                        const int* pFlags);
+    // Answers the typing attributes as they were, then takes the face.
+    CCharAttr SetTypingFace(const CFontCaract& font);
+    void SetTypingDefaultTab(int spacing) { m_typingParAttr.m_defaultTab = spacing; }
+    // The paragraphs of the selection (or the caret's) get the value; the
+    // whole story is laid out again.
+    int SetAlignment(int alignment);
+    void SetParagraphDistances(int firstLineIndent, int leftIndent, int rightIndent, int spaceBefore,
+                               int spaceAfter, int lineSpacing);
+    // The character format over the selection (the typing attributes
+    // without one); answers the change bits of the fields that vary.
+    int GetSelectionCharAttr(CCharAttr& attr);
+
     // -- Operations that stand in for the editing Parts still to come. --
-    // Lays the whole text out again; counts the layouts run so far.
-    virtual int ReflowAll() { return ++m_nReflows; }
     // The plain text: the characters of every paragraph, paragraphs ended
     // by '\r' (the last one's end mark left out).
     CString GetText() const;
@@ -90,7 +151,6 @@ public:
     void AdvanceCounters(int n) { m_nCounterAdvance += n; }
     // Scales the font sizes of one paragraph by a factor; places the caret.
     virtual void ScaleParagraphFont(int, double) {}
-    virtual void UpdateCaret() {}
 
     // The CText part: true while the two selection ends differ.
     BOOL m_bSelectionActive = FALSE;
@@ -108,9 +168,23 @@ public:
     CTextPos m_selectionEnd;
     BOOL m_selectAll = FALSE;
 
-    int m_nReflows = 0;        // layouts run so far
+    // What layout has done so far, for tests: calls of CBlock::Layout and
+    // lines made.
+    struct LayoutCounts {
+        int frames = 0;
+        int lines = 0;
+    } m_layoutCounts;
     int m_nCounterAdvance = 0; // sum of the counter advances
 
 private:
     void DeleteParagraphs();
+    void ReflowFrom(CTextPos from, bool mayStop);
+    // pos onto the last character of the line before its line (in the
+    // nearest earlier frame that holds lines); the story's start stays.
+    void StepBackOneLine(CTextPos& pos) const;
+    // The source of the typing attributes: the first selected character,
+    // else the one before the caret (the caret's own at offset 0).
+    CTextPos TypingSource() const;
+    // Paragraphs of the selection, or the caret's.
+    void SelectedParagraphs(unsigned& first, unsigned& last) const;
 };

@@ -1,5 +1,7 @@
 #include "text/CTextRect.h"
 
+#include "drawing/CListUsedFonts.h"
+
 IMPLEMENT_SERIAL(CTextRect, CTextDraw, VERSIONABLE_SCHEMA | 10)
 
 CTextRect::CTextRect() { m_block->InitEmptyText(); }
@@ -89,4 +91,56 @@ CTextRect* AsTextFrame(CDraw* pObject)
     return pObject && pObject->IsTextRect() && pObject->IsKindOf(RUNTIME_CLASS(CTextRect))
                ? static_cast<CTextRect*>(pObject)
                : nullptr;
+}
+
+void CTextRect::GetTextWidth(int, int& left, int& width) const
+{
+    const int margin = GetMargin();
+    left = margin;
+    width = m_rect.Width() - 2 * margin;
+}
+
+void CTextRect::AddDirtyRect(const CRect& rc)
+{
+    if (rc.IsRectEmpty())
+        return;
+    if (m_dirtyRect.IsRectEmpty())
+        m_dirtyRect = rc;
+    else
+        m_dirtyRect = m_dirtyRect | rc;
+}
+
+CRect CTextRect::TakeDirtyRect()
+{
+    const CRect rc = m_dirtyRect;
+    m_dirtyRect.SetRectEmpty();
+    return rc;
+}
+
+void CTextRect::SetOverflow(BOOL bOverflow)
+{
+    bOverflow = bOverflow ? TRUE : FALSE;
+    if (bOverflow == m_bOverflow)
+        return;
+    m_bOverflow = bOverflow;
+    AddDirtyRect(m_rect);
+}
+
+void CTextRect::GetCaretRect(CRect& rc, CPoint pt, int height) const
+{
+    rc.SetRect(pt.x, pt.y - height, pt.x + 2, pt.y);
+}
+
+void CTextRect::CollectFonts(CListUsedFonts* pList)
+{
+    if (pList)
+        m_block->CollectUsedFonts(*pList);
+}
+
+int CTextRect::GetSelectionCharAttr(CCharAttr& attr) { return m_block->GetSelectionCharAttr(attr); }
+
+const CParAttr& CTextRect::GetSelectionParAttr()
+{
+    m_block->GetParAttrAtSelection();
+    return m_block->m_typingParAttr;
 }

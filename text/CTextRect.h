@@ -46,6 +46,38 @@ public:
     // to the height of its text.
     virtual BOOL IsFixedSize() const { return FALSE; }
     virtual void FitFrameToText() {}
+
+    // -- What the layout of the frame's part of the story reads and tells. --
+    // The rectangle, in the parent's document units.
+    virtual void GetFrameRect(CRect& rc) const { rc = m_rect; }
+    virtual int GetMargin() const { return 0; }
+    // 0 top, 1 centre, 2 bottom, 3 spread.
+    virtual int GetVerticalJustification() const { return 0; }
+    // Where the text of a line at height y begins and how wide it is.
+    virtual void GetTextWidth(int y, int& left, int& width) const;
+    // Lines of a name holding "!@" are fitted while merge values are shown.
+    virtual BOOL FitsLinesToMergeValues() const { return FALSE; }
+    // The area to repaint, grown by union, in the parent's document units.
+    void AddDirtyRect(const CRect& rc);
+    CRect TakeDirtyRect();
+    const CRect& GetDirtyRect() const { return m_dirtyRect; }
+    // The text does not fit in the last frame; a change repaints the frame.
+    void SetOverflow(BOOL bOverflow);
+    BOOL HasOverflow() const { return m_bOverflow; }
+    // The caret mark: frame-relative point of its bottom, and its height.
+    virtual void SetCaretPosition(CPoint pt) { m_caretPos = pt; }
+    virtual void SetCaretHeight(int height) { m_nCaretHeight = height; }
+    CPoint GetCaretPosition() const { return m_caretPos; }
+    int GetCaretHeight() const { return m_nCaretHeight; }
+    // The caret's rectangle, two units wide, its bottom at pt.
+    virtual void GetCaretRect(CRect& rc, CPoint pt, int height) const;
+    void CollectFonts(CListUsedFonts* pList) override;
+
+    // The character format at the caret, or over the selection: a field
+    // counts only where the whole selection agrees (a mixed weight reads
+    // as not bold). The mask answers the CCharAttr change bits that vary.
+    int GetSelectionCharAttr(CCharAttr& attr);
+    const CParAttr& GetSelectionParAttr();
     // Starts a new frame's text in rect with these typing attributes; the
     // font and alignment are kept as the frame's typing font and alignment.
     virtual void CreateText(const CRect& rect, COLORREF textColor, COLORREF highlight,
@@ -61,6 +93,7 @@ public:
     // The chain: its number of frames and this frame's number in it.
     int GetChainFrameCount() const { return m_story->m_nFrames; }
     int GetChainNumber() const { return m_nChainNumber; }
+    void SetChainNumber(int n) { m_nChainNumber = n; }
     BOOL SharesStoryWith(const CTextRect& other) const { return m_story == other.m_story; }
     // Makes the frames one chain, numbered in the order given.
     static void LinkChain(CTextRect* const* ppFrames, int count);
@@ -78,6 +111,10 @@ protected:
     int m_nChainNumber = 0;
     LOGFONT m_typingFont;
     int m_nTypingAlignment = 0;
+    CRect m_dirtyRect;
+    BOOL m_bOverflow = FALSE;
+    CPoint m_caretPos;
+    int m_nCaretHeight = 0;
 };
 
 // The object as a text frame, or null (also for null).

@@ -49,7 +49,12 @@ std::unique_ptr<CLine> NewPlainLine(std::vector<CPoint> pts, BOOL closed)
 
 class Frame : public CTextRect {
 public:
-    explicit Frame(CRect rc) { m_rect = rc; }
+    // Laid out only by what the test does.
+    explicit Frame(CRect rc)
+    {
+        m_rect = rc;
+        m_block->m_layoutCounts = {};
+    }
     CNewBlock& Block() { return *m_block; }
     // The size the story holds for the frame.
     CSize StorySize() { return CSize(m_block->m_frames[0]->m_width, m_block->m_frames[0]->m_height); }
@@ -213,12 +218,12 @@ TEST(TextWrap, ReflowLaysOverlappedFramesOutAndRepaintsUnlessSuspended)
             AddHead(scene.page.get(), new Shape(CRect(0, 0, 1000, 1000)), 2000, 2000));
         SetWrap(*pShape, 3);
         EXPECT_TRUE(pShape->ReflowWrappedTexts()) << suspended;
-        EXPECT_EQ(near->Block().m_nReflows, 1) << suspended;
-        EXPECT_EQ(far->Block().m_nReflows, 0) << suspended;
+        EXPECT_EQ(near->Block().m_layoutCounts.frames, 1) << suspended;
+        EXPECT_EQ(far->Block().m_layoutCounts.frames, 0) << suspended;
         EXPECT_EQ(scene.view.m_invalidated.size(), suspended ? 0u : 1u);
         // Without wrap the same frames are laid out, and the mode comes back.
         EXPECT_TRUE(pShape->ReflowWithoutWrap());
-        EXPECT_EQ(near->Block().m_nReflows, 2);
+        EXPECT_EQ(near->Block().m_layoutCounts.frames, 2);
         EXPECT_EQ(pShape->GetWrapMode(), 3);
     }
 }
@@ -234,7 +239,7 @@ TEST(TextWrap, CompositeReflowNotesEachFrameOnce)
     AddHead(scene.page.get(), pGroup, 0, 0);
     pGroup->CDraw::ExchangeWrapMode(3);
     EXPECT_TRUE(pGroup->ReflowWrappedTexts());
-    EXPECT_EQ(pText->Block().m_nReflows, 1);
+    EXPECT_EQ(pText->Block().m_layoutCounts.frames, 1);
     EXPECT_EQ(scene.view.m_invalidated.size(), 2u); // repainted for each child
 }
 
@@ -276,7 +281,7 @@ TEST(TextWrap, TextInFigureFitsTheFrameToTheShape)
     figure.GetDirectChildOffset(&at, pFrame);
     EXPECT_EQ(CPoint(at), CPoint(150, 260));
     EXPECT_EQ(pFrame->StorySize(), CSize(1000, 500));
-    EXPECT_EQ(block.m_nReflows, 1);
+    EXPECT_EQ(block.m_layoutCounts.frames, 1);
 }
 
 // The selection holds its members without parenting them.
@@ -298,7 +303,7 @@ TEST(TextWrap, SelectionReflowWithoutWrapGivesEveryModeBack)
     scene.view.m_invalidated.clear();
     CTmpGroup& selection = *scene.page->GetSelectionGroup();
     EXPECT_TRUE(selection.ReflowWithoutWrap());
-    EXPECT_EQ(pText->Block().m_nReflows, 1); // overlapped by both members, laid out once
+    EXPECT_EQ(pText->Block().m_layoutCounts.frames, 1); // overlapped by both members, laid out once
     EXPECT_EQ(scene.view.m_invalidated.size(), 2u);
     EXPECT_EQ(a->GetWrapMode(), 3);
     EXPECT_EQ(b->GetWrapMode(), 0);

@@ -19,6 +19,7 @@ public:
     // Measures the glyph at `size`, or the text's size when it is 0; the
     // label's lfHeight keeps the size last measured.
     void Measure(const LOGFONT& textFont) override;
+    void SetLabelOffset(int offset) override { m_glyph.m_x = offset; }
     int GetLabelWidth() const override { return m_glyph.m_width; }
     void StoreAsDefaults() override;
     // The application's bullet defaults.

@@ -24,6 +24,7 @@ public:
     void Draw(int x0, int y0, CDC* pDC, double zoom, int originX, int originY, int baseline, int firstCellX,
               BOOL ownColour) const override;
     void Measure(const LOGFONT& textFont) override;
+    void SetLabelOffset(int offset) override { m_labelOffset = offset; }
     int GetLabelWidth() const override { return m_labelWidth; }
     void SetDefaults();
 

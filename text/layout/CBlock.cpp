@@ -135,6 +135,7 @@ void CBlock::RemoveCellBeforeCaret()
     --line->m_cellCount;
     unsigned firstLater = pos.m_line + 1;
     if (line->m_cellCount == 0) {
+        frame->AddDirtyBand(0, line->m_bottom, frame->m_lines[frame->m_lineCount - 1]->m_bottom);
         delete line;
         for (unsigned i = pos.m_line; i + 1 < frame->m_lineCount; ++i)
             frame->m_lines[i] = frame->m_lines[i + 1];

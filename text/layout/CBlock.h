@@ -13,6 +13,16 @@ class CRect;
 class CTextPos;
 class CTextRect;
 
+// How far a re-layout may stop early: once a paragraph after the caret's
+// begins where the old layout had it begin, at the same height, and no
+// label from there on waits to be measured, the old lines stand.
+struct LayoutStop {
+    bool allowed = false;
+    bool anyPendingLabel = false;
+    unsigned lastPendingLabel = 0; // paragraph of the last such label
+    bool reached = false;          // set by Layout when it stopped early
+};
+
 class CBlock {
 public:
     static constexpr unsigned kInitialLines = 30;
@@ -45,6 +55,16 @@ public:
     // Removes the cell before the story's caret from the layout.
     void RemoveCellBeforeCaret();
     BOOL HasNextFrame() const;
+    // Lays the text out from the line of `from` on (from is moved back to
+    // that line's start): breaks lines, places the cells, aligns them, sets
+    // the lines' heights and bottoms, adds what changed to the owner's
+    // dirty rectangle and sets its overflow mark. When the text goes on in
+    // the next frame, returns that frame with `from` on its first line.
+    CBlock* Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop = nullptr);
+    // The story's caret at the character nearest the frame point (x, y).
+    void SetCaretFromPoint(int x, int y);
+    // The line at pos gets the cell (see CTextLine::InsertCell).
+    void InsertCellAtPos(BYTE ch, int width, const CTextPos& pos, int height, int descent);
     // Draws the lines that the clip (page units) reaches and that lie in
     // the frame's height (the first line always).
     void Draw(int x, int y, CDC* pDC, double zoom, int originX, int originY, const CRect& clip,
@@ -76,6 +96,25 @@ private:
     // of characters.
     void DrawHighlights(int x, int y, CDC* pDC, double zoom, int originX, int originY, const CTextPos& first,
                         unsigned cellCount) const;
+    // Text wrap of other page objects: may lower y and narrow the line;
+    // answers the wrap kind (0: the line is whole).
+    int WrapLine(int& y, int& left, int& right) const;
+    // Automatic hyphenation of the word that ran over the line: may cut it
+    // at a hyphenation point (the cells to push back, n, and from follow);
+    // whether it hyphenated.
+    BOOL HyphenateAtBreak(CTextLine& line, CTextPos& from, unsigned& n) const;
+    // Takes the first line of the next frame that holds lines into this
+    // frame's lines (the old layout had the next character there).
+    void PullNextFrameLine();
+    // Measures the cells of start's paragraph again, from start on, in
+    // their runs' fonts (taking the next frame's lines as needed).
+    void RemeasureParagraph(const CTextPos& start, bool& pulled);
+    // Hands the line over to the next frame: `line` becomes its first line
+    // and the old lines from `last` on (the cells after it) follow.
+    CBlock* HandOver(CTextLine* line, CTextPos& from, const CTextPos& last);
+    // Adds the band [x, frame width] x [top, bottom] to the owner's dirty
+    // rectangle.
+    void AddDirtyBand(int x, int top, int bottom) const;
     // Adds delta to the paragraph of lines from `from` on in this frame and
     // of every line of the later frames.
     void ShiftParagraphs(unsigned from, int delta);

@@ -36,6 +36,8 @@ public:
     CCharAttr* GetCharAttr() { return &m_charAttr; }
     const CCharAttr* GetCharAttr() const { return &m_charAttr; }
     virtual int GetLabelWidth() const { return 0; }
+    // Where layout puts the label, relative to the line's first cell.
+    virtual void SetLabelOffset(int /*offset*/) {}
     void SetColor(COLORREF color) { m_charAttr.m_color = color; }
     virtual void StoreAsDefaults() {}
 

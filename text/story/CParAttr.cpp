@@ -6,11 +6,13 @@ namespace {
 constexpr int kDefaultTabSize = 1000000; // 10 mm, without settings
 }
 
-CParAttr::CParAttr() : m_indent(std::make_unique<CNormalIndent>())
+int CParAttr::SettingsTabSize()
 {
     const std::optional<ModelSettings> settings = AppState().GetSettings();
-    m_defaultTab = settings ? settings->tabSize : kDefaultTabSize;
+    return settings ? settings->tabSize : kDefaultTabSize;
 }
+
+CParAttr::CParAttr() : m_defaultTab(SettingsTabSize()), m_indent(std::make_unique<CNormalIndent>()) {}
 
 CParAttr::CParAttr(const CParAttr& o)
     : m_leftIndent(o.m_leftIndent), m_rightIndent(o.m_rightIndent), m_firstLineIndent(o.m_firstLineIndent),

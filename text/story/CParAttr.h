@@ -20,6 +20,9 @@ public:
     // Replaces the label object with a clone of label.
     void SetIndent(const CIndent& label);
     const CIndent& GetIndent() const { return *m_indent; }
+    CIndent& GetIndent() { return *m_indent; }
+    // The "TabSize" setting: the spacing of the implicit tab stops.
+    static int SettingsTabSize();
     void GetTabStops(unsigned& count, int& defaultTab, Vector<CTab>& tabs) const;
 
     int m_leftIndent = 0;

@@ -34,6 +34,12 @@ public:
     void MoveForward(unsigned n);
     void MoveBack(unsigned n);
     CTextPos operator+(unsigned n) const;
+    CTextPos operator-(unsigned n) const
+    {
+        CTextPos p = *this;
+        p.MoveBack(n);
+        return p;
+    }
 
     // Characters from the start of the story.
     unsigned GetAbsoluteOffset() const;
