@@ -166,8 +166,9 @@ TEST(PaperPicture, MissingPicturesAreDownloadedOnlyWhenTheyMayBeInstalled)
         EXPECT_EQ(page.FindPaperPicture("GONE", "AV", "AV-1", "Avery 1"), 0);
         ASSERT_EQ(boxes.Count(), answer == IDYES ? 2 : 1);
         EXPECT_EQ(boxes.Boxes()[0].text, Text(IDS_PAPERS_NOT_INSTALLED));
-        if (answer == IDYES)
+        if (answer == IDYES) {
             EXPECT_EQ(boxes.Boxes()[1].text, Text(IDS_RELOAD_FOR_PAPER));
+        }
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(browser.urls.size(), 1u);
