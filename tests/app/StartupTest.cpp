@@ -171,6 +171,18 @@ TEST_F(Startup, WizardComesBackUntilACommandGivesADocument)
     EXPECT_FALSE(m_app.OnFileOpen(0));
 }
 
+TEST_F(Startup, SavingUnderANewNameRetitlesTheWindow)
+{
+    auto* doc = dynamic_cast<CTavixDoc*>(Template()->OpenDocumentFile(nullptr));
+    ASSERT_TRUE(doc);
+    POSITION pos = doc->GetFirstViewPosition();
+    CFrameWnd* frame = doc->GetNextView(pos)->GetParentFrame();
+    ASSERT_TRUE(frame && frame->m_hWnd);
+    EXPECT_EQ(frame->m_hWnd->windowTitle(), doc->GetTitle().ToQString());
+    ASSERT_TRUE(doc->OnSaveDocument(CString::FromQString(m_dir.file("lettre.qvs"))));
+    EXPECT_EQ(frame->m_hWnd->windowTitle(), QString("lettre.qvs"));
+}
+
 TEST_F(Startup, CloseAllKeepsTheDocumentWhoseQuestionWasCancelled)
 {
     CDocument* first = Template()->OpenDocumentFile(nullptr);
