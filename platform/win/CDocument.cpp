@@ -133,8 +133,9 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
             opened = true;
             DeleteContents();
             SetModifiedFlag(TRUE); // dirty while it is being read
-            // Readers may ask what they read (a template is read quietly).
-            SetPathName(lpszPathName);
+            // Readers may ask what they read (a template is read quietly);
+            // the recent files take it only once it has opened.
+            SetPathName(lpszPathName, FALSE);
             Serialize(ar);
         },
         AFX_IDP_FAILED_TO_OPEN_DOC, [&] {

@@ -183,6 +183,41 @@ TEST_F(Startup, SavingUnderANewNameRetitlesTheWindow)
     EXPECT_EQ(frame->m_hWnd->windowTitle(), QString("lettre.qvs"));
 }
 
+TEST_F(Startup, AFileThatFailsToOpenLeavesTheRecentFilesAndTheActiveWindow)
+{
+    m_app.LoadStdProfileSettings(6);
+    auto* made = dynamic_cast<CTavixDoc*>(Template()->OpenDocumentFile(nullptr));
+    ASSERT_TRUE(made);
+    const CString good = CString::FromQString(m_dir.file("bon.qvs"));
+    ASSERT_TRUE(made->OnSaveDocument(good));
+    made->OnCloseDocument();
+    CDocument* opened = Template()->OpenDocumentFile(good);
+    ASSERT_TRUE(opened);
+    const std::vector<CString> recent = m_app.GetRecentFileList();
+    ASSERT_EQ(recent.size(), 1u);
+    CMDIChildWnd* active = m_app.m_pMainFrame->MDIGetActive();
+
+    // Another window made active last, then the first one again.
+    ASSERT_TRUE(Template()->OpenDocumentFile(nullptr));
+    m_app.m_pMainFrame->MDIActivate(active);
+
+    // The document cut short: read far enough to fail in its body.
+    QFile whole(m_dir.file("bon.qvs"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile damaged(m_dir.file("abime.qvs"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes.left(bytes.size() / 2));
+    damaged.close();
+    {
+        CMessageBoxScript boxes({IDOK, IDOK});
+        EXPECT_EQ(Template()->OpenDocumentFile(CString::FromQString(damaged.fileName())), nullptr);
+        EXPECT_EQ(boxes.Count(), 1);
+    }
+    EXPECT_EQ(m_app.GetRecentFileList(), recent);
+    EXPECT_EQ(m_app.m_pMainFrame->MDIGetActive(), active);
+}
+
 TEST_F(Startup, CloseAllKeepsTheDocumentWhoseQuestionWasCancelled)
 {
     CDocument* first = Template()->OpenDocumentFile(nullptr);
