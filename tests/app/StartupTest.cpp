@@ -17,6 +17,9 @@
 #include <QTest>
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "platform/win/QuitOnSignal.h"
+#include <QElapsedTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -216,6 +219,26 @@ TEST_F(Startup, AFileThatFailsToOpenLeavesTheRecentFilesAndTheActiveWindow)
     }
     EXPECT_EQ(m_app.GetRecentFileList(), recent);
     EXPECT_EQ(m_app.m_pMainFrame->MDIGetActive(), active);
+}
+
+TEST_F(Startup, TerminationWhileTheWizardIsShownEndsTheStart)
+{
+    InstallQuitOnSignal(*QCoreApplication::instance());
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(100, [] {
+        EXPECT_TRUE(QApplication::activeModalWidget()); // the wizard is up
+        ::raise(SIGTERM);
+    });
+    // Should the signal be lost, the wizard ends here after 5 s.
+    QTimer::singleShot(5000, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    EXPECT_FALSE(m_app.RunWizard());
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_TRUE(QuitRequested());
+    EXPECT_EQ(Documents(), 0);
 }
 
 TEST_F(Startup, CloseAllKeepsTheDocumentWhoseQuestionWasCancelled)
