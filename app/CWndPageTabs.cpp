@@ -225,8 +225,9 @@ void CWndPageTabs::SelectPage(int i)
         m_nFirstVisible = first;
     }
     m_nCurrentPage = i;
-    RepaintTabs();
+    // The view's page first: the strip paints the page the view shows.
     ActivatePage(m_pView, i + 1);
+    RepaintTabs();
 }
 
 void CWndPageTabs::ActivatePage(CTavixView* pView, int nPage)

@@ -18,7 +18,7 @@ constexpr UINT IDS_OBJECT_FILTER      = 103; // "Objet Pavonel (*.qvx)|*.qvx||"
 constexpr UINT IDS_DOCUMENT_FILTERS   = 61222; // "Pavonel Brisko Direvizare (*.qvs)|*.qvs|Pavonel Brisko Business Cards..."
 constexpr UINT IDS_REPLACE_MERGE_LINK = 51543; // "Une base de données est déjà attachée à votre document.\nVoulez-vous..."
 constexpr UINT IDS_UNKNOWN_FORMAT     = 110; // "Format de fichier non reconnu !"
-constexpr UINT IDS_NEWER_FORMAT       = 61342; // "Ce fichier a été créé avec une version ultérieure d'Brisko Direvizare..."
+constexpr UINT IDS_NEWER_FORMAT       = 61342; // "Ce fichier a été créé avec une version ultérieure de Pavonel Brisko Direvizare..."
 constexpr UINT IDS_MERGE_FILE_MISSING = 51580; // "La base de données associée au fichier est introuvable."
 
 // Pages.

@@ -89,6 +89,13 @@ INT_PTR CDialog::DoModal()
     const int result = m_nModalResult;
     DestroyWindow();
     m_bModal = FALSE;
+    // The window the dialog was opened for (a view) takes the keyboard back,
+    // so that its shortcuts work at once.
+    if (m_pParentWnd && m_pParentWnd->m_hWnd && !m_pParentWnd->m_hWnd->isWindow() &&
+        m_pParentWnd->m_hWnd->isVisible() && m_pParentWnd->m_hWnd->focusPolicy() != Qt::NoFocus) {
+        m_pParentWnd->m_hWnd->window()->activateWindow();
+        m_pParentWnd->m_hWnd->setFocus(Qt::OtherFocusReason);
+    }
     return result;
 }
 

@@ -114,12 +114,17 @@ CDocument* CDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisibl
     CDocument* doc = CreateNewDocument();
     if (!doc)
         return nullptr;
+    auto* mainFrame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    CMDIChildWnd* wasActive = mainFrame && mainFrame->m_hWnd ? mainFrame->MDIGetActive() : nullptr;
     CFrameWnd* frame = CreateNewFrame(doc);
     const bool opened = lpszPathName ? doc->OnOpenDocument(lpszPathName) : doc->OnNewDocument();
     if (!opened) {
-        // The document goes with its frame, as when it is closed.
+        // The document goes with its frame, as when it is closed, and the
+        // window the user worked in stays the active one.
         doc->m_bAutoDelete = TRUE;
         doc->OnCloseDocument();
+        if (wasActive && wasActive->m_hWnd)
+            mainFrame->MDIActivate(wasActive);
         return nullptr;
     }
     if (lpszPathName)

@@ -1,5 +1,8 @@
 #include "platform/win/CDocument.h"
 
+#include "platform/win/CMDIFrameWnd.h"
+#include "platform/win/CView.h"
+
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
@@ -35,6 +38,12 @@ CDocument::~CDocument()
 void CDocument::SetTitle(LPCTSTR lpszTitle)
 {
     m_strTitle = lpszTitle;
+    // The windows that show the document take the new title.
+    for (POSITION pos = m_viewList.GetHeadPosition(); pos;) {
+        CView* pView = m_viewList.GetNext(pos);
+        if (auto* pChild = dynamic_cast<CMDIChildWnd*>(pView ? pView->GetParentFrame() : nullptr))
+            pChild->OnUpdateFrameTitle(TRUE);
+    }
 }
 
 void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
@@ -124,8 +133,9 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
             opened = true;
             DeleteContents();
             SetModifiedFlag(TRUE); // dirty while it is being read
-            // Readers may ask what they read (a template is read quietly).
-            SetPathName(lpszPathName);
+            // Readers may ask what they read (a template is read quietly);
+            // the recent files take it only once it has opened.
+            SetPathName(lpszPathName, FALSE);
             Serialize(ar);
         },
         AFX_IDP_FAILED_TO_OPEN_DOC, [&] {

@@ -1,5 +1,7 @@
 #include "platform/win/CWinApp.h"
 
+#include "platform/win/QuitOnSignal.h"
+
 #include "platform/win/CursorImages.h"
 #include "platform/win/WinInput.h"
 
@@ -51,7 +53,8 @@ CWinApp::~CWinApp()
 
 int CWinApp::Run()
 {
-    QApplication::exec();
+    if (!QuitRequested())
+        QApplication::exec();
     return ExitInstance();
 }
 

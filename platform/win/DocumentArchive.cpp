@@ -27,6 +27,15 @@ BOOL RunOverArchive(CDocument* pDoc, LPCTSTR lpszPathName, UINT nOpenFlags, UINT
         released = true;
         pDoc->ReleaseFile(pFile, FALSE);
     } catch (...) {
+        // Readers raise archive errors without the file's name: the report
+        // names the file that was being read or written.
+        try {
+            throw;
+        } catch (CArchiveException& e) {
+            if (e.m_strFileName.IsEmpty())
+                e.m_strFileName = lpszPathName;
+        } catch (...) {
+        }
         if (pFile && !released)
             pDoc->ReleaseFile(pFile, TRUE);
         if (onFailure)

@@ -1,7 +1,9 @@
 #include "platform/win/QuitOnSignal.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
+#include <QWidget>
 
 #include <csignal>
 #include <fcntl.h>
@@ -11,6 +13,26 @@
 namespace {
 
 int g_signalFds[2] = {-1, -1};
+bool g_quitRequested = false;
+
+// A modal dialog runs its own loop, which quit() does not end: dismiss
+// every modal dialog, the newest first, as Cancel would.
+void DismissModalDialogs()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    for (int guard = 0; guard < 32; ++guard) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            modal->hide();
+    }
+}
 
 // Only async-signal-safe work here: one byte into the socket.
 void OnSignal(int)
@@ -31,6 +53,8 @@ void InstallQuitOnSignal(QCoreApplication& app)
         char byte;
         while (::read(g_signalFds[1], &byte, 1) > 0) {
         }
+        g_quitRequested = true;
+        DismissModalDialogs();
         app.quit();
     });
     struct sigaction sa = {};
@@ -40,3 +64,5 @@ void InstallQuitOnSignal(QCoreApplication& app)
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(sig, &sa, nullptr);
 }
+
+bool QuitRequested() { return g_quitRequested; }

@@ -406,6 +406,23 @@ TEST_F(RulersTabs, TabWidthFollowsTheNameAndTheLastPixelsSelectTheTab)
     EXPECT_EQ(View()->GetCurrentPage(), m_doc->GetPage(2));
 }
 
+TEST_F(RulersTabs, AClickedTabShowsAtOnceAsTheCurrentOne)
+{
+    ASSERT_TRUE(Child());
+    SetPages({"Un", "Deux", "Trois"});
+    CWndPageTabs& tabs = Tabs();
+    const auto shown = [&] {
+        auto* window = static_cast<COverlayWidget*>(tabs.m_hWnd);
+        return window->Overlay().Compose(QRect(QPoint(0, 0), window->Overlay().Size()));
+    };
+    Picture(tabs);
+    Click(tabs, CPoint(tabs.TabRight(2) - 5, 8));
+    EXPECT_EQ(Current(), 2);
+    // What the click painted is what a full repaint paints.
+    const QImage afterClick = shown();
+    EXPECT_EQ(afterClick, Picture(tabs));
+}
+
 TEST_F(RulersTabs, SelectPageScrollsAFarTabIntoView)
 {
     ASSERT_TRUE(Child());

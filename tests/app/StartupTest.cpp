@@ -17,6 +17,9 @@
 #include <QTest>
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "platform/win/QuitOnSignal.h"
+#include <QElapsedTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -169,6 +172,73 @@ TEST_F(Startup, WizardComesBackUntilACommandGivesADocument)
         QMetaObject::invokeMethod(dialog, "reject");
     });
     EXPECT_FALSE(m_app.OnFileOpen(0));
+}
+
+TEST_F(Startup, SavingUnderANewNameRetitlesTheWindow)
+{
+    auto* doc = dynamic_cast<CTavixDoc*>(Template()->OpenDocumentFile(nullptr));
+    ASSERT_TRUE(doc);
+    POSITION pos = doc->GetFirstViewPosition();
+    CFrameWnd* frame = doc->GetNextView(pos)->GetParentFrame();
+    ASSERT_TRUE(frame && frame->m_hWnd);
+    EXPECT_EQ(frame->m_hWnd->windowTitle(), doc->GetTitle().ToQString());
+    ASSERT_TRUE(doc->OnSaveDocument(CString::FromQString(m_dir.file("lettre.qvs"))));
+    EXPECT_EQ(frame->m_hWnd->windowTitle(), QString("lettre.qvs"));
+}
+
+TEST_F(Startup, AFileThatFailsToOpenLeavesTheRecentFilesAndTheActiveWindow)
+{
+    m_app.LoadStdProfileSettings(6);
+    auto* made = dynamic_cast<CTavixDoc*>(Template()->OpenDocumentFile(nullptr));
+    ASSERT_TRUE(made);
+    const CString good = CString::FromQString(m_dir.file("bon.qvs"));
+    ASSERT_TRUE(made->OnSaveDocument(good));
+    made->OnCloseDocument();
+    CDocument* opened = Template()->OpenDocumentFile(good);
+    ASSERT_TRUE(opened);
+    const std::vector<CString> recent = m_app.GetRecentFileList();
+    ASSERT_EQ(recent.size(), 1u);
+    CMDIChildWnd* active = m_app.m_pMainFrame->MDIGetActive();
+
+    // Another window made active last, then the first one again.
+    ASSERT_TRUE(Template()->OpenDocumentFile(nullptr));
+    m_app.m_pMainFrame->MDIActivate(active);
+
+    // The document cut short: read far enough to fail in its body.
+    QFile whole(m_dir.file("bon.qvs"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile damaged(m_dir.file("abime.qvs"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes.left(bytes.size() / 2));
+    damaged.close();
+    {
+        CMessageBoxScript boxes({IDOK, IDOK});
+        EXPECT_EQ(Template()->OpenDocumentFile(CString::FromQString(damaged.fileName())), nullptr);
+        EXPECT_EQ(boxes.Count(), 1);
+    }
+    EXPECT_EQ(m_app.GetRecentFileList(), recent);
+    EXPECT_EQ(m_app.m_pMainFrame->MDIGetActive(), active);
+}
+
+TEST_F(Startup, TerminationWhileTheWizardIsShownEndsTheStart)
+{
+    InstallQuitOnSignal(*QCoreApplication::instance());
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(100, [] {
+        EXPECT_TRUE(QApplication::activeModalWidget()); // the wizard is up
+        ::raise(SIGTERM);
+    });
+    // Should the signal be lost, the wizard ends here after 5 s.
+    QTimer::singleShot(5000, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    EXPECT_FALSE(m_app.RunWizard());
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_TRUE(QuitRequested());
+    EXPECT_EQ(Documents(), 0);
 }
 
 TEST_F(Startup, CloseAllKeepsTheDocumentWhoseQuestionWasCancelled)

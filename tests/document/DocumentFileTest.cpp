@@ -323,7 +323,7 @@ TEST(DocumentFile, RefusedHeadersShowTheirMessageAndReadNothingMore)
         const char* version;
         const char* message;
     } cases[] = {
-        {"Version 5.2", "Ce fichier a été créé avec une version ultérieure d'Brisko Direvizare\n"
+        {"Version 5.2", "Ce fichier a été créé avec une version ultérieure de Pavonel Brisko Direvizare\n"
                         "Vérifiez qu'il n'y a pas de mise à jour sur notre site"},
         {"Version 4.5", "Format de fichier non reconnu !"},
     };

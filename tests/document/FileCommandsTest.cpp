@@ -156,6 +156,25 @@ TEST_F(FileCommands, FailedSaveIsReportedAndKeepsTheDocumentsName)
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(FileCommands, ADocumentCutShortIsReportedWithItsName)
+{
+    app.app.m_defaults.m_compressFile = 0;
+    {
+        CTavixDoc doc;
+        doc.InsertPage(-2, nullptr);
+        ASSERT_TRUE(doc.OnSaveDocument(Name(dir.file("entier.qvs"))));
+    }
+    const QByteArray whole = ReadRaw(dir.file("entier.qvs"));
+    for (int cut : {whole.size() - 4, whole.size() / 2}) {
+        WriteRaw(dir.file("coupe.qvs"), whole.left(cut));
+        CMessageBoxScript boxes;
+        CTavixDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(Name(dir.file("coupe.qvs")))) << cut;
+        ASSERT_EQ(boxes.Count(), 1) << cut;
+        EXPECT_GE(boxes.Boxes()[0].text.Find("coupe.qvs"), 0) << boxes.Boxes()[0].text.str();
+    }
+}
+
 TEST_F(FileCommands, OpenFailuresAreReportedAndLeaveNoContent)
 {
     WriteRaw(dir.file("abime.qvs"), QByteArray("\x1f\x8b\x08\x00 pas vraiment du gzip", 24));

@@ -187,6 +187,26 @@ TEST_F(DialogTest, RefusedTextsShowTheFrameworksMessageAndKeepTheMember)
     }
 }
 
+TEST_F(DialogTest, AModalDialogGivesTheKeyboardBackToTheWindowItWasOpenedFor)
+{
+    QWidget top;
+    auto* viewWidget = new QWidget(&top);
+    viewWidget->setFocusPolicy(Qt::StrongFocus);
+    auto* elsewhere = new QLineEdit(&top);
+    top.show();
+    QApplication::setActiveWindow(&top);
+    elsewhere->setFocus();
+    CWnd view;
+    view.Attach(viewWidget);
+    struct Owned : TestDialog {
+        explicit Owned(CWnd* parent) { m_pParentWnd = parent; }
+    } dlg(&view);
+    QTimer::singleShot(0, [&] { dlg.EndDialog(IDOK); });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(top.focusWidget(), viewWidget);
+    view.Detach();
+}
+
 TEST_F(DialogTest, ButtonsEscapeAndReturnBecomeCommands)
 {
     TestDialog dlg;
