@@ -241,9 +241,9 @@ void CMainFrame::LoadBarLayout(BOOL bEnableFloating)
 
 void CMainFrame::RepositionBars()
 {
-    CRect frame;
-    GetWindowRect(&frame);
-    FloatControlBar(&m_wndModeBar, CPoint(frame.left + 60, frame.top + 160), CBRS_ALIGN_ANY);
+    // The mode palette docks at the left edge: floating over the document
+    // it would hide the vertical ruler and the page it is meant to edit.
+    DockControlBar(&m_wndModeBar, AFX_IDW_DOCKBAR_LEFT);
     ShowControlBar(&m_wndModeBar, TRUE, FALSE);
     // Rows are appended at the bottom of a side: the top rows are laid down
     // again in order, the main tool bar first.
