@@ -176,8 +176,8 @@ void CTavixUserServices::ShowContextBar(ContextBar bar)
     case ContextBar::Object: pBar = &pFrame->m_wndObjectBar; break;
     case ContextBar::Insert: pBar = &pFrame->m_wndInsertBar; break;
     case ContextBar::Cell: pBar = &pFrame->m_wndCellBar; break;
-    case ContextBar::GraphicText: pBar = &pFrame->m_wndGraphicTextBar; break; // the text-and-list bar (735)
-    case ContextBar::Text: pBar = &pFrame->m_wndTextBar; break;
+    case ContextBar::Text: pBar = &pFrame->m_wndTextBar; break; // the text-and-list bar (735)
+    case ContextBar::GraphicText: pBar = &pFrame->m_wndGraphicTextBar; break;
     case ContextBar::Graphics: pBar = &pFrame->m_wndGraphicsBar; break; // the drawing bar (690)
     case ContextBar::Clone: pBar = &pFrame->m_wndCloneBar; break;
     }

@@ -18,7 +18,9 @@ class CIndent;
 class CSettings;
 
 // The context bars a selected object asks for.
-enum class ContextBar { Object, Insert, Cell, GraphicText, Text, Graphics, Clone };
+// Text is the text frames' bar (highlight, bullets, find), GraphicText the
+// graphic-text bar.
+enum class ContextBar { Object, Insert, Cell, Text, GraphicText, Graphics, Clone };
 
 // What a file is chosen for, which decides the dialog and its folder.
 enum class FileKind {
