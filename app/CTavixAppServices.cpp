@@ -184,6 +184,16 @@ void CTavixUserServices::ShowContextBar(ContextBar bar)
     pFrame->ShowContextBar(pBar);
 }
 
+void CTavixUserServices::ShowModeBar(EditMode kind, BOOL bShow)
+{
+    CMainFrame* pFrame = m_app.m_pMainFrame;
+    if (!pFrame)
+        return;
+    pFrame->ShowToolBarOfKind(kind, bShow);
+    if (bShow)
+        pFrame->RecalcLayout();
+}
+
 void CTavixUserServices::SetColorSwatches(const CSettings& style, COLORREF charColor, COLORREF highlight)
 {
     GetColorsBar().SetColors(style, charColor, highlight);

@@ -51,6 +51,7 @@ public:
     void RememberFolder(FileKind kind, const CString& path, BOOL bWithExt) override;
     void UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items) override;
     void ShowContextBar(ContextBar bar) override;
+    void ShowModeBar(EditMode kind, BOOL bShow) override;
     void SetColorSwatches(const CSettings& style, COLORREF charColor, COLORREF highlight) override;
     void ShowProgress() override;
     void HideProgress() override;

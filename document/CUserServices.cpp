@@ -47,3 +47,4 @@ void SetUserServices(CUserServices* pServices)
 }
 
 int CUserServices::SubstituteMissingFont(LOGFONT&) { return 1; }
+void CUserServices::ShowModeBar(EditMode, BOOL) {}

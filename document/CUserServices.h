@@ -8,6 +8,7 @@
 // may install their own. Without one a built-in set shows messages and
 // file dialogs with the platform's plain boxes, as the program does without
 // an application object, and has no menu, bars or progress to update.
+#include "drawing/EditMode.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 #include "platform/gdi/GdiFontTypes.h"
@@ -64,6 +65,9 @@ public:
     // or (bShow FALSE) takes the object items away.
     virtual void UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items) = 0;
     virtual void ShowContextBar(ContextBar bar) = 0;
+    // The bar of an editing mode shown or hidden (the selection mode's: the
+    // selection's context bar, or none), then the frame laid out again.
+    virtual void ShowModeBar(EditMode kind, BOOL bShow);
     // The selection bar's swatches show a style with a text colour and
     // highlight (kNoSwatchColor: none).
     virtual void SetColorSwatches(const CSettings& style, COLORREF charColor, COLORREF highlight) = 0;
