@@ -165,6 +165,10 @@ std::vector<ACCELDEF> CMainFrame::MainFrameAccelerators()
         {"Ctrl+V", ID_EDIT_PASTE},
         {"Ctrl+A", ID_EDIT_SELECT_ALL},
         {"F7", 51319},
+        {"F2", ID_MODE_SELECTION},
+        {"F3", ID_MODE_GRAPHIC_TEXT},
+        {"Ctrl+F3", ID_MODE_TEXT_BLOCK},
+        {"F4", ID_MODE_DRAWING},
     };
 }
 
