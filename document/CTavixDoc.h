@@ -121,6 +121,19 @@ public:
     afx_msg void OnUpdateModeCommand(CCmdUI* pCmdUI);
     afx_msg void OnUpdateDrawTool(CCmdUI* pCmdUI);
 
+    // --- View and Page commands (CTavixDoc_PageCmds.cpp) --------------------
+    // The skeleton of dragged objects on or off.
+    afx_msg void OnViewSkeleton();
+    afx_msg void OnUpdateViewSkeleton(CCmdUI* pCmdUI);
+    // The pages after the current one removed as one undo step; disabled
+    // on the last page.
+    afx_msg void OnDeleteFollowingPages();
+    afx_msg void OnUpdateDeleteFollowingPages(CCmdUI* pCmdUI);
+    // The current page made the master page, or the master page made an
+    // ordinary one; the item says which.
+    afx_msg void OnMasterPage();
+    afx_msg void OnUpdateMasterPage(CCmdUI* pCmdUI);
+
     // --- Merge link -------------------------------------------------------
     CString GetDataSourcePath() const { return m_strMergePath; }
     CString GetDataSourceTable() const { return m_strMergeTable; }

@@ -1,7 +1,8 @@
 // The editing modes as a user switches them in the main window: the mode
 // palette's buttons and the keys F2, F3, Ctrl+F3 and F4, with the bars each
 // mode shows (named by the buttons they carry), the handles of the
-// selection and the view's mouse state.
+// selection and the view's mouse state; the document's own Page and View
+// menu items.
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
@@ -14,7 +15,11 @@
 #include "tests/view/WindowMouse.h"
 #include "view/CTavixView.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -83,6 +88,20 @@ protected:
         Window()->setFocus();
         QTest::keyClick(m_frame->m_hWnd->windowHandle(), key, mods);
         QApplication::processEvents();
+    }
+    // An item of a drop-down of the menu bar, after the drop-down asked the
+    // command route for its state, as it does when it opens.
+    QAction* MenuItem(const QString& menu, const QString& item)
+    {
+        for (QAction* top : m_frame->MainWindow()->menuBar()->actions()) {
+            if (top->text() != menu || !top->menu())
+                continue;
+            emit top->menu()->aboutToShow();
+            for (QAction* action : top->menu()->actions())
+                if (action->text().startsWith(item))
+                    return action;
+        }
+        return nullptr;
     }
     static bool Carries(const CToolBar& bar, UINT id) { return bar.CommandToIndex(id) >= 0; }
     // The shown bars among the context bars and the text style bars.
@@ -177,4 +196,50 @@ TEST_F(ModeBarsGui, GraphicTextTakesTheHandlesAwayAndShowsItsBarTextBlockTheOthe
     EXPECT_EQ(DarkPixelsAtSelectionCorners(), withHandles);
     EXPECT_EQ(ShownContextBars().size(), 1u);
     EXPECT_EQ(Selection()->GetChildCount(), 2);
+}
+
+TEST_F(ModeBarsGui, PageMenuRemovesTheFollowingPagesAndMakesTheMasterPage)
+{
+    m_doc->RemoveLastPages(m_doc->GetPageCount() - 5);
+    m_doc->GoToPage(1);
+    ASSERT_EQ(m_doc->m_nCurrentPage, 2);
+    CPage* pages[5];
+    for (int i = 0; i < 5; ++i)
+        pages[i] = m_doc->GetPage(i);
+
+    QAction* following = MenuItem("&Page", "Supprim&er les pages suivantes");
+    ASSERT_NE(following, nullptr);
+    ASSERT_TRUE(following->isEnabled());
+    following->trigger();
+    ASSERT_EQ(m_doc->GetPageCount(), 2);
+    EXPECT_EQ(m_doc->GetPage(1), pages[1]);
+    EXPECT_FALSE(MenuItem("&Page", "Supprim&er les pages suivantes")->isEnabled()); // the last page now
+    m_doc->m_taskStack.Undo();
+    ASSERT_EQ(m_doc->GetPageCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(m_doc->GetPage(i), pages[i]) << i;
+
+    // The master-page item says what it will do.
+    QAction* master = MenuItem("&Page", "Convertir en page ma");
+    ASSERT_NE(master, nullptr);
+    EXPECT_TRUE(master->isEnabled());
+    master->trigger();
+    EXPECT_EQ(m_doc->m_pMasterPage, m_doc->m_pCurrentPage);
+    EXPECT_NE(MenuItem("&Page", "Supprimer la page ma"), nullptr);
+    MenuItem("&Page", "Supprimer la page ma")->trigger();
+    EXPECT_EQ(m_doc->m_pMasterPage, nullptr);
+    EXPECT_NE(MenuItem("&Page", "Convertir en page ma"), nullptr);
+    m_doc->m_taskStack.Undo();
+    EXPECT_EQ(m_doc->m_pMasterPage, m_doc->m_pCurrentPage);
+    m_doc->m_taskStack.Undo();
+    EXPECT_EQ(m_doc->m_pMasterPage, nullptr);
+    EXPECT_EQ(CString(m_doc->GetPageName(1)), CString(pages[1]->GetName()));
+
+    // The skeleton item flips the document's flag and shows it checked.
+    QAction* skeleton = MenuItem("&Affichage", "&Squelette des objets");
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_TRUE(skeleton->isChecked());
+    skeleton->trigger();
+    EXPECT_FALSE(m_doc->m_bShowSkeleton);
+    EXPECT_FALSE(MenuItem("&Affichage", "&Squelette des objets")->isChecked());
 }
