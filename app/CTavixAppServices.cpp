@@ -4,10 +4,12 @@
 #include "app/CColorsBar.h"
 #include "app/CDlgFileDialogSaveAs.h"
 #include "app/CMainFrame.h"
+#include "app/CMsgWithDontsee.h"
 #include "app/CTavixApp.h"
 #include "app/ContentLocator.h"
 #include "app/controls/CPreviewQVSFileDlg.h"
 #include "platform/win/AfxMessageBox.h"
+#include "resources/StringIds.h"
 #include "view/CTavixView.h"
 
 #include <memory>
@@ -206,3 +208,17 @@ void CTavixUserServices::SetProgressPos(int nPos) { m_app.SetProgressPos(nPos); 
 // The bullets and numbering dialogs are not built yet: the label stays.
 int CTavixUserServices::EditParagraphLabel(CIndent&) { return 2; }
 int CTavixUserServices::SubstituteMissingFont(LOGFONT& lf) { return m_app.SubstituteMissingFont(lf); }
+
+BOOL CTavixUserServices::ConfirmTextToFigure()
+{
+    int& warn = m_app.m_defaults.m_warnTextToFigureDoc;
+    if (warn != 1)
+        return TRUE;
+    CString text;
+    text.LoadString(IDS_TEXT_BECOMES_FIGURE);
+    CMsgWithDontsee dialog(text);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    warn = dialog.m_nShowAgain;
+    return TRUE;
+}

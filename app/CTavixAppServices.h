@@ -58,6 +58,7 @@ public:
     void SetProgressPos(int nPos) override;
     int EditParagraphLabel(CIndent& label) override;
     int SubstituteMissingFont(LOGFONT& lf) override;
+    BOOL ConfirmTextToFigure() override;
 
 private:
     CTavixApp& m_app;

@@ -102,8 +102,11 @@ public:
     BOOL OnModeTextBlock(UINT nCode);
     BOOL OnModeDrawing(UINT nCode);
     BOOL OnModeReshape(UINT nCode);
-    // Replaces the object by its reshapeable figure as one undo step; the
-    // figure becomes the selection. TRUE when the object already is one.
+    // Puts a reshapeable figure in the object's place as an undo step (a
+    // figure without children: a copy of it) and selects it. Asks first
+    // whether to delete the object's clones (their removal is a step of
+    // its own) and before a text becomes a figure; FALSE when refused or
+    // when the object yields no figure.
     BOOL ConvertToFigure(CDraw* pObject);
     // Enters the zoom mode; the bar kind keeps the mode it was entered from.
     BOOL EnterZoomMode(UINT nUnused);

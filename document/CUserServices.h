@@ -77,6 +77,11 @@ public:
     virtual void HideProgress() = 0;
     virtual void SetProgressPos(int nPos) = 0;
 
+    // Asks before a text becomes a figure (string 305, with a box to show it
+    // no more in this run): FALSE when the user cancels. The default asks
+    // with the platform's box every time.
+    virtual BOOL ConfirmTextToFigure();
+
     // The bullets or numbering dialog on a paragraph label (kind 1 or 2),
     // which it changes on OK; 1 when accepted, else 2.
     virtual int EditParagraphLabel(CIndent& label) = 0;
