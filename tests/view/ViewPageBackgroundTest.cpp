@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPixmap>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -248,6 +249,28 @@ TEST(ViewPageBackground, GuideLinesDialogEditsCopiesAndAppliesOnOk)
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
     s.Tasks().Undo();
     EXPECT_EQ(Guides(page), before);
+}
+
+// The list texts and the typed positions follow the user's decimal
+// separator: in English the list reads "5.00" and a typed "2.5" is 2.5 cm.
+TEST(ViewPageBackground, GuideLinesDialogUsesTheUsersDecimalSeparator)
+{
+    ViewScene s;
+    CPage* page = s.Page();
+    const CPoint o = page->m_ptPosition;
+    page->AddGuideLine(new CGuideLine(0, o.y + 5 * kCm));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    using D = CDlgLineGuide;
+    pavo_test::WhenModal([] {
+        EXPECT_EQ(Items(D::IDC_LIST[0]), QStringList{"5.00    "});
+        Edit(D::IDC_POSITION[0])->setText("2.5");
+        pavo_test::ClickModal(D::IDC_ADD[0]);
+        EXPECT_EQ(Items(D::IDC_LIST[0]), (QStringList{"2.50    ", "5.00    "}));
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, 32908);
+    QLocale::setDefault(QLocale::system());
+    EXPECT_EQ(Guides(page), (std::vector<std::pair<int, int>>{{0, o.y + 5 * kCm}, {0, o.y + 2500000}}));
 }
 
 namespace {
