@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPixmap>
+#include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
@@ -187,6 +188,50 @@ TEST(ViewPageBackground, RegularGuidesFromTheDialog)
     const int done = s.Tasks().GetDoneCount();
     Command(s, 32907);
     EXPECT_EQ(s.Tasks().GetDoneCount(), done);
+}
+
+// In centimetres the step arrows run from 1 to 30 and the origin's from 0
+// to 30; an unticked direction greys its six controls and gives 0 and 0;
+// an empty step gives 0.
+TEST(ViewPageBackground, RegularGuidesDialogArrowsAndDirections)
+{
+    ViewScene s;
+    std::map<int, QString> ends;
+    bool greyed = true;
+    CSize steps(-1, -1), origins(-1, -1);
+    auto press = [](int spin, bool up, int times) {
+        QWidget* arrows = pavo_test::ModalControl(spin);
+        const QPoint at(arrows->width() / 2, up ? 1 : arrows->height() - 2);
+        for (int i = 0; i < times; ++i)
+            QTest::mouseClick(arrows, Qt::LeftButton, {}, at);
+    };
+    using DQ = CDlgQuadrillePage;
+    CDlgQuadrillePage dlg;
+    pavo_test::WhenModal([&] {
+        press(DQ::IDC_SPIN_STEP_H, false, 3);
+        ends[0] = Edit(DQ::IDC_STEP_H)->text();
+        press(DQ::IDC_SPIN_STEP_H, true, 40);
+        ends[1] = Edit(DQ::IDC_STEP_H)->text();
+        press(DQ::IDC_SPIN_ORIGIN_H, false, 3);
+        ends[2] = Edit(DQ::IDC_ORIGIN_H)->text();
+        press(DQ::IDC_SPIN_ORIGIN_H, true, 40);
+        ends[3] = Edit(DQ::IDC_ORIGIN_H)->text();
+        qobject_cast<QCheckBox*>(pavo_test::ModalControl(DQ::IDC_CHECK_V))->click();
+        for (int id : {DQ::IDC_STEP_V, DQ::IDC_SPIN_STEP_V, DQ::IDC_ORIGIN_V, DQ::IDC_SPIN_ORIGIN_V,
+                       DQ::IDC_UNIT_STEP_V, DQ::IDC_UNIT_ORIGIN_V})
+            greyed = greyed && !pavo_test::ModalControl(id)->isEnabled();
+        Edit(DQ::IDC_STEP_H)->setText("");
+        pavo_test::ClickModal(IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    dlg.GetGridValues(steps, origins);
+    EXPECT_EQ(ends[0], "1");
+    EXPECT_EQ(ends[1], "30");
+    EXPECT_EQ(ends[2], "0");
+    EXPECT_EQ(ends[3], "30");
+    EXPECT_TRUE(greyed);
+    EXPECT_EQ(steps, CSize(0, 0));
+    EXPECT_EQ(origins, CSize(30 * kCm, 0));
 }
 
 namespace {
