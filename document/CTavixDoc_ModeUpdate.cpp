@@ -28,7 +28,7 @@ constexpr UINT kToolCommands[] = {ID_TOOL_FREEHAND, ID_TOOL_LINE,      ID_TOOL_P
                                   ID_TOOL_SPLINE,   ID_TOOL_RECTANGLE, ID_TOOL_SQUARE,     ID_TOOL_POLYGON,
                                   ID_TOOL_ROUND_RECT, ID_TOOL_CIRCLE,  ID_TOOL_ELLIPSE,    ID_TOOL_STAR};
 
-constexpr int kToolPolygon = 7, kToolRoundRect = 8, kToolStar = 11;
+constexpr int kPolygonTool = 7, kRoundRectTool = 8, kStarTool = 11;
 
 // A box and its label on the bar that asked for the update.
 void EnableOption(CCmdUI* pCmdUI, std::initializer_list<UINT> ids, BOOL bOn)
@@ -64,19 +64,19 @@ void CTavixDoc::OnUpdateDrawTool(CCmdUI* pCmdUI)
     const int tool = DrawToolOfCommand(pCmdUI->m_nID);
     pCmdUI->SetCheck(tool >= 0 && m_nTool == tool ? 1 : 0);
     switch (tool) {
-    case kToolPolygon:
-        if (m_nTool != kToolStar)
-            EnableOption(pCmdUI, {ID_TOOL_SIDES, ID_TOOL_SIDES_LABEL}, m_nTool == kToolPolygon);
+    case kPolygonTool:
+        if (m_nTool != kStarTool)
+            EnableOption(pCmdUI, {ID_TOOL_SIDES, ID_TOOL_SIDES_LABEL}, m_nTool == kPolygonTool);
         break;
-    case kToolRoundRect:
-        EnableOption(pCmdUI, {ID_TOOL_CORNER, ID_TOOL_CORNER_LABEL}, m_nTool == kToolRoundRect);
+    case kRoundRectTool:
+        EnableOption(pCmdUI, {ID_TOOL_CORNER, ID_TOOL_CORNER_LABEL}, m_nTool == kRoundRectTool);
         break;
-    case kToolStar:
-        if (m_nTool == kToolStar) {
+    case kStarTool:
+        if (m_nTool == kStarTool) {
             EnableOption(pCmdUI, {ID_TOOL_RATIO, ID_TOOL_RATIO_LABEL, ID_TOOL_SIDES, ID_TOOL_SIDES_LABEL}, TRUE);
         } else {
             EnableOption(pCmdUI, {ID_TOOL_RATIO, ID_TOOL_RATIO_LABEL}, FALSE);
-            if (m_nTool != kToolPolygon)
+            if (m_nTool != kPolygonTool)
                 EnableOption(pCmdUI, {ID_TOOL_SIDES, ID_TOOL_SIDES_LABEL}, FALSE);
         }
         break;
