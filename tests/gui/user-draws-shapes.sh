@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A new user's first drawing, through the real program on an X server with
 # the window system's own mouse and keys (xdotool): "Créer un nouveau
-# document" in the start-up wizard, the drawing mode on the mode palette,
-# a rectangle, an ellipse, a polygon, a star and a Bezier curve from the
-# drawing bar, back to the selection mode, the rectangle dragged away, Ctrl+Z
+# document" in the start-up wizard, the drawing mode on the mode palette, a
+# freehand stroke with the tool it starts with, a rectangle, an ellipse, a
+# polygon, a star and a Bezier curve from the drawing bar, back to the selection mode, the rectangle dragged away, Ctrl+Z
 # and Ctrl+Y, then saved, quit and reopened. The saved file must hold the
 # five shapes with the rectangle moved.
 #
@@ -60,6 +60,7 @@ shot 1-new-document
 # The pencil of the mode palette, docked at the left, then the drawing bar's tools.
 click 32 320
 shot 2-drawing-bar
+drag 560 670 800 690                 # freehand, the tool a new document starts with
 click 152 79 && drag 560 280 680 360 # rectangle
 click 267 79 && drag 700 280 820 360 # ellipse
 click 198 79 && drag 560 400 660 480 # regular polygon
@@ -98,13 +99,13 @@ click 45 8   # "Fichier"
 click 70 345 # "Quitter"
 for _ in $(seq 1 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 ! kill -0 "$app" 2>/dev/null || fail "the program did not quit"
-[ "$(objects)" = 5 ] || fail "saved $(objects) objects instead of 5"
-# The rectangle (the first object, a CLine) lies right of the ellipse now.
+[ "$(objects)" = 6 ] || fail "saved $(objects) objects instead of 6"
+# The rectangle (the first CLine listed) lies right of the ellipse now.
 left() { "$qvsdump" "$doc" | sed -n "s/^  $1 (\([0-9-]*\), .*/\1/p" | head -1; }
 right() { "$qvsdump" "$doc" | sed -n "s/^  $1 ([0-9-]*, [0-9-]*)-(\([0-9-]*\), .*/\1/p" | head -1; }
 [ "$(left CLine)" -gt "$(right CEllipse)" ] || fail "the rectangle was saved where it was drawn"
 
-# Reopened: the five shapes are on the page.
+# Reopened: the six shapes are on the page.
 "$pavonel" "$doc" >>"$work/run.log" 2>&1 &
 app=$!
 wait_window "shapes"
