@@ -115,7 +115,8 @@ public:
     CNouvelleBar m_wndToolBar, m_wndModeBar;
     CBarDropDown m_wndZoomPalette;
     CZoomComboBox m_wndZoomCombo;
-    CNouvelleBar m_wndInsertBar, m_wndObjectBar, m_wndTextBar, m_wndGraphicTextBar, m_wndTreeBar, m_wndTableBar,
+    // m_wndTextBar (735) serves text frames, m_wndGraphicTextBar (556) graphic text.
+    CNouvelleBar m_wndInsertBar, m_wndObjectBar, m_wndGraphicTextBar, m_wndTextBar, m_wndTreeBar, m_wndTableBar,
         m_wndCellBar, m_wndPictureBar, m_wndGraphicsBar;
     CBarDropDown m_wndLineEndPalette, m_wndLineJoinPalette, m_wndStartLinePalette, m_wndEndLinePalette;
     CNouvelleBar m_wndCloneBar, m_wndSelectionBar;

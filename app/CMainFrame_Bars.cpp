@@ -23,8 +23,8 @@ namespace {
 
 // Bar ids, in creation order.
 enum : UINT {
-    ID_MAIN_BAR = 59392, ID_MODE_BAR_WND = 59424, ID_ZOOM_BAR, ID_INSERT_BAR, ID_OBJECT_BAR, ID_TEXT_BAR,
-    ID_GRAPHIC_TEXT_BAR, ID_TREE_BAR, ID_TABLE_BAR, ID_CELL_BAR, ID_PICTURE_BAR, ID_GRAPHICS_BAR, ID_LINE_END_BAR,
+    ID_MAIN_BAR = 59392, ID_MODE_BAR_WND = 59424, ID_ZOOM_BAR, ID_INSERT_BAR, ID_OBJECT_BAR, ID_GRAPHIC_TEXT_BAR,
+    ID_TEXT_BAR, ID_TREE_BAR, ID_TABLE_BAR, ID_CELL_BAR, ID_PICTURE_BAR, ID_GRAPHICS_BAR, ID_LINE_END_BAR,
     ID_LINE_JOIN_BAR, ID_START_LINE_BAR, ID_END_LINE_BAR, ID_CLONE_BAR, ID_SELECTION_BAR_WND, ID_ALIGN_FIRST_BAR,
     ID_ALIGN_ZONE_BAR, ID_TRANSFORM_BAR, ID_DRAWING_BAR, ID_RESHAPE_BAR, ID_DEFORM_END_BAR, ID_DEFORM_BAR,
     ID_CROP_BAR, ID_MERGE_BAR_WND
@@ -56,7 +56,7 @@ void CMainFrame::CreateToolBars()
         CNouvelleBar* bar;
         UINT id, resource, caption;
     } docked[] = {
-        {&m_wndTextBar, ID_TEXT_BAR, 556, 134},       {&m_wndGraphicTextBar, ID_GRAPHIC_TEXT_BAR, 735, 134},
+        {&m_wndGraphicTextBar, ID_GRAPHIC_TEXT_BAR, 556, 134}, {&m_wndTextBar, ID_TEXT_BAR, 735, 134},
         {&m_wndTreeBar, ID_TREE_BAR, 446, 61327},     {&m_wndTableBar, ID_TABLE_BAR, 593, 59167},
         {&m_wndCellBar, ID_CELL_BAR, 742, 59175},     {&m_wndPictureBar, ID_PICTURE_BAR, 142, 59144},
         {&m_wndGraphicsBar, ID_GRAPHICS_BAR, 690, 59158},
@@ -65,7 +65,7 @@ void CMainFrame::CreateToolBars()
         d.bar->CreateBar(this, d.id, d.resource, FALSE, 0, FALSE, d.caption, 0);
         DockControlBar(d.bar, AFX_IDW_DOCKBAR_TOP);
     }
-    m_textStyleBars = {&m_wndTextBar, &m_wndGraphicTextBar, &m_wndCellBar, &m_wndTreeBar};
+    m_textStyleBars = {&m_wndGraphicTextBar, &m_wndTextBar, &m_wndCellBar, &m_wndTreeBar};
     CreatePalette(m_wndLineEndPalette, ID_LINE_END_BAR, 242, m_wndGraphicsBar, ID_LINE_END_PALETTE);
     CreatePalette(m_wndLineJoinPalette, ID_LINE_JOIN_BAR, 245, m_wndGraphicsBar, ID_LINE_JOIN_PALETTE);
     CreatePalette(m_wndStartLinePalette, ID_START_LINE_BAR, 166, m_wndGraphicsBar, ID_START_LINE_PALETTE);
@@ -90,7 +90,7 @@ void CMainFrame::CreateToolBars()
     DockControlBar(&m_wndCropBar);
     m_wndMergeBar.CreateBar(this, ID_MERGE_BAR_WND, 580, FALSE, 0, FALSE, 566, 0);
     DockControlBar(&m_wndMergeBar);
-    m_contextBars = {&m_wndInsertBar, &m_wndObjectBar, &m_wndTextBar,    &m_wndGraphicTextBar, &m_wndTreeBar,
+    m_contextBars = {&m_wndInsertBar, &m_wndObjectBar, &m_wndGraphicTextBar,    &m_wndTextBar, &m_wndTreeBar,
                      &m_wndTableBar,  &m_wndCellBar,   &m_wndPictureBar, &m_wndGraphicsBar,    &m_wndCloneBar};
 
     const UINT indicators[] = {0, 0, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
@@ -121,7 +121,7 @@ void CMainFrame::CreatePalette(CBarDropDown& palette, UINT nID, UINT nIDResource
 std::vector<CNouvelleBar*> CMainFrame::AllBars()
 {
     return {&m_wndToolBar,          &m_wndModeBar,          &m_wndZoomPalette,       &m_wndInsertBar,
-            &m_wndObjectBar,        &m_wndTextBar,          &m_wndGraphicTextBar,    &m_wndTreeBar,
+            &m_wndObjectBar,        &m_wndGraphicTextBar,          &m_wndTextBar,    &m_wndTreeBar,
             &m_wndTableBar,         &m_wndCellBar,          &m_wndPictureBar,        &m_wndGraphicsBar,
             &m_wndLineEndPalette,   &m_wndLineJoinPalette,  &m_wndStartLinePalette,  &m_wndEndLinePalette,
             &m_wndCloneBar,         &m_wndSelectionBar,     &m_wndAlignFirstPalette, &m_wndAlignZonePalette,
@@ -168,7 +168,7 @@ void CMainFrame::ShowToolBarOfKind(EditMode kind, BOOL bShow)
         break;
     case EditMode::TextBlock:
     case EditMode::GraphicText: {
-        CNouvelleBar* bar = kind == EditMode::TextBlock ? &m_wndGraphicTextBar : &m_wndTextBar;
+        CNouvelleBar* bar = kind == EditMode::TextBlock ? &m_wndTextBar : &m_wndGraphicTextBar;
         ShowControlBar(bar, bShow, TRUE);
         if (bShow)
             m_pCurrentContextBar = bar;
@@ -200,11 +200,11 @@ void CMainFrame::SyncContextBar()
             return;
         break;
     case EditMode::TextBlock:
-        if (m_wndGraphicTextBar.IsBarVisible() || m_wndTextBar.IsBarVisible())
+        if (m_wndTextBar.IsBarVisible() || m_wndGraphicTextBar.IsBarVisible())
             return;
         break;
     case EditMode::GraphicText:
-        if (m_wndTextBar.IsBarVisible())
+        if (m_wndGraphicTextBar.IsBarVisible())
             return;
         break;
     default:
@@ -232,7 +232,7 @@ void CMainFrame::LoadBarLayout(BOOL bEnableFloating)
         RepositionBars();
     }
     m_nDocBarsState = 1;
-    for (CNouvelleBar* bar : {&m_wndToolBar, &m_wndGraphicTextBar, &m_wndTextBar, &m_wndDrawingBar,
+    for (CNouvelleBar* bar : {&m_wndToolBar, &m_wndTextBar, &m_wndGraphicTextBar, &m_wndDrawingBar,
                               &m_wndSelectionBar, &m_wndReshapeBar, &m_wndTableBar, &m_wndTreeBar,
                               &m_wndPictureBar, &m_wndGraphicsBar, &m_wndCloneBar})
         if (QWidget* floating = bar->GetFloatingFrame())
@@ -241,9 +241,9 @@ void CMainFrame::LoadBarLayout(BOOL bEnableFloating)
 
 void CMainFrame::RepositionBars()
 {
-    CRect frame;
-    GetWindowRect(&frame);
-    FloatControlBar(&m_wndModeBar, CPoint(frame.left + 60, frame.top + 160), CBRS_ALIGN_ANY);
+    // The mode palette docks at the left edge: floating over the document
+    // it would hide the vertical ruler and the page it is meant to edit.
+    DockControlBar(&m_wndModeBar, AFX_IDW_DOCKBAR_LEFT);
     ShowControlBar(&m_wndModeBar, TRUE, FALSE);
     // Rows are appended at the bottom of a side: the top rows are laid down
     // again in order, the main tool bar first.

@@ -85,6 +85,9 @@ MENUDEF PageMenu()
         {32784, "Supprimer ZAP en &cours"},
         {33352, "Supprimer &toutes les ZAP"},
         {},
+        {ID_DELETE_FOLLOWING_PAGES, "Supprim&er les pages suivantes"},
+        {ID_MASTER_PAGE, "Convertir en page maître"},
+        {},
         {32996, "&Verrouiller la page"},
         {32997, "&Déverrouiller la page"},
         {33012, "Gestion des &objets...\tF9"},
@@ -126,7 +129,7 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
             {},
             {ID_EDIT_SELECT_ALL, "Sélectionner &tout\tCtrl+A"},
         }},
-        ViewMenu({{}, {ID_FULL_SCREEN, "Plein é&cran"}}),
+        ViewMenu({{}, {ID_FULL_SCREEN, "Plein é&cran"}, {ID_VIEW_SKELETON, "&Squelette des objets"}}),
         PageMenu(),
         {0, "&Insertion", {
             {ID_INSERT_OBJECT_FILE, "Objet &Pavonel...\tMAJ+F8"},
@@ -165,6 +168,10 @@ std::vector<ACCELDEF> CMainFrame::MainFrameAccelerators()
         {"Ctrl+V", ID_EDIT_PASTE},
         {"Ctrl+A", ID_EDIT_SELECT_ALL},
         {"F7", 51319},
+        {"F2", ID_MODE_SELECTION},
+        {"F3", ID_MODE_GRAPHIC_TEXT},
+        {"Ctrl+F3", ID_MODE_TEXT_BLOCK},
+        {"F4", ID_MODE_DRAWING},
     };
 }
 

@@ -4,11 +4,13 @@
 #include "app/CColorsBar.h"
 #include "app/CDlgFileDialogSaveAs.h"
 #include "app/CMainFrame.h"
+#include "app/CMsgWithDontsee.h"
 #include "app/CTavixApp.h"
 #include "app/ContentLocator.h"
 #include "app/WebAddresses.h"
 #include "app/controls/CPreviewQVSFileDlg.h"
 #include "platform/win/AfxMessageBox.h"
+#include "resources/StringIds.h"
 #include "view/CTavixView.h"
 
 #include <memory>
@@ -189,12 +191,22 @@ void CTavixUserServices::ShowContextBar(ContextBar bar)
     case ContextBar::Object: pBar = &pFrame->m_wndObjectBar; break;
     case ContextBar::Insert: pBar = &pFrame->m_wndInsertBar; break;
     case ContextBar::Cell: pBar = &pFrame->m_wndCellBar; break;
-    case ContextBar::GraphicText: pBar = &pFrame->m_wndGraphicTextBar; break; // the text-and-list bar (735)
-    case ContextBar::Text: pBar = &pFrame->m_wndTextBar; break;
+    case ContextBar::Text: pBar = &pFrame->m_wndTextBar; break; // the text-and-list bar (735)
+    case ContextBar::GraphicText: pBar = &pFrame->m_wndGraphicTextBar; break;
     case ContextBar::Graphics: pBar = &pFrame->m_wndGraphicsBar; break; // the drawing bar (690)
     case ContextBar::Clone: pBar = &pFrame->m_wndCloneBar; break;
     }
     pFrame->ShowContextBar(pBar);
+}
+
+void CTavixUserServices::ShowModeBar(EditMode kind, BOOL bShow)
+{
+    CMainFrame* pFrame = m_app.m_pMainFrame;
+    if (!pFrame)
+        return;
+    pFrame->ShowToolBarOfKind(kind, bShow);
+    if (bShow)
+        pFrame->RecalcLayout();
 }
 
 void CTavixUserServices::SetColorSwatches(const CSettings& style, COLORREF charColor, COLORREF highlight)
@@ -209,3 +221,17 @@ void CTavixUserServices::SetProgressPos(int nPos) { m_app.SetProgressPos(nPos); 
 // The bullets and numbering dialogs are not built yet: the label stays.
 int CTavixUserServices::EditParagraphLabel(CIndent&) { return 2; }
 int CTavixUserServices::SubstituteMissingFont(LOGFONT& lf) { return m_app.SubstituteMissingFont(lf); }
+
+BOOL CTavixUserServices::ConfirmTextToFigure()
+{
+    int& warn = m_app.m_defaults.m_warnTextToFigureDoc;
+    if (warn != 1)
+        return TRUE;
+    CString text;
+    text.LoadString(IDS_TEXT_BECOMES_FIGURE);
+    CMsgWithDontsee dialog(text);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    warn = dialog.m_nShowAgain;
+    return TRUE;
+}

@@ -53,12 +53,14 @@ public:
     void RememberFolder(FileKind kind, const CString& path, BOOL bWithExt) override;
     void UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items) override;
     void ShowContextBar(ContextBar bar) override;
+    void ShowModeBar(EditMode kind, BOOL bShow) override;
     void SetColorSwatches(const CSettings& style, COLORREF charColor, COLORREF highlight) override;
     void ShowProgress() override;
     void HideProgress() override;
     void SetProgressPos(int nPos) override;
     int EditParagraphLabel(CIndent& label) override;
     int SubstituteMissingFont(LOGFONT& lf) override;
+    BOOL ConfirmTextToFigure() override;
 
 private:
     CTavixApp& m_app;

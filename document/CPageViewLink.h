@@ -52,6 +52,8 @@ public:
     virtual void OnViewRefresh(int flag) = 0;
     // A context on the view's window for feedback; null without a window.
     virtual std::unique_ptr<CDC> CreateClientDC() = 0;
+    // The rotation centre mark in XOR on pDC: drawn twice, it is gone.
+    virtual void DrawXorCentreMark(CDC* pDC) = 0;
     // The points of the shape being drawn (count: index of the last one),
     // in device pixels or (bInDevice FALSE) in document units.
     virtual const POINT* GetDrawPoints(int& nLast, BOOL& bInDevice) const = 0;

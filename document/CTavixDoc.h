@@ -93,18 +93,23 @@ public:
 
     // --- Editing modes (CTavixDoc_Mode.cpp) ----------------------------------
     // The mode commands: code 1 when a task goes back to the mode it was
-    // made in. Each makes its mode the application's mode and bar kind and
-    // answers TRUE.
+    // made in, 0 when the caller has closed in-place and text editing, any
+    // other a full switch. Each ends the view's edits, switches the
+    // selection's handles and the mode's bar and makes its mode the
+    // application's mode and bar kind; all answer TRUE.
     BOOL OnModeSelection(UINT nCode);
     BOOL OnModeGraphicText(UINT nCode);
     BOOL OnModeTextBlock(UINT nCode);
     BOOL OnModeDrawing(UINT nCode);
     BOOL OnModeReshape(UINT nCode);
-    // Replaces the object by its reshapeable figure as one undo step; the
-    // figure becomes the selection. TRUE when the object already is one.
+    // Puts a reshapeable figure in the object's place as an undo step (a
+    // figure without children: a copy of it) and selects it. Asks first
+    // whether to delete the object's clones (their removal is a step of
+    // its own) and before a text becomes a figure; FALSE when refused or
+    // when the object yields no figure.
     BOOL ConvertToFigure(CDraw* pObject);
-    // Enters mode nMode (5, zoom) keeping the bar kind of the mode before.
-    void SetTextEditMode(EditMode nMode);
+    // Enters the zoom mode; the bar kind keeps the mode it was entered from.
+    BOOL EnterZoomMode(UINT nUnused);
     // The drawing bar's tool commands: the view's edits ended, then the
     // tool (m_nTool) is the command's.
     void OnDrawTool(UINT nID);
@@ -113,11 +118,24 @@ public:
     afx_msg void OnModeTextBlockCommand() { OnModeTextBlock(32828); }
     afx_msg void OnModeDrawingCommand() { OnModeDrawing(51194); }
     // Check marks of the mode commands (the recorded bar kind, so the mode
-    // left for zooming keeps its mark) and of the tools; the drawing bar's
-    // option boxes are enabled for the tools that read them.
+    // left for zooming keeps its mark) and of the tools; the updates of the
+    // polygon, rounded rectangle and star also enable the option boxes of
+    // the bar that asks (CCmdUI::m_pOther) for the tool chosen.
     afx_msg void OnUpdateModeCommand(CCmdUI* pCmdUI);
     afx_msg void OnUpdateDrawTool(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateDrawToolOption(CCmdUI* pCmdUI);
+
+    // --- View and Page commands (CTavixDoc_PageCmds.cpp) --------------------
+    // The skeleton of dragged objects on or off.
+    afx_msg void OnViewSkeleton();
+    afx_msg void OnUpdateViewSkeleton(CCmdUI* pCmdUI);
+    // The pages after the current one removed as one undo step; disabled
+    // on the last page.
+    afx_msg void OnDeleteFollowingPages();
+    afx_msg void OnUpdateDeleteFollowingPages(CCmdUI* pCmdUI);
+    // The current page made the master page, or the master page made an
+    // ordinary one; the item says which.
+    afx_msg void OnMasterPage();
+    afx_msg void OnUpdateMasterPage(CCmdUI* pCmdUI);
 
     // --- Merge link -------------------------------------------------------
     CString GetDataSourcePath() const { return m_strMergePath; }
@@ -240,6 +258,9 @@ private:
     CString m_strBackupPath; // the backup the save in progress keeps
     int m_nRecoveryId = 0;   // this document's number in recovery names
 };
+
+// The drawing tool (m_nTool) a drawing bar command chooses; -1 for another id.
+int DrawToolOfCommand(UINT nID);
 
 // Sets the alignment targets of the view that shows the document's first
 // page from that page's guides and label layout.

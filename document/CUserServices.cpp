@@ -2,6 +2,7 @@
 
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CFileDialog.h"
+#include "resources/StringIds.h"
 
 namespace {
 
@@ -47,3 +48,5 @@ void SetUserServices(CUserServices* pServices)
 }
 
 int CUserServices::SubstituteMissingFont(LOGFONT&) { return 1; }
+BOOL CUserServices::ConfirmTextToFigure() { return AfxMessageBox(IDS_TEXT_BECOMES_FIGURE, MB_OKCANCEL) == IDOK; }
+void CUserServices::ShowModeBar(EditMode, BOOL) {}

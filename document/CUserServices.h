@@ -8,6 +8,7 @@
 // may install their own. Without one a built-in set shows messages and
 // file dialogs with the platform's plain boxes, as the program does without
 // an application object, and has no menu, bars or progress to update.
+#include "drawing/EditMode.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 #include "platform/gdi/GdiFontTypes.h"
@@ -18,7 +19,9 @@ class CIndent;
 class CSettings;
 
 // The context bars a selected object asks for.
-enum class ContextBar { Object, Insert, Cell, GraphicText, Text, Graphics, Clone };
+// Text is the text frames' bar (highlight, bullets, find), GraphicText the
+// graphic-text bar.
+enum class ContextBar { Object, Insert, Cell, Text, GraphicText, Graphics, Clone };
 
 // What a file is chosen for, which decides the dialog and its folder.
 enum class FileKind {
@@ -62,6 +65,9 @@ public:
     // or (bShow FALSE) takes the object items away.
     virtual void UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items) = 0;
     virtual void ShowContextBar(ContextBar bar) = 0;
+    // The bar of an editing mode shown or hidden (the selection mode's: the
+    // selection's context bar, or none), then the frame laid out again.
+    virtual void ShowModeBar(EditMode kind, BOOL bShow);
     // The selection bar's swatches show a style with a text colour and
     // highlight (kNoSwatchColor: none).
     virtual void SetColorSwatches(const CSettings& style, COLORREF charColor, COLORREF highlight) = 0;
@@ -70,6 +76,11 @@ public:
     virtual void ShowProgress() = 0;
     virtual void HideProgress() = 0;
     virtual void SetProgressPos(int nPos) = 0;
+
+    // Asks before a text becomes a figure (string 305, with a box to show it
+    // no more in this run): FALSE when the user cancels. The default asks
+    // with the platform's box every time.
+    virtual BOOL ConfirmTextToFigure();
 
     // The bullets or numbering dialog on a paragraph label (kind 1 or 2),
     // which it changes on OK; 1 when accepted, else 2.

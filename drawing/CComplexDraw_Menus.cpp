@@ -90,9 +90,9 @@ void CComplexDraw::UpdateStyleBar()
     } else if (AreAllCells()) {
         pFrame->ShowContextBar(ContextBar::Cell);
     } else if (ContainsText(1) || AreAllTables()) {
-        pFrame->ShowContextBar(ContextBar::GraphicText); // the text-and-list bar (735)
+        pFrame->ShowContextBar(ContextBar::Text); // the text-and-list bar (735)
     } else if (ContainsText(2)) {
-        pFrame->ShowContextBar(ContextBar::Text);
+        pFrame->ShowContextBar(ContextBar::GraphicText);
     } else {
         pFrame->ShowContextBar(ContextBar::Object);
     }

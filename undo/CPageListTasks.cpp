@@ -169,3 +169,67 @@ void CDuplicatePageTask::Undo(CTavixDoc* pDoc)
     m_pHeld = pDoc->RemovePage(m_nAfter0 + 1);
     ShowPage(pDoc, m_nPageBefore);
 }
+
+// --- CRemovePagesTask ---------------------------------------------------------------
+
+CRemovePagesTask::CRemovePagesTask(CTavixDoc* pDoc, int current)
+{
+    for (int index = pDoc->GetPageCount() - 1; index >= current && index > 0; --index)
+        m_removals.push_back(new CRemovePageTask(pDoc, index));
+}
+
+CRemovePagesTask::~CRemovePagesTask()
+{
+    for (CRemovePageTask* pTask : m_removals)
+        delete pTask;
+}
+
+void CRemovePagesTask::Do(CTavixDoc* pDoc)
+{
+    for (CRemovePageTask* pTask : m_removals)
+        pTask->Do(pDoc);
+}
+
+void CRemovePagesTask::Undo(CTavixDoc* pDoc)
+{
+    for (auto it = m_removals.rbegin(); it != m_removals.rend(); ++it)
+        (*it)->Undo(pDoc);
+}
+
+// --- CMasterPageTask ----------------------------------------------------------------
+
+CMasterPageTask::CMasterPageTask(CTavixDoc* pDoc, int index, BOOL bMake)
+    : m_nIndex(index), m_bMake(bMake), m_strName(pDoc->GetPageName(index))
+{
+}
+
+void CMasterPageTask::Do(CTavixDoc* pDoc)
+{
+    CPage* pPage = pDoc->GetPage(m_nIndex);
+    if (!pPage)
+        return;
+    const int mark = m_strName.Find(kMasterMark);
+    if (m_bMake) {
+        pDoc->SetPageName(m_nIndex, (mark >= 0 ? m_strName : m_strName + kMasterMark).GetString());
+        return;
+    }
+    pPage->SetName(mark >= 0 ? m_strName.Left(mark) : m_strName);
+    if (pDoc->m_pMasterPage == pPage)
+        pDoc->m_pMasterPage = nullptr;
+    pDoc->SetModifiedFlag(TRUE);
+}
+
+void CMasterPageTask::Undo(CTavixDoc* pDoc)
+{
+    CPage* pPage = pDoc->GetPage(m_nIndex);
+    if (!pPage)
+        return;
+    if (m_bMake) {
+        pPage->SetName(m_strName);
+        if (pDoc->m_pMasterPage == pPage)
+            pDoc->m_pMasterPage = nullptr;
+        pDoc->SetModifiedFlag(TRUE);
+    } else {
+        pDoc->SetPageName(m_nIndex, m_strName.GetString());
+    }
+}

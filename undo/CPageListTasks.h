@@ -8,6 +8,8 @@
 #include "undo/CTask.h"
 #include "resources/StringIds.h"
 
+#include <vector>
+
 class CPage;
 
 // Shared by the four: the pages current before and after the change, shown
@@ -88,4 +90,33 @@ public:
 private:
     int m_nAfter0;
     BOOL m_bValid = FALSE;
+};
+
+// Every page after page number `current` (1-based) taken out in one step;
+// undo puts them all back, the master page as the master page.
+class CRemovePagesTask : public CTask {
+public:
+    CRemovePagesTask(CTavixDoc* pDoc, int current);
+    ~CRemovePagesTask() override;
+    void Do(CTavixDoc* pDoc) override;
+    void Undo(CTavixDoc* pDoc) override;
+    const char* GetName() override { return LoadName(IDS_UNDO_DELETE_PAGE); }
+
+private:
+    std::vector<CRemovePageTask*> m_removals; // owned, last page first
+};
+
+// Page `index` (0-based) made the master page (bMake), or the master page
+// at `index` made an ordinary page again.
+class CMasterPageTask : public CTask {
+public:
+    CMasterPageTask(CTavixDoc* pDoc, int index, BOOL bMake);
+    void Do(CTavixDoc* pDoc) override;
+    void Undo(CTavixDoc* pDoc) override;
+    const char* GetName() override { return LoadName(m_bMake ? IDS_MASTER_PAGE_MAKE : IDS_MASTER_PAGE_REMOVE); }
+
+private:
+    int m_nIndex;
+    BOOL m_bMake;
+    CString m_strName; // the page's name before the change
 };

@@ -41,7 +41,7 @@ void CTaskWithPageChange::SwitchToRecordedMode(CTavixDoc* pDoc, CPageViewLink* p
         pDoc->OnModeReshape(1);
         break;
     case EditMode::Zoom:
-        pDoc->SetTextEditMode(EditMode::Zoom);
+        pDoc->EnterZoomMode(0);
         break;
     case EditMode::TextBlock:
         pDoc->OnModeTextBlock(1);

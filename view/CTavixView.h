@@ -158,7 +158,7 @@ public:
     void DrawEditZonesOverlay(CDC* pDC);
     void DrawFoldLines(CDC* pDC);
     // The rotation centre mark at m_refPoints[1], drawn in XOR: drawn again, it erases itself.
-    virtual void DrawXorCentreMark(CDC* pDC);
+    void DrawXorCentreMark(CDC* pDC) override;
     // A context on the view's window for feedback outside painting; null while the view has no window.
     std::unique_ptr<CDC> CreateClientDC() override;
 

@@ -4,6 +4,11 @@
 
 void CWindowOverlay::Resize(QSize size)
 {
+    // A client context still drawing (a tracker while the frame lays its
+    // bars out again) keeps its images; the window's next use of the
+    // overlay resizes it.
+    if (m_image.paintingActive() || m_mask.paintingActive())
+        return;
     size = size.expandedTo(QSize(1, 1));
     m_image = QImage(size, QImage::Format_RGB32);
     m_image.fill(0xFFFFFFFF);

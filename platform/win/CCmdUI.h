@@ -18,6 +18,8 @@ constexpr int CN_UPDATE_COMMAND_UI = -1;
 // Asks whether the command has a handler on the route, without running it.
 constexpr int CN_COMMAND_PROBE = -2;
 
+class CWnd;
+
 class CCmdUI {
 public:
     explicit CCmdUI(UINT nID) : m_nID(nID) {}
@@ -40,6 +42,8 @@ public:
     void DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHandler = TRUE);
 
     UINT m_nID;
+    // The bar whose button asks, or null (a menu item, a key).
+    CWnd* m_pOther = nullptr;
     BOOL m_bEnabled = TRUE;
     int m_nCheck = 0;
     CString m_strText;

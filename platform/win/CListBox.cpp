@@ -21,6 +21,7 @@ int CListBox::AddString(LPCTSTR lpszItem)
     QListWidget* l = List(m_hWnd);
     if (!l)
         return LB_ERR;
+    const QSignalBlocker quiet(l); // the program's own changes notify nobody
     l->addItem(CString(lpszItem).ToQString());
     return l->count() - 1;
 }
@@ -31,6 +32,7 @@ int CListBox::InsertString(int nIndex, LPCTSTR lpszItem)
     if (!l || nIndex < -1 || nIndex > l->count())
         return LB_ERR;
     const int at = nIndex == -1 ? l->count() : nIndex;
+    const QSignalBlocker quiet(l);
     l->insertItem(at, CString(lpszItem).ToQString());
     return at;
 }
@@ -40,14 +42,18 @@ int CListBox::DeleteString(UINT nIndex)
     QListWidget* l = List(m_hWnd);
     if (!InRange(l, int(nIndex)))
         return LB_ERR;
+    // Taking the selected item away changes the selection: no notification.
+    const QSignalBlocker quiet(l);
     delete l->takeItem(int(nIndex));
     return l->count();
 }
 
 void CListBox::ResetContent()
 {
-    if (QListWidget* l = List(m_hWnd))
+    if (QListWidget* l = List(m_hWnd)) {
+        const QSignalBlocker quiet(l);
         l->clear();
+    }
 }
 
 void CListBox::GetText(int nIndex, CString& rString) const

@@ -413,6 +413,7 @@ void CToolBar::UpdateButtons()
         if (!button)
             continue;
         CCmdUI state(item.id);
+        state.m_pOther = this;
         state.DoUpdate(m_pFrame);
         button->setEnabled(state.m_bEnabled);
         if (state.m_nCheck || button->isCheckable()) {

@@ -538,6 +538,8 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*)
 
 BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return m_hook && m_hook->StopTimer(nIDEvent); }
 
+UINT CWnd::GetTimerPeriod(UINT_PTR nIDEvent) const { return m_hook ? m_hook->TimerPeriod(nIDEvent) : 0; }
+
 void CWnd::UpdateWindow()
 {
     if (auto* self = dynamic_cast<COverlayWidget*>(m_hWnd)) {

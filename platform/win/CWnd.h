@@ -103,6 +103,8 @@ public:
     // Starting an id that runs restarts it. Answers the id (0: no window).
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* lpfnTimer = nullptr);
     BOOL KillTimer(UINT_PTR nIDEvent);
+    // The period of a running timer; 0 when it does not run.
+    UINT GetTimerPeriod(UINT_PTR nIDEvent) const;
 
     // --- Geometry (pixels; client origin at the top left) ----------------
     void GetClientRect(LPRECT lpRect) const;

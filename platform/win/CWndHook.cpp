@@ -390,7 +390,11 @@ bool CWndHook::Wheel(QEvent* event)
     return true;
 }
 
-void CWndHook::StartTimer(UINT_PTR id, UINT ms) { m_timers[id].start(int(ms), this); }
+void CWndHook::StartTimer(UINT_PTR id, UINT ms)
+{
+    m_timers[id].start(int(ms), this);
+    m_periods[id] = ms;
+}
 
 bool CWndHook::StopTimer(UINT_PTR id)
 {
@@ -398,7 +402,14 @@ bool CWndHook::StopTimer(UINT_PTR id)
     if (it == m_timers.end())
         return false;
     m_timers.erase(it); // QBasicTimer stops when destroyed
+    m_periods.erase(id);
     return true;
+}
+
+UINT CWndHook::TimerPeriod(UINT_PTR id) const
+{
+    auto it = m_periods.find(id);
+    return it == m_periods.end() ? 0 : it->second;
 }
 
 void CWndHook::timerEvent(QTimerEvent* event)

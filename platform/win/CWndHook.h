@@ -43,6 +43,8 @@ public:
     // The window's timers by id.
     void StartTimer(UINT_PTR id, UINT ms);
     bool StopTimer(UINT_PTR id);
+    // The period of a running timer, 0 when it does not run.
+    UINT TimerPeriod(UINT_PTR id) const;
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -52,6 +54,7 @@ private:
     bool Key(QEvent* event);
     bool Wheel(QEvent* event);
     std::map<UINT_PTR, QBasicTimer> m_timers;
+    std::map<UINT_PTR, UINT> m_periods;
 
     CWnd* m_wnd;
     bool m_dropChars = false;

@@ -487,10 +487,11 @@ TEST_F(MainFrame, FirstRunPlacesTheBarsAndAChangedLayoutSurvivesARestart)
     CRect frame;
     m_frame->GetWindowRect(&frame);
     CNouvelleBar& mode = m_frame->m_wndModeBar;
-    ASSERT_TRUE(mode.IsFloating());
-    EXPECT_TRUE(mode.IsBarVisible());
-    EXPECT_EQ(mode.GetFloatingFrame()->pos(), QPoint(frame.left + 60, frame.top + 160));
     QMainWindow* window = m_frame->MainWindow();
+    // Docked at the left, the mode palette covers neither the rulers nor the page.
+    EXPECT_FALSE(mode.IsFloating());
+    EXPECT_TRUE(mode.IsBarVisible());
+    EXPECT_EQ(window->toolBarArea(mode.DockContainer()), Qt::LeftToolBarArea);
     for (CNouvelleBar* bar : {&m_frame->m_wndToolBar, &m_frame->m_wndSelectionBar}) {
         EXPECT_TRUE(bar->IsBarVisible());
         EXPECT_FALSE(bar->IsFloating());

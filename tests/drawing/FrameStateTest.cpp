@@ -144,8 +144,8 @@ TEST(FrameState, ContextBarOfGroups)
         CNouvelleBar* bar;
     } cases[] = {
         {"text frames", {new Text(CRect(0, 0, 10, 10), TRUE), new Text(CRect(0, 0, 10, 10), TRUE)},
-         &s.frame.m_wndGraphicTextBar},
-        {"graphic texts", {new Text(CRect(0, 0, 10, 10)), new Text(CRect(0, 0, 10, 10))}, &s.frame.m_wndTextBar},
+         &s.frame.m_wndTextBar},
+        {"graphic texts", {new Text(CRect(0, 0, 10, 10)), new Text(CRect(0, 0, 10, 10))}, &s.frame.m_wndGraphicTextBar},
         {"rectangle and picture", {NewRectangle(0, 0, 10, 10), NewPicture(CRect(0, 0, 10, 10))},
          &s.frame.m_wndObjectBar},
         {"one rectangle", {NewRectangle(0, 0, 10, 10)}, &s.frame.m_wndGraphicsBar},

@@ -84,7 +84,8 @@ TEST_F(TaskBases, UndoFromAnotherPageAndModeSwitchesModeThenPageThenActs)
     SetMode(EditMode::Selection);
     Take();
     m_stack.Undo();
-    EXPECT_EQ(Take(), Log({"end text", "show page 3 in mode 2", "undo on page 3 in mode 2",
+    // The page's text editing ends, then the mode switch closes the edits of the mode left.
+    EXPECT_EQ(Take(), Log({"end text", "end text", "show page 3 in mode 2", "undo on page 3 in mode 2",
                            "context bars"}));
     EXPECT_EQ(m_view.GetCurrentPage(), Page(3));
 }

@@ -2,17 +2,25 @@
 // moving and rubber-selecting nodes, adding and deleting points, the cancel
 // command and the update rules of the reshape menu.
 #include "document/CGuideLine.h"
+#include "drawing/CClone.h"
 #include "drawing/CLine.h"
 #include "drawing/CTmpGroup.h"
 #include "drawing/ObjectCommands.h"
 #include "figures/CFigure.h"
+#include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
 #include "resources/CommandIds.h"
+#include "tests/app/AppDialogUtil.h"
 #include "tests/view/MouseScene.h"
+#include "text/CTextDraw.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/CReshapeTool.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using view_test::MouseScene;
@@ -253,4 +261,108 @@ TEST(Reshape, AltSnapsAMovedNodeToAGuideCrossing)
     // would be 4 and 3 pixels away).
     EXPECT_NEAR(s.Node(1).x, s.Device(crossing).x, 1);
     EXPECT_NEAR(s.Node(1).y, s.Device(crossing).y, 1);
+}
+
+// "Remodeler" on an object that has clones asks whether they may go: "Non"
+// leaves everything as it was (the mode is entered all the same), "Oui"
+// removes them as a step of its own before the conversion.
+TEST(Reshape, ClonesAreRemovedOnlyWhenTheUserAgreesAsAStepOfTheirOwn)
+{
+    for (const int answer : {IDNO, IDYES}) {
+        ReshapeScene s;
+        auto* clone = new CClone;
+        clone->SetSource(s.line);
+        s.line->AddClone(clone);
+        const POINT at = s.P(1000000, 1000000);
+        s.Page()->AddOffsetsHead(&at);
+        s.Page()->InsertObject(at.x, at.y, clone, FALSE);
+        clone->SetParent(s.Page());
+
+        CMessageBoxScript boxes({answer});
+        s.Command(ID_RESHAPE);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.Boxes()[0].text.Find("clones") >= 0);
+        EXPECT_EQ(s.app.m_mode, EditMode::Reshape);
+        if (answer == IDNO) {
+            EXPECT_EQ(s.Figure(), nullptr);
+            EXPECT_TRUE(s.Page()->IsOrContains(s.line));
+            EXPECT_TRUE(s.Page()->IsOrContains(clone));
+            EXPECT_EQ(s.Tasks().GetCount(), 0);
+            continue;
+        }
+        ASSERT_NE(s.Figure(), nullptr);
+        EXPECT_FALSE(s.Page()->IsOrContains(s.line));
+        ASSERT_EQ(s.Tasks().GetCount(), 2);
+        s.Tasks().Undo(); // the figure
+        EXPECT_TRUE(s.Page()->IsOrContains(s.line));
+        EXPECT_EQ(s.line->HasClones(FALSE), FALSE);
+        s.Tasks().Undo(); // the clones
+        EXPECT_TRUE(s.line->HasClones(FALSE));
+    }
+}
+
+// A figure without children is reshaped as a copy that took its place.
+TEST(Reshape, AChildlessFigureIsReplacedByACopyInOneStep)
+{
+    ReshapeScene s;
+    s.Command(ID_RESHAPE);
+    CFigure* figure = s.Figure();
+    ASSERT_NE(figure, nullptr);
+    s.Command(ID_RESHAPE_VALIDATE);
+    s.Page()->SelectObject(figure, FALSE);
+    const int before = s.Tasks().GetCount();
+
+    s.Command(ID_RESHAPE);
+    ASSERT_NE(s.Figure(), nullptr);
+    EXPECT_NE(s.Figure(), figure);
+    EXPECT_FALSE(s.Page()->IsOrContains(figure));
+    EXPECT_EQ(s.Tasks().GetCount(), before + 1);
+    s.Tasks().Undo();
+    EXPECT_TRUE(s.Page()->IsOrContains(figure));
+}
+
+// Reshaping a text warns that it will stay a figure; once the warning's
+// box is cleared it stays silent for the rest of the run.
+TEST(Reshape, TheTextWarningClearedStaysSilent)
+{
+    ReshapeScene s;
+    auto* text = new CTextDraw;
+    const POINT at = s.P(1000000, 1000000);
+    s.Page()->AddOffsetsHead(&at);
+    s.Page()->InsertObject(at.x, at.y, text, FALSE);
+    text->SetParent(s.Page());
+    // Each reshaping answers the warning if it comes; a watch that finds no
+    // dialog by the command's end stops.
+    int warnings = 0;
+    bool armed = false;
+    std::function<void(bool, int)> watch = [&](bool keepShowing, int button) {
+        QTimer::singleShot(0, [&, keepShowing, button] {
+            if (!armed)
+                return;
+            if (!QApplication::activeModalWidget())
+                return watch(keepShowing, button);
+            armed = false;
+            ++warnings;
+            auto* box = qobject_cast<QAbstractButton*>(pavo_test::ModalControl(408));
+            if (box && box->isChecked() != keepShowing)
+                box->click();
+            pavo_test::ClickModal(button);
+        });
+    };
+    const struct {
+        bool keepShowing;
+        int button;
+        int warningsAfter;
+    } steps[] = {{true, IDCANCEL, 1}, {true, IDOK, 2}, {false, IDOK, 3}, {true, IDCANCEL, 3}};
+    for (const auto& step : steps) {
+        s.app.m_mode = EditMode::Selection;
+        s.Page()->SelectObject(text, FALSE);
+        armed = true;
+        watch(step.keepShowing, step.button);
+        s.Command(ID_RESHAPE);
+        armed = false;
+        EXPECT_EQ(warnings, step.warningsAfter);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(s.app.m_defaults.m_warnTextToFigureDoc, 0);
 }

@@ -20,7 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPixmap>
+#include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
@@ -188,6 +190,50 @@ TEST(ViewPageBackground, RegularGuidesFromTheDialog)
     EXPECT_EQ(s.Tasks().GetDoneCount(), done);
 }
 
+// In centimetres the step arrows run from 1 to 30 and the origin's from 0
+// to 30; an unticked direction greys its six controls and gives 0 and 0;
+// an empty step gives 0.
+TEST(ViewPageBackground, RegularGuidesDialogArrowsAndDirections)
+{
+    ViewScene s;
+    std::map<int, QString> ends;
+    bool greyed = true;
+    CSize steps(-1, -1), origins(-1, -1);
+    auto press = [](int spin, bool up, int times) {
+        QWidget* arrows = pavo_test::ModalControl(spin);
+        const QPoint at(arrows->width() / 2, up ? 1 : arrows->height() - 2);
+        for (int i = 0; i < times; ++i)
+            QTest::mouseClick(arrows, Qt::LeftButton, {}, at);
+    };
+    using DQ = CDlgQuadrillePage;
+    CDlgQuadrillePage dlg;
+    pavo_test::WhenModal([&] {
+        press(DQ::IDC_SPIN_STEP_H, false, 3);
+        ends[0] = Edit(DQ::IDC_STEP_H)->text();
+        press(DQ::IDC_SPIN_STEP_H, true, 40);
+        ends[1] = Edit(DQ::IDC_STEP_H)->text();
+        press(DQ::IDC_SPIN_ORIGIN_H, false, 3);
+        ends[2] = Edit(DQ::IDC_ORIGIN_H)->text();
+        press(DQ::IDC_SPIN_ORIGIN_H, true, 40);
+        ends[3] = Edit(DQ::IDC_ORIGIN_H)->text();
+        qobject_cast<QCheckBox*>(pavo_test::ModalControl(DQ::IDC_CHECK_V))->click();
+        for (int id : {DQ::IDC_STEP_V, DQ::IDC_SPIN_STEP_V, DQ::IDC_ORIGIN_V, DQ::IDC_SPIN_ORIGIN_V,
+                       DQ::IDC_UNIT_STEP_V, DQ::IDC_UNIT_ORIGIN_V})
+            greyed = greyed && !pavo_test::ModalControl(id)->isEnabled();
+        Edit(DQ::IDC_STEP_H)->setText("");
+        pavo_test::ClickModal(IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    dlg.GetGridValues(steps, origins);
+    EXPECT_EQ(ends[0], "1");
+    EXPECT_EQ(ends[1], "30");
+    EXPECT_EQ(ends[2], "0");
+    EXPECT_EQ(ends[3], "30");
+    EXPECT_TRUE(greyed);
+    EXPECT_EQ(steps, CSize(0, 0));
+    EXPECT_EQ(origins, CSize(30 * kCm, 0));
+}
+
 namespace {
 
 QListWidget* List(int id) { return qobject_cast<QListWidget*>(pavo_test::ModalControl(id)); }
@@ -248,6 +294,28 @@ TEST(ViewPageBackground, GuideLinesDialogEditsCopiesAndAppliesOnOk)
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
     s.Tasks().Undo();
     EXPECT_EQ(Guides(page), before);
+}
+
+// The list texts and the typed positions follow the user's decimal
+// separator: in English the list reads "5.00" and a typed "2.5" is 2.5 cm.
+TEST(ViewPageBackground, GuideLinesDialogUsesTheUsersDecimalSeparator)
+{
+    ViewScene s;
+    CPage* page = s.Page();
+    const CPoint o = page->m_ptPosition;
+    page->AddGuideLine(new CGuideLine(0, o.y + 5 * kCm));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    using D = CDlgLineGuide;
+    pavo_test::WhenModal([] {
+        EXPECT_EQ(Items(D::IDC_LIST[0]), QStringList{"5.00    "});
+        Edit(D::IDC_POSITION[0])->setText("2.5");
+        pavo_test::ClickModal(D::IDC_ADD[0]);
+        EXPECT_EQ(Items(D::IDC_LIST[0]), (QStringList{"2.50    ", "5.00    "}));
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, 32908);
+    QLocale::setDefault(QLocale::system());
+    EXPECT_EQ(Guides(page), (std::vector<std::pair<int, int>>{{0, o.y + 5 * kCm}, {0, o.y + 2500000}}));
 }
 
 namespace {

@@ -8,10 +8,12 @@
 #include "tests/common/TestUtil.h"
 #include "tests/view/PngBytes.h"
 #include "tests/view/ViewCommands.h"
+#include "view/commands/CDlgPartagePage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using view_test::Command;
@@ -198,8 +200,8 @@ int GuideCount(CPage* page, bool horizontal)
 void AnswerSplit(const char* down, const char* across, int button)
 {
     pavo_test::WhenModal([=] {
-        qobject_cast<QLineEdit*>(pavo_test::ModalControl(1001))->setText(down);
-        qobject_cast<QLineEdit*>(pavo_test::ModalControl(1002))->setText(across);
+        qobject_cast<QLineEdit*>(pavo_test::ModalControl(CDlgPartagePage::IDC_HORIZONTAL))->setText(down);
+        qobject_cast<QLineEdit*>(pavo_test::ModalControl(CDlgPartagePage::IDC_VERTICAL))->setText(across);
         pavo_test::ClickModal(button);
     });
 }
@@ -239,4 +241,41 @@ TEST(ViewPageCmds, SplitThePageIntoEqualParts)
     EXPECT_EQ(GuideCount(page, true) + GuideCount(page, false), 0);
     s.Tasks().Undo();
     EXPECT_EQ(GuideCount(page, true) + GuideCount(page, false), 3);
+}
+
+// The arrows run from 1 to 50; a typed count up to 999 is taken, a larger
+// one or a text that is no count keeps the dialog open with the framework's
+// message.
+TEST(ViewPageCmds, SplitCountsOfTheArrowsAndTyped)
+{
+    ViewScene s;
+    auto edit = [](int id) { return qobject_cast<QLineEdit*>(pavo_test::ModalControl(id)); };
+    CMessageBoxScript boxes({IDOK, IDOK});
+    QString low, high;
+    pavo_test::WhenModal([&] {
+        QLineEdit* down = edit(CDlgPartagePage::IDC_HORIZONTAL);
+        QWidget* arrows = pavo_test::ModalControl(CDlgPartagePage::IDC_SPIN_HORIZONTAL);
+        const QPoint up(arrows->width() / 2, 1), below(arrows->width() / 2, arrows->height() - 2);
+        QTest::mouseClick(arrows, Qt::LeftButton, {}, below);
+        low = down->text();
+        for (int i = 0; i < 60; ++i)
+            QTest::mouseClick(arrows, Qt::LeftButton, {}, up);
+        high = down->text();
+        for (const char* refused : {"1000", "a"}) {
+            down->setText(refused);
+            pavo_test::ClickModal(IDOK); // refused: the dialog stays
+        }
+        down->setText("99");
+        edit(CDlgPartagePage::IDC_VERTICAL)->setText("0");
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, 32906);
+    EXPECT_EQ(low, "1");
+    EXPECT_EQ(high, "50");
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_NE(boxes.Boxes()[0].text.Find("0"), -1);   // the range message names its bounds
+    EXPECT_NE(boxes.Boxes()[0].text.Find("999"), -1);
+    EXPECT_NE(boxes.Boxes()[0].text, boxes.Boxes()[1].text); // "a" is no number at all
+    EXPECT_EQ(GuideCount(s.Page(), true), 98);
+    EXPECT_EQ(GuideCount(s.Page(), false), 0);
 }

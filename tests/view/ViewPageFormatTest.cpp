@@ -2,13 +2,17 @@
 // driven through their dialogs. With PAVO_PAGEFMT_SHOT naming a folder,
 // the format and grid dialogs are saved there as pictures.
 #include "document/CPaperSizeTable.h"
+#include "platform/gdi/DefaultPrinter.h"
 #include "platform/win/AfxMessageBox.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/view/ModalChecks.h"
 #include "tests/view/ViewCommands.h"
+#include "view/dialogs/CDlgBackgroundRotation.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -129,6 +133,33 @@ TEST(ViewPageFormat, RotationDialogTurnsThePage)
     Command(s, 32790);
     EXPECT_EQ(page->m_pageSize, CSize(upright.cy, upright.cx));
     EXPECT_EQ(page->m_bPortrait, 0);
+
+    // The illustration shows a white page and a red arrow on the dialog's
+    // face; the fourth choice turns the page by 270 degrees, the other way
+    // from 90 (the sheet's half-turn flag stays).
+    s.Tasks().Undo();
+    const int halfTurn = page->GetPageSetup().halfTurn;
+    pavo_test::WhenModal([] {
+        auto* label = qobject_cast<QLabel*>(pavo_test::ModalControl(CDlgBackgroundRotation::IDC_PICTURE));
+        ASSERT_NE(label, nullptr);
+        const QImage shown = label->pixmap().toImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(label->isVisible());
+        bool white = false, red = false;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                white = white || c == Qt::white;
+                red = red || (c.red() > 150 && c.green() < 60 && c.blue() < 60);
+            }
+        EXPECT_TRUE(white);
+        EXPECT_TRUE(red);
+        pavo_test::ClickModal(2204);
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, 32790);
+    EXPECT_EQ(page->m_pageSize, CSize(upright.cy, upright.cx));
+    EXPECT_EQ(page->GetPageSetup().halfTurn, halfTurn);
 }
 
 TEST(ViewPageFormat, UpdateRules)
@@ -197,4 +228,67 @@ TEST(ViewPageFormat, GridDialogKeepsTheShapeAndClampsTheWidth)
     Command(s, 108);
     EXPECT_EQ(page->m_grid.m_size.cx, page->m_pageSize.cx - 1000000);
     EXPECT_EQ(page->m_grid.m_nColumns, 1);
+}
+
+// Margins that leave no page keep the dialog open with a message naming
+// them; OK then works once they fit.
+TEST(ViewPageFormat, MarginsWiderThanThePageAreRefusedWithAMessage)
+{
+    ViewScene s;
+    CMessageBoxScript boxes({IDOK, IDOK});
+    pavo_test::WhenModal([] {
+        SetText(198, "15");
+        SetText(204, "10"); // 25 cm on a 21 cm page
+        pavo_test::ClickModal(IDOK);
+        EXPECT_NE(QApplication::activeModalWidget(), nullptr);
+        SetText(198, "1");
+        SetText(185, "20");
+        SetText(191, "20"); // 40 cm on 29.7 cm
+        pavo_test::ClickModal(IDOK);
+        SetText(185, "2");
+        SetText(191, "2");
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, 51196);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_NE(boxes.Boxes()[0].text.Find("gauche et droite"), -1);
+    EXPECT_NE(boxes.Boxes()[1].text.Find("haut et bas"), -1);
+    ASSERT_EQ(s.Tasks().GetDoneCount(), 1);
+    EXPECT_EQ(s.Page()->m_nTopMargin, 2000000);
+}
+
+// "Zone imprimable" takes the printer's orientation and fits the page, with
+// the size, orientation and fit controls greyed; margins inside a printer's
+// border ask 51544 and "Oui" raises them to the printer's.
+TEST(ViewPageFormat, PrintableAreaAndTheMarginsOfThePrinter)
+{
+    ViewScene s;
+    // A landscape A4 printer at 100 dpi with a 0.5 inch border all round.
+    PrinterCaps caps;
+    caps.physicalOffsetX = caps.physicalOffsetY = 50;
+    caps.logPixelsX = caps.logPixelsY = 100;
+    caps.physicalWidth = 827;
+    caps.physicalHeight = 1169;
+    caps.horzRes = 727;
+    caps.vertRes = 1069;
+    CFakePrinter printer(PrinterSettings{9, DMORIENT_LANDSCAPE}, caps);
+    s.app.m_paperSizes.ReadPrinterDefault(); // as at start-up with that printer
+    CMessageBoxScript boxes({IDYES});
+    pavo_test::WhenModal([] {
+        ChoosePaper(CPaperSizeTable::kCount - 2);
+        EXPECT_TRUE(Checked(373)); // the printer's landscape
+        EXPECT_TRUE(Checked(377)); // fitted
+        for (int id : {177, 170, 372, 373, 377})
+            EXPECT_FALSE(pavo_test::ModalControl(id)->isEnabled()) << id;
+        ChoosePaper(0);
+        for (int id : {185, 191, 198, 204})
+            SetText(id, "0,5");
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, 51196);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_NE(boxes.Boxes()[0].text.Find("zone imprimable"), -1);
+    // Half an inch is 1,270,000 units: each 0.5 cm margin is raised to it.
+    EXPECT_EQ(s.Page()->m_nTopMargin, 1270000);
+    EXPECT_EQ(s.Page()->m_nLeftMargin, 1270000);
 }

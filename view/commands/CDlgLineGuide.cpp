@@ -1,5 +1,7 @@
 #include "view/commands/CDlgLineGuide.h"
 
+#include "platform/win/UiNumbers.h"
+
 #include "app/CTavixApp.h"
 #include "drawing/DocUnits.h"
 #include "document/CGuideLine.h"
@@ -11,8 +13,6 @@
 #include "undo/CEditGuideLinesTask.h"
 #include "undo/CTaskStack.h"
 
-#include <charconv>
-#include <cstring>
 
 namespace {
 
@@ -52,24 +52,22 @@ const bool registeredLineGuides = CDialogTemplate::Register(IDD_LINE_GUIDES, [](
     t.SetLayout(column);
 });
 
-// The list shows positions in the French notation, as the edit does
-// ("2,50"), and reads them back the same way.
+// The list shows positions with the user's decimal separator, as the edit
+// does ("2,50" in French), and reads them back the same way.
 double ItemValue(const CString& text)
 {
-    CString c = text;
-    c.Replace(',', '.');
-    const char* first = c;
     double value = 0.0;
-    std::from_chars(first, first + std::strlen(first), value);
-    return value;
+    return ScanUiDouble(text, &value) ? value : 0.0;
 }
 
-CString ItemText(double value)
+CString ItemText(double value) { return FormatUiNumber("%-8.2f", value); }
+
+// The user's measuring unit (centimetres without an application).
+const CUnitTable& GuideUnits()
 {
-    CString text;
-    text.Format("%-8.2f", value);
-    text.Replace('.', ',');
-    return text;
+    static const CUnitTable centimetres;
+    const CTavixApp* app = GetTavixApp();
+    return app ? app->m_unitTable : centimetres;
 }
 
 } // namespace
@@ -119,10 +117,7 @@ BOOL CDlgLineGuide::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CString unit;
-    if (const CTavixApp* app = GetTavixApp()) {
-        unit = app->m_unitTable.GetCurrentUnitName();
-        m_dFactor = app->m_unitTable.GetCurrentFactor();
-    }
+    unit = GuideUnits().GetCurrentUnitName();
     for (int dir = 0; dir < 2; ++dir) {
         SetDlgItemText(IDC_UNIT[dir], unit);
         m_edits[dir].SubclassDlgItem(IDC_POSITION[dir], this);
@@ -136,7 +131,7 @@ BOOL CDlgLineGuide::OnInitDialog()
         m_spins[dir].SetValue(0.0);
         for (CGuideLine* g : m_lists[dir]) {
             const int at = FindPlace(dir, g->m_nPosition);
-            m_listBoxes[dir].InsertString(at, ItemText((g->m_nPosition - m_origin[dir]) / 1000.0 * m_dFactor));
+            m_listBoxes[dir].InsertString(at, ItemText(GuideUnits().ToCurrentUnit(g->m_nPosition - m_origin[dir])));
             m_items[dir].insert(m_items[dir].begin() + at, g);
         }
         if (m_listBoxes[dir].GetCount() > 0) {
@@ -177,7 +172,7 @@ void CDlgLineGuide::FocusPosition(int dir)
 void CDlgLineGuide::Add(int dir)
 {
     const double value = m_edits[dir].GetValue();
-    const int position = DeviceToDoc(value, m_dFactor) + m_origin[dir];
+    const int position = DeviceToDoc(value, GuideUnits().GetCurrentFactor()) + m_origin[dir];
     const int at = FindPlace(dir, position);
     if (at < int(m_items[dir].size()) && m_items[dir][at]->m_nPosition == position) {
         MessageBeep(MB_ICONEXCLAMATION);

@@ -56,7 +56,6 @@ protected:
     int FindPlace(int dir, int position) const;
     void FocusPosition(int dir);
 
-    double m_dFactor = 1.0;
     CEditFloat m_edits[2];
     CSpinCtrlFloat m_spins[2];
     CListBox m_listBoxes[2];

@@ -3,10 +3,9 @@
 #include "app/CTavixApp.h"
 #include "drawing/DocUnits.h"
 #include "platform/win/CDialogTemplate.h"
+#include "platform/win/UiNumbers.h"
 #include "resources/DialogIds.h"
 
-#include <charconv>
-#include <cstring>
 
 namespace {
 
@@ -49,19 +48,12 @@ constexpr int kHorizontalControls[] = {DQ::IDC_STEP_H,   DQ::IDC_SPIN_STEP_H,  D
 constexpr int kVerticalControls[] = {DQ::IDC_STEP_V,   DQ::IDC_SPIN_STEP_V,  DQ::IDC_ORIGIN_V,
                                      DQ::IDC_SPIN_ORIGIN_V, DQ::IDC_UNIT_STEP_V, DQ::IDC_UNIT_ORIGIN_V};
 
-// Any text is accepted: what is not a number reads as 0. Both decimal
-// separators are taken.
+// Any text is accepted: what is not a number reads as 0. The decimal
+// separator is the user's.
 double ReadNumber(const CString& text)
 {
-    CString t = text;
-    t.Replace(',', '.');
-    t.TrimLeft();
-    const char* first = t;
-    if (*first == '+')
-        ++first;
     double value = 0.0;
-    std::from_chars(first, first + std::strlen(first), value);
-    return value;
+    return ScanUiDouble(text, &value) ? value : 0.0;
 }
 
 } // namespace

@@ -31,7 +31,7 @@ void CTavixView::OnSharePage()
     if (dlg.DoModal() != IDOK)
         return;
     const BOOL deleteGuides = AskToDeleteGuides();
-    pDoc->m_taskStack.AddTask(new CPartagePageTask(pDoc, dlg.m_nHorizontal, dlg.m_nVertical, deleteGuides));
+    pDoc->m_taskStack.AddTask(new CPartagePageTask(pDoc, int(dlg.GetParts().first), int(dlg.GetParts().second), deleteGuides));
     if (!GuidesShown())
         Commands<CAlignTargetCommands>().OnGuidesTarget();
 }

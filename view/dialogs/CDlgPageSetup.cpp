@@ -5,9 +5,11 @@
 #include "app/Utf8Text.h"
 #include "document/CPage.h"
 #include "document/CPaperSizeTable.h"
+#include "platform/win/AfxMessageBox.h"
 #include "platform/win/CButton.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/DialogIds.h"
+#include "resources/StringIds.h"
 
 #include <cmath>
 
@@ -217,8 +219,15 @@ void CDlgPageSetup::OnOK()
     }
     const double t = m_edits[kTop].GetValue(), b = m_edits[kBottom].GetValue();
     const double l = m_edits[kLeft].GetValue(), r = m_edits[kRight].GetValue();
-    if (w - l - r < 0 || h - b - t < 0)
+    // Margins that leave no page keep the dialog open, and say which.
+    if (w - l - r < 0 || h - b - t < 0) {
+        CString pair, message;
+        pair.LoadString(w - l - r < 0 ? IDS_MARGINS_LEFT_RIGHT : IDS_MARGINS_TOP_BOTTOM);
+        AfxFormatString1(message, IDS_MARGINS_EXCEED_PAGE, pair);
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        m_edits[w - l - r < 0 ? kLeft : kTop].SetFocus();
         return;
+    }
     m_setup.top = DeviceToDoc(t, m_dFactor);
     m_setup.bottom = DeviceToDoc(b, m_dFactor);
     m_setup.left = DeviceToDoc(l, m_dFactor);

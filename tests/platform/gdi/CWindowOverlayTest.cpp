@@ -185,3 +185,21 @@ TEST_F(OverlayFixture, PaintingCannotLiftTheInvalidRegion)
 }
 
 } // namespace
+
+// The frame may lay its bars out again, and so resize the window, while a
+// tracker's context is still drawing: the context ends safely and the
+// window then shows the new size, repainted whole.
+TEST_F(OverlayFixture, AResizeWhileAContextDrawsWaitsForItsEnd)
+{
+    {
+        CClientDC dc(&window);
+        dc.SetROP2(R2_NOT);
+        dc.Rectangle(0, 0, 50, 50);
+        window.resize(200, 90);
+        dc.Rectangle(10, 10, 60, 60);
+    }
+    EXPECT_EQ(window.Overlay().Size(), QSize(200, 90));
+    EXPECT_TRUE(window.Overlay().IsMaskZero());
+    window.UpdateWindow();
+    EXPECT_TRUE(window.Overlay().DirtyRegion().isEmpty());
+}

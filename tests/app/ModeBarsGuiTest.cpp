@@ -1,0 +1,245 @@
+// The editing modes as a user switches them in the main window: the mode
+// palette's buttons and the keys F2, F3, Ctrl+F3 and F4, with the bars each
+// mode shows (named by the buttons they carry), the handles of the
+// selection and the view's mouse state; the document's own Page and View
+// menu items.
+#include "app/CMainFrame.h"
+#include "app/CTavixApp.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "drawing/CTmpGroup.h"
+#include "drawing/DocUnits.h"
+#include "platform/gdi/CWindowDC.h"
+#include "platform/win/CDocTemplate.h"
+#include "resources/CommandIds.h"
+#include "tests/view/WindowMouse.h"
+#include "view/CTavixView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr UINT kHighlight = 33210, kFindReplace = 33020;
+
+// A left click on the child widget of `w` under p.
+void ClickChild(QWidget* w, QPoint p)
+{
+    QWidget* target = w->childAt(p);
+    if (!target)
+        target = w;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(w, p));
+}
+
+class ModeBarsGui : public ::testing::Test {
+protected:
+    ModeBarsGui()
+    {
+        m_app.SetRegistryKey("Tavix");
+        m_app.AddDocumentTemplate();
+        m_frame = new CMainFrame;
+        EXPECT_TRUE(m_frame->LoadFrame(100));
+        m_app.m_pMainFrame = m_frame;
+        m_app.m_pMainWnd = m_frame;
+        m_frame->SetMenu(m_frame->CreateMainMenu());
+        m_frame->m_hWnd->resize(1200, 760);
+        m_frame->m_hWnd->show();
+        POSITION pos = m_app.GetFirstDocTemplatePosition();
+        m_doc = static_cast<CTavixDoc*>(m_app.GetNextDocTemplate(pos)->OpenDocumentFile(nullptr));
+        QApplication::processEvents();
+        m_frame->LoadBarLayout(TRUE);
+        m_frame->m_hWnd->activateWindow();
+        QApplication::processEvents();
+    }
+    ~ModeBarsGui() override
+    {
+        m_app.CloseAllDocuments(TRUE);
+        delete m_frame;
+        m_app.m_pMainFrame = nullptr;
+        m_app.m_pMainWnd = nullptr;
+    }
+
+    CTavixView* View() const { return m_frame->GetActiveTavixView(); }
+    QWidget* Window() const { return View()->m_hWnd; }
+    CTmpGroup* Selection() const { return m_doc->m_pCurrentPage->GetSelectionGroup(); }
+
+    // The button of a command on a shown bar, clicked with the mouse.
+    static void ClickButton(CToolBar& bar, UINT id)
+    {
+        ASSERT_TRUE(bar.IsBarVisible()) << id;
+        const int index = bar.CommandToIndex(id);
+        ASSERT_GE(index, 0) << id;
+        CRect rc;
+        bar.GetItemRect(index, &rc);
+        ClickChild(bar.m_hWnd, QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
+        QApplication::processEvents();
+    }
+    // A key as the window system delivers it: to the active window, whose
+    // accelerators see it first.
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = {})
+    {
+        Window()->setFocus();
+        QTest::keyClick(m_frame->m_hWnd->windowHandle(), key, mods);
+        QApplication::processEvents();
+    }
+    // An item of a drop-down of the menu bar, after the drop-down asked the
+    // command route for its state, as it does when it opens.
+    QAction* MenuItem(const QString& menu, const QString& item)
+    {
+        for (QAction* top : m_frame->MainWindow()->menuBar()->actions()) {
+            if (top->text() != menu || !top->menu())
+                continue;
+            emit top->menu()->aboutToShow();
+            for (QAction* action : top->menu()->actions())
+                if (action->text().startsWith(item))
+                    return action;
+        }
+        return nullptr;
+    }
+    static bool Carries(const CToolBar& bar, UINT id) { return bar.CommandToIndex(id) >= 0; }
+    // The shown bars among the context bars and the text style bars.
+    std::vector<CNouvelleBar*> ShownContextBars() const
+    {
+        std::vector<CNouvelleBar*> shown;
+        for (CNouvelleBar* bar : m_frame->ContextBars())
+            if (bar->IsBarVisible())
+                shown.push_back(bar);
+        return shown;
+    }
+    // Dark pixels the screen shows at the selection's four corners, where
+    // the handles sit on the outline.
+    int DarkPixelsAtSelectionCorners()
+    {
+        View()->UpdateWindow();
+        auto* widget = static_cast<COverlayWidget*>(Window());
+        const QImage shown = widget->Overlay().Compose(QRect(QPoint(0, 0), widget->Overlay().Size()));
+        CRect rc;
+        Selection()->GetRect(&rc);
+        rc.OffsetRect(m_doc->m_pCurrentPage->m_ptSelectionOffset);
+        const CTavixView* view = View();
+        int dark = 0;
+        for (CPoint corner : {rc.TopLeft(), rc.BottomRight(), CPoint(rc.left, rc.bottom), CPoint(rc.right, rc.top)}) {
+            CPoint at;
+            DocToDevicePoint(at, corner.x - view->m_scrollOrigin.x, corner.y - view->m_scrollOrigin.y, view->m_zoom);
+            for (int y = at.y - 6; y <= at.y + 6; ++y)
+                for (int x = at.x - 6; x <= at.x + 6; ++x)
+                    if (shown.valid(x, y) && qGray(shown.pixel(x, y)) < 96)
+                        ++dark;
+        }
+        return dark;
+    }
+
+    // Two rectangles drawn with the drawing bar, then both picked with a rubber band.
+    void DrawTwoRectanglesAndPickThem()
+    {
+        ClickButton(m_frame->m_wndModeBar, ID_MODE_DRAWING);
+        ClickButton(m_frame->m_wndDrawingBar, ID_TOOL_RECTANGLE);
+        view_test::DragOn(Window(), QPoint(300, 150), QPoint(380, 210));
+        view_test::DragOn(Window(), QPoint(420, 150), QPoint(500, 210));
+        ASSERT_EQ(m_doc->m_pCurrentPage->GetChildCount(), 2);
+        ClickButton(m_frame->m_wndModeBar, ID_MODE_SELECTION);
+        view_test::DragOn(Window(), QPoint(280, 130), QPoint(520, 230));
+        ASSERT_EQ(Selection()->GetChildCount(), 2);
+    }
+
+    CTavixApp m_app;
+    CMainFrame* m_frame = nullptr;
+    CTavixDoc* m_doc = nullptr;
+};
+
+} // namespace
+
+TEST_F(ModeBarsGui, GraphicTextTakesTheHandlesAwayAndShowsItsBarTextBlockTheOther)
+{
+    DrawTwoRectanglesAndPickThem();
+    const int withHandles = DarkPixelsAtSelectionCorners();
+    ASSERT_FALSE(ShownContextBars().empty()); // the selection's context bar
+
+    Key(Qt::Key_F3);
+    EXPECT_EQ(m_app.m_mode, EditMode::GraphicText);
+    EXPECT_EQ(m_app.m_barKind, EditMode::GraphicText);
+    const int outlines = DarkPixelsAtSelectionCorners();
+    EXPECT_LT(outlines, withHandles);
+    EXPECT_GT(outlines, 0);
+    // Only the graphic-text bar: no highlight or find-and-replace buttons.
+    auto shown = ShownContextBars();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(Carries(*shown[0], kHighlight));
+    EXPECT_FALSE(Carries(*shown[0], kFindReplace));
+    EXPECT_EQ(View()->GetMouseState(), CPageViewLink::kMouseIdle);
+
+    // Ctrl+F3: the text frames' bar, which has them, in its place.
+    Key(Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_EQ(m_app.m_mode, EditMode::TextBlock);
+    shown = ShownContextBars();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(Carries(*shown[0], kHighlight));
+    EXPECT_TRUE(Carries(*shown[0], kFindReplace));
+    // Two objects: none enters editing and the text-block mode starts idle.
+    EXPECT_EQ(View()->GetMouseState(), 68);
+
+    // F4: the drawing bar; F2: back to the selection, its handles and context bar.
+    Key(Qt::Key_F4);
+    EXPECT_EQ(m_app.m_mode, EditMode::Drawing);
+    EXPECT_TRUE(m_frame->m_wndDrawingBar.IsBarVisible());
+    EXPECT_TRUE(ShownContextBars().empty());
+    Key(Qt::Key_F2);
+    EXPECT_EQ(m_app.m_mode, EditMode::Selection);
+    EXPECT_FALSE(m_frame->m_wndDrawingBar.IsBarVisible());
+    EXPECT_EQ(DarkPixelsAtSelectionCorners(), withHandles);
+    EXPECT_EQ(ShownContextBars().size(), 1u);
+    EXPECT_EQ(Selection()->GetChildCount(), 2);
+}
+
+TEST_F(ModeBarsGui, PageMenuRemovesTheFollowingPagesAndMakesTheMasterPage)
+{
+    m_doc->RemoveLastPages(m_doc->GetPageCount() - 5);
+    m_doc->GoToPage(1);
+    ASSERT_EQ(m_doc->m_nCurrentPage, 2);
+    CPage* pages[5];
+    for (int i = 0; i < 5; ++i)
+        pages[i] = m_doc->GetPage(i);
+
+    QAction* following = MenuItem("&Page", "Supprim&er les pages suivantes");
+    ASSERT_NE(following, nullptr);
+    ASSERT_TRUE(following->isEnabled());
+    following->trigger();
+    ASSERT_EQ(m_doc->GetPageCount(), 2);
+    EXPECT_EQ(m_doc->GetPage(1), pages[1]);
+    EXPECT_FALSE(MenuItem("&Page", "Supprim&er les pages suivantes")->isEnabled()); // the last page now
+    m_doc->m_taskStack.Undo();
+    ASSERT_EQ(m_doc->GetPageCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(m_doc->GetPage(i), pages[i]) << i;
+
+    // The master-page item says what it will do.
+    QAction* master = MenuItem("&Page", "Convertir en page ma");
+    ASSERT_NE(master, nullptr);
+    EXPECT_TRUE(master->isEnabled());
+    master->trigger();
+    EXPECT_EQ(m_doc->m_pMasterPage, m_doc->m_pCurrentPage);
+    EXPECT_NE(MenuItem("&Page", "Supprimer la page ma"), nullptr);
+    MenuItem("&Page", "Supprimer la page ma")->trigger();
+    EXPECT_EQ(m_doc->m_pMasterPage, nullptr);
+    EXPECT_NE(MenuItem("&Page", "Convertir en page ma"), nullptr);
+    m_doc->m_taskStack.Undo();
+    EXPECT_EQ(m_doc->m_pMasterPage, m_doc->m_pCurrentPage);
+    m_doc->m_taskStack.Undo();
+    EXPECT_EQ(m_doc->m_pMasterPage, nullptr);
+    EXPECT_EQ(CString(m_doc->GetPageName(1)), CString(pages[1]->GetName()));
+
+    // The skeleton item flips the document's flag and shows it checked.
+    QAction* skeleton = MenuItem("&Affichage", "&Squelette des objets");
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_TRUE(skeleton->isChecked());
+    skeleton->trigger();
+    EXPECT_FALSE(m_doc->m_bShowSkeleton);
+    EXPECT_FALSE(MenuItem("&Affichage", "&Squelette des objets")->isChecked());
+}

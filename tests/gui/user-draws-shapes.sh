@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# A new user's first drawing, through the real program on an X server with
+# the window system's own mouse and keys (xdotool): "Créer un nouveau
+# document" in the start-up wizard, the drawing mode on the mode palette, a
+# freehand stroke with the tool it starts with, a rectangle, an ellipse, a
+# polygon, a star and a Bezier curve from the drawing bar, back to the selection mode, the rectangle dragged away, Ctrl+Z
+# and Ctrl+Y, then saved, quit and reopened. The saved file must hold the
+# five shapes with the rectangle moved.
+#
+#   user-draws-shapes.sh PAVONEL QVSDUMP [SHOT_DIR]
+#
+# Run under `xvfb-run -a -s "-screen 0 1280x800x24"`; the points below are
+# those of that screen. With SHOT_DIR the screens are kept there as PNGs.
+set -euo pipefail
+pavonel=$1
+qvsdump=$2
+shots=${3:-}
+
+work=$(mktemp -d)
+trap 'kill "${app:-}" 2>/dev/null && wait "${app:-}" 2>/dev/null; rm -rf "$work"' EXIT
+export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+doc=$work/shapes.qvs
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+shot() { import -window root "$work/$1.png"; [ -z "$shots" ] || cp "$work/$1.png" "$shots/$1.png"; }
+# Waits until a top-level window whose title matches is shown.
+wait_window() {
+  for _ in $(seq 1 100); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && { sleep 0.5; return 0; }
+    sleep 0.1
+  done
+  fail "no window \"$1\""
+}
+click() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
+# A press, eight moves and the release, as a hand drags.
+drag() {
+  xdotool mousemove "$1" "$2" mousedown 1
+  for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8))
+    sleep 0.03
+  done
+  xdotool mouseup 1
+  sleep 0.3
+}
+# Pixels that differ between two screens within the page area.
+differ() {
+  compare -metric AE -crop 700x560+300+180 "$work/$1.png" "$work/$2.png" null: 2>&1 || true
+}
+objects() { "$qvsdump" "$doc" | sed -n 's/.*, \([0-9]*\) objects$/\1/p' | head -1; }
+
+"$pavonel" >"$work/run.log" 2>&1 &
+app=$!
+wait_window "Pavonel"
+click 630 265 # "Créer un nouveau document"
+sleep 3
+shot 1-new-document
+
+# The pencil of the mode palette, docked at the left, then the drawing bar's tools.
+click 32 320
+shot 2-drawing-bar
+drag 560 670 800 690                 # freehand, the tool a new document starts with
+click 152 79 && drag 560 280 680 360 # rectangle
+click 267 79 && drag 700 280 820 360 # ellipse
+click 198 79 && drag 560 400 660 480 # regular polygon
+click 290 79 && drag 700 400 800 480 # star
+click 98 79                          # Bezier curve: three anchors, closed with "c"
+drag 560 560 580 540
+drag 640 620 660 640
+drag 720 560 740 540
+xdotool key c
+sleep 0.4
+shot 3-shapes
+
+# The arrow, the rectangle picked, then dragged off the page.
+click 32 180
+click 620 320
+shot 4-before-move
+drag 620 320 960 320
+shot 5-moved
+[ "$(differ 4-before-move 5-moved)" != 0 ] || fail "the drag moved nothing"
+xdotool key ctrl+z && sleep 0.5
+shot 6-undone
+xdotool key ctrl+y && sleep 0.5
+shot 7-redone
+[ "$(differ 6-undone 7-redone)" != 0 ] || fail "Ctrl+Y changed nothing"
+[ "$(differ 5-moved 7-redone)" = 0 ] || fail "Ctrl+Y does not show the moved rectangle"
+
+# Save under a name typed in the file dialog, then quit through the menu.
+xdotool key ctrl+s
+sleep 1.5
+xdotool key ctrl+a
+xdotool type --delay 20 "$doc"
+xdotool key Return
+for _ in $(seq 1 50); do [ -s "$doc" ] && break; sleep 0.1; done
+[ -s "$doc" ] || fail "nothing saved"
+click 45 8   # "Fichier"
+click 70 345 # "Quitter"
+for _ in $(seq 1 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$app" 2>/dev/null || fail "the program did not quit"
+[ "$(objects)" = 6 ] || fail "saved $(objects) objects instead of 6"
+# The rectangle (the first CLine listed) lies right of the ellipse now.
+left() { "$qvsdump" "$doc" | sed -n "s/^  $1 (\([0-9-]*\), .*/\1/p" | head -1; }
+right() { "$qvsdump" "$doc" | sed -n "s/^  $1 ([0-9-]*, [0-9-]*)-(\([0-9-]*\), .*/\1/p" | head -1; }
+[ "$(left CLine)" -gt "$(right CEllipse)" ] || fail "the rectangle was saved where it was drawn"
+
+# Reopened: the six shapes are on the page.
+"$pavonel" "$doc" >>"$work/run.log" 2>&1 &
+app=$!
+wait_window "shapes"
+sleep 1
+shot 8-reopened
+[ "$(differ 1-new-document 8-reopened)" != 0 ] || fail "the reopened page is empty"
+"$qvsdump" "$doc" | sed -n "1,12p"
+echo "PASS"

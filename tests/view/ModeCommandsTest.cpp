@@ -1,0 +1,164 @@
+// The editing-mode commands seen from the frame: which mode bars they show
+// and hide, what the selection is told, the view's mouse state, the text
+// frame that Ctrl+F3 puts into editing, and the values alone without a view.
+#include "document/CUserServices.h"
+#include "drawing/CTmpGroup.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/WinInput.h"
+#include "resources/CommandIds.h"
+#include "tests/view/ViewCommands.h"
+#include "text/CTextRect.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+using view_test::ViewScene;
+
+namespace {
+
+// The frame's side of the mode switches, as a log.
+class RecordingFrame : public CUserServices {
+public:
+    RecordingFrame() { SetUserServices(this); }
+    ~RecordingFrame() override { SetUserServices(nullptr); }
+
+    int ShowMessage(UINT, UINT) override { return IDOK; }
+    int ShowMessage(const CString&, UINT) override { return IDOK; }
+    BOOL ChooseFile(FileRequest&) override { return FALSE; }
+    void RememberFolder(FileKind, const CString&, BOOL) override {}
+    void UpdateObjectMenu(BOOL bShow, int, std::initializer_list<int>) override
+    {
+        log.push_back(bShow ? "selected" : "deselected");
+    }
+    void ShowContextBar(ContextBar) override { log.push_back("context bar"); }
+    void ShowModeBar(EditMode kind, BOOL bShow) override
+    {
+        log.push_back((bShow ? "show " : "hide ") + std::to_string(ToInt(kind)));
+    }
+    void SetColorSwatches(const CSettings&, COLORREF, COLORREF) override {}
+    void ShowProgress() override {}
+    void HideProgress() override {}
+    void SetProgressPos(int) override {}
+    int EditParagraphLabel(CIndent&) override { return 2; }
+
+    std::vector<std::string> Take() { return std::exchange(log, {}); }
+    std::vector<std::string> log;
+};
+
+using Log = std::vector<std::string>;
+
+// The mode commands as the menu, the keys and the mode palette call them.
+void Switch(ViewScene& s, EditMode mode)
+{
+    switch (mode) {
+    case EditMode::Selection: s.doc.OnModeSelection(ID_MODE_SELECTION); break;
+    case EditMode::GraphicText: s.doc.OnModeGraphicText(ID_MODE_GRAPHIC_TEXT); break;
+    case EditMode::TextBlock: s.doc.OnModeTextBlock(ID_MODE_TEXT_BLOCK); break;
+    default: s.doc.OnModeDrawing(ID_MODE_DRAWING); break;
+    }
+}
+
+CTextRect* AddFrame(ViewScene& s, int x, int y)
+{
+    auto* frame = new CTextRect;
+    return view_test::Put(s, frame, x, y);
+}
+
+} // namespace
+
+TEST(ModeCommands, SelectionModeAgainTellsTheSelectionAndChangesNoBar)
+{
+    ViewScene s;
+    CDraw* rect = view_test::AddRect(s, 3000000, 3000000);
+    s.Page()->SelectObject(rect, FALSE);
+    RecordingFrame frame;
+    s.view.SetMouseState(29);
+    Switch(s, EditMode::Selection);
+    EXPECT_EQ(frame.Take(), (Log{"deselected", "selected"}));
+    EXPECT_EQ(s.view.GetMouseState(), CPageViewLink::kMouseIdle);
+    EXPECT_EQ(s.app.m_mode, EditMode::Selection);
+}
+
+// Leaving a text mode with only texts selected keeps that mode's bar; with
+// another object it goes. Either way the selection's context bar comes.
+TEST(ModeCommands, LeavingATextModeKeepsItsBarForTextsOnly)
+{
+    for (const bool onlyTexts : {true, false}) {
+        ViewScene s;
+        CDraw* picked = onlyTexts ? static_cast<CDraw*>(AddFrame(s, 3000000, 3000000))
+                                  : view_test::AddRect(s, 3000000, 3000000);
+        s.Page()->SelectObject(picked, FALSE);
+        RecordingFrame frame;
+        Switch(s, EditMode::GraphicText);
+        EXPECT_EQ(s.app.m_barKind, EditMode::GraphicText);
+        Log log = frame.Take();
+        EXPECT_NE(std::find(log.begin(), log.end(), "hide 0"), log.end());
+        EXPECT_NE(std::find(log.begin(), log.end(), "show 17"), log.end());
+        Switch(s, EditMode::Selection);
+        log = frame.Take();
+        EXPECT_EQ(std::find(log.begin(), log.end(), "hide 17") != log.end(), !onlyTexts) << onlyTexts;
+        EXPECT_NE(std::find(log.begin(), log.end(), "show 0"), log.end());
+        EXPECT_EQ(s.app.m_mode, EditMode::Selection);
+    }
+}
+
+// Ctrl+F3 with one text frame: the caret timer at the blink period and the
+// frame in editing; with two, nobody edits and the mode starts idle.
+TEST(ModeCommands, TextBlockModeEditsASingleFrame)
+{
+    for (const int frames : {1, 2}) {
+        ViewScene s;
+        CTextRect* first = AddFrame(s, 3000000, 3000000);
+        s.Page()->SelectObject(first, FALSE);
+        if (frames == 2)
+            s.Page()->SelectObject(AddFrame(s, 8000000, 3000000), TRUE);
+        Switch(s, EditMode::TextBlock);
+        EXPECT_EQ(s.app.m_mode, EditMode::TextBlock);
+        if (frames == 1) {
+            EXPECT_EQ(s.view.GetTimerPeriod(kTimerCaret), GetCaretBlinkTime());
+            EXPECT_EQ(first->GetEditMode(), 1);
+            EXPECT_EQ(s.view.GetMouseState(), CPageViewLink::kMouseEditingText);
+        } else {
+            EXPECT_EQ(s.view.GetTimerPeriod(kTimerCaret), 0u);
+            EXPECT_EQ(first->GetEditMode(), 0);
+            EXPECT_EQ(s.view.GetMouseState(), 68);
+        }
+    }
+}
+
+// A task going back to the drawing mode (code 1) drops the shape being
+// drawn; without a view only the mode and bar kind change.
+TEST(ModeCommands, TaskCodeAndNoView)
+{
+    ViewScene s;
+    s.doc.OnModeDrawing(ID_MODE_DRAWING);
+    s.Page()->m_nConstructionKind = 3;
+    s.doc.OnModeDrawing(1);
+    EXPECT_EQ(s.Page()->m_nConstructionKind, -1);
+
+    s.doc.RemoveView(&s.view);
+    RecordingFrame frame;
+    for (UINT code : {UINT(1), UINT(ID_MODE_GRAPHIC_TEXT)}) {
+        s.doc.OnModeGraphicText(code);
+        EXPECT_EQ(s.app.m_mode, EditMode::GraphicText);
+        EXPECT_EQ(s.app.m_barKind, EditMode::GraphicText);
+        s.doc.OnModeSelection(code);
+    }
+    EXPECT_TRUE(frame.Take().empty());
+    s.doc.AddView(&s.view);
+}
+
+// Entering the zoom mode twice keeps the mode it was entered from.
+TEST(ModeCommands, ZoomTwiceKeepsTheEarlierMode)
+{
+    ViewScene s;
+    s.doc.OnModeDrawing(ID_MODE_DRAWING);
+    s.doc.EnterZoomMode(0);
+    s.doc.EnterZoomMode(0);
+    EXPECT_EQ(s.app.m_mode, EditMode::Zoom);
+    EXPECT_EQ(s.app.m_barKind, EditMode::Drawing);
+}
