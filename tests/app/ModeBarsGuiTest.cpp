@@ -154,7 +154,6 @@ protected:
     CTavixDoc* m_doc = nullptr;
 };
 
-} // namespace
 
 TEST_F(ModeBarsGui, GraphicTextTakesTheHandlesAwayAndShowsItsBarTextBlockTheOther)
 {
@@ -243,3 +242,5 @@ TEST_F(ModeBarsGui, PageMenuRemovesTheFollowingPagesAndMakesTheMasterPage)
     EXPECT_FALSE(m_doc->m_bShowSkeleton);
     EXPECT_FALSE(MenuItem("&Affichage", "&Squelette des objets")->isChecked());
 }
+
+} // namespace

@@ -184,7 +184,6 @@ TEST_F(OverlayFixture, PaintingCannotLiftTheInvalidRegion)
     EXPECT_EQ(img.pixel(17, 15), 0xFF000000u);
 }
 
-} // namespace
 
 // The frame may lay its bars out again, and so resize the window, while a
 // tracker's context is still drawing: the context ends safely and the
@@ -203,3 +202,5 @@ TEST_F(OverlayFixture, AResizeWhileAContextDrawsWaitsForItsEnd)
     window.UpdateWindow();
     EXPECT_TRUE(window.Overlay().DirtyRegion().isEmpty());
 }
+
+} // namespace
