@@ -248,7 +248,7 @@ BOOL CTavixDoc::SaveAs()
     FileRequest request;
     request.bOpen = FALSE;
     request.kind = FileKind::Document;
-    request.defaultExt = "QVS";
+    request.defaultExt = "qvs"; // the file systems here tell cases apart
     request.fileName = name;
     request.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING;
     request.filter = filter;
