@@ -141,11 +141,7 @@ CString GridLine(const CGridItem& g, const CString& name)
 
 } // namespace
 
-CString GridNameThatFits(const CGridItem& g)
-{
-    const int excess = GridLine(g, g.m_name).GetLength() - kGridLineMax;
-    return excess > 0 ? g.m_name.Left(std::max(0, g.m_name.GetLength() - excess)) : g.m_name;
-}
+CString GridNameThatFits(const CGridItem& g) { return g.m_name.Left(kGridNameMax); }
 
 CString FormatGridLine(const CGridItem& g) { return GridLine(g, GridNameThatFits(g)) + "\r\n"; }
 

@@ -42,7 +42,10 @@ public:
 
 // The longest grid line, its CR LF left out.
 constexpr int kGridLineMax = 255;
-// The grid's name, cut when its line would be longer than kGridLineMax.
+// The longest name: a line of the widest numbers (thirteen of 11
+// characters, "1" and 14 commas) still fits, whatever the grid's values.
+constexpr int kGridNameMax = kGridLineMax - (13 * 11 + 1 + 14);
+// The grid's name, cut to kGridNameMax.
 CString GridNameThatFits(const CGridItem& grid);
 // A grid's line of the grid file with its CR LF: id, name, origin, step,
 // counts, size, sheet, "1", shape, fold. The name is cut to fit; the
