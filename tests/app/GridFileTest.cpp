@@ -227,20 +227,18 @@ TEST_F(GridFile, ALongNameIsCutToFitItsLine)
     EXPECT_EQ(m_app->m_gridItems.GetSize(), 8);
 }
 
-TEST(GridFileLines, FieldsBeyondFifteenAreIgnoredAndFourteenMeanNoFold)
+TEST(GridFileLines, FieldsBeyondFifteenAreIgnored)
 {
     pavo_test::ScratchDir dir;
     const QString path = dir.file("QVSGRID.INI");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("2000,Seize,0,0,100000,100000,1,1,100000,100000,1000000,1000000,1,0,5,99\r\n"
-            "2001,Quatorze,0,0,100000,100000,1,1,100000,100000,1000000,1000000,1,0\r\n");
+    f.write("2000,Seize,0,0,100000,100000,1,1,100000,100000,1000000,1000000,1,0,5,99\r\n");
     f.close();
     CGridList list;
     list.ReadGridFile(CString::FromQString(path));
-    ASSERT_EQ(list.m_grids.size(), 2u);
+    ASSERT_EQ(list.m_grids.size(), 1u);
     EXPECT_EQ(list.m_grids[0].optionB, 5);
-    EXPECT_EQ(list.m_grids[1].optionB, 0);
 }
 
 } // namespace

@@ -355,3 +355,14 @@ TEST(ViewPageBackground, LockedObjectsDialogAppliesOneUndoStep)
     EXPECT_EQ(a->GetLockLevel(), 0);
     EXPECT_EQ(b->GetLockLevel(), 1);
 }
+
+TEST(ViewPageBackground, ObjectOffsetIsFromTheSheetsCorner)
+{
+    ViewScene s;
+    auto* rect = new CRectangle;
+    BuildRectangleObject(rect, 0, 0, 2000000, 1000000, 1.0, CSettings(), FALSE);
+    view_test::Put(s, rect, 3000000, 4000000);
+    POINT at{};
+    GetObjectOffsetOnPage(rect, &at);
+    EXPECT_EQ(CPoint(at), CPoint(3000000, 4000000));
+}
