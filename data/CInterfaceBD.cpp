@@ -3,7 +3,6 @@
 #include "document/CPage.h"
 #include "document/CUserServices.h"
 #include "drawing/CComplexDraw.h"
-#include "platform/afx/StringTable.h"
 #include "platform/win/AfxMessageBox.h"
 #include "resources/StringIds.h"
 
@@ -84,6 +83,13 @@ const char* VariantName(int vt)
     }
 }
 
+void ShowCatalogueError(const CString& detail)
+{
+    CString message;
+    AfxFormatString1(message, IDS_CATALOGUE_ERROR, detail);
+    UserServices().ShowMessage(message, MB_OK | MB_ICONEXCLAMATION);
+}
+
 } // namespace
 
 CInterfaceBD::CInterfaceBD() = default;
@@ -100,9 +106,7 @@ int CInterfaceBD::OpenCatalogue(const CString& folder, int languageId)
     auto db = std::make_unique<CDbDatabase>();
     const CString path = folder + kCatalogueFile;
     if (!db->OpenReadOnly(path)) {
-        CString message;
-        AfxFormatString1(message, IDS_CATALOGUE_ERROR, path + "\n" + db->LastError());
-        UserServices().ShowMessage(message, MB_OK | MB_ICONEXCLAMATION);
+        ShowCatalogueError(path + "\n" + db->LastError());
         return kNotFound;
     }
     m_pDatabase = std::move(db);
@@ -132,11 +136,8 @@ CString CInterfaceBD::GetLanguageFilter() const
 
 void CInterfaceBD::ReportError(BOOL report) const
 {
-    if (!report || !m_pDatabase)
-        return;
-    CString message;
-    AfxFormatString1(message, IDS_CATALOGUE_ERROR, m_pDatabase->LastError());
-    UserServices().ShowMessage(message, MB_OK | MB_ICONEXCLAMATION);
+    if (report && m_pDatabase)
+        ShowCatalogueError(m_pDatabase->LastError());
 }
 
 // Prepares and runs a one-row statement: kFound with stmt on its row.
