@@ -1,6 +1,7 @@
 #include "app/CTavixApp.h"
 
 #include "app/CTavixAppServices.h"
+#include "data/CInterfaceBD.h"
 #include "app/CDlgSymbols.h"
 #include "app/CDlgTextSymbols.h"
 #include "drawing/CTmpGroup.h"

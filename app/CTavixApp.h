@@ -52,9 +52,23 @@ public:
     // Fills the font list: every installed TrueType face once per character
     // set it covers, sorted by name without regard to case.
     void EnumerateFonts();
-    // The label grids of the grid file in the all-users data folder, or the
-    // predefined ones, into the grid list.
+    // --- Paper catalogue and label grids (CTavixApp_Catalogue.cpp) ----------
+    // The label grids of the user's grid file in the all-users data folder,
+    // else of the shipped one, else the predefined ones, into the grid list.
     void ReadLabelGrids();
+    // Opens the shipped catalogue in the interface language; start-up goes on
+    // without it when it cannot be opened.
+    void OpenPaperCatalogue();
+    void ClosePaperCatalogue();
+    // The grid becomes the custom grid (id -1) and, when it has a name, the
+    // user grid of that name (a new one gets an id, written into grid); the
+    // user's grid file is then rewritten. FALSE, with a message, for a name
+    // holding a comma, which the file cannot keep.
+    BOOL SaveUserGrid(CGridItem& grid);
+    // Removes a grid and rewrites the user's grid file.
+    void DeleteUserGrid(int id);
+    // The user's grid file, which the writers replace; never the shipped one.
+    static CString UserGridFile();
     // 1 when the description's face is in the font list (any set); else the
     // face is replaced by the choice made for it (asked once per face, the
     // first font when none is chosen), both substitution flags become 1, 0.
@@ -112,8 +126,8 @@ public:
     virtual BOOL OnFileNewFromTemplate(int nFlags = 0);
     // A new document of that many pages.
     virtual CTavixDoc* NewDocumentWithPages(int nPages);
-    // The catalogue's front and back descriptions of a paper; FALSE when
-    // the catalogue does not know it.
+    // The catalogue's front and back descriptions of a paper (the back only
+    // for a two-sided one); FALSE when the catalogue does not know it.
     virtual BOOL LoadPaperDefinition(int nPaperId, CPaperInfo& front, CPaperInfo& back);
     // A page's paper layout, or label grid, from the command line.
     virtual void ApplyPaperToPage(CTavixDoc* pDoc, int nPage, const CPaperInfo& paper);
@@ -221,8 +235,9 @@ public:
     // The picture file dialog with a title and a filter text from the
     // string table; the chosen path, or FALSE when cancelled.
     BOOL DoPictureFileDialog(CString& path, UINT nTitleId, UINT nFilterId, CWnd* pParent);
-    // The paper catalogue; null while none is loaded. Not owned.
+    // The paper catalogue; null while none is open.
     CInterfaceBD* m_pCatalogue = nullptr;
+    std::unique_ptr<CInterfaceBD> m_catalogue; // what start-up opened
 
 protected:
     // What the model asks of the application, installed for the object's life.

@@ -52,8 +52,6 @@ CTavixDoc* CTavixApp::NewDocumentWithPages(int)
     return pos ? dynamic_cast<CTavixDoc*>(GetNextDocTemplate(pos)->OpenDocumentFile(nullptr)) : nullptr;
 }
 
-BOOL CTavixApp::LoadPaperDefinition(int, CPaperInfo&, CPaperInfo&) { return FALSE; }
-
 void CTavixApp::ApplyPaperToPage(CTavixDoc* pDoc, int nPage, const CPaperInfo& paper)
 {
     CPage* pPage = pDoc && nPage >= 0 && nPage < pDoc->GetPageCount() ? pDoc->GetPage(nPage) : nullptr;

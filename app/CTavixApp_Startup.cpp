@@ -1,7 +1,6 @@
 // Start-up: the order of InitInstance, the command line and the wizard;
 // the exit sequence.
 #include "app/CTavixApp.h"
-#include "data/CGridList.h"
 #include "document/AppFolders.h"
 
 #include "app/CDlgSymbols.h"
@@ -105,13 +104,6 @@ void CTavixApp::ReadFolders()
         }
 }
 
-void CTavixApp::ReadLabelGrids()
-{
-    CGridList grids;
-    grids.ReadGridFile(GetAppDataFolder(TRUE) + "QVSGRID.INI");
-    grids.FillGridItems(m_gridItems);
-}
-
 BOOL CTavixApp::InitInstance()
 {
     // Sockets, common controls, error reporting, OLE and the resource
@@ -129,6 +121,7 @@ BOOL CTavixApp::InitInstance()
     m_nCatalogueLanguage = CatalogueLanguage(m_version.m_languageIndex);
     // The default printer's paper, now that Qt can ask for it.
     m_paperSizes.ReadPrinterDefault();
+    OpenPaperCatalogue();
     ReadLabelGrids();
     EnumerateFonts();
     CopyMissingStyleLibraries();
@@ -187,6 +180,7 @@ int CTavixApp::ExitInstance()
     DeleteOwnRecoveryFiles();
     ReleaseRecoveryInstance();
     m_glyphPool.RemoveAll();
+    ClosePaperCatalogue();
     return result;
 }
 

@@ -139,10 +139,13 @@ void ContentLocator::Init(LPCTSTR programPath)
     // <prefix>/bin/ -> <prefix>/share/pavonel/
     const CString prefix = GetFolderOfPath(m_programFolder.Left(m_programFolder.GetLength() - 1));
     m_installFolder = prefix + "share/pavonel/";
+    m_catalogueFolder = m_installFolder;
 #ifdef PAVO_RESOURCES_DIR
     const CString sourceResources = CString::FromUtf8(PAVO_RESOURCES_DIR);
-    if (!QFileInfo(m_installFolder.ToQString()).isDir() && QFileInfo(sourceResources.ToQString()).isDir())
+    if (!QFileInfo(m_installFolder.ToQString()).isDir() && QFileInfo(sourceResources.ToQString()).isDir()) {
         m_installFolder = sourceResources;
+        m_catalogueFolder = CString::FromUtf8(PAVO_CATALOGUE_DIR);
+    }
 #endif
     m_advancedMode = 0;
     for (int disc = 0; disc < 2; ++disc) {

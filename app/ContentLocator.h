@@ -41,6 +41,9 @@ public:
     CString m_discLabel[2];
     CString m_productName[2];
     CString m_programFolder;   // the folder of the program file
+    // Where the paper catalogue and the shipped grid file lie: the content
+    // folder of an install, the build folder's catalogue/ in the build tree.
+    CString m_catalogueFolder;
 };
 
 // TRUE when root is the root of a mounted volume (not a memory file system)

@@ -13,11 +13,11 @@ public:
     int m_sheetHeight = 0;
     int m_originX = 0;
     int m_originY = 0;
-    int m_flag = 0;
+    int m_flag = 1;    // the card flag
     int m_optionA = 0; // label shape
     CString m_name;
     int m_id = -1;
-    int m_optionB = 0; // fold count
+    int m_optionB = 0; // fold code
     int m_columns = 0; // 0: computed from the sheet
     int m_rows = 0;
 };

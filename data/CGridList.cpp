@@ -1,12 +1,14 @@
 #include "data/CGridList.h"
 
 #include "data/CGridItemArray.h"
+#include "platform/afx/SafeSave.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -116,12 +118,55 @@ void CGridList::FillGridItems(CGridItemArray& items) const
     items.DeleteAll();
     if (m_grids.empty()) {
         for (const PredefinedGrid& p : kPredefinedGrids)
-            items.AddGrid(p.stepX, p.stepY, p.labelWidth, p.labelHeight, p.sheetWidth, p.sheetHeight, p.originX,
+            items.Add(p.stepX, p.stepY, p.labelWidth, p.labelHeight, p.sheetWidth, p.sheetHeight, p.originX,
                           p.originY, 0, 0, p.name, p.id, 0, 0, 0);
         return;
     }
     for (const CGrid& g : m_grids)
-        items.AddGrid(g.stepX, g.stepY, g.labelWidth, g.labelHeight, g.sheetWidth, g.sheetHeight, g.originX,
+        items.Add(g.stepX, g.stepY, g.labelWidth, g.labelHeight, g.sheetWidth, g.sheetHeight, g.originX,
                       g.originY, g.flag, g.optionA, g.name, g.id, g.optionB, g.columns, g.rows);
     items.SortByName();
+}
+
+namespace {
+
+CString GridLine(const CGridItem& g, const CString& name)
+{
+    CString text;
+    text.Format("%i,%s,%i,%i,%i,%i,%i,%i,%i,%i,%i,%i,1,%i,%i", g.m_id, (LPCTSTR)name, g.m_originX, g.m_originY,
+                g.m_stepX, g.m_stepY, g.m_columns, g.m_rows, g.m_labelWidth, g.m_labelHeight, g.m_sheetWidth,
+                g.m_sheetHeight, g.m_optionA, g.m_optionB);
+    return text;
+}
+
+} // namespace
+
+CString GridNameThatFits(const CGridItem& g) { return g.m_name.Left(kGridNameMax); }
+
+CString FormatGridLine(const CGridItem& g) { return GridLine(g, GridNameThatFits(g)) + "\r\n"; }
+
+BOOL WriteGridFile(const CString& path, const CGridItemArray& grids)
+{
+    std::string bytes;
+    for (INT_PTR i = 0; i < grids.GetSize(); ++i) {
+        const CString line = FormatGridLine(*grids[i]);
+        bytes.append(static_cast<const char*>(line), size_t(line.GetLength()));
+    }
+    SafeSave save(path.ToQString().toStdString());
+    const int fd = save.CreateTemp();
+    if (fd < 0)
+        return FALSE;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    ::close(fd);
+    if (done != bytes.size())
+        return FALSE; // the temporary file goes with save
+    return save.Commit() ? TRUE : FALSE;
 }

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class CGridItem;
 class CGridItemArray;
 
 struct CGrid {
@@ -38,6 +39,21 @@ public:
     std::vector<CGrid> m_grids;
     int m_bLoaded = 0;
 };
+
+// The longest grid line, its CR LF left out.
+constexpr int kGridLineMax = 255;
+// The longest name: a line of the widest numbers (thirteen of 11
+// characters, "1" and 14 commas) still fits, whatever the grid's values.
+constexpr int kGridNameMax = kGridLineMax - (13 * 11 + 1 + 14);
+// The grid's name, cut to kGridNameMax.
+CString GridNameThatFits(const CGridItem& grid);
+// A grid's line of the grid file with its CR LF: id, name, origin, step,
+// counts, size, sheet, "1", shape, fold. The name is cut to fit; the
+// caller keeps commas out of names.
+CString FormatGridLine(const CGridItem& grid);
+// Replaces the grid file with one line per grid, in the list's order; the
+// old file stays whole when the new one cannot be written.
+BOOL WriteGridFile(const CString& path, const CGridItemArray& grids);
 
 // The fields of a line separated by commas, each after its leading blanks.
 int SplitCommaFields(CStringArray& fields, const CString& line);

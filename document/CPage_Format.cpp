@@ -287,7 +287,7 @@ void CPage::ApplyGrid(int stepX, int stepY, int width, int height, int originX, 
     const CGridItemArray* pGrids = AppState().GetGridItems();
     if (!(flags & 2) && gridId != -1 && pGrids && pGrids->FindById(gridId)) {
         // A grid laid out for the other orientation than the page's.
-        const CSize sheet = pGrids->GetSheetSize(gridId);
+        const CSize sheet = pGrids->GetPageSize(gridId);
         if ((m_bPortrait != 0) == (sheet.cx > sheet.cy)) {
             std::swap(stepX, stepY);
             std::swap(width, height);

@@ -164,3 +164,8 @@ constexpr UINT IDS_SYMBOLS_INSERT      = 64306; // "&Insérer"
 constexpr UINT IDS_SYMBOLS_CLOSE       = 64307; // "&Fermer"
 constexpr UINT IDS_SYMBOLS_FONT        = 64308; // "&Police :"
 constexpr UINT IDS_INSERT_SYMBOL_TASK  = 64309; // "Insertion d’un symbole"
+
+// Paper catalogue and label grids.
+constexpr UINT IDS_UNSUPPORTED_FIELD = 51295; // "Type de champ non supporté"
+constexpr UINT IDS_CATALOGUE_ERROR   = 64390; // "Le catalogue des papiers ne peut être lu :\n%1"
+constexpr UINT IDS_GRID_NAME_COMMA   = 64391; // "Le nom d'une grille ne peut pas contenir de virgule."

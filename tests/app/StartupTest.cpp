@@ -2,6 +2,7 @@
 // utility commands, over a hidden main frame.
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
+#include "data/CInterfaceBD.h"
 #include "document/CTavixDoc.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/AfxMessageBox.h"
@@ -337,6 +338,9 @@ TEST(StartupOrder, MainFrameWithItsMenusAndCursorsAfterTheCommandLine)
         ASSERT_NE(app.m_pMainFrame, nullptr);
         EXPECT_TRUE(app.m_pMainFrame->IsWindowVisible());
         EXPECT_EQ(app.m_nCatalogueLanguage, 2); // French
+        // The built catalogue, open for the whole run.
+        ASSERT_NE(app.m_pCatalogue, nullptr);
+        EXPECT_EQ(app.m_pCatalogue->GetLanguage(), 2);
         POSITION pos = app.GetFirstDocTemplatePosition();
         const int documents = app.GetNextDocTemplate(pos)->GetDocumentCount();
         if (line == missing) {
@@ -359,6 +363,7 @@ TEST(StartupOrder, MainFrameWithItsMenusAndCursorsAfterTheCommandLine)
         EXPECT_EQ(app.m_hCursors[4], LoadCursor(nullptr, IDC_SIZEWE));
         app.CloseAllDocuments(TRUE);
         app.ExitInstance();
+        EXPECT_EQ(app.m_pCatalogue, nullptr);
     }
 }
 

@@ -51,9 +51,9 @@ TEST(CPageTest, LabelGridIdIsAGridOfTheList)
     CGridItemArray& grids = s.app.m_gridItems;
     // Without grid 7, A4 portrait has no grid.
     EXPECT_EQ(CPage().m_nGridId, -1);
-    grids.AddGrid(29700000, 21000000, 1, 1, 0, 0, 0, 0, 0, 0, "Paysage A", 12, 0, 0, 0);
-    grids.AddGrid(29700000, 21000000, 1, 1, 0, 0, 0, 0, 0, 0, "Paysage B", 1004, 0, 0, 0);
-    grids.AddGrid(1, 1, 1, 1, 0, 0, 0, 0, 0, 0, "Cartes", 7, 0, 0, 0);
+    grids.Add(29700000, 21000000, 1, 1, 0, 0, 0, 0, 0, 0, "Paysage A", 12, 0, 0, 0);
+    grids.Add(29700000, 21000000, 1, 1, 0, 0, 0, 0, 0, 0, "Paysage B", 1004, 0, 0, 0);
+    grids.Add(1, 1, 1, 1, 0, 0, 0, 0, 0, 0, "Cartes", 7, 0, 0, 0);
     EXPECT_EQ(CPage().m_nGridId, 7);
     // Landscape searches from the end and keeps the entry's id.
     s.app.m_defaults.m_portrait = 0;

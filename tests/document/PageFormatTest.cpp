@@ -208,7 +208,7 @@ TEST(PageFormat, ANewGridMovesAndScalesTheObjects)
     EXPECT_EQ(frame->Points(), 14);
 
     // A listed grid laid out for the other orientation is turned.
-    s.app.m_gridItems.AddGrid(70 * kMm, 50 * kMm, 70 * kMm, 50 * kMm, 29700000, 21000000, 1 * kMm, 2 * kMm, 0, 0,
+    s.app.m_gridItems.Add(70 * kMm, 50 * kMm, 70 * kMm, 50 * kMm, 29700000, 21000000, 1 * kMm, 2 * kMm, 0, 0,
                               "Paysage", 1000, 2, 4, 4);
     page.ApplyGrid(70 * kMm, 50 * kMm, 70 * kMm, 50 * kMm, 1 * kMm, 2 * kMm, 0, 2, 4, 4, 1000, 0);
     EXPECT_EQ(page.m_grid.m_size, CSize(50 * kMm, 70 * kMm));
@@ -309,8 +309,8 @@ TEST(PageFormat, ObjectsFollowTheSheetsCornerToAnotherPaper)
 {
     NoPrinterApp s;
     CGridItemArray& grids = s.app.m_gridItems;
-    grids.AddGrid(21000000, 29700000, 21000000, 29700000, 21000000, 29700000, 0, 0, 0, 0, "A4", 7, 0, 1, 1);
-    grids.AddGrid(14800000, 21000000, 14800000, 21000000, 14800000, 21000000, 0, 0, 0, 0, "A5", 8, 0, 1, 1);
+    grids.Add(21000000, 29700000, 21000000, 29700000, 21000000, 29700000, 0, 0, 0, 0, "A4", 7, 0, 1, 1);
+    grids.Add(14800000, 21000000, 14800000, 21000000, 14800000, 21000000, 0, 0, 0, 0, "A5", 8, 0, 1, 1);
     for (int regrid : {0, 1}) {
         CPage page;
         CPaperInfo a4 = Paper(210, 297);

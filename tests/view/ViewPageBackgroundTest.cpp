@@ -7,6 +7,7 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
 #include "tests/app/AppDialogUtil.h"
+#include "tests/common/CatalogueFixture.h"
 #include "tests/common/TestUtil.h"
 #include "tests/view/ViewCommands.h"
 #include "view/commands/CDlgLineGuide.h"
@@ -318,55 +319,14 @@ TEST(ViewPageBackground, GuideLinesDialogUsesTheUsersDecimalSeparator)
     EXPECT_EQ(Guides(page), (std::vector<std::pair<int, int>>{{0, o.y + 5 * kCm}, {0, o.y + 2500000}}));
 }
 
-namespace {
-
-// A catalogue of one product, 7, for the paper "DE1234".
-class FakeCatalogue : public CInterfaceBD {
-public:
-    BOOL GetPrintClass(const CString& paper, int, long& productId) override
-    {
-        if (paper != "DE1234")
-            return FALSE;
-        productId = 7;
-        return TRUE;
-    }
-    BOOL GetProductChoice(long productId, CProductChoice& choice) override
-    {
-        if (productId != 7)
-            return FALSE;
-        choice.printType = "Cartes de visite";
-        choice.motif = "Uni";
-        choice.picture = "_";
-        choice.elementWidth = 6350000; // 63.5 x 38.1 mm
-        choice.elementHeight = 3810000;
-        return TRUE;
-    }
-    BOOL GetFirstReference(long, CString& reference, long& quantity) override
-    {
-        m_next = 0;
-        return GetNextReference(reference, quantity);
-    }
-    BOOL GetNextReference(CString& reference, long& quantity) override
-    {
-        if (m_next >= references)
-            return FALSE;
-        reference.Format("R%d", m_next + 1);
-        quantity = 10 * (m_next + 1);
-        ++m_next;
-        return TRUE;
-    }
-    int references = 12;
-
-private:
-    int m_next = 0;
-};
-
-} // namespace
-
 TEST(ViewPageBackground, PaperInformationOpensOnlyForAKnownPaper)
 {
     ViewScene s;
-    FakeCatalogue catalogue;
+    pavo_test::ScratchDir dir;
+    ASSERT_TRUE(pavo_test::BuildCatalogue(dir.path(), pavo_test::kSmallCatalogue));
+    CInterfaceBD catalogue;
+    ASSERT_EQ(catalogue.OpenCatalogue(CString::FromQString(dir.path() + "/"), CInterfaceBD::kFrench),
+              CInterfaceBD::kFound);
     s.app.m_pCatalogue = &catalogue;
     int opened = 0;
     QString shown;
@@ -396,6 +356,20 @@ TEST(ViewPageBackground, PaperInformationOpensOnlyForAKnownPaper)
     EXPECT_EQ(shown, expected);
     // An unknown product describes nothing.
     EXPECT_TRUE(CDlgPaperInfo::Describe(&catalogue, 8).IsEmpty());
+
+    // A sheet of the shipped catalogue.
+    CInterfaceBD shipped;
+    ASSERT_EQ(shipped.OpenCatalogue(CString::FromQString(pavo_test::BuiltCatalogueFolder()), CInterfaceBD::kFrench),
+              CInterfaceBD::kFound);
+    s.app.m_pCatalogue = &shipped;
+    s.Page()->m_strPaperRef = "Avery-7160";
+    watch();
+    Command(s, 183);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(shown, QString::fromUtf8("Type de papier : Étiquettes 64 x 38,1 mm, 21 par feuille\r\nMotif : Uni\r\n"
+                                       "Référence(s) : \r\n    Avery-J8160: Quantité 0 feuilles"
+                                       "\r\n    Avery-L7160: Quantité 0 feuilles\r\n    Avery-7160: Quantité 0 feuilles"
+                                       "\r\nÉlément : 63x38 mm\r\n"));
     s.app.m_pCatalogue = nullptr;
 }
 
@@ -447,4 +421,15 @@ TEST(ViewPageBackground, LockedObjectsDialogAppliesOneUndoStep)
     s.Tasks().Undo();
     EXPECT_EQ(a->GetLockLevel(), 0);
     EXPECT_EQ(b->GetLockLevel(), 1);
+}
+
+TEST(ViewPageBackground, ObjectOffsetIsFromTheSheetsCorner)
+{
+    ViewScene s;
+    auto* rect = new CRectangle;
+    BuildRectangleObject(rect, 0, 0, 2000000, 1000000, 1.0, CSettings(), FALSE);
+    view_test::Put(s, rect, 3000000, 4000000);
+    POINT at{};
+    GetObjectOffsetOnPage(rect, &at);
+    EXPECT_EQ(CPoint(at), CPoint(3000000, 4000000));
 }

@@ -96,9 +96,10 @@ void CPageBackgroundCommands::OnPaperInfo()
         return;
     CPaperInfo info;
     m_view.m_pCurrentPage->GetPaperSummary(info);
-    long product = -1;
+    int product = -1;
+    CString description, motif;
     if (info.m_strReference.IsEmpty() ||
-        !app->m_pCatalogue->GetPrintClass(info.m_strReference, app->m_nCatalogueLanguage, product))
+        app->m_pCatalogue->GetPrintClass(info.m_strReference, description, motif, product) != CInterfaceBD::kFound)
         return;
     CDlgPaperInfo dlg(app->m_pCatalogue);
     dlg.m_nProductId = product;

@@ -2,7 +2,6 @@
 
 #include "document/CAppState.h"
 #include "app/CTavixApp.h"
-#include "data/UserGrids.h"
 #include "document/CPage.h"
 #include "document/CPaperSizeTable.h"
 #include "document/CTavixDoc.h"
@@ -104,7 +103,7 @@ void CPageFormatCommands::OnGridSettings()
         return;
     CGridItem g = dlg.m_grid;
     if (CTavixApp* app = GetTavixApp())
-        SaveUserGrid(app->m_gridItems, g);
+        app->SaveUserGrid(g);
     pDoc->m_taskStack.AddTask(new CChangeGridTask(
         pDoc, g.m_stepX, g.m_stepY, g.m_labelWidth, g.m_labelHeight, g.m_originX, g.m_originY,
         g.m_id, dlg.m_bShowOneCard ? 1 : 0, g.m_optionA, g.m_optionB, g.m_columns, g.m_rows,

@@ -3,7 +3,6 @@
 #include "app/CTavixApp.h"
 #include "drawing/DocUnits.h"
 #include "app/Utf8Text.h"
-#include "data/UserGrids.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/DialogIds.h"
 
@@ -387,18 +386,11 @@ void CDlgGrid::OnCentre()
 
 void CDlgGrid::OnDeleteGrid()
 {
-    CGridItemArray* pGrids = AppGrids();
+    CTavixApp* pApp = GetTavixApp();
     const int sel = m_list.GetCurSel();
-    if (!pGrids || sel < 0)
+    if (!pApp || sel < 0)
         return;
-    const int id = int(m_list.GetItemData(sel));
-    for (INT_PTR i = 0; i < pGrids->GetSize(); ++i) {
-        if ((*pGrids)[i]->m_id == id) {
-            delete (*pGrids)[i];
-            pGrids->RemoveAt(i);
-            break;
-        }
-    }
+    pApp->DeleteUserGrid(int(m_list.GetItemData(sel)));
     m_list.DeleteString(UINT(sel));
     // The box lists this sheet's grids only: its own last line is chosen.
     if (m_list.SetCurSel(m_list.GetCount() - 1) >= 0) {
@@ -433,6 +425,6 @@ void CDlgGrid::OnOK()
     if (g.m_stepX == 0 || g.m_stepY == 0)
         return;
     if (CGridItemArray* pGrids = AppGrids())
-        SetCustomGrid(*pGrids, g);
+        pGrids->SetCustomGrid(g);
     EndDialog(IDOK);
 }

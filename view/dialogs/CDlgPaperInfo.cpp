@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr long kDocUnitsPerMm = 100000;
+constexpr int kDocUnitsPerMm = 100000;
 
 const bool registeredPaperInfo = CDialogTemplate::Register(IDD_PAPER_INFO, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("À propos de ce papier"));
@@ -48,21 +48,22 @@ CString Loaded(UINT id)
 
 } // namespace
 
-CString CDlgPaperInfo::Describe(CInterfaceBD* pCatalogue, long productId)
+CString CDlgPaperInfo::Describe(CInterfaceBD* pCatalogue, int productId)
 {
     CProductChoice choice;
-    if (!pCatalogue || productId == -1 || !pCatalogue->GetProductChoice(productId, choice))
+    if (!pCatalogue || productId == -1 || pCatalogue->GetProductChoice(productId, choice) != CInterfaceBD::kFound)
         return CString();
     CString text = Loaded(IDS_PRINT_TYPE) + " : " + choice.printType + "\r\n";
     text += Loaded(IDS_MOTIF) + " : " + choice.motif + "\r\n";
     text += Loaded(IDS_REFERENCES) + " : ";
     std::vector<CString> lines;
     CString reference;
-    long quantity = 0;
-    for (BOOL more = pCatalogue->GetFirstReference(productId, reference, quantity);
-         more && int(lines.size()) < kMaxReferences; more = pCatalogue->GetNextReference(reference, quantity)) {
+    int quantity = 0;
+    for (int r = pCatalogue->GetFirstReference(productId, reference, quantity);
+         r == CInterfaceBD::kFound && int(lines.size()) < kMaxReferences;
+         r = pCatalogue->GetNextReference(productId, reference, quantity)) {
         CString line;
-        line.Format("%s: %s %ld %s", (LPCTSTR)reference, (LPCTSTR)Loaded(IDS_QUANTITY), quantity,
+        line.Format("%s: %s %d %s", (LPCTSTR)reference, (LPCTSTR)Loaded(IDS_QUANTITY), quantity,
                     (LPCTSTR)Loaded(IDS_SHEETS));
         lines.push_back(line);
     }
@@ -70,7 +71,7 @@ CString CDlgPaperInfo::Describe(CInterfaceBD* pCatalogue, long productId)
     for (auto it = lines.rbegin(); it != lines.rend(); ++it)
         text += "\r\n    " + *it;
     CString element;
-    element.Format(" : %ldx%ld mm", choice.elementWidth / kDocUnitsPerMm, choice.elementHeight / kDocUnitsPerMm);
+    element.Format(" : %dx%d mm", choice.elementWidth / kDocUnitsPerMm, choice.elementHeight / kDocUnitsPerMm);
     text += "\r\n" + Loaded(IDS_ELEMENT) + element + "\r\n";
     return text;
 }
@@ -82,7 +83,7 @@ BOOL CDlgPaperInfo::OnInitDialog()
     m_strDescription = Describe(m_pCatalogue, m_nProductId);
     CProductChoice choice;
     // A paper without a picture ("_") or one not installed shows none.
-    if (m_pCatalogue && m_nProductId != -1 && m_pCatalogue->GetProductChoice(m_nProductId, choice) &&
+    if (m_pCatalogue && m_nProductId != -1 && m_pCatalogue->GetProductChoice(m_nProductId, choice) == CInterfaceBD::kFound &&
         !choice.picture.IsEmpty() && choice.picture[0] != '_') {
         CString path;
         if (ResolveResourcePath(path, choice.pictureFolder, choice.picture, kResPaper, kFindCachedOnly))

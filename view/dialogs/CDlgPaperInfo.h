@@ -16,9 +16,9 @@ public:
     explicit CDlgPaperInfo(CInterfaceBD* pCatalogue) : CDialog(IDD_PAPER_INFO, nullptr), m_pCatalogue(pCatalogue) {}
 
     // The description of a product; empty when the catalogue does not know it.
-    static CString Describe(CInterfaceBD* pCatalogue, long productId);
+    static CString Describe(CInterfaceBD* pCatalogue, int productId);
 
-    long m_nProductId = -1;
+    int m_nProductId = -1;
     CString m_strDescription;
 
 protected:
