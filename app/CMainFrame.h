@@ -7,8 +7,15 @@
 #include "app/CBarDropDown.h"
 #include "app/CMyStatusBar.h"
 #include "app/CNouvelleBar.h"
+#include "app/CMergeBar.h"
 #include "app/CZoomComboBox.h"
+#include "app/FontList.h"
+#include "app/controls/BarControls.h"
+#include "app/controls/CColorSwatches.h"
+#include "app/controls/CComboFont.h"
+#include "app/controls/CNumComboBox.h"
 #include "app/controls/ControlMessages.h"
+#include "platform/win/CStatic.h"
 #include "drawing/EditMode.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "platform/win/WindowPlacement.h"
@@ -26,9 +33,8 @@ class CTavixDoc;
 class CTavixView;
 class QMenu;
 
-// Program messages the frame relays to the active view: WM_COLORCHANGED and
-// WM_VALUECHANGED (app/controls/ControlMessages.h), and:
-constexpr UINT WM_FOCUSVIEW = 1287;
+// Program messages the frame relays to the active view: WM_COLORCHANGED,
+// WM_VALUECHANGED and WM_FOCUSVIEW (app/controls/ControlMessages.h).
 
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNAMIC(CMainFrame)
@@ -102,8 +108,42 @@ public:
     void SetProgressPos(int nPos);
     BOOL IsProgressBarShown() const;
     CMyStatusBar& StatusBar() { return m_wndStatusBar; }
-    // The view's zoom in the main bar's zoom combo.
-    void ShowZoom(double factor, BOOL bFullPage) { m_wndZoomCombo.ShowZoom(factor, bFullPage); }
+    // The view's zoom factor in the main bar's zoom combo.
+    void ShowZoom(double viewZoom);
+
+    // --- Bar controls and the style bars' fonts (CMainFrame_Controls.cpp) ----
+    // The controls over the places their bars keep for them.
+    void CreateBarControls();
+    // The TrueType faces of a character set and the symbol faces, sorted.
+    void EnumerateFonts(BYTE charSet);
+    // The font list again for the keyboard's character set (or the given
+    // one); the tree bar's face stays selected when it is still listed.
+    void RebuildFontList();
+    void RebuildFontList(BYTE charSet);
+    const FontList& GetStyleBarFonts() const { return m_styleFonts; }
+    // The text style bar that is the current context bar, or null.
+    CNouvelleBar* GetActiveStyleBar() const;
+    // The index of exactly that face in the active style bar's font combo
+    // (CB_ERR when absent); 0 without an active style bar.
+    int FindStyleBarFont(LPCTSTR face) const;
+    // The font of the active style bar's combo (the text bar's without
+    // one); null when nothing is selected.
+    const FontList::Entry* GetStyleBarFontName() const;
+    // The active style bar's size, 1 to 9999 (10 for a smaller number and
+    // without an active style bar).
+    int GetStyleBarFontSize(BOOL bUseSelection) const;
+    void SetStyleBarFontSize(int size);
+    // Selects the face of that character set in the four font combos;
+    // nothing changes when it is not listed.
+    void SelectFontInStyleBars(LPCTSTR face, BYTE charSet);
+    CComboFont& StyleBarFontCombo(int bar) { return m_styleControls[size_t(bar)].font; }
+    CNumComboBox& StyleBarSizeCombo(int bar) { return m_styleControls[size_t(bar)].size; }
+    // The record box and the record count of the mail-merge bar.
+    void ShowRecordPosition(int current, int count);
+    CMyEdit& RecordBox() { return m_wndRecord; }
+    CStatic& RecordCount() { return m_wndRecordCount; }
+    CMyComboBox& DrawingBox(int i) { return m_drawingBoxes[size_t(i)]; }
+    CButtonBk& Swatch(int i) { return m_swatches[size_t(i)]; }
 
     BOOL m_bPrintPreview = FALSE;
     int m_nDocBarsState = 0; // 0 layout not loaded, 1 documents with bars, 2 no document
@@ -122,7 +162,8 @@ public:
     CBarDropDown m_wndAlignFirstPalette, m_wndAlignZonePalette, m_wndTransformPalette;
     CNouvelleBar m_wndDrawingBar, m_wndReshapeBar, m_wndDeformEndBar;
     CBarDropDown m_wndDeformPalette;
-    CNouvelleBar m_wndCropBar, m_wndMergeBar;
+    CNouvelleBar m_wndCropBar;
+    CMergeBar m_wndMergeBar;
 
 protected:
     int OnCreate() override;
@@ -136,6 +177,9 @@ protected:
     afx_msg LRESULT OnColorChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnValueChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnFocusView(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnUpdateRecordCount(CCmdUI* pCmdUI);
+    // Notifications of the bar controls; TRUE when handled.
+    BOOL OnBarControlNotify(UINT nID, int nCode, LPARAM lParam);
     afx_msg void OnClose();
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     // The objects of a dropped saved-object file (null when none).
@@ -176,6 +220,18 @@ protected:
     int m_nObjectMenu = 0;
     std::vector<int> m_objectMenuItems;
     std::vector<QPointer<QAction>> m_objectMenuActions; // the menu owns them
+
+    struct StyleBarControls {
+        CComboFont font;
+        CNumComboBox size;
+    };
+    FontList m_styleFonts;
+    std::array<StyleBarControls, 4> m_styleControls;
+    std::array<CStatic, 3> m_drawingLabels;
+    std::array<CMyComboBox, 3> m_drawingBoxes; // sides, star ratio, corner
+    std::array<CButtonBk, 6> m_swatches;
+    CMyEdit m_wndRecord;
+    CStatic m_wndRecordCount;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -155,3 +155,13 @@ constexpr UINT IDS_SYMBOLS_INSERT      = 64306; // "&Insérer"
 constexpr UINT IDS_SYMBOLS_CLOSE       = 64307; // "&Fermer"
 constexpr UINT IDS_SYMBOLS_FONT        = 64308; // "&Police :"
 constexpr UINT IDS_INSERT_SYMBOL_TASK  = 64309; // "Insertion d’un symbole"
+
+// Controls of the tool bars.
+constexpr UINT IDS_ZOOM_PAGE       = 297; // "Page"
+constexpr UINT IDS_ZOOM_PAGE_WIDTH = 270; // "Largeur de page"
+constexpr UINT IDS_SIDES_LABEL     = 272; // "Côtés:"
+constexpr UINT IDS_RATIO_LABEL     = 276; // "r/R:"
+constexpr UINT IDS_CORNER_LABEL    = 274; // "Coin:"
+
+// Mail merge.
+constexpr UINT IDS_DATA_SOURCE_FILTER = 51581; // "Formats reconnus (mdb,accdb,xls,xlsx,txt,csv)|*.mdb;*.accdb;*.xls;*.xls..."

@@ -46,6 +46,7 @@ public:
         UINT id;
         QWidget* widget;
         bool wrapped;
+        int width = kSeparatorWidth; // of a separator: the place of a control
     };
 
     using QWidget::QWidget;
@@ -69,7 +70,7 @@ public:
                 rc = line ? QRect(x, y, m_button.width(), kSeparatorWidth) : QRect(QPoint(x, y), m_button);
                 y += rc.height();
             } else {
-                rc = line ? QRect(x, y, kSeparatorWidth, m_button.height()) : QRect(QPoint(x, y), m_button);
+                rc = line ? QRect(x, y, item.width, m_button.height()) : QRect(QPoint(x, y), m_button);
                 x += rc.width();
             }
             item.widget->setGeometry(rc);
@@ -103,7 +104,7 @@ protected:
         QStyleOption option;
         option.initFrom(this);
         for (const Item& item : items) {
-            if (item.id != ID_SEPARATOR)
+            if (item.id != ID_SEPARATOR || item.width != kSeparatorWidth)
                 continue;
             option.rect = item.widget->geometry();
             // The style draws the line across the flag's direction.
@@ -323,6 +324,37 @@ void CToolBar::SetButtonStyle(int nIndex, UINT nStyle)
     }
 }
 
+void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage)
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return;
+    ToolBarStrip* strip = StripOf(m_hWnd);
+    ToolBarStrip::Item& item = strip->items[size_t(nIndex)];
+    if (!(nStyle & TBBS_SEPARATOR))
+        return; // the bars only turn buttons into places for controls
+    if (item.id != ID_SEPARATOR) {
+        auto* place = new QWidget(strip);
+        place->setAttribute(Qt::WA_TransparentForMouseEvents);
+        place->setObjectName(QStringLiteral("place%1").arg(nID));
+        place->show();
+        delete item.widget;
+        item.widget = place;
+    }
+    item.id = ID_SEPARATOR;
+    item.width = iImage > 0 ? iImage : kSeparatorWidth;
+    strip->Relayout();
+}
+
+BOOL CToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // A control on the bar speaks to the frame, as the buttons do.
+    if (lParam != 0 && m_pFrame && m_pFrame->m_hWnd) {
+        m_pFrame->SendMessage(WM_COMMAND, wParam, lParam);
+        return TRUE;
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
+
 int CToolBar::HitTest(CPoint point) const
 {
     for (int i = 0; i < GetCount(); ++i) {
@@ -419,6 +451,18 @@ void CToolBar::UpdateButtons()
             button->setCheckable(state.m_nCheck != 0);
             button->setChecked(state.m_nCheck != 0);
         }
+    }
+    // The controls laid over the bar follow their update handlers, when
+    // they have one.
+    const auto& items = StripOf(m_hWnd)->items;
+    for (QWidget* child : m_hWnd->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const int id = WndProps::Id(child);
+        if (id <= 0 || std::any_of(items.begin(), items.end(), [child](const auto& i) { return i.widget == child; }))
+            continue;
+        CCmdUI state{UINT(id)};
+        state.DoUpdate(m_pFrame, FALSE);
+        if (state.m_bEnableChanged)
+            child->setEnabled(state.m_bEnabled);
     }
 }
 

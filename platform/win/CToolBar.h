@@ -91,6 +91,9 @@ public:
     void GetItemRect(int nIndex, LPRECT lpRect) const;
     UINT GetButtonStyle(int nIndex) const;
     void SetButtonStyle(int nIndex, UINT nStyle);
+    // With TBBS_SEPARATOR the button becomes a separator iImage pixels wide,
+    // drawn without its line: the place of a control laid over the bar.
+    void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage);
     // The button under a client point, -1 when none; a separator answers
     // minus one minus its index.
     int HitTest(CPoint point) const;
@@ -130,6 +133,8 @@ public:
 
 protected:
     friend class CFrameWnd;
+    // Notifications of the controls on the bar go on to the frame.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // Sends the command of a clicked button to the frame.
     virtual void OnButtonClicked(UINT nID);
     void FloatAt(CPoint ptScreen);
