@@ -137,15 +137,19 @@ int CMainFrame::OnCreate()
 
 CMenu CMainFrame::CreateMainMenu()
 {
-    if (!m_mainMenu)
+    if (!m_mainMenu) {
         m_mainMenu = CMenu::Build(MainMenuTable());
+        ApplyMenuIcons(m_mainMenu);
+    }
     return m_mainMenu;
 }
 
 CMenu CMainFrame::CreateDocumentMenu()
 {
-    if (!m_documentMenu)
+    if (!m_documentMenu) {
         m_documentMenu = CMenu::Build(DocumentMenuTable());
+        ApplyMenuIcons(m_documentMenu);
+    }
     return m_documentMenu;
 }
 

@@ -38,6 +38,12 @@ class QMenu;
 
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNAMIC(CMainFrame)
+    // The object items of a drop-down: shown or not, the ids last shown.
+    struct ObjectMenuSlot {
+        BOOL shown = FALSE;
+        std::vector<int> items;
+    };
+
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -59,13 +65,25 @@ public:
     BOOL HasDocumentViews() const;
 
     // --- Object items (CMainFrame_Menus.cpp) -------------------------------
-    // Puts the current object's items (command ids, -1 a separator; at most
-    // 16) at the end of drop-down nMenu of the document menu (2 the Edition
-    // menu), or takes them away. A call whose bShow is the present state is
-    // ignored, so a FALSE must come between two different sets.
+    // Puts the current object's items (command ids, -1 a separator) at the
+    // end of drop-down nMenu of the menu bar (2 the Edition menu, any other
+    // the Insertion menu), or takes the items last put there away. A call
+    // whose bShow is the present state of that menu is ignored, so a FALSE
+    // must come between two different sets.
     void UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items = {});
-    // The items shown now (empty when hidden).
-    const std::vector<int>& GetObjectMenuItems() const { return m_objectMenuItems; }
+    // The items shown in the Edition menu (2) or the Insertion menu; empty
+    // while hidden.
+    std::vector<int> GetObjectMenuItems(int nMenu = 2) const
+    {
+        const ObjectMenuSlot& slot = m_objectSlots[nMenu == 2 ? 0 : 1];
+        return slot.shown ? slot.items : std::vector<int>();
+    }
+    // Inserts menu resource nInsert's items at nPos of drop-down nMenu of
+    // the document menu, after taking away as many items there as resource
+    // nRemove holds (0: none).
+    void AddMailMenuItems(UINT nInsert, UINT nRemove, int nMenu, int nPos);
+    // The icons of the tool bars on a menu's commands.
+    static void ApplyMenuIcons(CMenu menu);
 
     // --- Placement ("Section", "WindowPos") -------------------------------
     // TRUE when the profile holds all ten numbers.
@@ -216,10 +234,7 @@ protected:
     WINDOWPLACEMENT m_wpBeforeFull;
     // The menu bar taken away during print preview.
     CMenu m_menuRemovedForPreview;
-    BOOL m_bObjectMenuShown = FALSE;
-    int m_nObjectMenu = 0;
-    std::vector<int> m_objectMenuItems;
-    std::vector<QPointer<QAction>> m_objectMenuActions; // the menu owns them
+    std::array<ObjectMenuSlot, 2> m_objectSlots; // the Edition menu, the Insertion menu
 
     struct StyleBarControls {
         CComboFont font;

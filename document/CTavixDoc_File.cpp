@@ -139,11 +139,12 @@ BOOL CTavixDoc::OnOpenDocument(LPCTSTR lpszPathName)
     return TRUE;
 }
 
-// The items a selected object put into the Edition menu go with the old
-// document's selection.
+// The items a selected object put into the Edition and Insertion menus go
+// with the old document's selection.
 void CTavixDoc::RemoveObjectItems()
 {
     UserServices().UpdateObjectMenu(FALSE, 2, {});
+    UserServices().UpdateObjectMenu(FALSE, 4, {});
 }
 
 BOOL CTavixDoc::OnSaveDocument(LPCTSTR lpszPathName)
