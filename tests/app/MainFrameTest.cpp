@@ -5,6 +5,7 @@
 #include "app/CProgressBar.h"
 #include "app/CTavixApp.h"
 #include "app/CTavixMDIChildWnd.h"
+#include "app/CWndRuler.h"
 #include "app/ToolBarResources.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -633,7 +634,7 @@ TEST_F(MainFrame, ChildFramePlacesRulersTabsAndScrollBars)
         QApplication::processEvents();
         const int r = client->width(), b = client->height();
         EXPECT_EQ(child->m_wndHorzRuler.m_hWnd->geometry(), QRect(0, 0, r - bar, 25));
-        EXPECT_EQ(child->m_wndVertRuler.m_hWnd->geometry(), QRect(0, 25, 25, b - bar - 25));
+        EXPECT_EQ(child->m_wndVertRuler.m_hWnd->geometry(), QRect(0, 25, CWndRuler::LeftWidth(), b - bar - 25));
         EXPECT_EQ(child->m_wndPageTabs.m_hWnd->geometry(), QRect(0, b - bar, r * 2 / 3, bar));
         EXPECT_EQ(child->m_wndPageTabs.HorzScrollBar()->geometry(), QRect(r * 2 / 3, b - bar, r - r * 2 / 3, bar));
         EXPECT_EQ(child->m_wndPageTabs.VertScrollBar()->geometry(), QRect(r - bar, 0, bar, b - bar));
