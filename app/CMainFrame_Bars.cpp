@@ -243,7 +243,13 @@ void CMainFrame::RepositionBars()
 {
     CRect frame;
     GetWindowRect(&frame);
+    // Along the right edge, clear of the view's top-left corner and its
+    // rulers, where the page and its origin show.
     FloatControlBar(&m_wndModeBar, CPoint(frame.left + 60, frame.top + 160), CBRS_ALIGN_ANY);
+    if (QWidget* palette = m_wndModeBar.GetFloatingFrame())
+        FloatControlBar(&m_wndModeBar, CPoint(std::max(frame.left, frame.right - palette->frameGeometry().width() - 40),
+                                              frame.top + 160),
+                        CBRS_ALIGN_ANY);
     ShowControlBar(&m_wndModeBar, TRUE, FALSE);
     // Rows are appended at the bottom of a side: the top rows are laid down
     // again in order, the main tool bar first.

@@ -495,7 +495,14 @@ TEST_F(MainFrame, FirstRunPlacesTheBarsAndAChangedLayoutSurvivesARestart)
     CNouvelleBar& mode = m_frame->m_wndModeBar;
     ASSERT_TRUE(mode.IsFloating());
     EXPECT_TRUE(mode.IsBarVisible());
-    EXPECT_EQ(mode.GetFloatingFrame()->pos(), QPoint(frame.left + 60, frame.top + 160));
+    // The palette leaves the view's top-left corner and its rulers free.
+    const QRect palette = mode.GetFloatingFrame()->frameGeometry();
+    EXPECT_EQ(palette.top(), frame.top + 160);
+    EXPECT_LT(palette.right(), frame.right);
+    const QWidget* viewWindow = m_frame->GetActiveTavixView()->m_hWnd;
+    const QRect corner(viewWindow->mapToGlobal(QPoint(-CWndRuler::LeftWidth(), -CWndRuler::kThickness)),
+                       QSize(200, 200));
+    EXPECT_FALSE(palette.intersects(corner));
     QMainWindow* window = m_frame->MainWindow();
     for (CNouvelleBar* bar : {&m_frame->m_wndToolBar, &m_frame->m_wndSelectionBar}) {
         EXPECT_TRUE(bar->IsBarVisible());
