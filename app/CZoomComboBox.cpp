@@ -61,8 +61,12 @@ BOOL CZoomComboBox::ApplyTypedZoom()
                           ? combo->findText(text.ToQString(), Qt::MatchStartsWith)
                           : CB_ERR;
     if (found >= 0 && found == GetCurSel()) {
+        // The entry chosen again (an edit field without insertion does
+        // not report it itself).
         ReturnFocus();
-        return FALSE; // the list's own Enter chooses the item
+        if (CTavixView* view = GetActiveTavixView())
+            view->SelectZoomItem(found);
+        return TRUE;
     }
     const int percent = LeadingNumber(text);
     CTavixView* view = GetActiveTavixView();
@@ -82,7 +86,8 @@ BOOL CZoomComboBox::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_CHAR) {
         const WPARAM ch = pMsg->wParam;
-        if ((ch >= '0' && ch <= '9') || ch == 8 || ch == ' ' || ch == '%')
+        // Enter, Tab and Escape were handled as keys already.
+        if ((ch >= '0' && ch <= '9') || ch == 8 || ch == ' ' || ch == '%' || ch == 13 || ch == 9 || ch == 27)
             return CComboBox::PreTranslateMessage(pMsg);
         MessageBeep(MB_ICONEXCLAMATION);
         return TRUE;

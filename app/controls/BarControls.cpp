@@ -114,9 +114,10 @@ class IconListDelegate : public QStyledItemDelegate {
 public:
     explicit IconListDelegate(CIconListBox* box) : m_box(box) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    // As wide as the list: a long line is shortened, never scrolled.
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), CIconListBox::kRowHeight);
+        return QSize(1, CIconListBox::kRowHeight);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -162,6 +163,7 @@ BOOL CIconListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT n
     auto* list = new QListWidget(pParent->m_hWnd);
     list->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     list->setUniformItemSizes(true);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     WndProps::SetControl(list, int(nID), WC_LISTBOX, dwStyle | WS_CHILD);
     if (!Attach(list)) {
         delete list;
