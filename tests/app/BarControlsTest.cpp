@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -512,6 +513,22 @@ TEST_F(FontComboTest, ASymbolFaceIsDrawnInTheCombosOwnFace)
     EXPECT_EQ(render(4), render(5));
     // A Western face is drawn in itself.
     EXPECT_NE(render(0), render(2));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BarControls, PointerPositionReadsTheUsersDecimalSeparator)
+{
+    NewDocument();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    m_app.m_unitTable.m_nCurrentUnit = 1; // cm
+    View()->ShowCursorPosition(380, 470);
+    const CString text = m_frame->StatusBar().GetPaneText(1);
+    QLocale::setDefault(QLocale::system());
+    EXPECT_TRUE(QRegularExpression(R"(^\(-?\d+,\d\d cm, -?\d+,\d\d cm\)$)").match(text.ToQString()).hasMatch())
+        << text.GetString();
 }
 
 } // namespace
