@@ -1,5 +1,7 @@
 #include "platform/win/CToolBar.h"
 
+#include "platform/win/WinInput.h"
+
 #include "platform/afx/StringTable.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/CCmdUI.h"
@@ -263,7 +265,11 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
         }
         // A palette's buttons leave the mouse to the palette, which decides.
         button->setAttribute(Qt::WA_TransparentForMouseEvents, m_bPopup != FALSE);
-        QObject::connect(button, &QToolButton::clicked, strip, [this, id] { OnButtonClicked(id); });
+        QObject::connect(button, &QToolButton::clicked, strip, [this, id] {
+            m_nLastKeyFlags = (GetKeyState(int(VK_CONTROL)) < 0 ? MK_CONTROL : 0u) |
+                              (GetKeyState(int(VK_SHIFT)) < 0 ? MK_SHIFT : 0u);
+            OnButtonClicked(id);
+        });
         strip->items.push_back({id, button, false});
     }
     strip->Relayout();

@@ -126,6 +126,9 @@ public:
     // The floating frame's title bar; palettes have none.
     void SetFloatingCaption(BOOL bCaption) { m_bFloatingCaption = bCaption; }
 
+    // MK_CONTROL and MK_SHIFT as they were when a button was last released.
+    UINT GetLastKeyFlags() const { return m_nLastKeyFlags; }
+
     // Enables and checks the buttons through the frame's command route.
     void UpdateButtons();
     // Lays the buttons out again (after wrap changes) and repaints.
@@ -150,4 +153,5 @@ protected:
     DWORD m_dwDockSides = 0;
     BOOL m_bPopup = FALSE;
     BOOL m_bFloatingCaption = TRUE;
+    UINT m_nLastKeyFlags = 0;
 };

@@ -532,3 +532,24 @@ TEST_F(BarControls, PointerPositionReadsTheUsersDecimalSeparator)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BarControls, TheMainBarKeepsTheKeysOfItsLastRelease)
+{
+    NewDocument();
+    CNouvelleBar& bar = m_frame->m_wndToolBar;
+    auto press = [&](UINT id, Qt::KeyboardModifiers keys) {
+        CRect rc;
+        bar.GetItemRect(bar.CommandToIndex(id), &rc);
+        QWidget* button = bar.m_hWnd->childAt(rc.CenterPoint().x, rc.CenterPoint().y);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton, keys);
+    };
+    press(32913, Qt::ControlModifier); // copy format with Ctrl
+    EXPECT_EQ(bar.GetLastKeyFlags(), MK_CONTROL);
+    press(57643, Qt::NoModifier); // then another button (undo)
+    EXPECT_EQ(bar.GetLastKeyFlags(), 0u);
+}
+
+} // namespace
