@@ -189,8 +189,7 @@ BOOL CTavixDoc::OnSaveDocument(LPCTSTR lpszPathName)
 void CTavixDoc::OnCloseDocument()
 {
     RemoveRecoveryFile(GetRecoveryFileName("tmp"));
-    // The symbol picker and the mode's tool bar belong to the main frame's
-    // bars; the editing mode goes back to selection.
+    UserServices().EndDocumentTools();
     AppState().SetEditMode(EditMode::Selection, FALSE);
     RemoveObjectItems();
     CDocumentWithUndo::OnCloseDocument();

@@ -62,6 +62,9 @@ public:
     // or (bShow FALSE) takes the object items away.
     virtual void UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items) = 0;
     virtual void ShowContextBar(ContextBar bar) = 0;
+    // A document closes: the symbol picker goes, and so does the tool bar
+    // of the editing mode, which becomes the selection again.
+    virtual void EndDocumentTools() {}
     // The selection bar's swatches show a style with a text colour and
     // highlight (kNoSwatchColor: none).
     virtual void SetColorSwatches(const CSettings& style, COLORREF charColor, COLORREF highlight) = 0;
