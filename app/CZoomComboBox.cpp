@@ -7,6 +7,7 @@
 #include "resources/StringIds.h"
 #include "view/CTavixView.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 
 IMPLEMENT_DYNAMIC(CZoomComboBox, CMyComboBox)
@@ -36,6 +37,8 @@ BOOL CZoomComboBox::CreateOnBar(CToolBar& bar)
         AddString(text);
     }
     SetCurSel(kFullPageItem);
+    // The list may be wider than the field: "Largeur de page" whole.
+    combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 8);
     QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo, [](int item) {
         if (CTavixView* view = GetActiveTavixView())
             view->SelectZoomItem(item);
