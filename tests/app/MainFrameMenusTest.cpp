@@ -9,6 +9,7 @@
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "platform/win/AfxCommandIds.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CToolBar.h"
 #include "resources/MenuIds.h"
