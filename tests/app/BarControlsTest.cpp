@@ -8,6 +8,8 @@
 #include "app/controls/BarControls.h"
 #include "app/controls/CComboFont.h"
 #include "data/CMergeDataSource.h"
+#include "document/CPage.h"
+#include "text/CTextDraw.h"
 #include "document/CTavixDoc.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CDocTemplate.h"
@@ -550,6 +552,38 @@ TEST_F(BarControls, TheMainBarKeepsTheKeysOfItsLastRelease)
     EXPECT_EQ(bar.GetLastKeyFlags(), MK_CONTROL);
     press(57643, Qt::NoModifier); // then another button (undo)
     EXPECT_EQ(bar.GetLastKeyFlags(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BarControls, SelectingATextShowsItsFaceAndSizeInTheStyleBars)
+{
+    ASSERT_NE(std::getenv("FONTCONFIG_FILE"), nullptr) << "run through ctest: the tests use a private font set";
+    NewDocument();
+    m_app.EnumerateFonts();
+    m_frame->RebuildFontList(ANSI_CHARSET);
+    const int face = m_app.FindFont("DejaVu Serif", ANSI_CHARSET);
+    ASSERT_GE(face, 0);
+    CPage* page = View()->GetCurrentPage();
+    auto* text = new CTextDraw;
+    const POINT at{1000000, 1000000};
+    page->AddOffsetsHead(&at);
+    page->AddChildHead(at.x, at.y, text);
+    text->SetParent(page);
+    page->SelectObject(text, FALSE);
+    // What the text's attributes give the view.
+    View()->m_curTextAttrs.font = face;
+    View()->m_curTextAttrs.size = 13;
+    View()->UpdateContextBars();
+    for (int bar = 0; bar < 4; ++bar) {
+        const FontList::Entry* shown =
+            m_frame->StyleBarFontCombo(bar).GetFont(m_frame->StyleBarFontCombo(bar).GetCurSel());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->face, CString("DejaVu Serif"));
+    }
+    EXPECT_EQ(Text(m_frame->StyleBarSizeCombo(0)), "13");
 }
 
 } // namespace
