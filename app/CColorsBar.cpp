@@ -1,5 +1,7 @@
 #include "app/CColorsBar.h"
 
+#include "app/controls/CColorSwatches.h"
+
 void CColorsBar::SetColors(const CSettings& style, COLORREF charColor, COLORREF highlight)
 {
     SetSwatchColor(style.m_lineColor, 0);
@@ -12,8 +14,17 @@ void CColorsBar::SetColors(const CSettings& style, COLORREF charColor, COLORREF 
 
 void CColorsBar::SetSwatchColor(COLORREF color, int index)
 {
+    if (index < 0 || index >= 6)
+        return;
+    m_swatches[index] = color;
+    if (CButtonBk* swatch = m_controls[index]; swatch && swatch->m_hWnd)
+        swatch->SetColor(color);
+}
+
+void CColorsBar::AttachSwatch(int index, CButtonBk* pSwatch)
+{
     if (index >= 0 && index < 6)
-        m_swatches[index] = color;
+        m_controls[index] = pSwatch;
 }
 
 COLORREF CColorsBar::GetSwatchColor(int index) const

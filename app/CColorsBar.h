@@ -4,6 +4,8 @@
 // highlight colours. 0x7F7F7F shows an empty swatch.
 #include "drawing/CSettings.h"
 
+class CButtonBk;
+
 class CColorsBar {
 public:
     static constexpr COLORREF kNoColor = 0x7F7F7F;
@@ -11,9 +13,13 @@ public:
     void SetColors(const CSettings& style, COLORREF charColor, COLORREF highlight);
     void SetSwatchColor(COLORREF color, int index);
     COLORREF GetSwatchColor(int index) const;
+    // The swatch control that shows a colour (null: none); it repaints at
+    // each change.
+    void AttachSwatch(int index, CButtonBk* pSwatch);
 
 private:
     COLORREF m_swatches[6] = {kNoColor, kNoColor, kNoColor, kNoColor, kNoColor, kNoColor};
+    CButtonBk* m_controls[6] = {};
 };
 
 // The main frame's colour bar.

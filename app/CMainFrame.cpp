@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/AppDefaults.h"
+#include "app/CColorsBar.h"
 #include "app/CProgressBar.h"
 #include "app/CTavixApp.h"
 #include "app/CTavixMDIChildWnd.h"
@@ -94,6 +95,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_MESSAGE(WM_COLORCHANGED, OnColorChanged)
     ON_MESSAGE(WM_VALUECHANGED, OnValueChanged)
     ON_MESSAGE(WM_FOCUSVIEW, OnFocusView)
+    ON_UPDATE_COMMAND_UI(32879, OnUpdateRecordCount)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -102,6 +104,8 @@ CMainFrame::~CMainFrame()
 {
     if (CTavixApp* app = GetTavixApp())
         app->m_defaults.Save();
+    for (int i = 0; i < 6; ++i)
+        GetColorsBar().AttachSwatch(i, nullptr);
     // The bar in the window goes with the window; the other one is ours.
     for (CMenu* menu : {&m_mainMenu, &m_documentMenu})
         if (menu->GetSafeHmenu() && menu->GetSafeHmenu() != m_menu.GetSafeHmenu())
@@ -133,15 +137,19 @@ int CMainFrame::OnCreate()
 
 CMenu CMainFrame::CreateMainMenu()
 {
-    if (!m_mainMenu)
+    if (!m_mainMenu) {
         m_mainMenu = CMenu::Build(MainMenuTable());
+        ApplyMenuIcons(m_mainMenu);
+    }
     return m_mainMenu;
 }
 
 CMenu CMainFrame::CreateDocumentMenu()
 {
-    if (!m_documentMenu)
+    if (!m_documentMenu) {
         m_documentMenu = CMenu::Build(DocumentMenuTable());
+        ApplyMenuIcons(m_documentMenu);
+    }
     return m_documentMenu;
 }
 
@@ -242,7 +250,7 @@ void CMainFrame::OnClose()
 
 void CMainFrame::SaveBarLayoutAtClose()
 {
-    for (CNouvelleBar* bar : {&m_wndReshapeBar, &m_wndCropBar, &m_wndDeformEndBar, &m_wndMergeBar})
+    for (CNouvelleBar* bar : {&m_wndReshapeBar, &m_wndCropBar, &m_wndDeformEndBar, static_cast<CNouvelleBar*>(&m_wndMergeBar)})
         if (bar->m_hWnd)
             ShowControlBar(bar, FALSE, FALSE);
     SaveBarState("Bars");
@@ -287,7 +295,7 @@ void CMainFrame::EnterFullScreen()
     m_wndStatusBar.ShowWindow(SW_HIDE);
     ShowContextBar(nullptr);
     for (CNouvelleBar* bar : {&m_wndSelectionBar, &m_wndDrawingBar, &m_wndReshapeBar, &m_wndCropBar,
-                              &m_wndDeformEndBar, &m_wndToolBar, &m_wndModeBar, &m_wndMergeBar})
+                              &m_wndDeformEndBar, &m_wndToolBar, &m_wndModeBar, static_cast<CNouvelleBar*>(&m_wndMergeBar)})
         ShowControlBar(bar, FALSE, FALSE);
     GetWindowPlacement(this, &m_wpBeforeFull);
     const QScreen* screen = m_hWnd->screen() ? m_hWnd->screen() : QGuiApplication::primaryScreen();
@@ -327,7 +335,7 @@ void CMainFrame::LeaveFullScreen()
 
 void CMainFrame::ShowMainBarsForPreview(int nMode, BOOL bDelay)
 {
-    CNouvelleBar* const bars[] = {&m_wndToolBar, &m_wndModeBar, &m_wndSelectionBar, &m_wndMergeBar};
+    CNouvelleBar* const bars[] = {&m_wndToolBar, &m_wndModeBar, &m_wndSelectionBar, static_cast<CNouvelleBar*>(&m_wndMergeBar)};
     if (nMode == 1 || nMode == 2) {
         if (nMode == 1) {
             m_hWnd->update();
@@ -419,6 +427,8 @@ void CMainFrame::OnDropFiles(const std::vector<CString>& files, CPoint ptScreen)
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT nID = LOWORD(DWORD(wParam));
+    if (lParam != 0 && OnBarControlNotify(nID, HIWORD(DWORD(wParam)), lParam))
+        return TRUE;
     CTavixApp* app = GetTavixApp();
     if (HIWORD(DWORD(wParam)) == 0 && app && app->m_mode == EditMode::FreeDeformation &&
         (nID == ID_FILE_NEW || nID == ID_FILE_OPEN || nID >= 0xFF00))

@@ -7,8 +7,15 @@
 #include "app/CBarDropDown.h"
 #include "app/CMyStatusBar.h"
 #include "app/CNouvelleBar.h"
+#include "app/CMergeBar.h"
 #include "app/CZoomComboBox.h"
+#include "app/FontList.h"
+#include "app/controls/BarControls.h"
+#include "app/controls/CColorSwatches.h"
+#include "app/controls/CComboFont.h"
+#include "app/controls/CNumComboBox.h"
 #include "app/controls/ControlMessages.h"
+#include "platform/win/CStatic.h"
 #include "drawing/EditMode.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "platform/win/WindowPlacement.h"
@@ -26,12 +33,17 @@ class CTavixDoc;
 class CTavixView;
 class QMenu;
 
-// Program messages the frame relays to the active view: WM_COLORCHANGED and
-// WM_VALUECHANGED (app/controls/ControlMessages.h), and:
-constexpr UINT WM_FOCUSVIEW = 1287;
+// Program messages the frame relays to the active view: WM_COLORCHANGED,
+// WM_VALUECHANGED and WM_FOCUSVIEW (app/controls/ControlMessages.h).
 
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNAMIC(CMainFrame)
+    // The object items of a drop-down: shown or not, the ids last shown.
+    struct ObjectMenuSlot {
+        BOOL shown = FALSE;
+        std::vector<int> items;
+    };
+
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -53,13 +65,25 @@ public:
     BOOL HasDocumentViews() const;
 
     // --- Object items (CMainFrame_Menus.cpp) -------------------------------
-    // Puts the current object's items (command ids, -1 a separator; at most
-    // 16) at the end of drop-down nMenu of the document menu (2 the Edition
-    // menu), or takes them away. A call whose bShow is the present state is
-    // ignored, so a FALSE must come between two different sets.
+    // Puts the current object's items (command ids, -1 a separator) at the
+    // end of drop-down nMenu of the menu bar (2 the Edition menu, any other
+    // the Insertion menu), or takes the items last put there away. A call
+    // whose bShow is the present state of that menu is ignored, so a FALSE
+    // must come between two different sets.
     void UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items = {});
-    // The items shown now (empty when hidden).
-    const std::vector<int>& GetObjectMenuItems() const { return m_objectMenuItems; }
+    // The items shown in the Edition menu (2) or the Insertion menu; empty
+    // while hidden.
+    std::vector<int> GetObjectMenuItems(int nMenu = 2) const
+    {
+        const ObjectMenuSlot& slot = m_objectSlots[nMenu == 2 ? 0 : 1];
+        return slot.shown ? slot.items : std::vector<int>();
+    }
+    // Inserts menu resource nInsert's items at nPos of drop-down nMenu of
+    // the document menu, after taking away as many items there as resource
+    // nRemove holds (0: none).
+    void AddMailMenuItems(UINT nInsert, UINT nRemove, int nMenu, int nPos);
+    // The icons of the tool bars on a menu's commands.
+    static void ApplyMenuIcons(CMenu menu);
 
     // --- Placement ("Section", "WindowPos") -------------------------------
     // TRUE when the profile holds all ten numbers.
@@ -102,8 +126,42 @@ public:
     void SetProgressPos(int nPos);
     BOOL IsProgressBarShown() const;
     CMyStatusBar& StatusBar() { return m_wndStatusBar; }
-    // The view's zoom in the main bar's zoom combo.
-    void ShowZoom(double factor, BOOL bFullPage) { m_wndZoomCombo.ShowZoom(factor, bFullPage); }
+    // The view's zoom factor in the main bar's zoom combo.
+    void ShowZoom(double viewZoom);
+
+    // --- Bar controls and the style bars' fonts (CMainFrame_Controls.cpp) ----
+    // The controls over the places their bars keep for them.
+    void CreateBarControls();
+    // The TrueType faces of a character set and the symbol faces, sorted.
+    void EnumerateFonts(BYTE charSet);
+    // The font list again for the keyboard's character set (or the given
+    // one); the tree bar's face stays selected when it is still listed.
+    void RebuildFontList();
+    void RebuildFontList(BYTE charSet);
+    const FontList& GetStyleBarFonts() const { return m_styleFonts; }
+    // The text style bar that is the current context bar, or null.
+    CNouvelleBar* GetActiveStyleBar() const;
+    // The index of exactly that face in the active style bar's font combo
+    // (CB_ERR when absent); 0 without an active style bar.
+    int FindStyleBarFont(LPCTSTR face) const;
+    // The font of the active style bar's combo (the text bar's without
+    // one); null when nothing is selected.
+    const FontList::Entry* GetStyleBarFontName() const;
+    // The active style bar's size, 1 to 9999 (10 for a smaller number and
+    // without an active style bar).
+    int GetStyleBarFontSize(BOOL bUseSelection) const;
+    void SetStyleBarFontSize(int size);
+    // Selects the face of that character set in the four font combos;
+    // nothing changes when it is not listed.
+    void SelectFontInStyleBars(LPCTSTR face, BYTE charSet);
+    CComboFont& StyleBarFontCombo(int bar) { return m_styleControls[size_t(bar)].font; }
+    CNumComboBox& StyleBarSizeCombo(int bar) { return m_styleControls[size_t(bar)].size; }
+    // The record box and the record count of the mail-merge bar.
+    void ShowRecordPosition(int current, int count);
+    CMyEdit& RecordBox() { return m_wndRecord; }
+    CStatic& RecordCount() { return m_wndRecordCount; }
+    CMyComboBox& DrawingBox(int i) { return m_drawingBoxes[size_t(i)]; }
+    CButtonBk& Swatch(int i) { return m_swatches[size_t(i)]; }
 
     BOOL m_bPrintPreview = FALSE;
     int m_nDocBarsState = 0; // 0 layout not loaded, 1 documents with bars, 2 no document
@@ -123,7 +181,8 @@ public:
     CBarDropDown m_wndAlignFirstPalette, m_wndAlignZonePalette, m_wndTransformPalette;
     CNouvelleBar m_wndDrawingBar, m_wndReshapeBar, m_wndDeformEndBar;
     CBarDropDown m_wndDeformPalette;
-    CNouvelleBar m_wndCropBar, m_wndMergeBar;
+    CNouvelleBar m_wndCropBar;
+    CMergeBar m_wndMergeBar;
 
 protected:
     int OnCreate() override;
@@ -137,6 +196,9 @@ protected:
     afx_msg LRESULT OnColorChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnValueChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnFocusView(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnUpdateRecordCount(CCmdUI* pCmdUI);
+    // Notifications of the bar controls; TRUE when handled.
+    BOOL OnBarControlNotify(UINT nID, int nCode, LPARAM lParam);
     afx_msg void OnClose();
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     // The objects of a dropped saved-object file (null when none).
@@ -173,10 +235,19 @@ protected:
     WINDOWPLACEMENT m_wpBeforeFull;
     // The menu bar taken away during print preview.
     CMenu m_menuRemovedForPreview;
-    BOOL m_bObjectMenuShown = FALSE;
-    int m_nObjectMenu = 0;
-    std::vector<int> m_objectMenuItems;
-    std::vector<QPointer<QAction>> m_objectMenuActions; // the menu owns them
+    std::array<ObjectMenuSlot, 2> m_objectSlots; // the Edition menu, the Insertion menu
+
+    struct StyleBarControls {
+        CComboFont font;
+        CNumComboBox size;
+    };
+    FontList m_styleFonts;
+    std::array<StyleBarControls, 4> m_styleControls;
+    std::array<CStatic, 3> m_drawingLabels;
+    std::array<CMyComboBox, 3> m_drawingBoxes; // sides, star ratio, corner
+    std::array<CButtonBk, 6> m_swatches;
+    CMyEdit m_wndRecord;
+    CStatic m_wndRecordCount;
 
     DECLARE_MESSAGE_MAP()
 };

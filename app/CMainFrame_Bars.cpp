@@ -43,7 +43,6 @@ void CMainFrame::CreateToolBars()
     RegisterToolBarResources();
     m_wndToolBar.CreateBar(this, ID_MAIN_BAR, 100, TRUE, 0, FALSE, 133, 0);
     DockControlBar(&m_wndToolBar);
-    m_wndZoomCombo.CreateOnBar(m_wndToolBar.DockContainer());
     m_wndModeBar.CreateBar(this, ID_MODE_BAR_WND, 558, FALSE, 2, TRUE, 0, 0);
     m_wndZoomPalette.CreateDropDown(this, ID_ZOOM_BAR, 107, &m_wndToolBar, -1, FALSE, 1, 0);
     m_wndZoomPalette.PrepareFloating(1);
@@ -90,6 +89,7 @@ void CMainFrame::CreateToolBars()
     DockControlBar(&m_wndCropBar);
     m_wndMergeBar.CreateBar(this, ID_MERGE_BAR_WND, 580, FALSE, 0, FALSE, 566, 0);
     DockControlBar(&m_wndMergeBar);
+    CreateBarControls();
     m_contextBars = {&m_wndInsertBar, &m_wndObjectBar, &m_wndGraphicTextBar,    &m_wndTextBar, &m_wndTreeBar,
                      &m_wndTableBar,  &m_wndCellBar,   &m_wndPictureBar, &m_wndGraphicsBar,    &m_wndCloneBar};
 

@@ -5,6 +5,10 @@
 #include "app/ToolBarResources.h"
 #include "platform/win/AfxCommandIds.h"
 #include "resources/CommandIds.h"
+#include "resources/MenuIds.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include <QAction>
 #include <QMenu>
@@ -96,6 +100,72 @@ MENUDEF PageMenu()
     }};
 }
 
+// The commands of the transformation palette and of the object bar.
+MENUDEF ObjectMenu()
+{
+    return {0, "&Objet", {
+        {33313, "&Position..."},
+        {33314, "&Taille..."},
+        {33324, "T&ransformations..."},
+        {0, "Trans&former", {
+            {51224, "Re&dimensionnement"},
+            {51222, "&Rotation"},
+            {51228, "&Miroir"},
+            {51223, "&Inclinaison"},
+            {},
+            {113, "&Supprimer les transformations..."},
+        }},
+        {},
+        {51301, "&Grouper"},
+        {51302, "&Dégrouper"},
+        {},
+        {32916, "&Verrouiller"},
+        {32785, "Créer un &clone\tCtrl+Shift+C"},
+        {139, "Convertir en &original"},
+        {51296, "Ré&plication..."},
+        {},
+        {158, "Style du co&ntour..."},
+        {157, "Style du re&mplissage..."},
+        {160, "Om&bre et extrusion..."},
+    }};
+}
+
+// Stacking, the two alignment palettes, sizes and spacing of the selection.
+MENUDEF ArrangeMenu()
+{
+    return {0, "&Disposition", {
+        {51284, "&Avant-plan"},
+        {51299, "A&rrière-plan"},
+        {32802, "Vers l'a&vant"},
+        {32803, "Vers l'arri&ère"},
+        {},
+        {0, "Aligner sur le &premier", {
+            {51286, "Aligner à &gauche"},
+            {51287, "Centrer &horizontalement"},
+            {51288, "Aligner à &droite"},
+            {32925, "&Juxtaposer horizontalement"},
+            {51289, "Aligner en &haut"},
+            {51291, "Centrer &verticalement"},
+            {51290, "Aligner en &bas"},
+            {32926, "Ju&xtaposer verticalement"},
+        }},
+        {0, "Aligner dans la &zone", {
+            {51423, "Aligner à &gauche"},
+            {51425, "Centrer &horizontalement"},
+            {51424, "Aligner à &droite"},
+            {51421, "Aligner en &haut"},
+            {51426, "Centrer &verticalement"},
+            {51422, "Aligner en &bas"},
+        }},
+        {},
+        {51292, "Même &largeur"},
+        {51293, "Même &hauteur"},
+        {51294, "Même &taille"},
+        {51420, "Espacer h&orizontalement"},
+        {51419, "Espacer v&erticalement"},
+    }};
+}
+
 } // namespace
 
 std::vector<MENUDEF> CMainFrame::MainMenuTable()
@@ -138,6 +208,8 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
             {ID_INSERT_SYMBOL, "&Symboles..."},
             {ID_TEXT_INSERT_SYMBOL, "Insérer un symbole"},
         }},
+        ObjectMenu(),
+        ArrangeMenu(),
         {0, "Fe&nêtre", {
             {ID_WINDOW_CASCADE, "&Cascade"},
             {ID_WINDOW_TILE_HORZ, "&Mosaïque"},
@@ -177,55 +249,145 @@ std::vector<ACCELDEF> CMainFrame::MainFrameAccelerators()
 
 namespace {
 
-constexpr size_t kMaxObjectItems = 16;
-
-// The drop-down of the document menu that the object items go to: the
-// program's menu numbering has the Edition menu third, ours has it second.
-QMenu* ObjectItemsMenu(const CMenu& documentMenu, int nMenu)
+// The drop-down of the document menu that object items go to: position 2
+// is the Edition menu, any other the Insertion menu. A maximised child adds
+// no menu here, so the window state changes nothing.
+QMenu* ObjectItemsMenu(const CMenu& menuBar, int nMenu)
 {
-    if (nMenu != 2 || !documentMenu)
+    if (!menuBar)
         return nullptr;
-    for (int i = 0; i < documentMenu.GetMenuItemCount(); ++i) {
-        auto* dropDown = qobject_cast<QMenu*>(documentMenu.GetSubMenu(i).GetSafeHmenu());
-        if (dropDown && dropDown->title() == QStringLiteral("&Edition"))
+    const QString title = nMenu == 2 ? QStringLiteral("&Edition") : QStringLiteral("&Insertion");
+    for (int i = 0; i < menuBar.GetMenuItemCount(); ++i) {
+        auto* dropDown = qobject_cast<QMenu*>(menuBar.GetSubMenu(i).GetSafeHmenu());
+        if (dropDown && dropDown->title() == title)
             return dropDown;
     }
     return nullptr;
 }
 
 // The menu text of a command: its string after the line feed, or all of it.
-QString ObjectItemText(UINT nID)
+CString ObjectItemText(UINT nID)
 {
     CString text;
     text.LoadString(nID);
     const int newline = text.Find('\n');
-    return (newline >= 0 ? text.Mid(newline + 1) : text).ToQString();
+    return newline >= 0 ? text.Mid(newline + 1) : text;
+}
+
+// The tool-bar resources whose images the menus show, searched in order.
+constexpr UINT kMenuIconBars[] = {100, 564, 620, 580, 143, 635};
+
+void SetCommandIcon(QAction* item, const UINT* bars, size_t count)
+{
+    const UINT id = CMenu::CommandOf(item);
+    for (size_t b = 0; id && b < count; ++b) {
+        const TOOLBARDEF* def = CToolBar::FindResource(bars[b]);
+        if (def && std::find(def->buttons.begin(), def->buttons.end(), id) != def->buttons.end()) {
+            item->setIcon(ToolBarIcon(bars[b], id));
+            return;
+        }
+    }
+}
+
+void SetMenuIcons(QWidget* menu, const UINT* bars, size_t count)
+{
+    for (QAction* item : menu->actions()) {
+        if (item->menu())
+            SetMenuIcons(item->menu(), bars, count);
+        else
+            SetCommandIcon(item, bars, count);
+    }
 }
 
 } // namespace
 
+void CMainFrame::ApplyMenuIcons(CMenu menu)
+{
+    if (QWidget* bar = menu.GetSafeHmenu())
+        SetMenuIcons(bar, kMenuIconBars, std::size(kMenuIconBars));
+}
+
 void CMainFrame::UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items)
 {
-    if (!bShow == !m_bObjectMenuShown)
+    // The slot follows the object even without a menu bar to show it in.
+    ObjectMenuSlot& slot = m_objectSlots[nMenu == 2 ? 0 : 1];
+    if (!bShow == !slot.shown)
         return;
-    m_bObjectMenuShown = bShow;
-    for (const QPointer<QAction>& action : m_objectMenuActions)
-        delete action.data();
-    m_objectMenuActions.clear();
-    m_objectMenuItems.clear();
-    if (!bShow)
-        return;
-    m_nObjectMenu = nMenu;
-    m_objectMenuItems.assign(items.begin(), items.begin() + std::min(items.size(), kMaxObjectItems));
+    slot.shown = bShow;
+    if (bShow)
+        slot.items.assign(items.begin(), items.end());
     QMenu* dropDown = ObjectItemsMenu(m_documentMenu, nMenu);
     if (!dropDown)
         return;
-    for (int id : m_objectMenuItems) {
+    CMenu target(dropDown);
+    if (!bShow) {
+        int separators = 0;
+        for (int id : slot.items) {
+            if (id == -1) {
+                ++separators;
+                continue;
+            }
+            if (!target.DeleteMenu(UINT(id), MF_BYCOMMAND))
+                return; // no longer there: the rest stays
+        }
+        for (; separators > 0 && target.GetMenuItemCount() > 0; --separators)
+            target.DeleteMenu(UINT(target.GetMenuItemCount() - 1), MF_BYPOSITION);
+        return;
+    }
+    for (int id : slot.items) {
         if (id == -1) {
-            m_objectMenuActions.push_back(dropDown->addSeparator());
+            target.AppendMenu(MF_SEPARATOR);
             continue;
         }
-        CMenu(dropDown).AppendMenu(MF_STRING, UINT(id), CString::FromQString(ObjectItemText(UINT(id))));
-        m_objectMenuActions.push_back(dropDown->actions().back());
+        target.AppendMenu(MF_STRING, UINT(id), ObjectItemText(UINT(id)));
+        SetCommandIcon(dropDown->actions().back(), kMenuIconBars, std::size(kMenuIconBars));
     }
+}
+
+void CMainFrame::AddMailMenuItems(UINT nInsert, UINT nRemove, int nMenu, int nPos)
+{
+    CMenu dropDown = CreateDocumentMenu().GetSubMenu(nMenu);
+    if (!dropDown)
+        return;
+    if (nRemove) {
+        CMenu removed = CMenu::LoadMenu(nRemove);
+        for (int i = removed.GetMenuItemCount(); i > 0; --i)
+            dropDown.DeleteMenu(UINT(nPos), MF_BYPOSITION);
+        removed.DestroyMenu();
+    }
+    if (!nInsert)
+        return;
+    CMenu inserted = CMenu::LoadMenu(nInsert);
+    const UINT mailBar[] = {IDR_MENU_MAIL};
+    // From the last item to the first, each at the same place: they come
+    // out in the resource's order.
+    for (int i = inserted.GetMenuItemCount() - 1; i >= 0; --i) {
+        const UINT id = inserted.GetMenuItemID(i);
+        const bool atEnd = nPos >= dropDown.GetMenuItemCount();
+        const UINT where = atEnd ? 0 : UINT(nPos);
+        if (id == 0) {
+            atEnd ? dropDown.AppendMenu(MF_SEPARATOR) : dropDown.InsertMenu(where, MF_BYPOSITION | MF_SEPARATOR);
+        } else if (id == UINT(-1)) {
+            CString title;
+            inserted.GetMenuString(UINT(i), title, MF_BYPOSITION);
+            auto* popup = new QMenu(title.ToQString(), dropDown.GetSafeHmenu());
+            CMenu source = inserted.GetSubMenu(i);
+            for (int k = 0; k < source.GetMenuItemCount(); ++k) {
+                CString text;
+                source.GetMenuString(UINT(k), text, MF_BYPOSITION);
+                CMenu(popup).AppendMenu(MF_STRING, source.GetMenuItemID(k), text);
+            }
+            SetMenuIcons(popup, mailBar, 1);
+            QWidget* menu = dropDown.GetSafeHmenu();
+            menu->insertAction(atEnd ? nullptr : menu->actions()[nPos], popup->menuAction());
+        } else {
+            CString text;
+            inserted.GetMenuString(UINT(i), text, MF_BYPOSITION);
+            atEnd ? dropDown.AppendMenu(MF_STRING, id, text)
+                  : dropDown.InsertMenu(where, MF_BYPOSITION | MF_STRING, id, text);
+            QWidget* menu = dropDown.GetSafeHmenu();
+            SetCommandIcon(menu->actions()[atEnd ? menu->actions().size() - 1 : nPos], mailBar, 1);
+        }
+    }
+    inserted.DestroyMenu();
 }

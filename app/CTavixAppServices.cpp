@@ -3,6 +3,7 @@
 #include "document/AppFolders.h"
 #include "app/CColorsBar.h"
 #include "app/CDlgFileDialogSaveAs.h"
+#include "app/CDlgSymbols.h"
 #include "app/CMainFrame.h"
 #include "app/CMsgWithDontsee.h"
 #include "app/CTavixApp.h"
@@ -179,6 +180,16 @@ void CTavixUserServices::UpdateObjectMenu(BOOL bShow, int nMenu, std::initialize
 {
     if (CMainFrame* pFrame = m_app.m_pMainFrame)
         pFrame->UpdateObjectMenu(bShow, nMenu, items);
+}
+
+void CTavixUserServices::EndDocumentTools()
+{
+    if (m_app.m_pDlgSymbols && m_app.m_pDlgSymbols->m_hWnd && m_app.m_pDlgSymbols->IsWindowVisible())
+        m_app.m_pDlgSymbols->DestroyWindow();
+    if (CMainFrame* pFrame = m_app.m_pMainFrame)
+        pFrame->ShowToolBarOfKind(m_app.m_mode, FALSE);
+    m_app.m_mode = EditMode::Selection;
+    m_app.m_barKind = EditMode::Selection;
 }
 
 void CTavixUserServices::ShowContextBar(ContextBar bar)

@@ -52,6 +52,7 @@ public:
     BOOL ChooseFile(FileRequest& request) override;
     void RememberFolder(FileKind kind, const CString& path, BOOL bWithExt) override;
     void UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items) override;
+    void EndDocumentTools() override;
     void ShowContextBar(ContextBar bar) override;
     void ShowModeBar(EditMode kind, BOOL bShow) override;
     void SetColorSwatches(const CSettings& style, COLORREF charColor, COLORREF highlight) override;

@@ -15,6 +15,7 @@
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "platform/win/MountedVolumes.h"
+#include "platform/win/ShellOpen.h"
 #include "platform/win/WinInput.h"
 #include "resources/MenuIds.h"
 #include "resources/StringIds.h"
@@ -164,6 +165,10 @@ BOOL CTavixApp::InitInstance()
     // without the file.
     if (QFileInfo(machineFile.ToQString()).isFile())
         m_nHtmlMail = int(GetProfileInt("Settings", "bHtml", 0));
+    // The File menu's e-mail items; the menu has no window menu before it,
+    // so File is drop-down 0.
+    if (m_nHtmlMail)
+        m_pMainFrame->AddMailMenuItems(HasDefaultMailProgram() ? IDR_MENU_MAIL_DESKTOP : IDR_MENU_MAIL, 0, 0, 17);
     return TRUE;
 }
 

@@ -61,10 +61,32 @@ void CWndRuler::RecalcLayout()
     if (m_nOrientation == 0)
         MoveWindow(0, 0, rc.right - bar, kThickness);
     else
-        MoveWindow(0, kThickness, kThickness, rc.bottom - bar - kThickness);
+        MoveWindow(0, kThickness, LeftWidth(), rc.bottom - bar - kThickness);
 }
 
 void CWndRuler::Redraw() { Invalidate(FALSE); }
+
+int CWndRuler::LeftWidth()
+{
+    const CTavixApp* app = GetTavixApp();
+    if (!app)
+        return kThickness;
+    CString sample;
+    sample.Format(app->m_unitTable.GetCurrentValueFormat(), -88.0);
+    sample.Trim();
+    sample.Replace('.', ',');
+    // The scale's font, as DrawScale makes it.
+    CDC dc;
+    dc.CreateScreenIC();
+    CFont font;
+    font.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_TT_ALWAYS, PROOF_QUALITY,
+                    0, "Arial");
+    CFont* old = dc.SelectObject(&font);
+    const int textWidth = dc.GetTextExtent(sample).cx;
+    dc.SelectObject(old);
+    // Two pixels from the edge, as the labels are drawn, and one spare.
+    return std::max(int(kThickness), textWidth + 3);
+}
 
 // --- Painting ------------------------------------------------------------------------
 
@@ -81,10 +103,10 @@ void CWndRuler::OnPaint()
     CPen* old = dc.SelectObject(&black);
     if (m_nOrientation == 0) {
         dc.MoveTo(0, kThickness);
-        dc.LineTo(kThickness, kThickness);
+        dc.LineTo(LeftWidth(), kThickness);
     } else {
         dc.MoveTo(0, 0);
-        dc.LineTo(kThickness, 0);
+        dc.LineTo(LeftWidth(), 0);
     }
     dc.SelectObject(old);
     // The repainted part lost its share of the mark from the XOR mask.
@@ -116,7 +138,7 @@ std::vector<CWndRuler::Tick> CWndRuler::ScaleTicks() const
         return ticks;
     const CPoint scroll = m_pView->m_scrollOrigin;
     const int origin = m_nOrientation == 0
-                           ? DocToDevice(double(page->m_ptPosition.x) - scroll.x, zoom) + kThickness
+                           ? DocToDevice(double(page->m_ptPosition.x) - scroll.x, zoom) + LeftWidth()
                            : DocToDevice(double(page->m_ptPosition.y) - scroll.y, zoom);
     AddTicks(ticks, origin, step * zoom, step / u, 1);
     AddTicks(ticks, origin, step * zoom, step / u, -1);
@@ -128,7 +150,7 @@ void CWndRuler::AddTicks(std::vector<Tick>& ticks, int origin, double stepPixels
     CRect rc;
     GetClientRect(&rc);
     const int extent = m_nOrientation == 0 ? rc.right : rc.bottom;
-    const int start = m_nOrientation == 0 ? kThickness : 0;
+    const int start = m_nOrientation == 0 ? LeftWidth() : 0;
     const CString format = GetTavixApp()->m_unitTable.GetCurrentValueFormat();
     // Ticks are counted from the origin in both directions, so that every
     // tenth is labelled on either side; a far origin skips to the ruler.
@@ -177,12 +199,13 @@ void CWndRuler::DrawScale(CDC* pDC)
         pDC->MoveTo(0, rc.bottom - 1);
         pDC->LineTo(rc.right, rc.bottom - 1);
         pDC->SetTextAlign(TA_CENTER | TA_BASELINE);
-        pDC->TextOut(12, 20, app->m_unitTable.GetCurrentUnitName());
+        pDC->TextOut(LeftWidth() / 2, 20, app->m_unitTable.GetCurrentUnitName());
     } else {
         pDC->MoveTo(rc.right - 1, 0);
         pDC->LineTo(rc.right - 1, rc.bottom);
     }
     pDC->SetTextAlign(m_nOrientation == 0 ? TA_CENTER | TA_BASELINE : TA_RIGHT | TA_BASELINE);
+    const int width = LeftWidth();
     for (const Tick& tick : ticks) {
         // Above the origin the left ruler's long ticks reach further.
         const bool up = m_nOrientation == 1 && !tick.down;
@@ -193,10 +216,10 @@ void CWndRuler::DrawScale(CDC* pDC)
             if (tick.kind == 0)
                 pDC->TextOut(tick.pos, 10, tick.label);
         } else {
-            pDC->MoveTo(from, tick.pos);
-            pDC->LineTo(kThickness, tick.pos);
+            pDC->MoveTo(from + width - kThickness, tick.pos);
+            pDC->LineTo(width, tick.pos);
             if (tick.kind == 0)
-                pDC->TextOut(23, tick.pos - 3, tick.label);
+                pDC->TextOut(width - 2, tick.pos - 3, tick.label);
         }
     }
     pDC->SelectObject(oldPen);
@@ -209,11 +232,11 @@ void CWndRuler::DrawMark(CDC* pDC) const
     CPen* old = pDC->SelectObject(&dotted);
     const int rop = pDC->SetROP2(R2_NOTXORPEN);
     if (m_nOrientation == 0) {
-        pDC->MoveTo(m_ptLast.x + kThickness, 0);
-        pDC->LineTo(m_ptLast.x + kThickness, kThickness);
+        pDC->MoveTo(m_ptLast.x + LeftWidth(), 0);
+        pDC->LineTo(m_ptLast.x + LeftWidth(), kThickness);
     } else {
         pDC->MoveTo(0, m_ptLast.y);
-        pDC->LineTo(kThickness, m_ptLast.y);
+        pDC->LineTo(LeftWidth(), m_ptLast.y);
     }
     pDC->SetROP2(rop);
     pDC->SelectObject(old);
@@ -243,7 +266,7 @@ void CWndRuler::OnMouseMove(UINT, CPoint point)
 {
     if (!m_pView)
         return;
-    m_pView->TrackRulerMouse(point.x - kThickness, m_nOrientation == 0 ? point.y - kThickness : point.y);
+    m_pView->TrackRulerMouse(point.x - LeftWidth(), m_nOrientation == 0 ? point.y - kThickness : point.y);
     CTavixApp* app = GetTavixApp();
     if (InSelectionMode() && m_pView->GuidesShown()) {
         SetCursor(app->m_hCursors[m_nOrientation == 0 ? kCursorHorzGuide : kCursorVertGuide]);

@@ -19,6 +19,9 @@ class CWndRuler : public CWnd {
     DECLARE_DYNAMIC(CWndRuler)
 public:
     static constexpr int kThickness = 25;
+    // The left ruler's width: at least the thickness, and as wide as a
+    // two-digit label of the current unit with its sign ("-88,00").
+    static int LeftWidth();
 
     BOOL CreateForView(CTavixView* pView, int nOrientation, CWnd* pParent);
     // Takes its place along the parent's client area.

@@ -1,54 +1,106 @@
 #include "app/CZoomComboBox.h"
 
 #include "app/CTavixApp.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/CToolBar.h"
+#include "platform/win/WinInput.h"
+#include "resources/StringIds.h"
 #include "view/CTavixView.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
-#include <QToolBar>
-#include <cmath>
 
-IMPLEMENT_DYNAMIC(CZoomComboBox, CComboBox)
+IMPLEMENT_DYNAMIC(CZoomComboBox, CMyComboBox)
 
-BOOL CZoomComboBox::CreateOnBar(QToolBar* pBar)
+BOOL CZoomComboBox::CreateOnBar(CToolBar& bar)
 {
-    if (!pBar || m_hWnd)
+    const int index = bar.CommandToIndex(kControlId);
+    if (index < 0 || m_hWnd)
         return FALSE;
-    auto* combo = new CComboBoxWidget(pBar);
-    combo->setEditable(true);
-    combo->lineEdit()->setReadOnly(true);
-    combo->setFocusPolicy(Qt::NoFocus);
-    for (const char* text : {"50 %", "75 %", "100 %", "200 %", "400 %", "Page entière", "Largeur de page"})
-        combo->addItem(QString::fromUtf8(text)); // the source is UTF-8, not the ANSI code page
-    combo->setMinimumContentsLength(12);
-    WndProps::SetControl(combo, int(kControlId), "ComboBox", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN);
-    pBar->addWidget(combo);
+    bar.SetButtonInfo(index, kControlId, TBBS_SEPARATOR, 100);
+    CRect rc;
+    bar.GetItemRect(index, &rc);
+    rc.top = 1;
+    QComboBox* combo = MakeBarCombo(&bar, rc, kControlId, true);
+    if (!combo)
+        return FALSE;
     if (!Attach(combo)) {
         delete combo;
         return FALSE;
     }
-    QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo,
-                     [this](int item) { OnSelected(item); });
+    m_bOwnsWindow = true;
+    for (const char* text : {"50 %", "75 %", "100 %", "200 %", "400 %"})
+        AddString(text);
+    for (UINT id : {IDS_ZOOM_PAGE, IDS_ZOOM_PAGE_WIDTH}) {
+        CString text;
+        text.LoadString(id);
+        AddString(text);
+    }
+    SetCurSel(kFullPageItem);
+    // The list may be wider than the field: "Largeur de page" whole.
+    combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 8);
+    QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo, [](int item) {
+        if (CTavixView* view = GetActiveTavixView())
+            view->SelectZoomItem(item);
+    });
     return TRUE;
 }
 
-void CZoomComboBox::OnSelected(int item)
+void CZoomComboBox::ShowZoom(double viewZoom, double pixelsPerHundredthMm)
 {
-    if (CTavixView* view = GetActiveTavixView()) {
-        view->SelectZoomItem(item);
-        view->TakeFocus();
-    }
+    if (!m_hWnd || !(pixelsPerHundredthMm > 0))
+        return;
+    CString text;
+    text.Format("%-5.1f %%", viewZoom / pixelsPerHundredthMm * 100);
+    SetWindowText(text);
 }
 
-void CZoomComboBox::ShowZoom(double factor, BOOL bFullPage)
+BOOL CZoomComboBox::ApplyTypedZoom()
 {
+    CString text;
+    GetWindowText(text);
     auto* combo = qobject_cast<QComboBox*>(m_hWnd);
-    if (!combo)
-        return;
-    const QSignalBlocker block(combo);
-    if (bFullPage) {
-        combo->setCurrentIndex(kFullPageItem);
-        return;
+    const int found = combo && !text.IsEmpty()
+                          ? combo->findText(text.ToQString(), Qt::MatchStartsWith)
+                          : CB_ERR;
+    if (found >= 0 && found == GetCurSel()) {
+        // The entry chosen again (an edit field without insertion does
+        // not report it itself).
+        ReturnFocus();
+        if (CTavixView* view = GetActiveTavixView())
+            view->SelectZoomItem(found);
+        return TRUE;
     }
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString("%1 %").arg(int(std::lround(factor * 100))));
+    const int percent = LeadingNumber(text);
+    CTavixView* view = GetActiveTavixView();
+    if (view && view->SetZoomFactor(percent / 100.0)) {
+        ReturnFocus();
+        CString shown;
+        shown.Format("%i %%", percent);
+        SetWindowText(shown);
+    } else {
+        ShowDropDown(FALSE);
+        MessageBeep(MB_ICONEXCLAMATION);
+    }
+    return TRUE;
+}
+
+BOOL CZoomComboBox::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_CHAR) {
+        const WPARAM ch = pMsg->wParam;
+        // Enter, Tab and Escape were handled as keys already.
+        if ((ch >= '0' && ch <= '9') || ch == 8 || ch == ' ' || ch == '%' || ch == 13 || ch == 9 || ch == 27)
+            return CComboBox::PreTranslateMessage(pMsg);
+        MessageBeep(MB_ICONEXCLAMATION);
+        return TRUE;
+    }
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE) {
+        if (auto* combo = qobject_cast<QComboBox*>(m_hWnd); combo && combo->lineEdit())
+            combo->lineEdit()->del();
+        return TRUE;
+    }
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_TAB))
+        return ApplyTypedZoom();
+    return CComboBox::PreTranslateMessage(pMsg);
 }

@@ -1,22 +1,27 @@
 #pragma once
 // The zoom combo of the main tool bar (control 123): five zoom factors,
-// full page and page width. Choosing an item tells the active view; the
-// view shows its zoom here after every change.
-#include "platform/win/CComboBox.h"
+// the full page and the page width, or a typed percentage of the actual
+// size. Choosing an item tells the active view; the view shows its zoom
+// here after its own changes.
+#include "app/controls/BarControls.h"
 
-class QToolBar;
+class CToolBar;
 
-class CZoomComboBox : public CComboBox {
+class CZoomComboBox : public CMyComboBox {
     DECLARE_DYNAMIC(CZoomComboBox)
 public:
     static constexpr UINT kControlId = 123;
     static constexpr int kFullPageItem = 5;
 
-    // Made on the tool bar's container, before the button of control 123.
-    BOOL CreateOnBar(QToolBar* pBar);
-    // The zoom as a percentage of the actual size, or the full-page item.
-    void ShowZoom(double factor, BOOL bFullPage);
+    // Placed over the button of control 123, which becomes its place.
+    BOOL CreateOnBar(CToolBar& bar);
+    // The view's zoom factor (device pixels per 1/100 mm times the user's
+    // zoom) as a percentage of the actual size, "%-5.1f %".
+    void ShowZoom(double viewZoom, double pixelsPerHundredthMm);
+    // Digits, Backspace, space and "%" only; Enter or Tab applies the typed
+    // percentage or the chosen item.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 private:
-    void OnSelected(int item);
+    BOOL ApplyTypedZoom();
 };

@@ -228,6 +228,14 @@ CDraw* CTavixDoc::FindObjectByText(const CString& text) const
     return nullptr;
 }
 
+void CTavixDoc::GoToRecord(int n)
+{
+    if (!m_pMergeSource)
+        return;
+    m_pMergeSource->GoToRecord(n);
+    UpdateAllViews(nullptr);
+}
+
 void CTavixDoc::ClearDataSource()
 {
     m_strMergePath.Empty();

@@ -142,6 +142,9 @@ public:
     CString GetDataSourceTable() const { return m_strMergeTable; }
     CString GetDataSourceConnect() const { return m_strMergeConnect; }
     BOOL HasMergeLink() const { return !m_strMergePath.IsEmpty(); }
+    CMergeDataSource* GetMergeSource() const { return m_pMergeSource; }
+    // Makes record n of the data source current; nothing without one.
+    void GoToRecord(int n);
     // Forgets the link; the data source stays open.
     void ClearDataSource();
     // Forgets the link and closes the data source.

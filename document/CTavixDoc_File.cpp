@@ -145,11 +145,12 @@ BOOL CTavixDoc::OnOpenDocument(LPCTSTR lpszPathName)
     return TRUE;
 }
 
-// The items a selected object put into the Edition menu go with the old
-// document's selection.
+// The items a selected object put into the Edition and Insertion menus go
+// with the old document's selection.
 void CTavixDoc::RemoveObjectItems()
 {
     UserServices().UpdateObjectMenu(FALSE, 2, {});
+    UserServices().UpdateObjectMenu(FALSE, 4, {});
 }
 
 BOOL CTavixDoc::OnSaveDocument(LPCTSTR lpszPathName)
@@ -194,8 +195,7 @@ BOOL CTavixDoc::OnSaveDocument(LPCTSTR lpszPathName)
 void CTavixDoc::OnCloseDocument()
 {
     RemoveRecoveryFile(GetRecoveryFileName("tmp"));
-    // The symbol picker and the mode's tool bar belong to the main frame's
-    // bars; the editing mode goes back to selection.
+    UserServices().EndDocumentTools();
     AppState().SetEditMode(EditMode::Selection, FALSE);
     RemoveObjectItems();
     CDocumentWithUndo::OnCloseDocument();

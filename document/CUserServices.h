@@ -68,6 +68,9 @@ public:
     // The bar of an editing mode shown or hidden (the selection mode's: the
     // selection's context bar, or none), then the frame laid out again.
     virtual void ShowModeBar(EditMode kind, BOOL bShow);
+    // A document closes: the symbol picker goes, and so does the tool bar
+    // of the editing mode, which becomes the selection again.
+    virtual void EndDocumentTools() {}
     // The selection bar's swatches show a style with a text colour and
     // highlight (kNoSwatchColor: none).
     virtual void SetColorSwatches(const CSettings& style, COLORREF charColor, COLORREF highlight) = 0;

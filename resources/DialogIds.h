@@ -18,6 +18,8 @@ constexpr UINT IDD_PAPER_INFO = 2097;
 
 // Page objects.
 constexpr UINT IDD_PASTE_SPECIAL = 280, IDD_INTERNAL_NAME = 319, IDD_TEXT_WRAP = 578;
+// The choice of one item of a list (a data file's tables).
+constexpr UINT IDD_SELECT_ITEM = 575;
 constexpr UINT IDD_LOCKED_OBJECTS = 670, IDD_ZORDER = 680, IDD_OBJECT_PROPERTIES = 766;
 constexpr UINT IDD_STARS = 653;
 constexpr UINT IDD_DIB_SHEET = 759;

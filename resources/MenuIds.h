@@ -18,3 +18,7 @@ constexpr UINT IDR_MENU_MASK = 696;
 
 // Context menus of the page tabs and of the rulers.
 constexpr UINT IDR_MENU_PAGES = 287, IDR_MENU_RULER = 601;
+
+// The e-mail items of the File menu, without and with the desktop's mail
+// program.
+constexpr UINT IDR_MENU_MAIL = 762, IDR_MENU_MAIL_DESKTOP = 767;

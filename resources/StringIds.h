@@ -169,3 +169,13 @@ constexpr UINT IDS_INSERT_SYMBOL_TASK  = 64309; // "Insertion d’un symbole"
 constexpr UINT IDS_UNSUPPORTED_FIELD = 51295; // "Type de champ non supporté"
 constexpr UINT IDS_CATALOGUE_ERROR   = 64390; // "Le catalogue des papiers ne peut être lu :\n%1"
 constexpr UINT IDS_GRID_NAME_COMMA   = 64391; // "Le nom d'une grille ne peut pas contenir de virgule."
+
+// Controls of the tool bars.
+constexpr UINT IDS_ZOOM_PAGE       = 297; // "Page"
+constexpr UINT IDS_ZOOM_PAGE_WIDTH = 270; // "Largeur de page"
+constexpr UINT IDS_SIDES_LABEL     = 272; // "Côtés:"
+constexpr UINT IDS_RATIO_LABEL     = 276; // "r/R:"
+constexpr UINT IDS_CORNER_LABEL    = 274; // "Coin:"
+
+// Mail merge.
+constexpr UINT IDS_DATA_SOURCE_FILTER = 51581; // "Formats reconnus (mdb,accdb,xls,xlsx,txt,csv)|*.mdb;*.accdb;*.xls;*.xls..."

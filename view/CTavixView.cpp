@@ -15,6 +15,7 @@
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CScrollBar.h"
+#include "platform/win/UiNumbers.h"
 #include "platform/win/WinInput.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
@@ -281,7 +282,8 @@ void CTavixView::PlaceInFrame()
         MoveWindow(0, 0, client->width() + 1, client->height() + 1);
     } else {
         const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        MoveWindow(kRulerBand, kRulerBand, std::max(1, client->width() - bar - kRulerBand + 1),
+        const int left = CWndRuler::LeftWidth();
+        MoveWindow(left, kRulerBand, std::max(1, client->width() - bar - left + 1),
                    std::max(1, client->height() - bar - kRulerBand + 1));
     }
     m_inResize = 0;
@@ -435,8 +437,9 @@ void CTavixView::ShowCursorPosition(int x, int y)
     if (!app || !main)
         return;
     const double factor = app->m_unitTable.GetCurrentFactor();
-    CString text;
-    text.Format(app->m_unitTable.GetCurrentPairFormat(), X / 1000 * factor, Y / 1000 * factor);
+    // The user's decimal separator, as the rulers show it.
+    const CString text =
+        FormatUiNumbers(app->m_unitTable.GetCurrentPairFormat(), {X / 1000 * factor, Y / 1000 * factor});
     main->StatusBar().SetPaneText(1, text);
 }
 

@@ -139,7 +139,7 @@ void CTavixView::CenterAfterZoom(double oldZoom, BOOL bHorz, BOOL bVert)
 void CTavixView::ShowZoomInCombo()
 {
     if (CMainFrame* main = GetTavixMainFrame())
-        main->ShowZoom(m_zoom / ScreenPixelsPerHundredthMm(), m_zoomMode == 0);
+        main->ShowZoom(m_zoom);
 }
 
 // --- Zoom -------------------------------------------------------------------------

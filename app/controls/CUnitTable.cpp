@@ -12,12 +12,12 @@ CUnitTable::CUnitTable()
         const char* pairFormat;
     };
     static const Row rows[kUnitCount] = {
-        {"mm", 0.01, "%6.1f", "(%6.1f mm ,%6.1f mm)"},
-        {"cm", 0.001, "%5.2f", "(%5.2f cm ,%5.2f cm)"},
-        {"1/10 mm", 0.1, "%7.0f", "(%7.0f 1/10mm ,%7.0f 1/10mm)"},
-        {"m", 0.00001, "%3.4f", "(%3.4f m ,%3.4f m)"},
-        {"in", 1.0 / 2540.0, "%5.2f", "(%5.2f in ,%5.2f in)"},
-        {"pt", 0.028, "%6.1f", "(%6.1f pt ,%6.1f pt)"},
+        {"mm", 0.01, "%6.1f", "(%.1f mm, %.1f mm)"},
+        {"cm", 0.001, "%5.2f", "(%.2f cm, %.2f cm)"},
+        {"1/10 mm", 0.1, "%7.0f", "(%.0f 1/10mm, %.0f 1/10mm)"},
+        {"m", 0.00001, "%3.4f", "(%.4f m, %.4f m)"},
+        {"in", 1.0 / 2540.0, "%5.2f", "(%.2f in, %.2f in)"},
+        {"pt", 0.028, "%6.1f", "(%.1f pt, %.1f pt)"},
     };
     for (int i = 0; i < kUnitCount; ++i) {
         m_aNames.Add(rows[i].name);

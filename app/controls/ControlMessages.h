@@ -13,5 +13,9 @@ constexpr UINT WM_FILLSTYLECHANGED = WM_USER + 259; // 1283
 constexpr UINT WM_CONTROLCHANGED = WM_USER + 260; // 1284
 // A new number: wParam the control id (or the control), lParam a double*.
 constexpr UINT WM_VALUECHANGED = WM_USER + 262; // 1286
+// A bar combo gives the keyboard back: the frame focuses the active view.
+constexpr UINT WM_FOCUSVIEW = WM_USER + 263; // 1287
+// The mail-merge bar's record box asks for a record (wParam: its number).
+constexpr UINT WM_GOTORECORD = WM_USER + 264; // 1288
 // The hide-panel toggle was clicked.
 constexpr UINT WM_HIDEPANELTOGGLED = WM_USER + 272; // 1296

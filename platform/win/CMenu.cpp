@@ -48,6 +48,18 @@ QAction* FindIn(const QWidget* menu, UINT nID)
     return nullptr;
 }
 
+// The menu whose own list holds the item, searched down from a menu.
+QWidget* HolderOf(QWidget* menu, const QAction* item)
+{
+    if (menu->actions().contains(const_cast<QAction*>(item)))
+        return menu;
+    for (QAction* a : menu->actions())
+        if (a->menu())
+            if (QWidget* found = HolderOf(a->menu(), item))
+                return found;
+    return nullptr;
+}
+
 UINT StateOf(const QAction* a)
 {
     UINT state = 0;
@@ -178,7 +190,15 @@ BOOL CMenu::InsertMenu(UINT nPosition, UINT nFlags, UINT nIDNewItem, LPCTSTR lps
     if (!m_menu)
         return FALSE;
     QAction* before = ItemAt(nPosition, nFlags & MF_BYPOSITION);
-    m_menu->insertAction(before, MakeItem(nFlags & ~MF_BYPOSITION, nIDNewItem, lpszNewItem));
+    if (!before && !(nFlags & MF_BYPOSITION))
+        return FALSE;
+    // By command the item may lie in a drop-down: the new one goes there.
+    QWidget* target = before ? HolderOf(m_menu, before) : m_menu;
+    if (!target)
+        target = m_menu;
+    QAction* item = MakeItem(nFlags & ~MF_BYPOSITION, nIDNewItem, lpszNewItem);
+    item->setParent(target);
+    target->insertAction(before, item);
     return TRUE;
 }
 

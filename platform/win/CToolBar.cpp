@@ -1,5 +1,7 @@
 #include "platform/win/CToolBar.h"
 
+#include "platform/win/WinInput.h"
+
 #include "platform/afx/StringTable.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/CCmdUI.h"
@@ -46,6 +48,7 @@ public:
         UINT id;
         QWidget* widget;
         bool wrapped;
+        int width = kSeparatorWidth; // of a separator: the place of a control
     };
 
     using QWidget::QWidget;
@@ -69,7 +72,7 @@ public:
                 rc = line ? QRect(x, y, m_button.width(), kSeparatorWidth) : QRect(QPoint(x, y), m_button);
                 y += rc.height();
             } else {
-                rc = line ? QRect(x, y, kSeparatorWidth, m_button.height()) : QRect(QPoint(x, y), m_button);
+                rc = line ? QRect(x, y, item.width, m_button.height()) : QRect(QPoint(x, y), m_button);
                 x += rc.width();
             }
             item.widget->setGeometry(rc);
@@ -103,7 +106,7 @@ protected:
         QStyleOption option;
         option.initFrom(this);
         for (const Item& item : items) {
-            if (item.id != ID_SEPARATOR)
+            if (item.id != ID_SEPARATOR || item.width != kSeparatorWidth)
                 continue;
             option.rect = item.widget->geometry();
             // The style draws the line across the flag's direction.
@@ -262,7 +265,11 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
         }
         // A palette's buttons leave the mouse to the palette, which decides.
         button->setAttribute(Qt::WA_TransparentForMouseEvents, m_bPopup != FALSE);
-        QObject::connect(button, &QToolButton::clicked, strip, [this, id] { OnButtonClicked(id); });
+        QObject::connect(button, &QToolButton::clicked, strip, [this, id] {
+            m_nLastKeyFlags = (GetKeyState(int(VK_CONTROL)) < 0 ? MK_CONTROL : 0u) |
+                              (GetKeyState(int(VK_SHIFT)) < 0 ? MK_SHIFT : 0u);
+            OnButtonClicked(id);
+        });
         strip->items.push_back({id, button, false});
     }
     strip->Relayout();
@@ -321,6 +328,37 @@ void CToolBar::SetButtonStyle(int nIndex, UINT nStyle)
         button->setChecked(nStyle & TBBS_CHECKED);
         button->setEnabled(!(nStyle & TBBS_DISABLED));
     }
+}
+
+void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage)
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return;
+    ToolBarStrip* strip = StripOf(m_hWnd);
+    ToolBarStrip::Item& item = strip->items[size_t(nIndex)];
+    if (!(nStyle & TBBS_SEPARATOR))
+        return; // the bars only turn buttons into places for controls
+    if (item.id != ID_SEPARATOR) {
+        auto* place = new QWidget(strip);
+        place->setAttribute(Qt::WA_TransparentForMouseEvents);
+        place->setObjectName(QStringLiteral("place%1").arg(nID));
+        place->show();
+        delete item.widget;
+        item.widget = place;
+    }
+    item.id = ID_SEPARATOR;
+    item.width = iImage > 0 ? iImage : kSeparatorWidth;
+    strip->Relayout();
+}
+
+BOOL CToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // A control on the bar speaks to the frame, as the buttons do.
+    if (lParam != 0 && m_pFrame && m_pFrame->m_hWnd) {
+        m_pFrame->SendMessage(WM_COMMAND, wParam, lParam);
+        return TRUE;
+    }
+    return CWnd::OnCommand(wParam, lParam);
 }
 
 int CToolBar::HitTest(CPoint point) const
@@ -420,6 +458,18 @@ void CToolBar::UpdateButtons()
             button->setCheckable(state.m_nCheck != 0);
             button->setChecked(state.m_nCheck != 0);
         }
+    }
+    // The controls laid over the bar follow their update handlers, when
+    // they have one.
+    const auto& items = StripOf(m_hWnd)->items;
+    for (QWidget* child : m_hWnd->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const int id = WndProps::Id(child);
+        if (id <= 0 || std::any_of(items.begin(), items.end(), [child](const auto& i) { return i.widget == child; }))
+            continue;
+        CCmdUI state{UINT(id)};
+        state.DoUpdate(m_pFrame, FALSE);
+        if (state.m_bEnableChanged)
+            child->setEnabled(state.m_bEnabled);
     }
 }
 

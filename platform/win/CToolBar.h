@@ -91,6 +91,9 @@ public:
     void GetItemRect(int nIndex, LPRECT lpRect) const;
     UINT GetButtonStyle(int nIndex) const;
     void SetButtonStyle(int nIndex, UINT nStyle);
+    // With TBBS_SEPARATOR the button becomes a separator iImage pixels wide,
+    // drawn without its line: the place of a control laid over the bar.
+    void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage);
     // The button under a client point, -1 when none; a separator answers
     // minus one minus its index.
     int HitTest(CPoint point) const;
@@ -123,6 +126,9 @@ public:
     // The floating frame's title bar; palettes have none.
     void SetFloatingCaption(BOOL bCaption) { m_bFloatingCaption = bCaption; }
 
+    // MK_CONTROL and MK_SHIFT as they were when a button was last released.
+    UINT GetLastKeyFlags() const { return m_nLastKeyFlags; }
+
     // Enables and checks the buttons through the frame's command route.
     void UpdateButtons();
     // Lays the buttons out again (after wrap changes) and repaints.
@@ -130,6 +136,8 @@ public:
 
 protected:
     friend class CFrameWnd;
+    // Notifications of the controls on the bar go on to the frame.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // Sends the command of a clicked button to the frame.
     virtual void OnButtonClicked(UINT nID);
     void FloatAt(CPoint ptScreen);
@@ -145,4 +153,5 @@ protected:
     DWORD m_dwDockSides = 0;
     BOOL m_bPopup = FALSE;
     BOOL m_bFloatingCaption = TRUE;
+    UINT m_nLastKeyFlags = 0;
 };

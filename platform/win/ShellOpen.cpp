@@ -1,6 +1,8 @@
 #include "platform/win/ShellOpen.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrlQuery>
 
 namespace {
@@ -28,4 +30,19 @@ BOOL OpenWebPage(const QUrl& url)
     if (!IsWebUrl(url))
         return FALSE;
     return QDesktopServices::openUrl(url);
+}
+
+BOOL HasDefaultMailProgram()
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (tool.isEmpty())
+        return FALSE;
+    QProcess query;
+    query.start(tool, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto")});
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return FALSE;
+    }
+    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
 }

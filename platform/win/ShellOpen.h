@@ -13,3 +13,6 @@
 QUrl WebAddress(const CString& address, const std::vector<std::pair<CString, CString>>& query = {});
 // Opens a valid http or https URL; FALSE when refused or the desktop failed.
 BOOL OpenWebPage(const QUrl& url);
+// Whether the desktop names a default program for mailto: addresses
+// (xdg-mime).
+BOOL HasDefaultMailProgram();

@@ -70,16 +70,7 @@ BOOL ZqMenu::DeleteItemAt(int nPos) { return GetPopup().DeleteMenu(UINT(nPos), M
 
 BOOL ZqMenu::InsertItemBefore(UINT nBefore, UINT nID, const CString& text)
 {
-    QAction* before = GetPopup().FindCommand(nBefore);
-    QWidget* menu = before ? MenuOf(before) : nullptr;
-    if (!menu)
-        return FALSE;
-    CMenu target(menu);
-    const int count = target.GetMenuItemCount();
-    for (int i = 0; i < count; ++i)
-        if (menu->actions()[i] == before)
-            return target.InsertMenu(UINT(i), MF_BYPOSITION | MF_STRING, nID, text);
-    return FALSE;
+    return GetPopup().InsertMenu(nBefore, MF_BYCOMMAND | MF_STRING, nID, text);
 }
 
 void ZqMenu::AppendItem(UINT nID, const CString& text) { GetPopup().AppendMenu(MF_STRING, nID, text); }

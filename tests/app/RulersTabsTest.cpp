@@ -217,11 +217,13 @@ TEST_F(RulersTabs, MillimetreScaleAtScreenResolutionFollowsScrolling)
             ShowPageAt(zoom, offset);
             const QImage picture = Picture(Ruler(orientation));
             const int length = orientation == 0 ? picture.width() : picture.height();
-            const int start = orientation == 0 ? 25 : 0;
+            const int start = orientation == 0 ? CWndRuler::LeftWidth() : 0;
             const int origin = offset + start;
-            EXPECT_EQ(TicksAt(picture, orientation, 13), Expected(origin, step, length, start, {0}));
-            EXPECT_EQ(TicksAt(picture, orientation, 17), Expected(origin, step, length, start, {0, 5}));
-            EXPECT_EQ(TicksAt(picture, orientation, 21).size(), Expected(origin, step, length, start,
+            // The left ruler's ticks end at its right edge.
+            const int across = orientation == 0 ? 0 : CWndRuler::LeftWidth() - CWndRuler::kThickness;
+            EXPECT_EQ(TicksAt(picture, orientation, 13 + across), Expected(origin, step, length, start, {0}));
+            EXPECT_EQ(TicksAt(picture, orientation, 17 + across), Expected(origin, step, length, start, {0, 5}));
+            EXPECT_EQ(TicksAt(picture, orientation, 21 + across).size(), Expected(origin, step, length, start,
                                                                           {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}).size());
             // Every 20 mm a label, 0 at the page origin and negative before it.
             for (const CWndRuler::Tick& tick : Ruler(orientation).ScaleTicks()) {
@@ -245,15 +247,28 @@ TEST_F(RulersTabs, CentimetreLabelsUseTheDecimalCommaAndTheUnitNameSitsInTheCorn
             labels.insert(std::string(tick.label));
     EXPECT_TRUE(labels.count("0,00") && labels.count("2,00") && labels.count("-2,00")) << labels.size();
 
-    // "cm" centred on x = 12 in the corner square.
+    // "cm" centred in the corner square, as wide as the left ruler.
+    const int corner = CWndRuler::LeftWidth();
     const QImage picture = Picture(Ruler(0));
-    int left = 25, right = -1;
+    int left = corner, right = -1;
     for (int y = 8; y < 22; ++y)
-        for (int x = 0; x < 25; ++x)
+        for (int x = 0; x < corner; ++x)
             if (qGray(picture.pixel(x, y)) < 100)
                 left = std::min(left, x), right = std::max(right, x);
     ASSERT_GE(right, left);
-    EXPECT_NEAR((left + right) / 2.0, 12, 1.5);
+    EXPECT_NEAR((left + right) / 2.0, corner / 2, 1.5);
+
+    // The left ruler shows its labels whole: "10,00" ends inside it and
+    // starts right of its edge.
+    ShowPageAt(0.0378, 20);
+    const QImage leftRuler = Picture(Ruler(1));
+    bool tenShown = false;
+    for (const CWndRuler::Tick& tick : Ruler(1).ScaleTicks())
+        if (tick.kind == 0 && std::string(tick.label) == "10,00")
+            tenShown = true;
+    ASSERT_TRUE(tenShown);
+    for (int y = 1; y < leftRuler.height(); ++y) // below its top line
+        EXPECT_GE(qGray(leftRuler.pixel(0, y)), 100) << "a label touches the left edge at y = " << y;
 }
 
 TEST_F(RulersTabs, AZoomWithoutAFourPixelStepDrawsOnlyTheBackground)
@@ -325,11 +340,12 @@ TEST_F(RulersTabs, HoveringTracksThePositionAndPromptsForAGuide)
     status->clearMessage();
     Mouse(Ruler(0), QEvent::MouseMove, CPoint(100, 12));
     Mouse(Ruler(1), QEvent::MouseMove, CPoint(12, 100));
-    EXPECT_EQ(view->log, (Log{"track 75,-13", "track -13,100"}));
+    const int w = CWndRuler::LeftWidth();
+    EXPECT_EQ(view->log, (Log{"track " + std::to_string(100 - w) + ",-13", "track " + std::to_string(12 - w) + ",100"}));
     EXPECT_EQ(status->currentMessage(), QString::fromUtf8("Cliquez et faites glisser pour créer un nouveau repère"));
     // The dotted mark of the last position is in the horizontal ruler's XOR mask.
     auto* ruler = static_cast<COverlayWidget*>(Ruler(0).m_hWnd);
-    // Both rulers mark the last position: x = -13 on the top ruler.
+    // Both rulers mark the last position: x = 12 - w in the top ruler's view coordinates.
     EXPECT_FALSE(ruler->Overlay().IsMaskZero(QRect(12, 0, 1, 25)));
     EXPECT_TRUE(ruler->Overlay().IsMaskZero(QRect(13, 0, 200, 25)));
 }

@@ -321,6 +321,21 @@ void CPropertyCommands::SyncTextAttributes(CDraw*)
     // Text objects give no attributes of their own.
 }
 
+void CPropertyCommands::ShowTextFontInStyleBars()
+{
+    CMainFrame* frame = GetTavixMainFrame();
+    const CTavixApp* app = GetTavixApp();
+    if (!frame || !app)
+        return;
+    const TextAttributes& attrs = m_view.m_curTextAttrs;
+    if (app->m_fontList.IsValidIndex(attrs.font)) {
+        const FontList::Entry& font = app->m_fontList.GetAt(attrs.font);
+        frame->SelectFontInStyleBars(font.face, font.charSet);
+    }
+    if (attrs.size > 0)
+        frame->SetStyleBarFontSize(attrs.size);
+}
+
 void CPropertyCommands::ShowSelectionStyle(int record, COLORREF first, COLORREF second)
 {
     m_nShownRecord = record;
@@ -357,9 +372,11 @@ void CPropertyCommands::UpdateContextBars()
     bool fillAsText = false;   // the record's fill colour as the text colour
     if (object->GetTableKind() != 0) {
         SyncTextAttributes(object);
+        ShowTextFontInStyleBars();
         textColors = true;
     } else if (object->GetTextKind() != 0) {
         SyncTextAttributes(object);
+        ShowTextFontInStyleBars();
         if (object->IsTextRect()) {
             textColors = true;
         } else {

@@ -38,6 +38,8 @@ public:
     int GetShownStyleRecord() const { return m_nShownRecord; }
     // Copies a text object's attributes into the current ones.
     void SyncTextAttributes(CDraw* pText);
+    // The current text's face and size in the style bars.
+    void ShowTextFontInStyleBars();
 
 private:
     // Size-and-position dialog on page 0 (position) or 1 (size); a change it applied is taken back, with nothing left

@@ -4,6 +4,7 @@
 #include "view/tools/CPlacementTool.h"
 
 #include "document/CAppState.h"
+#include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -30,7 +31,10 @@ void CPlacementTool::OnCopyFormat()
 {
     CTavixView& view = View();
     const int state = State();
-    if (GetKeyState(VK_CONTROL) < 0) {
+    // The main tool bar's keys at its last release, as the button was
+    // clicked (the keyboard's without a main frame).
+    const CMainFrame* main = GetTavixMainFrame();
+    if (main ? (main->m_wndToolBar.GetLastKeyFlags() & MK_CONTROL) != 0 : GetKeyState(VK_CONTROL) < 0) {
         if (state == MS_COPY_FORMAT_ONCE)
             SetState(MS_COPY_FORMAT_REPEAT);
         return;

@@ -264,7 +264,7 @@ TEST(CUnitTable, ShowsLengthsInTheCurrentUnit)
         EXPECT_EQ(FormatUiNumber(units.GetCurrentValueFormat(), units.ToCurrentUnit(c.length)), c.shown) << c.name;
     }
     units.m_nCurrentUnit = 2;
-    EXPECT_EQ(units.GetCurrentPairFormat(), "(%7.0f 1/10mm ,%7.0f 1/10mm)");
+    EXPECT_EQ(units.GetCurrentPairFormat(), "(%.0f 1/10mm, %.0f 1/10mm)");
     EXPECT_EQ(units.FromCurrentUnit(210.9), 2109000); // truncated toward zero
     units.m_nCurrentUnit = 1;
     EXPECT_EQ(units.FromCurrentUnit(-2.1009999), -2100999);

@@ -1,0 +1,26 @@
+#include "app/CMergeBar.h"
+
+#include "app/CMainFrame.h"
+#include "app/CTavixApp.h"
+#include "data/CMergeDataSource.h"
+#include "app/controls/ControlMessages.h"
+#include "document/CTavixDoc.h"
+
+IMPLEMENT_DYNAMIC(CMergeBar, CNouvelleBar)
+
+BEGIN_MESSAGE_MAP(CMergeBar, CNouvelleBar)
+    ON_MESSAGE(WM_GOTORECORD, OnGoToRecord)
+END_MESSAGE_MAP()
+
+LRESULT CMergeBar::OnGoToRecord(WPARAM wParam, LPARAM)
+{
+    CTavixApp* app = GetTavixApp();
+    CTavixDoc* doc = app ? app->GetActiveDocument() : nullptr;
+    if (!doc)
+        return 1;
+    doc->GoToRecord(int(wParam));
+    if (const CMergeDataSource* source = doc->GetMergeSource())
+        if (CMainFrame* frame = GetTavixMainFrame())
+            frame->ShowRecordPosition(source->m_nCurrent, source->m_nRecordCount);
+    return 1;
+}

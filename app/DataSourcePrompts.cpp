@@ -1,0 +1,32 @@
+#include "app/DataSourcePrompts.h"
+
+#include "app/CDlgSelectItem.h"
+#include "app/CTavixApp.h"
+#include "data/CMergeDataSource.h"
+#include "platform/win/CFileDialog.h"
+#include "resources/StringIds.h"
+
+BOOL PromptDataSourceFile(CString& path)
+{
+    CString filter;
+    filter.LoadString(IDS_DATA_SOURCE_FILTER);
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING, filter);
+    if (CTavixApp* app = GetTavixApp())
+        dialog.m_ofn.lpstrInitialDir = app->m_defaults.m_dataPath;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    path = dialog.GetPathName();
+    return TRUE;
+}
+
+BOOL ChooseDataSourceTable(CMergeDataSource& source, const CString& path, const CString& connect, CString& table)
+{
+    CStringArray names;
+    const BOOL found = source.GetTableNames(path, connect, table, names);
+    if (names.GetSize() < 2)
+        return found;
+    CDlgSelectItem dialog(AfxGetMainWnd());
+    dialog.SetChoices(names, 0, FALSE, CString());
+    table = dialog.DoModal() == IDOK ? dialog.GetSelectedText() : CString();
+    return !table.IsEmpty();
+}

@@ -1,0 +1,242 @@
+// The main frame's menus: the Object and Arrange menus, the object items of
+// the Edition and Insertion menus, the e-mail items; the data-source
+// prompts; the pointer position in the status bar.
+#include "app/CDlgSelectItem.h"
+#include "app/CMainFrame.h"
+#include "app/CTavixApp.h"
+#include "app/DataSourcePrompts.h"
+#include "app/ToolBarResources.h"
+#include "data/CMergeDataSource.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "platform/win/AfxCommandIds.h"
+#include "platform/win/CDocTemplate.h"
+#include "platform/win/CToolBar.h"
+#include "resources/MenuIds.h"
+#include "tests/app/AppDialogUtil.h"
+#include "tests/common/TestUtil.h"
+#include "view/CTavixView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QMainWindow>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+class MenusFixture : public ::testing::Test {
+protected:
+    MenusFixture()
+    {
+        m_app.SetRegistryKey("Tavix");
+        m_app.AddDocumentTemplate();
+        m_frame = new CMainFrame;
+        EXPECT_TRUE(m_frame->LoadFrame(100));
+        m_app.m_pMainFrame = m_frame;
+        m_app.m_pMainWnd = m_frame;
+        m_frame->SetMenu(m_frame->CreateMainMenu());
+        m_frame->m_hWnd->resize(1000, 700);
+        m_frame->m_hWnd->show();
+    }
+    ~MenusFixture() override
+    {
+        m_app.CloseAllDocuments(TRUE);
+        delete m_frame;
+        m_app.m_pMainFrame = nullptr;
+        m_app.m_pMainWnd = nullptr;
+    }
+    QMenu* DropDown(const char* title)
+    {
+        CMenu bar = m_frame->CreateDocumentMenu();
+        for (int i = 0; i < bar.GetMenuItemCount(); ++i)
+            if (auto* menu = qobject_cast<QMenu*>(bar.GetSubMenu(i).GetSafeHmenu());
+                menu && menu->title() == QString::fromUtf8(title))
+                return menu;
+        return nullptr;
+    }
+    static std::vector<UINT> Ids(QMenu* menu)
+    {
+        std::vector<UINT> ids;
+        for (QAction* a : menu->actions())
+            ids.push_back(a->isSeparator() ? 0 : CMenu::CommandOf(a));
+        return ids;
+    }
+
+    pavo_test::ScratchDir m_dir;
+    pavo_test::ScopedXdgHome m_xdg{m_dir.path(), m_dir.file("Documents"), m_dir.file("Images")};
+    CTavixApp m_app;
+    CMainFrame* m_frame = nullptr;
+};
+
+TEST_F(MenusFixture, EveryArrangementAndTransformationCommandIsInAMenu)
+{
+    CMenu menu = m_frame->CreateDocumentMenu();
+    std::set<UINT> commands;
+    for (UINT resource : {144u, 145u, 564u, 691u})
+        for (UINT id : CToolBar::FindResource(resource)->buttons)
+            commands.insert(id);
+    for (UINT id : {51292u, 51293u, 51294u, 51420u, 51419u, 33313u, 33314u, 33324u, 51296u})
+        commands.insert(id);
+    commands.erase(0);
+    for (UINT id : commands) {
+        QAction* item = menu.FindCommand(id);
+        ASSERT_TRUE(item) << id;
+        EXPECT_FALSE(item->text().isEmpty()) << id;
+    }
+    // The tool bars' icons come with them.
+    EXPECT_FALSE(menu.FindCommand(51224)->icon().isNull());
+    EXPECT_FALSE(menu.FindCommand(ID_FILE_NEW)->icon().isNull());
+    ASSERT_TRUE(DropDown("&Objet"));
+    ASSERT_TRUE(DropDown("&Disposition"));
+}
+
+TEST_F(MenusFixture, ObjectItemsComeAndGoInEditionAndInsertion)
+{
+    QMenu* edition = DropDown("&Edition");
+    QMenu* insertion = DropDown("&Insertion");
+    ASSERT_TRUE(edition && insertion);
+    const std::vector<UINT> editionBefore = Ids(edition), insertionBefore = Ids(insertion);
+
+    // Twice the same: once in the menu. A text is taken after its line
+    // feed, or whole without one; a command of the tool bars has its icon.
+    m_frame->UpdateObjectMenu(TRUE, 2, {-1, 32829, -1, 32916});
+    m_frame->UpdateObjectMenu(TRUE, 2, {-1, 32829, -1, 32916});
+    std::vector<UINT> expected = editionBefore;
+    expected.insert(expected.end(), {0, 32829, 0, 32916});
+    EXPECT_EQ(Ids(edition), expected);
+    EXPECT_EQ(edition->actions().back()->text(), QString::fromUtf8("Verrouiller"));
+    EXPECT_FALSE(edition->actions().back()->icon().isNull());
+
+    m_frame->UpdateObjectMenu(TRUE, 4, {-1, 59146});
+    EXPECT_EQ(insertion->actions().back()->text(), QString::fromUtf8("Image masquée"));
+
+    // Hiding takes the commands, then as many items from the end as there
+    // were separators.
+    m_frame->UpdateObjectMenu(FALSE, 2);
+    EXPECT_EQ(Ids(edition), editionBefore);
+    m_frame->UpdateObjectMenu(FALSE, 4);
+    EXPECT_EQ(Ids(insertion), insertionBefore);
+    // Any number of items.
+    m_frame->UpdateObjectMenu(TRUE, 2, {51301, -1, 51302, -1, 51284, -1, 51299, -1, 32802, -1, 32803, -1, 51286,
+                                        -1, 51287, -1, 51288, -1, 51289});
+    EXPECT_EQ(Ids(edition).size(), editionBefore.size() + 19);
+    m_frame->UpdateObjectMenu(FALSE, 2);
+    EXPECT_EQ(Ids(edition), editionBefore);
+}
+
+TEST_F(MenusFixture, MailItemsGoToTheFileMenuInResourceOrderWithIcons)
+{
+    CMenu file = m_frame->CreateDocumentMenu().GetSubMenu(0);
+    const int before = file.GetMenuItemCount();
+    m_frame->AddMailMenuItems(IDR_MENU_MAIL_DESKTOP, 0, 0, 17);
+    ASSERT_EQ(file.GetMenuItemCount(), before + 5);
+    EXPECT_EQ(file.GetMenuItemID(17), 0u);
+    const UINT ids[] = {33386, 33394, 33393, 33397};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(file.GetMenuItemID(18 + i), ids[i]);
+        auto* menu = qobject_cast<QMenu*>(file.GetSafeHmenu());
+        EXPECT_FALSE(menu->actions()[18 + i]->icon().isNull()) << ids[i];
+    }
+    CString text;
+    file.GetMenuString(19, text, MF_BYPOSITION);
+    EXPECT_EQ(text.ToQString(), QString::fromUtf8("Envoyer par e-&mail..."));
+    // The other resource in its place.
+    m_frame->AddMailMenuItems(IDR_MENU_MAIL, IDR_MENU_MAIL_DESKTOP, 0, 17);
+    EXPECT_EQ(file.GetMenuItemCount(), before + 4);
+    EXPECT_EQ(file.GetMenuItemID(18), 33386u);
+    EXPECT_EQ(file.GetMenuItemID(19), 33393u);
+}
+
+TEST_F(MenusFixture, InsertingByCommandGoesIntoTheItemsOwnMenu)
+{
+    CMenu menu = m_frame->CreateDocumentMenu();
+    QAction* rotation = menu.FindCommand(51222);
+    ASSERT_TRUE(rotation);
+    ASSERT_TRUE(menu.InsertMenu(51222, MF_BYCOMMAND | MF_STRING, 40000, "Nouveau"));
+    QAction* added = menu.FindCommand(40000);
+    ASSERT_TRUE(added);
+    const QList<QObject*> owners = rotation->associatedObjects();
+    auto* holder = qobject_cast<QMenu*>(owners.front());
+    ASSERT_TRUE(holder);
+    const QList<QAction*> items = holder->actions();
+    EXPECT_EQ(items.indexOf(added) + 1, items.indexOf(rotation));
+    EXPECT_FALSE(menu.InsertMenu(12345, MF_BYCOMMAND | MF_STRING, 40001, "Absent"));
+}
+
+// --- Data-source prompts --------------------------------------------------------------
+
+class Tables : public CMergeDataSource {
+public:
+    explicit Tables(std::vector<const char*> names) : m_names(std::move(names)) {}
+    BOOL GetTableNames(const CString&, const CString&, CString& table, CStringArray& names) override
+    {
+        for (const char* n : m_names)
+            names.Add(n);
+        if (m_names.size() == 1)
+            table = m_names.front();
+        return !m_names.empty();
+    }
+    std::vector<const char*> m_names;
+};
+
+TEST_F(MenusFixture, OneTableNeedsNoChoiceAndACancelledChoiceGivesNoName)
+{
+    Tables one({"Feuil1"});
+    CString table;
+    EXPECT_TRUE(ChooseDataSourceTable(one, "/tmp/a.xlsx", "", table));
+    EXPECT_EQ(table, CString("Feuil1"));
+
+    Tables three({"Clients", "Produits", "Ventes"});
+    table = "avant";
+    QStringList shown;
+    pavo_test::WhenModal([&shown] {
+        if (auto* list = qobject_cast<QListWidget*>(pavo_test::ModalControl(CDlgSelectItem::IDC_ITEMS))) {
+            for (int i = 0; i < list->count(); ++i)
+                shown << list->item(i)->text();
+            shown << QString::number(list->currentRow());
+        }
+        pavo_test::ClickModal(IDCANCEL);
+    });
+    EXPECT_FALSE(ChooseDataSourceTable(three, "/tmp/a.xlsx", "", table));
+    EXPECT_EQ(table, CString());
+    EXPECT_EQ(shown, (QStringList{"Clients", "Produits", "Ventes", "0"}));
+
+    pavo_test::WhenModal([] {
+        if (auto* list = qobject_cast<QListWidget*>(pavo_test::ModalControl(CDlgSelectItem::IDC_ITEMS)))
+            list->setCurrentRow(2);
+        pavo_test::ClickModal(IDOK);
+    });
+    EXPECT_TRUE(ChooseDataSourceTable(three, "/tmp/a.xlsx", "", table));
+    EXPECT_EQ(table, CString("Ventes"));
+}
+
+TEST_F(MenusFixture, DataFileDialogStartsInTheDataFolderWithTheDataFilters)
+{
+    QDir().mkpath(m_dir.file("data"));
+    m_app.m_defaults.m_dataPath = CString::FromQString(m_dir.file("data") + "/");
+    QStringList filters;
+    QString folder;
+    pavo_test::WhenModal([&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            filters = dialog->nameFilters();
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    CString path = "inchangé";
+    EXPECT_FALSE(PromptDataSourceFile(path));
+    EXPECT_EQ(path, CString("inchangé"));
+    ASSERT_EQ(filters.size(), 4);
+    EXPECT_TRUE(filters[0].startsWith("Formats reconnus (mdb,accdb,xls,xlsx,txt,csv)"));
+    EXPECT_TRUE(filters[3].contains("*.csv"));
+    EXPECT_EQ(folder, QDir(m_dir.file("data")).absolutePath());
+}
+
+} // namespace
