@@ -102,8 +102,9 @@ protected:
     {
         CRect place;
         bar.GetItemRect(index, &place);
-        if (separator)
+        if (separator) {
             EXPECT_EQ(bar.GetItemID(index), UINT(ID_SEPARATOR));
+        }
         EXPECT_EQ(control.m_hWnd->parentWidget(), bar.m_hWnd);
         const QRect rc = control.m_hWnd->geometry();
         EXPECT_EQ(rc.left(), place.left) << control.GetDlgCtrlID();
@@ -266,7 +267,7 @@ TEST_F(BarControls, StyleBarsHoldTheFontListAndTheSizes)
 
     // Sizes read from the active style bar.
     EXPECT_EQ(m_frame->GetStyleBarFontSize(FALSE), 10); // no active style bar
-    m_frame->ShowContextBar(&m_frame->m_wndGraphicTextBar);
+    m_frame->ShowContextBar(&m_frame->m_wndTextBar);
     CNumComboBox& size = m_frame->StyleBarSizeCombo(1);
     const struct {
         const char* text;
