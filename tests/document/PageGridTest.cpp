@@ -216,6 +216,49 @@ TEST(PageGridTest, RingsThenTicksOnly)
     EXPECT_EQ(canvas.RowInk(20, 22, 60), 0);
 }
 
+TEST(PageGridTest, DiscShapesWithTheirStripOrSquareCut)
+{
+    // Outlines are dotted: about every other pixel of a line is inked.
+    // Option A -4: two 120 mm discs and the strip at its fixed place of the
+    // sheet, across the discs side by side or down the discs one above the
+    // other, halved by a line.
+    struct Strip {
+        CPoint step;
+        int columns, rows;
+        int line;        // device row (across) or column (down) of the halving line
+        bool across;
+    };
+    const Strip strips[] = {
+        {CPoint(125 * kMm, 0), 2, 1, 179, true},
+        {CPoint(0, 125 * kMm), 1, 2, 179, false},
+    };
+    for (const Strip& c : strips) {
+        const Layout g(c.step, CSize(120 * kMm, 120 * kMm), CPoint(), -4, 0, c.columns, c.rows);
+        GridCanvas canvas(260, 260);
+        canvas.Draw(g, CSize(250 * kMm, 250 * kMm), 1, FALSE);
+        if (c.across) {
+            // Strips from 17 to 131.5 mm of each disc's column, 173.5 to 184.5 mm down.
+            EXPECT_GT(canvas.RowInk(c.line, 20, 128), 40);
+            EXPECT_GT(canvas.RowInk(c.line, 145, 253), 40);
+            EXPECT_EQ(canvas.RowInk(c.line, 133, 140), 0);
+        } else {
+            EXPECT_GT(canvas.ColumnInk(c.line, 20, 128), 40);
+            EXPECT_GT(canvas.ColumnInk(c.line, 145, 253), 40);
+        }
+    }
+
+    // Option A -5: a 100 x 80 mm box with the 100 mm disc cut square by it,
+    // and the 17 mm hole: the box's edges show only inside the disc.
+    const Layout g(CPoint(100 * kMm, 80 * kMm), CSize(100 * kMm, 80 * kMm), CPoint(), -5, 0, 1, 1);
+    GridCanvas canvas(110, 90);
+    canvas.Draw(g, CSize(100 * kMm, 80 * kMm), 1, FALSE);
+    EXPECT_GT(canvas.RowInk(0, 40, 60), 5); // the top edge near the middle, dotted
+    EXPECT_EQ(canvas.RowInk(0, 0, 5), 0);    // not at the corner, outside the disc
+    EXPECT_GT(canvas.ColumnInk(0, 35, 45), 5); // the disc's left side inside the box
+    EXPECT_GT(canvas.RowInk(40, 41, 43) + canvas.RowInk(40, 57, 59), 0); // the hole's sides
+    EXPECT_EQ(canvas.RowInk(40, 46, 54), 0);                            // and its inside
+}
+
 TEST(PageGridTest, InsertSheetDrawsItsTwoPiecesTurnedBySign)
 {
     const CSize a4(210 * kMm, 297 * kMm);
