@@ -32,15 +32,6 @@ const CPaperSizeTable& PaperSizes()
     return AppState().GetPaperSizes();
 }
 
-// A length setting held as a double, truncated towards zero into the
-// range of a document length.
-int TruncLength(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return int(std::trunc(std::fmin(std::fmax(value, double(INT_MIN)), double(INT_MAX))));
-}
-
 int Scaled(int value, double factor) { return TruncLength(value * factor); }
 
 void DeleteAll(CObList& list)

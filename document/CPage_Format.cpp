@@ -23,13 +23,6 @@
 
 namespace {
 
-int TruncTo(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return int(std::trunc(std::fmin(std::fmax(value, double(INT_MIN)), double(INT_MAX))));
-}
-
 // A paper guide position: up to 1000 millimetres, above tenths of one.
 int PaperGuideToDoc(int position)
 {
@@ -37,6 +30,17 @@ int PaperGuideToDoc(int position)
 }
 
 int DocToMm(int length) { return DocToDevice(length, 0.01); }
+
+// Takes every guide out of both lists, the horizontal ones first, each
+// list in its order; the caller puts them back.
+std::vector<CGuideLine*> TakeGuides(CObList& horizontal, CObList& vertical)
+{
+    std::vector<CGuideLine*> guides;
+    for (CObList* list : {&horizontal, &vertical})
+        while (!list->IsEmpty())
+            guides.push_back(static_cast<CGuideLine*>(list->RemoveHead()));
+    return guides;
+}
 
 // Takes every guide or zone out of a list and hands it to fn, then puts
 // them back at the tail in their old order.
@@ -64,7 +68,7 @@ CString ScaleSizeCode(const CString& name, double factor)
     if (end != static_cast<const char*>(digits) + 3)
         return name;
     char code[16];
-    std::snprintf(code, sizeof code, "%03d", TruncTo(n * factor));
+    std::snprintf(code, sizeof code, "%03d", TruncLength(n * factor));
     return name.Left(mark - 3) + code + name.Mid(mark);
 }
 
@@ -78,11 +82,7 @@ void CPage::SetPageFormat(const PageSetup& s, int flags, int bRotateMargins)
     if ((s.halfTurn != 0) != (m_bHalfTurn != 0)) {
         const int mx = m_pageSize.cx + 2 * m_ptPosition.x;
         const int my = m_pageSize.cy + 2 * m_ptPosition.y;
-        std::vector<CGuideLine*> guides;
-        while (!m_horzGuides.IsEmpty())
-            guides.push_back(static_cast<CGuideLine*>(m_horzGuides.RemoveHead()));
-        while (!m_vertGuides.IsEmpty())
-            guides.push_back(static_cast<CGuideLine*>(m_vertGuides.RemoveHead()));
+        const std::vector<CGuideLine*> guides = TakeGuides(m_horzGuides, m_vertGuides);
         for (CGuideLine* g : guides) {
             g->m_nPosition = (g->m_nOrientation == 0 ? my : mx) - g->m_nPosition;
             AddGuideLine(g);
@@ -115,7 +115,7 @@ void CPage::SetPageFormat(const PageSetup& s, int flags, int bRotateMargins)
 
     // Origin: everything placed on the sheet follows its corner.
     const CPoint oldOrigin = m_ptPosition;
-    m_ptPosition = CPoint(TruncTo(size.cx * 0.75), TruncTo(size.cy * 0.75));
+    m_ptPosition = CPoint(TruncLength(size.cx * 0.75), TruncLength(size.cy * 0.75));
     const CSize delta = m_ptPosition - oldOrigin;
     if (!(flags & 1))
         MoveChildOffsets(delta);
@@ -132,11 +132,7 @@ void CPage::SetPageFormat(const PageSetup& s, int flags, int bRotateMargins)
         const bool toLandscape = m_bPortrait != 0;
         const CPoint o = m_ptPosition;
         const int w = size.cx, h = size.cy;
-        std::vector<CGuideLine*> guides;
-        while (!m_horzGuides.IsEmpty())
-            guides.push_back(static_cast<CGuideLine*>(m_horzGuides.RemoveHead()));
-        while (!m_vertGuides.IsEmpty())
-            guides.push_back(static_cast<CGuideLine*>(m_vertGuides.RemoveHead()));
+        const std::vector<CGuideLine*> guides = TakeGuides(m_horzGuides, m_vertGuides);
         for (CGuideLine* g : guides) {
             const bool horizontal = g->m_nOrientation == 0;
             const int d = g->m_nPosition - (horizontal ? o.y : o.x);
@@ -163,7 +159,7 @@ void CPage::SetPageFormat(const PageSetup& s, int flags, int bRotateMargins)
     }
     (void)oldSize;
 
-    m_workSize = CSize(TruncTo(size.cx * 2.5), TruncTo(size.cy * 2.5));
+    m_workSize = CSize(TruncLength(size.cx * 2.5), TruncLength(size.cy * 2.5));
     if (bRotateMargins && turned) {
         if (m_bPortrait) { // to landscape
             m_nLeftMargin = s.top;
@@ -258,8 +254,8 @@ void CPage::MoveChildrenToGrid(CPoint oldOrigin, CSize oldLabel, CPoint newOrigi
         }
         const int ax = offset.x + corner.x - oldOrigin.x - oldPageOrigin.x;
         const int ay = offset.y + corner.y - oldOrigin.y - oldPageOrigin.y;
-        SetChildOffset(child, TruncTo(ax * sx) + newOrigin.x + newPageOrigin.x - corner.x,
-                       TruncTo(ay * sy) + newOrigin.y + newPageOrigin.y - corner.y);
+        SetChildOffset(child, TruncLength(ax * sx) + newOrigin.x + newPageOrigin.x - corner.x,
+                       TruncLength(ay * sy) + newOrigin.y + newPageOrigin.y - corner.y);
         if ((sx == 1.0 && sy == 1.0) || child->IsClone())
             continue;
         CTextRect* frame = AsTextFrame(child);
@@ -369,7 +365,7 @@ void CPage::ApplyPaperLayout(const CPaperInfo& paper, int halfTurn, int bRegrid)
         m_grid.LoadFromGrid(*pGrids, paper.m_nGridId);
     }
     m_nGridId = paper.m_nGridId;
-    m_workSize = CSize(TruncTo(size.cx * 2.5), TruncTo(size.cy * 2.5));
+    m_workSize = CSize(TruncLength(size.cx * 2.5), TruncLength(size.cy * 2.5));
 
     const CPoint o = m_ptPosition;
     for (const CGLRecord& g : paper.m_guides) {

@@ -1,5 +1,6 @@
 #include "drawing/DocUnits.h"
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -64,4 +65,11 @@ CRect DeviceToDocRect(const RECT& rc, double zoom)
 {
     return CRect(DeviceToDoc(rc.left, zoom), DeviceToDoc(rc.top, zoom), DeviceToDoc(rc.right, zoom),
                  DeviceToDoc(rc.bottom, zoom));
+}
+
+int TruncLength(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::trunc(std::fmin(std::fmax(value, double(INT_MIN)), double(INT_MAX))));
 }

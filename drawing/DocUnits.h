@@ -16,6 +16,8 @@ int DivideRound(double value, double divisor);
 
 // The nearest integer, halves away from zero (2.5 gives 3, -2.5 gives -3).
 int RoundToInt(double value);
+// Truncated towards zero into the int range (NaN gives 0).
+int TruncLength(double value);
 
 // length / 1000 * zoom, rounded: a document length in pixels at the view's
 // zoom (pixels per 1/100 mm). Callers subtract the scroll origin first.

@@ -27,6 +27,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
+#include "tests/app/FrameFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -60,19 +62,11 @@ protected:
         m_template = m_app.GetNextDocTemplate(pos);
         m_template->SetViewFactory([] { return new FocusCountingView; });
         m_frame = new BarFrame;
-        EXPECT_TRUE(m_frame->LoadFrame(100));
-        m_app.m_pMainFrame = m_frame;
-        m_app.m_pMainWnd = m_frame;
-        m_frame->SetMenu(m_frame->CreateMainMenu());
-        m_frame->m_hWnd->resize(1100, 700);
-        m_frame->m_hWnd->show();
+        app_test::InstallMainFrame(m_app, m_frame, QSize(1100, 700));
     }
     ~BarControls() override
     {
-        m_app.CloseAllDocuments(TRUE);
-        delete m_frame;
-        m_app.m_pMainFrame = nullptr;
-        m_app.m_pMainWnd = nullptr;
+        app_test::RemoveMainFrame(m_app, m_frame);
     }
     CTavixDoc* NewDocument()
     {

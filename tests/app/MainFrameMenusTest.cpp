@@ -25,6 +25,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QMainWindow>
+#include "tests/app/FrameFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -38,19 +40,11 @@ protected:
         m_app.SetRegistryKey("Tavix");
         m_app.AddDocumentTemplate();
         m_frame = new CMainFrame;
-        EXPECT_TRUE(m_frame->LoadFrame(100));
-        m_app.m_pMainFrame = m_frame;
-        m_app.m_pMainWnd = m_frame;
-        m_frame->SetMenu(m_frame->CreateMainMenu());
-        m_frame->m_hWnd->resize(1000, 700);
-        m_frame->m_hWnd->show();
+        app_test::InstallMainFrame(m_app, m_frame, QSize(1000, 700));
     }
     ~MenusFixture() override
     {
-        m_app.CloseAllDocuments(TRUE);
-        delete m_frame;
-        m_app.m_pMainFrame = nullptr;
-        m_app.m_pMainWnd = nullptr;
+        app_test::RemoveMainFrame(m_app, m_frame);
     }
     QMenu* DropDown(const char* title)
     {

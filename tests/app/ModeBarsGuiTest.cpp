@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include "tests/app/FrameFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -45,12 +47,7 @@ protected:
         m_app.SetRegistryKey("Tavix");
         m_app.AddDocumentTemplate();
         m_frame = new CMainFrame;
-        EXPECT_TRUE(m_frame->LoadFrame(100));
-        m_app.m_pMainFrame = m_frame;
-        m_app.m_pMainWnd = m_frame;
-        m_frame->SetMenu(m_frame->CreateMainMenu());
-        m_frame->m_hWnd->resize(1200, 760);
-        m_frame->m_hWnd->show();
+        app_test::InstallMainFrame(m_app, m_frame, QSize(1200, 760));
         POSITION pos = m_app.GetFirstDocTemplatePosition();
         m_doc = static_cast<CTavixDoc*>(m_app.GetNextDocTemplate(pos)->OpenDocumentFile(nullptr));
         QApplication::processEvents();
@@ -60,10 +57,7 @@ protected:
     }
     ~ModeBarsGui() override
     {
-        m_app.CloseAllDocuments(TRUE);
-        delete m_frame;
-        m_app.m_pMainFrame = nullptr;
-        m_app.m_pMainWnd = nullptr;
+        app_test::RemoveMainFrame(m_app, m_frame);
     }
 
     CTavixView* View() const { return m_frame->GetActiveTavixView(); }
