@@ -28,6 +28,7 @@
 #include <vector>
 
 class CCmdUI;
+class QObject;
 class CDlgSymbols;
 class CDlgTransform;
 class CInterfaceBD;
@@ -138,6 +139,11 @@ public:
     // "Delay" minutes have passed (with "AutoBack" on) each modified document
     // is written to its recovery file.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Adds the time since the last count and writes the documents once the
+    // delay has passed; messages and a timer of the main window count.
+    void CountAutoSaveTime(DWORD now);
+    static constexpr int kAutoSaveTick = 10000; // ms
+    void StartAutoSaveClock(QObject* owner);
     // The documents' views, in order of creation (views add and remove
     // themselves).
     void AddView(CTavixView* pView);
@@ -246,7 +252,7 @@ protected:
 
     // Message times of the auto-save, in milliseconds.
     bool m_bClockStarted = false;
-    DWORD m_nLastMsgTime = 0, m_nPrevMsgTime = 0;
+    DWORD m_nPrevMsgTime = 0;
     DWORD m_nAccumulatedTime = 0;
     std::vector<CTavixView*> m_views;
 

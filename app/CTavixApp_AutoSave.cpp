@@ -2,6 +2,8 @@
 // program's recovery files at start-up and their clean-up at exit.
 #include "app/CTavixApp.h"
 
+#include <QTimer>
+
 #include "document/AppFolders.h"
 #include "document/RecoveryFiles.h"
 #include "document/CTavixDoc.h"
@@ -45,26 +47,39 @@ void CollectByOwner(const CString& folder, const char* pattern, std::map<CString
 
 BOOL CTavixApp::PreTranslateMessage(MSG* pMsg)
 {
+    CountAutoSaveTime(m_bClockStarted ? GetMessageTime() : pMsg->time);
+    return CWinApp::PreTranslateMessage(pMsg);
+}
+
+void CTavixApp::CountAutoSaveTime(DWORD now)
+{
     if (!m_bClockStarted) {
         m_bClockStarted = true;
-        m_nLastMsgTime = pMsg->time;
+        m_nPrevMsgTime = now;
         m_nAccumulatedTime = 0;
-    } else {
-        const DWORD now = GetMessageTime();
-        m_nLastMsgTime = now;
-        if (now >= m_nPrevMsgTime)
-            m_nAccumulatedTime += now - m_nPrevMsgTime;
-        else
-            m_nAccumulatedTime = 0; // the counter wrapped or went back
+        return;
     }
-    m_nPrevMsgTime = m_nLastMsgTime;
+    if (now >= m_nPrevMsgTime)
+        m_nAccumulatedTime += now - m_nPrevMsgTime;
+    else
+        m_nAccumulatedTime = 0; // the counter wrapped or went back
+    m_nPrevMsgTime = now;
     // A delay below one minute would write on every key.
     const DWORD delay = DWORD(std::max(m_defaults.m_delay, 1)) * 60000u;
     if (m_defaults.m_autoBack != 0 && m_nAccumulatedTime >= delay) {
         m_nAccumulatedTime = 0;
         AutoSaveDocuments();
     }
-    return CWinApp::PreTranslateMessage(pMsg);
+}
+
+void CTavixApp::StartAutoSaveClock(QObject* owner)
+{
+    // Without keys or mouse moves the clock still runs: a change made just
+    // before the user walks away is saved all the same.
+    auto* timer = new QTimer(owner);
+    timer->setObjectName(QStringLiteral("autoSaveClock"));
+    QObject::connect(timer, &QTimer::timeout, timer, [this] { CountAutoSaveTime(GetMessageTime()); });
+    timer->start(kAutoSaveTick);
 }
 
 void CTavixApp::AddView(CTavixView* pView)

@@ -87,6 +87,7 @@ BOOL CTavixApp::CreateMainFrame()
     frame->m_hWnd->setWindowIcon(ProgramIcon());
     QApplication::setWindowIcon(ProgramIcon());
     frame->SetMenu(frame->CreateMainMenu());
+    StartAutoSaveClock(frame->m_hWnd);
     return TRUE;
 }
 

@@ -63,6 +63,9 @@ public:
     BOOL IsPage() override;
     BOOL HasSeveralChildren() override;
     BOOL UpdateFields() override;
+    // The clones of the selected objects repaint after a change to them.
+    void InvalidateClones() override { RefreshSelectionClones(); }
+    void RefreshSelectionClones();
 
     // The first view of the page's document (as the application finds it);
     // null when nothing shows it.

@@ -144,4 +144,5 @@ BOOL CPage::PrintSelection(CDC* pDC, double zoom, int xScroll, int yScroll, RECT
     return TRUE;
 }
 
+// Displays here are true colour: there is no shared palette to realise.
 BOOL CPage::RealizePaletteInWindow(CWnd*) { return FALSE; }

@@ -418,3 +418,14 @@ void CPage::SendBackward()
             pParent->InsertChildAfter(pMember, pBehind);
     }
 }
+
+void CPage::RefreshSelectionClones()
+{
+    for (POSITION pos = m_selectionGroup.GetFirstChildPosition(nullptr); pos;) {
+        CDraw* pMember = m_selectionGroup.GetNextChild(&pos);
+        // A text's characters are not cloned alone: only the object counts.
+        const BOOL bThisOnly = !(pMember->GetTextKind() != 0 || pMember->IsTTChar());
+        if (pMember->HasClones(bThisOnly))
+            pMember->InvalidateClones();
+    }
+}

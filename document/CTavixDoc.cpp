@@ -256,6 +256,17 @@ void CTavixDoc::DetachMergeSource()
     }
 }
 
+void CTavixDoc::ApplyPageFormat(const PageSetup& setup, int flags, BOOL bAllPages)
+{
+    if (bAllPages) {
+        for (POSITION pos = m_pages.GetHeadPosition(); pos;)
+            m_pages.GetNext(pos)->SetPageFormat(setup, flags, 0);
+    } else if (m_pCurrentPage) {
+        m_pCurrentPage->SetPageFormat(setup, flags, 0);
+    }
+    SetModifiedFlag(TRUE);
+}
+
 void CTavixDoc::AdjustMergeFieldCount(int delta)
 {
     m_nMergeFields = std::max(0, m_nMergeFields + delta);

@@ -3,6 +3,7 @@
 // and the master page, the link to a mail-merge data source, the recent
 // colours, the drawing tool and the format of the next save.
 #include "document/CDocumentWithUndo.h"
+#include "document/PageSetup.h"
 #include "drawing/EditMode.h"
 #include "platform/afx/CList.h"
 
@@ -58,6 +59,9 @@ public:
     // the page count) or after page index; an index past the end throws
     // CInvalidArgException. Returns the page, now owned by the document.
     CPage* InsertPage(int index, CPage* pPage);
+    // A page format for the current page, or (bAllPages) every page; the
+    // document is then modified.
+    void ApplyPageFormat(const PageSetup& setup, int flags, BOOL bAllPages);
     // Unlinks page n and hands it to the caller; null when it is the only
     // page.
     CPage* RemovePage(int n);

@@ -223,7 +223,7 @@ public:
     virtual LRESULT ApplySettingChange(WPARAM nCode, LPARAM lValue);
     virtual void OnStyleBarValueChanged(LPARAM control);
     virtual void TakeFocus();
-    virtual void RealizePagePalette() {}
+    virtual void RealizePagePalette() {} // true colour: no palette to realise
     virtual void OnEndDeformation(UINT nID);
 
     // --- Selection and the current styles ---------------------------------------

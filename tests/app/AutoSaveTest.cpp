@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,6 +138,24 @@ TEST_F(AutoSave, ModifiedDocumentsAreWrittenEveryDelayOfMessageTime)
     m_app.m_defaults.m_autoBack = 0;
     Message(500 + 900000);
     EXPECT_EQ(edited->m_nWrites, 3);
+}
+
+TEST_F(AutoSave, TheClockRunsWithoutMessagesToo)
+{
+    m_app.m_defaults.m_delay = 1;
+    TextDoc* edited = NewDoc("modifié");
+    edited->SetModifiedFlag(TRUE);
+    Message(1000); // the last key before the user walks away
+    // The main window's timer counts the time on its own.
+    QTimer* timer = m_app.m_pMainFrame->m_hWnd->findChild<QTimer*>(QStringLiteral("autoSaveClock"));
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->interval(), CTavixApp::kAutoSaveTick);
+    ASSERT_TRUE(timer->isActive());
+    for (DWORD t = 1000 + 10000; t <= 1000 + 60000; t += 10000) {
+        m_now = t;
+        QMetaObject::invokeMethod(timer, "timeout");
+    }
+    EXPECT_EQ(edited->m_nWrites, 1);
 }
 
 TEST_F(AutoSave, DocumentShownInTwoViewsIsWrittenOnce)

@@ -2,6 +2,8 @@
 
 #include "data/CMergeDataSource.h"
 #include "document/CGuideLine.h"
+#include "drawing/CClone.h"
+#include "document/CPaperSizeTable.h"
 #include "platform/afx/CException.h"
 #include "tests/common/TestUtil.h"
 #include "tests/document/DocumentFixtures.h"
@@ -264,4 +266,46 @@ TEST(CTavixDocTest, FirstPageSetsTheViewsAlignmentTargets)
         s.doc.RemoveView(&view);
     }
     UpdateViewFlagsFromFirstPage(nullptr);
+}
+
+TEST(CTavixDocTest, PageFormatGoesToTheCurrentPageOrToEvery)
+{
+    const int custom = CPaperSizeTable::kCount - 1;
+    const PageSetup square{CSize(12000000, 12000000), 0, custom, 1, 100000, 100000, 100000, 100000};
+    for (BOOL all : {FALSE, TRUE}) {
+        DocScene s(3);
+        s.doc.SetModifiedFlag(FALSE);
+        s.doc.GoToPage(1);
+        s.doc.ApplyPageFormat(square, 0, all);
+        for (int i = 0; i < 3; ++i) {
+            const bool changed = all || i == 1;
+            EXPECT_EQ(s.doc.GetPage(i)->m_pageSize == square.size, changed) << i << " " << all;
+        }
+        EXPECT_TRUE(s.doc.IsModified());
+    }
+}
+
+TEST(CTavixDocTest, OnlyTheSelectedObjectsClonesRepaint)
+{
+    DocScene s(1);
+    RecordingView view;
+    s.doc.AddView(&view);
+    CPage* page = s.doc.GetPage(0);
+    CDraw* selected = Place(*page, new Shape(CRect(0, 0, 100, 100)));
+    CDraw* other = Place(*page, new Shape(CRect(0, 0, 100, 100)), 500, 500);
+    for (CDraw* source : {selected, other}) {
+        auto* clone = new CClone;
+        clone->SetSource(source);
+        source->AddClone(clone);
+        Place(*page, clone, 1000, 1000);
+    }
+    page->SelectObject(selected, FALSE);
+    view.m_invalidations = 0;
+    page->InvalidateClones();
+    EXPECT_EQ(view.m_invalidations, 1); // the selected object's one clone
+    page->Unselect(selected);
+    view.m_invalidations = 0;
+    page->InvalidateClones();
+    EXPECT_EQ(view.m_invalidations, 0);
+    s.doc.RemoveView(&view);
 }

@@ -56,8 +56,7 @@ void CPageFormatCommands::OnPrinterSetupChanged()
     setup.portrait = sizes.IsPrinterPortrait() ? 1 : 0;
     const CSize paper = sizes.GetAt(setup.paperIndex);
     setup.size = setup.portrait ? paper : CSize(paper.cy, paper.cx);
-    pPage->SetPageFormat(setup, 0, 0);
-    pDoc->SetModifiedFlag(TRUE);
+    pDoc->ApplyPageFormat(setup, 0, FALSE);
     m_view.ZoomFullPage();
 }
 
