@@ -432,7 +432,8 @@ void CWndPageTabs::OnLButtonDown(UINT nFlags, CPoint point)
         m_nTarget = i;
         return;
     }
-    m_pView->EndTextEditing();
+    // A page picked here ends what the user was doing on the other one.
+    m_pView->GoToPageFromTabs(i);
     SelectPage(i);
 }
 

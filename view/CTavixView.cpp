@@ -23,6 +23,11 @@
 #include "undo/CUndoServices.h"
 #include "view/commands/CColorCommands.h"
 #include "view/commands/CViewCommands.h"
+#include "document/CAppState.h"
+#include "document/CUserServices.h"
+#include "view/input/MouseStates.h"
+#include "view/dialogs/CDlgZorder.h"
+#include "view/commands/CPropertyCommands.h"
 #include "view/commands/CommandGroups.h"
 #include "view/tools/CViewTool.h"
 
@@ -241,17 +246,72 @@ void CTavixView::OnUpdate(CView*, LPARAM, CObject*)
 
 void CTavixView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {
+    CTavixDoc* doc = GetTavixDocument();
+    CDraw* single = GetSingleSelection();
+    CPropertyCommands& properties = Commands<CPropertyCommands>();
     if (bActivate) {
-        if (CTavixDoc* doc = GetTavixDocument())
+        if (doc)
             m_pCurrentPage = doc->m_pCurrentPage;
+        UserServices().ShowModeBar(AppEditMode(), TRUE);
+        if (pDeactiveView && pDeactiveView != this)
+            UpdateContextBars();
+        if (single) {
+            if (single->GetTextKind() != 0 && GetMouseState() == kMouseEditingText)
+                if (auto* text = dynamic_cast<CTextDraw*>(single))
+                    text->ShowTextCaret();
+            if (AppEditMode() == EditMode::Selection)
+                single->UpdateUI(TRUE);
+        }
         ShowZoomInCombo();
-        if (m_viewState == 64)
+        if (m_viewState == 64) {
             m_viewState = 0;
-    } else if (pDeactiveView == this && pActivateView != this) {
-        // The object manager and the transformation dialogs stay as they
-        // are.
+            if (CDlgZorder* manager = properties.GetObjectManager())
+                manager->ShowWindow(SW_SHOW);
+        }
+    } else {
+        if (m_viewState == 0 && single)
+            single->UpdateUI(FALSE);
+        if (pDeactiveView == this && pActivateView && pActivateView != this) {
+            RefreshTransformDialogs();
+            if (AppEditMode() != EditMode::FreeDeformation)
+                EndCurrentEdits(AppEditMode(), FALSE);
+            CDlgZorder* manager = properties.GetObjectManager();
+            if (manager && manager->IsWindowVisible()) {
+                m_viewState = 64;
+                manager->ShowWindow(SW_HIDE);
+            }
+        }
     }
     CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void CTavixView::GoToPageFromTabs(int index)
+{
+    CTavixDoc* doc = GetTavixDocument();
+    if (!doc)
+        return;
+    EndTextEditing();
+    if (m_viewState != 1)
+        if (CTmpGroup* selection = CurrentSelection())
+            selection->UpdateUI(FALSE);
+    EndCurrentEdits(AppEditMode(), FALSE);
+    const bool linking = GetMouseState() == MS_FRAME_LINKING;
+    if (linking)
+        SetMouseState(MS_TEXT_EDITING);
+    doc->GoToPage(index);
+    m_pCurrentPage = doc->m_pCurrentPage;
+    SelectPageTab(index + 1);
+    CPropertyCommands& properties = Commands<CPropertyCommands>();
+    if (CDlgZorder* manager = properties.GetObjectManager(); manager && manager->IsWindowVisible())
+        properties.UpdateObjectManager();
+    Commands<CColorCommands>().CloseColorDialog();
+    if (linking) {
+        AppState().SetEditMode(EditMode::TextBlock, FALSE);
+        SetMouseState(MS_FRAME_LINKING);
+    }
+    UpdateContextBars();
+    if (CTmpGroup* selection = CurrentSelection())
+        selection->UpdateUI(TRUE);
 }
 
 BOOL CTavixView::PreTranslateMessage(MSG* pMsg)

@@ -51,8 +51,24 @@ QMainWindow* CMDIFrameWnd::CreateFrameWidget(QWidget* parent)
     m_pArea = new QMdiArea(window);
     m_pArea->setBackground(window->palette().dark());
     window->setCentralWidget(m_pArea);
+    // The views learn that they lose or take the activation, the one that
+    // loses it first. The last one is kept by its window, which may be gone.
+    QObject::connect(m_pArea, &QMdiArea::subWindowActivated, m_pArea, [this](QMdiSubWindow* sub) {
+        auto* child = sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(sub)) : nullptr;
+        CView* activated = child ? child->GetActiveView() : nullptr;
+        CView* deactivated =
+            m_lastActiveView ? dynamic_cast<CView*>(CWnd::FromHandlePermanent(m_lastActiveView.data())) : nullptr;
+        if (activated == deactivated)
+            return;
+        m_lastActiveView = activated ? activated->m_hWnd : nullptr;
+        if (deactivated)
+            deactivated->OnActivateView(FALSE, activated, deactivated);
+        if (activated)
+            activated->OnActivateView(TRUE, activated, deactivated);
+    });
     return window;
 }
+
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
 {

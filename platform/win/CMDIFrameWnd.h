@@ -3,9 +3,13 @@
 // frames (QMdiSubWindow), each showing one view of a document.
 #include "platform/win/CFrameWnd.h"
 
+#include <QPointer>
+#include <QWidget>
+
 class QMdiArea;
 class QWidget;
 class CMDIChildWnd;
+class CView;
 
 class CMDIFrameWnd : public CFrameWnd {
     DECLARE_DYNAMIC(CMDIFrameWnd)
@@ -29,6 +33,7 @@ protected:
     afx_msg void OnWindowNext() { MDINext(); }
 
     QMdiArea* m_pArea = nullptr;
+    QPointer<QWidget> m_lastActiveView; // the window of the view told of its activation last
 
     DECLARE_MESSAGE_MAP()
 };

@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include "view/input/MouseStates.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -437,6 +438,22 @@ TEST_F(RulersTabs, AClickedTabShowsAtOnceAsTheCurrentOne)
     // What the click painted is what a full repaint paints.
     const QImage afterClick = shown();
     EXPECT_EQ(afterClick, Picture(tabs));
+}
+
+TEST_F(RulersTabs, ATabClickEndsAPlacementInProgress)
+{
+    ASSERT_TRUE(Child());
+    SetPages({"Un", "Deux"});
+    CWndPageTabs& tabs = Tabs();
+    CTavixView* view = View();
+    auto* shape = new CDraw;
+    shape->SetRect(CRect(0, 0, 1000, 1000));
+    view->StartPlacingObject(shape);
+    ASSERT_EQ(view->GetMouseState(), int(MS_PLACE_OBJECT));
+    Click(tabs, CPoint(tabs.TabRight(1) - 5, 8));
+    EXPECT_EQ(Current(), 1);
+    EXPECT_NE(view->GetMouseState(), int(MS_PLACE_OBJECT));
+    EXPECT_EQ(view->m_pPlacingObject, nullptr);
 }
 
 TEST_F(RulersTabs, SelectPageScrollsAFarTabIntoView)

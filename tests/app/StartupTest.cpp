@@ -21,6 +21,7 @@
 #include "platform/win/QuitOnSignal.h"
 #include <QElapsedTimer>
 #include <csignal>
+#include "view/CTavixView.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -240,6 +241,21 @@ TEST_F(Startup, TerminationWhileTheWizardIsShownEndsTheStart)
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_TRUE(QuitRequested());
     EXPECT_EQ(Documents(), 0);
+}
+
+TEST_F(Startup, AnotherWindowTakingTheActivationEndsThePlacementOfTheFirst)
+{
+    CDocument* first = Template()->OpenDocumentFile(nullptr);
+    ASSERT_TRUE(first);
+    POSITION pos = first->GetFirstViewPosition();
+    auto* view = dynamic_cast<CTavixView*>(first->GetNextView(pos));
+    ASSERT_TRUE(view);
+    auto* shape = new CDraw;
+    shape->SetRect(CRect(0, 0, 1000, 1000));
+    view->StartPlacingObject(shape);
+    ASSERT_EQ(view->m_pPlacingObject, shape);
+    ASSERT_TRUE(Template()->OpenDocumentFile(nullptr));
+    EXPECT_EQ(view->m_pPlacingObject, nullptr);
 }
 
 TEST_F(Startup, CloseAllKeepsTheDocumentWhoseQuestionWasCancelled)
