@@ -51,6 +51,7 @@ struct ModelSettings {
     int alignGrid = 0, deltaGrid = 20;
     int tabSize = 1000000; // spacing of the implicit tab stops of new paragraphs
     int showSpecialChar = 0; // 1: text shows its formatting marks
+    int showFrameBorders = 1; // 1: text frames show their outline ("Afficher les limites")
     BulletDefaults bullets;
 };
 

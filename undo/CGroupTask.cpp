@@ -122,7 +122,7 @@ void CGroupTask::BuildGroup(CPage* pPage)
 void CGroupTask::HideCaret()
 {
     if (m_pGroup->GetTextKind() != 0 && m_pGroup->IsKindOf(RUNTIME_CLASS(CTextDraw)))
-        static_cast<CTextDraw*>(m_pGroup)->HideCaret();
+        static_cast<CTextDraw*>(m_pGroup)->RemoveCaret();
 }
 
 void CGroupTask::PutGroupIn(CTavixDoc* pDoc)

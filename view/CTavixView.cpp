@@ -315,7 +315,7 @@ void CTavixView::OnKillFocus(CWnd*)
     CDraw* single = GetSingleSelection();
     if (single && single->GetTextKind() != 0 && !single->IsTextRect() && state == kMouseEditingText) {
         SetMouseState(kMouseIdle);
-        static_cast<CTextDraw*>(single)->HideCaret();
+        static_cast<CTextDraw*>(single)->RemoveCaret();
     }
     Default();
 }

@@ -60,6 +60,7 @@ public:
     // --- Page, frame and status ----------------------------------------------
     CTavixDoc* GetTavixDocument() const;
     CPage* GetCurrentPage() const override { return m_pCurrentPage; }
+    HWND GetCaretWindow() const override { return m_hWnd; }
     // The one selected object of the current page; null for none or several.
     CDraw* GetSingleSelection() const override;
     // The text frame or graphic text being edited, alone in the selection; null otherwise.

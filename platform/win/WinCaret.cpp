@@ -1,0 +1,130 @@
+#include "platform/win/WinCaret.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+struct Caret {
+    HWND window = nullptr;
+    CRect rect; // client coordinates
+    int hideCount = 1; // created hidden
+    bool on = true;    // blink phase
+};
+
+Caret& TheCaret()
+{
+    static Caret caret;
+    return caret;
+}
+
+void RepaintCaret(const Caret& c)
+{
+    if (c.window && !c.rect.IsRectEmpty())
+        c.window->update(QRect(c.rect.left, c.rect.top, c.rect.Width(), c.rect.Height()));
+}
+
+bool Owns(HWND hWnd)
+{
+    const Caret& c = TheCaret();
+    return c.window && (!hWnd || hWnd == c.window);
+}
+
+} // namespace
+
+BOOL CreateCaret(HWND hWnd, int width, int height)
+{
+    if (!hWnd)
+        return FALSE;
+    DestroyCaret();
+    Caret& c = TheCaret();
+    c.window = hWnd;
+    c.rect.SetRect(0, 0, std::max(width, 1), std::max(height, 0));
+    c.hideCount = 1;
+    c.on = true;
+    return TRUE;
+}
+
+BOOL DestroyCaret()
+{
+    Caret& c = TheCaret();
+    if (!c.window)
+        return FALSE;
+    if (c.hideCount == 0)
+        RepaintCaret(c);
+    c = Caret{};
+    return TRUE;
+}
+
+BOOL SetCaretPos(int x, int y)
+{
+    Caret& c = TheCaret();
+    if (!c.window)
+        return FALSE;
+    if (c.rect.left == x && c.rect.top == y)
+        return TRUE;
+    if (c.hideCount == 0)
+        RepaintCaret(c);
+    c.rect.OffsetRect(x - c.rect.left, y - c.rect.top);
+    c.on = true;
+    if (c.hideCount == 0)
+        RepaintCaret(c);
+    return TRUE;
+}
+
+BOOL GetCaretPos(LPPOINT pPoint)
+{
+    const Caret& c = TheCaret();
+    if (!c.window || !pPoint)
+        return FALSE;
+    pPoint->x = c.rect.left;
+    pPoint->y = c.rect.top;
+    return TRUE;
+}
+
+BOOL ShowCaret(HWND hWnd)
+{
+    if (!Owns(hWnd))
+        return FALSE;
+    Caret& c = TheCaret();
+    if (c.hideCount > 0 && --c.hideCount == 0) {
+        c.on = true;
+        RepaintCaret(c);
+    }
+    return TRUE;
+}
+
+BOOL HideCaret(HWND hWnd)
+{
+    if (!Owns(hWnd))
+        return FALSE;
+    Caret& c = TheCaret();
+    if (c.hideCount++ == 0)
+        RepaintCaret(c);
+    return TRUE;
+}
+
+BOOL GetCaretPaintRect(HWND hWnd, RECT* pRect)
+{
+    const Caret& c = TheCaret();
+    if (!hWnd || c.window != hWnd || c.hideCount > 0 || !c.on || c.rect.IsRectEmpty())
+        return FALSE;
+    *pRect = c.rect;
+    return TRUE;
+}
+
+BOOL IsCaretShown(HWND hWnd)
+{
+    const Caret& c = TheCaret();
+    return hWnd && c.window == hWnd && c.hideCount == 0;
+}
+
+void BlinkCaret(HWND hWnd)
+{
+    Caret& c = TheCaret();
+    if (!hWnd || c.window != hWnd || c.hideCount > 0)
+        return;
+    c.on = !c.on;
+    RepaintCaret(c);
+}
