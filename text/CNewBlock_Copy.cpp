@@ -70,10 +70,10 @@ CNewBlock* CNewBlock::Clone(int n, CTextRect* pOwner) const
     for (unsigned p = first; p < m_paragraphCount; ++p) {
         CParagraph* par = nullptr;
         if (p == first && source > 0) {
-            // The part of the paragraph that lies in this frame.
-            unsigned length = 0;
-            for (unsigned l = 0; l < frame->m_lineCount && frame->m_lines[l]->m_paragraph == first; ++l)
-                length += frame->m_lines[l]->m_cellCount;
+            // The paragraph from this frame on: a paragraph that goes on
+            // into later frames keeps those characters too.
+            const unsigned skip = GetParagraphOffset(source, 0, 0, first);
+            const unsigned length = m_paragraphs[p]->m_length > skip ? m_paragraphs[p]->m_length - skip : 0;
             par = CutParagraphHead(*m_paragraphs[p], length);
         } else {
             par = m_paragraphs[p]->Clone();
