@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class CPen;
 class CSurface;
 
 class CTextRect : public CTextDraw {
@@ -29,6 +30,12 @@ public:
     ~CTextRect() override;
 
     // -- The drawing-object contract. --
+    // flags (0x100 ignored): 0x20 bitmap (extrusion) pass, 8 clip path, 2
+    // background even without a fill, 4 and 0x10 no background. purpose 0
+    // view painting, 2 (x, y) is the frame's own position, odd: the caret
+    // origin stays.
+    void Draw(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, RECT clip, UINT flags,
+              COLORREF extra, INT_PTR purpose) override;
     void DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, BOOL bXor,
                      int handlesMode) override;
     // The rectangle, grown while edited by the decorations' margins.
@@ -202,6 +209,12 @@ protected:
     // The copy takes the border and the background.
     void CopyLookTo(CTextRect* pCopy);
     void AddBorderSurface(const POINT* points, int count, COLORREF color);
+    // A 25 x 15 button of the editing decorations at device (x, y).
+    static void DrawLinkButton(int x, int y, CPen* pBlack, CPen* pLight, CPen* pShadow, CDC* pDC);
+    void DrawEditDecorations(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY);
+    // Mirrored or head-to-tail printing: the text through a transparent image.
+    void DrawKeyedText(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, UINT flags, COLORREF extra,
+                       INT_PTR purpose);
     void MoveCaret(int move, UINT count, UINT flags);
     HWND CaretWindow();
 
