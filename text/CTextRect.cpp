@@ -469,7 +469,7 @@ void CTextRect::GetTypeName(CString& name) { name.LoadString(IDS_TEXT_FRAME); }
 
 void CTextRect::RemoveExtrusion()
 {
-    CTextDraw::RemoveExtrusion();
+    CDraw::RemoveExtrusion();
     RecalcBounds(0, 0, 0);
 }
 

@@ -52,6 +52,8 @@ public:
     BOOL HasSeveralChildren() override { return FALSE; }
     // A frame alone with the text from this frame on.
     CDraw* Clone() override;
+    // A frame extrudes as one rectangle, not as its border surfaces.
+    void BuildExtrusion(const CExtrusionParams* pParams) override { CDraw::BuildExtrusion(pParams); }
     void RemoveExtrusion() override;
     // Style groups 7, 10, 11, 14, 15 and 18 act on a frame; while it is
     // edited only 11, the colour of the text typed next.
