@@ -54,6 +54,13 @@ public:
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Ctrl+Tab: editing moves to the next text frame of the page, forwards
+    // in the child list or back; nothing changes when none follows.
+    void EditNeighbouringTextFrame(CDraw* pEdited, BOOL bForwards);
+    // Repaints the caret's area (shown or hidden by a change of focus).
+    void InvalidateCaret();
+    // The view has the focus: the text caret may show.
+    BOOL m_bCaretFocus = TRUE;
     void OnDraw(CDC* pDC) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
 

@@ -120,6 +120,14 @@ BOOL IsCaretShown(HWND hWnd)
     return hWnd && c.window == hWnd && c.hideCount == 0;
 }
 
+BOOL GetCaretRect(HWND hWnd, RECT* pRect)
+{
+    if (!IsCaretShown(hWnd))
+        return FALSE;
+    *pRect = TheCaret().rect;
+    return TRUE;
+}
+
 void BlinkCaret(HWND hWnd)
 {
     Caret& c = TheCaret();

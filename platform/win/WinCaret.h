@@ -18,7 +18,8 @@ BOOL HideCaret(HWND hWnd);
 
 // The caret to paint in hWnd now: shown and in its blink's on phase.
 BOOL GetCaretPaintRect(HWND hWnd, RECT* pRect);
-// Whether hWnd owns a caret that is shown (blinking or not).
+// Whether hWnd owns a caret that is shown (blinking or not), and where.
 BOOL IsCaretShown(HWND hWnd);
+BOOL GetCaretRect(HWND hWnd, RECT* pRect);
 // Turns the blink phase over and repaints the caret.
 void BlinkCaret(HWND hWnd);

@@ -84,7 +84,7 @@ void CTavixView::PopMouseState()
     auto* text = static_cast<CTextDraw*>(single);
     text->SetEditState(1);
     if (m_hWnd)
-        SetTimer(kTimerCaret, UINT(QGuiApplication::styleHints()->cursorFlashTime() / 2));
+        StartCaretTimer();
     text->ShowCaret();
 }
 
