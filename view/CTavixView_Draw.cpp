@@ -62,6 +62,12 @@ void CTavixView::OnDraw(CDC* pDC)
     // A shown centre mark needs no erasing first: invalidating the window
     // already took its part inside the repainted area off the mask, and the
     // mark is drawn there again at the end.
+    // A text frame hides and shows the caret while it paints.
+    struct CaretPaintScope {
+        HWND window;
+        ~CaretPaintScope() { SetCaretPainting(window, FALSE); }
+    } caretScope{m_hWnd};
+    SetCaretPainting(m_hWnd, TRUE);
     const int state = GetMouseState();
     const bool centreShown = state >= kStateCentreFirst && state <= kStateCentreLast;
     CRect clip;
@@ -109,6 +115,7 @@ void CTavixView::OnDraw(CDC* pDC)
     if (centreShown)
         DrawXorCentreMark(pDC);
     // The text caret, over everything, in the window that has the focus.
+    SetCaretPainting(m_hWnd, FALSE);
     RECT caret;
     if (m_bCaretFocus && m_hWnd && GetCaretPaintRect(m_hWnd, &caret))
         pDC->InvertRect(&caret);

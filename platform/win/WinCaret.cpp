@@ -1,6 +1,6 @@
 #include "platform/win/WinCaret.h"
 
-#include <QWidget>
+#include "platform/win/CWnd.h"
 
 #include <algorithm>
 
@@ -19,10 +19,17 @@ Caret& TheCaret()
     return caret;
 }
 
+HWND& PaintingWindow()
+{
+    static HWND window = nullptr;
+    return window;
+}
+
 void RepaintCaret(const Caret& c)
 {
-    if (c.window && !c.rect.IsRectEmpty())
-        c.window->update(QRect(c.rect.left, c.rect.top, c.rect.Width(), c.rect.Height()));
+    if (c.window && c.window != PaintingWindow() && !c.rect.IsRectEmpty())
+        if (CWnd* wnd = CWnd::FromHandle(c.window))
+            wnd->InvalidateRect(&c.rect, FALSE);
 }
 
 bool Owns(HWND hWnd)
@@ -135,4 +142,13 @@ void BlinkCaret(HWND hWnd)
         return;
     c.on = !c.on;
     RepaintCaret(c);
+}
+
+void SetCaretPainting(HWND hWnd, BOOL bPainting)
+{
+    HWND& painting = PaintingWindow();
+    if (bPainting)
+        painting = hWnd;
+    else if (painting == hWnd)
+        painting = nullptr;
 }

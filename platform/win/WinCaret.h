@@ -23,3 +23,6 @@ BOOL IsCaretShown(HWND hWnd);
 BOOL GetCaretRect(HWND hWnd, RECT* pRect);
 // Turns the blink phase over and repaints the caret.
 void BlinkCaret(HWND hWnd);
+// While hWnd paints, its caret's changes ask for no repaint: what its
+// paint handler shows at the end (GetCaretPaintRect) is the caret's state.
+void SetCaretPainting(HWND hWnd, BOOL bPainting);
