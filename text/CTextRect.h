@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class CPage;
 class CPen;
 class CSurface;
 
@@ -65,6 +66,11 @@ public:
     void OnRemovedFromPage() override;
     void OnRestoredToPage() override;
     BOOL CanInsertField() override { return TRUE; }
+    // "Afficher les limites" for an unbordered frame, and the paper's
+    // dressing of the page background when the paper has one.
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    // The page's paper has a dressing file in the content folders.
+    static BOOL PageHasDressing(CPage* pPage);
 
     // -- CText, forwarded to the story. --
     void SetEditState(int state) override;

@@ -34,11 +34,18 @@ public:
     int GetNewDocumentPages() const override { return m_base.GetNewDocumentPages(); }
     const CPaperSizeTable& GetPaperSizes() const override { return m_base.GetPaperSizes(); }
     const CGridItemArray* GetGridItems() const override { return m_base.GetGridItems(); }
+    // With contentFile set, the content folders hold that file alone.
     int ResolveResourcePath(CString& path, LPCTSTR sub, LPCTSTR name, int kind, int mode) override
     {
-        return m_base.ResolveResourcePath(path, sub, name, kind, mode);
+        if (contentFile.IsEmpty())
+            return m_base.ResolveResourcePath(path, sub, name, kind, mode);
+        path = contentFile == name ? contentFile : CString();
+        return path.IsEmpty() ? 0 : 1;
     }
-    BOOL IsResourceFile(const CString& path) override { return m_base.IsResourceFile(path); }
+    BOOL IsResourceFile(const CString& path) override
+    {
+        return contentFile.IsEmpty() ? m_base.IsResourceFile(path) : path == contentFile;
+    }
     void FetchPaperPicture(LPCTSTR name, LPCTSTR prefix) override { m_base.FetchPaperPicture(name, prefix); }
     CString GetFontSubstitute(LPCTSTR name, LPCTSTR fallback) override
     {
@@ -53,6 +60,7 @@ public:
     int showMarks = 0;
     int displayBB = 1;
     int mirror = 0;
+    CString contentFile;
 
 private:
     CAppState& m_base;

@@ -292,9 +292,9 @@ TEST(TextFrameBorder, StyleGroups)
     CSettings red = fill;
     red.m_fillColor = RGB(255, 0, 0);
     frame.ApplySettings(red, 11, 0);
-    ASSERT_NE(frame.GetBlock()->GetPendingCharAttr(), nullptr);
-    EXPECT_EQ(frame.GetBlock()->GetPendingCharAttr()->m_color, RGB(255, 0, 0)) << "the typing colour";
-    delete frame.GetBlock()->GetPendingCharAttr();
+    const std::unique_ptr<CCharAttr> pending(frame.GetBlock()->GetPendingCharAttr());
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(pending->m_color, RGB(255, 0, 0)) << "the typing colour";
     EXPECT_EQ(FillOf(*frame.GetBackground()).m_fillColor, RGB(1, 2, 3)) << "not the fill";
     frame.ApplySettings(Border(0, 0), 7, 0);
     EXPECT_EQ(frame.GetChildCount(), 1) << "nor the border";
