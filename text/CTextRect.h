@@ -146,6 +146,10 @@ public:
     // The fill surface; null without a fill.
     CSurface* GetBackground() const { return m_pBackground.get(); }
     void BuildBackground(const CSettings& style);
+    // The frame and all its text take the look of another text object: its
+    // character format and alignment, and from a text frame also its
+    // margin, vertical justification, extrusion, border and fill.
+    void ApplyFormatFrom(CTextDraw* pSource);
 
     // -- Editing mode and caret. --
     // Sets the edit state; answers TRUE with the area to repaint (the

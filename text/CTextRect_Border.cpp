@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -169,4 +170,57 @@ void CTextRect::ApplySettings(CSettings s, int group, BOOL)
     }
     if (group == 7 || (group == 10 && s.m_lineColor != m_settings.m_lineColor))
         ApplyBorder(&s);
+}
+
+void CTextRect::ApplyFormatFrom(CTextDraw* pSource)
+{
+    if (!pSource || !m_story)
+        return;
+    m_story->SelectAll(FALSE);
+    CSettings style;
+    pSource->GetSettings(&style);
+    CCharAttr attr = m_story->m_typingCharAttr;
+    int alignment = m_story->m_typingParAttr.m_alignment;
+    CTextRect* frame = AsTextFrame(pSource);
+    if (frame && frame->m_story) {
+        attr = frame->m_story->m_typingCharAttr;
+        alignment = frame->m_story->m_typingParAttr.m_alignment;
+        m_nMargin = frame->m_nMargin;
+        m_nVerticalJustification = frame->m_nVerticalJustification;
+        CExtrusionParams params;
+        frame->GetExtrusionParams(&params);
+        BuildExtrusion(&params);
+        if (style.m_lineWidth > 0)
+            ApplyBorder(&style);
+        if (style.m_fillKind != 0)
+            ApplySettings(style, 14, 0);
+    } else {
+        CString face;
+        int height = 0, charSet = 0;
+        BOOL bold = FALSE, italic = FALSE, underline = FALSE;
+        pSource->GetCharFormat(face, height, bold, italic, underline, alignment, charSet);
+        LOGFONT& lf = attr.m_logFont;
+        std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face.GetString());
+        lf.lfHeight = height;
+        lf.lfWeight = bold ? 700 : 400;
+        lf.lfItalic = BYTE(italic);
+        lf.lfUnderline = BYTE(underline);
+        lf.lfCharSet = BYTE(charSet);
+        attr.m_color = style.m_fillColor;
+        attr.m_highlightColor = 0x02FFFFFF;
+        attr.m_highlight = FALSE;
+        attr.m_flags = 0;
+    }
+    // Every character takes the format: the text is set again in it.
+    if (m_story->m_paragraphCount > 0) {
+        CParagraph& first = *m_story->m_paragraphs[0];
+        for (unsigned k = 0; k < first.m_runCount; ++k)
+            first.m_runs[k] = attr;
+    }
+    m_story->SetPlainText(m_story->GetText());
+    m_story->SelectAll(FALSE);
+    m_story->SetAlignment(alignment);
+    m_story->m_bSelectionActive = FALSE;
+    m_story->ReflowAll();
+    m_story->UpdateCaret();
 }

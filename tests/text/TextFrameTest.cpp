@@ -300,6 +300,39 @@ TEST(TextFrameBorder, StyleGroups)
     EXPECT_EQ(frame.GetChildCount(), 1) << "nor the border";
 }
 
+TEST(TextFrameBorder, FormatFromAnotherText)
+{
+    CTextRect source;
+    source.SetRect(CRect(0, 0, 10000, 5000));
+    CCharAttr& look = source.GetBlock()->m_typingCharAttr;
+    std::strcpy(look.m_logFont.lfFaceName, "DejaVu Sans");
+    look.m_logFont.lfHeight = 20;
+    look.m_logFont.lfWeight = 700;
+    look.m_color = RGB(200, 0, 0);
+    source.GetBlock()->m_typingParAttr.m_alignment = CParAttr::kCentred;
+    const CSettings border = Border(2, 0);
+    source.ApplyBorder(&border);
+
+    CTextRect target;
+    target.SetRect(CRect(0, 0, 10000, 5000));
+    target.SetText("ab\rcd");
+    target.ApplyFormatFrom(&source);
+    CNewBlock& story = *target.GetBlock();
+    EXPECT_EQ(story.GetText(), CString("ab\rcd"));
+    ASSERT_EQ(story.m_paragraphCount, 2u);
+    for (unsigned p = 0; p < 2; ++p) {
+        const CParagraph& par = *story.m_paragraphs[p];
+        EXPECT_EQ(par.m_parAttr.m_alignment, CParAttr::kCentred) << p;
+        for (unsigned k = 0; k < par.m_runCount; ++k) {
+            EXPECT_EQ(par.m_runs[k].m_color, RGB(200, 0, 0)) << p;
+            EXPECT_STREQ(par.m_runs[k].m_logFont.lfFaceName, "DejaVu Sans");
+            EXPECT_EQ(par.m_runs[k].m_logFont.lfWeight, 700);
+        }
+    }
+    EXPECT_FALSE(story.m_bSelectionActive);
+    EXPECT_EQ(target.GetChildCount(), 1) << "the source's border";
+}
+
 TEST(TextFrameCopy, AWholeChainGetsOneNewStory)
 {
     std::vector<CTextRect*> chain = MakeChain(kSixLinkedLines, 3, kLinkedFrame);
