@@ -3,6 +3,7 @@
 #include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CPageViewLink.h"
+#include "document/CUserServices.h"
 #include "drawing/CListUsedFonts.h"
 #include "drawing/CSurface.h"
 #include "drawing/DocUnits.h"
@@ -466,6 +467,12 @@ void CTextRect::DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, in
 }
 
 void CTextRect::GetTypeName(CString& name) { name.LoadString(IDS_TEXT_FRAME); }
+
+void CTextRect::UpdateStyleBar()
+{
+    if (CUserServices* frame = Frame())
+        frame->ShowContextBar(ContextBar::Text);
+}
 
 void CTextRect::RemoveExtrusion()
 {

@@ -66,6 +66,8 @@ public:
     void OnRemovedFromPage() override;
     void OnRestoredToPage() override;
     BOOL CanInsertField() override { return TRUE; }
+    // The text style bar.
+    void UpdateStyleBar() override;
     // "Afficher les limites" for an unbordered frame, and the paper's
     // dressing of the page background when the paper has one.
     void OnContextMenu(CWnd* pWnd, CPoint point) override;
