@@ -25,6 +25,19 @@ HWND& PaintingWindow()
     return window;
 }
 
+// The blink phase of a caret destroyed while its window paints: made again
+// in the same paint, it goes on blinking where it was.
+struct KeptPhase {
+    HWND window = nullptr;
+    bool on = true;
+};
+
+KeptPhase& Kept()
+{
+    static KeptPhase kept;
+    return kept;
+}
+
 void RepaintCaret(const Caret& c)
 {
     if (c.window && c.window != PaintingWindow() && !c.rect.IsRectEmpty())
@@ -49,7 +62,7 @@ BOOL CreateCaret(HWND hWnd, int width, int height)
     c.window = hWnd;
     c.rect.SetRect(0, 0, std::max(width, 1), std::max(height, 0));
     c.hideCount = 1;
-    c.on = true;
+    c.on = hWnd == PaintingWindow() && Kept().window == hWnd ? Kept().on : true;
     return TRUE;
 }
 
@@ -60,6 +73,7 @@ BOOL DestroyCaret()
         return FALSE;
     if (c.hideCount == 0)
         RepaintCaret(c);
+    Kept() = c.window == PaintingWindow() ? KeptPhase{c.window, c.on} : KeptPhase{};
     c = Caret{};
     return TRUE;
 }
@@ -74,7 +88,10 @@ BOOL SetCaretPos(int x, int y)
     if (c.hideCount == 0)
         RepaintCaret(c);
     c.rect.OffsetRect(x - c.rect.left, y - c.rect.top);
-    c.on = true;
+    // A move shows the caret at once, unless it is its window's painting
+    // that places it again.
+    if (c.window != PaintingWindow())
+        c.on = true;
     if (c.hideCount == 0)
         RepaintCaret(c);
     return TRUE;
@@ -96,7 +113,8 @@ BOOL ShowCaret(HWND hWnd)
         return FALSE;
     Caret& c = TheCaret();
     if (c.hideCount > 0 && --c.hideCount == 0) {
-        c.on = true;
+        if (c.window != PaintingWindow())
+            c.on = true;
         RepaintCaret(c);
     }
     return TRUE;

@@ -1,5 +1,6 @@
 // Text frames in the document view: the text caret's painting, blinking,
 // focus and zoom, and Ctrl+Tab between frames.
+#include "drawing/DocUnits.h"
 #include "platform/win/WinCaret.h"
 #include "platform/win/WinInput.h"
 #include "tests/text/FrameChain.h"
@@ -10,19 +11,23 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 using view_test::ViewScene;
 
 namespace {
 
-// Frames 6 x 3 cm of one chain of drawable text, placed on the page.
-std::vector<CTextRect*> PlaceChain(ViewScene& s, int count)
+// Frames 6 x 3 cm of one chain of drawable text (lines 1 cm high), placed
+// on the page.
+std::vector<CTextRect*> PlaceChain(ViewScene& s, int count, const std::string& text = "HHHH\rHH\r")
 {
-    std::vector<CTextRect*> frames = MakeChain("HHHH\rHH\r", count, CRect(0, 0, 6000000, 3000000));
+    std::vector<CTextRect*> frames = MakeChain(text, count, CRect(0, 0, 6000000, 3000000));
     text_test::ScaleForDrawing(*frames[0]->GetBlock(), RGB(0, 0, 0));
+    frames[0]->GetBlock()->ReflowAll();
     for (int i = 0; i < count; ++i) {
-        const POINT at{3000000 + i * 7000000, 4000000};
+        const CPoint page = s.Page()->m_ptPosition;
+        const POINT at{page.x + 3000000 + i * 7000000, page.y + 4000000};
         s.Page()->AddOffsetsHead(&at);
         s.Page()->InsertObject(at.x, at.y, frames[size_t(i)], TRUE);
         frames[size_t(i)]->SetParent(s.Page());
@@ -129,4 +134,56 @@ TEST(TextFrameView, CtrlTabMovesEditingToTheNeighbouringFrame)
     QTest::keyRelease(s.Window(), Qt::Key_Shift, Qt::ControlModifier);
     QTest::keyRelease(s.Window(), Qt::Key_Control, Qt::NoModifier);
     static_cast<CTextRect*>(order[2])->RemoveCaret();
+}
+
+TEST(TextFrameView, BorderedFilledAndChainedFramesOnThePage)
+{
+    ViewScene s;
+    std::vector<CTextRect*> chain = PlaceChain(s, 2, "HHHH\rHH\rHHH\rHHHH\rH\r");
+    ASSERT_FALSE(chain[0]->GetBlock()->IsFrameEmpty(1)) << "the text runs on into the second frame";
+    const CPoint page = s.Page()->m_ptPosition;
+    auto place = [&](CTextRect* frame, POINT at) {
+        at.x += page.x;
+        at.y += page.y;
+        frame->SetRect(CRect(0, 0, 6000000, 3000000));
+        s.Page()->AddOffsetsHead(&at);
+        s.Page()->InsertObject(at.x, at.y, frame, TRUE);
+        frame->SetParent(s.Page());
+        return frame;
+    };
+    CSettings red;
+    red.m_lineWidth = 10;
+    red.m_lineColor = RGB(255, 0, 0);
+    CTextRect* bordered = place(new CTextRect, POINT{3000000, 9000000});
+    bordered->ApplyBorder(&red);
+    CSettings fill;
+    fill.m_fillKind = kFillSolid;
+    fill.m_fillColor = RGB(0, 160, 255);
+    CTextRect* filled = place(new CTextRect, POINT{10000000, 9000000});
+    filled->ApplySettings(fill, 14, 0);
+    StartEditing(s, chain[1]);
+    chain[1]->SetCaretFromPoint(500000, 500000);
+    chain[1]->UpdateCaret();
+    const QImage shot = s.Repainted();
+    if (const char* path = std::getenv("PAVO_TEXT_FRAMES_SHOT"))
+        shot.save(QString::fromLocal8Bit(path));
+
+    const CPoint scroll = s.view.m_scrollOrigin;
+    const double zoom = s.view.m_zoom;
+    auto device = [&](int x, int y) {
+        return QPoint(DocToDevice(page.x + x - scroll.x, zoom), DocToDevice(page.y + y - scroll.y, zoom));
+    };
+    const QPoint borderAt = device(3000000 - 71420 * 5 / 2, 10500000);
+    EXPECT_EQ(shot.pixel(borderAt) & 0xFFFFFF, 0xFF0000u) << "the border, outside the frame";
+    EXPECT_EQ(shot.pixel(device(13000000, 10500000)) & 0xFFFFFF, 0x00A0FFu) << "the fill";
+    RECT caret;
+    EXPECT_TRUE(GetCaretPaintRect(s.Window(), &caret)) << "the edited frame's caret";
+    // The badge "2/2" sits above the edited frame, right of its middle.
+    const QPoint badge = device(10000000 + int(0.7 * 6000000), 4000000);
+    int dark = 0;
+    for (int y = badge.y() - 16; y < badge.y() - 3; ++y)
+        for (int x = badge.x() + 4; x < badge.x() + 24; ++x)
+            dark += qGray(shot.pixel(x, y)) < 80;
+    EXPECT_GT(dark, 5);
+    chain[1]->RemoveCaret();
 }
