@@ -60,7 +60,7 @@ CTextRect::CTextRect(CDraw* pBlock) : CTextRect()
 CTextRect::~CTextRect()
 {
     // The story outlives a frame that other frames of its chain still show.
-    if (m_story)
+    if (m_story && m_story->GetFrameOwner(unsigned(m_nFrameIndex)) == this)
         m_story->SetFrameOwner(unsigned(m_nFrameIndex), nullptr);
 }
 

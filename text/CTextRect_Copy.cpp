@@ -85,7 +85,7 @@ void CTextRect::ClearPendingStory() { m_pendingStory.reset(); }
 
 void CTextRect::ShowStory(std::shared_ptr<CNewBlock> story, int n)
 {
-    if (m_story)
+    if (m_story && m_story->GetFrameOwner(unsigned(m_nFrameIndex)) == this)
         m_story->SetFrameOwner(unsigned(m_nFrameIndex), nullptr);
     m_story = std::move(story);
     m_nFrameIndex = n;
