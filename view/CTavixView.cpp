@@ -336,10 +336,24 @@ void CTavixView::OnSize(UINT, int, int)
     if (m_viewState == 1 || !m_pCurrentPage)
         return;
     if (m_zoomMode == 0) {
+        // An edited text's caret stops while the page is fitted again, then
+        // comes back at its new place, blinking anew.
+        CDraw* single = GetSingleSelection();
+        CTextDraw* text = single && single->GetTextKind() != 0 && GetMouseState() == kMouseEditingText
+                              ? static_cast<CTextDraw*>(single)
+                              : nullptr;
+        if (text && m_hWnd)
+            KillTimer(kTimerCaret);
         PushMouseState();
         SetMouseState(kMouseIdle);
         ZoomFullPage();
         PopMouseState();
+        if (text) {
+            text->RemoveCaret();
+            if (m_hWnd)
+                StartCaretTimer();
+            text->ShowCaret();
+        }
     }
     RedrawRulers();
 }

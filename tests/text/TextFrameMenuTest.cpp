@@ -63,6 +63,13 @@ TEST(TextFrameMenu, BoundsItemAndPageDressing)
     EXPECT_EQ(Find(items, ID_PAGE_DRESSED), nullptr);
     EXPECT_EQ(dress + 1, Find(items, ID_DISPLAY_BB)) << "just before \"Afficher les limites\"";
 
+    page.SetComplexType(kComplexDressedPage);
+    items = MenuItems(*frame);
+    ASSERT_NE(Find(items, ID_PAGE_DRESSED), nullptr);
+    EXPECT_TRUE(Find(items, ID_PAGE_DRESSED)->checked) << "the page is dressed already";
+    EXPECT_EQ(Find(items, ID_DRESS_PAGE), nullptr);
+    page.SetComplexType(kComplexPage);
+
     // A picture name that is not a plain file name never reaches the
     // content folders.
     page.m_strPaperPicture = "../carte.png";

@@ -101,6 +101,24 @@ TEST(TextFrameView, TheCaretShowsAfterThePageBlinksAndFollowsFocusAndZoom)
     frames[0]->RemoveCaret();
 }
 
+TEST(TextFrameView, AFrameRepaintsWhatItsLayoutChanged)
+{
+    ViewScene s;
+    std::vector<CTextRect*> frames = PlaceChain(s, 1);
+    s.Repainted();
+    frames[0]->TakeDirtyRect();
+    frames[0]->AddDirtyRect(CRect(0, 0, 1000000, 1000000));
+    s.view.RedrawObject(frames[0], FALSE, FALSE);
+    EXPECT_TRUE(frames[0]->GetDirtyRect().IsRectEmpty()) << "taken";
+    const CPoint page = s.Page()->m_ptPosition, scroll = s.view.m_scrollOrigin;
+    const CPoint at(page.x + 3000000 - scroll.x, page.y + 4000000 - scroll.y);
+    const QRect dirty = s.Overlay().TakeDirty().boundingRect();
+    const double zoom = s.view.m_zoom;
+    EXPECT_TRUE(dirty.contains(QPoint(DocToDevice(at.x + 500000, zoom), DocToDevice(at.y + 500000, zoom))));
+    EXPECT_FALSE(dirty.contains(QPoint(DocToDevice(at.x + 5000000, zoom), DocToDevice(at.y + 2500000, zoom))))
+        << "not the whole frame";
+}
+
 TEST(TextFrameView, CtrlTabMovesEditingToTheNeighbouringFrame)
 {
     ViewScene s;
