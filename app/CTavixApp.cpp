@@ -156,8 +156,8 @@ void CTavixApp::OnTextInsertSymbol()
     const bool graphicText = !text->IsTextRect();
     if (graphicText) {
         // The caret stops while the dialog is up.
-        text->HideCaret();
-        text->SetEditMode(0);
+        text->RemoveCaret();
+        text->SetEditState(0);
         if (view->GetMouseState() != MS_FRAME_LINKING)
             view->SetMouseState(MS_IDLE);
     }
@@ -166,6 +166,6 @@ void CTavixApp::OnTextInsertSymbol()
     dialog.DoModal();
     if (graphicText) {
         view->SetMouseState(MS_TEXT_EDITING);
-        text->ShowTextCaret();
+        text->ShowCaret();
     }
 }

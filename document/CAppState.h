@@ -51,6 +51,7 @@ struct ModelSettings {
     int alignGrid = 0, deltaGrid = 20;
     int tabSize = 1000000; // spacing of the implicit tab stops of new paragraphs
     int showSpecialChar = 0; // 1: text shows its formatting marks
+    int displayBB = 1; // 1: unbordered text frames show their outline ("Afficher les limites")
     BulletDefaults bullets;
 };
 
@@ -74,6 +75,8 @@ public:
     virtual BOOL IsFullScreen() const = 0;
     // The print-background setting: 0 none, 1 printed, 2 enlarged.
     virtual int GetPrintBackground() const = 0;
+    // Mirrored or head-to-tail printing: 0 off, 1 to 3 the print options' mode.
+    virtual int GetMirrorPrintMode() const { return 0; }
     // Whether the content folder is in advanced mode (older save formats).
     virtual BOOL IsAdvancedMode() const = 0;
     // The user's settings; none without an application.

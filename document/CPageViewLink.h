@@ -7,6 +7,7 @@
 #include "drawing/EditMode.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CRect.h"
+#include "platform/win/WinTypes.h"
 
 #include <memory>
 
@@ -28,6 +29,8 @@ public:
 
     // The page the view shows.
     virtual CPage* GetCurrentPage() const = 0;
+    // The window that holds the text caret; none without a window.
+    virtual HWND GetCaretWindow() const { return nullptr; }
 
     // --- Mapping -------------------------------------------------------------
     // Pixels per 1/100 mm, and the canvas point at the window's top-left.

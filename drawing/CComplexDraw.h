@@ -36,6 +36,7 @@ enum : int {
     kComplexMaskedPictureInverted = 6,
     kComplexDecoratedShape = 7,
     kComplexCombinedPictures = 8,
+    kComplexDressedPage = 9, // a page whose background the paper's dressing covers
     kComplexPictureField = 10, // a merge field's frame and the picture shown in it
     kComplexYearCalendar = 11,
 };

@@ -479,13 +479,13 @@ void CComplexDraw::OnViewScrolled(int x, int y, int a, int b, double zoom)
         }
         // Graphic text is placed in edit mode 1, then put back.
         const bool graphic = !pText->IsTextRect();
-        const int oldMode = graphic ? pText->GetEditMode() : 0;
+        const int oldMode = graphic ? pText->GetEditState() : 0;
         if (graphic)
-            pText->SetEditMode(1);
-        pText->PlaceInView(cx, cy, a, b, zoom);
-        pText->PlaceInViewExtra(a, b);
+            pText->SetEditState(1);
+        pText->SetCaretOrigin(cx, cy, a, b, zoom);
+        pText->SetCaretMetrics(a, b);
         if (graphic)
-            pText->SetEditMode(oldMode);
+            pText->SetEditState(oldMode);
     });
 }
 
@@ -539,7 +539,7 @@ void CComplexDraw::DeleteEmptyTexts(CMultiTask* pTask)
             pChild->DeleteEmptyTexts(pTask);
             continue;
         }
-        if (!pText->IsTextEmpty())
+        if (!pText->HasNoCharacters())
             continue;
         // Deleted with undo, as the user would: select it alone on its
         // page, make that page current and delete the selection.

@@ -154,6 +154,10 @@ CDraw* CComplexDraw::Clone()
         pCopy->AddOffsetHead(&current);
         pCopy->AddChildHead(untransformed.x, untransformed.y, pChildCopy);
     }
+    // Every chain was copied whole: no cloned story may wait for a copy.
+    for (POSITION pos = m_records.GetHeadPosition(); pos;)
+        if (CTextRect* pFrame = AsTextFrame(m_records.GetNext(pos).pChild))
+            pFrame->ClearPendingStory();
     pCopy->CopyTransforms(m_transforms);
     pCopy->SetGroupTransform(m_groupTransform);
     pCopy->SetSettingsKeepPoint(m_settings);

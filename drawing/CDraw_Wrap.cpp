@@ -37,7 +37,7 @@ void Relayout(CTextRect* pFrame)
 bool TouchesText(CTextRect* pFrame, const CRect& rcInFrame)
 {
     CRect text, common;
-    pFrame->GetTextRect(&text);
+    pFrame->GetFrameRect(text);
     return common.IntersectRect(text, rcInFrame);
 }
 
@@ -64,7 +64,7 @@ template <class Fn> void ForOverlappedFrames(CDraw* pLevel, const CRect& rc, Fn 
         pComplex->GetDirectChildOffset(&at, pFrame);
         if (TouchesText(pFrame, rc - CPoint(at))) {
             CRect text;
-            pFrame->GetTextRect(&text);
+            pFrame->GetFrameRect(text);
             fn(pFrame, text + CPoint(at) + levelAt);
         }
     }

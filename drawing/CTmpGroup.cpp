@@ -73,9 +73,9 @@ void CTmpGroup::PrepareTextMember(CDraw* pMember)
     if (!pView || !pView->HasMouseState() || pView->GetMouseState() != kMouseEditingText)
         return;
     if (pMember->IsKindOf(RUNTIME_CLASS(CTextRect)))
-        static_cast<CTextRect*>(pMember)->SetEditMode(1);
+        static_cast<CTextRect*>(pMember)->SetEditState(1);
     else if (pMember->IsKindOf(RUNTIME_CLASS(CTextDraw)))
-        static_cast<CTextDraw*>(pMember)->SetEditMode(1);
+        static_cast<CTextDraw*>(pMember)->SetEditState(1);
 }
 
 // -- Membership and offsets --
@@ -430,6 +430,6 @@ void CTmpGroup::HideMemberCarets()
     for (POSITION pos = m_records.GetHeadPosition(); pos;) {
         CDraw* p = m_records.GetNext(pos).pChild;
         if (p && p->GetTextKind() != 0 && p->IsKindOf(RUNTIME_CLASS(CTextDraw)))
-            static_cast<CTextDraw*>(p)->HideCaret();
+            static_cast<CTextDraw*>(p)->RemoveCaret();
     }
 }

@@ -50,7 +50,7 @@ void NoteFramesBeside(CDraw* pMember, std::vector<CTextRect*>& noted)
         POINT frameAt;
         pParent->GetDirectChildOffset(&frameAt, pFrame);
         CRect text, common;
-        pFrame->GetTextRect(&text);
+        pFrame->GetFrameRect(text);
         if (!common.IntersectRect(text, rc - CPoint(frameAt)))
             continue;
         noted.push_back(pFrame);

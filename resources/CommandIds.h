@@ -38,6 +38,10 @@ constexpr UINT ID_VIEW_REFRESH = 32786;
 // Page objects: context menus and object items.
 constexpr UINT ID_COPY_FORMAT = 32913;
 constexpr UINT ID_TEXT_WRAP = 32829;
+// Text frames: their outlines shown, the paper's dressing of the page
+// background (on, or to put on).
+constexpr UINT ID_DISPLAY_BB = 32831;
+constexpr UINT ID_PAGE_DRESSED = 32979, ID_DRESS_PAGE = 310;
 constexpr UINT ID_RESHAPE = 51319;
 constexpr UINT ID_SHADOW_EXTRUSION = 160;
 constexpr UINT ID_GROUP = 51301, ID_UNGROUP = 51302;

@@ -9,6 +9,7 @@ constexpr UINT IDR_MAINFRAME = 100, IDR_DOCUMENT = 101;
 // Context menus of the page objects: the first pop-up of each is shown.
 constexpr UINT IDR_MENU_DRAW = 312;
 constexpr UINT IDR_MENU_CLONE = 314;
+constexpr UINT IDR_MENU_TEXT_FRAME = 322;
 constexpr UINT IDR_MENU_COMPLEX = 316;
 constexpr UINT IDR_MENU_SELECTION = 318;
 constexpr UINT IDR_MENU_OLE_ITEM = 330;

@@ -44,6 +44,8 @@ constexpr UINT IDS_ELEMENT    = 57368; // "Élément"
 constexpr UINT IDS_SHEETS     = 57369; // "feuilles"
 
 // Kind names of page objects.
+constexpr UINT IDS_TEXT_FRAME        = 59143; // "Bloc de texte"
+constexpr UINT IDS_DRESS_PAGE        = 309; // "Habille le fond de la page"
 constexpr UINT IDS_MASKED_PICTURE    = 59146; // "Image masquée"
 constexpr UINT IDS_CLONE             = 51501; // "Clone"
 constexpr UINT IDS_UNKNOWN_OBJECT    = 59153; // "Objet inconnu"

@@ -59,8 +59,10 @@ void CTableau::InitGrid(const CRect& rect, COLORREF textColor, COLORREF highligh
             const int top = rect.top + int(std::int64_t(rect.Height()) * r / m_nRows);
             const int bottom = rect.top + int(std::int64_t(rect.Height()) * (r + 1) / m_nRows);
             auto* pCell = new CCell(r, c, CSize(right - left, bottom - top));
-            pCell->CreateText(CRect(0, 0, right - left, bottom - top), textColor, highlight, font,
-                              alignment, language, hyphenation);
+            pCell->Create(nullptr, 0, 0, right - left, bottom - top, textColor, highlight, font, alignment,
+                          this, language, hyphenation);
+            // A new table's cells wait to be edited.
+            pCell->SetEditState(0);
             const POINT at{left, top};
             AddOffsetsHead(&at);
             AddChildHead(left, top, pCell);

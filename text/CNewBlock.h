@@ -5,6 +5,7 @@
 // typed next.
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
+#include "text/CText.h"
 #include "text/layout/CBlock.h"
 #include "text/story/CCharAttr.h"
 #include "text/story/CParAttr.h"
@@ -18,7 +19,7 @@ class CRect;
 class CTextRect;
 class CFontCaract;
 
-class CNewBlock : public CObject {
+class CNewBlock : public CObject, public CText {
     DECLARE_DYNCREATE(CNewBlock)
 
 public:
@@ -29,6 +30,38 @@ public:
     ~CNewBlock() override;
     CNewBlock(const CNewBlock&) = delete;
     CNewBlock& operator=(const CNewBlock&) = delete;
+
+    // A copy owned by the caller: with n = -1 the whole story (its frames
+    // keep their owners until the copies take them), else the text from
+    // frame n on as the one frame of pOwner, not laid out.
+    CNewBlock* Clone(int n, CTextRect* pOwner) const;
+    // Every frame's owner (frames beyond the count are left alone).
+    void SetFrameOwner(unsigned n, CTextRect* pOwner);
+    CTextRect* GetFrameOwner(unsigned n) const { return n < m_frameCount ? m_frames[n]->m_owner : nullptr; }
+
+    // -- CText. --
+    // The selection ends meet at the caret.
+    void ClearSelection() override;
+    void DeleteKey(int) override {}
+    void SelectWord() override {}
+    void SelectSentence() override {}
+    void SelectParagraph() override {}
+    void SelectToPoint(int, int) override {}
+    void SetBold(BOOL) override {}
+    void SetItalic(BOOL) override {}
+    void SetUnderline(BOOL) override {}
+    void SetFaceName(const CString&) override {}
+    void GetCharFormat(CString& face, int& height, BOOL& bold, BOOL& italic, BOOL& underline, int& alignment,
+                       int& charSet) override;
+    void SetCharset(int, int) override {}
+
+    // The caret moves; an extending move moves the selection's moving end
+    // and keeps the anchor.
+    enum CaretMove : int {
+        kFrameStart, kLineStart, kFrameEnd, kLineEnd, kRight, kWordRight, kLeft, kWordLeft,
+        kDown, kParagraphDown, kUp, kParagraphUp, kPageUp, kPageDown,
+    };
+    virtual void MoveCaret(int, UINT, BOOL) {}
 
     // One empty paragraph of the typing attributes, frame 0 holding its end
     // mark, the caret on it. Other frames are emptied.
@@ -122,7 +155,7 @@ public:
     void SetTypingDefaultTab(int spacing) { m_typingParAttr.m_defaultTab = spacing; }
     // The paragraphs of the selection (or the caret's) get the value; the
     // whole story is laid out again.
-    int SetAlignment(int alignment);
+    int SetAlignment(int alignment) override;
     void SetParagraphDistances(int firstLineIndent, int leftIndent, int rightIndent, int spaceBefore,
                                int spaceAfter, int lineSpacing);
     // The character format over the selection (the typing attributes
@@ -151,9 +184,6 @@ public:
     void AdvanceCounters(int n) { m_nCounterAdvance += n; }
     // Scales the font sizes of one paragraph by a factor; places the caret.
     virtual void ScaleParagraphFont(int, double) {}
-
-    // The CText part: true while the two selection ends differ.
-    BOOL m_bSelectionActive = FALSE;
 
     Vector<CParagraph*> m_paragraphs{5};
     unsigned m_paragraphCount = 0;

@@ -128,7 +128,7 @@ void CNewBlock::GetCaretRectAtPoint(CRect& rc, int x, int y, unsigned frame)
     const int height = before.m_height;
     m_caret = saved;
     if (CTextRect* owner = m_frames[frame]->m_owner)
-        owner->GetCaretRect(rc, m_caretPoint, height);
+        owner->GetCaretRectAt(rc, m_caretPoint, height);
 }
 
 void CNewBlock::GetTypingAttributes(const char*& face, int& height, BOOL& bold, BOOL& italic, BOOL& underline,

@@ -1,10 +1,16 @@
 #pragma once
 // CTextDraw: the composite base of the text objects (text frames and
-// graphic text). What composites ask of their text children: where they are
-// shown, their edit state and whether they are empty.
+// graphic text): a page object that is also a CText. Its operations follow
+// those of CComplexDraw in slot order; subclasses override them in place.
 #include "drawing/CComplexDraw.h"
+#include "text/CText.h"
 
-class CTextDraw : public CComplexDraw {
+#include <vector>
+
+class CCharAttr;
+class CFontCaract;
+
+class CTextDraw : public CComplexDraw, public CText {
     DECLARE_DYNAMIC(CTextDraw)
 
 public:
@@ -12,18 +18,69 @@ public:
 
     int GetTextKind() override;
 
+    // -- CText: what a text object without a story answers. --
+    void ClearSelection() override {}
+    void DeleteKey(int) override {}
+    void SelectWord() override {}
+    void SelectSentence() override {}
+    void SelectParagraph() override {}
+    void SelectToPoint(int, int) override {}
+    void SetBold(BOOL) override {}
+    void SetItalic(BOOL) override {}
+    void SetUnderline(BOOL) override {}
+    void SetFaceName(const CString&) override {}
+    void GetCharFormat(CString& face, int& height, BOOL& bold, BOOL& italic, BOOL& underline, int& alignment,
+                       int& charSet) override;
+    void SetCharset(int, int) override {}
+    int SetAlignment(int alignment) override { return alignment; }
+
     // -- Operations that text objects add, in slot order. --
-    // Stores where the object is shown: its origin in the view, two view
-    // values and the zoom; the companion takes the two values alone.
-    virtual void PlaceInView(int x, int y, int a, int b, double zoom);
-    virtual void PlaceInViewExtra(int a, int b);
-    // Changing the edit state redraws the object.
-    virtual int GetEditMode();
-    virtual void SetEditMode(int mode);
-    // Graphic text: fewer than two characters; a text frame never is.
-    virtual BOOL IsTextEmpty();
-    virtual void HideCaret();
-    virtual void ShowTextCaret() {}
+    // Graphic text: fewer than two characters; a text frame never is (its
+    // emptiness is IsEmpty).
+    virtual BOOL HasNoCharacters();
+    virtual void EraseCaretMark() {}
+    virtual void RemoveCaret() {}
+    // x, y in document units, page coordinates.
+    virtual void PlaceCaretAtPoint(int, int) {}
+    virtual void ShowCaret() {}
+    // Where the object was last shown: its origin, the scroll and the zoom.
+    virtual void SetCaretOrigin(int, int, int, int, double) {}
+    // The caret line in device pixels; empty without a caret.
+    virtual void GetCaretDeviceRect(RECT* pRect);
+    virtual void SetCaretMetrics(int, int) {}
+    virtual void GetTypingColors(COLORREF& text, COLORREF& highlight, COLORREF& third);
+    virtual void UpdateCaret() {}
+    virtual void DeleteChars(UINT, UINT) {}
+    virtual void SelectAll() {}
+    virtual void CaretFrameStart(UINT) {}
+    virtual void CaretLineStart(UINT) {}
+    virtual void CaretFrameEnd(UINT) {}
+    virtual void CaretLineEnd(UINT) {}
+    virtual void CaretRight(UINT, UINT) {}
+    virtual void CaretWordRight(UINT, UINT) {}
+    virtual void CaretLeft(UINT, UINT) {}
+    virtual void CaretWordLeft(UINT, UINT) {}
+    virtual void CaretDown(UINT, UINT) {}
+    virtual void CaretParagraphDown(UINT, UINT) {}
+    virtual void CaretUp(UINT, UINT) {}
+    virtual void CaretParagraphUp(UINT, UINT) {}
+    virtual void CaretPageUp(UINT, UINT) {}
+    virtual void CaretPageDown(UINT, UINT) {}
+    virtual void TypeControlChar(BYTE ch, int, int) { InsertControlChar(ch); }
+    virtual void TypeCharWithFont(BYTE, const CFontCaract&, BOOL, BOOL, BOOL) {}
+    virtual void TypeGlyph(CDraw*, int) {}
+    virtual void TypeChar(BYTE ch, int a, int b, int c, int d, int e, double f, int g, int)
+    {
+        InsertChar(ch, a, b, c, d, e, f, g);
+    }
+    virtual void FillCalendarTags(int, int, int) {}
+    virtual void InvalidateSelection(CDC*) {}
+    // The selection as objects and attributes for the clipboard.
+    virtual int CopySelection(int& count, std::vector<CDraw*>&, std::vector<CCharAttr>&) { return count = 0; }
+    virtual BOOL IsPointInSelection(int, int) { return FALSE; }
+    virtual void GetText(CString& text, int) { text.Empty(); }
+    virtual BOOL IsEmpty() { return HasNoCharacters(); }
+
     // Graphic text: the block's measure of its characters.
     virtual int MeasureCharacters() { return 0; }
     // The code page of the text typed at the caret.
@@ -31,6 +88,13 @@ public:
     // Types a character (a byte of that code page) nRepCnt times at the caret.
     virtual void TypeCharacter(BYTE ch, UINT nRepCnt);
 
+    // -- Not virtual. --
+    // The area the last re-layout changed, in the parent's document units:
+    // grown by union, handed out and emptied.
+    void AddDirtyRect(const CRect& rc);
+    CRect TakeDirtyRect();
+    const CRect& GetDirtyRect() const { return m_dirtyRect; }
+
 protected:
-    int m_nEditMode = 0;
+    CRect m_dirtyRect;
 };

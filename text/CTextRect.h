@@ -1,120 +1,257 @@
 #pragma once
-// CTextRect: a text frame: the frame that replaces a word-wrapped
-// graphic-text block when an older document is read, its edit state, its
-// story, and the text (story) that the frames of one chain share, each
-// frame with its number in the chain; what wrapping objects and merge
-// fields ask of a frame.
+// CTextRect: a text frame: the page object that shows a story. The frames
+// of a chain share one story, each showing the story's frame of its own
+// index; text that does not fit one frame flows into the next. The frame
+// computes where the caret goes, grows while edited (its decorations), and
+// shows its border and fill through surfaces built from its style record.
 #include "text/CNewBlock.h"
 #include "text/CTextDraw.h"
 
 #include "platform/gdi/GdiFontTypes.h"
+#include "platform/win/WinTypes.h"
 
 #include <memory>
 
-// The text of a chain of frames.
-struct CTextStory {
-    int m_nFrames = 1;
-    // While a chain is being duplicated: the new chain's text, and how many
-    // of its frames have been made.
-    std::weak_ptr<CTextStory> m_copy;
-    int m_nCopied = 0;
-};
+class CPage;
+class CPen;
+class CSurface;
 
 class CTextRect : public CTextDraw {
     DECLARE_SERIAL(CTextRect)
 
 public:
+    // A frame of an empty one-frame story, not edited (reading, copying).
     CTextRect();
+    // A frame the user draws in a view: edited at once; Create makes the
+    // story.
+    CTextRect(int x, int y, double zoom, int scrollX, int scrollY);
     // A frame in the block's place; it does not take the block's text-wrap
     // values.
     explicit CTextRect(CDraw* pBlock);
+    ~CTextRect() override;
 
-    // A frame alone with its own one-frame text.
-    CDraw* Clone() override;
-    BOOL IsTextRect() override { return TRUE; }
-
+    // -- The drawing-object contract. --
+    // flags (0x100 ignored): 0x20 bitmap (extrusion) pass, 8 clip path, 2
+    // background even without a fill, 4 and 0x10 no background. purpose 0
+    // view painting, 2 (x, y) is the frame's own position, odd: the caret
+    // origin stays.
+    void Draw(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, RECT clip, UINT flags,
+              COLORREF extra, INT_PTR purpose) override;
+    void DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, BOOL bXor,
+                     int handlesMode) override;
+    // The rectangle, grown while edited by the decorations' margins.
+    void GetRect(RECT* pRect) override;
     // The frame's rectangle is its own, not its children's.
     void RecalcBounds(int dx, int dy, int mode) override;
     BOOL GetBoundRect(RECT* pRect, BOOL bUntransformed) override;
+    void GetTypeName(CString& name) override;
+    BOOL SupportsOutlineStyle() override { return GetEditState() == 0; }
+    BOOL SupportsFill(BOOL) override { return GetEditState() == 0; }
+    BOOL ContainsTextRect() override { return TRUE; }
+    BOOL IsTextRect() override { return TRUE; }
+    BOOL AreAllCells() override { return FALSE; }
+    BOOL HasSeveralChildren() override { return FALSE; }
+    // A frame alone with the text from this frame on.
+    CDraw* Clone() override;
+    // A frame extrudes as one rectangle, not as its border surfaces.
+    void BuildExtrusion(const CExtrusionParams* pParams) override { CDraw::BuildExtrusion(pParams); }
+    void RemoveExtrusion() override;
+    // Style groups 7, 10, 11, 14, 15 and 18 act on a frame; while it is
+    // edited only 11, the colour of the text typed next.
+    void ApplySettings(CSettings settings, int group, BOOL bToChildren) override;
+    // The chain's fonts, reported by its first frame only.
+    void CollectFonts(CListUsedFonts* pList) override;
+    // The story gives up this frame's part (a story of one frame keeps it);
+    // coming back takes it again.
+    void OnRemovedFromPage() override;
+    void OnRestoredToPage() override;
+    BOOL CanInsertField() override { return TRUE; }
+    // The text style bar.
+    void UpdateStyleBar() override;
+    // "Afficher les limites" for an unbordered frame, and the paper's
+    // dressing of the page background when the paper has one.
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    // The page's paper has a dressing file in the content folders.
+    static BOOL PageHasDressing(CPage* pPage);
 
-    // Where the text goes, in the frame's own coordinates.
-    virtual void GetTextRect(RECT* pRect);
+    // -- CText, forwarded to the story. --
+    void SetEditState(int state) override;
+    BOOL IsShiftDown() override { return m_story ? m_story->IsShiftDown() : FALSE; }
+    BOOL IsCtrlDown() override { return m_story ? m_story->IsCtrlDown() : FALSE; }
+    void SetShiftDown(BOOL bDown) override;
+    void SetCtrlDown(BOOL bDown) override;
+    BOOL HasSelection() override { return m_story ? m_story->m_bSelectionActive : FALSE; }
+    void ClearSelection() override;
+    void DeleteKey(int flags) override;
+    void SelectWord() override;
+    void SelectSentence() override;
+    void SelectParagraph() override;
+    void SelectToPoint(int x, int y) override;
+    void SetBold(BOOL bBold) override;
+    void SetItalic(BOOL bItalic) override;
+    void SetUnderline(BOOL bUnderline) override;
+    void SetFaceName(const CString& face) override;
+    void GetCharFormat(CString& face, int& height, BOOL& bold, BOOL& italic, BOOL& underline, int& alignment,
+                       int& charSet) override;
+    int SetAlignment(int alignment) override;
+    // A selection is replaced by what is typed.
+    void InsertControlChar(BYTE ch) override;
+    void InsertChar(BYTE ch, int a, int b, int c, int d, int e, double f, int g) override;
+
+    // -- CTextDraw. --
+    BOOL HasNoCharacters() override { return FALSE; }
+    void RemoveCaret() override;
+    void PlaceCaretAtPoint(int x, int y) override;
+    void ShowCaret() override;
+    void SetCaretOrigin(int x, int y, int scrollX, int scrollY, double zoom) override;
+    void GetCaretDeviceRect(RECT* pRect) override;
+    void GetTypingColors(COLORREF& text, COLORREF& highlight, COLORREF& third) override;
+    void UpdateCaret() override;
+    void SelectAll() override;
+    // A move with Shift down extends the selection; any other clears it
+    // first, even when the caret cannot move.
+    void CaretFrameStart(UINT count) override { MoveCaret(CNewBlock::kFrameStart, count, 0); }
+    void CaretLineStart(UINT count) override { MoveCaret(CNewBlock::kLineStart, count, 0); }
+    void CaretFrameEnd(UINT count) override { MoveCaret(CNewBlock::kFrameEnd, count, 0); }
+    void CaretLineEnd(UINT count) override { MoveCaret(CNewBlock::kLineEnd, count, 0); }
+    void CaretRight(UINT count, UINT flags) override { MoveCaret(CNewBlock::kRight, count, flags); }
+    void CaretWordRight(UINT count, UINT flags) override { MoveCaret(CNewBlock::kWordRight, count, flags); }
+    void CaretLeft(UINT count, UINT flags) override { MoveCaret(CNewBlock::kLeft, count, flags); }
+    void CaretWordLeft(UINT count, UINT flags) override { MoveCaret(CNewBlock::kWordLeft, count, flags); }
+    void CaretDown(UINT count, UINT flags) override { MoveCaret(CNewBlock::kDown, count, flags); }
+    void CaretParagraphDown(UINT count, UINT flags) override { MoveCaret(CNewBlock::kParagraphDown, count, flags); }
+    void CaretUp(UINT count, UINT flags) override { MoveCaret(CNewBlock::kUp, count, flags); }
+    void CaretParagraphUp(UINT count, UINT flags) override { MoveCaret(CNewBlock::kParagraphUp, count, flags); }
+    void CaretPageUp(UINT count, UINT flags) override { MoveCaret(CNewBlock::kPageUp, count, flags); }
+    void CaretPageDown(UINT count, UINT flags) override { MoveCaret(CNewBlock::kPageDown, count, flags); }
+    void GetText(CString& text, int mode) override;
+    // One frame whose only line holds the end mark alone.
+    BOOL IsEmpty() override { return m_story && m_story->IsEmpty(); }
+
+    // -- Operations that text frames add, in slot order. --
+    // Sets the rectangle, makes the story (this frame its frame 0) in the
+    // typing attributes given, and starts editing it.
+    virtual void Create(HWND hWnd, int left, int top, int right, int bottom, COLORREF textColor,
+                        COLORREF highlight, const LOGFONT& font, int alignment, CDraw* pParent, int language,
+                        int flag2);
+    // Where the text of a line at height y begins and how wide it is.
+    virtual void GetTextWidth(int y, int& left, int& width) const;
     // The size the frame gives its part of the story: its rectangle's.
     virtual void GetFrameSize(int* pWidth, int* pHeight);
-    CNewBlock* GetBlock() { return m_block.get(); }
+    virtual BOOL HasOwnOutline() { return FALSE; }
+    // The rectangle, in the parent's document units, never grown.
+    virtual void GetFrameRect(CRect& rc) const { rc = m_rect; }
+    // Rebuilds the border surfaces (children) from the style record, after
+    // taking the given record's line width (points), colour and sides mask.
+    virtual void ApplyBorder(const CSettings* pStyle);
+
+    // The fill surface; null without a fill.
+    CSurface* GetBackground() const { return m_pBackground.get(); }
+    void BuildBackground(const CSettings& style);
+    // The frame and all its text take the look of another text object: its
+    // character format and alignment, and from a text frame also its
+    // margin, vertical justification, extrusion, border and fill.
+    void ApplyFormatFrom(CTextDraw* pSource);
+
+    // -- Editing mode and caret. --
+    // Sets the edit state; answers TRUE with the area to repaint (the
+    // edited rectangle, in page units) when the mode changed.
+    BOOL SetEditMode(RECT* pRect, int state);
+    int GetEditMode() const { return m_nEditMode; }
+    // The caret mark: frame-relative point of its bottom, and its height.
+    virtual void SetCaretPosition(CPoint pt);
+    virtual void SetCaretHeight(int height);
+    CPoint GetCaretPosition() const { return m_caretPos; }
+    int GetCaretHeight() const { return m_nCaretHeight; }
+    // The caret's device rectangle, two pixels wide, its bottom at the
+    // frame point pt.
+    virtual void GetCaretRectAt(CRect& rc, CPoint pt, int height) const;
+    // The caret rectangle (device) at the text under the page point.
+    void GetDropCaretRect(CRect& rc, int x, int y);
+    void SetCaretFromPoint(int x, int y);
+    BOOL IsOnlyFilledFrame() const;
+    // Which button of an edited frame lies under the device point: 1 next
+    // frame, 2 previous frame, 3 overflow, 0 none.
+    int HitTestLinkButtons(int x, int y, double zoom, int scrollX, int scrollY, int originX, int originY) const;
+
+    // -- What the layout reads and tells. --
+    virtual int GetMargin() const { return m_nMargin; }
+    // 0 top, 1 centre, 2 bottom, 3 spread.
+    virtual int GetVerticalJustification() const { return 0; }
+    // Lines of a name holding "!@" are fitted while merge values are shown.
+    virtual BOOL FitsLinesToMergeValues() const { return FALSE; }
+    // The text does not fit in the last frame; a change repaints the frame.
+    void SetOverflow(BOOL bOverflow);
+    BOOL HasOverflow() const { return m_bOverflow; }
+
     // Whether the frame keeps its size whatever its text; resizes the frame
     // to the height of its text.
     virtual BOOL IsFixedSize() const { return FALSE; }
     virtual void FitFrameToText() {}
 
-    // -- What the layout of the frame's part of the story reads and tells. --
-    // The rectangle, in the parent's document units.
-    virtual void GetFrameRect(CRect& rc) const { rc = m_rect; }
-    virtual int GetMargin() const { return 0; }
-    // 0 top, 1 centre, 2 bottom, 3 spread.
-    virtual int GetVerticalJustification() const { return 0; }
-    // Where the text of a line at height y begins and how wide it is.
-    virtual void GetTextWidth(int y, int& left, int& width) const;
-    // Lines of a name holding "!@" are fitted while merge values are shown.
-    virtual BOOL FitsLinesToMergeValues() const { return FALSE; }
-    // The area to repaint, grown by union, in the parent's document units.
-    void AddDirtyRect(const CRect& rc);
-    CRect TakeDirtyRect();
-    const CRect& GetDirtyRect() const { return m_dirtyRect; }
-    // The text does not fit in the last frame; a change repaints the frame.
-    void SetOverflow(BOOL bOverflow);
-    BOOL HasOverflow() const { return m_bOverflow; }
-    // The caret mark: frame-relative point of its bottom, and its height.
-    virtual void SetCaretPosition(CPoint pt) { m_caretPos = pt; }
-    virtual void SetCaretHeight(int height) { m_nCaretHeight = height; }
-    CPoint GetCaretPosition() const { return m_caretPos; }
-    int GetCaretHeight() const { return m_nCaretHeight; }
-    // The caret's rectangle, two units wide, its bottom at pt.
-    virtual void GetCaretRect(CRect& rc, CPoint pt, int height) const;
-    void CollectFonts(CListUsedFonts* pList) override;
-
+    CNewBlock* GetBlock() { return m_story.get(); }
     // The character format at the caret, or over the selection: a field
     // counts only where the whole selection agrees (a mixed weight reads
     // as not bold). The mask answers the CCharAttr change bits that vary.
     int GetSelectionCharAttr(CCharAttr& attr);
     const CParAttr& GetSelectionParAttr();
-    // Starts a new frame's text in rect with these typing attributes; the
-    // font and alignment are kept as the frame's typing font and alignment.
-    virtual void CreateText(const CRect& rect, COLORREF textColor, COLORREF highlight,
-                            const LOGFONT& font, int alignment, int language, int hyphenation);
-    const LOGFONT& GetTypingFont() const { return m_typingFont; }
-    int GetTypingAlignment() const { return m_nTypingAlignment; }
     // Replaces the whole text with plain text in the look of its first
     // character.
-    virtual void SetText(const CString& text) { m_block->SetPlainText(text); }
+    virtual void SetText(const CString& text) { m_story->SetPlainText(text); }
     // Appends plain text to the end of the text.
-    void InsertPlainText(const CString& text) { m_block->SetPlainText(m_block->GetText() + text); }
+    void InsertPlainText(const CString& text) { m_story->SetPlainText(m_story->GetText() + text); }
 
-    // The chain: its number of frames and this frame's number in it.
-    int GetChainFrameCount() const { return m_story->m_nFrames; }
-    int GetChainNumber() const { return m_nChainNumber; }
-    void SetChainNumber(int n) { m_nChainNumber = n; }
-    BOOL SharesStoryWith(const CTextRect& other) const { return m_story == other.m_story; }
-    // Makes the frames one chain, numbered in the order given.
-    static void LinkChain(CTextRect* const* ppFrames, int count);
-    // A copy with the frame's attributes and transformations. The first
-    // frame of a chain to be duplicated gets a copy of the text; the chain's
-    // later frames join that copy, so the duplicates form one new chain.
+    // -- The chain. --
+    int GetChainFrameCount() const { return m_story ? int(m_story->m_frameCount) : 0; }
+    // This frame's index in the story's frames.
+    int GetChainNumber() const { return m_nFrameIndex; }
+    void SetChainNumber(int n) { m_nFrameIndex = n; }
+    BOOL SharesStoryWith(const CTextRect& other) const { return m_story && m_story == other.m_story; }
+    const std::shared_ptr<CNewBlock>& GetStory() const { return m_story; }
+    // Makes this frame show frame n of story.
+    void ShowStory(std::shared_ptr<CNewBlock> story, int n);
+    // A copy for a page or group copy: the first frame of a chain copied
+    // clones the whole story for the chain's frames; each copy shows its
+    // own frame of that clone. Copy whole chains only.
     CTextRect* Duplicate();
+    // Drops a story cloned for a chain copy that no copy took.
+    void ClearPendingStory();
+    BOOL HasPendingStory() const { return m_pendingStory != nullptr; }
 
 protected:
     void CopyFrameTo(CTextRect* pCopy);
+    // The copy takes the border and the background.
+    void CopyLookTo(CTextRect* pCopy);
+    void AddBorderSurface(const POINT* points, int count, COLORREF color);
+    // A 25 x 15 button of the editing decorations at device (x, y).
+    static void DrawLinkButton(int x, int y, CPen* pBlack, CPen* pLight, CPen* pShadow, CDC* pDC);
+    void DrawEditDecorations(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY);
+    // Mirrored or head-to-tail printing: the text through a transparent image.
+    void DrawKeyedText(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, UINT flags, COLORREF extra,
+                       INT_PTR purpose);
+    void MoveCaret(int move, UINT count, UINT flags);
+    HWND CaretWindow();
 
-    // The frame's own story, one frame long.
-    std::unique_ptr<CNewBlock> m_block = std::make_unique<CNewBlock>(this);
-    std::shared_ptr<CTextStory> m_story = std::make_shared<CTextStory>();
-    int m_nChainNumber = 0;
-    LOGFONT m_typingFont;
-    int m_nTypingAlignment = 0;
-    CRect m_dirtyRect;
+    std::shared_ptr<CNewBlock> m_story;
+    int m_nFrameIndex = 0;
+    int m_nEditMode = 0;
     BOOL m_bOverflow = FALSE;
     CPoint m_caretPos;
     int m_nCaretHeight = 0;
+    CPoint m_caretOrigin;
+    CPoint m_scroll;
+    double m_zoom = 1000.0;
+    // While a chain is copied: the clone its copies share.
+    std::shared_ptr<CNewBlock> m_pendingStory;
+    // While removed from its page: the story it left.
+    std::shared_ptr<CNewBlock> m_detachedStory;
+    CRect m_creationRect;
+    std::unique_ptr<CSurface> m_pBackground;
+    // The window that shows the caret (borrowed); taken from the active
+    // view when none is known.
+    HWND m_hCaretWindow = nullptr;
+    int m_nVerticalJustification = 0;
+    int m_nMargin = 0;
 };
 
 // The object as a text frame, or null (also for null).

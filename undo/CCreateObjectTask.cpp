@@ -112,7 +112,7 @@ void CCreateObjectTask::ShowInView(CTavixDoc*, CPage* pPage)
     if (!m_pObject->IsTextRect())
         pView->StartCaretTimer();
     else if (m_pObject->IsKindOf(RUNTIME_CLASS(CTextRect)))
-        static_cast<CTextRect*>(m_pObject)->SetEditMode(1);
+        static_cast<CTextRect*>(m_pObject)->SetEditState(1);
 }
 
 // Only while the recorded gradient point is (0, 0): a redo keeps the style

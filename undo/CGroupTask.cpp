@@ -119,10 +119,10 @@ void CGroupTask::BuildGroup(CPage* pPage)
     m_pGroup->DetectYearCalendar();
 }
 
-void CGroupTask::HideCaret()
+void CGroupTask::RemoveCaret()
 {
     if (m_pGroup->GetTextKind() != 0 && m_pGroup->IsKindOf(RUNTIME_CLASS(CTextDraw)))
-        static_cast<CTextDraw*>(m_pGroup)->HideCaret();
+        static_cast<CTextDraw*>(m_pGroup)->RemoveCaret();
 }
 
 void CGroupTask::PutGroupIn(CTavixDoc* pDoc)
@@ -131,7 +131,7 @@ void CGroupTask::PutGroupIn(CTavixDoc* pDoc)
     CPage* pPage = GoToTaskPage(pDoc);
     DeselectAllOnCurrentPage(pDoc);
     m_bOwnsGroup = FALSE;
-    HideCaret();
+    RemoveCaret();
     const std::vector<CDraw*> children = ChildrenOf(m_pGroup);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         CDraw* pChild = *it;
@@ -166,7 +166,7 @@ void CGroupTask::TakeGroupOut(CTavixDoc* pDoc)
     CComplexDraw* pParent = CComplexDraw::AsComplex(m_pGroup->GetParent());
     POINT groupAt{0, 0};
     pParent->GetDirectChildOffset(&groupAt, m_pGroup);
-    HideCaret();
+    RemoveCaret();
     CTmpGroup* pSelection = pPage->GetSelectionGroup();
     CDraw* pRunning = m_pGroupPredecessor;
     for (CDraw* pChild : ChildrenOf(m_pGroup)) {

@@ -23,7 +23,7 @@ private:
     void BuildGroup(CPage* pPage);
     void PutGroupIn(CTavixDoc* pDoc);
     void TakeGroupOut(CTavixDoc* pDoc);
-    void HideCaret();
+    void RemoveCaret();
     // An object's place in its parent before any transformation: a moved
     // or turned object's differs from its present one, and the page's
     // record keeps both.

@@ -12,6 +12,7 @@
 #include "drawing/CTmpGroup.h"
 #include "platform/afx/CException.h"
 #include "platform/gdi/CDC.h"
+#include "platform/win/WinCaret.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CScrollBar.h"
@@ -321,10 +322,51 @@ BOOL CTavixView::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && pMsg->lParam == 0x000F0001 &&
         GetMouseState() == kMouseEditingText && GetKeyState(VK_CONTROL) < 0) {
         CDraw* single = GetSingleSelection();
-        if (single && single->IsTextRect())
-            return TRUE; // swallowed: no chain of text frames is walked
+        if (single && single->IsTextRect()) {
+            EditNeighbouringTextFrame(single, GetKeyState(VK_SHIFT) < 0);
+            return TRUE; // the Tab is never typed
+        }
     }
     return CView::PreTranslateMessage(pMsg);
+}
+
+void CTavixView::EditNeighbouringTextFrame(CDraw* pEdited, BOOL bForwards)
+{
+    CPage* page = m_pCurrentPage;
+    if (!page)
+        return;
+    // With Shift from the first child on, else from the last one back: the
+    // first text frame after the edited one.
+    POSITION pos = bForwards ? page->GetFirstChildPosition(nullptr) : page->GetLastChildPosition(nullptr);
+    bool met = false;
+    CDraw* next = nullptr;
+    while (pos && !next) {
+        CDraw* child = bForwards ? page->GetNextChild(&pos) : page->GetPrevChild(&pos);
+        if (!met)
+            met = child == pEdited;
+        else if (child && child->IsTextRect())
+            next = child;
+    }
+    if (!next)
+        return;
+    auto repaint = [&](CDraw* object, BOOL bNow) {
+        CRect rc;
+        object->GetRect(&rc);
+        POINT at{};
+        page->GetChildOffset(&at, object);
+        rc.OffsetRect(at.x, at.y);
+        InvalidateDocRect(rc, bNow, 1);
+    };
+    auto* old = static_cast<CTextDraw*>(pEdited);
+    old->RemoveCaret();
+    repaint(old, FALSE);
+    old->SetEditState(0);
+    page->SelectObject(next, FALSE);
+    auto* text = static_cast<CTextDraw*>(next);
+    text->SetEditState(1);
+    repaint(next, TRUE);
+    text->ShowCaret();
+    UpdateContextBars();
 }
 
 // --- Window messages ------------------------------------------------------------
@@ -356,17 +398,33 @@ void CTavixView::OnSize(UINT, int, int)
     if (m_viewState == 1 || !m_pCurrentPage)
         return;
     if (m_zoomMode == 0) {
+        // An edited text's caret stops while the page is fitted again, then
+        // comes back at its new place, blinking anew.
+        CDraw* single = GetSingleSelection();
+        CTextDraw* text = single && single->GetTextKind() != 0 && GetMouseState() == kMouseEditingText
+                              ? static_cast<CTextDraw*>(single)
+                              : nullptr;
+        if (text && m_hWnd)
+            KillTimer(kTimerCaret);
         PushMouseState();
         SetMouseState(kMouseIdle);
         ZoomFullPage();
         PopMouseState();
+        if (text) {
+            text->RemoveCaret();
+            if (m_hWnd)
+                StartCaretTimer();
+            text->ShowCaret();
+        }
     }
     RedrawRulers();
 }
 
 void CTavixView::OnSetFocus(CWnd*)
 {
+    m_bCaretFocus = TRUE;
     PopMouseState();
+    InvalidateCaret();
     Default();
 }
 
@@ -377,9 +435,19 @@ void CTavixView::OnKillFocus(CWnd*)
     CDraw* single = GetSingleSelection();
     if (single && single->GetTextKind() != 0 && !single->IsTextRect() && state == kMouseEditingText) {
         SetMouseState(kMouseIdle);
-        static_cast<CTextDraw*>(single)->HideCaret();
+        static_cast<CTextDraw*>(single)->RemoveCaret();
     }
+    // The caret shows only in the window that has the focus.
+    m_bCaretFocus = FALSE;
+    InvalidateCaret();
     Default();
+}
+
+void CTavixView::InvalidateCaret()
+{
+    RECT rc;
+    if (m_hWnd && GetCaretRect(m_hWnd, &rc))
+        InvalidateRect(&rc, FALSE);
 }
 
 void CTavixView::StartCaretTimer()
@@ -393,9 +461,11 @@ void CTavixView::OnTimer(UINT_PTR nIDEvent)
     CDraw* single = GetSingleSelection();
     switch (nIDEvent) {
     case kTimerCaret:
-        // Blinking belongs to the text objects; without editing the timer stops.
+        // Without editing the timer stops.
         if (single && GetMouseState() != kMouseEditingText)
             KillTimer(kTimerCaret);
+        else if (single)
+            BlinkCaret(m_hWnd);
         break;
     case kTimerDoubleClick:
         if (single) {

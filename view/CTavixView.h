@@ -55,12 +55,20 @@ public:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void GoToPageFromTabs(int index); // ends the edits, then shows the page
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Ctrl+Tab: editing moves to the next text frame of the page, forwards
+    // in the child list or back; nothing changes when none follows.
+    void EditNeighbouringTextFrame(CDraw* pEdited, BOOL bForwards);
+    // Repaints the caret's area (shown or hidden by a change of focus).
+    void InvalidateCaret();
+    // The view has the focus: the text caret may show.
+    BOOL m_bCaretFocus = TRUE;
     void OnDraw(CDC* pDC) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
 
     // --- Page, frame and status ----------------------------------------------
     CTavixDoc* GetTavixDocument() const;
     CPage* GetCurrentPage() const override { return m_pCurrentPage; }
+    HWND GetCaretWindow() const override { return m_hWnd; }
     // The one selected object of the current page; null for none or several.
     CDraw* GetSingleSelection() const override;
     // The text frame or graphic text being edited, alone in the selection; null otherwise.

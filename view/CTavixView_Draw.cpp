@@ -13,6 +13,8 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
 #include "platform/gdi/CWindowDC.h"
+#include "platform/win/WinCaret.h"
+#include "text/CTextRect.h"
 #include "view/tools/CViewTool.h"
 
 #include <climits>
@@ -60,6 +62,12 @@ void CTavixView::OnDraw(CDC* pDC)
     // A shown centre mark needs no erasing first: invalidating the window
     // already took its part inside the repainted area off the mask, and the
     // mark is drawn there again at the end.
+    // A text frame hides and shows the caret while it paints.
+    struct CaretPaintScope {
+        HWND window;
+        ~CaretPaintScope() { SetCaretPainting(window, FALSE); }
+    } caretScope{m_hWnd};
+    SetCaretPainting(m_hWnd, TRUE);
     const int state = GetMouseState();
     const bool centreShown = state >= kStateCentreFirst && state <= kStateCentreLast;
     CRect clip;
@@ -106,6 +114,11 @@ void CTavixView::OnDraw(CDC* pDC)
     }
     if (centreShown)
         DrawXorCentreMark(pDC);
+    // The text caret, over everything, in the window that has the focus.
+    SetCaretPainting(m_hWnd, FALSE);
+    RECT caret;
+    if (m_bCaretFocus && m_hWnd && GetCaretPaintRect(m_hWnd, &caret))
+        pDC->InvertRect(&caret);
 }
 
 BOOL CTavixView::OnEraseBkgnd(CDC* pDC)
@@ -181,15 +194,19 @@ void CTavixView::InvalidateDeviceRect(const CRect& rc, BOOL bUpdateNow)
         UpdateNow();
 }
 
-void CTavixView::RedrawObject(CDraw* pObject, BOOL, BOOL bUpdateNow)
+void CTavixView::RedrawObject(CDraw* pObject, BOOL bWhole, BOOL bUpdateNow)
 {
-    // Objects keep no pending repaint rectangle of their own: the whole
-    // object is repainted.
+    // A text frame repaints what its last re-layout changed; other objects
+    // are repainted whole.
     CPage* page = pObject ? pObject->GetPage() : nullptr;
     if (!page || page != m_pCurrentPage)
         return;
     CRect rc;
-    pObject->GetRect(&rc);
+    CTextRect* frame = AsTextFrame(pObject);
+    if (frame && !bWhole)
+        rc = frame->TakeDirtyRect();
+    else
+        pObject->GetRect(&rc);
     if (rc.IsRectEmpty())
         return;
     POINT pos{};

@@ -278,7 +278,7 @@ TEST_F(ColorWindowGui, OfferedButtonsAreOnlyEverAdded)
 
     CPage* page = view->m_pCurrentPage;
     auto* frame = new CTextRect;
-    frame->CreateText(CRect(0, 0, 3000000, 1000000), 0, 0x0200FFFF, LOGFONT{}, 0, 0, 0);
+    frame->Create(nullptr, 0, 0, 3000000, 1000000, 0, 0x0200FFFF, LOGFONT{}, 0, nullptr, 0, 0);
     const POINT at{page->m_ptPosition.x + 1000000, page->m_ptPosition.y + 1000000};
     page->AddOffsetsHead(&at);
     page->InsertObject(at.x, at.y, frame, FALSE);

@@ -157,7 +157,7 @@ TEST_F(TextSymbols, TheMenuItemWantsTextBeingEdited)
     EXPECT_FALSE(InsertAction()->isEnabled()); // no text
     Page()->Unselect(rect);
     auto* frame = new CTextRect;
-    frame->CreateText(CRect(0, 0, 4000, 2000), RGB(0, 0, 0), RGB(255, 255, 255), LOGFONT{}, 1, 0, 0);
+    frame->Create(nullptr, 0, 0, 4000, 2000, RGB(0, 0, 0), RGB(255, 255, 255), LOGFONT{}, 1, nullptr, 0, 0);
     EditSelected(frame);
     EXPECT_TRUE(InsertAction()->isEnabled());
     m_view->SetMouseState(MS_IDLE);
@@ -167,7 +167,7 @@ TEST_F(TextSymbols, TheMenuItemWantsTextBeingEdited)
 TEST_F(TextSymbols, ArrowsStopAtTheEndsAndScrollByOneRow)
 {
     auto* frame = new CTextRect;
-    frame->CreateText(CRect(0, 0, 4000, 2000), RGB(0, 0, 0), RGB(255, 255, 255), LOGFONT{}, 1, 0, 0);
+    frame->Create(nullptr, 0, 0, 4000, 2000, RGB(0, 0, 0), RGB(255, 255, 255), LOGFONT{}, 1, nullptr, 0, 0);
     EditSelected(frame);
     WithDialog([&](CWndTextSymbols& grid, QWidget* gridWindow) {
         ASSERT_EQ(grid.m_nColumns, 16);
@@ -214,7 +214,7 @@ TEST_F(TextSymbols, ArrowsStopAtTheEndsAndScrollByOneRow)
 TEST_F(TextSymbols, AFontChangeKeepsThePlace)
 {
     auto* frame = new CTextRect;
-    frame->CreateText(CRect(0, 0, 4000, 2000), RGB(0, 0, 0), RGB(255, 255, 255), LOGFONT{}, 1, 0, 0);
+    frame->Create(nullptr, 0, 0, 4000, 2000, RGB(0, 0, 0), RGB(255, 255, 255), LOGFONT{}, 1, nullptr, 0, 0);
     EditSelected(frame);
     WithDialog([&](CWndTextSymbols& grid, QWidget* gridWindow) {
         grid.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
@@ -248,7 +248,7 @@ TEST_F(TextSymbols, InsertGoesToTheEditedTextAsOneStep)
 {
     // A text frame: its own task with the character and the grid's font.
     auto* frame = new CTextRect;
-    frame->CreateText(CRect(0, 0, 4000, 2000), RGB(0, 0, 0), RGB(255, 255, 255), LOGFONT{}, 1, 0, 0);
+    frame->Create(nullptr, 0, 0, 4000, 2000, RGB(0, 0, 0), RGB(255, 255, 255), LOGFONT{}, 1, nullptr, 0, 0);
     frame->SetText("ab");
     EditSelected(frame);
     WithDialog([&](CWndTextSymbols&, QWidget* gridWindow) {
@@ -291,7 +291,7 @@ TEST_F(TextSymbols, InsertGoesToTheEditedTextAsOneStep)
 TEST_F(TextSymbols, InsertWithoutTextDoesNothing)
 {
     auto* frame = new CTextRect;
-    frame->CreateText(CRect(0, 0, 4000, 2000), RGB(0, 0, 0), RGB(255, 255, 255), LOGFONT{}, 1, 0, 0);
+    frame->Create(nullptr, 0, 0, 4000, 2000, RGB(0, 0, 0), RGB(255, 255, 255), LOGFONT{}, 1, nullptr, 0, 0);
     EditSelected(frame);
     const CString before = frame->GetBlock()->GetText();
     WithDialog([&](CWndTextSymbols&, QWidget*) {
@@ -324,7 +324,7 @@ public:
 TEST_F(TextSymbols, ABulletsDialogTakesTheSymbol)
 {
     auto* frame = new CTextRect;
-    frame->CreateText(CRect(0, 0, 4000, 2000), RGB(0, 0, 0), RGB(255, 255, 255), LOGFONT{}, 1, 0, 0);
+    frame->Create(nullptr, 0, 0, 4000, 2000, RGB(0, 0, 0), RGB(255, 255, 255), LOGFONT{}, 1, nullptr, 0, 0);
     EditSelected(frame);
     BulletTarget target;
     CDlgTextSymbols dialog;

@@ -164,7 +164,7 @@ class ScaledFrame : public CTextRect {
 public:
     ScaledFrame()
     {
-        m_block = std::make_unique<ScaledBlock>(this);
+        m_story = std::make_shared<ScaledBlock>(this);
         m_rect = CRect(0, 0, 20 * kMm, 10 * kMm);
     }
     int Points() { return static_cast<ScaledBlock*>(GetBlock())->m_points; }

@@ -363,11 +363,11 @@ TEST(ComplexBehaviour, OnViewScrolledPlacesTextChildren)
     Group g;
     auto* graphic = static_cast<Text*>(AddHead(&g, new Text(CRect(), FALSE), 10, 20));
     auto* frame = static_cast<Text*>(AddHead(&g, new Text(CRect(), TRUE), 30, 40));
-    graphic->SetEditMode(5);
+    graphic->SetEditState(5);
     g.OnViewScrolled(100, 200, 0, 0, 1.0);
     EXPECT_EQ(graphic->m_placed, CPoint(110, 220));
     EXPECT_EQ(graphic->m_nModeWhilePlaced, 1) << "graphic text is placed in edit mode 1";
-    EXPECT_EQ(graphic->GetEditMode(), 5);
+    EXPECT_EQ(graphic->GetEditState(), 5);
     EXPECT_EQ(frame->m_placed, CPoint(130, 240));
     EXPECT_EQ(frame->m_nModeWhilePlaced, 0);
 }

@@ -6,6 +6,7 @@
 #include "graphictext/CTag.h"
 #include "tests/drawing/CompositeChildren.h"
 #include "tests/drawing/DrawFixtures.h"
+#include "tests/text/FrameChain.h"
 #include "text/CTextRect.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +149,7 @@ TEST(ComplexCopy, TextChainsStayChained)
         auto* first = new CTextRect;
         auto* second = new CTextRect;
         CTextRect* chain[] = {first, second};
-        CTextRect::LinkChain(chain, 2);
+        LinkChain(chain, 2);
         Group group;
         AddTail(&group, first);
         if (c.both)

@@ -91,10 +91,10 @@ public:
     BOOL IsTextRect() override { return m_bFrame; }
     // Its rectangle is its own, not its children's.
     void RecalcBounds(int, int, int) override {}
-    void PlaceInView(int x, int y, int, int, double) override
+    void SetCaretOrigin(int x, int y, int, int, double) override
     {
         m_placed = CPoint(x, y);
-        m_nModeWhilePlaced = GetEditMode();
+        m_nModeWhilePlaced = GetEditState();
     }
 
     BOOL m_bFrame;

@@ -53,11 +53,11 @@ public:
     explicit Frame(CRect rc)
     {
         m_rect = rc;
-        m_block->m_layoutCounts = {};
+        m_story->m_layoutCounts = {};
     }
-    CNewBlock& Block() { return *m_block; }
+    CNewBlock& Block() { return *m_story; }
     // The size the story holds for the frame.
-    CSize StorySize() { return CSize(m_block->m_frames[0]->m_width, m_block->m_frames[0]->m_height); }
+    CSize StorySize() { return CSize(m_story->m_frames[0]->m_width, m_story->m_frames[0]->m_height); }
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // fixed width and height.
 #include "text/CNewBlock.h"
 
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -100,6 +101,36 @@ inline std::ostream& operator<<(std::ostream& os, const Place& p)
 {
     return os << "{frame " << p.frame << ", line " << p.line << ", column " << p.column << ", paragraph "
               << p.paragraph << ", offset " << p.offset << "}";
+}
+
+// Makes a test story drawable: in every frame, lines 1000000 units apart,
+// cells 600000 wide and as high as their line, in Arial 24 points bold of
+// the given colour. At zoom 0.05 a line is 50 pixels high and a cell 30
+// wide.
+inline void ScaleForDrawing(CNewBlock& story, COLORREF colour)
+{
+    for (unsigned f = 0; f < story.m_frameCount; ++f) {
+        CBlock& frame = *story.m_frames[f];
+        for (unsigned l = 0; l < frame.m_lineCount; ++l) {
+            CTextLine& line = *frame.m_lines[l];
+            line.m_bottom = int(l + 1) * 1000000;
+            line.m_height = 1000000;
+            line.m_descent = 250000;
+            for (unsigned c = 0; c < line.m_cellCount; ++c) {
+                line.m_cells[c].m_x *= 6000;
+                line.m_cells[c].m_width *= 6000;
+                line.m_cells[c].m_height = line.m_height;
+                line.m_cells[c].m_descent = line.m_descent;
+            }
+        }
+    }
+    for (unsigned p = 0; p < story.m_paragraphCount; ++p) {
+        CCharAttr& run = story.m_paragraphs[p]->m_runs[0];
+        std::strcpy(run.m_logFont.lfFaceName, "Arial");
+        run.m_logFont.lfHeight = 24;
+        run.m_logFont.lfWeight = 700;
+        run.m_color = colour;
+    }
 }
 
 } // namespace text_test

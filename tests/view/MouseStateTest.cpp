@@ -18,8 +18,8 @@ public:
     explicit CaretText(CRect rc) { m_rect = rc; }
     void RecalcBounds(int, int, int) override {}
     int GetTextKind() override { return 1; }
-    void SetEditMode(int mode) override { editMode = mode; }
-    void ShowTextCaret() override { ++caretShown; }
+    void SetEditState(int mode) override { editMode = mode; }
+    void ShowCaret() override { ++caretShown; }
     int editMode = 0;
     int caretShown = 0;
 };

@@ -44,7 +44,7 @@ public:
     explicit ScaledFrame(CRect rc)
     {
         m_rect = rc;
-        m_block = std::make_unique<Block>(this);
+        m_story = std::make_shared<Block>(this);
         SetText("un\rdeux\rtrois"); // three paragraphs
     }
     void RecalcBounds(int, int, int) override {}

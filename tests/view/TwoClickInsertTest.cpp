@@ -150,7 +150,7 @@ TEST(TwoClickInsert, BubbleNeedsADragAndHangsOnItsAnchor)
     CRect rc;
     bubble->GetRect(&rc);
     EXPECT_EQ(rc, CRect(-w / 2, -2 * h / 5, w - w / 2, h - 2 * h / 5));
-    EXPECT_EQ(bubble->GetTypingAlignment(), 3);
+    EXPECT_EQ(bubble->GetBlock()->m_typingParAttr.m_alignment, 3);
     s.Tasks().Undo();
     EXPECT_EQ(s.Page()->GetChildCount(), 0);
 }
@@ -173,6 +173,6 @@ TEST(TwoClickInsert, TheBandIsErasedAndTheNewTextTakesTheDefaults)
     EXPECT_EQ(s.view.m_curTextAttrs.size, 12);
     auto* cell = dynamic_cast<CTextRect*>(FirstChild(table));
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->GetTypingFont().lfHeight, 12);
-    EXPECT_EQ(cell->GetTypingFont().lfWeight, 700);
+    EXPECT_EQ(cell->GetBlock()->m_typingCharAttr.m_logFont.lfHeight, 12);
+    EXPECT_EQ(cell->GetBlock()->m_typingCharAttr.m_logFont.lfWeight, 700);
 }

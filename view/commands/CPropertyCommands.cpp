@@ -296,7 +296,7 @@ void CPropertyCommands::OpenSelectedObject(CPoint point)
         }
         doc->OnModeGraphicText(ID_MODE_GRAPHIC_TEXT);
         m_view.SetMouseState(CTavixView::kMouseEditingText);
-        text->SetEditMode(1);
+        text->SetEditState(1);
         // Placing the caret at the click comes with the text caret.
         (void)point;
         m_view.StartCaretTimer();

@@ -21,7 +21,8 @@ void CTavixView::DropSymbol(int nCode, CPoint screenPoint, const CString& face)
     font.lfCharSet = SYMBOL_CHARSET;
     font.lfHeight = -kSide;
     auto* frame = new CTextRect;
-    frame->CreateText(CRect(0, 0, kSide, kSide), RGB(0, 0, 0), RGB(255, 255, 255), font, 1, 0, 0);
+    frame->Create(m_hWnd, 0, 0, kSide, kSide, RGB(0, 0, 0), RGB(255, 255, 255), font, 1, nullptr, 0, 0);
+    frame->SetEditState(0);
     frame->InsertPlainText(CString(char(nCode), 1));
     frame->RecalcBounds(0, 0, 0);
     doc->m_taskStack.AddTask(new CCreateObjectTask(doc, frame, client.x, client.y, 0, TRUE, 0));

@@ -82,10 +82,10 @@ void CTavixView::PopMouseState()
     if (!single || single->GetTextKind() == 0)
         return;
     auto* text = static_cast<CTextDraw*>(single);
-    text->SetEditMode(1);
+    text->SetEditState(1);
     if (m_hWnd)
-        SetTimer(kTimerCaret, UINT(QGuiApplication::styleHints()->cursorFlashTime() / 2));
-    text->ShowTextCaret();
+        StartCaretTimer();
+    text->ShowCaret();
 }
 
 void CTavixView::ResetMouseStates()
@@ -237,8 +237,8 @@ void CTavixView::LeaveTextEditing(EditMode mode)
             if (m_hWnd)
                 KillTimer(kTimerCaret);
             auto* text = static_cast<CTextDraw*>(single);
-            text->HideCaret();
-            text->SetEditMode(0);
+            text->RemoveCaret();
+            text->SetEditState(0);
         }
         single->UpdateUI(0);
         CTmpGroup* group = m_pCurrentPage->GetSelectionGroup();

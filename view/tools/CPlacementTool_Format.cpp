@@ -57,7 +57,7 @@ void CPlacementTool::OnCopyFormat()
     if (IsTextEditingMode(AppEditMode()) && !single->IsTTChar() && single->GetTextKind() != 0) {
         if (view.m_hWnd)
             view.KillTimer(kTimerCaret);
-        static_cast<CTextDraw*>(single)->HideCaret();
+        static_cast<CTextDraw*>(single)->RemoveCaret();
     }
     SetPrompt(IDS_COPY_FORMAT);
 }

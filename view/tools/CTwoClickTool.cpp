@@ -284,8 +284,9 @@ void CTwoClickTool::ReleaseBubbleInsertion(CPoint point)
     LOGFONT font;
     BuildNewTextFont(&font);
     const CTavixApp* app = GetTavixApp();
-    bubble->CreateText(rc, view.m_textColors[0], view.m_textColors[1], font, kAlignCentred,
-                       app ? app->m_defaults.m_language : 0, app ? app->m_defaults.m_hyphenation : 0);
+    bubble->Create(view.m_hWnd, rc.left, rc.top, rc.right, rc.bottom, view.m_textColors[0], view.m_textColors[1],
+                   font, kAlignCentred, nullptr, app ? app->m_defaults.m_language : 0,
+                   app ? app->m_defaults.m_hyphenation : 0);
     doc->m_taskStack.AddTask(new CCreateObjectTask(doc, bubble, anchor.x, anchor.y, 0, TRUE, 0));
     view.Invalidate(TRUE);
 }

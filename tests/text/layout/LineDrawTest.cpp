@@ -4,6 +4,7 @@
 #include "drawing/DocUnits.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CWindowOverlay.h"
+#include "tests/text/TestAppState.h"
 #include "tests/text/StoryFixture.h"
 #include "text/CTextRect.h"
 
@@ -21,34 +22,15 @@ namespace {
 
 constexpr double kZoom1 = 0.05;
 
-// Frames of lines 1000000 units apart, cells 600000 wide and as high as
-// their line, in Arial 24 points of the given colour. At zoom 0.05
-// (kZoom1) a line is 50 pixels high and a cell 30 wide.
+// A frame of drawable lines (ScaleForDrawing) 20000000 wide and
+// 2500000 high.
 std::unique_ptr<CNewBlock> DrawnStory(const FrameLines& lines, COLORREF colour)
 {
     std::unique_ptr<CNewBlock> story = MakeStory({lines});
     CBlock& frame = *story->m_frames[0];
     frame.m_width = 20000000;
     frame.m_height = 2500000;
-    for (unsigned l = 0; l < frame.m_lineCount; ++l) {
-        CTextLine& line = *frame.m_lines[l];
-        line.m_bottom = int(l + 1) * 1000000;
-        line.m_height = 1000000;
-        line.m_descent = 250000;
-        for (unsigned c = 0; c < line.m_cellCount; ++c) {
-            line.m_cells[c].m_x *= 6000;
-            line.m_cells[c].m_width *= 6000;
-            line.m_cells[c].m_height = line.m_height;
-            line.m_cells[c].m_descent = line.m_descent;
-        }
-    }
-    for (unsigned p = 0; p < story->m_paragraphCount; ++p) {
-        CCharAttr& run = story->m_paragraphs[p]->m_runs[0];
-        std::strcpy(run.m_logFont.lfFaceName, "Arial");
-        run.m_logFont.lfHeight = 24;
-        run.m_logFont.lfWeight = 700;
-        run.m_color = colour;
-    }
+    ScaleForDrawing(*story, colour);
     return story;
 }
 
@@ -106,62 +88,6 @@ Ink InkIn(const QImage& image, QRect area)
     return ink;
 }
 
-// The built-in state with the HTML mail setting, the shown formatting
-// marks and the full-screen display as a test sets them.
-class TestState : public CAppState {
-public:
-    explicit TestState(CAppState& base) : m_base(base) {}
-    EditMode GetEditMode() const override { return m_base.GetEditMode(); }
-    void SetEditMode(EditMode mode, BOOL bar) override { m_base.SetEditMode(mode, bar); }
-    std::optional<EditMode> GetBarKind() const override { return m_base.GetBarKind(); }
-    int GetBatchUpdate() const override { return m_base.GetBatchUpdate(); }
-    void SetBatchUpdate(int n) override { m_base.SetBatchUpdate(n); }
-    int GetViewSuspended() const override { return m_base.GetViewSuspended(); }
-    BOOL IsHtmlMail() const override { return html; }
-    BOOL IsFullScreen() const override { return fullScreen; }
-    int GetPrintBackground() const override { return m_base.GetPrintBackground(); }
-    BOOL IsAdvancedMode() const override { return m_base.IsAdvancedMode(); }
-    std::optional<ModelSettings> GetSettings() const override
-    {
-        ModelSettings settings;
-        settings.showSpecialChar = showMarks;
-        return settings;
-    }
-    void SetBulletDefaults(const BulletDefaults& b) override { m_base.SetBulletDefaults(b); }
-    std::optional<COLORREF> GetDefaultShadowColor() const override { return m_base.GetDefaultShadowColor(); }
-    int GetNewDocumentPages() const override { return m_base.GetNewDocumentPages(); }
-    const CPaperSizeTable& GetPaperSizes() const override { return m_base.GetPaperSizes(); }
-    const CGridItemArray* GetGridItems() const override { return m_base.GetGridItems(); }
-    int ResolveResourcePath(CString& path, LPCTSTR sub, LPCTSTR name, int kind, int mode) override
-    {
-        return m_base.ResolveResourcePath(path, sub, name, kind, mode);
-    }
-    BOOL IsResourceFile(const CString& path) override { return m_base.IsResourceFile(path); }
-    void FetchPaperPicture(LPCTSTR name, LPCTSTR prefix) override { m_base.FetchPaperPicture(name, prefix); }
-    CString GetFontSubstitute(LPCTSTR name, LPCTSTR fallback) override
-    {
-        return m_base.GetFontSubstitute(name, fallback);
-    }
-    CTavixDoc* GetActiveDocument() override { return m_base.GetActiveDocument(); }
-    CPageViewLink* GetActiveView() override { return m_base.GetActiveView(); }
-    CPageViewLink* FindDocumentView(CDocument* pDoc) override { return m_base.FindDocumentView(pDoc); }
-
-    BOOL html = FALSE;
-    BOOL fullScreen = FALSE;
-    int showMarks = 0;
-
-private:
-    CAppState& m_base;
-};
-
-// Installs a test state for the life of a scope.
-class ScopedState {
-public:
-    explicit ScopedState(CAppState& state) { SetAppState(&state); }
-    ~ScopedState() { SetAppState(nullptr); }
-    ScopedState(const ScopedState&) = delete;
-    ScopedState& operator=(const ScopedState&) = delete;
-};
 
 } // namespace
 
