@@ -183,8 +183,8 @@ BOOL CTavixDoc::OnModeTextBlock(UINT nCode)
             editing = dynamic_cast<CTextDraw*>(s.Selection()->GetSingleMember());
         if (editing) {
             s.View()->StartCaretTimer();
-            editing->SetEditMode(1);
-            editing->ShowTextCaret();
+            editing->SetEditState(1);
+            editing->ShowCaret();
         }
     }
     if (s.From() != EditMode::TextBlock) {
@@ -264,7 +264,7 @@ BOOL CTavixDoc::EnterZoomMode(UINT)
         return TRUE;
     pView->PushMouseState();
     if (auto* text = dynamic_cast<CTextDraw*>(pView->GetSingleSelection()))
-        text->HideCaret();
+        text->RemoveCaret();
     return TRUE;
 }
 

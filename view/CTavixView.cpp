@@ -259,7 +259,7 @@ void CTavixView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDe
         if (single) {
             if (single->GetTextKind() != 0 && GetMouseState() == kMouseEditingText)
                 if (auto* text = dynamic_cast<CTextDraw*>(single))
-                    text->ShowTextCaret();
+                    text->ShowCaret();
             if (AppEditMode() == EditMode::Selection)
                 single->UpdateUI(TRUE);
         }

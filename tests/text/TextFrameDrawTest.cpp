@@ -94,7 +94,6 @@ CSettings RedBorder()
     return s;
 }
 
-} // namespace
 
 TEST_F(Frames, OutlineBorderAndDecorations)
 {
@@ -200,3 +199,5 @@ TEST_F(Frames, WhiteTextSurvivesMirrorPrinting)
     EXPECT_EQ(Count(keyed, kBlack, area), 0) << "no key colour left around the text";
     delete chain[0];
 }
+
+} // namespace
