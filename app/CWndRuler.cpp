@@ -13,7 +13,7 @@
 #include "platform/win/WinInput.h"
 #include "platform/win/ZqMenu.h"
 #include "resources/CursorIds.h"
-#include "undo/CEditGuideLinesTask.h"
+#include "undo/CGuideLineTasks.h"
 #include "view/CTavixView.h"
 
 #include <QApplication>
@@ -355,7 +355,7 @@ void CWndRuler::DeleteGuides()
     CPage* page = m_pView->GetCurrentPage();
     if (!doc || !page || !CanDeleteGuides())
         return;
-    doc->m_taskStack.AddTask(new CEditGuideLinesTask(doc, {}, {}, page));
+    doc->m_taskStack.AddTask(new CDeleteGuideLinesTask(doc));
 }
 
 void CWndRuler::ToggleGuidesLock()

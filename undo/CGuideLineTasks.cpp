@@ -2,6 +2,7 @@
 
 #include "document/CGuideLine.h"
 #include "document/CPage.h"
+#include "document/CTavixDoc.h"
 #include "undo/CUndoServices.h"
 
 CGuideLineInOut::CGuideLineInOut(CTavixDoc* pDoc, CGuideLine* pGuide, BOOL bOwns, int nRefresh)
@@ -55,5 +56,32 @@ void CMoveGuideLineTask::MoveTo(CTavixDoc* pDoc, int position)
 {
     GoToTaskPage(pDoc);
     m_pGuide->m_nPosition = position;
+    UndoServices().RefreshCurrentView(pDoc);
+}
+
+CDeleteGuideLinesTask::CDeleteGuideLinesTask(CTavixDoc* pDoc) : CTaskListTask(pDoc)
+{
+    CPage* page = pDoc->m_pCurrentPage;
+    if (!page)
+        return;
+    for (POSITION pos = page->GetFirstHorzGuidePosition(); pos;) {
+        CGuideLine* pGuide = page->GetNextHorzGuide(pos);
+        m_listTasks.AddTail(new CDeleteGuideLineTask(pDoc, pGuide, pGuide->m_nPosition, 0));
+    }
+    for (POSITION pos = page->GetFirstVertGuidePosition(); pos;) {
+        CGuideLine* pGuide = page->GetNextVertGuide(pos);
+        m_listTasks.AddTail(new CDeleteGuideLineTask(pDoc, pGuide, pGuide->m_nPosition, 0));
+    }
+}
+
+void CDeleteGuideLinesTask::Do(CTavixDoc* pDoc)
+{
+    CTaskListTask::Do(pDoc);
+    UndoServices().RefreshCurrentView(pDoc);
+}
+
+void CDeleteGuideLinesTask::Undo(CTavixDoc* pDoc)
+{
+    CTaskListTask::Undo(pDoc);
     UndoServices().RefreshCurrentView(pDoc);
 }

@@ -4,6 +4,7 @@
 
 #include "document/CPage.h"
 #include "platform/win/AfxMessageBox.h"
+#include "resources/StringIds.h"
 #include "document/CTavixDoc.h"
 #include "undo/CPageGuideTasks.h"
 #include "undo/CTaskStack.h"
@@ -16,10 +17,9 @@
 // (51535); a page without guide lines asks nothing.
 BOOL CTavixView::AskToDeleteGuides() const
 {
-    constexpr UINT kIdsDeleteGuides = 51535;
     if (!m_pCurrentPage->GetFirstHorzGuidePosition() && !m_pCurrentPage->GetFirstVertGuidePosition())
         return FALSE;
-    return AfxMessageBox(kIdsDeleteGuides, MB_YESNO) == IDYES;
+    return AfxMessageBox(IDS_DELETE_GUIDES, MB_YESNO) == IDYES;
 }
 
 void CTavixView::OnSharePage()
