@@ -64,13 +64,15 @@ CDeleteGuideLinesTask::CDeleteGuideLinesTask(CTavixDoc* pDoc) : CTaskListTask(pD
     CPage* page = pDoc->m_pCurrentPage;
     if (!page)
         return;
+    // Last line first: undo, running the list backwards, appends each line
+    // to its list again in the page's order.
     for (POSITION pos = page->GetFirstHorzGuidePosition(); pos;) {
         CGuideLine* pGuide = page->GetNextHorzGuide(pos);
-        m_listTasks.AddTail(new CDeleteGuideLineTask(pDoc, pGuide, pGuide->m_nPosition, 0));
+        m_listTasks.AddHead(new CDeleteGuideLineTask(pDoc, pGuide, pGuide->m_nPosition, 0));
     }
     for (POSITION pos = page->GetFirstVertGuidePosition(); pos;) {
         CGuideLine* pGuide = page->GetNextVertGuide(pos);
-        m_listTasks.AddTail(new CDeleteGuideLineTask(pDoc, pGuide, pGuide->m_nPosition, 0));
+        m_listTasks.AddHead(new CDeleteGuideLineTask(pDoc, pGuide, pGuide->m_nPosition, 0));
     }
 }
 

@@ -59,8 +59,8 @@ private:
     int m_nNew;
 };
 
-// Every guide line of the current page taken out in one step, horizontal
-// lines first; one view refresh a run.
+// Every guide line of the current page taken out in one step, and put back
+// in its place in its list; one view refresh a run.
 class CDeleteGuideLinesTask : public CTaskListTask {
 public:
     explicit CDeleteGuideLinesTask(CTavixDoc* pDoc);

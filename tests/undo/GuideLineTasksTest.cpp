@@ -1,6 +1,7 @@
 // The guide-line tasks: a page's guide lines replaced by edited lists, or
 // all taken out, and given back.
 #include "undo/CEditGuideLinesTask.h"
+#include "undo/CGuideLineTasks.h"
 
 #include "document/CGuideLine.h"
 #include "tests/undo/UndoHarness.h"
@@ -59,4 +60,22 @@ TEST_F(GuideLineTask, EmptyListsTakeEveryGuideOut)
     ExpectRoundTrip([&] { return new CEditGuideLinesTask(&m_doc, {}, {}, Page(1)); });
     EXPECT_TRUE(Guides(Page(1)).empty());
     EXPECT_EQ(std::string(CEditGuideLinesTask(&m_doc, {}, {}, Page(1)).GetName()), "Edition rep\xe8res");
+}
+
+// All the lines out in one step and back, one view refresh each run.
+TEST_F(GuideLineTask, RemovingAllTakesBothListsOutAndGivesThemBack)
+{
+    using Lines = std::vector<std::pair<int, int>>;
+    Show(2);
+    Page(2)->AddGuideLine(new CGuideLine(0, 1000));
+    Page(2)->AddGuideLine(new CGuideLine(0, 3000));
+    Page(2)->AddGuideLine(new CGuideLine(1, 2000));
+    Take();
+    ExpectRoundTrip([&] { return new CDeleteGuideLinesTask(&m_doc); });
+    EXPECT_TRUE(Guides(Page(2)).empty());
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "view refresh"), 5); // Do, then two undos and redos
+    Take();
+    m_stack.Undo();
+    EXPECT_EQ(Guides(Page(2)), (Lines{{0, 1000}, {0, 3000}, {1, 2000}}));
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "view refresh"), 1);
 }
