@@ -123,6 +123,20 @@ TEST_F(UndoHarness, CustomFormatOfEveryPageResetsEachGridAndUndoesInOneStep)
     EXPECT_EQ(Page(3)->m_grid.m_nColumns, 5);
 }
 
+// Five pages changed at once: the view zooms once, and the grid is shown once.
+TEST_F(UndoHarness, FormatOfEveryPageZoomsOnce)
+{
+    m_doc.InsertPage(-2, nullptr);
+    m_doc.InsertPage(-2, nullptr);
+    m_view.m_alignTargets = 1;
+    Take();
+    m_stack.AddTask(CustomFormat(*this, 1, 12000000, 12000000));
+    EXPECT_EQ(Take(), Log({"zoom full page"}));
+    EXPECT_EQ(m_view.m_alignTargets & 8, 8);
+    m_stack.Undo();
+    EXPECT_EQ(Take(), Log({"zoom full page"}));
+}
+
 TEST_F(UndoHarness, OneCardShowsTheGridInsteadOfTheMarginsAndUndoGivesTheFormerPartBack)
 {
     QuarterLabels(Page(1));
