@@ -143,8 +143,8 @@ TEST_F(UndoHarness, PaperChangeGivesGuidesZonesAndGridBackAndRedoesWithoutTheCat
 
     auto chosen = std::make_unique<CPaperInfo>();
     chosen->m_strReference = "CV-148";
-    chosen->m_nWidth = 14800;
-    chosen->m_nHeight = 21000;
+    chosen->m_nWidth = 148; // millimetres
+    chosen->m_nHeight = 210;
     chosen->m_guides = {{0, 30}, {1, 70}};
     chosen->m_zones = {{10, 20, 50, 30}};
     m_stack.AddTask(new CChangePavonelPaperTask(&m_doc, 1, chosen.get(), 0));
