@@ -68,6 +68,11 @@ void CChangePavonelPaperTask::Do(CTavixDoc* pDoc)
     if (!m_pChosen)
         return;
     m_nHalfTurn = pPage->m_bHalfTurn;
+    const PageSetup setup = pPage->GetPageSetup();
+    m_margins[0] = setup.top;
+    m_margins[1] = setup.bottom;
+    m_margins[2] = setup.left;
+    m_margins[3] = setup.right;
     GridValues& g = m_grid;
     pPage->GetGridSettings(g.step, g.size, g.origin, g.optionA, g.optionB, g.columns, g.rows, g.gridId);
     pPage->GetPaperInfo(m_previous);
@@ -82,6 +87,13 @@ void CChangePavonelPaperTask::Do(CTavixDoc* pDoc)
 
 void CChangePavonelPaperTask::Undo(CTavixDoc* pDoc)
 {
-    if (CPage* pPage = pDoc->GetPage(m_nPage); pPage && m_bPerformed)
-        Apply(pPage, m_previous, m_nHalfTurn, true);
+    CPage* pPage = pDoc->GetPage(m_nPage);
+    if (!pPage || !m_bPerformed)
+        return;
+    Apply(pPage, m_previous, m_nHalfTurn, true);
+    // The paper's layout sets margins of its own: the page's come back too.
+    pPage->m_nTopMargin = m_margins[0];
+    pPage->m_nBottomMargin = m_margins[1];
+    pPage->m_nLeftMargin = m_margins[2];
+    pPage->m_nRightMargin = m_margins[3];
 }

@@ -39,5 +39,6 @@ private:
     const CPaperInfo* m_pChosen;
     GridValues m_grid; // the page's, at the first Do
     int m_nHalfTurn = 0;
+    int m_margins[4] = {}; // top, bottom, left, right at the first Do
     int m_nLayoutMode;
 };

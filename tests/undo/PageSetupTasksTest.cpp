@@ -139,6 +139,7 @@ TEST_F(UndoHarness, PaperChangeGivesGuidesZonesAndGridBackAndRedoesWithoutTheCat
     zone->Set(Page(2)->m_ptPosition.x + 1000000, Page(2)->m_ptPosition.y + 2000000, 3000000, 4000000);
     zone->m_nState = 1; // drawn, as a page's zones are once shown
     Page(2)->AddEditZone(zone);
+    Page(2)->m_nTopMargin = Page(2)->m_nLeftMargin = 500000;
     const Snapshot before = Snap();
 
     auto chosen = std::make_unique<CPaperInfo>();
