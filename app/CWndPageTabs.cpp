@@ -201,6 +201,15 @@ void CWndPageTabs::RepaintTabs()
 
 // --- Current page -------------------------------------------------------------------
 
+void CWndPageTabs::ShowActiveTab(int index)
+{
+    m_nCurrentPage = index;
+    if (!m_hWnd)
+        return;
+    Invalidate(TRUE);
+    UpdateWindow();
+}
+
 void CWndPageTabs::SetActivePage(int nPage)
 {
     const CTavixDoc* doc = Document();

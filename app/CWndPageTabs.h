@@ -5,6 +5,7 @@
 // changes page, dragging the current tab moves the page (with Control:
 // copies it), a double-click renames, the right button opens the page menu.
 // The strip also makes and places the view's two scroll bars.
+#include "document/CPageTabsLink.h"
 #include "platform/win/CScrollBar.h"
 #include "platform/win/CWnd.h"
 #include "resources/CommandIds.h"
@@ -17,9 +18,11 @@ class CTavixDoc;
 class CTavixView;
 class QScrollBar;
 
-class CWndPageTabs : public CWnd {
+class CWndPageTabs : public CWnd, public CPageTabsLink {
     DECLARE_DYNAMIC(CWndPageTabs)
 public:
+    // The page-list tasks' repaint: the tab active, the strip painted now.
+    void ShowActiveTab(int index) override;
     static constexpr UINT kTimerScroll = 35002;
     static constexpr int kButtonWidth = 16;
     static constexpr int kButtonsEnd = 64;

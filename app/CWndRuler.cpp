@@ -13,8 +13,9 @@
 #include "platform/win/WinInput.h"
 #include "platform/win/ZqMenu.h"
 #include "resources/CursorIds.h"
-#include "undo/CEditGuideLinesTask.h"
+#include "undo/CGuideLineTasks.h"
 #include "view/CTavixView.h"
+#include "view/tools/CSelectTool.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -44,7 +45,6 @@ BOOL CWndRuler::CreateForView(CTavixView* pView, int nOrientation, CWnd* pParent
     SetClassStyle("WndRuler", CS_DBLCLKS);
     if (!Create("WndRuler", nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1, 1), pParent, 0))
         return FALSE;
-    m_nDragState = 0;
     m_bCreated = TRUE;
     RecalcLayout();
     return TRUE;
@@ -283,12 +283,11 @@ void CWndRuler::OnLButtonDown(UINT, CPoint)
 {
     if (!m_pView || !InSelectionMode() || !m_pView->HasMouseState())
         return;
-    m_nSavedMouseState = m_pView->GetMouseState();
     if (!m_pView->GuidesShown())
         return;
-    m_nDragState = m_nOrientation == 0 ? CTavixView::kMouseNewHorzGuide : CTavixView::kMouseNewVertGuide;
-    m_pView->SetMouseState(m_nDragState);
-    // The view follows the drag and makes the guide where it ends.
+    // The view follows the drag, makes the guide where it ends and returns
+    // to the state it had before the press.
+    m_pView->Tool<CSelectTool>().BeginRulerGuide(m_nOrientation);
     m_pView->SetCapture();
 }
 
@@ -296,8 +295,7 @@ void CWndRuler::OnLButtonUp(UINT, CPoint)
 {
     if (!m_pView || !InSelectionMode())
         return;
-    m_nDragState = 0;
-    m_pView->SetMouseState(m_nSavedMouseState);
+    m_pView->Tool<CSelectTool>().EndRulerGuide();
 }
 
 void CWndRuler::OnLButtonDblClk(UINT, CPoint) { OnRulerCommand(ID_EDIT_GUIDES); }
@@ -338,7 +336,7 @@ void CWndRuler::OnRulerCommand(UINT nID)
         if (!InSelectionMode())
             return;
         if (m_pView->HasMouseState())
-            m_pView->SetMouseState(m_nSavedMouseState);
+            m_pView->Tool<CSelectTool>().EndRulerGuide();
         if (!m_pView->GuidesShown())
             m_pView->ToggleGuides();
         m_pView->EditGuides();
@@ -355,7 +353,7 @@ void CWndRuler::DeleteGuides()
     CPage* page = m_pView->GetCurrentPage();
     if (!doc || !page || !CanDeleteGuides())
         return;
-    doc->m_taskStack.AddTask(new CEditGuideLinesTask(doc, {}, {}, page));
+    doc->m_taskStack.AddTask(new CDeleteGuideLinesTask(doc));
 }
 
 void CWndRuler::ToggleGuidesLock()

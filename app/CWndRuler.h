@@ -71,8 +71,6 @@ protected:
     int m_nOrientation = 0;   // 0 top, 1 left
     int m_bFirstMark = 1;     // no mark drawn yet
     BOOL m_bCreated = FALSE;
-    int m_nDragState = 0;     // the mouse state set on the view while dragging
-    int m_nSavedMouseState = 2;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -224,6 +224,17 @@ public:
     BOOL LoadPaperPicture(const CString& file, const CString& reference, const CString& formatted);
     // The background's picture file; empty without a background.
     CString GetBackgroundFileName() const;
+    // The background as the page holds it: the picture (owned by whoever
+    // holds the record), its shown and present flags and the catalogue
+    // paper's strings.
+    struct Background {
+        CBackBmp* pPicture = nullptr;
+        int show = 0, has = 0;
+        CString paperRef, paperName, paperPicture, paperRange;
+    };
+    // Puts `other` in place of the page's background and returns the one
+    // taken out; nothing is read from a file.
+    Background ExchangeBackground(Background other);
     // Makes the paper picture of the background available in the content
     // folder (copied from the content volume when missing); silent.
     void EnsureBackgroundFile() const;

@@ -77,6 +77,21 @@ BOOL CPage::LoadPaperPicture(const CString& file, const CString& reference, cons
     return TRUE;
 }
 
+CPage::Background CPage::ExchangeBackground(Background other)
+{
+    Background out{m_pBackground, m_bShowBackground, m_bHasBackground,
+                   m_strPaperRef, m_strPaperName, m_strPaperPicture, m_strPaperRange};
+    m_pBackground = other.pPicture;
+    m_bShowBackground = other.show;
+    m_bHasBackground = other.has;
+    m_strPaperRef = other.paperRef;
+    m_strPaperName = other.paperName;
+    m_strPaperPicture = other.paperPicture;
+    m_strPaperRange = other.paperRange;
+    RepaintSheet();
+    return out;
+}
+
 CString CPage::GetBackgroundFileName() const
 {
     return m_pBackground ? m_pBackground->m_strFileName : CString();

@@ -1,12 +1,34 @@
 #include "undo/CChangeBackgroundTask.h"
 
-#include "document/CPage.h"
 #include "document/CPageViewLink.h"
+#include "pictures/CBackBmp.h"
 #include "resources/StringIds.h"
+
+#include <utility>
 
 CChangeBackgroundTask::CChangeBackgroundTask(CTavixDoc* pDoc, const CString& fileName)
     : CTaskWithPageChange(pDoc), m_strFileName(fileName)
 {
+}
+
+CChangeBackgroundTask::~CChangeBackgroundTask() { delete m_kept.pPicture; }
+
+void CChangeBackgroundTask::Do(CTavixDoc* pDoc)
+{
+    if (m_bLoaded) {
+        Exchange(pDoc);
+        return;
+    }
+    CPage* pPage = GoToTaskPage(pDoc);
+    if (!pPage)
+        return;
+    m_bLoaded = TRUE;
+    // A file that does not read leaves the page without background.
+    m_kept = pPage->ExchangeBackground({});
+    if (!m_strFileName.IsEmpty())
+        pPage->LoadPaperPicture(m_strFileName, CString(), CString());
+    if (CPageViewLink* pView = pPage->GetView())
+        pView->OnViewRefresh(0);
 }
 
 void CChangeBackgroundTask::Exchange(CTavixDoc* pDoc)
@@ -14,12 +36,7 @@ void CChangeBackgroundTask::Exchange(CTavixDoc* pDoc)
     CPage* pPage = GoToTaskPage(pDoc);
     if (!pPage)
         return;
-    const CString previous = pPage->GetBackgroundFileName();
-    // A file gone since the picture was chosen leaves no background, rather
-    // than the other run's picture.
-    if (m_strFileName.IsEmpty() || !pPage->LoadPaperPicture(m_strFileName, CString(), CString()))
-        pPage->RemoveBackground();
-    m_strFileName = previous;
+    m_kept = pPage->ExchangeBackground(std::move(m_kept));
     if (CPageViewLink* pView = pPage->GetView())
         pView->OnViewRefresh(0);
 }

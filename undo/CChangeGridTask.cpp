@@ -8,9 +8,9 @@ namespace {
 
 constexpr int kGridShown = 8, kFoldShown = 16;
 
-// The grid shown (with its fold lines when it has a fold) and the whole
-// page in view.
-void ShowGridTargets(CPage* pPage, BOOL bFold)
+} // namespace
+
+void CChangeGridTask::ShowGridTargets(CPage* pPage, BOOL bFold)
 {
     CPageViewLink* pView = pPage->GetView();
     if (!pView)
@@ -21,8 +21,6 @@ void ShowGridTargets(CPage* pPage, BOOL bFold)
         pView->ToggleFoldSnap();
     pView->ZoomFullPage();
 }
-
-} // namespace
 
 CChangeGridTask::CChangeGridTask(CTavixDoc* pDoc, int stepX, int stepY, int width, int height,
                                  int originX, int originY, int gridId, int partIndex,
@@ -60,7 +58,8 @@ void CChangeGridTask::Do(CTavixDoc* pDoc)
     if (!pPage)
         return;
     Apply(pPage, m_new, m_nGridMode);
-    ShowGridTargets(pPage, m_new.optionB != 0);
+    if (!m_pPage)
+        ShowGridTargets(pPage, m_new.optionB != 0);
 }
 
 // The old values are stored as they were read: not turned again.
@@ -70,5 +69,6 @@ void CChangeGridTask::Undo(CTavixDoc* pDoc)
     if (!pPage)
         return;
     Apply(pPage, m_old, m_nGridMode + 2);
-    ShowGridTargets(pPage, FALSE);
+    if (!m_pPage)
+        ShowGridTargets(pPage, FALSE);
 }

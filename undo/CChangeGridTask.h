@@ -3,7 +3,8 @@
 // shown; the layout and part it replaces are read at construction. Built
 // for the current page it returns there to act; built for a given page (a
 // page format change of every page) it acts on that page wherever the
-// document is.
+// document is, and leaves the view to the format change, which shows the
+// grid once for all its pages.
 #include "platform/afx/CRect.h"
 #include "resources/StringIds.h"
 #include "undo/CTaskWithPageChange.h"
@@ -17,6 +18,10 @@ public:
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;
     const char* GetName() override { return LoadName(IDS_UNDO_CHANGE_GRID); }
+
+    // The grid shown in the page's view (with its fold lines when bFold),
+    // and the whole page in view.
+    static void ShowGridTargets(CPage* pPage, BOOL bFold);
 
 private:
     struct Grid {

@@ -2,6 +2,7 @@
 
 #include "document/CGuideLine.h"
 #include "document/CPage.h"
+#include "document/CTavixDoc.h"
 #include "undo/CUndoServices.h"
 
 CGuideLineInOut::CGuideLineInOut(CTavixDoc* pDoc, CGuideLine* pGuide, BOOL bOwns, int nRefresh)
@@ -55,5 +56,34 @@ void CMoveGuideLineTask::MoveTo(CTavixDoc* pDoc, int position)
 {
     GoToTaskPage(pDoc);
     m_pGuide->m_nPosition = position;
+    UndoServices().RefreshCurrentView(pDoc);
+}
+
+CDeleteGuideLinesTask::CDeleteGuideLinesTask(CTavixDoc* pDoc) : CTaskListTask(pDoc)
+{
+    CPage* page = pDoc->m_pCurrentPage;
+    if (!page)
+        return;
+    // Last line first: undo, running the list backwards, appends each line
+    // to its list again in the page's order.
+    for (POSITION pos = page->GetFirstHorzGuidePosition(); pos;) {
+        CGuideLine* pGuide = page->GetNextHorzGuide(pos);
+        m_listTasks.AddHead(new CDeleteGuideLineTask(pDoc, pGuide, pGuide->m_nPosition, 0));
+    }
+    for (POSITION pos = page->GetFirstVertGuidePosition(); pos;) {
+        CGuideLine* pGuide = page->GetNextVertGuide(pos);
+        m_listTasks.AddHead(new CDeleteGuideLineTask(pDoc, pGuide, pGuide->m_nPosition, 0));
+    }
+}
+
+void CDeleteGuideLinesTask::Do(CTavixDoc* pDoc)
+{
+    CTaskListTask::Do(pDoc);
+    UndoServices().RefreshCurrentView(pDoc);
+}
+
+void CDeleteGuideLinesTask::Undo(CTavixDoc* pDoc)
+{
+    CTaskListTask::Undo(pDoc);
     UndoServices().RefreshCurrentView(pDoc);
 }

@@ -2,6 +2,7 @@
 // The undo tasks of one guide line: adding it, deleting it and moving it.
 // A line out of the page belongs to the task that holds it; a line in the
 // page belongs to the page.
+#include "undo/CTaskListTask.h"
 #include "undo/CTaskWithPageChange.h"
 #include "resources/StringIds.h"
 
@@ -56,4 +57,14 @@ private:
     CGuideLine* m_pGuide; // owned by the page
     int m_nOld;
     int m_nNew;
+};
+
+// Every guide line of the current page taken out in one step, and put back
+// in its place in its list; one view refresh a run.
+class CDeleteGuideLinesTask : public CTaskListTask {
+public:
+    explicit CDeleteGuideLinesTask(CTavixDoc* pDoc);
+    void Do(CTavixDoc* pDoc) override;
+    void Undo(CTavixDoc* pDoc) override;
+    const char* GetName() override { return LoadName(IDS_UNDO_DELETE_GUIDE); }
 };

@@ -1,8 +1,20 @@
 #include "undo/CImportQVSFileTask.h"
 
 #include "document/CPage.h"
+#include "document/CPageViewLink.h"
 #include "document/CTavixDoc.h"
 #include "resources/StringIds.h"
+#include "undo/CTaskWithPageChange.h"
+
+namespace {
+
+void RefreshTabs(CTavixDoc* pDoc)
+{
+    if (CPageViewLink* pView = CurrentPageView(pDoc))
+        pView->RefreshPageTabs();
+}
+
+} // namespace
 
 CImportQVSFileTask::CImportQVSFileTask(CTavixDoc*, CTavixDoc* pImported, BOOL bReplaceLink)
     : m_pImported(pImported), m_bReplaceLink(bReplaceLink)
@@ -20,7 +32,9 @@ CImportQVSFileTask::~CImportQVSFileTask()
 void CImportQVSFileTask::Do(CTavixDoc* pDoc)
 {
     m_bPagesWithImported = 0;
+    m_before = {pDoc->m_strMergePath, pDoc->m_strMergeTable, pDoc->m_strMergeConnect, pDoc->m_nMergeFields};
     pDoc->ImportDocument(m_pImported, m_bReplaceLink);
+    RefreshTabs(pDoc);
 }
 
 void CImportQVSFileTask::Undo(CTavixDoc* pDoc)
@@ -29,6 +43,11 @@ void CImportQVSFileTask::Undo(CTavixDoc* pDoc)
     pDoc->RemoveLastPages(m_pImported->GetPageCount());
     for (POSITION pos = m_pImported->m_pages.GetHeadPosition(); pos;)
         m_pImported->m_pages.GetNext(pos)->m_pDocument = m_pImported;
+    pDoc->m_strMergePath = m_before.path;
+    pDoc->m_strMergeTable = m_before.table;
+    pDoc->m_strMergeConnect = m_before.connect;
+    pDoc->m_nMergeFields = m_before.fields;
+    RefreshTabs(pDoc);
 }
 
 const char* CImportQVSFileTask::GetName() { return LoadName(IDS_UNDO_IMPORT_DOCUMENT); }

@@ -3,91 +3,58 @@
 #include "document/CGuideLine.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "undo/CGuideLineTasks.h"
 
-#include <utility>
-
-namespace {
-
-// The page's corner, moved to the part shown of a shared page.
-CPoint PartOrigin(CPage* pPage)
+CPageGuidesTask::CPageGuidesTask(CTavixDoc* pDoc, BOOL bDeleteGuides) : CMultiTask(pDoc)
 {
-    CPoint part;
-    pPage->GetPartOffset(part);
-    return pPage->m_ptPosition + part;
-}
-
-} // namespace
-
-namespace {
-
-GuideLists StartingGuides(CPage* pPage, BOOL bDeleteGuides)
-{
-    GuideLists lists;
-    POSITION h = pPage->GetFirstHorzGuidePosition();
-    POSITION v = pPage->GetFirstVertGuidePosition();
-    if (bDeleteGuides)
-        return lists;
-    while (h) {
-        const CGuideLine* p = pPage->GetNextHorzGuide(h);
-        lists.horz.push_back(new CGuideLine(p->m_nOrientation, p->m_nPosition));
-    }
-    while (v) {
-        const CGuideLine* p = pPage->GetNextVertGuide(v);
-        lists.vert.push_back(new CGuideLine(p->m_nOrientation, p->m_nPosition));
-    }
-    return lists;
-}
-
-GuideLists Divisions(CPage* pPage, int rows, int columns, BOOL bDeleteGuides)
-{
-    GuideLists lists = StartingGuides(pPage, bDeleteGuides);
-    const CPoint origin = PartOrigin(pPage);
-    const CSize size = pPage->GetPageSize();
-    for (int i = 1; i < rows; ++i)
-        lists.horz.push_back(new CGuideLine(0, origin.y + int((long long)size.cy * i / rows)));
-    for (int i = 1; i < columns; ++i)
-        lists.vert.push_back(new CGuideLine(1, origin.x + int((long long)size.cx * i / columns)));
-    return lists;
-}
-
-void AddSteps(std::vector<CGuideLine*>& lines, int orientation, int start, int length, int origin, int step)
-{
-    // A step that does not fit in the page adds nothing, not even the origin's line.
-    if (step <= 0 || step > length)
+    // The sub-tasks are only listed here: the stack's first Do runs them.
+    m_bAlreadyDone = FALSE;
+    CPage* pPage = pDoc->m_pCurrentPage;
+    if (!pPage)
         return;
-    for (long long at = origin; at < length; at += step)
-        lines.push_back(new CGuideLine(orientation, start + int(at)));
+    pPage->GetPartOrigin(m_origin);
+    m_size = pPage->GetPageSize();
+    if (bDeleteGuides && (pPage->GetFirstHorzGuidePosition() || pPage->GetFirstVertGuidePosition()))
+        m_listTasks.AddTail(new CDeleteGuideLinesTask(pDoc));
 }
 
-GuideLists Steps(CPage* pPage, int stepY, int stepX, int originY, int originX, BOOL bDeleteGuides)
+BOOL CPageGuidesTask::AddLine(int orientation, long long position)
 {
-    GuideLists lists = StartingGuides(pPage, bDeleteGuides);
-    const CPoint origin = pPage->m_ptPosition;
-    const CSize size = pPage->GetPageSize();
-    AddSteps(lists.horz, 0, origin.y, size.cy, originY, stepY);
-    AddSteps(lists.vert, 1, origin.x, size.cx, originX, stepX);
-    return lists;
+    if (m_nLines[orientation] >= kMaxLines)
+        return FALSE;
+    ++m_nLines[orientation];
+    m_listTasks.AddTail(new CAddGuideLineTask(m_pDoc, new CGuideLine(orientation, int(position)), 0));
+    return TRUE;
 }
-
-} // namespace
 
 CPartagePageTask::CPartagePageTask(CTavixDoc* pDoc, int rows, int columns, BOOL bDeleteGuides)
-    : CPartagePageTask(pDoc, Divisions(pDoc->m_pCurrentPage, rows, columns, bDeleteGuides))
+    : CPageGuidesTask(pDoc, bDeleteGuides)
 {
-}
-
-CPartagePageTask::CPartagePageTask(CTavixDoc* pDoc, GuideLists lists)
-    : CEditGuideLinesTask(pDoc, std::move(lists.horz), std::move(lists.vert), pDoc->m_pCurrentPage)
-{
+    if (!pDoc->m_pCurrentPage)
+        return;
+    // 64 bits: a tall page times a high count passes 32 bits.
+    for (int i = 1; i < rows && AddLine(0, m_origin.y + (long long)m_size.cy * i / rows); ++i) {
+    }
+    for (int j = 1; j < columns && AddLine(1, m_origin.x + (long long)m_size.cx * j / columns); ++j) {
+    }
 }
 
 CQuadrillePageTask::CQuadrillePageTask(CTavixDoc* pDoc, int stepY, int stepX, int originY, int originX,
                                        BOOL bDeleteGuides)
-    : CQuadrillePageTask(pDoc, Steps(pDoc->m_pCurrentPage, stepY, stepX, originY, originX, bDeleteGuides))
+    : CPageGuidesTask(pDoc, bDeleteGuides)
 {
+    if (!pDoc->m_pCurrentPage)
+        return;
+    AddSteps(0, stepY, originY);
+    AddSteps(1, stepX, originX);
 }
 
-CQuadrillePageTask::CQuadrillePageTask(CTavixDoc* pDoc, GuideLists lists)
-    : CEditGuideLinesTask(pDoc, std::move(lists.horz), std::move(lists.vert), pDoc->m_pCurrentPage)
+void CQuadrillePageTask::AddSteps(int orientation, int step, int origin)
 {
+    const long long corner = orientation == 0 ? m_origin.y : m_origin.x;
+    const long long length = orientation == 0 ? m_size.cy : m_size.cx;
+    if (step <= 0 || (long long)step + origin >= length)
+        return;
+    for (long long at = corner + origin; at < corner + length && AddLine(orientation, at); at += step) {
+    }
 }

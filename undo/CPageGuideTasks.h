@@ -1,36 +1,44 @@
 #pragma once
 // Guide lines laid over the current page in one step: the page divided
 // into equal parts (CPartagePageTask) or lines at a regular step from an
-// origin (CQuadrillePageTask). The page's guide lines stay unless the
-// command that builds the task had the user agree to delete them (its
-// question, string 51535); the result replaces the page's lines as one undo
-// step.
-#include "undo/CEditGuideLinesTask.h"
+// origin (CQuadrillePageTask). Each is a composite of an optional removal of
+// the page's guide lines (when the command had the user agree to it) and one
+// addition per new line, horizontal lines top to bottom first, then vertical
+// lines left to right; the stack's first Do performs them.
 #include "resources/StringIds.h"
+#include "undo/CMultiTask.h"
 
-// The lines a guide task starts from and adds, not owned by the page.
-struct GuideLists {
-    std::vector<CGuideLine*> horz, vert;
+class CPageGuidesTask : public CMultiTask {
+public:
+    // At most this many new lines in each direction: a tiny step would
+    // otherwise make millions of tasks.
+    static constexpr int kMaxLines = 1000;
+
+protected:
+    CPageGuidesTask(CTavixDoc* pDoc, BOOL bDeleteGuides);
+    // A new line for the addition list; FALSE once the direction is full.
+    BOOL AddLine(int orientation, long long position);
+
+    CPoint m_origin; // the page's corner, or the shown part's
+    CSize m_size;    // what the page shows
+    int m_nLines[2] = {0, 0};
 };
 
-class CPartagePageTask : public CEditGuideLinesTask {
+class CPartagePageTask : public CPageGuidesTask {
 public:
     // rows - 1 horizontal and columns - 1 vertical lines at equal divisions.
     CPartagePageTask(CTavixDoc* pDoc, int rows, int columns, BOOL bDeleteGuides);
     const char* GetName() override { return LoadName(IDS_UNDO_SHARE_PAGE); }
-
-private:
-    CPartagePageTask(CTavixDoc* pDoc, GuideLists lists);
 };
 
-class CQuadrillePageTask : public CEditGuideLinesTask {
+class CQuadrillePageTask : public CPageGuidesTask {
 public:
-    // Lines from the page's corner plus the origin, every step while inside
-    // the page; a step of 0 adds none in that direction.
-    CQuadrillePageTask(CTavixDoc* pDoc, int stepY, int stepX, int originY, int originX,
-                       BOOL bDeleteGuides);
+    // Lines from the corner plus the origin, every step while inside the
+    // page; nothing in a direction whose step is 0 or less, or whose step
+    // and origin together reach the page's size.
+    CQuadrillePageTask(CTavixDoc* pDoc, int stepY, int stepX, int originY, int originX, BOOL bDeleteGuides);
     const char* GetName() override { return LoadName(IDS_UNDO_GRID_PAGE); }
 
 private:
-    CQuadrillePageTask(CTavixDoc* pDoc, GuideLists lists);
+    void AddSteps(int orientation, int step, int origin);
 };

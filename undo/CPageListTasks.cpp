@@ -1,33 +1,55 @@
 #include "undo/CPageListTasks.h"
 
 #include "document/CPage.h"
+#include "document/CPageTabsLink.h"
+#include "document/CPageViewLink.h"
 #include "document/CTavixDoc.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CMemFile.h"
 #include "undo/CTaskWithPageChange.h"
-#include "document/CPageViewLink.h"
 
 #include <memory>
 #include <utility>
 
+namespace {
+
+// Puts the page at 0-based place `index` of the list.
+void InsertPageAt(CTavixDoc* pDoc, CPage* pPage, int index)
+{
+    pDoc->InsertPage(index == 0 ? -1 : index - 1, pPage);
+}
+
+// The strip of the view that shows the current page shown anew.
+void RepaintCurrentTabs(CTavixDoc* pDoc)
+{
+    if (CPageViewLink* pView = CurrentPageView(pDoc))
+        pView->RefreshPageTabs();
+}
+
+} // namespace
+
 // --- CPageListTask ------------------------------------------------------------------
 
-CPageListTask::CPageListTask(CTavixDoc* pDoc) : m_nPageBefore(pDoc->GetCurrentPageIndex() + 1) {}
+CPageListTask::CPageListTask(CTavixDoc* pDoc, CPageTabsLink* pTabs)
+    : m_pTabs(pTabs), m_nPageBefore(pDoc->GetCurrentPageIndex() + 1)
+{
+}
 
 CPageListTask::~CPageListTask() { delete m_pHeld; }
 
-void CPageListTask::ShowPage(CTavixDoc* pDoc, int number)
+void CPageListTask::ShowPage(CTavixDoc* pDoc, int number) const
 {
     if (!pDoc->GetPage(number - 1))
         return;
-    CPageViewLink* pView = CurrentPageView(pDoc);
-    if (!pView) {
+    if (CPageViewLink* pView = CurrentPageView(pDoc)) {
+        pView->ActivatePageTab(number);
+        pView->RefreshPageTabs();
+        pView->InvalidateWindow();
+    } else {
         pDoc->GoToPage(number - 1);
-        return;
     }
-    pView->ActivatePageTab(number);
-    pView->RefreshPageTabs();
-    pView->InvalidateWindow();
+    if (CPageTabsLink::IsAlive(m_pTabs))
+        m_pTabs->ShowActiveTab(number - 1);
 }
 
 CPage* CPageListTask::CopyOfPage(CTavixDoc* pDoc, CPage* pSource)
@@ -58,14 +80,12 @@ CPage* CPageListTask::CopyOfPage(CTavixDoc* pDoc, CPage* pSource)
     }
 }
 
-void CPageListTask::InsertPageAt(CTavixDoc* pDoc, CPage* pPage, int index)
-{
-    pDoc->InsertPage(index == 0 ? -1 : index - 1, pPage);
-}
-
 // --- CAddPageTask -------------------------------------------------------------------
 
-CAddPageTask::CAddPageTask(CTavixDoc* pDoc, int after) : CPageListTask(pDoc), m_nAfter0(after) {}
+CAddPageTask::CAddPageTask(CTavixDoc* pDoc, CPageTabsLink* pTabs, int after)
+    : CPageListTask(pDoc, pTabs), m_nAfter0(after)
+{
+}
 
 void CAddPageTask::Do(CTavixDoc* pDoc)
 {
@@ -84,8 +104,8 @@ void CAddPageTask::Undo(CTavixDoc* pDoc)
 
 // --- CRemovePageTask ----------------------------------------------------------------
 
-CRemovePageTask::CRemovePageTask(CTavixDoc* pDoc, int index)
-    : CPageListTask(pDoc), m_nIndex(index), m_strName(pDoc->GetPageName(index))
+CRemovePageTask::CRemovePageTask(CTavixDoc* pDoc, CPageTabsLink* pTabs, int index)
+    : CPageListTask(pDoc, pTabs), m_nIndex(index), m_strName(pDoc->GetPageName(index))
 {
 }
 
@@ -115,38 +135,35 @@ void CRemovePageTask::Undo(CTavixDoc* pDoc)
 
 // --- CMovePageTask ------------------------------------------------------------------
 
-CMovePageTask::CMovePageTask(CTavixDoc* pDoc, int from, int after)
-    : CPageListTask(pDoc), m_nFrom(from), m_nTo(after > from ? after : after + 1)
+CMovePageTask::CMovePageTask(CTavixDoc* pDoc, CPageTabsLink* pTabs, int from, int after)
+    : CPageListTask(pDoc, pTabs), m_nFrom(from), m_nTo(after > from ? after : after + 1)
 {
 }
 
-void CMovePageTask::Move(CTavixDoc* pDoc, int from, int to)
+void CMovePageTask::Move(CTavixDoc* pDoc, int from, int to) const
 {
-    CPage* pCurrent = pDoc->m_pCurrentPage;
     const CString name = pDoc->GetPageName(from);
     CPage* pPage = pDoc->RemovePage(from);
     if (!pPage)
         return;
     InsertPageAt(pDoc, pPage, to);
     pDoc->SetPageName(to, name);
-    ShowPage(pDoc, pDoc->GetPageNumber(pCurrent));
+    ShowPage(pDoc, to + 1);
 }
-
-void CMovePageTask::Do(CTavixDoc* pDoc) { Move(pDoc, m_nFrom, m_nTo); }
-
-void CMovePageTask::Undo(CTavixDoc* pDoc) { Move(pDoc, m_nTo, m_nFrom); }
 
 // --- CDuplicatePageTask -------------------------------------------------------------
 
-CDuplicatePageTask::CDuplicatePageTask(CTavixDoc* pDoc, int after, int source)
-    : CPageListTask(pDoc), m_nAfter0(after)
+CDuplicatePageTask::CDuplicatePageTask(CTavixDoc* pDoc, CPageTabsLink* pTabs, int after, int source)
+    : CPageListTask(pDoc, pTabs), m_nAfter0(after)
 {
+    if (source < 0)
+        source = after;
     m_pHeld = CopyOfPage(pDoc, pDoc->GetPage(source));
     m_bValid = m_pHeld != nullptr;
     if (!m_pHeld)
         return;
     CString name = pDoc->GetPageName(source);
-    if (const int mark = name.Find("@MASTER"); mark >= 0)
+    if (const int mark = name.Find(kMasterMark); mark >= 0)
         name = name.Left(mark);
     m_pHeld->SetName(name);
 }
@@ -172,64 +189,83 @@ void CDuplicatePageTask::Undo(CTavixDoc* pDoc)
 
 // --- CRemovePagesTask ---------------------------------------------------------------
 
-CRemovePagesTask::CRemovePagesTask(CTavixDoc* pDoc, int current)
+CRemovePagesTask::CRemovePagesTask(CTavixDoc* pDoc, int first) : m_nFirst(first < 1 ? 1 : first)
 {
-    for (int index = pDoc->GetPageCount() - 1; index >= current && index > 0; --index)
-        m_removals.push_back(new CRemovePageTask(pDoc, index));
+    // The first page always stays: a document keeps at least one page.
+    for (int index = m_nFirst; index < pDoc->GetPageCount(); ++index) {
+        m_pages.push_back(pDoc->GetPage(index));
+        m_names.emplace_back(pDoc->GetPageName(index));
+    }
 }
 
 CRemovePagesTask::~CRemovePagesTask()
 {
-    for (CRemovePageTask* pTask : m_removals)
-        delete pTask;
+    if (m_bOwnsPages)
+        for (CPage* pPage : m_pages)
+            delete pPage;
 }
 
 void CRemovePagesTask::Do(CTavixDoc* pDoc)
 {
-    for (CRemovePageTask* pTask : m_removals)
-        pTask->Do(pDoc);
+    m_bOwnsPages = TRUE;
+    for (int index = pDoc->GetPageCount() - 1; index >= m_nFirst; --index) {
+        pDoc->GetPage(index)->OnRemovedFromPage();
+        pDoc->RemovePage(index);
+    }
+    RepaintCurrentTabs(pDoc);
 }
 
 void CRemovePagesTask::Undo(CTavixDoc* pDoc)
 {
-    for (auto it = m_removals.rbegin(); it != m_removals.rend(); ++it)
-        (*it)->Undo(pDoc);
+    m_bOwnsPages = FALSE;
+    for (size_t k = 0; k < m_pages.size(); ++k) {
+        const int index = m_nFirst + int(k);
+        m_pages[k]->OnRestoredToPage();
+        InsertPageAt(pDoc, m_pages[k], index);
+        pDoc->SetPageName(index, m_names[k]);
+    }
+    RepaintCurrentTabs(pDoc);
 }
 
 // --- CMasterPageTask ----------------------------------------------------------------
 
-CMasterPageTask::CMasterPageTask(CTavixDoc* pDoc, int index, BOOL bMake)
-    : m_nIndex(index), m_bMake(bMake), m_strName(pDoc->GetPageName(index))
-{
-}
+namespace {
 
-void CMasterPageTask::Do(CTavixDoc* pDoc)
+// The view of the current page and its strip show the change.
+void ShowMasterChange(CTavixDoc* pDoc)
 {
-    CPage* pPage = pDoc->GetPage(m_nIndex);
-    if (!pPage)
-        return;
-    const int mark = m_strName.Find(kMasterMark);
-    if (m_bMake) {
-        pDoc->SetPageName(m_nIndex, (mark >= 0 ? m_strName : m_strName + kMasterMark).GetString());
-        return;
-    }
-    pPage->SetName(mark >= 0 ? m_strName.Left(mark) : m_strName);
-    if (pDoc->m_pMasterPage == pPage)
-        pDoc->m_pMasterPage = nullptr;
     pDoc->SetModifiedFlag(TRUE);
+    if (CPageViewLink* pView = CurrentPageView(pDoc)) {
+        pView->InvalidateWindow();
+        pView->RefreshPageTabs();
+    }
 }
 
-void CMasterPageTask::Undo(CTavixDoc* pDoc)
+} // namespace
+
+CMasterPageTask::CMasterPageTask(CTavixDoc*, int index, BOOL bMake) : m_nIndex(index), m_bMake(bMake) {}
+
+void CMasterPageTask::Make(CTavixDoc* pDoc) const
 {
     CPage* pPage = pDoc->GetPage(m_nIndex);
     if (!pPage)
         return;
-    if (m_bMake) {
-        pPage->SetName(m_strName);
-        if (pDoc->m_pMasterPage == pPage)
-            pDoc->m_pMasterPage = nullptr;
-        pDoc->SetModifiedFlag(TRUE);
-    } else {
-        pDoc->SetPageName(m_nIndex, m_strName.GetString());
-    }
+    // The mark must survive the name's length limit: it is what makes the
+    // page the master page again once saved and read back.
+    const int room = CPage::kNameSize - 1 - int(CString(kMasterMark).GetLength());
+    pPage->SetName(CString(pPage->GetName()).Left(room) + kMasterMark);
+    pDoc->m_pMasterPage = pPage;
+    ShowMasterChange(pDoc);
+}
+
+void CMasterPageTask::Unmake(CTavixDoc* pDoc) const
+{
+    CPage* pPage = pDoc->m_pMasterPage;
+    if (!pPage)
+        return;
+    const CString name = pPage->GetName();
+    const int mark = name.Find(kMasterMark);
+    pPage->SetName(mark >= 0 ? name.Left(mark) : name);
+    pDoc->m_pMasterPage = nullptr;
+    ShowMasterChange(pDoc);
 }

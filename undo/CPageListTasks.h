@@ -1,43 +1,48 @@
 #pragma once
 // The tasks that change a document's list of pages: add, remove, move and
-// duplicate a page. Tasks made before them name their pages by number, and
-// undo runs in reverse order, so by the time such a task runs again the
-// list is as it was when it was made. A page taken out of the document
-// belongs to the task until it goes back; the task frees it when it is
-// dropped while holding it.
-#include "undo/CTask.h"
+// duplicate a page, remove the pages after the current one, and make a page
+// the master page or an ordinary page again. Tasks made before them name
+// their pages by number, and undo runs in reverse order, so by the time such
+// a task runs again the list is as it was when it was made. A page taken out
+// of the document belongs to the task until it goes back; the task frees it
+// when it is dropped while holding it.
+#include "platform/afx/CString.h"
 #include "resources/StringIds.h"
+#include "undo/CTask.h"
 
 #include <vector>
 
 class CPage;
+class CPageTabsLink;
 
-// Shared by the four: the pages current before and after the change, shown
-// again by Undo and Do.
+// Shared by the four that the page-tab strip builds: the pages current
+// before and after the change, shown again by Undo and Do, and the strip
+// (not owned; null when the change came from elsewhere).
 class CPageListTask : public CTask {
 public:
     ~CPageListTask() override;
 
 protected:
-    explicit CPageListTask(CTavixDoc* pDoc);
+    CPageListTask(CTavixDoc* pDoc, CPageTabsLink* pTabs);
     // Makes page `number` (1-based) current in the document and its views,
-    // and repaints the page tabs.
-    static void ShowPage(CTavixDoc* pDoc, int number);
+    // and repaints the page tabs with its tab active.
+    void ShowPage(CTavixDoc* pDoc, int number) const;
     // The page's record read back: the same objects, guides and format,
     // none shared with the original; null when it cannot be read back.
     static CPage* CopyOfPage(CTavixDoc* pDoc, CPage* pSource);
-    // Puts the page at 0-based place `index` of the list.
-    static void InsertPageAt(CTavixDoc* pDoc, CPage* pPage, int index);
 
+    CPageTabsLink* m_pTabs;
     int m_nPageBefore;     // current page number before the change
     int m_nPageAfter = -1; // after it; -1 until the first Do
     CPage* m_pHeld = nullptr; // a page out of the document, owned
 };
 
 // A new page after page `after` (0-based; -1 at the head), made current.
+// Undone, the page is kept, and a redo puts the same page back: tasks done
+// after it may hold that page.
 class CAddPageTask : public CPageListTask {
 public:
-    CAddPageTask(CTavixDoc* pDoc, int after);
+    CAddPageTask(CTavixDoc* pDoc, CPageTabsLink* pTabs, int after);
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;
     const char* GetName() override { return LoadName(IDS_UNDO_ADD_PAGE); }
@@ -49,7 +54,7 @@ private:
 // Page `index` taken out; the master page comes back as the master page.
 class CRemovePageTask : public CPageListTask {
 public:
-    CRemovePageTask(CTavixDoc* pDoc, int index);
+    CRemovePageTask(CTavixDoc* pDoc, CPageTabsLink* pTabs, int index);
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;
     const char* GetName() override { return LoadName(IDS_UNDO_DELETE_PAGE); }
@@ -59,29 +64,30 @@ private:
     CString m_strName;
 };
 
-// Page `from` moved after page `after` (-1: to the head); the current page
-// stays current.
+// Page `from` moved after page `after` (-1: to the head); the moved page
+// becomes current, in its new place by Do and its old one by Undo.
 class CMovePageTask : public CPageListTask {
 public:
-    CMovePageTask(CTavixDoc* pDoc, int from, int after);
-    void Do(CTavixDoc* pDoc) override;
-    void Undo(CTavixDoc* pDoc) override;
+    CMovePageTask(CTavixDoc* pDoc, CPageTabsLink* pTabs, int from, int after);
+    void Do(CTavixDoc* pDoc) override { Move(pDoc, m_nFrom, m_nTo); }
+    void Undo(CTavixDoc* pDoc) override { Move(pDoc, m_nTo, m_nFrom); }
     const char* GetName() override { return LoadName(IDS_UNDO_MOVE_PAGE); }
 
 private:
     // Moves the page at `from` to place `to`, keeping its name (and so the
-    // master page) and the current page.
-    static void Move(CTavixDoc* pDoc, int from, int to);
+    // master page).
+    void Move(CTavixDoc* pDoc, int from, int to) const;
     int m_nFrom;
     int m_nTo; // the page's place once moved
 };
 
-// A copy of page `source` inserted after page `after`; the copy of the
-// master page is an ordinary page. IsValid is FALSE when the page could
-// not be copied: the task then changes nothing.
+// A copy of page `source` (-1: page `after`) inserted after page `after`;
+// the copy of the master page is an ordinary page, and the current page
+// stays current. IsValid is FALSE when the page could not be copied: the
+// task then changes nothing.
 class CDuplicatePageTask : public CPageListTask {
 public:
-    CDuplicatePageTask(CTavixDoc* pDoc, int after, int source);
+    CDuplicatePageTask(CTavixDoc* pDoc, CPageTabsLink* pTabs, int after, int source);
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;
     const char* GetName() override { return LoadName(IDS_UNDO_DUPLICATE_PAGE); }
@@ -92,31 +98,35 @@ private:
     BOOL m_bValid = FALSE;
 };
 
-// Every page after page number `current` (1-based) taken out in one step;
-// undo puts them all back, the master page as the master page.
+// Every page from index `first` to the last taken out in one step; undo
+// puts them all back in order, the master page as the master page.
 class CRemovePagesTask : public CTask {
 public:
-    CRemovePagesTask(CTavixDoc* pDoc, int current);
+    CRemovePagesTask(CTavixDoc* pDoc, int first);
     ~CRemovePagesTask() override;
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;
-    const char* GetName() override { return LoadName(IDS_UNDO_DELETE_PAGE); }
+    const char* GetName() override { return LoadName(IDS_UNDO_DELETE_PAGES); }
 
 private:
-    std::vector<CRemovePageTask*> m_removals; // owned, last page first
+    int m_nFirst;
+    std::vector<CPage*> m_pages; // list order
+    std::vector<CString> m_names;
+    BOOL m_bOwnsPages = FALSE;
 };
 
-// Page `index` (0-based) made the master page (bMake), or the master page
-// at `index` made an ordinary page again.
+// Page `index` (0-based) made the master page (bMake), or the document's
+// master page made an ordinary page again (!bMake); undo runs the other way.
 class CMasterPageTask : public CTask {
 public:
     CMasterPageTask(CTavixDoc* pDoc, int index, BOOL bMake);
-    void Do(CTavixDoc* pDoc) override;
-    void Undo(CTavixDoc* pDoc) override;
+    void Do(CTavixDoc* pDoc) override { m_bMake ? Make(pDoc) : Unmake(pDoc); }
+    void Undo(CTavixDoc* pDoc) override { m_bMake ? Unmake(pDoc) : Make(pDoc); }
     const char* GetName() override { return LoadName(m_bMake ? IDS_MASTER_PAGE_MAKE : IDS_MASTER_PAGE_REMOVE); }
 
 private:
+    void Make(CTavixDoc* pDoc) const;
+    void Unmake(CTavixDoc* pDoc) const;
     int m_nIndex;
     BOOL m_bMake;
-    CString m_strName; // the page's name before the change
 };

@@ -18,22 +18,32 @@ CUpdatePageSizeTask::CUpdatePageSizeTask(CTavixDoc* pDoc, int bAllPages, const P
         if (!pPage)
             continue;
         m_listTasks.AddTail(new CUpdateCaractTask(pDoc, pPage, setup, fit));
-        if (pPage->IsLastKind(setup.paperIndex))
+        if (pPage->IsLastKind(setup.paperIndex)) {
             m_listTasks.AddTail(new CChangeGridTask(pDoc, width, height, width, height, 0, 0,
                                                     -1, 0, 0, 0, 1, 1, 0, pPage));
+            ++m_nGridResets;
+        }
     }
+}
+
+// The view once, for the current page, whatever the number of pages.
+void CUpdatePageSizeTask::ShowPage(CTavixDoc* pDoc, BOOL bDone)
+{
+    CPage* pPage = pDoc->m_pCurrentPage;
+    if (bDone && m_nGridResets && pPage)
+        CChangeGridTask::ShowGridTargets(pPage, FALSE);
+    else if (CPageViewLink* pView = CurrentPageView(pDoc))
+        pView->ZoomFullPage();
 }
 
 void CUpdatePageSizeTask::Do(CTavixDoc* pDoc)
 {
     CTaskListTask::Do(pDoc);
-    if (CPageViewLink* pView = CurrentPageView(pDoc))
-        pView->ZoomFullPage();
+    ShowPage(pDoc, TRUE);
 }
 
 void CUpdatePageSizeTask::Undo(CTavixDoc* pDoc)
 {
     CTaskListTask::Undo(pDoc);
-    if (CPageViewLink* pView = CurrentPageView(pDoc))
-        pView->ZoomFullPage();
+    ShowPage(pDoc, FALSE);
 }

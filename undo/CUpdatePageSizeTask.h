@@ -13,4 +13,8 @@ public:
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;
     const char* GetName() override { return LoadName(IDS_UNDO_CHANGE_PAPER); }
+
+private:
+    void ShowPage(CTavixDoc* pDoc, BOOL bDone);
+    int m_nGridResets = 0;
 };

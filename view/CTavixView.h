@@ -23,6 +23,7 @@ class CPrefEdZone;
 struct TransformRequest;
 class CDraw;
 class CPage;
+class CPageGuidesTask;
 class CScrollBar;
 class CTask;
 class CTextDraw;
@@ -107,6 +108,7 @@ public:
     virtual void OnGridPage();
     // The question before guides are laid over the current page: TRUE when the user agrees to delete its guide lines.
     BOOL AskToDeleteGuides() const;
+    void AddGuidesTask(std::unique_ptr<CPageGuidesTask> pTask);
     // A mouse position over a ruler, in view pixels: the marks on both rulers and the status bar's position.
     virtual void TrackRulerMouse(int x, int y);
     // Page list changes asked by the tab strip; indices 0-based.

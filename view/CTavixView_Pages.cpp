@@ -42,34 +42,34 @@ void CTavixView::PushPageListTask(CTask* pTask)
     Invalidate(TRUE);
 }
 
-void CTavixView::AddPage(CWndPageTabs*, int index)
+void CTavixView::AddPage(CWndPageTabs* pTabs, int index)
 {
     CTavixDoc* pDoc = GetTavixDocument();
     if (!pDoc || index < 0 || index >= pDoc->GetPageCount())
         return;
-    PushPageListTask(new CAddPageTask(pDoc, index));
+    PushPageListTask(new CAddPageTask(pDoc, pTabs, index));
 }
 
-void CTavixView::DeletePage(CWndPageTabs*, int index)
+void CTavixView::DeletePage(CWndPageTabs* pTabs, int index)
 {
     CTavixDoc* pDoc = GetTavixDocument();
     if (!pDoc || index < 0 || index >= pDoc->GetPageCount() || pDoc->GetPageCount() < 2)
         return;
     EndDeformationFirst(this);
-    PushPageListTask(new CRemovePageTask(pDoc, index));
+    PushPageListTask(new CRemovePageTask(pDoc, pTabs, index));
 }
 
-void CTavixView::MovePage(CWndPageTabs*, int from, int after)
+void CTavixView::MovePage(CWndPageTabs* pTabs, int from, int after)
 {
     CTavixDoc* pDoc = GetTavixDocument();
     const int count = pDoc ? pDoc->GetPageCount() : 0;
     if (from < 0 || from >= count || after < -1 || after >= count || after == from || after == from - 1)
         return;
     EndDeformationFirst(this);
-    PushPageListTask(new CMovePageTask(pDoc, from, after));
+    PushPageListTask(new CMovePageTask(pDoc, pTabs, from, after));
 }
 
-void CTavixView::DuplicatePage(CWndPageTabs*, int after, int source)
+void CTavixView::DuplicatePage(CWndPageTabs* pTabs, int after, int source)
 {
     CTavixDoc* pDoc = GetTavixDocument();
     const int count = pDoc ? pDoc->GetPageCount() : 0;
@@ -77,7 +77,7 @@ void CTavixView::DuplicatePage(CWndPageTabs*, int after, int source)
         source = after;
     if (after < -1 || after >= count || source < 0 || source >= count)
         return;
-    auto pTask = std::make_unique<CDuplicatePageTask>(pDoc, after, source);
+    auto pTask = std::make_unique<CDuplicatePageTask>(pDoc, pTabs, after, source);
     if (pTask->IsValid())
         PushPageListTask(pTask.release());
 }

@@ -314,6 +314,32 @@ TEST_F(RulersTabs, RulerPressDragsAGuideOnlyInSelectionModeWithGuidesShown)
     EXPECT_EQ(view->GetCurrentPage()->GetFirstHorzGuidePosition(), nullptr);
 }
 
+// Pulled from the top ruler, dragged into the view and dropped there: one
+// guide, and the view back in the idle state it had before the pull (the
+// plain one, or the rotation's), whichever window sees the release last.
+TEST_F(RulersTabs, AGuidePulledFromTheRulerEndsIdleInRulerAndView)
+{
+    ASSERT_TRUE(Child());
+    PageView* view = View();
+    m_app.m_mode = EditMode::Selection;
+    view->m_alignTargets = 5;
+    for (const int idle : {2, 29}) {
+        SCOPED_TRACE(idle);
+        view->ResetMouseStates();
+        view->SetMouseState(idle);
+        Mouse(Ruler(0), QEvent::MouseButtonPress, CPoint(40, 10));
+        Mouse(*view, QEvent::MouseMove, CPoint(60, 80));
+        Mouse(*view, QEvent::MouseMove, CPoint(60, 90));
+        Mouse(*view, QEvent::MouseButtonRelease, CPoint(60, 90));
+        EXPECT_EQ(view->GetMouseState(), idle);
+        Mouse(Ruler(0), QEvent::MouseButtonRelease, CPoint(40, 10));
+        ReleaseCapture();
+        EXPECT_EQ(view->GetMouseState(), idle);
+    }
+    EXPECT_NE(view->GetCurrentPage()->GetFirstHorzGuidePosition(), nullptr);
+    EXPECT_EQ(m_doc->m_taskStack.GetDoneCount(), 2);
+}
+
 TEST_F(RulersTabs, DoubleClickShowsHiddenGuidesAndOpensTheDialog)
 {
     ASSERT_TRUE(Child());

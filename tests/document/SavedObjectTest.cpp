@@ -8,6 +8,7 @@
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/imaging/LeadFile.h"
 #include "platform/win/AfxMessageBox.h"
+#include "document/CUserServices.h"
 #include "undo/CImportQVSFileTask.h"
 #include "tests/common/TestUtil.h"
 #include "tests/document/DocumentFixtures.h"
@@ -158,6 +159,54 @@ TEST_F(SavedObject, ImportedPagesFollowUndoAndRedo)
     ASSERT_TRUE(doc.m_taskStack.Redo());
     EXPECT_EQ(doc.GetPageCount(), 5);
     // The stack deletes the task, and the document its pages, each once.
+}
+
+// The frame's side: the questions asked (answered Yes).
+class ImportFrame : public CUserServices {
+public:
+    ImportFrame() { SetUserServices(this); }
+    ~ImportFrame() override { SetUserServices(nullptr); }
+    int ShowMessage(UINT, UINT) override { return ++questions, IDYES; }
+    int ShowMessage(const CString&, UINT) override { return ++questions, IDYES; }
+    BOOL ChooseFile(FileRequest&) override { return FALSE; }
+    void RememberFolder(FileKind, const CString&, BOOL) override {}
+    void UpdateObjectMenu(BOOL, int, std::initializer_list<int>) override {}
+    void ShowContextBar(ContextBar) override {}
+    void SetColorSwatches(const CSettings&, COLORREF, COLORREF) override {}
+    void ShowProgress() override {}
+    void HideProgress() override {}
+    void SetProgressPos(int) override {}
+    int EditParagraphLabel(CIndent&) override { return 2; }
+
+    int questions = 0;
+};
+
+// The command asks whether the other file's merge link replaces this one's
+// and passes the answer: the task asks nothing, on redo neither, and undo
+// gives the former link back.
+TEST_F(SavedObject, ImportedLinkReplacedAndGivenBack)
+{
+    app.app.m_defaults.m_nbPages = 2;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_strMergePath = "/data/adresses.csv";
+    doc.m_nMergeFields = 2;
+    auto* other = new CTavixDoc;
+    ASSERT_TRUE(other->OnNewDocument());
+    other->m_strMergePath = "/data/clients.csv";
+    other->m_nMergeFields = 4;
+    ImportFrame frame;
+    doc.m_taskStack.AddTask(new CImportQVSFileTask(&doc, other, TRUE));
+    EXPECT_EQ(doc.GetPageCount(), 4);
+    EXPECT_EQ(doc.GetDataSourcePath(), CString("/data/clients.csv"));
+    ASSERT_TRUE(doc.m_taskStack.Undo());
+    EXPECT_EQ(doc.GetPageCount(), 2);
+    EXPECT_EQ(doc.GetDataSourcePath(), CString("/data/adresses.csv"));
+    EXPECT_EQ(doc.m_nMergeFields, 2);
+    ASSERT_TRUE(doc.m_taskStack.Redo());
+    EXPECT_EQ(doc.GetPageCount(), 4);
+    EXPECT_EQ(doc.GetDataSourcePath(), CString("/data/clients.csv"));
+    EXPECT_EQ(doc.m_nMergeFields, 4);
+    EXPECT_EQ(frame.questions, 0);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The guide-line tasks: a page's guide lines replaced by edited lists, or
 // all taken out, and given back.
 #include "undo/CEditGuideLinesTask.h"
+#include "undo/CEditZoneTask.h"
+#include "undo/CGuideLineTasks.h"
 
 #include "document/CGuideLine.h"
 #include "tests/undo/UndoHarness.h"
@@ -59,4 +61,59 @@ TEST_F(GuideLineTask, EmptyListsTakeEveryGuideOut)
     ExpectRoundTrip([&] { return new CEditGuideLinesTask(&m_doc, {}, {}, Page(1)); });
     EXPECT_TRUE(Guides(Page(1)).empty());
     EXPECT_EQ(std::string(CEditGuideLinesTask(&m_doc, {}, {}, Page(1)).GetName()), "Edition rep\xe8res");
+}
+
+// All the lines out in one step and back, one view refresh each run.
+TEST_F(GuideLineTask, RemovingAllTakesBothListsOutAndGivesThemBack)
+{
+    using Lines = std::vector<std::pair<int, int>>;
+    Show(2);
+    Page(2)->AddGuideLine(new CGuideLine(0, 1000));
+    Page(2)->AddGuideLine(new CGuideLine(0, 3000));
+    Page(2)->AddGuideLine(new CGuideLine(1, 2000));
+    Take();
+    ExpectRoundTrip([&] { return new CDeleteGuideLinesTask(&m_doc); });
+    EXPECT_TRUE(Guides(Page(2)).empty());
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "view refresh"), 5); // Do, then two undos and redos
+    Take();
+    m_stack.Undo();
+    EXPECT_EQ(Guides(Page(2)), (Lines{{0, 1000}, {0, 3000}, {1, 2000}}));
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "view refresh"), 1);
+}
+
+namespace {
+
+// A zone's texts a page, growing as a zone's list does.
+class FakeZone : public CZonePageTexts {
+public:
+    CString GetPageText(int pageIndex) const override
+    {
+        return pageIndex < int(texts.size()) ? texts[size_t(pageIndex)] : CString();
+    }
+    void SetPageText(int pageIndex, const CString& text) override
+    {
+        if (pageIndex >= int(texts.size()))
+            texts.resize(size_t(pageIndex) + 1);
+        texts[size_t(pageIndex)] = text;
+    }
+    std::vector<CString> texts;
+};
+
+} // namespace
+
+// A text for a page past the zone's list: the list grows, the other pages
+// keep theirs, and undo puts back the empty text.
+TEST_F(GuideLineTask, AZoneTextForOnePageIsOneStep)
+{
+    FakeZone zone;
+    zone.texts = {"Lundi"};
+    m_stack.AddTask(new CEditZoneTask(&m_doc, &zone, 2, "Mercredi"));
+    EXPECT_EQ(zone.texts, (std::vector<CString>{"Lundi", "", "Mercredi"}));
+    EXPECT_STREQ(m_stack.GetUndoName(), "Modifier le texte");
+    m_stack.Undo();
+    EXPECT_EQ(zone.GetPageText(2), CString());
+    EXPECT_EQ(zone.GetPageText(0), CString("Lundi"));
+    m_stack.Redo();
+    EXPECT_EQ(zone.GetPageText(2), CString("Mercredi"));
+    m_stack.RemoveAll();
 }

@@ -2,12 +2,15 @@
 // each given back exactly by undo; the format of every page in one step.
 #include "document/CPaperSizeTable.h"
 #include "tests/undo/UndoHarness.h"
+#include "document/CGuideLine.h"
 #include "undo/CBackgroundRotationTask.h"
+#include "undo/CChangePavonelPaperTask.h"
 #include "undo/CChangeGridTask.h"
 #include "undo/CShowOneCardTask.h"
 #include "undo/CUpdatePageSizeTask.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace undo_test {
 namespace {
@@ -121,6 +124,58 @@ TEST_F(UndoHarness, CustomFormatOfEveryPageResetsEachGridAndUndoesInOneStep)
     m_stack.Undo();
     EXPECT_EQ(Snap(), before);
     EXPECT_EQ(Page(3)->m_grid.m_nColumns, 5);
+}
+
+// A catalogue paper laid on page 2 and taken off again: its guides, zones
+// and grid come back, and redo lays the paper out again from the task's own
+// record, the caller's being gone.
+TEST_F(UndoHarness, PaperChangeGivesGuidesZonesAndGridBackAndRedoesWithoutTheCatalogue)
+{
+    Show(2);
+    QuarterLabels(Page(2));
+    Page(2)->AddGuideLine(new CGuideLine(0, Page(2)->m_ptPosition.y + 5000000));
+    Page(2)->AddGuideLine(new CGuideLine(1, Page(2)->m_ptPosition.x + 7000000));
+    auto* zone = new CPrefEdZone;
+    zone->Set(Page(2)->m_ptPosition.x + 1000000, Page(2)->m_ptPosition.y + 2000000, 3000000, 4000000);
+    zone->m_nState = 1; // drawn, as a page's zones are once shown
+    Page(2)->AddEditZone(zone);
+    Page(2)->m_nTopMargin = Page(2)->m_nLeftMargin = 500000;
+    const Snapshot before = Snap();
+
+    auto chosen = std::make_unique<CPaperInfo>();
+    chosen->m_strReference = "CV-148";
+    chosen->m_nWidth = 148; // millimetres
+    chosen->m_nHeight = 210;
+    chosen->m_guides = {{0, 30}, {1, 70}};
+    chosen->m_zones = {{10, 20, 50, 30}};
+    m_stack.AddTask(new CChangePavonelPaperTask(&m_doc, 1, chosen.get(), 0));
+    chosen.reset();
+    const Snapshot after = Snap();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(Page(2)->GetPaperRef(), CString("CV-148"));
+    EXPECT_STREQ(m_stack.GetUndoName(), "Changement Papier");
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        m_stack.Undo();
+        EXPECT_EQ(Snap(), before);
+        EXPECT_EQ(Page(2)->m_grid.m_nColumns, 2);
+        m_stack.Redo();
+        EXPECT_EQ(Snap(), after);
+    }
+}
+
+// Five pages changed at once: the view zooms once, and the grid is shown once.
+TEST_F(UndoHarness, FormatOfEveryPageZoomsOnce)
+{
+    m_doc.InsertPage(-2, nullptr);
+    m_doc.InsertPage(-2, nullptr);
+    m_view.m_alignTargets = 1;
+    Take();
+    m_stack.AddTask(CustomFormat(*this, 1, 12000000, 12000000));
+    EXPECT_EQ(Take(), Log({"zoom full page"}));
+    EXPECT_EQ(m_view.m_alignTargets & 8, 8);
+    m_stack.Undo();
+    EXPECT_EQ(Take(), Log({"zoom full page"}));
 }
 
 TEST_F(UndoHarness, OneCardShowsTheGridInsteadOfTheMarginsAndUndoGivesTheFormerPartBack)

@@ -44,6 +44,8 @@ public:
     void UpdateContextBars() override { m_log.push_back("context bars"); }
     void StartCaretTimer() override { m_log.push_back("caret timer"); }
     void OnViewRefresh(int) override { m_log.push_back("view refresh"); }
+    void RefreshPageTabs() override { m_log.push_back("page tabs"); }
+    void ZoomFullPage() override { m_log.push_back("zoom full page"); }
     std::unique_ptr<CDC> CreateClientDC() override
     {
         if (!m_pOverlay)

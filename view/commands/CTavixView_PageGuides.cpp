@@ -4,6 +4,7 @@
 
 #include "document/CPage.h"
 #include "platform/win/AfxMessageBox.h"
+#include "resources/StringIds.h"
 #include "document/CTavixDoc.h"
 #include "undo/CPageGuideTasks.h"
 #include "undo/CTaskStack.h"
@@ -12,14 +13,26 @@
 #include "view/commands/CDlgPartagePage.h"
 #include "view/commands/CDlgQuadrillePage.h"
 
+#include <memory>
+
 // Guides laid over a page replace its guide lines only if the user agrees
 // (51535); a page without guide lines asks nothing.
 BOOL CTavixView::AskToDeleteGuides() const
 {
-    constexpr UINT kIdsDeleteGuides = 51535;
     if (!m_pCurrentPage->GetFirstHorzGuidePosition() && !m_pCurrentPage->GetFirstVertGuidePosition())
         return FALSE;
-    return AfxMessageBox(kIdsDeleteGuides, MB_YESNO) == IDYES;
+    return AfxMessageBox(IDS_DELETE_GUIDES, MB_YESNO) == IDYES;
+}
+
+// A composite with nothing to do is no undo step; the guides are shown
+// after one that has.
+void CTavixView::AddGuidesTask(std::unique_ptr<CPageGuidesTask> pTask)
+{
+    if (pTask->GetCount() == 0)
+        return;
+    GetTavixDocument()->m_taskStack.AddTask(pTask.release());
+    if (!GuidesShown())
+        Commands<CAlignTargetCommands>().OnGuidesTarget();
 }
 
 void CTavixView::OnSharePage()
@@ -31,9 +44,8 @@ void CTavixView::OnSharePage()
     if (dlg.DoModal() != IDOK)
         return;
     const BOOL deleteGuides = AskToDeleteGuides();
-    pDoc->m_taskStack.AddTask(new CPartagePageTask(pDoc, int(dlg.GetParts().first), int(dlg.GetParts().second), deleteGuides));
-    if (!GuidesShown())
-        Commands<CAlignTargetCommands>().OnGuidesTarget();
+    AddGuidesTask(std::make_unique<CPartagePageTask>(pDoc, int(dlg.GetParts().first), int(dlg.GetParts().second),
+                                                     deleteGuides));
 }
 
 void CTavixView::OnGridPage()
@@ -47,10 +59,7 @@ void CTavixView::OnGridPage()
     CSize steps, origins;
     dlg.GetGridValues(steps, origins);
     const BOOL deleteGuides = AskToDeleteGuides();
-    pDoc->m_taskStack.AddTask(
-        new CQuadrillePageTask(pDoc, steps.cx, steps.cy, origins.cx, origins.cy, deleteGuides));
-    if (!GuidesShown())
-        Commands<CAlignTargetCommands>().OnGuidesTarget();
+    AddGuidesTask(std::make_unique<CQuadrillePageTask>(pDoc, steps.cx, steps.cy, origins.cx, origins.cy, deleteGuides));
 }
 
 void CTavixView::EditGuides()

@@ -24,6 +24,12 @@ public:
     ToolReply OnDoubleClick(UINT nFlags, CPoint point) override;
     ToolReply OnRightButtonUp(UINT nFlags, CPoint point) override;
 
+    // A guide pulled out of a ruler (orientation 0 the top one): the state
+    // before the pull is where the drag returns, whether it ends in the view
+    // or, never having reached it, on the ruler (EndRulerGuide).
+    void BeginRulerGuide(int orientation);
+    void EndRulerGuide();
+
     void OnSelectToolButtonDown(UINT nFlags, CPoint point);
     void OnSelectToolMouseMove(UINT nFlags, CPoint point);
     void OnSelectToolButtonUp(UINT nFlags, CPoint point);

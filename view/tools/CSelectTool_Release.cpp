@@ -72,6 +72,21 @@ void CSelectTool::OnSelectToolButtonUp(UINT nFlags, CPoint point)
 
 // --- Guides and zones -------------------------------------------------------------
 
+void CSelectTool::BeginRulerGuide(int orientation)
+{
+    m_guideReturnState = State();
+    SetState(orientation == 0 ? MS_RULER_HGUIDE : MS_RULER_VGUIDE);
+}
+
+void CSelectTool::EndRulerGuide()
+{
+    const int state = State();
+    if (state == MS_RULER_HGUIDE || state == MS_RULER_VGUIDE)
+        SetState(m_guideReturnState);
+    if (state != MS_HGUIDE_MOVING && state != MS_VGUIDE_MOVING)
+        m_guideReturnState = MS_IDLE;
+}
+
 void CSelectTool::ReleaseGuide(CPoint point)
 {
     const int state = State();
