@@ -369,13 +369,17 @@ void CPage::ApplyPaperLayout(const CPaperInfo& paper, int halfTurn, int bRegrid)
 
     const CPoint o = m_ptPosition;
     for (const CGLRecord& g : paper.m_guides) {
-        const int d = PaperGuideToDoc(g.position);
-        AddGuideLine(g.kind == 0 ? new CGuideLine(0, o.y + size.cy - d) : new CGuideLine(1, o.x + d));
+        // Sums in 64 bits: a paper description read from a damaged file may
+        // hold any number.
+        const double d = PaperGuideToDoc(g.position);
+        AddGuideLine(g.kind == 0 ? new CGuideLine(0, TruncLength(double(o.y) + size.cy - d))
+                                 : new CGuideLine(1, TruncLength(double(o.x) + d)));
     }
     for (const CZEPRecord& z : paper.m_zones) {
         auto* zone = new CPrefEdZone;
         const int h = DeviceToDoc(z.height, 0.01);
-        zone->Set(o.x + DeviceToDoc(z.x, 0.01), o.y + size.cy - DeviceToDoc(z.yFromBottom, 0.01) - h,
+        zone->Set(TruncLength(double(o.x) + DeviceToDoc(z.x, 0.01)),
+                  TruncLength(double(o.y) + size.cy - DeviceToDoc(z.yFromBottom, 0.01) - h),
                   DeviceToDoc(z.width, 0.01), h);
         AddEditZone(zone);
     }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,17 @@ TEST(PageFormat, PaperLayoutsFromTheCatalogue)
     // "_AV1": no picture, and the old background goes.
     EXPECT_EQ(page.m_pBackground, nullptr);
     EXPECT_EQ(page.m_bHasBackground, 0);
+
+    // Numbers at the edge of the int range (a damaged description) saturate.
+    {
+        CPage edge;
+        CPaperInfo wild = Paper(210, 297);
+        wild.m_guides = {{0, INT_MAX}, {1, INT_MAX}, {0, INT_MIN}};
+        wild.m_zones = {{INT_MAX, INT_MIN, 10, 10}};
+        edge.ApplyPaperLayout(wild, 0, 0);
+        POSITION pos = edge.GetFirstVertGuidePosition();
+        EXPECT_EQ(edge.GetNextVertGuide(pos)->m_nPosition, INT_MAX);
+    }
 
     // GetPaperInfo gives back what ApplyPaperLayout rebuilds (in whole
     // millimetres).
