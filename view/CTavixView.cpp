@@ -33,6 +33,8 @@
 #include "view/tools/CViewTool.h"
 
 #include <QApplication>
+#include <QInputMethod>
+#include <QGuiApplication>
 #include <algorithm>
 #include <QStyle>
 #include <QWidget>
@@ -197,6 +199,13 @@ void CTavixView::OnInitialUpdate()
     m_scrollOrigin = CPoint(RoundToInt(m_scrollStepX * 10000 / 2), RoundToInt(m_scrollStepY * 10000 / 2));
     m_viewState = 0;
     PlaceInFrame();
+    // A new keyboard language may bring another character set to type in.
+    if (QInputMethod* input = QGuiApplication::inputMethod(); input && m_hWnd)
+        QObject::connect(input, &QInputMethod::localeChanged, m_hWnd, [this] {
+            CPropertyCommands& properties = Commands<CPropertyCommands>();
+            properties.OnInputLangChangeRequest(QGuiApplication::inputMethod()->locale());
+            properties.OnInputLangChange();
+        });
 }
 
 void CTavixView::OnUpdate(CView*, LPARAM, CObject*)

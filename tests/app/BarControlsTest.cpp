@@ -28,7 +28,9 @@
 #include <QRegularExpression>
 #include <QTest>
 #include "tests/app/FrameFixture.h"
+#include "view/commands/CPropertyCommands.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -552,6 +554,35 @@ TEST_F(BarControls, TheMainBarKeepsTheKeysOfItsLastRelease)
 } // namespace
 
 namespace {
+
+TEST_F(BarControls, AKeyboardOfAnotherCharacterSetMakesTheStyleBarsFaceTheTextFont)
+{
+    ASSERT_NE(std::getenv("FONTCONFIG_FILE"), nullptr) << "run through ctest: the tests use a private font set";
+    NewDocument();
+    m_app.EnumerateFonts();
+    m_frame->RebuildFontList(ANSI_CHARSET);
+    m_frame->ShowContextBar(&m_frame->m_wndTextBar);
+    const int shown = m_frame->GetStyleBarFonts().FindFont("DejaVu Serif", ANSI_CHARSET);
+    ASSERT_GE(shown, 0);
+    m_frame->StyleBarFontCombo(1).SetCurSel(shown);
+    CPropertyCommands& properties = View()->Commands<CPropertyCommands>();
+    View()->m_curTextAttrs.font = -1;
+    // A language written in the same set (or one the table does not know,
+    // such as a right-to-left one) changes nothing.
+    properties.OnInputLangChangeRequest(QLocale(QLocale::Arabic, QLocale::Egypt));
+    properties.OnInputLangChange();
+    EXPECT_EQ(View()->m_inputLangMode, 0);
+    EXPECT_EQ(View()->m_curTextAttrs.font, -1);
+    // Russian: the style bars' face becomes the text font.
+    properties.OnInputLangChangeRequest(QLocale(QLocale::Russian, QLocale::Russia));
+    EXPECT_EQ(View()->m_inputLangMode, 1);
+    properties.OnInputLangChange();
+    EXPECT_EQ(View()->m_inputLangMode, 2);
+    EXPECT_EQ(View()->m_curTextAttrs.font, m_app.FindFont("DejaVu Serif", ANSI_CHARSET));
+    // Back to the Latin set: a change again.
+    properties.OnInputLangChangeRequest(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(View()->m_inputLangMode, 1);
+}
 
 TEST_F(BarControls, SelectingATextShowsItsFaceAndSizeInTheStyleBars)
 {

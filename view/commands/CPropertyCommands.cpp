@@ -10,6 +10,8 @@
 #include "drawing/CDraw.h"
 #include "drawing/CLine.h"
 #include "drawing/CTmpGroup.h"
+#include "platform/win/KeyboardLayout.h"
+#include "drawing/KeyboardCharset.h"
 #include "platform/afx/CException.h"
 #include "platform/win/AfxReportException.h"
 #include "platform/win/CCmdUI.h"
@@ -29,6 +31,8 @@
 #include "view/dialogs/CDlgProperty.h"
 #include "view/dialogs/CDlgZorder.h"
 #include "view/input/MouseStates.h"
+
+#include <QLocale>
 
 BEGIN_MESSAGE_MAP(CPropertyCommands, CViewCommands)
     ON_COMMAND(ID_OBJECT_PROPERTIES, OnObjectProperties)
@@ -334,6 +338,32 @@ void CPropertyCommands::ShowTextFontInStyleBars()
     }
     if (attrs.size > 0)
         frame->SetStyleBarFontSize(attrs.size);
+}
+
+BYTE CPropertyCommands::CurrentKeyboardCharSet() { return CharsetFromLangId(GetKeyboardLanguageId()); }
+
+void CPropertyCommands::OnInputLangChangeRequest(const QLocale& locale)
+{
+    const BYTE charSet = CharsetFromLangId(LanguageIdOfLocale(locale));
+    m_view.m_inputLangMode = charSet != m_keyboardCharSet ? 1 : 0;
+    m_keyboardCharSet = charSet;
+}
+
+void CPropertyCommands::OnInputLangChange()
+{
+    if (m_view.m_inputLangMode == 0)
+        return;
+    m_view.m_inputLangMode = 2;
+    const CMainFrame* frame = GetTavixMainFrame();
+    const CTavixApp* app = GetTavixApp();
+    const FontList::Entry* font = frame ? frame->GetStyleBarFontName() : nullptr;
+    if (!font || !app)
+        return;
+    const int index = app->FindFont(font->face, font->charSet);
+    if (index < 0)
+        return; // a face the application does not list: the current one stays
+    m_view.m_curTextAttrs.font = index;
+    m_view.m_curTextAttrs.defaultFont = index;
 }
 
 void CPropertyCommands::ShowSelectionStyle(int record, COLORREF first, COLORREF second)

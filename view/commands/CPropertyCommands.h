@@ -7,6 +7,7 @@
 #include "view/commands/CViewCommands.h"
 
 class CCmdUI;
+class QLocale;
 class CDlgZorder;
 class CDraw;
 
@@ -40,6 +41,13 @@ public:
     void SyncTextAttributes(CDraw* pText);
     // The current text's face and size in the style bars.
     void ShowTextFontInStyleBars();
+    // A keyboard language asked for: whether it writes in another character
+    // set than the one typed in so far. An unknown language writes in the
+    // default set and changes nothing.
+    void OnInputLangChangeRequest(const QLocale& locale);
+    // The language in place: the style bars' face (the frame chose it for the
+    // new character set) becomes the current text font.
+    void OnInputLangChange();
 
 private:
     // Size-and-position dialog on page 0 (position) or 1 (size); a change it applied is taken back, with nothing left
@@ -49,6 +57,8 @@ private:
     void ShowSelectionStyle(int record, COLORREF first, COLORREF second);
 
     CDlgZorder* m_pObjectManager = nullptr; // owned
+    static BYTE CurrentKeyboardCharSet();
+    BYTE m_keyboardCharSet = CurrentKeyboardCharSet(); // of the language typed in so far
     int m_nShownRecord = 0;
 
     DECLARE_MESSAGE_MAP()
