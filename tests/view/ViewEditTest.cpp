@@ -182,6 +182,13 @@ TEST(ViewEdit, CopyThenPastePlacesACopyWhereTheUserClicks)
     pasted->GetRect(&pastedRect);
     box->GetRect(&boxRect);
     EXPECT_EQ(pastedRect.Size(), boxRect.Size());
+    // The copy's corner lies where the user clicked, on the page.
+    POINT offset{};
+    s.Page()->GetChildOffset(&offset, pasted);
+    pastedRect.OffsetRect(offset.x, offset.y);
+    EXPECT_EQ(pastedRect.TopLeft(), s.view.CanvasPoint(CPoint(100, 80)));
+    EXPECT_GE(pastedRect.left, 0);
+    EXPECT_GE(pastedRect.top, 0);
 
     // The copy stays on the clipboard: a second paste makes a third object.
     Command(s, ID_EDIT_PASTE);
