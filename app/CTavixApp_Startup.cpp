@@ -176,6 +176,7 @@ int CTavixApp::ExitInstance()
 {
     m_fontList.RemoveAll();
     DeleteStyleLibraries();
+    m_appClipboard.Clear();
     const int result = CWinApp::ExitInstance();
     m_pDlgSymbols.reset(); // its window is the main frame's child
     delete m_pMainFrame;

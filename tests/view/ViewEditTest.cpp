@@ -203,7 +203,7 @@ TEST(ViewEdit, CopyThenPastePlacesACopyWhereTheUserClicks)
 
     // Another program's content is not taken for ours.
     QGuiApplication::clipboard()->setText("abc");
-    EXPECT_EQ(CAppClipboard::ClassifyContent(nullptr), 0);
+    EXPECT_EQ(AppClipboard().GetCopiedObjectRect(nullptr), 0);
 }
 
 TEST(ViewEdit, CutDeleteAndSelectAllAreOneUndoStepEach)
@@ -225,7 +225,7 @@ TEST(ViewEdit, CutDeleteAndSelectAllAreOneUndoStepEach)
     s.Page()->SelectObject(a, FALSE);
     Command(s, ID_EDIT_CUT);
     EXPECT_EQ(s.Page()->GetChildCount(), 2);
-    EXPECT_EQ(CAppClipboard::ClassifyContent(nullptr), 1);
+    EXPECT_EQ(AppClipboard().GetCopiedObjectRect(nullptr), 1);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1); // the cut replaced the undone delete
     Command(s, ID_EDIT_UNDO);
     EXPECT_EQ(s.Page()->GetChildCount(), 3);
