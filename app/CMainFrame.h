@@ -45,6 +45,11 @@ class CMainFrame : public CMDIFrameWnd {
     };
 
 public:
+    // One format of the application clipboard's copy, as asked for.
+    QByteArray RenderClipboardFormat(UINT format);
+    // The program is ending while it owns the clipboard: 51436 asks whether
+    // the data stay; "Oui" leaves every format, "Non" an empty clipboard.
+    void OnRenderAllFormats();
     CMainFrame();
     ~CMainFrame() override;
 
@@ -200,11 +205,6 @@ protected:
     // Notifications of the bar controls; TRUE when handled.
     BOOL OnBarControlNotify(UINT nID, int nCode, LPARAM lParam);
     afx_msg void OnClose();
-    // One format of the application clipboard's copy, as asked for.
-    QByteArray RenderClipboardFormat(UINT format);
-    // The program is ending while it owns the clipboard: 51436 asks whether
-    // the data stay; "Oui" leaves every format, "Non" an empty clipboard.
-    void OnRenderAllFormats();
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     // The objects of a dropped saved-object file (null when none).
     virtual CDraw* LoadDroppedObjectFile(CTavixDoc* pDoc, const CString& path);
