@@ -145,8 +145,12 @@ public:
     // nothing was hit (the selection is then empty).
     CDraw* SelectAt(int x, int y, double zoom, int xOrigin, int yOrigin, int mode,
                     BOOL bTextByRect);
-    // The front-most top-level object hit at a document point.
+    // The front-most top-level object hit at a document point (or the
+    // child of it that was hit).
     CDraw* HitTestObjects(int x, int y);
+    // The object under a document point: the page's children in list
+    // order, the first hit.
+    CDraw* HitTestSelection(int x, int y) { return HitTestObjects(x, y); }
     // Selects the top-level objects meeting label `index` (row by row),
     // locked ones included.
     void SelectLabelObjects(int index, int columns, int xStep, int yStep);
