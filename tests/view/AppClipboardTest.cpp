@@ -42,7 +42,7 @@ CTextRect* AddTextFrame(ViewScene& s, const char* text)
     return frame;
 }
 
-CRect PageRect(ViewScene& s, CDraw* object)
+CRect CanvasRect(ViewScene& s, CDraw* object)
 {
     POINT offset{};
     s.Page()->GetChildOffset(&offset, object);
@@ -161,11 +161,11 @@ TEST(AppClipboard, PasteOfOurObjectsLandsOnThePointAsIndependentCopies)
     ASSERT_TRUE(s.Page()->Paste(6, FALSE, 0, 0));
     CDraw* first = s.view.GetSingleSelection();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(PageRect(s, first).TopLeft(), s.view.CanvasPoint(CPoint(150, 150)));
+    EXPECT_EQ(CanvasRect(s, first).TopLeft(), s.view.CanvasPoint(CPoint(150, 150)));
     ASSERT_TRUE(s.Page()->Paste(6, TRUE, 40, 60));
     CDraw* second = s.view.GetSingleSelection();
     EXPECT_NE(first, second);
-    EXPECT_EQ(PageRect(s, second).TopLeft(), s.view.CanvasPoint(CPoint(40, 60)));
+    EXPECT_EQ(CanvasRect(s, second).TopLeft(), s.view.CanvasPoint(CPoint(40, 60)));
     EXPECT_EQ(s.Page()->GetChildCount(), 4);
 
     // Two objects travel as a group and come back apart, in one step.
