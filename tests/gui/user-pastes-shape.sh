@@ -75,6 +75,10 @@ for _ in $(seq 1 50); do [ -s "$doc" ] && break; sleep 0.1; done
 dump | sed -n 1,12p
 click 45 8   # "Fichier"
 click 70 345 # "Quitter"
+# The program owns the clipboard: it asks whether the copy stays there.
+sleep 1
+shot 3b-keep-question
+xdotool key Return
 for _ in $(seq 1 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 ! kill -0 "$app" 2>/dev/null || fail "the program did not quit"
 [ "$(dump | grep -c '^  CLine')" = 2 ] || fail "saved $(dump | grep -c '^  CLine') rectangles instead of 2"
