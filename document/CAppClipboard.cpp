@@ -99,7 +99,11 @@ CAppClipboard& AppClipboard()
 
 void InstallAppClipboard(CAppClipboard* pClipboard) { g_pInstalled = pClipboard; }
 
-CAppClipboard::~CAppClipboard() { Clear(); }
+CAppClipboard::~CAppClipboard()
+{
+    ForgetClipboardRenderer(this);
+    Clear();
+}
 
 UINT CAppClipboard::PrivateFormat() { return RegisterClipboardFormat("PavonelBP3") & 0xFFFF; }
 
@@ -125,7 +129,7 @@ void CAppClipboard::Announce(const std::vector<UINT>& formats)
 {
     // The renderer reads this object when asked; a later claim announces
     // afresh, so what it reads is always what was announced.
-    SetClipboardDelayed(formats, [this](UINT format) { return RenderFormat(format); });
+    SetClipboardDelayed(formats, [this](UINT format) { return RenderFormat(format); }, this);
 }
 
 std::vector<UINT> CAppClipboard::OfferedFormats() const

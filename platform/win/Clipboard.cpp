@@ -78,9 +78,14 @@ int& RenderCount()
 // Formats announced without data; each is rendered when first asked for.
 class DelayedMimeData : public QMimeData {
 public:
-    DelayedMimeData(std::vector<UINT> formats, ClipboardRenderer renderer, QByteArray stamp)
-        : m_formats(std::move(formats)), m_renderer(std::move(renderer)), m_stamp(std::move(stamp))
+    DelayedMimeData(std::vector<UINT> formats, ClipboardRenderer renderer, QByteArray stamp, const void* owner)
+        : m_formats(std::move(formats)), m_renderer(std::move(renderer)), m_stamp(std::move(stamp)), m_owner(owner)
     {
+    }
+    void Forget(const void* owner)
+    {
+        if (owner == m_owner)
+            m_renderer = nullptr;
     }
     QStringList formats() const override
     {
@@ -142,6 +147,7 @@ private:
     std::vector<UINT> m_formats;
     ClipboardRenderer m_renderer;
     QByteArray m_stamp;
+    const void* m_owner;
     mutable std::map<UINT, QByteArray> m_cache;
 };
 
@@ -187,13 +193,23 @@ QString ClipboardMime(UINT format)
     }
 }
 
-void SetClipboardDelayed(const std::vector<UINT>& formats, ClipboardRenderer renderer)
+void SetClipboardDelayed(const std::vector<UINT>& formats, ClipboardRenderer renderer, const void* owner)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;
     OwnStamp() = NewStamp();
-    clipboard->setMimeData(new DelayedMimeData(formats, std::move(renderer), OwnStamp()));
+    clipboard->setMimeData(new DelayedMimeData(formats, std::move(renderer), OwnStamp(), owner));
+}
+
+void ForgetClipboardRenderer(const void* owner)
+{
+    QClipboard* clipboard = qGuiApp ? QGuiApplication::clipboard() : nullptr;
+    if (!clipboard)
+        return;
+    // Our own data object, whatever its constness through the clipboard.
+    if (auto* data = dynamic_cast<const DelayedMimeData*>(clipboard->mimeData()))
+        const_cast<DelayedMimeData*>(data)->Forget(owner);
 }
 
 int ClipboardRenderCount() { return RenderCount(); }

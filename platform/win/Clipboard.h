@@ -41,7 +41,11 @@ using ClipboardRenderer = std::function<QByteArray(UINT format)>;
 // Announces the formats, in this order, without their data: each is
 // rendered once, when somebody first asks for it. The program owns the
 // clipboard until somebody else sets it.
-void SetClipboardDelayed(const std::vector<UINT>& formats, ClipboardRenderer renderer);
+// owner: whatever the renderer reads, named again to ForgetClipboardRenderer.
+void SetClipboardDelayed(const std::vector<UINT>& formats, ClipboardRenderer renderer,
+                         const void* owner = nullptr);
+// The owner is going away: formats not rendered yet stay empty.
+void ForgetClipboardRenderer(const void* owner);
 // How many formats have been rendered since the program started.
 int ClipboardRenderCount();
 // Sets every format's bytes at once (what stays when the program ends).

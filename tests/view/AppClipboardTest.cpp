@@ -147,6 +147,13 @@ TEST(AppClipboard, TextLineEndsAndOwnership)
     EXPECT_FALSE(CAppClipboard::IsPasteUnavailable());
     QGuiApplication::clipboard()->clear();
     EXPECT_TRUE(CAppClipboard::IsPasteUnavailable());
+
+    // A clipboard object that goes away leaves formats nothing renders.
+    {
+        CAppClipboard gone;
+        gone.ClaimText("x");
+    }
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 }
 
 TEST(AppClipboard, PasteOfOurObjectsLandsOnThePointAsIndependentCopies)
