@@ -119,10 +119,8 @@ BOOL CPage::Paste(int kind, BOOL bPoint, int x, int y)
         return PasteTextAsObject(text, x, y);
     }
     if (UINT(kind) == CAppClipboard::RtfFormat()) {
-        // RTF goes only into a text being edited, through the RTF reader.
-        const CString rtf = GetClipboardFormatText(CAppClipboard::RtfFormat());
-        if (rtf.Left(5) != "{\\rtf" || !EditingText(pView, pSelected))
-            return FALSE;
+        // RTF goes only into a text being edited, through an RTF reader
+        // that the text frames do not have yet: nothing is pasted.
         return FALSE;
     }
     if (UINT(kind) == CAppClipboard::CsvFormat()) {
@@ -158,11 +156,11 @@ BOOL CPage::PasteTextIntoObject(const CString* pText, CDraw* pObject)
         return TRUE;
     }
     // Graphic text takes the characters as typed.
-    auto* pText2 = dynamic_cast<CTextDraw*>(pObject);
-    if (!pText2)
+    auto* pTextDraw = dynamic_cast<CTextDraw*>(pObject);
+    if (!pTextDraw)
         return FALSE;
     for (int i = 0; i < text.GetLength(); ++i)
-        pText2->TypeCharacter(BYTE(text[i]), 1);
+        pTextDraw->TypeCharacter(BYTE(text[i]), 1);
     pDoc->SetModifiedFlag();
     return TRUE;
 }
