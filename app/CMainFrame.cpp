@@ -7,6 +7,7 @@
 #include "app/CTavixMDIChildWnd.h"
 #include "app/ToolBarResources.h"
 #include "app/Utf8Text.h"
+#include "document/CAppClipboard.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"
 #include "platform/win/AfxCommandIds.h"
@@ -14,6 +15,9 @@
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CDocument.h"
 #include "platform/win/CWaitCursor.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/Clipboard.h"
+#include "resources/StringIds.h"
 #include "resources/CommandIds.h"
 #include "view/CTavixView.h"
 
@@ -221,6 +225,22 @@ void CMainFrame::WriteWindowPlacement(const WINDOWPLACEMENT* pwp) const
 
 // --- Closing -----------------------------------------------------------------
 
+QByteArray CMainFrame::RenderClipboardFormat(UINT format) { return AppClipboard().RenderFormat(format); }
+
+void CMainFrame::OnRenderAllFormats()
+{
+    if (AfxMessageBox(IDS_KEEP_CLIPBOARD, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        EmptyClipboard();
+        return;
+    }
+    // Every format the copy offered, held by a plain data object that
+    // outlives the program's copies.
+    std::vector<std::pair<UINT, QByteArray>> formats;
+    for (UINT format : AppClipboard().OfferedFormats())
+        formats.emplace_back(format, RenderClipboardFormat(format));
+    SetClipboardFormats(formats);
+}
+
 void CMainFrame::OnClose()
 {
     if (m_bPrintPreview) {
@@ -231,8 +251,11 @@ void CMainFrame::OnClose()
     }
     {
         CWaitCursor wait;
-        // The application clipboard is rendered (and asked about) before it
-        // is cleared; both come with the clipboard's own code.
+        // Rendered (and asked about) first, cleared last: the copies are
+        // needed for the formats that stay.
+        if (OwnsClipboard())
+            OnRenderAllFormats();
+        AppClipboard().Clear();
         if (!IsIconic(this)) {
             WINDOWPLACEMENT wp;
             if (m_bFullScreen)

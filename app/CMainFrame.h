@@ -45,6 +45,11 @@ class CMainFrame : public CMDIFrameWnd {
     };
 
 public:
+    // One format of the application clipboard's copy, as asked for.
+    QByteArray RenderClipboardFormat(UINT format);
+    // The program is ending while it owns the clipboard: 51436 asks whether
+    // the data stay; "Oui" leaves every format, "Non" an empty clipboard.
+    void OnRenderAllFormats();
     CMainFrame();
     ~CMainFrame() override;
 

@@ -55,6 +55,7 @@ CTavixApp::CTavixApp()
     if (qApp)
         ReadSystemColors();
     SetGlyphPool(&m_glyphPool);
+    InstallAppClipboard(&m_appClipboard);
 }
 
 CTavixApp::~CTavixApp()
@@ -71,6 +72,8 @@ CTavixApp::~CTavixApp()
     DeleteStyleLibraries();
     if (&GlyphPool() == &m_glyphPool)
         SetGlyphPool(nullptr);
+    if (&AppClipboard() == &m_appClipboard)
+        InstallAppClipboard(nullptr);
 }
 
 CDlgTransform* CTavixApp::GetTransformDialog(TransformDialog which)

@@ -11,6 +11,7 @@
 #include "data/CPaperInfo.h"
 #include "app/VersionInfo.h"
 #include "data/CGridItemArray.h"
+#include "document/CAppClipboard.h"
 #include "drawing/EditMode.h"
 #include "document/CPaperSizeTable.h"
 #include "app/controls/CUnitTable.h"
@@ -184,6 +185,7 @@ public:
     // Missing face -> the face chosen for it; kept for the whole run.
     std::map<CString, CString> m_fontSubstitutes;
     CGlyphPool m_glyphPool;
+    CAppClipboard m_appClipboard; // what the user copied last
     // The style libraries; the application owns every entry.
     std::array<std::vector<CTextStyle*>, 3> m_textStyles;
     std::vector<std::vector<CTextStyle*>*> m_tableStyles;

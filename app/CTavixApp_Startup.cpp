@@ -1,6 +1,7 @@
 // Start-up: the order of InitInstance, the command line and the wizard;
 // the exit sequence.
 #include "app/CTavixApp.h"
+#include "document/CAppClipboard.h"
 #include "document/AppFolders.h"
 
 #include "app/CDlgSymbols.h"
@@ -117,6 +118,7 @@ BOOL CTavixApp::InitInstance()
     const CString machineFile = m_content.m_installFolder + "machine.ini";
     SetMachineProfile(machineFile.ToQString());
     SetRegistryKey("Tavix");
+    CAppClipboard::PrivateFormat(); // the private format's number, registered once
     // The C numeric locale stays "C" (numbers in files); the user's
     // notation is applied where numbers are shown.
     m_version.Load();
@@ -177,6 +179,7 @@ int CTavixApp::ExitInstance()
 {
     m_fontList.RemoveAll();
     DeleteStyleLibraries();
+    m_appClipboard.Clear();
     const int result = CWinApp::ExitInstance();
     m_pDlgSymbols.reset(); // its window is the main frame's child
     delete m_pMainFrame;

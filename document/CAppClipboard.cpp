@@ -2,45 +2,31 @@
 
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "document/DocumentFormat.h"
+#include "document/MetafileExport.h"
 #include "drawing/CDraw.h"
 #include "drawing/CTmpGroup.h"
+#include "drawing/DocUnits.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CMemFile.h"
+#include "platform/gdi/CDC.h"
 #include "platform/win/Clipboard.h"
 #include "tables/CTableau.h"
+#include "text/CNewBlock.h"
 #include "text/CTextRect.h"
-#include "undo/CCreateObjectTask.h"
-#include "undo/CMultiTask.h"
+#include "text/story/CParAttr.h"
 
-#include <memory>
-#include <vector>
+#include <QImage>
 
 namespace {
 
-// A copy larger than this is not a copy of ours: refuse to read it.
-constexpr DWORD kMaxObjects = 100000;
+constexpr double kBitmapZoom = 0.03937; // 100 pixels per inch
+constexpr int kClipFar = 2000000000;
+// A picture of the copy larger than this is not rendered.
+constexpr qint64 kMaxRenderPixels = qint64(1) << 26;
 
-struct Copied {
-    CDraw* pObject;
-    CPoint offset; // from the outline's corner
-};
-
-// The selected objects that are the page's own children, from the back to
-// the front, so that a paste keeps their stacking order.
-std::vector<CDraw*> TopLevelSelection(CPage* pPage)
-{
-    std::vector<CDraw*> objects;
-    CTmpGroup* pGroup = pPage->GetSelectionGroup();
-    POSITION pos = nullptr;
-    pPage->GetLastChildPosition(&pos);
-    while (pos) {
-        CDraw* pObject = pPage->GetPrevChild(&pos);
-        if (pObject && pGroup->Contains(pObject))
-            objects.push_back(pObject);
-    }
-    return objects;
-}
+CAppClipboard* g_pInstalled = nullptr;
 
 QByteArray BytesOf(CMemFile& file)
 {
@@ -51,107 +37,42 @@ QByteArray BytesOf(CMemFile& file)
     return bytes;
 }
 
-QByteArray Store(CTavixDoc* pDoc, CPage* pPage, const std::vector<CDraw*>& objects, CRect outline)
+UINT DrawModeOf(CDraw* pObject) { return pObject->IsTextRect() ? 2 : 1; }
+
+QImage RenderPicture(CDraw* pObject, CPoint origin)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.m_pDocument = pDoc;
-        ar << DWORD(objects.size()) << LONG(outline.Width()) << LONG(outline.Height());
-        for (CDraw* pObject : objects) {
-            POINT offset{};
-            pPage->GetChildOffset(&offset, pObject);
-            ar << LONG(offset.x - outline.left) << LONG(offset.y - outline.top);
-            ar.WriteObject(pObject);
-        }
-        ar.Close();
-    }
-    return BytesOf(file);
+    CRect r;
+    pObject->GetRect(&r);
+    const int width = DocToDevice(r.Width(), kBitmapZoom);
+    const int height = DocToDevice(r.Height(), kBitmapZoom);
+    if (width <= 0 || height <= 0 || qint64(width) * height > kMaxRenderPixels)
+        return {};
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::white);
+    CDC dc;
+    dc.AttachImage(&image);
+    pObject->Draw(origin.x, origin.y, &dc, kBitmapZoom, origin.x + r.left, origin.y + r.top,
+                  RECT{-kClipFar, -kClipFar, kClipFar, kClipFar}, DrawModeOf(pObject), 0, 0);
+    return image;
 }
 
-// The copied objects (owned by the caller) and the outline's size; false on
-// a damaged or foreign copy, with nothing left allocated.
-bool Load(CTavixDoc* pDoc, const QByteArray& bytes, std::vector<Copied>* pObjects, CSize* pSize)
+QByteArray RenderMetafile(CDraw* pObject, CPoint origin)
 {
-    if (bytes.isEmpty())
-        return false;
-    QByteArray copy = bytes;
-    CMemFile file(reinterpret_cast<BYTE*>(copy.data()), UINT(copy.size()));
-    std::vector<Copied> objects;
-    try {
-        CArchive ar(&file, CArchive::load);
-        ar.m_pDocument = pDoc;
-        DWORD count = 0;
-        LONG cx = 0, cy = 0;
-        ar >> count >> cx >> cy;
-        if (count == 0 || count > kMaxObjects || cx < 0 || cy < 0)
-            return false;
-        for (DWORD i = 0; i < count; ++i) {
-            LONG x = 0, y = 0;
-            ar >> x >> y;
-            auto* pObject = static_cast<CDraw*>(ar.ReadObject(RUNTIME_CLASS(CDraw)));
-            if (!pObject)
-                AfxThrowArchiveException(CArchiveException::badIndex);
-            objects.push_back({pObject, CPoint(x, y)});
-        }
-        *pSize = CSize(cx, cy);
-    } catch (const CException&) {
-        for (const Copied& c : objects)
-            delete c.pObject;
-        return false;
-    }
-    *pObjects = std::move(objects);
-    return true;
+    CRect r;
+    pObject->GetRect(&r);
+    const std::vector<unsigned char> bytes = RecordPlaceableMetafile(r, [&](CDC* pDC, double zoom) {
+        pObject->Draw(origin.x, origin.y, pDC, zoom, origin.x + r.left, origin.y + r.top,
+                      RECT{0, 0, kClipFar, kClipFar}, DrawModeOf(pObject), 0, 0);
+    });
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
 }
 
-CString TextOf(const std::vector<CDraw*>& objects)
-{
-    CString text;
-    for (CDraw* pObject : objects) {
-        if (pObject->GetTextKind() == 0)
-            continue;
-        CString one;
-        pObject->GetMergeText(one);
-        if (one.IsEmpty())
-            continue;
-        if (!text.IsEmpty())
-            text += "\r\n";
-        text += one;
-    }
-    return text;
-}
-
-// A cell copy starts with this mark where an object copy has its count.
+// A cell copy starts with this mark where an object copy has its product
+// name's length.
 constexpr DWORD kCellsMark = 0xFFFFFFFF;
 constexpr DWORD kMaxCells = 100000;
-
-std::vector<CDraw*> SelectedCells(CPage* pPage)
-{
-    std::vector<CDraw*> cells;
-    CTmpGroup* pGroup = pPage->GetSelectionGroup();
-    if (pGroup->GetChildCount() == 0 || !pGroup->AreAllCells())
-        return cells;
-    for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;)
-        cells.push_back(pGroup->GetNextChild(&pos));
-    return cells;
-}
-
-QByteArray StoreCells(const std::vector<CDraw*>& cells)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar << kCellsMark << DWORD(cells.size());
-        for (CDraw* pCell : cells) {
-            auto* pTable = dynamic_cast<CTableau*>(pCell->GetParent());
-            auto* pFrame = dynamic_cast<CTextRect*>(pCell);
-            ar << LONG(pTable ? pTable->GetCellRow(pCell) : -1) << LONG(pTable ? pTable->GetCellColumn(pCell) : -1)
-               << (pFrame ? pFrame->GetBlock()->GetText() : CString());
-        }
-        ar.Close();
-    }
-    return BytesOf(file);
-}
 
 DWORD FirstWord(const QByteArray& bytes)
 {
@@ -170,71 +91,253 @@ DWORD FirstWord(const QByteArray& bytes)
 
 } // namespace
 
+CAppClipboard& AppClipboard()
+{
+    static CAppClipboard own;
+    return g_pInstalled ? *g_pInstalled : own;
+}
+
+void InstallAppClipboard(CAppClipboard* pClipboard) { g_pInstalled = pClipboard; }
+
+CAppClipboard::~CAppClipboard()
+{
+    ForgetClipboardRenderer(this);
+    Clear();
+}
+
 UINT CAppClipboard::PrivateFormat() { return RegisterClipboardFormat("PavonelBP3") & 0xFFFF; }
 
 UINT CAppClipboard::CsvFormat() { return RegisterClipboardFormat("Csv") & 0xFFFF; }
 
-BOOL CAppClipboard::CopySelection(CTavixDoc* pDoc, CPage* pPage)
+UINT CAppClipboard::RtfFormat() { return RegisterClipboardFormat("Rich Text Format") & 0xFFFF; }
+
+void CAppClipboard::Clear()
 {
-    const std::vector<CDraw*> cells = SelectedCells(pPage);
-    if (!cells.empty()) {
-        SetClipboardContent(PrivateFormat(), StoreCells(cells), TextOf(cells));
-        return TRUE;
-    }
-    const std::vector<CDraw*> objects = TopLevelSelection(pPage);
-    if (objects.empty())
-        return FALSE;
-    const QByteArray bytes = Store(pDoc, pPage, objects, pPage->GetSelectionRect());
-    SetClipboardContent(PrivateFormat(), bytes, TextOf(objects));
-    return TRUE;
+    delete m_pObject;
+    m_pObject = nullptr;
+    m_text.Empty();
+    m_hasText = false;
+    for (CDraw* pObject : m_textObjects)
+        delete pObject;
+    m_textObjects.clear();
+    for (CParAttr* pAttr : m_parAttrs)
+        delete pAttr;
+    m_parAttrs.clear();
 }
 
-int CAppClipboard::ClassifyContent(CRect* pPlaceRect)
+void CAppClipboard::Announce(const std::vector<UINT>& formats)
 {
-    if (!OwnsClipboard() || !IsClipboardFormatAvailable(PrivateFormat()))
+    // The renderer reads this object when asked; a later claim announces
+    // afresh, so what it reads is always what was announced.
+    SetClipboardDelayed(formats, [this](UINT format) { return RenderFormat(format); }, this);
+}
+
+std::vector<UINT> CAppClipboard::OfferedFormats() const
+{
+    if (!m_pObject)
+        return m_hasText ? std::vector<UINT>{CF_TEXT} : std::vector<UINT>{};
+    std::vector<UINT> formats{CF_METAFILEPICT, CF_BITMAP, CF_DIB, PrivateFormat()};
+    if (m_pObject->GetTextKind() != 0)
+        formats.push_back(CF_TEXT);
+    return formats;
+}
+
+void CAppClipboard::ClaimObject(CDraw* pObject, int x, int y, int kind)
+{
+    if (!pObject)
+        return;
+    Clear();
+    m_ptOrigin = CPoint(x, y);
+    m_nKind = kind;
+    m_pObject = pObject;
+    Announce(OfferedFormats());
+}
+
+void CAppClipboard::ClaimText(const CString& text, std::vector<CDraw*> textObjects,
+                              std::vector<CParAttr*> parAttrs)
+{
+    Clear();
+    m_text = text;
+    m_hasText = true;
+    m_textObjects = std::move(textObjects);
+    m_parAttrs = std::move(parAttrs);
+    Announce(OfferedFormats());
+}
+
+void CAppClipboard::GetCopiedObject(CDraw** ppObject, CPoint* pOrigin) const
+{
+    if (!OwnsClipboard())
+        return;
+    *ppObject = m_pObject;
+    *pOrigin = m_ptOrigin;
+}
+
+int CAppClipboard::GetCopiedObjectRect(CRect* pRect) const
+{
+    if (!OwnsClipboard())
         return 0;
-    const QByteArray bytes = GetClipboardBytes(PrivateFormat());
-    if (FirstWord(bytes) == kCellsMark)
+    if (!m_pObject)
+        return FirstWord(GetClipboardBytes(PrivateFormat())) == kCellsMark ? 2 : 0;
+    if (m_pObject->IsCell() || (m_pObject->AreAllCells() && m_pObject->GetTableKind() == 0))
         return 2;
-    CMemFile file(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData())), UINT(bytes.size()));
-    DWORD count = 0;
-    LONG cx = 0, cy = 0;
-    try {
-        CArchive ar(&file, CArchive::load);
-        ar >> count >> cx >> cy;
-    } catch (const CException&) {
-        return 0;
-    }
-    if (count == 0 || count > kMaxObjects || cx < 0 || cy < 0)
-        return 0;
-    if (pPlaceRect)
-        *pPlaceRect = CRect(0, 0, cx, cy);
+    if (pRect)
+        m_pObject->GetRect(pRect);
     return 1;
 }
 
-BOOL CAppClipboard::HasTextCopy()
+BOOL CAppClipboard::HasCopiedTextObjects() const
 {
-    return OwnsClipboard() && !IsClipboardFormatAvailable(PrivateFormat()) &&
-           IsClipboardFormatAvailable(CF_TEXT);
+    return m_hasText && !m_textObjects.empty() && OwnsClipboard();
 }
 
-BOOL CAppClipboard::PasteObjects(CTavixDoc* pDoc, CPage* pPage, CPoint topLeft)
+void CAppClipboard::CloneTextObjects(std::vector<CDraw*>& out) const
 {
-    std::vector<Copied> objects;
-    CSize size;
-    if (!Load(pDoc, GetClipboardBytes(PrivateFormat()), &objects, &size))
-        return FALSE;
-    auto pTask = std::make_unique<CMultiTask>(pDoc);
-    for (const Copied& c : objects)
-        pTask->AddAndDo(new CCreateObjectTask(pDoc, c.pObject, topLeft.x + c.offset.x,
-                                              topLeft.y + c.offset.y, 0, FALSE,
-                                              CCreateObjectTask::kQuietRefresh, pPage));
-    pDoc->m_taskStack.AddTask(pTask.release());
-    bool first = true;
-    for (const Copied& c : objects) {
-        pPage->SelectObject(c.pObject, first ? FALSE : TRUE);
-        first = false;
+    if (!m_hasText || !OwnsClipboard())
+        return;
+    for (CDraw* pObject : m_textObjects)
+        out.push_back(pObject->Clone());
+}
+
+BOOL CAppClipboard::GetClipboardText(CString* pText) const
+{
+    if (OwnsClipboard()) {
+        if (!m_hasText && !(m_pObject && m_pObject->GetTextKind() != 0))
+            return FALSE;
+        // Our text carries CR ends already; an object's text has CR LF.
+        QByteArray text = m_hasText ? QByteArray(m_text.GetString(), m_text.GetLength())
+                                    : ObjectText(m_pObject);
+        text.truncate(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'));
+        text.replace("\r\n", "\r");
+        *pText = CString(text.constData());
+        return TRUE;
     }
+    if (!IsClipboardFormatAvailable(CF_TEXT))
+        return FALSE;
+    *pText = ::GetClipboardText();
+    return TRUE;
+}
+
+BOOL CAppClipboard::IsPasteUnavailable()
+{
+    return !IsClipboardFormatAvailable(CF_METAFILEPICT) && !IsClipboardFormatAvailable(PrivateFormat()) &&
+           !IsClipboardFormatAvailable(CF_BITMAP) && !IsClipboardFormatAvailable(CF_TEXT);
+}
+
+QByteArray CAppClipboard::ConvertLineEnds(const QByteArray& text)
+{
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (char ch : text) {
+        if (ch == '\r' || ch == '\n')
+            out += "\r\n";
+        else
+            out += ch;
+    }
+    return out;
+}
+
+QByteArray CAppClipboard::ObjectText(CDraw* pObject)
+{
+    QByteArray text;
+    if (auto* pFrame = dynamic_cast<CTextRect*>(pObject)) {
+        const CString story = pFrame->GetBlock() ? pFrame->GetBlock()->GetText() : CString();
+        text = QByteArray(story.GetString(), story.GetLength());
+    } else {
+        // Graphic text: the characters in order, each break as CR LF.
+        CString plain;
+        pObject->GetMergeText(plain);
+        text = ConvertLineEnds(QByteArray(plain.GetString(), plain.GetLength()));
+    }
+    if (text.isEmpty())
+        return {};
+    text.append('\0');
+    return text;
+}
+
+QByteArray CAppClipboard::StorePrivate(CDraw* pObject, int kind)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << CString(kFileProductName) << CString(kFileProductVersion) << DWORD(kind);
+        ar.WriteObject(pObject);
+        ar.Close();
+    }
+    return BytesOf(file);
+}
+
+CDraw* CAppClipboard::LoadPrivate(CTavixDoc* pDoc, const QByteArray& bytes, int* pKind)
+{
+    if (bytes.isEmpty())
+        return nullptr;
+    QByteArray copy = bytes;
+    CMemFile file(reinterpret_cast<BYTE*>(copy.data()), UINT(copy.size()));
+    CArchive ar(&file, CArchive::load);
+    ar.m_pDocument = pDoc;
+    CString identifier, version;
+    DWORD kind = 0;
+    ar >> identifier >> version;
+    if (ParseFileVersion(identifier, version) != kVersionKnown)
+        return nullptr;
+    ar >> kind;
+    auto* pObject = static_cast<CDraw*>(ar.ReadObject(RUNTIME_CLASS(CDraw)));
+    if (pKind)
+        *pKind = int(kind);
+    return pObject;
+}
+
+QByteArray CAppClipboard::RenderFormat(UINT format) const
+{
+    if (format == CF_TEXT) {
+        if (m_pObject)
+            return m_pObject->GetTextKind() != 0 ? ObjectText(m_pObject) : QByteArray();
+        if (!m_hasText)
+            return {};
+        QByteArray text = ConvertLineEnds(QByteArray(m_text.GetString(), m_text.GetLength()));
+        text.append('\0');
+        return text;
+    }
+    if (!m_pObject)
+        return {};
+    try {
+        if (format == PrivateFormat())
+            return StorePrivate(m_pObject, m_nKind);
+        if (format == CF_METAFILEPICT)
+            return RenderMetafile(m_pObject, m_ptOrigin);
+        if (format == CF_BITMAP || format == CF_DIB) {
+            const QImage image = RenderPicture(m_pObject, m_ptOrigin);
+            return image.isNull() ? QByteArray() : EncodeClipboardPicture(image, format);
+        }
+    } catch (const CException&) {
+        // Nothing is put on the clipboard for a format that failed.
+    }
+    return {};
+}
+
+BOOL CAppClipboard::CopyCells(CPage* pPage)
+{
+    CTmpGroup* pGroup = pPage->GetSelectionGroup();
+    if (pGroup->GetChildCount() == 0 || !pGroup->AreAllCells())
+        return FALSE;
+    CMemFile file;
+    CString text;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << kCellsMark << DWORD(pGroup->GetChildCount());
+        for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;) {
+            CDraw* pCell = pGroup->GetNextChild(&pos);
+            auto* pTable = dynamic_cast<CTableau*>(pCell->GetParent());
+            auto* pFrame = dynamic_cast<CTextRect*>(pCell);
+            const CString cellText = pFrame ? pFrame->GetBlock()->GetText() : CString();
+            ar << LONG(pTable ? pTable->GetCellRow(pCell) : -1)
+               << LONG(pTable ? pTable->GetCellColumn(pCell) : -1) << cellText;
+            if (!cellText.IsEmpty())
+                text += (text.IsEmpty() ? "" : "\r\n") + cellText;
+        }
+        ar.Close();
+    }
+    AppClipboard().Clear();
+    SetClipboardContent(PrivateFormat(), BytesOf(file), text);
     return TRUE;
 }
 

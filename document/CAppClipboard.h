@@ -1,11 +1,12 @@
 #pragma once
-// CAppClipboard: what this program puts on the system clipboard and takes
-// back. A copy of the selection travels as the archive bytes of its top-level
-// objects (each with its offset from the selection's corner) under the
-// private format "PavonelBP3", with the objects' text beside it for other
-// programs; a selection of table cells travels as their rows, columns and
-// texts. A paste of those bytes builds new objects, so a document may
-// paste into itself or another document any number of times.
+// CAppClipboard: what the program copied, kept here rather than on the
+// system clipboard. A copy announces its formats at once and renders each
+// one only when somebody asks for it (RenderFormat): a metafile, a PNG and a
+// BMP picture, the private format "PavonelBP3" (product name, version, group
+// flag, then the object as an archive record) and, for text, plain text.
+// While the program still owns the clipboard its own paste takes the object
+// or text straight from here. One object lives with the application
+// (AppClipboard()).
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CRect.h"
 #include "platform/afx/CString.h"
@@ -13,23 +14,67 @@
 #include <QByteArray>
 #include <vector>
 
+class CDraw;
 class CPage;
+class CParAttr;
 class CTavixDoc;
 
 class CAppClipboard {
 public:
-    // The registered number of "PavonelBP3" and of "Csv".
+    CAppClipboard() = default;
+    ~CAppClipboard();
+    CAppClipboard(const CAppClipboard&) = delete;
+    CAppClipboard& operator=(const CAppClipboard&) = delete;
+
+    // The registered numbers of "PavonelBP3", "Csv" and "Rich Text Format".
     static UINT PrivateFormat();
     static UINT CsvFormat();
+    static UINT RtfFormat();
 
-    // Copies the selection's top-level objects of the page; FALSE (the
-    // clipboard untouched) when there is none.
-    static BOOL CopySelection(CTavixDoc* pDoc, CPage* pPage);
-    // 0 the system clipboard holds nothing of ours with objects; 1 copied
-    // objects, whose outline (from (0, 0), page units) goes to *pPlaceRect;
-    // 2 copied table cells.
-    static int ClassifyContent(CRect* pPlaceRect);
-    // Copied table cells (classification 2): their rows, columns and texts.
+    // Takes the object (kind 1: a group made of a multiple selection, which
+    // a paste takes apart again) with its origin in the page and announces
+    // its formats; a null object changes nothing.
+    void ClaimObject(CDraw* pObject, int x, int y, int kind);
+    // Takes a text copy (CR line ends) with its text objects and paragraph
+    // records, and announces text only.
+    void ClaimText(const CString& text, std::vector<CDraw*> textObjects = {},
+                   std::vector<CParAttr*> parAttrs = {});
+    // Deletes what is held; the system clipboard is not touched.
+    void Clear();
+
+    // While the program owns the clipboard: the object and its origin; the
+    // outputs are left as they are otherwise.
+    void GetCopiedObject(CDraw** ppObject, CPoint* pOrigin) const;
+    // 0 nothing of ours; 1 an object, whose rectangle goes to *pRect; 2
+    // table cells.
+    int GetCopiedObjectRect(CRect* pRect) const;
+    BOOL HasCopiedTextObjects() const;
+    // Clones of the copied text objects, owned by the caller.
+    void CloneTextObjects(std::vector<CDraw*>& out) const;
+    // The text to paste, each line end one CR: ours while the program owns
+    // the clipboard, else the system's; FALSE when there is none.
+    BOOL GetClipboardText(CString* pText) const;
+    int GetKind() const { return m_nKind; }
+    // Whether nothing a paste takes is on the clipboard.
+    static BOOL IsPasteUnavailable();
+
+    // The formats a claim of the object offers, in their order.
+    std::vector<UINT> OfferedFormats() const;
+    // One format's bytes from what is held; empty when it has nothing for it.
+    QByteArray RenderFormat(UINT format) const;
+    // The object's text as CF_TEXT carries it: CR LF ends, zero-terminated.
+    static QByteArray ObjectText(CDraw* pObject);
+    // Each CR and each LF as the pair CR LF.
+    static QByteArray ConvertLineEnds(const QByteArray& text);
+    // The private format's bytes for an object and group flag.
+    static QByteArray StorePrivate(CDraw* pObject, int kind);
+    // The object of private bytes (owned by the caller) and its group flag;
+    // null for damaged data, a foreign version or no object. Archive
+    // errors propagate as CArchiveException.
+    static CDraw* LoadPrivate(CTavixDoc* pDoc, const QByteArray& bytes, int* pKind);
+
+    // Selected table cells travel as their rows, columns and texts.
+    static BOOL CopyCells(CPage* pPage);
     struct CopiedCell {
         int row;
         int column;
@@ -37,10 +82,20 @@ public:
     };
     // FALSE when the clipboard holds no readable cell copy of ours.
     static BOOL GetCopiedCells(std::vector<CopiedCell>* pCells);
-    // Whether the clipboard holds this program's copy of text alone.
-    static BOOL HasTextCopy();
-    // Adds the copied objects to the page with the outline's corner at
-    // topLeft (page units), as one task, and selects them. FALSE when the
-    // clipboard holds no readable copy: nothing is changed.
-    static BOOL PasteObjects(CTavixDoc* pDoc, CPage* pPage, CPoint topLeft);
+
+private:
+    void Announce(const std::vector<UINT>& formats);
+
+    CDraw* m_pObject = nullptr;
+    int m_nKind = 0;
+    CPoint m_ptOrigin;
+    CString m_text;
+    bool m_hasText = false;
+    std::vector<CDraw*> m_textObjects;
+    std::vector<CParAttr*> m_parAttrs;
 };
+
+// The application's clipboard object (the one the application installs,
+// else one of the process's own).
+CAppClipboard& AppClipboard();
+void InstallAppClipboard(CAppClipboard* pClipboard);

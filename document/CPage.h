@@ -21,6 +21,7 @@ class CBackBmp;
 class CDC;
 class CPrintInfo;
 class CTableau;
+class CTTBlock;
 class CWnd;
 class CGuideLine;
 class CPrefEdZone;
@@ -100,6 +101,35 @@ public:
     // The selected objects, moved by the printer's calibration offset.
     BOOL PrintSelection(CDC* pDC, double zoom, int xScroll, int yScroll, RECT clip,
                         CPrintInfo* pInfo);
+    // --- Clipboard ------------------------------------------------------
+    // The selection into the application clipboard: one object (a clone's
+    // source at the clone's place) as itself, several as a group (kind 1).
+    void CopySelection();
+    // Pastes the clipboard's content of a kind (1 metafile, 2 bitmap, 3
+    // text, 4 DIB, 6 private, or the number of "Rich Text Format" or
+    // "Csv") at a device point ((150, 150) without bPoint), as one task;
+    // FALSE when nothing was made. Damaged private data raises the
+    // archive's exception.
+    BOOL Paste(int kind, BOOL bPoint, int x, int y);
+    // pText null: the clipboard's own text.
+    BOOL PasteTextIntoObject(const CString* pText, CDraw* pObject);
+    BOOL PasteTextAsObject(const CString& text, int x, int y);
+    BOOL PasteCsvIntoTable(const CString& text, CDraw* pObject);
+    BOOL PasteCsvAsTable(const CString& text, int x, int y);
+    // The block a pasted text types: TAB a tab, CR a paragraph break, LF
+    // and VT a line break.
+    static CTTBlock* BuildTextBlock(const CString& text);
+    // The cells of comma-separated values (rows ended by CR LF, a quoted
+    // cell may hold the separator) and the rows counted.
+    static std::vector<CString> SplitCsv(const CString& text, char separator, int* pRows);
+
+private:
+    // The document point of a device point of the page's view.
+    CPoint PastePoint(int x, int y);
+    BOOL PasteObject(CDraw* pObject, int kind, CPoint at);
+
+public:
+
     // The selection as a placeable metafile; FALSE when the file cannot be
     // written. An empty selection writes nothing and answers TRUE.
     BOOL ExportSelectionMetafile(const CString& path);
@@ -118,8 +148,12 @@ public:
     // nothing was hit (the selection is then empty).
     CDraw* SelectAt(int x, int y, double zoom, int xOrigin, int yOrigin, int mode,
                     BOOL bTextByRect);
-    // The front-most top-level object hit at a document point.
+    // The front-most top-level object hit at a document point (or the
+    // child of it that was hit).
     CDraw* HitTestObjects(int x, int y);
+    // The object under a document point: the page's children in list
+    // order, the first hit.
+    CDraw* HitTestSelection(int x, int y) { return HitTestObjects(x, y); }
     // Selects the top-level objects meeting label `index` (row by row),
     // locked ones included.
     void SelectLabelObjects(int index, int columns, int xStep, int yStep);

@@ -17,6 +17,11 @@ public:
     void RemoveDeformation();
     // Replaces the block's text, kept as a plain string.
     virtual void SetText(const CString& text) { m_strText = text; }
+    // Typing into the block's plain text at its end: a character, a tab, a
+    // line break (bParagraph: CR, else LF).
+    void InsertChar(char ch) { m_strText += ch; }
+    void InsertTab() { m_strText += '\t'; }
+    void InsertLineBreak(BOOL bParagraph) { m_strText += bParagraph ? '\r' : '\n'; }
 
     CTransfoSpes* m_pDeformation = nullptr; // owned
     int m_nPlacementCount = 0; // placements on a curve or in a shape

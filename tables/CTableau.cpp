@@ -109,3 +109,17 @@ CCell* CTableau::FindCell(int row, int column)
     }
     return nullptr;
 }
+
+void CTableau::SetCellTexts(const std::vector<CString>& texts)
+{
+    if (m_nColumns <= 0)
+        return;
+    for (POSITION pos = GetFirstChildPosition(nullptr); pos;) {
+        auto* pCell = dynamic_cast<CCell*>(GetNextChild(&pos));
+        if (!pCell)
+            continue;
+        const size_t k = size_t(pCell->GetRow()) * size_t(m_nColumns) + size_t(pCell->GetColumn());
+        if (pCell->GetRow() >= 0 && pCell->GetColumn() >= 0 && k < texts.size())
+            pCell->SetText(texts[k]);
+    }
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // CTableau: a table, whose children are its cells: the selection of a
 // rectangular cell range (for the page's click selection) and the grid a
 // new table is laid out in.
@@ -28,6 +29,9 @@ public:
                           const LOGFONT& font, int alignment, int language, int hyphenation);
 
     int GetTableKind() override;
+    // Text k goes to row k / columns, column k mod columns; texts beyond the
+    // last cell are dropped.
+    virtual void SetCellTexts(const std::vector<CString>& texts);
 
     // Marks selected the cells that lie in the rectangle spanned by the two
     // cells (at their offsets), and no other cell.

@@ -256,9 +256,12 @@ QListWidget* CDialogTemplate::ListBox(int id, DWORD style)
     Adopt(l, id, WC_LISTBOX, style);
     if (style & LBS_MULTIPLESEL)
         l->setSelectionMode(QAbstractItemView::MultiSelection);
-    if (style & LBS_NOTIFY)
+    if (style & LBS_NOTIFY) {
         QObject::connect(l, &QListWidget::itemSelectionChanged, l,
                          [l] { WndProps::NotifyParent(l, LBN_SELCHANGE); });
+        QObject::connect(l, &QListWidget::itemDoubleClicked, l,
+                         [l] { WndProps::NotifyParent(l, LBN_DBLCLK); });
+    }
     l->installEventFilter(NotifierOf(m_window));
     return l;
 }

@@ -236,6 +236,7 @@ constexpr DWORD CBS_SORT = 0x100;
 constexpr DWORD LBS_NOTIFY = 0x1;
 constexpr DWORD LBS_MULTIPLESEL = 0x8;
 constexpr UINT LBN_SELCHANGE = 1;
+constexpr UINT LBN_DBLCLK = 2;
 
 // Up-down styles
 constexpr DWORD UDS_WRAP = 0x1;

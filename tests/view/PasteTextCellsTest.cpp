@@ -110,7 +110,7 @@ TEST(PasteTextCells, CopiedCellsLandOnTheSelectedCornerAndStayInsideTheTable)
     // last row: one row fits, one step.
     SelectCells(s, table, {{1, 1}, {0, 0}, {0, 1}, {1, 0}});
     Command(s, ID_EDIT_COPY);
-    EXPECT_EQ(CAppClipboard::ClassifyContent(nullptr), 2);
+    EXPECT_EQ(AppClipboard().GetCopiedObjectRect(nullptr), 2);
     SelectCells(s, table, {{2, 2}, {2, 1}});
     Command(s, ID_EDIT_PASTE);
     EXPECT_EQ(Texts(table), "00|01|02/10|11|12/20|00|01");
@@ -150,5 +150,5 @@ TEST(PasteTextCells, CopiedCellsLandOnTheSelectedCornerAndStayInsideTheTable)
     Command(s, ID_EDIT_CUT);
     EXPECT_EQ(s.Page()->GetChildCount(), 1);
     EXPECT_EQ(Texts(table), "00||02/10|02|12/20|00|01");
-    EXPECT_EQ(CAppClipboard::ClassifyContent(nullptr), 2);
+    EXPECT_EQ(AppClipboard().GetCopiedObjectRect(nullptr), 2);
 }

@@ -3,6 +3,7 @@
 #include "app/CTavixApp.h"
 #include "drawing/CRectangle.h"
 #include "drawing/ObjectCommands.h"
+#include "undo/CGroupTask.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/WinInput.h"
@@ -219,4 +220,36 @@ TEST(Placement, ColourLinksTakeTheFirstFreeMarkAndALoneMarkIsCleared)
     EXPECT_EQ(a->GetColorMark(), 0);
     EXPECT_EQ(b->GetColorMark(), 0);
     EXPECT_EQ(c->GetColorMark(), 1);
+}
+
+TEST(Placement, CopyFormatFromAGroupReachesTheWholeGroupUnderTheClick)
+{
+    MouseScene s;
+    CRectangle* a1 = FilledRect(s, s.P(1000000, 1000000), RGB(255, 0, 0));
+    CRectangle* a2 = FilledRect(s, s.P(5000000, 1000000), RGB(255, 0, 0));
+    CRectangle* b1 = FilledRect(s, s.P(1000000, 6000000), RGB(0, 255, 0));
+    CRectangle* b2 = FilledRect(s, s.P(5000000, 6000000), RGB(0, 0, 255));
+    auto group = [&](CDraw* x, CDraw* y) {
+        s.Page()->AddToSelection(x, 0);
+        s.Page()->AddToSelection(y, 1);
+        s.Tasks().AddTask(new CGroupTask(&s.doc, TRUE));
+    };
+    group(a1, a2);
+    group(b1, b2);
+    ASSERT_EQ(s.Page()->GetChildCount(), 2);
+    ASSERT_NE(b1->GetParent(), s.Page());
+    s.Page()->AddToSelection(a1->GetParent(), 0);
+    s.view.OnCmdMsg(ID_COPY_FORMAT, CN_COMMAND, 0);
+    {
+        CtrlClickHeld ctrl(&s.parent);
+        s.view.OnCmdMsg(ID_COPY_FORMAT, CN_COMMAND, 0);
+    }
+    ASSERT_EQ(s.view.GetMouseState(), MS_COPY_FORMAT_REPEAT);
+    const int before = s.Tasks().GetCount();
+    // A rectangle of the source's own group is the source itself: nothing.
+    s.Click(s.Device(s.Offset(a2) + CPoint(1500000, 1000000)));
+    EXPECT_EQ(s.Tasks().GetCount(), before);
+    // One of another group: that group takes the format.
+    s.Click(s.Device(s.Offset(b1) + CPoint(1500000, 1000000)));
+    EXPECT_EQ(s.Tasks().GetCount(), before + 1);
 }

@@ -182,6 +182,13 @@ TEST(ViewEdit, CopyThenPastePlacesACopyWhereTheUserClicks)
     pasted->GetRect(&pastedRect);
     box->GetRect(&boxRect);
     EXPECT_EQ(pastedRect.Size(), boxRect.Size());
+    // The copy's corner lies where the user clicked, on the page.
+    POINT offset{};
+    s.Page()->GetChildOffset(&offset, pasted);
+    pastedRect.OffsetRect(offset.x, offset.y);
+    EXPECT_EQ(pastedRect.TopLeft(), s.view.CanvasPoint(CPoint(100, 80)));
+    EXPECT_GE(pastedRect.left, 0);
+    EXPECT_GE(pastedRect.top, 0);
 
     // The copy stays on the clipboard: a second paste makes a third object.
     Command(s, ID_EDIT_PASTE);
@@ -196,7 +203,7 @@ TEST(ViewEdit, CopyThenPastePlacesACopyWhereTheUserClicks)
 
     // Another program's content is not taken for ours.
     QGuiApplication::clipboard()->setText("abc");
-    EXPECT_EQ(CAppClipboard::ClassifyContent(nullptr), 0);
+    EXPECT_EQ(AppClipboard().GetCopiedObjectRect(nullptr), 0);
 }
 
 TEST(ViewEdit, CutDeleteAndSelectAllAreOneUndoStepEach)
@@ -218,7 +225,7 @@ TEST(ViewEdit, CutDeleteAndSelectAllAreOneUndoStepEach)
     s.Page()->SelectObject(a, FALSE);
     Command(s, ID_EDIT_CUT);
     EXPECT_EQ(s.Page()->GetChildCount(), 2);
-    EXPECT_EQ(CAppClipboard::ClassifyContent(nullptr), 1);
+    EXPECT_EQ(AppClipboard().GetCopiedObjectRect(nullptr), 1);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1); // the cut replaced the undone delete
     Command(s, ID_EDIT_UNDO);
     EXPECT_EQ(s.Page()->GetChildCount(), 3);

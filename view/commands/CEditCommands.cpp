@@ -107,7 +107,8 @@ void CEditCommands::OnEditCopy()
 {
     if (AppEditMode() == EditMode::FreeDeformation || m_view.NothingSelected())
         return;
-    CAppClipboard::CopySelection(m_view.GetTavixDocument(), m_view.m_pCurrentPage);
+    if (m_view.m_pCurrentPage)
+        m_view.m_pCurrentPage->CopySelection();
 }
 
 void CEditCommands::OnEditCut()
@@ -118,8 +119,7 @@ void CEditCommands::OnEditCut()
     CRect rc = m_view.m_pCurrentPage->GetSelectionRect();
     if (pGroup->GetTextKind() != 0 && InTextEditing())
         return; // cutting characters comes with text selection
-    if (!CAppClipboard::CopySelection(m_view.GetTavixDocument(), m_view.m_pCurrentPage))
-        return;
+    m_view.m_pCurrentPage->CopySelection();
     // Cut cells keep their place in the table: only their texts go.
     if (pGroup->AreAllCells()) {
         EmptySelectedCells();
@@ -132,9 +132,7 @@ void CEditCommands::OnEditCut()
 
 void CEditCommands::OnUpdateEditPaste(CCmdUI* pCmdUI)
 {
-    const BOOL offered = IsClipboardFormatAvailable(CF_METAFILEPICT) ||
-                         IsClipboardFormatAvailable(CAppClipboard::PrivateFormat()) ||
-                         IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_TEXT);
+    const BOOL offered = !CAppClipboard::IsPasteUnavailable();
     pCmdUI->Enable(AppEditMode() != EditMode::FreeDeformation && offered &&
                    !(m_view.HasMouseState() && m_view.GetMouseState() == MS_RESHAPE_IDLE));
 }
@@ -145,7 +143,7 @@ void CEditCommands::OnEditPaste()
     if (kind == 0 || !m_view.m_pCurrentPage)
         return;
     m_view.m_placeRect.SetRectEmpty();
-    const int content = CAppClipboard::ClassifyContent(&m_view.m_placeRect);
+    const int content = AppClipboard().GetCopiedObjectRect(&m_view.m_placeRect);
     if (content == 1) {
         m_view.BeginPlacement(MS_PLACE_PASTE);
         return;
@@ -155,7 +153,7 @@ void CEditCommands::OnEditPaste()
         return;
     }
     m_view.m_placeRect.SetRectEmpty();
-    const BOOL textLike = CAppClipboard::HasTextCopy() || kind == kPasteText ||
+    const BOOL textLike = AppClipboard().HasCopiedTextObjects() || kind == kPasteText ||
                           (kind == CAppClipboard::CsvFormat() && m_view.CurrentSelection()->IsCell());
     if (textLike && !m_view.NothingSelected() && m_view.CurrentSelection()->GetTextKind() != 0 && InTextEditing()) {
         PasteTextIntoEditedText();
@@ -169,14 +167,19 @@ BOOL CEditCommands::DropPaste(CPoint point)
     if (!m_view.HasMouseState() || m_view.GetMouseState() != MS_PLACE_PASTE || !m_view.m_pCurrentPage)
         return FALSE;
     m_view.PopMouseState();
-    CPoint at;
-    DeviceToDocPoint(at, point.x, point.y, m_view.m_zoom);
-    at += m_view.m_scrollOrigin;
+    const UINT kind = PreferredPasteKind();
     BOOL created = FALSE;
-    if (CAppClipboard::ClassifyContent(nullptr) == 1)
-        created = CAppClipboard::PasteObjects(m_view.GetTavixDocument(), m_view.m_pCurrentPage, at);
-    else
-        created = PastePicture(at);
+    try {
+        if (kind == CAppClipboard::PrivateFormat())
+            created = m_view.m_pCurrentPage->Paste(int(kPastePrivate), TRUE, point.x, point.y);
+        else if (kind == kPasteText || kind == CAppClipboard::CsvFormat())
+            created = m_view.m_pCurrentPage->Paste(int(kind), TRUE, point.x, point.y);
+        else
+            created = PastePicture(point);
+    } catch (const CException&) {
+        AfxReportCurrentException();
+        return FALSE;
+    }
     if (!created) {
         AfxMessageBox(IDS_CANNOT_CREATE_OBJECT, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
@@ -200,28 +203,8 @@ void CEditCommands::PasteTextIntoEditedText()
 {
     CTmpGroup* pGroup = m_view.CurrentSelection();
     CDraw* pObject = pGroup ? pGroup->GetSingleMember() : nullptr;
-    const CString text = GetClipboardText();
-    CString plain;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const char ch = text[i];
-        if (ch != '\n')
-            plain += ch;
-        else if (i == 0 || text[i - 1] != '\r')
-            plain += '\r';
-    }
-    if (auto* pFrame = dynamic_cast<CTextRect*>(pObject)) {
-        if (!plain.IsEmpty())
-            m_view.GetTavixDocument()->m_taskStack.AddTask(
-                new CPasteInStaticTextTask(m_view.GetTavixDocument(), pFrame, plain));
-        return;
-    }
-    // Graphic text takes its characters one by one, as typed.
-    auto* pText = dynamic_cast<CTextDraw*>(pObject);
-    if (!pText)
-        return;
-    for (int i = 0; i < plain.GetLength(); ++i)
-        pText->TypeCharacter(BYTE(plain[i]), 1);
-    m_view.GetTavixDocument()->SetModifiedFlag();
+    if (pObject && m_view.m_pCurrentPage)
+        m_view.m_pCurrentPage->PasteTextIntoObject(nullptr, pObject);
 }
 
 void CEditCommands::OnUpdateEditDelete(CCmdUI* pCmdUI)
@@ -383,29 +366,27 @@ void CEditCommands::OnEditPasteSpecial()
 {
     CDlgPaste dialog(&m_view);
     if (IsClipboardFormatAvailable(CF_METAFILEPICT))
-        dialog.AddKind(kPasteMetafile);
+        dialog.AddFormat(kPasteMetafile);
     if (IsClipboardFormatAvailable(CF_BITMAP))
-        dialog.AddKind(kPasteBitmap);
+        dialog.AddFormat(kPasteBitmap);
     if (IsClipboardFormatAvailable(CF_TEXT))
-        dialog.AddKind(kPasteText);
+        dialog.AddFormat(kPasteText);
     if (IsClipboardFormatAvailable(CF_DIB))
-        dialog.AddKind(kPasteDib);
+        dialog.AddFormat(kPasteDib);
     if (IsClipboardFormatAvailable(CAppClipboard::PrivateFormat()))
-        dialog.AddKind(kPastePrivate);
+        dialog.AddFormat(kPastePrivate);
     if (dialog.DoModal() != IDOK || dialog.GetKind() <= 0 || !m_view.m_pCurrentPage)
         return;
     m_view.EndTextEditing();
     m_view.EndCurrentEdits(GetTavixApp() ? GetTavixApp()->m_mode : EditMode::Selection, TRUE);
     // Pasted at once, without placement, at a fixed point of the window.
-    CPoint at;
-    DeviceToDocPoint(at, 150, 150, m_view.m_zoom);
-    at += m_view.m_scrollOrigin;
     BOOL created = FALSE;
     try {
-        if (dialog.GetKind() == int(kPastePrivate))
-            created = CAppClipboard::PasteObjects(m_view.GetTavixDocument(), m_view.m_pCurrentPage, at);
-        else if (dialog.GetKind() != int(kPasteText)) // text objects come with the text tools
-            created = PastePicture(at);
+        const int kind = dialog.GetKind();
+        if (kind == int(kPastePrivate) || kind == int(kPasteText))
+            created = m_view.m_pCurrentPage->Paste(kind, FALSE, 0, 0);
+        else
+            created = PastePicture(CPoint(150, 150));
     } catch (const CException&) {
         AfxReportCurrentException();
         return;

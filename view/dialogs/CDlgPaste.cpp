@@ -1,20 +1,19 @@
 #include "view/dialogs/CDlgPaste.h"
 
 #include "app/Utf8Text.h"
-#include "platform/win/CComboBox.h"
+#include "platform/win/CCmdTarget.h"
 #include "platform/win/CDialogTemplate.h"
+#include "platform/win/CListBox.h"
 #include "resources/DialogIds.h"
 
 namespace {
-
-constexpr int IDC_FORMATS = 533;
 
 const bool registeredPasteSpecial = CDialogTemplate::Register(IDD_PASTE_SPECIAL, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Collage spécial"));
     auto* buttons = t.OkCancelRow();
     auto* column = new QVBoxLayout;
     column->addWidget(t.Static(IDC_STATIC, "&Formats disponibles :"));
-    column->addWidget(t.ComboBox(IDC_FORMATS));
+    column->addWidget(t.ListBox(CDlgPaste::IDC_FORMATS));
     column->addLayout(buttons);
     t.SetLayout(column);
     t.Window()->setMinimumWidth(t.DialogUnits(200, 0).width());
@@ -34,23 +33,34 @@ UINT KindName(int kind)
 
 } // namespace
 
+BEGIN_MESSAGE_MAP(CDlgPaste, CDialog)
+    ON_LBN_DBLCLK(CDlgPaste::IDC_FORMATS, OnDoubleClickFormat)
+END_MESSAGE_MAP()
+
+void CDlgPaste::AddFormat(int kind)
+{
+    if (m_nFormats < kMaxFormats)
+        m_formats[m_nFormats++] = kind;
+}
+
+int CDlgPaste::GetKind() const { return m_nChosen >= 0 && m_nChosen < m_nFormats ? m_formats[m_nChosen] : 0; }
+
 BOOL CDlgPaste::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_FORMATS));
-    for (int kind : m_kinds) {
+    auto* list = static_cast<CListBox*>(GetDlgItem(IDC_FORMATS));
+    for (int i = 0; i < m_nFormats; ++i) {
         CString name;
-        name.LoadString(KindName(kind));
+        name.LoadString(KindName(m_formats[i]));
         list->AddString(name);
     }
-    if (!m_kinds.empty())
-        list->SetCurSel(0);
     return TRUE;
 }
 
 void CDlgPaste::OnOK()
 {
-    const int sel = static_cast<CComboBox*>(GetDlgItem(IDC_FORMATS))->GetCurSel();
-    m_nChosen = sel >= 0 && sel < int(m_kinds.size()) ? m_kinds[size_t(sel)] : 0;
+    m_nChosen = static_cast<CListBox*>(GetDlgItem(IDC_FORMATS))->GetCurSel();
     CDialog::OnOK();
 }
+
+void CDlgPaste::OnDoubleClickFormat() { OnOK(); }

@@ -45,6 +45,8 @@ public:
 
 private:
     void DrawPlacementOutline(CDC* pDC);
+    // The object under a device point; with a source of several objects,
+    // the top-level object that holds it.
     CDraw* TargetUnder(CPoint point, CDraw* pSource);
     void DropConvertedMetafile(int state, CPoint at);
     void DropPictureFiles(CPoint at);

@@ -73,13 +73,19 @@ void CPlacementTool::OnUpdateCopyFormat(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(CopyFormatRunning(state) ? 1 : 0);
 }
 
-// The page's front-most object under a device point.
-CDraw* CPlacementTool::TargetUnder(CPoint point, CDraw*)
+// The page's object under a device point; a source of several objects goes
+// to the whole top-level object a hit child belongs to.
+CDraw* CPlacementTool::TargetUnder(CPoint point, CDraw* pSource)
 {
     if (!Page())
         return nullptr;
     const CPoint at = View().CanvasPoint(point);
-    return Page()->HitTestObjects(at.x, at.y);
+    CDraw* target = Page()->HitTestSelection(at.x, at.y);
+    CComplexDraw* source = pSource ? CComplexDraw::AsComplex(pSource) : nullptr;
+    if (target && source && source->GetChildCount() > 1)
+        while (target->GetParent() && target->GetParent() != Page())
+            target = target->GetParent();
+    return target;
 }
 
 void CPlacementTool::ReleaseCopyFormat(CPoint point)
@@ -115,7 +121,7 @@ void CPlacementTool::ReleaseColorLink(CPoint point)
     CTavixDoc* doc = Doc();
     if (source && doc) {
         const BYTE old = source->GetColorMark();
-        CDraw* target = TargetUnder(point, source);
+        CDraw* target = TargetUnder(point, nullptr);
         if (!target) {
             source->SetColorMark(0);
         } else if (target != source) {

@@ -1,0 +1,257 @@
+// The page's copy and paste: the selection into the application clipboard,
+// and the clipboard's object, private data, text and comma-separated values
+// back into the page, each paste one task.
+#include "document/CPage.h"
+
+#include "document/CAppClipboard.h"
+#include "document/CPageViewLink.h"
+#include "document/CTavixDoc.h"
+#include "drawing/CClone.h"
+#include "drawing/CTmpGroup.h"
+#include "drawing/DocUnits.h"
+#include "graphictext/CTTBlock.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/CWaitCursor.h"
+#include "tables/CTableau.h"
+#include "text/CTextDraw.h"
+#include "text/CTextRect.h"
+#include "undo/CCreateObjectTask.h"
+#include "undo/CGroupTask.h"
+#include "undo/CMultiTask.h"
+#include "undo/CPasteInStaticTextTask.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kCsvCellWidth = 3000000; // 3 cm a column until rows and columns fit their text
+constexpr int kCsvCellHeight = 1000000;
+
+bool EditingText(CPageViewLink* pView, CDraw* pObject)
+{
+    return pView && pObject && pObject->GetTextKind() != 0 && pView->HasMouseState() &&
+           pView->GetMouseState() == CPageViewLink::kMouseEditingText;
+}
+
+} // namespace
+
+CPoint CPage::PastePoint(int x, int y)
+{
+    CPoint at(x, y);
+    if (CPageViewLink* pView = GetView()) {
+        DeviceToDocPoint(at, x, y, pView->GetZoom());
+        at += pView->GetScrollOrigin();
+    }
+    return at;
+}
+
+void CPage::CopySelection()
+{
+    CTmpGroup* pGroup = GetSelectionGroup();
+    if (pGroup->GetChildCount() == 0)
+        return;
+    CWaitCursor wait;
+    if (pGroup->AreAllCells()) {
+        CAppClipboard::CopyCells(this);
+        return;
+    }
+    if (pGroup->GetChildCount() == 1) {
+        CDraw* pObject = pGroup->GetSingleMember();
+        POINT at{};
+        GetChildOffset(&at, pObject);
+        // A clone copies its source, at the clone's place.
+        if (pObject->IsClone() && pObject->IsKindOf(RUNTIME_CLASS(CClone)))
+            pObject = static_cast<CClone*>(pObject)->GetSource();
+        if (pObject)
+            AppClipboard().ClaimObject(pObject->Clone(), at.x, at.y, 0);
+        return;
+    }
+    pGroup->SortByStackingOrder(0);
+    AppClipboard().ClaimObject(pGroup->Clone(), m_ptSelectionOffset.x, m_ptSelectionOffset.y, 1);
+}
+
+BOOL CPage::PasteObject(CDraw* pObject, int kind, CPoint at)
+{
+    CTavixDoc* pDoc = m_pDocument;
+    if (!pObject || !pDoc) {
+        delete pObject;
+        return FALSE;
+    }
+    pObject->SetParent(this);
+    pObject->RecalcBounds(0, 0, 1);
+    CRect rc;
+    pObject->GetRect(&rc);
+    auto pTask = std::make_unique<CMultiTask>(pDoc);
+    pTask->AddAndDo(new CCreateObjectTask(pDoc, pObject, at.x - rc.left, at.y - rc.top, 0, FALSE,
+                                          CCreateObjectTask::kInteractive, this));
+    if (kind != 0)
+        pTask->AddAndDo(new CGroupTask(pDoc, FALSE));
+    pDoc->m_taskStack.AddTask(pTask.release());
+    return TRUE;
+}
+
+BOOL CPage::Paste(int kind, BOOL bPoint, int x, int y)
+{
+    CPageViewLink* pView = GetView();
+    CDraw* pSelected = pView ? pView->GetSingleSelection() : nullptr;
+    if (!bPoint)
+        x = y = 150;
+    CWaitCursor wait;
+    const CPoint at = PastePoint(x, y);
+    CAppClipboard& clipboard = AppClipboard();
+
+    // Our own copy, while the clipboard is still ours.
+    CDraw* pCopied = nullptr;
+    CPoint origin;
+    clipboard.GetCopiedObject(&pCopied, &origin);
+    if (pCopied && (kind == 6 || UINT(kind) == CAppClipboard::PrivateFormat())) {
+        pCopied->SetParent(nullptr);
+        return PasteObject(pCopied->Clone(), clipboard.GetKind(), at);
+    }
+    if (kind == 3) {
+        CString text;
+        if (!clipboard.GetClipboardText(&text) || text.IsEmpty())
+            return FALSE;
+        if (EditingText(pView, pSelected))
+            return PasteTextIntoObject(&text, pSelected);
+        return PasteTextAsObject(text, x, y);
+    }
+    if (UINT(kind) == CAppClipboard::RtfFormat()) {
+        // RTF goes only into a text being edited, through an RTF reader
+        // that the text frames do not have yet: nothing is pasted.
+        return FALSE;
+    }
+    if (UINT(kind) == CAppClipboard::CsvFormat()) {
+        const CString csv = GetClipboardFormatText(CAppClipboard::CsvFormat());
+        if (csv.IsEmpty())
+            return FALSE;
+        if (pSelected && pSelected->IsCell() && EditingText(pView, pSelected))
+            return PasteCsvIntoTable(csv, pSelected);
+        return PasteCsvAsTable(csv, x, y);
+    }
+    if (kind == 6 || UINT(kind) == CAppClipboard::PrivateFormat()) {
+        // Another program's copy: read under the archive's bounds; its
+        // errors reach the caller, which reports them.
+        int groupFlag = 0;
+        CDraw* pObject = CAppClipboard::LoadPrivate(m_pDocument, GetClipboardBytes(CAppClipboard::PrivateFormat()), &groupFlag);
+        return pObject ? PasteObject(pObject, groupFlag, at) : FALSE;
+    }
+    return FALSE;
+}
+
+BOOL CPage::PasteTextIntoObject(const CString* pText, CDraw* pObject)
+{
+    CTavixDoc* pDoc = m_pDocument;
+    CString text;
+    if (pText)
+        text = *pText;
+    else if (!AppClipboard().GetClipboardText(&text))
+        return FALSE;
+    if (!pDoc || text.IsEmpty())
+        return FALSE;
+    if (auto* pFrame = dynamic_cast<CTextRect*>(pObject)) {
+        pDoc->m_taskStack.AddTask(new CPasteInStaticTextTask(pDoc, pFrame, text));
+        return TRUE;
+    }
+    // Graphic text takes the characters as typed.
+    auto* pTextDraw = dynamic_cast<CTextDraw*>(pObject);
+    if (!pTextDraw)
+        return FALSE;
+    for (int i = 0; i < text.GetLength(); ++i)
+        pTextDraw->TypeCharacter(BYTE(text[i]), 1);
+    pDoc->SetModifiedFlag();
+    return TRUE;
+}
+
+CTTBlock* CPage::BuildTextBlock(const CString& text)
+{
+    auto* pBlock = new CTTBlock;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char ch = text[i];
+        if (ch == '\t')
+            pBlock->InsertTab();
+        else if (ch == '\n' || ch == '\v' || ch == '\r')
+            pBlock->InsertLineBreak(ch == '\r');
+        else
+            pBlock->InsertChar(ch);
+    }
+    return pBlock;
+}
+
+BOOL CPage::PasteTextAsObject(const CString& text, int x, int y)
+{
+    std::unique_ptr<CTTBlock> pBlock(BuildTextBlock(text));
+    // A block shows nothing until it lays its characters out as glyphs.
+    if (!m_pDocument || pBlock->GetChildCount() == 0)
+        return FALSE;
+    pBlock->SetParent(this);
+    m_pDocument->m_taskStack.AddTask(new CCreateObjectTask(m_pDocument, pBlock.release(), x, y, 0, TRUE,
+                                                           CCreateObjectTask::kInteractive, this));
+    return TRUE;
+}
+
+BOOL CPage::PasteCsvIntoTable(const CString& text, CDraw* pObject)
+{
+    // Until tables take values cell by cell, the values go into the edited
+    // cell as its text.
+    return PasteTextIntoObject(&text, pObject);
+}
+
+std::vector<CString> CPage::SplitCsv(const CString& text, char separator, int* pRows)
+{
+    std::string t(text.GetString(), size_t(text.GetLength()));
+    std::vector<CString> cells;
+    int rows = 0, quotes = 0;
+    size_t start = 0;
+    for (size_t p = 0; p < t.size(); ++p) {
+        const char ch = t[p];
+        if (ch == separator && quotes % 2 == 0) {
+            t[p] = '\0';
+        } else if (ch == '"') {
+            ++quotes;
+        } else if (ch == '\r') {
+            ++p;
+            if (p < t.size() && t[p] == '\n') {
+                t[p - 1] = t[p] = '\0';
+                ++rows;
+            }
+        }
+        if (p >= t.size() || t[p] == '\0') {
+            std::string cell(t.c_str() + start);
+            if (cell.find(separator) != std::string::npos && cell.size() >= 2) {
+                cell = cell.substr(1, cell.size() - 2);
+                for (size_t q = cell.find("\"\""); q != std::string::npos; q = cell.find("\"\"", q + 1))
+                    cell.erase(q, 1);
+            }
+            cells.emplace_back(cell.c_str());
+            start = p + 1;
+        }
+    }
+    *pRows = rows;
+    return cells;
+}
+
+BOOL CPage::PasteCsvAsTable(const CString& text, int x, int y)
+{
+    int rows = 0;
+    const std::vector<CString> cells = SplitCsv(text, ';', &rows);
+    if (rows == 0 || !m_pDocument)
+        return FALSE;
+    // A table has at least one column, and only its cells are written.
+    const int columns = std::max(1, int(cells.size()) / rows);
+    auto* pTable = new CTableau(rows, columns, 0);
+    LOGFONT font{};
+    font.lfHeight = -120;
+    strcpy(font.lfFaceName, "Arial");
+    CPageViewLink* pView = GetView();
+    pTable->InitGrid(CRect(0, 0, columns * kCsvCellWidth, rows * kCsvCellHeight),
+                     pView ? pView->GetTextColor(0) : RGB(0, 0, 0), pView ? pView->GetTextColor(1) : RGB(255, 255, 255),
+                     font, 0, 0, 0);
+    pTable->SetCellTexts(cells);
+    pTable->SetParent(this);
+    m_pDocument->m_taskStack.AddTask(new CCreateObjectTask(m_pDocument, pTable, x, y, 0, TRUE,
+                                                           CCreateObjectTask::kInteractive, this));
+    return TRUE;
+}
