@@ -14,24 +14,24 @@
 
 namespace {
 
-struct DictFree {
+struct HyphenDictFree {
     void operator()(HyphenDict* d) const { hnj_hyphen_free(d); }
 };
 
-struct Library {
+struct HyphenLibrary {
     std::mutex lock;
     int langnum = 0;
     std::map<int, std::string> paths;                           // overrides
-    std::map<int, std::unique_ptr<HyphenDict, DictFree>> loaded; // null: none
+    std::map<int, std::unique_ptr<HyphenDict, HyphenDictFree>> loaded; // null: none
 };
 
-Library& Lib()
+HyphenLibrary& HyphenLib()
 {
-    static Library lib;
+    static HyphenLibrary lib;
     return lib;
 }
 
-const char* SystemDictionary(int langnum)
+const char* SystemHyphenDictionary(int langnum)
 {
     switch (langnum) {
     case 42: return "/usr/share/hyphen/hyph_en_US.dic";
@@ -47,26 +47,26 @@ const char* SystemDictionary(int langnum)
     }
 }
 
-HyphenDict* Dictionary(Library& lib, int langnum)
+HyphenDict* LoadedDictionary(HyphenLibrary& lib, int langnum)
 {
     auto it = lib.loaded.find(langnum);
     if (it == lib.loaded.end()) {
         HyphenDict* d = nullptr;
         auto p = lib.paths.find(langnum);
-        const char* path = p != lib.paths.end() ? p->second.c_str() : SystemDictionary(langnum);
+        const char* path = p != lib.paths.end() ? p->second.c_str() : SystemHyphenDictionary(langnum);
         if (path)
             d = hnj_hyphen_load(path);
-        it = lib.loaded.emplace(langnum, std::unique_ptr<HyphenDict, DictFree>(d)).first;
+        it = lib.loaded.emplace(langnum, std::unique_ptr<HyphenDict, HyphenDictFree>(d)).first;
     }
     return it->second.get();
 }
 
-struct Replacements {
+struct HyphenReplacements {
     char** rep = nullptr;
     int* pos = nullptr;
     int* cut = nullptr;
     int count = 0;
-    ~Replacements()
+    ~HyphenReplacements()
     {
         if (rep)
             for (int i = 0; i < count; ++i)
@@ -81,14 +81,14 @@ struct Replacements {
 
 void ddSetLangnum(int langnum)
 {
-    Library& lib = Lib();
+    HyphenLibrary& lib = HyphenLib();
     std::lock_guard guard(lib.lock);
     lib.langnum = langnum;
 }
 
 void Hyphen::SetDictionaryPath(int langnum, const char* path)
 {
-    Library& lib = Lib();
+    HyphenLibrary& lib = HyphenLib();
     std::lock_guard guard(lib.lock);
     if (path && *path)
         lib.paths[langnum] = path;
@@ -103,9 +103,9 @@ int ddhyphen(const char* word, char* pattern, char* work)
     const size_t length = ::strnlen(word, Hyphen::kBufferSize);
     if (length == 0 || length >= size_t(Hyphen::kBufferSize))
         return 0;
-    Library& lib = Lib();
+    HyphenLibrary& lib = HyphenLib();
     std::lock_guard guard(lib.lock);
-    HyphenDict* dict = Dictionary(lib, lib.langnum);
+    HyphenDict* dict = LoadedDictionary(lib, lib.langnum);
     if (!dict)
         return 0;
 
@@ -124,7 +124,7 @@ int ddhyphen(const char* word, char* pattern, char* work)
     if (bytes.empty() || bytes.size() > 4 * size_t(Hyphen::kBufferSize))
         return 0;
     std::string hyphens(bytes.size() + 5, '\0');
-    Replacements r;
+    HyphenReplacements r;
     r.count = int(bytes.size());
     if (hnj_hyphen_hyphenate2(dict, bytes.c_str(), int(bytes.size()), hyphens.data(), nullptr, &r.rep, &r.pos,
                               &r.cut) != 0)

@@ -16,14 +16,14 @@ namespace {
 // Longer words are given up before the library is asked.
 constexpr size_t kMaxWordAt = 255;
 
-BYTE CharAt(const CNewBlock& story, const CTextPos& p)
+BYTE CellCharAt(const CNewBlock& story, const CTextPos& p)
 {
     return story.m_frames[p.m_frame]->m_lines[p.m_line]->m_cells[p.m_column].m_ch;
 }
 
 bool IsWordAt(const CNewBlock& story, const CTextPos& p)
 {
-    return CCharNewText::GetCharClass(CharAt(story, p)) == CCharNewText::kClassWord;
+    return CCharNewText::GetCharClass(CellCharAt(story, p)) == CCharNewText::kClassWord;
 }
 
 // The word holding pos (its word characters on both sides, in its
@@ -44,7 +44,7 @@ std::string WordAt(const CNewBlock& story, const CTextPos& pos, unsigned& before
     }
     std::string word;
     for (CTextPos p = start; IsWordAt(story, p);) {
-        word += char(CharAt(story, p));
+        word += char(CellCharAt(story, p));
         if (word.size() >= kMaxWordAt)
             return {};
         if (p.IsAtEnd())
@@ -113,7 +113,7 @@ void CBlock::HyphenateAtBreak(const CTextPos& pos, bool hasLastBreak, unsigned& 
     long long start = 1LL * lineStart + attr.GetCharWidth('-');
     const CTextPos letter = pos - (n + 1);
     if (result == Hyphenation::kMarkDoubled)
-        start += story.GetCharAttrAt(letter).GetCharWidth(CharAt(story, letter));
+        start += story.GetCharAttrAt(letter).GetCharWidth(CellCharAt(story, letter));
     lineStart = int(std::min(start, 1LL << 30));
     CParagraph& par = *story.m_paragraphs[letter.m_paragraph];
     const unsigned run = par.SplitRunAt(letter.m_offset);

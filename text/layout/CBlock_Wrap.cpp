@@ -14,7 +14,7 @@
 namespace {
 
 // The band of a line whose top is y, in the coordinates its query takes.
-CRect Band(int left, int top, int right, int bottom, const CPoint& shift)
+CRect WrapBand(int left, int top, int right, int bottom, const CPoint& shift)
 {
     CRect band(left, top, right, bottom);
     band.OffsetRect(shift.x, shift.y);
@@ -72,7 +72,7 @@ void CBlock::WrapLine(LineWrap& wrap, const CTextPos& from, int prevHeight, int&
 
     for (;;) {
         wrap.spans.RemoveAll();
-        const CRect band = Band(left, y + descent, right, y + height - descent, shift);
+        const CRect band = WrapBand(left, y + descent, right, y + height - descent, shift);
         int kind = asked->GetWrapSpan(band, &wrap.spans);
         if (wrap.spans.IsEmpty())
             kind = LineWrap::kNone;

@@ -30,7 +30,7 @@ LOGFONT MeasuringFont(const CCharAttr& attr)
     return lf;
 }
 
-void SetHeight(const TEXTMETRIC& tm, int& height, int& descent)
+void HeightFromMetrics(const TEXTMETRIC& tm, int& height, int& descent)
 {
     height = MeasureUnits(tm.tmHeight + tm.tmExternalLeading);
     descent = MeasureUnits(tm.tmDescent);
@@ -47,7 +47,7 @@ bool MeasureCellWithFont(const CCharAttr& attr, BYTE ch, int& width, int& height
     if (!context.Metrics(lf, tm) || !context.CharWidth(lf, ch, advance))
         return false;
     width = MeasureUnits(advance);
-    SetHeight(tm, height, descent);
+    HeightFromMetrics(tm, height, descent);
     return true;
 }
 
@@ -56,7 +56,7 @@ bool MeasureFontHeight(const CCharAttr& attr, int& height, int& descent)
     TEXTMETRIC tm{};
     if (!MeasureContext().Metrics(MeasuringFont(attr), tm))
         return false;
-    SetHeight(tm, height, descent);
+    HeightFromMetrics(tm, height, descent);
     return true;
 }
 

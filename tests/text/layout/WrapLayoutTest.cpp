@@ -50,24 +50,24 @@ Answer Spans(int kind, std::vector<CRect> spans)
     };
 }
 
-struct WrapLine {
+struct WrappedLine {
     std::string chars;
     int firstX, bottom;
-    bool operator==(const WrapLine&) const = default;
+    bool operator==(const WrappedLine&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const WrapLine& l)
+std::ostream& operator<<(std::ostream& os, const WrappedLine& l)
 {
     return os << "{\"" << l.chars << "\", " << l.firstX << ", " << l.bottom << "}";
 }
 
-std::vector<WrapLine> WrappedLines(const CNewBlock& story)
+std::vector<WrappedLine> WrappedLines(const CNewBlock& story)
 {
-    std::vector<WrapLine> lines;
+    std::vector<WrappedLine> lines;
     const CBlock& frame = *story.m_frames[0];
     for (unsigned l = 0; l < frame.m_lineCount; ++l) {
         const CTextLine& line = *frame.m_lines[l];
-        WrapLine w{"", line.m_cellCount ? line.m_cells[0].m_x : 0, line.m_bottom};
+        WrappedLine w{"", line.m_cellCount ? line.m_cells[0].m_x : 0, line.m_bottom};
         for (unsigned c = 0; c < line.m_cellCount; ++c)
             w.chars += line.m_cells[c].m_ch == '\r' ? '|' : char(line.m_cells[c].m_ch);
         lines.push_back(w);
@@ -75,7 +75,7 @@ std::vector<WrapLine> WrappedLines(const CNewBlock& story)
     return lines;
 }
 
-std::vector<int> CellXs(const CNewBlock& story, unsigned line)
+std::vector<int> SegmentXs(const CNewBlock& story, unsigned line)
 {
     std::vector<int> xs;
     const CTextLine& l = *story.m_frames[0]->m_lines[line];
@@ -112,7 +112,7 @@ TEST(WrapLayout, LinesGoAroundTheSpans)
     struct Case {
         const char* name;
         Answer answer;
-        std::vector<WrapLine> lines;
+        std::vector<WrappedLine> lines;
     } cases[] = {
         {"no span", Spans(3, {}), {{"aaaa bbbb ", 0, 1000}, {"cc|", 0, 2000}}},
         {"wrapped on the left: shorter on the left", Spans(3, {{-kFar, 0, 300, 1000}}),
@@ -141,12 +141,12 @@ TEST(WrapLayout, ObstaclesSplitALineIntoSegments)
 {
     // A word reaching the obstacle at 500 jumps behind it.
     Wrapped jump("aa bbb\r", Spans(3, {{500, 0, 600, 1000}}));
-    EXPECT_EQ(CellXs(*jump.story, 0), (std::vector<int>{0, 100, 200, 600, 700, 800, 900}));
+    EXPECT_EQ(SegmentXs(*jump.story, 0), (std::vector<int>{0, 100, 200, 600, 700, 800, 900}));
     // A centred line is aligned segment by segment: "ab " in 0-400, "cd|" in
     // 600-1000.
     Wrapped centred("ab cd\r", Spans(3, {{400, 0, 600, 1000}}), CParAttr::kCentred);
     ASSERT_EQ(WrappedLines(*centred.story).size(), 1u);
-    EXPECT_EQ(CellXs(*centred.story, 0), (std::vector<int>{100, 200, 300, 700, 800, 900}));
+    EXPECT_EQ(SegmentXs(*centred.story, 0), (std::vector<int>{100, 200, 300, 700, 800, 900}));
 }
 
 TEST(WrapLayout, AWordReachingAnObstacleIsHyphenatedBeforeIt)
@@ -175,11 +175,11 @@ TEST(WrapLayout, InsideAShapeTheLineMovesDownThenFillsTheSpans)
     // The shape's inside: 500 to 6000 high, in two spans side by side.
     Wrapped inside("aa bb cc dd\r", Spans(6, {{100, 500, 500, 6000}, {600, 500, 1000, 6000}}));
     EXPECT_EQ(WrappedLines(*inside.story),
-              (std::vector<WrapLine>{{"aa bb ", 100, 1500}, {"cc dd|", 100, 2500}}));
-    EXPECT_EQ(CellXs(*inside.story, 0), (std::vector<int>{100, 200, 300, 600, 700, 800}));
+              (std::vector<WrappedLine>{{"aa bb ", 100, 1500}, {"cc dd|", 100, 2500}}));
+    EXPECT_EQ(SegmentXs(*inside.story, 0), (std::vector<int>{100, 200, 300, 600, 700, 800}));
 
     // An answer that cannot move the line down leaves it unwrapped.
     Wrapped stuck("aa\r", Spans(6, {{200, -500, 800, 0}}));
-    EXPECT_EQ(WrappedLines(*stuck.story), (std::vector<WrapLine>{{"aa|", 0, 1000}}));
+    EXPECT_EQ(WrappedLines(*stuck.story), (std::vector<WrappedLine>{{"aa|", 0, 1000}}));
     EXPECT_LT(stuck.parent.m_queries, 5);
 }
