@@ -581,8 +581,11 @@ CBlock* CBlock::LayoutLines(CTextPos& from, const CTextPos& caret, LayoutStop* p
             if (height != pPass->lastHeight) {
                 long long d = 1LL * height - pPass->lastHeight;
                 if (spread) {
-                    for (unsigned i = 1; i < lineIndex; ++i)
-                        work[i]->m_bottom = ClampLayout(work[i]->m_bottom - (1LL * int(double(i) * double(d) / lineIndex + 0.5)));
+                    // Line i moves by its share of the change; line 0 stays.
+                    for (unsigned i = 1; i < lineIndex; ++i) {
+                        const auto share = static_cast<long long>(double(i) * double(d) / lineIndex + 0.5);
+                        work[i]->m_bottom = ClampLayout(work[i]->m_bottom - share);
+                    }
                 } else {
                     if (pPass->justification == 1)
                         d /= 2;

@@ -86,8 +86,10 @@ TEST(VerticalJustification, LinesEndWhereTheJustificationPutsThem)
         {"one centred line taller than the estimate", "aa\r", kCentre, 0, 2 * h, {(height - 2 * h) / 2 + 2 * h}},
         {"two centred lines", "aa\vbb\r", kCentre, 0, h, {(height - 2 * h) / 2 + h, (height - 2 * h) / 2 + 2 * h}},
         {"bottom, one line", "aa\r", kBottom, 100, h, {height - 100}},
-        {"bottom, three lines", "aa\vbb\vcc\r", kBottom, 100, h, {height - 100 - 2 * h, height - 100 - h, height - 100}},
+        {"bottom, three lines", "aa\vbb\vcc\r", kBottom, 100, h,
+         {height - 100 - 2 * h, height - 100 - h, height - 100}},
         {"spread, two lines", "aa\vbb\r", kSpread, 0, h, {h, height}},
+        {"spread, two lines taller than the estimate", "aa\vbb\r", kSpread, 0, 2 * h, {2 * h, height}},
         {"spread, three lines", "aa\vbb\vcc\r", kSpread, 0, h, {h, height / 2 + h / 2, height}},
         {"spread, one line sits at the top", "aa\r", kSpread, 100, h, {100 + h}},
         // The room counts both margins: the last line ends at the bottom
