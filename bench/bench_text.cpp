@@ -6,6 +6,7 @@
 #include "platform/gdi/CDC.h"
 #include "tests/text/BenchStory.h"
 #include "text/CNewBlock.h"
+#include "text/CTextRect.h"
 
 #include <benchmark/benchmark.h>
 
@@ -172,5 +173,47 @@ void BM_TypeOneCharacter(benchmark::State& state)
         state.SkipWithError("a typed character takes longer than its budget to lay out");
 }
 BENCHMARK(BM_TypeOneCharacter)->Unit(benchmark::kMicrosecond);
+
+class CentredFrame : public CTextRect {
+public:
+    explicit CentredFrame(CRect rc)
+    {
+        m_rect = rc;
+        m_nVerticalJustification = 1;
+    }
+};
+
+// A letter typed in the middle of a centred frame of 60 lines: the frame is
+// laid out in passes, each one line longer (about 60 x 60 line layouts).
+// Budget: 16 ms.
+void BM_TypeInCentredFrame(benchmark::State& state)
+{
+    constexpr int kCentredLines = 60;
+    std::string text;
+    for (int l = 0; l < kCentredLines; ++l)
+        text += "cartes de visite\r";
+    text_test::FrameSet owners = text_test::MakeFrames({CRect(0, 0, 5000, 2 * kCentredLines * text_test::kCellHeight)});
+    std::shared_ptr<CNewBlock> story(text_test::MakeFramedStory(text, owners).release());
+    CentredFrame frame(owners[0].Rect());
+    frame.ShowStory(story, 0);
+    story->ReflowAll();
+    if (story->m_frames[0]->m_lineCount != kCentredLines)
+        state.SkipWithError("the centred frame does not hold its lines");
+    double total = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        story->m_caret = text_test::PosAt(*story, kCentredLines / 2, 3);
+        const auto start = std::chrono::steady_clock::now();
+        text_test::TypeCell(*story, 'e', text_test::kCellWidth);
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
+        text_test::DeleteBefore(*story);
+    }
+    const double mean = runs ? total / double(runs) : 0;
+    state.counters["mean_ms"] = mean;
+    if (mean > 16.0)
+        state.SkipWithError("a character typed in a centred frame takes longer than its budget to lay out");
+}
+BENCHMARK(BM_TypeInCentredFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,6 +12,8 @@ class CParagraph;
 class CRect;
 class CTextPos;
 class CTextRect;
+struct LineWrap;
+struct VerticalPass;
 
 // How far a re-layout may stop early: once a paragraph after the caret's
 // begins where the old layout had it begin, at the same height, and no
@@ -61,6 +63,14 @@ public:
     // dirty rectangle and sets its overflow mark. When the text goes on in
     // the next frame, returns that frame with `from` on its first line.
     CBlock* Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop = nullptr);
+    // Centred (1) or bottom (2) and spread (3) frames: the frame is laid out
+    // from its first character in passes, each assuming one more line
+    // (counted) of the estimated text height (total, the counted line's
+    // lastHeight) than the one before, until no further line fits. A total
+    // of 0 measures one line of the caret's font first. Answer and from as
+    // for Layout.
+    CBlock* LayoutShifted(CTextPos& from, const CTextPos& caret, unsigned& counted, int total, int lastHeight);
+    CBlock* LayoutSpread(CTextPos& from, const CTextPos& caret, unsigned& counted, int total, int lastHeight);
     // The story's caret at the character nearest the frame point (x, y).
     void SetCaretFromPoint(int x, int y);
     // The line at pos gets the cell (see CTextLine::InsertCell).
@@ -96,13 +106,20 @@ private:
     // of characters.
     void DrawHighlights(int x, int y, CDC* pDC, double zoom, int originX, int originY, const CTextPos& first,
                         unsigned cellCount) const;
-    // Text wrap of other page objects: may lower y and narrow the line;
-    // answers the wrap kind (0: the line is whole).
-    int WrapLine(int& y, int& left, int& right) const;
-    // Automatic hyphenation of the word that ran over the line: may cut it
-    // at a hyphenation point (the cells to push back, n, and from follow);
-    // whether it hyphenated.
-    BOOL HyphenateAtBreak(CTextLine& line, CTextPos& from, unsigned& n) const;
+    // The lines from `from`'s line on (from the frame's first line for a
+    // vertical pass, whose y, spacing and estimate pPass gives).
+    CBlock* LayoutLines(CTextPos& from, const CTextPos& caret, LayoutStop* pStop, VerticalPass* pPass);
+    CBlock* LayoutPasses(CTextPos& from, const CTextPos& caret, unsigned& counted, int total, int lastHeight,
+                         int justification);
+    // Text wrap of the other objects of the owner's parent around the line
+    // whose text starts at from (top y, limits left and right): may move y
+    // down and narrow the line, and leaves in wrap the obstacles or spans
+    // that split it into segments. prevHeight: the line before's height.
+    void WrapLine(LineWrap& wrap, const CTextPos& from, int prevHeight, int& y, int& left, int& right) const;
+    // Automatic hyphenation of the word holding pos, the character that
+    // does not fit: may lower n (the cells to push back), widen lineStart
+    // for the hyphen and mark the last letter that stays.
+    void HyphenateAtBreak(const CTextPos& pos, bool hasLastBreak, unsigned& n, int& lineStart, unsigned lastCell);
     // Takes the first line of the next frame that holds lines into this
     // frame's lines (the old layout had the next character there).
     void PullNextFrameLine();

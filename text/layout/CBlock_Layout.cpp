@@ -7,6 +7,9 @@
 #include "platform/win/UiNumbers.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
+#include "text/layout/Hyphenation.h"
+#include "text/layout/LineWrap.h"
+#include "text/layout/MeasureContext.h"
 #include "text/story/CParagraph.h"
 #include "text/story/CTextPos.h"
 
@@ -57,19 +60,26 @@ void GrowLines(Vector<CTextLine*>& lines, unsigned needed)
         lines.SetSize(std::max(lines.GetSize() * 3 / 2, needed));
 }
 
+bool IsWordChar(BYTE ch) { return CCharNewText::GetCharClass(ch) == CCharNewText::kClassWord; }
+
 } // namespace
+
+// One pass of a centred, bottom or spread layout: the estimate it assumes
+// and, when it is given up, the next pass's.
+struct VerticalPass {
+    int justification; // 1 centre, 2 bottom, 3 spread
+    unsigned counted;
+    long long total;
+    int lastHeight;
+    bool abandoned = false;
+    long long nextTotal = 0;
+    int nextLastHeight = 0;
+};
 
 void CBlock::InsertCellAtPos(BYTE ch, int width, const CTextPos& pos, int height, int descent)
 {
     m_lines[pos.m_line]->InsertCell(ch, width, pos.m_column, height, descent);
 }
-
-// Text wrap comes with the wrap layout; until then every line is whole.
-int CBlock::WrapLine(int&, int&, int&) const { return 0; }
-
-// Automatic hyphenation comes with the hyphenation engine; until then a
-// line breaks at its last break or inside the word.
-BOOL CBlock::HyphenateAtBreak(CTextLine&, CTextPos&, unsigned&) const { return FALSE; }
 
 void CBlock::SetCaretFromPoint(int x, int y)
 {
@@ -170,8 +180,54 @@ CBlock* CBlock::HandOver(CTextLine* line, CTextPos& from, const CTextPos& last)
 
 CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
 {
+    ++m_story->m_layoutCounts.frames;
+    // Centred, bottom and spread text needs its height before its first
+    // line can be placed: the whole frame is laid out in passes.
+    const int justification = m_owner ? m_owner->GetVerticalJustification() : 0;
+    if (justification >= 1 && justification <= 3) {
+        unsigned counted = 0;
+        return justification == 3 ? LayoutSpread(from, caret, counted, 0, 0)
+                                  : LayoutShifted(from, caret, counted, 0, 0);
+    }
+    return LayoutLines(from, caret, pStop, nullptr);
+}
+
+CBlock* CBlock::LayoutShifted(CTextPos& from, const CTextPos& caret, unsigned& counted, int total, int lastHeight)
+{
+    const int justification = m_owner && m_owner->GetVerticalJustification() == 2 ? 2 : 1;
+    return LayoutPasses(from, caret, counted, total, lastHeight, justification);
+}
+
+CBlock* CBlock::LayoutSpread(CTextPos& from, const CTextPos& caret, unsigned& counted, int total, int lastHeight)
+{
+    return LayoutPasses(from, caret, counted, total, lastHeight, 3);
+}
+
+CBlock* CBlock::LayoutPasses(CTextPos& from, const CTextPos& caret, unsigned& counted, int total, int lastHeight,
+                             int justification)
+{
+    if (total == 0 && m_story->m_paragraphCount > 0) {
+        // One line of the caret's font.
+        int descent = 0;
+        MeasureFontHeight(m_story->GetCharAttrAt(caret), total, descent);
+        lastHeight = total;
+    }
+    // Each pass assumes one more line; a given-up pass leaves the old
+    // layout as it was, so the next starts from the same place.
+    const CTextPos start = from;
+    for (VerticalPass pass{justification, counted, total, lastHeight};;) {
+        from = start;
+        CBlock* next = LayoutLines(from, caret, nullptr, &pass);
+        if (!pass.abandoned)
+            return next;
+        counted = pass.counted + 1;
+        pass = VerticalPass{justification, counted, pass.nextTotal, pass.nextLastHeight};
+    }
+}
+
+CBlock* CBlock::LayoutLines(CTextPos& from, const CTextPos& caret, LayoutStop* pStop, VerticalPass* pPass)
+{
     CNewBlock& story = *m_story;
-    ++story.m_layoutCounts.frames;
     bool pulled = false;
     if (m_lineCount == 0) {
         // The frame's text went on to later frames (its lines were all
@@ -184,11 +240,17 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
         return nullptr;
     CTextRect* owner = m_owner;
     const int margin = owner ? owner->GetMargin() : 0;
-    // Centred, bottom and spread frames have layouts of their own; until
-    // they come every frame is laid out from its top.
-    const bool fromTop = !owner || owner->GetVerticalJustification() == 0;
+    const bool fromTop = !pPass;
+    const bool spread = pPass && pPass->justification == 3;
+    // A pass starts at the frame's own first character (the frames before
+    // handed it over).
+    if (pPass) {
+        const unsigned paragraph = m_lines[0]->m_paragraph;
+        from.SetIndices(m_frameIndex, 0, 0, paragraph, story.GetParagraphOffset(m_frameIndex, 0, 0, paragraph));
+    }
+    const int overflowLimit = pPass ? m_height - margin : m_height;
     const char decimalPoint = UiDecimalPoint();
-    const bool fitLines = owner && owner->FitsLinesToMergeValues();
+    const bool fitLines = !pPass && owner && owner->FitsLinesToMergeValues();
     const int tabSize = CParAttr::SettingsTabSize();
     const int settingsTab = tabSize > 0 ? tabSize : 1000000;
 
@@ -199,7 +261,21 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
     unsigned lineIndex = from.m_line;
     int y = margin;
     int prevHeight = 0;
-    if (lineIndex > 0) {
+    int gap = 0;
+    if (pPass) {
+        // Spread text shares the room left over between its lines; the
+        // room counts both margins, so that the last line ends at the
+        // bottom margin.
+        if (spread && pPass->counted > 0)
+            gap = ClampLayout((1LL * m_height - 2LL * margin - pPass->total) / pPass->counted);
+        else if (pPass->justification == 2)
+            y = ClampLayout(1LL * m_height - margin - pPass->total);
+        else if (pPass->justification == 1)
+            y = ClampLayout((1LL * m_height - pPass->total) / 2);
+        // The whole frame may move.
+        const CTextLine& first = *m_lines[0];
+        AddDirtyBand(0, first.m_bottom - first.m_height, oldLastBottom);
+    } else if (lineIndex > 0) {
         const CTextLine& before = *m_lines[lineIndex - 1];
         const bool frameBreak =
             before.m_cellCount && before.m_cells[before.m_cellCount - 1].m_ch == CCharNewText::kFrameBreak;
@@ -222,7 +298,9 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
         CParAttr& pa = para.m_parAttr;
 
         long long sp;
-        if (lineIndex > 0) {
+        if (spread) {
+            sp = lineIndex > 0 ? gap : 0;
+        } else if (lineIndex > 0) {
             const CTextLine& prev = *work[lineIndex - 1];
             sp = prev.m_paragraph == paraIndex
                      ? pa.m_lineSpacing
@@ -232,7 +310,7 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
             prevHeight = -pa.m_spaceBefore;
         }
         sp = std::max(sp, -1LL * prevHeight);
-        if (y + sp >= -1LL * prevHeight)
+        if (spread || y + sp >= -1LL * prevHeight)
             y = ClampLayout(y + sp);
 
         int textLeft = 0, textWidth = m_width;
@@ -253,12 +331,13 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
         }
         const bool startsPara = prevPara != long(paraIndex);
 
-        int wrapKind = 0;
+        LineWrap wrap;
         if (owner && owner->GetParent()) {
             int l = ClampLayout(left);
-            wrapKind = WrapLine(y, l, right);
+            WrapLine(wrap, lineFrom, lineIndex > 0 ? work[lineIndex - 1]->m_height : 0, y, l, right);
             left = l;
         }
+        const int wrapKind = wrap.kind;
 
         CIndent& label = pa.GetIndent();
         const int kind = label.GetKind();
@@ -276,8 +355,9 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
             }
         }
         const int alignment = pa.m_alignment;
-        const int lineStart = ClampLayout(left);
+        int lineStart = ClampLayout(left);
         int x = lineStart;
+        unsigned segmentStart = 0;
 
         // --- Placing ---
         bool breakPlaced = false, frameBreak = false;
@@ -350,6 +430,43 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
                 cell.m_x = x;
                 x = ClampLayout(1LL * x + cell.m_width);
             }
+            if (!endReached && wrap.EndsSegment(x) && ch != CCharNewText::kParagraphEnd &&
+                ch != CCharNewText::kTab && ch != CCharNewText::kSpace && ch != CCharNewText::kFrameBreak &&
+                ch != CCharNewText::kLineBreak) {
+                // A wrap obstacle: the segment ends before the character,
+                // its last word jumping behind the obstacle or hyphenated.
+                const int limit = wrap.SegmentRight(right);
+                x -= cell.m_width;
+                const unsigned inSegment = count - segmentStart;
+                unsigned n = lastBreakCell < 0 ? inSegment : unsigned(std::max(int(count) - lastBreakCell - 1, 0));
+                unsigned kept = count;
+                if (n > 0 && story.GetCharAttrAt(from).m_flag2 != 0 && IsWordChar(ch)) {
+                    if (count == 0 || !IsWordChar(line->m_cells[count - 1].m_ch)) {
+                        n = 0;
+                    } else {
+                        if (limit - x < story.GetCharAttrAt(from).GetCharWidth('-')) {
+                            --kept;
+                            from.MoveBack(1);
+                            n = n > 0 ? n - 1 : 0;
+                        }
+                        if (n > 0 || lastBreakCell < 0)
+                            HyphenateAtBreak(from, lastBreakCell >= 0, n, lineStart, kept - 1);
+                    }
+                }
+                n = std::min(n, kept - segmentStart);
+                kept -= n;
+                from.MoveBack(n);
+                line->m_cellCount = kept;
+                if (alignment != CParAttr::kLeft && kept > segmentStart)
+                    line->Align(ClampLayout(1LL * limit - lineStart), alignment, segmentStart, kept - 1);
+                x = lineStart = wrap.NextSegment();
+                segmentStart = kept;
+                if (lastBreakCell >= int(kept))
+                    lastBreakCell = -1;
+                pendingTab = -1;
+                changed = true;
+                continue;
+            }
             if (line->m_cells.GetSize() <= count + 1)
                 line->m_cells.SetSize(std::max(line->m_cells.GetSize() * 3 / 2, count + 2));
             line->m_cells[count] = cell;
@@ -413,8 +530,21 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
                     --count; // the tab starts the next line
                 } else if (from.m_paragraph == paraIndex) {
                     unsigned n = lastBreakCell < 0 ? 0u : unsigned(std::max(int(count) - 2 - lastBreakCell, 0));
-                    if (n > 0 || lastBreakCell < 0)
-                        HyphenateAtBreak(*line, from, n);
+                    const CCharAttr& attr = story.GetCharAttrAt(from);
+                    if ((n > 0 || lastBreakCell < 0) && count > 2 && attr.m_flag2 != 0 && IsWordChar(lastCh)) {
+                        if (!IsWordChar(line->m_cells[count - 2].m_ch)) {
+                            n = 0;
+                        } else {
+                            // Room for the hyphen before the character.
+                            if (1LL * right - x + line->m_cells[count - 1].m_width < attr.GetCharWidth('-')) {
+                                --count;
+                                from.MoveBack(1);
+                                n = n > 0 ? n - 1 : 0;
+                            }
+                            if (n > 0 || lastBreakCell < 0)
+                                HyphenateAtBreak(from, lastBreakCell >= 0, n, lineStart, count - 1);
+                        }
+                    }
                     n = std::min(n, count - 2);
                     count -= n + 1;
                     from.MoveBack(n);
@@ -422,14 +552,14 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
                 line->m_cellCount = count;
             }
 
-            if (alignment != CParAttr::kLeft) {
+            if (alignment != CParAttr::kLeft && count > segmentStart) {
                 const BYTE endCh = line->m_cells[count - 1].m_ch;
                 if (!(alignment == CParAttr::kJustified && CCharNewText::IsLineEnd(endCh))) {
                     long long start = lineStart;
                     if (lastBreakCell > 0 && unsigned(lastBreakCell) < count &&
                         line->m_cells[unsigned(lastBreakCell)].m_ch == CCharNewText::kOptionalHyphen)
                         start += story.GetCharAttrAt(lineFrom + unsigned(lastBreakCell - 1)).GetCharWidth('-');
-                    line->Align(ClampLayout(right - start), alignment, 0, count - 1);
+                    line->Align(ClampLayout(wrap.SegmentRight(right) - start), alignment, segmentStart, count - 1);
                 }
             }
         }
@@ -443,6 +573,38 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
             if (everyCell ? c.m_height >= height : c.m_height > height) {
                 height = c.m_height;
                 descent = c.m_descent;
+            }
+        }
+        if (pPass && lineIndex == pPass->counted) {
+            // The counted line corrects the estimate; another pass when a
+            // further line would still fit.
+            if (height != pPass->lastHeight) {
+                long long d = 1LL * height - pPass->lastHeight;
+                if (spread) {
+                    // Line i moves by its share of the change; line 0 stays.
+                    for (unsigned i = 1; i < lineIndex; ++i) {
+                        const auto share = static_cast<long long>(double(i) * double(d) / lineIndex + 0.5);
+                        work[i]->m_bottom = ClampLayout(work[i]->m_bottom - share);
+                    }
+                } else {
+                    if (pPass->justification == 1)
+                        d /= 2;
+                    if (count > 0 && line->m_cells[count - 1].m_ch == CCharNewText::kParagraphEnd)
+                        d += pa.m_spaceAfter;
+                    for (unsigned i = 0; i < lineIndex; ++i)
+                        work[i]->m_bottom = ClampLayout(work[i]->m_bottom - d);
+                }
+                pPass->total = std::clamp(pPass->total + d, -kLayoutLimit, kLayoutLimit);
+                y = ClampLayout(y - d);
+            }
+            if (!endReached && 1LL * height + pPass->total < 1LL * m_height - margin) {
+                pPass->abandoned = true;
+                pPass->nextTotal = pPass->total + height;
+                pPass->nextLastHeight = height;
+                delete line;
+                for (unsigned i = 0; i < lineIndex; ++i)
+                    delete work[i];
+                return nullptr;
             }
         }
         y = ClampLayout(1LL * y + height);
@@ -466,7 +628,7 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
         line->m_paragraph = paraIndex;
         line->m_bottom = y;
 
-        if (y > m_height && lineIndex > 0) {
+        if (y > overflowLimit && lineIndex > 0) {
             if (HasNextFrame()) {
                 // The line and everything after it go to the next frame.
                 if (!endReached)
@@ -500,7 +662,7 @@ CBlock* CBlock::Layout(CTextPos& from, const CTextPos& caret, LayoutStop* pStop)
         work[lineIndex] = line;
         if (from.m_line != 0 && oldBefore && oldBefore->m_cellCount > count)
             changed = true;
-        if (changed)
+        if (changed || pPass)
             repaintX = 0;
         if (repaintX != kNoRepaint)
             AddDirtyBand(repaintX, y - height, y);

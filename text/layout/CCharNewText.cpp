@@ -20,18 +20,43 @@ int CCharNewText::GetCharClass(BYTE ch)
     return kClassOther;
 }
 
-bool MeasureCellWithFont(const CCharAttr& attr, BYTE ch, int& width, int& height, int& descent)
+namespace {
+
+// Measuring uses the font at ten times its size.
+LOGFONT MeasuringFont(const CCharAttr& attr)
 {
     LOGFONT lf = attr.m_logFont;
     lf.lfHeight = -10 * attr.m_logFont.lfHeight;
+    return lf;
+}
+
+void HeightFromMetrics(const TEXTMETRIC& tm, int& height, int& descent)
+{
+    height = MeasureUnits(tm.tmHeight + tm.tmExternalLeading);
+    descent = MeasureUnits(tm.tmDescent);
+}
+
+} // namespace
+
+bool MeasureCellWithFont(const CCharAttr& attr, BYTE ch, int& width, int& height, int& descent)
+{
+    const LOGFONT lf = MeasuringFont(attr);
     CMeasureContext& context = MeasureContext();
     TEXTMETRIC tm{};
     int advance = 0;
     if (!context.Metrics(lf, tm) || !context.CharWidth(lf, ch, advance))
         return false;
     width = MeasureUnits(advance);
-    height = MeasureUnits(tm.tmHeight + tm.tmExternalLeading);
-    descent = MeasureUnits(tm.tmDescent);
+    HeightFromMetrics(tm, height, descent);
+    return true;
+}
+
+bool MeasureFontHeight(const CCharAttr& attr, int& height, int& descent)
+{
+    TEXTMETRIC tm{};
+    if (!MeasureContext().Metrics(MeasuringFont(attr), tm))
+        return false;
+    HeightFromMetrics(tm, height, descent);
     return true;
 }
 

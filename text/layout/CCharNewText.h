@@ -44,3 +44,6 @@ public:
 // The width, height and descent of ch in the font of attr (size in points
 // at lfHeight), in document units; false when the font cannot be made.
 bool MeasureCellWithFont(const CCharAttr& attr, BYTE ch, int& width, int& height, int& descent);
+// The height and descent every cell of the font gets; false when the font
+// cannot be made.
+bool MeasureFontHeight(const CCharAttr& attr, int& height, int& descent);
