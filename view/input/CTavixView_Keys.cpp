@@ -28,6 +28,29 @@ bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
 bool IsArrow(UINT nChar) { return nChar >= VK_LEFT && nChar <= VK_DOWN; }
 
+// The caret keys of an edited text: Shift extends, Ctrl moves by word or
+// paragraph; Delete deletes at the caret.
+void TextKeyDown(CTextDraw& text, UINT nChar, UINT nRepCnt)
+{
+    const BOOL ctrl = KeyDown(VK_CONTROL);
+    text.SetShiftDown(KeyDown(VK_SHIFT));
+    text.SetCtrlDown(ctrl);
+    text.RemoveCaret();
+    switch (nChar) {
+    case VK_LEFT: ctrl ? text.CaretWordLeft(nRepCnt, 0) : text.CaretLeft(nRepCnt, 0); break;
+    case VK_RIGHT: ctrl ? text.CaretWordRight(nRepCnt, 0) : text.CaretRight(nRepCnt, 0); break;
+    case VK_UP: ctrl ? text.CaretParagraphUp(nRepCnt, 0) : text.CaretUp(nRepCnt, 0); break;
+    case VK_DOWN: ctrl ? text.CaretParagraphDown(nRepCnt, 0) : text.CaretDown(nRepCnt, 0); break;
+    case VK_HOME: ctrl ? text.CaretFrameStart(nRepCnt) : text.CaretLineStart(nRepCnt); break;
+    case VK_END: ctrl ? text.CaretFrameEnd(nRepCnt) : text.CaretLineEnd(nRepCnt); break;
+    case VK_PRIOR: text.CaretPageUp(nRepCnt, 0); break;
+    case VK_NEXT: text.CaretPageDown(nRepCnt, 0); break;
+    case VK_DELETE: text.DeleteKey(0); break;
+    default: break;
+    }
+    text.ShowCaret();
+}
+
 // A command through the frame's route, as its menu item sends it.
 void RunCommand(UINT nID)
 {
@@ -44,8 +67,10 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     if (GetMouseState() == kMouseEditingText) {
-        // The caret keys belong to the text objects' interface.
-        Default();
+        if (CTextDraw* text = GetEditedText())
+            TextKeyDown(*text, nChar, nRepCnt);
+        else
+            Default();
         return;
     }
     for (CViewTool* tool : AllTools())
@@ -137,7 +162,8 @@ void CTavixView::OnKeyUp(UINT, UINT, UINT) { Default(); }
 void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
 {
     if (CTextDraw* text = GetEditedText()) {
-        if (KeyDown(VK_CONTROL) && !KeyDown(VK_MENU) && nChar != 0x1F) {
+        const bool ctrlKey = nChar == 0x1F || nChar == '\r' || nChar == '\n' || nChar == ' ';
+        if (KeyDown(VK_CONTROL) && !KeyDown(VK_MENU) && !ctrlKey) {
             MessageBeep(MB_ICONEXCLAMATION);
             return;
         }
