@@ -10,23 +10,37 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
 #include "text/CTextDraw.h"
+#include "text/CTextRect.h"
 #include "undo/CMoveObjectTask.h"
 #include "view/commands/CStackingCommands.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/CTwoClickTool.h"
 #include "view/tools/CViewTool.h"
 #include "view/tools/ToolTable.h"
 
 #include <QString>
+
+#include <algorithm>
 
 namespace {
 constexpr UINT VK_ADD = 0x6B, VK_SUBTRACT = 0x6D;
 constexpr UINT KF_ALTDOWN = 0x2000;
 constexpr UINT ID_EDIT_CLEAR = 32775;
 constexpr UINT kAskTextBlock = 64250;
+constexpr UINT kLinkedFrameEmpty = 51446;
 
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
 bool IsArrow(UINT nChar) { return nChar >= VK_LEFT && nChar <= VK_DOWN; }
+
+// An edited text frame showing an empty frame of a linked story: nothing
+// can be typed there.
+bool IsEmptyLinkedFrame(CTextDraw& text)
+{
+    const CTextRect* frame = AsTextFrame(&text);
+    return frame && frame->GetChainFrameCount() > 1 && frame->GetStory() &&
+           frame->GetStory()->IsFrameEmpty(unsigned(std::max(frame->GetChainNumber(), 0)));
+}
 
 // The caret keys of an edited text: Shift extends, Ctrl moves by word or
 // paragraph; Delete deletes at the caret.
@@ -67,10 +81,37 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     if (GetMouseState() == kMouseEditingText) {
-        if (CTextDraw* text = GetEditedText())
-            TextKeyDown(*text, nChar, nRepCnt);
-        else
+        CTextDraw* text = GetEditedText();
+        if (!text) {
             Default();
+            return;
+        }
+        // The modifiers pass too: Shift+Ctrl+Tab must leave the frame.
+        const bool modifier = nChar == VK_CONTROL || nChar == VK_SHIFT || nChar == VK_MENU;
+        if (IsEmptyLinkedFrame(*text) && !IsArrow(nChar) && nChar != VK_ESCAPE && !modifier) {
+            MessageBeep(MB_ICONEXCLAMATION);
+            AfxMessageBox(kLinkedFrameEmpty, MB_OK | MB_ICONSTOP);
+            return;
+        }
+        const CTavixApp* app = GetTavixApp();
+        if (nChar == VK_ESCAPE) {
+            if (app && (app->m_mode == EditMode::TextBlock || app->m_mode == EditMode::GraphicText)) {
+                // Editing ends; the text stays selected.
+                if (m_hWnd)
+                    KillTimer(kTimerCaret);
+                text->ClearSelection();
+                text->RemoveCaret();
+                text->SetEditState(0);
+                SetMouseState(MS_IDLE);
+                Invalidate(FALSE);
+            }
+            return;
+        }
+        const BOOL hadSelection = text->HasSelection();
+        TextKeyDown(*text, nChar, nRepCnt);
+        // A selection shown or taken away repaints the frame; a deletion
+        // only what its re-layout changed.
+        RedrawObject(text, nChar != VK_DELETE && (hadSelection || text->HasSelection()), TRUE);
         return;
     }
     for (CViewTool* tool : AllTools())
@@ -154,14 +195,25 @@ void CTavixView::AskCreateTextBlock()
 {
     if (AfxMessageBox(kAskTextBlock, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    // The text block itself comes with the text frames' tools.
+    Tool<CTwoClickTool>().CreateTextBlock();
 }
 
-void CTavixView::OnKeyUp(UINT, UINT, UINT) { Default(); }
+void CTavixView::OnKeyUp(UINT nChar, UINT, UINT)
+{
+    CTextDraw* text = GetMouseState() == kMouseEditingText ? GetEditedText() : nullptr;
+    if (text && (nChar == VK_SHIFT || nChar == VK_CONTROL)) {
+        text->SetShiftDown(KeyDown(VK_SHIFT));
+        text->SetCtrlDown(KeyDown(VK_CONTROL));
+        return;
+    }
+    Default();
+}
 
 void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
 {
     if (CTextDraw* text = GetEditedText()) {
+        if (IsEmptyLinkedFrame(*text))
+            return; // the key down beeped already
         const bool ctrlKey = nChar == 0x1F || nChar == '\r' || nChar == '\n' || nChar == ' ';
         if (KeyDown(VK_CONTROL) && !KeyDown(VK_MENU) && !ctrlKey) {
             MessageBeep(MB_ICONEXCLAMATION);
@@ -177,7 +229,10 @@ void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
             MessageBeep(MB_ICONEXCLAMATION);
             return;
         }
+        text->SetShiftDown(KeyDown(VK_SHIFT));
+        text->SetCtrlDown(KeyDown(VK_CONTROL));
         text->TypeCharacter(BYTE(bytes[0]), nRepCnt);
+        RedrawObject(text, FALSE, TRUE);
         return;
     }
     CTavixApp* app = GetTavixApp();
