@@ -108,6 +108,14 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             return;
         }
         const BOOL hadSelection = text->HasSelection();
+        if (KeyDown(VK_CONTROL) && KeyDown(VK_SHIFT) && (nChar == VK_RETURN || nChar == VK_SPACE)) {
+            // Shift+Ctrl+Enter a frame break, Shift+Ctrl+Space a no-break space.
+            text->SetShiftDown(TRUE);
+            text->SetCtrlDown(TRUE);
+            text->TypeCharacter(BYTE(nChar == VK_RETURN ? '\r' : ' '), nRepCnt);
+            RedrawObject(text, FALSE, TRUE);
+            return;
+        }
         TextKeyDown(*text, nChar, nRepCnt);
         // A selection shown or taken away repaints the frame; a deletion
         // only what its re-layout changed.
@@ -214,8 +222,11 @@ void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
     if (CTextDraw* text = GetEditedText()) {
         if (IsEmptyLinkedFrame(*text))
             return; // the key down beeped already
-        const bool ctrlKey = nChar == 0x1F || nChar == '\r' || nChar == '\n' || nChar == ' ';
-        if (KeyDown(VK_CONTROL) && !KeyDown(VK_MENU) && !ctrlKey) {
+        const bool ctrl = KeyDown(VK_CONTROL) && !KeyDown(VK_MENU);
+        const bool enterOrSpace = nChar == '\r' || nChar == '\n' || nChar == ' ';
+        if (ctrl && KeyDown(VK_SHIFT) && enterOrSpace)
+            return; // typed on key down
+        if (ctrl && nChar != 0x1F && !enterOrSpace) {
             MessageBeep(MB_ICONEXCLAMATION);
             return;
         }
