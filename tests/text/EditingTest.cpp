@@ -117,3 +117,88 @@ TEST(EditingTest, EnterSplitsTheParagraph)
 }
 
 } // namespace
+
+namespace {
+
+CString FieldText(BYTE ch, const CCharAttr& attr) { return ch == 15 || attr.m_extra != 0 ? "ab" : ""; }
+
+TEST(EditingTest, MeasuringArial12)
+{
+    CNewBlock story;
+    const CCharAttr arial = RunLook("Arial", 12, FALSE, FALSE);
+    const int space = story.MeasureChar(' ', arial);
+    EXPECT_EQ(story.MeasureChar(160, arial), 88392) << "three quarters of a space";
+    EXPECT_NEAR(story.MeasureChar(160, arial), space * 3 / 4, 1);
+    EXPECT_EQ(story.MeasureChar(29, arial), 1) << "an empty field";
+
+    struct Case {
+        int flags;
+        BYTE ch;
+        BYTE like; // measured as this character in the run font
+        double factor;
+    } cases[] = {
+        {0x1, 'a', 'A', 1.0},   // all capitals
+        {0x2, 'A', 'A', 1.0},   // small capitals: a capital in the run font
+        {0x2, '7', '7', 1.0},   // and a digit
+        {0x8, 'a', 'a', 0.666}, // superscript
+        {0x4, 'a', 'a', 0.666}, // subscript
+    };
+    for (const Case& c : cases) {
+        CCharAttr attr = arial;
+        attr.m_flags = c.flags;
+        EXPECT_EQ(story.MeasureChar(c.ch, attr), int(story.MeasureChar(c.like, arial) * c.factor)) << c.flags;
+    }
+    CCharAttr small = arial;
+    small.m_flags = 0x2;
+    EXPECT_LT(story.MeasureChar('a', small), story.MeasureChar('A', arial)) << "a lower-case letter in the 0.8 font";
+
+    CNewBlock::SetFieldTextSource(FieldText);
+    CCharAttr super = arial;
+    super.m_flags = 0x8;
+    super.m_extra = 1;
+    const int reduced = story.MeasureChar('a', super) + story.MeasureChar('b', super);
+    EXPECT_EQ(story.MeasureChar(15, super), reduced) << "a merge field is not reduced again";
+    EXPECT_EQ(story.MeasureChar(20, super), int(reduced * 0.666)) << "a computation field is";
+    CNewBlock::SetFieldTextSource(nullptr);
+}
+
+TEST(EditingTest, TypingRunsAndControlCharacters)
+{
+    EditedStory s("\r");
+    s.CaretAt(0, 0);
+    s.story->SetPendingCharAttr(RunLook("Arial", 20, TRUE, FALSE));
+    s.story->InsertChar('a', TRUE);
+    const CParagraph& par = *s.story->m_paragraphs[0];
+    EXPECT_EQ(par.m_length, 2u);
+    EXPECT_EQ(par.GetAttrAt(1).m_logFont.lfHeight, 20) << "the end mark takes the new attributes";
+    const CCharNewText& mark = s.story->m_frames[0]->m_lines[0]->m_cells[1];
+    EXPECT_NE(mark.m_height, kCellHeight) << "and is measured again";
+
+    s.story->SetPendingCharAttr(RunLook("Arial", 10, FALSE, FALSE));
+    s.story->InsertChar('b', TRUE);
+    const unsigned runs = par.m_runCount;
+    s.story->InsertChar('c', TRUE);
+    EXPECT_EQ(par.m_runCount, runs) << "the next letter extends the run";
+    EXPECT_EQ(par.GetAttrAt(2).m_logFont.lfHeight, 10);
+    EXPECT_EQ(std::string(s.story->GetText()), "abc");
+
+    s.story->InsertControlChar(12);
+    s.story->InsertControlChar(27);
+    EXPECT_EQ(std::string(s.story->GetText()), "abc") << "12 and 27 are no control characters";
+    s.story->InsertControlChar(13);
+    EXPECT_EQ(s.story->m_paragraphCount, 2u);
+}
+
+TEST(EditingTest, TypingAfterDeletingABoldWordGoesOnBold)
+{
+    EditedStory s("ab\r");
+    CParagraph& par = *s.story->m_paragraphs[0];
+    par.SplitRunAt(1);
+    par.m_runs[1].m_logFont.lfWeight = 700;
+    s.CaretAt(0, 2);
+    s.story->DeleteChars(1);
+    EXPECT_TRUE(s.story->m_typingChanged);
+    EXPECT_EQ(s.story->m_typingCharAttr.m_logFont.lfWeight, 700);
+}
+
+} // namespace
