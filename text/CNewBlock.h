@@ -96,6 +96,10 @@ public:
     // A field character of code in a run of its own whose extra is value.
     void InsertField(int value, BYTE code, BOOL bRelayout);
     void InsertCharWithFont(BYTE ch, const CFontCaract& font, BOOL bold, BOOL italic, BOOL underline);
+    // Text from outside the program (merge values, titles, the clipboard)
+    // at the caret: CR LF, a lone CR and a lone LF end a paragraph, a tab
+    // stays, other codes below 32 are dropped (no forged field or cell).
+    void InsertOutsideText(const CString& text, BOOL bRelayout);
     // Ends the caret's paragraph at the caret (Enter).
     void SplitParagraph(BOOL bRelayout);
     // Backspace: count characters before the caret, or the selection.

@@ -216,6 +216,32 @@ void CNewBlock::InsertCharWithFont(BYTE ch, const CFontCaract& font, BOOL bold, 
     InsertChar(ch, TRUE);
 }
 
+void CNewBlock::InsertOutsideText(const CString& text, BOOL bRelayout)
+{
+    if (m_paragraphCount == 0)
+        return;
+    m_caret.m_block = this;
+    CTextPos from = m_caret;
+    from.MoveBack(from.m_column);
+    if (!from.IsAtStart())
+        from.Previous();
+    const int n = text.GetLength();
+    for (int i = 0; i < n; ++i) {
+        const BYTE ch = BYTE(text[i]);
+        if (ch == '\r' || ch == '\n') {
+            if (ch == '\r' && i + 1 < n && text[i + 1] == '\n')
+                ++i;
+            SplitParagraph(FALSE);
+        } else if (ch == 9 || ch >= 32) {
+            InsertChar(ch, FALSE);
+        }
+    }
+    if (!bRelayout)
+        return;
+    Reflow(from);
+    UpdateCaret();
+}
+
 namespace {
 
 // Renumbers the paragraphs after p that continue p's list, from p's number on.

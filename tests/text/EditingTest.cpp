@@ -202,3 +202,34 @@ TEST(EditingTest, TypingAfterDeletingABoldWordGoesOnBold)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditingTest, OutsideTextEndsParagraphsAndDropsControlCodes)
+{
+    struct Case {
+        const char* input;
+        const char* text; // paragraphs ended by '\r'
+    } cases[] = {
+        {"a\r\nb", "a\rb"},      {"a\rb", "a\rb"},     {"a\nb", "a\rb"},   {"a\n\rb", "a\r\rb"},
+        {"a\x0F" "b", "ab"},     {"a\x14" "b", "ab"},  {"a\x1E" "b", "ab"}, {"a\tb", "a\tb"},
+        {"\x01\x1F\x0B\x0C", ""}, {"\r\r", "\r\r"},
+    };
+    for (const Case& c : cases) {
+        EditedStory s("\r");
+        s.CaretAt(0, 0);
+        s.story->InsertOutsideText(CString(c.input), TRUE);
+        EXPECT_EQ(std::string(s.story->GetText()), c.text) << c.input;
+        // Every end-mark cell is its paragraph's last character.
+        unsigned marks = 0;
+        for (unsigned f = 0; f < s.story->m_frameCount; ++f)
+            for (unsigned l = 0; l < s.story->m_frames[f]->m_lineCount; ++l) {
+                const CTextLine& line = *s.story->m_frames[f]->m_lines[l];
+                for (unsigned k = 0; k < line.m_cellCount; ++k)
+                    marks += line.m_cells[k].m_ch == 13;
+            }
+        EXPECT_EQ(marks, s.story->m_paragraphCount) << c.input;
+    }
+}
+
+} // namespace
