@@ -233,3 +233,47 @@ TEST(EditingTest, OutsideTextEndsParagraphsAndDropsControlCodes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditingTest, VerticalMovesAcrossLinesAndFrames)
+{
+    // Frame 0: "abcd" and "ab\r"; frame 1: "xyz\r".
+    auto story = MakeStory({{"abcd", "ab\r"}, {"xyz\r"}});
+    CNewBlock& s = *story;
+    auto at = [&](unsigned f, unsigned l, unsigned c) {
+        return s.m_caret.m_frame == f && s.m_caret.m_line == l && s.m_caret.m_column == c;
+    };
+    s.m_caret.Set(&s, 0, 0, 3, 0, 3);
+    s.MoveCaret(CNewBlock::kDown, 1, FALSE);
+    EXPECT_TRUE(at(0, 1, 2)) << "the nearest x on the shorter line";
+    EXPECT_EQ(s.m_caret.m_offset, 6u);
+    s.MoveCaret(CNewBlock::kPageDown, 1, FALSE);
+    EXPECT_TRUE(at(1, 0, 2)) << "Page Down on a frame's last line is Down";
+    EXPECT_EQ(s.m_caret.m_paragraph, 1u);
+    s.MoveCaret(CNewBlock::kUp, 1, FALSE);
+    EXPECT_TRUE(at(0, 1, 2)) << "Up from frame 1 reaches frame 0's last line";
+    EXPECT_EQ(s.m_caret.m_offset, 6u);
+
+    s.m_caret.Set(&s, 1, 0, 1, 1, 1);
+    int beeps = MessageBeepCount();
+    s.MoveCaret(CNewBlock::kDown, 1, FALSE);
+    EXPECT_EQ(MessageBeepCount(), beeps + 1) << "Down on the last line beeps";
+    s.MoveCaret(CNewBlock::kDown, 1, TRUE);
+    EXPECT_TRUE(at(1, 0, 3)) << "Shift+Down selects to the end";
+    EXPECT_TRUE(s.m_bSelectionActive);
+    s.ClearSelection();
+
+    beeps = MessageBeepCount();
+    s.SetCtrlDown(FALSE);
+    s.MoveCaret(CNewBlock::kWordRight, 1, FALSE);
+    EXPECT_EQ(MessageBeepCount(), beeps) << "word right at the end is silent without Ctrl";
+    s.SetCtrlDown(TRUE);
+    s.MoveCaret(CNewBlock::kWordRight, 1, FALSE);
+    EXPECT_EQ(MessageBeepCount(), beeps + 1);
+    s.m_caret.Set(&s, 0, 0, 0, 0, 0);
+    s.MoveCaret(CNewBlock::kWordLeft, 1, FALSE);
+    EXPECT_EQ(MessageBeepCount(), beeps + 2) << "word left at the start beeps";
+}
+
+} // namespace
