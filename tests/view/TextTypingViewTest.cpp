@@ -48,6 +48,11 @@ TEST(TextTypingView, ALetterAnsweredOuiCreatesAFrameThatTakesTheKeys)
     const CSize page = s.Page()->GetPageSize();
     EXPECT_EQ(frame->Rect().Width(), page.cx / 2);
     EXPECT_EQ(frame->Rect().Height(), page.cy / 2);
+    POINT at{};
+    s.Page()->GetChildOffset(&at, frame);
+    const CPoint sheet = s.Page()->GetSheetOrigin();
+    EXPECT_EQ(at.x + frame->Rect().left, sheet.x + page.cx / 4) << "a quarter in from the page's origin";
+    EXPECT_EQ(at.y + frame->Rect().top, sheet.y + page.cy / 4);
 
     CString text;
     frame->GetText(text, 0);
@@ -57,9 +62,11 @@ TEST(TextTypingView, ALetterAnsweredOuiCreatesAFrameThatTakesTheKeys)
     EXPECT_TRUE(view_test::Update(s, ID_EDIT_COPY).m_bEnabled);
     QTest::keyClick(s.Window(), Qt::Key_Delete);
     EXPECT_FALSE(view_test::Update(s, ID_EDIT_COPY).m_bEnabled) << "nothing selected: no Copy";
+    const QImage empty = s.Screen();
     Type(s, QString::fromUtf8("Élève été"));
     frame->GetText(text, 0);
     EXPECT_STREQ(text, "\xC9l\xE8ve \xE9t\xE9");
+    EXPECT_NE(s.Screen(), empty) << "the text shows";
     EXPECT_TRUE(s.ShowsAsRepainted());
 
     QTest::keyClick(s.Window(), Qt::Key_Home, Qt::ShiftModifier);

@@ -302,6 +302,7 @@ void CTwoClickTool::CreateTextBlock()
     const CSize size = page->GetPageSize();
     CPoint part;
     page->GetPartOffset(part);
+    part += page->GetSheetOrigin();
     const int width = size.cx / 2, height = size.cy / 2;
     view.m_curTextAttrs.size = view.m_curTextAttrs.defaultSize;
     ResetNewTextAttributes(view.m_curTextAttrs.just[0]);
