@@ -2,6 +2,8 @@
 // sentence selection, caret moves, Backspace, Delete and Enter.
 #include "platform/win/WinInput.h"
 #include "tests/text/StoryEdits.h"
+#include "text/labels/CBulletIndent.h"
+#include "text/labels/CNumberIndent.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +276,58 @@ TEST(EditingTest, VerticalMovesAcrossLinesAndFrames)
     s.m_caret.Set(&s, 0, 0, 0, 0, 0);
     s.MoveCaret(CNewBlock::kWordLeft, 1, FALSE);
     EXPECT_EQ(MessageBeepCount(), beeps + 2) << "word left at the start beeps";
+}
+
+} // namespace
+
+namespace {
+
+int NumberOf(const CNewBlock& story, unsigned p)
+{
+    const CIndent& label = story.m_paragraphs[p]->m_parAttr.GetIndent();
+    return label.GetKind() == CIndent::kNumber ? static_cast<const CNumberIndent&>(label).m_number : -1;
+}
+
+TEST(EditingTest, EnterInListsRenumbersOrEndsTheList)
+{
+    EditedStory numbered("one\rtwo\rthree\rfour\rfive\r");
+    for (unsigned p = 0; p < 5; ++p) {
+        CNumberIndent number;
+        number.m_number = int(p) + 1;
+        number.FormatLabel();
+        numbered.story->m_paragraphs[p]->m_parAttr.SetIndent(number);
+    }
+    numbered.CaretAt(2, 5);
+    numbered.story->SplitParagraph(TRUE);
+    ASSERT_EQ(numbered.story->m_paragraphCount, 6u);
+    const int expected[] = {1, 2, 3, 4, 5, 6};
+    for (unsigned p = 0; p < 6; ++p)
+        EXPECT_EQ(NumberOf(*numbered.story, p), expected[p]) << p;
+
+    EditedStory bullets("item\r\r");
+    for (unsigned p = 0; p < 2; ++p)
+        bullets.story->m_paragraphs[p]->m_parAttr.SetIndent(CBulletIndent());
+    bullets.CaretAt(1, 0);
+    bullets.story->SplitParagraph(TRUE);
+    ASSERT_EQ(bullets.story->m_paragraphCount, 3u);
+    EXPECT_EQ(bullets.story->m_paragraphs[1]->m_parAttr.GetIndent().GetKind(), CIndent::kNormal);
+    EXPECT_EQ(bullets.story->m_paragraphs[2]->m_parAttr.GetIndent().GetKind(), CIndent::kNormal)
+        << "Enter in an empty item ends the list";
+}
+
+TEST(EditingTest, DeletingFromABulletIntoAPlainParagraphLeavesItPlain)
+{
+    EditedStory s("ab\rcd\r");
+    s.story->m_paragraphs[0]->m_parAttr.SetIndent(CBulletIndent());
+    s.CaretAt(0, 1);
+    s.story->m_selectionAnchor = s.story->m_caret;
+    s.CaretAt(1, 1);
+    s.story->m_selectionEnd = s.story->m_caret;
+    s.story->m_bSelectionActive = TRUE;
+    s.story->DeleteKey(0);
+    ASSERT_EQ(s.story->m_paragraphCount, 1u);
+    EXPECT_EQ(std::string(s.story->GetText()), "ad");
+    EXPECT_EQ(s.story->m_paragraphs[0]->m_parAttr.GetIndent().GetKind(), CIndent::kNormal);
 }
 
 } // namespace
