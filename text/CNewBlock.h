@@ -42,11 +42,15 @@ public:
     // -- CText. --
     // The selection ends meet at the caret.
     void ClearSelection() override;
-    void DeleteKey(int) override {}
-    void SelectWord() override {}
-    void SelectSentence() override {}
-    void SelectParagraph() override {}
-    void SelectToPoint(int, int) override {}
+    // The selection, else the character at the caret (beeps at the end).
+    void DeleteKey(int flags) override;
+    // The word (with its trailing spaces), sentence or paragraph at the caret.
+    void SelectWord() override;
+    void SelectSentence() override;
+    void SelectParagraph() override;
+    // Moves the selection's moving end to the point of the caret's frame.
+    void SelectToPoint(int x, int y) override { SelectToPoint(x, y, m_caret.m_frame); }
+    void SelectToPoint(int x, int y, unsigned frame);
     void SetBold(BOOL) override {}
     void SetItalic(BOOL) override {}
     void SetUnderline(BOOL) override {}
@@ -61,7 +65,45 @@ public:
         kFrameStart, kLineStart, kFrameEnd, kLineEnd, kRight, kWordRight, kLeft, kWordLeft,
         kDown, kParagraphDown, kUp, kParagraphUp, kPageUp, kPageDown,
     };
-    virtual void MoveCaret(int, UINT, BOOL) {}
+    virtual void MoveCaret(int move, UINT count, BOOL bExtend);
+    // The caret over the rest of its word and the blanks after it.
+    void CaretToWordEnd();
+    // The caret back to the first character of the run of its class.
+    void CaretToWordStart();
+    BYTE GetCharAtCaret() const;
+    // Letters, digits, the apostrophe and the field characters 15 and 30.
+    static BOOL IsWordChar(BYTE ch);
+    // The word at pos for hyphenation, in the hyphenation's code page;
+    // answers the characters from the word's start to pos (0 for a word
+    // of 255 characters or more, whose text is then empty).
+    int GetWordAt(const CTextPos& pos, CString& word, BOOL bAtWordStart);
+    // Whether the point of frame n lies on the selected characters.
+    BOOL IsPointInSelection(int x, int y, unsigned frame);
+
+    // -- Typing and deleting. --
+    // The advance of ch in the run attributes attr, in document units.
+    int MeasureChar(BYTE ch, const CCharAttr& attr) const;
+    // Measures the n cells from pos in attr; pos ends after them.
+    void MeasureRun(const CCharAttr& attr, unsigned n, CTextPos& pos);
+    // Measures every cell from start up to end (not included), run by run.
+    void MeasureRange(CTextPos start, CTextPos end);
+    // Inserts ch at the caret in the typing attributes; with bRelayout the
+    // story is laid out again and the caret placed.
+    void InsertChar(BYTE ch, BOOL bRelayout);
+    void InsertChar(BYTE ch, int, int, int, int, int, double, int) override { InsertChar(ch, TRUE); }
+    // 9, 10, 11 and 160 are typed, 13 splits the paragraph, others do nothing.
+    void InsertControlChar(BYTE ch) override;
+    // A field character of code in a run of its own whose extra is value.
+    void InsertField(int value, BYTE code, BOOL bRelayout);
+    void InsertCharWithFont(BYTE ch, const CFontCaract& font, BOOL bold, BOOL italic, BOOL underline);
+    // Text from outside the program (merge values, titles, the clipboard)
+    // at the caret: CR LF, a lone CR and a lone LF end a paragraph, a tab
+    // stays, other codes below 32 are dropped (no forged field or cell).
+    void InsertOutsideText(const CString& text, BOOL bRelayout);
+    // Ends the caret's paragraph at the caret (Enter).
+    void SplitParagraph(BOOL bRelayout);
+    // Backspace: count characters before the caret, or the selection.
+    void DeleteChars(unsigned count);
 
     // One empty paragraph of the typing attributes, frame 0 holding its end
     // mark, the caret on it. Other frames are emptied.
@@ -217,4 +259,6 @@ private:
     CTextPos TypingSource() const;
     // Paragraphs of the selection, or the caret's.
     void SelectedParagraphs(unsigned& first, unsigned& last) const;
+    // How far Page Up and Page Down move the caret.
+    int PageHeight() const;
 };

@@ -1,5 +1,9 @@
 #include "text/CTextRect.h"
 
+#include "platform/afx/CodePage.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/WinInput.h"
+
 #include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CPageViewLink.h"
@@ -379,6 +383,67 @@ void CTextRect::SelectAll()
     m_story->SelectAll(TRUE);
     if (m_story->m_bSelectionActive)
         RemoveCaret();
+}
+
+void CTextRect::DeleteChars(UINT nCount, UINT)
+{
+    if (!m_story)
+        return;
+    m_story->DeleteChars(nCount);
+}
+
+void CTextRect::TypeCharWithFont(BYTE ch, const CFontCaract& font, BOOL bold, BOOL italic, BOOL underline)
+{
+    if (!m_story)
+        return;
+    if (HasSelection())
+        DeleteKey(0);
+    m_story->InsertCharWithFont(ch, font, bold, italic, underline);
+}
+
+BOOL CTextRect::IsPointInSelection(int x, int y)
+{
+    return m_story && m_story->IsPointInSelection(x - m_rect.left, y - m_rect.top, unsigned(m_nFrameIndex));
+}
+
+UINT CTextRect::GetTypingCodePage()
+{
+    return m_story ? CodePage::FromCharset(m_story->m_typingCharAttr.m_logFont.lfCharSet) : CodePage::Ansi;
+}
+
+void CTextRect::TypeCharacter(BYTE ch, UINT nRepCnt)
+{
+    if (!m_story)
+        return;
+    const BOOL shift = IsShiftDown(), ctrl = IsCtrlDown();
+    if (ch == 8) {
+        if (m_story->IsEmpty() || m_story->m_caret.IsAtStart()) {
+            if (!HasSelection()) {
+                MessageBeep(MB_ICONEXCLAMATION);
+                return;
+            }
+        }
+        DeleteChars(nRepCnt, 0);
+    } else if (ch == 13 || ch == 10) {
+        const BYTE code = shift && ctrl ? 10 : shift ? 11 : 13;
+        for (UINT i = 0; i < nRepCnt; ++i)
+            InsertControlChar(code);
+    } else if (ch == 9) {
+        if (HasSelection())
+            return;
+        for (UINT i = 0; i < nRepCnt; ++i)
+            InsertControlChar(9);
+    } else if (ch == 32 && shift && ctrl) {
+        for (UINT i = 0; i < nRepCnt; ++i)
+            InsertControlChar(160);
+    } else if (ch == 0x1F) {
+        InsertChar(31, 0, 0, 0, 0, 0, 0, 0);
+    } else {
+        for (UINT i = 0; i < nRepCnt; ++i)
+            InsertChar(ch, 0, 0, 0, 0, 0, 0, 0);
+    }
+    RemoveCaret();
+    ShowCaret();
 }
 
 void CTextRect::GetText(CString& text, int)

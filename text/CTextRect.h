@@ -108,6 +108,15 @@ public:
     void GetTypingColors(COLORREF& text, COLORREF& highlight, COLORREF& third) override;
     void UpdateCaret() override;
     void SelectAll() override;
+    // Backspace: nCount characters before the caret, or the selection.
+    void DeleteChars(UINT nCount, UINT) override;
+    void TypeCharWithFont(BYTE ch, const CFontCaract& font, BOOL bold, BOOL italic, BOOL underline) override;
+    BOOL IsPointInSelection(int x, int y) override;
+    UINT GetTypingCodePage() override;
+    // A typed character: Backspace deletes, Enter splits the paragraph (a
+    // line break with Shift, a frame break with Shift and Ctrl), Shift+Ctrl
+    // +Space is a no-break space, Tab over a selection does nothing.
+    void TypeCharacter(BYTE ch, UINT nRepCnt) override;
     // A move with Shift down extends the selection; any other clears it
     // first, even when the caret cannot move.
     void CaretFrameStart(UINT count) override { MoveCaret(CNewBlock::kFrameStart, count, 0); }

@@ -91,6 +91,12 @@ BOOL CEditCommands::InTextEditing() const
     return m_view.HasMouseState() && m_view.GetMouseState() == CTavixView::kMouseEditingText;
 }
 
+BOOL CEditCommands::EditedTextHasSelection() const
+{
+    CTextDraw* text = m_view.GetEditedText();
+    return text && text->HasSelection();
+}
+
 void CEditCommands::OnUpdateEditCopy(CCmdUI* pCmdUI)
 {
     CTmpGroup* pGroup = m_view.CurrentSelection();
@@ -280,7 +286,8 @@ void CEditCommands::OnEditSelectAll()
     // The odd modes (text, free deformation, zoom, crop) leave an edited text's objects alone.
     if (InTextEditing() && (IsTextEditingMode(mode) || mode == EditMode::FreeDeformation ||
                             mode == EditMode::Zoom || mode == EditMode::Crop)) {
-        // Selecting all characters comes with text selection.
+        if (CTextDraw* text = m_view.GetEditedText())
+            text->SelectAll();
     } else if (mode != EditMode::FreeDeformation &&
                !(mode == EditMode::Reshape && m_view.HasMouseState() && m_view.GetMouseState() == MS_RESHAPE_IDLE)) {
         CWaitCursor wait;

@@ -33,8 +33,8 @@ public:
     BOOL DropPaste(CPoint point);
 
 private:
-    // Whether the text being edited has selected characters; none can be selected yet.
-    BOOL EditedTextHasSelection() const { return FALSE; }
+    // Whether the text being edited has selected characters.
+    BOOL EditedTextHasSelection() const;
     BOOL InTextEditing() const;
     // Leaves the rotation states, erasing the centre mark.
     void EndRotationState();

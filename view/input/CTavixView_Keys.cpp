@@ -10,23 +10,60 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
 #include "text/CTextDraw.h"
+#include "text/CTextRect.h"
 #include "undo/CMoveObjectTask.h"
 #include "view/commands/CStackingCommands.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/CTwoClickTool.h"
 #include "view/tools/CViewTool.h"
 #include "view/tools/ToolTable.h"
 
 #include <QString>
+
+#include <algorithm>
 
 namespace {
 constexpr UINT VK_ADD = 0x6B, VK_SUBTRACT = 0x6D;
 constexpr UINT KF_ALTDOWN = 0x2000;
 constexpr UINT ID_EDIT_CLEAR = 32775;
 constexpr UINT kAskTextBlock = 64250;
+constexpr UINT kLinkedFrameEmpty = 51446;
 
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
 bool IsArrow(UINT nChar) { return nChar >= VK_LEFT && nChar <= VK_DOWN; }
+
+// An edited text frame showing an empty frame of a linked story: nothing
+// can be typed there.
+bool IsEmptyLinkedFrame(CTextDraw& text)
+{
+    const CTextRect* frame = AsTextFrame(&text);
+    return frame && frame->GetChainFrameCount() > 1 && frame->GetStory() &&
+           frame->GetStory()->IsFrameEmpty(unsigned(std::max(frame->GetChainNumber(), 0)));
+}
+
+// The caret keys of an edited text: Shift extends, Ctrl moves by word or
+// paragraph; Delete deletes at the caret.
+void TextKeyDown(CTextDraw& text, UINT nChar, UINT nRepCnt)
+{
+    const BOOL ctrl = KeyDown(VK_CONTROL);
+    text.SetShiftDown(KeyDown(VK_SHIFT));
+    text.SetCtrlDown(ctrl);
+    text.RemoveCaret();
+    switch (nChar) {
+    case VK_LEFT: ctrl ? text.CaretWordLeft(nRepCnt, 0) : text.CaretLeft(nRepCnt, 0); break;
+    case VK_RIGHT: ctrl ? text.CaretWordRight(nRepCnt, 0) : text.CaretRight(nRepCnt, 0); break;
+    case VK_UP: ctrl ? text.CaretParagraphUp(nRepCnt, 0) : text.CaretUp(nRepCnt, 0); break;
+    case VK_DOWN: ctrl ? text.CaretParagraphDown(nRepCnt, 0) : text.CaretDown(nRepCnt, 0); break;
+    case VK_HOME: ctrl ? text.CaretFrameStart(nRepCnt) : text.CaretLineStart(nRepCnt); break;
+    case VK_END: ctrl ? text.CaretFrameEnd(nRepCnt) : text.CaretLineEnd(nRepCnt); break;
+    case VK_PRIOR: text.CaretPageUp(nRepCnt, 0); break;
+    case VK_NEXT: text.CaretPageDown(nRepCnt, 0); break;
+    case VK_DELETE: text.DeleteKey(0); break;
+    default: break;
+    }
+    text.ShowCaret();
+}
 
 // A command through the frame's route, as its menu item sends it.
 void RunCommand(UINT nID)
@@ -44,8 +81,45 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     if (GetMouseState() == kMouseEditingText) {
-        // The caret keys belong to the text objects' interface.
-        Default();
+        CTextDraw* text = GetEditedText();
+        if (!text) {
+            Default();
+            return;
+        }
+        // The modifiers pass too: Shift+Ctrl+Tab must leave the frame.
+        const bool modifier = nChar == VK_CONTROL || nChar == VK_SHIFT || nChar == VK_MENU;
+        if (IsEmptyLinkedFrame(*text) && !IsArrow(nChar) && nChar != VK_ESCAPE && !modifier) {
+            MessageBeep(MB_ICONEXCLAMATION);
+            AfxMessageBox(kLinkedFrameEmpty, MB_OK | MB_ICONSTOP);
+            return;
+        }
+        const CTavixApp* app = GetTavixApp();
+        if (nChar == VK_ESCAPE) {
+            if (app && (app->m_mode == EditMode::TextBlock || app->m_mode == EditMode::GraphicText)) {
+                // Editing ends; the text stays selected.
+                if (m_hWnd)
+                    KillTimer(kTimerCaret);
+                text->ClearSelection();
+                text->RemoveCaret();
+                text->SetEditState(0);
+                SetMouseState(MS_IDLE);
+                Invalidate(FALSE);
+            }
+            return;
+        }
+        const BOOL hadSelection = text->HasSelection();
+        if (KeyDown(VK_CONTROL) && KeyDown(VK_SHIFT) && (nChar == VK_RETURN || nChar == VK_SPACE)) {
+            // Shift+Ctrl+Enter a frame break, Shift+Ctrl+Space a no-break space.
+            text->SetShiftDown(TRUE);
+            text->SetCtrlDown(TRUE);
+            text->TypeCharacter(BYTE(nChar == VK_RETURN ? '\r' : ' '), nRepCnt);
+            RedrawObject(text, FALSE, TRUE);
+            return;
+        }
+        TextKeyDown(*text, nChar, nRepCnt);
+        // A selection shown or taken away repaints the frame; a deletion
+        // only what its re-layout changed.
+        RedrawObject(text, nChar != VK_DELETE && (hadSelection || text->HasSelection()), TRUE);
         return;
     }
     for (CViewTool* tool : AllTools())
@@ -129,15 +203,30 @@ void CTavixView::AskCreateTextBlock()
 {
     if (AfxMessageBox(kAskTextBlock, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    // The text block itself comes with the text frames' tools.
+    Tool<CTwoClickTool>().CreateTextBlock();
 }
 
-void CTavixView::OnKeyUp(UINT, UINT, UINT) { Default(); }
+void CTavixView::OnKeyUp(UINT nChar, UINT, UINT)
+{
+    CTextDraw* text = GetMouseState() == kMouseEditingText ? GetEditedText() : nullptr;
+    if (text && (nChar == VK_SHIFT || nChar == VK_CONTROL)) {
+        text->SetShiftDown(KeyDown(VK_SHIFT));
+        text->SetCtrlDown(KeyDown(VK_CONTROL));
+        return;
+    }
+    Default();
+}
 
 void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
 {
     if (CTextDraw* text = GetEditedText()) {
-        if (KeyDown(VK_CONTROL) && !KeyDown(VK_MENU) && nChar != 0x1F) {
+        if (IsEmptyLinkedFrame(*text))
+            return; // the key down beeped already
+        const bool ctrl = KeyDown(VK_CONTROL) && !KeyDown(VK_MENU);
+        const bool enterOrSpace = nChar == '\r' || nChar == '\n' || nChar == ' ';
+        if (ctrl && KeyDown(VK_SHIFT) && enterOrSpace)
+            return; // typed on key down
+        if (ctrl && nChar != 0x1F && !enterOrSpace) {
             MessageBeep(MB_ICONEXCLAMATION);
             return;
         }
@@ -151,7 +240,10 @@ void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
             MessageBeep(MB_ICONEXCLAMATION);
             return;
         }
+        text->SetShiftDown(KeyDown(VK_SHIFT));
+        text->SetCtrlDown(KeyDown(VK_CONTROL));
         text->TypeCharacter(BYTE(bytes[0]), nRepCnt);
+        RedrawObject(text, FALSE, TRUE);
         return;
     }
     CTavixApp* app = GetTavixApp();

@@ -11,6 +11,7 @@
 #include "platform/win/WinInput.h"
 #include "tables/CTableau.h"
 #include "text/CPhylactere.h"
+#include "text/CTextRect.h"
 #include "undo/CCreateObjectTask.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
@@ -288,5 +289,33 @@ void CTwoClickTool::ReleaseBubbleInsertion(CPoint point)
                    font, kAlignCentred, nullptr, app ? app->m_defaults.m_language : 0,
                    app ? app->m_defaults.m_hyphenation : 0);
     doc->m_taskStack.AddTask(new CCreateObjectTask(doc, bubble, anchor.x, anchor.y, 0, TRUE, 0));
+    view.Invalidate(TRUE);
+}
+
+void CTwoClickTool::CreateTextBlock()
+{
+    CTavixView& view = View();
+    CTavixDoc* doc = Doc();
+    CPage* page = Page();
+    if (!doc || !page)
+        return;
+    const CSize size = page->GetPageSize();
+    CPoint part;
+    page->GetPartOffset(part);
+    part += page->GetSheetOrigin();
+    const int width = size.cx / 2, height = size.cy / 2;
+    view.m_curTextAttrs.size = view.m_curTextAttrs.defaultSize;
+    ResetNewTextAttributes(view.m_curTextAttrs.just[0]);
+    LOGFONT font;
+    BuildNewTextFont(&font);
+    const CTavixApp* app = GetTavixApp();
+    auto* frame = new CTextRect;
+    frame->Create(view.m_hWnd, 0, 0, width, height, view.m_textColors[0], view.m_textColors[1], font,
+                  view.m_curTextAttrs.just[0], nullptr, app ? app->m_defaults.m_language : 0,
+                  app ? app->m_defaults.m_hyphenation : 0);
+    frame->SetEditState(0);
+    doc->m_taskStack.AddTask(
+        new CCreateObjectTask(doc, frame, part.x + size.cx / 4, part.y + size.cy / 4, 0, FALSE, 0));
+    doc->OnModeTextBlock(0);
     view.Invalidate(TRUE);
 }

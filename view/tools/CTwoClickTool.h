@@ -22,6 +22,10 @@ public:
     void MoveTwoClickInsertion(UINT nFlags, CPoint point);
     void ReleaseTableInsertion(CPoint point);
     void ReleaseBubbleInsertion(CPoint point);
+    // A letter typed with nothing selected, answered "Oui": a text frame
+    // half the page's (or part's) size, a quarter of it in from the
+    // part's origin, edited at once in text-block mode; one undo step.
+    void CreateTextBlock();
 
 private:
     void DrawInsertionRubber(CDC* pDC);

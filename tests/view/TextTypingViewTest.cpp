@@ -1,0 +1,91 @@
+// Typing into a text frame through the view's key events: the frame a
+// letter key creates, characters, caret keys with Shift, select all.
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/AfxCommandIds.h"
+#include "resources/CommandIds.h"
+#include "tests/view/ViewCommands.h"
+#include "tests/view/ViewFixture.h"
+#include "text/CNewBlock.h"
+#include "text/CTextRect.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using view_test::ViewScene;
+
+CTextRect* EditedFrame(ViewScene& s) { return AsTextFrame(s.view.GetSingleSelection()); }
+
+// Types text key by key as a keyboard would, accented letters included.
+void Type(ViewScene& s, const QString& text)
+{
+    for (const QChar ch : text) {
+        const Qt::Key key = ch.unicode() < 128 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, s.Window(), key, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, s.Window(), key, QString(ch), Qt::NoModifier);
+    }
+}
+
+TEST(TextTypingView, ALetterAnsweredOuiCreatesAFrameThatTakesTheKeys)
+{
+    ViewScene s;
+    {
+        CMessageBoxScript boxes{IDNO};
+        QTest::keyClick(s.Window(), Qt::Key_A);
+        EXPECT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(s.Page()->GetChildCount(), 0);
+    }
+    s.app.m_defaults.m_textColor = RGB(0, 0, 0);
+    CMessageBoxScript boxes{IDYES};
+    QTest::keyClick(s.Window(), Qt::Key_A);
+    ASSERT_EQ(s.Page()->GetChildCount(), 1);
+    EXPECT_EQ(s.Tasks().GetCount(), 1) << "one undo step";
+    CTextRect* frame = EditedFrame(s);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(s.view.GetMouseState(), CTavixView::kMouseEditingText);
+    EXPECT_EQ(s.app.m_mode, EditMode::TextBlock);
+    const CSize page = s.Page()->GetPageSize();
+    EXPECT_EQ(frame->Rect().Width(), page.cx / 2);
+    EXPECT_EQ(frame->Rect().Height(), page.cy / 2);
+    POINT at{};
+    s.Page()->GetChildOffset(&at, frame);
+    const CPoint sheet = s.Page()->GetSheetOrigin();
+    EXPECT_EQ(at.x + frame->Rect().left, sheet.x + page.cx / 4) << "a quarter in from the page's origin";
+    EXPECT_EQ(at.y + frame->Rect().top, sheet.y + page.cy / 4);
+
+    CString text;
+    frame->GetText(text, 0);
+    EXPECT_STREQ(text, "a") << "the letter goes into the new frame";
+    view_test::Command(s, ID_EDIT_SELECT_ALL);
+    EXPECT_TRUE(frame->HasSelection()) << "select all takes the frame's text";
+    EXPECT_TRUE(view_test::Update(s, ID_EDIT_COPY).m_bEnabled);
+    QTest::keyClick(s.Window(), Qt::Key_Delete);
+    EXPECT_FALSE(view_test::Update(s, ID_EDIT_COPY).m_bEnabled) << "nothing selected: no Copy";
+    const QImage empty = s.Screen();
+    Type(s, QString::fromUtf8("Élève été"));
+    frame->GetText(text, 0);
+    EXPECT_STREQ(text, "\xC9l\xE8ve \xE9t\xE9");
+    EXPECT_NE(s.Screen(), empty) << "the text shows";
+    EXPECT_TRUE(s.ShowsAsRepainted());
+
+    QTest::keyClick(s.Window(), Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_TRUE(frame->HasSelection());
+    QTest::keyClick(s.Window(), Qt::Key_Delete);
+    frame->GetText(text, 0);
+    EXPECT_STREQ(text, "");
+
+    Type(s, "Un");
+    QTest::keyClick(s.Window(), Qt::Key_Return);
+    Type(s, "deux");
+    frame->GetText(text, 0);
+    EXPECT_STREQ(text, "Un\rdeux");
+    QTest::keyClick(s.Window(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(s.Window(), Qt::Key_Backspace);
+    QTest::keyClick(s.Window(), Qt::Key_Space, Qt::ShiftModifier | Qt::ControlModifier);
+    const CNewBlock& story = *frame->GetStory();
+    EXPECT_EQ(story.m_paragraphs[1]->m_length, 6u) << "no-break space typed after Backspace took the line break";
+    frame->RemoveCaret();
+}
+
+} // namespace
