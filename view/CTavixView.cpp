@@ -324,24 +324,13 @@ void CTavixView::GoToPageFromTabs(int index)
         selection->UpdateUI(TRUE);
 }
 
-BOOL CTavixView::PreTranslateMessage(MSG* pMsg)
-{
-    // Ctrl+Tab between text frames: only a first press (an auto-repeated Tab
-    // carries other key data) while text is edited.
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && pMsg->lParam == 0x000F0001 &&
-        GetMouseState() == kMouseEditingText && GetKeyState(VK_CONTROL) < 0) {
-        CDraw* single = GetSingleSelection();
-        if (single && single->IsTextRect()) {
-            EditNeighbouringTextFrame(single, GetKeyState(VK_SHIFT) < 0);
-            return TRUE; // the Tab is never typed
-        }
-    }
-    return CView::PreTranslateMessage(pMsg);
-}
+namespace {
 
-void CTavixView::EditNeighbouringTextFrame(CDraw* pEdited, BOOL bForwards)
+// Ctrl+Tab: editing moves to the next text frame of the page, forwards in
+// the child list or back; nothing changes when none follows.
+void EditNeighbouringTextFrame(CTavixView& view, CDraw* pEdited, BOOL bForwards)
 {
-    CPage* page = m_pCurrentPage;
+    CPage* page = view.m_pCurrentPage;
     if (!page)
         return;
     // With Shift from the first child on, else from the last one back: the
@@ -364,7 +353,7 @@ void CTavixView::EditNeighbouringTextFrame(CDraw* pEdited, BOOL bForwards)
         POINT at{};
         page->GetChildOffset(&at, object);
         rc.OffsetRect(at.x, at.y);
-        InvalidateDocRect(rc, bNow, 1);
+        view.InvalidateDocRect(rc, bNow, 1);
     };
     auto* old = static_cast<CTextDraw*>(pEdited);
     old->RemoveCaret();
@@ -375,10 +364,44 @@ void CTavixView::EditNeighbouringTextFrame(CDraw* pEdited, BOOL bForwards)
     text->SetEditState(1);
     repaint(next, TRUE);
     text->ShowCaret();
-    UpdateContextBars();
+    view.UpdateContextBars();
+}
+
+// Repaints the caret's area (shown or hidden by a change of focus).
+void InvalidateCaretArea(CTavixView& view)
+{
+    RECT rc;
+    if (view.m_hWnd && GetCaretRect(view.m_hWnd, &rc))
+        view.InvalidateRect(&rc, FALSE);
+}
+
+} // namespace
+
+BOOL CTavixView::PreTranslateMessage(MSG* pMsg)
+{
+    // Ctrl+Tab between text frames: only a first press (an auto-repeated Tab
+    // carries other key data) while text is edited.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && pMsg->lParam == 0x000F0001 &&
+        GetMouseState() == kMouseEditingText && GetKeyState(VK_CONTROL) < 0) {
+        CDraw* single = GetSingleSelection();
+        if (single && single->IsTextRect()) {
+            EditNeighbouringTextFrame(*this, single, GetKeyState(VK_SHIFT) < 0);
+            return TRUE; // the Tab is never typed
+        }
+    }
+    return CView::PreTranslateMessage(pMsg);
 }
 
 // --- Window messages ------------------------------------------------------------
+
+void CTavixView::SetScrollBars(CScrollBar* pHorz, CScrollBar* pVert)
+{
+    m_pHorzBar = pHorz;
+    m_pVertBar = pVert;
+}
+
+// In-place items cannot be shown on this platform: nothing to move.
+void CTavixView::UpdateInPlaceItemRects() {}
 
 void CTavixView::PlaceInFrame()
 {
@@ -433,7 +456,7 @@ void CTavixView::OnSetFocus(CWnd*)
 {
     m_bCaretFocus = TRUE;
     PopMouseState();
-    InvalidateCaret();
+    InvalidateCaretArea(*this);
     Default();
 }
 
@@ -448,15 +471,8 @@ void CTavixView::OnKillFocus(CWnd*)
     }
     // The caret shows only in the window that has the focus.
     m_bCaretFocus = FALSE;
-    InvalidateCaret();
+    InvalidateCaretArea(*this);
     Default();
-}
-
-void CTavixView::InvalidateCaret()
-{
-    RECT rc;
-    if (m_hWnd && GetCaretRect(m_hWnd, &rc))
-        InvalidateRect(&rc, FALSE);
 }
 
 void CTavixView::StartCaretTimer()

@@ -23,7 +23,6 @@ class CPrefEdZone;
 struct TransformRequest;
 class CDraw;
 class CPage;
-class CPageGuidesTask;
 class CScrollBar;
 class CTask;
 class CTextDraw;
@@ -56,11 +55,6 @@ public:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void GoToPageFromTabs(int index); // ends the edits, then shows the page
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // Ctrl+Tab: editing moves to the next text frame of the page, forwards
-    // in the child list or back; nothing changes when none follows.
-    void EditNeighbouringTextFrame(CDraw* pEdited, BOOL bForwards);
-    // Repaints the caret's area (shown or hidden by a change of focus).
-    void InvalidateCaret();
     // The view has the focus: the text caret may show.
     BOOL m_bCaretFocus = TRUE;
     void OnDraw(CDC* pDC) override;
@@ -87,13 +81,8 @@ public:
     // whole area in full screen).
     void PlaceInFrame();
     // The frame's two scroll bars, whose actions come to the view.
-    void SetScrollBars(CScrollBar* pHorz, CScrollBar* pVert)
-    {
-        m_pHorzBar = pHorz;
-        m_pVertBar = pVert;
-    }
-    // In-place items cannot be shown on this platform: nothing to move.
-    void UpdateInPlaceItemRects() {}
+    void SetScrollBars(CScrollBar* pHorz, CScrollBar* pVert);
+    void UpdateInPlaceItemRects();
 
     // --- Rulers, guides and the page list (CTavixView_Pages.cpp) --------------
     // The mouse states of a guide line being dragged from a ruler.
@@ -108,7 +97,6 @@ public:
     virtual void OnGridPage();
     // The question before guides are laid over the current page: TRUE when the user agrees to delete its guide lines.
     BOOL AskToDeleteGuides() const;
-    void AddGuidesTask(std::unique_ptr<CPageGuidesTask> pTask);
     // A mouse position over a ruler, in view pixels: the marks on both rulers and the status bar's position.
     virtual void TrackRulerMouse(int x, int y);
     // Page list changes asked by the tab strip; indices 0-based.

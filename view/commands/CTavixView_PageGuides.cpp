@@ -17,22 +17,26 @@
 
 // Guides laid over a page replace its guide lines only if the user agrees
 // (51535); a page without guide lines asks nothing.
+namespace {
+
+// A composite with nothing to do is no undo step; the guides are shown
+// after one that has.
+void AddGuidesTask(CTavixView& view, std::unique_ptr<CPageGuidesTask> pTask)
+{
+    if (pTask->GetCount() == 0)
+        return;
+    view.GetTavixDocument()->m_taskStack.AddTask(pTask.release());
+    if (!view.GuidesShown())
+        view.Commands<CAlignTargetCommands>().OnGuidesTarget();
+}
+
+} // namespace
+
 BOOL CTavixView::AskToDeleteGuides() const
 {
     if (!m_pCurrentPage->GetFirstHorzGuidePosition() && !m_pCurrentPage->GetFirstVertGuidePosition())
         return FALSE;
     return AfxMessageBox(IDS_DELETE_GUIDES, MB_YESNO) == IDYES;
-}
-
-// A composite with nothing to do is no undo step; the guides are shown
-// after one that has.
-void CTavixView::AddGuidesTask(std::unique_ptr<CPageGuidesTask> pTask)
-{
-    if (pTask->GetCount() == 0)
-        return;
-    GetTavixDocument()->m_taskStack.AddTask(pTask.release());
-    if (!GuidesShown())
-        Commands<CAlignTargetCommands>().OnGuidesTarget();
 }
 
 void CTavixView::OnSharePage()
@@ -44,7 +48,7 @@ void CTavixView::OnSharePage()
     if (dlg.DoModal() != IDOK)
         return;
     const BOOL deleteGuides = AskToDeleteGuides();
-    AddGuidesTask(std::make_unique<CPartagePageTask>(pDoc, int(dlg.GetParts().first), int(dlg.GetParts().second),
+    AddGuidesTask(*this, std::make_unique<CPartagePageTask>(pDoc, int(dlg.GetParts().first), int(dlg.GetParts().second),
                                                      deleteGuides));
 }
 
@@ -59,7 +63,7 @@ void CTavixView::OnGridPage()
     CSize steps, origins;
     dlg.GetGridValues(steps, origins);
     const BOOL deleteGuides = AskToDeleteGuides();
-    AddGuidesTask(std::make_unique<CQuadrillePageTask>(pDoc, steps.cx, steps.cy, origins.cx, origins.cy, deleteGuides));
+    AddGuidesTask(*this, std::make_unique<CQuadrillePageTask>(pDoc, steps.cx, steps.cy, origins.cx, origins.cy, deleteGuides));
 }
 
 void CTavixView::EditGuides()
