@@ -5,6 +5,7 @@
 #include "view/commands/CViewCommands.h"
 
 class CCmdUI;
+class CTaskStack;
 
 class CEditCommands : public CViewCommands {
 public:
@@ -33,6 +34,8 @@ public:
     BOOL DropPaste(CPoint point);
 
 private:
+    CRect SelectionPlace() const;
+    void RunTaskStep(BOOL (CTaskStack::*step)());
     // Whether the text being edited has selected characters; none can be selected yet.
     BOOL EditedTextHasSelection() const { return FALSE; }
     BOOL InTextEditing() const;
