@@ -191,6 +191,22 @@ TEST_F(ModeBarsGui, GraphicTextTakesTheHandlesAwayAndShowsItsBarTextBlockTheOthe
     EXPECT_EQ(Selection()->GetChildCount(), 2);
 }
 
+// F9, the key the Page menu shows for "Gestion des objets", shows the object
+// manager and hides it again, the item's check mark following.
+TEST_F(ModeBarsGui, F9ShowsAndHidesTheObjectManager)
+{
+    DrawTwoRectanglesAndPickThem();
+    const auto managerShown = [&] {
+        QAction* item = MenuItem("&Page", "Gestion des &objets");
+        return item && item->isEnabled() && item->isChecked();
+    };
+    EXPECT_FALSE(managerShown());
+    Key(Qt::Key_F9);
+    EXPECT_TRUE(managerShown());
+    Key(Qt::Key_F9);
+    EXPECT_FALSE(managerShown());
+}
+
 TEST_F(ModeBarsGui, PageMenuRemovesTheFollowingPagesAndMakesTheMasterPage)
 {
     m_doc->RemoveLastPages(m_doc->GetPageCount() - 5);
