@@ -21,6 +21,7 @@
 #include "platform/win/QuitOnSignal.h"
 #include <QElapsedTimer>
 #include <csignal>
+#include "view/CTavixView.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

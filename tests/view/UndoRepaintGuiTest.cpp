@@ -4,6 +4,7 @@
 // repaint: the task invalidates the object's old and new places with their
 // handles, or pieces of the old drawing stay on the screen.
 #include "platform/win/AfxCommandIds.h"
+#include "platform/win/CCmdUI.h"
 #include "resources/CommandIds.h"
 #include "tests/view/MouseScene.h"
 #include "tests/view/WindowMouse.h"
