@@ -240,6 +240,7 @@ std::vector<ACCELDEF> CMainFrame::MainFrameAccelerators()
         {"Ctrl+V", ID_EDIT_PASTE},
         {"Ctrl+A", ID_EDIT_SELECT_ALL},
         {"F7", 51319},
+        {"F9", ID_HYPERLINK_KEY}, // the object manager, or a hyperlink in authoring mode
         {"F2", ID_MODE_SELECTION},
         {"F3", ID_MODE_GRAPHIC_TEXT},
         {"Ctrl+F3", ID_MODE_TEXT_BLOCK},

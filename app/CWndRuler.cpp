@@ -12,6 +12,7 @@
 #include "platform/win/CFrameWnd.h"
 #include "platform/win/WinInput.h"
 #include "platform/win/ZqMenu.h"
+#include "platform/win/UiNumbers.h"
 #include "resources/CursorIds.h"
 #include "undo/CGuideLineTasks.h"
 #include "view/CTavixView.h"
@@ -71,10 +72,8 @@ int CWndRuler::LeftWidth()
     const CTavixApp* app = GetTavixApp();
     if (!app)
         return kThickness;
-    CString sample;
-    sample.Format(app->m_unitTable.GetCurrentValueFormat(), -88.0);
+    CString sample = FormatUiNumber(app->m_unitTable.GetCurrentValueFormat(), -88.0);
     sample.Trim();
-    sample.Replace('.', ',');
     // The scale's font, as DrawScale makes it.
     CDC dc;
     dc.CreateScreenIC();
@@ -169,11 +168,10 @@ void CWndRuler::AddTicks(std::vector<Tick>& ticks, int origin, double stepPixels
         tick.down = sign > 0;
         tick.kind = k % 10 == 0 ? 0 : k % 10 == 5 ? 1 : 2;
         if (tick.kind == 0) {
-            // The unit's format pads for the status bar; the user reads a
-            // decimal comma.
-            tick.label.Format(format, double(sign * k) * stepUnits);
+            // The unit's format pads for the status bar; the user reads
+            // the number in his own notation, as there.
+            tick.label = FormatUiNumber(format, double(sign * k) * stepUnits);
             tick.label.Trim();
-            tick.label.Replace('.', ',');
         }
         ticks.push_back(tick);
     }

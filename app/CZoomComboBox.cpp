@@ -4,6 +4,7 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CToolBar.h"
 #include "platform/win/WinInput.h"
+#include "platform/win/UiNumbers.h"
 #include "resources/StringIds.h"
 #include "view/CTavixView.h"
 
@@ -50,9 +51,7 @@ void CZoomComboBox::ShowZoom(double viewZoom, double pixelsPerHundredthMm)
 {
     if (!m_hWnd || !(pixelsPerHundredthMm > 0))
         return;
-    CString text;
-    text.Format("%-5.1f %%", viewZoom / pixelsPerHundredthMm * 100);
-    SetWindowText(text);
+    SetWindowText(FormatUiNumber("%-5.1f %%", viewZoom / pixelsPerHundredthMm * 100));
 }
 
 BOOL CZoomComboBox::ApplyTypedZoom()

@@ -24,6 +24,8 @@ constexpr UINT ID_WINDOW_ARRANGE = 57649;
 constexpr UINT ID_WINDOW_CASCADE = 57650;
 constexpr UINT ID_WINDOW_TILE_HORZ = 57651;
 constexpr UINT ID_WINDOW_TILE_VERT = 57652;
+// The Window menu's items for the open documents' windows, in creation order.
+constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00, AFX_IDM_LAST_MDICHILD = 0xFF3F;
 constexpr UINT ID_NEXT_PANE = 57680;
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_APP_EXIT = 57665;

@@ -114,6 +114,7 @@ void CFrameWnd::UpdateMenuItems(CMenu dropDown)
 {
     if (CWinApp* app = AfxGetApp())
         app->UpdateRecentFileMenu(dropDown);
+    UpdateWindowList(dropDown);
     for (int i = 0; i < dropDown.GetMenuItemCount(); ++i) {
         const UINT id = dropDown.GetMenuItemID(i);
         if (id == 0 || id == UINT(-1))

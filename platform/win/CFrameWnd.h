@@ -44,8 +44,10 @@ public:
     void DrawMenuBar() {}
     // Keys that send commands through the frame's route while it is active.
     void LoadAccelTable(const std::vector<ACCELDEF>& table);
-    // Runs the update handlers of a drop-down's items.
+    // Runs the update handlers of a drop-down's items, after UpdateWindowList.
     void UpdateMenuItems(CMenu dropDown);
+    // Lists the frame's document windows in the drop-down that arranges them.
+    virtual void UpdateWindowList(CMenu) {}
 
     virtual CView* GetActiveView() const { return m_pViewActive; }
     void SetActiveView(CView* pView) { m_pViewActive = pView; }

@@ -1,6 +1,7 @@
 #include "platform/win/CMDIFrameWnd.h"
 
 #include "platform/win/AfxCommandIds.h"
+#include "platform/win/CCmdUI.h"
 #include "platform/win/CDocument.h"
 #include "platform/win/CView.h"
 
@@ -8,6 +9,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNAMIC(CMDIChildWnd, CFrameWnd)
@@ -93,10 +97,68 @@ void CMDIFrameWnd::MDITile()
         m_pArea->tileSubWindows();
 }
 
+// Each window one title bar below and right of the one before, all of one
+// size, the last reaching the area's bottom-right corner (or three quarters
+// of the area when there are too many to fit).
 void CMDIFrameWnd::MDICascade()
 {
-    if (m_pArea)
-        m_pArea->cascadeSubWindows();
+    if (!m_pArea)
+        return;
+    const QList<QMdiSubWindow*> windows = m_pArea->subWindowList();
+    if (windows.isEmpty())
+        return;
+    const QSize area = m_pArea->viewport()->size();
+    const int step = std::max(windows.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight), 16);
+    const int shift = step * int(windows.size() - 1);
+    const QSize size(std::max(area.width() - shift, area.width() * 3 / 4),
+                     std::max(area.height() - shift, area.height() * 3 / 4));
+    int i = 0;
+    for (QMdiSubWindow* w : windows) {
+        w->showNormal();
+        const QPoint at(i * step % std::max(area.width() - size.width() + 1, 1),
+                        i * step % std::max(area.height() - size.height() + 1, 1));
+        w->setGeometry(QRect(at, size));
+        w->raise();
+        ++i;
+    }
+    if (QMdiSubWindow* active = m_pArea->activeSubWindow())
+        active->raise();
+}
+
+QMdiSubWindow* CMDIFrameWnd::ListedWindow(UINT nID) const
+{
+    if (!m_pArea || nID < AFX_IDM_FIRST_MDICHILD || nID > AFX_IDM_LAST_MDICHILD)
+        return nullptr;
+    const QList<QMdiSubWindow*> windows = m_pArea->subWindowList();
+    const qsizetype i = qsizetype(nID - AFX_IDM_FIRST_MDICHILD);
+    return i < windows.size() ? windows[i] : nullptr;
+}
+
+void CMDIFrameWnd::UpdateWindowList(CMenu dropDown)
+{
+    const int count = dropDown.GetMenuItemCount();
+    bool arranges = false;
+    for (int i = 0; i < count && !arranges; ++i)
+        arranges = dropDown.GetMenuItemID(i) == ID_WINDOW_CASCADE;
+    if (!arranges || !m_pArea)
+        return;
+    // The former list and the separator before it go.
+    for (int i = dropDown.GetMenuItemCount() - 1; i >= 0; --i) {
+        const UINT id = dropDown.GetMenuItemID(i);
+        if (id >= AFX_IDM_FIRST_MDICHILD && id <= AFX_IDM_LAST_MDICHILD)
+            dropDown.DeleteMenu(UINT(i), MF_BYPOSITION);
+    }
+    const int last = dropDown.GetMenuItemCount() - 1;
+    if (last >= 0 && dropDown.GetMenuItemID(last) == 0)
+        dropDown.DeleteMenu(UINT(last), MF_BYPOSITION);
+    const QList<QMdiSubWindow*> windows = m_pArea->subWindowList();
+    const qsizetype listed = std::min<qsizetype>(windows.size(), AFX_IDM_LAST_MDICHILD - AFX_IDM_FIRST_MDICHILD + 1);
+    if (listed > 0)
+        dropDown.AppendMenu(MF_SEPARATOR);
+    for (qsizetype i = 0; i < listed; ++i) {
+        const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(windows[i]->windowTitle());
+        dropDown.AppendMenu(MF_STRING, AFX_IDM_FIRST_MDICHILD + UINT(i), CString::FromQString(text));
+    }
 }
 
 void CMDIFrameWnd::MDINext()
@@ -119,6 +181,17 @@ CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, LPARAM lParam)
 {
+    if (QMdiSubWindow* listed = ListedWindow(nID)) {
+        if (nCode == CN_UPDATE_COMMAND_UI) {
+            auto* state = reinterpret_cast<CCmdUI*>(lParam);
+            state->Enable(TRUE);
+            state->SetCheck(listed == m_pArea->activeSubWindow() ? 1 : 0);
+        } else if (nCode == CN_COMMAND) {
+            listed->showNormal();
+            m_pArea->setActiveSubWindow(listed);
+        }
+        return TRUE;
+    }
     if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, nCode, lParam))
         return TRUE;
     // The frame's own view route is the child's: only the frame and the

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 class CMDIChildWnd;
 class CView;
@@ -25,10 +26,15 @@ public:
     CView* GetActiveView() const override;
     CFrameWnd* GetActiveFrame() override;
     BOOL OnCmdMsg(UINT nID, int nCode, LPARAM lParam) override;
+    // The drop-down holding ID_WINDOW_CASCADE ends with one item per child
+    // window, "&1 title", the active one checked; the item activates it.
+    void UpdateWindowList(CMenu dropDown) override;
 
 protected:
     QMainWindow* CreateFrameWidget(QWidget* parent) override;
     afx_msg void OnWindowCascade() { MDICascade(); }
+    // The child window of a Window-menu item, or null.
+    QMdiSubWindow* ListedWindow(UINT nID) const;
     afx_msg void OnWindowTile() { MDITile(); }
     afx_msg void OnWindowNext() { MDINext(); }
 

@@ -169,7 +169,7 @@ TEST_F(BarControls, ZoomComboTakesATypedPercentageAndRefusesTheRest)
 
     // 3.78 pixels a millimetre: a factor of 0.0378 is the actual size.
     zoom.ShowZoom(0.0378, 0.0378);
-    EXPECT_EQ(Text(zoom), "100.0 %");
+    EXPECT_EQ(Text(zoom), "100,0 %"); // the user's notation (the tests run with French numbers)
 }
 
 TEST_F(BarControls, LeadingNumberStopsAtTheIntRange)

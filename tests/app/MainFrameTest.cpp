@@ -33,6 +33,8 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -233,6 +235,25 @@ TEST_F(MainFrame, EveryBarHasItsButtonsInOrderEachWithIconAndToolTip)
     for (UINT resource : {620u, 635u, 637u, 762u})
         for (UINT id : CToolBar::FindResource(resource)->buttons)
             EXPECT_FALSE(ToolBarIcon(resource, id).isNull()) << resource << " " << id;
+}
+
+// A tool tip names one command: two buttons of the main bar or of the
+// selection's bars that said the same would leave the user guessing which
+// does what. (A palette's buttons are variants of one command family.)
+TEST_F(MainFrame, NoTwoCommandsOfTheMainAndSelectionBarsShareATooltip)
+{
+    std::map<std::string, UINT> owners;
+    for (const CNouvelleBar* bar : m_frame->AllBars()) {
+        if (!std::set<UINT>{59392, 59440, 59441, 59442}.count(bar->GetBarId()))
+            continue;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            const UINT id = bar->GetItemID(i);
+            if (id == S || bar->GetButtonToolTip(i).IsEmpty())
+                continue;
+            const auto [it, added] = owners.emplace(std::string(bar->GetButtonToolTip(i)), id);
+            EXPECT_TRUE(added || it->second == id) << it->first << ": " << it->second << " and " << id;
+        }
+    }
 }
 
 TEST_F(MainFrame, SelectionBarKeepsThePalettesOnANarrowScreen)

@@ -18,6 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -189,6 +191,60 @@ TEST_F(ModeBarsGui, GraphicTextTakesTheHandlesAwayAndShowsItsBarTextBlockTheOthe
     EXPECT_EQ(DarkPixelsAtSelectionCorners(), withHandles);
     EXPECT_EQ(ShownContextBars().size(), 1u);
     EXPECT_EQ(Selection()->GetChildCount(), 2);
+}
+
+// F9, the key the Page menu shows for "Gestion des objets", shows the object
+// manager and hides it again, the item's check mark following.
+TEST_F(ModeBarsGui, F9ShowsAndHidesTheObjectManager)
+{
+    DrawTwoRectanglesAndPickThem();
+    const auto managerShown = [&] {
+        QAction* item = MenuItem("&Page", "Gestion des &objets");
+        return item && item->isEnabled() && item->isChecked();
+    };
+    EXPECT_FALSE(managerShown());
+    Key(Qt::Key_F9);
+    EXPECT_TRUE(managerShown());
+    Key(Qt::Key_F9);
+    EXPECT_FALSE(managerShown());
+}
+
+// The Window menu lists the open documents, the active one checked, and its
+// items activate them; Cascade leaves every document window large.
+TEST_F(ModeBarsGui, WindowMenuListsTheDocumentsAndCascadeKeepsThemLarge)
+{
+    POSITION pos = m_app.GetFirstDocTemplatePosition();
+    ASSERT_NE(m_app.GetNextDocTemplate(pos)->OpenDocumentFile(nullptr), nullptr);
+    QApplication::processEvents();
+    QMdiArea* area = m_frame->MdiArea();
+    ASSERT_EQ(area->subWindowList().size(), 2);
+    const QString titles[2] = {area->subWindowList()[0]->windowTitle(), area->subWindowList()[1]->windowTitle()};
+
+    // Each opening of the menu makes its list anew.
+    QAction* second = MenuItem("Fe&nêtre", "&2 ");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->text(), "&2 " + titles[1]);
+    EXPECT_TRUE(second->isChecked());
+    QAction* first = MenuItem("Fe&nêtre", "&1 ");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), "&1 " + titles[0]);
+    EXPECT_FALSE(first->isChecked());
+    first->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(area->activeSubWindow(), area->subWindowList()[0]);
+    EXPECT_TRUE(MenuItem("Fe&nêtre", "&1 ")->isChecked());
+    EXPECT_EQ(MenuItem("Fe&nêtre", "&3 "), nullptr);
+
+    MenuItem("Fe&nêtre", "&Cascade")->trigger();
+    QApplication::processEvents();
+    const QSize space = area->viewport()->size();
+    for (QMdiSubWindow* w : area->subWindowList()) {
+        EXPECT_FALSE(w->isMaximized());
+        EXPECT_GE(w->width(), space.width() * 3 / 4);
+        EXPECT_GE(w->height(), space.height() * 3 / 4);
+        EXPECT_TRUE(QRect(QPoint(0, 0), space).contains(w->geometry()));
+    }
+    EXPECT_NE(area->subWindowList()[0]->pos(), area->subWindowList()[1]->pos());
 }
 
 TEST_F(ModeBarsGui, PageMenuRemovesTheFollowingPagesAndMakesTheMasterPage)

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -237,7 +238,7 @@ TEST_F(RulersTabs, MillimetreScaleAtScreenResolutionFollowsScrolling)
     }
 }
 
-TEST_F(RulersTabs, CentimetreLabelsUseTheDecimalCommaAndTheUnitNameSitsInTheCorner)
+TEST_F(RulersTabs, CentimetreLabelsUseTheUsersDecimalSeparatorAndTheUnitNameSitsInTheCorner)
 {
     ASSERT_TRUE(Child());
     m_app.m_unitTable.m_nCurrentUnit = 1;
@@ -247,6 +248,14 @@ TEST_F(RulersTabs, CentimetreLabelsUseTheDecimalCommaAndTheUnitNameSitsInTheCorn
         if (tick.kind == 0)
             labels.insert(std::string(tick.label));
     EXPECT_TRUE(labels.count("0,00") && labels.count("2,00") && labels.count("-2,00")) << labels.size();
+    // With English numbers the labels read as the status bar does.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    std::set<std::string> english;
+    for (const CWndRuler::Tick& tick : Ruler(0).ScaleTicks())
+        if (tick.kind == 0)
+            english.insert(std::string(tick.label));
+    QLocale::setDefault(QLocale::system());
+    EXPECT_TRUE(english.count("0.00") && english.count("2.00") && english.count("-2.00")) << english.size();
 
     // "cm" centred in the corner square, as wide as the left ruler.
     const int corner = CWndRuler::LeftWidth();

@@ -165,10 +165,11 @@ TEST(TransformDialogs, ListLinesShowTheRecordsAsTyped)
         double a, b;
         const char* line;
     } cases[] = {
-        {1, -std::numbers::pi / 2, 0, "Rotation: 90.0  \xB0"},
-        {1, 3.5, 0, "Rotation: 159.5 \xB0"},
-        {6, 1.5, 0.5, "Mise \xE0 l'\xE9" "chelle: 150.0 %, 50.0  %"},
-        {8, 100000, -2000, "Transl.: 1.0   mm -0.0  mm"},
+        // The tests run with French numbers: the user's decimal comma.
+        {1, -std::numbers::pi / 2, 0, "Rotation: 90,0  \xB0"},
+        {1, 3.5, 0, "Rotation: 159,5 \xB0"},
+        {6, 1.5, 0.5, "Mise \xE0 l'\xE9" "chelle: 150,0 %, 50,0  %"},
+        {8, 100000, -2000, "Transl.: 1,0   mm -0,0  mm"},
         {10, 0, 0, "D\xE9" "formation du texte"},
     };
     for (const auto& c : cases)
@@ -214,8 +215,8 @@ TEST(TransformDialogs, RemovingEveryTransformationRestoresTheObjectAndDropsTheHi
     });
     Command(s, ID_REMOVE_TRANSFORMS);
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("Mise à l'échelle: 150.0 %, 50.0")));
-    EXPECT_TRUE(lines[1].startsWith("Rotation: 30.0"));
+    EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("Mise à l'échelle: 150,0 %, 50,0")));
+    EXPECT_TRUE(lines[1].startsWith("Rotation: 30,0"));
     EXPECT_EQ(s.Tasks().GetCount(), 0);
     EXPECT_NEAR(ObjectRect(box).Width(), before.Width(), 2);
     EXPECT_NEAR(ObjectRect(box).Height(), before.Height(), 2);

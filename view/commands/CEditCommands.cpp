@@ -31,6 +31,7 @@
 #include "undo/CStaticTextTaskVide.h"
 #include "undo/CTableauTaskPasteBlock.h"
 #include "undo/CTaskStack.h"
+#include "undo/CUndoServices.h"
 #include "undo/CUngroupTask.h"
 #include "view/CTavixView.h"
 #include "view/dialogs/CDlgPaste.h"
@@ -347,12 +348,42 @@ void CEditCommands::OnUpdateEditRedo(CCmdUI* pCmdUI)
     pCmdUI->Enable(stack.GetDoneCount() < stack.GetCount());
 }
 
+// The selection's place with its handles, which lie outside its rectangle;
+// empty when nothing is selected.
+CRect CEditCommands::SelectionPlace() const
+{
+    if (!m_view.m_pCurrentPage || m_view.NothingSelected())
+        return CRect();
+    return m_view.m_pCurrentPage->GetSelectionRect();
+}
+
+// A task puts back the selection it had, and on its way through states half
+// done it repaints and draws handles: as a composite task runs its parts, it
+// runs as a batch, neither painting nor drawing feedback, then the
+// selection's places before and after, with their handles, are repainted
+// with what it invalidated, so that no piece stays behind.
+void CEditCommands::RunTaskStep(BOOL (CTaskStack::*step)())
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    const CPage* pPage = m_view.m_pCurrentPage;
+    const CRect before = SelectionPlace();
+    {
+        const CBatchUpdate batch;
+        (pDoc->m_taskStack.*step)();
+    }
+    if (!before.IsRectNull() && pPage == m_view.m_pCurrentPage)
+        m_view.InvalidateDocRect(before, FALSE, 1);
+    const CRect after = SelectionPlace();
+    if (!after.IsRectNull())
+        m_view.InvalidateDocRect(after, FALSE, 1);
+}
+
 void CEditCommands::OnEditUndo()
 {
     CTavixDoc* pDoc = m_view.GetTavixDocument();
     if (CTmpGroup* pGroup = m_view.CurrentSelection())
         pGroup->UpdateUI(FALSE);
-    pDoc->m_taskStack.Undo();
+    RunTaskStep(&CTaskStack::Undo);
     m_view.Tool<CReshapeTool>().DropDetachedReshape();
     // The undo may have shown another page.
     if (pDoc->m_pCurrentPage)
@@ -363,7 +394,7 @@ void CEditCommands::OnEditRedo()
 {
     if (AppEditMode() == EditMode::FreeDeformation)
         return;
-    m_view.GetTavixDocument()->m_taskStack.Redo();
+    RunTaskStep(&CTaskStack::Redo);
     m_view.Tool<CReshapeTool>().DropDetachedReshape();
 }
 

@@ -5,6 +5,7 @@
 #include "view/commands/CViewCommands.h"
 
 class CCmdUI;
+class CTaskStack;
 
 class CEditCommands : public CViewCommands {
 public:
@@ -35,6 +36,8 @@ public:
 private:
     // Whether the text being edited has selected characters.
     BOOL EditedTextHasSelection() const;
+    CRect SelectionPlace() const;
+    void RunTaskStep(BOOL (CTaskStack::*step)());
     BOOL InTextEditing() const;
     // Leaves the rotation states, erasing the centre mark.
     void EndRotationState();

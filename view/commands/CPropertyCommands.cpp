@@ -172,6 +172,16 @@ void CPropertyCommands::OnUpdateObjectManager(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(m_pObjectManager && m_pObjectManager->m_hWnd && m_pObjectManager->IsWindowVisible());
 }
 
+// The manager is a tool window: the page keeps the keyboard, so that the
+// main window's keys (F9 to hide it again, Ctrl+Z) still reach it.
+void CPropertyCommands::GiveKeyboardBackToView()
+{
+    if (!m_view.m_hWnd)
+        return;
+    m_view.m_hWnd->activateWindow();
+    m_view.TakeFocus();
+}
+
 void CPropertyCommands::OnObjectManager()
 {
     if (m_pObjectManager && m_pObjectManager->m_hWnd) {
@@ -180,6 +190,7 @@ void CPropertyCommands::OnObjectManager()
         } else {
             m_pObjectManager->ShowWindow(SW_SHOW);
             m_pObjectManager->Refresh();
+            GiveKeyboardBackToView();
         }
         return;
     }
@@ -198,6 +209,7 @@ void CPropertyCommands::OnObjectManager()
     m_pObjectManager->GetWindowRect(&own);
     m_pObjectManager->MoveWindow(view.left, view.top, own.Width(), own.Height());
     m_pObjectManager->ShowWindow(SW_SHOW);
+    GiveKeyboardBackToView();
 }
 
 void CPropertyCommands::UpdateObjectManager()

@@ -50,6 +50,7 @@ public:
     void OnInputLangChange();
 
 private:
+    void GiveKeyboardBackToView();
     // Size-and-position dialog on page 0 (position) or 1 (size); a change it applied is taken back, with nothing left
     // to redo, unless it ends with "Valider".
     void RunSizeDialog(int page);

@@ -11,6 +11,7 @@
 #include "platform/win/CButton.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CListBox.h"
+#include "platform/win/UiNumbers.h"
 #include "resources/DialogIds.h"
 #include "view/CTavixView.h"
 
@@ -83,15 +84,18 @@ CString CDlgSupprTransf::FormatLine(int kind, double a, double b, double f, cons
 {
     CString line;
     switch (kind) {
-    case 1: line.Format(Utf8("Rotation: %-5.1f °"), ShownTurn(a)); break;
-    case 2: line.Format(Utf8("Inclinaison horiz.: %-5.1f °"), Degrees(a)); break;
-    case 3: line.Format(Utf8("Inclinaison vert.: % -5.1f ° "), Degrees(a)); break;
+    case 1: line = FormatUiNumber(Utf8("Rotation: %-5.1f °"), ShownTurn(a)); break;
+    case 2: line = FormatUiNumber(Utf8("Inclinaison horiz.: %-5.1f °"), Degrees(a)); break;
+    case 3: line = FormatUiNumber(Utf8("Inclinaison vert.: % -5.1f ° "), Degrees(a)); break;
     case 6:
-    case 9: line.Format(Utf8("Mise à l'échelle: %-5.1f %%, %-5.1f %%"), a * 100.0, b * 100.0); break;
-    case 7: line.Format(Utf8("Réflexion: %-5.1f °"), ShownTurn(a)); break;
-    case 8:
-        line.Format("Transl.: %-5.1f %s %-5.1f %s", a / 1000.0 * f, (LPCTSTR)unit, b / 1000.0 * f, (LPCTSTR)unit);
+    case 9: line = FormatUiNumbers(Utf8("Mise à l'échelle: %-5.1f %%, %-5.1f %%"), {a * 100.0, b * 100.0}); break;
+    case 7: line = FormatUiNumber(Utf8("Réflexion: %-5.1f °"), ShownTurn(a)); break;
+    case 8: {
+        CString format;
+        format.Format("Transl.: %%-5.1f %s %%-5.1f %s", (LPCTSTR)unit, (LPCTSTR)unit);
+        line = FormatUiNumbers(format, {a / 1000.0 * f, b / 1000.0 * f});
         break;
+    }
     case 10: line = Utf8("Déformation du texte"); break;
     default: line.Format("Transformation %d", kind); break;
     }
