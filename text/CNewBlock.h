@@ -254,6 +254,11 @@ private:
     // pos onto the last character of the line before its line (in the
     // nearest earlier frame that holds lines); the story's start stays.
     void StepBackOneLine(CTextPos& pos) const;
+    // Where a layout starts after a break character was typed or a
+    // character removed at pos: the end of the line before pos's line, or
+    // of the line before that when pos opens its line, since the word that
+    // ended there began a line earlier and may now go up.
+    CTextPos RelayoutStartBefore(CTextPos pos) const;
     // The source of the typing attributes: the first selected character,
     // else the one before the caret (the caret's own at offset 0).
     CTextPos TypingSource() const;

@@ -165,14 +165,9 @@ void CNewBlock::InsertChar(BYTE ch, BOOL bRelayout)
         m_caret.Next();
         return;
     }
-    CTextPos from = m_caret;
-    if (ch == 9 || ch == 32 || ch == 10 || ch == 11 || ch == 31) {
-        // The line may now break earlier: a word may move up.
-        from.MoveBack(from.m_column);
-        if (!from.IsAtStart())
-            from.Previous();
-    }
-    Reflow(from);
+    // After a break character the line may break earlier: a word may move up.
+    const bool breaks = ch == 9 || ch == 32 || ch == 10 || ch == 11 || ch == 31;
+    Reflow(breaks ? RelayoutStartBefore(m_caret) : m_caret);
     m_caret.Next();
     PlaceCaret(height);
 }
@@ -323,8 +318,10 @@ void CNewBlock::SplitParagraph(BOOL bRelayout)
     from.MoveBack(from.m_offset);
     if (!from.IsAtStart())
         from.Previous();
-    Reflow(from);
+    // The caret goes into the new paragraph first: a layout may stop only
+    // after the caret's paragraph, and the new one has not been laid out.
     m_caret.Next();
+    Reflow(from);
     const CTextLine& line = *m_frames[m_caret.m_frame]->m_lines[m_caret.m_line];
     PlaceCaret(line.m_cells[0].m_height);
 }
@@ -340,6 +337,7 @@ void CNewBlock::DeleteChars(unsigned count)
     }
     m_caret.m_block = this;
     bool joined = false;
+    bool pulled = false; // later frames' lines moved into an emptied frame
     for (; count > 0 && !m_caret.IsAtStart(); --count) {
         CTextPos p = m_caret;
         p.Previous();
@@ -348,6 +346,7 @@ void CNewBlock::DeleteChars(unsigned count)
         frame.RemoveCellBeforeCaret();
         if (frame.m_lineCount == 0) {
             // The frame's only line went: the later frames' lines come back.
+            pulled = true;
             for (unsigned f = p.m_frame + 1; f < m_frameCount; ++f) {
                 CBlock& later = *m_frames[f];
                 if (frame.m_lines.GetSize() < frame.m_lineCount + later.m_lineCount)
@@ -408,12 +407,10 @@ void CNewBlock::DeleteChars(unsigned count)
             m_typingChanged = TRUE;
     }
     CTextPos from = m_caret;
-    from.MoveBack(from.m_column);
     if (joined)
         from.MoveBack(from.m_offset);
-    if (!from.IsAtStart())
-        from.Previous();
-    Reflow(from);
+    // Pulled lines were laid out for other frames: none may stand.
+    ReflowFrom(RelayoutStartBefore(from), !pulled);
     if (m_caret.m_frame < m_frameCount && m_caret.m_line < m_frames[m_caret.m_frame]->m_lineCount) {
         const CTextLine& line = *m_frames[m_caret.m_frame]->m_lines[m_caret.m_line];
         PlaceCaret(line.m_cells[m_caret.m_column > 0 ? m_caret.m_column - 1 : 0].m_height);

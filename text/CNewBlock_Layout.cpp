@@ -56,6 +56,17 @@ void CNewBlock::ReflowFrom(CTextPos from, bool mayStop)
                 owner->SetOverflow(FALSE);
 }
 
+CTextPos CNewBlock::RelayoutStartBefore(CTextPos pos) const
+{
+    const bool opensLine = pos.m_column == 0;
+    pos.MoveBack(pos.m_column);
+    if (!pos.IsAtStart())
+        pos.Previous();
+    if (opensLine)
+        StepBackOneLine(pos);
+    return pos;
+}
+
 void CNewBlock::StepBackOneLine(CTextPos& pos) const
 {
     if (pos.m_frame >= m_frameCount || m_frames[pos.m_frame]->m_lineCount == 0 ||

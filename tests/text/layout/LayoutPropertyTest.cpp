@@ -16,7 +16,8 @@ namespace {
 const CRect kFrame(0, 0, 1200, 4500);
 
 struct Editor {
-    explicit Editor(unsigned seed) : random(seed)
+    // With real, the story's own typing, Backspace and Enter make the edits.
+    Editor(unsigned seed, bool real) : random(seed), real(real)
     {
         story = MakeFramedStory("aaaa bbbb cccc dddd\rab cd\tef gh ij kl mn\rxx\rlong word abcdefghijklmnop end\r"
                                 "\r12,5\t3\tend\r",
@@ -69,15 +70,25 @@ struct Editor {
             const int widths[] = {60, 100, 170};
             const int heights[] = {800, 1000, 1400};
             const int size = Pick(3);
-            TypeCell(*story, ch, widths[Pick(3)], heights[size], heights[size] / 5);
+            const int width = widths[Pick(3)];
+            if (real)
+                story->InsertChar(ch, TRUE);
+            else
+                TypeCell(*story, ch, width, heights[size], heights[size] / 5);
             return "type " + std::to_string(ch);
         }
         if (kind < 14) {
-            DeleteBefore(*story);
+            if (real)
+                story->DeleteChars(1);
+            else
+                DeleteBefore(*story);
             return "delete";
         }
         if (kind < 16) {
-            SplitParagraph(*story);
+            if (real)
+                story->SplitParagraph(TRUE);
+            else
+                SplitParagraph(*story);
             return "split";
         }
         if (kind < 18) {
@@ -110,20 +121,19 @@ struct Editor {
     }
 
     std::mt19937 random;
+    bool real;
     FrameSet owners = MakeFrames({kFrame, kFrame, kFrame});
     std::unique_ptr<CNewBlock> story;
     unsigned removed = 0;
     CTextRect* removedOwner = nullptr;
 };
 
-} // namespace
-
-TEST(LayoutProperty, EditsLaidOutFromTheirLineEqualAFullLayout)
+void CheckEditsAgainstFullLayouts(bool real)
 {
     FrameSet copyOwners = MakeFrames({kFrame, kFrame, kFrame});
     long laidOut = 0, whole = 0; // lines made by the edits' layouts, and by full layouts
     for (unsigned seed = 1; seed <= 12; ++seed) {
-        Editor editor(seed);
+        Editor editor(seed, real);
         for (int step = 0; step < 400; ++step) {
             const std::string before = DumpLayout(*editor.story);
             editor.story->m_layoutCounts = {};
@@ -143,4 +153,16 @@ TEST(LayoutProperty, EditsLaidOutFromTheirLineEqualAFullLayout)
         }
     }
     EXPECT_LT(laidOut * 2, whole); // the edits stopped early
+}
+
+} // namespace
+
+TEST(LayoutProperty, EditsLaidOutFromTheirLineEqualAFullLayout)
+{
+    CheckEditsAgainstFullLayouts(false);
+}
+
+TEST(LayoutProperty, TypingDeletingAndEnterLaidOutFromTheirLineEqualAFullLayout)
+{
+    CheckEditsAgainstFullLayouts(true);
 }
