@@ -36,6 +36,8 @@ public:
     // Pixels per 1/100 mm, and the canvas point at the window's top-left.
     virtual double GetZoom() const = 0;
     virtual CPoint GetScrollOrigin() const = 0;
+    // The height of the window's client area in pixels; 0 without a window.
+    virtual int GetClientHeight() const { return 0; }
     // What dragged objects snap to: 1 margins, 2 alone the edit zones, 4
     // guide lines, 8 label grid, 16 fold lines.
     virtual int GetAlignTargets() const = 0;

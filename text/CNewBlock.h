@@ -40,7 +40,7 @@ public:
     CTextRect* GetFrameOwner(unsigned n) const { return n < m_frameCount ? m_frames[n]->m_owner : nullptr; }
 
     // -- CText. --
-    // The selection ends meet at the caret.
+    // Takes the selection away from the view; the ends meet at the caret.
     void ClearSelection() override;
     // The selection, else the character at the caret (beeps at the end).
     void DeleteKey(int flags) override;
@@ -221,6 +221,14 @@ public:
     static void SetFieldTextSource(FieldTextSource source);
     // Selects the whole text, with or without repainting it.
     void SelectAll(BOOL bRepaint);
+    // The select-all placeholder: set, the whole text is selected; a second
+    // call only clears the state.
+    void ToggleSelectAll();
+    // Every frame from start's to end's inverts the part of [start, end)
+    // it shows (CBlock::DrawSelection); start comes first.
+    void InvertRange(const CTextPos& start, const CTextPos& end, CDC* pDC);
+    // Shows or takes away the active selection (unless updates are held).
+    void InvalidateSelection(CDC* pDC);
     // Adds n to the value of every counter character (code 0x1E). The story
     // keeps the sum of what it was given, not a value per counter.
     void AdvanceCounters(int n) { m_nCounterAdvance += n; }
@@ -266,4 +274,6 @@ private:
     void SelectedParagraphs(unsigned& first, unsigned& last) const;
     // How far Page Up and Page Down move the caret.
     int PageHeight() const;
+    // Inverts the band between two positions, in text order.
+    void InvertOrdered(const CTextPos& a, const CTextPos& b);
 };

@@ -2,9 +2,13 @@
 // by point, word, sentence and paragraph.
 #include "text/CNewBlock.h"
 
+#include "document/CPage.h"
+#include "document/CPageViewLink.h"
+#include "drawing/DocUnits.h"
 #include "platform/afx/CodePage.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
+#include "text/CTextRect.h"
 #include "text/layout/CCharNewText.h"
 
 #include <cstdlib>
@@ -119,6 +123,7 @@ void CNewBlock::MoveCaret(int move, UINT count, BOOL bExtend)
     m_caret.m_block = this;
     if (bExtend && !m_bSelectionActive)
         m_selectionAnchor = m_caret;
+    const CTextPos old = m_caret;
     const CTextLine& line = *m_frames[m_caret.m_frame]->m_lines[m_caret.m_line];
     const bool lastFrame = m_caret.m_frame + 1 >= m_frameCount || m_frames[m_caret.m_frame + 1]->m_lineCount == 0;
     switch (move) {
@@ -244,16 +249,31 @@ void CNewBlock::MoveCaret(int move, UINT count, BOOL bExtend)
     }
     if (bExtend) {
         m_selectionEnd = m_caret;
+        InvertOrdered(old, m_caret);
         m_bSelectionActive = !(m_selectionAnchor == m_selectionEnd);
     }
     UpdateCaret();
 }
 
+void CNewBlock::InvertOrdered(const CTextPos& a, const CTextPos& b)
+{
+    if (a == b)
+        return;
+    if (a.IsBefore(b))
+        InvertRange(a, b, nullptr);
+    else
+        InvertRange(b, a, nullptr);
+}
+
 int CNewBlock::PageHeight() const
 {
-    // The height of the view's client area comes with the view that shows
-    // the page; a frame's height stands in for it.
-    return m_frames[m_caret.m_frame]->m_height;
+    // The height of the client area of the view that shows the frame's
+    // page, in document units; without one, the frame's height.
+    const CBlock& frame = *m_frames[m_caret.m_frame];
+    CPage* page = frame.m_owner ? frame.m_owner->GetPage() : nullptr;
+    CPageViewLink* view = page ? page->GetView() : nullptr;
+    const int pixels = view ? view->GetClientHeight() : 0;
+    return pixels > 0 && view->GetZoom() > 0 ? DeviceToDoc(pixels, view->GetZoom()) : frame.m_height;
 }
 
 void CNewBlock::SelectToPoint(int x, int y, unsigned frame)
@@ -262,8 +282,10 @@ void CNewBlock::SelectToPoint(int x, int y, unsigned frame)
         return;
     if (!m_bSelectionActive)
         m_selectionAnchor = m_caret;
+    const CTextPos old = m_caret;
     m_frames[frame]->SetCaretFromPoint(x, y);
     m_selectionEnd = m_caret;
+    InvertOrdered(old, m_caret);
     m_bSelectionActive = !(m_selectionAnchor == m_selectionEnd);
     UpdateCaret();
 }
@@ -406,12 +428,8 @@ BOOL CNewBlock::IsPointInSelection(int x, int y, unsigned frame)
 {
     if (!m_bSelectionActive || frame >= m_frameCount || m_frames[frame]->m_lineCount == 0)
         return FALSE;
-    const CTextPos saved = m_caret;
-    m_frames[frame]->SetCaretFromPoint(x, y);
-    const CTextPos hit = m_caret;
-    m_caret = saved;
     const bool anchorFirst = m_selectionAnchor.IsBefore(m_selectionEnd);
     const CTextPos& s = anchorFirst ? m_selectionAnchor : m_selectionEnd;
     const CTextPos& e = anchorFirst ? m_selectionEnd : m_selectionAnchor;
-    return s.IsBeforeOrSame(hit) && hit.IsBefore(e);
+    return m_frames[frame]->HitTestSelection(s, e, x, y);
 }

@@ -115,6 +115,8 @@ void CNewBlock::SetFrameOwner(unsigned n, CTextRect* pOwner)
 
 void CNewBlock::ClearSelection()
 {
+    if (m_bSelectionActive)
+        InvalidateSelection(nullptr);
     m_selectionAnchor = m_selectionEnd = m_caret;
     m_bSelectionActive = FALSE;
     m_selectAll = FALSE;

@@ -5,6 +5,7 @@
 
 #include "drawing/CListUsedFonts.h"
 #include "platform/afx/CRect.h"
+#include "platform/gdi/CDC.h"
 #include "text/CTextRect.h"
 
 #include <algorithm>
@@ -171,11 +172,16 @@ void CNewBlock::RestoreFrame(CTextRect* pOwner)
 }
 
 void CNewBlock::DrawFrame(unsigned n, int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY,
-                          const CRect& clip, int flags, int, int)
+                          const CRect& clip, int flags, int, int mode)
 {
     if (n >= m_frameCount)
         return;
     m_frames[n]->Draw(x, y, pDC, zoom, scrollX, scrollY, clip, m_paragraphs, flags & ~0x100);
+    if (pDC && !pDC->IsPrinting() && m_bSelectionActive && mode % 2 == 0) {
+        const bool anchorFirst = m_selectionAnchor.IsBefore(m_selectionEnd);
+        m_frames[n]->DrawSelection(anchorFirst ? m_selectionAnchor : m_selectionEnd,
+                                   anchorFirst ? m_selectionEnd : m_selectionAnchor, pDC, x, y, zoom, scrollX, scrollY);
+    }
 }
 
 BOOL CNewBlock::HasUniformFormat(BOOL bCaretParagraph)

@@ -2,6 +2,8 @@
 // layout until those are built: the story read and replaced as a string.
 #include "text/CNewBlock.h"
 
+#include "document/CAppState.h"
+
 namespace {
 
 // One line per paragraph, its cells measured with the paragraph's first
@@ -92,14 +94,43 @@ void CNewBlock::SetPlainText(const CString& text)
     m_selectAll = FALSE;
 }
 
-void CNewBlock::SelectAll(BOOL)
+void CNewBlock::SelectAll(BOOL bRepaint)
 {
     if (m_paragraphCount == 0)
         return;
+    if (bRepaint)
+        InvalidateSelection(nullptr);
     m_selectionAnchor.Set(this, 0, 0, 0, 0, 0);
     GetEndPos(m_selectionEnd);
     m_caret = m_selectionEnd;
     m_bSelectionActive = !(m_selectionAnchor == m_selectionEnd);
+    if (bRepaint && m_bSelectionActive)
+        InvertRange(m_selectionAnchor, m_selectionEnd, nullptr);
+}
+
+void CNewBlock::ToggleSelectAll()
+{
+    if (m_selectAll) {
+        m_selectAll = FALSE;
+        return;
+    }
+    SelectAll(TRUE);
+    m_selectAll = TRUE;
+}
+
+void CNewBlock::InvertRange(const CTextPos& start, const CTextPos& end, CDC* pDC)
+{
+    for (unsigned f = start.m_frame; f <= end.m_frame && f < m_frameCount; ++f)
+        m_frames[f]->DrawSelection(start, end, pDC);
+}
+
+void CNewBlock::InvalidateSelection(CDC* pDC)
+{
+    if (!m_bSelectionActive || AppState().GetBatchUpdate() != 0)
+        return;
+    const bool anchorFirst = m_selectionAnchor.IsBefore(m_selectionEnd);
+    InvertRange(anchorFirst ? m_selectionAnchor : m_selectionEnd, anchorFirst ? m_selectionEnd : m_selectionAnchor,
+                pDC);
 }
 
 namespace {

@@ -112,6 +112,11 @@ public:
     void DeleteChars(UINT nCount, UINT) override;
     void TypeCharWithFont(BYTE ch, const CFontCaract& font, BOOL bold, BOOL italic, BOOL underline) override;
     BOOL IsPointInSelection(int x, int y) override;
+    void InvalidateSelection(CDC* pDC) override
+    {
+        if (m_story)
+            m_story->InvalidateSelection(pDC);
+    }
     UINT GetTypingCodePage() override;
     // A typed character: Backspace deletes, Enter splits the paragraph (a
     // line break with Shift, a frame break with Shift and Ctrl), Shift+Ctrl

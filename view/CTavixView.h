@@ -300,6 +300,7 @@ public:
     // --- The rest of CPageViewLink, over the fields above ----------------------
     double GetZoom() const override { return m_zoom; }
     CPoint GetScrollOrigin() const override { return m_scrollOrigin; }
+    int GetClientHeight() const override;
     int GetAlignTargets() const override { return m_alignTargets; }
     void SetAlignTargets(int targets) override { m_alignTargets = targets; }
     void InvalidateWindow() override;

@@ -226,6 +226,15 @@ void CTavixView::OnViewRefresh(int)
     UpdateNow();
 }
 
+int CTavixView::GetClientHeight() const
+{
+    if (!m_hWnd)
+        return 0;
+    CRect rc;
+    GetClientRect(&rc);
+    return rc.Height();
+}
+
 std::unique_ptr<CDC> CTavixView::CreateClientDC()
 {
     if (!m_hWnd)

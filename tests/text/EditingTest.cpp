@@ -278,6 +278,46 @@ TEST(EditingTest, VerticalMovesAcrossLinesAndFrames)
     EXPECT_EQ(MessageBeepCount(), beeps + 2) << "word left at the start beeps";
 }
 
+TEST(EditingTest, ClicksPlaceTheCaretAndHitTheSelection)
+{
+    // Frame 0: "abcd" and "ab\r" (lines end at 1000 and 2000, cells 100
+    // wide); frame 1: "xyz\r"; frame 2 holds no line.
+    auto story = MakeStory({{"abcd", "ab\r"}, {"xyz\r"}, {}});
+    CNewBlock& s = *story;
+    struct Case {
+        unsigned frame;
+        int x, y;
+        unsigned caretFrame, line, column;
+        const char* what;
+    } cases[] = {
+        {0, -50, 500, 0, 0, 0, "left of the line: before its first character"},
+        {0, 149, 500, 0, 0, 1, "the right half of a character: after it"},
+        {0, 150, 500, 0, 0, 2, ""},
+        {0, 120, 1000, 0, 1, 1, "a line's bottom belongs to the line below"},
+        {0, 20, 9000, 0, 1, 0, "below the last line: the last line"},
+        {2, 50, 50, 1, 0, 3, "a frame the text does not reach: the end of the text"},
+    };
+    for (const Case& c : cases) {
+        s.m_frames[c.frame]->SetCaretFromPoint(c.x, c.y);
+        EXPECT_EQ(s.m_caret.m_frame, c.caretFrame) << c.what;
+        EXPECT_EQ(s.m_caret.m_line, c.line) << c.what;
+        EXPECT_EQ(s.m_caret.m_column, c.column) << c.what;
+    }
+
+    // "cd" and "ab" of frame 0, and "x" of frame 1.
+    CTextPos start, end;
+    start.Set(&s, 0, 0, 2, 0, 2);
+    end.Set(&s, 1, 0, 1, 1, 1);
+    const CBlock& first = *s.m_frames[0];
+    EXPECT_TRUE(first.HitTestSelection(start, end, 250, 500));
+    EXPECT_FALSE(first.HitTestSelection(start, end, 150, 500));
+    EXPECT_TRUE(first.HitTestSelection(start, end, 250, 1500)) << "the range goes on: to the line's end";
+    EXPECT_FALSE(first.HitTestSelection(start, end, 350, 1500));
+    EXPECT_TRUE(s.m_frames[1]->HitTestSelection(start, end, 50, 500));
+    EXPECT_FALSE(s.m_frames[1]->HitTestSelection(start, end, 150, 500));
+    EXPECT_FALSE(s.m_frames[2]->HitTestSelection(start, end, 50, 500));
+}
+
 } // namespace
 
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/win/WinInput.h"
 #include "tests/text/FrameChain.h"
 #include "tests/view/ViewFixture.h"
+#include "text/CNewBlock.h"
 #include "text/CTextRect.h"
 
 #include <QFocusEvent>
@@ -204,4 +205,46 @@ TEST(TextFrameView, BorderedFilledAndChainedFramesOnThePage)
             dark += qGray(shot.pixel(x, y)) < 80;
     EXPECT_GT(dark, 5);
     chain[1]->RemoveCaret();
+}
+
+TEST(TextFrameView, TheSelectionShowsInvertedAndTwiceRestoresTheImage)
+{
+    ViewScene s(2);
+    std::vector<CTextRect*> frames = PlaceChain(s, 1);
+    CNewBlock& story = *frames[0]->GetBlock();
+    const QImage plain = s.Repainted();
+    // "HH" of the first line, then the second line's first "H".
+    story.m_selectionAnchor.Set(&story, 0, 0, 2, 0, 2);
+    story.m_selectionEnd.Set(&story, 0, 1, 1, 1, 1);
+    story.m_bSelectionActive = TRUE;
+    story.InvalidateSelection(nullptr);
+    EXPECT_FALSE(s.Overlay().TakeDirty().isEmpty()) << "the band is repainted";
+    const QImage selected = s.Repainted();
+    EXPECT_NE(selected, plain) << "the view draws the selection with the frame";
+
+    // Drawn on an image of the page, as the view's paint does.
+    const auto drawnTwice = [&](QImage& once) {
+        QImage image = plain;
+        CDC dc;
+        dc.AttachImage(&image);
+        story.InvalidateSelection(&dc);
+        once = image.copy();
+        story.InvalidateSelection(&dc);
+        dc.DeleteDC();
+        return image;
+    };
+    QImage once;
+    EXPECT_EQ(drawnTwice(once), plain) << "drawn twice, the band is gone";
+    EXPECT_NE(once, plain);
+
+    // Cells 600,000 wide, lines 1,000,000 high.
+    EXPECT_TRUE(story.IsPointInSelection(1500000, 500000, 0)) << "on the third H of the first line";
+    EXPECT_FALSE(story.IsPointInSelection(300000, 500000, 0));
+    EXPECT_TRUE(story.IsPointInSelection(200000, 1500000, 0));
+    EXPECT_FALSE(story.IsPointInSelection(700000, 1500000, 0)) << "after the selection's end";
+    EXPECT_FALSE(story.IsPointInSelection(200000, 5000000, 0)) << "below the text";
+
+    s.view.GoToPage(2);
+    drawnTwice(once);
+    EXPECT_EQ(once, plain) << "another page's selection draws nothing";
 }

@@ -69,8 +69,13 @@ TEST(TextTypingView, ALetterAnsweredOuiCreatesAFrameThatTakesTheKeys)
     EXPECT_NE(s.Screen(), empty) << "the text shows";
     EXPECT_TRUE(s.ShowsAsRepainted());
 
+    frame->RemoveCaret(); // the blinking caret out of the comparison
+    const QImage typed = s.Screen();
     QTest::keyClick(s.Window(), Qt::Key_Home, Qt::ShiftModifier);
     EXPECT_TRUE(frame->HasSelection());
+    frame->RemoveCaret();
+    EXPECT_NE(s.Screen(), typed) << "the band over the text shows";
+    EXPECT_TRUE(s.ShowsAsRepainted());
     QTest::keyClick(s.Window(), Qt::Key_Delete);
     frame->GetText(text, 0);
     EXPECT_STREQ(text, "");

@@ -71,8 +71,20 @@ public:
     // for Layout.
     CBlock* LayoutShifted(CTextPos& from, const CTextPos& caret, unsigned& counted, int total, int lastHeight);
     CBlock* LayoutSpread(CTextPos& from, const CTextPos& caret, unsigned& counted, int total, int lastHeight);
-    // The story's caret at the character nearest the frame point (x, y).
+    // The story's caret at the character nearest the frame point (x, y);
+    // in a frame the text does not reach, at the end of the text before.
     void SetCaretFromPoint(int x, int y);
+    // Whether the frame point (x, y) lies on the part of [start, end) this
+    // frame shows (lines below the frame's height show nothing).
+    BOOL HitTestSelection(const CTextPos& start, const CTextPos& end, int x, int y) const;
+    // Inverts the part of [start, end) this frame shows, with a NOT-XOR
+    // fill, so that drawing it twice restores pDC. Without pDC the band is
+    // repainted on the view, which draws the selection with the frame.
+    // Nothing when the frame's page is not the one the view shows.
+    void DrawSelection(const CTextPos& start, const CTextPos& end, CDC* pDC) const;
+    // The same on a device context mapped as for Draw.
+    void DrawSelection(const CTextPos& start, const CTextPos& end, CDC* pDC, int x, int y, double zoom, int originX,
+                       int originY) const;
     // The line at pos gets the cell (see CTextLine::InsertCell).
     void InsertCellAtPos(BYTE ch, int width, const CTextPos& pos, int height, int descent);
     // Draws the lines that the clip (page units) reaches and that lie in
@@ -102,6 +114,10 @@ public:
     void DeleteLines();
 
 private:
+    // Calls band(line, left, right) for each line of [start, end) this
+    // frame shows, in frame units, from top to bottom.
+    template <class Band>
+    void ForEachSelectionBand(const CTextPos& start, const CTextPos& end, Band band) const;
     // The highlight groups of the line at first, at most its cell count
     // of characters.
     void DrawHighlights(int x, int y, CDC* pDC, double zoom, int originX, int originY, const CTextPos& first,

@@ -13,47 +13,9 @@
 
 namespace {
 
-// Longer words are given up before the library is asked.
-constexpr size_t kMaxWordAt = 255;
-
 BYTE CellCharAt(const CNewBlock& story, const CTextPos& p)
 {
     return story.m_frames[p.m_frame]->m_lines[p.m_line]->m_cells[p.m_column].m_ch;
-}
-
-bool IsWordAt(const CNewBlock& story, const CTextPos& p)
-{
-    return CCharNewText::GetCharClass(CellCharAt(story, p)) == CCharNewText::kClassWord;
-}
-
-// The word holding pos (its word characters on both sides, in its
-// paragraph) and in before the count of its characters before pos; empty
-// for a word of kMaxWordAt characters or more.
-std::string WordAt(const CNewBlock& story, const CTextPos& pos, unsigned& before)
-{
-    CTextPos start = pos;
-    before = 0;
-    while (start.m_offset > 0) {
-        CTextPos prev = start;
-        prev.Previous();
-        if (!IsWordAt(story, prev))
-            break;
-        start = prev;
-        if (++before >= kMaxWordAt)
-            return {};
-    }
-    std::string word;
-    for (CTextPos p = start; IsWordAt(story, p);) {
-        word += char(CellCharAt(story, p));
-        if (word.size() >= kMaxWordAt)
-            return {};
-        if (p.IsAtEnd())
-            break;
-        p.Next();
-        if (p.m_paragraph != pos.m_paragraph)
-            break;
-    }
-    return word;
 }
 
 } // namespace
@@ -99,8 +61,9 @@ void CBlock::HyphenateAtBreak(const CTextPos& pos, bool hasLastBreak, unsigned& 
     CNewBlock& story = *m_story;
     const CCharAttr attr = story.GetCharAttrAt(pos);
     const unsigned incoming = n;
-    unsigned k = 0;
-    const std::string word = WordAt(story, pos, k);
+    CString found;
+    const unsigned k = unsigned(story.GetWordAt(pos, found, FALSE));
+    const std::string word = static_cast<const char*>(found);
     if (!hasLastBreak || n > k)
         n = k;
     int kept = 0;

@@ -83,10 +83,22 @@ void CBlock::InsertCellAtPos(BYTE ch, int width, const CTextPos& pos, int height
 
 void CBlock::SetCaretFromPoint(int x, int y)
 {
-    if (m_lineCount == 0)
+    if (m_lineCount == 0) {
+        // The text does not reach this frame: the end of the text before.
+        unsigned f = m_frameIndex;
+        while (f > 0 && m_story->m_frames[f]->m_lineCount == 0)
+            --f;
+        const CBlock& last = *m_story->m_frames[f];
+        if (last.m_lineCount == 0)
+            return;
+        const unsigned l = last.m_lineCount - 1;
+        const CTextLine& line = *last.m_lines[l];
+        const unsigned c = line.m_cellCount ? line.m_cellCount - 1 : 0;
+        m_story->m_caret.Set(m_story, f, l, c, line.m_paragraph, m_story->GetParagraphOffset(f, l, c, line.m_paragraph));
         return;
+    }
     unsigned l = 0;
-    while (l + 1 < m_lineCount && m_lines[l]->m_bottom < y)
+    while (l + 1 < m_lineCount && m_lines[l]->m_bottom <= y)
         ++l;
     const CTextLine& line = *m_lines[l];
     unsigned c = 0;

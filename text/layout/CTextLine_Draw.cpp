@@ -271,7 +271,7 @@ void CTextLine::Draw(int x, int y, CDC* pDC, double zoom, int originX, int origi
                     for (int i = 0; i < text.GetLength(); ++i) {
                         const BYTE c = BYTE(text[i]);
                         DrawChar(pDC, c, px, baseY, run.m_flags, &runFont, pSmallCaps);
-                        sum += run.GetCharWidth(c);
+                        sum += story ? story->MeasureChar(c, run) : run.GetCharWidth(c);
                         px = DocToDevice(cell.m_x + x - originX + sum, zoom);
                     }
                 }
