@@ -225,11 +225,11 @@ TEST_F(Grouping, SuppressingClonesLeavesASelectedCloneAlone)
     // Nothing to suppress: an empty deletion that changes nothing.
     CRectangle* alone = Rect(500000, 0);
     Select({alone});
-    const Bytes before = PageBytes();
+    const undo_test::Snapshot before = Snap();
     doc.m_taskStack.AddTask(new CSuppressCloneTask(&doc));
-    EXPECT_TRUE(before == PageBytes());
+    EXPECT_EQ(before, Snap());
     doc.m_taskStack.Undo();
-    EXPECT_TRUE(before == PageBytes());
+    EXPECT_EQ(before, Snap());
     EXPECT_EQ(std::vector<CDraw*>{alone}, Selected());
 }
 

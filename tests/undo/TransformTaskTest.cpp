@@ -121,20 +121,26 @@ TEST_F(TransformTask, SeriesOnOddShapesIsUndoneToTheExactBytes)
                  {kTransformScale, 0.7771, 1.3331, CPoint(4100003, 3900001)},
                  {kTransformRotate, 1.1003, 0.0, CPoint(2711111, 1333333)},
                  {kTransformRotate, -2.0417, 0.0, CPoint(5000011, 4000013)}};
-    std::vector<Bytes> pages{PageBytes()};
+    std::vector<undo_test::Snapshot> states{Snap()};
     for (const auto& s : steps) {
         m_stack.AddTask(Make(s.kind, s.a, 0, s.b, 0, CPoint(), s.centre));
-        pages.push_back(PageBytes());
+        states.push_back(Snap());
     }
-    for (size_t i = pages.size() - 1; i-- > 0;) {
+    for (size_t i = states.size() - 1; i-- > 0;) {
         m_stack.Undo();
-        EXPECT_TRUE(pages[i] == PageBytes())
-            << "undo to step " << i << ": " << Diff(pages[i], PageBytes());
+        // The undo selects the members again where they now lie: the
+        // selection and its origin follow them, so the members' offsets
+        // are compared from the page's origin.
+        undo_test::Snapshot expected = states[i], now = Snap();
+        for (undo_test::Snapshot* snap : {&expected, &now})
+            for (undo_test::SelectedMember& m : snap->selection)
+                m.offset += snap->selectionOrigin;
+        expected.selectionOrigin = now.selectionOrigin;
+        EXPECT_EQ(expected, now) << "undo to step " << i << ": " << Diff(states[i].pages[0], PageBytes());
     }
-    for (size_t i = 1; i < pages.size(); ++i) {
+    for (size_t i = 1; i < states.size(); ++i) {
         m_stack.Redo();
-        EXPECT_TRUE(pages[i] == PageBytes())
-            << "redo to step " << i << ": " << Diff(pages[i], PageBytes());
+        EXPECT_EQ(states[i], Snap()) << "redo to step " << i << ": " << Diff(states[i].pages[0], PageBytes());
     }
 }
 

@@ -1,8 +1,9 @@
 // A first session as a new user has it, through the window's own mouse
 // events and the commands of the menus: three shapes drawn, then picked,
 // moved, resized, turned and grouped; everything undone and redone, the
-// page and selection matching each step's snapshot. With PAVO_E2E_SHOT set
-// the window's picture is written there (run under xvfb-run to look at it).
+// whole state (pages, selection and its origins, mode, mouse state) matching
+// each task's before and after. With PAVO_E2E_SHOT set the window's picture
+// is written there (run under xvfb-run to look at it).
 #include "drawing/ObjectCommands.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
@@ -26,16 +27,28 @@ using view_test::SendMouse;
 namespace {
 
 
-// The page as the file would hold it: picking objects, the editing mode
-// and the rotation mode a turn leaves are not undo steps.
-undo_test::Snapshot FileSnap(MouseScene& s)
+// What a task leaves as the page or view had it, where its undo or redo
+// records nothing: the selection points, when it selects its objects
+// again by rebuilding the selection; the view's mouse state.
+enum Leaves { kNothing = 0, kPointsOnUndo = 1, kPointsOnRedo = 2, kMouseState = 4 };
+
+// The whole state around one gesture's task: undo must give back `before`
+// (the selection the user had made), redo `after`, but for what the task
+// leaves.
+struct Step {
+    undo_test::Snapshot before, after;
+    int leaves = kNothing;
+};
+
+undo_test::Snapshot Expected(undo_test::Snapshot expected, const undo_test::Snapshot& now, int leaves, bool undo)
 {
-    undo_test::Snapshot snap = undo_test::TakeSnapshot(s.doc, s.view);
-    snap.mouseState = 0;
-    snap.mode = EditMode::Selection;
-    snap.selection.clear();
-    snap.selectionOrigin = snap.previousOrigin = CPoint();
-    return snap;
+    if (leaves & (undo ? kPointsOnUndo : kPointsOnRedo)) {
+        expected.selectionOrigin = now.selectionOrigin;
+        expected.previousOrigin = now.previousOrigin;
+    }
+    if (leaves & kMouseState)
+        expected.mouseState = now.mouseState;
+    return expected;
 }
 
 // Where the page records of two snapshots part.
@@ -55,18 +68,23 @@ TEST(EndToEndGui, DrawSelectMoveResizeRotateGroupThenUndoAndRedoEverything)
 {
     MouseScene s;
     QWidget* w = s.Window();
-    std::vector<undo_test::Snapshot> steps{FileSnap(s)};
+    std::vector<Step> steps;
+    const auto gesture = [&](int leaves, auto&& act) {
+        Step step{undo_test::TakeSnapshot(s.doc, s.view), {}, leaves};
+        act();
+        step.after = undo_test::TakeSnapshot(s.doc, s.view);
+        steps.push_back(step);
+    };
 
+    // Undoing a creation selects again what was selected by rebuilding the
+    // selection: the selection points stay where the new object put them.
     s.doc.OnModeDrawing(51194);
     DocCommand(s, ID_TOOL_RECTANGLE);
-    DragOn(w, QPoint(60, 60), QPoint(200, 150));
-    steps.push_back(FileSnap(s));
+    gesture(kPointsOnUndo, [&] { DragOn(w, QPoint(60, 60), QPoint(200, 150)); });
     DocCommand(s, ID_TOOL_ELLIPSE);
-    DragOn(w, QPoint(260, 70), QPoint(400, 170));
-    steps.push_back(FileSnap(s));
+    gesture(kPointsOnUndo, [&] { DragOn(w, QPoint(260, 70), QPoint(400, 170)); });
     DocCommand(s, ID_TOOL_LINE);
-    DragOn(w, QPoint(80, 260), QPoint(380, 300));
-    steps.push_back(FileSnap(s));
+    gesture(kPointsOnUndo, [&] { DragOn(w, QPoint(80, 260), QPoint(380, 300)); });
     ASSERT_EQ(s.Page()->GetChildCount(), 3);
 
     // Back to the arrow: the rectangle, then the ellipse with Ctrl.
@@ -75,47 +93,47 @@ TEST(EndToEndGui, DrawSelectMoveResizeRotateGroupThenUndoAndRedoEverything)
     ClickOn(w, QPoint(330, 120), Qt::ControlModifier);
     ASSERT_EQ(s.Selected().size(), 2u);
 
-    // Move both 30 pixels down.
-    DragOn(w, QPoint(130, 105), QPoint(130, 135));
-    steps.push_back(FileSnap(s));
+    // Move both 30 pixels down; the move's redo rebuilds the selection.
+    gesture(kPointsOnRedo, [&] { DragOn(w, QPoint(130, 105), QPoint(130, 135)); });
 
     // Grow them by the bottom-right handle.
     CRect sel = s.Page()->GetSelectionRect();
     const CPoint corner = s.Device(sel.BottomRight()) + CPoint(5, 5);
-    DragOn(w, Q(corner), Q(corner + CPoint(30, 20)));
+    gesture(kNothing, [&] { DragOn(w, Q(corner), Q(corner + CPoint(30, 20))); });
     const CRect grown = s.Page()->GetSelectionRect();
     EXPECT_GT(grown.Width(), sel.Width());
-    steps.push_back(FileSnap(s));
 
-    // Turn them a quarter by the rotation handle under the bottom edge.
+    // Turn them a quarter by the rotation handle under the bottom edge. The
+    // rotation state the turn leaves the view in is the view's: no task
+    // records it, and grouping ends it.
     const CPoint rot = s.Device(CPoint(grown.left + grown.Width() * 3 / 4, grown.bottom)) + CPoint(0, 5);
     SendMouse(w, QEvent::MouseMove, Q(rot), Qt::NoButton, Qt::NoModifier);
     ASSERT_EQ(s.view.Tool<CSelectTool>().m_hitHandle, 12);
     const CPoint mid = s.Device(grown.CenterPoint());
-    DragOn(w, Q(rot), Q(mid + CPoint(-(rot.y - mid.y), rot.x - mid.x)));
+    gesture(kMouseState, [&] { DragOn(w, Q(rot), Q(mid + CPoint(-(rot.y - mid.y), rot.x - mid.x))); });
     EXPECT_NE(s.Page()->GetSelectionRect(), grown);
-    steps.push_back(FileSnap(s));
 
     // Group them (Ctrl+G).
-    ViewCommand(s, ID_GROUP);
+    gesture(kMouseState, [&] { ViewCommand(s, ID_GROUP); });
     EXPECT_EQ(s.Page()->GetChildCount(), 2);
-    steps.push_back(FileSnap(s));
-    ASSERT_EQ(s.Tasks().GetDoneCount(), int(steps.size()) - 1);
+    ASSERT_EQ(s.Tasks().GetDoneCount(), int(steps.size()));
 
     const QImage shot = s.Repainted();
     if (const char* path = std::getenv("PAVO_E2E_SHOT"))
         shot.save(QString::fromLocal8Bit(path));
 
     // Ctrl+Z down to the empty page, Ctrl+Y back up.
-    for (int i = int(steps.size()) - 2; i >= 0; --i) {
+    for (size_t i = steps.size(); i-- > 0;) {
         ViewCommand(s, ID_EDIT_UNDO);
-        EXPECT_EQ(FileSnap(s), steps[size_t(i)])
-            << "undo to step " << i << ": " << PageDiff(FileSnap(s), steps[size_t(i)]);
+        const undo_test::Snapshot now = undo_test::TakeSnapshot(s.doc, s.view);
+        const undo_test::Snapshot expected = Expected(steps[i].before, now, steps[i].leaves, true);
+        EXPECT_EQ(now, expected) << "undo of step " << i << ": " << PageDiff(now, expected);
     }
     EXPECT_EQ(s.Page()->GetChildCount(), 0);
-    for (size_t i = 1; i < steps.size(); ++i) {
+    for (size_t i = 0; i < steps.size(); ++i) {
         ViewCommand(s, ID_EDIT_REDO);
-        EXPECT_EQ(FileSnap(s), steps[i])
-            << "redo to step " << i << ": " << PageDiff(FileSnap(s), steps[i]);
+        const undo_test::Snapshot now = undo_test::TakeSnapshot(s.doc, s.view);
+        const undo_test::Snapshot expected = Expected(steps[i].after, now, steps[i].leaves, false);
+        EXPECT_EQ(now, expected) << "redo of step " << i << ": " << PageDiff(now, expected);
     }
 }

@@ -27,14 +27,8 @@ CRectangle* MakeRectangle(MouseScene& s, CPoint at)
     return r;
 }
 
-// The rotation mode stays after a rotation whatever undo does: the
-// snapshots compare the document and the selection.
-undo_test::Snapshot SelectionSnap(MouseScene& s)
-{
-    undo_test::Snapshot snap = undo_test::TakeSnapshot(s.doc, s.view);
-    snap.mouseState = 0;
-    return snap;
-}
+// The whole state: pages, selection and its points, mode, mouse state.
+undo_test::Snapshot SelectionSnap(MouseScene& s) { return undo_test::TakeSnapshot(s.doc, s.view); }
 
 // Hover, press, moves and release through the window.
 void DragThroughWindow(MouseScene& s, CPoint from, std::initializer_list<CPoint> path)
@@ -111,7 +105,13 @@ TEST(GestureGui, SelectMoveResizeAndRotateTwoRectanglesWithUndoAndRedo)
         }
         for (int i = 1; i <= 3; ++i) {
             s.Tasks().Redo();
-            EXPECT_EQ(SelectionSnap(s), steps[size_t(i)]) << "redo to step " << i << ", round " << round;
+            const undo_test::Snapshot now = SelectionSnap(s);
+            undo_test::Snapshot expected = steps[size_t(i)];
+            // The rotation state the turn left the view in is the view's: the
+            // rotation task records no mouse state, so its redo leaves it.
+            if (i == 3)
+                expected.mouseState = now.mouseState;
+            EXPECT_EQ(now, expected) << "redo to step " << i << ", round " << round;
         }
     }
 }
