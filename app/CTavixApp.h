@@ -158,8 +158,11 @@ public:
     // message. Answers the number of documents reopened.
     int RestoreRecoveryFiles();
     // Deletes this program's own recovery files (not another running
-    // program's, nor a crashed one's).
+    // program's, nor a crashed one's, nor those kept at a signal).
     void DeleteOwnRecoveryFiles();
+    // At a signal that ends the program: each modified document written to
+    // its recovery file, kept, and no longer asking to be saved.
+    void KeepWorkOnSignal();
 
     // --- Utility commands -----------------------------------------------------
     // Closes every document whose save question agrees; a cancelled one
@@ -257,7 +260,12 @@ protected:
     DWORD m_nPrevMsgTime = 0;
     DWORD m_nAccumulatedTime = 0;
     std::vector<CTavixView*> m_views;
+    std::vector<CString> m_keptRecoveryFiles; // written at a signal
 
+    // The modified documents shown in views, each once.
+    std::vector<CTavixDoc*> ModifiedDocuments() const;
+    // Writes the document's recovery file; name takes its path.
+    BOOL SaveToRecoveryFile(CTavixDoc* pDoc, CString& name);
     void LoadCursors();
     void ReadFolders();
     afx_msg void OnFileOpenCommand() { OnFileOpen(0); }

@@ -94,22 +94,49 @@ void CTavixApp::RemoveView(CTavixView* pView)
         m_views.erase(at);
 }
 
+std::vector<CTavixDoc*> CTavixApp::ModifiedDocuments() const
+{
+    std::vector<CTavixDoc*> docs, modified;
+    for (CTavixView* pView : m_views) {
+        auto* pDoc = dynamic_cast<CTavixDoc*>(pView->GetDocument());
+        if (!pDoc || std::find(docs.begin(), docs.end(), pDoc) != docs.end())
+            continue;
+        docs.push_back(pDoc);
+        if (pDoc->IsModified())
+            modified.push_back(pDoc);
+    }
+    return modified;
+}
+
+BOOL CTavixApp::SaveToRecoveryFile(CTavixDoc* pDoc, CString& name)
+{
+    name = pDoc->GetRecoveryFileName("tmp");
+    const int compressImg = m_defaults.m_compressImg;
+    m_defaults.m_compressImg = 0;
+    const BOOL saved = pDoc->SaveRecoveryFile(name); // a failure is reported
+    m_defaults.m_compressImg = compressImg;
+    return saved;
+}
+
 void CTavixApp::AutoSaveDocuments()
 {
-    std::vector<CTavixDoc*> saved;
-    for (CTavixView* pView : std::vector<CTavixView*>(m_views)) {
-        auto* pDoc = dynamic_cast<CTavixDoc*>(pView->GetDocument());
-        if (!pDoc || std::find(saved.begin(), saved.end(), pDoc) != saved.end())
-            continue;
-        saved.push_back(pDoc);
-        if (!pDoc->IsModified())
-            continue;
-        const CString name = pDoc->GetRecoveryFileName("tmp");
-        const int compressImg = m_defaults.m_compressImg;
-        m_defaults.m_compressImg = 0;
-        pDoc->SaveRecoveryFile(name); // a failure is reported; the next interval tries again
-        m_defaults.m_compressImg = compressImg;
-    }
+    CString name;
+    for (CTavixDoc* pDoc : ModifiedDocuments())
+        SaveToRecoveryFile(pDoc, name); // the next interval tries again
+}
+
+void CTavixApp::KeepWorkOnSignal()
+{
+    // Nobody is left to answer the save questions: the modified documents
+    // go to recovery files, which stay for the next start to offer. One
+    // that cannot be written keeps its question.
+    CString name;
+    for (CTavixDoc* pDoc : ModifiedDocuments())
+        if (SaveToRecoveryFile(pDoc, name)) {
+            m_keptRecoveryFiles.push_back(name);
+            pDoc->KeepRecoveryFile();
+            pDoc->SetModifiedFlag(FALSE);
+        }
 }
 
 int CTavixApp::RestoreRecoveryFiles()
@@ -178,7 +205,10 @@ void CTavixApp::DeleteOwnRecoveryFiles()
     CFileFind find;
     for (BOOL more = find.FindFile(folder + "qvs*.tmp"); more;) {
         more = find.FindNextFile();
-        if (RecoveryTagOf(find.GetFileName()) == own && !find.IsReadOnly())
-            RemoveAutoSaveFile(find.GetFilePath());
+        const CString path = find.GetFilePath();
+        const bool kept = std::find(m_keptRecoveryFiles.begin(), m_keptRecoveryFiles.end(), path) !=
+                          m_keptRecoveryFiles.end();
+        if (RecoveryTagOf(find.GetFileName()) == own && !find.IsReadOnly() && !kept)
+            RemoveAutoSaveFile(path);
     }
 }

@@ -16,6 +16,7 @@
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "platform/win/MountedVolumes.h"
+#include "platform/win/QuitOnSignal.h"
 #include "platform/win/ShellOpen.h"
 #include "platform/win/WinInput.h"
 #include "resources/MenuIds.h"
@@ -142,6 +143,7 @@ BOOL CTavixApp::InitInstance()
     ReadFolders();
     m_unitTable.m_nCurrentUnit = m_defaults.m_unit;
 
+    SetBeforeQuitOnSignal([this] { KeepWorkOnSignal(); });
     const CommandLine line = CommandLine::Parse(m_lpCmdLine);
     m_content.m_advancedMode = line.advancedMode ? 1 : 0;
     // A crashed run's documents come back instead of the command line.
@@ -177,6 +179,7 @@ BOOL CTavixApp::InitInstance()
 
 int CTavixApp::ExitInstance()
 {
+    SetBeforeQuitOnSignal(nullptr);
     m_fontList.RemoveAll();
     DeleteStyleLibraries();
     m_appClipboard.Clear();

@@ -198,6 +198,9 @@ public:
     // without changing it (path, title, modified flag, undo history);
     // failures are reported. FALSE when it failed.
     BOOL SaveRecoveryFile(LPCTSTR lpszPathName);
+    // The recovery file outlives the document's closing (the program ends
+    // on a signal): the next start offers it.
+    void KeepRecoveryFile() { m_bKeepRecoveryFile = TRUE; }
 
     // --- Saved objects and import (CTavixDoc_Object.cpp) ----------------
     // The object of a saved-object file, owned by the caller; null when the
@@ -264,6 +267,7 @@ private:
     void LoadPages(CArchive& ar);
     CString m_strBackupPath; // the backup the save in progress keeps
     int m_nRecoveryId = 0;   // this document's number in recovery names
+    BOOL m_bKeepRecoveryFile = FALSE;
 };
 
 // The drawing tool (m_nTool) a drawing bar command chooses; -1 for another id.

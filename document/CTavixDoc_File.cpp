@@ -194,7 +194,8 @@ BOOL CTavixDoc::OnSaveDocument(LPCTSTR lpszPathName)
 
 void CTavixDoc::OnCloseDocument()
 {
-    RemoveRecoveryFile(GetRecoveryFileName("tmp"));
+    if (!m_bKeepRecoveryFile)
+        RemoveRecoveryFile(GetRecoveryFileName("tmp"));
     UserServices().EndDocumentTools();
     AppState().SetEditMode(EditMode::Selection, FALSE);
     RemoveObjectItems();

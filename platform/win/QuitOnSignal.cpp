@@ -14,6 +14,7 @@ namespace {
 
 int g_signalFds[2] = {-1, -1};
 bool g_quitRequested = false;
+std::function<void()> g_beforeQuit;
 
 // A modal dialog runs its own loop, which quit() does not end: dismiss
 // every modal dialog, the newest first, as Cancel would.
@@ -55,6 +56,8 @@ void InstallQuitOnSignal(QCoreApplication& app)
         }
         g_quitRequested = true;
         DismissModalDialogs();
+        if (g_beforeQuit)
+            g_beforeQuit();
         app.quit();
     });
     struct sigaction sa = {};
@@ -66,3 +69,5 @@ void InstallQuitOnSignal(QCoreApplication& app)
 }
 
 bool QuitRequested() { return g_quitRequested; }
+
+void SetBeforeQuitOnSignal(std::function<void()> hook) { g_beforeQuit = std::move(hook); }

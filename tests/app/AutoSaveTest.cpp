@@ -182,6 +182,23 @@ TEST_F(AutoSave, ClosingDeletesTheRecoveryFileAndReturnsToSelection)
     EXPECT_EQ(m_app.m_mode, EditMode::Selection);
 }
 
+TEST_F(AutoSave, ASignalKeepsModifiedDocumentsInRecoveryFilesWithoutAQuestion)
+{
+    TextDoc* edited = NewDoc("non enregistré");
+    TextDoc* clean = NewDoc("enregistré");
+    edited->SetModifiedFlag(TRUE);
+    const QString file = edited->GetRecoveryFileName("tmp").ToQString();
+    CMessageBoxScript boxes;
+    m_app.KeepWorkOnSignal();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(clean->m_nWrites, 0);
+    EXPECT_TRUE(m_app.SaveAllModified());
+    EXPECT_EQ(boxes.Count(), 0) << "nobody is asked to save";
+    m_app.CloseAllDocuments(FALSE);
+    m_app.DeleteOwnRecoveryFiles();
+    EXPECT_TRUE(QFile::exists(file)) << "kept for the next start";
+}
+
 // In a child: a modified document auto-saved, then the parent is told and
 // the child waits for its end.
 [[noreturn]] void CrashAfterAnAutoSave(CTavixApp& app, int tell)

@@ -14,42 +14,11 @@ pavonel=$1
 qvsdump=$2
 shots=${3:-}
 
-work=$(mktemp -d)
-trap 'kill "${app:-}" 2>/dev/null && wait "${app:-}" 2>/dev/null; rm -rf "$work"' EXIT
-export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+source "$(dirname "$0")/session.sh"
 doc=$work/pasted.qvs
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-shot() { import -window root "$work/$1.png"; [ -z "$shots" ] || cp "$work/$1.png" "$shots/$1.png"; }
-wait_window() {
-  for _ in $(seq 1 100); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && { sleep 0.5; return 0; }
-    sleep 0.1
-  done
-  fail "no window \"$1\""
-}
-click() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
-drag() {
-  xdotool mousemove "$1" "$2" mousedown 1
-  for i in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8))
-    sleep 0.03
-  done
-  xdotool mouseup 1
-  sleep 0.3
-}
-differ() {
-  compare -metric AE -crop 700x560+300+180 "$work/$1.png" "$work/$2.png" null: 2>&1 || true
-}
 dump() { "$qvsdump" "$doc"; }
 
-"$pavonel" >"$work/run.log" 2>&1 &
-app=$!
-wait_window "Pavonel"
-click 630 265 # "Créer un nouveau document"
-sleep 3
+start_new_document
 
 click 32 320                         # the drawing mode
 click 152 79 && drag 560 280 680 360 # a rectangle
