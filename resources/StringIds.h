@@ -80,6 +80,7 @@ constexpr UINT IDS_DELETE_COLUMNS         = 61254; // "Supprimer les colonnes"
 constexpr UINT IDS_UNDO                 = 51479; // "Annuler"
 constexpr UINT IDS_REDO                 = 51480; // "Refaire"
 constexpr UINT IDS_PASTE                = 51485; // "Coller"
+constexpr UINT IDS_DRAG_TEXT            = 51486; // "Déplacement Texte"
 constexpr UINT IDS_CLEAR_TEXT           = 51487; // "Effacer Texte"
 constexpr UINT IDS_CANNOT_CREATE_OBJECT = 213; // "Impossible de créer l'objet."
 constexpr UINT IDS_TEXT_BECOMES_FIGURE  = 305; // "Le texte va être converti en une figure graphique et ne pourra plus ê..."
@@ -183,3 +184,15 @@ constexpr UINT IDS_CORNER_LABEL    = 274; // "Coin:"
 
 // Mail merge.
 constexpr UINT IDS_DATA_SOURCE_FILTER = 51581; // "Formats reconnus (mdb,accdb,xls,xlsx,txt,csv)|*.mdb;*.accdb;*.xls;*.xls..."
+
+// The text modes' prompts and messages.
+constexpr UINT IDS_PROMPT_NEW_TEXT_BLOCK   = 207;   // "Cliquez pour créer un nouveau bloc de texte"
+constexpr UINT IDS_PROMPT_NEW_GRAPHIC_TEXT = 149;   // "Cliquez pour créer un nouveau texte graphique"
+constexpr UINT IDS_PROMPT_LETTER_HEIGHT    = 208;   // "Faites glisser pour déterminer la hauteur approximative de la lettre"
+constexpr UINT IDS_PROMPT_TEXT_BLOCK_SIZE  = 209;   // "Faites glisser pour déterminer la taille du bloc de texte"
+constexpr UINT IDS_PROMPT_END_EDITING      = 150;   // "Appuyez sur Echap pour terminer l’édition"
+constexpr UINT IDS_PROMPT_NEXT_BLOCK       = 51447; // "Aller vers le bloc suivant"
+constexpr UINT IDS_PROMPT_PREVIOUS_BLOCK   = 51448; // "Aller vers le bloc précédent"
+constexpr UINT IDS_PROMPT_CONNECT_BLOCK    = 51449; // "Connecter un bloc à un autre"
+constexpr UINT IDS_PROMPT_DISCONNECT_BLOCK = 51450; // "Déconnecter le bloc du suivant"
+constexpr UINT IDS_CANNOT_CONNECT_BLOCK    = 51442; // "Vous ne pouvez pas connecter un bloc à un autre :\n- qui n'est pas le premier d..."
