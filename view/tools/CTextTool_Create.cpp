@@ -237,7 +237,7 @@ CTextRect* CTextTool::DropFrameAt(CPoint point, CTextRect* pDragged, CPoint& pt)
         if (!rc.PtInRect(canvas))
             continue;
         const CNewBlock* story = frame->GetBlock();
-        if (!story || story->IsFrameEmpty(unsigned(frame->GetChainNumber())))
+        if (!story || story->IsFrameEmpty(unsigned(frame->GetChainNumber())) || frame->IsEmpty())
             return nullptr;
         pt = CPoint(canvas.x - at.x, canvas.y - at.y);
         return frame;

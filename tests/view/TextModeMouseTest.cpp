@@ -1,0 +1,343 @@
+// The text modes' mouse through the view's window: frames made by a click
+// or a drag, editing, caret and selection gestures, drag and drop of frame
+// text, the end of editing, and the view following the caret.
+#include "drawing/DocUnits.h"
+#include "platform/win/WinInput.h"
+#include "resources/CommandIds.h"
+#include "tests/app/AppDialogUtil.h"
+#include "tests/drawing/DrawFixtures.h"
+#include "tests/view/ViewFixture.h"
+#include "tests/view/WindowMouse.h"
+#include "text/CNewBlock.h"
+#include "text/CTextRect.h"
+#include "view/input/MouseStates.h"
+#include "view/tools/CTextTool.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using view_test::ClickOn;
+using view_test::DragOn;
+using view_test::Q;
+using view_test::SendMouse;
+using view_test::ViewScene;
+
+constexpr QPoint kNewFrameCorner(60, 60);
+
+CTextRect* EditedTextFrame(ViewScene& s) { return AsTextFrame(s.view.GetSingleSelection()); }
+
+CString FrameText(CTextRect* frame)
+{
+    CString text;
+    frame->GetText(text, 0);
+    return text;
+}
+
+void TypeKeys(ViewScene& s, const QString& text)
+{
+    for (const QChar ch : text) {
+        const Qt::Key key = ch == '\r'                ? Qt::Key_Return
+                            : ch.unicode() < 128 ? Qt::Key(ch.toUpper().unicode())
+                                                 : Qt::Key_unknown;
+        const QString typed = ch == '\r' ? QString() : QString(ch);
+        QTest::sendKeyEvent(QTest::Press, s.Window(), key, typed, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, s.Window(), key, typed, Qt::NoModifier);
+    }
+}
+
+// The device point in the middle of the cell at (paragraph's line, column)
+// of the frame's first frame; column may be the line's end.
+QPoint CellPoint(ViewScene& s, CTextRect* frame, unsigned line, unsigned column, bool bRightHalf = false)
+{
+    const CTextLine& l = *frame->GetBlock()->m_frames[0]->m_lines[line];
+    POINT at{};
+    s.Page()->GetChildOffset(&at, frame);
+    CRect rc;
+    frame->GetFrameRect(rc);
+    const int left = l.m_cells[column].m_x;
+    const int right = column + 1 < l.m_cellCount ? l.m_cells[column + 1].m_x : left + 100000;
+    const int x = at.x + rc.left + (bRightHalf ? right - (right - left) / 4 : left + (right - left) / 4);
+    const int y = at.y + rc.top + l.m_bottom - l.m_height / 2;
+    const double zoom = s.view.m_zoom;
+    return QPoint(DocToDevice(x - s.view.m_scrollOrigin.x, zoom), DocToDevice(y - s.view.m_scrollOrigin.y, zoom));
+}
+
+// A frame made the way a user makes one: text-frame mode, a drag, the text typed.
+CTextRect* TypedFrame(ViewScene& s, const QString& text)
+{
+    s.doc.OnModeTextBlock(ID_MODE_TEXT_BLOCK);
+    DragOn(s.Window(), kNewFrameCorner, kNewFrameCorner + QPoint(400, 200));
+    CTextRect* frame = EditedTextFrame(s);
+    if (frame)
+        TypeKeys(s, text);
+    return frame;
+}
+
+unsigned SelStart(CTextRect* frame)
+{
+    const CNewBlock& b = *frame->GetBlock();
+    return std::min(b.m_selectionAnchor.GetAbsoluteOffset(), b.m_selectionEnd.GetAbsoluteOffset());
+}
+
+unsigned SelEnd(CTextRect* frame)
+{
+    const CNewBlock& b = *frame->GetBlock();
+    return std::max(b.m_selectionAnchor.GetAbsoluteOffset(), b.m_selectionEnd.GetAbsoluteOffset());
+}
+
+// A modal dialog that opens is answered "Non" and counted; one that does not
+// open leaves the count alone.
+std::shared_ptr<int> CountAndRefuseDialog()
+{
+    auto count = std::make_shared<int>(0);
+    QTimer::singleShot(0, [count] {
+        if (QApplication::activeModalWidget()) {
+            ++*count;
+            pavo_test::ClickModal(IDCANCEL);
+        }
+    });
+    return count;
+}
+
+} // namespace
+
+TEST(TextModeMouse, FramesComeFromADragOrAClickAsTheSettingSays)
+{
+    ViewScene s;
+    s.doc.OnModeTextBlock(ID_MODE_TEXT_BLOCK);
+    EXPECT_EQ(s.view.GetMouseState(), MS_TEXT_IDLE);
+    SendMouse(s.Window(), QEvent::MouseMove, QPoint(50, 50), Qt::NoButton);
+    EXPECT_EQ(s.view.Tool<CTextTool>().m_nPrompt, 207u);
+
+    // 18 pixels each way frame that rectangle, edited at once; one undo step.
+    DragOn(s.Window(), QPoint(50, 50), QPoint(68, 68));
+    CTextRect* frame = EditedTextFrame(s);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+    EXPECT_EQ(s.view.GetMouseState(), MS_TEXT_EDITING);
+    EXPECT_EQ(frame->Rect().Width(), DeviceToDoc(18, s.view.m_zoom));
+    EXPECT_EQ(frame->Rect().Height(), DeviceToDoc(18, s.view.m_zoom));
+    QTest::keyClick(s.Window(), Qt::Key_Escape);
+    EXPECT_EQ(s.Page()->GetChildCount(), 1) << "an empty frame stays";
+
+    // 17 pixels in one axis is a click: asked with dialog 760; "Non" with the
+    // box ticked is remembered as "never".
+    s.app.m_defaults.m_oneClicBloc = 2;
+    pavo_test::WhenModal([] {
+        qobject_cast<QAbstractButton*>(pavo_test::ModalControl(408))->setChecked(true);
+        pavo_test::ClickModal(IDCANCEL);
+    });
+    DragOn(s.Window(), QPoint(300, 250), QPoint(360, 267));
+    EXPECT_EQ(s.app.m_defaults.m_oneClicBloc, 0);
+    EXPECT_EQ(s.app.m_mode, EditMode::Selection);
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+    EXPECT_TRUE(s.ShowsAsRepainted()) << "the dragged rectangle is gone";
+
+    s.doc.OnModeTextBlock(ID_MODE_TEXT_BLOCK);
+    const std::shared_ptr<int> asked = CountAndRefuseDialog();
+    ClickOn(s.Window(), QPoint(300, 250));
+    EXPECT_EQ(*asked, 0) << "not asked again";
+    EXPECT_EQ(s.app.m_mode, EditMode::Selection);
+
+    // Setting 1: a click gives 100 x 50 mm on an unturned page.
+    s.app.m_defaults.m_oneClicBloc = 1;
+    s.doc.OnModeTextBlock(ID_MODE_TEXT_BLOCK);
+    ClickOn(s.Window(), QPoint(300, 250));
+    frame = EditedTextFrame(s);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(s.Tasks().GetCount(), 2);
+    EXPECT_EQ(frame->Rect().Width(), DeviceToDoc(DocToDevice(10000000, s.view.m_zoom), s.view.m_zoom));
+    EXPECT_EQ(frame->Rect().Height(), DeviceToDoc(DocToDevice(5000000, s.view.m_zoom), s.view.m_zoom));
+    frame->RemoveCaret();
+}
+
+TEST(TextModeMouse, PressDragDoubleAndTripleClickShiftAndCtrl)
+{
+    ViewScene s;
+    s.app.m_defaults.m_oneClicBloc = 1;
+    CTextRect* frame = TypedFrame(s, QString::fromUtf8("Un deux trois. Quatre cinq.\rSix"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_STREQ(FrameText(frame), "Un deux trois. Quatre cinq.\rSix");
+    QTest::keyClick(s.Window(), Qt::Key_Escape);
+    EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+
+    // A press in the frame edits it with the caret at the point, and the
+    // release starts the caret's timer.
+    s.view.KillTimer(kTimerCaret);
+    ClickOn(s.Window(), CellPoint(s, frame, 0, 4));
+    EXPECT_EQ(s.view.GetMouseState(), MS_TEXT_EDITING);
+    EXPECT_EQ(EditedTextFrame(s), frame);
+    EXPECT_EQ(frame->GetBlock()->m_caret.GetAbsoluteOffset(), 4u);
+    EXPECT_NE(s.view.GetTimerPeriod(kTimerCaret), 0u);
+    SendMouse(s.Window(), QEvent::MouseMove, CellPoint(s, frame, 0, 4), Qt::NoButton);
+    EXPECT_EQ(s.view.Tool<CTextTool>().m_nPrompt, 150u);
+
+    // Dragging selects.
+    DragOn(s.Window(), CellPoint(s, frame, 0, 0), CellPoint(s, frame, 0, 7));
+    EXPECT_EQ(SelStart(frame), 0u);
+    EXPECT_EQ(SelEnd(frame), 7u);
+    EXPECT_EQ(s.view.GetMouseState(), MS_TEXT_EDITING);
+
+    // A double click takes the word, a third press the paragraph; its
+    // release changes nothing.
+    ClickOn(s.Window(), CellPoint(s, frame, 0, 20));
+    view_test::DoubleClickOn(s.Window(), CellPoint(s, frame, 0, 4));
+    EXPECT_EQ(SelStart(frame), 3u);
+    EXPECT_EQ(SelEnd(frame), 8u) << "\"deux \"";
+    EXPECT_TRUE(s.view.m_dblClickPending);
+    SendMouse(s.Window(), QEvent::MouseButtonPress, CellPoint(s, frame, 0, 4), Qt::LeftButton);
+    EXPECT_EQ(SelStart(frame), 0u);
+    EXPECT_EQ(SelEnd(frame), 27u) << "the paragraph";
+    SendMouse(s.Window(), QEvent::MouseButtonRelease, CellPoint(s, frame, 0, 10), Qt::NoButton);
+    EXPECT_EQ(SelEnd(frame), 27u);
+    s.view.SendMessage(WM_TIMER, kTimerDoubleClick);
+    EXPECT_FALSE(s.view.m_dblClickPending);
+
+    // Shift+click extends from the caret; Ctrl+click takes the sentence.
+    ClickOn(s.Window(), CellPoint(s, frame, 0, 3));
+    ClickOn(s.Window(), CellPoint(s, frame, 0, 13), Qt::ShiftModifier);
+    EXPECT_EQ(SelStart(frame), 3u);
+    EXPECT_EQ(SelEnd(frame), 13u);
+    ClickOn(s.Window(), CellPoint(s, frame, 0, 18), Qt::ControlModifier);
+    EXPECT_EQ(SelStart(frame), 15u);
+    EXPECT_GE(SelEnd(frame), 27u) << "\"Quatre cinq.\"";
+    EXPECT_EQ(s.Tasks().GetCount(), 1) << "gestures add no task";
+    frame->RemoveCaret();
+}
+
+TEST(TextModeMouse, SelectedTextMovesOrCopiesByDragAndDrop)
+{
+    ViewScene s;
+    s.app.m_defaults.m_oneClicBloc = 1;
+    CTextRect* frame = TypedFrame(s, "Un deux trois");
+    ASSERT_NE(frame, nullptr);
+    const int before = s.Tasks().GetCount();
+
+    view_test::DoubleClickOn(s.Window(), CellPoint(s, frame, 0, 0));
+    s.view.SendMessage(WM_TIMER, kTimerDoubleClick);
+    ASSERT_EQ(SelEnd(frame), 3u) << "\"Un \"";
+    // Inside its own selection nothing drops, even with Ctrl.
+    DragOn(s.Window(), CellPoint(s, frame, 0, 0), CellPoint(s, frame, 0, 1), Qt::ControlModifier);
+    EXPECT_EQ(s.Tasks().GetCount(), before);
+    EXPECT_STREQ(FrameText(frame), "Un deux trois");
+
+    // Moved further on: one task, and it reads right; undo and redo.
+    view_test::DoubleClickOn(s.Window(), CellPoint(s, frame, 0, 0));
+    s.view.SendMessage(WM_TIMER, kTimerDoubleClick);
+    DragOn(s.Window(), CellPoint(s, frame, 0, 1), CellPoint(s, frame, 0, 8));
+    EXPECT_EQ(s.Tasks().GetCount(), before + 1);
+    EXPECT_STREQ(FrameText(frame), "deux Un trois");
+    s.doc.m_taskStack.Undo();
+    EXPECT_STREQ(FrameText(frame), "Un deux trois");
+    s.doc.m_taskStack.Redo();
+    EXPECT_STREQ(FrameText(frame), "deux Un trois");
+
+    // Ctrl copies.
+    view_test::DoubleClickOn(s.Window(), CellPoint(s, frame, 0, 0));
+    s.view.SendMessage(WM_TIMER, kTimerDoubleClick);
+    DragOn(s.Window(), CellPoint(s, frame, 0, 1), CellPoint(s, frame, 0, 8), Qt::ControlModifier);
+    EXPECT_STREQ(FrameText(frame), "deux Un deux trois");
+    EXPECT_TRUE(s.ShowsAsRepainted()) << "no drop mark left";
+    frame->RemoveCaret();
+}
+
+TEST(TextModeMouse, AnEmptyFrameRefusesADrop)
+{
+    ViewScene s;
+    s.app.m_defaults.m_oneClicBloc = 1;
+    s.doc.OnModeTextBlock(ID_MODE_TEXT_BLOCK);
+    DragOn(s.Window(), QPoint(60, 300), QPoint(300, 380));
+    QTest::keyClick(s.Window(), Qt::Key_Escape);
+    CTextRect* frame = TypedFrame(s, "Un deux");
+    ASSERT_NE(frame, nullptr);
+    const int before = s.Tasks().GetCount();
+    view_test::DoubleClickOn(s.Window(), CellPoint(s, frame, 0, 0));
+    s.view.SendMessage(WM_TIMER, kTimerDoubleClick);
+    SendMouse(s.Window(), QEvent::MouseButtonPress, CellPoint(s, frame, 0, 1), Qt::LeftButton);
+    SendMouse(s.Window(), QEvent::MouseMove, QPoint(100, 340), Qt::LeftButton);
+    EXPECT_EQ(s.Window()->cursor().shape(), Qt::ForbiddenCursor);
+    SendMouse(s.Window(), QEvent::MouseButtonRelease, QPoint(100, 340), Qt::NoButton);
+    EXPECT_EQ(s.Tasks().GetCount(), before);
+    EXPECT_STREQ(FrameText(frame), "Un deux");
+    frame->RemoveCaret();
+}
+
+TEST(TextModeMouse, ModesFollowTheTextPressedAndGraphicTextLeftEmptyGoes)
+{
+    ViewScene s;
+    auto* graphic = new drawing_test::Text(CRect(0, 0, 3000000, 1000000));
+    POINT at{s.Page()->m_ptPosition.x + 2000000, s.Page()->m_ptPosition.y + 2000000};
+    s.Page()->AddOffsetsHead(&at);
+    s.Page()->InsertObject(at.x, at.y, graphic, TRUE);
+    graphic->SetParent(s.Page());
+    const double zoom = s.view.m_zoom;
+    const QPoint inside(DocToDevice(at.x + 1500000 - s.view.m_scrollOrigin.x, zoom),
+                        DocToDevice(at.y + 500000 - s.view.m_scrollOrigin.y, zoom));
+
+    s.doc.OnModeTextBlock(ID_MODE_TEXT_BLOCK);
+    ClickOn(s.Window(), inside);
+    EXPECT_EQ(s.app.m_mode, EditMode::GraphicText) << "graphic text takes its own mode";
+    EXPECT_EQ(s.view.GetMouseState(), MS_TEXT_EDITING);
+    EXPECT_EQ(graphic->GetEditState(), 1);
+    s.view.RestartCaretBlink();
+    EXPECT_NE(s.view.GetTimerPeriod(kTimerCaret), 0u);
+
+    // Escape ends editing; graphic text without characters is deleted by
+    // an undoable task.
+    QTest::keyClick(s.Window(), Qt::Key_Escape);
+    EXPECT_EQ(s.Page()->GetChildCount(), 0);
+    ASSERT_EQ(s.Tasks().GetCount(), 1);
+    s.doc.m_taskStack.Undo();
+    EXPECT_EQ(s.Page()->GetChildCount(), 1);
+
+    // Idle, the caret does not blink again.
+    s.view.KillTimer(kTimerCaret);
+    s.view.SetMouseState(MS_IDLE);
+    s.view.RestartCaretBlink();
+    EXPECT_EQ(s.view.GetTimerPeriod(kTimerCaret), 0u);
+
+    // A frame pressed in graphic-text mode switches back.
+    s.app.m_defaults.m_oneClicBloc = 1;
+    CTextRect* frame = TypedFrame(s, "Un");
+    ASSERT_NE(frame, nullptr);
+    QTest::keyClick(s.Window(), Qt::Key_Escape);
+    s.doc.OnModeGraphicText(ID_MODE_GRAPHIC_TEXT);
+    ClickOn(s.Window(), CellPoint(s, frame, 0, 1));
+    EXPECT_EQ(s.app.m_mode, EditMode::TextBlock);
+    EXPECT_EQ(EditedTextFrame(s), frame);
+    s.Paint();
+    EXPECT_TRUE(s.Overlay().IsMaskZero()) << "no inverted tracker left";
+    frame->RemoveCaret();
+}
+
+TEST(TextModeMouse, EndingTextEditingUnderCopyFormatAndADoubleClickInSelectionMode)
+{
+    ViewScene s;
+    s.app.m_defaults.m_oneClicBloc = 1;
+    CTextRect* frame = TypedFrame(s, "Un deux");
+    ASSERT_NE(frame, nullptr);
+    s.view.PushMouseState();
+    s.view.SetMouseState(MS_COPY_FORMAT_ONCE + 2);
+    s.view.EndTextEditing();
+    EXPECT_EQ(s.view.GetMouseState(), MS_TEXT_EDITING) << "copy format popped first";
+    EXPECT_EQ(frame->GetEditState(), 0);
+    EXPECT_EQ(s.view.GetTimerPeriod(kTimerCaret), 0u);
+
+    // In the selection mode a double click on the frame edits it with the
+    // caret at the click.
+    s.doc.OnModeSelection(ID_MODE_SELECTION);
+    ClickOn(s.Window(), CellPoint(s, frame, 0, 3));
+    SendMouse(s.Window(), QEvent::MouseButtonDblClick, CellPoint(s, frame, 0, 3), Qt::LeftButton);
+    SendMouse(s.Window(), QEvent::MouseButtonRelease, CellPoint(s, frame, 0, 3), Qt::NoButton);
+    EXPECT_EQ(s.app.m_mode, EditMode::TextBlock);
+    EXPECT_EQ(frame->GetEditState(), 1);
+    EXPECT_EQ(frame->GetBlock()->m_caret.GetAbsoluteOffset(), 3u);
+    s.doc.OnModeSelection(ID_MODE_SELECTION);
+    s.Paint();
+    EXPECT_TRUE(s.Overlay().IsMaskZero());
+    EXPECT_TRUE(s.ShowsAsRepainted());
+}
