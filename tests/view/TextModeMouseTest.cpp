@@ -6,6 +6,8 @@
 #include "resources/CommandIds.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/drawing/DrawFixtures.h"
+#include "tests/text/FrameChain.h"
+#include "tests/text/StoryFixture.h"
 #include "tests/view/ViewFixture.h"
 #include "tests/view/WindowMouse.h"
 #include "text/CNewBlock.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -340,4 +343,81 @@ TEST(TextModeMouse, EndingTextEditingUnderCopyFormatAndADoubleClickInSelectionMo
     s.Paint();
     EXPECT_TRUE(s.Overlay().IsMaskZero());
     EXPECT_TRUE(s.ShowsAsRepainted());
+}
+
+namespace {
+
+// Text whose caret rectangle the test sets.
+class CaretAt : public drawing_test::Text {
+public:
+    using Text::Text;
+    void GetCaretDeviceRect(RECT* pRect) override { *pRect = m_caret; }
+    RECT m_caret{};
+};
+
+} // namespace
+
+TEST(TextModeMouse, TheViewScrollsTheCaretIntoSight)
+{
+    ViewScene s;
+    s.view.SetZoomFactor(4.0);
+    s.Paint();
+    auto* text = new CaretAt(CRect(0, 0, 1000000, 1000000));
+    POINT at{s.Page()->m_ptPosition.x, s.Page()->m_ptPosition.y};
+    s.Page()->AddOffsetsHead(&at);
+    s.Page()->InsertObject(at.x, at.y, text, TRUE);
+    text->SetParent(s.Page());
+    const int h = ViewScene::kHeight;
+    const CPoint start = s.view.m_scrollOrigin;
+
+    text->m_caret = RECT{100, 100, 102, 120};
+    s.Overlay().TakeDirty();
+    s.view.FollowTextCaret(text, FALSE, nullptr);
+    EXPECT_EQ(s.view.m_scrollOrigin, start);
+    EXPECT_TRUE(s.Overlay().TakeDirty().isEmpty()) << "inside: no repaint";
+
+    // Just below: one page (half a window) down.
+    text->m_caret = RECT{100, h + 10, 102, h + 30};
+    s.view.FollowTextCaret(text, FALSE, nullptr);
+    EXPECT_EQ(s.view.m_scrollOrigin.x, start.x);
+    EXPECT_EQ(s.view.m_scrollOrigin.y, start.y + DeviceToDoc(h / 2, s.view.m_zoom));
+
+    // Far below: the caret's bottom comes to nine tenths of the window.
+    const CPoint before = s.view.m_scrollOrigin;
+    text->m_caret = RECT{100, 2 * h, 102, 2 * h + 20};
+    s.view.FollowTextCaret(text, FALSE, nullptr);
+    const int moved = DocToDevice(s.view.m_scrollOrigin.y - before.y, s.view.m_zoom);
+    EXPECT_NEAR(2 * h + 20 - moved, h - h / 10, 3);
+}
+
+TEST(TextModeMouse, TypingPastAFrameFollowsTheChainOntoTheNextPage)
+{
+    ViewScene s(2);
+    std::vector<CTextRect*> frames = MakeChain("A\rB\rC\rD\rE", 2, CRect(0, 0, 6000000, 3000000));
+    text_test::ScaleForDrawing(*frames[0]->GetBlock(), RGB(0, 0, 0));
+    frames[0]->GetBlock()->ReflowAll();
+    for (int i = 0; i < 2; ++i) {
+        CPage* page = s.doc.GetPage(i);
+        const POINT at{page->m_ptPosition.x + 3000000, page->m_ptPosition.y + 4000000};
+        page->AddOffsetsHead(&at);
+        page->InsertObject(at.x, at.y, frames[size_t(i)], TRUE);
+        frames[size_t(i)]->SetParent(page);
+    }
+    ASSERT_FALSE(frames[0]->GetBlock()->IsFrameEmpty(1)) << "the text runs on into the second frame";
+    s.doc.OnModeTextBlock(ID_MODE_TEXT_BLOCK);
+    ClickOn(s.Window(), CellPoint(s, frames[0], 0, 0));
+    ASSERT_EQ(EditedTextFrame(s), frames[0]);
+    frames[0]->GetBlock()->m_bSelectionActive = FALSE;
+
+    QTest::keyClick(s.Window(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(s.Window(), Qt::Key_Right);
+    EXPECT_EQ(s.doc.GetCurrentPageIndex(), 1) << "the tabs show the next frame's page";
+    EXPECT_EQ(s.view.GetSingleSelection(), frames[1]);
+    EXPECT_EQ(s.view.GetMouseState(), MS_TEXT_EDITING);
+    EXPECT_EQ(frames[1]->GetEditState(), 1);
+    EXPECT_EQ(frames[0]->GetEditState(), 0);
+    EXPECT_FALSE(frames[1]->HasSelection()) << "the selection state kept";
+    TypeKeys(s, "x");
+    EXPECT_EQ(frames[0]->GetBlock()->m_caret.m_frame, 1u);
+    frames[1]->RemoveCaret();
 }
