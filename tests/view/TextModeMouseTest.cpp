@@ -2,6 +2,7 @@
 // or a drag, editing, caret and selection gestures, drag and drop of frame
 // text, the end of editing, and the view following the caret.
 #include "drawing/DocUnits.h"
+#include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
 #include "resources/CommandIds.h"
 #include "tests/app/AppDialogUtil.h"
@@ -53,10 +54,10 @@ void TypeKeys(ViewScene& s, const QString& text)
 }
 
 // The device point in the middle of the cell at (paragraph's line, column)
-// of the frame's first frame; column may be the line's end.
+// of the frame; column may be the line's end.
 QPoint CellPoint(ViewScene& s, CTextRect* frame, unsigned line, unsigned column, bool bRightHalf = false)
 {
-    const CTextLine& l = *frame->GetBlock()->m_frames[0]->m_lines[line];
+    const CTextLine& l = *frame->GetBlock()->m_frames[unsigned(frame->GetChainNumber())]->m_lines[line];
     POINT at{};
     s.Page()->GetChildOffset(&at, frame);
     CRect rc;
@@ -420,4 +421,86 @@ TEST(TextModeMouse, TypingPastAFrameFollowsTheChainOntoTheNextPage)
     TypeKeys(s, "x");
     EXPECT_EQ(frames[0]->GetBlock()->m_caret.m_frame, 1u);
     frames[1]->RemoveCaret();
+}
+
+namespace {
+
+// The device point on a frame's button below its bottom edge (the link
+// handle, 70 % across).
+QPoint LinkHandlePoint(ViewScene& s, CTextRect* frame)
+{
+    POINT at{};
+    s.Page()->GetChildOffset(&at, frame);
+    CRect rc;
+    frame->GetFrameRect(rc);
+    const double zoom = s.view.m_zoom;
+    const int x0 = DocToDevice(rc.left + at.x + 0.7 * rc.Width() - s.view.m_scrollOrigin.x, zoom);
+    const int y0 = DocToDevice(rc.top - s.view.m_scrollOrigin.y + rc.Height() + at.y, zoom) + 3;
+    return QPoint(x0 - 14, y0 + 5);
+}
+
+} // namespace
+
+TEST(TextModeMouse, TheLinkHandleConnectsDisconnectsAndRefuses)
+{
+    ViewScene s;
+    s.app.m_defaults.m_oneClicBloc = 1;
+    CTextRect* first = TypedFrame(s, "Un");
+    ASSERT_NE(first, nullptr);
+    QTest::keyClick(s.Window(), Qt::Key_Escape);
+    DragOn(s.Window(), QPoint(60, 300), QPoint(400, 380));
+    CTextRect* second = EditedTextFrame(s);
+    ASSERT_NE(second, nullptr);
+    TypeKeys(s, "Deux");
+    QTest::keyClick(s.Window(), Qt::Key_Escape);
+    const int before = s.Tasks().GetCount();
+
+    ClickOn(s.Window(), CellPoint(s, first, 0, 0));
+    SendMouse(s.Window(), QEvent::MouseMove, LinkHandlePoint(s, first), Qt::NoButton);
+    EXPECT_EQ(s.view.Tool<CTextTool>().m_nPrompt, 51449u) << "the last frame of its chain connects";
+    ClickOn(s.Window(), LinkHandlePoint(s, first));
+    EXPECT_EQ(s.view.GetMouseState(), MS_FRAME_LINKING);
+    ClickOn(s.Window(), CellPoint(s, second, 0, 0));
+    ASSERT_EQ(s.Tasks().GetCount(), before + 1) << "one connection";
+    EXPECT_TRUE(second->SharesStoryWith(*first));
+    EXPECT_EQ(second->GetChainNumber(), 1);
+    EXPECT_STREQ(FrameText(first), "Un\rDeux");
+    s.doc.m_taskStack.Undo();
+    EXPECT_FALSE(second->SharesStoryWith(*first));
+    EXPECT_STREQ(FrameText(first), "Un");
+    EXPECT_STREQ(FrameText(second), "Deux");
+    s.doc.m_taskStack.Redo();
+    EXPECT_TRUE(second->SharesStoryWith(*first));
+
+    // The same chain refuses, with a beep and message 51442.
+    s.doc.OnModeTextBlock(ID_MODE_TEXT_BLOCK);
+    ClickOn(s.Window(), QPoint(100, 340));
+    ASSERT_EQ(EditedTextFrame(s), second) << "an empty frame of the chain";
+    ClickOn(s.Window(), LinkHandlePoint(s, second));
+    EXPECT_EQ(s.view.GetMouseState(), MS_FRAME_LINKING);
+    const int beeps = MessageBeepCount();
+    {
+        CMessageBoxScript boxes{IDOK};
+        ClickOn(s.Window(), CellPoint(s, first, 0, 0));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        CString expected;
+        expected.LoadString(51442);
+        EXPECT_STREQ(boxes.Boxes()[0].text, expected);
+    }
+    EXPECT_EQ(MessageBeepCount(), beeps + 1);
+    EXPECT_EQ(s.Tasks().GetCount(), before + 1);
+
+    // A frame with a successor: its handle cuts the chain after it.
+    ClickOn(s.Window(), CellPoint(s, first, 0, 0));
+    SendMouse(s.Window(), QEvent::MouseMove, LinkHandlePoint(s, first), Qt::NoButton);
+    EXPECT_EQ(s.view.Tool<CTextTool>().m_nPrompt, 51450u);
+    ClickOn(s.Window(), LinkHandlePoint(s, first));
+    EXPECT_EQ(s.Tasks().GetCount(), before + 2);
+    EXPECT_FALSE(second->SharesStoryWith(*first));
+    EXPECT_EQ(second->GetChainNumber(), 0);
+    EXPECT_TRUE(second->IsEmpty());
+    s.doc.m_taskStack.Undo();
+    EXPECT_TRUE(second->SharesStoryWith(*first));
+    EXPECT_STREQ(FrameText(first), "Un\rDeux");
+    s.view.EndTextEditing();
 }

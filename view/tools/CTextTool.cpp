@@ -17,6 +17,10 @@
 #include "view/commands/CPropertyCommands.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/CSelectTool.h"
+#include "undo/CConnectTextBlockTask.h"
+#include "undo/CDisconnectTextBlockTask.h"
+#include "undo/CTaskStack.h"
+#include "platform/win/AfxMessageBox.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -24,7 +28,7 @@
 namespace {
 
 constexpr UINT kCursorGraphicText = 255, kCursorTextFrame = 605, kCursorFrameLink = 323;
-constexpr int kLinkNext = 1, kLinkPrevious = 2;
+constexpr int kLinkNext = 1, kLinkPrevious = 2, kLinkHandle = 3;
 
 // The object as a text that takes editing; null otherwise.
 CTextDraw* EditableText(CDraw* pObject)
@@ -228,6 +232,8 @@ void CTextTool::PressWithSelection(UINT nFlags, CPoint point, CDraw* pSingle)
     CTavixView& view = View();
     CTextDraw* old = nullptr;
     int handle = 0;
+    if (State() == MS_FRAME_LINKING)
+        old = EditableText(pSingle);
     if (State() == MS_TEXT_EDITING) {
         SetState(MS_IDLE);
         old = EditableText(pSingle);
@@ -238,6 +244,18 @@ void CTextTool::PressWithSelection(UINT nFlags, CPoint point, CDraw* pSingle)
                 const CPoint at = Page()->m_ptSelectionOffset;
                 handle = frame->HitTestLinkButtons(point.x, point.y, Zoom(), ScrollOrigin().x, ScrollOrigin().y,
                                                    at.x, at.y);
+            }
+            if (handle == kLinkHandle && frame->GetChainNumber() < frame->GetChainFrameCount() - 1) {
+                // A frame with a successor: the chain is cut after it.
+                SetState(MS_TEXT_EDITING);
+                Doc()->m_taskStack.AddTask(new CDisconnectTextBlockTask(Doc(), frame));
+                return;
+            }
+            if (handle == kLinkHandle) {
+                SetProgramCursor(kCursorFrameLink);
+                SetState(MS_FRAME_LINKING);
+                m_pLinkSource = frame;
+                return;
             }
             if (frame) {
                 RECT rc{};
@@ -259,7 +277,11 @@ void CTextTool::PressWithSelection(UINT nFlags, CPoint point, CDraw* pSingle)
         }
     }
     if (Doc()->SelectObjectAt(point.x, point.y, Zoom(), ScrollOrigin().x, ScrollOrigin().y, 0, TRUE) == 0) {
-        // Nothing under the pointer: editing ends and a new text begins.
+        // Nothing under the pointer: editing (or linking) ends and a new text begins.
+        if (State() == MS_FRAME_LINKING) {
+            SetState(MS_IDLE);
+            m_pLinkSource = nullptr;
+        }
         if (old) {
             if (old->HasSelection()) {
                 old->ClearSelection();
@@ -350,6 +372,8 @@ void CTextTool::PressOnObject(UINT nFlags, CPoint point, CTextDraw* pOld, BOOL b
         view.RefreshTransformDialogs();
         return;
     }
+    if (State() == MS_FRAME_LINKING && text->IsTextRect() && !hit->IsCell())
+        LinkTo(hit);
     if (hit != pOld || State() == MS_IDLE)
         text->SetEditState(1);
     CaptureStyle(text);
@@ -380,6 +404,22 @@ void CTextTool::PressOnObject(UINT nFlags, CPoint point, CTextDraw* pOld, BOOL b
     view.RedrawObject(text, TRUE, FALSE);
     if (bPageChanged)
         view.FollowTextCaret(text, FALSE, nullptr);
+}
+
+void CTextTool::LinkTo(CDraw* pHit)
+{
+    CTextRect* target = AsTextFrame(pHit);
+    CTextRect* source = m_pLinkSource;
+    m_pLinkSource = nullptr;
+    if (target && source && source->GetPage() && target->GetChainNumber() == 0 &&
+        !target->SharesStoryWith(*source)) {
+        SetState(MS_TEXT_EDITING);
+        Doc()->m_taskStack.AddTask(new CConnectTextBlockTask(Doc(), source, target));
+        return;
+    }
+    MessageBeep(MB_ICONEXCLAMATION);
+    AfxMessageBox(IDS_CANNOT_CONNECT_BLOCK, MB_OK | MB_ICONSTOP);
+    SetState(MS_TEXT_EDITING);
 }
 
 // --- Move -----------------------------------------------------------------------------
@@ -414,7 +454,7 @@ void CTextTool::OnTextMouseMove(UINT nFlags, CPoint point)
             const bool last = frame->GetChainNumber() >= frame->GetChainFrameCount() - 1;
             SetTextPrompt(handle == kLinkNext       ? IDS_PROMPT_NEXT_BLOCK
                           : handle == kLinkPrevious ? IDS_PROMPT_PREVIOUS_BLOCK
-                          : handle == 3             ? (last ? IDS_PROMPT_CONNECT_BLOCK : IDS_PROMPT_DISCONNECT_BLOCK)
+                          : handle == kLinkHandle   ? (last ? IDS_PROMPT_CONNECT_BLOCK : IDS_PROMPT_DISCONNECT_BLOCK)
                                                     : IDS_PROMPT_END_EDITING);
             return;
         }

@@ -70,6 +70,11 @@ private:
     CTextRect* DropFrameAt(CPoint point, CTextRect* pDragged, CPoint& pt);
     void EraseDropCaret();
 
+    // A press in linking: the frame pressed continues the source's chain,
+    // or the user is told why it cannot.
+    void LinkTo(CDraw* pHit);
+
     BOOL m_ignoreNextButtonUp = FALSE; // a triple click's release
+    CTextRect* m_pLinkSource = nullptr; // the last frame of a chain to continue
     CRect m_dropCaretRect;              // device pixels; empty: no drop place
 };

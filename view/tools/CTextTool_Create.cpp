@@ -19,6 +19,7 @@
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/CDrawingTool.h"
 #include "view/tools/NewText.h"
 
 #include <algorithm>
@@ -28,16 +29,10 @@
 namespace {
 
 constexpr UINT kCursorNewGraphicText = 255, kCursorNewFrame = 605, kCursorTextDrag = 326;
-constexpr int kCreationDeadZone = 3;  // pixels before a press becomes a drag
 constexpr int kFrameClickSize = 18;   // a smaller frame drag counts as a click
 constexpr int kCreationRepaintMargin = 15;
 constexpr int kMinLetterHeight = 4;   // points
 constexpr double kPointsPerDocUnit = 0.000028;
-
-bool BeyondDeadZone(CPoint a, CPoint b)
-{
-    return std::abs(a.x - b.x) > kCreationDeadZone || std::abs(a.y - b.y) > kCreationDeadZone;
-}
 
 // The one-click setting: 0 never, 1 always, 2 ask ("Ne plus poser cette
 // question" keeps the answer given).
@@ -96,7 +91,7 @@ void CTextTool::DrawCreationRubber(CDC* pDC) const
 void CTextTool::MoveCreation(UINT nFlags, CPoint point)
 {
     CTavixView& view = View();
-    const bool beyond = BeyondDeadZone(point, view.m_ptLastDown);
+    const bool beyond = CDrawingTool::BeyondDeadZone(point, view.m_ptLastDown);
     std::unique_ptr<CDC> dc = ClientDC();
     switch (State()) {
     case MS_GTEXT_CREATE_PRESSED:
