@@ -94,7 +94,7 @@ unsigned SelEnd(CTextRect* frame)
 }
 
 // A modal dialog that opens is answered "Non" and counted; one that does not
-// open leaves the count alone.
+// open leaves the count alone (the caller lets the check run before it ends).
 std::shared_ptr<int> CountAndRefuseDialog()
 {
     auto count = std::make_shared<int>(0);
@@ -144,6 +144,7 @@ TEST(TextModeMouse, FramesComeFromADragOrAClickAsTheSettingSays)
     s.doc.OnModeTextBlock(ID_MODE_TEXT_BLOCK);
     const std::shared_ptr<int> asked = CountAndRefuseDialog();
     ClickOn(s.Window(), QPoint(300, 250));
+    QCoreApplication::processEvents(); // the check runs now, not in a later test
     EXPECT_EQ(*asked, 0) << "not asked again";
     EXPECT_EQ(s.app.m_mode, EditMode::Selection);
 
