@@ -36,13 +36,13 @@ constexpr double kPointsPerDocUnit = 0.000028;
 
 // The one-click setting: 0 never, 1 always, 2 ask ("Ne plus poser cette
 // question" keeps the answer given).
-BOOL AskFrameOnClick()
+BOOL AskFrameOnClick(CTavixView& view)
 {
     CTavixApp* app = GetTavixApp();
     const int setting = app ? app->m_defaults.m_oneClicBloc : 2;
     if (setting != 2)
         return setting == 1;
-    CDlgAskBloc dialog;
+    CDlgAskBloc dialog(&view); // the view takes the focus back when it closes
     const BOOL yes = dialog.DoModal() == IDOK;
     if (dialog.m_nDontAsk && app)
         app->m_defaults.m_oneClicBloc = yes ? 1 : 0;
@@ -176,7 +176,7 @@ void CTextTool::ReleaseFrameCreation(CPoint point)
     const CPoint down = view.m_ptLastDown;
     if (std::abs(point.x - down.x) < kFrameClickSize || std::abs(point.y - down.y) < kFrameClickSize) {
         ReleaseCapture();
-        if (!AskFrameOnClick()) {
+        if (!AskFrameOnClick(view)) {
             if (dragging) {
                 CRect band(p0, p1);
                 band.NormalizeRect();
