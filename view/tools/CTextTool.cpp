@@ -3,6 +3,7 @@
 #include "view/tools/CTextTool.h"
 
 #include "app/CTavixApp.h"
+#include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"

@@ -4,6 +4,7 @@
 
 #include "app/CDlgAskSizeBmp.h"
 #include "app/CTavixApp.h"
+#include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/DocUnits.h"
