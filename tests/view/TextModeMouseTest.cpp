@@ -505,3 +505,31 @@ TEST(TextModeMouse, TheLinkHandleConnectsDisconnectsAndRefuses)
     EXPECT_STREQ(FrameText(first), "Un\rDeux");
     s.view.EndTextEditing();
 }
+
+TEST(TextModeMouse, GraphicTextLetterHeightFollowsTheVerticalDragOnly)
+{
+    ViewScene s;
+    s.doc.OnModeGraphicText(ID_MODE_GRAPHIC_TEXT);
+    SendMouse(s.Window(), QEvent::MouseMove, QPoint(100, 100), Qt::NoButton);
+    EXPECT_EQ(s.view.Tool<CTextTool>().m_nPrompt, 149u);
+    const double zoom = s.view.m_zoom;
+    // A drag of d pixels gives truncate(d x 1000 / zoom x 0.000028) points.
+    for (const int d : {60, 150}) {
+        for (const int dx : {0, 300}) {
+            DragOn(s.Window(), QPoint(100, 100), QPoint(100 + dx, 100 + d));
+            const int points = int(d * 1000 / zoom * 0.000028);
+            ASSERT_GE(points, 4);
+            EXPECT_EQ(s.view.m_curTextAttrs.size, points) << d << " " << dx;
+            EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+            s.Paint();
+            EXPECT_TRUE(s.Overlay().IsMaskZero()) << "the drag line is gone";
+        }
+    }
+    // Under 4 points nothing changes.
+    s.view.m_curTextAttrs.size = 12;
+    const int tiny = int(3.9 / (1000 / zoom * 0.000028));
+    DragOn(s.Window(), QPoint(100, 100), QPoint(400, 100 + tiny));
+    EXPECT_EQ(s.view.m_curTextAttrs.size, 12);
+    EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+    EXPECT_EQ(s.Tasks().GetCount(), 0);
+}
