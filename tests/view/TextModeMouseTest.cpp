@@ -247,7 +247,25 @@ TEST(TextModeMouse, SelectedTextMovesOrCopiesByDragAndDrop)
     DragOn(s.Window(), CellPoint(s, frame, 0, 1), CellPoint(s, frame, 0, 8), Qt::ControlModifier);
     EXPECT_STREQ(FrameText(frame), "deux Un deux trois");
     EXPECT_TRUE(s.ShowsAsRepainted()) << "no drop mark left";
-    frame->RemoveCaret();
+
+    // Into another frame's text: moved there, one task.
+    QTest::keyClick(s.Window(), Qt::Key_Escape);
+    DragOn(s.Window(), QPoint(60, 300), QPoint(400, 380));
+    CTextRect* other = EditedTextFrame(s);
+    ASSERT_NE(other, nullptr);
+    TypeKeys(s, "Cinq");
+    const int tasks = s.Tasks().GetCount();
+    ClickOn(s.Window(), CellPoint(s, frame, 0, 0));
+    view_test::DoubleClickOn(s.Window(), CellPoint(s, frame, 0, 0));
+    s.view.SendMessage(WM_TIMER, kTimerDoubleClick);
+    DragOn(s.Window(), CellPoint(s, frame, 0, 1), CellPoint(s, other, 0, 3, true));
+    EXPECT_EQ(s.Tasks().GetCount(), tasks + 1);
+    EXPECT_STREQ(FrameText(other), "Cinqdeux ");
+    EXPECT_STREQ(FrameText(frame), "Un deux trois");
+    s.doc.m_taskStack.Undo();
+    EXPECT_STREQ(FrameText(other), "Cinq");
+    EXPECT_STREQ(FrameText(frame), "deux Un deux trois");
+    s.view.EndTextEditing();
 }
 
 TEST(TextModeMouse, AnEmptyFrameRefusesADrop)

@@ -6,6 +6,7 @@
 #include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "document/CUserServices.h"
 #include "drawing/CTmpGroup.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/WinInput.h"
@@ -532,6 +533,12 @@ void CTextTool::ReleaseEditing(int state)
         return;
     TakeTextAttributes(text, state == MS_TEXT_EDITING);
     CaptureStyle(text);
+    // The colours bar: a frame's typing colours, graphic text's fill.
+    if (text->IsTextRect())
+        UserServices().SetColorSwatches(view.StyleRecord(1), view.m_textColors[0], view.m_textColors[1]);
+    else
+        UserServices().SetColorSwatches(view.StyleRecord(3), view.StyleRecord(3).m_fillColor,
+                                        CUserServices::kNoSwatchColor);
     ReleaseCapture();
 }
 
