@@ -551,3 +551,45 @@ TEST(TextModeMouse, GraphicTextLetterHeightFollowsTheVerticalDragOnly)
     EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
     EXPECT_EQ(s.Tasks().GetCount(), 0);
 }
+
+TEST(TextModeMouse, TheArrowsBelowAFrameWalkTheChain)
+{
+    ViewScene s;
+    std::vector<CTextRect*> frames = MakeChain("A\rB\rC\rD\rE", 2, CRect(0, 0, 6000000, 3000000));
+    text_test::ScaleForDrawing(*frames[0]->GetBlock(), RGB(0, 0, 0));
+    frames[0]->GetBlock()->ReflowAll();
+    for (int i = 0; i < 2; ++i) {
+        const POINT at{s.Page()->m_ptPosition.x + 2000000 + i * 8000000, s.Page()->m_ptPosition.y + 4000000};
+        s.Page()->AddOffsetsHead(&at);
+        s.Page()->InsertObject(at.x, at.y, frames[size_t(i)], TRUE);
+        frames[size_t(i)]->SetParent(s.Page());
+    }
+    ASSERT_FALSE(frames[0]->GetBlock()->IsFrameEmpty(1));
+    s.doc.OnModeTextBlock(ID_MODE_TEXT_BLOCK);
+    ClickOn(s.Window(), CellPoint(s, frames[0], 0, 0));
+    ASSERT_EQ(EditedTextFrame(s), frames[0]);
+    // The next-frame arrow lies right of the link handle, the previous-frame
+    // arrow above a later frame's top edge.
+    const QPoint handle = LinkHandlePoint(s, frames[0]);
+    SendMouse(s.Window(), QEvent::MouseMove, handle + QPoint(28, 0), Qt::NoButton);
+    EXPECT_EQ(s.view.Tool<CTextTool>().m_nPrompt, 51447u);
+    ClickOn(s.Window(), handle + QPoint(28, 0));
+    EXPECT_EQ(EditedTextFrame(s), frames[1]);
+    EXPECT_EQ(s.view.GetMouseState(), MS_TEXT_EDITING);
+    EXPECT_EQ(frames[0]->GetEditState(), 0);
+    const CNewBlock& story = *frames[0]->GetBlock();
+    EXPECT_EQ(story.m_caret.m_frame, 1u);
+    EXPECT_EQ(story.m_caret.m_line, 0u) << "at the next frame's start";
+    EXPECT_EQ(story.m_caret.m_column, 0u);
+
+    POINT at{};
+    s.Page()->GetChildOffset(&at, frames[1]);
+    const double zoom = s.view.m_zoom;
+    const QPoint previous(DocToDevice(at.x + 0.3 * 6000000 - s.view.m_scrollOrigin.x, zoom) - 14,
+                          DocToDevice(at.y - s.view.m_scrollOrigin.y, zoom) - 8);
+    ClickOn(s.Window(), previous);
+    EXPECT_EQ(EditedTextFrame(s), frames[0]);
+    EXPECT_EQ(story.m_caret.m_frame, 0u) << "at the previous frame's end";
+    EXPECT_EQ(story.m_caret.m_line, story.m_frames[0]->m_lineCount - 1);
+    frames[0]->RemoveCaret();
+}
