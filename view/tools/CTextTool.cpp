@@ -19,6 +19,7 @@
 #include "view/commands/CPropertyCommands.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/CSelectTool.h"
+#include "view/tools/NewText.h"
 #include "undo/CConnectTextBlockTask.h"
 #include "undo/CDisconnectTextBlockTask.h"
 #include "undo/CTaskStack.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr UINT kCursorGraphicText = 255, kCursorTextFrame = 605, kCursorFrameLink = 323;
 constexpr int kLinkNext = 1, kLinkPrevious = 2, kLinkHandle = 3;
 
 // The object as a text that takes editing; null otherwise.
@@ -94,7 +94,7 @@ void CTextTool::CaptureStyle(CDraw* pObject)
     if (frame) {
         if (const CTavixApp* app = GetTavixApp())
             view.m_textColors[0] = app->m_defaults.m_textColor;
-        view.m_textColors[1] = 0x0200FFFF;
+        view.m_textColors[1] = kNewTextHighlight;
     }
     CSettings& current = view.StyleRecord(frame ? 1 : 3);
     current = view.StyleRecord(frame ? 0 : 2);

@@ -12,6 +12,7 @@
 #include "platform/gdi/GdiFontTypes.h"
 #include "platform/win/WinInput.h"
 #include "resources/CommandIds.h"
+#include "resources/CursorIds.h"
 #include "resources/StringIds.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr UINT kCursorNewGraphicText = 255, kCursorNewFrame = 605, kCursorTextDrag = 326;
 constexpr int kFrameClickSize = 18;   // a smaller frame drag counts as a click
 constexpr int kCreationRepaintMargin = 15;
 constexpr int kMinLetterHeight = 4;   // points
@@ -96,7 +96,7 @@ void CTextTool::MoveCreation(UINT nFlags, CPoint point)
     std::unique_ptr<CDC> dc = ClientDC();
     switch (State()) {
     case MS_GTEXT_CREATE_PRESSED:
-        SetProgramCursor(kCursorNewGraphicText);
+        SetProgramCursor(kCursorGraphicText);
         if (!beyond)
             return;
         view.m_drawPoints[1] = point;
@@ -109,7 +109,7 @@ void CTextTool::MoveCreation(UINT nFlags, CPoint point)
         DrawCreationRubber(dc.get());
         return;
     case MS_FRAME_CREATE_PRESSED:
-        SetProgramCursor(kCursorNewFrame);
+        SetProgramCursor(kCursorTextFrame);
         if (!(nFlags & MK_LBUTTON) || !beyond)
             return;
         SetState(MS_FRAME_CREATE_DRAGGING);

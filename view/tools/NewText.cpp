@@ -7,10 +7,6 @@
 
 #include <cstring>
 
-namespace {
-constexpr COLORREF kDefaultHighlight = 0x0200FFFF; // none
-} // namespace
-
 void ResetNewTextAttributes(CTavixView& view, int alignment)
 {
     TextAttributes& t = view.m_curTextAttrs;
@@ -22,7 +18,7 @@ void ResetNewTextAttributes(CTavixView& view, int alignment)
     t.listKind = 0;
     if (const CTavixApp* app = GetTavixApp())
         view.m_textColors[0] = app->m_defaults.m_textColor;
-    view.m_textColors[1] = kDefaultHighlight;
+    view.m_textColors[1] = kNewTextHighlight;
 }
 
 void BuildNewTextFont(const CTavixView& view, LOGFONT* pFont)

@@ -1,11 +1,15 @@
 #pragma once
 // The current text attributes of a view as new text takes them: reset to
 // the defaults, and as the font a new story starts with.
+#include "platform/afx/AfxTypes.h"
 #include "platform/afx/CRect.h"
 
 struct LOGFONT;
 class CPage;
 class CTavixView;
+
+// The highlight colour of new text: none.
+constexpr COLORREF kNewTextHighlight = 0x0200FFFF;
 
 // Face, weights and list kind back to their defaults, the paragraph
 // alignment given, the two typing colours the application's.
