@@ -157,6 +157,18 @@ TEST(TextModeMouse, FramesComeFromADragOrAClickAsTheSettingSays)
     EXPECT_EQ(s.Tasks().GetCount(), 2);
     EXPECT_EQ(frame->Rect().Width(), DeviceToDoc(DocToDevice(10000000, s.view.m_zoom), s.view.m_zoom));
     EXPECT_EQ(frame->Rect().Height(), DeviceToDoc(DocToDevice(5000000, s.view.m_zoom), s.view.m_zoom));
+
+    // A turned page: half of it each way.
+    QTest::keyClick(s.Window(), Qt::Key_Escape);
+    PageSetup setup = s.Page()->GetPageSetup();
+    setup.halfTurn = 1;
+    s.Page()->SetPageFormat(setup, 0, 0);
+    const CSize page = s.Page()->GetPageSize();
+    ClickOn(s.Window(), QPoint(20, 20));
+    frame = EditedTextFrame(s);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Rect().Width(), DeviceToDoc(DocToDevice(page.cx / 2, s.view.m_zoom), s.view.m_zoom));
+    EXPECT_EQ(frame->Rect().Height(), DeviceToDoc(DocToDevice(page.cy / 2, s.view.m_zoom), s.view.m_zoom));
     frame->RemoveCaret();
 }
 
