@@ -70,3 +70,9 @@ void CDlgAskBloc::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     DDX_Check(pDX, IDC_DONT_ASK, m_nDontAsk);
 }
+
+void CDlgAskBloc::OnCancel()
+{
+    UpdateData(TRUE);
+    CDialog::OnCancel();
+}

@@ -1,7 +1,8 @@
 #pragma once
 // Yes/no questions before an action: fitting an imported picture to the
 // page grid (dialog 754) and creating a text frame (dialog 760). Their
-// check boxes count whatever the answer, except "Non" of the text frame.
+// check boxes count whatever the answer: "never ask again" with "Non" keeps
+// the refusal.
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"
 
@@ -26,4 +27,5 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void OnCancel() override;
 };

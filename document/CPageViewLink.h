@@ -13,6 +13,8 @@
 
 class CDC;
 class CDraw;
+class CTextDraw;
+class CTextRect;
 class CPage;
 class CSettings;
 
@@ -75,6 +77,12 @@ public:
     // value) and cancels a pending placement.
     virtual void EndCurrentEdits(EditMode mode, BOOL bEndText) = 0;
     virtual void EndTextEditing() = 0;
+    // After a text edit: editing moves to the chain's frame that holds the
+    // caret (bFollowFrame; pTarget when given), then the view scrolls the
+    // caret into sight.
+    virtual void FollowTextCaret(CTextDraw* pText, BOOL bFollowFrame, CTextRect* pTarget) = 0;
+    // The caret timer restarted and the caret shown, while text is edited.
+    virtual void RestartCaretBlink() = 0;
     virtual void CancelShapeDrawing() = 0;
     virtual BOOL StartReshapeOnSelection() = 0;
     virtual void StartPlacingObject(CDraw* pObject) = 0;

@@ -21,15 +21,6 @@ enum : int {
     kClickShift = 4, // extend: cell ranges, enclosed objects
 };
 
-// The selection's feedback as a click draws it (the member's tracker, or
-// the group's around several), inverted: drawing it again erases it.
-void DrawMembersFeedback(CTmpGroup& group, CPoint at, CDC* pDC, double zoom, int xOrigin,
-                         int yOrigin, int editMode)
-{
-    if (pDC)
-        group.DrawTracker(at.x, at.y, pDC, zoom, xOrigin, yOrigin, TRUE, editMode == 0);
-}
-
 // The child's offset in its composite; false when it is not a direct child
 // (GetDirectChildOffset's (-1, -1) is a valid offset too).
 bool FindDirectChild(CComplexDraw* pParent, CDraw* pChild, CPoint& offset)
@@ -102,7 +93,7 @@ CDraw* CPage::SelectAt(int x, int y, double zoom, int xOrigin, int yOrigin, int 
     s.point = CPoint(s.point.x + xOrigin, s.point.y + yOrigin);
     CTmpGroup& group = m_selectionGroup;
     if (group.GetChildCount() > 0)
-        DrawMembersFeedback(group, s.origin, s.pDC, zoom, xOrigin, yOrigin, s.editMode);
+        group.DrawMembersFeedback(s.origin.x, s.origin.y, s.pDC, zoom, xOrigin, yOrigin, s.editMode == 0);
     m_ptSelectionOffset = CPoint(0, 0);
     if (s.mode == kClickAlt && group.GetChildCount() == 0)
         s.mode = 0;
@@ -165,7 +156,8 @@ CDraw* CPage::SelectAt(int x, int y, double zoom, int xOrigin, int yOrigin, int 
     }
     // Drawn once the selection is complete (Shift may add to it after the
     // hit), so that the next click erases exactly this figure.
-    DrawMembersFeedback(group, m_ptSelectionOffset, s.pDC, zoom, xOrigin, yOrigin, s.editMode);
+    group.DrawMembersFeedback(m_ptSelectionOffset.x, m_ptSelectionOffset.y, s.pDC, zoom, xOrigin, yOrigin,
+                              s.editMode == 0);
     return pResult;
 }
 

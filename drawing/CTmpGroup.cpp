@@ -398,6 +398,13 @@ void CTmpGroup::MoveMembers(int dx, int dy)
     }
 }
 
+void CTmpGroup::DrawMembersFeedback(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
+                                    int handlesMode)
+{
+    if (pDC && GetChildCount() > 0)
+        DrawTracker(x, y, pDC, zoom, xOrigin, yOrigin, TRUE, handlesMode);
+}
+
 void CTmpGroup::EraseAndDeselect(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
                                  BOOL bDeselectMembers)
 {

@@ -95,6 +95,10 @@ public:
     virtual void EmptyLists();
     // Moves every member in its own parent.
     virtual void MoveMembers(int dx, int dy);
+    // The members' selection feedback (one member's tracker, or the
+    // group's around several), inverted: drawn again, it erases itself.
+    // handlesMode as DrawTracker's.
+    void DrawMembersFeedback(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, int handlesMode);
     // Erases the tracker when it shows, then (flag) deselects the members.
     virtual void EraseAndDeselect(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
                                   BOOL bDeselectMembers);

@@ -8,3 +8,5 @@ constexpr UINT kCursorMove = 227, kCursorCentre = 233;
 constexpr UINT kCursorZoom = 238;
 constexpr UINT kCursorMovePage = 576, kCursorCopyPage = 577; // dragging a page tab
 constexpr UINT kCursorCrossGrid = 612;                        // panning; inserting a table
+constexpr UINT kCursorGraphicText = 255, kCursorTextFrame = 605; // the text modes
+constexpr UINT kCursorFrameLink = 323, kCursorTextDrag = 326;    // linking frames, dragging text

@@ -87,10 +87,10 @@ void DeselectAllOnCurrentPage(CTavixDoc* pDoc)
         // Drawing the XOR feedback once more takes it off the screen, in the
         // handles it was drawn with: those of the selection mode only there.
         const int handlesMode = AppEditMode() == EditMode::Selection ? 1 : 0;
-        if (pDC && pGroup->GetChildCount() > 0)
-            pGroup->DrawTracker(pPage->m_ptSelectionOffset.x, pPage->m_ptSelectionOffset.y,
-                                pDC.get(), pView->GetZoom(), pView->GetScrollOrigin().x,
-                                pView->GetScrollOrigin().y, TRUE, handlesMode);
+        if (pDC)
+            pGroup->DrawMembersFeedback(pPage->m_ptSelectionOffset.x, pPage->m_ptSelectionOffset.y,
+                                        pDC.get(), pView->GetZoom(), pView->GetScrollOrigin().x,
+                                        pView->GetScrollOrigin().y, handlesMode);
     }
     pGroup->EmptyLists();
 }

@@ -444,9 +444,7 @@ void CTavixView::OnSize(UINT, int, int)
         PopMouseState();
         if (text) {
             text->RemoveCaret();
-            if (m_hWnd)
-                StartCaretTimer();
-            text->ShowCaret();
+            RestartCaretBlink();
         }
     }
     RedrawRulers();

@@ -26,6 +26,7 @@ class CPage;
 class CScrollBar;
 class CTask;
 class CTextDraw;
+class CTextRect;
 class CTavixApp;
 class CTavixDoc;
 class CTmpGroup;
@@ -55,8 +56,7 @@ public:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void GoToPageFromTabs(int index); // ends the edits, then shows the page
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // The view has the focus: the text caret may show.
-    BOOL m_bCaretFocus = TRUE;
+    BOOL m_bCaretFocus = TRUE; // the view has the focus: the text caret may show
     void OnDraw(CDC* pDC) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
 
@@ -257,8 +257,7 @@ public:
     double m_zoom = 1.0;   // pixels per 1/100 mm; 1.0 also marks a page never zoomed
     CPoint m_scrollOrigin; // canvas point at the window's top-left corner
     CPage* m_pCurrentPage = nullptr;
-    // --- Mouse states (view/input/MouseStates.h; kMouseIdle and kMouseEditingText: see CPageViewLink): element 0
-    // is the current one. ------------------------------------------------------------------------------------------
+    // --- Mouse states (view/input/MouseStates.h), element 0 the current one ---
     // Element 0; an empty stack throws CInvalidArgException.
     int GetMouseState() const override { return m_mouseStates.GetAt(0); }
     BOOL HasMouseState() const override { return !m_mouseStates.IsEmpty(); }
@@ -277,18 +276,21 @@ public:
     int m_drawPointCount = 0;         // index of the last valid point
     BOOL m_drawPointsInDevice = TRUE; // else document units (a curve waiting)
 
-    // --- What tasks ask of the view ------------------------------------------
-    // Leaves text editing on the selected text object.
-    void EndTextEditing() override {}
+    // --- What tasks ask of the view; text editing (input/CTavixView_Text.cpp) ---
+    void EndTextEditing() override; // the selected text leaves editing
+    void FollowTextCaret(CTextDraw* pText, BOOL bFollowFrame, CTextRect* pTarget) override;
+    void RestartCaretBlink() override;
+    // The selected graphic text, left without characters, deleted as one undo step: TRUE when it was.
+    BOOL DeleteEmptyTextObject();
+    // A new frame's story, width x height, in the default text attributes (the current ones reset to them).
+    void PrepareTextFrameForList(CTextRect* pFrame, int width, int height);
     // Shows the style of the current selection in the selection bar's swatches and keeps the view's current style and
     // text attributes.
     void UpdateContextBars() override;
-    // Starts the caret timer at the system's caret blink period (not when the caret does not blink).
-    void StartCaretTimer() override;
+    void StartCaretTimer() override; // at the system's caret blink period (not when the caret does not blink)
     // Invalidates the whole view and updates it at once (ID_VIEW_REFRESH; tasks call it after guide and grid changes).
     void OnViewRefresh(int flag) override;
-    // Updates the window at once unless the batch-update flag is set.
-    virtual void UpdateNow();
+    virtual void UpdateNow(); // the window updated at once, unless the batch-update flag is set
     // Shows the page's objects anew in the object manager window.
     void UpdateObjectManager() override;
 

@@ -53,7 +53,11 @@ void CWindowOverlay::Scroll(int dx, int dy, const QRect& area)
     if (all.isEmpty() || (dx == 0 && dy == 0))
         return;
     const QRect src = all.translated(-dx, -dy).intersected(all);
+    // A shift of the whole area or more keeps nothing (and QImage::copy
+    // of an empty rectangle would answer the whole image).
     for (QImage* img : {&m_image, &m_mask}) {
+        if (src.isEmpty())
+            break;
         const QImage copy = img->copy(src);
         for (int y = 0; y < copy.height(); ++y) {
             const auto* from = reinterpret_cast<const quint32*>(copy.constScanLine(y));

@@ -90,10 +90,15 @@ INT_PTR CDialog::DoModal()
     DestroyWindow();
     m_bModal = FALSE;
     // The window the dialog was opened for (a view) takes the keyboard back,
-    // so that its shortcuts work at once.
+    // so that its shortcuts work at once, and before DoModal returns, as the
+    // focus comes back on Windows: what the caller does next is not undone
+    // by a focus event arriving later (the window manager's activation is
+    // asynchronous).
     if (m_pParentWnd && m_pParentWnd->m_hWnd && !m_pParentWnd->m_hWnd->isWindow() &&
         m_pParentWnd->m_hWnd->isVisible() && m_pParentWnd->m_hWnd->focusPolicy() != Qt::NoFocus) {
-        m_pParentWnd->m_hWnd->window()->activateWindow();
+        QWidget* top = m_pParentWnd->m_hWnd->window();
+        top->activateWindow();
+        QApplication::setActiveWindow(top);
         m_pParentWnd->m_hWnd->setFocus(Qt::OtherFocusReason);
     }
     return result;

@@ -117,7 +117,7 @@ TEST(MessageDialogs, YesNoQuestionsReadTheirCheckBoxes)
         ClickModal(IDCANCEL);
     });
     EXPECT_EQ(bloc.DoModal(), IDCANCEL);
-    EXPECT_EQ(bloc.m_nDontAsk, 0); // "Non" does not
+    EXPECT_EQ(bloc.m_nDontAsk, 1); // so does "Non"
 }
 
 TEST(MessageDialogs, AboutBoxShowsTheVersionStrings)

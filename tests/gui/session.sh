@@ -28,7 +28,7 @@ drag() {
     sleep 0.03
   done
   xdotool mouseup 1
-  sleep 0.3
+  sleep 0.5
 }
 # Pixels that differ between two screens within the page area.
 differ() {

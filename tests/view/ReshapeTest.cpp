@@ -366,3 +366,15 @@ TEST(Reshape, TheTextWarningClearedStaysSilent)
     QApplication::processEvents();
     EXPECT_EQ(s.app.m_defaults.m_warnTextToFigureDoc, 0);
 }
+
+TEST(Reshape, EndingTextEditingEndsTheReshape)
+{
+    ReshapeScene s;
+    s.Command(ID_RESHAPE);
+    ASSERT_NE(s.Figure(), nullptr);
+    s.doc.SetModifiedFlag(FALSE);
+    s.view.EndTextEditing();
+    EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+    EXPECT_EQ(s.view.Tool<CReshapeTool>().m_pReshapedFigure, nullptr);
+    EXPECT_TRUE(s.doc.IsModified());
+}

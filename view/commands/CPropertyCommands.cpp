@@ -25,6 +25,7 @@
 #include "undo/CMultiTask.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
+#include "view/tools/CTextTool.h"
 #include "view/commands/CColorCommands.h"
 #include "view/dialogs/CDlgHabit.h"
 #include "view/dialogs/CDlgInternalName.h"
@@ -308,14 +309,16 @@ void CPropertyCommands::OpenSelectedObject(CPoint point)
     if (auto* text = dynamic_cast<CTextDraw*>(object); text && object->GetTextKind() != 0) {
         if (object->IsTextRect()) {
             doc->OnModeTextBlock(ID_MODE_TEXT_BLOCK);
-            return;
+        } else {
+            doc->OnModeGraphicText(ID_MODE_GRAPHIC_TEXT);
+            m_view.SetMouseState(CTavixView::kMouseEditingText);
+            text->SetEditState(1);
+            m_view.StartCaretTimer();
         }
-        doc->OnModeGraphicText(ID_MODE_GRAPHIC_TEXT);
-        m_view.SetMouseState(CTavixView::kMouseEditingText);
-        text->SetEditState(1);
-        // Placing the caret at the click comes with the text caret.
-        (void)point;
-        m_view.StartCaretTimer();
+        // The caret where the double click was.
+        m_view.Tool<CTextTool>().PlaceCaret(text, point);
+        text->UpdateCaret();
+        text->ShowCaret();
         return;
     }
     if (object->IsBarCode() || object->GetTableKind() == 3 ||

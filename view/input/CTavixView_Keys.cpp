@@ -104,6 +104,8 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
                 text->SetEditState(0);
                 SetMouseState(MS_IDLE);
                 Invalidate(FALSE);
+                // Graphic text left without characters goes (a frame stays).
+                DeleteEmptyTextObject();
             }
             return;
         }
@@ -114,12 +116,15 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             text->SetCtrlDown(TRUE);
             text->TypeCharacter(BYTE(nChar == VK_RETURN ? '\r' : ' '), nRepCnt);
             RedrawObject(text, FALSE, TRUE);
+            FollowTextCaret(text, TRUE, nullptr);
             return;
         }
         TextKeyDown(*text, nChar, nRepCnt);
         // A selection shown or taken away repaints the frame; a deletion
         // only what its re-layout changed.
         RedrawObject(text, nChar != VK_DELETE && (hadSelection || text->HasSelection()), TRUE);
+        if (!modifier)
+            FollowTextCaret(text, TRUE, nullptr);
         return;
     }
     for (CViewTool* tool : AllTools())
@@ -244,6 +249,7 @@ void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
         text->SetCtrlDown(KeyDown(VK_CONTROL));
         text->TypeCharacter(BYTE(bytes[0]), nRepCnt);
         RedrawObject(text, FALSE, TRUE);
+        FollowTextCaret(text, TRUE, nullptr);
         return;
     }
     CTavixApp* app = GetTavixApp();

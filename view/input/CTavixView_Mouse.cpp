@@ -20,6 +20,7 @@
 #include "text/CTextDraw.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/CSelectTool.h"
+#include "view/tools/CTextTool.h"
 #include "view/tools/CViewTool.h"
 #include "view/tools/ToolTable.h"
 #include "undo/CUndoServices.h"
@@ -219,10 +220,10 @@ void CTavixView::EndCurrentEdits(EditMode mode, BOOL bEndText)
             hasTool = true;
         }
     }
-    // Deformation and the text modes end here until their tools come.
+    // Deformation ends here until its tool comes.
     if (!hasTool && mode == EditMode::FreeDeformation)
         OnEndDeformation(32846);
-    else if (!hasTool && bEndText && IsTextEditingMode(mode) && GetMouseState() != MS_FRAME_LINKING)
+    else if (bEndText && IsTextEditingMode(mode) && GetMouseState() != MS_FRAME_LINKING)
         LeaveTextEditing(mode);
     // A gesture of any mode (a pending placement) ends too.
     for (CViewTool* tool : AllTools())
@@ -242,6 +243,12 @@ void CTavixView::LeaveTextEditing(EditMode mode)
         }
         single->UpdateUI(0);
         CTmpGroup* group = m_pCurrentPage->GetSelectionGroup();
+        // The inverted feedback erased, and the area repainted whatever the
+        // edit state left on it.
+        std::unique_ptr<CDC> dc = CreateClientDC();
+        group->DrawMembersFeedback(m_pCurrentPage->m_ptSelectionOffset.x, m_pCurrentPage->m_ptSelectionOffset.y,
+                                   dc.get(), m_zoom, m_scrollOrigin.x, m_scrollOrigin.y, 1);
+        Tool<CTextTool>().RepaintSelectionArea();
         group->EmptyLists();
     }
     SetMouseState(MS_IDLE);
@@ -249,6 +256,7 @@ void CTavixView::LeaveTextEditing(EditMode mode)
     if (main)
         main->ShowToolBarOfKind(mode, FALSE);
     EndTextEditing();
+    DeleteEmptyTextObject();
     if (main) {
         main->ShowToolBarOfKind(EditMode::Selection, TRUE);
         main->RecalcLayout();

@@ -73,7 +73,11 @@ enum MouseState : int {
     MS_STAR_DRAGGING = 66,
     MS_TEXT_EDITING = 67,
     MS_TEXT_IDLE = 68,
+    MS_TEXT_SELECTING = 69,
     MS_GTEXT_CREATE_PRESSED = 70,
+    MS_GTEXT_CREATE_DRAGGING = 71,
+    MS_FRAME_CREATE_PRESSED = 72,
+    MS_FRAME_CREATE_DRAGGING = 73,
     MS_TABLE_INSERT_WAITING = 74,
     MS_TABLE_INSERT_PRESSED = 75,
     MS_TABLE_INSERT_DRAGGING = 76,
@@ -98,6 +102,8 @@ enum MouseState : int {
     MS_ZONE_HANDLE_PRESSED = 101,
     MS_ZONE_HANDLE_DRAGGING = 102,
     MS_FRAME_LINKING = 103,
+    MS_TEXT_DRAG_PRESSED = 104,  // a press in the selected text: drag and drop armed
+    MS_TEXT_DRAG_ACCEPTED = 105, // graphic text dragged over a place that takes it
     MS_PLACE_PASTE = 106,
     MS_PLACE_CLONE = 107,
     MS_PLACE_PICTURE = 108,

@@ -25,12 +25,6 @@ constexpr UINT IDS_SPLINE_IDLE = 51370, IDS_SPLINE_DRAG = 51371, IDS_SPLINE_NEXT
 constexpr int kPolylineClosing = 2;
 constexpr int kCurveClosing = 3;
 
-bool BeyondDeadZone(CPoint p, CPoint down)
-{
-    return std::abs(p.x - down.x) >= CDrawingTool::kDrawDeadZone ||
-           std::abs(p.y - down.y) >= CDrawingTool::kDrawDeadZone;
-}
-
 POINT Mirror(POINT p, POINT about) { return POINT{2 * about.x - p.x, 2 * about.y - p.y}; }
 
 } // namespace
@@ -200,7 +194,7 @@ void CCurveTool::MovePolyline(CDC* pDC, UINT nFlags, CPoint point)
 {
     const int state = State();
     if (state == MS_POLYLINE_FIRST) {
-        if (!BeyondDeadZone(point, View().m_ptLastDown))
+        if (!CDrawingTool::BeyondDeadZone(point, View().m_ptLastDown))
             return;
         XorPointMark(pDC, m_drawPoints[0]);
         m_drawPointCount = 1;
@@ -227,7 +221,7 @@ void CCurveTool::MoveBezier(CDC* pDC, CPoint point)
 {
     const int state = State();
     if (state == MS_BEZIER_PRESSED) {
-        if (!BeyondDeadZone(point, View().m_ptLastDown))
+        if (!CDrawingTool::BeyondDeadZone(point, View().m_ptLastDown))
             return;
         DrawPointsToDevice();
         m_drawPoints[0] = point;

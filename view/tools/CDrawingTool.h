@@ -7,11 +7,18 @@
 #include "view/CTavixView.h"
 #include "view/tools/CViewTool.h"
 
+#include <cstdlib>
+
 class CDrawingTool : public CViewTool {
 public:
     // Pixels a press must move to start a drag; a shape no larger than
     // this is a click.
     static constexpr int kDrawDeadZone = 4;
+    // A move from the press far enough to be a drag.
+    static bool BeyondDeadZone(CPoint p, CPoint down)
+    {
+        return std::abs(p.x - down.x) >= kDrawDeadZone || std::abs(p.y - down.y) >= kDrawDeadZone;
+    }
     static constexpr int kDrawTooSmall = 2;
 
     explicit CDrawingTool(CTavixView& view);

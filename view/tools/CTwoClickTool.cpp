@@ -16,6 +16,8 @@
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/NewText.h"
+#include "resources/StringIds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,15 +25,12 @@
 
 namespace {
 
-constexpr UINT IDS_DRAG_TEXT_SIZE = 209;
 constexpr UINT kCursorTableInsert = 612, kCursorBubbleInsert = 619;
 constexpr int kDragThreshold = 3;   // pixels before a press becomes a drag
 constexpr int kClickSize = 18;      // a smaller drag counts as a click
 constexpr int kBubbleRepaintMargin = 15;
-constexpr int kDefaultTableWidth = 10000000, kDefaultTableHeight = 5000000; // 100 x 50 mm
 constexpr int kMinCellSize = 10000;                                        // 0.1 mm
 constexpr int kAlignCentred = 3;
-constexpr COLORREF kDefaultHighlight = 0x0200FFFF;
 
 bool IsTableState(int state) { return state >= MS_TABLE_INSERT_WAITING && state <= MS_TABLE_INSERT_DRAGGING; }
 
@@ -66,7 +65,7 @@ ToolReply CTwoClickTool::OnButtonDown(UINT, CPoint point)
     if (state != MS_TABLE_INSERT_WAITING && state != MS_BUBBLE_INSERT_WAITING)
         return ToolReply::Pass;
     SetState(state + 1);
-    SetPrompt(IDS_DRAG_TEXT_SIZE);
+    SetPrompt(IDS_PROMPT_TEXT_BLOCK_SIZE);
     m_cornerCount = 0;
     m_corners[0] = point;
     return ToolReply::Taken;
@@ -170,41 +169,6 @@ CRect CTwoClickTool::InsertionRect() const
     return CRect(0, 0, right - left, bottom - top);
 }
 
-void CTwoClickTool::ResetNewTextAttributes(int alignment)
-{
-    TextAttributes& t = View().m_curTextAttrs;
-    t.font = t.defaultFont;
-    t.bold = t.defaultBold;
-    t.italic = t.defaultItalic;
-    t.underline = t.defaultUnderline;
-    t.just[0] = alignment;
-    t.listKind = 0;
-    if (const CTavixApp* app = GetTavixApp())
-        View().m_textColors[0] = app->m_defaults.m_textColor;
-    View().m_textColors[1] = kDefaultHighlight;
-}
-
-void CTwoClickTool::BuildNewTextFont(LOGFONT* pFont) const
-{
-    const TextAttributes& t = View().m_curTextAttrs;
-    *pFont = LOGFONT();
-    pFont->lfHeight = t.size;
-    pFont->lfWeight = t.bold ? 700 : 400;
-    pFont->lfItalic = BYTE(t.italic);
-    pFont->lfUnderline = BYTE(t.underline);
-    pFont->lfOutPrecision = 4; // TrueType
-    pFont->lfClipPrecision = 0x30;
-    pFont->lfQuality = 2; // proof
-    const CTavixApp* app = GetTavixApp();
-    if (!app || !app->m_fontList.IsValidIndex(t.font))
-        return;
-    CString face;
-    BYTE charSet = 0;
-    app->GetFontEntry(face, charSet, t.font);
-    pFont->lfCharSet = charSet;
-    std::strncpy(pFont->lfFaceName, face.GetString(), sizeof(pFont->lfFaceName) - 1);
-}
-
 void CTwoClickTool::ReleaseTableInsertion(CPoint point)
 {
     CTavixView& view = View();
@@ -227,11 +191,7 @@ void CTwoClickTool::ReleaseTableInsertion(CPoint point)
     }
     m_corners[1] = point;
     if (IsSmallDrag(m_corners[0], point)) {
-        CSize size(kDefaultTableWidth, kDefaultTableHeight);
-        if (page->GetPageSetup().halfTurn) {
-            const CSize shown = page->GetPageSize();
-            size = CSize(shown.cx / 2, shown.cy / 2);
-        }
+        const CSize size = DefaultClickSize(*page);
         m_corners[1].x = m_corners[0].x + DocToDevice(size.cx, Zoom());
         m_corners[1].y = m_corners[0].y + DocToDevice(size.cy, Zoom());
     }
@@ -241,9 +201,9 @@ void CTwoClickTool::ReleaseTableInsertion(CPoint point)
     const CRect rc = InsertionRect();
     table->SetCellSpacing(FitCellSpacing(table->GetCellSpacing(), rc.Width(), rc.Height(), table->GetRowCount(),
                                          table->GetColumnCount()));
-    ResetNewTextAttributes(attrs.just[1]);
+    ResetNewTextAttributes(view, attrs.just[1]);
     LOGFONT font;
-    BuildNewTextFont(&font);
+    BuildNewTextFont(view, &font);
     const CTavixApp* app = GetTavixApp();
     table->InitGrid(rc, view.m_textColors[0], view.m_textColors[1], font, attrs.just[0],
                     app ? app->m_defaults.m_language : 0, app ? app->m_defaults.m_hyphenation : 0);
@@ -281,9 +241,9 @@ void CTwoClickTool::ReleaseBubbleInsertion(CPoint point)
     const CPoint anchor((press.x + point.x) / 2, (3 * press.y + 2 * point.y) / 5);
     rc.OffsetRect(-rc.Width() / 2, -2 * rc.Height() / 5);
     auto* bubble = new CPhylactere(rc);
-    ResetNewTextAttributes(kAlignCentred);
+    ResetNewTextAttributes(view, kAlignCentred);
     LOGFONT font;
-    BuildNewTextFont(&font);
+    BuildNewTextFont(view, &font);
     const CTavixApp* app = GetTavixApp();
     bubble->Create(view.m_hWnd, rc.left, rc.top, rc.right, rc.bottom, view.m_textColors[0], view.m_textColors[1],
                    font, kAlignCentred, nullptr, app ? app->m_defaults.m_language : 0,
@@ -303,16 +263,8 @@ void CTwoClickTool::CreateTextBlock()
     CPoint part;
     page->GetPartOffset(part);
     part += page->GetSheetOrigin();
-    const int width = size.cx / 2, height = size.cy / 2;
-    view.m_curTextAttrs.size = view.m_curTextAttrs.defaultSize;
-    ResetNewTextAttributes(view.m_curTextAttrs.just[0]);
-    LOGFONT font;
-    BuildNewTextFont(&font);
-    const CTavixApp* app = GetTavixApp();
     auto* frame = new CTextRect;
-    frame->Create(view.m_hWnd, 0, 0, width, height, view.m_textColors[0], view.m_textColors[1], font,
-                  view.m_curTextAttrs.just[0], nullptr, app ? app->m_defaults.m_language : 0,
-                  app ? app->m_defaults.m_hyphenation : 0);
+    view.PrepareTextFrameForList(frame, size.cx / 2, size.cy / 2);
     frame->SetEditState(0);
     doc->m_taskStack.AddTask(
         new CCreateObjectTask(doc, frame, part.x + size.cx / 4, part.y + size.cy / 4, 0, FALSE, 0));

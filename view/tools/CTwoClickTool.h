@@ -31,8 +31,6 @@ private:
     void DrawInsertionRubber(CDC* pDC);
     // The document rectangle of the two corners, from (0, 0).
     CRect InsertionRect() const;
-    void ResetNewTextAttributes(int alignment);
-    void BuildNewTextFont(LOGFONT* pFont) const;
 
     POINT m_corners[2] = {}; // the press and the pointer, device pixels
     int m_cornerCount = 0;   // index of the last corner set

@@ -9,6 +9,7 @@
 #include "view/tools/CReshapeTool.h"
 #include "view/tools/CSelectTool.h"
 #include "view/tools/CShapeTool.h"
+#include "view/tools/CTextTool.h"
 #include "view/tools/CTwoClickTool.h"
 #include "view/tools/CZoomTool.h"
 #include "view/tools/DrawTools.h"
@@ -44,6 +45,8 @@ constexpr ToolRow kToolRows[] = {
     {EditMode::Drawing, kAnyState, kAnyState, &ShapeToolChosen, &ToolOf<CShapeTool>},
     {EditMode::Reshape, kAnyState, kAnyState, nullptr, &ToolOf<CReshapeTool>},
     {EditMode::Zoom, kAnyState, kAnyState, nullptr, &ToolOf<CZoomTool>},
+    {EditMode::TextBlock, kAnyState, kAnyState, nullptr, &ToolOf<CTextTool>},
+    {EditMode::GraphicText, kAnyState, kAnyState, nullptr, &ToolOf<CTextTool>},
 };
 
 } // namespace

@@ -144,6 +144,11 @@ TEST_F(OverlayFixture, InvalidationRepaintsOnlyItsRectangleAndScrollingShiftsBot
     EXPECT_TRUE(window.Overlay().IsMaskZero(QRect(150, 0, 10, 120)));
     window.UpdateWindow();
     EXPECT_EQ(window.paints, 2);
+
+    // A scroll by more than the window keeps nothing and writes nowhere else.
+    window.ScrollWindow(0, -300);
+    EXPECT_TRUE(window.Overlay().DirtyRegion().contains(QPoint(80, 60)));
+    EXPECT_TRUE(window.Overlay().IsMaskZero());
 }
 
 TEST_F(OverlayFixture, PaintingDrawsTheImageWithinTheInvalidRegionOnly)

@@ -1,0 +1,314 @@
+// The text modes' two gestures besides editing: a new text object drawn
+// with the mouse, and selected frame text moved or copied by drag and drop.
+#include "view/tools/CTextTool.h"
+
+#include "app/CDlgAskSizeBmp.h"
+#include "app/CTavixApp.h"
+#include "document/CAppState.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "drawing/DocUnits.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiFontTypes.h"
+#include "platform/win/WinInput.h"
+#include "resources/CommandIds.h"
+#include "resources/CursorIds.h"
+#include "resources/StringIds.h"
+#include "text/CNewBlock.h"
+#include "text/CTextRect.h"
+#include "undo/CCreateObjectTask.h"
+#include "undo/CDragDropStaticTextTask.h"
+#include "undo/CTaskStack.h"
+#include "view/CTavixView.h"
+#include "view/input/MouseStates.h"
+#include "view/tools/CDrawingTool.h"
+#include "view/tools/NewText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kFrameClickSize = 18;   // a smaller frame drag counts as a click
+constexpr int kCreationRepaintMargin = 15;
+constexpr int kMinLetterHeight = 4;   // points
+constexpr double kPointsPerDocUnit = 0.000028;
+
+// The one-click setting: 0 never, 1 always, 2 ask ("Ne plus poser cette
+// question" keeps the answer given).
+BOOL AskFrameOnClick(CTavixView& view)
+{
+    CTavixApp* app = GetTavixApp();
+    const int setting = app ? app->m_defaults.m_oneClicBloc : 2;
+    if (setting != 2)
+        return setting == 1;
+    CDlgAskBloc dialog(&view); // the view takes the focus back when it closes
+    const BOOL yes = dialog.DoModal() == IDOK;
+    if (dialog.m_nDontAsk && app)
+        app->m_defaults.m_oneClicBloc = yes ? 1 : 0;
+    return yes;
+}
+
+} // namespace
+
+// --- Creation -------------------------------------------------------------------------
+
+void CTextTool::StartCreation(CPoint point)
+{
+    const int state = State();
+    if (state != MS_IDLE && state != MS_TEXT_IDLE)
+        return;
+    CTavixView& view = View();
+    const bool graphic = AppEditMode() == EditMode::GraphicText;
+    SetState(graphic ? MS_GTEXT_CREATE_PRESSED : MS_FRAME_CREATE_PRESSED);
+    SetTextPrompt(graphic ? IDS_PROMPT_LETTER_HEIGHT : IDS_PROMPT_TEXT_BLOCK_SIZE);
+    view.m_drawPoints[0] = view.m_drawPoints[1] = point;
+    view.m_drawPointCount = 0;
+    view.m_drawPointsInDevice = TRUE;
+}
+
+// The letter height's line or the frame's rectangle, in NOT-XOR: drawn
+// twice, it is gone.
+void CTextTool::DrawCreationRubber(CDC* pDC) const
+{
+    if (!pDC)
+        return;
+    const POINT a = View().m_drawPoints[0], b = View().m_drawPoints[1];
+    pDC->SetROP2(R2_NOTXORPEN);
+    CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
+    CPen* old = pDC->SelectObject(&pen);
+    const int state = State();
+    if (state == MS_GTEXT_CREATE_DRAGGING) {
+        const POINT line[2] = {a, b};
+        pDC->Polyline(line, 2);
+    } else {
+        const POINT band[5] = {a, {a.x, b.y}, b, {b.x, a.y}, a};
+        pDC->Polyline(band, 5);
+    }
+    pDC->SelectObject(old);
+}
+
+void CTextTool::MoveCreation(UINT nFlags, CPoint point)
+{
+    CTavixView& view = View();
+    const bool beyond = CDrawingTool::BeyondDeadZone(point, view.m_ptLastDown);
+    std::unique_ptr<CDC> dc = ClientDC();
+    switch (State()) {
+    case MS_GTEXT_CREATE_PRESSED:
+        SetProgramCursor(kCursorGraphicText);
+        if (!beyond)
+            return;
+        view.m_drawPoints[1] = point;
+        SetState(MS_GTEXT_CREATE_DRAGGING);
+        DrawCreationRubber(dc.get());
+        return;
+    case MS_GTEXT_CREATE_DRAGGING:
+        DrawCreationRubber(dc.get());
+        view.m_drawPoints[1] = {view.m_drawPoints[0].x, point.y};
+        DrawCreationRubber(dc.get());
+        return;
+    case MS_FRAME_CREATE_PRESSED:
+        SetProgramCursor(kCursorTextFrame);
+        if (!(nFlags & MK_LBUTTON) || !beyond)
+            return;
+        SetState(MS_FRAME_CREATE_DRAGGING);
+        view.m_drawPointCount = 1;
+        view.m_drawPoints[1] = point;
+        DrawCreationRubber(dc.get());
+        return;
+    case MS_FRAME_CREATE_DRAGGING:
+        DrawCreationRubber(dc.get());
+        view.m_drawPoints[1] = point;
+        DrawCreationRubber(dc.get());
+        return;
+    default: return;
+    }
+}
+
+void CTextTool::ReleaseCreation(CPoint point)
+{
+    const int state = State();
+    if (state == MS_GTEXT_CREATE_PRESSED || state == MS_GTEXT_CREATE_DRAGGING)
+        ReleaseGraphicTextCreation(point);
+    else
+        ReleaseFrameCreation(point);
+}
+
+// The letter height of the drag, truncated to whole points: the block itself
+// comes with graphic text's construction, so nothing is created yet; a
+// height under 4 points cancels.
+void CTextTool::ReleaseGraphicTextCreation(CPoint point)
+{
+    CTavixView& view = View();
+    TextAttributes& t = view.m_curTextAttrs;
+    if (State() == MS_GTEXT_CREATE_DRAGGING) {
+        std::unique_ptr<CDC> dc = ClientDC();
+        DrawCreationRubber(dc.get());
+        const int dy = std::abs(point.y - view.m_drawPoints[0].y);
+        const int size = int(dy * 1000 / Zoom() * kPointsPerDocUnit);
+        if (size >= kMinLetterHeight)
+            t.size = size;
+    } else {
+        t.size = t.defaultSize;
+    }
+    CRect band(view.m_drawPoints[0], point);
+    band.NormalizeRect();
+    band.InflateRect(kCreationRepaintMargin, kCreationRepaintMargin);
+    if (view.m_hWnd)
+        view.InvalidateRect(&band, TRUE);
+    view.UpdateNow();
+    ReleaseCapture();
+    SetState(MS_IDLE);
+}
+
+void CTextTool::ReleaseFrameCreation(CPoint point)
+{
+    CTavixView& view = View();
+    CTavixDoc* doc = Doc();
+    CPage* page = Page();
+    const bool dragging = State() == MS_FRAME_CREATE_DRAGGING;
+    if (dragging) {
+        std::unique_ptr<CDC> dc = ClientDC();
+        DrawCreationRubber(dc.get());
+    }
+    POINT& p0 = view.m_drawPoints[0];
+    POINT& p1 = view.m_drawPoints[1];
+    const CPoint down = view.m_ptLastDown;
+    if (std::abs(point.x - down.x) < kFrameClickSize || std::abs(point.y - down.y) < kFrameClickSize) {
+        ReleaseCapture();
+        if (!AskFrameOnClick(view)) {
+            if (dragging) {
+                CRect band(p0, p1);
+                band.NormalizeRect();
+                band.InflateRect(kCreationRepaintMargin, kCreationRepaintMargin);
+                if (view.m_hWnd)
+                    view.InvalidateRect(&band, TRUE);
+                view.UpdateNow();
+            }
+            SetState(MS_IDLE);
+            doc->OnModeSelection(ID_MODE_SELECTION);
+            return;
+        }
+        const CSize size = DefaultClickSize(*page);
+        p1 = {p0.x + DocToDevice(size.cx, Zoom()), p0.y + DocToDevice(size.cy, Zoom())};
+    } else {
+        p1 = point;
+    }
+    SetState(MS_TEXT_EDITING);
+    CRect rc(p0, p1);
+    rc.NormalizeRect();
+    auto* frame = new CTextRect(rc.left, rc.top, Zoom(), ScrollOrigin().x, ScrollOrigin().y);
+    view.PrepareTextFrameForList(frame, DeviceToDoc(rc.Width(), Zoom()), DeviceToDoc(rc.Height(), Zoom()));
+    doc->m_taskStack.AddTask(new CCreateObjectTask(doc, frame, rc.left, rc.top, 0, TRUE, 0));
+    frame->UpdateUI(1);
+    if (view.m_hWnd)
+        view.StartCaretTimer();
+}
+
+// --- Drag and drop of selected frame text -------------------------------------------
+
+void CTextTool::EraseDropCaret()
+{
+    if (m_dropCaretRect.IsRectEmpty())
+        return;
+    if (std::unique_ptr<CDC> dc = ClientDC())
+        dc->DrawFocusRect(&m_dropCaretRect);
+    m_dropCaretRect.SetRectEmpty();
+}
+
+CTextRect* CTextTool::DropFrameAt(CPoint point, CTextRect* pDragged, CPoint& pt)
+{
+    CPage* page = Page();
+    const CPoint canvas = View().CanvasPoint(point);
+    POSITION pos = page->GetFirstChildPosition(nullptr);
+    while (pos) {
+        const POINT at = *page->GetOffsetPtrAt(&pos);
+        CTextRect* frame = AsTextFrame(page->GetNextChild(&pos));
+        if (!frame || frame == pDragged)
+            continue;
+        CRect rc;
+        frame->GetFrameRect(rc);
+        rc.OffsetRect(at.x, at.y);
+        if (!rc.PtInRect(canvas))
+            continue;
+        const CNewBlock* story = frame->GetBlock();
+        if (!story || story->IsFrameEmpty(unsigned(frame->GetChainNumber())) || frame->IsEmpty())
+            return nullptr;
+        pt = CPoint(canvas.x - at.x, canvas.y - at.y);
+        return frame;
+    }
+    return nullptr;
+}
+
+void CTextTool::MoveDrag(CPoint point)
+{
+    CTavixView& view = View();
+    CTextRect* frame = AsTextFrame(view.GetSingleSelection());
+    if (!frame) {
+        // Graphic text: its drop targets come with its drag task.
+        SetStandardCursor(IDC_NO);
+        return;
+    }
+    EraseDropCaret();
+    const CPoint at = view.FramePoint(point);
+    CRect text;
+    frame->GetFrameRect(text);
+    CRect caret;
+    if (text.PtInRect(at)) {
+        frame->GetDropCaretRect(caret, at.x, at.y);
+    } else {
+        CPoint pt;
+        CTextRect* target = DropFrameAt(point, frame, pt);
+        if (!target) {
+            SetStandardCursor(IDC_NO);
+            return;
+        }
+        target->GetDropCaretRect(caret, pt.x, pt.y);
+    }
+    SetProgramCursor(kCursorTextDrag);
+    m_dropCaretRect = caret;
+    if (m_dropCaretRect.IsRectEmpty())
+        m_dropCaretRect.InflateRect(1, 0);
+    if (std::unique_ptr<CDC> dc = ClientDC())
+        dc->DrawFocusRect(&m_dropCaretRect);
+}
+
+void CTextTool::ReleaseDrag(UINT nFlags, CPoint point)
+{
+    CTavixView& view = View();
+    CTavixDoc* doc = Doc();
+    SetState(MS_TEXT_EDITING);
+    EraseDropCaret();
+    CTextRect* source = AsTextFrame(view.GetSingleSelection());
+    if (!source) {
+        // Graphic text pressed in its selection without a drop: the caret
+        // goes where the press was.
+        if (CTextDraw* text = dynamic_cast<CTextDraw*>(view.GetSingleSelection())) {
+            text->ClearSelection();
+            PlaceCaret(text, view.m_ptLastDown);
+            if (view.m_hWnd)
+                view.StartCaretTimer();
+        }
+        return;
+    }
+    const BOOL copy = (nFlags & MK_CONTROL) != 0;
+    const CPoint at = view.FramePoint(point);
+    CRect text;
+    source->GetFrameRect(text);
+    CTextRect* target = source;
+    CPoint pt = at;
+    if (!text.PtInRect(at))
+        target = DropFrameAt(point, source, pt);
+    if (target && CDragDropStaticTextTask::IsDropMeaningful(source, target, pt, copy)) {
+        doc->m_taskStack.AddTask(new CDragDropStaticTextTask(doc, source, target, pt, copy));
+        return;
+    }
+    // No drop: the caret goes where the button was released.
+    source->ClearSelection();
+    if (target == source)
+        source->PlaceCaretAtPoint(at.x, at.y);
+    source->UpdateCaret();
+    TakeTextAttributes(source, FALSE);
+    view.RedrawObject(source, TRUE, TRUE);
+}

@@ -1,0 +1,51 @@
+#include "view/tools/NewText.h"
+
+#include "app/CTavixApp.h"
+#include "document/CPage.h"
+#include "platform/gdi/GdiFontTypes.h"
+#include "view/CTavixView.h"
+
+#include <cstring>
+
+void ResetNewTextAttributes(CTavixView& view, int alignment)
+{
+    TextAttributes& t = view.m_curTextAttrs;
+    t.font = t.defaultFont;
+    t.bold = t.defaultBold;
+    t.italic = t.defaultItalic;
+    t.underline = t.defaultUnderline;
+    t.just[0] = alignment;
+    t.listKind = 0;
+    if (const CTavixApp* app = GetTavixApp())
+        view.m_textColors[0] = app->m_defaults.m_textColor;
+    view.m_textColors[1] = kNewTextHighlight;
+}
+
+void BuildNewTextFont(const CTavixView& view, LOGFONT* pFont)
+{
+    const TextAttributes& t = view.m_curTextAttrs;
+    *pFont = LOGFONT();
+    pFont->lfHeight = t.size;
+    pFont->lfWeight = t.bold ? 700 : 400;
+    pFont->lfItalic = BYTE(t.italic);
+    pFont->lfUnderline = BYTE(t.underline);
+    pFont->lfOutPrecision = 4; // TrueType
+    pFont->lfClipPrecision = 0x30;
+    pFont->lfQuality = 2; // proof
+    const CTavixApp* app = GetTavixApp();
+    if (!app || !app->m_fontList.IsValidIndex(t.font))
+        return;
+    CString face;
+    BYTE charSet = 0;
+    app->GetFontEntry(face, charSet, t.font);
+    pFont->lfCharSet = charSet;
+    std::strncpy(pFont->lfFaceName, face.GetString(), sizeof(pFont->lfFaceName) - 1);
+}
+
+CSize DefaultClickSize(const CPage& page)
+{
+    if (!page.GetPageSetup().halfTurn)
+        return CSize(10000000, 5000000);
+    const CSize shown = page.GetPageSize();
+    return CSize(shown.cx / 2, shown.cy / 2);
+}
