@@ -223,6 +223,9 @@ BEGIN_MESSAGE_MAP(CDibStaticWithRect, CDIBStatic)
     ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
+CDibStaticWithRect::CDibStaticWithRect() = default;
+CDibStaticWithRect::~CDibStaticWithRect() = default;
+
 void CDibStaticWithRect::SetRect(double ratio)
 {
     const int w = m_bitmap.Width, h = m_bitmap.Height;

@@ -61,6 +61,9 @@ private:
 class PAVOUIO_EXPORT CDibStaticWithRect : public CDIBStatic {
     DECLARE_DYNAMIC(CDibStaticWithRect)
 public:
+    CDibStaticWithRect();
+    ~CDibStaticWithRect() override;
+
     // Places the frame at ratio (width / height) centred over the picture;
     // 0 removes it.
     void SetRect(double ratio);

@@ -16,6 +16,9 @@ BEGIN_MESSAGE_MAP(CEditInputPicture, CEdit)
     ON_MESSAGE(WM_CREATE, OnCreate)
 END_MESSAGE_MAP()
 
+CThreePointsButton::CThreePointsButton() = default;
+CThreePointsButton::~CThreePointsButton() = default;
+
 BOOL CThreePointsButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
     if (!CButton::Create(lpszCaption, dwStyle, rect, pParentWnd, nID))

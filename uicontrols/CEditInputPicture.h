@@ -11,6 +11,8 @@ class CEditInputPicture;
 class PAVOUIO_EXPORT CThreePointsButton : public CButton {
     DECLARE_DYNAMIC(CThreePointsButton)
 public:
+    CThreePointsButton();
+    ~CThreePointsButton() override;
     BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
     void SetEditCtrl(CEditInputPicture* pEdit) { m_pEdit = pEdit; }
     afx_msg void OnClicked();

@@ -27,6 +27,13 @@ END_MESSAGE_MAP()
 
 // --- The buttons -------------------------------------------------------------------
 
+CIntScrollButton::CIntScrollButton(CMIntScroll* pOwner) : m_pOwner(pOwner) {}
+CIntScrollButton::~CIntScrollButton() = default;
+CIntScrollUpButton::CIntScrollUpButton(CMIntScroll* pOwner) : CIntScrollButton(pOwner) {}
+CIntScrollUpButton::~CIntScrollUpButton() = default;
+CIntScrollDownButton::CIntScrollDownButton(CMIntScroll* pOwner) : CIntScrollButton(pOwner) {}
+CIntScrollDownButton::~CIntScrollDownButton() = default;
+
 void CIntScrollButton::Press(REPEAT direction)
 {
     m_pOwner->SetnCount(0);

@@ -13,7 +13,8 @@ enum REPEAT { REPEAT_NONE = 0, REPEAT_UP = 1, REPEAT_DOWN = 2 };
 class PAVOUIO_EXPORT CIntScrollButton : public CBitmapButton {
     DECLARE_DYNAMIC(CIntScrollButton)
 public:
-    explicit CIntScrollButton(CMIntScroll* pOwner) : m_pOwner(pOwner) {}
+    explicit CIntScrollButton(CMIntScroll* pOwner);
+    ~CIntScrollButton() override;
 
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
@@ -32,7 +33,8 @@ protected:
 class PAVOUIO_EXPORT CIntScrollUpButton : public CIntScrollButton {
     DECLARE_DYNAMIC(CIntScrollUpButton)
 public:
-    using CIntScrollButton::CIntScrollButton;
+    explicit CIntScrollUpButton(CMIntScroll* pOwner);
+    ~CIntScrollUpButton() override;
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 };
@@ -40,7 +42,8 @@ public:
 class PAVOUIO_EXPORT CIntScrollDownButton : public CIntScrollButton {
     DECLARE_DYNAMIC(CIntScrollDownButton)
 public:
-    using CIntScrollButton::CIntScrollButton;
+    explicit CIntScrollDownButton(CMIntScroll* pOwner);
+    ~CIntScrollDownButton() override;
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 };

@@ -97,6 +97,8 @@ CPreviewQVSFileDlg::CPreviewQVSFileDlg(PreviewReader reader, BOOL bOpenFileDialo
 {
 }
 
+CPreviewQVSFileDlg::~CPreviewQVSFileDlg() = default;
+
 BOOL CPreviewQVSFileDlg::OnInitDialog()
 {
     if (CWnd* column = GetTemplateWnd())

@@ -48,6 +48,7 @@ public:
     CPreviewQVSFileDlg(PreviewReader reader, BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr,
                        LPCTSTR lpszFileName = nullptr, DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        LPCTSTR lpszFilter = nullptr, CWnd* pParentWnd = nullptr);
+    ~CPreviewQVSFileDlg() override;
 
     PreviewReader GetPreviewReader() const { return m_reader; }
 
