@@ -167,7 +167,11 @@ int CComboSymboleTexte::GetSelectedItem(CString& text, CString& face) const
 
 int CComboSymboleTexte::SetSelectedItem(const CString& text, const CString& face)
 {
+    // Clearing the selection empties the edit field: it keeps its text.
+    CString shown;
+    GetWindowText(shown);
     SetCurSel(-1);
+    SetWindowText(shown);
     if (face.IsEmpty()) {
         if (SelectString(-1, text) == CB_ERR)
             SetWindowText(text);
