@@ -1,37 +1,9 @@
 #include "platform/imaging/LeadMetafile.h"
 
+#include "platform/afx/CNumericLocale.h"
 #include "platform/imaging/LeadPixels.h"
 
 #include <QPainter>
-#include <locale.h>
-
-namespace {
-
-// The metafile reader writes and parses numbers with the C library: under
-// a locale with a decimal comma it fails. It runs in the "C" locale.
-class CNumericLocale {
-public:
-    CNumericLocale() : m_c(newlocale(LC_NUMERIC_MASK, "C", duplocale(LC_GLOBAL_LOCALE)))
-    {
-        if (m_c)
-            m_old = uselocale(m_c);
-    }
-    ~CNumericLocale()
-    {
-        if (m_c) {
-            uselocale(m_old);
-            freelocale(m_c);
-        }
-    }
-    CNumericLocale(const CNumericLocale&) = delete;
-    CNumericLocale& operator=(const CNumericLocale&) = delete;
-
-private:
-    locale_t m_c;
-    locale_t m_old = nullptr;
-};
-
-} // namespace
 
 int L_PlayWmfBits(const void* bits, std::int64_t size, struct_LEAD_Bitmap* bitmap, int width, int height)
 {
@@ -42,6 +14,7 @@ int L_PlayWmfBits(const void* bits, std::int64_t size, struct_LEAD_Bitmap* bitma
     if (result != SUCCESS)
         return result;
     struct_LEAD_Bitmap played;
+    // The metafile reader writes and parses numbers as text.
     const CNumericLocale cLocale;
     result = lead_detail::magickRead(QByteArray(static_cast<const char*>(bits), qsizetype(size)), "WMF", &played);
     if (result != SUCCESS)

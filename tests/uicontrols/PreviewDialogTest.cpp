@@ -1,4 +1,5 @@
 #include "platform/imaging/LeadBitmap.h"
+#include "platform/win/CButton.h"
 #include "tests/common/TestUtil.h"
 #include "tests/uicontrols/UioTestUtil.h"
 #include "uicontrols/CDIBStatic.h"
