@@ -7,10 +7,12 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QListView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -31,8 +33,9 @@ template <class Dialog> void RunDialog(Dialog& dlg, const std::function<void()>&
 
 QListView* FileList(CFileDialog& dlg) { return dlg.GetDialogWidget()->findChild<QListView*>("listView"); }
 
-// The user clicks (or double-clicks) a file of the list, once it is listed.
-void ClickFile(CFileDialog& dlg, const QString& path, bool twice = false)
+// The user clicks a file of the list, once it is listed (and with open, a
+// folder is then opened with the Enter key).
+void ClickFile(CFileDialog& dlg, const QString& path, bool open = false)
 {
     QListView* list = FileList(dlg);
     ASSERT_NE(list, nullptr);
@@ -42,10 +45,11 @@ void ClickFile(CFileDialog& dlg, const QString& path, bool twice = false)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (index = model->index(path)).isValid() && list->visualRect(index).isValid(); }));
     list->scrollTo(index);
     const QPoint at = list->visualRect(index).center();
-    if (twice)
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    else
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    if (open) {
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.GetDialogWidget()->directory().absolutePath() == path; }));
+    }
 }
 
 void ClickPreviewSwitch(CFileDialog& dlg)
@@ -112,9 +116,11 @@ struct ReaderLog {
     static inline int calls = 0;
     static inline int givenAllocated = 0;
     static inline QImage lastGiven; // shares the pixels of the last picture given
+    static inline QStringList asked;
     static int Read(const CString& path, struct_LEAD_Bitmap* pBitmap)
     {
         ++calls;
+        asked << QFileInfo(path.ToQString()).fileName();
         givenAllocated += pBitmap->Flags.Allocated;
         if (!path.ToQString().contains("good"))
             return 0;
@@ -159,6 +165,7 @@ TEST_F(PreviewDialogs, SavedObjectsShownAsThumbnailsMadeForVisibleFilesOnly)
         uio_test::WriteFile(File(QString("good%1.qvx").arg(i, 3, 10, QChar('0'))), "x");
     for (const char* ext : {"qvx", "QVX"}) {
         ReaderLog::calls = 0;
+        ReaderLog::asked.clear();
         CPreviewQVSFileDlg dlg(ReaderLog::Read, TRUE, ext, nullptr, OFN_HIDEREADONLY, "Objets|*.qvx||");
         dlg.m_ofn.lpstrInitialDir = Folder();
         RunDialog(dlg, [&] {
@@ -175,6 +182,16 @@ TEST_F(PreviewDialogs, SavedObjectsShownAsThumbnailsMadeForVisibleFilesOnly)
             const int shown = ReaderLog::calls;
             list->viewport()->repaint();
             EXPECT_EQ(ReaderLog::calls, shown); // made once
+            // Another folder drops them: back here, they are made again.
+            ClickFile(dlg, File("sub"), true);
+            auto* back = dlg.GetDialogWidget()->findChild<QToolButton*>("backButton");
+            ASSERT_NE(back, nullptr);
+            QTest::mouseClick(back, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 200; }));
+            QTest::qWait(50); // laid out again
+            list->scrollToTop();
+            list->viewport()->repaint();
+            EXPECT_EQ(ReaderLog::asked.count("good000.qvx"), 2); // the first file, made again
         });
     }
 }
