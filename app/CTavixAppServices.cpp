@@ -9,9 +9,10 @@
 #include "app/CTavixApp.h"
 #include "app/ContentLocator.h"
 #include "app/WebAddresses.h"
-#include "app/controls/CPreviewQVSFileDlg.h"
+#include "document/DocumentFormat.h"
 #include "platform/win/AfxMessageBox.h"
 #include "resources/StringIds.h"
+#include "uicontrols/CPreviewFileDlg.h"
 #include "view/CTavixView.h"
 
 #include <memory>
@@ -148,8 +149,8 @@ BOOL CTavixUserServices::ChooseFile(FileRequest& request)
         pSaveAs = p.get();
         dialog = std::move(p);
     } else if (request.kind == FileKind::Object) {
-        dialog = std::make_unique<CPreviewQVSFileDlg>(TRUE, request.defaultExt, name, request.flags,
-                                                      request.filter, nullptr);
+        dialog = std::make_unique<CPreviewQVSFileDlg>(LoadDocumentPreview, TRUE, request.defaultExt, name,
+                                                      request.flags, request.filter);
     } else {
         dialog = std::make_unique<CFileDialog>(TRUE, LPCTSTR(m_app.m_strDocExt), name, request.flags,
                                                request.filter);

@@ -1,16 +1,17 @@
-// The application's picture file dialog: it opens in the last picture
-// folder and with the last picture filter, and remembers both.
+// The application's picture file dialog, with the picture preview column:
+// it opens in the last picture folder and with the last picture filter, and
+// remembers both.
 #include "app/CTavixApp.h"
 
-#include "platform/win/CFileDialog.h"
+#include "uicontrols/CPreviewFileDlg.h"
 
 BOOL CTavixApp::DoPictureFileDialog(CString& path, UINT nTitleId, UINT nFilterId, CWnd* pParent)
 {
     CString title, filter;
     title.LoadString(nTitleId);
     filter.LoadString(nFilterId);
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, filter,
-                       pParent);
+    CPreviewFileDlg dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, filter,
+                           pParent);
     dialog.m_ofn.lpstrTitle = title;
     dialog.m_ofn.lpstrInitialDir = m_strImgFolder;
     if (m_nImgFilterIndex > 0)

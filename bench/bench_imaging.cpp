@@ -1,5 +1,6 @@
 // The picture path of a page: a 12-megapixel JPEG loaded, resampled to a
 // 1,200-pixel preview and painted.
+#include "bench/BenchPictures.h"
 #include "platform/gdi/CDC.h"
 #include "platform/imaging/LeadDisplay.h"
 #include "platform/imaging/LeadFile.h"
@@ -9,26 +10,6 @@
 #include <cmath>
 
 namespace {
-
-// A camera-sized picture with smooth shading and fine detail, as JPEG.
-const QByteArray& photoJpeg()
-{
-    static const QByteArray bytes = [] {
-        QImage image(4000, 3000, QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                line[x] = qRgb(x * 255 / 4000, y * 255 / 3000,
-                               int(127 + 120 * std::sin(x * 0.05) * std::cos(y * 0.07)));
-        }
-        struct_LEAD_Bitmap b;
-        L_BitmapFromImage(&b, image);
-        QByteArray out;
-        L_SaveBitmapMemory(&out, &b, FILE_JPEG, 0, 30);
-        return out;
-    }();
-    return bytes;
-}
 
 void BM_LoadJpeg12MP(benchmark::State& state)
 {

@@ -52,6 +52,8 @@ BUDGETS = {
     "BM_LineRebuildDecorations": "10 ms",
     "BM_PageDraw/1920": "16 ms",
     "BM_PageDraw/100": "1.6 ms",
+    "BM_PreviewColumnJpeg12MP": "400 ms",
+    "BM_SavedObjectsAsIcons": "500 ms",
     "BM_Replicate20Over3x10": "100 ms each way",
     "BM_SortSelectionOf1000": "10 ms",
     "BM_StartToFirstWindow": "0.5 s",

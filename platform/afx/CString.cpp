@@ -1,5 +1,6 @@
 #include "platform/afx/CString.h"
 
+#include "platform/afx/CNumericLocale.h"
 #include "platform/afx/CodePage.h"
 #include "platform/afx/StringTable.h"
 
@@ -26,22 +27,6 @@ bool isWhitespace(char c)
 
 // printf in the C locale whatever the user's: files and messages never get a
 // decimal comma.
-class CNumericLocale {
-public:
-    CNumericLocale() : m_old(uselocale(cLocale())) {}
-    ~CNumericLocale() { uselocale(m_old); }
-    CNumericLocale(const CNumericLocale&) = delete;
-    CNumericLocale& operator=(const CNumericLocale&) = delete;
-
-private:
-    static locale_t cLocale()
-    {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-        return c;
-    }
-    locale_t m_old;
-};
-
 void appendFormatted(std::string& out, const char* format, va_list args)
 {
     CNumericLocale cLocale;

@@ -1,10 +1,26 @@
 #include "platform/win/CButton.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
+
+BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    if (m_hWnd || !pParentWnd || !pParentWnd->m_hWnd)
+        return FALSE;
+    return AdoptButton(new QPushButton(CString(lpszCaption ? lpszCaption : "").ToQString(), pParentWnd->m_hWnd),
+                       dwStyle, rect, nID);
+}
+
+BOOL CButton::AdoptButton(QAbstractButton* button, DWORD dwStyle, const RECT& rect, UINT nID)
+{
+    button->setFocusPolicy((dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
+    QObject::connect(button, &QAbstractButton::clicked, button, [button] { WndProps::NotifyParent(button, BN_CLICKED); });
+    return CreateControl(button, WC_BUTTON, dwStyle, rect, nID);
+}
 
 int CButton::GetCheck() const
 {

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class QAbstractButton;
+
 constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;
 constexpr int BST_INDETERMINATE = 2;
@@ -11,6 +13,16 @@ constexpr int BST_INDETERMINATE = 2;
 class CButton : public CWnd {
     DECLARE_DYNAMIC(CButton)
 public:
+    // A push button child of the parent; a click sends BN_CLICKED to it.
+    virtual BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+
+protected:
+    // Makes the new button widget (a child of its parent window) this
+    // object's window; deletes it on failure.
+    BOOL AdoptButton(QAbstractButton* button, DWORD dwStyle, const RECT& rect, UINT nID);
+
+public:
+
     int GetCheck() const;
     void SetCheck(int nCheck);
 

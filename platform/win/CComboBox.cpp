@@ -4,6 +4,19 @@
 
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
+BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    if (m_hWnd || !pParentWnd || !pParentWnd->m_hWnd)
+        return FALSE;
+    auto* combo = new CComboBoxWidget(pParentWnd->m_hWnd);
+    if ((dwStyle & 0x3) == CBS_DROPDOWN) {
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    }
+    QObject::connect(combo, &QComboBox::activated, combo, [combo] { WndProps::NotifyParent(combo, CBN_SELCHANGE); });
+    return CreateControl(combo, WC_COMBOBOX, dwStyle, rect, nID);
+}
+
 namespace {
 QComboBox* Combo(HWND w) { return qobject_cast<QComboBox*>(w); }
 bool InRange(const QComboBox* c, int i) { return c && i >= 0 && i < c->count(); }

@@ -10,6 +10,9 @@ constexpr int CB_ERR = -1;
 class CComboBox : public CWnd {
     DECLARE_DYNAMIC(CComboBox)
 public:
+    // A combo child of the parent (CBS_DROPDOWN: with an edit field); a
+    // choice from the list sends CBN_SELCHANGE to the parent.
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     int GetCount() const;
     int GetCurSel() const;
     int SetCurSel(int nSelect); // -1 empties the selection; CB_ERR when out of range

@@ -4,6 +4,13 @@
 
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 
+BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    if (m_hWnd || !pParentWnd || !pParentWnd->m_hWnd)
+        return FALSE;
+    return CreateControl(new QLineEdit(pParentWnd->m_hWnd), WC_EDIT, dwStyle, rect, nID);
+}
+
 namespace {
 QLineEdit* LineEdit(HWND w) { return qobject_cast<QLineEdit*>(w); }
 } // namespace

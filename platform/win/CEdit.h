@@ -6,6 +6,8 @@
 class CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
 public:
+    // An edit child of the parent.
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     // Selects from nStartChar to nEndChar; 0, -1 selects everything and
     // -1 as start removes the selection. The caret ends at nEndChar.
     void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);

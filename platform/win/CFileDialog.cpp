@@ -1,9 +1,136 @@
 #include "platform/win/CFileDialog.h"
 
 #include "platform/win/AfxMessageBox.h"
+#include "platform/win/CDialogTemplate.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHash>
+#include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+IMPLEMENT_DYNAMIC(CFileDialog, CObject)
+
+// The child template's window: hands its commands and private messages to
+// the dialog.
+class CFileDialogTemplateWnd : public CWnd {
+public:
+    explicit CFileDialogTemplateWnd(CFileDialog* owner) : m_owner(owner) {}
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND || message >= WM_USER)
+            return m_owner->OnTemplateMessage(message, wParam, lParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    CFileDialog* m_owner;
+};
+
+namespace {
+
+// Draws each file of the list with the icon its maker gives, made when the
+// file is first painted: files scrolled out of sight cost nothing.
+class FileThumbnailDelegate : public QStyledItemDelegate {
+public:
+    FileThumbnailDelegate(CFileDialog::ThumbnailMaker maker, QSize iconSize, QObject* parent)
+        : QStyledItemDelegate(parent), m_maker(std::move(maker)), m_iconSize(iconSize)
+    {
+    }
+    void Clear() { m_icons.clear(); }
+    qsizetype CachedCount() const { return m_icons.size(); }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return QSize(m_iconSize.width() + 24, m_iconSize.height() + 2 * option.fontMetrics.height() + 8);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString path = index.data(QFileSystemModel::FilePathRole).toString();
+        if (path.isEmpty() || QFileInfo(path).isDir())
+            return;
+        auto it = m_icons.find(path);
+        if (it == m_icons.end()) {
+            const QImage image = m_maker(CString::FromQString(path));
+            QIcon icon;
+            if (!image.isNull())
+                icon = QIcon(QPixmap::fromImage(image.scaled(m_iconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            it = m_icons.insert(path, icon);
+        }
+        if (!it->isNull()) {
+            option->icon = *it;
+            option->decorationSize = m_iconSize;
+        }
+    }
+
+private:
+    CFileDialog::ThumbnailMaker m_maker;
+    QSize m_iconSize;
+    mutable QHash<QString, QIcon> m_icons;
+};
+
+} // namespace
+
+CFileDialog::~CFileDialog() = default;
+
+CString CFileDialog::GetPathName() const
+{
+    if (m_pDialog)
+        return m_current;
+    return m_paths.empty() ? CString() : m_paths.front();
+}
+
+LRESULT CFileDialog::OnTemplateMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    (void)message, (void)wParam, (void)lParam;
+    return 0;
+}
+
+void CFileDialog::BuildTemplate()
+{
+    if (!(m_ofn.Flags & OFN_ENABLETEMPLATE) || !m_ofn.nIDTemplate || !m_pDialog)
+        return;
+    auto* grid = qobject_cast<QGridLayout*>(m_pDialog->layout());
+    auto* child = new QWidget(m_pDialog);
+    if (!grid || !CDialogTemplate::Build(m_ofn.nIDTemplate, child)) {
+        delete child;
+        return;
+    }
+    WndProps::MarkWindow(child);
+    WndProps::SetControl(child, 0, "#32770", WS_CHILD | WS_VISIBLE);
+    m_pTemplateWnd = std::make_unique<CFileDialogTemplateWnd>(this);
+    m_pTemplateWnd->Attach(child);
+    // Beside the standard controls, over all their rows.
+    grid->addWidget(child, 0, grid->columnCount(), grid->rowCount(), 1, Qt::AlignTop);
+}
+
+void CFileDialog::ShowThumbnails(ThumbnailMaker maker)
+{
+    if (!m_pDialog || !maker)
+        return;
+    auto* list = m_pDialog->findChild<QListView*>(QStringLiteral("listView"));
+    if (!list)
+        return;
+    m_pDialog->setViewMode(QFileDialog::List);
+    const QSize iconSize(96, 96);
+    auto* delegate = new FileThumbnailDelegate(std::move(maker), iconSize, list);
+    list->setItemDelegate(delegate);
+    list->setViewMode(QListView::IconMode);
+    list->setIconSize(iconSize);
+    list->setUniformItemSizes(true);
+    list->setWrapping(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setWordWrap(true);
+    QObject::connect(m_pDialog, &QFileDialog::directoryEntered, delegate, [delegate] { delegate->Clear(); });
+}
 
 std::vector<CFileDialog::Filter> CFileDialog::ParseFilter(LPCTSTR lpszFilter)
 {
@@ -94,7 +221,22 @@ INT_PTR CFileDialog::DoModal()
         dialog.setDirectory(m_ofn.lpstrInitialDir.ToQString());
     if (!m_fileName.IsEmpty())
         dialog.selectFile(m_fileName.ToQString());
-    if (dialog.exec() != QDialog::Accepted)
+    m_pDialog = &dialog;
+    m_current.Empty();
+    QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, [this](const QString& path) {
+        m_current = CString::FromQString(path);
+        OnFileNameChange();
+    });
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [this](const QString&) {
+        m_current.Empty();
+        OnFolderChange();
+    });
+    BuildTemplate();
+    OnInitDialog();
+    const int answer = dialog.exec();
+    m_pTemplateWnd.reset();
+    m_pDialog = nullptr;
+    if (answer != QDialog::Accepted)
         return IDCANCEL;
     m_paths.clear();
     for (const QString& file : dialog.selectedFiles())

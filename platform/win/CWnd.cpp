@@ -268,6 +268,24 @@ BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, 
     return TRUE;
 }
 
+BOOL CWnd::CreateControl(QWidget* w, const char* className, DWORD dwStyle, const RECT& rect, UINT nID)
+{
+    w->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    WndProps::SetControl(w, int(nID), className, dwStyle | WS_CHILD);
+    w->setEnabled(!(dwStyle & WS_DISABLED));
+    if (m_hWnd || !Attach(w)) {
+        delete w;
+        return FALSE;
+    }
+    m_bOwnsWindow = true;
+    if (SendMessage(WM_CREATE) == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    w->setVisible(dwStyle & WS_VISIBLE);
+    return TRUE;
+}
+
 void CWnd::DeleteWhenIdle()
 {
     if (m_frames.empty())

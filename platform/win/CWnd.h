@@ -152,6 +152,10 @@ protected:
     // A notification reflected from the parent; TRUE when this control handled it.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual void PreSubclassWindow() {}
+    // Makes a new control widget, child of its parent window, this object's
+    // window: its id, class, style and place, then WM_CREATE; an answer of
+    // -1 destroys it again. The object owns the window.
+    BOOL CreateControl(QWidget* w, const char* className, DWORD dwStyle, const RECT& rect, UINT nID);
     // The default processing of the message being handled.
     LRESULT Default();
     const MSG* GetCurrentMessage() const;

@@ -71,6 +71,8 @@ constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_GETMINMAXINFO = 0x0024;
+// Sent to the window that captures the mouse when the capture is taken away.
+constexpr UINT WM_CANCELMODE = 0x001F;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -86,7 +88,7 @@ constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
 // A top-level window became active (wParam WA_ACTIVE) or inactive (WA_INACTIVE).
 constexpr UINT WM_ACTIVATE = 0x0006;
-constexpr WPARAM WA_INACTIVE = 0, WA_ACTIVE = 1;
+constexpr WPARAM WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
@@ -188,6 +190,7 @@ constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
 constexpr DWORD WS_BORDER = 0x00800000;
+constexpr DWORD WS_VSCROLL = 0x00200000;
 constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 
@@ -201,6 +204,7 @@ constexpr DWORD BS_3STATE = 0x5;
 constexpr DWORD BS_AUTO3STATE = 0x6;
 constexpr DWORD BS_GROUPBOX = 0x7;
 constexpr DWORD BS_AUTORADIOBUTTON = 0x9;
+constexpr DWORD BS_OWNERDRAW = 0xB;
 constexpr DWORD BS_TYPEMASK = 0xF;
 
 // Edit styles
@@ -230,6 +234,7 @@ constexpr DWORD SS_SUNKEN = 0x1000;
 constexpr DWORD CBS_SIMPLE = 0x1;
 constexpr DWORD CBS_DROPDOWN = 0x2;
 constexpr DWORD CBS_DROPDOWNLIST = 0x3;
+constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x20;
 constexpr DWORD CBS_SORT = 0x100;
 
 // List box styles and notifications

@@ -1,0 +1,27 @@
+#pragma once
+// Pictures shared by the benchmarks.
+#include "platform/imaging/LeadFile.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <cmath>
+
+// A camera-sized picture with smooth shading and fine detail, as JPEG.
+inline const QByteArray& photoJpeg()
+{
+    static const QByteArray bytes = [] {
+        QImage image(4000, 3000, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = qRgb(x * 255 / 4000, y * 255 / 3000,
+                               int(127 + 120 * std::sin(x * 0.05) * std::cos(y * 0.07)));
+        }
+        struct_LEAD_Bitmap b;
+        L_BitmapFromImage(&b, image);
+        QByteArray out;
+        L_SaveBitmapMemory(&out, &b, FILE_JPEG, 0, 30);
+        return out;
+    }();
+    return bytes;
+}
