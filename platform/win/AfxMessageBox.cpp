@@ -1,9 +1,11 @@
 #include "platform/win/AfxMessageBox.h"
 
 #include "platform/win/CWinApp.h"
+#include "platform/win/CWnd.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QtDebug>
 
@@ -92,7 +94,9 @@ int ShowBox(const CString& text, UINT nType)
         if (id == closeId)
             box.setEscapeButton(button);
     }
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     box.exec();
+    GiveKeyboardBack(focus);
     for (const auto& [button, id] : buttons)
         if (box.clickedButton() == button)
             return id;

@@ -94,13 +94,8 @@ INT_PTR CDialog::DoModal()
     // focus comes back on Windows: what the caller does next is not undone
     // by a focus event arriving later (the window manager's activation is
     // asynchronous).
-    if (m_pParentWnd && m_pParentWnd->m_hWnd && !m_pParentWnd->m_hWnd->isWindow() &&
-        m_pParentWnd->m_hWnd->isVisible() && m_pParentWnd->m_hWnd->focusPolicy() != Qt::NoFocus) {
-        QWidget* top = m_pParentWnd->m_hWnd->window();
-        top->activateWindow();
-        QApplication::setActiveWindow(top);
-        m_pParentWnd->m_hWnd->setFocus(Qt::OtherFocusReason);
-    }
+    if (m_pParentWnd)
+        GiveKeyboardBack(m_pParentWnd->m_hWnd);
     return result;
 }
 

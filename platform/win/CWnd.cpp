@@ -86,6 +86,16 @@ void MapCorners(LPRECT r, Map map)
 
 // --- Window properties ------------------------------------------------------
 
+void GiveKeyboardBack(QWidget* w)
+{
+    if (!w || w->isWindow() || !w->isVisible() || w->focusPolicy() == Qt::NoFocus)
+        return;
+    QWidget* top = w->window();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    w->setFocus(Qt::OtherFocusReason);
+}
+
 namespace WndProps {
 
 void SetControl(QWidget* w, int id, const char* className, DWORD style)

@@ -210,6 +210,12 @@ BOOL ReleaseCapture();
 // The window class name of a window, at most nMaxCount - 1 characters.
 int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount);
 
+// After a modal window closes, the window it was opened over takes the
+// keyboard back at once, as on Windows: its shortcuts work at the next key
+// and no late activation undoes what the caller does next. Nothing for a
+// top-level or hidden window or one that takes no focus.
+void GiveKeyboardBack(QWidget* w);
+
 // Class styles of the registered window classes that CWnd::Create makes:
 // with CS_DBLCLKS a second click arrives as a double-click, else as a press.
 constexpr UINT CS_DBLCLKS = 0x0008;
