@@ -13,6 +13,9 @@
 #include "text/story/CTextPos.h"
 #include "text/story/Vector.h"
 
+#include <vector>
+
+class CArchive;
 class CDC;
 class CListUsedFonts;
 class CRect;
@@ -20,7 +23,7 @@ class CTextRect;
 class CFontCaract;
 
 class CNewBlock : public CObject, public CText {
-    DECLARE_DYNCREATE(CNewBlock)
+    DECLARE_SERIAL(CNewBlock)
 
 public:
     // No paragraph and no frame (before loading).
@@ -204,6 +207,28 @@ public:
     // without one); answers the change bits of the fields that vary.
     int GetSelectionCharAttr(CCharAttr& attr);
 
+    // -- The record in documents. --
+    // Loading refuses more frames or paragraphs.
+    static constexpr unsigned kMaxFrames = 4096;
+    static constexpr unsigned kMaxParagraphs = 1u << 20;
+    void Serialize(CArchive& ar) override;
+    // Writes the record (runs merged first).
+    void Store(CArchive& ar);
+    // Reads the record into a story made by the default constructor; a
+    // record whose runs, cells and lines disagree is a damaged one.
+    void Load(CArchive& ar);
+    // Whether every frame's owner has its frame's index and is pReader (the
+    // frame that read the story) or a frame waiting for this story.
+    BOOL CheckOwners(const CTextRect* pReader) const;
+    // Later frames of a chain read inside the story's record belong to the
+    // story until their page or group takes them (TRUE when pOwner was one).
+    BOOL TakeUnplacedOwner(const CTextRect* pOwner);
+    void DeleteUnplacedOwners();
+    const std::vector<CTextRect*>& GetUnplacedOwners() const { return m_unplacedOwners; }
+    // A face of the record read was not installed: the text waits to be
+    // laid out again in the substitute.
+    BOOL m_bFontsSubstituted = FALSE;
+
     // -- Operations that stand in for the editing Parts still to come. --
     // The plain text: the characters of every paragraph, paragraphs ended
     // by '\r' (the last one's end mark left out).
@@ -249,6 +274,7 @@ public:
     int m_nCounterAdvance = 0; // sum of the counter advances
 
 private:
+    std::vector<CTextRect*> m_unplacedOwners; // owned
     void DeleteParagraphs();
     void ReflowFrom(CTextPos from, bool mayStop);
     // pos onto the last character of the line before its line (in the

@@ -6,6 +6,7 @@
 // shows its border and fill through surfaces built from its style record.
 #include "text/CNewBlock.h"
 #include "text/CTextDraw.h"
+#include "text/WordWrapSource.h"
 
 #include "platform/gdi/GdiFontTypes.h"
 #include "platform/win/WinTypes.h"
@@ -25,10 +26,21 @@ public:
     // A frame the user draws in a view: edited at once; Create makes the
     // story.
     CTextRect(int x, int y, double zoom, int scrollX, int scrollY);
-    // A frame in the block's place; it does not take the block's text-wrap
-    // values.
+    // A frame in the place of a word-wrapped graphic-text block, holding
+    // its text (CTextRectWithBlock).
     explicit CTextRect(CDraw* pBlock);
     ~CTextRect() override;
+
+    // -- The record in documents. --
+    // Only the drawing-object part of the composite is stored: the border
+    // and fill surfaces are rebuilt after reading. The story goes as an
+    // object that every frame of the chain refers to.
+    void Serialize(CArchive& ar) override;
+    // Whether this frame, read inside pStory's record, waits for it.
+    BOOL IsWaitingForStory(const CNewBlock* pStory) const;
+    // A page or group that reads this frame takes it from the story that
+    // held it since its record (nothing for other frames).
+    void TakeFromStory();
 
     // -- The drawing-object contract. --
     // flags (0x100 ignored): 0x20 bitmap (extrusion) pass, 8 clip path, 2
@@ -228,6 +240,14 @@ public:
     BOOL HasPendingStory() const { return m_pendingStory != nullptr; }
 
 protected:
+    // The block's rectangle, parent, clones, format and characters; no
+    // caret is made. A block without characters to read (no
+    // CWordWrapSource) gives an empty frame.
+    void CTextRectWithBlock(CDraw* pBlock);
+    void TypeGlyph(const CWordWrapSource::Glyph& glyph);
+    // The story by reference: the frame that makes it checks it and shares
+    // it with the frames read inside it, which wait for it until then.
+    void ReadStory(CArchive& ar);
     void CopyFrameTo(CTextRect* pCopy);
     // The copy takes the border and the background.
     void CopyLookTo(CTextRect* pCopy);
@@ -261,6 +281,10 @@ protected:
     HWND m_hCaretWindow = nullptr;
     int m_nVerticalJustification = 0;
     int m_nMargin = 0;
+    DWORD m_nContinuationMark = 0;
+    // While the document is read: the story whose record this frame was
+    // read in (not owned).
+    CNewBlock* m_pWaitingStory = nullptr;
 };
 
 // The object as a text frame, or null (also for null).
