@@ -226,6 +226,8 @@ public:
     // the ANSI set take it, with their face's "Fonts" substitute ("Arial"
     // without one); the text is measured and laid out again.
     void ApplyLanguageCharset(int langId);
+    // Every character measured again in its run's font, then laid out.
+    void MeasureAndReflowAll();
 
     // -- The record in documents. --
     // Loading refuses more frames or paragraphs.

@@ -160,6 +160,13 @@ void CNewBlock::ApplyLanguageCharset(int langId)
     }
     m_caret.m_block = this;
     UpdateCaret();
+    MeasureAndReflowAll();
+}
+
+void CNewBlock::MeasureAndReflowAll()
+{
+    if (m_paragraphCount == 0 || m_frameCount == 0)
+        return;
     CTextPos first, last;
     first.Set(this, 0, 0, 0, 0, 0);
     GetEndPos(last);

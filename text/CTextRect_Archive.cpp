@@ -77,7 +77,7 @@ void CTextRect::Serialize(CArchive& ar)
     // once every frame of the chain has its size.
     if (m_story && m_story->m_bFontsSubstituted && m_story->GetFrameOwner(0) == this) {
         m_story->m_bFontsSubstituted = FALSE;
-        m_story->ReflowAll();
+        m_story->MeasureAndReflowAll();
     }
 }
 
