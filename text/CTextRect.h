@@ -106,6 +106,12 @@ public:
     void GetCharFormat(CString& face, int& height, BOOL& bold, BOOL& italic, BOOL& underline, int& alignment,
                        int& charSet) override;
     int SetAlignment(int alignment) override;
+    // The whole text in the character set of a Windows language.
+    void ApplyLanguageCharset(int langId)
+    {
+        if (m_story)
+            m_story->ApplyLanguageCharset(langId);
+    }
     // A selection is replaced by what is typed.
     void InsertControlChar(BYTE ch) override;
     void InsertChar(BYTE ch, int a, int b, int c, int d, int e, double f, int g) override;

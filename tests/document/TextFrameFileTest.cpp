@@ -22,22 +22,6 @@ using namespace pavo_test;
 
 namespace {
 
-Bytes StoreDoc(CTavixDoc& doc)
-{
-    return Store([&](CArchive& ar) {
-        ar.m_pDocument = &doc;
-        doc.Serialize(ar);
-    });
-}
-
-size_t LoadDoc(CTavixDoc& doc, const Bytes& bytes)
-{
-    return Load(bytes, [&](CArchive& ar) {
-        ar.m_pDocument = &doc;
-        doc.Serialize(ar);
-    });
-}
-
 class ProbeFrame : public CTextRect {
 public:
     using CTextRect::CTextRect;

@@ -146,35 +146,44 @@ TEST(StoryArchive, OlderSchemasReadWithTheirDefaults)
 
 TEST(StoryArchive, DamagedRecordsAreRefused)
 {
+    constexpr int bad = CArchiveException::badIndex, cut = CArchiveException::endOfFile;
     struct Case {
         const char* what;
         void (*damage)(StoryKnobs&);
+        int cause; // bad format, or the end of the bytes
     } cases[] = {
-        {"no frame", [](StoryKnobs& k) { k.frameCount = 0; }},
-        {"frames beyond the bytes", [](StoryKnobs& k) { k.frameCount = 4000; }},
-        {"too many frames", [](StoryKnobs& k) { k.frameCount = 0x7FFFFFFF; }},
-        {"no paragraph", [](StoryKnobs& k) { k.paragraphCount = 0; }},
-        {"paragraphs beyond the bytes", [](StoryKnobs& k) { k.paragraphCount = 3; }},
-        {"too many paragraphs", [](StoryKnobs& k) { k.paragraphCount = 0xFFFFFFF0; }},
-        {"too many runs", [](StoryKnobs& k) { k.runCount0 = 0xFFFFFFF0; }},
-        {"run start at 0 twice", [](StoryKnobs& k) { k.runStart1 = 0; }},
-        {"run start beyond the length", [](StoryKnobs& k) { k.runStart1 = 9; }},
-        {"a cell missing", [](StoryKnobs& k) { k.line0Cells = 8; }},
-        {"line of a paragraph that is not there", [](StoryKnobs& k) { k.line1Paragraph = 2; }},
-        {"lines going back a paragraph", [](StoryKnobs& k) { k.line1Paragraph = 0; }},
-        {"label kind 3", [](StoryKnobs& k) { k.labelKind = 3; }},
-        {"face of 32 characters", [](StoryKnobs& k) { k.face = "A face name of thirty-two chars."; }},
+        {"no frame", [](StoryKnobs& k) { k.frameCount = 0; }, bad},
+        {"cut short", nullptr, cut},
+        {"frames beyond the bytes", [](StoryKnobs& k) { k.frameCount = 4000; }, bad},
+        {"too many frames", [](StoryKnobs& k) { k.frameCount = 0x7FFFFFFF; }, bad},
+        {"no paragraph", [](StoryKnobs& k) { k.paragraphCount = 0; }, bad},
+        {"paragraphs beyond the bytes", [](StoryKnobs& k) { k.paragraphCount = 3; }, bad},
+        {"too many paragraphs", [](StoryKnobs& k) { k.paragraphCount = 0xFFFFFFF0; }, bad},
+        {"too many runs", [](StoryKnobs& k) { k.runCount0 = 0xFFFFFFF0; }, bad},
+        {"run start at 0 twice", [](StoryKnobs& k) { k.runStart1 = 0; }, bad},
+        {"run start beyond the length", [](StoryKnobs& k) { k.runStart1 = 9; }, bad},
+        {"a cell missing", [](StoryKnobs& k) { k.line0Cells = 8; }, bad},
+        {"line of a paragraph that is not there", [](StoryKnobs& k) { k.line1Paragraph = 2; }, bad},
+        {"lines going back a paragraph", [](StoryKnobs& k) { k.line1Paragraph = 0; }, bad},
+        {"label kind 3", [](StoryKnobs& k) { k.labelKind = 3; }, bad},
+        {"face of 32 characters", [](StoryKnobs& k) { k.face = "A face name of thirty-two chars."; }, bad},
     };
     for (const Case& c : cases) {
         StoryKnobs k;
-        c.damage(k);
-        const Bytes bytes = FrameRecord(k);
+        if (c.damage)
+            c.damage(k);
+        Bytes bytes = FrameRecord(k);
+        if (!c.damage)
+            bytes.resize(bytes.size() - 40); // inside the second paragraph
         try {
             ReadFrame(bytes);
             ADD_FAILURE() << c.what << " was read";
         } catch (CArchiveException& e) {
-            EXPECT_TRUE(e.m_cause == CArchiveException::badIndex || e.m_cause == CArchiveException::endOfFile)
-                << c.what << ": " << e.m_cause;
+            EXPECT_EQ(e.m_cause, c.cause) << c.what;
+            CString message;
+            e.GetErrorMessage(message);
+            if (c.cause == bad)
+                EXPECT_STREQ(message, "Format de fichier inattendu.") << c.what;
         }
     }
     // A language beyond the engine's reads as none.

@@ -28,15 +28,6 @@ namespace {
 
 using view_test::MouseScene;
 
-void Type(MouseScene& s, const QString& text)
-{
-    for (const QChar ch : text) {
-        const Qt::Key key = ch.unicode() < 128 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, s.Window(), key, QString(ch), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, s.Window(), key, QString(ch), Qt::NoModifier);
-    }
-}
-
 void Key(MouseScene& s, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1)
 {
     for (int i = 0; i < times; ++i)
@@ -106,7 +97,7 @@ StoryShape ShapeOf(const CNewBlock& story)
     return shape;
 }
 
-void Shot(const QImage& image, const char* name)
+void KeepShot(const QImage& image, const char* name)
 {
     if (const char* dir = std::getenv("PAVO_E2E_SHOT"))
         image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
@@ -142,9 +133,9 @@ TEST(TextFileGui, TypedTextIsSavedReopenedAndRendered)
             std::strcpy(attr->m_logFont.lfFaceName, "DejaVu Sans");
             attr->m_logFont.lfCharSet = 0;
         }
-        Type(s, QString::fromUtf8("té à Noël €"));
+        view_test::TypeKeys(s, QString::fromUtf8("té à Noël €"));
         Key(s, Qt::Key_Return);
-        Type(s, QString::fromUtf8("deuxième ligne"));
+        view_test::TypeKeys(s, QString::fromUtf8("deuxième ligne"));
         // "Noël" picked with the keys, made bold.
         Key(s, Qt::Key_Up);
         Key(s, Qt::Key_Home);
@@ -163,7 +154,7 @@ TEST(TextFileGui, TypedTextIsSavedReopenedAndRendered)
         // Out of the frame: the view shows the text, not the paper.
         Key(s, Qt::Key_Escape);
         before = s.Repainted();
-        Shot(before, "text-before.png");
+        KeepShot(before, "text-before.png");
         CRect rc;
         frame->GetFrameRect(rc);
         const CPoint offset = s.Offset(frame);
@@ -197,13 +188,13 @@ TEST(TextFileGui, TypedTextIsSavedReopenedAndRendered)
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(ShapeOf(*frame->GetBlock()), typed);
     const QImage after = s.Repainted();
-    Shot(after, "text-after.png");
+    KeepShot(after, "text-after.png");
     EXPECT_LT(Differences(before, after), before.width() * before.height() / 200) << "the same picture";
 
     // The page at 150 dpi: the two lines in ink, the bold word darker than
     // its neighbours, as before saving.
     const QImage rendered = Render(*s.Page(), 150);
-    Shot(rendered, "text-150dpi.png");
+    KeepShot(rendered, "text-150dpi.png");
     EXPECT_LT(Differences(renderedBefore, rendered), rendered.width() * rendered.height() / 500);
     CRect rc;
     frame->GetFrameRect(rc);
