@@ -7,8 +7,31 @@
 #include "platform/afx/CArchive.h"
 #include "text/WordWrapSource.h"
 
+#include <cmath>
 #include <cstring>
 #include <utility>
+
+namespace {
+
+// The border, fill and extrusion are rebuilt from the frame's rectangle in
+// integer geometry: a rectangle or an offset beyond the longest page (five
+// metres) is damage.
+constexpr double kLongestPage = 500000000;
+
+bool Within(double v, double limit) { return std::isfinite(v) && std::fabs(v) <= limit; }
+
+bool RectFits(const CRect& rc)
+{
+    return Within(rc.left, kLongestPage) && Within(rc.top, kLongestPage) && Within(rc.right, kLongestPage) &&
+           Within(rc.bottom, kLongestPage);
+}
+
+bool ExtrusionFits(const CExtrusionParams& p)
+{
+    return Within(p.dx, kLongestPage) && Within(p.dy, kLongestPage) && Within(p.scale, 1000.0);
+}
+
+} // namespace
 
 void CTextRect::Serialize(CArchive& ar)
 {
@@ -24,6 +47,8 @@ void CTextRect::Serialize(CArchive& ar)
         return;
     }
     CDraw::Serialize(ar);
+    if (!RectFits(m_rect))
+        ThrowArchiveBadFormat(ar);
     const int v = m_nFormatVersion;
     DWORD frameIndex = 0, mark = 0;
     ar >> frameIndex >> mark;
@@ -57,8 +82,11 @@ void CTextRect::Serialize(CArchive& ar)
             ApplyBorder(nullptr);
         if (m_settings.m_fillKind != 0)
             BuildBackground(m_settings);
-        if (m_extrusion.type != -1)
+        if (m_extrusion.type != -1) {
+            if (!ExtrusionFits(m_extrusion))
+                ThrowArchiveBadFormat(ar);
             BuildExtrusion(&m_extrusion);
+        }
     } else {
         // Older frames have no fill; their shadow becomes a type-5 extrusion.
         m_settings.m_fillKind = 0;

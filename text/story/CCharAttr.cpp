@@ -6,6 +6,7 @@
 #include "platform/afx/CArchive.h"
 #include "text/layout/MeasureContext.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -123,6 +124,10 @@ void CCharAttr::Store(CArchive& ar) const
 void CCharAttr::Load(CArchive& ar, int s)
 {
     LoadLogFont(ar, m_logFont);
+    // Sizes are measured in integer document units: a size no text has is
+    // damage.
+    if (std::abs(m_logFont.lfHeight) > kMaxPoints || std::abs(m_logFont.lfWidth) > kMaxPoints)
+        ThrowArchiveBadFormat(ar);
     if (UserServices().SubstituteMissingFont(m_logFont) == 0)
         t_substituted = true;
     DWORD color = 0;

@@ -40,6 +40,7 @@ public:
     static constexpr COLORREF kNoHighlight = 0x2FFFFFF;       // 3.x: no highlight
     static constexpr COLORREF kOldHighlightColor = 0x2FFFF00; // records before schema 7
     static constexpr int kMaxLanguage = 9;
+    static constexpr int kMaxPoints = 4000; // the largest size a record may hold
 
     // The record in the form of the save in progress (the current one, or
     // that of 5.00/5.01 or 3.x); Load reads the fields of schema s. A face
