@@ -251,9 +251,10 @@ protected:
     // CWordWrapSource) gives an empty frame.
     void CTextRectWithBlock(CDraw* pBlock);
     void TypeGlyph(const CWordWrapSource::Glyph& glyph);
-    // The story by reference: the frame that makes it checks it and shares
-    // it with the frames read inside it, which wait for it until then.
-    void ReadStory(CArchive& ar);
+    // The story by reference: the frame that makes it (true) checks it and
+    // shares it with the frames read inside it, which wait for it until
+    // then (false).
+    bool ReadStory(CArchive& ar);
     void CopyFrameTo(CTextRect* pCopy);
     // The copy takes the border and the background.
     void CopyLookTo(CTextRect* pCopy);

@@ -57,7 +57,7 @@ void CTextRect::Serialize(CArchive& ar)
     m_nFrameIndex = int(frameIndex);
     m_nContinuationMark = mark;
     m_story.reset();
-    ReadStory(ar);
+    const bool madeStory = ReadStory(ar);
     m_nEditMode = GetEditState();
     if (v >= 5) {
         DWORD l, t, r, b;
@@ -96,20 +96,23 @@ void CTextRect::Serialize(CArchive& ar)
             m_extrusion.dx = dx;
             m_extrusion.dy = dy;
             m_extrusion.type = 5;
+            if (!ExtrusionFits(m_extrusion))
+                ThrowArchiveBadFormat(ar);
             BuildExtrusion(&m_extrusion);
             m_nColorMark = 0;
             m_settings.m_fillStyle = 0;
         }
     }
-    // Text in a face that was not installed is laid out in its substitute
-    // once every frame of the chain has its size.
-    if (m_story && m_story->m_bFontsSubstituted && m_story->GetFrameOwner(0) == this) {
+    // Text in a face that was not installed is laid out in its substitute,
+    // by the frame that read the story: every frame of the chain has its
+    // size by then.
+    if (madeStory && m_story->m_bFontsSubstituted) {
         m_story->m_bFontsSubstituted = FALSE;
         m_story->MeasureAndReflowAll();
     }
 }
 
-void CTextRect::ReadStory(CArchive& ar)
+bool CTextRect::ReadStory(CArchive& ar)
 {
     auto* pStory = static_cast<CNewBlock*>(ar.ReadObject(RUNTIME_CLASS(CNewBlock)));
     if (!pStory)
@@ -120,7 +123,7 @@ void CTextRect::ReadStory(CArchive& ar)
         if (!ar.IsBeingRead(pStory))
             ThrowArchiveBadFormat(ar);
         m_pWaitingStory = pStory;
-        return;
+        return false;
     }
     m_story.reset(pStory);
     if (!m_story->CheckOwners(this))
@@ -129,9 +132,7 @@ void CTextRect::ReadStory(CArchive& ar)
         pOwner->m_pWaitingStory = nullptr;
         pOwner->m_story = m_story;
     }
-    if (m_story->m_bFontsSubstituted && m_story->GetFrameOwner(0) != this)
-        if (CTextRect* pFirst = m_story->GetFrameOwner(0))
-            pFirst->m_story->m_bFontsSubstituted = TRUE; // laid out by the first frame
+    return true;
 }
 
 BOOL CTextRect::IsWaitingForStory(const CNewBlock* pStory) const
