@@ -5,6 +5,7 @@
 #include "drawing/CClone.h"
 #include "drawing/CSurface.h"
 #include "platform/afx/CArchive.h"
+#include "text/CFontCaract.h"
 #include "text/WordWrapSource.h"
 
 #include <cmath>

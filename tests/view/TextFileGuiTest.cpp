@@ -7,22 +7,26 @@
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/AfxMessageBox.h"
+#include "platform/win/CCmdUI.h"
 #include "tests/view/MouseScene.h"
 #include "tests/view/WindowMouse.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
 
-#include <QDir>
-#include <QFileDialog>
-#include <QTimer>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
