@@ -17,10 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -50,12 +52,15 @@ QImage Render(CPage& page, int dpi)
 {
     const CSize size = page.GetPageSize();
     struct_LEAD_Bitmap bitmap;
-    page.RenderToBitmap(&bitmap, int(size.cx * double(dpi) / 2540000), int(size.cy * double(dpi) / 2540000), 1, 1,
-                        1, 1, dpi);
+    page.RenderToBitmap(&bitmap, int(std::lround(size.cx * double(dpi) / 2540000)),
+                        int(std::lround(size.cy * double(dpi) / 2540000)), 1, 1, 1, 1, dpi);
     QImage image = bitmap.image.convertToFormat(QImage::Format_ARGB32);
     L_FreeBitmap(&bitmap);
     return image;
 }
+
+// The grey of a pixel seen on white paper.
+int OnWhite(QRgb p) { return (qAlpha(p) * qGray(p) + (255 - qAlpha(p)) * 255) / 255; }
 
 // Mean darkness (0 white or transparent, 255 black) of a rectangle.
 double Ink(const QImage& image, const QRect& rc)
@@ -64,13 +69,12 @@ double Ink(const QImage& image, const QRect& rc)
     int n = 0;
     for (int y = std::max(0, rc.top()); y <= std::min(image.height() - 1, rc.bottom()); ++y)
         for (int x = std::max(0, rc.left()); x <= std::min(image.width() - 1, rc.right()); ++x, ++n) {
-            const QRgb p = image.pixel(x, y);
-            sum += qAlpha(p) * (255 - qGray(p)) / 255.0;
+            sum += 255 - OnWhite(image.pixel(x, y));
         }
     return n ? sum / n : 0;
 }
 
-// Pixels whose colours differ by more than a few levels.
+// Pixels whose greys on white differ by more than a few levels.
 int Differences(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
@@ -78,7 +82,7 @@ int Differences(const QImage& a, const QImage& b)
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 8)
+            if (std::abs(OnWhite(a.pixel(x, y)) - OnWhite(b.pixel(x, y))) > 8)
                 ++n;
     return n;
 }
@@ -196,10 +200,21 @@ TEST(TextFileGui, TypedTextIsSavedReopenedAndRendered)
     EXPECT_LT(Differences(before, after), before.width() * before.height() / 200) << "the same picture";
 
     // The page at 150 dpi: the two lines in ink, the bold word darker than
-    // its neighbours, as before saving.
+    // its neighbours, as before saving; qvsrender (PAVO_QVSRENDER, set by
+    // the test run) makes the same picture of the saved file.
     const QImage rendered = Render(*s.Page(), 150);
     KeepShot(rendered, "text-150dpi.png");
     EXPECT_LT(Differences(renderedBefore, rendered), rendered.width() * rendered.height() / 500);
+    if (const char* tool = std::getenv("PAVO_QVSRENDER")) {
+        const QString png = dir.filePath("texte.png");
+        QProcess render;
+        render.start(QString::fromLocal8Bit(tool), {path, "1", "150", png});
+        ASSERT_TRUE(render.waitForFinished(60000));
+        EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().constData();
+        const QImage file = QImage(png).convertToFormat(QImage::Format_ARGB32);
+        KeepShot(file, "text-qvsrender.png");
+        EXPECT_LT(Differences(file, rendered), rendered.width() * rendered.height() / 500);
+    }
     CRect rc;
     frame->GetFrameRect(rc);
     POINT at{};
