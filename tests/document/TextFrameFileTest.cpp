@@ -12,6 +12,10 @@
 #include "tests/text/StoryRecords.h"
 #include "text/WordWrapSource.h"
 
+#include "platform/win/AfxMessageBox.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -281,4 +285,69 @@ TEST(TextFrameFile, WordWrapBlockBecomesAFrameOfItsText)
     EXPECT_EQ(par.m_parAttr.m_alignment, 3);
     EXPECT_EQ(par.m_parAttr.m_defaultTab, 500000);
     EXPECT_EQ(par.m_parAttr.m_spaceAfter, 10 + 500);
+}
+
+namespace {
+
+// Where a byte pattern starts in bytes (npos-like size when absent).
+size_t Find(const Bytes& bytes, const Bytes& pattern)
+{
+    return size_t(std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end()) - bytes.begin());
+}
+
+void PutDword(Bytes& bytes, size_t at, DWORD value) { std::memcpy(bytes.data() + at, &value, sizeof value); }
+
+} // namespace
+
+TEST(TextFrameFile, DamagedStoriesInTheGoldenDocumentAreRefusedWithTheMessage)
+{
+    TextScene scene;
+    const Bytes golden = ReadDataFile("text-frames.qvs");
+    ASSERT_FALSE(golden.empty());
+    // Landmarks: the first paragraph's length and run count ("Lien ici\r",
+    // two runs) after the paragraph count 3; the first and second lines'
+    // cell counts before their first letters; the link before the second
+    // run's start.
+    const size_t paragraphs = Find(golden, Rec().dw(3).dw(9).dw(2).bytes);
+    const size_t firstLine = Find(golden, Rec().dw(9).b('L').bytes);
+    const size_t secondLine = Find(golden, Rec().dw(5).b('D').bytes);
+    const Bytes link = Rec().b(18).bytes;
+    const size_t linkAt = Find(golden, Rec().append(link).append(Bytes{'h', 't', 't', 'p', 's'}).bytes);
+    for (size_t at : {paragraphs, firstLine, secondLine, linkAt})
+        ASSERT_LT(at, golden.size());
+    const char* const bad = "Format de fichier inattendu";
+    const char* const cut = "au-del\xE0 de la fin du fichier";
+    struct Case {
+        const char* what;
+        size_t at;
+        DWORD original, value;
+        const char* message;
+    } cases[] = {
+        {"paragraph count", paragraphs, 3, 0xFFFFFFF0, bad},
+        {"run count", paragraphs + 8, 2, 0x00FFFFFF, bad},
+        {"cells counted over the lines against the paragraph's length", paragraphs + 4, 9, 8, bad},
+        {"a line's cell count beyond the bytes", firstLine, 9, 0x000FFFFF, cut},
+        {"a line's paragraph index", secondLine - 16, 1, 7, bad},
+        {"a run start", linkAt + 19 + 4 + 1 + 1 + 4, 4, 0, bad},
+        {"label kind 3", paragraphs + 4 + 8 + 7 * 4 + 4 + 4, 0, 3, bad},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        DWORD stored = 0;
+        std::memcpy(&stored, golden.data() + c.at, sizeof stored);
+        ASSERT_EQ(stored, c.original) << c.what;
+        Bytes damaged = golden;
+        PutDword(damaged, c.at, c.value);
+        const QString path = dir.filePath("abime.qvs");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(damaged.data()), qint64(damaged.size()));
+        file.close();
+        CMessageBoxScript boxes;
+        CTavixDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(CString::FromUtf8(path.toUtf8().constData()))) << c.what;
+        ASSERT_EQ(boxes.Count(), 1) << c.what;
+        const CString& text = boxes.Boxes()[0].text;
+        EXPECT_GE(text.Find(c.message), 0) << c.what << ": " << text.str();
+    }
 }
