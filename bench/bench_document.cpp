@@ -1,7 +1,8 @@
-// A document of one A4 page holding 1,000 rectangles saved and opened again,
-// plainly and through gzip, against zlib alone writing (and syncing) and
-// reading the same bytes (fails above twice zlib's time); and the page's
-// preview thumbnail (fails above 50 ms on average).
+// Documents saved and opened again, plainly and through gzip, against zlib
+// alone writing (and syncing) and reading the same bytes (fails above twice
+// zlib's time): one A4 page holding 1,000 rectangles, and twenty pages of
+// text in twenty linked frames. And the page's preview thumbnail (fails
+// above 50 ms on average).
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -10,6 +11,7 @@
 #include "platform/afx/CMemFile.h"
 #include "platform/gdi/DefaultPrinter.h"
 #include "platform/imaging/LeadBitmap.h"
+#include "tests/text/BenchStory.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -25,10 +27,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+enum Kind { kShapes = 0, kStory = 1 };
+
 struct Scene {
-    Scene()
+    explicit Scene(Kind kind)
     {
         app.m_defaults.m_saveThumbnail = 0; // the thumbnail has its own benchmark
+        if (kind == kShapes)
+            AddShapes();
+        else
+            AddStory();
+    }
+    void AddShapes()
+    {
         CPage* pPage = doc.InsertPage(-2, new CPage);
         for (int i = 0; i < 1000; ++i) {
             auto* pBox = new CRectangle;
@@ -36,38 +47,65 @@ struct Scene {
             CSettings style;
             style.m_fillColor = RGB(i % 256, (i * 7) % 256, 128);
             BuildRectangleObject(pBox, 0, 0, 400000 + i * 100, 900000, 1.0, style, FALSE);
-            const POINT at{pPage->m_ptPosition.x + x, pPage->m_ptPosition.y + y};
-            pPage->AddOffsetsHead(&at);
-            pPage->InsertObject(at.x, at.y, pBox, FALSE);
-            pBox->SetParent(pPage);
+            Place(*pPage, pBox, x, y);
         }
+    }
+    // One frame of the chain a page; faces the machine lacks read as its
+    // first face, asked of nobody.
+    void AddStory()
+    {
+        app.EnumerateFonts();
+        for (const char* face : {"Liberation Sans", "Liberation Serif", "Liberation Mono"})
+            if (app.m_fontList.GetSize() > 0 && app.FindFont(face, 0) < 0)
+                app.m_fontSubstitutes[face] = app.m_fontList.GetAt(0).face;
+        text_test::BenchStory bench = text_test::MakeBenchStory();
+        const std::shared_ptr<CNewBlock> story(bench.story.release());
+        for (int f = 0; f < text_test::kBenchFrames; ++f) {
+            CPage* pPage = doc.InsertPage(-2, new CPage);
+            CTextRect* pFrame = bench.owners.frames[size_t(f)].release();
+            pFrame->ShowStory(story, f);
+            story->SetFrameOwner(unsigned(f), pFrame);
+            Place(*pPage, pFrame, 0, 0);
+        }
+    }
+    static void Place(CPage& page, CDraw* pObject, int x, int y)
+    {
+        const POINT at{page.m_ptPosition.x + x, page.m_ptPosition.y + y};
+        page.AddOffsetsHead(&at);
+        page.InsertObject(at.x, at.y, pObject, FALSE);
+        pObject->SetParent(&page);
     }
     CFakePrinter noPrinter;
     CTavixApp app;
     CTavixDoc doc;
 };
 
-Scene& TheScene()
+Scene& TheScene(Kind kind)
 {
-    static Scene scene;
-    return scene;
+    // One application at a time: the story's scene is made after the
+    // shapes' one has gone.
+    static std::unique_ptr<Scene> scene;
+    static Kind made = kShapes;
+    if (!scene || made != kind) {
+        scene.reset();
+        scene = std::make_unique<Scene>(kind);
+        made = kind;
+    }
+    return *scene;
 }
 
-const std::string& DocumentBytes()
+std::string DocumentBytes(Kind kind)
 {
-    static const std::string bytes = [] {
-        CMemFile file;
-        CArchive ar(&file, CArchive::store);
-        ar.m_pDocument = &TheScene().doc;
-        TheScene().doc.Serialize(ar);
-        ar.Close();
-        const auto n = size_t(file.GetLength());
-        BYTE* data = file.Detach();
-        std::string out(reinterpret_cast<char*>(data), n);
-        std::free(data);
-        return out;
-    }();
-    return bytes;
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar.m_pDocument = &TheScene(kind).doc;
+    TheScene(kind).doc.Serialize(ar);
+    ar.Close();
+    const auto n = size_t(file.GetLength());
+    BYTE* data = file.Detach();
+    std::string out(reinterpret_cast<char*>(data), n);
+    std::free(data);
+    return out;
 }
 
 // zlib alone writing the document's bytes into a file, syncing it as every
@@ -77,9 +115,8 @@ struct ZlibTime {
     double seconds = 0, syncSeconds = 0;
 };
 
-ZlibTime ZlibSeconds(const std::string& path)
+ZlibTime ZlibSeconds(const std::string& path, const std::string& bytes)
 {
-    const std::string& bytes = DocumentBytes();
     std::string back(bytes.size(), '\0');
     ZlibTime time;
     constexpr int kRounds = 20;
@@ -108,10 +145,10 @@ ZlibTime ZlibSeconds(const std::string& path)
 // Saved as the program saves (the document's own file: plain or gzip by the
 // "CompressFile" setting, written aside and put in place on Close), then
 // opened again.
-void SaveAndOpen(const CString& path, bool gzip)
+void SaveAndOpen(Kind kind, const CString& path, bool gzip)
 {
-    TheScene().app.m_defaults.m_compressFile = gzip ? 1 : 0;
-    CTavixDoc& doc = TheScene().doc;
+    TheScene(kind).app.m_defaults.m_compressFile = gzip ? 1 : 0;
+    CTavixDoc& doc = TheScene(kind).doc;
     std::unique_ptr<CFile> pOut(doc.GetFile(path, CFile::modeCreate | CFile::modeReadWrite, nullptr));
     if (!pOut)
         std::abort();
@@ -129,24 +166,27 @@ void SaveAndOpen(const CString& path, bool gzip)
     read.Serialize(load);
     load.Close();
     pIn->Close();
-    if (read.GetPageCount() != 1 || read.GetPage(0)->GetChildCount() != 1000)
+    if (read.GetPageCount() != doc.GetPageCount() ||
+        read.GetPage(0)->GetChildCount() != doc.GetPage(0)->GetChildCount())
         std::abort();
 }
 
 void BM_DocumentSaveOpen(benchmark::State& state)
 {
-    const bool gzip = state.range(0) != 0;
+    const Kind kind = Kind(state.range(0));
+    const bool gzip = state.range(1) != 0;
     QTemporaryDir dir;
     const CString path = CString::FromUtf8((dir.path() + "/bench.qvs").toStdString());
-    const ZlibTime zlib = ZlibSeconds((dir.path() + "/bench.gz").toStdString());
+    const std::string bytes = DocumentBytes(kind);
+    const ZlibTime zlib = ZlibSeconds((dir.path() + "/bench.gz").toStdString(), bytes);
     double total = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        SaveAndOpen(path, gzip);
+        SaveAndOpen(kind, path, gzip);
         total += std::chrono::duration<double>(Clock::now() - start).count();
     }
     const double each = total / double(state.iterations());
-    state.counters["KB"] = double(DocumentBytes().size()) / 1e3;
+    state.counters["KB"] = double(bytes.size()) / 1e3;
     state.counters["ms"] = each * 1e3;
     state.counters["zlib_ms"] = zlib.seconds * 1e3;
     state.counters["zlib_sync_ms"] = zlib.syncSeconds * 1e3;
@@ -163,7 +203,7 @@ void BM_DocumentSaveOpen(benchmark::State& state)
 // apart.
 void BM_Thumbnail(benchmark::State& state)
 {
-    CPage* pPage = TheScene().doc.GetPage(0);
+    CPage* pPage = TheScene(kShapes).doc.GetPage(0);
     auto render = [pPage] {
         const auto start = Clock::now();
         struct_LEAD_Bitmap thumbnail;
@@ -191,5 +231,12 @@ void BM_Thumbnail(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_DocumentSaveOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DocumentSaveOpen)
+    ->Args({kShapes, 0})
+    ->Args({kShapes, 1})
+    ->Args({kStory, 0})
+    ->Args({kStory, 1})
+    ->ArgNames({"story", "gzip"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 BENCHMARK(BM_Thumbnail)->Unit(benchmark::kMillisecond)->MinTime(2);

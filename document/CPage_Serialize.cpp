@@ -212,6 +212,8 @@ void CPage::LoadObjects(CArchive& ar)
         // to delete.
         if (pRead && (pRead->GetParent() || pRead->IsPage() || ar.IsBeingRead(pRead)))
             ThrowArchiveBadFormat(ar);
+        if (CTextRect* pFrame = AsTextFrame(pRead))
+            pFrame->TakeFromStory();
         std::unique_ptr<CDraw> pObject(pRead);
         const CPoint offset = ReadPoint(ar);
         const CPoint reference = ReadPoint(ar);

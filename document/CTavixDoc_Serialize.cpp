@@ -1,6 +1,8 @@
 // The document part of document and template files.
 #include "document/CTavixDoc.h"
 
+#include "text/CTextRect.h"
+
 #include "document/CAppState.h"
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
@@ -121,10 +123,17 @@ void CTavixDoc::StorePages(CArchive& ar, int level)
 {
     // The older formats' pages have no fit flag and (3.x) a shorter label
     // layout: they go under the schema whose reader expects exactly that.
-    if (level == 2)
+    // So do stories (5.00/5.01 have no link, 3.x one highlight value) and
+    // text frames, whose 3.x record lacks the colour mark, the extrusion,
+    // the vertical justification and the margin.
+    if (level == 2) {
         ar.SetStoreSchema(RUNTIME_CLASS(CPage), VERSIONABLE_SCHEMA | 9);
-    else if (level == 3)
+        ar.SetStoreSchema(RUNTIME_CLASS(CNewBlock), VERSIONABLE_SCHEMA | 9);
+    } else if (level == 3) {
         ar.SetStoreSchema(RUNTIME_CLASS(CPage), VERSIONABLE_SCHEMA | 8);
+        ar.SetStoreSchema(RUNTIME_CLASS(CNewBlock), VERSIONABLE_SCHEMA | 8);
+        ar.SetStoreSchema(RUNTIME_CLASS(CTextRect), VERSIONABLE_SCHEMA | 7);
+    }
     ar.WriteCount(DWORD(m_pages.GetCount()));
     for (POSITION pos = m_pages.GetHeadPosition(); pos;)
         ar.WriteObject(m_pages.GetNext(pos));

@@ -155,6 +155,8 @@ void CComplexDraw::LoadLists(CArchive& ar)
             if (!pChild || pChild->GetParent() || pChild->IsPage() || IsTaken(pChild) ||
                 ar.IsBeingRead(pChild))
                 ThrowArchiveBadFormat(ar);
+            if (CTextRect* pFrame = AsTextFrame(pChild))
+                pFrame->TakeFromStory();
             children.push_back(pChild);
         }
         ReadOffsets(ar, untransformed);

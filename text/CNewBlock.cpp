@@ -1,6 +1,6 @@
 #include "text/CNewBlock.h"
 
-IMPLEMENT_DYNCREATE(CNewBlock, CObject)
+#include "text/CTextRect.h"
 
 CNewBlock::CNewBlock() = default;
 
@@ -13,6 +13,7 @@ CNewBlock::CNewBlock(CTextRect* pOwner)
 
 CNewBlock::~CNewBlock()
 {
+    DeleteUnplacedOwners();
     for (unsigned i = 0; i < m_frameCount; ++i)
         delete m_frames[i];
     DeleteParagraphs();

@@ -13,6 +13,9 @@
 #include "text/story/CTextPos.h"
 #include "text/story/Vector.h"
 
+#include <vector>
+
+class CArchive;
 class CDC;
 class CListUsedFonts;
 class CRect;
@@ -20,7 +23,7 @@ class CTextRect;
 class CFontCaract;
 
 class CNewBlock : public CObject, public CText {
-    DECLARE_DYNCREATE(CNewBlock)
+    DECLARE_SERIAL(CNewBlock)
 
 public:
     // No paragraph and no frame (before loading).
@@ -51,10 +54,12 @@ public:
     // Moves the selection's moving end to the point of the caret's frame.
     void SelectToPoint(int x, int y) override { SelectToPoint(x, y, m_caret.m_frame); }
     void SelectToPoint(int x, int y, unsigned frame);
-    void SetBold(BOOL) override {}
-    void SetItalic(BOOL) override {}
-    void SetUnderline(BOOL) override {}
-    void SetFaceName(const CString&) override {}
+    // The run attributes of the selection (mask bits of CCharAttr); the
+    // face keeps the typing attributes' character set.
+    void SetBold(BOOL bBold) override;
+    void SetItalic(BOOL bItalic) override;
+    void SetUnderline(BOOL bUnderline) override;
+    void SetFaceName(const CString& face) override;
     void GetCharFormat(CString& face, int& height, BOOL& bold, BOOL& italic, BOOL& underline, int& alignment,
                        int& charSet) override;
     void SetCharset(int, int) override {}
@@ -204,6 +209,48 @@ public:
     // without one); answers the change bits of the fields that vary.
     int GetSelectionCharAttr(CCharAttr& attr);
 
+    // -- Character attribute changes. --
+    // The fields of mask (CCharAttr::ChangeMask) over the selection, split
+    // at its ends: without a selection nothing changes unless the caret is
+    // on the story's end mark, whose run then changes alone. A hyphenation
+    // change alone covers whole words. Bullets and numbers of paragraphs
+    // covered whole follow a colour change when they had the colour of
+    // their first letter. Runs are merged again; nothing is re-measured.
+    void ApplyCharFormat(int mask, const CFontCaract* pFont, int bold, int underline, int italic, int height,
+                         COLORREF color, COLORREF highlightColor, BOOL highlight, int flag2, int flags, int extra,
+                         CString link);
+    // The language (0-9) of the typing attributes and of the selection's
+    // whole words.
+    void SetLanguage(int language);
+    // The whole text in the character set of a Windows language: runs in
+    // the ANSI set take it, with their face's "Fonts" substitute ("Arial"
+    // without one); the text is measured and laid out again.
+    void ApplyLanguageCharset(int langId);
+    // Every character measured again in its run's font, then laid out.
+    void MeasureAndReflowAll();
+
+    // -- The record in documents. --
+    // Loading refuses more frames or paragraphs.
+    static constexpr unsigned kMaxFrames = 4096;
+    static constexpr unsigned kMaxParagraphs = 1u << 20;
+    void Serialize(CArchive& ar) override;
+    // Writes the record (runs merged first).
+    void Store(CArchive& ar);
+    // Reads the record into a story made by the default constructor; a
+    // record whose runs, cells and lines disagree is a damaged one.
+    void Load(CArchive& ar);
+    // Whether every frame's owner has its frame's index and is pReader (the
+    // frame that read the story) or a frame waiting for this story.
+    BOOL CheckOwners(const CTextRect* pReader) const;
+    // Later frames of a chain read inside the story's record belong to the
+    // story until their page or group takes them (TRUE when pOwner was one).
+    BOOL TakeUnplacedOwner(const CTextRect* pOwner);
+    void DeleteUnplacedOwners();
+    const std::vector<CTextRect*>& GetUnplacedOwners() const { return m_unplacedOwners; }
+    // A face of the record read was not installed: the text waits to be
+    // laid out again in the substitute.
+    BOOL m_bFontsSubstituted = FALSE;
+
     // -- Operations that stand in for the editing Parts still to come. --
     // The plain text: the characters of every paragraph, paragraphs ended
     // by '\r' (the last one's end mark left out).
@@ -257,6 +304,14 @@ public:
     int m_nCounterAdvance = 0; // sum of the counter advances
 
 private:
+    std::vector<CTextRect*> m_unplacedOwners; // owned
+    void ApplySimpleChange(int mask, const CFontCaract* pFont, int bold, int underline, int italic);
+    // start back to its word's start, end on to the next word's.
+    void WidenToWords(CTextPos& start, CTextPos& end);
+    // change(paragraph, its index, run) over runs s of start's paragraph to
+    // e (not included) of end's.
+    template <class Change>
+    void ForEachRun(const CTextPos& start, const CTextPos& end, unsigned s, unsigned e, Change change);
     void DeleteParagraphs();
     void ReflowFrom(CTextPos from, bool mayStop);
     // pos onto the last character of the line before its line (in the

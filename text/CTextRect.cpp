@@ -51,18 +51,11 @@ CTextRect::CTextRect(int x, int y, double zoom, int scrollX, int scrollY)
     InitFrameStyle(m_settings, m_nHandleMask);
 }
 
-CTextRect::CTextRect(CDraw* pBlock) : CTextRect()
-{
-    RECT rc;
-    pBlock->GetRect(&rc);
-    m_rect = rc;
-    m_creationRect = m_rect;
-    m_story->SetFrameSize(0, m_rect.Width(), m_rect.Height());
-    m_story->InitEmptyText();
-}
-
 CTextRect::~CTextRect()
 {
+    // Frames of the chain that no page took go with the first that goes.
+    if (m_story)
+        m_story->DeleteUnplacedOwners();
     // The story outlives a frame that other frames of its chain still show.
     if (m_story && m_story->GetFrameOwner(unsigned(m_nFrameIndex)) == this)
         m_story->SetFrameOwner(unsigned(m_nFrameIndex), nullptr);

@@ -6,6 +6,7 @@
 // shows its border and fill through surfaces built from its style record.
 #include "text/CNewBlock.h"
 #include "text/CTextDraw.h"
+#include "text/WordWrapSource.h"
 
 #include "platform/gdi/GdiFontTypes.h"
 #include "platform/win/WinTypes.h"
@@ -25,10 +26,21 @@ public:
     // A frame the user draws in a view: edited at once; Create makes the
     // story.
     CTextRect(int x, int y, double zoom, int scrollX, int scrollY);
-    // A frame in the block's place; it does not take the block's text-wrap
-    // values.
+    // A frame in the place of a word-wrapped graphic-text block, holding
+    // its text (CTextRectWithBlock).
     explicit CTextRect(CDraw* pBlock);
     ~CTextRect() override;
+
+    // -- The record in documents. --
+    // Only the drawing-object part of the composite is stored: the border
+    // and fill surfaces are rebuilt after reading. The story goes as an
+    // object that every frame of the chain refers to.
+    void Serialize(CArchive& ar) override;
+    // Whether this frame, read inside pStory's record, waits for it.
+    BOOL IsWaitingForStory(const CNewBlock* pStory) const;
+    // A page or group that reads this frame takes it from the story that
+    // held it since its record (nothing for other frames).
+    void TakeFromStory();
 
     // -- The drawing-object contract. --
     // flags (0x100 ignored): 0x20 bitmap (extrusion) pass, 8 clip path, 2
@@ -94,6 +106,12 @@ public:
     void GetCharFormat(CString& face, int& height, BOOL& bold, BOOL& italic, BOOL& underline, int& alignment,
                        int& charSet) override;
     int SetAlignment(int alignment) override;
+    // The whole text in the character set of a Windows language.
+    void ApplyLanguageCharset(int langId)
+    {
+        if (m_story)
+            m_story->ApplyLanguageCharset(langId);
+    }
     // A selection is replaced by what is typed.
     void InsertControlChar(BYTE ch) override;
     void InsertChar(BYTE ch, int a, int b, int c, int d, int e, double f, int g) override;
@@ -233,6 +251,15 @@ public:
     BOOL HasPendingStory() const { return m_pendingStory != nullptr; }
 
 protected:
+    // The block's rectangle, parent, clones, format and characters; no
+    // caret is made. A block without characters to read (no
+    // CWordWrapSource) gives an empty frame.
+    void CTextRectWithBlock(CDraw* pBlock);
+    void TypeGlyph(const CWordWrapSource::Glyph& glyph);
+    // The story by reference: the frame that makes it (true) checks it and
+    // shares it with the frames read inside it, which wait for it until
+    // then (false).
+    bool ReadStory(CArchive& ar);
     void CopyFrameTo(CTextRect* pCopy);
     // The copy takes the border and the background.
     void CopyLookTo(CTextRect* pCopy);
@@ -266,6 +293,10 @@ protected:
     HWND m_hCaretWindow = nullptr;
     int m_nVerticalJustification = 0;
     int m_nMargin = 0;
+    DWORD m_nContinuationMark = 0;
+    // While the document is read: the story whose record this frame was
+    // read in (not owned).
+    CNewBlock* m_pWaitingStory = nullptr;
 };
 
 // The object as a text frame, or null (also for null).

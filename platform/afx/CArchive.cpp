@@ -441,8 +441,12 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     UINT schema = 0;
     DWORD obTag = 0;
     const CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &schema, &obTag);
-    if (pClassRef)
-        return CreateAndRead(pClassRef, schema);
+    if (pClassRef) {
+        CObject* pOb = CreateAndRead(pClassRef, schema);
+        m_bLastReadNew = true;
+        return pOb;
+    }
+    m_bLastReadNew = false;
 
     if (obTag >= m_loadArray.size() || m_loadArray[obTag].kind != LoadEntry::object)
         Throw(CArchiveException::badIndex);

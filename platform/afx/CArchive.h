@@ -99,6 +99,10 @@ public:
     // read): an owner must refuse it, since a failed read deletes it.
     BOOL IsBeingRead(const CObject* pOb) const;
 
+    // Whether the last ReadObject made its object (rather than answering a
+    // reference or null): an owner takes only what it made.
+    BOOL LastReadWasNew() const { return m_bLastReadNew; }
+
     // The stored schema of the object being read, once; -1 after that.
     UINT GetObjectSchema();
     // A per-save override: the schema written for pClass in this archive, so
@@ -168,6 +172,7 @@ private:
     std::unordered_map<const CRuntimeClass*, UINT> m_storeSchemas;
     std::vector<LoadEntry> m_loadArray;                     // loading
     int m_nDepth = 0;                                       // objects being read
+    bool m_bLastReadNew = false;
     std::vector<const CObject*> m_reading;                  // those objects, outermost first
 };
 

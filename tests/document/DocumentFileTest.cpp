@@ -63,23 +63,6 @@ CMergeDataSource* Source(int n, std::initializer_list<int> unselected)
     return p;
 }
 
-Bytes StoreDoc(CTavixDoc& doc)
-{
-    return Store([&](CArchive& ar) {
-        ar.m_pDocument = &doc;
-        doc.Serialize(ar);
-    });
-}
-
-// Reads the bytes into doc; returns the bytes left unread.
-size_t LoadDoc(CTavixDoc& doc, const Bytes& bytes)
-{
-    return Load(bytes, [&](CArchive& ar) {
-        ar.m_pDocument = &doc;
-        doc.Serialize(ar);
-    });
-}
-
 struct FileScene : NoPrinterApp {
     FileScene() { app.m_defaults.m_saveThumbnail = 0; }
     // One A4 page named "Page 1", as a new document has.

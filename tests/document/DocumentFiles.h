@@ -2,6 +2,7 @@
 // The golden document files of the tests, written out by hand. The files in
 // tests/data/document/ hold the same bytes (the fuzz target's seeds).
 #include "tests/common/TestUtil.h"
+#include "document/CTavixDoc.h"
 #include "tests/drawing/ArchiveBytes.h"
 
 #include <QFile>
@@ -76,6 +77,23 @@ inline Bytes ThreeXDocument()
         .w(1).newClass("CPage", 8)
         .append(A4PageRecord(false, false))
         .bytes;
+}
+
+inline Bytes StoreDoc(CTavixDoc& doc)
+{
+    return pavo_test::Store([&](CArchive& ar) {
+        ar.m_pDocument = &doc;
+        doc.Serialize(ar);
+    });
+}
+
+// Reads the bytes into doc; returns the bytes left unread.
+inline size_t LoadDoc(CTavixDoc& doc, const Bytes& bytes)
+{
+    return pavo_test::Load(bytes, [&](CArchive& ar) {
+        ar.m_pDocument = &doc;
+        doc.Serialize(ar);
+    });
 }
 
 inline Bytes ReadDataFile(const char* name)

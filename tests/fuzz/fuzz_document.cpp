@@ -42,6 +42,14 @@ void ReadDocument(CFile& file)
 
 } // namespace
 
+// Qt keeps the font engines of the text measured in a per-thread cache
+// that it does not free at exit: those blocks, allocated inside Qt and
+// FreeType, are not the readers' leaks.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6Gui.so\nleak:libfreetype.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -5,6 +5,7 @@
 #include "document/CPage.h"
 #include "document/DocumentFormat.h"
 #include "tests/tools/DocumentTool.h"
+#include "text/CTextRect.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -33,6 +34,28 @@ bool PrintHeader(const CString& path)
     return true;
 }
 
+// The frame's index in its chain and the characters laid out in it
+// (paragraph ends written "\\r").
+void PrintTextFrame(CTextRect& frame)
+{
+    const int index = frame.GetChainNumber();
+    std::printf("    text frame %d of %d: \"", index, frame.GetChainFrameCount());
+    CNewBlock* pStory = frame.GetBlock();
+    CString text;
+    if (pStory && index >= 0 && unsigned(index) < pStory->m_frameCount) {
+        const CBlock& block = *pStory->m_frames[unsigned(index)];
+        for (unsigned l = 0; l < block.m_lineCount; ++l)
+            for (unsigned c = 0; c < block.GetLine(l)->m_cellCount; ++c) {
+                const BYTE ch = block.GetLine(l)->GetCell(c).m_ch;
+                if (ch == CCharNewText::kParagraphEnd)
+                    text += "\\r";
+                else
+                    text += char(ch);
+            }
+    }
+    std::printf("%s\"\n", text.ToUtf8().c_str());
+}
+
 void PrintPage(int number, CPage& page)
 {
     std::printf("page %d: \"%s\" %d x %d, %s, paper index %d, label grid %d\n", number,
@@ -55,6 +78,8 @@ void PrintPage(int number, CPage& page)
                     pObject->GetRuntimeClass()->m_lpszClassName, rc.left, rc.top, rc.right,
                     rc.bottom, unsigned(pObject->GetFillColor()),
                     unsigned(pObject->GetSecondColor()));
+        if (CTextRect* pFrame = AsTextFrame(pObject))
+            PrintTextFrame(*pFrame);
     }
 }
 

@@ -17,15 +17,6 @@ using view_test::ViewScene;
 
 CTextRect* EditedFrame(ViewScene& s) { return AsTextFrame(s.view.GetSingleSelection()); }
 
-// Types text key by key as a keyboard would, accented letters included.
-void Type(ViewScene& s, const QString& text)
-{
-    for (const QChar ch : text) {
-        const Qt::Key key = ch.unicode() < 128 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, s.Window(), key, QString(ch), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, s.Window(), key, QString(ch), Qt::NoModifier);
-    }
-}
 
 TEST(TextTypingView, ALetterAnsweredOuiCreatesAFrameThatTakesTheKeys)
 {
@@ -63,7 +54,7 @@ TEST(TextTypingView, ALetterAnsweredOuiCreatesAFrameThatTakesTheKeys)
     QTest::keyClick(s.Window(), Qt::Key_Delete);
     EXPECT_FALSE(view_test::Update(s, ID_EDIT_COPY).m_bEnabled) << "nothing selected: no Copy";
     const QImage empty = s.Screen();
-    Type(s, QString::fromUtf8("Élève été"));
+    view_test::TypeKeys(s, QString::fromUtf8("Élève été"));
     frame->GetText(text, 0);
     EXPECT_STREQ(text, "\xC9l\xE8ve \xE9t\xE9");
     EXPECT_NE(s.Screen(), empty) << "the text shows";
@@ -80,9 +71,9 @@ TEST(TextTypingView, ALetterAnsweredOuiCreatesAFrameThatTakesTheKeys)
     frame->GetText(text, 0);
     EXPECT_STREQ(text, "");
 
-    Type(s, "Un");
+    view_test::TypeKeys(s, "Un");
     QTest::keyClick(s.Window(), Qt::Key_Return);
-    Type(s, "deux");
+    view_test::TypeKeys(s, "deux");
     frame->GetText(text, 0);
     EXPECT_STREQ(text, "Un\rdeux");
     QTest::keyClick(s.Window(), Qt::Key_Return, Qt::ShiftModifier);

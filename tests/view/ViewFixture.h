@@ -93,4 +93,14 @@ public:
     CTavixView view;
 };
 
+// Types text key by key as a keyboard would, accented letters included.
+inline void TypeKeys(ViewScene& s, const QString& text)
+{
+    for (const QChar ch : text) {
+        const Qt::Key key = ch.unicode() < 128 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, s.Window(), key, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, s.Window(), key, QString(ch), Qt::NoModifier);
+    }
+}
+
 } // namespace view_test

@@ -1,9 +1,20 @@
 #include "text/story/CCharAttr.h"
 
+#include "document/CAppState.h"
+#include "document/CUserServices.h"
+#include "drawing/CDraw.h"
 #include "platform/afx/CArchive.h"
 #include "text/layout/MeasureContext.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
+
+namespace {
+// Set when a record read named a face that is not installed.
+thread_local bool t_substituted = false;
+} // namespace
 
 bool CCharAttr::operator==(const CCharAttr& o) const
 {
@@ -95,41 +106,66 @@ void LoadLogFont(CArchive& ar, LOGFONT& lf)
 
 void CCharAttr::Store(CArchive& ar) const
 {
+    // 5.00/5.01 (level 2) have no link; 3.x (level 3) has one highlight
+    // colour that says "none" with kNoHighlight.
+    const int level = CDraw::OldFormatLevel(ar);
     StoreLogFont(ar, m_logFont);
-    ar << DWORD(m_color) << DWORD(m_highlightColor) << DWORD(m_highlight) << m_link << LONG(m_extra)
-       << BYTE(m_language) << BYTE(m_flag2) << LONG(m_flags);
+    ar << DWORD(m_color);
+    if (level == 3) {
+        ar << DWORD(m_highlight ? m_highlightColor : kNoHighlight);
+    } else {
+        ar << DWORD(m_highlightColor) << DWORD(m_highlight);
+        if (level != 2)
+            ar << m_link;
+    }
+    ar << LONG(m_extra) << BYTE(m_language) << BYTE(m_flag2) << LONG(m_flags);
 }
 
 void CCharAttr::Load(CArchive& ar, int s)
 {
     LoadLogFont(ar, m_logFont);
-    DWORD color = 0, highlightColor = 0, highlight = 0;
+    // Sizes are measured in integer document units: a size no text has is
+    // damage.
+    if (std::abs(m_logFont.lfHeight) > kMaxPoints || std::abs(m_logFont.lfWidth) > kMaxPoints)
+        ThrowArchiveBadFormat(ar);
+    if (UserServices().SubstituteMissingFont(m_logFont) == 0)
+        t_substituted = true;
+    DWORD color = 0;
     ar >> color;
     m_color = color;
     if (s > 6) {
+        DWORD highlightColor = 0, highlight = 0;
         ar >> highlightColor;
         m_highlightColor = highlightColor;
-    }
-    if (s > 8) {
-        ar >> highlight;
-        m_highlight = BOOL(highlight);
-    }
-    if (s > 9)
-        ar >> m_link;
-    if (s > 6) {
+        if (s > 8)
+            ar >> highlight;
+        else
+            highlight = highlightColor != kNoHighlight;
+        m_highlight = highlight ? TRUE : FALSE;
+        if (s > 9)
+            ar >> m_link;
         LONG extra = 0;
         BYTE language = 0, flag2 = 0;
         ar >> extra >> language >> flag2;
         m_extra = extra;
-        m_language = language;
+        m_language = language <= kMaxLanguage ? language : 0;
         m_flag2 = flag2;
+    } else {
+        m_highlightColor = kOldHighlightColor;
+        m_highlight = FALSE;
+        m_extra = 0;
+        const std::optional<ModelSettings> settings = AppState().GetSettings();
+        const int language = settings ? settings->language : ModelSettings().language;
+        m_language = language >= 0 && language <= kMaxLanguage ? language : 0;
+        m_flag2 = 0;
     }
-    if (s > 5) {
-        LONG flags = 0;
+    LONG flags = 0;
+    if (s > 5)
         ar >> flags;
-        m_flags = flags;
-    }
+    m_flags = flags;
 }
+
+bool CCharAttr::TakeSubstitutedFlag() { return std::exchange(t_substituted, false); }
 
 int CCharAttr::GetCharWidth(BYTE ch) const
 {

@@ -37,9 +37,18 @@ public:
                             int flag2, int flags, int extra, const CString& link);
     void SetLink(const CString& link) { m_link = link; }
 
-    // The current form of the record; Load reads the fields of schema s.
+    static constexpr COLORREF kNoHighlight = 0x2FFFFFF;       // 3.x: no highlight
+    static constexpr COLORREF kOldHighlightColor = 0x2FFFF00; // records before schema 7
+    static constexpr int kMaxLanguage = 9;
+    static constexpr int kMaxPoints = 4000; // the largest size a record may hold
+
+    // The record in the form of the save in progress (the current one, or
+    // that of 5.00/5.01 or 3.x); Load reads the fields of schema s. A face
+    // that is not installed is substituted; a language beyond 9 reads as 0.
     void Store(CArchive& ar) const;
     void Load(CArchive& ar, int schema);
+    // Whether a record read since the last call had its face substituted.
+    static bool TakeSubstitutedFlag();
     // The document-unit width of ch in this font (ten times the point size
     // in the measuring context); 0 when the font cannot be made.
     int GetCharWidth(BYTE ch) const;

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class CArchive;
+
 class CParAttr {
 public:
     enum Alignment : int { kRight = 0, kLeft = 1, kJustified = 2, kCentred = 3 };
@@ -24,6 +26,13 @@ public:
     // The "TabSize" setting: the spacing of the implicit tab stops.
     static int SettingsTabSize();
     void GetTabStops(unsigned& count, int& defaultTab, Vector<CTab>& tabs) const;
+
+    // Loading refuses more tab stops.
+    static constexpr unsigned kMaxTabs = 4096;
+    // The record; the label (kind and own fields) is read from schema 5 on,
+    // older paragraphs keep the plain label.
+    void Store(CArchive& ar) const;
+    void Load(CArchive& ar, int schema);
 
     int m_leftIndent = 0;
     int m_rightIndent = 0;

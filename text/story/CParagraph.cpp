@@ -1,5 +1,10 @@
 #include "text/story/CParagraph.h"
 
+#include "platform/afx/CArchive.h"
+
+#include <algorithm>
+#include <vector>
+
 CParagraph::CParagraph() = default;
 
 CParagraph::CParagraph(const CParAttr& parAttr, const CCharAttr& charAttr)
@@ -156,4 +161,47 @@ void CParagraph::ApplyParAttrChange(int firstLineIndent, int leftIndent, int rig
     }
     if ((mask & kLabel) && pLabel)
         a.SetIndent(*pLabel);
+}
+
+void CParagraph::Store(CArchive& ar) const
+{
+    ar << DWORD(m_length) << DWORD(m_runCount);
+    m_parAttr.Store(ar);
+    for (unsigned k = 0; k < m_runCount; ++k) {
+        m_runs[k].Store(ar);
+        ar << DWORD(m_runStarts[k]);
+    }
+}
+
+void CParagraph::Load(CArchive& ar, int s)
+{
+    DWORD length = 0, runCount = 0;
+    ar >> length >> runCount;
+    if (length == 0 || runCount == 0 || runCount > kMaxRuns || runCount > length)
+        ThrowArchiveBadFormat(ar);
+    m_parAttr.Load(ar, s);
+    std::vector<CCharAttr> runs;
+    std::vector<unsigned> starts;
+    for (DWORD k = 0; k < runCount; ++k) {
+        CCharAttr attr;
+        attr.Load(ar, s);
+        DWORD start = 0;
+        ar >> start;
+        if (k == 0 ? start != 0 : start <= starts.back() || start >= length)
+            ThrowArchiveBadFormat(ar);
+        runs.push_back(attr);
+        starts.push_back(start);
+    }
+    m_length = length;
+    const unsigned capacity = std::max(unsigned(runCount) + 1, kInitialRuns);
+    m_runs.RemoveAll();
+    m_runs.SetSize(capacity);
+    m_runStarts.RemoveAll();
+    m_runStarts.SetSize(capacity);
+    for (DWORD k = 0; k < runCount; ++k) {
+        m_runs[k] = runs[k];
+        m_runStarts[k] = starts[k];
+    }
+    m_runCount = runCount;
+    m_currentRun = 0;
 }

@@ -6,6 +6,8 @@
 #include "text/story/CParAttr.h"
 #include "text/story/Vector.h"
 
+class CArchive;
+
 class CParagraph {
 public:
     // Empty, before loading: length 0, no run.
@@ -52,6 +54,14 @@ public:
                             int lineSpacing, int alignment, unsigned tabCount, int defaultTab,
                             const Vector<CTab>& tabs, const CIndent* pLabel, int mask);
     void SetParAttr(const CParAttr& attr) { m_parAttr = attr; }
+
+    // Loading refuses paragraphs of more runs.
+    static constexpr unsigned kMaxRuns = 1u << 20;
+    // The record (after MergeRuns, which the story runs first). Load
+    // refuses runs that do not start at 0 and rise strictly below the
+    // length.
+    void Store(CArchive& ar) const;
+    void Load(CArchive& ar, int schema);
 
     unsigned m_length = 0;
     CParAttr m_parAttr;

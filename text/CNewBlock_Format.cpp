@@ -1,0 +1,175 @@
+// Character attribute changes: every change of the look of text is a
+// change of the attribute runs over the selection; characters stay as they
+// are and nothing is measured again here (the caller knows whether widths
+// may have changed).
+#include "text/CNewBlock.h"
+
+#include "document/CAppState.h"
+#include "drawing/KeyboardCharset.h"
+#include "text/CFontCaract.h"
+
+#include <cstring>
+
+namespace {
+
+// The selection's ends in text order; both the caret without a selection.
+void OrderedSelection(const CNewBlock& story, CTextPos& start, CTextPos& end)
+{
+    if (!story.m_bSelectionActive) {
+        start = end = story.m_caret;
+        return;
+    }
+    const bool anchorFirst = story.m_selectionAnchor.IsBeforeOrSame(story.m_selectionEnd);
+    start = anchorFirst ? story.m_selectionAnchor : story.m_selectionEnd;
+    end = anchorFirst ? story.m_selectionEnd : story.m_selectionAnchor;
+}
+
+} // namespace
+
+void CNewBlock::WidenToWords(CTextPos& start, CTextPos& end)
+{
+    const CTextPos caret = m_caret;
+    m_caret = start;
+    CaretToWordStart();
+    start = m_caret;
+    m_caret = end;
+    CaretToWordEnd();
+    end = m_caret;
+    m_caret = caret;
+}
+
+template <class Change> void CNewBlock::ForEachRun(const CTextPos& start, const CTextPos& end, unsigned s, unsigned e,
+                                                   Change change)
+{
+    if (start.m_paragraph == end.m_paragraph) {
+        CParagraph& par = *m_paragraphs[start.m_paragraph];
+        for (unsigned k = s; k < e && k < par.m_runCount; ++k)
+            change(par, start.m_paragraph, k);
+        return;
+    }
+    CParagraph& first = *m_paragraphs[start.m_paragraph];
+    for (unsigned k = s; k < first.m_runCount; ++k)
+        change(first, start.m_paragraph, k);
+    for (unsigned p = start.m_paragraph + 1; p < end.m_paragraph; ++p)
+        for (unsigned k = 0; k < m_paragraphs[p]->m_runCount; ++k)
+            change(*m_paragraphs[p], p, k);
+    CParagraph& last = *m_paragraphs[end.m_paragraph];
+    for (unsigned k = 0; k < e && k < last.m_runCount; ++k)
+        change(last, end.m_paragraph, k);
+}
+
+void CNewBlock::ApplyCharFormat(int mask, const CFontCaract* pFont, int bold, int underline, int italic, int height,
+                                COLORREF color, COLORREF highlightColor, BOOL highlight, int flag2, int flags,
+                                int extra, CString link)
+{
+    if (m_paragraphCount == 0)
+        return;
+    m_caret.m_block = this;
+    CTextPos start, end;
+    OrderedSelection(*this, start, end);
+    if (mask == CCharAttr::kFlag2)
+        WidenToWords(start, end);
+    CTextPos storyEnd;
+    GetEndPos(storyEnd);
+    const unsigned s = m_paragraphs[start.m_paragraph]->SplitRunAt(start.m_offset);
+    unsigned e = m_paragraphs[end.m_paragraph]->SplitRunAt(end.m_offset);
+    if (start.m_paragraph == end.m_paragraph && e <= s)
+        e = s; // both at one offset: the run split there is empty
+    if (end == storyEnd)
+        ++e; // the end mark's run changes too
+
+    LOGFONT font{};
+    if (pFont) {
+        std::strncpy(font.lfFaceName, pFont->m_strFace, LF_FACESIZE - 1);
+        font.lfCharSet = pFont->m_nCharSet;
+    }
+    // A bullet or number takes the new colour when its paragraph is covered
+    // whole and the label had the colour of the paragraph's first letter.
+    unsigned lastLabelled = unsigned(-1);
+    auto change = [&](CParagraph& par, unsigned p, unsigned k) {
+        if ((mask & CCharAttr::kColor) && p != lastLabelled) {
+            lastLabelled = p;
+            CIndent& label = par.m_parAttr.GetIndent();
+            const bool fromFirst = p != start.m_paragraph || start.m_offset == 0;
+            const bool toLast = p != end.m_paragraph || end.m_offset + 1 >= par.m_length;
+            if (label.GetKind() != CIndent::kNormal && fromFirst && toLast &&
+                label.GetColor() == par.m_runs[0].m_color)
+                label.SetColor(color);
+        }
+        CCharAttr::ApplyChange(mask, par.m_runs[k], pFont ? &font : nullptr, bold, underline, italic, height, color,
+                               highlightColor, highlight, flag2, flags, extra, link);
+    };
+    ForEachRun(start, end, s, e, change);
+    UpdateCaret();
+    for (unsigned p = start.m_paragraph; p <= end.m_paragraph; ++p)
+        m_paragraphs[p]->MergeRuns();
+}
+
+void CNewBlock::SetBold(BOOL bBold) { ApplySimpleChange(CCharAttr::kBold, nullptr, bBold, 0, 0); }
+void CNewBlock::SetItalic(BOOL bItalic) { ApplySimpleChange(CCharAttr::kItalic, nullptr, 0, 0, bItalic); }
+void CNewBlock::SetUnderline(BOOL bUnderline) { ApplySimpleChange(CCharAttr::kUnderline, nullptr, 0, bUnderline, 0); }
+
+void CNewBlock::SetFaceName(const CString& face)
+{
+    // The face keeps the character set the text is typed in.
+    const CFontCaract font(face, m_typingCharAttr.m_logFont.lfCharSet);
+    ApplySimpleChange(CCharAttr::kFace, &font, 0, 0, 0);
+}
+
+void CNewBlock::ApplySimpleChange(int mask, const CFontCaract* pFont, int bold, int underline, int italic)
+{
+    ApplyCharFormat(mask, pFont, bold, underline, italic, 0, 0, CCharAttr::kNoHighlight, FALSE, 0, 0, 0, CString());
+}
+
+void CNewBlock::SetLanguage(int language)
+{
+    if (m_paragraphCount == 0)
+        return;
+    m_caret.m_block = this;
+    CTextPos start, end;
+    OrderedSelection(*this, start, end);
+    WidenToWords(start, end);
+    m_typingCharAttr.m_language = language;
+    const unsigned s = start.IsAtStart() ? 0 : m_paragraphs[start.m_paragraph]->SplitRunAt(start.m_offset);
+    const unsigned e = end.IsAtEnd() ? m_paragraphs[end.m_paragraph]->m_runCount
+                                     : m_paragraphs[end.m_paragraph]->SplitRunAt(end.m_offset);
+    ForEachRun(start, end, s, e, [language](CParagraph& par, unsigned, unsigned k) { par.m_runs[k].m_language = language; });
+}
+
+void CNewBlock::ApplyLanguageCharset(int langId)
+{
+    if (m_paragraphCount == 0)
+        return;
+    const BYTE charSet = CharsetFromLangId(langId);
+    // Text already in the target set keeps its faces: substituting there
+    // would only replace the user's fonts.
+    if (charSet != 0) {
+        for (unsigned p = 0; p < m_paragraphCount; ++p) {
+            CParagraph& par = *m_paragraphs[p];
+            for (unsigned k = 0; k < par.m_runCount; ++k) {
+                LOGFONT& lf = par.m_runs[k].m_logFont;
+                if (lf.lfCharSet != 0)
+                    continue;
+                const CString face(lf.lfFaceName, int(strnlen(lf.lfFaceName, LF_FACESIZE)));
+                const CString substitute = AppState().GetFontSubstitute(face, "Arial").Left(LF_FACESIZE - 1);
+                std::memset(lf.lfFaceName, 0, LF_FACESIZE);
+                std::memcpy(lf.lfFaceName, LPCTSTR(substitute), size_t(substitute.GetLength()));
+                lf.lfCharSet = charSet;
+            }
+        }
+    }
+    m_caret.m_block = this;
+    UpdateCaret();
+    MeasureAndReflowAll();
+}
+
+void CNewBlock::MeasureAndReflowAll()
+{
+    if (m_paragraphCount == 0 || m_frameCount == 0)
+        return;
+    CTextPos first, last;
+    first.Set(this, 0, 0, 0, 0, 0);
+    GetEndPos(last);
+    MeasureRange(first, last);
+    Reflow(first);
+}
