@@ -182,8 +182,9 @@ TEST(StoryArchive, DamagedRecordsAreRefused)
             EXPECT_EQ(e.m_cause, c.cause) << c.what;
             CString message;
             e.GetErrorMessage(message);
-            if (c.cause == bad)
+            if (c.cause == bad) {
                 EXPECT_STREQ(message, "Format de fichier inattendu.") << c.what;
+            }
         }
     }
     // A language beyond the engine's reads as none.

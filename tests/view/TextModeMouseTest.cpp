@@ -28,6 +28,7 @@ using view_test::ClickOn;
 using view_test::DragOn;
 using view_test::Q;
 using view_test::SendMouse;
+using view_test::TypeKeys;
 using view_test::ViewScene;
 
 constexpr QPoint kNewFrameCorner(60, 60);
@@ -39,18 +40,6 @@ CString FrameText(CTextRect* frame)
     CString text;
     frame->GetText(text, 0);
     return text;
-}
-
-void TypeKeys(ViewScene& s, const QString& text)
-{
-    for (const QChar ch : text) {
-        const Qt::Key key = ch == '\r'                ? Qt::Key_Return
-                            : ch.unicode() < 128 ? Qt::Key(ch.toUpper().unicode())
-                                                 : Qt::Key_unknown;
-        const QString typed = ch == '\r' ? QString() : QString(ch);
-        QTest::sendKeyEvent(QTest::Press, s.Window(), key, typed, Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, s.Window(), key, typed, Qt::NoModifier);
-    }
 }
 
 // The device point in the middle of the cell at (paragraph's line, column)

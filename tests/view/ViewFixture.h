@@ -93,13 +93,17 @@ public:
     CTavixView view;
 };
 
-// Types text key by key as a keyboard would, accented letters included.
+// Types text key by key as a keyboard would, accented letters included;
+// '\r' is the Enter key.
 inline void TypeKeys(ViewScene& s, const QString& text)
 {
     for (const QChar ch : text) {
-        const Qt::Key key = ch.unicode() < 128 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, s.Window(), key, QString(ch), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, s.Window(), key, QString(ch), Qt::NoModifier);
+        const Qt::Key key = ch == '\r'               ? Qt::Key_Return
+                            : ch.unicode() < 128 ? Qt::Key(ch.toUpper().unicode())
+                                                 : Qt::Key_unknown;
+        const QString typed = ch == '\r' ? QString() : QString(ch);
+        QTest::sendKeyEvent(QTest::Press, s.Window(), key, typed, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, s.Window(), key, typed, Qt::NoModifier);
     }
 }
 
