@@ -245,7 +245,8 @@ void CTavixApp::RunCommandLine(const CommandLine& line, const CString& text)
                 ApplyGridToPage(doc, i, line.grid);
         return;
     case CommandLine::Document:
-        if (OpenDocumentFile(line.path))
+        // A missing file is named once, by the message below.
+        if (QFileInfo(line.path.ToQString()).isFile() && OpenDocumentFile(line.path))
             return;
         break;
     case CommandLine::Refused:

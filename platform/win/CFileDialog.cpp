@@ -2,7 +2,9 @@
 
 #include "platform/win/AfxMessageBox.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QFileInfo>
 
 std::vector<CFileDialog::Filter> CFileDialog::ParseFilter(LPCTSTR lpszFilter)
@@ -94,7 +96,21 @@ INT_PTR CFileDialog::DoModal()
         dialog.setDirectory(m_ofn.lpstrInitialDir.ToQString());
     if (!m_fileName.IsEmpty())
         dialog.selectFile(m_fileName.ToQString());
-    if (dialog.exec() != QDialog::Accepted)
+    std::vector<QCheckBox*> boxes;
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    for (const CheckBox& c : m_checkBoxes) {
+        auto* box = new QCheckBox(c.text.ToQString(), &dialog);
+        box->setObjectName(QStringLiteral("fileDialogCheck%1").arg(boxes.size()));
+        box->setChecked(c.checked);
+        box->setVisible(c.visible);
+        if (grid)
+            grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+        boxes.push_back(box);
+    }
+    const int result = dialog.exec();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        m_checkBoxes[i].checked = m_checkBoxes[i].visible && boxes[i]->isChecked() ? TRUE : FALSE;
+    if (result != QDialog::Accepted)
         return IDCANCEL;
     m_paths.clear();
     for (const QString& file : dialog.selectedFiles())
