@@ -7,6 +7,7 @@
 #include "app/CWindowsEnvironnment.h"
 #include "app/CommandLine.h"
 #include "app/ContentLocator.h"
+#include "app/DdeChannel.h"
 #include "app/FontList.h"
 #include "data/CPaperInfo.h"
 #include "app/VersionInfo.h"
@@ -195,7 +196,12 @@ public:
     void HideProgress();
     void SetProgressPos(int nPos);
 
+    // A picture the local service was asked to insert: the view's
+    // InsertPictureFile (path, ext, 200).
+    virtual void InsertServicePicture(CTavixView* pView, const CString& path, const char* ext);
+
     // --- Records --------------------------------------------------------------
+    DdeChannel m_dde; // the service while the main frame exists; the companion's commands
     VersionInfo m_version;
     ContentLocator m_content;
     AppDefaults m_defaults;

@@ -220,6 +220,11 @@ BOOL CTavixApp::OnFileOpen(int nId)
     return TRUE;
 }
 
+void CTavixApp::InsertServicePicture(CTavixView* pView, const CString& path, const char* ext)
+{
+    pView->InsertPictureFile(path, ext, 200);
+}
+
 void CTavixApp::OnFileOpenCompatible()
 {
     // The picture frames and image effects read their older records meanwhile.

@@ -118,6 +118,11 @@ BOOL CTavixApp::InitInstance()
     const CString machineFile = m_content.m_installFolder + "machine.ini";
     SetMachineProfile(machineFile.ToQString());
     SetRegistryKey("Tavix");
+    // A second start gives its document to the running program and ends.
+    const CommandLine line = CommandLine::Parse(m_lpCmdLine);
+    if (line.kind == CommandLine::Document && QFileInfo(line.path.ToQString()).isFile() &&
+        DdeChannel::HandOver(line.path))
+        return FALSE;
     CAppClipboard::PrivateFormat(); // the private format's number, registered once
     // The C numeric locale stays "C" (numbers in files); the user's
     // notation is applied where numbers are shown.
@@ -142,7 +147,6 @@ BOOL CTavixApp::InitInstance()
     ReadFolders();
     m_unitTable.m_nCurrentUnit = m_defaults.m_unit;
 
-    const CommandLine line = CommandLine::Parse(m_lpCmdLine);
     m_content.m_advancedMode = line.advancedMode ? 1 : 0;
     // A crashed run's documents come back instead of the command line.
     if (line.kind == CommandLine::Empty && RestoreRecoveryFiles() > 0) {
@@ -177,6 +181,12 @@ BOOL CTavixApp::InitInstance()
 
 int CTavixApp::ExitInstance()
 {
+    // The picture browser companions quit with the program, when they run
+    // (not after a second start that handed its document over).
+    if (m_pMainFrame) {
+        DdeChannel::SendExecute("Q", 2);
+        DdeChannel::SendExecute("Q", 3);
+    }
     m_fontList.RemoveAll();
     DeleteStyleLibraries();
     m_appClipboard.Clear();
