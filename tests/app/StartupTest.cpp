@@ -361,8 +361,8 @@ TEST(StartupOrder, MainFrameWithItsMenusAndCursorsAfterTheCommandLine)
         const int documents = app.GetNextDocTemplate(pos)->GetDocumentCount();
         if (line == missing) {
             EXPECT_EQ(documents, 0);
-            // The framework says why the file failed, then the command line.
-            ASSERT_GE(script.Count(), 1);
+            // A missing file is named once.
+            ASSERT_EQ(script.Count(), 1);
             EXPECT_EQ(script.Boxes().back().text, CString::FromUtf8("Le fichier '") + missing +
                                                       CString::FromUtf8("' ne peut être ouvert."));
         } else {
