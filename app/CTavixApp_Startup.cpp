@@ -16,6 +16,7 @@
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "platform/win/MountedVolumes.h"
+#include "platform/win/QuitOnSignal.h"
 #include "platform/win/ShellOpen.h"
 #include "platform/win/WinInput.h"
 #include "resources/MenuIds.h"
@@ -228,6 +229,9 @@ BOOL CTavixApp::RunWizard()
         default:
             return TRUE;
         }
+        // A signal that dismissed the command's dialog ends the start too.
+        if (QuitRequested())
+            return FALSE;
     }
 }
 
