@@ -391,6 +391,8 @@ BOOL CModeles::OnEraseBkgnd(CDC* pDC)
 void CModeles::OnPaint()
 {
     CPaintDC dc(this);
+    // The window repaints whole: the background first.
+    OnEraseBkgnd(&dc);
     for (int k = 0; k < int(m_thumbs.size()); ++k) {
         const CRect cell = CellRect(k);
         if (cell.bottom < 0)

@@ -104,6 +104,8 @@ void CLocalService::Accept()
             socket->deleteLater();
             continue;
         }
+        // Nothing past one message is buffered; a peer that stalls is dropped.
+        socket->setReadBufferSize(4 + kMaxMessage);
         QTimer::singleShot(kReadTimeoutMs, socket, [socket] { socket->abort(); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
         if (socket->bytesAvailable())
