@@ -339,8 +339,9 @@ TEST_F(FileDialogs, TheBrowserShowsScrollsAndChoosesTemplates)
             const CRect r = thumbnails::FitInCell(t.bitmap.Width, t.bitmap.Height, browser.CellRect(k));
             return shot.pixelColor(r.left + 1, r.top + 1);
         };
-        const int round = 0, square = 2; // the browser lists "CD rond", "cd carre", "d" ... by name
+        const int round = 0, square = 1; // the browser lists "CD rond", "cd carre", "d" ... by name
         ASSERT_EQ(browser.GetTemplatePath(browser.m_thumbs[round].index).Right(11), CString("CD rond.qvt"));
+        ASSERT_EQ(browser.GetTemplatePath(browser.m_thumbs[square].index).Right(12), CString("cd carre.qvt"));
         const QColor background = shot.pixelColor(2, 2);
         EXPECT_EQ(corner(round), background); // outside the ellipse
         EXPECT_NE(corner(square), background);
