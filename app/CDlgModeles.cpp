@@ -9,6 +9,7 @@
 #include "document/ContentKinds.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CWindowDC.h"
+#include "platform/gdi/SysColors.h"
 #include "platform/imaging/LeadDisplay.h"
 #include "platform/imaging/LeadFile.h"
 #include "platform/win/CDialogTemplate.h"
@@ -369,7 +370,8 @@ BOOL CModeles::OnEraseBkgnd(CDC* pDC)
     CRect client;
     GetClientRect(&client);
     if (!m_background.Flags.Allocated || m_background.Width <= 0 || m_background.Height <= 0) {
-        pDC->FillSolidRect(&client, RGB(255, 255, 255));
+        // No background picture: the dialog's own face, on which white pages show.
+        pDC->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
         return TRUE;
     }
     pDC->FillSolidRect(&client, L_GetPixelColor(&m_background, 0, 0));
