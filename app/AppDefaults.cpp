@@ -225,6 +225,15 @@ void AppDefaults::ReadMachineSettings()
     ReadMachineInt("PapersInstalled", m_papersInstalled);
 }
 
+void AppDefaults::SaveFileDialogChoices() const
+{
+    if (!AfxGetApp())
+        return;
+    const CProfileStore::Batch batch(App().Profile());
+    WriteString("QVSPath", m_qvsPath);
+    WriteInt("ImgPreview", m_imgPreview);
+}
+
 void AppDefaults::Save() const
 {
     if (m_loaded != 1 || !AfxGetApp())

@@ -22,6 +22,8 @@ public:
     void Load();
     // Writes every key back; nothing unless Load has run.
     void Save() const;
+    // Writes the open dialogs' choices: "QVSPath" and "ImgPreview".
+    void SaveFileDialogChoices() const;
     // Reads "TemplatesInstalled" and "PapersInstalled" again.
     void ReadMachineSettings();
 

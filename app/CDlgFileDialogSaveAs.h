@@ -8,6 +8,10 @@ class CDlgFileDialogSaveAs : public CFileDialog {
 public:
     using CFileDialog::CFileDialog;
 
+    // The box is shown while m_nShowCheckBox is 1; m_nStorePicture is its
+    // state on return, 0 when it was hidden.
+    INT_PTR DoModal() override;
+
     int m_nStorePicture = 0; // the box was ticked
     int m_nShowCheckBox = 1;
 };

@@ -5,6 +5,7 @@
 #include "resources/DialogIds.h"
 
 #include <QDialog>
+#include <QPushButton>
 
 namespace {
 
@@ -30,7 +31,10 @@ const bool registeredWizard = CDialogTemplate::Register(IDD_WIZARD, [](CDialogTe
     }
     auto* quit = new QHBoxLayout;
     quit->addStretch();
-    quit->addWidget(t.Button(IDCANCEL, "Quitter"));
+    // Enter never quits: it runs the focused choice (OnOK).
+    QPushButton* quitButton = t.Button(IDCANCEL, "Quitter");
+    quitButton->setAutoDefault(false);
+    quit->addWidget(quitButton);
     auto* column = new QVBoxLayout;
     column->addWidget(group);
     column->addLayout(quit);
@@ -55,6 +59,18 @@ BOOL CDlgWizard::OnInitDialog()
     // No main window is shown yet: the wizard stands on its own in the task bar.
     m_hWnd->setWindowFlag(Qt::Window, true);
     return TRUE;
+}
+
+void CDlgWizard::OnOK()
+{
+    // Enter: the focused choice, else the first one.
+    m_nChoice = 0;
+    if (CWnd* focus = GetFocus()) {
+        const int id = focus->GetDlgCtrlID();
+        if (id >= IDC_FIRST_CHOICE && id <= IDC_LAST_CHOICE)
+            m_nChoice = id - IDC_FIRST_CHOICE;
+    }
+    EndDialog(IDOK);
 }
 
 void CDlgWizard::OnChoose(UINT)

@@ -106,8 +106,10 @@ CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame()
 {
-    if (CTavixApp* app = GetTavixApp())
+    if (CTavixApp* app = GetTavixApp()) {
+        app->m_dde.StopService();
         app->m_defaults.Save();
+    }
     for (int i = 0; i < 6; ++i)
         GetColorsBar().AttachSwatch(i, nullptr);
     // The bar in the window goes with the window; the other one is ours.
@@ -136,6 +138,9 @@ int CMainFrame::OnCreate()
     LoadAccelTable(MainFrameAccelerators());
     QObject::connect(MdiArea(), &QMdiArea::subWindowActivated, window, [this] { OnChildActivated(); });
     m_nScannerState = 2;
+    // Companions and a second start find the program while its frame exists.
+    if (CTavixApp* app = GetTavixApp())
+        app->m_dde.StartService();
     return 0;
 }
 

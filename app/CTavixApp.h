@@ -7,6 +7,7 @@
 #include "app/CWindowsEnvironnment.h"
 #include "app/CommandLine.h"
 #include "app/ContentLocator.h"
+#include "app/DdeChannel.h"
 #include "app/FontList.h"
 #include "data/CPaperInfo.h"
 #include "app/VersionInfo.h"
@@ -123,11 +124,29 @@ public:
 
     // --- File commands (application file commands; answer FALSE when the
     // user cancelled) --------------------------------------------------------
-    virtual BOOL OnFileOpen(int nFlags = 0);
-    virtual BOOL OnFileNewOnPaper(int nFlags = 0);
-    virtual BOOL OnFileNewFromTemplate(int nFlags = 0);
-    // A new document of that many pages.
+    // nId 0 (the wizard): the recent-documents dialog while the recent list
+    // is not empty; else the file dialog, several files at once (one that
+    // cannot be read is named with 51566 and ends the opening).
+    virtual BOOL OnFileOpen(int nId = 0);
+    virtual BOOL OnFileNewOnPaper(int nId = 0);
+    // The template browser; "TemplatesInstalled" 2 offers the download instead.
+    virtual BOOL OnFileNewFromTemplate(int nId = 0);
+    // Open with the picture frames' older records.
+    afx_msg void OnFileOpenCompatible();
+    // Every open goes through here: a template (".qvt" in any case) becomes
+    // an untitled document; a page whose labels fold aligns on grid and fold.
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
+    // A new document of that many pages ("NbPages" for 0), the document of
+    // the newest view.
     virtual CTavixDoc* NewDocumentWithPages(int nPages);
+    // What the new-document dialog's choice makes: a catalogue paper (one
+    // page, two for a two-sided paper, kind codes 0 and 1), or with paper 0
+    // a custom sheet with the label grid (a named grid is stored as a user
+    // grid; a nameless one gets id -1 and writes nothing).
+    CTavixDoc* NewDocumentOnPaper(int nPaperId, CGridItem& grid);
+    // The documents' filter of the open dialogs (templates first in the
+    // advanced mode).
+    CString DocumentOpenFilter() const;
     // The catalogue's front and back descriptions of a paper (the back only
     // for a two-sided one); FALSE when the catalogue does not know it.
     virtual BOOL LoadPaperDefinition(int nPaperId, CPaperInfo& front, CPaperInfo& back);
@@ -180,7 +199,12 @@ public:
     void HideProgress();
     void SetProgressPos(int nPos);
 
+    // A picture the local service was asked to insert: the view's
+    // InsertPictureFile (path, ext, 200).
+    virtual void InsertServicePicture(CTavixView* pView, const CString& path, const char* ext);
+
     // --- Records --------------------------------------------------------------
+    DdeChannel m_dde; // the service while the main frame exists; the companion's commands
     VersionInfo m_version;
     ContentLocator m_content;
     AppDefaults m_defaults;
@@ -244,8 +268,14 @@ public:
     afx_msg void OnUpdateTextInsertSymbol(CCmdUI* pCmdUI);
 
     // The picture file dialog with a title and a filter text from the
-    // string table; the chosen path, or FALSE when cancelled.
-    BOOL DoPictureFileDialog(CString& path, UINT nTitleId, UINT nFilterId, CWnd* pParent);
+    // string table, starting in initialFolder, else the last picture folder
+    // when path is empty, else at path. Single: the chosen path and file
+    // name; multiple: the chosen files in m_chosenPictureFiles. FALSE when
+    // cancelled, or with 51566 when path lies in no existing folder. The
+    // "Toutes images" filter and, without an initial folder, the folder are
+    // remembered.
+    BOOL DoPictureFileDialog(CString& path, CString& fileName, UINT nTitleId, UINT nFilterId, CWnd* pParent,
+                             const CString& initialFolder, BOOL bMultiple);
     // The paper catalogue; null while none is open.
     CInterfaceBD* m_pCatalogue = nullptr;
     std::unique_ptr<CInterfaceBD> m_catalogue; // what start-up opened

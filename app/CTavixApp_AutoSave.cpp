@@ -27,10 +27,7 @@ bool RenameFile(const CString& from, const CString& to)
     return std::rename(CodePage::ToUtf8(from.GetString()).c_str(), CodePage::ToUtf8(to.GetString()).c_str()) == 0;
 }
 
-void RemoveAutoSaveFile(const CString& path)
-{
-    std::remove(CodePage::ToUtf8(path.GetString()).c_str());
-}
+void RemoveAutoSaveFile(const CString& path) { RemoveRecoveryFiles(path); }
 
 // The names of the folder's files matching the pattern, by the tag of the
 // program that wrote them.
@@ -178,11 +175,27 @@ int CTavixApp::RestoreRecoveryFiles()
                 continue;
             }
             ++reopened;
-            pDoc->SetPathName(restoring.Left(restoring.GetLength() - 4), FALSE);
+            // Its own name and folder (an untitled one its title), so that
+            // Save writes where the user worked; a file without its record
+            // takes the recovery name.
+            RecoveredName record;
+            const bool named =
+                ReadRecoveredName(restoring, record) && !(record.path.IsEmpty() && record.title.IsEmpty());
+            if (named && !record.path.IsEmpty()) {
+                pDoc->SetPathName(record.path, FALSE);
+            } else if (named) {
+                pDoc->SetPathName("", FALSE);
+                pDoc->SetTitle(record.title);
+            } else {
+                pDoc->SetPathName(restoring.Left(restoring.GetLength() - 4), FALSE);
+            }
             pDoc->SetModifiedFlag(TRUE);
             // The file becomes this program's until the next auto-save
             // replaces it: a second crash before then loses nothing.
-            if (!RenameFile(restoring, pDoc->GetRecoveryFileName("tmp")))
+            const CString ownFile = pDoc->GetRecoveryFileName("tmp");
+            if (RenameFile(restoring, ownFile))
+                RenameFile(RecoveryNameFile(restoring), RecoveryNameFile(ownFile));
+            else
                 RemoveAutoSaveFile(restoring);
         }
         if (ownerLock.IsHeld())

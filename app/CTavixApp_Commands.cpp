@@ -1,4 +1,4 @@
-// The application's commands: the File commands it answers, closing all
+// The application's commands: the command line's paper and grid, closing all
 // documents, preferences, printer setup, web pages, help and progress.
 #include "app/CTavixApp.h"
 
@@ -21,36 +21,7 @@
 #include <QUrl>
 #include <vector>
 
-// --- File commands -------------------------------------------------------------
-
-BOOL CTavixApp::OnFileOpen(int)
-{
-    POSITION pos = GetFirstDocTemplatePosition();
-    const CString filter = pos ? GetNextDocTemplate(pos)->GetFilter() : CString();
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter);
-    dialog.m_ofn.lpstrInitialDir = m_strDocFolder;
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    return OpenDocumentFile(dialog.GetPathName()) != nullptr;
-}
-
-BOOL CTavixApp::OnFileNewOnPaper(int)
-{
-    // Until the paper catalogue's choice exists: a new document.
-    return NewDocumentWithPages(1) != nullptr;
-}
-
-BOOL CTavixApp::OnFileNewFromTemplate(int)
-{
-    // Until the template browser exists: a new document.
-    return NewDocumentWithPages(1) != nullptr;
-}
-
-CTavixDoc* CTavixApp::NewDocumentWithPages(int)
-{
-    POSITION pos = GetFirstDocTemplatePosition();
-    return pos ? dynamic_cast<CTavixDoc*>(GetNextDocTemplate(pos)->OpenDocumentFile(nullptr)) : nullptr;
-}
+// --- Command-line paper and grid ---------------------------------------------
 
 void CTavixApp::ApplyPaperToPage(CTavixDoc* pDoc, int nPage, const CPaperInfo& paper)
 {

@@ -119,6 +119,11 @@ BOOL CTavixApp::InitInstance()
     const CString machineFile = m_content.m_installFolder + "machine.ini";
     SetMachineProfile(machineFile.ToQString());
     SetRegistryKey("Tavix");
+    // A second start gives its document to the running program and ends.
+    const CommandLine line = CommandLine::Parse(m_lpCmdLine);
+    if (line.kind == CommandLine::Document && QFileInfo(line.path.ToQString()).isFile() &&
+        DdeChannel::HandOver(line.path))
+        return FALSE;
     CAppClipboard::PrivateFormat(); // the private format's number, registered once
     // The C numeric locale stays "C" (numbers in files); the user's
     // notation is applied where numbers are shown.
@@ -144,7 +149,6 @@ BOOL CTavixApp::InitInstance()
     m_unitTable.m_nCurrentUnit = m_defaults.m_unit;
 
     SetBeforeQuitOnSignal([this] { KeepWorkOnSignal(); });
-    const CommandLine line = CommandLine::Parse(m_lpCmdLine);
     m_content.m_advancedMode = line.advancedMode ? 1 : 0;
     // A crashed run's documents come back instead of the command line.
     if (line.kind == CommandLine::Empty && RestoreRecoveryFiles() > 0) {
@@ -180,6 +184,12 @@ BOOL CTavixApp::InitInstance()
 int CTavixApp::ExitInstance()
 {
     SetBeforeQuitOnSignal(nullptr);
+    // The picture browser companions quit with the program, when they run
+    // (not after a second start that handed its document over).
+    if (m_pMainFrame) {
+        DdeChannel::SendExecute("Q", 2);
+        DdeChannel::SendExecute("Q", 3);
+    }
     m_fontList.RemoveAll();
     DeleteStyleLibraries();
     m_appClipboard.Clear();
@@ -221,6 +231,9 @@ BOOL CTavixApp::RunWizard()
         default:
             return TRUE;
         }
+        // A signal that dismissed the command's dialog ends the start too.
+        if (QuitRequested())
+            return FALSE;
     }
 }
 
@@ -248,7 +261,8 @@ void CTavixApp::RunCommandLine(const CommandLine& line, const CString& text)
                 ApplyGridToPage(doc, i, line.grid);
         return;
     case CommandLine::Document:
-        if (OpenDocumentFile(line.path))
+        // A missing file is named once, by the message below.
+        if (QFileInfo(line.path.ToQString()).isFile() && OpenDocumentFile(line.path))
             return;
         break;
     case CommandLine::Refused:

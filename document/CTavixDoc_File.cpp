@@ -64,11 +64,7 @@ BOOL AdvancedMode() { return AppState().IsAdvancedMode(); }
 // The display quality stored as 2 hides pictures.
 BOOL PicturesShown() { return Defaults().displayQuality != 2; }
 
-void RemoveRecoveryFile(const CString& path)
-{
-    if (!path.IsEmpty())
-        std::remove(CodePage::ToUtf8(path.GetString()).c_str());
-}
+void RemoveRecoveryFile(const CString& path) { RemoveRecoveryFiles(path); }
 
 } // namespace
 
@@ -302,5 +298,11 @@ BOOL CTavixDoc::SaveRecoveryFile(LPCTSTR lpszPathName)
     m_bCleanUpOnSave = FALSE;
     const BOOL saved = SaveToFile(lpszPathName);
     m_nSaveFormat = format;
+    // What the document is called, for a start after a crash.
+    CString title = m_strTitle;
+    title.Remove('*');
+    title.TrimRight();
+    if (saved)
+        WriteRecoveredName(lpszPathName, {m_strPathName, title});
     return saved;
 }

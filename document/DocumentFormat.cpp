@@ -83,10 +83,10 @@ CString ReadHeaderString(CArchive& ar)
     return CString(std::string(bytes.constData(), std::strlen(bytes.constData())));
 }
 
-int ParseFileVersion(const CString&, const CString& version)
+int ReadFileVersion(const CString& version, int& generation)
 {
     if (version == "1, 0, 0, 1" || version == "Version 1.0") {
-        g_generation = 0;
+        generation = 0;
         return kVersionKnown;
     }
     const std::string text = version.GetString();
@@ -99,20 +99,28 @@ int ParseFileVersion(const CString&, const CString& version)
         return kVersionUnknown;
     switch (v) {
     case 10: case 11: case 20:
-        g_generation = 1;
+        generation = 1;
         return kVersionKnown;
     case 30:
-        g_generation = 2;
+        generation = 2;
         return kVersionKnown;
     case 31: case 35:
-        g_generation = 3;
+        generation = 3;
         return kVersionKnown;
     case 40: case 42: case 50: case 51:
-        g_generation = 4;
+        generation = 4;
         return kVersionKnown;
     default:
         return v > 51 ? kVersionNewer : kVersionUnknown;
     }
+}
+
+int ParseFileVersion(const CString&, const CString& version)
+{
+    int generation = g_generation;
+    const int result = ReadFileVersion(version, generation);
+    g_generation = generation;
+    return result;
 }
 
 int GetFormatGeneration() { return g_generation; }
@@ -130,7 +138,9 @@ int LoadDocumentPreview(const CString& path, struct_LEAD_Bitmap* pBitmap)
         CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
         const CString identifier = ReadHeaderString(ar);
         const CString version = ReadHeaderString(ar);
-        if (ParseFileVersion(identifier, version) == kVersionKnown && g_generation == 4) {
+        // The generation read stays local: previews are read on worker threads.
+        int generation = -1;
+        if (ReadFileVersion(version, generation) == kVersionKnown && generation == 4) {
             DWORD n = 0;
             ar >> n;
             QByteArray bytes;

@@ -35,6 +35,9 @@ CString ReadHeaderString(CArchive& ar);
 // Sets the format generation from the header's version string when it is
 // known (the identifier is not consulted).
 int ParseFileVersion(const CString& identifier, const CString& version);
+// The same without touching the current generation: the header's
+// generation, when known, goes into generation.
+int ReadFileVersion(const CString& version, int& generation);
 
 // The generation of the header read last (4 until one is read).
 int GetFormatGeneration();
@@ -43,4 +46,5 @@ void SetFormatGeneration(int generation);
 // Loads the preview picture of a document or template file into the
 // bitmap; 1 when the picture was handed to the imaging kit, else 0 (no
 // file, an older format, no preview, damaged data).
+// Safe on any thread.
 int LoadDocumentPreview(const CString& path, struct_LEAD_Bitmap* pBitmap);

@@ -3,8 +3,12 @@
 #include "document/AppFolders.h"
 #include "platform/afx/CInstanceLock.h"
 
+#include "platform/afx/CodePage.h"
+
+#include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -100,4 +104,54 @@ CString RecoveryTagOf(const CString& fileName)
 CString RecoveryLockPath(const CString& folder, const CString& tag)
 {
     return folder + "instance-" + tag + ".lock";
+}
+
+CString RecoveryNameFile(const CString& recoveryFile)
+{
+    const int dot = recoveryFile.ReverseFind('.');
+    const int slash = recoveryFile.ReverseFind('/');
+    return (dot > slash ? recoveryFile.Left(dot) : recoveryFile) + ".path";
+}
+
+BOOL WriteRecoveredName(const CString& recoveryFile, const RecoveredName& name)
+{
+    // Lines of the code page's bytes, as the document holds them; a name
+    // holding a line end gets no record (the recovery name serves).
+    if (name.path.Find('\n') >= 0 || name.title.Find('\n') >= 0)
+        return FALSE;
+    const std::string text = std::string(name.path.GetString()) + "\n" + name.title.GetString() + "\n";
+    const std::string file = CodePage::ToUtf8(RecoveryNameFile(recoveryFile).GetString());
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f)
+        return FALSE;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && written ? TRUE : FALSE;
+}
+
+BOOL ReadRecoveredName(const CString& recoveryFile, RecoveredName& name)
+{
+    const std::string file = CodePage::ToUtf8(RecoveryNameFile(recoveryFile).GetString());
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f)
+        return FALSE;
+    // Two lines of a path and a title: a few KiB at most.
+    char buffer[8192];
+    const size_t n = std::fread(buffer, 1, sizeof buffer, f);
+    std::fclose(f);
+    const std::string text(buffer, n);
+    const size_t first = text.find('\n');
+    const size_t second = first == std::string::npos ? std::string::npos : text.find('\n', first + 1);
+    if (second == std::string::npos || text.find('\0') != std::string::npos)
+        return FALSE;
+    name.path = CString(text.substr(0, first));
+    name.title = CString(text.substr(first + 1, second - first - 1));
+    return TRUE;
+}
+
+void RemoveRecoveryFiles(const CString& recoveryFile)
+{
+    if (recoveryFile.IsEmpty())
+        return;
+    std::remove(CodePage::ToUtf8(recoveryFile.GetString()).c_str());
+    std::remove(CodePage::ToUtf8(RecoveryNameFile(recoveryFile).GetString()).c_str());
 }

@@ -17,3 +17,18 @@ void RenewRecoveryInstanceTag();
 CString RecoveryTagOf(const CString& fileName);
 // The lock file of a tag in the folder (with its trailing '/').
 CString RecoveryLockPath(const CString& folder, const CString& tag);
+
+// What a recovery file stands for: the document's path (empty for an
+// untitled one) and title, kept beside it in "<name without extension>.path"
+// (the path's line, then the title's), so that a document brought back is
+// saved under its own name and folder.
+struct RecoveredName {
+    CString path;
+    CString title;
+};
+CString RecoveryNameFile(const CString& recoveryFile);
+BOOL WriteRecoveredName(const CString& recoveryFile, const RecoveredName& name);
+// FALSE when the recovery file has no readable record.
+BOOL ReadRecoveredName(const CString& recoveryFile, RecoveredName& name);
+// The recovery file and its record.
+void RemoveRecoveryFiles(const CString& recoveryFile);

@@ -12,6 +12,7 @@ constexpr UINT IDP_INSERT_DISC_PICTURE = 51380; // "Insérez le CD '%1'\ndans le
 constexpr UINT IDP_INSERT_DISC         = 51537; // "Insérez le CD '%1'\ndans le lecteur de CD-ROM."
 constexpr UINT IDP_CANNOT_LAUNCH       = 51542; // "Impossible de lancer le programme\n%1."
 constexpr UINT IDP_FILE_NOT_FOUND      = 51550; // "Le fichier passé en paramètre n'existe pas."
+constexpr UINT IDS_NO_TEMPLATES_YET    = 64251; // "Il n'y a pas encore de modèles installés.\nVoulez-vous les télécharger maintenant ?"
 
 // Documents, saved objects and their formats.
 constexpr UINT IDS_OBJECT_FILTER      = 103; // "Objet Pavonel (*.qvx)|*.qvx||"

@@ -57,6 +57,7 @@ BUDGETS = {
     "BM_Replicate20Over3x10": "100 ms each way",
     "BM_SortSelectionOf1000": "10 ms",
     "BM_StartToFirstWindow": "0.5 s",
+    "BM_TemplateBrowserLoadsACategory": "2 s",
     "BM_PaintTextFrames": "16 ms",
     "BM_ReflowTwentyPages": "100 ms",
     "BM_TypeOneCharacter": "1 ms",

@@ -121,6 +121,9 @@ int L_ColorResBitmap(const struct_LEAD_Bitmap* src, struct_LEAD_Bitmap* dest, in
 int L_GrayScaleBitmap(struct_LEAD_Bitmap* bitmap);
 // Inverts colours (palette entries below 16 bits); alpha is kept.
 int L_InvertBitmap(struct_LEAD_Bitmap* bitmap);
+// Brightens (change > 0) or darkens every colour channel by change tenths of
+// a percent of full intensity (-1000 to 1000), clamped.
+int L_ChangeBitmapIntensity(struct_LEAD_Bitmap* bitmap, int change);
 
 // Alpha. The channel comes out as an 8-bit grey bitmap (255 opaque); a
 // bitmap without alpha channel gives 255 everywhere. Setting takes the grey

@@ -307,6 +307,33 @@ int L_InvertBitmap(struct_LEAD_Bitmap* bitmap)
     return SUCCESS;
 }
 
+int L_ChangeBitmapIntensity(struct_LEAD_Bitmap* bitmap, int change)
+{
+    if (!allocated(bitmap))
+        return ERROR_NO_BITMAP;
+    if (change < -1000 || change > 1000)
+        return ERROR_INV_PARAMETER;
+    const int delta = change * 255 / 1000;
+    const auto shift = [delta](int v) { return std::clamp(v + delta, 0, 255); };
+    QImage& img = bitmap->image;
+    if (bitmap->BitsPerPixel <= 8) {
+        QList<QRgb> table = img.colorTable();
+        for (QRgb& c : table)
+            c = qRgba(shift(qRed(c)), shift(qGreen(c)), shift(qBlue(c)), qAlpha(c));
+        img.setColorTable(table);
+        return SUCCESS;
+    }
+    if (img.depth() != 32)
+        return ERROR_IMAGE_TYPE;
+    // Three colour bytes a pixel, the fourth (alpha or unused) kept.
+    for (int y = 0; y < img.height(); ++y) {
+        auto* px = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            px[x] = qRgba(shift(qRed(px[x])), shift(qGreen(px[x])), shift(qBlue(px[x])), qAlpha(px[x]));
+    }
+    return SUCCESS;
+}
+
 int L_GetBitmapAlpha(const struct_LEAD_Bitmap* bitmap, struct_LEAD_Bitmap* alpha)
 {
     if (!bitmap || !alpha)

@@ -48,9 +48,10 @@ public:
     // Asks each modified document (SaveModified); FALSE when one cancels.
     BOOL SaveAllModified();
     void CloseAllDocuments(BOOL bEndSession);
+    // The next "Sans titre<n>" of the template.
+    void SetDefaultTitle(CDocument* pDoc);
 
 protected:
-    void SetDefaultTitle(CDocument* pDoc);
 
     UINT m_nIDResource;
     const CRuntimeClass* m_pDocClass;

@@ -3,6 +3,7 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CDialogTemplate.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -231,9 +232,23 @@ INT_PTR CFileDialog::DoModal()
         m_current.Empty();
         OnFolderChange();
     });
+    // The check boxes under the standard controls, the template beside them.
+    std::vector<QCheckBox*> boxes;
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    for (const CheckBox& c : m_checkBoxes) {
+        auto* box = new QCheckBox(c.text.ToQString(), &dialog);
+        box->setObjectName(QStringLiteral("fileDialogCheck%1").arg(boxes.size()));
+        box->setChecked(c.checked);
+        box->setVisible(c.visible);
+        if (grid)
+            grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+        boxes.push_back(box);
+    }
     BuildTemplate();
     OnInitDialog();
     const int answer = dialog.exec();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        m_checkBoxes[i].checked = m_checkBoxes[i].visible && boxes[i]->isChecked() ? TRUE : FALSE;
     m_pTemplateWnd.reset();
     m_pDialog = nullptr;
     if (answer != QDialog::Accepted)

@@ -59,6 +59,15 @@ public:
     // Every chosen file (several with OFN_ALLOWMULTISELECT).
     const std::vector<CString>& GetPathNames() const { return m_paths; }
 
+    // Check boxes shown under the dialog's fields, in order (the extra panels
+    // of the program's dialogs); checked holds the state after DoModal.
+    struct CheckBox {
+        CString text;
+        BOOL visible = TRUE;
+        BOOL checked = FALSE;
+    };
+    std::vector<CheckBox> m_checkBoxes;
+
     // The caller's settings, as the framework's record holds them.
     struct {
         DWORD Flags = 0;

@@ -186,6 +186,12 @@ BOOL CProfileStore::GetMachineInt(LPCTSTR section, LPCTSTR entry, DWORD& value) 
     return text && ParseInt(*text, value);
 }
 
+QString CProfileStore::GetMachineString(LPCTSTR section, LPCTSTR entry) const
+{
+    const QString* text = Find(m_machine, section, entry);
+    return text ? *text : QString();
+}
+
 BOOL CProfileStore::Set(LPCTSTR section, LPCTSTR entry, const QString* value)
 {
     if (!section || m_userFile.isEmpty())

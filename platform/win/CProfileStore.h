@@ -27,6 +27,8 @@ public:
 
     // Machine-wide values: FALSE when absent or not a number.
     BOOL GetMachineInt(LPCTSTR section, LPCTSTR entry, DWORD& value) const;
+    // A machine-wide text; empty when absent.
+    QString GetMachineString(LPCTSTR section, LPCTSTR entry) const;
 
     const QString& UserFile() const { return m_userFile; }
 

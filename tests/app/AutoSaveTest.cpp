@@ -207,7 +207,7 @@ TEST_F(AutoSave, ASignalKeepsModifiedDocumentsInRecoveryFilesWithoutAQuestion)
     auto* doc = new TextDoc;
     auto* view = new CTavixView;
     doc->AddView(view);
-    doc->SetTitle("Carte de visite.qvs");
+    doc->SetPathName(CString::FromQString(QDir::homePath() + "/Carte de visite.qvs"), FALSE);
     doc->m_text = "travail en cours";
     doc->SetModifiedFlag(TRUE);
     app.AutoSaveDocuments();
@@ -216,7 +216,7 @@ TEST_F(AutoSave, ASignalKeepsModifiedDocumentsInRecoveryFilesWithoutAQuestion)
         ::pause();
 }
 
-TEST_F(AutoSave, CrashedProgramsDocumentComesBackModifiedUnderTheRecoveryName)
+TEST_F(AutoSave, CrashedProgramsDocumentComesBackModifiedUnderItsOwnName)
 {
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
@@ -242,13 +242,30 @@ TEST_F(AutoSave, CrashedProgramsDocumentComesBackModifiedUnderTheRecoveryName)
     auto* doc = static_cast<TextDoc*>(Template()->GetNextDoc(pos));
     EXPECT_EQ(doc->m_text, CString("travail en cours"));
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(doc->GetTitle(), CString::FromQString(left[0].chopped(4)) + " *");
+    // Saved where the user worked (a recovery file without its record
+    // would take the recovery name).
+    EXPECT_EQ(doc->GetPathName().ToQString(), QDir::homePath() + "/Carte de visite.qvs");
+    EXPECT_EQ(doc->GetTitle(), CString("Carte de visite.qvs *"));
     // Not a recent file; the file is this program's now, until it exits.
     for (const CString& recent : m_app.GetRecentFileList())
         EXPECT_EQ(recent.Find("qvs"), -1);
     EXPECT_EQ(RecoveryFiles(), QStringList{doc->GetRecoveryFileName("tmp").ToQString().section('/', -1)});
     m_app.DeleteOwnRecoveryFiles();
     EXPECT_TRUE(RecoveryFiles().isEmpty());
+    EXPECT_TRUE(QDir(GetAppDataFolder(FALSE).ToQString()).entryList({"qvs*.path"}).isEmpty());
+}
+
+TEST_F(AutoSave, AnUntitledDocumentComesBackUntitled)
+{
+    const CString file = GetAppDataFolder(FALSE) + "qvsPavonel1.mort1234-1.tmp";
+    WriteRaw(file.ToQString(), TextFile("sauvé"));
+    ASSERT_TRUE(WriteRecoveredName(file, {"", "Pavonel1"}));
+    EXPECT_EQ(m_app.RestoreRecoveryFiles(), 1);
+    ASSERT_EQ(Template()->GetDocumentCount(), 1);
+    POSITION pos = Template()->GetFirstDocPosition();
+    CDocument* doc = Template()->GetNextDoc(pos);
+    EXPECT_TRUE(doc->GetPathName().IsEmpty()); // Save asks for a name
+    EXPECT_EQ(doc->GetTitle(), CString("Pavonel1 *"));
 }
 
 TEST_F(AutoSave, RunningProgramsFilesAreLeftAlone)

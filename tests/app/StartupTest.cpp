@@ -243,6 +243,27 @@ TEST_F(Startup, TerminationWhileTheWizardIsShownEndsTheStart)
     EXPECT_EQ(Documents(), 0);
 }
 
+TEST_F(Startup, TerminationWhileACommandsDialogIsShownEndsTheStart)
+{
+    // Open from the wizard, then the signal over the file dialog: no wizard again.
+    InstallQuitOnSignal(*QCoreApplication::instance());
+    m_app.m_openCancels = false;
+    QElapsedTimer clock;
+    clock.start();
+    WhenModal([] {
+        ClickModal(2642);
+        WhenModal([] { ::raise(SIGTERM); });
+    });
+    QTimer::singleShot(5000, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    EXPECT_FALSE(m_app.RunWizard());
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(m_app.m_opens, 1);
+    EXPECT_EQ(Documents(), 0);
+}
+
 TEST_F(Startup, AnotherWindowTakingTheActivationEndsThePlacementOfTheFirst)
 {
     CDocument* first = Template()->OpenDocumentFile(nullptr);
@@ -361,8 +382,8 @@ TEST(StartupOrder, MainFrameWithItsMenusAndCursorsAfterTheCommandLine)
         const int documents = app.GetNextDocTemplate(pos)->GetDocumentCount();
         if (line == missing) {
             EXPECT_EQ(documents, 0);
-            // The framework says why the file failed, then the command line.
-            ASSERT_GE(script.Count(), 1);
+            // A missing file is named once.
+            ASSERT_EQ(script.Count(), 1);
             EXPECT_EQ(script.Boxes().back().text, CString::FromUtf8("Le fichier '") + missing +
                                                       CString::FromUtf8("' ne peut être ouvert."));
         } else {

@@ -41,6 +41,7 @@ class Symbols : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ::SetCursor(nullptr); // no pointer left by an earlier test's view
         m_app.m_lpCmdLine = "/N 1 1";
         ASSERT_TRUE(m_app.InitInstance());
         QMainWindow* window = m_app.m_pMainFrame->MainWindow();

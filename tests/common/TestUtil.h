@@ -61,9 +61,13 @@ private:
 class ScopedXdgHome {
 public:
     ScopedXdgHome(const QString& root, const QString& documents, const QString& pictures)
-        : m_config("XDG_CONFIG_HOME", root + "/config"), m_data("XDG_DATA_HOME", root + "/data")
+        : m_config("XDG_CONFIG_HOME", root + "/config"), m_data("XDG_DATA_HOME", root + "/data"),
+          m_runtime("XDG_RUNTIME_DIR", root + "/run")
     {
         QDir().mkpath(root + "/config");
+        // The local service's sockets: private to the test.
+        QDir().mkpath(root + "/run");
+        QFile::setPermissions(root + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QFile dirs(root + "/config/user-dirs.dirs");
         if (dirs.open(QIODevice::WriteOnly))
             dirs.write(("XDG_DOCUMENTS_DIR=\"" + documents + "\"\nXDG_PICTURES_DIR=\"" + pictures + "\"\n").toUtf8());
@@ -72,6 +76,7 @@ public:
 private:
     ScopedEnv m_config;
     ScopedEnv m_data;
+    ScopedEnv m_runtime;
 };
 
 } // namespace pavo_test

@@ -69,8 +69,8 @@ void CPageBackgroundCommands::OnOpenBackground()
     if (!app || !pDoc || !m_view.m_pCurrentPage)
         return;
     m_view.EndCurrentEdits(app->m_mode, TRUE);
-    CString path;
-    if (!app->DoPictureFileDialog(path, IDS_IMPORT_TITLE, IDS_PICTURE_FILTER, &m_view))
+    CString path, name;
+    if (!app->DoPictureFileDialog(path, name, IDS_IMPORT_TITLE, IDS_PICTURE_FILTER, &m_view, CString(), FALSE))
         return;
     // Checked here so that a wrong file leaves the page and the undo list alone.
     FILEINFO info;

@@ -164,6 +164,28 @@ TEST(LeadBitmap, GreyScaleAndInversion)
     EXPECT_EQ(255 - qRed(before), qRed(after));
 }
 
+TEST(LeadBitmap, IntensityChangesEveryChannelClampedAndKeepsAlpha)
+{
+    struct_LEAD_Bitmap b;
+    ASSERT_EQ(SUCCESS, L_CreateBitmap(&b, 2, 1, 24));
+    L_PutPixelColor(&b, 0, 0, RGB(250, 100, 5));
+    L_PutPixelColor(&b, 0, 1, RGB(0, 0, 0));
+    ASSERT_EQ(SUCCESS, L_ChangeBitmapIntensity(&b, 75)); // 75 tenths of a percent: 19 levels
+    EXPECT_EQ(RGB(255, 119, 24), L_GetPixelColor(&b, 0, 0));
+    ASSERT_EQ(SUCCESS, L_ChangeBitmapIntensity(&b, -75));
+    EXPECT_EQ(RGB(236, 100, 5), L_GetPixelColor(&b, 0, 0)); // the clamped channel stays lower
+    EXPECT_EQ(RGB(0, 0, 0), L_GetPixelColor(&b, 0, 1));
+    struct_LEAD_Bitmap rgba = makePattern(3, 3, 32);
+    const QRgb before = L_BitmapToImage(&rgba).pixel(2, 1);
+    ASSERT_EQ(SUCCESS, L_ChangeBitmapIntensity(&rgba, -1000));
+    const QRgb after = L_BitmapToImage(&rgba).pixel(2, 1);
+    EXPECT_EQ(qAlpha(before), qAlpha(after));
+    EXPECT_EQ(0, qRed(after));
+    EXPECT_EQ(ERROR_INV_PARAMETER, L_ChangeBitmapIntensity(&rgba, 1001));
+    struct_LEAD_Bitmap none;
+    EXPECT_EQ(ERROR_NO_BITMAP, L_ChangeBitmapIntensity(&none, 75));
+}
+
 TEST(LeadBitmap, AlphaExtractThenSetReproducesThePicture)
 {
     const struct_LEAD_Bitmap original = makePattern(12, 9, 32);

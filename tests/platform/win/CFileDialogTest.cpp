@@ -1,4 +1,5 @@
 #include "platform/win/CFileDialog.h"
+#include "platform/win/QtTranslations.h"
 
 #include "tests/common/TestUtil.h"
 
@@ -52,4 +53,11 @@ TEST(CFileDialog, ChosenFileAndFilterComeBack)
     EXPECT_EQ(dialog.GetPathName(), CString::FromQString(dir.file("carte.qvs")));
     EXPECT_EQ(dialog.GetFileExt(), CString("qvs"));
     EXPECT_EQ(dialog.m_ofn.nFilterIndex, 2u);
+}
+
+TEST(CFileDialog, QtsOwnTextsSpeakFrench)
+{
+    if (!InstallQtTranslations(*QCoreApplication::instance()))
+        GTEST_SKIP() << "Qt's French translations are not installed (qt6-translations-l10n)";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
 }
