@@ -2,13 +2,13 @@
 // The program's open dialog for documents: the preview dialog of the
 // controls library with a panel holding the box "Rep. par &défaut", which
 // asks to make the chosen folder the default document folder.
-#include "app/controls/CPreviewQVSFileDlg.h"
+#include "uicontrols/CPreviewFileDlg.h"
 
 class CDlgOpenFileWithDefDir : public CPreviewQVSFileDlg {
 public:
     CDlgOpenFileWithDefDir(PreviewReader reader, BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName,
                            DWORD dwFlags, LPCTSTR lpszFilter, CWnd* pParentWnd = nullptr)
-        : CPreviewQVSFileDlg(bOpenFileDialog, lpszDefExt, lpszFileName, dwFlags, lpszFilter, reader, pParentWnd)
+        : CPreviewQVSFileDlg(reader, bOpenFileDialog, lpszDefExt, lpszFileName, dwFlags, lpszFilter, pParentWnd)
     {
     }
 

@@ -3,7 +3,6 @@
 #include "app/CTavixApp.h"
 #include "app/Thumbnails.h"
 #include "app/Utf8Text.h"
-#include "app/controls/CPreviewQVSFileDlg.h"
 #include "app/controls/ControlMessages.h"
 #include "document/DocumentFormat.h"
 #include "platform/gdi/CWindowDC.h"
@@ -11,6 +10,7 @@
 #include "platform/win/CWndWidget.h"
 #include "resources/DialogIds.h"
 #include "resources/StringIds.h"
+#include "uicontrols/CPreviewFileDlg.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -207,8 +207,8 @@ void CDlgOpenPavonel::OnBrowse()
 {
     CString filter;
     filter.LoadString(IDS_DOCUMENT_FILTERS);
-    CPreviewQVSFileDlg dialog(TRUE, "QVS", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter,
-                              LoadDocumentPreview, this);
+    CPreviewQVSFileDlg dialog(LoadDocumentPreview, TRUE, "QVS", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                              filter, this);
     if (CTavixApp* app = GetTavixApp())
         dialog.m_ofn.lpstrInitialDir = app->m_defaults.m_qvsPath;
     if (dialog.DoModal() != IDOK)
