@@ -34,6 +34,8 @@ drag() {
 differ() {
   compare -metric AE -crop 700x560+300+180 "$work/$1.png" "$work/$2.png" null: 2>&1 || true
 }
+# The darkest grey level in a part of a screenshot (0 black, 65535 white).
+darkest() { convert "$work/$1.png" -crop "$2" -colorspace Gray -format "%[min]" info:; }
 # The program started on a fresh profile, its start-up wizard answered with
 # "Créer un nouveau document".
 start_new_document() {

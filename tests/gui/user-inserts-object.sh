@@ -20,8 +20,6 @@ source "$(dirname "$0")/session.sh"
 mkdir -p "$work/objets"
 doc=$work/inserted.qvs
 
-# The darkest grey level in a part of a screenshot (0 black, 65535 white).
-darkest() { convert "$work/$1.png" -crop "$2" -colorspace Gray -format "%[min]" info:; }
 dump() { "$qvsdump" "$doc"; }
 
 start_new_document

@@ -33,7 +33,8 @@ shot 4-all-selected
 [ "$(lines_differ 3-frame 4-all-selected)" != 0 ] || fail "Ctrl+A shows no selection"
 xdotool key Delete && sleep 0.4
 shot 5-emptied
-[ "$(lines_differ 1-zoomed 5-emptied)" -lt 200 ] || fail "Delete left text in the frame"
+# Right of the caret, where the letter stood: white.
+[ "$(darkest 5-emptied 40x20+390+348)" -gt 60000 ] || fail "Delete left text in the frame"
 xdotool key shift+Eacute
 xdotool type --delay 60 "lève été"
 sleep 0.4
@@ -47,6 +48,7 @@ xdotool key Return
 xdotool type --delay 60 "deux"
 sleep 0.6
 shot 8-two-lines
+[ "$(lines_differ 6-typed 8-two-lines)" != 0 ] || fail "the new text does not show"
 xdotool key shift+Home && sleep 0.3
 xdotool key Delete && sleep 0.4
 shot 9-second-line-emptied
@@ -57,5 +59,6 @@ xdotool type --delay 20 "$doc"
 xdotool key Return
 for _ in $(seq 1 50); do [ -s "$doc" ] && break; sleep 0.1; done
 [ -s "$doc" ] || fail "nothing saved"
-"$qvsdump" --text "$doc" 2>/dev/null | tee "$work/text.txt" || true
+"$qvsdump" "$doc" 2>/dev/null | grep "text frame" | tee "$work/text.txt"
+grep -q 'text frame 0 of 1: "Un\\r\\r"' "$work/text.txt" || fail "the frame does not hold \"Un\" and an empty line"
 echo "PASS"
