@@ -63,7 +63,7 @@ TEST_F(IntEditTest, DigitsWithinTheBoundsOnly)
     Type("7");
     EXPECT_EQ(Text(), "7");
     EXPECT_EQ(edit.GetVal(), 7);
-    EXPECT_EQ(dlg.changes, 5); // every keystroke, accepted or refused
+    EXPECT_EQ(dlg.Changes(), 5); // every keystroke, accepted or refused
 }
 
 TEST_F(IntEditTest, MinusOnlyAtTheStartAndOnlyBelowZeroAllowed)
@@ -148,7 +148,7 @@ protected:
         IntEditTest::SetUp();
         ASSERT_TRUE(spin.SubclassDlgItem(kSpin, &dlg));
         ASSERT_TRUE(spin.Create(0, 100, 50, 2, kUpId, &dlg));
-        dlg.changes = 0;
+        dlg.sent.clear();
     }
     void TearDown() override { spin.Destroy(); }
     QWidget* Up() const { return spin.GetUpButton()->m_hWnd; }
@@ -191,7 +191,7 @@ TEST_F(SpinTest, HeldButtonRepeatsFasterAndStopsOnRelease)
         spin.OnTimer(CMIntScroll::kRepeatTimer);
     EXPECT_EQ(spin.GetVal(), 118 - 20); // 28 + 9 x 10 = 118 would pass 100: stopped short
     EXPECT_EQ(spin.GetnCount(), 20);
-    EXPECT_EQ(dlg.changes, 21); // the press and every tick, changed or not
+    EXPECT_EQ(dlg.Changes(), 21); // the press and every tick, changed or not
     QTest::mouseRelease(Up(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(spin.GetRepeat(), REPEAT_NONE);
     EXPECT_EQ(spin.GetTimerPeriod(CMIntScroll::kRepeatTimer), 0u);

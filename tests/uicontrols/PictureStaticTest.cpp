@@ -27,15 +27,7 @@ const bool staticDialogRegistered = CDialogTemplate::Register(kStaticTemplate, [
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kBlue = qRgb(0, 0, 255);
 
-struct BluePicture {
-    BluePicture(int w, int h)
-    {
-        L_CreateBitmap(&bitmap, w, h, 24);
-        L_FillBitmap(&bitmap, RGB(0, 0, 255));
-    }
-    ~BluePicture() { L_FreeBitmap(&bitmap); }
-    struct_LEAD_Bitmap bitmap;
-};
+using pavo_test::BluePicture;
 
 bool IsRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
 

@@ -188,10 +188,16 @@ TEST_F(PreviewDialogs, SavedObjectsShownAsThumbnailsMadeForVisibleFilesOnly)
             ASSERT_NE(back, nullptr);
             QTest::mouseClick(back, Qt::LeftButton);
             ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 200; }));
-            QTest::qWait(50); // laid out again
-            list->scrollToTop();
-            list->viewport()->repaint();
-            EXPECT_EQ(ReaderLog::asked.count("good000.qvx"), 2); // the first file, made again
+            // Laid out again when the model has sorted the files, which
+            // takes longer on a busy machine: the first file, made again.
+            (void)QTest::qWaitFor(
+                [&] {
+                    list->scrollToTop();
+                    list->viewport()->repaint();
+                    return ReaderLog::asked.count("good000.qvx") >= 2;
+                },
+                5000);
+            EXPECT_EQ(ReaderLog::asked.count("good000.qvx"), 2);
         });
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/gdi/CMetaFileDC.h"
 #include "platform/gdi/CGdiObject.h"
 #include "platform/win/CDialog.h"
+#include "tests/common/RecordingDialog.h"
 #include "uicontrols/UioResourceIds.h"
 
 #include <QApplication>
@@ -14,29 +15,14 @@
 
 namespace uio_test {
 
-class RecordingDialog : public CDialog {
+// Records the integer edits' notifications (WM_INTEDIT_CHANGED).
+class RecordingDialog : public pavo_test::MessageRecordingDialog {
 public:
-    explicit RecordingDialog(UINT nIDTemplate) : CDialog(nIDTemplate) {}
-    void Open()
-    {
-        Create(m_nIDTemplate);
-        m_hWnd->show();
-        QApplication::setActiveWindow(m_hWnd);
-    }
-    int changes = 0; // WM_INTEDIT_CHANGED received
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_INTEDIT_CHANGED) {
-            ++changes;
-            return 0;
-        }
-        return CDialog::WindowProc(message, wParam, lParam);
-    }
+    explicit RecordingDialog(UINT nIDTemplate) : MessageRecordingDialog(nIDTemplate, {WM_INTEDIT_CHANGED}) {}
+    int Changes() const { return Count(WM_INTEDIT_CHANGED); }
 };
 
-inline QImage Picture(CWnd& wnd) { return wnd.m_hWnd->grab().toImage(); }
+using pavo_test::Picture;
 
 // A metafile of a red square over its whole 100 by 100 window.
 inline QByteArray RedMetafile()

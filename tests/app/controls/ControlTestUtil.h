@@ -2,6 +2,7 @@
 // A dialog that records the private messages its controls send it.
 #include "app/controls/ControlMessages.h"
 #include "platform/win/CDialog.h"
+#include "tests/common/RecordingDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,66 +15,23 @@
 
 namespace pavo_test {
 
-struct SentMessage {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    double value; // *lParam of WM_VALUECHANGED, read when it arrived
-};
-
-class RecordingDialog : public CDialog {
+// Records the controls' private messages; the value WM_VALUECHANGED's
+// lParam points at is read as a double unless told otherwise.
+class RecordingDialog : public MessageRecordingDialog {
 public:
-    explicit RecordingDialog(UINT nIDTemplate) : CDialog(nIDTemplate) {}
-
-    // Creates the dialog modeless, shown and active.
-    void Open()
+    explicit RecordingDialog(UINT nIDTemplate)
+        : MessageRecordingDialog(nIDTemplate, {WM_COLORCHANGED, WM_CONTROLCHANGED, WM_VALUECHANGED,
+                                               WM_HIDEPANELTOGGLED, WM_CONTEXTMENU})
     {
-        Create(m_nIDTemplate);
-        m_hWnd->show();
-        QApplication::setActiveWindow(m_hWnd);
     }
-    int Count(UINT message) const
-    {
-        int n = 0;
-        for (const SentMessage& s : sent)
-            n += s.message == message;
-        return n;
-    }
-
-    std::vector<SentMessage> sent;
     bool valueIsDouble = true;
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    double ValueOf(UINT message, LPARAM lParam) const override
     {
-        switch (message) {
-        case WM_COLORCHANGED:
-        case WM_CONTROLCHANGED:
-        case WM_VALUECHANGED:
-        case WM_HIDEPANELTOGGLED:
-        case WM_CONTEXTMENU: {
-            const double value =
-                message == WM_VALUECHANGED && valueIsDouble && lParam ? *reinterpret_cast<double*>(lParam) : 0.0;
-            sent.push_back({message, wParam, lParam, value});
-            return 1;
-        }
-        default:
-            return CDialog::WindowProc(message, wParam, lParam);
-        }
+        return message == WM_VALUECHANGED && valueIsDouble && lParam ? *reinterpret_cast<double*>(lParam) : 0.0;
     }
 };
-
-// What a window shows now. With PAVO_TEST_PICTURES set to a folder, the
-// picture is also saved there as <name>.png for a reviewer to look at.
-inline QImage Picture(CWnd& wnd, const char* name)
-{
-    const QImage image = wnd.m_hWnd->grab().toImage();
-    if (const char* folder = std::getenv("PAVO_TEST_PICTURES"); folder && *folder && !image.isNull()) {
-        QDir().mkpath(folder);
-        image.save(QDir(folder).filePath(QString(name) + ".png"));
-    }
-    return image;
-}
 
 // Sets the user's locale for one test.
 class ScopedLocale {

@@ -32,16 +32,7 @@ const bool pictureDialogRegistered = CDialogTemplate::Register(kPictureTemplate,
 const QRgb kBlue = qRgb(0, 0, 255);
 const QRgb kGrey = qRgb(128, 128, 128); // the stock grey brush
 
-// A blue picture of the given size, freed by its owner.
-struct BluePicture {
-    BluePicture(int w, int h)
-    {
-        L_CreateBitmap(&bitmap, w, h, 24);
-        L_FillBitmap(&bitmap, RGB(0, 0, 255));
-    }
-    ~BluePicture() { L_FreeBitmap(&bitmap); }
-    struct_LEAD_Bitmap bitmap;
-};
+using pavo_test::BluePicture;
 
 CRect PictureRect(const CBitmapCtrl& c)
 {
