@@ -3,6 +3,7 @@
 #include "text/CTextRect.h"
 
 #include "drawing/CSurface.h"
+#include "text/CFontCaract.h"
 
 #include <algorithm>
 #include <array>
@@ -211,15 +212,14 @@ void CTextRect::ApplyFormatFrom(CTextDraw* pSource)
         attr.m_highlight = FALSE;
         attr.m_flags = 0;
     }
-    // Every character takes the format: the text is set again in it.
-    if (m_story->m_paragraphCount > 0) {
-        CParagraph& first = *m_story->m_paragraphs[0];
-        for (unsigned k = 0; k < first.m_runCount; ++k)
-            first.m_runs[k] = attr;
-    }
-    m_story->SetPlainText(m_story->GetText());
-    m_story->SelectAll(FALSE);
+    // Every character attribute over the whole text, then measured again.
+    const LOGFONT& lf = attr.m_logFont;
+    const CFontCaract font(lf.lfFaceName, lf.lfCharSet);
+    m_story->ApplyCharFormat(0x1FFF, &font, lf.lfWeight >= 700, lf.lfUnderline, lf.lfItalic, lf.lfHeight,
+                             attr.m_color, attr.m_highlightColor, attr.m_highlight, attr.m_flag2, attr.m_flags, 0,
+                             CString());
     m_story->SetAlignment(alignment);
+    m_story->MeasureRange(m_story->m_selectionAnchor, m_story->m_selectionEnd);
     m_story->m_bSelectionActive = FALSE;
     m_story->ReflowAll();
     m_story->UpdateCaret();
