@@ -172,6 +172,7 @@ constexpr UINT IDS_SYMBOLS_INSERT      = 64306; // "&Insérer"
 constexpr UINT IDS_SYMBOLS_CLOSE       = 64307; // "&Fermer"
 constexpr UINT IDS_SYMBOLS_FONT        = 64308; // "&Police :"
 constexpr UINT IDS_INSERT_SYMBOL_TASK  = 64309; // "Insertion d’un symbole"
+constexpr UINT IDS_SPACING_TASK        = 51546; // "Espacements"
 
 // Paper catalogue and label grids.
 constexpr UINT IDS_UNSUPPORTED_FIELD = 51295; // "Type de champ non supporté"

@@ -270,8 +270,7 @@ public:
     void PopMouseState() override;
     void ResetMouseStates();
     CArray<int, int> m_mouseStates;
-    // The drawing tools' point buffer, which the page draws between the clicks of a curve. Curves keep cubic control
-    // points: anchors at 0, 3, 6, ...
+    // The drawing tools' point buffer, drawn between the clicks of a curve; cubic control points, anchors at 0, 3, 6.
     POINT m_drawPoints[kDrawPointCapacity] = {};
     int m_drawPointCount = 0;         // index of the last valid point
     BOOL m_drawPointsInDevice = TRUE; // else document units (a curve waiting)
@@ -284,6 +283,9 @@ public:
     BOOL DeleteEmptyTextObject();
     // A new frame's story, width x height, in the default text attributes (the current ones reset to them).
     void PrepareTextFrameForList(CTextRect* pFrame, int width, int height);
+    // The four spacings of the single selected graphic text as one task; bReplacePrevious undoes the last task
+    // first, without repainting (the spacing dialog's previous preview).
+    void ApplyTextSpacing(int paragraph, int character, int line, int tab, BOOL bReplacePrevious);
     // Shows the style of the current selection in the selection bar's swatches and keeps the view's current style and
     // text attributes.
     void UpdateContextBars() override;
@@ -316,15 +318,13 @@ public:
     CTavixDoc* m_pDoc = nullptr;
     double m_scrollStepX = 1.0; // document units per scroll-bar position
     double m_scrollStepY = 1.0;
-    int m_canZoomOut = 1;
-    int m_canZoomIn = 1;
+    int m_canZoomOut = 1, m_canZoomIn = 1;
     int m_zoomMode = 0; // 0 fitted and refitted on resize, 2 chosen by the user
     int m_viewState = 1; // 1 until the first update, 64 while deactivated with the object manager hidden
     CPoint m_refPoints[2]; // the rotation centre (saved with the page)
     BOOL m_dblClickPending = FALSE;
     int m_inputLangMode = 2;
-    int m_inResize = 0;
-    int m_ignoreMouse = 0;
+    int m_inResize = 0, m_ignoreMouse = 0;
     // What dragged objects snap to: 1 margins, 2 alone the edit zones, 4 guide lines, 8 label grid, 16 fold lines.
     int m_alignTargets = 1;
     EditMode m_prevMode = EditMode::Selection; // the editing mode to go back to after zoom mode

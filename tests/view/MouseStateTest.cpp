@@ -1,8 +1,11 @@
 // The view's mouse-state stack and the gestures the dispatch ends itself:
-// placements cancelled by a mode change, the mask move, the size box.
+// placements cancelled by a mode change, the mask move, the size box; the
+// spacing previews of a selected text.
 #include "platform/win/WinInput.h"
 #include "tests/view/MouseScene.h"
 #include "text/CTextDraw.h"
+#include "undo/CDynamicTextTaskSpacing.h"
+#include "undo/CTaskStack.h"
 #include "view/input/MouseStates.h"
 
 #include <QClipboard>
@@ -127,4 +130,31 @@ TEST(MouseStates, WhileTheSizeBoxHoldsTheMouseAPressDoesNothingAndTheReleaseFree
     EXPECT_EQ(s.view.m_ptLastDown, CPoint(-1, -1));
     s.view.OnLButtonUp(0, CPoint(10, 10));
     EXPECT_EQ(s.view.m_ignoreMouse, 0);
+}
+
+TEST(TextSpacing, EachPreviewReplacesThePreviousOneAsASingleStep)
+{
+    MouseScene s;
+    auto* text = new CaretText(CRect(0, 0, 3000000, 1000000));
+    const POINT at{8000000, 9000000};
+    s.Page()->AddOffsetsHead(&at);
+    s.Page()->InsertObject(at.x, at.y, text, TRUE);
+    text->SetParent(s.Page());
+
+    s.view.ApplyTextSpacing(10, 20, 30, 40, FALSE);
+    s.view.ApplyTextSpacing(11, 21, 31, 41, TRUE);
+    s.view.ApplyTextSpacing(12, 22, 32, 42, TRUE);
+    ASSERT_EQ(s.Tasks().GetDoneCount(), 1);
+    EXPECT_STREQ(s.Tasks().GetUndoName(), "Espacements");
+    auto* task = dynamic_cast<CDynamicTextTaskSpacing*>(s.Tasks().GetLastDoneTask());
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->GetText(), text);
+    EXPECT_EQ(task->GetParagraphSpacing(), 12);
+    EXPECT_EQ(task->GetTabDistance(), 42);
+    EXPECT_EQ(s.app.m_nBatchUpdate, 0);
+
+    // Nothing to space without a selected text.
+    s.Page()->GetSelectionGroup()->EmptyLists();
+    s.view.ApplyTextSpacing(1, 2, 3, 4, FALSE);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
 }

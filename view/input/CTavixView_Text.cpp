@@ -14,6 +14,7 @@
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
 #include "undo/CDeleteObjectTask.h"
+#include "undo/CDynamicTextTaskSpacing.h"
 #include "undo/CTaskStack.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/CReshapeTool.h"
@@ -91,6 +92,23 @@ BOOL CTavixView::DeleteEmptyTextObject()
         return FALSE;
     doc->m_taskStack.AddTask(new CDeleteObjectTask(doc, 0));
     return TRUE;
+}
+
+void CTavixView::ApplyTextSpacing(int paragraph, int character, int line, int tab, BOOL bReplacePrevious)
+{
+    CTavixDoc* doc = GetTavixDocument();
+    CTavixApp* app = GetTavixApp();
+    auto* text = dynamic_cast<CTextDraw*>(GetSingleSelection());
+    if (!doc || !app || !text || text->GetTextKind() == 0)
+        return;
+    if (bReplacePrevious) {
+        // The dialog's previous preview goes without a repaint of its own.
+        const int batch = app->m_nBatchUpdate;
+        app->m_nBatchUpdate = 1;
+        doc->m_taskStack.Undo();
+        app->m_nBatchUpdate = batch;
+    }
+    doc->m_taskStack.AddTask(new CDynamicTextTaskSpacing(doc, text, paragraph, character, line, tab));
 }
 
 void CTavixView::RestartCaretBlink()
