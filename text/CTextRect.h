@@ -192,6 +192,7 @@ public:
     virtual int GetMargin() const { return m_nMargin; }
     // 0 top, 1 centre, 2 bottom, 3 spread.
     virtual int GetVerticalJustification() const { return m_nVerticalJustification; }
+    void SetVerticalJustification(int justification) { m_nVerticalJustification = justification; }
     // Lines of a name holding "!@" are fitted while merge values are shown.
     virtual BOOL FitsLinesToMergeValues() const { return FALSE; }
     // The text does not fit in the last frame; a change repaints the frame.

@@ -1,45 +1,181 @@
-// Round trips of the plain-text tasks on a text frame being edited: the
-// page, selection, mode and mouse state come back exactly, and the frame's
-// text with them.
+// Round trips of the text-frame editing tasks on a frame being edited: the
+// page, selection, mode and mouse state come back exactly, and with them the
+// story's characters, runs, paragraph attributes, caret, selection and
+// typing attributes.
 #include "tests/undo/UndoHarness.h"
+#include "text/CNewBlock.h"
 #include "text/CTextRect.h"
+#include "undo/CInsertFieldStaticTextTask.h"
+#include "undo/CInsertSymbolStaticTextTask.h"
 #include "undo/CPasteInStaticTextTask.h"
+#include "undo/CReplaceStaticTextTask.h"
 #include "undo/CStaticTextTaskVide.h"
+#include "undo/CTypeStaticTextTask.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace undo_test {
 
 // Not in the anonymous namespace: the test classes that derive from it are not.
-class TextTask : public UndoHarness {};
+class TextTask : public UndoHarness {
+public:
+    // A frame on page 1 being edited, holding text; paragraphs split at
+    // '\r'. The characters between '<' and '>' are typed in bold, so that
+    // the story has runs; the caret ends at the end of the text.
+    CTextRect* EditedFrame(const char* text, CRect rc = CRect(0, 0, 8000, 4000))
+    {
+        DeselectAllOnCurrentPage(&m_doc);
+        auto* frame = new CTextRect;
+        LOGFONT lf{};
+        lf.lfHeight = 12;
+        std::strcpy(lf.lfFaceName, "DejaVu Sans");
+        frame->Create(nullptr, rc.left, rc.top, rc.right, rc.bottom, 0, 0xFFFFFF, lf, 1, nullptr, 0, 0);
+        document_test::Place(*Page(1), frame, 1000, 1000);
+        Select({frame});
+        SetMode(EditMode::TextBlock);
+        m_view.SetMouseState(CTavixView::kMouseEditingText);
+        CNewBlock& story = *frame->GetBlock();
+        const CCharAttr plain = story.m_typingCharAttr;
+        CCharAttr bold = plain;
+        bold.m_logFont.lfWeight = 700;
+        for (const char* p = text; *p; ++p) {
+            if (*p == '<' || *p == '>')
+                story.SetPendingCharAttr(*p == '<' ? bold : plain);
+            else if (*p == '\r')
+                story.SplitParagraph(TRUE);
+            else
+                story.InsertChar(BYTE(*p), TRUE);
+        }
+        story.UpdateCaret();
+        return frame;
+    }
+    static CString Text(CTextRect* frame) { return frame->GetBlock()->GetText(); }
+    static void Select(CTextRect* frame, unsigned from, unsigned to)
+    {
+        CNewBlock& story = *frame->GetBlock();
+        story.SetSelection(story.MakeTextPos(from), story.MakeTextPos(to));
+        story.UpdateCaret(); // as a selection made with the mouse
+    }
+    static void Caret(CTextRect* frame, unsigned at)
+    {
+        CNewBlock& story = *frame->GetBlock();
+        story.ClearSelection();
+        story.m_caret = story.MakeTextPos(at);
+        story.UpdateCaret();
+    }
+    using UndoHarness::Select;
+};
 
-namespace {
-
-CTextRect* EditedFrame(UndoHarness& h)
+TEST_F(TextTask, TypingDeletingAndCuttingRoundTrip)
 {
-    auto* frame = new CTextRect;
-    frame->SetText("Bon");
-    document_test::Place(*h.Page(1), frame, 1000, 1000);
-    h.Select({frame});
-    h.SetMode(EditMode::TextBlock);
-    h.m_view.SetMouseState(CTavixView::kMouseEditingText);
-    return frame;
+    struct Row {
+        const char* name;
+        unsigned from, to; // a selection, or the caret when equal
+        std::function<CTask*(TextTask&, CTextRect*)> make;
+        const char* after;
+    };
+    const Row rows[] = {
+        {"type over a selection", 2, 9,
+         [](TextTask& t, CTextRect* f) { return new CTypeStaticTextTask(&t.m_doc, f, 'X', 2); }, "abXXi\rjkl"},
+        {"type a break", 3, 3,
+         [](TextTask& t, CTextRect* f) { return new CTypeStaticTextTask(&t.m_doc, f, 13, 1); }, "abc\r<de>f\rghi\rjkl"},
+        {"backspace over a break", 7, 7,
+         [](TextTask& t, CTextRect* f) { return new CTypeDeleteStaticTextTask(&t.m_doc, f, 0, 2, TRUE); },
+         "abc<de>ghi\rjkl"},
+        {"delete", 1, 1,
+         [](TextTask& t, CTextRect* f) { return new CTypeDeleteStaticTextTask(&t.m_doc, f, 1, 3, TRUE); },
+         "a<e>f\rghi\rjkl"},
+        {"cut a selection", 4, 11,
+         [](TextTask& t, CTextRect* f) { return new CCutInStaticTextTask(&t.m_doc, f); }, "abc<d>jkl"},
+        {"cut nothing", 4, 4, [](TextTask& t, CTextRect* f) { return new CCutInStaticTextTask(&t.m_doc, f); },
+         "abc<de>f\rghi\rjkl"},
+        {"paste breaks at the caret", 2, 2,
+         [](TextTask& t, CTextRect* f) { return new CPasteInStaticTextTask(&t.m_doc, f, "1\r\n2\n3"); },
+         "ab1\r2\r3c<de>f\rghi\rjkl"},
+        {"paste over a selection", 0, 4,
+         [](TextTask& t, CTextRect* f) { return new CPasteInStaticTextTask(&t.m_doc, f, "Z"); }, "Z<e>f\rghi\rjkl"},
+        {"empty the frame", 5, 5,
+         [](TextTask& t, CTextRect* f) { return new CStaticTextTaskVide(&t.m_doc, f); }, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextTask& t = *this;
+        CTextRect* frame = EditedFrame("abc<de>f\rghi\rjkl");
+        if (row.from == row.to)
+            Caret(frame, row.from);
+        else
+            Select(frame, row.from, row.to);
+        ExpectRoundTrip([&] { return row.make(t, frame); });
+        CString expected(row.after);
+        expected.Remove('<');
+        expected.Remove('>');
+        EXPECT_STREQ(Text(frame).GetString(), expected.GetString());
+        m_stack.Undo();
+        if (row.from != row.to) // the selection comes back selected
+            EXPECT_TRUE(frame->HasSelection());
+        m_stack.Redo();
+    }
 }
 
-} // namespace
-
-TEST_F(TextTask, PlainTextTasksGiveTheFrameItsTextBack)
+TEST_F(TextTask, FieldAndSymbolInsertion)
 {
-    CTextRect* frame = EditedFrame(*this);
-    ExpectRoundTrip([&] { return new CPasteInStaticTextTask(&m_doc, frame, "jour"); });
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour");
+    CTextRect* frame = EditedFrame("ab");
+    const int fields = m_doc.m_nMergeFields;
+    ExpectRoundTrip([&] { return new CInsertFieldStaticTextTask(&m_doc, frame, 3, 15); });
+    EXPECT_EQ(m_doc.m_nMergeFields, fields + 1);
+    EXPECT_EQ(BYTE(frame->GetBlock()->GetAllChars()[2]), 15);
     m_stack.Undo();
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bon");
+    EXPECT_EQ(m_doc.m_nMergeFields, fields);
+    m_stack.Redo();
 
-    ExpectRoundTrip([&] { return new CStaticTextTaskVide(&m_doc, frame); });
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "");
+    CFontCaract symbolFont;
+    symbolFont.m_strFace = "Symbol";
+    const CString face = frame->GetBlock()->m_typingCharAttr.m_logFont.lfFaceName;
+    ExpectRoundTrip([&] { return new CInsertSymbolStaticTextTask(&m_doc, frame, 'q', symbolFont); });
+    CNewBlock& story = *frame->GetBlock();
+    EXPECT_STREQ(story.GetCharAttrAt(story.MakeTextPos(3)).m_logFont.lfFaceName, "Symbol");
+    EXPECT_STREQ(story.m_typingCharAttr.m_logFont.lfFaceName, face.GetString()) << "the typing font is kept";
+}
+
+TEST_F(TextTask, FindReplaceUndoesTheOccurrenceItReplaced)
+{
+    // Undo once searched the replacement again from the start and turned
+    // back an older "dog" that was never replaced.
+    CTextRect* frame = EditedFrame("dog cat");
+    Caret(frame, 0);
+    ExpectRoundTrip([&] { return new CFindReplaceStaticTextTask(&m_doc, frame, "cat", "dog"); });
+    EXPECT_STREQ(Text(frame).GetString(), "dog dog");
     m_stack.Undo();
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bon");
+    EXPECT_STREQ(Text(frame).GetString(), "dog cat");
+    m_stack.Redo();
+    EXPECT_STREQ(Text(frame).GetString(), "dog dog");
+
+    auto* missing = new CFindReplaceStaticTextTask(&m_doc, frame, "cow", "dog");
+    m_stack.AddTask(missing);
+    EXPECT_FALSE(missing->Found());
+    m_stack.Undo();
+    EXPECT_STREQ(Text(frame).GetString(), "dog dog");
+}
+
+TEST_F(TextTask, ReplaceAllOnASelectionSelectsTheNewExtent)
+{
+    CTextRect* frame = EditedFrame("xe ee\r<e>x e");
+    // "e ee\r" selected: its three e's change, the one after does not.
+    Select(frame, 1, 6);
+    CReplaceStaticTextTask* task = nullptr;
+    ExpectRoundTrip([&] { return task = new CReplaceStaticTextTask(&m_doc, frame, "e", "EE", TRUE); });
+    EXPECT_EQ(task->GetCount(), 3);
+    EXPECT_STREQ(Text(frame).GetString(), "xEE EEEE\rex e");
+    CNewBlock& story = *frame->GetBlock();
+    EXPECT_EQ(story.m_selectionAnchor.GetAbsoluteOffset(), 1u);
+    EXPECT_EQ(story.m_selectionEnd.GetAbsoluteOffset(), 9u);
+    // The bold "e" keeps its run through a replace-all of the whole text.
+    Caret(frame, 0);
+    ExpectRoundTrip([&] { return new CReplaceStaticTextTask(&m_doc, frame, "x", "", TRUE); });
+    EXPECT_STREQ(Text(frame).GetString(), "EE EEEE\re e");
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(8)).m_logFont.lfWeight, 700);
 }
 
 } // namespace undo_test
