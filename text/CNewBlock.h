@@ -251,6 +251,9 @@ public:
     BOOL Find(const CString& text, BOOL bMatchCase);
     // Every character of the story in order, paragraph end marks included.
     CString GetAllChars() const;
+    // The selected characters as plain text: paragraphs end with CR, tabs
+    // stay, fields and other codes are left out.
+    CString GetSelectionText();
 
     Vector<CParagraph*> m_paragraphs{5};
     unsigned m_paragraphCount = 0;

@@ -4,6 +4,7 @@
 #include "text/layout/CBlock.h"
 #include "text/layout/CTextLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -141,4 +142,23 @@ BOOL CNewBlock::Find(const CString& text, BOOL bMatchCase)
         return FALSE;
     SetSelection(MakeTextPos(unsigned(found)), MakeTextPos(unsigned(found + needle.size())));
     return TRUE;
+}
+
+CString CNewBlock::GetSelectionText()
+{
+    CString text;
+    if (!m_bSelectionActive)
+        return text;
+    CTextPos start = m_selectionAnchor, end = m_selectionEnd;
+    start.m_block = end.m_block = this;
+    if (end.IsBefore(start))
+        std::swap(start, end);
+    CSavedText saved;
+    SaveRange(start, end, saved);
+    for (int i = 0; i < saved.chars.GetLength(); ++i) {
+        const BYTE ch = BYTE(saved.chars[i]);
+        if (ch >= 32 || ch == 9 || ch == CCharNewText::kParagraphEnd)
+            text += char(ch);
+    }
+    return text;
 }

@@ -93,6 +93,17 @@ TEST(PasteTextCells, CtrlVInsertsIntoTheEditedFrameAsOneStep)
     Command(s, ID_EDIT_REDO);
     EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde!");
 
+    // Cut takes the selected characters to the clipboard in one step.
+    story.SetSelection(story.MakeTextPos(3), story.MakeTextPos(7));
+    Command(s, ID_EDIT_CUT);
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bon\rle monde!");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("jour"));
+    EXPECT_STREQ(s.Tasks().GetUndoName(), "Couper");
+    Command(s, ID_EDIT_UNDO);
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde!");
+    EXPECT_TRUE(frame->HasSelection()) << "the cut characters come back selected";
+    story.ClearSelection();
+
     // Outside editing the same text is placed as a new object instead.
     s.view.SetMouseState(CTavixView::kMouseIdle);
     Command(s, ID_EDIT_PASTE);
