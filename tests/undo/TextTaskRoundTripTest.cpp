@@ -24,7 +24,7 @@ public:
     // A frame on page 1 being edited, holding text; paragraphs split at
     // '\r'. The characters between '<' and '>' are typed in bold, so that
     // the story has runs; the caret ends at the end of the text.
-    CTextRect* EditedFrame(const char* text, CRect rc = CRect(0, 0, 8000, 4000))
+    CTextRect* EditedFrame(const char* text, CRect rc = CRect(0, 0, 8000000, 4000000))
     {
         DeselectAllOnCurrentPage(&m_doc);
         auto* frame = new CTextRect;
@@ -176,6 +176,17 @@ TEST_F(TextTask, ReplaceAllOnASelectionSelectsTheNewExtent)
     ExpectRoundTrip([&] { return new CReplaceStaticTextTask(&m_doc, frame, "x", "", TRUE); });
     EXPECT_STREQ(Text(frame).GetString(), "EE EEEE\re e");
     EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(8)).m_logFont.lfWeight, 700);
+}
+
+TEST_F(TextTask, TypingIntoAnOverflowingFrameKeepsEditing)
+{
+    // The frame's growth is a transformation task of its own, undone first;
+    // editing goes on through it.
+    CTextRect* frame = EditedFrame("a", CRect(0, 0, 3000000, 600000));
+    ExpectRoundTrip([&] { return new CTypeStaticTextTask(&m_doc, frame, 13, 6); });
+    EXPECT_EQ(m_view.GetMouseState(), CTavixView::kMouseEditingText);
+    m_stack.Undo();
+    EXPECT_STREQ(Text(frame).GetString(), "a");
 }
 
 } // namespace undo_test
