@@ -5,6 +5,7 @@
 #include "tests/undo/UndoHarness.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
+#include "undo/CChangeStaticTextSettingsTask.h"
 #include "undo/CInsertFieldStaticTextTask.h"
 #include "undo/CInsertSymbolStaticTextTask.h"
 #include "undo/CPasteInStaticTextTask.h"
@@ -30,6 +31,7 @@ public:
         auto* frame = new CTextRect;
         LOGFONT lf{};
         lf.lfHeight = 12;
+        lf.lfWeight = 400;
         std::strcpy(lf.lfFaceName, "DejaVu Sans");
         frame->Create(nullptr, rc.left, rc.top, rc.right, rc.bottom, 0, 0xFFFFFF, lf, 1, nullptr, 0, 0);
         document_test::Place(*Page(1), frame, 1000, 1000);
@@ -187,6 +189,72 @@ TEST_F(TextTask, TypingIntoAnOverflowingFrameKeepsEditing)
     EXPECT_EQ(m_view.GetMouseState(), CTavixView::kMouseEditingText);
     m_stack.Undo();
     EXPECT_STREQ(Text(frame).GetString(), "a");
+}
+
+TEST_F(TextTask, CharacterAttributesLabelsAndRanges)
+{
+    TextSettings bold;
+    bold.mask = CChangeStaticTextSettingsTask::kBold;
+    bold.bold = TRUE;
+    TextSettings both = bold;
+    both.mask |= CChangeStaticTextSettingsTask::kFace;
+    both.font = CFontCaract("DejaVu Serif", 0);
+    CTextRect* frame = EditedFrame("abc\rdef");
+    CNewBlock& story = *frame->GetBlock();
+    EXPECT_STREQ(CChangeStaticTextSettingsTask(&m_doc, frame, bold).GetName(), "Gras");
+    EXPECT_STREQ(CChangeStaticTextSettingsTask(&m_doc, frame, both).GetName(), "Format Caract\xE8res"); // the labels are in code page 1252
+
+    // At a bare caret only the characters about to be typed change.
+    Caret(frame, 1);
+    const Snapshot before = Snap();
+    ExpectRoundTrip([&] { return new CChangeStaticTextSettingsTask(&m_doc, frame, bold); });
+    EXPECT_EQ(story.m_typingCharAttr.m_logFont.lfWeight, 700);
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(0)).m_logFont.lfWeight, 400);
+    EXPECT_EQ(Snap().pages, before.pages) << "the text is left alone";
+
+    // Hyphenation at a caret takes the whole text.
+    TextSettings hyphenate;
+    hyphenate.mask = CChangeStaticTextSettingsTask::kHyphenation;
+    hyphenate.flag2 = 1;
+    ExpectRoundTrip([&] { return new CChangeStaticTextSettingsTask(&m_doc, frame, hyphenate); });
+    for (unsigned at : {0u, 2u, 5u})
+        EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(at)).m_flag2, 1) << at;
+
+    // A selection over a paragraph break.
+    Select(frame, 2, 5);
+    ExpectRoundTrip([&] { return new CChangeStaticTextSettingsTask(&m_doc, frame, both); });
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(1)).m_logFont.lfWeight, 400);
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(4)).m_logFont.lfWeight, 700);
+    EXPECT_STREQ(story.GetCharAttrAt(story.MakeTextPos(4)).m_logFont.lfFaceName, "DejaVu Serif");
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(5)).m_logFont.lfWeight, 400);
+}
+
+TEST_F(TextTask, MergeFieldSizeInTheFrameName)
+{
+    // The digits are read only where they exist; a size of four digits
+    // leaves the name alone rather than breaking it.
+    const struct {
+        const char* name;
+        int size;
+    } reads[] = {{"\xB5Nom012!@", 12}, {"\xB5!@", -1}, {"\xB5" "1!@", -1}, {"\xB5N0x2!@", -1}, {"Nom012!@", -1}};
+    for (const auto& r : reads)
+        EXPECT_EQ(MergeNameSize(r.name), r.size) << r.name + 1;
+    EXPECT_STREQ(WithMergeNameSize("\xB5Nom012!@z", 1500).GetString(), "\xB5Nom012!@z");
+
+    m_doc.m_strMergePath = "/tmp/adresses.csv";
+    CTextRect* frame = EditedFrame("Nom");
+    frame->SetInternalName("\xB5Nom012!@z");
+    Select(frame, 0, 3);
+    TextSettings size;
+    size.mask = CChangeStaticTextSettingsTask::kSize;
+    size.size = 24;
+    m_stack.AddTask(new CChangeStaticTextSettingsTask(&m_doc, frame, size));
+    EXPECT_STREQ(frame->GetInternalName().GetString(), "\xB5Nom024!@z");
+    m_stack.Undo();
+    EXPECT_STREQ(frame->GetInternalName().GetString(), "\xB5Nom012!@z");
+    size.size = 1500;
+    m_stack.AddTask(new CChangeStaticTextSettingsTask(&m_doc, frame, size));
+    EXPECT_STREQ(frame->GetInternalName().GetString(), "\xB5Nom012!@z");
 }
 
 } // namespace undo_test
