@@ -249,6 +249,10 @@ public:
     // The next occurrence of text from the caret on, selected; with
     // bMatchCase letters must agree in case. FALSE when there is none.
     BOOL Find(const CString& text, BOOL bMatchCase);
+    // Renumbers the paragraphs after p that continue p's list, from p's number on.
+    void RenumberListAfter(unsigned p);
+    // The list that paragraph first opens, numbered from number on.
+    void RenumberList(unsigned first, int number);
     // Every character of the story in order, paragraph end marks included.
     CString GetAllChars() const;
     // The selected characters as plain text: paragraphs end with CR, tabs

@@ -1,6 +1,7 @@
 // Stretches of a story kept and put back by the editing tasks, and search.
 #include "text/CNewBlock.h"
 
+#include "text/labels/CNumberIndent.h"
 #include "text/layout/CBlock.h"
 #include "text/layout/CTextLine.h"
 
@@ -161,4 +162,18 @@ CString CNewBlock::GetSelectionText()
             text += char(ch);
     }
     return text;
+}
+
+void CNewBlock::RenumberList(unsigned first, int number)
+{
+    if (first >= m_paragraphCount)
+        return;
+    CIndent& label = m_paragraphs[first]->m_parAttr.GetIndent();
+    if (label.GetKind() != CIndent::kNumber)
+        return;
+    auto& n = static_cast<CNumberIndent&>(label);
+    n.m_number = number;
+    n.FormatLabel();
+    n.m_labelWidth = 0;
+    RenumberListAfter(first);
 }

@@ -190,6 +190,7 @@ public:
 
     // -- What the layout reads and tells. --
     virtual int GetMargin() const { return m_nMargin; }
+    void SetMargin(int margin) { m_nMargin = margin; }
     // 0 top, 1 centre, 2 bottom, 3 spread.
     virtual int GetVerticalJustification() const { return m_nVerticalJustification; }
     void SetVerticalJustification(int justification) { m_nVerticalJustification = justification; }

@@ -11,6 +11,8 @@
 #include "undo/CPasteInStaticTextTask.h"
 #include "undo/CReplaceStaticTextTask.h"
 #include "undo/CStaticTextTaskVide.h"
+#include "undo/CTextFrameAttributeTasks.h"
+#include "text/labels/CNumberIndent.h"
 #include "undo/CTypeStaticTextTask.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +257,73 @@ TEST_F(TextTask, MergeFieldSizeInTheFrameName)
     size.size = 1500;
     m_stack.AddTask(new CChangeStaticTextSettingsTask(&m_doc, frame, size));
     EXPECT_STREQ(frame->GetInternalName().GetString(), "\xB5Nom012!@z");
+}
+
+TEST_F(TextTask, ParagraphChangesAndNumbering)
+{
+    CTextRect* frame = EditedFrame("un\rdeux\rtrois\rquatre");
+    CNewBlock& story = *frame->GetBlock();
+    const int values[9] = {0, 500000, 0, 0, 0, 0, CParAttr::kCentred, 0, 0};
+    // "deux\r" selected: the selection ends at the start of "trois".
+    Select(frame, 3, 8);
+    ExpectRoundTrip([&] {
+        return new CChangeParagAttribStaticTextTask(&m_doc, frame, values, Vector<CTab>(), nullptr,
+                                                    CParagraph::kLeftIndent | CParagraph::kAlignment, FALSE);
+    });
+    EXPECT_EQ(story.m_paragraphs[0]->m_parAttr.m_leftIndent, 0);
+    EXPECT_EQ(story.m_paragraphs[1]->m_parAttr.m_leftIndent, 500000);
+    EXPECT_EQ(story.m_paragraphs[1]->m_parAttr.m_alignment, CParAttr::kCentred);
+    EXPECT_EQ(story.m_paragraphs[2]->m_parAttr.m_leftIndent, 0) << "a selection ending at its start leaves it";
+
+    // A numbering over the whole text numbers 1 to 4.
+    CNumberIndent numbering;
+    numbering.m_number = 1;
+    Caret(frame, 0);
+    ExpectRoundTrip([&] {
+        return new CChangeParagAttribStaticTextTask(&m_doc, frame, values, Vector<CTab>(), &numbering,
+                                                    CParagraph::kLabel, TRUE);
+    });
+    for (unsigned p = 0; p < 4; ++p) {
+        const CIndent& label = story.m_paragraphs[p]->m_parAttr.GetIndent();
+        ASSERT_EQ(label.GetKind(), CIndent::kNumber);
+        EXPECT_EQ(static_cast<const CNumberIndent&>(label).m_number, int(p) + 1);
+    }
+}
+
+TEST_F(TextTask, FrameSettingsAndScalingComeBackExactly)
+{
+    CTextRect* frame = EditedFrame("ab<cd>\ref");
+    ExpectRoundTrip([&] { return new CJustificationVerticaleStaticTextTask(&m_doc, frame, 2); });
+    EXPECT_EQ(frame->GetVerticalJustification(), 2);
+    ExpectRoundTrip([&] { return new CStaticTextTaskChangePadding(&m_doc, frame, 120000); });
+    EXPECT_EQ(frame->GetMargin(), 120000);
+
+    // Ten scalings by 1.1, undone and redone: each size comes back as it was.
+    CNewBlock& story = *frame->GetBlock();
+    const Snapshot before = Snap();
+    for (int i = 0; i < 10; ++i)
+        m_stack.AddTask(new CStaticTextTaskFit(&m_doc, frame, 1.1));
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(0)).m_logFont.lfHeight, 31) << "12 x 1.1, rounded, ten times";
+    const Snapshot scaled = Snap();
+    for (int i = 0; i < 10; ++i)
+        m_stack.Undo();
+    EXPECT_EQ(Snap(), before);
+    for (int i = 0; i < 10; ++i)
+        m_stack.Redo();
+    EXPECT_EQ(Snap(), scaled);
+}
+
+TEST_F(TextTask, LanguageUndoGivesTheTypingLanguageBack)
+{
+    // Undone at a bare caret, the language of what is typed next was left
+    // changed.
+    CTextRect* frame = EditedFrame("ab");
+    CNewBlock& story = *frame->GetBlock();
+    const int before = story.m_typingCharAttr.m_language;
+    ExpectRoundTrip([&] { return new CChangeStaticTextLanguageTask(&m_doc, frame, 3); });
+    EXPECT_EQ(story.m_typingCharAttr.m_language, 3);
+    m_stack.Undo();
+    EXPECT_EQ(story.m_typingCharAttr.m_language, before);
 }
 
 } // namespace undo_test
