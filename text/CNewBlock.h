@@ -10,6 +10,7 @@
 #include "text/story/CCharAttr.h"
 #include "text/story/CParAttr.h"
 #include "text/story/CParagraph.h"
+#include "text/story/CSavedText.h"
 #include "text/story/CTextPos.h"
 #include "text/story/Vector.h"
 
@@ -281,6 +282,29 @@ public:
     void AdvanceCounters(int n) { m_nCounterAdvance += n; }
     // Scales the font sizes of one paragraph by a factor; places the caret.
     virtual void ScaleParagraphFont(int, double) {}
+
+    // -- Stretches kept and put back, search. --
+    // The position of the absolute character offset n (the end beyond it).
+    CTextPos MakeTextPos(unsigned n);
+    // Copies out the characters from start (included) to end (excluded).
+    void SaveRange(const CTextPos& start, const CTextPos& end, CSavedText& saved);
+    // Puts saved back at the caret, with its runs and paragraph attributes;
+    // the caret ends after it and the typing attributes are kept.
+    void InsertSavedText(const CSavedText& saved);
+    // Selects [start, end) (the caret at end); an empty range only moves the caret.
+    void SetSelection(const CTextPos& start, const CTextPos& end);
+    // The next occurrence of text from the caret on, selected; with
+    // bMatchCase letters must agree in case. FALSE when there is none.
+    BOOL Find(const CString& text, BOOL bMatchCase);
+    // Renumbers the paragraphs after p that continue p's list, from p's number on.
+    void RenumberListAfter(unsigned p);
+    // The list that paragraph first opens, numbered from number on.
+    void RenumberList(unsigned first, int number);
+    // Every character of the story in order, paragraph end marks included.
+    CString GetAllChars() const;
+    // The selected characters as plain text: paragraphs end with CR, tabs
+    // stay, fields and other codes are left out.
+    CString GetSelectionText();
 
     Vector<CParagraph*> m_paragraphs{5};
     unsigned m_paragraphCount = 0;

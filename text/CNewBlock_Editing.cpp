@@ -237,18 +237,16 @@ void CNewBlock::InsertOutsideText(const CString& text, BOOL bRelayout)
     UpdateCaret();
 }
 
-namespace {
-
 // Renumbers the paragraphs after p that continue p's list, from p's number on.
-void RenumberListAfter(CNewBlock& story, unsigned p)
+void CNewBlock::RenumberListAfter(unsigned p)
 {
-    const CIndent& label = story.m_paragraphs[p]->m_parAttr.GetIndent();
+    const CIndent& label = m_paragraphs[p]->m_parAttr.GetIndent();
     if (label.GetKind() != CIndent::kNumber)
         return;
     const auto& first = static_cast<const CNumberIndent&>(label);
     int number = first.m_number;
-    for (unsigned q = p + 1; q < story.m_paragraphCount; ++q) {
-        CIndent& next = story.m_paragraphs[q]->m_parAttr.GetIndent();
+    for (unsigned q = p + 1; q < m_paragraphCount; ++q) {
+        CIndent& next = m_paragraphs[q]->m_parAttr.GetIndent();
         if (next.GetKind() != CIndent::kNumber || !first.IsSameList(static_cast<const CNumberIndent&>(next)))
             break;
         auto& n = static_cast<CNumberIndent&>(next);
@@ -257,8 +255,6 @@ void RenumberListAfter(CNewBlock& story, unsigned p)
         n.m_labelWidth = 0;
     }
 }
-
-} // namespace
 
 void CNewBlock::SplitParagraph(BOOL bRelayout)
 {
@@ -306,7 +302,7 @@ void CNewBlock::SplitParagraph(BOOL bRelayout)
         label.m_number = static_cast<const CNumberIndent&>(par.m_parAttr.GetIndent()).m_number + 1;
         label.FormatLabel();
         label.m_labelWidth = 0;
-        RenumberListAfter(*this, p + 1);
+        RenumberListAfter(p + 1);
         m_typingParAttr = next->m_parAttr;
     }
     m_caret.SyncLayout();
@@ -375,7 +371,7 @@ void CNewBlock::DeleteChars(unsigned count)
             CParagraph* gone = m_paragraphs[q];
             if (m_typingParAttr.GetIndent().GetKind() == CIndent::kNumber) {
                 m_paragraphs[q]->m_parAttr = prev.m_parAttr;
-                RenumberListAfter(*this, q - 1);
+                RenumberListAfter(q - 1);
             }
             m_typingParAttr = prev.m_parAttr;
             while (prev.m_runCount > 1 && prev.m_runStarts[prev.m_runCount - 1] >= prev.m_length - 1)

@@ -43,15 +43,7 @@ void LayOutPlainParagraph(CBlock& frame, unsigned paragraph, const CString& char
 
 CString CNewBlock::GetText() const
 {
-    CString text;
-    for (unsigned f = 0; f < m_frameCount; ++f) {
-        const CBlock* frame = m_frames[f];
-        for (unsigned l = 0; l < frame->m_lineCount; ++l) {
-            const CTextLine* line = frame->GetLine(l);
-            for (unsigned c = 0; c < line->m_cellCount; ++c)
-                text += char(line->GetCell(c).m_ch);
-        }
-    }
+    CString text = GetAllChars();
     if (!text.IsEmpty() && text[text.GetLength() - 1] == '\r')
         text = text.Left(text.GetLength() - 1);
     return text;

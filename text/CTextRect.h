@@ -208,8 +208,10 @@ public:
 
     // -- What the layout reads and tells. --
     virtual int GetMargin() const { return m_nMargin; }
+    void SetMargin(int margin) { m_nMargin = margin; }
     // 0 top, 1 centre, 2 bottom, 3 spread.
     virtual int GetVerticalJustification() const { return m_nVerticalJustification; }
+    void SetVerticalJustification(int justification) { m_nVerticalJustification = justification; }
     // Lines of a name holding "!@" are fitted while merge values are shown.
     virtual BOOL FitsLinesToMergeValues() const { return FALSE; }
     // The text does not fit in the last frame; a change repaints the frame.

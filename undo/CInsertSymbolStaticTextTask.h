@@ -1,19 +1,17 @@
 #pragma once
 // CInsertSymbolStaticTextTask: one character, chosen in the text-symbols
-// dialog, inserted into a text frame with its font description. Undo gives
-// the frame its text back.
-#include "platform/afx/CString.h"
+// dialog, typed at the caret of a text frame in the symbol's face; the
+// typing attributes that follow keep their own face.
 #include "text/CFontCaract.h"
-#include "undo/CTask.h"
-
-class CTextRect;
+#include "undo/CTypeStaticTextTask.h"
 
 class CInsertSymbolStaticTextTask : public CTask {
 public:
     CInsertSymbolStaticTextTask(CTavixDoc* pDoc, CTextRect* pFrame, BYTE ch, const CFontCaract& font);
 
     void Do(CTavixDoc* pDoc) override;
-    void Undo(CTavixDoc* pDoc) override;
+    void Undo(CTavixDoc* pDoc) override { m_type.Undo(pDoc); }
+    void BeforeRedo(CTavixDoc* pDoc) override { m_type.BeforeRedo(pDoc); }
     const char* GetName() override;
 
     BYTE GetChar() const { return m_ch; }
@@ -23,5 +21,5 @@ private:
     CTextRect* m_pFrame;
     BYTE m_ch;
     CFontCaract m_font;
-    CString m_strBefore;
+    CTypeStaticTextTask m_type;
 };

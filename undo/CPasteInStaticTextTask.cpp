@@ -2,28 +2,29 @@
 
 #include "document/CTavixDoc.h"
 #include "resources/StringIds.h"
+#include "text/CNewBlock.h"
 #include "text/CTextRect.h"
-#include "undo/CTaskWithPageChange.h"
 
-namespace {
-} // namespace
-
-CPasteInStaticTextTask::CPasteInStaticTextTask(CTavixDoc*, CTextRect* pFrame, CString text)
-    : m_pFrame(pFrame), m_strText(std::move(text))
+CPasteInStaticTextTask::CPasteInStaticTextTask(CTavixDoc* pDoc, CTextRect* pFrame, CString text)
+    : CInsertingStaticTextTask(pDoc, pFrame), m_strText(std::move(text))
 {
 }
 
 void CPasteInStaticTextTask::Do(CTavixDoc* pDoc)
 {
-    m_strBefore = m_pFrame->GetBlock()->GetText();
-    m_pFrame->InsertPlainText(m_strText);
-    RepaintViewAndMarkModified(pDoc);
+    m_pStory->ClearSelection();
+    m_pStory->m_caret = Synced(m_pStory, m_caret);
+    const unsigned before = m_pStory->m_caret.GetAbsoluteOffset();
+    m_pStory->InsertOutsideText(m_strText, TRUE);
+    m_nInserted = m_pStory->m_caret.GetAbsoluteOffset() - before;
+    RepaintText(pDoc, m_pFrame, FALSE, TRUE, TRUE);
 }
 
 void CPasteInStaticTextTask::Undo(CTavixDoc* pDoc)
 {
-    m_pFrame->SetText(m_strBefore);
-    RepaintViewAndMarkModified(pDoc);
+    GoToText(pDoc, m_pFrame);
+    RemoveInserted(pDoc, m_nInserted);
+    RepaintText(pDoc, m_pFrame, FALSE, TRUE, TRUE);
 }
 
 const char* CPasteInStaticTextTask::GetName() { return LoadName(IDS_PASTE); }

@@ -1,13 +1,12 @@
 #pragma once
-// CPasteInStaticTextTask: plain text pasted at the insertion point of a
-// text frame being edited. Undo gives the frame its text back; editing
-// goes on, so the task does not leave the page or the mode.
+// CPasteInStaticTextTask: text from the clipboard pasted at the caret of a
+// text frame being edited, over the selection if any. The text comes from
+// outside the program: line ends become paragraph breaks and other control
+// codes are dropped.
 #include "platform/afx/CString.h"
-#include "undo/CTask.h"
+#include "undo/CStaticTextTask.h"
 
-class CTextRect;
-
-class CPasteInStaticTextTask : public CTask {
+class CPasteInStaticTextTask : public CInsertingStaticTextTask {
 public:
     CPasteInStaticTextTask(CTavixDoc* pDoc, CTextRect* pFrame, CString text);
 
@@ -16,7 +15,6 @@ public:
     const char* GetName() override;
 
 private:
-    CTextRect* m_pFrame;
     CString m_strText;
-    CString m_strBefore;
+    unsigned m_nInserted = 0; // characters the story gained, breaks included
 };

@@ -1,12 +1,9 @@
 #pragma once
-// CStaticTextTaskVide: empties a text frame (a table cell). Undo gives it
-// its text back.
-#include "platform/afx/CString.h"
-#include "undo/CTask.h"
+// Emptying a text frame.
+#include "undo/CStaticTextTask.h"
 
-class CTextRect;
-
-class CStaticTextTaskVide : public CTask {
+// The whole text of a frame (a table cell) emptied.
+class CStaticTextTaskVide : public CStaticTextTask {
 public:
     CStaticTextTaskVide(CTavixDoc* pDoc, CTextRect* pFrame);
 
@@ -16,5 +13,7 @@ public:
 
 private:
     CTextRect* m_pFrame;
-    CString m_strSaved;
+    CNewBlock* m_pStory;
+    CSavedText m_saved;
+    CTextPos m_caret;
 };

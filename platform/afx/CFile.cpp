@@ -81,6 +81,15 @@ void CFile::ThrowErrno() const
     AfxThrowFileException(CFileException::genericException, -1, m_strFileName);
 }
 
+BOOL CFile::ReadInt32LE(int32_t& value)
+{
+    unsigned char b[4];
+    if (Read(b, 4) != 4)
+        return FALSE;
+    value = int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    return TRUE;
+}
+
 UINT CFile::Read(void* lpBuf, UINT nCount)
 {
     if (nCount == 0)

@@ -10,6 +10,7 @@
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
+#include <cstdint>
 
 class CFileException;
 
@@ -60,6 +61,9 @@ public:
     virtual BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
     // Reads up to nCount bytes; fewer only at the end of the file.
     virtual UINT Read(void* lpBuf, UINT nCount);
+    // Four bytes of a little-endian signed integer; FALSE (value left
+    // alone) when fewer remain.
+    BOOL ReadInt32LE(int32_t& value);
     virtual void Write(const void* lpBuf, UINT nCount);
     virtual ULONGLONG Seek(LONGLONG lOff, UINT nFrom);
     void SeekToBegin() { Seek(0, begin); }

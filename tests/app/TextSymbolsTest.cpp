@@ -250,6 +250,7 @@ TEST_F(TextSymbols, InsertGoesToTheEditedTextAsOneStep)
     auto* frame = new CTextRect;
     frame->Create(nullptr, 0, 0, 4000, 2000, RGB(0, 0, 0), RGB(255, 255, 255), LOGFONT{}, 1, nullptr, 0, 0);
     frame->SetText("ab");
+    frame->GetBlock()->m_caret = frame->GetBlock()->MakeTextPos(2);
     EditSelected(frame);
     WithDialog([&](CWndTextSymbols&, QWidget* gridWindow) {
         PickFace("DejaVu Sans");

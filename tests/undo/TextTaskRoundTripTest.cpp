@@ -1,45 +1,329 @@
-// Round trips of the plain-text tasks on a text frame being edited: the
-// page, selection, mode and mouse state come back exactly, and the frame's
-// text with them.
+// Round trips of the text-frame editing tasks on a frame being edited: the
+// page, selection, mode and mouse state come back exactly, and with them the
+// story's characters, runs, paragraph attributes, caret, selection and
+// typing attributes.
 #include "tests/undo/UndoHarness.h"
+#include "text/CNewBlock.h"
 #include "text/CTextRect.h"
+#include "undo/CChangeStaticTextSettingsTask.h"
+#include "undo/CInsertFieldStaticTextTask.h"
+#include "undo/CInsertSymbolStaticTextTask.h"
 #include "undo/CPasteInStaticTextTask.h"
+#include "undo/CReplaceStaticTextTask.h"
 #include "undo/CStaticTextTaskVide.h"
+#include "undo/CTextFrameAttributeTasks.h"
+#include "text/labels/CNumberIndent.h"
+#include "undo/CTypeStaticTextTask.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace undo_test {
 
 // Not in the anonymous namespace: the test classes that derive from it are not.
-class TextTask : public UndoHarness {};
+class TextTask : public UndoHarness {
+public:
+    // A frame on page 1 being edited, holding text; paragraphs split at
+    // '\r'. The characters between '<' and '>' are typed in bold, so that
+    // the story has runs; the caret ends at the end of the text.
+    CTextRect* EditedFrame(const char* text, CRect rc = CRect(0, 0, 8000000, 4000000))
+    {
+        DeselectAllOnCurrentPage(&m_doc);
+        auto* frame = new CTextRect;
+        LOGFONT lf{};
+        lf.lfHeight = 12;
+        lf.lfWeight = 400;
+        std::strcpy(lf.lfFaceName, "DejaVu Sans");
+        frame->Create(nullptr, rc.left, rc.top, rc.right, rc.bottom, 0, 0xFFFFFF, lf, 1, nullptr, 0, 0);
+        document_test::Place(*Page(1), frame, 1000, 1000);
+        Select({frame});
+        SetMode(EditMode::TextBlock);
+        m_view.SetMouseState(CTavixView::kMouseEditingText);
+        CNewBlock& story = *frame->GetBlock();
+        const CCharAttr plain = story.m_typingCharAttr;
+        CCharAttr bold = plain;
+        bold.m_logFont.lfWeight = 700;
+        for (const char* p = text; *p; ++p) {
+            if (*p == '<' || *p == '>')
+                story.SetPendingCharAttr(*p == '<' ? bold : plain);
+            else if (*p == '\r')
+                story.SplitParagraph(TRUE);
+            else
+                story.InsertChar(BYTE(*p), TRUE);
+        }
+        story.UpdateCaret();
+        return frame;
+    }
+    static CString Text(CTextRect* frame) { return frame->GetBlock()->GetText(); }
+    static void Select(CTextRect* frame, unsigned from, unsigned to)
+    {
+        CNewBlock& story = *frame->GetBlock();
+        story.SetSelection(story.MakeTextPos(from), story.MakeTextPos(to));
+        story.UpdateCaret(); // as a selection made with the mouse
+    }
+    static void Caret(CTextRect* frame, unsigned at)
+    {
+        CNewBlock& story = *frame->GetBlock();
+        story.ClearSelection();
+        story.m_caret = story.MakeTextPos(at);
+        story.UpdateCaret();
+    }
+    using UndoHarness::Select;
+};
 
-namespace {
-
-CTextRect* EditedFrame(UndoHarness& h)
+TEST_F(TextTask, TypingDeletingAndCuttingRoundTrip)
 {
-    auto* frame = new CTextRect;
-    frame->SetText("Bon");
-    document_test::Place(*h.Page(1), frame, 1000, 1000);
-    h.Select({frame});
-    h.SetMode(EditMode::TextBlock);
-    h.m_view.SetMouseState(CTavixView::kMouseEditingText);
-    return frame;
+    struct Row {
+        const char* name;
+        unsigned from, to; // a selection, or the caret when equal
+        std::function<CTask*(TextTask&, CTextRect*)> make;
+        const char* after;
+    };
+    const Row rows[] = {
+        {"type over a selection", 2, 9,
+         [](TextTask& t, CTextRect* f) { return new CTypeStaticTextTask(&t.m_doc, f, 'X', 2); }, "abXXi\rjkl"},
+        {"type a break", 3, 3,
+         [](TextTask& t, CTextRect* f) { return new CTypeStaticTextTask(&t.m_doc, f, 13, 1); }, "abc\r<de>f\rghi\rjkl"},
+        {"backspace over a break", 7, 7,
+         [](TextTask& t, CTextRect* f) { return new CTypeDeleteStaticTextTask(&t.m_doc, f, 0, 2, TRUE); },
+         "abc<de>ghi\rjkl"},
+        {"delete", 1, 1,
+         [](TextTask& t, CTextRect* f) { return new CTypeDeleteStaticTextTask(&t.m_doc, f, 1, 3, TRUE); },
+         "a<e>f\rghi\rjkl"},
+        {"cut a selection", 4, 11,
+         [](TextTask& t, CTextRect* f) { return new CCutInStaticTextTask(&t.m_doc, f); }, "abc<d>jkl"},
+        {"cut nothing", 4, 4, [](TextTask& t, CTextRect* f) { return new CCutInStaticTextTask(&t.m_doc, f); },
+         "abc<de>f\rghi\rjkl"},
+        {"paste breaks at the caret", 2, 2,
+         [](TextTask& t, CTextRect* f) { return new CPasteInStaticTextTask(&t.m_doc, f, "1\r\n2\n3"); },
+         "ab1\r2\r3c<de>f\rghi\rjkl"},
+        {"paste over a selection", 0, 4,
+         [](TextTask& t, CTextRect* f) { return new CPasteInStaticTextTask(&t.m_doc, f, "Z"); }, "Z<e>f\rghi\rjkl"},
+        {"empty the frame", 5, 5,
+         [](TextTask& t, CTextRect* f) { return new CStaticTextTaskVide(&t.m_doc, f); }, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextTask& t = *this;
+        CTextRect* frame = EditedFrame("abc<de>f\rghi\rjkl");
+        if (row.from == row.to)
+            Caret(frame, row.from);
+        else
+            Select(frame, row.from, row.to);
+        ExpectRoundTrip([&] { return row.make(t, frame); });
+        CString expected(row.after);
+        expected.Remove('<');
+        expected.Remove('>');
+        EXPECT_STREQ(Text(frame).GetString(), expected.GetString());
+        m_stack.Undo();
+        if (row.from != row.to) // the selection comes back selected
+            EXPECT_TRUE(frame->HasSelection());
+        m_stack.Redo();
+    }
 }
 
-} // namespace
-
-TEST_F(TextTask, PlainTextTasksGiveTheFrameItsTextBack)
+TEST_F(TextTask, FieldAndSymbolInsertion)
 {
-    CTextRect* frame = EditedFrame(*this);
-    ExpectRoundTrip([&] { return new CPasteInStaticTextTask(&m_doc, frame, "jour"); });
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour");
+    CTextRect* frame = EditedFrame("ab");
+    const int fields = m_doc.m_nMergeFields;
+    ExpectRoundTrip([&] { return new CInsertFieldStaticTextTask(&m_doc, frame, 3, 15); });
+    EXPECT_EQ(m_doc.m_nMergeFields, fields + 1);
+    EXPECT_EQ(BYTE(frame->GetBlock()->GetAllChars()[2]), 15);
     m_stack.Undo();
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bon");
+    EXPECT_EQ(m_doc.m_nMergeFields, fields);
+    m_stack.Redo();
 
-    ExpectRoundTrip([&] { return new CStaticTextTaskVide(&m_doc, frame); });
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "");
+    CFontCaract symbolFont;
+    symbolFont.m_strFace = "Symbol";
+    const CString face = frame->GetBlock()->m_typingCharAttr.m_logFont.lfFaceName;
+    ExpectRoundTrip([&] { return new CInsertSymbolStaticTextTask(&m_doc, frame, 'q', symbolFont); });
+    CNewBlock& story = *frame->GetBlock();
+    EXPECT_STREQ(story.GetCharAttrAt(story.MakeTextPos(3)).m_logFont.lfFaceName, "Symbol");
+    EXPECT_STREQ(story.m_typingCharAttr.m_logFont.lfFaceName, face.GetString()) << "the typing font is kept";
+}
+
+TEST_F(TextTask, FindReplaceUndoesTheOccurrenceItReplaced)
+{
+    // Undo once searched the replacement again from the start and turned
+    // back an older "dog" that was never replaced.
+    CTextRect* frame = EditedFrame("dog cat");
+    Caret(frame, 0);
+    ExpectRoundTrip([&] { return new CFindReplaceStaticTextTask(&m_doc, frame, "cat", "dog"); });
+    EXPECT_STREQ(Text(frame).GetString(), "dog dog");
     m_stack.Undo();
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bon");
+    EXPECT_STREQ(Text(frame).GetString(), "dog cat");
+    m_stack.Redo();
+    EXPECT_STREQ(Text(frame).GetString(), "dog dog");
+
+    auto* missing = new CFindReplaceStaticTextTask(&m_doc, frame, "cow", "dog");
+    m_stack.AddTask(missing);
+    EXPECT_FALSE(missing->Found());
+    m_stack.Undo();
+    EXPECT_STREQ(Text(frame).GetString(), "dog dog");
+}
+
+TEST_F(TextTask, ReplaceAllOnASelectionSelectsTheNewExtent)
+{
+    CTextRect* frame = EditedFrame("xe ee\r<e>x e");
+    // "e ee\r" selected: its three e's change, the one after does not.
+    Select(frame, 1, 6);
+    CReplaceStaticTextTask* task = nullptr;
+    ExpectRoundTrip([&] { return task = new CReplaceStaticTextTask(&m_doc, frame, "e", "EE", TRUE); });
+    EXPECT_EQ(task->GetCount(), 3);
+    EXPECT_STREQ(Text(frame).GetString(), "xEE EEEE\rex e");
+    CNewBlock& story = *frame->GetBlock();
+    EXPECT_EQ(story.m_selectionAnchor.GetAbsoluteOffset(), 1u);
+    EXPECT_EQ(story.m_selectionEnd.GetAbsoluteOffset(), 9u);
+    // The bold "e" keeps its run through a replace-all of the whole text.
+    Caret(frame, 0);
+    ExpectRoundTrip([&] { return new CReplaceStaticTextTask(&m_doc, frame, "x", "", TRUE); });
+    EXPECT_STREQ(Text(frame).GetString(), "EE EEEE\re e");
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(8)).m_logFont.lfWeight, 700);
+}
+
+TEST_F(TextTask, TypingIntoAnOverflowingFrameKeepsEditing)
+{
+    // The frame's growth is a transformation task of its own, undone first;
+    // editing goes on through it.
+    CTextRect* frame = EditedFrame("a", CRect(0, 0, 3000000, 600000));
+    ExpectRoundTrip([&] { return new CTypeStaticTextTask(&m_doc, frame, 13, 6); });
+    EXPECT_EQ(m_view.GetMouseState(), CTavixView::kMouseEditingText);
+    m_stack.Undo();
+    EXPECT_STREQ(Text(frame).GetString(), "a");
+}
+
+TEST_F(TextTask, CharacterAttributesLabelsAndRanges)
+{
+    TextSettings bold;
+    bold.mask = CChangeStaticTextSettingsTask::kBold;
+    bold.bold = TRUE;
+    TextSettings both = bold;
+    both.mask |= CChangeStaticTextSettingsTask::kFace;
+    both.font = CFontCaract("DejaVu Serif", 0);
+    CTextRect* frame = EditedFrame("abc\rdef");
+    CNewBlock& story = *frame->GetBlock();
+    EXPECT_STREQ(CChangeStaticTextSettingsTask(&m_doc, frame, bold).GetName(), "Gras");
+    EXPECT_STREQ(CChangeStaticTextSettingsTask(&m_doc, frame, both).GetName(), "Format Caract\xE8res"); // the labels are in code page 1252
+
+    // At a bare caret only the characters about to be typed change.
+    Caret(frame, 1);
+    const Snapshot before = Snap();
+    ExpectRoundTrip([&] { return new CChangeStaticTextSettingsTask(&m_doc, frame, bold); });
+    EXPECT_EQ(story.m_typingCharAttr.m_logFont.lfWeight, 700);
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(0)).m_logFont.lfWeight, 400);
+    EXPECT_EQ(Snap().pages, before.pages) << "the text is left alone";
+
+    // Hyphenation at a caret takes the whole text.
+    TextSettings hyphenate;
+    hyphenate.mask = CChangeStaticTextSettingsTask::kHyphenation;
+    hyphenate.flag2 = 1;
+    ExpectRoundTrip([&] { return new CChangeStaticTextSettingsTask(&m_doc, frame, hyphenate); });
+    for (unsigned at : {0u, 2u, 5u})
+        EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(at)).m_flag2, 1) << at;
+
+    // A selection over a paragraph break.
+    Select(frame, 2, 5);
+    ExpectRoundTrip([&] { return new CChangeStaticTextSettingsTask(&m_doc, frame, both); });
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(1)).m_logFont.lfWeight, 400);
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(4)).m_logFont.lfWeight, 700);
+    EXPECT_STREQ(story.GetCharAttrAt(story.MakeTextPos(4)).m_logFont.lfFaceName, "DejaVu Serif");
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(5)).m_logFont.lfWeight, 400);
+}
+
+TEST_F(TextTask, MergeFieldSizeInTheFrameName)
+{
+    // The digits are read only where they exist; a size of four digits
+    // leaves the name alone rather than breaking it.
+    const struct {
+        const char* name;
+        int size;
+    } reads[] = {{"\xB5Nom012!@", 12}, {"\xB5!@", -1}, {"\xB5" "1!@", -1}, {"\xB5N0x2!@", -1}, {"Nom012!@", -1}};
+    for (const auto& r : reads)
+        EXPECT_EQ(MergeNameSize(r.name), r.size) << r.name + 1;
+    EXPECT_STREQ(WithMergeNameSize("\xB5Nom012!@z", 1500).GetString(), "\xB5Nom012!@z");
+
+    m_doc.m_strMergePath = "/tmp/adresses.csv";
+    CTextRect* frame = EditedFrame("Nom");
+    frame->SetInternalName("\xB5Nom012!@z");
+    Select(frame, 0, 3);
+    TextSettings size;
+    size.mask = CChangeStaticTextSettingsTask::kSize;
+    size.size = 24;
+    m_stack.AddTask(new CChangeStaticTextSettingsTask(&m_doc, frame, size));
+    EXPECT_STREQ(frame->GetInternalName().GetString(), "\xB5Nom024!@z");
+    m_stack.Undo();
+    EXPECT_STREQ(frame->GetInternalName().GetString(), "\xB5Nom012!@z");
+    size.size = 1500;
+    m_stack.AddTask(new CChangeStaticTextSettingsTask(&m_doc, frame, size));
+    EXPECT_STREQ(frame->GetInternalName().GetString(), "\xB5Nom012!@z");
+}
+
+TEST_F(TextTask, ParagraphChangesAndNumbering)
+{
+    CTextRect* frame = EditedFrame("un\rdeux\rtrois\rquatre");
+    CNewBlock& story = *frame->GetBlock();
+    const int values[9] = {0, 500000, 0, 0, 0, 0, CParAttr::kCentred, 0, 0};
+    // "deux\r" selected: the selection ends at the start of "trois".
+    Select(frame, 3, 8);
+    ExpectRoundTrip([&] {
+        return new CChangeParagAttribStaticTextTask(&m_doc, frame, values, Vector<CTab>(), nullptr,
+                                                    CParagraph::kLeftIndent | CParagraph::kAlignment, FALSE);
+    });
+    EXPECT_EQ(story.m_paragraphs[0]->m_parAttr.m_leftIndent, 0);
+    EXPECT_EQ(story.m_paragraphs[1]->m_parAttr.m_leftIndent, 500000);
+    EXPECT_EQ(story.m_paragraphs[1]->m_parAttr.m_alignment, CParAttr::kCentred);
+    EXPECT_EQ(story.m_paragraphs[2]->m_parAttr.m_leftIndent, 0) << "a selection ending at its start leaves it";
+
+    // A numbering over the whole text numbers 1 to 4.
+    CNumberIndent numbering;
+    numbering.m_number = 1;
+    Caret(frame, 0);
+    ExpectRoundTrip([&] {
+        return new CChangeParagAttribStaticTextTask(&m_doc, frame, values, Vector<CTab>(), &numbering,
+                                                    CParagraph::kLabel, TRUE);
+    });
+    for (unsigned p = 0; p < 4; ++p) {
+        const CIndent& label = story.m_paragraphs[p]->m_parAttr.GetIndent();
+        ASSERT_EQ(label.GetKind(), CIndent::kNumber);
+        EXPECT_EQ(static_cast<const CNumberIndent&>(label).m_number, int(p) + 1);
+    }
+}
+
+TEST_F(TextTask, FrameSettingsAndScalingComeBackExactly)
+{
+    CTextRect* frame = EditedFrame("ab<cd>\ref");
+    ExpectRoundTrip([&] { return new CJustificationVerticaleStaticTextTask(&m_doc, frame, 2); });
+    EXPECT_EQ(frame->GetVerticalJustification(), 2);
+    ExpectRoundTrip([&] { return new CStaticTextTaskChangePadding(&m_doc, frame, 120000); });
+    EXPECT_EQ(frame->GetMargin(), 120000);
+
+    // Ten scalings by 1.1, undone and redone: each size comes back as it was.
+    CNewBlock& story = *frame->GetBlock();
+    const Snapshot before = Snap();
+    for (int i = 0; i < 10; ++i)
+        m_stack.AddTask(new CStaticTextTaskFit(&m_doc, frame, 1.1));
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(0)).m_logFont.lfHeight, 31) << "12 x 1.1, rounded, ten times";
+    const Snapshot scaled = Snap();
+    for (int i = 0; i < 10; ++i)
+        m_stack.Undo();
+    EXPECT_EQ(Snap(), before);
+    for (int i = 0; i < 10; ++i)
+        m_stack.Redo();
+    EXPECT_EQ(Snap(), scaled);
+}
+
+TEST_F(TextTask, LanguageUndoGivesTheTypingLanguageBack)
+{
+    // Undone at a bare caret, the language of what is typed next was left
+    // changed.
+    CTextRect* frame = EditedFrame("ab");
+    CNewBlock& story = *frame->GetBlock();
+    const int before = story.m_typingCharAttr.m_language;
+    ExpectRoundTrip([&] { return new CChangeStaticTextLanguageTask(&m_doc, frame, 3); });
+    EXPECT_EQ(story.m_typingCharAttr.m_language, 3);
+    m_stack.Undo();
+    EXPECT_EQ(story.m_typingCharAttr.m_language, before);
 }
 
 } // namespace undo_test

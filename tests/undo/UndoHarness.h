@@ -15,6 +15,8 @@
 #include "tests/drawing/ArchiveBytes.h"
 #include "tests/undo/RecordingTask.h"
 #include "undo/CTask.h"
+#include "text/CNewBlock.h"
+#include "text/CTextRect.h"
 #include "view/CTavixView.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +79,7 @@ struct Snapshot {
     CPoint selectionOrigin, previousOrigin;
     EditMode mode = EditMode::Selection;
     int mouseState = -1; // -1: the view's stack is empty
+    std::string stories; // each page's text frames: characters, caret, selection, typing attributes
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -98,6 +101,31 @@ inline std::vector<int> PathFromPage(CDraw* pObject)
     return path;
 }
 
+// What the page record leaves out of a story: its caret, its selection and
+// the attributes of the character typed next.
+inline std::string StoryState(CNewBlock& story)
+{
+    std::string s(story.GetAllChars().GetString());
+    auto place = [](const CTextPos& p) { return std::to_string(p.m_paragraph) + "," + std::to_string(p.m_offset); };
+    s += " | caret " + place(story.m_caret);
+    if (story.IsSelectionActive())
+        s += " | selection " + place(story.m_selectionAnchor) + "-" + place(story.m_selectionEnd);
+    const pavo_test::Bytes typing = pavo_test::Store([&](CArchive& ar) { story.m_typingCharAttr.Store(ar); });
+    s += " | typing ";
+    for (unsigned char b : typing)
+        s += "0123456789abcdef"[b >> 4], s += "0123456789abcdef"[b & 15];
+    return s + "\n";
+}
+
+inline std::string PageStories(CPage& page)
+{
+    std::string s;
+    for (POSITION pos = page.GetFirstChildPosition(nullptr); pos;)
+        if (CTextRect* frame = AsTextFrame(page.GetNextChild(&pos)); frame && frame->GetBlock())
+            s += StoryState(*frame->GetBlock());
+    return s;
+}
+
 inline Snapshot TakeSnapshot(CTavixDoc& doc, CTavixView& view)
 {
     Snapshot s;
@@ -106,6 +134,8 @@ inline Snapshot TakeSnapshot(CTavixDoc& doc, CTavixView& view)
             ar.m_pDocument = &doc;
             doc.GetPage(i)->Serialize(ar);
         }));
+    for (int i = 0; i < doc.GetPageCount(); ++i)
+        s.stories += PageStories(*doc.GetPage(i));
     s.currentPage = doc.GetPageNumber(doc.m_pCurrentPage);
     if (view.GetCurrentPage() != doc.m_pCurrentPage)
         s.currentPage = -100; // the view shows another page than the document's
@@ -139,7 +169,7 @@ inline std::ostream& operator<<(std::ostream& os, const Snapshot& s)
             os << i << "/";
         os << "@" << m.offset.x << "," << m.offset.y;
     }
-    os << " ], page records";
+    os << " ], stories\n" << s.stories << "page records";
     for (const pavo_test::Bytes& b : s.pages)
         os << " " << b.size() << "B";
     return os;

@@ -73,29 +73,42 @@ TEST(PasteTextCells, CtrlVInsertsIntoTheEditedFrameAsOneStep)
 {
     ViewScene s;
     auto* frame = Put(s, new CTextRect, 2000000, 2000000);
-    frame->SetText("Bon");
+    frame->SetText("Bon!");
+    CNewBlock& story = *frame->GetBlock();
+    story.m_caret = story.MakeTextPos(3); // the text goes in at the caret, not at the end
     s.Page()->SelectObject(frame, FALSE);
     s.app.m_mode = EditMode::TextBlock;
     s.view.SetMouseState(CTavixView::kMouseEditingText);
 
     QGuiApplication::clipboard()->setText("jour\nle monde");
     Command(s, ID_EDIT_PASTE);
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde");
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde!");
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
     EXPECT_STREQ(s.Tasks().GetUndoName(), "Coller");
     EXPECT_EQ(s.view.GetMouseState(), CTavixView::kMouseEditingText); // still editing
     EXPECT_EQ(s.Page()->GetChildCount(), 1);
 
     Command(s, ID_EDIT_UNDO);
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bon");
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bon!");
     Command(s, ID_EDIT_REDO);
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde");
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde!");
+
+    // Cut takes the selected characters to the clipboard in one step.
+    story.SetSelection(story.MakeTextPos(3), story.MakeTextPos(7));
+    Command(s, ID_EDIT_CUT);
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bon\rle monde!");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("jour"));
+    EXPECT_STREQ(s.Tasks().GetUndoName(), "Couper");
+    Command(s, ID_EDIT_UNDO);
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde!");
+    EXPECT_TRUE(frame->HasSelection()) << "the cut characters come back selected";
+    story.ClearSelection();
 
     // Outside editing the same text is placed as a new object instead.
     s.view.SetMouseState(CTavixView::kMouseIdle);
     Command(s, ID_EDIT_PASTE);
     EXPECT_EQ(s.view.GetMouseState(), MS_PLACE_PASTE);
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde");
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde!");
     s.app.m_mode = EditMode::Selection;
 }
 

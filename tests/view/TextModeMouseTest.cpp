@@ -166,6 +166,7 @@ TEST(TextModeMouse, PressDragDoubleAndTripleClickShiftAndCtrl)
     ViewScene s;
     s.app.m_defaults.m_oneClicBloc = 1;
     CTextRect* frame = TypedFrame(s, QString::fromUtf8("Un deux trois. Quatre cinq.\rSix"));
+    const int typed = s.Tasks().GetCount(); // the frame, then each key's typing
     ASSERT_NE(frame, nullptr);
     ASSERT_STREQ(FrameText(frame), "Un deux trois. Quatre cinq.\rSix");
     QTest::keyClick(s.Window(), Qt::Key_Escape);
@@ -211,7 +212,7 @@ TEST(TextModeMouse, PressDragDoubleAndTripleClickShiftAndCtrl)
     ClickOn(s.Window(), CellPoint(s, frame, 0, 18), Qt::ControlModifier);
     EXPECT_EQ(SelStart(frame), 15u);
     EXPECT_GE(SelEnd(frame), 27u) << "\"Quatre cinq.\"";
-    EXPECT_EQ(s.Tasks().GetCount(), 1) << "gestures add no task";
+    EXPECT_EQ(s.Tasks().GetCount(), typed) << "gestures add no task";
     frame->RemoveCaret();
 }
 

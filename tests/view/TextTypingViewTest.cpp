@@ -31,7 +31,8 @@ TEST(TextTypingView, ALetterAnsweredOuiCreatesAFrameThatTakesTheKeys)
     CMessageBoxScript boxes{IDYES};
     QTest::keyClick(s.Window(), Qt::Key_A);
     ASSERT_EQ(s.Page()->GetChildCount(), 1);
-    EXPECT_EQ(s.Tasks().GetCount(), 1) << "one undo step";
+    EXPECT_EQ(s.Tasks().GetCount(), 2) << "the frame, then the letter typed";
+    EXPECT_STREQ(s.Tasks().GetUndoName(), "Frappe");
     CTextRect* frame = EditedFrame(s);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(s.view.GetMouseState(), CTavixView::kMouseEditingText);

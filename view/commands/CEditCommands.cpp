@@ -31,6 +31,7 @@
 #include "undo/CStaticTextTaskVide.h"
 #include "undo/CTableauTaskPasteBlock.h"
 #include "undo/CTaskStack.h"
+#include "undo/CTypeStaticTextTask.h"
 #include "undo/CUndoServices.h"
 #include "undo/CUngroupTask.h"
 #include "view/CTavixView.h"
@@ -124,8 +125,16 @@ void CEditCommands::OnEditCut()
         return;
     CTmpGroup* pGroup = m_view.CurrentSelection();
     CRect rc = m_view.m_pCurrentPage->GetSelectionRect();
-    if (pGroup->GetTextKind() != 0 && InTextEditing())
-        return; // cutting characters comes with text selection
+    if (pGroup->GetTextKind() != 0 && InTextEditing()) {
+        // A frame's selected characters go to the clipboard as text, then
+        // out of the story in one undoable step.
+        CTextRect* frame = AsTextFrame(m_view.GetEditedText());
+        if (frame && !frame->IsCell() && frame->HasSelection()) {
+            AppClipboard().ClaimText(frame->GetBlock()->GetSelectionText());
+            m_view.GetTavixDocument()->m_taskStack.AddTask(new CCutInStaticTextTask(m_view.GetTavixDocument(), frame));
+        }
+        return;
+    }
     m_view.m_pCurrentPage->CopySelection();
     // Cut cells keep their place in the table: only their texts go.
     if (pGroup->AreAllCells()) {

@@ -12,6 +12,7 @@
 #include "text/CTextDraw.h"
 #include "text/CTextRect.h"
 #include "undo/CMoveObjectTask.h"
+#include "undo/CTypeStaticTextTask.h"
 #include "view/commands/CStackingCommands.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/CTwoClickTool.h"
@@ -65,6 +66,51 @@ void TextKeyDown(CTextDraw& text, UINT nChar, UINT nRepCnt)
     text.ShowCaret();
 }
 
+// A text frame's typing and deleting go through undoable tasks (a table
+// cell's keys still go straight to its story). ch is the character as
+// TypeCharacter takes it; kDeleteAfter deletes after the caret. False when
+// the text is not such a frame.
+constexpr UINT kDeleteAfter = 0x100; // beyond every character
+
+bool TypeInTextFrame(CTavixDoc* doc, CTextDraw& text, UINT ch, UINT nRepCnt)
+{
+    CTextRect* frame = AsTextFrame(&text);
+    if (!doc || !frame || frame->IsCell() || !frame->GetBlock())
+        return false;
+    CNewBlock& story = *frame->GetBlock();
+    const BOOL shift = KeyDown(VK_SHIFT), ctrl = KeyDown(VK_CONTROL);
+    CTask* task = nullptr;
+    if (ch == kDeleteAfter) {
+        if (!frame->HasSelection() && story.m_caret.IsAtEnd()) {
+            MessageBeep(MB_ICONEXCLAMATION);
+            return true;
+        }
+        task = new CTypeDeleteStaticTextTask(doc, frame, 1, frame->HasSelection() ? 0 : nRepCnt, TRUE);
+    } else if (ch == 8) {
+        if (!frame->HasSelection() && (story.IsEmpty() || story.m_caret.IsAtStart())) {
+            MessageBeep(MB_ICONEXCLAMATION);
+            return true;
+        }
+        task = new CTypeDeleteStaticTextTask(doc, frame, 0, frame->HasSelection() ? 0 : nRepCnt, TRUE);
+    } else if (ch == 13 || ch == 10) {
+        task = new CTypeStaticTextTask(doc, frame, BYTE(shift && ctrl ? 10 : shift ? 11 : 13), nRepCnt);
+    } else if (ch == 9) {
+        if (frame->HasSelection())
+            return true;
+        task = new CTypeStaticTextTask(doc, frame, 9, nRepCnt);
+    } else if (ch == 32 && shift && ctrl) {
+        task = new CTypeStaticTextTask(doc, frame, 160, nRepCnt);
+    } else if (ch == 0x1F) {
+        task = new CTypeStaticTextTask(doc, frame, 31, 1);
+    } else {
+        task = new CTypeStaticTextTask(doc, frame, BYTE(ch), nRepCnt);
+    }
+    text.RemoveCaret();
+    doc->m_taskStack.AddTask(task);
+    text.ShowCaret();
+    return true;
+}
+
 // A command through the frame's route, as its menu item sends it.
 void RunCommand(UINT nID)
 {
@@ -114,11 +160,15 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             // Shift+Ctrl+Enter a frame break, Shift+Ctrl+Space a no-break space.
             text->SetShiftDown(TRUE);
             text->SetCtrlDown(TRUE);
+            if (TypeInTextFrame(GetTavixDocument(), *text, nChar == VK_RETURN ? '\r' : ' ', nRepCnt))
+                return;
             text->TypeCharacter(BYTE(nChar == VK_RETURN ? '\r' : ' '), nRepCnt);
             RedrawObject(text, FALSE, TRUE);
             FollowTextCaret(text, TRUE, nullptr);
             return;
         }
+        if (nChar == VK_DELETE && TypeInTextFrame(GetTavixDocument(), *text, kDeleteAfter, nRepCnt))
+            return;
         TextKeyDown(*text, nChar, nRepCnt);
         // A selection shown or taken away repaints the frame; a deletion
         // only what its re-layout changed.
@@ -247,6 +297,8 @@ void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
         }
         text->SetShiftDown(KeyDown(VK_SHIFT));
         text->SetCtrlDown(KeyDown(VK_CONTROL));
+        if (TypeInTextFrame(GetTavixDocument(), *text, BYTE(bytes[0]), nRepCnt))
+            return;
         text->TypeCharacter(BYTE(bytes[0]), nRepCnt);
         RedrawObject(text, FALSE, TRUE);
         FollowTextCaret(text, TRUE, nullptr);

@@ -1,0 +1,179 @@
+// Stretches of a story kept and put back by the editing tasks, and search.
+#include "text/CNewBlock.h"
+
+#include "text/labels/CNumberIndent.h"
+#include "text/layout/CBlock.h"
+#include "text/layout/CTextLine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+namespace {
+
+BYTE StoredCharAt(const CNewBlock& story, const CTextPos& pos)
+{
+    return story.m_frames[pos.m_frame]->m_lines[pos.m_line]->m_cells[pos.m_column].m_ch;
+}
+
+char FoldCase(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
+
+} // namespace
+
+CTextPos CNewBlock::MakeTextPos(unsigned n)
+{
+    CTextPos pos;
+    pos.Set(this, 0, 0, 0, 0, 0);
+    if (m_paragraphCount > 0)
+        pos.SetAbsoluteOffset(n);
+    return pos;
+}
+
+CString CNewBlock::GetAllChars() const
+{
+    CString text;
+    for (unsigned f = 0; f < m_frameCount; ++f) {
+        const CBlock* frame = m_frames[f];
+        for (unsigned l = 0; l < frame->m_lineCount; ++l) {
+            const CTextLine* line = frame->GetLine(l);
+            for (unsigned c = 0; c < line->m_cellCount; ++c)
+                text += char(line->GetCell(c).m_ch);
+        }
+    }
+    return text;
+}
+
+void CNewBlock::SaveRange(const CTextPos& start, const CTextPos& end, CSavedText& saved)
+{
+    saved = CSavedText();
+    if (m_paragraphCount == 0)
+        return;
+    CTextPos p = start;
+    p.m_block = this;
+    p.SyncLayout();
+    CTextPos e = end;
+    e.m_block = this;
+    e.SyncLayout();
+    saved.start = p.GetAbsoluteOffset();
+    const unsigned n = e.GetAbsoluteOffset() > saved.start ? e.GetAbsoluteOffset() - saved.start : 0;
+    for (unsigned q = p.m_paragraph; q <= e.m_paragraph && q < m_paragraphCount; ++q)
+        saved.parAttrs.push_back(m_paragraphs[q]->m_parAttr);
+    for (unsigned i = 0; i < n && !p.IsAtEnd(); ++i) {
+        const CCharAttr& attr = m_paragraphs[p.m_paragraph]->GetAttrAt(p.m_offset);
+        if (saved.runs.empty() || !(saved.runs.back().second == attr))
+            saved.runs.emplace_back(i, attr);
+        saved.chars += char(StoredCharAt(*this, p));
+        p.Next();
+    }
+}
+
+void CNewBlock::InsertSavedText(const CSavedText& saved)
+{
+    if (m_paragraphCount == 0 || saved.chars.IsEmpty())
+        return;
+    m_bSelectionActive = FALSE;
+    m_selectAll = FALSE;
+    m_caret.m_block = this;
+    m_caret.SyncLayout();
+    const unsigned first = m_caret.m_paragraph;
+    CTextPos from = m_caret;
+    from.MoveBack(from.m_column);
+    if (!from.IsAtStart())
+        from.Previous();
+    const CCharAttr keptChar = m_typingCharAttr;
+    const CParAttr keptPar = m_typingParAttr;
+    const BOOL keptChanged = m_typingChanged;
+    size_t run = 0;
+    const unsigned n = saved.Count();
+    for (unsigned i = 0; i < n; ++i) {
+        while (run + 1 < saved.runs.size() && saved.runs[run + 1].first <= i)
+            ++run;
+        m_typingCharAttr = saved.runs[run].second;
+        m_typingChanged = TRUE;
+        const BYTE ch = BYTE(saved.chars[int(i)]);
+        if (ch == CCharNewText::kParagraphEnd)
+            SplitParagraph(FALSE);
+        else
+            InsertChar(ch, FALSE);
+    }
+    for (size_t k = 0; k < saved.parAttrs.size() && first + k < m_paragraphCount; ++k)
+        m_paragraphs[first + unsigned(k)]->m_parAttr = saved.parAttrs[k];
+    for (unsigned q = first; q < m_paragraphCount && q <= first + saved.parAttrs.size(); ++q)
+        m_paragraphs[q]->MergeRuns();
+    m_typingCharAttr = keptChar;
+    m_typingParAttr = keptPar;
+    m_typingChanged = keptChanged;
+    Reflow(from);
+}
+
+void CNewBlock::SetSelection(const CTextPos& start, const CTextPos& end)
+{
+    m_selectionAnchor = start;
+    m_selectionEnd = end;
+    m_selectionAnchor.m_block = m_selectionEnd.m_block = this;
+    m_caret = end;
+    m_caret.m_block = this;
+    m_bSelectionActive = !(start == end);
+}
+
+BOOL CNewBlock::Find(const CString& text, BOOL bMatchCase)
+{
+    if (m_paragraphCount == 0 || text.IsEmpty())
+        return FALSE;
+    m_caret.m_block = this;
+    const CString all = GetAllChars();
+    const std::string_view hay(all.GetString(), size_t(all.GetLength()));
+    const std::string_view needle(text.GetString(), size_t(text.GetLength()));
+    const size_t from = m_caret.GetAbsoluteOffset();
+    if (from >= hay.size() || needle.size() > hay.size())
+        return FALSE;
+    size_t found = std::string_view::npos;
+    if (bMatchCase) {
+        found = hay.find(needle, from);
+    } else {
+        for (size_t i = from; i + needle.size() <= hay.size() && found == std::string_view::npos; ++i) {
+            size_t k = 0;
+            while (k < needle.size() && FoldCase(hay[i + k]) == FoldCase(needle[k]))
+                ++k;
+            if (k == needle.size())
+                found = i;
+        }
+    }
+    if (found == std::string_view::npos)
+        return FALSE;
+    SetSelection(MakeTextPos(unsigned(found)), MakeTextPos(unsigned(found + needle.size())));
+    return TRUE;
+}
+
+CString CNewBlock::GetSelectionText()
+{
+    CString text;
+    if (!m_bSelectionActive)
+        return text;
+    CTextPos start = m_selectionAnchor, end = m_selectionEnd;
+    start.m_block = end.m_block = this;
+    if (end.IsBefore(start))
+        std::swap(start, end);
+    CSavedText saved;
+    SaveRange(start, end, saved);
+    for (int i = 0; i < saved.chars.GetLength(); ++i) {
+        const BYTE ch = BYTE(saved.chars[i]);
+        if (ch >= 32 || ch == 9 || ch == CCharNewText::kParagraphEnd)
+            text += char(ch);
+    }
+    return text;
+}
+
+void CNewBlock::RenumberList(unsigned first, int number)
+{
+    if (first >= m_paragraphCount)
+        return;
+    CIndent& label = m_paragraphs[first]->m_parAttr.GetIndent();
+    if (label.GetKind() != CIndent::kNumber)
+        return;
+    auto& n = static_cast<CNumberIndent&>(label);
+    n.m_number = number;
+    n.FormatLabel();
+    n.m_labelWidth = 0;
+    RenumberListAfter(first);
+}
