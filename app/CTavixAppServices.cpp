@@ -64,6 +64,7 @@ std::optional<ModelSettings> CTavixAppState::GetSettings() const
     s.tabSize = d.m_tabSize;
     s.showSpecialChar = d.m_showSpecialChar;
     s.displayBB = d.m_displayBB;
+    s.xlsToCsv = d.m_xlsToCsv;
     s.bullets.indent = d.m_indentBoulette;
     s.bullets.character = d.m_charBoulette;
     s.bullets.charSet = d.m_charSetBoulette;

@@ -19,10 +19,10 @@ BOOL PromptDataSourceFile(CString& path)
     return TRUE;
 }
 
-BOOL ChooseDataSourceTable(CMergeDataSource& source, const CString& path, const CString& connect, CString& table)
+BOOL ChooseDataSourceTable(CString& connect, CString& path, CString& table)
 {
     CStringArray names;
-    const BOOL found = source.GetTableNames(path, connect, table, names);
+    const BOOL found = CMergeDataSource::GetTableNames(connect, path, table, &names);
     if (names.GetSize() < 2)
         return found;
     CDlgSelectItem dialog(AfxGetMainWnd());

@@ -52,6 +52,7 @@ struct ModelSettings {
     int tabSize = 1000000; // spacing of the implicit tab stops of new paragraphs
     int showSpecialChar = 0; // 1: text shows its formatting marks
     int displayBB = 1; // 1: unbordered text frames show their outline ("Afficher les limites")
+    int xlsToCsv = 1;  // 1: .xls merge sources read each cell as the text a CSV conversion gives
     BulletDefaults bullets;
 };
 
