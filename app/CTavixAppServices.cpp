@@ -3,6 +3,7 @@
 #include "document/AppFolders.h"
 #include "app/CColorsBar.h"
 #include "app/CDlgFileDialogSaveAs.h"
+#include "app/CDlgSchema1.h"
 #include "app/CDlgSymbols.h"
 #include "app/CMainFrame.h"
 #include "app/CMsgWithDontsee.h"
@@ -247,5 +248,15 @@ BOOL CTavixUserServices::ConfirmTextToFigure()
     if (dialog.DoModal() != IDOK)
         return FALSE;
     warn = dialog.m_nShowAgain;
+    return TRUE;
+}
+
+BOOL CTavixUserServices::ChooseTextSeparator(int& choice, CString& other)
+{
+    CDlgSchema1 dialog(AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    choice = dialog.m_nChoice;
+    other = dialog.m_strOther;
     return TRUE;
 }

@@ -3,7 +3,9 @@
 
 #include <mdbtools.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -64,6 +66,21 @@ int VarTypeOf(int colType)
     }
 }
 
+// mdbtools writes numbers with the C library's locale: either separator is read.
+double ParseNumber(const char* text)
+{
+    std::string s(text);
+    for (char& c : s)
+        if (c == ',')
+            c = '.';
+    double value = 0;
+    const char* begin = s.c_str();
+    while (*begin == ' ')
+        ++begin;
+    std::from_chars(begin, s.c_str() + s.size(), value);
+    return value;
+}
+
 CDbVariant ValueOf(int vt, const char* text)
 {
     CDbVariant v;
@@ -75,7 +92,7 @@ CDbVariant ValueOf(int vt, const char* text)
     case VT_I4: v.intVal = std::strtoll(text, nullptr, 10); break;
     case VT_CY:
     case VT_R4:
-    case VT_R8: v.dblVal = std::strtod(text, nullptr); break;
+    case VT_R8: v.dblVal = ParseNumber(text); break;
     case VT_DATE: {
         int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
         if (std::sscanf(text, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) < 3 || mo < 1 || mo > 12)

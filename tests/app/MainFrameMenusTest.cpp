@@ -235,4 +235,35 @@ TEST_F(MenusFixture, DataFileDialogStartsInTheDataFolderWithTheDataFilters)
     EXPECT_EQ(folder, QDir(m_dir.file("data")).absolutePath());
 }
 
+TEST_F(MenusFixture, DataFileWhoseNameTheLinkCannotHoldIsRefused)
+{
+    QDir().mkpath(m_dir.file("data"));
+    m_app.m_defaults.m_dataPath = CString::FromQString(m_dir.file("data") + "/");
+    struct Case {
+        QString name;
+        bool accepted;
+    } cases[] = {{QString::fromUtf8("Ærø – données.csv"), true}, {QString::fromUtf8("Ωmega.csv"), false}};
+    for (const Case& c : cases) {
+        const QString file = m_dir.file("data/") + c.name;
+        QFile(file).open(QIODevice::WriteOnly);
+        pavo_test::WhenModal([&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialog->selectFile(file);
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        });
+        CMessageBoxScript boxes({IDOK});
+        CString path = "avant";
+        EXPECT_EQ(PromptDataSourceFile(path), c.accepted ? TRUE : FALSE) << c.name.toStdString();
+        EXPECT_EQ(boxes.Count(), c.accepted ? 0 : 1);
+        if (c.accepted) {
+            EXPECT_EQ(path.ToQString(), file);
+        } else {
+            EXPECT_EQ(path, CString("avant"));
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_TRUE(boxes.Boxes()[0].text.ToQString().contains("mega.csv")) << boxes.Boxes()[0].text.GetString();
+        }
+    }
+}
+
 } // namespace
