@@ -156,6 +156,7 @@ bool ReadAccessTable(const CString& path, const CString& tableName, DbTable& dat
         bound[j] = std::make_unique<char[]>(MDB_BIND_SIZE);
         mdb_bind_column(table, int(j) + 1, bound[j].get(), &lengths[j]);
     }
+    MakeColumnNamesUnique(data.columns);
     mdb_rewind_table(table);
     bool ok = true;
     while (mdb_fetch_row(table)) {

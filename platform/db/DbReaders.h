@@ -77,6 +77,10 @@ bool ReadAccessTable(const CString& path, const CString& table, DbTable& data, C
 
 // --- Helpers ---------------------------------------------------------------------
 
+// Gives every column a name a table can take: an empty one becomes F1, F2...
+// by position, a NUL a space, and a name equal to an earlier one (case
+// folded) gets the positional name, then a number.
+void MakeColumnNamesUnique(std::vector<DbColumn>& columns);
 // A file's bytes, refused beyond DbLimits::kMaxFileBytes.
 bool ReadWholeFile(const CString& path, std::string& bytes, CString& error);
 // The date-time of an OLE automation date (days since 30 December 1899).

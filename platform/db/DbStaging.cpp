@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 bool SqlFail(sqlite3* db, CString& error)
@@ -102,11 +104,19 @@ bool CDbStaging::Stage(const CString& table, const DbTable& data, CString& error
     for (const auto& row : data.rows) {
         for (size_t c = 0; c < data.columns.size(); ++c) {
             const int i = int(c) + 1;
-            const CDbVariant& v = c < row.size() ? row[c] : CDbVariant();
+            static const CDbVariant null = CDbVariant::Null();
+            // The row's own value: its text is bound without a copy.
+            const CDbVariant& v = c < row.size() ? row[c] : null;
             switch (v.vt) {
             case VT_BSTR: {
-                const std::string utf8 = v.strVal.ToUtf8();
-                sqlite3_bind_text(stmt, i, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
+                // ASCII text is bound as it is; the rest in UTF-8.
+                const std::string& ansi = v.strVal.str();
+                if (std::all_of(ansi.begin(), ansi.end(), [](char ch) { return (ch & 0x80) == 0; })) {
+                    sqlite3_bind_text(stmt, i, ansi.data(), int(ansi.size()), SQLITE_STATIC);
+                } else {
+                    const std::string utf8 = v.strVal.ToUtf8();
+                    sqlite3_bind_text(stmt, i, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
+                }
                 break;
             }
             case VT_BOOL:
@@ -170,13 +180,15 @@ bool CDbStaging::ListTables(const CString& path, CStringArray& names, CString& e
 bool CDbStaging::Select(const CString& table, const CString& tail, std::vector<long long>& rowIds, CString& error)
 {
     rowIds.clear();
-    const std::string sql = "SELECT rowid FROM " + QuoteIdentifier(table) + tail.ToUtf8();
+    // The row id comes last, so that a position in an ORDER BY names a field.
+    const std::string sql = "SELECT *, rowid FROM " + QuoteIdentifier(table) + tail.ToUtf8();
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
         return SqlFail(m_db, error);
+    const int last = sqlite3_column_count(stmt) - 1;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        rowIds.push_back(sqlite3_column_int64(stmt, 0));
+        rowIds.push_back(sqlite3_column_int64(stmt, last));
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
         rowIds.clear();

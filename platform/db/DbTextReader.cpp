@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -108,40 +109,53 @@ bool ParseDelimitedText(std::string_view bytes, const DbTextOptions& options, Db
         bytes.remove_prefix(3);
     const bool utf8 = IsValidUtf8(bytes);
     const char sep = options.separator;
+    // ASCII is the same in both encodings: only other text is converted.
+    auto toAnsi = [utf8](std::string&& s) -> CString {
+        const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
+        return utf8 && !ascii ? CString(CodePage::FromUtf8(s)) : CString(std::move(s));
+    };
 
-    // Fields of the record being read; a field is null when empty and unquoted.
-    std::vector<std::string> fields;
-    std::vector<bool> present;
+    // The record being read; an empty unquoted field is null.
+    std::vector<CDbVariant> record;
+    std::vector<CDbVariant> header;
+    bool headerRead = !options.header;
     std::string field;
     bool quotedField = false;
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::vector<bool>> presence;
     bool tooWide = false;
     size_t i = 0;
     const size_t n = bytes.size();
     auto endField = [&] {
-        if (fields.size() >= size_t(DbLimits::kMaxFields)) {
+        if (record.size() >= size_t(DbLimits::kMaxFields)) {
             tooWide = true;
             return false;
         }
-        present.push_back(quotedField || !field.empty());
-        fields.push_back(std::move(field));
+        CDbVariant& v = record.emplace_back();
+        if (quotedField || !field.empty()) {
+            v.vt = VT_BSTR;
+            v.strVal = toAnsi(std::move(field));
+        } else {
+            v.vt = VT_NULL;
+        }
         field.clear();
         quotedField = false;
         return true;
     };
     auto endRecord = [&] {
-        const bool blank = fields.size() == 1 && !present[0];
+        const bool blank = record.size() == 1 && record[0].vt == VT_NULL;
         if (!blank) {
-            if (records.size() >= size_t(DbLimits::kMaxRecords) + 1)
-                return false;
-            records.push_back(std::move(fields));
-            presence.push_back(std::move(present));
+            if (!headerRead) {
+                header = std::move(record);
+                headerRead = true;
+            } else {
+                if (table.rows.size() >= size_t(DbLimits::kMaxRecords))
+                    return false;
+                table.rows.push_back(std::move(record));
+            }
         }
-        fields.clear();
-        present.clear();
+        record.clear();
         return true;
     };
+    auto isSpecial = [sep](char c) { return c == sep || c == '\r' || c == '\n' || c == '"'; };
     bool ok = true;
     bool pending = false; // a record has started
     while (i < n && ok) {
@@ -152,22 +166,19 @@ bool ParseDelimitedText(std::string_view bytes, const DbTextOptions& options, Db
             quotedField = true;
             ++i;
             for (;;) {
-                if (i >= n)
+                const size_t quote = bytes.find('"', i);
+                if (quote == std::string_view::npos)
                     return FailText(error, "Le fichier texte se termine dans un champ entre guillemets.");
-                const char d = bytes[i];
-                if (d == '"') {
-                    if (i + 1 < n && bytes[i + 1] == '"') {
-                        field += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                field += d;
-                ++i;
+                field.append(bytes.substr(i, quote - i));
                 if (field.size() > size_t(DbLimits::kMaxCellBytes))
                     return FailText(error, "Un champ du fichier texte est trop long.");
+                i = quote + 1;
+                if (i < n && bytes[i] == '"') {
+                    field += '"';
+                    ++i;
+                    continue;
+                }
+                break;
             }
             // Text after the closing quote belongs to the same field.
             while (i < n && bytes[i] != sep && bytes[i] != '\r' && bytes[i] != '\n')
@@ -185,52 +196,56 @@ bool ParseDelimitedText(std::string_view bytes, const DbTextOptions& options, Db
             i += (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ? 2 : 1;
             continue;
         }
-        field += c;
-        ++i;
+        // Plain text up to the next separator, line end or quote.
+        size_t j = i + 1;
+        while (j < n && !isSpecial(bytes[j]))
+            ++j;
+        field.append(bytes.substr(i, j - i));
+        i = j;
         if (field.size() > size_t(DbLimits::kMaxCellBytes))
             return FailText(error, "Un champ du fichier texte est trop long.");
     }
     if (ok && pending)
         ok = endField() && endRecord();
     if (!ok)
-        return FailText(error, tooWide
-                                   ? "Le fichier texte a plus de 255 champs."
-                                   : "Le fichier texte a trop d'enregistrements.");
+        return FailText(error, tooWide ? "Le fichier texte a plus de 255 champs."
+                                       : "Le fichier texte a trop d'enregistrements.");
 
-    auto toAnsi = [utf8](std::string&& s) -> CString {
-        return utf8 ? CString(CodePage::FromUtf8(s)) : CString(std::move(s));
-    };
-    size_t columns = 0;
-    if (options.header && !records.empty())
-        columns = records.front().size();
-    else
-        for (const auto& r : records)
+    size_t columns = header.size();
+    if (!options.header)
+        for (const auto& r : table.rows)
             columns = std::max(columns, r.size());
-    size_t first = 0;
     for (size_t c = 0; c < columns; ++c) {
         DbColumn col;
-        if (options.header && !records.empty())
-            col.name = toAnsi(std::move(records.front()[c]));
-        if (col.name.IsEmpty())
-            col.name.Format("F%d", int(c) + 1);
-        for (size_t k = 0; k < c; ++k)
-            if (table.columns[k].name.CompareNoCase(col.name) == 0) {
-                col.name.Format("F%d", int(c) + 1);
-                break;
-            }
+        if (c < header.size() && header[c].vt == VT_BSTR)
+            col.name = header[c].strVal;
         table.columns.push_back(col);
     }
-    if (options.header && !records.empty())
-        first = 1;
-    table.rows.reserve(records.size() - first);
-    for (size_t r = first; r < records.size(); ++r) {
-        std::vector<CDbVariant> row(columns, CDbVariant::Null());
-        for (size_t c = 0; c < columns && c < records[r].size(); ++c)
-            if (presence[r][c])
-                row[c] = CDbVariant(toAnsi(std::move(records[r][c])));
-        table.rows.push_back(std::move(row));
-    }
+    MakeColumnNamesUnique(table.columns);
+    for (auto& row : table.rows)
+        row.resize(columns, CDbVariant::Null());
     return true;
+}
+
+void MakeColumnNamesUnique(std::vector<DbColumn>& columns)
+{
+    auto taken = [&columns](size_t upTo, const CString& name) {
+        for (size_t k = 0; k < upTo; ++k)
+            if (columns[k].name.CompareNoCase(name) == 0)
+                return true;
+        return false;
+    };
+    for (size_t c = 0; c < columns.size(); ++c) {
+        CString& name = columns[c].name;
+        name.Replace('\0', ' ');
+        if (!name.IsEmpty() && !taken(c, name))
+            continue;
+        CString positional;
+        positional.Format("F%d", int(c) + 1);
+        name = positional;
+        for (int k = 2; taken(c, name); ++k)
+            name.Format("%s_%d", positional.GetString(), k);
+    }
 }
 
 bool ReadWholeFile(const CString& path, std::string& bytes, CString& error)

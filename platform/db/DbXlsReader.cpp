@@ -188,14 +188,10 @@ bool ReadXlsSheet(const CString& path, const CString& sheet, bool asText, DbTabl
             if (h.vt == VT_BSTR)
                 col.name = h.strVal;
         }
-        if (col.name.IsEmpty())
-            col.name.Format("F%d", c + 1);
-        for (const DbColumn& other : table.columns)
-            if (other.name.CompareNoCase(col.name) == 0)
-                col.name.Format("F%d", c + 1);
         col.vt = asText ? VT_BSTR : VT_NULL;
         table.columns.push_back(col);
     }
+    MakeColumnNamesUnique(table.columns);
     for (unsigned int r = 1; r < rows; ++r) {
         std::vector<CDbVariant> row(size_t(width), CDbVariant::Null());
         bool any = false;

@@ -21,6 +21,8 @@ bool FailXlsx(CString& error, const char* utf8)
 }
 
 const char* const kDamaged = "Le classeur est endommagé ou n'est pas un classeur Excel.";
+// One XML part of a workbook; far above what a merge table needs.
+constexpr qsizetype kMaxEntryBytes = 32 << 20;
 
 class ZipArchive {
 public:
@@ -45,27 +47,34 @@ public:
     ZipArchive& operator=(const ZipArchive&) = delete;
     bool IsOpen() const { return m_zip != nullptr; }
 
-    // An entry's bytes; false when absent, too large or unreadable.
+    // An entry's bytes; false when absent, too large or unreadable. The
+    // size the archive declares is not trusted: the bytes are read as they
+    // come, up to the cap.
     bool Read(const QString& name, QByteArray& out) const
     {
         out.clear();
         const zip_int64_t index = zip_name_locate(m_zip, name.toUtf8().constData(), 0);
         if (index < 0)
             return false;
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-            st.size > zip_uint64_t(DbLimits::kMaxFileBytes))
-            return false;
         zip_file_t* f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
         if (!f)
             return false;
-        out.resize(qsizetype(st.size));
-        const zip_int64_t got = zip_fread(f, out.data(), st.size);
+        char chunk[65536];
+        bool ok = true;
+        for (;;) {
+            const zip_int64_t got = zip_fread(f, chunk, sizeof chunk);
+            if (got < 0 || out.size() + got > kMaxEntryBytes) {
+                ok = false;
+                break;
+            }
+            if (got == 0)
+                break;
+            out.append(chunk, qsizetype(got));
+        }
         zip_fclose(f);
-        if (got < 0 || zip_uint64_t(got) != st.size)
-            return false;
-        return true;
+        if (!ok)
+            out.clear();
+        return ok;
     }
 
 private:
@@ -330,14 +339,10 @@ bool ReadSheet(const ZipArchive& zip, const SheetRef& sheet, DbTable& table, CSt
             else if (h.vt == VT_R8 || h.vt == VT_DATE)
                 col.name.Format("%g", h.dblVal);
         }
-        if (col.name.IsEmpty())
-            col.name.Format("F%d", c + 1);
-        for (const DbColumn& other : table.columns)
-            if (other.name.CompareNoCase(col.name) == 0)
-                col.name.Format("F%d", c + 1);
         col.vt = VT_NULL;
         table.columns.push_back(col);
     }
+    MakeColumnNamesUnique(table.columns);
     for (auto it = std::next(cells.begin()); it != cells.end(); ++it) {
         std::vector<CDbVariant> row(size_t(maxColumn + 1), CDbVariant::Null());
         for (const auto& [c, v] : it->second) {
