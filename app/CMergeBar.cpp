@@ -21,6 +21,6 @@ LRESULT CMergeBar::OnGoToRecord(WPARAM wParam, LPARAM)
     doc->GoToRecord(int(wParam));
     if (const CMergeDataSource* source = doc->GetMergeSource())
         if (CMainFrame* frame = GetTavixMainFrame())
-            frame->ShowRecordPosition(source->m_nCurrent, source->m_nRecordCount);
+            frame->ShowRecordPosition(source->m_nCurrent, source->m_nRecords);
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "document/AppFolders.h"
 #include "app/CColorsBar.h"
 #include "app/CDlgFileDialogSaveAs.h"
+#include "app/CDlgSchema1.h"
 #include "app/CDlgSymbols.h"
 #include "app/CMainFrame.h"
 #include "app/CMsgWithDontsee.h"
@@ -65,6 +66,7 @@ std::optional<ModelSettings> CTavixAppState::GetSettings() const
     s.showSpecialChar = d.m_showSpecialChar;
     s.displayBB = d.m_displayBB;
     s.language = d.m_language;
+    s.xlsToCsv = d.m_xlsToCsv;
     s.bullets.indent = d.m_indentBoulette;
     s.bullets.character = d.m_charBoulette;
     s.bullets.charSet = d.m_charSetBoulette;
@@ -247,5 +249,15 @@ BOOL CTavixUserServices::ConfirmTextToFigure()
     if (dialog.DoModal() != IDOK)
         return FALSE;
     warn = dialog.m_nShowAgain;
+    return TRUE;
+}
+
+BOOL CTavixUserServices::ChooseTextSeparator(int& choice, CString& other)
+{
+    CDlgSchema1 dialog(AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    choice = dialog.m_nChoice;
+    other = dialog.m_strOther;
     return TRUE;
 }

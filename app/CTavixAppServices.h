@@ -62,6 +62,7 @@ public:
     int EditParagraphLabel(CIndent& label) override;
     int SubstituteMissingFont(LOGFONT& lf) override;
     BOOL ConfirmTextToFigure() override;
+    BOOL ChooseTextSeparator(int& choice, CString& other) override;
 
 private:
     CTavixApp& m_app;

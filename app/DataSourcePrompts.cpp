@@ -3,6 +3,7 @@
 #include "app/CDlgSelectItem.h"
 #include "app/CTavixApp.h"
 #include "data/CMergeDataSource.h"
+#include "platform/win/AfxMessageBox.h"
 #include "platform/win/CFileDialog.h"
 #include "resources/StringIds.h"
 
@@ -13,16 +14,25 @@ BOOL PromptDataSourceFile(CString& path)
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING, filter);
     if (CTavixApp* app = GetTavixApp())
         dialog.m_ofn.lpstrInitialDir = app->m_defaults.m_dataPath;
-    if (dialog.DoModal() != IDOK)
+    if (dialog.DoModal() != IDOK || dialog.GetUnicodePathNames().isEmpty())
         return FALSE;
-    path = dialog.GetPathName();
+    // The document's link keeps the path in the ANSI code page: a name it
+    // cannot hold would later open another file, or none.
+    const QString chosen = dialog.GetUnicodePathNames().front();
+    if (CString::FromQString(chosen).ToQString() != chosen) {
+        CString message;
+        AfxFormatString1(message, IDS_DATA_PATH_CODEPAGE, CString::FromQString(chosen));
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    path = CString::FromQString(chosen);
     return TRUE;
 }
 
-BOOL ChooseDataSourceTable(CMergeDataSource& source, const CString& path, const CString& connect, CString& table)
+BOOL ChooseDataSourceTable(CString& connect, CString& path, CString& table)
 {
     CStringArray names;
-    const BOOL found = source.GetTableNames(path, connect, table, names);
+    const BOOL found = CMergeDataSource::GetTableNames(connect, path, table, &names);
     if (names.GetSize() < 2)
         return found;
     CDlgSelectItem dialog(AfxGetMainWnd());

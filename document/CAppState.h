@@ -53,6 +53,7 @@ struct ModelSettings {
     int showSpecialChar = 0; // 1: text shows its formatting marks
     int displayBB = 1; // 1: unbordered text frames show their outline ("Afficher les limites")
     int language = 1;  // "Language": the spelling language of text read from older records
+    int xlsToCsv = 1;  // 1: .xls merge sources read each cell as the text a CSV conversion gives
     BulletDefaults bullets;
 };
 

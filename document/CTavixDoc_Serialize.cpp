@@ -92,8 +92,8 @@ void CTavixDoc::StoreMergeLink(CArchive& ar)
     const CMergeDataSource& source = *m_pMergeSource;
     ar << BYTE(1) << m_strMergePath << m_strMergeTable << m_strMergeConnect;
     ar << DWORD(m_nMergeFields) << source.m_strFilter;
-    const int records = std::max(0, source.m_nRecordCount);
-    if (source.m_nSelectedCount >= records) {
+    const int records = std::max(0, source.m_nRecords);
+    if (source.m_nSelected >= records) {
         ar << BYTE(0);
         return;
     }
@@ -103,7 +103,7 @@ void CTavixDoc::StoreMergeLink(CArchive& ar)
     BYTE bits[kMaxSelectionBytes] = {};
     const int described = std::min(records, bytes * 8);
     for (int i = 0; i < described; ++i)
-        if (i < source.m_selection.GetSize() && source.m_selection.GetAt(i) != 0)
+        if (source.m_pSelection && source.m_pSelection[i] != 0)
             bits[i / 8] |= BYTE(1 << (i % 8));
     ar << BYTE(bytes);
     ar.Write(bits, UINT(bytes));
@@ -221,14 +221,13 @@ void CTavixDoc::LoadMergeLink(CArchive& ar, int generation)
 void CTavixDoc::ApplyRecordSelection(const BYTE* bits, int byteCount)
 {
     CMergeDataSource& source = *m_pMergeSource;
-    const int records = std::max(0, source.m_nRecordCount);
-    if (source.m_selection.GetSize() < records)
-        source.m_selection.SetSize(records);
-    source.m_nSelectedCount = 0;
+    const int records = std::max(0, source.m_nRecords);
+    source.SelectAllRecords();
+    source.m_nSelected = 0;
     for (int i = 0; i < records; ++i) {
         const bool selected = i >= byteCount * 8 || (bits[i / 8] >> (i % 8)) & 1;
-        source.m_selection.SetAt(i, selected ? 1 : 0);
-        source.m_nSelectedCount += selected;
+        source.m_pSelection[i] = selected ? 1 : 0;
+        source.m_nSelected += selected;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CFileDialog.h"
+#include "platform/win/UiNumbers.h"
 #include "resources/StringIds.h"
 
 namespace {
@@ -48,5 +49,11 @@ void SetUserServices(CUserServices* pServices)
 }
 
 int CUserServices::SubstituteMissingFont(LOGFONT&) { return 1; }
+BOOL CUserServices::ChooseTextSeparator(int& choice, CString& other)
+{
+    choice = 2;
+    other = CString(UiListSeparator());
+    return TRUE;
+}
 BOOL CUserServices::ConfirmTextToFigure() { return AfxMessageBox(IDS_TEXT_BECOMES_FIGURE, MB_OKCANCEL) == IDOK; }
 void CUserServices::ShowModeBar(EditMode, BOOL) {}

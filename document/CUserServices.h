@@ -93,6 +93,10 @@ public:
     // per face and run) and the answer is 0. The default asks nothing and
     // answers 1, leaving the font as it is.
     virtual int SubstituteMissingFont(LOGFONT& lf);
+    // The field separator of a text data file (the separator dialog): choice
+    // 0 a tab, 1 a comma, 2 the character typed in other; FALSE when the
+    // user cancels. The default answers the user's list separator.
+    virtual BOOL ChooseTextSeparator(int& choice, CString& other);
 };
 
 // The services in use.

@@ -90,23 +90,11 @@ void CollectTextFields(CObList* pList, CDraw* pFrame, const CString& text)
     }
 }
 
-// The field number of "<<n>>": digits only and a field the source has; any
-// other number reads no value.
+// The display text of a field reference's part after '@', by the source's
+// one resolver; empty without a source.
 CString FieldValue(const CString& part, CMergeDataSource* pSource)
 {
-    const int end = part.Find(">>");
-    if (!pSource || part.Find("<<") != 0 || end < 2)
-        return CString();
-    const CString digits = part.Mid(2, end - 2);
-    if (digits.IsEmpty() || digits.GetLength() > 9)
-        return CString();
-    for (int i = 0; i < digits.GetLength(); ++i)
-        if (!IsDigit(digits[i]))
-            return CString();
-    const int n = std::atoi(digits);
-    if (n >= pSource->GetFieldCount())
-        return CString();
-    return pSource->m_values[n + CMergeDataSource::kReservedValues];
+    return pSource ? pSource->ResolveReference(part) : CString();
 }
 
 // A value starting with the resource mark names a file under the

@@ -208,6 +208,10 @@ constexpr UINT IDS_CORNER_LABEL    = 274; // "Coin:"
 
 // Mail merge.
 constexpr UINT IDS_DATA_SOURCE_FILTER = 51581; // "Formats reconnus (mdb,accdb,xls,xlsx,txt,csv)|*.mdb;*.accdb;*.xls;*.xls..."
+constexpr UINT IDS_NO_RECORDS         = 57362; // "Il n'y a aucun enregistrement dans la base de données que vous voulez..."
+constexpr UINT IDS_FIELD_TRUE         = 57358; // "est VRAI"
+constexpr UINT IDS_FIELD_FALSE        = 57359; // "est FAUX"
+constexpr UINT IDS_DATA_PATH_CODEPAGE = 64400; // "Le nom du fichier « %1 » contient des caractères qu'un document ne peut..."
 
 // The text modes' prompts and messages.
 constexpr UINT IDS_PROMPT_NEW_TEXT_BLOCK   = 207;   // "Cliquez pour créer un nouveau bloc de texte"

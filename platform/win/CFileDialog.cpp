@@ -254,7 +254,8 @@ INT_PTR CFileDialog::DoModal()
     if (answer != QDialog::Accepted)
         return IDCANCEL;
     m_paths.clear();
-    for (const QString& file : dialog.selectedFiles())
+    m_unicodePaths = dialog.selectedFiles();
+    for (const QString& file : m_unicodePaths)
         m_paths.push_back(CString::FromQString(file));
     // The chosen filter may come back without its patterns (they are hidden).
     const QString chosen = dialog.selectedNameFilter();

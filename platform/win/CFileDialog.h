@@ -15,6 +15,7 @@
 #include "platform/win/CWnd.h"
 
 #include <QImage>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     CString GetFileExt() const;
     // Every chosen file (several with OFN_ALLOWMULTISELECT).
     const std::vector<CString>& GetPathNames() const { return m_paths; }
+    // The chosen files as the system names them: a name with a character
+    // outside the ANSI code page keeps it here.
+    const QStringList& GetUnicodePathNames() const { return m_unicodePaths; }
 
     // Check boxes shown under the dialog's fields, in order (the extra panels
     // of the program's dialogs); checked holds the state after DoModal.
@@ -111,4 +115,5 @@ private:
     CString m_filter;
     CWnd* m_pParent;
     std::vector<CString> m_paths;
+    QStringList m_unicodePaths;
 };

@@ -15,6 +15,8 @@ char UiDecimalPoint()
     return '.';
 }
 
+char UiListSeparator() { return UiDecimalPoint() == ',' ? ';' : ','; }
+
 CString FormatUiNumbers(const char* format, std::initializer_list<double> values)
 {
     const char point = UiDecimalPoint();

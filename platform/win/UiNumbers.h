@@ -13,6 +13,8 @@
 
 // The user's decimal separator ('.' when the locale's is not one byte).
 char UiDecimalPoint();
+// The user's list separator: ';' where the decimal separator is ',', else ','.
+char UiListSeparator();
 
 // Formats the values with a printf format whose conversions are all
 // floating (%f, %e, %g and their upper-case forms, with flags, width and

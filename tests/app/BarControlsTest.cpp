@@ -184,25 +184,11 @@ TEST_F(BarControls, LeadingNumberStopsAtTheIntRange)
 
 // --- The mail-merge bar --------------------------------------------------------------
 
-class FakeSource : public CMergeDataSource {
-public:
-    explicit FakeSource(std::vector<CString> tables = {}) : m_tables(std::move(tables)) {}
-    BOOL GetTableNames(const CString&, const CString&, CString& table, CStringArray& names) override
-    {
-        for (const CString& t : m_tables)
-            names.Add(t);
-        if (m_tables.size() == 1)
-            table = m_tables.front();
-        return !m_tables.empty();
-    }
-    std::vector<CString> m_tables;
-};
-
 TEST_F(BarControls, RecordBoxTakesDigitsAndEnterMovesTheSource)
 {
     CTavixDoc* doc = NewDocument();
-    auto* source = new FakeSource;
-    source->m_nRecordCount = 40;
+    auto* source = new CMergeDataSource;
+    source->m_nRecords = 40;
     doc->m_pMergeSource = source;
     CMyEdit& box = m_frame->RecordBox();
     ExpectOnPlace(m_frame->m_wndMergeBar, box, 6);

@@ -31,6 +31,8 @@
 
 #include <set>
 
+#include <sqlite3.h>
+
 namespace {
 
 class MenusFixture : public ::testing::Test {
@@ -166,28 +168,28 @@ TEST_F(MenusFixture, InsertingByCommandGoesIntoTheItemsOwnMenu)
 
 // --- Data-source prompts --------------------------------------------------------------
 
-class Tables : public CMergeDataSource {
-public:
-    explicit Tables(std::vector<const char*> names) : m_names(std::move(names)) {}
-    BOOL GetTableNames(const CString&, const CString&, CString& table, CStringArray& names) override
-    {
-        for (const char* n : m_names)
-            names.Add(n);
-        if (m_names.size() == 1)
-            table = m_names.front();
-        return !m_names.empty();
-    }
-    std::vector<const char*> m_names;
-};
+// An SQLite data file holding empty tables of those names.
+CString TablesFile(const pavo_test::ScratchDir& dir, const char* file, std::vector<const char*> names)
+{
+    const QString path = dir.file(file);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    for (const char* n : names)
+        sqlite3_exec(db, (std::string("CREATE TABLE \"") + n + "\" (a)").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return CString::FromQString(path);
+}
 
 TEST_F(MenusFixture, OneTableNeedsNoChoiceAndACancelledChoiceGivesNoName)
 {
-    Tables one({"Feuil1"});
+    pavo_test::ScratchDir dir;
+    CString connect = "x", one = TablesFile(dir, "one.sqlite", {"Feuil1"});
     CString table;
-    EXPECT_TRUE(ChooseDataSourceTable(one, "/tmp/a.xlsx", "", table));
+    EXPECT_TRUE(ChooseDataSourceTable(connect, one, table));
+    EXPECT_EQ(connect, CString());
     EXPECT_EQ(table, CString("Feuil1"));
 
-    Tables three({"Clients", "Produits", "Ventes"});
+    CString three = TablesFile(dir, "three.sqlite", {"Clients", "Produits", "Ventes"});
     table = "avant";
     QStringList shown;
     pavo_test::WhenModal([&shown] {
@@ -198,7 +200,7 @@ TEST_F(MenusFixture, OneTableNeedsNoChoiceAndACancelledChoiceGivesNoName)
         }
         pavo_test::ClickModal(IDCANCEL);
     });
-    EXPECT_FALSE(ChooseDataSourceTable(three, "/tmp/a.xlsx", "", table));
+    EXPECT_FALSE(ChooseDataSourceTable(connect, three, table));
     EXPECT_EQ(table, CString());
     EXPECT_EQ(shown, (QStringList{"Clients", "Produits", "Ventes", "0"}));
 
@@ -207,7 +209,7 @@ TEST_F(MenusFixture, OneTableNeedsNoChoiceAndACancelledChoiceGivesNoName)
             list->setCurrentRow(2);
         pavo_test::ClickModal(IDOK);
     });
-    EXPECT_TRUE(ChooseDataSourceTable(three, "/tmp/a.xlsx", "", table));
+    EXPECT_TRUE(ChooseDataSourceTable(connect, three, table));
     EXPECT_EQ(table, CString("Ventes"));
 }
 
@@ -231,6 +233,37 @@ TEST_F(MenusFixture, DataFileDialogStartsInTheDataFolderWithTheDataFilters)
     EXPECT_TRUE(filters[0].startsWith("Formats reconnus (mdb,accdb,xls,xlsx,txt,csv)"));
     EXPECT_TRUE(filters[3].contains("*.csv"));
     EXPECT_EQ(folder, QDir(m_dir.file("data")).absolutePath());
+}
+
+TEST_F(MenusFixture, DataFileWhoseNameTheLinkCannotHoldIsRefused)
+{
+    QDir().mkpath(m_dir.file("data"));
+    m_app.m_defaults.m_dataPath = CString::FromQString(m_dir.file("data") + "/");
+    struct Case {
+        QString name;
+        bool accepted;
+    } cases[] = {{QString::fromUtf8("Ærø – données.csv"), true}, {QString::fromUtf8("Ωmega.csv"), false}};
+    for (const Case& c : cases) {
+        const QString file = m_dir.file("data/") + c.name;
+        QFile(file).open(QIODevice::WriteOnly);
+        pavo_test::WhenModal([&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialog->selectFile(file);
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        });
+        CMessageBoxScript boxes({IDOK});
+        CString path = "avant";
+        EXPECT_EQ(PromptDataSourceFile(path), c.accepted ? TRUE : FALSE) << c.name.toStdString();
+        EXPECT_EQ(boxes.Count(), c.accepted ? 0 : 1);
+        if (c.accepted) {
+            EXPECT_EQ(path.ToQString(), file);
+        } else {
+            EXPECT_EQ(path, CString("avant"));
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_TRUE(boxes.Boxes()[0].text.ToQString().contains("mega.csv")) << boxes.Boxes()[0].text.GetString();
+        }
+    }
 }
 
 } // namespace

@@ -30,18 +30,15 @@ public:
         ++m_reopened;
         delete m_pMergeSource;
         m_pMergeSource = new RecordingSource;
-        m_pMergeSource->m_nRecordCount = m_records;
-        m_pMergeSource->m_nSelectedCount = m_records;
-        m_pMergeSource->m_selection.SetSize(m_records);
-        for (int i = 0; i < m_records; ++i)
-            m_pMergeSource->m_selection.SetAt(i, 1);
+        m_pMergeSource->m_nRecords = m_records;
+        m_pMergeSource->SelectAllRecords();
         return TRUE;
     }
     struct RecordingSource : CMergeDataSource {
-        void Requery(const CString& filter) override
+        bool Requery(const CString& filter) override
         {
-            CMergeDataSource::Requery(filter);
             ++m_requeries;
+            return CMergeDataSource::Requery(filter);
         }
         int m_requeries = 0;
     };
@@ -53,13 +50,11 @@ public:
 CMergeDataSource* Source(int n, std::initializer_list<int> unselected)
 {
     auto* p = new CMergeDataSource;
-    p->m_nRecordCount = n;
-    p->m_selection.SetSize(n);
-    for (int i = 0; i < n; ++i)
-        p->m_selection.SetAt(i, 1);
+    p->m_nRecords = n;
+    p->SelectAllRecords();
     for (int i : unselected)
-        p->m_selection.SetAt(i, 0);
-    p->m_nSelectedCount = n - int(unselected.size());
+        p->m_pSelection[i] = 0;
+    p->m_nSelected = n - int(unselected.size());
     return p;
 }
 
@@ -180,9 +175,9 @@ TEST(DocumentFile, StoredSelectionIsAppliedToTheReopenedSource)
     const auto& s = static_cast<ReopeningDoc::RecordingSource&>(*doc.m_pMergeSource);
     EXPECT_EQ(s.m_requeries, 1);
     EXPECT_EQ(s.m_strFilter, "Ville='Lyon'");
-    EXPECT_EQ(s.m_nSelectedCount, 23);
+    EXPECT_EQ(s.m_nSelected, 23);
     for (int i = 0; i < 30; ++i)
-        EXPECT_EQ(s.m_selection.GetAt(i), (i == 0 || i == 2 || (i >= 19 && i < 24)) ? 0u : 1u) << i;
+        EXPECT_EQ(s.m_pSelection[i], (i == 0 || i == 2 || (i >= 19 && i < 24)) ? 0 : 1) << i;
     EXPECT_EQ(doc.m_nMergeFields, 2);
     EXPECT_EQ(doc.m_recentColors[0], 0x0000FFu);
     EXPECT_EQ(doc.GetPageCount(), 1);

@@ -92,9 +92,14 @@ struct FieldScene {
         Named(pField, "Cadre photo");
         Named(pField, "Ancienne photo", TRUE);
         AddTail(&page, pField);
-        source.m_values.SetSize(CMergeDataSource::kReservedValues);
+        source.m_arrDisplay.SetSize(CMergeDataSource::kReservedValues);
     }
     ~FieldScene() { page.DeleteAllChildren(); }
+    void AddValue(const CString& value)
+    {
+        source.m_arrDisplay.Add(value);
+        ++source.m_nFields;
+    }
 
     RecordingDoc doc;
     CPage page;
@@ -228,8 +233,8 @@ TEST(Names, PictureFieldNumbersOutsideTheSourceGiveNoValue)
     };
     for (const Case& c : cases) {
         FieldScene scene(c.name);
-        scene.source.m_values.Add(CString::FromQString(dir.path()));
-        scene.source.m_values.Add(CString::FromQString(picture));
+        scene.AddValue(CString::FromQString(dir.path()));
+        scene.AddValue(CString::FromQString(picture));
         scene.source.m_nKeepMissingPictures = c.keepMissing;
         scene.pField->ApplyMergeRecord(&scene.source, 0);
         ASSERT_EQ(int(scene.doc.m_built.size()), c.built) << c.name;
@@ -280,7 +285,7 @@ TEST(Names, ResourcePictureValuesStayInsideTheResources)
     };
     for (const Case& c : cases) {
         FieldScene scene("P@<<0>>");
-        scene.source.m_values.Add(CString(c.value));
+        scene.AddValue(CString(c.value));
         scene.pField->ApplyMergeRecord(&scene.source, 0);
         EXPECT_EQ(scene.doc.m_built.size(), c.built ? 1u : 0u) << c.value;
         if (c.built && !scene.doc.m_built.empty()) {
@@ -292,7 +297,7 @@ TEST(Names, ResourcePictureValuesStayInsideTheResources)
 TEST(Names, UpdateFieldsAppliesTheDocumentsSource)
 {
     FieldScene scene("\xB5@<<0>>");
-    scene.source.m_values.Add(CString("absent.png"));
+    scene.AddValue(CString("absent.png"));
     scene.source.m_nKeepMissingPictures = 1;
     EXPECT_TRUE(scene.pField->UpdateFields()); // a field, even without a data source
     EXPECT_TRUE(scene.doc.m_built.empty());

@@ -16,17 +16,18 @@ public:
     std::optional<EditMode> GetBarKind() const override { return m_base.GetBarKind(); }
     int GetBatchUpdate() const override { return m_base.GetBatchUpdate(); }
     void SetBatchUpdate(int n) override { m_base.SetBatchUpdate(n); }
-    int GetViewSuspended() const override { return m_base.GetViewSuspended(); }
+    int GetViewSuspended() const override { return viewSuspended >= 0 ? viewSuspended : m_base.GetViewSuspended(); }
     BOOL IsHtmlMail() const override { return html; }
     BOOL IsFullScreen() const override { return fullScreen; }
     int GetPrintBackground() const override { return m_base.GetPrintBackground(); }
     int GetMirrorPrintMode() const override { return mirror; }
-    BOOL IsAdvancedMode() const override { return m_base.IsAdvancedMode(); }
+    BOOL IsAdvancedMode() const override { return advanced || m_base.IsAdvancedMode(); }
     std::optional<ModelSettings> GetSettings() const override
     {
         ModelSettings settings;
         settings.showSpecialChar = showMarks;
         settings.displayBB = displayBB;
+        settings.xlsToCsv = xlsToCsv;
         return settings;
     }
     void SetBulletDefaults(const BulletDefaults& b) override { m_base.SetBulletDefaults(b); }
@@ -56,6 +57,9 @@ public:
     CPageViewLink* FindDocumentView(CDocument* pDoc) override { return m_base.FindDocumentView(pDoc); }
 
     BOOL html = FALSE;
+    int viewSuspended = -1; // -1: the base state's
+    BOOL advanced = FALSE;
+    int xlsToCsv = 1;
     BOOL fullScreen = FALSE;
     int showMarks = 0;
     int displayBB = 1;

@@ -1,0 +1,83 @@
+// A merge source on a five-field CSV, constructed, read and staged in SQLite
+// (Open): 100,000 records under 500 ms, 10,000 (the merge-printing
+// benchmark's source) under 30 ms, and the time linear in the records:
+// 100,000 within 12 times 10,000.
+#include "data/CMergeDataSource.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+// A folder holding "n.csv" of n records: a header and five fields a line.
+class CsvFolder {
+public:
+    explicit CsvFolder(int records)
+    {
+        QByteArray text = "Nom;Prenom;Adresse;Ville;Code\r\n";
+        for (int i = 0; i < records; ++i)
+            text += "Dupont" + QByteArray::number(i) + ";Jean;\"12, rue des Lilas\";Lyon;" +
+                    QByteArray::number(69000 + i % 1000) + "\r\n";
+        QFile f(m_dir.filePath(QString::number(records) + ".csv"));
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+        m_table = CString::FromQString(QString::number(records) + "#csv");
+    }
+    CString Folder() const { return CString::FromQString(m_dir.path() + "/"); }
+    const CString& Table() const { return m_table; }
+
+private:
+    QTemporaryDir m_dir;
+    CString m_table;
+};
+
+// Milliseconds of one construction and Open; negative when it fails.
+double OpenOnce(const CsvFolder& csv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    CMergeDataSource source(csv.Folder(), csv.Table(), "Text;", 1);
+    if (!source.Open())
+        return -1;
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+static void BM_MergeCsvOpen(benchmark::State& state)
+{
+    const int records = int(state.range(0));
+    const double budget = records <= 10000 ? 30 : 500;
+    const CsvFolder csv(records);
+    double worst = 0;
+    for (auto _ : state) {
+        const double ms = OpenOnce(csv);
+        if (ms < 0)
+            state.SkipWithError("the source does not open");
+        worst = std::max(worst, ms);
+    }
+    state.counters["worst_ms"] = worst;
+    if (worst > budget)
+        state.SkipWithError("over its budget");
+}
+BENCHMARK(BM_MergeCsvOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_MergeCsvLinear(benchmark::State& state)
+{
+    const CsvFolder small(10000), large(100000);
+    for (auto _ : state) {
+        double a = 1e9, b = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            a = std::min(a, OpenOnce(small));
+            b = std::min(b, OpenOnce(large));
+        }
+        state.counters["ratio"] = b / a;
+        if (a <= 0 || b > 12 * a)
+            state.SkipWithError("not linear in the records");
+    }
+}
+BENCHMARK(BM_MergeCsvLinear)->Iterations(1)->Unit(benchmark::kMillisecond);

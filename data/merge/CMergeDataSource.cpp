@@ -1,0 +1,340 @@
+// The merge data source: kinds of file, construction, opening and the
+// lists of tables and fields.
+#include "data/CMergeDataSource.h"
+
+#include "document/CAppState.h"
+#include "document/CUserServices.h"
+#include "platform/db/DbStaging.h"
+#include "platform/win/AfxMessageBox.h"
+#include "resources/StringIds.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+// Error numbers of the reader's box, as the data engine numbers them.
+constexpr int kErrFileNotFound = 3024;
+constexpr int kErrBadFormat = 3343;
+
+CString ExtensionOf(const CString& path)
+{
+    const int dot = path.ReverseFind('.');
+    const int slash = path.ReverseFind('/');
+    CString ext = dot > slash ? path.Mid(dot + 1) : CString();
+    ext.MakeLower();
+    return ext;
+}
+
+bool XlsAsText()
+{
+    const std::optional<ModelSettings> settings = AppState().GetSettings();
+    return !settings || settings->xlsToCsv == 1;
+}
+
+// The file of a text source: its folder and its table with '#' back to '.'.
+CString TextFileName(const CString& table)
+{
+    CString name = table;
+    const int hash = name.ReverseFind('#');
+    if (hash >= 0)
+        name.SetAt(hash, '.');
+    return name;
+}
+
+bool FileExists(const CString& path) { return QFileInfo::exists(QString::fromStdString(path.ToUtf8())); }
+
+} // namespace
+
+void ShowDaoException(const CString& text, int number)
+{
+    CString message;
+    message.Format("%s   (%d)", text.GetString(), number);
+    UserServices().ShowMessage(message, MB_OK | MB_ICONEXCLAMATION);
+}
+
+CMergeDataSource::CMergeDataSource() = default;
+
+CMergeDataSource::CMergeDataSource(const CString& path, const CString& table, const CString& connect,
+                                   int bColNameHeader)
+    : m_bColNameHeader(bColNameHeader)
+{
+    // A workbook read as the text of its cells: no file is written, the
+    // worksheet has only to be there.
+    if (connect == "Excel 8.0;" && XlsAsText()) {
+        CStringArray sheets;
+        CString error;
+        bool found = false;
+        if (ListXlsSheets(path, sheets, error)) {
+            for (INT_PTR i = 0; i < sheets.GetSize() && !found; ++i)
+                found = sheets[i] == table;
+            int n = 0;
+            if (!found && std::sscanf(table, "%d", &n) == 1)
+                found = n >= 1 && n <= sheets.GetSize();
+        }
+        if (!found && FileExists(path)) {
+            m_nRecords = -1;
+            m_bTempCsv = 0;
+            return;
+        }
+        m_bTempCsv = 1;
+    }
+    m_strVodevise = path;
+    m_strTable = table;
+    m_strConnect = connect;
+    m_nRecords = 0;
+    const CString ext = ExtensionOf(path);
+    m_nProvider = ext == "accdb" ? 1 : ext == "xlsx" ? 2 : 0;
+    if (connect.Find("Text;") >= 0) {
+        m_kind = Kind::Text;
+        m_chSeparator = connect == "Text;" || connect.GetLength() < 6 ? ';' : connect[5];
+        m_strConnect = "Text;";
+        WriteSchemaIni();
+    } else {
+        m_kind = KindOf(path);
+    }
+}
+
+CMergeDataSource::~CMergeDataSource()
+{
+    CloseData();
+    delete[] m_pSelection;
+    // "/A" keeps the generated schema.ini for inspection.
+    if (m_pSchemaDir)
+        m_pSchemaDir->setAutoRemove(!AppState().IsAdvancedMode());
+}
+
+CMergeDataSource::Kind CMergeDataSource::KindOf(const CString& path)
+{
+    const CString ext = ExtensionOf(path);
+    if (ext == "txt" || ext == "csv")
+        return Kind::Text;
+    if (ext == "xls")
+        return Kind::Xls;
+    if (ext == "xlsx")
+        return Kind::Xlsx;
+    if (ext == "mdb" || ext == "accdb")
+        return Kind::Access;
+    if (ext == "sqlite")
+        return Kind::Sqlite;
+    return Kind::None;
+}
+
+void CMergeDataSource::CloseData()
+{
+    m_pStaging.reset();
+    m_rowIds.clear();
+}
+
+bool CMergeDataSource::ReadTable(DbTable& table, CString& error, bool* notFound) const
+{
+    *notFound = false;
+    switch (m_kind) {
+    case Kind::Text: {
+        const CString file = TextFileName(m_strTable);
+        std::string ini;
+        CString iniError;
+        DbTextOptions options;
+        if (ReadWholeFile(GetSchemaFolder() + "schema.ini", ini, iniError))
+            options = ParseSchemaIni(ini, file);
+        if (!FileExists(m_strVodevise + file)) {
+            error = CString::FromUtf8("Le fichier ") + m_strVodevise + file + CString::FromUtf8(" est introuvable.");
+            return false;
+        }
+        return ReadDelimitedTextFile(m_strVodevise + file, options, table, error);
+    }
+    case Kind::Xls: return ReadXlsSheet(m_strVodevise, m_strTable, m_bTempCsv != 0, table, error, notFound);
+    case Kind::Xlsx: return ReadXlsxSheet(m_strVodevise, m_strTable, table, error, notFound);
+    case Kind::Access: return ReadAccessTable(m_strVodevise, m_strTable, table, error, notFound);
+    default: error.LoadString(IDS_UNKNOWN_FORMAT); return false;
+    }
+}
+
+bool CMergeDataSource::Open()
+{
+    CloseData();
+    if (m_nRecords == -1)
+        return false;
+    CString error;
+    auto staging = std::make_unique<CDbStaging>();
+    std::vector<DbColumn> columns;
+    const int code = FileExists(m_kind == Kind::Text ? m_strVodevise + TextFileName(m_strTable) : m_strVodevise)
+                         ? kErrBadFormat
+                         : kErrFileNotFound;
+    if (m_kind == Kind::Sqlite) {
+        if (!staging->OpenFile(m_strVodevise, error)) {
+            ShowDaoException(error, code);
+            return false;
+        }
+        if (!staging->ReadColumns(m_strTable, columns, error) || columns.empty())
+            return false; // no such table: no message
+    } else {
+        DbTable table;
+        bool notFound = false;
+        if (!ReadTable(table, error, &notFound)) {
+            if (!notFound)
+                ShowDaoException(error, code);
+            return false;
+        }
+        if (table.columns.empty())
+            return false;
+        if (!staging->OpenMemory(error) || !staging->Stage(m_strTable, table, error)) {
+            ShowDaoException(error, code);
+            return false;
+        }
+        columns = std::move(table.columns);
+    }
+    m_pStaging = std::move(staging);
+    m_columns = std::move(columns);
+    m_nFields = int(m_columns.size());
+    m_reported.assign(m_columns.size(), false);
+    m_arrFieldNames.RemoveAll();
+    m_arrFieldNames.SetSize(m_nFields + kReservedValues);
+    m_arrDisplay.RemoveAll();
+    m_arrDisplay.SetSize(m_nFields + kReservedValues);
+    for (int i = 0; i < m_nFields; ++i)
+        m_arrFieldNames.SetAt(kReservedValues + i, m_columns[size_t(i)].name);
+    ShowFieldMarkers();
+    if (m_kind == Kind::Text)
+        WriteSchemaIni(); // now with the column names
+
+    if (!Requery(CString())) {
+        if (AppState().GetViewSuspended() == 2)
+            return true; // the address book keeps an empty source open
+        AfxMessageBox(IDS_NO_RECORDS, MB_OK | MB_ICONEXCLAMATION);
+        CloseData();
+        return false;
+    }
+    return true;
+}
+
+bool CMergeDataSource::Requery(const CString& filter)
+{
+    if (!m_pStaging) {
+        if (filter != "REINIT")
+            m_strFilter = filter;
+        return false;
+    }
+    if (filter != "REINIT")
+        m_strFilter = filter;
+    CString error;
+    const int before = m_nRecords;
+    if (!m_pStaging->Select(m_strTable, m_strFilter, m_rowIds, error)) {
+        ShowDaoException(error, 3075);
+        m_nRecords = 0;
+        return false;
+    }
+    if (m_rowIds.empty()) {
+        m_nRecords = 0;
+        return false;
+    }
+    m_nRecords = int(m_rowIds.size());
+    m_nCurrent = 1;
+    if (m_nRecords != before || !m_pSelection)
+        SelectAllRecords();
+    if (m_nDisplayMode == 2)
+        LoadCurrentRecord();
+    return true;
+}
+
+void CMergeDataSource::GoToRecord(int n)
+{
+    if (n == m_nCurrent)
+        return;
+    n = std::min(n, m_nRecords);
+    if (n < 1)
+        return;
+    m_nCurrent = n;
+    LoadCurrentRecord();
+}
+
+void CMergeDataSource::SelectAllRecords()
+{
+    delete[] m_pSelection;
+    m_pSelection = nullptr;
+    const int n = std::max(0, m_nRecords);
+    m_pSelection = new int[size_t(n) + 1];
+    std::fill(m_pSelection, m_pSelection + n, 1);
+    m_nSelected = n;
+}
+
+CString CMergeDataSource::GetSchemaFolder() const
+{
+    return m_pSchemaDir ? CString::FromQString(m_pSchemaDir->path()) + "/" : CString();
+}
+
+bool CMergeDataSource::GetTableNames(CString& connect, CString& path, CString& table, CStringArray* names)
+{
+    table.Empty();
+    const CString ext = ExtensionOf(path);
+    CStringArray found;
+    CString error;
+    bool listed = true;
+    if (ext == "txt" || ext == "csv") {
+        connect = "Text;";
+        const int slash = path.ReverseFind('/');
+        table = path.Mid(slash + 1);
+        path = path.Left(slash + 1);
+        int choice = 0;
+        CString other;
+        if (!UserServices().ChooseTextSeparator(choice, other))
+            return false;
+        connect += choice == 0 ? CString('\t') : choice == 1 ? CString(',') : other;
+        const int dot = table.ReverseFind('.');
+        if (dot >= 0)
+            table.SetAt(dot, '#');
+        return true;
+    }
+    if (ext == "xls") {
+        connect = "Excel 8.0;";
+        listed = ListXlsSheets(path, found, error);
+    } else if (ext == "xlsx") {
+        connect.Empty();
+        listed = ListXlsxSheets(path, found, error);
+    } else if (ext == "mdb" || ext == "accdb") {
+        connect.Empty();
+        listed = ListAccessTables(path, found, error);
+    } else if (ext == "sqlite") {
+        connect.Empty();
+        listed = CDbStaging::ListTables(path, found, error);
+    } else {
+        AfxMessageBox(IDS_UNKNOWN_FORMAT, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!listed) {
+        ShowDaoException(error, FileExists(path) ? kErrBadFormat : kErrFileNotFound);
+        return false;
+    }
+    if (names)
+        names->Append(found);
+    if (found.GetSize() == 1)
+        table = found[0];
+    return !table.IsEmpty();
+}
+
+bool CMergeDataSource::GetFieldNames(const CString& connect, const CString& path, const CString& table,
+                                     CStringArray* names)
+{
+    CMergeDataSource source(path, table, connect, 1);
+    if (source.m_nRecords == -1)
+        return false;
+    CString error;
+    std::vector<DbColumn> columns;
+    if (source.m_kind == Kind::Sqlite) {
+        CDbStaging db;
+        if (!db.OpenFile(path, error) || !db.ReadColumns(table, columns, error))
+            return false;
+    } else {
+        DbTable data;
+        bool notFound = false;
+        if (!source.ReadTable(data, error, &notFound))
+            return false;
+        columns = std::move(data.columns);
+    }
+    if (names)
+        for (const DbColumn& c : columns)
+            names->Add(c.name);
+    return true;
+}
