@@ -246,6 +246,11 @@ LPARAM CWndHook::KeyData(const QKeyEvent* event, bool up)
         flags |= 0x4000;
     if (event->modifiers() & Qt::AltModifier)
         flags |= 0x2000; // KF_ALTDOWN: the context code
+    // The PC scan code: X servers number keys from it plus 8; other
+    // platforms give none.
+    const quint32 native = event->nativeScanCode();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && native > 8 && native < 8 + 0x80)
+        flags |= WORD(native - 8);
     return LPARAM(MAKELONG(WORD(std::max(1, event->count())), flags));
 }
 
