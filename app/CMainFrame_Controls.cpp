@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr UINT ID_FONT_COMBO = 112, ID_SIZE_COMBO = 114;
 constexpr UINT ID_RECORD_BOX = 32870, ID_RECORD_COUNT = 32879;
 constexpr UINT ID_FIRST_SWATCH = 33220;
 

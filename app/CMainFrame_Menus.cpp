@@ -186,6 +186,8 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
             {},
             {ID_PAGE_FORMAT, "Format de &la page..."},
             {ID_FILE_PRINT, "&Imprimer...\tCtrl+P"},
+            {},
+            {0, "Options a&vancées", {{ID_FONTS_USED, "&Liste des polices utilisées..."}}},
         }),
         {0, "&Edition", {
             {ID_EDIT_UNDO, "&Annuler\tCtrl+Z"},
@@ -199,7 +201,8 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
             {},
             {ID_EDIT_SELECT_ALL, "Sélectionner &tout\tCtrl+A"},
         }},
-        ViewMenu({{}, {ID_FULL_SCREEN, "Plein é&cran"}, {ID_VIEW_SKELETON, "&Squelette des objets"}}),
+        ViewMenu({{}, {ID_FULL_SCREEN, "Plein é&cran"}, {ID_VIEW_PICTURES, "&Images"},
+                  {ID_VIEW_SKELETON, "&Squelette des objets"}}),
         PageMenu(),
         {0, "&Insertion", {
             {ID_INSERT_OBJECT_FILE, "Objet &Pavonel...\tMAJ+F8"},

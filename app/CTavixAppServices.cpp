@@ -3,6 +3,7 @@
 #include "document/AppFolders.h"
 #include "app/CColorsBar.h"
 #include "app/CDlgFileDialogSaveAs.h"
+#include "app/CDlgFontUsed.h"
 #include "app/CDlgSchema1.h"
 #include "app/CDlgSymbols.h"
 #include "app/CMainFrame.h"
@@ -260,4 +261,17 @@ BOOL CTavixUserServices::ChooseTextSeparator(int& choice, CString& other)
     choice = dialog.m_nChoice;
     other = dialog.m_strOther;
     return TRUE;
+}
+
+void CTavixUserServices::ShowUsedFonts(const CListUsedFonts& fonts)
+{
+    CDlgFontUsed dialog;
+    dialog.SetFontList(&fonts);
+    dialog.DoModal();
+}
+
+void CTavixUserServices::ShowCommandPrompt(UINT nID)
+{
+    if (m_app.m_pMainFrame)
+        m_app.m_pMainFrame->SetMessageText(nID);
 }

@@ -63,6 +63,8 @@ public:
     int SubstituteMissingFont(LOGFONT& lf) override;
     BOOL ConfirmTextToFigure() override;
     BOOL ChooseTextSeparator(int& choice, CString& other) override;
+    void ShowUsedFonts(const CListUsedFonts& fonts) override;
+    void ShowCommandPrompt(UINT nID) override;
 
 private:
     CTavixApp& m_app;

@@ -4,13 +4,14 @@
 // size. Choosing an item tells the active view; the view shows its zoom
 // here after its own changes.
 #include "app/controls/BarControls.h"
+#include "resources/CommandIds.h"
 
 class CToolBar;
 
 class CZoomComboBox : public CMyComboBox {
     DECLARE_DYNAMIC(CZoomComboBox)
 public:
-    static constexpr UINT kControlId = 123;
+    static constexpr UINT kControlId = ID_ZOOM_COMBO;
     static constexpr int kFullPageItem = 5;
 
     // Placed over the button of control 123, which becomes its place.

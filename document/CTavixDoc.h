@@ -132,6 +132,12 @@ public:
     // The skeleton of dragged objects on or off.
     afx_msg void OnViewSkeleton();
     afx_msg void OnUpdateViewSkeleton(CCmdUI* pCmdUI);
+    // The pictures switch belongs to the view; its mark is the document's.
+    afx_msg void OnUpdateViewPictures(CCmdUI* pCmdUI);
+    // The faces every page's objects use, in a list for the user.
+    afx_msg void OnFontsUsed();
+    // A bar's combo box dropped down: its prompt in the status bar.
+    afx_msg void OnDropDownPrompt(UINT nID);
     // The pages after the current one removed as one undo step; disabled
     // on the last page.
     afx_msg void OnDeleteFollowingPages();

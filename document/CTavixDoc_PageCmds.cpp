@@ -1,8 +1,11 @@
 // The document's own View and Page commands: the objects' skeleton while
-// they are dragged, the removal of the pages after the current one and the
-// master page.
+// they are dragged, the pictures' mark, the fonts used, the removal of the
+// pages after the current one and the master page.
 #include "document/CTavixDoc.h"
 
+#include "document/CPage.h"
+#include "document/CUserServices.h"
+#include "drawing/CListUsedFonts.h"
 #include "platform/afx/StringTable.h"
 #include "platform/win/CCmdUI.h"
 #include "resources/StringIds.h"
@@ -12,6 +15,19 @@
 void CTavixDoc::OnViewSkeleton() { m_bShowSkeleton = !m_bShowSkeleton; }
 
 void CTavixDoc::OnUpdateViewSkeleton(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bShowSkeleton ? 1 : 0); }
+
+void CTavixDoc::OnUpdateViewPictures(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bShowPictures ? 1 : 0); }
+
+void CTavixDoc::OnFontsUsed()
+{
+    CListUsedFonts fonts;
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (CPage* page = GetPage(i))
+            page->CollectFonts(&fonts);
+    UserServices().ShowUsedFonts(fonts);
+}
+
+void CTavixDoc::OnDropDownPrompt(UINT nID) { UserServices().ShowCommandPrompt(nID); }
 
 void CTavixDoc::OnDeleteFollowingPages()
 {

@@ -16,6 +16,7 @@
 #include <initializer_list>
 
 class CIndent;
+class CListUsedFonts;
 class CSettings;
 
 // The context bars a selected object asks for.
@@ -97,6 +98,11 @@ public:
     // 0 a tab, 1 a comma, 2 the character typed in other; FALSE when the
     // user cancels. The default answers the user's list separator.
     virtual BOOL ChooseTextSeparator(int& choice, CString& other);
+    // The faces a document uses, listed for the user, who may copy their
+    // font files into a folder. The default shows nothing.
+    virtual void ShowUsedFonts(const CListUsedFonts&) {}
+    // The status bar shows the prompt of a command or bar control.
+    virtual void ShowCommandPrompt(UINT) {}
 };
 
 // The services in use.

@@ -193,6 +193,9 @@ constexpr UINT IDS_SYMBOLS_CLOSE       = 64307; // "&Fermer"
 constexpr UINT IDS_SYMBOLS_FONT        = 64308; // "&Police :"
 constexpr UINT IDS_INSERT_SYMBOL_TASK  = 64309; // "Insertion d’un symbole"
 constexpr UINT IDS_SPACING_TASK        = 51546; // "Espacements"
+constexpr UINT IDS_FONTS_USED_TITLE    = 64310; // "Polices utilisées"
+constexpr UINT IDS_FONTS_USED_COLLECT  = 64311; // "R&assembler..."
+constexpr UINT IDS_FONTS_USED_FOLDER   = 64312; // "Répertoire où copier les polices utilisées."
 
 // Paper catalogue and label grids.
 constexpr UINT IDS_UNSUPPORTED_FIELD = 51295; // "Type de champ non supporté"

@@ -180,6 +180,14 @@ void CFrameWnd::SetMessageText(LPCTSTR lpszText)
         window->statusBar()->showMessage(CString(lpszText).ToQString());
 }
 
+void CFrameWnd::SetMessageText(UINT nID)
+{
+    CString prompt;
+    prompt.LoadString(nID);
+    const int lineFeed = prompt.Find('\n');
+    SetMessageText(lineFeed >= 0 ? LPCTSTR(prompt.Left(lineFeed)) : LPCTSTR(prompt));
+}
+
 void CFrameWnd::ActivateFrame(int nCmdShow)
 {
     if (!m_hWnd)

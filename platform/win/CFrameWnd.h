@@ -82,6 +82,9 @@ public:
 
     // The status bar's first pane.
     void SetMessageText(LPCTSTR lpszText);
+    // The prompt of a command or control: its string up to the line feed
+    // (empty when it has none).
+    void SetMessageText(UINT nID);
     virtual void ActivateFrame(int nCmdShow = -1);
     QMainWindow* MainWindow() const;
 

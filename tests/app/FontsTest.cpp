@@ -6,10 +6,14 @@
 #include "document/CUserServices.h"
 #include "platform/win/AfxMessageBox.h"
 #include "app/CDlgFontSubstitution.h"
+#include "app/CDlgFontUsed.h"
+#include "drawing/CListUsedFonts.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/app/AppFixture.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QListWidget>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -184,6 +188,55 @@ TEST_F(Fonts, FontFileOfAFace)
     EXPECT_EQ(FindFontFile(nullptr, name, sizeof name, file, sizeof file), 0);
     EXPECT_EQ(FindFontFile("Police Inconnue", name, sizeof name, file, sizeof file), 0);
     EXPECT_EQ(FindFontFile("Liberation Sans", nullptr, 0, file, sizeof file), 0);
+}
+
+TEST_F(Fonts, FontsUsedAreListedSortedAndTheirFilesCopiedWithoutOverwriting)
+{
+    CListUsedFonts fonts;
+    AddUsedFont(fonts, "Liberation Serif", 1);
+    AddUsedFont(fonts, "DejaVu Sans", 2);
+    AddUsedFont(fonts, "Police Inconnue", 1);
+    QStringList lines;
+    bool collectEnabled = false;
+    pavo_test::WhenModal([&] {
+        if (auto* list = qobject_cast<QListWidget*>(pavo_test::ModalControl(CDlgFontUsed::IDC_FONTS)))
+            for (int i = 0; i < list->count(); ++i)
+                lines << list->item(i)->text();
+        if (QWidget* collect = pavo_test::ModalControl(CDlgFontUsed::IDC_COLLECT))
+            collectEnabled = collect->isEnabled();
+        pavo_test::ClickModal(IDOK);
+    });
+    CDlgFontUsed dialog;
+    dialog.SetFontList(&fonts);
+    dialog.DoModal();
+    EXPECT_EQ(lines, QStringList({"DejaVu Sans", "Liberation Serif", "Police Inconnue"}));
+    EXPECT_TRUE(collectEnabled);
+
+    // A face without a file is skipped; a file already there stays as it is.
+    pavo_test::ScratchDir dir;
+    const CString folder = CString::FromQString(dir.path() + '/');
+    EXPECT_EQ(CDlgFontUsed::CopyFontFiles(fonts, folder), 2);
+    const QStringList copied = QDir(dir.path()).entryList(QDir::Files);
+    ASSERT_EQ(copied.size(), 2) << copied.join(", ").toStdString();
+    QFile kept(dir.file(copied[0]));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    kept.write("mine");
+    kept.close();
+    EXPECT_EQ(CDlgFontUsed::CopyFontFiles(fonts, folder), 0);
+    EXPECT_EQ(QFileInfo(dir.file(copied[0])).size(), 4);
+
+    // An empty document: nothing to collect.
+    CListUsedFonts none;
+    collectEnabled = true;
+    pavo_test::WhenModal([&] {
+        if (QWidget* collect = pavo_test::ModalControl(CDlgFontUsed::IDC_COLLECT))
+            collectEnabled = collect->isEnabled();
+        pavo_test::ClickModal(IDOK);
+    });
+    CDlgFontUsed empty;
+    empty.SetFontList(&none);
+    empty.DoModal();
+    EXPECT_FALSE(collectEnabled);
 }
 
 TEST(FontsAtStartup, TheProfilesDefaultFontIsFound)

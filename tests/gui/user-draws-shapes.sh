@@ -62,7 +62,7 @@ xdotool key Return
 for _ in $(seq 1 50); do [ -s "$doc" ] && break; sleep 0.1; done
 [ -s "$doc" ] || fail "nothing saved"
 click 45 8   # "Fichier"
-click 70 345 # "Quitter"
+xdotool key q && sleep 0.4 # "&Quitter"
 for _ in $(seq 1 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 ! kill -0 "$app" 2>/dev/null || fail "the program did not quit"
 [ "$(objects)" = 6 ] || fail "saved $(objects) objects instead of 6"

@@ -43,7 +43,7 @@ for _ in $(seq 1 50); do [ -s "$doc" ] && break; sleep 0.1; done
 [ -s "$doc" ] || fail "nothing saved"
 dump | sed -n 1,12p
 click 45 8   # "Fichier"
-click 70 345 # "Quitter"
+xdotool key q && sleep 0.4 # "&Quitter"
 # The program owns the clipboard: it asks whether the copy stays there.
 sleep 1
 shot 3b-keep-question

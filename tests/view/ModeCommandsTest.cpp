@@ -1,7 +1,9 @@
 // The editing-mode commands seen from the frame: which mode bars they show
 // and hide, what the selection is told, the view's mouse state, the text
-// frame that Ctrl+F3 puts into editing, and the values alone without a view.
+// frame that Ctrl+F3 puts into editing, and the values alone without a view;
+// the display switches and the fonts used, as the menus reach them.
 #include "document/CUserServices.h"
+#include "drawing/CListUsedFonts.h"
 #include "drawing/CTmpGroup.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +47,12 @@ public:
     void HideProgress() override {}
     void SetProgressPos(int) override {}
     int EditParagraphLabel(CIndent&) override { return 2; }
+    void ShowCommandPrompt(UINT nID) override { log.push_back("prompt " + std::to_string(nID)); }
+    void ShowUsedFonts(const CListUsedFonts& fonts) override
+    {
+        for (int i = 0; i < fonts.GetCount(); ++i)
+            log.push_back("font " + std::string(LPCTSTR(fonts.GetAt(i).m_face)));
+    }
 
     std::vector<std::string> Take() { return std::exchange(log, {}); }
     std::vector<std::string> log;
@@ -161,4 +170,53 @@ TEST(ModeCommands, ZoomTwiceKeepsTheEarlierMode)
     s.doc.EnterZoomMode(0);
     EXPECT_EQ(s.app.m_mode, EditMode::Zoom);
     EXPECT_EQ(s.app.m_barKind, EditMode::Drawing);
+}
+
+TEST(DisplayCommands, ThePicturesSwitchFlipsTheDocumentsMarkAndTheFontsUsedComeFromEveryPage)
+{
+    ViewScene s(2);
+    RecordingFrame frame;
+    // The switch is the view's command, its mark the document's update.
+    auto mark = [&s] {
+        CCmdUI ui(ID_VIEW_PICTURES);
+        s.doc.OnCmdMsg(ID_VIEW_PICTURES, CN_UPDATE_COMMAND_UI, reinterpret_cast<LPARAM>(&ui));
+        return ui.m_nCheck;
+    };
+    ASSERT_TRUE(s.doc.m_bShowPictures);
+    EXPECT_EQ(mark(), 1);
+    view_test::Command(s, ID_VIEW_PICTURES);
+    EXPECT_FALSE(s.doc.m_bShowPictures);
+    EXPECT_EQ(mark(), 0);
+    view_test::Command(s, ID_VIEW_PICTURES);
+    EXPECT_EQ(mark(), 1);
+
+    // Two frames in one face, one on each page: the face is listed once.
+    CTextRect* first = AddFrame(s, 1000000, 1000000);
+    CPage* second = s.doc.GetPage(1);
+    auto* other = new CTextRect;
+    const POINT at{second->m_ptPosition.x + 1000000, second->m_ptPosition.y + 1000000};
+    second->AddOffsetsHead(&at);
+    second->InsertObject(at.x, at.y, other, FALSE);
+    other->SetParent(second);
+    for (CTextRect* text : {first, other})
+        strcpy(text->GetBlock()->m_paragraphs[0]->m_runs[0].m_logFont.lfFaceName, "Arial");
+    frame.Take();
+    s.doc.OnCmdMsg(ID_FONTS_USED, CN_COMMAND, 0);
+    const Log fonts = frame.Take();
+    EXPECT_EQ(fonts, Log{"font Arial"});
+}
+
+TEST(DisplayCommands, TheBarsCombosShowTheirPromptsWhenTheyDropDown)
+{
+    ViewScene s;
+    RecordingFrame frame;
+    for (UINT id : {ID_ZOOM_COMBO, ID_FONT_COMBO, ID_SIZE_COMBO, ID_LINE_WIDTH_COMBO, ID_TOOL_SIDES, ID_TOOL_RATIO,
+                    ID_TOOL_CORNER, ID_FILL_MODE_COMBO})
+        EXPECT_TRUE(s.doc.OnCmdMsg(id, CBN_DROPDOWN, 0)) << id;
+    EXPECT_EQ(frame.Take(), (Log{"prompt 123", "prompt 112", "prompt 114", "prompt 117", "prompt 51342",
+                                 "prompt 51345", "prompt 51347", "prompt 32830"}));
+    // Other notifications and other boxes show nothing.
+    EXPECT_FALSE(s.doc.OnCmdMsg(ID_ZOOM_COMBO, CBN_CLOSEUP, 0));
+    EXPECT_FALSE(s.doc.OnCmdMsg(ID_TOOL_SIDES_LABEL, CBN_DROPDOWN, 0));
+    EXPECT_TRUE(frame.Take().empty());
 }

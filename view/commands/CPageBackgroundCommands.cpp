@@ -27,7 +27,21 @@ BEGIN_MESSAGE_MAP(CPageBackgroundCommands, CViewCommands)
     ON_COMMAND(ID_PAPER_INFO, OnPaperInfo)
     ON_UPDATE_COMMAND_UI(ID_PAPER_INFO, OnUpdatePaperInfo)
     ON_COMMAND(ID_UNLOCK_PAGE, OnUnlockPage)
+    ON_COMMAND(ID_VIEW_PICTURES, OnTogglePictures)
 END_MESSAGE_MAP()
+
+// --- Pictures shown --------------------------------------------------------------
+
+// The document's switch, not an undo step; every picture of the window goes.
+void CPageBackgroundCommands::OnTogglePictures()
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    if (!pDoc)
+        return;
+    pDoc->m_bShowPictures = !pDoc->m_bShowPictures;
+    if (m_view.m_hWnd)
+        m_view.Invalidate(TRUE);
+}
 
 // --- Background picture --------------------------------------------------------
 

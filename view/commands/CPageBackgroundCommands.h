@@ -1,6 +1,6 @@
 #pragma once
-// CPageBackgroundCommands: the page's background picture, the paper information and the locked-objects list.
-// Background changes are undoable; showing or hiding it is not.
+// CPageBackgroundCommands: the pictures shown or hidden, the page's background picture, the paper information and the
+// locked-objects list. Background changes are undoable; showing or hiding pictures or the background is not.
 #include "view/commands/CViewCommands.h"
 
 class CCmdUI;
@@ -8,6 +8,7 @@ class CCmdUI;
 class CPageBackgroundCommands : public CViewCommands {
 public:
     using CViewCommands::CViewCommands;
+    afx_msg void OnTogglePictures();
     afx_msg void OnToggleBackground();
     afx_msg void OnRemoveBackground();
     afx_msg void OnOpenBackground();

@@ -1,0 +1,87 @@
+#include "app/CDlgFontUsed.h"
+
+#include "drawing/CListUsedFonts.h"
+#include "platform/afx/StringTable.h"
+#include "platform/gdi/FontMapper.h"
+#include "platform/win/CDialogTemplate.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/FolderBrowser.h"
+#include "resources/StringIds.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QFileInfo>
+
+namespace {
+
+const bool registeredFontsUsed = CDialogTemplate::Register(IDD_FONTS_USED, [](CDialogTemplate& t) {
+    CString caption, collect;
+    caption.LoadString(IDS_FONTS_USED_TITLE);
+    collect.LoadString(IDS_FONTS_USED_COLLECT);
+    t.SetCaption(caption);
+    auto* column = new QVBoxLayout;
+    QListWidget* list = t.ListBox(CDlgFontUsed::IDC_FONTS, WS_BORDER | WS_VSCROLL | WS_TABSTOP);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    t.SetSizeDU(list, 160, 120);
+    column->addWidget(list);
+    auto* row = new QHBoxLayout;
+    row->addWidget(t.Button(CDlgFontUsed::IDC_COLLECT, collect));
+    row->addStretch();
+    column->addLayout(row);
+    column->addLayout(t.OkCancelRow(0, false));
+    t.SetLayout(column);
+});
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CDlgFontUsed, CDialog)
+    ON_BN_CLICKED(IDC_COLLECT, OnCollect)
+END_MESSAGE_MAP()
+
+void CDlgFontUsed::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_FONTS, m_listFonts);
+}
+
+BOOL CDlgFontUsed::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    std::vector<CString> faces;
+    if (m_pFontList)
+        for (int i = 0; i < m_pFontList->GetCount(); ++i)
+            faces.push_back(m_pFontList->GetAt(i).m_face);
+    std::sort(faces.begin(), faces.end(), [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
+    for (const CString& face : faces)
+        m_listFonts.AddString(face);
+    if (CWnd* collect = GetDlgItem(IDC_COLLECT))
+        collect->EnableWindow(m_listFonts.GetCount() > 0);
+    return TRUE;
+}
+
+void CDlgFontUsed::OnCollect()
+{
+    if (!m_pFontList)
+        return;
+    CString folder = m_strFolder;
+    BrowseForFolder(folder, this, IDS_FONTS_USED_FOLDER);
+    if (folder.IsEmpty())
+        return;
+    m_strFolder = folder;
+    CopyFontFiles(*m_pFontList, folder);
+}
+
+int CDlgFontUsed::CopyFontFiles(const CListUsedFonts& fonts, const CString& folder)
+{
+    int copied = 0;
+    for (int i = 0; i < fonts.GetCount(); ++i) {
+        std::string fullName, path;
+        if (!FontMapper::Instance().FindFile(std::string(LPCTSTR(fonts.GetAt(i).m_face)), fullName, path))
+            continue;
+        const CString target = folder + CString::FromQString(QFileInfo(QString::fromStdString(path)).fileName());
+        if (CopyFile(CString(path.c_str()), target, TRUE))
+            ++copied;
+    }
+    return copied;
+}
