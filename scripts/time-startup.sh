@@ -23,8 +23,10 @@ for i in $(seq 1 "$runs"); do
   HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/run \
     "$pavonel" >"$work/log$i" 2>&1 &
   app=$!
-  # The wizard is the first window with the program's name.
-  xdotool search --sync --onlyvisible --name "Pavonel" >/dev/null 2>&1
+  # The wizard is the first window with the program's name. xdotool's own
+  # --sync polls every half second, which would round every start up to
+  # 0.5 s, so the script asks every 10 ms itself.
+  until xdotool search --onlyvisible --name "Pavonel" >/dev/null 2>&1; do sleep 0.01; done
   end=$(date +%s.%N)
   kill "$app" 2>/dev/null; wait "$app" 2>/dev/null || true
   times+=("$(echo "$end - $start" | bc)")
