@@ -22,6 +22,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -361,13 +362,27 @@ void CPage::MoveFromFirstVersionOrigin()
 void CPage::RepairObjects(int v)
 {
     // The walk is over a copy: removals may take clones out of the list.
+    // Records are found through a map, made again after any removal, so
+    // that a page of many objects is not searched once per object.
     std::vector<CDraw*> objects;
     for (POSITION pos = Seek(m_records.GetHeadPosition(), true, Part::Child); pos;)
         objects.push_back(Step(&pos, true, Part::Child).pChild);
+    std::unordered_map<const CDraw*, POSITION> records;
+    int mapped = -1;
     for (CDraw* pObject : objects) {
-        POSITION pos = FindRecord(pObject);
-        if (!pos)
+        if (mapped != m_nChildCount) {
+            records.clear();
+            for (POSITION at = m_records.GetHeadPosition(); at;) {
+                const POSITION here = at;
+                if (const CDraw* pChild = m_records.GetNext(at).pChild)
+                    records.emplace(pChild, here);
+            }
+            mapped = m_nChildCount;
+        }
+        const auto found = records.find(pObject);
+        if (found == records.end())
             continue; // removed with its source
+        POSITION pos = found->second;
         pObject->SetParent(this);
         CRect rc;
         pObject->GetRect(&rc);
