@@ -530,6 +530,23 @@ BOOL CDC::PolyBezierTo(const POINT* points, int count)
 
 // --- Closed shapes -----------------------------------------------------------
 
+namespace {
+
+// Whether the last figure of a path ends where it starts.
+bool EndsClosed(const QPainterPath& path)
+{
+    const int n = path.elementCount();
+    if (n < 2)
+        return false;
+    int start = n - 1;
+    while (start > 0 && !path.elementAt(start).isMoveTo())
+        --start;
+    const QPainterPath::Element first = path.elementAt(start), last = path.elementAt(n - 1);
+    return n - 1 > start && first.x == last.x && first.y == last.y;
+}
+
+} // namespace
+
 void CDC::PaintClosed(const QPainterPath& outline, Qt::FillRule rule)
 {
     if (AddToPath(outline, true))
@@ -538,7 +555,9 @@ void CDC::PaintClosed(const QPainterPath& outline, Qt::FillRule rule)
     f.fill = outline;
     f.fill.setFillRule(rule);
     f.stroke = outline;
-    f.stroke.closeSubpath();
+    // Closing an outline that is closed already would copy it for nothing.
+    if (!EndsClosed(outline))
+        f.stroke.closeSubpath();
     Paint(f);
 }
 
@@ -548,6 +567,7 @@ BOOL CDC::Polygon(const POINT* points, int count)
         return FALSE;
     Record("Polygon", {count, points[0].x, points[0].y, points[count - 1].x, points[count - 1].y});
     QPainterPath path;
+    path.reserve(count + 1);
     path.moveTo(points[0].x, points[0].y);
     for (int i = 1; i < count; ++i)
         path.lineTo(points[i].x, points[i].y);

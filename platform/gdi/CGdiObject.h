@@ -29,7 +29,7 @@ public:
     static CGdiObject* FromHandle(HGDIOBJ hObject);
     static void DeleteTempMap();
 
-    std::shared_ptr<GdiObjectData> GetData() const { return m_data; }
+    const std::shared_ptr<GdiObjectData>& GetData() const { return m_data; }
 
 protected:
     void SetData(std::shared_ptr<GdiObjectData> data);
