@@ -63,6 +63,7 @@ public:
     int SubstituteMissingFont(LOGFONT& lf) override;
     BOOL ConfirmTextToFigure() override;
     BOOL ChooseTextSeparator(int& choice, CString& other) override;
+    BOOL AskPassword(CString& password) override;
 
 private:
     CTavixApp& m_app;

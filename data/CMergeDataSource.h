@@ -41,6 +41,11 @@ public:
     // The tables of a data file (connect, path and table in and out; see the
     // .cpp): true when one table is determined, then in table.
     static bool GetTableNames(CString& connect, CString& path, CString& table, CStringArray* names);
+    // The connect string of a document's stored link: "" (or ";PWD=" and a
+    // password, which moves to the keyring when it is the file's, and leaves
+    // the link), "Excel 8.0;", or "Text;" with at most one separator. False
+    // for any other text, which the document refuses.
+    static bool AcceptLinkConnect(CString& connect, const CString& path);
     // Appends the field names of a table; false on a failure.
     static bool GetFieldNames(const CString& connect, const CString& path, const CString& table,
                               CStringArray* names);

@@ -97,6 +97,9 @@ public:
     // 0 a tab, 1 a comma, 2 the character typed in other; FALSE when the
     // user cancels. The default answers the user's list separator.
     virtual BOOL ChooseTextSeparator(int& choice, CString& other);
+    // The password of a protected data file, typed hidden; FALSE when the
+    // user cancels. The default asks nothing and answers FALSE.
+    virtual BOOL AskPassword(CString& password);
 };
 
 // The services in use.

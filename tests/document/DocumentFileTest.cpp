@@ -8,6 +8,7 @@
 #include "document/DocumentFormat.h"
 #include "drawing/CRectangle.h"
 #include "platform/win/AfxMessageBox.h"
+#include "tests/common/FakeKeyring.h"
 #include "tests/common/TestUtil.h"
 #include "tests/document/DocumentFixtures.h"
 #include "tests/document/DocumentFiles.h"
@@ -212,6 +213,40 @@ TEST(DocumentFile, MissingDataFileIsReportedForDocumentsOnly)
         EXPECT_EQ(doc.m_nMergeFields, 3);
         EXPECT_EQ(doc.m_recentColors[0], 0x123456u);
         EXPECT_EQ(doc.GetPageCount(), 1);
+    }
+}
+
+// A link's connect string is one the sources make, or the link is refused as
+// a missing file is; an older link's password in the clear is not kept.
+TEST(DocumentFile, StoredConnectStringsAreCheckedAndLoseTheirPassword)
+{
+    FileScene scene;
+    FakeKeyring keyring;
+    ScratchDir dir;
+    QFile data(dir.file("clients.mdb"));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.close();
+    for (const char* connect : {"ODBC;DSN=clients", ";PWD=ancien"}) {
+        CTavixDoc source;
+        scene.AddPage(source);
+        source.m_strMergePath = CString::FromQString(dir.file("clients.mdb"));
+        source.m_strMergeTable = "Clients";
+        source.m_strMergeConnect = connect;
+        source.m_pMergeSource = Source(2, {});
+        const Bytes bytes = StoreDoc(source);
+        CMessageBoxScript boxes;
+        ReopeningDoc doc;
+        EXPECT_EQ(LoadDoc(doc, bytes), 0u) << connect;
+        const bool refused = CString(connect).Left(4) == "ODBC";
+        EXPECT_EQ(boxes.Count(), refused ? 1 : 0) << connect;
+        EXPECT_EQ(doc.m_reopened, refused ? 0 : 1) << connect;
+        EXPECT_EQ(bool(doc.HasMergeLink()), !refused) << connect;
+        EXPECT_EQ(doc.GetDataSourceConnect(), CString()) << connect;
+        if (!refused) {
+            const Bytes saved = StoreDoc(doc);
+            const std::string secret = "ancien";
+            EXPECT_EQ(std::search(saved.begin(), saved.end(), secret.begin(), secret.end()), saved.end());
+        }
     }
 }
 
