@@ -252,56 +252,6 @@ bool CMergeDataSource::Open()
     return true;
 }
 
-bool CMergeDataSource::Requery(const CString& filter)
-{
-    if (!m_pStaging) {
-        if (filter != "REINIT")
-            m_strFilter = filter;
-        return false;
-    }
-    if (filter != "REINIT")
-        m_strFilter = filter;
-    CString error;
-    const int before = m_nRecords;
-    if (!m_pStaging->Select(m_strTable, m_strFilter, m_rowIds, error)) {
-        ShowDaoException(error, 3075);
-        m_nRecords = 0;
-        return false;
-    }
-    if (m_rowIds.empty()) {
-        m_nRecords = 0;
-        return false;
-    }
-    m_nRecords = int(m_rowIds.size());
-    m_nCurrent = 1;
-    if (m_nRecords != before || !m_pSelection)
-        SelectAllRecords();
-    if (m_nDisplayMode == 2)
-        LoadCurrentRecord();
-    return true;
-}
-
-void CMergeDataSource::GoToRecord(int n)
-{
-    if (n == m_nCurrent)
-        return;
-    n = std::min(n, m_nRecords);
-    if (n < 1)
-        return;
-    m_nCurrent = n;
-    LoadCurrentRecord();
-}
-
-void CMergeDataSource::SelectAllRecords()
-{
-    delete[] m_pSelection;
-    m_pSelection = nullptr;
-    const int n = std::max(0, m_nRecords);
-    m_pSelection = new int[size_t(n) + 1];
-    std::fill(m_pSelection, m_pSelection + n, 1);
-    m_nSelected = n;
-}
-
 CString CMergeDataSource::GetSchemaFolder() const
 {
     return m_pSchemaDir ? CString::FromQString(m_pSchemaDir->path()) + "/" : CString();

@@ -85,8 +85,8 @@ void CMergeDataSource::ShowValues()
     m_nDisplayMode = 2;
     if (m_pStaging) {
         CString error;
-        if (m_pStaging->Select(m_strTable, m_strFilter, m_rowIds, error))
-            m_nRecords = int(m_rowIds.size());
+        if (RunQuery(error))
+            CountRecords();
     }
     m_nCurrent = 1;
     LoadCurrentRecord();
