@@ -186,7 +186,7 @@ bool CMergeDataSource::FindRecord(const CString& field, const CString& text, int
         where = q + " = ? COLLATE " + CDbStaging::kNoCaseCollation;
         params.push_back(CDbVariant(text));
     } else {
-        where = q + " = ?";
+        where = "CAST(" + q + " AS NUMERIC) = ?";
         params.push_back(CDbVariant(number));
     }
     std::vector<long long> ids;

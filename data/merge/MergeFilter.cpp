@@ -3,7 +3,8 @@
 #include "platform/db/DbStaging.h"
 
 #include <cctype>
-#include <cstdlib>
+#include <charconv>
+#include <cstdint>
 
 namespace {
 
@@ -305,14 +306,17 @@ private:
     Token m_token;
 };
 
+// The literal's number, read whatever the C library's locale.
 CDbVariant NumberValue(const CString& text)
 {
-    if (text.Find('.') < 0) {
-        const long long n = std::strtoll(text, nullptr, 10);
-        if (n >= INT32_MIN && n <= INT32_MAX)
-            return CDbVariant(int(n));
-    }
-    return CDbVariant(std::strtod(text, nullptr));
+    const std::string& s = text.str();
+    long long n = 0;
+    if (text.Find('.') < 0 && std::from_chars(s.data(), s.data() + s.size(), n).ec == std::errc() &&
+        n >= INT32_MIN && n <= INT32_MAX)
+        return CDbVariant(int(n));
+    double d = 0;
+    std::from_chars(s.data(), s.data() + s.size(), d);
+    return CDbVariant(d);
 }
 
 } // namespace
@@ -388,18 +392,20 @@ void MergeFilter::BuildSql(std::string& where, std::string& order, std::vector<C
         if (c.link != MergeCondition::Where)
             where += c.link == MergeCondition::And ? " AND " : " OR ";
         const std::string f = CDbStaging::QuoteIdentifier(c.field);
+        // Numbers compare as numbers, also in a text file's fields.
+        const std::string number = "CAST(" + f + " AS NUMERIC)";
         switch (c.op) {
         case MergeCondition::Empty: where += "(" + f + " IS NULL OR " + f + " = '')"; break;
         case MergeCondition::NotEmpty: where += "(" + f + " IS NOT NULL AND " + f + " <> '')"; break;
-        case MergeCondition::IsTrue: where += "(" + f + " <> 0)"; break;
-        case MergeCondition::IsFalse: where += "(" + f + " = 0)"; break;
+        case MergeCondition::IsTrue: where += "(" + number + " <> 0)"; break;
+        case MergeCondition::IsFalse: where += "(" + number + " = 0)"; break;
         case MergeCondition::Like:
         case MergeCondition::NotLike:
             where += "(" + f + (c.op == MergeCondition::Like ? " LIKE" : " NOT LIKE") + " ? ESCAPE '\\')";
             params.push_back(CDbVariant(CString::FromUtf8(JetPatternToLike(c.value))));
             break;
         default:
-            where += "(" + f + " " + OperatorText(c.op) + " ?" + (c.numeric ? "" : nocase) + ")";
+            where += "(" + (c.numeric ? number : f) + " " + OperatorText(c.op) + " ?" + (c.numeric ? "" : nocase) + ")";
             params.push_back(c.numeric ? NumberValue(c.value) : CDbVariant(c.value));
             break;
         }

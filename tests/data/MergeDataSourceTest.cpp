@@ -5,6 +5,7 @@
 #include "platform/win/AfxMessageBox.h"
 #include "tests/common/FakeKeyring.h"
 #include "tests/common/TestUtil.h"
+#include "tests/data/MergeTestUtil.h"
 #include "tests/text/TestAppState.h"
 
 #include <QDir>
@@ -18,67 +19,9 @@
 #include <deque>
 #include <memory>
 
+using namespace merge_test;
+
 namespace {
-
-CString Fixture(const char* name)
-{
-    return CString::FromQString(pavo_test::DataFile(QString("merge/") + name));
-}
-
-// The application state of a merge: the address book closed, .xls read as text.
-struct MergeScene {
-    MergeScene() : state(AppState()), scope(state) {}
-    text_test::TestState state;
-    text_test::ScopedState scope;
-    pavo_test::ScratchDir dir;
-    pavo_test::FakeKeyring keyring;
-
-    CString Write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile f(dir.file(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return CString::FromQString(dir.file(name));
-    }
-    // An SQLite data file from its SQL.
-    CString Database(const char* name, const char* sql) const
-    {
-        const QString path = dir.file(name);
-        sqlite3* db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        return CString::FromQString(path);
-    }
-    CString Folder() const { return CString::FromQString(dir.path() + "/"); }
-};
-
-// A source opened and showing the values of its first record.
-std::unique_ptr<CMergeDataSource> Opened(const CString& path, const CString& table, const CString& connect,
-                                         int header = 1)
-{
-    auto source = std::make_unique<CMergeDataSource>(path, table, connect, header);
-    if (!source->Open())
-        return nullptr;
-    source->ShowValues();
-    return source;
-}
-
-std::vector<CString> Values(const CMergeDataSource& s)
-{
-    std::vector<CString> v;
-    for (int i = 0; i < s.m_nFields; ++i)
-        v.push_back(s.m_arrDisplay[CMergeDataSource::kReservedValues + i]);
-    return v;
-}
-
-std::vector<CString> Names(const CMergeDataSource& s)
-{
-    std::vector<CString> v;
-    for (int i = 0; i < s.m_nFields; ++i)
-        v.push_back(s.m_arrFieldNames[CMergeDataSource::kReservedValues + i]);
-    return v;
-}
 
 // The passwords a user types, in turn; none left: Cancel. Messages go to
 // the platform's boxes, which the tests script.
