@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -79,7 +78,8 @@ int CompareNoCase(void*, int n1, const void* p1, int n2, const void* p2)
             const int r = qa.compare(qb, Qt::CaseInsensitive);
             return r < 0 ? -1 : r > 0 ? 1 : 0;
         }
-        const int ca = std::tolower(a[i]), cb = std::tolower(b[i]);
+        const int ca = a[i] >= 'A' && a[i] <= 'Z' ? a[i] | 0x20 : a[i];
+        const int cb = b[i] >= 'A' && b[i] <= 'Z' ? b[i] | 0x20 : b[i];
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
@@ -374,10 +374,14 @@ bool CDbStaging::ReadRow(const CString& table, long long rowId, const std::vecto
             if (kind == VT_R4 || kind == VT_CY || kind == VT_DATE)
                 v.vt = kind;
             break;
-        case SQLITE_TEXT:
-            v = CDbVariant(CString::FromUtf8(std::string_view(
-                reinterpret_cast<const char*>(sqlite3_column_text(m_rowStmt, c)), size_t(sqlite3_column_bytes(m_rowStmt, c)))));
+        case SQLITE_TEXT: {
+            const std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(m_rowStmt, c)),
+                                        size_t(sqlite3_column_bytes(m_rowStmt, c)));
+            // ASCII is the same in both code pages: no conversion.
+            const bool ascii = std::all_of(text.begin(), text.end(), [](char ch) { return (ch & 0x80) == 0; });
+            v = CDbVariant(ascii ? CString(text) : CString::FromUtf8(text));
             break;
+        }
         default: break; // null and blobs
         }
     }
