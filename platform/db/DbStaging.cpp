@@ -88,6 +88,18 @@ int CompareNoCase(void*, int n1, const void* p1, int n2, const void* p2)
 
 } // namespace
 
+// The authorizer's access for one operation, back to reading after it.
+class CDbStaging::AccessScope {
+public:
+    AccessScope(Access& access, Access during) : m_access(access) { m_access = during; }
+    ~AccessScope() { m_access = Access::Read; }
+    AccessScope(const AccessScope&) = delete;
+    AccessScope& operator=(const AccessScope&) = delete;
+
+private:
+    Access& m_access;
+};
+
 CDbStaging::~CDbStaging() { Close(); }
 
 void CDbStaging::InstallHooks()
@@ -204,11 +216,7 @@ bool CDbStaging::Stage(const CString& table, const DbTable& data, CString& error
     }
     create += ")";
     insert += ")";
-    m_access = Access::Stage;
-    struct ReadAfter {
-        Access& access;
-        ~ReadAfter() { access = Access::Read; }
-    } readAfter{m_access};
+    const AccessScope scope(m_access, Access::Stage);
     if (sqlite3_exec(m_db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return SqlFail(m_db, error);
     sqlite3_stmt* stmt = nullptr;
@@ -298,12 +306,8 @@ bool CDbStaging::Execute(const std::string& sql, const std::vector<CDbVariant>& 
         error = CString::FromUtf8("La base de données n'est pas ouverte.");
         return false;
     }
-    m_access = access;
+    const AccessScope scope(m_access, access);
     m_alterTable = table.ToUtf8();
-    struct ReadAfter {
-        Access& access;
-        ~ReadAfter() { access = Access::Read; }
-    } readAfter{m_access};
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.c_str(), int(sql.size()), &stmt, &tail) != SQLITE_OK || !stmt)

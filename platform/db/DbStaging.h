@@ -62,6 +62,7 @@ public:
     std::vector<std::string> TakeAuthorizerLog();
 
 private:
+    class AccessScope;
     void Close();
     void InstallHooks();
     static int Authorize(void* self, int action, const char* a, const char* b, const char* database,
