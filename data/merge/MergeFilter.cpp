@@ -107,19 +107,19 @@ public:
             }
             if (m_text[m_pos - 1] == '.')
                 return Refuse(start);
-            t.text = CString(m_text.substr(start, m_pos - start).c_str());
+            t.text = CString(m_text.substr(start, m_pos - start));
         } else if (std::isalpha((unsigned char)c)) {
             t.kind = Token::Word;
             while (m_pos < m_text.size() && std::isalpha((unsigned char)m_text[m_pos]))
                 ++m_pos;
-            t.text = CString(m_text.substr(start, m_pos - start).c_str());
+            t.text = CString(m_text.substr(start, m_pos - start));
             t.text.MakeUpper();
         } else if (c == '<' || c == '>') {
             t.kind = Token::Symbol;
             ++m_pos;
             if (m_pos < m_text.size() && (m_text[m_pos] == '=' || (c == '<' && m_text[m_pos] == '>')))
                 ++m_pos;
-            t.text = CString(m_text.substr(start, m_pos - start).c_str());
+            t.text = CString(m_text.substr(start, m_pos - start));
         } else if (c == '=' || c == '(' || c == ')' || c == ',') {
             t.kind = Token::Symbol;
             ++m_pos;
@@ -127,7 +127,7 @@ public:
         } else {
             return Refuse(start);
         }
-        t.source = CString(m_text.substr(start, m_pos - start).c_str());
+        t.source = CString(m_text.substr(start, m_pos - start));
         return t;
     }
 
@@ -140,7 +140,11 @@ private:
         size_t end = start + 1;
         while (end < m_text.size() && end - start < 40 && m_text[end] != ' ')
             ++end;
-        t.source = CString(m_text.substr(start, end - start).c_str());
+        std::string shown = m_text.substr(start, end - start);
+        for (char& c : shown)
+            if ((unsigned char)c < 0x20)
+                c = '?'; // a control character, named visibly
+        t.source = CString(shown);
         m_pos = m_text.size();
         return t;
     }

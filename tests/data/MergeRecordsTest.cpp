@@ -266,6 +266,7 @@ TEST(MergeRecords, ClausesOutsideTheGrammarAreRefusedUnrun)
         {" WHERE [Nom] = [Ville]", "[Ville]"},
         {" WHERE [Nom] LIKE 3", "3"},
         {"Ville='Lyon'", "Ville"},
+        {" WHERE [Nom] = \"x\" \x01\x02", "??"},
         {" WHERE [Nom] = \"a\" OR [Nom] = \"b\" OR [Nom] = \"c\" OR [Nom] = \"d\" OR [Nom] = \"e\" OR [Nom] = \"f\""
          " OR [Nom] = \"g\"",
          "[Nom]"},
