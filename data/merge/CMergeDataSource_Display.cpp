@@ -38,19 +38,6 @@ CString DateText(double value)
     return CString::FromQString(text);
 }
 
-const char* UnsupportedSuffix(int vt)
-{
-    switch (vt) {
-    case VT_EMPTY: return " : VT_EMPTY";
-    case VT_DISPATCH: return " : VT_DISPATCH";
-    case VT_ERROR: return " : VT_ERROR";
-    case VT_VARIANT: return " : VT_VARIANT";
-    case VT_UNKNOWN: return " : VT_UNKNOWN";
-    case VT_UI1: return " : VT_UI1";
-    default: return "";
-    }
-}
-
 bool IsSupportedDaoKind(int vt)
 {
     switch (vt) {
@@ -158,7 +145,7 @@ CString CMergeDataSource::VariantToString(const CDbVariant& value)
     default: {
         CString message;
         message.LoadString(IDS_UNSUPPORTED_FIELD);
-        message += UnsupportedSuffix(value.vt);
+        message += UnsupportedKindSuffix(value.vt);
         UserServices().ShowMessage(message, MB_OK | MB_ICONEXCLAMATION);
         break;
     }

@@ -179,7 +179,7 @@ bool CMergeDataSource::FindRecord(const CString& field, const CString& text, int
     std::vector<CDbVariant> params;
     if (kind == 0) {
         where = q + " LIKE ? ESCAPE '\\'";
-        params.push_back(CDbVariant(CString::FromUtf8(MergeFilter::ContainsPattern(text))));
+        params.push_back(CDbVariant("%" + LikePattern(text, false) + "%"));
     } else if (kind == 1 && text.IsEmpty()) {
         where = "(" + q + " IS NULL OR " + q + " = '')";
     } else if (kind == 1) {

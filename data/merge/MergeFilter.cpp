@@ -358,33 +358,6 @@ bool MergeFilter::Parse(const CString& text, const std::vector<CString>& fields,
     return false;
 }
 
-std::string MergeFilter::JetPatternToLike(const CString& pattern)
-{
-    std::string like;
-    for (char c : pattern.ToUtf8()) {
-        if (c == '*')
-            like += '%';
-        else if (c == '?')
-            like += '_';
-        else if (c == '%' || c == '_' || c == '\\')
-            like += std::string("\\") + c;
-        else
-            like += c;
-    }
-    return like;
-}
-
-std::string MergeFilter::ContainsPattern(const CString& text)
-{
-    std::string like = "%";
-    for (char c : text.ToUtf8()) {
-        if (c == '%' || c == '_' || c == '\\')
-            like += '\\';
-        like += c;
-    }
-    return like + "%";
-}
-
 void MergeFilter::BuildSql(std::string& where, std::string& order, std::vector<CDbVariant>& params) const
 {
     where.clear();
@@ -406,7 +379,7 @@ void MergeFilter::BuildSql(std::string& where, std::string& order, std::vector<C
         case MergeCondition::Like:
         case MergeCondition::NotLike:
             where += "(" + f + (c.op == MergeCondition::Like ? " LIKE" : " NOT LIKE") + " ? ESCAPE '\\')";
-            params.push_back(CDbVariant(CString::FromUtf8(JetPatternToLike(c.value))));
+            params.push_back(CDbVariant(LikePattern(c.value, true)));
             break;
         default:
             where += "(" + (c.numeric ? number : f) + " " + OperatorText(c.op) + " ?" + (c.numeric ? "" : nocase) + ")";

@@ -62,11 +62,4 @@ public:
     // The SQLite form: a WHERE expression (empty: every row) and an ORDER BY
     // list (empty: the stored order), with their '?' values in order.
     void BuildSql(std::string& where, std::string& order, std::vector<CDbVariant>& params) const;
-
-    // A LIKE pattern from Jet's wildcards: '*' any text, '?' one character;
-    // SQLite's '%' and '_' escaped with '\'.
-    static std::string JetPatternToLike(const CString& pattern);
-    // Typed text matched literally anywhere in a field ('*', '?', '%' and '_'
-    // included).
-    static std::string ContainsPattern(const CString& text);
 };
