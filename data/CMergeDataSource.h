@@ -1,12 +1,14 @@
 #pragma once
 // CMergeDataSource: the mail-merge data source a document attaches: one
 // table of one data file, read record by record for the merge fields,
-// filtered and sorted by an SQL tail, with a per-record selection.
+// filtered and sorted by a clause (MergeFilter, never run as text), with a
+// per-record selection.
 //
 // Each kind of file has its reader (platform/db), chosen by the file's
 // extension; the reader's table is staged in an in-memory SQLite database
 // where the queries run. The program's own SQLite files (.sqlite) are
-// queried in place, read-write. Two display families follow the kind:
+// queried in place, read-write; only they take statements and column
+// changes. Two display families follow the kind:
 // .accdb and .xlsx sources show "est VRAI" and "%g", the others "TRUE" and
 // "%.2f".
 #include "data/merge/MergeFilter.h"
