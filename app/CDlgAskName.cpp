@@ -35,6 +35,7 @@ END_MESSAGE_MAP()
 void CDlgAskName::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_NAME, m_editName);
     DDX_Text(pDX, IDC_NAME, m_strName);
     DDX_Text(pDX, IDC_LABEL, m_strLabel);
 }
@@ -45,6 +46,7 @@ BOOL CDlgAskName::OnInitDialog()
     caption.LoadString(IDS_PRODUCT_NAME);
     SetWindowText(caption);
     CDialog::OnInitDialog();
+    m_editName.SetPasswordChar(m_bHiddenEcho ? '*' : 0);
     GetDlgItem(IDOK)->EnableWindow(!m_strName.IsEmpty());
     return TRUE;
 }

@@ -3,6 +3,7 @@
 // under a caller-given title (merge fields, dialog 2080). OK is enabled
 // only while the text is not empty.
 #include "platform/win/CDialog.h"
+#include "platform/win/CEdit.h"
 #include "resources/DialogIds.h"
 
 class CDlgAskName : public CDialog {
@@ -17,6 +18,8 @@ public:
         m_strName = lpszName;
     }
     const CString& GetName() const { return m_strName; }
+    // The typed text hidden behind masks (a password).
+    void SetHiddenEcho(BOOL bHidden) { m_bHiddenEcho = bHidden; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -25,6 +28,8 @@ protected:
 
     CString m_strName;
     CString m_strLabel;
+    BOOL m_bHiddenEcho = FALSE;
+    CEdit m_editName;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -3,6 +3,7 @@
 #include "document/AppFolders.h"
 #include "app/CColorsBar.h"
 #include "app/CDlgFileDialogSaveAs.h"
+#include "app/CDlgAskName.h"
 #include "app/CDlgFontUsed.h"
 #include "app/CDlgSchema1.h"
 #include "app/CDlgSymbols.h"
@@ -250,6 +251,19 @@ BOOL CTavixUserServices::ConfirmTextToFigure()
     if (dialog.DoModal() != IDOK)
         return FALSE;
     warn = dialog.m_nShowAgain;
+    return TRUE;
+}
+
+BOOL CTavixUserServices::AskPassword(CString& password)
+{
+    CString label;
+    label.LoadString(IDS_PASSWORD_LABEL);
+    CDlgAskName dialog(AfxGetMainWnd());
+    dialog.SetTexts(label, "");
+    dialog.SetHiddenEcho(TRUE);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    password = dialog.GetName();
     return TRUE;
 }
 

@@ -65,6 +65,7 @@ public:
     BOOL ChooseTextSeparator(int& choice, CString& other) override;
     void ShowUsedFonts(const CListUsedFonts& fonts) override;
     void ShowCommandPrompt(UINT nID) override;
+    BOOL AskPassword(CString& password) override;
 
 private:
     CTavixApp& m_app;

@@ -49,40 +49,6 @@ CString Text(const CDbStatement& stmt, int column)
     return CInterfaceBD::VariantToString(v);
 }
 
-// A reference pattern as a LIKE pattern: the characters LIKE gives a
-// meaning to are escaped, then the wildcards '*' and '?' translated.
-CString LikePattern(const CString& pattern)
-{
-    CString like;
-    for (int i = 0; i < pattern.GetLength(); ++i) {
-        const char c = pattern[i];
-        if (c == '%' || c == '_' || c == '\\')
-            like += '\\';
-        like += c == '*' ? '%' : c == '?' ? '_' : c;
-    }
-    return like;
-}
-
-const char* VariantName(int vt)
-{
-    switch (vt) {
-    case VT_EMPTY:
-        return " : VT_EMPTY";
-    case VT_DISPATCH:
-        return " : VT_DISPATCH";
-    case VT_ERROR:
-        return " : VT_ERROR";
-    case VT_VARIANT:
-        return " : VT_VARIANT";
-    case VT_UNKNOWN:
-        return " : VT_UNKNOWN";
-    case VT_UI1:
-        return " : VT_UI1";
-    default:
-        return "";
-    }
-}
-
 void ShowCatalogueError(const CString& detail)
 {
     CString message;
@@ -412,7 +378,7 @@ int CInterfaceBD::SelectDistinctNext(std::initializer_list<CCatalogueValue> valu
 int CInterfaceBD::FindProductByUses(const CString& pattern)
 {
     CDbStatement s;
-    if (LookupRow(s, kQueryByUses, {LikePattern(pattern)}, FALSE) != kFound)
+    if (LookupRow(s, kQueryByUses, {LikePattern(pattern, true)}, FALSE) != kFound)
         return 0;
     CDbVariant id = s.Column(0);
     return id.vt == VT_NULL ? 0 : VariantToInt(id);
@@ -478,7 +444,7 @@ CString CInterfaceBD::VariantToString(CDbVariant& value)
     default: {
         CString message;
         message.LoadString(IDS_UNSUPPORTED_FIELD);
-        UserServices().ShowMessage(message + VariantName(value.vt), MB_OK);
+        UserServices().ShowMessage(message + UnsupportedKindSuffix(value.vt), MB_OK);
         break;
     }
     }

@@ -1,14 +1,17 @@
 #pragma once
 // CMergeDataSource: the mail-merge data source a document attaches: one
 // table of one data file, read record by record for the merge fields,
-// filtered and sorted by an SQL tail, with a per-record selection.
+// filtered and sorted by a clause (MergeFilter, never run as text), with a
+// per-record selection.
 //
 // Each kind of file has its reader (platform/db), chosen by the file's
 // extension; the reader's table is staged in an in-memory SQLite database
 // where the queries run. The program's own SQLite files (.sqlite) are
-// queried in place, read-write. Two display families follow the kind:
+// queried in place, read-write; only they take statements and column
+// changes. Two display families follow the kind:
 // .accdb and .xlsx sources show "est VRAI" and "%g", the others "TRUE" and
 // "%.2f".
+#include "data/merge/MergeFilter.h"
 #include "platform/afx/CArray.h"
 #include "platform/afx/CString.h"
 #include "platform/db/DbReaders.h"
@@ -29,7 +32,7 @@ public:
     // A source on a table of a data file; nothing is opened yet. m_nRecords
     // is -1 when the workbook's worksheet was not found.
     CMergeDataSource(const CString& path, const CString& table, const CString& connect, int bColNameHeader);
-    virtual ~CMergeDataSource();
+    ~CMergeDataSource();
     CMergeDataSource(const CMergeDataSource&) = delete;
     CMergeDataSource& operator=(const CMergeDataSource&) = delete;
 
@@ -41,17 +44,58 @@ public:
     // The tables of a data file (connect, path and table in and out; see the
     // .cpp): true when one table is determined, then in table.
     static bool GetTableNames(CString& connect, CString& path, CString& table, CStringArray* names);
+    // The connect string of a document's stored link: "" (or ";PWD=" and a
+    // password, which moves to the keyring when it is the file's, and leaves
+    // the link), "Excel 8.0;", or "Text;" with at most one separator. False
+    // for any other text, which the document refuses.
+    static bool AcceptLinkConnect(CString& connect, const CString& path);
     // Appends the field names of a table; false on a failure.
     static bool GetFieldNames(const CString& connect, const CString& path, const CString& table,
                               CStringArray* names);
 
-    // --- Records (the least the opening and the document need) ---
-    // Reruns the query; "REINIT" keeps the filter, any other text replaces it.
-    virtual bool Requery(const CString& filter);
-    // Makes record n (from 1) current; past the last record, the last.
-    void GoToRecord(int n);
+    // --- Records, selection and navigation ---
+    // Reruns the query; "REINIT" keeps the filter, any other text replaces
+    // it ("" removes it). A text that is not a filter clause is refused
+    // unrun (said in French, naming the first token refused): false, and
+    // the source keeps its former filter and records.
+    bool Requery(const CString& filter);
+    CString GetFilter() const { return m_strFilter; }
+    void CountRecords() { m_nRecords = int(m_rowIds.size()); }
     // Every record selected.
     void SelectAllRecords();
+    // Makes record n current: below 1 the first, past the last the last.
+    void GoToRecord(int n);
+    void MoveFirst(int bSelectedOnly);
+    void MoveLast(int bSelectedOnly);
+    // One record on (or to the nearest selected one); false, unmoved, when
+    // there is none.
+    bool MoveNext(int bSelectedOnly);
+    bool MovePrev(int bSelectedOnly);
+    // Searches field for text: kind 0 contains it, 1 equals it (an empty
+    // text finds an empty field), 2 equals number. Direction 0 backward, 1
+    // forward, 2 forward then backward. The "TRUE" family searches the query
+    // by SQL from the current record, whatever the selection; the others
+    // walk the selected records by their display texts and come back on a
+    // miss. The text is matched literally.
+    bool FindRecord(const CString& field, const CString& text, int direction, int kind, int number);
+    // Another source's selection and current record, when it has as many
+    // records.
+    void CopySelection(const CMergeDataSource& other);
+
+    // --- Schema changes and statements (the program's own SQLite files) ---
+    // One statement that returns no row, built by the program; values go to
+    // its '?' in order. False on the other kinds, which are read-only, and
+    // on any error (shown when bReportError).
+    bool ExecuteSql(const CString& sql, int bReportError);
+    bool ExecuteSql(const CString& sql, const std::vector<CDbVariant>& values, int bReportError);
+    // Adds a column of a plain type (TEXT, INTEGER, REAL...) or drops field
+    // n, then reopens the source with its filter: 1 done, 0 refused (the
+    // source still works), 2 the source could not reopen.
+    int AddColumn(const CString& name, const CString& type);
+    int DropColumn(int field);
+
+    // The staging database's authorizer log since the last call (tests).
+    std::vector<std::string> TakeAuthorizerLog();
 
     // --- Display texts ---
     void ShowFieldMarkers();
@@ -107,6 +151,11 @@ private:
     enum class Kind { None, Text, Xls, Xlsx, Access, Sqlite };
     static Kind KindOf(const CString& path);
     bool ReadTable(DbTable& table, CString& error, bool* notFound) const;
+    std::vector<CString> FieldNames() const;
+    // Runs m_query into m_rowIds.
+    bool RunQuery(CString& error);
+    bool IsSelected(int record) const;
+    int ChangeSchema(const std::string& statement);
     CString DisplayText(const CDbVariant& value, int field);
     void CloseData();
 
@@ -114,6 +163,7 @@ private:
     std::unique_ptr<CDbStaging> m_pStaging;
     std::vector<DbColumn> m_columns;
     std::vector<long long> m_rowIds; // the current query's rows, in order
+    MergeFilter m_query;             // m_strFilter, read
     std::vector<bool> m_reported;    // unsupported-kind box shown, per field
     std::unique_ptr<QTemporaryDir> m_pSchemaDir;
 };

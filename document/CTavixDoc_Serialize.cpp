@@ -197,7 +197,10 @@ void CTavixDoc::LoadMergeLink(CArchive& ar, int generation)
     }
     if (m_strMergePath.IsEmpty())
         return;
-    if (!FindMergeDataFile(m_strMergeConnect, m_strMergePath, m_strMergeTable)) {
+    // A connect string of a kind the sources do not make is refused as a
+    // missing file would be.
+    if (!CMergeDataSource::AcceptLinkConnect(m_strMergeConnect, m_strMergePath) ||
+        !FindMergeDataFile(m_strMergeConnect, m_strMergePath, m_strMergeTable)) {
         // Templates travel without their data: they open silently.
         CString path = GetPathName();
         if (path.MakeUpper().Right(3) != "QVT")

@@ -55,5 +55,6 @@ BOOL CUserServices::ChooseTextSeparator(int& choice, CString& other)
     other = CString(UiListSeparator());
     return TRUE;
 }
+BOOL CUserServices::AskPassword(CString&) { return FALSE; }
 BOOL CUserServices::ConfirmTextToFigure() { return AfxMessageBox(IDS_TEXT_BECOMES_FIGURE, MB_OKCANCEL) == IDOK; }
 void CUserServices::ShowModeBar(EditMode, BOOL) {}

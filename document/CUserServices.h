@@ -103,6 +103,9 @@ public:
     virtual void ShowUsedFonts(const CListUsedFonts&) {}
     // The status bar shows the prompt of a command or bar control.
     virtual void ShowCommandPrompt(UINT) {}
+    // The password of a protected data file, typed hidden; FALSE when the
+    // user cancels. The default asks nothing and answers FALSE.
+    virtual BOOL AskPassword(CString& password);
 };
 
 // The services in use.

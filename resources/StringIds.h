@@ -215,6 +215,10 @@ constexpr UINT IDS_NO_RECORDS         = 57362; // "Il n'y a aucun enregistrement
 constexpr UINT IDS_FIELD_TRUE         = 57358; // "est VRAI"
 constexpr UINT IDS_FIELD_FALSE        = 57359; // "est FAUX"
 constexpr UINT IDS_DATA_PATH_CODEPAGE = 64400; // "Le nom du fichier « %1 » contient des caractères qu'un document ne peut..."
+constexpr UINT IDS_DATA_FILE_ENCRYPTED = 64410; // "Le fichier « %1 » est chiffré par un mot de passe : il ne peut pas être lu..."
+constexpr UINT IDS_PASSWORD_LABEL      = 64411; // "Password"
+constexpr UINT IDS_FILTER_REFUSED      = 64412; // "Le filtre des enregistrements n'est pas appliqué : « %1 » n'y est pas admis."
+constexpr UINT IDS_COLUMN_TYPE_REFUSED = 64413; // "Le type de champ « %1 » n'est pas reconnu."
 
 // The text modes' prompts and messages.
 constexpr UINT IDS_PROMPT_NEW_TEXT_BLOCK   = 207;   // "Cliquez pour créer un nouveau bloc de texte"

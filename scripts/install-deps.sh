@@ -9,7 +9,7 @@ packages=(
   qt6-image-formats-plugins qt6-translations-l10n libgl-dev libx11-dev
   zlib1g-dev libid3-3.8.3-dev libhunspell-dev hunspell-fr libhyphen-dev hyphen-fr
   hyphen-de hyphen-en-us hyphen-es hyphen-it hyphen-nl hyphen-sv
-  libsqlite3-dev sqlite3 mdbtools libmdb3 libmdbsql3 mdbtools-dev libfreexl-dev libzip-dev python3-openpyxl
+  libsqlite3-dev sqlite3 mdbtools libmdb3 libmdbsql3 mdbtools-dev libfreexl-dev libzip-dev libsecret-1-dev python3-openpyxl
   libcurl4-openssl-dev libsane-dev libgraphicsmagick++1-dev graphicsmagick
   libfontconfig-dev fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core libfreetype-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -6,6 +6,7 @@
 #include "document/CUserServices.h"
 #include "platform/db/DbStaging.h"
 #include "platform/win/AfxMessageBox.h"
+#include "platform/win/Keyring.h"
 #include "resources/StringIds.h"
 
 #include <QFileInfo>
@@ -45,6 +46,42 @@ CString TextFileName(const CString& table)
 }
 
 bool FileExists(const CString& path) { return QFileInfo::exists(QString::fromStdString(path.ToUtf8())); }
+
+// The keyring keeps a file's password under its absolute path.
+CString KeyringKey(const CString& path) { return CString::FromQString(QFileInfo(path.ToQString()).absoluteFilePath()); }
+
+// An Access file protected by a password: the keyring's password for the
+// file, else the user's, asked again until it is the one the file's header
+// holds (mdbtools itself never asks). False for an encrypted file or when
+// the user cancels; a header that cannot be read is left to the reader.
+bool UnlockAccessFile(const CString& path)
+{
+    DbAccessHeader header;
+    CString error;
+    if (!ReadAccessHeader(path, header, error))
+        return true;
+    if (header.encrypted) {
+        CString message;
+        AfxFormatString1(message, IDS_DATA_FILE_ENCRYPTED, path);
+        UserServices().ShowMessage(message, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (header.password.IsEmpty())
+        return true;
+    const CString key = KeyringKey(path);
+    CString password;
+    if (Keyring().Lookup(key, password) && password == header.password)
+        return true;
+    for (;;) {
+        password.Empty();
+        if (!UserServices().AskPassword(password))
+            return false;
+        if (password == header.password) {
+            Keyring().Store(key, password);
+            return true;
+        }
+    }
+}
 
 } // namespace
 
@@ -147,7 +184,12 @@ bool CMergeDataSource::ReadTable(DbTable& table, CString& error, bool* notFound)
     }
     case Kind::Xls: return ReadXlsSheet(m_strVodevise, m_strTable, m_bTempCsv != 0, table, error, notFound);
     case Kind::Xlsx: return ReadXlsxSheet(m_strVodevise, m_strTable, table, error, notFound);
-    case Kind::Access: return ReadAccessTable(m_strVodevise, m_strTable, table, error, notFound);
+    case Kind::Access:
+        if (!UnlockAccessFile(m_strVodevise)) {
+            *notFound = true; // told already, or cancelled: no reader's box
+            return false;
+        }
+        return ReadAccessTable(m_strVodevise, m_strTable, table, error, notFound);
     default: error.LoadString(IDS_UNKNOWN_FORMAT); return false;
     }
 }
@@ -210,56 +252,6 @@ bool CMergeDataSource::Open()
     return true;
 }
 
-bool CMergeDataSource::Requery(const CString& filter)
-{
-    if (!m_pStaging) {
-        if (filter != "REINIT")
-            m_strFilter = filter;
-        return false;
-    }
-    if (filter != "REINIT")
-        m_strFilter = filter;
-    CString error;
-    const int before = m_nRecords;
-    if (!m_pStaging->Select(m_strTable, m_strFilter, m_rowIds, error)) {
-        ShowDaoException(error, 3075);
-        m_nRecords = 0;
-        return false;
-    }
-    if (m_rowIds.empty()) {
-        m_nRecords = 0;
-        return false;
-    }
-    m_nRecords = int(m_rowIds.size());
-    m_nCurrent = 1;
-    if (m_nRecords != before || !m_pSelection)
-        SelectAllRecords();
-    if (m_nDisplayMode == 2)
-        LoadCurrentRecord();
-    return true;
-}
-
-void CMergeDataSource::GoToRecord(int n)
-{
-    if (n == m_nCurrent)
-        return;
-    n = std::min(n, m_nRecords);
-    if (n < 1)
-        return;
-    m_nCurrent = n;
-    LoadCurrentRecord();
-}
-
-void CMergeDataSource::SelectAllRecords()
-{
-    delete[] m_pSelection;
-    m_pSelection = nullptr;
-    const int n = std::max(0, m_nRecords);
-    m_pSelection = new int[size_t(n) + 1];
-    std::fill(m_pSelection, m_pSelection + n, 1);
-    m_nSelected = n;
-}
-
 CString CMergeDataSource::GetSchemaFolder() const
 {
     return m_pSchemaDir ? CString::FromQString(m_pSchemaDir->path()) + "/" : CString();
@@ -294,7 +286,11 @@ bool CMergeDataSource::GetTableNames(CString& connect, CString& path, CString& t
         connect.Empty();
         listed = ListXlsxSheets(path, found, error);
     } else if (ext == "mdb" || ext == "accdb") {
+        // The password goes to the keyring, never into the connect string
+        // that the document's link stores.
         connect.Empty();
+        if (!UnlockAccessFile(path))
+            return false;
         listed = ListAccessTables(path, found, error);
     } else if (ext == "sqlite") {
         connect.Empty();
@@ -312,6 +308,30 @@ bool CMergeDataSource::GetTableNames(CString& connect, CString& path, CString& t
     if (found.GetSize() == 1)
         table = found[0];
     return !table.IsEmpty();
+}
+
+bool CMergeDataSource::AcceptLinkConnect(CString& connect, const CString& path)
+{
+    if (connect.IsEmpty() || connect == "Excel 8.0;")
+        return true;
+    if (connect.Left(5) == "Text;") {
+        if (connect.GetLength() == 5)
+            return true;
+        const char separator = connect[5];
+        return connect.GetLength() == 6 && separator != '"' && separator != '\r' && separator != '\n';
+    }
+    if (connect.Left(5) != ";PWD=")
+        return false;
+    // An older link's password in the clear goes to the keyring when it is
+    // the file's; one the system protected cannot be read here and is asked
+    // again at the opening. Either way the link keeps no password.
+    const CString password = connect.Mid(5);
+    connect.Empty();
+    DbAccessHeader header;
+    CString error;
+    if (!password.IsEmpty() && ReadAccessHeader(path, header, error) && header.password == password)
+        Keyring().Store(KeyringKey(path), password);
+    return true;
 }
 
 bool CMergeDataSource::GetFieldNames(const CString& connect, const CString& path, const CString& table,

@@ -38,19 +38,6 @@ CString DateText(double value)
     return CString::FromQString(text);
 }
 
-const char* UnsupportedSuffix(int vt)
-{
-    switch (vt) {
-    case VT_EMPTY: return " : VT_EMPTY";
-    case VT_DISPATCH: return " : VT_DISPATCH";
-    case VT_ERROR: return " : VT_ERROR";
-    case VT_VARIANT: return " : VT_VARIANT";
-    case VT_UNKNOWN: return " : VT_UNKNOWN";
-    case VT_UI1: return " : VT_UI1";
-    default: return "";
-    }
-}
-
 bool IsSupportedDaoKind(int vt)
 {
     switch (vt) {
@@ -85,8 +72,8 @@ void CMergeDataSource::ShowValues()
     m_nDisplayMode = 2;
     if (m_pStaging) {
         CString error;
-        if (m_pStaging->Select(m_strTable, m_strFilter, m_rowIds, error))
-            m_nRecords = int(m_rowIds.size());
+        if (RunQuery(error))
+            CountRecords();
     }
     m_nCurrent = 1;
     LoadCurrentRecord();
@@ -158,7 +145,7 @@ CString CMergeDataSource::VariantToString(const CDbVariant& value)
     default: {
         CString message;
         message.LoadString(IDS_UNSUPPORTED_FIELD);
-        message += UnsupportedSuffix(value.vt);
+        message += UnsupportedKindSuffix(value.vt);
         UserServices().ShowMessage(message, MB_OK | MB_ICONEXCLAMATION);
         break;
     }

@@ -3,8 +3,15 @@
 // temporary folder: a schema.ini beside the user's data is never touched.
 #include "data/CMergeDataSource.h"
 
+#include "document/CUserServices.h"
+#include "platform/db/DbStaging.h"
+#include "platform/win/AfxMessageBox.h"
+#include "resources/StringIds.h"
+
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 void CMergeDataSource::WriteSchemaIni()
 {
@@ -37,4 +44,64 @@ void CMergeDataSource::WriteSchemaIni()
     QFile file(m_pSchemaDir->filePath("schema.ini"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(text.GetString(), text.GetLength());
+}
+
+// --- Statements and schema changes ---------------------------------------------------
+// Only the program's own SQLite files are written: the staged copies of the
+// other kinds are read-only views of files that are never changed.
+
+bool CMergeDataSource::ExecuteSql(const CString& sql, int bReportError)
+{
+    return ExecuteSql(sql, {}, bReportError);
+}
+
+bool CMergeDataSource::ExecuteSql(const CString& sql, const std::vector<CDbVariant>& values, int bReportError)
+{
+    if (m_kind != Kind::Sqlite || !m_pStaging)
+        return false;
+    CString error;
+    if (m_pStaging->Execute(sql.ToUtf8(), values, CDbStaging::Access::Write, CString(), error))
+        return true;
+    if (bReportError)
+        UserServices().ShowMessage(error, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+int CMergeDataSource::ChangeSchema(const std::string& statement)
+{
+    const CString filter = m_strFilter;
+    CString error;
+    const bool done = m_pStaging->Execute(statement, {}, CDbStaging::Access::Alter, m_strTable, error);
+    if (!done)
+        UserServices().ShowMessage(error, MB_OK | MB_ICONEXCLAMATION);
+    CloseData();
+    if (!Open())
+        return 2;
+    Requery(filter);
+    return done ? 1 : 0;
+}
+
+int CMergeDataSource::AddColumn(const CString& name, const CString& type)
+{
+    if (m_kind != Kind::Sqlite || !m_pStaging)
+        return 0;
+    CString kind = type;
+    kind.MakeUpper();
+    static const char* const kTypes[] = {"TEXT", "INTEGER", "REAL", "NUMERIC", "BOOLEAN", "DATE", "CURRENCY"};
+    if (std::none_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return kind == t; })) {
+        CString message;
+        AfxFormatString1(message, IDS_COLUMN_TYPE_REFUSED, type);
+        UserServices().ShowMessage(message, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    return ChangeSchema("ALTER TABLE " + CDbStaging::QuoteIdentifier(m_strTable) + " ADD COLUMN " +
+                        CDbStaging::QuoteIdentifier(name) + " " + kind.str() + ";");
+}
+
+int CMergeDataSource::DropColumn(int field)
+{
+    if (m_kind != Kind::Sqlite || !m_pStaging || field < 0 || field >= m_nFields)
+        return 0;
+    return ChangeSchema("ALTER TABLE " + CDbStaging::QuoteIdentifier(m_strTable) + " DROP COLUMN " +
+                        CDbStaging::QuoteIdentifier(m_arrFieldNames[kReservedValues + field]) + ";");
 }

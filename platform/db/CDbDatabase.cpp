@@ -143,3 +143,32 @@ void CDbStatement::Finalize()
         sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
 }
+
+const char* UnsupportedKindSuffix(int vt)
+{
+    switch (vt) {
+    case VT_EMPTY: return " : VT_EMPTY";
+    case VT_DISPATCH: return " : VT_DISPATCH";
+    case VT_ERROR: return " : VT_ERROR";
+    case VT_VARIANT: return " : VT_VARIANT";
+    case VT_UNKNOWN: return " : VT_UNKNOWN";
+    case VT_UI1: return " : VT_UI1";
+    default: return "";
+    }
+}
+
+CString LikePattern(const CString& text, bool jetWildcards)
+{
+    CString like;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char c = text[i];
+        if (jetWildcards && (c == '*' || c == '?')) {
+            like += c == '*' ? '%' : '_';
+            continue;
+        }
+        if (c == '%' || c == '_' || c == '\\')
+            like += '\\';
+        like += c;
+    }
+    return like;
+}

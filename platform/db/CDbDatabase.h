@@ -105,3 +105,11 @@ private:
     CDbDatabase* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
 };
+
+// The " : VT_..." suffix that the unsupported-field message gives a value
+// kind (empty for the kinds it does not name).
+const char* UnsupportedKindSuffix(int vt);
+// A pattern for LIKE ... ESCAPE '\': SQLite's '%', '_' and '\' in text are
+// escaped; with jetWildcards Jet's '*' and '?' become '%' and '_', else they
+// stay literal.
+CString LikePattern(const CString& text, bool jetWildcards);

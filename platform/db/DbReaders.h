@@ -75,6 +75,19 @@ bool ListAccessTables(const CString& path, CStringArray& names, CString& error);
 bool ReadAccessTable(const CString& path, const CString& table, DbTable& data, CString& error,
                      bool* notFound = nullptr);
 
+// The header of an Access file: its database password (empty when none, in
+// the ANSI code page) and its page encoding. An .accdb protected by a
+// password is encrypted, which mdbtools cannot read. False when the bytes
+// are not an Access header.
+struct DbAccessHeader {
+    int version = 0; // 0 Jet 3, 1 Jet 4, 2 and on the .accdb formats
+    bool encoded = false;
+    bool encrypted = false;
+    CString password;
+};
+bool ParseAccessHeader(std::string_view bytes, DbAccessHeader& header, CString& error);
+bool ReadAccessHeader(const CString& path, DbAccessHeader& header, CString& error);
+
 // --- Helpers ---------------------------------------------------------------------
 
 // Gives every column a name a table can take: an empty one becomes F1, F2...

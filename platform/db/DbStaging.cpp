@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QString>
+
 #include <algorithm>
 
 namespace {
@@ -32,9 +34,127 @@ int KindOfDeclaredType(const char* declared)
     return VT_BSTR;
 }
 
+// Binds a value at index i (from 1); ASCII text without a copy.
+void BindValue(sqlite3_stmt* stmt, int i, const CDbVariant& v)
+{
+    switch (v.vt) {
+    case VT_BSTR: {
+        const std::string& ansi = v.strVal.str();
+        if (std::all_of(ansi.begin(), ansi.end(), [](char ch) { return (ch & 0x80) == 0; })) {
+            sqlite3_bind_text(stmt, i, ansi.data(), int(ansi.size()), SQLITE_STATIC);
+        } else {
+            const std::string utf8 = v.strVal.ToUtf8();
+            sqlite3_bind_text(stmt, i, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        break;
+    }
+    case VT_BOOL:
+    case VT_UI1:
+    case VT_I2:
+    case VT_I4:
+    case VT_INT:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_UINT: sqlite3_bind_int64(stmt, i, v.intVal); break;
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE: sqlite3_bind_double(stmt, i, v.dblVal); break;
+    default: sqlite3_bind_null(stmt, i); break;
+    }
+}
+
+// Jet compared text without regard to case: ASCII is folded here directly,
+// other text through Qt's case folding.
+int CompareNoCase(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    const int n = std::min(n1, n2);
+    for (int i = 0; i < n; ++i) {
+        if ((a[i] | b[i]) & 0x80) {
+            const QString qa = QString::fromUtf8(reinterpret_cast<const char*>(a) + i, n1 - i);
+            const QString qb = QString::fromUtf8(reinterpret_cast<const char*>(b) + i, n2 - i);
+            const int r = qa.compare(qb, Qt::CaseInsensitive);
+            return r < 0 ? -1 : r > 0 ? 1 : 0;
+        }
+        const int ca = a[i] >= 'A' && a[i] <= 'Z' ? a[i] | 0x20 : a[i];
+        const int cb = b[i] >= 'A' && b[i] <= 'Z' ? b[i] | 0x20 : b[i];
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
+}
+
 } // namespace
 
+// The authorizer's access for one operation, back to reading after it.
+class CDbStaging::AccessScope {
+public:
+    AccessScope(Access& access, Access during) : m_access(access) { m_access = during; }
+    ~AccessScope() { m_access = Access::Read; }
+    AccessScope(const AccessScope&) = delete;
+    AccessScope& operator=(const AccessScope&) = delete;
+
+private:
+    Access& m_access;
+};
+
 CDbStaging::~CDbStaging() { Close(); }
+
+void CDbStaging::InstallHooks()
+{
+    sqlite3_create_collation(m_db, kNoCaseCollation, SQLITE_UTF8, nullptr, CompareNoCase);
+    sqlite3_set_authorizer(m_db, &CDbStaging::Authorize, this);
+    m_access = Access::Read;
+}
+
+int CDbStaging::Authorize(void* self, int action, const char* a, const char* b, const char*, const char*)
+{
+    auto* staging = static_cast<CDbStaging*>(self);
+    bool allowed = false;
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ: allowed = true; break;
+    case SQLITE_FUNCTION:
+        // Only what the program's own statements call; an ALTER TABLE calls
+        // SQLite's own functions on the schema.
+        allowed = staging->m_access == Access::Alter ||
+                  (b && (sqlite3_stricmp(b, "like") == 0 || sqlite3_stricmp(b, "count") == 0));
+        break;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        allowed = staging->m_access == Access::Write || staging->m_access == Access::Stage;
+        // The database's own tables stay out of reach (creating the staged
+        // table writes its row there).
+        if (staging->m_access != Access::Stage && a && sqlite3_strnicmp(a, "sqlite_", 7) == 0)
+            allowed = false;
+        // An ALTER TABLE rewrites the schema's row of its table.
+        if (staging->m_access == Access::Alter && action == SQLITE_UPDATE && a && sqlite3_strnicmp(a, "sqlite_", 7) == 0)
+            allowed = true;
+        break;
+    case SQLITE_CREATE_TABLE: allowed = staging->m_access == Access::Stage; break;
+    case SQLITE_TRANSACTION: allowed = staging->m_access == Access::Stage; break;
+    case SQLITE_ALTER_TABLE:
+        allowed = staging->m_access == Access::Alter && b && staging->m_alterTable == b;
+        break;
+    default: break;
+    }
+    if (staging->m_log.size() < 10000) {
+        std::string entry = (allowed ? "+" : "-") + std::to_string(action);
+        entry += std::string(" ") + (a ? a : "") + " " + (b ? b : "");
+        staging->m_log.push_back(entry);
+    }
+    return allowed ? SQLITE_OK : SQLITE_DENY;
+}
+
+std::vector<std::string> CDbStaging::TakeAuthorizerLog()
+{
+    std::vector<std::string> log;
+    log.swap(m_log);
+    return log;
+}
 
 void CDbStaging::Close()
 {
@@ -65,6 +185,7 @@ bool CDbStaging::OpenMemory(CString& error)
         Close();
         return false;
     }
+    InstallHooks();
     return true;
 }
 
@@ -77,6 +198,7 @@ bool CDbStaging::OpenFile(const CString& path, CString& error)
         Close();
         return false;
     }
+    InstallHooks();
     return true;
 }
 
@@ -94,6 +216,7 @@ bool CDbStaging::Stage(const CString& table, const DbTable& data, CString& error
     }
     create += ")";
     insert += ")";
+    const AccessScope scope(m_access, Access::Stage);
     if (sqlite3_exec(m_db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return SqlFail(m_db, error);
     sqlite3_stmt* stmt = nullptr;
@@ -106,33 +229,7 @@ bool CDbStaging::Stage(const CString& table, const DbTable& data, CString& error
             const int i = int(c) + 1;
             static const CDbVariant null = CDbVariant::Null();
             // The row's own value: its text is bound without a copy.
-            const CDbVariant& v = c < row.size() ? row[c] : null;
-            switch (v.vt) {
-            case VT_BSTR: {
-                // ASCII text is bound as it is; the rest in UTF-8.
-                const std::string& ansi = v.strVal.str();
-                if (std::all_of(ansi.begin(), ansi.end(), [](char ch) { return (ch & 0x80) == 0; })) {
-                    sqlite3_bind_text(stmt, i, ansi.data(), int(ansi.size()), SQLITE_STATIC);
-                } else {
-                    const std::string utf8 = v.strVal.ToUtf8();
-                    sqlite3_bind_text(stmt, i, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
-                }
-                break;
-            }
-            case VT_BOOL:
-            case VT_UI1:
-            case VT_I2:
-            case VT_I4:
-            case VT_INT:
-            case VT_UI2:
-            case VT_UI4:
-            case VT_UINT: sqlite3_bind_int64(stmt, i, v.intVal); break;
-            case VT_R4:
-            case VT_R8:
-            case VT_CY:
-            case VT_DATE: sqlite3_bind_double(stmt, i, v.dblVal); break;
-            default: sqlite3_bind_null(stmt, i); break;
-            }
+            BindValue(stmt, i, c < row.size() ? row[c] : null);
         }
         if (sqlite3_step(stmt) != SQLITE_DONE) {
             ok = SqlFail(m_db, error);
@@ -177,22 +274,65 @@ bool CDbStaging::ListTables(const CString& path, CStringArray& names, CString& e
     return true;
 }
 
-bool CDbStaging::Select(const CString& table, const CString& tail, std::vector<long long>& rowIds, CString& error)
+bool CDbStaging::Select(const CString& table, const std::string& where, const std::string& order,
+                        const std::vector<CDbVariant>& params, std::vector<long long>& rowIds, CString& error)
 {
     rowIds.clear();
-    // The row id comes last, so that a position in an ORDER BY names a field.
-    const std::string sql = "SELECT *, rowid FROM " + QuoteIdentifier(table) + tail.ToUtf8();
+    std::string sql = "SELECT rowid FROM " + QuoteIdentifier(table);
+    if (!where.empty())
+        sql += " WHERE " + where;
+    if (!order.empty())
+        sql += " ORDER BY " + order + ", rowid";
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
         return SqlFail(m_db, error);
-    const int last = sqlite3_column_count(stmt) - 1;
+    for (size_t i = 0; i < params.size(); ++i)
+        BindValue(stmt, int(i) + 1, params[i]);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        rowIds.push_back(sqlite3_column_int64(stmt, last));
+        rowIds.push_back(sqlite3_column_int64(stmt, 0));
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
         rowIds.clear();
         return SqlFail(m_db, error);
+    }
+    return true;
+}
+
+bool CDbStaging::Execute(const std::string& sql, const std::vector<CDbVariant>& params, Access access,
+                         const CString& table, CString& error)
+{
+    if (!m_db) {
+        error = CString::FromUtf8("La base de données n'est pas ouverte.");
+        return false;
+    }
+    const AccessScope scope(m_access, access);
+    m_alterTable = table.ToUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.c_str(), int(sql.size()), &stmt, &tail) != SQLITE_OK || !stmt)
+        return SqlFail(m_db, error);
+    for (const char* p = tail; p && *p; ++p)
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';') {
+            sqlite3_finalize(stmt);
+            error = CString::FromUtf8("Une seule instruction peut être exécutée à la fois.");
+            return false;
+        }
+    if (sqlite3_bind_parameter_count(stmt) != int(params.size())) {
+        sqlite3_finalize(stmt);
+        error = CString::FromUtf8("Le nombre de valeurs ne correspond pas à l'instruction.");
+        return false;
+    }
+    for (size_t i = 0; i < params.size(); ++i)
+        BindValue(stmt, int(i) + 1, params[i]);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        return SqlFail(m_db, error);
+    // The row statement may have been prepared on the former columns.
+    if (m_rowStmt) {
+        sqlite3_finalize(m_rowStmt);
+        m_rowStmt = nullptr;
     }
     return true;
 }
@@ -238,10 +378,14 @@ bool CDbStaging::ReadRow(const CString& table, long long rowId, const std::vecto
             if (kind == VT_R4 || kind == VT_CY || kind == VT_DATE)
                 v.vt = kind;
             break;
-        case SQLITE_TEXT:
-            v = CDbVariant(CString::FromUtf8(std::string_view(
-                reinterpret_cast<const char*>(sqlite3_column_text(m_rowStmt, c)), size_t(sqlite3_column_bytes(m_rowStmt, c)))));
+        case SQLITE_TEXT: {
+            const std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(m_rowStmt, c)),
+                                        size_t(sqlite3_column_bytes(m_rowStmt, c)));
+            // ASCII is the same in both code pages: no conversion.
+            const bool ascii = std::all_of(text.begin(), text.end(), [](char ch) { return (ch & 0x80) == 0; });
+            v = CDbVariant(ascii ? CString(text) : CString::FromUtf8(text));
             break;
+        }
         default: break; // null and blobs
         }
     }

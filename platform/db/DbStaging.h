@@ -12,6 +12,17 @@ struct sqlite3_stmt;
 
 class CDbStaging {
 public:
+    // Text compared without regard to case (a collation of every database).
+    static constexpr const char* kNoCaseCollation = "PAVO_NOCASE";
+
+    // What the authorizer lets statements do.
+    enum class Access {
+        Read,  // SELECT and reading tables
+        Write, // also INSERT, UPDATE and DELETE on the database's tables
+        Alter, // also the one ALTER TABLE on the table given
+        Stage, // creating and filling the staged table
+    };
+
     CDbStaging() = default;
     ~CDbStaging();
     CDbStaging(const CDbStaging&) = delete;
@@ -29,9 +40,16 @@ public:
     // The user tables of an SQLite file.
     static bool ListTables(const CString& path, CStringArray& names, CString& error);
 
-    // The row ids of "SELECT ... FROM table" followed by tail (a WHERE and
-    // ORDER BY clause in the ANSI code page), in the query's order.
-    bool Select(const CString& table, const CString& tail, std::vector<long long>& rowIds, CString& error);
+    // The row ids of the table's rows that where keeps (an SQLite expression,
+    // empty for all) in the order given (an ORDER BY list, empty for the
+    // stored order); params are bound to its '?' in order.
+    bool Select(const CString& table, const std::string& where, const std::string& order,
+                const std::vector<CDbVariant>& params, std::vector<long long>& rowIds, CString& error);
+    // Runs one statement that returns no row, with its '?' values bound,
+    // under access (the table for Alter). Text after the statement is
+    // refused, unrun.
+    bool Execute(const std::string& sql, const std::vector<CDbVariant>& params, Access access,
+                 const CString& table, CString& error);
     // The values of one row, each converted to its column's kind.
     bool ReadRow(const CString& table, long long rowId, const std::vector<DbColumn>& columns,
                  std::vector<CDbVariant>& values);
@@ -39,10 +57,21 @@ public:
     sqlite3* Handle() const { return m_db; }
     // "name" with its quotes doubled, in UTF-8.
     static std::string QuoteIdentifier(const CString& name);
+    // Every action the authorizer was asked about since the last call, as
+    // "code arg1 arg2" with "+" when allowed, "-" when denied.
+    std::vector<std::string> TakeAuthorizerLog();
 
 private:
+    class AccessScope;
     void Close();
+    void InstallHooks();
+    static int Authorize(void* self, int action, const char* a, const char* b, const char* database,
+                         const char* trigger);
+
     sqlite3* m_db = nullptr;
+    Access m_access = Access::Read;
+    std::string m_alterTable; // in UTF-8, while m_access is Alter
+    std::vector<std::string> m_log;
     sqlite3_stmt* m_rowStmt = nullptr;
     CString m_rowTable;
 };

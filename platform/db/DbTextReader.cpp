@@ -150,12 +150,18 @@ bool ParseDelimitedText(std::string_view bytes, const DbTextOptions& options, Db
                 if (table.rows.size() >= size_t(DbLimits::kMaxRecords))
                     return false;
                 table.rows.push_back(std::move(record));
+                // The next record is as wide: one allocation, not one per doubling.
+                record = std::vector<CDbVariant>();
+                record.reserve(table.rows.back().size());
             }
         }
         record.clear();
         return true;
     };
     auto isSpecial = [sep](char c) { return c == sep || c == '\r' || c == '\n' || c == '"'; };
+    // About one record a line: the rows are not moved again and again.
+    table.rows.reserve(std::min<size_t>(size_t(std::count(bytes.begin(), bytes.end(), '\n')),
+                                        size_t(DbLimits::kMaxRecords)));
     bool ok = true;
     bool pending = false; // a record has started
     while (i < n && ok) {

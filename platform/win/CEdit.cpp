@@ -57,6 +57,12 @@ void CEdit::LimitText(int nChars)
         edit->setMaxLength(nChars > 0 ? nChars : 32767);
 }
 
+void CEdit::SetPasswordChar(TCHAR ch)
+{
+    if (QLineEdit* edit = LineEdit(m_hWnd))
+        edit->setEchoMode(ch ? QLineEdit::Password : QLineEdit::Normal);
+}
+
 BOOL CEdit::SetReadOnly(BOOL bReadOnly)
 {
     QLineEdit* edit = LineEdit(m_hWnd);

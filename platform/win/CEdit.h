@@ -15,4 +15,6 @@ public:
     void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE);
     void LimitText(int nChars = 0);
     BOOL SetReadOnly(BOOL bReadOnly = TRUE);
+    // A non-zero ch hides the typed text behind masks; 0 shows it again.
+    void SetPasswordChar(TCHAR ch);
 };

@@ -89,6 +89,19 @@ TEST(MessageDialogs, NamePromptsNeedAName)
     EXPECT_EQ(ask.DoModal(), IDOK);
     EXPECT_EQ(ask.GetName(), CString("Recto"));
 
+    // A password is typed hidden, and read back as typed.
+    CDlgAskName password;
+    password.SetTexts("Password", "");
+    password.SetHiddenEcho(TRUE);
+    WhenModal([] {
+        auto* edit = qobject_cast<QLineEdit*>(ModalControl(172));
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(edit, "s3cret");
+        ClickModal(IDOK);
+    });
+    EXPECT_EQ(password.DoModal(), IDOK);
+    EXPECT_EQ(password.GetName(), CString("s3cret"));
+
     CDlgAskName2 value;
     value.SetTexts("Champ", "x");
     WhenModal([] {

@@ -1,78 +1,80 @@
 #include "data/CMergeDataSource.h"
 
 #include "platform/afx/CodePage.h"
+#include "document/CUserServices.h"
 #include "platform/win/AfxMessageBox.h"
+#include "tests/common/FakeKeyring.h"
 #include "tests/common/TestUtil.h"
+#include "tests/data/MergeTestUtil.h"
 #include "tests/text/TestAppState.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLocale>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <deque>
 #include <memory>
+
+using namespace merge_test;
 
 namespace {
 
-CString Fixture(const char* name)
-{
-    return CString::FromQString(pavo_test::DataFile(QString("merge/") + name));
-}
-
-// The application state of a merge: the address book closed, .xls read as text.
-struct MergeScene {
-    MergeScene() : state(AppState()), scope(state) {}
-    text_test::TestState state;
-    text_test::ScopedState scope;
-    pavo_test::ScratchDir dir;
-
-    CString Write(const QString& name, const QByteArray& bytes) const
+// The passwords a user types, in turn; none left: Cancel. Messages go to
+// the platform's boxes, which the tests script.
+class PasswordPrompts : public CUserServices {
+public:
+    explicit PasswordPrompts(std::initializer_list<const char*> typed)
     {
-        QFile f(dir.file(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return CString::FromQString(dir.file(name));
+        for (const char* t : typed)
+            m_typed.push_back(CString::FromUtf8(t));
+        SetUserServices(this);
     }
-    // An SQLite data file from its SQL.
-    CString Database(const char* name, const char* sql) const
+    ~PasswordPrompts() override { SetUserServices(nullptr); }
+    BOOL AskPassword(CString& password) override
     {
-        const QString path = dir.file(name);
-        sqlite3* db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        return CString::FromQString(path);
+        ++asked;
+        if (m_typed.empty())
+            return FALSE;
+        password = m_typed.front();
+        m_typed.pop_front();
+        return TRUE;
     }
-    CString Folder() const { return CString::FromQString(dir.path() + "/"); }
+    int ShowMessage(UINT id, UINT type) override { return AfxMessageBox(id, type); }
+    int ShowMessage(const CString& text, UINT type) override { return AfxMessageBox(text, type); }
+    BOOL ChooseFile(FileRequest&) override { return FALSE; }
+    void RememberFolder(FileKind, const CString&, BOOL) override {}
+    void UpdateObjectMenu(BOOL, int, std::initializer_list<int>) override {}
+    void ShowContextBar(ContextBar) override {}
+    void SetColorSwatches(const CSettings&, COLORREF, COLORREF) override {}
+    void ShowProgress() override {}
+    void HideProgress() override {}
+    void SetProgressPos(int) override {}
+    int EditParagraphLabel(CIndent&) override { return 2; }
+
+    int asked = 0;
+
+private:
+    std::deque<CString> m_typed;
 };
 
-// A source opened and showing the values of its first record.
-std::unique_ptr<CMergeDataSource> Opened(const CString& path, const CString& table, const CString& connect,
-                                         int header = 1)
+// A copy of an Access fixture whose header holds a database password. The
+// password field of an unprotected file decodes to zeros, so its bytes are
+// the mask itself: the password's UTF-16 code units laid over them.
+CString ProtectedCopy(const MergeScene& scene, const char* fixture, const char* name, const char* password)
 {
-    auto source = std::make_unique<CMergeDataSource>(path, table, connect, header);
-    if (!source->Open())
-        return nullptr;
-    source->ShowValues();
-    return source;
-}
-
-std::vector<CString> Values(const CMergeDataSource& s)
-{
-    std::vector<CString> v;
-    for (int i = 0; i < s.m_nFields; ++i)
-        v.push_back(s.m_arrDisplay[CMergeDataSource::kReservedValues + i]);
-    return v;
-}
-
-std::vector<CString> Names(const CMergeDataSource& s)
-{
-    std::vector<CString> v;
-    for (int i = 0; i < s.m_nFields; ++i)
-        v.push_back(s.m_arrFieldNames[CMergeDataSource::kReservedValues + i]);
-    return v;
+    QFile original(Fixture(fixture).ToQString());
+    original.open(QIODevice::ReadOnly);
+    QByteArray bytes = original.readAll();
+    const QString text = QString::fromUtf8(password);
+    for (int i = 0; i < text.size(); ++i) {
+        bytes[0x42 + 2 * i] = char(bytes[0x42 + 2 * i] ^ (text[i].unicode() & 0xFF));
+        bytes[0x43 + 2 * i] = char(bytes[0x43 + 2 * i] ^ (text[i].unicode() >> 8));
+    }
+    return scene.Write(name, bytes);
 }
 
 class LocaleScope {
@@ -422,4 +424,86 @@ TEST(MergeDataSource, FieldNamesOfATable)
     }
     CStringArray names;
     EXPECT_FALSE(CMergeDataSource::GetFieldNames("", Fixture("three.xlsx"), "Absente", &names));
+}
+
+TEST(MergeDataSource, AccessPasswordsAreAskedCheckedAndKeptInTheKeyring)
+{
+    MergeScene scene;
+    LocaleScope locale("C");
+    CString path = ProtectedCopy(scene, "DateTestDatabase.mdb", "secret.mdb", "Cl\xC3\xA9 1");
+    const std::string key = QFileInfo(path.ToQString()).absoluteFilePath().toStdString();
+    {
+        // A wrong password asks again; the right one goes to the keyring,
+        // never into the connect string.
+        PasswordPrompts prompts({"faux", "Cl\xC3\xA9 1"});
+        CString connect = ";PWD=x", table;
+        CStringArray names;
+        EXPECT_TRUE(CMergeDataSource::GetTableNames(connect, path, table, &names));
+        EXPECT_EQ(prompts.asked, 2);
+        EXPECT_EQ(table, CString("DateTest"));
+        EXPECT_EQ(connect, CString());
+        ASSERT_EQ(scene.keyring.secrets.count(key), 1u);
+        EXPECT_EQ(scene.keyring.secrets[key], CString::FromUtf8("Cl\xC3\xA9 1"));
+        // The keyring answers the next opening.
+        auto source = Opened(path, "DateTest", "");
+        ASSERT_TRUE(source);
+        EXPECT_EQ(prompts.asked, 2);
+        EXPECT_EQ(Values(*source)[4], CString("Hello"));
+    }
+    {
+        // A password the keyring keeps that no longer fits is asked again;
+        // Cancel opens nothing and shows no reader's box.
+        scene.keyring.secrets[key] = "ancien";
+        PasswordPrompts prompts({});
+        CMessageBoxScript boxes;
+        CMergeDataSource source(path, "DateTest", "", 1);
+        EXPECT_FALSE(source.Open());
+        EXPECT_EQ(prompts.asked, 1);
+        EXPECT_EQ(boxes.Count(), 0);
+    }
+    {
+        // An .accdb with a password is encrypted: said plainly, nothing asked.
+        const CString accdb = ProtectedCopy(scene, "ASampleDatabase.accdb", "chiffre.accdb", "abc");
+        PasswordPrompts prompts({"abc"});
+        CMessageBoxScript boxes({IDOK});
+        CString connect, file = accdb, table;
+        EXPECT_FALSE(CMergeDataSource::GetTableNames(connect, file, table, nullptr));
+        EXPECT_EQ(prompts.asked, 0);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.Boxes()[0].text.ToQString().contains(QString::fromUtf8("est chiffré")));
+    }
+}
+
+TEST(MergeDataSource, ConnectStringsOfStoredLinks)
+{
+    MergeScene scene;
+    const CString mdb = ProtectedCopy(scene, "DateTestDatabase.mdb", "secret.mdb", "motdepasse");
+    const std::string key = QFileInfo(mdb.ToQString()).absoluteFilePath().toStdString();
+    struct Case {
+        const char* connect;
+        bool accepted;
+        const char* kept;
+    } cases[] = {
+        {"", true, ""},
+        {"Excel 8.0;", true, "Excel 8.0;"},
+        {"Text;", true, "Text;"},
+        {"Text;,", true, "Text;,"},
+        {"Text;\t", true, "Text;\t"},
+        {";PWD=autre", true, ""}, // not the file's: dropped, asked at the opening
+        {";PWD=motdepasse", true, ""},
+        {"Text;;;", false, ""},
+        {"Text;\"", false, ""},
+        {"Excel 12.0;", false, ""},
+        {"ODBC;DSN=clients;UID=sa", false, ""},
+        {"Provider=x;Data Source=/etc/passwd", false, ""},
+    };
+    for (const Case& c : cases) {
+        CString connect = c.connect;
+        EXPECT_EQ(CMergeDataSource::AcceptLinkConnect(connect, mdb), c.accepted) << c.connect;
+        if (c.accepted) {
+            EXPECT_EQ(connect, CString(c.kept)) << c.connect;
+        }
+    }
+    ASSERT_EQ(scene.keyring.secrets.count(key), 1u);
+    EXPECT_EQ(scene.keyring.secrets[key], CString("motdepasse"));
 }

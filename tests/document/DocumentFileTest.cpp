@@ -8,6 +8,7 @@
 #include "document/DocumentFormat.h"
 #include "drawing/CRectangle.h"
 #include "platform/win/AfxMessageBox.h"
+#include "tests/common/FakeKeyring.h"
 #include "tests/common/TestUtil.h"
 #include "tests/document/DocumentFixtures.h"
 #include "tests/document/DocumentFiles.h"
@@ -21,28 +22,29 @@ using namespace pavo_test;
 
 namespace {
 
-// A document whose data source reopens with a given number of records, all
-// selected, so the stored selection can be seen applied.
+// A document whose data source reopens on the file its link names, as the
+// merge commands open one, so that the stored filter and selection can be
+// seen applied to real records.
 class ReopeningDoc : public CTavixDoc {
 public:
     BOOL ReopenMergeSource() override
     {
         ++m_reopened;
         delete m_pMergeSource;
-        m_pMergeSource = new RecordingSource;
-        m_pMergeSource->m_nRecords = m_records;
-        m_pMergeSource->SelectAllRecords();
-        return TRUE;
+        m_pMergeSource = new CMergeDataSource(m_strMergePath, m_strMergeTable, m_strMergeConnect, 1);
+        if (m_pMergeSource->Open())
+            return TRUE;
+        delete m_pMergeSource;
+        m_pMergeSource = nullptr;
+        return FALSE;
     }
-    struct RecordingSource : CMergeDataSource {
-        bool Requery(const CString& filter) override
-        {
-            ++m_requeries;
-            return CMergeDataSource::Requery(filter);
-        }
-        int m_requeries = 0;
-    };
-    int m_records = 20;
+    int m_reopened = 0;
+};
+
+// A document that only counts the reopenings of its source.
+class CountingDoc : public CTavixDoc {
+public:
+    BOOL ReopenMergeSource() override { return ++m_reopened, TRUE; }
     int m_reopened = 0;
 };
 
@@ -151,8 +153,13 @@ TEST(DocumentFile, StoredSelectionIsAppliedToTheReopenedSource)
 {
     FileScene scene;
     ScratchDir dir;
+    // 30 clients in Lyon, then 5 in Paris.
+    QByteArray csv = "Nom;Ville\r\n";
+    for (int i = 0; i < 35; ++i)
+        csv += "Client" + QByteArray::number(i) + (i < 30 ? ";Lyon\r\n" : ";Paris\r\n");
     QFile data(dir.file("clients.csv"));
     ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(csv);
     data.close();
     CTavixDoc source;
     scene.AddPage(source);
@@ -161,20 +168,20 @@ TEST(DocumentFile, StoredSelectionIsAppliedToTheReopenedSource)
     source.m_strMergeConnect = "Text;";
     source.m_nMergeFields = 2;
     source.m_pMergeSource = Source(20, {0, 2, 19});
-    source.m_pMergeSource->m_strFilter = "Ville='Lyon'";
+    source.m_pMergeSource->m_strFilter = " WHERE [Ville] = \"Lyon\"";
     source.m_recentColors[0] = 0x0000FF;
     const Bytes bytes = StoreDoc(source);
 
-    // The data file has gained records since: the stored bits (three bytes,
-    // the last one padded with 0) cover 24 of them; the others come selected.
+    // The stored filter is run again, and the data file has gained records
+    // since: the stored bits (three bytes, the last one padded with 0) cover
+    // 24 of them; the others come selected.
     ReopeningDoc doc;
-    doc.m_records = 30;
     EXPECT_EQ(LoadDoc(doc, bytes), 0u);
     EXPECT_EQ(doc.m_reopened, 1);
     ASSERT_TRUE(doc.m_pMergeSource);
-    const auto& s = static_cast<ReopeningDoc::RecordingSource&>(*doc.m_pMergeSource);
-    EXPECT_EQ(s.m_requeries, 1);
-    EXPECT_EQ(s.m_strFilter, "Ville='Lyon'");
+    const CMergeDataSource& s = *doc.m_pMergeSource;
+    EXPECT_EQ(s.GetFilter(), CString(" WHERE [Ville] = \"Lyon\""));
+    EXPECT_EQ(s.m_nRecords, 30);
     EXPECT_EQ(s.m_nSelected, 23);
     for (int i = 0; i < 30; ++i)
         EXPECT_EQ(s.m_pSelection[i], (i == 0 || i == 2 || (i >= 19 && i < 24)) ? 0 : 1) << i;
@@ -212,6 +219,40 @@ TEST(DocumentFile, MissingDataFileIsReportedForDocumentsOnly)
         EXPECT_EQ(doc.m_nMergeFields, 3);
         EXPECT_EQ(doc.m_recentColors[0], 0x123456u);
         EXPECT_EQ(doc.GetPageCount(), 1);
+    }
+}
+
+// A link's connect string is one the sources make, or the link is refused as
+// a missing file is; an older link's password in the clear is not kept.
+TEST(DocumentFile, StoredConnectStringsAreCheckedAndLoseTheirPassword)
+{
+    FileScene scene;
+    FakeKeyring keyring;
+    ScratchDir dir;
+    QFile data(dir.file("clients.mdb"));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.close();
+    for (const char* connect : {"ODBC;DSN=clients", ";PWD=ancien"}) {
+        CTavixDoc source;
+        scene.AddPage(source);
+        source.m_strMergePath = CString::FromQString(dir.file("clients.mdb"));
+        source.m_strMergeTable = "Clients";
+        source.m_strMergeConnect = connect;
+        source.m_pMergeSource = Source(2, {});
+        const Bytes bytes = StoreDoc(source);
+        CMessageBoxScript boxes;
+        CountingDoc doc;
+        EXPECT_EQ(LoadDoc(doc, bytes), 0u) << connect;
+        const bool refused = CString(connect).Left(4) == "ODBC";
+        EXPECT_EQ(boxes.Count(), refused ? 1 : 0) << connect;
+        EXPECT_EQ(doc.m_reopened, refused ? 0 : 1) << connect;
+        EXPECT_EQ(bool(doc.HasMergeLink()), !refused) << connect;
+        EXPECT_EQ(doc.GetDataSourceConnect(), CString()) << connect;
+        if (!refused) {
+            const Bytes saved = StoreDoc(doc);
+            const std::string secret = "ancien";
+            EXPECT_EQ(std::search(saved.begin(), saved.end(), secret.begin(), secret.end()), saved.end());
+        }
     }
 }
 

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!db.OpenMemory(error) || !db.Stage("t", table, error))
         std::abort();
     std::vector<long long> ids;
-    if (!db.Select("t", "", ids, error) || ids.size() != table.rows.size())
+    if (!db.Select("t", "", "", {}, ids, error) || ids.size() != table.rows.size())
         std::abort();
     return 0;
 }

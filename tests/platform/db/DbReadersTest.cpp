@@ -140,14 +140,62 @@ TEST(DbStaging, QuotedIdentifiersAndFilters)
     ASSERT_EQ(columns.size(), 2u);
     EXPECT_EQ(columns[0].name, CString("Nom \"court\""));
     std::vector<long long> ids;
-    ASSERT_TRUE(db.Select("Table ]\"", " ORDER BY 1", ids, error));
+    ASSERT_TRUE(db.Select("Table ]\"", "", CDbStaging::QuoteIdentifier("Nom \"court\""), {}, ids, error));
     ASSERT_EQ(ids.size(), 2u);
     std::vector<CDbVariant> row;
     ASSERT_TRUE(db.ReadRow("Table ]\"", ids[0], t.columns, row));
     EXPECT_EQ(row[0].strVal, CString("a"));
     EXPECT_EQ(row[1].vt, VT_I4);
     EXPECT_EQ(row[1].intVal, 1);
-    EXPECT_FALSE(db.Select("Table ]\"", " WHERE nothing(", ids, error));
+    EXPECT_FALSE(db.Select("Table ]\"", "nothing(", "", {}, ids, error));
     EXPECT_TRUE(ids.empty());
     EXPECT_FALSE(error.IsEmpty());
+}
+
+// The authorizer lets each use do what it needs and nothing more; one
+// statement runs at a time, with its values bound.
+TEST(DbStaging, StatementsAreHeldToTheirUse)
+{
+    DbTable t;
+    t.columns = {{"Nom", VT_BSTR}, {"N", VT_I4}};
+    t.rows = {{CDbVariant("Zo\xE9"), CDbVariant::Of(VT_I4, 1)}, {CDbVariant("abc"), CDbVariant::Of(VT_I4, 2)}};
+    CDbStaging db;
+    CString error;
+    ASSERT_TRUE(db.OpenMemory(error));
+    ASSERT_TRUE(db.Stage("T", t, error));
+    using A = CDbStaging::Access;
+    struct Case {
+        const char* sql;
+        std::vector<CDbVariant> values;
+        A access;
+        bool runs;
+    } cases[] = {
+        {"UPDATE \"T\" SET \"N\" = ? WHERE \"Nom\" = ?", {CDbVariant(5), CDbVariant("abc")}, A::Write, true},
+        {"UPDATE \"T\" SET \"N\" = 6", {}, A::Read, false},
+        {"DROP TABLE \"T\"", {}, A::Write, false},
+        {"CREATE TABLE x (a)", {}, A::Write, false},
+        {"ATTACH DATABASE '/tmp/x.db' AS x", {}, A::Write, false},
+        {"PRAGMA writable_schema = 1", {}, A::Write, false},
+        {"DELETE FROM sqlite_master", {}, A::Write, false},
+        {"UPDATE \"T\" SET \"N\" = 7; DROP TABLE \"T\"", {}, A::Write, false},
+        {"UPDATE \"T\" SET \"N\" = ?", {}, A::Write, false}, // a value missing
+        {"ALTER TABLE \"T\" ADD COLUMN \"X\" TEXT", {}, A::Write, false},
+        {"ALTER TABLE \"T\" ADD COLUMN \"X\" TEXT;", {}, A::Alter, true},
+    };
+    for (const Case& c : cases) {
+        error.Empty();
+        EXPECT_EQ(db.Execute(c.sql, c.values, c.access, "T", error), c.runs) << c.sql;
+        EXPECT_EQ(error.IsEmpty(), c.runs) << c.sql;
+    }
+    std::vector<long long> ids;
+    ASSERT_TRUE(db.Select("T", "\"N\" = ?", "", {CDbVariant(5)}, ids, error));
+    EXPECT_EQ(ids.size(), 1u); // the first update only
+    std::vector<DbColumn> columns;
+    ASSERT_TRUE(db.ReadColumns("T", columns, error));
+    EXPECT_EQ(columns.size(), 3u);
+    // Text is sorted and compared without regard to case, accents included.
+    ASSERT_TRUE(db.Select("T", "", "\"Nom\" COLLATE PAVO_NOCASE", {}, ids, error));
+    ASSERT_TRUE(db.Select("T", "\"Nom\" = ? COLLATE PAVO_NOCASE", "", {CDbVariant("ZO\xC9")}, ids, error));
+    EXPECT_EQ(ids.size(), 1u);
+    EXPECT_FALSE(db.TakeAuthorizerLog().empty());
 }

@@ -31,6 +31,18 @@ ventes.append(["Article", "Prix"])
 ventes.append(["Stylo", 2.5])
 book.save("three.xlsx")
 
+# The records of the query, move and search tests (also written there as a
+# CSV file and an SQLite table).
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.title = "Clients"
+sheet.append(["Nom", "Ville", "Note", "a]b", "Actif"])
+for row in [["O'Brien", "Paris", 12, "x", True], ["Dupont", "paris", 5, "50%", False],
+            ["Martin", None, 7, "a_b", True], ["Durand", "Lyon", 20, "axb", False],
+            ["Petit", "Nom", 3, "y", True], ["Leroy", None, 9, "z", False]]:
+    sheet.append(row)
+book.save("clients.xlsx")
+
 book = xlwt.Workbook(encoding="utf-8")
 sheet = book.add_sheet("Valeurs")
 date_style = xlwt.easyxf(num_format_str="DD/MM/YYYY")

@@ -1,0 +1,80 @@
+#include "platform/win/Keyring.h"
+
+// gio names a member "signals", which Qt defines as a keyword.
+#undef signals
+#include <libsecret/secret.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+const SecretSchema* PasswordSchema()
+{
+    static const SecretSchema schema = [] {
+        SecretSchema s{};
+        s.name = "org.pavonel.DataFilePassword";
+        s.flags = SECRET_SCHEMA_NONE;
+        s.attributes[0].name = "path";
+        s.attributes[0].type = SECRET_SCHEMA_ATTRIBUTE_STRING;
+        return s;
+    }();
+    return &schema;
+}
+
+void DropError(GError* error)
+{
+    if (error)
+        g_error_free(error);
+}
+
+// The secret service, with this process's memory in front of it.
+class CSecretServiceKeyring : public IKeyring {
+public:
+    void Store(const CString& key, const CString& secret) override
+    {
+        const std::string path = key.ToUtf8(), value = secret.ToUtf8();
+        m_session[path] = secret;
+        GError* error = nullptr;
+        secret_password_store_sync(PasswordSchema(), SECRET_COLLECTION_DEFAULT, path.c_str(), value.c_str(),
+                                   nullptr, &error, "path", path.c_str(), nullptr);
+        DropError(error);
+    }
+    bool Lookup(const CString& key, CString& secret) override
+    {
+        const std::string path = key.ToUtf8();
+        if (auto it = m_session.find(path); it != m_session.end()) {
+            secret = it->second;
+            return true;
+        }
+        GError* error = nullptr;
+        gchar* value = secret_password_lookup_sync(PasswordSchema(), nullptr, &error, "path", path.c_str(), nullptr);
+        DropError(error);
+        if (!value)
+            return false;
+        secret = CString::FromUtf8(value);
+        secret_password_free(value);
+        m_session[path] = secret;
+        return true;
+    }
+    void Remove(const CString& key) override
+    {
+        const std::string path = key.ToUtf8();
+        m_session.erase(path);
+        GError* error = nullptr;
+        secret_password_clear_sync(PasswordSchema(), nullptr, &error, "path", path.c_str(), nullptr);
+        DropError(error);
+    }
+
+private:
+    std::map<std::string, CString> m_session;
+};
+
+CSecretServiceKeyring g_desktopKeyring;
+IKeyring* g_pKeyring = &g_desktopKeyring;
+
+} // namespace
+
+IKeyring& Keyring() { return *g_pKeyring; }
+
+void SetKeyring(IKeyring* pKeyring) { g_pKeyring = pKeyring ? pKeyring : &g_desktopKeyring; }
