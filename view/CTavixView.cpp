@@ -36,6 +36,7 @@
 #include <QInputMethod>
 #include <QGuiApplication>
 #include <algorithm>
+#include <utility>
 #include <QStyle>
 #include <QWidget>
 #include "platform/win/AfxMessageBox.h"
@@ -453,7 +454,15 @@ void CTavixView::OnSize(UINT, int, int)
 void CTavixView::OnSetFocus(CWnd*)
 {
     m_bCaretFocus = TRUE;
-    PopMouseState();
+    // The copy the focus loss pushed goes, even when a gesture started
+    // meanwhile pushed on top of it (a placement begun as a dialog closes,
+    // before the window system gives the focus back): that gesture stays.
+    const int depth = std::exchange(m_focusPushDepth, 0);
+    const int above = int(m_mouseStates.GetSize()) - depth;
+    if (depth > 0 && above > 0 && !InBatchUpdate())
+        m_mouseStates.RemoveAt(above);
+    else
+        PopMouseState();
     InvalidateCaretArea(*this);
     Default();
 }
@@ -462,6 +471,7 @@ void CTavixView::OnKillFocus(CWnd*)
 {
     const int state = GetMouseState();
     PushMouseState();
+    m_focusPushDepth = InBatchUpdate() ? 0 : int(m_mouseStates.GetSize());
     CDraw* single = GetSingleSelection();
     if (single && single->GetTextKind() != 0 && !single->IsTextRect() && state == kMouseEditingText) {
         SetMouseState(kMouseIdle);

@@ -57,6 +57,7 @@ public:
     void GoToPageFromTabs(int index); // ends the edits, then shows the page
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL m_bCaretFocus = TRUE; // the view has the focus: the text caret may show
+    int m_focusPushDepth = 0;  // the mouse-state depth the focus loss pushed to; 0 when the view has the focus
     void OnDraw(CDC* pDC) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
 
@@ -318,8 +319,7 @@ public:
     CTavixDoc* m_pDoc = nullptr;
     double m_scrollStepX = 1.0; // document units per scroll-bar position
     double m_scrollStepY = 1.0;
-    int m_canZoomOut = 1, m_canZoomIn = 1;
-    int m_zoomMode = 0; // 0 fitted and refitted on resize, 2 chosen by the user
+    int m_canZoomOut = 1, m_canZoomIn = 1, m_zoomMode = 0; // zoom mode: 0 fitted and refitted on resize, 2 chosen
     int m_viewState = 1; // 1 until the first update, 64 while deactivated with the object manager hidden
     CPoint m_refPoints[2]; // the rotation centre (saved with the page)
     BOOL m_dblClickPending = FALSE;

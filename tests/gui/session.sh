@@ -45,3 +45,13 @@ start_new_document() {
   click 630 265
   sleep 3
 }
+# Ctrl+S on a new document: the save box, the name typed over the proposed
+# one, Enter; waits until the file is written.
+save_as() {
+  xdotool key ctrl+s && sleep 1.5
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  for _ in $(seq 1 50); do [ -s "$1" ] && break; sleep 0.1; done
+  [ -s "$1" ] || fail "nothing saved"
+}

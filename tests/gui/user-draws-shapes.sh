@@ -54,13 +54,7 @@ shot 7-redone
 [ "$(differ 5-moved 7-redone)" = 0 ] || fail "Ctrl+Y does not show the moved rectangle"
 
 # Save under a name typed in the file dialog, then quit through the menu.
-xdotool key ctrl+s
-sleep 1.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$doc"
-xdotool key Return
-for _ in $(seq 1 50); do [ -s "$doc" ] && break; sleep 0.1; done
-[ -s "$doc" ] || fail "nothing saved"
+save_as "$doc"
 click 45 8   # "Fichier"
 xdotool key q && sleep 0.4 # "&Quitter"
 for _ in $(seq 1 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done

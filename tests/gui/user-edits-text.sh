@@ -62,13 +62,7 @@ shot 6-redone
 
 xdotool key Escape
 sleep 0.3
-xdotool key ctrl+s
-sleep 1.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$doc"
-xdotool key Return
-for _ in $(seq 1 50); do [ -s "$doc" ] && break; sleep 0.1; done
-[ -s "$doc" ] || fail "nothing saved"
+save_as "$doc"
 [ "$(objects)" = 1 ] || fail "saved $(objects) objects instead of the frame"
 "$qvsdump" "$doc" | sed -n "1,8p"
 echo "PASS"

@@ -55,13 +55,7 @@ xdotool click 1 && sleep 1
 xdotool mousemove 1000 650 && sleep 0.3
 shot 5-object-landed
 
-xdotool key ctrl+s
-sleep 1.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$doc"
-xdotool key Return
-for _ in $(seq 1 50); do [ -s "$doc" ] && break; sleep 0.1; done
-[ -s "$doc" ] || fail "nothing saved"
+save_as "$doc"
 dump | sed -n 1,12p
 [ "$(dump | grep -c '^  CLine')" = 2 ] || fail "saved $(dump | grep -c '^  CLine') rectangles instead of 2"
 # The inserted copy lies right of and below the original, where the click put it.

@@ -50,12 +50,7 @@ shot 5-frame-menu
 [ "$(darkest 5-frame-menu 60x16+668+482)" -lt 20000 ] || fail "no menu on the frame"
 xdotool key Escape && sleep 0.3
 
-xdotool key ctrl+s && sleep 1.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$doc"
-xdotool key Return
-for _ in $(seq 1 50); do [ -s "$doc" ] && break; sleep 0.1; done
-[ -s "$doc" ] || fail "nothing saved"
+save_as "$doc"
 click 45 8 && click 70 117 && sleep 1 # Fichier, Fermer
 xdotool key ctrl+o && sleep 1.5
 shot 6-recent-files

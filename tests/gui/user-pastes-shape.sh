@@ -34,13 +34,7 @@ shot 2-pasted
 click 1000 650                       # empty paper: nothing selected
 shot 3-deselected
 
-xdotool key ctrl+s
-sleep 1.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$doc"
-xdotool key Return
-for _ in $(seq 1 50); do [ -s "$doc" ] && break; sleep 0.1; done
-[ -s "$doc" ] || fail "nothing saved"
+save_as "$doc"
 dump | sed -n 1,12p
 click 45 8   # "Fichier"
 xdotool key q && sleep 0.4 # "&Quitter"

@@ -53,12 +53,7 @@ xdotool key shift+Home && sleep 0.3
 xdotool key Delete && sleep 0.4
 shot 9-second-line-emptied
 
-xdotool key ctrl+s && sleep 1.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$doc"
-xdotool key Return
-for _ in $(seq 1 50); do [ -s "$doc" ] && break; sleep 0.1; done
-[ -s "$doc" ] || fail "nothing saved"
+save_as "$doc"
 "$qvsdump" "$doc" 2>/dev/null | grep "text frame" | tee "$work/text.txt"
 grep -q 'text frame 0 of 1: "Un\\r\\r"' "$work/text.txt" || fail "the frame does not hold \"Un\" and an empty line"
 echo "PASS"

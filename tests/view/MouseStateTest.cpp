@@ -158,3 +158,27 @@ TEST(TextSpacing, EachPreviewReplacesThePreviousOneAsASingleStep)
     s.view.ApplyTextSpacing(1, 2, 3, 4, FALSE);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
 }
+
+TEST(MouseStates, AGestureBegunBeforeTheFocusComesBackOutlivesTheFocusPair)
+{
+    MouseScene s;
+    s.view.ResetMouseStates();
+    // The usual pair: the state at the focus loss comes back.
+    s.view.SetMouseState(MS_ROTATE_IDLE);
+    s.view.SendMessage(WM_KILLFOCUS, 0, 0);
+    s.view.SetMouseState(MS_IDLE);
+    s.view.SendMessage(WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(Stack(s.view), (std::vector<int>{MS_ROTATE_IDLE, MS_IDLE}));
+
+    // A placement started as a dialog closes, before the window system
+    // gives the focus back: the focus gain keeps it, and its end returns
+    // to the state before the dialog.
+    s.view.SetMouseState(MS_IDLE);
+    s.view.SendMessage(WM_KILLFOCUS, 0, 0);
+    s.view.PushMouseState();
+    s.view.SetMouseState(MS_PLACE_OBJECT);
+    s.view.SendMessage(WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(s.view.GetMouseState(), MS_PLACE_OBJECT);
+    s.view.PopMouseState();
+    EXPECT_EQ(Stack(s.view), (std::vector<int>{MS_IDLE, MS_IDLE}));
+}
