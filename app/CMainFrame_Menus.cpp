@@ -187,7 +187,10 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
             {ID_PAGE_FORMAT, "Format de &la page..."},
             {ID_FILE_PRINT, "&Imprimer...\tCtrl+P"},
             {},
-            {0, "Options a&vancées", {{ID_FONTS_USED, "&Liste des polices utilisées..."}}},
+            {0, "Options a&vancées", {
+                {ID_FONTS_USED, "&Liste des polices utilisées..."},
+                {ID_RESET_VALUES, "&Réinitialiser les valeurs\tCTRL+Espace"},
+            }},
         }),
         {0, "&Edition", {
             {ID_EDIT_UNDO, "&Annuler\tCtrl+Z"},
@@ -203,6 +206,12 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
         }},
         ViewMenu({{}, {ID_FULL_SCREEN, "Plein é&cran"}, {ID_VIEW_PICTURES, "&Images"},
                   {ID_VIEW_SKELETON, "&Squelette des objets"}}),
+        {0, "&Modes", {
+            {ID_MODE_SELECTION, "&Sélection\tF2"},
+            {ID_MODE_GRAPHIC_TEXT, "&Texte graphique\tF3"},
+            {ID_MODE_TEXT_BLOCK, "&Bloc de texte\tCTRL+F3"},
+            {ID_MODE_DRAWING, "&Dessin\tF4"},
+        }},
         PageMenu(),
         {0, "&Insertion", {
             {ID_INSERT_OBJECT_FILE, "Objet &Pavonel...\tMAJ+F8"},
@@ -235,6 +244,7 @@ std::vector<ACCELDEF> CMainFrame::MainFrameAccelerators()
         {"F12", ID_FILE_SAVE_AS},
         {"Shift+F8", ID_INSERT_OBJECT_FILE},
         {"Ctrl+P", ID_FILE_PRINT},
+        {"Ctrl+Space", ID_RESET_VALUES},
         {"Ctrl+Z", ID_EDIT_UNDO},
         {"Alt+Backspace", ID_EDIT_UNDO},
         {"Ctrl+Y", ID_EDIT_REDO},
