@@ -59,6 +59,15 @@ void CPage::CopySelection()
     }
     if (pGroup->GetChildCount() == 1) {
         CDraw* pObject = pGroup->GetSingleMember();
+        // While text is edited only its selected characters are copied.
+        if (EditingText(GetView(), pObject)) {
+            CString text;
+            std::vector<CDraw*> objects;
+            std::vector<CParAttr*> parAttrs;
+            if (static_cast<CTextDraw*>(pObject)->CopySelectedText(text, objects, parAttrs) > 0)
+                AppClipboard().ClaimText(text, std::move(objects), std::move(parAttrs));
+            return;
+        }
         POINT at{};
         GetChildOffset(&at, pObject);
         // A clone copies its source, at the clone's place.

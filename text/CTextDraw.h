@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class CParAttr;
+
 class CCharAttr;
 class CFontCaract;
 
@@ -77,6 +79,14 @@ public:
     virtual void InvalidateSelection(CDC*) {}
     // The selection as objects and attributes for the clipboard.
     virtual int CopySelection(int& count, std::vector<CDraw*>&, std::vector<CCharAttr>&) { return count = 0; }
+    // The selected characters for the application clipboard: their text (CR
+    // line ends), copies of their character objects and the records of their
+    // paragraphs, all the caller's; answers how many characters there are.
+    virtual int CopySelectedText(CString& text, std::vector<CDraw*>&, std::vector<CParAttr*>&)
+    {
+        text.Empty();
+        return 0;
+    }
     virtual BOOL IsPointInSelection(int, int) { return FALSE; }
     virtual void GetText(CString& text, int) { text.Empty(); }
     virtual BOOL IsEmpty() { return HasNoCharacters(); }

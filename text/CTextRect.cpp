@@ -544,6 +544,17 @@ void CTextRect::CollectFonts(CListUsedFonts* pList)
         m_story->CollectUsedFonts(*pList);
 }
 
+// Plain text only: the characters' looks and paragraph records travel with
+// the story's own copy of its selection.
+int CTextRect::CopySelectedText(CString& text, std::vector<CDraw*>&, std::vector<CParAttr*>&)
+{
+    text.Empty();
+    if (!m_story || !HasSelection())
+        return 0;
+    text = m_story->GetSelectionText();
+    return text.GetLength();
+}
+
 int CTextRect::GetSelectionCharAttr(CCharAttr& attr) { return m_story->GetSelectionCharAttr(attr); }
 
 const CParAttr& CTextRect::GetSelectionParAttr()

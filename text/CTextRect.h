@@ -93,6 +93,7 @@ public:
     void SetShiftDown(BOOL bDown) override;
     void SetCtrlDown(BOOL bDown) override;
     BOOL HasSelection() override { return m_story ? m_story->m_bSelectionActive : FALSE; }
+    int CopySelectedText(CString& text, std::vector<CDraw*>& objects, std::vector<CParAttr*>& parAttrs) override;
     void ClearSelection() override;
     void DeleteKey(int flags) override;
     void SelectWord() override;

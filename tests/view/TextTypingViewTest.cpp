@@ -1,5 +1,6 @@
 // Typing into a text frame through the view's key events: the frame a
 // letter key creates, characters, caret keys with Shift, select all.
+#include "document/CAppClipboard.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/AfxCommandIds.h"
 #include "resources/CommandIds.h"
@@ -82,6 +83,14 @@ TEST(TextTypingView, ALetterAnsweredOuiCreatesAFrameThatTakesTheKeys)
     QTest::keyClick(s.Window(), Qt::Key_Space, Qt::ShiftModifier | Qt::ControlModifier);
     const CNewBlock& story = *frame->GetStory();
     EXPECT_EQ(story.m_paragraphs[1]->m_length, 6u) << "no-break space typed after Backspace took the line break";
+
+    // Copy while editing takes the selected characters, not the frame.
+    view_test::Command(s, ID_EDIT_SELECT_ALL);
+    view_test::Command(s, ID_EDIT_COPY);
+    CString copied;
+    ASSERT_TRUE(AppClipboard().GetClipboardText(&copied));
+    EXPECT_STREQ(copied, "Un\rdeux\xA0");
+    EXPECT_EQ(AppClipboard().GetCopiedObjectRect(nullptr), 0) << "no object copied";
     frame->RemoveCaret();
 }
 
