@@ -27,6 +27,17 @@ public:
     int caretShown = 0;
 };
 
+// A text object placed on the page and selected.
+CaretText* PlaceSelectedText(MouseScene& s)
+{
+    auto* text = new CaretText(CRect(0, 0, 3000000, 1000000));
+    const POINT at{8000000, 9000000};
+    s.Page()->AddOffsetsHead(&at);
+    s.Page()->InsertObject(at.x, at.y, text, TRUE);
+    text->SetParent(s.Page());
+    return text;
+}
+
 std::vector<int> Stack(const CTavixView& view)
 {
     std::vector<int> out;
@@ -62,11 +73,7 @@ TEST(MouseStates, ThePopOfTheLastStateResetsAndABatchUpdateFreezesTheStack)
 TEST(MouseStates, APopBackIntoTextEditingRestartsTheCaretOnlyForAText)
 {
     MouseScene s;
-    auto* text = new CaretText(CRect(0, 0, 3000000, 1000000));
-    const POINT at{8000000, 9000000};
-    s.Page()->AddOffsetsHead(&at);
-    s.Page()->InsertObject(at.x, at.y, text, TRUE);
-    text->SetParent(s.Page());
+    CaretText* text = PlaceSelectedText(s);
     s.view.SetMouseState(MS_TEXT_EDITING);
     s.view.PushMouseState();
     s.view.SetMouseState(MS_PLACE_CLONE);
@@ -135,11 +142,7 @@ TEST(MouseStates, WhileTheSizeBoxHoldsTheMouseAPressDoesNothingAndTheReleaseFree
 TEST(TextSpacing, EachPreviewReplacesThePreviousOneAsASingleStep)
 {
     MouseScene s;
-    auto* text = new CaretText(CRect(0, 0, 3000000, 1000000));
-    const POINT at{8000000, 9000000};
-    s.Page()->AddOffsetsHead(&at);
-    s.Page()->InsertObject(at.x, at.y, text, TRUE);
-    text->SetParent(s.Page());
+    CaretText* text = PlaceSelectedText(s);
 
     s.view.ApplyTextSpacing(10, 20, 30, 40, FALSE);
     s.view.ApplyTextSpacing(11, 21, 31, 41, TRUE);
