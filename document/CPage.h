@@ -66,6 +66,10 @@ public:
     BOOL UpdateFields() override;
     // The clones of the selected objects repaint after a change to them.
     void InvalidateClones() override { RefreshSelectionClones(); }
+    // A new page with copies of every object, the format, guide lines, edit
+    // zones and label layout; the caller owns it. The one-part view is not
+    // copied (the copy shows the whole sheet).
+    CDraw* Clone() override;
     void RefreshSelectionClones();
 
     // The first view of the page's document (as the application finds it);

@@ -18,6 +18,21 @@ int CBackBmp::LoadBackground(int width, int height, const CString& path, int mod
     return 1;
 }
 
+CDraw* CBackBmp::Clone()
+{
+    auto* pCopy = new CBackBmp;
+    CopyTo(pCopy);
+    if (m_bitmap.Flags.Allocated && L_CopyBitmap(&pCopy->m_bitmap, &m_bitmap) != SUCCESS) {
+        delete pCopy;
+        return nullptr;
+    }
+    pCopy->m_nTransparency = m_nTransparency;
+    pCopy->m_bFitToLabel = m_bFitToLabel;
+    pCopy->m_strFileName = m_strFileName;
+    pCopy->m_nFitMode = m_nFitMode;
+    return pCopy;
+}
+
 void CBackBmp::FitToPage(int width, int height, int mode)
 {
     m_nFitMode = mode;

@@ -14,6 +14,8 @@ public:
     // Reads the picture file (within the imaging kit's size limits) and fits
     // it to width x height; 0 when the file does not read as a picture.
     int LoadBackground(int width, int height, const CString& path, int mode, BOOL bFitToLabel);
+    // A copy with its own picture, fitted the same way (a page copy's).
+    CDraw* Clone() override;
     // Fits the picture to width x height (document units); mode: the half
     // turn times 2, plus 1 for a portrait page.
     void FitToPage(int width, int height, int mode);

@@ -4,8 +4,6 @@
 #include "document/CPageTabsLink.h"
 #include "document/CPageViewLink.h"
 #include "document/CTavixDoc.h"
-#include "platform/afx/CArchive.h"
-#include "platform/afx/CMemFile.h"
 #include "undo/CTaskWithPageChange.h"
 
 #include <memory>
@@ -50,34 +48,6 @@ void CPageListTask::ShowPage(CTavixDoc* pDoc, int number) const
     }
     if (CPageTabsLink::IsAlive(m_pTabs))
         m_pTabs->ShowActiveTab(number - 1);
-}
-
-CPage* CPageListTask::CopyOfPage(CTavixDoc* pDoc, CPage* pSource)
-{
-    if (!pSource)
-        return nullptr;
-    try {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            ar.m_pDocument = pDoc;
-            ar.WriteObject(pSource);
-            ar.Close();
-        }
-        file.Seek(0, CFile::begin);
-        CArchive ar(&file, CArchive::load);
-        ar.m_pDocument = pDoc;
-        std::unique_ptr<CObject> pRead(ar.ReadObject(RUNTIME_CLASS(CPage)));
-        ar.Close();
-        auto* pCopy = dynamic_cast<CPage*>(pRead.get());
-        if (!pCopy)
-            return nullptr;
-        pRead.release();
-        pCopy->m_pDocument = pDoc;
-        return pCopy;
-    } catch (...) {
-        return nullptr;
-    }
 }
 
 // --- CAddPageTask -------------------------------------------------------------------
@@ -158,7 +128,10 @@ CDuplicatePageTask::CDuplicatePageTask(CTavixDoc* pDoc, CPageTabsLink* pTabs, in
 {
     if (source < 0)
         source = after;
-    m_pHeld = CopyOfPage(pDoc, pDoc->GetPage(source));
+    if (CPage* pSource = pDoc->GetPage(source)) {
+        m_pHeld = static_cast<CPage*>(pSource->Clone());
+        m_pHeld->m_pDocument = pDoc;
+    }
     m_bValid = m_pHeld != nullptr;
     if (!m_pHeld)
         return;

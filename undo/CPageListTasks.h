@@ -27,9 +27,6 @@ protected:
     // Makes page `number` (1-based) current in the document and its views,
     // and repaints the page tabs with its tab active.
     void ShowPage(CTavixDoc* pDoc, int number) const;
-    // The page's record read back: the same objects, guides and format,
-    // none shared with the original; null when it cannot be read back.
-    static CPage* CopyOfPage(CTavixDoc* pDoc, CPage* pSource);
 
     CPageTabsLink* m_pTabs;
     int m_nPageBefore;     // current page number before the change

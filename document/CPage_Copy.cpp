@@ -1,0 +1,128 @@
+// The page's own copy: its objects (clones made again on their copied
+// sources, whole text chains sharing one copied story), format, guide lines,
+// edit zones and label layout.
+#include "document/CPage.h"
+
+#include "document/CGuideLine.h"
+#include "drawing/CClone.h"
+#include "pictures/CBackBmp.h"
+#include "text/CTextRect.h"
+
+#include <unordered_map>
+#include <vector>
+
+CDraw* CPage::Clone()
+{
+    auto* pCopy = new CPage;
+    CopyTo(pCopy);
+    // Walked from the back and put at the front: the stacking order stays.
+    // Clones go in as they are for now; their sources' copies make them
+    // again below.
+    std::vector<CDraw*> oldClones;
+    for (POSITION pos = m_records.GetTailPosition(); pos;) {
+        const ChildRecord& r = m_records.GetPrev(pos);
+        if (!r.pChild)
+            continue;
+        CDraw* pObject = r.pChild;
+        if (pObject->IsClone()) {
+            oldClones.push_back(pObject);
+        } else {
+            CTextRect* pFrame = AsTextFrame(pObject);
+            pObject = pFrame && HoldsWholeTextChain(pFrame) ? pFrame->Duplicate() : r.pChild->Clone();
+            if (!pObject)
+                continue;
+            pObject->SetParent(pCopy);
+            if (r.pChild->HasClones(FALSE)) {
+                POSITION c = nullptr;
+                r.pChild->GetFirstClonePosition(c);
+                for (int i = r.pChild->GetCloneCount(); i > 0 && c; --i)
+                    pObject->AddClone(r.pChild->GetNextClone(c));
+            }
+        }
+        const POINT untransformed = r.untransformed, current = r.current;
+        pCopy->AddUntransformedOffsetHead(&untransformed);
+        pCopy->AddOffsetHead(&current);
+        pCopy->AddChildHead(untransformed.x, untransformed.y, pObject);
+    }
+    for (POSITION pos = m_records.GetHeadPosition(); pos;)
+        if (CTextRect* pFrame = AsTextFrame(m_records.GetNext(pos).pChild))
+            pFrame->ClearPendingStory();
+
+    // Each copied source makes its clones again in their places.
+    std::unordered_map<CDraw*, POSITION> places;
+    for (POSITION pos = pCopy->m_records.GetHeadPosition(); pos;) {
+        const POSITION here = pos;
+        if (CDraw* pChild = pCopy->m_records.GetNext(pos).pChild)
+            places.emplace(pChild, here);
+    }
+    for (POSITION pos = pCopy->m_records.GetTailPosition(); pos;) {
+        CDraw* pSource = pCopy->m_records.GetPrev(pos).pChild;
+        if (!pSource || pSource->IsClone() || pSource->GetCloneCount() <= 0)
+            continue;
+        std::vector<CClone*> clones;
+        POSITION c = nullptr;
+        pSource->GetFirstClonePosition(c);
+        for (int i = pSource->GetCloneCount(); i > 0 && c; --i)
+            clones.push_back(pSource->GetNextClone(c));
+        for (CClone* pOld : clones) {
+            pSource->RemoveClone(pOld);
+            const auto place = places.find(pOld);
+            if (place == places.end())
+                continue; // not on this page: the copy keeps no link to it
+            auto* pNew = static_cast<CClone*>(pOld->Clone());
+            pNew->SetSource(pSource);
+            pNew->SetParent(pCopy);
+            pCopy->Record(place->second).pChild = pNew;
+            places.erase(place);
+            places.emplace(pNew, nullptr);
+            pSource->AddClone(pNew);
+        }
+    }
+    // A clone whose source is missing from the copy is left out; it still
+    // belongs to this page.
+    for (CDraw* pOld : oldClones)
+        if (places.count(pOld))
+            pCopy->RemoveChild(pOld, 0);
+
+    pCopy->SetViewState(GetViewState());
+    PageFormatFields format;
+    format.setup = GetPageSetup();
+    format.workSize = m_workSize;
+    format.origin = m_ptPosition;
+    format.name = m_szName;
+    format.showBackground = m_bShowBackground;
+    if (m_bHasBackground && m_pBackground)
+        format.pBackground = static_cast<CBackBmp*>(m_pBackground->Clone());
+    format.paperRef = m_strPaperRef;
+    format.paperName = m_strPaperName;
+    format.paperPicture = m_strPaperPicture;
+    format.paperPrefix = m_strPaperRange;
+    pCopy->SetFormatFields(format);
+
+    for (POSITION pos = GetFirstHorzGuidePosition(); pos;) {
+        const CGuideLine* g = GetNextHorzGuide(pos);
+        pCopy->AddGuideLine(new CGuideLine(g->m_nOrientation, g->m_nPosition));
+    }
+    for (POSITION pos = GetFirstVertGuidePosition(); pos;) {
+        const CGuideLine* g = GetNextVertGuide(pos);
+        pCopy->AddGuideLine(new CGuideLine(g->m_nOrientation, g->m_nPosition));
+    }
+    for (POSITION pos = GetFirstEditZonePosition(); pos;) {
+        const CPrefEdZone* z = GetNextEditZone(pos);
+        auto* pZone = new CPrefEdZone;
+        pZone->Set(z->m_position.x, z->m_position.y, z->m_size.cx, z->m_size.cy);
+        pZone->m_nState = z->m_nState;
+        pCopy->AddEditZone(pZone);
+    }
+
+    CPoint step, origin;
+    CSize size;
+    int optionA = 0, optionB = 0, columns = 0, rows = 0, gridId = -1;
+    GetGridSettings(step, size, origin, optionA, optionB, columns, rows, gridId);
+    pCopy->ApplyGrid(step.x, step.y, size.cx, size.cy, origin.x, origin.y, optionA, optionB, columns, rows, gridId,
+                     2);
+    pCopy->m_grid.m_nOptionB = m_grid.m_nOptionB;
+    pCopy->m_nPaperKind = m_nPaperKind;
+    pCopy->m_pDocument = m_pDocument;
+    return pCopy;
+}
