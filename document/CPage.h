@@ -70,6 +70,14 @@ public:
     // zones and label layout; the caller owns it. The one-part view is not
     // copied (the copy shows the whole sheet).
     CDraw* Clone() override;
+    // Drops the selection and returns the view to its idle state: the view
+    // first ends text editing.
+    void RefreshView();
+    // Clones of the selection, moved so that the selection's corner comes to
+    // a device point of the view, as one undo step.
+    void CloneSelectionAt(int x, int y);
+    // The view's entry to the intersection of two lines.
+    static int IntersectLines(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, POINT* pt);
     void RefreshSelectionClones();
 
     // The first view of the page's document (as the application finds it);

@@ -1,12 +1,19 @@
 // The page's own copy: its objects (clones made again on their copied
 // sources, whole text chains sharing one copied story), format, guide lines,
-// edit zones and label layout.
+// edit zones and label layout; and the page's other slots the view calls.
 #include "document/CPage.h"
 
 #include "document/CGuideLine.h"
+#include "document/CPageViewLink.h"
+#include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
+#include "drawing/CTmpGroup.h"
+#include "drawing/DocUnits.h"
+#include "drawing/Geometry.h"
 #include "pictures/CBackBmp.h"
 #include "text/CTextRect.h"
+#include "undo/CCloneTask.h"
+#include "undo/CTaskStack.h"
 
 #include <unordered_map>
 #include <vector>
@@ -125,4 +132,35 @@ CDraw* CPage::Clone()
     pCopy->m_nPaperKind = m_nPaperKind;
     pCopy->m_pDocument = m_pDocument;
     return pCopy;
+}
+
+void CPage::RefreshView()
+{
+    CPageViewLink* pView = GetView();
+    if (pView)
+        pView->EndTextEditing();
+    Deselect(0, 0, TRUE);
+    GetSelectionGroup()->EmptyLists();
+    if (pView)
+        pView->SetMouseState(CPageViewLink::kMouseIdle);
+}
+
+void CPage::CloneSelectionAt(int x, int y)
+{
+    CTmpGroup* pGroup = GetSelectionGroup();
+    CPageViewLink* pView = GetView();
+    if (pGroup->GetChildCount() == 0 || !pView || !m_pDocument)
+        return;
+    CPoint at;
+    DeviceToDocPoint(at, x, y, pView->GetZoom());
+    at += pView->GetScrollOrigin();
+    CRect rc;
+    pGroup->GetRect(&rc);
+    const int dx = at.x - rc.left - m_ptSelectionOffset.x, dy = at.y - rc.top - m_ptSelectionOffset.y;
+    m_pDocument->m_taskStack.AddTask(new CCloneTask(m_pDocument, dx, dy));
+}
+
+int CPage::IntersectLines(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, POINT* pt)
+{
+    return ::IntersectLines(x1, y1, x2, y2, x3, y3, x4, y4, pt);
 }

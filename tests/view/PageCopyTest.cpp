@@ -2,13 +2,17 @@
 // made again on their copied sources, a whole chain on one copied story,
 // guides, zones, format and label layout; nothing shared with the original.
 #include "document/CGuideLine.h"
+#include "document/CPageViewLink.h"
 #include "drawing/CClone.h"
+#include "drawing/CTmpGroup.h"
+#include "drawing/DocUnits.h"
 #include "tests/text/FrameChain.h"
 #include "tests/view/ViewCommands.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
 #include "undo/CPageListTasks.h"
 #include "undo/CTaskStack.h"
+#include "view/input/MouseStates.h"
 
 #include <gtest/gtest.h>
 
@@ -168,4 +172,40 @@ TEST(PageCopy, ADuplicatedPageIsACopyThatUndoTakesAway)
     EXPECT_NE(Children(*s.doc.GetPage(1))[0], Children(*s.doc.GetPage(0))[0]);
     s.Tasks().Undo();
     EXPECT_EQ(s.doc.GetPageCount(), 1);
+}
+
+TEST(PageSlots, RefreshViewDropsTheSelectionAndCloneSelectionAtPutsTheCloneAtThePoint)
+{
+    ViewScene s;
+    CPage& page = *s.Page();
+    CLine* shape = view_test::Shape(s, 1000000, 1000000);
+    page.SelectObject(shape, FALSE);
+    s.view.SetMouseState(MS_ZOOM_IDLE);
+    page.RefreshView();
+    EXPECT_EQ(page.GetSelectionGroup()->GetChildCount(), 0);
+    EXPECT_EQ(s.view.GetMouseState(), CPageViewLink::kMouseIdle);
+
+    // The device point of the page's (5 cm, 1 cm): the clone's corner lands there.
+    page.SelectObject(shape, FALSE);
+    const CPoint target(page.m_ptPosition.x + 5000000, page.m_ptPosition.y + 1000000);
+    CPoint device;
+    DocToDevicePoint(device, target.x - s.view.m_scrollOrigin.x, target.y - s.view.m_scrollOrigin.y, s.view.m_zoom);
+    page.CloneSelectionAt(device.x, device.y);
+    ASSERT_EQ(s.Tasks().GetDoneCount(), 1);
+    ASSERT_EQ(page.GetChildCount(), 2);
+    CDraw* clone = Children(page)[0];
+    ASSERT_TRUE(clone->IsClone());
+    POINT at{};
+    page.GetChildOffset(&at, clone);
+    CRect rc;
+    clone->GetRect(&rc);
+    const int pixel = int(1000 / s.view.m_zoom) + 1; // a device point's rounding
+    EXPECT_NEAR(at.x + rc.left, target.x, pixel);
+    EXPECT_NEAR(at.y + rc.top, target.y, pixel);
+    s.Tasks().Undo();
+    EXPECT_EQ(page.GetChildCount(), 1);
+
+    POINT cross{};
+    EXPECT_EQ(CPage::IntersectLines(0, 0, 10, 10, 0, 10, 10, 0, &cross), 1);
+    EXPECT_EQ(cross.x, 5);
 }
