@@ -63,6 +63,7 @@ public:
     int SubstituteMissingFont(LOGFONT& lf) override;
     BOOL ConfirmTextToFigure() override;
     BOOL ChooseTextSeparator(int& choice, CString& other) override;
+    BOOL ChoosePaper(PaperChoice& choice) override;
 
 private:
     CTavixApp& m_app;

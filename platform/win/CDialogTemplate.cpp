@@ -2,6 +2,10 @@
 
 #include "platform/win/CTabCtrl.h"
 #include <QTabBar>
+#include <QCursor>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include "platform/win/CListCtrl.h"
 
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CButton.h"
@@ -301,6 +305,81 @@ QWidget* CDialogTemplate::TabControl(int id, DWORD style)
         parent->SendMessage(WM_NOTIFY, nm.idFrom, LPARAM(&nm));
     });
     return bar;
+}
+
+namespace {
+
+// A list's notification to its dialog, unless the dialog holds them back.
+template <class Notice>
+void NotifyListParent(QTreeWidget* tree, Notice& nm)
+{
+    CWnd* wnd = CWnd::FromHandle(tree);
+    CWnd* parent = wnd ? wnd->GetParent() : nullptr;
+    if (!parent || parent->m_nNotifyLockout > 0)
+        return;
+    nm.hdr.hwndFrom = tree;
+    nm.hdr.idFrom = UINT_PTR(WndProps::Id(tree));
+    parent->SendMessage(WM_NOTIFY, nm.hdr.idFrom, LPARAM(&nm));
+}
+
+void NotifyListClick(QTreeWidget* tree, QTreeWidgetItem* item, int column, UINT code)
+{
+    NMITEMACTIVATE nm;
+    nm.hdr.code = code;
+    nm.iItem = tree->indexOfTopLevelItem(item);
+    nm.iSubItem = column;
+    const QPoint at = tree->mapFromGlobal(QCursor::pos());
+    nm.ptAction = POINT{at.x(), at.y()};
+    NotifyListParent(tree, nm);
+}
+
+} // namespace
+
+QWidget* CDialogTemplate::ListControl(int id, DWORD style)
+{
+    auto* tree = new QTreeWidget(m_window);
+    Adopt(tree, id, WC_LISTVIEW, style);
+    tree->setHeaderLabels({QString()});
+    tree->setRootIsDecorated(false);
+    tree->setUniformRowHeights(true);
+    tree->setItemsExpandable(false);
+    tree->setAllColumnsShowFocus(true);
+    tree->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                                   : QAbstractItemView::ExtendedSelection);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->header()->setSectionsClickable(true);
+    tree->header()->setSortIndicatorShown(false);
+    tree->header()->setStretchLastSection(true);
+    tree->setFocusPolicy(style & WS_TABSTOP ? Qt::StrongFocus : Qt::NoFocus);
+    QObject::connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, tree,
+                     [tree](const QItemSelection& selected, const QItemSelection& deselected) {
+                         const auto tell = [tree](const QItemSelection& rows, UINT state) {
+                             for (const QModelIndex& index : rows.indexes()) {
+                                 if (index.column() != 0)
+                                     continue;
+                                 NMLISTVIEW nm;
+                                 nm.hdr.code = LVN_ITEMCHANGED;
+                                 nm.iItem = index.row();
+                                 nm.uNewState = state;
+                                 nm.uOldState = state ? 0 : LVIS_SELECTED;
+                                 nm.uChanged = 0x8; // LVIF_STATE
+                                 NotifyListParent(tree, nm);
+                             }
+                         };
+                         tell(deselected, 0);
+                         tell(selected, LVIS_SELECTED | LVIS_FOCUSED);
+                     });
+    QObject::connect(tree, &QTreeWidget::itemClicked, tree,
+                     [tree](QTreeWidgetItem* item, int column) { NotifyListClick(tree, item, column, NM_CLICK); });
+    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree,
+                     [tree](QTreeWidgetItem* item, int column) { NotifyListClick(tree, item, column, NM_DBLCLK); });
+    QObject::connect(tree->header(), &QHeaderView::sectionClicked, tree, [tree](int column) {
+        NMLISTVIEW nm;
+        nm.hdr.code = LVN_COLUMNCLICK;
+        nm.iSubItem = column;
+        NotifyListParent(tree, nm);
+    });
+    return tree;
 }
 
 QSize CDialogTemplate::DialogUnits(int cx, int cy) const
