@@ -98,14 +98,23 @@ LRESULT CDlgNew::OnChildNotify(WPARAM wParam, LPARAM lParam)
     switch (int(wParam)) {
     case kNewKindChosen: {
         const int index = int(lParam);
-        if (index < 0 || index >= CDlgNewGeneral::kCustomIndex)
-            break; // the custom sheet's page is not built: the first page stays
+        if (index < 0 || index > CDlgNewGeneral::kCustomIndex)
+            break;
         ShowControl(IDC_PREVIEW, TRUE);
         m_pGeneral->ShowWindow(SW_HIDE);
-        ShowControl(IDC_DESCRIPTION, TRUE);
-        m_pProducts = std::make_unique<CDlgNewPavonel>(this, index);
-        m_pProducts->Create(IDD_NEW_PRODUCTS, this);
-        PlacePage(*m_pProducts, IDC_PAGE_PLACE);
+        if (index == CDlgNewGeneral::kCustomIndex) {
+            m_nProductId = 0;
+            ShowControl(IDC_REFERENCE_GROUP, FALSE);
+            ShowControl(IDC_REFERENCE, FALSE);
+            m_pCustom = std::make_unique<CDlgNewPerso>(this);
+            m_pCustom->Create(IDD_NEW_CUSTOM, this);
+            PlacePage(*m_pCustom, IDC_PAGE_PLACE);
+        } else {
+            ShowControl(IDC_DESCRIPTION, TRUE);
+            m_pProducts = std::make_unique<CDlgNewPavonel>(this, index);
+            m_pProducts->Create(IDD_NEW_PRODUCTS, this);
+            PlacePage(*m_pProducts, IDC_PAGE_PLACE);
+        }
         ShowControl(IDC_BACK, TRUE);
         EnableControl(IDC_ADJUST, TRUE);
         EnableControl(IDOK, TRUE);
@@ -155,6 +164,10 @@ void CDlgNew::OnBack()
         m_pProducts->ReleaseItems();
         m_pProducts->DestroyWindow();
         m_pProducts.reset();
+    }
+    if (m_pCustom) {
+        m_pCustom->DestroyWindow();
+        m_pCustom.reset();
     }
     m_pGeneral->ShowWindow(SW_SHOW);
     m_pGeneral->SetFocus();

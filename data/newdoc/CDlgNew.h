@@ -7,6 +7,7 @@
 // references.
 #include "app/controls/CDIBCtrl.h"
 #include "data/CGridItem.h"
+#include "data/newdoc/CDlgNewPerso.h"
 #include "platform/win/CButton.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CListCtrl.h"
@@ -116,6 +117,7 @@ public:
     // The pages shown (null when not).
     CDlgNewGeneral* FirstPage() const { return m_pGeneral.get(); }
     CDlgNewPavonel* ProductPage() const { return m_pProducts.get(); }
+    CDlgNewPerso* CustomPage() const { return m_pCustom.get(); }
     const CDIBCtrl& Preview() const { return m_preview; }
 
     // The description's references, at once (the timer's work).
@@ -137,6 +139,7 @@ protected:
 
     std::unique_ptr<CDlgNewGeneral> m_pGeneral;
     std::unique_ptr<CDlgNewPavonel> m_pProducts;
+    std::unique_ptr<CDlgNewPerso> m_pCustom;
     CDIBCtrl m_preview;
     CInterfaceBD* m_pCatalogue = nullptr;
 
