@@ -1,0 +1,254 @@
+// The new-document dialog over the shipped catalogue, in French: the paper
+// kinds, the products of a sub-type with their preview and references, the
+// reference search, the change-paper form and the custom sheet page.
+#include "app/CTavixApp.h"
+#include "data/CInterfaceBD.h"
+#include "data/newdoc/CDlgNew.h"
+#include "data/newdoc/PaperPicture.h"
+#include "tests/app/AppDialogUtil.h"
+#include "tests/common/CatalogueFixture.h"
+#include "tests/common/TestUtil.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using pavo_test::ClickModal;
+using pavo_test::ModalControl;
+using pavo_test::WhenModal;
+
+namespace newdoc_test {
+
+// Red grid pixels in a control's picture.
+inline int RedPixels(QWidget* w)
+{
+    const QImage image = w->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+    return red;
+}
+
+// Red runs along the middle row of a control's picture: the vertical edges
+// of the labels it crosses.
+inline int RedEdgesAcross(QWidget* w, int y)
+{
+    const QImage image = w->grab().toImage();
+    int edges = 0;
+    bool inside = false;
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        const bool red = c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        edges += red && !inside;
+        inside = red;
+    }
+    return edges;
+}
+
+inline QTreeWidget* List() { return qobject_cast<QTreeWidget*>(ModalControl(CDlgNewPavonel::IDC_LIST)); }
+
+class NewDocumentDialog : public ::testing::Test {
+protected:
+    NewDocumentDialog()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        m_app.m_content.Init();
+        EXPECT_EQ(m_db.OpenCatalogue(CString::FromQString(pavo_test::BuiltCatalogueFolder()), CInterfaceBD::kFrench),
+                  CInterfaceBD::kFound);
+        m_app.m_pCatalogue = &m_db;
+    }
+    ~NewDocumentDialog() override
+    {
+        m_app.m_pCatalogue = nullptr;
+        QLocale::setDefault(QLocale::system());
+    }
+
+    // Presses a paper kind's button of the first page.
+    static void Kind(int index)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(ModalControl(CDlgNewGeneral::IDC_FIRST_KIND + index));
+        ASSERT_NE(button, nullptr);
+        button->click();
+    }
+    static void Type(const char* text)
+    {
+        qobject_cast<QLineEdit*>(ModalControl(CDlgNew::IDC_REFERENCE))->setText(QString::fromUtf8(text));
+    }
+    static bool OkEnabled() { return ModalControl(IDOK)->isEnabled(); }
+    // The row of the list whose first column reads text.
+    static int Row(const char* text)
+    {
+        QTreeWidget* list = List();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == QString::fromUtf8(text))
+                return i;
+        return -1;
+    }
+
+    CTavixApp m_app;
+    CInterfaceBD m_db;
+};
+
+TEST(NewDocumentPatterns, ATypedReferenceSearchesOnlyOnceADigitHasTwoMoreCharacters)
+{
+    const struct {
+        const char* typed;
+        const char* pattern; // null: no search
+    } cases[] = {{"L7", nullptr}, {"7", nullptr}, {"L716", "L716"}, {"3475", "*-3475"}, {"Avery-L7160", "Avery-L7160"},
+                 {"AB12", nullptr}, {"AB123", "AB123"}};
+    for (const auto& c : cases) {
+        CString pattern;
+        EXPECT_EQ(bool(ReferencePattern(c.typed, pattern)), c.pattern != nullptr) << c.typed;
+        if (c.pattern)
+            EXPECT_EQ(pattern, CString(c.pattern)) << c.typed;
+    }
+}
+
+// Labels: seven tabs; the tab of 17 to 24 labels lists references, its
+// first row chosen and shown; Avery-7160's white paper shows 3 x 7 red
+// labels; both headers sort; the description lists the references.
+TEST_F(NewDocumentDialog, LabelsListTheirSubTypesAndPreviewTheChosenSheet)
+{
+    CDlgNew dialog;
+    WhenModal([&] {
+        Kind(2);
+        CDlgNewPavonel* page = dialog.ProductPage();
+        ASSERT_NE(page, nullptr);
+        auto* tabs = qobject_cast<QTabBar*>(ModalControl(CDlgNewPavonel::IDC_TABS));
+        ASSERT_EQ(tabs->count(), 7);
+        EXPECT_EQ(tabs->tabText(2), QString::fromUtf8("17 à 24 par feuille"));
+        tabs->setCurrentIndex(2);
+        QTreeWidget* list = List();
+        EXPECT_EQ(list->headerItem()->text(0), QString::fromUtf8("Référence(s)"));
+        EXPECT_EQ(list->headerItem()->text(1), QString::fromUtf8("Type de papier"));
+        ASSERT_GT(list->topLevelItemCount(), 10);
+        EXPECT_TRUE(list->topLevelItem(0)->isSelected());
+        EXPECT_EQ(dialog.m_nProductId, 8); // Apli-01293
+        EXPECT_TRUE(OkEnabled());
+
+        list->setCurrentItem(list->topLevelItem(Row("Avery-7160")));
+        EXPECT_EQ(dialog.m_nProductId, 39);
+        QWidget* preview = ModalControl(CDlgNew::IDC_PREVIEW);
+        ASSERT_TRUE(dialog.Preview().HasImage());
+        ASSERT_TRUE(dialog.Preview().HasOverlay());
+        EXPECT_EQ(dialog.Preview().Overlay().m_nCountX, 3);
+        EXPECT_EQ(dialog.Preview().Overlay().m_nCountY, 7);
+        // Three labels apart: six edges across the middle.
+        EXPECT_EQ(RedEdgesAcross(preview, preview->height() / 2), 6);
+
+        dialog.FillReferences();
+        const QString description = qobject_cast<QLabel*>(ModalControl(CDlgNew::IDC_DESCRIPTION))->text();
+        EXPECT_EQ(description, QString::fromUtf8("Référence(s) : \r\n Avery-7160: Quantité 0\r\n Avery-L7160: Quantité 0"
+                                                 "\r\n Avery-J8160: Quantité 0"));
+
+        // Both headers sort, ascending.
+        list->header()->sectionClicked(0);
+        for (int i = 1; i < list->topLevelItemCount(); ++i)
+            EXPECT_LE(list->topLevelItem(i - 1)->text(0).toUtf8(), list->topLevelItem(i)->text(0).toUtf8());
+        list->header()->sectionClicked(1);
+        for (int i = 1; i < list->topLevelItemCount(); ++i)
+            EXPECT_LE(list->topLevelItem(i - 1)->text(1).toUtf8(), list->topLevelItem(i)->text(1).toUtf8());
+        ClickModal(IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_nProductId, 39);
+}
+
+// A product with more than four references shows four, without pack
+// sizes; a reference typed on the product page selects its row.
+TEST_F(NewDocumentDialog, TheDescriptionShowsFourReferencesAtMost)
+{
+    CDlgNew dialog;
+    WhenModal([&] {
+        Kind(2);
+        qobject_cast<QTabBar*>(ModalControl(CDlgNewPavonel::IDC_TABS))->setCurrentIndex(2);
+        Type("Herma-4103");
+        EXPECT_EQ(dialog.m_nProductId, 228);
+        EXPECT_EQ(List()->currentItem()->text(0), QString::fromUtf8("Herma-4103"));
+        dialog.FillReferences();
+        const QString text = qobject_cast<QLabel*>(ModalControl(CDlgNew::IDC_DESCRIPTION))->text();
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8("Référence(s) : \r\n Herma-4103: Quantité 0")))
+            << text.toStdString();
+        EXPECT_EQ(text.count("\r\n "), 4) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8("feuilles")));
+        ClickModal(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// The reference box: on the first page a found product enables OK; on the
+// product page a product of another sub-type changes nothing; going back
+// keeps the product.
+TEST_F(NewDocumentDialog, TypedReferencesFindProductsAndBackKeepsTheChoice)
+{
+    CDlgNew dialog;
+    WhenModal([&] {
+        EXPECT_FALSE(OkEnabled());
+        Type("L7");
+        EXPECT_FALSE(OkEnabled());
+        Type("L716"); // no reference is exactly that
+        EXPECT_FALSE(OkEnabled());
+        EXPECT_EQ(dialog.m_nProductId, 0);
+        Type("3475");
+        EXPECT_TRUE(OkEnabled());
+        EXPECT_EQ(dialog.m_nProductId, 487); // Zweckform-3475
+        Type("Avery-L7160");
+        EXPECT_TRUE(OkEnabled());
+        EXPECT_EQ(dialog.m_nProductId, 39);
+
+        Kind(2); // the labels' first tab: 1 to 8 a sheet
+        const int shown = dialog.m_nProductId;
+        EXPECT_EQ(shown, 9); // Apli-1999
+        Type("Avery-L7160"); // 21 a sheet: another tab
+        EXPECT_EQ(dialog.m_nProductId, shown);
+        EXPECT_EQ(List()->currentItem()->text(0), QString::fromUtf8("Apli-1999"));
+        Type("Avery-L7165"); // on this tab
+        EXPECT_EQ(List()->currentItem()->text(0), QString::fromUtf8("Avery-7165"));
+        const int chosen = dialog.m_nProductId;
+        EXPECT_NE(chosen, shown);
+
+        ClickModal(CDlgNew::IDC_BACK);
+        EXPECT_EQ(dialog.ProductPage(), nullptr);
+        EXPECT_EQ(dialog.m_nProductId, chosen);
+        EXPECT_FALSE(OkEnabled());
+        EXPECT_FALSE(ModalControl(CDlgNew::IDC_PREVIEW)->isVisible());
+        ClickModal(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST_F(NewDocumentDialog, ChangePaperFormHasItsCaptionAndTheAdjustBox)
+{
+    for (int newDocument : {1, 0}) {
+        CDlgNew dialog;
+        dialog.m_bNewDocument = newDocument;
+        WhenModal([&] {
+            QWidget* top = QApplication::activeModalWidget();
+            QWidget* adjust = ModalControl(CDlgNew::IDC_ADJUST);
+            if (newDocument) {
+                EXPECT_EQ(top->windowTitle(), QString("Nouveau document"));
+                EXPECT_FALSE(adjust->isVisible());
+            } else {
+                EXPECT_EQ(top->windowTitle(), QString("Changer le papier"));
+                EXPECT_TRUE(adjust->isVisible());
+                EXPECT_FALSE(adjust->isEnabled());
+                Kind(0);
+                EXPECT_TRUE(adjust->isEnabled());
+            }
+            ClickModal(IDCANCEL);
+        });
+        dialog.DoModal();
+        EXPECT_EQ(dialog.m_bAdjustObjects, 1);
+    }
+}
+
+} // namespace newdoc_test
