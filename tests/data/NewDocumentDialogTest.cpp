@@ -10,6 +10,9 @@
 #include "tests/common/TestUtil.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -249,6 +252,126 @@ TEST_F(NewDocumentDialog, ChangePaperFormHasItsCaptionAndTheAdjustBox)
         dialog.DoModal();
         EXPECT_EQ(dialog.m_bAdjustObjects, 1);
     }
+}
+
+// The custom sheet page, in millimetres, over a grid list of its own: a
+// built-in grid, a hidden-name one and two user grids, the last a portrait
+// A4 sheet of 3 x 8 labels 60 x 30 mm 5 mm apart.
+class CustomSheetPage : public NewDocumentDialog {
+protected:
+    CustomSheetPage()
+    {
+        m_app.m_unitTable.m_nCurrentUnit = 0;
+        CGridItemArray& grids = m_app.m_gridItems;
+        grids.DeleteAll();
+        grids.Add(7000000, 3700000, 7000000, 3700000, kA4W, kA4H, 0, 0, 1, 0, "Livre 3x8", 5, 0, 3, 8);
+        grids.Add(7000000, 3700000, 7000000, 3700000, kA4W, kA4H, 0, 0, 1, 0, "\xFF" "Cache", 6, 0, 3, 8);
+        grids.Add(6500000, 3500000, 6000000, 3000000, kA4W, kA4H, 500000, 500000, 1, 0, "Premier", 1000, 0, 0, 0);
+        grids.Add(6500000, 3500000, 6000000, 3000000, kA4W, kA4H, 1000000, 1000000, 1, -1, "Cartes", 1001, 0, 3, 8);
+    }
+    ~CustomSheetPage() override { m_app.m_gridItems.DeleteAll(); }
+
+    static constexpr int kA4W = 21000000, kA4H = 29700000;
+
+    static QLineEdit* Field(int id) { return qobject_cast<QLineEdit*>(ModalControl(id)); }
+    // A value typed, then the field left: it is taken.
+    static void Enter(int id, const char* text)
+    {
+        QLineEdit* edit = Field(id);
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(edit, &in);
+        edit->setText(QString::fromUtf8(text));
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(edit, &out);
+    }
+    static void Choose(int index)
+    {
+        auto* combo = qobject_cast<QComboBox*>(ModalControl(CDlgNewPerso::IDC_GRIDS));
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+};
+
+TEST_F(CustomSheetPage, PageKindsLengthsAndCounts)
+{
+    CDlgNew dialog;
+    WhenModal([&] {
+        Kind(CDlgNewGeneral::kCustomIndex);
+        CDlgNewPerso* page = dialog.CustomPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(dialog.m_nProductId, 0);
+        EXPECT_FALSE(ModalControl(CDlgNew::IDC_REFERENCE)->isVisible());
+        // The last grid, a user grid with its name, the elliptic box checked.
+        EXPECT_EQ(dialog.m_grid.m_id, 1001);
+        EXPECT_EQ(Field(CDlgNewPerso::IDC_NAME)->text(), QString("Cartes"));
+        EXPECT_TRUE(ModalControl(CDlgNewPerso::IDC_DELETE)->isEnabled());
+        EXPECT_TRUE(qobject_cast<QAbstractButton*>(ModalControl(CDlgNewPerso::IDC_ELLIPTIC))->isChecked());
+        EXPECT_TRUE(qobject_cast<QAbstractButton*>(ModalControl(CDlgNewPerso::IDC_A4))->isChecked());
+        EXPECT_FALSE(Field(CDlgNewPerso::IDC_PAGE_WIDTH)->isEnabled());
+        EXPECT_TRUE(dialog.Preview().HasOverlay());
+
+        // A3 on a portrait grid: 297 x 420 mm, the counts at what fits.
+        qobject_cast<QAbstractButton*>(ModalControl(CDlgNewPerso::IDC_A3))->click();
+        EXPECT_EQ(dialog.m_grid.m_sheetWidth, 29700000);
+        EXPECT_EQ(dialog.m_grid.m_sheetHeight, 42000000);
+        EXPECT_FALSE(Field(CDlgNewPerso::IDC_PAGE_WIDTH)->isEnabled());
+        EXPECT_EQ(dialog.m_grid.m_columns, (29700000 - 1000000 - 6000000 + 6500000) / 6500000);
+        EXPECT_EQ(dialog.m_grid.m_rows, (42000000 - 1000000 - 3000000 + 3500000) / 3500000);
+        qobject_cast<QAbstractButton*>(ModalControl(CDlgNewPerso::IDC_A4))->click();
+
+        // An element wider than the page less the origin is cut to it.
+        Enter(CDlgNewPerso::IDC_WIDTH, "250");
+        EXPECT_EQ(dialog.m_grid.m_labelWidth, 20000000);
+        EXPECT_EQ(Field(CDlgNewPerso::IDC_WIDTH)->text(), QString("200,00"));
+        EXPECT_EQ(dialog.m_grid.m_columns, 1);
+        Enter(CDlgNewPerso::IDC_WIDTH, "60");
+        // Lengths taken to a tenth of a millimetre, halves up.
+        Enter(CDlgNewPerso::IDC_ORIGIN_X, "12,34");
+        EXPECT_EQ(dialog.m_grid.m_originX, 1230000);
+        Enter(CDlgNewPerso::IDC_ORIGIN_X, "12,35");
+        EXPECT_EQ(dialog.m_grid.m_originX, 1240000);
+
+        // Three 60 mm elements 5 mm apart centred on 210 mm: 10 mm.
+        Enter(CDlgNewPerso::IDC_COUNT_X, "3");
+        qobject_cast<QAbstractButton*>(ModalControl(CDlgNewPerso::IDC_CENTRE))->click();
+        EXPECT_EQ(dialog.m_grid.m_originX, 1000000);
+        ClickModal(IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_nProductId, 0);
+    EXPECT_EQ(dialog.m_grid.m_stepX, 6500000);
+    EXPECT_EQ(dialog.m_grid.m_name, CString("Cartes"));
+}
+
+// Built-in grids show no name and cannot be deleted, a hidden name counts
+// as built in; deleting the last user grid loads the new last one and
+// rewrites the user's grid file without it.
+TEST_F(CustomSheetPage, BuiltInGridsAndDeletion)
+{
+    CDlgNew dialog;
+    WhenModal([&] {
+        Kind(CDlgNewGeneral::kCustomIndex);
+        for (int index : {0, 1}) {
+            Choose(index);
+            EXPECT_TRUE(Field(CDlgNewPerso::IDC_NAME)->text().isEmpty()) << index;
+            EXPECT_FALSE(ModalControl(CDlgNewPerso::IDC_DELETE)->isEnabled()) << index;
+        }
+        EXPECT_EQ(qobject_cast<QComboBox*>(ModalControl(CDlgNewPerso::IDC_GRIDS))->itemText(1), QString("Cache"));
+        Choose(3);
+        ClickModal(CDlgNewPerso::IDC_DELETE);
+        EXPECT_EQ(m_app.m_gridItems.FindById(1001), nullptr);
+        EXPECT_EQ(dialog.m_grid.m_id, 1000);
+        EXPECT_EQ(Field(CDlgNewPerso::IDC_NAME)->text(), QString("Premier"));
+        // Its counts of 0 show what fits.
+        EXPECT_EQ(dialog.m_grid.m_columns, (kA4W - 500000 - 6000000 + 6500000) / 6500000);
+        ClickModal(IDCANCEL);
+    });
+    dialog.DoModal();
+    QFile file(CTavixApp::UserGridFile().ToQString());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("Premier"));
+    EXPECT_FALSE(written.contains("Cartes"));
 }
 
 } // namespace newdoc_test
