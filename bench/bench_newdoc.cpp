@@ -8,7 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTabBar>
+#include "platform/win/CTabRows.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -43,7 +43,7 @@ bool OpenOnLabels(CDlgNew& dialog)
     if (!dialog.Create(IDD_NEW_DOCUMENT, nullptr))
         return false;
     dialog.SendMessage(WM_CONTROLCHANGED, kNewKindChosen, 2);
-    auto* tabs = Child<QTabBar>(dialog, CDlgNewPavonel::IDC_TABS);
+    auto* tabs = Child<CTabRowsWidget>(dialog, CDlgNewPavonel::IDC_TABS);
     if (!tabs)
         return false;
     tabs->setCurrentIndex(2);

@@ -4,6 +4,7 @@
 #include "app/Utf8Text.h"
 #include "data/newdoc/CDlgNew.h"
 #include "platform/win/CDialogTemplate.h"
+#include "platform/win/CTabRows.h"
 #include "resources/DialogIds.h"
 
 namespace {
@@ -73,7 +74,7 @@ const bool registeredProducts = CDialogTemplate::Register(IDD_NEW_PRODUCTS, [](C
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(t.TabControl(CDlgNewPavonel::IDC_TABS));
+    column->addWidget(t.TabControl(CDlgNewPavonel::IDC_TABS, TCS_MULTILINE | WS_TABSTOP));
     column->addWidget(t.ListControl(CDlgNewPavonel::IDC_LIST,
                                     LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP),
                       1);

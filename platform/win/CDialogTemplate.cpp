@@ -1,11 +1,13 @@
 #include "platform/win/CDialogTemplate.h"
 
+#include "platform/win/CListCtrl.h"
 #include "platform/win/CTabCtrl.h"
-#include <QTabBar>
+#include "platform/win/CTabRows.h"
+
 #include <QCursor>
 #include <QHeaderView>
+#include <QTabBar>
 #include <QTreeWidget>
-#include "platform/win/CListCtrl.h"
 
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CButton.h"
@@ -288,22 +290,30 @@ CWndWidget* CDialogTemplate::Custom(int id, LPCTSTR className, LPCTSTR text, DWO
 
 QWidget* CDialogTemplate::TabControl(int id, DWORD style)
 {
+    const auto notify = [](QWidget* tabs) {
+        CWnd* wnd = CWnd::FromHandle(tabs);
+        CWnd* parent = wnd ? wnd->GetParent() : nullptr;
+        if (!parent || parent->m_nNotifyLockout > 0)
+            return;
+        NMHDR nm;
+        nm.hwndFrom = tabs;
+        nm.idFrom = UINT_PTR(WndProps::Id(tabs));
+        nm.code = TCN_SELCHANGE;
+        parent->SendMessage(WM_NOTIFY, nm.idFrom, LPARAM(&nm));
+    };
+    if (style & TCS_MULTILINE) {
+        auto* rows = new CTabRowsWidget(m_window);
+        Adopt(rows, id, WC_TABCONTROL, style);
+        rows->setFocusPolicy(style & WS_TABSTOP ? Qt::TabFocus : Qt::NoFocus);
+        QObject::connect(rows, &CTabRowsWidget::currentChanged, rows, [rows, notify] { notify(rows); });
+        return rows;
+    }
     auto* bar = new QTabBar(m_window);
     Adopt(bar, id, WC_TABCONTROL, style);
     bar->setExpanding(false);
     bar->setDrawBase(true);
     bar->setFocusPolicy(style & WS_TABSTOP ? Qt::TabFocus : Qt::NoFocus);
-    QObject::connect(bar, &QTabBar::currentChanged, bar, [bar] {
-        CWnd* wnd = CWnd::FromHandle(bar);
-        CWnd* parent = wnd ? wnd->GetParent() : nullptr;
-        if (!parent || parent->m_nNotifyLockout > 0)
-            return;
-        NMHDR nm;
-        nm.hwndFrom = bar;
-        nm.idFrom = UINT_PTR(WndProps::Id(bar));
-        nm.code = TCN_SELCHANGE;
-        parent->SendMessage(WM_NOTIFY, nm.idFrom, LPARAM(&nm));
-    });
+    QObject::connect(bar, &QTabBar::currentChanged, bar, [bar, notify] { notify(bar); });
     return bar;
 }
 

@@ -18,7 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QTabBar>
+#include "platform/win/CTabRows.h"
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -126,11 +126,16 @@ TEST_F(NewDocumentDialog, LabelsListTheirSubTypesAndPreviewTheChosenSheet)
         Kind(2);
         CDlgNewPavonel* page = dialog.ProductPage();
         ASSERT_NE(page, nullptr);
-        auto* tabs = qobject_cast<QTabBar*>(ModalControl(CDlgNewPavonel::IDC_TABS));
+        auto* tabs = qobject_cast<CTabRowsWidget*>(ModalControl(CDlgNewPavonel::IDC_TABS));
         ASSERT_EQ(tabs->count(), 7);
         EXPECT_EQ(tabs->tabText(2), QString::fromUtf8("17 à 24 par feuille"));
         tabs->setCurrentIndex(2);
         QTreeWidget* list = List();
+        // The tabs wrap; the chosen one's row comes next to the list, which
+        // stays below them all.
+        EXPECT_GT(tabs->rowCount(), 1);
+        EXPECT_EQ(tabs->tabRect(2).bottom(), tabs->height() - 1);
+        EXPECT_GT(list->geometry().top(), tabs->geometry().bottom());
         EXPECT_EQ(list->headerItem()->text(0), QString::fromUtf8("Référence(s)"));
         EXPECT_EQ(list->headerItem()->text(1), QString::fromUtf8("Type de papier"));
         ASSERT_GT(list->topLevelItemCount(), 10);
@@ -173,7 +178,7 @@ TEST_F(NewDocumentDialog, TheDescriptionShowsFourReferencesAtMost)
     CDlgNew dialog;
     WhenModal([&] {
         Kind(2);
-        qobject_cast<QTabBar*>(ModalControl(CDlgNewPavonel::IDC_TABS))->setCurrentIndex(2);
+        qobject_cast<CTabRowsWidget*>(ModalControl(CDlgNewPavonel::IDC_TABS))->setCurrentIndex(2);
         Type("Herma-4103");
         EXPECT_EQ(dialog.m_nProductId, 228);
         EXPECT_EQ(List()->currentItem()->text(0), QString::fromUtf8("Herma-4103"));

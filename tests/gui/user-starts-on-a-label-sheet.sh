@@ -32,7 +32,7 @@ shot 1-paper-kinds
 [ "$(pixels 1-paper-kinds 600x300+330+150 'rgb(200,0,0)')" -gt 50 ] || fail "no paper kinds shown"
 
 click 630 200 # "Étiquettes"
-click 630 149 # "17 à 24 par feuille"
+click 650 196 # "17 à 24 par feuille", on the bottom row of tabs
 xdotool type --delay 60 "Avery-7160"
 sleep 1
 shot 2-avery-7160
