@@ -2,31 +2,16 @@
 // tab of 17 to 24 a sheet with its first product previewed (grid drawn,
 // under 150 ms), and a typed reference found and previewed (under 20 ms).
 #include "app/CTavixApp.h"
+#include "bench/BenchBudget.h"
 #include "app/controls/ControlMessages.h"
 #include "data/CInterfaceBD.h"
 #include "data/newdoc/CDlgNew.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include "platform/win/CTabRows.h"
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class NewDocBudget {
-public:
-    NewDocBudget(benchmark::State& state, double ms) : m_state(state), m_ms(ms) { m_clock.start(); }
-    ~NewDocBudget()
-    {
-        if (m_clock.nsecsElapsed() / 1e6 > m_ms)
-            m_state.SkipWithError("over its budget");
-    }
-
-private:
-    benchmark::State& m_state;
-    double m_ms;
-    QElapsedTimer m_clock;
-};
 
 template <class W>
 W* Child(CDlgNew& dialog, int id)
@@ -69,7 +54,7 @@ static void BM_NewDocumentOpenOnLabels(benchmark::State& state)
 {
     Catalogue c;
     for (auto _ : state) {
-        NewDocBudget budget(state, 150);
+        Budget budget(state, 150);
         CDlgNew dialog;
         if (!OpenOnLabels(dialog))
             state.SkipWithError("no preview with its grid");
@@ -88,7 +73,7 @@ static void BM_NewDocumentTypedReference(benchmark::State& state)
     QWidget* preview = dialog.GetDlgItem(CDlgNew::IDC_PREVIEW)->m_hWnd;
     bool other = false;
     for (auto _ : state) {
-        NewDocBudget budget(state, 20);
+        Budget budget(state, 20);
         reference->setText("L716");
         // The products of the tab, one after the other.
         reference->setText(other ? "Avery-L7160" : "Herma-4103");

@@ -71,6 +71,13 @@ void CDlgNew::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_ADJUST, m_bAdjustObjects);
 }
 
+void CDlgNew::OnOK()
+{
+    if (m_pCustom && (m_grid.m_stepX <= 0 || m_grid.m_stepY <= 0))
+        return;
+    CDialog::OnOK();
+}
+
 void CDlgNew::PlacePage(CDialog& page, int markerId)
 {
     CWnd* marker = GetDlgItem(markerId);

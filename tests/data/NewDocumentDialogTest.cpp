@@ -2,11 +2,14 @@
 // kinds, the products of a sub-type with their preview and references, the
 // reference search, the change-paper form and the custom sheet page.
 #include "app/CTavixApp.h"
+#include "app/CTavixAppServices.h"
+#include "platform/win/AfxMessageBox.h"
 #include "data/CInterfaceBD.h"
 #include "data/newdoc/CDlgNew.h"
 #include "data/newdoc/PaperPicture.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/CatalogueFixture.h"
+#include "tests/common/RedPixels.h"
 #include "tests/common/TestUtil.h"
 
 #include <QAbstractButton>
@@ -27,35 +30,6 @@ using pavo_test::ModalControl;
 using pavo_test::WhenModal;
 
 namespace newdoc_test {
-
-// Red grid pixels in a control's picture.
-inline int RedPixels(QWidget* w)
-{
-    const QImage image = w->grab().toImage();
-    int red = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
-        }
-    return red;
-}
-
-// Red runs along the middle row of a control's picture: the vertical edges
-// of the labels it crosses.
-inline int RedEdgesAcross(QWidget* w, int y)
-{
-    const QImage image = w->grab().toImage();
-    int edges = 0;
-    bool inside = false;
-    for (int x = 0; x < image.width(); ++x) {
-        const QColor c = image.pixelColor(x, y);
-        const bool red = c.red() > 150 && c.green() < 90 && c.blue() < 90;
-        edges += red && !inside;
-        inside = red;
-    }
-    return edges;
-}
 
 inline QTreeWidget* List() { return qobject_cast<QTreeWidget*>(ModalControl(CDlgNewPavonel::IDC_LIST)); }
 
@@ -151,7 +125,7 @@ TEST_F(NewDocumentDialog, LabelsListTheirSubTypesAndPreviewTheChosenSheet)
         EXPECT_EQ(dialog.Preview().Overlay().m_nCountX, 3);
         EXPECT_EQ(dialog.Preview().Overlay().m_nCountY, 7);
         // Three labels apart: six edges across the middle.
-        EXPECT_EQ(RedEdgesAcross(preview, preview->height() / 2), 6);
+        EXPECT_EQ(pavo_test::RedEdgesAcross(preview, preview->height() / 2), 6);
 
         dialog.FillReferences();
         const QString description = qobject_cast<QLabel*>(ModalControl(CDlgNew::IDC_DESCRIPTION))->text();
@@ -234,6 +208,28 @@ TEST_F(NewDocumentDialog, TypedReferencesFindProductsAndBackKeepsTheChoice)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
+// A product that left the catalogue while the dialog was open changes
+// nothing, and the user is told.
+TEST_F(NewDocumentDialog, AProductNoLongerInTheCatalogueChangesNothing)
+{
+    pavo_test::ScratchDir dir;
+    ASSERT_TRUE(pavo_test::BuildCatalogue(dir.path(), pavo_test::kSmallCatalogue));
+    CInterfaceBD small;
+    ASSERT_EQ(small.OpenCatalogue(CString::FromQString(dir.path() + "/"), CInterfaceBD::kFrench), CInterfaceBD::kFound);
+    CTavixUserServices services(m_app);
+    CMessageBoxScript boxes({IDOK});
+    PaperChoice choice;
+    WhenModal([&] {
+        Type("Avery-L7160");
+        m_app.m_pCatalogue = &small;
+        ClickModal(IDOK);
+    });
+    EXPECT_FALSE(services.ChoosePaper(choice));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_NE(CString(boxes.Boxes()[0].text).Find("ne se trouve plus dans le catalogue"), -1);
+    m_app.m_pCatalogue = &m_db;
+}
+
 TEST_F(NewDocumentDialog, ChangePaperFormHasItsCaptionAndTheAdjustBox)
 {
     for (int newDocument : {1, 0}) {
@@ -271,6 +267,7 @@ protected:
         grids.DeleteAll();
         grids.Add(7000000, 3700000, 7000000, 3700000, kA4W, kA4H, 0, 0, 1, 0, "Livre 3x8", 5, 0, 3, 8);
         grids.Add(7000000, 3700000, 7000000, 3700000, kA4W, kA4H, 0, 0, 1, 0, "\xFF" "Cache", 6, 0, 3, 8);
+        grids.Add(0, 0, 6000000, 3000000, kA4W, kA4H, 0, 0, 1, 0, "Sans pas", 8, 0, 0, 0);
         grids.Add(6500000, 3500000, 6000000, 3000000, kA4W, kA4H, 500000, 500000, 1, 0, "Premier", 1000, 0, 0, 0);
         grids.Add(6500000, 3500000, 6000000, 3000000, kA4W, kA4H, 1000000, 1000000, 1, -1, "Cartes", 1001, 0, 3, 8);
     }
@@ -279,16 +276,7 @@ protected:
     static constexpr int kA4W = 21000000, kA4H = 29700000;
 
     static QLineEdit* Field(int id) { return qobject_cast<QLineEdit*>(ModalControl(id)); }
-    // A value typed, then the field left: it is taken.
-    static void Enter(int id, const char* text)
-    {
-        QLineEdit* edit = Field(id);
-        QFocusEvent in(QEvent::FocusIn);
-        QApplication::sendEvent(edit, &in);
-        edit->setText(QString::fromUtf8(text));
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(edit, &out);
-    }
+    static void Enter(int id, const char* text) { pavo_test::TypeAndLeave(id, text); }
     static void Choose(int index)
     {
         auto* combo = qobject_cast<QComboBox*>(ModalControl(CDlgNewPerso::IDC_GRIDS));
@@ -362,7 +350,13 @@ TEST_F(CustomSheetPage, BuiltInGridsAndDeletion)
             EXPECT_FALSE(ModalControl(CDlgNewPerso::IDC_DELETE)->isEnabled()) << index;
         }
         EXPECT_EQ(qobject_cast<QComboBox*>(ModalControl(CDlgNewPerso::IDC_GRIDS))->itemText(1), QString("Cache"));
-        Choose(3);
+        // A grid without a step fits one element and cannot be confirmed.
+        Choose(2);
+        EXPECT_EQ(dialog.m_grid.m_columns, 1);
+        EXPECT_EQ(dialog.m_grid.m_rows, 1);
+        ClickModal(IDOK);
+        ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+        Choose(4);
         ClickModal(CDlgNewPerso::IDC_DELETE);
         EXPECT_EQ(m_app.m_gridItems.FindById(1001), nullptr);
         EXPECT_EQ(dialog.m_grid.m_id, 1000);

@@ -8,6 +8,7 @@
 #include "document/AppFolders.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/CatalogueFixture.h"
+#include "tests/common/RedPixels.h"
 #include "tests/common/TestUtil.h"
 #include "view/dialogs/CDlgPaperInfo.h"
 
@@ -28,18 +29,6 @@ INSERT INTO qvs_Produit VALUES (8, 'DE5678', 3, 150, 0, 210, 297, 1);
 INSERT INTO qvs_ProduitTexte VALUES (8, 2, 'Uni', 'Cartes de visite');
 INSERT INTO qvs_Picture VALUES (80, 8, 0, 'DE5678', 'DE', 0);
 )";
-
-int RedPixelsOf(QWidget* w)
-{
-    const QImage image = w->grab().toImage();
-    int red = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
-        }
-    return red;
-}
 
 class PaperPictures : public ::testing::Test {
 protected:
@@ -96,7 +85,7 @@ protected:
             shown.description = qobject_cast<QLabel*>(ModalControl(CDlgPaperInfo::IDC_DESCRIPTION))->text();
             shown.image = dialog.Picture().HasImage();
             shown.grid = dialog.Picture().HasOverlay();
-            shown.red = RedPixelsOf(ModalControl(CDlgPaperInfo::IDC_PICTURE));
+            shown.red = pavo_test::RedPixels(ModalControl(CDlgPaperInfo::IDC_PICTURE));
             pavo_test::ClickModal(IDOK);
         });
         dialog.DoModal();

@@ -7,6 +7,7 @@
 #include "data/newdoc/CDlgRef.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/CatalogueFixture.h"
+#include "tests/common/RedPixels.h"
 #include "tests/common/TestUtil.h"
 #include "view/dialogs/CDlgGrid.h"
 
@@ -42,25 +43,7 @@ void WhenDialog(const QString& caption, std::function<void()> step)
 
 QLineEdit* Field(int id) { return qobject_cast<QLineEdit*>(ModalControl(id)); }
 
-void Enter(int id, const char* text)
-{
-    QLineEdit* edit = Field(id);
-    edit->setText(QString::fromUtf8(text));
-    QFocusEvent out(QEvent::FocusOut);
-    QApplication::sendEvent(edit, &out);
-}
-
-int RedPixels(QWidget* w)
-{
-    const QImage image = w->grab().toImage();
-    int red = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
-        }
-    return red;
-}
+void Enter(int id, const char* text) { pavo_test::TypeAndLeave(id, text); }
 
 class GridDialogs : public ::testing::Test {
 protected:
@@ -112,7 +95,7 @@ TEST_F(GridDialogs, AGridChosenByAPaperReference)
         EXPECT_EQ(references.m_nProductId, 39);
         EXPECT_EQ(references.Preview().Overlay().m_nCountX, 3);
         EXPECT_EQ(references.Preview().Overlay().m_nCountY, 7);
-        EXPECT_GT(RedPixels(ModalControl(CDlgRef::IDC_PREVIEW)), 100);
+        EXPECT_GT(pavo_test::RedPixels(ModalControl(CDlgRef::IDC_PREVIEW)), 100);
         ClickModal(IDOK);
     });
     ASSERT_EQ(references.DoModal(), IDOK);
