@@ -34,11 +34,7 @@ CString LoadedText(UINT id)
 
 CDlgNew::CDlgNew(CWnd* pParent) : CDialog(IDD_NEW_DOCUMENT, pParent) {}
 
-CDlgNew::~CDlgNew()
-{
-    if (m_pProducts)
-        m_pProducts->ReleaseItems();
-}
+CDlgNew::~CDlgNew() = default;
 
 BOOL CDlgNew::OnInitDialog()
 {

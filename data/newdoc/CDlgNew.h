@@ -91,6 +91,8 @@ protected:
     void Tell(int row);
 
     std::vector<int> m_subTypes; // a tab's sub-type id
+    // The rows' records, which the rows' item values point to.
+    std::vector<std::unique_ptr<SProductItem>> m_items;
     BOOL m_bUserAction = TRUE;
 
     DECLARE_MESSAGE_MAP()

@@ -100,12 +100,10 @@ BOOL CDlgNewPavonel::OnInitDialog()
 
 void CDlgNewPavonel::ReleaseItems()
 {
-    if (!m_list.m_hWnd)
-        return;
-    for (int i = 0; i < m_list.GetItemCount(); ++i) {
-        delete reinterpret_cast<SProductItem*>(m_list.GetItemData(i));
-        m_list.SetItemData(i, 0);
-    }
+    if (m_list.m_hWnd)
+        for (int i = 0; i < m_list.GetItemCount(); ++i)
+            m_list.SetItemData(i, 0);
+    m_items.clear();
 }
 
 void CDlgNewPavonel::FillProductList()
@@ -137,7 +135,8 @@ void CDlgNewPavonel::FillProductList()
          r = db->SelectDistinctNext(
              {row.productId, row.firstText, row.printType, row.pictureName, row.pictureFolder, row.landscape})) {
         const int at = m_list.InsertItem(m_list.GetItemCount(), row.firstText.Left(kMaxFirstText));
-        m_list.SetItemData(at, DWORD_PTR(new SProductItem(row)));
+        m_items.push_back(std::make_unique<SProductItem>(row));
+        m_list.SetItemData(at, DWORD_PTR(m_items.back().get()));
         m_list.SetItemText(at, 1, row.printType);
     }
     m_list.SetFocus();

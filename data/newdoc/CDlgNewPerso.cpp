@@ -9,6 +9,7 @@
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CSpinButtonCtrl.h"
 
+#include <QRegularExpressionValidator>
 #include <algorithm>
 
 BEGIN_MESSAGE_MAP(CDlgNewPerso, CDialog)
@@ -107,7 +108,10 @@ const bool registeredCustom = CDialogTemplate::Register(IDD_NEW_CUSTOM, [](CDial
     column->addWidget(frame);
     auto* name = t.GroupBox(IDC_STATIC, "Nom de la grille");
     auto* nameRow = new QHBoxLayout(name);
-    nameRow->addWidget(t.Edit(D::IDC_NAME), 1);
+    // The grid file splits its lines at commas: a name holds none.
+    QLineEdit* gridName = t.Edit(D::IDC_NAME);
+    gridName->setValidator(new QRegularExpressionValidator(QRegularExpression("[^,]*"), gridName));
+    nameRow->addWidget(gridName, 1);
     nameRow->addWidget(t.Button(D::IDC_DELETE, "Supprimer"));
     column->addWidget(name);
     column->addStretch();

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include "platform/win/CTabRows.h"
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -328,12 +329,16 @@ TEST_F(CustomSheetPage, PageKindsLengthsAndCounts)
         Enter(CDlgNewPerso::IDC_COUNT_X, "3");
         qobject_cast<QAbstractButton*>(ModalControl(CDlgNewPerso::IDC_CENTRE))->click();
         EXPECT_EQ(dialog.m_grid.m_originX, 1000000);
+        // The grid file splits at commas: the name takes none.
+        Field(CDlgNewPerso::IDC_NAME)->clear();
+        QTest::keyClicks(Field(CDlgNewPerso::IDC_NAME), "Mes,cartes");
+        EXPECT_EQ(dialog.m_grid.m_name, CString("Mescartes"));
         ClickModal(IDOK);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.m_nProductId, 0);
     EXPECT_EQ(dialog.m_grid.m_stepX, 6500000);
-    EXPECT_EQ(dialog.m_grid.m_name, CString("Cartes"));
+    EXPECT_EQ(dialog.m_grid.m_name, CString("Mescartes"));
 }
 
 // Built-in grids show no name and cannot be deleted, a hidden name counts

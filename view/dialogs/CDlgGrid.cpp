@@ -8,6 +8,7 @@
 #include "platform/win/CDialogTemplate.h"
 #include "resources/DialogIds.h"
 
+#include <QRegularExpressionValidator>
 #include <cmath>
 
 namespace {
@@ -82,7 +83,10 @@ const bool registeredGrid = CDialogTemplate::Register(IDD_GRID, [](CDialogTempla
     column->addWidget(t.Button(CDlgGrid::IDC_BY_REFERENCE, Utf8("Grille correspondante à une &référence...")));
     auto* name = t.GroupBox(IDC_STATIC, "Nom de la grille");
     auto* nameRow = new QHBoxLayout(name);
-    nameRow->addWidget(t.Edit(CDlgGrid::IDC_NAME), 1);
+    // The grid file splits its lines at commas: a name holds none.
+    QLineEdit* gridName = t.Edit(CDlgGrid::IDC_NAME);
+    gridName->setValidator(new QRegularExpressionValidator(QRegularExpression("[^,]*"), gridName));
+    nameRow->addWidget(gridName, 1);
     nameRow->addWidget(t.Button(CDlgGrid::IDC_DELETE, "Supprimer"));
     column->addWidget(name);
     column->addWidget(Parameters(t));
