@@ -2,6 +2,7 @@
 // page for a product's back, or, for a custom sheet, drop the page's
 // background picture with its old grid.
 #include "document/CUserServices.h"
+#include "platform/win/AfxMessageBox.h"
 #include "undo/CChangeBackgroundTask.h"
 #include "tests/common/TestUtil.h"
 #include "tests/undo/UndoHarness.h"
