@@ -86,8 +86,9 @@ TEST(NewDocumentPatterns, ATypedReferenceSearchesOnlyOnceADigitHasTwoMoreCharact
     for (const auto& c : cases) {
         CString pattern;
         EXPECT_EQ(bool(ReferencePattern(c.typed, pattern)), c.pattern != nullptr) << c.typed;
-        if (c.pattern)
+        if (c.pattern) {
             EXPECT_EQ(pattern, CString(c.pattern)) << c.typed;
+        }
     }
 }
 
