@@ -80,6 +80,7 @@ MENUDEF PageMenu()
         {108, "Paramètres de la &grille..."},
         {32789, "Afficher &une carte"},
         {32790, "&Rotation de la page..."},
+        {ID_CHANGE_PAPER, "C&hanger de papier..."},
         {},
         {32794, "Ouvrir image de &fond..."},
         {32781, "Image d’&arrière-plan"},

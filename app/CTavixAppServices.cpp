@@ -10,6 +10,8 @@
 #include "app/CMainFrame.h"
 #include "app/CMsgWithDontsee.h"
 #include "app/CTavixApp.h"
+#include "app/CWndPageTabs.h"
+#include "data/newdoc/CDlgNew.h"
 #include "app/ContentLocator.h"
 #include "app/WebAddresses.h"
 #include "document/DocumentFormat.h"
@@ -288,4 +290,32 @@ void CTavixUserServices::ShowCommandPrompt(UINT nID)
 {
     if (m_app.m_pMainFrame)
         m_app.m_pMainFrame->SetMessageText(nID);
+}
+
+BOOL CTavixUserServices::ChoosePaper(PaperChoice& choice)
+{
+    CDlgNew dialog;
+    dialog.m_bNewDocument = 0;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    choice.productId = dialog.m_nProductId;
+    choice.adjustObjects = dialog.m_bAdjustObjects;
+    choice.grid = dialog.m_grid;
+    if (CTavixView* view = m_app.GetActiveTavixView())
+        choice.pTabs = view->GetPageTabs();
+    if (choice.productId != 0) {
+        // A product the catalogue no longer finds changes nothing.
+        if (!m_app.LoadPaperDefinition(choice.productId, choice.front, choice.back)) {
+            AfxMessageBox(IDS_PRODUCT_GONE, MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        return TRUE;
+    }
+    if (choice.grid.m_stepX <= 0 || choice.grid.m_stepY <= 0)
+        return FALSE;
+    if (choice.grid.m_name.IsEmpty())
+        choice.grid.m_id = -1;
+    else if (!m_app.SaveUserGrid(choice.grid))
+        return FALSE;
+    return TRUE;
 }

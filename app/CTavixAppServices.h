@@ -66,6 +66,7 @@ public:
     void ShowUsedFonts(const CListUsedFonts& fonts) override;
     void ShowCommandPrompt(UINT nID) override;
     BOOL AskPassword(CString& password) override;
+    BOOL ChoosePaper(PaperChoice& choice) override;
 
 private:
     CTavixApp& m_app;

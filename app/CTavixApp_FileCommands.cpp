@@ -4,6 +4,7 @@
 // Called with 0 (the wizard) they answer 0 when the user cancelled; called
 // by a menu command they answer TRUE.
 #include "app/CTavixApp.h"
+#include "data/newdoc/CDlgNew.h"
 
 #include "app/CDlgModeles.h"
 #include "app/CDlgOpenFileWithDefDir.h"
@@ -88,9 +89,17 @@ CDocument* CTavixApp::OpenDocumentFile(LPCTSTR lpszFileName)
 
 BOOL CTavixApp::OnFileNewOnPaper(int nId)
 {
-    // The new-document dialog is not built yet: a plain new document.
-    if (!NewDocumentWithPages(1))
+    CDlgNew dialog(AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
         return Cancelled(nId);
+    CGridItem grid = dialog.m_grid;
+    if (dialog.m_nProductId == 0 && (grid.m_stepX <= 0 || grid.m_stepY <= 0))
+        return Cancelled(nId);
+    if (!NewDocumentOnPaper(dialog.m_nProductId, grid)) {
+        if (dialog.m_nProductId != 0)
+            AfxMessageBox(IDS_PRODUCT_GONE, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     return TRUE;
 }
 

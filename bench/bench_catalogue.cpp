@@ -3,6 +3,7 @@
 // (each under 5 ms, as the new-document dialog runs them while the user
 // clicks and types).
 #include "app/ContentLocator.h"
+#include "bench/BenchBudget.h"
 #include "data/CInterfaceBD.h"
 
 #include <QElapsedTimer>
@@ -17,22 +18,6 @@ CString CatalogueFolder()
     locator.Init();
     return locator.m_catalogueFolder;
 }
-
-// Fails the benchmark when one run took longer than its budget.
-class Budget {
-public:
-    Budget(benchmark::State& state, double ms) : m_state(state), m_ms(ms) { m_clock.start(); }
-    ~Budget()
-    {
-        if (m_clock.nsecsElapsed() / 1e6 > m_ms)
-            m_state.SkipWithError("over its budget");
-    }
-
-private:
-    benchmark::State& m_state;
-    double m_ms;
-    QElapsedTimer m_clock;
-};
 
 } // namespace
 

@@ -16,6 +16,7 @@ class CFile;
 class CFileException;
 class CMergeDataSource;
 class CPage;
+struct PaperChoice;
 
 // The suffix of a master page's name.
 constexpr const char* kMasterMark = "@MASTER";
@@ -146,6 +147,12 @@ public:
     // ordinary one; the item says which.
     afx_msg void OnMasterPage();
     afx_msg void OnUpdateMasterPage(CCmdUI* pCmdUI);
+    // The current page on another paper (CTavixDoc_Paper.cpp): a catalogue
+    // product, whose back goes on the next page (added after the last one),
+    // or a custom sheet with its grid; one undo step.
+    afx_msg void OnChangePaper();
+    afx_msg void OnUpdateChangePaper(CCmdUI* pCmdUI);
+    void ChangePaper(PaperChoice& choice);
 
     // --- Merge link -------------------------------------------------------
     CString GetDataSourcePath() const { return m_strMergePath; }

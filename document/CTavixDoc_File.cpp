@@ -61,6 +61,8 @@ BEGIN_MESSAGE_MAP(CTavixDoc, CDocumentWithUndo)
     ON_UPDATE_COMMAND_UI(ID_DELETE_FOLLOWING_PAGES, OnUpdateDeleteFollowingPages)
     ON_COMMAND(ID_MASTER_PAGE, OnMasterPage)
     ON_UPDATE_COMMAND_UI(ID_MASTER_PAGE, OnUpdateMasterPage)
+    ON_COMMAND(ID_CHANGE_PAPER, OnChangePaper)
+    ON_UPDATE_COMMAND_UI(ID_CHANGE_PAPER, OnUpdateChangePaper)
 END_MESSAGE_MAP()
 
 namespace {

@@ -58,3 +58,4 @@ BOOL CUserServices::ChooseTextSeparator(int& choice, CString& other)
 BOOL CUserServices::AskPassword(CString&) { return FALSE; }
 BOOL CUserServices::ConfirmTextToFigure() { return AfxMessageBox(IDS_TEXT_BECOMES_FIGURE, MB_OKCANCEL) == IDOK; }
 void CUserServices::ShowModeBar(EditMode, BOOL) {}
+BOOL CUserServices::ChoosePaper(PaperChoice&) { return FALSE; }

@@ -8,6 +8,8 @@
 // may install their own. Without one a built-in set shows messages and
 // file dialogs with the platform's plain boxes, as the program does without
 // an application object, and has no menu, bars or progress to update.
+#include "data/CGridItem.h"
+#include "data/CPaperInfo.h"
 #include "drawing/EditMode.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
@@ -43,6 +45,19 @@ struct FileRequest {
     CString path;
     int filterIndex = 1;  // 1-based
     int storePicture = 0; // the check box's state
+};
+
+class CPageTabsLink;
+
+// A page's new paper as the user chose it: a catalogue product with its
+// front and back layouts, or (product 0) a custom sheet with its label
+// grid, a named grid already kept among the user's grids.
+struct PaperChoice {
+    int productId = 0;
+    CPaperInfo front, back;
+    CGridItem grid;
+    int adjustObjects = 1;
+    CPageTabsLink* pTabs = nullptr; // the document's page tabs, when shown
 };
 
 class CUserServices {
@@ -106,6 +121,10 @@ public:
     // The password of a protected data file, typed hidden; FALSE when the
     // user cancels. The default asks nothing and answers FALSE.
     virtual BOOL AskPassword(CString& password);
+    // Another paper for the current page (the new-document dialog in its
+    // change-paper form); FALSE when the user cancels or the chosen product
+    // has left the catalogue (the user was told). The default chooses none.
+    virtual BOOL ChoosePaper(PaperChoice& choice);
 };
 
 // The services in use.

@@ -44,6 +44,8 @@ constexpr UINT IDS_REFERENCES = 57366; // "Référence(s)"
 constexpr UINT IDS_QUANTITY   = 57367; // "Quantité"
 constexpr UINT IDS_ELEMENT    = 57368; // "Élément"
 constexpr UINT IDS_SHEETS     = 57369; // "feuilles"
+constexpr UINT IDS_CHANGE_PAPER_CAPTION = 61255; // "Changer le papier"
+constexpr UINT IDS_PRODUCT_GONE = 51991; // "Ce papier ne se trouve plus dans le catalogue : le papier de la page..."
 
 // Kind names of page objects.
 constexpr UINT IDS_TEXT_FRAME        = 59143; // "Bloc de texte"

@@ -50,6 +50,8 @@ BUDGETS = {
     "BM_UndoDeleteOf1000": "100 ms",
     "BM_LineHitTestSelect": "1 ms, no allocation",
     "BM_LineRebuildDecorations": "10 ms",
+    "BM_NewDocumentOpenOnLabels": "150 ms",
+    "BM_NewDocumentTypedReference": "20 ms",
     "BM_PageDraw/1920": "16 ms",
     "BM_PageDraw/100": "1.6 ms",
     "BM_PreviewColumnJpeg12MP": "400 ms",

@@ -1,5 +1,9 @@
 #include "platform/win/CButton.h"
 
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,4 +78,23 @@ std::vector<HWND> CButton::RadioGroup(HWND radio)
             group.push_back(*i);
     }
     return group;
+}
+
+BOOL CButton::SetFaceBitmap(UINT nBitmapId)
+{
+    auto* button = qobject_cast<QAbstractButton*>(m_hWnd);
+    QImage image(QStringLiteral(":/pavonel/bitmaps/%1.png").arg(nBitmapId));
+    if (!button || image.isNull())
+        return FALSE;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb face = button->palette().color(QPalette::Button).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == 0xC0C0C0)
+                line[x] = face;
+    }
+    button->setIcon(QIcon(QPixmap::fromImage(image)));
+    button->setIconSize(image.size());
+    return TRUE;
 }

@@ -23,6 +23,10 @@ protected:
 
 public:
 
+    // The picture :/pavonel/bitmaps/<id>.png on the button, its light grey
+    // (192, 192, 192) taken as the button's face colour; FALSE when missing.
+    BOOL SetFaceBitmap(UINT nBitmapId);
+
     int GetCheck() const;
     void SetCheck(int nCheck);
 

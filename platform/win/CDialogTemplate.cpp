@@ -1,7 +1,13 @@
 #include "platform/win/CDialogTemplate.h"
 
+#include "platform/win/CListCtrl.h"
 #include "platform/win/CTabCtrl.h"
+#include "platform/win/CTabRows.h"
+
+#include <QCursor>
+#include <QHeaderView>
 #include <QTabBar>
+#include <QTreeWidget>
 
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CButton.h"
@@ -284,23 +290,106 @@ CWndWidget* CDialogTemplate::Custom(int id, LPCTSTR className, LPCTSTR text, DWO
 
 QWidget* CDialogTemplate::TabControl(int id, DWORD style)
 {
+    const auto notify = [](QWidget* tabs) {
+        CWnd* wnd = CWnd::FromHandle(tabs);
+        CWnd* parent = wnd ? wnd->GetParent() : nullptr;
+        if (!parent || parent->m_nNotifyLockout > 0)
+            return;
+        NMHDR nm;
+        nm.hwndFrom = tabs;
+        nm.idFrom = UINT_PTR(WndProps::Id(tabs));
+        nm.code = TCN_SELCHANGE;
+        parent->SendMessage(WM_NOTIFY, nm.idFrom, LPARAM(&nm));
+    };
+    if (style & TCS_MULTILINE) {
+        auto* rows = new CTabRowsWidget(m_window);
+        Adopt(rows, id, WC_TABCONTROL, style);
+        rows->setFocusPolicy(style & WS_TABSTOP ? Qt::TabFocus : Qt::NoFocus);
+        QObject::connect(rows, &CTabRowsWidget::currentChanged, rows, [rows, notify] { notify(rows); });
+        return rows;
+    }
     auto* bar = new QTabBar(m_window);
     Adopt(bar, id, WC_TABCONTROL, style);
     bar->setExpanding(false);
     bar->setDrawBase(true);
     bar->setFocusPolicy(style & WS_TABSTOP ? Qt::TabFocus : Qt::NoFocus);
-    QObject::connect(bar, &QTabBar::currentChanged, bar, [bar] {
-        CWnd* wnd = CWnd::FromHandle(bar);
-        CWnd* parent = wnd ? wnd->GetParent() : nullptr;
-        if (!parent || parent->m_nNotifyLockout > 0)
-            return;
-        NMHDR nm;
-        nm.hwndFrom = bar;
-        nm.idFrom = UINT_PTR(WndProps::Id(bar));
-        nm.code = TCN_SELCHANGE;
-        parent->SendMessage(WM_NOTIFY, nm.idFrom, LPARAM(&nm));
-    });
+    QObject::connect(bar, &QTabBar::currentChanged, bar, [bar, notify] { notify(bar); });
     return bar;
+}
+
+namespace {
+
+// A list's notification to its dialog, unless the dialog holds them back.
+template <class Notice>
+void NotifyListParent(QTreeWidget* tree, Notice& nm)
+{
+    CWnd* wnd = CWnd::FromHandle(tree);
+    CWnd* parent = wnd ? wnd->GetParent() : nullptr;
+    if (!parent || parent->m_nNotifyLockout > 0)
+        return;
+    nm.hdr.hwndFrom = tree;
+    nm.hdr.idFrom = UINT_PTR(WndProps::Id(tree));
+    parent->SendMessage(WM_NOTIFY, nm.hdr.idFrom, LPARAM(&nm));
+}
+
+void NotifyListClick(QTreeWidget* tree, QTreeWidgetItem* item, int column, UINT code)
+{
+    NMITEMACTIVATE nm;
+    nm.hdr.code = code;
+    nm.iItem = tree->indexOfTopLevelItem(item);
+    nm.iSubItem = column;
+    const QPoint at = tree->mapFromGlobal(QCursor::pos());
+    nm.ptAction = POINT{at.x(), at.y()};
+    NotifyListParent(tree, nm);
+}
+
+} // namespace
+
+QWidget* CDialogTemplate::ListControl(int id, DWORD style)
+{
+    auto* tree = new QTreeWidget(m_window);
+    Adopt(tree, id, WC_LISTVIEW, style);
+    tree->setHeaderLabels({QString()});
+    tree->setRootIsDecorated(false);
+    tree->setUniformRowHeights(true);
+    tree->setItemsExpandable(false);
+    tree->setAllColumnsShowFocus(true);
+    tree->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                                   : QAbstractItemView::ExtendedSelection);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->header()->setSectionsClickable(true);
+    tree->header()->setSortIndicatorShown(false);
+    tree->header()->setStretchLastSection(true);
+    tree->setFocusPolicy(style & WS_TABSTOP ? Qt::StrongFocus : Qt::NoFocus);
+    QObject::connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, tree,
+                     [tree](const QItemSelection& selected, const QItemSelection& deselected) {
+                         const auto tell = [tree](const QItemSelection& rows, UINT state) {
+                             for (const QModelIndex& index : rows.indexes()) {
+                                 if (index.column() != 0)
+                                     continue;
+                                 NMLISTVIEW nm;
+                                 nm.hdr.code = LVN_ITEMCHANGED;
+                                 nm.iItem = index.row();
+                                 nm.uNewState = state;
+                                 nm.uOldState = state ? 0 : LVIS_SELECTED;
+                                 nm.uChanged = 0x8; // LVIF_STATE
+                                 NotifyListParent(tree, nm);
+                             }
+                         };
+                         tell(deselected, 0);
+                         tell(selected, LVIS_SELECTED | LVIS_FOCUSED);
+                     });
+    QObject::connect(tree, &QTreeWidget::itemClicked, tree,
+                     [tree](QTreeWidgetItem* item, int column) { NotifyListClick(tree, item, column, NM_CLICK); });
+    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree,
+                     [tree](QTreeWidgetItem* item, int column) { NotifyListClick(tree, item, column, NM_DBLCLK); });
+    QObject::connect(tree->header(), &QHeaderView::sectionClicked, tree, [tree](int column) {
+        NMLISTVIEW nm;
+        nm.hdr.code = LVN_COLUMNCLICK;
+        nm.iSubItem = column;
+        NotifyListParent(tree, nm);
+    });
+    return tree;
 }
 
 QSize CDialogTemplate::DialogUnits(int cx, int cy) const

@@ -76,6 +76,8 @@ public:
     CWndWidget* Custom(int id, LPCTSTR className, LPCTSTR text, DWORD style = WS_TABSTOP);
     // A tab control (CTabCtrl) without tabs; the dialog inserts them.
     QWidget* TabControl(int id, DWORD style = WS_TABSTOP);
+    // A list control (CListCtrl) in its report view, without columns.
+    QWidget* ListControl(int id, DWORD style = WS_BORDER | WS_TABSTOP);
 
     // Dialog units of the window's font: x in quarters of the average
     // character width, y in eighths of the character height.

@@ -1,5 +1,7 @@
 #include "platform/win/CTabCtrl.h"
 
+#include "platform/win/CTabRows.h"
+
 #include <QSignalBlocker>
 #include <QTabBar>
 
@@ -7,21 +9,38 @@ IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 
 namespace {
 QTabBar* Bar(HWND w) { return qobject_cast<QTabBar*>(w); }
+CTabRowsWidget* Rows(HWND w) { return qobject_cast<CTabRowsWidget*>(w); }
 } // namespace
 
 int CTabCtrl::InsertItem(int nItem, LPCTSTR lpszItem)
 {
+    const QString text = CString(lpszItem).ToQString();
+    if (CTabRowsWidget* rows = Rows(m_hWnd)) {
+        const QSignalBlocker quiet(rows);
+        return rows->insertTab(nItem, text);
+    }
     QTabBar* bar = Bar(m_hWnd);
     if (!bar)
         return -1;
     const QSignalBlocker quiet(bar);
-    return bar->insertTab(nItem, CString(lpszItem).ToQString());
+    return bar->insertTab(nItem, text);
 }
 
-int CTabCtrl::GetCurSel() const { return Bar(m_hWnd) ? Bar(m_hWnd)->currentIndex() : -1; }
+int CTabCtrl::GetCurSel() const
+{
+    if (CTabRowsWidget* rows = Rows(m_hWnd))
+        return rows->currentIndex();
+    return Bar(m_hWnd) ? Bar(m_hWnd)->currentIndex() : -1;
+}
 
 int CTabCtrl::SetCurSel(int nItem)
 {
+    if (CTabRowsWidget* rows = Rows(m_hWnd)) {
+        const int old = rows->currentIndex();
+        const QSignalBlocker quiet(rows);
+        rows->setCurrentIndex(nItem);
+        return old;
+    }
     QTabBar* bar = Bar(m_hWnd);
     if (!bar)
         return -1;
@@ -31,4 +50,9 @@ int CTabCtrl::SetCurSel(int nItem)
     return old;
 }
 
-int CTabCtrl::GetItemCount() const { return Bar(m_hWnd) ? Bar(m_hWnd)->count() : 0; }
+int CTabCtrl::GetItemCount() const
+{
+    if (CTabRowsWidget* rows = Rows(m_hWnd))
+        return rows->count();
+    return Bar(m_hWnd) ? Bar(m_hWnd)->count() : 0;
+}

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -28,6 +29,20 @@ inline void ClickModal(int nID)
 {
     if (auto* button = qobject_cast<QAbstractButton*>(ModalControl(nID)))
         button->click();
+}
+
+// Types a text into an edit of the modal dialog on top, then leaves the
+// edit as a change of focus does: the field is taken.
+inline void TypeAndLeave(int nID, const char* text)
+{
+    QWidget* edit = ModalControl(nID);
+    if (!edit)
+        return;
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(edit, &in);
+    edit->setProperty("text", QString::fromUtf8(text));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &out);
 }
 
 // Runs the steps one after the other, each once a modal dialog is up.

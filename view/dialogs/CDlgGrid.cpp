@@ -1,11 +1,14 @@
 #include "view/dialogs/CDlgGrid.h"
 
 #include "app/CTavixApp.h"
-#include "drawing/DocUnits.h"
+#include "data/GridMath.h"
 #include "app/Utf8Text.h"
+#include "data/CInterfaceBD.h"
+#include "data/newdoc/CDlgRef.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/DialogIds.h"
 
+#include <QRegularExpressionValidator>
 #include <cmath>
 
 namespace {
@@ -80,7 +83,10 @@ const bool registeredGrid = CDialogTemplate::Register(IDD_GRID, [](CDialogTempla
     column->addWidget(t.Button(CDlgGrid::IDC_BY_REFERENCE, Utf8("Grille correspondante à une &référence...")));
     auto* name = t.GroupBox(IDC_STATIC, "Nom de la grille");
     auto* nameRow = new QHBoxLayout(name);
-    nameRow->addWidget(t.Edit(CDlgGrid::IDC_NAME), 1);
+    // The grid file splits its lines at commas: a name holds none.
+    QLineEdit* gridName = t.Edit(CDlgGrid::IDC_NAME);
+    gridName->setValidator(new QRegularExpressionValidator(QRegularExpression("[^,]*"), gridName));
+    nameRow->addWidget(gridName, 1);
     nameRow->addWidget(t.Button(CDlgGrid::IDC_DELETE, "Supprimer"));
     column->addWidget(name);
     column->addWidget(Parameters(t));
@@ -106,6 +112,8 @@ BEGIN_MESSAGE_MAP(CDlgGrid, CDialog)
     ON_EN_CHANGE(IDC_NAME, OnNameChange)
     ON_BN_CLICKED(IDC_CENTRE, OnCentre)
     ON_BN_CLICKED(IDC_DELETE, OnDeleteGrid)
+    ON_BN_CLICKED(IDC_BY_REFERENCE, OnByReference)
+    ON_MESSAGE(WM_VSCROLL, OnSpinStep)
 END_MESSAGE_MAP()
 
 void CDlgGrid::SetGrid(int pageX, int pageY, int stepX, int stepY, int sizeX, int sizeY,
@@ -141,10 +149,7 @@ void CDlgGrid::DoDataExchange(CDataExchange* pDX)
 
 double CDlgGrid::Shown(int length) const { return length / 1000.0 * m_dFactor; }
 
-int CDlgGrid::Taken(double shown) const
-{
-    return int(std::trunc(DeviceToDoc(shown, m_dFactor) / 10000.0 + 0.5)) * 10000;
-}
+int CDlgGrid::Taken(double shown) const { return GridLengthFromShown(shown, m_dFactor); }
 
 // Ranges and values of the six lengths, from the sheet and the grid.
 void CDlgGrid::ShowLengths()
@@ -171,8 +176,7 @@ void CDlgGrid::SetCountRange(bool across, bool fill)
     const int origin = across ? g.m_originX : g.m_originY;
     const int size = across ? g.m_labelWidth : g.m_labelHeight;
     const int step = across ? g.m_stepX : g.m_stepY;
-    // A step of 0 leaves one label.
-    const int most = step > 0 ? std::max(1, (page - origin - size + step) / step) : 1;
+    const int most = GridMaxCount(page, origin, size, step);
     int& count = across ? m_grid.m_columns : m_grid.m_rows;
     CSpinButtonCtrl& spin = m_countSpins[across ? 0 : 1];
     spin.SetRange32(1, most);
@@ -231,8 +235,7 @@ BOOL CDlgGrid::OnInitDialog()
     SetCountRange(true, false);
     SetCountRange(false, false);
     FillList();
-    // The reference search needs the catalogue's reference dialog.
-    GetDlgItem(IDC_BY_REFERENCE)->EnableWindow(FALSE);
+    WidenEdits();
     GetDlgItem(IDC_DELETE)->EnableWindow(IsUserGrid(m_grid.m_id) && m_grid.m_id != -1 &&
                                          !m_grid.m_name.IsEmpty());
     m_bInitialised = 1;
@@ -370,13 +373,8 @@ void CDlgGrid::OnCentre()
     if (!m_bInitialised)
         return;
     CGridItem& g = m_grid;
-    auto centred = [](int page, int size, int step, int count) {
-        const int n = count != 0 ? count : (step > 0 ? (page - size + step) / step : 1);
-        return int((static_cast<long long>(page) - static_cast<long long>(step - size) * (n - 1) -
-                    static_cast<long long>(size) * n) / 2);
-    };
-    g.m_originX = centred(g.m_sheetWidth, g.m_labelWidth, g.m_stepX, g.m_columns);
-    g.m_originY = centred(g.m_sheetHeight, g.m_labelHeight, g.m_stepY, g.m_rows);
+    g.m_originX = CentredGridOrigin(g.m_sheetWidth, g.m_labelWidth, g.m_stepX, g.m_columns);
+    g.m_originY = CentredGridOrigin(g.m_sheetHeight, g.m_labelHeight, g.m_stepY, g.m_rows);
     m_bInitialised = 0;
     m_spins[kOriginX].SetValue(Shown(g.m_originX));
     m_spins[kOriginY].SetValue(Shown(g.m_originY));
@@ -401,6 +399,58 @@ void CDlgGrid::OnDeleteGrid()
     m_grid.m_id = -1;
     m_grid.m_name.Empty();
     UpdateData(FALSE);
+}
+
+void CDlgGrid::WidenEdits()
+{
+    const double units = 1000 * m_dFactor;
+    if (units <= 1)
+        return;
+    const double widen = units > 10 ? 1.4 : 1.2;
+    for (CEditFloat& edit : m_edits) {
+        CRect client;
+        edit.GetClientRect(&client);
+        edit.m_hWnd->setFixedWidth(int(client.Width() * widen));
+    }
+}
+
+LRESULT CDlgGrid::OnSpinStep(WPARAM, LPARAM lParam)
+{
+    CWnd* spin = CWnd::FromHandle(HWND(lParam));
+    if (!spin || !m_bInitialised)
+        return 0;
+    switch (spin->GetDlgCtrlID()) {
+    case kSpinIds[kWidth]: OnWidthChange(); break;
+    case kSpinIds[kHeight]: OnHeightChange(); break;
+    case kSpinIds[kGapX]: OnGapXChange(); break;
+    case kSpinIds[kGapY]: OnGapYChange(); break;
+    case kSpinIds[kOriginX]: OnOriginXChange(); break;
+    case kSpinIds[kOriginY]: OnOriginYChange(); break;
+    case IDC_SPIN_COUNT_X: OnCountXChange(); break;
+    case IDC_SPIN_COUNT_Y: OnCountYChange(); break;
+    default: break;
+    }
+    return 0;
+}
+
+// The grid of a product of this sheet, chosen by its reference.
+void CDlgGrid::OnByReference()
+{
+    CDlgRef references(this);
+    references.m_nPageWidth = m_grid.m_sheetWidth;
+    references.m_nPageHeight = m_grid.m_sheetHeight;
+    const CTavixApp* pApp = GetTavixApp();
+    int gridIdQVS = -1, gridId = -1;
+    if (references.DoModal() != IDOK || references.m_nProductId < 1 || !pApp || !pApp->m_pCatalogue ||
+        pApp->m_pCatalogue->GetProductGridIds(references.m_nProductId, gridIdQVS, gridId) != CInterfaceBD::kFound)
+        return;
+    // A grid this sheet's list does not hold leaves the dialog as it was.
+    for (int i = 0; i < m_list.GetCount(); ++i)
+        if (int(m_list.GetItemData(i)) == gridIdQVS) {
+            m_list.SetCurSel(i);
+            OnGridChosen();
+            return;
+        }
 }
 
 // A length typed and confirmed with Enter has had no focus change: it is

@@ -50,6 +50,9 @@ protected:
     afx_msg void OnNameChange();
     afx_msg void OnCentre();
     afx_msg void OnDeleteGrid();
+    afx_msg void OnByReference();
+    // A spin's arrow: its field is taken at once.
+    afx_msg LRESULT OnSpinStep(WPARAM wParam, LPARAM lParam);
 
 private:
     enum Field { kWidth, kHeight, kGapX, kGapY, kOriginX, kOriginY };
@@ -66,6 +69,8 @@ private:
     void LeaveBuiltIn();
     void FillList();
     void ShowChosenGrid();
+    // The six length boxes widened for units that need more digits.
+    void WidenEdits();
 
     int m_bInitialised = 0;
     double m_dFactor = 0.001; // the user's unit per 1/100 mm

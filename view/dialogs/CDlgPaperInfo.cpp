@@ -1,9 +1,8 @@
 #include "view/dialogs/CDlgPaperInfo.h"
 
-#include "app/ContentLocator.h"
 #include "app/Utf8Text.h"
 #include "data/CInterfaceBD.h"
-#include "platform/imaging/LeadFile.h"
+#include "data/newdoc/PaperPicture.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/DialogIds.h"
 #include "resources/StringIds.h"
@@ -82,12 +81,13 @@ BOOL CDlgPaperInfo::OnInitDialog()
     m_picture.SubclassDlgItem(IDC_PICTURE, this);
     m_strDescription = Describe(m_pCatalogue, m_nProductId);
     CProductChoice choice;
-    // A paper without a picture ("_") or one not installed shows none.
-    if (m_pCatalogue && m_nProductId != -1 && m_pCatalogue->GetProductChoice(m_nProductId, choice) == CInterfaceBD::kFound &&
-        !choice.picture.IsEmpty() && choice.picture[0] != '_') {
-        CString path;
-        if (ResolveResourcePath(path, choice.pictureFolder, choice.picture, kResPaper, kFindCachedOnly))
-            ShowPaperPicture(path);
+    // A picture not installed shows none here.
+    if (m_pCatalogue && m_nProductId != -1 &&
+        m_pCatalogue->GetProductChoice(m_nProductId, choice) == CInterfaceBD::kFound) {
+        CString text;
+        const int state = ChoosePaperPicture(choice.picture, choice.pictureFolder, text, false);
+        if (state >= 0)
+            ShowPaperPicture(m_picture, m_pCatalogue, m_nProductId, text, state);
     }
     UpdateData(FALSE);
     return TRUE;
@@ -97,12 +97,4 @@ void CDlgPaperInfo::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_DESCRIPTION, m_strDescription);
-}
-
-void CDlgPaperInfo::ShowPaperPicture(const CString& path)
-{
-    struct_LEAD_Bitmap bitmap;
-    if (L_LoadBitmap(path.ToQString(), &bitmap, 24) == SUCCESS)
-        m_picture.SetBitmap(&bitmap);
-    L_FreeBitmap(&bitmap);
 }

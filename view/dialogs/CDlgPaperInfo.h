@@ -1,8 +1,8 @@
 #pragma once
 // The paper information dialog (2097 "À propos de ce papier"): a catalogue
 // product's print type, motif, sheet references and element size, with its
-// paper picture.
-#include "app/controls/CBitmapCtrl.h"
+// paper picture and label grid.
+#include "app/controls/CDIBCtrl.h"
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"
 
@@ -24,8 +24,10 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void ShowPaperPicture(const CString& path);
 
     CInterfaceBD* m_pCatalogue;
-    CBitmapCtrl m_picture;
+    CDIBCtrl m_picture;
+
+public:
+    const CDIBCtrl& Picture() const { return m_picture; }
 };
