@@ -326,4 +326,31 @@ TEST_F(TextTask, LanguageUndoGivesTheTypingLanguageBack)
     EXPECT_EQ(story.m_typingCharAttr.m_language, before);
 }
 
+TEST_F(TextTask, FitToFrameShrinksOrGrowsAndUndoesExactly)
+{
+    // Overflowing text shrinks until it fits; text with room grows until
+    // one more point would not fit. Undo gives every size back.
+    const struct {
+        const char* name;
+        CRect rc;
+        bool shrinks;
+    } rows[] = {{"overflowing", CRect(0, 0, 3000000, 700000), true}, {"with room", CRect(0, 0, 8000000, 4000000), false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTextRect* frame = EditedFrame("un deux\r<trois> quatre cinq", row.rc);
+        CNewBlock& story = *frame->GetBlock();
+        ASSERT_EQ(frame->HasOverflow(), row.shrinks);
+        CAdjustTextSizeToFrameStaticTextTask* task = nullptr;
+        ExpectRoundTrip([&] { return task = new CAdjustTextSizeToFrameStaticTextTask(&m_doc, frame); });
+        EXPECT_STREQ(task->GetName(), "Ajuster le texte au cadre");
+        EXPECT_EQ(task->GetChange() < 0, row.shrinks);
+        EXPECT_NE(task->GetChange(), 0);
+        EXPECT_FALSE(frame->HasOverflow());
+        EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(0)).m_logFont.lfHeight, 12 + task->GetChange());
+        m_stack.Undo();
+        EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(9)).m_logFont.lfHeight, 12);
+        m_stack.Redo();
+    }
+}
+
 } // namespace undo_test
