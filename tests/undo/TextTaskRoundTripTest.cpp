@@ -150,6 +150,31 @@ TEST_F(TextTask, TypingDeletingAndCuttingRoundTrip)
     }
 }
 
+TEST_F(TextTask, PastedTextObjectsKeepTheirLooksAndFields)
+{
+    // Graphic-text characters as the clipboard copies them: a bold "x", a
+    // merge field, a break handing on a centred paragraph, then "y".
+    CTextRect* frame = EditedFrame("ab\rcd");
+    CNewBlock& story = *frame->GetBlock();
+    PastedTextObjects objects;
+    CCharAttr bold = story.m_typingCharAttr, field = story.m_typingCharAttr;
+    bold.m_logFont.lfWeight = 700;
+    field.m_extra = 3;
+    CParAttr centred = story.m_paragraphs[0]->m_parAttr;
+    centred.m_alignment = CParAttr::kCentred;
+    objects.chars = {{'x', bold}, {15, field}, {13, bold}, {'y', story.m_typingCharAttr}};
+    objects.paragraphs = {centred};
+    Select(frame, 1, 4); // "b\rc"
+    ExpectRoundTrip([&] { return new CPasteInStaticTextTask(&m_doc, frame, objects); });
+    EXPECT_EQ(BYTE(story.GetAllChars()[2]), 15) << "the field stays a field";
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(2)).m_extra, 3);
+    EXPECT_EQ(Weight(frame, 1), 700);
+    EXPECT_EQ(story.m_paragraphs[0]->m_parAttr.m_alignment, CParAttr::kCentred);
+    EXPECT_EQ(story.m_paragraphCount, 2u);
+    m_stack.Undo();
+    EXPECT_TRUE(frame->HasSelection()) << "the replaced selection comes back selected";
+}
+
 TEST_F(TextTask, FieldAndSymbolInsertion)
 {
     CTextRect* frame = EditedFrame("ab");
