@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using view_test::kBox;
 using view_test::MouseScene;
 
@@ -132,6 +134,55 @@ TEST(TransformGesture, ControlScalingTakesLineWidthsAndTextFontsAlong)
     ASSERT_NE(ScaledFrame::lastClone, nullptr);
     EXPECT_EQ(ScaledFrame::lastClone->BlockOf()->scaled,
               (std::vector<std::pair<int, double>>{{2, 4.0}, {1, 4.0}, {0, 4.0}}));
+}
+
+TEST(TransformGesture, ControlScalingARealFrameScalesEachSizeAndUndoGivesThemBack)
+{
+    // Runs of 12 and 17 points scaled by 1.5 on each axis: the nearest
+    // whole points 18 and 26; ten scalings undone give 12 and 17 exactly.
+    MouseScene s;
+    auto* frame = new CTextRect;
+    LOGFONT lf{};
+    lf.lfHeight = 12;
+    lf.lfWeight = 400;
+    std::strcpy(lf.lfFaceName, "DejaVu Sans");
+    frame->Create(nullptr, 0, 0, 3000000, 1000000, 0, 0xFFFFFF, lf, 1, nullptr, 0, 0);
+    CNewBlock& story = *frame->GetBlock();
+    story.InsertChar('a', TRUE);
+    CCharAttr big = story.m_typingCharAttr;
+    big.m_logFont.lfHeight = 17;
+    story.SetPendingCharAttr(big);
+    story.InsertChar('b', TRUE);
+    const CPoint at = s.P(8000000, 9000000);
+    s.Page()->AddOffsetsHead(&at);
+    s.Page()->InsertObject(at.x, at.y, frame, TRUE);
+    frame->SetParent(s.Page());
+    auto front = [&] {
+        POSITION pos = s.Page()->GetFirstChildPosition(nullptr);
+        return s.Page()->GetNextChild(&pos);
+    };
+    auto sizes = [&] {
+        CTextRect* shown = AsTextFrame(front());
+        CNewBlock& b = *shown->GetBlock();
+        return std::vector<LONG>{b.GetCharAttrAt(b.MakeTextPos(0)).m_logFont.lfHeight,
+                                 b.GetCharAttrAt(b.MakeTextPos(1)).m_logFont.lfHeight};
+    };
+    TransformRequest r;
+    r.kind = 6;
+    r.value1 = 1.5;
+    r.value2 = 1.5;
+    for (int i = 0; i < 10; ++i) {
+        s.Page()->SelectObject(front(), FALSE);
+        CtrlKeyHeld ctrl(s.Window());
+        s.view.ApplyTransformator(r);
+        if (i == 0)
+            EXPECT_EQ(sizes(), (std::vector<LONG>{18, 26}));
+    }
+    for (int i = 0; i < 10; ++i)
+        s.Tasks().Undo();
+    EXPECT_EQ(sizes(), (std::vector<LONG>{12, 17}));
+    s.Tasks().Redo();
+    EXPECT_EQ(sizes(), (std::vector<LONG>{18, 26}));
 }
 
 TEST(TransformGesture, ZoomToObjects)
