@@ -18,6 +18,9 @@
 #include "undo/CTransformObjectTask.h"
 #include "undo/TransformRequest.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // An object's rectangle in page units: its place in the page plus its own
@@ -134,6 +137,8 @@ CHabitInterieurTask::CHabitInterieurTask(CTavixDoc* pDoc, const NewTextFrameMake
             outlines.push_back(pMember);
         }
     }
+    // An outline without extent (a straight line) holds no text.
+    std::erase_if(outlines, [&](CDraw* pOutline) { return PouringRectOf(pPage, pOutline).IsRectEmpty(); });
     if (!pFrame || outlines.empty() || !pFrame->GetBlock())
         return;
     CDraw* pFrameParent = pFrame->CDraw::GetParent();
@@ -184,8 +189,12 @@ void CHabitFondTask::Build(const std::vector<PaperOutline>& outlines, const NewT
     style.m_rop = 13;
     std::vector<CDraw*> lines;
     for (const PaperOutline& outline : outlines) {
-        if (outline.vertices.empty())
-            continue;
+        const auto [left, right] = std::minmax_element(outline.vertices.begin(), outline.vertices.end(),
+                                                       [](const CPoint& a, const CPoint& b) { return a.x < b.x; });
+        const auto [top, bottom] = std::minmax_element(outline.vertices.begin(), outline.vertices.end(),
+                                                       [](const CPoint& a, const CPoint& b) { return a.y < b.y; });
+        if (left->x == right->x || top->y == bottom->y)
+            continue; // no room for text
         // A closed line takes its first two points again after the others.
         std::vector<POINT> points(outline.vertices.begin(), outline.vertices.end());
         points.push_back(outline.vertices[0]);

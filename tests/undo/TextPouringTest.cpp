@@ -168,6 +168,8 @@ TEST_F(Pouring, PreconditionsBuildNothing)
         << "the first selected object is no text frame";
     page->SelectObject(frame, FALSE);
     EXPECT_EQ(CHabitFondTask(&doc).GetCount(), 0) << "a paper without a dressing file";
+    EXPECT_EQ(CHabitFondTask(&doc, {PaperOutline{{{0, 0}, {1000, 0}, {2000, 0}}, {0, 0}}}).GetCount(), 0)
+        << "an outline without height holds no text";
 }
 
 // A dressing file written as a paper product's is: little-endian records.
