@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A new user pours a text into a shape, through the real program on an X
-# server with the window system's mouse and keys: a rectangle drawn, a text
+# server with the window system's mouse and keys: a rectangle drawn and
+# filled in yellow from the colour window, a text
 # frame made by a click in the text-frame mode (Ctrl+F3) and answered "Oui",
 # two paragraphs typed, both objects taken in a rubber band, then the
 # selection's menu item "Placer le texte à l'interieur", Ctrl+Z and Ctrl+Y.
@@ -24,6 +25,11 @@ start_new_document
 click 32 320                         # the pencil of the mode palette
 click 152 79 && drag 700 300 900 420 # a rectangle
 click 32 180                         # the arrow
+click 800 360
+click 128 119 # "Couleur du remplissage": a light yellow, so the text shows on it
+click 367 447
+click 559 546 # "Fermer"
+click 32 180  # the main window takes the keys again
 xdotool key ctrl+F3
 sleep 0.5
 click 450 300 # the question of a frame made by a click
