@@ -189,6 +189,8 @@ void CHabitFondTask::Build(const std::vector<PaperOutline>& outlines, const NewT
     style.m_rop = 13;
     std::vector<CDraw*> lines;
     for (const PaperOutline& outline : outlines) {
+        if (outline.vertices.empty())
+            continue;
         const auto [left, right] = std::minmax_element(outline.vertices.begin(), outline.vertices.end(),
                                                        [](const CPoint& a, const CPoint& b) { return a.x < b.x; });
         const auto [top, bottom] = std::minmax_element(outline.vertices.begin(), outline.vertices.end(),

@@ -168,8 +168,9 @@ TEST_F(Pouring, PreconditionsBuildNothing)
         << "the first selected object is no text frame";
     page->SelectObject(frame, FALSE);
     EXPECT_EQ(CHabitFondTask(&doc).GetCount(), 0) << "a paper without a dressing file";
-    EXPECT_EQ(CHabitFondTask(&doc, {PaperOutline{{{0, 0}, {1000, 0}, {2000, 0}}, {0, 0}}}).GetCount(), 0)
-        << "an outline without height holds no text";
+    EXPECT_EQ(CHabitFondTask(&doc, {PaperOutline{{{0, 0}, {1000, 0}, {2000, 0}}, {0, 0}}, PaperOutline{}}).GetCount(),
+              0)
+        << "an outline without height or without points holds no text";
 }
 
 // A dressing file written as a paper product's is: little-endian records.
