@@ -1,6 +1,7 @@
 #include "view/commands/CTextPouringCommands.h"
 
 #include "document/CTavixDoc.h"
+#include "platform/gdi/GdiFontTypes.h"
 #include "resources/CommandIds.h"
 #include "text/CTextRect.h"
 #include "undo/CHabitTasks.h"
@@ -22,7 +23,9 @@ void CTextPouringCommands::PushPouring()
     // the user draws does; without a usable font, the poured frame's look.
     CTavixView& view = m_view;
     const NewTextFrameMaker makeFrame = [&view](int width, int height) -> CTextRect* {
-        if (view.m_curTextAttrs.size <= 0)
+        LOGFONT font;
+        BuildNewTextFont(view, &font);
+        if (font.lfHeight <= 0 || !font.lfFaceName[0])
             return nullptr;
         auto* frame = new CTextRect;
         CreateFrameInCurrentText(view, frame, width, height);
