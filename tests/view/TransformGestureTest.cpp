@@ -4,6 +4,8 @@
 #include "drawing/CSettings.h"
 #include "platform/win/WinInput.h"
 #include "tests/view/MouseScene.h"
+#include "tables/CCell.h"
+#include "tables/CTableau.h"
 #include "text/CTextRect.h"
 #include "undo/CTaskStack.h"
 #include "view/input/MouseStates.h"
@@ -178,6 +180,59 @@ TEST(TransformGesture, ControlScalingARealFrameScalesEachSizeAndUndoGivesThemBac
         if (i == 0)
             EXPECT_EQ(sizes(), (std::vector<LONG>{18, 26}));
     }
+    for (int i = 0; i < 10; ++i)
+        s.Tasks().Undo();
+    EXPECT_EQ(sizes(), (std::vector<LONG>{12, 17}));
+    s.Tasks().Redo();
+    EXPECT_EQ(sizes(), (std::vector<LONG>{18, 26}));
+}
+
+TEST(TransformGesture, ControlScalingATableScalesItsCellsAndUndoGivesThemBack)
+{
+    // Two cells of 12 and 17 points: scaled by 1.5 each way, 18 and 26;
+    // ten scalings undone give 12 and 17 back exactly, in one step each.
+    MouseScene s;
+    auto* table = new CTableau;
+    for (int c = 0; c < 2; ++c) {
+        auto* cell = new CCell(0, c, CSize(2000000, 1000000));
+        cell->SetText("ab");
+        CNewBlock& story = *cell->GetBlock();
+        CCharAttr attr = story.GetCharAttrAt(story.MakeTextPos(0));
+        attr.m_logFont.lfHeight = c == 0 ? 12 : 17;
+        story.SetSelection(story.MakeTextPos(0), story.MakeTextPos(2));
+        story.ApplyCharFormat(CCharAttr::kHeight, nullptr, 0, 0, 0, attr.m_logFont.lfHeight, 0, 0, FALSE, 0, 0, 0, "");
+        story.ClearSelection();
+        const POINT at{c * 2000000, 0};
+        table->AddOffsetsTail(&at);
+        table->AddChildTail(at.x, at.y, cell);
+        cell->SetParent(table);
+    }
+    table->RecalcBounds(0, 0, 0);
+    const CPoint at = s.P(8000000, 9000000);
+    s.Page()->AddOffsetsHead(&at);
+    s.Page()->InsertObject(at.x, at.y, table, TRUE);
+    table->SetParent(s.Page());
+    auto sizes = [&] {
+        std::vector<LONG> v;
+        for (int c = 0; c < 2; ++c) {
+            CNewBlock& b = *table->FindCell(0, c)->GetBlock();
+            v.push_back(b.GetCharAttrAt(b.MakeTextPos(1)).m_logFont.lfHeight);
+        }
+        return v;
+    };
+    ASSERT_EQ(sizes(), (std::vector<LONG>{12, 17}));
+    TransformRequest r;
+    r.kind = 6;
+    r.value1 = 1.5;
+    r.value2 = 1.5;
+    for (int i = 0; i < 10; ++i) {
+        s.Page()->SelectObject(table, FALSE);
+        CtrlKeyHeld ctrl(s.Window());
+        s.view.ApplyTransformator(r);
+        if (i == 0)
+            EXPECT_EQ(sizes(), (std::vector<LONG>{18, 26}));
+    }
+    EXPECT_EQ(s.Tasks().GetCount(), 10);
     for (int i = 0; i < 10; ++i)
         s.Tasks().Undo();
     EXPECT_EQ(sizes(), (std::vector<LONG>{12, 17}));
