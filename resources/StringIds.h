@@ -91,6 +91,7 @@ constexpr UINT IDS_TYPING               = 51481; // "Frappe"
 constexpr UINT IDS_CUT                  = 51484; // "Couper"
 constexpr UINT IDS_INSERT_FIELD         = 51530; // "Insertion champ"
 constexpr UINT IDS_REPLACE_TEXT         = 51576; // "Remplacement Texte"
+constexpr UINT IDS_FIT_TEXT_TO_FRAME    = 61317; // "Ajuster le texte au cadre"
 // The labels of the text-attribute tasks.
 constexpr UINT IDS_TEXT_BOLD            = 51463; // "Gras"
 constexpr UINT IDS_TEXT_COLOR           = 51464; // "Couleur Police"

@@ -280,8 +280,20 @@ public:
     // Adds n to the value of every counter character (code 0x1E). The story
     // keeps the sum of what it was given, not a value per counter.
     void AdvanceCounters(int n) { m_nCounterAdvance += n; }
-    // Scales the font sizes of one paragraph by a factor; places the caret.
-    virtual void ScaleParagraphFont(int, double) {}
+    // Scales the font sizes of one paragraph by a factor, each to the
+    // nearest whole point (at least 1), then measures the paragraph and
+    // lays the story out again.
+    virtual void ScaleParagraphFont(int paragraph, double factor);
+    // The size a scaling gives: the nearest whole point, at least 1.
+    static LONG ScaledFontSize(LONG size, double factor);
+    // Adds delta points to every font size, the typing attributes' too,
+    // then measures and lays out the whole story.
+    void AddToFontHeights(int delta);
+    // Every size changed by steps of one point until the text just fits in
+    // the frame of that index (at most 100 steps; none takes a size below
+    // 1, and the steps down stop once one is below 4). Gives the net
+    // change in points.
+    int FitTextToFrame(unsigned frame);
 
     // -- Stretches kept and put back, search. --
     // The position of the absolute character offset n (the end beyond it).

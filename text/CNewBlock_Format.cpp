@@ -7,7 +7,10 @@
 #include "document/CAppState.h"
 #include "drawing/KeyboardCharset.h"
 #include "text/CFontCaract.h"
+#include "text/CTextRect.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -172,4 +175,73 @@ void CNewBlock::MeasureAndReflowAll()
     GetEndPos(last);
     MeasureRange(first, last);
     Reflow(first);
+}
+
+// -- Scaling and fitting the sizes. --
+
+LONG CNewBlock::ScaledFontSize(LONG size, double factor)
+{
+    return std::max<LONG>(1, LONG(std::lround(double(size) * factor)));
+}
+
+void CNewBlock::ScaleParagraphFont(int paragraph, double factor)
+{
+    if (paragraph < 0 || unsigned(paragraph) >= m_paragraphCount || m_frameCount == 0)
+        return;
+    CParagraph& par = *m_paragraphs[unsigned(paragraph)];
+    for (unsigned k = 0; k < par.m_runCount; ++k)
+        par.m_runs[k].m_logFont.lfHeight = ScaledFontSize(par.m_runs[k].m_logFont.lfHeight, factor);
+    unsigned at = 0;
+    for (unsigned p = 0; p < unsigned(paragraph); ++p)
+        at += m_paragraphs[p]->m_length;
+    const CTextPos first = MakeTextPos(at);
+    MeasureRange(first, MakeTextPos(at + par.m_length));
+    Reflow(first);
+}
+
+namespace {
+LONG SmallestFontSize(const CNewBlock& story)
+{
+    LONG smallest = story.m_typingCharAttr.m_logFont.lfHeight;
+    for (unsigned p = 0; p < story.m_paragraphCount; ++p) {
+        const CParagraph& par = *story.m_paragraphs[p];
+        for (unsigned k = 0; k < par.m_runCount; ++k)
+            smallest = std::min(smallest, par.m_runs[k].m_logFont.lfHeight);
+    }
+    return smallest;
+}
+} // namespace
+
+void CNewBlock::AddToFontHeights(int delta)
+{
+    for (unsigned p = 0; p < m_paragraphCount; ++p) {
+        CParagraph& par = *m_paragraphs[p];
+        for (unsigned k = 0; k < par.m_runCount; ++k)
+            par.m_runs[k].m_logFont.lfHeight += delta;
+    }
+    m_typingCharAttr.m_logFont.lfHeight += delta;
+    MeasureAndReflowAll();
+}
+
+int CNewBlock::FitTextToFrame(unsigned frame)
+{
+    CTextRect* owner = GetFrameOwner(frame);
+    if (!owner || m_paragraphCount == 0)
+        return 0;
+    const int step = owner->HasOverflow() ? -1 : 1;
+    int n = 0;
+    for (int i = 0; i < 100; ++i) {
+        if (step < 0 && SmallestFontSize(*this) <= 1)
+            break;
+        AddToFontHeights(step);
+        n += step;
+        if (step > 0 && owner->HasOverflow()) {
+            AddToFontHeights(-step);
+            n -= step;
+            break;
+        }
+        if (step < 0 && (!owner->HasOverflow() || SmallestFontSize(*this) < 4))
+            break;
+    }
+    return n;
 }

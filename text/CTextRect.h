@@ -83,8 +83,10 @@ public:
     // "Afficher les limites" for an unbordered frame, and the paper's
     // dressing of the page background when the paper has one.
     void OnContextMenu(CWnd* pWnd, CPoint point) override;
-    // The page's paper has a dressing file in the content folders.
+    // The page's paper has a dressing file in the content folders; its
+    // path, found only through the content resolver.
     static BOOL PageHasDressing(CPage* pPage);
+    static BOOL PageDressingPath(CPage* pPage, CString& path);
 
     // -- CText, forwarded to the story. --
     void SetEditState(int state) override;

@@ -24,17 +24,23 @@ BOOL DressingFileName(CString picture, CString& name)
 
 } // namespace
 
-BOOL CTextRect::PageHasDressing(CPage* pPage)
+BOOL CTextRect::PageDressingPath(CPage* pPage, CString& path)
 {
     if (!pPage)
         return FALSE;
     CPaperInfo paper;
     pPage->GetPaperInfo(paper);
-    CString name, path;
+    CString name;
     if (paper.m_strReference.IsEmpty() || !DressingFileName(paper.m_strPicture, name))
         return FALSE;
     return AppState().ResolveResourcePath(path, paper.m_strPrefix, name, kResPaper, kFindCachedOnly) != 0 &&
            AppState().IsResourceFile(path);
+}
+
+BOOL CTextRect::PageHasDressing(CPage* pPage)
+{
+    CString path;
+    return PageDressingPath(pPage, path);
 }
 
 void CTextRect::OnContextMenu(CWnd* pWnd, CPoint point)

@@ -1,41 +1,61 @@
 #include "undo/CDisconnectTextBlockTask.h"
 
 #include "resources/StringIds.h"
+#include "text/CNewBlock.h"
+#include "text/CTextRect.h"
 #include "undo/CTaskWithPageChange.h"
 
 CDisconnectTextBlockTask::CDisconnectTextBlockTask(CTavixDoc*, CTextRect* pFrame) : m_pFrame(pFrame) {}
 
 void CDisconnectTextBlockTask::Do(CTavixDoc* pDoc)
 {
-    m_chain = StoryChainSnapshot(m_pFrame);
-    const std::shared_ptr<CNewBlock> story = m_pFrame->GetStory();
-    const unsigned cut = unsigned(m_pFrame->GetChainNumber()) + 1;
-    if (!story || cut >= story->m_frameCount)
+    m_story = m_pFrame->GetStory();
+    m_nCut = unsigned(m_pFrame->GetChainNumber()) + 1;
+    if (!m_story || m_nCut >= m_story->m_frameCount)
         return;
-    const std::vector<CTextRect*>& frames = m_chain.Frames();
-    for (unsigned i = story->m_frameCount; i-- > cut;)
-        story->RemoveFrame(i);
-    // The frames after the cut share a new empty story in the typing look.
-    auto rest = std::make_shared<CNewBlock>(frames[cut]);
-    rest->m_typingCharAttr = story->m_typingCharAttr;
-    rest->m_typingParAttr = story->m_typingParAttr;
-    frames[cut]->ShowStory(rest, 0);
-    CRect rc;
-    frames[cut]->GetFrameRect(rc);
-    rest->SetFrameSize(0, rc.Width(), rc.Height());
-    rest->InitEmptyText();
-    for (unsigned i = cut + 1; i < frames.size(); ++i) {
-        frames[i]->ShowStory(rest, int(i - cut));
-        rest->RestoreFrame(frames[i]);
+    CNewBlock& story = *m_story;
+    m_nCaret = story.m_caret.GetAbsoluteOffset();
+    m_cut.clear();
+    for (unsigned i = m_nCut; i < story.m_frameCount; ++i)
+        m_cut.push_back(story.GetFrameOwner(i));
+    for (unsigned i = story.m_frameCount; i-- > m_nCut;)
+        story.RemoveFrame(i);
+    if (!m_rest) {
+        // The frames after the cut share a new empty story in the typing look.
+        m_rest = std::make_shared<CNewBlock>(m_cut[0]);
+        m_rest->m_typingCharAttr = story.m_typingCharAttr;
+        m_rest->m_typingParAttr = story.m_typingParAttr;
+        m_cut[0]->ShowStory(m_rest, 0);
+        CRect rc;
+        m_cut[0]->GetFrameRect(rc);
+        m_rest->SetFrameSize(0, rc.Width(), rc.Height());
+        m_rest->InitEmptyText();
+        for (unsigned i = 1; i < m_cut.size(); ++i) {
+            m_cut[i]->ShowStory(m_rest, int(i));
+            m_rest->RestoreFrame(m_cut[i]);
+        }
+    } else {
+        for (unsigned i = 0; i < m_cut.size(); ++i)
+            m_cut[i]->ShowStory(m_rest, int(i));
     }
-    rest->ReflowAll();
-    story->ReflowAll();
+    m_rest->ReflowAll();
+    story.ReflowAll();
+    story.m_caret = story.MakeTextPos(m_nCaret);
+    story.UpdateCaret();
     RepaintViewAndMarkModified(pDoc);
 }
 
 void CDisconnectTextBlockTask::Undo(CTavixDoc* pDoc)
 {
-    m_chain.Restore();
+    if (!m_story || m_cut.empty() || !m_rest)
+        return;
+    for (unsigned i = 0; i < m_cut.size(); ++i) {
+        m_cut[i]->ShowStory(m_story, int(m_nCut + i));
+        m_story->RestoreFrame(m_cut[i]);
+    }
+    m_story->ReflowAll();
+    m_story->m_caret = m_story->MakeTextPos(m_nCaret);
+    m_story->UpdateCaret();
     RepaintViewAndMarkModified(pDoc);
 }
 

@@ -4,13 +4,16 @@
 #include "resources/StringIds.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
+#include "undo/CStaticTextTask.h"
 #include "undo/CTaskWithPageChange.h"
 
 #include <utility>
 
 CDragDropStaticTextTask::CDragDropStaticTextTask(CTavixDoc*, CTextRect* pSource, CTextRect* pTarget, CPoint pt,
                                                  BOOL bCopy)
-    : m_pSource(pSource), m_pTarget(pTarget), m_bCopy(bCopy)
+    : m_pSource(pSource), m_pTarget(pTarget), m_pSourceStory(pSource->GetBlock()),
+      m_pTargetStory(pTarget->GetBlock()), m_bCopy(bCopy), m_selAnchor(m_pSourceStory->m_selectionAnchor),
+      m_selEnd(m_pSourceStory->m_selectionEnd)
 {
     SelectionOffsets(*pSource->GetBlock(), m_start, m_end);
     m_drop = DropOffset(pTarget, pt);
@@ -56,45 +59,50 @@ BOOL CDragDropStaticTextTask::IsDropMeaningful(CTextRect* pSource, CTextRect* pT
 
 void CDragDropStaticTextTask::Do(CTavixDoc* pDoc)
 {
-    CNewBlock* source = m_pSource->GetBlock();
-    CNewBlock* target = m_pTarget->GetBlock();
-    m_sourceBefore = source->GetText();
-    m_targetBefore = target->GetText();
-    const int length = int(m_end - m_start);
-    const CString moved = m_sourceBefore.Mid(int(m_start), length);
-    unsigned drop = m_drop;
-    if (source == target) {
-        CString text = m_sourceBefore;
-        if (!m_bCopy) {
-            text.Delete(int(m_start), length);
-            if (drop > m_start)
-                drop -= unsigned(length);
-        }
-        text.Insert(int(drop), moved);
-        m_pSource->SetText(text);
-    } else {
-        CString text = m_targetBefore;
-        text.Insert(int(drop), moved);
-        m_pTarget->SetText(text);
-        if (!m_bCopy) {
-            CString rest = m_sourceBefore;
-            rest.Delete(int(m_start), length);
-            m_pSource->SetText(rest);
-        }
+    CNewBlock& source = *m_pSourceStory;
+    CNewBlock& target = *m_pTargetStory;
+    m_nTargetCaret = target.m_caret.GetAbsoluteOffset();
+    source.ClearSelection();
+    source.SaveRange(source.MakeTextPos(m_start), source.MakeTextPos(m_end), m_moved);
+    const unsigned n = m_moved.Count();
+    m_nDropped = m_drop;
+    if (!m_bCopy) {
+        source.m_caret = source.MakeTextPos(m_end);
+        source.GetParAttrAtSelection();
+        source.DeleteChars(n);
+        if (&source == &target && m_nDropped > m_start)
+            m_nDropped -= n;
+        source.UpdateCaret();
     }
     // The caret after the dropped text.
-    target->ClearSelection();
-    target->m_caret.m_block = target;
-    target->m_caret.SetAbsoluteOffset(drop + unsigned(length));
-    target->UpdateCaret();
+    target.ClearSelection();
+    target.m_caret = target.MakeTextPos(m_nDropped);
+    target.GetParAttrAtSelection();
+    target.InsertSavedText(m_moved);
+    target.UpdateCaret();
     RepaintViewAndMarkModified(pDoc);
 }
 
 void CDragDropStaticTextTask::Undo(CTavixDoc* pDoc)
 {
-    m_pTarget->SetText(m_targetBefore);
-    if (m_pSource->GetBlock() != m_pTarget->GetBlock())
-        m_pSource->SetText(m_sourceBefore);
+    CNewBlock& source = *m_pSourceStory;
+    CNewBlock& target = *m_pTargetStory;
+    const unsigned n = m_moved.Count();
+    target.ClearSelection();
+    target.m_caret = target.MakeTextPos(m_nDropped + n);
+    target.GetParAttrAtSelection();
+    target.DeleteChars(n);
+    target.m_caret = target.MakeTextPos(m_nTargetCaret);
+    target.UpdateCaret();
+    source.ClearSelection();
+    if (!m_bCopy) {
+        source.m_caret = source.MakeTextPos(m_start);
+        source.GetParAttrAtSelection();
+        source.InsertSavedText(m_moved);
+    }
+    source.SetSelection(CStaticTextTask::Synced(m_pSourceStory, m_selAnchor),
+                        CStaticTextTask::Synced(m_pSourceStory, m_selEnd));
+    source.UpdateCaret();
     RepaintViewAndMarkModified(pDoc);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // CDragDropStaticTextTask: the selected text of a frame moved (or copied)
-// by drag and drop to a place in its own story or in another frame's. The
-// stories take the text as plain text in the look of their first
-// character; undo gives both stories their text back.
+// by drag and drop to a place in its own story or in another frame's, with
+// its formats. Undo takes the dropped text out and, for a move, puts the
+// kept text back where it was, selected again.
 #include "platform/afx/CRect.h"
-#include "platform/afx/CString.h"
+#include "text/story/CSavedText.h"
+#include "text/story/CTextPos.h"
 #include "undo/CTask.h"
 
 class CNewBlock;
@@ -30,7 +31,12 @@ private:
 
     CTextRect* m_pSource;
     CTextRect* m_pTarget;
+    CNewBlock* m_pSourceStory;
+    CNewBlock* m_pTargetStory;
     BOOL m_bCopy;
     unsigned m_start = 0, m_end = 0, m_drop = 0;
-    CString m_sourceBefore, m_targetBefore;
+    unsigned m_nDropped = 0;          // where the text went in, once the move took it out
+    CTextPos m_selAnchor, m_selEnd;   // the source's selection, as it was made
+    unsigned m_nTargetCaret = 0;      // another target story's caret before
+    CSavedText m_moved;
 };

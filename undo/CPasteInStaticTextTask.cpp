@@ -10,12 +10,43 @@ CPasteInStaticTextTask::CPasteInStaticTextTask(CTavixDoc* pDoc, CTextRect* pFram
 {
 }
 
+CPasteInStaticTextTask::CPasteInStaticTextTask(CTavixDoc* pDoc, CTextRect* pFrame, PastedTextObjects objects)
+    : CInsertingStaticTextTask(pDoc, pFrame), m_objects(std::move(objects)), m_bObjects(true)
+{
+}
+
+void CPasteInStaticTextTask::InsertObjects()
+{
+    CNewBlock& story = *m_pStory;
+    size_t nextParagraph = 0;
+    for (const PastedTextChar& c : m_objects.chars) {
+        if (c.code == 13) {
+            const unsigned ended = story.m_caret.m_paragraph;
+            story.SplitParagraph(FALSE);
+            if (nextParagraph < m_objects.paragraphs.size() && ended < story.m_paragraphCount)
+                story.m_paragraphs[ended]->m_parAttr = m_objects.paragraphs[nextParagraph++];
+            continue;
+        }
+        story.SetPendingCharAttr(c.attr);
+        if (c.code == 15 || c.code == 30)
+            story.InsertField(c.attr.m_extra, c.code, FALSE);
+        else if (c.code == 9 || c.code >= 32)
+            story.InsertChar(c.code, FALSE);
+    }
+    story.ReflowAll();
+    story.UpdateCaret();
+}
+
 void CPasteInStaticTextTask::Do(CTavixDoc* pDoc)
 {
     m_pStory->ClearSelection();
     m_pStory->m_caret = Synced(m_pStory, m_caret);
     const unsigned before = m_pStory->m_caret.GetAbsoluteOffset();
-    m_pStory->InsertOutsideText(m_strText, TRUE);
+    m_caretParAttr = m_pStory->m_paragraphs[m_pStory->m_caret.m_paragraph]->m_parAttr;
+    if (m_bObjects)
+        InsertObjects();
+    else
+        m_pStory->InsertOutsideText(m_strText, TRUE);
     m_nInserted = m_pStory->m_caret.GetAbsoluteOffset() - before;
     RepaintText(pDoc, m_pFrame, FALSE, TRUE, TRUE);
 }
@@ -23,6 +54,13 @@ void CPasteInStaticTextTask::Do(CTavixDoc* pDoc)
 void CPasteInStaticTextTask::Undo(CTavixDoc* pDoc)
 {
     GoToText(pDoc, m_pFrame);
+    if (m_bObjects) {
+        // The paragraph the first break ended gets its own attributes back
+        // before the pasted breaks join it to the rest again.
+        const CTextPos caret = Synced(m_pStory, m_caret);
+        if (caret.m_paragraph < m_pStory->m_paragraphCount)
+            m_pStory->m_paragraphs[caret.m_paragraph]->m_parAttr = m_caretParAttr;
+    }
     RemoveInserted(pDoc, m_nInserted);
     RepaintText(pDoc, m_pFrame, FALSE, TRUE, TRUE);
 }

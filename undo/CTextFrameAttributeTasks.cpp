@@ -142,48 +142,88 @@ const char* CStaticTextTaskChangePadding::GetName() { return LoadName(IDS_TEXT_P
 
 // -- Scaling every size. --
 
-CStaticTextTaskFit::CStaticTextTaskFit(CTavixDoc* pDoc, CTextRect* pFrame, double factor)
-    : CStaticTextTask(pDoc), m_pFrame(pFrame), m_pStory(pFrame->GetBlock()), m_factor(factor)
+StoryFontSizes::StoryFontSizes(const CNewBlock& story) : m_typingSize(story.m_typingCharAttr.m_logFont.lfHeight)
 {
-    CNewBlock& story = *m_pStory;
     for (unsigned p = 0; p < story.m_paragraphCount; ++p) {
         const CParagraph& par = *story.m_paragraphs[p];
         std::vector<LONG>& sizes = m_sizes.emplace_back();
         for (unsigned k = 0; k < par.m_runCount; ++k)
             sizes.push_back(par.m_runs[k].m_logFont.lfHeight);
     }
-    m_typingSize = story.m_typingCharAttr.m_logFont.lfHeight;
 }
 
-void CStaticTextTaskFit::SetSizes(bool scaled)
+void StoryFontSizes::Restore(CNewBlock& story) const
 {
-    auto size = [&](LONG before) {
-        return scaled ? std::max<LONG>(1, LONG(std::lround(double(before) * m_factor))) : before;
-    };
-    CNewBlock& story = *m_pStory;
     for (unsigned p = 0; p < story.m_paragraphCount && p < m_sizes.size(); ++p) {
         CParagraph& par = *story.m_paragraphs[p];
         for (unsigned k = 0; k < par.m_runCount && k < m_sizes[p].size(); ++k)
-            par.m_runs[k].m_logFont.lfHeight = size(m_sizes[p][k]);
+            par.m_runs[k].m_logFont.lfHeight = m_sizes[p][k];
     }
-    story.m_typingCharAttr.m_logFont.lfHeight = size(m_typingSize);
-    CTextPos end;
-    story.GetEndPos(end);
-    story.MeasureRange(story.MakeTextPos(0), end);
-    story.ReflowAll();
-    story.UpdateCaret();
+    story.m_typingCharAttr.m_logFont.lfHeight = m_typingSize;
+    story.MeasureAndReflowAll();
+}
+
+CStaticTextTaskFit::CStaticTextTaskFit(CTavixDoc* pDoc, CTextRect* pFrame, double factor)
+    : CStaticTextTask(pDoc), m_pFrame(pFrame), m_pStory(pFrame->GetBlock()), m_factor(factor), m_before(*m_pStory)
+{
 }
 
 void CStaticTextTaskFit::Do(CTavixDoc* pDoc)
 {
-    SetSizes(true);
+    CNewBlock& story = *m_pStory;
+    for (int p = story.GetParagraphCount() - 1; p >= 0; --p)
+        story.ScaleParagraphFont(p, m_factor);
+    story.m_typingCharAttr.m_logFont.lfHeight = CNewBlock::ScaledFontSize(story.m_typingCharAttr.m_logFont.lfHeight, m_factor);
+    story.UpdateCaret();
     RepaintText(pDoc, m_pFrame, TRUE, FALSE, TRUE);
 }
 
 void CStaticTextTaskFit::Undo(CTavixDoc* pDoc)
 {
-    SetSizes(false);
+    m_before.Restore(*m_pStory);
+    m_pStory->UpdateCaret();
     RepaintText(pDoc, m_pFrame, TRUE, FALSE, TRUE);
 }
 
 const char* CStaticTextTaskFit::GetName() { return LoadName(IDS_UNDO_RESIZE); }
+
+// -- Fitting the sizes to the frame. --
+
+CAdjustTextSizeToFrameStaticTextTask::CAdjustTextSizeToFrameStaticTextTask(CTavixDoc* pDoc, CTextRect* pFrame)
+    : CStaticTextTask(pDoc), m_pFrame(pFrame), m_pStory(pFrame->GetBlock()),
+      m_bHadSelection(pFrame->HasSelection()), m_caret(m_pStory->m_caret), m_selStart(m_pStory->m_selectionAnchor),
+      m_selEnd(m_pStory->m_selectionEnd), m_before(*m_pStory)
+{
+}
+
+void CAdjustTextSizeToFrameStaticTextTask::Do(CTavixDoc* pDoc)
+{
+    m_nChange = m_pStory->FitTextToFrame(unsigned(std::max(m_pFrame->GetChainNumber(), 0)));
+    if (m_nChange == 0)
+        return;
+    m_pStory->UpdateCaret();
+    RepaintText(pDoc, m_pFrame, TRUE, FALSE, TRUE);
+}
+
+void CAdjustTextSizeToFrameStaticTextTask::BeforeRedo(CTavixDoc* pDoc)
+{
+    GoToText(pDoc, m_pFrame);
+    CNewBlock& story = *m_pStory;
+    story.ClearSelection();
+    if (m_bHadSelection)
+        story.SetSelection(Synced(m_pStory, m_selStart), Synced(m_pStory, m_selEnd));
+    story.m_caret = Synced(m_pStory, m_caret);
+    story.UpdateCaret();
+}
+
+void CAdjustTextSizeToFrameStaticTextTask::Undo(CTavixDoc* pDoc)
+{
+    BeforeRedo(pDoc);
+    if (m_nChange == 0)
+        return;
+    m_before.Restore(*m_pStory);
+    m_pStory->UpdateCaret();
+    RepaintText(pDoc, m_pFrame, TRUE, FALSE, TRUE);
+}
+
+const char* CAdjustTextSizeToFrameStaticTextTask::GetName() { return LoadName(IDS_FIT_TEXT_TO_FRAME); }

@@ -80,8 +80,21 @@ private:
     int m_nOther;
 };
 
-// Every font size of the story scaled by a factor, each to a whole point;
-// undo puts back the sizes recorded before, so no rounding accumulates.
+// Every font size of a story as it was, so that a scaling or a fit is
+// undone exactly rather than by the inverse change, which loses points.
+class StoryFontSizes {
+public:
+    explicit StoryFontSizes(const CNewBlock& story);
+    // The recorded sizes back, then the story measured and laid out.
+    void Restore(CNewBlock& story) const;
+
+private:
+    std::vector<std::vector<LONG>> m_sizes; // each paragraph's run sizes
+    LONG m_typingSize = 0;
+};
+
+// Every font size of the story scaled by a factor, each to the nearest
+// whole point; undo puts back the sizes recorded before.
 class CStaticTextTaskFit : public CStaticTextTask {
 public:
     CStaticTextTaskFit(CTavixDoc* pDoc, CTextRect* pFrame, double factor);
@@ -91,11 +104,31 @@ public:
     const char* GetName() override;
 
 private:
-    void SetSizes(bool scaled);
-
     CTextRect* m_pFrame;
     CNewBlock* m_pStory;
     double m_factor;
-    std::vector<std::vector<LONG>> m_sizes; // each paragraph's run sizes before
-    LONG m_typingSize = 0;
+    StoryFontSizes m_before;
+};
+
+// Every size of a lone frame's text stepped by whole points until the text
+// just fits the frame; undo puts back the sizes recorded before.
+class CAdjustTextSizeToFrameStaticTextTask : public CStaticTextTask {
+public:
+    CAdjustTextSizeToFrameStaticTextTask(CTavixDoc* pDoc, CTextRect* pFrame);
+
+    void Do(CTavixDoc* pDoc) override;
+    void Undo(CTavixDoc* pDoc) override;
+    void BeforeRedo(CTavixDoc* pDoc) override;
+    const char* GetName() override;
+
+    // The net change of the last run, in points.
+    int GetChange() const { return m_nChange; }
+
+private:
+    CTextRect* m_pFrame;
+    CNewBlock* m_pStory;
+    BOOL m_bHadSelection;
+    CTextPos m_caret, m_selStart, m_selEnd;
+    StoryFontSizes m_before;
+    int m_nChange = 0;
 };

@@ -4,8 +4,8 @@
 # in, the text-frame mode (Ctrl+F3), a click on the page answered "Oui",
 # text typed, its first word double-clicked and dragged to the end of the
 # line, then Ctrl+Z and Ctrl+Y. The drop must change the text shown, the
-# undo bring back what was typed, the redo the drop; the saved file holds
-# the one frame.
+# undo bring back what was typed with the dragged word selected again, the
+# redo the drop; the saved file holds the one frame.
 #
 #   user-edits-text.sh PAVONEL QVSDUMP [SHOT_DIR]
 #
@@ -46,6 +46,7 @@ shot 3-typed
 
 xdotool mousemove 310 320 click --repeat 2 --delay 80 1 # "Un "
 sleep 0.8
+shot 3-selected
 drag 310 320 650 320 # past the end of the line
 xdotool mousemove 700 600
 sleep 0.8
@@ -54,7 +55,7 @@ shot 4-dropped
 xdotool key ctrl+z
 sleep 0.8
 shot 5-undone
-[ "$(differ 3-typed 5-undone)" -lt 150 ] || fail "Ctrl+Z does not show the typed text"
+[ "$(differ 3-selected 5-undone)" -lt 150 ] || fail "Ctrl+Z does not show the typed text, the word selected again"
 xdotool key ctrl+y
 sleep 0.8
 shot 6-redone

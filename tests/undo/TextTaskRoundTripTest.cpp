@@ -6,6 +6,9 @@
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
 #include "undo/CChangeStaticTextSettingsTask.h"
+#include "undo/CConnectTextBlockTask.h"
+#include "undo/CDisconnectTextBlockTask.h"
+#include "undo/CDragDropStaticTextTask.h"
 #include "undo/CInsertFieldStaticTextTask.h"
 #include "undo/CInsertSymbolStaticTextTask.h"
 #include "undo/CPasteInStaticTextTask.h"
@@ -69,6 +72,30 @@ public:
         story.m_caret = story.MakeTextPos(at);
         story.UpdateCaret();
     }
+    // The drop point of the character boundary at offset `at`, in the
+    // frame's parent coordinates; the story's caret and selection stay.
+    static CPoint DropPoint(CTextRect* frame, unsigned at)
+    {
+        CNewBlock& story = *frame->GetBlock();
+        const CTextPos caret = story.m_caret, anchor = story.m_selectionAnchor, end = story.m_selectionEnd;
+        const BOOL active = story.m_bSelectionActive;
+        story.m_caret = story.MakeTextPos(at);
+        story.UpdateCaret();
+        const CPoint p = story.m_caretPoint;
+        story.m_caret = caret;
+        story.m_selectionAnchor = anchor;
+        story.m_selectionEnd = end;
+        story.m_bSelectionActive = active;
+        story.UpdateCaret();
+        CRect rc;
+        frame->GetFrameRect(rc);
+        return CPoint(rc.left + p.x, rc.top + p.y - 1);
+    }
+    static int Weight(CTextRect* frame, unsigned at)
+    {
+        CNewBlock& story = *frame->GetBlock();
+        return story.GetCharAttrAt(story.MakeTextPos(at)).m_logFont.lfWeight;
+    }
     using UndoHarness::Select;
 };
 
@@ -121,6 +148,31 @@ TEST_F(TextTask, TypingDeletingAndCuttingRoundTrip)
             EXPECT_TRUE(frame->HasSelection());
         m_stack.Redo();
     }
+}
+
+TEST_F(TextTask, PastedTextObjectsKeepTheirLooksAndFields)
+{
+    // Graphic-text characters as the clipboard copies them: a bold "x", a
+    // merge field, a break handing on a centred paragraph, then "y".
+    CTextRect* frame = EditedFrame("ab\rcd");
+    CNewBlock& story = *frame->GetBlock();
+    PastedTextObjects objects;
+    CCharAttr bold = story.m_typingCharAttr, field = story.m_typingCharAttr;
+    bold.m_logFont.lfWeight = 700;
+    field.m_extra = 3;
+    CParAttr centred = story.m_paragraphs[0]->m_parAttr;
+    centred.m_alignment = CParAttr::kCentred;
+    objects.chars = {{'x', bold}, {15, field}, {13, bold}, {'y', story.m_typingCharAttr}};
+    objects.paragraphs = {centred};
+    Select(frame, 1, 4); // "b\rc"
+    ExpectRoundTrip([&] { return new CPasteInStaticTextTask(&m_doc, frame, objects); });
+    EXPECT_EQ(BYTE(story.GetAllChars()[2]), 15) << "the field stays a field";
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(2)).m_extra, 3);
+    EXPECT_EQ(Weight(frame, 1), 700);
+    EXPECT_EQ(story.m_paragraphs[0]->m_parAttr.m_alignment, CParAttr::kCentred);
+    EXPECT_EQ(story.m_paragraphCount, 2u);
+    m_stack.Undo();
+    EXPECT_TRUE(frame->HasSelection()) << "the replaced selection comes back selected";
 }
 
 TEST_F(TextTask, FieldAndSymbolInsertion)
@@ -324,6 +376,109 @@ TEST_F(TextTask, LanguageUndoGivesTheTypingLanguageBack)
     EXPECT_EQ(story.m_typingCharAttr.m_language, 3);
     m_stack.Undo();
     EXPECT_EQ(story.m_typingCharAttr.m_language, before);
+}
+
+TEST_F(TextTask, FitToFrameShrinksOrGrowsAndUndoesExactly)
+{
+    // Overflowing text shrinks until it fits; text with room grows until
+    // one more point would not fit. Undo gives every size back.
+    const struct {
+        const char* name;
+        CRect rc;
+        bool shrinks;
+    } rows[] = {{"overflowing", CRect(0, 0, 3000000, 700000), true}, {"with room", CRect(0, 0, 8000000, 4000000), false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTextRect* frame = EditedFrame("un deux\r<trois> quatre cinq", row.rc);
+        CNewBlock& story = *frame->GetBlock();
+        ASSERT_EQ(frame->HasOverflow(), row.shrinks);
+        CAdjustTextSizeToFrameStaticTextTask* task = nullptr;
+        ExpectRoundTrip([&] { return task = new CAdjustTextSizeToFrameStaticTextTask(&m_doc, frame); });
+        EXPECT_STREQ(task->GetName(), "Ajuster le texte au cadre");
+        EXPECT_EQ(task->GetChange() < 0, row.shrinks);
+        EXPECT_NE(task->GetChange(), 0);
+        EXPECT_FALSE(frame->HasOverflow());
+        EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(0)).m_logFont.lfHeight, 12 + task->GetChange());
+        m_stack.Undo();
+        EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(9)).m_logFont.lfHeight, 12);
+        m_stack.Redo();
+    }
+}
+
+} // namespace undo_test
+
+namespace undo_test {
+
+TEST_F(TextTask, DraggingMovesOrCopiesTheTextWithItsFormats)
+{
+    // "<de>" is bold: it keeps its weight wherever it lands.
+    const struct {
+        const char* name;
+        bool otherFrame;
+        BOOL copy;
+        unsigned from, to, drop;
+        const char* source;
+        const char* target;
+    } rows[] = {
+        {"moved within", false, FALSE, 3, 5, 8, "abcf\rgdehi", nullptr},
+        {"copied within", false, TRUE, 3, 5, 0, "deabcdef\rghi", nullptr},
+        {"moved between", true, FALSE, 3, 5, 1, "abcf\rghi", "xdey"},
+        {"copied between", true, TRUE, 3, 5, 2, "abcdef\rghi", "xyde"},
+        {"moved with a break", true, FALSE, 3, 8, 1, "abchi", "xdef\rgy"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTextRect* target = row.otherFrame ? EditedFrame("xy") : nullptr;
+        CTextRect* source = EditedFrame("abc<de>f\rghi");
+        target = target ? target : source;
+        Select(source, row.from, row.to);
+        ExpectRoundTrip([&] {
+            return new CDragDropStaticTextTask(&m_doc, source, target, DropPoint(target, row.drop), row.copy);
+        });
+        EXPECT_STREQ(Text(source).GetString(), row.source);
+        if (row.target)
+            EXPECT_STREQ(Text(target).GetString(), row.target);
+        const CString text = Text(target);
+        EXPECT_EQ(Weight(target, unsigned(text.Find("de"))), 700);
+        m_stack.Undo();
+        EXPECT_TRUE(source->HasSelection()) << "the dragged text is selected again";
+        EXPECT_EQ(Weight(source, 3), 700);
+        m_stack.Redo();
+    }
+}
+
+TEST_F(TextTask, LinkingFramesKeepsTheFormatsAndTheStories)
+{
+    CTextRect* first = EditedFrame("abc", CRect(0, 0, 3000000, 600000));
+    CTextRect* second = EditedFrame("<de>f", CRect(0, 0, 3000000, 600000));
+    Caret(first, 3);
+    CNewBlock* const firstStory = first->GetBlock();
+    CNewBlock* const secondStory = second->GetBlock();
+    // Typing recorded on the first story, before the link and after its undo.
+    m_stack.AddTask(new CTypeStaticTextTask(&m_doc, first, 'z', 1));
+    ExpectRoundTrip([&] { return new CConnectTextBlockTask(&m_doc, first, second); });
+    EXPECT_TRUE(second->SharesStoryWith(*first));
+    EXPECT_STREQ(Text(first).GetString(), "abcz\rdef");
+    EXPECT_EQ(Weight(first, 5), 700) << "the joined text keeps its bold";
+    m_stack.Undo();
+    EXPECT_EQ(first->GetBlock(), firstStory) << "each frame shows its own story again";
+    EXPECT_EQ(second->GetBlock(), secondStory);
+    EXPECT_STREQ(Text(second).GetString(), "def");
+    m_stack.Undo();
+    EXPECT_STREQ(Text(first).GetString(), "abc");
+    m_stack.Redo();
+    m_stack.Redo();
+    EXPECT_STREQ(Text(first).GetString(), "abcz\rdef");
+
+    // Cut after the first frame: the second gets an empty story of its own.
+    ExpectRoundTrip([&] { return new CDisconnectTextBlockTask(&m_doc, first); });
+    EXPECT_FALSE(second->SharesStoryWith(*first));
+    CNewBlock* const cutStory = second->GetBlock();
+    m_stack.Undo();
+    EXPECT_TRUE(second->SharesStoryWith(*first));
+    EXPECT_EQ(first->GetBlock(), firstStory);
+    m_stack.Redo();
+    EXPECT_EQ(second->GetBlock(), cutStory) << "redo gives the same story back";
 }
 
 } // namespace undo_test

@@ -165,3 +165,18 @@ TEST(PasteTextCells, CopiedCellsLandOnTheSelectedCornerAndStayInsideTheTable)
     EXPECT_EQ(Texts(table), "00||02/10|02|12/20|00|01");
     EXPECT_EQ(AppClipboard().GetCopiedObjectRect(nullptr), 2);
 }
+
+TEST(PasteTextCells, DeletingSelectedCellsEmptiesTheirTextsInOneStep)
+{
+    ViewScene s;
+    CTableau* table = Table(s, 2, 2);
+    const std::string original = Texts(table);
+    SelectCells(s, table, {{0, 1}, {1, 0}});
+    Command(s, ID_EDIT_DELETE);
+    EXPECT_EQ(Texts(table), "00|/|11") << "the cells stay, their texts go";
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+    Command(s, ID_EDIT_UNDO);
+    EXPECT_EQ(Texts(table), original);
+    Command(s, ID_EDIT_REDO);
+    EXPECT_EQ(Texts(table), "00|/|11");
+}

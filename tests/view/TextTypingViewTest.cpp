@@ -94,4 +94,47 @@ TEST(TextTypingView, ALetterAnsweredOuiCreatesAFrameThatTakesTheKeys)
     frame->RemoveCaret();
 }
 
+TEST(TextTypingView, TabOverASelectionStepsTheParagraphsIndent)
+{
+    // Three paragraphs at 1.5 steps: Tab to 2 steps, Shift+Tab to 1, and
+    // Shift+Tab at 0 changes nothing; each change is one undo step.
+    ViewScene s;
+    CMessageBoxScript boxes{IDYES};
+    QTest::keyClick(s.Window(), Qt::Key_U);
+    CTextRect* frame = EditedFrame(s);
+    ASSERT_NE(frame, nullptr);
+    QTest::keyClick(s.Window(), Qt::Key_Return);
+    view_test::TypeKeys(s, "deux");
+    QTest::keyClick(s.Window(), Qt::Key_Return);
+    view_test::TypeKeys(s, "trois");
+    CNewBlock& story = *frame->GetBlock();
+    const int step = story.m_paragraphs[0]->m_parAttr.m_defaultTab > 0 ? story.m_paragraphs[0]->m_parAttr.m_defaultTab
+                                                                        : CParAttr::SettingsTabSize();
+    for (unsigned p = 0; p < 3; ++p)
+        story.m_paragraphs[p]->m_parAttr.m_leftIndent = step * 3 / 2;
+    view_test::Command(s, ID_EDIT_SELECT_ALL);
+    ASSERT_TRUE(frame->HasSelection());
+    auto indents = [&] {
+        std::vector<int> v;
+        for (unsigned p = 0; p < 3; ++p)
+            v.push_back(story.m_paragraphs[p]->m_parAttr.m_leftIndent);
+        return v;
+    };
+    const int tasks = s.Tasks().GetCount();
+    QTest::keyClick(s.Window(), Qt::Key_Tab);
+    EXPECT_EQ(indents(), std::vector<int>(3, 2 * step));
+    QTest::keyClick(s.Window(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(indents(), std::vector<int>(3, step));
+    QTest::keyClick(s.Window(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(s.Window(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(indents(), std::vector<int>(3, 0));
+    EXPECT_EQ(s.Tasks().GetCount(), tasks + 3) << "nothing below 0";
+    CString text;
+    frame->GetText(text, 0);
+    EXPECT_STREQ(text, "u\rdeux\rtrois") << "no tab typed";
+    s.doc.m_taskStack.Undo();
+    EXPECT_EQ(indents(), std::vector<int>(3, step));
+    frame->RemoveCaret();
+}
+
 } // namespace

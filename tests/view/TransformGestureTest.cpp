@@ -4,6 +4,8 @@
 #include "drawing/CSettings.h"
 #include "platform/win/WinInput.h"
 #include "tests/view/MouseScene.h"
+#include "tables/CCell.h"
+#include "tables/CTableau.h"
 #include "text/CTextRect.h"
 #include "undo/CTaskStack.h"
 #include "view/input/MouseStates.h"
@@ -11,6 +13,8 @@
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using view_test::kBox;
 using view_test::MouseScene;
@@ -132,6 +136,108 @@ TEST(TransformGesture, ControlScalingTakesLineWidthsAndTextFontsAlong)
     ASSERT_NE(ScaledFrame::lastClone, nullptr);
     EXPECT_EQ(ScaledFrame::lastClone->BlockOf()->scaled,
               (std::vector<std::pair<int, double>>{{2, 4.0}, {1, 4.0}, {0, 4.0}}));
+}
+
+TEST(TransformGesture, ControlScalingARealFrameScalesEachSizeAndUndoGivesThemBack)
+{
+    // Runs of 12 and 17 points scaled by 1.5 on each axis: the nearest
+    // whole points 18 and 26; ten scalings undone give 12 and 17 exactly.
+    MouseScene s;
+    auto* frame = new CTextRect;
+    LOGFONT lf{};
+    lf.lfHeight = 12;
+    lf.lfWeight = 400;
+    std::strcpy(lf.lfFaceName, "DejaVu Sans");
+    frame->Create(nullptr, 0, 0, 3000000, 1000000, 0, 0xFFFFFF, lf, 1, nullptr, 0, 0);
+    CNewBlock& story = *frame->GetBlock();
+    story.InsertChar('a', TRUE);
+    CCharAttr big = story.m_typingCharAttr;
+    big.m_logFont.lfHeight = 17;
+    story.SetPendingCharAttr(big);
+    story.InsertChar('b', TRUE);
+    const CPoint at = s.P(8000000, 9000000);
+    s.Page()->AddOffsetsHead(&at);
+    s.Page()->InsertObject(at.x, at.y, frame, TRUE);
+    frame->SetParent(s.Page());
+    auto front = [&] {
+        POSITION pos = s.Page()->GetFirstChildPosition(nullptr);
+        return s.Page()->GetNextChild(&pos);
+    };
+    auto sizes = [&] {
+        CTextRect* shown = AsTextFrame(front());
+        CNewBlock& b = *shown->GetBlock();
+        return std::vector<LONG>{b.GetCharAttrAt(b.MakeTextPos(0)).m_logFont.lfHeight,
+                                 b.GetCharAttrAt(b.MakeTextPos(1)).m_logFont.lfHeight};
+    };
+    TransformRequest r;
+    r.kind = 6;
+    r.value1 = 1.5;
+    r.value2 = 1.5;
+    for (int i = 0; i < 10; ++i) {
+        s.Page()->SelectObject(front(), FALSE);
+        CtrlKeyHeld ctrl(s.Window());
+        s.view.ApplyTransformator(r);
+        if (i == 0)
+            EXPECT_EQ(sizes(), (std::vector<LONG>{18, 26}));
+    }
+    for (int i = 0; i < 10; ++i)
+        s.Tasks().Undo();
+    EXPECT_EQ(sizes(), (std::vector<LONG>{12, 17}));
+    s.Tasks().Redo();
+    EXPECT_EQ(sizes(), (std::vector<LONG>{18, 26}));
+}
+
+TEST(TransformGesture, ControlScalingATableScalesItsCellsAndUndoGivesThemBack)
+{
+    // Two cells of 12 and 17 points: scaled by 1.5 each way, 18 and 26;
+    // ten scalings undone give 12 and 17 back exactly, in one step each.
+    MouseScene s;
+    auto* table = new CTableau;
+    for (int c = 0; c < 2; ++c) {
+        auto* cell = new CCell(0, c, CSize(2000000, 1000000));
+        cell->SetText("ab");
+        CNewBlock& story = *cell->GetBlock();
+        CCharAttr attr = story.GetCharAttrAt(story.MakeTextPos(0));
+        attr.m_logFont.lfHeight = c == 0 ? 12 : 17;
+        story.SetSelection(story.MakeTextPos(0), story.MakeTextPos(2));
+        story.ApplyCharFormat(CCharAttr::kHeight, nullptr, 0, 0, 0, attr.m_logFont.lfHeight, 0, 0, FALSE, 0, 0, 0, "");
+        story.ClearSelection();
+        const POINT at{c * 2000000, 0};
+        table->AddOffsetsTail(&at);
+        table->AddChildTail(at.x, at.y, cell);
+        cell->SetParent(table);
+    }
+    table->RecalcBounds(0, 0, 0);
+    const CPoint at = s.P(8000000, 9000000);
+    s.Page()->AddOffsetsHead(&at);
+    s.Page()->InsertObject(at.x, at.y, table, TRUE);
+    table->SetParent(s.Page());
+    auto sizes = [&] {
+        std::vector<LONG> v;
+        for (int c = 0; c < 2; ++c) {
+            CNewBlock& b = *table->FindCell(0, c)->GetBlock();
+            v.push_back(b.GetCharAttrAt(b.MakeTextPos(1)).m_logFont.lfHeight);
+        }
+        return v;
+    };
+    ASSERT_EQ(sizes(), (std::vector<LONG>{12, 17}));
+    TransformRequest r;
+    r.kind = 6;
+    r.value1 = 1.5;
+    r.value2 = 1.5;
+    for (int i = 0; i < 10; ++i) {
+        s.Page()->SelectObject(table, FALSE);
+        CtrlKeyHeld ctrl(s.Window());
+        s.view.ApplyTransformator(r);
+        if (i == 0)
+            EXPECT_EQ(sizes(), (std::vector<LONG>{18, 26}));
+    }
+    EXPECT_EQ(s.Tasks().GetCount(), 10);
+    for (int i = 0; i < 10; ++i)
+        s.Tasks().Undo();
+    EXPECT_EQ(sizes(), (std::vector<LONG>{12, 17}));
+    s.Tasks().Redo();
+    EXPECT_EQ(sizes(), (std::vector<LONG>{18, 26}));
 }
 
 TEST(TransformGesture, ZoomToObjects)

@@ -1,7 +1,7 @@
 // Every transformation of the selection reaches the document here: the
 // handle drags and the transformation dialogs build a request, and the
-// view turns it into undo tasks. With Ctrl held a text frame's fonts and a
-// line's width follow the scaling.
+// view turns it into undo tasks. With Ctrl held the fonts of a text frame or
+// of a table's cells, and a line's width, follow the scaling.
 #include "view/CTavixView.h"
 
 #include "document/CPage.h"
@@ -10,10 +10,13 @@
 #include "drawing/CSettings.h"
 #include "platform/win/CWaitCursor.h"
 #include "platform/win/WinInput.h"
+#include "tables/CCell.h"
+#include "tables/CTableau.h"
 #include "text/CTextRect.h"
 #include "undo/CChangeSettingsTask.h"
 #include "undo/CMultiTask.h"
 #include "undo/CReplaceObjectTask.h"
+#include "undo/CTextFrameAttributeTasks.h"
 #include "undo/CTransformObjectTask.h"
 #include "undo/TransformRequest.h"
 
@@ -64,8 +67,22 @@ void PushTransformTasks(CTavixDoc* doc, CDraw* o, const TransformRequest& r)
         PushMulti(doc, multi);
         return;
     }
-    // Tables keep their rows and columns readable with their own tasks
-    // (tables complete them); here they transform as any object.
+    // A table's cells keep their text in proportion: every size of every
+    // cell, row by row, scaled by the square root of the area factor.
+    if (auto* table = dynamic_cast<CTableau*>(o); table && table->GetTableKind() != 0 && ctrl) {
+        auto* multi = new CMultiTask(doc);
+        multi->AddAndDo(NewTransformTask(doc, r));
+        const double scale = std::sqrt(std::abs(r.value1 * r.value2));
+        if (scale != 1.0) {
+            const int rows = table->CountCellsInColumn(-1), columns = table->CountCellsInRow(-1);
+            for (int row = 0; row < rows; ++row)
+                for (int column = 0; column < columns; ++column)
+                    if (CCell* cell = table->FindCell(row, column); cell && cell->GetBlock())
+                        multi->AddAndDo(new CStaticTextTaskFit(doc, cell, scale));
+        }
+        PushMulti(doc, multi);
+        return;
+    }
     if (o && o->IsLine() && o->HasLineWidth() && r.kind == 6 && ctrl && r.copies == 0) {
         auto* multi = new CMultiTask(doc);
         TransformRequest plain;

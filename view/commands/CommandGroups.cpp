@@ -13,6 +13,7 @@
 #include "view/commands/CPropertyCommands.h"
 #include "view/commands/CShapeStyleCommands.h"
 #include "view/commands/CStackingCommands.h"
+#include "view/commands/CTextPouringCommands.h"
 #include "view/commands/CTransformDialogCommands.h"
 
 // No two groups (nor a group and the view) handle the same command or update, so this order changes no routing; it
@@ -27,6 +28,7 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CPageFormatCommands>();
     view.Commands<CPageBackgroundCommands>();
     view.Commands<CPropertyCommands>();
+    view.Commands<CTextPouringCommands>();
     view.Commands<CLineStyleCommands>();
     view.Commands<CShapeStyleCommands>();
     view.Commands<CColorCommands>();

@@ -12,6 +12,7 @@
 #include "text/CTextDraw.h"
 #include "text/CTextRect.h"
 #include "undo/CMoveObjectTask.h"
+#include "undo/CTextFrameAttributeTasks.h"
 #include "undo/CTypeStaticTextTask.h"
 #include "view/commands/CStackingCommands.h"
 #include "view/input/MouseStates.h"
@@ -66,6 +67,32 @@ void TextKeyDown(CTextDraw& text, UINT nChar, UINT nRepCnt)
     text.ShowCaret();
 }
 
+// Tab over a selection moves the selected paragraphs' left indent to the
+// next multiple of the step (a list's label indent, else the paragraph's
+// default tab), Shift+Tab to the multiple before; never below 0.
+void IndentSelectedParagraphs(CTavixDoc* doc, CTextRect* frame, bool shift)
+{
+    CNewBlock& story = *frame->GetBlock();
+    const CParAttr& attr = story.m_paragraphs[ParagraphRange(story, TRUE, FALSE).first]->m_parAttr;
+    const CIndent& label = attr.GetIndent();
+    const int step = label.GetKind() != CIndent::kNormal && label.GetLabelIndent() > 0 ? label.GetLabelIndent()
+                     : attr.m_defaultTab > 0                                          ? attr.m_defaultTab
+                                                                                      : CParAttr::SettingsTabSize();
+    if (step <= 0)
+        return;
+    const int indent = attr.m_leftIndent;
+    int target = indent >= 0 ? (indent + step - 1) / step * step : -(-indent / step * step);
+    if (shift)
+        target -= step;
+    else if (target == indent)
+        target += step;
+    if (target < 0)
+        return;
+    const int values[9] = {0, target, 0, 0, 0, 0, 0, 0, 0};
+    doc->m_taskStack.AddTask(new CChangeParagAttribStaticTextTask(doc, frame, values, Vector<CTab>(), nullptr,
+                                                                  CParagraph::kLeftIndent, FALSE));
+}
+
 // A text frame's typing and deleting go through undoable tasks (a table
 // cell's keys still go straight to its story). ch is the character as
 // TypeCharacter takes it; kDeleteAfter deletes after the caret. False when
@@ -95,8 +122,12 @@ bool TypeInTextFrame(CTavixDoc* doc, CTextDraw& text, UINT ch, UINT nRepCnt)
     } else if (ch == 13 || ch == 10) {
         task = new CTypeStaticTextTask(doc, frame, BYTE(shift && ctrl ? 10 : shift ? 11 : 13), nRepCnt);
     } else if (ch == 9) {
-        if (frame->HasSelection())
+        if (frame->HasSelection()) {
+            text.RemoveCaret();
+            IndentSelectedParagraphs(doc, frame, shift);
+            text.ShowCaret();
             return true;
+        }
         task = new CTypeStaticTextTask(doc, frame, 9, nRepCnt);
     } else if (ch == 32 && shift && ctrl) {
         task = new CTypeStaticTextTask(doc, frame, 160, nRepCnt);

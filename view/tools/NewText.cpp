@@ -3,6 +3,7 @@
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "platform/gdi/GdiFontTypes.h"
+#include "text/CTextRect.h"
 #include "view/CTavixView.h"
 
 #include <cstring>
@@ -48,4 +49,14 @@ CSize DefaultClickSize(const CPage& page)
         return CSize(10000000, 5000000);
     const CSize shown = page.GetPageSize();
     return CSize(shown.cx / 2, shown.cy / 2);
+}
+
+void CreateFrameInCurrentText(CTavixView& view, CTextRect* pFrame, int width, int height)
+{
+    LOGFONT font;
+    BuildNewTextFont(view, &font);
+    const CTavixApp* app = GetTavixApp();
+    pFrame->Create(view.m_hWnd, 0, 0, width, height, view.m_textColors[0], view.m_textColors[1], font,
+                   view.m_curTextAttrs.just[0], nullptr, app ? app->m_defaults.m_language : 0,
+                   app ? app->m_defaults.m_hyphenation : 0);
 }
