@@ -23,6 +23,7 @@
 #include "text/CTextDraw.h"
 #include "undo/CUndoServices.h"
 #include "view/commands/CColorCommands.h"
+#include "view/commands/CTextCommands.h"
 #include "view/commands/CViewCommands.h"
 #include "document/CAppState.h"
 #include "document/CUserServices.h"
@@ -624,7 +625,7 @@ LRESULT CTavixView::OnFillStyleChanged(WPARAM wParam, LPARAM lParam)
     return Commands<CColorCommands>().OnFillStyleChanged(wParam, lParam);
 }
 
-void CTavixView::OnStyleBarValueChanged(LPARAM) {}
+void CTavixView::OnStyleBarValueChanged(LPARAM control) { Commands<CTextCommands>().OnStyleBarValueChanged(control); }
 
 void CTavixView::TakeFocus()
 {

@@ -27,6 +27,7 @@
 #include "view/CTavixView.h"
 #include "view/tools/CTextTool.h"
 #include "view/commands/CColorCommands.h"
+#include "view/commands/CTextCommands.h"
 #include "view/dialogs/CDlgHabit.h"
 #include "view/dialogs/CDlgInternalName.h"
 #include "view/dialogs/CDlgProperty.h"
@@ -335,26 +336,6 @@ constexpr COLORREF kNone = CColorsBar::kNoColor;
 
 } // namespace
 
-void CPropertyCommands::SyncTextAttributes(CDraw*)
-{
-    // Text objects give no attributes of their own.
-}
-
-void CPropertyCommands::ShowTextFontInStyleBars()
-{
-    CMainFrame* frame = GetTavixMainFrame();
-    const CTavixApp* app = GetTavixApp();
-    if (!frame || !app)
-        return;
-    const TextAttributes& attrs = m_view.m_curTextAttrs;
-    if (app->m_fontList.IsValidIndex(attrs.font)) {
-        const FontList::Entry& font = app->m_fontList.GetAt(attrs.font);
-        frame->SelectFontInStyleBars(font.face, font.charSet);
-    }
-    if (attrs.size > 0)
-        frame->SetStyleBarFontSize(attrs.size);
-}
-
 BYTE CPropertyCommands::CurrentKeyboardCharSet() { return CharsetFromLangId(GetKeyboardLanguageId()); }
 
 void CPropertyCommands::OnInputLangChangeRequest(const QLocale& locale)
@@ -416,12 +397,10 @@ void CPropertyCommands::UpdateContextBars()
     bool textColors = false;   // the view's current text colours
     bool fillAsText = false;   // the record's fill colour as the text colour
     if (object->GetTableKind() != 0) {
-        SyncTextAttributes(object);
-        ShowTextFontInStyleBars();
+        m_view.Commands<CTextCommands>().SyncTextAttributes(object);
         textColors = true;
     } else if (object->GetTextKind() != 0) {
-        SyncTextAttributes(object);
-        ShowTextFontInStyleBars();
+        m_view.Commands<CTextCommands>().SyncTextAttributes(object);
         if (object->IsTextRect()) {
             textColors = true;
         } else {

@@ -12,7 +12,9 @@
 #include "view/commands/CPageFormatCommands.h"
 #include "view/commands/CPropertyCommands.h"
 #include "view/commands/CShapeStyleCommands.h"
+#include "view/commands/CParagraphCommands.h"
 #include "view/commands/CStackingCommands.h"
+#include "view/commands/CTextCommands.h"
 #include "view/commands/CTransformDialogCommands.h"
 
 // No two groups (nor a group and the view) handle the same command or update, so this order changes no routing; it
@@ -32,4 +34,6 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CColorCommands>();
     view.Commands<CObjectZoomCommands>();
     view.Commands<CTransformDialogCommands>();
+    view.Commands<CTextCommands>();
+    view.Commands<CParagraphCommands>();
 }
