@@ -12,6 +12,8 @@
 #include "drawing/CSurface.h"
 #include "drawing/DocUnits.h"
 #include "platform/win/WinCaret.h"
+#include "document/CTavixDoc.h"
+#include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 
 IMPLEMENT_SERIAL(CTextRect, CTextDraw, VERSIONABLE_SCHEMA | 10)
@@ -525,6 +527,27 @@ void CTextRect::DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, in
 }
 
 void CTextRect::GetTypeName(CString& name) { name.LoadString(IDS_TEXT_FRAME); }
+
+void CTextRect::UpdateUI(BOOL bShow)
+{
+    CUserServices* frame = Frame();
+    if (!frame)
+        return;
+    if (!bShow) {
+        frame->UpdateObjectMenu(FALSE, 4, {});
+        return;
+    }
+    if (AppState().GetEditMode() != EditMode::TextBlock)
+        return;
+    // What text editing inserts at the caret, in the Insertion menu.
+    const CTavixDoc* doc = AppState().GetActiveDocument();
+    if (doc && doc->HasMergeLink())
+        frame->UpdateObjectMenu(TRUE, 4, {-1, int(ID_INSERT_BLOCK_BREAK), int(ID_INSERT_LINE_BREAK),
+                                          int(ID_INSERT_NBSP), int(ID_INSERT_OPTIONAL_HYPHEN), int(ID_INSERT_MERGE_FIELD)});
+    else
+        frame->UpdateObjectMenu(TRUE, 4, {-1, int(ID_INSERT_BLOCK_BREAK), int(ID_INSERT_LINE_BREAK),
+                                          int(ID_INSERT_NBSP), int(ID_INSERT_OPTIONAL_HYPHEN)});
+}
 
 void CTextRect::UpdateStyleBar()
 {

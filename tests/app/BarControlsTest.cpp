@@ -231,6 +231,13 @@ TEST_F(BarControls, StyleBarsHoldTheFontListAndTheSizes)
     NewDocument();
     const FontList& fonts = m_frame->GetStyleBarFonts();
     ASSERT_GT(fonts.GetSize(), 3);
+    // The new view shows the default face in every bar.
+    const int defaultFont = View()->m_curTextAttrs.defaultFont;
+    int shown = 0;
+    for (int i = 0; m_app.m_fontList.IsValidIndex(defaultFont) && i < fonts.GetSize() && shown == 0; ++i)
+        if (fonts.GetAt(i).face == m_app.m_fontList.GetAt(defaultFont).face &&
+            fonts.GetAt(i).charSet == m_app.m_fontList.GetAt(defaultFont).charSet)
+            shown = i;
     for (int bar = 0; bar < 4; ++bar) {
         CNouvelleBar& styleBar = *m_frame->TextStyleBars()[size_t(bar)];
         CComboFont& font = m_frame->StyleBarFontCombo(bar);
@@ -238,11 +245,13 @@ TEST_F(BarControls, StyleBarsHoldTheFontListAndTheSizes)
         ExpectOnPlace(styleBar, font, 1);
         ExpectOnPlace(styleBar, size, 2);
         ASSERT_EQ(font.GetCount(), fonts.GetSize());
-        EXPECT_EQ(font.GetCurSel(), 0);
+        EXPECT_EQ(font.GetCurSel(), shown);
         EXPECT_EQ(font.GetFont(0), &fonts.GetAt(0));
         EXPECT_EQ(Items(size), (QStringList{"6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24",
                                             "26", "28", "36", "48", "72"}));
-        EXPECT_EQ(size.GetCurSel(), 0);
+        // The default size in the active bar (the text bar while none is).
+        const int sizeShown = bar == 0 ? int(Items(size).indexOf(QString::number(View()->m_curTextAttrs.defaultSize))) : 0;
+        EXPECT_EQ(size.GetCurSel(), sizeShown);
     }
     for (int i = 1; i < fonts.GetSize(); ++i)
         EXPECT_LE(fonts.GetAt(i - 1).face.CompareNoCase(fonts.GetAt(i).face), 0);

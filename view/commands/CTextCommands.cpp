@@ -390,12 +390,6 @@ void CTextCommands::ShowTextFontInStyleBars()
         frame->SetStyleBarFontSize(attrs.size);
 }
 
-void CTextCommands::TakeEditedTextAttributes()
-{
-    if (CTextDraw* text = m_view.GetEditedText())
-        SyncTextAttributes(text);
-}
-
 // --- New text -----------------------------------------------------------------------------------------
 
 void CTextCommands::GetCurrentLogFont(LOGFONT& lf, COLORREF& textColor, COLORREF& highlightColor, int& alignment)

@@ -36,8 +36,6 @@ public:
     void OnStyleBarValueChanged(LPARAM control);
     // The release that ends the size box's hold: the bar's size given to the single selected text as one task.
     void CommitSizeBox();
-    // Escape in text editing: the edited text's attributes become the current ones.
-    void TakeEditedTextAttributes();
     // The settings of a change of the current values by mask, for a text frame's task.
     TextSettings CurrentSettings(int mask) const;
 

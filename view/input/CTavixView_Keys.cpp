@@ -14,6 +14,7 @@
 #include "undo/CMoveObjectTask.h"
 #include "undo/CTypeStaticTextTask.h"
 #include "view/commands/CStackingCommands.h"
+#include "view/commands/CTextCommands.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/CTwoClickTool.h"
 #include "view/tools/CViewTool.h"
@@ -150,6 +151,8 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
                 text->SetEditState(0);
                 SetMouseState(MS_IDLE);
                 Invalidate(FALSE);
+                // The text's typing attributes become the current ones, shown in the style bars.
+                Commands<CTextCommands>().SyncTextAttributes(text);
                 // Graphic text left without characters goes (a frame stays).
                 DeleteEmptyTextObject();
             }

@@ -130,9 +130,8 @@ void CTavixView::PrepareTextFrameForList(CTextRect* pFrame, int width, int heigh
     ResetNewTextAttributes(*this, m_curTextAttrs.just[0]);
     LOGFONT font;
     BuildNewTextFont(*this, &font);
-    const CTavixApp* app = GetTavixApp();
     pFrame->Create(m_hWnd, 0, 0, width, height, m_textColors[0], m_textColors[1], font, m_curTextAttrs.just[0],
-                   nullptr, app ? app->m_defaults.m_language : 0, app ? app->m_defaults.m_hyphenation : 0);
+                   nullptr, m_curTextAttrs.language, m_curTextAttrs.hyphenation);
 }
 
 void CTavixView::FollowTextCaret(CTextDraw* pText, BOOL bFollowFrame, CTextRect* pTarget)

@@ -4,6 +4,7 @@
 #include "document/CPage.h"
 #include "platform/gdi/GdiFontTypes.h"
 #include "view/CTavixView.h"
+#include "view/commands/CTextCommands.h"
 
 #include <cstring>
 
@@ -19,6 +20,7 @@ void ResetNewTextAttributes(CTavixView& view, int alignment)
     if (const CTavixApp* app = GetTavixApp())
         view.m_textColors[0] = app->m_defaults.m_textColor;
     view.m_textColors[1] = kNewTextHighlight;
+    view.Commands<CTextCommands>().ShowTextFontInStyleBars();
 }
 
 void BuildNewTextFont(const CTavixView& view, LOGFONT* pFont)
