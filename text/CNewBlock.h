@@ -178,8 +178,9 @@ public:
     // Places the caret mark and takes the typing attributes from the text.
     void UpdateCaret();
     // Takes the typing attributes from the text, the paragraph's from the
-    // caret's, without placing the caret.
-    void GetParAttrAtSelection();
+    // caret's, without placing the caret. bKeepPending: character attributes
+    // waiting at a bare caret (a format chosen before typing) stay.
+    void GetParAttrAtSelection(BOOL bKeepPending = FALSE);
     // The caret mark from the caret's cell, told to the frame that shows it.
     void PlaceCaret(int height);
     // The rectangle the caret would have at (x, y) of frame n; the caret

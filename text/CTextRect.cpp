@@ -571,7 +571,7 @@ int CTextRect::GetSelectionCharAttr(CCharAttr& attr) { return m_story->GetSelect
 
 const CParAttr& CTextRect::GetSelectionParAttr()
 {
-    m_story->GetParAttrAtSelection();
+    m_story->GetParAttrAtSelection(TRUE);
     return m_story->m_typingParAttr;
 }
 

@@ -406,8 +406,7 @@ BOOL CParagraphCommands::ReplaceNextText(const CString& sought, const CString& r
         return FALSE;
     if (!frame->HasSelection() && !FindNextText(sought))
         return FALSE;
-    auto* task = new CFindReplaceStaticTextTask(doc, frame, replacement, sought);
-    AddTask(doc, task);
+    AddTask(doc, new CFindReplaceStaticTextTask(doc, frame, sought, replacement));
     return TRUE;
 }
 

@@ -48,8 +48,8 @@ BOOL CDlgCharSettings::OnInitDialog()
     if (const CTavixApp* app = GetTavixApp())
         for (int i = 0; i < app->m_fontList.GetSize(); ++i)
             m_faces.AddString(app->m_fontList.GetAt(i).face);
-    const int at = m_faces.FindStringExact(-1, m_lf.lfFaceName);
-    m_faces.SetCurSel(at < 0 ? 0 : at);
+    // A face the list does not hold stays unless another is chosen.
+    m_faces.SetCurSel(m_faces.FindStringExact(-1, m_lf.lfFaceName));
     return TRUE;
 }
 
