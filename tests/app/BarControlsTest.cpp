@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QFocusEvent>
 #include <QTest>
 #include "tests/app/FrameFixture.h"
 #include "view/commands/CPropertyCommands.h"
@@ -605,6 +606,20 @@ TEST_F(BarControls, SelectingATextShowsItsFaceAndSizeInTheStyleBars)
         EXPECT_EQ(shown->face, CString("DejaVu Serif"));
     }
     EXPECT_EQ(Text(m_frame->StyleBarSizeCombo(0)), "13");
+}
+
+TEST_F(BarControls, TheSizeBoxHoldsTheMouseWhileFocusedAndATypedSizeReachesTheView)
+{
+    NewDocument();
+    m_frame->ShowContextBar(&m_frame->m_wndTextBar);
+    CNumComboBox& size = m_frame->StyleBarSizeCombo(1);
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(size.m_hWnd, &focusIn);
+    EXPECT_EQ(View()->m_ignoreMouse, 1) << "the box's focus notification reaches the view";
+    size.SetWindowText("18");
+    QTest::keyClick(size.m_hWnd, Qt::Key_Return);
+    EXPECT_EQ(View()->m_ignoreMouse, 0);
+    EXPECT_EQ(View()->m_curTextAttrs.defaultSize, 18) << "nothing selected: the default size";
 }
 
 } // namespace
