@@ -349,7 +349,7 @@ TEST(TextCommands, FindWrapsOnceThenBeepsAndReplaceFindsFirst)
     EXPECT_EQ(s.Tasks().GetCount(), 2) << "replace next, then replace all as one step";
 }
 
-TEST(TextCommands, ThePlaceholderTogglesWithoutATaskAndTheOutlinesSwitch)
+TEST(TextCommands, ThePlaceholderTogglesWithoutATaskFittingPassesOnSpreadTextAndTheOutlinesSwitch)
 {
     TextScene s;
     CTextRect* frame = PlaceTextFrame(s);
@@ -358,6 +358,11 @@ TEST(TextCommands, ThePlaceholderTogglesWithoutATaskAndTheOutlinesSwitch)
     EXPECT_TRUE(frame->GetBlock()->IsAllSelected());
     EXPECT_EQ(s.Tasks().GetCount(), 0);
     EXPECT_TRUE(s.doc.IsModified());
+    // Fitting the frame to spread text is left to the next command target.
+    frame->SetVerticalJustification(3);
+    EXPECT_FALSE(s.view.OnCmdMsg(ID_FIT_FRAME_TO_TEXT, CN_COMMAND, 0));
+    frame->SetVerticalJustification(0);
+    EXPECT_TRUE(s.view.OnCmdMsg(ID_FIT_FRAME_TO_TEXT, CN_COMMAND, 0));
     const int bb = s.app.m_defaults.m_displayBB;
     Command(s, ID_DISPLAY_BB);
     EXPECT_NE(s.app.m_defaults.m_displayBB, bb);

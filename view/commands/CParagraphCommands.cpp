@@ -48,7 +48,7 @@ BEGIN_MESSAGE_MAP(CParagraphCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_INDENT_INCREASE, OnUpdateIndent)
     ON_COMMAND(ID_TEXT_TABS, OnTabs)
     ON_UPDATE_COMMAND_UI(ID_TEXT_TABS, OnUpdateFrameCommand)
-    ON_COMMAND(ID_FIT_FRAME_TO_TEXT, OnFitFrameToText)
+    ON_COMMAND_EX(ID_FIT_FRAME_TO_TEXT, OnFitFrameToText)
     ON_UPDATE_COMMAND_UI(ID_FIT_FRAME_TO_TEXT, OnUpdateFrameCommand)
     ON_COMMAND(ID_TYPE_TEXT_HERE, OnTypeTextHere)
     ON_UPDATE_COMMAND_UI(ID_TYPE_TEXT_HERE, OnUpdateFrameCommand)
@@ -420,14 +420,17 @@ void CParagraphCommands::ReplaceAll(const CString& sought, const CString& replac
 
 // --- Fitting and switches ---------------------------------------------------------------------------------
 
-void CParagraphCommands::OnFitFrameToText()
+BOOL CParagraphCommands::OnFitFrameToText(UINT)
 {
     CTextRect* frame = SelectedFrame();
     if (!frame)
-        return;
+        return TRUE;
+    if (frame->GetVerticalJustification() == 3)
+        return FALSE; // spread text: the command goes on to the next target
     frame->ClearSelection();
     frame->UpdateCaret();
     frame->FitFrameToText();
+    return TRUE;
 }
 
 void CParagraphCommands::OnTypeTextHere()

@@ -18,6 +18,7 @@
 #include "resources/CommandIds.h"
 #include "text/CTextDraw.h"
 #include "undo/CChangeSettingsTask.h"
+#include "undo/CChangeStaticTextSettingsTask.h"
 #include "undo/CChangeZorderTask.h"
 #include "undo/CCreateObjectTask.h"
 #include "undo/CDeleteObjectTask.h"
@@ -360,6 +361,9 @@ void CPropertyCommands::OnInputLangChange()
         return; // a face the application does not list: the current one stays
     m_view.m_curTextAttrs.font = index;
     m_view.m_curTextAttrs.defaultFont = index;
+    // Selected text is written in the new language's face too.
+    if (!m_view.NothingSelected())
+        m_view.Commands<CTextCommands>().ApplyTextFormat(CChangeStaticTextSettingsTask::kFace);
 }
 
 void CPropertyCommands::ShowSelectionStyle(int record, COLORREF first, COLORREF second)
