@@ -230,6 +230,13 @@ public:
     void ApplyLanguageCharset(int langId);
     // Every character measured again in its run's font, then laid out.
     void MeasureAndReflowAll();
+    // Every run's size, and the typing size, moved by step points; the whole
+    // story measured and laid out again. TRUE when a size is now below 4.
+    BOOL AddToFontSizes(int step);
+    // All sizes stepped by one point until the text of frame n's owner just
+    // fits: up while it still fits (the last step taken back), down while it
+    // overflows, at most 100 steps, stopping below 4 points. The total step.
+    int FitTextSize(unsigned n);
 
     // -- The record in documents. --
     // Loading refuses more frames or paragraphs.

@@ -7,6 +7,8 @@
 #include "document/CAppState.h"
 #include "drawing/KeyboardCharset.h"
 #include "text/CFontCaract.h"
+#include "text/CTextRect.h"
+#include "text/layout/CBlock.h"
 
 #include <cstring>
 
@@ -172,4 +174,48 @@ void CNewBlock::MeasureAndReflowAll()
     GetEndPos(last);
     MeasureRange(first, last);
     Reflow(first);
+}
+
+BOOL CNewBlock::AddToFontSizes(int step)
+{
+    BOOL small = FALSE;
+    const auto add = [&](LOGFONT& lf) {
+        lf.lfHeight += step;
+        small = small || lf.lfHeight < 4;
+    };
+    for (unsigned p = 0; p < m_paragraphCount; ++p) {
+        CParagraph& par = *m_paragraphs[p];
+        for (unsigned k = 0; k < par.m_runCount; ++k)
+            add(par.m_runs[k].m_logFont);
+    }
+    add(m_typingCharAttr.m_logFont);
+    if (m_paragraphCount != 0 && m_frameCount != 0) {
+        CTextPos first, last;
+        first.Set(this, 0, 0, 0, 0, 0);
+        GetEndPos(last);
+        MeasureRange(first, last);
+        ReflowAll();
+    }
+    return small;
+}
+
+int CNewBlock::FitTextSize(unsigned n)
+{
+    if (n >= m_frameCount || !m_frames[n]->m_owner)
+        return 0;
+    const CTextRect& owner = *m_frames[n]->m_owner;
+    const int d = owner.HasOverflow() ? -1 : 1;
+    int total = 0;
+    for (;;) {
+        const BOOL small = AddToFontSizes(d);
+        total += d;
+        const BOOL done = small || (d > 0 ? owner.HasOverflow() : !owner.HasOverflow());
+        if (done || total == 100 || total == -100)
+            break;
+    }
+    if (d > 0) {
+        AddToFontSizes(-1);
+        return total - 1;
+    }
+    return total;
 }

@@ -187,3 +187,43 @@ void CStaticTextTaskFit::Undo(CTavixDoc* pDoc)
 }
 
 const char* CStaticTextTaskFit::GetName() { return LoadName(IDS_UNDO_RESIZE); }
+
+// -- Text fitted to its frame --
+
+CAdjustTextSizeToFrameStaticTextTask::CAdjustTextSizeToFrameStaticTextTask(CTavixDoc* pDoc, CTextRect* pFrame)
+    : CStaticTextTask(pDoc), m_pFrame(pFrame), m_pStory(pFrame->GetBlock()), m_bHadSelection(pFrame->HasSelection()),
+      m_caret(m_pStory->m_caret), m_selStart(m_pStory->m_selectionAnchor), m_selEnd(m_pStory->m_selectionEnd)
+{
+}
+
+void CAdjustTextSizeToFrameStaticTextTask::Do(CTavixDoc* pDoc)
+{
+    m_nStep = m_pStory->FitTextSize(unsigned(m_pFrame->GetChainNumber()));
+    if (m_nStep == 0)
+        return;
+    m_pStory->UpdateCaret();
+    RepaintText(pDoc, m_pFrame, TRUE, FALSE, TRUE);
+}
+
+void CAdjustTextSizeToFrameStaticTextTask::BeforeRedo(CTavixDoc* pDoc)
+{
+    GoToText(pDoc, m_pFrame);
+    CNewBlock& story = *m_pStory;
+    story.ClearSelection();
+    if (m_bHadSelection)
+        story.SetSelection(Synced(m_pStory, m_selStart), Synced(m_pStory, m_selEnd));
+    story.m_caret = Synced(m_pStory, m_caret);
+    story.UpdateCaret();
+}
+
+void CAdjustTextSizeToFrameStaticTextTask::Undo(CTavixDoc* pDoc)
+{
+    BeforeRedo(pDoc);
+    if (m_nStep == 0)
+        return;
+    m_pStory->AddToFontSizes(-m_nStep);
+    m_pStory->UpdateCaret();
+    RepaintText(pDoc, m_pFrame, TRUE, FALSE, TRUE);
+}
+
+const char* CAdjustTextSizeToFrameStaticTextTask::GetName() { return LoadName(IDS_FIT_TEXT_TO_FRAME); }

@@ -99,3 +99,22 @@ private:
     std::vector<std::vector<LONG>> m_sizes; // each paragraph's run sizes before
     LONG m_typingSize = 0;
 };
+
+// The text's sizes fitted to its frame point by point (CNewBlock::FitTextSize);
+// undo moves every size back by the total step.
+class CAdjustTextSizeToFrameStaticTextTask : public CStaticTextTask {
+public:
+    CAdjustTextSizeToFrameStaticTextTask(CTavixDoc* pDoc, CTextRect* pFrame);
+    void Do(CTavixDoc* pDoc) override;
+    void Undo(CTavixDoc* pDoc) override;
+    void BeforeRedo(CTavixDoc* pDoc) override;
+    const char* GetName() override;
+    int GetStep() const { return m_nStep; }
+
+private:
+    CTextRect* m_pFrame;
+    CNewBlock* m_pStory;
+    BOOL m_bHadSelection;
+    CTextPos m_caret, m_selStart, m_selEnd;
+    int m_nStep = 0;
+};

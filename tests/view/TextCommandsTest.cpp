@@ -8,6 +8,7 @@
 #include "platform/win/WinInput.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
+#include "tables/CTableau.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/text/FrameChain.h"
 #include "tests/view/ViewCommands.h"
@@ -129,6 +130,34 @@ TEST(TextCommands, BoldFollowsTheSelectionOrTheDefaultAsTheTableOfCasesSays)
     Command(s, ID_TEXT_BOLD);
     EXPECT_EQ(s.Tasks().GetCount(), 2);
     EXPECT_EQ(t.defaultBold, 0);
+}
+
+TEST(TextCommands, ATableTakesTheFormatInEveryCellAsOneStep)
+{
+    TextScene s;
+    auto* table = new CTableau(2, 3, 0);
+    LOGFONT font{};
+    font.lfHeight = 10;
+    font.lfWeight = 400;
+    table->InitGrid(CRect(0, 0, 6000000, 2000000), 0, 0x0200FFFF, font, 1, 0, 0);
+    view_test::Put(s, table, 1000000, 1000000);
+    for (POSITION pos = table->GetFirstChildPosition(nullptr); pos;)
+        AsTextFrame(table->GetNextChild(&pos))->SetText("ab");
+    s.Page()->SelectObject(table, FALSE);
+    s.view.m_curTextAttrs.bold = 0;
+    Command(s, ID_TEXT_BOLD);
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+    int cells = 0;
+    for (POSITION pos = table->GetFirstChildPosition(nullptr); pos;) {
+        CTextRect* cell = AsTextFrame(table->GetNextChild(&pos));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(FrameAttrAt(cell, 0).m_logFont.lfWeight, 700);
+        ++cells;
+    }
+    EXPECT_EQ(cells, 6);
+    s.Tasks().Undo();
+    for (POSITION pos = table->GetFirstChildPosition(nullptr); pos;)
+        EXPECT_EQ(FrameAttrAt(AsTextFrame(table->GetNextChild(&pos)), 0).m_logFont.lfWeight, 400);
 }
 
 TEST(TextCommands, ASelectedFrameShowsItsFaceSizeAndItalicAndNewTextStartsFromTheDefaults)
@@ -349,7 +378,7 @@ TEST(TextCommands, FindWrapsOnceThenBeepsAndReplaceFindsFirst)
     EXPECT_EQ(s.Tasks().GetCount(), 2) << "replace next, then replace all as one step";
 }
 
-TEST(TextCommands, ThePlaceholderTogglesWithoutATaskFittingPassesOnSpreadTextAndTheOutlinesSwitch)
+TEST(TextCommands, ThePlaceholderTogglesWithoutATaskTextAndFrameFitAndTheOutlinesSwitch)
 {
     TextScene s;
     CTextRect* frame = PlaceTextFrame(s);
@@ -357,7 +386,19 @@ TEST(TextCommands, ThePlaceholderTogglesWithoutATaskFittingPassesOnSpreadTextAnd
     Command(s, ID_TYPE_TEXT_HERE);
     EXPECT_TRUE(frame->GetBlock()->IsAllSelected());
     EXPECT_EQ(s.Tasks().GetCount(), 0);
+    Command(s, ID_TYPE_TEXT_HERE);
     EXPECT_TRUE(s.doc.IsModified());
+    // The text fitted to its frame point by point, as one step; undo puts the sizes back.
+    TextSettings ten;
+    ten.mask = CChangeStaticTextSettingsTask::kSize;
+    ten.size = 10;
+    s.doc.m_taskStack.AddTask(new CChangeStaticTextSettingsTask(&s.doc, frame, ten));
+    Command(s, ID_FIT_TEXT_TO_FRAME);
+    EXPECT_GT(FrameAttrAt(frame, 0).m_logFont.lfHeight, 10) << "a short text grows";
+    EXPECT_FALSE(frame->HasOverflow());
+    s.Tasks().Undo();
+    EXPECT_EQ(FrameAttrAt(frame, 0).m_logFont.lfHeight, 10);
+    s.Tasks().Undo();
     // Fitting the frame to spread text is left to the next command target.
     frame->SetVerticalJustification(3);
     EXPECT_FALSE(s.view.OnCmdMsg(ID_FIT_FRAME_TO_TEXT, CN_COMMAND, 0));

@@ -48,6 +48,8 @@ BEGIN_MESSAGE_MAP(CParagraphCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_INDENT_INCREASE, OnUpdateIndent)
     ON_COMMAND(ID_TEXT_TABS, OnTabs)
     ON_UPDATE_COMMAND_UI(ID_TEXT_TABS, OnUpdateFrameCommand)
+    ON_COMMAND(ID_FIT_TEXT_TO_FRAME, OnFitTextToFrame)
+    ON_UPDATE_COMMAND_UI(ID_FIT_TEXT_TO_FRAME, OnUpdateFrameCommand)
     ON_COMMAND_EX(ID_FIT_FRAME_TO_TEXT, OnFitFrameToText)
     ON_UPDATE_COMMAND_UI(ID_FIT_FRAME_TO_TEXT, OnUpdateFrameCommand)
     ON_COMMAND(ID_TYPE_TEXT_HERE, OnTypeTextHere)
@@ -419,6 +421,15 @@ void CParagraphCommands::ReplaceAll(const CString& sought, const CString& replac
 }
 
 // --- Fitting and switches ---------------------------------------------------------------------------------
+
+void CParagraphCommands::OnFitTextToFrame()
+{
+    CTextRect* frame = SelectedFrame();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    // A chain's frames share their sizes with the others: only a frame of its own, with text.
+    if (frame && doc && frame->GetChainFrameCount() == 1 && !frame->IsEmpty())
+        AddTask(doc, new CAdjustTextSizeToFrameStaticTextTask(doc, frame));
+}
 
 BOOL CParagraphCommands::OnFitFrameToText(UINT)
 {

@@ -58,6 +58,7 @@ public:
     afx_msg void OnIndentIncrease();
     afx_msg void OnUpdateIndent(CCmdUI* pCmdUI);
     afx_msg void OnTabs();
+    afx_msg void OnFitTextToFrame();
     // With vertical justification 3 the command is left to the next target.
     afx_msg BOOL OnFitFrameToText(UINT nID);
     afx_msg void OnTypeTextHere();
