@@ -104,15 +104,15 @@ void CMainFrame::CreateBarControls()
     for (size_t i = 0; i < m_textStyleBars.size(); ++i) {
         CNouvelleBar& bar = *m_textStyleBars[i];
         StyleBarControls& controls = m_styleControls[i];
-        CRect rc = MakePlace(bar, 1, ID_STYLE_FONT_COMBO, 220);
+        CRect rc = MakePlace(bar, 1, ID_FONT_COMBO, 220);
         rc.top = 1;
-        controls.font.Create(WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, rc, &bar, ID_STYLE_FONT_COMBO);
+        controls.font.Create(WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, rc, &bar, ID_FONT_COMBO);
         for (int f = 0; f < m_styleFonts.GetSize(); ++f)
             controls.font.AddFont(&m_styleFonts.GetAt(f));
         controls.font.SetCurSel(0);
-        rc = MakePlace(bar, 2, ID_STYLE_SIZE_COMBO, 60);
+        rc = MakePlace(bar, 2, ID_SIZE_COMBO, 60);
         rc.top = 1;
-        if (AttachCombo(controls.size, MakeBarCombo(&bar, rc, ID_STYLE_SIZE_COMBO, true))) {
+        if (AttachCombo(controls.size, MakeBarCombo(&bar, rc, ID_SIZE_COMBO, true))) {
             for (int size : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
                 controls.size.AddString(Formatted("%d", size));
             controls.size.SetCurSel(0);

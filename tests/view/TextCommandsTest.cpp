@@ -193,13 +193,13 @@ TEST(TextCommands, ASelectedFrameShowsItsFaceSizeAndItalicAndNewTextStartsFromTh
 TEST(TextCommands, TheSizeBoxHoldsTheMouseUntilASizeAppliesExceptInFreeDeformation)
 {
     TextScene s;
-    s.view.OnCmdMsg(ID_STYLE_SIZE_COMBO, CBN_SETFOCUS, 0);
+    s.view.OnCmdMsg(ID_SIZE_COMBO, CBN_SETFOCUS, 0);
     EXPECT_EQ(s.view.m_ignoreMouse, 1);
     s.app.m_mode = EditMode::FreeDeformation;
-    s.view.OnCmdMsg(ID_STYLE_SIZE_COMBO, CBN_SELCHANGE, 0);
+    s.view.OnCmdMsg(ID_SIZE_COMBO, CBN_SELCHANGE, 0);
     EXPECT_EQ(s.view.m_ignoreMouse, 1) << "free deformation applies no size";
     s.app.m_mode = EditMode::Selection;
-    s.view.OnCmdMsg(ID_STYLE_SIZE_COMBO, CBN_SELCHANGE, 0);
+    s.view.OnCmdMsg(ID_SIZE_COMBO, CBN_SELCHANGE, 0);
     EXPECT_EQ(s.view.m_ignoreMouse, 0);
     EXPECT_EQ(s.view.m_curTextAttrs.defaultSize, 10) << "no style bar: size 10, nothing selected: the default";
 

@@ -35,9 +35,9 @@ BEGIN_MESSAGE_MAP(CTextCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_TEXT_BOLD, OnUpdateBold)
     ON_UPDATE_COMMAND_UI(ID_TEXT_ITALIC, OnUpdateItalic)
     ON_UPDATE_COMMAND_UI(ID_TEXT_UNDERLINE, OnUpdateUnderline)
-    ON_CBN_SELCHANGE(ID_STYLE_FONT_COMBO, OnFontComboChange)
-    ON_CBN_SELCHANGE(ID_STYLE_SIZE_COMBO, OnSizeComboChange)
-    ON_CBN_SETFOCUS(ID_STYLE_SIZE_COMBO, OnSizeComboFocus)
+    ON_CBN_SELCHANGE(ID_FONT_COMBO, OnFontComboChange)
+    ON_CBN_SELCHANGE(ID_SIZE_COMBO, OnSizeComboChange)
+    ON_CBN_SETFOCUS(ID_SIZE_COMBO, OnSizeComboFocus)
     ON_COMMAND(ID_TEXT_CHARACTERS, OnCharacterDialog)
     ON_UPDATE_COMMAND_UI(ID_TEXT_CHARACTERS, OnUpdateCharacterDialog)
     ON_COMMAND(ID_TEXT_HIGHLIGHT, OnHighlight)
@@ -282,7 +282,7 @@ void CTextCommands::ApplySize()
 void CTextCommands::OnStyleBarValueChanged(LPARAM control)
 {
     auto* box = reinterpret_cast<CWnd*>(control);
-    if (!box || !box->IsKindOf(RUNTIME_CLASS(CNumComboBox)) || box->GetDlgCtrlID() != int(ID_STYLE_SIZE_COMBO))
+    if (!box || !box->IsKindOf(RUNTIME_CLASS(CNumComboBox)) || box->GetDlgCtrlID() != int(ID_SIZE_COMBO))
         return;
     m_view.TakeFocus();
     const CMainFrame* frame = GetTavixMainFrame();
