@@ -103,6 +103,10 @@ TEST(TextCommands, BoldFollowsTheSelectionOrTheDefaultAsTheTableOfCasesSays)
     EXPECT_NE(t.defaultBold, before);
     EXPECT_EQ(Update(s, ID_TEXT_BOLD).m_nCheck, t.defaultBold ? 1 : 0);
     EXPECT_EQ(s.Tasks().GetCount(), 0);
+    t.defaultBold = 1;
+    CTextRect fresh;
+    s.view.PrepareTextFrameForList(&fresh, 3000000, 1000000);
+    EXPECT_EQ(fresh.GetBlock()->m_typingCharAttr.m_logFont.lfWeight, 700) << "new text starts bold";
     t.defaultBold = 0;
 
     // Selected frame text: one task, the default stays.
@@ -449,8 +453,9 @@ TEST(TextCommands, CountersAndSumsRefuseWhatTheirFieldCannotHold)
     for (const auto& c : counters) {
         int value = 0;
         EXPECT_EQ(CounterStart(c.text, c.letters, value), c.accepted) << c.text;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
     int packed = 0;
     const int range[4] = {1, 2, 3, 4};
