@@ -2,6 +2,7 @@
 // bars (bold, the size box), the character dialog, highlighting, graphic text's characteristics, lists, indents,
 // the tab strip, find and replace, the select-all placeholder, insertions, counters, sums and hyperlinks.
 #include "app/CTavixApp.h"
+#include "app/CTavixAppServices.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinCaret.h"
@@ -303,6 +304,41 @@ TEST(TextCommands, ListsToggleReplaceAndTakeTheTextColour)
     Command(s, ID_TEXT_BULLETS);
     EXPECT_EQ(kind(), CIndent::kNormal) << "bullets on bullets go";
     EXPECT_EQ(s.Tasks().GetCount(), 4);
+}
+
+// The app's services, with a label dialog that notes the number it opens on and accepts.
+class AcceptingLabels : public CTavixUserServices {
+public:
+    explicit AcceptingLabels(CTavixApp& app) : CTavixUserServices(app), m_previous(&UserServices())
+    {
+        SetUserServices(this);
+    }
+    ~AcceptingLabels() override { SetUserServices(m_previous); }
+    int EditParagraphLabel(CIndent& label) override
+    {
+        if (auto* number = dynamic_cast<CNumberIndent*>(&label))
+            opened = number->m_number;
+        return 1;
+    }
+    int opened = -1;
+
+private:
+    CUserServices* m_previous;
+};
+
+TEST(TextCommands, TheListDialogOnANumberedSelectionStartsAtItsFirstParagraphsNumber)
+{
+    TextScene s;
+    CTextRect* frame = PlaceTextFrame(s, "Un\rdeux\rtrois\r");
+    EditFrame(s, frame);
+    SelectFrameChars(frame, 0, 12);
+    Command(s, ID_TEXT_NUMBERING);
+    ASSERT_EQ(dynamic_cast<const CNumberIndent&>(frame->GetBlock()->m_paragraphs[1]->m_parAttr.GetIndent()).m_number, 2);
+    AcceptingLabels labels(s.app);
+    SelectFrameChars(frame, 4, 6); // in "deux"
+    Command(s, ID_TEXT_BULLETS_DIALOG);
+    EXPECT_EQ(labels.opened, 2);
+    EXPECT_EQ(s.Tasks().GetCount(), 2);
 }
 
 TEST(TextCommands, IndentsStepToTheNextMultiple)
