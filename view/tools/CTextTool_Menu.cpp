@@ -42,6 +42,13 @@ ToolReply CTextTool::OnRightButtonUp(UINT, CPoint point)
         else if (frame->GetBlock() && frame->GetBlock()->IsAllSelected())
             menu.GetPopup().CheckMenuItem(ID_TYPE_TEXT_HERE, MF_BYCOMMAND | MF_CHECKED);
     }
+    // The two switches show their state.
+    if (const CTavixApp* app = GetTavixApp()) {
+        if (app->m_defaults.m_showSpecialChar)
+            menu.GetPopup().CheckMenuItem(ID_SHOW_SPECIAL_CHARS, MF_BYCOMMAND | MF_CHECKED);
+        if (app->m_defaults.m_displayBB)
+            menu.GetPopup().CheckMenuItem(ID_DISPLAY_BB, MF_BYCOMMAND | MF_CHECKED);
+    }
     const UINT bars[] = {100, 620};
     menu.SetToolBars(bars, 2);
     CPoint screen = point;
