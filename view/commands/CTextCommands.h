@@ -3,6 +3,7 @@
 // size, the character dialog, highlighting, graphic text's characteristics) and the flow of the view's current text
 // attributes (m_curTextAttrs) between the text objects, the style bars and the colours bar. Each attribute has a
 // current value, which follows the edited text, and a default, which new text and typing without a selection take.
+#include "platform/afx/CString.h"
 #include "platform/gdi/GdiFontTypes.h"
 #include "platform/win/WinTypes.h"
 #include "view/commands/CViewCommands.h"
