@@ -540,13 +540,13 @@ void CTextRect::UpdateUI(BOOL bShow)
     if (AppState().GetEditMode() != EditMode::TextBlock)
         return;
     // What text editing inserts at the caret, in the Insertion menu.
+    const int block = int(ID_INSERT_BLOCK_BREAK), line = int(ID_INSERT_LINE_BREAK), space = int(ID_INSERT_NBSP),
+              hyphen = int(ID_INSERT_OPTIONAL_HYPHEN);
     const CTavixDoc* doc = AppState().GetActiveDocument();
     if (doc && doc->HasMergeLink())
-        frame->UpdateObjectMenu(TRUE, 4, {-1, int(ID_INSERT_BLOCK_BREAK), int(ID_INSERT_LINE_BREAK),
-                                          int(ID_INSERT_NBSP), int(ID_INSERT_OPTIONAL_HYPHEN), int(ID_INSERT_MERGE_FIELD)});
+        frame->UpdateObjectMenu(TRUE, 4, {-1, block, line, space, hyphen, int(ID_INSERT_MERGE_FIELD)});
     else
-        frame->UpdateObjectMenu(TRUE, 4, {-1, int(ID_INSERT_BLOCK_BREAK), int(ID_INSERT_LINE_BREAK),
-                                          int(ID_INSERT_NBSP), int(ID_INSERT_OPTIONAL_HYPHEN)});
+        frame->UpdateObjectMenu(TRUE, 4, {-1, block, line, space, hyphen});
 }
 
 void CTextRect::UpdateStyleBar()

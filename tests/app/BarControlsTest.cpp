@@ -251,7 +251,8 @@ TEST_F(BarControls, StyleBarsHoldTheFontListAndTheSizes)
         EXPECT_EQ(Items(size), (QStringList{"6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24",
                                             "26", "28", "36", "48", "72"}));
         // The default size in the active bar (the text bar while none is).
-        const int sizeShown = bar == 0 ? int(Items(size).indexOf(QString::number(View()->m_curTextAttrs.defaultSize))) : 0;
+        const int sizeShown =
+            bar == 0 ? int(Items(size).indexOf(QString::number(View()->m_curTextAttrs.defaultSize))) : 0;
         EXPECT_EQ(size.GetCurSel(), sizeShown);
     }
     for (int i = 1; i < fonts.GetSize(); ++i)

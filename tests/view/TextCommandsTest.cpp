@@ -78,7 +78,10 @@ void SelectFrameChars(CTextRect* frame, unsigned from, unsigned to)
     story.SetSelectionActive(TRUE);
 }
 
-const CCharAttr& FrameAttrAt(CTextRect* frame, unsigned n) { return frame->GetBlock()->GetCharAttrAt(frame->GetBlock()->MakeTextPos(n)); }
+const CCharAttr& FrameAttrAt(CTextRect* frame, unsigned n)
+{
+    return frame->GetBlock()->GetCharAttrAt(frame->GetBlock()->MakeTextPos(n));
+}
 
 void TypeInModal(int id, const char* text)
 {
@@ -333,7 +336,8 @@ TEST(TextCommands, TheListDialogOnANumberedSelectionStartsAtItsFirstParagraphsNu
     EditFrame(s, frame);
     SelectFrameChars(frame, 0, 12);
     Command(s, ID_TEXT_NUMBERING);
-    ASSERT_EQ(dynamic_cast<const CNumberIndent&>(frame->GetBlock()->m_paragraphs[1]->m_parAttr.GetIndent()).m_number, 2);
+    const CIndent& second = frame->GetBlock()->m_paragraphs[1]->m_parAttr.GetIndent();
+    ASSERT_EQ(dynamic_cast<const CNumberIndent&>(second).m_number, 2);
     AcceptingLabels labels(s.app);
     SelectFrameChars(frame, 4, 6); // in "deux"
     Command(s, ID_TEXT_BULLETS_DIALOG);
@@ -416,6 +420,11 @@ TEST(TextCommands, FindWrapsOnceThenBeepsAndReplaceFindsFirst)
     commands.ReplaceAll("ABC", "yy", TRUE);
     EXPECT_STREQ(story.GetText(), "yy x");
     EXPECT_EQ(s.Tasks().GetCount(), 2) << "replace next, then replace all as one step";
+    // "\n" typed in either text is a paragraph end.
+    commands.ReplaceAll("yy ", "a\\nb", TRUE);
+    EXPECT_STREQ(story.GetText(), "a\rbx");
+    commands.ReplaceAll("a\\n", "", TRUE);
+    EXPECT_STREQ(story.GetText(), "bx");
 }
 
 TEST(TextCommands, ThePlaceholderTogglesWithoutATaskTextAndFrameFitAndTheOutlinesSwitch)

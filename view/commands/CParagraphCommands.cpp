@@ -88,6 +88,13 @@ bool InSelectionMode()
     return !app || app->m_mode == EditMode::Selection;
 }
 
+// "\n" typed in a text to find or its replacement stands for a paragraph end.
+CString WithParagraphEnds(CString text)
+{
+    text.Replace("\\n", "\r");
+    return text;
+}
+
 void AddTask(CTavixDoc* doc, CTask* task)
 {
     try {
@@ -380,10 +387,11 @@ BOOL CParagraphCommands::FindNextText(const CString& sought)
     CNewBlock& story = *frame->GetBlock();
     const CTextPos caret = story.m_caret, anchor = story.m_selectionAnchor, end = story.m_selectionEnd;
     const BOOL hadSelection = story.m_bSelectionActive;
-    BOOL found = story.Find(sought, FALSE);
+    const CString text = WithParagraphEnds(sought);
+    BOOL found = story.Find(text, FALSE);
     if (!found) {
         story.m_caret = story.MakeTextPos(0);
-        found = story.Find(sought, FALSE);
+        found = story.Find(text, FALSE);
     }
     if (!found) {
         story.m_caret = caret;
@@ -408,7 +416,7 @@ BOOL CParagraphCommands::ReplaceNextText(const CString& sought, const CString& r
         return FALSE;
     if (!frame->HasSelection() && !FindNextText(sought))
         return FALSE;
-    AddTask(doc, new CFindReplaceStaticTextTask(doc, frame, sought, replacement));
+    AddTask(doc, new CFindReplaceStaticTextTask(doc, frame, WithParagraphEnds(sought), WithParagraphEnds(replacement)));
     return TRUE;
 }
 
@@ -417,7 +425,8 @@ void CParagraphCommands::ReplaceAll(const CString& sought, const CString& replac
     CTextRect* frame = m_pSearchFrame ? m_pSearchFrame : SelectedFrame();
     CTavixDoc* doc = m_view.GetTavixDocument();
     if (frame && doc)
-        AddTask(doc, new CReplaceStaticTextTask(doc, frame, sought, replacement, !bIgnoreCase));
+        AddTask(doc, new CReplaceStaticTextTask(doc, frame, WithParagraphEnds(sought), WithParagraphEnds(replacement),
+                                                !bIgnoreCase));
 }
 
 // --- Fitting and switches ---------------------------------------------------------------------------------

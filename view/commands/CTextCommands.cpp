@@ -306,8 +306,8 @@ void CTextCommands::CommitSizeBox()
         t.size = size;
         try {
             if (CTextRect* frameObject = AsTextFrame(object))
-                doc->m_taskStack.AddTask(
-                    new CChangeStaticTextSettingsTask(doc, frameObject, CurrentSettings(CChangeStaticTextSettingsTask::kSize)));
+                doc->m_taskStack.AddTask(new CChangeStaticTextSettingsTask(
+                    doc, frameObject, CurrentSettings(CChangeStaticTextSettingsTask::kSize)));
             else if (auto* text = dynamic_cast<CTextDraw*>(object); text && IsGraphicText(object))
                 doc->m_taskStack.AddTask(new CDynamicTextTaskChangeTextSettings(
                     doc, text, CurrentSettings(CChangeStaticTextSettingsTask::kSize)));
