@@ -25,6 +25,8 @@
 
 #include <array>
 #include <initializer_list>
+#include <map>
+#include <utility>
 #include <vector>
 
 class CCmdUI;
@@ -247,6 +249,9 @@ protected:
         CNumComboBox size;
     };
     FontList m_styleFonts;
+    // Face and character set to their index in m_styleFonts (and the combos), made at the first look-up after the
+    // list is filled: the bars follow every text selection.
+    std::map<std::pair<CString, BYTE>, int> m_styleFontIndex;
     std::array<StyleBarControls, 4> m_styleControls;
     std::array<CStatic, 3> m_drawingLabels;
     std::array<CMyComboBox, 3> m_drawingBoxes; // sides, star ratio, corner

@@ -13,6 +13,7 @@
 #include "platform/gdi/ScreenMetrics.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/KeyboardLayout.h"
+#include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 #include "view/CTavixView.h"
 #include "view/tools/DrawTools.h"
@@ -172,6 +173,7 @@ void CMainFrame::CreateBarControls()
 void CMainFrame::EnumerateFonts(BYTE charSet)
 {
     m_styleFonts.RemoveAll();
+    m_styleFontIndex.clear();
     CDC dc;
     dc.CreateScreenIC();
     LOGFONT lf;
@@ -275,15 +277,27 @@ void CMainFrame::SetStyleBarFontSize(int size)
 
 void CMainFrame::SelectFontInStyleBars(LPCTSTR face, BYTE charSet)
 {
-    const CComboFont& textBar = m_styleControls[0].font;
-    for (int i = 0; i < textBar.GetCount(); ++i) {
-        const FontList::Entry* font = textBar.GetFont(i);
-        if (font && font->face == CString(face) && font->charSet == charSet) {
-            for (StyleBarControls& controls : m_styleControls)
-                controls.font.SetCurSel(i);
-            return;
+    if (m_styleFontIndex.empty())
+        for (int i = m_styleFonts.GetSize() - 1; i >= 0; --i) {
+            const FontList::Entry& entry = m_styleFonts.GetAt(i);
+            m_styleFontIndex[{entry.face, entry.charSet}] = i; // the first of equal entries wins
         }
-    }
+    const CString name(face);
+    const auto listedAt = [&](int i) {
+        const FontList::Entry* listed = m_styleControls[0].font.GetFont(i);
+        return listed && listed->face == name && listed->charSet == charSet;
+    };
+    const auto found = m_styleFontIndex.find({name, charSet});
+    int index = found != m_styleFontIndex.end() && listedAt(found->second) ? found->second : CB_ERR;
+    // Combos filled otherwise than from the list: searched.
+    for (int i = 0; index == CB_ERR && i < m_styleControls[0].font.GetCount(); ++i)
+        if (listedAt(i))
+            index = i;
+    if (index == CB_ERR)
+        return;
+    for (StyleBarControls& controls : m_styleControls)
+        if (controls.font.GetCurSel() != index)
+            controls.font.SetCurSel(index);
 }
 
 // --- Notifications --------------------------------------------------------------------

@@ -160,6 +160,7 @@ void CTavixApp::OnTextInsertSymbol()
     const bool graphicText = !text->IsTextRect();
     if (graphicText) {
         // The caret stops while the dialog is up.
+        view->KillTimer(kTimerCaret);
         text->RemoveCaret();
         text->SetEditState(0);
         if (view->GetMouseState() != MS_FRAME_LINKING)
@@ -170,6 +171,7 @@ void CTavixApp::OnTextInsertSymbol()
     dialog.DoModal();
     if (graphicText) {
         view->SetMouseState(MS_TEXT_EDITING);
+        view->StartCaretTimer();
         text->ShowCaret();
     }
 }

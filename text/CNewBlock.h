@@ -178,8 +178,9 @@ public:
     // Places the caret mark and takes the typing attributes from the text.
     void UpdateCaret();
     // Takes the typing attributes from the text, the paragraph's from the
-    // caret's, without placing the caret.
-    void GetParAttrAtSelection();
+    // caret's, without placing the caret. bKeepPending: character attributes
+    // waiting at a bare caret (a format chosen before typing) stay.
+    void GetParAttrAtSelection(BOOL bKeepPending = FALSE);
     // The caret mark from the caret's cell, told to the frame that shows it.
     void PlaceCaret(int height);
     // The rectangle the caret would have at (x, y) of frame n; the caret
@@ -229,6 +230,14 @@ public:
     void ApplyLanguageCharset(int langId);
     // Every character measured again in its run's font, then laid out.
     void MeasureAndReflowAll();
+    // Every run's size, and the typing size, moved by step points; the whole
+    // story measured and laid out again. TRUE when a size is now below 4.
+    BOOL AddToFontSizes(int step);
+    // All sizes stepped by one point until the text of frame n's owner just
+    // fits: up while it still fits (the last step taken back), down while it
+    // overflows, at most 100 steps, stopping below 4 points and never taking
+    // a size below 1. The total step.
+    int FitTextSize(unsigned n);
 
     // -- The record in documents. --
     // Loading refuses more frames or paragraphs.
@@ -286,14 +295,6 @@ public:
     virtual void ScaleParagraphFont(int paragraph, double factor);
     // The size a scaling gives: the nearest whole point, at least 1.
     static LONG ScaledFontSize(LONG size, double factor);
-    // Adds delta points to every font size, the typing attributes' too,
-    // then measures and lays out the whole story.
-    void AddToFontHeights(int delta);
-    // Every size changed by steps of one point until the text just fits in
-    // the frame of that index (at most 100 steps; none takes a size below
-    // 1, and the steps down stop once one is below 4). Gives the net
-    // change in points.
-    int FitTextToFrame(unsigned frame);
 
     // -- Stretches kept and put back, search. --
     // The position of the absolute character offset n (the end beyond it).

@@ -8,6 +8,7 @@
 #include "drawing/KeyboardCharset.h"
 #include "text/CFontCaract.h"
 #include "text/CTextRect.h"
+#include "text/layout/CBlock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,6 +200,29 @@ void CNewBlock::ScaleParagraphFont(int paragraph, double factor)
     Reflow(first);
 }
 
+BOOL CNewBlock::AddToFontSizes(int step)
+{
+    BOOL small = FALSE;
+    const auto add = [&](LOGFONT& lf) {
+        lf.lfHeight += step;
+        small = small || lf.lfHeight < 4;
+    };
+    for (unsigned p = 0; p < m_paragraphCount; ++p) {
+        CParagraph& par = *m_paragraphs[p];
+        for (unsigned k = 0; k < par.m_runCount; ++k)
+            add(par.m_runs[k].m_logFont);
+    }
+    add(m_typingCharAttr.m_logFont);
+    if (m_paragraphCount != 0 && m_frameCount != 0) {
+        CTextPos first, last;
+        first.Set(this, 0, 0, 0, 0, 0);
+        GetEndPos(last);
+        MeasureRange(first, last);
+        ReflowAll();
+    }
+    return small;
+}
+
 namespace {
 LONG SmallestFontSize(const CNewBlock& story)
 {
@@ -212,36 +236,26 @@ LONG SmallestFontSize(const CNewBlock& story)
 }
 } // namespace
 
-void CNewBlock::AddToFontHeights(int delta)
+int CNewBlock::FitTextSize(unsigned n)
 {
-    for (unsigned p = 0; p < m_paragraphCount; ++p) {
-        CParagraph& par = *m_paragraphs[p];
-        for (unsigned k = 0; k < par.m_runCount; ++k)
-            par.m_runs[k].m_logFont.lfHeight += delta;
-    }
-    m_typingCharAttr.m_logFont.lfHeight += delta;
-    MeasureAndReflowAll();
-}
-
-int CNewBlock::FitTextToFrame(unsigned frame)
-{
-    CTextRect* owner = GetFrameOwner(frame);
-    if (!owner || m_paragraphCount == 0)
+    if (n >= m_frameCount || !m_frames[n]->m_owner)
         return 0;
-    const int step = owner->HasOverflow() ? -1 : 1;
-    int n = 0;
-    for (int i = 0; i < 100; ++i) {
-        if (step < 0 && SmallestFontSize(*this) <= 1)
+    const CTextRect& owner = *m_frames[n]->m_owner;
+    const int d = owner.HasOverflow() ? -1 : 1;
+    int total = 0;
+    for (;;) {
+        // A height of 0 would mean the default size: no step goes below 1.
+        if (d < 0 && SmallestFontSize(*this) <= 1)
             break;
-        AddToFontHeights(step);
-        n += step;
-        if (step > 0 && owner->HasOverflow()) {
-            AddToFontHeights(-step);
-            n -= step;
-            break;
-        }
-        if (step < 0 && (!owner->HasOverflow() || SmallestFontSize(*this) < 4))
+        const BOOL small = AddToFontSizes(d);
+        total += d;
+        const BOOL done = small || (d > 0 ? owner.HasOverflow() : !owner.HasOverflow());
+        if (done || total == 100 || total == -100)
             break;
     }
-    return n;
+    if (d > 0) {
+        AddToFontSizes(-1);
+        return total - 1;
+    }
+    return total;
 }

@@ -100,7 +100,7 @@ void CNewBlock::UpdateCaret()
     m_typingChanged = FALSE;
 }
 
-void CNewBlock::GetParAttrAtSelection()
+void CNewBlock::GetParAttrAtSelection(BOOL bKeepPending)
 {
     if (m_paragraphCount == 0)
         return;
@@ -109,6 +109,8 @@ void CNewBlock::GetParAttrAtSelection()
     if (source.m_paragraph >= m_paragraphCount)
         return;
     m_typingParAttr = m_paragraphs[std::min(m_caret.m_paragraph, m_paragraphCount - 1)]->m_parAttr;
+    if (bKeepPending && m_typingChanged && !m_bSelectionActive)
+        return;
     m_typingCharAttr = m_paragraphs[source.m_paragraph]->FindRun(source.m_offset);
     m_typingChanged = FALSE;
 }
@@ -275,7 +277,7 @@ void CNewBlock::SetParagraphDistances(int firstLineIndent, int leftIndent, int r
 
 int CNewBlock::GetSelectionCharAttr(CCharAttr& attr)
 {
-    GetParAttrAtSelection();
+    GetParAttrAtSelection(TRUE);
     attr = m_typingCharAttr;
     if (!m_bSelectionActive || m_selectionAnchor == m_selectionEnd)
         return 0;

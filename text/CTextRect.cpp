@@ -12,6 +12,8 @@
 #include "drawing/CSurface.h"
 #include "drawing/DocUnits.h"
 #include "platform/win/WinCaret.h"
+#include "document/CTavixDoc.h"
+#include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 
 IMPLEMENT_SERIAL(CTextRect, CTextDraw, VERSIONABLE_SCHEMA | 10)
@@ -526,6 +528,27 @@ void CTextRect::DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, in
 
 void CTextRect::GetTypeName(CString& name) { name.LoadString(IDS_TEXT_FRAME); }
 
+void CTextRect::UpdateUI(BOOL bShow)
+{
+    CUserServices* frame = Frame();
+    if (!frame)
+        return;
+    if (!bShow) {
+        frame->UpdateObjectMenu(FALSE, 4, {});
+        return;
+    }
+    if (AppState().GetEditMode() != EditMode::TextBlock)
+        return;
+    // What text editing inserts at the caret, in the Insertion menu.
+    const int block = int(ID_INSERT_BLOCK_BREAK), line = int(ID_INSERT_LINE_BREAK), space = int(ID_INSERT_NBSP),
+              hyphen = int(ID_INSERT_OPTIONAL_HYPHEN);
+    const CTavixDoc* doc = AppState().GetActiveDocument();
+    if (doc && doc->HasMergeLink())
+        frame->UpdateObjectMenu(TRUE, 4, {-1, block, line, space, hyphen, int(ID_INSERT_MERGE_FIELD)});
+    else
+        frame->UpdateObjectMenu(TRUE, 4, {-1, block, line, space, hyphen});
+}
+
 void CTextRect::UpdateStyleBar()
 {
     if (CUserServices* frame = Frame())
@@ -559,7 +582,7 @@ int CTextRect::GetSelectionCharAttr(CCharAttr& attr) { return m_story->GetSelect
 
 const CParAttr& CTextRect::GetSelectionParAttr()
 {
-    m_story->GetParAttrAtSelection();
+    m_story->GetParAttrAtSelection(TRUE);
     return m_story->m_typingParAttr;
 }
 

@@ -79,6 +79,9 @@ public:
     void OnRestoredToPage() override;
     BOOL CanInsertField() override { return TRUE; }
     // The text style bar.
+    // With bShow in text-frame mode: the break and special-character items (and the merge field's with a data
+    // source) in the Insertion menu; without, they go.
+    void UpdateUI(BOOL bShow) override;
     void UpdateStyleBar() override;
     // "Afficher les limites" for an unbordered frame, and the paper's
     // dressing of the page background when the paper has one.

@@ -198,7 +198,7 @@ CAdjustTextSizeToFrameStaticTextTask::CAdjustTextSizeToFrameStaticTextTask(CTavi
 
 void CAdjustTextSizeToFrameStaticTextTask::Do(CTavixDoc* pDoc)
 {
-    m_nChange = m_pStory->FitTextToFrame(unsigned(std::max(m_pFrame->GetChainNumber(), 0)));
+    m_nChange = m_pStory->FitTextSize(unsigned(std::max(m_pFrame->GetChainNumber(), 0)));
     if (m_nChange == 0)
         return;
     m_pStory->UpdateCaret();

@@ -132,3 +132,4 @@ private:
     StoryFontSizes m_before;
     int m_nChange = 0;
 };
+

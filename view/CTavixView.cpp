@@ -23,6 +23,7 @@
 #include "text/CTextDraw.h"
 #include "undo/CUndoServices.h"
 #include "view/commands/CColorCommands.h"
+#include "view/commands/CTextCommands.h"
 #include "view/commands/CViewCommands.h"
 #include "document/CAppState.h"
 #include "document/CUserServices.h"
@@ -140,6 +141,8 @@ void CTavixView::SetDefaultStyles(const CTavixApp& app)
     t.italic = t.defaultItalic = d.m_italic;
     t.underline = t.defaultUnderline = d.m_underline;
     t.just[0] = t.just[1] = d.m_just;
+    t.language = d.m_language;
+    t.hyphenation = d.m_hyphenation;
 }
 
 CTavixView::~CTavixView()
@@ -200,6 +203,7 @@ void CTavixView::OnInitialUpdate()
     m_scrollOrigin = CPoint(RoundToInt(m_scrollStepX * 10000 / 2), RoundToInt(m_scrollStepY * 10000 / 2));
     m_viewState = 0;
     PlaceInFrame();
+    Commands<CTextCommands>().ShowTextFontInStyleBars();
     // A new keyboard language may bring another character set to type in.
     if (QInputMethod* input = QGuiApplication::inputMethod(); input && m_hWnd)
         QObject::connect(input, &QInputMethod::localeChanged, m_hWnd, [this] {
@@ -634,7 +638,7 @@ LRESULT CTavixView::OnFillStyleChanged(WPARAM wParam, LPARAM lParam)
     return Commands<CColorCommands>().OnFillStyleChanged(wParam, lParam);
 }
 
-void CTavixView::OnStyleBarValueChanged(LPARAM) {}
+void CTavixView::OnStyleBarValueChanged(LPARAM control) { Commands<CTextCommands>().OnStyleBarValueChanged(control); }
 
 void CTavixView::TakeFocus()
 {

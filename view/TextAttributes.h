@@ -10,4 +10,6 @@ struct TextAttributes {
     int defaultFont = -1, defaultSize = 0;
     int defaultBold = 0, defaultItalic = 0, defaultUnderline = 0;
     int listKind = 0; // 0 none, 1 bullets, 2 numbered
+    // The typing language and hyphenation flag of the edited text frame.
+    int language = 0, hyphenation = 0;
 };

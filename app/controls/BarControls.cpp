@@ -4,6 +4,7 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -31,6 +32,23 @@ int LeadingNumber(const CString& text)
     return int(std::min(n, (long long)INT_MAX));
 }
 
+namespace {
+
+// A bar's combo tells the frame when it gains the keyboard focus, as a Windows combo box does (CBN_SETFOCUS).
+class BarComboFocusNotifier : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* combo = qobject_cast<QWidget*>(watched))
+                WndProps::NotifyParent(combo, CBN_SETFOCUS);
+        return false;
+    }
+};
+
+} // namespace
+
 QComboBox* MakeBarCombo(CWnd* pBar, const RECT& rect, UINT nID, bool bEditable)
 {
     if (!pBar || !pBar->m_hWnd)
@@ -46,6 +64,7 @@ QComboBox* MakeBarCombo(CWnd* pBar, const RECT& rect, UINT nID, bool bEditable)
     // A choice from the list tells the frame, as a Windows combo box does.
     QObject::connect(combo, &QComboBox::activated, combo,
                      [combo] { WndProps::NotifyParent(combo, CBN_SELCHANGE); });
+    combo->installEventFilter(new BarComboFocusNotifier(combo));
     combo->show();
     return combo;
 }

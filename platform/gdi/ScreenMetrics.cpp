@@ -14,3 +14,11 @@ double ScreenPixelsPerHundredthMm()
     // The smaller of the two, as the horizontal and vertical ratios are.
     return std::min(dpiX, dpiY) / 2540.0;
 }
+
+int ScreenLogPixelsY()
+{
+    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    return screen ? int(screen->logicalDotsPerInchY() + 0.5) : 96;
+}

@@ -39,6 +39,5 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, LPARAM lParam)
     const AFX_MSGMAP_ENTRY* e = FindMessageEntry(WM_COMMAND, UINT(nCode), nID);
     if (!e)
         return FALSE;
-    e->pfn(this, nID, MAKEWPARAM(WORD(nID), WORD(nCode)), lParam);
-    return TRUE;
+    return e->pfn(this, nID, MAKEWPARAM(WORD(nID), WORD(nCode)), lParam) != kCommandPassedOn;
 }

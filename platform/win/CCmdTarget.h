@@ -27,6 +27,9 @@ class CWnd;
 // Calls the handler; the result is the message's answer.
 using AFX_MSG_THUNK = LRESULT (*)(CCmdTarget* target, UINT id, WPARAM wParam, LPARAM lParam);
 
+// What a command handler answers to leave the command to the next target (ON_COMMAND_EX).
+constexpr LRESULT kCommandPassedOn = -2;
+
 struct AFX_MSGMAP_ENTRY {
     UINT nMessage; // window message, WM_COMMAND, WM_NOTIFY or a reflected one
     UINT nCode;    // notification code (WM_COMMAND, WM_NOTIFY)
@@ -153,6 +156,9 @@ protected:                                        \
     {WM_COMMAND, UINT(code), UINT(id), UINT(idLast), \
      PAVO_MSG_THUNK(self->memberFxn(nID); return 0)},
 #define ON_COMMAND(id, memberFxn) ON_CONTROL(0, id, memberFxn)
+// The handler (BOOL memberFxn(UINT nID)) answers FALSE to leave the command to the next target of the route.
+#define ON_COMMAND_EX(id, memberFxn) \
+    {WM_COMMAND, 0, UINT(id), UINT(id), PAVO_MSG_THUNK(return self->memberFxn(nID) ? 0 : kCommandPassedOn)},
 #define ON_COMMAND_RANGE(id, idLast, memberFxn) ON_CONTROL_RANGE(0, id, idLast, memberFxn)
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
@@ -161,6 +167,7 @@ protected:                                        \
 #define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
 #define ON_CBN_EDITCHANGE(id, memberFxn) ON_CONTROL(CBN_EDITCHANGE, id, memberFxn)
+#define ON_CBN_SETFOCUS(id, memberFxn) ON_CONTROL(CBN_SETFOCUS, id, memberFxn)
 #define ON_CBN_KILLFOCUS(id, memberFxn) ON_CONTROL(CBN_KILLFOCUS, id, memberFxn)
 #define ON_CBN_DROPDOWN(id, memberFxn) ON_CONTROL(CBN_DROPDOWN, id, memberFxn)
 #define ON_CBN_CLOSEUP(id, memberFxn) ON_CONTROL(CBN_CLOSEUP, id, memberFxn)

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QFocusEvent>
 #include <QTest>
 #include "tests/app/FrameFixture.h"
 #include "view/commands/CPropertyCommands.h"
@@ -231,6 +232,13 @@ TEST_F(BarControls, StyleBarsHoldTheFontListAndTheSizes)
     NewDocument();
     const FontList& fonts = m_frame->GetStyleBarFonts();
     ASSERT_GT(fonts.GetSize(), 3);
+    // The new view shows the default face in every bar.
+    const int defaultFont = View()->m_curTextAttrs.defaultFont;
+    int shown = 0;
+    for (int i = 0; m_app.m_fontList.IsValidIndex(defaultFont) && i < fonts.GetSize() && shown == 0; ++i)
+        if (fonts.GetAt(i).face == m_app.m_fontList.GetAt(defaultFont).face &&
+            fonts.GetAt(i).charSet == m_app.m_fontList.GetAt(defaultFont).charSet)
+            shown = i;
     for (int bar = 0; bar < 4; ++bar) {
         CNouvelleBar& styleBar = *m_frame->TextStyleBars()[size_t(bar)];
         CComboFont& font = m_frame->StyleBarFontCombo(bar);
@@ -238,11 +246,14 @@ TEST_F(BarControls, StyleBarsHoldTheFontListAndTheSizes)
         ExpectOnPlace(styleBar, font, 1);
         ExpectOnPlace(styleBar, size, 2);
         ASSERT_EQ(font.GetCount(), fonts.GetSize());
-        EXPECT_EQ(font.GetCurSel(), 0);
+        EXPECT_EQ(font.GetCurSel(), shown);
         EXPECT_EQ(font.GetFont(0), &fonts.GetAt(0));
         EXPECT_EQ(Items(size), (QStringList{"6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24",
                                             "26", "28", "36", "48", "72"}));
-        EXPECT_EQ(size.GetCurSel(), 0);
+        // The default size in the active bar (the text bar while none is).
+        const int sizeShown =
+            bar == 0 ? int(Items(size).indexOf(QString::number(View()->m_curTextAttrs.defaultSize))) : 0;
+        EXPECT_EQ(size.GetCurSel(), sizeShown);
     }
     for (int i = 1; i < fonts.GetSize(); ++i)
         EXPECT_LE(fonts.GetAt(i - 1).face.CompareNoCase(fonts.GetAt(i).face), 0);
@@ -596,6 +607,20 @@ TEST_F(BarControls, SelectingATextShowsItsFaceAndSizeInTheStyleBars)
         EXPECT_EQ(shown->face, CString("DejaVu Serif"));
     }
     EXPECT_EQ(Text(m_frame->StyleBarSizeCombo(0)), "13");
+}
+
+TEST_F(BarControls, TheSizeBoxHoldsTheMouseWhileFocusedAndATypedSizeReachesTheView)
+{
+    NewDocument();
+    m_frame->ShowContextBar(&m_frame->m_wndTextBar);
+    CNumComboBox& size = m_frame->StyleBarSizeCombo(1);
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(size.m_hWnd, &focusIn);
+    EXPECT_EQ(View()->m_ignoreMouse, 1) << "the box's focus notification reaches the view";
+    size.SetWindowText("18");
+    QTest::keyClick(size.m_hWnd, Qt::Key_Return);
+    EXPECT_EQ(View()->m_ignoreMouse, 0);
+    EXPECT_EQ(View()->m_curTextAttrs.defaultSize, 18) << "nothing selected: the default size";
 }
 
 } // namespace

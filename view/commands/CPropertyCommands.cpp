@@ -18,6 +18,7 @@
 #include "resources/CommandIds.h"
 #include "text/CTextDraw.h"
 #include "undo/CChangeSettingsTask.h"
+#include "undo/CChangeStaticTextSettingsTask.h"
 #include "undo/CChangeZorderTask.h"
 #include "undo/CCreateObjectTask.h"
 #include "undo/CDeleteObjectTask.h"
@@ -27,6 +28,7 @@
 #include "view/CTavixView.h"
 #include "view/tools/CTextTool.h"
 #include "view/commands/CColorCommands.h"
+#include "view/commands/CTextCommands.h"
 #include "view/dialogs/CDlgHabit.h"
 #include "view/dialogs/CDlgInternalName.h"
 #include "view/dialogs/CDlgProperty.h"
@@ -335,26 +337,6 @@ constexpr COLORREF kNone = CColorsBar::kNoColor;
 
 } // namespace
 
-void CPropertyCommands::SyncTextAttributes(CDraw*)
-{
-    // Text objects give no attributes of their own.
-}
-
-void CPropertyCommands::ShowTextFontInStyleBars()
-{
-    CMainFrame* frame = GetTavixMainFrame();
-    const CTavixApp* app = GetTavixApp();
-    if (!frame || !app)
-        return;
-    const TextAttributes& attrs = m_view.m_curTextAttrs;
-    if (app->m_fontList.IsValidIndex(attrs.font)) {
-        const FontList::Entry& font = app->m_fontList.GetAt(attrs.font);
-        frame->SelectFontInStyleBars(font.face, font.charSet);
-    }
-    if (attrs.size > 0)
-        frame->SetStyleBarFontSize(attrs.size);
-}
-
 BYTE CPropertyCommands::CurrentKeyboardCharSet() { return CharsetFromLangId(GetKeyboardLanguageId()); }
 
 void CPropertyCommands::OnInputLangChangeRequest(const QLocale& locale)
@@ -379,6 +361,9 @@ void CPropertyCommands::OnInputLangChange()
         return; // a face the application does not list: the current one stays
     m_view.m_curTextAttrs.font = index;
     m_view.m_curTextAttrs.defaultFont = index;
+    // Selected text is written in the new language's face too.
+    if (!m_view.NothingSelected())
+        m_view.Commands<CTextCommands>().ApplyTextFormat(CChangeStaticTextSettingsTask::kFace);
 }
 
 void CPropertyCommands::ShowSelectionStyle(int record, COLORREF first, COLORREF second)
@@ -416,12 +401,10 @@ void CPropertyCommands::UpdateContextBars()
     bool textColors = false;   // the view's current text colours
     bool fillAsText = false;   // the record's fill colour as the text colour
     if (object->GetTableKind() != 0) {
-        SyncTextAttributes(object);
-        ShowTextFontInStyleBars();
+        m_view.Commands<CTextCommands>().SyncTextAttributes(object);
         textColors = true;
     } else if (object->GetTextKind() != 0) {
-        SyncTextAttributes(object);
-        ShowTextFontInStyleBars();
+        m_view.Commands<CTextCommands>().SyncTextAttributes(object);
         if (object->IsTextRect()) {
             textColors = true;
         } else {

@@ -37,10 +37,6 @@ public:
     void UpdateContextBars();
     // The record the selection bar shows, set by UpdateContextBars.
     int GetShownStyleRecord() const { return m_nShownRecord; }
-    // Copies a text object's attributes into the current ones.
-    void SyncTextAttributes(CDraw* pText);
-    // The current text's face and size in the style bars.
-    void ShowTextFontInStyleBars();
     // A keyboard language asked for: whether it writes in another character
     // set than the one typed in so far. An unknown language writes in the
     // default set and changes nothing.

@@ -12,8 +12,10 @@
 #include "view/commands/CPageFormatCommands.h"
 #include "view/commands/CPropertyCommands.h"
 #include "view/commands/CShapeStyleCommands.h"
+#include "view/commands/CParagraphCommands.h"
 #include "view/commands/CStackingCommands.h"
 #include "view/commands/CTextPouringCommands.h"
+#include "view/commands/CTextCommands.h"
 #include "view/commands/CTransformDialogCommands.h"
 
 // No two groups (nor a group and the view) handle the same command or update, so this order changes no routing; it
@@ -34,4 +36,6 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CColorCommands>();
     view.Commands<CObjectZoomCommands>();
     view.Commands<CTransformDialogCommands>();
+    view.Commands<CTextCommands>();
+    view.Commands<CParagraphCommands>();
 }

@@ -15,6 +15,7 @@
 #include "undo/CTextFrameAttributeTasks.h"
 #include "undo/CTypeStaticTextTask.h"
 #include "view/commands/CStackingCommands.h"
+#include "view/commands/CTextCommands.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/CTwoClickTool.h"
 #include "view/tools/CViewTool.h"
@@ -181,6 +182,8 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
                 text->SetEditState(0);
                 SetMouseState(MS_IDLE);
                 Invalidate(FALSE);
+                // The text's typing attributes become the current ones, shown in the style bars.
+                Commands<CTextCommands>().SyncTextAttributes(text);
                 // Graphic text left without characters goes (a frame stays).
                 DeleteEmptyTextObject();
             }

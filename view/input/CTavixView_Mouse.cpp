@@ -3,6 +3,7 @@
 // two-click insertions) are chosen by the mouse state; every other event
 // goes to the tool of the application's mode, with the mouse captured.
 #include "view/CTavixView.h"
+#include "view/commands/CTextCommands.h"
 
 #include "document/CAppState.h"
 #include "app/CMainFrame.h"
@@ -201,13 +202,7 @@ void CTavixView::OnRButtonDblClk(UINT nFlags, CPoint point)
 
 // --- The size box ---------------------------------------------------------------------
 
-void CTavixView::CommitSizeBox()
-{
-    TakeFocus();
-    // The size reaches the text through the style bar and the text tasks,
-    // which come with text editing; the release only ends the box's hold.
-    m_ignoreMouse = 0;
-}
+void CTavixView::CommitSizeBox() { Commands<CTextCommands>().CommitSizeBox(); }
 
 // --- Ending the current edits -----------------------------------------------------------
 

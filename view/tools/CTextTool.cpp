@@ -16,7 +16,7 @@
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
 #include "view/CTavixView.h"
-#include "view/commands/CPropertyCommands.h"
+#include "view/commands/CTextCommands.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/CSelectTool.h"
 #include "view/tools/NewText.h"
@@ -120,28 +120,14 @@ void CTextTool::PlaceCaret(CTextDraw* pText, CPoint point)
 
 void CTextTool::TakeTextAttributes(CTextDraw* pText, BOOL bFaceCharset)
 {
-    CTavixView& view = View();
-    CString face;
-    int height = 0, alignment = 0, charSet = 0;
-    BOOL bold = FALSE, italic = FALSE, underline = FALSE;
-    pText->GetCharFormat(face, height, bold, italic, underline, alignment, charSet);
-    if (bFaceCharset)
+    if (bFaceCharset) {
+        CString face;
+        int height = 0, alignment = 0, charSet = 0;
+        BOOL bold = FALSE, italic = FALSE, underline = FALSE;
+        pText->GetCharFormat(face, height, bold, italic, underline, alignment, charSet);
         pText->SetCharset(charSet, 0);
-    TextAttributes& t = view.m_curTextAttrs;
-    if (height > 0)
-        t.size = height;
-    t.bold = bold;
-    t.italic = italic;
-    t.underline = underline;
-    t.just[0] = alignment;
-    if (const CTavixApp* app = GetTavixApp(); app && !face.IsEmpty())
-        t.font = app->FindFont(face, charSet);
-    if (CTextRect* frame = AsTextFrame(pText)) {
-        COLORREF third = 0;
-        frame->GetTypingColors(view.m_textColors[0], view.m_textColors[1], third);
-        t.listKind = frame->GetStory() ? frame->GetStory()->m_typingParAttr.GetIndent().GetKind() : 0;
     }
-    view.Commands<CPropertyCommands>().ShowTextFontInStyleBars();
+    View().Commands<CTextCommands>().SyncTextAttributes(pText);
 }
 
 void CTextTool::SwitchModeFor(CTextDraw* pText)

@@ -20,6 +20,8 @@ public:
     ToolReply OnMouseMove(UINT nFlags, CPoint point) override;
     ToolReply OnButtonUp(UINT nFlags, CPoint point) override;
     ToolReply OnDoubleClick(UINT nFlags, CPoint point) override;
+    // The text modes' menu (CTextTool_Menu.cpp).
+    ToolReply OnRightButtonUp(UINT nFlags, CPoint point) override;
 
     void OnTextLButtonDown(UINT nFlags, CPoint point);
     void OnTextMouseMove(UINT nFlags, CPoint point);

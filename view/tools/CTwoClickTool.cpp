@@ -204,9 +204,8 @@ void CTwoClickTool::ReleaseTableInsertion(CPoint point)
     ResetNewTextAttributes(view, attrs.just[1]);
     LOGFONT font;
     BuildNewTextFont(view, &font);
-    const CTavixApp* app = GetTavixApp();
     table->InitGrid(rc, view.m_textColors[0], view.m_textColors[1], font, attrs.just[0],
-                    app ? app->m_defaults.m_language : 0, app ? app->m_defaults.m_hyphenation : 0);
+                    view.m_curTextAttrs.language, view.m_curTextAttrs.hyphenation);
     const int x = std::min(m_corners[0].x, m_corners[1].x), y = std::min(m_corners[0].y, m_corners[1].y);
     doc->m_taskStack.AddTask(new CCreateObjectTask(doc, table, x, y, 0, TRUE, 0));
     view.Invalidate(TRUE);
@@ -244,10 +243,9 @@ void CTwoClickTool::ReleaseBubbleInsertion(CPoint point)
     ResetNewTextAttributes(view, kAlignCentred);
     LOGFONT font;
     BuildNewTextFont(view, &font);
-    const CTavixApp* app = GetTavixApp();
     bubble->Create(view.m_hWnd, rc.left, rc.top, rc.right, rc.bottom, view.m_textColors[0], view.m_textColors[1],
-                   font, kAlignCentred, nullptr, app ? app->m_defaults.m_language : 0,
-                   app ? app->m_defaults.m_hyphenation : 0);
+                   font, kAlignCentred, nullptr, view.m_curTextAttrs.language,
+                   view.m_curTextAttrs.hyphenation);
     doc->m_taskStack.AddTask(new CCreateObjectTask(doc, bubble, anchor.x, anchor.y, 0, TRUE, 0));
     view.Invalidate(TRUE);
 }

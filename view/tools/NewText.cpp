@@ -5,6 +5,7 @@
 #include "platform/gdi/GdiFontTypes.h"
 #include "text/CTextRect.h"
 #include "view/CTavixView.h"
+#include "view/commands/CTextCommands.h"
 
 #include <cstring>
 
@@ -20,6 +21,7 @@ void ResetNewTextAttributes(CTavixView& view, int alignment)
     if (const CTavixApp* app = GetTavixApp())
         view.m_textColors[0] = app->m_defaults.m_textColor;
     view.m_textColors[1] = kNewTextHighlight;
+    view.Commands<CTextCommands>().ShowTextFontInStyleBars();
 }
 
 void BuildNewTextFont(const CTavixView& view, LOGFONT* pFont)
@@ -55,8 +57,7 @@ void CreateFrameInCurrentText(CTavixView& view, CTextRect* pFrame, int width, in
 {
     LOGFONT font;
     BuildNewTextFont(view, &font);
-    const CTavixApp* app = GetTavixApp();
     pFrame->Create(view.m_hWnd, 0, 0, width, height, view.m_textColors[0], view.m_textColors[1], font,
-                   view.m_curTextAttrs.just[0], nullptr, app ? app->m_defaults.m_language : 0,
-                   app ? app->m_defaults.m_hyphenation : 0);
+                   view.m_curTextAttrs.just[0], nullptr, view.m_curTextAttrs.language,
+                   view.m_curTextAttrs.hyphenation);
 }

@@ -13,7 +13,8 @@ class CTextRect;
 constexpr COLORREF kNewTextHighlight = 0x0200FFFF;
 
 // Face, weights and list kind back to their defaults, the paragraph
-// alignment given, the two typing colours the application's.
+// alignment given, the two typing colours the application's; the style bars
+// show the face and the current size.
 void ResetNewTextAttributes(CTavixView& view, int alignment);
 // The font of the view's current text attributes (size in points).
 void BuildNewTextFont(const CTavixView& view, LOGFONT* pFont);

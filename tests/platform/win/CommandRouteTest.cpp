@@ -19,7 +19,7 @@
 namespace {
 
 constexpr UINT kViewCmd = 32001, kDocCmd = 32002, kFrameCmd = 32003, kAppCmd = 32004, kShared = 32005;
-constexpr UINT kUnhandled = 32006, kChecked = 32007, kRenamed = 32008;
+constexpr UINT kUnhandled = 32006, kChecked = 32007, kRenamed = 32008, kPassedOn = 32009;
 
 std::string g_trace;
 
@@ -27,10 +27,12 @@ class RouteView : public CView {
     DECLARE_DYNCREATE(RouteView)
     afx_msg void OnView() { g_trace += "view "; }
     afx_msg void OnShared() { g_trace += "view-shared "; }
+    afx_msg BOOL OnPassedOn(UINT) { g_trace += "view-declines "; return FALSE; }
     DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(RouteView, CView)
 BEGIN_MESSAGE_MAP(RouteView, CView)
+    ON_COMMAND_EX(kPassedOn, OnPassedOn)
     ON_COMMAND(kViewCmd, OnView)
     ON_COMMAND(kShared, OnShared)
 END_MESSAGE_MAP()
@@ -45,6 +47,7 @@ IMPLEMENT_DYNCREATE(RouteDoc, CDocument)
 BEGIN_MESSAGE_MAP(RouteDoc, CDocument)
     ON_COMMAND(kDocCmd, OnDoc)
     ON_COMMAND(kShared, OnShared)
+    ON_COMMAND(kPassedOn, OnDoc)
 END_MESSAGE_MAP()
 
 class RouteFrame : public CMDIFrameWnd {
@@ -123,6 +126,11 @@ TEST_F(CommandRoute, CommandsGoToViewDocumentFrameThenApplication)
     for (UINT id : {kShared, kViewCmd, kDocCmd, kFrameCmd, kAppCmd})
         EXPECT_TRUE(m_frame->RunCommand(id)) << id;
     EXPECT_EQ(g_trace, "view-shared view doc frame app ");
+
+    // A handler that declines leaves the command to the next target.
+    g_trace.clear();
+    EXPECT_TRUE(m_frame->RunCommand(kPassedOn));
+    EXPECT_EQ(g_trace, "view-declines doc ");
 }
 
 TEST_F(CommandRoute, UpdateHandlersSetTheMenuItems)

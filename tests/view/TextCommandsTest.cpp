@@ -1,0 +1,580 @@
+// The view's text commands: the flow of the current text attributes between the selection, the defaults and the
+// bars (bold, the size box), the character dialog, highlighting, graphic text's characteristics, lists, indents,
+// the tab strip, find and replace, the select-all placeholder, insertions, counters, sums and hyperlinks.
+#include "app/CTavixApp.h"
+#include "app/CTavixAppServices.h"
+#include "platform/win/AfxCommandIds.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/WinCaret.h"
+#include "platform/win/WinInput.h"
+#include "resources/CommandIds.h"
+#include "resources/StringIds.h"
+#include "tables/CTableau.h"
+#include "tests/app/AppDialogUtil.h"
+#include "tests/text/FrameChain.h"
+#include "tests/view/ViewCommands.h"
+#include "text/CNewBlock.h"
+#include "text/CTextRect.h"
+#include "text/labels/CNumberIndent.h"
+#include "undo/CChangeStaticTextSettingsTask.h"
+#include "undo/CTaskStack.h"
+#include "view/commands/CParagraphCommands.h"
+#include "view/commands/CTextCommands.h"
+#include "view/dialogs/CDlgCharSettings.h"
+#include "view/dialogs/CDlgCompteur.h"
+#include "view/dialogs/CDlgSigma.h"
+#include "view/dialogs/CDlgTextProperties.h"
+#include "view/input/MouseStates.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using pavo_test::ClickModal;
+using pavo_test::ModalControl;
+using pavo_test::WhenModal;
+using view_test::Command;
+using view_test::Update;
+
+namespace {
+
+// A scene whose text caret, placed by an edited frame, goes with its window.
+class TextScene : public view_test::ViewScene {
+public:
+    ~TextScene() { DestroyCaret(); }
+};
+
+// Graphic text: edited or not, with or without selected characters; what the typing format received.
+class GraphicTextDouble : public CTextDraw {
+public:
+    GraphicTextDouble() { m_rect = CRect(0, 0, 3000000, 1000000); }
+    void RecalcBounds(int, int, int) override {}
+    int GetTextKind() override { return 1; }
+    void SetBold(BOOL bold) override { typedBold = bold; }
+    int typedBold = -1;
+};
+
+// A frame of one paragraph per line of text, 6 x 3 cm, at the front of the page.
+CTextRect* PlaceTextFrame(view_test::ViewScene& s, const std::string& text = "Un deux trois\r")
+{
+    CTextRect* frame = MakeChain(text, 1, CRect(0, 0, 6000000, 3000000))[0];
+    frame->GetBlock()->ReflowAll();
+    return view_test::Put(s, frame, 2000000, 2000000);
+}
+
+void EditFrame(view_test::ViewScene& s, CTextRect* frame)
+{
+    s.Page()->SelectObject(frame, FALSE);
+    s.view.SetMouseState(MS_TEXT_EDITING);
+    frame->SetEditState(1);
+}
+
+void SelectFrameChars(CTextRect* frame, unsigned from, unsigned to)
+{
+    CNewBlock& story = *frame->GetBlock();
+    story.SetSelection(story.MakeTextPos(from), story.MakeTextPos(to));
+    story.SetSelectionActive(TRUE);
+}
+
+const CCharAttr& FrameAttrAt(CTextRect* frame, unsigned n)
+{
+    return frame->GetBlock()->GetCharAttrAt(frame->GetBlock()->MakeTextPos(n));
+}
+
+void TypeInModal(int id, const char* text)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(ModalControl(id)))
+        edit->setText(QString::fromUtf8(text));
+}
+
+void TickInModal(int id)
+{
+    if (auto* box = qobject_cast<QAbstractButton*>(ModalControl(id)))
+        box->click();
+}
+
+} // namespace
+
+TEST(TextCommands, BoldFollowsTheSelectionOrTheDefaultAsTheTableOfCasesSays)
+{
+    TextScene s;
+    TextAttributes& t = s.view.m_curTextAttrs;
+    // Nothing selected: the default alone flips and the button shows it.
+    const int before = t.defaultBold;
+    Command(s, ID_TEXT_BOLD);
+    EXPECT_NE(t.defaultBold, before);
+    EXPECT_EQ(Update(s, ID_TEXT_BOLD).m_nCheck, t.defaultBold ? 1 : 0);
+    EXPECT_EQ(s.Tasks().GetCount(), 0);
+    t.defaultBold = 1;
+    CTextRect fresh;
+    s.view.PrepareTextFrameForList(&fresh, 3000000, 1000000);
+    EXPECT_EQ(fresh.GetBlock()->m_typingCharAttr.m_logFont.lfWeight, 700) << "new text starts bold";
+    t.defaultBold = 0;
+
+    // Selected frame text: one task, the default stays.
+    CTextRect* frame = PlaceTextFrame(s);
+    EditFrame(s, frame);
+    SelectFrameChars(frame, 3, 7);
+    t.bold = 0;
+    Command(s, ID_TEXT_BOLD);
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+    EXPECT_EQ(t.defaultBold, 0);
+    EXPECT_EQ(FrameAttrAt(frame, 4).m_logFont.lfWeight, 700);
+    EXPECT_NE(FrameAttrAt(frame, 0).m_logFont.lfWeight, 700);
+
+    // Graphic text edited without a selection: its typing format, no undo step, the default flips.
+    auto* text = view_test::Put(s, new GraphicTextDouble, 1000000, 8000000);
+    s.Page()->SelectObject(text, FALSE);
+    text->SetEditState(1);
+    t.bold = 0;
+    Command(s, ID_TEXT_BOLD);
+    EXPECT_EQ(text->typedBold, 1);
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+    EXPECT_EQ(t.defaultBold, 1);
+    // A block selected, not edited: one undo step, the default flips again.
+    text->SetEditState(0);
+    Command(s, ID_TEXT_BOLD);
+    EXPECT_EQ(s.Tasks().GetCount(), 2);
+    EXPECT_EQ(t.defaultBold, 0);
+}
+
+TEST(TextCommands, ATableTakesTheFormatInEveryCellAsOneStep)
+{
+    TextScene s;
+    auto* table = new CTableau(2, 3, 0);
+    LOGFONT font{};
+    font.lfHeight = 10;
+    font.lfWeight = 400;
+    table->InitGrid(CRect(0, 0, 6000000, 2000000), 0, 0x0200FFFF, font, 1, 0, 0);
+    view_test::Put(s, table, 1000000, 1000000);
+    for (POSITION pos = table->GetFirstChildPosition(nullptr); pos;)
+        AsTextFrame(table->GetNextChild(&pos))->SetText("ab");
+    s.Page()->SelectObject(table, FALSE);
+    s.view.m_curTextAttrs.bold = 0;
+    Command(s, ID_TEXT_BOLD);
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+    int cells = 0;
+    for (POSITION pos = table->GetFirstChildPosition(nullptr); pos;) {
+        CTextRect* cell = AsTextFrame(table->GetNextChild(&pos));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(FrameAttrAt(cell, 0).m_logFont.lfWeight, 700);
+        ++cells;
+    }
+    EXPECT_EQ(cells, 6);
+    s.Tasks().Undo();
+    for (POSITION pos = table->GetFirstChildPosition(nullptr); pos;)
+        EXPECT_EQ(FrameAttrAt(AsTextFrame(table->GetNextChild(&pos)), 0).m_logFont.lfWeight, 400);
+}
+
+TEST(TextCommands, ASelectedFrameShowsItsFaceSizeAndItalicAndNewTextStartsFromTheDefaults)
+{
+    TextScene s;
+    const int arial = s.app.m_fontList.Insert("Arial", 0);
+    CTextRect* frame = PlaceTextFrame(s);
+    TextSettings look;
+    look.mask = CChangeStaticTextSettingsTask::kFace | CChangeStaticTextSettingsTask::kSize |
+                CChangeStaticTextSettingsTask::kItalic;
+    look.font = CFontCaract("Arial", 0);
+    look.size = 14;
+    look.italic = TRUE;
+    s.doc.m_taskStack.AddTask(new CChangeStaticTextSettingsTask(&s.doc, frame, look));
+    s.Page()->SelectObject(frame, FALSE);
+    s.view.UpdateContextBars();
+    const TextAttributes& t = s.view.m_curTextAttrs;
+    EXPECT_EQ(t.font, arial);
+    EXPECT_EQ(t.size, 14);
+    EXPECT_EQ(t.italic, 1);
+
+    // New text: the defaults, whatever was shown.
+    s.view.m_curTextAttrs.defaultSize = 9;
+    LOGFONT lf;
+    COLORREF color = 0, highlight = 0;
+    int alignment = -1;
+    s.view.Commands<CTextCommands>().GetCurrentLogFont(lf, color, highlight, alignment);
+    EXPECT_EQ(lf.lfHeight, 9);
+    EXPECT_EQ(lf.lfItalic, t.defaultItalic);
+    EXPECT_EQ(t.size, 9);
+}
+
+TEST(TextCommands, TheSizeBoxHoldsTheMouseUntilASizeAppliesExceptInFreeDeformation)
+{
+    TextScene s;
+    s.view.OnCmdMsg(ID_SIZE_COMBO, CBN_SETFOCUS, 0);
+    EXPECT_EQ(s.view.m_ignoreMouse, 1);
+    s.app.m_mode = EditMode::FreeDeformation;
+    s.view.OnCmdMsg(ID_SIZE_COMBO, CBN_SELCHANGE, 0);
+    EXPECT_EQ(s.view.m_ignoreMouse, 1) << "free deformation applies no size";
+    s.app.m_mode = EditMode::Selection;
+    s.view.OnCmdMsg(ID_SIZE_COMBO, CBN_SELCHANGE, 0);
+    EXPECT_EQ(s.view.m_ignoreMouse, 0);
+    EXPECT_EQ(s.view.m_curTextAttrs.defaultSize, 10) << "no style bar: size 10, nothing selected: the default";
+
+    // The release that ends the hold gives a selected frame the size as one task.
+    CTextRect* frame = PlaceTextFrame(s);
+    s.Page()->SelectObject(frame, FALSE);
+    s.view.m_ignoreMouse = 1;
+    s.view.OnLButtonUp(0, CPoint(5, 5));
+    EXPECT_EQ(s.view.m_ignoreMouse, 0);
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+    EXPECT_EQ(FrameAttrAt(frame, 0).m_logFont.lfHeight, 10);
+}
+
+TEST(TextCommands, TheCharacterDialogConvertsSizesAndMakesATaskOnlyForAChange)
+{
+    const struct {
+        int points, dpi, pixels;
+    } sizes[] = {{12, 96, -16}, {10, 96, -13}, {9, 120, -15}, {72, 72, -72}};
+    for (const auto& c : sizes) {
+        EXPECT_EQ(PointsToLogHeight(c.points, c.dpi), c.pixels) << c.points;
+        EXPECT_EQ(LogHeightToPoints(c.pixels, c.dpi), c.points) << c.points;
+    }
+
+    TextScene s;
+    CTextRect* frame = PlaceTextFrame(s);
+    EditFrame(s, frame);
+    frame->GetBlock()->m_typingCharAttr.m_logFont.lfHeight = 10;
+    frame->GetBlock()->m_typingCharAttr.m_logFont.lfWeight = 400;
+    s.doc.SetModifiedFlag(FALSE);
+    WhenModal([] { ClickModal(IDOK); });
+    Command(s, ID_TEXT_CHARACTERS);
+    EXPECT_EQ(s.Tasks().GetCount(), 0) << "nothing changed: no undo step";
+    EXPECT_FALSE(s.doc.IsModified());
+
+    WhenModal([] {
+        TickInModal(CDlgCharSettings::IDC_ITALIC);
+        ClickModal(IDOK);
+    });
+    Command(s, ID_TEXT_CHARACTERS);
+    ASSERT_EQ(s.Tasks().GetCount(), 1);
+    CString italic;
+    italic.LoadString(IDS_TEXT_ITALIC);
+    EXPECT_STREQ(s.Tasks().GetUndoName(), italic) << "mask 4 alone";
+    EXPECT_EQ(frame->GetBlock()->m_typingCharAttr.m_logFont.lfItalic, 1);
+
+    // Highlight: mask 0x200, the typing flag toggled.
+    const BOOL highlighted = frame->GetBlock()->m_typingCharAttr.m_highlight;
+    Command(s, ID_TEXT_HIGHLIGHT);
+    EXPECT_EQ(s.Tasks().GetCount(), 2);
+    EXPECT_NE(frame->GetBlock()->m_typingCharAttr.m_highlight, highlighted);
+    EXPECT_EQ(Update(s, ID_TEXT_HIGHLIGHT).m_nCheck, highlighted ? 0 : 1);
+}
+
+TEST(TextCommands, CharacteristicsOfGraphicTextCancelledAfterApplyingLeaveNothingToRedo)
+{
+    TextScene s;
+    auto* text = view_test::Put(s, new GraphicTextDouble, 1000000, 1000000);
+    s.Page()->SelectObject(text, FALSE);
+    WhenModal([] {
+        TypeInModal(CDlgTextProperties::IDC_LINE, "120");
+        TypeInModal(CDlgTextProperties::IDC_LINE, "130");
+        ClickModal(IDCANCEL);
+    });
+    Command(s, ID_TEXT_CHARACTERISTICS);
+    EXPECT_EQ(s.Tasks().GetCount(), 0);
+    EXPECT_FALSE(Update(s, ID_EDIT_REDO).m_bEnabled);
+
+    // On a frame the command opens the paragraph dialog.
+    CTextRect* frame = PlaceTextFrame(s);
+    s.Page()->SelectObject(frame, FALSE);
+    CString caption;
+    WhenModal([&] {
+        caption = CString::FromQString(QApplication::activeModalWidget()->windowTitle());
+        ClickModal(IDCANCEL);
+    });
+    Command(s, ID_TEXT_CHARACTERISTICS);
+    EXPECT_STREQ(caption, "Propriétés de paragraphes");
+}
+
+TEST(TextCommands, ListsToggleReplaceAndTakeTheTextColour)
+{
+    TextScene s;
+    CTextRect* frame = PlaceTextFrame(s, "Un\rdeux\r");
+    EditFrame(s, frame);
+    s.view.m_textColors[0] = RGB(200, 0, 0);
+    const auto kind = [&] {
+        s.view.UpdateContextBars();
+        return frame->GetBlock()->m_paragraphs[0]->m_parAttr.GetIndent().GetKind();
+    };
+    Command(s, ID_TEXT_BULLETS);
+    EXPECT_EQ(kind(), CIndent::kBullet);
+    EXPECT_EQ(frame->GetBlock()->m_paragraphs[0]->m_parAttr.GetIndent().GetColor(), RGB(200, 0, 0));
+    EXPECT_EQ(Update(s, ID_TEXT_BULLETS).m_nCheck, 1);
+    Command(s, ID_TEXT_NUMBERING);
+    EXPECT_EQ(kind(), CIndent::kNumber) << "numbers replace the bullets";
+    Command(s, ID_TEXT_BULLETS);
+    Command(s, ID_TEXT_BULLETS);
+    EXPECT_EQ(kind(), CIndent::kNormal) << "bullets on bullets go";
+    EXPECT_EQ(s.Tasks().GetCount(), 4);
+}
+
+// The app's services, with a label dialog that notes the number it opens on and accepts.
+class AcceptingLabels : public CTavixUserServices {
+public:
+    explicit AcceptingLabels(CTavixApp& app) : CTavixUserServices(app), m_previous(&UserServices())
+    {
+        SetUserServices(this);
+    }
+    ~AcceptingLabels() override { SetUserServices(m_previous); }
+    int EditParagraphLabel(CIndent& label) override
+    {
+        if (auto* number = dynamic_cast<CNumberIndent*>(&label))
+            opened = number->m_number;
+        return 1;
+    }
+    int opened = -1;
+
+private:
+    CUserServices* m_previous;
+};
+
+TEST(TextCommands, TheListDialogOnANumberedSelectionStartsAtItsFirstParagraphsNumber)
+{
+    TextScene s;
+    CTextRect* frame = PlaceTextFrame(s, "Un\rdeux\rtrois\r");
+    EditFrame(s, frame);
+    SelectFrameChars(frame, 0, 12);
+    Command(s, ID_TEXT_NUMBERING);
+    const CIndent& second = frame->GetBlock()->m_paragraphs[1]->m_parAttr.GetIndent();
+    ASSERT_EQ(dynamic_cast<const CNumberIndent&>(second).m_number, 2);
+    AcceptingLabels labels(s.app);
+    SelectFrameChars(frame, 4, 6); // in "deux"
+    Command(s, ID_TEXT_BULLETS_DIALOG);
+    EXPECT_EQ(labels.opened, 2);
+    EXPECT_EQ(s.Tasks().GetCount(), 2);
+}
+
+TEST(TextCommands, IndentsStepToTheNextMultiple)
+{
+    const struct {
+        int left, step;
+        bool up;
+        int result;
+    } cases[] = {{200, 100, true, 300}, {250, 100, true, 300}, {250, 100, false, 200},
+                 {0, 100, false, -1},   {0, 100, true, 100},   {100, 100, false, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SteppedIndent(c.left, c.step, c.up), c.result) << c.left << (c.up ? " up" : " down");
+
+    // A numbered list: the indent and the list restarting at 1, one task.
+    TextScene s;
+    CTextRect* frame = PlaceTextFrame(s, "Un\rdeux\r");
+    EditFrame(s, frame);
+    Command(s, ID_TEXT_NUMBERING);
+    s.view.UpdateContextBars();
+    ASSERT_TRUE(Update(s, ID_INDENT_INCREASE).m_bEnabled);
+    const int step = frame->GetSelectionParAttr().GetIndent().GetLabelIndent();
+    Command(s, ID_INDENT_INCREASE);
+    EXPECT_EQ(s.Tasks().GetCount(), 2);
+    const CParAttr& par = frame->GetBlock()->m_paragraphs[0]->m_parAttr;
+    EXPECT_EQ(par.m_leftIndent, step > 0 ? step : par.m_defaultTab);
+    EXPECT_EQ(dynamic_cast<const CNumberIndent&>(par.GetIndent()).m_number, 1);
+}
+
+TEST(TextCommands, TheTabStripIsClampedToTheWindow)
+{
+    const CRect window(0, 0, 800, 600);
+    const struct {
+        CRect text;
+        BOOL opens;
+        CRect strip;
+        int clamped;
+    } cases[] = {
+        {CRect(100, 100, 400, 200), TRUE, CRect(100, 100, 400, 200), 0},
+        {CRect(-50, 10, 900, 200), TRUE, CRect(6, 64, 794, 200), 56},
+        {CRect(900, 10, 1000, 200), FALSE, CRect(), 0},
+        {CRect(100, 650, 400, 700), FALSE, CRect(), 0},
+    };
+    for (const auto& c : cases) {
+        CRect strip;
+        int clamped = -1;
+        ASSERT_EQ(TabStripRect(c.text, window, strip, clamped), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(strip, c.strip);
+            EXPECT_EQ(clamped, c.clamped);
+        }
+    }
+}
+
+TEST(TextCommands, FindWrapsOnceThenBeepsAndReplaceFindsFirst)
+{
+    TextScene s;
+    CTextRect* frame = PlaceTextFrame(s, "abc abc\r");
+    EditFrame(s, frame);
+    CParagraphCommands& commands = s.view.Commands<CParagraphCommands>();
+    CNewBlock& story = *frame->GetBlock();
+    story.m_caret = story.MakeTextPos(5);
+    ASSERT_TRUE(commands.FindNextText("ABC")) << "the search ignores case and wraps";
+    EXPECT_EQ(story.m_selectionAnchor.GetAbsoluteOffset(), 0u);
+    const int beeps = MessageBeepCount();
+    EXPECT_FALSE(commands.FindNextText("xyz"));
+    EXPECT_EQ(MessageBeepCount(), beeps + 1);
+    EXPECT_TRUE(frame->HasSelection()) << "the selection stays";
+    EXPECT_EQ(story.m_selectionAnchor.GetAbsoluteOffset(), 0u);
+
+    story.ClearSelection();
+    story.m_caret = story.MakeTextPos(1);
+    EXPECT_TRUE(commands.ReplaceNextText("abc", "x"));
+    EXPECT_STREQ(story.GetText(), "abc x");
+    story.ClearSelection();
+    commands.ReplaceAll("ABC", "yy", TRUE);
+    EXPECT_STREQ(story.GetText(), "yy x");
+    EXPECT_EQ(s.Tasks().GetCount(), 2) << "replace next, then replace all as one step";
+    // "\n" typed in either text is a paragraph end.
+    commands.ReplaceAll("yy ", "a\\nb", TRUE);
+    EXPECT_STREQ(story.GetText(), "a\rbx");
+    commands.ReplaceAll("a\\n", "", TRUE);
+    EXPECT_STREQ(story.GetText(), "bx");
+}
+
+TEST(TextCommands, ThePlaceholderTogglesWithoutATaskTextAndFrameFitAndTheOutlinesSwitch)
+{
+    TextScene s;
+    CTextRect* frame = PlaceTextFrame(s);
+    s.Page()->SelectObject(frame, FALSE);
+    Command(s, ID_TYPE_TEXT_HERE);
+    EXPECT_TRUE(frame->GetBlock()->IsAllSelected());
+    EXPECT_EQ(s.Tasks().GetCount(), 0);
+    Command(s, ID_TYPE_TEXT_HERE);
+    EXPECT_TRUE(s.doc.IsModified());
+    // The text fitted to its frame point by point, as one step; undo puts the sizes back.
+    TextSettings ten;
+    ten.mask = CChangeStaticTextSettingsTask::kSize;
+    ten.size = 10;
+    s.doc.m_taskStack.AddTask(new CChangeStaticTextSettingsTask(&s.doc, frame, ten));
+    Command(s, ID_FIT_TEXT_TO_FRAME);
+    EXPECT_GT(FrameAttrAt(frame, 0).m_logFont.lfHeight, 10) << "a short text grows";
+    EXPECT_FALSE(frame->HasOverflow());
+    s.Tasks().Undo();
+    EXPECT_EQ(FrameAttrAt(frame, 0).m_logFont.lfHeight, 10);
+    s.Tasks().Undo();
+    // Fitting the frame to spread text is left to the next command target.
+    frame->SetVerticalJustification(3);
+    EXPECT_FALSE(s.view.OnCmdMsg(ID_FIT_FRAME_TO_TEXT, CN_COMMAND, 0));
+    frame->SetVerticalJustification(0);
+    EXPECT_TRUE(s.view.OnCmdMsg(ID_FIT_FRAME_TO_TEXT, CN_COMMAND, 0));
+    const int bb = s.app.m_defaults.m_displayBB;
+    Command(s, ID_DISPLAY_BB);
+    EXPECT_NE(s.app.m_defaults.m_displayBB, bb);
+    EXPECT_EQ(Update(s, ID_DISPLAY_BB).m_nCheck, bb ? 0 : 1);
+}
+
+TEST(TextCommands, InsertionsEnterTextEditingAndTypeTheirCharacterOrField)
+{
+    TextScene s;
+    CTextRect* frame = PlaceTextFrame(s, "ab\r");
+    s.Page()->SelectObject(frame, FALSE);
+    ASSERT_EQ(s.app.m_mode, EditMode::Selection);
+    Command(s, ID_INSERT_LINE_BREAK);
+    EXPECT_EQ(s.app.m_mode, EditMode::TextBlock);
+    EXPECT_EQ(s.view.GetMouseState(), MS_TEXT_EDITING);
+    const struct {
+        UINT id;
+        char ch;
+    } characters[] = {{ID_INSERT_BLOCK_BREAK, 10}, {ID_INSERT_NBSP, char(160)}, {ID_INSERT_OPTIONAL_HYPHEN, 31}};
+    for (const auto& c : characters)
+        Command(s, c.id);
+    const CString all = frame->GetBlock()->GetAllChars();
+    for (char ch : {char(11), char(10), char(160), char(31)})
+        EXPECT_GE(all.Find(ch), 0) << int(BYTE(ch));
+
+    for (UINT id = ID_INSERT_PAGE_NUMBER; id <= ID_INSERT_PAGE_FIELD_LAST; ++id) {
+        const unsigned at = frame->GetBlock()->m_caret.GetAbsoluteOffset();
+        Command(s, id);
+        const CCharAttr& field = FrameAttrAt(frame, at);
+        EXPECT_EQ(field.m_extra, int(id - ID_INSERT_PAGE_NUMBER));
+        EXPECT_EQ(BYTE(frame->GetBlock()->GetAllChars()[int(at)]), 29);
+    }
+}
+
+TEST(TextCommands, CountersAndSumsRefuseWhatTheirFieldCannotHold)
+{
+    const struct {
+        const char* text;
+        BOOL letters, accepted;
+        int value;
+    } counters[] = {{"5", FALSE, TRUE, 5},   {"A", TRUE, TRUE, -65}, {"a", TRUE, TRUE, -65},
+                    {"\xE9", TRUE, FALSE, 0}, {"0", FALSE, FALSE, 0}, {"-2", FALSE, FALSE, 0}};
+    for (const auto& c : counters) {
+        int value = 0;
+        EXPECT_EQ(CounterStart(c.text, c.letters, value), c.accepted) << c.text;
+        if (c.accepted) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+    int packed = 0;
+    const int range[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(PackSumRange(range, packed));
+    EXPECT_EQ(packed, 0x04020301);
+    const int tooLarge[4] = {1, 300, 3, 4};
+    EXPECT_FALSE(PackSumRange(tooLarge, packed));
+
+    // The counter dialog keeps a refused value and inserts nothing.
+    TextScene s;
+    CTextRect* frame = PlaceTextFrame(s, "ab\r");
+    EditFrame(s, frame);
+    {
+        CMessageBoxScript boxes{IDOK};
+        WhenModal([] {
+            TypeInModal(CDlgCompteur::IDC_FIRST, "0");
+            ClickModal(IDOK);
+            ClickModal(IDCANCEL);
+        });
+        Command(s, ID_INSERT_COUNTER);
+        EXPECT_EQ(boxes.Count(), 1);
+    }
+    EXPECT_EQ(s.Tasks().GetCount(), 0);
+    WhenModal([] {
+        TickInModal(CDlgCompteur::IDC_CHARACTER);
+        TypeInModal(CDlgCompteur::IDC_FIRST, "a");
+        ClickModal(IDOK);
+    });
+    Command(s, ID_INSERT_COUNTER);
+    ASSERT_EQ(s.Tasks().GetCount(), 1);
+    EXPECT_EQ(FrameAttrAt(frame, 0).m_extra, -65);
+}
+
+TEST(TextCommands, HyperlinksAreCompletedRememberedOnceAndRefusedOutsideTheWeb)
+{
+    TextScene s;
+    s.app.SetRegistryKey("Tavix");
+    s.app.Profile().WriteProfileString("Recent Link List", nullptr, nullptr);
+    CTextRect* frame = PlaceTextFrame(s);
+    s.Page()->SelectObject(frame, FALSE);
+    const auto enter = [&](const char* link) {
+        WhenModal([link] {
+            TypeInModal(411, link);
+            ClickModal(IDOK);
+        });
+        Command(s, ID_HYPERLINK);
+    };
+    enter("www.exemple.fr");
+    EXPECT_STREQ(frame->GetInternalName(), "LINK:http://www.exemple.fr");
+    const auto link = [&](int n) {
+        CString key;
+        key.Format("link%d", n);
+        return s.app.Profile().GetProfileString("Recent Link List", key);
+    };
+    EXPECT_STREQ(link(0), "http://www.exemple.fr");
+    for (int i = 1; i <= 10; ++i) {
+        CString address;
+        address.Format("https://site%d.fr", i);
+        enter(address);
+    }
+    EXPECT_STREQ(link(0), "https://site10.fr");
+    EXPECT_STREQ(link(9), "https://site1.fr");
+    EXPECT_TRUE(link(10).IsEmpty()) << "ten are kept";
+    enter("https://site5.fr");
+    EXPECT_STREQ(link(0), "https://site5.fr");
+    int copies = 0;
+    for (int n = 0; n < 10; ++n)
+        copies += link(n) == "https://site5.fr";
+    EXPECT_EQ(copies, 1);
+
+    const int tasks = s.Tasks().GetCount();
+    CMessageBoxScript boxes{IDOK};
+    enter("javascript:alert(1)");
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+    EXPECT_STREQ(link(0), "https://site5.fr");
+}

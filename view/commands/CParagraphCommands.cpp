@@ -1,0 +1,599 @@
+#include "view/commands/CParagraphCommands.h"
+
+#include "app/CTavixApp.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "drawing/CTmpGroup.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/AfxReportException.h"
+#include "platform/win/CCmdUI.h"
+#include "platform/win/WinInput.h"
+#include "resources/CommandIds.h"
+#include "resources/StringIds.h"
+#include "text/CNewBlock.h"
+#include "text/CTextRect.h"
+#include "text/labels/CBulletIndent.h"
+#include "text/labels/CNumberIndent.h"
+#include "undo/CChangeStaticTextSettingsTask.h"
+#include "undo/CInsertFieldStaticTextTask.h"
+#include "undo/CInternalNameTask.h"
+#include "undo/CReplaceStaticTextTask.h"
+#include "undo/CTaskStack.h"
+#include "undo/CTextFrameAttributeTasks.h"
+#include "undo/CTypeStaticTextTask.h"
+#include "view/CTavixView.h"
+#include "view/commands/CTextCommands.h"
+#include "view/dialogs/CDlgCompteur.h"
+#include "view/dialogs/CDlgInternalName.h"
+#include "view/dialogs/CDlgParAttr.h"
+#include "view/dialogs/CDlgSigma.h"
+#include "view/input/MouseStates.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+BEGIN_MESSAGE_MAP(CParagraphCommands, CViewCommands)
+    ON_COMMAND(ID_TEXT_PARAGRAPHS, OnParagraphs)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_PARAGRAPHS, OnUpdateFrameCommand)
+    ON_COMMAND(ID_TEXT_BULLETS, OnBullets)
+    ON_COMMAND(ID_TEXT_NUMBERING, OnNumbering)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_BULLETS, OnUpdateBullets)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_NUMBERING, OnUpdateNumbering)
+    ON_COMMAND(ID_TEXT_BULLETS_DIALOG, OnBulletsDialog)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_BULLETS_DIALOG, OnUpdateFrameCommand)
+    ON_COMMAND(ID_INDENT_DECREASE, OnIndentDecrease)
+    ON_COMMAND(ID_INDENT_INCREASE, OnIndentIncrease)
+    ON_UPDATE_COMMAND_UI(ID_INDENT_DECREASE, OnUpdateIndent)
+    ON_UPDATE_COMMAND_UI(ID_INDENT_INCREASE, OnUpdateIndent)
+    ON_COMMAND(ID_TEXT_TABS, OnTabs)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_TABS, OnUpdateFrameCommand)
+    ON_COMMAND(ID_FIT_TEXT_TO_FRAME, OnFitTextToFrame)
+    ON_UPDATE_COMMAND_UI(ID_FIT_TEXT_TO_FRAME, OnUpdateFrameCommand)
+    ON_COMMAND_EX(ID_FIT_FRAME_TO_TEXT, OnFitFrameToText)
+    ON_UPDATE_COMMAND_UI(ID_FIT_FRAME_TO_TEXT, OnUpdateFrameCommand)
+    ON_COMMAND(ID_TYPE_TEXT_HERE, OnTypeTextHere)
+    ON_UPDATE_COMMAND_UI(ID_TYPE_TEXT_HERE, OnUpdateFrameCommand)
+    ON_COMMAND(ID_SHOW_SPECIAL_CHARS, OnShowSpecialChars)
+    ON_UPDATE_COMMAND_UI(ID_SHOW_SPECIAL_CHARS, OnUpdateShowSpecialChars)
+    ON_COMMAND(ID_DISPLAY_BB, OnDisplayBB)
+    ON_UPDATE_COMMAND_UI(ID_DISPLAY_BB, OnUpdateDisplayBB)
+    ON_COMMAND_RANGE(ID_INSERT_BLOCK_BREAK, ID_INSERT_NBSP, OnInsertCharacter)
+    ON_COMMAND_RANGE(ID_INSERT_OPTIONAL_HYPHEN, ID_INSERT_OPTIONAL_HYPHEN, OnInsertCharacter)
+    ON_COMMAND_RANGE(ID_INSERT_PAGE_NUMBER, ID_INSERT_PAGE_FIELD_LAST, OnInsertPageField)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_INSERT_PAGE_NUMBER, ID_INSERT_PAGE_FIELD_LAST, OnUpdateInsertPageField)
+    ON_COMMAND(ID_INSERT_COUNTER, OnInsertCounter)
+    ON_COMMAND(ID_INSERT_SUM, OnInsertSum)
+    ON_COMMAND(ID_HYPERLINK, OnHyperlink)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kMaskLeftIndent = 2, kMaskLabel = 512, kMaskAll = 1023;
+constexpr int kFieldSum = 20, kFieldPage = 29, kFieldCounter = 30;
+constexpr const char* kRecentLinks = "Recent Link List";
+constexpr int kMaxRecentLinks = 10;
+
+// The nine values of a paragraph task from a paragraph's attributes.
+void ParagraphValues(const CParAttr& par, int values[9])
+{
+    const int v[9] = {par.m_firstLineIndent, par.m_leftIndent, par.m_rightIndent, par.m_spaceBefore,
+                      par.m_spaceAfter, par.m_lineSpacing, par.m_alignment, int(par.m_tabCount), par.m_defaultTab};
+    std::copy(v, v + 9, values);
+}
+
+bool InSelectionMode()
+{
+    const CTavixApp* app = GetTavixApp();
+    return !app || app->m_mode == EditMode::Selection;
+}
+
+// "\n" typed in a text to find or its replacement stands for a paragraph end.
+CString WithParagraphEnds(CString text)
+{
+    text.Replace("\\n", "\r");
+    return text;
+}
+
+void AddTask(CTavixDoc* doc, CTask* task)
+{
+    try {
+        doc->m_taskStack.AddTask(task);
+    } catch (...) {
+        AfxReportCurrentException();
+    }
+}
+
+} // namespace
+
+// --- Free computations ----------------------------------------------------------------------------------
+
+int SteppedIndent(int left, int step, bool increase)
+{
+    if (step <= 0)
+        return -1;
+    const int n = left <= 0 ? 0 : (left + step - 1) / step * step;
+    const int result = increase ? (n > left ? n : n + step) : n - step;
+    return result < 0 ? -1 : result;
+}
+
+BOOL PackSumRange(const int range[4], int& value)
+{
+    for (int i = 0; i < 4; ++i)
+        if (range[i] < 0 || range[i] > 255)
+            return FALSE;
+    value = int((unsigned(range[3]) << 24) | (unsigned(range[1]) << 16) | (unsigned(range[2]) << 8) |
+                unsigned(range[0]));
+    return TRUE;
+}
+
+BOOL CounterStart(const CString& text, BOOL bLetters, int& value)
+{
+    CString t = text;
+    t.Trim();
+    if (t.IsEmpty())
+        return FALSE;
+    if (bLetters) {
+        char ch = t[0];
+        if (ch >= 'a' && ch <= 'z')
+            ch = char(ch - 'a' + 'A');
+        if (ch < 'A' || ch > 'Z' || t.GetLength() != 1)
+            return FALSE;
+        value = -int(ch);
+        return TRUE;
+    }
+    long long n = 0;
+    for (int i = 0; i < t.GetLength(); ++i) {
+        if (t[i] < '0' || t[i] > '9')
+            return FALSE;
+        n = std::min(n * 10 + (t[i] - '0'), 1LL << 31);
+    }
+    if (n <= 0 || n > 0x7FFFFFFF)
+        return FALSE;
+    value = int(n);
+    return TRUE;
+}
+
+BOOL TabStripRect(const CRect& text, const CRect& window, CRect& strip, int& clampedBy)
+{
+    if (window.left > text.right || window.right < text.left || text.top >= window.bottom)
+        return FALSE;
+    strip = text;
+    clampedBy = 0;
+    if (strip.left < window.left + 6) {
+        clampedBy = window.left + 6 - strip.left;
+        strip.left = window.left + 6;
+    }
+    strip.right = std::min(strip.right, window.right - 6);
+    strip.top = std::max(strip.top, window.top + 64);
+    return TRUE;
+}
+
+void RememberLink(const CString& link)
+{
+    CTavixApp* app = GetTavixApp();
+    if (!app)
+        return;
+    CProfileStore& profile = app->Profile();
+    std::vector<CString> links{link};
+    for (int n = 0; n < kMaxRecentLinks; ++n) {
+        CString key;
+        key.Format("link%d", n);
+        const CString value = profile.GetProfileString(kRecentLinks, key);
+        if (value.IsEmpty())
+            break;
+        if (value != link)
+            links.push_back(value);
+    }
+    if (links.size() > size_t(kMaxRecentLinks))
+        links.resize(size_t(kMaxRecentLinks));
+    CProfileStore::Batch batch(profile);
+    profile.WriteProfileString(kRecentLinks, nullptr, nullptr);
+    for (size_t n = 0; n < links.size(); ++n) {
+        CString key;
+        key.Format("link%d", int(n));
+        profile.WriteProfileString(kRecentLinks, key, links[n]);
+    }
+}
+
+// --- Frame and selection --------------------------------------------------------------------------------
+
+CTextRect* CParagraphCommands::SelectedFrame() const
+{
+    CTextRect* frame = AsTextFrame(m_view.GetSingleSelection());
+    return frame && frame->GetBlock() ? frame : nullptr;
+}
+
+void CParagraphCommands::OnUpdateFrameCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(SelectedFrame() != nullptr); }
+
+// --- Lists --------------------------------------------------------------------------------------------------
+
+void CParagraphCommands::SetListKind(int kind)
+{
+    CTmpGroup* group = m_view.CurrentSelection();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    POSITION pos = group ? group->GetFirstChildPosition(nullptr) : nullptr;
+    CTextRect* frame = pos ? AsTextFrame(group->GetNextChild(&pos)) : nullptr;
+    if (!frame || !frame->GetBlock() || !doc)
+        return;
+    std::unique_ptr<CIndent> label;
+    if (kind == CIndent::kBullet) {
+        auto bullet = std::make_unique<CBulletIndent>();
+        bullet->SetDefaults();
+        label = std::move(bullet);
+    } else if (kind == CIndent::kNumber) {
+        auto number = std::make_unique<CNumberIndent>();
+        number->SetDefaults();
+        label = std::move(number);
+    } else {
+        label = std::make_unique<CNormalIndent>();
+    }
+    if (kind != CIndent::kNormal)
+        label->SetColor(m_view.m_textColors[0]); // the marker takes the current text colour
+    int values[9];
+    ParagraphValues(frame->GetSelectionParAttr(), values);
+    values[6] = CParAttr::kLeft;
+    m_view.m_curTextAttrs.listKind = kind;
+    AddTask(doc, new CChangeParagAttribStaticTextTask(doc, frame, values, frame->GetBlock()->m_typingParAttr.m_tabs,
+                                                      label.get(), kMaskLabel, InSelectionMode()));
+}
+
+void CParagraphCommands::OnBullets() { SetListKind(m_view.m_curTextAttrs.listKind == 1 ? 0 : 1); }
+
+void CParagraphCommands::OnNumbering() { SetListKind(m_view.m_curTextAttrs.listKind == 2 ? 0 : 2); }
+
+void CParagraphCommands::OnUpdateBullets(CCmdUI* pCmdUI)
+{
+    const bool frame = SelectedFrame() != nullptr;
+    pCmdUI->Enable(frame);
+    pCmdUI->SetCheck(frame && m_view.m_curTextAttrs.listKind == 1 ? 1 : 0);
+}
+
+void CParagraphCommands::OnUpdateNumbering(CCmdUI* pCmdUI)
+{
+    const bool frame = SelectedFrame() != nullptr;
+    pCmdUI->Enable(frame);
+    pCmdUI->SetCheck(frame && m_view.m_curTextAttrs.listKind == 2 ? 1 : 0);
+}
+
+void CParagraphCommands::OnBulletsDialog()
+{
+    CTextRect* frame = SelectedFrame();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!frame || !doc)
+        return;
+    CNewBlock& story = *frame->GetBlock();
+    std::unique_ptr<CIndent> label = frame->GetSelectionParAttr().GetIndent().Clone();
+    if (auto* number = dynamic_cast<CNumberIndent*>(label.get()); number && frame->HasSelection()) {
+        // The list goes on from the number of the selection's first paragraph.
+        const unsigned first = std::min(story.m_selectionAnchor.m_paragraph, story.m_selectionEnd.m_paragraph);
+        if (first < story.m_paragraphCount)
+            if (const auto* own = dynamic_cast<const CNumberIndent*>(&story.m_paragraphs[first]->m_parAttr.GetIndent()))
+                number->m_number = std::max(own->m_number, 1);
+    }
+    if (label->Edit() != 1)
+        return;
+    int values[9];
+    ParagraphValues(frame->GetSelectionParAttr(), values);
+    AddTask(doc, new CChangeParagAttribStaticTextTask(doc, frame, values, story.m_typingParAttr.m_tabs, label.get(),
+                                                      kMaskLabel, InSelectionMode()));
+}
+
+// --- Indents ------------------------------------------------------------------------------------------------
+
+void CParagraphCommands::OnUpdateIndent(CCmdUI* pCmdUI)
+{
+    CTextRect* frame = SelectedFrame();
+    pCmdUI->Enable(frame && frame->GetEditState() != 0);
+}
+
+void CParagraphCommands::StepIndent(bool increase)
+{
+    CTextRect* frame = SelectedFrame();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!frame || frame->GetEditState() == 0 || !doc)
+        return;
+    const CParAttr par = frame->GetSelectionParAttr();
+    const CIndent& label = par.GetIndent();
+    const bool list = label.GetKind() != CIndent::kNormal;
+    int step = list && label.GetLabelIndent() != 0 ? label.GetLabelIndent() : par.m_defaultTab;
+    if (step <= 0)
+        step = CParAttr::SettingsTabSize();
+    const int left = SteppedIndent(par.m_leftIndent, step, increase);
+    if (left < 0)
+        return;
+    int values[9];
+    ParagraphValues(par, values);
+    values[1] = left;
+    std::unique_ptr<CIndent> copy = label.Clone();
+    int mask = kMaskLeftIndent;
+    if (auto* number = dynamic_cast<CNumberIndent*>(copy.get())) {
+        number->m_number = 1; // the list starts again at 1
+        mask |= kMaskLabel;
+    }
+    AddTask(doc, new CChangeParagAttribStaticTextTask(doc, frame, values, par.m_tabs, copy.get(), mask, FALSE));
+}
+
+void CParagraphCommands::OnIndentDecrease() { StepIndent(false); }
+
+void CParagraphCommands::OnIndentIncrease() { StepIndent(true); }
+
+// --- Tabs and paragraphs ------------------------------------------------------------------------------------
+
+void CParagraphCommands::OnTabs()
+{
+    CTextRect* frame = SelectedFrame();
+    CPage* page = m_view.GetCurrentPage();
+    if (!frame || !page)
+        return;
+    frame->RemoveCaret();
+    CRect rc = page->GetSelectionRect();
+    const double zoom = m_view.m_zoom;
+    const CPoint origin = m_view.m_scrollOrigin;
+    const auto device = [&](int v, int scroll) { return int((double(v - scroll) / 1000.0) * zoom + 0.5); };
+    const CRect text(device(rc.left, origin.x) - 1, device(rc.top, origin.y), device(rc.right, origin.x),
+                     device(rc.bottom, origin.y));
+    CRect window;
+    m_view.GetClientRect(&window);
+    CRect strip;
+    int clampedBy = 0;
+    if (!TabStripRect(text, window, strip, clampedBy))
+        return; // outside the window: nothing opens and the caret stays hidden
+    // The interactive tab ruler opens on the strip once it exists; the caret comes back meanwhile.
+    frame->ShowCaret();
+}
+
+void CParagraphCommands::OnParagraphs()
+{
+    CTextRect* frame = SelectedFrame();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!frame || !doc)
+        return;
+    CDlgParAttr dialog(&m_view, frame->GetSelectionParAttr());
+    if (dialog.DoModal() != IDOK && dialog.HasApplied())
+        doc->m_taskStack.UndoAndDiscardLast(); // a cancel leaves nothing, not even a redo
+}
+
+void CParagraphCommands::ApplyParagraphAttributes(const int measures[6], int alignment, int defaultTab,
+                                                  unsigned tabCount, const Vector<CTab>& tabs,
+                                                  const CIndent* pLabel, BOOL bReplace)
+{
+    CTextRect* frame = SelectedFrame();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CTavixApp* app = GetTavixApp();
+    if (!frame || !doc)
+        return;
+    if (bReplace && app) {
+        const int batch = app->m_nBatchUpdate;
+        app->m_nBatchUpdate = 1;
+        doc->m_taskStack.UndoAndDiscardLast();
+        app->m_nBatchUpdate = batch;
+    }
+    if (CPage* page = m_view.GetCurrentPage())
+        m_view.InvalidateDocRect(page->GetSelectionRect(), FALSE, 1);
+    const int values[9] = {measures[0], measures[1], measures[2], measures[3], measures[4],
+                           measures[5], alignment,   int(tabCount), defaultTab};
+    AddTask(doc, new CChangeParagAttribStaticTextTask(doc, frame, values, tabs, pLabel, kMaskAll, InSelectionMode()));
+    m_view.m_curTextAttrs.just[1] = alignment;
+}
+
+// --- Find and replace ---------------------------------------------------------------------------------------
+
+BOOL CParagraphCommands::FindNextText(const CString& sought)
+{
+    CTextRect* frame = m_pSearchFrame ? m_pSearchFrame : SelectedFrame();
+    if (!frame || !frame->GetBlock())
+        return FALSE;
+    CNewBlock& story = *frame->GetBlock();
+    const CTextPos caret = story.m_caret, anchor = story.m_selectionAnchor, end = story.m_selectionEnd;
+    const BOOL hadSelection = story.m_bSelectionActive;
+    const CString text = WithParagraphEnds(sought);
+    BOOL found = story.Find(text, FALSE);
+    if (!found) {
+        story.m_caret = story.MakeTextPos(0);
+        found = story.Find(text, FALSE);
+    }
+    if (!found) {
+        story.m_caret = caret;
+        story.m_selectionAnchor = anchor;
+        story.m_selectionEnd = end;
+        story.m_bSelectionActive = hadSelection;
+        MessageBeep(MB_ICONASTERISK);
+        return FALSE;
+    }
+    m_view.RedrawObject(frame, TRUE, FALSE);
+    m_view.UpdateNow();
+    m_view.FollowTextCaret(frame, TRUE, nullptr);
+    m_view.Commands<CTextCommands>().SyncTextAttributes(frame);
+    return TRUE;
+}
+
+BOOL CParagraphCommands::ReplaceNextText(const CString& sought, const CString& replacement)
+{
+    CTextRect* frame = m_pSearchFrame ? m_pSearchFrame : SelectedFrame();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!frame || !frame->GetBlock() || !doc)
+        return FALSE;
+    if (!frame->HasSelection() && !FindNextText(sought))
+        return FALSE;
+    AddTask(doc, new CFindReplaceStaticTextTask(doc, frame, WithParagraphEnds(sought), WithParagraphEnds(replacement)));
+    return TRUE;
+}
+
+void CParagraphCommands::ReplaceAll(const CString& sought, const CString& replacement, BOOL bIgnoreCase)
+{
+    CTextRect* frame = m_pSearchFrame ? m_pSearchFrame : SelectedFrame();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (frame && doc)
+        AddTask(doc, new CReplaceStaticTextTask(doc, frame, WithParagraphEnds(sought), WithParagraphEnds(replacement),
+                                                !bIgnoreCase));
+}
+
+// --- Fitting and switches ---------------------------------------------------------------------------------
+
+void CParagraphCommands::OnFitTextToFrame()
+{
+    CTextRect* frame = SelectedFrame();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    // A chain's frames share their sizes with the others: only a frame of its own, with text.
+    if (frame && doc && frame->GetChainFrameCount() == 1 && !frame->IsEmpty())
+        AddTask(doc, new CAdjustTextSizeToFrameStaticTextTask(doc, frame));
+}
+
+BOOL CParagraphCommands::OnFitFrameToText(UINT)
+{
+    CTextRect* frame = SelectedFrame();
+    if (!frame)
+        return TRUE;
+    if (frame->GetVerticalJustification() == 3)
+        return FALSE; // spread text: the command goes on to the next target
+    frame->ClearSelection();
+    frame->UpdateCaret();
+    frame->FitFrameToText();
+    return TRUE;
+}
+
+void CParagraphCommands::OnTypeTextHere()
+{
+    CTmpGroup* group = m_view.CurrentSelection();
+    POSITION pos = group ? group->GetFirstChildPosition(nullptr) : nullptr;
+    CTextRect* frame = pos ? AsTextFrame(group->GetNextChild(&pos)) : nullptr;
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!frame || !frame->GetBlock() || !doc)
+        return;
+    frame->GetBlock()->ToggleSelectAll();
+    m_view.RedrawObject(frame, TRUE, TRUE);
+    doc->SetModifiedFlag(); // a state of the text, without an undo step
+}
+
+void CParagraphCommands::OnShowSpecialChars()
+{
+    if (CTavixApp* app = GetTavixApp()) {
+        app->m_defaults.m_showSpecialChar = !app->m_defaults.m_showSpecialChar;
+        m_view.OnViewRefresh(ID_VIEW_REFRESH);
+    }
+}
+
+void CParagraphCommands::OnUpdateShowSpecialChars(CCmdUI* pCmdUI)
+{
+    const CTavixApp* app = GetTavixApp();
+    pCmdUI->SetCheck(app && app->m_defaults.m_showSpecialChar ? 1 : 0);
+}
+
+void CParagraphCommands::OnDisplayBB()
+{
+    if (CTavixApp* app = GetTavixApp()) {
+        app->m_defaults.m_displayBB = !app->m_defaults.m_displayBB;
+        m_view.OnViewRefresh(ID_VIEW_REFRESH);
+    }
+}
+
+void CParagraphCommands::OnUpdateDisplayBB(CCmdUI* pCmdUI)
+{
+    const CTavixApp* app = GetTavixApp();
+    pCmdUI->SetCheck(app && app->m_defaults.m_displayBB ? 1 : 0);
+}
+
+// --- Insertions -------------------------------------------------------------------------------------------
+
+void CParagraphCommands::EnterTextEditing()
+{
+    const int state = m_view.HasMouseState() ? m_view.GetMouseState() : MS_IDLE;
+    if (state == MS_TEXT_EDITING || state == MS_TEXT_IDLE || state == MS_TEXT_SELECTING)
+        return;
+    if (CTavixDoc* doc = m_view.GetTavixDocument())
+        doc->OnModeTextBlock(0);
+}
+
+void CParagraphCommands::OnInsertCharacter(UINT nID)
+{
+    EnterTextEditing();
+    CTextRect* frame = SelectedFrame();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!frame || !doc)
+        return;
+    BYTE ch = 0;
+    switch (nID) {
+    case ID_INSERT_BLOCK_BREAK: ch = 10; break;
+    case ID_INSERT_LINE_BREAK: ch = 11; break;
+    case ID_INSERT_NBSP: ch = 160; break;
+    default: ch = 31; break; // the optional hyphen
+    }
+    AddTask(doc, new CTypeStaticTextTask(doc, frame, ch, 1));
+}
+
+void CParagraphCommands::InsertField(int value, int code)
+{
+    CTextRect* frame = SelectedFrame();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (frame && doc)
+        AddTask(doc, new CInsertFieldStaticTextTask(doc, frame, value, BYTE(code)));
+}
+
+void CParagraphCommands::OnInsertPageField(UINT nID)
+{
+    EnterTextEditing();
+    InsertField(int(nID - ID_INSERT_PAGE_NUMBER), kFieldPage);
+}
+
+void CParagraphCommands::OnUpdateInsertPageField(CCmdUI* pCmdUI) { pCmdUI->Enable(SelectedFrame() != nullptr); }
+
+void CParagraphCommands::OnInsertCounter()
+{
+    EnterTextEditing();
+    CDlgCompteur dialog(&m_view);
+    if (dialog.DoModal() != IDOK)
+        return;
+    InsertField(dialog.GetStart(), kFieldCounter);
+}
+
+void CParagraphCommands::OnInsertSum()
+{
+    EnterTextEditing();
+    CTextRect* frame = SelectedFrame();
+    if (!frame || !frame->IsCell())
+        return;
+    m_view.KillTimer(kTimerCaret);
+    frame->RemoveCaret();
+    CDlgSigma dialog(&m_view);
+    if (dialog.DoModal() == IDOK)
+        InsertField(dialog.GetPackedRange(), kFieldSum);
+    m_view.RestartCaretBlink();
+}
+
+void CParagraphCommands::OnHyperlink()
+{
+    CDraw* single = m_view.GetSingleSelection();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!single || !doc)
+        return;
+    CTextRect* frame = AsTextFrame(single);
+    const bool editingText = frame && frame->GetBlock() && m_view.HasMouseState() &&
+                             m_view.GetMouseState() == MS_TEXT_EDITING;
+    CString current;
+    if (editingText)
+        current = frame->GetBlock()->m_typingCharAttr.m_link;
+    else if (single->GetInternalName().Left(5) == "LINK:")
+        current = single->GetInternalName().Mid(5);
+    CDlgInternalName dialog(&m_view);
+    dialog.SetLink(current);
+    if (dialog.DoModal() != IDOK)
+        return;
+    CString link = dialog.GetLink();
+    if (link.Left(3) == "www")
+        link = "http://" + link;
+    // Links are stored and exported: only web and mail addresses.
+    if (!CDlgInternalName::IsAcceptedName("LINK:" + link)) {
+        AfxMessageBox(IDS_LINK_REFUSED, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    RememberLink(link);
+    if (editingText) {
+        TextSettings s;
+        s.mask = CChangeStaticTextSettingsTask::kLink;
+        s.link = link;
+        AddTask(doc, new CChangeStaticTextSettingsTask(doc, frame, s));
+    } else {
+        AddTask(doc, new CInternalNameTask(doc, "LINK:" + link));
+    }
+}

@@ -1,0 +1,533 @@
+#include "view/commands/CTextCommands.h"
+
+#include "app/CMainFrame.h"
+#include "app/CTavixApp.h"
+#include "app/controls/CNumComboBox.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "drawing/CComplexDraw.h"
+#include "drawing/CTmpGroup.h"
+#include "platform/afx/CException.h"
+#include "platform/gdi/ScreenMetrics.h"
+#include "platform/win/AfxReportException.h"
+#include "platform/win/CCmdUI.h"
+#include "platform/win/CWaitCursor.h"
+#include "resources/CommandIds.h"
+#include "text/CTextRect.h"
+#include "undo/CChangeStaticTextSettingsTask.h"
+#include "undo/CDynamicTextTaskChangeTextSettings.h"
+#include "undo/CMultiTask.h"
+#include "undo/CTaskStack.h"
+#include "view/CTavixView.h"
+#include "view/commands/CParagraphCommands.h"
+#include "view/dialogs/CDlgCharSettings.h"
+#include "view/dialogs/CDlgTextProperties.h"
+#include "view/input/MouseStates.h"
+#include "view/tools/NewText.h"
+
+#include <memory>
+#include <vector>
+
+BEGIN_MESSAGE_MAP(CTextCommands, CViewCommands)
+    ON_COMMAND(ID_TEXT_BOLD, OnBold)
+    ON_COMMAND(ID_TEXT_ITALIC, OnItalic)
+    ON_COMMAND(ID_TEXT_UNDERLINE, OnUnderline)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_BOLD, OnUpdateBold)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_ITALIC, OnUpdateItalic)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_UNDERLINE, OnUpdateUnderline)
+    ON_CBN_SELCHANGE(ID_FONT_COMBO, OnFontComboChange)
+    ON_CBN_SELCHANGE(ID_SIZE_COMBO, OnSizeComboChange)
+    ON_CBN_SETFOCUS(ID_SIZE_COMBO, OnSizeComboFocus)
+    ON_COMMAND(ID_TEXT_CHARACTERS, OnCharacterDialog)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_CHARACTERS, OnUpdateCharacterDialog)
+    ON_COMMAND(ID_TEXT_HIGHLIGHT, OnHighlight)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_HIGHLIGHT, OnUpdateHighlight)
+    ON_COMMAND(ID_TEXT_CHARACTERISTICS, OnTextCharacteristics)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_CHARACTERISTICS, OnUpdateTextCharacteristics)
+END_MESSAGE_MAP()
+
+namespace {
+
+bool InFreeDeformation()
+{
+    const CTavixApp* app = GetTavixApp();
+    return app && app->m_mode == EditMode::FreeDeformation;
+}
+
+// Graphic text: a text object that is not a text frame.
+bool IsGraphicText(CDraw* p) { return p->GetTextKind() != 0 && !p->IsTextRect(); }
+
+// The selection's members.
+std::vector<CDraw*> Members(CTmpGroup* group)
+{
+    std::vector<CDraw*> members;
+    for (POSITION pos = group ? group->GetFirstChildPosition(nullptr) : nullptr; pos;)
+        members.push_back(group->GetNextChild(&pos));
+    return members;
+}
+
+// The text frames among a composite's children (a table's cells, a text-in-figure group's frames).
+std::vector<CTextRect*> ChildFrames(CDraw* object)
+{
+    std::vector<CTextRect*> frames;
+    auto* complex = dynamic_cast<CComplexDraw*>(object);
+    for (POSITION pos = complex ? complex->GetFirstChildPosition(nullptr) : nullptr; pos;)
+        if (CTextRect* frame = AsTextFrame(complex->GetNextChild(&pos)))
+            frames.push_back(frame);
+    return frames;
+}
+
+// Hands a composite to the stack when it holds a task.
+void AddIfAny(CTavixDoc* doc, std::unique_ptr<CMultiTask> multi)
+{
+    if (multi->GetCount() > 0)
+        doc->m_taskStack.AddTask(multi.release());
+}
+
+} // namespace
+
+CFontCaract CTextCommands::CurrentFace() const
+{
+    const CTavixApp* app = GetTavixApp();
+    const int index = m_view.m_curTextAttrs.font;
+    if (!app || !app->m_fontList.IsValidIndex(index))
+        return CFontCaract();
+    const FontList::Entry& entry = app->m_fontList.GetAt(index);
+    return CFontCaract(entry.face, entry.charSet);
+}
+
+TextSettings CTextCommands::CurrentSettings(int mask) const
+{
+    const TextAttributes& t = m_view.m_curTextAttrs;
+    TextSettings s;
+    s.mask = mask;
+    s.font = CurrentFace();
+    s.bold = t.bold;
+    s.italic = t.italic;
+    s.underline = t.underline;
+    s.size = t.size;
+    s.flag2 = t.hyphenation;
+    return s;
+}
+
+// --- Applying the current values ------------------------------------------------------------------
+
+int CTextCommands::ApplyTextFormat(int mask)
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CTmpGroup* group = m_view.CurrentSelection();
+    CPage* page = m_view.GetCurrentPage();
+    if (!doc || !group || !page)
+        return 0;
+    CWaitCursor wait;
+    CRect rc = page->GetSelectionRect();
+    m_view.InvalidateDocRect(rc, FALSE, 1);
+    const TextSettings settings = CurrentSettings(mask);
+    const std::vector<CDraw*> members = Members(group);
+    int result = 0;
+    try {
+        if (group->AreAllTables()) {
+            // Every cell of every table, the last table first; the row and column refits come with the table tasks.
+            auto multi = std::make_unique<CMultiTask>(doc);
+            for (auto it = members.rbegin(); it != members.rend(); ++it)
+                for (CTextRect* cell : ChildFrames(*it))
+                    multi->AddAndDo(new CChangeStaticTextSettingsTask(doc, cell, settings));
+            AddIfAny(doc, std::move(multi));
+        } else if (group->ContainsText(2)) {
+            auto multi = std::make_unique<CMultiTask>(doc);
+            for (CDraw* object : members) {
+                auto* text = dynamic_cast<CTextDraw*>(object);
+                if (!text)
+                    continue;
+                if (text->GetEditState() != 0 && !text->HasSelection()) {
+                    // Only what is typed next changes: no undo step.
+                    if (mask & 1)
+                        text->SetBold(settings.bold);
+                    if (mask & 4)
+                        text->SetItalic(settings.italic);
+                    if (mask & 16)
+                        text->SetUnderline(settings.underline);
+                    if (mask & 2)
+                        text->SetFaceName(settings.font.m_strFace);
+                    text->ShowCaret();
+                    result = 1;
+                    continue;
+                }
+                multi->AddAndDo(new CDynamicTextTaskChangeTextSettings(doc, text, settings));
+                result = text->HasSelection() ? 0 : 1;
+            }
+            AddIfAny(doc, std::move(multi));
+        } else if (group->ContainsText(1)) {
+            auto multi = std::make_unique<CMultiTask>(doc);
+            for (CDraw* object : members)
+                if (CTextRect* frame = AsTextFrame(object))
+                    multi->AddAndDo(new CChangeStaticTextSettingsTask(doc, frame, settings));
+            AddIfAny(doc, std::move(multi));
+        } else if (members.size() == 1) {
+            // A text-in-figure group: each of its frames.
+            CDraw* single = members.front();
+            auto* complex = dynamic_cast<CComplexDraw*>(single);
+            if (complex && complex->GetComplexType() == kComplexTextInFigure) {
+                auto multi = std::make_unique<CMultiTask>(doc);
+                for (CTextRect* frame : ChildFrames(single))
+                    multi->AddAndDo(new CChangeStaticTextSettingsTask(doc, frame, settings));
+                AddIfAny(doc, std::move(multi));
+            } else {
+                result = 1;
+            }
+        } else {
+            result = members.empty() ? 0 : 1;
+        }
+    } catch (...) {
+        AfxReportCurrentException();
+    }
+    group->RecalcBounds(0, 0, 0);
+    rc = page->GetSelectionRect();
+    m_view.InvalidateDocRect(rc, FALSE, 1);
+    return result;
+}
+
+// --- Bold, italic, underline -------------------------------------------------------------------------
+
+BOOL CTextCommands::SelectionTakesFormat()
+{
+    for (CDraw* p : Members(m_view.CurrentSelection()))
+        if (p->GetTextKind() != 0 || p->IsTTChar() || p->GetTableKind() != 0 || p->IsTreeDiagram())
+            return TRUE;
+    return FALSE;
+}
+
+void CTextCommands::ToggleWeight(int field, int mask)
+{
+    TextAttributes& t = m_view.m_curTextAttrs;
+    int* current[] = {&t.bold, &t.italic, &t.underline};
+    int* defaults[] = {&t.defaultBold, &t.defaultItalic, &t.defaultUnderline};
+    int result = 1;
+    if (!m_view.NothingSelected()) {
+        *current[field] = !*current[field];
+        result = ApplyTextFormat(mask);
+    }
+    if (result)
+        *defaults[field] = !*defaults[field];
+}
+
+void CTextCommands::UpdateWeight(CCmdUI* pCmdUI, int field)
+{
+    const TextAttributes& t = m_view.m_curTextAttrs;
+    const int current[] = {t.bold, t.italic, t.underline};
+    const int defaults[] = {t.defaultBold, t.defaultItalic, t.defaultUnderline};
+    if (m_view.NothingSelected()) {
+        pCmdUI->Enable(TRUE);
+        pCmdUI->SetCheck(defaults[field] ? 1 : 0);
+    } else if (SelectionTakesFormat()) {
+        pCmdUI->Enable(!InFreeDeformation());
+        pCmdUI->SetCheck(current[field] ? 1 : 0);
+    } else {
+        pCmdUI->SetCheck(0);
+        pCmdUI->Enable(FALSE);
+    }
+}
+
+void CTextCommands::OnBold() { ToggleWeight(0, CChangeStaticTextSettingsTask::kBold); }
+void CTextCommands::OnItalic() { ToggleWeight(1, CChangeStaticTextSettingsTask::kItalic); }
+void CTextCommands::OnUnderline() { ToggleWeight(2, CChangeStaticTextSettingsTask::kUnderline); }
+void CTextCommands::OnUpdateBold(CCmdUI* pCmdUI) { UpdateWeight(pCmdUI, 0); }
+void CTextCommands::OnUpdateItalic(CCmdUI* pCmdUI) { UpdateWeight(pCmdUI, 1); }
+void CTextCommands::OnUpdateUnderline(CCmdUI* pCmdUI) { UpdateWeight(pCmdUI, 2); }
+
+// --- The style bars' face and size ------------------------------------------------------------------
+
+void CTextCommands::OnFontComboChange()
+{
+    const CMainFrame* frame = GetTavixMainFrame();
+    const CTavixApp* app = GetTavixApp();
+    if (InFreeDeformation() || !frame || !app)
+        return;
+    const FontList::Entry* font = frame->GetStyleBarFontName();
+    const int index = font ? app->FindFont(font->face, font->charSet) : -1;
+    if (index < 0)
+        return; // a face the application does not list
+    TextAttributes& t = m_view.m_curTextAttrs;
+    int result = 1;
+    if (!m_view.NothingSelected()) {
+        t.font = index;
+        result = ApplyTextFormat(CChangeStaticTextSettingsTask::kFace);
+    }
+    if (result)
+        t.defaultFont = index;
+}
+
+void CTextCommands::OnSizeComboChange()
+{
+    const CMainFrame* frame = GetTavixMainFrame();
+    m_view.m_curTextAttrs.size = frame ? frame->GetStyleBarFontSize(TRUE) : 10;
+    ApplySize();
+}
+
+void CTextCommands::OnSizeComboFocus() { m_view.m_ignoreMouse = 1; }
+
+void CTextCommands::ApplySize()
+{
+    if (InFreeDeformation())
+        return;
+    m_view.m_ignoreMouse = 0;
+    TextAttributes& t = m_view.m_curTextAttrs;
+    int result = 1;
+    if (!m_view.NothingSelected())
+        result = ApplyTextFormat(CChangeStaticTextSettingsTask::kSize);
+    if (result)
+        t.defaultSize = t.size;
+}
+
+void CTextCommands::OnStyleBarValueChanged(LPARAM control)
+{
+    auto* box = reinterpret_cast<CWnd*>(control);
+    if (!box || !box->IsKindOf(RUNTIME_CLASS(CNumComboBox)) || box->GetDlgCtrlID() != int(ID_SIZE_COMBO))
+        return;
+    m_view.TakeFocus();
+    const CMainFrame* frame = GetTavixMainFrame();
+    m_view.m_curTextAttrs.size = frame ? frame->GetStyleBarFontSize(FALSE) : 10;
+    ApplySize();
+}
+
+void CTextCommands::CommitSizeBox()
+{
+    m_view.TakeFocus();
+    CTmpGroup* group = m_view.CurrentSelection();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    const CMainFrame* frame = GetTavixMainFrame();
+    const int size = frame ? frame->GetStyleBarFontSize(FALSE) : 10;
+    TextAttributes& t = m_view.m_curTextAttrs;
+    const std::vector<CDraw*> members = Members(group);
+    if (members.empty()) {
+        t.defaultSize = size;
+    } else if (members.size() == 1 && doc) {
+        CDraw* object = members.front();
+        t.size = size;
+        try {
+            if (CTextRect* frameObject = AsTextFrame(object))
+                doc->m_taskStack.AddTask(new CChangeStaticTextSettingsTask(
+                    doc, frameObject, CurrentSettings(CChangeStaticTextSettingsTask::kSize)));
+            else if (auto* text = dynamic_cast<CTextDraw*>(object); text && IsGraphicText(object))
+                doc->m_taskStack.AddTask(new CDynamicTextTaskChangeTextSettings(
+                    doc, text, CurrentSettings(CChangeStaticTextSettingsTask::kSize)));
+            else
+                t.defaultSize = size;
+        } catch (...) {
+            AfxReportCurrentException();
+        }
+        group->RecalcBounds(0, 0, 0);
+    }
+    m_view.m_ignoreMouse = 0;
+}
+
+// --- From the text to the bars ------------------------------------------------------------------------
+
+void CTextCommands::SyncTextAttributes(CDraw* pText)
+{
+    if (!pText)
+        return;
+    CTavixApp* app = GetTavixApp();
+    TextAttributes& t = m_view.m_curTextAttrs;
+    CTextRect* frame = AsTextFrame(pText);
+    if (!frame && pText->GetTableKind() != 0) {
+        // A table shows its first cell's text.
+        const std::vector<CTextRect*> cells = ChildFrames(pText);
+        frame = cells.empty() ? nullptr : cells.front();
+    }
+    CString face;
+    int charSet = 0;
+    if (frame && frame->GetBlock()) {
+        CCharAttr attr;
+        frame->GetSelectionCharAttr(attr);
+        const CParAttr& par = frame->GetSelectionParAttr();
+        face = attr.m_logFont.lfFaceName;
+        charSet = attr.m_logFont.lfCharSet;
+        t.size = attr.m_logFont.lfHeight;
+        t.bold = attr.m_logFont.lfWeight > 400;
+        t.italic = attr.m_logFont.lfItalic != 0;
+        t.underline = attr.m_logFont.lfUnderline != 0;
+        t.just[0] = par.m_alignment;
+        t.listKind = par.GetIndent().GetKind();
+        t.language = attr.m_language;
+        t.hyphenation = attr.m_flag2;
+        COLORREF third = 0;
+        frame->GetTypingColors(m_view.m_textColors[0], m_view.m_textColors[1], third);
+    } else if (auto* text = dynamic_cast<CTextDraw*>(pText)) {
+        int height = 0, alignment = 0;
+        BOOL bold = FALSE, italic = FALSE, underline = FALSE;
+        text->GetCharFormat(face, height, bold, italic, underline, alignment, charSet);
+        if (height > 0)
+            t.size = height;
+        t.bold = bold;
+        t.italic = italic;
+        t.underline = underline;
+        if (alignment != 4) // mixed alignments leave the value
+            t.just[0] = alignment;
+    } else {
+        return;
+    }
+    if (app && !face.IsEmpty()) {
+        const int index = app->FindFont(face, charSet);
+        if (index >= 0)
+            t.font = index;
+    }
+    ShowTextFontInStyleBars();
+}
+
+void CTextCommands::ShowTextFontInStyleBars()
+{
+    CMainFrame* frame = GetTavixMainFrame();
+    const CTavixApp* app = GetTavixApp();
+    if (!frame || !app)
+        return;
+    const TextAttributes& attrs = m_view.m_curTextAttrs;
+    if (app->m_fontList.IsValidIndex(attrs.font)) {
+        const FontList::Entry& font = app->m_fontList.GetAt(attrs.font);
+        frame->SelectFontInStyleBars(font.face, font.charSet);
+    }
+    if (attrs.size > 0)
+        frame->SetStyleBarFontSize(attrs.size);
+}
+
+// --- New text -----------------------------------------------------------------------------------------
+
+void CTextCommands::GetCurrentLogFont(LOGFONT& lf, COLORREF& textColor, COLORREF& highlightColor, int& alignment)
+{
+    TextAttributes& t = m_view.m_curTextAttrs;
+    t.size = t.defaultSize;
+    t.font = t.defaultFont;
+    t.bold = t.defaultBold;
+    t.italic = t.defaultItalic;
+    t.underline = t.defaultUnderline;
+    t.just[0] = t.just[1];
+    BuildNewTextFont(m_view, &lf);
+    textColor = m_view.m_textColors[0];
+    highlightColor = m_view.m_textColors[1];
+    alignment = t.just[0];
+}
+
+void CTextCommands::GetCurrentTextAttributes(CString& face, BYTE& charSet, double& zoom, int& size, BOOL& bold,
+                                             BOOL& italic, BOOL& underline)
+{
+    face.Empty();
+    charSet = 0;
+    if (const CMainFrame* frame = GetTavixMainFrame())
+        if (const FontList::Entry* font = frame->GetStyleBarFontName()) {
+            face = font->face;
+            charSet = font->charSet;
+        }
+    const TextAttributes& t = m_view.m_curTextAttrs;
+    zoom = m_view.m_zoom;
+    size = t.size;
+    bold = t.bold;
+    italic = t.italic;
+    underline = t.underline;
+}
+
+void CTextCommands::SetCurrentTextSettings(BOOL bold, BOOL italic, BOOL underline, const CFontCaract& font, int size)
+{
+    TextAttributes& t = m_view.m_curTextAttrs;
+    t.defaultBold = bold;
+    t.defaultItalic = italic;
+    t.defaultUnderline = underline;
+    t.defaultSize = size;
+    if (const CTavixApp* app = GetTavixApp()) {
+        const int index = app->FindFont(font.m_strFace, font.m_nCharSet);
+        if (index >= 0)
+            t.defaultFont = index;
+    }
+}
+
+// --- Character dialog, highlight, graphic text's characteristics ------------------------------------
+
+void CTextCommands::OnUpdateCharacterDialog(CCmdUI* pCmdUI) { pCmdUI->Enable(AsTextFrame(m_view.GetSingleSelection()) != nullptr); }
+
+void CTextCommands::OnCharacterDialog()
+{
+    CTextRect* frame = AsTextFrame(m_view.GetSingleSelection());
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!frame || !frame->GetBlock() || !doc)
+        return;
+    CNewBlock& story = *frame->GetBlock();
+    const int dpi = ScreenLogPixelsY();
+    LOGFONT lf = story.m_typingCharAttr.m_logFont;
+    const int flags = story.m_typingCharAttr.m_flags;
+    lf.lfHeight = PointsToLogHeight(lf.lfHeight, dpi);
+    CDlgCharSettings dialog(&m_view);
+    dialog.SetFont(lf, flags);
+    if (dialog.DoModal() != IDOK)
+        return;
+    LOGFONT chosen = dialog.GetFont();
+    const int chosenFlags = dialog.GetFlags();
+    chosen.lfHeight = LogHeightToPoints(chosen.lfHeight, dpi);
+    const int change = story.CompareWithTypingAttributes(chosen, chosenFlags);
+    if (change == 0)
+        return; // nothing changed: no undo step, the document stays as it was
+    TextSettings s;
+    s.mask = change & (CCharAttr::kBold | CCharAttr::kFace | CCharAttr::kItalic | CCharAttr::kHeight |
+                       CCharAttr::kUnderline | CCharAttr::kCase | CCharAttr::kPosition);
+    s.font = CFontCaract(chosen.lfFaceName, chosen.lfCharSet);
+    s.bold = chosen.lfWeight != 400;
+    s.underline = chosen.lfUnderline != 0;
+    s.italic = chosen.lfItalic != 0;
+    s.size = chosen.lfHeight;
+    s.flag2 = story.m_typingCharAttr.m_flag2;
+    s.caseBits = chosenFlags;
+    try {
+        doc->m_taskStack.AddTask(new CChangeStaticTextSettingsTask(doc, frame, s));
+    } catch (...) {
+        AfxReportCurrentException();
+    }
+}
+
+void CTextCommands::OnUpdateHighlight(CCmdUI* pCmdUI)
+{
+    CTextRect* frame = AsTextFrame(m_view.GetSingleSelection());
+    pCmdUI->Enable(frame != nullptr);
+    pCmdUI->SetCheck(frame && frame->GetBlock() && frame->GetBlock()->m_typingCharAttr.m_highlight ? 1 : 0);
+}
+
+void CTextCommands::OnHighlight()
+{
+    CTextRect* frame = AsTextFrame(m_view.GetSingleSelection());
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!frame || !frame->GetBlock() || !doc)
+        return;
+    TextSettings s;
+    s.mask = CChangeStaticTextSettingsTask::kHighlight;
+    s.highlight = !frame->GetBlock()->m_typingCharAttr.m_highlight;
+    try {
+        doc->m_taskStack.AddTask(new CChangeStaticTextSettingsTask(doc, frame, s));
+    } catch (...) {
+        AfxReportCurrentException();
+    }
+}
+
+void CTextCommands::OnUpdateTextCharacteristics(CCmdUI* pCmdUI)
+{
+    BOOL text = FALSE;
+    for (CDraw* p : Members(m_view.CurrentSelection()))
+        text = text || p->GetTextKind() != 0;
+    pCmdUI->Enable(text && !InFreeDeformation());
+}
+
+void CTextCommands::OnTextCharacteristics()
+{
+    CDraw* single = m_view.GetSingleSelection();
+    if (!single)
+        return;
+    if (single->IsTextRect()) {
+        m_view.Commands<CParagraphCommands>().OnParagraphs();
+        return;
+    }
+    auto* text = dynamic_cast<CTextDraw*>(single);
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!text || !doc)
+        return;
+    CDlgTextProperties dialog(&m_view);
+    if (dialog.DoModal() != IDOK && dialog.HasApplied())
+        doc->m_taskStack.UndoAndDiscardLast();
+    if (text->GetEditState() != 0 && !text->HasSelection())
+        text->ShowCaret();
+}

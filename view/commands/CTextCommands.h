@@ -1,0 +1,72 @@
+#pragma once
+// CTextCommands: the character attributes of the selected text (bold, italic, underline, the style bars' face and
+// size, the character dialog, highlighting, graphic text's characteristics) and the flow of the view's current text
+// attributes (m_curTextAttrs) between the text objects, the style bars and the colours bar. Each attribute has a
+// current value, which follows the edited text, and a default, which new text and typing without a selection take.
+#include "platform/afx/CString.h"
+#include "platform/gdi/GdiFontTypes.h"
+#include "platform/win/WinTypes.h"
+#include "view/commands/CViewCommands.h"
+
+class CCmdUI;
+class CDraw;
+class CFontCaract;
+struct TextSettings;
+
+class CTextCommands : public CViewCommands {
+public:
+    using CViewCommands::CViewCommands;
+
+    // The current values named by mask (1 bold, 2 face, 4 italic, 8 size, 16 underline, 0x400 hyphenation) given
+    // to the selection; 1 when the defaults are to follow the change (the last object examined is neither a text
+    // frame nor text with a selection), else 0.
+    int ApplyTextFormat(int mask);
+    // A text object's attributes at its caret or over its selection become the current ones, shown in the style
+    // bars and the colours bar.
+    void SyncTextAttributes(CDraw* pText);
+    // The current face and size in the style bars.
+    void ShowTextFontInStyleBars();
+    // New text's font: the current values reset to the defaults first; its colours and alignment.
+    void GetCurrentLogFont(LOGFONT& lf, COLORREF& textColor, COLORREF& highlightColor, int& alignment);
+    // The style bar's font entry (null when none), the zoom, and the current size and weights.
+    void GetCurrentTextAttributes(CString& face, BYTE& charSet, double& zoom, int& size, BOOL& bold, BOOL& italic,
+                                  BOOL& underline);
+    // The five defaults, as the undo of a text-settings change puts them back.
+    void SetCurrentTextSettings(BOOL bold, BOOL italic, BOOL underline, const CFontCaract& font, int size);
+    // A size typed and confirmed in a style bar's size box (WM_VALUECHANGED from the box).
+    void OnStyleBarValueChanged(LPARAM control);
+    // The release that ends the size box's hold: the bar's size given to the single selected text as one task.
+    void CommitSizeBox();
+    // The settings of a change of the current values by mask, for a text frame's task.
+    TextSettings CurrentSettings(int mask) const;
+
+    afx_msg void OnBold();
+    afx_msg void OnItalic();
+    afx_msg void OnUnderline();
+    afx_msg void OnUpdateBold(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateItalic(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateUnderline(CCmdUI* pCmdUI);
+    afx_msg void OnFontComboChange();
+    afx_msg void OnSizeComboChange();
+    afx_msg void OnSizeComboFocus();
+    afx_msg void OnCharacterDialog();
+    afx_msg void OnUpdateCharacterDialog(CCmdUI* pCmdUI);
+    afx_msg void OnHighlight();
+    afx_msg void OnUpdateHighlight(CCmdUI* pCmdUI);
+    afx_msg void OnTextCharacteristics();
+    afx_msg void OnUpdateTextCharacteristics(CCmdUI* pCmdUI);
+
+private:
+    // Bold, italic or underline: the current value toggled and applied, the default toggled with it when the
+    // selection is empty or ApplyTextFormat asks.
+    void ToggleWeight(int field, int mask); // field 0 bold, 1 italic, 2 underline
+    void UpdateWeight(CCmdUI* pCmdUI, int field);
+    // The size the style bar shows, applied.
+    void ApplySize();
+    // Whether the selection takes character formats: text, graphic-text characters, tables or a tree diagram.
+    BOOL SelectionTakesFormat();
+    // The face of the current font index; empty when the index is not in the application's list.
+    CFontCaract CurrentFace() const;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,35 @@
+#include "view/dialogs/CDlgCompteur.h"
+
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/CDialogTemplate.h"
+#include "resources/StringIds.h"
+#include "view/commands/CParagraphCommands.h"
+
+#include <QGridLayout>
+
+namespace {
+
+const bool registeredCompteur = CDialogTemplate::Register(IDD_COUNTER, [](CDialogTemplate& t) {
+    using D = CDlgCompteur;
+    t.SetCaption("Incrémentation");
+    auto* grid = new QGridLayout;
+    grid->addWidget(t.RadioButton(D::IDC_NUMBER, "&Nombre", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP), 0, 0);
+    grid->addWidget(t.RadioButton(D::IDC_CHARACTER, "&Caractère"), 0, 1);
+    grid->addWidget(t.Static(-1, "Première valeur"), 1, 0);
+    grid->addWidget(t.Edit(D::IDC_FIRST), 1, 1);
+    grid->addLayout(t.OkCancelRow(), 2, 0, 1, 2);
+    t.SetLayout(grid);
+});
+
+} // namespace
+
+void CDlgCompteur::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Radio(pDX, IDC_NUMBER, m_nKind);
+    DDX_Text(pDX, IDC_FIRST, m_strFirst);
+    if (pDX->m_bSaveAndValidate && !CounterStart(m_strFirst, m_nKind == 1, m_nStart)) {
+        AfxMessageBox(IDS_COUNTER_REFUSED, MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+}

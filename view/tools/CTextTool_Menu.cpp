@@ -1,0 +1,59 @@
+// The text modes' menu at a right-button release: a text frame's (311) without the items that do not apply to it,
+// or graphic text's (724).
+#include "app/CTavixApp.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "drawing/CTmpGroup.h"
+#include "platform/win/ZqMenu.h"
+#include "resources/CommandIds.h"
+#include "resources/MenuIds.h"
+#include "tables/CTableau.h"
+#include "text/CNewBlock.h"
+#include "text/CTextRect.h"
+#include "view/CTavixView.h"
+#include "view/tools/CTextTool.h"
+
+ToolReply CTextTool::OnRightButtonUp(UINT, CPoint point)
+{
+    CTavixView& view = View();
+    CTmpGroup* group = view.CurrentSelection();
+    if (!group || group->GetChildCount() == 0)
+        return ToolReply::Taken;
+    ZqMenu menu;
+    if (!menu.LoadMenu(group->IsTextRect() ? IDR_MENU_TEXT : IDR_MENU_GRAPHIC_TEXT))
+        return ToolReply::Taken;
+    if (CTextRect* frame = AsTextFrame(view.GetSingleSelection())) {
+        const CTavixDoc* doc = Doc();
+        const CTavixApp* app = GetTavixApp();
+        if (!doc || !doc->HasMergeLink())
+            menu.DeleteItem(ID_INSERT_MERGE_FIELD);
+        if (!frame->HasSelection())
+            menu.DeleteItem(ID_HYPERLINK);
+        if (frame->IsCell()) {
+            for (UINT id : {ID_INSERT_BLOCK_BREAK, ID_INSERT_COUNTER, ID_INSERT_PAGE_NUMBER, ID_FIT_FRAME_TO_TEXT})
+                menu.DeleteItem(id);
+        } else {
+            menu.DeleteItem(ID_INSERT_SUM);
+        }
+        if (view.m_curTextAttrs.listKind != 1 && view.m_curTextAttrs.listKind != 2)
+            menu.DeleteItem(ID_TEXT_BULLETS_DIALOG);
+        if (!app || !app->m_content.m_advancedMode)
+            menu.DeleteItem(ID_TYPE_TEXT_HERE);
+        else if (frame->GetBlock() && frame->GetBlock()->IsAllSelected())
+            menu.GetPopup().CheckMenuItem(ID_TYPE_TEXT_HERE, MF_BYCOMMAND | MF_CHECKED);
+    }
+    // The two switches show their state.
+    if (const CTavixApp* app = GetTavixApp()) {
+        if (app->m_defaults.m_showSpecialChar)
+            menu.GetPopup().CheckMenuItem(ID_SHOW_SPECIAL_CHARS, MF_BYCOMMAND | MF_CHECKED);
+        if (app->m_defaults.m_displayBB)
+            menu.GetPopup().CheckMenuItem(ID_DISPLAY_BB, MF_BYCOMMAND | MF_CHECKED);
+    }
+    const UINT bars[] = {100, 620};
+    menu.SetToolBars(bars, 2);
+    CPoint screen = point;
+    if (view.m_hWnd)
+        view.ClientToScreen(&screen);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, AfxGetMainWnd());
+    return ToolReply::Taken;
+}
