@@ -112,8 +112,8 @@ constexpr UINT IDS_CANNOT_CREATE_OBJECT = 213; // "Impossible de créer l'objet.
 constexpr UINT IDS_TEXT_BECOMES_FIGURE  = 305; // "Le texte va être converti en une figure graphique et ne pourra plus ê..."
 constexpr UINT IDS_OLE_EDIT_UNAVAILABLE = 61960; // "La modification des objets OLE n'est pas disponible dans Pavonel : ce..."
 constexpr UINT IDS_LINK_REFUSED         = 64300; // "Un hyperlien doit commencer par http://, https:// ou mailto: et ne co..."
-constexpr UINT IDS_COUNTER_REFUSED      = 64410; // "La première valeur doit être un nombre supérieur à 0, ou une lettre de..."
-constexpr UINT IDS_SUM_REFUSED          = 64411; // "Les numéros de ligne et de colonne de la somme doivent être compris e..."
+constexpr UINT IDS_COUNTER_REFUSED      = 64414; // "La première valeur doit être un nombre supérieur à 0, ou une lettre de..."
+constexpr UINT IDS_SUM_REFUSED          = 64415; // "Les numéros de ligne et de colonne de la somme doivent être compris e..."
 
 // Paste formats (the paste-special dialog).
 constexpr UINT IDS_FORMAT_METAFILE = 51437; // "Image de Windows (WMF)"
