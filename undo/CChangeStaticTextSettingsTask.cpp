@@ -128,11 +128,7 @@ void CChangeStaticTextSettingsTask::ReplaceRange(const CSavedText& text)
         story.m_caret = story.MakeTextPos(m_nStart);
         story.InsertSavedText(text);
     }
-    story.ClearSelection();
-    if (m_bHadSelection)
-        story.SetSelection(Synced(m_pStory, m_selStart), Synced(m_pStory, m_selEnd));
-    story.m_caret = Synced(m_pStory, m_caret);
-    story.UpdateCaret();
+    PutBackSelection(m_pStory, m_bHadSelection, m_selStart, m_selEnd, m_caret);
 }
 
 void CChangeStaticTextSettingsTask::Do(CTavixDoc* pDoc)
@@ -158,11 +154,7 @@ void CChangeStaticTextSettingsTask::BeforeRedo(CTavixDoc* pDoc)
 {
     GoToText(pDoc, m_pFrame);
     CNewBlock& story = *m_pStory;
-    story.ClearSelection();
-    if (m_bHadSelection)
-        story.SetSelection(Synced(m_pStory, m_selStart), Synced(m_pStory, m_selEnd));
-    story.m_caret = Synced(m_pStory, m_caret);
-    story.UpdateCaret();
+    PutBackSelection(m_pStory, m_bHadSelection, m_selStart, m_selEnd, m_caret);
     story.m_typingCharAttr = m_oldTyping;
     story.m_typingChanged = m_bOldTypingChanged;
 }

@@ -35,6 +35,16 @@ void CStaticTextTask::RepaintText(CTavixDoc* pDoc, CTextRect* pFrame, BOOL bWhol
     pDoc->SetModifiedFlag();
 }
 
+void CStaticTextTask::PutBackSelection(CNewBlock* pStory, BOOL bHadSelection, const CTextPos& start,
+                                       const CTextPos& end, const CTextPos& caret)
+{
+    pStory->ClearSelection();
+    if (bHadSelection)
+        pStory->SetSelection(Synced(pStory, start), Synced(pStory, end));
+    pStory->m_caret = Synced(pStory, caret);
+    pStory->UpdateCaret();
+}
+
 CTextPos CStaticTextTask::Synced(CNewBlock* pStory, CTextPos pos)
 {
     pos.m_block = pStory;

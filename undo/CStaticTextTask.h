@@ -27,6 +27,10 @@ protected:
     // The repaint after an edit: the frame, the caret followed into sight,
     // the bars in step with the text at the caret. The document is modified.
     static void RepaintText(CTavixDoc* pDoc, CTextRect* pFrame, BOOL bWhole, BOOL bFollow, BOOL bSync);
+    // The recorded selection (when there was one) and caret made current
+    // again, any other selection cleared.
+    static void PutBackSelection(CNewBlock* pStory, BOOL bHadSelection, const CTextPos& start, const CTextPos& end,
+                                 const CTextPos& caret);
 };
 
 class CTypeDeleteStaticTextTask;

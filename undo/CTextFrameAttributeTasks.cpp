@@ -67,12 +67,7 @@ void CChangeParagAttribStaticTextTask::Finish(CTavixDoc* pDoc)
 void CChangeParagAttribStaticTextTask::BeforeRedo(CTavixDoc* pDoc)
 {
     GoToText(pDoc, m_pFrame);
-    CNewBlock& story = *m_pStory;
-    story.ClearSelection();
-    if (m_bHadSelection)
-        story.SetSelection(Synced(m_pStory, m_selStart), Synced(m_pStory, m_selEnd));
-    story.m_caret = Synced(m_pStory, m_caret);
-    story.UpdateCaret();
+    PutBackSelection(m_pStory, m_bHadSelection, m_selStart, m_selEnd, m_caret);
 }
 
 void CChangeParagAttribStaticTextTask::Undo(CTavixDoc* pDoc)
@@ -208,12 +203,7 @@ void CAdjustTextSizeToFrameStaticTextTask::Do(CTavixDoc* pDoc)
 void CAdjustTextSizeToFrameStaticTextTask::BeforeRedo(CTavixDoc* pDoc)
 {
     GoToText(pDoc, m_pFrame);
-    CNewBlock& story = *m_pStory;
-    story.ClearSelection();
-    if (m_bHadSelection)
-        story.SetSelection(Synced(m_pStory, m_selStart), Synced(m_pStory, m_selEnd));
-    story.m_caret = Synced(m_pStory, m_caret);
-    story.UpdateCaret();
+    PutBackSelection(m_pStory, m_bHadSelection, m_selStart, m_selEnd, m_caret);
 }
 
 void CAdjustTextSizeToFrameStaticTextTask::Undo(CTavixDoc* pDoc)

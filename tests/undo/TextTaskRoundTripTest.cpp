@@ -144,8 +144,9 @@ TEST_F(TextTask, TypingDeletingAndCuttingRoundTrip)
         expected.Remove('>');
         EXPECT_STREQ(Text(frame).GetString(), expected.GetString());
         m_stack.Undo();
-        if (row.from != row.to) // the selection comes back selected
+        if (row.from != row.to) { // the selection comes back selected
             EXPECT_TRUE(frame->HasSelection());
+        }
         m_stack.Redo();
     }
 }
@@ -436,8 +437,9 @@ TEST_F(TextTask, DraggingMovesOrCopiesTheTextWithItsFormats)
             return new CDragDropStaticTextTask(&m_doc, source, target, DropPoint(target, row.drop), row.copy);
         });
         EXPECT_STREQ(Text(source).GetString(), row.source);
-        if (row.target)
+        if (row.target) {
             EXPECT_STREQ(Text(target).GetString(), row.target);
+        }
         const CString text = Text(target);
         EXPECT_EQ(Weight(target, unsigned(text.Find("de"))), 700);
         m_stack.Undo();

@@ -177,8 +177,9 @@ TEST(TransformGesture, ControlScalingARealFrameScalesEachSizeAndUndoGivesThemBac
         s.Page()->SelectObject(front(), FALSE);
         CtrlKeyHeld ctrl(s.Window());
         s.view.ApplyTransformator(r);
-        if (i == 0)
+        if (i == 0) {
             EXPECT_EQ(sizes(), (std::vector<LONG>{18, 26}));
+        }
     }
     for (int i = 0; i < 10; ++i)
         s.Tasks().Undo();
@@ -229,8 +230,9 @@ TEST(TransformGesture, ControlScalingATableScalesItsCellsAndUndoGivesThemBack)
         s.Page()->SelectObject(table, FALSE);
         CtrlKeyHeld ctrl(s.Window());
         s.view.ApplyTransformator(r);
-        if (i == 0)
+        if (i == 0) {
             EXPECT_EQ(sizes(), (std::vector<LONG>{18, 26}));
+        }
     }
     EXPECT_EQ(s.Tasks().GetCount(), 10);
     for (int i = 0; i < 10; ++i)
