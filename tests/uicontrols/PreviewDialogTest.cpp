@@ -184,6 +184,8 @@ TEST_F(PreviewDialogs, SavedObjectsShownAsThumbnailsMadeForVisibleFilesOnly)
             EXPECT_EQ(ReaderLog::calls, shown); // made once
             // Another folder drops them: back here, they are made again.
             ClickFile(dlg, File("sub"), true);
+            // On a busy machine the folder changes a little later.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.GetDialogWidget()->directory().dirName() == "sub"; }));
             auto* back = dlg.GetDialogWidget()->findChild<QToolButton*>("backButton");
             ASSERT_NE(back, nullptr);
             QTest::mouseClick(back, Qt::LeftButton);
