@@ -46,6 +46,28 @@ public:
     int m_record = 0;
 };
 
+// A merge picture in its frame ("Cadre"); the record changes nothing here.
+class PictureField : public CComplexDraw {
+public:
+    PictureField()
+    {
+        SetComplexType(kComplexPictureField);
+        Add(new Mark("Cadre 1"), 0, 0);
+        Add(new Mark("Photo"), 2 * kMm, 3 * kMm);
+    }
+    CDraw* Clone() override { return new PictureField; }
+    void ApplyMergeRecord(CMergeDataSource*, int) override {}
+
+private:
+    void Add(CDraw* p, int x, int y)
+    {
+        const POINT pt{x, y};
+        AddOffsetsHead(&pt);
+        AddChildHead(x, y, p);
+        p->SetParent(this);
+    }
+};
+
 // A sheet of 2 x 5 labels of 105 x 57 mm at the sheet's corner.
 void LabelSheet(CPage& page)
 {
@@ -152,6 +174,34 @@ TEST(PageRepeat, FillFromLabelPageFollowsSkipCopiesGapAndRecords)
             }
         }
     }
+}
+
+TEST(PageRepeat, AMergePictureLeavesItsPictureAloneOnEachLabel)
+{
+    merge_test::MergeScene scene;
+    auto source = Records(scene, 3);
+    ASSERT_TRUE(source);
+    CPage label, sheet;
+    LabelSheet(label);
+    const CPoint at = label.m_ptPosition + CPoint(kMm, kMm);
+    auto* field = new PictureField;
+    Place(label, field, at.x, at.y);
+    label.AddToSelection(field, 2);
+    MergeOptions options;
+    int remaining = 1;
+    sheet.FillFromLabelPage(source.get(), &label, 2, kCols, kRows, kStepX, kStepY, options, &remaining);
+    ASSERT_EQ(sheet.GetChildCount(), 2);
+    std::vector<CPoint> places;
+    for (POSITION pos = sheet.GetLastChildPosition(nullptr); pos;) {
+        CDraw* p = sheet.GetPrevChild(&pos);
+        EXPECT_EQ(p->GetInternalName(), ""); // the picture, its name emptied
+        EXPECT_EQ(p->GetParent(), &sheet);
+        POINT pt{};
+        sheet.GetDirectChildOffset(&pt, p);
+        places.push_back(pt);
+    }
+    EXPECT_EQ(places[0], at + CPoint(2 * kMm, 3 * kMm));
+    EXPECT_EQ(places[1], at + CPoint(kStepX + 2 * kMm, 3 * kMm));
 }
 
 TEST(PageRepeat, CopyNamesAreWrittenInFullPastOneHundred)
