@@ -369,6 +369,7 @@ TEST(PagePrint, SheetsFollowCopiesSkipMergeAndPaperKind)
         int records; // selected merge records, -1 no source
         int paperKind;
         std::vector<std::string> sheets;
+        bool zeroStep = false; // a layout of no step counts one label
     } cases[] = {
         {"unchanged", {}, -1, 0, Sheets({"R.........+M"})},
         {"copies 3", {0, 3, 0, 0, 0}, -1, 0, Sheets({"RRR.......+M"})},
@@ -378,11 +379,15 @@ TEST(PagePrint, SheetsFollowCopiesSkipMergeAndPaperKind)
         {"copies 3 gap 1", {1, 3, 0, 0, 1}, 2, 0, Sheets({"RRR.RRR...+M"})},
         {"odd paper kind", {0, 3, 0, 0, 0}, -1, 1, Sheets({"RR.R......+M"})},
         {"no selected record", {0, 1, 0, 0, 1}, 0, 0, Sheets({"..........+M"})},
+        {"zero step", {0, 3, 0, 0, 0}, -1, 0, Sheets({"R.........+M", "R.........+M", "R.........+M"}),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PrintScene scene;
         scene.page->m_nPaperKind = c.paperKind;
+        if (c.zeroStep)
+            scene.page->ApplyGrid(0, 0, kStepX, kStepY, 0, 0, 0, 0, 0, 0, -1, 2);
         CMergeDataSource* source = nullptr;
         if (c.records >= 0) {
             auto records = Records(scene, std::max(c.records, 1));
