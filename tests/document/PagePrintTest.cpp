@@ -7,6 +7,7 @@
 #include "drawing/CRectangle.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/CPrintInfo.h"
+#include "tests/common/TestOutput.h"
 #include "tests/common/TestUtil.h"
 #include "tests/data/MergeTestUtil.h"
 #include "tests/document/DocumentFixtures.h"
@@ -330,7 +331,8 @@ struct PrintScene : merge_test::MergeScene {
         return at < 0 ? 0 : out.mid(at + 6).section('\n', 0, 0).trimmed().toInt();
     }
     // Each page's labels: 'R' red at the label's centre, '.' white.
-    std::vector<std::string> Pages(const QString& pdf, int pages)
+    // With a name, the renders stay in the test output folder.
+    std::vector<std::string> Pages(const QString& pdf, int pages, const QString& keep = QString())
     {
         std::vector<std::string> out;
         for (int n = 1; n <= pages; ++n) {
@@ -338,6 +340,8 @@ struct PrintScene : merge_test::MergeScene {
             RunTool("pdftoppm", {"-r", QString::number(kDpi), "-png", "-f", QString::number(n), "-l",
                              QString::number(n), "-singlefile", pdf, prefix});
             const QImage image(prefix + ".png");
+            if (!keep.isEmpty())
+                image.save(pavo_test::OutputFile(QString("%1-%2.png").arg(keep).arg(n)));
             std::string labels;
             for (int i = 0; i < kCols * kRows; ++i) {
                 const double x = (i % kCols) * 105 + 52.5, y = (i / kCols) * 57 + 28.5;
@@ -408,7 +412,7 @@ TEST(PagePrint, SheetsFollowCopiesSkipMergeAndPaperKind)
         const QString pdf = scene.dir.file("print.pdf");
         const int pages = scene.Print(info, pdf);
         EXPECT_EQ(pages, int(c.sheets.size()));
-        EXPECT_EQ(scene.Pages(pdf, pages), c.sheets);
+        EXPECT_EQ(scene.Pages(pdf, pages, QString(c.name).replace(' ', '-')), c.sheets);
         EXPECT_EQ(scene.page->m_bPrinting, 0);
         if (source) {
             EXPECT_EQ(source->m_nCurrent, shown);
