@@ -22,6 +22,8 @@ public:
     BOOL IsHtmlMail() const override;
     BOOL IsFullScreen() const override;
     int GetPrintBackground() const override;
+    int GetPrintOutlines() const override;
+    int GetPrintMarks() const override;
     BOOL IsAdvancedMode() const override;
     std::optional<ModelSettings> GetSettings() const override;
     void SetBulletDefaults(const BulletDefaults& bullets) override;

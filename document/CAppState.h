@@ -77,6 +77,9 @@ public:
     virtual BOOL IsFullScreen() const = 0;
     // The print-background setting: 0 none, 1 printed, 2 enlarged.
     virtual int GetPrintBackground() const = 0;
+    // The print settings' label outlines ("&Grille") and cutting marks.
+    virtual int GetPrintOutlines() const { return 0; }
+    virtual int GetPrintMarks() const { return 0; }
     // Mirrored or head-to-tail printing: 0 off, 1 to 3 the print options' mode.
     virtual int GetMirrorPrintMode() const { return 0; }
     // Whether the content folder is in advanced mode (older save formats).

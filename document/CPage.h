@@ -20,6 +20,8 @@
 class CBackBmp;
 class CDC;
 class CPrintInfo;
+class CMergeDataSource;
+struct MergeOptions;
 class CTableau;
 class CTTBlock;
 class CWnd;
@@ -113,6 +115,30 @@ public:
     // The selected objects, moved by the printer's calibration offset.
     BOOL PrintSelection(CDC* pDC, double zoom, int xScroll, int yScroll, RECT clip,
                         CPrintInfo* pInfo);
+
+    // --- Repetition over a sheet and printing (CPage_Print.cpp) ---------
+    // Fills this sheet with copies of the source page's selection (the
+    // caller selects all of it) at every label position, one merge record
+    // per group of labels when pSource is given. options.skip is used up
+    // here; *pRemaining (gap + copies when a record starts) carries a
+    // record's copies over to the next sheet.
+    void FillFromLabelPage(CMergeDataSource* pSource, CPage* pLabelPage, int maxLabels,
+                           int columns, int rows, int xStep, int yStep, MergeOptions& options,
+                           int* pRemaining);
+    // Replaces a child of this page by clones of it at the label positions;
+    // the object is deleted.
+    void RepeatOnParts(CDraw* pObject, int skip, int count, int order, int gap, int copies);
+    // Prints the page on a print loop's device: unchanged, or as a run of
+    // sheets repeating its first label (copies, skip, merge). (x, y) is the
+    // document point at the device origin, area the part of the page drawn.
+    BOOL PrintPage(CDC* pDC, double zoom, int x, int y, RECT area, CPrintInfo* pInfo);
+    // A temporary copy of the page for one printed sheet; the caller owns it.
+    CPage* MakePrintCopy(BOOL bSelectionOnly);
+    // On a print copy: the source page's first label repeated over the
+    // sheet, without merge records.
+    void FillSheetFromFirstLabel(CPage* pSource, MergeOptions& options, int columns, int rows,
+                                 int xStep, int yStep, int* pRemaining);
+
     // --- Clipboard ------------------------------------------------------
     // The selection into the application clipboard: one object (a clone's
     // source at the clone's place) as itself, several as a group (kind 1).
@@ -428,6 +454,24 @@ public:
     BOOL m_bGuidesLocked = FALSE; // run-time only
 
 protected:
+    // The format, background (bBackground), label layout, paper kind and
+    // document of this page given to a copy.
+    void CopyFormatTo(CPage* pCopy, bool bBackground) const;
+    // A copy of one object for another page: a whole text chain's frame by
+    // Duplicate, anything else by Clone.
+    CDraw* CopyObject(CDraw* pObject);
+    // The objects placed at a label position, each copy at its offset in
+    // the group plus `at` (bSelect: selected).
+    void PlaceLabelCopy(CPage* pSource, CPoint at, CPoint start, int n, CMergeDataSource* pData,
+                        BOOL bSelect);
+    // The objects from the back to the front, moved by shift; hidden ones
+    // (lock level 2) are not drawn. With pStop only what lies behind it.
+    void DrawObjects(CDC* pDC, double zoom, int xScroll, int yScroll, RECT clip, CDraw* pStop,
+                     UINT flags, CPoint shift);
+    // Adds a child at the front (or the back) of the list, at a place.
+    void PlaceChild(CDraw* pObject, CPoint at, bool atHead);
+    // Selects every object of the page, the back-most first in the group.
+    void SelectAllForRepeat();
     void RepaintSheet();
     // Fits the background again to the page or its label (bAlways 0: only a
     // background fitted to the label).

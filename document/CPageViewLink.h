@@ -12,6 +12,7 @@
 #include <memory>
 
 class CDC;
+class CPrintInfo;
 class CDraw;
 class CTextDraw;
 class CTextRect;
@@ -38,6 +39,9 @@ public:
     // Pixels per 1/100 mm, and the canvas point at the window's top-left.
     virtual double GetZoom() const = 0;
     virtual CPoint GetScrollOrigin() const = 0;
+    // The print loop's preparation of the device for the next printed
+    // page; it clears the job's continue flag past the last page.
+    virtual void PreparePrintDC(CDC*, CPrintInfo*) {}
     // The height of the window's client area in pixels; 0 without a window.
     virtual int GetClientHeight() const { return 0; }
     // What dragged objects snap to: 1 margins, 2 alone the edit zones, 4

@@ -34,8 +34,7 @@ CDraw* CPage::Clone()
         if (pObject->IsClone()) {
             oldClones.push_back(pObject);
         } else {
-            CTextRect* pFrame = AsTextFrame(pObject);
-            pObject = pFrame && HoldsWholeTextChain(pFrame) ? pFrame->Duplicate() : r.pChild->Clone();
+            pObject = CopyObject(pObject);
             if (!pObject)
                 continue;
             pObject->SetParent(pCopy);
@@ -92,19 +91,7 @@ CDraw* CPage::Clone()
             pCopy->RemoveChild(pOld, 0);
 
     pCopy->SetViewState(GetViewState());
-    PageFormatFields format;
-    format.setup = GetPageSetup();
-    format.workSize = m_workSize;
-    format.origin = m_ptPosition;
-    format.name = m_szName;
-    format.showBackground = m_bShowBackground;
-    if (m_bHasBackground && m_pBackground)
-        format.pBackground = static_cast<CBackBmp*>(m_pBackground->Clone());
-    format.paperRef = m_strPaperRef;
-    format.paperName = m_strPaperName;
-    format.paperPicture = m_strPaperPicture;
-    format.paperPrefix = m_strPaperRange;
-    pCopy->SetFormatFields(format);
+    CopyFormatTo(pCopy, m_bHasBackground);
 
     for (POSITION pos = GetFirstHorzGuidePosition(); pos;) {
         const CGuideLine* g = GetNextHorzGuide(pos);
@@ -122,16 +109,40 @@ CDraw* CPage::Clone()
         pCopy->AddEditZone(pZone);
     }
 
+    return pCopy;
+}
+
+CDraw* CPage::CopyObject(CDraw* pObject)
+{
+    CTextRect* pFrame = AsTextFrame(pObject);
+    return pFrame && HoldsWholeTextChain(pFrame) ? pFrame->Duplicate() : pObject->Clone();
+}
+
+void CPage::CopyFormatTo(CPage* pCopy, bool bBackground) const
+{
+    PageFormatFields format;
+    format.setup = GetPageSetup();
+    format.workSize = m_workSize;
+    format.origin = m_ptPosition;
+    format.name = m_szName;
+    format.showBackground = m_bShowBackground;
+    if (bBackground && m_pBackground)
+        format.pBackground = static_cast<CBackBmp*>(m_pBackground->Clone());
+    format.paperRef = m_strPaperRef;
+    format.paperName = m_strPaperName;
+    format.paperPicture = m_strPaperPicture;
+    format.paperPrefix = m_strPaperRange;
+    pCopy->SetFormatFields(format);
+
     CPoint step, origin;
     CSize size;
     int optionA = 0, optionB = 0, columns = 0, rows = 0, gridId = -1;
     GetGridSettings(step, size, origin, optionA, optionB, columns, rows, gridId);
-    pCopy->ApplyGrid(step.x, step.y, size.cx, size.cy, origin.x, origin.y, optionA, optionB, columns, rows, gridId,
-                     2);
+    pCopy->ApplyGrid(step.x, step.y, size.cx, size.cy, origin.x, origin.y, optionA, optionB, columns,
+                     rows, gridId, 2);
     pCopy->m_grid.m_nOptionB = m_grid.m_nOptionB;
     pCopy->m_nPaperKind = m_nPaperKind;
     pCopy->m_pDocument = m_pDocument;
-    return pCopy;
 }
 
 void CPage::RefreshView()

@@ -61,6 +61,13 @@ void CPage::Draw(CDC* pDC, double zoom, int xScroll, int yScroll, RECT clip, CDr
     if (AppState().GetPrintBackground() != 0 && m_pBackground && pStop)
         m_pBackground->Draw(m_ptPosition.x, m_ptPosition.y, pDC, zoom, xScroll, yScroll, clip, 1,
                             0, 0);
+    DrawObjects(pDC, zoom, xScroll, yScroll, clip, pStop, flags, CPoint(0, 0));
+    DrawConstructionMarks(pDC);
+}
+
+void CPage::DrawObjects(CDC* pDC, double zoom, int xScroll, int yScroll, RECT clip, CDraw* pStop,
+                        UINT flags, CPoint shift)
+{
     POSITION pos = m_records.GetTailPosition();
     while (pos) {
         const ChildRecord& r = m_records.GetPrev(pos);
@@ -69,20 +76,21 @@ void CPage::Draw(CDC* pDC, double zoom, int xScroll, int yScroll, RECT clip, CDr
             continue;
         if (pStop && EndsWalk(pObject, pStop))
             break;
-        if (pObject->GetLockLevel() == kLockHidden)
+        // The object's own level: a composite answers only whether it is locked.
+        if (pObject->CDraw::GetLockLevel() == kLockHidden)
             continue;
         CRect rc;
         pObject->GetRect(&rc);
-        rc.OffsetRect(r.current.x, r.current.y);
+        const CPoint at(r.current.x + shift.x, r.current.y + shift.y);
+        rc.OffsetRect(at.x, at.y);
         if (!OverlapsClip(rc, clip))
             continue;
         if (pObject->HasExtrusion())
-            DrawRelief(pObject, r.current, pDC, zoom, xScroll, yScroll, clip);
+            DrawRelief(pObject, at, pDC, zoom, xScroll, yScroll, clip);
         if (pObject == pStop)
             break;
-        pObject->Draw(r.current.x, r.current.y, pDC, zoom, xScroll, yScroll, clip, flags, 0, 0);
+        pObject->Draw(at.x, at.y, pDC, zoom, xScroll, yScroll, clip, flags, 0, 0);
     }
-    DrawConstructionMarks(pDC);
 }
 
 void CPage::DrawConstructionMarks(CDC* pDC)

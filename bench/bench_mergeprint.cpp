@@ -1,0 +1,148 @@
+// Merge printing to PDF: an A4 sheet of 3 x 7 labels whose label holds a
+// rectangle and an object of five merge fields, printed for 10,000 selected
+// records of a CSV source: under 5 s, peak memory under 300 MB, and the time
+// linear in the records (10,000 within 12 times 1,000).
+#include "app/CTavixApp.h"
+#include "data/CMergeDataSource.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "document/MergeOptions.h"
+#include "drawing/CRectangle.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/DefaultPrinter.h"
+#include "platform/win/CPrintInfo.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kMm = 100000;
+const char* const kFields[] = {"Nom", "Prenom", "Adresse", "Ville", "Code"};
+
+// Reads its five fields from each record, as a text of merge fields does.
+class FieldObject : public CDraw {
+public:
+    FieldObject() { m_rect = CRect(0, 0, 50 * kMm, 20 * kMm); }
+    CDraw* Clone() override { return new FieldObject; }
+    void ApplyMergeRecord(CMergeDataSource* pSource, int) override
+    {
+        m_text.Empty();
+        for (const char* field : kFields)
+            m_text += pSource->GetFieldText(field) + "\n";
+    }
+    void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT, UINT, COLORREF,
+              INT_PTR) override
+    {
+        const int px = int((x - xOrigin) * zoom / 1000), py = int((y - yOrigin) * zoom / 1000);
+        pDC->TextOut(px, py, m_text.Left(m_text.Find('\n')));
+    }
+    CString m_text;
+};
+
+class MergePrint {
+public:
+    explicit MergePrint(int records)
+    {
+        QByteArray text = "Nom;Prenom;Adresse;Ville;Code\r\n";
+        for (int i = 0; i < records; ++i)
+            text += "Dupont" + QByteArray::number(i) + ";Jean;\"12, rue des Lilas\";Lyon;" +
+                    QByteArray::number(69000 + i % 1000) + "\r\n";
+        QFile f(m_dir.filePath("r.csv"));
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+        f.close();
+        m_page = m_doc.InsertPage(-2, nullptr);
+        m_page->ApplyGrid(70 * kMm, 4230000, 70 * kMm, 4230000, 0, 1520000, 0, 0, 3, 7, -1, 2);
+        const CPoint o = m_page->m_ptPosition + CPoint(2 * kMm, 17 * kMm);
+        CSettings style;
+        style.m_fillColor = RGB(230, 230, 250);
+        auto* rect = new CRectangle;
+        BuildRectangleObject(rect, 0, 0, 66 * kMm, 38 * kMm, 0.03, style, FALSE);
+        Place(rect, o);
+        Place(new FieldObject, o + CPoint(2 * kMm, 2 * kMm));
+        auto* source = new CMergeDataSource(CString::FromQString(m_dir.path() + "/"), "r#csv",
+                                            "Text;", 1);
+        m_ok = source->Open();
+        source->SelectAllRecords();
+        m_doc.m_pMergeSource = source;
+    }
+    // Milliseconds of the print; negative when it fails.
+    double Print()
+    {
+        if (!m_ok)
+            return -1;
+        QElapsedTimer clock;
+        clock.start();
+        CDC dc;
+        if (!dc.CreatePdf(m_dir.filePath("out.pdf"), 210, 297, 300) || dc.StartDoc("Fusion") <= 0 ||
+            dc.StartPage() <= 0)
+            return -1;
+        MergeOptions options;
+        options.merge = 1;
+        CPrintInfo info;
+        info.m_lpUserData = &options;
+        const double zoom = 300 / 25.4 / 100;
+        const RECT area{-100000000, -100000000, 100000000, 100000000};
+        m_page->PrintPage(&dc, zoom, m_page->m_ptPosition.x, m_page->m_ptPosition.y, area, &info);
+        dc.EndPage();
+        dc.EndDoc();
+        return double(clock.nsecsElapsed()) / 1e6;
+    }
+
+private:
+    void Place(CDraw* p, CPoint at)
+    {
+        const POINT pt = at;
+        m_page->AddOffsetsHead(&pt);
+        m_page->AddChildHead(at.x, at.y, p);
+        p->SetParent(m_page);
+    }
+    QTemporaryDir m_dir;
+    CFakePrinter m_noPrinter;
+    CTavixApp m_app;
+    CTavixDoc m_doc;
+    CPage* m_page = nullptr;
+    bool m_ok = false;
+};
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+} // namespace
+
+static void BM_MergePrintToPdf(benchmark::State& state)
+{
+    for (auto _ : state) {
+        double small = 1e9, large = 1e9;
+        {
+            MergePrint print(1000);
+            for (int i = 0; i < 3; ++i)
+                small = std::min(small, print.Print());
+        }
+        {
+            MergePrint print(10000);
+            large = print.Print();
+        }
+        state.counters["ms_10000"] = large;
+        state.counters["ratio"] = large / small;
+        state.counters["peak_mb"] = PeakMegabytes();
+        if (small <= 0 || large <= 0)
+            state.SkipWithError("the print fails");
+        else if (large > 5000)
+            state.SkipWithError("over its budget");
+        else if (large > 12 * small)
+            state.SkipWithError("not linear in the records");
+        else if (PeakMegabytes() > 300)
+            state.SkipWithError("over its memory budget");
+    }
+}
+BENCHMARK(BM_MergePrintToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
