@@ -49,4 +49,13 @@ void CDlgSchema1::OnChoice()
 {
     UpdateData(TRUE);
     GetDlgItem(IDC_OTHER_CHAR)->EnableWindow(m_nChoice == 2);
+    if (m_nChoice == 2)
+        GotoDlgCtrl(GetDlgItem(IDC_OTHER_CHAR));
+}
+
+void CDlgSchema1::OnOK()
+{
+    if (!UpdateData(TRUE) || (m_nChoice == 2 && m_strOther.IsEmpty()))
+        return;
+    EndDialog(IDOK);
 }

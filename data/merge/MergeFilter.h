@@ -33,6 +33,7 @@ struct MergeCondition {
     Op op = Equal;
     CString value;        // the literal's text, without quotes
     bool numeric = false; // the value is a number, written bare
+    char quote = '"';     // the literal's quote character, ' or "
     Link link = Where;
 };
 

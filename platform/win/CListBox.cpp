@@ -114,3 +114,18 @@ int CListBox::SetCurSel(int nIndex)
     }
     return nIndex;
 }
+
+int CListBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
+{
+    QListWidget* l = List(m_hWnd);
+    if (!InRange(l, nIndex))
+        return LB_ERR;
+    l->item(nIndex)->setData(Qt::UserRole, QVariant::fromValue<quintptr>(dwItemData));
+    return 0;
+}
+
+DWORD_PTR CListBox::GetItemData(int nIndex) const
+{
+    QListWidget* l = List(m_hWnd);
+    return InRange(l, nIndex) ? DWORD_PTR(l->item(nIndex)->data(Qt::UserRole).value<quintptr>()) : DWORD_PTR(LB_ERR);
+}

@@ -1,6 +1,6 @@
 #pragma once
 // The list box over QListWidget, with several selected lines
-// (LBS_MULTIPLESEL). LB_ERR answers failed look-ups.
+// (LBS_MULTIPLESEL, LBS_EXTENDEDSEL). LB_ERR answers failed look-ups.
 #include "platform/win/CWnd.h"
 
 constexpr int LB_ERR = -1;
@@ -21,4 +21,7 @@ public:
     // The single selection: LB_ERR when none; -1 clears it.
     int GetCurSel() const;
     int SetCurSel(int nIndex);
+    // A value the program keeps with a line.
+    int SetItemData(int nIndex, DWORD_PTR dwItemData);
+    DWORD_PTR GetItemData(int nIndex) const;
 };
