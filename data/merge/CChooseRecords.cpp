@@ -26,7 +26,7 @@ const bool registeredChooseRecords = CDialogTemplate::Register(IDD_CHOOSE_RECORD
     t.SetSizeDU(field, 80, 12);
     grid->addWidget(field, 1, 3);
     grid->addWidget(t.Button(CChooseRecords::IDC_SEARCH, "&Rechercher..."), 1, 4);
-    grid->addWidget(t.Button(CChooseRecords::IDC_SELECT_ALL, "&Sélectionner tout"), 2, 4);
+    grid->addWidget(t.Button(CChooseRecords::IDC_SELECT_ALL, CString::FromUtf8("&Sélectionner tout")), 2, 4);
     t.SetLayout(grid);
 });
 

@@ -47,13 +47,13 @@ const bool registeredSortPage = CDialogTemplate::Register(IDD_SORT_RECORDS_PAGE,
     static const char* const kLabels[] = {"Première clé", "Deuxième clé", "Troisième clé"};
     auto* grid = new QGridLayout;
     for (int k = 0; k < QuerySortPage::kKeys; ++k) {
-        QGroupBox* group = t.GroupBox(-1, kLabels[k]);
+        QGroupBox* group = t.GroupBox(-1, CString::FromUtf8(kLabels[k]));
         auto* row = new QGridLayout(group);
         QComboBox* key = t.ComboBox(QuerySortPage::IDC_KEY + k);
         key->setEnabled(k == 0);
         t.SetSizeDU(key, 100, 12);
         QRadioButton* up = t.RadioButton(QuerySortPage::IDC_ASCENDING + 2 * k, "Croissant", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP);
-        QRadioButton* down = t.RadioButton(QuerySortPage::IDC_ASCENDING + 2 * k + 1, "Décroissant");
+        QRadioButton* down = t.RadioButton(QuerySortPage::IDC_ASCENDING + 2 * k + 1, CString::FromUtf8("Décroissant"));
         up->setEnabled(false);
         down->setEnabled(false);
         row->addWidget(key, 0, 0, 2, 1);

@@ -13,7 +13,7 @@ namespace {
 const bool registeredSearchRecord = CDialogTemplate::Register(IDD_SEARCH_RECORD, [](CDialogTemplate& t) {
     t.SetCaption("Recherche d'un enregistrement");
     auto* grid = new QGridLayout;
-    grid->addWidget(t.Static(-1, "&Texte à rechercher :"), 0, 0);
+    grid->addWidget(t.Static(-1, CString::FromUtf8("&Texte à rechercher :")), 0, 0);
     QLineEdit* text = t.Edit(CDlgSearchRecord::IDC_TEXT);
     t.SetSizeDU(text, 120, 12);
     grid->addWidget(text, 0, 1);
@@ -21,7 +21,7 @@ const bool registeredSearchRecord = CDialogTemplate::Register(IDD_SEARCH_RECORD,
     grid->addWidget(t.ComboBox(CDlgSearchRecord::IDC_FIELD), 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(t.Button(CDlgSearchRecord::IDC_PREVIOUS, "&Précédent"));
+    buttons->addWidget(t.Button(CDlgSearchRecord::IDC_PREVIOUS, CString::FromUtf8("&Précédent")));
     buttons->addWidget(t.Button(CDlgSearchRecord::IDC_NEXT, "&Suivant", BS_DEFPUSHBUTTON | WS_TABSTOP));
     buttons->addWidget(t.Button(IDOK, "&Fermer"));
     grid->addLayout(buttons, 2, 0, 1, 2);

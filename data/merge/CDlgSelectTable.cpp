@@ -35,19 +35,19 @@ void BuildFieldChoice(CDialogTemplate& t, bool withTables)
     grid->addWidget(fields, 0, column);
     auto* options = new QVBoxLayout;
     options->addWidget(t.CheckBox(FieldChoice::IDC_FIELD_NAMES, "Nom des champs"));
-    options->addWidget(t.CheckBox(FieldChoice::IDC_NUMBERING, "Numéroter"));
+    options->addWidget(t.CheckBox(FieldChoice::IDC_NUMBERING, CString::FromUtf8("Numéroter")));
     grid->addLayout(options, 1, 0, 1, column + 1);
     grid->addLayout(t.OkCancelRow(), 2, 0, 1, column + 1);
     t.SetLayout(grid);
 }
 
 const bool registeredSelectTable = CDialogTemplate::Register(IDD_SELECT_TABLE, [](CDialogTemplate& t) {
-    t.SetCaption("Sélectionner la table et les champs");
+    t.SetCaption(CString::FromUtf8("Sélectionner la table et les champs"));
     BuildFieldChoice(t, true);
 });
 
 const bool registeredSelectFields = CDialogTemplate::Register(IDD_SELECT_FIELDS, [](CDialogTemplate& t) {
-    t.SetCaption("Sélectionner les champs");
+    t.SetCaption(CString::FromUtf8("Sélectionner les champs"));
     BuildFieldChoice(t, false);
 });
 
