@@ -11,6 +11,9 @@
 #include <QGridLayout>
 #include <QListWidget>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 const bool registeredChooseRecords = CDialogTemplate::Register(IDD_CHOOSE_RECORDS, [](CDialogTemplate& t) {
@@ -67,6 +70,9 @@ void CChooseRecords::Fill()
     CListBox* list = List();
     list->ResetContent();
     const int kReserved = CMergeDataSource::kReservedValues;
+    // The lines first, then the selection by runs: a line added while others
+    // are selected moves every selected index.
+    std::vector<std::pair<int, int>> runs;
     for (int r = 1; r <= source->m_nRecords; ++r) {
         source->GoToRecord(r);
         CString line;
@@ -76,9 +82,15 @@ void CChooseRecords::Fill()
             line += source->m_arrDisplay[kReserved + f];
         }
         list->AddString(line);
-        if (source->m_pSelection && source->m_pSelection[r - 1])
-            list->SetSel(r - 1, TRUE);
+        if (source->m_pSelection && source->m_pSelection[r - 1]) {
+            if (!runs.empty() && runs.back().second == r - 2)
+                runs.back().second = r - 1;
+            else
+                runs.emplace_back(r - 1, r - 1);
+        }
     }
+    for (const auto& [first, last] : runs)
+        list->SelItemRange(TRUE, first, last);
     // The source stands on its last record: the first search would skip
     // every record but that one.
     m_bSearchFromStart = true;

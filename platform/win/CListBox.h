@@ -18,6 +18,8 @@ public:
     int GetSel(int nIndex) const; // >0 selected, 0 not, LB_ERR out of range
     int SetSel(int nIndex, BOOL bSelect = TRUE); // -1: every line
     int GetSelCount() const;
+    // Lines nFirst to nLast (included) selected or not, in one step.
+    int SelItemRange(BOOL bSelect, int nFirst, int nLast);
     // The single selection: LB_ERR when none; -1 clears it.
     int GetCurSel() const;
     int SetCurSel(int nIndex);
