@@ -33,8 +33,8 @@ struct MergeCondition {
     Op op = Equal;
     CString value;        // the literal's text, without quotes
     bool numeric = false; // the value is a number, written bare
-    char quote = '"';     // the literal's quote character, ' or "
     Link link = Where;
+    char quote = '"'; // the literal's quote character, ' or "
 };
 
 struct MergeSortKey {
