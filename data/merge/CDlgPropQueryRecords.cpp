@@ -266,7 +266,7 @@ void CDlgPropPageFilterRecords::ReadControls()
     }
 }
 
-bool CDlgPropPageFilterRecords::BuildFilter(MergeFilter& filter) const
+bool CDlgPropPageFilterRecords::BuildFilter(MergeFilter& filter, int* refusedRow) const
 {
     filter = MergeFilter();
     const CMergeDataSource* source = Sheet()->m_pSource;
@@ -287,6 +287,8 @@ bool CDlgPropPageFilterRecords::BuildFilter(MergeFilter& filter) const
                 const char* const parts[] = {row, m_strValue[i], c.field};
                 AfxFormatStrings(message, IDS_FILTER_NOT_NUMBER, parts, 3);
                 AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+                if (refusedRow)
+                    *refusedRow = i;
                 return false;
             }
         }
@@ -299,8 +301,9 @@ BOOL CDlgPropPageFilterRecords::OnKillActive()
 {
     ReadControls();
     MergeFilter filter;
-    if (!BuildFilter(filter)) {
-        GetDlgItem(IDC_VALUE)->SetFocus();
+    int refused = 0;
+    if (!BuildFilter(filter, &refused)) {
+        GotoDlgCtrl(GetDlgItem(IDC_VALUE + refused));
         return FALSE;
     }
     CDlgPropQueryRecords* sheet = Sheet();

@@ -37,9 +37,9 @@ public:
     int m_nLink[kRows] = {};
 
     // The rows up to the first one without a field as conditions. False, the
-    // user told which row, when a value for a field without quotes does not
-    // read as a number.
-    bool BuildFilter(MergeFilter& filter) const;
+    // user told which row (in refusedRow), when a value for a field without
+    // quotes does not read as a number.
+    bool BuildFilter(MergeFilter& filter, int* refusedRow = nullptr) const;
 
     BOOL OnInitDialog() override;
     BOOL OnKillActive() override;
