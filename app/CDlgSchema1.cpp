@@ -6,12 +6,12 @@
 namespace {
 
 const bool registeredSchema1 = CDialogTemplate::Register(IDD_SCHEMA_SEPARATOR, [](CDialogTemplate& t) {
-    t.SetCaption("Sélection du séparateur");
+    t.SetCaption(CString::FromUtf8("Sélection du séparateur"));
     auto* column = new QVBoxLayout;
     column->addWidget(t.RadioButton(CDlgSchema1::IDC_TAB, "&Tabulation", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
     column->addWidget(t.RadioButton(CDlgSchema1::IDC_COMMA, "&Virgule"));
     auto* other = new QHBoxLayout;
-    other->addWidget(t.RadioButton(CDlgSchema1::IDC_OTHER, "&Autre caractère :"));
+    other->addWidget(t.RadioButton(CDlgSchema1::IDC_OTHER, CString::FromUtf8("&Autre caractère :")));
     QLineEdit* character = t.Edit(CDlgSchema1::IDC_OTHER_CHAR);
     character->setMaxLength(1);
     other->addWidget(character);
@@ -49,4 +49,13 @@ void CDlgSchema1::OnChoice()
 {
     UpdateData(TRUE);
     GetDlgItem(IDC_OTHER_CHAR)->EnableWindow(m_nChoice == 2);
+    if (m_nChoice == 2)
+        GotoDlgCtrl(GetDlgItem(IDC_OTHER_CHAR));
+}
+
+void CDlgSchema1::OnOK()
+{
+    if (!UpdateData(TRUE) || (m_nChoice == 2 && m_strOther.IsEmpty()))
+        return;
+    EndDialog(IDOK);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The field separator of a text data file (dialog 616): a tab, a comma or
-// another character; it opens on the user's list separator.
+// another character; it opens on the user's list separator. OK does nothing
+// while "&Autre caractère :" is chosen without a character.
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"
 
@@ -16,6 +17,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    void OnOK() override;
     afx_msg void OnChoice();
 
     DECLARE_MESSAGE_MAP()

@@ -2,11 +2,16 @@
 
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CListBox.h"
-#include "resources/StringIds.h"
+#include "platform/win/WinInput.h"
+
+#include <algorithm>
+
+#include <QPointer>
 
 namespace {
 
 const bool registeredSelectItem = CDialogTemplate::Register(IDD_SELECT_ITEM, [](CDialogTemplate& t) {
+    t.SetCaption("Faites votre choix");
     auto* column = new QVBoxLayout;
     column->addWidget(t.ListBox(CDlgSelectItem::IDC_ITEMS));
     column->addLayout(t.OkCancelRow());
@@ -15,6 +20,11 @@ const bool registeredSelectItem = CDialogTemplate::Register(IDD_SELECT_ITEM, [](
 });
 
 } // namespace
+
+BEGIN_MESSAGE_MAP(CDlgSelectItem, CDialog)
+    ON_CONTROL(LBN_SELCHANGE, IDC_ITEMS, OnSelChange)
+    ON_LBN_DBLCLK(IDC_ITEMS, OnDblClk)
+END_MESSAGE_MAP()
 
 void CDlgSelectItem::SetChoices(const CStringArray& items, int nFirst, BOOL bHideCancel, const CString& caption)
 {
@@ -29,23 +39,50 @@ void CDlgSelectItem::SetChoices(const CStringArray& items, int nFirst, BOOL bHid
 BOOL CDlgSelectItem::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CString caption = m_strCaption;
-    if (caption.IsEmpty())
-        caption.LoadString(IDS_PRODUCT_NAME);
-    SetWindowText(caption);
+    if (!m_strCaption.IsEmpty())
+        SetWindowText(m_strCaption);
     if (auto* list = static_cast<CListBox*>(GetDlgItem(IDC_ITEMS))) {
-        for (INT_PTR i = 0; i < m_items.GetSize(); ++i)
+        for (INT_PTR i = std::max(0, m_nFirst); i < m_items.GetSize(); ++i)
             list->AddString(m_items[i]);
-        list->SetCurSel(m_nFirst);
+        list->SetCurSel(0);
     }
+    OnSelChange();
     if (CWnd* cancel = GetDlgItem(IDCANCEL); cancel && m_bHideCancel)
         cancel->ShowWindow(SW_HIDE);
     return TRUE;
 }
 
+void CDlgSelectItem::OnSelChange()
+{
+    auto* list = static_cast<CListBox*>(GetDlgItem(IDC_ITEMS));
+    m_nSelected = list ? list->GetCurSel() : LB_ERR;
+    m_strSelected.Empty();
+    if (list && m_nSelected >= 0)
+        list->GetText(m_nSelected, m_strSelected);
+}
+
+void CDlgSelectItem::OnDblClk()
+{
+    OnSelChange();
+    if (m_bEnding)
+        return;
+    m_bEnding = true;
+    // Ended on the release, so that the release reaches no window behind.
+    QPointer<QWidget> window = m_hWnd;
+    AfterPrimaryButtonRelease([this, window] {
+        if (window)
+            CDialog::OnOK();
+    });
+}
+
 void CDlgSelectItem::OnOK()
 {
-    if (auto* list = static_cast<CListBox*>(GetDlgItem(IDC_ITEMS)); list && list->GetCurSel() >= 0)
-        list->GetText(list->GetCurSel(), m_strSelected);
+    OnSelChange();
     CDialog::OnOK();
+}
+
+void CDlgSelectItem::OnCancel()
+{
+    if (!m_bHideCancel)
+        CDialog::OnCancel();
 }

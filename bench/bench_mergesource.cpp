@@ -4,39 +4,16 @@
 // 100,000 within 12 times 10,000. Then the same opening followed by a walk
 // over every record (MoveNext on the selection, values loaded), one filtered
 // and one sorted requery: 100,000 records under 1 s, linear again.
+#include "bench/BenchMergeCsv.h"
 #include "data/CMergeDataSource.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-// A folder holding "n.csv" of n records: a header and five fields a line.
-class CsvFolder {
-public:
-    explicit CsvFolder(int records)
-    {
-        QByteArray text = "Nom;Prenom;Adresse;Ville;Code\r\n";
-        for (int i = 0; i < records; ++i)
-            text += "Dupont" + QByteArray::number(i) + ";Jean;\"12, rue des Lilas\";Lyon;" +
-                    QByteArray::number(69000 + i % 1000) + "\r\n";
-        QFile f(m_dir.filePath(QString::number(records) + ".csv"));
-        f.open(QIODevice::WriteOnly);
-        f.write(text);
-        m_table = CString::FromQString(QString::number(records) + "#csv");
-    }
-    CString Folder() const { return CString::FromQString(m_dir.path() + "/"); }
-    const CString& Table() const { return m_table; }
-
-private:
-    QTemporaryDir m_dir;
-    CString m_table;
-};
 
 // Milliseconds of one construction and Open; negative when it fails.
 double OpenOnce(const CsvFolder& csv)

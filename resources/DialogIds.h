@@ -24,6 +24,10 @@ constexpr UINT IDD_REFERENCES = 745;
 constexpr UINT IDD_PASTE_SPECIAL = 280, IDD_INTERNAL_NAME = 319, IDD_TEXT_WRAP = 578;
 // The choice of one item of a list (a data file's tables).
 constexpr UINT IDD_SELECT_ITEM = 575;
+// Merge records: filter, choice, sort and search; table and field choices; the address book's filter.
+constexpr UINT IDD_FILTER_RECORDS_PAGE = 581, IDD_SORT_RECORDS_PAGE = 582, IDD_SEARCH_RECORD = 583;
+constexpr UINT IDD_CHOOSE_RECORDS = 618, IDD_SELECT_TABLE = 750, IDD_SELECT_FIELDS = 447;
+constexpr UINT IDD_ADDRESS_FILTER = 2157;
 constexpr UINT IDD_LOCKED_OBJECTS = 670, IDD_ZORDER = 680, IDD_OBJECT_PROPERTIES = 766;
 constexpr UINT IDD_STARS = 653;
 constexpr UINT IDD_DIB_SHEET = 759;

@@ -21,9 +21,10 @@ CString Literal(const MergeCondition& c)
 {
     if (c.numeric)
         return c.value;
+    const CString quote(c.quote);
     CString text = c.value;
-    text.Replace("\"", "\"\"");
-    return "\"" + text + "\"";
+    text.Replace(quote, quote + quote);
+    return quote + text + quote;
 }
 
 const char* OperatorText(MergeCondition::Op op)
@@ -47,6 +48,7 @@ struct Token {
     enum Kind { Field, String, Number, Word, Symbol, End, Bad } kind = End;
     CString text; // the field's name, the literal's value, the word in capitals
     CString source; // as written, for the message
+    char quote = 0; // a literal's quote character
 };
 
 class Lexer {
@@ -81,6 +83,7 @@ public:
             }
         } else if (c == '"' || c == '\'') {
             t.kind = Token::String;
+            t.quote = c;
             for (++m_pos;; ++m_pos) {
                 if (m_pos >= m_text.size())
                     return Refuse(start);
@@ -281,6 +284,8 @@ private:
     {
         if (m_token.kind == Token::String || (numberAllowed && m_token.kind == Token::Number)) {
             c.numeric = m_token.kind == Token::Number;
+            if (!c.numeric)
+                c.quote = m_token.quote;
             c.value = m_token.text;
             Advance();
             return true;

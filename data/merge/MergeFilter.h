@@ -34,6 +34,7 @@ struct MergeCondition {
     CString value;        // the literal's text, without quotes
     bool numeric = false; // the value is a number, written bare
     Link link = Where;
+    char quote = '"'; // the literal's quote character, ' or "
 };
 
 struct MergeSortKey {

@@ -162,6 +162,13 @@ CString LikePattern(const CString& text, bool jetWildcards)
     CString like;
     for (int i = 0; i < text.GetLength(); ++i) {
         const char c = text[i];
+        // Jet's one-character class "[*]" stands for the character itself.
+        if (jetWildcards && c == '[' && i + 2 < text.GetLength() && text[i + 2] == ']' &&
+            (text[i + 1] == '*' || text[i + 1] == '?' || text[i + 1] == '[')) {
+            like += text[i + 1];
+            i += 2;
+            continue;
+        }
         if (jetWildcards && (c == '*' || c == '?')) {
             like += c == '*' ? '%' : '_';
             continue;

@@ -110,6 +110,7 @@ private:
 // kind (empty for the kinds it does not name).
 const char* UnsupportedKindSuffix(int vt);
 // A pattern for LIKE ... ESCAPE '\': SQLite's '%', '_' and '\' in text are
-// escaped; with jetWildcards Jet's '*' and '?' become '%' and '_', else they
-// stay literal.
+// escaped; with jetWildcards Jet's '*' and '?' become '%' and '_' (and
+// "[*]", "[?]", "[[]" stand for the character itself), else they stay
+// literal.
 CString LikePattern(const CString& text, bool jetWildcards);

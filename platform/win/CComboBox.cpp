@@ -1,5 +1,7 @@
 #include "platform/win/CComboBox.h"
 
+#include <algorithm>
+
 #include <QLineEdit>
 
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
@@ -173,6 +175,18 @@ BOOL CComboBox::LimitText(int nMaxChars)
         return FALSE;
     c->lineEdit()->setMaxLength(nMaxChars > 0 ? nMaxChars : 32767);
     return TRUE;
+}
+
+void CComboBox::SetDropDownHeight(int nItems)
+{
+    if (QComboBox* c = Combo(m_hWnd))
+        c->setMaxVisibleItems(std::max(1, nItems));
+}
+
+int CComboBox::GetDropDownHeight() const
+{
+    QComboBox* c = Combo(m_hWnd);
+    return c ? c->maxVisibleItems() : 0;
 }
 
 void CComboBoxWidget::showPopup()

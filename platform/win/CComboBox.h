@@ -31,6 +31,9 @@ public:
     void ShowDropDown(BOOL bShowIt = TRUE);
     BOOL GetDroppedState() const;
     BOOL LimitText(int nMaxChars);
+    // The open list's height, in items.
+    void SetDropDownHeight(int nItems);
+    int GetDropDownHeight() const;
 };
 
 // The widget of a combo box: tells its parent when the list opens and closes.

@@ -262,6 +262,8 @@ QListWidget* CDialogTemplate::ListBox(int id, DWORD style)
     Adopt(l, id, WC_LISTBOX, style);
     if (style & LBS_MULTIPLESEL)
         l->setSelectionMode(QAbstractItemView::MultiSelection);
+    if (style & LBS_EXTENDEDSEL)
+        l->setSelectionMode(QAbstractItemView::ExtendedSelection);
     if (style & LBS_NOTIFY) {
         QObject::connect(l, &QListWidget::itemSelectionChanged, l,
                          [l] { WndProps::NotifyParent(l, LBN_SELCHANGE); });

@@ -66,7 +66,8 @@ public:
     QLineEdit* Edit(int id, DWORD style = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
     QLabel* Static(int id, LPCTSTR text, DWORD style = SS_LEFT);
     QComboBox* ComboBox(int id, DWORD style = CBS_DROPDOWNLIST | WS_TABSTOP);
-    // LBS_MULTIPLESEL allows several selected lines.
+    // LBS_MULTIPLESEL allows several selected lines; LBS_EXTENDEDSEL selects
+    // ranges with Shift and toggles lines with Ctrl.
     QListWidget* ListBox(int id, DWORD style = LBS_NOTIFY | WS_BORDER | WS_TABSTOP);
     // The closing row, pushed to the right: the default "OK" button (with
     // any extra style, such as WS_GROUP) and, unless told otherwise, "Annuler".

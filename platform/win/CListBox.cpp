@@ -1,5 +1,6 @@
 #include "platform/win/CListBox.h"
 
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QSignalBlocker>
 
@@ -77,12 +78,9 @@ int CListBox::SetSel(int nIndex, BOOL bSelect)
         return LB_ERR;
     // Programmatic changes send no notification, as with the native control.
     const QSignalBlocker quiet(l);
-    if (nIndex == -1) {
-        for (int i = 0; i < l->count(); ++i)
-            l->item(i)->setSelected(bSelect);
-    } else {
-        l->item(nIndex)->setSelected(bSelect);
-    }
+    if (nIndex == -1)
+        return l->count() ? SelItemRange(bSelect, 0, l->count() - 1) : 0;
+    l->item(nIndex)->setSelected(bSelect);
     return 0;
 }
 
@@ -113,4 +111,30 @@ int CListBox::SetCurSel(int nIndex)
         l->item(nIndex)->setSelected(true);
     }
     return nIndex;
+}
+
+int CListBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
+{
+    QListWidget* l = List(m_hWnd);
+    if (!InRange(l, nIndex))
+        return LB_ERR;
+    l->item(nIndex)->setData(Qt::UserRole, QVariant::fromValue<quintptr>(dwItemData));
+    return 0;
+}
+
+DWORD_PTR CListBox::GetItemData(int nIndex) const
+{
+    QListWidget* l = List(m_hWnd);
+    return InRange(l, nIndex) ? DWORD_PTR(l->item(nIndex)->data(Qt::UserRole).value<quintptr>()) : DWORD_PTR(LB_ERR);
+}
+
+int CListBox::SelItemRange(BOOL bSelect, int nFirst, int nLast)
+{
+    QListWidget* l = List(m_hWnd);
+    if (!InRange(l, nFirst) || !InRange(l, nLast) || nFirst > nLast)
+        return LB_ERR;
+    const QSignalBlocker quiet(l);
+    const QItemSelection range(l->model()->index(nFirst, 0), l->model()->index(nLast, 0));
+    l->selectionModel()->select(range, bSelect ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    return 0;
 }

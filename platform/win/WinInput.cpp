@@ -227,3 +227,41 @@ BOOL DestroyCursor(HCURSOR hCursor)
     delete hCursor;
     return hCursor != nullptr;
 }
+
+namespace {
+
+// Watches the application's events for the primary button's release.
+class ReleaseWatcher : public QObject {
+public:
+    explicit ReleaseWatcher(std::function<void()> done) : m_done(std::move(done)) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_done) {
+            auto done = std::move(m_done);
+            m_done = nullptr;
+            qApp->removeEventFilter(this);
+            deleteLater();
+            // After the release has reached its widget.
+            QMetaObject::invokeMethod(qApp, std::move(done), Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_done;
+};
+
+} // namespace
+
+void AfterPrimaryButtonRelease(std::function<void()> done)
+{
+    // Qt's left button is the primary one, whichever physical button that is.
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        done();
+        return;
+    }
+    new ReleaseWatcher(std::move(done));
+}

@@ -7,6 +7,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <cstdint>
+#include <functional>
 
 class QImage;
 class QPoint;
@@ -27,6 +28,9 @@ BOOL GetCursorPos(LPPOINT lpPoint);
 // where the platform cannot tell).
 short GetKeyState(int nVirtKey);
 BOOL SetCursorPos(int x, int y);
+// Runs done once the primary mouse button is up: at once when it is not
+// down, else on its release (a double click's action waits for it).
+void AfterPrimaryButtonRelease(std::function<void()> done);
 // Null releases the pointer.
 BOOL ClipCursor(const RECT* lpRect);
 

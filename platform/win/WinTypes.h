@@ -242,6 +242,7 @@ constexpr DWORD CBS_SORT = 0x100;
 // List box styles and notifications
 constexpr DWORD LBS_NOTIFY = 0x1;
 constexpr DWORD LBS_MULTIPLESEL = 0x8;
+constexpr DWORD LBS_EXTENDEDSEL = 0x800; // Shift ranges and Ctrl toggles
 constexpr UINT LBN_SELCHANGE = 1;
 constexpr UINT LBN_DBLCLK = 2;
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr UINT kListTemplate = 9011;
+constexpr UINT kListTemplate = 9011, kExtendedTemplate = 9012;
 constexpr int kList = 101;
 
 const bool listRegistered = CDialogTemplate::Register(kListTemplate, [](CDialogTemplate& t) {
@@ -20,6 +20,12 @@ const bool listRegistered = CDialogTemplate::Register(kListTemplate, [](CDialogT
     auto* column = new QVBoxLayout;
     column->addWidget(t.ListBox(kList));
     column->addLayout(t.OkCancelRow());
+    t.SetLayout(column);
+});
+
+const bool extendedRegistered = CDialogTemplate::Register(kExtendedTemplate, [](CDialogTemplate& t) {
+    auto* column = new QVBoxLayout;
+    column->addWidget(t.ListBox(kList, LBS_NOTIFY | LBS_EXTENDEDSEL | WS_BORDER));
     t.SetLayout(column);
 });
 
@@ -76,6 +82,38 @@ TEST(CListBoxTest, ItemsAndSelectionChangeQuietlyUnlessTheUserClicks)
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(list.GetCurSel(), LB_ERR);
     EXPECT_EQ(dlg.changes, 1);
+    list.UnsubclassWindow();
+    dlg.DestroyWindow();
+}
+
+TEST(CListBoxTest, ExtendedSelectionRangesToggleAndItemData)
+{
+    ASSERT_TRUE(extendedRegistered);
+    CDialog dlg(kExtendedTemplate);
+    ASSERT_TRUE(dlg.Create(kExtendedTemplate));
+    CListBox list;
+    ASSERT_TRUE(list.SubclassDlgItem(kList, &dlg));
+    for (const char* item : {"a", "b", "c", "d", "e"})
+        list.AddString(item);
+    EXPECT_EQ(list.SetItemData(3, 4242), 0);
+    EXPECT_EQ(list.GetItemData(3), DWORD_PTR(4242));
+    EXPECT_EQ(list.SetItemData(9, 1), LB_ERR);
+
+    // A click, Shift+click for the range, Ctrl+click to take one line out.
+    auto* widget = qobject_cast<QListWidget*>(list.m_hWnd);
+    auto at = [&](int i) { return widget->visualItemRect(widget->item(i)).center(); };
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, at(1));
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(4));
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::ControlModifier, at(2));
+    EXPECT_EQ(list.GetSelCount(), 3);
+    EXPECT_EQ(list.GetSel(2), 0);
+    EXPECT_EQ(list.GetSel(4), 1);
+
+    EXPECT_EQ(list.SelItemRange(FALSE, 0, 4), 0);
+    EXPECT_EQ(list.SelItemRange(TRUE, 1, 2), 0);
+    EXPECT_EQ(list.SelItemRange(TRUE, 3, 7), LB_ERR);
+    EXPECT_EQ(list.GetSelCount(), 2);
+    EXPECT_EQ(list.GetSel(1) + list.GetSel(2), 2);
     list.UnsubclassWindow();
     dlg.DestroyWindow();
 }

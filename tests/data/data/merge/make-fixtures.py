@@ -43,6 +43,21 @@ for row in [["O'Brien", "Paris", 12, "x", True], ["Dupont", "paris", 5, "50%", F
     sheet.append(row)
 book.save("clients.xlsx")
 
+# The thirty people of the filter, choice and search dialogs' tests (also
+# written there as a CSV file): text Nom, Prénom, Ville, a number Age and a
+# Boolean Actif; Ville is empty on every seventh.
+TOWNS = ["Paris", "Lyon", "Nantes", "Lille", "Paris", "Brest"]
+NAMES = ["Martin", "Bernard", "Dupont", "Thomas", "Petit", "Robert", "Richard", "Durand", "Dubois", "Moreau",
+         "Laurent", "Simon", "Michel", "Lefebvre", "Leroy", "Roux", "David", "Bertrand", "Morel", "Fournier",
+         "Girard", "Bonnet", "O'Brien", "Dupuis", "Lambert", "Fontaine", "Rousseau", "Vincent", "Muller", "Faure"]
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.title = "Personnes"
+sheet.append(["Nom", "Prénom", "Ville", "Age", "Actif"])
+for i, name in enumerate(NAMES):
+    sheet.append([name, "P%d" % (i + 1), None if i % 7 == 6 else TOWNS[i % 6], 20 + i, i % 2 == 0])
+book.save("people.xlsx")
+
 book = xlwt.Workbook(encoding="utf-8")
 sheet = book.add_sheet("Valeurs")
 date_style = xlwt.easyxf(num_format_str="DD/MM/YYYY")

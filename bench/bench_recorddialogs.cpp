@@ -1,0 +1,97 @@
+// The record dialogs over a five-field CSV source: the manual choice page
+// filled with every record, and one filter applied from the filter page
+// (the clause built, the source requeried, the choice page refilled) by
+// leaving it. Each under 300 ms for 10,000 records, and 10,000 records
+// within 12 times 1,000.
+#include "bench/BenchMergeCsv.h"
+#include "data/CMergeDataSource.h"
+#include "data/merge/CChooseRecords.h"
+#include "data/merge/CDlgPropQueryRecords.h"
+#include "resources/StringIds.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+struct Times {
+    double fill = -1;
+    double filter = -1;
+};
+
+QWidget* Control(const CWnd& wnd, int id)
+{
+    CWnd* item = wnd.GetDlgItem(id);
+    return item ? item->m_hWnd : nullptr;
+}
+
+// One sheet on a source of the folder's records: the choice page refilled,
+// then a filter row "Nom" "est différent de" typed on the filter page and
+// applied by switching to the choice page (every record still matches).
+Times TimeSheet(const CsvFolder& csv)
+{
+    Times times;
+    CMergeDataSource source(csv.Folder(), csv.Table(), "Text;", 1);
+    if (!source.Open())
+        return times;
+    source.ShowValues();
+    CDlgPropQueryRecords sheet(IDS_QUERY_RECORDS_CAPTION);
+    sheet.m_pSource = &source;
+    QTimer::singleShot(0, [&] {
+        const CWnd& page = *sheet.m_pFilterPage;
+        auto* tabs = qobject_cast<QTabWidget*>(Control(sheet, 0x3020));
+        QElapsedTimer clock;
+        tabs->setCurrentIndex(1);
+        auto* list = qobject_cast<QListWidget*>(Control(*sheet.m_pChoosePage, CChooseRecords::IDC_RECORDS));
+        clock.start();
+        sheet.m_pChoosePage->Fill();
+        times.fill = list->count() == source.m_nRecords ? double(clock.nsecsElapsed()) / 1e6 : -1;
+        tabs->setCurrentIndex(0);
+        auto* field = qobject_cast<QComboBox*>(Control(page, CDlgPropPageFilterRecords::IDC_FIELD));
+        field->setCurrentIndex(1);
+        emit field->activated(1);
+        auto* criterion = qobject_cast<QComboBox*>(Control(page, CDlgPropPageFilterRecords::IDC_CRITERION));
+        criterion->setCurrentIndex(1);
+        qobject_cast<QLineEdit*>(Control(page, CDlgPropPageFilterRecords::IDC_VALUE))->setText("x");
+        clock.restart();
+        tabs->setCurrentIndex(1);
+        const bool applied = !sheet.m_strFilter.IsEmpty() && list->count() == source.m_nRecords;
+        times.filter = applied ? double(clock.nsecsElapsed()) / 1e6 : -1;
+        sheet.EndDialog(IDCANCEL);
+    });
+    sheet.DoModal();
+    return times;
+}
+
+} // namespace
+
+static void BM_RecordDialogsFillAndFilter(benchmark::State& state)
+{
+    const CsvFolder small(1000), large(10000);
+    for (auto _ : state) {
+        Times a{1e9, 1e9}, b{1e9, 1e9};
+        for (int i = 0; i < 3; ++i) {
+            const Times s = TimeSheet(small), l = TimeSheet(large);
+            a = {std::min(a.fill, s.fill), std::min(a.filter, s.filter)};
+            b = {std::min(b.fill, l.fill), std::min(b.filter, l.filter)};
+        }
+        state.counters["fill_ms_10000"] = b.fill;
+        state.counters["filter_ms_10000"] = b.filter;
+        state.counters["fill_ratio"] = b.fill / a.fill;
+        state.counters["filter_ratio"] = b.filter / a.filter;
+        if (a.fill <= 0 || b.fill <= 0 || a.filter <= 0 || b.filter <= 0)
+            state.SkipWithError("the page is not filled or the filter not applied");
+        else if (b.fill > 300 || b.filter > 300)
+            state.SkipWithError("over its budget");
+        else if (b.fill > 12 * a.fill || b.filter > 12 * a.filter)
+            state.SkipWithError("not linear in the records");
+    }
+}
+BENCHMARK(BM_RecordDialogsFillAndFilter)->Iterations(1)->Unit(benchmark::kMillisecond);
