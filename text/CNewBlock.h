@@ -269,13 +269,13 @@ public:
     // paragraphs) in the look of the first character, one line per
     // paragraph in frame 0.
     void SetPlainText(const CString& text);
-    // The text a field character (15, 20 to 30) stands for, from its code
-    // and its run's attributes; empty for other codes.
+    // The current text of a field character from its code and its run's
+    // parameter (m_extra): merge fields (15) from the document's data
+    // source, "<?>" when it has no such value; table computations (20 to
+    // 26) from the table that holds frame 0's text frame as a cell;
+    // document values (29) from that frame's document; counters (30).
+    // Empty for other codes.
     void GetFieldText(BYTE ch, const CCharAttr& attr, CString& text) const;
-    // Where field texts come from until the story computes them (tests
-    // install one); null: every field is empty.
-    using FieldTextSource = CString (*)(BYTE ch, const CCharAttr& attr);
-    static void SetFieldTextSource(FieldTextSource source);
     // Selects the whole text, with or without repainting it.
     void SelectAll(BOOL bRepaint);
     // The select-all placeholder: set, the whole text is selected; a second
@@ -369,3 +369,7 @@ private:
     // Inverts the band between two positions, in text order.
     void InvertOrdered(const CTextPos& a, const CTextPos& b);
 };
+
+// A counter field's text: p > 0 in decimal; p <= 0 the letters of
+// n = -64 - p (A for 1, Z for 26, AA for 27), empty when n <= 0.
+CString CounterText(int p);

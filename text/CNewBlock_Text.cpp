@@ -2,7 +2,18 @@
 // layout until those are built: the story read and replaced as a string.
 #include "text/CNewBlock.h"
 
+#include "data/CMergeDataSource.h"
 #include "document/CAppState.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "tables/CTableau.h"
+#include "text/CTextRect.h"
+#include "text/layout/CBlock.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -126,15 +137,133 @@ void CNewBlock::InvalidateSelection(CDC* pDC)
 }
 
 namespace {
-CNewBlock::FieldTextSource g_fieldTextSource = nullptr;
+
+// The part of a path after its last separator of either kind: files read
+// from Windows carry '\'.
+CString AfterLastSeparator(const CString& path)
+{
+    const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+    return path.Mid(cut + 1);
+}
+
+// The merge source's file as the data-source fields show it: a text
+// source's folder and file, its written "name#ext" given back its dot.
+CString SourcePath(const CMergeDataSource& source)
+{
+    if (source.m_strConnect.Find("Text;") < 0)
+        return source.m_strVodevise;
+    CString table = source.m_strTable;
+    const int hash = table.ReverseFind('#');
+    if (hash >= 0)
+        table.SetAt(hash, '.');
+    return source.m_strVodevise + table;
+}
+
+CString DocumentValue(const CTavixDoc& doc, int p)
+{
+    CString text;
+    switch (p) {
+    case 0: {
+        const CPage* pPage = doc.m_pPrintingPage ? doc.m_pPrintingPage : doc.m_pCurrentPage;
+        const int number = doc.GetPrintedPageNumber(pPage);
+        if (number == 0)
+            text = "#";
+        else
+            text.Format("%d", number);
+        break;
+    }
+    case 1:
+        text.Format("%d", doc.GetPrintedPageCount() - (doc.m_pMasterPage ? 1 : 0));
+        break;
+    case 2: {
+        const QDate today = QDate::currentDate();
+        text.Format("%d/%d/%d", today.day(), today.month(), today.year());
+        break;
+    }
+    case 3:
+        text = doc.GetPathName();
+        break;
+    case 4:
+        text = AfterLastSeparator(doc.GetPathName());
+        break;
+    case 5:
+    case 6:
+        if (const CMergeDataSource* pSource = doc.GetMergeSource()) {
+            text = SourcePath(*pSource);
+            if (p == 6)
+                text = AfterLastSeparator(text);
+        }
+        break;
+    default:
+        break;
+    }
+    return text;
+}
+
+// A computed cell's result; the field's cells come from the document, so
+// a field naming cells outside its table shows nothing.
+CString TableValue(CTableau& table, CDraw* pCell, BYTE ch, int p)
+{
+    const int b0 = p & 0xFF, b1 = (p >> 8) & 0xFF, b2 = (p >> 16) & 0xFF, b3 = (p >> 24) & 0xFF;
+    const auto inside = [&table](int row, int column) {
+        return row < table.GetRowCount() && column < table.GetColumnCount();
+    };
+    CString text;
+    if (!inside(b0, b1))
+        return text;
+    if (ch == 20) {
+        if (inside(b2, b3))
+            table.SumRange(text, std::min(b0, b2), std::min(b1, b3), std::max(b0, b2), std::max(b1, b3), pCell);
+    } else if (ch <= 23) {
+        if (inside(b2, b3))
+            table.ComputeBinary(text, b0, b1, b2, b3, ch - 20);
+    } else {
+        // The exponent or the factor in per cent: bits 16-31, signed.
+        table.ComputeUnary(text, b0, b1, int(int16_t(uint16_t(unsigned(p) >> 16))), ch - 24);
+    }
+    return text;
+}
+
 } // namespace
 
-void CNewBlock::SetFieldTextSource(FieldTextSource source) { g_fieldTextSource = source; }
+CString CounterText(int p)
+{
+    CString text;
+    if (p > 0) {
+        text.Format("%d", p);
+        return text;
+    }
+    for (long long n = -64LL - p; n > 0; n = (n - 1) / 26)
+        text = CString(char('A' + (n - 1) % 26)) + text;
+    return text;
+}
 
 void CNewBlock::GetFieldText(BYTE ch, const CCharAttr& attr, CString& text) const
 {
     text.Empty();
-    const bool field = ch == 15 || (ch >= 20 && ch <= 30);
-    if (field && g_fieldTextSource)
-        text = g_fieldTextSource(ch, attr);
+    const int p = attr.m_extra;
+    if (ch == 30) {
+        text = CounterText(p);
+        return;
+    }
+    if (ch != 15 && ch != 29 && (ch < 20 || ch > 26))
+        return;
+    // Frame 0's text frame is the reference: its page's document, and the
+    // table that holds it as a cell.
+    CTextRect* pOwner = m_frameCount ? m_frames[0]->m_owner : nullptr;
+    CPage* pPage = pOwner ? pOwner->GetPage() : nullptr;
+    const CTavixDoc* pDoc = pPage ? pPage->m_pDocument : nullptr;
+    if (ch == 15) {
+        const CMergeDataSource* pSource = pDoc ? pDoc->GetMergeSource() : nullptr;
+        if (pSource && p >= 0 && p < pSource->m_arrDisplay.GetSize())
+            text = pSource->m_arrDisplay[p];
+        else
+            text = "<?>";
+    } else if (ch == 29) {
+        if (pDoc)
+            text = DocumentValue(*pDoc, p);
+    } else if (pOwner) {
+        if (auto* pTable = dynamic_cast<CTableau*>(pOwner->GetParent()))
+            text = TableValue(*pTable, pOwner, ch, p);
+    }
 }
