@@ -14,6 +14,7 @@
 #include "text/story/CTextPos.h"
 #include "text/story/Vector.h"
 
+#include <memory>
 #include <vector>
 
 class CArchive;
@@ -306,9 +307,17 @@ public:
     void InsertSavedText(const CSavedText& saved);
     // Selects [start, end) (the caret at end); an empty range only moves the caret.
     void SetSelection(const CTextPos& start, const CTextPos& end);
-    // The next occurrence of text from the caret on, selected; with
-    // bMatchCase letters must agree in case. FALSE when there is none.
-    BOOL Find(const CString& text, BOOL bMatchCase);
+    // The next occurrence of pattern from pos on, paragraph ends compared
+    // as 13 and the story's final end mark never matched; without
+    // bMatchCase letters are compared upper-cased. Found: the match is
+    // selected, the caret after it, and pos holds its start; else pos is
+    // unchanged and FALSE.
+    BOOL Find(const CString& pattern, CTextPos& pos, BOOL bMatchCase);
+    // The same from the caret on.
+    BOOL Find(const CString& pattern, BOOL bMatchCase);
+    // The characters from start up to end (excluded), 0-terminated; empty
+    // unless start comes before end.
+    std::unique_ptr<char[]> GetTextBetween(CTextPos start, CTextPos end);
     // Renumbers the paragraphs after p that continue p's list, from p's number on.
     void RenumberListAfter(unsigned p);
     // The list that paragraph first opens, numbered from number on.
