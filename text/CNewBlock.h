@@ -287,9 +287,9 @@ public:
     void InvertRange(const CTextPos& start, const CTextPos& end, CDC* pDC);
     // Shows or takes away the active selection (unless updates are held).
     void InvalidateSelection(CDC* pDC);
-    // Adds n to the value of every counter character (code 0x1E). The story
-    // keeps the sum of what it was given, not a value per counter.
-    void AdvanceCounters(int n) { m_nCounterAdvance += n; }
+    // Adds step to every counter field (letter counters, values below 1,
+    // count down); FALSE when the story has none.
+    BOOL StepCounters(int step);
     // Scales the font sizes of one paragraph by a factor, each to the
     // nearest whole point (at least 1), then measures the paragraph and
     // lays the story out again.
@@ -347,7 +347,6 @@ public:
         int frames = 0;
         int lines = 0;
     } m_layoutCounts;
-    int m_nCounterAdvance = 0; // sum of the counter advances
 
 private:
     std::vector<CTextRect*> m_unplacedOwners; // owned

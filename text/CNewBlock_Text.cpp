@@ -267,3 +267,30 @@ void CNewBlock::GetFieldText(BYTE ch, const CCharAttr& attr, CString& text) cons
             text = TableValue(*pTable, pOwner, ch, p);
     }
 }
+
+BOOL CNewBlock::StepCounters(int step)
+{
+    const CString chars = GetAllChars();
+    CTextPos first;
+    bool found = false;
+    for (int i = 0; i < chars.GetLength(); ++i) {
+        if (BYTE(chars[i]) != 30)
+            continue;
+        CTextPos pos = MakeTextPos(unsigned(i));
+        if (!found)
+            first = pos;
+        found = true;
+        // Each counter gets a run of its own: counters of equal value may
+        // share one, and each must step once.
+        CParagraph& par = *m_paragraphs[pos.m_paragraph];
+        par.SplitRunAt(pos.m_offset + 1);
+        CCharAttr& attr = par.m_runs[par.SplitRunAt(pos.m_offset)];
+        attr.m_extra = attr.m_extra < 1 ? attr.m_extra - step : attr.m_extra + step;
+        MeasureRun(attr, 1, pos);
+    }
+    if (!found)
+        return FALSE;
+    m_bSelectionActive = FALSE;
+    Reflow(first);
+    return TRUE;
+}

@@ -1,0 +1,48 @@
+// Counter fields stepped by replication.
+#include "tests/text/FrameChain.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Counters(CNewBlock& story)
+{
+    std::vector<std::string> texts;
+    const CString chars = story.GetAllChars();
+    for (int i = 0; i < chars.GetLength(); ++i)
+        if (BYTE(chars[i]) == 30) {
+            const CTextPos pos = story.MakeTextPos(unsigned(i));
+            CString text;
+            story.GetFieldText(30, story.m_paragraphs[pos.m_paragraph]->GetAttrAt(pos.m_offset), text);
+            texts.emplace_back(text);
+        }
+    return texts;
+}
+
+TEST(Counters, StepCountsNumbersUpAndLettersOn)
+{
+    const std::unique_ptr<CTextRect> frame(MakeChain("n\x1E\x1E x\x1E\r\x1E\r", 1, CRect(0, 0, 100000, 100000))[0]);
+    CNewBlock& story = *frame->GetBlock();
+    CParagraph& first = *story.m_paragraphs[0];
+    // Two counters of one value share a run; each steps once.
+    first.m_runs[first.SplitRunAt(1)].m_extra = 5;
+    first.m_runs[first.SplitRunAt(3)].m_extra = 0;
+    first.m_runs[first.SplitRunAt(5)].m_extra = -65; // A
+    first.SplitRunAt(6);
+    story.m_paragraphs[1]->m_runs[0].m_extra = -90; // Z
+    ASSERT_EQ(Counters(story), (std::vector<std::string>{"5", "5", "A", "Z"}));
+
+    EXPECT_TRUE(story.StepCounters(1));
+    EXPECT_EQ(Counters(story), (std::vector<std::string>{"6", "6", "B", "AA"}));
+    EXPECT_EQ(std::string(story.GetAllChars()), "n\x1E\x1E x\x1E\r\x1E\r") << "the text stays";
+    EXPECT_FALSE(story.m_bSelectionActive);
+
+    const std::unique_ptr<CTextRect> plain(MakeChain("abc\r", 1, CRect(0, 0, 100000, 100000))[0]);
+    EXPECT_FALSE(plain->GetBlock()->StepCounters(1));
+}
+
+} // namespace
