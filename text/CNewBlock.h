@@ -277,6 +277,13 @@ public:
     // document values (29) from that frame's document; counters (30).
     // Empty for other codes.
     void GetFieldText(BYTE ch, const CCharAttr& attr, CString& text) const;
+    static bool IsFieldCode(BYTE ch) { return ch == 15 || (ch >= 20 && ch <= 26) || ch == 29 || ch == 30; }
+    // The text as a string up to the final end mark: tabs and optional
+    // hyphens left out, line feeds as "\xA7", non-breaking spaces as
+    // spaces, fields as their current text. Fields, line breaks and
+    // paragraph ends then add, by mode: 0 "\xB6"; 1 their code; 2 a space
+    // and their code.
+    void GetPlainText(CString& text, int mode) const;
     // Selects the whole text, with or without repainting it.
     void SelectAll(BOOL bRepaint);
     // The select-all placeholder: set, the whole text is selected; a second

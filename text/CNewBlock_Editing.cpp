@@ -42,8 +42,6 @@ bool FontMetrics(const CCharAttr& attr, int& height, int& descent)
     return true;
 }
 
-bool IsFieldCode(BYTE ch) { return ch == 15 || (ch >= 20 && ch <= 26) || ch == 29 || ch == 30; }
-
 CCharNewText& CellAt(CNewBlock& story, const CTextPos& pos)
 {
     return story.m_frames[pos.m_frame]->m_lines[pos.m_line]->m_cells[pos.m_column];

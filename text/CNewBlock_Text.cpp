@@ -294,3 +294,38 @@ BOOL CNewBlock::StepCounters(int step)
     Reflow(first);
     return TRUE;
 }
+
+void CNewBlock::GetPlainText(CString& text, int mode) const
+{
+    text.Empty();
+    const CString chars = GetAllChars();
+    const int n = chars.GetLength() - 1; // the final end mark left out
+    unsigned paragraph = 0, offset = 0;
+    for (int i = 0; i < n; ++i, ++offset) {
+        const BYTE ch = BYTE(chars[i]);
+        while (paragraph + 1 < m_paragraphCount && offset >= m_paragraphs[paragraph]->m_length) {
+            ++paragraph;
+            offset = 0;
+        }
+        const bool field = IsFieldCode(ch);
+        if (field) {
+            CString value;
+            GetFieldText(ch, m_paragraphs[paragraph]->GetAttrAt(offset), value);
+            text += value;
+        }
+        if (field || ch == 11 || ch == 13) {
+            if (mode == 0)
+                text += '\xB6';
+            else if (mode == 2)
+                text += ' ';
+            if (mode != 0)
+                text += char(ch);
+        } else if (ch == 10) {
+            text += '\xA7';
+        } else if (ch == 160) {
+            text += ' ';
+        } else if (ch != 9 && ch != 31) {
+            text += char(ch);
+        }
+    }
+}

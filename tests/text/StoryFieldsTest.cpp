@@ -1,4 +1,4 @@
-// Counter fields stepped by replication.
+// Field characters in a story: counters stepped, the plain text.
 #include "tests/text/FrameChain.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +43,29 @@ TEST(Counters, StepCountsNumbersUpAndLettersOn)
 
     const std::unique_ptr<CTextRect> plain(MakeChain("abc\r", 1, CRect(0, 0, 100000, 100000))[0]);
     EXPECT_FALSE(plain->GetBlock()->StepCounters(1));
+}
+
+TEST(PlainText, ModesOfFieldsAndBreaks)
+{
+    const std::unique_ptr<CTextRect> frame(
+        MakeChain("a\x1E" "b\t\n\xA0\x1F\vc\rde\r", 1, CRect(0, 0, 100000, 100000))[0]);
+    CNewBlock& story = *frame->GetBlock();
+    CParagraph& first = *story.m_paragraphs[0];
+    first.m_runs[first.SplitRunAt(1)].m_extra = 7;
+    first.SplitRunAt(2);
+    const struct {
+        int mode;
+        const char* text;
+    } cases[] = {
+        {0, "a7\xB6" "b\xA7 \xB6" "c\xB6" "de"},
+        {1, "a7\x1E" "b\xA7 \v" "c\r" "de"},
+        {2, "a7 \x1E" "b\xA7  \v" "c \r" "de"},
+    };
+    for (const auto& c : cases) {
+        CString text = "old";
+        story.GetPlainText(text, c.mode);
+        EXPECT_EQ(std::string(text), c.text) << c.mode;
+    }
 }
 
 } // namespace
