@@ -284,6 +284,12 @@ public:
     // paragraph ends then add, by mode: 0 "\xB6"; 1 their code; 2 a space
     // and their code.
     void GetPlainText(CString& text, int mode) const;
+    // Measures the merge fields again for the current record; FALSE when
+    // there is none. A frame named "\xB5...NNN!@..." (three digits) sets
+    // every run to NNN points, clamped to 1-999.
+    BOOL UpdateFields();
+    // The full-screen editor shows the text: the frames place no caret.
+    static bool IsFullScreen();
     // Selects the whole text, with or without repainting it.
     void SelectAll(BOOL bRepaint);
     // The select-all placeholder: set, the whole text is selected; a second

@@ -13,6 +13,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -224,6 +225,22 @@ CString TableValue(CTableau& table, CDraw* pCell, BYTE ch, int p)
     return text;
 }
 
+// The size a frame's name sets for its merge text: "\xB5", then three
+// digits just before "!@"; 0 when the name does not ask for one.
+int SizeFromName(const CString& name)
+{
+    const int mark = name.Find("!@");
+    if (name.IsEmpty() || BYTE(name[0]) != 0xB5 || mark < 4)
+        return 0;
+    int size = 0;
+    for (int i = mark - 3; i < mark; ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+        size = size * 10 + (name[i] - '0');
+    }
+    return std::clamp(size, 1, 999);
+}
+
 } // namespace
 
 CString CounterText(int p)
@@ -328,4 +345,42 @@ void CNewBlock::GetPlainText(CString& text, int mode) const
             text += char(ch);
         }
     }
+}
+
+BOOL CNewBlock::UpdateFields()
+{
+    const CCharAttr kept = m_typingCharAttr;
+    const CString chars = GetAllChars();
+    bool any = false;
+    for (int i = 0; i < chars.GetLength(); ++i) {
+        if (BYTE(chars[i]) != 15)
+            continue;
+        CTextPos pos = MakeTextPos(unsigned(i));
+        m_typingCharAttr = m_paragraphs[pos.m_paragraph]->GetAttrAt(pos.m_offset);
+        MeasureRun(m_typingCharAttr, 1, pos);
+        any = true;
+    }
+    if (!any)
+        return FALSE;
+    const CTextRect* pOwner = m_frameCount ? m_frames[0]->m_owner : nullptr;
+    const int size = pOwner ? SizeFromName(pOwner->GetInternalName()) : 0;
+    if (size > 0) {
+        unsigned start = 0;
+        for (unsigned p = 0; p < m_paragraphCount; ++p) {
+            CParagraph& par = *m_paragraphs[p];
+            for (unsigned k = 0; k < par.m_runCount; ++k)
+                par.m_runs[k].m_logFont.lfHeight = size;
+            MeasureRange(MakeTextPos(start), MakeTextPos(start + par.m_length));
+            start += par.m_length;
+        }
+        m_caret.m_block = this;
+        m_caret.SyncLayout();
+        m_typingCharAttr = m_paragraphs[std::min(m_caret.m_paragraph, m_paragraphCount - 1)]->FindRun(m_caret.m_offset);
+    } else {
+        m_typingCharAttr = kept;
+    }
+    ReflowAll();
+    if (!IsFullScreen() && GetEditState() != 0)
+        PlaceCaret(int(std::trunc(m_typingCharAttr.m_logFont.lfHeight * 1000 / 0.028)));
+    return TRUE;
 }

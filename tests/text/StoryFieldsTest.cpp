@@ -51,8 +51,8 @@ TEST(PlainText, ModesOfFieldsAndBreaks)
         MakeChain("a\x1E" "b\t\n\xA0\x1F\vc\rde\r", 1, CRect(0, 0, 100000, 100000))[0]);
     CNewBlock& story = *frame->GetBlock();
     CParagraph& first = *story.m_paragraphs[0];
-    first.m_runs[first.SplitRunAt(1)].m_extra = 7;
     first.SplitRunAt(2);
+    first.m_runs[first.SplitRunAt(1)].m_extra = 7;
     const struct {
         int mode;
         const char* text;
@@ -66,6 +66,36 @@ TEST(PlainText, ModesOfFieldsAndBreaks)
         story.GetPlainText(text, c.mode);
         EXPECT_EQ(std::string(text), c.text) << c.mode;
     }
+}
+
+TEST(UpdateFields, MergeFieldsAndTheSizeInTheFramesName)
+{
+    const struct {
+        const char* name;
+        LONG size; // 0: the sizes stay
+    } cases[] = {
+        {"\xB5" "012!@", 12}, {"\xB5" "x000!@", 1}, {"\xB5" "1!@", 0},
+        {"\xB5" "ab!@", 0},   {"012!@", 0},         {"", 0},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<CTextRect> frame(MakeChain("a\x0F" "b\rc\r", 1, CRect(0, 0, 100000, 100000))[0]);
+        frame->SetInternalName(c.name);
+        CNewBlock& story = *frame->GetBlock();
+        CParagraph& first = *story.m_paragraphs[0];
+        first.SplitRunAt(2);
+        first.m_runs[first.SplitRunAt(1)].m_logFont.lfHeight = 20;
+        EXPECT_TRUE(story.UpdateFields()) << c.name;
+        std::vector<LONG> sizes;
+        for (unsigned p = 0; p < story.m_paragraphCount; ++p)
+            for (unsigned k = 0; k < story.m_paragraphs[p]->m_runCount; ++k)
+                sizes.push_back(story.m_paragraphs[p]->m_runs[k].m_logFont.lfHeight);
+        const LONG plain = CCharAttr().m_logFont.lfHeight;
+        const std::vector<LONG> expected =
+            c.size ? std::vector<LONG>(sizes.size(), c.size) : std::vector<LONG>{plain, 20, plain, plain};
+        EXPECT_EQ(sizes, expected) << c.name;
+    }
+    const std::unique_ptr<CTextRect> plain(MakeChain("ab\r", 1, CRect(0, 0, 100000, 100000))[0]);
+    EXPECT_FALSE(plain->GetBlock()->UpdateFields()) << "no merge field";
 }
 
 } // namespace
