@@ -1,5 +1,7 @@
-// Search and the text between two positions over laid-out stories.
+// Search, the text between two positions and the stretches of one
+// language, over laid-out stories.
 #include "tests/text/StoryFixture.h"
+#include "text/story/CSpellingToCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,31 @@ TEST(StoryTextBetween, RangesOfAnyLength)
     EXPECT_EQ(between(1, 6), "bc\rde") << "over a paragraph end and a line end";
     EXPECT_EQ(between(5, 8), "ef\r") << "over a frame end";
     EXPECT_EQ(between(8, 5008), many) << "longer than any fixed buffer";
+}
+
+TEST(StoryLanguages, OneItemPerStretchOfOneLanguage)
+{
+    const std::unique_ptr<CNewBlock> story = MakeStory({{"le chat the cat\r", "x\r"}});
+    CParagraph& first = *story->m_paragraphs[0];
+    first.m_runs[0].m_language = 1;
+    first.m_runs[first.SplitRunAt(4)].m_language = 1;  // same language: no cut
+    first.m_runs[first.SplitRunAt(8)].m_language = 2;
+    const CTextPos start = story->MakeTextPos(0);
+    std::vector<CSpellingToCheck> items;
+    first.SplitByLanguage(story.get(), start, story->MakeTextPos(15), items);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].language, 1);
+    EXPECT_EQ(items[0].start.GetAbsoluteOffset(), 0u);
+    EXPECT_EQ(items[0].end.GetAbsoluteOffset(), 8u);
+    EXPECT_EQ(items[1].language, 2);
+    EXPECT_EQ(items[1].start.GetAbsoluteOffset(), 8u);
+    EXPECT_EQ(items[1].end.GetAbsoluteOffset(), 15u);
+    EXPECT_EQ(items[1].story, story.get());
+
+    story->m_paragraphs[1]->SplitByLanguage(story.get(), story->MakeTextPos(16), story->MakeTextPos(17), items);
+    ASSERT_EQ(items.size(), 3u) << "one language, one item";
+    EXPECT_EQ(items[2].start.GetAbsoluteOffset(), 16u);
+    EXPECT_EQ(items[2].end.GetAbsoluteOffset(), 17u);
 }
 
 } // namespace
