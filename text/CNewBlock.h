@@ -106,7 +106,10 @@ public:
     // Text from outside the program (merge values, titles, the clipboard)
     // at the caret: CR LF, a lone CR and a lone LF end a paragraph, a tab
     // stays, other codes below 32 are dropped (no forged field or cell).
-    void InsertOutsideText(const CString& text, BOOL bRelayout);
+    // A replacement text (bReplacement) keeps line breaks (11) and skips
+    // every LF, a CR alone ending a paragraph. Answers the characters
+    // inserted, a paragraph end counting one.
+    unsigned InsertOutsideText(const CString& text, BOOL bRelayout, BOOL bReplacement = FALSE);
     // Ends the caret's paragraph at the caret (Enter).
     void SplitParagraph(BOOL bRelayout);
     // Backspace: count characters before the caret, or the selection.
@@ -288,6 +291,13 @@ public:
     // there is none. A frame named "\xB5...NNN!@..." (three digits) sets
     // every run to NNN points, clamped to 1-999.
     BOOL UpdateFields();
+    // Replaces the next occurrence of find from pos on (case counts) by
+    // replacement, which takes the look of the match's first character;
+    // a match of two looks gives the replacement's first character the
+    // second one's look and the rest the first one's font with the second
+    // one's colours. pos then stands after the replacement. FALSE, pos
+    // unchanged, when find is not there.
+    BOOL ReplaceText(const CString& find, const CString& replacement, CTextPos& pos);
     // The full-screen editor shows the text: the frames place no caret.
     static bool IsFullScreen();
     // Selects the whole text, with or without repainting it.

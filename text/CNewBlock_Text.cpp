@@ -241,6 +241,21 @@ int SizeFromName(const CString& name)
     return std::clamp(size, 1, 999);
 }
 
+// The look of a match's characters when they differ: the first one's
+// font, the second one's colours, no field parameter, position, case or
+// hyphenation.
+CCharAttr MixedLook(const CCharAttr& font, const CCharAttr& colours)
+{
+    CCharAttr look = font;
+    look.m_color = colours.m_color;
+    look.m_highlightColor = colours.m_highlightColor;
+    look.m_highlight = colours.m_highlight;
+    look.m_flag2 = 0;
+    look.m_flags = 0;
+    look.m_extra = 0;
+    return look;
+}
+
 } // namespace
 
 CString CounterText(int p)
@@ -382,5 +397,38 @@ BOOL CNewBlock::UpdateFields()
     ReflowAll();
     if (!IsFullScreen() && GetEditState() != 0)
         PlaceCaret(int(std::trunc(m_typingCharAttr.m_logFont.lfHeight * 1000 / 0.028)));
+    return TRUE;
+}
+
+BOOL CNewBlock::ReplaceText(const CString& find, const CString& replacement, CTextPos& pos)
+{
+    CTextPos found = pos;
+    if (!Find(find, found, TRUE))
+        return FALSE;
+    const unsigned start = found.GetAbsoluteOffset();
+    const CCharAttr a = m_paragraphs[found.m_paragraph]->GetAttrAt(found.m_offset);
+    CTextPos second = found;
+    second.Next();
+    const CCharAttr b = find.GetLength() >= 2 ? m_paragraphs[second.m_paragraph]->GetAttrAt(second.m_offset) : a;
+    const bool twoLooks = find.GetLength() >= 2 && !(a == b) && !replacement.IsEmpty();
+    // The match goes first; the replacement is typed in its place.
+    DeleteKey(0);
+    m_caret = MakeTextPos(start);
+    m_typingCharAttr = twoLooks ? MixedLook(a, b) : a;
+    m_typingChanged = TRUE;
+    const unsigned n = InsertOutsideText(replacement, TRUE, TRUE);
+    if (twoLooks && n > 0) {
+        const CTextPos first = MakeTextPos(start);
+        CParagraph& par = *m_paragraphs[first.m_paragraph];
+        par.SplitRunAt(first.m_offset + 1);
+        par.m_runs[par.SplitRunAt(first.m_offset)] = MixedLook(b, b);
+        par.MergeRuns();
+        MeasureRange(first, MakeTextPos(start + 1));
+        Reflow(first);
+    }
+    m_bSelectionActive = FALSE;
+    m_caret = MakeTextPos(start + n);
+    pos = m_caret;
+    UpdateCaret();
     return TRUE;
 }

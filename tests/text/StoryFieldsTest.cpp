@@ -98,4 +98,57 @@ TEST(UpdateFields, MergeFieldsAndTheSizeInTheFramesName)
     EXPECT_FALSE(plain->GetBlock()->UpdateFields()) << "no merge field";
 }
 
+struct Look {
+    LONG weight;
+    COLORREF color;
+    bool operator==(const Look&) const = default;
+};
+
+std::vector<Look> Looks(CNewBlock& story, unsigned from, unsigned count)
+{
+    std::vector<Look> looks;
+    for (unsigned i = from; i < from + count; ++i) {
+        const CTextPos pos = story.MakeTextPos(i);
+        const CCharAttr& attr = story.m_paragraphs[pos.m_paragraph]->GetAttrAt(pos.m_offset);
+        looks.push_back({attr.m_logFont.lfWeight, attr.m_color});
+    }
+    return looks;
+}
+
+TEST(ReplaceText, TheReplacementTakesTheLookOfTheMatch)
+{
+    const COLORREF red = 0x0000FF;
+    const std::unique_ptr<CTextRect> frame(MakeChain("xAByz #.\r", 1, CRect(0, 0, 100000, 100000))[0]);
+    CNewBlock& story = *frame->GetBlock();
+    CParagraph& par = *story.m_paragraphs[0];
+    par.SplitRunAt(3);
+    par.m_runs[par.SplitRunAt(2)].m_color = red;
+    par.m_runs[par.SplitRunAt(1)].m_logFont.lfWeight = 700;
+    par.SplitRunAt(7);
+    par.m_runs[par.SplitRunAt(6)].m_logFont.lfWeight = 700;
+
+    CTextPos pos = story.MakeTextPos(0);
+    ASSERT_TRUE(story.ReplaceText("AB", "uvw", pos));
+    EXPECT_EQ(std::string(story.GetAllChars()), "xuvwyz #.\r");
+    EXPECT_EQ(pos.GetAbsoluteOffset(), 4u);
+    // The second letter's look, then the first one's font in its colour.
+    EXPECT_EQ(Looks(story, 1, 3), (std::vector<Look>{{0, red}, {700, red}, {700, red}}));
+    EXPECT_EQ(Looks(story, 4, 1), (std::vector<Look>{{0, 0}}));
+
+    ASSERT_TRUE(story.ReplaceText("#", "ab", pos));
+    EXPECT_EQ(Looks(story, 7, 2), (std::vector<Look>{{700, 0}, {700, 0}})) << "one placeholder, one look";
+    EXPECT_EQ(pos.GetAbsoluteOffset(), 9u);
+
+    CTextPos unchanged = pos;
+    EXPECT_FALSE(story.ReplaceText("AB", "z", unchanged));
+    EXPECT_EQ(unchanged.GetAbsoluteOffset(), 9u);
+
+    // CR LF ends one paragraph; other codes of outside text are dropped.
+    pos = story.MakeTextPos(0);
+    ASSERT_TRUE(story.ReplaceText("yz", "1\r\n2\x0F\x1E\t\v3", pos));
+    EXPECT_EQ(std::string(story.GetAllChars()), "xuvw1\r2\t\v3 ab.\r");
+    EXPECT_EQ(story.m_paragraphCount, 2u);
+    EXPECT_EQ(pos.GetAbsoluteOffset(), 10u) << "right after the replacement";
+}
+
 } // namespace
