@@ -298,6 +298,15 @@ public:
     // one's colours. pos then stands after the replacement. FALSE, pos
     // unchanged, when find is not there.
     BOOL ReplaceText(const CString& find, const CString& replacement, CTextPos& pos);
+    // The whole text replaced by text, each "<<name>>" naming a field of
+    // the document's data source made a merge field (counted in the
+    // document's merge-field uses); unknown names leave nothing.
+    BOOL SetTextWithFieldNames(const CString& text);
+    // Replaces the first occurrence of find by the merge fields and texts
+    // of a field reference ("@@n>+\"text\"+@@m>"); the blanks before it go
+    // with bRemoveBefore, else those after it when expression is empty.
+    // FALSE when find is not there.
+    BOOL ReplaceFieldReference(const CString& find, const CString& expression, BOOL bRemoveBefore);
     // The full-screen editor shows the text: the frames place no caret.
     static bool IsFullScreen();
     // Selects the whole text, with or without repainting it.
@@ -323,6 +332,8 @@ public:
     // -- Stretches kept and put back, search. --
     // The position of the absolute character offset n (the end beyond it).
     CTextPos MakeTextPos(unsigned n);
+    // The character of the cell at pos (laid out).
+    BYTE GetCharAt(const CTextPos& pos) const;
     // Copies out the characters from start (included) to end (excluded).
     void SaveRange(const CTextPos& start, const CTextPos& end, CSavedText& saved);
     // Puts saved back at the caret, with its runs and paragraph attributes;

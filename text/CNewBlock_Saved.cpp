@@ -10,14 +10,10 @@
 #include <algorithm>
 #include <array>
 
-namespace {
-
-BYTE StoredCharAt(const CNewBlock& story, const CTextPos& pos)
+BYTE CNewBlock::GetCharAt(const CTextPos& pos) const
 {
-    return story.m_frames[pos.m_frame]->m_lines[pos.m_line]->m_cells[pos.m_column].m_ch;
+    return m_frames[pos.m_frame]->m_lines[pos.m_line]->m_cells[pos.m_column].m_ch;
 }
-
-} // namespace
 
 CTextPos CNewBlock::MakeTextPos(unsigned n)
 {
@@ -61,7 +57,7 @@ void CNewBlock::SaveRange(const CTextPos& start, const CTextPos& end, CSavedText
         const CCharAttr& attr = m_paragraphs[p.m_paragraph]->GetAttrAt(p.m_offset);
         if (saved.runs.empty() || !(saved.runs.back().second == attr))
             saved.runs.emplace_back(i, attr);
-        saved.chars += char(StoredCharAt(*this, p));
+        saved.chars += char(GetCharAt(p));
         p.Next();
     }
 }
@@ -168,7 +164,7 @@ std::unique_ptr<char[]> CNewBlock::GetTextBetween(CTextPos start, CTextPos end)
     auto text = std::make_unique<char[]>(size_t(n) + 1);
     unsigned i = 0;
     for (CTextPos p = start; i < n && !(p == end); p.Next())
-        text[i++] = char(StoredCharAt(*this, p));
+        text[i++] = char(GetCharAt(p));
     text[i] = 0;
     return text;
 }

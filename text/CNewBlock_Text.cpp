@@ -256,6 +256,24 @@ CCharAttr MixedLook(const CCharAttr& font, const CCharAttr& colours)
     return look;
 }
 
+// The document of the page that holds frame 0's text frame.
+CTavixDoc* StoryDocument(const CNewBlock& story)
+{
+    CTextRect* pOwner = story.m_frameCount ? story.m_frames[0]->m_owner : nullptr;
+    CPage* pPage = pOwner ? pOwner->GetPage() : nullptr;
+    return pPage ? pPage->m_pDocument : nullptr;
+}
+
+// The field number that starts two characters into a field reference
+// ("@@12>"); -1 when no digit stands there.
+int ReferenceNumber(const CString& expression)
+{
+    int n = -1;
+    for (int i = 2; i < expression.GetLength() && expression[i] >= '0' && expression[i] <= '9' && n < 100000; ++i)
+        n = std::max(n, 0) * 10 + (expression[i] - '0');
+    return n;
+}
+
 } // namespace
 
 CString CounterText(int p)
@@ -283,8 +301,7 @@ void CNewBlock::GetFieldText(BYTE ch, const CCharAttr& attr, CString& text) cons
     // Frame 0's text frame is the reference: its page's document, and the
     // table that holds it as a cell.
     CTextRect* pOwner = m_frameCount ? m_frames[0]->m_owner : nullptr;
-    CPage* pPage = pOwner ? pOwner->GetPage() : nullptr;
-    const CTavixDoc* pDoc = pPage ? pPage->m_pDocument : nullptr;
+    const CTavixDoc* pDoc = StoryDocument(*this);
     if (ch == 15) {
         const CMergeDataSource* pSource = pDoc ? pDoc->GetMergeSource() : nullptr;
         if (pSource && p >= 0 && p < pSource->m_arrDisplay.GetSize())
@@ -430,5 +447,95 @@ BOOL CNewBlock::ReplaceText(const CString& find, const CString& replacement, CTe
     m_caret = MakeTextPos(start + n);
     pos = m_caret;
     UpdateCaret();
+    return TRUE;
+}
+
+BOOL CNewBlock::SetTextWithFieldNames(const CString& text)
+{
+    CTavixDoc* pDoc = StoryDocument(*this);
+    const CMergeDataSource* pSource = pDoc ? pDoc->GetMergeSource() : nullptr;
+    SelectAll(FALSE);
+    if (m_bSelectionActive)
+        DeleteKey(0);
+    CString rest = text;
+    while (!rest.IsEmpty()) {
+        const int open = rest.Find("<<");
+        const int close = rest.Find(">>");
+        if (open < 0 || close < 0 || open + 3 > close) {
+            InsertOutsideText(rest, FALSE, TRUE);
+            break;
+        }
+        InsertOutsideText(rest.Left(open), FALSE, TRUE);
+        const CString name = rest.Mid(open + 2, close - open - 2);
+        for (int k = 0; pSource && k < pSource->GetFieldCount(); ++k) {
+            const int entry = k + CMergeDataSource::kReservedValues;
+            if (entry < pSource->m_arrFieldNames.GetSize() && pSource->m_arrFieldNames[entry] == name) {
+                ++pDoc->m_nMergeFields;
+                InsertField(entry, 15, FALSE);
+                break;
+            }
+        }
+        rest = rest.Mid(close + 2);
+    }
+    ReflowAll();
+    return TRUE;
+}
+
+BOOL CNewBlock::ReplaceFieldReference(const CString& find, const CString& expression, BOOL bRemoveBefore)
+{
+    CTextPos pos = MakeTextPos(0);
+    if (!Find(find, pos, TRUE))
+        return FALSE;
+    DeleteKey(0);
+    m_caret.m_block = this;
+    const auto before = [this] {
+        CTextPos p = m_caret;
+        p.Previous();
+        return GetCharAt(p);
+    };
+    bool blanksRemoved = false;
+    if (bRemoveBefore) {
+        if (m_caret.IsAtStart()) {
+            const BYTE first = GetCharAt(m_caret);
+            if (!m_caret.IsAtEnd() && (first == 13 || first == 11))
+                DeleteKey(0);
+        } else {
+            BYTE last = 0;
+            while (!m_caret.IsAtStart()) {
+                last = before();
+                if (last != ' ' && last != '\t')
+                    break;
+                DeleteChars(1);
+                blanksRemoved = true;
+            }
+            if (last == 13 && !m_caret.IsAtStart())
+                DeleteChars(1);
+        }
+    }
+    if (expression.IsEmpty()) {
+        while (!blanksRemoved && !m_caret.IsAtEnd() && (GetCharAt(m_caret) == ' ' || GetCharAt(m_caret) == '\t'))
+            DeleteKey(0);
+    } else if (CTavixDoc* pDoc = StoryDocument(*this)) {
+        ++pDoc->m_nMergeFields;
+    }
+    // Merge field n, then +"literal"+ and the next field; a literal without
+    // its closing quote runs to the expression's end.
+    CString rest = expression;
+    while (!rest.IsEmpty()) {
+        const int n = ReferenceNumber(rest);
+        if (n < 0)
+            break;
+        InsertField(n + CMergeDataSource::kReservedValues, 15, FALSE);
+        const int plus = rest.Find('+');
+        if (plus < 0)
+            break;
+        const int quote = rest.Find('"', plus + 2);
+        InsertOutsideText(rest.Mid(plus + 2, quote < 0 ? rest.GetLength() : quote - plus - 2), FALSE, TRUE);
+        if (quote < 0)
+            break;
+        rest = rest.Mid(quote + 2);
+    }
+    UpdateCaret();
+    ReflowAll();
     return TRUE;
 }

@@ -161,4 +161,87 @@ TEST(FieldText, TableComputationsAskTheCellsTable)
     frame->SetParent(nullptr);
 }
 
+// A document with one page, a source of the fields "Nom" and "Ville", and
+// a frame of text on the page.
+struct MergeScene : NoPrinterApp {
+    MergeScene()
+    {
+        CPage* pPage = doc.InsertPage(-2, nullptr);
+        doc.SetCurrentPage(pPage, FALSE);
+        frame->SetParent(pPage);
+        auto* pSource = new CMergeDataSource;
+        for (int i = 0; i < CMergeDataSource::kReservedValues; ++i) {
+            pSource->m_arrFieldNames.Add("");
+            pSource->m_arrDisplay.Add("");
+        }
+        for (const char* name : {"Nom", "Ville"}) {
+            pSource->m_arrFieldNames.Add(name);
+            pSource->m_arrDisplay.Add(CString("<") + name + ">");
+        }
+        pSource->m_nFields = 2;
+        doc.m_pMergeSource = pSource;
+    }
+    ~MergeScene() { frame->SetParent(nullptr); }
+    std::string Chars() { return std::string(frame->GetBlock()->GetAllChars()); }
+    std::string Plain()
+    {
+        CString text;
+        frame->GetBlock()->GetPlainText(text, 1);
+        return std::string(text);
+    }
+
+    CTavixDoc doc;
+    std::unique_ptr<CTextRect> frame = OneFrame();
+};
+
+TEST(FieldNames, KnownNamesBecomeMergeFields)
+{
+    const struct {
+        const char* text;
+        const char* chars;
+        int uses;
+    } cases[] = {
+        {"Cher <<Ville>>,", "Cher \x0F,\r", 1},
+        {"Cher <<Pays>>,", "Cher ,\r", 0},
+        {"Cher <<>>,", "Cher <<>>,\r", 0},
+        {"<<Nom>>\r\n<<Ville>>\x1E", "\x0F\r\x0F\r", 2},
+    };
+    for (const auto& c : cases) {
+        MergeScene s;
+        EXPECT_TRUE(s.frame->GetBlock()->SetTextWithFieldNames(c.text));
+        EXPECT_EQ(s.Chars(), c.chars) << c.text;
+        EXPECT_EQ(s.doc.m_nMergeFields, c.uses) << c.text;
+    }
+    MergeScene s;
+    s.frame->GetBlock()->SetTextWithFieldNames("A <<Ville>>");
+    EXPECT_EQ(s.Plain(), "A <Ville>\x0F") << "the field shows the source's value";
+}
+
+TEST(FieldNames, FieldReferencesReplaceTheirText)
+{
+    const struct {
+        const char* text;
+        const char* expression;
+        BOOL removeBefore;
+        const char* chars;
+    } cases[] = {
+        {"a #R# b", "@@0>", TRUE, "a\x0F b\r"},
+        {"a #R# b", "", FALSE, "a b\r"},
+        {"a #R# b", "", TRUE, "a b\r"},
+        {"#R# b", "@@1>+\" et \"+@@0>", FALSE, "\x0F et \x0F b\r"},
+        {"x\r#R#", "", TRUE, "x\r"},
+        {"#R#", "@@1>+\"sans fin", FALSE, "\x0Fsans fin\r"},
+        {"#R#", "@@1>+\"a\x1E\x0F\"+@@x>", FALSE, "\x0F" "a\r"},
+    };
+    for (const auto& c : cases) {
+        MergeScene s;
+        CNewBlock& story = *s.frame->GetBlock();
+        story.SetTextWithFieldNames(c.text);
+        EXPECT_TRUE(story.ReplaceFieldReference("#R#", c.expression, c.removeBefore)) << c.text;
+        EXPECT_EQ(s.Chars(), c.chars) << c.text << " / " << c.expression;
+        EXPECT_EQ(s.doc.m_nMergeFields, *c.expression ? 1 : 0);
+        EXPECT_FALSE(story.ReplaceFieldReference("#R#", "@@0>", FALSE)) << "found once";
+    }
+}
+
 } // namespace
