@@ -19,6 +19,7 @@
 
 class CArchive;
 class CDC;
+class CDraw;
 class CListUsedFonts;
 class CRect;
 class CTextRect;
@@ -358,6 +359,12 @@ public:
     void RenumberList(unsigned first, int number);
     // Every character of the story in order, paragraph end marks included.
     CString GetAllChars() const;
+    // The selection for the clipboard: its characters (codes as they are),
+    // one character object per character in its run's look (a field's
+    // object holds its parameter in the plain-text flag) and a copy of the
+    // attributes of each paragraph end, all the caller's. Answers the
+    // number of characters; -1 without a selection.
+    int CopySelection(CString& text, std::vector<CDraw*>& objects, std::vector<CParAttr*>& parAttrs);
     // The selected characters as plain text: paragraphs end with CR, tabs
     // stay, fields and other codes are left out.
     CString GetSelectionText();

@@ -1,6 +1,9 @@
 // Stretches of a story kept and put back by the editing tasks, and search.
 #include "text/CNewBlock.h"
 
+#include "drawing/CSettings.h"
+#include "drawing/CTransformator.h"
+#include "graphictext/CTTChar.h"
 #include "text/labels/CNumberIndent.h"
 #include "text/layout/CBlock.h"
 #include "text/layout/CTextLine.h"
@@ -167,6 +170,36 @@ std::unique_ptr<char[]> CNewBlock::GetTextBetween(CTextPos start, CTextPos end)
         text[i++] = char(GetCharAt(p));
     text[i] = 0;
     return text;
+}
+
+int CNewBlock::CopySelection(CString& text, std::vector<CDraw*>& objects, std::vector<CParAttr*>& parAttrs)
+{
+    text.Empty();
+    if (!m_bSelectionActive)
+        return -1;
+    CTextPos start = m_selectionAnchor, end = m_selectionEnd;
+    start.m_block = end.m_block = this;
+    if (end.IsBefore(start))
+        std::swap(start, end);
+    const unsigned n = end.CountCellsFrom(start);
+    CSettings settings;
+    const CTransformator identity;
+    CTextPos p = start;
+    for (unsigned i = 0; i < n; ++i, p.Next()) {
+        const CParagraph& par = *m_paragraphs[p.m_paragraph];
+        const CCharAttr& attr = par.GetAttrAt(p.m_offset);
+        settings.m_fillColor = settings.m_lineColor = attr.m_color;
+        settings.m_secondColor = attr.m_highlightColor;
+        const BYTE ch = GetCharAt(p);
+        text += char(ch);
+        const int plain = ch == 15 ? attr.m_extra - 20 : ch == 30 ? attr.m_extra : 1;
+        auto* pChar = new CTTChar;
+        pChar->Create(ch, attr.m_logFont, double(attr.m_logFont.lfHeight), settings, identity, 10.0, plain);
+        objects.push_back(pChar);
+        if (ch == CCharNewText::kParagraphEnd)
+            parAttrs.push_back(new CParAttr(par.m_parAttr));
+    }
+    return int(n);
 }
 
 CString CNewBlock::GetSelectionText()

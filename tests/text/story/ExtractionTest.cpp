@@ -1,6 +1,7 @@
 // Search, the text between two positions and the stretches of one
 // language, over laid-out stories.
 #include "tests/text/StoryFixture.h"
+#include "graphictext/CTTChar.h"
 #include "text/story/CSpellingToCheck.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,38 @@ TEST(StoryLanguages, OneItemPerStretchOfOneLanguage)
     ASSERT_EQ(items.size(), 3u) << "one language, one item";
     EXPECT_EQ(items[2].start.GetAbsoluteOffset(), 16u);
     EXPECT_EQ(items[2].end.GetAbsoluteOffset(), 17u);
+}
+
+TEST(StoryCopy, OneObjectPerCharacterAndOneRecordPerParagraphEnd)
+{
+    const std::unique_ptr<CNewBlock> story = MakeStory({{"ab\r", "c\x0F" "d\r"}});
+    CString text;
+    std::vector<CDraw*> objects;
+    std::vector<CParAttr*> parAttrs;
+    EXPECT_EQ(story->CopySelection(text, objects, parAttrs), -1) << "no selection";
+
+    CParagraph& second = *story->m_paragraphs[1];
+    second.SplitRunAt(2);
+    CCharAttr& field = second.m_runs[second.SplitRunAt(1)];
+    field.m_extra = 23;
+    field.m_color = 0x0000FF;
+    second.m_parAttr.m_alignment = 3;
+    story->SetSelection(story->MakeTextPos(6), story->MakeTextPos(1)); // backwards
+    ASSERT_EQ(story->CopySelection(text, objects, parAttrs), 5);
+    EXPECT_EQ(std::string(text), "b\rc\x0F" "d");
+    ASSERT_EQ(objects.size(), 5u);
+    ASSERT_EQ(parAttrs.size(), 1u);
+    EXPECT_EQ(parAttrs[0]->m_alignment, story->m_paragraphs[0]->m_parAttr.m_alignment);
+    auto* pField = CTTChar::AsTTChar(objects[3]);
+    ASSERT_NE(pField, nullptr);
+    EXPECT_EQ(pField->GetCode(), 15);
+    EXPECT_EQ(pField->Glyph().m_bDeferred, 3) << "the field's index";
+    EXPECT_EQ(pField->Glyph().m_Settings.m_fillColor, 0x0000FFu);
+    EXPECT_EQ(CTTChar::AsTTChar(objects[0])->Glyph().m_bDeferred, 1);
+    for (CDraw* p : objects)
+        delete p;
+    for (CParAttr* p : parAttrs)
+        delete p;
 }
 
 } // namespace
