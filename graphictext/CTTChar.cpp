@@ -19,3 +19,16 @@ CTTChar* CTTChar::AsTTChar(CDraw* pObject)
     return pObject && pObject->IsKindOf(RUNTIME_CLASS(CTTChar)) ? static_cast<CTTChar*>(pObject)
                                                                 : nullptr;
 }
+
+void CTTChar::Create(BYTE code, const LOGFONT& font, double size, const CSettings& settings,
+                     const CTransformator& transform, double zoom, int plain)
+{
+    m_code = code;
+    m_glyph.m_LogFont = font;
+    m_glyph.m_dFontSize = size;
+    m_glyph.m_dBaseSize = size;
+    m_glyph.m_Settings = settings;
+    m_glyph.m_Transform2 = transform;
+    m_glyph.m_dFlatZoom = zoom;
+    m_glyph.m_bDeferred = plain;
+}

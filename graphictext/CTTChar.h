@@ -12,6 +12,11 @@ public:
 
     BOOL IsTTChar() override;
 
+    // Builds the character from its code, font and size, its style record,
+    // its transformation, the flattening zoom and the plain-text flag.
+    virtual void Create(BYTE code, const LOGFONT& font, double size, const CSettings& settings,
+                        const CTransformator& transform, double zoom, int plain);
+
     // -- Operations that characters add. --
     // Draw with the extrusion flag (1 paints the relief) between mode and
     // colour. Records the zoom.

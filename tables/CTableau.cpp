@@ -123,3 +123,9 @@ void CTableau::SetCellTexts(const std::vector<CString>& texts)
             pCell->SetText(texts[k]);
     }
 }
+
+void CTableau::SumRange(CString& text, int, int, int, int, CDraw*) { text.Empty(); }
+
+void CTableau::ComputeBinary(CString& text, int, int, int, int, int) { text.Empty(); }
+
+void CTableau::ComputeUnary(CString& text, int, int, int, int) { text.Empty(); }

@@ -55,6 +55,14 @@ public:
     // The cell at a row and column, null when none.
     CCell* FindCell(int row, int column);
 
+    // The results computed cells show; rows and columns lie inside the
+    // table and a range's corners are ordered. The sum leaves pExcluded
+    // (the cell asking) out.
+    virtual void SumRange(CString& text, int firstRow, int firstColumn, int lastRow, int lastColumn,
+                          CDraw* pExcluded);
+    virtual void ComputeBinary(CString& text, int rowA, int columnA, int rowB, int columnB, int operation);
+    virtual void ComputeUnary(CString& text, int row, int column, int n, int operation);
+
 private:
     int m_nRows = 0;
     int m_nColumns = 0;

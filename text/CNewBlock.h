@@ -14,10 +14,12 @@
 #include "text/story/CTextPos.h"
 #include "text/story/Vector.h"
 
+#include <memory>
 #include <vector>
 
 class CArchive;
 class CDC;
+class CDraw;
 class CListUsedFonts;
 class CRect;
 class CTextRect;
@@ -105,7 +107,10 @@ public:
     // Text from outside the program (merge values, titles, the clipboard)
     // at the caret: CR LF, a lone CR and a lone LF end a paragraph, a tab
     // stays, other codes below 32 are dropped (no forged field or cell).
-    void InsertOutsideText(const CString& text, BOOL bRelayout);
+    // A replacement text (bReplacement) keeps line breaks (11) and skips
+    // every LF, a CR alone ending a paragraph. Answers the characters
+    // inserted, a paragraph end counting one.
+    unsigned InsertOutsideText(const CString& text, BOOL bRelayout, BOOL bReplacement = FALSE);
     // Ends the caret's paragraph at the caret (Enter).
     void SplitParagraph(BOOL bRelayout);
     // Backspace: count characters before the caret, or the selection.
@@ -269,13 +274,42 @@ public:
     // paragraphs) in the look of the first character, one line per
     // paragraph in frame 0.
     void SetPlainText(const CString& text);
-    // The text a field character (15, 20 to 30) stands for, from its code
-    // and its run's attributes; empty for other codes.
+    // The current text of a field character from its code and its run's
+    // parameter (m_extra): merge fields (15) from the document's data
+    // source, "<?>" when it has no such value; table computations (20 to
+    // 26) from the table that holds frame 0's text frame as a cell;
+    // document values (29) from that frame's document; counters (30).
+    // Empty for other codes.
     void GetFieldText(BYTE ch, const CCharAttr& attr, CString& text) const;
-    // Where field texts come from until the story computes them (tests
-    // install one); null: every field is empty.
-    using FieldTextSource = CString (*)(BYTE ch, const CCharAttr& attr);
-    static void SetFieldTextSource(FieldTextSource source);
+    static bool IsFieldCode(BYTE ch) { return ch == 15 || (ch >= 20 && ch <= 26) || ch == 29 || ch == 30; }
+    // The text as a string up to the final end mark: tabs and optional
+    // hyphens left out, line feeds as "\xA7", non-breaking spaces as
+    // spaces, fields as their current text. Fields, line breaks and
+    // paragraph ends then add, by mode: 0 "\xB6"; 1 their code; 2 a space
+    // and their code.
+    void GetPlainText(CString& text, int mode) const;
+    // Measures the merge fields again for the current record; FALSE when
+    // there is none. A frame named "\xB5...NNN!@..." (three digits) sets
+    // every run to NNN points, clamped to 1-999.
+    BOOL UpdateFields();
+    // Replaces the next occurrence of find from pos on (case counts) by
+    // replacement, which takes the look of the match's first character;
+    // a match of two looks gives the replacement's first character the
+    // second one's look and the rest the first one's font with the second
+    // one's colours. pos then stands after the replacement. FALSE, pos
+    // unchanged, when find is not there.
+    BOOL ReplaceText(const CString& find, const CString& replacement, CTextPos& pos);
+    // The whole text replaced by text, each "<<name>>" naming a field of
+    // the document's data source made a merge field (counted in the
+    // document's merge-field uses); unknown names leave nothing.
+    BOOL SetTextWithFieldNames(const CString& text);
+    // Replaces the first occurrence of find by the merge fields and texts
+    // of a field reference ("@@n>+\"text\"+@@m>"); the blanks before it go
+    // with bRemoveBefore, else those after it when expression is empty.
+    // FALSE when find is not there.
+    BOOL ReplaceFieldReference(const CString& find, const CString& expression, BOOL bRemoveBefore);
+    // The full-screen editor shows the text: the frames place no caret.
+    static bool IsFullScreen();
     // Selects the whole text, with or without repainting it.
     void SelectAll(BOOL bRepaint);
     // The select-all placeholder: set, the whole text is selected; a second
@@ -286,9 +320,9 @@ public:
     void InvertRange(const CTextPos& start, const CTextPos& end, CDC* pDC);
     // Shows or takes away the active selection (unless updates are held).
     void InvalidateSelection(CDC* pDC);
-    // Adds n to the value of every counter character (code 0x1E). The story
-    // keeps the sum of what it was given, not a value per counter.
-    void AdvanceCounters(int n) { m_nCounterAdvance += n; }
+    // Adds step to every counter field (letter counters, values below 1,
+    // count down); FALSE when the story has none.
+    BOOL StepCounters(int step);
     // Scales the font sizes of one paragraph by a factor, each to the
     // nearest whole point (at least 1), then measures the paragraph and
     // lays the story out again.
@@ -299,6 +333,8 @@ public:
     // -- Stretches kept and put back, search. --
     // The position of the absolute character offset n (the end beyond it).
     CTextPos MakeTextPos(unsigned n);
+    // The character of the cell at pos (laid out).
+    BYTE GetCharAt(const CTextPos& pos) const;
     // Copies out the characters from start (included) to end (excluded).
     void SaveRange(const CTextPos& start, const CTextPos& end, CSavedText& saved);
     // Puts saved back at the caret, with its runs and paragraph attributes;
@@ -306,15 +342,29 @@ public:
     void InsertSavedText(const CSavedText& saved);
     // Selects [start, end) (the caret at end); an empty range only moves the caret.
     void SetSelection(const CTextPos& start, const CTextPos& end);
-    // The next occurrence of text from the caret on, selected; with
-    // bMatchCase letters must agree in case. FALSE when there is none.
-    BOOL Find(const CString& text, BOOL bMatchCase);
+    // The next occurrence of pattern from pos on, paragraph ends compared
+    // as 13 and the story's final end mark never matched; without
+    // bMatchCase letters are compared upper-cased. Found: the match is
+    // selected, the caret after it, and pos holds its start; else pos is
+    // unchanged and FALSE.
+    BOOL Find(const CString& pattern, CTextPos& pos, BOOL bMatchCase);
+    // The same from the caret on.
+    BOOL Find(const CString& pattern, BOOL bMatchCase);
+    // The characters from start up to end (excluded), 0-terminated; empty
+    // unless start comes before end.
+    std::unique_ptr<char[]> GetTextBetween(CTextPos start, CTextPos end);
     // Renumbers the paragraphs after p that continue p's list, from p's number on.
     void RenumberListAfter(unsigned p);
     // The list that paragraph first opens, numbered from number on.
     void RenumberList(unsigned first, int number);
     // Every character of the story in order, paragraph end marks included.
     CString GetAllChars() const;
+    // The selection for the clipboard: its characters (codes as they are),
+    // one character object per character in its run's look (a field's
+    // object holds its parameter in the plain-text flag) and a copy of the
+    // attributes of each paragraph end, all the caller's. Answers the
+    // number of characters; -1 without a selection.
+    int CopySelection(CString& text, std::vector<CDraw*>& objects, std::vector<CParAttr*>& parAttrs);
     // The selected characters as plain text: paragraphs end with CR, tabs
     // stay, fields and other codes are left out.
     CString GetSelectionText();
@@ -338,7 +388,6 @@ public:
         int frames = 0;
         int lines = 0;
     } m_layoutCounts;
-    int m_nCounterAdvance = 0; // sum of the counter advances
 
 private:
     std::vector<CTextRect*> m_unplacedOwners; // owned
@@ -369,3 +418,7 @@ private:
     // Inverts the band between two positions, in text order.
     void InvertOrdered(const CTextPos& a, const CTextPos& b);
 };
+
+// A counter field's text: p > 0 in decimal; p <= 0 the letters of
+// n = -64 - p (A for 1, Z for 26, AA for 27), empty when n <= 0.
+CString CounterText(int p);

@@ -42,8 +42,6 @@ bool FontMetrics(const CCharAttr& attr, int& height, int& descent)
     return true;
 }
 
-bool IsFieldCode(BYTE ch) { return ch == 15 || (ch >= 20 && ch <= 26) || ch == 29 || ch == 30; }
-
 CCharNewText& CellAt(CNewBlock& story, const CTextPos& pos)
 {
     return story.m_frames[pos.m_frame]->m_lines[pos.m_line]->m_cells[pos.m_column];
@@ -211,30 +209,36 @@ void CNewBlock::InsertCharWithFont(BYTE ch, const CFontCaract& font, BOOL bold, 
     InsertChar(ch, TRUE);
 }
 
-void CNewBlock::InsertOutsideText(const CString& text, BOOL bRelayout)
+unsigned CNewBlock::InsertOutsideText(const CString& text, BOOL bRelayout, BOOL bReplacement)
 {
     if (m_paragraphCount == 0)
-        return;
+        return 0;
     m_caret.m_block = this;
     CTextPos from = m_caret;
     from.MoveBack(from.m_column);
     if (!from.IsAtStart())
         from.Previous();
+    unsigned inserted = 0;
     const int n = text.GetLength();
     for (int i = 0; i < n; ++i) {
         const BYTE ch = BYTE(text[i]);
+        if (bReplacement && ch == '\n')
+            continue;
         if (ch == '\r' || ch == '\n') {
-            if (ch == '\r' && i + 1 < n && text[i + 1] == '\n')
+            if (ch == '\r' && i + 1 < n && text[i + 1] == '\n' && !bReplacement)
                 ++i;
             SplitParagraph(FALSE);
-        } else if (ch == 9 || ch >= 32) {
+            ++inserted;
+        } else if (ch == 9 || ch >= 32 || (bReplacement && ch == CCharNewText::kLineBreak)) {
             InsertChar(ch, FALSE);
+            ++inserted;
         }
     }
-    if (!bRelayout)
-        return;
-    Reflow(from);
-    UpdateCaret();
+    if (bRelayout) {
+        Reflow(from);
+        UpdateCaret();
+    }
+    return inserted;
 }
 
 // Renumbers the paragraphs after p that continue p's list, from p's number on.

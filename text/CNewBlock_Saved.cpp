@@ -1,24 +1,22 @@
 // Stretches of a story kept and put back by the editing tasks, and search.
 #include "text/CNewBlock.h"
 
+#include "drawing/CSettings.h"
+#include "drawing/CTransformator.h"
+#include "graphictext/CTTChar.h"
 #include "text/labels/CNumberIndent.h"
 #include "text/layout/CBlock.h"
 #include "text/layout/CTextLine.h"
 
+#include "platform/afx/CodePage.h"
+
 #include <algorithm>
-#include <cctype>
-#include <string_view>
+#include <array>
 
-namespace {
-
-BYTE StoredCharAt(const CNewBlock& story, const CTextPos& pos)
+BYTE CNewBlock::GetCharAt(const CTextPos& pos) const
 {
-    return story.m_frames[pos.m_frame]->m_lines[pos.m_line]->m_cells[pos.m_column].m_ch;
+    return m_frames[pos.m_frame]->m_lines[pos.m_line]->m_cells[pos.m_column].m_ch;
 }
-
-char FoldCase(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
-
-} // namespace
 
 CTextPos CNewBlock::MakeTextPos(unsigned n)
 {
@@ -62,7 +60,7 @@ void CNewBlock::SaveRange(const CTextPos& start, const CTextPos& end, CSavedText
         const CCharAttr& attr = m_paragraphs[p.m_paragraph]->GetAttrAt(p.m_offset);
         if (saved.runs.empty() || !(saved.runs.back().second == attr))
             saved.runs.emplace_back(i, attr);
-        saved.chars += char(StoredCharAt(*this, p));
+        saved.chars += char(GetCharAt(p));
         p.Next();
     }
 }
@@ -116,33 +114,92 @@ void CNewBlock::SetSelection(const CTextPos& start, const CTextPos& end)
     m_bSelectionActive = !(start == end);
 }
 
-BOOL CNewBlock::Find(const CString& text, BOOL bMatchCase)
+BOOL CNewBlock::Find(const CString& pattern, CTextPos& pos, BOOL bMatchCase)
 {
-    if (m_paragraphCount == 0 || text.IsEmpty())
+    const unsigned length = unsigned(pattern.GetLength());
+    if (length == 0 || m_paragraphCount == 0)
         return FALSE;
-    m_caret.m_block = this;
+    const auto fold = [bMatchCase](char c) {
+        return BYTE(bMatchCase ? c : CodePage::ToUpper(c));
+    };
+    // The bad-character rule; int entries so that any pattern length fits.
+    std::array<unsigned, 256> shift;
+    shift.fill(length);
+    for (unsigned i = 0; i < length; ++i)
+        shift[fold(pattern[int(i)])] = length - 1 - i;
+    // The story's final end mark is never part of a match.
     const CString all = GetAllChars();
-    const std::string_view hay(all.GetString(), size_t(all.GetLength()));
-    const std::string_view needle(text.GetString(), size_t(text.GetLength()));
-    const size_t from = m_caret.GetAbsoluteOffset();
-    if (from >= hay.size() || needle.size() > hay.size())
-        return FALSE;
-    size_t found = std::string_view::npos;
-    if (bMatchCase) {
-        found = hay.find(needle, from);
-    } else {
-        for (size_t i = from; i + needle.size() <= hay.size() && found == std::string_view::npos; ++i) {
-            size_t k = 0;
-            while (k < needle.size() && FoldCase(hay[i + k]) == FoldCase(needle[k]))
-                ++k;
-            if (k == needle.size())
-                found = i;
+    const unsigned n = all.IsEmpty() ? 0 : unsigned(all.GetLength()) - 1;
+    pos.m_block = this;
+    unsigned at = pos.GetAbsoluteOffset();
+    while (at <= n && n - at >= length) {
+        unsigned matched = 0;
+        for (unsigned j = length; j-- > 0;) {
+            const BYTE ch = fold(all[int(at + j)]);
+            if (fold(pattern[int(j)]) != ch) {
+                at += shift[ch] > matched ? shift[ch] - matched : 1;
+                break;
+            }
+            ++matched;
+        }
+        if (matched == length) {
+            pos = MakeTextPos(at);
+            SetSelection(pos, MakeTextPos(at + length));
+            UpdateCaret();
+            return TRUE;
         }
     }
-    if (found == std::string_view::npos)
-        return FALSE;
-    SetSelection(MakeTextPos(unsigned(found)), MakeTextPos(unsigned(found + needle.size())));
-    return TRUE;
+    return FALSE;
+}
+
+BOOL CNewBlock::Find(const CString& pattern, BOOL bMatchCase)
+{
+    m_caret.m_block = this;
+    CTextPos pos = m_caret;
+    return Find(pattern, pos, bMatchCase);
+}
+
+std::unique_ptr<char[]> CNewBlock::GetTextBetween(CTextPos start, CTextPos end)
+{
+    start.m_block = end.m_block = this;
+    // Sized to the range: the spelling check hands over runs of any length.
+    const unsigned n = start.IsBefore(end) ? end.CountCellsFrom(start) : 0;
+    auto text = std::make_unique<char[]>(size_t(n) + 1);
+    unsigned i = 0;
+    for (CTextPos p = start; i < n && !(p == end); p.Next())
+        text[i++] = char(GetCharAt(p));
+    text[i] = 0;
+    return text;
+}
+
+int CNewBlock::CopySelection(CString& text, std::vector<CDraw*>& objects, std::vector<CParAttr*>& parAttrs)
+{
+    text.Empty();
+    if (!m_bSelectionActive)
+        return -1;
+    CTextPos start = m_selectionAnchor, end = m_selectionEnd;
+    start.m_block = end.m_block = this;
+    if (end.IsBefore(start))
+        std::swap(start, end);
+    const unsigned n = end.CountCellsFrom(start);
+    CSettings settings;
+    const CTransformator identity;
+    CTextPos p = start;
+    for (unsigned i = 0; i < n; ++i, p.Next()) {
+        const CParagraph& par = *m_paragraphs[p.m_paragraph];
+        const CCharAttr& attr = par.GetAttrAt(p.m_offset);
+        settings.m_fillColor = settings.m_lineColor = attr.m_color;
+        settings.m_secondColor = attr.m_highlightColor;
+        const BYTE ch = GetCharAt(p);
+        text += char(ch);
+        const int plain = ch == 15 ? attr.m_extra - 20 : ch == 30 ? attr.m_extra : 1;
+        auto* pChar = new CTTChar;
+        pChar->Create(ch, attr.m_logFont, double(attr.m_logFont.lfHeight), settings, identity, 10.0, plain);
+        objects.push_back(pChar);
+        if (ch == CCharNewText::kParagraphEnd)
+            parAttrs.push_back(new CParAttr(par.m_parAttr));
+    }
+    return int(n);
 }
 
 CString CNewBlock::GetSelectionText()

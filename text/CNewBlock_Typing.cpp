@@ -14,7 +14,6 @@
 
 namespace {
 
-bool FullScreen() { return AppStateInstalled() && AppState().GetViewSuspended() == 1; }
 
 int Weight(BOOL bold) { return bold ? 700 : 400; }
 
@@ -82,7 +81,7 @@ void CNewBlock::UpdateCaret()
     const CTextLine& line = *pLine;
     CTextRect* owner = m_frames[m_caret.m_frame]->m_owner;
     m_caretPoint.x = line.m_cells[m_caret.m_column].m_x;
-    const bool fullScreen = FullScreen();
+    const bool fullScreen = IsFullScreen();
     if (!fullScreen) {
         m_caretPoint.y = line.m_bottom - line.m_descent + CellBefore(*this, m_caret).m_descent;
         if (owner)
@@ -306,3 +305,5 @@ int CNewBlock::GetSelectionCharAttr(CCharAttr& attr)
         attr.m_logFont.lfWeight = allBold ? 700 : 400;
     return mixed;
 }
+
+bool CNewBlock::IsFullScreen() { return AppStateInstalled() && AppState().GetViewSuspended() == 1; }

@@ -16,6 +16,8 @@
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 
+#include <algorithm>
+
 IMPLEMENT_SERIAL(CTextRect, CTextDraw, VERSIONABLE_SCHEMA | 10)
 
 namespace {
@@ -567,15 +569,16 @@ void CTextRect::CollectFonts(CListUsedFonts* pList)
         m_story->CollectUsedFonts(*pList);
 }
 
-// Plain text only: the characters' looks and paragraph records travel with
-// the story's own copy of its selection.
-int CTextRect::CopySelectedText(CString& text, std::vector<CDraw*>&, std::vector<CParAttr*>&)
+int CTextRect::CopySelectedText(CString& text, std::vector<CDraw*>& objects, std::vector<CParAttr*>& parAttrs)
 {
     text.Empty();
     if (!m_story || !HasSelection())
         return 0;
+    CString chars;
+    const int n = m_story->CopySelection(chars, objects, parAttrs);
+    // The text other programs get is plain: no field or control codes.
     text = m_story->GetSelectionText();
-    return text.GetLength();
+    return std::max(n, 0);
 }
 
 int CTextRect::GetSelectionCharAttr(CCharAttr& attr) { return m_story->GetSelectionCharAttr(attr); }

@@ -58,7 +58,7 @@ CDraw* CReplicateTask::MakeObject(CDraw* pObject, CComplexDraw* pPage)
         Number(pCopy);
     } else if (pCopy->IsTextRect() && pCopy->IsKindOf(RUNTIME_CLASS(CTextRect))) {
         if (CNewBlock* pBlock = static_cast<CTextRect*>(pCopy)->GetBlock())
-            pBlock->AdvanceCounters(++m_nCounter);
+            pBlock->StepCounters(++m_nCounter);
     }
     return pCopy;
 }

@@ -122,8 +122,6 @@ TEST(EditingTest, EnterSplitsTheParagraph)
 
 namespace {
 
-CString FieldText(BYTE ch, const CCharAttr& attr) { return ch == 15 || attr.m_extra != 0 ? "ab" : ""; }
-
 TEST(EditingTest, MeasuringArial12)
 {
     CNewBlock story;
@@ -154,14 +152,14 @@ TEST(EditingTest, MeasuringArial12)
     small.m_flags = 0x2;
     EXPECT_LT(story.MeasureChar('a', small), story.MeasureChar('A', arial)) << "a lower-case letter in the 0.8 font";
 
-    CNewBlock::SetFieldTextSource(FieldText);
     CCharAttr super = arial;
     super.m_flags = 0x8;
-    super.m_extra = 1;
-    const int reduced = story.MeasureChar('a', super) + story.MeasureChar('b', super);
-    EXPECT_EQ(story.MeasureChar(15, super), reduced) << "a merge field is not reduced again";
-    EXPECT_EQ(story.MeasureChar(20, super), int(reduced * 0.666)) << "a computation field is";
-    CNewBlock::SetFieldTextSource(nullptr);
+    super.m_extra = 12;
+    // A merge field without a source shows "<?>", the counter "12".
+    const int merge = story.MeasureChar('<', super) + story.MeasureChar('?', super) + story.MeasureChar('>', super);
+    EXPECT_EQ(story.MeasureChar(15, super), merge) << "a merge field is not reduced again";
+    const int counter = story.MeasureChar('1', super) + story.MeasureChar('2', super);
+    EXPECT_EQ(story.MeasureChar(30, super), int(counter * 0.666)) << "a counter is";
 }
 
 TEST(EditingTest, TypingRunsAndControlCharacters)

@@ -209,14 +209,24 @@ TEST_F(SizeAndReplicate, CountersOfCopiedFramesAdvanceCellByCell)
 {
     CTextRect* f1 = Frame(0, 0, "\x1E");
     CTextRect* f2 = Frame(0, 30000, "\x1E");
+    for (CTextRect* f : {f1, f2})
+        f->GetBlock()->m_paragraphs[0]->m_runs[0].m_extra = 10;
     Select({f1, f2});
     const std::vector<CDraw*> before = Children();
     m_stack.AddTask(new CReplicateTask(&doc, CReplicateTask::kCopies, 4, 1, 100000, 0));
-    std::vector<std::pair<int, int>> got; // (column place, advance)
+    const auto counter = [](CDraw* p) {
+        CNewBlock& story = *static_cast<CTextRect*>(p)->GetBlock();
+        CString text;
+        story.GetFieldText(30, story.m_paragraphs[0]->GetAttrAt(0), text);
+        return std::string(text);
+    };
+    std::vector<std::pair<int, std::string>> got; // (column place, counter)
     for (CDraw* p : Added(before))
-        got.push_back({Offset(p).x / 100000 * 10 + Offset(p).y / 30000,
-                       static_cast<CTextRect*>(p)->GetBlock()->m_nCounterAdvance});
+        got.push_back({Offset(p).x / 100000 * 10 + Offset(p).y / 30000, counter(p)});
     std::sort(got.begin(), got.end());
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{10, 1}, {11, 2}, {20, 3}, {21, 4}, {30, 5}, {31, 6}}), got);
-    EXPECT_EQ(0, f1->GetBlock()->m_nCounterAdvance);
+    EXPECT_EQ((std::vector<std::pair<int, std::string>>{
+                  {10, "11"}, {11, "12"}, {20, "13"}, {21, "14"}, {30, "15"}, {31, "16"}}),
+              got);
+    EXPECT_EQ(counter(f1), "10");
+    EXPECT_EQ(counter(f2), "10");
 }

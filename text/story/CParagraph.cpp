@@ -1,6 +1,7 @@
 #include "text/story/CParagraph.h"
 
 #include "platform/afx/CArchive.h"
+#include "text/story/CSpellingToCheck.h"
 
 #include <algorithm>
 #include <vector>
@@ -204,4 +205,21 @@ void CParagraph::Load(CArchive& ar, int s)
     }
     m_runCount = runCount;
     m_currentRun = 0;
+}
+
+void CParagraph::SplitByLanguage(CNewBlock* story, const CTextPos& start, const CTextPos& end,
+                                 std::vector<CSpellingToCheck>& items) const
+{
+    const unsigned last = GetRunIndexAt(end.m_offset);
+    unsigned k = GetRunIndexAt(start.m_offset);
+    int language = m_runs[k].m_language;
+    unsigned begin = 0;
+    for (++k; k <= last && k < m_runCount; ++k) {
+        if (m_runs[k].m_language == language)
+            continue;
+        items.push_back({story, start + begin, start + m_runStarts[k], language});
+        language = m_runs[k].m_language;
+        begin = m_runStarts[k];
+    }
+    items.push_back({story, start + begin, end, language});
 }

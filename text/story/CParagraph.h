@@ -6,7 +6,12 @@
 #include "text/story/CParAttr.h"
 #include "text/story/Vector.h"
 
+#include <vector>
+
 class CArchive;
+class CNewBlock;
+class CTextPos;
+struct CSpellingToCheck;
 
 class CParagraph {
 public:
@@ -19,6 +24,11 @@ public:
 
     // A copy whose run vectors keep a spare slot.
     CParagraph* Clone() const;
+
+    // Appends one item per stretch of runs of one language from start (this
+    // paragraph's first character) to end, within the paragraph.
+    void SplitByLanguage(CNewBlock* story, const CTextPos& start, const CTextPos& end,
+                         std::vector<CSpellingToCheck>& items) const;
 
     // Makes the run holding offset the current run and answers its attributes.
     const CCharAttr& FindRun(unsigned offset);

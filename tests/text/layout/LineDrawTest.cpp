@@ -335,18 +335,13 @@ TEST(LineDraw, FieldCharactersDrawTheirTextCharacterByCharacter)
     const Ink none = InkIn(PaintOn(*story, Device::Bitmap), QRect(30, 0, 120, 50));
     EXPECT_EQ(none.columns, 0);
 
-    static BYTE asked = 0;
-    CNewBlock::SetFieldTextSource([](BYTE ch, const CCharAttr&) {
-        asked = ch;
-        return CString("ii");
-    });
+    // The counter's letters "II": n = 9 * 26 + 9.
+    story->m_paragraphs[0]->m_runs[0].m_extra = -64 - (9 * 26 + 9);
     const Ink field = InkIn(PaintOn(*story, Device::Bitmap), QRect(30, 0, 120, 50));
-    CNewBlock::SetFieldTextSource(nullptr);
-    EXPECT_EQ(asked, 30);
     // Two letters side by side from the cell's left, at the text's widths.
     EXPECT_EQ(field.runs, 2);
     EXPECT_LT(field.box.left(), 30 + 10);
-    const int iWidth = DocToDevice(story->m_paragraphs[0]->m_runs[0].GetCharWidth('i'), kZoom1);
+    const int iWidth = DocToDevice(story->m_paragraphs[0]->m_runs[0].GetCharWidth('I'), kZoom1);
     EXPECT_GT(field.box.right(), 30 + iWidth);
     EXPECT_LT(field.box.right(), 30 + 2 * iWidth + 2);
 }
