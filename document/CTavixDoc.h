@@ -171,6 +171,10 @@ public:
     int OpenMergeSource(CString& connect, CString& path, CString& table);
     // The current page's merge fields and the merge bar's record display.
     void ShowRecordPosition();
+    // Puts a link back (an import or its undo): an empty path detaches the
+    // source, another link opens its own. False, the link as it was, when
+    // that source does not open.
+    bool RestoreMergeLink(const CString& path, const CString& table, const CString& connect, int fields);
 
     // The mail-merge menu and bar (CTavixDoc_Merge.cpp).
     afx_msg void OnSelectDataSource();

@@ -102,6 +102,30 @@ void CTavixDoc::ShowRecordPosition()
     UpdateAllViews(nullptr);
 }
 
+bool CTavixDoc::RestoreMergeLink(const CString& path, const CString& table, const CString& connect, int fields)
+{
+    const bool same = path == m_strMergePath && table == m_strMergeTable && connect == m_strMergeConnect;
+    if (!same) {
+        if (path.IsEmpty()) {
+            DetachMergeSource();
+        } else {
+            const CString oldPath = m_strMergePath, oldTable = m_strMergeTable, oldConnect = m_strMergeConnect;
+            const bool hadSource = m_pMergeSource != nullptr;
+            CString newConnect = connect, newPath = path, newTable = table;
+            if (OpenMergeSource(newConnect, newPath, newTable) != 1) {
+                // A source that failed to open detached the link: ours opens again.
+                if (hadSource && !m_pMergeSource && !oldPath.IsEmpty()) {
+                    CString c = oldConnect, p = oldPath, t = oldTable;
+                    OpenMergeSource(c, p, t);
+                }
+                return false;
+            }
+        }
+    }
+    m_nMergeFields = fields;
+    return true;
+}
+
 void CTavixDoc::GoToRecord(int n)
 {
     if (!m_pMergeSource)

@@ -9,6 +9,7 @@
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 #include "tests/data/MergeTestUtil.h"
+#include "undo/CImportQVSFileTask.h"
 #include "tests/document/DocumentFixtures.h"
 
 #include <QFile>
@@ -252,4 +253,47 @@ TEST(MergeCommands, ASavedLinkOpensInMarkerModeAndAMissingFileClearsIt)
     EXPECT_EQ(gone.frame.messages, std::vector<UINT>{IDS_MERGE_FILE_MISSING});
     EXPECT_FALSE(gone.doc.GetMergeSource());
     EXPECT_FALSE(gone.doc.HasMergeLink());
+}
+
+TEST(MergeCommands, AnImportedLinkOpensItsSourceOrLeavesOurs)
+{
+    MergeDoc s;
+    s.Command(ID_MERGE_SELECT_SOURCE);
+    const QString otherPath = s.scene.dir.file("other.qvs");
+    {
+        MergeDoc other;
+        other.frame.file = s.scene.Write("other.csv", Records(5, "O"));
+        other.Command(ID_MERGE_SELECT_SOURCE);
+        ASSERT_TRUE(other.doc.OnSaveDocument(CString::FromQString(otherPath)));
+    }
+    SetUserServices(&s.frame);
+    const auto loaded = [&] {
+        auto* pOther = new CTavixDoc;
+        EXPECT_TRUE(pOther->OnOpenDocument(CString::FromQString(otherPath)));
+        return pOther;
+    };
+
+    // Declined: ours stays, the pages come anyway.
+    CTavixDoc* pDeclined = loaded();
+    s.doc.ImportDocument(pDeclined, FALSE);
+    pDeclined->m_pages.RemoveAll();
+    delete pDeclined;
+    EXPECT_EQ(s.doc.GetDataSourceTable(), CString("list#csv"));
+    EXPECT_EQ(s.doc.GetMergeSource()->m_nRecords, 30);
+    EXPECT_EQ(s.doc.GetPageCount(), 2);
+
+    // Accepted: the other source opens; undone, ours opens again.
+    CImportQVSFileTask task(&s.doc, loaded(), TRUE);
+    task.Do(&s.doc);
+    EXPECT_EQ(s.doc.GetDataSourceTable(), CString("other#csv"));
+    ASSERT_TRUE(s.doc.GetMergeSource());
+    EXPECT_EQ(s.doc.GetMergeSource()->m_nRecords, 5);
+    EXPECT_EQ(s.frame.label, "/5");
+    EXPECT_EQ(s.doc.GetPageCount(), 3);
+    task.Undo(&s.doc);
+    EXPECT_EQ(s.doc.GetDataSourceTable(), CString("list#csv"));
+    ASSERT_TRUE(s.doc.GetMergeSource());
+    EXPECT_EQ(s.doc.GetMergeSource()->m_nRecords, 30);
+    EXPECT_EQ(s.frame.label, "/30");
+    EXPECT_EQ(s.doc.GetPageCount(), 2);
 }
