@@ -43,7 +43,8 @@ void CImportQVSFileTask::Undo(CTavixDoc* pDoc)
     pDoc->RemoveLastPages(m_pImported->GetPageCount());
     for (POSITION pos = m_pImported->m_pages.GetHeadPosition(); pos;)
         m_pImported->m_pages.GetNext(pos)->m_pDocument = m_pImported;
-    if (pDoc->RestoreMergeLink(m_before.path, m_before.table, m_before.connect, m_before.fields))
+    if (pDoc->RestoreMergeLink(m_before.path, m_before.table, m_before.connect, m_before.fields) &&
+        pDoc->GetMergeSource())
         pDoc->ShowRecordPosition();
     RefreshTabs(pDoc);
 }
