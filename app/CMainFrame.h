@@ -163,8 +163,10 @@ public:
     void SelectFontInStyleBars(LPCTSTR face, BYTE charSet);
     CComboFont& StyleBarFontCombo(int bar) { return m_styleControls[size_t(bar)].font; }
     CNumComboBox& StyleBarSizeCombo(int bar) { return m_styleControls[size_t(bar)].size; }
-    // The record box and the record count of the mail-merge bar.
+    // The record box and the record count of the mail-merge bar; current 0
+    // empties the box and disables it (the fields show their markers).
     void ShowRecordPosition(int current, int count);
+    void ShowMergeBar(BOOL bShow);
     CMyEdit& RecordBox() { return m_wndRecord; }
     CStatic& RecordCount() { return m_wndRecordCount; }
     CMyComboBox& DrawingBox(int i) { return m_drawingBoxes[size_t(i)]; }

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr UINT ID_RECORD_BOX = 32870, ID_RECORD_COUNT = 32879;
+constexpr UINT ID_RECORD_BOX = ID_MERGE_RECORD_BOX, ID_RECORD_COUNT = 32879;
 constexpr UINT ID_FIRST_SWATCH = 33220;
 
 // The drawing bar's boxes with their labels: label id, width, text; box id,
@@ -328,8 +328,16 @@ BOOL CMainFrame::OnBarControlNotify(UINT nID, int nCode, LPARAM lParam)
 
 void CMainFrame::ShowRecordPosition(int current, int count)
 {
-    m_wndRecord.SetWindowText(Formatted("%d", current));
-    m_wndRecordCount.SetWindowText(Formatted("/%d", count));
+    m_wndRecord.SetWindowText(current > 0 ? Formatted("%d", current) : CString());
+    m_wndRecord.EnableWindow(current > 0);
+    if (count >= 0)
+        m_wndRecordCount.SetWindowText(Formatted("/%d", count));
+}
+
+void CMainFrame::ShowMergeBar(BOOL bShow)
+{
+    if (m_wndMergeBar.m_hWnd)
+        ShowControlBar(&m_wndMergeBar, bShow, FALSE);
 }
 
 void CMainFrame::OnUpdateRecordCount(CCmdUI* pCmdUI)

@@ -101,6 +101,29 @@ MENUDEF PageMenu()
     }};
 }
 
+// The mail-merge link: the data source, its display, records and merges.
+MENUDEF MergeMenu()
+{
+    return {0, "P&ublipostage", {
+        {ID_MERGE_SELECT_SOURCE, "Sélection &base de données..."},
+        {ID_MERGE_TOGGLE_VALUES, "Affichage &Valeurs"},
+        {},
+        {0, "&Navigation", {
+            {ID_MERGE_FIRST_RECORD, "&Premier enregistrement"},
+            {ID_MERGE_PREV_RECORD, "&Enregistrement précédent"},
+            {ID_MERGE_NEXT_RECORD, "Enregistrement &suivant"},
+            {ID_MERGE_LAST_RECORD, "&Dernier enregistrement"},
+        }},
+        {ID_MERGE_SEARCH_RECORD, "&Recherche..."},
+        {ID_MERGE_FILTER_SORT, "Filtre et &Tri..."},
+        {},
+        {0, "&Fusion", {
+            {ID_MERGE_TO_NEW_DOCUMENT, "vers nouveau &document..."},
+            {ID_MERGE_TO_PRINTER, "vers &imprimante..."},
+        }},
+    }};
+}
+
 // The commands of the transformation palette and of the object bar.
 MENUDEF ObjectMenu()
 {
@@ -223,6 +246,7 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
         }},
         ObjectMenu(),
         ArrangeMenu(),
+        MergeMenu(),
         {0, "Fe&nêtre", {
             {ID_WINDOW_CASCADE, "&Cascade"},
             {ID_WINDOW_TILE_HORZ, "&Mosaïque"},

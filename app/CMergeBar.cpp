@@ -1,8 +1,6 @@
 #include "app/CMergeBar.h"
 
-#include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
-#include "data/CMergeDataSource.h"
 #include "app/controls/ControlMessages.h"
 #include "document/CTavixDoc.h"
 
@@ -19,8 +17,5 @@ LRESULT CMergeBar::OnGoToRecord(WPARAM wParam, LPARAM)
     if (!doc)
         return 1;
     doc->GoToRecord(int(wParam));
-    if (const CMergeDataSource* source = doc->GetMergeSource())
-        if (CMainFrame* frame = GetTavixMainFrame())
-            frame->ShowRecordPosition(source->m_nCurrent, source->m_nRecords);
     return 1;
 }

@@ -13,6 +13,7 @@
 #include "app/CWndPageTabs.h"
 #include "data/newdoc/CDlgNew.h"
 #include "app/ContentLocator.h"
+#include "app/DataSourcePrompts.h"
 #include "app/WebAddresses.h"
 #include "document/DocumentFormat.h"
 #include "platform/win/AfxMessageBox.h"
@@ -320,4 +321,61 @@ BOOL CTavixUserServices::ChoosePaper(PaperChoice& choice)
     else if (!m_app.SaveUserGrid(choice.grid))
         return FALSE;
     return TRUE;
+}
+
+BOOL CTavixUserServices::ChooseDataSourceFile(CString& path) { return PromptDataSourceFile(path); }
+
+BOOL CTavixUserServices::ChooseDataSourceTable(CString& connect, CString& path, CString& table)
+{
+    return ::ChooseDataSourceTable(connect, path, table);
+}
+
+void CTavixUserServices::ShowMergeBar(BOOL bShow)
+{
+    if (CMainFrame* frame = GetTavixMainFrame())
+        frame->ShowMergeBar(bShow);
+}
+
+void CTavixUserServices::ShowRecordPosition(int current, int count)
+{
+    if (CMainFrame* frame = GetTavixMainFrame())
+        frame->ShowRecordPosition(current, count);
+}
+
+void CTavixUserServices::ClearRecordBox() { ShowRecordPosition(0, -1); }
+
+void CTavixUserServices::ShowMergeHint()
+{
+    int& show = m_app.m_defaults.m_msgHelpMailMerging;
+    if (show != 1)
+        return;
+    CString hint, question;
+    hint.LoadString(IDS_MERGE_FIELDS_HINT);
+    question.LoadString(IDS_MERGE_HELP_QUESTION);
+    CMsgWithDontSee2 dialog(hint + "\n\n" + question);
+    dialog.DoModal();
+    show = dialog.m_nShowAgain;
+    m_app.WriteProfileInt("Defaults", "MsgHelpMailMerging", show);
+    constexpr DWORD kMailMergeHelpContext = 3000;
+    if (dialog.m_nResult == 1) // Oui
+        m_app.WinHelp(kMailMergeHelpContext);
+}
+
+// The recent sources, most recent first, without repeats.
+void CTavixUserServices::AddRecentDataSource(const CString& name)
+{
+    constexpr int kRecentSources = 5;
+    std::vector<CString> names{name};
+    CString key;
+    for (int i = 1; i <= kRecentSources; ++i) {
+        key.Format("db%d", i);
+        const CString entry = m_app.GetProfileString("Recent BD List", key);
+        if (!entry.IsEmpty() && entry != name)
+            names.push_back(entry);
+    }
+    names.resize(std::min<size_t>(names.size(), kRecentSources));
+    for (size_t i = 0; i < names.size(); ++i) {
+        key.Format("db%d", int(i) + 1);
+        m_app.WriteProfileString("Recent BD List", key, names[i]);
+    }
 }

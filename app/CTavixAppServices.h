@@ -69,6 +69,13 @@ public:
     void ShowCommandPrompt(UINT nID) override;
     BOOL AskPassword(CString& password) override;
     BOOL ChoosePaper(PaperChoice& choice) override;
+    BOOL ChooseDataSourceFile(CString& path) override;
+    BOOL ChooseDataSourceTable(CString& connect, CString& path, CString& table) override;
+    void ShowMergeBar(BOOL bShow) override;
+    void ShowRecordPosition(int current, int count) override;
+    void ClearRecordBox() override;
+    void ShowMergeHint() override;
+    void AddRecentDataSource(const CString& name) override;
 
 private:
     CTavixApp& m_app;

@@ -84,6 +84,8 @@ CDocument* CTavixApp::OpenDocumentFile(LPCTSTR lpszFileName)
     if (first && FoldsLabels(*first))
         if (CTavixView* view = FirstTavixView(pDoc))
             view->SetAlignTargets(kAlignGridAndFold);
+    if (pDoc->GetMergeSource())
+        pDoc->ShowRecordPosition();
     return pDoc;
 }
 

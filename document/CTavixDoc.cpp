@@ -7,6 +7,7 @@
 #include "platform/afx/CException.h"
 #include "resources/StringIds.h"
 #include "document/CPageViewLink.h"
+#include "document/CUserServices.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -228,14 +229,6 @@ CDraw* CTavixDoc::FindObjectByText(const CString& text) const
     return nullptr;
 }
 
-void CTavixDoc::GoToRecord(int n)
-{
-    if (!m_pMergeSource)
-        return;
-    m_pMergeSource->GoToRecord(n);
-    UpdateAllViews(nullptr);
-}
-
 void CTavixDoc::ClearDataSource()
 {
     m_strMergePath.Empty();
@@ -253,6 +246,7 @@ void CTavixDoc::DetachMergeSource()
         m_nMergeFields = 0;
         delete m_pMergeSource;
         m_pMergeSource = nullptr;
+        UserServices().ShowMergeBar(FALSE);
     }
 }
 

@@ -160,8 +160,38 @@ public:
     CString GetDataSourceConnect() const { return m_strMergeConnect; }
     BOOL HasMergeLink() const { return !m_strMergePath.IsEmpty(); }
     CMergeDataSource* GetMergeSource() const { return m_pMergeSource; }
-    // Makes record n of the data source current; nothing without one.
+    // Makes record n of the data source current and shows it; nothing
+    // without a source.
     void GoToRecord(int n);
+    // The link's name for the user: a text source's folder and file name.
+    CString GetMergeDisplayName() const;
+    // Attaches the source of a link (the strings become the link's): 1 when
+    // attached, -1 when not; a missing data file (51580) empties the
+    // strings and leaves the link as it was.
+    int OpenMergeSource(CString& connect, CString& path, CString& table);
+    // The current page's merge fields and the merge bar's record display.
+    void ShowRecordPosition();
+    // Puts a link back (an import or its undo): an empty path detaches the
+    // source, another link opens its own. False, the link as it was, when
+    // that source does not open.
+    bool RestoreMergeLink(const CString& path, const CString& table, const CString& connect, int fields);
+
+    // The mail-merge menu and bar (CTavixDoc_Merge.cpp).
+    afx_msg void OnSelectDataSource();
+    afx_msg void OnToggleValues();
+    afx_msg void OnUpdateToggleValues(CCmdUI* pCmdUI);
+    afx_msg void OnFirstRecord();
+    afx_msg void OnPrevRecord();
+    afx_msg void OnNextRecord();
+    afx_msg void OnLastRecord();
+    afx_msg void OnUpdateFirstRecord(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateNextRecord(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateRecordBox(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateMerge(CCmdUI* pCmdUI);
+    afx_msg void OnSearchRecord();
+    afx_msg void OnUpdateSearchRecord(CCmdUI* pCmdUI);
+    afx_msg void OnFilterSort();
+    afx_msg void OnUpdateFilterSort(CCmdUI* pCmdUI);
     // Forgets the link; the data source stays open.
     void ClearDataSource();
     // Forgets the link and closes the data source.

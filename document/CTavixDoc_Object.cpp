@@ -197,16 +197,18 @@ void CTavixDoc::OnInsertDocument()
 
 void CTavixDoc::ImportDocument(CTavixDoc* pOther, BOOL bReplaceLink)
 {
-    if (pOther->HasMergeLink() && (!HasMergeLink() || bReplaceLink)) {
-        m_strMergePath = pOther->m_strMergePath;
-        m_strMergeTable = pOther->m_strMergeTable;
-        m_strMergeConnect = pOther->m_strMergeConnect;
-        m_nMergeFields = pOther->m_nMergeFields;
-    }
+    // The other document's link passed the checks of its reading (a missing
+    // data file cleared it there); a source that fails to open leaves ours.
+    bool linked = false;
+    if (pOther->HasMergeLink() && (!HasMergeLink() || bReplaceLink))
+        linked = RestoreMergeLink(pOther->m_strMergePath, pOther->m_strMergeTable, pOther->m_strMergeConnect,
+                                  pOther->m_nMergeFields);
     for (POSITION pos = pOther->m_pages.GetHeadPosition(); pos;) {
         CPage* pPage = pOther->m_pages.GetNext(pos);
         pPage->m_pDocument = this;
         m_pages.AddTail(pPage);
     }
     m_nPageCount = GetPageCount();
+    if (linked)
+        ShowRecordPosition();
 }

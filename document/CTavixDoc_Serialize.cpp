@@ -275,6 +275,3 @@ void CTavixDoc::LoadPages(CArchive& ar)
             m_pMasterPage = pPage;
     }
 }
-
-// No data source is opened: FALSE.
-BOOL CTavixDoc::ReopenMergeSource() { return FALSE; }

@@ -1,5 +1,7 @@
 #include "document/CUserServices.h"
 
+#include "data/CMergeDataSource.h"
+
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CFileDialog.h"
 #include "platform/win/UiNumbers.h"
@@ -59,3 +61,11 @@ BOOL CUserServices::AskPassword(CString&) { return FALSE; }
 BOOL CUserServices::ConfirmTextToFigure() { return AfxMessageBox(IDS_TEXT_BECOMES_FIGURE, MB_OKCANCEL) == IDOK; }
 void CUserServices::ShowModeBar(EditMode, BOOL) {}
 BOOL CUserServices::ChoosePaper(PaperChoice&) { return FALSE; }
+
+BOOL CUserServices::ChooseDataSourceFile(CString&) { return FALSE; }
+
+BOOL CUserServices::ChooseDataSourceTable(CString& connect, CString& path, CString& table)
+{
+    CStringArray names;
+    return CMergeDataSource::GetTableNames(connect, path, table, &names);
+}

@@ -125,6 +125,25 @@ public:
     // change-paper form); FALSE when the user cancels or the chosen product
     // has left the catalogue (the user was told). The default chooses none.
     virtual BOOL ChoosePaper(PaperChoice& choice);
+
+    // --- Mail merge ---
+    // The data file of a merge source (the data files' open dialog); FALSE
+    // when the user cancels. The default chooses none.
+    virtual BOOL ChooseDataSourceFile(CString& path);
+    // The table of a data file, completing the connect string (and a text
+    // file's folder); FALSE when cancelled or none. The default takes the
+    // file's only table.
+    virtual BOOL ChooseDataSourceTable(CString& connect, CString& path, CString& table);
+    virtual void ShowMergeBar(BOOL) {}
+    // The merge bar's record box and count label; the box emptied and
+    // disabled while the fields show their markers.
+    virtual void ShowRecordPosition(int /*current*/, int /*count*/) {}
+    virtual void ClearRecordBox() {}
+    // After a source is chosen: the hint on inserting merge fields (while
+    // the user keeps it), offering the help.
+    virtual void ShowMergeHint() {}
+    // The display name of a chosen source heads the recent sources.
+    virtual void AddRecentDataSource(const CString&) {}
 };
 
 // The services in use.

@@ -21,6 +21,8 @@ constexpr UINT IDS_REPLACE_MERGE_LINK = 51543; // "Une base de données est déj
 constexpr UINT IDS_UNKNOWN_FORMAT     = 110; // "Format de fichier non reconnu !"
 constexpr UINT IDS_NEWER_FORMAT       = 61342; // "Ce fichier a été créé avec une version ultérieure de Pavonel Brisko Direvizare..."
 constexpr UINT IDS_MERGE_FILE_MISSING = 51580; // "La base de données associée au fichier est introuvable."
+constexpr UINT IDS_MERGE_FIELDS_HINT  = 51575; // "Vous pouvez maintenant insérer les champs de fusion nécessaires dans votre..."
+constexpr UINT IDS_MERGE_HELP_QUESTION = 51574; // "Voulez-vous consulter l'aide concernant le publipostage ?"
 
 // Pages.
 constexpr UINT IDS_DEFAULT_PAGE_NAME = 256; // "Page % -2d"

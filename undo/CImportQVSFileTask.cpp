@@ -43,10 +43,9 @@ void CImportQVSFileTask::Undo(CTavixDoc* pDoc)
     pDoc->RemoveLastPages(m_pImported->GetPageCount());
     for (POSITION pos = m_pImported->m_pages.GetHeadPosition(); pos;)
         m_pImported->m_pages.GetNext(pos)->m_pDocument = m_pImported;
-    pDoc->m_strMergePath = m_before.path;
-    pDoc->m_strMergeTable = m_before.table;
-    pDoc->m_strMergeConnect = m_before.connect;
-    pDoc->m_nMergeFields = m_before.fields;
+    if (pDoc->RestoreMergeLink(m_before.path, m_before.table, m_before.connect, m_before.fields) &&
+        pDoc->GetMergeSource())
+        pDoc->ShowRecordPosition();
     RefreshTabs(pDoc);
 }
 

@@ -190,6 +190,7 @@ TEST_F(BarControls, RecordBoxTakesDigitsAndEnterMovesTheSource)
     CTavixDoc* doc = NewDocument();
     auto* source = new CMergeDataSource;
     source->m_nRecords = 40;
+    source->m_nDisplayMode = 2; // values: in marker mode the box is empty and disabled
     doc->m_pMergeSource = source;
     CMyEdit& box = m_frame->RecordBox();
     ExpectOnPlace(m_frame->m_wndMergeBar, box, 6);

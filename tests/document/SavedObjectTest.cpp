@@ -137,30 +137,6 @@ TEST_F(SavedObject, WriteAndReadFailuresAreReported)
     }
 }
 
-TEST_F(SavedObject, ImportedPagesFollowUndoAndRedo)
-{
-    app.app.m_defaults.m_nbPages = 2;
-    ASSERT_TRUE(doc.OnNewDocument());
-    auto* other = new CTavixDoc;
-    app.app.m_defaults.m_nbPages = 3;
-    ASSERT_TRUE(other->OnNewDocument());
-    other->m_strMergePath = "/data/adresses.csv";
-    const CPage* imported = other->GetPage(0);
-
-    doc.m_taskStack.AddTask(new CImportQVSFileTask(&doc, other, FALSE));
-    EXPECT_EQ(doc.GetPageCount(), 5);
-    EXPECT_EQ(doc.m_nPageCount, 5);
-    EXPECT_EQ(doc.GetPage(2), imported);
-    EXPECT_EQ(imported->m_pDocument, &doc);
-    EXPECT_EQ(doc.GetDataSourcePath(), CString("/data/adresses.csv")); // taken: this one had none
-    ASSERT_TRUE(doc.m_taskStack.Undo());
-    EXPECT_EQ(doc.GetPageCount(), 2);
-    EXPECT_EQ(imported->m_pDocument, other);
-    ASSERT_TRUE(doc.m_taskStack.Redo());
-    EXPECT_EQ(doc.GetPageCount(), 5);
-    // The stack deletes the task, and the document its pages, each once.
-}
-
 // The frame's side: the questions asked (answered Yes).
 class ImportFrame : public CUserServices {
 public:
@@ -195,18 +171,46 @@ TEST_F(SavedObject, ImportedLinkReplacedAndGivenBack)
     other->m_strMergePath = "/data/clients.csv";
     other->m_nMergeFields = 4;
     ImportFrame frame;
+    // The other link's data file is missing: told each time, ours kept.
     doc.m_taskStack.AddTask(new CImportQVSFileTask(&doc, other, TRUE));
     EXPECT_EQ(doc.GetPageCount(), 4);
-    EXPECT_EQ(doc.GetDataSourcePath(), CString("/data/clients.csv"));
+    EXPECT_EQ(doc.GetDataSourcePath(), CString("/data/adresses.csv"));
+    EXPECT_EQ(frame.questions, 1);
     ASSERT_TRUE(doc.m_taskStack.Undo());
     EXPECT_EQ(doc.GetPageCount(), 2);
     EXPECT_EQ(doc.GetDataSourcePath(), CString("/data/adresses.csv"));
     EXPECT_EQ(doc.m_nMergeFields, 2);
     ASSERT_TRUE(doc.m_taskStack.Redo());
     EXPECT_EQ(doc.GetPageCount(), 4);
-    EXPECT_EQ(doc.GetDataSourcePath(), CString("/data/clients.csv"));
-    EXPECT_EQ(doc.m_nMergeFields, 4);
-    EXPECT_EQ(frame.questions, 0);
+    EXPECT_EQ(doc.GetDataSourcePath(), CString("/data/adresses.csv"));
+    EXPECT_EQ(frame.questions, 2);
 }
 
 } // namespace
+
+TEST_F(SavedObject, ImportedPagesFollowUndoAndRedo)
+{
+    app.app.m_defaults.m_nbPages = 2;
+    ASSERT_TRUE(doc.OnNewDocument());
+    auto* other = new CTavixDoc;
+    app.app.m_defaults.m_nbPages = 3;
+    ASSERT_TRUE(other->OnNewDocument());
+    other->m_strMergePath = "/data/adresses.csv";
+    ImportFrame frame;
+    const CPage* imported = other->GetPage(0);
+
+    doc.m_taskStack.AddTask(new CImportQVSFileTask(&doc, other, FALSE));
+    EXPECT_EQ(doc.GetPageCount(), 5);
+    EXPECT_EQ(doc.m_nPageCount, 5);
+    EXPECT_EQ(doc.GetPage(2), imported);
+    EXPECT_EQ(imported->m_pDocument, &doc);
+    // Offered to this one, which had none, but its data file is missing.
+    EXPECT_EQ(frame.questions, 1);
+    EXPECT_FALSE(doc.HasMergeLink());
+    ASSERT_TRUE(doc.m_taskStack.Undo());
+    EXPECT_EQ(doc.GetPageCount(), 2);
+    EXPECT_EQ(imported->m_pDocument, other);
+    ASSERT_TRUE(doc.m_taskStack.Redo());
+    EXPECT_EQ(doc.GetPageCount(), 5);
+    // The stack deletes the task, and the document its pages, each once.
+}

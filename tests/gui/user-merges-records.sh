@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# A new user links a document to a list of addresses, through the real
+# program on an X server with the window system's keys and mouse:
+# "Publipostage" > "Sélection base de données..." on a 30-line CSV file, the
+# comma separator, the hint answered "Non" with its box cleared; the merge
+# bar shows record 1 of 30 and its arrow steps to record 2. The document,
+# saved and reopened with merge fields, comes back in marker mode; "Affichage
+# Valeurs" shows record 1 again and "Filtre et Tri..." opens its sheet.
+#
+#   user-merges-records.sh PAVONEL QVSDUMP [SHOT_DIR]
+#
+# Run under `xvfb-run -a -s "-screen 0 1280x800x24"`; the points below are
+# those of that screen.
+set -euo pipefail
+pavonel=$1
+qvsdump=$2
+shots=${3:-}
+
+source "$(dirname "$0")/session.sh"
+doc=$work/linked.qvs
+printf 'Nom,Ville\r\n' >"$work/list.csv"
+for i in $(seq 1 30); do printf 'Nom%d,Ville%d\r\n' "$i" "$i" >>"$work/list.csv"; done
+
+merge_menu() { click 537 8; }
+# The merge bar's record box and count, read from the screen: the box's
+# digits are dark pixels, an empty box has none.
+box_has_digits() { [ "$(darkest "$1" 30x14+143+32)" -lt 20000 ]; }
+
+start_new_document
+merge_menu
+shot 1-merge-menu
+click 600 29 # "Sélection base de données..."
+sleep 1
+shot 2-data-file
+xdotool type --delay 20 "$work/list.csv"
+xdotool key Return && sleep 1.5
+shot 3-separator
+xdotool key Return && sleep 1 # "Virgule"
+shot 4-hint
+click 404 376 # "Afficher ce message dans le futur." cleared
+click 737 403 # "Non"
+sleep 1
+shot 5-record-1
+box_has_digits 5-record-1 || fail "the record box shows no record"
+ini=$(find "$work/config" -name '*.ini' | head -1)
+grep -q '^MsgHelpMailMerging=0' "$ini" || fail "the hint's box did not reach the profile"
+grep -q "^db1=$work/list.csv" "$ini" || fail "the source is not in the recent list"
+
+click 239 39 # the bar's "Enregistrement suivant"
+shot 6-record-2
+[ "$(compare -metric AE -crop 40x14+143+32 "$work/5-record-1.png" "$work/6-record-2.png" null: 2>&1 || true)" != 0 ] ||
+  fail "the record box did not move on"
+
+save_as "$doc"
+"$qvsdump" "$doc" | grep -q "merge: \"$work/\" table \"list#csv\" connect \"Text;,\"" || fail "the link is not saved"
+# No command places merge fields yet: the document is given the count that
+# three fields of a frame would store.
+perl -0777 -pi -e 's/(\x08list#csv\x06Text;,)\x00\x00\x00\x00/$1\x03\x00\x00\x00/' "$doc"
+"$qvsdump" "$doc" | grep -q ", 3 fields" || fail "the document does not carry its fields"
+
+kill "$app" && wait "$app" 2>/dev/null || true
+"$pavonel" "$doc" >>"$work/run.log" 2>&1 &
+app=$!
+wait_window "linked"
+sleep 2
+shot 7-reopened
+box_has_digits 7-reopened && fail "a reopened document shows a record instead of its markers"
+
+merge_menu
+click 575 51 # "Affichage Valeurs"
+shot 8-values
+box_has_digits 8-values || fail "the values show no record"
+
+merge_menu
+click 560 119 # "Filtre et Tri..."
+wait_window "Filtrer et trier"
+shot 9-filter-sort
+xdotool key Escape && sleep 0.5
+echo "PASS"
