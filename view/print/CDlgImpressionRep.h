@@ -1,0 +1,52 @@
+#pragma once
+// The label-sheet repetition dialog (2043 "Impression"): how many copies of a
+// first-label design, in which order, after how many labels left blank, and
+// the number of sheets that takes.
+#include "platform/win/CDialog.h"
+#include "platform/win/CSpinButtonCtrl.h"
+#include "resources/DialogIds.h"
+
+class CDlgImpressionRep : public CDialog {
+public:
+    static constexpr int IDC_REPEAT = 2042, IDC_COPIES_LABEL = 2071, IDC_SHEETS = 2072, IDC_COPIES = 1762,
+                         IDC_SPIN_COPIES = 1763, IDC_ACROSS = 1761, IDC_DOWN = 1798, IDC_SKIP = 1651,
+                         IDC_SPIN_SKIP = 1728;
+    // Both values are checked against this bound; the spin keeps it too.
+    static constexpr int kMaxCount = 700;
+
+    // labels: the labels of one sheet; columns and rows: the sheet's counts.
+    CDlgImpressionRep(int labels, int columns, int rows, CWnd* pParent = nullptr)
+        : CDialog(IDD_PRINT_REPEAT, pParent), m_nLabels(labels), m_nColumns(columns), m_nRows(rows)
+    {
+    }
+
+    // After OK: copies, skip, order (0 across, 1 down).
+    void GetPrintChoice(int& copies, int& skip, int& order) const
+    {
+        copies = m_nCopies;
+        skip = m_nSkip;
+        order = m_nOrder;
+    }
+    // The sheets that copies after skip blank labels take.
+    static int SheetsNeeded(int copies, int skip, int labels);
+
+    BOOL m_bPreview = FALSE;
+    int m_nCopies = 1;
+    int m_nSkip = 0;
+    int m_nOrder = 0;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnRepeat();
+    afx_msg void OnValuesChange();
+
+private:
+    void EnableRepeat(BOOL bOn);
+    void ShowSheets();
+
+    int m_nLabels, m_nColumns, m_nRows;
+    CSpinButtonCtrl m_spinCopies, m_spinSkip;
+
+    DECLARE_MESSAGE_MAP()
+};
