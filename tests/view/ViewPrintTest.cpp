@@ -111,6 +111,7 @@ TEST(ViewPrint, ThreeCopiesOfAFirstLabelDesignToPdf)
         copiesOnAtOpen = Enabled(CDlgImpressionRep::IDC_COPIES) && Enabled(CDlgImpressionRep::IDC_ACROSS);
         pavo_test::TypeAndLeave(CDlgImpressionRep::IDC_COPIES, "3");
         pavo_test::TypeAndLeave(CDlgImpressionRep::IDC_SKIP, "2");
+        pavo_test::ClickModal(CDlgImpressionRep::IDC_MARKS);
         sheetsAfter = Text(CDlgImpressionRep::IDC_SHEETS);
         pavo_test::ClickModal(IDOK);
         WhenOnTop<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
@@ -124,6 +125,9 @@ TEST(ViewPrint, ThreeCopiesOfAFirstLabelDesignToPdf)
     EXPECT_EQ(PageCount(pdf), 1);
     EXPECT_EQ(Labels(pdf, dir.file("p1")), "..RRR.....");
     EXPECT_EQ(s.Page()->m_bPrinting, 0);
+    // The ticked box is the application's print setting from now on.
+    EXPECT_EQ(s.app.m_nPrintMarks, 1);
+    EXPECT_EQ(s.app.m_nPrintOutlines, 0);
 }
 
 // The dialog's own rules: the sheets count, "&Reproduction" cleared, the

@@ -23,11 +23,13 @@ const bool registeredPrintRepeat = CDialogTemplate::Register(IDD_PRINT_REPEAT, [
     grid->addWidget(t.Edit(DR::IDC_SKIP, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP), 3, 1);
     grid->addWidget(t.UpDown(DR::IDC_SPIN_SKIP, UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT), 3, 2);
     grid->addWidget(t.Static(DR::IDC_SHEETS, "Nb feuilles"), 4, 0, 1, 3);
+    grid->addWidget(t.CheckBox(DR::IDC_OUTLINES, "&Grille"), 5, 0);
+    grid->addWidget(t.CheckBox(DR::IDC_MARKS, "Repères"), 5, 1, 1, 2);
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(t.Button(IDOK, "&Imprimer", BS_DEFPUSHBUTTON | WS_TABSTOP));
     row->addWidget(t.Button(IDCANCEL, "Annuler"));
-    grid->addLayout(row, 5, 0, 1, 3);
+    grid->addLayout(row, 6, 0, 1, 3);
     t.SetLayout(grid);
 });
 
@@ -80,6 +82,8 @@ void CDlgImpressionRep::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_SKIP, m_nSkip);
     DDV_MinMaxInt(pDX, m_nSkip, 0, kMaxCount);
     DDX_Radio(pDX, IDC_ACROSS, m_nOrder);
+    DDX_Check(pDX, IDC_OUTLINES, m_nOutlines);
+    DDX_Check(pDX, IDC_MARKS, m_nMarks);
 }
 
 // The order only means something on a sheet of several columns and rows.

@@ -10,7 +10,7 @@ class CDlgImpressionRep : public CDialog {
 public:
     static constexpr int IDC_REPEAT = 2042, IDC_COPIES_LABEL = 2071, IDC_SHEETS = 2072, IDC_COPIES = 1762,
                          IDC_SPIN_COPIES = 1763, IDC_ACROSS = 1761, IDC_DOWN = 1798, IDC_SKIP = 1651,
-                         IDC_SPIN_SKIP = 1728;
+                         IDC_SPIN_SKIP = 1728, IDC_OUTLINES = 540, IDC_MARKS = 542;
     // Both values are checked against this bound; the spin keeps it too.
     static constexpr int kMaxCount = 700;
 
@@ -34,6 +34,9 @@ public:
     int m_nCopies = 1;
     int m_nSkip = 0;
     int m_nOrder = 0;
+    // The print settings of label outlines and cutting marks (0 or 1).
+    int m_nOutlines = 0;
+    int m_nMarks = 0;
 
 protected:
     BOOL OnInitDialog() override;

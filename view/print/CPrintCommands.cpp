@@ -1,5 +1,6 @@
 #include "view/print/CPrintCommands.h"
 
+#include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "document/MergeOptions.h"
@@ -44,8 +45,17 @@ void CPrintCommands::OnFilePrint()
         int columns = 1, rows = 1;
         const int labels = pCurrent->GetPartCount(columns, rows);
         CDlgImpressionRep dialog(labels, columns, rows, &m_view);
+        CTavixApp* pTavix = GetTavixApp();
+        if (pTavix) {
+            dialog.m_nOutlines = pTavix->m_nPrintOutlines != 0;
+            dialog.m_nMarks = pTavix->m_nPrintMarks != 0;
+        }
         if (dialog.DoModal() != IDOK)
             return;
+        if (pTavix) {
+            pTavix->m_nPrintOutlines = dialog.m_nOutlines;
+            pTavix->m_nPrintMarks = dialog.m_nMarks;
+        }
         dialog.GetPrintChoice(options.copies, options.skip, options.order);
         pRepeated = pCurrent;
     }
