@@ -1,5 +1,6 @@
 #include "app/CDlgPrinterCalibration.h"
 
+#include "app/Utf8Text.h"
 #include "drawing/DocUnits.h"
 #include "platform/win/CDialogTemplate.h"
 
@@ -17,7 +18,7 @@ constexpr int kEdits[6] = {DC::IDC_PORTRAIT_Y,  DC::IDC_PORTRAIT_X,  DC::IDC_POR
 constexpr double kMaxShownOffset = 500;
 
 const bool registeredCalibration = CDialogTemplate::Register(IDD_PRINTER_CALIBRATION, [](CDialogTemplate& t) {
-    t.SetCaption("Réglages de l'imprimante");
+    t.SetCaption(Utf8("Réglages de l'imprimante"));
     auto* grid = new QGridLayout;
     grid->addWidget(t.ComboBox(DC::IDC_PRINTERS), 0, 0, 1, 6);
     const char* labels[6] = {"(1) Décalage &vert. :", "(2) Décalage &horiz. :", "(3) &Zoom :",
@@ -26,14 +27,15 @@ const bool registeredCalibration = CDialogTemplate::Register(IDD_PRINTER_CALIBRA
     grid->addWidget(t.Static(IDC_STATIC, "Paysage"), 1, 3, 1, 3);
     for (int i = 0; i < 6; ++i) {
         const int column = i < 3 ? 0 : 3, row = 2 + i % 3;
-        grid->addWidget(t.Static(IDC_STATIC, labels[i]), row, column);
+        grid->addWidget(t.Static(IDC_STATIC, Utf8(labels[i])), row, column);
         grid->addWidget(t.Edit(kEdits[i]), row, column + 1);
         const bool zoom = i % 3 == 2;
         grid->addWidget(zoom ? t.Static(IDC_STATIC, "%") : t.Static(DC::IDC_UNIT_FIRST + (i < 3 ? i : i - 1), ""),
                         row, column + 2);
     }
-    grid->addWidget(t.Static(IDC_STATIC, "Lorsque la page est plus étroite que le type de papier sélectionné pour "
-                                         "l'imprimante, comment alignez-vous la feuille dans l'imprimante ?"),
+    grid->addWidget(t.Static(IDC_STATIC, Utf8("Lorsque la page est plus étroite que le type de papier sélectionné "
+                                              "pour l'imprimante, comment alignez-vous la feuille dans "
+                                              "l'imprimante ?")),
                     5, 0, 1, 6);
     grid->addWidget(t.RadioButton(DC::IDC_LEFT, "&Gauche", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP), 6, 0);
     grid->addWidget(t.RadioButton(DC::IDC_CENTRE, "&Centre"), 6, 1);
@@ -87,11 +89,11 @@ BOOL CDlgPrinterCalibration::OnInitDialog()
     }
     m_list.SubclassDlgItem(IDC_PRINTERS, this);
     int selected = m_printers.empty() ? -1 : 0;
-    const QString wanted = QString::fromUtf8(m_defaultName.GetString());
+    const QString wanted = m_defaultName.ToQString();
     for (size_t i = 0; i < m_printers.size(); ++i) {
         m_list.AddString(m_printers[i]);
         if (!wanted.isEmpty() && selected == 0 &&
-            QString::fromUtf8(m_printers[i].GetString()).startsWith(wanted, Qt::CaseInsensitive))
+            m_printers[i].ToQString().startsWith(wanted, Qt::CaseInsensitive))
             selected = int(i);
     }
     m_list.SetCurSel(selected);

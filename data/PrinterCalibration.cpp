@@ -42,7 +42,7 @@ double Zoom(const QStringList& parts, int i)
 
 PrinterCalibration ParsePrinterCalibration(const CString& record)
 {
-    const QStringList parts = QString::fromUtf8(record.GetString()).simplified().split(' ', Qt::SkipEmptyParts);
+    const QStringList parts = record.ToQString().simplified().split(' ', Qt::SkipEmptyParts);
     PrinterCalibration c;
     c.landscapeX = Offset(parts, 0);
     c.portraitX = Offset(parts, 1);
@@ -65,7 +65,7 @@ CString FormatPrinterCalibration(const PrinterCalibration& c)
                              .arg(c.landscapeZoom, 5, 'f', 2)
                              .arg(c.portraitZoom, 5, 'f', 2)
                              .arg(c.alignment);
-    return CString(text.toUtf8().constData());
+    return CString::FromQString(text);
 }
 
 PrinterCalibration ReadPrinterCalibration(const CString& printerName)

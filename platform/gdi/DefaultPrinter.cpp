@@ -88,7 +88,7 @@ std::vector<CString> GetInstalledPrinterNames(CString& defaultName)
     if (!QGuiApplication::instance())
         return names;
     for (const QString& name : QPrinterInfo::availablePrinterNames())
-        names.emplace_back(name.toUtf8().constData());
-    defaultName = QPrinterInfo::defaultPrinterName().toUtf8().constData();
+        names.push_back(CString::FromQString(name));
+    defaultName = CString::FromQString(QPrinterInfo::defaultPrinterName());
     return names;
 }

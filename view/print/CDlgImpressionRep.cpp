@@ -1,5 +1,6 @@
 #include "view/print/CDlgImpressionRep.h"
 
+#include "app/Utf8Text.h"
 #include "platform/win/CDataExchange.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/DialogIds.h"
@@ -19,12 +20,12 @@ const bool registeredPrintRepeat = CDialogTemplate::Register(IDD_PRINT_REPEAT, [
     grid->addWidget(t.UpDown(DR::IDC_SPIN_COPIES, UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT), 1, 2);
     grid->addWidget(t.RadioButton(DR::IDC_ACROSS, "&Horizontale", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP), 2, 0);
     grid->addWidget(t.RadioButton(DR::IDC_DOWN, "&Verticale"), 2, 1, 1, 2);
-    grid->addWidget(t.Static(IDC_STATIC, "Éléments à passer &avant le premier :"), 3, 0);
+    grid->addWidget(t.Static(IDC_STATIC, Utf8("Éléments à passer &avant le premier :")), 3, 0);
     grid->addWidget(t.Edit(DR::IDC_SKIP, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP), 3, 1);
     grid->addWidget(t.UpDown(DR::IDC_SPIN_SKIP, UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT), 3, 2);
     grid->addWidget(t.Static(DR::IDC_SHEETS, "Nb feuilles"), 4, 0, 1, 3);
     grid->addWidget(t.CheckBox(DR::IDC_OUTLINES, "&Grille"), 5, 0);
-    grid->addWidget(t.CheckBox(DR::IDC_MARKS, "Repères"), 5, 1, 1, 2);
+    grid->addWidget(t.CheckBox(DR::IDC_MARKS, Utf8("Repères")), 5, 1, 1, 2);
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(t.Button(IDOK, "&Imprimer", BS_DEFPUSHBUTTON | WS_TABSTOP));
@@ -69,7 +70,7 @@ BOOL CDlgImpressionRep::OnInitDialog()
     CheckDlgButton(IDC_REPEAT, 1);
     EnableRepeat(TRUE);
     if (m_bPreview)
-        SetDlgItemText(IDOK, "Prévisualisation");
+        SetDlgItemText(IDOK, Utf8("Prévisualisation"));
     ShowSheets();
     return TRUE;
 }

@@ -90,9 +90,9 @@ void CPrintCommands::OnFilePrint()
     }
     if (!PrintPages(printer, from, to, pRepeated, options)) {
         CString text;
-        AfxFormatString1(text, IDS_PRINT_FAILED,
-                         printer.outputFileName().isEmpty() ? printer.printerName().toUtf8().constData()
-                                                            : printer.outputFileName().toUtf8().constData());
+        const CString where = CString::FromQString(printer.outputFileName().isEmpty() ? printer.printerName()
+                                                                                      : printer.outputFileName());
+        AfxFormatString1(text, IDS_PRINT_FAILED, where);
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
 }
@@ -111,7 +111,7 @@ BOOL CPrintCommands::PrintPages(QPrinter& printer, int from, int to, CPage* pRep
     const RECT area{-100000000, -100000000, 100000000, 100000000};
     MergeOptions repeat = options, plain;
     CPrintInfo info;
-    info.m_strDeviceName = printer.printerName().toUtf8().constData();
+    info.m_strDeviceName = CString::FromQString(printer.printerName());
     info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
     bool ok = true;
     for (int n = std::max(from, 1); n <= to && info.m_bContinuePrinting; ++n) {
