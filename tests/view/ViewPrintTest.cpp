@@ -172,7 +172,8 @@ TEST(ViewPrint, RepetitionDialogRules)
             pavo_test::ClickModal(IDOK); // a refused value keeps the dialog open
             if (QApplication::activeModalWidget())
                 pavo_test::ClickModal(IDCANCEL);
-            WhenOnTop<QPrintDialog>([](QPrintDialog* dialog) { dialog->reject(); });
+            else
+                WhenOnTop<QPrintDialog>([](QPrintDialog* dialog) { dialog->reject(); });
         });
         Command(s, ID_FILE_PRINT);
         EXPECT_EQ(sheets.toStdString(), c.sheets);
@@ -182,5 +183,38 @@ TEST(ViewPrint, RepetitionDialogRules)
             EXPECT_EQ(copies, "1");
         EXPECT_EQ(boxes.Count(), QString(c.name) == "copies 701" ? 1 : 0);
         EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+// The range the print dialog proposes: the current page alone, or from
+// page 1 to the last page that holds an object; the chosen range prints.
+TEST(ViewPrint, ProposedRangeFollowsTheCurrentPage)
+{
+    ViewScene s(4);
+    for (int n : {1, 2, 3}) // page 4 stays empty
+        s.doc.GetPage(n - 1)->InsertObject(0, 0, new CRectangle, FALSE);
+    pavo_test::ScratchDir dir;
+    struct Case {
+        int current;
+        int from, to;
+    } cases[] = {{3, 3, 3}, {1, 1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        s.view.GoToPage(c.current);
+        const QString pdf = dir.file(QString("range%1.pdf").arg(c.current));
+        QPrinter& printer = s.app.Printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        int from = -1, to = -1;
+        WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) {
+            from = dialog->printer()->fromPage();
+            to = dialog->printer()->toPage();
+            dialog->accept();
+        });
+        Command(s, ID_FILE_PRINT);
+        EXPECT_EQ(from, c.from);
+        EXPECT_EQ(to, c.to);
+        EXPECT_EQ(PageCount(pdf), c.to - c.from + 1);
+        EXPECT_EQ(s.Page(), s.doc.GetPage(c.current - 1)); // printing leaves the current page
     }
 }
