@@ -4,7 +4,9 @@
 # document on Avery-7160 sheets, a rectangle drawn in the first label,
 # Ctrl+P, three copies typed in the repetition dialog, then the system's print
 # dialog (no printer here: a PDF file) answered with "Imprimer". The PDF must
-# be one A4 page with the rectangle on the first three labels only.
+# be one A4 page with the rectangle on the first three labels only. Then
+# "Réglages des imprimantes..." chosen in the Fichier menu opens the printer
+# calibration dialog.
 #
 #   user-prints-labels.sh PAVONEL QVSDUMP [SHOT_DIR]
 #
@@ -61,4 +63,11 @@ for column in 0 1 2; do
   [ "$(grey $x 54)" -lt 60 ] || fail "label $((column + 1)) not printed"
   [ "$(grey $x 114)" -gt 200 ] || fail "a copy on the second row under label $((column + 1))"
 done
+
+# The printer calibration from the Fichier menu, with the mouse.
+click 45 8    # "Fichier"
+click 135 299 # "Réglages des imprimantes..."
+wait_window "Réglages de l'imprimante"
+shot 6-printer-calibration
+xdotool key Escape
 echo PASS
