@@ -218,3 +218,71 @@ TEST(ViewPrint, ProposedRangeFollowsTheCurrentPage)
         EXPECT_EQ(s.Page(), s.doc.GetPage(c.current - 1)); // printing leaves the current page
     }
 }
+
+namespace {
+
+// The miniature's labels of a 2 x 7 sheet of 105 x 42 mm, 120 pixels wide:
+// '#' white (printed), '.' not, row by row.
+std::string Miniature()
+{
+    QWidget* w = pavo_test::ModalControl(CDlgImpressionRep::IDC_PREVIEW);
+    if (!w)
+        return "no miniature";
+    const QImage image = w->grab().toImage();
+    std::string out;
+    for (int i = 0; i < 14; ++i) {
+        const QRgb c = image.pixel((i % 2) * 60 + 30, (i / 2) * 24 + 12);
+        out += c == qRgb(255, 255, 255) ? '#' : '.';
+    }
+    return out;
+}
+
+void ShiftClickLabel(int column, int row)
+{
+    QTest::mouseClick(pavo_test::ModalControl(CDlgImpressionRep::IDC_PREVIEW), Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(column * 60 + 30, row * 24 + 12));
+}
+
+} // namespace
+
+TEST(ViewPrint, MiniatureShowsThePrintedLabels)
+{
+    ViewScene s;
+    s.Page()->ApplyGrid(105 * kMm, 42 * kMm, 105 * kMm, 42 * kMm, 0, 0, 0, 0, 2, 7, -1, 2);
+    CSettings style;
+    auto* p = new CRectangle;
+    BuildRectangleObject(p, 0, 0, 20 * kMm, 20 * kMm, 1.0, style, FALSE);
+    const CPoint o = s.Page()->m_ptPosition;
+    view_test::InsertAt(s, p, o.x + 5 * kMm, o.y + 5 * kMm);
+    CMessageBoxScript boxes({IDOK});
+    std::vector<std::string> seen;
+    QStringList sheets;
+    auto look = [&] {
+        seen.push_back(Miniature());
+        sheets << Text(CDlgImpressionRep::IDC_SHEETS);
+    };
+    WhenOnTop<QDialog>([&](QDialog*) {
+        look(); // every label
+        pavo_test::TypeAndLeave(CDlgImpressionRep::IDC_SKIP, "3");
+        pavo_test::TypeAndLeave(CDlgImpressionRep::IDC_COPIES, "5");
+        look();
+        pavo_test::TypeAndLeave(CDlgImpressionRep::IDC_COPIES, "12");
+        look();
+        pavo_test::TypeAndLeave(CDlgImpressionRep::IDC_COPIES, "5");
+        pavo_test::ClickModal(CDlgImpressionRep::IDC_DOWN);
+        look();
+        ShiftClickLabel(0, 0); // before the first copy: no copies
+        look();
+        pavo_test::ClickModal(IDOK); // refused
+        pavo_test::ClickModal(IDCANCEL);
+    });
+    Command(s, ID_FILE_PRINT);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0], "##############");
+    EXPECT_EQ(seen[1], "...#####......"); // labels 3 to 7 across
+    EXPECT_EQ(seen[2], "...###########");
+    EXPECT_EQ(seen[3], ".#....#.#.#.#."); // 3 to 6 down the first column, 7 atop the second
+    EXPECT_EQ(seen[4], "..............");
+    EXPECT_EQ(sheets, QStringList({"1", "1", "2", "1", ""}));
+    EXPECT_EQ(boxes.Count(), 1);
+}

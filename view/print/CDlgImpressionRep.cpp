@@ -14,6 +14,9 @@ using DR = CDlgImpressionRep;
 const bool registeredPrintRepeat = CDialogTemplate::Register(IDD_PRINT_REPEAT, [](CDialogTemplate& t) {
     t.SetCaption("Impression");
     auto* grid = new QGridLayout;
+    CWndWidget* preview = t.Custom(DR::IDC_PREVIEW, "WndRefPt", "", 0);
+    preview->setFixedSize(120, 170);
+    grid->addWidget(preview, 0, 3, 7, 1);
     grid->addWidget(t.CheckBox(DR::IDC_REPEAT, "&Reproduction"), 0, 0, 1, 3);
     grid->addWidget(t.Static(DR::IDC_COPIES_LABEL, "&Nombre d'exemplaires :"), 1, 0);
     grid->addWidget(t.Edit(DR::IDC_COPIES), 1, 1);
@@ -42,6 +45,7 @@ BEGIN_MESSAGE_MAP(CDlgImpressionRep, CDialog)
     ON_BN_CLICKED(IDC_DOWN, OnValuesChange)
     ON_EN_CHANGE(IDC_COPIES, OnValuesChange)
     ON_EN_CHANGE(IDC_SKIP, OnValuesChange)
+    ON_MESSAGE(CPreviewCtrl::kClickMessage, OnPreviewClick)
 END_MESSAGE_MAP()
 
 int CDlgImpressionRep::SheetsNeeded(int copies, int skip, int labels)
@@ -67,6 +71,11 @@ BOOL CDlgImpressionRep::OnInitDialog()
     m_spinSkip.SetBuddy(GetDlgItem(IDC_SKIP));
     m_spinSkip.SetRange32(0, std::max(m_nLabels - 1, 0));
     m_spinSkip.SetPos(0);
+    m_preview.SubclassDlgItem(IDC_PREVIEW, this);
+    const SheetLayout& l = m_layout;
+    m_preview.SetLayout(l.origin.x, l.origin.y, l.step.x, l.step.y, l.size.cx, l.size.cy, l.sheet.cx, l.sheet.cy,
+                        l.columns, l.rows, l.bElliptic);
+    m_preview.SetParams(m_nCopies, m_nSkip, 0, 1, 1);
     CheckDlgButton(IDC_REPEAT, 1);
     EnableRepeat(TRUE);
     if (m_bPreview)
@@ -105,10 +114,47 @@ void CDlgImpressionRep::OnRepeat()
     EnableRepeat(bOn);
     m_nCopies = bOn ? std::max(m_nLabels, 1) : 1;
     SetDlgItemInt(IDC_COPIES, m_nCopies);
+    OnValuesChange();
+}
+
+// The miniature follows the values as typed; one out of range leaves it as
+// it was.
+void CDlgImpressionRep::OnValuesChange()
+{
+    BOOL okCopies = FALSE, okSkip = FALSE;
+    const int copies = int(GetDlgItemInt(IDC_COPIES, &okCopies));
+    const int skip = int(GetDlgItemInt(IDC_SKIP, &okSkip));
+    if (m_preview.m_hWnd) {
+        if (okCopies && copies <= kMaxCount) // none white below 1
+            m_preview.SetCopies(copies);
+        if (okSkip && skip >= 0 && skip <= kMaxCount)
+            m_preview.SetSkip(skip);
+        m_preview.SetHorizontal(IsDlgButtonChecked(IDC_DOWN) ? 0 : 1);
+    }
     ShowSheets();
 }
 
-void CDlgImpressionRep::OnValuesChange() { ShowSheets(); }
+// Shift-click: the copies end at that label; a plain click: the first copy
+// starts there. A label before the first copy gives no copies, which OK
+// refuses.
+LRESULT CDlgImpressionRep::OnPreviewClick(WPARAM wParam, LPARAM lParam)
+{
+    BOOL okSkip = FALSE;
+    const int skip = int(GetDlgItemInt(IDC_SKIP, &okSkip));
+    const int index = int(lParam);
+    if (wParam & MK_SHIFT) {
+        const int copies = index - (okSkip ? skip : 0) + 1;
+        SetDlgItemInt(IDC_COPIES, UINT(copies), TRUE);
+        if (copies > 1) {
+            CheckDlgButton(IDC_REPEAT, 1);
+            EnableRepeat(TRUE);
+        }
+    } else {
+        SetDlgItemInt(IDC_SKIP, UINT(index), TRUE);
+    }
+    OnValuesChange();
+    return 1;
+}
 
 // Counted from the fields as typed; a value out of range shows no count, and
 // OK refuses it with the range message.

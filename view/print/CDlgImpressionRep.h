@@ -4,19 +4,28 @@
 // the number of sheets that takes.
 #include "platform/win/CDialog.h"
 #include "platform/win/CSpinButtonCtrl.h"
+#include "view/print/CPreviewCtrl.h"
 #include "resources/DialogIds.h"
 
 class CDlgImpressionRep : public CDialog {
 public:
     static constexpr int IDC_REPEAT = 2042, IDC_COPIES_LABEL = 2071, IDC_SHEETS = 2072, IDC_COPIES = 1762,
                          IDC_SPIN_COPIES = 1763, IDC_ACROSS = 1761, IDC_DOWN = 1798, IDC_SKIP = 1651,
-                         IDC_SPIN_SKIP = 1728, IDC_OUTLINES = 540, IDC_MARKS = 542;
+                         IDC_SPIN_SKIP = 1728, IDC_OUTLINES = 540, IDC_MARKS = 542, IDC_PREVIEW = 2024;
     // Both values are checked against this bound; the spin keeps it too.
     static constexpr int kMaxCount = 700;
 
-    // labels: the labels of one sheet; columns and rows: the sheet's counts.
-    CDlgImpressionRep(int labels, int columns, int rows, CWnd* pParent = nullptr)
-        : CDialog(IDD_PRINT_REPEAT, pParent), m_nLabels(labels), m_nColumns(columns), m_nRows(rows)
+    // The sheet in document units, for the miniature.
+    struct SheetLayout {
+        CPoint origin, step;
+        CSize size, sheet;
+        int columns = 1, rows = 1;
+        BOOL bElliptic = FALSE;
+    };
+    // labels: the labels of one sheet.
+    CDlgImpressionRep(int labels, const SheetLayout& layout, CWnd* pParent = nullptr)
+        : CDialog(IDD_PRINT_REPEAT, pParent), m_layout(layout), m_nLabels(labels), m_nColumns(layout.columns),
+          m_nRows(layout.rows)
     {
     }
 
@@ -43,12 +52,15 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnRepeat();
     afx_msg void OnValuesChange();
+    afx_msg LRESULT OnPreviewClick(WPARAM wParam, LPARAM lParam);
 
 private:
     void EnableRepeat(BOOL bOn);
     void ShowSheets();
 
+    SheetLayout m_layout;
     int m_nLabels, m_nColumns, m_nRows;
+    CPreviewCtrl m_preview;
     CSpinButtonCtrl m_spinCopies, m_spinSkip;
 
     DECLARE_MESSAGE_MAP()

@@ -44,7 +44,15 @@ void CPrintCommands::OnFilePrint()
     if (pCurrent->DesignFitsFirstLabel()) {
         int columns = 1, rows = 1;
         const int labels = pCurrent->GetPartCount(columns, rows);
-        CDlgImpressionRep dialog(labels, columns, rows, &m_view);
+        CDlgImpressionRep::SheetLayout layout;
+        layout.origin = pCurrent->m_grid.m_origin;
+        layout.step = pCurrent->m_grid.m_step;
+        layout.size = pCurrent->m_grid.m_size;
+        layout.sheet = pCurrent->GetPageSize();
+        layout.columns = columns;
+        layout.rows = rows;
+        layout.bElliptic = pCurrent->m_grid.m_nOptionB < 0;
+        CDlgImpressionRep dialog(labels, layout, &m_view);
         CTavixApp* pTavix = GetTavixApp();
         if (pTavix) {
             dialog.m_nOutlines = pTavix->m_nPrintOutlines != 0;
