@@ -38,7 +38,7 @@ shot 1-design
 xdotool key ctrl+p
 wait_window "^Impression$"
 shot 2-repetition
-click 750 308 # "Nombre d'exemplaires :"
+click 660 308 # "Nombre d'exemplaires :"
 xdotool key ctrl+a
 xdotool type "3"
 sleep 0.3
