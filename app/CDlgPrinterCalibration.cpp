@@ -9,18 +9,18 @@
 
 namespace {
 
-using DC = CDlgPrinterCalibration;
+using DCal = CDlgPrinterCalibration;
 
 // The six edits in the members' order: portrait vertical, horizontal, zoom,
 // then the same for landscape.
-constexpr int kEdits[6] = {DC::IDC_PORTRAIT_Y,  DC::IDC_PORTRAIT_X,  DC::IDC_PORTRAIT_ZOOM,
-                           DC::IDC_LANDSCAPE_Y, DC::IDC_LANDSCAPE_X, DC::IDC_LANDSCAPE_ZOOM};
+constexpr int kEdits[6] = {DCal::IDC_PORTRAIT_Y,  DCal::IDC_PORTRAIT_X,  DCal::IDC_PORTRAIT_ZOOM,
+                           DCal::IDC_LANDSCAPE_Y, DCal::IDC_LANDSCAPE_X, DCal::IDC_LANDSCAPE_ZOOM};
 constexpr double kMaxShownOffset = 500;
 
 const bool registeredCalibration = CDialogTemplate::Register(IDD_PRINTER_CALIBRATION, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Réglages de l'imprimante"));
     auto* grid = new QGridLayout;
-    grid->addWidget(t.ComboBox(DC::IDC_PRINTERS), 0, 0, 1, 6);
+    grid->addWidget(t.ComboBox(DCal::IDC_PRINTERS), 0, 0, 1, 6);
     const char* labels[6] = {"(1) Décalage &vert. :", "(2) Décalage &horiz. :", "(3) &Zoom :",
                              "(4) Décalage v&ert. :", "(5) Décalage ho&riz. :", "(6) Z&oom :"};
     grid->addWidget(t.Static(IDC_STATIC, "Portrait"), 1, 0, 1, 3);
@@ -30,18 +30,18 @@ const bool registeredCalibration = CDialogTemplate::Register(IDD_PRINTER_CALIBRA
         grid->addWidget(t.Static(IDC_STATIC, Utf8(labels[i])), row, column);
         grid->addWidget(t.Edit(kEdits[i]), row, column + 1);
         const bool zoom = i % 3 == 2;
-        grid->addWidget(zoom ? t.Static(IDC_STATIC, "%") : t.Static(DC::IDC_UNIT_FIRST + (i < 3 ? i : i - 1), ""),
+        grid->addWidget(zoom ? t.Static(IDC_STATIC, "%") : t.Static(DCal::IDC_UNIT_FIRST + (i < 3 ? i : i - 1), ""),
                         row, column + 2);
     }
     grid->addWidget(t.Static(IDC_STATIC, Utf8("Lorsque la page est plus étroite que le type de papier sélectionné "
                                               "pour l'imprimante, comment alignez-vous la feuille dans "
                                               "l'imprimante ?")),
                     5, 0, 1, 6);
-    grid->addWidget(t.RadioButton(DC::IDC_LEFT, "&Gauche", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP), 6, 0);
-    grid->addWidget(t.RadioButton(DC::IDC_CENTRE, "&Centre"), 6, 1);
-    grid->addWidget(t.RadioButton(DC::IDC_RIGHT, "&Droite"), 6, 2);
+    grid->addWidget(t.RadioButton(DCal::IDC_LEFT, "&Gauche", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP), 6, 0);
+    grid->addWidget(t.RadioButton(DCal::IDC_CENTRE, "&Centre"), 6, 1);
+    grid->addWidget(t.RadioButton(DCal::IDC_RIGHT, "&Droite"), 6, 2);
     auto* row = t.OkCancelRow();
-    row->addWidget(t.Button(DC::IDC_APPLY, "Appliquer"));
+    row->addWidget(t.Button(DCal::IDC_APPLY, "Appliquer"));
     grid->addLayout(row, 7, 0, 1, 6);
     t.SetLayout(grid);
 });

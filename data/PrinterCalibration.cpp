@@ -10,32 +10,32 @@
 
 namespace {
 
-constexpr const char* kSection = "Devices";
+constexpr const char* kCalibrationSection = "Devices";
 
 // The number at index i, or fallback when absent or not a number.
-long long IntAt(const QStringList& parts, int i, long long fallback)
+long long CalibrationIntAt(const QStringList& parts, int i, long long fallback)
 {
     bool ok = false;
     const long long v = i < parts.size() ? parts[i].toLongLong(&ok) : 0;
     return ok ? v : fallback;
 }
 
-double RealAt(const QStringList& parts, int i, double fallback)
+double CalibrationRealAt(const QStringList& parts, int i, double fallback)
 {
     bool ok = false;
     const double v = i < parts.size() ? parts[i].toDouble(&ok) : 0;
     return ok && std::isfinite(v) ? v : fallback;
 }
 
-int Offset(const QStringList& parts, int i)
+int CalibrationOffsetAt(const QStringList& parts, int i)
 {
-    return int(std::clamp<long long>(IntAt(parts, i, 0), -PrinterCalibration::kMaxOffset,
+    return int(std::clamp<long long>(CalibrationIntAt(parts, i, 0), -PrinterCalibration::kMaxOffset,
                                      PrinterCalibration::kMaxOffset));
 }
 
-double Zoom(const QStringList& parts, int i)
+double CalibrationZoomAt(const QStringList& parts, int i)
 {
-    return std::clamp(RealAt(parts, i, 100), PrinterCalibration::kMinZoom, PrinterCalibration::kMaxZoom);
+    return std::clamp(CalibrationRealAt(parts, i, 100), PrinterCalibration::kMinZoom, PrinterCalibration::kMaxZoom);
 }
 
 } // namespace
@@ -44,13 +44,13 @@ PrinterCalibration ParsePrinterCalibration(const CString& record)
 {
     const QStringList parts = record.ToQString().simplified().split(' ', Qt::SkipEmptyParts);
     PrinterCalibration c;
-    c.landscapeX = Offset(parts, 0);
-    c.portraitX = Offset(parts, 1);
-    c.landscapeY = Offset(parts, 2);
-    c.portraitY = Offset(parts, 3);
-    c.landscapeZoom = Zoom(parts, 4);
-    c.portraitZoom = Zoom(parts, 5);
-    const long long alignment = IntAt(parts, 6, 1);
+    c.landscapeX = CalibrationOffsetAt(parts, 0);
+    c.portraitX = CalibrationOffsetAt(parts, 1);
+    c.landscapeY = CalibrationOffsetAt(parts, 2);
+    c.portraitY = CalibrationOffsetAt(parts, 3);
+    c.landscapeZoom = CalibrationZoomAt(parts, 4);
+    c.portraitZoom = CalibrationZoomAt(parts, 5);
+    const long long alignment = CalibrationIntAt(parts, 6, 1);
     c.alignment = alignment >= 0 && alignment <= 2 ? int(alignment) : 1;
     return c;
 }
@@ -73,7 +73,7 @@ PrinterCalibration ReadPrinterCalibration(const CString& printerName)
     CWinApp* pApp = AfxGetApp();
     if (!pApp || printerName.IsEmpty())
         return PrinterCalibration();
-    return ParsePrinterCalibration(pApp->GetProfileString(kSection, printerName, ""));
+    return ParsePrinterCalibration(pApp->GetProfileString(kCalibrationSection, printerName, ""));
 }
 
 BOOL WritePrinterCalibration(const CString& printerName, const PrinterCalibration& calibration)
@@ -81,7 +81,7 @@ BOOL WritePrinterCalibration(const CString& printerName, const PrinterCalibratio
     CWinApp* pApp = AfxGetApp();
     if (!pApp || printerName.IsEmpty())
         return FALSE;
-    return pApp->WriteProfileString(kSection, printerName, FormatPrinterCalibration(calibration));
+    return pApp->WriteProfileString(kCalibrationSection, printerName, FormatPrinterCalibration(calibration));
 }
 
 CPoint CalibrationOffset(const PrinterCalibration& c, BOOL bPortrait)

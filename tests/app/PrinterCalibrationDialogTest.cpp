@@ -30,7 +30,7 @@ protected:
     }
 };
 
-using DC = CDlgPrinterCalibration;
+using DCal = CDlgPrinterCalibration;
 
 TEST_F(PrinterCalibrationDialog, OffsetsShownInMillimetresAndStoredPerPrinter)
 {
@@ -38,11 +38,11 @@ TEST_F(PrinterCalibrationDialog, OffsetsShownInMillimetresAndStoredPerPrinter)
     QString shownX, shownY, shownZoom;
     bool right = false;
     Run([&] {
-        shownX = Text(DC::IDC_LANDSCAPE_X);
-        shownY = Text(DC::IDC_PORTRAIT_Y);
-        shownZoom = Text(DC::IDC_PORTRAIT_ZOOM);
-        right = qobject_cast<QAbstractButton*>(pavo_test::ModalControl(DC::IDC_RIGHT))->isChecked();
-        pavo_test::TypeAndLeave(DC::IDC_PORTRAIT_X, "2,5");
+        shownX = Text(DCal::IDC_LANDSCAPE_X);
+        shownY = Text(DCal::IDC_PORTRAIT_Y);
+        shownZoom = Text(DCal::IDC_PORTRAIT_ZOOM);
+        right = qobject_cast<QAbstractButton*>(pavo_test::ModalControl(DCal::IDC_RIGHT))->isChecked();
+        pavo_test::TypeAndLeave(DCal::IDC_PORTRAIT_X, "2,5");
         pavo_test::ClickModal(IDOK);
     });
     EXPECT_EQ(shownX, "1,5");
@@ -60,7 +60,7 @@ TEST_F(PrinterCalibrationDialog, CancelLeavesTheProfile)
 {
     m_app->WriteProfileString("Devices", "Bureau", "1 2 3 4 100.00 100.00 0");
     Run([&] {
-        pavo_test::TypeAndLeave(DC::IDC_LANDSCAPE_ZOOM, "300");
+        pavo_test::TypeAndLeave(DCal::IDC_LANDSCAPE_ZOOM, "300");
         pavo_test::ClickModal(IDCANCEL);
     });
     EXPECT_STREQ(m_app->GetProfileString("Devices", "Bureau", "").GetString(), "1 2 3 4 100.00 100.00 0");

@@ -24,8 +24,8 @@ using view_test::ViewScene;
 
 namespace {
 
-constexpr int kMm = 100000;
-constexpr int kCols = 2, kRows = 5, kStepX = 105 * kMm, kStepY = 57 * kMm;
+constexpr int kLabelMm = 100000;
+constexpr int kCols = 2, kRows = 5, kStepX = 105 * kLabelMm, kStepY = 57 * kLabelMm;
 constexpr int kDpi = 40;
 
 // A 2 x 5 sheet of 105 x 57 mm labels with a red square in the first label.
@@ -35,9 +35,9 @@ void LabelSheet(ViewScene& s, int columns = kCols, int rows = kRows)
     CSettings style;
     style.m_fillColor = style.m_lineColor = RGB(220, 30, 30);
     auto* p = new CRectangle;
-    BuildRectangleObject(p, 0, 0, 95 * kMm, 47 * kMm, 1.0, style, FALSE);
+    BuildRectangleObject(p, 0, 0, 95 * kLabelMm, 47 * kLabelMm, 1.0, style, FALSE);
     const CPoint o = s.Page()->m_ptPosition;
-    view_test::InsertAt(s, p, o.x + 5 * kMm, o.y + 5 * kMm);
+    view_test::InsertAt(s, p, o.x + 5 * kLabelMm, o.y + 5 * kLabelMm);
 }
 
 // Runs step once a modal window of type T is on top.
@@ -248,12 +248,12 @@ void ShiftClickLabel(int column, int row)
 TEST(ViewPrint, MiniatureShowsThePrintedLabels)
 {
     ViewScene s;
-    s.Page()->ApplyGrid(105 * kMm, 42 * kMm, 105 * kMm, 42 * kMm, 0, 0, 0, 0, 2, 7, -1, 2);
+    s.Page()->ApplyGrid(105 * kLabelMm, 42 * kLabelMm, 105 * kLabelMm, 42 * kLabelMm, 0, 0, 0, 0, 2, 7, -1, 2);
     CSettings style;
     auto* p = new CRectangle;
-    BuildRectangleObject(p, 0, 0, 20 * kMm, 20 * kMm, 1.0, style, FALSE);
+    BuildRectangleObject(p, 0, 0, 20 * kLabelMm, 20 * kLabelMm, 1.0, style, FALSE);
     const CPoint o = s.Page()->m_ptPosition;
-    view_test::InsertAt(s, p, o.x + 5 * kMm, o.y + 5 * kMm);
+    view_test::InsertAt(s, p, o.x + 5 * kLabelMm, o.y + 5 * kLabelMm);
     CMessageBoxScript boxes({IDOK});
     std::vector<std::string> seen;
     QStringList sheets;

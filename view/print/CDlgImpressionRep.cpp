@@ -9,26 +9,26 @@
 
 namespace {
 
-using DR = CDlgImpressionRep;
+using DRep = CDlgImpressionRep;
 
 const bool registeredPrintRepeat = CDialogTemplate::Register(IDD_PRINT_REPEAT, [](CDialogTemplate& t) {
     t.SetCaption("Impression");
     auto* grid = new QGridLayout;
-    CWndWidget* preview = t.Custom(DR::IDC_PREVIEW, "WndRefPt", "", 0);
+    CWndWidget* preview = t.Custom(DRep::IDC_PREVIEW, "WndRefPt", "", 0);
     preview->setFixedSize(120, 170);
     grid->addWidget(preview, 0, 3, 7, 1);
-    grid->addWidget(t.CheckBox(DR::IDC_REPEAT, "&Reproduction"), 0, 0, 1, 3);
-    grid->addWidget(t.Static(DR::IDC_COPIES_LABEL, "&Nombre d'exemplaires :"), 1, 0);
-    grid->addWidget(t.Edit(DR::IDC_COPIES), 1, 1);
-    grid->addWidget(t.UpDown(DR::IDC_SPIN_COPIES, UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT), 1, 2);
-    grid->addWidget(t.RadioButton(DR::IDC_ACROSS, "&Horizontale", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP), 2, 0);
-    grid->addWidget(t.RadioButton(DR::IDC_DOWN, "&Verticale"), 2, 1, 1, 2);
+    grid->addWidget(t.CheckBox(DRep::IDC_REPEAT, "&Reproduction"), 0, 0, 1, 3);
+    grid->addWidget(t.Static(DRep::IDC_COPIES_LABEL, "&Nombre d'exemplaires :"), 1, 0);
+    grid->addWidget(t.Edit(DRep::IDC_COPIES), 1, 1);
+    grid->addWidget(t.UpDown(DRep::IDC_SPIN_COPIES, UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT), 1, 2);
+    grid->addWidget(t.RadioButton(DRep::IDC_ACROSS, "&Horizontale", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP), 2, 0);
+    grid->addWidget(t.RadioButton(DRep::IDC_DOWN, "&Verticale"), 2, 1, 1, 2);
     grid->addWidget(t.Static(IDC_STATIC, Utf8("Éléments à passer &avant le premier :")), 3, 0);
-    grid->addWidget(t.Edit(DR::IDC_SKIP, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP), 3, 1);
-    grid->addWidget(t.UpDown(DR::IDC_SPIN_SKIP, UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT), 3, 2);
-    grid->addWidget(t.Static(DR::IDC_SHEETS, "Nb feuilles"), 4, 0, 1, 3);
-    grid->addWidget(t.CheckBox(DR::IDC_OUTLINES, "&Grille"), 5, 0);
-    grid->addWidget(t.CheckBox(DR::IDC_MARKS, Utf8("Repères")), 5, 1, 1, 2);
+    grid->addWidget(t.Edit(DRep::IDC_SKIP, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP), 3, 1);
+    grid->addWidget(t.UpDown(DRep::IDC_SPIN_SKIP, UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT), 3, 2);
+    grid->addWidget(t.Static(DRep::IDC_SHEETS, "Nb feuilles"), 4, 0, 1, 3);
+    grid->addWidget(t.CheckBox(DRep::IDC_OUTLINES, "&Grille"), 5, 0);
+    grid->addWidget(t.CheckBox(DRep::IDC_MARKS, Utf8("Repères")), 5, 1, 1, 2);
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(t.Button(IDOK, "&Imprimer", BS_DEFPUSHBUTTON | WS_TABSTOP));
