@@ -3,6 +3,7 @@
 #include "app/Utf8Text.h"
 #include "platform/win/CDataExchange.h"
 #include "platform/win/CDialogTemplate.h"
+#include "platform/win/CWndWidget.h"
 #include "resources/DialogIds.h"
 
 #include <algorithm>
