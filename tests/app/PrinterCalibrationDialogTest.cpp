@@ -14,7 +14,9 @@ namespace {
 class PrinterCalibrationDialog : public AppFixture {
 protected:
     PrinterCalibrationDialog() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
-    ~PrinterCalibrationDialog() override { QLocale::setDefault(QLocale::system()); }
+    ~PrinterCalibrationDialog() override { QLocale::setDefault(m_kept); }
+
+    const QLocale m_kept; // the default before the test
 
     static QString Text(int id)
     {
