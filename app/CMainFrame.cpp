@@ -2,6 +2,7 @@
 
 #include "app/AppDefaults.h"
 #include "app/CColorsBar.h"
+#include "app/CDlgPrinterCalibration.h"
 #include "app/CProgressBar.h"
 #include "app/CTavixApp.h"
 #include "app/CTavixMDIChildWnd.h"
@@ -10,6 +11,7 @@
 #include "document/CAppClipboard.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"
+#include "platform/gdi/DefaultPrinter.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CDocTemplate.h"
@@ -490,7 +492,13 @@ LRESULT CMainFrame::OnFocusView(WPARAM, LPARAM)
 
 void CMainFrame::OnPrinterCalibration()
 {
-    // The calibration dialog comes with the printing settings.
+    CString defaultName;
+    std::vector<CString> printers = GetInstalledPrinterNames(defaultName);
+    const CTavixApp* pApp = GetTavixApp();
+    const double factor = pApp ? pApp->m_unitTable.GetCurrentFactor() : 0.01;
+    const CString unit = pApp ? pApp->m_unitTable.GetCurrentUnitName() : CString("mm");
+    CDlgPrinterCalibration dialog(std::move(printers), defaultName, factor, unit, this);
+    dialog.DoModal();
 }
 
 // --- Status bar ----------------------------------------------------------------

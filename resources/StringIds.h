@@ -256,3 +256,6 @@ constexpr UINT IDS_PROMPT_PREVIOUS_BLOCK   = 51448; // "Aller vers le bloc préc
 constexpr UINT IDS_PROMPT_CONNECT_BLOCK    = 51449; // "Connecter un bloc à un autre"
 constexpr UINT IDS_PROMPT_DISCONNECT_BLOCK = 51450; // "Déconnecter le bloc du suivant"
 constexpr UINT IDS_CANNOT_CONNECT_BLOCK    = 51442; // "Vous ne pouvez pas connecter un bloc à un autre :\n- qui n'est pas le premier d..."
+
+// Printing.
+constexpr UINT IDS_PRINT_FAILED = 51994; // "L'impression n'a pas pu être lancée sur « %1 »."

@@ -80,3 +80,15 @@ BOOL GetDefaultPrinterCaps(double widthMm, double heightMm, BOOL bPortrait, Prin
     caps.vertRes = paint.height();
     return TRUE;
 }
+
+std::vector<CString> GetInstalledPrinterNames(CString& defaultName)
+{
+    std::vector<CString> names;
+    defaultName = CString();
+    if (!QGuiApplication::instance())
+        return names;
+    for (const QString& name : QPrinterInfo::availablePrinterNames())
+        names.push_back(CString::FromQString(name));
+    defaultName = CString::FromQString(QPrinterInfo::defaultPrinterName());
+    return names;
+}

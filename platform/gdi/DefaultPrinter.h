@@ -5,6 +5,9 @@
 // object exists) every query answers FALSE. Tests put a fixed printer in
 // place with CFakePrinter.
 #include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+#include <vector>
 
 constexpr short DMORIENT_PORTRAIT = 1;
 constexpr short DMORIENT_LANDSCAPE = 2;
@@ -54,3 +57,7 @@ public:
 private:
     CFakePrinter* m_previous = nullptr;
 };
+
+// The installed printers' names, and the default printer's (empty without
+// one).
+std::vector<CString> GetInstalledPrinterNames(CString& defaultName);

@@ -7,6 +7,7 @@
 #include "drawing/CRectangle.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/CPrintInfo.h"
+#include "tests/common/RunTool.h"
 #include "tests/common/TestOutput.h"
 #include "tests/common/TestUtil.h"
 #include "tests/data/MergeTestUtil.h"
@@ -261,14 +262,7 @@ constexpr int kDpi = 40;
 constexpr double kZoom = kDpi / 25.4 / 100; // pixels per 1/100 mm
 const QRgb kRed = qRgb(220, 30, 30), kBlue = qRgb(30, 60, 220);
 
-QString RunTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using pavo_test::RunTool;
 
 CRectangle* Filled(int width, int height, QRgb color)
 {

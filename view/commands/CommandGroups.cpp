@@ -17,6 +17,7 @@
 #include "view/commands/CTextPouringCommands.h"
 #include "view/commands/CTextCommands.h"
 #include "view/commands/CTransformDialogCommands.h"
+#include "view/print/CPrintCommands.h"
 
 // No two groups (nor a group and the view) handle the same command or update, so this order changes no routing; it
 // follows the menus.
@@ -38,4 +39,5 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CTransformDialogCommands>();
     view.Commands<CTextCommands>();
     view.Commands<CParagraphCommands>();
+    view.Commands<CPrintCommands>();
 }

@@ -3,6 +3,7 @@
 #include "platform/afx/CString.h"
 #include "platform/gdi/CDC.h"
 
+#include "tests/common/RunTool.h"
 #include "tests/common/TestUtil.h"
 
 #include <QFile>
@@ -13,14 +14,7 @@
 
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using pavo_test::RunTool;
 
 void DrawPage(CDC& dc)
 {

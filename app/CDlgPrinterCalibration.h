@@ -1,0 +1,51 @@
+#pragma once
+// The printer calibration dialog (1549 "Réglages de l'imprimante"): for each
+// installed printer, the offsets (in the user's unit) and zooms of portrait
+// and landscape pages and the alignment of a page narrower than the paper.
+// "Appliquer" and OK write every listed printer's record; Cancel writes
+// nothing.
+#include "app/controls/CEditFloat.h"
+#include "data/PrinterCalibration.h"
+#include "platform/win/CComboBox.h"
+#include "platform/win/CDialog.h"
+#include "resources/DialogIds.h"
+
+#include <vector>
+
+class CDlgPrinterCalibration : public CDialog {
+public:
+    static constexpr int IDC_PRINTERS = 1556, IDC_PORTRAIT_Y = 1572, IDC_PORTRAIT_X = 1573, IDC_PORTRAIT_ZOOM = 526,
+                         IDC_LANDSCAPE_Y = 212, IDC_LANDSCAPE_X = 210, IDC_LANDSCAPE_ZOOM = 525, IDC_LEFT = 1574,
+                         IDC_CENTRE = 1575, IDC_RIGHT = 1576, IDC_APPLY = 524, IDC_UNIT_FIRST = 374;
+
+    // printers: the installed printers' names; the entry that starts with
+    // defaultName is selected. factor and unitName: the user's unit
+    // (hundredths of a millimetre to the unit).
+    CDlgPrinterCalibration(std::vector<CString> printers, const CString& defaultName, double factor,
+                           const CString& unitName, CWnd* pParent = nullptr);
+
+    // One record a listed printer, in list order.
+    std::vector<PrinterCalibration> m_records;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    afx_msg void OnSelectPrinter();
+    afx_msg void OnApply();
+
+private:
+    void Show(int index);
+    void Store(int index);
+    void WriteAll();
+    double ToShown(int length) const;
+    int FromShown(double value) const;
+
+    std::vector<CString> m_printers;
+    CString m_defaultName, m_unitName;
+    double m_factor;
+    int m_nShown = -1;
+    CComboBox m_list;
+    CEditFloat m_edits[6];
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# A new user prints three copies of a label, through the real program on an
+# X server with the window system's own mouse and keys (xdotool): a new
+# document on Avery-7160 sheets, a rectangle drawn in the first label,
+# Ctrl+P, three copies typed in the repetition dialog, then the system's print
+# dialog (no printer here: a PDF file) answered with "Imprimer". The PDF must
+# be one A4 page with the rectangle on the first three labels only. Then
+# "Réglages des imprimantes..." chosen in the Fichier menu opens the printer
+# calibration dialog.
+#
+#   user-prints-labels.sh PAVONEL QVSDUMP [SHOT_DIR]
+#
+# Run under `xvfb-run -a -s "-screen 0 1280x800x24"`; the points below are
+# those of that screen. With SHOT_DIR the screens are kept there as PNGs.
+set -euo pipefail
+pavonel=$1
+qvsdump=$2
+shots=${3:-}
+
+source "$(dirname "$0")/session.sh"
+pdf=$HOME/print.pdf # the print dialog's proposed file
+
+"$pavonel" >>"$work/run.log" 2>&1 &
+app=$!
+wait_window "Pavonel"
+click 630 320 # "Démarrer à partir d'un papier Pavonel"
+sleep 1.5
+click 630 200 # "Étiquettes"
+click 650 196 # "17 à 24 par feuille"
+xdotool type --delay 60 "Avery-7160"
+sleep 1
+click 783 574 # "OK"
+sleep 2.5
+click 32 320                            # the drawing mode
+click 152 79 && drag 530 250 610 295    # a rectangle in the first label
+shot 1-design
+
+xdotool key ctrl+p
+wait_window "^Impression$"
+shot 2-repetition
+click 660 308 # "Nombre d'exemplaires :"
+xdotool key ctrl+a
+xdotool type "3"
+sleep 0.3
+shot 3-three-copies
+xdotool key Return
+sleep 2
+shot 4-print-dialog
+xdotool key Return # "Imprimer"
+for _ in $(seq 1 50); do [ -s "$pdf" ] && break; sleep 0.1; done
+[ -s "$pdf" ] || fail "no PDF printed"
+sleep 0.5
+
+info=$(pdfinfo "$pdf")
+grep -q "^Pages: *1$" <<<"$info" || fail "not one page: $info"
+grep -q "Page size:.*(A4)" <<<"$info" || fail "not A4: $info"
+pdftoppm -r 40 -png -singlefile "$pdf" "$work/page"
+[ -z "$shots" ] || cp "$work/page.png" "$shots/5-printed-page.png"
+# The labels' centres at 40 dpi: 66 mm apart across, 38.1 mm down.
+grey() { convert "$work/page.png" -format "%[fx:round(255*p{$1,$2}.intensity)]" info:; }
+for column in 0 1 2; do
+  x=$((60 + column * 104))
+  [ "$(grey $x 54)" -lt 60 ] || fail "label $((column + 1)) not printed"
+  [ "$(grey $x 114)" -gt 200 ] || fail "a copy on the second row under label $((column + 1))"
+done
+
+# The printer calibration from the Fichier menu, with the mouse.
+click 45 8    # "Fichier"
+click 135 299 # "Réglages des imprimantes..."
+wait_window "Réglages de l'imprimante"
+shot 6-printer-calibration
+xdotool key Escape
+echo PASS
