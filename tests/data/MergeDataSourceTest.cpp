@@ -7,6 +7,7 @@
 #include "tests/common/TestUtil.h"
 #include "tests/data/MergeTestUtil.h"
 #include "tests/text/TestAppState.h"
+#include "tests/common/QuietUserServices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ namespace {
 
 // The passwords a user types, in turn; none left: Cancel. Messages go to
 // the platform's boxes, which the tests script.
-class PasswordPrompts : public CUserServices {
+class PasswordPrompts : public QuietUserServices {
 public:
     explicit PasswordPrompts(std::initializer_list<const char*> typed)
     {
@@ -45,15 +46,6 @@ public:
     }
     int ShowMessage(UINT id, UINT type) override { return AfxMessageBox(id, type); }
     int ShowMessage(const CString& text, UINT type) override { return AfxMessageBox(text, type); }
-    BOOL ChooseFile(FileRequest&) override { return FALSE; }
-    void RememberFolder(FileKind, const CString&, BOOL) override {}
-    void UpdateObjectMenu(BOOL, int, std::initializer_list<int>) override {}
-    void ShowContextBar(ContextBar) override {}
-    void SetColorSwatches(const CSettings&, COLORREF, COLORREF) override {}
-    void ShowProgress() override {}
-    void HideProgress() override {}
-    void SetProgressPos(int) override {}
-    int EditParagraphLabel(CIndent&) override { return 2; }
 
     int asked = 0;
 

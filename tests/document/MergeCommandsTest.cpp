@@ -11,6 +11,7 @@
 #include "tests/data/MergeTestUtil.h"
 #include "undo/CImportQVSFileTask.h"
 #include "tests/document/DocumentFixtures.h"
+#include "tests/common/QuietUserServices.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ using namespace document_test;
 namespace {
 
 // The frame side of the merge commands: the answers given and what was shown.
-class MergeFrame : public CUserServices {
+class MergeFrame : public QuietUserServices {
 public:
     MergeFrame() { SetUserServices(this); }
     ~MergeFrame() override { SetUserServices(nullptr); }
@@ -30,15 +31,6 @@ public:
         questions.push_back(text);
         return replaceAnswer;
     }
-    BOOL ChooseFile(FileRequest&) override { return FALSE; }
-    void RememberFolder(FileKind, const CString&, BOOL) override {}
-    void UpdateObjectMenu(BOOL, int, std::initializer_list<int>) override {}
-    void ShowContextBar(ContextBar) override {}
-    void SetColorSwatches(const CSettings&, COLORREF, COLORREF) override {}
-    void ShowProgress() override {}
-    void HideProgress() override {}
-    void SetProgressPos(int) override {}
-    int EditParagraphLabel(CIndent&) override { return 2; }
 
     BOOL ChooseDataSourceFile(CString& path) override
     {

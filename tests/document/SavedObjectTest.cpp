@@ -13,6 +13,7 @@
 #include "tests/common/TestUtil.h"
 #include "tests/document/DocumentFixtures.h"
 #include "tests/document/RawFiles.h"
+#include "tests/common/QuietUserServices.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -138,21 +139,12 @@ TEST_F(SavedObject, WriteAndReadFailuresAreReported)
 }
 
 // The frame's side: the questions asked (answered Yes).
-class ImportFrame : public CUserServices {
+class ImportFrame : public QuietUserServices {
 public:
     ImportFrame() { SetUserServices(this); }
     ~ImportFrame() override { SetUserServices(nullptr); }
     int ShowMessage(UINT, UINT) override { return ++questions, IDYES; }
     int ShowMessage(const CString&, UINT) override { return ++questions, IDYES; }
-    BOOL ChooseFile(FileRequest&) override { return FALSE; }
-    void RememberFolder(FileKind, const CString&, BOOL) override {}
-    void UpdateObjectMenu(BOOL, int, std::initializer_list<int>) override {}
-    void ShowContextBar(ContextBar) override {}
-    void SetColorSwatches(const CSettings&, COLORREF, COLORREF) override {}
-    void ShowProgress() override {}
-    void HideProgress() override {}
-    void SetProgressPos(int) override {}
-    int EditParagraphLabel(CIndent&) override { return 2; }
 
     int questions = 0;
 };

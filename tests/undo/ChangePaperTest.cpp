@@ -6,6 +6,7 @@
 #include "undo/CChangeBackgroundTask.h"
 #include "tests/common/TestUtil.h"
 #include "tests/undo/UndoHarness.h"
+#include "tests/common/QuietUserServices.h"
 
 #include <QImage>
 #include <functional>
@@ -34,20 +35,9 @@ PaperChoice TwoSided()
 }
 
 // What the user's choice gives, once.
-class ChoiceServices : public CUserServices {
+class ChoiceServices : public QuietUserServices {
 public:
     explicit ChoiceServices(PaperChoice choice) : m_choice(std::move(choice)) {}
-    int ShowMessage(UINT, UINT) override { return IDOK; }
-    int ShowMessage(const CString&, UINT) override { return IDOK; }
-    BOOL ChooseFile(FileRequest&) override { return FALSE; }
-    void RememberFolder(FileKind, const CString&, BOOL) override {}
-    void UpdateObjectMenu(BOOL, int, std::initializer_list<int>) override {}
-    void ShowContextBar(ContextBar) override {}
-    void SetColorSwatches(const CSettings&, COLORREF, COLORREF) override {}
-    void ShowProgress() override {}
-    void HideProgress() override {}
-    void SetProgressPos(int) override {}
-    int EditParagraphLabel(CIndent&) override { return 2; }
     BOOL ChoosePaper(PaperChoice& choice) override
     {
         if (!m_bAnswer)

@@ -10,6 +10,7 @@
 #include "resources/CommandIds.h"
 #include "tests/view/ViewCommands.h"
 #include "text/CTextRect.h"
+#include "tests/common/QuietUserServices.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,11 @@ using view_test::ViewScene;
 namespace {
 
 // The frame's side of the mode switches, as a log.
-class RecordingFrame : public CUserServices {
+class RecordingFrame : public QuietUserServices {
 public:
     RecordingFrame() { SetUserServices(this); }
     ~RecordingFrame() override { SetUserServices(nullptr); }
 
-    int ShowMessage(UINT, UINT) override { return IDOK; }
-    int ShowMessage(const CString&, UINT) override { return IDOK; }
-    BOOL ChooseFile(FileRequest&) override { return FALSE; }
-    void RememberFolder(FileKind, const CString&, BOOL) override {}
     void UpdateObjectMenu(BOOL bShow, int, std::initializer_list<int>) override
     {
         log.push_back(bShow ? "selected" : "deselected");
@@ -42,11 +39,6 @@ public:
     {
         log.push_back((bShow ? "show " : "hide ") + std::to_string(ToInt(kind)));
     }
-    void SetColorSwatches(const CSettings&, COLORREF, COLORREF) override {}
-    void ShowProgress() override {}
-    void HideProgress() override {}
-    void SetProgressPos(int) override {}
-    int EditParagraphLabel(CIndent&) override { return 2; }
     void ShowCommandPrompt(UINT nID) override { log.push_back("prompt " + std::to_string(nID)); }
     void ShowUsedFonts(const CListUsedFonts& fonts) override
     {
