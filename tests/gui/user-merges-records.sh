@@ -5,7 +5,9 @@
 # comma separator, the hint answered "Non" with its box cleared; the merge
 # bar shows record 1 of 30 and its arrow steps to record 2. The document,
 # saved and reopened with merge fields, comes back in marker mode; "Affichage
-# Valeurs" shows record 1 again and "Filtre et Tri..." opens its sheet.
+# Valeurs" shows record 1 again and "Filtre et Tri..." opens its sheet; "Fusion"
+# > "vers nouveau document..." asks for the merge options and opens a new
+# document of one sheet per record.
 #
 #   user-merges-records.sh PAVONEL QVSDUMP [SHOT_DIR]
 #
@@ -27,6 +29,10 @@ merge_menu() { click 537 8; }
 box_has_digits() { [ "$(darkest "$1" 30x14+143+32)" -lt 20000 ]; }
 
 start_new_document
+# A rectangle on the first page, for the merge to copy.
+click 32 320
+click 152 79 && drag 560 280 680 360
+click 32 180
 merge_menu
 shot 1-merge-menu
 click 600 29 # "Sélection base de données..."
@@ -76,4 +82,21 @@ click 560 119 # "Filtre et Tri..."
 wait_window "Filtrer et trier"
 shot 9-filter-sort
 xdotool key Escape && sleep 0.5
+
+merge_menu
+click 542 143 # "Fusion"
+shot 10-merge-submenu
+click 830 143 # "vers nouveau document..."
+wait_window "Fusion"
+shot 11-merge-options
+xdotool key Return
+wait_window "MailMerging"
+sleep 1
+shot 12-merged-document
+save_as "$work/merged.qvs"
+"$qvsdump" "$work/merged.qvs" >"$work/merged.txt"
+# One sheet per record, each holding the rectangle.
+grep -q "pages 30," "$work/merged.txt" || fail "the merge did not make one sheet per record"
+[ "$(grep -c '^page [0-9]*: "Page *1 - [0-9]*"' "$work/merged.txt")" = 30 ] || fail "the sheets are not named after the page"
+[ "$(grep -c ', 1 objects$' "$work/merged.txt")" = 30 ] || fail "a sheet lacks the rectangle"
 echo "PASS"
