@@ -233,6 +233,9 @@ public:
     int m_nAdmin = 1;          // 0 when the installed content folder is not writable
     int m_nHtmlMail = 0;       // the machine-wide "bHtml"
     int m_nNewDocumentPages = 0; // pages of the next new document; 0: "NbPages"
+    // The merge sources chosen lately ("Recent BD List"), shown cut to 30
+    // characters.
+    CRecentFileList m_recentSources{"Recent BD List", "db%d", 5, 30};
     int m_nCatalogueLanguage = 2;
     // Last-used folders of the file commands, the first CD drive's root.
     CString m_strDocFolder, m_strDocExt, m_strImgFolder, m_strQvxFolder, m_strFirstCdDrive;

@@ -361,21 +361,14 @@ void CTavixUserServices::ShowMergeHint()
         m_app.WinHelp(kMailMergeHelpContext);
 }
 
-// The recent sources, most recent first, without repeats.
+// The recent sources, most recent first, without repeats, as the profile
+// holds them now.
 void CTavixUserServices::AddRecentDataSource(const CString& name)
 {
-    constexpr int kRecentSources = 5;
-    std::vector<CString> names{name};
-    CString key;
-    for (int i = 1; i <= kRecentSources; ++i) {
-        key.Format("db%d", i);
-        const CString entry = m_app.GetProfileString("Recent BD List", key);
-        if (!entry.IsEmpty() && entry != name)
-            names.push_back(entry);
-    }
-    names.resize(std::min<size_t>(names.size(), kRecentSources));
-    for (size_t i = 0; i < names.size(); ++i) {
-        key.Format("db%d", int(i) + 1);
-        m_app.WriteProfileString("Recent BD List", key, names[i]);
-    }
+    CRecentFileList& recent = m_app.m_recentSources;
+    recent.ReadList(m_app);
+    recent.Add(name);
+    recent.WriteList(m_app);
 }
+
+CTavixDoc* CTavixUserServices::NewDocumentWithPages(int nPages) { return m_app.NewDocumentWithPages(nPages); }

@@ -76,6 +76,7 @@ public:
     void ClearRecordBox() override;
     void ShowMergeHint() override;
     void AddRecentDataSource(const CString& name) override;
+    CTavixDoc* NewDocumentWithPages(int nPages) override;
 
 private:
     CTavixApp& m_app;

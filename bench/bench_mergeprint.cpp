@@ -1,7 +1,8 @@
-// Merge printing to PDF: an A4 sheet of 3 x 7 labels whose label holds a
-// rectangle and an object of five merge fields, printed for 10,000 selected
-// records of a CSV source: under 5 s, peak memory under 300 MB, and the time
-// linear in the records (10,000 within 12 times 1,000).
+// Merging an A4 sheet of 3 x 7 labels whose label holds a rectangle and an
+// object of five merge fields, for 10,000 selected records of a CSV source:
+// printed to PDF under 5 s and peak memory under 300 MB; merged into a new
+// document under 3 s; each linear in the records (10,000 within 12 times
+// 1,000).
 #include "app/CTavixApp.h"
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
@@ -44,9 +45,9 @@ public:
     CString m_text;
 };
 
-class MergePrint {
+class MergeScene {
 public:
-    explicit MergePrint(int records)
+    explicit MergeScene(int records)
     {
         QByteArray text = "Nom;Prenom;Adresse;Ville;Code\r\n";
         for (int i = 0; i < records; ++i)
@@ -83,7 +84,7 @@ public:
             dc.StartPage() <= 0)
             return -1;
         MergeOptions options;
-        options.merge = 1;
+        options.mergeRecords = 1;
         CPrintInfo info;
         info.m_lpUserData = &options;
         const double zoom = 300 / 25.4 / 100;
@@ -92,6 +93,23 @@ public:
         dc.EndPage();
         dc.EndDoc();
         return double(clock.nsecsElapsed()) / 1e6;
+    }
+    // Milliseconds of a merge into a new document; negative when it fails.
+    double MergeToNewDocument()
+    {
+        if (!m_ok)
+            return -1;
+        QElapsedTimer clock;
+        clock.start();
+        CTavixDoc made;
+        made.InsertPage(-2, nullptr);
+        MergeOptions options;
+        options.copies = 1;
+        m_doc.MergeIntoDocument(&made, options, FALSE);
+        const int sheets = made.GetPageCount();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        const int records = m_doc.m_pMergeSource->m_nSelected;
+        return sheets == (records + 20) / 21 ? ms : -1;
     }
 
 private:
@@ -124,12 +142,12 @@ static void BM_MergePrintToPdf(benchmark::State& state)
     for (auto _ : state) {
         double small = 1e9, large = 1e9;
         {
-            MergePrint print(1000);
+            MergeScene print(1000);
             for (int i = 0; i < 3; ++i)
                 small = std::min(small, print.Print());
         }
         {
-            MergePrint print(10000);
+            MergeScene print(10000);
             large = print.Print();
         }
         state.counters["ms_10000"] = large;
@@ -146,3 +164,30 @@ static void BM_MergePrintToPdf(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MergePrintToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void BM_MergeToNewDocument(benchmark::State& state)
+{
+    for (auto _ : state) {
+        double small = 1e9, large = 1e9;
+        {
+            MergeScene scene(1000);
+            for (int i = 0; i < 3; ++i)
+                small = std::min(small, scene.MergeToNewDocument());
+        }
+        {
+            MergeScene scene(10000);
+            for (int i = 0; i < 3; ++i)
+                large = std::min(large, scene.MergeToNewDocument());
+        }
+        state.counters["ms_10000"] = large;
+        state.counters["ratio"] = large / small;
+        state.counters["peak_mb"] = PeakMegabytes();
+        if (small <= 0 || large <= 0)
+            state.SkipWithError("the merge fails");
+        else if (large > 3000)
+            state.SkipWithError("over its budget");
+        else if (large > 12 * small)
+            state.SkipWithError("not linear in the records");
+    }
+}
+BENCHMARK(BM_MergeToNewDocument)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -119,7 +119,7 @@ public:
     // --- Repetition over a sheet and printing (CPage_Print.cpp) ---------
     // Fills this sheet with copies of the source page's selection (the
     // caller selects all of it) at every label position, one merge record
-    // per group of labels when pSource is given. options.skip is used up
+    // per group of labels when pSource is given. options.skipBefore is used up
     // here; *pRemaining (gap + copies when a record starts) carries a
     // record's copies over to the next sheet.
     void FillFromLabelPage(CMergeDataSource* pSource, CPage* pLabelPage, int maxLabels,
@@ -132,6 +132,16 @@ public:
     // sheets repeating its first label (copies, skip, merge). (x, y) is the
     // document point at the device origin, area the part of the page drawn.
     BOOL PrintPage(CDC* pDC, double zoom, int x, int y, RECT area, CPrintInfo* pInfo);
+    // Sheet k of a merge into another document: a new page with this page's
+    // format, named "name - k", whose first `parts` parts are filled from
+    // this page's objects record after record (as FillFromLabelPage, the
+    // options and span counter carried from sheet to sheet). Its selection
+    // is empty; the caller owns it.
+    CPage* MakeMergedSheet(CMergeDataSource* pSource, int k, int parts, int columns, int rows,
+                           MergeOptions& options, int* pSpan);
+    // Every object of the page selected (locked ones too), or none.
+    void SelectAllForMerge() { SelectAllForRepeat(); }
+    void EmptySelection();
     // A temporary copy of the page for one printed sheet; the caller owns it.
     CPage* MakePrintCopy(BOOL bSelectionOnly);
     // On a print copy: the source page's first label repeated over the

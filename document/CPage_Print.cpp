@@ -163,7 +163,7 @@ void CPage::FillFromLabelPage(CMergeDataSource* pSource, CPage* pLabelPage, int 
     bool ended = maxLabels <= 0;
     for (int n = 0; !ended && column < columns && row < rows;) {
         const CPoint at(start.x + column * xStep, start.y + row * yStep);
-        if (*pRemaining > options.gap && options.skip <= 0)
+        if (*pRemaining > options.skipBetween && options.skipBefore <= 0)
             PlaceLabelCopy(pLabelPage, at, start, n, pSource, FALSE);
         ++n;
         ended = n >= maxLabels;
@@ -176,8 +176,8 @@ void CPage::FillFromLabelPage(CMergeDataSource* pSource, CPage* pLabelPage, int 
             row = 0;
             ++column;
         }
-        if (options.skip > 0) {
-            --options.skip;
+        if (options.skipBefore > 0) {
+            --options.skipBefore;
         } else if (*pRemaining <= 1) {
             // The record's last label: the next record starts, unless the
             // next sheet's run moves to it.
@@ -273,6 +273,23 @@ CPage* CPage::MakePrintCopy(BOOL bSelectionOnly)
     return pCopy;
 }
 
+CPage* CPage::MakeMergedSheet(CMergeDataSource* pSource, int k, int parts, int columns, int rows,
+                              MergeOptions& options, int* pSpan)
+{
+    auto* pSheet = new CPage;
+    CopyTo(pSheet);
+    CopyFormatTo(pSheet, true);
+    CString name;
+    name.Format("%s - %d", m_szName, k);
+    pSheet->SetName(name);
+    const CPoint step = columns * rows > 1 ? m_grid.m_step : CPoint(0, 0);
+    pSheet->FillFromLabelPage(pSource, this, parts, columns, rows, step.x, step.y, options, pSpan);
+    pSheet->EmptySelection();
+    return pSheet;
+}
+
+void CPage::EmptySelection() { m_selectionGroup.EmptyLists(); }
+
 void CPage::FillSheetFromFirstLabel(CPage* pSource, MergeOptions& options, int columns, int rows,
                                     int xStep, int yStep, int* pRemaining)
 {
@@ -290,7 +307,7 @@ void CPage::FillSheetFromFirstLabel(CPage* pSource, MergeOptions& options, int c
                                                pSource->m_pBackground->m_bFitToLabel
                                            ? pSource->m_pBackground
                                            : nullptr;
-    for (int i = std::max(options.skip, 0); i < columns * rows && *pRemaining > 0; ++i) {
+    for (int i = std::max(options.skipBefore, 0); i < columns * rows && *pRemaining > 0; ++i) {
         int column = 0, row = 0;
         LabelCell(i, columns, rows, options.order, column, row);
         if (m_nPaperKind & 1)
@@ -305,7 +322,7 @@ void CPage::FillSheetFromFirstLabel(CPage* pSource, MergeOptions& options, int c
         PlaceLabelCopy(pSource, start + moved, start, i, nullptr, TRUE);
         --*pRemaining;
     }
-    options.skip = 0;
+    options.skipBefore = 0;
 }
 
 BOOL CPage::PrintPage(CDC* pDC, double zoom, int x, int y, RECT area, CPrintInfo* pInfo)
@@ -324,8 +341,8 @@ BOOL CPage::PrintPage(CDC* pDC, double zoom, int x, int y, RECT area, CPrintInfo
     MergeOptions options = PrintOptionsOf(pInfo);
     const int background = AppState().GetPrintBackground();
     const bool pageBackground = background != 0 && m_pBackground && !m_pBackground->m_bFitToLabel;
-    const bool merge = options.merge == 1;
-    const bool run = options.copies > 1 || merge || options.skip > 0 || pageBackground;
+    const bool merge = options.mergeRecords == 1;
+    const bool run = options.copies > 1 || merge || options.skipBefore > 0 || pageBackground;
 
     int columns = 1, rows = 1;
     const int labels = run ? std::max(GetPartCount(columns, rows), 1) : 1;
@@ -344,9 +361,9 @@ BOOL CPage::PrintPage(CDC* pDC, double zoom, int x, int y, RECT area, CPrintInfo
         }
         // Without a record the sheet prints as a page without objects does.
         noRecord = records <= 0;
-        total = noRecord ? 0 : (long long)cycle * records - options.gap + options.skip;
+        total = noRecord ? 0 : (long long)cycle * records - options.skipBetween + options.skipBefore;
     } else if (run) {
-        total = (long long)options.skip + std::max(options.copies, 1);
+        total = (long long)options.skipBefore + std::max(options.copies, 1);
     }
     total = std::max(total, 0LL);
     const long long sheets = std::max((total + labels - 1) / labels, 1LL);
@@ -391,7 +408,7 @@ BOOL CPage::PrintPage(CDC* pDC, double zoom, int x, int y, RECT area, CPrintInfo
                 // The master prints as it stands on every sheet, neither
                 // repeated nor merged.
                 ++pMaster->m_nConstructionKind;
-                MergeOptions plain;
+                MergeOptions plain = MergeOptions::Plain();
                 void* pKept = pInfo ? pInfo->m_lpUserData : nullptr;
                 if (pInfo)
                     pInfo->m_lpUserData = &plain;

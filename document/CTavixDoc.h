@@ -21,6 +21,7 @@ struct PaperChoice;
 // The suffix of a master page's name.
 constexpr const char* kMasterMark = "@MASTER";
 
+struct MergeOptions;
 class CTavixDoc : public CDocumentWithUndo {
     DECLARE_DYNAMIC(CTavixDoc)
 
@@ -192,6 +193,13 @@ public:
     afx_msg void OnUpdateSearchRecord(CCmdUI* pCmdUI);
     afx_msg void OnFilterSort();
     afx_msg void OnUpdateFilterSort(CCmdUI* pCmdUI);
+    // Merges every selected record into a new document (CTavixDoc_MergeNew.cpp).
+    afx_msg void OnMergeToNewDocument();
+    // Fills pNew, a document of one page, with the merged sheets of every
+    // page that holds objects (the master page last, as its master); its
+    // first page goes when sheets were made. bRectoVerso: each record's
+    // pages in turn.
+    void MergeIntoDocument(CTavixDoc* pNew, const MergeOptions& options, BOOL bRectoVerso);
     // Forgets the link; the data source stays open.
     void ClearDataSource();
     // Forgets the link and closes the data source.

@@ -212,8 +212,10 @@ void CTavixDoc::LoadMergeLink(CArchive& ar, int generation)
     }
     if (!ReopenMergeSource() || !m_pMergeSource || generation < 3)
         return;
-    if (!filter.IsEmpty())
-        m_pMergeSource->Requery(filter);
+    // A refused filter leaves every record (the source told why): the stored
+    // selection was made on other records and stays unused.
+    if (!filter.IsEmpty() && !m_pMergeSource->Requery(filter))
+        return;
     if (byteCount != 0)
         ApplyRecordSelection(bits, byteCount);
 }

@@ -48,6 +48,7 @@ struct FileRequest {
 };
 
 class CPageTabsLink;
+class CTavixDoc;
 
 // A page's new paper as the user chose it: a catalogue product with its
 // front and back layouts, or (product 0) a custom sheet with its label
@@ -144,6 +145,10 @@ public:
     virtual void ShowMergeHint() {}
     // The display name of a chosen source heads the recent sources.
     virtual void AddRecentDataSource(const CString&) {}
+    // A new untitled document of nPages pages, opened in its own window, for
+    // the merge to fill; null when none could be made. The default makes
+    // none.
+    virtual CTavixDoc* NewDocumentWithPages(int /*nPages*/) { return nullptr; }
 };
 
 // The services in use.

@@ -10,7 +10,7 @@ MergeOptions PrintOptionsOf(const CPrintInfo* pInfo)
 {
     if (pInfo && pInfo->m_lpUserData)
         return *static_cast<const MergeOptions*>(pInfo->m_lpUserData);
-    return MergeOptions{};
+    return MergeOptions::Plain();
 }
 
 BOOL PrintAbortProc(CDC* pDC, int code) { return g_abortHandler ? g_abortHandler(pDC, code) : TRUE; }

@@ -7,21 +7,34 @@ class CDC;
 class CPrintInfo;
 
 // Eleven 32-bit values; a print job's user data (CPrintInfo::m_lpUserData)
-// points at one. The repetition reads the first five.
+// points at one. The repetition reads the first five, a merged text frame
+// the fitting three.
 struct MergeOptions {
-    int gap = 0;    // empty labels after each record's copies
-    int copies = 1; // copies per record
-    int skip = 0;   // labels left empty at the start of the first sheet
-    int order = 0;  // 0 row by row, otherwise column by column
-    int merge = 0;  // 1: one merge record per group of labels
-    int reserved[6] = {};
+    int skipBetween = 0;      // empty labels after each record's copies
+    int copies = 1;           // consecutive labels filled with each record
+    int skipBefore = 0;       // labels left empty before the first record
+    int order = 0;            // 0 row by row, 1 column by column
+    int mergeRecords = 1;     // 1: the labels take the source's records
+    int fitParagraphs = 0;    // 1: merged paragraphs shrink to one line each
+    int fitIndependently = 0; // 0: a frame's paragraphs in proportion
+    int minFontSize = 8;      // the smallest size the fitting reaches (points)
+    int returnRecord = 0;     // the record a merge print comes back to
+    int reserved[2] = {};
 
+    // The options of plain printing and of the master page: the design
+    // repeated, never merged.
+    static MergeOptions Plain()
+    {
+        MergeOptions options;
+        options.mergeRecords = 0;
+        return options;
+    }
     // The length of a record's cycle, never 0 so that it divides.
-    int Cycle() const { return gap + copies > 0 ? gap + copies : 1; }
+    int Cycle() const { return skipBetween + copies > 0 ? skipBetween + copies : 1; }
 };
 static_assert(sizeof(MergeOptions) == 11 * sizeof(int));
 
-// The job's options, or the defaults when it carries none.
+// The job's options, or plain printing's when it carries none.
 MergeOptions PrintOptionsOf(const CPrintInfo* pInfo);
 
 // Lets the print job's messages run between sheets: FALSE when the user

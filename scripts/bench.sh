@@ -50,6 +50,8 @@ BUDGETS = {
     "BM_UndoDeleteOf1000": "100 ms",
     "BM_LineHitTestSelect": "1 ms, no allocation",
     "BM_LineRebuildDecorations": "10 ms",
+    "BM_MergePrintToPdf": "5 s, 300 MB, 10,000 within 12 x 1,000",
+    "BM_MergeToNewDocument": "3 s, 10,000 within 12 x 1,000",
     "BM_NewDocumentOpenOnLabels": "150 ms",
     "BM_NewDocumentTypedReference": "20 ms",
     "BM_PageDraw/1920": "16 ms",

@@ -70,6 +70,13 @@ void CUpDownWidget::Step(int direction, int increment)
     nm.hdr.hwndFrom = this;
     nm.hdr.idFrom = UINT_PTR(WndProps::Id(this));
     nm.hdr.code = UDN_DELTAPOS;
+    // A buddy's number as typed is where the arrows start from.
+    if ((WndProps::Style(this) & UDS_SETBUDDYINT) && buddy) {
+        bool ok = false;
+        const int typed = buddy->property("text").toString().remove(' ').toInt(&ok);
+        if (ok)
+            pos = typed;
+    }
     nm.iPos = pos;
     nm.iDelta = (lower <= upper ? direction : -direction) * increment;
     QPointer<CUpDownWidget> self(this);

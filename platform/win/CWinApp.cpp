@@ -205,53 +205,36 @@ void CWinApp::OnFilePrintSetup()
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 {
-    m_nMaxMRU = nMaxMRU;
-    m_recentFiles.clear();
-    for (UINT i = 1; i <= nMaxMRU; ++i) {
-        CString entry;
-        entry.Format("File%u", i);
-        CString path = GetProfileString(kRecentSection, entry, "");
-        if (!path.IsEmpty())
-            m_recentFiles.push_back(path);
-    }
+    m_recentFiles = CRecentFileList(kRecentSection, "File%d", int(nMaxMRU));
+    m_recentFiles.ReadList(*this);
 }
 
 void CWinApp::SaveStdProfileSettings()
 {
-    if (m_nMaxMRU == 0)
-        return;
-    for (UINT i = 1; i <= m_nMaxMRU; ++i) {
-        CString entry;
-        entry.Format("File%u", i);
-        WriteProfileString(kRecentSection, entry, i <= m_recentFiles.size() ? LPCTSTR(m_recentFiles[i - 1]) : "");
-    }
+    m_recentFiles.WriteList(*this);
 }
 
 void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName)
 {
-    if (m_nMaxMRU == 0 || !lpszPathName || !*lpszPathName)
-        return;
-    const CString path(lpszPathName);
-    std::erase(m_recentFiles, path);
-    m_recentFiles.insert(m_recentFiles.begin(), path);
-    if (m_recentFiles.size() > m_nMaxMRU)
-        m_recentFiles.resize(m_nMaxMRU);
+    if (lpszPathName)
+        m_recentFiles.Add(CString(lpszPathName));
 }
 
-void CWinApp::RemoveFromRecentFileList(int nIndex)
-{
-    if (nIndex >= 0 && size_t(nIndex) < m_recentFiles.size())
-        m_recentFiles.erase(m_recentFiles.begin() + nIndex);
-}
+void CWinApp::RemoveFromRecentFileList(int nIndex) { m_recentFiles.Remove(nIndex); }
 
 void CWinApp::OnOpenRecentFile(UINT nID)
 {
+    const std::vector<CString>& names = m_recentFiles.Names();
     const size_t index = nID - ID_FILE_MRU_FILE1;
-    if (index >= m_recentFiles.size())
+    if (index >= names.size())
         return;
-    const CString path = m_recentFiles[index];
+    const CString path = names[index];
     if (!OpenDocumentFile(path))
-        std::erase(m_recentFiles, path);
+        for (size_t i = 0; i < m_recentFiles.Names().size(); ++i)
+            if (m_recentFiles.Names()[i] == path) {
+                m_recentFiles.Remove(int(i));
+                break;
+            }
 }
 
 void CWinApp::UpdateRecentFileMenu(CMenu dropDown) const
@@ -268,13 +251,14 @@ void CWinApp::UpdateRecentFileMenu(CMenu dropDown) const
     if (first < 0)
         return;
     dropDown.DeleteMenu(UINT(first), MF_BYPOSITION);
-    if (m_recentFiles.empty()) {
+    const std::vector<CString>& names = m_recentFiles.Names();
+    if (names.empty()) {
         dropDown.InsertMenu(UINT(first), MF_BYPOSITION | MF_GRAYED, ID_FILE_MRU_FILE1,
                             CString::FromUtf8("Fichier récent"));
         return;
     }
-    for (size_t i = 0; i < m_recentFiles.size(); ++i) {
-        const CString& path = m_recentFiles[i];
+    for (size_t i = 0; i < names.size(); ++i) {
+        const CString& path = names[i];
         CString text;
         text.Format("&%u %s", unsigned(i + 1), LPCTSTR(path.Mid(path.ReverseFind('/') + 1)));
         dropDown.InsertMenu(UINT(first) + UINT(i), MF_BYPOSITION, ID_FILE_MRU_FILE1 + UINT(i), text);

@@ -8,6 +8,7 @@
 // main() makes an AfxApplication (a QApplication that reports exceptions
 // escaping an event handler instead of ending) and hands the application
 // object to AfxWinMain.
+#include "platform/win/CRecentFileList.h"
 #include "platform/afx/CList.h"
 #include "platform/afx/CString.h"
 #include "platform/win/CCmdTarget.h"
@@ -79,7 +80,7 @@ public:
     virtual void AddToRecentFileList(LPCTSTR lpszPathName);
     // Removes entry nIndex (0 the most recent); nothing past the end.
     void RemoveFromRecentFileList(int nIndex);
-    const std::vector<CString>& GetRecentFileList() const { return m_recentFiles; }
+    const std::vector<CString>& GetRecentFileList() const { return m_recentFiles.Names(); }
     // Puts the list in a drop-down in place of its recent-file items (ids
     // ID_FILE_MRU_FILE1 on; the first stands alone, greyed, while the list
     // is empty).
@@ -120,8 +121,7 @@ private:
     QString m_machineFile;
     CProfileStore m_profile;
     CTypedPtrList<CPtrList, CDocTemplate*> m_templates;
-    std::vector<CString> m_recentFiles;
-    UINT m_nMaxMRU = 0;
+    CRecentFileList m_recentFiles{"Recent File List", "File%d", 0};
     std::unique_ptr<QPrinter> m_printer;
 };
 

@@ -7,6 +7,7 @@
 #include "app/CDlgSelectItem.h"
 #include "data/merge/CChooseRecords.h"
 #include "data/merge/CDlgFilterRecords.h"
+#include "data/merge/CDlgFusion.h"
 #include "data/merge/CDlgPropQueryRecords.h"
 #include "data/merge/CDlgSearchRecord.h"
 #include "data/merge/CDlgSelectTable.h"
@@ -599,4 +600,105 @@ TEST(MergeDialogs, EveryDialogShowsItsTextsWhole)
         ExpectUnclipped(address, "address-filter-2157");
         Click(address, IDCANCEL);
     });
+}
+
+TEST(MergeDialogs, MergeOptionsKeepTheRepetitionOnlyWhenSeveralCopiesIsTicked)
+{
+    MergeScene scene;
+    EXPECT_EQ(std::vector<int>({MergeOptions{}.skipBetween, MergeOptions{}.copies, MergeOptions{}.skipBefore,
+                                MergeOptions{}.order, MergeOptions{}.mergeRecords, MergeOptions{}.fitParagraphs,
+                                MergeOptions{}.fitIndependently, MergeOptions{}.minFontSize,
+                                MergeOptions{}.returnRecord}),
+              std::vector<int>({0, 1, 0, 0, 1, 0, 0, 8, 0}));
+    using DF = CDlgFusion;
+    for (const bool several : {false, true}) {
+        CDlgFusion dialog;
+        dialog.options.copies = 4; // a preset, as the merge command gives
+        bool repeatEnabled = true, fitEnabled = true;
+        int copiesShown = 0;
+        RunModal(dialog, [&] {
+            repeatEnabled = Control(dialog, DF::IDC_COPIES)->isEnabled();
+            fitEnabled = Control(dialog, DF::IDC_MIN_SIZE)->isEnabled();
+            copiesShown = Control(dialog, DF::IDC_COPIES)->property("text").toInt();
+            if (several)
+                Click(dialog, DF::IDC_SEVERAL);
+            // The arrows reach what the edit accepts.
+            Type(dialog, DF::IDC_BETWEEN, "690");
+            auto* arrows = static_cast<CUpDownWidget*>(Control(dialog, DF::IDC_SPIN_BETWEEN));
+            for (int i = 0; i < 20; ++i)
+                arrows->Step(+1);
+            Click(dialog, DF::IDC_DOWN);
+            Type(dialog, DF::IDC_BEFORE, "3");
+            Click(dialog, DF::IDC_FIT);
+            EXPECT_TRUE(Control(dialog, DF::IDC_MIN_SIZE)->isEnabled());
+            Click(dialog, DF::IDC_INDEPENDENT);
+            Type(dialog, DF::IDC_MIN_SIZE, "10");
+            Click(dialog, IDOK);
+        });
+        EXPECT_FALSE(repeatEnabled);
+        EXPECT_FALSE(fitEnabled);
+        EXPECT_EQ(copiesShown, 4);
+        MergeOptions got;
+        dialog.GetOptions(got);
+        if (several)
+            EXPECT_EQ(std::vector<int>({got.skipBetween, got.copies, got.skipBefore, got.order}),
+                      std::vector<int>({700, 4, 3, 1}));
+        else
+            EXPECT_EQ(std::vector<int>({got.skipBetween, got.copies, got.skipBefore, got.order, got.mergeRecords}),
+                      std::vector<int>({0, 1, 0, 0, 1}));
+        EXPECT_EQ(std::vector<int>({got.fitParagraphs, got.fitIndependently, got.minFontSize}),
+                  std::vector<int>({1, 1, 10}));
+    }
+
+    // A value past the edit's range is refused and the dialog stays.
+    CDlgFusion dialog;
+    CMessageBoxScript boxes;
+    bool stayed = false;
+    RunModal(dialog, [&] {
+        Click(dialog, DF::IDC_SEVERAL);
+        Type(dialog, DF::IDC_COPIES, "701");
+        Click(dialog, IDOK);
+        stayed = dialog.m_hWnd->isVisible();
+        Type(dialog, DF::IDC_COPIES, "700");
+        Click(dialog, IDOK);
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(dialog.options.copies, 700);
+}
+
+TEST(MergeDialogs, MergeOptionsWithoutTheFitGroupAreAHundredPixelsShorter)
+{
+    MergeScene scene;
+    using DF = CDlgFusion;
+    struct Shown {
+        int okTop = 0, cancelTop = 0, height = 0;
+        bool fitVisible = false, rectoVersoVisible = false;
+    };
+    const auto open = [](int fit, BOOL offer, const char* picture) {
+        CDlgFusion dialog;
+        dialog.showFitGroup = fit;
+        dialog.offerRectoVerso = offer;
+        Shown shown;
+        RunModal(dialog, [&] {
+            QApplication::processEvents();
+            ExpectUnclipped(dialog, picture);
+            shown.okTop = Control(dialog, IDOK)->mapTo(dialog.m_hWnd, QPoint(0, 0)).y();
+            shown.cancelTop = Control(dialog, IDCANCEL)->mapTo(dialog.m_hWnd, QPoint(0, 0)).y();
+            shown.height = dialog.m_hWnd->height();
+            shown.fitVisible = Control(dialog, DF::IDC_FIT)->isVisible();
+            shown.rectoVersoVisible = Control(dialog, DF::IDC_RECTO_VERSO)->isVisible();
+            Click(dialog, IDCANCEL);
+        });
+        return shown;
+    };
+    const Shown full = open(1, FALSE, "merge-options");
+    const Shown small = open(0, FALSE, "merge-options-no-fit");
+    EXPECT_TRUE(full.fitVisible);
+    EXPECT_FALSE(small.fitVisible);
+    EXPECT_EQ(full.okTop - small.okTop, DF::kFitGroupHeight);
+    EXPECT_EQ(full.cancelTop - small.cancelTop, DF::kFitGroupHeight);
+    EXPECT_EQ(full.height - small.height, DF::kFitGroupHeight);
+    EXPECT_FALSE(full.rectoVersoVisible);
+    EXPECT_TRUE(open(1, TRUE, "merge-options-recto-verso").rectoVersoVisible);
 }

@@ -174,11 +174,15 @@ TEST(DocumentFile, StoredSelectionIsAppliedToTheReopenedSource)
 
     // The stored filter is run again, and the data file has gained records
     // since: the stored bits (three bytes, the last one padded with 0) cover
-    // 24 of them; the others come selected.
-    ReopeningDoc doc;
+    // 24 of them; the others come selected. The source opens in marker mode
+    // and the document stays unmodified.
+    CTavixDoc doc;
+    CMessageBoxScript boxes;
     EXPECT_EQ(LoadDoc(doc, bytes), 0u);
-    EXPECT_EQ(doc.m_reopened, 1);
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_FALSE(doc.IsModified());
     ASSERT_TRUE(doc.m_pMergeSource);
+    EXPECT_EQ(doc.m_pMergeSource->m_nDisplayMode, 1);
     const CMergeDataSource& s = *doc.m_pMergeSource;
     EXPECT_EQ(s.GetFilter(), CString(" WHERE [Ville] = \"Lyon\""));
     EXPECT_EQ(s.m_nRecords, 30);
@@ -188,6 +192,40 @@ TEST(DocumentFile, StoredSelectionIsAppliedToTheReopenedSource)
     EXPECT_EQ(doc.m_nMergeFields, 2);
     EXPECT_EQ(doc.m_recentColors[0], 0x0000FFu);
     EXPECT_EQ(doc.GetPageCount(), 1);
+}
+
+// A stored filter the source refuses leaves the link open on every record,
+// told once, the stored selection unused (it belongs to other records).
+TEST(DocumentFile, ARefusedStoredFilterLeavesTheLinkOpenUnfiltered)
+{
+    FileScene scene;
+    ScratchDir dir;
+    QByteArray csv = "Nom;Ville\r\n";
+    for (int i = 0; i < 12; ++i)
+        csv += "Client" + QByteArray::number(i) + ";Lyon\r\n";
+    QFile data(dir.file("clients.csv"));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(csv);
+    data.close();
+    CTavixDoc source;
+    scene.AddPage(source);
+    source.m_strMergePath = CString::FromUtf8(dir.path().toStdString() + "/");
+    source.m_strMergeTable = "clients#csv";
+    source.m_strMergeConnect = "Text;";
+    source.m_nMergeFields = 1;
+    source.m_pMergeSource = Source(12, {0, 1, 2});
+    source.m_pMergeSource->m_strFilter = " WHERE [Inconnu] = 3";
+    const Bytes bytes = StoreDoc(source);
+
+    CTavixDoc doc;
+    CMessageBoxScript boxes;
+    EXPECT_EQ(LoadDoc(doc, bytes), 0u);
+    EXPECT_EQ(boxes.Count(), 1);
+    ASSERT_TRUE(doc.m_pMergeSource);
+    EXPECT_TRUE(doc.HasMergeLink());
+    EXPECT_EQ(doc.m_pMergeSource->m_nRecords, 12);
+    EXPECT_EQ(doc.m_pMergeSource->m_nSelected, 12);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST(DocumentFile, MissingDataFileIsReportedForDocumentsOnly)

@@ -12,6 +12,7 @@
 #include "tests/common/TestUtil.h"
 #include "tests/data/MergeTestUtil.h"
 #include "tests/document/DocumentFixtures.h"
+#include "tests/document/MergeMarks.h"
 
 #include <QImage>
 #include <QProcess>
@@ -27,26 +28,6 @@ namespace {
 
 constexpr int kCols = 2, kRows = 5;
 constexpr int kStepX = 105 * kMm, kStepY = 57 * kMm;
-
-// An object that keeps the merge record it was given; copies keep it too.
-class Mark : public CDraw {
-public:
-    explicit Mark(const char* name = "")
-    {
-        m_rect = CRect(0, 0, 20 * kMm, 20 * kMm);
-        SetInternalName(name);
-    }
-    CDraw* Clone() override
-    {
-        auto* p = new Mark;
-        p->SetInternalName(GetInternalName());
-        p->m_record = m_record;
-        p->m_nLockLevel = m_nLockLevel;
-        return p;
-    }
-    void ApplyMergeRecord(CMergeDataSource* pSource, int) override { m_record = pSource->m_nCurrent; }
-    int m_record = 0;
-};
 
 // A merge picture in its frame ("Cadre"); the record changes nothing here.
 class PictureField : public CComplexDraw {
@@ -105,18 +86,6 @@ std::vector<int> LabelIndexes(const std::vector<Placed>& placed)
     return v;
 }
 
-// A merge source of n selected records in a scratch SQLite file.
-std::unique_ptr<CMergeDataSource> Records(const merge_test::MergeScene& scene, int n)
-{
-    CString sql = "CREATE TABLE T (Nom TEXT);";
-    for (int i = 1; i <= n; ++i)
-        sql.AppendFormat("INSERT INTO T VALUES ('R%d');", i);
-    auto source = merge_test::Opened(scene.Database("r.sqlite", sql), "T", "");
-    if (source)
-        source->SelectAllRecords();
-    return source;
-}
-
 } // namespace
 
 // --- Repetition ---------------------------------------------------------
@@ -150,13 +119,13 @@ TEST(PageRepeat, FillFromLabelPageFollowsSkipCopiesGapAndRecords)
         label.SelectLabelObjects(0, kCols, kStepX, kStepY);
         source->MoveFirst(1);
         MergeOptions options;
-        options.gap = c.gap, options.copies = c.copies, options.skip = c.skip, options.order = c.order;
+        options.skipBetween = c.gap, options.copies = c.copies, options.skipBefore = c.skip, options.order = c.order;
         int remaining = options.Cycle();
         sheet.FillFromLabelPage(c.merge ? source.get() : nullptr, &label, 10, kCols, kRows, kStepX,
                                 kStepY, options, &remaining);
         const std::vector<Placed> placed = Labels(sheet, at);
         EXPECT_EQ(LabelIndexes(placed), c.labels);
-        EXPECT_EQ(options.skip, 0);
+        EXPECT_EQ(options.skipBefore, 0);
         EXPECT_EQ(remaining, c.remainingAfter);
         if (c.merge) {
             std::map<int, int> byLabel;
@@ -369,7 +338,7 @@ TEST(PagePrint, SheetsFollowCopiesSkipMergeAndPaperKind)
         std::vector<std::string> sheets;
         bool zeroStep = false; // a layout of no step counts one label
     } cases[] = {
-        {"unchanged", {}, -1, 0, Sheets({"R.........+M"})},
+        {"unchanged", {0, 1, 0, 0, 0}, -1, 0, Sheets({"R.........+M"})},
         {"copies 3", {0, 3, 0, 0, 0}, -1, 0, Sheets({"RRR.......+M"})},
         {"skip 4 copies 8", {0, 8, 4, 0, 0}, -1, 0, Sheets({"....RRRRRR+M", "RR........+M"})},
         {"25 records", {0, 1, 0, 0, 1}, 25, 0,

@@ -39,7 +39,7 @@ void CPrintCommands::OnFilePrint()
         return;
 
     // A design in the first label only: how to repeat it over the sheet.
-    MergeOptions options;
+    MergeOptions options = MergeOptions::Plain();
     CPage* pRepeated = nullptr;
     if (pCurrent->DesignFitsFirstLabel()) {
         int columns = 1, rows = 1;
@@ -64,7 +64,7 @@ void CPrintCommands::OnFilePrint()
             pTavix->m_nPrintOutlines = dialog.m_nOutlines;
             pTavix->m_nPrintMarks = dialog.m_nMarks;
         }
-        dialog.GetPrintChoice(options.copies, options.skip, options.order);
+        dialog.GetPrintChoice(options.copies, options.skipBefore, options.order);
         pRepeated = pCurrent;
     }
 
@@ -117,7 +117,7 @@ BOOL CPrintCommands::PrintPages(QPrinter& printer, int from, int to, CPage* pRep
         return FALSE;
     const double zoom = printer.resolution() / 2540.0; // device pixels per 1/100 mm
     const RECT area{-100000000, -100000000, 100000000, 100000000};
-    MergeOptions repeat = options, plain;
+    MergeOptions repeat = options, plain = MergeOptions::Plain();
     CPrintInfo info;
     info.m_strDeviceName = CString::FromQString(printer.printerName());
     info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));

@@ -125,4 +125,31 @@ TEST_F(DocumentClose, RecentFilesKeepTheNewestSixAcrossRuns)
     EXPECT_EQ(next.GetRecentFileList(), expected);
 }
 
+// A second list in its own section: five merge sources, shown cut to 30
+// characters, beside the documents' list, which keeps its own keys.
+TEST_F(DocumentClose, ASecondRecentListKeepsItsOwnSectionKeysAndDisplayLength)
+{
+    m_app.LoadStdProfileSettings(6);
+    m_app.AddToRecentFileList("/d/doc.qvs");
+    m_app.SaveStdProfileSettings();
+    CRecentFileList sources("Recent BD List", "db%d", 5, 30);
+    sources.ReadList(m_app);
+    const CString longName = CString::FromUtf8("/données/adresses/clients-été-2026.csv");
+    for (const CString& name : {CString("a.csv"), CString("b.csv"), longName, CString("c.csv"), CString("d.csv"),
+                                CString("e.csv"), CString("a.csv")})
+        sources.Add(name);
+    sources.WriteList(m_app);
+    EXPECT_EQ(m_app.GetProfileString("Recent BD List", "db1"), CString("a.csv"));
+    EXPECT_EQ(m_app.GetProfileString("Recent BD List", "db5"), longName);
+    EXPECT_EQ(m_app.GetProfileString("Recent BD List", "db6"), CString());
+    EXPECT_EQ(m_app.GetProfileString("Recent File List", "File1"), CString("/d/doc.qvs"));
+    CRecentFileList again("Recent BD List", "db%d", 5, 30);
+    again.ReadList(m_app);
+    EXPECT_EQ(again.Names(), sources.Names());
+    const QString shown = again.GetDisplayName(4).ToQString();
+    EXPECT_EQ(shown.size(), 30);
+    EXPECT_EQ(shown, QString::fromUtf8("/données/adresses/clients-é..."));
+    EXPECT_EQ(again.GetDisplayName(0), CString("a.csv"));
+}
+
 } // namespace
