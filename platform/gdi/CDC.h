@@ -9,6 +9,7 @@
 
 #include <QBrush>
 #include <QPainterPath>
+#include <QPolygon>
 #include <QPen>
 #include <functional>
 #include <initializer_list>
@@ -256,6 +257,12 @@ protected:
         QPainterPath stroke; // stroked with the pen
         bool useBrush = true;
         bool usePen = true;
+        // A fill that is one polygon of whole pixels, in place of `fill`:
+        // the painter's scanline rasterizer takes it without a path.
+        QPolygon polygon;
+        Qt::FillRule polygonRule = Qt::OddEvenFill;
+        bool HasFill() const { return !polygon.isEmpty() || !fill.isEmpty(); }
+        QRectF FillBounds() const { return polygon.isEmpty() ? fill.controlPointRect() : QRectF(polygon.boundingRect()); }
     };
     void Paint(const Figure& figure);
     void PaintClosed(const QPainterPath& outline, Qt::FillRule rule);

@@ -265,10 +265,13 @@ void CDC::Paint(const Figure& figure)
     if (qbrush.style() == Qt::NoBrush && qpen.style() == Qt::NoPen)
         return;
     const auto paint = [&](QPainter& p) {
-        if (qbrush.style() != Qt::NoBrush && !figure.fill.isEmpty()) {
+        if (qbrush.style() != Qt::NoBrush && figure.HasFill()) {
             p.setPen(Qt::NoPen);
             p.setBrush(qbrush);
-            p.drawPath(figure.fill);
+            if (figure.polygon.isEmpty())
+                p.drawPath(figure.fill);
+            else
+                p.drawPolygon(figure.polygon, figure.polygonRule);
         }
         if (qpen.style() == Qt::NoPen || figure.stroke.isEmpty())
             return;
@@ -284,12 +287,12 @@ void CDC::Paint(const Figure& figure)
     };
     // An outline over a fill would take an operation that reads the
     // destination twice where they meet.
-    const bool both = qbrush.style() != Qt::NoBrush && !figure.fill.isEmpty() && qpen.style() != Qt::NoPen &&
+    const bool both = qbrush.style() != Qt::NoBrush && figure.HasFill() && qpen.style() != Qt::NoPen &&
                       !figure.stroke.isEmpty();
     if (both && UsesRasterOps() && m_state.rop2 != R2_COPYPEN && m_state.rop2 != R2_NOP &&
         !(m_overlay && !m_overlayPainting && !IsMaskOnly(m_state.rop2))) {
         const int margin = int(std::ceil(qpen.widthF())) + 2;
-        const QRect bounds = (figure.fill.controlPointRect() | figure.stroke.controlPointRect())
+        const QRect bounds = (figure.FillBounds() | figure.stroke.controlPointRect())
                                  .toAlignedRect()
                                  .adjusted(-margin, -margin, margin, margin);
         PaintOnce(paint, bounds, m_state.rop2);
@@ -566,6 +569,23 @@ BOOL CDC::Polygon(const POINT* points, int count)
     if (!points || count < 2)
         return FALSE;
     Record("Polygon", {count, points[0].x, points[0].y, points[count - 1].x, points[count - 1].y});
+    if (!m_pathOpen) {
+        // Filled as a polygon of whole pixels; the outline, when a pen draws
+        // one, as the closed path.
+        Figure f;
+        f.polygon.resize(count);
+        for (int i = 0; i < count; ++i)
+            f.polygon[i] = QPoint(int(points[i].x), int(points[i].y));
+        f.polygonRule = m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+        const auto* pen = static_cast<const PenData*>(m_state.pen.get());
+        if (pen && pen->DashStyle() != PS_NULL) {
+            f.stroke.reserve(count + 1);
+            f.stroke.addPolygon(QPolygonF(f.polygon));
+            f.stroke.closeSubpath();
+        }
+        Paint(f);
+        return TRUE;
+    }
     QPainterPath path;
     path.reserve(count + 1);
     path.moveTo(points[0].x, points[0].y);
