@@ -37,6 +37,7 @@ void CDIB::FreeEffects()
 
 void CDIB::Clear()
 {
+    FreeDeviceCache();
     delete m_pFrame;
     m_pFrame = nullptr;
     L_FreeBitmap(&m_bmpOriginal);
@@ -196,60 +197,15 @@ void CDIB::RemoveFrame()
     UpdateDisplayBitmap(1);
 }
 
-// The effects themselves are not applied yet: the result is the original.
-// A 32-bit picture whose alpha is not zero everywhere is shown through its
-// alpha (mode 2); one whose result has a colour key through the key.
+// The effects themselves are not applied yet: the result is the original;
+// the display rebuild sets the mask and the transparency mode.
 void CDIB::ApplyEffects()
 {
     L_FreeBitmap(&m_bmpResult);
-    if (!m_bmpOriginal.Flags.Allocated) {
-        L_FreeBitmap(&m_bmpDisplay);
-        return;
-    }
-    L_CopyBitmap(&m_bmpResult, &m_bmpOriginal);
-    L_FreeBitmap(&m_bmpMask);
-    if (m_bmpResult.BitsPerPixel == 32) {
-        struct_LEAD_Bitmap alpha;
-        if (L_GetBitmapAlpha(&m_bmpResult, &alpha) == SUCCESS) {
-            const QImage a = L_BitmapToImage(&alpha);
-            bool anyAlpha = false;
-            for (int y = 0; y < a.height() && !anyAlpha; ++y) {
-                const auto* line = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-                for (int x = 0; x < a.width() && !anyAlpha; ++x)
-                    anyAlpha = qRed(line[x]) != 0;
-            }
-            if (anyAlpha) {
-                L_InvertBitmap(&alpha);
-                m_bmpMask = alpha;
-                m_nTransparency = kAlphaMask;
-            } else {
-                L_FreeBitmap(&alpha);
-                if (m_nTransparency == kAlphaMask)
-                    m_nTransparency = kOpaque;
-            }
-        }
-    } else if (m_nTransparency == kAlphaMask) {
-        m_nTransparency = kOpaque;
-    }
-    if (m_bmpResult.Flags.Transparency)
-        m_nTransparency = kColorKey;
+    if (m_bmpOriginal.Flags.Allocated)
+        L_CopyBitmap(&m_bmpResult, &m_bmpOriginal);
     UpdateDisplayBitmap(0);
 }
-
-// Until the display pipeline lands, the display bitmap is the effect result.
-void CDIB::UpdateDisplayBitmap(int)
-{
-    ++m_nDisplayGeneration;
-    L_FreeBitmap(&m_bmpDisplay);
-    if (m_bmpResult.Flags.Allocated)
-        L_CopyBitmap(&m_bmpDisplay, &m_bmpResult);
-    if (m_bmpResult.Flags.Transparency && m_nTransparency != kAlphaMask)
-        m_nTransparency = kColorKey;
-    if (m_nGeomState != 2)
-        m_nGeomState = 0;
-}
-
-void CDIB::ApplyGeometry() {}
 
 int CDIB::CopyTo(CDIB* pDest) const
 {

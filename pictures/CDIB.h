@@ -13,11 +13,14 @@
 #include "platform/imaging/LeadBitmap.h"
 
 #include <QByteArray>
+#include <QRect>
+#include <QSize>
 #include <cstdint>
 #include <vector>
 
 class CArchive;
 class CCadre;
+class CDC;
 class CDraw;
 class CPalette;
 class SEffet;
@@ -88,11 +91,32 @@ public:
     // The effect result from the original through the effect list, the
     // mask and the transparency mode, then the display.
     void ApplyEffects();
-    // Rebuilds the display bitmap from the effect result. nReason: 0 any
-    // change, 1 the frame changed.
-    void UpdateDisplayBitmap(int nReason);
-    // Applies the geometry to the display bitmap as it is.
+    // Rebuilds the display bitmap and the mask from the effect result:
+    // colour adjustments, alpha, mirror, colour key, frame, geometry (a page
+    // background only gets its quarter turns). bFullColour keeps the effect
+    // result's depth in medium quality.
+    void UpdateDisplayBitmap(int bFullColour);
+    // Turns the display and mask: 0 by +90 degrees, 1 by -90, 2 by 180.
+    void QuarterTurn(int direction);
+    // Applies the angles and scale factors to the display bitmap and mask.
     void ApplyGeometry();
+    // Keeps the centred fx x fy part of the display bitmap and mask.
+    void CropDisplayCentred(double fx, double fy);
+    // Mode 1: the display's transparent colour is not painted.
+    void ApplyColorKeyRegion();
+    // Draws the frame on the display bitmap (and grows it for a frame
+    // outside); a frame too thin to show is removed.
+    void ApplyFrame();
+
+    // Painting (CDIB_Paint.cpp). flags: kPaintClipRegion honours the device
+    // context's clip region, kPaintGrey paints in grey.
+    enum { kPaintClipRegion = 1, kPaintGrey = 2 };
+    void Paint(CDC* pDC, const RECT* destination, const RECT* clip, int flags);
+    // For printing and export: the picture blended through its mask over
+    // the background (null: over white) into the destination.
+    void PaintAlpha(CDC* pDC, const struct_LEAD_Bitmap* pBackground, const RECT* destination);
+    // How many times painting scaled the display bitmap anew.
+    static int GetRescaleCount();
     // Counts display rebuilds: painting caches key on it.
     std::uint64_t GetDisplayGeneration() const { return m_nDisplayGeneration; }
 
@@ -152,6 +176,21 @@ private:
     void RebuildUnlessOutline();
 
     std::uint64_t m_nDisplayGeneration = 0;
+    // The display bitmap (and mask) scaled to the part of the last screen
+    // destination that was painted, for repaints of the same view.
+    struct DeviceCache {
+        std::uint64_t generation = 0;
+        QSize destination;
+        QRect area; // painted part, relative to the destination's origin
+        bool grey = false;
+        struct_LEAD_Bitmap image;
+        struct_LEAD_Bitmap mask;
+    };
+    DeviceCache m_cache;
+    void FreeDeviceCache();
+    // Fills the cache for the area of a destination; FALSE when the kit
+    // could not.
+    BOOL BuildDeviceCache(const QSize& destination, const QRect& area, bool grey);
 };
 
 // The picture of a picture object; null for any other object.
@@ -173,3 +212,6 @@ BOOL IsInfoHeaderDib(const QByteArray& packedDib);
 // Copies source when it fits in 256 characters with its terminator;
 // otherwise null and nothing copied.
 char* CopyString256(char* destination, const char* source);
+// The tiles of a repeated frame image of fw x fh on a W x H picture with a
+// frame t thick: tile size and counts across and down.
+void FrameTileLayout(int W, int H, int t, int fw, int fh, int* tw, int* th, int* nx, int* ny);

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QColor>
 #include <algorithm>
 #include <bit>
 #include <vector>
@@ -307,19 +308,16 @@ int L_InvertBitmap(struct_LEAD_Bitmap* bitmap)
     return SUCCESS;
 }
 
-int L_ChangeBitmapIntensity(struct_LEAD_Bitmap* bitmap, int change)
+namespace {
+
+// Maps every colour of the bitmap (the palette below 16 bits); alpha kept.
+template <class F> int MapBitmapColours(struct_LEAD_Bitmap* bitmap, F map)
 {
-    if (!allocated(bitmap))
-        return ERROR_NO_BITMAP;
-    if (change < -1000 || change > 1000)
-        return ERROR_INV_PARAMETER;
-    const int delta = change * 255 / 1000;
-    const auto shift = [delta](int v) { return std::clamp(v + delta, 0, 255); };
     QImage& img = bitmap->image;
     if (bitmap->BitsPerPixel <= 8) {
         QList<QRgb> table = img.colorTable();
         for (QRgb& c : table)
-            c = qRgba(shift(qRed(c)), shift(qGreen(c)), shift(qBlue(c)), qAlpha(c));
+            c = (map(c) & 0xFFFFFFu) | (c & 0xFF000000u);
         img.setColorTable(table);
         return SUCCESS;
     }
@@ -329,9 +327,66 @@ int L_ChangeBitmapIntensity(struct_LEAD_Bitmap* bitmap, int change)
     for (int y = 0; y < img.height(); ++y) {
         auto* px = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x)
-            px[x] = qRgba(shift(qRed(px[x])), shift(qGreen(px[x])), shift(qBlue(px[x])), qAlpha(px[x]));
+            px[x] = (map(px[x]) & 0xFFFFFFu) | (px[x] & 0xFF000000u);
     }
     return SUCCESS;
+}
+
+int CheckedChange(const struct_LEAD_Bitmap* bitmap, int change, int limit)
+{
+    if (!allocated(bitmap))
+        return ERROR_NO_BITMAP;
+    return change < -limit || change > limit ? ERROR_INV_PARAMETER : SUCCESS;
+}
+
+int Channel(double v) { return std::clamp(int(std::lround(v)), 0, 255); }
+
+} // namespace
+
+int L_ChangeBitmapIntensity(struct_LEAD_Bitmap* bitmap, int change)
+{
+    if (const int r = CheckedChange(bitmap, change, 1000); r != SUCCESS)
+        return r;
+    const int delta = change * 255 / 1000;
+    const auto shift = [delta](int v) { return std::clamp(v + delta, 0, 255); };
+    return MapBitmapColours(bitmap, [&](QRgb c) { return qRgb(shift(qRed(c)), shift(qGreen(c)), shift(qBlue(c))); });
+}
+
+int L_ChangeBitmapContrast(struct_LEAD_Bitmap* bitmap, int change)
+{
+    if (const int r = CheckedChange(bitmap, change, 1000); r != SUCCESS)
+        return r;
+    // Below 0 the channels move towards mid-grey, above 0 away from it; at
+    // +1000 every channel is black or white.
+    const double factor = change <= 0 ? (1000.0 + change) / 1000.0 : change >= 1000 ? 256.0 : 1000.0 / (1000.0 - change);
+    const auto stretch = [factor](int v) { return Channel(127.5 + (v - 127.5) * factor); };
+    return MapBitmapColours(bitmap, [&](QRgb c) { return qRgb(stretch(qRed(c)), stretch(qGreen(c)), stretch(qBlue(c))); });
+}
+
+int L_ChangeBitmapSaturation(struct_LEAD_Bitmap* bitmap, int change)
+{
+    if (const int r = CheckedChange(bitmap, change, 1000); r != SUCCESS)
+        return r;
+    // -1000 gives the grey of each colour, +1000 twice its distance to it.
+    const double factor = 1.0 + change / 1000.0;
+    return MapBitmapColours(bitmap, [&](QRgb c) {
+        const double grey = luminance(c);
+        return qRgb(Channel(grey + (qRed(c) - grey) * factor), Channel(grey + (qGreen(c) - grey) * factor),
+                    Channel(grey + (qBlue(c) - grey) * factor));
+    });
+}
+
+int L_ChangeBitmapHue(struct_LEAD_Bitmap* bitmap, int degrees)
+{
+    if (const int r = CheckedChange(bitmap, degrees, 360); r != SUCCESS)
+        return r;
+    return MapBitmapColours(bitmap, [&](QRgb c) {
+        QColor colour = QColor::fromRgb(c).toHsv();
+        if (colour.hsvHue() < 0) // grey: no hue to turn
+            return c;
+        colour.setHsv((colour.hsvHue() + degrees % 360 + 360) % 360, colour.hsvSaturation(), colour.value());
+        return colour.rgb();
+    });
 }
 
 int L_GetBitmapAlpha(const struct_LEAD_Bitmap* bitmap, struct_LEAD_Bitmap* alpha)
