@@ -59,14 +59,11 @@ void CDIB::UpdateDisplayBitmap(int bFullColour)
 
     // Adjustments on the scales of the colour dialog: x10 onto the kit's
     // -1000 to 1000 (hue in degrees as it is).
-    if (m_properties.m_nBrightness)
-        L_ChangeBitmapIntensity(&m_bmpDisplay, std::clamp(m_properties.m_nBrightness * 10, -1000, 1000));
-    if (m_properties.m_nContrast)
-        L_ChangeBitmapContrast(&m_bmpDisplay, std::clamp(m_properties.m_nContrast * 10, -1000, 1000));
-    if (m_properties.m_nSaturation)
-        L_ChangeBitmapSaturation(&m_bmpDisplay, std::clamp(m_properties.m_nSaturation * 10, -1000, 1000));
-    if (m_properties.m_nHue)
-        L_ChangeBitmapHue(&m_bmpDisplay, std::clamp(m_properties.m_nHue, -360, 360));
+    if (!m_properties.IsIdentity())
+        L_AdjustBitmapColours(&m_bmpDisplay, std::clamp(m_properties.m_nBrightness * 10, -1000, 1000),
+                              std::clamp(m_properties.m_nContrast * 10, -1000, 1000),
+                              std::clamp(m_properties.m_nSaturation * 10, -1000, 1000),
+                              std::clamp(m_properties.m_nHue, -360, 360));
 
     if ((m_bmpResult.BitsPerPixel == 16 || m_bmpResult.BitsPerPixel == 32) && !m_bmpResult.Flags.Transparency) {
         if (m_bmpDisplay.BitsPerPixel > m_bmpResult.BitsPerPixel - 8)

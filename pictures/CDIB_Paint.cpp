@@ -112,7 +112,13 @@ void CDIB::Paint(CDC* pDC, const RECT* destination, const RECT* clip, int flags)
     const int kx = std::max(1, DivideRound(dest.Width(), m_bmpDisplay.Width));
     const int ky = std::max(1, DivideRound(dest.Height(), m_bmpDisplay.Height));
     const QRect destQ = ToQRect(dest);
-    const QRect area = ToQRect(visible).adjusted(-kx, -ky, kx, ky) & destQ;
+    QRect area = ToQRect(visible).adjusted(-kx, -ky, kx, ky) & destQ;
+    // Nothing beyond the device is ever scaled.
+    RECT box{};
+    if (pDC->GetClipBox(&box) != ERROR && box.right > box.left)
+        area &= ToQRect(box);
+    if (area.isEmpty())
+        return;
     const QRect relative = area.translated(-destQ.topLeft());
     const bool grey = (flags & kPaintGrey) != 0;
     const bool cached = m_cache.image.Flags.Allocated && m_cache.generation == m_nDisplayGeneration &&

@@ -130,6 +130,9 @@ int L_ChangeBitmapIntensity(struct_LEAD_Bitmap* bitmap, int change);
 int L_ChangeBitmapContrast(struct_LEAD_Bitmap* bitmap, int change);
 int L_ChangeBitmapSaturation(struct_LEAD_Bitmap* bitmap, int change);
 int L_ChangeBitmapHue(struct_LEAD_Bitmap* bitmap, int degrees);
+// The four in one pass, in that order (brightness, contrast, saturation,
+// hue); 0 for each leaves it out.
+int L_AdjustBitmapColours(struct_LEAD_Bitmap* bitmap, int brightness, int contrast, int saturation, int hue);
 
 // Alpha. The channel comes out as an 8-bit grey bitmap (255 opaque); a
 // bitmap without alpha channel gives 255 everywhere. Setting takes the grey
