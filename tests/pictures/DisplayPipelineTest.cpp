@@ -267,3 +267,42 @@ TEST(DisplayPipeline, FrameStylesAndTiles)
     EXPECT_EQ(outside.m_bmpDisplay.Width, 224);
     EXPECT_EQ(outside.m_bmpDisplay.Height, 144);
 }
+
+// Patterns and relief effects against small pictures checked by eye once
+// (tests/data/pictures/frame-*.png; PAVO_WRITE_GOLDEN=1 writes them anew).
+TEST(DisplayPipeline, FramePatternsAndReliefMatchTheirGoldenPictures)
+{
+    const struct {
+        const char* name;
+        int style, effect, shadow;
+    } frames[] = {{"pattern1", 2, 0, 0}, {"pattern2", 3, 0, 0}, {"pattern3", 4, 0, 0},
+                  {"raised", 1, 1, 0},   {"sunken", 1, 2, 0},   {"rounded", 1, 3, 1}};
+    for (const auto& f : frames) {
+        CDIB dib;
+        QImage image(80, 60, QImage::Format_RGB32);
+        image.fill(qRgb(240, 200, 80));
+        Load(dib, image);
+        CCadre frame;
+        frame.m_nThickness = 30;
+        frame.m_nStyle = f.style;
+        frame.m_n3DEffect = f.effect;
+        frame.m_n3DDepth = f.effect == 3 ? 1200 : 100;
+        frame.m_bInnerShadow = f.shadow;
+        frame.m_crColor1 = RGB(30, 60, 160);
+        frame.m_crColor2 = RGB(255, 255, 255);
+        dib.SetFrame(frame);
+        const QImage shown = L_BitmapToImage(&dib.m_bmpDisplay).convertToFormat(QImage::Format_RGB32);
+        const QString path = pavo_test::DataFile(QStringLiteral("frame-%1.png").arg(QLatin1String(f.name)));
+        if (qEnvironmentVariableIsSet("PAVO_WRITE_GOLDEN"))
+            shown.save(path);
+        const QImage golden = QImage(path).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(golden.size(), shown.size()) << f.name;
+        int far = 0;
+        for (int y = 0; y < golden.height(); ++y)
+            for (int x = 0; x < golden.width(); ++x) {
+                const QRgb a = golden.pixel(x, y), b = shown.pixel(x, y);
+                far += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 24;
+            }
+        EXPECT_LE(far, golden.width() * golden.height() / 100) << f.name;
+    }
+}
