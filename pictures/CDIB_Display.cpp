@@ -3,6 +3,7 @@
 // the geometry.
 #include "pictures/CDIB.h"
 
+#include "drawing/DocUnits.h"
 #include "pictures/CCadre.h"
 #include "pictures/PictureQuality.h"
 #include "platform/imaging/LeadFrame.h"
@@ -13,8 +14,6 @@
 #include <cmath>
 
 namespace {
-
-int RoundToInt(double v) { return int(std::lround(v)); }
 
 // A turn of the kit's rotation in hundredths of a degree.
 int Hundredths(double degrees) { return RoundToInt(degrees * 100); }
@@ -212,7 +211,7 @@ void CDIB::CropDisplayCentred(double fx, double fy)
         return;
     const int W = m_bmpDisplay.Width, H = m_bmpDisplay.Height;
     const int w = std::max(1, RoundToInt(W * fx)), h = std::max(1, RoundToInt(H * fy));
-    const int left = RoundToInt((1 - fx) * W / 2), top = RoundToInt((1 - fy) * H / 2);
+    const int left = DivideRound((1 - fx) * W, 2), top = DivideRound((1 - fy) * H, 2);
     L_TrimBitmap(&m_bmpDisplay, left, top, w, h);
     if (Allocated(m_bmpMask))
         L_TrimBitmap(&m_bmpMask, left, top, w, h);

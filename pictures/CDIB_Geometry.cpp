@@ -9,7 +9,7 @@
 namespace {
 
 constexpr double kDegPerRad = 57.29577951308232;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kHalfTurnRadians = 3.14159265358979323846;
 
 // Rounds to hundredths, symmetrically about zero.
 double RoundHundredths(double v)
@@ -58,7 +58,7 @@ BOOL CDIB::SetGeometryMatrix(const double m[4])
     const double scaleY = (S - T / S) / 2;
     if (!(scaleX > 1e-9) || !(scaleY > 1e-9))
         return FALSE;
-    double angle = ClampedAcos((m22 + m11) / S, kPi, 0.0);
+    double angle = ClampedAcos((m22 + m11) / S, kHalfTurnRadians, 0.0);
     if (!((m21 - m12) / S > 0))
         angle = -angle;
     double cos2b = 1.0, sign = -1.0;
@@ -66,7 +66,7 @@ BOOL CDIB::SetGeometryMatrix(const double m[4])
         cos2b = D / T;
         sign = -2 * G / T;
     }
-    double angle2 = cos2b <= -1.0 ? kPi / 2 : cos2b >= 1.0 ? 0.0 : std::acos(cos2b) / 2;
+    double angle2 = cos2b <= -1.0 ? kHalfTurnRadians / 2 : cos2b >= 1.0 ? 0.0 : std::acos(cos2b) / 2;
     if (!(sign > 0))
         angle2 = -angle2;
     m_dScaleX = scaleX;
@@ -78,7 +78,7 @@ BOOL CDIB::SetGeometryMatrix(const double m[4])
 
 void CDIB::Rotate(double radians)
 {
-    m_dAngle = RoundHundredths(std::fmod(radians * 180.0 / kPi + m_dAngle, 360.0));
+    m_dAngle = RoundHundredths(std::fmod(radians * 180.0 / kHalfTurnRadians + m_dAngle, 360.0));
     if (PictureDisplayQuality() == kQualityOutline) {
         if (m_dAngle != 0.0 || m_dAngle2 != 0.0 || m_dAngle3 != 0.0)
             ApplyGeometry();

@@ -5,6 +5,7 @@
 #include "pictures/CDIB.h"
 
 #include "document/CAppState.h"
+#include "drawing/DocUnits.h"
 #include "pictures/PictureQuality.h"
 #include "pictures/SEffet.h"
 #include "platform/gdi/CDC.h"
@@ -22,8 +23,6 @@ constexpr int kSelectionDarkening = -200;
 
 QRect ToQRect(const RECT& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
-
-int DivideRound(double a, double b) { return b == 0 ? 0 : int(std::lround(a / b)); }
 
 // Paints pSource scaled to the destination, limited to area (relative to
 // the destination's origin), into a new 24-bit bitmap of the area's size.
