@@ -115,6 +115,9 @@ public:
     // For printing and export: the picture blended through its mask over
     // the background (null: over white) into the destination.
     void PaintAlpha(CDC* pDC, const struct_LEAD_Bitmap* pBackground, const RECT* destination);
+    // Paints the device image through its mask at area (device pixels),
+    // limited to visible.
+    void CompositeOverScreen(CDC* pDC, const RECT* area, const RECT* visible);
     // How many times painting scaled the display bitmap anew.
     static int GetRescaleCount();
     // Counts display rebuilds: painting caches key on it.

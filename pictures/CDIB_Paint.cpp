@@ -26,7 +26,7 @@ RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.right() + 1, r.bo
 
 // Paints pSource scaled to the destination, limited to area (relative to
 // the destination's origin), into a new 24-bit bitmap of the area's size.
-BOOL ScaleInto(const struct_LEAD_Bitmap* pSource, const QSize& destination, const QRect& area,
+BOOL ScaleInto(const struct_LEAD_Bitmap* pSource, const QSize& destination, const QRect& area, int stretch,
                struct_LEAD_Bitmap* pOut)
 {
     if (L_CreateBitmap(pOut, area.width(), area.height(), 24) != SUCCESS)
@@ -37,7 +37,7 @@ BOOL ScaleInto(const struct_LEAD_Bitmap* pSource, const QSize& destination, cons
     if (!pDC)
         return FALSE;
     const RECT dst{-area.left(), -area.top(), destination.width() - area.left(), destination.height() - area.top()};
-    const int result = L_PaintDC(pDC, &plain, nullptr, nullptr, &dst, nullptr, SRCCOPY);
+    const int result = L_PaintDC(pDC, &plain, nullptr, nullptr, &dst, nullptr, SRCCOPY, stretch);
     L_DeleteLeadDC(pDC);
     return result == SUCCESS ? TRUE : FALSE;
 }
@@ -62,16 +62,20 @@ BOOL CDIB::BuildDeviceCache(const QSize& destination, const QRect& area, bool gr
     struct_LEAD_Bitmap source = m_bmpDisplay;
     if (grey && (L_CopyBitmap(&source, &m_bmpDisplay) != SUCCESS || L_GrayScaleBitmap(&source) != SUCCESS))
         return FALSE;
-    BOOL ok = ScaleInto(&source, destination, area, &m_cache.image);
+    // Pictures are scaled smoothly, except a colour key, which must keep
+    // its exact colour.
+    const bool keyed = m_nTransparency == kColorKey && m_bmpDisplay.Flags.Transparency;
+    const int stretch = keyed ? PAINT_NEAREST : PAINT_SMOOTH;
+    BOOL ok = ScaleInto(&source, destination, area, stretch, &m_cache.image);
     if (grey)
         L_FreeBitmap(&source);
     if (ok && m_bmpMask.Flags.Allocated)
-        ok = ScaleInto(&m_bmpMask, destination, area, &m_cache.mask);
+        ok = ScaleInto(&m_bmpMask, destination, area, stretch, &m_cache.mask);
     if (!ok) {
         FreeDeviceCache();
         return FALSE;
     }
-    m_cache.image.Flags.Transparency = m_nTransparency == kColorKey && m_bmpDisplay.Flags.Transparency;
+    m_cache.image.Flags.Transparency = keyed;
     m_cache.image.Transparency = m_bmpDisplay.Transparency;
     m_cache.generation = m_nDisplayGeneration;
     m_cache.destination = destination;
@@ -127,7 +131,7 @@ void CDIB::Paint(CDC* pDC, const RECT* destination, const RECT* clip, int flags)
         return;
     const RECT at = ToRect(m_cache.area.translated(destQ.topLeft()));
     if (m_cache.mask.Flags.Allocated)
-        L_PaintDCMask(pDC, &m_cache.image, &m_cache.mask, nullptr, nullptr, &at, &visible);
+        CompositeOverScreen(pDC, &at, &visible);
     else
         L_PaintDC(pDC, &m_cache.image, nullptr, nullptr, &at, &visible, SRCCOPY);
 
@@ -153,6 +157,13 @@ void CDIB::Paint(CDC* pDC, const RECT* destination, const RECT* clip, int flags)
         L_FreeBitmap(&dark);
         L_FreeBitmap(&outside);
     }
+}
+
+// The device image blended through its mask over what the device shows:
+// the same pixels on screens, printers and PDF files, nothing read back.
+void CDIB::CompositeOverScreen(CDC* pDC, const RECT* area, const RECT* visible)
+{
+    L_PaintDCMask(pDC, &m_cache.image, &m_cache.mask, nullptr, nullptr, area, visible);
 }
 
 void CDIB::PaintAlpha(CDC* pDC, const struct_LEAD_Bitmap* pBackground, const RECT* destination)
