@@ -2,6 +2,7 @@
 
 #include "drawing/DocUnits.h"
 #include "platform/gdi/CWindowDC.h"
+#include "platform/imaging/LeadDisplay.h"
 #include "tests/common/RunTool.h"
 #include "tests/common/TestUtil.h"
 #include "tests/document/DocumentFixtures.h"
