@@ -172,8 +172,12 @@ void CDIB::ApplyGeometry()
         }
     }
     const bool withMask = !right || m_nTransparency == kAlphaMask;
+    // A colour-keyed picture fills the added corners with its key, so they
+    // stay unpainted like the rest of its transparent part.
+    const bool keyed = m_nTransparency == kColorKey && m_bmpDisplay.Flags.Transparency;
+    const COLORREF fill = keyed ? m_bmpDisplay.Transparency : RGB(0, 0, 0);
     const auto rotate = [&](double degrees) {
-        L_RotateBitmap(&m_bmpDisplay, Hundredths(degrees), ROTATE_RESIZE, RGB(0, 0, 0));
+        L_RotateBitmap(&m_bmpDisplay, Hundredths(degrees), ROTATE_RESIZE, fill);
         if (withMask && Allocated(m_bmpMask))
             L_RotateBitmap(&m_bmpMask, Hundredths(degrees), ROTATE_RESIZE, RGB(255, 255, 255));
     };

@@ -306,3 +306,21 @@ TEST(DisplayPipeline, FramePatternsAndReliefMatchTheirGoldenPictures)
         EXPECT_LE(far, golden.width() * golden.height() / 100) << f.name;
     }
 }
+
+// A turned colour-keyed picture leaves its added corners unpainted too.
+TEST(DisplayPipeline, TurnedColourKeyLeavesTheCornersUnpainted)
+{
+    CDIB keyed;
+    QImage image = Solid(40, 40, qRgb(0, 0, 200));
+    image.setPixel(20, 20, qRgb(0, 255, 0));
+    Load(keyed, image);
+    keyed.SetTransparentColor(RGB(0, 255, 0));
+    keyed.Rotate(0.5);
+    const int w = keyed.m_bmpDisplay.Width, h = keyed.m_bmpDisplay.Height;
+    Screen screen(w, h);
+    const RECT dst{0, 0, w, h};
+    keyed.Paint(screen.dc, &dst, &dst, 0);
+    const QImage shot = screen.Shot();
+    EXPECT_EQ(Rgb(shot, 1, 1), 0xFF0000u);
+    EXPECT_EQ(Rgb(shot, w / 2 + 5, h / 2 + 5), 0x0000C8u);
+}
