@@ -110,6 +110,9 @@ public:
     virtual std::optional<PaperDownloadSetup> GetPaperDownload() const { return std::nullopt; }
     // The face the profile substitutes for a font name ("Fonts" section).
     virtual CString GetFontSubstitute(LPCTSTR fontName, LPCTSTR fallback) = 0;
+    // 2 while a document whose picture effect and frame records begin with
+    // one more word is read; 0 otherwise.
+    virtual int GetLegacyRecordFlag() const { return 0; }
 
     // The document and view the user works in; null when none.
     virtual CTavixDoc* GetActiveDocument() = 0;

@@ -199,6 +199,9 @@ void CComplexDraw::RepairAfterLoad()
         return;
     CDIB* pSourceDib = GetObjectDIB(pSource);
     CDIB* pResultDib = GetObjectDIB(pResult);
-    if (pSourceDib && pResultDib)
-        pResultDib->SetCombineBitmap(pSourceDib->GetBitmap(0));
+    if (pSourceDib && pResultDib) {
+        struct_LEAD_Bitmap shown;
+        pSourceDib->GetBitmap(&shown, CDIB::kDisplay);
+        pResultDib->SetCombineBitmap(&shown);
+    }
 }

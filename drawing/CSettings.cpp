@@ -1,35 +1,19 @@
 #include "drawing/CSettings.h"
 
+#include "document/ArchivePicture.h"
 #include "document/CAppState.h"
 #include "drawing/CDraw.h"
-#include "document/CGzipFile.h"
 #include "document/CTavixDoc.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
 #include "platform/imaging/LeadFile.h"
 
-#include <QByteArray>
 #include <algorithm>
 #include <memory>
 #include <utility>
 
 IMPLEMENT_SERIAL(CSettings, CObject, VERSIONABLE_SCHEMA | 10)
-
-namespace {
-
-// No texture of a real document comes near this; a larger count is damage.
-constexpr DWORD kMaxTextureBytes = 256u << 20;
-// The stored bytes are read in steps of this size, so memory grows only
-// with bytes that are really there.
-constexpr DWORD kTextureReadStep = 1u << 20;
-
-CString FileName(const CArchive& ar)
-{
-    return ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
-}
-
-} // namespace
 
 // Old fill kinds 4, 5 and 6 became gradients (kind 7) in version 6.
 void CSettings::ConvertOldFill(int& kind, int& style)
@@ -251,55 +235,13 @@ void CSettings::Serialize(CArchive& ar, int version)
     m_secondOpacity = secondOpacity;
 }
 
-// A DWORD byte count and the texture as a PNG file image; 0 without a
-// texture. The PNG is already compressed: a gzip file stores it as it is.
-void CSettings::WriteTexture(CArchive& ar) const
-{
-    QByteArray png;
-    if (!m_pTexture || L_SaveBitmapMemory(&png, m_pTexture, FILE_PNG, 0, 0) != SUCCESS ||
-        png.isEmpty()) {
-        ar << DWORD(0);
-        return;
-    }
-    ar.Flush();
-    CGzipFile* pGzip = nullptr;
-    if (CFile* pFile = ar.GetFile(); pFile && pFile->IsKindOf(RUNTIME_CLASS(CGzipFile)))
-        pGzip = static_cast<CGzipFile*>(pFile);
-    if (pGzip) {
-        pGzip->Flush();
-        pGzip->SetParams(0, 0);
-    }
-    ar << DWORD(png.size());
-    ar.Write(png.constData(), UINT(png.size()));
-    if (pGzip) {
-        ar.Flush();
-        pGzip->Flush();
-        pGzip->SetParams(-1, 0);
-    }
-}
+void CSettings::WriteTexture(CArchive& ar) const { WriteArchivePicture(ar, m_pTexture); }
 
-// The count is checked against a fixed maximum, and the bytes are read in
-// steps, so a damaged count cannot make us allocate more than the stream
-// holds. A texture that does not decode leaves none.
+// A texture that does not decode leaves none.
 void CSettings::ReadTexture(CArchive& ar)
 {
-    DWORD n;
-    ar >> n;
     FreeTexture();
-    if (n == 0)
-        return;
-    if (n > kMaxTextureBytes)
-        AfxThrowArchiveException(CArchiveException::genericException, FileName(ar));
-    QByteArray bytes;
-    while (DWORD(bytes.size()) < n) {
-        const DWORD step = std::min(n - DWORD(bytes.size()), kTextureReadStep);
-        const qsizetype at = bytes.size();
-        bytes.resize(at + qsizetype(step));
-        if (ar.Read(bytes.data() + at, UINT(step)) != step)
-            AfxThrowArchiveException(CArchiveException::endOfFile, FileName(ar));
-    }
     auto texture = std::make_unique<struct_LEAD_Bitmap>();
-    if (L_LoadBitmapMemory(bytes.constData(), bytes.size(), texture.get(), 0, ORDER_BGR) != SUCCESS)
-        return;
-    m_pTexture = texture.release();
+    if (ReadArchivePicture(ar, texture.get()))
+        m_pTexture = texture.release();
 }

@@ -1,5 +1,272 @@
 #include "pictures/CDIB.h"
 
-struct_LEAD_Bitmap* CDIB::GetBitmap(int) { return nullptr; }
-void CDIB::SetCombineBitmap(struct_LEAD_Bitmap*) {}
+#include "document/CAppState.h"
+#include "pictures/CCadre.h"
+#include "pictures/PictureQuality.h"
+#include "pictures/SEffet.h"
+#include "platform/afx/CArchive.h"
+#include "platform/imaging/LeadFile.h"
+#include "platform/imaging/LeadRegion.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <memory>
+
+IMPLEMENT_SERIAL(CDIB, CObject, 10)
+
+int PictureDisplayQuality()
+{
+    const auto settings = AppState().GetSettings();
+    return settings ? settings->displayQuality : 0;
+}
+
+CDIB::CDIB() { m_rcSelection.SetRectEmpty(); }
+
+CDIB::~CDIB()
+{
+    Clear();
+    FreeEffects();
+}
+
+void CDIB::FreeEffects()
+{
+    for (SEffet* p : m_effects)
+        delete p;
+    m_effects.clear();
+}
+
+void CDIB::Clear()
+{
+    FreeDeviceCache();
+    delete m_pFrame;
+    m_pFrame = nullptr;
+    L_FreeBitmap(&m_bmpOriginal);
+    L_FreeBitmap(&m_bmpResult);
+    L_FreeBitmap(&m_bmpDisplay);
+    L_FreeBitmap(&m_bmpMask);
+    m_nTransparency = kOpaque;
+    m_strFileName.Empty();
+}
+
+void CDIB::ResetGeometry()
+{
+    m_nTurn = 0;
+    m_nGeomState = 0;
+    m_dAngle = m_dAngle2 = m_dAngle3 = 0.0;
+    m_dScaleX = m_dScaleY = 1.0;
+}
+
+void CDIB::GetBitmap(struct_LEAD_Bitmap* pOut, int which) const
+{
+    switch (which) {
+    case kDisplay: *pOut = m_bmpDisplay; break;
+    case kOriginal: *pOut = m_bmpOriginal; break;
+    case kResult: *pOut = m_bmpResult; break;
+    default: *pOut = m_bmpMask; break;
+    }
+}
+
+int CDIB::GetTransparency(struct_LEAD_Bitmap* maskOut, COLORREF* colourOut) const
+{
+    if (m_nTransparency == kAlphaMask && maskOut) {
+        if (L_GetBitmapAlpha(&m_bmpResult, maskOut) == SUCCESS)
+            L_InvertBitmap(maskOut);
+    } else if (m_nTransparency == kColorKey && colourOut) {
+        *colourOut = m_bmpResult.Transparency;
+    }
+    return m_nTransparency;
+}
+
+void CDIB::SetTransparentColor(COLORREF colour)
+{
+    m_bmpResult.Flags.Transparency = true;
+    m_bmpResult.Transparency = colour;
+    UpdateDisplayBitmap(0);
+}
+
+void CDIB::SetColorAdjustments(int brightness, int contrast, int saturation, int hue)
+{
+    m_properties.Set(brightness, contrast, saturation, hue);
+    RebuildUnlessOutline();
+}
+
+void CDIB::RebuildUnlessOutline()
+{
+    if (PictureDisplayQuality() != kQualityOutline)
+        UpdateDisplayBitmap(0);
+}
+
+void CDIB::SetCombineBitmap(const struct_LEAD_Bitmap* pBitmap)
+{
+    auto it = std::find_if(m_effects.rbegin(), m_effects.rend(),
+                           [](const SEffet* p) { return p->m_nType == SEffet::kCombine; });
+    if (it == m_effects.rend() || !pBitmap)
+        return;
+    SEffet* pEffect = *it;
+    auto copy = std::make_unique<struct_LEAD_Bitmap>();
+    if (L_CopyBitmap(copy.get(), pBitmap) != SUCCESS)
+        return;
+    if (pEffect->m_pBitmap) {
+        L_FreeBitmap(pEffect->m_pBitmap);
+        delete pEffect->m_pBitmap;
+    }
+    pEffect->m_pBitmap = copy.release();
+    RebuildUnlessOutline();
+}
+
+void CDIB::SetSelectionRect(const RECT* pRect)
+{
+    if (pRect)
+        m_rcSelection = *pRect;
+    else
+        m_rcSelection.SetRectEmpty();
+}
+
+int CDIB::ApplySelectionToMask(struct_LEAD_Bitmap* pMask)
+{
+    if (m_rcSelection.IsRectEmpty())
+        return 1;
+    POINT corners[4] = {{m_rcSelection.left, m_rcSelection.top},
+                        {m_rcSelection.right, m_rcSelection.top},
+                        {m_rcSelection.right, m_rcSelection.bottom},
+                        {m_rcSelection.left, m_rcSelection.bottom}};
+    for (POINT& pt : corners)
+        DisplayToResultPoint(&pt);
+    L_FillBitmapOutsidePolygon(pMask, corners, 4, RGB(255, 255, 255));
+    m_rcSelection.SetRectEmpty();
+    return 1;
+}
+
+void CDIB::GetOpaqueSpan(int x0, int y0, int x1, int y1, int* left, int* right) const
+{
+    struct_LEAD_Bitmap keyMask;
+    const struct_LEAD_Bitmap* pMask = nullptr;
+    if (m_nTransparency == kColorKey) {
+        if (L_CreateColorKeyMask(&m_bmpDisplay, m_bmpResult.Transparency, &keyMask) != SUCCESS)
+            return;
+        pMask = &keyMask;
+    } else if (m_nTransparency == kAlphaMask) {
+        pMask = &m_bmpMask;
+    } else {
+        return;
+    }
+    const int width = pMask->Width;
+    *left = width;
+    *right = 0;
+    for (int y = y0; y < y1; ++y) {
+        int transitions = 0;
+        for (int x = x0; x < x1; ++x) {
+            const bool white = (L_GetPixelColor(pMask, y, x) & 0xFFFFFF) == 0xFFFFFF;
+            if (white && transitions % 2 == 1) {
+                ++transitions;
+                *right = std::max(*right, x);
+            } else if (!white && transitions % 2 == 0) {
+                if (transitions == 0)
+                    *left = std::min(*left, x);
+                ++transitions;
+            }
+        }
+    }
+    if (*right == 0)
+        *right = width;
+    L_FreeBitmap(&keyMask);
+}
+
+int CDIB::CopyFrameTo(CCadre** ppFrame) const
+{
+    if (!m_pFrame)
+        return 0;
+    if (!*ppFrame)
+        *ppFrame = new CCadre;
+    **ppFrame = *m_pFrame;
+    return 1;
+}
+
+void CDIB::SetFrame(const CCadre& frame)
+{
+    auto* pCopy = new CCadre(frame);
+    delete m_pFrame;
+    m_pFrame = pCopy;
+    UpdateDisplayBitmap(1);
+}
+
+void CDIB::RemoveFrame()
+{
+    delete m_pFrame;
+    m_pFrame = nullptr;
+    UpdateDisplayBitmap(1);
+}
+
+// The effects themselves are not applied yet: the result is the original;
+// the display rebuild sets the mask and the transparency mode.
+void CDIB::ApplyEffects()
+{
+    L_FreeBitmap(&m_bmpResult);
+    if (m_bmpOriginal.Flags.Allocated)
+        L_CopyBitmap(&m_bmpResult, &m_bmpOriginal);
+    UpdateDisplayBitmap(0);
+}
+
+int CDIB::CopyTo(CDIB* pDest) const
+{
+    if (!pDest || pDest == this)
+        return 0;
+    pDest->Clear();
+    pDest->FreeEffects();
+    L_CopyBitmap(&pDest->m_bmpOriginal, &m_bmpOriginal);
+    L_CopyBitmap(&pDest->m_bmpResult, &m_bmpResult);
+    L_CopyBitmap(&pDest->m_bmpDisplay, &m_bmpDisplay);
+    if (m_bmpMask.Flags.Allocated)
+        L_CopyBitmap(&pDest->m_bmpMask, &m_bmpMask);
+    pDest->m_bLinked = m_bLinked;
+    pDest->m_timeFile = m_timeFile;
+    pDest->m_nMemSize = m_nMemSize;
+    pDest->m_nDiskSize = m_nDiskSize;
+    pDest->m_nFileFormat = m_nFileFormat;
+    pDest->m_properties = m_properties;
+    pDest->m_nTurn = m_nTurn;
+    pDest->m_nGeomState = m_nGeomState;
+    pDest->m_dAngle = m_dAngle;
+    pDest->m_dAngle2 = m_dAngle2;
+    pDest->m_dAngle3 = m_dAngle3;
+    pDest->m_dScaleX = m_dScaleX;
+    pDest->m_dScaleY = m_dScaleY;
+    pDest->m_strFileName = m_strFileName;
+    pDest->m_nTransparency = m_nTransparency;
+    for (const SEffet* p : m_effects)
+        pDest->m_effects.push_back(new SEffet(*p));
+    if (m_pFrame)
+        pDest->m_pFrame = new CCadre(*m_pFrame);
+    pDest->m_rcSelection = m_rcSelection;
+    ++pDest->m_nDisplayGeneration;
+    return 1;
+}
+
+int CDIB::LoadImageFile(const CString& path)
+{
+    if (!IsLoadablePictureFile(path))
+        return ERROR_FILE_OPEN;
+    struct_LEAD_Bitmap loaded;
+    FILEINFO info;
+    const int result = L_LoadBitmap(path.ToQString(), &loaded, 0, ORDER_BGR, &info);
+    if (result != SUCCESS)
+        return result;
+    Clear();
+    if (loaded.ViewPerspective == BOTTOM_LEFT) {
+        L_FlipBitmap(&loaded);
+        loaded.ViewPerspective = TOP_LEFT;
+    }
+    m_bmpOriginal = loaded;
+    m_strFileName = path;
+    m_nFileFormat = info.Format;
+    m_nMemSize = int(std::min<std::int64_t>(info.SizeMem, INT_MAX));
+    m_nDiskSize = int(std::min<std::int64_t>(info.SizeDisk, INT_MAX));
+    m_timeFile = QFileInfo(path.ToQString()).lastModified().toSecsSinceEpoch();
+    ApplyEffects();
+    return SUCCESS;
+}
+
+void CDIB::Serialize(CArchive&, int) {}
+void CDIB::SerializeLinked(CArchive&, int) {}
+
 CDIB* GetObjectDIB(CDraw*) { return nullptr; }

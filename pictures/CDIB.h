@@ -1,17 +1,220 @@
 #pragma once
-// The picture of a picture object: its display bitmap and the bitmap of its
-// combine effect, which reading a combined-pictures composite sets.
-struct struct_LEAD_Bitmap;
-class CDraw;
+// CDIB: the picture of every picture-bearing object. Four kit bitmaps: the
+// original as loaded (never changed by editing), the effect result (the
+// original after the effect list), the display bitmap that is painted (the
+// result after colour adjustments, transparency, turn or mirror, frame and
+// geometry) and the transparency mask (black opaque, white transparent).
+#include "pictures/CDIBProperties.h"
+#include "platform/afx/CObject.h"
+#include "platform/afx/CRect.h"
+#include "platform/afx/CString.h"
+#include "platform/gdi/GdiTypes.h"
+#include "platform/win/WinTypes.h"
+#include "platform/imaging/LeadBitmap.h"
 
-class CDIB {
+#include <QByteArray>
+#include <QRect>
+#include <QSize>
+#include <cstdint>
+#include <vector>
+
+class CArchive;
+class CCadre;
+class CDC;
+class CDraw;
+class CPalette;
+class SEffet;
+
+class CDIB : public CObject {
+    DECLARE_SERIAL(CDIB)
 public:
-    // selector 0: the display bitmap.
-    struct_LEAD_Bitmap* GetBitmap(int selector);
+    // Transparency modes.
+    enum { kOpaque = 0, kColorKey = 1, kAlphaMask = 2 };
+    // Bitmap selectors of GetBitmap.
+    enum { kDisplay = 0, kOriginal = 1, kMask = 2, kResult = 3 };
+
+    CDIB();
+    ~CDIB() override;
+    CDIB(const CDIB&) = delete;
+    CDIB& operator=(const CDIB&) = delete;
+
+    // Frees the bitmaps and the frame; transparency 0, no file name. The
+    // effect list and the geometry stay.
+    void Clear();
+    void ResetGeometry();
+
+    // A shallow handle of one bitmap (kDisplay, kOriginal, kResult, any
+    // other value the mask): it shares the picture's pixels; take a copy
+    // (L_CopyBitmap) before keeping or changing them.
+    void GetBitmap(struct_LEAD_Bitmap* pOut, int which) const;
+    // The mode; for mode 2 maskOut receives the inverted alpha of the
+    // effect result, for mode 1 colourOut its key colour.
+    int GetTransparency(struct_LEAD_Bitmap* maskOut, COLORREF* colourOut) const;
+    // Makes the colour transparent (mode 1) and rebuilds the display.
+    void SetTransparentColor(COLORREF colour);
+    void SetColorAdjustments(int brightness, int contrast, int saturation, int hue);
+    const CDIBProperties& GetColorAdjustments() const { return m_properties; }
     // Stores a copy of the bitmap in the last combine effect, if any, and
-    // rebuilds the display bitmap.
-    void SetCombineBitmap(struct_LEAD_Bitmap* pBitmap);
+    // rebuilds the display unless pictures are shown as outlines.
+    void SetCombineBitmap(const struct_LEAD_Bitmap* pBitmap);
+
+    // Geometry: the map from effect-result to display pixels is
+    // R(angle - angle2) . S(scaleX, scaleY) . R(angle2), after the mirror.
+    void Rotate(double radians);
+    void Reflect(double axisRadians);
+    void Slant(double horizontal, double vertical);
+    void ScaleGeometry(double fx, double fy);
+    // The geometry's matrix (m11, m12, m21, m22), and the angles and scales
+    // of a matrix; FALSE, nothing changed, for one without a decomposition
+    // (singular, or a reflection, which the mirrored flag carries).
+    void GetGeometryMatrix(double m[4]) const;
+    BOOL SetGeometryMatrix(const double m[4]);
+    // The effect-result pixel shown at a display-bitmap point.
+    void DisplayToResultPoint(POINT* pt) const;
+
+    void SetSelectionRect(const RECT* pRect);
+    const CRect& GetSelectionRect() const { return m_rcSelection; }
+    // Whitens (makes transparent) the mask outside the selection, then
+    // empties the selection; nothing without a selection.
+    int ApplySelectionToMask(struct_LEAD_Bitmap* pMask);
+    // The horizontal extent of the opaque pixels of a band of the picture;
+    // left and right untouched for an opaque picture (mode 0).
+    void GetOpaqueSpan(int x0, int y0, int x1, int y1, int* left, int* right) const;
+
+    // 0 without frame; otherwise copies it into *ppFrame (allocated when
+    // null) and answers 1.
+    int CopyFrameTo(CCadre** ppFrame) const;
+    void SetFrame(const CCadre& frame);
+    void RemoveFrame();
+    const CCadre* GetFrame() const { return m_pFrame; }
+
+    // The effect result from the original through the effect list, the
+    // mask and the transparency mode, then the display.
+    void ApplyEffects();
+    // Rebuilds the display bitmap and the mask from the effect result:
+    // colour adjustments, alpha, mirror, colour key, frame, geometry (a page
+    // background only gets its quarter turns). bFullColour keeps the effect
+    // result's depth in medium quality.
+    void UpdateDisplayBitmap(int bFullColour);
+    // Turns the display and mask: 0 by +90 degrees, 1 by -90, 2 by 180.
+    void QuarterTurn(int direction);
+    // Applies the angles and scale factors to the display bitmap and mask.
+    void ApplyGeometry();
+    // Keeps the centred fx x fy part of the display bitmap and mask.
+    void CropDisplayCentred(double fx, double fy);
+    // Mode 1: the display's transparent colour is not painted.
+    void ApplyColorKeyRegion();
+    // Draws the frame on the display bitmap (and grows it for a frame
+    // outside); a frame too thin to show is removed.
+    void ApplyFrame();
+
+    // Painting (CDIB_Paint.cpp). flags: kPaintClipRegion honours the device
+    // context's clip region, kPaintGrey paints in grey.
+    enum { kPaintClipRegion = 1, kPaintGrey = 2 };
+    void Paint(CDC* pDC, const RECT* destination, const RECT* clip, int flags);
+    // For printing and export: the picture blended through its mask over
+    // the background (null: over white) into the destination.
+    void PaintAlpha(CDC* pDC, const struct_LEAD_Bitmap* pBackground, const RECT* destination);
+    // Paints the device image through its mask at area (device pixels),
+    // limited to visible.
+    void CompositeOverScreen(CDC* pDC, const RECT* area, const RECT* visible);
+    // How many times painting scaled the display bitmap anew.
+    static int GetRescaleCount();
+    // Counts display rebuilds: painting caches key on it.
+    std::uint64_t GetDisplayGeneration() const { return m_nDisplayGeneration; }
+
+    // A deep copy into pDest (bitmaps, effects, frame, geometry, fields).
+    int CopyTo(CDIB* pDest) const;
+    // Loads a picture file as the original, then effects and display.
+    int LoadImageFile(const CString& path);
+    virtual void Serialize(CArchive& ar, int version);
+    virtual void SerializeLinked(CArchive& ar, int version);
+    using CObject::Serialize;
+
+    // Files, palette and packed bitmaps (CDIB_Files.cpp).
+    static CPalette* GetSysPalette();
+    // The 256 colours of the shared palette; empty when unreadable.
+    static const std::vector<COLORREF>& GetSysPaletteColors();
+    int PreparePalette();
+    int GetColorCount() const;
+    static int SaveImageFile(const CString& path, const struct_LEAD_Bitmap* pBitmap, int quality);
+    // Replaces the picture by a packed DIB; answers the kit's result. With
+    // bReport a refused block shows "Erreur inconnue.".
+    int LoadFromGlobal(const QByteArray& packedDib, BOOL bReport = FALSE);
+    // The picture record of old documents: DWORD n and a packed DIB of n
+    // bytes; a refused one raises the archive's bad-format exception.
+    void ReadOldImage(CArchive& ar);
+    // The scanner chooser; the choice is remembered for scanning.
+    static void SelectTwainSource(HWND hWnd);
+
+    struct_LEAD_Bitmap m_bmpOriginal;
+    struct_LEAD_Bitmap m_bmpResult;
+    struct_LEAD_Bitmap m_bmpDisplay;
+    struct_LEAD_Bitmap m_bmpMask;
+    int m_bLinked = 0;
+    std::int64_t m_timeFile = 0;
+    int m_nMemSize = 0;
+    int m_nDiskSize = 0;
+    int m_nFileFormat = 0;
+    CDIBProperties m_properties;
+    int m_nTurn = 0;      // background: quarter turns; others: mirrored flag
+    int m_nGeomState = 0; // 1 non-right rotation applied; 2 decomposed by a scaling
+    double m_dAngle = 0.0;
+    double m_dAngle2 = 0.0;
+    double m_dAngle3 = 0.0;
+    double m_dScaleX = 1.0;
+    double m_dScaleY = 1.0;
+    CString m_strFileName;
+    int m_nTransparency = kOpaque;
+    std::vector<SEffet*> m_effects; // owned, in order
+    CCadre* m_pFrame = nullptr;     // owned
+    CDraw* m_pOwner = nullptr;      // not owned
+    // Set by a page-background owner: m_nTurn then counts quarter turns.
+    BOOL m_bBackground = FALSE;
+    CRect m_rcSelection;
+
+private:
+    void FreeEffects();
+    // Rebuilds the display unless pictures are shown as outlines.
+    void RebuildUnlessOutline();
+
+    std::uint64_t m_nDisplayGeneration = 0;
+    // The display bitmap (and mask) scaled to the part of the last screen
+    // destination that was painted, for repaints of the same view.
+    struct DeviceCache {
+        std::uint64_t generation = 0;
+        QSize destination;
+        QRect area; // painted part, relative to the destination's origin
+        bool grey = false;
+        struct_LEAD_Bitmap image;
+        struct_LEAD_Bitmap mask;
+    };
+    DeviceCache m_cache;
+    void FreeDeviceCache();
+    // Fills the cache for the area of a destination; FALSE when the kit
+    // could not.
+    BOOL BuildDeviceCache(const QSize& destination, const QRect& area, bool grey);
 };
 
 // The picture of a picture object; null for any other object.
 CDIB* GetObjectDIB(CDraw* pObject);
+
+// Picture files: the kit's format for an extension (upper case, exact), -1
+// for none.
+int GetExportFormat(const CString& extension);
+// Relative link paths, stored with "\" separators; "\" and "/" read alike.
+CString MakeRelativePath(const CString& target, const CString& folder);
+CString ResolveRelativePath(const CString& relative, const CString& folder);
+// Whether a resolved link path names a regular file the loader may open
+// (not a device, pipe or directory, and not larger than the picture cap).
+BOOL IsLoadablePictureFile(const CString& path);
+// A packed DIB of the GDI bitmap (mapped onto the shared palette when one
+// is given); empty after showing "Erreur inconnue." on failure.
+QByteArray BitmapToDib(HBITMAP hBitmap, HPALETTE hPalette);
+BOOL IsInfoHeaderDib(const QByteArray& packedDib);
+// Copies source when it fits in 256 characters with its terminator;
+// otherwise null and nothing copied.
+char* CopyString256(char* destination, const char* source);
+// The tiles of a repeated frame image of fw x fh on a W x H picture with a
+// frame t thick: tile size and counts across and down.
+void FrameTileLayout(int W, int H, int t, int fw, int fh, int* tw, int* th, int* nx, int* ny);

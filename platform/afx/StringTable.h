@@ -31,6 +31,10 @@ constexpr UINT AFX_IDS_MEMORY_EXCEPTION = 61888;
 constexpr UINT AFX_IDS_NOT_SUPPORTED_EXCEPTION = 61889;
 constexpr UINT AFX_IDS_INVALID_ARG_EXCEPTION = 61890;
 constexpr UINT AFX_IDS_UNEXPECTED_EXCEPTION = 61891; // an error with no message of its own
+// The scanner source chooser.
+constexpr UINT AFX_IDS_SCAN_SOURCE_TITLE = 61950; // "Sélectionner la source"
+constexpr UINT AFX_IDS_SCAN_SOURCE_LABEL = 61951; // "Sources :"
+constexpr UINT AFX_IDS_SCAN_SOURCE_NONE = 61952;  // "Aucune source"
 
 namespace StringTable {
 

@@ -296,7 +296,7 @@ protected:
     std::shared_ptr<RealizedFont> Font() const;
     // The font text is measured with: the attribute context's.
     std::shared_ptr<RealizedFont> MeasureFont() const;
-    BOOL Blt(const QRect& dst, const QImage* src, bool srcMono, const QRect& srcRect, DWORD rop);
+    BOOL Blt(QRect dst, const QImage* src, bool srcMono, const QRect& srcRect, DWORD rop);
 
     Device m_device = Device::None;
     QImage* m_image = nullptr; // raster target

@@ -4,6 +4,8 @@
 #include "platform/gdi/CWindowOverlay.h"
 
 #include <QPainter>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -44,31 +46,44 @@ QRect Normalised(int x, int y, int w, int h, bool& mirrorX, bool& mirrorY)
 
 } // namespace
 
-// Source pixels prepared for the destination: cut, mirrored, stretched, and
-// monochrome bitmaps mapped through the text and background colours.
+// Source pixels prepared for the part of the destination that shows: cut,
+// mirrored, stretched by nearest pixel (destination pixel centres mapped
+// into the source), and monochrome bitmaps mapped through the text and
+// background colours. The part's pixels are those the whole stretch would
+// give there, and nothing larger than the part is ever allocated.
 static QImage PrepareSource(const QImage& src, bool srcMono, const QRect& srcRect, bool mirrorX, bool mirrorY,
-                            QSize size, bool dstMono, QRgb text, QRgb bk)
+                            QSize size, const QRect& part, bool dstMono, QRgb text, QRgb bk)
 {
-    QImage img = src.copy(srcRect).convertToFormat(QImage::Format_RGB32);
-    if (mirrorX || mirrorY)
-        img = img.mirrored(mirrorX, mirrorY);
-    if (img.size() != size)
-        img = img.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    if (srcMono != dstMono) {
-        for (int y = 0; y < img.height(); ++y) {
-            auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
-            for (int x = 0; x < img.width(); ++x) {
+    const QImage cut = src.copy(srcRect).convertToFormat(QImage::Format_RGB32);
+    QImage img(part.size(), QImage::Format_RGB32);
+    if (cut.isNull() || img.isNull() || size.isEmpty())
+        return {};
+    const auto map = [](int d, int full, int extent, bool mirror) {
+        const int s = int((2 * std::int64_t(d) + 1) * extent / (2 * std::int64_t(full)));
+        return mirror ? extent - 1 - s : s;
+    };
+    std::vector<int> columns(size_t(part.width()));
+    for (int x = 0; x < part.width(); ++x)
+        columns[size_t(x)] = map(part.x() + x, size.width(), cut.width(), mirrorX);
+    for (int y = 0; y < part.height(); ++y) {
+        const auto* from = reinterpret_cast<const quint32*>(
+            cut.constScanLine(map(part.y() + y, size.height(), cut.height(), mirrorY)));
+        auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
+        for (int x = 0; x < part.width(); ++x) {
+            quint32 v = from[columns[size_t(x)]];
+            if (srcMono != dstMono) {
                 if (srcMono)
-                    line[x] = (line[x] & 0x00FFFFFF) ? bk : text;
+                    v = (v & 0x00FFFFFF) ? bk : text;
                 else
-                    line[x] = ((line[x] & 0x00FFFFFF) == (bk & 0x00FFFFFF)) ? 0xFFFFFFFF : 0xFF000000;
+                    v = ((v & 0x00FFFFFF) == (bk & 0x00FFFFFF)) ? 0xFFFFFFFF : 0xFF000000;
             }
+            line[x] = v;
         }
     }
     return img;
 }
 
-BOOL CDC::Blt(const QRect& dst, const QImage* src, bool srcMono, const QRect& srcRect, DWORD rop)
+BOOL CDC::Blt(QRect dst, const QImage* src, bool srcMono, const QRect& srcRect, DWORD rop)
 {
     const BYTE code = Rop3Code(rop);
     const bool needSrc = UsesSource(code);
@@ -79,12 +94,25 @@ BOOL CDC::Blt(const QRect& dst, const QImage* src, bool srcMono, const QRect& sr
         return FALSE;
     const auto* brush = static_cast<const BrushData*>(m_state.brush.get());
     const bool dstMono = m_device == Device::Memory && GetCurrentBitmap() && GetCurrentBitmap()->IsMonochrome();
+    // Only the part of the destination inside the device and the clip is
+    // drawn, so only that part is stretched.
+    const QRect whole = dst;
+    if (needSrc) {
+        const auto clip = GetClipRegion();
+        dst = whole & DeviceRect();
+        if (clip)
+            dst &= clip->boundingRect();
+        if (dst.isEmpty())
+            return TRUE;
+    }
     QImage source;
     if (needSrc) {
         bool mx = false, my = false;
         const QRect sr = Normalised(srcRect.x(), srcRect.y(), srcRect.width(), srcRect.height(), mx, my);
-        source = PrepareSource(*src, srcMono, sr, mx, my, dst.size(), dstMono, QRgbFromColorRef(m_state.textColor),
-                               QRgbFromColorRef(m_state.bkColor));
+        source = PrepareSource(*src, srcMono, sr, mx, my, whole.size(), dst.translated(-whole.topLeft()), dstMono,
+                               QRgbFromColorRef(m_state.textColor), QRgbFromColorRef(m_state.bkColor));
+        if (source.isNull())
+            return FALSE;
     }
     if (!IsRasterDevice()) {
         // Printers and PDF files: plain copies of what the operation draws.

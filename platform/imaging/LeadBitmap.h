@@ -124,6 +124,15 @@ int L_InvertBitmap(struct_LEAD_Bitmap* bitmap);
 // Brightens (change > 0) or darkens every colour channel by change tenths of
 // a percent of full intensity (-1000 to 1000), clamped.
 int L_ChangeBitmapIntensity(struct_LEAD_Bitmap* bitmap, int change);
+// Contrast (towards or away from mid-grey) and saturation (towards grey or
+// away from it) on the same -1000 to 1000 scale, 0 changing nothing; hue
+// turns every colour round the colour wheel by degrees (-360 to 360).
+int L_ChangeBitmapContrast(struct_LEAD_Bitmap* bitmap, int change);
+int L_ChangeBitmapSaturation(struct_LEAD_Bitmap* bitmap, int change);
+int L_ChangeBitmapHue(struct_LEAD_Bitmap* bitmap, int degrees);
+// The four in one pass, in that order (brightness, contrast, saturation,
+// hue); 0 for each leaves it out.
+int L_AdjustBitmapColours(struct_LEAD_Bitmap* bitmap, int brightness, int contrast, int saturation, int hue);
 
 // Alpha. The channel comes out as an 8-bit grey bitmap (255 opaque); a
 // bitmap without alpha channel gives 255 everywhere. Setting takes the grey

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <bit>
 #include <vector>
 
@@ -307,19 +309,16 @@ int L_InvertBitmap(struct_LEAD_Bitmap* bitmap)
     return SUCCESS;
 }
 
-int L_ChangeBitmapIntensity(struct_LEAD_Bitmap* bitmap, int change)
+namespace {
+
+// Maps every colour of the bitmap (the palette below 16 bits); alpha kept.
+template <class F> int MapBitmapColours(struct_LEAD_Bitmap* bitmap, F map)
 {
-    if (!allocated(bitmap))
-        return ERROR_NO_BITMAP;
-    if (change < -1000 || change > 1000)
-        return ERROR_INV_PARAMETER;
-    const int delta = change * 255 / 1000;
-    const auto shift = [delta](int v) { return std::clamp(v + delta, 0, 255); };
     QImage& img = bitmap->image;
     if (bitmap->BitsPerPixel <= 8) {
         QList<QRgb> table = img.colorTable();
         for (QRgb& c : table)
-            c = qRgba(shift(qRed(c)), shift(qGreen(c)), shift(qBlue(c)), qAlpha(c));
+            c = (map(c) & 0xFFFFFFu) | (c & 0xFF000000u);
         img.setColorTable(table);
         return SUCCESS;
     }
@@ -329,9 +328,80 @@ int L_ChangeBitmapIntensity(struct_LEAD_Bitmap* bitmap, int change)
     for (int y = 0; y < img.height(); ++y) {
         auto* px = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x)
-            px[x] = qRgba(shift(qRed(px[x])), shift(qGreen(px[x])), shift(qBlue(px[x])), qAlpha(px[x]));
+            px[x] = (map(px[x]) & 0xFFFFFFu) | (px[x] & 0xFF000000u);
     }
     return SUCCESS;
+}
+
+} // namespace
+
+// One pass for the four adjustments: brightness then contrast as a table of
+// each channel, saturation and hue as one colour matrix about the grey axis
+// (luminance kept).
+int L_AdjustBitmapColours(struct_LEAD_Bitmap* bitmap, int brightness, int contrast, int saturation, int hue)
+{
+    if (!allocated(bitmap))
+        return ERROR_NO_BITMAP;
+    if (std::abs(brightness) > 1000 || std::abs(contrast) > 1000 || std::abs(saturation) > 1000 || std::abs(hue) > 360)
+        return ERROR_INV_PARAMETER;
+    std::array<uchar, 256> table{};
+    const int delta = brightness * 255 / 1000;
+    // Below 0 the channels move towards mid-grey, above 0 away from it; at
+    // +1000 every channel is black or white.
+    const double factor = contrast <= 0 ? (1000.0 + contrast) / 1000.0 : contrast >= 1000 ? 256.0 : 1000.0 / (1000.0 - contrast);
+    for (int v = 0; v < 256; ++v) {
+        const int bright = std::clamp(v + delta, 0, 255);
+        table[size_t(v)] = uchar(std::clamp(int(std::lround(127.5 + (bright - 127.5) * factor)), 0, 255));
+    }
+    // Saturation: -1000 gives grey, +1000 twice the distance to it.
+    const double s = 1.0 + saturation / 1000.0;
+    const double lr = 0.299, lg = 0.587, lb = 0.114;
+    double sat[9] = {lr + (1 - lr) * s, lg - lg * s, lb - lb * s,
+                     lr - lr * s, lg + (1 - lg) * s, lb - lb * s,
+                     lr - lr * s, lg - lg * s, lb + (1 - lb) * s};
+    const double a = hue * 3.14159265358979323846 / 180.0, c = std::cos(a), sn = std::sin(a);
+    // Hue: the usual rotation about the grey axis (its own luminance weights).
+    const double rot[9] = {0.213 + c * 0.787 - sn * 0.213, 0.715 - c * 0.715 - sn * 0.715, 0.072 - c * 0.072 + sn * 0.928,
+                           0.213 - c * 0.213 + sn * 0.143, 0.715 + c * 0.285 + sn * 0.140, 0.072 - c * 0.072 - sn * 0.283,
+                           0.213 - c * 0.213 - sn * 0.787, 0.715 - c * 0.715 + sn * 0.715, 0.072 + c * 0.928 + sn * 0.072};
+    int m[9];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            double v = 0;
+            for (int k = 0; k < 3; ++k)
+                v += rot[i * 3 + k] * sat[k * 3 + j];
+            m[i * 3 + j] = int(std::lround(v * 65536));
+        }
+    const bool matrix = saturation != 0 || hue != 0;
+    return MapBitmapColours(bitmap, [&](QRgb px) {
+        const int r = table[size_t(qRed(px))], g = table[size_t(qGreen(px))], b = table[size_t(qBlue(px))];
+        if (!matrix)
+            return qRgb(r, g, b);
+        const auto mix = [&](int row) {
+            return std::clamp((m[row] * r + m[row + 1] * g + m[row + 2] * b + 32768) >> 16, 0, 255);
+        };
+        return qRgb(mix(0), mix(3), mix(6));
+    });
+}
+
+int L_ChangeBitmapIntensity(struct_LEAD_Bitmap* bitmap, int change)
+{
+    return L_AdjustBitmapColours(bitmap, change, 0, 0, 0);
+}
+
+int L_ChangeBitmapContrast(struct_LEAD_Bitmap* bitmap, int change)
+{
+    return L_AdjustBitmapColours(bitmap, 0, change, 0, 0);
+}
+
+int L_ChangeBitmapSaturation(struct_LEAD_Bitmap* bitmap, int change)
+{
+    return L_AdjustBitmapColours(bitmap, 0, 0, change, 0);
+}
+
+int L_ChangeBitmapHue(struct_LEAD_Bitmap* bitmap, int degrees)
+{
+    return L_AdjustBitmapColours(bitmap, 0, 0, 0, degrees);
 }
 
 int L_GetBitmapAlpha(const struct_LEAD_Bitmap* bitmap, struct_LEAD_Bitmap* alpha)

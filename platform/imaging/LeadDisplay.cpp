@@ -120,9 +120,10 @@ QRectF landing(const Plan& p, QPoint origin)
                   p.srcPart.width() * p.sx, p.srcPart.height() * p.sy);
 }
 
-int paintPart(CDC* dc, const Plan& p, const Source& part, DWORD rop)
+int paintPart(CDC* dc, const Plan& p, const Source& part, DWORD rop, int stretch)
 {
-    const bool smooth = smoothStretch() && (p.sx != 1 || p.sy != 1);
+    const bool smooth = (stretch == PAINT_DISPLAYMODE ? smoothStretch() : stretch == PAINT_SMOOTH) &&
+                        (p.sx != 1 || p.sy != 1);
     if (!dc->IsRasterDevice()) {
         // Printers and PDF files take the picture at its own resolution.
         QPainter* painter = dc->GetPainter();
@@ -193,7 +194,7 @@ unsigned L_SetDisplayMode(unsigned mask, unsigned values)
 }
 
 int L_PaintDC(CDC* dc, const struct_LEAD_Bitmap* bitmap, const RECT* src, const RECT* srcClip,
-              const RECT* dst, const RECT* dstClip, DWORD rop)
+              const RECT* dst, const RECT* dstClip, DWORD rop, int stretch)
 {
     Plan p;
     const int planned = planPaint(dc, bitmap, src, srcClip, dst, dstClip, &p);
@@ -206,11 +207,11 @@ int L_PaintDC(CDC* dc, const struct_LEAD_Bitmap* bitmap, const RECT* src, const 
         const QImage key = keyed(part.copy(), bitmap->Transparency);
         part = {key, key.rect()};
     }
-    return paintPart(dc, p, part, rop);
+    return paintPart(dc, p, part, rop, stretch);
 }
 
 int L_PaintDCMask(CDC* dc, const struct_LEAD_Bitmap* bitmap, const struct_LEAD_Bitmap* mask,
-                  const RECT* src, const RECT* srcClip, const RECT* dst, const RECT* dstClip)
+                  const RECT* src, const RECT* srcClip, const RECT* dst, const RECT* dstClip, int stretch)
 {
     if (!mask)
         return ERROR_INV_PARAMETER;
@@ -226,7 +227,7 @@ int L_PaintDCMask(CDC* dc, const struct_LEAD_Bitmap* bitmap, const struct_LEAD_B
     if (part.isNull() || maskPart.isNull())
         return ERROR_NO_MEMORY;
     const QImage blended = masked(part, maskPart);
-    return paintPart(dc, p, {blended, blended.rect()}, SRCCOPY);
+    return paintPart(dc, p, {blended, blended.rect()}, SRCCOPY, stretch);
 }
 
 namespace {

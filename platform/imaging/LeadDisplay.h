@@ -16,6 +16,13 @@ unsigned L_GetDisplayMode();
 // previous flags.
 unsigned L_SetDisplayMode(unsigned mask, unsigned values);
 
+// How painting stretches: as the display-mode flags say, by nearest pixel,
+// or smoothly. Callers that know their quality pass it here rather than
+// changing the process-wide flags.
+constexpr int PAINT_DISPLAYMODE = -1;
+constexpr int PAINT_NEAREST = 0;
+constexpr int PAINT_SMOOTH = 1;
+
 // Paints the source rectangle of the bitmap (rows as shown; null: all of it)
 // stretched onto the destination rectangle, limited to the part of the
 // source inside srcClip and to dstClip (null: no limit), through the device
@@ -23,11 +30,12 @@ unsigned L_SetDisplayMode(unsigned mask, unsigned values);
 // opaque. With SRCCOPY, a bitmap whose transparency flag is set leaves the
 // destination untouched where it has its transparent colour.
 int L_PaintDC(CDC* dc, const struct_LEAD_Bitmap* bitmap, const RECT* src, const RECT* srcClip,
-              const RECT* dst, const RECT* dstClip, DWORD rop);
+              const RECT* dst, const RECT* dstClip, DWORD rop, int stretch = PAINT_DISPLAYMODE);
 // As L_PaintDC with SRCCOPY, blended through a mask of the bitmap's size:
 // black paints the bitmap, white leaves the destination, greys mix.
 int L_PaintDCMask(CDC* dc, const struct_LEAD_Bitmap* bitmap, const struct_LEAD_Bitmap* mask,
-                  const RECT* src, const RECT* srcClip, const RECT* dst, const RECT* dstClip);
+                  const RECT* src, const RECT* srcClip, const RECT* dst, const RECT* dstClip,
+                  int stretch = PAINT_DISPLAYMODE);
 
 // A device context that draws into the bitmap; its drawing is complete in
 // the bitmap once L_DeleteLeadDC has released it, and the bitmap must stay

@@ -345,6 +345,9 @@ int saveBytes(const struct_LEAD_Bitmap* bitmap, int format, int bitsPerPixel, in
     case FILE_GIF: return magickWrite(&work, "GIF", out);
     case FILE_PCX: return magickWrite(&work, "PCX", out);
     case FILE_TGA: return magickWrite(&work, "TGA", out);
+    case FILE_DCX: return magickWrite(&work, "DCX", out);
+    case FILE_RAS: return magickWrite(&work, "SUN", out);
+    case FILE_PCT: return magickWrite(&work, "PICT", out);
     default: return ERROR_FEATURE_NOT_SUPPORTED;
     }
 }

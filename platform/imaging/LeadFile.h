@@ -4,8 +4,8 @@
 //
 // Read: BMP (our own checked reader; compressed BMPs through Qt), PNG, JPEG,
 // GIF, TIFF, WebP and TGA through Qt's plug-ins, PCX through GraphicsMagick.
-// Written: BMP, PNG, JPEG, TIFF and WebP through Qt; GIF, PCX and TGA
-// through GraphicsMagick. Other codes fail with ERROR_FEATURE_NOT_SUPPORTED.
+// Written: BMP, PNG, JPEG, TIFF and WebP through Qt; GIF, PCX, TGA, DCX,
+// Sun raster and PICT through GraphicsMagick (which has no writer for PSD). Other codes fail with ERROR_FEATURE_NOT_SUPPORTED.
 // Sizes are checked against the kit's limits (L_SetLimits) before decoding;
 // damaged or truncated data gives ERROR_FILE_FORMAT. File names are Unicode
 // (a CString path crosses with ToQString).
@@ -23,6 +23,7 @@ constexpr int FILE_CMP = 5;
 constexpr int FILE_BMP = 6;
 constexpr int FILE_JPEG = 10;
 constexpr int FILE_WMF = 15;
+constexpr int FILE_DCX = 40; // written only: PCX pages in a DCX container
 constexpr int FILE_WPG = 54;
 constexpr int FILE_RAS = 55;
 constexpr int FILE_PCT = 56;

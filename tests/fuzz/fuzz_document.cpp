@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the document reader (every page and object
-// class of the program) and to the preview reader of the open dialogs. Any
+// class of the program), to the preview reader of the open dialogs and to
+// the picture records (effects, frames, the legacy picture record). Any
 // input must end in a complete read, a refused header or a framework
 // exception: no crash, leak or huge allocation.
 // Seeds: tests/data/fuzz/document tests/data/document
@@ -12,6 +13,9 @@
 #include "platform/afx/CMemFile.h"
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/win/AfxMessageBox.h"
+#include "pictures/CCadre.h"
+#include "pictures/CDIB.h"
+#include "pictures/SEffet.h"
 
 #include <QApplication>
 #include <cstdint>
@@ -38,6 +42,24 @@ void ReadDocument(CFile& file)
     CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 64);
     ar.m_pDocument = &doc;
     doc.Serialize(ar);
+}
+
+// The picture records: an effect of each document version, a frame, the
+// legacy picture record, all read one after the other from the input.
+void ReadPictureRecords(std::vector<BYTE>& bytes)
+{
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 64);
+    try {
+        SEffet current, old;
+        current.Serialize(ar, 10);
+        old.Serialize(ar, 8);
+        CCadre frame;
+        frame.Serialize(ar);
+        CDIB dib;
+        dib.ReadOldImage(ar);
+    } catch (CException&) {
+    }
 }
 
 } // namespace
@@ -79,6 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ReadDocument(file);
         } catch (CException&) {
         }
+    }
+    {
+        std::vector<BYTE> bytes(data, data + size);
+        ReadPictureRecords(bytes);
     }
     if (!path.empty()) {
         struct_LEAD_Bitmap preview;
