@@ -460,10 +460,10 @@ CDraw* CBezier::Clone()
 CDraw* CBezier::ConvertToFigure()
 {
     auto* pFigure = new CFigure;
-    pFigure->CreateFromCurve(m_control.data(), int(m_control.size()), m_settings, m_extrusion.dx,
+    pFigure->BuildFromBezier(m_control.data(), int(m_control.size()), m_settings, m_extrusion.dx,
                              m_extrusion.dy, m_extrusion.scale, m_extrusion.fixedPoint,
-                             m_extrusion.type, m_pStartArrow, m_pEndArrow, 0, 0, m_bClosed, 1.0,
-                             m_nWrapMode, m_nWrapStyle, m_nWrapDistance);
+                             m_extrusion.type, POINT{0, 0}, m_bClosed, 1.0, m_nWrapMode,
+                             m_nWrapStyle, m_nWrapDistance);
     if (HasExtrusion())
         pFigure->BuildExtrusion(&m_extrusion);
     return pFigure;
