@@ -19,7 +19,7 @@ namespace {
 constexpr int kMaxDepth = 40;
 // A whole outline beyond this many points comes from damaged or absurd
 // coordinates: flattening coarsens until it fits.
-constexpr int kOutlineBudget = 1000000;
+constexpr int kOutlineBudget = 200000;
 constexpr int64_t kStraight = 100;
 
 struct P64 {

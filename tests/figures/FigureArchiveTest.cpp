@@ -6,7 +6,11 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CLine.h"
 #include "drawing/CSurface.h"
+#include "tests/common/TestUtil.h"
 #include "tests/figures/FigureRecords.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -260,4 +264,27 @@ TEST(FigureArchive, AControlPointWithoutItsCurveStaysInsideItsPart)
     EXPECT_EQ(glyph.figure->PointKinds(), (std::vector<int>{3, 0, 0, 3}));
     glyph.figure->RebuildParts();
     EXPECT_GT(glyph.figure->GetOutlinePointCount(), 2) << "a curve between kind-3 points";
+}
+
+// The fuzz target's seeds, and the inputs it found: each one ends in a whole
+// read or the bad-format error, and what was read flattens.
+TEST(FigureArchive, FuzzInputsEndInAReadOrARefusal)
+{
+    const QDir dir(QDir::cleanPath(pavo_test::DataFile("../fuzz/figure")));
+    const QStringList names = dir.entryList(QDir::Files);
+    ASSERT_GE(names.size(), 10);
+    int refused = 0;
+    for (const QString& name : names) {
+        QFile in(dir.filePath(name));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray all = in.readAll();
+        try {
+            const Read r = ReadFigure(Bytes(all.begin(), all.end()));
+            ASSERT_TRUE(r.figure) << name.toStdString();
+            r.figure->RebuildParts();
+        } catch (CArchiveException&) {
+            ++refused;
+        }
+    }
+    EXPECT_EQ(refused, 4) << "the damaged counts";
 }
