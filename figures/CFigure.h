@@ -29,19 +29,65 @@ public:
 
     // -- The CDraw contract. --
     void Serialize(CArchive& ar) override;
+    // In figure mode 1 the parts are drawn only when `flag` asks for them;
+    // with an extrusion only modes 1 and 0x10 draw the outline, the others
+    // its faces.
     void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode,
               COLORREF color, INT_PTR flag) override;
+    int* GetPolyCounts(int* counts, BOOL bWithExtrusion) override;
+    int GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const POINT* offset,
+                      int bWithExtrusion) override;
     void RecalcBounds(int dx, int dy, int mode) override;
+    // The control points' box (bOutline 0) or the parts' boxes, within the
+    // object rectangle.
+    BOOL GetBoundRect(RECT* pRect, BOOL bOutline) override;
+    // A locked figure is never hit here.
+    int HitTestSelect(int x, int y, CDraw** ppFound, POINT* pOrigin, BOOL bSelect,
+                      POINT* pChildOffset, CDC* pDC, double zoom, int xOrigin,
+                      int yOrigin) override;
+    CDraw* HitTestAt(int x, int y, int xOrigin, int yOrigin, int value) override;
+    // bRebuild flattens and builds the parts again at once; otherwise the
+    // next drawing at a new zoom does.
+    void Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOOL bRebuild) override;
     CDraw* Clone() override;
+    void ApplySettings(CSettings settings, int group, BOOL bToChildren) override;
     void GetTypeName(CString& name) override;
     BOOL SupportsOutlineStyle() override;
     BOOL SupportsFill(BOOL bNoTexture) override;
     BOOL IsFigure() override;
     BOOL CanReshape() override;
+    // Side faces for types 0, 3 and 4, a shadow copy of the figure for the
+    // others; offsets 0 and scale 1 mean no extrusion.
     void BuildExtrusion(const CExtrusionParams* pParams) override;
     void RemoveExtrusion() override;
     void DiscardExtrusionObject() override;
+    // The current geometry again from the base one and the recorded
+    // transformations.
+    void TransformGeometry(BOOL bFirst, BOOL bSecond) override;
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    int GetWrapMode() override;
+    TextWrap* GetWrap(TextWrap* pOut) override;
+    TextWrap* ExchangeTextWrap(TextWrap* pOld, TextWrap wrap) override;
+    int ExchangeWrapMode(int mode) override;
+    // These two pass the value to the parts and keep the figure's own.
+    int ExchangeWrapStyle(int style) override;
+    int ExchangeWrapDistance(int distance) override;
+    int GetWrapSpan(RECT band, CArray<CRect, CRect&>* pSpans) override;
+    BOOL ReflowWrappedTexts() override;
+    BOOL ReflowWithoutWrap() override;
+    void UpdateStyleBar() override;
+    void GetHtmlAreaCoords(CString* pCoords, double scale) override;
+    // -- Composite slots, over the parts. --
+    void GetPoints(POINT** ppPoints, int* pCounts) override;
+    int GetPointCount() override;
+    // The figure as cubic segments, straight ones through their thirds:
+    // 3 segments + parts points.
+    void GetControlPoints(POINT* pPoints) override;
+    int GetBezierCount() override;
+    double GetLength() override;
     BOOL IsClosed() override;
+    BOOL IsWithin(CDraw* pOther, int dx, int dy) override;
+    BOOL Overlaps(CDraw* pOther, int dx, int dy) override;
 
     // -- Reshaping (CFigure_Reshape.cpp). --
     int GetReshapeState() override;
@@ -126,6 +172,16 @@ public:
     void RebuildParts();
     BOOL AllPartsClosed() const;
 
+    // -- Text shapes (CFigure_TextShape.cpp). --
+    // 0 smooths every corner, 1 straightens every curve, 4 replaces the
+    // strokes by their offset contour, 6 opens the outlines without their
+    // closing segment, 7 opens them at their first point.
+    void BuildForTextShape(int operation);
+
+    // Copies the source's geometry, style, extrusion and transformations
+    // into this fresh figure and builds its parts.
+    void CopyFigureData(const CFigure& source);
+
     // -- The current geometry, for reading and for editing in place. --
     void GetEditArrays(int* pPartCount, int** ppPartPointCounts, POINT** ppPoints, int** ppKinds,
                        int* pPointCount, int** ppPartClosed, int** ppSelected);
@@ -163,8 +219,15 @@ protected:
     // The figure's data without the derived objects.
     void ClearGeometry();
     void DeleteParts();
+    void DrawParts(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip,
+                   UINT mode, COLORREF color, INT_PTR flag, bool bExtruded);
+    int WalkBezier(POINT* pOut, int onlyPart) const;
     void MakePart(int part, int outlineOffset);
     void MakeFill();
+    void DiscardFaces();
+    void BuildSideFaces(const CExtrusionParams& p, CPoint reference);
+    void MarkCornerFaces(CSurface& faces) const;
+    void BuildShadowCopy(const CExtrusionParams& p, CPoint reference);
     // Deletes the parts and the fill and flattens again at the zoom.
     void RefreshForZoom(double zoom);
     // Sets both geometries from the given points (already counted).

@@ -163,6 +163,9 @@ void CFigure::DrawReshapeFeedback(int x, int y, CDC* pDC, double zoom, int xOrig
 {
     if (!pDC || m_nFigureMode == 0)
         return;
+    // In figure mode the page leaves the outline out: it is drawn here.
+    constexpr LONG kFar = 1000000000;
+    Draw(x, y, pDC, zoom, xOrigin, yOrigin, RECT{-kFar, -kFar, kFar, kFar}, 0, 0, 1);
     CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
     CBrush black(RGB(0, 0, 0));
     CBrush white(RGB(255, 255, 255));

@@ -137,6 +137,7 @@ TEST(FigureOutline, ANewZoomFlattensOnceAndTheSameZoomRebuildsNothing)
 {
     const std::vector<CPoint> arc{{100000, 0}, {100000, 55228}, {55228, 100000}, {0, 100000}};
     auto f = Outline({{arc, {1, 0, 0, 1}}}, 1.0);
+    f->SetFigureMode(0); // placed as an object of its own
     drawing_test::Canvas canvas;
     CDC& dc = canvas.dc;
     const int before = f->GetOutlinePointCount();
