@@ -271,11 +271,15 @@ void CFigure::BuildSideFaces(const CExtrusionParams& p, CPoint reference)
     for (int q = 0; q < m_nPartCount; ++q)
         starts[size_t(q) + 1] = starts[size_t(q)] + m_partOutlineCounts[q];
     for (int q = m_nPartCount - 1; q >= 0; --q) {
-        const int n = m_partOutlineCounts[q];
-        if (n < 2)
-            continue;
+        int n = m_partOutlineCounts[q];
         CComplexDraw* pPart = AsComplex(m_parts[q]);
         const BOOL closed = pPart ? pPart->IsClosed() : BOOL(m_partClosed[q]);
+        // A closed outline ends on its first point: that copy starts no face.
+        const size_t start = size_t(starts[size_t(q)]);
+        if (closed && n > 1 && m_outlinePoints[start] == m_outlinePoints[start + size_t(n) - 1])
+            --n;
+        if (n < 2)
+            continue;
         std::vector<POINT> front(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             front[size_t(i)] = m_outlinePoints[size_t(starts[size_t(q)] + n - 1 - i)];
