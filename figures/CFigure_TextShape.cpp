@@ -140,9 +140,10 @@ void OpenAtFirst(Path& path)
 // incoming cubic; a part of a single segment goes whole (false).
 bool DropLast(Path& path)
 {
-    int onCurve = 0;
+    int onCurve = 0, lastCurveEnd = -1;
     for (int i = 1; i < path.Size();) {
         if (path.OpensCurve(i)) {
+            lastCurveEnd = i + 2;
             i += 2; // its end is counted next
             continue;
         }
@@ -152,7 +153,7 @@ bool DropLast(Path& path)
     if (onCurve < 2)
         return false;
     const int n = path.Size();
-    const int drop = path.OpensCurve(n - 3) ? 3 : 1;
+    const int drop = lastCurveEnd == n - 1 ? 3 : 1;
     path.points.resize(size_t(n - drop));
     path.kinds.resize(size_t(n - drop));
     return true;

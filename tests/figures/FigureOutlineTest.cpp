@@ -2,6 +2,8 @@
 // repeated points, the tolerance at several zooms, and the zoom refresh.
 #include "figures/CFigure.h"
 
+#include "tests/figures/FigureFixtures.h"
+
 #include "drawing/CSurface.h"
 #include "tests/drawing/PaintFixtures.h"
 
@@ -12,31 +14,13 @@
 #include <memory>
 #include <vector>
 
+using namespace figure_test;
+
 namespace {
 
 struct PointF {
     double x, y;
 };
-
-struct Part {
-    std::vector<CPoint> points;
-    std::vector<int> kinds;
-};
-
-std::unique_ptr<CFigure> Outline(const std::vector<Part>& parts, double zoom = 1.0)
-{
-    std::vector<CPoint> points;
-    std::vector<int> kinds, counts;
-    for (const Part& p : parts) {
-        points.insert(points.end(), p.points.begin(), p.points.end());
-        kinds.insert(kinds.end(), p.kinds.begin(), p.kinds.end());
-        counts.push_back(int(p.points.size()));
-    }
-    auto f = std::make_unique<CFigure>();
-    f->BuildFromOutline(points.data(), kinds.data(), counts.data(), int(points.size()),
-                        int(counts.size()), CSettings(), 0, 0, 1, 0, -1, {0, 0}, zoom, 0, 0, 0);
-    return f;
-}
 
 std::vector<CPoint> OutlineOf(const CFigure& f)
 {
