@@ -16,9 +16,9 @@
 
 namespace {
 
-void WritePoint(CArchive& ar, const CPoint& pt) { ar << LONG(pt.x) << LONG(pt.y); }
+void WriteFigurePoint(CArchive& ar, const CPoint& pt) { ar << LONG(pt.x) << LONG(pt.y); }
 
-CPoint ReadPoint(CArchive& ar)
+CPoint ReadFigurePoint(CArchive& ar)
 {
     LONG x = 0, y = 0;
     ar >> x >> y;
@@ -58,9 +58,9 @@ void CFigure::Serialize(CArchive& ar)
 void CFigure::StoreFigure(CArchive& ar)
 {
     const bool old3x = OldFormatLevel(ar) == 3;
-    WritePoint(ar, m_auxPoint);
-    WritePoint(ar, m_trackedBottomPoint);
-    WritePoint(ar, m_bottomPoint);
+    WriteFigurePoint(ar, m_auxPoint);
+    WriteFigurePoint(ar, m_trackedBottomPoint);
+    WriteFigurePoint(ar, m_bottomPoint);
     ar << DWORD(m_nPointCount) << DWORD(m_nOutlinePointCount) << DWORD(m_nPartCount)
        << DWORD(m_nBasePartCount) << DWORD(m_nBasePointCount);
     ar << float(m_flatnessZoom);
@@ -75,13 +75,13 @@ void CFigure::StoreFigure(CArchive& ar)
     for (int i = 0; i < m_nPointCount; ++i) {
         // While reshaping, the base geometry may be behind the current one.
         const bool base = size_t(i) < m_basePoints.size();
-        WritePoint(ar, m_points[size_t(i)]);
-        WritePoint(ar, base ? m_basePoints[size_t(i)] : m_points[size_t(i)]);
+        WriteFigurePoint(ar, m_points[size_t(i)]);
+        WriteFigurePoint(ar, base ? m_basePoints[size_t(i)] : m_points[size_t(i)]);
         ar << BYTE(m_pointKinds[size_t(i)])
            << BYTE(base ? m_baseKinds[size_t(i)] : m_pointKinds[size_t(i)]);
     }
     for (int i = 0; i < m_nOutlinePointCount; ++i)
-        WritePoint(ar, m_outlinePoints[size_t(i)]);
+        WriteFigurePoint(ar, m_outlinePoints[size_t(i)]);
     if (AllPartsClosed()) {
         if (m_pFillSurface)
             ar.WriteUnsharedObject(m_pFillSurface);
@@ -108,9 +108,9 @@ void CFigure::StoreFigure(CArchive& ar)
 void CFigure::LoadFigure(CArchive& ar)
 {
     const int v = m_nFormatVersion;
-    m_auxPoint = ReadPoint(ar);
-    m_trackedBottomPoint = ReadPoint(ar);
-    m_bottomPoint = ReadPoint(ar);
+    m_auxPoint = ReadFigurePoint(ar);
+    m_trackedBottomPoint = ReadFigurePoint(ar);
+    m_bottomPoint = ReadFigurePoint(ar);
     DWORD pointCount = 0, outlineCount = 0, partCount = 0, basePartCount = 0, basePointCount = 0;
     ar >> pointCount >> outlineCount >> partCount >> basePartCount >> basePointCount;
     float zoom = 0.0f;
@@ -134,15 +134,15 @@ void CFigure::LoadFigure(CArchive& ar)
     std::vector<CPoint> points, basePoints, outline;
     std::vector<int> kinds, baseKinds;
     for (DWORD i = 0; i < pointCount; ++i) {
-        points.push_back(ReadPoint(ar));
-        basePoints.push_back(ReadPoint(ar));
+        points.push_back(ReadFigurePoint(ar));
+        basePoints.push_back(ReadFigurePoint(ar));
         BYTE kind = 0, baseKind = 0;
         ar >> kind >> baseKind;
         kinds.push_back(kind);
         baseKinds.push_back(baseKind);
     }
     for (DWORD i = 0; i < outlineCount; ++i)
-        outline.push_back(ReadPoint(ar));
+        outline.push_back(ReadFigurePoint(ar));
     outline.emplace_back(); // the spare entry
 
     m_nPointCount = int(pointCount);

@@ -77,18 +77,17 @@ void CFigure::DrawParts(int x, int y, CDC* pDC, double zoom, int xOrigin, int yO
             m_pFillSurface->Draw(x, y, pDC, zoom, xOrigin, yOrigin, clip, kModeFill, color, 0);
         return;
     }
-    CSettings parentStyle;
-    const CSettings* pStyle = &m_settings;
-    if (m_pParent && m_pParent->GetSettings(&parentStyle))
-        pStyle = &parentStyle;
     if (m_nPartCount > 0 && mode != kModeRelief && mode != kModeClipPath && AllPartsClosed() &&
         m_pFillSurface) {
         const CSettings& s = m_settings;
-        const bool sameFill = pStyle->m_fillKind == s.m_fillKind &&
-                              pStyle->m_fillStyle == s.m_fillStyle &&
-                              pStyle->m_fillColor == s.m_fillColor &&
-                              pStyle->m_secondColor == s.m_secondColor;
-        if (mode == kModeColor && sameFill) {
+        // The single-colour drawing compares the fill with the parent's.
+        auto sameFillAsParent = [&] {
+            CSettings parent;
+            const CSettings& p = m_pParent && m_pParent->GetSettings(&parent) ? parent : s;
+            return p.m_fillKind == s.m_fillKind && p.m_fillStyle == s.m_fillStyle &&
+                   p.m_fillColor == s.m_fillColor && p.m_secondColor == s.m_secondColor;
+        };
+        if (mode == kModeColor && sameFillAsParent()) {
             // The single-colour drawing of an unchanged fill leaves it out.
         } else if (IsStyledFill(s)) {
             FillStyledArea(this, x, y, pDC, zoom, xOrigin, yOrigin, clip, &m_settings);

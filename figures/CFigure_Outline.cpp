@@ -16,7 +16,7 @@
 namespace {
 
 // Deeper halving gains nothing at any zoom; it only bounds the work.
-constexpr int kMaxDepth = 40;
+constexpr int kMaxHalvings = 40;
 // A whole outline beyond this many points comes from damaged or absurd
 // coordinates: flattening coarsens until it fits.
 constexpr int kOutlineBudget = 200000;
@@ -45,14 +45,15 @@ bool Subdivide(P64 p0, P64 p1, P64 p2, P64 p3, double tolerance, int depth, Leaf
     const P64 m012 = Half(m12, m01), m123 = Half(m12, m23);
     const P64 mid = Half(m123, m012);
     const P64 q = Half(p0, p3);
-    const double d = std::hypot(double(q.x - mid.x), double(q.y - mid.y));
-    bool split = tolerance < d;
+    // The distance compared squared: tolerance < d.
+    const double dx = double(q.x - mid.x), dy = double(q.y - mid.y);
+    bool split = tolerance * tolerance < dx * dx + dy * dy;
     // An S-shaped segment can have its midpoint on its chord.
     if (!split)
         split = std::llabs(p1.x + p2.x - p0.x - p3.x) < kStraight &&
                 std::llabs(p1.y + p2.y - p0.y - p3.y) < kStraight && FarFrom(p1, p0) &&
                 FarFrom(p2, p0) && FarFrom(p3, p0);
-    if (!split || depth >= kMaxDepth)
+    if (!split || depth >= kMaxHalvings)
         return leaf(p3);
     return Subdivide(p0, m01, m012, mid, tolerance, depth + 1, leaf) &&
            Subdivide(mid, m123, m23, p3, tolerance, depth + 1, leaf);

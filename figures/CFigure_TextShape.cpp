@@ -162,7 +162,7 @@ bool DropLast(Path& path)
 // The strokes replaced by their left-hand offset: each segment shifted by
 // 10000 w units along its normal, joined by short straight steps, and the
 // part closed on its first written point.
-Path Offset(const Path& in, int widthPt)
+Path OffsetContour(const Path& in, int widthPt)
 {
     Path out;
     const int n = in.Size();
@@ -236,7 +236,7 @@ void CFigure::BuildForTextShape(int operation)
         if (m_nPointCount == 0)
             return;
         for (Path& path : paths)
-            path = WithoutTinySegments(Offset(path, m_settings.m_lineWidthPt));
+            path = WithoutTinySegments(OffsetContour(path, m_settings.m_lineWidthPt));
         rebuildFromArrays = true;
         break;
     case 6:

@@ -19,7 +19,7 @@ namespace {
 constexpr RECT kClip{0, 0, 200000, 200000};
 
 // A closed figure of the given parts (pixel squares at zoom 1), solid red.
-std::unique_ptr<CFigure> Squares(const std::vector<CRect>& squares, int opacity = 255,
+std::unique_ptr<CFigure> FilledSquares(const std::vector<CRect>& squares, int opacity = 255,
                                  int mode = 0)
 {
     std::vector<CPoint> points;
@@ -63,7 +63,7 @@ std::unique_ptr<CFigure> Line(std::vector<CPoint> points, std::vector<int> kinds
 
 TEST(FigureDraw, FigureModeAndExtrusionDecideWhatIsPainted)
 {
-    auto f = Squares({{20, 20, 80, 80}}, 255, 1);
+    auto f = FilledSquares({{20, 20, 80, 80}}, 255, 1);
     {
         Canvas c;
         Paint(*f, c);
@@ -93,7 +93,7 @@ TEST(FigureDraw, FigureModeAndExtrusionDecideWhatIsPainted)
 
 TEST(FigureDraw, ANewZoomInModeTwoRebuildsTheFillOnly)
 {
-    auto f = Squares({{20, 20, 80, 80}});
+    auto f = FilledSquares({{20, 20, 80, 80}});
     Canvas c;
     Paint(*f, c, 2, 0, 2.0);
     EXPECT_EQ(f->GetFlatnessZoom(), 2.0);
@@ -110,24 +110,24 @@ TEST(FigureDraw, ANewZoomInModeTwoRebuildsTheFillOnly)
 TEST(FigureDraw, FillsBlendTheirOpacityAndLeaveHolesOpen)
 {
     Canvas half, opaque, ring;
-    Paint(*Squares({{20, 20, 80, 80}}, 128), half);
+    Paint(*FilledSquares({{20, 20, 80, 80}}, 128), half);
     const QRgb blend = half.At(50, 50);
     EXPECT_EQ(qRed(blend), 255);
     EXPECT_NEAR(qGreen(blend), 127, 3) << "half of white";
     EXPECT_NEAR(qBlue(blend), 127, 3);
-    Paint(*Squares({{20, 20, 80, 80}}), opaque);
+    Paint(*FilledSquares({{20, 20, 80, 80}}), opaque);
     EXPECT_EQ(opaque.At(50, 50), kRed);
 
     // An "O": the inner part is a hole of the one fill.
-    Paint(*Squares({{20, 20, 180, 180}, {60, 60, 140, 140}}), ring);
+    Paint(*FilledSquares({{20, 20, 180, 180}, {60, 60, 140, 140}}), ring);
     EXPECT_EQ(ring.At(40, 40), kRed);
     EXPECT_EQ(ring.At(100, 100), kWhite);
 }
 
 TEST(FigureDraw, ClipPathsUniteOrReplaceOrIntersect)
 {
-    auto a = Squares({{20, 20, 80, 80}});
-    auto b = Squares({{60, 60, 120, 120}});
+    auto a = FilledSquares({{20, 20, 80, 80}});
+    auto b = FilledSquares({{60, 60, 120, 120}});
     auto fillAll = [](Canvas& c) { const CRect all(0, 0, 200, 200);
         c.dc.FillSolidRect(&all, RGB(0, 128, 0)); };
     const QRgb green = Rgb(0, 128, 0);
@@ -155,7 +155,7 @@ TEST(FigureDraw, ClipPathsUniteOrReplaceOrIntersect)
 
 TEST(FigureQuery, HitTestsLocksAndGeometry)
 {
-    auto f = Squares({{20, 20, 80, 80}});
+    auto f = FilledSquares({{20, 20, 80, 80}});
     CDraw* pFound = nullptr;
     POINT origin{0, 0};
     EXPECT_TRUE(f->HitTestSelect(50000, 50000, &pFound, &origin, FALSE, nullptr, nullptr, 1.0, 0, 0));
@@ -182,7 +182,7 @@ TEST(FigureQuery, HitTestsLocksAndGeometry)
 
 TEST(FigureQuery, WrapStyleGoesToThePartsOnly)
 {
-    auto f = Squares({{20, 20, 80, 80}, {100, 20, 160, 80}});
+    auto f = FilledSquares({{20, 20, 80, 80}, {100, 20, 160, 80}});
     TextWrap old;
     f->ExchangeTextWrap(&old, TextWrap{2, 0, 500});
     EXPECT_EQ(f->ExchangeWrapStyle(1), 0);
