@@ -10,6 +10,7 @@
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -41,6 +42,26 @@ int64_t SumOf(const DWORD* column, DWORD rows)
     for (DWORD i = 0; i < rows; ++i)
         sum += column[i];
     return sum;
+}
+
+// A figure lies within the work area of the largest sheet (two and a half
+// times 5 metres): its coordinates, and their spread, stay below that, so
+// that differences of two of them fit in an int.
+constexpr int64_t kLargest = 1250000000;
+
+bool WithinWorkArea(const std::vector<const std::vector<CPoint>*>& lists)
+{
+    int64_t left = kLargest, top = kLargest, right = -kLargest, bottom = -kLargest;
+    for (const auto* pList : lists) {
+        for (const CPoint& p : *pList) {
+            left = std::min<int64_t>(left, p.x);
+            right = std::max<int64_t>(right, p.x);
+            top = std::min<int64_t>(top, p.y);
+            bottom = std::max<int64_t>(bottom, p.y);
+        }
+    }
+    return left >= -kLargest && top >= -kLargest && right <= kLargest && bottom <= kLargest &&
+           right - left <= kLargest && bottom - top <= kLargest;
 }
 
 } // namespace
@@ -143,6 +164,8 @@ void CFigure::LoadFigure(CArchive& ar)
     }
     for (DWORD i = 0; i < outlineCount; ++i)
         outline.push_back(ReadFigurePoint(ar));
+    if (!WithinWorkArea({&points, &basePoints, &outline}))
+        ThrowArchiveBadFormat(ar);
     outline.emplace_back(); // the spare entry
 
     m_nPointCount = int(pointCount);

@@ -264,7 +264,7 @@ void CFigure::BuildExtrusion(const CExtrusionParams* pParams)
 void CFigure::BuildSideFaces(const CExtrusionParams& p, CPoint reference)
 {
     CSettings style = extrusion::FaceStyle(m_settings.m_shadowColor);
-    const CPoint offsets(int(p.dx), int(p.dy));
+    const CPoint offsets(extrusion::OffsetUnits(p.dx), extrusion::OffsetUnits(p.dy));
     std::unique_ptr<CSurface> pFaces;
     // Part starts in the outline.
     std::vector<int> starts(size_t(m_nPartCount) + 1, 0);

@@ -267,24 +267,28 @@ TEST(FigureArchive, AControlPointWithoutItsCurveStaysInsideItsPart)
 }
 
 // The fuzz target's seeds, and the inputs it found: each one ends in a whole
-// read or the bad-format error, and what was read flattens.
+// read or the bad-format error, and what was read flattens again, as the
+// fuzz target does.
 TEST(FigureArchive, FuzzInputsEndInAReadOrARefusal)
 {
     const QDir dir(QDir::cleanPath(pavo_test::DataFile("../fuzz/figure")));
     const QStringList names = dir.entryList(QDir::Files);
     ASSERT_GE(names.size(), 10);
-    int refused = 0;
+    // Damaged counts, and points beyond the largest work area.
+    const QStringList refusedNames{"parts-100", "parts-minus-1", "sums-disagree",
+                                   "points-past-end", "finding-far-points"};
     for (const QString& name : names) {
         QFile in(dir.filePath(name));
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         const QByteArray all = in.readAll();
+        bool refused = false;
         try {
             const Read r = ReadFigure(Bytes(all.begin(), all.end()));
             ASSERT_TRUE(r.figure) << name.toStdString();
-            r.figure->RebuildParts();
+            r.figure->FlattenOutline();
         } catch (CArchiveException&) {
-            ++refused;
+            refused = true;
         }
+        EXPECT_EQ(refused, refusedNames.contains(name)) << name.toStdString();
     }
-    EXPECT_EQ(refused, 4) << "the damaged counts";
 }

@@ -117,6 +117,12 @@ TEST(FigureExtrusion, FacesShadowsAndNone)
     EXPECT_EQ(pFaces->GetPolygonCount(), 4);
     EXPECT_EQ(pFaces->Counts(), std::vector<int>(4, 4));
 
+    // Offsets a damaged file may hold stay within the page (UndefinedBehaviorSanitizer).
+    const CExtrusionParams far(1e300, -1e300, 1.0, 4, 0);
+    f->BuildExtrusion(&far);
+    ASSERT_EQ(f->ExtrusionFaces().GetCount(), 1);
+    f->BuildExtrusion(&relief);
+
     auto open = PolylineFigure({{0, 0}, {50000, 0}, {50000, 50000}}, FALSE);
     open->BuildExtrusion(&relief);
     auto* pOpenFaces = dynamic_cast<CSurface*>(open->ExtrusionFaces().GetHead());

@@ -1,17 +1,17 @@
 // Feeds arbitrary bytes to the figure's record reader (one figure object,
 // its parts and fill included). Any input must end in a complete read or
 // the archive's exception: no crash, leak, read outside a part or huge
-// allocation, and a figure read whole must flatten and draw.
+// allocation, and a figure read whole must flatten again and answer its
+// Bézier form. (The lines and surfaces it builds from the outline are those
+// of the other page objects, with their own readers.)
 // Seeds: tests/data/fuzz/figure
 // Core
 #include "figures/CFigure.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CMemFile.h"
-#include "platform/gdi/CDC.h"
 
 #include <QGuiApplication>
-#include <QImage>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -42,10 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!figure)
         return 0;
-    QImage image(64, 64, QImage::Format_RGB32);
-    CDC dc;
-    dc.AttachImage(&image);
-    figure->Draw(0, 0, &dc, 0.05, 0, 0, RECT{0, 0, 64, 64}, 0, 0, 0);
-    figure->RebuildParts();
+    figure->FlattenOutline();
+    std::vector<POINT> bezier(size_t(3 * figure->GetBezierCount() + figure->GetPartCount()));
+    if (!bezier.empty())
+        figure->GetControlPoints(bezier.data());
     return 0;
 }
