@@ -123,7 +123,15 @@ void CPage::StorePage(CArchive& ar)
     ar << LONG(GetChildCount());
     for (POSITION pos = Seek(m_records.GetTailPosition(), false, Part::Child); pos;) {
         const ChildRecord& r = Step(&pos, false, Part::Child);
-        ar.WriteObject(r.pChild);
+        // The 3.x format holds no parametric line shape: such a line goes
+        // out as a figure of its outline, the page keeping the shape.
+        std::unique_ptr<CDraw> pConverted;
+        if (level == 3 && r.pChild->GetRequiredFormatLevel() > 7 && r.pChild->IsLine())
+            pConverted.reset(r.pChild->ConvertToFigure());
+        if (pConverted)
+            ar.WriteUnsharedObject(pConverted.get());
+        else
+            ar.WriteObject(r.pChild);
         WritePoint(ar, r.current);
         WritePoint(ar, r.untransformed);
     }

@@ -7,6 +7,9 @@
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
 #include "document/DocumentFormat.h"
+#include "drawing/CLine.h"
+#include "drawing/CSurface.h"
+#include "figures/CFigure.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
@@ -125,7 +128,9 @@ void CTavixDoc::StorePages(CArchive& ar, int level)
     // layout: they go under the schema whose reader expects exactly that.
     // So do stories (5.00/5.01 have no link, 3.x one highlight value) and
     // text frames, whose 3.x record lacks the colour mark, the extrusion,
-    // the vertical justification and the margin.
+    // the vertical justification and the margin, and figures with their
+    // lines and surfaces, whose 3.x records lack the colour mark and have
+    // the older extrusion block and group transformation.
     if (level == 2) {
         ar.SetStoreSchema(RUNTIME_CLASS(CPage), VERSIONABLE_SCHEMA | 9);
         ar.SetStoreSchema(RUNTIME_CLASS(CNewBlock), VERSIONABLE_SCHEMA | 9);
@@ -133,6 +138,9 @@ void CTavixDoc::StorePages(CArchive& ar, int level)
         ar.SetStoreSchema(RUNTIME_CLASS(CPage), VERSIONABLE_SCHEMA | 8);
         ar.SetStoreSchema(RUNTIME_CLASS(CNewBlock), VERSIONABLE_SCHEMA | 8);
         ar.SetStoreSchema(RUNTIME_CLASS(CTextRect), VERSIONABLE_SCHEMA | 7);
+        ar.SetStoreSchema(RUNTIME_CLASS(CFigure), VERSIONABLE_SCHEMA | 7);
+        ar.SetStoreSchema(RUNTIME_CLASS(CLine), VERSIONABLE_SCHEMA | 7);
+        ar.SetStoreSchema(RUNTIME_CLASS(CSurface), VERSIONABLE_SCHEMA | 7);
     }
     ar.WriteCount(DWORD(m_pages.GetCount()));
     for (POSITION pos = m_pages.GetHeadPosition(); pos;)

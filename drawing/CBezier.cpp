@@ -103,8 +103,6 @@ Pt ToPt(const CPoint& p) { return Pt{p.x, p.y}; }
 // 0.0: segments become their chords.
 double SaneZoom(double zoom) { return std::isfinite(zoom) && zoom > 0.0 ? zoom : 0.0; }
 
-int ClampInt(long long v) { return int(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
-
 void DrawHalves(Pt p0, Pt p1, Pt p2, Pt p3, int depth, CDC* pDC)
 {
     auto line = [pDC](Pt a, Pt b) {
@@ -417,18 +415,7 @@ void CBezier::TransformGeometry(BOOL, BOOL)
 
 double CBezier::GetLength()
 {
-    double total = 0.0;
-    for (int k = 0; k < m_nSegments; ++k) {
-        const CPoint* p = &m_control[size_t(3 * k)];
-        int c[6];
-        for (int axis = 0; axis < 2; ++axis) {
-            auto at = [p, axis](int i) -> long long { return axis == 0 ? p[i].x : p[i].y; };
-            c[axis] = ClampInt(at(0) - at(1));
-            c[2 + axis] = ClampInt(at(0) - 2 * at(1) + at(2));
-            c[4 + axis] = ClampInt(at(0) - 3 * at(1) + 3 * at(2) - at(3));
-        }
-        total += 3.0 * IntegrateArcLength(c, 0.0, 1.0) + 0.5;
-    }
+    const double total = BezierPathLength(m_control.data(), m_nSegments);
     return std::trunc(std::min(total, double(INT_MAX)));
 }
 
@@ -460,10 +447,10 @@ CDraw* CBezier::Clone()
 CDraw* CBezier::ConvertToFigure()
 {
     auto* pFigure = new CFigure;
-    pFigure->CreateFromCurve(m_control.data(), int(m_control.size()), m_settings, m_extrusion.dx,
+    pFigure->BuildFromBezier(m_control.data(), int(m_control.size()), m_settings, m_extrusion.dx,
                              m_extrusion.dy, m_extrusion.scale, m_extrusion.fixedPoint,
-                             m_extrusion.type, m_pStartArrow, m_pEndArrow, 0, 0, m_bClosed, 1.0,
-                             m_nWrapMode, m_nWrapStyle, m_nWrapDistance);
+                             m_extrusion.type, POINT{0, 0}, m_bClosed, 1.0, m_nWrapMode,
+                             m_nWrapStyle, m_nWrapDistance);
     if (HasExtrusion())
         pFigure->BuildExtrusion(&m_extrusion);
     return pFigure;

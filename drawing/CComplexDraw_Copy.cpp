@@ -220,8 +220,8 @@ CDraw* CComplexDraw::ConvertToFigure()
             continue;
         }
         CFigure* pPart = AsFigure(pFigure);
-        const BOOL appended =
-            pPart && pResult->Append(pPart, r.current.x - first.x, r.current.y - first.y);
+        const BOOL appended = pPart && pResult->AppendFigure(*pPart, r.current.x - first.x,
+                                                             r.current.y - first.y);
         delete pFigure;
         if (!appended) {
             delete pResult;

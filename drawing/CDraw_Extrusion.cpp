@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <algorithm>
 #include <vector>
 
 void BuildExtrusionFaces(const POINT* front, const POINT* back, POINT* faces, int n, BOOL closed)
@@ -50,9 +51,15 @@ void ScaleOutline(POINT* points, int n, const CExtrusionParams& p, CPoint fixed,
     t.TransformPoints(points, n, TRUE);
 }
 
+int OffsetUnits(double v)
+{
+    constexpr double kLargest = 1250000000.0; // the work area of the largest sheet
+    return std::isnan(v) ? 0 : int(std::clamp(v, -kLargest, kLargest));
+}
+
 void Offset(POINT* points, int n, const CExtrusionParams& p)
 {
-    const int dx = int(p.dx), dy = int(p.dy);
+    const int dx = OffsetUnits(p.dx), dy = OffsetUnits(p.dy);
     for (int i = 0; i < n; ++i) {
         points[i].x += dx;
         points[i].y += dy;

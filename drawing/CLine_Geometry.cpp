@@ -334,10 +334,10 @@ int CLine::GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const POI
 CDraw* CLine::ConvertToFigure()
 {
     auto* pFigure = new CFigure;
-    pFigure->CreateFromPoints(m_points.data(), m_nPoints, m_settings, m_extrusion.dx,
-                              m_extrusion.dy, m_extrusion.scale, m_extrusion.fixedPoint,
-                              m_extrusion.type, nullptr, nullptr, 0, 0, m_bClosed, 1.0,
-                              m_nWrapMode, m_nWrapStyle, m_nWrapDistance);
+    pFigure->BuildFromPolyline(m_points.data(), m_nPoints, m_settings, m_extrusion.dx,
+                               m_extrusion.dy, m_extrusion.scale, m_extrusion.fixedPoint,
+                               m_extrusion.type, POINT{0, 0}, m_bClosed, 1.0, m_nWrapMode,
+                               m_nWrapStyle, m_nWrapDistance);
     if (m_extrusion.type != -1)
         pFigure->BuildExtrusion(&m_extrusion);
     return pFigure;

@@ -5,6 +5,7 @@
 // outlines are surfaces too. The owner is both parent and user value.
 #include "drawing/CDraw.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Gdiplus {
@@ -76,6 +77,11 @@ public:
     const std::vector<int>& Seams() const { return m_seams; }
     // 0 draws every face's side edges over its neighbours.
     void SetSeams(int seam) { m_seams.assign(m_seams.size(), seam); }
+    // One flag per polygon, in order; polygons beyond the flags keep theirs.
+    void SetSeamFlags(const std::vector<int>& seams)
+    {
+        std::copy_n(seams.begin(), std::min(seams.size(), m_seams.size()), m_seams.begin());
+    }
 
 protected:
     void AddPolygons(const POINT* points, const int* counts, int polygonCount, int orientation,

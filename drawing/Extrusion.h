@@ -25,6 +25,9 @@ CPoint FixedPoint(const CRect& box, int index);
 // The scale of the moved outline: about the fixed point, or for an oblique
 // shadow heights only, about the slant centre.
 void ScaleOutline(POINT* points, int n, const CExtrusionParams& p, CPoint fixed, CPoint slantCentre);
+// An offset in whole units: truncated, and kept within the coordinates a
+// page holds (a damaged file may store any value, or none).
+int OffsetUnits(double v);
 // Adds (dx, dy), each truncated.
 void Offset(POINT* points, int n, const CExtrusionParams& p);
 // The oblique shadow's horizontal slant by the angle dx.

@@ -1,6 +1,7 @@
 #include "drawing/Geometry.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -195,6 +196,24 @@ double IntegrateArcLength(const int coeffs[6], double t0, double t1)
         h /= 2;
     }
     return previous[3];
+}
+
+double BezierPathLength(const POINT* control, int segments)
+{
+    auto clamp = [](long long v) { return int(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    double total = 0.0;
+    for (int k = 0; k < segments; ++k) {
+        const POINT* p = control + 3 * k;
+        int c[6];
+        for (int axis = 0; axis < 2; ++axis) {
+            auto at = [p, axis](int i) -> long long { return axis == 0 ? p[i].x : p[i].y; };
+            c[axis] = clamp(at(0) - at(1));
+            c[2 + axis] = clamp(at(0) - 2 * at(1) + at(2));
+            c[4 + axis] = clamp(at(0) - 3 * at(1) + 3 * at(2) - at(3));
+        }
+        total += 3.0 * IntegrateArcLength(c, 0.0, 1.0) + 0.5;
+    }
+    return total;
 }
 
 CRect BoundingBox(const POINT* points, size_t count)

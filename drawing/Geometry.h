@@ -56,3 +56,7 @@ double BezierSpeed(const int coeffs[6], double t);
 // rows (nine evaluations). A cubic segment is 3 * IntegrateArcLength(c, 0, 1)
 // long.
 double IntegrateArcLength(const int coeffs[6], double t0, double t1);
+
+// The length of `segments` cubic segments sharing their ends (3 segments + 1
+// control points): each segment 3 I + 0.5 long, I its IntegrateArcLength.
+double BezierPathLength(const POINT* control, int segments);

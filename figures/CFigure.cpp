@@ -1,112 +1,50 @@
+// The figure's construction and destruction, its kind and what it offers
+// the style commands.
 #include "figures/CFigure.h"
 
+#include "drawing/CSurface.h"
+#include "resources/StringIds.h"
+
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
-IMPLEMENT_DYNAMIC(CFigure, CComplexDraw)
+IMPLEMENT_SERIAL(CFigure, CComplexDraw, VERSIONABLE_SCHEMA | 10)
 
-CDraw* CFigure::Clone()
+CFigure::CFigure() { m_extrusion = CExtrusionParams(0.0, 0.0, 1.0, 0, -1); }
+
+CFigure::~CFigure()
 {
-    auto* pCopy = new CFigure;
-    CopyTo(pCopy);
-    pCopy->m_points = m_points;
-    pCopy->m_moreParts = m_moreParts;
-    pCopy->m_bClosed = m_bClosed;
-    pCopy->m_bFromCurve = m_bFromCurve;
-    pCopy->m_factor = m_factor;
-    pCopy->m_extrusion = m_extrusion;
-    pCopy->CopyTransforms(m_transforms);
-    return pCopy;
+    DeleteParts();
+    delete std::exchange(m_pFillSurface, nullptr);
+    DiscardFaces();
+}
+
+void CFigure::DeleteParts()
+{
+    for (CDraw*& pPart : m_parts)
+        delete std::exchange(pPart, nullptr);
 }
 
 BOOL CFigure::IsFigure() { return TRUE; }
 BOOL CFigure::CanReshape() { return TRUE; }
 
-void CFigure::BuildExtrusion(const CExtrusionParams* pParams)
-{
-    if (pParams)
-        m_extrusion = *pParams;
-    ++m_nExtrusionBuilds;
-}
+void CFigure::GetTypeName(CString& name) { name.LoadString(IDS_FIGURE); }
 
-void CFigure::CreateFromPoints(const POINT* points, int count, CSettings style, double e1,
-                               double e2, double e3, int fixedPoint, int extrusionType, CArrow*,
-                               CArrow*, int, int, BOOL bClosed, double factor, int wrapMode,
-                               int wrapStyle, int wrapDistance)
-{
-    m_points.assign(points, points + (count > 0 ? count : 0));
-    if (bClosed && !m_points.empty() && m_points.back() != m_points.front())
-        m_points.push_back(m_points.front());
-    m_settings = std::move(style);
-    m_extrusion = CExtrusionParams(e1, e2, e3, fixedPoint, extrusionType);
-    m_bClosed = bClosed;
-    m_factor = factor;
-    m_nWrapMode = wrapMode;
-    m_nWrapStyle = wrapStyle;
-    m_nWrapDistance = wrapDistance;
-}
+// While the view reshapes the figure, it offers neither outline nor fill.
+BOOL CFigure::SupportsOutlineStyle() { return m_nFigureMode != 1; }
 
-void CFigure::CreateFromCurve(const POINT* controlPoints, int count, CSettings style, double e1,
-                              double e2, double e3, int fixedPoint, int extrusionType,
-                              CArrow* pStart, CArrow* pEnd, int unused1, int unused2,
-                              BOOL bClosed, double factor, int wrapMode, int wrapStyle,
-                              int wrapDistance)
+BOOL CFigure::SupportsFill(BOOL bNoTexture)
 {
-    CreateFromPoints(controlPoints, count, std::move(style), e1, e2, e3, fixedPoint,
-                     extrusionType, pStart, pEnd, unused1, unused2, FALSE, factor, wrapMode,
-                     wrapStyle, wrapDistance);
-    m_bClosed = bClosed;
-    m_bFromCurve = TRUE;
-}
-
-int CFigure::GetReshapeState() { return m_nReshapeState; }
-void CFigure::SetFigureMode(int mode) { m_nFigureMode = mode; }
-
-void CFigure::EndReshape()
-{
-    m_nReshapeState = 0;
-    m_nFigureMode = 0;
-    m_selectedNodes.clear();
-    m_nMarkedSegment = -1;
-    m_nSelected = 1;
-    if (m_pParent)
-        m_pParent->RecalcBounds(0, 0, 0);
-}
-
-int CFigure::GetOutlinePartCount()
-{
-    return (m_points.empty() ? 0 : 1) + int(m_moreParts.size());
-}
-
-BOOL CFigure::Append(CFigure* pOther, int dx, int dy)
-{
-    const int added = pOther ? pOther->GetOutlinePartCount() : 0;
-    if (added == 0 || GetOutlinePartCount() + added >= kMaxParts)
+    if (m_nFigureMode == 1 || !IsClosed())
         return FALSE;
-    auto moved = [&](const std::vector<CPoint>& part) {
-        std::vector<CPoint> out(part);
-        for (CPoint& pt : out)
-            pt.Offset(dx, dy);
-        return out;
-    };
-    std::vector<std::vector<CPoint>> parts;
-    if (!pOther->m_points.empty())
-        parts.push_back(moved(pOther->m_points));
-    for (const auto& part : pOther->m_moreParts)
-        parts.push_back(moved(part));
-    for (auto& part : parts) {
-        if (m_points.empty())
-            m_points = std::move(part);
-        else
-            m_moreParts.push_back(std::move(part));
-    }
+    return !(bNoTexture && m_settings.m_fillKind == kFillTexture);
+}
+
+BOOL CFigure::AllPartsClosed() const
+{
+    for (int p = 0; p < m_nPartCount; ++p)
+        if (!m_partClosed[p])
+            return FALSE;
     return TRUE;
 }
-
-CFigure* CFigure::ApplyReshape(CFigure* pFigure, int dx, int dy)
-{
-    if (pFigure && pFigure != this)
-        Append(pFigure, dx, dy);
-    return this;
-}
-
-void CFigure::FindFigure(CFigure** ppFigure, CComplexDraw**, POINT*) { *ppFigure = this; }

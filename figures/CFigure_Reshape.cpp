@@ -1,6 +1,6 @@
-// The figure's node editing over straight segments: hit tests in device
-// pixels, the node selection, moves, the outline mark and the add and
-// delete commands, and the plain drawing of the outline with its nodes.
+// The figure's node editing over its control polygon: hit tests in device
+// pixels, the node selection, moves, the outline mark, the add and delete
+// commands, the joining of figures and the reshape feedback.
 #include "figures/CFigure.h"
 
 #include "drawing/DocUnits.h"
@@ -14,13 +14,6 @@ namespace {
 
 constexpr int kHitPixels = 4;
 constexpr int kFigureStateNone = 0, kFigureStateNodes = 1, kFigureStateOutline = 9;
-
-// A closed part repeats its first point at its end; that copy is no node.
-int NodesIn(const std::vector<CPoint>& part, BOOL bClosed)
-{
-    const int n = int(part.size());
-    return (bClosed && n > 1 && part.back() == part.front()) ? n - 1 : n;
-}
 
 bool NodeWithinPixels(CPoint a, CPoint b, double zoom)
 {
@@ -47,31 +40,68 @@ CPoint ToDevice(CPoint pt, int x, int y, double zoom, int xOrigin, int yOrigin)
 
 } // namespace
 
-std::vector<std::vector<CPoint>*> CFigure::AllParts()
+int CFigure::GetReshapeState() { return m_nReshapeState; }
+void CFigure::SetFigureMode(int mode) { m_nFigureMode = mode; }
+
+void CFigure::EndReshape()
 {
-    std::vector<std::vector<CPoint>*> parts{&m_points};
-    for (auto& part : m_moreParts)
-        parts.push_back(&part);
-    return parts;
+    m_nReshapeState = 0;
+    m_nFigureMode = 0;
+    m_selectedNodes.clear();
+    m_nMarkedSegment = -1;
+    m_nSelected = 1;
+    if (m_pParent)
+        m_pParent->RecalcBounds(0, 0, 0);
+}
+
+int CFigure::GetOutlinePartCount() { return m_nPartCount; }
+
+CFigure* CFigure::ApplyReshape(CFigure* pFigure, int dx, int dy)
+{
+    if (pFigure && pFigure != this && pFigure->m_nPointCount > 0) {
+        const int mode = m_nFigureMode;
+        AppendFigure(*pFigure, dx, dy);
+        m_nFigureMode = mode;
+    }
+    return this;
+}
+
+void CFigure::FindFigure(CFigure** ppFigure, CComplexDraw**, POINT*) { *ppFigure = this; }
+
+int CFigure::PartStart(int part) const
+{
+    int start = 0;
+    for (int p = 0; p < part; ++p)
+        start += m_partPointCounts[p];
+    return start;
+}
+
+// A closed part repeats its first point at its end; that copy is no node.
+int CFigure::NodesInPart(int part) const
+{
+    const int n = m_partPointCounts[part];
+    const int s = PartStart(part);
+    return (m_partClosed[part] && n > 1 && m_points[size_t(s + n - 1)] == m_points[size_t(s)])
+               ? n - 1
+               : n;
 }
 
 int CFigure::GetNodeCount() const
 {
-    int count = NodesIn(m_points, m_bClosed);
-    for (const auto& part : m_moreParts)
-        count += NodesIn(part, m_bClosed);
+    int count = 0;
+    for (int p = 0; p < m_nPartCount; ++p)
+        count += NodesInPart(p);
     return count;
 }
 
-BOOL CFigure::LocateNode(int index, int* pPart, int* pAt)
+BOOL CFigure::LocateNode(int index, int* pPart, int* pAt) const
 {
     if (index < 0)
         return FALSE;
-    const auto parts = AllParts();
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const int n = NodesIn(*parts[i], m_bClosed);
+    for (int p = 0; p < m_nPartCount; ++p) {
+        const int n = NodesInPart(p);
         if (index < n) {
-            *pPart = int(i);
+            *pPart = p;
             *pAt = index;
             return TRUE;
         }
@@ -83,9 +113,9 @@ BOOL CFigure::LocateNode(int index, int* pPart, int* pAt)
 CPoint CFigure::GetNode(int index) const
 {
     int part = 0, at = 0;
-    if (!const_cast<CFigure*>(this)->LocateNode(index, &part, &at))
+    if (!LocateNode(index, &part, &at))
         return CPoint();
-    return (*const_cast<CFigure*>(this)->AllParts()[size_t(part)])[size_t(at)];
+    return m_points[size_t(PartStart(part) + at)];
 }
 
 BOOL CFigure::IsNodeSelected(int index) const
@@ -98,11 +128,11 @@ void CFigure::SetNode(int index, CPoint pt)
     int part = 0, at = 0;
     if (!LocateNode(index, &part, &at))
         return;
-    std::vector<CPoint>& points = *AllParts()[size_t(part)];
-    const bool repeated = NodesIn(points, m_bClosed) != int(points.size());
-    points[size_t(at)] = pt;
+    const int s = PartStart(part), n = m_partPointCounts[part];
+    const bool repeated = NodesInPart(part) != n;
+    m_points[size_t(s + at)] = pt;
     if (repeated && at == 0)
-        points.back() = pt;
+        m_points[size_t(s + n - 1)] = pt;
 }
 
 void CFigure::UpdateReshapeState()
@@ -113,36 +143,18 @@ void CFigure::UpdateReshapeState()
         m_nReshapeState = m_selectedNodes.empty() ? kFigureStateNone : kFigureStateNodes;
 }
 
-void CFigure::RecalcBounds(int, int, int)
+void CFigure::CommitNodeEdit()
 {
-    m_rect.SetRectEmpty();
-    bool first = true;
-    for (auto* part : AllParts()) {
-        for (const CPoint& pt : *part) {
-            if (first)
-                m_rect.SetRect(pt.x, pt.y, pt.x, pt.y);
-            first = false;
-            m_rect.SetRect(std::min(m_rect.left, pt.x), std::min(m_rect.top, pt.y),
-                           std::max(m_rect.right, pt.x), std::max(m_rect.bottom, pt.y));
-        }
-    }
-}
-
-void CFigure::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT, UINT,
-                   COLORREF, INT_PTR)
-{
-    if (!pDC)
-        return;
-    CPen pen(PS_SOLID, 0, m_settings.m_lineColor);
-    CPen* pOldPen = pDC->SelectObject(&pen);
-    for (auto* part : AllParts()) {
-        std::vector<POINT> points;
-        for (const CPoint& pt : *part)
-            points.push_back(ToDevice(pt, x, y, zoom, xOrigin, yOrigin));
-        if (points.size() > 1)
-            pDC->Polyline(points.data(), int(points.size()));
-    }
-    pDC->SelectObject(pOldPen);
+    m_basePoints = m_points;
+    m_baseKinds = m_pointKinds;
+    m_nBasePointCount = m_nPointCount;
+    m_nBasePartCount = m_nPartCount;
+    std::copy(std::begin(m_partPointCounts), std::end(m_partPointCounts), m_basePartPointCounts);
+    std::copy(std::begin(m_partClosed), std::end(m_partClosed), m_basePartClosed);
+    const int mode = m_nFigureMode;
+    RebuildParts();
+    m_nFigureMode = mode;
+    UpdateReshapeState();
 }
 
 // Node marks are the view's feedback, not part of the figure: printing and
@@ -151,6 +163,9 @@ void CFigure::DrawReshapeFeedback(int x, int y, CDC* pDC, double zoom, int xOrig
 {
     if (!pDC || m_nFigureMode == 0)
         return;
+    // In figure mode the page leaves the outline out: it is drawn here.
+    constexpr LONG kFar = 1000000000;
+    Draw(x, y, pDC, zoom, xOrigin, yOrigin, RECT{-kFar, -kFar, kFar, kFar}, 0, 0, 1);
     CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
     CBrush black(RGB(0, 0, 0));
     CBrush white(RGB(255, 255, 255));
@@ -211,9 +226,11 @@ void CFigure::PressReshapePoint(int node, int, int, CDC*, double, int, int, CPag
 
 void CFigure::DragReshapePoints(POINT& delta, int, int, int, CDC*, double, int, int, BOOL)
 {
+    if (m_selectedNodes.empty())
+        return;
     for (int node : m_selectedNodes)
         SetNode(node, GetNode(node) + CPoint(delta));
-    RecalcBounds(0, 0, 2);
+    CommitNodeEdit();
 }
 
 void CFigure::SelectPointsInRect(RECT rc, int, int, double, int, int, CPageViewLink*)
@@ -242,18 +259,18 @@ BOOL CFigure::HitTestReshapeOutline(int xPoint, int yPoint, int, int, double zoo
 {
     const CPoint q(xPoint, yPoint);
     int first = 0;
-    for (auto* part : AllParts()) {
-        const std::vector<CPoint>& points = *part;
-        for (size_t i = 0; i + 1 < points.size(); ++i) {
-            const CPoint on = Nearest(points[i], points[i + 1], q);
+    for (int p = 0; p < m_nPartCount; ++p) {
+        const int s = PartStart(p), n = m_partPointCounts[p];
+        for (int i = 0; i + 1 < n; ++i) {
+            const CPoint on = Nearest(m_points[size_t(s + i)], m_points[size_t(s + i + 1)], q);
             if (NodeWithinPixels(on, q, zoom)) {
-                m_nMarkedSegment = first + int(i);
+                m_nMarkedSegment = first + i;
                 m_markedPoint = on;
                 UpdateReshapeState();
                 return TRUE;
             }
         }
-        first += NodesIn(points, m_bClosed);
+        first += NodesInPart(p);
     }
     return FALSE;
 }
@@ -269,46 +286,59 @@ void CFigure::ReshapeCommand(int code, CDC*)
 {
     if (code == 0 && m_nMarkedSegment >= 0) {
         int part = 0, at = 0;
-        if (LocateNode(m_nMarkedSegment, &part, &at)) {
-            std::vector<CPoint>& points = *AllParts()[size_t(part)];
-            points.insert(points.begin() + at + 1, m_markedPoint);
-            m_selectedNodes.assign(1, m_nMarkedSegment + 1);
+        const int marked = std::exchange(m_nMarkedSegment, -1);
+        if (LocateNode(marked, &part, &at)) {
+            const size_t i = size_t(PartStart(part) + at + 1);
+            m_points.insert(m_points.begin() + std::ptrdiff_t(i), m_markedPoint);
+            m_pointKinds.insert(m_pointKinds.begin() + std::ptrdiff_t(i), 1);
+            ++m_partPointCounts[part];
+            ++m_nPointCount;
+            m_selectedNodes.assign(1, marked + 1);
+            CommitNodeEdit();
         }
-        m_nMarkedSegment = -1;
     } else if (code == 1 && !m_selectedNodes.empty()) {
         DeleteSelectedNodes();
+        CommitNodeEdit();
     }
     UpdateReshapeState();
-    RecalcBounds(0, 0, 2);
 }
 
 // Each part keeps its unselected nodes; a part left with fewer than two
 // nodes has no outline and goes.
 void CFigure::DeleteSelectedNodes()
 {
-    std::vector<std::vector<CPoint>> kept;
+    std::vector<CPoint> points;
+    std::vector<int> kinds, counts, closed;
     int first = 0;
-    for (auto* part : AllParts()) {
-        const int n = NodesIn(*part, m_bClosed);
-        std::vector<CPoint> nodes;
-        for (int i = 0; i < n; ++i) {
+    for (int p = 0; p < m_nPartCount; ++p) {
+        const int s = PartStart(p), n = NodesInPart(p);
+        std::vector<size_t> kept;
+        for (int i = 0; i < n; ++i)
             if (!IsNodeSelected(first + i))
-                nodes.push_back((*part)[size_t(i)]);
-        }
+                kept.push_back(size_t(s + i));
         first += n;
-        if (nodes.size() < 2)
+        if (kept.size() < 2)
             continue;
-        if (n != int(part->size()))
-            nodes.push_back(nodes.front());
-        kept.push_back(std::move(nodes));
+        for (size_t i : kept) {
+            points.push_back(m_points[i]);
+            kinds.push_back(m_pointKinds[i]);
+        }
+        if (n != m_partPointCounts[p]) {
+            points.push_back(m_points[kept.front()]);
+            kinds.push_back(m_pointKinds[kept.front()]);
+        }
+        counts.push_back(int(kept.size()) + (n != m_partPointCounts[p] ? 1 : 0));
+        closed.push_back(m_partClosed[p]);
     }
-    m_points.clear();
-    m_moreParts.clear();
-    for (auto& part : kept) {
-        if (m_points.empty())
-            m_points = std::move(part);
-        else
-            m_moreParts.push_back(std::move(part));
+    m_points = std::move(points);
+    m_pointKinds = std::move(kinds);
+    m_nPointCount = int(m_points.size());
+    m_nPartCount = int(counts.size());
+    std::fill(std::begin(m_partPointCounts), std::end(m_partPointCounts), 0);
+    std::fill(std::begin(m_partClosed), std::end(m_partClosed), 0);
+    for (size_t p = 0; p < counts.size(); ++p) {
+        m_partPointCounts[p] = counts[p];
+        m_partClosed[p] = closed[p];
     }
     m_selectedNodes.clear();
 }

@@ -53,6 +53,7 @@ constexpr UINT IDS_PRODUCT_GONE = 51991; // "Ce papier ne se trouve plus dans le
 constexpr UINT IDS_TEXT_FRAME        = 59143; // "Bloc de texte"
 constexpr UINT IDS_DRESS_PAGE        = 309; // "Habille le fond de la page"
 constexpr UINT IDS_MASKED_PICTURE    = 59146; // "Image masquée"
+constexpr UINT IDS_FIGURE            = 59148; // "Graphique remodelé"
 constexpr UINT IDS_CLONE             = 51501; // "Clone"
 constexpr UINT IDS_UNKNOWN_OBJECT    = 59153; // "Objet inconnu"
 constexpr UINT IDS_GROUP_OF_N        = 59155; // "Objet composé de %d objets"

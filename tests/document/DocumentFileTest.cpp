@@ -6,7 +6,9 @@
 #include "data/CMergeDataSource.h"
 #include "document/CGuideLine.h"
 #include "document/DocumentFormat.h"
+#include "drawing/CEtoile.h"
 #include "drawing/CRectangle.h"
+#include "figures/CFigure.h"
 #include "platform/win/AfxMessageBox.h"
 #include "tests/common/FakeKeyring.h"
 #include "tests/common/TestUtil.h"
@@ -530,4 +532,41 @@ TEST(DocumentFile, DocumentWithObjectsKeepsItsBytes)
     EXPECT_EQ(loaded.m_recentColors[0], COLORREF(RGB(200, 30, 30)));
     EXPECT_FALSE(loaded.HasMergeLink()); // its data file is not here
     EXPECT_EQ(boxes.Count(), 1);
+}
+
+// The 3.x format holds no parametric star: the save writes the figure of its
+// outline in its place, and the document keeps the star.
+TEST(DocumentFile, ThreeXSaveWritesAStarAsAFigure)
+{
+    FileScene scene;
+    CTavixDoc doc;
+    doc.m_bOldFormat = TRUE;
+    doc.m_nSaveFormat = 3;
+    scene.AddPage(doc);
+    CPage* pPage = doc.GetPage(0);
+    auto* pStar = new CEtoile(5, 1, RECT{-1000000, -1000000, 1000000, 1000000}, CSettings(), 0.0);
+    Place(*pPage, pStar, 5000000, 5000000);
+    ASSERT_GT(pStar->GetRequiredFormatLevel(), 7);
+    const Bytes bytes = StoreDoc(doc);
+    ASSERT_EQ(pPage->GetChildCount(), 1);
+    POSITION pos = nullptr;
+    pPage->GetFirstChildPosition(&pos);
+    EXPECT_EQ(pPage->GetNextChild(&pos), pStar) << "the page in memory keeps the star";
+
+    doc.m_bOldFormat = FALSE;
+    CTavixDoc loaded;
+    EXPECT_EQ(LoadDoc(loaded, bytes), 0u);
+    ASSERT_EQ(loaded.GetPageCount(), 1);
+    CPage* pLoaded = loaded.GetPage(0);
+    ASSERT_EQ(pLoaded->GetChildCount(), 1);
+    pLoaded->GetFirstChildPosition(&pos);
+    auto* pFigure = dynamic_cast<CFigure*>(pLoaded->GetNextChild(&pos));
+    ASSERT_NE(pFigure, nullptr);
+    // The star's ten points closed on the first.
+    std::vector<CPoint> outline(pStar->DrawingPoints().begin(),
+                                pStar->DrawingPoints().begin() + 10);
+    outline.push_back(outline.front());
+    EXPECT_EQ(pFigure->CurrentPoints(), outline);
+    EXPECT_TRUE(pFigure->IsPartClosed(0));
+    EXPECT_NE(pFigure->GetFillSurface(), nullptr);
 }

@@ -34,8 +34,8 @@ int CountTransforms(CDraw* p)
 CFigure* NewFigure(std::vector<CPoint> points)
 {
     auto* pFigure = new CFigure;
-    pFigure->CreateFromPoints(points.data(), int(points.size()), CSettings(), 0, 0, 1, 4, -1,
-                              nullptr, nullptr, 0, 0, FALSE, 1.0, 0, 0, 0);
+    pFigure->BuildFromPolyline(points.data(), int(points.size()), CSettings(), 0, 0, 1, 4, -1,
+                               POINT{0, 0}, FALSE, 1.0, 0, 0, 0);
     return pFigure;
 }
 
@@ -197,9 +197,8 @@ TEST(ComplexConvert, TwoRectanglesMakeOneFigure)
     ASSERT_TRUE(result && result->IsKindOf(RUNTIME_CLASS(CFigure)));
     auto* pFigure = static_cast<CFigure*>(result.get());
     EXPECT_EQ(pFigure->GetOutlinePartCount(), 2);
-    ASSERT_EQ(pFigure->MoreParts().size(), 1u);
     // The second outline moves by the offsets' difference (2000, 3000).
-    EXPECT_EQ(pFigure->MoreParts()[0].front(), CPoint(2000, 3000));
+    EXPECT_EQ(pFigure->CurrentPoints()[size_t(pFigure->PartPointCount(0))], CPoint(2000, 3000));
     EXPECT_EQ(group.GetChildCount(), 2) << "the group is left unchanged";
 
     Group empty;

@@ -9,6 +9,7 @@
 #include "drawing/COleClientItemEx.h"
 #include "drawing/CRectangle.h"
 #include "drawing/CTmpGroup.h"
+#include "figures/CFigure.h"
 #include "platform/win/ZqMenu.h"
 #include "tables/CTableau.h"
 
@@ -312,4 +313,35 @@ TEST(ContextMenu, SeparateCirclesGetCommonTangents)
     const Shown shown = MenuOf(scene.page->GetSelectionGroup());
     EXPECT_EQ(shown.Ids(), "57635 57634 32775 32785 - " + kArrange + " 32916 2078 51301 - 32805 33251");
     EXPECT_EQ(shown.Find(2078)->text, "Tangentes communes");
+}
+
+TEST(ContextMenu, FiguresOfferWhatTheirPointsAndFillAllow)
+{
+    PageScene scene;
+    auto figure = [&](std::vector<CPoint> points, BOOL closed, int fillKind) {
+        auto* f = new CFigure;
+        CSettings s;
+        s.m_fillKind = fillKind;
+        f->BuildFromPolyline(points.data(), int(points.size()), s, 0, 0, 1, 0, -1, {0, 0},
+                             closed, 1.0, 0, 0, 0);
+        f->SetFigureMode(0);
+        AddTail(scene.page.get(), f);
+        return f;
+    };
+    CFigure* three = figure({{0, 0}, {100000, 0}, {0, 50000}}, FALSE, 0);
+    CFigure* five = figure({{0, 0}, {1000, 0}, {2000, 500}, {3000, 0}, {4000, 500}}, FALSE, 0);
+    CFigure* solid = figure({{0, 0}, {100000, 0}, {100000, 50000}, {0, 50000}}, TRUE, kFillSolid);
+    const std::string head = "57635 57634 32775 32913";
+    const Shown ofThree = MenuOf(three);
+    EXPECT_EQ(ofThree.Ids().rfind(head + " - 2076 - ", 0), 0u) << ofThree.Ids();
+    EXPECT_EQ(ofThree.Find(2076)->text, "Éléments caractéristiques");
+    EXPECT_EQ(MenuOf(five).Ids().rfind(head + " - 33313", 0), 0u) << "the separator goes";
+    EXPECT_EQ(MenuOf(solid).Find(33080)->text, "Éclaircir la couleur de remplissage...");
+    EXPECT_EQ(MenuOf(five).Find(33395), nullptr);
+    EXPECT_FALSE(TwoSeparatorsInARow(MenuOf(five).items));
+
+    scene.app.m_nHtmlMail = 1;
+    const Shown html = MenuOf(five);
+    ASSERT_NE(html.Find(33395), nullptr);
+    EXPECT_EQ(html.Find(33395)->text, "Hyperlien");
 }

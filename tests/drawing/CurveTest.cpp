@@ -172,9 +172,10 @@ TEST(Curve, ConvertsToAFigureOfItsControlPoints)
                             nullptr, CObList());
     std::unique_ptr<CDraw> pFigure(curve.ConvertToFigure());
     auto* p = static_cast<CFigure*>(pFigure.get());
-    EXPECT_TRUE(p->IsFromCurve());
-    EXPECT_TRUE(p->IsClosedOutline());
-    EXPECT_EQ(kArc, p->Points());
+    // One part of cubic segments: on-curve points every third.
+    EXPECT_EQ(p->PointKinds(), (std::vector<int>{1, 0, 0, 1, 0, 0, 1}));
+    EXPECT_TRUE(p->IsPartClosed(0));
+    EXPECT_EQ(kArc, p->CurrentPoints());
 }
 
 TEST(Curve, KindsStoreAsCurves)

@@ -12,16 +12,21 @@ using namespace drawing_test;
 
 namespace {
 
+// The first point of a figure's second part.
+CPoint SecondPartStart(const CFigure& figure)
+{
+    return figure.CurrentPoints()[size_t(figure.PartPointCount(0))];
+}
+
 // A figure whose reshape state is set by the test and that records the
 // commands and hit tests it receives.
 class TestFigure : public CFigure {
 public:
     explicit TestFigure(int state = 0, int* pDeleted = nullptr) : m_pDeleted(pDeleted)
     {
-        m_nReshapeState = state;
         const CPoint pts[] = {{0, 0}, {100, 0}};
-        CreateFromPoints(pts, 2, CSettings(), 0, 0, 1, 4, -1, nullptr, nullptr, 0, 0, FALSE, 1.0,
-                         0, 0, 0);
+        BuildFromPolyline(pts, 2, CSettings(), 0, 0, 1, 4, -1, POINT{0, 0}, FALSE, 1.0, 0, 0, 0);
+        m_nReshapeState = state;
     }
     ~TestFigure() override
     {
@@ -130,7 +135,7 @@ TEST(ReshapeForward, JoinMergesDeletesAndForgetsTheFigure)
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(group.GetChildCount(), 1);
     EXPECT_EQ(f1->GetOutlinePartCount(), 2);
-    EXPECT_EQ(f1->MoreParts()[0].front(), CPoint(1000, 50));
+    EXPECT_EQ(SecondPartStart(*f1), CPoint(1000, 50));
     EXPECT_EQ(f1->m_codes, std::vector<int>{6});
     EXPECT_EQ(group.GetReshapeChild(), nullptr);
     EXPECT_EQ(group.GetReshapeCandidate(), nullptr);
@@ -157,7 +162,7 @@ TEST(ReshapeForward, JoinAcrossTheSelectionDeletesFromThePage)
     EXPECT_EQ(s.page->GetChildCount(), 1) << "the page holds no deleted figure";
     EXPECT_EQ(sel.GetChildCount(), 1);
     EXPECT_FALSE(sel.Contains(f2));
-    EXPECT_EQ(f1->MoreParts()[0].front(), CPoint(500, 0));
+    EXPECT_EQ(SecondPartStart(*f1), CPoint(500, 0));
 }
 
 TEST(ReshapeForward, OutlinePartsAndFindFigure)
@@ -165,10 +170,10 @@ TEST(ReshapeForward, OutlinePartsAndFindFigure)
     Group group;
     auto* three = new TestFigure;
     TestFigure one, other;
-    three->Append(&one, 0, 0);
-    three->Append(&other, 0, 0);
+    three->AppendFigure(one, 0, 0);
+    three->AppendFigure(other, 0, 0);
     auto* two = new TestFigure;
-    two->Append(&one, 0, 0);
+    two->AppendFigure(one, 0, 0);
     auto* line = new CRectangle;
     BuildRectangleObject(line, 0, 0, 10, 10, 1.0, CSettings(), FALSE);
     AddTail(&group, three);

@@ -1,0 +1,50 @@
+// Feeds arbitrary bytes to the figure's record reader (one figure object,
+// its parts and fill included). Any input must end in a complete read or
+// the archive's exception: no crash, leak, read outside a part or huge
+// allocation, and a figure read whole must flatten again and answer its
+// Bézier form. (The lines and surfaces it builds from the outline are those
+// of the other page objects, with their own readers.)
+// Seeds: tests/data/fuzz/figure
+// Core
+#include "figures/CFigure.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
+#include "platform/afx/CMemFile.h"
+
+#include <QGuiApplication>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6Gui.so\nleak:libfreetype.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<BYTE> bytes(data, data + size);
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    std::unique_ptr<CFigure> figure;
+    try {
+        CArchive ar(&file, CArchive::load);
+        figure.reset(static_cast<CFigure*>(ar.ReadObject(RUNTIME_CLASS(CFigure))));
+    } catch (CException&) {
+        return 0;
+    }
+    if (!figure)
+        return 0;
+    figure->FlattenOutline();
+    std::vector<POINT> bezier(size_t(3 * figure->GetBezierCount() + figure->GetPartCount()));
+    if (!bezier.empty())
+        figure->GetControlPoints(bezier.data());
+    return 0;
+}
