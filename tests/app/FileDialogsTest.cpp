@@ -358,8 +358,14 @@ TEST_F(FileDialogs, TheBrowserShowsScrollsAndChoosesTemplates)
         browser.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
         EXPECT_EQ(w->toolTip(), QString("DE1234 3x7"));
 
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(c.x, c.y));
-        EXPECT_TRUE(ModalControl(IDOK)->isEnabled());
+        // The click as the browser receives it: a synthesised press could be
+        // taken with an earlier test's press for a double click, which would
+        // choose and close at once.
+        browser.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+        browser.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+        QWidget* ok = ModalControl(IDOK);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(ok->isEnabled());
         ClickModal(IDOK);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
