@@ -64,6 +64,23 @@ CMergeDataSource* Source(int n, std::initializer_list<int> unselected)
 
 struct FileScene : NoPrinterApp {
     FileScene() { app.m_defaults.m_saveThumbnail = 0; }
+    // A page and a link to "clients.csv" in dir: `count` clients, the first
+    // `inLyon` in Lyon, the others in Paris.
+    bool LinkClients(CTavixDoc& doc, const ScratchDir& dir, int count, int inLyon)
+    {
+        QByteArray csv = "Nom;Ville\r\n";
+        for (int i = 0; i < count; ++i)
+            csv += "Client" + QByteArray::number(i) + (i < inLyon ? ";Lyon\r\n" : ";Paris\r\n");
+        QFile data(dir.file("clients.csv"));
+        if (!data.open(QIODevice::WriteOnly) || data.write(csv) != csv.size())
+            return false;
+        data.close();
+        AddPage(doc);
+        doc.m_strMergePath = CString::FromUtf8(dir.path().toStdString() + "/");
+        doc.m_strMergeTable = "clients#csv";
+        doc.m_strMergeConnect = "Text;";
+        return true;
+    }
     // One A4 page named "Page 1", as a new document has.
     void AddPage(CTavixDoc& doc)
     {
@@ -156,18 +173,8 @@ TEST(DocumentFile, StoredSelectionIsAppliedToTheReopenedSource)
     FileScene scene;
     ScratchDir dir;
     // 30 clients in Lyon, then 5 in Paris.
-    QByteArray csv = "Nom;Ville\r\n";
-    for (int i = 0; i < 35; ++i)
-        csv += "Client" + QByteArray::number(i) + (i < 30 ? ";Lyon\r\n" : ";Paris\r\n");
-    QFile data(dir.file("clients.csv"));
-    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
-    data.write(csv);
-    data.close();
     CTavixDoc source;
-    scene.AddPage(source);
-    source.m_strMergePath = CString::FromUtf8(dir.path().toStdString() + "/");
-    source.m_strMergeTable = "clients#csv";
-    source.m_strMergeConnect = "Text;";
+    ASSERT_TRUE(scene.LinkClients(source, dir, 35, 30));
     source.m_nMergeFields = 2;
     source.m_pMergeSource = Source(20, {0, 2, 19});
     source.m_pMergeSource->m_strFilter = " WHERE [Ville] = \"Lyon\"";
@@ -202,18 +209,8 @@ TEST(DocumentFile, ARefusedStoredFilterLeavesTheLinkOpenUnfiltered)
 {
     FileScene scene;
     ScratchDir dir;
-    QByteArray csv = "Nom;Ville\r\n";
-    for (int i = 0; i < 12; ++i)
-        csv += "Client" + QByteArray::number(i) + ";Lyon\r\n";
-    QFile data(dir.file("clients.csv"));
-    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
-    data.write(csv);
-    data.close();
     CTavixDoc source;
-    scene.AddPage(source);
-    source.m_strMergePath = CString::FromUtf8(dir.path().toStdString() + "/");
-    source.m_strMergeTable = "clients#csv";
-    source.m_strMergeConnect = "Text;";
+    ASSERT_TRUE(scene.LinkClients(source, dir, 12, 12));
     source.m_nMergeFields = 1;
     source.m_pMergeSource = Source(12, {0, 1, 2});
     source.m_pMergeSource->m_strFilter = " WHERE [Inconnu] = 3";
