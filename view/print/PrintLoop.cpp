@@ -1,0 +1,77 @@
+#include "view/print/PrintLoop.h"
+
+#include "data/CMergeDataSource.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kOpenEnd = 65535; // the dialog's "to the end"
+
+// The source back on the record it showed when the job began.
+struct RecordKeeper {
+    CMergeDataSource* pSource;
+    int shown;
+    ~RecordKeeper()
+    {
+        if (!pSource)
+            return;
+        pSource->GoToRecord(shown);
+        if (pSource->m_nDisplayMode == 1)
+            pSource->ShowFieldMarkers();
+        else
+            pSource->ShowValues();
+    }
+};
+
+} // namespace
+
+PrintSpan SpanOf(const PrintRun& run)
+{
+    const int first = std::clamp(run.from, 1, kOpenEnd);
+    const int last = std::clamp(run.to, 1, kOpenEnd);
+    const int step = last < first ? -1 : 1;
+    int end = last == kOpenEnd ? last : last + step;
+    if (run.booklet)
+        end = (end + step) / 2;
+    return {first, end, step};
+}
+
+PrintEnd RunPrintLoop(const PrintRun& run, PrintTarget& target, CMergeDataSource* pRecords)
+{
+    if (run.copies <= 0)
+        return PrintEnd::Done;
+    CMergeDataSource* pSource = run.records > 0 ? pRecords : nullptr;
+    RecordKeeper keeper{pSource, pSource ? pSource->m_nCurrent : 0};
+    const int passes = pSource ? run.records : 1;
+    const int collated = run.collate ? run.copies : 1;
+    const int inARow = run.collate ? 1 : run.copies;
+    const PrintSpan span = SpanOf(run);
+    if (pSource) {
+        pSource->MoveFirst(1);
+        pSource->ShowValues();
+    }
+    for (int pass = 0; pass < passes; ++pass) {
+        if (pass > 0) {
+            if (!pSource->MoveNext(1))
+                break;
+            pSource->ShowValues();
+        }
+        for (int copy = 0; copy < collated; ++copy) {
+            for (int n = span.first; n != span.end && n >= 1; n += span.step) {
+                if (target.Skip(n))
+                    continue;
+                for (int k = 0; k < inARow; ++k) {
+                    if (!target.StartPage())
+                        return PrintEnd::StartPageFailed;
+                    target.PrintPage(n);
+                    if (!target.EndPage())
+                        return PrintEnd::EndPageFailed;
+                    if (!target.Continue())
+                        return PrintEnd::Cancelled;
+                }
+            }
+        }
+    }
+    return PrintEnd::Done;
+}
