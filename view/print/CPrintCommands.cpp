@@ -291,7 +291,8 @@ void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
                                           QMarginsF(0, 0, 0, 0)));
     }
     if (bDirect) {
-        if (printer.outputFormat() == QPrinter::NativeFormat && printer.printerName().isEmpty()) {
+        // Neither a printer nor a file to print to.
+        if (printer.printerName().isEmpty() && printer.outputFileName().isEmpty()) {
             AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
             return;
         }

@@ -8,19 +8,21 @@ namespace {
 
 constexpr int kOpenEnd = 65535; // the dialog's "to the end"
 
-// The source back on the record it showed when the job began.
+// The source back on the record and the display it showed when the job
+// began.
 struct RecordKeeper {
     CMergeDataSource* pSource;
     int shown;
+    int displayMode;
     ~RecordKeeper()
     {
         if (!pSource)
             return;
         pSource->GoToRecord(shown);
-        if (pSource->m_nDisplayMode == 1)
+        if (displayMode == 1)
             pSource->ShowFieldMarkers();
         else
-            pSource->ShowValues();
+            pSource->m_nDisplayMode = displayMode;
     }
 };
 
@@ -42,20 +44,20 @@ PrintEnd RunPrintLoop(const PrintRun& run, PrintTarget& target, CMergeDataSource
     if (run.copies <= 0)
         return PrintEnd::Done;
     CMergeDataSource* pSource = run.records > 0 ? pRecords : nullptr;
-    RecordKeeper keeper{pSource, pSource ? pSource->m_nCurrent : 0};
+    RecordKeeper keeper{pSource, pSource ? pSource->m_nCurrent : 0, pSource ? pSource->m_nDisplayMode : 0};
     const int passes = pSource ? run.records : 1;
     const int collated = run.collate ? run.copies : 1;
     const int inARow = run.collate ? 1 : run.copies;
     const PrintSpan span = SpanOf(run);
     if (pSource) {
+        // Each record's values, not the field markers, go to the pages.
+        pSource->m_nDisplayMode = 2;
         pSource->MoveFirst(1);
-        pSource->ShowValues();
     }
     for (int pass = 0; pass < passes; ++pass) {
         if (pass > 0) {
             if (!pSource->MoveNext(1))
                 break;
-            pSource->ShowValues();
         }
         for (int copy = 0; copy < collated; ++copy) {
             for (int n = span.first; n != span.end && n >= 1; n += span.step) {
