@@ -13,6 +13,14 @@
 #include "undo/CChangeSettingsTask.h"
 #include "undo/CMultiTask.h"
 #include "undo/CTaskStack.h"
+#include "undo/CChangeStaticTextSettingsTask.h"
+#include "text/CTextDraw.h"
+#include "text/CTextRect.h"
+#include "text/CNewBlock.h"
+#include "view/commands/SelectionMembers.h"
+
+#include <memory>
+#include <vector>
 #include "view/CTavixView.h"
 
 BEGIN_MESSAGE_MAP(CColorCommands, CViewCommands)
@@ -215,28 +223,32 @@ LRESULT CColorCommands::ApplySettingChange(WPARAM nCode, LPARAM lValue)
     CTmpGroup* selection = m_view.CurrentSelection();
     CTavixDoc* doc = m_view.GetTavixDocument();
     LRESULT result = 0;
+    const bool textColor = code == kCodeChars || code == kCodeHighlight;
     if (HasSelection(selection) && doc) {
-        const bool textColor = code == kCodeChars || code == kCodeHighlight;
-        if (textColor && (selection->ContainsText(1) || selection->AreAllTables())) {
-            // The characters of frames and tables keep their colours until text tasks exist; the colour becomes
-            // the view's current one.
-            m_view.m_textColors[code - kCodeChars] = color;
-        } else {
-            if (code == kCodeChars)
-                code = kCodeFillAndLine;
-            StoreColor(current, code, color);
-            m_bApplying = true;
-            try {
-                CWaitCursor wait;
-                doc->m_taskStack.AddTask(new CChangeSettingsTask(doc, current, code));
-                result = 1;
-                m_view.UpdateContextBars();
-            } catch (...) {
-                m_bApplying = false;
-                throw;
+        m_bApplying = true;
+        try {
+            CWaitCursor wait;
+            if (textColor && (selection->ContainsText(1) || selection->AreAllTables())) {
+                result = ApplyTextColor(code, color) ? 1 : 0;
+            } else {
+                if (code == kCodeChars)
+                    code = kCodeFillAndLine;
+                StoreColor(current, code, color);
+                CTextDraw* edited = m_view.GetEditedText();
+                if (edited && !edited->IsTextRect() && !edited->HasSelection()) {
+                    // Only what is typed next takes the colour: no undo step.
+                    edited->ApplySettings(current, code, TRUE);
+                } else {
+                    doc->m_taskStack.AddTask(new CChangeSettingsTask(doc, current, code));
+                    result = 1;
+                }
             }
+            m_view.UpdateContextBars();
+        } catch (...) {
             m_bApplying = false;
+            throw;
         }
+        m_bApplying = false;
     }
     if (code == kCodeChars || code == kCodeHighlight)
         m_view.m_textColors[code - kCodeChars] = color;
@@ -245,7 +257,54 @@ LRESULT CColorCommands::ApplySettingChange(WPARAM nCode, LPARAM lValue)
     return result;
 }
 
+// The characters (12) or the highlight (13) of the selected frames and of
+// every cell of the selected tables, as one step; highlighting is switched on
+// first where the typing has it off.
+bool CColorCommands::ApplyTextColor(int code, COLORREF color)
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CTmpGroup* selection = m_view.CurrentSelection();
+    std::vector<CDraw*> targets = SelectionMembers(selection);
+    if (selection->AreAllTables() && targets.size() == 1 && targets.front()->GetTableKind() == 0) {
+        CDraw* only = targets.front();
+        targets.clear();
+        for (CTextRect* cell : ChildTextFrames(only))
+            targets.push_back(cell);
+    }
+    // A target's frames: itself, or a table's cells.
+    auto framesOf = [](CDraw* target) {
+        if (CTextRect* frame = AsTextFrame(target))
+            return std::vector<CTextRect*>{frame};
+        return target->GetTableKind() != 0 ? ChildTextFrames(target) : std::vector<CTextRect*>{};
+    };
+    auto multi = std::make_unique<CMultiTask>(doc);
+    TextSettings settings;
+    if (code == kCodeHighlight) {
+        TextSettings on;
+        on.mask = CChangeStaticTextSettingsTask::kHighlight;
+        on.highlight = TRUE;
+        for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+            for (CTextRect* frame : framesOf(*it))
+                if (frame->GetBlock() && !frame->GetBlock()->m_typingCharAttr.m_highlight)
+                    multi->AddAndDo(new CChangeStaticTextSettingsTask(doc, frame, on));
+        settings.mask = CChangeStaticTextSettingsTask::kHighlightColor;
+        settings.highlightColor = color;
+    } else {
+        settings.mask = CChangeStaticTextSettingsTask::kColor;
+        settings.color = color;
+    }
+    for (CDraw* target : targets)
+        for (CTextRect* frame : framesOf(target))
+            multi->AddAndDo(new CChangeStaticTextSettingsTask(doc, frame, settings));
+    return AddIfAnyTask(doc, std::move(multi));
+}
+
 LRESULT CColorCommands::OnLineStyleChanged(WPARAM dash, LPARAM points)
+{
+    return ApplyLineStyle(int(dash), double(points));
+}
+
+LRESULT CColorCommands::ApplyLineStyle(int dash, double points)
 {
     CTmpGroup* selection = m_view.CurrentSelection();
     CTavixDoc* doc = m_view.GetTavixDocument();
@@ -253,23 +312,28 @@ LRESULT CColorCommands::OnLineStyleChanged(WPARAM dash, LPARAM points)
         return 0;
     CWaitCursor wait;
     const int family = StyleFamily(false);
-    const int width = int(dash) == kDashNone ? 0 : int(points);
+    if (dash == kDashNone)
+        points = 0;
     for (CSettings* record : {&m_view.m_defaultStyles[family][0], &m_view.m_defaultStyles[family][1]}) {
-        record->m_dashStyle = int(dash);
-        record->m_lineWidthPt = width;
-        record->m_lineWidth = int(width * kPointsToWidth);
+        record->m_dashStyle = dash;
+        record->m_lineWidthPt = int(points);
+        record->m_lineWidth = LineWidthOfPoints(points);
     }
-    auto* multi = new CMultiTask(doc);
-    try {
-        multi->AddAndDo(new CChangeSettingsTask(doc, m_view.m_defaultStyles[family][0], kCodeDash));
-        multi->AddAndDo(new CChangeSettingsTask(doc, m_view.m_defaultStyles[family][0], kCodeLineWidth));
-    } catch (...) {
-        delete multi;
-        throw;
+    const CSettings& given = m_view.m_defaultStyles[family][0];
+    CTextDraw* edited = m_view.GetEditedText();
+    if (edited && !edited->IsTextRect() && !edited->HasSelection()) {
+        // Only what is typed next takes the outline: no undo step.
+        edited->ApplySettings(given, kCodeDash, TRUE);
+        edited->ApplySettings(given, kCodeLineWidth, TRUE);
+        return 0;
     }
-    doc->m_taskStack.AddTask(multi);
-    return 1;
+    auto multi = std::make_unique<CMultiTask>(doc);
+    multi->AddAndDo(new CChangeSettingsTask(doc, given, kCodeDash));
+    multi->AddAndDo(new CChangeSettingsTask(doc, given, kCodeLineWidth));
+    return AddIfAnyTask(doc, std::move(multi)) ? 1 : 0;
 }
+
+int CColorCommands::LineWidthOfPoints(double points) { return int(points * kPointsToWidth); }
 
 LRESULT CColorCommands::OnFillStyleChanged(WPARAM, LPARAM)
 {
@@ -278,6 +342,13 @@ LRESULT CColorCommands::OnFillStyleChanged(WPARAM, LPARAM)
     if (!HasSelection(selection) || !doc)
         return 0;
     CWaitCursor wait;
-    doc->m_taskStack.AddTask(new CChangeSettingsTask(doc, m_view.m_defaultStyles[StyleFamily(false)][1], kCodeFillStyle));
+    const CSettings& current = m_view.m_defaultStyles[StyleFamily(false)][1];
+    CTextDraw* edited = m_view.GetEditedText();
+    if (edited && !edited->IsTextRect() && !edited->HasSelection()) {
+        edited->ApplySettings(current, kCodeFillStyle, TRUE);
+        return 0;
+    }
+    // The stack marks the document modified with the task it runs.
+    doc->m_taskStack.AddTask(new CChangeSettingsTask(doc, current, kCodeFillStyle));
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "app/CTavixApp.h"
 #include "app/controls/CDlgColor.h"
+#include "document/CAppState.h"
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -46,7 +47,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kStateBase = 2;
-constexpr int kOpenEnd = 65535;
 
 // The modeless windows a preview hides, by their flag in the view's state word.
 struct ModelessWindow {
@@ -348,7 +348,7 @@ BOOL CPrintCommands::PrintPages(QPrinter& printer, const PrintRun& run, CPage* p
     const int count = pDoc->GetPageCount();
     PrintRun clamped = run;
     clamped.from = std::clamp(run.from, 1, std::max(count, 1));
-    clamped.to = run.to == kOpenEnd ? kOpenEnd : std::clamp(run.to, 1, std::max(count, 1));
+    clamped.to = run.to == kPrintOpenEnd ? kPrintOpenEnd : std::clamp(run.to, 1, std::max(count, 1));
     if (!clamped.booklet)
         if (CPage* pFirst = pDoc->GetPage(clamped.from - 1))
             TakePageLayout(printer, *pFirst);

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kOpenEnd = 65535; // the dialog's "to the end"
-
 // The source back on the record and the display it showed when the job
 // began.
 struct RecordKeeper {
@@ -30,10 +28,10 @@ struct RecordKeeper {
 
 PrintSpan SpanOf(const PrintRun& run)
 {
-    const int first = std::clamp(run.from, 1, kOpenEnd);
-    const int last = std::clamp(run.to, 1, kOpenEnd);
+    const int first = std::clamp(run.from, 1, kPrintOpenEnd);
+    const int last = std::clamp(run.to, 1, kPrintOpenEnd);
     const int step = last < first ? -1 : 1;
-    int end = last == kOpenEnd ? last : last + step;
+    int end = last == kPrintOpenEnd ? last : last + step;
     if (run.booklet)
         end = (end + step) / 2;
     return {first, end, step};

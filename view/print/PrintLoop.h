@@ -4,6 +4,9 @@
 // place of pages; what it prints on is a PrintTarget.
 class CMergeDataSource;
 
+// The dialog's last page number for "to the end".
+constexpr int kPrintOpenEnd = 65535;
+
 struct PrintRun {
     int from = 1, to = 1; // page numbers as the dialog gave them; to < from runs backwards
     int copies = 1;       // 0 prints nothing

@@ -1,0 +1,135 @@
+// The colour and outline changes that the colour window and the style dialogs
+// give the view: defaults alone without a selection, the shapes' code 12,
+// text frames' characters and highlight, graphic text being typed, the
+// outline's width in points.
+#include "drawing/CRectangle.h"
+#include "tests/text/FrameChain.h"
+#include "tests/view/ViewCommands.h"
+#include "text/CNewBlock.h"
+#include "text/CTextRect.h"
+#include "undo/CTaskStack.h"
+#include "view/commands/CColorCommands.h"
+#include "view/input/MouseStates.h"
+
+#include <gtest/gtest.h>
+
+using view_test::ViewScene;
+
+namespace {
+
+constexpr COLORREF kRed = 0x020000C8, kBlue = 0x02C80000;
+
+CSettings StyleOf(CDraw* p)
+{
+    CSettings s;
+    p->GetSettings(&s);
+    return s;
+}
+
+CRectangle* PlaceSquare(ViewScene& s)
+{
+    CSettings style;
+    auto* p = new CRectangle;
+    BuildRectangleObject(p, 0, 0, 2000000, 2000000, 1.0, style, FALSE);
+    view_test::Put(s, p, 1000000, 1000000);
+    s.Page()->AddToSelection(p, 0);
+    return p;
+}
+
+// Graphic text being typed into, with no characters selected; what its typing style received.
+class TypedGraphicText : public CTextDraw {
+public:
+    TypedGraphicText() { m_rect = CRect(0, 0, 3000000, 1000000); }
+    void RecalcBounds(int, int, int) override {}
+    int GetTextKind() override { return 1; }
+    void ApplySettings(CSettings settings, int group, BOOL flag) override
+    {
+        typed.push_back({group, int(flag), settings.m_fillColor});
+    }
+    struct Typed {
+        int group, flag;
+        COLORREF fill;
+        bool operator==(const Typed&) const = default;
+    };
+    std::vector<Typed> typed;
+};
+
+} // namespace
+
+TEST(StyleCommands, WidthsInPointsAndNoOutline)
+{
+    EXPECT_EQ(CColorCommands::LineWidthOfPoints(1), 35);
+    EXPECT_EQ(CColorCommands::LineWidthOfPoints(2.5), 89);
+    ViewScene s;
+    CRectangle* square = PlaceSquare(s);
+    auto& colors = s.view.Commands<CColorCommands>();
+    const int tasks = s.doc.m_taskStack.GetCount();
+    EXPECT_EQ(colors.ApplyLineStyle(1, 2.5), 1);
+    EXPECT_EQ(StyleOf(square).m_dashStyle, 1);
+    EXPECT_EQ(StyleOf(square).m_lineWidth, 89);
+    EXPECT_EQ(s.view.m_defaultStyles[0][0].m_lineWidth, 89);
+    // "&Pas de contour" forces a width of 0, whatever the thickness shown.
+    EXPECT_EQ(colors.ApplyLineStyle(5, 3), 1);
+    EXPECT_EQ(StyleOf(square).m_dashStyle, 5);
+    EXPECT_EQ(StyleOf(square).m_lineWidth, 0);
+    EXPECT_EQ(StyleOf(square).m_lineWidthPt, 0);
+    EXPECT_EQ(s.doc.m_taskStack.GetCount(), tasks + 2);
+}
+
+TEST(StyleCommands, ColoursGoToTheDefaultsAloneOrToTheSelectionInOneStep)
+{
+    ViewScene s;
+    auto& colors = s.view.Commands<CColorCommands>();
+    const int tasks = s.doc.m_taskStack.GetCount();
+    // Nothing selected: the defaults only.
+    EXPECT_EQ(s.view.ApplySettingChange(8, kRed), 0);
+    EXPECT_EQ(s.view.m_defaultStyles[0][0].m_fillColor, kRed);
+    EXPECT_EQ(s.view.ApplySettingChange(13, kBlue), 0);
+    EXPECT_EQ(s.view.m_textColors[1], kBlue);
+    EXPECT_EQ(s.doc.m_taskStack.GetCount(), tasks);
+
+    // Code 12 on a shape: fill and line, kept as both defaults.
+    CRectangle* square = PlaceSquare(s);
+    EXPECT_EQ(colors.ApplySettingChange(12, kBlue), 1);
+    EXPECT_EQ(StyleOf(square).m_fillColor, kBlue);
+    EXPECT_EQ(StyleOf(square).m_lineColor, kBlue);
+    EXPECT_EQ(s.view.m_defaultStyles[0][0].m_fillColor, kBlue);
+    EXPECT_EQ(s.view.m_defaultStyles[0][0].m_lineColor, kBlue);
+    EXPECT_EQ(s.doc.m_taskStack.GetCount(), tasks + 1);
+}
+
+TEST(StyleCommands, AFramesHighlightIsSwitchedOnThenColouredInOneStep)
+{
+    ViewScene s;
+    CTextRect* frame = MakeChain("Un deux\r", 1, CRect(0, 0, 6000000, 3000000))[0];
+    frame->GetBlock()->ReflowAll();
+    view_test::Put(s, frame, 2000000, 2000000);
+    s.Page()->AddToSelection(frame, 0);
+    ASSERT_FALSE(frame->GetBlock()->m_typingCharAttr.m_highlight);
+    const int tasks = s.doc.m_taskStack.GetCount();
+    EXPECT_EQ(s.view.ApplySettingChange(13, kRed), 1);
+    EXPECT_EQ(s.doc.m_taskStack.GetCount(), tasks + 1);
+    EXPECT_TRUE(frame->GetBlock()->m_typingCharAttr.m_highlight);
+    EXPECT_EQ(frame->GetBlock()->m_typingCharAttr.m_highlightColor, kRed);
+    EXPECT_EQ(s.view.m_textColors[1], kRed);
+    EXPECT_EQ(s.view.ApplySettingChange(12, kBlue), 1);
+    EXPECT_EQ(frame->GetBlock()->m_typingCharAttr.m_color, kBlue);
+    // One undo takes the whole highlight change back.
+    s.doc.m_taskStack.Undo();
+    s.doc.m_taskStack.Undo();
+    EXPECT_FALSE(frame->GetBlock()->m_typingCharAttr.m_highlight);
+}
+
+TEST(StyleCommands, GraphicTextBeingTypedTakesTheColourAsItsTypingStyle)
+{
+    ViewScene s;
+    auto* text = view_test::Put(s, new TypedGraphicText, 1000000, 1000000);
+    s.Page()->AddToSelection(text, 0);
+    s.view.SetMouseState(MS_TEXT_EDITING);
+    const int tasks = s.doc.m_taskStack.GetCount();
+    EXPECT_EQ(s.view.ApplySettingChange(8, kRed), 0);
+    EXPECT_EQ(s.doc.m_taskStack.GetCount(), tasks);
+    ASSERT_EQ(text->typed.size(), 1u);
+    EXPECT_EQ(text->typed[0], (TypedGraphicText::Typed{8, 1, kRed}));
+    s.view.SetMouseState(MS_IDLE);
+}
