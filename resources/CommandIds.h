@@ -44,6 +44,9 @@ constexpr UINT ID_DISPLAY_BB = 32831;
 constexpr UINT ID_PAGE_DRESSED = 32979, ID_DRESS_PAGE = 310;
 constexpr UINT ID_RESHAPE = 51319;
 constexpr UINT ID_SHADOW_EXTRUSION = 160;
+// The style bar's outline and fill styles and second colour; a frame's or table's border and fill.
+constexpr UINT ID_FILL_STYLE = 157, ID_OUTLINE_STYLE = 158, ID_SECOND_COLOR_STYLE = 159;
+constexpr UINT ID_BORDER_AND_FILL = 33113;
 constexpr UINT ID_GROUP = 51301, ID_UNGROUP = 51302;
 constexpr UINT ID_STAR_PROPERTIES = 33266;
 constexpr UINT ID_CHANGE_PICTURE = 32793;

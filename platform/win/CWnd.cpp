@@ -157,11 +157,18 @@ CWnd* CWnd::FromHandle(HWND hWnd)
         return permanent;
     auto& temps = TemporaryMap();
     auto it = temps.find(hWnd);
-    if (it != temps.end())
-        return it->second.get();
+    // A wrapper made for a widget that has since gone (one looked up while
+    // it was being destroyed outlives it) must not serve a new widget at
+    // the same address: each widget carries its own wrapper's mark.
+    if (it != temps.end()) {
+        if (hWnd->property("pavo.temp").value<quintptr>() == quintptr(it->second.get()))
+            return it->second.get();
+        temps.erase(it);
+    }
     std::unique_ptr<CWnd> temp = NewTemporary(hWnd);
     temp->m_hWnd = hWnd;
     CWnd* result = temp.get();
+    hWnd->setProperty("pavo.temp", QVariant::fromValue(quintptr(result)));
     temps.emplace(hWnd, std::move(temp));
     QObject::connect(hWnd, &QObject::destroyed, [hWnd] { TemporaryMap().erase(hWnd); });
     return result;

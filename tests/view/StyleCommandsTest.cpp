@@ -3,6 +3,13 @@
 // text frames' characters and highlight, graphic text being typed, the
 // outline's width in points.
 #include "drawing/CRectangle.h"
+#include "platform/win/AfxMessageBox.h"
+#include "resources/CommandIds.h"
+#include "tests/app/AppDialogUtil.h"
+#include "text/CPhylactere.h"
+#include "view/dialogs/CDlgCadre.h"
+#include "view/dialogs/CDlgEclaircir.h"
+#include "view/dialogs/CDlgStyleBorder.h"
 #include "tests/text/FrameChain.h"
 #include "tests/view/ViewCommands.h"
 #include "text/CNewBlock.h"
@@ -11,6 +18,8 @@
 #include "view/commands/CColorCommands.h"
 #include "view/input/MouseStates.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using view_test::ViewScene;
@@ -132,4 +141,125 @@ TEST(StyleCommands, GraphicTextBeingTypedTakesTheColourAsItsTypingStyle)
     ASSERT_EQ(text->typed.size(), 1u);
     EXPECT_EQ(text->typed[0], (TypedGraphicText::Typed{8, 1, kRed}));
     s.view.SetMouseState(MS_IDLE);
+}
+
+// --- The style dialogs, as the user answers them ---------------------------------------------
+
+namespace {
+
+CTextRect* SelectedFrame(ViewScene& s)
+{
+    CTextRect* frame = MakeChain("Un\r", 1, CRect(0, 0, 6000000, 3000000))[0];
+    frame->GetBlock()->ReflowAll();
+    view_test::Put(s, frame, 2000000, 2000000);
+    s.Page()->AddToSelection(frame, 0);
+    return frame;
+}
+
+// The caption of the modal dialog that a command opened (then cancelled); empty when none did.
+QString CaptionOpenedBy(ViewScene& s, UINT id)
+{
+    QString caption;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* top = QApplication::activeModalWidget()) {
+            watch.stop();
+            caption = top->windowTitle();
+            pavo_test::ClickModal(IDCANCEL);
+        }
+    });
+    watch.start();
+    view_test::Command(s, id);
+    return caption;
+}
+
+} // namespace
+
+TEST(StyleDialogs, FramesTakeTheBorderAndFillDialogUnlessBubblesAreAmongThem)
+{
+    ViewScene s;
+    SelectedFrame(s);
+    for (UINT id : {ID_FILL_STYLE, ID_OUTLINE_STYLE, ID_SECOND_COLOR_STYLE})
+        EXPECT_EQ(CaptionOpenedBy(s, id), "Bordure et remplissage") << id;
+    auto* bubble = view_test::Put(s, new CPhylactere(CRect(0, 0, 3000000, 2000000)), 1000000, 1000000);
+    s.Page()->AddToSelection(bubble, 1);
+    for (UINT id : {ID_FILL_STYLE, ID_OUTLINE_STYLE, ID_SECOND_COLOR_STYLE})
+        EXPECT_EQ(CaptionOpenedBy(s, id), QString()) << id;
+}
+
+TEST(StyleDialogs, BorderAndFillWritesPointsReliefAndSidesAndOnlyWhatChanged)
+{
+    ViewScene s;
+    CTextRect* frame = SelectedFrame(s);
+    CSettings plain;
+    plain.m_lineWidth = plain.m_lineWidthPt = plain.m_dashStyle = 0;
+    frame->ApplySettings(plain, 0, FALSE);
+    const int tasks = s.doc.m_taskStack.GetCount();
+    // Unchanged: no step.
+    pavo_test::WhenModal([] { pavo_test::ClickModal(IDOK); });
+    view_test::Command(s, ID_BORDER_AND_FILL);
+    EXPECT_EQ(s.doc.m_taskStack.GetCount(), tasks);
+
+    pavo_test::WhenModal([] {
+        pavo_test::ClickModal(CDlgCadre::IDC_BORDER);
+        pavo_test::TypeAndLeave(CDlgCadre::IDC_WIDTH, "2");
+        pavo_test::ClickModal(CDlgCadre::IDC_RELIEF);
+        pavo_test::ClickModal(CDlgCadre::IDC_SIDE_FIRST);     // left off
+        pavo_test::ClickModal(CDlgCadre::IDC_SIDE_FIRST + 2); // right off
+        pavo_test::ClickModal(IDOK);
+    });
+    view_test::Command(s, ID_BORDER_AND_FILL);
+    EXPECT_EQ(s.doc.m_taskStack.GetCount(), tasks + 1);
+    EXPECT_EQ(StyleOf(frame).m_lineWidth, 2);
+    EXPECT_EQ(StyleOf(frame).m_dashStyle, 6 + 8 + 32);
+}
+
+TEST(StyleDialogs, OutlineDialogAppliesAtOnceAndCancelLeavesNothingToRedo)
+{
+    ViewScene s;
+    CRectangle* square = PlaceSquare(s);
+    const int tasks = s.doc.m_taskStack.GetCount();
+    int dashWhileOpen = -1;
+    pavo_test::WhenModal([&] {
+        pavo_test::ClickModal(CDlgStyleBorder::IDC_DASH_FIRST + 1); // "&Tirets"
+        pavo_test::TypeAndLeave(CDlgStyleBorder::IDC_WIDTH, "2");
+        dashWhileOpen = StyleOf(square).m_dashStyle;
+        pavo_test::ClickModal(IDCANCEL);
+    });
+    view_test::Command(s, ID_OUTLINE_STYLE);
+    EXPECT_EQ(dashWhileOpen, 1);
+    EXPECT_EQ(StyleOf(square).m_dashStyle, 0);
+    EXPECT_EQ(s.doc.m_taskStack.GetCount(), tasks);
+    EXPECT_STREQ(s.doc.m_taskStack.GetRedoName(), "");
+
+    pavo_test::WhenModal([&] {
+        pavo_test::ClickModal(CDlgStyleBorder::IDC_DASH_FIRST + 1);
+        pavo_test::TypeAndLeave(CDlgStyleBorder::IDC_WIDTH, "2");
+        pavo_test::ClickModal(IDOK);
+    });
+    view_test::Command(s, ID_OUTLINE_STYLE);
+    EXPECT_EQ(StyleOf(square).m_dashStyle, 1);
+    EXPECT_EQ(StyleOf(square).m_lineWidth, 71);
+    // The first change was taken back before the width came: one step stays.
+    EXPECT_EQ(s.doc.m_taskStack.GetCount(), tasks + 1);
+}
+
+TEST(StyleDialogs, BorderColourOnFramesWithoutBorderAndTheLightenedFill)
+{
+    ViewScene s;
+    SelectedFrame(s);
+    s.view.m_defaultStyles[0][1].m_lineWidth = 0;
+    EXPECT_EQ(CaptionOpenedBy(s, ID_COLOR_LINE), "Bordure et remplissage");
+
+    CRectangle* square = PlaceSquare(s);
+    s.Page()->SelectObject(square, FALSE);
+    s.view.m_defaultStyles[0][1].m_fillColor = 0x02000080; // palette-relative dark red
+    pavo_test::WhenModal([] {
+        pavo_test::TypeAndLeave(CDlgEclaircir::IDC_PERCENT, "50");
+        pavo_test::ClickModal(IDOK);
+    });
+    view_test::Command(s, ID_LIGHTEN_FILL);
+    EXPECT_EQ(StyleOf(square).m_fillColor, RGB(191, 127, 127));
+    EXPECT_EQ(CDlgEclaircir::Lighten(0x02000080, 50), RGB(191, 127, 127));
 }

@@ -10,18 +10,20 @@
 #include "platform/win/CWaitCursor.h"
 #include "resources/CommandIds.h"
 #include "resources/DialogIds.h"
-#include "undo/CChangeSettingsTask.h"
-#include "undo/CMultiTask.h"
-#include "undo/CTaskStack.h"
-#include "undo/CChangeStaticTextSettingsTask.h"
+#include "text/CNewBlock.h"
 #include "text/CTextDraw.h"
 #include "text/CTextRect.h"
-#include "text/CNewBlock.h"
+#include "undo/CChangeSettingsTask.h"
+#include "undo/CChangeStaticTextSettingsTask.h"
+#include "undo/CMultiTask.h"
+#include "undo/CTaskStack.h"
+#include "view/CTavixView.h"
+#include "view/commands/CObjectStyleCommands.h"
 #include "view/commands/SelectionMembers.h"
+#include "view/commands/SettingCodes.h"
 
 #include <memory>
 #include <vector>
-#include "view/CTavixView.h"
 
 BEGIN_MESSAGE_MAP(CColorCommands, CViewCommands)
     ON_COMMAND_RANGE(ID_COLOR_LINE, ID_COLOR_HIGHLIGHT, OnColorCommand)
@@ -30,18 +32,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The colour window's kinds, which are also the setting codes of the colours.
-enum ColorCode : int {
-    kCodeFill = 8,
-    kCodeSecond = 9,
-    kCodeLine = 10,
-    kCodeFillAndLine = 11,
-    kCodeChars = 12,
-    kCodeHighlight = 13,
-    kCodeFillStyle = 14,
-    kCodeShadow = 15,
-};
-constexpr int kCodeDash = 5, kCodeLineWidth = 6;
 constexpr int kDashNone = 5;
 constexpr double kPointsToWidth = 35.71;
 
@@ -94,13 +84,21 @@ void CColorCommands::OnColorCommand(UINT nID)
     CSettings& record = m_view.m_defaultStyles[StyleFamily(false)][1];
     switch (nID) {
     case ID_COLOR_LINE:
-        // Frames and tables without a border take the border-and-fill dialog (to come).
-        if (!selection->SupportsOutlineStyle() || (framesOrTables && selectionMode && shapes.m_lineWidth == 0))
+        // Frames and tables without a border take the border-and-fill dialog.
+        if (framesOrTables && selectionMode && shapes.m_lineWidth == 0) {
+            m_view.Commands<CObjectStyleCommands>().OnBorderAndFill();
+            return;
+        }
+        if (!selection->SupportsOutlineStyle())
             return;
         ShowColorDialog(record.m_lineColor, &record, kCodeLine);
         break;
     case ID_COLOR_FILL:
-        if (!selection->SupportsFill(1) || (framesOrTables && selectionMode && shapes.m_fillKind != kFillSolid))
+        if (framesOrTables && selectionMode && shapes.m_fillKind != kFillSolid) {
+            m_view.Commands<CObjectStyleCommands>().OnBorderAndFill();
+            return;
+        }
+        if (!selection->SupportsFill(1))
             return;
         ShowColorDialog(record.m_fillColor, &record,
                         record.m_fillColor == record.m_lineColor ? kCodeFillAndLine : kCodeFill);
