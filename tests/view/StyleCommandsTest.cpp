@@ -2,6 +2,7 @@
 // give the view: defaults alone without a selection, the shapes' code 12,
 // text frames' characters and highlight, graphic text being typed, the
 // outline's width in points.
+#include "app/CTavixApp.h"
 #include "drawing/CRectangle.h"
 #include "platform/win/AfxMessageBox.h"
 #include "resources/CommandIds.h"
@@ -9,7 +10,9 @@
 #include "text/CPhylactere.h"
 #include "view/dialogs/CDlgCadre.h"
 #include "view/dialogs/CDlgEclaircir.h"
+#include "view/dialogs/CDlgOmbre.h"
 #include "view/dialogs/CDlgStyleBorder.h"
+#include "view/dialogs/CDlgStyleFilling.h"
 #include "tests/text/FrameChain.h"
 #include "tests/view/ViewCommands.h"
 #include "text/CNewBlock.h"
@@ -262,4 +265,78 @@ TEST(StyleDialogs, BorderColourOnFramesWithoutBorderAndTheLightenedFill)
     view_test::Command(s, ID_LIGHTEN_FILL);
     EXPECT_EQ(StyleOf(square).m_fillColor, RGB(191, 127, 127));
     EXPECT_EQ(CDlgEclaircir::Lighten(0x02000080, 50), RGB(191, 127, 127));
+}
+
+TEST(StyleDialogs, FillDialogKeepsTheShapeDefaultsInTheProfileButNeverATexture)
+{
+    ViewScene s;
+    s.app.SetRegistryKey("Tavix");
+    // The profile's fill defaults as new views find them when no test has run.
+    struct Reset {
+        CTavixApp& app;
+        ~Reset()
+        {
+            app.WriteProfileInt("Defaults", "FillingMode", kFillSolid);
+            app.WriteProfileInt("Defaults", "FillingId", 0);
+        }
+    } reset{s.app};
+    CRectangle* square = PlaceSquare(s);
+    CSettings& current = s.view.m_defaultStyles[0][1];
+    current.m_fillKind = kFillSolid;
+    s.app.WriteProfileInt("Defaults", "FillingMode", -1);
+    const int tasks = s.doc.m_taskStack.GetCount();
+
+    // Cancelled after a live change: nothing stays, nothing to redo, no profile.
+    pavo_test::WhenModal([&] {
+        pavo_test::ClickModal(CDlgStyleFilling::IDC_KIND_FIRST); // "&Aucun remplissage"
+        EXPECT_EQ(StyleOf(square).m_fillKind, 0);
+        pavo_test::ClickModal(IDCANCEL);
+    });
+    view_test::Command(s, ID_FILL_STYLE);
+    EXPECT_EQ(StyleOf(square).m_fillKind, kFillSolid);
+    EXPECT_EQ(s.doc.m_taskStack.GetCount(), tasks);
+    EXPECT_STREQ(s.doc.m_taskStack.GetRedoName(), "");
+    EXPECT_EQ(s.app.GetProfileInt("Defaults", "FillingMode", -2), UINT(-1));
+
+    // A hatch, then another pattern: one step; OK keeps it as the default.
+    current.m_fillKind = kFillSolid;
+    pavo_test::WhenModal([] {
+        pavo_test::ClickModal(CDlgStyleFilling::IDC_KIND_FIRST + 2); // "&Hachures"
+        pavo_test::TypeAndLeave(CDlgStyleFilling::IDC_PATTERN, "3");
+        pavo_test::ClickModal(IDOK);
+    });
+    view_test::Command(s, ID_SECOND_COLOR_STYLE);
+    EXPECT_EQ(StyleOf(square).m_fillKind, kFillHatch);
+    EXPECT_EQ(StyleOf(square).m_fillStyle, 3);
+    EXPECT_EQ(s.doc.m_taskStack.GetCount(), tasks + 1);
+    EXPECT_EQ(s.view.m_defaultStyles[0][0].m_fillKind, kFillHatch);
+    EXPECT_EQ(s.app.GetProfileInt("Defaults", "FillingMode", -2), UINT(kFillHatch));
+    EXPECT_EQ(s.app.GetProfileInt("Defaults", "FillingId", -2), 3u);
+
+    // A texture stays out of the profile.
+    s.app.WriteProfileInt("Defaults", "FillingMode", -1);
+    current.m_fillKind = kFillTexture;
+    pavo_test::WhenModal([] { pavo_test::ClickModal(IDOK); });
+    view_test::Command(s, ID_FILL_STYLE);
+    EXPECT_EQ(s.app.GetProfileInt("Defaults", "FillingMode", -2), UINT(-1));
+    EXPECT_EQ(s.view.m_defaultStyles[0][0].m_fillKind, kFillTexture);
+}
+
+TEST(StyleDialogs, ShadowColourWithoutAnExtrusionOpensTheShadowDialog)
+{
+    ViewScene s;
+    CRectangle* square = PlaceSquare(s);
+    EXPECT_EQ(CaptionOpenedBy(s, ID_COLOR_SHADOW), "Ombre et extrusion");
+    pavo_test::WhenModal([] {
+        pavo_test::ClickModal(CDlgOmbre::IDC_CAST);
+        pavo_test::TypeAndLeave(CDlgOmbre::IDC_DX, "2");
+        pavo_test::TypeAndLeave(CDlgOmbre::IDC_DY, "3");
+        pavo_test::ClickModal(IDOK);
+    });
+    view_test::Command(s, ID_SHADOW_EXTRUSION);
+    CExtrusionParams params;
+    ASSERT_TRUE(square->GetExtrusionParams(&params));
+    EXPECT_EQ(params.type, 1);
+    EXPECT_EQ(params.dx, 2.0);
+    EXPECT_EQ(params.dy, 3.0);
 }

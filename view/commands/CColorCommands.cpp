@@ -109,9 +109,11 @@ void CColorCommands::OnColorCommand(UINT nID)
         ShowColorDialog(record.m_secondColor, &record, kCodeSecond);
         break;
     case ID_COLOR_SHADOW:
-        // Without an extrusion the shadow-and-extrusion dialog comes instead (to come).
-        if (!CDlgColor::SelectionHasExtrusion(selection))
+        // Without an extrusion the shadow-and-extrusion dialog comes instead.
+        if (!CDlgColor::SelectionHasExtrusion(selection)) {
+            m_view.Commands<CObjectStyleCommands>().OnShadowExtrusion();
             return;
+        }
         ShowColorDialog(record.m_shadowColor, &record, kCodeShadow);
         break;
     case ID_COLOR_CHARS:

@@ -1,11 +1,14 @@
 #include "view/commands/CObjectStyleCommands.h"
 
+#include "document/CAppState.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CSettings.h"
 #include "drawing/CTmpGroup.h"
 #include "platform/win/CCmdUI.h"
+#include "platform/win/CWinApp.h"
 #include "resources/CommandIds.h"
 #include "undo/CChangeSettingsTask.h"
+#include "undo/CExtrusionTask.h"
 #include "undo/CMultiTask.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
@@ -14,7 +17,9 @@
 #include "view/commands/SettingCodes.h"
 #include "view/dialogs/CDlgCadre.h"
 #include "view/dialogs/CDlgEclaircir.h"
+#include "view/dialogs/CDlgOmbre.h"
 #include "view/dialogs/CDlgStyleBorder.h"
+#include "view/dialogs/CDlgStyleFilling.h"
 
 #include <memory>
 
@@ -27,6 +32,8 @@ BEGIN_MESSAGE_MAP(CObjectStyleCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_SECOND_COLOR_STYLE, OnUpdateFillStyle)
     ON_COMMAND(ID_BORDER_AND_FILL, OnBorderAndFill)
     ON_UPDATE_COMMAND_UI(ID_BORDER_AND_FILL, OnUpdateAlways)
+    ON_COMMAND(ID_SHADOW_EXTRUSION, OnShadowExtrusion)
+    ON_UPDATE_COMMAND_UI(ID_SHADOW_EXTRUSION, OnUpdateShadowExtrusion)
     ON_COMMAND(ID_LIGHTEN_FILL, OnLightenFill)
     ON_UPDATE_COMMAND_UI(ID_LIGHTEN_FILL, OnUpdateAlways)
 END_MESSAGE_MAP()
@@ -104,6 +111,68 @@ void CObjectStyleCommands::OnFillStyle()
             OnBorderAndFill();
         return;
     }
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!doc)
+        return;
+    const int family = selection->ContainsText(2) || selection->IsTTChar() ? 1 : 0;
+    CSettings& current = m_view.m_defaultStyles[family][1];
+    CDlgStyleFilling dialog(current, &m_view);
+    auto& colors = m_view.Commands<CColorCommands>();
+    dialog.m_apply = [&colors] { return colors.OnFillStyleChanged(0, 0); };
+    dialog.m_takeBack = [doc] { doc->m_taskStack.UndoAndDiscardLast(); };
+    if (dialog.DoModal() != IDOK) {
+        if (dialog.m_bApplied)
+            doc->m_taskStack.UndoAndDiscardLast();
+        return;
+    }
+    // The shape pair's fill becomes the profile's default, a texture excepted.
+    if (family == 0 && current.m_fillKind != kFillTexture) {
+        if (CWinApp* app = AfxGetApp()) {
+            app->WriteProfileInt("Defaults", "FillingMode", current.m_fillKind);
+            app->WriteProfileInt("Defaults", "FillingId", current.m_fillStyle);
+        }
+    }
+    CSettings& defaults = m_view.m_defaultStyles[family][0];
+    defaults.m_fillStyle = current.m_fillStyle;
+    defaults.m_fillKind = current.m_fillKind;
+    defaults.m_fillOpacity = current.m_fillOpacity;
+    defaults.m_secondOpacity = current.m_secondOpacity;
+    defaults.m_rop = current.m_rop;
+    defaults.m_fillParam = current.m_fillParam;
+}
+
+void CObjectStyleCommands::OnUpdateShadowExtrusion(CCmdUI* pCmdUI)
+{
+    CTmpGroup* selection = m_view.CurrentSelection();
+    pCmdUI->Enable(m_view.m_pCurrentPage && AppEditMode() == EditMode::Selection && selection &&
+                   selection->GetChildCount() == 1);
+}
+
+void CObjectStyleCommands::OnShadowExtrusion()
+{
+    CTmpGroup* selection = m_view.CurrentSelection();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    const std::vector<CDraw*> members = SelectionMembers(selection);
+    if (members.size() != 1 || !doc)
+        return;
+    CDraw* object = members.front();
+    CExtrusionParams params(0.0, 0.0, 1.0, 4, 1);
+    if (!object->GetExtrusionParams(&params))
+        params = CExtrusionParams(0.0, 0.0, 1.0, 4, -1);
+    const bool graphicText = object->GetTextKind() != 0 && !object->IsTextRect();
+    CDlgOmbre dialog(params, &m_view);
+    dialog.m_nKind = object->IsTextRect() && object->GetTextKind() != 0 && !m_view.GetEditedText() ? 1
+                     : object->IsPhylactere()                                                   ? 3
+                     : object->IsParchemin()                                                    ? 7
+                                                                                                : 0;
+    dialog.m_shadowColor = m_view.m_defaultStyles[graphicText ? 1 : 0][1].m_shadowColor;
+    dialog.m_bPicture = object->IsPicture();
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CExtrusionParams& chosen = dialog.m_params;
+    const bool same = chosen.type == params.type && (chosen.type < 0 || (chosen.dx == params.dx && chosen.dy == params.dy));
+    if (!same)
+        doc->m_taskStack.AddTask(new CExtrusionTask(doc, object, chosen));
 }
 
 void CObjectStyleCommands::OnBorderAndFill()
