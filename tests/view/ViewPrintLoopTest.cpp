@@ -261,6 +261,22 @@ TEST(ViewPrintLoop, MergedRecordsToPdfLeaveTheMasterOutAndKeepEachPagesPaper)
     EXPECT_EQ(PageCount(plain), 4);
 }
 
+// Four pages as a booklet: two sides, the pages given back their first side after.
+TEST(ViewPrintLoop, BookletSidesHalveTheSheets)
+{
+    ViewScene s(4);
+    pavo_test::ScratchDir dir;
+    Square(s, s.doc.GetPage(0), RGB(200, 0, 0));
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = dir.file("booklet.pdf");
+    PdfPrinter(printer, pdf);
+    ASSERT_TRUE(s.view.Commands<CPrintCommands>().PrintPages(printer, {1, 4, 1, false, true}, nullptr,
+                                                              MergeOptions(), FALSE));
+    EXPECT_EQ(PageCount(pdf), 2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(s.doc.GetPage(i)->m_nSide, 1);
+}
+
 TEST(ViewPrintLoop, EmptyDocumentBeepsMissingPrinterAndTheMergeQuestion)
 {
     ViewScene s;
