@@ -45,7 +45,7 @@ class RecordingTarget : public PrintTarget {
 public:
     explicit RecordingTarget(CMergeDataSource* pSource = nullptr) : m_pSource(pSource) {}
     bool Skip(int n) override { return n == m_skipped; }
-    bool StartPage() override { return m_failStartAt < 0 || m_started++ < m_failStartAt; }
+    bool StartPage(int) override { return m_failStartAt < 0 || m_started++ < m_failStartAt; }
     void PrintPage(int n) override
     {
         if (!m_log.empty())

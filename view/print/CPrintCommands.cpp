@@ -98,8 +98,12 @@ public:
         return !pPage || pPage == m_doc.m_pMasterPage;
     }
 
-    bool StartPage() override
+    bool StartPage(int n) override
     {
+        // The page's paper and orientation, before its device page begins.
+        if (!m_run.booklet)
+            if (CPage* pPage = m_doc.GetPage(n - 1))
+                TakePageLayout(m_printer, *pPage);
         if (m_dc.StartPage() <= 0)
             return false;
         m_info.m_rectDraw.SetRect(0, 0, m_dc.GetDeviceCaps(HORZRES), m_dc.GetDeviceCaps(VERTRES));
@@ -130,21 +134,9 @@ public:
         }
     }
 
-    bool EndPage() override
-    {
-        if (m_dc.EndPage() <= 0)
-            return false;
-        // The next page's paper and orientation, before it starts.
-        if (m_next > 0)
-            if (CPage* pPage = m_doc.GetPage(m_next - 1))
-                TakePageLayout(m_printer, *pPage);
-        return true;
-    }
+    bool EndPage() override { return m_dc.EndPage() > 0; }
 
     bool Continue() override { return m_info.m_bContinuePrinting && PrintAbortProc(&m_dc, 0); }
-
-    // The page the loop prints next (its layout is taken after the current one ends).
-    int m_next = 0;
 
 private:
     void Draw(CPage* pPage, CPoint shift, int n)
@@ -175,35 +167,6 @@ private:
     BOOL m_bMerged;
     double m_zoom;
     CPrintInfo m_info;
-};
-
-// The run's numbers in order: what the target prints next is known before
-// each page ends, so that its layout is set ahead.
-class LookAheadTarget : public PrintTarget {
-public:
-    LookAheadTarget(ViewPrintTarget& target, const PrintRun& run) : m_target(target), m_span(SpanOf(run)) {}
-    bool Skip(int n) override { return m_target.Skip(n); }
-    bool StartPage() override { return m_target.StartPage(); }
-    void PrintPage(int n) override
-    {
-        m_current = n;
-        m_target.PrintPage(n);
-    }
-    bool EndPage() override
-    {
-        // The page after this one in the range; a new pass starts again at the first.
-        int next = m_current + m_span.step;
-        while (next != m_span.end && next >= 1 && Skip(next))
-            next += m_span.step;
-        m_target.m_next = next != m_span.end && next >= 1 ? next : m_span.first;
-        return m_target.EndPage();
-    }
-    bool Continue() override { return m_target.Continue(); }
-
-private:
-    ViewPrintTarget& m_target;
-    PrintSpan m_span;
-    int m_current = 0;
 };
 
 } // namespace
@@ -349,10 +312,17 @@ BOOL CPrintCommands::PrintPages(QPrinter& printer, const PrintRun& run, CPage* p
     PrintRun clamped = run;
     clamped.from = std::clamp(run.from, 1, std::max(count, 1));
     clamped.to = run.to == kPrintOpenEnd ? kPrintOpenEnd : std::clamp(run.to, 1, std::max(count, 1));
-    if (!clamped.booklet)
-        if (CPage* pFirst = pDoc->GetPage(clamped.from - 1))
-            TakePageLayout(printer, *pFirst);
     CDC dc;
+    ViewPrintTarget target(dc, printer, *pDoc, clamped, pRepeated, options, bMerged);
+    // The first sheet takes the paper of the first page printed: later pages
+    // change it before they begin.
+    const PrintSpan span = SpanOf(clamped);
+    int first = span.first;
+    while (first != span.end && first >= 1 && target.Skip(first))
+        first += span.step;
+    if (!clamped.booklet)
+        if (CPage* pFirst = pDoc->GetPage(first - 1))
+            TakePageLayout(printer, *pFirst);
     if (!dc.AttachPrinter(&printer) || dc.StartDoc(pDoc->GetTitle()) <= 0)
         return FALSE;
     // What a job changes is put back however it ends.
@@ -372,9 +342,7 @@ BOOL CPrintCommands::PrintPages(QPrinter& printer, const PrintRun& run, CPage* p
     } end{pDoc, pCurrent, bMerged ? pMaster : nullptr};
     if (bMerged && pMaster)
         pMaster->m_nConstructionKind = 0;
-    ViewPrintTarget target(dc, printer, *pDoc, clamped, pRepeated, options, bMerged);
-    LookAheadTarget ahead(target, clamped);
-    const PrintEnd how = RunPrintLoop(clamped, ahead, bMerged ? pDoc->GetMergeSource() : nullptr);
+    const PrintEnd how = RunPrintLoop(clamped, target, bMerged ? pDoc->GetMergeSource() : nullptr);
     if (how == PrintEnd::StartPageFailed)
         AfxMessageBox(IDS_PRINT_UNKNOWN_ERROR, MB_OK | MB_ICONEXCLAMATION);
     if (how != PrintEnd::Done) {
@@ -382,6 +350,15 @@ BOOL CPrintCommands::PrintPages(QPrinter& printer, const PrintRun& run, CPage* p
         return how != PrintEnd::EndPageFailed;
     }
     return dc.EndDoc() > 0;
+}
+
+void CPrintCommands::PreparePrintDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    QPrinter* pPrinter = pDC ? pDC->GetPrinter() : nullptr;
+    CPage* pPage = pDoc && pInfo ? pDoc->GetPage(int(pInfo->m_nCurPage) - 1) : nullptr;
+    if (pPrinter && pPage && !pInfo->m_bPreview)
+        TakePageLayout(*pPrinter, *pPage);
 }
 
 // --- Preview and the modeless windows ------------------------------------------------

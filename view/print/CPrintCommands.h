@@ -32,6 +32,9 @@ public:
     BOOL PrintPages(QPrinter& printer, const PrintRun& run, CPage* pRepeated, const MergeOptions& options,
                     BOOL bMerged);
 
+    // Before a device page of a page's run: the printer takes the page's paper and orientation.
+    void PreparePrintDC(class CDC* pDC, class CPrintInfo* pInfo);
+
     // Hides the shown modeless windows (the four transformation dialogs, the
     // object manager and the colour window) and returns 2 plus their flags:
     // 4 rotation, 8 slant, 16 reflection, 32 scaling, 64 object manager, 256

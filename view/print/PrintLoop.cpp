@@ -62,7 +62,7 @@ PrintEnd RunPrintLoop(const PrintRun& run, PrintTarget& target, CMergeDataSource
                 if (target.Skip(n))
                     continue;
                 for (int k = 0; k < inARow; ++k) {
-                    if (!target.StartPage())
+                    if (!target.StartPage(n))
                         return PrintEnd::StartPageFailed;
                     target.PrintPage(n);
                     if (!target.EndPage())

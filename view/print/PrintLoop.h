@@ -20,8 +20,8 @@ public:
     virtual ~PrintTarget() = default;
     // A page the loop leaves out (the master page of a merged print).
     virtual bool Skip(int) { return false; }
-    // The device page begun; false ends the job as failed.
-    virtual bool StartPage() = 0;
+    // The device page of page (or booklet side) n begun; false ends the job as failed.
+    virtual bool StartPage(int n) = 0;
     // Page (or booklet side) number n drawn on the page begun.
     virtual void PrintPage(int n) = 0;
     // false ends the job as failed.
