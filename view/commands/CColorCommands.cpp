@@ -21,7 +21,9 @@
 #include "view/commands/CObjectStyleCommands.h"
 #include "view/commands/SelectionMembers.h"
 #include "view/commands/SettingCodes.h"
+#include "view/input/MouseStates.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -213,6 +215,17 @@ void CColorCommands::FollowSelection(int record, COLORREF firstText, COLORREF se
 
 // --- What the colour window applies ---------------------------------------------------
 
+CTextDraw* CColorCommands::TypedGraphicText() const
+{
+    // Text editing may sit one state down, under a gesture begun in it.
+    const CArray<int, int>& states = m_view.m_mouseStates;
+    bool editing = false;
+    for (int i = 0; i < std::min<int>(2, int(states.GetSize())); ++i)
+        editing = editing || states.GetAt(i) == MS_TEXT_EDITING;
+    CDraw* single = editing ? m_view.GetSingleSelection() : nullptr;
+    return single && single->GetTextKind() != 0 && !single->IsTextRect() ? dynamic_cast<CTextDraw*>(single) : nullptr;
+}
+
 LRESULT CColorCommands::ApplySettingChange(WPARAM nCode, LPARAM lValue)
 {
     int code = int(nCode);
@@ -234,8 +247,8 @@ LRESULT CColorCommands::ApplySettingChange(WPARAM nCode, LPARAM lValue)
                 if (code == kCodeChars)
                     code = kCodeFillAndLine;
                 StoreColor(current, code, color);
-                CTextDraw* edited = m_view.GetEditedText();
-                if (edited && !edited->IsTextRect() && !edited->HasSelection()) {
+                CTextDraw* edited = TypedGraphicText();
+                if (edited && !edited->HasSelection()) {
                     // Only what is typed next takes the colour: no undo step.
                     edited->ApplySettings(current, code, TRUE);
                 } else {
@@ -320,8 +333,8 @@ LRESULT CColorCommands::ApplyLineStyle(int dash, double points)
         record->m_lineWidth = LineWidthOfPoints(points);
     }
     const CSettings& given = m_view.m_defaultStyles[family][0];
-    CTextDraw* edited = m_view.GetEditedText();
-    if (edited && !edited->IsTextRect() && !edited->HasSelection()) {
+    CTextDraw* edited = TypedGraphicText();
+    if (edited && !edited->HasSelection()) {
         // Only what is typed next takes the outline: no undo step.
         edited->ApplySettings(given, kCodeDash, TRUE);
         edited->ApplySettings(given, kCodeLineWidth, TRUE);
@@ -343,8 +356,8 @@ LRESULT CColorCommands::OnFillStyleChanged(WPARAM, LPARAM)
         return 0;
     CWaitCursor wait;
     const CSettings& current = m_view.m_defaultStyles[StyleFamily(false)][1];
-    CTextDraw* edited = m_view.GetEditedText();
-    if (edited && !edited->IsTextRect() && !edited->HasSelection()) {
+    CTextDraw* edited = TypedGraphicText();
+    if (edited && !edited->HasSelection()) {
         edited->ApplySettings(current, kCodeFillStyle, TRUE);
         return 0;
     }

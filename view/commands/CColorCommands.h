@@ -9,6 +9,7 @@
 class CCmdUI;
 class CDlgColor;
 class CSettings;
+class CTextDraw;
 
 class CColorCommands : public CViewCommands {
 public:
@@ -45,6 +46,8 @@ private:
     int StyleFamily(bool graphicTextMode) const;
     void ShowColorDialog(COLORREF color, CSettings* pRecord, int kind);
     bool ApplyTextColor(int code, COLORREF color);
+    // The selected graphic text while it is being typed into (mouse state 67, or the state beneath); null otherwise.
+    CTextDraw* TypedGraphicText() const;
 
     CDlgColor* m_pColorDialog = nullptr; // owned
     bool m_bApplying = false;             // a change from the colour window is being applied
