@@ -1,7 +1,8 @@
 // Merge printing to PDF: an A4 sheet of 3 x 7 labels whose label holds a
 // rectangle and an object of five merge fields, printed for 10,000 selected
 // records of a CSV source: under 5 s, peak memory under 300 MB, and the time
-// linear in the records (10,000 within 12 times 1,000).
+// linear in the records (10,000 within 12 times 1,000). Once the page alone,
+// once through the view's print loop onto a PDF printer.
 #include "app/CTavixApp.h"
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
@@ -11,9 +12,12 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/DefaultPrinter.h"
 #include "platform/win/CPrintInfo.h"
+#include "view/CTavixView.h"
+#include "view/print/CPrintCommands.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -94,6 +98,29 @@ public:
         return double(clock.nsecsElapsed()) / 1e6;
     }
 
+    // The same through the view's print loop, as "&Imprimer..." prints a
+    // merged page of labels.
+    double PrintThroughView()
+    {
+        if (!m_ok)
+            return -1;
+        QElapsedTimer clock;
+        clock.start();
+        CTavixView view;
+        m_doc.AddView(&view);
+        m_doc.m_pCurrentPage = m_page;
+        view.m_pCurrentPage = m_page;
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_dir.filePath("view.pdf"));
+        printer.setResolution(300);
+        MergeOptions options;
+        options.merge = 1;
+        const BOOL ok = view.Commands<CPrintCommands>().PrintPages(printer, PrintRun(), m_page, options, TRUE);
+        m_doc.RemoveView(&view);
+        return ok ? double(clock.nsecsElapsed()) / 1e6 : -1;
+    }
+
 private:
     void Place(CDraw* p, CPoint at)
     {
@@ -119,18 +146,19 @@ double PeakMegabytes()
 
 } // namespace
 
-static void BM_MergePrintToPdf(benchmark::State& state)
+// The budget of both forms: 1,000 records at best of three, then 10,000.
+static void RunMergePrintBudget(benchmark::State& state, double (MergePrint::*print)())
 {
     for (auto _ : state) {
         double small = 1e9, large = 1e9;
         {
-            MergePrint print(1000);
+            MergePrint job(1000);
             for (int i = 0; i < 3; ++i)
-                small = std::min(small, print.Print());
+                small = std::min(small, (job.*print)());
         }
         {
-            MergePrint print(10000);
-            large = print.Print();
+            MergePrint job(10000);
+            large = (job.*print)();
         }
         state.counters["ms_10000"] = large;
         state.counters["ratio"] = large / small;
@@ -145,4 +173,12 @@ static void BM_MergePrintToPdf(benchmark::State& state)
             state.SkipWithError("over its memory budget");
     }
 }
+
+static void BM_MergePrintToPdf(benchmark::State& state) { RunMergePrintBudget(state, &MergePrint::Print); }
 BENCHMARK(BM_MergePrintToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void BM_ViewMergePrintToPdf(benchmark::State& state)
+{
+    RunMergePrintBudget(state, &MergePrint::PrintThroughView);
+}
+BENCHMARK(BM_ViewMergePrintToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
