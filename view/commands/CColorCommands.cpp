@@ -91,7 +91,7 @@ void CColorCommands::OnColorCommand(UINT nID)
             m_view.Commands<CObjectStyleCommands>().OnBorderAndFill();
             return;
         }
-        if (!selection->SupportsOutlineStyle())
+        if (!AnyMemberHasOutline(selection))
             return;
         ShowColorDialog(record.m_lineColor, &record, kCodeLine);
         break;

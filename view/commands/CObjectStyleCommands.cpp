@@ -60,7 +60,7 @@ void CObjectStyleCommands::OnUpdateOutlineStyle(CCmdUI* pCmdUI)
 {
     CTmpGroup* selection = m_view.CurrentSelection();
     pCmdUI->Enable(m_view.m_pCurrentPage && selection && selection->GetChildCount() > 0 &&
-                   selection->SupportsOutlineStyle());
+                   AnyMemberHasOutline(selection));
 }
 
 void CObjectStyleCommands::OnUpdateFillStyle(CCmdUI* pCmdUI)

@@ -25,6 +25,14 @@ std::vector<CTextRect*> ChildTextFrames(CDraw* object)
     return frames;
 }
 
+bool AnyMemberHasOutline(CTmpGroup* group)
+{
+    for (CDraw* p : SelectionMembers(group))
+        if (p->SupportsOutlineStyle())
+            return true;
+    return false;
+}
+
 bool AddIfAnyTask(CTavixDoc* doc, std::unique_ptr<CMultiTask> multi)
 {
     if (multi->GetCount() == 0)
