@@ -25,18 +25,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using view_test::StyleOf;
 using view_test::ViewScene;
 
 namespace {
 
 constexpr COLORREF kRed = 0x020000C8, kBlue = 0x02C80000;
-
-CSettings StyleOf(CDraw* p)
-{
-    CSettings s;
-    p->GetSettings(&s);
-    return s;
-}
 
 CRectangle* PlaceSquare(ViewScene& s)
 {
