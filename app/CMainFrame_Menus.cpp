@@ -210,6 +210,10 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
             {},
             {ID_PAGE_FORMAT, "Format de &la page..."},
             {ID_FILE_PRINT, "&Imprimer...\tCtrl+P"},
+            {0, "Exporter en PDF", {
+                {ID_EXPORT_PDF_CURRENT, "Page &courante"},
+                {ID_EXPORT_PDF_PAGES, "Plusieurs &pages..."},
+            }},
             {},
             {0, "Options a&vancées", {
                 {ID_FONTS_USED, "&Liste des polices utilisées..."},

@@ -1,8 +1,9 @@
 // Merging an A4 sheet of 3 x 7 labels whose label holds a rectangle and an
 // object of five merge fields, for 10,000 selected records of a CSV source:
-// printed to PDF under 5 s and peak memory under 300 MB; merged into a new
-// document under 3 s; each linear in the records (10,000 within 12 times
-// 1,000).
+// printed to PDF under 5 s and peak memory under 300 MB, once the page
+// alone, once through the view's print loop onto a PDF printer; merged into
+// a new document under 3 s; each linear in the records (10,000 within 12
+// times 1,000).
 #include "app/CTavixApp.h"
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
@@ -12,9 +13,12 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/DefaultPrinter.h"
 #include "platform/win/CPrintInfo.h"
+#include "view/CTavixView.h"
+#include "view/print/CPrintCommands.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -112,6 +116,29 @@ public:
         return sheets == (records + 20) / 21 ? ms : -1;
     }
 
+    // The same through the view's print loop, as "&Imprimer..." prints a
+    // merged page of labels.
+    double PrintThroughView()
+    {
+        if (!m_ok)
+            return -1;
+        QElapsedTimer clock;
+        clock.start();
+        CTavixView view;
+        m_doc.AddView(&view);
+        m_doc.m_pCurrentPage = m_page;
+        view.m_pCurrentPage = m_page;
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_dir.filePath("view.pdf"));
+        printer.setResolution(300);
+        MergeOptions options;
+        options.mergeRecords = 1;
+        const BOOL ok = view.Commands<CPrintCommands>().PrintPages(printer, PrintRun(), m_page, options, TRUE);
+        m_doc.RemoveView(&view);
+        return ok ? double(clock.nsecsElapsed()) / 1e6 : -1;
+    }
+
 private:
     void Place(CDraw* p, CPoint at)
     {
@@ -137,57 +164,48 @@ double PeakMegabytes()
 
 } // namespace
 
-static void BM_MergePrintToPdf(benchmark::State& state)
+// A merge's budget: 1,000 records at best of three, then 10,000 at best of
+// `runs`, within budgetMs, linear, and (memoryMb > 0) within that peak.
+static void RunMergeBudget(benchmark::State& state, double (MergeScene::*merge)(), double budgetMs,
+                           double memoryMb, int runs)
 {
     for (auto _ : state) {
         double small = 1e9, large = 1e9;
         {
-            MergeScene print(1000);
+            MergeScene job(1000);
             for (int i = 0; i < 3; ++i)
-                small = std::min(small, print.Print());
+                small = std::min(small, (job.*merge)());
         }
         {
-            MergeScene print(10000);
-            large = print.Print();
-        }
-        state.counters["ms_10000"] = large;
-        state.counters["ratio"] = large / small;
-        state.counters["peak_mb"] = PeakMegabytes();
-        if (small <= 0 || large <= 0)
-            state.SkipWithError("the print fails");
-        else if (large > 5000)
-            state.SkipWithError("over its budget");
-        else if (large > 12 * small)
-            state.SkipWithError("not linear in the records");
-        else if (PeakMegabytes() > 300)
-            state.SkipWithError("over its memory budget");
-    }
-}
-BENCHMARK(BM_MergePrintToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-static void BM_MergeToNewDocument(benchmark::State& state)
-{
-    for (auto _ : state) {
-        double small = 1e9, large = 1e9;
-        {
-            MergeScene scene(1000);
-            for (int i = 0; i < 3; ++i)
-                small = std::min(small, scene.MergeToNewDocument());
-        }
-        {
-            MergeScene scene(10000);
-            for (int i = 0; i < 3; ++i)
-                large = std::min(large, scene.MergeToNewDocument());
+            MergeScene job(10000);
+            for (int i = 0; i < runs; ++i)
+                large = std::min(large, (job.*merge)());
         }
         state.counters["ms_10000"] = large;
         state.counters["ratio"] = large / small;
         state.counters["peak_mb"] = PeakMegabytes();
         if (small <= 0 || large <= 0)
             state.SkipWithError("the merge fails");
-        else if (large > 3000)
+        else if (large > budgetMs)
             state.SkipWithError("over its budget");
         else if (large > 12 * small)
             state.SkipWithError("not linear in the records");
+        else if (memoryMb > 0 && PeakMegabytes() > memoryMb)
+            state.SkipWithError("over its memory budget");
     }
+}
+
+static void BM_MergePrintToPdf(benchmark::State& state) { RunMergeBudget(state, &MergeScene::Print, 5000, 300, 1); }
+BENCHMARK(BM_MergePrintToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void BM_ViewMergePrintToPdf(benchmark::State& state)
+{
+    RunMergeBudget(state, &MergeScene::PrintThroughView, 5000, 300, 1);
+}
+BENCHMARK(BM_ViewMergePrintToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void BM_MergeToNewDocument(benchmark::State& state)
+{
+    RunMergeBudget(state, &MergeScene::MergeToNewDocument, 3000, 0, 3);
 }
 BENCHMARK(BM_MergeToNewDocument)->Iterations(1)->Unit(benchmark::kMillisecond);

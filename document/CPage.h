@@ -422,6 +422,11 @@ public:
     // --- Members --------------------------------------------------------
     int m_nCurrentPart = 0;
     int m_bPrinting = 0;
+    // The sheet side the page is printed on (1 the first front side), and
+    // whether that side is mirrored: fold lines with extra divisions count
+    // from the far side of an even side, or of a mirrored odd one.
+    int m_nSide = 1;
+    int m_bMirrorSide = 0;
     int m_bHalfTurn = 0;
     int m_bPortrait = 1;
     int m_mfScale = 0; // metafile mapping (set while a metafile is converted)

@@ -44,6 +44,9 @@ constexpr UINT ID_DISPLAY_BB = 32831;
 constexpr UINT ID_PAGE_DRESSED = 32979, ID_DRESS_PAGE = 310;
 constexpr UINT ID_RESHAPE = 51319;
 constexpr UINT ID_SHADOW_EXTRUSION = 160;
+// The style bar's outline and fill styles and second colour; a frame's or table's border and fill.
+constexpr UINT ID_FILL_STYLE = 157, ID_OUTLINE_STYLE = 158, ID_SECOND_COLOR_STYLE = 159;
+constexpr UINT ID_BORDER_AND_FILL = 33113;
 constexpr UINT ID_GROUP = 51301, ID_UNGROUP = 51302;
 constexpr UINT ID_STAR_PROPERTIES = 33266;
 constexpr UINT ID_CHANGE_PICTURE = 32793;
@@ -53,6 +56,8 @@ constexpr UINT ID_INVERT_MASK = 568, ID_MOVE_MASK = 569, ID_FIT_TO_MASK = 164;
 constexpr UINT ID_CHANGE_DATE = 32811;
 constexpr UINT ID_TABLE_STYLE = 33329;
 constexpr UINT ID_LIGHTEN_FILL = 33080;
+// "Exporter en PDF": the current page, several pages.
+constexpr UINT ID_EXPORT_PDF_CURRENT = 33211, ID_EXPORT_PDF_PAGES = 33212;
 constexpr UINT ID_BISECTORS = 2073, ID_CUT_OVERLAPPING = 2074, ID_ASSOCIATED_CIRCLE = 2075,
                ID_TRIANGLE_ELEMENTS = 2076, ID_PERPENDICULAR_BISECTOR = 2077, ID_COMMON_TANGENTS = 2078,
                ID_SHAPE_OPERATIONS = 2079;

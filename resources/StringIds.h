@@ -260,6 +260,9 @@ constexpr UINT IDS_CANNOT_CONNECT_BLOCK    = 51442; // "Vous ne pouvez pas conne
 
 // Printing.
 constexpr UINT IDS_PRINT_FAILED = 51994; // "L'impression n'a pas pu être lancée sur « %1 »."
+constexpr UINT IDS_PRINT_UNKNOWN_ERROR = 51569; // "Erreur inconnue."
+constexpr UINT IDS_MERGE_TO_PRINTER = 57360;    // "Désirez-vous fusionner vers l'imprimante ?"
+constexpr UINT IDS_PDF_FILTER = 51995;          // "Fichiers PDF (*.pdf)|*.pdf||"
 
 // Picture effects: their names.
 constexpr UINT IDS_EFFECT_NOISE        = 33083; // "Bruit"

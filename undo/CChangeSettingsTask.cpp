@@ -54,7 +54,8 @@ void CChangeSettingsTask::TakeGroup(CSettings& record, const CSettings& given, i
         return;
     }
     default:
-        if (group < 0 || group > 18)
+        // 16 names no field of the record.
+        if (group < 0 || group > 18 || group == 16)
             return;
         // The style record's own merge: the group's fields from the new
         // values, the rest (all but the gradient point for 0) kept.

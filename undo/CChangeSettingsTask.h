@@ -19,7 +19,7 @@ public:
     const char* GetName() override;
 
     // Copies into record the fields of the group taken from given; groups
-    // 12, 13 and those above 18 copy nothing. Group 14 takes a copy of the
+    // 12, 13, 16 and those above 18 copy nothing. Group 14 takes a copy of the
     // given texture.
     static void TakeGroup(CSettings& record, const CSettings& given, int group);
 

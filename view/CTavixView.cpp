@@ -32,6 +32,7 @@
 #include "view/commands/CPropertyCommands.h"
 #include "view/commands/CommandGroups.h"
 #include "view/tools/CViewTool.h"
+#include "view/print/CPrintCommands.h"
 
 #include <QApplication>
 #include <QInputMethod>
@@ -632,6 +633,8 @@ LRESULT CTavixView::OnLineStyleChanged(WPARAM wParam, LPARAM lParam)
 {
     return Commands<CColorCommands>().OnLineStyleChanged(wParam, lParam);
 }
+
+void CTavixView::PreparePrintDC(CDC* pDC, CPrintInfo* pInfo) { Commands<CPrintCommands>().PreparePrintDC(pDC, pInfo); }
 
 LRESULT CTavixView::OnFillStyleChanged(WPARAM wParam, LPARAM lParam)
 {

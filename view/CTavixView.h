@@ -213,7 +213,6 @@ public:
     void ApplyTransformator(TransformRequest request);
     CDraw* m_pPlacingObject = nullptr; // owned until it is placed
     CRect m_placeRect;                 // the outline a placement shows, from (0, 0)
-
     // The shown transformation dialogs take the selection anew.
     void RefreshTransformDialogs() override;
 
@@ -221,6 +220,7 @@ public:
     virtual void InsertPictureFile(const CString& path, const CString& ext, int nResolution);
     // A colour of the colour window (WM_COLORCHANGED through the frame) for the selection (CColorCommands).
     virtual LRESULT ApplySettingChange(WPARAM nCode, LPARAM lValue);
+    void PreparePrintDC(CDC* pDC, CPrintInfo* pInfo) override; // each page's paper (CPrintCommands)
     virtual void OnStyleBarValueChanged(LPARAM control);
     virtual void TakeFocus();
     virtual void RealizePagePalette() {} // true colour: no palette to realise

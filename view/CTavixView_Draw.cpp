@@ -352,8 +352,11 @@ void CTavixView::DrawPartFolds(CDC* pDC, CPoint base, CSize size, int code)
     const int d = n + m + 1;
     const bool vertical = code >= 1;
     const int length = vertical ? size.cx : size.cy;
+    const int side = m_pCurrentPage ? m_pCurrentPage->m_nSide : 1;
+    const bool mirrored = m_pCurrentPage && m_pCurrentPage->m_bMirrorSide;
+    const bool fromFarSide = m != 0 && ((side % 2 == 0) != mirrored);
     for (int k = 1; k <= n; ++k) {
-        const int at = k * length / d;
+        const int at = fromFarSide ? length - k * length / d : k * length / d;
         CPoint a, b;
         if (vertical) {
             DocToDevicePoint(a, base.x + at, base.y, m_zoom);

@@ -46,6 +46,8 @@ public:
     BOOL AttachImage(QImage* image, int dpi = 96);
     // A printer: StartDoc begins painting on it. Not owned.
     BOOL AttachPrinter(QPrinter* printer);
+    // The printer attached (null for any other device).
+    QPrinter* GetPrinter() const { return m_printer; }
     // A PDF file of the given page size (millimetres) and resolution.
     BOOL CreatePdf(const QString& fileName, double widthMm, double heightMm, int dpi);
     // The screen's resolution, for contexts that only measure.

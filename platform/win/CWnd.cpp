@@ -36,9 +36,15 @@ std::unordered_map<QWidget*, CWnd*>& PermanentMap()
     return map;
 }
 
-std::unordered_map<QWidget*, std::unique_ptr<CWnd>>& TemporaryMap()
+// A temporary wrapper with the window class it was made for.
+struct TemporaryWnd {
+    CString windowClass;
+    std::unique_ptr<CWnd> wnd;
+};
+
+std::unordered_map<QWidget*, TemporaryWnd>& TemporaryMap()
 {
-    static std::unordered_map<QWidget*, std::unique_ptr<CWnd>> map;
+    static std::unordered_map<QWidget*, TemporaryWnd> map;
     return map;
 }
 
@@ -157,12 +163,20 @@ CWnd* CWnd::FromHandle(HWND hWnd)
         return permanent;
     auto& temps = TemporaryMap();
     auto it = temps.find(hWnd);
-    if (it != temps.end())
-        return it->second.get();
+    // A wrapper made for a widget that has since gone (one looked up while it
+    // was being destroyed outlives it) must not serve a new widget of another
+    // class at the same address.
+    const CString windowClass = WndProps::ClassName(hWnd);
+    if (it != temps.end()) {
+        if (it->second.windowClass == windowClass)
+            return it->second.wnd.get();
+        it->second.wnd->m_hWnd = nullptr; // the new widget is not the old wrapper's to detach
+        temps.erase(it);
+    }
     std::unique_ptr<CWnd> temp = NewTemporary(hWnd);
     temp->m_hWnd = hWnd;
     CWnd* result = temp.get();
-    temps.emplace(hWnd, std::move(temp));
+    temps.emplace(hWnd, TemporaryWnd{windowClass, std::move(temp)});
     QObject::connect(hWnd, &QObject::destroyed, [hWnd] { TemporaryMap().erase(hWnd); });
     return result;
 }

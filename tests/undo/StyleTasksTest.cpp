@@ -77,6 +77,7 @@ TEST(ChangeSettingsTask, EachGroupTakesExactlyItsFields)
         {13, {}},
         {14, {"kind", "style", "fillOpacity", "secondOpacity", "param", "rop"}},
         {15, {"shadow"}},
+        {16, {}},
         {17, {"rop"}},
         {18, {"point"}},
         {19, {}},

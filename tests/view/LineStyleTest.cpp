@@ -11,6 +11,7 @@
 
 using view_test::Command;
 using view_test::Update;
+using view_test::StyleOf;
 using view_test::ViewScene;
 
 namespace {
@@ -38,13 +39,6 @@ CLine* OpenLine(ViewScene& s)
     const POINT pts[3] = {{0, 0}, {1000000, 500000}, {2000000, 0}};
     p->Create(pts, 3, 1.0, CSettings(), FALSE, TRUE, FALSE);
     return Add(s, p, 5000000, 5000000);
-}
-
-CSettings StyleOf(CDraw* p)
-{
-    CSettings out;
-    p->GetSettings(&out);
-    return out;
 }
 
 // Profile values outlive the test: put them back.

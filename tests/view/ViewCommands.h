@@ -65,4 +65,12 @@ inline CLine* Shape(ViewScene& s, int x, int y, BOOL bClosed = TRUE, bool bFixed
     return Put(s, p, x, y);
 }
 
+// An object's style record.
+inline CSettings StyleOf(CDraw* p)
+{
+    CSettings out;
+    p->GetSettings(&out);
+    return out;
+}
+
 } // namespace view_test

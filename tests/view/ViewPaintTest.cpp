@@ -35,15 +35,23 @@ TEST(ViewPaint, FoldLinesDivideThePart)
 {
     const struct {
         int code;
+        int side, mirrored;          // the sheet side the page prints on
         std::vector<int> quarters12; // line positions in twelfths of the width
     } cases[] = {
-        {2, {4, 8}},  // thirds
-        {10, {3, 6}}, // two lines, one extra division: quarter and half
+        {2, 1, 0, {4, 8}},  // thirds
+        {10, 1, 0, {3, 6}}, // two lines, one extra division: quarter and half
+        {2, 2, 0, {4, 8}},  // no extra division: a back side changes nothing
+        // With an extra division they count from the far side on a back side, or on a mirrored front side.
+        {10, 2, 0, {6, 9}},
+        {10, 2, 1, {3, 6}},
+        {10, 3, 1, {6, 9}},
     };
     for (const auto& c : cases) {
         ViewScene s;
         CPage* page = s.Page();
         page->m_grid.m_nOptionB = c.code;
+        page->m_nSide = c.side;
+        page->m_bMirrorSide = c.mirrored;
         s.view.m_alignTargets = 16;
         const QImage image = s.Repainted();
         const CPoint corner = ToDevice(s.view, page->m_ptPosition.x, page->m_ptPosition.y);
@@ -56,7 +64,7 @@ TEST(ViewPaint, FoldLinesDivideThePart)
         std::vector<int> expected;
         for (int twelfths : c.quarters12)
             expected.push_back(ToDevice(s.view, page->m_ptPosition.x + page->m_pageSize.cx * twelfths / 12, 0).x);
-        EXPECT_EQ(found, expected) << "code " << c.code;
+        EXPECT_EQ(found, expected) << "code " << c.code << " side " << c.side << " mirrored " << c.mirrored;
     }
 }
 

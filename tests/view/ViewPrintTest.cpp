@@ -6,6 +6,7 @@
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/RunTool.h"
 #include "tests/common/TestUtil.h"
+#include "tests/view/PrintUtil.h"
 #include "tests/view/ViewCommands.h"
 #include "view/print/CDlgImpressionRep.h"
 
@@ -21,6 +22,8 @@
 
 using view_test::Command;
 using view_test::ViewScene;
+using print_test::PageCount;
+using print_test::WhenOnTop;
 
 namespace {
 
@@ -38,18 +41,6 @@ void LabelSheet(ViewScene& s, int columns = kCols, int rows = kRows)
     BuildRectangleObject(p, 0, 0, 95 * kLabelMm, 47 * kLabelMm, 1.0, style, FALSE);
     const CPoint o = s.Page()->m_ptPosition;
     view_test::InsertAt(s, p, o.x + 5 * kLabelMm, o.y + 5 * kLabelMm);
-}
-
-// Runs step once a modal window of type T is on top.
-template <class T>
-void WhenOnTop(std::function<void(T*)> step)
-{
-    QTimer::singleShot(0, [step] {
-        if (auto* top = qobject_cast<T*>(QApplication::activeModalWidget()))
-            step(top);
-        else
-            WhenOnTop<T>(step);
-    });
 }
 
 QString Text(int id)
@@ -81,13 +72,6 @@ std::string Labels(const QString& pdf, const QString& prefix)
         out += c == qRgb(255, 255, 255) ? '.' : qRed(c) > 180 && qGreen(c) < 80 ? 'R' : '?';
     }
     return out;
-}
-
-int PageCount(const QString& pdf)
-{
-    const QString info = pavo_test::RunTool("pdfinfo", {pdf});
-    const int at = info.indexOf("Pages:");
-    return at < 0 ? 0 : info.mid(at + 6).section('\n', 0, 0).trimmed().toInt();
 }
 
 } // namespace

@@ -10,10 +10,22 @@
 #include "platform/win/CWaitCursor.h"
 #include "resources/CommandIds.h"
 #include "resources/DialogIds.h"
+#include "text/CNewBlock.h"
+#include "text/CTextDraw.h"
+#include "text/CTextRect.h"
 #include "undo/CChangeSettingsTask.h"
+#include "undo/CChangeStaticTextSettingsTask.h"
 #include "undo/CMultiTask.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
+#include "view/commands/CObjectStyleCommands.h"
+#include "view/commands/SelectionMembers.h"
+#include "view/commands/SettingCodes.h"
+#include "view/input/MouseStates.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 BEGIN_MESSAGE_MAP(CColorCommands, CViewCommands)
     ON_COMMAND_RANGE(ID_COLOR_LINE, ID_COLOR_HIGHLIGHT, OnColorCommand)
@@ -22,18 +34,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The colour window's kinds, which are also the setting codes of the colours.
-enum ColorCode : int {
-    kCodeFill = 8,
-    kCodeSecond = 9,
-    kCodeLine = 10,
-    kCodeFillAndLine = 11,
-    kCodeChars = 12,
-    kCodeHighlight = 13,
-    kCodeFillStyle = 14,
-    kCodeShadow = 15,
-};
-constexpr int kCodeDash = 5, kCodeLineWidth = 6;
 constexpr int kDashNone = 5;
 constexpr double kPointsToWidth = 35.71;
 
@@ -86,13 +86,21 @@ void CColorCommands::OnColorCommand(UINT nID)
     CSettings& record = m_view.m_defaultStyles[StyleFamily(false)][1];
     switch (nID) {
     case ID_COLOR_LINE:
-        // Frames and tables without a border take the border-and-fill dialog (to come).
-        if (!selection->SupportsOutlineStyle() || (framesOrTables && selectionMode && shapes.m_lineWidth == 0))
+        // Frames and tables without a border take the border-and-fill dialog.
+        if (framesOrTables && selectionMode && shapes.m_lineWidth == 0) {
+            m_view.Commands<CObjectStyleCommands>().OnBorderAndFill();
+            return;
+        }
+        if (!AnyMemberHasOutline(selection))
             return;
         ShowColorDialog(record.m_lineColor, &record, kCodeLine);
         break;
     case ID_COLOR_FILL:
-        if (!selection->SupportsFill(1) || (framesOrTables && selectionMode && shapes.m_fillKind != kFillSolid))
+        if (framesOrTables && selectionMode && shapes.m_fillKind != kFillSolid) {
+            m_view.Commands<CObjectStyleCommands>().OnBorderAndFill();
+            return;
+        }
+        if (!selection->SupportsFill(1))
             return;
         ShowColorDialog(record.m_fillColor, &record,
                         record.m_fillColor == record.m_lineColor ? kCodeFillAndLine : kCodeFill);
@@ -103,9 +111,11 @@ void CColorCommands::OnColorCommand(UINT nID)
         ShowColorDialog(record.m_secondColor, &record, kCodeSecond);
         break;
     case ID_COLOR_SHADOW:
-        // Without an extrusion the shadow-and-extrusion dialog comes instead (to come).
-        if (!CDlgColor::SelectionHasExtrusion(selection))
+        // Without an extrusion the shadow-and-extrusion dialog comes instead.
+        if (!CDlgColor::SelectionHasExtrusion(selection)) {
+            m_view.Commands<CObjectStyleCommands>().OnShadowExtrusion();
             return;
+        }
         ShowColorDialog(record.m_shadowColor, &record, kCodeShadow);
         break;
     case ID_COLOR_CHARS:
@@ -205,6 +215,17 @@ void CColorCommands::FollowSelection(int record, COLORREF firstText, COLORREF se
 
 // --- What the colour window applies ---------------------------------------------------
 
+CTextDraw* CColorCommands::TypedGraphicText() const
+{
+    // Text editing may sit one state down, under a gesture begun in it.
+    const CArray<int, int>& states = m_view.m_mouseStates;
+    bool editing = false;
+    for (int i = 0; i < std::min<int>(2, int(states.GetSize())); ++i)
+        editing = editing || states.GetAt(i) == MS_TEXT_EDITING;
+    CDraw* single = editing ? m_view.GetSingleSelection() : nullptr;
+    return single && single->GetTextKind() != 0 && !single->IsTextRect() ? dynamic_cast<CTextDraw*>(single) : nullptr;
+}
+
 LRESULT CColorCommands::ApplySettingChange(WPARAM nCode, LPARAM lValue)
 {
     int code = int(nCode);
@@ -215,28 +236,32 @@ LRESULT CColorCommands::ApplySettingChange(WPARAM nCode, LPARAM lValue)
     CTmpGroup* selection = m_view.CurrentSelection();
     CTavixDoc* doc = m_view.GetTavixDocument();
     LRESULT result = 0;
+    const bool textColor = code == kCodeChars || code == kCodeHighlight;
     if (HasSelection(selection) && doc) {
-        const bool textColor = code == kCodeChars || code == kCodeHighlight;
-        if (textColor && (selection->ContainsText(1) || selection->AreAllTables())) {
-            // The characters of frames and tables keep their colours until text tasks exist; the colour becomes
-            // the view's current one.
-            m_view.m_textColors[code - kCodeChars] = color;
-        } else {
-            if (code == kCodeChars)
-                code = kCodeFillAndLine;
-            StoreColor(current, code, color);
-            m_bApplying = true;
-            try {
-                CWaitCursor wait;
-                doc->m_taskStack.AddTask(new CChangeSettingsTask(doc, current, code));
-                result = 1;
-                m_view.UpdateContextBars();
-            } catch (...) {
-                m_bApplying = false;
-                throw;
+        m_bApplying = true;
+        try {
+            CWaitCursor wait;
+            if (textColor && (selection->ContainsText(1) || selection->AreAllTables())) {
+                result = ApplyTextColor(code, color) ? 1 : 0;
+            } else {
+                if (code == kCodeChars)
+                    code = kCodeFillAndLine;
+                StoreColor(current, code, color);
+                CTextDraw* edited = TypedGraphicText();
+                if (edited && !edited->HasSelection()) {
+                    // Only what is typed next takes the colour: no undo step.
+                    edited->ApplySettings(current, code, TRUE);
+                } else {
+                    doc->m_taskStack.AddTask(new CChangeSettingsTask(doc, current, code));
+                    result = 1;
+                }
             }
+            m_view.UpdateContextBars();
+        } catch (...) {
             m_bApplying = false;
+            throw;
         }
+        m_bApplying = false;
     }
     if (code == kCodeChars || code == kCodeHighlight)
         m_view.m_textColors[code - kCodeChars] = color;
@@ -245,7 +270,54 @@ LRESULT CColorCommands::ApplySettingChange(WPARAM nCode, LPARAM lValue)
     return result;
 }
 
+// The characters (12) or the highlight (13) of the selected frames and of
+// every cell of the selected tables, as one step; highlighting is switched on
+// first where the typing has it off.
+bool CColorCommands::ApplyTextColor(int code, COLORREF color)
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CTmpGroup* selection = m_view.CurrentSelection();
+    std::vector<CDraw*> targets = SelectionMembers(selection);
+    if (selection->AreAllTables() && targets.size() == 1 && targets.front()->GetTableKind() == 0) {
+        CDraw* only = targets.front();
+        targets.clear();
+        for (CTextRect* cell : ChildTextFrames(only))
+            targets.push_back(cell);
+    }
+    // A target's frames: itself, or a table's cells.
+    auto framesOf = [](CDraw* target) {
+        if (CTextRect* frame = AsTextFrame(target))
+            return std::vector<CTextRect*>{frame};
+        return target->GetTableKind() != 0 ? ChildTextFrames(target) : std::vector<CTextRect*>{};
+    };
+    auto multi = std::make_unique<CMultiTask>(doc);
+    TextSettings settings;
+    if (code == kCodeHighlight) {
+        TextSettings on;
+        on.mask = CChangeStaticTextSettingsTask::kHighlight;
+        on.highlight = TRUE;
+        for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+            for (CTextRect* frame : framesOf(*it))
+                if (frame->GetBlock() && !frame->GetBlock()->m_typingCharAttr.m_highlight)
+                    multi->AddAndDo(new CChangeStaticTextSettingsTask(doc, frame, on));
+        settings.mask = CChangeStaticTextSettingsTask::kHighlightColor;
+        settings.highlightColor = color;
+    } else {
+        settings.mask = CChangeStaticTextSettingsTask::kColor;
+        settings.color = color;
+    }
+    for (CDraw* target : targets)
+        for (CTextRect* frame : framesOf(target))
+            multi->AddAndDo(new CChangeStaticTextSettingsTask(doc, frame, settings));
+    return AddIfAnyTask(doc, std::move(multi));
+}
+
 LRESULT CColorCommands::OnLineStyleChanged(WPARAM dash, LPARAM points)
+{
+    return ApplyLineStyle(int(dash), double(points));
+}
+
+LRESULT CColorCommands::ApplyLineStyle(int dash, double points)
 {
     CTmpGroup* selection = m_view.CurrentSelection();
     CTavixDoc* doc = m_view.GetTavixDocument();
@@ -253,23 +325,28 @@ LRESULT CColorCommands::OnLineStyleChanged(WPARAM dash, LPARAM points)
         return 0;
     CWaitCursor wait;
     const int family = StyleFamily(false);
-    const int width = int(dash) == kDashNone ? 0 : int(points);
+    if (dash == kDashNone)
+        points = 0;
     for (CSettings* record : {&m_view.m_defaultStyles[family][0], &m_view.m_defaultStyles[family][1]}) {
-        record->m_dashStyle = int(dash);
-        record->m_lineWidthPt = width;
-        record->m_lineWidth = int(width * kPointsToWidth);
+        record->m_dashStyle = dash;
+        record->m_lineWidthPt = int(points);
+        record->m_lineWidth = LineWidthOfPoints(points);
     }
-    auto* multi = new CMultiTask(doc);
-    try {
-        multi->AddAndDo(new CChangeSettingsTask(doc, m_view.m_defaultStyles[family][0], kCodeDash));
-        multi->AddAndDo(new CChangeSettingsTask(doc, m_view.m_defaultStyles[family][0], kCodeLineWidth));
-    } catch (...) {
-        delete multi;
-        throw;
+    const CSettings& given = m_view.m_defaultStyles[family][0];
+    CTextDraw* edited = TypedGraphicText();
+    if (edited && !edited->HasSelection()) {
+        // Only what is typed next takes the outline: no undo step.
+        edited->ApplySettings(given, kCodeDash, TRUE);
+        edited->ApplySettings(given, kCodeLineWidth, TRUE);
+        return 0;
     }
-    doc->m_taskStack.AddTask(multi);
-    return 1;
+    auto multi = std::make_unique<CMultiTask>(doc);
+    multi->AddAndDo(new CChangeSettingsTask(doc, given, kCodeDash));
+    multi->AddAndDo(new CChangeSettingsTask(doc, given, kCodeLineWidth));
+    return AddIfAnyTask(doc, std::move(multi)) ? 1 : 0;
 }
+
+int CColorCommands::LineWidthOfPoints(double points) { return int(points * kPointsToWidth); }
 
 LRESULT CColorCommands::OnFillStyleChanged(WPARAM, LPARAM)
 {
@@ -278,6 +355,13 @@ LRESULT CColorCommands::OnFillStyleChanged(WPARAM, LPARAM)
     if (!HasSelection(selection) || !doc)
         return 0;
     CWaitCursor wait;
-    doc->m_taskStack.AddTask(new CChangeSettingsTask(doc, m_view.m_defaultStyles[StyleFamily(false)][1], kCodeFillStyle));
+    const CSettings& current = m_view.m_defaultStyles[StyleFamily(false)][1];
+    CTextDraw* edited = TypedGraphicText();
+    if (edited && !edited->HasSelection()) {
+        edited->ApplySettings(current, kCodeFillStyle, TRUE);
+        return 0;
+    }
+    // The stack marks the document modified with the task it runs.
+    doc->m_taskStack.AddTask(new CChangeSettingsTask(doc, current, kCodeFillStyle));
     return 1;
 }

@@ -9,6 +9,7 @@
 class CCmdUI;
 class CDlgColor;
 class CSettings;
+class CTextDraw;
 
 class CColorCommands : public CViewCommands {
 public:
@@ -22,8 +23,14 @@ public:
     // A colour of setting code nCode (8 fill, 9 second, 10 line, 11 fill and line, 12 characters, 13 highlight,
     // 15 shadow) given to the selection and kept as the default; 1 when an undo task was added.
     LRESULT ApplySettingChange(WPARAM nCode, LPARAM lValue);
-    // WM_LINESTYLECHANGED: dash style and width in points for the selection; 1 when an undo task was added.
+    // WM_LINESTYLECHANGED: dash style and width in whole points for the selection; 1 when an undo task was added.
     LRESULT OnLineStyleChanged(WPARAM dash, LPARAM points);
+    // The outline dialogs' direct call: dash style (5 no outline, width 0) and width in points for both records of
+    // the style pair and the selection; 1 when an undo task was added, 0 for graphic text being typed (its typing
+    // style changes) or nothing to change.
+    LRESULT ApplyLineStyle(int dash, double points);
+    // The record's line width of a width in points: trunc(points x 35.71).
+    static int LineWidthOfPoints(double points);
     // WM_FILLSTYLECHANGED: the fill of the current style record for the selection; 1 when an undo task was added.
     LRESULT OnFillStyleChanged(WPARAM, LPARAM);
 
@@ -38,6 +45,9 @@ private:
     // The style pair of the selection: 1 graphic text, 0 shapes.
     int StyleFamily(bool graphicTextMode) const;
     void ShowColorDialog(COLORREF color, CSettings* pRecord, int kind);
+    bool ApplyTextColor(int code, COLORREF color);
+    // The selected graphic text while it is being typed into (mouse state 67, or the state beneath); null otherwise.
+    CTextDraw* TypedGraphicText() const;
 
     CDlgColor* m_pColorDialog = nullptr; // owned
     bool m_bApplying = false;             // a change from the colour window is being applied

@@ -19,6 +19,7 @@
 #include "undo/CMultiTask.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
+#include "view/commands/SelectionMembers.h"
 #include "view/commands/CParagraphCommands.h"
 #include "view/dialogs/CDlgCharSettings.h"
 #include "view/dialogs/CDlgTextProperties.h"
@@ -56,33 +57,6 @@ bool InFreeDeformation()
 
 // Graphic text: a text object that is not a text frame.
 bool IsGraphicText(CDraw* p) { return p->GetTextKind() != 0 && !p->IsTextRect(); }
-
-// The selection's members.
-std::vector<CDraw*> Members(CTmpGroup* group)
-{
-    std::vector<CDraw*> members;
-    for (POSITION pos = group ? group->GetFirstChildPosition(nullptr) : nullptr; pos;)
-        members.push_back(group->GetNextChild(&pos));
-    return members;
-}
-
-// The text frames among a composite's children (a table's cells, a text-in-figure group's frames).
-std::vector<CTextRect*> ChildFrames(CDraw* object)
-{
-    std::vector<CTextRect*> frames;
-    auto* complex = dynamic_cast<CComplexDraw*>(object);
-    for (POSITION pos = complex ? complex->GetFirstChildPosition(nullptr) : nullptr; pos;)
-        if (CTextRect* frame = AsTextFrame(complex->GetNextChild(&pos)))
-            frames.push_back(frame);
-    return frames;
-}
-
-// Hands a composite to the stack when it holds a task.
-void AddIfAny(CTavixDoc* doc, std::unique_ptr<CMultiTask> multi)
-{
-    if (multi->GetCount() > 0)
-        doc->m_taskStack.AddTask(multi.release());
-}
 
 } // namespace
 
@@ -123,16 +97,16 @@ int CTextCommands::ApplyTextFormat(int mask)
     CRect rc = page->GetSelectionRect();
     m_view.InvalidateDocRect(rc, FALSE, 1);
     const TextSettings settings = CurrentSettings(mask);
-    const std::vector<CDraw*> members = Members(group);
+    const std::vector<CDraw*> members = SelectionMembers(group);
     int result = 0;
     try {
         if (group->AreAllTables()) {
             // Every cell of every table, the last table first; the row and column refits come with the table tasks.
             auto multi = std::make_unique<CMultiTask>(doc);
             for (auto it = members.rbegin(); it != members.rend(); ++it)
-                for (CTextRect* cell : ChildFrames(*it))
+                for (CTextRect* cell : ChildTextFrames(*it))
                     multi->AddAndDo(new CChangeStaticTextSettingsTask(doc, cell, settings));
-            AddIfAny(doc, std::move(multi));
+            AddIfAnyTask(doc, std::move(multi));
         } else if (group->ContainsText(2)) {
             auto multi = std::make_unique<CMultiTask>(doc);
             for (CDraw* object : members) {
@@ -156,22 +130,22 @@ int CTextCommands::ApplyTextFormat(int mask)
                 multi->AddAndDo(new CDynamicTextTaskChangeTextSettings(doc, text, settings));
                 result = text->HasSelection() ? 0 : 1;
             }
-            AddIfAny(doc, std::move(multi));
+            AddIfAnyTask(doc, std::move(multi));
         } else if (group->ContainsText(1)) {
             auto multi = std::make_unique<CMultiTask>(doc);
             for (CDraw* object : members)
                 if (CTextRect* frame = AsTextFrame(object))
                     multi->AddAndDo(new CChangeStaticTextSettingsTask(doc, frame, settings));
-            AddIfAny(doc, std::move(multi));
+            AddIfAnyTask(doc, std::move(multi));
         } else if (members.size() == 1) {
             // A text-in-figure group: each of its frames.
             CDraw* single = members.front();
             auto* complex = dynamic_cast<CComplexDraw*>(single);
             if (complex && complex->GetComplexType() == kComplexTextInFigure) {
                 auto multi = std::make_unique<CMultiTask>(doc);
-                for (CTextRect* frame : ChildFrames(single))
+                for (CTextRect* frame : ChildTextFrames(single))
                     multi->AddAndDo(new CChangeStaticTextSettingsTask(doc, frame, settings));
-                AddIfAny(doc, std::move(multi));
+                AddIfAnyTask(doc, std::move(multi));
             } else {
                 result = 1;
             }
@@ -191,7 +165,7 @@ int CTextCommands::ApplyTextFormat(int mask)
 
 BOOL CTextCommands::SelectionTakesFormat()
 {
-    for (CDraw* p : Members(m_view.CurrentSelection()))
+    for (CDraw* p : SelectionMembers(m_view.CurrentSelection()))
         if (p->GetTextKind() != 0 || p->IsTTChar() || p->GetTableKind() != 0 || p->IsTreeDiagram())
             return TRUE;
     return FALSE;
@@ -298,7 +272,7 @@ void CTextCommands::CommitSizeBox()
     const CMainFrame* frame = GetTavixMainFrame();
     const int size = frame ? frame->GetStyleBarFontSize(FALSE) : 10;
     TextAttributes& t = m_view.m_curTextAttrs;
-    const std::vector<CDraw*> members = Members(group);
+    const std::vector<CDraw*> members = SelectionMembers(group);
     if (members.empty()) {
         t.defaultSize = size;
     } else if (members.size() == 1 && doc) {
@@ -332,7 +306,7 @@ void CTextCommands::SyncTextAttributes(CDraw* pText)
     CTextRect* frame = AsTextFrame(pText);
     if (!frame && pText->GetTableKind() != 0) {
         // A table shows its first cell's text.
-        const std::vector<CTextRect*> cells = ChildFrames(pText);
+        const std::vector<CTextRect*> cells = ChildTextFrames(pText);
         frame = cells.empty() ? nullptr : cells.front();
     }
     CString face;
@@ -507,7 +481,7 @@ void CTextCommands::OnHighlight()
 void CTextCommands::OnUpdateTextCharacteristics(CCmdUI* pCmdUI)
 {
     BOOL text = FALSE;
-    for (CDraw* p : Members(m_view.CurrentSelection()))
+    for (CDraw* p : SelectionMembers(m_view.CurrentSelection()))
         text = text || p->GetTextKind() != 0;
     pCmdUI->Enable(text && !InFreeDeformation());
 }

@@ -4,6 +4,7 @@
 #include "view/commands/CAlignTargetCommands.h"
 #include "view/commands/CArrangeCommands.h"
 #include "view/commands/CColorCommands.h"
+#include "view/commands/CObjectStyleCommands.h"
 #include "view/commands/CEditCommands.h"
 #include "view/commands/CLineStyleCommands.h"
 #include "view/commands/CObjectZoomCommands.h"
@@ -35,6 +36,7 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CLineStyleCommands>();
     view.Commands<CShapeStyleCommands>();
     view.Commands<CColorCommands>();
+    view.Commands<CObjectStyleCommands>();
     view.Commands<CObjectZoomCommands>();
     view.Commands<CTransformDialogCommands>();
     view.Commands<CTextCommands>();

@@ -1,47 +1,209 @@
 #include "view/print/CPrintCommands.h"
 
 #include "app/CTavixApp.h"
+#include "app/controls/CDlgColor.h"
+#include "document/CAppState.h"
+#include "data/CMergeDataSource.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "document/MergeOptions.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/PrinterDevMode.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/AfxMessageBox.h"
+#include "platform/afx/StringTable.h"
 #include "platform/win/CCmdUI.h"
+#include "platform/win/CFileDialog.h"
 #include "platform/win/CPrintInfo.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/PrintDialog.h"
+#include "platform/win/WinInput.h"
+#include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 #include "view/CTavixView.h"
+#include "view/commands/CColorCommands.h"
+#include "view/commands/CPropertyCommands.h"
+#include "view/dialogs/CDlgTransform.h"
+#include "view/dialogs/CDlgZorder.h"
 #include "view/print/CDlgImpressionRep.h"
 
 #include <QPageLayout>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <algorithm>
 
 BEGIN_MESSAGE_MAP(CPrintCommands, CViewCommands)
     ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrintDirect)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateFilePrint)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_DIRECT, OnUpdateFilePrint)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdateFilePrint)
+    ON_COMMAND_RANGE(ID_EXPORT_PDF_CURRENT, ID_EXPORT_PDF_PAGES, OnExportPdf)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_EXPORT_PDF_CURRENT, ID_EXPORT_PDF_PAGES, OnUpdateFilePrint)
 END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kStateBase = 2;
+
+// The modeless windows a preview hides, by their flag in the view's state word.
+struct ModelessWindow {
+    int flag;
+    CWnd* pWnd;
+};
+
+std::vector<ModelessWindow> ModelessWindows(CTavixView& view)
+{
+    std::vector<ModelessWindow> windows;
+    if (CTavixApp* app = GetTavixApp()) {
+        const std::pair<int, CTavixApp::TransformDialog> dialogs[] = {
+            {4, CTavixApp::kDlgRotation},
+            {8, CTavixApp::kDlgSlant},
+            {16, CTavixApp::kDlgReflection},
+            {32, CTavixApp::kDlgScaling},
+        };
+        for (const auto& [flag, which] : dialogs)
+            windows.push_back({flag, app->m_transformDialogs[size_t(which)].get()});
+    }
+    windows.push_back({64, view.Commands<CPropertyCommands>().GetObjectManager()});
+    windows.push_back({256, view.Commands<CColorCommands>().GetColorDialog()});
+    return windows;
+}
+
+// The printer's page layout from the page: its paper and orientation.
+void TakePageLayout(QPrinter& printer, const CPage& page)
+{
+    SetDevModeForPage(printer, page.m_nPaperIndex, page.m_bPortrait, FALSE, TRUE);
+}
+
+// The pages of the view's document on a device context.
+class ViewPrintTarget : public PrintTarget {
+public:
+    ViewPrintTarget(CDC& dc, QPrinter& printer, CTavixDoc& doc, const PrintRun& run, CPage* pRepeated,
+                    const MergeOptions& options, BOOL bMerged)
+        : m_dc(dc), m_printer(printer), m_doc(doc), m_run(run), m_pRepeated(pRepeated), m_repeat(options),
+          m_bMerged(bMerged)
+    {
+        m_zoom = printer.resolution() / 2540.0; // device pixels per 1/100 mm
+        m_info.m_strDeviceName = CString::FromQString(printer.printerName());
+    }
+
+    bool Skip(int n) override
+    {
+        if (m_run.booklet)
+            return n > (m_doc.GetPageCount() + 1) / 2;
+        CPage* pPage = m_doc.GetPage(n - 1);
+        return !pPage || pPage == m_doc.m_pMasterPage;
+    }
+
+    bool StartPage(int n) override
+    {
+        // The page's paper and orientation, before its device page begins.
+        if (!m_run.booklet)
+            if (CPage* pPage = m_doc.GetPage(n - 1))
+                TakePageLayout(m_printer, *pPage);
+        if (m_dc.StartPage() <= 0)
+            return false;
+        m_info.m_rectDraw.SetRect(0, 0, m_dc.GetDeviceCaps(HORZRES), m_dc.GetDeviceCaps(VERTRES));
+        return true;
+    }
+
+    void PrintPage(int n) override
+    {
+        m_info.m_nCurPage = UINT(n);
+        if (!m_run.booklet) {
+            Draw(m_doc.GetPage(n - 1), CPoint(0, 0), n);
+        } else {
+            // Side n of the booklet: the page that closes the fold on the left
+            // of a front side, on the right of a back side.
+            const int pages = (m_doc.GetPageCount() + 3) / 4 * 4;
+            const int outer = pages + 1 - n;
+            const bool front = n % 2 == 1;
+            CPage* pLeft = m_doc.GetPage((front ? outer : n) - 1);
+            CPage* pRight = m_doc.GetPage((front ? n : outer) - 1);
+            int width = 0;
+            for (CPage* pPage : {pLeft, pRight}) {
+                if (pPage) {
+                    pPage->m_nSide = n;
+                    Draw(pPage, CPoint(-width, 0), n);
+                    width = std::max(width, pPage->GetPageSize().cx);
+                }
+            }
+        }
+    }
+
+    bool EndPage() override { return m_dc.EndPage() > 0; }
+
+    bool Continue() override { return m_info.m_bContinuePrinting && PrintAbortProc(&m_dc, 0); }
+
+private:
+    void Draw(CPage* pPage, CPoint shift, int n)
+    {
+        if (!pPage)
+            return;
+        const RECT area{-100000000, -100000000, 100000000, 100000000};
+        const CPoint at = pPage->m_ptPosition + shift;
+        CPage* pMaster = m_doc.m_pMasterPage;
+        if (pMaster && pMaster != pPage) {
+            CPrintInfo masterInfo = m_info;
+            masterInfo.m_lpUserData = &m_plain;
+            if (m_bMerged)
+                ++pMaster->m_nConstructionKind;
+            pMaster->PrintPage(&m_dc, m_zoom, at.x, at.y, area, &masterInfo);
+        }
+        m_info.m_nCurPage = UINT(n);
+        m_info.m_lpUserData = pPage == m_pRepeated ? &m_repeat : &m_plain;
+        pPage->PrintPage(&m_dc, m_zoom, at.x, at.y, area, &m_info);
+    }
+
+    CDC& m_dc;
+    QPrinter& m_printer;
+    CTavixDoc& m_doc;
+    const PrintRun& m_run;
+    CPage* m_pRepeated;
+    MergeOptions m_repeat, m_plain = MergeOptions::Plain();
+    BOOL m_bMerged;
+    double m_zoom;
+    CPrintInfo m_info;
+};
+
+} // namespace
 
 void CPrintCommands::OnUpdateFilePrint(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_view.GetTavixDocument() && m_view.m_pCurrentPage);
+    pCmdUI->Enable(m_view.GetTavixDocument() && m_view.m_pCurrentPage &&
+                   AppEditMode() != EditMode::FreeDeformation);
 }
 
-void CPrintCommands::OnFilePrint()
+void CPrintCommands::OnFilePrint() { PrintDocument(FALSE, -1); }
+
+void CPrintCommands::OnFilePrintDirect() { PrintDocument(TRUE, -1); }
+
+void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
 {
     CTavixDoc* pDoc = m_view.GetTavixDocument();
     CPage* pCurrent = m_view.m_pCurrentPage;
     CWinApp* pApp = AfxGetApp();
     if (!pDoc || !pCurrent || !pApp)
         return;
+    if (pDoc->GetUsedPageCount() == 0) {
+        MessageBeep(MB_ICONINFORMATION);
+        return;
+    }
+    if (merge < 0)
+        merge = pDoc->HasMergeLink() && pDoc->GetMergeSource() &&
+                AfxMessageBox(IDS_MERGE_TO_PRINTER, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    const BOOL bMerged = merge > 0;
+    CMergeDataSource* pSource = bMerged ? pDoc->GetMergeSource() : nullptr;
+    if (m_view.GetEditedText())
+        m_view.EndCurrentEdits(AppEditMode(), TRUE);
 
     // A design in the first label only: how to repeat it over the sheet.
     MergeOptions options = MergeOptions::Plain();
     CPage* pRepeated = nullptr;
-    if (pCurrent->DesignFitsFirstLabel()) {
+    if (!bDirect && !bMerged && pCurrent->DesignFitsFirstLabel()) {
         int columns = 1, rows = 1;
         const int labels = pCurrent->GetPartCount(columns, rows);
         CDlgImpressionRep::SheetLayout layout;
@@ -71,32 +233,65 @@ void CPrintCommands::OnFilePrint()
     // The current page alone, or from the first page to the last used one.
     const int count = pDoc->GetPageCount();
     const int current = std::max(pDoc->GetPageNumber(pCurrent), 1);
-    int from = current, to = current;
+    PrintRun run;
+    run.from = run.to = current;
     if (current == 1)
-        to = std::clamp(pDoc->GetUsedPageCount(), 1, count);
+        run.to = std::clamp(pDoc->GetUsedPageCount(), 1, count);
 
     // The paper is the page's, the sheet's corner the printer's origin.
     QPrinter& printer = pApp->Printer();
+    printer.setFullPage(true);
     const CSize size = pCurrent->GetPageSize();
     const double widthMm = size.cx / 100000.0, heightMm = size.cy / 100000.0;
-    if (widthMm > 0 && heightMm > 0) {
+    QPageSize paper;
+    if (PaperOfIndex(pCurrent->m_nPaperIndex, paper)) {
+        TakePageLayout(printer, *pCurrent);
+    } else if (widthMm > 0 && heightMm > 0) {
         const bool portrait = heightMm >= widthMm;
         const QSizeF mm = portrait ? QSizeF(widthMm, heightMm) : QSizeF(heightMm, widthMm);
-        printer.setFullPage(true);
         printer.setPageLayout(QPageLayout(QPageSize(mm, QPageSize::Millimeter),
                                           portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
                                           QMarginsF(0, 0, 0, 0)));
     }
-    if (!RunPrintDialog(printer, m_view.m_hWnd, 1, count, from, to))
-        return;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = printer.fromPage();
-        to = std::max(printer.toPage(), from);
+    if (bDirect) {
+        // Neither a printer nor a file to print to.
+        if (printer.printerName().isEmpty() && printer.outputFileName().isEmpty()) {
+            AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        run.from = 1;
+        run.to = count;
+        m_printCopies = 1;
+        m_printCollate = FALSE;
     } else {
-        from = 1;
-        to = count;
+        if (!RunPrintDialog(printer, m_view.m_hWnd, 1, count, run.from, run.to))
+            return;
+        if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+            run.from = printer.fromPage();
+            run.to = std::max(printer.toPage(), run.from);
+        } else if (printer.printRange() == QPrinter::CurrentPage) {
+            run.from = run.to = current;
+        } else {
+            run.from = 1;
+            run.to = count;
+        }
+        // A printer that makes its own copies gets the count with the job.
+        m_printCopies = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
+        m_printCollate = printer.collateCopies();
     }
-    if (!PrintPages(printer, from, to, pRepeated, options)) {
+    run.copies = m_printCopies;
+    run.collate = m_printCollate != 0;
+    if (pSource) {
+        // A page of labels takes one record a label; any other page prints
+        // once a record.
+        int columns = 1, rows = 1;
+        if (pCurrent->GetPartCount(columns, rows) > 1)
+            options.mergeRecords = 1;
+        else
+            run.records = std::max(pSource->m_nSelected, 0);
+        pRepeated = pCurrent;
+    }
+    if (!PrintPages(printer, run, pRepeated, options, bMerged)) {
         CString text;
         const CString where = CString::FromQString(printer.outputFileName().isEmpty() ? printer.printerName()
                                                                                       : printer.outputFileName());
@@ -105,50 +300,138 @@ void CPrintCommands::OnFilePrint()
     }
 }
 
-BOOL CPrintCommands::PrintPages(QPrinter& printer, int from, int to, CPage* pRepeated, const MergeOptions& options)
+BOOL CPrintCommands::PrintPages(QPrinter& printer, const PrintRun& run, CPage* pRepeated,
+                                const MergeOptions& options, BOOL bMerged)
 {
     CTavixDoc* pDoc = m_view.GetTavixDocument();
     if (!pDoc)
         return FALSE;
     CPage* pCurrent = m_view.m_pCurrentPage;
     CPage* pMaster = pDoc->m_pMasterPage;
+    const int count = pDoc->GetPageCount();
+    PrintRun clamped = run;
+    clamped.from = std::clamp(run.from, 1, std::max(count, 1));
+    clamped.to = run.to == kPrintOpenEnd ? kPrintOpenEnd : std::clamp(run.to, 1, std::max(count, 1));
     CDC dc;
+    ViewPrintTarget target(dc, printer, *pDoc, clamped, pRepeated, options, bMerged);
+    // The first sheet takes the paper of the first page printed: later pages
+    // change it before they begin.
+    const PrintSpan span = SpanOf(clamped);
+    int first = span.first;
+    while (first != span.end && first >= 1 && target.Skip(first))
+        first += span.step;
+    if (!clamped.booklet)
+        if (CPage* pFirst = pDoc->GetPage(first - 1))
+            TakePageLayout(printer, *pFirst);
     if (!dc.AttachPrinter(&printer) || dc.StartDoc(pDoc->GetTitle()) <= 0)
         return FALSE;
-    const double zoom = printer.resolution() / 2540.0; // device pixels per 1/100 mm
-    const RECT area{-100000000, -100000000, 100000000, 100000000};
-    MergeOptions repeat = options, plain = MergeOptions::Plain();
-    CPrintInfo info;
-    info.m_strDeviceName = CString::FromQString(printer.printerName());
-    info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
-    bool ok = true;
-    for (int n = std::max(from, 1); n <= to && info.m_bContinuePrinting; ++n) {
-        CPage* pPage = pDoc->GetPage(n - 1);
-        if (!pPage || pPage == pMaster)
-            continue;
-        if (dc.StartPage() <= 0) {
-            ok = false;
-            break;
+    // What a job changes is put back however it ends.
+    struct End {
+        CTavixDoc* pDoc;
+        CPage* pCurrent;
+        CPage* pMaster;
+        ~End()
+        {
+            if (pMaster)
+                pMaster->m_nConstructionKind = -1;
+            for (int i = 0; i < pDoc->GetPageCount(); ++i)
+                pDoc->GetPage(i)->m_nSide = 1;
+            if (pCurrent)
+                pDoc->SetCurrentPage(pCurrent, 0);
         }
-        info.m_nCurPage = UINT(n);
-        const CPoint at = pPage->m_ptPosition;
-        if (pMaster) {
-            CPrintInfo masterInfo = info;
-            masterInfo.m_lpUserData = &plain;
-            pMaster->PrintPage(&dc, zoom, at.x, at.y, area, &masterInfo);
-        }
-        info.m_lpUserData = pPage == pRepeated ? &repeat : &plain;
-        pPage->PrintPage(&dc, zoom, at.x, at.y, area, &info);
-        if (dc.EndPage() <= 0) {
-            ok = false;
-            break;
-        }
-    }
-    if (pCurrent)
-        pDoc->SetCurrentPage(pCurrent, 0);
-    if (!ok) {
+    } end{pDoc, pCurrent, bMerged ? pMaster : nullptr};
+    if (bMerged && pMaster)
+        pMaster->m_nConstructionKind = 0;
+    const PrintEnd how = RunPrintLoop(clamped, target, bMerged ? pDoc->GetMergeSource() : nullptr);
+    if (how == PrintEnd::StartPageFailed)
+        AfxMessageBox(IDS_PRINT_UNKNOWN_ERROR, MB_OK | MB_ICONEXCLAMATION);
+    if (how != PrintEnd::Done) {
         dc.AbortDoc();
-        return FALSE;
+        return how != PrintEnd::EndPageFailed;
     }
     return dc.EndDoc() > 0;
+}
+
+void CPrintCommands::PreparePrintDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    QPrinter* pPrinter = pDC ? pDC->GetPrinter() : nullptr;
+    CPage* pPage = pDoc && pInfo ? pDoc->GetPage(int(pInfo->m_nCurPage) - 1) : nullptr;
+    if (pPrinter && pPage && !pInfo->m_bPreview)
+        TakePageLayout(*pPrinter, *pPage);
+}
+
+// --- Preview and the modeless windows ------------------------------------------------
+
+int CPrintCommands::HideModelessWindows()
+{
+    int state = kStateBase;
+    for (const ModelessWindow& w : ModelessWindows(m_view)) {
+        if (w.pWnd && w.pWnd->m_hWnd && w.pWnd->IsWindowVisible()) {
+            w.pWnd->ShowWindow(SW_HIDE);
+            state |= w.flag;
+        }
+    }
+    return state;
+}
+
+void CPrintCommands::RestoreModelessWindows()
+{
+    for (const ModelessWindow& w : ModelessWindows(m_view))
+        if ((m_view.m_viewState & w.flag) && w.pWnd && w.pWnd->m_hWnd)
+            w.pWnd->ShowWindow(SW_SHOW);
+}
+
+void CPrintCommands::OnFilePrintPreview()
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    CWinApp* pApp = AfxGetApp();
+    if (!pDoc || !m_view.m_pCurrentPage || !pApp)
+        return;
+    if (pDoc->GetUsedPageCount() == 0) {
+        MessageBeep(MB_ICONINFORMATION);
+        return;
+    }
+    m_view.m_viewState = HideModelessWindows();
+    {
+        QPrintPreviewDialog preview(&pApp->Printer(), m_view.m_hWnd);
+        preview.setWindowTitle(pDoc->GetTitle().ToQString());
+        PrintRun run;
+        run.to = pDoc->GetPageCount();
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter* printer) {
+            PrintPages(*printer, run, nullptr, MergeOptions::Plain(), FALSE);
+        });
+        preview.exec();
+    }
+    RestoreModelessWindows();
+    m_view.m_viewState = 0;
+}
+
+// --- PDF export ---------------------------------------------------------------------
+
+void CPrintCommands::OnExportPdf(UINT nID)
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    if (!pDoc || !m_view.m_pCurrentPage)
+        return;
+    CString filter;
+    filter.LoadString(IDS_PDF_FILTER);
+    CFileDialog dialog(FALSE, "pdf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, &m_view);
+    if (dialog.DoModal() != IDOK)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dialog.GetPathName().ToQString());
+    printer.setFullPage(true);
+    PrintRun run;
+    if (nID == ID_EXPORT_PDF_CURRENT) {
+        run.from = run.to = std::max(pDoc->GetPageNumber(m_view.m_pCurrentPage), 1);
+    } else {
+        run.to = std::max(pDoc->GetUsedPageCount(), 1);
+    }
+    if (!PrintPages(printer, run, nullptr, MergeOptions::Plain(), FALSE)) {
+        CString text;
+        AfxFormatString1(text, IDS_PRINT_FAILED, dialog.GetPathName());
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
 }

@@ -1,23 +1,51 @@
 #pragma once
-// CPrintCommands: "&Imprimer..." — the repetition dialog for a first-label
-// design, the system's print dialog, then the chosen pages on the printer,
-// each page over the master page.
+// CPrintCommands: "&Imprimer..." and the direct print of the document: the
+// merge question, the repetition dialog for a first-label design, the
+// system's print dialog, then the view's print loop (PrintLoop.h) over the
+// chosen pages, copies, merge records and booklet sides; the preview, with
+// the modeless windows hidden while it runs; the PDF export commands.
 #include "view/commands/CViewCommands.h"
+#include "view/print/PrintLoop.h"
 
 class CCmdUI;
+class CPage;
 class QPrinter;
+struct MergeOptions;
 
 class CPrintCommands : public CViewCommands {
 public:
     using CViewCommands::CViewCommands;
     afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintDirect();
+    afx_msg void OnFilePrintPreview();
     afx_msg void OnUpdateFilePrint(CCmdUI* pCmdUI);
+    afx_msg void OnExportPdf(UINT nID);
 
-    // Pages from to to (numbers from 1) on the printer, the master page
-    // left out as a page of its own; pRepeated prints with options, the
-    // others unchanged. FALSE when the printer refused the job (nothing
-    // is left of it).
-    BOOL PrintPages(QPrinter& printer, int from, int to, class CPage* pRepeated, const struct MergeOptions& options);
+    // The whole command: bDirect prints every page on the application's
+    // printer without the dialog; merge 1 prints with the document's merge
+    // source, 0 without, -1 asks when the document has a merge link.
+    void PrintDocument(BOOL bDirect, int merge);
+
+    // The run on the printer: FALSE when the printer refused the job (nothing
+    // is left of it). pRepeated prints with options, the others unchanged;
+    // a merged run leaves the master page out and gives it the print counter.
+    BOOL PrintPages(QPrinter& printer, const PrintRun& run, CPage* pRepeated, const MergeOptions& options,
+                    BOOL bMerged);
+
+    // Before a device page of a page's run: the printer takes the page's paper and orientation.
+    void PreparePrintDC(class CDC* pDC, class CPrintInfo* pInfo);
+
+    // Hides the shown modeless windows (the four transformation dialogs, the
+    // object manager and the colour window) and returns 2 plus their flags:
+    // 4 rotation, 8 slant, 16 reflection, 32 scaling, 64 object manager, 256
+    // colour window. RestoreModelessWindows shows again those of the view's
+    // state word.
+    int HideModelessWindows();
+    void RestoreModelessWindows();
+
+    // The print dialog's copies and collation, kept for the next job.
+    int m_printCopies = 1;
+    BOOL m_printCollate = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };
