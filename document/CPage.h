@@ -139,6 +139,12 @@ public:
     // is empty; the caller owns it.
     CPage* MakeMergedSheet(CMergeDataSource* pSource, int k, int parts, int columns, int rows,
                            MergeOptions& options, int* pSpan);
+    // Whether a text frame of the page holds merge fields: only then can a
+    // merge fit its paragraphs.
+    BOOL HoldsMergedTextFrame();
+    // The copies a merge presets: the labels of the sheet when the whole
+    // design lies in the first one, else 1.
+    int MergeCopiesPreset();
     // Every object of the page selected (locked ones too), or none.
     void SelectAllForMerge() { SelectAllForRepeat(); }
     void EmptySelection();

@@ -290,6 +290,22 @@ CPage* CPage::MakeMergedSheet(CMergeDataSource* pSource, int k, int parts, int c
 
 void CPage::EmptySelection() { m_selectionGroup.EmptyLists(); }
 
+BOOL CPage::HoldsMergedTextFrame()
+{
+    for (POSITION pos = GetFirstChildPosition(nullptr); pos;) {
+        CDraw* pChild = GetNextChild(&pos);
+        if (AsTextFrame(pChild) && pChild->HasFields())
+            return TRUE;
+    }
+    return FALSE;
+}
+
+int CPage::MergeCopiesPreset()
+{
+    int columns = 1, rows = 1;
+    return DesignFitsFirstLabel() ? std::max(GetPartCount(columns, rows), 1) : 1;
+}
+
 void CPage::FillSheetFromFirstLabel(CPage* pSource, MergeOptions& options, int columns, int rows,
                                     int xStep, int yStep, int* pRemaining)
 {

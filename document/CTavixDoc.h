@@ -195,6 +195,9 @@ public:
     afx_msg void OnUpdateFilterSort(CCmdUI* pCmdUI);
     // Merges every selected record into a new document (CTavixDoc_MergeNew.cpp).
     afx_msg void OnMergeToNewDocument();
+    // Prints every selected record through the active view, then shows the
+    // record (or the markers) shown before.
+    afx_msg void OnMergeToPrinter();
     // Fills pNew, a document of one page, with the merged sheets of every
     // page that holds objects (the master page last, as its master); its
     // first page goes when sheets were made. bRectoVerso: each record's

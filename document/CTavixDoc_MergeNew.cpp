@@ -10,7 +10,7 @@
 #include "document/CUserServices.h"
 #include "document/MergeOptions.h"
 #include "platform/win/CWaitCursor.h"
-#include "text/CTextRect.h"
+#include "resources/CommandIds.h"
 
 #include <algorithm>
 #include <vector>
@@ -18,18 +18,6 @@
 namespace {
 
 constexpr int kValueMode = 2;
-
-// Whether some text frame of the page holds merge fields: only then can
-// paragraphs be fitted.
-bool HasMergedTextFrame(CPage& page)
-{
-    for (POSITION pos = page.GetFirstChildPosition(nullptr); pos;) {
-        CDraw* pChild = page.GetNextChild(&pos);
-        if (AsTextFrame(pChild) && pChild->HasFields())
-            return true;
-    }
-    return false;
-}
 
 // The parts a page is merged over: its label grid when the whole design
 // lies in the first label, else the page as one part.
@@ -81,9 +69,8 @@ void CTavixDoc::OnMergeToNewDocument()
     } hide{services};
 
     CDlgFusion dialog;
-    dialog.showFitGroup = HasMergedTextFrame(*pCurrent) ? 1 : 0;
-    const Parts currentParts = PartsOf(*pCurrent);
-    dialog.options.copies = currentParts.count;
+    dialog.showFitGroup = pCurrent->HoldsMergedTextFrame() ? 1 : 0;
+    dialog.options.copies = pCurrent->MergeCopiesPreset();
     int columns = 1, rows = 1;
     dialog.offerRectoVerso = GetPrintedPageCount() == 2 && pCurrent->GetPartCount(columns, rows) <= 1;
     if (dialog.DoModal() != IDOK)
@@ -188,4 +175,22 @@ void CTavixDoc::MergeIntoDocument(CTavixDoc* pNew, const MergeOptions& options, 
         pNew->InsertPage(-2, pMaster);
         pNew->m_pMasterPage = pMaster;
     }
+}
+
+void CTavixDoc::OnMergeToPrinter()
+{
+    CMergeDataSource* pSource = m_pMergeSource;
+    CPageViewLink* pView = m_pCurrentPage ? m_pCurrentPage->GetView() : nullptr;
+    if (!pSource || !pView)
+        return;
+    const int mode = pSource->m_nDisplayMode;
+    const int shown = pSource->m_nCurrent;
+    pView->SendViewCommand(ID_FILE_PRINT_MERGED);
+    if (mode == kValueMode) {
+        pSource->GoToRecord(shown);
+        pSource->m_nDisplayMode = mode;
+    } else {
+        pSource->ShowFieldMarkers();
+    }
+    ShowRecordPosition();
 }

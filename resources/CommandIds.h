@@ -58,6 +58,9 @@ constexpr UINT ID_TABLE_STYLE = 33329;
 constexpr UINT ID_LIGHTEN_FILL = 33080;
 // "Exporter en PDF": the current page, several pages.
 constexpr UINT ID_EXPORT_PDF_CURRENT = 33211, ID_EXPORT_PDF_PAGES = 33212;
+// The view's print command in merge mode, sent by the document's merge to
+// the printer; no menu carries it.
+constexpr UINT ID_FILE_PRINT_MERGED = 33362;
 constexpr UINT ID_BISECTORS = 2073, ID_CUT_OVERLAPPING = 2074, ID_ASSOCIATED_CIRCLE = 2075,
                ID_TRIANGLE_ELEMENTS = 2076, ID_PERPENDICULAR_BISECTOR = 2077, ID_COMMON_TANGENTS = 2078,
                ID_SHAPE_OPERATIONS = 2079;

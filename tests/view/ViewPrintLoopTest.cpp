@@ -19,6 +19,8 @@
 #include "view/dialogs/CDlgTransform.h"
 #include "view/dialogs/CDlgZorder.h"
 #include "view/print/CPrintCommands.h"
+#include "data/merge/CDlgFusion.h"
+#include "tests/app/AppDialogUtil.h"
 
 #include <QPageSize>
 #include <QPrintDialog>
@@ -259,6 +261,50 @@ TEST(ViewPrintLoop, MergedRecordsToPdfLeaveTheMasterOutAndKeepEachPagesPaper)
     PdfPrinter(printer, plain);
     ASSERT_TRUE(print.PrintPages(printer, {1, 3, 2, true}, nullptr, MergeOptions(), FALSE));
     EXPECT_EQ(PageCount(plain), 4);
+}
+
+// "vers imprimante..." asks for the merge options, prints every record
+// through the view and shows the record shown before: a page a record, or
+// the records repeated over a sheet of labels as the options say.
+TEST(ViewPrintLoop, MergeToPrinterAsksTheOptionsAndComesBackToTheRecord)
+{
+    const struct {
+        int labels; // columns and rows of the sheet
+        bool several;
+        int copies, sheets;
+    } cases[] = {{1, false, 1, 3}, {2, true, 2, 2}, {2, false, 4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.labels * 10 + c.copies);
+        ViewScene s;
+        pavo_test::ScratchDir dir;
+        if (c.labels > 1)
+            s.Page()->ApplyGrid(100 * 100000, 140 * 100000, 90 * 100000, 130 * 100000, 0, 0, 0, 0, c.labels,
+                                c.labels, -1, 2);
+        Square(s, s.Page(), RGB(200, 0, 0));
+        auto source = Records(dir, 3);
+        ASSERT_TRUE(source);
+        s.doc.m_pMergeSource = source.release();
+        s.doc.m_nMergeFields = 1;
+        const int mode = s.doc.GetMergeSource()->m_nDisplayMode;
+        const QString pdf = dir.file("merged.pdf");
+        QPrinter& printer = s.app.Printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        int preset = 0;
+        WhenOnTop<QDialog>([&](QDialog*) {
+            preset = pavo_test::ModalControl(CDlgFusion::IDC_COPIES)->property("text").toInt();
+            if (c.several)
+                pavo_test::ClickModal(CDlgFusion::IDC_SEVERAL);
+            pavo_test::TypeAndLeave(CDlgFusion::IDC_COPIES, std::to_string(c.copies).c_str());
+            WhenOnTop<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+            pavo_test::ClickModal(IDOK);
+        });
+        s.doc.OnCmdMsg(ID_MERGE_TO_PRINTER, CN_COMMAND, 0);
+        EXPECT_EQ(preset, c.labels * c.labels);
+        EXPECT_EQ(PageCount(pdf), c.sheets);
+        EXPECT_EQ(s.doc.GetMergeSource()->m_nCurrent, 2);
+        EXPECT_EQ(s.doc.GetMergeSource()->m_nDisplayMode, mode);
+    }
 }
 
 // Four pages as a booklet: two sides, the pages given back their first side after.

@@ -7,6 +7,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "document/MergeOptions.h"
+#include "data/merge/CDlgFusion.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/PrinterDevMode.h"
 #include "platform/win/AfxCommandIds.h"
@@ -36,6 +37,7 @@
 BEGIN_MESSAGE_MAP(CPrintCommands, CViewCommands)
     ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrintDirect)
+    ON_COMMAND(ID_FILE_PRINT_MERGED, OnFilePrintMerged)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateFilePrint)
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_DIRECT, OnUpdateFilePrint)
@@ -181,6 +183,8 @@ void CPrintCommands::OnFilePrint() { PrintDocument(FALSE, -1); }
 
 void CPrintCommands::OnFilePrintDirect() { PrintDocument(TRUE, -1); }
 
+void CPrintCommands::OnFilePrintMerged() { PrintDocument(FALSE, 1); }
+
 void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
 {
     CTavixDoc* pDoc = m_view.GetTavixDocument();
@@ -228,6 +232,17 @@ void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
         }
         dialog.GetPrintChoice(options.copies, options.skipBefore, options.order);
         pRepeated = pCurrent;
+    }
+
+    // A merge asks how the records repeat over the labels and fit their
+    // paragraphs.
+    if (bMerged && pSource && !bDirect) {
+        CDlgFusion dialog(&m_view);
+        dialog.showFitGroup = pCurrent->HoldsMergedTextFrame() ? 1 : 0;
+        dialog.options.copies = pCurrent->MergeCopiesPreset();
+        if (dialog.DoModal() != IDOK)
+            return;
+        dialog.GetOptions(options);
     }
 
     // The current page alone, or from the first page to the last used one.
@@ -285,9 +300,8 @@ void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
         // A page of labels takes one record a label; any other page prints
         // once a record.
         int columns = 1, rows = 1;
-        if (pCurrent->GetPartCount(columns, rows) > 1)
-            options.mergeRecords = 1;
-        else
+        options.mergeRecords = pCurrent->GetPartCount(columns, rows) > 1 ? 1 : 0;
+        if (!options.mergeRecords)
             run.records = std::max(pSource->m_nSelected, 0);
         pRepeated = pCurrent;
     }

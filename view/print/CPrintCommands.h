@@ -17,6 +17,7 @@ public:
     using CViewCommands::CViewCommands;
     afx_msg void OnFilePrint();
     afx_msg void OnFilePrintDirect();
+    afx_msg void OnFilePrintMerged();
     afx_msg void OnFilePrintPreview();
     afx_msg void OnUpdateFilePrint(CCmdUI* pCmdUI);
     afx_msg void OnExportPdf(UINT nID);
