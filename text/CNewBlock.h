@@ -25,7 +25,7 @@ class CRect;
 class CTextRect;
 class CFontCaract;
 
-class CNewBlock : public CObject, public CText {
+class CNewBlock : public CObject, public CText, public std::enable_shared_from_this<CNewBlock> {
     DECLARE_SERIAL(CNewBlock)
 
 public:
@@ -131,6 +131,20 @@ public:
     {
         return n > 0 && n - 1 < m_frameCount ? m_frames[n - 1]->m_owner : nullptr;
     }
+    // -- Linked frames. --
+    // Appends the whole story of pOther, the first frame of its own chain,
+    // behind this story's last frame and lays the text out from there on.
+    // The emptied story stays with pOther as its saved story.
+    void ConnectFrame(CTextRect* pOther);
+    // Cuts the chain after frame n: the later frames show a new empty story
+    // in this story's typing look (the saved story of frame n + 1's text
+    // frame when it has one); their text stays here.
+    void DisconnectFrame(unsigned n);
+    // The caret at the first position of frame n and TRUE; when frame n
+    // holds no line, at the last position of the last filled frame before
+    // it and FALSE.
+    BOOL CaretToFrameStart(unsigned n);
+
     // The size of frame n after its text frame was resized; n beyond the
     // frames changes nothing.
     void SetFrameSize(unsigned n, int width, int height);
@@ -243,6 +257,11 @@ public:
     // overflows, at most 100 steps, stopping below 4 points and never taking
     // a size below 1. The total step.
     int FitTextSize(unsigned n);
+    // Shrinks the sizes above minimum so that no hard line is wider than
+    // its frame: mode 0 each too-wide paragraph by its own factor (less a
+    // little), mode 1 every paragraph by the smallest factor; spacings
+    // shrink in proportion. TRUE when a size changed.
+    BOOL ShrinkToFit(int mode, int minimum);
 
     // -- The record in documents. --
     // Loading refuses more frames or paragraphs.
@@ -327,7 +346,8 @@ public:
     // nearest whole point (at least 1), then measures the paragraph and
     // lays the story out again.
     virtual void ScaleParagraphFont(int paragraph, double factor);
-    // The size a scaling gives: the nearest whole point, at least 1.
+    // The size a scaling gives: the nearest whole point (halves down),
+    // between 1 and the largest size a record holds.
     static LONG ScaledFontSize(LONG size, double factor);
 
     // -- Stretches kept and put back, search. --
@@ -399,6 +419,8 @@ private:
     template <class Change>
     void ForEachRun(const CTextPos& start, const CTextPos& end, unsigned s, unsigned e, Change change);
     void DeleteParagraphs();
+    // The caret on the last cell of frame's last line (the frame holds lines).
+    void CaretToLastPosition(unsigned frame);
     void ReflowFrom(CTextPos from, bool mayStop);
     // pos onto the last character of the line before its line (in the
     // nearest earlier frame that holds lines); the story's start stays.

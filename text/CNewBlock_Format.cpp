@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -180,13 +181,18 @@ void CNewBlock::MeasureAndReflowAll()
 
 // -- Scaling and fitting the sizes. --
 
+// Halves go down, so that a scaling and its inverse give the size back.
 LONG CNewBlock::ScaledFontSize(LONG size, double factor)
 {
-    return std::max<LONG>(1, LONG(std::lround(double(size) * factor)));
+    const double scaled = std::ceil(double(size) * factor - 0.5);
+    return LONG(std::clamp(scaled, 1.0, double(CCharAttr::kMaxPoints)));
 }
 
 void CNewBlock::ScaleParagraphFont(int paragraph, double factor)
 {
+    // Factors come from gestures and dialogs: a useless one changes nothing.
+    if (!std::isfinite(factor) || factor <= 0.0)
+        return;
     if (paragraph < 0 || unsigned(paragraph) >= m_paragraphCount || m_frameCount == 0)
         return;
     CParagraph& par = *m_paragraphs[unsigned(paragraph)];
@@ -258,4 +264,92 @@ int CNewBlock::FitTextSize(unsigned n)
         return total - 1;
     }
     return total;
+}
+
+namespace {
+
+// The spacing rule of a shrunk paragraph: the three spacings in proportion
+// when any is set; the indents stay.
+void ShrinkSpacing(CParAttr& attr, double f)
+{
+    if (attr.m_spaceBefore == 0 && attr.m_spaceAfter == 0 && attr.m_lineSpacing == 0)
+        return;
+    attr.m_spaceBefore = int(std::trunc(attr.m_spaceBefore * f));
+    attr.m_spaceAfter = int(std::trunc(attr.m_spaceAfter * f));
+    attr.m_lineSpacing = int(std::trunc(attr.m_lineSpacing * f));
+}
+
+// Every run above the minimum scaled, never below it; TRUE when one changed.
+BOOL ShrinkRuns(CParagraph& par, double f, double bias, LONG minimum)
+{
+    BOOL changed = FALSE;
+    for (unsigned k = 0; k < par.m_runCount; ++k) {
+        LONG& size = par.m_runs[k].m_logFont.lfHeight;
+        if (size <= minimum)
+            continue;
+        const LONG shrunk = std::max(minimum, LONG(std::trunc(size * f - bias)));
+        changed = changed || shrunk != size;
+        size = shrunk;
+    }
+    return changed;
+}
+
+} // namespace
+
+BOOL CNewBlock::ShrinkToFit(int mode, int minimum)
+{
+    if (m_paragraphCount == 0 || m_frameCount == 0)
+        return FALSE;
+    // The smallest ratio of available width to hard-line width, per paragraph.
+    std::vector<double> factors(m_paragraphCount, 1.1);
+    std::vector<bool> seen(m_paragraphCount, false);
+    for (unsigned f = 0; f < m_frameCount; ++f) {
+        const CBlock& frame = *m_frames[f];
+        for (unsigned l = 0; l < frame.m_lineCount;) {
+            const unsigned p = frame.m_lines[l]->m_paragraph;
+            if (p >= m_paragraphCount) {
+                ++l;
+                continue;
+            }
+            const CParAttr& attr = m_paragraphs[p]->m_parAttr;
+            const int available = frame.m_width - attr.m_leftIndent - attr.m_rightIndent - attr.m_firstLineIndent;
+            seen[p] = true;
+            long long width = 0;
+            for (; l < frame.m_lineCount && frame.m_lines[l]->m_paragraph == p; ++l) {
+                const CTextLine& line = *frame.m_lines[l];
+                width += line.GetWidth();
+                const BYTE last = line.m_cellCount ? line.GetCell(line.m_cellCount - 1).m_ch : 0;
+                if (last == CCharNewText::kParagraphEnd || last == 11) {
+                    if (width > 0 && available >= 0)
+                        factors[p] = std::min(factors[p], double(available) / double(width));
+                    width = 0;
+                }
+            }
+        }
+    }
+    BOOL changed = FALSE;
+    bool treated = false;
+    if (mode == 0) {
+        for (unsigned p = 0; p < m_paragraphCount; ++p) {
+            if (!seen[p] || factors[p] >= 1.0)
+                continue;
+            ShrinkSpacing(m_paragraphs[p]->m_parAttr, factors[p]);
+            changed = ShrinkRuns(*m_paragraphs[p], factors[p], 0.075, minimum) || changed;
+            treated = true;
+        }
+    } else {
+        const double f = *std::min_element(factors.begin(), factors.end());
+        if (f < 1.0) {
+            for (unsigned p = 0; p < m_paragraphCount; ++p) {
+                ShrinkSpacing(m_paragraphs[p]->m_parAttr, f);
+                changed = ShrinkRuns(*m_paragraphs[p], f, 0.0, minimum) || changed;
+            }
+            treated = true;
+        }
+    }
+    if (treated) {
+        MeasureAndReflowAll();
+        UpdateCaret();
+    }
+    return changed;
 }

@@ -67,6 +67,13 @@ public:
     CDraw* Clone() override;
     // A frame extrudes as one rectangle, not as its border surfaces.
     void BuildExtrusion(const CExtrusionParams* pParams) override { CDraw::BuildExtrusion(pParams); }
+    // Moves and scales the rectangle's corners (rotations, slants and
+    // mirrors change nothing), tells the story the new frame size and
+    // rebuilds border, background and extrusion.
+    void Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOOL bRelayout) override;
+    // The creation rectangle through the transformation list, the story
+    // laid out once.
+    void TransformGeometry(BOOL bFirst, BOOL bSecond) override;
     void RemoveExtrusion() override;
     // Style groups 7, 10, 11, 14, 15 and 18 act on a frame; while it is
     // edited only 11, the colour of the text typed next.
@@ -217,17 +224,26 @@ public:
     void SetMargin(int margin) { m_nMargin = margin; }
     // 0 top, 1 centre, 2 bottom, 3 spread.
     virtual int GetVerticalJustification() const { return m_nVerticalJustification; }
-    void SetVerticalJustification(int justification) { m_nVerticalJustification = justification; }
+    // Lays the story out again for the new value.
+    void SetVerticalJustification(int justification);
     // Lines of a name holding "!@" are fitted while merge values are shown.
     virtual BOOL FitsLinesToMergeValues() const { return FALSE; }
     // The text does not fit in the last frame; a change repaints the frame.
     void SetOverflow(BOOL bOverflow);
     BOOL HasOverflow() const { return m_bOverflow; }
 
-    // Whether the frame keeps its size whatever its text; resizes the frame
-    // to the height of its text.
+    // Whether the frame keeps its size whatever its text.
     virtual BOOL IsFixedSize() const { return FALSE; }
-    virtual void FitFrameToText() {}
+    // The scaling that gives the frame the height of its text (1 % more),
+    // about the anchor point: the middle of the top edge (anchor 0 and 3),
+    // the centre (1) or the middle of the bottom edge (2). FALSE for an
+    // empty frame or one without height.
+    BOOL GetFitToTextScaling(int anchor, CPoint& centre, double& factor);
+    // Resizes the frame vertically to its text: with bWithUndo through the
+    // active view as one undoable step, else at once through the page's
+    // selection. With anchor 1 or 2 the object named "Z<" + name + ">@Z"
+    // moves down with the text and becomes the page's selection.
+    virtual BOOL FitFrameToText(int anchor, BOOL bWithUndo);
 
     CNewBlock* GetBlock() { return m_story.get(); }
     // The character format at the caret, or over the selection: a field
@@ -248,6 +264,11 @@ public:
     void SetChainNumber(int n) { m_nFrameIndex = n; }
     BOOL SharesStoryWith(const CTextRect& other) const { return m_story && m_story == other.m_story; }
     const std::shared_ptr<CNewBlock>& GetStory() const { return m_story; }
+    // The story this frame had before it was linked behind another one:
+    // an unlinking gives it back.
+    void SetSavedStory(std::shared_ptr<CNewBlock> story) { m_savedStory = std::move(story); }
+    std::shared_ptr<CNewBlock> TakeSavedStory() { return std::move(m_savedStory); }
+    const CNewBlock* GetSavedStory() const { return m_savedStory.get(); }
     // Makes this frame show frame n of story.
     void ShowStory(std::shared_ptr<CNewBlock> story, int n);
     // A copy for a page or group copy: the first frame of a chain copied
@@ -292,6 +313,8 @@ protected:
     double m_zoom = 1000.0;
     // While a chain is copied: the clone its copies share.
     std::shared_ptr<CNewBlock> m_pendingStory;
+    // While linked behind another chain: its own story, emptied.
+    std::shared_ptr<CNewBlock> m_savedStory;
     // While removed from its page: the story it left.
     std::shared_ptr<CNewBlock> m_detachedStory;
     CRect m_creationRect;
