@@ -360,6 +360,12 @@ public:
     // Puts saved back at the caret, with its runs and paragraph attributes;
     // the caret ends after it and the typing attributes are kept.
     void InsertSavedText(const CSavedText& saved);
+    // Moves (or with bCopy copies) the selected text, with its character
+    // and paragraph attributes, to the caret of pDest's story, which may be
+    // this one; the text there becomes the selection, a moved source is
+    // deleted and a copied one left unselected. Answers keep, a position of
+    // this story, where it stands afterwards.
+    CTextPos MoveText(const CTextPos& keep, CTextRect* pDest, BOOL bCopy);
     // Selects [start, end) (the caret at end); an empty range only moves the caret.
     void SetSelection(const CTextPos& start, const CTextPos& end);
     // The next occurrence of pattern from pos on, paragraph ends compared

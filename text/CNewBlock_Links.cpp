@@ -95,7 +95,8 @@ void CNewBlock::ConnectFrame(CTextRect* pOther)
             pOwner->ShowStory(self, int(i));
     }
     from.m_block = this;
-    Reflow(from);
+    // Lines now stand in other frames: no old line can stay as it was.
+    ReflowFrom(from, false);
 }
 
 void CNewBlock::DisconnectFrame(unsigned n)
@@ -143,8 +144,9 @@ void CNewBlock::DisconnectFrame(unsigned n)
     rest->SetBaseFormat(a.m_color, a.m_highlightColor, a.m_logFont, a.m_language, a.m_flag2, a.m_highlight);
     rest->m_typingParAttr.m_alignment = m_typingParAttr.m_alignment;
     rest->InitEmptyText();
-    // The text of the later frames stays here, in frame n and its overflow.
-    Reflow(m_caret);
+    // The text of the later frames stays here, in frame n and its overflow;
+    // the lines moved between frames, so no old line can stay as it was.
+    ReflowFrom(m_caret, false);
     if (CTextRect* pOwner = keep.m_owner)
         pOwner->AddDirtyRect(pOwner->Rect());
 }

@@ -7,6 +7,7 @@
 #include "text/labels/CNumberIndent.h"
 #include "text/layout/CBlock.h"
 #include "text/layout/CTextLine.h"
+#include "text/CTextRect.h"
 
 #include "platform/afx/CodePage.h"
 
@@ -233,4 +234,65 @@ void CNewBlock::RenumberList(unsigned first, int number)
     n.FormatLabel();
     n.m_labelWidth = 0;
     RenumberListAfter(first);
+}
+
+CTextPos CNewBlock::MoveText(const CTextPos& keep, CTextRect* pDest, BOOL bCopy)
+{
+    CNewBlock* pTarget = pDest ? pDest->GetBlock() : nullptr;
+    unsigned kept = 0;
+    {
+        CTextPos k = keep;
+        k.m_block = this;
+        if (m_paragraphCount != 0)
+            k.SyncLayout();
+        kept = k.GetAbsoluteOffset();
+    }
+    if (!pTarget || !m_bSelectionActive || m_paragraphCount == 0 || pTarget->m_paragraphCount == 0)
+        return MakeTextPos(kept);
+    CTextPos s = m_selectionAnchor, e = m_selectionEnd;
+    s.m_block = e.m_block = this;
+    s.SyncLayout();
+    e.SyncLayout();
+    if (e.IsBefore(s))
+        std::swap(s, e);
+    const unsigned from = s.GetAbsoluteOffset(), to = e.GetAbsoluteOffset(), n = to - from;
+    CNewBlock& d = *pTarget;
+    const bool same = &d == this;
+    d.m_caret.m_block = &d;
+    d.m_caret.SyncLayout();
+    unsigned at = d.m_caret.GetAbsoluteOffset();
+    // Nothing to move, or a move into the moved text itself.
+    if (n == 0 || (same && at > from && at < to))
+        return MakeTextPos(kept);
+    CSavedText saved;
+    SaveRange(s, e, saved);
+    InvalidateSelection(nullptr);
+    d.m_bSelectionActive = FALSE;
+    d.m_selectAll = FALSE;
+    d.GetParAttrAtSelection();
+    d.InsertSavedText(saved);
+    // Offsets of this story after the insertion.
+    unsigned f = from, t = to;
+    if (same) {
+        if (kept >= at)
+            kept += n;
+        if (at <= from) {
+            f += n;
+            t += n;
+        }
+    }
+    if (bCopy) {
+        if (!same)
+            ClearSelection();
+    } else {
+        SetSelection(MakeTextPos(f), MakeTextPos(t));
+        DeleteKey(0);
+        kept = kept >= t ? kept - n : kept > f ? f : kept;
+        if (same && at > f)
+            at -= n;
+    }
+    // The text where it went is the selection there.
+    d.SetSelection(d.MakeTextPos(at), d.MakeTextPos(at + n));
+    d.UpdateCaret();
+    return MakeTextPos(kept);
 }

@@ -1,5 +1,6 @@
 // Font sizes of a whole story: scaling by a factor, stepping until the text
 // fits its frame, shrinking the lines that are too wide.
+#include "tests/text/StoryEdits.h"
 #include "text/CTextRect.h"
 
 #include <gtest/gtest.h>
@@ -10,26 +11,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
+using text_test::TypedFrame;
 
-// A frame of real text in 12-point DejaVu Sans; paragraphs split at '\r'.
-std::unique_ptr<CTextRect> TypedFrame(const char* text, CRect rc)
-{
-    auto frame = std::make_unique<CTextRect>();
-    LOGFONT lf{};
-    lf.lfHeight = 12;
-    lf.lfWeight = 400;
-    std::strcpy(lf.lfFaceName, "DejaVu Sans");
-    frame->Create(nullptr, rc.left, rc.top, rc.right, rc.bottom, 0, 0xFFFFFF, lf, 0, nullptr, 0, 0);
-    CNewBlock& story = *frame->GetBlock();
-    for (const char* p = text; *p; ++p) {
-        if (*p == '\r')
-            story.SplitParagraph(TRUE);
-        else
-            story.InsertChar(BYTE(*p), TRUE);
-    }
-    return frame;
-}
+namespace {
 
 std::vector<LONG> RunSizes(const CNewBlock& story)
 {
