@@ -357,9 +357,18 @@ public:
     BYTE GetCharAt(const CTextPos& pos) const;
     // Copies out the characters from start (included) to end (excluded).
     void SaveRange(const CTextPos& start, const CTextPos& end, CSavedText& saved);
-    // Puts saved back at the caret, with its runs and paragraph attributes;
-    // the caret ends after it and the typing attributes are kept.
-    void InsertSavedText(const CSavedText& saved);
+    // Copies out what a deletion would remove: the selection, else the
+    // character at the caret, or with bBackwards up to count characters
+    // before it (never before the first). Answers the characters saved.
+    unsigned SaveRange(CSavedText& saved, unsigned count, BOOL bBackwards);
+    // Puts saved back at the caret, with its runs; each saved paragraph end
+    // gives the paragraph after it its saved attributes, and with
+    // bRestoreFirst the paragraph where the text went in gets the saved
+    // first ones back. The caret ends after it, the typing attributes kept.
+    void InsertSavedText(const CSavedText& saved, BOOL bRestoreFirst);
+    // The whole text replaced by a copy of source's, runs and paragraph
+    // attributes (labels) included.
+    void CopyTextFrom(CNewBlock& source);
     // Moves (or with bCopy copies) the selected text, with its character
     // and paragraph attributes, to the caret of pDest's story, which may be
     // this one; the text there becomes the selection, a moved source is

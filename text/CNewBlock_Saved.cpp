@@ -42,6 +42,27 @@ CString CNewBlock::GetAllChars() const
     return text;
 }
 
+CSavedText CSavedText::OfText(const CString& text, const CCharAttr& attr, const CParAttr& par)
+{
+    CSavedText saved;
+    saved.chars = text;
+    saved.runAttrs.push_back(attr);
+    saved.runStarts = {0};
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] != char(CCharNewText::kParagraphEnd))
+            continue;
+        saved.following.push_back(par);
+        // A new paragraph's text opens a run of its own.
+        if (i + 1 < text.GetLength()) {
+            saved.runAttrs.push_back(attr);
+            saved.runStarts.push_back(unsigned(i + 1));
+        }
+    }
+    saved.runStarts.push_back(0);
+    saved.first = par;
+    return saved;
+}
+
 void CNewBlock::SaveRange(const CTextPos& start, const CTextPos& end, CSavedText& saved)
 {
     saved = CSavedText();
@@ -55,18 +76,60 @@ void CNewBlock::SaveRange(const CTextPos& start, const CTextPos& end, CSavedText
     e.SyncLayout();
     saved.start = p.GetAbsoluteOffset();
     const unsigned n = e.GetAbsoluteOffset() > saved.start ? e.GetAbsoluteOffset() - saved.start : 0;
-    for (unsigned q = p.m_paragraph; q <= e.m_paragraph && q < m_paragraphCount; ++q)
-        saved.parAttrs.push_back(m_paragraphs[q]->m_parAttr);
+    saved.first = m_paragraphs[p.m_paragraph]->m_parAttr;
+    unsigned run = m_paragraphs[p.m_paragraph]->GetRunIndexAt(p.m_offset);
+    saved.runStarts.push_back(0);
+    saved.runAttrs.push_back(m_paragraphs[p.m_paragraph]->m_runs[run]);
+    bool newParagraph = false;
     for (unsigned i = 0; i < n && !p.IsAtEnd(); ++i) {
-        const CCharAttr& attr = m_paragraphs[p.m_paragraph]->GetAttrAt(p.m_offset);
-        if (saved.runs.empty() || !(saved.runs.back().second == attr))
-            saved.runs.emplace_back(i, attr);
-        saved.chars += char(GetCharAt(p));
+        const CParagraph& par = *m_paragraphs[p.m_paragraph];
+        const unsigned k = par.GetRunIndexAt(p.m_offset);
+        if (i > 0 && (k != run || newParagraph)) {
+            run = k;
+            saved.runStarts.push_back(i);
+            saved.runAttrs.push_back(par.m_runs[k]);
+        }
+        newParagraph = false;
+        const BYTE ch = GetCharAt(p);
+        saved.chars += char(ch);
+        if (ch == CCharNewText::kParagraphEnd && p.m_paragraph + 1 < m_paragraphCount) {
+            saved.following.push_back(m_paragraphs[p.m_paragraph + 1]->m_parAttr);
+            newParagraph = true;
+        }
         p.Next();
     }
+    saved.runStarts.push_back(0);
 }
 
-void CNewBlock::InsertSavedText(const CSavedText& saved)
+unsigned CNewBlock::SaveRange(CSavedText& saved, unsigned count, BOOL bBackwards)
+{
+    saved = CSavedText();
+    if (m_paragraphCount == 0)
+        return 0;
+    m_caret.m_block = this;
+    m_caret.SyncLayout();
+    CTextPos s = m_caret, e = m_caret;
+    if (m_bSelectionActive) {
+        s = m_selectionAnchor;
+        e = m_selectionEnd;
+        s.m_block = e.m_block = this;
+        s.SyncLayout();
+        e.SyncLayout();
+        if (e.IsBefore(s))
+            std::swap(s, e);
+    } else if (!bBackwards) {
+        // The character the Delete key removes; the last end mark stays.
+        if (!e.IsAtEnd())
+            e.Next();
+    } else {
+        for (unsigned i = 0; i < count && !s.IsAtStart(); ++i)
+            s.Previous();
+    }
+    SaveRange(s, e, saved);
+    return saved.Count();
+}
+
+void CNewBlock::InsertSavedText(const CSavedText& saved, BOOL bRestoreFirst)
 {
     if (m_paragraphCount == 0 || saved.chars.IsEmpty())
         return;
@@ -82,27 +145,65 @@ void CNewBlock::InsertSavedText(const CSavedText& saved)
     const CCharAttr keptChar = m_typingCharAttr;
     const CParAttr keptPar = m_typingParAttr;
     const BOOL keptChanged = m_typingChanged;
-    size_t run = 0;
+    size_t run = 0, next = 0;
     const unsigned n = saved.Count();
+    // The closing 0 (and any start not after the one before) ends the runs.
+    const auto runStart = [&](size_t j) {
+        return j < saved.runStarts.size() && j < saved.runAttrs.size() && (j == 0 || saved.runStarts[j] > 0)
+                   ? saved.runStarts[j]
+                   : n;
+    };
+    unsigned breaks = 0;
     for (unsigned i = 0; i < n; ++i) {
-        while (run + 1 < saved.runs.size() && saved.runs[run + 1].first <= i)
+        while (runStart(run + 1) <= i)
             ++run;
-        m_typingCharAttr = saved.runs[run].second;
+        if (run < saved.runAttrs.size())
+            m_typingCharAttr = saved.runAttrs[run];
         m_typingChanged = TRUE;
         const BYTE ch = BYTE(saved.chars[int(i)]);
-        if (ch == CCharNewText::kParagraphEnd)
+        if (ch == CCharNewText::kParagraphEnd) {
             SplitParagraph(FALSE);
-        else
+            ++breaks;
+            if (next < saved.following.size()) {
+                m_paragraphs[m_caret.m_paragraph]->m_parAttr = saved.following[next];
+                ++next;
+            }
+        } else {
             InsertChar(ch, FALSE);
+        }
     }
-    for (size_t k = 0; k < saved.parAttrs.size() && first + k < m_paragraphCount; ++k)
-        m_paragraphs[first + unsigned(k)]->m_parAttr = saved.parAttrs[k];
-    for (unsigned q = first; q < m_paragraphCount && q <= first + saved.parAttrs.size(); ++q)
+    if (breaks > 0 && bRestoreFirst) {
+        m_paragraphs[first]->m_parAttr = saved.first;
+        unsigned at = 0;
+        for (unsigned q = 0; q < first; ++q)
+            at += m_paragraphs[q]->m_length;
+        from = MakeTextPos(at);
+    }
+    for (unsigned q = first; q < m_paragraphCount && q <= first + breaks; ++q)
         m_paragraphs[q]->MergeRuns();
     m_typingCharAttr = keptChar;
     m_typingParAttr = keptPar;
     m_typingChanged = keptChanged;
     Reflow(from);
+}
+
+void CNewBlock::CopyTextFrom(CNewBlock& source)
+{
+    if (m_paragraphCount == 0 || source.m_paragraphCount == 0 || &source == this)
+        return;
+    CTextPos end;
+    GetEndPos(end);
+    SetSelection(MakeTextPos(0), end);
+    DeleteKey(0);
+    ClearSelection();
+    CTextPos sourceEnd;
+    source.GetEndPos(sourceEnd);
+    CSavedText saved;
+    source.SaveRange(source.MakeTextPos(0), sourceEnd, saved);
+    m_paragraphs[0]->m_parAttr = saved.first;
+    m_caret = MakeTextPos(0);
+    InsertSavedText(saved, TRUE);
+    UpdateCaret();
 }
 
 void CNewBlock::SetSelection(const CTextPos& start, const CTextPos& end)
@@ -270,7 +371,7 @@ CTextPos CNewBlock::MoveText(const CTextPos& keep, CTextRect* pDest, BOOL bCopy)
     d.m_bSelectionActive = FALSE;
     d.m_selectAll = FALSE;
     d.GetParAttrAtSelection();
-    d.InsertSavedText(saved);
+    d.InsertSavedText(saved, TRUE);
     // Offsets of this story after the insertion.
     unsigned f = from, t = to;
     if (same) {

@@ -95,7 +95,7 @@ void CDragDropStaticTextTask::Undo(CTavixDoc* pDoc)
     if (!m_bCopy) {
         source.m_caret = source.MakeTextPos(m_start);
         source.GetParAttrAtSelection();
-        source.InsertSavedText(m_moved);
+        source.InsertSavedText(m_moved, TRUE);
     }
     source.SetSelection(CStaticTextTask::Synced(m_pSourceStory, m_selAnchor),
                         CStaticTextTask::Synced(m_pSourceStory, m_selEnd));
