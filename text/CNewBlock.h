@@ -390,8 +390,14 @@ public:
     std::unique_ptr<char[]> GetTextBetween(CTextPos start, CTextPos end);
     // Renumbers the paragraphs after p that continue p's list, from p's number on.
     void RenumberListAfter(unsigned p);
-    // The list that paragraph first opens, numbered from number on.
-    void RenumberList(unsigned first, int number);
+    // Numbers paragraphs a to b from start on, after a number label was
+    // given to them; label is the one paragraph b had before. The items
+    // that continued label (same list and indent, next numbers) follow on,
+    // and a deeper level right after them goes on from the last earlier
+    // item of its indent. Each further paragraph touched is appended to
+    // changed, with its attributes as they were to saved.
+    void RenumberList(unsigned a, unsigned b, const CIndent& label, int start, std::vector<unsigned>& changed,
+                      std::vector<CParAttr>& saved);
     // Every character of the story in order, paragraph end marks included.
     CString GetAllChars() const;
     // The selection for the clipboard: its characters (codes as they are),

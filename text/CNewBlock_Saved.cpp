@@ -323,18 +323,79 @@ CString CNewBlock::GetSelectionText()
     return text;
 }
 
-void CNewBlock::RenumberList(unsigned first, int number)
+namespace {
+
+const CNumberIndent* NumberLabel(const CParAttr& attr)
 {
-    if (first >= m_paragraphCount)
+    const CIndent& label = attr.GetIndent();
+    return label.GetKind() == CIndent::kNumber ? &static_cast<const CNumberIndent&>(label) : nullptr;
+}
+
+void Renumber(CParAttr& attr, int number)
+{
+    auto& label = static_cast<CNumberIndent&>(attr.GetIndent());
+    label.m_number = number;
+    label.FormatLabel();
+    label.m_labelWidth = 0; // measured again at the next layout
+}
+
+} // namespace
+
+void CNewBlock::RenumberList(unsigned a, unsigned b, const CIndent& label, int start, std::vector<unsigned>& changed,
+                             std::vector<CParAttr>& saved)
+{
+    if (a > b || b >= m_paragraphCount)
         return;
-    CIndent& label = m_paragraphs[first]->m_parAttr.GetIndent();
-    if (label.GetKind() != CIndent::kNumber)
+    const int indent = m_paragraphs[b]->m_parAttr.m_leftIndent;
+    const CNumberIndent* list = label.GetKind() == CIndent::kNumber ? &static_cast<const CNumberIndent&>(label) : nullptr;
+    bool follow = false;
+    int followNumber = 1, followIndent = 0;
+    if (list) {
+        // The items that went on from the range's last one follow it.
+        int v = list->m_number;
+        while (b + 1 < m_paragraphCount) {
+            const CParAttr& next = m_paragraphs[b + 1]->m_parAttr;
+            const CNumberIndent* n = NumberLabel(next);
+            if (!n || !list->IsSameList(*n) || n->m_number != v + 1 || next.m_leftIndent != indent)
+                break;
+            changed.push_back(b + 1);
+            saved.push_back(next);
+            ++v;
+            ++b;
+        }
+        // A deeper level right after them goes on from its own earlier items.
+        if (b + 1 < m_paragraphCount) {
+            const CParAttr& next = m_paragraphs[b + 1]->m_parAttr;
+            const CNumberIndent* n = NumberLabel(next);
+            if (n && list->IsSameList(*n) && n->m_number == v + 1 && next.m_leftIndent != indent) {
+                follow = true;
+                followIndent = next.m_leftIndent;
+                for (unsigned q = a; q-- > 0;) {
+                    const CParAttr& earlier = m_paragraphs[q]->m_parAttr;
+                    const CNumberIndent* e = NumberLabel(earlier);
+                    if (e && e->IsSameList(*n) && earlier.m_leftIndent == followIndent) {
+                        followNumber = e->m_number + 1;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    int number = start;
+    for (unsigned q = a; q <= b; ++q)
+        if (NumberLabel(m_paragraphs[q]->m_parAttr))
+            Renumber(m_paragraphs[q]->m_parAttr, number++);
+    if (!follow)
         return;
-    auto& n = static_cast<CNumberIndent&>(label);
-    n.m_number = number;
-    n.FormatLabel();
-    n.m_labelWidth = 0;
-    RenumberListAfter(first);
+    for (unsigned q = b + 1; q < m_paragraphCount; ++q) {
+        CParAttr& attr = m_paragraphs[q]->m_parAttr;
+        const CNumberIndent* n = NumberLabel(attr);
+        if (!n || !list->IsSameList(*n) || attr.m_leftIndent != followIndent)
+            continue;
+        changed.push_back(q);
+        saved.push_back(attr);
+        Renumber(attr, followNumber++);
+    }
 }
 
 CTextPos CNewBlock::MoveText(const CTextPos& keep, CTextRect* pDest, BOOL bCopy)

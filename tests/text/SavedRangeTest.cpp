@@ -3,6 +3,7 @@
 #include "tests/text/StoryEdits.h"
 #include "text/CTextRect.h"
 #include "text/labels/CBulletIndent.h"
+#include "text/labels/CNumberIndent.h"
 
 #include <gtest/gtest.h>
 
@@ -123,4 +124,32 @@ TEST(SavedRange, CopyTextFromTakesEveryRunAndLabel)
     for (unsigned p = 0; p < 3; ++p)
         EXPECT_EQ(d.m_paragraphs[p]->m_parAttr.GetIndent().GetKind(), s.m_paragraphs[p]->m_parAttr.GetIndent().GetKind())
             << p;
+}
+
+TEST(SavedRange, RenumberingCarriesTheListOnAndTheDeeperLevel)
+{
+    // An earlier deeper item 7; items 1, 2, 3; then a deeper item that
+    // went on as 4.
+    auto frame = TypedFrame("z\run\rdeux\rtrois\rsous", kPage);
+    CNewBlock& s = *frame->GetBlock();
+    const struct {
+        int number, indent;
+    } items[] = {{7, 900}, {1, 0}, {2, 0}, {3, 0}, {4, 900}};
+    for (unsigned p = 0; p < 5; ++p) {
+        CNumberIndent label;
+        label.m_number = items[p].number;
+        s.m_paragraphs[p]->m_parAttr.SetIndent(label);
+        s.m_paragraphs[p]->m_parAttr.m_leftIndent = items[p].indent;
+    }
+    const std::unique_ptr<CIndent> before = s.m_paragraphs[1]->m_parAttr.GetIndent().Clone();
+    std::vector<unsigned> changed;
+    std::vector<CParAttr> saved;
+    s.RenumberList(1, 1, *before, 5, changed, saved);
+    std::vector<int> numbers;
+    for (unsigned p = 0; p < 5; ++p)
+        numbers.push_back(static_cast<const CNumberIndent&>(s.m_paragraphs[p]->m_parAttr.GetIndent()).m_number);
+    EXPECT_EQ(numbers, (std::vector<int>{7, 5, 6, 7, 8}));
+    EXPECT_EQ(changed, (std::vector<unsigned>{2, 3, 4}));
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(static_cast<const CNumberIndent&>(saved[2].GetIndent()).m_number, 4) << "as it was";
 }
