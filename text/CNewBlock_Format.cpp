@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -230,15 +231,18 @@ BOOL CNewBlock::AddToFontSizes(int step)
 }
 
 namespace {
-LONG SmallestFontSize(const CNewBlock& story)
+// The smallest and the largest size of the story, typing size included.
+std::pair<LONG, LONG> FontSizeRange(const CNewBlock& story)
 {
-    LONG smallest = story.m_typingCharAttr.m_logFont.lfHeight;
+    LONG smallest = story.m_typingCharAttr.m_logFont.lfHeight, largest = smallest;
     for (unsigned p = 0; p < story.m_paragraphCount; ++p) {
         const CParagraph& par = *story.m_paragraphs[p];
-        for (unsigned k = 0; k < par.m_runCount; ++k)
+        for (unsigned k = 0; k < par.m_runCount; ++k) {
             smallest = std::min(smallest, par.m_runs[k].m_logFont.lfHeight);
+            largest = std::max(largest, par.m_runs[k].m_logFont.lfHeight);
+        }
     }
-    return smallest;
+    return {smallest, largest};
 }
 } // namespace
 
@@ -249,17 +253,24 @@ int CNewBlock::FitTextSize(unsigned n)
     const CTextRect& owner = *m_frames[n]->m_owner;
     const int d = owner.HasOverflow() ? -1 : 1;
     int total = 0;
+    bool atLargest = false;
     for (;;) {
-        // A height of 0 would mean the default size: no step goes below 1.
-        if (d < 0 && SmallestFontSize(*this) <= 1)
+        // A height of 0 would mean the default size: no step goes below 1,
+        // nor above what a record holds.
+        const auto [smallest, largest] = FontSizeRange(*this);
+        if (d < 0 && smallest <= 1)
             break;
+        if (d > 0 && largest >= CCharAttr::kMaxPoints) {
+            atLargest = true;
+            break;
+        }
         const BOOL small = AddToFontSizes(d);
         total += d;
         const BOOL done = small || (d > 0 ? owner.HasOverflow() : !owner.HasOverflow());
         if (done || total == 100 || total == -100)
             break;
     }
-    if (d > 0) {
+    if (d > 0 && !atLargest) {
         AddToFontSizes(-1);
         return total - 1;
     }

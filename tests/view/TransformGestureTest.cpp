@@ -264,3 +264,20 @@ TEST(TransformGesture, ZoomToObjects)
     }
     EXPECT_EQ(s.view.m_mouseStates.GetSize(), 2);
 }
+
+TEST(TransformGesture, AFrameFittedToItsTextIsOneUndoStep)
+{
+    MouseScene s;
+    CTextRect* frame = PlaceFrame(s, "un\rdeux");
+    s.Page()->SelectObject(frame, FALSE);
+    CNewBlock& story = *frame->GetBlock();
+    const int text = story.m_frames[0]->GetTextHeight();
+    ASSERT_GT(text, 0);
+    ASSERT_LT(text, 1000000);
+    EXPECT_TRUE(frame->FitFrameToText(0, TRUE));
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+    EXPECT_NEAR(FrontFrame(s)->Rect().Height(), text * 1.01, 2.0);
+    EXPECT_EQ(FrontFrame(s)->Rect().Width(), 3000000);
+    s.Tasks().Undo();
+    EXPECT_EQ(FrontFrame(s)->Rect().Size(), CSize(3000000, 1000000));
+}
