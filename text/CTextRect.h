@@ -280,6 +280,8 @@ public:
     BOOL HasPendingStory() const { return m_pendingStory != nullptr; }
 
 protected:
+    // The rectangle as made, before any transformation.
+    void SetCreationRect(const CRect& rc) { m_rect = m_creationRect = rc; }
     // The block's rectangle, parent, clones, format and characters; no
     // caret is made. A block without characters to read (no
     // CWordWrapSource) gives an empty frame.
