@@ -131,6 +131,17 @@ public:
     {
         return n > 0 && n - 1 < m_frameCount ? m_frames[n - 1]->m_owner : nullptr;
     }
+    // -- HTML. --
+    // Appends the story as HTML, lengths in pixels by scale (pixels per
+    // document unit): mode 0 the fixed layout (lines broken as laid out),
+    // 1 the flowing layout, larger the text alone without paragraph style.
+    // Lines below their frame are left out; texts and links are escaped,
+    // and links go only to web and mail addresses.
+    void ExportHtml(CString& out, double scale, int mode);
+    // 1 when a web or mail address starts at pos: end after it, tag the
+    // anchor's opening tag; else 0.
+    int DetectLink(const CTextPos& pos, CTextPos& end, CString& tag) const;
+
     // -- Linked frames. --
     // Appends the whole story of pOther, the first frame of its own chain,
     // behind this story's last frame and lays the text out from there on.

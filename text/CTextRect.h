@@ -98,6 +98,12 @@ public:
     static BOOL PageHasDressing(CPage* pPage);
     static BOOL PageDressingPath(CPage* pPage, CString& path);
 
+    // In an HTML page, options being the layout: 0 fixed (a DIV and table
+    // in pixels), 1 flowing (placed by page-width percentages), larger the
+    // story's HTML alone. A frame with an extrusion goes as a picture.
+    BOOL ExportHtml(CString* pHtml, double scale, int* pZIndex, CString folder, BOOL bForMail, CStringArray* pFiles,
+                    int options, BOOL bSmooth) override;
+
     // -- CText, forwarded to the story. --
     void SetEditState(int state) override;
     BOOL IsShiftDown() override { return m_story ? m_story->IsShiftDown() : FALSE; }
