@@ -1,4 +1,7 @@
 // Stories and text frames as HTML, checked against strings written by hand.
+#include "document/CPage.h"
+#include "drawing/CLine.h"
+#include "tests/document/DocumentFixtures.h"
 #include "tests/text/FrameChain.h"
 #include "text/CTextRect.h"
 
@@ -129,4 +132,28 @@ TEST(StoryHtml, AFrameAsAPlacedTable)
               "cellspacing=\"0\" bordercolor=\"#0000ff\"><tr>");
     EXPECT_NE(out.find("<td valign=\"top\" nowrap>\n<DIV align=\"left\""), std::string::npos) << "justified: top";
     EXPECT_EQ(out.substr(out.size() - 39), "ab</SPAN></DIV></td></tr></table></DIV>");
+}
+
+TEST(StoryHtml, APageWritesItsFramesTextInReadingOrder)
+{
+    document_test::NoPrinterApp app;
+    CPage page;
+    const CPoint o = page.m_ptPosition;
+    HtmlStory below("ab\r"), above("cd\r");
+    auto* rule = new CLine;
+    const POINT ends[2] = {{0, 0}, {100000, 0}};
+    rule->Create(ends, 2, 1.0, CSettings(), FALSE, TRUE, FALSE);
+    document_test::Place(page, below.frame.release(), o.x, o.y + 300000);
+    document_test::Place(page, rule, o.x, o.y + 200000);
+    document_test::Place(page, above.frame.release(), o.x, o.y + 100000);
+    CString html;
+    int z = 1;
+    ASSERT_TRUE(page.ExportHtml(&html, kPointScale, &z, "", FALSE, nullptr, 2, FALSE));
+    const std::string out = html.GetString();
+    const size_t cd = out.find(">cd<"), hr = out.find("<hr>"), ab = out.find(">ab<");
+    ASSERT_NE(cd, std::string::npos);
+    ASSERT_NE(ab, std::string::npos);
+    EXPECT_LT(cd, hr);
+    EXPECT_LT(hr, ab);
+    EXPECT_EQ(out.find("<Table"), std::string::npos) << "the text pass writes no placed table";
 }
