@@ -85,6 +85,17 @@ public:
     void OnRemovedFromPage() override;
     void OnRestoredToPage() override;
     BOOL CanInsertField() override { return TRUE; }
+    // The merge-field characters of the story.
+    int HasFields() override;
+    // Every merge field replaced by the record's value of its index (none
+    // for an index beyond the record), as outside text in the field's look.
+    void ApplyMergeRecord(CMergeDataSource* pSource, int value) override;
+    // Replaces every occurrence of find by replace, in the look of each
+    // match. Escapes: "\n" a paragraph end, "\t" a tab; in find "\µ" a
+    // merge field (replaced by its own text), "\#" and "\ß" numbering
+    // fields of value 0 and 1 (others skipped). TRUE when the last match
+    // found was replaced.
+    BOOL ReplaceInText(const CString& find, const CString& replace, int);
     // The text style bar.
     // With bShow in text-frame mode: the break and special-character items (and the merge field's with a data
     // source) in the Insertion menu; without, they go.

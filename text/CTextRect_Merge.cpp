@@ -1,0 +1,108 @@
+// A text frame in mail merge and in find and replace over a document: its
+// merge fields counted and replaced by a record's values, and texts found
+// and replaced with escapes for fields and paragraph ends.
+#include "text/CTextRect.h"
+
+#include "data/CMergeDataSource.h"
+
+namespace {
+
+constexpr char kMergeField = 15;
+constexpr char kNumberField = 29;
+
+// Escapes of a find or replace text: "\n" a paragraph end and "\t" a tab;
+// in a find text also "\µ" a merge field and "\#" or "\ß" a numbering
+// field. A backslash before anything else keeps that character.
+CString TranslateEscapes(const CString& text, bool bFind)
+{
+    CString out;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char c = text[i];
+        if (c != '\\' || i + 1 >= text.GetLength()) {
+            out += c;
+            continue;
+        }
+        const char d = text[++i];
+        if (d == 'n')
+            out += '\r';
+        else if (d == 't')
+            out += '\t';
+        else if (bFind && d == '\xB5')
+            out += kMergeField;
+        else if (bFind && (d == '\xDF' || d == '#'))
+            out += kNumberField;
+        else
+            out += d;
+    }
+    return out;
+}
+
+} // namespace
+
+int CTextRect::HasFields()
+{
+    if (!m_story)
+        return 0;
+    const CString all = m_story->GetAllChars();
+    int count = 0;
+    for (int i = 0; i < all.GetLength(); ++i)
+        count += all[i] == kMergeField;
+    return count;
+}
+
+void CTextRect::ApplyMergeRecord(CMergeDataSource* pSource, int)
+{
+    if (!m_story || !pSource || m_story->m_paragraphCount == 0)
+        return;
+    CNewBlock& story = *m_story;
+    const CString field(kMergeField, 1);
+    CTextPos pos = story.MakeTextPos(0);
+    for (;;) {
+        CTextPos found = pos;
+        if (!story.Find(field, found, TRUE))
+            break;
+        // A field beyond the record has no value: it leaves nothing.
+        const int k = story.GetCharAttrAt(found).m_extra;
+        const CString value = k >= 0 && k < pSource->m_arrDisplay.GetSize() ? pSource->m_arrDisplay[k] : CString();
+        pos = found;
+        if (!story.ReplaceText(field, value, pos))
+            break;
+    }
+    story.SetSelectionActive(FALSE);
+}
+
+BOOL CTextRect::ReplaceInText(const CString& find, const CString& replace, int)
+{
+    if (!m_story || m_story->m_paragraphCount == 0)
+        return FALSE;
+    CNewBlock& story = *m_story;
+    const CString what = TranslateEscapes(find, true);
+    const CString by = TranslateEscapes(replace, false);
+    if (what.IsEmpty())
+        return FALSE;
+    BOOL replaced = FALSE;
+    CTextPos pos = story.MakeTextPos(0);
+    for (;;) {
+        CTextPos found = pos;
+        if (!story.Find(what, found, TRUE))
+            break;
+        const CCharAttr attr = story.GetCharAttrAt(found);
+        CString replacement = by;
+        if (what[0] == kMergeField) {
+            story.GetFieldText(BYTE(kMergeField), attr, replacement);
+        } else if (what[0] == kNumberField) {
+            // "\#" replaces the numbering fields of value 0, "\ß" those of 1.
+            const bool wanted = (find == "\\#" && attr.m_extra == 0) || (find == "\\\xDF" && attr.m_extra == 1);
+            if (!wanted) {
+                replaced = FALSE;
+                pos = found;
+                pos.Next();
+                continue;
+            }
+        }
+        pos = found;
+        replaced = story.ReplaceText(what, replacement, pos);
+    }
+    story.SetSelectionActive(FALSE);
+    return replaced;
+}
