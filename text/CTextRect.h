@@ -243,8 +243,9 @@ public:
     virtual int GetVerticalJustification() const { return m_nVerticalJustification; }
     // Lays the story out again for the new value.
     void SetVerticalJustification(int justification);
-    // Lines of a name holding "!@" are fitted while merge values are shown.
-    virtual BOOL FitsLinesToMergeValues() const { return FALSE; }
+    // Lines of a name holding "!@" are fitted while the document's merge
+    // source shows its record values.
+    virtual BOOL FitsLinesToMergeValues() const;
     // The text does not fit in the last frame; a change repaints the frame.
     void SetOverflow(BOOL bOverflow);
     BOOL HasOverflow() const { return m_bOverflow; }

@@ -4,6 +4,8 @@
 #include "text/CTextRect.h"
 
 #include "data/CMergeDataSource.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
 
 namespace {
 
@@ -105,4 +107,15 @@ BOOL CTextRect::ReplaceInText(const CString& find, const CString& replace, int)
     }
     story.SetSelectionActive(FALSE);
     return replaced;
+}
+
+BOOL CTextRect::FitsLinesToMergeValues() const
+{
+    if (GetInternalName().Find("!@") < 0)
+        return FALSE;
+    CPage* pPage = const_cast<CTextRect*>(this)->GetPage();
+    const CTavixDoc* pDoc = pPage ? pPage->m_pDocument : nullptr;
+    const CMergeDataSource* pSource = pDoc ? pDoc->GetMergeSource() : nullptr;
+    // Only while a source's record values are shown.
+    return pSource && pDoc->HasMergeLink() && pSource->m_nDisplayMode == 2;
 }

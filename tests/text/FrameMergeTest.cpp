@@ -1,6 +1,8 @@
 // Merge fields of a text frame replaced by a record's values, and find and
 // replace with escapes over a frame.
 #include "data/CMergeDataSource.h"
+#include "document/CTavixDoc.h"
+#include "tests/document/DocumentFixtures.h"
 #include "tests/text/StoryEdits.h"
 #include "text/CTextRect.h"
 
@@ -68,4 +70,30 @@ TEST(FrameMerge, ReplaceWithEscapes)
     EXPECT_TRUE(text->ReplaceInText("deux", "\\t2", 0));
     EXPECT_EQ(text->GetBlock()->GetText(), CString("un\r\t2\rtrois"));
     EXPECT_FALSE(text->ReplaceInText("quatre", "4", 0));
+}
+
+TEST(FrameMerge, AFitFrameKeepsEachParagraphOnOneLineWhileValuesShow)
+{
+    document_test::NoPrinterApp app;
+    CTavixDoc doc;
+    doc.InsertPage(-2, nullptr);
+    auto frame = TypedFrame("un texte bien trop long pour une ligne\rcourt", CRect(0, 0, 3000000, 4000000));
+    frame->SetParent(doc.GetPage(0));
+    frame->SetInternalName("adresse!@");
+    CNewBlock& story = *frame->GetBlock();
+    story.ReflowAll();
+    EXPECT_GT(story.m_frames[0]->m_lineCount, 2u) << "no source: the long paragraph wraps";
+
+    auto* source = new CMergeDataSource;
+    doc.m_pMergeSource = source;
+    doc.m_strMergePath = "/tmp/adresses.csv";
+    source->m_nDisplayMode = 1;
+    story.ReflowAll();
+    EXPECT_GT(story.m_frames[0]->m_lineCount, 2u) << "markers shown: no fitting";
+    source->m_nDisplayMode = 2;
+    story.ReflowAll();
+    EXPECT_EQ(story.m_frames[0]->m_lineCount, 2u) << "one line a paragraph";
+    EXPECT_LT(story.m_paragraphs[0]->m_runs[0].m_logFont.lfHeight, 12);
+    EXPECT_EQ(story.m_paragraphs[1]->m_runs[0].m_logFont.lfHeight, 12) << "a short paragraph keeps its size";
+    frame->SetParent(nullptr);
 }
