@@ -87,6 +87,9 @@ public:
     BOOL CanInsertField() override { return TRUE; }
     // The merge-field characters of the story.
     int HasFields() override;
+    // Before the document is saved, the first frame of a chain measures and
+    // lays out the story again.
+    void OnBeforeSave() override;
     // Every merge field replaced by the record's value of its index (none
     // for an index beyond the record), as outside text in the field's look.
     void ApplyMergeRecord(CMergeDataSource* pSource, int value) override;

@@ -119,3 +119,10 @@ BOOL CTextRect::FitsLinesToMergeValues() const
     // Only while a source's record values are shown.
     return pSource && pDoc->HasMergeLink() && pSource->m_nDisplayMode == 2;
 }
+
+void CTextRect::OnBeforeSave()
+{
+    // The chain's first frame measures and lays out the whole story once.
+    if (m_story && m_nFrameIndex == 0)
+        m_story->MeasureAndReflowAll();
+}

@@ -97,3 +97,13 @@ TEST(FrameMerge, AFitFrameKeepsEachParagraphOnOneLineWhileValuesShow)
     EXPECT_EQ(story.m_paragraphs[1]->m_runs[0].m_logFont.lfHeight, 12) << "a short paragraph keeps its size";
     frame->SetParent(nullptr);
 }
+
+TEST(FrameMerge, BeforeSavingTheFirstFrameMeasuresTheStoryAgain)
+{
+    auto frame = TypedFrame("abc", kMergeFrame);
+    CNewBlock& story = *frame->GetBlock();
+    const int before = story.m_frames[0]->m_lines[0]->m_cells[0].m_height;
+    story.m_paragraphs[0]->m_runs[0].m_logFont.lfHeight = 24; // not measured yet
+    frame->OnBeforeSave();
+    EXPECT_GT(story.m_frames[0]->m_lines[0]->m_cells[0].m_height, before);
+}

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+using text_test::TestFrame;
+
 namespace {
 
 const CRect kTwoLineFrame(0, 0, 1000, 2500); // two lines of test cells
