@@ -259,3 +259,26 @@ constexpr UINT IDS_CANNOT_CONNECT_BLOCK    = 51442; // "Vous ne pouvez pas conne
 
 // Printing.
 constexpr UINT IDS_PRINT_FAILED = 51994; // "L'impression n'a pas pu être lancée sur « %1 »."
+
+// Calendars: month names from January and day names from Sunday, in
+// order (code counts on it), and the week title.
+constexpr UINT IDS_MONTH_JANUARY    = 32958; // "Janvier"
+constexpr UINT IDS_MONTH_FEBRUARY   = 32959; // "Février"
+constexpr UINT IDS_MONTH_MARCH      = 32960; // "Mars"
+constexpr UINT IDS_MONTH_APRIL      = 32961; // "Avril"
+constexpr UINT IDS_MONTH_MAY        = 32962; // "Mai"
+constexpr UINT IDS_MONTH_JUNE       = 32963; // "Juin"
+constexpr UINT IDS_MONTH_JULY       = 32964; // "Juillet"
+constexpr UINT IDS_MONTH_AUGUST     = 32965; // "Août"
+constexpr UINT IDS_MONTH_SEPTEMBER  = 32966; // "Septembre"
+constexpr UINT IDS_MONTH_OCTOBER    = 32967; // "Octobre"
+constexpr UINT IDS_MONTH_NOVEMBER   = 32968; // "Novembre"
+constexpr UINT IDS_MONTH_DECEMBER   = 32969; // "Décembre"
+constexpr UINT IDS_DAY_SUNDAY       = 32970; // "Dimanche"
+constexpr UINT IDS_DAY_MONDAY       = 32971; // "Lundi"
+constexpr UINT IDS_DAY_TUESDAY      = 32972; // "Mardi"
+constexpr UINT IDS_DAY_WEDNESDAY    = 32973; // "Mercredi"
+constexpr UINT IDS_DAY_THURSDAY     = 32974; // "Jeudi"
+constexpr UINT IDS_DAY_FRIDAY       = 32975; // "Vendredi"
+constexpr UINT IDS_DAY_SATURDAY     = 32976; // "Samedi"
+constexpr UINT IDS_WEEK_OF            = 32978; // "Semaine du"

@@ -131,6 +131,17 @@ public:
     {
         return n > 0 && n - 1 < m_frameCount ? m_frames[n - 1]->m_owner : nullptr;
     }
+    // -- Calendar templates. --
+    // Fills the placeholders ("A" year, "M" month, "j"/"J" day names, "d"
+    // day numbers, "S" week title) for month (0-11) of year, the grid's
+    // first column being weekday firstWeekday (1 Sunday .. 7 Saturday); the
+    // tags of the frame's name choose the layout ("BTS" a week whose first
+    // day is day month of the year, "_SP1"/"_SP2" lists, "_DEBUT" no leading
+    // cells, "_JIN2"/"_JTOT" and "_JMIN"/"_JMAX" the day names). The page
+    // places the objects named "CMD" and "WE_V" or "WE_H" over the grid.
+    void FillCalendarTags(int firstWeekday, int year, int month, const CString& tags);
+    static int DaysInMonth(int year, int month);
+
     // -- HTML. --
     // Appends the story as HTML, lengths in pixels by scale (pixels per
     // document unit): mode 0 the fixed layout (lines broken as laid out),

@@ -85,6 +85,12 @@ public:
     void OnRemovedFromPage() override;
     void OnRestoredToPage() override;
     BOOL CanInsertField() override { return TRUE; }
+    // The story's calendar placeholders, the frame's name giving the tags.
+    void FillCalendarTags(int firstWeekday, int year, int month) override
+    {
+        if (m_story)
+            m_story->FillCalendarTags(firstWeekday, year, month, GetInternalName());
+    }
     // The merge-field characters of the story.
     int HasFields() override;
     // Before the document is saved, the first frame of a chain measures and
