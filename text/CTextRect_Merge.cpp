@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr char kMergeField = 15;
-constexpr char kNumberField = 29;
+constexpr char kMergeFieldChar = 15;
+constexpr char kNumberFieldChar = 29;
 
 // Escapes of a find or replace text: "\n" a paragraph end and "\t" a tab;
 // in a find text also "\µ" a merge field and "\#" or "\ß" a numbering
@@ -30,9 +30,9 @@ CString TranslateEscapes(const CString& text, bool bFind)
         else if (d == 't')
             out += '\t';
         else if (bFind && d == '\xB5')
-            out += kMergeField;
+            out += kMergeFieldChar;
         else if (bFind && (d == '\xDF' || d == '#'))
-            out += kNumberField;
+            out += kNumberFieldChar;
         else
             out += d;
     }
@@ -48,7 +48,7 @@ int CTextRect::HasFields()
     const CString all = m_story->GetAllChars();
     int count = 0;
     for (int i = 0; i < all.GetLength(); ++i)
-        count += all[i] == kMergeField;
+        count += all[i] == kMergeFieldChar;
     return count;
 }
 
@@ -57,7 +57,7 @@ void CTextRect::ApplyMergeRecord(CMergeDataSource* pSource, int)
     if (!m_story || !pSource || m_story->m_paragraphCount == 0)
         return;
     CNewBlock& story = *m_story;
-    const CString field(kMergeField, 1);
+    const CString field(kMergeFieldChar, 1);
     CTextPos pos = story.MakeTextPos(0);
     for (;;) {
         CTextPos found = pos;
@@ -90,9 +90,9 @@ BOOL CTextRect::ReplaceInText(const CString& find, const CString& replace, int)
             break;
         const CCharAttr attr = story.GetCharAttrAt(found);
         CString replacement = by;
-        if (what[0] == kMergeField) {
-            story.GetFieldText(BYTE(kMergeField), attr, replacement);
-        } else if (what[0] == kNumberField) {
+        if (what[0] == kMergeFieldChar) {
+            story.GetFieldText(BYTE(kMergeFieldChar), attr, replacement);
+        } else if (what[0] == kNumberFieldChar) {
             // "\#" replaces the numbering fields of value 0, "\ß" those of 1.
             const bool wanted = (find == "\\#" && attr.m_extra == 0) || (find == "\\\xDF" && attr.m_extra == 1);
             if (!wanted) {
