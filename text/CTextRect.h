@@ -278,9 +278,12 @@ public:
     // as not bold). The mask answers the CCharAttr change bits that vary.
     int GetSelectionCharAttr(CCharAttr& attr);
     const CParAttr& GetSelectionParAttr();
-    // Replaces the whole text with plain text in the look of its first
-    // character.
-    virtual void SetText(const CString& text) { m_story->SetPlainText(text); }
+    // Puts plain text in, after emptying the frame with bClear: CR (with
+    // its LF) ends a paragraph, a final CR LF is dropped, a lone LF is
+    // skipped, other characters go in as they are. The first character
+    // keeps the look of the old first one, the rest take the old second
+    // character's when the two differed.
+    virtual void SetText(const CString& text, BOOL bClear = TRUE);
     // Appends plain text to the end of the text.
     void InsertPlainText(const CString& text) { m_story->SetPlainText(m_story->GetText() + text); }
 

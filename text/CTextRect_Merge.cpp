@@ -120,6 +120,60 @@ BOOL CTextRect::FitsLinesToMergeValues() const
     return pSource && pDoc->HasMergeLink() && pSource->m_nDisplayMode == 2;
 }
 
+void CTextRect::SetText(const CString& text, BOOL bClear)
+{
+    if (!m_story)
+        return;
+    CNewBlock& story = *m_story;
+    // A story never laid out takes the text whole.
+    if (story.m_paragraphCount == 0 || story.m_frameCount == 0) {
+        story.SetPlainText(text);
+        return;
+    }
+    const CCharAttr first = story.GetCharAttrAt(story.MakeTextPos(0));
+    CCharAttr later = first;
+    if (!IsEmpty()) {
+        const CCharAttr second = story.GetCharAttrAt(story.MakeTextPos(1));
+        if (!(first == second)) {
+            // The second character's font, size, weight, slant, underline
+            // and colour, without highlight or link.
+            later.m_logFont = second.m_logFont;
+            later.m_color = second.m_color;
+            later.m_highlightColor = 0x02FFFFFF;
+            later.m_highlight = FALSE;
+            later.m_link.Empty();
+        }
+        if (bClear) {
+            story.SelectAll(FALSE);
+            if (story.m_bSelectionActive)
+                story.DeleteKey(0);
+        }
+    }
+    story.ClearSelection();
+    story.m_typingCharAttr = first;
+    story.m_typingChanged = TRUE;
+    int n = text.GetLength();
+    if (n >= 2 && text[n - 2] == '\r' && text[n - 1] == '\n')
+        n -= 2;
+    bool typed = false;
+    for (int i = 0; i < n; ++i) {
+        const auto ch = BYTE(text[i]);
+        if (ch == '\n')
+            continue;
+        if (ch == '\r')
+            story.SplitParagraph(FALSE);
+        else
+            story.InsertChar(ch, FALSE);
+        if (!typed) {
+            typed = true;
+            story.m_typingCharAttr = later;
+            story.m_typingChanged = TRUE;
+        }
+    }
+    story.MeasureAndReflowAll();
+    story.UpdateCaret();
+}
+
 void CTextRect::OnBeforeSave()
 {
     // The chain's first frame measures and lays out the whole story once.

@@ -107,3 +107,30 @@ TEST(FrameMerge, BeforeSavingTheFirstFrameMeasuresTheStoryAgain)
     frame->OnBeforeSave();
     EXPECT_GT(story.m_frames[0]->m_lines[0]->m_cells[0].m_height, before);
 }
+
+TEST(FrameMerge, SetTextTakesTheOldFirstAndSecondLooks)
+{
+    // "xy": x bold, y in 20 points.
+    auto frame = TypedFrame("xy", kMergeFrame);
+    CNewBlock& story = *frame->GetBlock();
+    story.m_paragraphs[0]->SplitRunAt(1);
+    story.m_paragraphs[0]->m_runs[0].m_logFont.lfWeight = 700;
+    story.m_paragraphs[0]->m_runs[1].m_logFont.lfHeight = 20;
+    frame->SetText("A\r\nB\r\n");
+    EXPECT_EQ(story.GetText(), CString("A\rB")) << "two paragraphs, the final CR LF dropped";
+    const CCharAttr& first = story.GetCharAttrAt(story.MakeTextPos(0));
+    const CCharAttr& later = story.GetCharAttrAt(story.MakeTextPos(2));
+    EXPECT_EQ(first.m_logFont.lfWeight, 700);
+    EXPECT_EQ(first.m_logFont.lfHeight, 12);
+    EXPECT_EQ(later.m_logFont.lfWeight, 400);
+    EXPECT_EQ(later.m_logFont.lfHeight, 20);
+
+    // One look over the text: it stays; without clearing, the text goes in
+    // at the caret.
+    auto plain = TypedFrame("12", kMergeFrame);
+    plain->SetText("13");
+    EXPECT_EQ(plain->GetBlock()->GetText(), CString("13"));
+    plain->GetBlock()->m_caret = plain->GetBlock()->MakeTextPos(2);
+    plain->SetText("4", FALSE);
+    EXPECT_EQ(plain->GetBlock()->GetText(), CString("134"));
+}
