@@ -12,8 +12,11 @@
 #include "platform/win/WinTypes.h"
 
 #include <memory>
+#include <vector>
 
 class CPage;
+struct CCDDBDiscData;
+struct CCDDBTrackPosition;
 class CPen;
 class CSurface;
 
@@ -91,6 +94,11 @@ public:
         if (m_story)
             m_story->FillCalendarTags(firstWeekday, year, month, GetInternalName());
     }
+    // Writes a disc's track list at the caret: flags 1 the artist, 2 the
+    // title (then an empty paragraph), per track 4 its number, 8 its title,
+    // 16 its extra text, 32 its length from the start positions (the
+    // lead-out last); then the frame takes its text's size.
+    void InsertCDTrackList(const CCDDBDiscData& disc, const std::vector<CCDDBTrackPosition>& starts, int flags);
     // The merge-field characters of the story.
     int HasFields() override;
     // Before the document is saved, the first frame of a chain measures and
@@ -361,6 +369,9 @@ protected:
     // read in (not owned).
     CNewBlock* m_pWaitingStory = nullptr;
 };
+
+// A track's length: "m:ss", or "h:mm:ss" from an hour on.
+CString TrackLengthText(int seconds);
 
 // The object as a text frame, or null (also for null).
 CTextRect* AsTextFrame(CDraw* pObject);

@@ -6,6 +6,10 @@
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "drawing/CTransformator.h"
+#include "tables/CCDDB.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -179,4 +183,74 @@ void CTextRect::OnBeforeSave()
     // The chain's first frame measures and lays out the whole story once.
     if (m_story && m_nFrameIndex == 0)
         m_story->MeasureAndReflowAll();
+}
+
+CString TrackLengthText(int seconds)
+{
+    const int hours = (seconds / 3600) % 24, minutes = (seconds / 60) % 60;
+    CString text;
+    if (hours == 0)
+        text.Format("%d:%02d", minutes, seconds % 60);
+    else
+        text.Format("%d:%02d:%02d", hours, minutes, seconds % 60);
+    return text;
+}
+
+void CTextRect::InsertCDTrackList(const CCDDBDiscData& disc, const std::vector<CCDDBTrackPosition>& starts, int flags)
+{
+    if (!m_story || m_story->m_paragraphCount == 0)
+        return;
+    CNewBlock& story = *m_story;
+    // Titles come from a server: they go in as outside text.
+    const auto type = [&](const CString& text) { story.InsertOutsideText(text, FALSE); };
+    const auto endParagraph = [&] { story.SplitParagraph(FALSE); };
+    if (flags & 1) {
+        type(disc.artist);
+        endParagraph();
+    }
+    if (flags & 2) {
+        type(disc.title);
+        endParagraph();
+    }
+    if (flags & 3)
+        endParagraph();
+    if (flags & (4 | 8 | 16 | 32)) {
+        for (size_t i = 0; i < disc.trackTitles.size(); ++i) {
+            if (flags & 4) {
+                CString number;
+                number.Format("%i. ", int(i) + 1);
+                type(number);
+            }
+            if (flags & 8) {
+                if (flags & 4)
+                    story.InsertChar('\t', FALSE);
+                type(disc.trackTitles[i]);
+            }
+            if (flags & 16) {
+                if (flags & 8)
+                    story.InsertChar('\t', FALSE);
+                type(i < disc.extendedTrackData.size() ? disc.extendedTrackData[i] : CString());
+            }
+            if ((flags & 32) && i + 1 < starts.size()) {
+                if (flags & (8 | 16))
+                    story.InsertChar('\t', FALSE);
+                const CCDDBTrackPosition& a = starts[i];
+                const CCDDBTrackPosition& b = starts[i + 1];
+                type(TrackLengthText(std::max(0, (b.minute - a.minute) * 60 - a.second + b.second)));
+            }
+            endParagraph();
+        }
+    }
+    story.UpdateCaret();
+    story.ReflowAll();
+    SetEditState(0);
+    // The frame takes the size of its text; a frame without width or height
+    // stays as it is.
+    const CBlock& frame = *story.m_frames[unsigned(m_nFrameIndex)];
+    const int textWidth = frame.GetContentWidth(FALSE), textHeight = frame.GetTextHeight();
+    const int width = m_rect.Width(), height = m_rect.Height();
+    if (width <= 0 || height <= 0 || textWidth <= 0 || textHeight <= 0)
+        return;
+    Transform(COperation(kTransformScale, double(textWidth) / width, m_rect.left, m_rect.top, double(textHeight) / height),
+              TRUE, TRUE, TRUE);
 }

@@ -2,6 +2,7 @@
 // replace with escapes over a frame.
 #include "data/CMergeDataSource.h"
 #include "document/CTavixDoc.h"
+#include "tables/CCDDB.h"
 #include "tests/document/DocumentFixtures.h"
 #include "tests/text/StoryEdits.h"
 #include "text/CTextRect.h"
@@ -133,4 +134,31 @@ TEST(FrameMerge, SetTextTakesTheOldFirstAndSecondLooks)
     plain->GetBlock()->m_caret = plain->GetBlock()->MakeTextPos(2);
     plain->SetText("4", FALSE);
     EXPECT_EQ(plain->GetBlock()->GetText(), CString("134"));
+}
+
+TEST(FrameMerge, TrackListsWithTheirLengths)
+{
+    EXPECT_EQ(TrackLengthText(185), CString("3:05"));
+    EXPECT_EQ(TrackLengthText(62 * 60), CString("1:02:00"));
+
+    CCDDBDiscData disc;
+    disc.artist = "Groupe";
+    disc.title = "Disque";
+    disc.trackTitles = {"Intro", "Longue"};
+    // Track 1 at 0:02, track 2 at 3:07, the lead-out at 65:07.
+    const std::vector<CCDDBTrackPosition> starts = {{0, 2, 0}, {3, 7, 0}, {65, 7, 0}};
+    for (const CRect& rc : {CRect(0, 0, 2000000, 1000000), CRect(0, 0, 0, 0)}) {
+        auto frame = TypedFrame("", rc);
+        frame->InsertCDTrackList(disc, starts, 1 | 4 | 8 | 32);
+        EXPECT_EQ(frame->GetBlock()->GetText(), CString("Groupe\r\r1. \tIntro\t3:05\r2. \tLongue\t1:02:00\r"));
+        if (rc.IsRectEmpty()) {
+            EXPECT_EQ(frame->Rect(), rc) << "a frame without size stays unscaled";
+        } else {
+            // As high as its four lines, no wider than it was.
+            const CBlock& laid = *frame->GetBlock()->m_frames[0];
+            EXPECT_NEAR(frame->Rect().Height(), laid.GetTextHeight(), 2);
+            EXPECT_LE(frame->Rect().Width(), rc.Width());
+            EXPECT_EQ(frame->GetBlock()->m_frames[0]->m_height, frame->Rect().Height()) << "the story told";
+        }
+    }
 }
