@@ -306,6 +306,9 @@ public:
     // A face of the record read was not installed: the text waits to be
     // laid out again in the substitute.
     BOOL m_bFontsSubstituted = FALSE;
+    // Set by a layout that lowered a paragraph's sizes to keep it on one
+    // line (frames fitted while merge values show).
+    BOOL m_bLinesFitted = FALSE;
 
     // -- Operations that stand in for the editing Parts still to come. --
     // The plain text: the characters of every paragraph, paragraphs ended

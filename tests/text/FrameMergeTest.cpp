@@ -92,10 +92,13 @@ TEST(FrameMerge, AFitFrameKeepsEachParagraphOnOneLineWhileValuesShow)
     story.ReflowAll();
     EXPECT_GT(story.m_frames[0]->m_lineCount, 2u) << "markers shown: no fitting";
     source->m_nDisplayMode = 2;
+    story.m_caret = story.MakeTextPos(3);
     story.ReflowAll();
     EXPECT_EQ(story.m_frames[0]->m_lineCount, 2u) << "one line a paragraph";
     EXPECT_LT(story.m_paragraphs[0]->m_runs[0].m_logFont.lfHeight, 12);
     EXPECT_EQ(story.m_paragraphs[1]->m_runs[0].m_logFont.lfHeight, 12) << "a short paragraph keeps its size";
+    EXPECT_EQ(story.m_typingCharAttr.m_logFont.lfHeight, story.m_paragraphs[0]->m_runs[0].m_logFont.lfHeight)
+        << "the caret's paragraph gives its new size to the text typed next";
     frame->SetParent(nullptr);
 }
 
