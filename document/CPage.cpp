@@ -139,6 +139,10 @@ void CPage::Unselect(CDraw* pObject)
         m_selectionGroup.RemoveChild(pObject, 0);
 }
 
+// The calendar's marks are not laid over the grid yet: the object stays as
+// it is.
+void CPage::PlaceCalendarObject(CDraw*, int, int, int, int, int) {}
+
 void CPage::InsertObject(int x, int y, CDraw* pObject, BOOL bSelect)
 {
     AddChildHead(x, y, pObject);

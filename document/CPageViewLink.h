@@ -8,6 +8,7 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CRect.h"
 #include "platform/win/WinTypes.h"
+#include "undo/TransformRequest.h"
 
 #include <memory>
 
@@ -111,6 +112,8 @@ public:
     virtual const CSettings& GetDefaultStyle(int family) const = 0;
     // The character and highlight colours of new text.
     virtual COLORREF GetTextColor(int n) const = 0;
+    // A transformation of the selection as one undoable step.
+    virtual void ApplyTransformator(TransformRequest) {}
 };
 
 // How the active view shows document points of its page: its zoom (1

@@ -271,7 +271,7 @@ void CPage::MoveChildrenToGrid(CPoint oldOrigin, CSize oldLabel, CPoint newOrigi
                 block->UpdateCaret();
             }
             frame->SetInternalName(ScaleSizeCode(frame->GetInternalName(), sy));
-            frame->FitFrameToText();
+            frame->FitFrameToText(0, FALSE);
         }
         m_selectionGroup.EmptyLists();
     }

@@ -3,6 +3,7 @@
 #include "drawing/CDraw.h"
 
 #include "document/CPage.h"
+#include "drawing/HtmlText.h"
 #include "platform/afx/CodePage.h"
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/imaging/LeadFile.h"
@@ -12,7 +13,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -20,34 +20,6 @@ constexpr COLORREF kHtmlBackground = 0x030201; // made transparent in the pictur
 constexpr int kTextOnly = 2;
 constexpr int kRelativePositions = 1;
 const char* const kLinkPrefix = "LINK:";
-
-// The text as an attribute value between double quotes.
-CString EscapeAttribute(const CString& text)
-{
-    CString out;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        switch (const char c = text[i]) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-// Only web and mail addresses become links: a document may come from anyone.
-bool IsSafeLink(const CString& url)
-{
-    CString lower = url;
-    lower.MakeLower();
-    for (const char* scheme : {"http://", "https://", "mailto:"})
-        if (lower.Left(int(std::strlen(scheme))) == scheme)
-            return true;
-    return false;
-}
 
 // The last component of the pictures' folder, percent-encoded as UTF-8.
 CString EncodedFolderName(const CString& folder)
@@ -119,8 +91,8 @@ BOOL CDraw::ExportHtml(CString* pHtml, double scale, int* pZIndex, CString folde
         GetHtmlAreaCoords(&coords, scale);
         useMap.Format(" usemap=\"#Map%x\"", unsigned(identity));
         map.Format("\n<map name=\"Map%x\">\n<area shape=\"poly\" coords=\"%s\" href=\"%s\" target=\"_blank\">\n</map>\n",
-                   unsigned(identity), EscapeAttribute(coords).GetString(),
-                   EscapeAttribute(name.Mid(5)).GetString());
+                   unsigned(identity), HtmlEscape(coords).GetString(),
+                   HtmlEscape(name.Mid(5)).GetString());
     }
     const int top = int(at.y * scale + 0.5);
     if (options & kRelativePositions) {
@@ -133,7 +105,7 @@ BOOL CDraw::ExportHtml(CString* pHtml, double scale, int* pZIndex, CString folde
         pHtml->AppendFormat("\n<DIV id=\"d%x\" style=\"position:absolute; z-index:%i; left: %dpx; top: %dpx;\">",
                             unsigned(identity), (*pZIndex)++, int(at.x * scale + 0.5), top);
     }
-    pHtml->AppendFormat("<img src=\"%s\"%s border=\"0\">%s</DIV>", EscapeAttribute(source).GetString(),
+    pHtml->AppendFormat("<img src=\"%s\"%s border=\"0\">%s</DIV>", HtmlEscape(source).GetString(),
                         useMap.GetString(), map.GetString());
     return TRUE;
 }

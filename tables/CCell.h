@@ -10,7 +10,7 @@ public:
     // A cell of the given size, its corner at (0, 0) of its own frame.
     CCell(int row, int column, CSize size) : m_nRow(row), m_nColumn(column)
     {
-        m_rect.SetRect(0, 0, size.cx, size.cy);
+        SetCreationRect(CRect(0, 0, size.cx, size.cy));
     }
 
     BOOL IsCell() override { return TRUE; }

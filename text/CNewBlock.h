@@ -25,7 +25,7 @@ class CRect;
 class CTextRect;
 class CFontCaract;
 
-class CNewBlock : public CObject, public CText {
+class CNewBlock : public CObject, public CText, public std::enable_shared_from_this<CNewBlock> {
     DECLARE_SERIAL(CNewBlock)
 
 public:
@@ -131,6 +131,42 @@ public:
     {
         return n > 0 && n - 1 < m_frameCount ? m_frames[n - 1]->m_owner : nullptr;
     }
+    // -- Calendar templates. --
+    // Fills the placeholders ("A" year, "M" month, "j"/"J" day names, "d"
+    // day numbers, "S" week title) for month (0-11) of year, the grid's
+    // first column being weekday firstWeekday (1 Sunday .. 7 Saturday); the
+    // tags of the frame's name choose the layout ("BTS" a week whose first
+    // day is day month of the year, "_SP1"/"_SP2" lists, "_DEBUT" no leading
+    // cells, "_JIN2"/"_JTOT" and "_JMIN"/"_JMAX" the day names). The page
+    // places the objects named "CMD" and "WE_V" or "WE_H" over the grid.
+    void FillCalendarTags(int firstWeekday, int year, int month, const CString& tags);
+    static int DaysInMonth(int year, int month);
+
+    // -- HTML. --
+    // Appends the story as HTML, lengths in pixels by scale (pixels per
+    // document unit): mode 0 the fixed layout (lines broken as laid out),
+    // 1 the flowing layout, larger the text alone without paragraph style.
+    // Lines below their frame are left out; texts and links are escaped,
+    // and links go only to web and mail addresses.
+    void ExportHtml(CString& out, double scale, int mode);
+    // 1 when a web or mail address starts at pos: end after it, tag the
+    // anchor's opening tag; else 0.
+    int DetectLink(const CTextPos& pos, CTextPos& end, CString& tag) const;
+
+    // -- Linked frames. --
+    // Appends the whole story of pOther, the first frame of its own chain,
+    // behind this story's last frame and lays the text out from there on.
+    // The emptied story stays with pOther as its saved story.
+    void ConnectFrame(CTextRect* pOther);
+    // Cuts the chain after frame n: the later frames show a new empty story
+    // in this story's typing look (the saved story of frame n + 1's text
+    // frame when it has one); their text stays here.
+    void DisconnectFrame(unsigned n);
+    // The caret at the first position of frame n and TRUE; when frame n
+    // holds no line, at the last position of the last filled frame before
+    // it and FALSE.
+    BOOL CaretToFrameStart(unsigned n);
+
     // The size of frame n after its text frame was resized; n beyond the
     // frames changes nothing.
     void SetFrameSize(unsigned n, int width, int height);
@@ -243,6 +279,11 @@ public:
     // overflows, at most 100 steps, stopping below 4 points and never taking
     // a size below 1. The total step.
     int FitTextSize(unsigned n);
+    // Shrinks the sizes above minimum so that no hard line is wider than
+    // its frame: mode 0 each too-wide paragraph by its own factor (less a
+    // little), mode 1 every paragraph by the smallest factor; spacings
+    // shrink in proportion. TRUE when a size changed.
+    BOOL ShrinkToFit(int mode, int minimum);
 
     // -- The record in documents. --
     // Loading refuses more frames or paragraphs.
@@ -265,6 +306,9 @@ public:
     // A face of the record read was not installed: the text waits to be
     // laid out again in the substitute.
     BOOL m_bFontsSubstituted = FALSE;
+    // Set by a layout that lowered a paragraph's sizes to keep it on one
+    // line (frames fitted while merge values show).
+    BOOL m_bLinesFitted = FALSE;
 
     // -- Operations that stand in for the editing Parts still to come. --
     // The plain text: the characters of every paragraph, paragraphs ended
@@ -327,7 +371,8 @@ public:
     // nearest whole point (at least 1), then measures the paragraph and
     // lays the story out again.
     virtual void ScaleParagraphFont(int paragraph, double factor);
-    // The size a scaling gives: the nearest whole point, at least 1.
+    // The size a scaling gives: the nearest whole point (halves down),
+    // between 1 and the largest size a record holds.
     static LONG ScaledFontSize(LONG size, double factor);
 
     // -- Stretches kept and put back, search. --
@@ -337,9 +382,24 @@ public:
     BYTE GetCharAt(const CTextPos& pos) const;
     // Copies out the characters from start (included) to end (excluded).
     void SaveRange(const CTextPos& start, const CTextPos& end, CSavedText& saved);
-    // Puts saved back at the caret, with its runs and paragraph attributes;
-    // the caret ends after it and the typing attributes are kept.
-    void InsertSavedText(const CSavedText& saved);
+    // Copies out what a deletion would remove: the selection, else the
+    // character at the caret, or with bBackwards up to count characters
+    // before it (never before the first). Answers the characters saved.
+    unsigned SaveRange(CSavedText& saved, unsigned count, BOOL bBackwards);
+    // Puts saved back at the caret, with its runs; each saved paragraph end
+    // gives the paragraph after it its saved attributes, and with
+    // bRestoreFirst the paragraph where the text went in gets the saved
+    // first ones back. The caret ends after it, the typing attributes kept.
+    void InsertSavedText(const CSavedText& saved, BOOL bRestoreFirst);
+    // The whole text replaced by a copy of source's, runs and paragraph
+    // attributes (labels) included.
+    void CopyTextFrom(CNewBlock& source);
+    // Moves (or with bCopy copies) the selected text, with its character
+    // and paragraph attributes, to the caret of pDest's story, which may be
+    // this one; the text there becomes the selection, a moved source is
+    // deleted and a copied one left unselected. Answers keep, a position of
+    // this story, where it stands afterwards.
+    CTextPos MoveText(const CTextPos& keep, CTextRect* pDest, BOOL bCopy);
     // Selects [start, end) (the caret at end); an empty range only moves the caret.
     void SetSelection(const CTextPos& start, const CTextPos& end);
     // The next occurrence of pattern from pos on, paragraph ends compared
@@ -355,8 +415,14 @@ public:
     std::unique_ptr<char[]> GetTextBetween(CTextPos start, CTextPos end);
     // Renumbers the paragraphs after p that continue p's list, from p's number on.
     void RenumberListAfter(unsigned p);
-    // The list that paragraph first opens, numbered from number on.
-    void RenumberList(unsigned first, int number);
+    // Numbers paragraphs a to b from start on, after a number label was
+    // given to them; label is the one paragraph b had before. The items
+    // that continued label (same list and indent, next numbers) follow on,
+    // and a deeper level right after them goes on from the last earlier
+    // item of its indent. Each further paragraph touched is appended to
+    // changed, with its attributes as they were to saved.
+    void RenumberList(unsigned a, unsigned b, const CIndent& label, int start, std::vector<unsigned>& changed,
+                      std::vector<CParAttr>& saved);
     // Every character of the story in order, paragraph end marks included.
     CString GetAllChars() const;
     // The selection for the clipboard: its characters (codes as they are),
@@ -399,6 +465,8 @@ private:
     template <class Change>
     void ForEachRun(const CTextPos& start, const CTextPos& end, unsigned s, unsigned e, Change change);
     void DeleteParagraphs();
+    // The caret on the last cell of frame's last line (the frame holds lines).
+    void CaretToLastPosition(unsigned frame);
     void ReflowFrom(CTextPos from, bool mayStop);
     // pos onto the last character of the line before its line (in the
     // nearest earlier frame that holds lines); the story's start stays.

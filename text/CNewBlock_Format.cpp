@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -180,13 +182,18 @@ void CNewBlock::MeasureAndReflowAll()
 
 // -- Scaling and fitting the sizes. --
 
+// Halves go down, so that a scaling and its inverse give the size back.
 LONG CNewBlock::ScaledFontSize(LONG size, double factor)
 {
-    return std::max<LONG>(1, LONG(std::lround(double(size) * factor)));
+    const double scaled = std::ceil(double(size) * factor - 0.5);
+    return LONG(std::clamp(scaled, 1.0, double(CCharAttr::kMaxPoints)));
 }
 
 void CNewBlock::ScaleParagraphFont(int paragraph, double factor)
 {
+    // Factors come from gestures and dialogs: a useless one changes nothing.
+    if (!std::isfinite(factor) || factor <= 0.0)
+        return;
     if (paragraph < 0 || unsigned(paragraph) >= m_paragraphCount || m_frameCount == 0)
         return;
     CParagraph& par = *m_paragraphs[unsigned(paragraph)];
@@ -224,15 +231,18 @@ BOOL CNewBlock::AddToFontSizes(int step)
 }
 
 namespace {
-LONG SmallestFontSize(const CNewBlock& story)
+// The smallest and the largest size of the story, typing size included.
+std::pair<LONG, LONG> FontSizeRange(const CNewBlock& story)
 {
-    LONG smallest = story.m_typingCharAttr.m_logFont.lfHeight;
+    LONG smallest = story.m_typingCharAttr.m_logFont.lfHeight, largest = smallest;
     for (unsigned p = 0; p < story.m_paragraphCount; ++p) {
         const CParagraph& par = *story.m_paragraphs[p];
-        for (unsigned k = 0; k < par.m_runCount; ++k)
+        for (unsigned k = 0; k < par.m_runCount; ++k) {
             smallest = std::min(smallest, par.m_runs[k].m_logFont.lfHeight);
+            largest = std::max(largest, par.m_runs[k].m_logFont.lfHeight);
+        }
     }
-    return smallest;
+    return {smallest, largest};
 }
 } // namespace
 
@@ -243,19 +253,114 @@ int CNewBlock::FitTextSize(unsigned n)
     const CTextRect& owner = *m_frames[n]->m_owner;
     const int d = owner.HasOverflow() ? -1 : 1;
     int total = 0;
+    bool atLargest = false;
     for (;;) {
-        // A height of 0 would mean the default size: no step goes below 1.
-        if (d < 0 && SmallestFontSize(*this) <= 1)
+        // A height of 0 would mean the default size: no step goes below 1,
+        // nor above what a record holds.
+        const auto [smallest, largest] = FontSizeRange(*this);
+        if (d < 0 && smallest <= 1)
             break;
+        if (d > 0 && largest >= CCharAttr::kMaxPoints) {
+            atLargest = true;
+            break;
+        }
         const BOOL small = AddToFontSizes(d);
         total += d;
         const BOOL done = small || (d > 0 ? owner.HasOverflow() : !owner.HasOverflow());
         if (done || total == 100 || total == -100)
             break;
     }
-    if (d > 0) {
+    if (d > 0 && !atLargest) {
         AddToFontSizes(-1);
         return total - 1;
     }
     return total;
+}
+
+namespace {
+
+// The spacing rule of a shrunk paragraph: the three spacings in proportion
+// when any is set; the indents stay.
+void ShrinkSpacing(CParAttr& attr, double f)
+{
+    if (attr.m_spaceBefore == 0 && attr.m_spaceAfter == 0 && attr.m_lineSpacing == 0)
+        return;
+    attr.m_spaceBefore = int(std::trunc(attr.m_spaceBefore * f));
+    attr.m_spaceAfter = int(std::trunc(attr.m_spaceAfter * f));
+    attr.m_lineSpacing = int(std::trunc(attr.m_lineSpacing * f));
+}
+
+// Every run above the minimum scaled, never below it; TRUE when one changed.
+BOOL ShrinkRuns(CParagraph& par, double f, double bias, LONG minimum)
+{
+    BOOL changed = FALSE;
+    for (unsigned k = 0; k < par.m_runCount; ++k) {
+        LONG& size = par.m_runs[k].m_logFont.lfHeight;
+        if (size <= minimum)
+            continue;
+        const LONG shrunk = std::max(minimum, LONG(std::trunc(size * f - bias)));
+        changed = changed || shrunk != size;
+        size = shrunk;
+    }
+    return changed;
+}
+
+} // namespace
+
+BOOL CNewBlock::ShrinkToFit(int mode, int minimum)
+{
+    if (m_paragraphCount == 0 || m_frameCount == 0)
+        return FALSE;
+    // The smallest ratio of available width to hard-line width, per paragraph.
+    std::vector<double> factors(m_paragraphCount, 1.1);
+    std::vector<bool> seen(m_paragraphCount, false);
+    for (unsigned f = 0; f < m_frameCount; ++f) {
+        const CBlock& frame = *m_frames[f];
+        for (unsigned l = 0; l < frame.m_lineCount;) {
+            const unsigned p = frame.m_lines[l]->m_paragraph;
+            if (p >= m_paragraphCount) {
+                ++l;
+                continue;
+            }
+            const CParAttr& attr = m_paragraphs[p]->m_parAttr;
+            const int available = frame.m_width - attr.m_leftIndent - attr.m_rightIndent - attr.m_firstLineIndent;
+            seen[p] = true;
+            long long width = 0;
+            for (; l < frame.m_lineCount && frame.m_lines[l]->m_paragraph == p; ++l) {
+                const CTextLine& line = *frame.m_lines[l];
+                width += line.GetWidth();
+                const BYTE last = line.m_cellCount ? line.GetCell(line.m_cellCount - 1).m_ch : 0;
+                if (last == CCharNewText::kParagraphEnd || last == 11) {
+                    if (width > 0 && available >= 0)
+                        factors[p] = std::min(factors[p], double(available) / double(width));
+                    width = 0;
+                }
+            }
+        }
+    }
+    BOOL changed = FALSE;
+    bool treated = false;
+    if (mode == 0) {
+        for (unsigned p = 0; p < m_paragraphCount; ++p) {
+            if (!seen[p] || factors[p] >= 1.0)
+                continue;
+            ShrinkSpacing(m_paragraphs[p]->m_parAttr, factors[p]);
+            changed = ShrinkRuns(*m_paragraphs[p], factors[p], 0.075, minimum) || changed;
+            treated = true;
+        }
+    } else {
+        const double f = *std::min_element(factors.begin(), factors.end());
+        if (f < 1.0) {
+            for (unsigned p = 0; p < m_paragraphCount; ++p) {
+                ShrinkSpacing(m_paragraphs[p]->m_parAttr, f);
+                changed = ShrinkRuns(*m_paragraphs[p], f, 0.0, minimum) || changed;
+            }
+            treated = true;
+        }
+    }
+    if (treated) {
+        MeasureAndReflowAll();
+        UpdateCaret();
+    }
+    return changed;
 }

@@ -51,6 +51,11 @@ void CNewBlock::ReflowFrom(CTextPos from, bool mayStop)
         m_selectionAnchor.SyncLayout();
         m_selectionEnd.SyncLayout();
     }
+    // Sizes lowered to fit lines: the text typed next takes them too.
+    if (m_bLinesFitted) {
+        m_bLinesFitted = FALSE;
+        GetParAttrAtSelection(TRUE);
+    }
     if (!stop.reached)
         for (unsigned f = last + 1; f < m_frameCount; ++f)
             if (CTextRect* owner = m_frames[f]->m_owner)

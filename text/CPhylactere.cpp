@@ -6,7 +6,7 @@ IMPLEMENT_DYNAMIC(CPhylactere, CTextRect)
 
 CPhylactere::CPhylactere(const CRect& body) : m_rcBody(body), m_ptTail(body.CenterPoint())
 {
-    m_rect = body;
+    SetCreationRect(body);
 }
 
 void CPhylactere::SetTailPoint(int x, int y)
@@ -17,5 +17,5 @@ void CPhylactere::SetTailPoint(int x, int y)
     bounds.top = std::min<LONG>(bounds.top, y);
     bounds.right = std::max<LONG>(bounds.right, x);
     bounds.bottom = std::max<LONG>(bounds.bottom, y);
-    m_rect = bounds;
+    SetCreationRect(bounds);
 }

@@ -12,8 +12,11 @@
 #include "platform/win/WinTypes.h"
 
 #include <memory>
+#include <vector>
 
 class CPage;
+struct CCDDBDiscData;
+struct CCDDBTrackPosition;
 class CPen;
 class CSurface;
 
@@ -67,6 +70,13 @@ public:
     CDraw* Clone() override;
     // A frame extrudes as one rectangle, not as its border surfaces.
     void BuildExtrusion(const CExtrusionParams* pParams) override { CDraw::BuildExtrusion(pParams); }
+    // Moves and scales the rectangle's corners (rotations, slants and
+    // mirrors change nothing), tells the story the new frame size and
+    // rebuilds border, background and extrusion.
+    void Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOOL bRelayout) override;
+    // The creation rectangle through the transformation list, the story
+    // laid out once.
+    void TransformGeometry(BOOL bFirst, BOOL bSecond) override;
     void RemoveExtrusion() override;
     // Style groups 7, 10, 11, 14, 15 and 18 act on a frame; while it is
     // edited only 11, the colour of the text typed next.
@@ -78,6 +88,31 @@ public:
     void OnRemovedFromPage() override;
     void OnRestoredToPage() override;
     BOOL CanInsertField() override { return TRUE; }
+    // The story's calendar placeholders, the frame's name giving the tags.
+    void FillCalendarTags(int firstWeekday, int year, int month) override
+    {
+        if (m_story)
+            m_story->FillCalendarTags(firstWeekday, year, month, GetInternalName());
+    }
+    // Writes a disc's track list at the caret: flags 1 the artist, 2 the
+    // title (then an empty paragraph), per track 4 its number, 8 its title,
+    // 16 its extra text, 32 its length from the start positions (the
+    // lead-out last); then the frame takes its text's size.
+    void InsertCDTrackList(const CCDDBDiscData& disc, const std::vector<CCDDBTrackPosition>& starts, int flags);
+    // The merge-field characters of the story.
+    int HasFields() override;
+    // Before the document is saved, the first frame of a chain measures and
+    // lays out the story again.
+    void OnBeforeSave() override;
+    // Every merge field replaced by the record's value of its index (none
+    // for an index beyond the record), as outside text in the field's look.
+    void ApplyMergeRecord(CMergeDataSource* pSource, int value) override;
+    // Replaces every occurrence of find by replace, in the look of each
+    // match. Escapes: "\n" a paragraph end, "\t" a tab; in find "\µ" a
+    // merge field (replaced by its own text), "\#" and "\ß" numbering
+    // fields of value 0 and 1 (others skipped). TRUE when the last match
+    // found was replaced.
+    BOOL ReplaceInText(const CString& find, const CString& replace, int);
     // The text style bar.
     // With bShow in text-frame mode: the break and special-character items (and the merge field's with a data
     // source) in the Insertion menu; without, they go.
@@ -90,6 +125,12 @@ public:
     // path, found only through the content resolver.
     static BOOL PageHasDressing(CPage* pPage);
     static BOOL PageDressingPath(CPage* pPage, CString& path);
+
+    // In an HTML page, options being the layout: 0 fixed (a DIV and table
+    // in pixels), 1 flowing (placed by page-width percentages), larger the
+    // story's HTML alone. A frame with an extrusion goes as a picture.
+    BOOL ExportHtml(CString* pHtml, double scale, int* pZIndex, CString folder, BOOL bForMail, CStringArray* pFiles,
+                    int options, BOOL bSmooth) override;
 
     // -- CText, forwarded to the story. --
     void SetEditState(int state) override;
@@ -217,17 +258,27 @@ public:
     void SetMargin(int margin) { m_nMargin = margin; }
     // 0 top, 1 centre, 2 bottom, 3 spread.
     virtual int GetVerticalJustification() const { return m_nVerticalJustification; }
-    void SetVerticalJustification(int justification) { m_nVerticalJustification = justification; }
-    // Lines of a name holding "!@" are fitted while merge values are shown.
-    virtual BOOL FitsLinesToMergeValues() const { return FALSE; }
+    // Lays the story out again for the new value.
+    void SetVerticalJustification(int justification);
+    // Lines of a name holding "!@" are fitted while the document's merge
+    // source shows its record values.
+    virtual BOOL FitsLinesToMergeValues() const;
     // The text does not fit in the last frame; a change repaints the frame.
     void SetOverflow(BOOL bOverflow);
     BOOL HasOverflow() const { return m_bOverflow; }
 
-    // Whether the frame keeps its size whatever its text; resizes the frame
-    // to the height of its text.
+    // Whether the frame keeps its size whatever its text.
     virtual BOOL IsFixedSize() const { return FALSE; }
-    virtual void FitFrameToText() {}
+    // The scaling that gives the frame the height of its text (1 % more),
+    // about the anchor point: the middle of the top edge (anchor 0 and 3),
+    // the centre (1) or the middle of the bottom edge (2). FALSE for an
+    // empty frame or one without height.
+    BOOL GetFitToTextScaling(int anchor, CPoint& centre, double& factor);
+    // Resizes the frame vertically to its text: with bWithUndo through the
+    // active view as one undoable step, else at once through the page's
+    // selection. With anchor 1 or 2 the object named "Z<" + name + ">@Z"
+    // moves down with the text and becomes the page's selection.
+    virtual BOOL FitFrameToText(int anchor, BOOL bWithUndo);
 
     CNewBlock* GetBlock() { return m_story.get(); }
     // The character format at the caret, or over the selection: a field
@@ -235,9 +286,12 @@ public:
     // as not bold). The mask answers the CCharAttr change bits that vary.
     int GetSelectionCharAttr(CCharAttr& attr);
     const CParAttr& GetSelectionParAttr();
-    // Replaces the whole text with plain text in the look of its first
-    // character.
-    virtual void SetText(const CString& text) { m_story->SetPlainText(text); }
+    // Puts plain text in, after emptying the frame with bClear: CR (with
+    // its LF) ends a paragraph, a final CR LF is dropped, a lone LF is
+    // skipped, other characters go in as they are. The first character
+    // keeps the look of the old first one, the rest take the old second
+    // character's when the two differed.
+    virtual void SetText(const CString& text, BOOL bClear = TRUE);
     // Appends plain text to the end of the text.
     void InsertPlainText(const CString& text) { m_story->SetPlainText(m_story->GetText() + text); }
 
@@ -248,6 +302,11 @@ public:
     void SetChainNumber(int n) { m_nFrameIndex = n; }
     BOOL SharesStoryWith(const CTextRect& other) const { return m_story && m_story == other.m_story; }
     const std::shared_ptr<CNewBlock>& GetStory() const { return m_story; }
+    // The story this frame had before it was linked behind another one:
+    // an unlinking gives it back.
+    void SetSavedStory(std::shared_ptr<CNewBlock> story) { m_savedStory = std::move(story); }
+    std::shared_ptr<CNewBlock> TakeSavedStory() { return std::move(m_savedStory); }
+    const CNewBlock* GetSavedStory() const { return m_savedStory.get(); }
     // Makes this frame show frame n of story.
     void ShowStory(std::shared_ptr<CNewBlock> story, int n);
     // A copy for a page or group copy: the first frame of a chain copied
@@ -259,6 +318,8 @@ public:
     BOOL HasPendingStory() const { return m_pendingStory != nullptr; }
 
 protected:
+    // The rectangle as made, before any transformation.
+    void SetCreationRect(const CRect& rc) { m_rect = m_creationRect = rc; }
     // The block's rectangle, parent, clones, format and characters; no
     // caret is made. A block without characters to read (no
     // CWordWrapSource) gives an empty frame.
@@ -292,6 +353,8 @@ protected:
     double m_zoom = 1000.0;
     // While a chain is copied: the clone its copies share.
     std::shared_ptr<CNewBlock> m_pendingStory;
+    // While linked behind another chain: its own story, emptied.
+    std::shared_ptr<CNewBlock> m_savedStory;
     // While removed from its page: the story it left.
     std::shared_ptr<CNewBlock> m_detachedStory;
     CRect m_creationRect;
@@ -306,6 +369,9 @@ protected:
     // read in (not owned).
     CNewBlock* m_pWaitingStory = nullptr;
 };
+
+// A track's length: "m:ss", or "h:mm:ss" from an hour on.
+CString TrackLengthText(int seconds);
 
 // The object as a text frame, or null (also for null).
 CTextRect* AsTextFrame(CDraw* pObject);

@@ -126,7 +126,7 @@ void CChangeStaticTextSettingsTask::ReplaceRange(const CSavedText& text)
         story.DeleteKey(0);
         story.ClearSelection();
         story.m_caret = story.MakeTextPos(m_nStart);
-        story.InsertSavedText(text);
+        story.InsertSavedText(text, TRUE);
     }
     PutBackSelection(m_pStory, m_bHadSelection, m_selStart, m_selEnd, m_caret);
 }
@@ -142,8 +142,8 @@ void CChangeStaticTextSettingsTask::Do(CTavixDoc* pDoc)
         return;
     }
     CSavedText changed = m_before;
-    for (auto& run : changed.runs)
-        Apply(m_settings, run.second);
+    for (CCharAttr& run : changed.runAttrs)
+        Apply(m_settings, run);
     ReplaceRange(changed);
     if (m_nOldNameSize >= 0)
         m_pFrame->SetInternalName(WithMergeNameSize(m_pFrame->GetInternalName(), m_settings.size));

@@ -1,13 +1,12 @@
 #pragma once
 // CDisconnectTextBlockTask: a chain cut after a frame: the text stays in
 // the frames up to it, the frames after it form a chain of their own with
-// an empty story. Undo links them back to the story they left; the task
-// keeps their own story for its redo, so that tasks recorded on either
-// story go on finding it.
+// an empty story. Undo links them back to the story they left; their own
+// story waits with their first frame, so that a redo gives it back and
+// tasks recorded on either story go on finding it.
 #include "undo/CTask.h"
 
 #include <memory>
-#include <vector>
 
 class CNewBlock;
 class CTextRect;
@@ -22,9 +21,7 @@ public:
 
 private:
     CTextRect* m_pFrame;
-    std::shared_ptr<CNewBlock> m_story;   // the chain's story
-    std::shared_ptr<CNewBlock> m_rest;    // the cut-off frames' story, made once
-    std::vector<CTextRect*> m_cut;        // the frames after the cut, in order
-    unsigned m_nCut = 0;                  // index of the first of them
-    unsigned m_nCaret = 0;                // the chain's caret before
+    std::shared_ptr<CNewBlock> m_story; // the chain's story
+    CTextRect* m_pCut = nullptr;         // the first frame after the cut
+    unsigned m_nCaret = 0;               // the chain's caret before
 };

@@ -7,6 +7,7 @@
 #include "undo/CStaticTextTask.h"
 #include "undo/CTaskWithPageChange.h"
 
+#include <algorithm>
 #include <utility>
 
 CDragDropStaticTextTask::CDragDropStaticTextTask(CTavixDoc*, CTextRect* pSource, CTextRect* pTarget, CPoint pt,
@@ -62,24 +63,20 @@ void CDragDropStaticTextTask::Do(CTavixDoc* pDoc)
     CNewBlock& source = *m_pSourceStory;
     CNewBlock& target = *m_pTargetStory;
     m_nTargetCaret = target.m_caret.GetAbsoluteOffset();
-    source.ClearSelection();
     source.SaveRange(source.MakeTextPos(m_start), source.MakeTextPos(m_end), m_moved);
-    const unsigned n = m_moved.Count();
-    m_nDropped = m_drop;
-    if (!m_bCopy) {
-        source.m_caret = source.MakeTextPos(m_end);
-        source.GetParAttrAtSelection();
-        source.DeleteChars(n);
-        if (&source == &target && m_nDropped > m_start)
-            m_nDropped -= n;
-        source.UpdateCaret();
-    }
+    if (&source != &target)
+        target.ClearSelection();
+    // The selection is the text to move, the target's caret where it goes.
+    source.SetSelection(source.MakeTextPos(m_start), source.MakeTextPos(m_end));
+    target.m_caret = target.MakeTextPos(m_drop);
+    source.MoveText(source.m_caret, m_pTarget, m_bCopy);
+    // Where the text went in, once a move took it out.
+    m_nDropped = std::min(target.m_selectionAnchor.GetAbsoluteOffset(), target.m_selectionEnd.GetAbsoluteOffset());
     // The caret after the dropped text.
     target.ClearSelection();
-    target.m_caret = target.MakeTextPos(m_nDropped);
-    target.GetParAttrAtSelection();
-    target.InsertSavedText(m_moved);
     target.UpdateCaret();
+    if (&source != &target)
+        source.UpdateCaret();
     RepaintViewAndMarkModified(pDoc);
 }
 
@@ -98,7 +95,7 @@ void CDragDropStaticTextTask::Undo(CTavixDoc* pDoc)
     if (!m_bCopy) {
         source.m_caret = source.MakeTextPos(m_start);
         source.GetParAttrAtSelection();
-        source.InsertSavedText(m_moved);
+        source.InsertSavedText(m_moved, TRUE);
     }
     source.SetSelection(CStaticTextTask::Synced(m_pSourceStory, m_selAnchor),
                         CStaticTextTask::Synced(m_pSourceStory, m_selEnd));

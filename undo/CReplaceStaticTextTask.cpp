@@ -13,20 +13,17 @@ void ReplaceStoryRange(CNewBlock& story, unsigned at, unsigned length, const CSt
 {
     const CTextPos start = story.MakeTextPos(at);
     story.SaveRange(start, story.MakeTextPos(at + length), saved);
-    CSavedText typed;
-    typed.chars = replacement;
-    typed.runs.emplace_back(0, saved.runs.empty() ? story.GetCharAttrAt(start) : saved.runs.front().second);
-    const CParAttr& par = story.m_paragraphs[start.m_paragraph]->m_parAttr;
-    typed.parAttrs.assign(size_t(std::count(replacement.GetString(), replacement.GetString() + replacement.GetLength(), '\r')) + 1, par);
+    const CSavedText typed =
+        CSavedText::OfText(replacement, saved.Count() == 0 ? story.GetCharAttrAt(start) : saved.runAttrs.front(),
+                           story.m_paragraphs[start.m_paragraph]->m_parAttr);
     if (saved.Count() > 0) {
         story.SetSelection(start, story.MakeTextPos(at + saved.Count()));
         story.DeleteKey(0);
     }
     story.m_caret = story.MakeTextPos(at);
-    story.InsertSavedText(typed);
+    story.InsertSavedText(typed, TRUE);
     // The paragraph keeps its own attributes: a deleted break gave it the next one's.
-    if (!saved.parAttrs.empty())
-        story.m_paragraphs[start.m_paragraph]->m_parAttr = saved.parAttrs.front();
+    story.m_paragraphs[start.m_paragraph]->m_parAttr = saved.first;
     story.UpdateCaret();
 }
 
@@ -42,7 +39,7 @@ void RestoreStoryRange(CNewBlock& story, unsigned at, unsigned replacementLength
     }
     story.ClearSelection();
     story.m_caret = story.MakeTextPos(at);
-    story.InsertSavedText(saved);
+    story.InsertSavedText(saved, TRUE);
     story.UpdateCaret();
 }
 

@@ -184,7 +184,7 @@ void CTypeDeleteStaticTextTask::Undo(CTavixDoc* pDoc)
     story.ClearSelection();
     story.m_caret = story.MakeTextPos(m_saved.start);
     story.GetParAttrAtSelection();
-    story.InsertSavedText(m_saved);
+    story.InsertSavedText(m_saved, TRUE);
     if (m_bHadSelection)
         story.SetSelection(Synced(m_pStory, m_selStart), Synced(m_pStory, m_selEnd));
     story.m_caret = Synced(m_pStory, m_caret);

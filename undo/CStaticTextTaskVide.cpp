@@ -30,7 +30,7 @@ void CStaticTextTaskVide::Undo(CTavixDoc* pDoc)
     GoToText(pDoc, m_pFrame);
     m_pStory->ClearSelection();
     m_pStory->m_caret = m_pStory->MakeTextPos(0);
-    m_pStory->InsertSavedText(m_saved);
+    m_pStory->InsertSavedText(m_saved, TRUE);
     m_pStory->m_caret = Synced(m_pStory, m_caret);
     m_pStory->UpdateCaret();
     RepaintText(pDoc, m_pFrame, FALSE, FALSE, FALSE);

@@ -51,8 +51,15 @@ void CChangeParagAttribStaticTextTask::Do(CTavixDoc* pDoc)
         story.m_paragraphs[p]->ApplyParAttrChange(m_values[0], m_values[1], m_values[2], m_values[3], m_values[4],
                                                   m_values[5], m_values[6], unsigned(std::max(m_values[7], 0)),
                                                   m_values[8], m_tabs, m_pLabel.get(), m_nMask);
-    if ((m_nMask & CParagraph::kLabel) && m_pLabel && m_pLabel->GetKind() == CIndent::kNumber)
-        story.RenumberList(m_nFirst, static_cast<const CNumberIndent&>(*m_pLabel).m_number);
+    if ((m_nMask & CParagraph::kLabel) && m_pLabel && m_pLabel->GetKind() == CIndent::kNumber &&
+        m_nLast >= m_nFirst && m_nLast - m_nFirst < m_old.size()) {
+        // The undo puts back every paragraph from the first on: the
+        // renumbered ones need no record of their own.
+        std::vector<unsigned> changed;
+        std::vector<CParAttr> saved;
+        story.RenumberList(m_nFirst, m_nLast, m_old[m_nLast - m_nFirst].GetIndent(),
+                           static_cast<const CNumberIndent&>(*m_pLabel).m_number, changed, saved);
+    }
     Finish(pDoc);
 }
 

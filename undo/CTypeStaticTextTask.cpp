@@ -41,18 +41,16 @@ void CTypeStaticTextTask::GrowFrame(CTavixDoc* pDoc)
     CDraw* pParent = frame.GetParent();
     if (!pParent || !pParent->IsPage())
         return;
-    const int h = m_pStory->GetParagraphHeight(0) + 2 * frame.GetMargin();
-    const int frameHeight = m_pStory->m_frames[0]->m_height;
-    if (h == 0 || frameHeight <= 0)
+    CPoint centre;
+    double factor = 1.0;
+    if (!frame.GetFitToTextScaling(frame.GetVerticalJustification(), centre, factor))
         return;
-    const CRect rc = frame.Rect();
     TransformRequest r;
     r.kind = 6;
     r.value1 = 1.0;
-    r.value2 = h * 1.01 / frameHeight;
-    r.centreX = (rc.left + rc.right) / 2;
-    const int justification = frame.GetVerticalJustification();
-    r.centreY = justification == 0 ? rc.top : justification == 2 ? rc.bottom : (rc.top + rc.bottom) / 2;
+    r.value2 = factor;
+    r.centreX = centre.x;
+    r.centreY = centre.y;
     r.firstColor[0] = -1; // no gradient
     m_pGrowth = std::make_unique<CTransformObjectTask>(pDoc, r);
     m_pGrowth->Do(pDoc);

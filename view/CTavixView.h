@@ -210,7 +210,7 @@ public:
     afx_msg void OnCopyFormat();
     afx_msg void OnUpdateCopyFormat(CCmdUI* pCmdUI);
     // Every transformation of the selection reaches the document here (commands/CTavixView_Apply.cpp).
-    void ApplyTransformator(TransformRequest request);
+    void ApplyTransformator(TransformRequest request) override;
     CDraw* m_pPlacingObject = nullptr; // owned until it is placed
     CRect m_placeRect;                 // the outline a placement shows, from (0, 0)
     // The shown transformation dialogs take the selection anew.

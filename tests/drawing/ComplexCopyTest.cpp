@@ -148,8 +148,7 @@ TEST(ComplexCopy, TextChainsStayChained)
     for (const Case& c : {Case{"whole chain", true}, Case{"one frame", false}}) {
         auto* first = new CTextRect;
         auto* second = new CTextRect;
-        CTextRect* chain[] = {first, second};
-        LinkChain(chain, 2);
+        first->GetBlock()->ConnectFrame(second);
         Group group;
         AddTail(&group, first);
         if (c.both)

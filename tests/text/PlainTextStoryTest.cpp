@@ -9,6 +9,9 @@ TEST(PlainTextStory, SetTextMakesOneParagraphPerLineInTheFirstCharactersLook)
 {
     CTextRect frame;
     CNewBlock& story = *frame.GetBlock();
+    // Wide enough for every paragraph to stand on one line.
+    frame.SetRect(CRect(0, 0, 20000000, 10000000));
+    story.SetFrameSize(0, 20000000, 10000000);
     std::strcpy(story.m_paragraphs[0]->m_runs[0].m_logFont.lfFaceName, "Arial");
     story.m_paragraphs[0]->m_runs[0].m_logFont.lfHeight = 12;
     story.m_paragraphs[0]->m_parAttr.m_alignment = CParAttr::kCentred;

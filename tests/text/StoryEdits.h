@@ -66,6 +66,25 @@ inline std::unique_ptr<CNewBlock> MakeFramedStory(const std::string& text, Frame
     return story;
 }
 
+// A frame of real text in 12-point DejaVu Sans; paragraphs split at '\r'.
+inline std::unique_ptr<CTextRect> TypedFrame(const char* text, CRect rc)
+{
+    auto frame = std::make_unique<CTextRect>();
+    LOGFONT lf{};
+    lf.lfHeight = 12;
+    lf.lfWeight = 400;
+    std::strcpy(lf.lfFaceName, "DejaVu Sans");
+    frame->Create(nullptr, rc.left, rc.top, rc.right, rc.bottom, 0, 0xFFFFFF, lf, 0, nullptr, 0, 0);
+    CNewBlock& story = *frame->GetBlock();
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\r')
+            story.SplitParagraph(TRUE);
+        else
+            story.InsertChar(BYTE(*p), TRUE);
+    }
+    return frame;
+}
+
 // The start of the line of pos, one character back unless that is the
 // story's start: where a change at pos can first show.
 inline CTextPos LineStartBefore(const CTextPos& pos)

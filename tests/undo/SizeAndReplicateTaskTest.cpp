@@ -185,6 +185,30 @@ TEST_F(SizeAndReplicate, NumberAndLetterSeriesInRowOrder)
     EXPECT_EQ("DCB", std::string(TextOf(added[0])) + TextOf(added[1]).GetString() + TextOf(added[2]).GetString());
 }
 
+TEST_F(SizeAndReplicate, LettersOfAFrameKeepItsLook)
+{
+    CTextRect* a = Frame(0, 0, "A");
+    CNewBlock& story = *a->GetBlock();
+    story.SelectAll(FALSE);
+    story.ApplyCharFormat(CCharAttr::kBold | CCharAttr::kColor, nullptr, 1, 0, 0, 0, RGB(255, 0, 0), 0, FALSE, 0, 0,
+                          0, "");
+    story.ClearSelection();
+    Select({a});
+    const std::vector<CDraw*> before = Children();
+    m_stack.AddTask(new CReplicateTask(&doc, 'A', 4, 1, 100000, 0));
+    const std::vector<CDraw*> added = Added(before);
+    ASSERT_EQ(3u, added.size());
+    std::string letters;
+    for (CDraw* p : added) {
+        letters += TextOf(p).GetString();
+        CNewBlock& copy = *static_cast<CTextRect*>(p)->GetBlock();
+        const CCharAttr& look = copy.GetCharAttrAt(copy.MakeTextPos(0));
+        EXPECT_EQ(look.m_logFont.lfWeight, 700);
+        EXPECT_EQ(look.m_color, RGB(255, 0, 0));
+    }
+    EXPECT_EQ(letters, "DCB");
+}
+
 TEST_F(SizeAndReplicate, ClonesFollowTheirSourceAndKeepItsLockLevel)
 {
     CRectangle* a = Rect(0, 0);

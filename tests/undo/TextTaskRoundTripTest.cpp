@@ -356,7 +356,7 @@ TEST_F(TextTask, FrameSettingsAndScalingComeBackExactly)
     const Snapshot before = Snap();
     for (int i = 0; i < 10; ++i)
         m_stack.AddTask(new CStaticTextTaskFit(&m_doc, frame, 1.1));
-    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(0)).m_logFont.lfHeight, 31) << "12 x 1.1, rounded, ten times";
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(0)).m_logFont.lfHeight, 29) << "12 x 1.1, rounded halves down, ten times";
     const Snapshot scaled = Snap();
     for (int i = 0; i < 10; ++i)
         m_stack.Undo();

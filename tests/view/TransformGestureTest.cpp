@@ -37,29 +37,46 @@ struct CtrlKeyHeld {
 };
 
 
-// A text frame whose copies record how their fonts were scaled.
-class ScaledFrame : public CTextRect {
-public:
-    struct Block : CNewBlock {
-        using CNewBlock::CNewBlock;
-        void ScaleParagraphFont(int paragraph, double factor) override { scaled.emplace_back(paragraph, factor); }
-        std::vector<std::pair<int, double>> scaled;
-    };
-    explicit ScaledFrame(CRect rc)
-    {
-        m_rect = rc;
-        m_story = std::make_shared<Block>(this);
-        SetText("un\rdeux\rtrois"); // three paragraphs
+// A 30 x 10 mm frame of 12-point text on the scene's page, selected alone.
+CTextRect* PlaceFrame(MouseScene& s, const char* text)
+{
+    auto* frame = new CTextRect;
+    LOGFONT lf{};
+    lf.lfHeight = 12;
+    lf.lfWeight = 400;
+    std::strcpy(lf.lfFaceName, "DejaVu Sans");
+    frame->Create(nullptr, 0, 0, 3000000, 1000000, 0, 0xFFFFFF, lf, 1, nullptr, 0, 0);
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\r')
+            frame->GetBlock()->SplitParagraph(TRUE);
+        else
+            frame->GetBlock()->InsertChar(BYTE(*p), TRUE);
     }
-    void RecalcBounds(int, int, int) override {}
-    CDraw* Clone() override
-    {
-        lastClone = new ScaledFrame(m_rect);
-        return lastClone;
+    const CPoint at = s.P(8000000, 9000000);
+    s.Page()->AddOffsetsHead(&at);
+    s.Page()->InsertObject(at.x, at.y, frame, TRUE);
+    frame->SetParent(s.Page());
+    return frame;
+}
+
+CTextRect* FrontFrame(MouseScene& s)
+{
+    POSITION pos = s.Page()->GetFirstChildPosition(nullptr);
+    return AsTextFrame(s.Page()->GetNextChild(&pos));
+}
+
+// The size of the first character of each paragraph.
+std::vector<LONG> ParagraphSizes(CTextRect& frame)
+{
+    CNewBlock& b = *frame.GetBlock();
+    std::vector<LONG> sizes;
+    unsigned at = 0;
+    for (unsigned p = 0; p < b.m_paragraphCount; ++p) {
+        sizes.push_back(b.GetCharAttrAt(b.MakeTextPos(at)).m_logFont.lfHeight);
+        at += b.m_paragraphs[p]->m_length;
     }
-    Block* BlockOf() { return static_cast<Block*>(GetBlock()); }
-    static inline ScaledFrame* lastClone = nullptr;
-};
+    return sizes;
+}
 
 } // namespace
 
@@ -118,54 +135,39 @@ TEST(TransformGesture, ControlScalingTakesLineWidthsAndTextFontsAlong)
     line->GetSettings(&settings);
     EXPECT_EQ(settings.m_lineWidth, 50);
 
-    // A text frame: one undo step, every paragraph from the last scaled by
-    // the square root of the area factor.
+    // A text frame: one undo step; doubled on each axis, every paragraph
+    // twice as large, given back by the undo.
     MouseScene t;
-    auto* frame = new ScaledFrame(CRect(0, 0, 3000000, 1000000));
-    const CPoint at2 = t.P(8000000, 9000000);
-    t.Page()->AddOffsetsHead(&at2);
-    t.Page()->InsertObject(at2.x, at2.y, frame, TRUE);
-    frame->SetParent(t.Page());
+    PlaceFrame(t, "un\rdeux\rtrois");
     r.value1 = 2.0;
-    r.value2 = 8.0;
+    r.value2 = 2.0;
     {
         CtrlKeyHeld ctrl(t.Window());
         t.view.ApplyTransformator(r);
     }
     EXPECT_EQ(t.Tasks().GetCount(), 1);
-    ASSERT_NE(ScaledFrame::lastClone, nullptr);
-    EXPECT_EQ(ScaledFrame::lastClone->BlockOf()->scaled,
-              (std::vector<std::pair<int, double>>{{2, 4.0}, {1, 4.0}, {0, 4.0}}));
+    EXPECT_EQ(ParagraphSizes(*FrontFrame(t)), (std::vector<LONG>{24, 24, 24}));
+    EXPECT_EQ(FrontFrame(t)->Rect().Size(), CSize(6000000, 2000000));
+    t.Tasks().Undo();
+    EXPECT_EQ(ParagraphSizes(*FrontFrame(t)), (std::vector<LONG>{12, 12, 12}));
+    EXPECT_EQ(FrontFrame(t)->Rect().Size(), CSize(3000000, 1000000));
 }
 
 TEST(TransformGesture, ControlScalingARealFrameScalesEachSizeAndUndoGivesThemBack)
 {
     // Runs of 12 and 17 points scaled by 1.5 on each axis: the nearest
-    // whole points 18 and 26; ten scalings undone give 12 and 17 exactly.
+    // whole points, halves down, 18 and 25; ten scalings undone give 12 and
+    // 17 exactly.
     MouseScene s;
-    auto* frame = new CTextRect;
-    LOGFONT lf{};
-    lf.lfHeight = 12;
-    lf.lfWeight = 400;
-    std::strcpy(lf.lfFaceName, "DejaVu Sans");
-    frame->Create(nullptr, 0, 0, 3000000, 1000000, 0, 0xFFFFFF, lf, 1, nullptr, 0, 0);
+    CTextRect* frame = PlaceFrame(s, "a");
     CNewBlock& story = *frame->GetBlock();
-    story.InsertChar('a', TRUE);
     CCharAttr big = story.m_typingCharAttr;
     big.m_logFont.lfHeight = 17;
     story.SetPendingCharAttr(big);
     story.InsertChar('b', TRUE);
-    const CPoint at = s.P(8000000, 9000000);
-    s.Page()->AddOffsetsHead(&at);
-    s.Page()->InsertObject(at.x, at.y, frame, TRUE);
-    frame->SetParent(s.Page());
-    auto front = [&] {
-        POSITION pos = s.Page()->GetFirstChildPosition(nullptr);
-        return s.Page()->GetNextChild(&pos);
-    };
+    auto front = [&] { return FrontFrame(s); };
     auto sizes = [&] {
-        CTextRect* shown = AsTextFrame(front());
-        CNewBlock& b = *shown->GetBlock();
+        CNewBlock& b = *front()->GetBlock();
         return std::vector<LONG>{b.GetCharAttrAt(b.MakeTextPos(0)).m_logFont.lfHeight,
                                  b.GetCharAttrAt(b.MakeTextPos(1)).m_logFont.lfHeight};
     };
@@ -178,19 +180,19 @@ TEST(TransformGesture, ControlScalingARealFrameScalesEachSizeAndUndoGivesThemBac
         CtrlKeyHeld ctrl(s.Window());
         s.view.ApplyTransformator(r);
         if (i == 0) {
-            EXPECT_EQ(sizes(), (std::vector<LONG>{18, 26}));
+            EXPECT_EQ(sizes(), (std::vector<LONG>{18, 25}));
         }
     }
     for (int i = 0; i < 10; ++i)
         s.Tasks().Undo();
     EXPECT_EQ(sizes(), (std::vector<LONG>{12, 17}));
     s.Tasks().Redo();
-    EXPECT_EQ(sizes(), (std::vector<LONG>{18, 26}));
+    EXPECT_EQ(sizes(), (std::vector<LONG>{18, 25}));
 }
 
 TEST(TransformGesture, ControlScalingATableScalesItsCellsAndUndoGivesThemBack)
 {
-    // Two cells of 12 and 17 points: scaled by 1.5 each way, 18 and 26;
+    // Two cells of 12 and 17 points: scaled by 1.5 each way, 18 and 25;
     // ten scalings undone give 12 and 17 back exactly, in one step each.
     MouseScene s;
     auto* table = new CTableau;
@@ -231,7 +233,7 @@ TEST(TransformGesture, ControlScalingATableScalesItsCellsAndUndoGivesThemBack)
         CtrlKeyHeld ctrl(s.Window());
         s.view.ApplyTransformator(r);
         if (i == 0) {
-            EXPECT_EQ(sizes(), (std::vector<LONG>{18, 26}));
+            EXPECT_EQ(sizes(), (std::vector<LONG>{18, 25}));
         }
     }
     EXPECT_EQ(s.Tasks().GetCount(), 10);
@@ -239,7 +241,7 @@ TEST(TransformGesture, ControlScalingATableScalesItsCellsAndUndoGivesThemBack)
         s.Tasks().Undo();
     EXPECT_EQ(sizes(), (std::vector<LONG>{12, 17}));
     s.Tasks().Redo();
-    EXPECT_EQ(sizes(), (std::vector<LONG>{18, 26}));
+    EXPECT_EQ(sizes(), (std::vector<LONG>{18, 25}));
 }
 
 TEST(TransformGesture, ZoomToObjects)
@@ -261,4 +263,21 @@ TEST(TransformGesture, ZoomToObjects)
         EXPECT_TRUE(client.PtInRect(s.Device(rc.BottomRight())));
     }
     EXPECT_EQ(s.view.m_mouseStates.GetSize(), 2);
+}
+
+TEST(TransformGesture, AFrameFittedToItsTextIsOneUndoStep)
+{
+    MouseScene s;
+    CTextRect* frame = PlaceFrame(s, "un\rdeux");
+    s.Page()->SelectObject(frame, FALSE);
+    CNewBlock& story = *frame->GetBlock();
+    const int text = story.m_frames[0]->GetTextHeight();
+    ASSERT_GT(text, 0);
+    ASSERT_LT(text, 1000000);
+    EXPECT_TRUE(frame->FitFrameToText(0, TRUE));
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+    EXPECT_NEAR(FrontFrame(s)->Rect().Height(), text * 1.01, 2.0);
+    EXPECT_EQ(FrontFrame(s)->Rect().Width(), 3000000);
+    s.Tasks().Undo();
+    EXPECT_EQ(FrontFrame(s)->Rect().Size(), CSize(3000000, 1000000));
 }

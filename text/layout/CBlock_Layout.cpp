@@ -507,6 +507,7 @@ CBlock* CBlock::LayoutLines(CTextPos& from, const CTextPos& caret, LayoutStop* p
                 lineFrom.m_offset == 0) {
                 const int width = line->GetWidth();
                 if (width > 0 && ScaleParagraphRuns(para, double(right - lineStart) / width)) {
+                    story.m_bLinesFitted = TRUE;
                     RemeasureParagraph(lineFrom, pulled);
                     from = lineFrom;
                     line->m_cellCount = 0;

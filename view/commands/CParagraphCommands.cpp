@@ -449,7 +449,7 @@ BOOL CParagraphCommands::OnFitFrameToText(UINT)
         return FALSE; // spread text: the command goes on to the next target
     frame->ClearSelection();
     frame->UpdateCaret();
-    frame->FitFrameToText();
+    frame->FitFrameToText(frame->GetVerticalJustification(), TRUE);
     return TRUE;
 }
 

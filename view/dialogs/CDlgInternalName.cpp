@@ -1,6 +1,7 @@
 #include "view/dialogs/CDlgInternalName.h"
 
 #include "app/Utf8Text.h"
+#include "drawing/HtmlText.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/DialogIds.h"
 #include "resources/StringIds.h"
@@ -19,27 +20,16 @@ const bool registeredInternalName = CDialogTemplate::Register(IDD_INTERNAL_NAME,
     t.Window()->setMinimumWidth(t.DialogUnits(240, 0).width());
 });
 
-bool StartsWithNoCase(const CString& text, int at, const char* prefix)
-{
-    const CString p(prefix);
-    return text.Mid(at, p.GetLength()).CompareNoCase(p) == 0;
-}
-
 } // namespace
 
 BOOL CDlgInternalName::IsAcceptedName(const CString& name)
 {
     if (name.Left(5) != "LINK:")
         return TRUE;
-    int rest = 0;
-    if (StartsWithNoCase(name, 5, "http://"))
-        rest = 5 + 7;
-    else if (StartsWithNoCase(name, 5, "https://"))
-        rest = 5 + 8;
-    else if (StartsWithNoCase(name, 5, "mailto:"))
-        rest = 5 + 7;
-    else
+    const int scheme = SafeLinkSchemeLength(name.Mid(5));
+    if (scheme == 0)
         return FALSE;
+    const int rest = 5 + scheme;
     if (rest >= name.GetLength())
         return FALSE;
     // No blanks or control characters: the address goes into HTML as is.

@@ -1,0 +1,167 @@
+// Merge fields of a text frame replaced by a record's values, and find and
+// replace with escapes over a frame.
+#include "data/CMergeDataSource.h"
+#include "document/CTavixDoc.h"
+#include "tables/CCDDB.h"
+#include "tests/document/DocumentFixtures.h"
+#include "tests/text/StoryEdits.h"
+#include "text/CTextRect.h"
+
+#include <gtest/gtest.h>
+
+using text_test::TypedFrame;
+
+namespace {
+
+const CRect kMergeFrame(0, 0, 8000000, 4000000);
+
+// "Nom : " then fields of the given indices, each followed by a space.
+std::unique_ptr<CTextRect> FramedFields(std::initializer_list<int> fields)
+{
+    auto frame = TypedFrame("Nom : ", kMergeFrame);
+    for (int k : fields) {
+        frame->GetBlock()->InsertField(k, 15, TRUE);
+        frame->GetBlock()->InsertChar(' ', TRUE);
+    }
+    return frame;
+}
+
+} // namespace
+
+TEST(FrameMerge, FieldsTakeTheRecordsValuesSafely)
+{
+    CMergeDataSource source;
+    source.m_arrDisplay.SetSize(23);
+    const CString longValue('x', 500);
+    source.m_arrDisplay[20] = "Dupont";
+    source.m_arrDisplay[21] = longValue;
+    source.m_arrDisplay[22] = "a\r\nb\x0F" "c";
+    auto frame = FramedFields({20, 21, 22, 40});
+    EXPECT_EQ(frame->HasFields(), 4);
+    frame->ApplyMergeRecord(&source, 0);
+    EXPECT_EQ(frame->HasFields(), 0) << "no field forged by a value";
+    EXPECT_EQ(frame->GetBlock()->GetText(), "Nom : Dupont " + longValue + " a\rbc  ")
+        << "a value whole, a paragraph end for CR LF, a field beyond the record empty";
+    EXPECT_FALSE(frame->HasSelection());
+}
+
+TEST(FrameMerge, ReplaceWithEscapes)
+{
+    // Merge fields become their text; the replacement is not used.
+    auto fields = FramedFields({20, 21});
+    EXPECT_TRUE(fields->ReplaceInText("\\\xB5", "ignored", 0));
+    EXPECT_EQ(fields->HasFields(), 0);
+    EXPECT_EQ(fields->GetBlock()->GetText(), CString("Nom : <?> <?> "));
+
+    // Numbering fields: "\#" those of value 0, "\ß" those of 1.
+    auto numbers = TypedFrame("", kMergeFrame);
+    CNewBlock& story = *numbers->GetBlock();
+    story.InsertField(0, 29, TRUE);
+    story.InsertChar('-', TRUE);
+    story.InsertField(1, 29, TRUE);
+    EXPECT_FALSE(numbers->ReplaceInText("\\#", "12", 0)) << "the last match was skipped";
+    EXPECT_EQ(story.GetAllChars(), CString("12-\x1D\r"));
+    EXPECT_TRUE(numbers->ReplaceInText("\\\xDF", "3", 0));
+    EXPECT_EQ(story.GetText(), CString("12-3"));
+
+    // "\n" is a paragraph end, "\t" a tab; a plain text is found anywhere.
+    auto text = TypedFrame("un, deux, trois", kMergeFrame);
+    EXPECT_TRUE(text->ReplaceInText(", ", "\\n", 0));
+    EXPECT_EQ(text->GetBlock()->GetText(), CString("un\rdeux\rtrois"));
+    EXPECT_TRUE(text->ReplaceInText("deux", "\\t2", 0));
+    EXPECT_EQ(text->GetBlock()->GetText(), CString("un\r\t2\rtrois"));
+    EXPECT_FALSE(text->ReplaceInText("quatre", "4", 0));
+}
+
+TEST(FrameMerge, AFitFrameKeepsEachParagraphOnOneLineWhileValuesShow)
+{
+    document_test::NoPrinterApp app;
+    CTavixDoc doc;
+    doc.InsertPage(-2, nullptr);
+    auto frame = TypedFrame("un texte bien trop long pour une ligne\rcourt", CRect(0, 0, 3000000, 4000000));
+    frame->SetParent(doc.GetPage(0));
+    frame->SetInternalName("adresse!@");
+    CNewBlock& story = *frame->GetBlock();
+    story.ReflowAll();
+    EXPECT_GT(story.m_frames[0]->m_lineCount, 2u) << "no source: the long paragraph wraps";
+
+    auto* source = new CMergeDataSource;
+    doc.m_pMergeSource = source;
+    doc.m_strMergePath = "/tmp/adresses.csv";
+    source->m_nDisplayMode = 1;
+    story.ReflowAll();
+    EXPECT_GT(story.m_frames[0]->m_lineCount, 2u) << "markers shown: no fitting";
+    source->m_nDisplayMode = 2;
+    story.m_caret = story.MakeTextPos(3);
+    story.ReflowAll();
+    EXPECT_EQ(story.m_frames[0]->m_lineCount, 2u) << "one line a paragraph";
+    EXPECT_LT(story.m_paragraphs[0]->m_runs[0].m_logFont.lfHeight, 12);
+    EXPECT_EQ(story.m_paragraphs[1]->m_runs[0].m_logFont.lfHeight, 12) << "a short paragraph keeps its size";
+    EXPECT_EQ(story.m_typingCharAttr.m_logFont.lfHeight, story.m_paragraphs[0]->m_runs[0].m_logFont.lfHeight)
+        << "the caret's paragraph gives its new size to the text typed next";
+    frame->SetParent(nullptr);
+}
+
+TEST(FrameMerge, BeforeSavingTheFirstFrameMeasuresTheStoryAgain)
+{
+    auto frame = TypedFrame("abc", kMergeFrame);
+    CNewBlock& story = *frame->GetBlock();
+    const int before = story.m_frames[0]->m_lines[0]->m_cells[0].m_height;
+    story.m_paragraphs[0]->m_runs[0].m_logFont.lfHeight = 24; // not measured yet
+    frame->OnBeforeSave();
+    EXPECT_GT(story.m_frames[0]->m_lines[0]->m_cells[0].m_height, before);
+}
+
+TEST(FrameMerge, SetTextTakesTheOldFirstAndSecondLooks)
+{
+    // "xy": x bold, y in 20 points.
+    auto frame = TypedFrame("xy", kMergeFrame);
+    CNewBlock& story = *frame->GetBlock();
+    story.m_paragraphs[0]->SplitRunAt(1);
+    story.m_paragraphs[0]->m_runs[0].m_logFont.lfWeight = 700;
+    story.m_paragraphs[0]->m_runs[1].m_logFont.lfHeight = 20;
+    frame->SetText("A\r\nB\r\n");
+    EXPECT_EQ(story.GetText(), CString("A\rB")) << "two paragraphs, the final CR LF dropped";
+    const CCharAttr& first = story.GetCharAttrAt(story.MakeTextPos(0));
+    const CCharAttr& later = story.GetCharAttrAt(story.MakeTextPos(2));
+    EXPECT_EQ(first.m_logFont.lfWeight, 700);
+    EXPECT_EQ(first.m_logFont.lfHeight, 12);
+    EXPECT_EQ(later.m_logFont.lfWeight, 400);
+    EXPECT_EQ(later.m_logFont.lfHeight, 20);
+
+    // One look over the text: it stays; without clearing, the text goes in
+    // at the caret.
+    auto plain = TypedFrame("12", kMergeFrame);
+    plain->SetText("13");
+    EXPECT_EQ(plain->GetBlock()->GetText(), CString("13"));
+    plain->GetBlock()->m_caret = plain->GetBlock()->MakeTextPos(2);
+    plain->SetText("4", FALSE);
+    EXPECT_EQ(plain->GetBlock()->GetText(), CString("134"));
+}
+
+TEST(FrameMerge, TrackListsWithTheirLengths)
+{
+    EXPECT_EQ(TrackLengthText(185), CString("3:05"));
+    EXPECT_EQ(TrackLengthText(62 * 60), CString("1:02:00"));
+
+    CCDDBDiscData disc;
+    disc.artist = "Groupe";
+    disc.title = "Disque";
+    disc.trackTitles = {"Intro", "Longue"};
+    // Track 1 at 0:02, track 2 at 3:07, the lead-out at 65:07.
+    const std::vector<CCDDBTrackPosition> starts = {{0, 2, 0}, {3, 7, 0}, {65, 7, 0}};
+    for (const CRect& rc : {CRect(0, 0, 2000000, 1000000), CRect(0, 0, 0, 0)}) {
+        auto frame = TypedFrame("", rc);
+        frame->InsertCDTrackList(disc, starts, 1 | 4 | 8 | 32);
+        EXPECT_EQ(frame->GetBlock()->GetText(), CString("Groupe\r\r1. \tIntro\t3:05\r2. \tLongue\t1:02:00\r"));
+        if (rc.IsRectEmpty()) {
+            EXPECT_EQ(frame->Rect(), rc) << "a frame without size stays unscaled";
+        } else {
+            // As high as its four lines, no wider than it was.
+            const CBlock& laid = *frame->GetBlock()->m_frames[0];
+            EXPECT_NEAR(frame->Rect().Height(), laid.GetTextHeight(), 2);
+            EXPECT_LE(frame->Rect().Width(), rc.Width());
+            EXPECT_EQ(frame->GetBlock()->m_frames[0]->m_height, frame->Rect().Height()) << "the story told";
+        }
+    }
+}
