@@ -5,6 +5,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "document/CUserServices.h"
+#include "platform/win/CCmdUI.h"
 #include "resources/CommandIds.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/QuietUserServices.h"
