@@ -80,10 +80,6 @@ Path Curved(const Path& in)
     return out;
 }
 
-int RoundedDistance(CPoint a, CPoint b)
-{
-    return int(std::trunc(std::lround(std::hypot(double(a.x) - b.x, double(a.y) - b.y))));
-}
 
 // Tangents of every corner between two cubics made symmetric along the
 // chord of its neighbours, with the incoming tangent's length: kind 2.
@@ -111,8 +107,8 @@ void MakeSymmetric(Path& path)
             continue;
         const CPoint pg = path.points[size_t(g)];
         const CPoint prev = path.points[size_t(aPrev)], next = path.points[size_t(aNext)];
-        const int l = RoundedDistance(pg, path.points[size_t(cIn)]);
-        const int d = RoundedDistance(next, prev);
+        const int l = CFigure::RoundedDistance(pg, path.points[size_t(cIn)]);
+        const int d = CFigure::RoundedDistance(next, prev);
         const CPoint in = path.points[size_t(cIn)];
         CPoint delta(pg.x - in.x, pg.y - in.y);
         if (d > 0) {
@@ -278,7 +274,6 @@ void CFigure::BuildForTextShape(int operation)
         SetGeometry(std::move(points), std::move(kinds), counts, closed);
         RebuildParts();
     }
-    m_selectedNodes.clear();
-    m_nMarkedSegment = -1;
+    std::fill(m_pointSelected.begin(), m_pointSelected.end(), 0);
     m_nFigureMode = 0;
 }

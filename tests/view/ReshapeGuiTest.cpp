@@ -37,27 +37,28 @@ public:
     CFigure* Figure() const { return dynamic_cast<CFigure*>(view.Tool<CReshapeTool>().m_pReshapedFigure); }
     QPoint Node(int i) const
     {
-        const CPoint d = Device(PagePosition(Figure()) + Figure()->GetNode(i));
+        const CPoint d = Device(PagePosition(Figure()) + Figure()->CurrentPoints()[size_t(i)]);
         return QPoint(d.x, d.y);
     }
     std::vector<int> SelectedNodes() const
     {
         std::vector<int> out;
-        for (int i = 0; i < Figure()->GetNodeCount(); ++i)
-            if (Figure()->IsNodeSelected(i))
+        for (int i = 0; i < int(Figure()->CurrentPoints().size()); ++i)
+            if (Figure()->PointSelected()[size_t(i)])
                 out.push_back(i);
         return out;
     }
-    // Whether the screen shows a node mark around the device point: its
-    // edge dark nearly all round (the outline crosses it in a few pixels).
+    // Whether the screen shows a point handle around the device point: its
+    // 8-pixel edge dark nearly all round (the outline crosses it in a few
+    // pixels).
     bool MarkAt(QPoint p)
     {
         const QImage screen = Screen();
         int dark = 0;
-        for (int i = -3; i <= 3; ++i)
-            for (const QPoint q : {QPoint(i, -3), QPoint(i, 3), QPoint(-3, i), QPoint(3, i)})
+        for (int i = -4; i <= 3; ++i)
+            for (const QPoint q : {QPoint(i, -4), QPoint(i, 3), QPoint(-4, i), QPoint(3, i)})
                 dark += qGray(screen.pixel(p + q)) < 100 ? 1 : 0;
-        return dark >= 22;
+        return dark >= 25;
     }
 };
 
@@ -85,17 +86,17 @@ TEST(ReshapeGui, APolylineDrawnByMouseIsReshapedAndTheConversionUndone)
     ASSERT_NE(s.Figure(), nullptr);
     EXPECT_EQ(s.Tasks().GetDoneCount(), drawn + 1);
     EXPECT_EQ(s.view.GetMouseState(), MS_RESHAPE_IDLE);
-    ASSERT_EQ(s.Figure()->GetNodeCount(), 4);
+    ASSERT_EQ(int(s.Figure()->CurrentPoints().size()), 4);
     EXPECT_TRUE(s.MarkAt(s.Node(0)));
 
     // Move node 1 by dragging it; the first move of the drag only takes the
     // reference point (5, 10 pixels on), and the other nodes stay.
-    const CPoint node0 = s.Figure()->GetNode(0);
+    const CPoint node0 = s.Figure()->CurrentPoints()[size_t(0)];
     const QPoint from = s.Node(1);
     DragOn(w, from, from + QPoint(30, 60), Qt::NoModifier, 6);
     EXPECT_EQ(s.SelectedNodes(), std::vector<int>{1});
     EXPECT_LE((s.Node(1) - (from + QPoint(25, 50))).manhattanLength(), 2);
-    EXPECT_EQ(s.Figure()->GetNode(0), node0);
+    EXPECT_EQ(s.Figure()->CurrentPoints()[size_t(0)], node0);
     EXPECT_TRUE(s.MarkAt(s.Node(1)));
 
     // Ctrl adds node 3 to the selection, and takes node 1 off again.
@@ -123,7 +124,7 @@ TEST(ReshapeGui, APolylineDrawnByMouseIsReshapedAndTheConversionUndone)
 
     // Delete the two selected points: two nodes left, no new task.
     s.view.OnCmdMsg(ID_EDIT_DELETE, CN_COMMAND, 0); // Suppr
-    EXPECT_EQ(s.Figure()->GetNodeCount(), 2);
+    EXPECT_EQ(int(s.Figure()->CurrentPoints().size()), 2);
     EXPECT_EQ(s.Tasks().GetDoneCount(), drawn + 1);
 
     // Ctrl+Z undoes the conversion: the polyline is back and the view edits
