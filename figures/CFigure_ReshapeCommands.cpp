@@ -30,8 +30,9 @@ void CFigure::ReshapeCommand(int code, CDC* pDC)
     if (!PointsConsistent())
         return;
     EnsureSelectionSize();
-    const int before = m_nPointCount;
-    const int partsBefore = m_nPartCount;
+    const std::vector<CPoint> before = m_points;
+    const std::vector<int> kindsBefore = m_pointKinds;
+    const std::vector<int> closedBefore(m_partClosed, m_partClosed + kPartRows);
     // Every loop step clears a selection flag; the bound only guards it.
     const int bound = m_nPointCount + 2;
     switch (code) {
@@ -87,7 +88,8 @@ void CFigure::ReshapeCommand(int code, CDC* pDC)
     default:
         break;
     }
-    if (m_nPointCount != before || m_nPartCount != partsBefore)
+    if (m_points != before || m_pointKinds != kindsBefore ||
+        !std::equal(closedBefore.begin(), closedBefore.end(), m_partClosed))
         RefreshAfterCommand();
 }
 
@@ -506,7 +508,7 @@ void CFigure::CutAtPoint(CDC* pDC)
     std::fill(m_pointSelected.begin(), m_pointSelected.end(), 0);
     m_nActivePoint = -1;
     if (m_nWrapMode == 6)
-        m_nWrapMode = 0;
+        ExchangeWrapMode(0);
 }
 
 void CFigure::AlignPoints(bool onY, CDC*)
