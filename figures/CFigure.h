@@ -319,6 +319,13 @@ protected:
     // The derived objects again from the current points, after a command
     // changed their number.
     void RefreshAfterCommand();
+    // The end of reshaping without the figure's selection: parts rebuilt,
+    // no point selected, figure mode 0, the geometry baked.
+    void FinishReshape();
+    // Text shapes (CFigure_TextShape.cpp).
+    void SelectEveryPoint();
+    void OpenEveryPart();
+    void BuildOffsetContour();
 
     CPoint m_reshapeOffset;
     CPoint m_reshapeScroll;

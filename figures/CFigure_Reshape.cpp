@@ -630,13 +630,18 @@ void CFigure::RebuildDerivedKeepingSelection()
 
 void CFigure::EndReshape()
 {
+    FinishReshape();
+    m_nSelected = 1;
+    if (m_pParent)
+        m_pParent->RecalcBounds(0, 0, 0);
+}
+
+void CFigure::FinishReshape()
+{
     RebuildParts();
     DeselectAllPoints(nullptr);
     m_nFigureMode = 0;
     BakeReshape();
-    m_nSelected = 1;
-    if (m_pParent)
-        m_pParent->RecalcBounds(0, 0, 0);
 }
 
 void CFigure::BakeReshape()

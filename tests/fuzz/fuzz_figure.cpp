@@ -1,9 +1,8 @@
 // Feeds arbitrary bytes to the figure's record reader (one figure object,
 // its parts and fill included). Any input must end in a complete read or
 // the archive's exception: no crash, leak, read outside a part or huge
-// allocation, and a figure read whole must flatten again and answer its
-// Bézier form. (The lines and surfaces it builds from the outline are those
-// of the other page objects, with their own readers.)
+// allocation, and a figure read whole must flatten again, build its lines,
+// fill and extrusion again from its points, and answer its Bézier form.
 // Seeds: tests/data/fuzz/figure
 // Core
 #include "figures/CFigure.h"
@@ -43,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!figure)
         return 0;
     figure->FlattenOutline();
+    figure->RebuildParts();
     std::vector<POINT> bezier(size_t(3 * figure->GetBezierCount() + figure->GetPartCount()));
     if (!bezier.empty())
         figure->GetControlPoints(bezier.data());
