@@ -49,7 +49,7 @@ CPoint EdgeOffset(double dx, double dy, double len, int width)
 {
     if (len == 0)
         return CPoint(0, 0);
-    return CPoint(RoundToInt(500.0 * width * dy / len), -RoundToInt(500.0 * width * dx / len));
+    return CPoint(RoundToInt(500.0 * width * dy / len), RoundToInt(-500.0 * width * dx / len));
 }
 
 // Relief: segments running up and to the right lighter, down and to the
