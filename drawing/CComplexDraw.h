@@ -160,7 +160,7 @@ public:
     virtual void DrawReshapeFeedback(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin);
     virtual void MoveSelectedPoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
                                    int xOrigin, int yOrigin, BOOL bControl);
-    virtual void SelectPoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin,
+    virtual void SelectPoint(int index, int x, int y, CDC* pDC, double zoom, int xOrigin,
                                    int yOrigin, CPageViewLink* pView);
     virtual void SelectPointsInRect(RECT rc, int x, int y, double zoom, int xOrigin, int yOrigin,
                                     CPageViewLink* pView);

@@ -1,7 +1,7 @@
 // Reshaping a group of figures: the composite passes the point editing of
 // the view on to its figure children, each in its own frame (the point less the
 // child's offset, the position plus it), and remembers the child being
-// worked on (the reshape child) and the one whose node was hit last (the
+// worked on (the reshape child) and the one whose point was hit last (the
 // candidate).
 #include "drawing/CComplexDraw.h"
 
@@ -75,7 +75,7 @@ void CComplexDraw::MoveSelectedPoints(POINT& delta, int value, int x, int y, CDC
     }
 }
 
-void CComplexDraw::SelectPoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin,
+void CComplexDraw::SelectPoint(int index, int x, int y, CDC* pDC, double zoom, int xOrigin,
                                      int yOrigin, CPageViewLink* pView)
 {
     CComplexDraw* pCandidate = AsComplex(m_pReshapeCandidate);
@@ -83,7 +83,7 @@ void CComplexDraw::SelectPoint(int node, int x, int y, CDC* pDC, double zoom, in
         return;
     m_pReshapeChild = pCandidate;
     m_ptReshapeChild = m_ptReshapeCandidate;
-    pCandidate->SelectPoint(node, x + m_ptReshapeChild.x, y + m_ptReshapeChild.y, pDC, zoom,
+    pCandidate->SelectPoint(index, x + m_ptReshapeChild.x, y + m_ptReshapeChild.y, pDC, zoom,
                                   xOrigin, yOrigin, pView);
 }
 
@@ -209,7 +209,7 @@ void CComplexDraw::ReshapeCommand(int code, CDC* pDC)
     }
 }
 
-// Joins the two children that each have an end node selected: the second
+// Joins the two children that each have an end point selected: the second
 // one's figure goes into the first one's outline and is deleted.
 void CComplexDraw::JoinFigures(CDC* pDC)
 {

@@ -68,7 +68,7 @@ public:
     BOOL ReflowWithoutWrap() override;
     void MoveSelectedPoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
                            int xOrigin, int yOrigin, BOOL bControl) override;
-    void SelectPoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
+    void SelectPoint(int index, int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
                            CPageViewLink* pView) override;
     void SelectPointsInRect(RECT rc, int x, int y, double zoom, int xOrigin, int yOrigin,
                             CPageViewLink* pView) override;

@@ -286,15 +286,15 @@ void CTmpGroup::MoveSelectedPoints(POINT& delta, int value, int x, int y, CDC* p
     CComplexDraw::MoveSelectedPoints(delta, value, x, y, pDC, zoom, xOrigin, yOrigin, bControl);
 }
 
-void CTmpGroup::SelectPoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin,
+void CTmpGroup::SelectPoint(int index, int x, int y, CDC* pDC, double zoom, int xOrigin,
                                   int yOrigin, CPageViewLink* pView)
 {
     if (GetSingleMember()) {
         if (CComplexDraw* p = SingleComplex())
-            p->SelectPoint(node, x, y, pDC, zoom, xOrigin, yOrigin, pView);
+            p->SelectPoint(index, x, y, pDC, zoom, xOrigin, yOrigin, pView);
         return;
     }
-    CComplexDraw::SelectPoint(node, x, y, pDC, zoom, xOrigin, yOrigin, pView);
+    CComplexDraw::SelectPoint(index, x, y, pDC, zoom, xOrigin, yOrigin, pView);
 }
 
 void CTmpGroup::SelectPointsInRect(RECT rc, int x, int y, double zoom, int xOrigin, int yOrigin,

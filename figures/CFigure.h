@@ -290,6 +290,9 @@ protected:
     int SymmetricPartner(int i) const;
     void RebuildDerivedKeepingSelection();
     void SyncBase();
+    // The base geometry made the current one, all its columns, with no
+    // transformation left to apply to it.
+    void LevelBase();
     void DrawPointHandle(CDC* pDC, CPoint d, bool selected);
     void DrawTangentHandle(CDC* pDC, CPoint on, CPoint control);
     void DrawInsertionMark(CDC* pDC, CPoint d);

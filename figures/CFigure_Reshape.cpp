@@ -33,15 +33,15 @@ struct Milli {
     long long x, y;
 };
 
-Milli Half(Milli a, Milli b) { return Milli{(a.x + b.x) >> 1, (a.y + b.y) >> 1}; }
+Milli MilliHalf(Milli a, Milli b) { return Milli{(a.x + b.x) >> 1, (a.y + b.y) >> 1}; }
 
-bool Near(Milli a, Milli b)
+bool MilliNear(Milli a, Milli b)
 {
     const double dx = double(a.x - b.x), dy = double(a.y - b.y);
     return dx * dx + dy * dy <= 4000000.0;
 }
 
-void Line(CDC* pDC, Milli a, Milli b)
+void FeedbackLine(CDC* pDC, Milli a, Milli b)
 {
     pDC->MoveTo(FromMilli(a.x, a.y));
     const CPoint to = FromMilli(b.x, b.y);
@@ -52,23 +52,23 @@ void BezierMilli(Milli p0, Milli p1, Milli p2, Milli p3, int depth, CDC* pDC)
 {
     Milli mid{};
     for (;;) {
-        const Milli m01 = Half(p0, p1), m12 = Half(p1, p2), m23 = Half(p2, p3);
-        const Milli m012 = Half(m01, m12), m123 = Half(m12, m23);
-        mid = Half(m012, m123);
+        const Milli m01 = MilliHalf(p0, p1), m12 = MilliHalf(p1, p2), m23 = MilliHalf(p2, p3);
+        const Milli m012 = MilliHalf(m01, m12), m123 = MilliHalf(m12, m23);
+        mid = MilliHalf(m012, m123);
         // Halving converges; the depth bound only guards against a damaged
         // control polygon far beyond the device.
-        if (Near(p0, mid) || depth > 40)
-            Line(pDC, p0, mid);
+        if (MilliNear(p0, mid) || depth > 40)
+            FeedbackLine(pDC, p0, mid);
         else
             BezierMilli(p0, m01, m012, mid, depth + 1, pDC);
-        if (Near(mid, p3) || depth > 40)
+        if (MilliNear(mid, p3) || depth > 40)
             break;
         p0 = mid;
         p1 = m123;
         p2 = m23;
         ++depth;
     }
-    Line(pDC, mid, p3);
+    FeedbackLine(pDC, mid, p3);
 }
 
 // Restores the raster mode, pen and brush the drawing found.
@@ -610,6 +610,7 @@ void CFigure::MoveSelectedPoints(POINT& delta, int, int x, int y, CDC* pDC, doub
         s = e;
     }
     delta = d;
+    LevelBase();
     if (m_nWrapMode != 0)
         RebuildDerivedKeepingSelection();
     if (pDC)
@@ -644,7 +645,9 @@ void CFigure::FinishReshape()
     BakeReshape();
 }
 
-void CFigure::BakeReshape()
+// Every reshaping step ends here, so that a figure saved while it is
+// reshaped reads back as it is shown.
+void CFigure::LevelBase()
 {
     RemoveAllTransforms();
     SyncBase();
@@ -653,6 +656,11 @@ void CFigure::BakeReshape()
         m_basePartPointCounts[p] = p < m_nPartCount ? m_partPointCounts[p] : 0;
         m_basePartClosed[p] = p < m_nPartCount ? m_partClosed[p] : 0;
     }
+}
+
+void CFigure::BakeReshape()
+{
+    LevelBase();
     m_bottomPoint = CPoint(0, -kFar);
     for (const CPoint& pt : m_points)
         if (pt.y > m_bottomPoint.y)

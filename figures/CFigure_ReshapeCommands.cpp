@@ -4,6 +4,7 @@
 // is the replacement made before reshaping began.
 #include "figures/CFigure.h"
 
+#include "drawing/DocUnits.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/WinInput.h"
 
@@ -16,9 +17,7 @@ constexpr int kOpInsert = 0, kOpDelete = 1, kOpToCurve = 2, kOpToLine = 3, kOpIn
               kOpSymmetric = 5, kOpJoin = 6, kOpCut = 7, kOpSnap = 8, kOpAlignY = 9,
               kOpAlignX = 10, kOpMirrorY = 11, kOpMirrorX = 12;
 
-int Trunc(double v) { return int(std::trunc(v)); }
-
-bool In(int state, std::initializer_list<int> states)
+bool InStates(int state, std::initializer_list<int> states)
 {
     return std::find(states.begin(), states.end(), state) != states.end();
 }
@@ -41,7 +40,7 @@ void CFigure::ReshapeCommand(int code, CDC* pDC)
             InsertPoint(pDC);
         break;
     case kOpDelete:
-        for (int n = 0; n < bound && !In(m_nReshapeState, {kReshapeNone, kReshapeOneSegment, kReshapeTwoSegment});
+        for (int n = 0; n < bound && !InStates(m_nReshapeState, {kReshapeNone, kReshapeOneSegment, kReshapeTwoSegment});
              ++n) {
             DeleteFirstSelectedPoint(pDC);
             UpdateReshapeState();
@@ -49,7 +48,7 @@ void CFigure::ReshapeCommand(int code, CDC* pDC)
         break;
     case kOpToCurve:
     case kOpToLine:
-        for (int n = 0; n < bound && In(m_nReshapeState, {kReshapeSegmentEnds, kReshapeTwoSegment,
+        for (int n = 0; n < bound && InStates(m_nReshapeState, {kReshapeSegmentEnds, kReshapeTwoSegment,
                                                          kReshapeMany, kReshapeAllCurves});
              ++n) {
             if (code == kOpToCurve)
@@ -72,25 +71,27 @@ void CFigure::ReshapeCommand(int code, CDC* pDC)
         JoinEndPoints(pDC);
         break;
     case kOpCut:
-        if (In(m_nReshapeState, {kReshapeOneLine, kReshapeOneCurve}))
+        if (InStates(m_nReshapeState, {kReshapeOneLine, kReshapeOneCurve}))
             CutAtPoint(pDC);
         break;
     case kOpAlignY:
     case kOpAlignX:
-        if (!In(m_nReshapeState, {kReshapeNone, kReshapeInsertion}))
+        if (!InStates(m_nReshapeState, {kReshapeNone, kReshapeInsertion}))
             AlignPoints(code == kOpAlignY, pDC);
         break;
     case kOpMirrorY:
     case kOpMirrorX:
-        if (In(m_nReshapeState, {kReshapeOneLine, kReshapeOneCurve, kReshapeOpenEnd}))
+        if (InStates(m_nReshapeState, {kReshapeOneLine, kReshapeOneCurve, kReshapeOpenEnd}))
             MirrorFigure(code == kOpMirrorY);
         break;
     default:
         break;
     }
     if (m_points != before || m_pointKinds != kindsBefore ||
-        !std::equal(closedBefore.begin(), closedBefore.end(), m_partClosed))
+        !std::equal(closedBefore.begin(), closedBefore.end(), m_partClosed)) {
+        LevelBase();
         RefreshAfterCommand();
+    }
 }
 
 // -- Array editing --
@@ -161,7 +162,7 @@ void CFigure::InsertPoint(CDC*)
     if (IsControl(s0 + 1) && s0 + 3 < e) {
         const CPoint p0 = pts[l], p1 = pts[l + 1], p2 = pts[l + 2], p3 = pts[l + 3];
         auto mix = [](double a, double b, double c2, double d, double wa, double wb, double wc,
-                      double wd) { return Trunc(wa * a + wb * b + wc * c2 + wd * d); };
+                      double wd) { return TruncLength(wa * a + wb * b + wc * c2 + wd * d); };
         auto point = [&](double wa, double wb, double wc, double wd) {
             return CPoint(mix(p0.x, p1.x, p2.x, p3.x, wa, wb, wc, wd),
                           mix(p0.y, p1.y, p2.y, p3.y, wa, wb, wc, wd));
@@ -176,7 +177,7 @@ void CFigure::InsertPoint(CDC*)
     } else if (s0 + 1 < e) {
         const CPoint a = pts[l], b = pts[l + 1];
         pts.insert(pts.begin() + std::ptrdiff_t(l + 1),
-                   CPoint(Trunc(u * a.x + t * b.x), Trunc(u * a.y + t * b.y)));
+                   CPoint(TruncLength(u * a.x + t * b.x), TruncLength(u * a.y + t * b.y)));
         kinds.insert(kinds.begin() + std::ptrdiff_t(l + 1), 1);
     } else {
         return;
@@ -308,8 +309,8 @@ void CFigure::ConvertSegmentToCurve(CDC*)
     if (g == e - 1 || !IsSelectedPoint(g + 1) || !IsOnCurve(g + 1))
         return;
     const CPoint a = m_points[size_t(g)], b = m_points[size_t(g + 1)];
-    const CPoint c1(Trunc(0.666666 * a.x + 0.333333 * b.x), Trunc(0.666666 * a.y + 0.333333 * b.y));
-    const CPoint c2(Trunc(0.333333 * a.x + 0.666666 * b.x), Trunc(0.333333 * a.y + 0.666666 * b.y));
+    const CPoint c1(TruncLength(0.666666 * a.x + 0.333333 * b.x), TruncLength(0.666666 * a.y + 0.333333 * b.y));
+    const CPoint c2(TruncLength(0.333333 * a.x + 0.666666 * b.x), TruncLength(0.333333 * a.y + 0.666666 * b.y));
     std::vector<CPoint> pts(m_points.begin() + s, m_points.begin() + e);
     std::vector<int> kinds(m_pointKinds.begin() + s, m_pointKinds.begin() + e);
     std::vector<int> sel(m_pointSelected.begin() + s, m_pointSelected.begin() + e);
@@ -394,8 +395,8 @@ void CFigure::SmoothTangents(int operation, CDC*)
                 CPoint d(pg.x - in.x, pg.y - in.y);
                 if (chord > 0.001) {
                     const double f = double(length) / chord;
-                    d = CPoint(Trunc((double(next.x) - prev.x) * f),
-                               Trunc((double(next.y) - prev.y) * f));
+                    d = CPoint(TruncLength((double(next.x) - prev.x) * f),
+                               TruncLength((double(next.y) - prev.y) * f));
                     m_points[size_t(cIn)] = CPoint(pg.x - d.x, pg.y - d.y);
                 }
                 m_points[size_t(cOut)] = CPoint(pg.x + d.x, pg.y + d.y);
@@ -521,7 +522,7 @@ void CFigure::AlignPoints(bool onY, CDC*)
         if (i >= 0 && i < m_nPointCount)
             m_points[size_t(i)] += d;
     };
-    if (In(m_nReshapeState, {kReshapeOneLine, kReshapeOneCurve, kReshapeOneSegment, kReshapeOpenEnd})) {
+    if (InStates(m_nReshapeState, {kReshapeOneLine, kReshapeOneCurve, kReshapeOneSegment, kReshapeOpenEnd})) {
         // One point: its tangents become horizontal or vertical.
         int in = -1, out = -1;
         TangentPartners(active, &in, &out);

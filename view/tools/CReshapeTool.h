@@ -1,5 +1,5 @@
 #pragma once
-// CReshapeTool: editing mode 4, the view's side of node editing. The figure
+// CReshapeTool: editing mode 4, the view's side of point editing. The figure
 // under editing does the geometry; the tool converts the pointer into the
 // figure's frame, keeps the gesture states, draws the rubber rectangle and
 // runs the reshape commands of the figure's menu and the keyboard.
