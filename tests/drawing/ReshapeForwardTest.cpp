@@ -146,6 +146,30 @@ TEST(ReshapeForward, JoinMergesDeletesAndForgetsTheFigure)
     EXPECT_EQ(f1->m_codes, (std::vector<int>{6, 1}));
 }
 
+// Joined, the two figures would pass 99 parts: nothing is merged or deleted.
+TEST(ReshapeForward, AnOverFullJoinIsRefused)
+{
+    int deleted = 0;
+    Group group;
+    auto* f1 = new TestFigure(10, &deleted);
+    auto* f2 = new TestFigure(10, &deleted);
+    TestFigure one;
+    for (int i = 1; i < 60; ++i)
+        f1->AppendFigure(one, 0, 0);
+    for (int i = 1; i < 40; ++i)
+        f2->AppendFigure(one, 0, 0);
+    f1->SetState(10);
+    f2->SetState(10);
+    AddTail(&group, f1, 0, 0);
+    AddTail(&group, f2, 1000, 50);
+    group.ReshapeCommand(6, nullptr);
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(group.GetChildCount(), 2);
+    EXPECT_EQ(f1->GetOutlinePartCount(), 60);
+    EXPECT_EQ(f2->GetOutlinePartCount(), 40);
+    EXPECT_TRUE(f1->m_codes.empty());
+}
+
 TEST(ReshapeForward, JoinAcrossTheSelectionDeletesFromThePage)
 {
     int deleted = 0; // outlives the page, whose figures count themselves out
