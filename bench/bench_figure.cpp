@@ -2,10 +2,13 @@
 // each, drawn into a 1920 x 1080 window at 100 %, must fit in a frame of a
 // 60 Hz screen (16 ms) once flattened; the first paint after a zoom change,
 // which flattens every figure again and rebuilds its fill and lines, must
-// take under 50 ms.
+// take under 50 ms. Reshaping a figure of 2,000 points: a press (the point
+// and segment searches) and a drag step with its XOR feedback each within
+// a frame (16 ms).
 #include "document/CPage.h"
 #include "figures/CFigure.h"
 #include "platform/gdi/CDC.h"
+#include "bench/BenchBudget.h"
 
 #include <QImage>
 
@@ -99,5 +102,65 @@ void BM_FigurePageDraw(benchmark::State& state)
         state.SkipWithError(("the figures take longer than their budget: " + std::to_string(mean) + " ms").c_str());
 }
 BENCHMARK(BM_FigurePageDraw)->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// One closed part of 666 cubic segments round a 20 cm circle: 1,999 points.
+std::unique_ptr<CFigure> ReshapedFigure()
+{
+    std::vector<POINT> points;
+    constexpr double kPi = 3.14159265358979323846;
+    constexpr int kSegments = 666;
+    auto at = [](double a, double r) {
+        return POINT{LONG(std::lround(r * std::cos(a))) + 12000000,
+                     LONG(std::lround(r * std::sin(a))) + 12000000};
+    };
+    for (int k = 0; k < kSegments; ++k) {
+        const double a0 = 2 * kPi * k / kSegments, a1 = 2 * kPi * (k + 1) / kSegments;
+        if (k == 0)
+            points.push_back(at(a0, 10000000));
+        points.push_back(at(a0 + (a1 - a0) / 3, 10100000));
+        points.push_back(at(a1 - (a1 - a0) / 3, 10100000));
+        points.push_back(at(a1, 10000000));
+    }
+    points.back() = points.front();
+    auto figure = std::make_unique<CFigure>();
+    figure->BuildFromBezier(points.data(), int(points.size()), CSettings(), 0, 0, 1, 0, -1, {0, 0},
+                            TRUE, kZoom, 0, 0, 0);
+    figure->SetFigureMode(1);
+    return figure;
+}
+
+// Argument 0: a press 9 pixels outside the outline, beyond every point's
+// handle (every point and segment searched, the nearest curves sampled,
+// an insertion point picked); 1: a drag step of a selected point.
+void BM_FigureReshape(benchmark::State& state)
+{
+    auto figure = ReshapedFigure();
+    QImage window(1920, 1080, QImage::Format_RGB32);
+    window.fill(Qt::white);
+    CDC dc;
+    dc.AttachImage(&window);
+    figure->DrawReshapeFeedback(0, 0, &dc, kZoom, 0, 0);
+    const bool drag = state.range(0) == 1;
+    if (drag)
+        figure->SelectPoint(999, 0, 0, &dc, kZoom, 0, 0, nullptr);
+    int64_t step = 0;
+    for (auto _ : state) {
+        Budget budget(state, 16.0);
+        if (drag) {
+            POINT delta{step % 2 ? -26 : 26, step % 2 ? 26 : -26};
+            figure->MoveSelectedPoints(delta, 1, 0, 0, &dc, kZoom, 0, 0, FALSE);
+        } else {
+            const int x = 12000000 - 10250000, y = 12000000;
+            if (figure->FindPointAt(x, y, 0, 0, kZoom, 0, 0) < 0 &&
+                !figure->PickInsertionPoint(x, y, 0, 0, kZoom, 0, 0, &dc))
+                figure->DeselectAllPoints(&dc);
+        }
+        dc.GetImage();
+        ++step;
+    }
+    if (!drag && figure->GetReshapeState() != 9)
+        state.SkipWithError("the press picked no insertion point");
+}
+BENCHMARK(BM_FigureReshape)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 } // namespace

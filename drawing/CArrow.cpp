@@ -115,33 +115,33 @@ void CArrow::BuildBands()
     auto orient = [mirrored](CPoint e, CPoint& normal, bool negateOnZero) {
         const double c = Cross(e, normal);
         if (mirrored ? c < 0 : (c > 0 || (negateOnZero && c == 0)))
-            normal = CPoint(-normal.x, -normal.y);
+            normal = ClampedDiff(CPoint(0, 0), normal);
     };
     const int edges = t.closed ? n : n - 1;
     for (int k = 0; k < edges; ++k) {
         const CPoint pk(p[k]), q(p[k + 1]);
-        const CPoint e = PointDiff(q, pk);
+        const CPoint e = ClampedDiff(q, pk);
         ArrowEdge edge = EdgeOf(e, m_nWidth);
         orient(e, edge.normal, false);
-        const CPoint w(2 * edge.normal.x, 2 * edge.normal.y);
-        const POINT band[4] = {w, e + w, e, {0, 0}};
+        const CPoint w = ClampedSum(edge.normal, edge.normal);
+        const POINT band[4] = {w, ClampedSum(e, w), e, {0, 0}};
         AddPart(band, pk);
         if (!(k < n - 2 || t.closed))
             continue;
         const CPoint r(p[k + 2]);
-        const CPoint f = PointDiff(r, q);
+        const CPoint f = ClampedDiff(r, q);
         ArrowEdge next = EdgeOf(f, m_nWidth);
         orient(f, next.normal, true);
         if (std::fabs(edge.slope - next.slope) <= 1e-6)
             continue;
-        const CPoint o1 = Cross(e, edge.normal) == 0 ? PointDiff(q, w) : q + w;
-        const CPoint w2(2 * next.normal.x, 2 * next.normal.y);
-        const CPoint o2 = q + w2, r2 = r + w2;
+        const CPoint o1 = Cross(e, edge.normal) == 0 ? ClampedDiff(q, w) : ClampedSum(q, w);
+        const CPoint w2 = ClampedSum(next.normal, next.normal);
+        const CPoint o2 = ClampedSum(q, w2), r2 = ClampedSum(r, w2);
         const double b1 = o1.y - edge.slope * o1.x;
         const double b2 = r2.y - next.slope * r2.x;
         const double u = (b2 - b1) / (edge.slope - next.slope);
-        const CPoint x(LONG(std::trunc(u)), LONG(std::trunc(edge.slope * u + b1)));
-        const POINT join[4] = {{0, 0}, PointDiff(o1, q), PointDiff(x, q), PointDiff(o2, q)};
+        const CPoint x(TruncLength(u), TruncLength(edge.slope * u + b1));
+        const POINT join[4] = {{0, 0}, ClampedDiff(o1, q), ClampedDiff(x, q), ClampedDiff(o2, q)};
         AddPart(join, q);
     }
 }

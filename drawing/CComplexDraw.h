@@ -158,19 +158,19 @@ public:
     // Reshaping of figure children.
     virtual void SetFigureMode(int mode);
     virtual void DrawReshapeFeedback(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin);
-    virtual void DragReshapePoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
+    virtual void MoveSelectedPoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
                                    int xOrigin, int yOrigin, BOOL bControl);
-    virtual void PressReshapePoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin,
+    virtual void SelectPoint(int index, int x, int y, CDC* pDC, double zoom, int xOrigin,
                                    int yOrigin, CPageViewLink* pView);
     virtual void SelectPointsInRect(RECT rc, int x, int y, double zoom, int xOrigin, int yOrigin,
                                     CPageViewLink* pView);
     virtual void SelectAllPoints(int x, int y, double zoom, int xOrigin, int yOrigin,
                                  CPageViewLink* pView);
-    virtual int HitTestReshapePoint(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
+    virtual int FindPointAt(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
                                     int yOrigin);
-    virtual BOOL HitTestReshapeOutline(int xPoint, int yPoint, int x, int y, double zoom,
+    virtual BOOL PickInsertionPoint(int xPoint, int yPoint, int x, int y, double zoom,
                                        int xOrigin, int yOrigin, CDC* pDC);
-    virtual void ClearPointSelection(CDC* pDC);
+    virtual void DeselectAllPoints(CDC* pDC);
     virtual void EndReshape();
     virtual void SetSettingsKeepPoint(CSettings settings);
     virtual void ReshapeCommand(int code, CDC* pDC);

@@ -1,7 +1,7 @@
-// Reshaping a group of figures: the composite passes the node editing of the
-// view on to its figure children, each in its own frame (the point less the
+// Reshaping a group of figures: the composite passes the point editing of
+// the view on to its figure children, each in its own frame (the point less the
 // child's offset, the position plus it), and remembers the child being
-// worked on (the reshape child) and the one whose node was hit last (the
+// worked on (the reshape child) and the one whose point was hit last (the
 // candidate).
 #include "drawing/CComplexDraw.h"
 
@@ -66,16 +66,16 @@ void CComplexDraw::DrawReshapeFeedback(int x, int y, CDC* pDC, double zoom, int 
     }
 }
 
-void CComplexDraw::DragReshapePoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
+void CComplexDraw::MoveSelectedPoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
                                      int xOrigin, int yOrigin, BOOL bControl)
 {
     if (CComplexDraw* p = AsComplex(m_pReshapeChild)) {
-        p->DragReshapePoints(delta, value, x + m_ptReshapeChild.x, y + m_ptReshapeChild.y, pDC,
+        p->MoveSelectedPoints(delta, value, x + m_ptReshapeChild.x, y + m_ptReshapeChild.y, pDC,
                              zoom, xOrigin, yOrigin, bControl);
     }
 }
 
-void CComplexDraw::PressReshapePoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin,
+void CComplexDraw::SelectPoint(int index, int x, int y, CDC* pDC, double zoom, int xOrigin,
                                      int yOrigin, CPageViewLink* pView)
 {
     CComplexDraw* pCandidate = AsComplex(m_pReshapeCandidate);
@@ -83,7 +83,7 @@ void CComplexDraw::PressReshapePoint(int node, int x, int y, CDC* pDC, double zo
         return;
     m_pReshapeChild = pCandidate;
     m_ptReshapeChild = m_ptReshapeCandidate;
-    pCandidate->PressReshapePoint(node, x + m_ptReshapeChild.x, y + m_ptReshapeChild.y, pDC, zoom,
+    pCandidate->SelectPoint(index, x + m_ptReshapeChild.x, y + m_ptReshapeChild.y, pDC, zoom,
                                   xOrigin, yOrigin, pView);
 }
 
@@ -117,7 +117,7 @@ void CComplexDraw::SelectAllPoints(int x, int y, double zoom, int xOrigin, int y
     }
 }
 
-int CComplexDraw::HitTestReshapePoint(int xPoint, int yPoint, int x, int y, double zoom,
+int CComplexDraw::FindPointAt(int xPoint, int yPoint, int x, int y, double zoom,
                                       int xOrigin, int yOrigin)
 {
     for (POSITION pos = m_records.GetHeadPosition(); pos;) {
@@ -125,7 +125,7 @@ int CComplexDraw::HitTestReshapePoint(int xPoint, int yPoint, int x, int y, doub
         CComplexDraw* p = AsComplex(r.pChild);
         if (!p || !p->IsFigure())
             continue;
-        const int node = p->HitTestReshapePoint(xPoint - r.current.x, yPoint - r.current.y,
+        const int node = p->FindPointAt(xPoint - r.current.x, yPoint - r.current.y,
                                                 x + r.current.x, y + r.current.y, zoom, xOrigin,
                                                 yOrigin);
         if (node > -1) {
@@ -137,7 +137,7 @@ int CComplexDraw::HitTestReshapePoint(int xPoint, int yPoint, int x, int y, doub
     return -1;
 }
 
-BOOL CComplexDraw::HitTestReshapeOutline(int xPoint, int yPoint, int x, int y, double zoom,
+BOOL CComplexDraw::PickInsertionPoint(int xPoint, int yPoint, int x, int y, double zoom,
                                          int xOrigin, int yOrigin, CDC* pDC)
 {
     if (!IsFigure())
@@ -145,7 +145,7 @@ BOOL CComplexDraw::HitTestReshapeOutline(int xPoint, int yPoint, int x, int y, d
     for (POSITION pos = m_records.GetHeadPosition(); pos;) {
         const ChildRecord& r = m_records.GetNext(pos);
         CComplexDraw* p = AsComplex(r.pChild);
-        if (p && p->HitTestReshapeOutline(xPoint - r.current.x, yPoint - r.current.y,
+        if (p && p->PickInsertionPoint(xPoint - r.current.x, yPoint - r.current.y,
                                           x + r.current.x, y + r.current.y, zoom, xOrigin,
                                           yOrigin, pDC)) {
             m_pReshapeChild = p;
@@ -156,14 +156,14 @@ BOOL CComplexDraw::HitTestReshapeOutline(int xPoint, int yPoint, int x, int y, d
     return FALSE;
 }
 
-void CComplexDraw::ClearPointSelection(CDC* pDC)
+void CComplexDraw::DeselectAllPoints(CDC* pDC)
 {
     if (!IsFigure())
         return;
     m_pReshapeChild = nullptr;
     for (POSITION pos = m_records.GetHeadPosition(); pos;) {
         if (CComplexDraw* p = AsComplex(m_records.GetNext(pos).pChild))
-            p->ClearPointSelection(pDC);
+            p->DeselectAllPoints(pDC);
     }
 }
 
@@ -209,7 +209,7 @@ void CComplexDraw::ReshapeCommand(int code, CDC* pDC)
     }
 }
 
-// Joins the two children that each have an end node selected: the second
+// Joins the two children that each have an end point selected: the second
 // one's figure goes into the first one's outline and is deleted.
 void CComplexDraw::JoinFigures(CDC* pDC)
 {
@@ -247,7 +247,7 @@ void CComplexDraw::JoinFigures(CDC* pDC)
     if (!pOwner)
         pOwner = this;
     CFigure* pJoined = pFirst->ApplyReshape(pFound, d.x, d.y);
-    if (pJoined == pFound)
+    if (!pJoined || pJoined == pFound)
         return; // nothing was merged into another figure: keep it
     // The figure goes from the composite that really holds it: a selection
     // only refers to its members, the page owns them.

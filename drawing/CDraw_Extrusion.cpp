@@ -6,6 +6,7 @@
 #include "document/CAppState.h"
 #include "drawing/Extrusion.h"
 #include "drawing/CSurface.h"
+#include "drawing/DocUnits.h"
 #include "platform/win/CWaitCursor.h"
 
 #include <cmath>
@@ -59,11 +60,9 @@ int OffsetUnits(double v)
 
 void Offset(POINT* points, int n, const CExtrusionParams& p)
 {
-    const int dx = OffsetUnits(p.dx), dy = OffsetUnits(p.dy);
-    for (int i = 0; i < n; ++i) {
-        points[i].x += dx;
-        points[i].y += dy;
-    }
+    const POINT d{OffsetUnits(p.dx), OffsetUnits(p.dy)};
+    for (int i = 0; i < n; ++i)
+        points[i] = ClampedSum(points[i], d);
 }
 
 void Slant(POINT* points, int n, const CExtrusionParams& p, CPoint centre, BOOL bAboutCentre)
@@ -129,7 +128,7 @@ void CDraw::BuildExtrusion(const CExtrusionParams* pParams)
     CSettings style = FaceStyle(m_settings.m_shadowColor);
     if (p.type == 3) {
         style.m_dashStyle = 6;
-        style.m_gradientPoint = CPoint(int(p.dx), int(p.dy));
+        style.m_gradientPoint = CPoint(OffsetUnits(p.dx), OffsetUnits(p.dy));
     }
     m_pExtrusion = IsFaces(p.type) ? BuildFaces(front, moved, 4, TRUE, style, 0)
                                    : BuildShadow(moved, 4, style);

@@ -4,6 +4,7 @@
 #include "drawing/CLine.h"
 
 #include "drawing/CSurface.h"
+#include "drawing/DocUnits.h"
 #include "drawing/Extrusion.h"
 
 #include <utility>
@@ -45,17 +46,16 @@ void CLine::BuildExtrusion(const CExtrusionParams* pParams)
         Slant(moved.data(), n, p, CPoint(), FALSE);
         POINT anchor = m_anchor;
         Slant(&anchor, 1, p, CPoint(), FALSE);
-        for (POINT& pt : moved) {
-            pt.x -= anchor.x - m_anchor.x;
-            pt.y -= anchor.y - m_anchor.y;
-        }
+        const CPoint shift = ClampedDiff(anchor, m_anchor);
+        for (POINT& pt : moved)
+            pt = ClampedDiff(pt, shift);
     } else {
         Offset(moved.data(), n, p);
     }
     CSettings style = FaceStyle(m_settings.m_shadowColor);
     if (p.type == 3 || p.type == 4) {
         style.m_lineColor = m_settings.m_lineColor;
-        style.m_gradientPoint = CPoint(int(p.dx), int(p.dy));
+        style.m_gradientPoint = CPoint(OffsetUnits(p.dx), OffsetUnits(p.dy));
         style.m_dashStyle = p.type == 3 ? 6 : 1;
     }
     if (IsFaces(p.type)) {

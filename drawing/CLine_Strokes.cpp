@@ -49,7 +49,7 @@ CPoint EdgeOffset(double dx, double dy, double len, int width)
 {
     if (len == 0)
         return CPoint(0, 0);
-    return CPoint(RoundToInt(500.0 * width * dy / len), -RoundToInt(500.0 * width * dx / len));
+    return CPoint(RoundToInt(500.0 * width * dy / len), RoundToInt(-500.0 * width * dx / len));
 }
 
 // Relief: segments running up and to the right lighter, down and to the
@@ -72,7 +72,7 @@ CSurface* NewPiece(const POINT* points, int count, COLORREF color)
     return pPiece;
 }
 
-CPoint TruncPoint(double x, double y) { return CPoint(int(Trunc(x)), int(Trunc(y))); }
+CPoint TruncPoint(double x, double y) { return CPoint(TruncLength(x), TruncLength(y)); }
 
 // The frame of segment i: its direction, length, edge offset and colour.
 struct Segment {
@@ -98,17 +98,18 @@ void CLine::BuildSegmentOutline(POINT* outline, int i, CDraw** ppJoin)
     g.Q = m_points[i + 1];
     g.dx = double(g.Q.x) - g.P.x;
     g.dy = double(g.Q.y) - g.P.y;
-    g.len = int(Trunc(std::sqrt(g.dx * g.dx + g.dy * g.dy)));
+    g.len = TruncLength(std::sqrt(g.dx * g.dx + g.dy * g.dy));
     g.o = EdgeOffset(g.dx, g.dy, g.len, w);
     g.color = s.m_dashStyle == 6 && g.len != 0 ? ReliefColor(s.m_lineColor, g.dx, g.dy, g.len)
                                                : s.m_lineColor;
     const CPoint& o = g.o;
 
     if (pattern.count == 0) {
-        outline[3 * i] = PointDiff(g.P, P0) + o;
-        outline[N - 1 - 3 * i] = PointDiff(PointDiff(g.P, P0), o);
-        outline[3 * i + 1] = PointDiff(g.Q, P0) + o;
-        outline[N - 2 - 3 * i] = PointDiff(PointDiff(g.Q, P0), o);
+        const CPoint p = ClampedDiff(g.P, P0), q = ClampedDiff(g.Q, P0);
+        outline[3 * i] = ClampedSum(p, o);
+        outline[N - 1 - 3 * i] = ClampedDiff(p, o);
+        outline[3 * i + 1] = ClampedSum(q, o);
+        outline[N - 2 - 3 * i] = ClampedDiff(q, o);
     } else {
         // Walk the segment in t (0 at P, 1 at Q), the pattern state running
         // on from the segment before.
@@ -133,9 +134,9 @@ void CLine::BuildSegmentOutline(POINT* outline, int i, CDraw** ppJoin)
                 const auto [ax, ay] = at(t0);
                 const auto [bx, by] = at(t1);
                 const CPoint b = TruncPoint(ax, ay);
-                const POINT corners[4] = {o, PointDiff(TruncPoint(bx + o.x, by + o.y), b),
-                                          PointDiff(TruncPoint(bx - o.x, by - o.y), b),
-                                          PointDiff(TruncPoint(ax - o.x, ay - o.y), b)};
+                const POINT corners[4] = {o, ClampedDiff(TruncPoint(bx + o.x, by + o.y), b),
+                                          ClampedDiff(TruncPoint(bx - o.x, by - o.y), b),
+                                          ClampedDiff(TruncPoint(ax - o.x, ay - o.y), b)};
                 AddPiece(NewPiece(corners, 4, g.color), b);
             }
             t0 = t1;
@@ -147,7 +148,7 @@ void CLine::BuildSegmentOutline(POINT* outline, int i, CDraw** ppJoin)
         return;
     const CPoint R = m_points[(i + 2) % n];
     const double ex = double(R.x) - g.Q.x, ey = double(R.y) - g.Q.y;
-    const int len2 = int(Trunc(std::sqrt(ex * ex + ey * ey)));
+    const int len2 = TruncLength(std::sqrt(ex * ex + ey * ey));
     const CPoint q = EdgeOffset(ex, ey, len2, w);
     const double c = ex * g.dy - ey * g.dx;
     const double k = c != 0 ? ((double(o.y) - q.y) * ex - (double(o.x) - q.x) * ey) / c : 0;
@@ -156,30 +157,34 @@ void CLine::BuildSegmentOutline(POINT* outline, int i, CDraw** ppJoin)
 
     if (pattern.count != 0) {
         if (mitre) {
-            const POINT pts[4] = {{0, 0}, k > 0 ? -o : o, k > 0 ? PointDiff(kd, o) : PointDiff(o, kd), k > 0 ? -q : q};
+            const CPoint zero(0, 0);
+            const POINT pts[4] = {zero, k > 0 ? ClampedDiff(zero, o) : o,
+                                  k > 0 ? ClampedDiff(kd, o) : ClampedDiff(o, kd),
+                                  k > 0 ? ClampedDiff(zero, q) : q};
             *ppJoin = NewPiece(pts, 4, g.color);
         } else if (s.m_lineJoin == 2) {
             const bool left = ey * g.dx - ex * g.dy > 0;
-            const POINT pts[3] = {{0, 0}, left ? o : -o, left ? q : -q};
+            const CPoint zero(0, 0);
+            const POINT pts[3] = {zero, left ? o : ClampedDiff(zero, o), left ? q : ClampedDiff(zero, q)};
             *ppJoin = NewPiece(pts, 3, g.color);
         }
         return;
     }
-    const CPoint Q1 = PointDiff(g.Q, P0);
+    const CPoint Q1 = ClampedDiff(g.Q, P0);
     const bool last = m_bClosed && i == n - 1;
     if (mitre && k > 0) {
         outline[3 * i + 2] = Q1;
-        outline[N - 3 - 3 * i] = CPoint(outline[N - 2 - 3 * i]) + kd;
+        outline[N - 3 - 3 * i] = ClampedSum(outline[N - 2 - 3 * i], kd);
         if (last)
-            outline[3 * i + 3] = PointDiff(Q1, q);
+            outline[3 * i + 3] = ClampedDiff(Q1, q);
     } else if (mitre) {
-        outline[3 * i + 2] = PointDiff(outline[3 * i + 1], kd);
+        outline[3 * i + 2] = ClampedDiff(outline[3 * i + 1], kd);
         outline[N - 3 - 3 * i] = Q1;
         if (last)
-            outline[3 * i + 3] = Q1 + q;
+            outline[3 * i + 3] = ClampedSum(Q1, q);
     } else {
-        outline[3 * i + 2] = Q1 + q;
-        outline[N - 3 - 3 * i] = PointDiff(Q1, q);
+        outline[3 * i + 2] = ClampedSum(Q1, q);
+        outline[N - 3 - 3 * i] = ClampedDiff(Q1, q);
         if (last)
             outline[3 * i + 3] = Q1;
     }

@@ -66,19 +66,19 @@ public:
     void SetFigureMode(int mode) override;
     // The frames beside the members are laid out as if no member wrapped.
     BOOL ReflowWithoutWrap() override;
-    void DragReshapePoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
+    void MoveSelectedPoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
                            int xOrigin, int yOrigin, BOOL bControl) override;
-    void PressReshapePoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
+    void SelectPoint(int index, int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
                            CPageViewLink* pView) override;
     void SelectPointsInRect(RECT rc, int x, int y, double zoom, int xOrigin, int yOrigin,
                             CPageViewLink* pView) override;
     void SelectAllPoints(int x, int y, double zoom, int xOrigin, int yOrigin,
                          CPageViewLink* pView) override;
-    int HitTestReshapePoint(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
+    int FindPointAt(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
                             int yOrigin) override;
-    BOOL HitTestReshapeOutline(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
+    BOOL PickInsertionPoint(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
                                int yOrigin, CDC* pDC) override;
-    void ClearPointSelection(CDC* pDC) override;
+    void DeselectAllPoints(CDC* pDC) override;
     void EndReshape() override;
     void ReshapeCommand(int code, CDC* pDC) override;
     int GetOutlinePartCount() override;

@@ -275,26 +275,26 @@ void CTmpGroup::SetFigureMode(int mode)
     CComplexDraw::SetFigureMode(mode);
 }
 
-void CTmpGroup::DragReshapePoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
+void CTmpGroup::MoveSelectedPoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
                                   int xOrigin, int yOrigin, BOOL bControl)
 {
     if (GetSingleMember()) {
         if (CComplexDraw* p = SingleComplex())
-            p->DragReshapePoints(delta, value, x, y, pDC, zoom, xOrigin, yOrigin, bControl);
+            p->MoveSelectedPoints(delta, value, x, y, pDC, zoom, xOrigin, yOrigin, bControl);
         return;
     }
-    CComplexDraw::DragReshapePoints(delta, value, x, y, pDC, zoom, xOrigin, yOrigin, bControl);
+    CComplexDraw::MoveSelectedPoints(delta, value, x, y, pDC, zoom, xOrigin, yOrigin, bControl);
 }
 
-void CTmpGroup::PressReshapePoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin,
+void CTmpGroup::SelectPoint(int index, int x, int y, CDC* pDC, double zoom, int xOrigin,
                                   int yOrigin, CPageViewLink* pView)
 {
     if (GetSingleMember()) {
         if (CComplexDraw* p = SingleComplex())
-            p->PressReshapePoint(node, x, y, pDC, zoom, xOrigin, yOrigin, pView);
+            p->SelectPoint(index, x, y, pDC, zoom, xOrigin, yOrigin, pView);
         return;
     }
-    CComplexDraw::PressReshapePoint(node, x, y, pDC, zoom, xOrigin, yOrigin, pView);
+    CComplexDraw::SelectPoint(index, x, y, pDC, zoom, xOrigin, yOrigin, pView);
 }
 
 void CTmpGroup::SelectPointsInRect(RECT rc, int x, int y, double zoom, int xOrigin, int yOrigin,
@@ -319,36 +319,36 @@ void CTmpGroup::SelectAllPoints(int x, int y, double zoom, int xOrigin, int yOri
     CComplexDraw::SelectAllPoints(x, y, zoom, xOrigin, yOrigin, pView);
 }
 
-int CTmpGroup::HitTestReshapePoint(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
+int CTmpGroup::FindPointAt(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
                                    int yOrigin)
 {
     if (GetSingleMember()) {
         CComplexDraw* p = SingleComplex();
-        return p ? p->HitTestReshapePoint(xPoint, yPoint, x, y, zoom, xOrigin, yOrigin) : -1;
+        return p ? p->FindPointAt(xPoint, yPoint, x, y, zoom, xOrigin, yOrigin) : -1;
     }
-    return CComplexDraw::HitTestReshapePoint(xPoint, yPoint, x, y, zoom, xOrigin, yOrigin);
+    return CComplexDraw::FindPointAt(xPoint, yPoint, x, y, zoom, xOrigin, yOrigin);
 }
 
-BOOL CTmpGroup::HitTestReshapeOutline(int xPoint, int yPoint, int x, int y, double zoom,
+BOOL CTmpGroup::PickInsertionPoint(int xPoint, int yPoint, int x, int y, double zoom,
                                       int xOrigin, int yOrigin, CDC* pDC)
 {
     if (GetSingleMember()) {
         CComplexDraw* p = SingleComplex();
-        return p ? p->HitTestReshapeOutline(xPoint, yPoint, x, y, zoom, xOrigin, yOrigin, pDC)
+        return p ? p->PickInsertionPoint(xPoint, yPoint, x, y, zoom, xOrigin, yOrigin, pDC)
                  : FALSE;
     }
-    return CComplexDraw::HitTestReshapeOutline(xPoint, yPoint, x, y, zoom, xOrigin, yOrigin, pDC);
+    return CComplexDraw::PickInsertionPoint(xPoint, yPoint, x, y, zoom, xOrigin, yOrigin, pDC);
 }
 
-void CTmpGroup::ClearPointSelection(CDC* pDC)
+void CTmpGroup::DeselectAllPoints(CDC* pDC)
 {
     UpdateUI(FALSE);
     if (GetSingleMember()) {
         if (CComplexDraw* p = SingleComplex())
-            p->ClearPointSelection(pDC);
+            p->DeselectAllPoints(pDC);
         return;
     }
-    CComplexDraw::ClearPointSelection(pDC);
+    CComplexDraw::DeselectAllPoints(pDC);
 }
 
 void CTmpGroup::EndReshape()

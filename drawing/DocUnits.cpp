@@ -1,5 +1,6 @@
 #include "drawing/DocUnits.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -72,4 +73,20 @@ int TruncLength(double value)
     if (std::isnan(value))
         return 0;
     return int(std::trunc(std::fmin(std::fmax(value, double(INT_MIN)), double(INT_MAX))));
+}
+
+namespace {
+
+LONG ClampedLong(long long v) { return LONG(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+} // namespace
+
+CPoint ClampedSum(POINT a, POINT b)
+{
+    return CPoint(ClampedLong((long long)a.x + b.x), ClampedLong((long long)a.y + b.y));
+}
+
+CPoint ClampedDiff(POINT a, POINT b)
+{
+    return CPoint(ClampedLong((long long)a.x - b.x), ClampedLong((long long)a.y - b.y));
 }

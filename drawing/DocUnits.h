@@ -34,3 +34,7 @@ CRect DeviceToDocRect(const RECT& rc, double zoom);
 
 // a - b as a point.
 inline CPoint PointDiff(CPoint a, CPoint b) { return CPoint(a.x - b.x, a.y - b.y); }
+// a + b and a - b per coordinate, held within the int range: for geometry
+// built from coordinates and widths a damaged file may set to anything.
+CPoint ClampedSum(POINT a, POINT b);
+CPoint ClampedDiff(POINT a, POINT b);

@@ -21,6 +21,11 @@ class CFigure : public CComplexDraw {
 public:
     static constexpr int kMaxParts = 99;
     static constexpr int kPartRows = 100; // rows of the archived part table
+    // Reshape states, below.
+    static constexpr int kReshapeNone = 0, kReshapeOneLine = 1, kReshapeOneCurve = 2,
+                         kReshapeOneSegment = 3, kReshapeSegmentEnds = 4, kReshapePathEnds = 5,
+                         kReshapeTwoSegment = 6, kReshapeMany = 7, kReshapeAllCurves = 8,
+                         kReshapeInsertion = 9, kReshapeOpenEnd = 10;
 
     CFigure();
     ~CFigure() override;
@@ -89,47 +94,73 @@ public:
     BOOL IsWithin(CDraw* pOther, int dx, int dy) override;
     BOOL Overlaps(CDraw* pOther, int dx, int dy) override;
 
-    // -- Reshaping (CFigure_Reshape.cpp). --
+    // -- Reshaping (CFigure_Reshape.cpp, CFigure_ReshapeCommands.cpp). --
+    // Points are in the figure's own frame; x, y is the figure's page
+    // offset and xOrigin, yOrigin the view's scroll origin. Kind 0 is a
+    // control point, 1 and 2 on-curve points with independent or symmetric
+    // tangents. Reshape states: 0 nothing selected; one on-curve point
+    // selected 1 (a line beside it), 2 (curves on both sides), 3 (the figure
+    // is one segment) or 10 (an open part's end); two selected 4 (one
+    // segment's ends), 5 (open parts' ends), 6 (the figure is one segment)
+    // or 7; 8 set by the text-shape build; 9 an insertion point is picked.
     int GetReshapeState() override;
     void SetFigureMode(int mode) override;
-    // Clears the mode, makes the current geometry the base one, selects the
-    // figure and lets its parent recompute.
-    void EndReshape() override;
-    int GetOutlinePartCount() override;
-    // Takes the other figure's parts moved by (dx, dy); answers itself.
-    CFigure* ApplyReshape(CFigure* pFigure, int dx, int dy) override;
-    // Itself; owner and offset are left alone.
-    void FindFigure(CFigure** ppFigure, CComplexDraw** ppOwner, POINT* pOffset) override;
-    // The node marks and the marked outline point, over the painted page
-    // while the figure is in figure mode.
+    // The whole feedback in XOR: segments, point and tangent handles.
     void DrawReshapeFeedback(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin) override;
-    // Node editing over the control polygon. Points are in the figure's own
-    // frame. Reshape states: 0 no node selected, 1 nodes selected, 9 a point
-    // marked on the outline.
-    CRect GetSelectedNodesRect() const;
-    int HitTestReshapePoint(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
-                            int yOrigin) override;
-    // Toggles the node's selection.
-    void PressReshapePoint(int node, int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
-                           CPageViewLink* pView) override;
-    void DragReshapePoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
-                           int xOrigin, int yOrigin, BOOL bControl) override;
+    // On return delta holds the movement applied; bConstrain snaps dragged
+    // control points to 0, 30, 45, 60 or 90 degrees about their point.
+    void MoveSelectedPoints(POINT& delta, int value, int x, int y, CDC* pDC, double zoom,
+                            int xOrigin, int yOrigin, BOOL bConstrain) override;
+    // Toggles point `index` off, or selects it with its tangent partners.
+    void SelectPoint(int index, int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
+                     CPageViewLink* pView) override;
     void SelectPointsInRect(RECT rc, int x, int y, double zoom, int xOrigin, int yOrigin,
                             CPageViewLink* pView) override;
     void SelectAllPoints(int x, int y, double zoom, int xOrigin, int yOrigin,
                          CPageViewLink* pView) override;
-    // Marks the outline point within 4 pixels of a segment (state 9).
-    BOOL HitTestReshapeOutline(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
-                               int yOrigin, CDC* pDC) override;
-    void ClearPointSelection(CDC* pDC) override;
-    // 0 inserts the marked outline point as a node, 1 deletes the selected
-    // nodes (a part left with fewer than two goes); other codes do nothing.
+    int FindPointAt(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
+                    int yOrigin) override;
+    // The insertion point on the nearest segment within 10 pixels (state 9).
+    BOOL PickInsertionPoint(int xPoint, int yPoint, int x, int y, double zoom, int xOrigin,
+                            int yOrigin, CDC* pDC) override;
+    void DeselectAllPoints(CDC* pDC) override;
+    // Rebuilds the parts, makes the current geometry the base one with no
+    // transformation, selects the figure and lets its parent recompute.
+    void EndReshape() override;
+    // Operations 0 to 12: insert, delete, to curves, to lines, independent
+    // and symmetric tangents, join, cut, snap tangents, align on y and on
+    // x, mirror on y and on x. Each checks its state first.
     void ReshapeCommand(int code, CDC* pDC) override;
-    // Nodes: every control point of every part, a closed part's repeated
-    // last point left out.
-    int GetNodeCount() const;
-    CPoint GetNode(int index) const;
-    BOOL IsNodeSelected(int index) const;
+    int GetOutlinePartCount() override;
+    BOOL IsTangentPointSelected() override;
+    // Takes the other figure's parts moved by (dx, dy) and selects the first
+    // selected point of each; answers itself, or null (with a beep, nothing
+    // changed) when the parts would pass 99.
+    CFigure* ApplyReshape(CFigure* pFigure, int dx, int dy) override;
+    // Itself; owner and offset are left alone.
+    void FindFigure(CFigure** ppFigure, CComplexDraw** ppOwner, POINT* pOffset) override;
+    void UpdateReshapeState();
+    // The selected points' box, a unit wider, within the figure rectangle.
+    void GetSelectedPointsRect(RECT* pRect) const;
+    // The first point of the nearest segment within 10 pixels and the
+    // parameter there, or -1.
+    int FindSegmentAt(int x, int y, double* pParam, double zoom) const;
+    // The parameter of p projected on ab when nearer than *pBest, else -1.
+    static double ProjectOnSegment(CPoint a, CPoint b, CPoint p, double* pBest);
+    // The nearest of 1000 samples when nearer than *pBest, else -1.
+    static double FindBezierParam(CPoint p0, CPoint p1, CPoint p2, CPoint p3, CPoint p,
+                                  double* pBest);
+    static CPoint BezierPointAt(CPoint p0, CPoint p1, CPoint p2, CPoint p3, double t);
+    // The distance rounded to whole units.
+    static int RoundedDistance(CPoint a, CPoint b);
+    // The point at `distance` from `on` in the direction of `target`
+    // snapped to 0, 30, 45, 60 or 90 degrees from the horizontal.
+    static CPoint SnapAbout(CPoint on, CPoint target, int distance);
+    // The current geometry becomes the base one, transformations dropped.
+    void BakeReshape();
+    int GetActivePoint() const { return m_nActivePoint; }
+    double GetInsertionParam() const { return m_insertionParam; }
+    CPoint GetInsertionPoint() const { return m_insertionPoint; }
 
     // -- Builders (CFigure_Build.cpp). Each ends in RebuildParts. --
     // The general builder: parts beyond the 99th are dropped; a part is
@@ -240,16 +271,64 @@ protected:
     void StoreFigure(CArchive& ar);
     void LoadFigure(CArchive& ar);
     void LoadObjects(CArchive& ar);
-    // Node editing.
-    BOOL LocateNode(int index, int* pPart, int* pAt) const;
+    // Reshaping helpers.
+    bool IsOnCurve(int i) const;
+    bool IsControl(int i) const;
+    bool IsSelectedPoint(int i) const;
+    // The part holding point i (-1 for none) with its start and count.
+    int PartOfPoint(int i, int* pStart, int* pCount) const;
     int PartStart(int part) const;
-    int NodesInPart(int part) const;
-    void SetNode(int index, CPoint pt);
-    void UpdateReshapeState();
-    void DeleteSelectedNodes();
-    // After a node edit: the current geometry becomes the base and the
-    // derived objects are rebuilt, the reshape state kept.
-    void CommitNodeEdit();
+    // Counts that agree with the arrays: nothing read from a damaged
+    // figure goes past them.
+    bool PointsConsistent() const;
+    void EnsureSelectionSize();
+    int FirstSelectedOnCurve() const;
+    CPoint FeedbackPosition(CPoint pt, double zoom) const;
+    CPoint FeedbackOf(int i) const;
+    void StoreReshapeView(int x, int y, double zoom, int xOrigin, int yOrigin);
+    void TangentPartners(int g, int* pIn, int* pOut) const;
+    int SymmetricPartner(int i) const;
+    void RebuildDerivedKeepingSelection();
+    void SyncBase();
+    // The base geometry made the current one, all its columns, with no
+    // transformation left to apply to it.
+    void LevelBase();
+    void DrawPointHandle(CDC* pDC, CPoint d, bool selected);
+    void DrawTangentHandle(CDC* pDC, CPoint on, CPoint control);
+    void DrawInsertionMark(CDC* pDC, CPoint d);
+    void DrawBezierFeedback(CPoint p0, CPoint p1, CPoint p2, CPoint p3, int depth, CDC* pDC);
+    void DrawLineFeedback(CDC* pDC, int i, int k);
+    void DrawSegmentFeedback(int i, int k, CDC* pDC);
+    void DrawSelectionFeedback(BOOL bErase, CDC* pDC);
+    // The reshaping commands (CFigure_ReshapeCommands.cpp).
+    void InsertPoint(CDC* pDC);
+    void DeleteFirstSelectedPoint(CDC* pDC);
+    void ConvertSegmentToCurve(CDC* pDC);
+    void ConvertSegmentToLine(CDC* pDC);
+    void MakeTangentsIndependent();
+    // 5 makes kind-1 points symmetric, 8 snaps the tangents of kind 1 and 2.
+    void SmoothTangents(int operation, CDC* pDC);
+    void JoinEndPoints(CDC* pDC);
+    void CutAtPoint(CDC* pDC);
+    void AlignPoints(bool onY, CDC* pDC);
+    void MirrorFigure(bool onY);
+    // Removes `count` points at `at` from part `part` (all arrays).
+    // Part `part`'s points replaced by the given ones (the selection flags
+    // with them), the count and the point count following.
+    void ReplacePart(int part, const std::vector<CPoint>& pts, const std::vector<int>& kinds,
+                     const std::vector<int>& selected);
+    void RemovePartRow(int part);
+    void InsertPartRow(int after, int count, int closed);
+    // The derived objects again from the current points, after a command
+    // changed their number.
+    void RefreshAfterCommand();
+    // The end of reshaping without the figure's selection: parts rebuilt,
+    // no point selected, figure mode 0, the geometry baked.
+    void FinishReshape();
+    // Text shapes (CFigure_TextShape.cpp).
+    void SelectEveryPoint();
+    void OpenEveryPart();
+    void BuildOffsetContour();
 
     CPoint m_reshapeOffset;
     CPoint m_reshapeScroll;
@@ -281,11 +360,6 @@ protected:
     int m_partClosed[kPartRows] = {};
     int m_basePartClosed[kPartRows] = {};
     CPoint m_insertionPoint;
-    int m_nActivePoint = 0;
-    double m_insertionParam = 0.0;
-
-    // The node editing's own selection until the reshaping proper replaces it.
-    std::vector<int> m_selectedNodes; // ascending
-    int m_nMarkedSegment = -1;        // node before the marked outline point
-    CPoint m_markedPoint;
+    int m_nActivePoint = -1;
+    double m_insertionParam = -1.0;
 };

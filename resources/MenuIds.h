@@ -18,6 +18,8 @@ constexpr UINT IDR_MENU_ETOILE = 679;
 constexpr UINT IDR_MENU_MASK = 696;
 // The text modes' menus: a text frame's, graphic text's.
 constexpr UINT IDR_MENU_TEXT = 311, IDR_MENU_GRAPHIC_TEXT = 724;
+// Reshape mode's menu, reduced by the figure's reshape state.
+constexpr UINT IDR_MENU_RESHAPE = 689;
 
 // Context menus of the page tabs and of the rulers.
 constexpr UINT IDR_MENU_PAGES = 287, IDR_MENU_RULER = 601;

@@ -296,10 +296,10 @@ void CTavixView::ZoomToDeviceRect(CPoint start, CPoint end)
 }
 
 namespace {
-bool HasSelectedNode(const CFigure& figure)
+bool HasSelectedPoint(const CFigure& figure)
 {
-    for (int i = 0; i < figure.GetNodeCount(); ++i)
-        if (figure.IsNodeSelected(i))
+    for (int selected : figure.PointSelected())
+        if (selected)
             return true;
     return false;
 }
@@ -317,12 +317,12 @@ void CTavixView::ZoomByStep(BOOL bIn)
     CRect device;
     if (!SelectionIsEmpty(m_pCurrentPage)) {
         CRect sel = m_pCurrentPage->GetSelectionRect();
-        // While nodes are edited, zoom in on the selected ones.
+        // While a figure is reshaped, zoom in on its selected points.
         CReshapeTool& reshape = Tool<CReshapeTool>();
         auto* figure = dynamic_cast<CFigure*>(reshape.m_pReshapedFigure);
         if (figure && GetMouseState() == MS_RESHAPE_IDLE && figure->GetReshapeState() != 0 &&
-            HasSelectedNode(*figure)) {
-            sel = figure->GetSelectedNodesRect();
+            HasSelectedPoint(*figure)) {
+            figure->GetSelectedPointsRect(&sel);
             sel.OffsetRect(reshape.CurrentPageOffset());
         }
         sel.OffsetRect(-m_scrollOrigin.x, -m_scrollOrigin.y);

@@ -34,14 +34,14 @@ public:
             ++*m_pDeleted;
     }
     void ReshapeCommand(int code, CDC*) override { m_codes.push_back(code); }
-    int HitTestReshapePoint(int xPoint, int yPoint, int x, int y, double, int, int) override
+    int FindPointAt(int xPoint, int yPoint, int x, int y, double, int, int) override
     {
         m_lastPoint = CPoint(xPoint, yPoint);
         m_lastPosition = CPoint(x, y);
         return m_node;
     }
     // The test sets the state: a press leaves it alone.
-    void PressReshapePoint(int, int, int, CDC*, double, int, int, CPageViewLink*) override {}
+    void SelectPoint(int, int, int, CDC*, double, int, int, CPageViewLink*) override {}
     void SetState(int state) { m_nReshapeState = state; }
 
     std::vector<int> m_codes;
@@ -102,11 +102,11 @@ TEST(ReshapeForward, HitAndPressWorkInTheChildsFrame)
     AddTail(&group, f1, 10, 20);
     AddTail(&group, f2, 300, 400);
     f2->m_node = 3;
-    EXPECT_EQ(group.HitTestReshapePoint(1000, 1000, 5, 5, 1.0, 0, 0), 3);
+    EXPECT_EQ(group.FindPointAt(1000, 1000, 5, 5, 1.0, 0, 0), 3);
     EXPECT_EQ(f2->m_lastPoint, CPoint(700, 600));
     EXPECT_EQ(f2->m_lastPosition, CPoint(305, 405));
     EXPECT_EQ(group.GetReshapeCandidate(), f2);
-    group.PressReshapePoint(3, 0, 0, nullptr, 1.0, 0, 0, nullptr);
+    group.SelectPoint(3, 0, 0, nullptr, 1.0, 0, 0, nullptr);
     EXPECT_EQ(group.GetReshapeChild(), f2);
     group.ReshapeCommand(1, nullptr);
     EXPECT_TRUE(f1->m_codes.empty());
@@ -127,8 +127,8 @@ TEST(ReshapeForward, JoinMergesDeletesAndForgetsTheFigure)
     AddTail(&group, f2, 1000, 50);
     // f2 was the candidate and the reshape child.
     f2->m_node = 0;
-    group.HitTestReshapePoint(1000, 50, 0, 0, 1.0, 0, 0);
-    group.PressReshapePoint(0, 0, 0, nullptr, 1.0, 0, 0, nullptr);
+    group.FindPointAt(1000, 50, 0, 0, 1.0, 0, 0);
+    group.SelectPoint(0, 0, 0, nullptr, 1.0, 0, 0, nullptr);
     ASSERT_EQ(group.GetReshapeChild(), f2);
 
     group.ReshapeCommand(6, nullptr);
@@ -142,8 +142,32 @@ TEST(ReshapeForward, JoinMergesDeletesAndForgetsTheFigure)
     // Later operations reach the remaining figure only.
     group.ReshapeCommand(1, nullptr);
     POINT delta{1, 1};
-    group.DragReshapePoints(delta, 1, 0, 0, nullptr, 1.0, 0, 0, FALSE);
+    group.MoveSelectedPoints(delta, 1, 0, 0, nullptr, 1.0, 0, 0, FALSE);
     EXPECT_EQ(f1->m_codes, (std::vector<int>{6, 1}));
+}
+
+// Joined, the two figures would pass 99 parts: nothing is merged or deleted.
+TEST(ReshapeForward, AnOverFullJoinIsRefused)
+{
+    int deleted = 0;
+    Group group;
+    auto* f1 = new TestFigure(10, &deleted);
+    auto* f2 = new TestFigure(10, &deleted);
+    TestFigure one;
+    for (int i = 1; i < 60; ++i)
+        f1->AppendFigure(one, 0, 0);
+    for (int i = 1; i < 40; ++i)
+        f2->AppendFigure(one, 0, 0);
+    f1->SetState(10);
+    f2->SetState(10);
+    AddTail(&group, f1, 0, 0);
+    AddTail(&group, f2, 1000, 50);
+    group.ReshapeCommand(6, nullptr);
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(group.GetChildCount(), 2);
+    EXPECT_EQ(f1->GetOutlinePartCount(), 60);
+    EXPECT_EQ(f2->GetOutlinePartCount(), 40);
+    EXPECT_TRUE(f1->m_codes.empty());
 }
 
 TEST(ReshapeForward, JoinAcrossTheSelectionDeletesFromThePage)

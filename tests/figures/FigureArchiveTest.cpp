@@ -7,6 +7,7 @@
 #include "drawing/CLine.h"
 #include "drawing/CSurface.h"
 #include "tests/common/TestUtil.h"
+#include "tests/figures/FigureFixtures.h"
 #include "tests/figures/FigureRecords.h"
 
 #include <QDir>
@@ -291,4 +292,25 @@ TEST(FigureArchive, FuzzInputsEndInAReadOrARefusal)
         }
         EXPECT_EQ(refused, refusedNames.contains(name)) << name.toStdString();
     }
+}
+
+// Every reshaping step levels the base geometry with the one shown, so a
+// figure saved halfway through a reshaping reads back as it was shown.
+TEST(FigureArchive, AFigureSavedWhileReshapedReadsBackAsShown)
+{
+    auto f = Outline({{{{0, 0}, {20000, 20000}, {40000, 0}}, {1, 1, 1}}});
+    f->Transform(COperation(kTransformTranslate, 5000, 0, 0, 0), FALSE, TRUE, TRUE);
+    f->SetFigureMode(1);
+    f->SelectPoint(1, 0, 0, nullptr, 1.0, 0, 0, nullptr);
+    f->ReshapeCommand(7, nullptr); // cut: two parts
+    POINT delta{0, 3000};
+    f->SelectPoint(0, 0, 0, nullptr, 1.0, 0, 0, nullptr);
+    f->MoveSelectedPoints(delta, 1, 0, 0, nullptr, 1.0, 0, 0, FALSE);
+    const Read r = ReadFigure(StoreFigure(*f));
+    ASSERT_NE(r.figure, nullptr);
+    EXPECT_EQ(r.figure->CurrentPoints(), f->CurrentPoints());
+    EXPECT_EQ(r.figure->CurrentPoints()[0], CPoint(5000, 3000));
+    ASSERT_EQ(r.figure->GetPartCount(), 2);
+    EXPECT_EQ(r.figure->PartPointCount(0), 2);
+    EXPECT_EQ(r.figure->PartPointCount(1), 2);
 }

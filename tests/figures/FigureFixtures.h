@@ -12,8 +12,8 @@ struct Part {
     std::vector<int> kinds;
 };
 
-inline std::unique_ptr<CFigure> Outline(const std::vector<Part>& parts, double zoom = 1.0,
-                                        CSettings style = {})
+template <class F = CFigure>
+std::unique_ptr<F> Outline(const std::vector<Part>& parts, double zoom = 1.0, CSettings style = {})
 {
     std::vector<CPoint> points;
     std::vector<int> kinds, counts;
@@ -22,7 +22,7 @@ inline std::unique_ptr<CFigure> Outline(const std::vector<Part>& parts, double z
         kinds.insert(kinds.end(), p.kinds.begin(), p.kinds.end());
         counts.push_back(int(p.points.size()));
     }
-    auto f = std::make_unique<CFigure>();
+    auto f = std::make_unique<F>();
     f->BuildFromOutline(points.data(), kinds.data(), counts.data(), int(points.size()),
                         int(counts.size()), std::move(style), 0, 0, 1, 0, -1, {0, 0}, zoom, 0, 0,
                         0);

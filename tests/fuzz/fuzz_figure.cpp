@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the figure's record reader (one figure object,
 // its parts and fill included). Any input must end in a complete read or
 // the archive's exception: no crash, leak, read outside a part or huge
-// allocation, and a figure read whole must flatten again and answer its
-// Bézier form. (The lines and surfaces it builds from the outline are those
-// of the other page objects, with their own readers.)
+// allocation, and a figure read whole must flatten again, build its lines,
+// fill and extrusion again from its points, answer its Bézier form and go
+// through the reshaping commands.
 // Seeds: tests/data/fuzz/figure
 // Core
 #include "figures/CFigure.h"
@@ -43,8 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!figure)
         return 0;
     figure->FlattenOutline();
+    figure->RebuildParts();
     std::vector<POINT> bezier(size_t(3 * figure->GetBezierCount() + figure->GetPartCount()));
     if (!bezier.empty())
         figure->GetControlPoints(bezier.data());
+    // Reshaping reads the point and part tables as the file left them.
+    figure->SetFigureMode(1);
+    figure->SelectAllPoints(0, 0, 1.0, 0, 0, nullptr);
+    figure->FindPointAt(0, 0, 0, 0, 1.0, 0, 0);
+    figure->PickInsertionPoint(0, 0, 0, 0, 1.0, 0, 0, nullptr);
+    for (int op : {0, 5, 8, 9, 2, 3, 7, 6, 11, 1}) {
+        figure->SelectAllPoints(0, 0, 1.0, 0, 0, nullptr);
+        figure->ReshapeCommand(op, nullptr);
+    }
+    figure->EndReshape();
     return 0;
 }

@@ -53,12 +53,12 @@ public:
     }
     CFigure* Figure() const { return dynamic_cast<CFigure*>(view.Tool<CReshapeTool>().m_pReshapedFigure); }
     // The device point of a node of the figure.
-    CPoint Node(int i) const { return Device(PagePosition(Figure()) + Figure()->GetNode(i)); }
+    CPoint Node(int i) const { return Device(PagePosition(Figure()) + Figure()->CurrentPoints()[size_t(i)]); }
     std::vector<int> SelectedNodes() const
     {
         std::vector<int> out;
-        for (int i = 0; i < Figure()->GetNodeCount(); ++i)
-            if (Figure()->IsNodeSelected(i))
+        for (int i = 0; i < int(Figure()->CurrentPoints().size()); ++i)
+            if (Figure()->PointSelected()[size_t(i)])
                 out.push_back(i);
         return out;
     }
@@ -78,7 +78,7 @@ TEST(Reshape, TheCommandConvertsTheSelectionInOneStepAndEditsItsNodes)
     EXPECT_EQ(s.Tasks().GetCount(), 1);
     EXPECT_STREQ(s.Tasks().GetUndoName(), "Remodelage");
     EXPECT_EQ(s.Selected(), std::vector<CDraw*>{s.Figure()});
-    EXPECT_EQ(s.Figure()->GetNodeCount(), 3);
+    EXPECT_EQ(int(s.Figure()->CurrentPoints().size()), 3);
     EXPECT_EQ(s.Figure()->GetFigureMode(), 1);
 
     // Validating keeps the figure and goes back to selection.
@@ -116,22 +116,22 @@ TEST(Reshape, DraggingMovesTheSelectedNodesAndShiftKeepsOneAxis)
     ReshapeScene s;
     s.Command(ID_RESHAPE);
     ASSERT_NE(s.Figure(), nullptr);
-    const CPoint before = s.Figure()->GetNode(1);
+    const CPoint before = s.Figure()->CurrentPoints()[size_t(1)];
     const CPoint from = s.Node(1);
     s.Drag(from, {from + CPoint(5, 2), from + CPoint(40, 12)}, MK_SHIFT);
-    const CPoint after = s.Figure()->GetNode(1);
+    const CPoint after = s.Figure()->CurrentPoints()[size_t(1)];
     EXPECT_GT(after.x, before.x);
     EXPECT_EQ(after.y, before.y);
 
     // Without Shift both axes follow, the first move only taking the
     // reference point; node 0 stays where it was.
-    const CPoint node0 = s.Figure()->GetNode(0);
+    const CPoint node0 = s.Figure()->CurrentPoints()[size_t(0)];
     const CPoint from2 = s.Node(1);
     s.Drag(from2, {from2 + CPoint(1, 1), from2 + CPoint(11, 21)});
-    const CSize moved = s.Figure()->GetNode(1) - after;
+    const CSize moved = s.Figure()->CurrentPoints()[size_t(1)] - after;
     EXPECT_NEAR(moved.cx * s.view.m_zoom / 1000, 10, 1);
     EXPECT_NEAR(moved.cy * s.view.m_zoom / 1000, 20, 1);
-    EXPECT_EQ(s.Figure()->GetNode(0), node0);
+    EXPECT_EQ(s.Figure()->CurrentPoints()[size_t(0)], node0);
     EXPECT_EQ(s.Tasks().GetCount(), 1); // node moves are the figure's own business
 }
 
@@ -158,11 +158,16 @@ TEST(Reshape, AClickOnTheOutlineAddsAPoint)
     EXPECT_EQ(s.Figure()->GetReshapeState(), 9);
     EXPECT_TRUE(s.Update(ID_RESHAPE_ADD_NODE).m_bEnabled);
     s.Command(ID_RESHAPE_ADD_NODE);
-    EXPECT_EQ(s.Figure()->GetNodeCount(), 4);
-    EXPECT_EQ(s.SelectedNodes(), std::vector<int>{1});
+    EXPECT_EQ(int(s.Figure()->CurrentPoints().size()), 4);
+    EXPECT_TRUE(s.SelectedNodes().empty());
+    EXPECT_EQ(s.Figure()->GetReshapeState(), 0);
+    EXPECT_LE((s.Node(1) - middle).cx, 1);
+    EXPECT_LE((s.Node(1) - middle).cy, 1);
 }
 
-TEST(Reshape, DeletingEveryPointDeletesTheFigureUndoably)
+// Deleting never takes the figure's last line: with both its ends
+// selected the command is disabled and, sent all the same, changes nothing.
+TEST(Reshape, DeletingStopsAtTheLastLine)
 {
     ReshapeScene s;
     s.Command(ID_RESHAPE);
@@ -170,19 +175,18 @@ TEST(Reshape, DeletingEveryPointDeletesTheFigureUndoably)
     ASSERT_NE(figure, nullptr);
     s.Click(s.Node(0));
     s.Command(ID_RESHAPE_DELETE_NODES);
-    EXPECT_EQ(figure->GetNodeCount(), 2);
+    EXPECT_EQ(int(figure->CurrentPoints().size()), 2);
     EXPECT_EQ(s.Tasks().GetCount(), 1);
 
     s.Click(s.Node(0));
     s.Click(s.Node(1), MK_CONTROL);
+    EXPECT_EQ(figure->GetReshapeState(), 6);
+    EXPECT_FALSE(s.Update(ID_RESHAPE_DELETE_NODES).m_bEnabled);
     s.Command(ID_RESHAPE_DELETE_NODES);
-    EXPECT_EQ(s.view.Tool<CReshapeTool>().m_pReshapedFigure, nullptr);
-    EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
-    EXPECT_FALSE(s.Page()->IsOrContains(figure));
-    ASSERT_EQ(s.Tasks().GetCount(), 2);
-
-    s.Tasks().Undo();
+    EXPECT_EQ(s.view.Tool<CReshapeTool>().m_pReshapedFigure, figure);
+    EXPECT_EQ(int(figure->CurrentPoints().size()), 2);
     EXPECT_TRUE(s.Page()->IsOrContains(figure));
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
 }
 
 TEST(Reshape, CancelUndoesTheLastTaskAndLetsGoOfAFigureThatLeftThePage)

@@ -105,7 +105,7 @@ void CReshapeTool::EndReshape()
     CTmpGroup* group = page->GetSelectionGroup();
     group->RecalcBounds(0, 0, 1);
     if (m_pReshapedFigure) {
-        m_pReshapedFigure->ClearPointSelection(nullptr);
+        m_pReshapedFigure->DeselectAllPoints(nullptr);
         m_pReshapedFigure->EndReshape();
         m_pReshapedFigure = nullptr;
     }
@@ -147,14 +147,17 @@ void CReshapeTool::OnReshapeButtonDown(UINT nFlags, CPoint point)
     m_reshapePressPoint = point;
     const CPoint at = ReshapeLayerPoint(point);
     const CPoint o = CurrentPageOffset();
-    m_reshapeNode = m_pReshapedFigure->HitTestReshapePoint(at.x, at.y, o.x, o.y, zoom, scroll.x, scroll.y);
+    m_reshapeNode = m_pReshapedFigure->FindPointAt(at.x, at.y, o.x, o.y, zoom, scroll.x, scroll.y);
+    // The figure draws its selection changes in XOR at once; the repaint
+    // below redraws the page and the whole feedback over them.
+    std::unique_ptr<CDC> dc = ClientDC();
     if (m_reshapeNode >= 0) {
         if (!(nFlags & MK_CONTROL) || m_pReshapedFigure->GetReshapeState() == 9)
-            m_pReshapedFigure->ClearPointSelection(nullptr);
-        m_pReshapedFigure->PressReshapePoint(m_reshapeNode, o.x, o.y, nullptr, zoom, scroll.x, scroll.y, &View());
+            m_pReshapedFigure->DeselectAllPoints(dc.get());
+        m_pReshapedFigure->SelectPoint(m_reshapeNode, o.x, o.y, dc.get(), zoom, scroll.x, scroll.y, &View());
         SetState(MS_RESHAPE_PRESSED);
-    } else if (!m_pReshapedFigure->HitTestReshapeOutline(at.x, at.y, o.x, o.y, zoom, scroll.x, scroll.y, nullptr)) {
-        m_pReshapedFigure->ClearPointSelection(nullptr);
+    } else if (!m_pReshapedFigure->PickInsertionPoint(at.x, at.y, o.x, o.y, zoom, scroll.x, scroll.y, dc.get())) {
+        m_pReshapedFigure->DeselectAllPoints(dc.get());
         SetState(MS_RUBBER_PRESSED);
     }
     View().Invalidate(TRUE);
@@ -183,7 +186,7 @@ void CReshapeTool::OnReshapeMouseMove(UINT nFlags, CPoint point)
     } else if (state == MS_RESHAPE_IDLE) {
         const CPoint at = ReshapeLayerPoint(point);
         const CPoint o = CurrentPageOffset();
-        const bool onNode = m_pReshapedFigure->HitTestReshapePoint(at.x, at.y, o.x, o.y, Zoom(), ScrollOrigin().x,
+        const bool onNode = m_pReshapedFigure->FindPointAt(at.x, at.y, o.x, o.y, Zoom(), ScrollOrigin().x,
                                                                    ScrollOrigin().y) >= 0;
         SetProgramCursor(onNode ? kCursorNode : kCursorOutline);
         SetPrompt(onNode ? IDS_DRAG_NODES : IDS_CLICK_OUTLINE);
@@ -226,10 +229,12 @@ void CReshapeTool::MoveReshapeNodes(UINT nFlags, CPoint point)
     DeviceToDocPoint(step, point.x - m_reshapeLastPoint.x, point.y - m_reshapeLastPoint.y, zoom);
     POINT delta = step;
     const CPoint o = CurrentPageOffset();
-    m_pReshapedFigure->DragReshapePoints(delta, 1, o.x, o.y, nullptr, zoom, ScrollOrigin().x, ScrollOrigin().y,
+    m_pReshapedFigure->MoveSelectedPoints(delta, 1, o.x, o.y, nullptr, zoom, ScrollOrigin().x, ScrollOrigin().y,
                                          (nFlags & MK_CONTROL) != 0);
+    // The figure answers the movement it applied: a snapped tangent moves
+    // the reference point by the snapped amount.
     CPoint moved;
-    DocToDevicePoint(moved, step.x, step.y, zoom);
+    DocToDevicePoint(moved, delta.x, delta.y, zoom);
     m_reshapeLastPoint += moved;
     SetProgramCursor(kCursorNode);
     SetPrompt(IDS_DRAG_NODES);

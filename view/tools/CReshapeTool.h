@@ -1,5 +1,5 @@
 #pragma once
-// CReshapeTool: editing mode 4, the view's side of node editing. The figure
+// CReshapeTool: editing mode 4, the view's side of point editing. The figure
 // under editing does the geometry; the tool converts the pointer into the
 // figure's frame, keeps the gesture states, draws the rubber rectangle and
 // runs the reshape commands of the figure's menu and the keyboard.
@@ -21,8 +21,12 @@ public:
     ToolReply OnMouseMove(UINT nFlags, CPoint point) override;
     ToolReply OnButtonUp(UINT nFlags, CPoint point) override;
     ToolReply OnDoubleClick(UINT nFlags, CPoint point) override;
+    // The reshape menu, with the items the figure's state allows.
+    ToolReply OnRightButtonUp(UINT nFlags, CPoint point) override;
     // Escape and Enter while a figure is edited.
     BOOL OnKeyDown(UINT nChar, UINT nRepCnt) override;
+    // The reshape commands' letters while a figure is edited.
+    BOOL OnChar(UINT nChar) override;
     void EndEdit() override;
     void DrawFeedback(CDC* pDC) override { DrawReshapeMarks(pDC); }
 

@@ -9,7 +9,9 @@
 #include "drawing/ObjectCommands.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/WinInput.h"
+#include "platform/win/ZqMenu.h"
 #include "resources/CommandIds.h"
+#include "resources/MenuIds.h"
 #include "undo/CDeleteObjectTask.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
@@ -48,6 +50,37 @@ bool In(int s, std::initializer_list<int> values)
 }
 
 } // namespace
+
+ToolReply CReshapeTool::OnRightButtonUp(UINT, CPoint point)
+{
+    if (!m_pReshapedFigure)
+        return ToolReply::Pass;
+    ZqMenu menu;
+    if (!menu.LoadMenu(IDR_MENU_RESHAPE))
+        return ToolReply::Taken;
+    const int s = View().CurrentSelection()->GetReshapeState();
+    const struct {
+        std::initializer_list<UINT> ids;
+        std::initializer_list<int> states;
+    } kept[] = {
+        {{ID_ADD_NODE}, {9}},
+        {{ID_DELETE_NODES}, {1, 2, 4, 5, 7, 10}},
+        {{ID_TO_LINE, ID_TO_CURVE}, {4, 6, 7, 8}},
+        {{ID_FREE_TANGENTS, ID_SYMMETRIC_TANGENTS}, {2, 4, 5, 6, 7, 8}},
+        {{ID_JOIN}, {5}},
+        {{ID_CUT}, {1, 2}},
+        {{ID_ALIGN_HORZ, ID_ALIGN_VERT}, {4, 5, 6, 7, 8}},
+    };
+    for (const auto& row : kept)
+        if (!In(s, row.states))
+            for (UINT id : row.ids)
+                menu.DeleteItem(id);
+    CPoint screen = point;
+    if (View().m_hWnd)
+        View().ClientToScreen(&screen);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, AfxGetMainWnd());
+    return ToolReply::Taken;
+}
 
 void CReshapeTool::OnModeReshapeCommand()
 {
@@ -155,6 +188,34 @@ void CReshapeTool::OnUpdateReshapeCommand(CCmdUI* pCmdUI)
 }
 
 BOOL CReshapeTool::OnKeyDown(UINT nChar, UINT nRepCnt) { return OnReshapeKey(nChar, nRepCnt); }
+
+// The letters of the context menu's items; the figure checks the state of
+// each command itself, the view only what the menu's rules add.
+BOOL CReshapeTool::OnChar(UINT nChar)
+{
+    if (!m_pReshapedFigure)
+        return FALSE;
+    const int s = m_pReshapedFigure->GetReshapeState();
+    UINT id = 0;
+    switch (nChar) {
+    case '+': id = s == 9 ? ID_ADD_NODE : 0; break;
+    case '-': id = ID_DELETE_NODES; break;
+    case 'l': id = ID_TO_LINE; break;
+    case 'c': id = ID_TO_CURVE; break;
+    case 'i': id = ID_FREE_TANGENTS; break;
+    case 's': id = ID_SYMMETRIC_TANGENTS; break;
+    case 'r': id = ID_JOIN; break;
+    case 'x': id = ID_CUT; break;
+    case 'h': id = s != 0 && s != 9 ? ID_ALIGN_HORZ : 0; break;
+    case 'v': id = s != 0 && s != 9 ? ID_ALIGN_VERT : 0; break;
+    case 'H': id = s == 1 || s == 10 ? ID_MIRROR_HORZ : 0; break;
+    case 'V': id = s == 1 || s == 10 ? ID_MIRROR_VERT : 0; break;
+    default: return FALSE;
+    }
+    if (id != 0)
+        OnReshapeCommand(id);
+    return TRUE;
+}
 
 BOOL CReshapeTool::OnReshapeKey(UINT nChar, UINT)
 {
