@@ -46,7 +46,7 @@ void BM_MergeTenThousandRecordsWithFitting(benchmark::State& state)
                     CString(std::string(r % 5 == 0 && k == 2 ? 90 : 12, char('a' + (r + k) % 26)).c_str());
             std::unique_ptr<CDraw> copy(model->Clone());
             auto* frame = static_cast<CTextRect*>(copy.get());
-            frame->ApplyMergeRecord(&source, 0);
+            frame->ApplyMergeRecord(&source, nullptr);
             frame->GetBlock()->ShrinkToFit(0, 6);
             benchmark::DoNotOptimize(frame->GetBlock()->m_paragraphCount);
         }

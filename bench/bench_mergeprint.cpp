@@ -34,7 +34,7 @@ class FieldObject : public CDraw {
 public:
     FieldObject() { m_rect = CRect(0, 0, 50 * kMm, 20 * kMm); }
     CDraw* Clone() override { return new FieldObject; }
-    void ApplyMergeRecord(CMergeDataSource* pSource, int) override
+    void ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions*) override
     {
         m_text.Empty();
         for (const char* field : kFields)

@@ -488,7 +488,7 @@ protected:
     // The objects placed at a label position, each copy at its offset in
     // the group plus `at` (bSelect: selected).
     void PlaceLabelCopy(CPage* pSource, CPoint at, CPoint start, int n, CMergeDataSource* pData,
-                        BOOL bSelect);
+                        const MergeOptions* pOptions, BOOL bSelect);
     // The objects from the back to the front, moved by shift; hidden ones
     // (lock level 2) are not drawn. With pStop only what lies behind it.
     void DrawObjects(CDC* pDC, double zoom, int xScroll, int yScroll, RECT clip, CDraw* pStop,

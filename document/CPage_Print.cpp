@@ -97,7 +97,7 @@ void CPage::SelectAllForRepeat()
 }
 
 void CPage::PlaceLabelCopy(CPage* pSource, CPoint at, CPoint start, int n,
-                           CMergeDataSource* pData, BOOL bSelect)
+                           CMergeDataSource* pData, const MergeOptions* pOptions, BOOL bSelect)
 {
     CTmpGroup* pGroup = pSource->GetSelectionGroup();
     const CSize moved(at.x - start.x, at.y - start.y);
@@ -136,7 +136,7 @@ void CPage::PlaceLabelCopy(CPage* pSource, CPoint at, CPoint start, int n,
         if (bSelect)
             AddToSelection(pCopy, 2);
         if (pData) {
-            pCopy->ApplyMergeRecord(pData, 0);
+            pCopy->ApplyMergeRecord(pData, pOptions);
             TidyMergedCopy(this, pCopy, place);
         }
     }
@@ -164,7 +164,7 @@ void CPage::FillFromLabelPage(CMergeDataSource* pSource, CPage* pLabelPage, int 
     for (int n = 0; !ended && column < columns && row < rows;) {
         const CPoint at(start.x + column * xStep, start.y + row * yStep);
         if (*pRemaining > options.skipBetween && options.skipBefore <= 0)
-            PlaceLabelCopy(pLabelPage, at, start, n, pSource, FALSE);
+            PlaceLabelCopy(pLabelPage, at, start, n, pSource, &options, FALSE);
         ++n;
         ended = n >= maxLabels;
         if (options.order == 0) {
@@ -335,7 +335,7 @@ void CPage::FillSheetFromFirstLabel(CPage* pSource, MergeOptions& options, int c
             PlaceChild(pPicture, m_ptPosition + CPoint(m_grid.m_origin) + moved, true);
             AddToSelection(pPicture, 2);
         }
-        PlaceLabelCopy(pSource, start + moved, start, i, nullptr, TRUE);
+        PlaceLabelCopy(pSource, start + moved, start, i, nullptr, nullptr, TRUE);
         --*pRemaining;
     }
     options.skipBefore = 0;

@@ -143,7 +143,7 @@ public:
     void UpdateStyleBar() override;
     int HasFields() override;
     BOOL UpdateFields() override;
-    void ApplyMergeRecord(CMergeDataSource* pSource, int value) override;
+    void ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* pOptions) override;
     BOOL ReplaceInName(const CString& oldText, const CString& newText, int value) override;
     void OnBeforeSave() override;
     void CopyMarkedColors(CDraw* pSource) override;

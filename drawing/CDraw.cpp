@@ -394,7 +394,7 @@ int CDraw::GetLockLevel() { return m_nLockLevel; }
 void CDraw::ReservedHook() {}
 BOOL CDraw::CanInsertField() { return FALSE; }
 BOOL CDraw::UpdateFields() { return FALSE; }
-void CDraw::ApplyMergeRecord(CMergeDataSource*, int) {}
+void CDraw::ApplyMergeRecord(CMergeDataSource*, const MergeOptions*) {}
 BOOL CDraw::AcceptsText(const CString&) { return TRUE; }
 void CDraw::OnBeforeSave() {}
 void CDraw::GetMergeText(CString& text) { text.Empty(); }

@@ -27,6 +27,7 @@ class CDIBProperties;
 class CDumpContext;
 class CListUsedFonts;
 class CMergeDataSource;
+struct MergeOptions;
 class CMultiTask;
 class COperation;
 class CPage;
@@ -259,7 +260,7 @@ public:
     virtual BOOL CanInsertField();
     virtual int HasFields();
     virtual BOOL UpdateFields();
-    virtual void ApplyMergeRecord(CMergeDataSource* pSource, int value);
+    virtual void ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* pOptions);
     virtual BOOL AcceptsText(const CString& text);
     virtual BOOL ReplaceInName(const CString& oldText, const CString& newText, int value);
     virtual void OnBeforeSave();

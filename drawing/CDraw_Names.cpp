@@ -283,7 +283,7 @@ BOOL CComplexDraw::UpdateFields()
     if (!m_strName.IsEmpty() && m_strName[0] == kMergeMark) {
         CTavixDoc* pDoc = TavixDocumentOf(this);
         if (pDoc && pDoc->m_pMergeSource)
-            ApplyMergeRecord(pDoc->m_pMergeSource, 0);
+            ApplyMergeRecord(pDoc->m_pMergeSource, nullptr);
         return TRUE;
     }
     BOOL any = FALSE;
@@ -293,12 +293,12 @@ BOOL CComplexDraw::UpdateFields()
     return any;
 }
 
-void CComplexDraw::ApplyMergeRecord(CMergeDataSource* pSource, int value)
+void CComplexDraw::ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* pOptions)
 {
     if (m_nComplexType != kComplexPictureField) {
         for (POSITION pos = m_records.GetHeadPosition(); pos;)
             if (CDraw* pChild = m_records.GetNext(pos).pChild)
-                pChild->ApplyMergeRecord(pSource, value);
+                pChild->ApplyMergeRecord(pSource, pOptions);
         return;
     }
     const int at = m_strName.Find('@');

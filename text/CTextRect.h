@@ -106,7 +106,9 @@ public:
     void OnBeforeSave() override;
     // Every merge field replaced by the record's value of its index (none
     // for an index beyond the record), as outside text in the field's look.
-    void ApplyMergeRecord(CMergeDataSource* pSource, int value) override;
+    // With options whose fit flag is set, the story then shrinks to keep
+    // each paragraph on one line.
+    void ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* pOptions) override;
     // Replaces every occurrence of find by replace, in the look of each
     // match. Escapes: "\n" a paragraph end, "\t" a tab; in find "\µ" a
     // merge field (replaced by its own text), "\#" and "\ß" numbering

@@ -2,6 +2,7 @@
 // merge fields counted and replaced by a record's values, and texts found
 // and replaced with escapes for fields and paragraph ends.
 #include "text/CTextRect.h"
+#include "document/MergeOptions.h"
 
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
@@ -56,7 +57,7 @@ int CTextRect::HasFields()
     return count;
 }
 
-void CTextRect::ApplyMergeRecord(CMergeDataSource* pSource, int)
+void CTextRect::ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* pOptions)
 {
     if (!m_story || !pSource || m_story->m_paragraphCount == 0)
         return;
@@ -75,6 +76,8 @@ void CTextRect::ApplyMergeRecord(CMergeDataSource* pSource, int)
             break;
     }
     story.SetSelectionActive(FALSE);
+    if (pOptions && pOptions->fitParagraphs)
+        story.ShrinkToFit(pOptions->fitIndependently ? 0 : 1, pOptions->minFontSize);
 }
 
 BOOL CTextRect::ReplaceInText(const CString& find, const CString& replace, int)

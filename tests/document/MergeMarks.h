@@ -26,7 +26,7 @@ public:
         p->m_nLockLevel = m_nLockLevel;
         return p;
     }
-    void ApplyMergeRecord(CMergeDataSource* pSource, int) override { m_record = pSource->m_nCurrent; }
+    void ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions*) override { m_record = pSource->m_nCurrent; }
     int m_record = 0;
 };
 

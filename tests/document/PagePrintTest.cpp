@@ -39,7 +39,7 @@ public:
         Add(new Mark("Photo"), 2 * kMm, 3 * kMm);
     }
     CDraw* Clone() override { return new PictureField; }
-    void ApplyMergeRecord(CMergeDataSource*, int) override {}
+    void ApplyMergeRecord(CMergeDataSource*, const MergeOptions*) override {}
 
 private:
     void Add(CDraw* p, int x, int y)

@@ -236,7 +236,7 @@ TEST(Names, PictureFieldNumbersOutsideTheSourceGiveNoValue)
         scene.AddValue(CString::FromQString(dir.path()));
         scene.AddValue(CString::FromQString(picture));
         scene.source.m_nKeepMissingPictures = c.keepMissing;
-        scene.pField->ApplyMergeRecord(&scene.source, 0);
+        scene.pField->ApplyMergeRecord(&scene.source, nullptr);
         ASSERT_EQ(int(scene.doc.m_built.size()), c.built) << c.name;
         if (c.built) {
             EXPECT_EQ(scene.doc.m_built[0],
@@ -256,7 +256,7 @@ TEST(Names, PictureFieldNumbersOutsideTheSourceGiveNoValue)
 TEST(Names, PictureFieldNamesWithoutNumberChangeNothing)
 {
     FieldScene scene("P@Nom");
-    scene.pField->ApplyMergeRecord(&scene.source, 0);
+    scene.pField->ApplyMergeRecord(&scene.source, nullptr);
     EXPECT_EQ(scene.pField->GetChildCount(), 2);
     EXPECT_TRUE(scene.doc.m_built.empty());
     POSITION pos = scene.pField->GetFirstChildPosition(nullptr);
@@ -286,7 +286,7 @@ TEST(Names, ResourcePictureValuesStayInsideTheResources)
     for (const Case& c : cases) {
         FieldScene scene("P@<<0>>");
         scene.AddValue(CString(c.value));
-        scene.pField->ApplyMergeRecord(&scene.source, 0);
+        scene.pField->ApplyMergeRecord(&scene.source, nullptr);
         EXPECT_EQ(scene.doc.m_built.size(), c.built ? 1u : 0u) << c.value;
         if (c.built && !scene.doc.m_built.empty()) {
             EXPECT_TRUE(scene.doc.m_built[0].ToQString().startsWith(dir.file("res/"))) << c.value;

@@ -2,6 +2,7 @@
 // replace with escapes over a frame.
 #include "data/CMergeDataSource.h"
 #include "document/CTavixDoc.h"
+#include "document/MergeOptions.h"
 #include "tables/CCDDB.h"
 #include "tests/document/DocumentFixtures.h"
 #include "tests/text/StoryEdits.h"
@@ -38,11 +39,42 @@ TEST(FrameMerge, FieldsTakeTheRecordsValuesSafely)
     source.m_arrDisplay[22] = "a\r\nb\x0F" "c";
     auto frame = FramedFields({20, 21, 22, 40});
     EXPECT_EQ(frame->HasFields(), 4);
-    frame->ApplyMergeRecord(&source, 0);
+    frame->ApplyMergeRecord(&source, nullptr);
     EXPECT_EQ(frame->HasFields(), 0) << "no field forged by a value";
     EXPECT_EQ(frame->GetBlock()->GetText(), "Nom : Dupont " + longValue + " a\rbc  ")
         << "a value whole, a paragraph end for CR LF, a field beyond the record empty";
     EXPECT_FALSE(frame->HasSelection());
+}
+
+// The merge options' fit: a value too wide for its line shrinks the story,
+// not below the options' minimum; without the fit flag nothing shrinks.
+TEST(FrameMerge, TheOptionsFitMergedParagraphsOnOneLine)
+{
+    const auto size = [](CTextRect& frame) {
+        return frame.GetBlock()->m_paragraphs[0]->m_runs[0].m_logFont.lfHeight;
+    };
+    CMergeDataSource source;
+    source.m_arrDisplay.SetSize(21);
+    source.m_arrDisplay[20] = CString('A', 40);
+    struct Case {
+        bool fit;
+        int minimum;
+        bool shrinks;
+    } cases[] = {{false, 8, false}, {true, 4, true}, {true, 12, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minimum);
+        auto frame = FramedFields({20});
+        MergeOptions options;
+        options.fitParagraphs = c.fit ? 1 : 0;
+        options.minFontSize = c.minimum;
+        frame->ApplyMergeRecord(&source, &options);
+        if (c.shrinks) {
+            EXPECT_LT(size(*frame), 12);
+            EXPECT_GE(size(*frame), c.minimum);
+        } else {
+            EXPECT_EQ(size(*frame), 12);
+        }
+    }
 }
 
 TEST(FrameMerge, ReplaceWithEscapes)
