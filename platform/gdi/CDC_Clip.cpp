@@ -205,10 +205,13 @@ int CDC::GetClipBox(LPRECT rect) const
     return CRgn::RegionType(visible);
 }
 
+// Asked for every pixel of an antialiased edge: the two clips are tested in
+// turn, no intersection is built.
 BOOL CDC::PtVisible(int x, int y) const
 {
-    const auto clip = GetClipRegion();
-    return DeviceRect().contains(x, y) && (!clip || clip->contains(QPoint(x, y)));
+    const QPoint p(x, y);
+    return DeviceRect().contains(p) && (!m_state.clip || m_state.clip->contains(p)) &&
+           (!m_deviceClip || m_deviceClip->contains(p));
 }
 
 BOOL CDC::RectVisible(LPCRECT rect) const
