@@ -127,6 +127,19 @@ public:
     int CopyTo(CDIB* pDest) const;
     // Loads a picture file as the original, then effects and display.
     int LoadImageFile(const CString& path);
+    // Appends a copy of the effect (a colourise effect replaces the first
+    // one in the list); with bApply re-applies the list.
+    void AddEffect(const SEffet& effect, BOOL bApply);
+    // Resizes the original and the effect result by the factor (resampled
+    // with bResample), then re-applies the effects.
+    void Scale(double factor, BOOL bResample);
+    // An alpha mask (mode 2) from an 8-bit grey bitmap of the picture's
+    // size, 255 opaque; bKeepLower keeps the lower of old and new alpha.
+    void SetAlphaMask(const struct_LEAD_Bitmap* pAlpha, BOOL bKeepLower);
+    // Fades the edge over value % of half the smaller side (kind 0
+    // rectangular, 1 elliptical) or gives every pixel the alpha 255 - value
+    // (kind 2); a colour key becomes alpha first.
+    void SetFadeTransparency(int value, int kind, int keep);
     virtual void Serialize(CArchive& ar, int version);
     virtual void SerializeLinked(CArchive& ar, int version);
     using CObject::Serialize;
@@ -144,6 +157,8 @@ public:
     // The picture record of old documents: DWORD n and a packed DIB of n
     // bytes; a refused one raises the archive's bad-format exception.
     void ReadOldImage(CArchive& ar);
+    // A packed DIB of n bytes (checked) as the picture.
+    void ReadPackedRecord(CArchive& ar, DWORD n);
     // The scanner chooser; the choice is remembered for scanning.
     static void SelectTwainSource(HWND hWnd);
 

@@ -11,29 +11,31 @@
 
 #include <cmath>
 
-IMPLEMENT_DYNAMIC(CTvxBmp, CSimpleDraw)
+IMPLEMENT_SERIAL(CTvxBmp, CSimpleDraw, VERSIONABLE_SCHEMA | 10)
 
-CTvxBmp::CTvxBmp() { m_dib.m_pOwner = this; }
+CTvxBmp::CTvxBmp()
+{
+    m_dib.m_pOwner = this;
+    m_nHandleMask = 15;
+}
+
+CTvxBmp::~CTvxBmp() = default;
+
+CDIB* GetObjectDIB(CDraw* pObject)
+{
+    if (!pObject || !pObject->IsPicture() || !pObject->IsKindOf(RUNTIME_CLASS(CTvxBmp)))
+        return nullptr;
+    return &static_cast<CTvxBmp*>(pObject)->m_dib;
+}
 
 void CTvxBmp::SetFrameRect(const RECT& rc)
 {
     m_rect = rc;
+    m_rcBase = rc;
     m_corners[0] = CPoint(rc.left, rc.top);
     m_corners[1] = CPoint(rc.right, rc.top);
     m_corners[2] = CPoint(rc.right, rc.bottom);
     m_corners[3] = CPoint(rc.left, rc.bottom);
-}
-
-CRect CTvxBmp::GetCornerBounds() const
-{
-    CRect r(m_corners[0].x, m_corners[0].y, m_corners[0].x, m_corners[0].y);
-    for (const CPoint& p : m_corners) {
-        r.left = std::min<LONG>(r.left, p.x);
-        r.top = std::min<LONG>(r.top, p.y);
-        r.right = std::max<LONG>(r.right, p.x);
-        r.bottom = std::max<LONG>(r.bottom, p.y);
-    }
-    return r;
 }
 
 void CTvxBmp::DeviceCorners(int dx, int dy, double zoom, POINT* out) const
