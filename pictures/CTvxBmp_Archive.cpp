@@ -109,11 +109,12 @@ void CTvxBmp::Serialize(CArchive& ar)
         return;
     }
     const int v = GetFormatVersion();
-    if (v >= 2) {
+    // Records without a base rectangle (or an empty one) take the
+    // object's: the geometry is rebuilt from it.
+    if (v >= 2)
         m_rcBase = ReadRect(ar);
-        if (m_rcBase.IsRectEmpty())
-            m_rcBase = m_rect;
-    }
+    if (v < 2 || m_rcBase.IsRectEmpty())
+        m_rcBase = m_rect;
     m_dCacheZoom = 0.0;
     if (v >= 5) {
         for (CPoint& p : m_corners) {

@@ -248,3 +248,196 @@ TEST(PictureObject, ReplacingKeepsTheCentreInItsParent)
     EXPECT_NEAR(cloneAfter.x, cloneBefore.x, 1);
     EXPECT_NEAR(cloneAfter.y, cloneBefore.y, 1);
 }
+
+namespace {
+
+// The archive bytes of an object, written with a document when one is
+// given.
+Bytes StoreObject(CObject* pObject, CDocument* pDoc = nullptr)
+{
+    return pavo_test::Store([&](CArchive& ar) {
+        ar.m_pDocument = pDoc;
+        ar << pObject;
+    });
+}
+
+template <class T = CTvxBmp> std::unique_ptr<T> LoadObject(const Bytes& bytes, CDocument* pDoc = nullptr)
+{
+    CObject* p = nullptr;
+    pavo_test::Load(bytes, [&](CArchive& ar) {
+        ar.m_pDocument = pDoc;
+        ar >> p;
+    });
+    return std::unique_ptr<T>(static_cast<T*>(p));
+}
+
+Bytes PackedDib(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(qRgb(10, 200, 10));
+    struct_LEAD_Bitmap bitmap;
+    L_BitmapFromImage(&bitmap, image);
+    QByteArray dib;
+    L_ConvertToDIB(&bitmap, &dib);
+    L_FreeBitmap(&bitmap);
+    return Rec().dw(DWORD(dib.size())).append(Bytes(dib.begin(), dib.end())).bytes;
+}
+
+// A linked picture's record: an object named so, its picture the path.
+Bytes LinkedRecord(const char* name, const QString& path, CRect frame)
+{
+    std::unique_ptr<CTvxBmp> p(new CTvxBmp);
+    p->SetFrameRect(frame);
+    p->SetInternalName(name);
+    Bytes bytes = StoreObject(p.get());
+    bytes.resize(bytes.size() - 4); // the empty picture's DWORD 0
+    return Rec()
+        .append(bytes)
+        .append(pavo_test::Store([&](CArchive& ar) { ar << CString::FromQString(path); }))
+        .bytes;
+}
+
+// A file that refuses every write.
+class FullFile : public CMemFile {
+public:
+    void Write(const void*, UINT) override { AfxThrowFileException(CFileException::diskFull); }
+};
+
+} // namespace
+
+TEST(PictureObject, RecordsOfEveryVersion)
+{
+    std::unique_ptr<CTvxBmp> p(FramedPicture(40, 20, qRgb(0, 0, 255), CRect(1000, 2000, 41000, 22000)));
+    Rotate(*p, 30);
+    const Bytes bytes = StoreObject(p.get());
+    // The base rectangle, then the corners.
+    Rec geometry = Rec().l(1000).l(2000).l(41000).l(22000);
+    for (const CPoint& c : p->m_corners)
+        geometry.l(c.x).l(c.y);
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), geometry.bytes.begin(), geometry.bytes.end()), bytes.end());
+    auto back = LoadObject(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->BaseRect(), p->BaseRect());
+    EXPECT_EQ(CornersOf(*back), CornersOf(*p));
+    EXPECT_EQ(back->m_dib.m_bmpOriginal.Width, 40);
+    EXPECT_EQ(back->GetHandleMask(), 15);
+
+    // Version 4: no corners (the rectangle's), the old picture record;
+    // version 1 has no name and no base rectangle either.
+    for (WORD version : {WORD(4), WORD(1)}) {
+        Rec r = Rec().newClass("CTvxBmp", version).l(100).l(200).l(30100).l(20200);
+        r.dw(0).dw(0).dw(0).dw(0).dw(3).dw(0).dw(0);
+        if (version >= 4)
+            r.b(0);
+        r.w(0).w(0);
+        if (version >= 2)
+            r.l(100).l(200).l(30100).l(20200);
+        r.append(PackedDib(3, 2));
+        auto old = LoadObject(r.bytes);
+        ASSERT_TRUE(old) << version;
+        const std::vector<CPoint> corners = {{100, 200}, {30100, 200}, {30100, 20200}, {100, 20200}};
+        EXPECT_EQ(CornersOf(*old), corners) << version;
+        EXPECT_EQ(old->BaseRect(), CRect(100, 200, 30100, 20200)) << version;
+        EXPECT_EQ(old->m_dib.m_bmpOriginal.Width, 3) << version;
+        EXPECT_EQ(old->GetHandleMask(), 15) << version;
+    }
+}
+
+TEST(PictureObject, LinkedPicturesAndTheirNameCodes)
+{
+    document_test::NoPrinterApp app;
+    pavo_test::ScratchDir dir;
+    const QString white = WritePicture(dir, "white.png", 30, 20, 150, qRgb(255, 255, 255));
+    const CRect frame(0, 0, 30 * kInch / 150, 20 * kInch / 150);
+    const struct {
+        const char* name;
+        int transparency;
+        COLORREF key;
+        const char* nameAfter;
+    } cases[] = {
+        {"\xA3XW", CDIB::kColorKey, RGB(255, 255, 255), "XW"},
+        {"a\xA3XB", CDIB::kColorKey, RGB(0, 0, 0), "aXB"},
+        {"\xA3X1050", CDIB::kAlphaMask, 0, "X1050"},
+        {"\xA3MONOX", CDIB::kOpaque, 0, "MONOX"},
+        {"\xA3MONOXW", CDIB::kOpaque, 0, "MONOXW"},
+        {"\xA3photoX", CDIB::kOpaque, 0, "photoX"},
+        {"\xA3X1", CDIB::kOpaque, 0, "X1"},
+        {"\xA3X1x50", CDIB::kOpaque, 0, "X1x50"},
+    };
+    for (const auto& c : cases) {
+        auto p = LoadObject(LinkedRecord(c.name, white, frame));
+        ASSERT_TRUE(p) << c.name;
+        EXPECT_EQ(p->m_dib.m_nTransparency, c.transparency) << c.nameAfter;
+        if (c.transparency == CDIB::kColorKey)
+            EXPECT_EQ(p->m_dib.m_bmpResult.Transparency, c.key) << c.nameAfter;
+        EXPECT_EQ(p->GetInternalName(), c.nameAfter);
+    }
+    // The elliptical fade: transparent corners, opaque middle.
+    auto faded = LoadObject(LinkedRecord("\xA3X1050", white, frame));
+    EXPECT_EQ(L_GetPixelColor(&faded->m_dib.m_bmpMask, 0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(L_GetPixelColor(&faded->m_dib.m_bmpMask, 10, 15) & 0xFFFFFF, 0u);
+    // Saving in the older format keeps the mark.
+    CTavixDoc doc;
+    doc.m_bOldFormat = TRUE;
+    doc.m_nSaveFormat = 3;
+    auto kept = LoadObject(LinkedRecord("\xA3XW", white, frame), &doc);
+    EXPECT_EQ(kept->GetInternalName(), "\xA3XW");
+
+    // Linked pictures finer than 200 dots per inch are resampled to 200.
+    const QString fine = WritePicture(dir, "fine.png", 300, 150, 300);
+    const QString plain = WritePicture(dir, "plain.png", 200, 100, 200);
+    auto resampled = LoadObject(LinkedRecord("\xA3", fine, CRect(0, 0, kInch, kInch / 2)));
+    EXPECT_EQ(resampled->m_dib.m_bmpOriginal.Width, 200);
+    EXPECT_EQ(resampled->m_dib.m_bmpOriginal.Height, 100);
+    auto left = LoadObject(LinkedRecord("\xA3", plain, CRect(0, 0, kInch, kInch / 2)));
+    EXPECT_EQ(left->m_dib.m_bmpOriginal.Width, 200);
+}
+
+TEST(PictureObject, SavingAMergeRecordsPictureWritesThePlaceholder)
+{
+    document_test::NoPrinterApp app;
+    pavo_test::ScratchDir dir;
+    QImage placeholder(8, 6, QImage::Format_RGB32);
+    placeholder.fill(qRgb(0, 0, 0));
+    const QString placeholderPath = dir.file("notfound.jpg");
+    ASSERT_TRUE(placeholder.save(placeholderPath, "JPG"));
+    picture_test::PictureState state;
+    state.placeholder = CString::FromQString(placeholderPath);
+    text_test::ScopedState scope(state);
+
+    CTavixDoc doc;
+    doc.m_strMergePath = "adresses.csv";
+    doc.m_pMergeSource = new CMergeDataSource;
+    doc.m_pMergeSource->m_nDisplayMode = 2;
+    std::unique_ptr<CTvxBmp> p(FramedPicture(40, 20, qRgb(0, 0, 255), CRect(0, 0, 400000, 200000)));
+    p->SetInternalName("\xB5Photo");
+    Rotate(*p, 30);
+    const std::vector<CPoint> corners = CornersOf(*p);
+
+    auto written = LoadObject(StoreObject(p.get(), &doc));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->m_dib.m_bmpOriginal.Width, 8);
+    EXPECT_EQ(written->m_dib.m_bmpOriginal.Height, 6);
+    EXPECT_EQ(CornersOf(*written), corners);
+    // The object itself never held the placeholder.
+    EXPECT_EQ(p->m_dib.m_bmpOriginal.Width, 40);
+    EXPECT_EQ(CornersOf(*p), corners);
+    EXPECT_EQ(TransformCount(*p), 1);
+
+    // A write that fails leaves it as it was.
+    FullFile full;
+    EXPECT_THROW(
+        {
+            CArchive ar(&full, CArchive::store);
+            ar.m_pDocument = &doc;
+            ar << static_cast<CObject*>(p.get());
+            ar.Close();
+        },
+        CFileException);
+    EXPECT_EQ(p->m_dib.m_bmpOriginal.Width, 40);
+    EXPECT_EQ(CornersOf(*p), corners);
+
+    // Markers shown, or no merge field: the picture itself.
+    doc.m_pMergeSource->m_nDisplayMode = 1;
+    EXPECT_EQ(LoadObject(StoreObject(p.get(), &doc))->m_dib.m_bmpOriginal.Width, 40);
+}
