@@ -4,6 +4,7 @@
 #include "data/CMergeDataSource.h"
 #include "document/CPageViewLink.h"
 #include "drawing/CClone.h"
+#include "drawing/CSurface.h"
 #include "drawing/CTransformator.h"
 #include "drawing/DocUnits.h"
 #include "platform/imaging/LeadDib.h"
@@ -440,4 +441,217 @@ TEST(PictureObject, SavingAMergeRecordsPictureWritesThePlaceholder)
     // Markers shown, or no merge field: the picture itself.
     doc.m_pMergeSource->m_nDisplayMode = 1;
     EXPECT_EQ(LoadObject(StoreObject(p.get(), &doc))->m_dib.m_bmpOriginal.Width, 40);
+}
+
+namespace {
+
+using SpanList = CArray<CRect, CRect&>;
+
+void SetWrap(CDraw& object, int mode, int distance, int style = 0)
+{
+    object.ExchangeWrapMode(mode);
+    object.ExchangeWrapDistance(distance);
+    object.ExchangeWrapStyle(style);
+}
+
+// The answer and the single span of a line.
+std::pair<int, CRect> Wrap(CDraw& object, CRect line)
+{
+    SpanList spans;
+    const int result = object.GetWrapSpan(line, &spans);
+    return {result, spans.GetSize() > 0 ? spans[0] : CRect(-1, -1, -1, -1)};
+}
+
+} // namespace
+
+TEST(PictureObject, WrapSpansFollowTheOutline)
+{
+    std::unique_ptr<CTvxBmp> p(FramedPicture(40, 20, qRgb(0, 0, 255), CRect(1000, 1000, 5000, 3000)));
+    const CRect line(0, 1500, 10000, 1700);
+    const struct {
+        int mode, distance, result;
+        CRect span;
+    } cases[] = {
+        {3, 0, 3, CRect(1000, 1500, 5001, 1700)},  {1, 0, 3, CRect(1000, 1500, 10000, 1700)},
+        {2, 0, 3, CRect(0, 1500, 5001, 1700)},     {4, 0, 3, CRect(0, 1500, 5001, 1700)},
+        {3, 200, 3, CRect(800, 1500, 5201, 1700)}, {6, 200, 6, CRect(1201, 1500, 4800, 1700)},
+        {6, 3000, 3, CRect(0, 1500, 10000, 1700)},
+    };
+    for (const auto& c : cases) {
+        SetWrap(*p, c.mode, c.distance);
+        const auto [result, span] = Wrap(*p, line);
+        EXPECT_EQ(result, c.result) << c.mode << " " << c.distance;
+        EXPECT_EQ(span, c.span) << c.mode << " " << c.distance;
+    }
+    // Nothing taken: the list is left alone.
+    for (const CRect& away : {CRect(0, 3500, 10000, 3700), CRect(5300, 1500, 9000, 1700)}) {
+        SetWrap(*p, 3, 200);
+        SpanList spans;
+        CRect marker(1, 2, 3, 4);
+        spans.Add(marker);
+        EXPECT_EQ(p->GetWrapSpan(away, &spans), 0);
+        ASSERT_EQ(spans.GetSize(), 1);
+        EXPECT_EQ(spans[0], marker);
+    }
+    SetWrap(*p, 0, 0);
+    EXPECT_EQ(Wrap(*p, line).first, 0);
+
+    // Framed style and mode 5 answer as any object with that rectangle.
+    document_test::Shape shape(CRect(1000, 1000, 5000, 3000));
+    for (const auto& [mode, style] : {std::pair{5, 0}, std::pair{3, 1}}) {
+        SetWrap(*p, mode, 200, style);
+        SetWrap(shape, mode, 200, style);
+        EXPECT_EQ(Wrap(*p, line), Wrap(shape, line)) << mode;
+    }
+
+    // Turned by 45 degrees: a line near the top corner is taken around it.
+    std::unique_ptr<CTvxBmp> turned(FramedPicture(40, 40, qRgb(0, 0, 255), CRect(1000, 1000, 5000, 5000)));
+    Rotate(*turned, 45);
+    SetWrap(*turned, 3, 0);
+    const int top = turned->Rect().top;
+    const auto [result, span] = Wrap(*turned, CRect(0, top + 200, 10000, top + 300));
+    EXPECT_EQ(result, 3);
+    EXPECT_GT(span.left, 2500);
+    EXPECT_LT(span.right, 3500);
+
+    // A nearly flat edge (under 100 units high) gives its box in the line.
+    std::unique_ptr<CTvxBmp> tilted(FramedPicture(40, 20, qRgb(0, 0, 255), CRect(1000, 1000, 5000, 3000)));
+    Rotate(*tilted, 1);
+    SetWrap(*tilted, 3, 0);
+    const CPoint c0 = tilted->m_corners[0], c1 = tilted->m_corners[1];
+    ASSERT_LT(std::abs(c1.y - c0.y), 100);
+    const auto [flat, flatSpan] =
+        Wrap(*tilted, CRect(0, std::min(c0.y, c1.y) - 10, 10000, std::max(c0.y, c1.y) + 10));
+    EXPECT_EQ(flat, 3);
+    EXPECT_LE(flatSpan.left, std::min(c0.x, c1.x));
+    EXPECT_GE(flatSpan.right, std::max(c0.x, c1.x));
+}
+
+TEST(PictureObject, WrapSpansFollowTheOpaquePixels)
+{
+    // Left half transparent.
+    QImage image(40, 20, QImage::Format_ARGB32);
+    image.fill(qRgba(0, 0, 255, 255));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    std::unique_ptr<CTvxBmp> p(new CTvxBmp);
+    L_BitmapFromImage(&p->m_dib.m_bmpOriginal, image);
+    p->m_dib.ApplyEffects();
+    p->SetFrameRect(CRect(1000, 1000, 5000, 3000));
+    ASSERT_EQ(p->m_dib.m_nTransparency, CDIB::kAlphaMask);
+    // The span starts at the first opaque column less the distance (once
+    // in the span, once in the mode's limit).
+    SetWrap(*p, 3, 100);
+    const CRect line(0, 1500, 10000, 1700);
+    EXPECT_EQ(Wrap(*p, line), std::make_pair(3, CRect(2800, 1500, 5100, 1700)));
+    SetWrap(*p, 2, 0);
+    EXPECT_EQ(Wrap(*p, line), std::make_pair(3, CRect(0, 1500, 5000, 1700)));
+    SetWrap(*p, 1, 0);
+    EXPECT_EQ(Wrap(*p, line), std::make_pair(3, CRect(3000, 1500, 10000, 1700)));
+    // Entirely transparent rows take nothing; a frame without width neither.
+    SetWrap(*p, 3, 0);
+    EXPECT_EQ(Wrap(*p, CRect(0, 1500, 2500, 1700)).first, 0);
+    p->SetFrameRect(CRect(1000, 1000, 1000, 3000));
+    EXPECT_EQ(Wrap(*p, line).first, 0);
+}
+
+namespace {
+
+CForeBmp* SoftShadow(CTvxBmp& p, int n)
+{
+    const CExtrusionParams params(300.0, 300.0, 1.0, n, 6);
+    p.BuildExtrusion(&params);
+    return static_cast<CForeBmp*>(p.GetExtrusionObject());
+}
+
+// The shadow's opacity (255 opaque) at a point of its display, in
+// fractions of its size.
+int ShadowAlpha(CForeBmp* s, double fx, double fy)
+{
+    const CDIB& d = s->m_dib;
+    const int x = std::min(d.m_bmpMask.Width - 1, int(fx * d.m_bmpMask.Width));
+    const int y = std::min(d.m_bmpMask.Height - 1, int(fy * d.m_bmpMask.Height));
+    return 255 - GetRValue(L_GetPixelColor(&d.m_bmpMask, y, x));
+}
+
+} // namespace
+
+TEST(PictureObject, SoftShadowsFollowTheVisiblePixels)
+{
+    const CRect frame(0, 0, 40 * kInch / 150, 40 * kInch / 150);
+    // A plain picture: a soft rectangle, larger by the blur.
+    std::unique_ptr<CTvxBmp> plain(FramedPicture(40, 40, qRgb(0, 0, 255), frame));
+    CForeBmp* s = SoftShadow(*plain, 5); // 150 dpi x 5 / 250: 3 pixels
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->m_dib.m_bmpOriginal.Width, 43);
+    EXPECT_EQ(ShadowAlpha(s, 0.5, 0.5), 255);
+    EXPECT_LT(ShadowAlpha(s, 0, 0), 255);
+    EXPECT_GT(s->GetCornerBounds().Width(), frame.Width());
+    EXPECT_EQ(GetRValue(L_GetPixelColor(&s->m_dib.m_bmpOriginal, 20, 20)), 0); // black
+    // n = 0 still blurs by one pixel.
+    EXPECT_EQ(SoftShadow(*plain, 0)->m_dib.m_bmpOriginal.Width, 41);
+    // A new shadow colour rebuilds it tinted.
+    CSettings style;
+    style.m_shadowColor = RGB(255, 0, 0);
+    plain->ApplySettings(style, 15, FALSE);
+    s = static_cast<CForeBmp*>(plain->GetExtrusionObject());
+    EXPECT_EQ(L_GetPixelColor(&s->m_dib.m_bmpOriginal, 20, 20) & 0xFFFFFF, RGB(255, 0, 0));
+
+    // An alpha picture: its left half casts nothing.
+    QImage half(40, 40, QImage::Format_ARGB32);
+    half.fill(qRgba(0, 0, 255, 255));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 20; ++x)
+            half.setPixel(x, y, qRgba(0, 0, 0, 0));
+    std::unique_ptr<CTvxBmp> alpha(new CTvxBmp);
+    L_BitmapFromImage(&alpha->m_dib.m_bmpOriginal, half);
+    alpha->m_dib.ApplyEffects();
+    alpha->SetFrameRect(frame);
+    s = SoftShadow(*alpha, 5);
+    EXPECT_EQ(ShadowAlpha(s, 0.2, 0.5), 0);
+    EXPECT_EQ(ShadowAlpha(s, 0.75, 0.5), 255);
+
+    // Turned by 30 degrees: the corners added by the turn cast nothing.
+    std::unique_ptr<CTvxBmp> turned(FramedPicture(40, 40, qRgb(0, 0, 255), frame));
+    Rotate(*turned, 30);
+    s = SoftShadow(*turned, 5);
+    EXPECT_EQ(ShadowAlpha(s, 0.02, 0.02), 0);
+    EXPECT_EQ(ShadowAlpha(s, 0.5, 0.5), 255);
+    // A picture without pixels casts no shadow.
+    CTvxBmp empty;
+    empty.SetFrameRect(frame);
+    EXPECT_EQ(SoftShadow(empty, 5), nullptr);
+}
+
+TEST(PictureObject, PolygonShadowsFromTheCorners)
+{
+    std::unique_ptr<CTvxBmp> p(FramedPicture(40, 20, qRgb(0, 0, 255), CRect(0, 0, 4000, 2000)));
+    // Type 0: four side faces joining each corner to itself moved.
+    const CExtrusionParams faces(300.0, 500.0, 1.0, 4, 0);
+    p->BuildExtrusion(&faces);
+    auto* surface = static_cast<CSurface*>(p->GetExtrusionObject());
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->GetPolygonCount(), 4);
+    const std::vector<CPoint>& pts = surface->GivenPoints();
+    ASSERT_GE(pts.size(), 16u);
+    for (int f = 0; f < 4; ++f) {
+        EXPECT_EQ(pts[size_t(4 * f + 3)], pts[size_t(4 * f)] + CSize(300, 500)) << f;
+        EXPECT_EQ(pts[size_t(4 * f + 2)], pts[size_t(4 * f + 1)] + CSize(300, 500)) << f;
+    }
+    // The bounds take in the faces (and their outline's width).
+    EXPECT_NEAR(p->Rect().right, 4300, 4);
+    EXPECT_NEAR(p->Rect().bottom, 2500, 4);
+    // Type 2, no slant, half height: the lowest corner stays.
+    const CExtrusionParams oblique(0.0, 0.0, 0.5, 4, 2);
+    p->BuildExtrusion(&oblique);
+    surface = static_cast<CSurface*>(p->GetExtrusionObject());
+    ASSERT_EQ(surface->GetPolygonCount(), 1);
+    int top = INT_MAX, bottom = INT_MIN;
+    for (int i = 0; i < 4; ++i) {
+        top = std::min<int>(top, surface->GivenPoints()[size_t(i)].y);
+        bottom = std::max<int>(bottom, surface->GivenPoints()[size_t(i)].y);
+    }
+    EXPECT_EQ(bottom, 2000);
+    EXPECT_EQ(top, 1000);
 }
