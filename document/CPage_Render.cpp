@@ -49,6 +49,7 @@ void CPage::RenderToBitmap(struct_LEAD_Bitmap* pBitmap, int width, int height, i
     if (!pDC)
         return;
     const UINT mode = UINT(flags);
+    bool selectionDrawn = false;
     CTmpGroup* pGroup = GetSelectionGroup();
     const CPoint& sel = m_ptSelectionOffset;
     if (!bWholePage && pGroup->GetChildCount() > 0) {
@@ -65,7 +66,7 @@ void CPage::RenderToBitmap(struct_LEAD_Bitmap* pBitmap, int width, int height, i
             else {
                 pGroup->SortByStackingOrder(1); // back-most first, as drawn
                 pGroup->Draw(sel.x, sel.y, pDC, zoom, at.x, at.y, kNoClip, mode, 0, 0);
-                UsePictureMaskAsAlpha(pGroup, pBitmap);
+                selectionDrawn = true;
             }
         }
     } else {
@@ -87,6 +88,8 @@ void CPage::RenderToBitmap(struct_LEAD_Bitmap* pBitmap, int width, int height, i
             pGroup->Draw(sel.x, sel.y, pDC, zoom, at.x, at.y, kNoClip, mode, 0, 0);
     }
     L_DeleteLeadDC(pDC);
+    if (selectionDrawn)
+        UsePictureMaskAsAlpha(pGroup, pBitmap);
     struct_LEAD_Bitmap alpha;
     if (L_GetBitmapAlpha(pBitmap, &alpha) == SUCCESS) {
         L_InvertBitmap(&alpha);

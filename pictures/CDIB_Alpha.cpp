@@ -34,29 +34,43 @@ void CDIB::Scale(double factor, BOOL bResample)
     ApplyEffects();
 }
 
+namespace {
+
+// The grey levels of a bitmap as shown, whatever its depth or palette.
+QImage GreyLevels(const struct_LEAD_Bitmap* pBitmap, int width, int height)
+{
+    QImage shown = L_BitmapToImage(pBitmap);
+    if (shown.width() != width || shown.height() != height)
+        shown = shown.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return shown.convertToFormat(QImage::Format_Grayscale8);
+}
+
+} // namespace
+
 void CDIB::SetAlphaMask(const struct_LEAD_Bitmap* pAlpha, BOOL bKeepLower)
 {
     if (!m_bmpResult.Flags.Allocated || !pAlpha || !pAlpha->Flags.Allocated)
         return;
-    struct_LEAD_Bitmap alpha;
-    if (L_CopyBitmap(&alpha, pAlpha) != SUCCESS)
+    const int w = m_bmpResult.Width, h = m_bmpResult.Height;
+    QImage levels = GreyLevels(pAlpha, w, h);
+    if (levels.isNull())
         return;
-    if (alpha.Width != m_bmpResult.Width || alpha.Height != m_bmpResult.Height)
-        L_SizeBitmap(&alpha, m_bmpResult.Width, m_bmpResult.Height, SIZE_RESAMPLE);
-    if (alpha.BitsPerPixel != 8 || alpha.image.format() != QImage::Format_Indexed8)
-        L_GrayScaleBitmap(&alpha);
     if (bKeepLower && m_bmpResult.BitsPerPixel == 32) {
         struct_LEAD_Bitmap old;
         if (L_GetBitmapAlpha(&m_bmpResult, &old) == SUCCESS) {
-            for (int y = 0; y < alpha.Height; ++y) {
-                uchar* a = alpha.image.scanLine(y);
-                const uchar* o = old.image.constScanLine(y);
-                for (int x = 0; x < alpha.Width; ++x)
+            const QImage oldLevels = GreyLevels(&old, w, h);
+            for (int y = 0; y < h && !oldLevels.isNull(); ++y) {
+                uchar* a = levels.scanLine(y);
+                const uchar* o = oldLevels.constScanLine(y);
+                for (int x = 0; x < w; ++x)
                     a[x] = std::min(a[x], o[x]);
             }
         }
         L_FreeBitmap(&old);
     }
+    struct_LEAD_Bitmap alpha;
+    if (L_BitmapFromImage(&alpha, levels) != SUCCESS)
+        return;
     m_bmpResult.Flags.Transparency = false;
     L_SetBitmapAlpha(&m_bmpResult, &alpha);
     L_FreeBitmap(&alpha);

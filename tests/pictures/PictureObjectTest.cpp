@@ -655,3 +655,35 @@ TEST(PictureObject, PolygonShadowsFromTheCorners)
     EXPECT_EQ(bottom, 2000);
     EXPECT_EQ(top, 1000);
 }
+
+TEST(PictureObject, RenderedSelectionTakesThePicturesMask)
+{
+    document_test::NoPrinterApp app;
+    for (bool masked : {true, false}) {
+        CPage page;
+        QImage image(40, 40, QImage::Format_ARGB32);
+        image.fill(qRgba(0, 0, 255, 255));
+        if (masked) {
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const double u = (x + 0.5 - 20) / 20, v = (y + 0.5 - 20) / 20;
+                    if (u * u + v * v > 1)
+                        image.setPixel(x, y, qRgba(0, 0, 0, 0));
+                }
+        }
+        auto* p = new CTvxBmp;
+        L_BitmapFromImage(&p->m_dib.m_bmpOriginal, image);
+        p->m_dib.ApplyEffects();
+        p->SetFrameRect(CRect(0, 0, 40 * kInch / 150, 40 * kInch / 150));
+        document_test::Place(page, p, 1000000, 1000000);
+        page.SelectObject(p, FALSE);
+        struct_LEAD_Bitmap rendered;
+        page.RenderToBitmap(&rendered, 80, 80, 0, 0, 0, 1, 0);
+        const QImage out = L_BitmapToImage(&rendered);
+        L_FreeBitmap(&rendered);
+        ASSERT_EQ(out.width(), 80);
+        EXPECT_EQ(qAlpha(out.pixel(40, 40)), 255) << masked;
+        for (const QPoint& corner : {QPoint(1, 1), QPoint(78, 1), QPoint(1, 78), QPoint(78, 78)})
+            EXPECT_EQ(qAlpha(out.pixel(corner)), masked ? 0 : 255) << masked;
+    }
+}
