@@ -37,20 +37,35 @@ void CTvxBmp::UpdateRowExtents()
     }
     if (!pMask || !pMask->Flags.Allocated)
         return;
-    // Rows as shown: black (or any colour but white) is opaque.
-    const QImage shown = L_BitmapToImage(pMask);
-    const int w = shown.width(), h = shown.height();
+    // Rows as shown; white is transparent, any other level opaque. The
+    // masks are 1 or 8 bits a pixel: read through their colour table.
+    const QImage& img = pMask->image;
+    const int w = img.width(), h = img.height();
+    const QList<QRgb> table = img.colorTable();
+    bool opaque[256];
+    for (int i = 0; i < 256; ++i)
+        opaque[i] = i >= table.size() || (table[i] & 0xFFFFFF) != 0xFFFFFF;
+    const int depth = img.depth();
+    auto isOpaque = [&](const uchar* row, int x, int y) {
+        if (depth == 8)
+            return opaque[row[x]];
+        if (depth == 1)
+            return opaque[(row[x >> 3] >> (7 - (x & 7))) & 1];
+        return (L_GetPixelColor(pMask, y, x) & 0xFFFFFF) != 0xFFFFFF;
+    };
     m_rows.left.assign(size_t(h), w);
     m_rows.right.assign(size_t(h), 0);
+    const bool flip = pMask->ViewPerspective == BOTTOM_LEFT;
     for (int y = 0; y < h; ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        const int stored = flip ? h - 1 - y : y;
+        const uchar* row = img.constScanLine(stored);
         int x = 0;
-        while (x < w && (row[x] & 0xFFFFFF) == 0xFFFFFF)
+        while (x < w && !isOpaque(row, x, y))
             ++x;
         if (x == w)
             continue;
         int r = w;
-        while (r > x && (row[r - 1] & 0xFFFFFF) == 0xFFFFFF)
+        while (r > x && !isOpaque(row, r - 1, y))
             --r;
         m_rows.left[size_t(y)] = x;
         m_rows.right[size_t(y)] = r;

@@ -58,27 +58,23 @@ int L_ResizeBitmapCanvas(struct_LEAD_Bitmap* bitmap, int width, int height, int 
 
 namespace {
 
-// One running-sum pass over n samples of 4 channels spaced by stride
-// (in pixels), with edge pixels repeated.
-void BoxPass(uchar* base, int n, std::ptrdiff_t stride, int size, std::vector<std::uint32_t>& line)
+// The rows (or columns) of a window about i, edges repeated.
+inline int Clamp(int i, int n) { return i < 0 ? 0 : i >= n ? n - 1 : i; }
+
+// One row's running sums over its 4-byte pixels.
+void BlurRow(uchar* row, int n, int size, std::vector<std::uint32_t>& prefix)
 {
-    if (n <= 1)
-        return;
-    line.resize(size_t(n) * 4);
-    for (int i = 0; i < n; ++i)
-        std::copy_n(base + i * stride * 4, 4, &line[size_t(i) * 4]);
-    const int before = size / 2, after = size - 1 - before;
-    auto at = [&](int i, int c) { return line[size_t(std::clamp(i, 0, n - 1)) * 4 + c]; };
-    for (int c = 0; c < 4; ++c) {
-        std::uint64_t sum = 0;
-        for (int i = -before; i <= after; ++i)
-            sum += at(i, c);
-        for (int i = 0; i < n; ++i) {
-            base[i * stride * 4 + c] = uchar((sum + size / 2) / std::uint64_t(size));
-            sum += at(i + after + 1, c);
-            sum -= at(i - before, c);
-        }
+    const int before = size / 2;
+    prefix.assign(size_t(n + size) * 4 + 4, 0);
+    for (int k = 0; k < n + size - 1; ++k) {
+        const uchar* p = row + Clamp(k - before, n) * 4;
+        for (int c = 0; c < 4; ++c)
+            prefix[size_t(k + 1) * 4 + c] = prefix[size_t(k) * 4 + c] + p[c];
     }
+    const std::uint32_t half = std::uint32_t(size / 2);
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < 4; ++c)
+            row[i * 4 + c] = uchar((prefix[size_t(i + size) * 4 + c] - prefix[size_t(i) * 4 + c] + half) / std::uint32_t(size));
 }
 
 } // namespace
@@ -94,13 +90,32 @@ int L_AverageBlurBitmap(struct_LEAD_Bitmap* bitmap, int size)
     QImage& img = bitmap->image;
     const int w = img.width(), h = img.height();
     size = std::min(size, std::max(w, h) * 2 + 1);
-    std::vector<std::uint32_t> line;
+    std::vector<std::uint32_t> prefix;
     for (int y = 0; y < h; ++y)
-        BoxPass(img.scanLine(y), w, 1, size, line);
-    const std::ptrdiff_t stride = img.bytesPerLine() / 4;
-    uchar* bits = img.bits();
-    for (int x = 0; x < w; ++x)
-        BoxPass(bits + x * 4, h, stride, size, line);
+        BlurRow(img.scanLine(y), w, size, prefix);
+    // Down the columns: a running sum per byte, moved one row at a time
+    // over a copy of the rows.
+    const QImage source = img.copy();
+    if (source.isNull())
+        return ERROR_NO_MEMORY;
+    const int before = size / 2, after = size - 1 - before;
+    const size_t bytes = size_t(w) * 4;
+    std::vector<std::uint32_t> sums(bytes, 0);
+    for (int k = -before; k <= after; ++k) {
+        const uchar* r = source.constScanLine(Clamp(k, h));
+        for (size_t i = 0; i < bytes; ++i)
+            sums[i] += r[i];
+    }
+    const std::uint32_t half = std::uint32_t(size / 2);
+    for (int y = 0; y < h; ++y) {
+        uchar* out = img.scanLine(y);
+        for (size_t i = 0; i < bytes; ++i)
+            out[i] = uchar((sums[i] + half) / std::uint32_t(size));
+        const uchar* in = source.constScanLine(Clamp(y + after + 1, h));
+        const uchar* gone = source.constScanLine(Clamp(y - before, h));
+        for (size_t i = 0; i < bytes; ++i)
+            sums[i] += std::uint32_t(in[i]) - gone[i];
+    }
     return SUCCESS;
 }
 
