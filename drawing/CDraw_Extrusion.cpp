@@ -4,10 +4,13 @@
 #include "drawing/CComplexDraw.h"
 
 #include "document/CAppState.h"
+#include "drawing/DocUnits.h"
 #include "drawing/Extrusion.h"
 #include "drawing/CSurface.h"
 #include "platform/win/CWaitCursor.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -34,8 +37,9 @@ CPoint FixedPoint(const CRect& box, int index)
     // outline shrinks about the centre.
     if (index < 0 || index > 8)
         index = 4;
-    const int xs[3] = {box.left, (box.left + box.right) / 2, box.right};
-    const int ys[3] = {box.top, (box.top + box.bottom) / 2, box.bottom};
+    const CPoint middle = box.CenterPoint(); // no overflow on damaged bounds
+    const int xs[3] = {box.left, middle.x, box.right};
+    const int ys[3] = {box.top, middle.y, box.bottom};
     return CPoint(xs[index % 3], ys[index / 3]);
 }
 
@@ -50,12 +54,17 @@ void ScaleOutline(POINT* points, int n, const CExtrusionParams& p, CPoint fixed,
     t.TransformPoints(points, n, TRUE);
 }
 
+CPoint OffsetOf(const CExtrusionParams& p) { return CPoint(TruncLength(p.dx), TruncLength(p.dy)); }
+
 void Offset(POINT* points, int n, const CExtrusionParams& p)
 {
-    const int dx = int(p.dx), dy = int(p.dy);
+    const CPoint d = OffsetOf(p);
+    auto add = [](LONG a, LONG b) {
+        return LONG(std::clamp<long long>((long long)a + b, INT_MIN, INT_MAX));
+    };
     for (int i = 0; i < n; ++i) {
-        points[i].x += dx;
-        points[i].y += dy;
+        points[i].x = add(points[i].x, d.x);
+        points[i].y = add(points[i].y, d.y);
     }
 }
 
@@ -122,7 +131,7 @@ void CDraw::BuildExtrusion(const CExtrusionParams* pParams)
     CSettings style = FaceStyle(m_settings.m_shadowColor);
     if (p.type == 3) {
         style.m_dashStyle = 6;
-        style.m_gradientPoint = CPoint(int(p.dx), int(p.dy));
+        style.m_gradientPoint = OffsetOf(p);
     }
     m_pExtrusion = IsFaces(p.type) ? BuildFaces(front, moved, 4, TRUE, style, 0)
                                    : BuildShadow(moved, 4, style);

@@ -25,7 +25,9 @@ CPoint FixedPoint(const CRect& box, int index);
 // The scale of the moved outline: about the fixed point, or for an oblique
 // shadow heights only, about the slant centre.
 void ScaleOutline(POINT* points, int n, const CExtrusionParams& p, CPoint fixed, CPoint slantCentre);
-// Adds (dx, dy), each truncated.
+// (dx, dy), each truncated into the int range (a damaged file's values).
+CPoint OffsetOf(const CExtrusionParams& p);
+// Adds (dx, dy), each truncated, the sums held in the int range.
 void Offset(POINT* points, int n, const CExtrusionParams& p);
 // The oblique shadow's horizontal slant by the angle dx.
 void Slant(POINT* points, int n, const CExtrusionParams& p, CPoint centre, BOOL bAboutCentre);

@@ -3,6 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/DocUnits.h"
+#include "drawing/Extrusion.h"
 #include "pictures/PictureQuality.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
@@ -76,7 +77,8 @@ void CTvxBmp::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin
         return;
     if (CDraw* pShadow = GetExtrusionObject(); pShadow && mode == kDrawShadowOnly) {
         const bool soft = m_extrusion.type == 6;
-        pShadow->Draw(x + (soft ? int(m_extrusion.dx) : 0), y + (soft ? int(m_extrusion.dy) : 0), pDC, zoom, xOrigin,
+        const CPoint d = soft ? extrusion::OffsetOf(m_extrusion) : CPoint();
+        pShadow->Draw(x + d.x, y + d.y, pDC, zoom, xOrigin,
                       yOrigin, clip, 1, color, flag);
         return;
     }

@@ -5,6 +5,7 @@
 #include "document/CPageViewLink.h"
 #include "drawing/CTransformator.h"
 #include "drawing/DocUnits.h"
+#include "drawing/Extrusion.h"
 #include "resources/StringIds.h"
 
 #include <utility>
@@ -139,7 +140,7 @@ void CTvxBmp::RecalcBounds(int, int, int)
     CRect r;
     m_pExtrusion->GetRect(&r);
     if (m_extrusion.type == 6)
-        r.OffsetRect(int(m_extrusion.dx), int(m_extrusion.dy));
+        r.OffsetRect(extrusion::OffsetOf(m_extrusion));
     m_rect |= r;
 }
 

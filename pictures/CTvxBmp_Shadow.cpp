@@ -18,6 +18,8 @@ namespace {
 // Whether a turn, taken to tenths of a degree, is a multiple of a right angle.
 bool IsRightAngle(double degrees)
 {
+    if (!std::isfinite(degrees) || std::fabs(degrees) > 1e6)
+        return false;
     const long long tenths = std::llround(degrees * 10.0);
     return tenths % 900 == 0;
 }
@@ -57,7 +59,7 @@ void CTvxBmp::BuildSoftShadow()
     // 2. The blur grows with the resolution, so the softness stays the same
     // on paper.
     const int n = std::max(0, m_extrusion.fixedPoint);
-    const int k = std::max(1, int((long long)ComputeDPI(FALSE) * n / 250));
+    long long blur = std::max(1LL, (long long)ComputeDPI(FALSE) * n / 250);
     // 3 and 4. The canvas, larger by the blur in the proportions of the
     // silhouette.
     struct_LEAD_Bitmap canvas;
@@ -67,6 +69,10 @@ void CTvxBmp::BuildSoftShadow()
     }
     L_FreeBitmap(&silhouette);
     const int w = canvas.Width, h = canvas.Height;
+    // A blur beyond the picture's smaller side adds only blank canvas: a
+    // damaged strength must not size a huge one (the canvas stays within
+    // twice the picture each way).
+    const int k = int(std::min<long long>(blur, std::min(w, h)));
     const double r = double(w) / h;
     int nw, nh;
     double g;
@@ -131,7 +137,7 @@ void CTvxBmp::BuildPolygonShadow()
     CSettings style = FaceStyle(m_settings.m_shadowColor);
     if (p.type == 3) {
         style.m_dashStyle = 6;
-        style.m_gradientPoint = CPoint(int(p.dx), int(p.dy));
+        style.m_gradientPoint = extrusion::OffsetOf(p);
     }
     m_pExtrusion = IsFaces(p.type) ? BuildFaces(front, back, 4, TRUE, style, 0) : BuildShadow(back, 4, style);
 }
