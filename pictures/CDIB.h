@@ -144,6 +144,25 @@ public:
     virtual void SerializeLinked(CArchive& ar, int version);
     using CObject::Serialize;
 
+    // The effects computed here (CDIB_Distort.cpp), on the effect result.
+    // Distortions: pixels whose source point leaves the picture become
+    // transparent. Light distances and intensities are fractions (0 to 1),
+    // angles degrees, centres fractions of the size.
+    void Sphere(int projection, double lightDistance, double lightAngle, double intensity);
+    void Magnifier(double radius, double lensDistance, double refraction, double centreX, double centreY);
+    void Ripples(double amplitude, int frequency, double light, double centreX, double centreY);
+    void GlassTiles(int across, int down, double refraction, int overlap);
+    void SphericalMirror(double radius, double centreX, double centreY, double lightDistance, double lightAngle,
+                         double intensity);
+    void Folds(double amplitude, int frequency, double light, double twist, int fixedEdges, double centreX,
+               double centreY);
+    // Modes 0 to 4 of the colourise effect; two tones split at a luminance.
+    void Colorize(COLORREF colour, int mode);
+    void TwoToneColorize(COLORREF dark, COLORREF light, int threshold);
+    // Runs an effect of the list that is computed here, its parameters
+    // taken from the record and held to their ranges; FALSE for the others.
+    BOOL ApplyComputedEffect(const SEffet& effect);
+
     // Files, palette and packed bitmaps (CDIB_Files.cpp).
     static CPalette* GetSysPalette();
     // The 256 colours of the shared palette; empty when unreadable.
