@@ -1,0 +1,220 @@
+#include "pictures/CDIB.h"
+#include "pictures/PictureDistort.h"
+#include "pictures/SEffet.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <functional>
+
+namespace {
+
+// A picture whose effect result is the image.
+void Give(CDIB& dib, const QImage& image)
+{
+    L_BitmapFromImage(&dib.m_bmpOriginal, image);
+    dib.ApplyEffects();
+}
+
+QImage Gradient(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, 90));
+    return image;
+}
+
+QImage Result(const CDIB& dib) { return L_BitmapToImage(&dib.m_bmpResult).convertToFormat(QImage::Format_ARGB32); }
+
+bool Clear(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) == 0; }
+
+} // namespace
+
+TEST(DistortEffects, Helpers)
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgb(0, 0, 0));
+    image.setPixel(1, 0, qRgb(200, 0, 0));
+    image.setPixel(0, 1, qRgb(0, 100, 0));
+    image.setPixel(1, 1, qRgb(200, 100, 0));
+    const DistortSample mid = SampleBilinear(image, 0.5, 0.5);
+    EXPECT_EQ(mid.red, 100);
+    EXPECT_EQ(mid.green, 50);
+    EXPECT_EQ(mid.alpha, 255);
+    // The last column and row read the pixels inside.
+    const DistortSample edge = SampleBilinear(image, 1.5, 1.0);
+    EXPECT_EQ(edge.red, 200);
+    EXPECT_EQ(edge.green, 100);
+    EXPECT_DOUBLE_EQ(PointDistance(0, 0, 3, 4), 5.0);
+    double fx, fy;
+    EXPECT_DOUBLE_EQ(PointLineDistance(0, 0, 0, 10, 3, 4, &fx, &fy), 3.0);
+    EXPECT_NEAR(PointLineDistance(0, 0, 10, 10, 10, 0, &fx, &fy), std::sqrt(50.0), 1e-9);
+    EXPECT_NEAR(fx, 5.0, 1e-9);
+    EXPECT_NEAR(fy, 5.0, 1e-9);
+    const Complex i4 = ComplexPower({0, 1}, 4);
+    EXPECT_NEAR(i4.re, 1.0, 1e-12);
+    EXPECT_NEAR(i4.im, 0.0, 1e-12);
+    // Large powers are computed without recursion.
+    const Complex big = ComplexPower({0.6, 0.8}, 1000000);
+    EXPECT_NEAR(std::hypot(big.re, big.im), 1.0, 1e-3);
+}
+
+TEST(DistortEffects, DistortionsOnSyntheticPictures)
+{
+    // Sphere: the exact centre of an even-sided picture and the corners are
+    // transparent, the rest of the disc is not.
+    CDIB sphere;
+    Give(sphere, Gradient(40, 40));
+    sphere.Sphere(0, 0.5, 45, 0.3);
+    QImage out = Result(sphere);
+    EXPECT_TRUE(Clear(out, 20, 20));
+    EXPECT_TRUE(Clear(out, 0, 0));
+    EXPECT_TRUE(Clear(out, 39, 39));
+    EXPECT_FALSE(Clear(out, 25, 22));
+
+    // Magnifier of radius 0: the identity, byte for byte.
+    CDIB lens;
+    Give(lens, Gradient(31, 17));
+    struct_LEAD_Bitmap before;
+    L_CopyBitmap(&before, &lens.m_bmpResult);
+    lens.Magnifier(0.0, 0.5, 1.5, 0.5, 0.5);
+    EXPECT_EQ(lens.m_bmpResult.BitsPerPixel, before.BitsPerPixel);
+    EXPECT_EQ(lens.m_bmpResult.image, before.image);
+    L_FreeBitmap(&before);
+
+    // Glass tiles without overlap leave transparent gaps in every tile;
+    // with it, only where the source leaves the picture.
+    int gaps[2] = {0, 0};
+    for (int overlap : {0, 1}) {
+        CDIB tiles;
+        Give(tiles, Gradient(40, 40));
+        tiles.GlassTiles(4, 4, 1.5, overlap);
+        out = Result(tiles);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                gaps[overlap] += Clear(out, x, y);
+        EXPECT_FALSE(Clear(out, 15, 15)) << overlap; // a tile's centre
+    }
+    EXPECT_TRUE(gaps[0] > gaps[1]);
+    EXPECT_GT(gaps[0], 16 * 10);
+
+    // Folds with fixed edges leave the border in place.
+    CDIB folds;
+    Give(folds, Gradient(40, 30));
+    const QImage original = Result(folds);
+    folds.Folds(0.5, 3, 0.0, 0.0, 1, 0.5, 0.5);
+    out = Result(folds);
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(out.pixel(x, 0), original.pixel(x, 0)) << x;
+    for (int y = 0; y < 30; ++y)
+        EXPECT_EQ(out.pixel(0, y), original.pixel(0, y)) << y;
+    // The centre on the first pixel takes the colour there.
+    CDIB corner;
+    Give(corner, Gradient(10, 10));
+    corner.Folds(0.5, 3, 0.0, 0.0, 0, 0.0, 0.0);
+    EXPECT_EQ(Result(corner).pixel(0, 0), original.pixel(0, 0));
+
+    // Ripples sampling outside the picture make it transparent there.
+    CDIB ripples;
+    Give(ripples, Gradient(40, 10));
+    ripples.Ripples(1.0, 3, 0.0, 0.5, 0.5);
+    out = Result(ripples);
+    int clear = 0;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 40; ++x)
+            clear += Clear(out, x, y);
+    EXPECT_GT(clear, 0);
+
+    // Every distortion gives the same bytes run twice.
+    const std::function<void(CDIB&)> runs[] = {
+        [](CDIB& d) { d.Sphere(1, 0.7, 30, 0.5); },
+        [](CDIB& d) { d.Magnifier(0.8, 0.3, 1.4, 0.3, 0.6); },
+        [](CDIB& d) { d.Ripples(0.4, 7, 0.5, 0.5, 0.5); },
+        [](CDIB& d) { d.GlassTiles(5, 3, 1.3, 0); },
+        [](CDIB& d) { d.SphericalMirror(0.7, 0.4, 0.5, 0.5, 120, 0.4); },
+        [](CDIB& d) { d.Folds(0.3, 5, 0.4, 1.0, 0, 0.3, 0.7); },
+    };
+    for (const auto& run : runs) {
+        CDIB a, b;
+        Give(a, Gradient(33, 21));
+        Give(b, Gradient(33, 21));
+        run(a);
+        run(b);
+        EXPECT_EQ(a.m_bmpResult.image, b.m_bmpResult.image);
+    }
+}
+
+TEST(DistortEffects, ColorisationsAndTheirDispatch)
+{
+    QImage samples(5, 1, QImage::Format_RGB32);
+    samples.setPixel(0, 0, qRgb(100, 100, 100));
+    samples.setPixel(1, 0, qRgb(128, 128, 128));
+    samples.setPixel(2, 0, qRgb(255, 255, 255));
+    samples.setPixel(3, 0, qRgb(100, 50, 0));
+    samples.setPixel(4, 0, qRgb(0, 0, 0));
+    auto colourised = [&](COLORREF c, int mode) {
+        CDIB dib;
+        Give(dib, samples);
+        dib.Colorize(c, mode);
+        return Result(dib);
+    };
+    // Mode 0 with black tints with grey 127: 127 x 1.1 x Y / 127.
+    QImage out = colourised(RGB(0, 0, 0), 0);
+    EXPECT_EQ(out.pixel(0, 0) & 0xFFFFFF, qRgb(110, 110, 110) & 0xFFFFFF);
+    EXPECT_EQ(out.pixel(2, 0) & 0xFFFFFF, 0xFFFFFFu); // light pixels white
+    // Mode 1: C + (255 - C) Y / 255 (Y 59.25).
+    out = colourised(RGB(200, 0, 40), 1);
+    EXPECT_EQ(out.pixel(3, 0) & 0xFFFFFF, qRgb(212, 59, 89) & 0xFFFFFF);
+    // Mode 2: the colour below its luminance, white above.
+    out = colourised(RGB(200, 200, 200), 2);
+    EXPECT_EQ(out.pixel(0, 0) & 0xFFFFFF, qRgb(200, 200, 200) & 0xFFFFFF);
+    // Mode 4: p v / 255 + C (255 - v) / 255 with v the largest channel.
+    out = colourised(RGB(0, 0, 255), 4);
+    EXPECT_EQ(out.pixel(3, 0) & 0xFFFFFF, qRgb(100 * 100 / 255, 50 * 100 / 255, 255 * 155 / 255) & 0xFFFFFF);
+    // Mode 3 keeps saturation and value and takes the colour's hue.
+    out = colourised(RGB(0, 0, 255), 3);
+    EXPECT_EQ(qBlue(out.pixel(3, 0)), 100);
+    EXPECT_EQ(qRed(out.pixel(3, 0)), 0);
+    // A black colour in the remaining modes gives black, not a division by 0.
+    out = colourised(RGB(0, 0, 0), 5);
+    EXPECT_EQ(out.pixel(0, 0) & 0xFFFFFF, 0u);
+
+    // Two tones: a luminance equal to the threshold takes the dark colour.
+    CDIB two;
+    Give(two, samples);
+    two.TwoToneColorize(RGB(10, 20, 30), RGB(250, 240, 230), 0);
+    out = Result(two);
+    EXPECT_EQ(out.pixel(4, 0) & 0xFFFFFF, qRgb(10, 20, 30) & 0xFFFFFF);
+    EXPECT_EQ(out.pixel(0, 0) & 0xFFFFFF, qRgb(250, 240, 230) & 0xFFFFFF);
+
+    // Kind 11 is two-tone above 0x1000000: light from the low bytes, the
+    // threshold the top byte.
+    SEffet e;
+    e.m_nType = SEffet::kColorize;
+    e.m_nParam3 = RGB(1, 2, 3);
+    e.m_nParam4 = 0x64000000u | RGB(9, 8, 7);
+    CDIB dispatched;
+    Give(dispatched, samples);
+    EXPECT_TRUE(dispatched.ApplyComputedEffect(e));
+    out = Result(dispatched);
+    EXPECT_EQ(out.pixel(3, 0) & 0xFFFFFF, qRgb(1, 2, 3) & 0xFFFFFF);   // Y 59 <= 100
+    EXPECT_EQ(out.pixel(1, 0) & 0xFFFFFF, qRgb(9, 8, 7) & 0xFFFFFF);   // Y 128
+    e.m_nParam4 = 0x1000000u; // not above: colourise, a mode out of range
+    CDIB colour;
+    Give(colour, samples);
+    EXPECT_TRUE(colour.ApplyComputedEffect(e));
+    e.m_nType = 5;
+    EXPECT_FALSE(colour.ApplyComputedEffect(e));
+    // Parameters far out of range are held to their pages' ranges.
+    for (int kind = 25; kind <= 30; ++kind) {
+        SEffet wild;
+        wild.m_nType = kind;
+        wild.m_nParam1 = wild.m_nParam3 = wild.m_nParam4 = wild.m_nParam5 = wild.m_nParam6 = 0xFFFFFFFFu;
+        wild.m_nParam9 = wild.m_nParam10 = 0x80000000u;
+        CDIB d;
+        Give(d, Gradient(9, 7));
+        EXPECT_TRUE(d.ApplyComputedEffect(wild)) << kind;
+        EXPECT_EQ(d.m_bmpResult.Width, 9) << kind;
+    }
+}
