@@ -230,6 +230,9 @@ private:
     BOOL BuildDeviceCache(const QSize& destination, const QRect& area, bool grey);
 };
 
+// Whether a turn in degrees, taken to tenths, is a multiple of 90.
+bool IsRightAngleTurn(double degrees);
+
 // The picture of a picture object; null for any other object.
 CDIB* GetObjectDIB(CDraw* pObject);
 

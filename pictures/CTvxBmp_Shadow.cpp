@@ -13,19 +13,6 @@
 #include <memory>
 #include <utility>
 
-namespace {
-
-// Whether a turn, taken to tenths of a degree, is a multiple of a right angle.
-bool IsRightAngle(double degrees)
-{
-    if (!std::isfinite(degrees) || std::fabs(degrees) > 1e6)
-        return false;
-    const long long tenths = std::llround(degrees * 10.0);
-    return tenths % 900 == 0;
-}
-
-} // namespace
-
 void CTvxBmp::BuildExtrusion(const CExtrusionParams* pParams)
 {
     m_extrusion.Set(*pParams);
@@ -44,7 +31,7 @@ void CTvxBmp::BuildSoftShadow()
     // 1. The silhouette, black where the picture shows.
     struct_LEAD_Bitmap silhouette;
     const CDIB& d = m_dib;
-    const bool turned = d.m_nGeomState != 0 && !IsRightAngle(d.m_dAngle);
+    const bool turned = d.m_nGeomState != 0 && !IsRightAngleTurn(d.m_dAngle);
     if (d.m_nTransparency == CDIB::kAlphaMask || (turned && d.m_bmpMask.Flags.Allocated)) {
         L_CopyBitmap(&silhouette, &d.m_bmpMask);
     } else if (d.m_nTransparency == CDIB::kColorKey) {
