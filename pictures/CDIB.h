@@ -159,6 +159,11 @@ public:
     // Modes 0 to 4 of the colourise effect; two tones split at a luminance.
     void Colorize(COLORREF colour, int mode);
     void TwoToneColorize(COLORREF dark, COLORREF light, int threshold);
+    // Cells of nx x ny: embroidery (solid cells, or white ones crossed
+    // below the threshold) and the tilings (CDIB_Tiles.cpp); seed drives
+    // the dot screens' random primaries.
+    void Embroidery(int across, int down, int threshold);
+    void TileEffect(int across, int down, int mode, int hexagons, std::uint32_t seed);
     // Runs an effect of the list that is computed here, its parameters
     // taken from the record and held to their ranges; FALSE for the others.
     BOOL ApplyComputedEffect(const SEffet& effect);

@@ -453,6 +453,28 @@ BOOL CDIB::ApplyComputedEffect(const SEffet& e)
         Folds(std::min<DWORD>(e.m_nParam3, 500) / 500.0, int(std::min<DWORD>(e.m_nParam5, 100)), Percent(e.m_nParam4),
               std::min<DWORD>(e.m_nParam6, 100) * kPiD / 50, int(e.m_nParam1 != 0), centreX, centreY);
         return TRUE;
+    case 39:
+    case 40:
+    case 41:
+    case 42: {
+        const int across = int(e.m_nParam3 & 0xFFFFFF), down = int(e.m_nParam3 >> 24);
+        if (e.m_nType == 39) {
+            Embroidery(across, down, int(std::min<DWORD>(e.m_nParam4, 255)));
+            return TRUE;
+        }
+        const DWORD style = e.m_nParam4 >> 1;
+        const int hexagons = int(e.m_nParam4 & 1);
+        // Kind 42's modes are fractal (16 set); only their low bits count.
+        const int mode = e.m_nType == 40   ? int(style)
+                         : e.m_nType == 41 ? (style == 0 ? 16 : 8)
+                                           : int(((2u * style + 2u) | 16u) & 0xFFu);
+        // The dots follow the record and the picture's size, nothing else.
+        std::uint32_t seed = 2166136261u;
+        for (DWORD v : {DWORD(e.m_nType), e.m_nParam3, e.m_nParam4, DWORD(m_bmpResult.Width), DWORD(m_bmpResult.Height)})
+            seed = (seed ^ v) * 16777619u;
+        TileEffect(across, down, mode, hexagons, seed);
+        return TRUE;
+    }
     default:
         return FALSE;
     }

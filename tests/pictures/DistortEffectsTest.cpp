@@ -218,3 +218,78 @@ TEST(DistortEffects, ColorisationsAndTheirDispatch)
         EXPECT_EQ(d.m_bmpResult.Width, 9) << kind;
     }
 }
+
+TEST(DistortEffects, EmbroideryAndTiles)
+{
+    // Two cells across: dark on the left, light on the right.
+    QImage halves(40, 20, QImage::Format_RGB32);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            halves.setPixel(x, y, x < 20 ? qRgb(20, 20, 20) : qRgb(230, 230, 230));
+    CDIB solid;
+    Give(solid, halves);
+    solid.Embroidery(2, 1, 0);
+    QImage out = Result(solid);
+    EXPECT_EQ(out.pixel(0, 0) & 0xFFFFFF, 0x7F7F7Fu); // the grey band before the first cell
+    EXPECT_EQ(out.pixel(15, 15) & 0xFFFFFF, qRgb(20, 20, 20) & 0xFFFFFF);
+    EXPECT_EQ(out.pixel(35, 15) & 0xFFFFFF, qRgb(230, 230, 230) & 0xFFFFFF);
+    CDIB crossed;
+    Give(crossed, halves);
+    crossed.Embroidery(2, 1, 128);
+    out = Result(crossed);
+    // Cells start at (10, 10) and (30, 10): a cross on the dark one only.
+    EXPECT_EQ(out.pixel(14, 14) & 0xFFFFFF, 0u);
+    EXPECT_EQ(out.pixel(34, 14) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(out.pixel(12, 16) & 0xFFFFFF, 0xFFFFFFu);
+
+    // Mode 36 tints each cell by the colour at its centre.
+    QImage quarters(40, 40, QImage::Format_RGB32);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            quarters.setPixel(x, y, x < 20 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    CDIB tint;
+    Give(tint, quarters);
+    tint.TileEffect(2, 2, 36, 0, 1);
+    out = Result(tint);
+    // A red pixel (Y 76.2) tinted by red: (255, 76, 76).
+    EXPECT_EQ(out.pixel(5, 5) & 0xFFFFFF, qRgb(255, 76, 76) & 0xFFFFFF);
+    EXPECT_EQ(qBlue(out.pixel(35, 35)), 255);
+
+    // Flat tiles: 1.3 on the top-right bevel, 0.8 on the bottom-left one.
+    QImage grey(40, 40, QImage::Format_RGB32);
+    grey.fill(qRgb(100, 100, 100));
+    CDIB tiles;
+    Give(tiles, grey);
+    tiles.TileEffect(2, 2, 1, 0, 1);
+    out = Result(tiles);
+    EXPECT_EQ(qRed(out.pixel(10, 10)), 100);
+    EXPECT_EQ(qRed(out.pixel(19, 10)), 130);
+    EXPECT_EQ(qRed(out.pixel(0, 10)), 80);
+
+    // Dot screens with random primaries: the same bytes every time.
+    for (int hexagons : {0, 1}) {
+        CDIB a, b;
+        Give(a, Gradient(30, 30));
+        Give(b, Gradient(30, 30));
+        a.TileEffect(5, 5, 9, hexagons, 77);
+        b.TileEffect(5, 5, 9, hexagons, 77);
+        EXPECT_EQ(a.m_bmpResult.image, b.m_bmpResult.image) << hexagons;
+    }
+    // Every tiling kind from its record, with wild counts, stays in the
+    // picture and repeats itself.
+    for (int kind = 39; kind <= 42; ++kind) {
+        for (DWORD p4 : {0u, 1u, 17u, 72u, 0xFFFFFFFFu}) {
+            SEffet e;
+            e.m_nType = kind;
+            e.m_nParam3 = 0xFF000000u | 0xFFFFFFu;
+            e.m_nParam4 = p4;
+            CDIB a, b;
+            Give(a, Gradient(13, 9));
+            Give(b, Gradient(13, 9));
+            EXPECT_TRUE(a.ApplyComputedEffect(e));
+            b.ApplyComputedEffect(e);
+            EXPECT_EQ(a.m_bmpResult.Width, 13) << kind << " " << p4;
+            EXPECT_EQ(a.m_bmpResult.image, b.m_bmpResult.image) << kind << " " << p4;
+        }
+    }
+}
