@@ -159,6 +159,11 @@ public:
     // Modes 0 to 4 of the colourise effect; two tones split at a luminance.
     void Colorize(COLORREF colour, int mode);
     void TwoToneColorize(COLORREF dark, COLORREF light, int threshold);
+    // The polar transform (direction 0 rectangular to polar, 1 back;
+    // extend reaches the corners) and contour lines (levels, line width,
+    // then two tones and the dark colour made transparent on request).
+    void Anamorphosis(int direction, int extend);
+    void ContourLines(int levels, int width, COLORREF light, COLORREF dark, int transparent);
     // Cells of nx x ny: embroidery (solid cells, or white ones crossed
     // below the threshold) and the tilings (CDIB_Tiles.cpp); seed drives
     // the dot screens' random primaries.

@@ -9,6 +9,7 @@
 #include "app/controls/ColorConversions.h"
 #include "pictures/PictureDistort.h"
 #include "pictures/SEffet.h"
+#include "platform/imaging/LeadPolar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -422,6 +423,38 @@ void CDIB::TwoToneColorize(COLORREF dark, COLORREF light, int threshold)
     UpdateDisplayBitmap(0);
 }
 
+void CDIB::Anamorphosis(int direction, int extend)
+{
+    if (!m_bmpResult.Flags.Allocated)
+        return;
+    // The alpha turns with the colours: the uncovered corners of a polar
+    // picture are transparent, those of its inverse opaque black.
+    const unsigned option = (extend ? 16u : 0u) | (direction ? 1u : 0u);
+    L_PolarBitmap(&m_bmpResult, option, RGB(0, 0, 0), direction == 0);
+}
+
+void CDIB::ContourLines(int levels, int width, COLORREF light, COLORREF dark, int transparent)
+{
+    if (!m_bmpResult.Flags.Allocated || L_ContourBitmap(&m_bmpResult, levels, width) != SUCCESS)
+        return;
+    light &= 0xFFFFFF;
+    dark &= 0xFFFFFF;
+    if (light != 0xFFFFFF || dark != 0)
+        TwoToneColorize(dark, light, 50);
+    if (!transparent)
+        return;
+    QImage image = ResultImage(m_bmpResult);
+    const QRgb darkRgb = qRgb(GetRValue(dark), GetGValue(dark), GetBValue(dark)) & 0xFFFFFF;
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((row[x] & 0xFFFFFF) == darkRgb)
+                row[x] = kClear;
+        }
+    }
+    StoreResult(m_bmpResult, image);
+}
+
 BOOL CDIB::ApplyComputedEffect(const SEffet& e)
 {
     const double centreX = Percent(e.m_nParam9), centreY = Percent(e.m_nParam10);
@@ -452,6 +485,13 @@ BOOL CDIB::ApplyComputedEffect(const SEffet& e)
     case 30:
         Folds(std::min<DWORD>(e.m_nParam3, 500) / 500.0, int(std::min<DWORD>(e.m_nParam5, 100)), Percent(e.m_nParam4),
               std::min<DWORD>(e.m_nParam6, 100) * kPiD / 50, int(e.m_nParam1 != 0), centreX, centreY);
+        return TRUE;
+    case 31:
+        Anamorphosis(int(e.m_nParam1 != 0), int(e.m_nParam2 != 0));
+        return TRUE;
+    case 35:
+        ContourLines(int(std::min<DWORD>(e.m_nParam3, 255)), int(std::min<DWORD>(e.m_nParam4, 32)), e.m_nParam5,
+                     e.m_nParam6, int(e.m_nParam1 != 0));
         return TRUE;
     case 39:
     case 40:

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dib.ApplyEffects();
     while (size >= 4) {
         SEffet e;
-        static constexpr int kKinds[] = {11, 25, 26, 27, 28, 29, 30, 39, 40, 41, 42};
+        static constexpr int kKinds[] = {11, 25, 26, 27, 28, 29, 30, 31, 35, 39, 40, 41, 42};
         e.m_nType = kKinds[Take(data, size) % (sizeof kKinds / sizeof kKinds[0])];
         DWORD* params[] = {&e.m_nParam1, &e.m_nParam2, &e.m_nParam3, &e.m_nParam4, &e.m_nParam5,
                            &e.m_nParam6, &e.m_nParam7, &e.m_nParam8, &e.m_nParam9, &e.m_nParam10};

@@ -1,6 +1,7 @@
 #include "pictures/CDIB.h"
 #include "pictures/PictureDistort.h"
 #include "pictures/SEffet.h"
+#include "platform/imaging/LeadPolar.h"
 
 #include <gtest/gtest.h>
 
@@ -292,4 +293,58 @@ TEST(DistortEffects, EmbroideryAndTiles)
             EXPECT_EQ(a.m_bmpResult.image, b.m_bmpResult.image) << kind << " " << p4;
         }
     }
+}
+
+TEST(DistortEffects, PolarTransformAndContourLines)
+{
+    // Rectangular to polar and back gives the picture again, within the
+    // sampling's blur.
+    const QImage smooth = Gradient(64, 48);
+    CDIB polar;
+    Give(polar, smooth);
+    polar.Anamorphosis(0, 0);
+    EXPECT_TRUE(Clear(Result(polar), 0, 0)); // corners outside the disc
+    polar.Anamorphosis(1, 0);
+    const QImage back = Result(polar);
+    long long error = 0, count = 0;
+    for (int y = 4; y < 44; ++y)
+        for (int x = 4; x < 60; ++x, ++count)
+            error += std::abs(qRed(back.pixel(x, y)) - qRed(smooth.pixel(x, y))) +
+                     std::abs(qGreen(back.pixel(x, y)) - qGreen(smooth.pixel(x, y)));
+    EXPECT_LT(double(error) / count, 6.0);
+    // Kind 31: P1 the direction, P2 the extension.
+    SEffet e;
+    e.m_nType = 31;
+    e.m_nParam1 = 1;
+    CDIB viaRecord, direct;
+    Give(viaRecord, smooth);
+    Give(direct, smooth);
+    EXPECT_TRUE(viaRecord.ApplyComputedEffect(e));
+    direct.Anamorphosis(1, 0);
+    EXPECT_EQ(viaRecord.m_bmpResult.image, direct.m_bmpResult.image);
+    struct_LEAD_Bitmap kit;
+    L_CopyBitmap(&kit, &direct.m_bmpOriginal);
+    L_PolarBitmap(&kit, 1, RGB(0, 0, 0), false);
+    EXPECT_EQ(L_BitmapToImage(&kit), L_BitmapToImage(&direct.m_bmpResult));
+    L_FreeBitmap(&kit);
+
+    // Contour lines on a ramp fall where the level changes.
+    QImage ramp(64, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 64; ++x)
+            ramp.setPixel(x, y, qRgb(x * 4, x * 4, x * 4));
+    CDIB contour;
+    Give(contour, ramp);
+    contour.ContourLines(4, 1, RGB(255, 255, 255), RGB(0, 0, 0), 0);
+    const QImage lines = Result(contour);
+    for (int x = 0; x < 64; ++x)
+        EXPECT_EQ(qRed(lines.pixel(x, 1)), x == 15 || x == 31 || x == 47 ? 0 : 255) << x;
+    // Coloured and made transparent where dark.
+    CDIB coloured;
+    Give(coloured, ramp);
+    coloured.ContourLines(4, 3, RGB(255, 255, 0), RGB(0, 0, 255), 1);
+    const QImage c = Result(coloured);
+    EXPECT_TRUE(Clear(c, 31, 1));
+    EXPECT_TRUE(Clear(c, 30, 1));
+    EXPECT_EQ(c.pixel(20, 1), qRgb(255, 255, 0));
 }

@@ -1,0 +1,129 @@
+#include "platform/imaging/LeadPolar.h"
+
+#include "platform/imaging/LeadPixels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace lead_detail;
+
+namespace {
+
+constexpr double kTurn = 6.28318530717958647692;
+
+QRgb PolarSample(const QImage& image, double x, double y)
+{
+    const int w = image.width(), h = image.height();
+    x = std::clamp(x, 0.0, double(w - 1));
+    y = std::clamp(y, 0.0, double(h - 1));
+    const int ix = int(x), iy = int(y), ix1 = std::min(ix + 1, w - 1), iy1 = std::min(iy + 1, h - 1);
+    const double fx = x - ix, fy = y - iy;
+    const QRgb* r0 = reinterpret_cast<const QRgb*>(image.constScanLine(iy));
+    const QRgb* r1 = reinterpret_cast<const QRgb*>(image.constScanLine(iy1));
+    auto mix = [&](int (*channel)(QRgb)) {
+        const double top = channel(r0[ix]) * (1 - fx) + channel(r0[ix1]) * fx;
+        const double bottom = channel(r1[ix]) * (1 - fx) + channel(r1[ix1]) * fx;
+        return int(top * (1 - fy) + bottom * fy + 0.5);
+    };
+    return qRgba(mix(qRed), mix(qGreen), mix(qBlue), mix(qAlpha));
+}
+
+int StoreShown(struct_LEAD_Bitmap* bitmap, const QImage& shown)
+{
+    struct_LEAD_Bitmap made;
+    const int result = L_BitmapFromImage(&made, shown, bitmap->Order);
+    if (result != SUCCESS)
+        return result;
+    made.XResolution = bitmap->XResolution;
+    made.YResolution = bitmap->YResolution;
+    L_FreeBitmap(bitmap);
+    *bitmap = made;
+    return SUCCESS;
+}
+
+} // namespace
+
+int L_PolarBitmap(struct_LEAD_Bitmap* bitmap, unsigned option, COLORREF fill, bool transparent)
+{
+    if (!allocated(bitmap))
+        return ERROR_NO_BITMAP;
+    const QImage source = shownImage(bitmap).convertToFormat(QImage::Format_ARGB32);
+    if (source.isNull())
+        return ERROR_NO_MEMORY;
+    const int w = source.width(), h = source.height();
+    QImage out(w, h, QImage::Format_ARGB32);
+    if (out.isNull())
+        return ERROR_NO_MEMORY;
+    const double cx = w / 2.0, cy = h / 2.0;
+    const double radius = (option & 16) ? std::hypot(cx, cy) : std::min(cx, cy);
+    const QRgb outside = qRgba(GetRValue(fill), GetGValue(fill), GetBValue(fill), transparent ? 0 : 255);
+    const bool toPolar = (option & 15) == 0;
+    for (int y = 0; y < h; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            double sx, sy;
+            if (toPolar) {
+                const double dx = px - cx, dy = py - cy, r = std::hypot(dx, dy);
+                if (r > radius || radius <= 0) {
+                    row[x] = outside;
+                    continue;
+                }
+                double a = std::atan2(dy, dx);
+                if (a < 0)
+                    a += kTurn;
+                sx = a / kTurn * w - 0.5;
+                sy = r / radius * h - 0.5;
+            } else {
+                const double a = px / w * kTurn, r = py / h * radius;
+                sx = cx + r * std::cos(a) - 0.5;
+                sy = cy + r * std::sin(a) - 0.5;
+                if (sx < -0.5 || sx > w - 0.5 || sy < -0.5 || sy > h - 0.5) {
+                    row[x] = outside;
+                    continue;
+                }
+            }
+            row[x] = PolarSample(source, sx, sy);
+        }
+    }
+    return StoreShown(bitmap, out);
+}
+
+int L_ContourBitmap(struct_LEAD_Bitmap* bitmap, int levels, int width)
+{
+    if (!allocated(bitmap))
+        return ERROR_NO_BITMAP;
+    levels = std::clamp(levels, 2, 255);
+    width = std::clamp(width, 1, 32);
+    const QImage source = shownImage(bitmap).convertToFormat(QImage::Format_RGB32);
+    if (source.isNull())
+        return ERROR_NO_MEMORY;
+    const int w = source.width(), h = source.height();
+    std::vector<unsigned char> band(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            band[size_t(y) * w + x] = (unsigned char)(luminance(row[x]) * levels / 256);
+    }
+    QImage out(w, h, QImage::Format_RGB32);
+    if (out.isNull())
+        return ERROR_NO_MEMORY;
+    out.fill(qRgb(255, 255, 255));
+    const int before = (width - 1) / 2, after = width - 1 - before;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const unsigned char b = band[size_t(y) * w + x];
+            const bool edge = (x + 1 < w && band[size_t(y) * w + x + 1] != b) ||
+                              (y + 1 < h && band[size_t(y + 1) * w + x] != b);
+            if (!edge)
+                continue;
+            for (int yy = std::max(0, y - before); yy <= std::min(h - 1, y + after); ++yy) {
+                QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(yy));
+                for (int xx = std::max(0, x - before); xx <= std::min(w - 1, x + after); ++xx)
+                    row[xx] = qRgb(0, 0, 0);
+            }
+        }
+    }
+    return StoreShown(bitmap, out);
+}
