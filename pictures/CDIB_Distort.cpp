@@ -68,8 +68,29 @@ void StoreResult(struct_LEAD_Bitmap& result, const QImage& image)
     result = made;
 }
 
-void Distort(struct_LEAD_Bitmap& result, const std::function<SourcePoint(int x, int y, int w, int h)>& map,
-             const std::function<std::optional<QRgb>(int x, int y, QRgb previous)>& special = {})
+// The pixel a source point gives.
+QRgb DistortedPixel(const QImage& source, const SourcePoint& s, int x, int y)
+{
+    const int w = source.width(), h = source.height();
+    if (s.keep) {
+        const QRgb own = reinterpret_cast<const QRgb*>(source.constScanLine(y))[x];
+        return qAlpha(own) == 255 ? own : kClear;
+    }
+    if (s.grey)
+        return qRgb(s.greyLevel, s.greyLevel, s.greyLevel);
+    if (s.inside && s.x >= 0 && s.x < w && s.y >= 0 && s.y < h) {
+        const DistortSample c = SampleBilinear(source, s.x, s.y);
+        if (c.alpha == 255)
+            return qRgb(Channel(c.red * s.shade), Channel(c.green * s.shade), Channel(c.blue * s.shade));
+    }
+    return kClear;
+}
+
+// Row by row; a pixel depends on its source point only, so the order of
+// the visit does not show. patch, when given, then rewrites pixels of the
+// result.
+template <class Map>
+void Distort(struct_LEAD_Bitmap& result, Map map, const std::function<void(QImage& out)>& patch = {})
 {
     const QImage source = ResultImage(result);
     if (source.isNull())
@@ -78,31 +99,13 @@ void Distort(struct_LEAD_Bitmap& result, const std::function<SourcePoint(int x, 
     QImage out(w, h, QImage::Format_ARGB32);
     if (out.isNull())
         return;
-    QRgb previous = kClear;
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) {
-            QRgb& pixel = reinterpret_cast<QRgb*>(out.scanLine(y))[x];
-            if (special) {
-                if (const std::optional<QRgb> own = special(x, y, previous)) {
-                    pixel = previous = *own;
-                    continue;
-                }
-            }
-            const SourcePoint s = map(x, y, w, h);
-            QRgb value = kClear;
-            if (s.keep) {
-                const QRgb own = reinterpret_cast<const QRgb*>(source.constScanLine(y))[x];
-                value = qAlpha(own) == 255 ? own : kClear;
-            } else if (s.grey) {
-                value = qRgb(s.greyLevel, s.greyLevel, s.greyLevel);
-            } else if (s.inside && s.x >= 0 && s.x < w && s.y >= 0 && s.y < h) {
-                const DistortSample c = SampleBilinear(source, s.x, s.y);
-                if (c.alpha == 255)
-                    value = qRgb(Channel(c.red * s.shade), Channel(c.green * s.shade), Channel(c.blue * s.shade));
-            }
-            pixel = previous = value;
-        }
+    for (int y = 0; y < h; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            row[x] = DistortedPixel(source, map(x, y, w, h), x, y);
     }
+    if (patch)
+        patch(out);
     StoreResult(result, out);
 }
 
@@ -243,12 +246,12 @@ void CDIB::Ripples(double a, int n, double l, double px, double py)
             return s;
         }
         const double e = (rmax - d) / rmax, phi = d * n * kPiD / rmax;
-        const double f1 = 1 + e * a * std::sin(phi);
+        const double wave = e * std::sin(phi), f1 = 1 + a * wave;
         // Source points outside the picture become transparent.
         s.inside = true;
         s.x = dx * f1 + cx;
         s.y = dy * f1 + cy;
-        s.shade = 1 + e * l * std::sin(phi);
+        s.shade = 1 + l * wave;
         return s;
     });
 }
@@ -310,16 +313,20 @@ void CDIB::Folds(double a, int n, double l, double tau, int fixed, double px, do
         return;
     const int W = source.width(), H = source.height();
     const double cx = W * px, cy = H * py;
-    // The centre pixel repeats the one before it in the scan; on the first
-    // pixel it takes the colour of the picture at the centre.
-    auto centre = [&](int x, int y, QRgb previous) -> std::optional<QRgb> {
-        if (x - cx != 0 || y - cy != 0)
-            return std::nullopt;
-        if (x == 0 && y == 0) {
-            const DistortSample c = SampleBilinear(source, cx, cy);
-            return qRgb(c.red, c.green, c.blue);
-        }
-        return previous | 0xFF000000;
+    // The centre pixel repeats the one before it in a scan column by
+    // column, opaque; on the first pixel it takes the colour there.
+    auto centre = [&](QImage& out) {
+        const int x = int(cx), y = int(cy);
+        if (x != cx || y != cy || x >= W || y >= H)
+            return;
+        QRgb value;
+        if (y > 0)
+            value = out.pixel(x, y - 1) | 0xFF000000;
+        else if (x > 0)
+            value = out.pixel(x - 1, H - 1) | 0xFF000000;
+        else
+            value = source.pixel(0, 0) | 0xFF000000;
+        out.setPixel(x, y, value);
     };
     Distort(
         m_bmpResult,
@@ -327,6 +334,8 @@ void CDIB::Folds(double a, int n, double l, double tau, int fixed, double px, do
             SourcePoint s;
             double dx = x - cx, dy = y - cy;
             const double d = std::sqrt(dx * dx + dy * dy);
+            if (d == 0)
+                return s; // the centre: patched afterwards
             const double ux = dx / d, uy = dy / d;
             double L;
             if (dx == 0)

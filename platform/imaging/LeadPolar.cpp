@@ -106,24 +106,45 @@ int L_ContourBitmap(struct_LEAD_Bitmap* bitmap, int levels, int width)
         for (int x = 0; x < w; ++x)
             band[size_t(y) * w + x] = (unsigned char)(luminance(row[x]) * levels / 256);
     }
-    QImage out(w, h, QImage::Format_RGB32);
-    if (out.isNull())
-        return ERROR_NO_MEMORY;
-    out.fill(qRgb(255, 255, 255));
-    const int before = (width - 1) / 2, after = width - 1 - before;
+    // Where a band ends, then the lines widened across and down by running
+    // counts of the marks in a window of the line's width.
+    std::vector<unsigned char> mark(band.size(), 0), wide(band.size(), 0);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const unsigned char b = band[size_t(y) * w + x];
-            const bool edge = (x + 1 < w && band[size_t(y) * w + x + 1] != b) ||
-                              (y + 1 < h && band[size_t(y + 1) * w + x] != b);
-            if (!edge)
-                continue;
-            for (int yy = std::max(0, y - before); yy <= std::min(h - 1, y + after); ++yy) {
-                QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(yy));
-                for (int xx = std::max(0, x - before); xx <= std::min(w - 1, x + after); ++xx)
-                    row[xx] = qRgb(0, 0, 0);
+            mark[size_t(y) * w + x] = (x + 1 < w && band[size_t(y) * w + x + 1] != b) ||
+                                      (y + 1 < h && band[size_t(y + 1) * w + x] != b);
+        }
+    }
+    const int before = (width - 1) / 2, after = width - 1 - before;
+    // A pixel is covered by a mark m when m - before <= p <= m + after.
+    auto widen = [&](const std::vector<unsigned char>& in, std::vector<unsigned char>& out, int n, int lines,
+                     size_t step, size_t lineStep) {
+        for (int line = 0; line < lines; ++line) {
+            const size_t base = size_t(line) * lineStep;
+            int count = 0;
+            for (int i = -after; i < n; ++i) {
+                const int enter = i + after;
+                if (enter < n)
+                    count += in[base + size_t(enter) * step];
+                const int leave = i - before - 1;
+                if (leave >= 0)
+                    count -= in[base + size_t(leave) * step];
+                if (i >= 0)
+                    out[base + size_t(i) * step] = count > 0;
             }
         }
+    };
+    widen(mark, wide, w, h, 1, size_t(w));
+    std::fill(mark.begin(), mark.end(), 0);
+    widen(wide, mark, h, w, size_t(w), 1);
+    QImage out(w, h, QImage::Format_RGB32);
+    if (out.isNull())
+        return ERROR_NO_MEMORY;
+    for (int y = 0; y < h; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            row[x] = mark[size_t(y) * w + x] ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
     }
     return StoreShown(bitmap, out);
 }
