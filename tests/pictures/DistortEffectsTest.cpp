@@ -2,6 +2,8 @@
 #include "pictures/PictureDistort.h"
 #include "pictures/SEffet.h"
 #include "platform/imaging/LeadPolar.h"
+#include "tests/common/TestUtil.h"
+#include "tests/drawing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -347,4 +349,87 @@ TEST(DistortEffects, PolarTransformAndContourLines)
     EXPECT_TRUE(Clear(c, 31, 1));
     EXPECT_TRUE(Clear(c, 30, 1));
     EXPECT_EQ(c.pixel(20, 1), qRgb(255, 255, 0));
+}
+
+namespace {
+
+// A small photograph-like picture: gradients and a disc.
+QImage Scene()
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool disc = (x - 40) * (x - 40) + (y - 20) * (y - 20) < 100;
+            image.setPixel(x, y, disc ? qRgb(230, 200, 40) : qRgb(x * 4, 60 + y * 3, 200 - x * 2));
+        }
+    return image;
+}
+
+SEffet Record(int kind, DWORD p1, DWORD p3, DWORD p4, DWORD p5, DWORD p6)
+{
+    SEffet e;
+    e.m_nType = kind;
+    e.m_nParam1 = p1;
+    e.m_nParam3 = p3;
+    e.m_nParam4 = p4;
+    e.m_nParam5 = p5;
+    e.m_nParam6 = p6;
+    return e;
+}
+
+} // namespace
+
+// Each effect against a small picture checked by eye once
+// (tests/data/pictures/effect-*.png; PAVO_WRITE_GOLDEN=1 writes them anew),
+// and the same bytes again after its record is written and read back.
+TEST(DistortEffects, EffectsMatchTheirGoldenPictures)
+{
+    const struct {
+        const char* name;
+        SEffet record;
+    } effects[] = {
+        {"colorize", Record(11, 0, RGB(200, 60, 20), 1, 0, 0)},
+        {"twotone", Record(11, 0, RGB(20, 20, 90), 0x78FFE0A0u, 0, 0)},
+        {"sphere", Record(25, 0, 40, 60, 45, 0)},
+        {"magnifier", Record(26, 0, 60, 30, 50, 0)},
+        {"ripples", Record(27, 0, 20, 40, 6, 0)},
+        {"glasstiles", Record(28, 0, 6, 4, 50, 0)},
+        {"mirror", Record(29, 0, 80, 50, 60, 120)},
+        {"folds", Record(30, 1, 100, 30, 4, 20)},
+        {"polar", Record(31, 0, 0, 0, 0, 0)},
+        {"contour", Record(35, 0, 5, 1, RGB(250, 240, 200), RGB(80, 0, 0))},
+        {"embroidery", Record(39, 0, (6u << 24) | 8u, 140, 0, 0)},
+        {"tiles", Record(40, 0, (4u << 24) | 6u, 2, 0, 0)},
+        {"dots", Record(41, 0, (8u << 24) | 10u, 2, 0, 0)},
+        {"fractal", Record(42, 0, (3u << 24) | 4u, 1, 0, 0)},
+    };
+    for (const auto& f : effects) {
+        CDIB dib;
+        Give(dib, Scene());
+        ASSERT_TRUE(dib.ApplyComputedEffect(f.record)) << f.name;
+        const QImage shown = Result(dib);
+        const QString path = pavo_test::DataFile(QStringLiteral("effect-%1.png").arg(QLatin1String(f.name)));
+        if (qEnvironmentVariableIsSet("PAVO_WRITE_GOLDEN"))
+            shown.save(path);
+        const QImage golden = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(golden.size(), shown.size()) << f.name;
+        int far = 0;
+        for (int y = 0; y < golden.height(); ++y)
+            for (int x = 0; x < golden.width(); ++x) {
+                const QRgb a = golden.pixel(x, y), b = shown.pixel(x, y);
+                far += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) +
+                           std::abs(qAlpha(a) - qAlpha(b)) >
+                       24;
+            }
+        EXPECT_LE(far, golden.width() * golden.height() / 100) << f.name;
+
+        // The record read back gives the same bytes.
+        const pavo_test::Bytes bytes = pavo_test::Store([&](CArchive& ar) { const_cast<SEffet&>(f.record).Serialize(ar, 10); });
+        SEffet read;
+        pavo_test::Load(bytes, [&](CArchive& ar) { read.Serialize(ar, 10); });
+        CDIB again;
+        Give(again, Scene());
+        again.ApplyComputedEffect(read);
+        EXPECT_EQ(again.m_bmpResult.image, dib.m_bmpResult.image) << f.name;
+    }
 }
