@@ -172,15 +172,6 @@ double PointLineDistance(double x1, double y1, double x2, double y2, double px, 
     return PointDistance(*footX, *footY, px, py);
 }
 
-Complex ComplexMultiply(Complex a, Complex b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-
-Complex ComplexPower(Complex z, int n)
-{
-    Complex p = z;
-    for (int i = 2; i <= n; ++i)
-        p = ComplexMultiply(z, p);
-    return p;
-}
 
 void CDIB::Sphere(int projection, double d, double angle, double k)
 {

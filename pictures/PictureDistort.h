@@ -18,6 +18,12 @@ double PointLineDistance(double x1, double y1, double x2, double y2, double px, 
 struct Complex {
     double re = 0.0, im = 0.0;
 };
-Complex ComplexMultiply(Complex a, Complex b);
+inline Complex ComplexMultiply(Complex a, Complex b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
 // z to the power n (z itself below 2), by repeated products.
-Complex ComplexPower(Complex z, int n);
+inline Complex ComplexPower(Complex z, int n)
+{
+    Complex p = z;
+    for (int i = 2; i <= n; ++i)
+        p = ComplexMultiply(z, p);
+    return p;
+}

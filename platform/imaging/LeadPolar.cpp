@@ -21,12 +21,13 @@ QRgb PolarSample(const QImage& image, double x, double y)
     const double fx = x - ix, fy = y - iy;
     const QRgb* r0 = reinterpret_cast<const QRgb*>(image.constScanLine(iy));
     const QRgb* r1 = reinterpret_cast<const QRgb*>(image.constScanLine(iy1));
-    auto mix = [&](int (*channel)(QRgb)) {
-        const double top = channel(r0[ix]) * (1 - fx) + channel(r0[ix1]) * fx;
-        const double bottom = channel(r1[ix]) * (1 - fx) + channel(r1[ix1]) * fx;
-        return int(top * (1 - fy) + bottom * fy + 0.5);
+    const double k00 = (1 - fx) * (1 - fy), k10 = fx * (1 - fy), k01 = (1 - fx) * fy, k11 = fx * fy;
+    const QRgb a = r0[ix], b = r0[ix1], c = r1[ix], d = r1[ix1];
+    auto mix = [&](int shift) {
+        return int(((a >> shift) & 255) * k00 + ((b >> shift) & 255) * k10 + ((c >> shift) & 255) * k01 +
+                   ((d >> shift) & 255) * k11 + 0.5);
     };
-    return qRgba(mix(qRed), mix(qGreen), mix(qBlue), mix(qAlpha));
+    return qRgba(mix(16), mix(8), mix(0), mix(24));
 }
 
 int StoreShown(struct_LEAD_Bitmap* bitmap, const QImage& shown)
