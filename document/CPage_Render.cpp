@@ -5,6 +5,7 @@
 #include "drawing/DocUnits.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
+#include "pictures/CDIB.h"
 #include "platform/gdi/CDC.h"
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/imaging/LeadDisplay.h"
@@ -14,6 +15,24 @@
 namespace {
 
 constexpr RECT kNoClip{-2000000000, -2000000000, 2000000000, 2000000000};
+
+// A selected picture with an alpha mask gives the rendering its mask (black
+// opaque), which the final inversion turns into the alpha channel.
+void UsePictureMaskAsAlpha(CTmpGroup* pGroup, struct_LEAD_Bitmap* pBitmap)
+{
+    if (!pGroup->IsPicture())
+        return;
+    POSITION pos = pGroup->GetFirstChildPosition(nullptr);
+    CDIB* pDib = pos ? GetObjectDIB(pGroup->GetNextChild(&pos)) : nullptr;
+    if (!pDib || pDib->m_nTransparency != CDIB::kAlphaMask)
+        return;
+    struct_LEAD_Bitmap shared, mask;
+    pDib->GetBitmap(&shared, CDIB::kMask);
+    if (L_CopyBitmap(&mask, &shared) == SUCCESS &&
+        L_SizeBitmap(&mask, pBitmap->Width, pBitmap->Height, SIZE_NORMAL) == SUCCESS)
+        L_SetBitmapAlpha(pBitmap, &mask);
+    L_FreeBitmap(&mask);
+}
 
 } // namespace
 
@@ -30,6 +49,7 @@ void CPage::RenderToBitmap(struct_LEAD_Bitmap* pBitmap, int width, int height, i
     if (!pDC)
         return;
     const UINT mode = UINT(flags);
+    bool selectionDrawn = false;
     CTmpGroup* pGroup = GetSelectionGroup();
     const CPoint& sel = m_ptSelectionOffset;
     if (!bWholePage && pGroup->GetChildCount() > 0) {
@@ -46,6 +66,7 @@ void CPage::RenderToBitmap(struct_LEAD_Bitmap* pBitmap, int width, int height, i
             else {
                 pGroup->SortByStackingOrder(1); // back-most first, as drawn
                 pGroup->Draw(sel.x, sel.y, pDC, zoom, at.x, at.y, kNoClip, mode, 0, 0);
+                selectionDrawn = true;
             }
         }
     } else {
@@ -67,6 +88,8 @@ void CPage::RenderToBitmap(struct_LEAD_Bitmap* pBitmap, int width, int height, i
             pGroup->Draw(sel.x, sel.y, pDC, zoom, at.x, at.y, kNoClip, mode, 0, 0);
     }
     L_DeleteLeadDC(pDC);
+    if (selectionDrawn)
+        UsePictureMaskAsAlpha(pGroup, pBitmap);
     struct_LEAD_Bitmap alpha;
     if (L_GetBitmapAlpha(pBitmap, &alpha) == SUCCESS) {
         L_InvertBitmap(&alpha);

@@ -527,7 +527,7 @@ void CBezier::BuildExtrusion(const CExtrusionParams* pParams)
         Slant(moved.data(), n, p, slantCentre, TRUE);
     CSettings style = FaceStyle(m_settings.m_shadowColor);
     if (p.type == 3 || p.type == 4) {
-        style.m_gradientPoint = CPoint(OffsetUnits(p.dx), OffsetUnits(p.dy));
+        style.m_gradientPoint = extrusion::OffsetOf(p);
         style.m_dashStyle = p.type == 3 ? 6 : 1;
     }
     if (faces) {

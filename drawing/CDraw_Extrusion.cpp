@@ -4,11 +4,14 @@
 #include "drawing/CComplexDraw.h"
 
 #include "document/CAppState.h"
+#include "drawing/DocUnits.h"
 #include "drawing/Extrusion.h"
 #include "drawing/CSurface.h"
 #include "drawing/DocUnits.h"
 #include "platform/win/CWaitCursor.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -36,8 +39,9 @@ CPoint FixedPoint(const CRect& box, int index)
     // outline shrinks about the centre.
     if (index < 0 || index > 8)
         index = 4;
-    const int xs[3] = {box.left, (box.left + box.right) / 2, box.right};
-    const int ys[3] = {box.top, (box.top + box.bottom) / 2, box.bottom};
+    const CPoint middle = box.CenterPoint(); // no overflow on damaged bounds
+    const int xs[3] = {box.left, middle.x, box.right};
+    const int ys[3] = {box.top, middle.y, box.bottom};
     return CPoint(xs[index % 3], ys[index / 3]);
 }
 
@@ -57,6 +61,8 @@ int OffsetUnits(double v)
     constexpr double kLargest = 1250000000.0; // the work area of the largest sheet
     return std::isnan(v) ? 0 : int(std::clamp(v, -kLargest, kLargest));
 }
+
+CPoint OffsetOf(const CExtrusionParams& p) { return CPoint(OffsetUnits(p.dx), OffsetUnits(p.dy)); }
 
 void Offset(POINT* points, int n, const CExtrusionParams& p)
 {
@@ -128,7 +134,7 @@ void CDraw::BuildExtrusion(const CExtrusionParams* pParams)
     CSettings style = FaceStyle(m_settings.m_shadowColor);
     if (p.type == 3) {
         style.m_dashStyle = 6;
-        style.m_gradientPoint = CPoint(OffsetUnits(p.dx), OffsetUnits(p.dy));
+        style.m_gradientPoint = OffsetOf(p);
     }
     m_pExtrusion = IsFaces(p.type) ? BuildFaces(front, moved, 4, TRUE, style, 0)
                                    : BuildShadow(moved, 4, style);

@@ -55,7 +55,7 @@ void CLine::BuildExtrusion(const CExtrusionParams* pParams)
     CSettings style = FaceStyle(m_settings.m_shadowColor);
     if (p.type == 3 || p.type == 4) {
         style.m_lineColor = m_settings.m_lineColor;
-        style.m_gradientPoint = CPoint(OffsetUnits(p.dx), OffsetUnits(p.dy));
+        style.m_gradientPoint = extrusion::OffsetOf(p);
         style.m_dashStyle = p.type == 3 ? 6 : 1;
     }
     if (IsFaces(p.type)) {

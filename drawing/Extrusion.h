@@ -28,6 +28,8 @@ void ScaleOutline(POINT* points, int n, const CExtrusionParams& p, CPoint fixed,
 // An offset in whole units: truncated, and kept within the coordinates a
 // page holds (a damaged file may store any value, or none).
 int OffsetUnits(double v);
+// (dx, dy) as such offsets.
+CPoint OffsetOf(const CExtrusionParams& p);
 // Adds (dx, dy), each truncated.
 void Offset(POINT* points, int n, const CExtrusionParams& p);
 // The oblique shadow's horizontal slant by the angle dx.

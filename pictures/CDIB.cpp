@@ -266,7 +266,4 @@ int CDIB::LoadImageFile(const CString& path)
     return SUCCESS;
 }
 
-void CDIB::Serialize(CArchive&, int) {}
-void CDIB::SerializeLinked(CArchive&, int) {}
 
-CDIB* GetObjectDIB(CDraw*) { return nullptr; }

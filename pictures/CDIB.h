@@ -127,9 +127,51 @@ public:
     int CopyTo(CDIB* pDest) const;
     // Loads a picture file as the original, then effects and display.
     int LoadImageFile(const CString& path);
+    // Appends a copy of the effect (a colourise effect replaces the first
+    // one in the list); with bApply re-applies the list.
+    void AddEffect(const SEffet& effect, BOOL bApply);
+    // Resizes the original and the effect result by the factor (resampled
+    // with bResample), then re-applies the effects.
+    void Scale(double factor, BOOL bResample);
+    // An alpha mask (mode 2) from an 8-bit grey bitmap of the picture's
+    // size, 255 opaque; bKeepLower keeps the lower of old and new alpha.
+    void SetAlphaMask(const struct_LEAD_Bitmap* pAlpha, BOOL bKeepLower);
+    // Fades the edge over value % of half the smaller side (kind 0
+    // rectangular, 1 elliptical) or gives every pixel the alpha 255 - value
+    // (kind 2); a colour key becomes alpha first.
+    void SetFadeTransparency(int value, int kind, int keep);
     virtual void Serialize(CArchive& ar, int version);
     virtual void SerializeLinked(CArchive& ar, int version);
     using CObject::Serialize;
+
+    // The effects computed here (CDIB_Distort.cpp), on the effect result.
+    // Distortions: pixels whose source point leaves the picture become
+    // transparent. Light distances and intensities are fractions (0 to 1),
+    // angles degrees, centres fractions of the size.
+    void Sphere(int projection, double lightDistance, double lightAngle, double intensity);
+    void Magnifier(double radius, double lensDistance, double refraction, double centreX, double centreY);
+    void Ripples(double amplitude, int frequency, double light, double centreX, double centreY);
+    void GlassTiles(int across, int down, double refraction, int overlap);
+    void SphericalMirror(double radius, double centreX, double centreY, double lightDistance, double lightAngle,
+                         double intensity);
+    void Folds(double amplitude, int frequency, double light, double twist, int fixedEdges, double centreX,
+               double centreY);
+    // Modes 0 to 4 of the colourise effect; two tones split at a luminance.
+    void Colorize(COLORREF colour, int mode);
+    void TwoToneColorize(COLORREF dark, COLORREF light, int threshold);
+    // The polar transform (direction 0 rectangular to polar, 1 back;
+    // extend reaches the corners) and contour lines (levels, line width,
+    // then two tones and the dark colour made transparent on request).
+    void Anamorphosis(int direction, int extend);
+    void ContourLines(int levels, int width, COLORREF light, COLORREF dark, int transparent);
+    // Cells of nx x ny: embroidery (solid cells, or white ones crossed
+    // below the threshold) and the tilings (CDIB_Tiles.cpp); seed drives
+    // the dot screens' random primaries.
+    void Embroidery(int across, int down, int threshold);
+    void TileEffect(int across, int down, int mode, int hexagons, std::uint32_t seed);
+    // Runs an effect of the list that is computed here, its parameters
+    // taken from the record and held to their ranges; FALSE for the others.
+    BOOL ApplyComputedEffect(const SEffet& effect);
 
     // Files, palette and packed bitmaps (CDIB_Files.cpp).
     static CPalette* GetSysPalette();
@@ -144,6 +186,8 @@ public:
     // The picture record of old documents: DWORD n and a packed DIB of n
     // bytes; a refused one raises the archive's bad-format exception.
     void ReadOldImage(CArchive& ar);
+    // A packed DIB of n bytes (checked) as the picture.
+    void ReadPackedRecord(CArchive& ar, DWORD n);
     // The scanner chooser; the choice is remembered for scanning.
     static void SelectTwainSource(HWND hWnd);
 
@@ -195,6 +239,9 @@ private:
     // could not.
     BOOL BuildDeviceCache(const QSize& destination, const QRect& area, bool grey);
 };
+
+// Whether a turn in degrees, taken to tenths, is a multiple of 90.
+bool IsRightAngleTurn(double degrees);
 
 // The picture of a picture object; null for any other object.
 CDIB* GetObjectDIB(CDraw* pObject);

@@ -18,8 +18,6 @@ namespace {
 // A turn of the kit's rotation in hundredths of a degree.
 int Hundredths(double degrees) { return RoundToInt(degrees * 100); }
 
-bool IsRightAngle(double degrees) { return int(std::trunc(std::fabs(degrees) * 10 + 0.5)) % 900 == 0; }
-
 double SnapToDegrees(double degrees)
 {
     const double sign = degrees > 0 ? 1.0 : -1.0;
@@ -29,6 +27,14 @@ double SnapToDegrees(double degrees)
 bool Allocated(const struct_LEAD_Bitmap& b) { return b.Flags.Allocated; }
 
 } // namespace
+
+bool IsRightAngleTurn(double degrees)
+{
+    // Taken to tenths of a degree; a turn beyond any real one is none.
+    if (!std::isfinite(degrees) || std::fabs(degrees) > 1e6)
+        return false;
+    return (long long)std::trunc(std::fabs(degrees) * 10 + 0.5) % 900 == 0;
+}
 
 void CDIB::UpdateDisplayBitmap(int bFullColour)
 {
@@ -147,7 +153,7 @@ void CDIB::ApplyGeometry()
         m_dAngle = m_dAngle2 = m_dAngle3 = 0.0;
         return;
     }
-    const bool right = IsRightAngle(m_dAngle) && IsRightAngle(m_dAngle2) && IsRightAngle(m_dAngle3);
+    const bool right = IsRightAngleTurn(m_dAngle) && IsRightAngleTurn(m_dAngle2) && IsRightAngleTurn(m_dAngle3);
     if (right) {
         m_nGeomState = 0;
         m_dAngle = SnapToDegrees(m_dAngle);

@@ -3,6 +3,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/DocUnits.h"
+#include "drawing/Extrusion.h"
 #include "pictures/PictureQuality.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
@@ -11,29 +12,31 @@
 
 #include <cmath>
 
-IMPLEMENT_DYNAMIC(CTvxBmp, CSimpleDraw)
+IMPLEMENT_SERIAL(CTvxBmp, CSimpleDraw, VERSIONABLE_SCHEMA | 10)
 
-CTvxBmp::CTvxBmp() { m_dib.m_pOwner = this; }
+CTvxBmp::CTvxBmp()
+{
+    m_dib.m_pOwner = this;
+    m_nHandleMask = 15;
+}
+
+CTvxBmp::~CTvxBmp() = default;
+
+CDIB* GetObjectDIB(CDraw* pObject)
+{
+    if (!pObject || !pObject->IsPicture() || !pObject->IsKindOf(RUNTIME_CLASS(CTvxBmp)))
+        return nullptr;
+    return &static_cast<CTvxBmp*>(pObject)->m_dib;
+}
 
 void CTvxBmp::SetFrameRect(const RECT& rc)
 {
     m_rect = rc;
+    m_rcBase = rc;
     m_corners[0] = CPoint(rc.left, rc.top);
     m_corners[1] = CPoint(rc.right, rc.top);
     m_corners[2] = CPoint(rc.right, rc.bottom);
     m_corners[3] = CPoint(rc.left, rc.bottom);
-}
-
-CRect CTvxBmp::GetCornerBounds() const
-{
-    CRect r(m_corners[0].x, m_corners[0].y, m_corners[0].x, m_corners[0].y);
-    for (const CPoint& p : m_corners) {
-        r.left = std::min<LONG>(r.left, p.x);
-        r.top = std::min<LONG>(r.top, p.y);
-        r.right = std::max<LONG>(r.right, p.x);
-        r.bottom = std::max<LONG>(r.bottom, p.y);
-    }
-    return r;
 }
 
 void CTvxBmp::DeviceCorners(int dx, int dy, double zoom, POINT* out) const
@@ -74,7 +77,8 @@ void CTvxBmp::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin
         return;
     if (CDraw* pShadow = GetExtrusionObject(); pShadow && mode == kDrawShadowOnly) {
         const bool soft = m_extrusion.type == 6;
-        pShadow->Draw(x + (soft ? int(m_extrusion.dx) : 0), y + (soft ? int(m_extrusion.dy) : 0), pDC, zoom, xOrigin,
+        const CPoint d = soft ? extrusion::OffsetOf(m_extrusion) : CPoint();
+        pShadow->Draw(x + d.x, y + d.y, pDC, zoom, xOrigin,
                       yOrigin, clip, 1, color, flag);
         return;
     }

@@ -11,6 +11,7 @@ class SEffet : public CObject {
     DECLARE_SERIAL(SEffet)
 public:
     static constexpr int kCombine = 8;
+    static constexpr int kColorize = 11;
 
     SEffet() = default;
     SEffet(const SEffet& other);

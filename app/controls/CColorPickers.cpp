@@ -1,7 +1,7 @@
 #include "app/controls/CColorPickers.h"
 
 #include "app/controls/CColorSwatches.h"
-#include "app/controls/ColorConversions.h"
+#include "drawing/ColorConversions.h"
 #include "app/controls/ControlMessages.h"
 #include "platform/gdi/CWindowDC.h"
 #include "platform/gdi/SysColors.h"

@@ -1,6 +1,6 @@
 // The two pages of the colour dialog.
 #include "app/controls/CDlgColor.h"
-#include "app/controls/ColorConversions.h"
+#include "drawing/ColorConversions.h"
 #include "app/controls/ControlMessages.h"
 #include "document/CTavixDoc.h"
 #include "resources/DialogIds.h"

@@ -16,8 +16,18 @@ public:
         return settings;
     }
 
+    // The program folder's placeholder picture, when a test gives one.
+    int ResolveResourcePath(CString& path, LPCTSTR sub, LPCTSTR name, int kind, int mode) override
+    {
+        if (placeholder.IsEmpty() || CString(name) != "notfound.jpg")
+            return TestState::ResolveResourcePath(path, sub, name, kind, mode);
+        path = placeholder;
+        return 1;
+    }
+
     int legacyRecords = 0;
     int displayQuality = 0;
+    CString placeholder;
 };
 
 } // namespace picture_test

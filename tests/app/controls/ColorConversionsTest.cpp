@@ -1,4 +1,4 @@
-#include "app/controls/ColorConversions.h"
+#include "drawing/ColorConversions.h"
 #include "app/controls/ColorPickerGeometry.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/controls/ColorConversions.h"
+#include "drawing/ColorConversions.h"
 
 void HsvToRgb(int h, int s, int v, int* r, int* g, int* b)
 {
