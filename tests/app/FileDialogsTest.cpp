@@ -364,7 +364,11 @@ TEST_F(FileDialogs, TheBrowserShowsScrollsAndChoosesTemplates)
         browser.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
         browser.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
         QWidget* ok = ModalControl(IDOK);
-        ASSERT_NE(ok, nullptr);
+        ASSERT_NE(ok, nullptr) << "on top: "
+                               << (QApplication::activeModalWidget()
+                                       ? QApplication::activeModalWidget()->metaObject()->className()
+                                       : "nothing")
+                               << ", dialog shown: " << dialog.m_hWnd->isVisible();
         EXPECT_TRUE(ok->isEnabled());
         ClickModal(IDOK);
     });
