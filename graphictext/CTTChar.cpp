@@ -1,13 +1,88 @@
 #include "graphictext/CTTChar.h"
 
+#include "document/CAppState.h"
+#include "drawing/CSurface.h"
+#include "drawing/DocUnits.h"
+#include "drawing/FillStyledArea.h"
+#include "graphictext/GtMath.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/CGdiObject.h"
+#include "text/CGlyphPool.h"
+
+#include <cmath>
+#include <cstring>
+
 IMPLEMENT_DYNAMIC(CTTChar, CSimpleDraw)
 
-BOOL CTTChar::IsTTChar() { return TRUE; }
+namespace {
 
-void CTTChar::DrawGlyph(int, int, CDC*, double zoom, int, int, RECT, UINT, int, COLORREF, INT_PTR)
+// Document units per font unit of a font made at 10 units per point.
+constexpr double kDocPerFontUnit = 1000.0 / 0.028 / 10.0;
+constexpr double kDocPerPoint = 1000.0 / 0.028;
+
+int FontToDoc(double v) { return int(v * kDocPerFontUnit); }
+
+bool IsUniformScale(const CTransformator& t)
 {
-    m_lastZoom = zoom;
+    return t.m_m12 == 0.0 && t.m_m21 == 0.0 && t.m_m11 == t.m_m22;
 }
+
+// The font of `lf` at `height` and `width`, underline and strike-out off.
+LOGFONT MeasureFont(LOGFONT lf, int height, int width)
+{
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfUnderline = lf.lfStrikeOut = 0;
+    return lf;
+}
+
+// The average width of the font at size, read at ten times the size for
+// precision (document units).
+double AverageWidth(CDC& dc, const LOGFONT& base, double size)
+{
+    TEXTMETRIC tm{};
+    CFont small;
+    LOGFONT lf = MeasureFont(base, -int(size * 10), 0);
+    if (small.CreateFontIndirect(&lf)) {
+        CFont* old = dc.SelectObject(&small);
+        dc.GetTextMetrics(&tm);
+        dc.SelectObject(old);
+    }
+    CFont large;
+    lf = MeasureFont(base, -int(size * 100), int(tm.tmAveCharWidth * 10 + 0.5));
+    TEXTMETRIC tm2{};
+    if (large.CreateFontIndirect(&lf)) {
+        CFont* old = dc.SelectObject(&large);
+        dc.GetTextMetrics(&tm2);
+        dc.SelectObject(old);
+    }
+    return tm2.tmAveCharWidth * kDocPerPoint / 100.0;
+}
+
+void SetBox(POINT (&box)[4], int left, int top, int right, int bottom)
+{
+    box[0] = {left, bottom};
+    box[1] = {left, top};
+    box[2] = {right, top};
+    box[3] = {right, bottom};
+}
+
+} // namespace
+
+CTTChar::CTTChar(BYTE code) : m_code(code), m_pGlyph(new CChar)
+{
+    m_pGlyph->m_cCode = code;
+}
+
+CTTChar::~CTTChar()
+{
+    CChar* record = m_pGlyph;
+    if (!GlyphPool().ReleaseSharedChar(&record, TRUE) && record)
+        delete record; // never pooled
+}
+
+BOOL CTTChar::IsTTChar() { return TRUE; }
 
 BOOL CTTChar::IsControlChar() const
 {
@@ -20,15 +95,245 @@ CTTChar* CTTChar::AsTTChar(CDraw* pObject)
                                                                 : nullptr;
 }
 
+void CTTChar::TakePrivate()
+{
+    if (!m_bInterned)
+        return;
+    CChar* record = m_pGlyph;
+    if (CChar* mine = GlyphPool().ReleaseSharedChar(&record, FALSE))
+        m_pGlyph = mine;
+    m_bInterned = 0;
+}
+
+void CTTChar::Intern()
+{
+    GlyphPool().ShareChar(&m_pGlyph);
+    m_bInterned = 1;
+}
+
+BOOL CTTChar::IsPlainChar()
+{
+    return m_pGlyph->IsPlainGlyph() && FindDeformation() == nullptr;
+}
+
+BOOL CTTChar::IsSimple(CDC* pDC)
+{
+    const CTransformator& t = m_pGlyph->m_Transform2;
+    if (FindDeformation() || !IsUniformScale(t) || t.m_m11 <= 0.0)
+        return FALSE;
+    if (pDC && pDC->GetDeviceCaps(TECHNOLOGY) == DT_RASPRINTER && AppState().GetNoPrinterText())
+        return FALSE;
+    return TRUE;
+}
+
+BOOL CTTChar::GetSettings(CSettings* pSettings)
+{
+    *pSettings = m_pGlyph->m_Settings;
+    return TRUE;
+}
+
 void CTTChar::Create(BYTE code, const LOGFONT& font, double size, const CSettings& settings,
                      const CTransformator& transform, double zoom, int plain)
 {
+    // The widths and the line from the font at size, as the block measures.
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont f;
+    LOGFONT lf = MeasureFont(font, -int(size * 10), 0);
+    TEXTMETRIC tm{};
+    ABC abc{};
+    if (f.CreateFontIndirect(&lf)) {
+        CFont* old = dc.SelectObject(&f);
+        dc.GetTextMetrics(&tm);
+        dc.GetCharABCWidths(code, code, &abc);
+        dc.SelectObject(old);
+    }
     m_code = code;
-    m_glyph.m_LogFont = font;
-    m_glyph.m_dFontSize = size;
-    m_glyph.m_dBaseSize = size;
-    m_glyph.m_Settings = settings;
-    m_glyph.m_Transform2 = transform;
-    m_glyph.m_dFlatZoom = zoom;
-    m_glyph.m_bDeferred = plain;
+    if (IsControlChar())
+        abc = ABC{0, 5, 0};
+    Create(code, font, size, abc.abcA, int(abc.abcB), abc.abcC, FontToDoc(tm.tmDescent),
+           FontToDoc(tm.tmHeight), settings, transform, CTransformator(), nullptr, zoom, plain,
+           Extrusion());
+}
+
+void CTTChar::Create(BYTE code, const LOGFONT& font, double size, int a, int b, int c, int descent,
+                     int height, const CSettings& settings, const CTransformator& charTransform,
+                     const CTransformator& outlineTransform, const CObList* pTransforms,
+                     double zoom, int deferred, const Extrusion& extrusion)
+{
+    TakePrivate();
+    CChar& g = *m_pGlyph;
+    g.FreeOutline();
+    g.m_bSurfaceStale = 1;
+    if (pTransforms)
+        CopyTransforms(*pTransforms);
+    g.m_dFontSize = size;
+    g.m_bExtruded = extrusion.extruded;
+    g.m_dExtrudeX = extrusion.depthX;
+    g.m_dExtrudeY = extrusion.depthY;
+    g.m_dExtrudeFactor = extrusion.scale;
+    g.m_nExtrudeSteps = extrusion.direction;
+    g.m_nExtrudeType = extrusion.type;
+    g.m_dFlatZoom = zoom;
+    g.m_Settings = settings;
+    g.m_Settings.m_lineJoin = 1;
+    g.m_Settings.m_lineCap = 0;
+    m_code = g.m_cCode = code;
+    g.m_LogFont = font;
+    g.m_ptSize[0] = {0, 0};
+    g.m_ptSize[1] = {0, int(size * 10000)};
+    const bool control = IsControlChar() != FALSE;
+    const int A = FontToDoc(a);
+    const int R = FontToDoc(code == ' ' ? a + c : a + b);
+    const int W = FontToDoc(a + b + c);
+    SetBox(g.m_ptInkRef, A, descent - height, R, descent);
+    if (control)
+        std::memcpy(g.m_ptCellRef, g.m_ptInkRef, sizeof g.m_ptCellRef);
+    else
+        SetBox(g.m_ptCellRef, 0, descent - height, W, descent);
+    g.m_ptCaret[2] = {0, descent};
+    g.m_ptCaret[3] = {0, -height};
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    g.m_dAvgWidth = g.m_dScaleX = AverageWidth(dc, font, size);
+    g.m_dEmHeight = g.m_dScaleY = size * kDocPerPoint;
+    g.m_ptOffset = {0, 0};
+    g.m_dBaseSize = size;
+    g.m_bDeferred = deferred;
+    g.m_Transform2 = charTransform;
+    g.m_Transform3 = outlineTransform;
+    if (IsUniformScale(g.m_Transform2)) {
+        g.m_dScaleX *= g.m_Transform2.m_m11;
+        g.m_dScaleY *= g.m_Transform2.m_m11;
+        g.m_nRequestHeight = DocToDevice(g.m_dScaleY, g.m_dFlatZoom);
+    } else {
+        g.m_nRequestHeight = 6000;
+    }
+    RebuildGeometry();
+    Intern();
+}
+
+void CTTChar::RebuildGeometry()
+{
+    CChar& g = *m_pGlyph;
+    std::memcpy(g.m_ptCell, g.m_ptCellRef, sizeof g.m_ptCell);
+    std::memcpy(g.m_ptInk, g.m_ptInkRef, sizeof g.m_ptInk);
+    g.m_ptCaret[0] = g.m_ptCaret[2];
+    g.m_ptCaret[1] = g.m_ptCaret[3];
+    POINT size[2] = {{0, 0}, {0, int(g.m_dFontSize * 10000)}};
+    g.m_Transform2.TransformPoints(g.m_ptCell, 4, FALSE);
+    g.m_Transform2.TransformPoints(g.m_ptInk, 4, FALSE);
+    g.m_Transform2.TransformPoints(g.m_ptCaret, 2, FALSE);
+    g.m_Transform2.TransformPoints(size, 2, FALSE);
+    std::memcpy(g.m_ptSize, size, sizeof size);
+    long long sx = 0, sy = 0;
+    for (const POINT& p : g.m_ptCell) {
+        sx += p.x;
+        sy += p.y;
+    }
+    g.m_Settings.m_gradientPoint = CPoint(int(sx / 4), int(sy / 4));
+    g.FreeOutline();
+    if (!IsControlChar() && !IsPlainChar()) {
+        BuildOutline();
+        FlattenOutline();
+        if (g.m_nPoints > 0 && !g.m_bDeferred && g.m_Transform3 != CTransformator()) {
+            g.m_Transform3.TransformPoints(g.m_pPoints.data(), g.m_nPoints, FALSE);
+            g.m_bSurfaceStale = 1;
+            FlattenOutline();
+        }
+    } else {
+        g.m_LogFont.lfEscapement = g.m_LogFont.lfOrientation = 0;
+        g.m_LogFont.lfHeight = g.m_nRequestHeight;
+        g.m_LogFont.lfWidth = g.m_dScaleY != 0.0 ? int(g.m_nRequestHeight * g.m_dScaleX / g.m_dScaleY) : 0;
+        g.m_nContours = 0;
+    }
+    const double dx = double(g.m_ptSize[1].x) - g.m_ptSize[0].x;
+    const double dy = double(g.m_ptSize[1].y) - g.m_ptSize[0].y;
+    g.m_dSize = std::hypot(dx, dy) / 10000.0;
+    RecalcOwnBounds();
+}
+
+void CTTChar::ComputeMetrics()
+{
+    CChar& g = *m_pGlyph;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont f;
+    LOGFONT lf = MeasureFont(g.m_LogFont, -int(g.m_dFontSize * 10), 0);
+    TEXTMETRIC tm{};
+    ABC abc{};
+    if (f.CreateFontIndirect(&lf)) {
+        CFont* old = dc.SelectObject(&f);
+        dc.GetTextMetrics(&tm);
+        dc.GetCharABCWidths(m_code, m_code, &abc);
+        dc.SelectObject(old);
+    }
+    if (IsControlChar())
+        abc = ABC{0, 5, 0};
+    const int height = FontToDoc(tm.tmHeight), descent = FontToDoc(tm.tmDescent);
+    const int top = descent - FontToDoc(tm.tmExternalLeading) - height;
+    const int A = FontToDoc(abc.abcA);
+    const int R = FontToDoc(m_code == ' ' ? abc.abcA + abc.abcC : abc.abcA + int(abc.abcB));
+    SetBox(g.m_ptInkRef, A, top, R, descent);
+    if (IsControlChar())
+        std::memcpy(g.m_ptCellRef, g.m_ptInkRef, sizeof g.m_ptCellRef);
+    else
+        SetBox(g.m_ptCellRef, 0, top, FontToDoc(abc.abcA + int(abc.abcB) + abc.abcC), descent);
+    g.m_ptCaret[2] = {0, descent};
+    g.m_ptCaret[3] = {0, -height};
+    g.m_dAvgWidth = AverageWidth(dc, g.m_LogFont, g.m_dFontSize);
+    g.m_dEmHeight = g.m_dFontSize * kDocPerPoint;
+    g.m_nRequestHeight = DocToDevice(g.m_dEmHeight, g.m_dFlatZoom);
+    g.m_LogFont.lfHeight = g.m_nRequestHeight;
+    g.m_LogFont.lfWidth = g.m_dEmHeight != 0.0 ? int(g.m_nRequestHeight * g.m_dAvgWidth / g.m_dEmHeight) : 0;
+}
+
+void CTTChar::EnsureOutline()
+{
+    if (!m_pGlyph->m_bDeferred)
+        return;
+    const bool bareSpace = m_code == ' ' && m_pGlyph->m_LogFont.lfUnderline == 0;
+    const bool build = IsPlainChar() && !bareSpace && !IsControlChar();
+    const bool interned = m_bInterned != 0;
+    if (interned)
+        TakePrivate();
+    m_pGlyph->m_bDeferred = 0;
+    if (build) {
+        m_pGlyph->m_bSurfaceStale = 1;
+        BuildOutline();
+        FlattenOutline();
+        RecalcOwnBounds();
+    }
+    if (interned)
+        Intern();
+}
+
+void CTTChar::SetCharFormat(BOOL bold, BYTE italic, BYTE underline, const char* face, double size)
+{
+    TakePrivate();
+    CChar& g = *m_pGlyph;
+    g.m_LogFont.lfWeight = bold ? 700 : 400;
+    g.m_LogFont.lfItalic = italic;
+    g.m_LogFont.lfUnderline = underline;
+    if (size > 0.0 && size != g.m_dSize) {
+        if (g.m_dSize > 0.0) {
+            g.m_dFontSize = size / g.m_dSize * g.m_dBaseSize;
+            g.m_dBaseSize = g.m_dFontSize;
+        } else {
+            g.m_dFontSize = g.m_dBaseSize = g.m_dSize = size;
+        }
+    }
+    if (face && std::strncmp(face, g.m_LogFont.lfFaceName, LF_FACESIZE) != 0) {
+        std::strncpy(g.m_LogFont.lfFaceName, face, LF_FACESIZE - 1);
+        g.m_LogFont.lfFaceName[LF_FACESIZE - 1] = 0;
+    }
+    ComputeMetrics();
+    g.m_dScaleX = g.m_dAvgWidth;
+    g.m_dScaleY = g.m_dEmHeight;
+    if (IsUniformScale(g.m_Transform2)) {
+        g.m_dScaleX *= g.m_Transform2.m_m11;
+        g.m_dScaleY *= g.m_Transform2.m_m11;
+    }
+    RebuildGeometry();
+    Intern();
 }
