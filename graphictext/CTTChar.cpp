@@ -78,8 +78,10 @@ CTTChar::CTTChar(BYTE code) : m_code(code), m_pGlyph(new CChar)
 CTTChar::~CTTChar()
 {
     CChar* record = m_pGlyph;
-    if (!GlyphPool().ReleaseSharedChar(&record, TRUE) && record)
-        delete record; // never pooled
+    if (!m_pPool)
+        delete record;
+    else if (!m_pPool->ReleaseSharedChar(&record, TRUE) && record)
+        delete record; // no longer pooled
 }
 
 BOOL CTTChar::IsTTChar() { return TRUE; }
@@ -100,14 +102,17 @@ void CTTChar::TakePrivate()
     if (!m_bInterned)
         return;
     CChar* record = m_pGlyph;
-    if (CChar* mine = GlyphPool().ReleaseSharedChar(&record, FALSE))
-        m_pGlyph = mine;
+    if (m_pPool)
+        if (CChar* mine = m_pPool->ReleaseSharedChar(&record, FALSE))
+            m_pGlyph = mine;
+    m_pPool = nullptr;
     m_bInterned = 0;
 }
 
 void CTTChar::Intern()
 {
-    GlyphPool().ShareChar(&m_pGlyph);
+    m_pPool = &GlyphPool();
+    m_pPool->ShareChar(&m_pGlyph);
     m_bInterned = 1;
 }
 

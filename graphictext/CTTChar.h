@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class CGlyphPool;
+
 class CTTChar : public CSimpleDraw {
     DECLARE_DYNAMIC(CTTChar)
 
@@ -114,5 +116,8 @@ protected:
     BYTE m_code;
     CChar* m_pGlyph;    // owned while not pooled; the pool's otherwise
     int m_bInterned = 1; // 0 while a private copy is being changed
+    // The pool holding the record (the one installed when it was interned,
+    // which may have been uninstalled since); null before the first intern.
+    CGlyphPool* m_pPool = nullptr;
     int m_nFlattenCount = 0;
 };
