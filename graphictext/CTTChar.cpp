@@ -4,6 +4,7 @@
 #include "drawing/CSurface.h"
 #include "drawing/DocUnits.h"
 #include "drawing/FillStyledArea.h"
+#include "figures/CFigure.h"
 #include "graphictext/GtMath.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
@@ -341,4 +342,78 @@ void CTTChar::SetCharFormat(BOOL bold, BYTE italic, BYTE underline, const char* 
     }
     RebuildGeometry();
     Intern();
+}
+
+void CTTChar::ApplySettings(CSettings s, int group, BOOL bToChildren)
+{
+    s.MergeGroup(m_pGlyph->m_Settings, group);
+    TakePrivate();
+    CChar& g = *m_pGlyph;
+    CSettings& r = g.m_Settings;
+    bool reflatten = false;
+    if (s.m_shadowColor != r.m_shadowColor) {
+        r.m_shadowColor = s.m_shadowColor;
+        for (const auto& face : g.m_Extrusions)
+            if (face)
+                face->ApplySettings(s, group, bToChildren);
+    }
+    if (s.m_lineJoin != r.m_lineJoin || s.m_dashStyle != r.m_dashStyle || s.m_lineWidth != r.m_lineWidth) {
+        for (auto& line : g.m_ppContourLines)
+            line.reset();
+        r.m_lineJoin = s.m_lineJoin;
+        r.m_dashStyle = s.m_dashStyle;
+        r.m_lineWidth = s.m_lineWidth;
+        r.m_lineWidthPt = s.m_lineWidthPt;
+        r.m_lineCap = 0;
+        if (r.m_fillKind != kFillSolid)
+            g.m_bDeferred = 0;
+    }
+    if (s.m_fillColor != r.m_fillColor || s.m_secondColor != r.m_secondColor || s.m_lineColor != r.m_lineColor) {
+        r.m_fillColor = s.m_fillColor;
+        r.m_secondColor = s.m_secondColor;
+        r.m_lineColor = s.m_lineColor;
+        r.m_lineCap = 0;
+        reflatten = g.m_nContours > 0;
+    }
+    if (s.m_fillKind != r.m_fillKind || s.m_fillStyle != r.m_fillStyle || s.m_rop != r.m_rop ||
+        group == 14 || group == 18) {
+        const CPoint gradient = r.m_gradientPoint;
+        const int join = r.m_lineJoin, dash = r.m_dashStyle, width = r.m_lineWidth;
+        const int widthPt = r.m_lineWidthPt, cap = r.m_lineCap;
+        const COLORREF fill = r.m_fillColor, second = r.m_secondColor, line = r.m_lineColor;
+        const COLORREF shadow = r.m_shadowColor;
+        r = s; // the fill fields and the texture picture
+        r.m_lineJoin = join;
+        r.m_dashStyle = dash;
+        r.m_lineWidth = width;
+        r.m_lineWidthPt = widthPt;
+        r.m_lineCap = cap;
+        r.m_fillColor = fill;
+        r.m_secondColor = second;
+        r.m_lineColor = line;
+        r.m_shadowColor = shadow;
+        if (group != 18)
+            r.m_gradientPoint = gradient;
+        reflatten = reflatten || g.m_nContours > 0;
+    }
+    if (reflatten && g.m_nFlatPoints > 0) {
+        g.m_pSurface.reset();
+        g.m_bSurfaceStale = 1;
+        g.m_pFlatPoints.clear();
+        FlattenOutline();
+    }
+    Intern();
+}
+
+CDraw* CTTChar::ConvertToFigure()
+{
+    EnsureOutline();
+    const CChar& g = *m_pGlyph;
+    auto* pFigure = new CFigure;
+    pFigure->SetParent(this);
+    if (g.m_nPoints > 0)
+        pFigure->BuildFromOutline(g.m_pPoints.data(), g.m_pKinds.data(), g.m_pContourSizes.data(),
+                                  g.m_nPoints, g.m_nContours, g.m_Settings, 0, 0, 1, 0, -1,
+                                  POINT{0, 0}, g.m_dFlatZoom, 0, 0, 0);
+    return pFigure;
 }

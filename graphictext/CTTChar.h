@@ -22,6 +22,9 @@ public:
 
     BOOL IsTTChar() override;
     BOOL GetSettings(CSettings* pSettings) override;
+    void ApplySettings(CSettings settings, int group, BOOL bToChildren) override;
+    // A figure of the outline with the character's style (the caller's).
+    CDraw* ConvertToFigure() override;
     int HitTestSelect(int x, int y, CDraw** ppFound, POINT* pOrigin, BOOL bSelect,
                       POINT* pChildOffset, CDC* pDC, double zoom, int xOrigin,
                       int yOrigin) override;

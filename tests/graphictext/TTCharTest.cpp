@@ -2,6 +2,7 @@
 // shared records, drawing and hit tests.
 #include "drawing/CComplexDraw.h"
 #include "drawing/CSurface.h"
+#include "figures/CFigure.h"
 #include "graphictext/CTTChar.h"
 #include "platform/gdi/CDC.h"
 #include "text/CGlyphPool.h"
@@ -250,6 +251,46 @@ TEST_F(TTCharTest, HitTestUsesTheRotatedInkBox)
     EXPECT_EQ(c->HitTestSelect(centre.x, centre.y, &found, nullptr, FALSE, nullptr, nullptr, 1.0, 0, 0), 0);
     CTTChar tab('\t');
     EXPECT_EQ(tab.HitTestSelect(0, 0, &found, nullptr, FALSE, nullptr, nullptr, 1.0, 0, 0), 0);
+}
+
+QImage Ink(CTTChar& c)
+{
+    QImage image(300, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CDC dc;
+    dc.AttachImage(&image);
+    c.DrawGlyph(0, 0, &dc, 0.1, -600000, -2000000, kEverywhere, 0, 0, 0, 0);
+    dc.AttachImage(nullptr);
+    QImage mask(image.size(), QImage::Format_Mono);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            mask.setPixel(x, y, image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0);
+    return mask;
+}
+
+TEST_F(TTCharTest, AColourChangeLeavesTheGlyphInPlace)
+{
+    // Rotated, so that it is painted by its polygons.
+    auto c = Make('g', 36.0, Face("Liberation Sans"), Style(RGB(0, 0, 0), RGB(0, 0, 0)), Rotation(10.0));
+    const QImage before = Ink(*c);
+    QImage blank(before.size(), QImage::Format_Mono);
+    blank.fill(0);
+    ASSERT_NE(before, blank);
+    CSettings s = c->Glyph().m_Settings;
+    s.m_fillColor = s.m_lineColor = RGB(0, 120, 0);
+    c->ApplySettings(s, 0, FALSE);
+    EXPECT_EQ(c->Glyph().m_Settings.m_fillColor, RGB(0, 120, 0));
+    EXPECT_EQ(Ink(*c), before);
+}
+
+TEST_F(TTCharTest, TheFigureOfOHasTwoParts)
+{
+    auto o = Make('O');
+    std::unique_ptr<CDraw> figure(o->ConvertToFigure());
+    auto* f = dynamic_cast<CFigure*>(figure.get());
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->GetPartCount(), 2);
+    EXPECT_EQ(o->Glyph().m_nContours, 2);
 }
 
 } // namespace
