@@ -217,6 +217,7 @@ void CTTChar::Create(BYTE code, const LOGFONT& font, double size, int a, int b, 
     }
     RebuildGeometry();
     Intern();
+    RecalcOwnBounds();
 }
 
 void CTTChar::RebuildGeometry()
@@ -238,8 +239,13 @@ void CTTChar::RebuildGeometry()
         sy += p.y;
     }
     g.m_Settings.m_gradientPoint = CPoint(int(sx / 4), int(sy / 4));
+    const double dx = double(g.m_ptSize[1].x) - g.m_ptSize[0].x;
+    const double dy = double(g.m_ptSize[1].y) - g.m_ptSize[0].y;
+    g.m_dSize = std::hypot(dx, dy) / 10000.0;
     g.FreeOutline();
     if (!IsControlChar() && !IsPlainChar()) {
+        if (HasPooledOutline())
+            return; // interning shares it
         BuildOutline();
         FlattenOutline();
         if (g.m_nPoints > 0 && !g.m_bDeferred && g.m_Transform3 != CTransformator()) {
@@ -253,10 +259,20 @@ void CTTChar::RebuildGeometry()
         g.m_LogFont.lfWidth = g.m_dScaleY != 0.0 ? int(g.m_nRequestHeight * g.m_dScaleX / g.m_dScaleY) : 0;
         g.m_nContours = 0;
     }
-    const double dx = double(g.m_ptSize[1].x) - g.m_ptSize[0].x;
-    const double dy = double(g.m_ptSize[1].y) - g.m_ptSize[0].y;
-    g.m_dSize = std::hypot(dx, dy) / 10000.0;
-    RecalcOwnBounds();
+}
+
+bool CTTChar::HasPooledOutline()
+{
+    if (FindDeformation())
+        return false;
+    const CCharList* list = GlyphPool().Lookup(GlyphPoolKey(*m_pGlyph));
+    if (!list)
+        return false;
+    for (const CChar* record : list->m_records)
+        if (record != m_pGlyph && record->m_nFlatPoints > 0 && !record->m_bSurfaceStale &&
+            *record == *m_pGlyph)
+            return true;
+    return false;
 }
 
 void CTTChar::ComputeMetrics()
@@ -342,6 +358,7 @@ void CTTChar::SetCharFormat(BOOL bold, BYTE italic, BYTE underline, const char* 
     }
     RebuildGeometry();
     Intern();
+    RecalcOwnBounds();
 }
 
 void CTTChar::ApplySettings(CSettings s, int group, BOOL bToChildren)

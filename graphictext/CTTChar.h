@@ -110,6 +110,8 @@ protected:
     void Intern();
     // The transformed boxes, size and outline from the references.
     void RebuildGeometry();
+    // An equal record with its outline is pooled already.
+    bool HasPooledOutline();
     void RecalcOwnBounds();
     void DrawAsText(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, COLORREF color);
     void DrawUnderlineBar(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
