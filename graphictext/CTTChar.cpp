@@ -253,6 +253,7 @@ void CTTChar::RebuildGeometry()
             g.m_bSurfaceStale = 1;
             FlattenOutline();
         }
+        BuildContourLines();
     } else {
         g.m_LogFont.lfEscapement = g.m_LogFont.lfOrientation = 0;
         g.m_LogFont.lfHeight = g.m_nRequestHeight;
@@ -384,6 +385,7 @@ void CTTChar::ApplySettings(CSettings s, int group, BOOL bToChildren)
         r.m_lineCap = 0;
         if (r.m_fillKind != kFillSolid)
             g.m_bDeferred = 0;
+        BuildContourLines();
     }
     if (s.m_fillColor != r.m_fillColor || s.m_secondColor != r.m_secondColor || s.m_lineColor != r.m_lineColor) {
         r.m_fillColor = s.m_fillColor;
@@ -418,6 +420,8 @@ void CTTChar::ApplySettings(CSettings s, int group, BOOL bToChildren)
         g.m_bSurfaceStale = 1;
         g.m_pFlatPoints.clear();
         FlattenOutline();
+        if (r.m_lineWidth != 0)
+            BuildContourLines();
     }
     Intern();
 }

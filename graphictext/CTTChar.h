@@ -21,6 +21,11 @@ public:
     CTTChar& operator=(const CTTChar&) = delete;
 
     BOOL IsTTChar() override;
+    // The relief first when extruded, then the character.
+    void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode,
+              COLORREF color, INT_PTR flag) override;
+    void RecalcBounds(int dx, int dy, int mode) override;
+    BOOL GetBoundRect(RECT* pRect, BOOL bUntransformed) override;
     BOOL GetSettings(CSettings* pSettings) override;
     void ApplySettings(CSettings settings, int group, BOOL bToChildren) override;
     // A figure of the outline with the character's style (the caller's).
@@ -113,6 +118,8 @@ protected:
     // An equal record with its outline is pooled already.
     bool HasPooledOutline();
     void RecalcOwnBounds();
+    // One closed line per contour when the style has an outline width.
+    void BuildContourLines();
     void DrawAsText(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, COLORREF color);
     void DrawUnderlineBar(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
                           COLORREF color);

@@ -1,6 +1,7 @@
 // Drawing, bounds and hit testing of a graphic-text character.
 #include "graphictext/CTTChar.h"
 
+#include "drawing/CLine.h"
 #include "drawing/CSurface.h"
 #include "drawing/DocUnits.h"
 #include "drawing/FillStyledArea.h"
@@ -51,11 +52,80 @@ bool InsideQuad(const POINT (&q)[4], POINT p)
 
 } // namespace
 
+void CTTChar::BuildContourLines()
+{
+    CChar& g = *m_pGlyph;
+    g.m_ppContourLines.clear();
+    g.m_ppContourLines.resize(size_t(std::max(g.m_nContours, 0)));
+    const CSettings& s = g.m_Settings;
+    if (IsControlChar() || s.m_lineWidth < 1 || s.m_dashStyle == 5)
+        return;
+    const POINT offset = g.m_bDeferred ? g.m_ptOffset : POINT{0, 0};
+    size_t at = 0;
+    for (size_t k = 0; k < g.m_pFlatSizes.size() && k < g.m_ppContourLines.size(); ++k) {
+        const int size = g.m_pFlatSizes[k];
+        std::vector<POINT> pts;
+        for (int i = 0; i + 1 < size; ++i) { // the last point repeats the first
+            const POINT& p = g.m_pFlatPoints[at + size_t(i)];
+            pts.push_back(POINT{p.x + offset.x, p.y + offset.y});
+        }
+        at += size_t(std::max(size, 0));
+        if (pts.size() < 2)
+            continue;
+        const int n = int(pts.size());
+        pts.push_back(pts[0]);
+        pts.push_back(pts[1]);
+        auto line = std::make_unique<CLine>();
+        line->Create(pts.data(), n, 1.0, s, TRUE, TRUE, FALSE);
+        g.m_ppContourLines[k] = std::move(line);
+    }
+}
+
+void CTTChar::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip,
+                   UINT mode, COLORREF color, INT_PTR flag)
+{
+    mode &= ~0x100u;
+    if (m_pGlyph->m_bExtruded)
+        DrawGlyph(x, y, pDC, zoom, xOrigin, yOrigin, clip, 0x20, m_pGlyph->m_bExtruded, color, 0);
+    DrawGlyph(x, y, pDC, zoom, xOrigin, yOrigin, clip, mode, 0, color, flag);
+}
+
+void CTTChar::RecalcBounds(int, int, int) { RecalcOwnBounds(); }
+
+BOOL CTTChar::GetBoundRect(RECT* pRect, BOOL bUntransformed)
+{
+    const CChar& g = *m_pGlyph;
+    if (IsControlChar() || m_code == ' ') {
+        *pRect = RECT{0, 0, 0, 0};
+        return TRUE;
+    }
+    if (g.m_bSurfaceStale || bUntransformed) {
+        // The untransformed box of the flattened points is the transformation
+        // family's; until it lands the object rectangle stands for it.
+        *pRect = m_rect;
+        return TRUE;
+    }
+    CRect r(g.m_ptInk[0], g.m_ptInk[2]);
+    r.NormalizeRect();
+    *pRect = r;
+    return TRUE;
+}
+
 void CTTChar::RecalcOwnBounds()
 {
     const CChar& g = *m_pGlyph;
     CRect r(0, 0, 0, 0);
-    if (!IsControlChar() && g.m_nPoints > 0) {
+    const bool wide = g.m_Settings.m_lineWidth != 0;
+    if (!IsControlChar() && wide) {
+        for (const auto& line : g.m_ppContourLines)
+            if (line) {
+                line->RecalcBounds(0, 0, 0);
+                CRect lr = line->Rect();
+                if (g.m_bDeferred)
+                    lr.OffsetRect(g.m_ptOffset.x, g.m_ptOffset.y);
+                r = r.IsRectEmpty() ? lr : (r | lr);
+            }
+    } else if (!IsControlChar() && g.m_nPoints > 0) {
         int l = INT_MAX, t = INT_MAX, rr = INT_MIN, b = INT_MIN;
         for (const POINT& p : g.m_pPoints) {
             l = std::min(l, int(p.x));
@@ -144,6 +214,8 @@ void CTTChar::DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yO
         m_pGlyph->m_bSurfaceStale = 1;
         m_pGlyph->m_pFlatPoints.clear();
         FlattenOutline();
+        if (m_pGlyph->m_Settings.m_lineWidth != 0)
+            BuildContourLines();
         Intern();
     }
     const CChar& g = *m_pGlyph;
@@ -186,8 +258,13 @@ void CTTChar::DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yO
     // The thin outline (the wide one is stroked by contour lines).
     if (g.m_nContours <= 0 || (s.m_dashStyle == 5 && mode != 8))
         return;
-    if (s.m_lineWidth != 0 && mode != 8)
+    if (s.m_lineWidth != 0 && mode != 8) {
+        for (const auto& line : g.m_ppContourLines)
+            if (line)
+                line->Draw(x + (simple ? g.m_ptOffset.x : 0), y + (simple ? g.m_ptOffset.y : 0), pDC,
+                           zoom, xOrigin, yOrigin, clip, mode, color, value);
         return;
+    }
     if (mode == 0x10)
         return;
     if (mode != 8 && mode != 4 && s.m_fillColor == s.m_lineColor && s.m_fillKind == kFillSolid)

@@ -183,6 +183,19 @@ TEST_F(TTCharTest, DrawingChoosesTextOrPolygons)
     calls = Record(*outlined, dc, 0.1);
     EXPECT_FALSE(Has(calls, "TextOut"));
     EXPECT_TRUE(Has(calls, "Polyline"));
+
+    // A wide outline is stroked by one line a contour, inside the bounds.
+    CSettings wideStyle = Style(red, RGB(0, 0, 200));
+    wideStyle.m_lineWidth = 50;
+    auto wide = Make('o', 36.0, Face("Liberation Sans"), wideStyle);
+    ASSERT_EQ(wide->Glyph().m_ppContourLines.size(), 2u);
+    for (const auto& line : wide->Glyph().m_ppContourLines) {
+        ASSERT_TRUE(line);
+        EXPECT_TRUE(wide->Rect().PtInRect(line->Rect().TopLeft()));
+    }
+    calls = Record(*wide, dc, 0.1);
+    EXPECT_FALSE(Has(calls, "TextOut"));
+    EXPECT_FALSE(calls.empty());
 }
 
 TEST_F(TTCharTest, AZoomChangeFlattensAgain)
