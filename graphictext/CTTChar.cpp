@@ -30,7 +30,7 @@ bool IsUniformScale(const CTransformator& t)
 }
 
 // The font of `lf` at `height` and `width`, underline and strike-out off.
-LOGFONT MeasureFont(LOGFONT lf, int height, int width)
+LOGFONT CharFont(LOGFONT lf, int height, int width)
 {
     lf.lfHeight = height;
     lf.lfWidth = width;
@@ -44,14 +44,14 @@ double AverageWidth(CDC& dc, const LOGFONT& base, double size)
 {
     TEXTMETRIC tm{};
     CFont small;
-    LOGFONT lf = MeasureFont(base, -int(size * 10), 0);
+    LOGFONT lf = CharFont(base, -int(size * 10), 0);
     if (small.CreateFontIndirect(&lf)) {
         CFont* old = dc.SelectObject(&small);
         dc.GetTextMetrics(&tm);
         dc.SelectObject(old);
     }
     CFont large;
-    lf = MeasureFont(base, -int(size * 100), int(tm.tmAveCharWidth * 10 + 0.5));
+    lf = CharFont(base, -int(size * 100), int(tm.tmAveCharWidth * 10 + 0.5));
     TEXTMETRIC tm2{};
     if (large.CreateFontIndirect(&lf)) {
         CFont* old = dc.SelectObject(&large);
@@ -145,7 +145,7 @@ void CTTChar::Create(BYTE code, const LOGFONT& font, double size, const CSetting
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     CFont f;
-    LOGFONT lf = MeasureFont(font, -int(size * 10), 0);
+    LOGFONT lf = CharFont(font, -int(size * 10), 0);
     TEXTMETRIC tm{};
     ABC abc{};
     if (f.CreateFontIndirect(&lf)) {
@@ -282,7 +282,7 @@ void CTTChar::ComputeMetrics()
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     CFont f;
-    LOGFONT lf = MeasureFont(g.m_LogFont, -int(g.m_dFontSize * 10), 0);
+    LOGFONT lf = CharFont(g.m_LogFont, -int(g.m_dFontSize * 10), 0);
     TEXTMETRIC tm{};
     ABC abc{};
     if (f.CreateFontIndirect(&lf)) {

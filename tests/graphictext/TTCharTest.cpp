@@ -5,6 +5,7 @@
 #include "figures/CFigure.h"
 #include "graphictext/CTTChar.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CRgn.h"
 #include "text/CGlyphPool.h"
 
 #include <QImage>
@@ -222,6 +223,10 @@ TEST_F(TTCharTest, ClipPathUnitesOrIntersects)
     auto c = Make('A');
     EXPECT_TRUE(Has(Record(*c, dc, 0.1, 8, 0), "SelectClipPath 2")); // RGN_OR
     EXPECT_TRUE(Has(Record(*c, dc, 0.1, 8, 1), "SelectClipPath 1")); // RGN_AND
+    CRgn empty;
+    empty.CreateRectRgn(0, 0, 0, 0);
+    dc.SelectClipRgn(&empty);
+    EXPECT_TRUE(Has(Record(*c, dc, 0.1, 8, 1), "SelectClipPath 5")); // RGN_COPY
 }
 
 TEST_F(TTCharTest, InkInsideItsInkBox)
