@@ -11,6 +11,7 @@
 #include "platform/gdi/CGdiObject.h"
 #include "text/CGlyphPool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -437,4 +438,72 @@ CDraw* CTTChar::ConvertToFigure()
                                   g.m_nPoints, g.m_nContours, g.m_Settings, 0, 0, 1, 0, -1,
                                   POINT{0, 0}, g.m_dFlatZoom, 0, 0, 0);
     return pFigure;
+}
+
+void CTTChar::GetCharFormat(const char** face, double* size, BOOL* bold, BOOL* italic,
+                            BOOL* underline, BYTE* charset) const
+{
+    const CChar& g = *m_pGlyph;
+    const bool control = IsControlChar() != FALSE;
+    if (face)
+        *face = g.m_LogFont.lfFaceName;
+    if (size)
+        *size = g.m_dSize;
+    if (bold)
+        *bold = !control && g.m_LogFont.lfWeight != 400;
+    if (italic)
+        *italic = !control && g.m_LogFont.lfItalic != 0;
+    if (underline)
+        *underline = !control && g.m_LogFont.lfUnderline != 0;
+    if (charset)
+        *charset = g.m_LogFont.lfCharSet;
+}
+
+void CTTChar::GetColors(int* fill, int* second, int* line) const
+{
+    const CSettings& s = m_pGlyph->m_Settings;
+    *fill = int(s.m_fillColor);
+    *second = int(s.m_secondColor);
+    *line = int(s.m_lineColor);
+}
+
+void CTTChar::GetCellBounds(RECT* pRect) const
+{
+    const POINT* c = m_pGlyph->m_ptCell;
+    CRect r(c[0], c[0]);
+    for (int i = 1; i < 4; ++i) {
+        r.left = std::min(r.left, c[i].x);
+        r.top = std::min(r.top, c[i].y);
+        r.right = std::max(r.right, c[i].x);
+        r.bottom = std::max(r.bottom, c[i].y);
+    }
+    if (!m_rect.IsRectEmpty())
+        r |= m_rect;
+    *pRect = r;
+}
+
+void CTTChar::GetOutline(POINT** points, int** counts, int* contours)
+{
+    CChar& g = *m_pGlyph;
+    *points = g.m_pFlatPoints.empty() ? nullptr : g.m_pFlatPoints.data();
+    *counts = g.m_pFlatSizes.empty() ? nullptr : g.m_pFlatSizes.data();
+    *contours = int(g.m_pFlatSizes.size());
+}
+
+int CTTChar::GetCellHeight(BOOL reference) const
+{
+    const CChar& g = *m_pGlyph;
+    if (reference)
+        return g.m_ptCellRef[0].y - g.m_ptCellRef[1].y;
+    return GtRound(std::hypot(double(g.m_ptCell[0].x) - g.m_ptCell[1].x,
+                              double(g.m_ptCell[0].y) - g.m_ptCell[1].y));
+}
+
+int CTTChar::GetDescent(BOOL reference) const
+{
+    const CChar& g = *m_pGlyph;
+    if (reference)
+        return g.m_ptCellRef[0].y;
+    return GtRound(std::hypot(double(g.m_ptCell[1].x) - g.m_ptCaret[1].x,
+                              double(g.m_ptCell[1].y) - g.m_ptCaret[1].y));
 }

@@ -68,6 +68,22 @@ public:
     // the size, another one becomes the effective size.
     void SetCharFormat(BOOL bold, BYTE italic, BYTE underline, const char* face, double size);
 
+    // Face, effective size, bold (weight not 400), italic, underline and
+    // character set; a control character reports no bold, italic or underline.
+    void GetCharFormat(const char** face, double* size, BOOL* bold, BOOL* italic, BOOL* underline,
+                       BYTE* charset) const;
+    void GetColors(int* fill, int* second, int* line) const;
+    // The transformed cell box's bounds united with the object rectangle.
+    void GetCellBounds(RECT* pRect) const;
+    // The flattened outline (document units, relative to the position).
+    void GetOutline(POINT** points, int** counts, int* contours);
+    // reference: descent minus top of the reference cell box; otherwise the
+    // transformed cell box's left edge.
+    int GetCellHeight(BOOL reference) const;
+    // reference: the descent; otherwise from the transformed cell box's
+    // top-left corner to the caret top.
+    int GetDescent(BOOL reference) const;
+
     // -- Outline (CTTChar_Outline.cpp). --
     // Counts of a native outline: points and contours as read.
     struct OutlineCounts {

@@ -75,7 +75,19 @@ TEST_F(TTCharTest, ControlCharactersAndSizes)
         EXPECT_EQ(c->Glyph().m_ptInkRef[2].x - c->Glyph().m_ptInkRef[0].x, 17857) << int(code);
         EXPECT_EQ(c->Glyph().m_ptCellRef[2].x - c->Glyph().m_ptCellRef[0].x, 17857) << int(code);
     }
+    LOGFONT styled = Face("Liberation Sans");
+    styled.lfWeight = 700;
+    styled.lfItalic = styled.lfUnderline = 1;
+    BOOL bold = TRUE, italic = TRUE, underline = TRUE;
+    auto tab = Make('\t', 12.0, styled);
+    tab->GetCharFormat(nullptr, nullptr, &bold, &italic, &underline, nullptr);
+    EXPECT_FALSE(bold || italic || underline);
+    auto boldA = Make('A', 12.0, styled);
+    boldA->GetCharFormat(nullptr, nullptr, &bold, &italic, &underline, nullptr);
+    EXPECT_TRUE(bold && italic && underline);
+
     auto a = Make('A', 12.0);
+    EXPECT_EQ(a->GetCellHeight(TRUE), a->GetCellHeight(FALSE));
     EXPECT_NEAR(a->Glyph().m_dEmHeight, 428571.43, 0.01);
     EXPECT_NEAR(a->Glyph().m_dSize, 12.0, 1e-9);
 
