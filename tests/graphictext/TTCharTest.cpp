@@ -6,7 +6,10 @@
 #include "graphictext/CTTChar.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CRgn.h"
+#include "tests/text/TestAppState.h"
 #include "text/CGlyphPool.h"
+
+#include <QTemporaryDir>
 
 #include <QImage>
 #include <QPainterPath>
@@ -209,6 +212,20 @@ TEST_F(TTCharTest, DrawingChoosesTextOrPolygons)
     calls = Record(*wide, dc, 0.1);
     EXPECT_FALSE(Has(calls, "TextOut"));
     EXPECT_FALSE(calls.empty());
+}
+
+TEST_F(TTCharTest, ThePrinterOptionKeepsTextOutputAway)
+{
+    QTemporaryDir dir;
+    CDC pdf;
+    ASSERT_TRUE(pdf.CreatePdf(dir.filePath("a.pdf"), 210, 297, 72));
+    auto c = Make('A', 36.0, Face("Liberation Sans"), Style(RGB(1, 2, 3), RGB(1, 2, 3)));
+    text_test::TestState state(AppState());
+    SetAppState(&state);
+    EXPECT_TRUE(Has(Record(*c, pdf, 0.1), "TextOut"));
+    state.noPrinterText = TRUE;
+    EXPECT_FALSE(Has(Record(*c, pdf, 0.1), "TextOut"));
+    SetAppState(nullptr);
 }
 
 TEST_F(TTCharTest, AZoomChangeFlattensAgain)
