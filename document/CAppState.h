@@ -82,6 +82,8 @@ public:
     virtual int GetPrintMarks() const { return 0; }
     // Mirrored or head-to-tail printing: 0 off, 1 to 3 the print options' mode.
     virtual int GetMirrorPrintMode() const { return 0; }
+    // The print option that draws graphic text as polygons, never as text.
+    virtual BOOL GetNoPrinterText() const { return FALSE; }
     // Whether the content folder is in advanced mode (older save formats).
     virtual BOOL IsAdvancedMode() const = 0;
     // The user's settings; none without an application.

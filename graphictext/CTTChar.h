@@ -1,39 +1,151 @@
 #pragma once
-// CTTChar: one character of graphic text: its code, its glyph record and
-// its own drawing operation.
+// CTTChar: one character of graphic text as a page object. Its glyph data
+// (font, metrics, outline, style, transformations) is a CChar record that
+// equal characters share through the glyph pool; a change takes a private
+// copy and interns it again.
 #include "drawing/CDraw.h"
 #include "text/glyph/CChar.h"
+
+#include <vector>
+
+class CGlyphPool;
 
 class CTTChar : public CSimpleDraw {
     DECLARE_DYNAMIC(CTTChar)
 
 public:
-    explicit CTTChar(BYTE code = 0) : m_code(code) {}
+    // A bare character with a fresh record (the end marker's form).
+    explicit CTTChar(BYTE code = 0);
+    ~CTTChar() override;
+    CTTChar(const CTTChar&) = delete;
+    CTTChar& operator=(const CTTChar&) = delete;
 
     BOOL IsTTChar() override;
+    // The relief first when extruded, then the character.
+    void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode,
+              COLORREF color, INT_PTR flag) override;
+    void RecalcBounds(int dx, int dy, int mode) override;
+    BOOL GetBoundRect(RECT* pRect, BOOL bUntransformed) override;
+    BOOL GetSettings(CSettings* pSettings) override;
+    void ApplySettings(CSettings settings, int group, BOOL bToChildren) override;
+    // A figure of the outline with the character's style (the caller's).
+    CDraw* ConvertToFigure() override;
+    int HitTestSelect(int x, int y, CDraw** ppFound, POINT* pOrigin, BOOL bSelect,
+                      POINT* pChildOffset, CDC* pDC, double zoom, int xOrigin,
+                      int yOrigin) override;
 
-    // Builds the character from its code, font and size, its style record,
-    // its transformation, the flattening zoom and the plain-text flag.
+    // The character as the block makes it: code, font, size in points, the
+    // A, B and C widths in tenths of a point, the line font's descent and
+    // height (document units), style, character and outline transformations,
+    // the block's transformation list (may be null), flattening zoom, the
+    // deferred flag and the extrusion values. Ends with the record interned.
+    struct Extrusion {
+        int extruded = 0;
+        double depthX = 0.0;
+        double depthY = 0.0;
+        double scale = 1.0;
+        int direction = 4;
+        int type = 0;
+    };
+    void Create(BYTE code, const LOGFONT& font, double size, int a, int b, int c, int descent,
+                int height, const CSettings& settings, const CTransformator& charTransform,
+                const CTransformator& outlineTransform, const CObList* pTransforms, double zoom,
+                int deferred, const Extrusion& extrusion);
+    // The same, measuring the widths and the line from the font itself.
     virtual void Create(BYTE code, const LOGFONT& font, double size, const CSettings& settings,
                         const CTransformator& transform, double zoom, int plain);
 
-    // -- Operations that characters add. --
     // Draw with the extrusion flag (1 paints the relief) between mode and
-    // colour. Records the zoom.
+    // colour; the last argument is the clip flag of mode 8.
     virtual void DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
                            RECT clip, UINT mode, int extrusion, COLORREF color, INT_PTR value);
+
+    // Metrics from the record's font and nominal size.
+    void ComputeMetrics();
+    // Builds the deferred outline of a plain character.
+    void EnsureOutline();
+    // Weight, italic and underline; the face when given; a size of 0 keeps
+    // the size, another one becomes the effective size.
+    void SetCharFormat(BOOL bold, BYTE italic, BYTE underline, const char* face, double size);
+
+    // Face, effective size, bold (weight not 400), italic, underline and
+    // character set; a control character reports no bold, italic or underline.
+    void GetCharFormat(const char** face, double* size, BOOL* bold, BOOL* italic, BOOL* underline,
+                       BYTE* charset) const;
+    void GetColors(int* fill, int* second, int* line) const;
+    // The transformed cell box's bounds united with the object rectangle.
+    void GetCellBounds(RECT* pRect) const;
+    // The flattened outline (document units, relative to the position).
+    void GetOutline(POINT** points, int** counts, int* contours);
+    // reference: descent minus top of the reference cell box; otherwise the
+    // transformed cell box's left edge.
+    int GetCellHeight(BOOL reference) const;
+    // reference: the descent; otherwise from the transformed cell box's
+    // top-left corner to the caret top.
+    int GetDescent(BOOL reference) const;
+
+    // -- Outline (CTTChar_Outline.cpp). --
+    // Counts of a native outline: points and contours as read.
+    struct OutlineCounts {
+        DWORD points = 0;
+        DWORD contours = 0;
+    };
+    // The native outline in `buffer` (`size` bytes) as points with kinds
+    // (glyph units, y up) and per-contour counts. Never reads past the end;
+    // a count beyond the caps gives no contours and false.
+    static BOOL ReadGlyphOutline(const BYTE* buffer, DWORD size, BOOL deformable,
+                                 std::vector<POINT>& points, std::vector<int>& kinds,
+                                 std::vector<int>& contourSizes);
+    static OutlineCounts CountOutline(const BYTE* buffer, DWORD size, BOOL deformable);
+    // Appends the flattened points of one cubic after p0 at `zoom`.
+    static void SubdivideBezier(POINT p0, POINT p1, POINT p2, POINT p3, double zoom,
+                                std::vector<POINT>& out, int depth = 0);
+    // Flattens contours of points with kinds into `flat`, `flatSizes`.
+    static void FlattenContours(const std::vector<POINT>& points, const std::vector<int>& kinds,
+                                const std::vector<int>& contourSizes, int contours, double zoom,
+                                std::vector<POINT>& flat, std::vector<int>& flatSizes);
+    // Reads the record's outline from its font (em height 6000).
+    void BuildOutline();
+    // Flattens the record's outline at its zoom and rebuilds its surface.
+    void FlattenOutline();
 
     // -- Not virtual. --
     // NUL, tab, line feed and carriage return.
     BOOL IsControlChar() const;
+    // Plain: no outline width, fill kind 2, no extrusion, no deformation.
+    BOOL IsPlainChar();
+    // Drawn at its position without deformation, by a uniform scale.
+    BOOL IsSimple(CDC* pDC);
     BYTE GetCode() const { return m_code; }
-    CChar& Glyph() { return m_glyph; }
-    double LastZoom() const { return m_lastZoom; }
+    CChar& Glyph() { return *m_pGlyph; }
+    const CChar& Glyph() const { return *m_pGlyph; }
+    double LastZoom() const { return m_pGlyph->m_dFlatZoom; }
+    // How often the outline was flattened (for the drawing tests).
+    int FlattenCount() const { return m_nFlattenCount; }
     // The object as a character (symbols included), or null.
     static CTTChar* AsTTChar(CDraw* pObject);
 
 protected:
+    // Copy on write: a private record to change, then interned again.
+    void TakePrivate();
+    void Intern();
+    // The transformed boxes, size and outline from the references.
+    void RebuildGeometry();
+    // An equal record with its outline is pooled already.
+    bool HasPooledOutline();
+    void RecalcOwnBounds();
+    // One closed line per contour when the style has an outline width.
+    void BuildContourLines();
+    void DrawAsText(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, COLORREF color);
+    void DrawUnderlineBar(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
+                          COLORREF color);
+    void AppendUnderlineBar(std::vector<POINT>& flat, std::vector<int>& flatSizes);
+
     BYTE m_code;
-    CChar m_glyph;           // its style record, and its outline surface once built
-    double m_lastZoom = 0.0; // of the last drawing call
+    CChar* m_pGlyph;    // owned while not pooled; the pool's otherwise
+    int m_bInterned = 1; // 0 while a private copy is being changed
+    // The pool holding the record (the one installed when it was interned,
+    // which may have been uninstalled since); null before the first intern.
+    CGlyphPool* m_pPool = nullptr;
+    int m_nFlattenCount = 0;
 };

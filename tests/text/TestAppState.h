@@ -21,6 +21,7 @@ public:
     BOOL IsFullScreen() const override { return fullScreen; }
     int GetPrintBackground() const override { return m_base.GetPrintBackground(); }
     int GetMirrorPrintMode() const override { return mirror; }
+    BOOL GetNoPrinterText() const override { return noPrinterText; }
     BOOL IsAdvancedMode() const override { return advanced || m_base.IsAdvancedMode(); }
     std::optional<ModelSettings> GetSettings() const override
     {
@@ -64,6 +65,7 @@ public:
     int showMarks = 0;
     int displayBB = 1;
     int mirror = 0;
+    BOOL noPrinterText = FALSE;
     CString contentFile;
 
 private:

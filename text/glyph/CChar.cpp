@@ -121,6 +121,7 @@ CChar& CChar::operator=(const CChar& other)
     for (const auto& line : other.m_ppContourLines)
         m_ppContourLines.emplace_back(line ? line->Clone() : nullptr);
     m_pPoints = other.m_pPoints;
+    m_bOutlineInDocUnits = other.m_bOutlineInDocUnits;
     m_pKinds = other.m_pKinds;
     m_pContourSizes = other.m_pContourSizes;
     m_pFlatSizes = other.m_pFlatSizes;
@@ -299,6 +300,7 @@ void CChar::Serialize(CArchive& ar, int version)
             }
             m_nContours = int(contours);
             m_nPoints = int(points);
+            m_bOutlineInDocUnits = 1; // stored as drawn
             m_pFlatSizes.assign(contours, 0);
             m_ppContourLines.resize(contours);
         }

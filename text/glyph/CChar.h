@@ -92,6 +92,9 @@ public:
     CTransformator m_Transform3;
     double m_dSize = 0.0;     // outline size
     int m_bSurfaceStale = 1;  // rebuild flag: 1 when the outline must be rebuilt
+    // Not archived: the outline points are in document units already (they
+    // are converted once per outline read, whatever happens to the surface).
+    int m_bOutlineInDocUnits = 0;
 
 private:
     void CopyValues(const CChar& other);

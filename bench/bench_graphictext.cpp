@@ -1,0 +1,86 @@
+// Graphic-text characters created with their outlines: one face, faces
+// cached (budget 50 µs a character); a 200-character block of mixed letters
+// in Liberation Sans 24 pt with the pool empty (budget 10 ms) and with the
+// pool already holding its records (budget 2 ms).
+#include "bench/BenchBudget.h"
+#include "graphictext/CTTChar.h"
+#include "text/CGlyphPool.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+LOGFONT LiberationSans()
+{
+    LOGFONT lf{};
+    std::strcpy(lf.lfFaceName, "Liberation Sans");
+    lf.lfWeight = 400;
+    return lf;
+}
+
+const char kLetters[] = "Portez ce vieux whisky au juge blond qui fume";
+
+std::vector<std::unique_ptr<CTTChar>> MakeBlock(int count, double size)
+{
+    const LOGFONT lf = LiberationSans();
+    const CSettings style;
+    const CTransformator identity;
+    std::vector<std::unique_ptr<CTTChar>> chars;
+    chars.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        auto c = std::make_unique<CTTChar>();
+        c->Create(BYTE(kLetters[i % (sizeof kLetters - 1)]), lf, size, style, identity, 0.1, 0);
+        chars.push_back(std::move(c));
+    }
+    return chars;
+}
+
+} // namespace
+
+static void BM_CreateWithOutline(benchmark::State& state)
+{
+    CGlyphPool pool;
+    SetGlyphPool(&pool);
+    MakeBlock(50, 24.0); // the face loaded and cached
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        auto chars = MakeBlock(1000, 24.0);
+        const double perChar = clock.nsecsElapsed() / 1000.0 / 1000.0;
+        state.counters["us_per_char"] = perChar;
+        if (perChar > 50.0)
+            state.SkipWithError("over its budget");
+        chars.clear();
+    }
+    SetGlyphPool(nullptr);
+}
+BENCHMARK(BM_CreateWithOutline)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void BM_BlockOutlines(benchmark::State& state)
+{
+    const bool pooled = state.range(0) != 0;
+    CGlyphPool pool;
+    SetGlyphPool(&pool);
+    MakeBlock(20, 24.0); // faces loaded
+    pool.RemoveAll();
+    std::vector<std::unique_ptr<CTTChar>> holding;
+    if (pooled)
+        holding = MakeBlock(200, 24.0);
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<CTTChar>> chars;
+        {
+            Budget budget(state, pooled ? 2.0 : 10.0);
+            chars = MakeBlock(200, 24.0);
+        }
+        chars.clear();
+        if (!pooled)
+            pool.RemoveAll();
+    }
+    holding.clear();
+    SetGlyphPool(nullptr);
+}
+BENCHMARK(BM_BlockOutlines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);

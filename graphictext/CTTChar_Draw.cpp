@@ -1,0 +1,324 @@
+// Drawing, bounds and hit testing of a graphic-text character.
+#include "graphictext/CTTChar.h"
+
+#include "drawing/CLine.h"
+#include "drawing/CSurface.h"
+#include "drawing/DocUnits.h"
+#include "drawing/FillStyledArea.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/CGdiObject.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+bool SameFill(const CSettings& a, const CSettings& b)
+{
+    return a.m_fillKind == b.m_fillKind && a.m_fillStyle == b.m_fillStyle &&
+           a.m_fillColor == b.m_fillColor && a.m_lineColor == b.m_lineColor &&
+           a.m_rop == b.m_rop && a.m_secondColor == b.m_secondColor;
+}
+
+int CharOrientation(POINT p0, POINT p1, POINT p2)
+{
+    const double d1x = double(p1.x) - p0.x, d1y = double(p1.y) - p0.y;
+    const double d2x = double(p2.x) - p0.x, d2y = double(p2.y) - p0.y;
+    if (d1x * d2y > d1y * d2x)
+        return 1;
+    if (d1x * d2y < d1y * d2x)
+        return -1;
+    if (d1x * d2x < 0 || d1y * d2y < 0)
+        return -1;
+    return d1x * d1x + d1y * d1y < d2x * d2x + d2y * d2y ? 1 : 0;
+}
+
+bool Crosses(POINT a, POINT b, POINT c, POINT d)
+{
+    return CharOrientation(a, b, c) * CharOrientation(a, b, d) <= 0 &&
+           CharOrientation(c, d, a) * CharOrientation(c, d, b) <= 0;
+}
+
+bool InsideQuad(const POINT (&q)[4], POINT p)
+{
+    const POINT far{-1000000000, -1000000000};
+    int crossings = 0;
+    for (int i = 0; i < 4; ++i)
+        if (Crosses(p, far, q[i], q[(i + 1) % 4]))
+            ++crossings;
+    return crossings % 2 == 1;
+}
+
+} // namespace
+
+void CTTChar::BuildContourLines()
+{
+    CChar& g = *m_pGlyph;
+    g.m_ppContourLines.clear();
+    g.m_ppContourLines.resize(size_t(std::max(g.m_nContours, 0)));
+    const CSettings& s = g.m_Settings;
+    if (IsControlChar() || s.m_lineWidth < 1 || s.m_dashStyle == 5)
+        return;
+    const POINT offset = g.m_bDeferred ? g.m_ptOffset : POINT{0, 0};
+    size_t at = 0;
+    for (size_t k = 0; k < g.m_pFlatSizes.size() && k < g.m_ppContourLines.size(); ++k) {
+        const int size = g.m_pFlatSizes[k];
+        std::vector<POINT> pts;
+        for (int i = 0; i + 1 < size; ++i) { // the last point repeats the first
+            const POINT& p = g.m_pFlatPoints[at + size_t(i)];
+            pts.push_back(POINT{p.x + offset.x, p.y + offset.y});
+        }
+        at += size_t(std::max(size, 0));
+        if (pts.size() < 2)
+            continue;
+        const int n = int(pts.size());
+        pts.push_back(pts[0]);
+        pts.push_back(pts[1]);
+        auto line = std::make_unique<CLine>();
+        line->Create(pts.data(), n, 1.0, s, TRUE, TRUE, FALSE);
+        g.m_ppContourLines[k] = std::move(line);
+    }
+}
+
+void CTTChar::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip,
+                   UINT mode, COLORREF color, INT_PTR flag)
+{
+    mode &= ~0x100u;
+    if (m_pGlyph->m_bExtruded)
+        DrawGlyph(x, y, pDC, zoom, xOrigin, yOrigin, clip, 0x20, m_pGlyph->m_bExtruded, color, 0);
+    DrawGlyph(x, y, pDC, zoom, xOrigin, yOrigin, clip, mode, 0, color, flag);
+}
+
+void CTTChar::RecalcBounds(int, int, int) { RecalcOwnBounds(); }
+
+BOOL CTTChar::GetBoundRect(RECT* pRect, BOOL bUntransformed)
+{
+    const CChar& g = *m_pGlyph;
+    if (IsControlChar() || m_code == ' ') {
+        *pRect = RECT{0, 0, 0, 0};
+        return TRUE;
+    }
+    if (g.m_bSurfaceStale || bUntransformed) {
+        // The untransformed box of the flattened points is the transformation
+        // family's; until it lands the object rectangle stands for it.
+        *pRect = m_rect;
+        return TRUE;
+    }
+    CRect r(g.m_ptInk[0], g.m_ptInk[2]);
+    r.NormalizeRect();
+    *pRect = r;
+    return TRUE;
+}
+
+void CTTChar::RecalcOwnBounds()
+{
+    const CChar& g = *m_pGlyph;
+    CRect r(0, 0, 0, 0);
+    const bool wide = g.m_Settings.m_lineWidth != 0;
+    if (!IsControlChar() && wide) {
+        for (const auto& line : g.m_ppContourLines)
+            if (line) {
+                line->RecalcBounds(0, 0, 0);
+                CRect lr = line->Rect();
+                if (g.m_bDeferred)
+                    lr.OffsetRect(g.m_ptOffset.x, g.m_ptOffset.y);
+                r = r.IsRectEmpty() ? lr : (r | lr);
+            }
+    } else if (!IsControlChar() && g.m_nPoints > 0) {
+        int l = INT_MAX, t = INT_MAX, rr = INT_MIN, b = INT_MIN;
+        for (const POINT& p : g.m_pPoints) {
+            l = std::min(l, int(p.x));
+            t = std::min(t, int(p.y));
+            rr = std::max(rr, int(p.x));
+            b = std::max(b, int(p.y));
+        }
+        r = CRect(l - 100, t - 100, rr + 100, b + 100);
+    }
+    if (r.IsRectEmpty() && !IsControlChar()) {
+        int l = INT_MAX, t = INT_MAX, rr = INT_MIN, b = INT_MIN;
+        for (const POINT& p : g.m_ptInk) {
+            l = std::min(l, int(p.x));
+            t = std::min(t, int(p.y));
+            rr = std::max(rr, int(p.x));
+            b = std::max(b, int(p.y));
+        }
+        r = CRect(l, t, rr, b);
+    }
+    m_rect = r;
+}
+
+void CTTChar::DrawAsText(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, COLORREF color)
+{
+    const CChar& g = *m_pGlyph;
+    LOGFONT lf = g.m_LogFont;
+    lf.lfHeight = -int(g.m_Transform2.m_m11 * g.m_dEmHeight / 1000.0 * zoom);
+    lf.lfWidth = 0;
+    lf.lfUnderline = 0;
+    lf.lfEscapement = lf.lfOrientation = 0;
+    CFont font;
+    if (!font.CreateFontIndirect(&lf))
+        return;
+    CFont* old = pDC->SelectObject(&font);
+    const UINT align = pDC->SetTextAlign(TA_BASELINE);
+    const int bk = pDC->SetBkMode(TRANSPARENT);
+    const COLORREF oldColor = pDC->SetTextColor(color);
+    CPoint at;
+    DocToDevicePoint(at, x + g.m_ptOffset.x - xOrigin, y + g.m_ptOffset.y - yOrigin, zoom);
+    const char text[1] = {char(m_code)};
+    pDC->TextOut(at.x, at.y, text, 1);
+    pDC->SetTextColor(oldColor);
+    pDC->SetBkMode(bk);
+    pDC->SetTextAlign(align);
+    pDC->SelectObject(old);
+    if (g.m_LogFont.lfUnderline)
+        DrawUnderlineBar(x, y, pDC, zoom, xOrigin, yOrigin, color);
+}
+
+void CTTChar::DrawUnderlineBar(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
+                               COLORREF color)
+{
+    const CChar& g = *m_pGlyph;
+    POINT t[2] = {{0, 0}, {0, DeviceToDoc(g.m_dBaseSize, 28.0 / 45.0)}};
+    g.m_Transform2.TransformPoints(t, 2, FALSE);
+    const POINT tv{t[1].x - t[0].x, t[1].y - t[0].y};
+    const POINT c0 = g.m_ptCell[0], c3 = g.m_ptCell[3];
+    const POINT doc[4] = {c0, {c0.x - tv.x, c0.y - tv.y}, {c3.x - tv.x, c3.y - tv.y}, c3};
+    POINT dev[4];
+    for (int i = 0; i < 4; ++i) {
+        CPoint p;
+        DocToDevicePoint(p, x + doc[i].x - xOrigin, y + doc[i].y - yOrigin, zoom);
+        dev[i] = p;
+    }
+    CPen pen;
+    CBrush brush;
+    pen.CreatePen(PS_SOLID, 0, color);
+    brush.CreateSolidBrush(color);
+    CPen* oldPen = pDC->SelectObject(&pen);
+    CBrush* oldBrush = pDC->SelectObject(&brush);
+    pDC->Polygon(dev, 4);
+    pDC->SelectObject(oldBrush);
+    pDC->SelectObject(oldPen);
+}
+
+void CTTChar::DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip,
+                        UINT mode, int extrusion, COLORREF color, INT_PTR value)
+{
+    if (IsControlChar() || m_pGlyph->m_nFlatPoints == 0 || !pDC) {
+        m_pGlyph->m_dFlatZoom = zoom;
+        return;
+    }
+    if (zoom != m_pGlyph->m_dFlatZoom) {
+        TakePrivate();
+        m_pGlyph->m_dFlatZoom = zoom;
+        m_pGlyph->m_bSurfaceStale = 1;
+        m_pGlyph->m_pFlatPoints.clear();
+        FlattenOutline();
+        if (m_pGlyph->m_Settings.m_lineWidth != 0)
+            BuildContourLines();
+        Intern();
+    }
+    const CChar& g = *m_pGlyph;
+    const CSettings& s = g.m_Settings;
+    const bool simple = IsSimple(pDC) != FALSE;
+    if (mode == 2) {
+        if (simple && s.m_dashStyle != 5)
+            DrawAsText(x, y, pDC, zoom, xOrigin, yOrigin, color);
+        else if (g.m_pSurface)
+            g.m_pSurface->Draw(x, y, pDC, zoom, xOrigin, yOrigin, clip, 2, color, value);
+        return;
+    }
+    CSettings compare = s;
+    if (m_pParent && m_pParent->IsComplex())
+        m_pParent->GetSettings(&compare);
+    const bool skipFill = mode == 0x10 || mode == 8 || (mode == 4 && SameFill(compare, s));
+    const bool textLike = simple && s.m_lineWidth == 0 && s.m_fillColor == s.m_lineColor &&
+                          s.m_fillKind == kFillSolid && s.m_rop == 13 && !g.m_bExtruded;
+    const bool asText = textLike && g.m_nExtrudeType != 4;
+    const int px = x + (g.m_bDeferred ? g.m_ptOffset.x : 0);
+    const int py = y + (g.m_bDeferred ? g.m_ptOffset.y : 0);
+    if (mode == 0x20 && extrusion) {
+        if (g.m_bExtruded)
+            for (const auto& face : g.m_Extrusions)
+                if (face)
+                    face->Draw(px, py, pDC, zoom, xOrigin, yOrigin, clip, 1, color, value);
+        return;
+    }
+    if (!skipFill) {
+        if (!asText && !g.m_bSurfaceStale && g.m_pSurface && s.m_fillKind != 0) {
+            const int k = s.m_fillKind;
+            if (k == 1 || k == 7 || k == 8 || k == 9 || (k == kFillSolid && s.m_fillOpacity != 255))
+                FillStyledArea(g.m_pSurface.get(), px, py, pDC, zoom, xOrigin, yOrigin, clip, &s);
+            else
+                g.m_pSurface->Draw(px, py, pDC, zoom, xOrigin, yOrigin, clip, mode, color, value);
+        }
+        if (textLike)
+            DrawAsText(x, y, pDC, zoom, xOrigin, yOrigin, s.m_fillColor);
+    }
+    // The thin outline (the wide one is stroked by contour lines).
+    if (g.m_nContours <= 0 || (s.m_dashStyle == 5 && mode != 8))
+        return;
+    if (s.m_lineWidth != 0 && mode != 8) {
+        for (const auto& line : g.m_ppContourLines)
+            if (line)
+                line->Draw(x + (simple ? g.m_ptOffset.x : 0), y + (simple ? g.m_ptOffset.y : 0), pDC,
+                           zoom, xOrigin, yOrigin, clip, mode, color, value);
+        return;
+    }
+    if (mode == 0x10)
+        return;
+    if (mode != 8 && mode != 4 && s.m_fillColor == s.m_lineColor && s.m_fillKind == kFillSolid)
+        return;
+    CPen pen;
+    CPen* oldPen = nullptr;
+    if (mode == 8) {
+        pDC->BeginPath();
+    } else {
+        pen.CreatePen(std::clamp(s.m_dashStyle, 0, 4), 0, s.m_lineColor);
+        oldPen = pDC->SelectObject(&pen);
+    }
+    const int ox = x + (simple ? g.m_ptOffset.x : 0) - xOrigin;
+    const int oy = y + (simple ? g.m_ptOffset.y : 0) - yOrigin;
+    std::vector<POINT> dev;
+    size_t at = 0;
+    for (int size : g.m_pFlatSizes) {
+        dev.clear();
+        for (int i = 0; i < size && at + size_t(i) < g.m_pFlatPoints.size(); ++i) {
+            const POINT& p = g.m_pFlatPoints[at + size_t(i)];
+            CPoint d;
+            DocToDevicePoint(d, p.x + ox, p.y + oy, zoom);
+            dev.push_back(d);
+        }
+        at += size_t(std::max(size, 0));
+        if (dev.size() >= 2)
+            pDC->Polyline(dev.data(), int(dev.size()));
+    }
+    if (mode == 8) {
+        pDC->EndPath();
+        RECT box{};
+        const bool emptyClip = pDC->GetClipBox(&box) == NULLREGION || (box.right <= box.left || box.bottom <= box.top);
+        pDC->SelectClipPath(value == 0 ? RGN_OR : (emptyClip ? RGN_COPY : RGN_AND));
+    } else {
+        pDC->SelectObject(oldPen);
+    }
+}
+
+int CTTChar::HitTestSelect(int x, int y, CDraw** ppFound, POINT*, BOOL bSelect, POINT*, CDC*,
+                           double, int, int)
+{
+    if (GetLockLevel() != 0 || IsControlChar() || m_code == 8)
+        return 0;
+    bool hit = false;
+    if (m_pParent && m_pParent->IsComplex()) {
+        hit = InsideQuad(m_pGlyph->m_ptInk, POINT{x, y});
+    } else {
+        hit = m_rect.PtInRect(CPoint(x, y)) != FALSE;
+    }
+    if (!hit)
+        return 0;
+    if (ppFound)
+        *ppFound = this;
+    if (bSelect)
+        SetSelected(1);
+    return 1;
+}

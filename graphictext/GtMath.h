@@ -1,0 +1,32 @@
+#pragma once
+// The rounding and 16.16 fixed-point helpers of graphic text. Graphic text
+// rounds by adding one half and truncating toward zero, unlike the view's
+// conversions (halves away from zero): a negative value moves toward zero.
+#include "platform/gdi/GdiFontTypes.h"
+
+#include <cstdint>
+
+// v + 0.5, truncated toward zero.
+inline int GtRound(double v) { return static_cast<int>(v + 0.5); }
+
+// A native fixed value as one signed 32-bit number.
+inline int32_t FixedValue(FIXED f)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(f.value)) << 16 | f.fract);
+}
+
+// 16.16 fixed point, truncated toward zero.
+inline int32_t DoubleToFixed(double v) { return static_cast<int32_t>(v * 65536.0); }
+
+// The integer part, plus 1 when the fraction is one half or more.
+inline int FixedToInt(int32_t fixed)
+{
+    const int whole = static_cast<int>(fixed >> 16); // arithmetic: the floor
+    return (fixed & 0xFFFF) >= 0x8000 ? whole + 1 : whole;
+}
+
+// (a + b) / 2, the halving toward zero, without overflow.
+inline int32_t FixedMidpoint(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>((static_cast<int64_t>(a) + b) / 2);
+}
