@@ -1,6 +1,9 @@
-// Shared main of every test program: an offscreen Qt application and a
-// private settings folder, so tests never touch the user's files.
+// Shared main of every test program: an offscreen Qt application and
+// private settings and runtime folders, so tests never touch the user's files
+// and test programs run side by side never reach each other's local service.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -11,6 +14,10 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
     setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);
+    const QString runtime = home.path() + "/run";
+    if (QDir().mkpath(runtime) && QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                    QFileDevice::ExeOwner))
+        setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 1);
     setenv("LC_NUMERIC", "fr_FR.UTF-8", 1); // catches code that formats numbers with the user's locale
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
