@@ -44,6 +44,7 @@ BEGIN_MESSAGE_MAP(CPrintCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdateFilePrint)
     ON_COMMAND_RANGE(ID_EXPORT_PDF_CURRENT, ID_EXPORT_PDF_PAGES, OnExportPdf)
     ON_UPDATE_COMMAND_UI_RANGE(ID_EXPORT_PDF_CURRENT, ID_EXPORT_PDF_PAGES, OnUpdateFilePrint)
+    ON_COMMAND(ID_EXPORT_OBJECT_IMAGE, OnExportObjectImage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -421,7 +422,14 @@ void CPrintCommands::OnFilePrintPreview()
     m_view.m_viewState = 0;
 }
 
-// --- PDF export ---------------------------------------------------------------------
+// --- Exports ---------------------------------------------------------------------------
+
+// The object menus' picture export is the document's.
+void CPrintCommands::OnExportObjectImage()
+{
+    if (CTavixDoc* pDoc = m_view.GetTavixDocument())
+        pDoc->OnFileExportImage();
+}
 
 void CPrintCommands::OnExportPdf(UINT nID)
 {
