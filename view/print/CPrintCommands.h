@@ -23,6 +23,13 @@ public:
     afx_msg void OnExportPdf(UINT nID);
     afx_msg void OnExportObjectImage();
 
+    // "Exporter en PDF": the save dialog (the title without ".QVS", or
+    // "pavonel.pdf"), then the current page, or the pages the print dialog
+    // chooses, printed to that PDF file at kPdfResolution with the pictures
+    // at kPdfPictureResolution.
+    void ExportPdf(BOOL bCurrentPage);
+    static constexpr int kPdfResolution = 150, kPdfPictureResolution = 75;
+
     // The whole command: bDirect prints every page on the application's
     // printer without the dialog; merge 1 prints with the document's merge
     // source, 0 without, -1 asks when the document has a merge link.
