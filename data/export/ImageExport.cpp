@@ -70,7 +70,10 @@ bool RenderExportBitmap(CPage& page, const ImageExportChoice& choice, int width,
 {
     if (width <= 0 || height <= 0 || L_CheckBitmapSize(width, height, 32) != SUCCESS)
         return false;
-    page.RenderToBitmap(pBitmap, width, height, choice.source == 0, choice.bBackground, choice.bOthers,
+    // The whole page is drawn with all its objects; "other objects" adds the
+    // rest of the page to a selection.
+    const int bPageDrawing = choice.source == 0 ? 1 : choice.bOthers;
+    page.RenderToBitmap(pBitmap, width, height, choice.source == 0, choice.bBackground, bPageDrawing,
                         kExportDrawFlags, resolution);
     return pBitmap->Flags.Allocated;
 }

@@ -65,12 +65,13 @@ struct ExportScene : NoPrinterApp {
     }
     ~ExportScene() { SetUserServices(nullptr); }
 
-    void AddSelectedRectangle()
+    void AddRectangle(bool bSelect = true)
     {
         auto* p = new CRectangle;
         BuildRectangleObject(p, 0, 0, 5000000, 3000000, 1.0, CSettings(), FALSE);
         Place(*page, p, 1000000, 1000000);
-        page->AddToSelection(p, 0);
+        if (bSelect)
+            page->AddToSelection(p, 0);
     }
     QString Path(const char* name) const { return dir.path() + "/" + name; }
     void Type(const char* name) { services.typed = CString::FromQString(Path(name)); }
@@ -119,7 +120,9 @@ TEST(ImageExport, WritesByTheChosenFormatOrTheMetafileWriter)
     EXPECT_TRUE(s.Head(s.Path("x.png.JPG"), 2).startsWith("\xFF\xD8"));
     EXPECT_FALSE(QFile::exists(s.Path("x.png")));
 
-    // A page of A4 at 150 dpi is 1240 pixels wide in the file.
+    // A page of A4 at 150 dpi is 1240 pixels wide in the file, with the
+    // page's objects though none is selected and "other objects" is off.
+    s.AddRectangle(false);
     s.services.answer.extension = "PNG";
     s.services.answer.width = ExportPixels(21000000, 150);
     s.services.answer.height = ExportPixels(29700000, 150);
@@ -128,13 +131,19 @@ TEST(ImageExport, WritesByTheChosenFormatOrTheMetafileWriter)
     struct_LEAD_Bitmap read;
     ASSERT_EQ(L_LoadBitmap(s.Path("page.png"), &read), SUCCESS);
     EXPECT_EQ(read.Width, 1240);
+    const QImage image = read.image.convertToFormat(QImage::Format_RGB32);
+    int dark = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 50);
     L_FreeBitmap(&read);
 
     // "wmf" typed: the metafile writer, nothing without a selection.
     s.Type("sel.wmf");
     s.doc.OnFileExportImage();
     EXPECT_FALSE(QFile::exists(s.Path("sel.wmf.PNG")));
-    s.AddSelectedRectangle();
+    s.AddRectangle();
     s.doc.OnFileExportImage();
     EXPECT_EQ(s.Head(s.Path("sel.wmf.PNG"), 4), QByteArray("\xD7\xCD\xC6\x9A", 4));
     EXPECT_TRUE(s.services.messages.empty());
