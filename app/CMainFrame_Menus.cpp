@@ -214,6 +214,7 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
                 {ID_EXPORT_PDF_CURRENT, "Page &courante"},
                 {ID_EXPORT_PDF_PAGES, "Plusieurs &pages..."},
             }},
+            {ID_FILE_EXPORT_IMAGE, "E&xporter image..."},
             {},
             {0, "Options a&vancées", {
                 {ID_FONTS_USED, "&Liste des polices utilisées..."},

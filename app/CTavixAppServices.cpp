@@ -1,5 +1,7 @@
 #include "app/CTavixAppServices.h"
 
+#include "app/CDlgFileExport.h"
+
 #include "document/AppFolders.h"
 #include "app/CColorsBar.h"
 #include "app/CDlgFileDialogSaveAs.h"
@@ -165,8 +167,13 @@ BOOL CTavixUserServices::ChooseFile(FileRequest& request)
         dialog = std::make_unique<CFileDialog>(TRUE, LPCTSTR(m_app.m_strDocExt), name, request.flags,
                                                request.filter);
     }
-    dialog->m_ofn.lpstrInitialDir =
-        request.kind == FileKind::Object ? m_app.m_strQvxFolder : m_app.m_strDocFolder;
+    dialog->m_ofn.lpstrInitialDir = request.kind == FileKind::Object    ? m_app.m_strQvxFolder
+                                    : request.kind == FileKind::Picture ? m_app.m_strImgFolder
+                                                                        : m_app.m_strDocFolder;
+    if (!request.title.IsEmpty())
+        dialog->m_ofn.lpstrTitle = request.title;
+    if (request.kind == FileKind::Picture)
+        dialog->m_ofn.nFilterIndex = DWORD(std::max(request.filterIndex, 0));
     if (dialog->DoModal() != IDOK)
         return FALSE;
     request.path = dialog->GetPathName();
@@ -179,6 +186,10 @@ void CTavixUserServices::RememberFolder(FileKind kind, const CString& path, BOOL
 {
     if (kind == FileKind::Object) {
         m_app.m_strQvxFolder = GetFolderOfPath(path);
+        return;
+    }
+    if (kind == FileKind::Picture) {
+        m_app.m_strImgFolder = GetFolderOfPath(path);
         return;
     }
     m_app.m_strDocFolder = GetFolderOfPath(path);
@@ -294,6 +305,18 @@ void CTavixUserServices::ShowCommandPrompt(UINT nID)
     if (m_app.m_pMainFrame)
         m_app.m_pMainFrame->SetMessageText(nID);
 }
+
+BOOL CTavixUserServices::ChooseImageExport(CPage& page, ImageExportChoice& choice)
+{
+    const double factor = m_app.m_unitTable.GetCurrentFactor();
+    CDlgFileExport dialog(page, factor, m_app.m_unitTable.GetCurrentUnitName());
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    choice = dialog.GetChoice();
+    return TRUE;
+}
+
+CString CTavixUserServices::GetPictureFolder() { return m_app.m_strImgFolder; }
 
 BOOL CTavixUserServices::ChoosePaper(PaperChoice& choice)
 {

@@ -69,6 +69,8 @@ public:
     void ShowCommandPrompt(UINT nID) override;
     BOOL AskPassword(CString& password) override;
     BOOL ChoosePaper(PaperChoice& choice) override;
+    BOOL ChooseImageExport(CPage& page, ImageExportChoice& choice) override;
+    CString GetPictureFolder() override;
     BOOL ChooseDataSourceFile(CString& path) override;
     BOOL ChooseDataSourceTable(CString& connect, CString& path, CString& table) override;
     void ShowMergeBar(BOOL bShow) override;

@@ -270,6 +270,10 @@ public:
     afx_msg void OnUpdateSaveObject(CCmdUI* pCmdUI);
     afx_msg void OnInsertObject();
     afx_msg void OnInsertDocument();
+    // "E&xporter image...": the current page, its selection or a picture as
+    // a picture file; ExportImage is the command on a given page.
+    afx_msg void OnFileExportImage();
+    void ExportImage(CPage& page);
 
     int m_nTool = 0;
     CPage* m_pCurrentPage = nullptr;  // one of m_pages

@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CTavixDoc, CDocumentWithUndo)
     ON_UPDATE_COMMAND_UI(ID_SAVE_OBJECT, OnUpdateSaveObject)
     ON_COMMAND(ID_INSERT_OBJECT_FILE, OnInsertObject)
     ON_COMMAND(ID_INSERT_DOCUMENT_FILE, OnInsertDocument)
+    ON_COMMAND(ID_FILE_EXPORT_IMAGE, OnFileExportImage)
     // Modes and drawing tools
     ON_COMMAND(ID_MODE_SELECTION, OnModeSelectionCommand)
     ON_COMMAND_RANGE(ID_TOOL_FREEHAND, ID_TOOL_BEZIER, OnDrawTool)

@@ -62,6 +62,8 @@ BOOL CUserServices::ConfirmTextToFigure() { return AfxMessageBox(IDS_TEXT_BECOME
 void CUserServices::ShowModeBar(EditMode, BOOL) {}
 BOOL CUserServices::ChoosePaper(PaperChoice&) { return FALSE; }
 
+BOOL CUserServices::ChooseImageExport(CPage&, ImageExportChoice&) { return FALSE; }
+
 BOOL CUserServices::ChooseDataSourceFile(CString&) { return FALSE; }
 
 BOOL CUserServices::ChooseDataSourceTable(CString& connect, CString& path, CString& table)

@@ -30,6 +30,7 @@ enum class ContextBar { Object, Insert, Cell, Text, GraphicText, Graphics, Clone
 enum class FileKind {
     Document, // documents and templates (the documents' folder)
     Object,   // saved objects, ".qvx" (the saved objects' folder)
+    Picture,  // exported pictures (the current picture folder)
 };
 
 // A file dialog's request and, after a choice, its answer.
@@ -40,14 +41,17 @@ struct FileRequest {
     CString fileName;
     DWORD flags = 0;
     CString filter;
+    CString title; // empty: the dialog's own
     int showCheckBox = 0; // Save As: offer to store the background pictures
     // The answer.
     CString path;
-    int filterIndex = 1;  // 1-based
+    int filterIndex = 1;  // 1-based (in: the entry preselected, 0 none)
     int storePicture = 0; // the check box's state
 };
 
+class CPage;
 class CPageTabsLink;
+struct ImageExportChoice;
 class CTavixDoc;
 
 // A page's new paper as the user chose it: a catalogue product with its
@@ -126,6 +130,11 @@ public:
     // change-paper form); FALSE when the user cancels or the chosen product
     // has left the catalogue (the user was told). The default chooses none.
     virtual BOOL ChoosePaper(PaperChoice& choice);
+    // The picture export's choices for the page (the export dialog); FALSE
+    // when the user cancels. The default chooses none.
+    virtual BOOL ChooseImageExport(CPage& page, ImageExportChoice& choice);
+    // The current picture folder (with its separator), empty when none.
+    virtual CString GetPictureFolder() { return CString(); }
 
     // --- Mail merge ---
     // The data file of a merge source (the data files' open dialog); FALSE

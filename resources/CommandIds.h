@@ -58,6 +58,8 @@ constexpr UINT ID_TABLE_STYLE = 33329;
 constexpr UINT ID_LIGHTEN_FILL = 33080;
 // "Exporter en PDF": the current page, several pages.
 constexpr UINT ID_EXPORT_PDF_CURRENT = 33211, ID_EXPORT_PDF_PAGES = 33212;
+// "E&xporter image..." of the File menu; "E&xporter l'image..." of the object menus.
+constexpr UINT ID_FILE_EXPORT_IMAGE = 32769, ID_EXPORT_OBJECT_IMAGE = 32805;
 // The view's print command in merge mode, sent by the document's merge to
 // the printer; no menu carries it.
 constexpr UINT ID_FILE_PRINT_MERGED = 33362;

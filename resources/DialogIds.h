@@ -48,6 +48,7 @@ constexpr UINT IDD_COLOR = 302, IDD_USUAL_COLORS = 627, IDD_OTHER_COLORS = 628, 
 constexpr UINT IDD_FONT_SUBSTITUTION = 1598, IDD_FONTS_USED = 1548;
 constexpr UINT IDD_SYMBOLS = 275, IDD_TEXT_SYMBOLS = 285;
 constexpr UINT IDD_SCHEMA_SEPARATOR = 616;
+constexpr UINT IDD_FILE_EXPORT = 327;
 
 // Text: the character dialog, graphic text's properties, the counter and the sum of table cells.
 constexpr UINT IDD_CHAR_SETTINGS = 321, IDD_TEXT_PROPERTIES = 291, IDD_PAR_ATTR = 308, IDD_COUNTER = 664, IDD_SUM = 755;

@@ -311,6 +311,12 @@ constexpr UINT IDS_EFFECT_OCEAN        = 61284; // "Océan"
 // Picture files and packed bitmaps.
 constexpr UINT IDS_EXPORT_UNKNOWN_EXTENSION = 303;   // "Export : Extension de fichier non reconnue !"
 constexpr UINT IDS_UNKNOWN_ERROR            = 51522; // "Erreur inconnue."
+// Picture export.
+constexpr UINT IDS_EXPORT_FILTER    = 51427; // "BMP - Windows bitmap|*.bmp|...|WMF - Windows MetaFile |*.wmf||"
+constexpr UINT IDS_EXPORT_TITLE     = 51428; // "Exportation de fichier"
+constexpr UINT IDS_EXPORT_REPLACE   = 51582; // "Ce fichier existe déjà.\n\nVoulez-vous le remplacer ?"
+constexpr UINT IDS_EXPORT_FAILED    = 51516; // "L'image n'a pas pu être sauvée dans le format demandé !\n..."
+constexpr UINT IDS_EXPORT_TOO_LARGE = 51996; // "L'image demandée est trop grande : réduisez sa taille ou sa résolution."
 
 // Calendars: month names from January and day names from Sunday, in
 // order (code counts on it), and the week title.

@@ -160,6 +160,13 @@ public:
     BOOL BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD rop);
     BOOL StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth,
                     int srcHeight, DWORD rop);
+    // Printers and PDF files: pictures are resampled to dpi when it is lower
+    // than the device's (0: at the device's resolution).
+    void SetPictureResolution(int dpi) { m_pictureDpi = dpi; }
+    bool HasPictureResolution() const { return !IsRasterDevice() && m_pictureDpi > 0 && m_pictureDpi < m_dpi; }
+    // An image to be drawn over size device pixels, resampled to the picture
+    // resolution when that is lower than the device's.
+    QImage ForPictureResolution(const QImage& image, QSizeF size) const;
     // Platform helper: an image (any format) through a raster operation,
     // stretched to the destination; alpha images are composed over the
     // destination with SRCCOPY.
@@ -317,6 +324,7 @@ protected:
     bool m_docStarted = false;
     int m_pagesDone = 0;
     int m_dpi = 96;
+    int m_pictureDpi = 0;
     State m_state;
     std::vector<State> m_saved;
     // GDI path bracket: figures are recorded here instead of drawn.

@@ -4,6 +4,8 @@
 #include "platform/gdi/CWindowOverlay.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -117,7 +119,8 @@ BOOL CDC::Blt(QRect dst, const QImage* src, bool srcMono, const QRect& srcRect, 
     if (!IsRasterDevice()) {
         // Printers and PDF files: plain copies of what the operation draws.
         if (needSrc)
-            PaintWith([&](QPainter& p) { p.drawImage(dst.topLeft(), source); }, R2_COPYPEN);
+            PaintWith([&](QPainter& p) { p.drawImage(QRectF(dst), ForPictureResolution(source, dst.size())); },
+                      R2_COPYPEN);
         else if (UsesPattern(code))
             FillRegionWith(QRegion(dst), brush, R2_COPYPEN);
         else if (code == 0x00 || code == 0xFF) {
@@ -230,10 +233,25 @@ BOOL CDC::DrawImage(int x, int y, int width, int height, const QImage& image, co
     PaintWith(
         [&](QPainter& p) {
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            p.drawImage(QRectF(x, y, width, height), image, QRectF(source));
+            if (HasPictureResolution())
+                p.drawImage(QRectF(x, y, width, height),
+                            ForPictureResolution(image.copy(source), QSizeF(std::abs(width), std::abs(height))));
+            else
+                p.drawImage(QRectF(x, y, width, height), image, QRectF(source));
         },
         R2_COPYPEN);
     return TRUE;
+}
+
+QImage CDC::ForPictureResolution(const QImage& image, QSizeF size) const
+{
+    if (!HasPictureResolution())
+        return image;
+    const double ratio = double(m_pictureDpi) / m_dpi;
+    const QSize reduced(std::max(1, int(size.width() * ratio + 0.5)), std::max(1, int(size.height() * ratio + 0.5)));
+    if (reduced.width() >= image.width() && reduced.height() >= image.height())
+        return image;
+    return image.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 COLORREF CDC::GetPixel(int x, int y) const

@@ -136,7 +136,11 @@ int paintPart(CDC* dc, const Plan& p, const Source& part, DWORD rop, int stretch
         painter->setClipRect(p.visible, clip ? Qt::IntersectClip : Qt::ReplaceClip);
         painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter->drawImage(landing(p, QPoint(0, 0)), part.image, QRectF(part.rect));
+        const QRectF target = landing(p, QPoint(0, 0));
+        if (dc->HasPictureResolution())
+            painter->drawImage(target, dc->ForPictureResolution(part.image.copy(part.rect), target.size()));
+        else
+            painter->drawImage(target, part.image, QRectF(part.rect));
         painter->restore();
         return SUCCESS;
     }

@@ -1,6 +1,7 @@
 #include "platform/win/CDialogTemplate.h"
 
 #include "platform/win/CListCtrl.h"
+#include "platform/win/CSliderCtrl.h"
 #include "platform/win/CTabCtrl.h"
 #include "platform/win/CTabRows.h"
 
@@ -254,6 +255,14 @@ QComboBox* CDialogTemplate::ComboBox(int id, DWORD style)
     QObject::connect(c, &QComboBox::activated, c, [c] { WndProps::NotifyParent(c, CBN_SELCHANGE); });
     c->installEventFilter(NotifierOf(m_window));
     return c;
+}
+
+QSlider* CDialogTemplate::Slider(int id, DWORD style)
+{
+    auto* s = new QSlider(Qt::Horizontal, m_window);
+    Adopt(s, id, "msctls_trackbar32", style);
+    ConnectSliderNotifications(s);
+    return s;
 }
 
 QListWidget* CDialogTemplate::ListBox(int id, DWORD style)

@@ -23,6 +23,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSlider>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -73,6 +74,8 @@ public:
     // any extra style, such as WS_GROUP) and, unless told otherwise, "Annuler".
     QHBoxLayout* OkCancelRow(DWORD okExtraStyle = 0, bool withCancel = true);
     CUpDownWidget* UpDown(int id, DWORD style = UDS_ARROWKEYS | UDS_ALIGNRIGHT);
+    // A horizontal trackbar (CSliderCtrl).
+    QSlider* Slider(int id, DWORD style = WS_TABSTOP);
     // A self-drawn window of a registered class ("WndRefPt", "WndHidePanel").
     CWndWidget* Custom(int id, LPCTSTR className, LPCTSTR text, DWORD style = WS_TABSTOP);
     // A tab control (CTabCtrl) without tabs; the dialog inserts them.

@@ -66,7 +66,7 @@ done
 
 # The printer calibration from the Fichier menu, with the mouse.
 click 45 8    # "Fichier"
-click 135 321 # "Réglages des imprimantes..."
+click 135 343 # "Réglages des imprimantes..."
 wait_window "Réglages de l'imprimante"
 shot 6-printer-calibration
 xdotool key Escape

@@ -28,11 +28,13 @@
 #include "view/dialogs/CDlgZorder.h"
 #include "view/print/CDlgImpressionRep.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <algorithm>
+#include <cstdio>
 
 BEGIN_MESSAGE_MAP(CPrintCommands, CViewCommands)
     ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
@@ -44,6 +46,7 @@ BEGIN_MESSAGE_MAP(CPrintCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdateFilePrint)
     ON_COMMAND_RANGE(ID_EXPORT_PDF_CURRENT, ID_EXPORT_PDF_PAGES, OnExportPdf)
     ON_UPDATE_COMMAND_UI_RANGE(ID_EXPORT_PDF_CURRENT, ID_EXPORT_PDF_PAGES, OnUpdateFilePrint)
+    ON_COMMAND(ID_EXPORT_OBJECT_IMAGE, OnExportObjectImage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -171,6 +174,33 @@ private:
     CPrintInfo m_info;
 };
 
+// The pages the print dialog chose: a range, the current page or all.
+void TakeDialogRange(const QPrinter& printer, int current, int count, PrintRun& run)
+{
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        run.from = printer.fromPage();
+        run.to = std::max(printer.toPage(), run.from);
+    } else if (printer.printRange() == QPrinter::CurrentPage) {
+        run.from = run.to = current;
+    } else {
+        run.from = 1;
+        run.to = count;
+    }
+}
+
+// The PDF file's proposed name: the document's title without its modified
+// mark and its ".QVS", or "pavonel".
+CString PdfFileName(CString title)
+{
+    QString name = title.ToQString();
+    if (name.endsWith(QStringLiteral(" *")))
+        name.chop(2);
+    if (name.endsWith(QStringLiteral(".qvs"), Qt::CaseInsensitive))
+        name.chop(4);
+    name = name.trimmed();
+    return CString::FromQString((name.isEmpty() ? QStringLiteral("pavonel") : name) + QStringLiteral(".pdf"));
+}
+
 } // namespace
 
 void CPrintCommands::OnUpdateFilePrint(CCmdUI* pCmdUI)
@@ -281,15 +311,7 @@ void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
     } else {
         if (!RunPrintDialog(printer, m_view.m_hWnd, 1, count, run.from, run.to))
             return;
-        if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-            run.from = printer.fromPage();
-            run.to = std::max(printer.toPage(), run.from);
-        } else if (printer.printRange() == QPrinter::CurrentPage) {
-            run.from = run.to = current;
-        } else {
-            run.from = 1;
-            run.to = count;
-        }
+        TakeDialogRange(printer, current, count, run);
         // A printer that makes its own copies gets the count with the job.
         m_printCopies = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
         m_printCollate = printer.collateCopies();
@@ -339,6 +361,7 @@ BOOL CPrintCommands::PrintPages(QPrinter& printer, const PrintRun& run, CPage* p
             TakePageLayout(printer, *pFirst);
     if (!dc.AttachPrinter(&printer) || dc.StartDoc(pDoc->GetTitle()) <= 0)
         return FALSE;
+    dc.SetPictureResolution(clamped.pictureDpi);
     // What a job changes is put back however it ends.
     struct End {
         CTavixDoc* pDoc;
@@ -421,29 +444,58 @@ void CPrintCommands::OnFilePrintPreview()
     m_view.m_viewState = 0;
 }
 
-// --- PDF export ---------------------------------------------------------------------
+// --- Exports ---------------------------------------------------------------------------
 
-void CPrintCommands::OnExportPdf(UINT nID)
+// The object menus' picture export is the document's.
+void CPrintCommands::OnExportObjectImage()
+{
+    if (CTavixDoc* pDoc = m_view.GetTavixDocument())
+        pDoc->OnFileExportImage();
+}
+
+void CPrintCommands::OnExportPdf(UINT nID) { ExportPdf(nID == ID_EXPORT_PDF_CURRENT); }
+
+void CPrintCommands::ExportPdf(BOOL bCurrentPage)
 {
     CTavixDoc* pDoc = m_view.GetTavixDocument();
-    if (!pDoc || !m_view.m_pCurrentPage)
+    CPage* pCurrent = m_view.m_pCurrentPage;
+    if (!pDoc || !pCurrent)
         return;
+    if (m_view.GetEditedText())
+        m_view.EndCurrentEdits(AppEditMode(), TRUE);
     CString filter;
     filter.LoadString(IDS_PDF_FILTER);
-    CFileDialog dialog(FALSE, "pdf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, &m_view);
+    CFileDialog dialog(FALSE, "pdf", PdfFileName(pDoc->GetTitle()), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter,
+                       &m_view);
     if (dialog.DoModal() != IDOK)
         return;
+    const int count = pDoc->GetPageCount();
+    const int current = std::max(pDoc->GetPageNumber(pCurrent), 1);
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dialog.GetPathName().ToQString());
-    printer.setFullPage(true);
     PrintRun run;
-    if (nID == ID_EXPORT_PDF_CURRENT) {
-        run.from = run.to = std::max(pDoc->GetPageNumber(m_view.m_pCurrentPage), 1);
-    } else {
-        run.to = std::max(pDoc->GetUsedPageCount(), 1);
+    run.from = run.to = current;
+    if (!bCurrentPage) {
+        run.from = 1;
+        run.to = std::clamp(pDoc->GetUsedPageCount(), 1, std::max(count, 1));
+        if (!RunPrintDialog(printer, m_view.m_hWnd, 1, count, run.from, run.to))
+            return;
+        TakeDialogRange(printer, current, count, run);
     }
-    if (!PrintPages(printer, run, nullptr, MergeOptions::Plain(), FALSE)) {
+    // The PDF device, whatever the dialog chose: 150 dpi in colour, the
+    // pictures at 75 dpi. The file is made beside the target and takes its
+    // place only once complete.
+    const QString target = dialog.GetPathName().ToQString();
+    const QString part = target + QStringLiteral(".part");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(part);
+    printer.setResolution(kPdfResolution);
+    printer.setColorMode(QPrinter::Color);
+    printer.setCopyCount(1);
+    printer.setFullPage(true);
+    run.pictureDpi = kPdfPictureResolution;
+    const BOOL bPrinted = PrintPages(printer, run, nullptr, MergeOptions::Plain(), FALSE);
+    if (!bPrinted || !QFile::exists(part) || std::rename(part.toLocal8Bit().constData(), target.toLocal8Bit().constData()) != 0) {
+        QFile::remove(part);
         CString text;
         AfxFormatString1(text, IDS_PRINT_FAILED, dialog.GetPathName());
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);

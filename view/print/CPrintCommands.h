@@ -3,7 +3,7 @@
 // merge question, the repetition dialog for a first-label design, the
 // system's print dialog, then the view's print loop (PrintLoop.h) over the
 // chosen pages, copies, merge records and booklet sides; the preview, with
-// the modeless windows hidden while it runs; the PDF export commands.
+// the modeless windows hidden while it runs; the PDF export commands; the object menus' picture export.
 #include "view/commands/CViewCommands.h"
 #include "view/print/PrintLoop.h"
 
@@ -21,6 +21,14 @@ public:
     afx_msg void OnFilePrintPreview();
     afx_msg void OnUpdateFilePrint(CCmdUI* pCmdUI);
     afx_msg void OnExportPdf(UINT nID);
+    afx_msg void OnExportObjectImage();
+
+    // "Exporter en PDF": the save dialog (the title without ".QVS", or
+    // "pavonel.pdf"), then the current page, or the pages the print dialog
+    // chooses, printed to that PDF file at kPdfResolution with the pictures
+    // at kPdfPictureResolution.
+    void ExportPdf(BOOL bCurrentPage);
+    static constexpr int kPdfResolution = 150, kPdfPictureResolution = 75;
 
     // The whole command: bDirect prints every page on the application's
     // printer without the dialog; merge 1 prints with the document's merge

@@ -13,6 +13,7 @@ struct PrintRun {
     bool collate = false; // whole passes, else each page's copies in a row
     bool booklet = false; // the numbers are booklet sides: half as many as pages
     int records = 0;      // merged passes, one a record from the first; 0 one plain pass
+    int pictureDpi = 0;   // pictures resampled to it when lower than the device's; 0 the device's
 };
 
 class PrintTarget {
