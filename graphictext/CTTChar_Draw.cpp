@@ -1,5 +1,6 @@
 // Drawing, bounds and hit testing of a graphic-text character.
 #include "graphictext/CTTChar.h"
+#include "drawing/Geometry.h"
 
 #include "drawing/CLine.h"
 #include "drawing/CSurface.h"
@@ -21,31 +22,12 @@ bool SameFill(const CSettings& a, const CSettings& b)
            a.m_rop == b.m_rop && a.m_secondColor == b.m_secondColor;
 }
 
-int CharOrientation(POINT p0, POINT p1, POINT p2)
-{
-    const double d1x = double(p1.x) - p0.x, d1y = double(p1.y) - p0.y;
-    const double d2x = double(p2.x) - p0.x, d2y = double(p2.y) - p0.y;
-    if (d1x * d2y > d1y * d2x)
-        return 1;
-    if (d1x * d2y < d1y * d2x)
-        return -1;
-    if (d1x * d2x < 0 || d1y * d2y < 0)
-        return -1;
-    return d1x * d1x + d1y * d1y < d2x * d2x + d2y * d2y ? 1 : 0;
-}
-
-bool Crosses(POINT a, POINT b, POINT c, POINT d)
-{
-    return CharOrientation(a, b, c) * CharOrientation(a, b, d) <= 0 &&
-           CharOrientation(c, d, a) * CharOrientation(c, d, b) <= 0;
-}
-
 bool InsideQuad(const POINT (&q)[4], POINT p)
 {
     const POINT far{-1000000000, -1000000000};
     int crossings = 0;
     for (int i = 0; i < 4; ++i)
-        if (Crosses(p, far, q[i], q[(i + 1) % 4]))
+        if (SegmentsIntersect(p, far, q[i], q[(i + 1) % 4]))
             ++crossings;
     return crossings % 2 == 1;
 }

@@ -55,3 +55,17 @@ save_as() {
   for _ in $(seq 1 50); do [ -s "$1" ] && break; sleep 0.1; done
   [ -s "$1" ] || fail "nothing saved"
 }
+# A PDF the program writes: waits for it, checks it is one A4 page and, with a
+# resolution, renders it into $work/page.png (kept as shot $3).
+one_a4_pdf() {
+  for _ in $(seq 1 50); do [ -s "$1" ] && break; sleep 0.1; done
+  [ -s "$1" ] || fail "no PDF written"
+  sleep 0.5
+  local info
+  info=$(pdfinfo "$1")
+  grep -q "^Pages: *1$" <<<"$info" || fail "not one page: $info"
+  grep -q "Page size:.*(A4)" <<<"$info" || fail "not A4: $info"
+  [ -z "${2:-}" ] && return
+  pdftoppm -r "$2" -png -singlefile "$1" "$work/page"
+  [ -z "$shots" ] || cp "$work/page.png" "$shots/$3.png"
+}

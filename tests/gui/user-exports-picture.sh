@@ -52,14 +52,6 @@ pdf=$HOME/page.pdf
 xdotool key ctrl+a
 xdotool type --delay 20 "$pdf"
 xdotool key Return
-for _ in $(seq 1 50); do [ -s "$pdf" ] && break; sleep 0.1; done
-[ -s "$pdf" ] || fail "no PDF exported"
-sleep 0.5
-info=$(pdfinfo "$pdf")
-grep -q "^Pages: *1$" <<<"$info" || fail "not one page: $info"
-grep -q "Page size:.*(A4)" <<<"$info" || fail "not A4: $info"
+one_a4_pdf "$pdf" 50 7-pdf-page
 shot 6-view
-if [ -n "$shots" ]; then
-  pdftoppm -r 50 -png -singlefile "$pdf" "$shots/7-pdf-page"
-fi
 echo PASS

@@ -47,15 +47,7 @@ xdotool key Return
 sleep 2
 shot 4-print-dialog
 xdotool key Return # "Imprimer"
-for _ in $(seq 1 50); do [ -s "$pdf" ] && break; sleep 0.1; done
-[ -s "$pdf" ] || fail "no PDF printed"
-sleep 0.5
-
-info=$(pdfinfo "$pdf")
-grep -q "^Pages: *1$" <<<"$info" || fail "not one page: $info"
-grep -q "Page size:.*(A4)" <<<"$info" || fail "not A4: $info"
-pdftoppm -r 40 -png -singlefile "$pdf" "$work/page"
-[ -z "$shots" ] || cp "$work/page.png" "$shots/5-printed-page.png"
+one_a4_pdf "$pdf" 40 5-printed-page
 # The labels' centres at 40 dpi: 66 mm apart across, 38.1 mm down.
 grey() { convert "$work/page.png" -format "%[fx:round(255*p{$1,$2}.intensity)]" info:; }
 for column in 0 1 2; do

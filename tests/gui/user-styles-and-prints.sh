@@ -49,15 +49,7 @@ xdotool key ctrl+p
 sleep 2
 shot 5-print-dialog
 xdotool key Return # "Imprimer"
-for _ in $(seq 1 50); do [ -s "$pdf" ] && break; sleep 0.1; done
-[ -s "$pdf" ] || fail "no PDF printed"
-sleep 0.5
-
-info=$(pdfinfo "$pdf")
-grep -q "^Pages: *1$" <<<"$info" || fail "not one page: $info"
-grep -q "Page size:.*(A4)" <<<"$info" || fail "not A4: $info"
-pdftoppm -r 100 -png -singlefile "$pdf" "$work/page"
-[ -z "$shots" ] || cp "$work/page.png" "$shots/6-printed-page.png"
+one_a4_pdf "$pdf" 100 6-printed-page
 # Red pixels of a column (x) or a row (y) of the page, as a string of R and '.'.
 reds() { convert "$work/page.png" -crop "$1" txt:- | awk 'NR > 1 { split($2, c, /[(),]/); printf (c[2] > 180 && c[3] < 80 && c[4] < 80) ? "R" : "." } END { print "" }'; }
 # The rectangle's middle row: red across, from its left edge to its right.
