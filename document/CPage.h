@@ -146,11 +146,12 @@ public:
     // Whether a text frame of the page holds merge fields: only then can a
     // merge fit its paragraphs.
     BOOL HoldsMergedTextFrame();
-    // The copies a merge presets: the labels of the sheet when the whole
-    // design lies in the first one, else 1.
-    int MergeCopiesPreset();
-    // Every object of the page selected (locked ones too), or none.
-    void SelectAllForMerge() { SelectAllForRepeat(); }
+    // The parts a merge fills: the label grid's columns and rows when the
+    // whole design lies in the first label, else the page as one part;
+    // answers their count.
+    int GetMergeParts(int& columns, int& rows);
+    // Selects every object of the page, the back-most first in the group.
+    void SelectAllForRepeat();
     void EmptySelection();
     // A temporary copy of the page for one printed sheet; the caller owns it.
     CPage* MakePrintCopy(BOOL bSelectionOnly);
@@ -495,8 +496,6 @@ protected:
                      UINT flags, CPoint shift);
     // Adds a child at the front (or the back) of the list, at a place.
     void PlaceChild(CDraw* pObject, CPoint at, bool atHead);
-    // Selects every object of the page, the back-most first in the group.
-    void SelectAllForRepeat();
     void RepaintSheet();
     // Fits the background again to the page or its label (bAlways 0: only a
     // background fitted to the label).

@@ -300,10 +300,15 @@ BOOL CPage::HoldsMergedTextFrame()
     return FALSE;
 }
 
-int CPage::MergeCopiesPreset()
+int CPage::GetMergeParts(int& columns, int& rows)
 {
-    int columns = 1, rows = 1;
-    return DesignFitsFirstLabel() ? std::max(GetPartCount(columns, rows), 1) : 1;
+    columns = rows = 1;
+    if (DesignFitsFirstLabel()) {
+        GetPartCount(columns, rows);
+        columns = std::max(columns, 1);
+        rows = std::max(rows, 1);
+    }
+    return columns * rows;
 }
 
 void CPage::FillSheetFromFirstLabel(CPage* pSource, MergeOptions& options, int columns, int rows,

@@ -172,6 +172,9 @@ public:
     int OpenMergeSource(CString& connect, CString& path, CString& table);
     // The current page's merge fields and the merge bar's record display.
     void ShowRecordPosition();
+    // The source back in the display mode it had: values on that record, or
+    // the markers; then the record display.
+    void RestoreRecordDisplay(int mode, int record);
     // Puts a link back (an import or its undo): an empty path detaches the
     // source, another link opens its own. False, the link as it was, when
     // that source does not open.

@@ -278,15 +278,20 @@ void CTavixDoc::OnFilterSort()
         return;
     // A refused clause was told by the source, which keeps its records.
     source.Requery(sheet.m_strFilter + sheet.m_strSort);
-    source.m_nDisplayMode = mode;
-    if (mode == kValues) {
-        source.GoToRecord(record);
-    } else {
-        source.ShowFieldMarkers();
-    }
-    ShowRecordPosition();
+    RestoreRecordDisplay(mode, record);
     if (mode == kValues && !IsRecordSelected(source, source.m_nCurrent))
         OnFirstRecord();
+}
+
+void CTavixDoc::RestoreRecordDisplay(int mode, int record)
+{
+    CMergeDataSource& source = *m_pMergeSource;
+    source.m_nDisplayMode = mode;
+    if (mode == kValues)
+        source.GoToRecord(record);
+    else
+        source.ShowFieldMarkers();
+    ShowRecordPosition();
 }
 
 void CTavixDoc::OnUpdateFilterSort(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pMergeSource && m_nMergeFields != 0); }

@@ -17,22 +17,14 @@
 
 namespace {
 
-constexpr int kValueMode = 2;
-
-// The parts a page is merged over: its label grid when the whole design
-// lies in the first label, else the page as one part.
+// The parts a page is merged over.
 struct Parts {
     int columns = 1, rows = 1, count = 1;
 };
 Parts PartsOf(CPage& page)
 {
     Parts parts;
-    if (page.DesignFitsFirstLabel()) {
-        page.GetPartCount(parts.columns, parts.rows);
-        parts.columns = std::max(parts.columns, 1);
-        parts.rows = std::max(parts.rows, 1);
-        parts.count = parts.columns * parts.rows;
-    }
+    parts.count = page.GetMergeParts(parts.columns, parts.rows);
     return parts;
 }
 
@@ -70,7 +62,7 @@ void CTavixDoc::OnMergeToNewDocument()
 
     CDlgFusion dialog;
     dialog.showFitGroup = pCurrent->HoldsMergedTextFrame() ? 1 : 0;
-    dialog.options.copies = pCurrent->MergeCopiesPreset();
+    dialog.options.copies = PartsOf(*pCurrent).count;
     int columns = 1, rows = 1;
     dialog.offerRectoVerso = GetPrintedPageCount() == 2 && pCurrent->GetPartCount(columns, rows) <= 1;
     if (dialog.DoModal() != IDOK)
@@ -94,12 +86,7 @@ void CTavixDoc::OnMergeToNewDocument()
         if (CPageViewLink* pView = pFirst->GetView())
             pView->RefreshPageTabs();
 
-    if (mode == kValueMode)
-        pSource->GoToRecord(shown);
-    else
-        pSource->ShowFieldMarkers();
-    pSource->m_nDisplayMode = mode;
-    ShowRecordPosition();
+    RestoreRecordDisplay(mode, shown);
 }
 
 void CTavixDoc::MergeIntoDocument(CTavixDoc* pNew, const MergeOptions& options, BOOL bRectoVerso)
@@ -133,7 +120,7 @@ void CTavixDoc::MergeIntoDocument(CTavixDoc* pNew, const MergeOptions& options, 
                 const Parts parts = PartsOf(*pPage);
                 MergeOptions sheetOptions = options;
                 int span = 1;
-                pPage->SelectAllForMerge();
+                pPage->SelectAllForRepeat();
                 append(pPage->MakeMergedSheet(pSource, 1, parts.count, parts.columns, parts.rows, sheetOptions,
                                               &span));
                 pPage->EmptySelection();
@@ -144,7 +131,7 @@ void CTavixDoc::MergeIntoDocument(CTavixDoc* pNew, const MergeOptions& options, 
         for (CPage* pPage : pages) {
             MergeOptions b = options;
             const Parts parts = PartsOf(*pPage);
-            pPage->SelectAllForMerge();
+            pPage->SelectAllForRepeat();
             pSource->ShowValues();
             b.skipBefore = std::min(b.skipBefore, parts.count - 1);
             const long long span = (long long)b.skipBetween + b.copies;
@@ -186,11 +173,5 @@ void CTavixDoc::OnMergeToPrinter()
     const int mode = pSource->m_nDisplayMode;
     const int shown = pSource->m_nCurrent;
     pView->SendViewCommand(ID_FILE_PRINT_MERGED);
-    if (mode == kValueMode) {
-        pSource->GoToRecord(shown);
-        pSource->m_nDisplayMode = mode;
-    } else {
-        pSource->ShowFieldMarkers();
-    }
-    ShowRecordPosition();
+    RestoreRecordDisplay(mode, shown);
 }

@@ -269,7 +269,8 @@ void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
     if (bMerged && pSource && !bDirect) {
         CDlgFusion dialog(&m_view);
         dialog.showFitGroup = pCurrent->HoldsMergedTextFrame() ? 1 : 0;
-        dialog.options.copies = pCurrent->MergeCopiesPreset();
+        int columns = 1, rows = 1;
+        dialog.options.copies = pCurrent->GetMergeParts(columns, rows);
         if (dialog.DoModal() != IDOK)
             return;
         dialog.GetOptions(options);
