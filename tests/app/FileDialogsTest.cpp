@@ -354,7 +354,8 @@ TEST_F(FileDialogs, TheBrowserShowsScrollsAndChoosesTemplates)
         ASSERT_GE(ete, 0);
         browser.SendMessage(WM_VSCROLL, SB_BOTTOM); // the last row in view
         const CPoint c = browser.CellRect(ete).CenterPoint();
-        QTest::mouseMove(w, QPoint(c.x, c.y));
+        // The move as the browser receives it: no pointer moved through the
+        // window system, which ran other events while the dialog was up.
         browser.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
         EXPECT_EQ(w->toolTip(), QString("DE1234 3x7"));
 
