@@ -795,7 +795,7 @@ CPoint CFigure::SnapAbout(CPoint on, CPoint target, int distance)
 {
     const int sx = target.x > on.x ? 1 : -1, sy = target.y > on.y ? 1 : -1;
     if (target.x == on.x)
-        return CPoint(on.x, on.y + sy * distance);
+        return CPoint(on.x, TruncLength(double(on.y) + double(sy) * distance));
     const double slope = std::fabs((double(target.y) - on.y) / (double(target.x) - on.x));
     double theta = 1.5707963267948966; // 90 degrees
     if (slope <= 0.3)
@@ -806,8 +806,8 @@ CPoint CFigure::SnapAbout(CPoint on, CPoint target, int distance)
         theta = 0.7853981633974483;
     else if (slope <= 2.0)
         theta = 1.0471975511965976;
-    return CPoint(on.x + int(std::trunc(std::cos(theta) * sx * distance)),
-                  on.y + int(std::trunc(std::sin(theta) * sy * distance)));
+    return CPoint(TruncLength(on.x + std::trunc(std::cos(theta) * sx * distance)),
+                  TruncLength(on.y + std::trunc(std::sin(theta) * sy * distance)));
 }
 
 CPoint CFigure::BezierPointAt(CPoint p0, CPoint p1, CPoint p2, CPoint p3, double t)

@@ -397,9 +397,10 @@ void CFigure::SmoothTangents(int operation, CDC*)
                     const double f = double(length) / chord;
                     d = CPoint(TruncLength((double(next.x) - prev.x) * f),
                                TruncLength((double(next.y) - prev.y) * f));
-                    m_points[size_t(cIn)] = CPoint(pg.x - d.x, pg.y - d.y);
+                    m_points[size_t(cIn)] = CPoint(TruncLength(double(pg.x) - d.x), TruncLength(double(pg.y) - d.y));
                 }
-                m_points[size_t(cOut)] = CPoint(pg.x + d.x, pg.y + d.y);
+                // Damaged files can hold points near the int range: clamp, never wrap.
+                m_points[size_t(cOut)] = CPoint(TruncLength(double(pg.x) + d.x), TruncLength(double(pg.y) + d.y));
                 m_pointKinds[size_t(g)] = 2;
             } else {
                 for (int k : {cIn, cOut}) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -198,6 +199,16 @@ TEST(FigureReshape, LinesBecomeCurvesAndBackAndTangentsTurnSymmetric)
     EXPECT_EQ(p[4], CPoint(15000 + 5000, 15000));
     EXPECT_EQ(s->PointKinds()[3], 2);
     EXPECT_TRUE(s->IsTangentPointSelected());
+
+    // A damaged file's points near the int range: the new control clamps
+    // instead of wrapping to the far side of the page.
+    auto huge = Make({Part{{{-1000000000, 0}, {0, 0}, {0, 0}, {1180000000, 0}, {1180000000, 0},
+                           {2000000000, 0}, {2000000000, 0}},
+                          {1, 0, 0, 1, 0, 0, 1}}});
+    Select(*huge, {3});
+    huge->ReshapeCommand(5, nullptr);
+    EXPECT_EQ(Points(*huge)[4], CPoint(INT_MAX, 0));
+    EXPECT_EQ(Points(*huge)[2], CPoint(0, 0));
 }
 
 TEST(FigureReshape, JoinCutAlignAndMirror)
