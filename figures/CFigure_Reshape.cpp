@@ -603,7 +603,7 @@ void CFigure::MoveSelectedPoints(POINT& delta, int, int x, int y, CDC* pDC, doub
                 if (other >= 0 && other != m_nActivePoint && IsControl(other) &&
                     IsControl(m_nActivePoint)) {
                     const CPoint act = m_points[size_t(m_nActivePoint)];
-                    m_points[size_t(other)] = CPoint(2 * pt.x - act.x - d.x, 2 * pt.y - act.y - d.y);
+                    m_points[size_t(other)] = ClampedDiff(ClampedDiff(ClampedSum(pt, pt), act), d);
                 }
             }
         }

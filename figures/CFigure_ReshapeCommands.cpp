@@ -392,15 +392,15 @@ void CFigure::SmoothTangents(int operation, CDC*)
                 const CPoint in = m_points[size_t(cIn)], prev = m_points[size_t(aPrev)],
                              next = m_points[size_t(aNext)];
                 const int length = RoundedDistance(pg, in), chord = RoundedDistance(next, prev);
-                CPoint d(pg.x - in.x, pg.y - in.y);
+                CPoint d = ClampedDiff(pg, in);
                 if (chord > 0.001) {
                     const double f = double(length) / chord;
                     d = CPoint(TruncLength((double(next.x) - prev.x) * f),
                                TruncLength((double(next.y) - prev.y) * f));
-                    m_points[size_t(cIn)] = CPoint(TruncLength(double(pg.x) - d.x), TruncLength(double(pg.y) - d.y));
+                    m_points[size_t(cIn)] = ClampedDiff(pg, d);
                 }
                 // Damaged files can hold points near the int range: clamp, never wrap.
-                m_points[size_t(cOut)] = CPoint(TruncLength(double(pg.x) + d.x), TruncLength(double(pg.y) + d.y));
+                m_points[size_t(cOut)] = ClampedSum(pg, d);
                 m_pointKinds[size_t(g)] = 2;
             } else {
                 for (int k : {cIn, cOut}) {
@@ -521,7 +521,7 @@ void CFigure::AlignPoints(bool onY, CDC*)
     const CPoint ref = m_points[size_t(active)];
     auto shift = [&](int i, CPoint d) {
         if (i >= 0 && i < m_nPointCount)
-            m_points[size_t(i)] += d;
+            m_points[size_t(i)] = ClampedSum(m_points[size_t(i)], d);
     };
     if (InStates(m_nReshapeState, {kReshapeOneLine, kReshapeOneCurve, kReshapeOneSegment, kReshapeOpenEnd})) {
         // One point: its tangents become horizontal or vertical.
@@ -544,7 +544,8 @@ void CFigure::AlignPoints(bool onY, CDC*)
                 if (g == active || !IsSelectedPoint(g) || !IsOnCurve(g))
                     continue;
                 const CPoint pt = m_points[size_t(g)];
-                const CPoint d = onY ? CPoint(0, ref.y - pt.y) : CPoint(ref.x - pt.x, 0);
+                const CPoint to = ClampedDiff(ref, pt);
+                const CPoint d = onY ? CPoint(0, to.y) : CPoint(to.x, 0);
                 shift(g, d);
                 if (g > s && IsControl(g - 1))
                     shift(g - 1, d);
@@ -583,7 +584,8 @@ void CFigure::MirrorFigure(bool onY)
     }
     const CPoint ref = m_points[size_t(active)];
     auto mirror = [&](CPoint pt) {
-        return onY ? CPoint(pt.x, 2 * ref.y - pt.y) : CPoint(2 * ref.x - pt.x, pt.y);
+        const CPoint m = ClampedSum(ref, ClampedDiff(ref, pt));
+        return onY ? CPoint(pt.x, m.y) : CPoint(m.x, pt.y);
     };
     std::vector<CPoint> pts;
     std::vector<int> kinds, counts;
