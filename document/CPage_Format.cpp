@@ -208,7 +208,6 @@ void CPage::RefitBackground(bool bAlways)
 {
     if (!m_pBackground || (!bAlways && !m_pBackground->m_bFitToLabel))
         return;
-    m_pBackground->ResetRenderScale();
     const CSize target = m_pBackground->m_bFitToLabel ? m_grid.m_size : m_pageSize;
     m_pBackground->FitToPage(target.cx, target.cy, (m_bHalfTurn ? 2 : 0) | (m_bPortrait ? 1 : 0));
 }

@@ -111,7 +111,7 @@ void CPage::DrawSheet(CDC* pDC, double zoom, int xScroll, int yScroll, const CRe
         pDC->Rectangle(&d);
     };
     if (m_bShowBackground && m_pBackground) {
-        if (m_pBackground->m_nTransparency != 0 || m_pBackground->m_bFitToLabel)
+        if (m_pBackground->Transparency() != 0 || m_pBackground->m_bFitToLabel)
             paintSheet();
         if (m_pBackground->m_bFitToLabel) {
             int columns = 0, rows = 0;
@@ -224,7 +224,7 @@ void CPage::DrawCard(CDC* pDC, double zoom, int xScroll, int yScroll, const CRec
         const int saved = pDC->SaveDC();
         pDC->SelectClipRgn(&region);
         pDC->IntersectClipRect(&d);
-        const UINT flags = m_pBackground->m_nTransparency != 0 && code != 0 ? 8 : 1;
+        const UINT flags = m_pBackground->Transparency() != 0 && code != 0 ? 8 : 1;
         const CPoint at = m_pBackground->m_bFitToLabel ? card.TopLeft() : CPoint(m_ptPosition);
         m_pBackground->Draw(at.x, at.y, pDC, zoom, xScroll, yScroll, cut, flags, 0, 0);
         pDC->RestoreDC(saved);

@@ -94,5 +94,5 @@ CPage::Background CPage::ExchangeBackground(Background other)
 
 CString CPage::GetBackgroundFileName() const
 {
-    return m_pBackground ? m_pBackground->m_strFileName : CString();
+    return m_pBackground ? m_pBackground->FileName() : CString();
 }

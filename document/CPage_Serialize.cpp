@@ -152,9 +152,8 @@ void CPage::StorePage(CArchive& ar)
     // schema, so that this program reads them back right).
     if (level < 2)
         ar << LONG(m_bFit);
-    // The background picture is stored as the null object.
     if (m_bHasBackground && m_strPaperRef.IsEmpty())
-        ar.WriteObject(nullptr);
+        ar.WriteObject(m_pBackground);
     WriteObjectList(ar, m_horzGuides);
     WriteObjectList(ar, m_vertGuides);
     m_grid.SerializeVersioned(ar, 10);
@@ -280,13 +279,10 @@ void CPage::LoadFormat(CArchive& ar, int v, BYTE& flags)
     if (v > 9)
         m_bFit = ReadLong(ar);
     if (m_bHasBackground && m_strPaperRef.IsEmpty()) {
-        // Only the null object is read here: any other object is refused
-        // as unexpected, and none is made.
-        WORD tag = 0;
-        ar >> tag;
-        if (tag != 0)
-            AfxThrowArchiveException(CArchiveException::badClass,
-                                     ar.GetFile() ? ar.GetFile()->GetFilePath() : CString());
+        CBackBmp* pBackground = nullptr;
+        ar >> pBackground;
+        delete m_pBackground;
+        m_pBackground = pBackground;
     }
 }
 

@@ -309,6 +309,14 @@ protected:
     // The application's menus and bars that follow the selection (never null).
     static CUserServices* Frame();
     BOOL DrawIntoPicture(struct_LEAD_Bitmap* pBitmap, const CRect& r, double zoom);
+    // HTML export (CDraw_Html.cpp): saves the picture as "<identity>.png"
+    // in the folder and frees it; *pSource is what the page's img names.
+    static BOOL SaveHtmlPicture(struct_LEAD_Bitmap* pBitmap, int identity, const CString& folder,
+                                BOOL bForMail, CStringArray* pFiles, CString* pSource);
+    // The DIV placing the object's picture on the exported page, with the
+    // image map of a "LINK:" name; takes the next z-index.
+    void AppendHtmlDiv(CString* pHtml, double scale, int* pZIndex, int identity, const CString& source,
+                       int options);
     // The archive's reading side (version gates) and the four style values
     // of versions below 6.
     void LoadPart(CArchive& ar);

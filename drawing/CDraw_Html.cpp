@@ -59,22 +59,38 @@ BOOL CDraw::ExportHtml(CString* pHtml, double scale, int* pZIndex, CString folde
     bitmap.Flags.Transparency = colours > 1;
     bitmap.Transparency = kHtmlBackground;
 
+    CString source;
+    if (!SaveHtmlPicture(&bitmap, identity, folder, bForMail, pFiles, &source))
+        return FALSE;
+    AppendHtmlDiv(pHtml, scale, pZIndex, identity, source, options);
+    return TRUE;
+}
+
+BOOL CDraw::SaveHtmlPicture(struct_LEAD_Bitmap* pBitmap, int identity, const CString& folder, BOOL bForMail,
+                            CStringArray* pFiles, CString* pSource)
+{
     CString fileName;
     fileName.Format("%x.png", unsigned(identity));
     const CString path = folder + "/" + fileName;
-    const int saved = L_SaveBitmap(path.ToQString(), &bitmap, FILE_PNG);
-    L_FreeBitmap(&bitmap);
+    const int saved = L_SaveBitmap(path.ToQString(), pBitmap, FILE_PNG);
+    L_FreeBitmap(pBitmap);
     if (saved != SUCCESS)
         return FALSE;
-    CString source;
     if (bForMail) {
         if (pFiles)
             pFiles->Add(path);
-        source = "cid:" + fileName;
+        *pSource = "cid:" + fileName;
     } else {
-        source = EncodedFolderName(folder) + "/" + fileName;
+        *pSource = EncodedFolderName(folder) + "/" + fileName;
     }
+    return TRUE;
+}
 
+void CDraw::AppendHtmlDiv(CString* pHtml, double scale, int* pZIndex, int identity, const CString& source,
+                          int options)
+{
+    CRect r;
+    GetRect(&r);
     CPoint at(r.left, r.top);
     if (CPage* pPage = GetPage()) {
         CPoint offset, part;
@@ -107,7 +123,6 @@ BOOL CDraw::ExportHtml(CString* pHtml, double scale, int* pZIndex, CString folde
     }
     pHtml->AppendFormat("<img src=\"%s\"%s border=\"0\">%s</DIV>", HtmlEscape(source).GetString(),
                         useMap.GetString(), map.GetString());
-    return TRUE;
 }
 
 void CDraw::GetHtmlAreaCoords(CString* pCoords, double scale)

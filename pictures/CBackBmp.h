@@ -1,36 +1,50 @@
 #pragma once
-// CBackBmp: the background (paper) picture of a page, owned by the page: the
-// picture, the size it is fitted to, and the flags that the page reads.
-#include "drawing/CDraw.h"
-#include "platform/imaging/LeadBitmap.h"
+// CBackBmp: the picture under a page's objects, owned by the page: either
+// the sheet's paper picture or any picture chosen as the page's background.
+// It always covers the page (or one label) exactly, is never hit, carries no
+// transformation and follows the page's orientation by whole quarter turns
+// of its pixels, which its picture data replays on every rebuild.
+#include "pictures/CTvxBmp.h"
 
-class CBackBmp : public CDraw {
+// DECLARE_SERIAL gives operator>>, which raises the archive's bad-class
+// error for an object of any other class.
+class CBackBmp : public CTvxBmp {
+    DECLARE_SERIAL(CBackBmp)
 public:
-    CBackBmp() = default;
-    ~CBackBmp() override;
-    CBackBmp(const CBackBmp&) = delete;
-    CBackBmp& operator=(const CBackBmp&) = delete;
+    CBackBmp();
 
-    // Reads the picture file (within the imaging kit's size limits) and fits
-    // it to width x height; 0 when the file does not read as a picture.
-    int LoadBackground(int width, int height, const CString& path, int mode, BOOL bFitToLabel);
-    // A copy with its own picture, fitted the same way (a page copy's).
+    // The picture record, then the paper-picture flag and the turn state.
+    void Serialize(CArchive& ar) override;
+    // Never found by a click.
+    int HitTestSelect(int, int, CDraw**, POINT*, BOOL, POINT*, CDC*, double, int, int) override { return FALSE; }
+    // None when no picture is loaded.
     CDraw* Clone() override;
-    // Fits the picture to width x height (document units); mode: the half
-    // turn times 2, plus 1 for a portrait page.
-    void FitToPage(int width, int height, int mode);
-    // Forgets the scale of the last rendering, so the next one starts anew.
-    void ResetRenderScale() { m_dRenderScale = -1.0; }
-    double GetRenderScale() const { return m_dRenderScale; }
-    int GetFitMode() const { return m_nFitMode; }
-    const struct_LEAD_Bitmap& GetBitmap() const { return m_bitmap; }
+    // The bottom layer of an exported page: the picture as wide as the page.
+    BOOL ExportHtml(CString* pHtml, double scale, int* pZIndex, CString folder, BOOL bForMail,
+                    CStringArray* pFiles, int options, BOOL bSmooth) override;
+    BOOL IsBackground() const override { return TRUE; }
 
-    int m_nTransparency = 0;   // 0 none, 1 colour key, 2 alpha mask
-    BOOL m_bFitToLabel = FALSE; // covers one label, repeated on every label
-    CString m_strFileName;      // the picture file it shows
+    // Loads the picture file sized to width x height (document units) and
+    // turned to the page's turn state (twice the turned flag plus the
+    // portrait flag). FALSE when the file does not load; the frame stays.
+    virtual BOOL LoadBackground(int width, int height, const CString& path, int turnState, BOOL bNotPaper);
+    // Fits a loaded picture to a new page size and turn state.
+    void FitToPage(int width, int height, int turnState);
+    int GetTurnState() const { return m_nTurnState; }
+    // The transparency mode of the picture (0 none, 1 colour key, 2 alpha).
+    int Transparency() const { return m_dib.m_nTransparency; }
+    // The file the picture was loaded from.
+    CString FileName() const { return m_dib.m_strFileName; }
+
+    // 0 for the sheet's paper picture, 1 for any other picture; the page
+    // fits the latter to one label and repeats it on each one.
+    BOOL m_bFitToLabel = TRUE;
 
 private:
-    struct_LEAD_Bitmap m_bitmap;
-    double m_dRenderScale = -1.0;
-    int m_nFitMode = 1;
+    void SetCornersFromBase();
+    // Turns freshly loaded pixels to a page of that size in the turn state.
+    void TurnToPage(int width, int height);
+
+    int m_nTurnState = 0;
 };
+

@@ -54,6 +54,10 @@ public:
     int GetWrapSpan(RECT band, CArray<CRect, CRect&>* pSpans) override;
     BOOL CanInsertField() override { return TRUE; }
     int HasFields() override;
+    // CTvxBmp_Html.cpp: an alpha picture blended over what lies beneath it.
+    BOOL ExportHtml(CString* pHtml, double scale, int* pZIndex, CString folder, BOOL bForMail,
+                    CStringArray* pFiles, int options, BOOL bSmooth) override;
+    void GetHtmlAreaCoords(CString* pCoords, double scale) override;
 
     // -- Operations of its own, in slot order. --
     // The picture-file entry point of the object kind: nothing here.

@@ -30,7 +30,7 @@ const struct_LEAD_Bitmap* FindExportCandidate(CPage& page)
     CTmpGroup* pGroup = page.GetSelectionGroup();
     if (pGroup->GetChildCount() == 0) {
         if (page.m_pBackground && page.m_bHasBackground && page.m_bShowBackground)
-            pBitmap = &page.m_pBackground->GetBitmap();
+            pBitmap = &page.m_pBackground->m_dib.m_bmpOriginal;
     } else if (pGroup->GetChildCount() == 1) {
         POSITION pos = nullptr;
         pGroup->GetFirstChildPosition(&pos);

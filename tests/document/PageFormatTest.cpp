@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTemporaryDir>
+
 #include <climits>
 #include <string>
 #include <vector>
@@ -91,8 +94,11 @@ TEST(PageFormat, TurnsAndSizesKeepTheSheetsContentInStep)
     const SheetState before = State(page);
 
     // Unchanged: nothing moves, yet the background is fitted again.
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("back.png");
+    ASSERT_TRUE(QImage(8, 6, QImage::Format_RGB32).save(picture));
     page.m_pBackground = new CBackBmp;
-    page.m_pBackground->SetRect(CRect(0, 0, 1, 1));
+    ASSERT_TRUE(page.m_pBackground->LoadBackground(1, 1, CString::FromQString(picture), 0, FALSE));
     page.SetPageFormat(page.GetPageSetup(), 0, 0);
     EXPECT_EQ(State(page), before);
     EXPECT_EQ(page.m_pBackground->Rect(), CRect(CPoint(), page.m_pageSize));

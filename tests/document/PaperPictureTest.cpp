@@ -108,7 +108,7 @@ TEST(PaperPicture, LabelOrSheetPictureFittedToItsPlace)
             continue;
         EXPECT_EQ(page.m_pBackground->m_bFitToLabel, c.label);
         EXPECT_EQ(page.m_pBackground->Rect().Size(), c.label ? CSize(90 * kMm, 40 * kMm) : page.m_pageSize);
-        EXPECT_GT(page.m_pBackground->GetBitmap().Width, 0);
+        EXPECT_GT(page.m_pBackground->m_dib.m_bmpDisplay.Width, 0);
         EXPECT_EQ(page.m_bHasBackground, 1);
         EXPECT_EQ(page.GetPaperRef(), "AV-1");
     }
@@ -154,7 +154,7 @@ TEST(PaperPicture, MissingPicturesAreDownloadedOnlyWhenTheyMayBeInstalled)
         EXPECT_EQ(boxes.Count(), 0);
         EXPECT_TRUE(QFile::exists(scene.Sheet("PIC.PNG")));
         ASSERT_NE(page.m_pBackground, nullptr);
-        EXPECT_EQ(page.m_pBackground->GetBitmap().Width, 8);
+        EXPECT_EQ(page.m_pBackground->m_dib.m_bmpDisplay.Width, 8);
     }
 
     // Not on the server: the offer of the update page, then how to go on.
@@ -199,7 +199,7 @@ TEST(PaperPicture, WithoutWriteAccessPicturesGoToTheUsersOwnFolder)
     CPage page;
     EXPECT_EQ(page.FindPaperPicture("MINE", "AV", "AV-1", "Avery 1"), 1);
     ASSERT_NE(page.m_pBackground, nullptr);
-    EXPECT_EQ(page.m_pBackground->GetBitmap().Width, 4);
+    EXPECT_EQ(page.m_pBackground->m_dib.m_bmpDisplay.Width, 4);
     app.m_nAdmin = 1;
     EXPECT_EQ(app.m_content.PaperPictureBase(), app.m_content.m_installFolder);
 }
