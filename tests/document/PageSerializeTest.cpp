@@ -328,7 +328,7 @@ TEST(PageSerialize, DamagedRecordsAreRefused)
     }, CArchiveException::endOfFile);
     // A negative object count.
     refused([](CArchive& ar) { ar << LONG(-1); }, CArchiveException::badIndex);
-    // A background object, of a class that cannot be one yet.
+    // A background object that is no page background.
     refused([&](CArchive& ar) {
         ar << LONG(0);
         WriteFormat(ar, 10, "", 1);
