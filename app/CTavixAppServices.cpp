@@ -229,6 +229,7 @@ void CTavixUserServices::ShowContextBar(ContextBar bar)
     case ContextBar::GraphicText: pBar = &pFrame->m_wndGraphicTextBar; break;
     case ContextBar::Graphics: pBar = &pFrame->m_wndGraphicsBar; break; // the drawing bar (690)
     case ContextBar::Clone: pBar = &pFrame->m_wndCloneBar; break;
+    case ContextBar::Picture: pBar = &pFrame->m_wndPictureBar; break; // the picture bar (142)
     }
     pFrame->ShowContextBar(pBar);
 }

@@ -10,6 +10,7 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CListUsedFonts.h"
 #include "drawing/CNameRef.h"
+#include "drawing/FieldPictures.h"
 #include "graphictext/CTag.h"
 #include "platform/afx/CFile.h"
 #include "text/CNewBlock.h"
@@ -122,6 +123,30 @@ bool IsPictureFile(const CString& path)
 }
 
 } // namespace
+
+CString PictureFieldValue(const CString& name, CMergeDataSource* pSource)
+{
+    const int at = name.Find('@');
+    const CString part = at >= 0 ? name.Mid(at + 1) : CString();
+    if (!Contains(part, "<<"))
+        return CString();
+    return FieldValue(part, pSource);
+}
+
+CString PictureFieldPath(const CString& value, CMergeDataSource* pSource)
+{
+    CString path = value;
+    if (path.Find(kResourceValue) == 0) {
+        path = ResolveResourceValue(path);
+    } else if (!path.IsEmpty() && path[0] != '/' && pSource) {
+        // A relative name is the source's neighbour, never the working folder's.
+        CString folder = pSource->m_strVodevise;
+        const int slash = folder.ReverseFind('/');
+        folder = slash >= 0 ? folder.Left(slash + 1) : CString();
+        path = folder.IsEmpty() ? CString() : folder + path;
+    }
+    return IsPictureFile(path) ? path : CString();
+}
 
 // -- Base objects --
 
@@ -305,9 +330,10 @@ void CComplexDraw::ApplyMergeRecord(CMergeDataSource* pSource, const MergeOption
     const CString part = at >= 0 ? m_strName.Mid(at + 1) : CString();
     if (!part.IsEmpty() && !Contains(part, "<<"))
         return;
-    CString path = FieldValue(part, pSource);
-    if (path.Find(kResourceValue) == 0)
-        path = ResolveResourceValue(path);
+    const CString value = PictureFieldValue(m_strName, pSource);
+    CString path = PictureFieldPath(value, pSource);
+    if (path.IsEmpty() && value.Find(kResourceValue) != 0)
+        path = value; // a kept missing picture still names its file
     FillPictureField(path, pSource);
 }
 

@@ -133,6 +133,16 @@ public:
     // Resizes the original and the effect result by the factor (resampled
     // with bResample), then re-applies the effects.
     void Scale(double factor, BOOL bResample);
+    // Picture commands (CDIB_Edit.cpp). Crop keeps the part (fractions of
+    // the original) of the picture, or with bBase FALSE of what is shown.
+    void Crop(double left, double top, double width, double height, BOOL bBase);
+    // Makes the colour at the pixel, within the tolerance (RGB distance),
+    // transparent everywhere or (contiguous) in its connected region; bKeep
+    // keeps what was transparent. (-1, -1) is no pixel.
+    void MakeColorTransparent(int row, int column, int contiguous, int tolerance, BOOL bKeep);
+    // Gives the destination this picture's adjustments, transparency mode,
+    // turn and geometry and effect list; it keeps its own pixels.
+    void CopyAdjustmentsTo(CDIB& destination) const;
     // An alpha mask (mode 2) from an 8-bit grey bitmap of the picture's
     // size, 255 opaque; bKeepLower keeps the lower of old and new alpha.
     void SetAlphaMask(const struct_LEAD_Bitmap* pAlpha, BOOL bKeepLower);

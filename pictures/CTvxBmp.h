@@ -10,6 +10,8 @@
 
 #include <vector>
 
+class CTask;
+
 // Applies a linked picture name's "X" code to the picture.
 void ApplyPictureNameCode(CDIB& dib, const CString& name);
 
@@ -54,6 +56,15 @@ public:
     int GetWrapSpan(RECT band, CArray<CRect, CRect&>* pSpans) override;
     BOOL CanInsertField() override { return TRUE; }
     int HasFields() override;
+    // CTvxBmp_Commands.cpp: menu 320, the object menu's picture items and
+    // the picture bar.
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    void UpdateUI(BOOL bShow) override;
+    void UpdateStyleBar() override;
+    // CTvxBmp_Fields.cpp: a merge-field picture shows the current record's
+    // picture, the placeholder, or its marker as a text picture.
+    BOOL UpdateFields() override;
+    void ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* pOptions) override;
     // CTvxBmp_Html.cpp: an alpha picture blended over what lies beneath it.
     BOOL ExportHtml(CString* pHtml, double scale, int* pZIndex, CString folder, BOOL bForMail,
                     CStringArray* pFiles, int options, BOOL bSmooth) override;
@@ -88,6 +99,33 @@ public:
     // The effective resolution in dots per inch: the smaller of the two
     // axes; with bScalings also through the recorded scalings.
     int ComputeDPI(BOOL bScalings) const;
+    // Resamples the picture by the factor (flag: resampled) and, outside
+    // the address-book dialog, records the scale that keeps its shown size;
+    // the caller rebuilds the geometry.
+    void ChangeResolution(double factor, int flag);
+    // Crops to a rectangle of object coordinates, mapped back to the base
+    // rectangle with bBase (turns kept), else cut from what is shown (the
+    // transformations go).
+    void CropImage(int left, int top, int right, int bottom, BOOL bBase);
+    // Makes the colour under the point transparent; (-1, -1) is no point.
+    void MakeColorTransparent(POINT point, BOOL bContiguous, int tolerance, BOOL bKeep);
+    // The picture's selection from a rectangle of the parent's coordinates
+    // (moved in place to the object's); null clears it.
+    void SetImageSelection(RECT* pRect);
+    // The pixel under a point: of the original through the transformations,
+    // else of the display bitmap.
+    void MapPointToPixel(int x, int y, int* pX, int* pY, BOOL bThroughTransforms) const;
+    // The task that gives the picture back its pixels' proportions (the
+    // caller hands it to the task stack); null without a picture or page.
+    CTask* MakeInitialProportionTask();
+    // A new picture keeps its pixels' proportions inside its frame ("Max":
+    // covering it, "Cadre": its mask's frame); no task is made.
+    void FitToFrameProportions();
+    // The other child of a masked picture; null outside one.
+    CDraw* GetMaskPartner();
+    // Shows the text centred on a light blue canvas in place of the picture.
+    BOOL MakeTextPicture(const CString& text);
+
     // The corner outline (0, 1, 2, 3) as it is, in object coordinates.
     const CPoint* Corners() const { return m_corners; }
     const CRect& BaseRect() const { return m_rcBase; }

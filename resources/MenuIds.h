@@ -16,6 +16,7 @@ constexpr UINT IDR_MENU_OLE_ITEM = 330;
 constexpr UINT IDR_MENU_CELLS = 677;
 constexpr UINT IDR_MENU_ETOILE = 679;
 constexpr UINT IDR_MENU_MASK = 696;
+constexpr UINT IDR_MENU_PICTURE = 320;
 // The text modes' menus: a text frame's, graphic text's.
 constexpr UINT IDR_MENU_TEXT = 311, IDR_MENU_GRAPHIC_TEXT = 724;
 // Reshape mode's menu, reduced by the figure's reshape state.
