@@ -323,22 +323,31 @@ void CPage::FillSheetFromFirstLabel(CPage* pSource, MergeOptions& options, int c
     pSource->SelectLabelObjects(0, columns, xStep, yStep);
     pSource->GetSelectionGroup()->SortByStackingOrder(1);
     const CPoint start = pSource->m_ptSelectionOffset;
-    const CBackBmp* pLabelBackground = AppState().GetPrintBackground() != 0 &&
-                                               pSource->m_pBackground &&
-                                               pSource->m_pBackground->m_bFitToLabel
-                                           ? pSource->m_pBackground
-                                           : nullptr;
+    const int background = AppState().GetPrintBackground();
+    CBackBmp* pBackground = background != 0 ? pSource->m_pBackground : nullptr;
     for (int i = std::max(options.skipBefore, 0); i < columns * rows && *pRemaining > 0; ++i) {
         int column = 0, row = 0;
         LabelCell(i, columns, rows, options.order, column, row);
         if (m_nPaperKind & 1)
             column = columns - 1 - column;
         const CSize moved(column * xStep, row * yStep);
-        // A background fitted to one label is repeated on each one.
-        if (pLabelBackground) {
-            CDraw* pPicture = const_cast<CBackBmp*>(pLabelBackground)->Clone();
-            PlaceChild(pPicture, m_ptPosition + CPoint(m_grid.m_origin) + moved, true);
-            AddToSelection(pPicture, 2);
+        // A background fitted to one label is repeated on each one; a sheet's
+        // gives each label filled its own part.
+        if (CDraw* pPicture = pBackground ? pBackground->Clone() : nullptr) {
+            auto* pPiece = static_cast<CBackBmp*>(pPicture);
+            CPoint at = m_ptPosition + CPoint(m_grid.m_origin) + moved;
+            if (!pBackground->m_bFitToLabel) {
+                const CPoint corner = CPoint(m_grid.m_origin) + moved;
+                pPiece->CropImage(corner.x, corner.y, corner.x + m_grid.m_size.cx, corner.y + m_grid.m_size.cy,
+                                  FALSE);
+                at = m_ptPosition;
+            }
+            if (background == 2) {
+                const CPoint centre = pPiece->Rect().CenterPoint();
+                pPiece->Transform(COperation(kTransformScale, 1.05, centre.x, centre.y, 1.05), TRUE, TRUE, FALSE);
+            }
+            PlaceChild(pPiece, at, true);
+            AddToSelection(pPiece, 2);
         }
         PlaceLabelCopy(pSource, start + moved, start, i, nullptr, nullptr, TRUE);
         --*pRemaining;
@@ -473,7 +482,8 @@ BOOL CPage::PrintPage(CDC* pDC, double zoom, int x, int y, RECT area, CPrintInfo
         }
 
         if (pDC) {
-            if (pageBackground)
+            // Without a merge the labels carry their parts of the sheet's picture.
+            if (pageBackground && merge)
                 m_pBackground->Draw(m_ptPosition.x + shift.x, m_ptPosition.y + shift.y, pDC, zoom,
                                     x, y, area, 1, 0, 0);
             pCopy->DrawObjects(pDC, zoom, x, y, area, nullptr, 1, shift);

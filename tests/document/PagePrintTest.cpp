@@ -5,6 +5,7 @@
 #include "data/CMergeDataSource.h"
 #include "document/MergeOptions.h"
 #include "drawing/CRectangle.h"
+#include "pictures/CBackBmp.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/CPrintInfo.h"
 #include "tests/common/RunTool.h"
@@ -14,6 +15,7 @@
 #include "tests/document/DocumentFixtures.h"
 #include "tests/document/MergeMarks.h"
 
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -382,6 +384,34 @@ TEST(PagePrint, SheetsFollowCopiesSkipMergeAndPaperKind)
             EXPECT_EQ(source->m_nDisplayMode, 1);
         }
     }
+}
+
+TEST(PagePrint, EachFilledLabelPrintsItsPartOfTheSheetsPicture)
+{
+    PrintScene scene;
+    scene.app.m_nPrintBackground = 1;
+    QImage green(210, 297, QImage::Format_RGB32);
+    green.fill(qRgb(40, 200, 40));
+    QDir().mkpath(scene.dir.file("PAPER"));
+    ASSERT_TRUE(green.save(scene.dir.file("PAPER/sheet.png")));
+    ASSERT_TRUE(scene.page->LoadPaperPicture(CString::FromQString(scene.dir.file("PAPER/sheet.png")), CString(),
+                                             CString()));
+    ASSERT_FALSE(scene.page->m_pBackground->m_bFitToLabel);
+    MergeOptions options{0, 3, 1, 0, 0};
+    CPrintInfo info;
+    info.m_lpUserData = &options;
+    const QString pdf = scene.dir.file("background.pdf");
+    ASSERT_EQ(scene.Print(info, pdf), 1);
+    RunTool("pdftoppm", {"-r", QString::number(kDpi), "-png", "-singlefile", pdf, scene.dir.file("background")});
+    const QImage image(scene.dir.file("background.png"));
+    // Beside the red design of each label: green where a label was filled.
+    std::string labels;
+    for (int i = 0; i < kCols * kRows; ++i) {
+        const double x = (i % kCols) * 105 + 2, y = (i / kCols) * 57 + 2;
+        const QRgb c = image.pixel(int(x * kDpi / 25.4), int(y * kDpi / 25.4));
+        labels += qGreen(c) > 150 && qRed(c) < 100 ? 'G' : c == PrintScene::kWhite ? '.' : '?';
+    }
+    EXPECT_EQ(labels, ".GGG......");
 }
 
 TEST(PagePrint, OnePlainSheetIsThePageAsDrawnOffscreen)
