@@ -15,6 +15,7 @@
 #include "tests/pictures/PictureTestState.h"
 #include "tests/undo/LifecycleFixture.h"
 #include "tests/text/TestAppState.h"
+#include "undo/CEffetTask.h"
 #include "undo/CTask.h"
 
 #include <gtest/gtest.h>
@@ -346,4 +347,18 @@ TEST_F(PictureCommands, AnAlphaPictureExportsBlendedOverWhatLiesBeneath)
     html.Empty();
     EXPECT_FALSE(p->ExportHtml(&html, 0.00004, &z, CString::FromQString(dir.file("none/")), FALSE, nullptr, 0, FALSE));
     EXPECT_TRUE(html.IsEmpty());
+}
+
+TEST_F(PictureCommands, AnEffectIsOneTaskThatUndoUndoes)
+{
+    CTvxBmp* p = Placed(20, 10, CRect(0, 0, 20 * kMillimetre, 10 * kMillimetre));
+    Select({p});
+    SEffet grey;
+    grey.m_nType = 7;
+    ExpectRoundTrip([&] { return new CEffetTask(&doc, p, &grey); });
+    ASSERT_EQ(p->m_dib.m_effects.size(), 1u);
+    EXPECT_EQ(p->m_dib.m_effects[0]->m_nType, 7);
+    m_stack.Undo();
+    EXPECT_TRUE(p->m_dib.m_effects.empty());
+    EXPECT_EQ(Selected(), std::vector<CDraw*>{p});
 }

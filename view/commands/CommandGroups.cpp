@@ -14,6 +14,7 @@
 #include "view/commands/CPropertyCommands.h"
 #include "view/commands/CShapeStyleCommands.h"
 #include "view/commands/CParagraphCommands.h"
+#include "view/commands/CPictureCommands.h"
 #include "view/commands/CStackingCommands.h"
 #include "view/commands/CTextPouringCommands.h"
 #include "view/commands/CTextCommands.h"
@@ -38,6 +39,7 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CColorCommands>();
     view.Commands<CObjectStyleCommands>();
     view.Commands<CObjectZoomCommands>();
+    view.Commands<CPictureCommands>();
     view.Commands<CTransformDialogCommands>();
     view.Commands<CTextCommands>();
     view.Commands<CParagraphCommands>();
