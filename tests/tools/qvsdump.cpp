@@ -3,6 +3,7 @@
 // objects (class, bounds, colours). A file that cannot be read gives the
 // program's French message and exit code 1.
 #include "document/CPage.h"
+#include "pictures/CBackBmp.h"
 #include "document/DocumentFormat.h"
 #include "tests/tools/DocumentTool.h"
 #include "text/CTextRect.h"
@@ -65,6 +66,10 @@ void PrintPage(int number, CPage& page)
                 page.m_nTopMargin, page.m_nBottomMargin, page.m_nLeftMargin, page.m_nRightMargin,
                 page.m_strPaperRef.ToUtf8().c_str(), page.m_strPaperPicture.ToUtf8().c_str(),
                 page.GetChildCount());
+    if (const CBackBmp* pBack = page.m_pBackground)
+        std::printf("  background %d x %d pixels, turn state %d, %s\n", pBack->m_dib.m_bmpOriginal.Width,
+                    pBack->m_dib.m_bmpOriginal.Height, pBack->GetTurnState(),
+                    pBack->m_bFitToLabel ? "per label" : "sheet");
     // From the back to the front, as they are drawn.
     POSITION pos = page.GetLastChildPosition(nullptr);
     while (pos) {
