@@ -11,6 +11,7 @@
 #include "platform/imaging/LeadDib.h"
 #include "platform/win/ZqMenu.h"
 #include "resources/CommandIds.h"
+#include "tests/common/QuietUserServices.h"
 #include "tests/common/TestUtil.h"
 #include "tests/pictures/PictureTestState.h"
 #include "tests/undo/LifecycleFixture.h"
@@ -361,4 +362,50 @@ TEST_F(PictureCommands, AnEffectIsOneTaskThatUndoUndoes)
     m_stack.Undo();
     EXPECT_TRUE(p->m_dib.m_effects.empty());
     EXPECT_EQ(Selected(), std::vector<CDraw*>{p});
+}
+
+namespace {
+
+class RecordingFrame : public QuietUserServices {
+public:
+    void UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items) override
+    {
+        shown = bShow;
+        menu = nMenu;
+        this->items.assign(items.begin(), items.end());
+    }
+    void ShowContextBar(ContextBar b) override { bar = b; }
+    BOOL shown = -1;
+    int menu = -1;
+    std::vector<int> items;
+    ContextBar bar = ContextBar::Object;
+};
+
+} // namespace
+
+TEST(PictureOperations, ThePictureAddsItsItemsToTheObjectMenuAndShowsItsBar)
+{
+    RecordingFrame frame;
+    SetUserServices(&frame);
+    std::unique_ptr<CTvxBmp> p(RedPicture(4, 4, CRect(0, 0, 10, 10)));
+    p->UpdateUI(TRUE);
+    EXPECT_EQ(frame.shown, TRUE);
+    EXPECT_EQ(frame.menu, 2);
+    EXPECT_EQ(frame.items, (std::vector<int>{-1, 32829, 32885, 32917, -1, 32792, 32911, 32793}));
+    p->UpdateUI(FALSE);
+    EXPECT_EQ(frame.shown, FALSE);
+    p->UpdateStyleBar();
+    EXPECT_EQ(frame.bar, ContextBar::Picture);
+    SetUserServices(nullptr);
+}
+
+TEST(PictureOperations, TheLinkAreaOfATurnedPictureFollowsItsFrame)
+{
+    std::unique_ptr<CTvxBmp> p(RedPicture(4, 4, CRect(0, 0, 1000000, 1000000)));
+    TurnPicture(*p, 45);
+    CString coords;
+    p->GetHtmlAreaCoords(&coords, 0.0001);
+    // A diamond in its 141 x 141 pixel box: the top corner in the middle of
+    // the top edge, the others on the sides and the bottom.
+    EXPECT_EQ(coords, "71,0,141,71,71,141,0,71");
 }
