@@ -14,6 +14,7 @@ packages=(
   libfontconfig-dev fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core libfreetype-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool imagemagick poppler-utils xdg-utils locales libwmf-bin fonts-urw-base35 python3
+  chromium
 )
 
 missing=()

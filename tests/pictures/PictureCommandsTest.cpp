@@ -12,6 +12,7 @@
 #include "platform/win/ZqMenu.h"
 #include "resources/CommandIds.h"
 #include "tests/common/QuietUserServices.h"
+#include "tests/common/TestOutput.h"
 #include "tests/common/TestUtil.h"
 #include "tests/pictures/PictureTestState.h"
 #include "tests/undo/LifecycleFixture.h"
@@ -21,7 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -408,4 +414,54 @@ TEST(PictureOperations, TheLinkAreaOfATurnedPictureFollowsItsFrame)
     // A diamond in its 141 x 141 pixel box: the top corner in the middle of
     // the top edge, the others on the sides and the bottom.
     EXPECT_EQ(coords, "71,0,141,71,71,141,0,71");
+}
+
+// The exported page opened in a browser: the transparent picture shows
+// blended over the red rectangle beneath it and over white elsewhere.
+TEST_F(PictureCommands, ABrowserShowsTheExportedPictureInPlace)
+{
+    const QString browser = QStandardPaths::findExecutable("chromium");
+    if (browser.isEmpty())
+        GTEST_SKIP() << "chromium is not installed";
+    pavo_test::ScratchDir dir;
+    QDir().mkpath(dir.file("page"));
+    const CPoint sheet = page->m_ptPosition;
+    CRectangle* pRed = Rect(sheet.x + 50 * kMillimetre, sheet.y + 10 * kMillimetre, 50 * kMillimetre,
+                            50 * kMillimetre);
+    CSettings s;
+    pRed->GetSettings(&s);
+    s.m_fillColor = s.m_lineColor = RGB(255, 0, 0);
+    pRed->ApplySettings(s, 11, TRUE);
+    CTvxBmp* p = static_cast<CTvxBmp*>(
+        Put(RedPicture(10, 10, CRect(0, 0, 100 * kMillimetre, 50 * kMillimetre)), sheet.x, sheet.y + 10 * kMillimetre));
+    QImage half(10, 10, QImage::Format_ARGB32);
+    half.fill(qRgba(0, 0, 255, 128));
+    L_FreeBitmap(&p->m_dib.m_bmpOriginal);
+    L_BitmapFromImage(&p->m_dib.m_bmpOriginal, half);
+    p->m_dib.ApplyEffects();
+
+    CString body;
+    int z = 1;
+    ASSERT_TRUE(page->ExportHtml(&body, 0.00004, &z, CString::FromQString(dir.file("page")), FALSE, nullptr, 0, FALSE));
+    QFile html(dir.file("index.html"));
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write("<html><body style=\"margin:0\">" + QByteArray(body.GetString()) + "</body></html>");
+    html.close();
+    const QString shot = dir.file("shot.png");
+    QProcess run;
+    run.start(browser, {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--window-size=600,400",
+                        "--screenshot=" + shot, QUrl::fromLocalFile(dir.file("index.html")).toString()});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QImage seen(shot);
+    ASSERT_FALSE(seen.isNull()) << run.readAllStandardError().toStdString();
+    seen.save(pavo_test::OutputFile("picture-html.png"));
+    // The picture covers (0, 40)-(400, 240) pixels, the rectangle its right half.
+    const QRgb overWhite = seen.pixel(100, 140), overRed = seen.pixel(300, 140), outside = seen.pixel(500, 300);
+    EXPECT_GT(qBlue(overWhite), 200);
+    EXPECT_GT(qRed(overWhite), 90);
+    EXPECT_LT(qRed(overWhite), 160);
+    EXPECT_GT(qRed(overRed), 90);
+    EXPECT_GT(qBlue(overRed), 90);
+    EXPECT_LT(qGreen(overRed), 30);
+    EXPECT_EQ(outside, qRgb(255, 255, 255));
 }
