@@ -14,6 +14,7 @@ class CCmdUI;
 class CDraw;
 class CFile;
 class CFileException;
+class CPrintInfo;
 class CMergeDataSource;
 class CPage;
 struct PaperChoice;
@@ -80,6 +81,13 @@ public:
     // Page numbers as the printed document counts them.
     int GetPrintedPageNumber(const CPage* pPage) const;
     int GetPrintedPageCount() const;
+    // Prints the print information's current page on the printer's sheet:
+    // fitted to the paper, or at the printer's calibrated true size, aligned
+    // or in tiles (CTavixDoc_PrintSheet.cpp). FALSE when it was not printed.
+    BOOL PrintPageOnSheet(CDC* pDC, CPrintInfo* pInfo);
+    // The booklet side of the current page number: two printed pages side by
+    // side, fitted to the landscape sheet.
+    BOOL PrintBookletSide(CDC* pDC, CPrintInfo* pInfo);
     // The object named text, exactly, else by prefix; null when none is.
     CDraw* FindObjectByText(const CString& text) const;
 
@@ -317,6 +325,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    BOOL PrintAtOrigin(CPage* pPage, CDC* pDC, CPrintInfo* pInfo, double zoom, CPoint origin, const CRect& area);
     void StoreHeader(CArchive& ar, int level);
     void StoreMergeLink(CArchive& ar);
     void StoreRecentColors(CArchive& ar);

@@ -3,6 +3,8 @@
 // fill them, and the print job's abort procedure.
 #include "platform/afx/AfxTypes.h"
 
+#include <cstddef>
+
 class CDC;
 class CPrintInfo;
 
@@ -44,3 +46,15 @@ using PrintAbortHandler = BOOL (*)(CDC* pDC, int code);
 BOOL PrintAbortProc(CDC* pDC, int code);
 // Installs a handler (null: none) and returns the previous one.
 PrintAbortHandler SetPrintAbortHandler(PrintAbortHandler handler);
+
+// The print job a print run carries as its print information's user data.
+// The options come first, so that the page's printing reads the user data as
+// its options whether a job or bare options were given.
+struct PrintJob {
+    MergeOptions options;
+    int stop = 0;          // the last page was not printed: the run ends
+    int repeatOnSheet = 0; // the first label's design repeated over the sheet
+    int mergePrinting = 0; // the labels take the records
+    int rectoVerso = 0;    // double-sided merge printing
+};
+static_assert(offsetof(PrintJob, options) == 0);

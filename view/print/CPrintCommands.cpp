@@ -91,14 +91,13 @@ public:
         : m_dc(dc), m_printer(printer), m_doc(doc), m_run(run), m_pRepeated(pRepeated), m_repeat(options),
           m_bMerged(bMerged)
     {
-        m_zoom = printer.resolution() / 2540.0; // device pixels per 1/100 mm
         m_info.m_strDeviceName = CString::FromQString(printer.printerName());
     }
 
     bool Skip(int n) override
     {
         if (m_run.booklet)
-            return n > (m_doc.GetPageCount() + 1) / 2;
+            return n > PrintedPages() / 2;
         CPage* pPage = m_doc.GetPage(n - 1);
         return !pPage || pPage == m_doc.m_pMasterPage;
     }
@@ -118,25 +117,18 @@ public:
     void PrintPage(int n) override
     {
         m_info.m_nCurPage = UINT(n);
-        if (!m_run.booklet) {
-            Draw(m_doc.GetPage(n - 1), CPoint(0, 0), n);
-        } else {
-            // Side n of the booklet: the page that closes the fold on the left
-            // of a front side, on the right of a back side.
-            const int pages = (m_doc.GetPageCount() + 3) / 4 * 4;
-            const int outer = pages + 1 - n;
-            const bool front = n % 2 == 1;
-            CPage* pLeft = m_doc.GetPage((front ? outer : n) - 1);
-            CPage* pRight = m_doc.GetPage((front ? n : outer) - 1);
-            int width = 0;
-            for (CPage* pPage : {pLeft, pRight}) {
-                if (pPage) {
-                    pPage->m_nSide = n;
-                    Draw(pPage, CPoint(-width, 0), n);
-                    width = std::max(width, pPage->GetPageSize().cx);
-                }
-            }
-        }
+        CPage* pPage = m_run.booklet ? nullptr : m_doc.GetPage(n - 1);
+        PrintJob job;
+        job.options = pPage && pPage == m_pRepeated ? m_repeat : m_plain;
+        job.mergePrinting = m_bMerged;
+        job.repeatOnSheet = pPage && pPage == m_pRepeated && m_repeat.copies > 1;
+        m_info.m_lpUserData = &job;
+        if (m_bMerged && m_doc.m_pMasterPage && pPage != m_doc.m_pMasterPage)
+            ++m_doc.m_pMasterPage->m_nConstructionKind;
+        const BOOL printed = m_run.booklet ? m_doc.PrintBookletSide(&m_dc, &m_info)
+                                           : m_doc.PrintPageOnSheet(&m_dc, &m_info);
+        job.stop = printed ? 0 : 1;
+        m_info.m_lpUserData = nullptr;
     }
 
     bool EndPage() override { return m_dc.EndPage() > 0; }
@@ -144,24 +136,8 @@ public:
     bool Continue() override { return m_info.m_bContinuePrinting && PrintAbortProc(&m_dc, 0); }
 
 private:
-    void Draw(CPage* pPage, CPoint shift, int n)
-    {
-        if (!pPage)
-            return;
-        const RECT area{-100000000, -100000000, 100000000, 100000000};
-        const CPoint at = pPage->m_ptPosition + shift;
-        CPage* pMaster = m_doc.m_pMasterPage;
-        if (pMaster && pMaster != pPage) {
-            CPrintInfo masterInfo = m_info;
-            masterInfo.m_lpUserData = &m_plain;
-            if (m_bMerged)
-                ++pMaster->m_nConstructionKind;
-            pMaster->PrintPage(&m_dc, m_zoom, at.x, at.y, area, &masterInfo);
-        }
-        m_info.m_nCurPage = UINT(n);
-        m_info.m_lpUserData = pPage == m_pRepeated ? &m_repeat : &m_plain;
-        pPage->PrintPage(&m_dc, m_zoom, at.x, at.y, area, &m_info);
-    }
+    // The pages a booklet holds: the master page is printed under each.
+    int PrintedPages() const { return m_doc.GetPageCount() - (m_doc.m_pMasterPage ? 1 : 0); }
 
     CDC& m_dc;
     QPrinter& m_printer;
@@ -170,7 +146,6 @@ private:
     CPage* m_pRepeated;
     MergeOptions m_repeat, m_plain = MergeOptions::Plain();
     BOOL m_bMerged;
-    double m_zoom;
     CPrintInfo m_info;
 };
 
