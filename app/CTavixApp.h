@@ -252,6 +252,8 @@ public:
     int m_nLoadCompatibility = 0; // 1 after a font substitution, 2 during the compatible open
     int m_nFontSubstituted = 0;   // read by graphic text
     int m_nPrintBackground = 0; // print settings: 0 no background picture, 1 printed, 2 enlarged
+    int m_nPrintMirror = 0;     // print dialog: bit 0 mirrored, bit 1 head to tail; reset by each print command
+    int m_bPrintBooklet = 0;    // print dialog: pages as a booklet; reset by each print command
     int m_nPrintOutlines = 0;   // print settings: label outlines
     int m_nPrintMarks = 0;      // print settings: cutting marks
     COLORREF m_crDefaultShadow = 0x20000FF; // of the default style: new lines and curves

@@ -22,6 +22,7 @@ public:
     BOOL IsHtmlMail() const override;
     BOOL IsFullScreen() const override;
     int GetPrintBackground() const override;
+    int GetMirrorPrintMode() const override;
     int GetPrintOutlines() const override;
     int GetPrintMarks() const override;
     BOOL IsAdvancedMode() const override;

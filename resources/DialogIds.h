@@ -18,6 +18,8 @@ constexpr UINT IDD_SHARE_PAGE = 579, IDD_GRID_PAGE = 1565, IDD_LINE_GUIDES = 155
 constexpr UINT IDD_PAPER_INFO = 2097;
 // Printing.
 constexpr UINT IDD_PRINT_REPEAT = 2043, IDD_PRINTER_CALIBRATION = 1549;
+// The print dialog's own choices: the background picture, mirrored or head to tail, a booklet.
+constexpr UINT IDD_PRINT_BACKGROUND = 668, IDD_PRINT_REVERSE = 2137, IDD_PRINT_BOOKLET = 625;
 // The new-document dialog and its pages.
 constexpr UINT IDD_NEW_DOCUMENT = 657, IDD_NEW_GENERAL = 2135, IDD_NEW_PRODUCTS = 658, IDD_NEW_CUSTOM = 2136;
 constexpr UINT IDD_REFERENCES = 745;

@@ -204,6 +204,8 @@ void CDC::EndPainter()
 QPainter* CDC::GetPainter()
 {
     BeginPainter();
+    if (m_painter && m_painter->isActive())
+        ApplyMirror(*m_painter);
     return m_painter.get();
 }
 

@@ -105,6 +105,10 @@ public:
     int SetROP2(int drawMode);
     int GetROP2() const { return m_state.rop2; }
     int SetBkMode(int mode);
+    // Printing mirrored: 0 as drawn, 1 left and right exchanged, 2 turned
+    // half a turn, 3 top and bottom exchanged; kept by SaveDC.
+    void SetMirrorMode(int mode);
+    int GetMirrorMode() const { return m_state.mirror; }
     int GetBkMode() const { return m_state.bkMode; }
     COLORREF SetBkColor(COLORREF color);
     COLORREF GetBkColor() const { return m_state.bkColor; }
@@ -257,6 +261,7 @@ protected:
         CPoint pos;
         CPoint brushOrg;
         std::optional<QRegion> clip;
+        int mirror = 0;
     };
 
     // Painting of one figure: the pen and brush of the context (either may
@@ -277,6 +282,8 @@ protected:
     void PaintClosed(const QPainterPath& outline, Qt::FillRule rule);
     void StrokeFigure(const QPainterPath& path);
     void PaintWith(const std::function<void(QPainter&)>& paint, int rop2);
+    // The mirror mode as the painter's view transformation.
+    void ApplyMirror(QPainter& p) const;
     void PaintThroughScreen(const std::function<void(QPainter&)>& paint, int rop2);
     void PaintOnce(const std::function<void(QPainter&)>& paint, const QRect& bounds, int rop2);
     void FillRegionWith(const QRegion& region, const BrushData* brush, int rop2);

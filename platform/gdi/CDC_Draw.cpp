@@ -222,10 +222,29 @@ void CDC::PaintWith(const std::function<void(QPainter&)>& paint, int rop2)
         return;
     }
     QPainter& p = *m_painter;
+    ApplyMirror(p);
     ApplyClip(p);
     p.setCompositionMode(UsesRasterOps() ? CompositionFor(rop2) : QPainter::CompositionMode_SourceOver);
     p.setBrushOrigin(QPointF(m_state.brushOrg.x, m_state.brushOrg.y));
     paint(p);
+}
+
+void CDC::SetMirrorMode(int mode) { m_state.mirror = mode & 3; }
+
+void CDC::ApplyMirror(QPainter& p) const
+{
+    if (m_state.mirror == 0) {
+        p.setViewTransformEnabled(false);
+        return;
+    }
+    const QRect area = DeviceRect();
+    const int w = area.width(), h = area.height();
+    p.setWindow(0, 0, w, h);
+    switch (m_state.mirror) {
+    case 1: p.setViewport(w, 0, -w, h); break;
+    case 2: p.setViewport(w, h, -w, -h); break;
+    default: p.setViewport(0, h, w, -h); break;
+    }
 }
 
 // On a window outside painting, an operation that reads the screen: paint the

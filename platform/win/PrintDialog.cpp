@@ -2,8 +2,10 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QWidget>
 
-BOOL RunPrintDialog(QPrinter& printer, HWND parent, int minPage, int maxPage, int from, int to)
+BOOL RunPrintDialog(QPrinter& printer, HWND parent, int minPage, int maxPage, int from, int to,
+                    const std::function<void(QWidget*)>& options, const char* tabTitle)
 {
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(minPage, maxPage);
@@ -13,6 +15,13 @@ BOOL RunPrintDialog(QPrinter& printer, HWND parent, int minPage, int maxPage, in
         printer.setFromTo(from, to);
     } else {
         printer.setPrintRange(QPrinter::AllPages);
+    }
+    if (options) {
+        // The dialog takes the page and deletes it with itself.
+        auto* page = new QWidget;
+        page->setWindowTitle(QString::fromUtf8(tabTitle ? tabTitle : ""));
+        options(page);
+        dialog.setOptionTabs({page});
     }
     return dialog.exec() == QDialog::Accepted;
 }

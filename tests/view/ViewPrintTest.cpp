@@ -8,8 +8,11 @@
 #include "tests/common/TestUtil.h"
 #include "tests/view/PrintUtil.h"
 #include "tests/view/ViewCommands.h"
+#include "pictures/CBackBmp.h"
 #include "view/print/CDlgImpressionRep.h"
+#include "view/print/CPrintDlgWithBackground.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 using view_test::Command;
 using view_test::ViewScene;
@@ -269,4 +273,84 @@ TEST(ViewPrint, MiniatureShowsThePrintedLabels)
     EXPECT_EQ(seen[4], "..............");
     EXPECT_EQ(sheets, QStringList({"1", "1", "2", "1", ""}));
     EXPECT_EQ(boxes.Count(), 1);
+}
+
+// The print dialog's own tab: the booklet offered only for whole sheets of
+// portrait pages from page 1; the mirror boxes make the mirror mode; a ticked
+// background box outlives a Cancel; a booklet prints its sides landscape.
+TEST(ViewPrint, TheDialogsOwnChoices)
+{
+    {
+        ViewScene eight(8);
+        EXPECT_TRUE(CPrintDlgWithBackground::OffersBooklet(eight.doc, *eight.doc.GetPage(0)));
+        EXPECT_FALSE(CPrintDlgWithBackground::OffersBooklet(eight.doc, *eight.doc.GetPage(1)));
+        eight.doc.GetPage(5)->m_bPortrait = 0;
+        EXPECT_FALSE(CPrintDlgWithBackground::OffersBooklet(eight.doc, *eight.doc.GetPage(0)));
+        ViewScene seven(7);
+        EXPECT_FALSE(CPrintDlgWithBackground::OffersBooklet(seven.doc, *seven.doc.GetPage(0)));
+        ViewScene nine(9);
+        nine.doc.m_pMasterPage = nine.doc.GetPage(8);
+        EXPECT_TRUE(CPrintDlgWithBackground::OffersBooklet(nine.doc, *nine.doc.GetPage(0)));
+    }
+
+    ViewScene s(8);
+    for (int n = 0; n < 8; ++n)
+        s.doc.GetPage(n)->InsertObject(s.doc.GetPage(n)->m_ptPosition.x, s.doc.GetPage(n)->m_ptPosition.y,
+                                       new CRectangle, FALSE);
+    s.view.GoToPage(1);
+    pavo_test::ScratchDir dir;
+    QPrinter& printer = s.app.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    auto box = [](int id) { return qobject_cast<QAbstractButton*>(pavo_test::ModalControl(id)); };
+
+    s.app.m_nPrintMirror = 1;
+    bool shown = false;
+    WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) {
+        shown = box(CCtrlPrintReverse::IDC_MIRROR) && box(CCtrlPrintBooklet::IDC_BOOKLET) &&
+                !box(CCtrlPrintBackground::IDC_PRINT_BACKGROUND);
+        if (shown) {
+            EXPECT_FALSE(box(CCtrlPrintReverse::IDC_MIRROR)->isChecked()); // reset by the command
+            box(CCtrlPrintReverse::IDC_MIRROR)->click();
+            box(CCtrlPrintReverse::IDC_HEAD_TO_TAIL)->click();
+            EXPECT_EQ(s.app.m_nPrintMirror, 3);
+            box(CCtrlPrintReverse::IDC_MIRROR)->click();
+            EXPECT_EQ(s.app.m_nPrintMirror, 2);
+        }
+        dialog->reject();
+    });
+    Command(s, ID_FILE_PRINT);
+    EXPECT_TRUE(shown);
+
+    // A page with a background shows its box; ticked, it outlives Cancel.
+    s.Page()->m_pBackground = new CBackBmp;
+    WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) {
+        if (QAbstractButton* b = box(CCtrlPrintBackground::IDC_PRINT_BACKGROUND))
+            b->click();
+        dialog->reject();
+    });
+    Command(s, ID_FILE_PRINT);
+    EXPECT_EQ(s.app.m_nPrintBackground, 1);
+    bool ticked = false;
+    WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) {
+        QAbstractButton* b = box(CCtrlPrintBackground::IDC_PRINT_BACKGROUND);
+        ticked = b && b->isChecked();
+        dialog->reject();
+    });
+    Command(s, ID_FILE_PRINT);
+    EXPECT_TRUE(ticked);
+    delete std::exchange(s.Page()->m_pBackground, nullptr);
+    s.app.m_nPrintBackground = 0;
+
+    // The booklet: four landscape sides.
+    const QString pdf = dir.file("livret.pdf");
+    printer.setOutputFileName(pdf);
+    WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) {
+        if (QAbstractButton* b = box(CCtrlPrintBooklet::IDC_BOOKLET))
+            b->click();
+        dialog->accept();
+    });
+    Command(s, ID_FILE_PRINT);
+    EXPECT_EQ(PageCount(pdf), 4);
+    const QString info = pavo_test::RunTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains("842 x 595")) << info.toStdString();
 }

@@ -27,6 +27,7 @@
 #include "view/dialogs/CDlgTransform.h"
 #include "view/dialogs/CDlgZorder.h"
 #include "view/print/CDlgImpressionRep.h"
+#include "view/print/CPrintDlgWithBackground.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -83,6 +84,12 @@ void TakePageLayout(QPrinter& printer, const CPage& page)
     SetDevModeForPage(printer, page.m_nPaperIndex, page.m_bPortrait, FALSE, TRUE);
 }
 
+// A booklet's sheets: the pages' paper, landscape, two pages a side.
+void TakeBookletLayout(QPrinter& printer, const CPage& page)
+{
+    SetDevModeForPage(printer, page.m_nPaperIndex, FALSE, FALSE, TRUE);
+}
+
 // The pages of the view's document on a device context.
 class ViewPrintTarget : public PrintTarget {
 public:
@@ -105,11 +112,15 @@ public:
     bool StartPage(int n) override
     {
         // The page's paper and orientation, before its device page begins.
-        if (!m_run.booklet)
+        if (!m_run.booklet) {
             if (CPage* pPage = m_doc.GetPage(n - 1))
                 TakePageLayout(m_printer, *pPage);
+        } else if (CPage* pFirst = m_doc.GetPage(0)) {
+            TakeBookletLayout(m_printer, *pFirst);
+        }
         if (m_dc.StartPage() <= 0)
             return false;
+        m_dc.SetMirrorMode(AppState().GetMirrorPrintMode());
         m_info.m_rectDraw.SetRect(0, 0, m_dc.GetDeviceCaps(HORZRES), m_dc.GetDeviceCaps(VERTRES));
         return true;
     }
@@ -285,9 +296,20 @@ void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
         m_printCopies = 1;
         m_printCollate = FALSE;
     } else {
-        if (!RunPrintDialog(printer, m_view.m_hWnd, 1, count, run.from, run.to))
+        // Mirror and booklet are chosen anew for each print; the background
+        // box keeps its last choice.
+        CTavixApp* pTavix = GetTavixApp();
+        if (pTavix)
+            pTavix->m_nPrintMirror = pTavix->m_bPrintBooklet = 0;
+        CPrintDlgWithBackground dialog(pCurrent->m_pBackground != nullptr, TRUE, CPrintDlgWithBackground::OffersBooklet(*pDoc, *pCurrent));
+        if (!dialog.Run(printer, m_view.m_hWnd, 1, count, run.from, run.to))
             return;
         TakeDialogRange(printer, current, count, run);
+        run.booklet = pTavix && pTavix->m_bPrintBooklet;
+        if (run.booklet) {
+            run.from = 1;
+            run.to = count;
+        }
         // A printer that makes its own copies gets the count with the job.
         m_printCopies = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
         m_printCollate = printer.collateCopies();
@@ -332,9 +354,8 @@ BOOL CPrintCommands::PrintPages(QPrinter& printer, const PrintRun& run, CPage* p
     int first = span.first;
     while (first != span.end && first >= 1 && target.Skip(first))
         first += span.step;
-    if (!clamped.booklet)
-        if (CPage* pFirst = pDoc->GetPage(first - 1))
-            TakePageLayout(printer, *pFirst);
+    if (CPage* pFirst = pDoc->GetPage(clamped.booklet ? 0 : first - 1))
+        (clamped.booklet ? TakeBookletLayout : TakePageLayout)(printer, *pFirst);
     if (!dc.AttachPrinter(&printer) || dc.StartDoc(pDoc->GetTitle()) <= 0)
         return FALSE;
     dc.SetPictureResolution(clamped.pictureDpi);

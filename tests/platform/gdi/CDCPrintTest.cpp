@@ -109,3 +109,32 @@ TEST(CDCPrint, PagesNeedADocument)
     EXPECT_GT(dc.AbortDoc(), 0);
     EXPECT_FALSE(QFile::exists(dir.file("x.pdf"))); // a cancelled file is not left behind
 }
+
+// A marker in the top-left corner of the page, printed in each mirror mode,
+// lands in the corner the mode gives it.
+TEST(CDCPrint, MirrorModesMoveTheMarkerToTheirCorner)
+{
+    pavo_test::ScratchDir dir;
+    const struct {
+        int mode;
+        bool right, bottom;
+    } cases[] = {{0, false, false}, {1, true, false}, {2, true, true}, {3, false, true}};
+    for (const auto& c : cases) {
+        const QString pdf = dir.file(QString("mirror%1.pdf").arg(c.mode));
+        CDC dc;
+        ASSERT_TRUE(dc.CreatePdf(pdf, 100, 100, 72));
+        dc.StartDoc("miroir");
+        dc.StartPage();
+        dc.SetMirrorMode(c.mode);
+        CBrush black(RGB(0, 0, 0));
+        dc.SelectObject(&black);
+        dc.Rectangle(0, 0, 40, 40);
+        dc.EndPage();
+        dc.EndDoc();
+        const QImage page = Render(pdf, dir.file(QString("mirror%1").arg(c.mode)));
+        ASSERT_FALSE(page.isNull());
+        const int x = c.right ? page.width() - 5 : 5, y = c.bottom ? page.height() - 5 : 5;
+        EXPECT_LT(qGray(page.pixel(x, y)), 60) << "mode " << c.mode;
+        EXPECT_GT(qGray(page.pixel(page.width() - 1 - x, page.height() - 1 - y)), 200) << "mode " << c.mode;
+    }
+}
