@@ -344,12 +344,16 @@ int CDC::AbortDoc()
 {
     if (!m_docStarted)
         return -1;
+    // A printer writing a file cannot take its pages back: the file goes.
+    const QString printedFile = m_printer ? m_printer->outputFileName() : QString();
     if (m_printer)
         m_printer->abort();
     EndPainter();
     // A cancelled PDF leaves no half-written file behind.
     if (m_pdf)
         QFile::remove(m_pdfFile);
+    if (!printedFile.isEmpty())
+        QFile::remove(printedFile);
     m_docStarted = false;
     m_pageStarted = false;
     return 1;

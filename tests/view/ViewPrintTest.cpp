@@ -3,6 +3,7 @@
 #include "drawing/CRectangle.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/AfxMessageBox.h"
+#include "platform/win/CWnd.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/RunTool.h"
 #include "tests/common/TestUtil.h"
@@ -11,6 +12,7 @@
 #include "pictures/CBackBmp.h"
 #include "view/print/CDlgImpressionRep.h"
 #include "view/print/CPrintDlgWithBackground.h"
+#include "view/print/CPrintingDialog.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -353,4 +356,49 @@ TEST(ViewPrint, TheDialogsOwnChoices)
     EXPECT_EQ(PageCount(pdf), 4);
     const QString info = pavo_test::RunTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains("842 x 595")) << info.toStdString();
+}
+
+// While a job prints, its box names the page; "Annuler" ends the job and no
+// PDF is left behind.
+TEST(ViewPrint, TheProgressBoxShowsThePageAndCancels)
+{
+    ViewScene s(3);
+    for (int n = 0; n < 3; ++n)
+        s.doc.GetPage(n)->InsertObject(s.doc.GetPage(n)->m_ptPosition.x, s.doc.GetPage(n)->m_ptPosition.y,
+                                       new CRectangle, FALSE);
+    s.view.GoToPage(1);
+    pavo_test::ScratchDir dir;
+    const QString pdf = dir.file("annule.pdf");
+    QPrinter& printer = s.app.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QString page;
+    // The box is up once the job runs: its "Annuler" is pressed then.
+    int tries = 0;
+    std::function<void()> cancel = [&]() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || WndProps::Id(w) != 0)
+                continue;
+            for (QWidget* c : w->findChildren<QWidget*>()) {
+                if (WndProps::Id(c) == CPrintingDialog::IDC_PAGE) {
+                    if (auto* label = qobject_cast<QLabel*>(c))
+                        page = label->text();
+                    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                        if (WndProps::Id(b) == IDCANCEL)
+                            b->click();
+                    return;
+                }
+            }
+        }
+        if (++tries < 200)
+            QTimer::singleShot(5, cancel);
+    };
+    WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) {
+        dialog->accept();
+        QTimer::singleShot(0, cancel);
+    });
+    Command(s, ID_FILE_PRINT);
+    EXPECT_TRUE(page.startsWith("Page ")) << page.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(CPrintingDialog::UserAborted());
 }

@@ -28,6 +28,7 @@
 #include "view/dialogs/CDlgZorder.h"
 #include "view/print/CDlgImpressionRep.h"
 #include "view/print/CPrintDlgWithBackground.h"
+#include "view/print/CPrintingDialog.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -118,6 +119,8 @@ public:
         } else if (CPage* pFirst = m_doc.GetPage(0)) {
             TakeBookletLayout(m_printer, *pFirst);
         }
+        if (m_pProgress)
+            m_pProgress->ShowPage(UINT(n));
         if (m_dc.StartPage() <= 0)
             return false;
         m_dc.SetMirrorMode(AppState().GetMirrorPrintMode());
@@ -143,6 +146,8 @@ public:
     }
 
     bool EndPage() override { return m_dc.EndPage() > 0; }
+
+    CPrintingDialog* m_pProgress = nullptr;
 
     bool Continue() override { return m_info.m_bContinuePrinting && PrintAbortProc(&m_dc, 0); }
 
@@ -358,6 +363,20 @@ BOOL CPrintCommands::PrintPages(QPrinter& printer, const PrintRun& run, CPage* p
         (clamped.booklet ? TakeBookletLayout : TakePageLayout)(printer, *pFirst);
     if (!dc.AttachPrinter(&printer) || dc.StartDoc(pDoc->GetTitle()) <= 0)
         return FALSE;
+    // The progress box, whose "Annuler" the job's abort procedure answers
+    // (a handler already installed, a test's, stays).
+    CPrintingDialog progress(&m_view);
+    progress.SetDlgItemText(CPrintingDialog::IDC_DOCUMENT, pDoc->GetTitle());
+    progress.SetDlgItemText(CPrintingDialog::IDC_PRINTER, CString::FromQString(printer.printerName()));
+    progress.SetDlgItemText(CPrintingDialog::IDC_PORT, CString::FromQString(printer.outputFileName()));
+    target.m_pProgress = &progress;
+    const PrintAbortHandler previous = SetPrintAbortHandler(PrintingAbortProc);
+    if (previous)
+        SetPrintAbortHandler(previous);
+    struct Handler {
+        PrintAbortHandler kept;
+        ~Handler() { SetPrintAbortHandler(kept); }
+    } handler{previous};
     dc.SetPictureResolution(clamped.pictureDpi);
     // What a job changes is put back however it ends.
     struct End {
