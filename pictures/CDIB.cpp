@@ -96,24 +96,6 @@ void CDIB::RebuildUnlessOutline()
         UpdateDisplayBitmap(0);
 }
 
-void CDIB::SetCombineBitmap(const struct_LEAD_Bitmap* pBitmap)
-{
-    auto it = std::find_if(m_effects.rbegin(), m_effects.rend(),
-                           [](const SEffet* p) { return p->m_nType == SEffet::kCombine; });
-    if (it == m_effects.rend() || !pBitmap)
-        return;
-    SEffet* pEffect = *it;
-    auto copy = std::make_unique<struct_LEAD_Bitmap>();
-    if (L_CopyBitmap(copy.get(), pBitmap) != SUCCESS)
-        return;
-    if (pEffect->m_pBitmap) {
-        L_FreeBitmap(pEffect->m_pBitmap);
-        delete pEffect->m_pBitmap;
-    }
-    pEffect->m_pBitmap = copy.release();
-    RebuildUnlessOutline();
-}
-
 void CDIB::SetSelectionRect(const RECT* pRect)
 {
     if (pRect)
@@ -195,16 +177,6 @@ void CDIB::RemoveFrame()
     delete m_pFrame;
     m_pFrame = nullptr;
     UpdateDisplayBitmap(1);
-}
-
-// The effects themselves are not applied yet: the result is the original;
-// the display rebuild sets the mask and the transparency mode.
-void CDIB::ApplyEffects()
-{
-    L_FreeBitmap(&m_bmpResult);
-    if (m_bmpOriginal.Flags.Allocated)
-        L_CopyBitmap(&m_bmpResult, &m_bmpOriginal);
-    UpdateDisplayBitmap(0);
 }
 
 int CDIB::CopyTo(CDIB* pDest) const

@@ -1,0 +1,52 @@
+#pragma once
+// Internal helpers of the kit's effect operations: the working image of a
+// bitmap, row bands run in parallel, and the hash behind every random
+// choice. Not for use outside platform/imaging/.
+#include "platform/imaging/LeadBitmap.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+
+namespace lead_effects {
+
+// The bitmap as shown, 32-bit ARGB (alpha 255 without an alpha channel);
+// null when it holds no bitmap.
+QImage workImage(const struct_LEAD_Bitmap* bitmap);
+// Stores a worked image back (rows as shown) at bits (24 or 32; 0: 32 when
+// the bitmap had an alpha channel, else 24); order, orientation, key colour
+// and resolution stay.
+int storeWork(struct_LEAD_Bitmap* bitmap, const QImage& shown, int bits = 0);
+// A new ARGB32 image of that size, null past the limits.
+QImage newWork(int width, int height);
+
+// Runs body(firstRow, endRow) over [0, rows) in bands, one band a thread
+// (L_SetEffectThreads). A row's result depends on nothing the band decides,
+// so the split changes no byte.
+void forRows(int rows, const std::function<void(int, int)>& body);
+
+// A well-mixed 32-bit hash of a seed and up to three coordinates.
+inline std::uint32_t mix(std::uint32_t seed, std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0)
+{
+    std::uint64_t z = (std::uint64_t(seed) << 32) ^ (std::uint64_t(a) * 0x9E3779B97F4A7C15ull) ^
+                      (std::uint64_t(b) * 0xC2B2AE3D27D4EB4Full) ^ (std::uint64_t(c) * 0x165667B19E3779F9ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return std::uint32_t((z ^ (z >> 31)) >> 16);
+}
+
+inline int clampByte(int v) { return std::clamp(v, 0, 255); }
+inline int clampByte(double v) { return int(std::clamp(v, 0.0, 255.0)); }
+inline int luma(unsigned r, unsigned g, unsigned b) { return int((299 * r + 587 * g + 114 * b + 500) / 1000); }
+inline const QRgb* row(const QImage& image, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); }
+inline QRgb* row(QImage& image, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); }
+// The pixel at (x, y), coordinates held to the image.
+inline QRgb clampedPixel(const QImage& image, int x, int y)
+{
+    x = std::clamp(x, 0, image.width() - 1);
+    y = std::clamp(y, 0, image.height() - 1);
+    return row(image, y)[x];
+}
+
+} // namespace lead_effects
