@@ -448,7 +448,7 @@ int L_EdgeDetectBitmap(struct_LEAD_Bitmap* bitmap, int strength, int threshold, 
                                    side * ch(at(-1, 0)) - ch(at(-1, 1));
                     const int gy = ch(at(-1, 1)) + side * ch(at(0, 1)) + ch(at(1, 1)) - ch(at(-1, -1)) -
                                    side * ch(at(0, -1)) - ch(at(1, -1));
-                    const int m = clampByte((std::abs(gx) + std::abs(gy)) * strength / 100);
+                    const int m = clampByte((std::abs(gx) + std::abs(gy)) * strength / 10);
                     v[c] = m < threshold ? 0 : m;
                 }
                 row(out, y)[x] = qRgba(v[0], v[1], v[2], qAlpha(row(image, y)[x]));

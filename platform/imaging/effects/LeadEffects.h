@@ -57,7 +57,7 @@ int L_FilterBitmap(struct_LEAD_Bitmap* bitmap, int code);
 // (low byte), its response scaled by strength tenths (0-1000).
 int L_WeightedFilterBitmap(struct_LEAD_Bitmap* bitmap, int strength, int code);
 // Edge detection A: the Sobel (type 0) or Prewitt (1) magnitude of each
-// channel times strength per cent (1-1000); below threshold (0-255) black.
+// channel times strength tenths (1-1000); below threshold (0-255) black.
 int L_EdgeDetectBitmap(struct_LEAD_Bitmap* bitmap, int strength, int threshold, int type);
 // Edge detection C: colour where the luminance varies by more than the
 // threshold (0-255) within width pixels (1-100), black elsewhere; flags
