@@ -25,7 +25,12 @@ int L_GetEffectThreads()
 
 namespace lead_effects {
 
-QImage workImage(const struct_LEAD_Bitmap* bitmap) { return L_BitmapToImage(bitmap); }
+QImage workImage(const struct_LEAD_Bitmap* bitmap)
+{
+    QImage image = L_BitmapToImage(bitmap);
+    image.bits(); // its own pixels, before bands write them
+    return image;
+}
 
 QImage newWork(int width, int height)
 {

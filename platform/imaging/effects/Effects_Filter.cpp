@@ -3,6 +3,7 @@
 #include "platform/imaging/effects/LeadEffects.h"
 
 #include "platform/imaging/LeadPixels.h"
+#include "platform/imaging/LeadShadow.h"
 #include "platform/imaging/effects/EffectRows.h"
 
 #include <array>
@@ -24,54 +25,14 @@ int Load(const struct_LEAD_Bitmap* bitmap, QImage* image)
     return image->isNull() ? ERROR_NO_MEMORY : SUCCESS;
 }
 
-// The mean over a (2r + 1)^2 square, edges repeated: a running sum along
-// each row, then down each band's columns (exact integer sums, so bands
-// give the same bytes).
+// The mean over a (2r + 1)^2 square, edges repeated (alpha averaged too).
 QImage BoxMean(const QImage& source, int r)
 {
-    const int w = source.width(), h = source.height();
-    QImage across = newWork(w, h), out = newWork(w, h);
-    if (across.isNull() || out.isNull())
+    struct_LEAD_Bitmap work;
+    if (L_BitmapFromImage(&work, source.convertToFormat(QImage::Format_ARGB32)) != SUCCESS ||
+        L_AverageBlurBitmap(&work, 2 * r + 1) != SUCCESS)
         return {};
-    const int n = 2 * r + 1;
-    forRows(h, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const QRgb* src = row(source, y);
-            QRgb* dst = row(across, y);
-            int s[3] = {0, 0, 0};
-            for (int k = -r; k <= r; ++k) {
-                const QRgb p = src[std::clamp(k, 0, w - 1)];
-                s[0] += qRed(p), s[1] += qGreen(p), s[2] += qBlue(p);
-            }
-            for (int x = 0; x < w; ++x) {
-                dst[x] = qRgba((s[0] + n / 2) / n, (s[1] + n / 2) / n, (s[2] + n / 2) / n, qAlpha(src[x]));
-                const QRgb in = src[std::min(x + r + 1, w - 1)], gone = src[std::max(x - r, 0)];
-                s[0] += qRed(in) - qRed(gone), s[1] += qGreen(in) - qGreen(gone), s[2] += qBlue(in) - qBlue(gone);
-            }
-        }
-    });
-    forRows(h, [&](int y0, int y1) {
-        std::vector<int> s(size_t(3) * size_t(w), 0);
-        for (int k = y0 - r; k <= y0 + r; ++k) {
-            const QRgb* src = row(across, std::clamp(k, 0, h - 1));
-            for (int x = 0; x < w; ++x)
-                s[3 * x] += qRed(src[x]), s[3 * x + 1] += qGreen(src[x]), s[3 * x + 2] += qBlue(src[x]);
-        }
-        for (int y = y0; y < y1; ++y) {
-            QRgb* dst = row(out, y);
-            const QRgb* own = row(source, y);
-            const QRgb* in = row(across, std::min(y + r + 1, h - 1));
-            const QRgb* gone = row(across, std::max(y - r, 0));
-            for (int x = 0; x < w; ++x) {
-                int* t = &s[3 * size_t(x)];
-                dst[x] = qRgba((t[0] + n / 2) / n, (t[1] + n / 2) / n, (t[2] + n / 2) / n, qAlpha(own[x]));
-                t[0] += qRed(in[x]) - qRed(gone[x]);
-                t[1] += qGreen(in[x]) - qGreen(gone[x]);
-                t[2] += qBlue(in[x]) - qBlue(gone[x]);
-            }
-        }
-    });
-    return out;
+    return workImage(&work);
 }
 
 // The weighted mean of the pixels at the offsets (edges repeated).
@@ -312,10 +273,13 @@ QImage RunKernel(const QImage& source, const FilterKernel& f, int tenths)
 
 int L_AverageBitmap(struct_LEAD_Bitmap* bitmap, int radius)
 {
-    QImage image;
-    if (const int r = Load(bitmap, &image); r != SUCCESS)
-        return r;
-    return storeWork(bitmap, BoxMean(image, std::clamp(radius, 0, 100)));
+    if (!lead_detail::allocated(bitmap))
+        return ERROR_NO_BITMAP;
+    if (bitmap->BitsPerPixel != 24 && bitmap->BitsPerPixel != 32) {
+        if (const int r = L_ColorResBitmap(bitmap, bitmap, 24); r != SUCCESS)
+            return r;
+    }
+    return L_AverageBlurBitmap(bitmap, 2 * std::clamp(radius, 0, 100) + 1);
 }
 
 int L_EmbossBitmap(struct_LEAD_Bitmap* bitmap, int direction, int depth)

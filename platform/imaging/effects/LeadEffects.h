@@ -17,7 +17,8 @@ int L_GetEffectThreads();
 // Uniform noise of +-range (0-255) on every channel (channel 0), or on red,
 // green or blue alone (1, 2, 3); seed drives it.
 int L_AddBitmapNoise(struct_LEAD_Bitmap* bitmap, int range, int channel, std::uint32_t seed);
-// The mean of the (2 radius + 1)^2 square (radius 0-100).
+// The mean of the (2 radius + 1)^2 square (radius 0-100), alpha included
+// (L_AverageBlurBitmap).
 int L_AverageBitmap(struct_LEAD_Bitmap* bitmap, int radius);
 // Grey relief lit from direction (hundredths of a degree): 128 plus depth
 // (0-1000, in hundredths) times the luminance step across each pixel.
