@@ -231,6 +231,8 @@ private:
     struct EffectRun;
     // Runs one record of the list on the effect result.
     void ApplyEffectRecord(const SEffet& effect, EffectRun* run);
+    // The older filter effect (kind 9) and its twelve sub-filters.
+    void ApplyOlderFilter(const SEffet& effect, EffectRun* run);
     // Rebuilds the display unless pictures are shown as outlines.
     void RebuildUnlessOutline();
 

@@ -11,8 +11,10 @@
 #include "platform/imaging/LeadRegion.h"
 #include "platform/imaging/effects/LeadEffects.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 namespace {
 
@@ -53,6 +55,36 @@ void RunContours(const SEffet& e, struct_LEAD_Bitmap* result)
     L_InvertBitmap(result);
     if (e.m_nParam2 != 0)
         L_GrayScaleBitmap(result);
+}
+
+int Percent255(DWORD value) { return Held(value, 0, 100) * 255 / 100; }
+
+// The older filter effect's first pass and its passes over the original
+// for the codes after it, combined (the darker of each).
+int FilterPasses(const SEffet& e, struct_LEAD_Bitmap* result, const struct_LEAD_Bitmap* original, int first,
+                 int end, const std::function<int(struct_LEAD_Bitmap*, int)>& filter)
+{
+    const bool greyEach = e.m_nParam1 != 0 && e.m_nParam2 == 0;
+    auto pass = [&](struct_LEAD_Bitmap* b, int code) {
+        const int r = filter(b, code);
+        L_InvertBitmap(b);
+        if (greyEach)
+            L_GrayScaleBitmap(b);
+        return r;
+    };
+    const int firstResult = pass(result, first);
+    for (int code = first + 1; code < end; ++code) {
+        struct_LEAD_Bitmap kept;
+        L_CopyBitmap(&kept, result);
+        L_FreeBitmap(result);
+        L_CopyBitmap(result, original);
+        pass(result, code);
+        L_CombineBitmap(result, &kept, CB_DARKER);
+        L_FreeBitmap(&kept);
+    }
+    if (e.m_nParam1 != 0 && e.m_nParam2 != 0)
+        L_GrayScaleBitmap(result);
+    return firstResult;
 }
 
 } // namespace
@@ -115,9 +147,9 @@ void CDIB::ApplyEffects()
     run.mode = m_nTransparency;
     COLORREF key = kWhite;
     if (run.mode == kAlphaMask) {
-        const bool resultAlpha = m_bmpResult.Flags.Allocated &&
-                                 (m_bmpResult.BitsPerPixel == 16 || m_bmpResult.BitsPerPixel == 32);
-        L_GetBitmapAlpha(resultAlpha ? &m_bmpResult : &m_bmpOriginal, &run.alpha);
+        // The original's own alpha: the result's would keep what earlier
+        // runs' effects made transparent after those effects are removed.
+        L_GetBitmapAlpha(&m_bmpOriginal, &run.alpha);
     } else if (run.mode == kColorKey) {
         if (m_bmpOriginal.Flags.Transparency)
             key = m_bmpOriginal.Transparency;
@@ -159,6 +191,11 @@ void CDIB::ApplyEffects()
             L_CombineBitmap(&run.alpha, &m_bmpMask, CB_LIGHTER);
             L_InvertBitmap(&run.alpha);
         }
+        // Pixels the effects made transparent stay so.
+        struct_LEAD_Bitmap made;
+        if (m_bmpResult.BitsPerPixel == 32 && L_GetBitmapAlpha(&m_bmpResult, &made) == SUCCESS)
+            L_CombineBitmap(&run.alpha, &made, CB_DARKER);
+        L_FreeBitmap(&made);
         L_SetBitmapAlpha(&m_bmpResult, &run.alpha);
         m_bmpResult.Flags.Transparency = false;
     }
@@ -190,6 +227,67 @@ void CDIB::ApplyEffectRecord(const SEffet& e, EffectRun* run)
         L_PixelateBitmap(result, cell, cell, 50, POINT{w / 2, h / 2}, PIX_SOLID);
         break;
     }
+    case 9: ApplyOlderFilter(e, run); break;
+    case 10: L_OilPaintBitmap(result, Held(e.m_nParam3, 1, 32)); break;
+    case 15: {
+        const bool mortar = e.m_nParam1 != 0xFFFFFFFFu;
+        L_BricksBitmap(result, Held(e.m_nParam3, 2, 100), Held(e.m_nParam4, 2, 75), Held(e.m_nParam5, 0, 32),
+                       Held(e.m_nParam4, 2, 75) >> 1, Held(e.m_nParam8, 0, 7), Held(e.m_nParam6, 0, 300),
+                       Held(e.m_nParam7, 0, 10), mortar ? e.m_nParam1 & 0xFFFFFF : 0,
+                       (mortar ? 0u : BRICK_NO_MORTAR) | (e.m_nParam2 != 0 ? BRICK_SOFT : 0u), SeedOf(e, *result));
+        break;
+    }
+    case 16:
+        // A fixed seed: the clouds stay where they are while the page's
+        // sliders move.
+        L_CloudsBitmap(result, 1000, Held(e.m_nParam3, 1, 16), Held(e.m_nParam4, 0, 16), Held(e.m_nParam5, 0, 100),
+                       e.m_nParam6 & 0xFFFFFF, e.m_nParam7 & 0xFFFFFF);
+        break;
+    case 17:
+    case 24: {
+        LeadTiles t;
+        t.width = Held(e.m_nParam3, 2, 50);
+        t.height = Held(e.m_nParam4, 2, 50);
+        t.spacing = Held(e.m_nParam5, 1, 15);
+        t.centre = POINT{w / 2, h / 2};
+        t.flags = (e.m_nParam1 != 0 ? TILE_POLAR : 0u) | (e.m_nParam2 != 0 ? TILE_SHADOW : 0u);
+        if (e.m_nType == 17) {
+            t.opacity = Held(e.m_nParam6, 0, 100);
+            t.direction = Held(e.m_nParam7, 0, 7);
+            t.joint = kWhite;
+        } else {
+            t.flags |= TILE_FLAT;
+            t.direction = Held(e.m_nParam6, 0, 7);
+            t.joint = e.m_nParam7 & 0xFFFFFF;
+        }
+        L_TilesBitmap(result, &t);
+        if (e.m_nType == 24 && e.m_nParam8 != 0)
+            L_CreateColorKeyMask(result, e.m_nParam7 & 0xFFFFFF, run->mask);
+        break;
+    }
+    case 18: {
+        LeadLight light;
+        light.strength = Held(e.m_nParam3, 0, 100);
+        light.centre = POINT{int(Held(e.m_nParam9, 0, 100) * w / 100.0), int(Held(e.m_nParam10, 0, 100) * h / 100.0)};
+        light.falloff = e.m_nParam1 == 0 ? LIGHT_LINEAR : LIGHT_QUADRATIC;
+        L_LightBitmap(result, &light);
+        break;
+    }
+    case 19:
+        L_LensFlareBitmap(result, POINT{Held(e.m_nParam9, 0, 100) * w / 100, Held(e.m_nParam10, 0, 100) * h / 100},
+                          Held(e.m_nParam3, 100, 400), Held(e.m_nParam1, 0, 2), e.m_nParam4 & 0xFFFFFF);
+        break;
+    case 20:
+        L_GlowBitmap(result, (e.m_nParam1 != 0 ? -1 : 1) * Held(e.m_nParam3, 0, 1000), e.m_nParam4 & 0xFFFFFF);
+        break;
+    case 21: L_ImpressionistBitmap(result, Held(e.m_nParam3, 1, 50), Held(e.m_nParam4, 1, 50), SeedOf(e, *result)); break;
+    case 22:
+        L_PointillistBitmap(result, Held(e.m_nParam3, 1, 16), e.m_nParam1 == 0 ? PNT_WHITE : PNT_SMOOTH, SeedOf(e, *result));
+        break;
+    case 23: L_WatercolourBitmap(result, Held(e.m_nParam3, 1, 100)); break;
+    case 32: L_ShadowBitmap(result, Held(e.m_nParam4, 0, 7), Held(e.m_nParam3, 0, 255), e.m_nParam1 != 0); break;
+    case 34: L_NeonBitmap(result, Held(e.m_nParam3, 1, 100), Held(e.m_nParam4, 1, 35), Held(e.m_nParam5, 0, 255)); break;
+    case 43: L_OceanBitmap(result, Held(e.m_nParam3, 1, 100), Held(e.m_nParam4, 1, 100), e.m_nParam1 != 0); break;
     case 33:
         L_ReliefBitmap(result, Direction(e.m_nParam5), Held(e.m_nParam3, 1, 1000), Held(e.m_nParam4, 3, 16),
                        Held(e.m_nParam1, 0, 3));
@@ -199,5 +297,76 @@ void CDIB::ApplyEffectRecord(const SEffet& e, EffectRun* run)
     case 38: break; // the page curls are not computed yet
     default: ApplyComputedEffect(e); break;
     }
-    (void)run;
+}
+
+void CDIB::ApplyOlderFilter(const SEffet& e, EffectRun* run)
+{
+    struct_LEAD_Bitmap* result = &m_bmpResult;
+    const DWORD sub = e.m_nParam3;
+    if (sub > 11 || (sub == 11 && run->mode != kAlphaMask))
+        return;
+    const int preset = Held(e.m_nParam8, 0, 6);
+    const int p4 = Held(e.m_nParam4, 0, 100), p5 = Held(e.m_nParam5, 0, 100);
+    const int p6 = Held(e.m_nParam6, 0, 100), p7 = Held(e.m_nParam7, 0, 100);
+    int outcome = SUCCESS;
+    bool finish = true; // invert and grey by the two switches
+    switch (sub) {
+    case 0:
+    case 2: {
+        static constexpr int kPairsA[7][2] = {{8, 16}, {22, 24}, {24, 26}, {22, 26}, {26, 33}, {19, 22}, {16, 22}};
+        static constexpr int kPairsB[7][2] = {{0x304, 0x307}, {0x401, 0x409}, {0x304, 0x304}, {22, 26},
+                                              {26, 33},       {19, 22},       {16, 22}};
+        const auto& pair = sub == 0 ? kPairsA[preset] : kPairsB[preset];
+        outcome = FilterPasses(e, result, &m_bmpOriginal, pair[0], pair[1], [&](struct_LEAD_Bitmap* b, int code) {
+            return sub == 0 ? L_FilterBitmap(b, code) : L_WeightedFilterBitmap(b, p4, code);
+        });
+        finish = false;
+        break;
+    }
+    case 1: {
+        static constexpr int kCodes[7] = {9, 16, 19, 22, 24, 26, 31};
+        outcome = L_FilterBitmap(result, kCodes[preset]);
+        break;
+    }
+    case 3: {
+        static constexpr int kCodes[7] = {0x103, 0x203, 0x302, 0x303, 0x304, 0x402, 0x406};
+        outcome = L_WeightedFilterBitmap(result, p4, kCodes[preset]);
+        break;
+    }
+    case 4: outcome = L_EdgeDetectBitmap(result, p4 == 0 ? 1 : p4, Percent255(e.m_nParam5), preset >= 4 ? 1 : 0); break;
+    case 5: outcome = L_EdgeLinesBitmap(result, p4 + 1, Percent255(e.m_nParam5), kWhite, 0); break;
+    case 6: outcome = L_NeonBitmap(result, p4, p5, p6); break;
+    case 7: outcome = L_MinMaxBitmap(result, p4, p5); break;
+    case 8:
+        outcome = L_LevelRangeBitmap(result, Percent255(e.m_nParam4), Percent255(e.m_nParam5), 0, kWhite, preset);
+        finish = false;
+        break;
+    case 9: {
+        LeadSwirl swirl;
+        swirl.type = preset;
+        swirl.radius = p4 * 10 + 3;
+        outcome = L_SwirlBitmap(result, &swirl, 1, p5 * 180, (p6 - 50) * 20, (p7 - 50) * 20);
+        finish = false;
+        break;
+    }
+    case 10: {
+        const int levels[4] = {16, Percent255(e.m_nParam4), Percent255(e.m_nParam5), 16};
+        outcome = L_StretchLevelsBitmap(result, p6 * 8 / 100, levels);
+        finish = false;
+        break;
+    }
+    default: // 11: the kept alpha blurred, put back at the end of the run
+        outcome = L_AverageBitmap(&run->alpha, Held(e.m_nParam4, 0, 90) + 10);
+        finish = false;
+        break;
+    }
+    if (finish) {
+        if (e.m_nParam1 != 0)
+            L_InvertBitmap(result);
+        if (e.m_nParam2 != 0)
+            L_GrayScaleBitmap(result);
+    }
+    // Logged, not shown: the record runs again at every rebuild.
+    if (outcome < SUCCESS)
+        qWarning("older filter effect %u failed: %d", unsigned(sub), outcome);
 }

@@ -1,6 +1,7 @@
 #include "platform/imaging/effects/EffectRows.h"
 
 #include "platform/imaging/LeadPixels.h"
+#include "platform/imaging/LeadShadow.h"
 #include "platform/imaging/effects/LeadEffects.h"
 
 #include <atomic>
@@ -36,6 +37,23 @@ QImage newWork(int width, int height)
 {
     int result = SUCCESS;
     return lead_detail::allocate(width, height, QImage::Format_ARGB32, &result);
+}
+
+int loadWork(const struct_LEAD_Bitmap* bitmap, QImage* image)
+{
+    if (!lead_detail::allocated(bitmap))
+        return ERROR_NO_BITMAP;
+    *image = workImage(bitmap);
+    return image->isNull() ? ERROR_NO_MEMORY : SUCCESS;
+}
+
+QImage smoothed(const QImage& source, int r)
+{
+    struct_LEAD_Bitmap work;
+    if (L_BitmapFromImage(&work, source.convertToFormat(QImage::Format_ARGB32)) != SUCCESS ||
+        L_AverageBlurBitmap(&work, 2 * r + 1) != SUCCESS)
+        return {};
+    return workImage(&work);
 }
 
 int storeWork(struct_LEAD_Bitmap* bitmap, const QImage& shown, int bits)

@@ -20,6 +20,10 @@ QImage workImage(const struct_LEAD_Bitmap* bitmap);
 int storeWork(struct_LEAD_Bitmap* bitmap, const QImage& shown, int bits = 0);
 // A new ARGB32 image of that size, null past the limits.
 QImage newWork(int width, int height);
+// The working image of the bitmap into *image, or why there is none.
+int loadWork(const struct_LEAD_Bitmap* bitmap, QImage* image);
+// The mean over a (2r + 1)^2 square, edges repeated (L_AverageBlurBitmap).
+QImage smoothed(const QImage& source, int r);
 
 // Runs body(firstRow, endRow) over [0, rows) in bands, one band a thread
 // (L_SetEffectThreads). A row's result depends on nothing the band decides,
@@ -47,6 +51,24 @@ inline QRgb clampedPixel(const QImage& image, int x, int y)
     x = std::clamp(x, 0, image.width() - 1);
     y = std::clamp(y, 0, image.height() - 1);
     return row(image, y)[x];
+}
+
+// A new image of pixel(x, y) for every pixel, in bands; alpha from the
+// source.
+template <class F> QImage eachPixel(const QImage& source, F pixel)
+{
+    QImage out = newWork(source.width(), source.height());
+    if (out.isNull())
+        return out;
+    forRows(source.height(), [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            QRgb* dst = row(out, y);
+            const QRgb* own = row(source, y);
+            for (int x = 0; x < source.width(); ++x)
+                dst[x] = (pixel(x, y) & 0xFFFFFFu) | (own[x] & 0xFF000000u);
+        }
+    });
+    return out;
 }
 
 } // namespace lead_effects

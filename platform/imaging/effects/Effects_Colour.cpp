@@ -12,20 +12,10 @@ namespace {
 // Maps every pixel's colour (alpha kept) in parallel.
 template <class F> int MapPixels(struct_LEAD_Bitmap* bitmap, F map)
 {
-    if (!lead_detail::allocated(bitmap))
-        return ERROR_NO_BITMAP;
-    QImage image = workImage(bitmap);
-    if (image.isNull())
-        return ERROR_NO_MEMORY;
-    const int w = image.width();
-    forRows(image.height(), [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            QRgb* line = row(image, y);
-            for (int x = 0; x < w; ++x)
-                line[x] = (map(line[x], x, y) & 0xFFFFFFu) | (line[x] & 0xFF000000u);
-        }
-    });
-    return storeWork(bitmap, image);
+    QImage image;
+    if (const int r = loadWork(bitmap, &image); r != SUCCESS)
+        return r;
+    return storeWork(bitmap, eachPixel(image, [&](int x, int y) { return map(row(image, y)[x], x, y); }));
 }
 
 } // namespace
@@ -102,25 +92,18 @@ namespace {
 // Rewrites the pixels under the set pixels of a 1-bit mask.
 template <class F> int UnderMask(struct_LEAD_Bitmap* bitmap, const struct_LEAD_Bitmap* mask, F change)
 {
-    if (!lead_detail::allocated(bitmap) || !lead_detail::allocated(mask))
+    if (!lead_detail::allocated(mask))
+        return ERROR_NO_BITMAP;
+    if (!lead_detail::allocated(bitmap))
         return ERROR_NO_BITMAP;
     if (mask->Width != bitmap->Width || mask->Height != bitmap->Height)
         return ERROR_INV_PARAMETER;
     const QImage set = workImage(mask);
-    QImage image = workImage(bitmap);
-    if (set.isNull() || image.isNull())
+    if (set.isNull())
         return ERROR_NO_MEMORY;
-    const int w = image.width();
-    forRows(image.height(), [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            QRgb* line = row(image, y);
-            const QRgb* m = row(set, y);
-            for (int x = 0; x < w; ++x)
-                if ((m[x] & 0xFFFFFFu) == 0xFFFFFFu)
-                    line[x] = change(line[x]);
-        }
+    return MapPixels(bitmap, [&](QRgb p, int x, int y) {
+        return (row(set, y)[x] & 0xFFFFFFu) == 0xFFFFFFu ? change(p) : p;
     });
-    return storeWork(bitmap, image);
 }
 
 } // namespace

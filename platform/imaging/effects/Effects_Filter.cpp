@@ -16,25 +16,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Loads the working image or answers why not.
-int Load(const struct_LEAD_Bitmap* bitmap, QImage* image)
-{
-    if (!lead_detail::allocated(bitmap))
-        return ERROR_NO_BITMAP;
-    *image = workImage(bitmap);
-    return image->isNull() ? ERROR_NO_MEMORY : SUCCESS;
-}
-
-// The mean over a (2r + 1)^2 square, edges repeated (alpha averaged too).
-QImage BoxMean(const QImage& source, int r)
-{
-    struct_LEAD_Bitmap work;
-    if (L_BitmapFromImage(&work, source.convertToFormat(QImage::Format_ARGB32)) != SUCCESS ||
-        L_AverageBlurBitmap(&work, 2 * r + 1) != SUCCESS)
-        return {};
-    return workImage(&work);
-}
-
 // The weighted mean of the pixels at the offsets (edges repeated).
 struct Tap {
     int dx, dy, weight;
@@ -285,7 +266,7 @@ int L_AverageBitmap(struct_LEAD_Bitmap* bitmap, int radius)
 int L_EmbossBitmap(struct_LEAD_Bitmap* bitmap, int direction, int depth)
 {
     QImage image;
-    if (const int r = Load(bitmap, &image); r != SUCCESS)
+    if (const int r = loadWork(bitmap, &image); r != SUCCESS)
         return r;
     const QImage levels = LumaImage(image);
     if (levels.isNull())
@@ -296,9 +277,9 @@ int L_EmbossBitmap(struct_LEAD_Bitmap* bitmap, int direction, int depth)
 int L_ReliefBitmap(struct_LEAD_Bitmap* bitmap, int direction, int depth, int size, int style)
 {
     QImage image;
-    if (const int r = Load(bitmap, &image); r != SUCCESS)
+    if (const int r = loadWork(bitmap, &image); r != SUCCESS)
         return r;
-    const QImage levels = BoxMean(LumaImage(image), (std::clamp(size, 3, 16) - 1) / 2);
+    const QImage levels = smoothed(LumaImage(image), (std::clamp(size, 3, 16) - 1) / 2);
     if (levels.isNull())
         return ERROR_NO_MEMORY;
     return storeWork(bitmap, Relief(levels, image, ((direction % 36000) + 36000) % 36000, std::clamp(depth, 0, 1000),
@@ -308,7 +289,7 @@ int L_ReliefBitmap(struct_LEAD_Bitmap* bitmap, int direction, int depth, int siz
 int L_MosaicBitmap(struct_LEAD_Bitmap* bitmap, int size)
 {
     QImage image;
-    if (const int r = Load(bitmap, &image); r != SUCCESS)
+    if (const int r = loadWork(bitmap, &image); r != SUCCESS)
         return r;
     size = std::clamp(size, 1, 1000);
     return storeWork(bitmap, Cells(image, size, size, 0, 0));
@@ -317,7 +298,7 @@ int L_MosaicBitmap(struct_LEAD_Bitmap* bitmap, int size)
 int L_PixelateBitmap(struct_LEAD_Bitmap* bitmap, int width, int height, int opacity, POINT centre, unsigned flags)
 {
     QImage image;
-    if (const int r = Load(bitmap, &image); r != SUCCESS)
+    if (const int r = loadWork(bitmap, &image); r != SUCCESS)
         return r;
     QImage cells = Cells(image, std::clamp(width, 1, 1000), std::clamp(height, 1, 1000), int(centre.x), int(centre.y));
     if (cells.isNull())
@@ -339,7 +320,7 @@ int L_PixelateBitmap(struct_LEAD_Bitmap* bitmap, int width, int height, int opac
 int L_WindBitmap(struct_LEAD_Bitmap* bitmap, int length, int direction, int opacity)
 {
     QImage image;
-    if (const int r = Load(bitmap, &image); r != SUCCESS)
+    if (const int r = loadWork(bitmap, &image); r != SUCCESS)
         return r;
     length = std::clamp(length, 1, 1000);
     direction = ((direction % 36000) + 36000) % 36000;
@@ -360,7 +341,7 @@ int L_WindBitmap(struct_LEAD_Bitmap* bitmap, int length, int direction, int opac
 int L_MotionBlurBitmap(struct_LEAD_Bitmap* bitmap, int length, int direction, int oneWay)
 {
     QImage image;
-    if (const int r = Load(bitmap, &image); r != SUCCESS)
+    if (const int r = loadWork(bitmap, &image); r != SUCCESS)
         return r;
     length = std::clamp(length, 1, 1000);
     direction = ((direction % 36000) + 36000) % 36000;
@@ -375,7 +356,7 @@ int L_MotionBlurBitmap(struct_LEAD_Bitmap* bitmap, int length, int direction, in
 int L_FilterBitmap(struct_LEAD_Bitmap* bitmap, int code)
 {
     QImage image;
-    if (const int r = Load(bitmap, &image); r != SUCCESS)
+    if (const int r = loadWork(bitmap, &image); r != SUCCESS)
         return r;
     return storeWork(bitmap, RunKernel(image, KernelFor(code), 10));
 }
@@ -383,7 +364,7 @@ int L_FilterBitmap(struct_LEAD_Bitmap* bitmap, int code)
 int L_WeightedFilterBitmap(struct_LEAD_Bitmap* bitmap, int strength, int code)
 {
     QImage image;
-    if (const int r = Load(bitmap, &image); r != SUCCESS)
+    if (const int r = loadWork(bitmap, &image); r != SUCCESS)
         return r;
     const unsigned c = unsigned(code);
     return storeWork(bitmap, RunKernel(image, KernelFor(int(((c >> 8) * 8 + (c & 0xFF)) % 34)), std::clamp(strength, 0, 1000)));
@@ -392,7 +373,7 @@ int L_WeightedFilterBitmap(struct_LEAD_Bitmap* bitmap, int strength, int code)
 int L_EdgeDetectBitmap(struct_LEAD_Bitmap* bitmap, int strength, int threshold, int type)
 {
     QImage image;
-    if (const int r = Load(bitmap, &image); r != SUCCESS)
+    if (const int r = loadWork(bitmap, &image); r != SUCCESS)
         return r;
     strength = std::clamp(strength, 1, 1000);
     threshold = std::clamp(threshold, 0, 255);
@@ -424,7 +405,7 @@ int L_EdgeDetectBitmap(struct_LEAD_Bitmap* bitmap, int strength, int threshold, 
 int L_EdgeLinesBitmap(struct_LEAD_Bitmap* bitmap, int width, int threshold, COLORREF colour, int)
 {
     QImage image;
-    if (const int r = Load(bitmap, &image); r != SUCCESS)
+    if (const int r = loadWork(bitmap, &image); r != SUCCESS)
         return r;
     threshold = std::clamp(threshold, 0, 255);
     QImage range = ChannelRange(image, std::clamp(width, 1, 100));
@@ -445,7 +426,7 @@ int L_EdgeLinesBitmap(struct_LEAD_Bitmap* bitmap, int width, int threshold, COLO
 int L_NeonBitmap(struct_LEAD_Bitmap* bitmap, int width, int brightness, int threshold)
 {
     QImage image;
-    if (const int r = Load(bitmap, &image); r != SUCCESS)
+    if (const int r = loadWork(bitmap, &image); r != SUCCESS)
         return r;
     threshold = std::clamp(threshold, 0, 255);
     brightness = std::clamp(brightness, 1, 100);
