@@ -289,3 +289,96 @@ TEST_F(EffectEngine, GreyscaleAndPosterise)
         EXPECT_LE(blues.size(), levels);
     }
 }
+
+TEST_F(EffectEngine, ArtMosaicWithTransparentBackgroundBecomesAColourKey)
+{
+    CDIB dib;
+    GiveOriginal(dib, NoisyPicture(30, 30));
+    ASSERT_EQ(dib.m_nTransparency, CDIB::kOpaque);
+    SEffet e = DefaultEffect(24);
+    e.m_nParam8 = 1; // "Fond transparent", joints black
+    dib.AddEffect(e, TRUE);
+    EXPECT_EQ(dib.m_nTransparency, CDIB::kColorKey);
+    EXPECT_TRUE(dib.m_bmpResult.Flags.Transparency);
+    EXPECT_EQ(dib.m_bmpResult.Transparency, RGB(255, 255, 255));
+    // The joints (through the middle) are what the key leaves out.
+    EXPECT_EQ(EngineResult(dib).pixel(15, 15) & 0xFFFFFFu, 0xFFFFFFu);
+}
+
+TEST_F(EffectEngine, RemovingAnEffectGivesThePictureWithoutIt)
+{
+    CDIB dib;
+    GiveOriginal(dib, NoisyPicture(24, 20, true));
+    dib.AddEffect(DefaultEffect(25), TRUE); // a sphere: the corners become transparent
+    EXPECT_EQ(qAlpha(EngineResult(dib).pixel(0, 0)), 0);
+    dib.AddEffect(DefaultEffect(43), TRUE); // ocean: a fade to transparent
+    dib.RemoveEffect(-2);
+    dib.ApplyEffects();
+    EXPECT_EQ(EngineResult(dib), NoisyPicture(24, 20, true));
+}
+
+TEST_F(EffectEngine, PaintingStylesKeepAFlatPictureFlat)
+{
+    const QImage flat = FlatPicture(14, 11, qRgb(120, 160, 60));
+    for (int kind : {10, 23})
+        EXPECT_EQ(ColoursOf(AfterEffect(flat, DefaultEffect(kind))).size(), 1u) << kind;
+}
+
+TEST_F(EffectEngine, CloudsAndLight)
+{
+    const QImage noisy = NoisyPicture(20, 16);
+    SEffet clouds = DefaultEffect(16);
+    clouds.m_nParam5 = 0;
+    EXPECT_EQ(AfterEffect(noisy, clouds), noisy.convertToFormat(QImage::Format_ARGB32));
+    clouds.m_nParam5 = 100;
+    EXPECT_NE(AfterEffect(noisy, clouds), noisy.convertToFormat(QImage::Format_ARGB32));
+
+    const QImage grey = FlatPicture(41, 31, qRgb(100, 100, 100));
+    for (const auto& [x, y] : {std::pair{25u, 50u}, std::pair{80u, 20u}})
+        for (DWORD falloff : {0u, 1u}) {
+            SEffet light = DefaultEffect(18);
+            light.m_nParam1 = falloff;
+            light.m_nParam9 = x;
+            light.m_nParam10 = y;
+            const QImage lit = AfterEffect(grey, light);
+            const int px = int(x * 41 / 100), py = int(y * 31 / 100);
+            int brightest = 0;
+            for (int j = 0; j < lit.height(); ++j)
+                for (int i = 0; i < lit.width(); ++i)
+                    brightest = std::max(brightest, qRed(lit.pixel(i, j)));
+            EXPECT_EQ(qRed(lit.pixel(px, py)), brightest);
+            EXPECT_GT(brightest, 100);
+            EXPECT_LT(qRed(lit.pixel(px < 20 ? 40 : 0, py < 15 ? 30 : 0)), brightest - 10);
+        }
+}
+
+TEST_F(EffectEngine, OlderFilterEffect)
+{
+    const QImage picture = NoisyPicture(19, 15, true);
+    CDIB alpha;
+    GiveOriginal(alpha, picture);
+    ASSERT_EQ(alpha.m_nTransparency, CDIB::kAlphaMask);
+    for (DWORD sub = 0; sub <= 11; ++sub)
+        for (DWORD preset = 0; preset <= 6; ++preset)
+            for (DWORD switches : {0u, 3u}) {
+                SEffet e = DefaultEffect(9);
+                e.m_nParam3 = sub;
+                e.m_nParam8 = preset;
+                e.m_nParam1 = switches & 1;
+                e.m_nParam2 = switches >> 1;
+                alpha.AddEffect(e, TRUE);
+                EXPECT_EQ(EngineResult(alpha).size(), picture.size()) << sub;
+                alpha.RemoveEffect(-1);
+            }
+    // The alpha blur changes the alpha in mode 2 only; sub-filter 12 is none.
+    SEffet blur = DefaultEffect(9);
+    blur.m_nParam3 = 11;
+    blur.m_nParam1 = blur.m_nParam2 = 0;
+    alpha.AddEffect(blur, TRUE);
+    EXPECT_NE(EngineResult(alpha), picture);
+    const QImage opaque = NoisyPicture(19, 15);
+    for (DWORD sub : {11u, 12u}) {
+        blur.m_nParam3 = sub;
+        EXPECT_EQ(AfterEffect(opaque, blur), opaque.convertToFormat(QImage::Format_ARGB32)) << sub;
+    }
+}
