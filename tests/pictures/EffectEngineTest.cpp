@@ -90,12 +90,12 @@ std::set<QRgb> ColoursOf(const QImage& image)
     return seen;
 }
 
+} // namespace
+
 class EffectEngine : public ::testing::Test {
 protected:
     picture_test::PictureState state;
 };
-
-} // namespace
 
 TEST_F(EffectEngine, EmptyListGivesTheOriginal)
 {

@@ -80,7 +80,8 @@ double EdgeShade(double u, double v, double w, double h, double inset, int bevel
 {
     if (bevel <= 0)
         return 1.0;
-    const auto [dx, dy] = Compass8(direction);
+    const std::pair<int, int> offset = Compass8(direction);
+    const int dx = offset.first, dy = offset.second;
     double f = 1.0;
     if ((dx > 0 && u >= w - inset - bevel) || (dx < 0 && u < inset + bevel) || (dy > 0 && v >= h - inset - bevel) ||
         (dy < 0 && v < inset + bevel))
@@ -399,16 +400,16 @@ int L_ShadowBitmap(struct_LEAD_Bitmap* bitmap, int direction, int threshold, int
         return r;
     threshold = std::clamp(threshold, 0, 255);
     const int reach = std::max(1, std::min(image.width(), image.height()) / 40);
-    const auto [dx, dy] = Compass8(direction);
-    auto lit = [&](QRgb p) { return luma(qRed(p), qGreen(p), qBlue(p)) > threshold; };
+    const std::pair<int, int> offset = Compass8(direction);
+    const int dx = offset.first, dy = offset.second;
+    auto level = [](QRgb p) { return luma(qRed(p), qGreen(p), qBlue(p)); };
     return storeWork(bitmap, eachPixel(image, [&](int x, int y) {
         const QRgb own = row(image, y)[x];
-        const int sx = x - dx * reach, sy = y - dy * reach;
-        const bool inside = sx >= 0 && sy >= 0 && sx < image.width() && sy < image.height();
-        if (lit(own) || !inside || !lit(row(image, sy)[sx]))
+        const QRgb caster = clampedPixel(image, x - dx * reach, y - dy * reach);
+        if (level(caster) <= level(own) + threshold)
             return own;
         if (grey) {
-            const int l = luma(qRed(own), qGreen(own), qBlue(own)) / 2;
+            const int l = level(own) / 2;
             return qRgb(l, l, l);
         }
         return Scaled(own, 0.5);

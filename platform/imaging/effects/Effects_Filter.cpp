@@ -95,7 +95,8 @@ QImage Relief(const QImage& levels, const QImage& alphaSource, int direction, in
     QImage out = newWork(w, h);
     if (out.isNull())
         return out;
-    const auto [dx, dy] = StepAt(direction, step);
+    const std::pair<int, int> offset = StepAt(direction, step);
+    const int dx = offset.first, dy = offset.second;
     forRows(h, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             QRgb* dst = row(out, y);
@@ -332,7 +333,8 @@ int L_WindBitmap(struct_LEAD_Bitmap* bitmap, int length, int direction, int opac
     taps.push_back({0, 0, o == 0 ? 1 : own});
     if (o > 0)
         for (int i = 1; i <= length; ++i) {
-            const auto [dx, dy] = StepAt(direction, i);
+            const std::pair<int, int> offset = StepAt(direction, i);
+            const int dx = offset.first, dy = offset.second;
             taps.push_back({dx, dy, length + 1 - i});
         }
     return storeWork(bitmap, AlongTaps(image, taps));
@@ -347,7 +349,8 @@ int L_MotionBlurBitmap(struct_LEAD_Bitmap* bitmap, int length, int direction, in
     direction = ((direction % 36000) + 36000) % 36000;
     std::vector<Tap> taps;
     for (int i = oneWay ? 0 : -length; i <= length; ++i) {
-        const auto [dx, dy] = StepAt(direction, i);
+        const std::pair<int, int> offset = StepAt(direction, i);
+        const int dx = offset.first, dy = offset.second;
         taps.push_back({dx, dy, 1});
     }
     return storeWork(bitmap, AlongTaps(image, taps));

@@ -146,9 +146,10 @@ int L_LensFlareBitmap(struct_LEAD_Bitmap* bitmap, POINT centre, int strength, in
 // Glow: the light (strength > 0) or dark (< 0) regions, smoothed, tinted
 // towards the colour by |strength| tenths of a percent (0-1000).
 int L_GlowBitmap(struct_LEAD_Bitmap* bitmap, int strength, COLORREF colour);
-// Shadows: the pixels lighter than the threshold (0-255) cast a shadow of
-// a fortieth of the smaller side towards direction (0-7) on the others:
-// darkened colours, or grey (grey != 0).
+// Shadows: each pixel lies in the shadow of the one a fortieth of the
+// smaller side away against direction (0-7) when that one is lighter by
+// more than the threshold (0-255): its colour darkened, or grey (grey !=
+// 0).
 int L_ShadowBitmap(struct_LEAD_Bitmap* bitmap, int direction, int threshold, int grey);
 // Ocean: waves of amplitude (1-100, tenths of a per cent of the height) and
 // frequency (1-100 waves down the picture) moving pixels sideways, and the
