@@ -164,11 +164,10 @@ void CDIB::ApplyEffects()
         return;
     }
     L_CopyBitmap(&m_bmpResult, &m_bmpOriginal);
+    // The scratch starts as the key's pixels; in the other modes it starts
+    // empty, and stays unallocated until a kind writes it.
     if (run.mode == kColorKey)
         L_CreateColorKeyMask(&m_bmpResult, key, &m_bmpMask);
-    else
-        L_CreateBitmap(&m_bmpMask, m_bmpResult.Width, m_bmpResult.Height, 1, ORDER_BGR, nullptr, 0,
-                       m_bmpResult.ViewPerspective);
     run.mask = &m_bmpMask;
 
     for (const SEffet* p : m_effects)
