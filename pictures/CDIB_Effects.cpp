@@ -26,15 +26,10 @@ int Held(DWORD value, DWORD lo, DWORD hi) { return int(std::clamp(value, lo, hi)
 // Directions in hundredths of a degree.
 int Direction(DWORD value) { return Held(value, 0, 35999); }
 
-// The record and the picture's size, nothing else: the same record on the
-// same picture draws the same random numbers.
 std::uint32_t SeedOf(const SEffet& e, const struct_LEAD_Bitmap& picture)
 {
-    std::uint32_t seed = 2166136261u;
-    for (DWORD v : {DWORD(e.m_nType), e.m_nParam1, e.m_nParam2, e.m_nParam3, e.m_nParam4, e.m_nParam5, e.m_nParam6,
-                    e.m_nParam7, e.m_nParam8, DWORD(picture.Width), DWORD(picture.Height)})
-        seed = (seed ^ v) * 16777619u;
-    return seed;
+    return EffectSeed({DWORD(e.m_nType), e.m_nParam1, e.m_nParam2, e.m_nParam3, e.m_nParam4, e.m_nParam5,
+                       e.m_nParam6, e.m_nParam7, e.m_nParam8, DWORD(picture.Width), DWORD(picture.Height)});
 }
 
 // The contour styles' first control: the range each style gives it.
