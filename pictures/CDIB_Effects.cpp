@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kEffectWhite = RGB(255, 255, 255);
 constexpr int kLastKind = 43;
 
 // A field held to [lo, hi] as an unsigned value.
@@ -44,7 +44,7 @@ void RunContours(const SEffet& e, struct_LEAD_Bitmap* result)
         case 0: L_EdgeDetectBitmap(result, value, 0, 0); break;
         case 1: L_WeightedFilterBitmap(result, value, 0x103); break;
         case 2: L_NeonBitmap(result, 2, value, 0); break;
-        default: L_EdgeLinesBitmap(result, 1, value, kWhite, 0); break;
+        default: L_EdgeLinesBitmap(result, 1, value, kEffectWhite, 0); break;
         }
     }
     L_InvertBitmap(result);
@@ -140,7 +140,7 @@ void CDIB::ApplyEffects()
     }
     EffectRun run;
     run.mode = m_nTransparency;
-    COLORREF key = kWhite;
+    COLORREF key = kEffectWhite;
     if (run.mode == kAlphaMask) {
         // The original's own alpha: the result's would keep what earlier
         // runs' effects made transparent after those effects are removed.
@@ -248,7 +248,7 @@ void CDIB::ApplyEffectRecord(const SEffet& e, EffectRun* run)
         if (e.m_nType == 17) {
             t.opacity = Held(e.m_nParam6, 0, 100);
             t.direction = Held(e.m_nParam7, 0, 7);
-            t.joint = kWhite;
+            t.joint = kEffectWhite;
         } else {
             t.flags |= TILE_FLAT;
             t.direction = Held(e.m_nParam6, 0, 7);
@@ -328,11 +328,11 @@ void CDIB::ApplyOlderFilter(const SEffet& e, EffectRun* run)
         break;
     }
     case 4: outcome = L_EdgeDetectBitmap(result, p4 == 0 ? 1 : p4, Percent255(e.m_nParam5), preset >= 4 ? 1 : 0); break;
-    case 5: outcome = L_EdgeLinesBitmap(result, p4 + 1, Percent255(e.m_nParam5), kWhite, 0); break;
+    case 5: outcome = L_EdgeLinesBitmap(result, p4 + 1, Percent255(e.m_nParam5), kEffectWhite, 0); break;
     case 6: outcome = L_NeonBitmap(result, p4, p5, p6); break;
     case 7: outcome = L_MinMaxBitmap(result, p4, p5); break;
     case 8:
-        outcome = L_LevelRangeBitmap(result, Percent255(e.m_nParam4), Percent255(e.m_nParam5), 0, kWhite, preset);
+        outcome = L_LevelRangeBitmap(result, Percent255(e.m_nParam4), Percent255(e.m_nParam5), 0, kEffectWhite, preset);
         finish = false;
         break;
     case 9: {

@@ -26,7 +26,7 @@ int L_GetEffectThreads()
 
 namespace lead_effects {
 
-QImage workImage(const struct_LEAD_Bitmap* bitmap)
+QImage shownWork(const struct_LEAD_Bitmap* bitmap)
 {
     QImage image = L_BitmapToImage(bitmap);
     image.bits(); // its own pixels, before bands write them
@@ -43,7 +43,7 @@ int loadWork(const struct_LEAD_Bitmap* bitmap, QImage* image)
 {
     if (!lead_detail::allocated(bitmap))
         return ERROR_NO_BITMAP;
-    *image = workImage(bitmap);
+    *image = shownWork(bitmap);
     return image->isNull() ? ERROR_NO_MEMORY : SUCCESS;
 }
 
@@ -53,7 +53,7 @@ QImage smoothed(const QImage& source, int r)
     if (L_BitmapFromImage(&work, source.convertToFormat(QImage::Format_ARGB32)) != SUCCESS ||
         L_AverageBlurBitmap(&work, 2 * r + 1) != SUCCESS)
         return {};
-    return workImage(&work);
+    return shownWork(&work);
 }
 
 int storeWork(struct_LEAD_Bitmap* bitmap, const QImage& shown, int bits)

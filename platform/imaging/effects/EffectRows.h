@@ -13,7 +13,7 @@ namespace lead_effects {
 
 // The bitmap as shown, 32-bit ARGB (alpha 255 without an alpha channel);
 // null when it holds no bitmap.
-QImage workImage(const struct_LEAD_Bitmap* bitmap);
+QImage shownWork(const struct_LEAD_Bitmap* bitmap);
 // Stores a worked image back (rows as shown) at bits (24 or 32; 0: 32 when
 // the bitmap had an alpha channel, else 24); order, orientation, key colour
 // and resolution stay.

@@ -56,7 +56,7 @@ int L_MixBitmapPicture(struct_LEAD_Bitmap* bitmap, const struct_LEAD_Bitmap* pic
 {
     if (!lead_detail::allocated(picture))
         return ERROR_NO_BITMAP;
-    const QImage over = workImage(picture);
+    const QImage over = shownWork(picture);
     if (over.isNull())
         return ERROR_NO_MEMORY;
     const int pw = over.width(), ph = over.height();
@@ -76,7 +76,7 @@ int L_CombineBitmap(struct_LEAD_Bitmap* dest, const struct_LEAD_Bitmap* src, uns
         return ERROR_NO_BITMAP;
     if (src->Width != dest->Width || src->Height != dest->Height)
         return ERROR_INV_PARAMETER;
-    const QImage other = workImage(src);
+    const QImage other = shownWork(src);
     if (other.isNull())
         return ERROR_NO_MEMORY;
     const bool lighter = flags == CB_LIGHTER;
@@ -98,7 +98,7 @@ template <class F> int UnderMask(struct_LEAD_Bitmap* bitmap, const struct_LEAD_B
         return ERROR_NO_BITMAP;
     if (mask->Width != bitmap->Width || mask->Height != bitmap->Height)
         return ERROR_INV_PARAMETER;
-    const QImage set = workImage(mask);
+    const QImage set = shownWork(mask);
     if (set.isNull())
         return ERROR_NO_MEMORY;
     return MapPixels(bitmap, [&](QRgb p, int x, int y) {
