@@ -92,11 +92,14 @@ int L_AverageBlurBitmap(struct_LEAD_Bitmap* bitmap, int size)
     QImage& img = bitmap->image;
     const int w = img.width(), h = img.height();
     size = std::min(size, std::max(w, h) * 2 + 1);
-    img.bits(); // detached here, not by each band
+    // Detached here once: scanLine() in the bands would count a detach from
+    // every thread.
+    uchar* const bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
     forRows(h, [&](int y0, int y1) {
         std::vector<std::uint32_t> prefix;
         for (int y = y0; y < y1; ++y)
-            BlurRow(img.scanLine(y), w, size, prefix);
+            BlurRow(bits + y * stride, w, size, prefix);
     });
     // Down the columns: a running sum per byte over a copy of the rows,
     // started afresh at each band's first row (exact sums: bands change no
@@ -115,7 +118,7 @@ int L_AverageBlurBitmap(struct_LEAD_Bitmap* bitmap, int size)
                 sums[i] += r[i];
         }
         for (int y = y0; y < y1; ++y) {
-            uchar* out = img.scanLine(y);
+            uchar* out = bits + y * stride;
             for (size_t i = 0; i < bytes; ++i)
                 out[i] = uchar((sums[i] + half) / std::uint32_t(size));
             const uchar* in = source.constScanLine(Clamp(y + after + 1, h));

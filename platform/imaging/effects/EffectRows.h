@@ -44,7 +44,13 @@ inline int clampByte(int v) { return std::clamp(v, 0, 255); }
 inline int clampByte(double v) { return int(std::clamp(v, 0.0, 255.0)); }
 inline int luma(unsigned r, unsigned g, unsigned b) { return int((299 * r + 587 * g + 114 * b + 500) / 1000); }
 inline const QRgb* row(const QImage& image, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); }
-inline QRgb* row(QImage& image, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); }
+// Writable rows of an image the caller owns alone (made here, or detached
+// by shownWork): scanLine() would count a detach in the image from every
+// band's thread at once.
+inline QRgb* row(QImage& image, int y)
+{
+    return const_cast<QRgb*>(reinterpret_cast<const QRgb*>(image.constScanLine(y)));
+}
 // The pixel at (x, y), coordinates held to the image.
 inline QRgb clampedPixel(const QImage& image, int x, int y)
 {
