@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QStringList>
 #include <climits>
 #include <cmath>
 #include <set>
@@ -381,4 +382,44 @@ TEST_F(EffectEngine, OlderFilterEffect)
         blur.m_nParam3 = sub;
         EXPECT_EQ(AfterEffect(opaque, blur), opaque.convertToFormat(QImage::Format_ARGB32)) << sub;
     }
+}
+
+namespace {
+
+QStringList g_engineWarnings;
+
+void KeepEngineWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        g_engineWarnings << text;
+}
+
+} // namespace
+
+// A failing sub-filter is logged (it would run again at every rebuild) and
+// the records after it still run.
+TEST_F(EffectEngine, FailedOlderFilterIsLoggedAndLaterRecordsRun)
+{
+    const QImage picture = NoisyPicture(6, 5).convertToFormat(QImage::Format_ARGB32);
+    CDIB dib;
+    GiveOriginal(dib, picture);
+    SEffet older = DefaultEffect(9);
+    older.m_nParam1 = older.m_nParam2 = 0;
+    SEffet invert; // contours of no style: the inversion alone
+    invert.m_nType = 36;
+    invert.m_nParam1 = 7;
+    dib.AddEffect(older, FALSE);
+    dib.AddEffect(invert, FALSE);
+    const LeadLimits saved = L_GetLimits();
+    L_SetLimits(LeadLimits{10, saved.maxBytes}); // no working copy can be made
+    g_engineWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepEngineWarning);
+    dib.ApplyEffects();
+    qInstallMessageHandler(previous);
+    L_SetLimits(saved);
+    ASSERT_FALSE(g_engineWarnings.filter("older filter effect 1 failed").isEmpty()) << g_engineWarnings.join('\n').toStdString();
+    EXPECT_TRUE(g_engineWarnings.filter("message box").isEmpty());
+    QImage inverted = picture;
+    inverted.invertPixels();
+    EXPECT_EQ(EngineResult(dib), inverted);
 }
