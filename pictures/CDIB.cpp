@@ -44,6 +44,7 @@ void CDIB::Clear()
     L_FreeBitmap(&m_bmpResult);
     L_FreeBitmap(&m_bmpDisplay);
     L_FreeBitmap(&m_bmpMask);
+    L_FreeBitmap(&m_bmpOwnAlpha);
     m_nTransparency = kOpaque;
     m_strFileName.Empty();
 }
@@ -190,6 +191,10 @@ int CDIB::CopyTo(CDIB* pDest) const
     L_CopyBitmap(&pDest->m_bmpDisplay, &m_bmpDisplay);
     if (m_bmpMask.Flags.Allocated)
         L_CopyBitmap(&pDest->m_bmpMask, &m_bmpMask);
+    if (m_bmpOwnAlpha.Flags.Allocated && m_nOwnAlphaKey == m_bmpResult.image.cacheKey()) {
+        L_CopyBitmap(&pDest->m_bmpOwnAlpha, &m_bmpOwnAlpha);
+        pDest->m_nOwnAlphaKey = pDest->m_bmpResult.image.cacheKey();
+    }
     pDest->m_bLinked = m_bLinked;
     pDest->m_timeFile = m_timeFile;
     pDest->m_nMemSize = m_nMemSize;

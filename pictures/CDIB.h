@@ -229,6 +229,14 @@ public:
 private:
     void FreeEffects();
     struct EffectRun;
+    // The picture's own alpha as the last run of the engine kept it, before
+    // its effects added their transparent pixels, and the cache key of the
+    // effect result that run left: while the result is untouched the next
+    // run starts from this alpha, so that an effect taken off leaves no
+    // transparency behind. Another change of the result (a new alpha mask)
+    // wins.
+    struct_LEAD_Bitmap m_bmpOwnAlpha;
+    qint64 m_nOwnAlphaKey = 0;
     // Runs one record of the list on the effect result.
     void ApplyEffectRecord(const SEffet& effect, EffectRun* run);
     // The older filter effect (kind 9) and its twelve sub-filters.

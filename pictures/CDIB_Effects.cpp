@@ -142,9 +142,15 @@ void CDIB::ApplyEffects()
     run.mode = m_nTransparency;
     COLORREF key = kEffectWhite;
     if (run.mode == kAlphaMask) {
-        // The original's own alpha: the result's would keep what earlier
-        // runs' effects made transparent after those effects are removed.
-        L_GetBitmapAlpha(&m_bmpOriginal, &run.alpha);
+        const bool ownKept = m_bmpOwnAlpha.Flags.Allocated && m_nOwnAlphaKey == m_bmpResult.image.cacheKey() &&
+                             m_bmpOwnAlpha.Width == m_bmpOriginal.Width &&
+                             m_bmpOwnAlpha.Height == m_bmpOriginal.Height;
+        const bool resultAlpha = m_bmpResult.Flags.Allocated &&
+                                 (m_bmpResult.BitsPerPixel == 16 || m_bmpResult.BitsPerPixel == 32);
+        if (ownKept)
+            L_CopyBitmap(&run.alpha, &m_bmpOwnAlpha);
+        else
+            L_GetBitmapAlpha(resultAlpha ? &m_bmpResult : &m_bmpOriginal, &run.alpha);
     } else if (run.mode == kColorKey) {
         if (m_bmpOriginal.Flags.Transparency)
             key = m_bmpOriginal.Transparency;
@@ -153,6 +159,9 @@ void CDIB::ApplyEffects()
     }
     L_FreeBitmap(&m_bmpMask);
     L_FreeBitmap(&m_bmpResult);
+    L_FreeBitmap(&m_bmpOwnAlpha);
+    if (run.mode == kAlphaMask)
+        L_CopyBitmap(&m_bmpOwnAlpha, &run.alpha);
     if (!m_bmpOriginal.Flags.Allocated) {
         L_FreeBitmap(&run.alpha);
         UpdateDisplayBitmap(0);
@@ -194,6 +203,11 @@ void CDIB::ApplyEffects()
         m_bmpResult.Flags.Transparency = false;
     }
     L_FreeBitmap(&run.alpha);
+    // Effects that leave alpha (distortions, ocean) make the picture's mode
+    // 2 at the display rebuild; its own alpha is then the original's.
+    if (!m_bmpOwnAlpha.Flags.Allocated && m_bmpResult.BitsPerPixel == 32)
+        L_GetBitmapAlpha(&m_bmpOriginal, &m_bmpOwnAlpha);
+    m_nOwnAlphaKey = m_bmpResult.image.cacheKey();
     m_nTransparency = run.mode;
     UpdateDisplayBitmap(0);
 }

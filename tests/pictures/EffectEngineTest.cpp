@@ -306,16 +306,41 @@ TEST_F(EffectEngine, ArtMosaicWithTransparentBackgroundBecomesAColourKey)
     EXPECT_EQ(EngineResult(dib).pixel(15, 15) & 0xFFFFFFu, 0xFFFFFFu);
 }
 
+// What effects make transparent goes with them; the picture's own alpha
+// mask, set on the effect result, stays through later runs.
 TEST_F(EffectEngine, RemovingAnEffectGivesThePictureWithoutIt)
 {
-    CDIB dib;
-    GiveOriginal(dib, NoisyPicture(24, 20, true));
-    dib.AddEffect(DefaultEffect(25), TRUE); // a sphere: the corners become transparent
-    EXPECT_EQ(qAlpha(EngineResult(dib).pixel(0, 0)), 0);
-    dib.AddEffect(DefaultEffect(43), TRUE); // ocean: a fade to transparent
-    dib.RemoveEffect(-2);
-    dib.ApplyEffects();
-    EXPECT_EQ(EngineResult(dib), NoisyPicture(24, 20, true));
+    for (bool alpha : {false, true}) {
+        // Opaque, or with two pixels of its own transparency.
+        QImage picture = NoisyPicture(24, 20).convertToFormat(QImage::Format_ARGB32);
+        if (alpha) {
+            picture.setPixel(5, 10, picture.pixel(5, 10) & 0x00FFFFFFu);
+            picture.setPixel(6, 10, (picture.pixel(6, 10) & 0x00FFFFFFu) | 0x64000000u);
+        }
+        CDIB dib;
+        GiveOriginal(dib, picture);
+        dib.AddEffect(DefaultEffect(25), TRUE); // a sphere: the corners become transparent
+        EXPECT_EQ(qAlpha(EngineResult(dib).pixel(0, 0)), 0);
+        EXPECT_EQ(dib.m_nTransparency, CDIB::kAlphaMask);
+        dib.AddEffect(DefaultEffect(43), TRUE); // ocean: a fade to transparent
+        dib.RemoveEffect(-2);
+        dib.ApplyEffects();
+        EXPECT_EQ(EngineResult(dib), picture) << alpha;
+
+        QImage hole(24, 20, QImage::Format_Grayscale8);
+        hole.fill(255);
+        hole.setPixel(12, 10, 0);
+        struct_LEAD_Bitmap mask;
+        L_BitmapFromImage(&mask, hole);
+        dib.SetAlphaMask(&mask, FALSE);
+        L_FreeBitmap(&mask);
+        dib.AddEffect(DefaultEffect(25), TRUE);
+        dib.RemoveEffect(-1);
+        dib.AddEffect(DefaultEffect(5), TRUE);
+        const QImage after = EngineResult(dib);
+        EXPECT_EQ(qAlpha(after.pixel(12, 10)), 0) << alpha;
+        EXPECT_EQ(qAlpha(after.pixel(0, 0)), 255) << alpha;
+    }
 }
 
 TEST_F(EffectEngine, PaintingStylesKeepAFlatPictureFlat)
