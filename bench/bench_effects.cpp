@@ -3,9 +3,12 @@
 // and undo of a picture with effects.
 #include "pictures/CDIB.h"
 #include "pictures/SEffet.h"
+#include "platform/imaging/effects/LeadEffects.h"
 
 #include "bench/BenchBudget.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -53,5 +56,95 @@ BENCHMARK(BM_Effect)
     ->Arg(11)->Arg(25)->Arg(26)->Arg(27)->Arg(28)->Arg(29)->Arg(30)->Arg(31)->Arg(35)->Arg(39)->Arg(40)->Arg(41)->Arg(42)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+} // namespace
+
+namespace {
+
+// The kit's operations that have a near match in ImageMagick's convert,
+// timed against it in the same run: ours must stay within twice its time.
+// convert reads the photo from its own memory-mapped cache (.mpc) and
+// writes nothing (null:), and the time it takes for that alone is taken
+// off, so that only the operation counts.
+enum KitOperation { kBlur, kSharpen, kEmboss, kGrey };
+
+const char* ConvertArguments(int op)
+{
+    switch (op) {
+    case kBlur: return "-blur 0x3";
+    case kSharpen: return "-sharpen 0x1";
+    case kEmboss: return "-emboss 1";
+    default: return "-colorspace Gray";
+    }
+}
+
+void RunOurs(int op, struct_LEAD_Bitmap* b)
+{
+    switch (op) {
+    case kBlur: L_AverageBitmap(b, 5); break;
+    case kSharpen: L_FilterBitmap(b, FLT_SHARPEN); break;
+    case kEmboss: L_EmbossBitmap(b, 4500, 100); break;
+    default: L_GrayScaleBitmap(b); break;
+    }
+}
+
+// The photo in convert's cache, made once; empty without convert.
+const QString& PhotoCache()
+{
+    static QTemporaryDir dir;
+    static const QString cache = [] {
+        const QString png = dir.filePath("photo.png"), mpc = dir.filePath("photo.mpc");
+        if (!Photo().save(png) || QProcess::execute("convert", {png, mpc}) != 0)
+            return QString();
+        return mpc;
+    }();
+    return cache;
+}
+
+double ConvertMs(const QStringList& arguments)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (QProcess::execute("convert", arguments) != 0)
+        return -1;
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+void BM_KitAgainstConvert(benchmark::State& state)
+{
+    const int op = int(state.range(0));
+    const QString& cache = PhotoCache();
+    if (cache.isEmpty()) {
+        state.SkipWithError("ImageMagick's convert is missing");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        struct_LEAD_Bitmap b;
+        L_BitmapFromImage(&b, Photo());
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        RunOurs(op, &b);
+        const double ours = double(clock.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        L_FreeBitmap(&b);
+        const double read = ConvertMs({cache, "null:"});
+        QStringList arguments{cache};
+        arguments += QString::fromLatin1(ConvertArguments(op)).split(' ');
+        arguments += "null:";
+        const double theirs = ConvertMs(arguments) - read;
+        state.ResumeTiming();
+        state.counters["ours_ms"] = ours;
+        state.counters["convert_ms"] = theirs;
+        if (theirs > 0 && ours > 2 * theirs)
+            state.SkipWithError("more than twice convert's time");
+    }
+}
+BENCHMARK(BM_KitAgainstConvert)
+    ->ArgName("op") // 0 blur, 1 sharpen, 2 emboss, 3 greyscale
+    ->Arg(kBlur)->Arg(kSharpen)->Arg(kEmboss)->Arg(kGrey)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -202,6 +202,6 @@ void CComplexDraw::RepairAfterLoad()
     if (pSourceDib && pResultDib) {
         struct_LEAD_Bitmap shown;
         pSourceDib->GetBitmap(&shown, CDIB::kDisplay);
-        pResultDib->SetCombineBitmap(&shown);
+        pResultDib->SetCombinePicture(shown);
     }
 }

@@ -44,6 +44,7 @@ void CDIB::Clear()
     L_FreeBitmap(&m_bmpResult);
     L_FreeBitmap(&m_bmpDisplay);
     L_FreeBitmap(&m_bmpMask);
+    L_FreeBitmap(&m_bmpOwnAlpha);
     m_nTransparency = kOpaque;
     m_strFileName.Empty();
 }
@@ -94,24 +95,6 @@ void CDIB::RebuildUnlessOutline()
 {
     if (PictureDisplayQuality() != kQualityOutline)
         UpdateDisplayBitmap(0);
-}
-
-void CDIB::SetCombineBitmap(const struct_LEAD_Bitmap* pBitmap)
-{
-    auto it = std::find_if(m_effects.rbegin(), m_effects.rend(),
-                           [](const SEffet* p) { return p->m_nType == SEffet::kCombine; });
-    if (it == m_effects.rend() || !pBitmap)
-        return;
-    SEffet* pEffect = *it;
-    auto copy = std::make_unique<struct_LEAD_Bitmap>();
-    if (L_CopyBitmap(copy.get(), pBitmap) != SUCCESS)
-        return;
-    if (pEffect->m_pBitmap) {
-        L_FreeBitmap(pEffect->m_pBitmap);
-        delete pEffect->m_pBitmap;
-    }
-    pEffect->m_pBitmap = copy.release();
-    RebuildUnlessOutline();
 }
 
 void CDIB::SetSelectionRect(const RECT* pRect)
@@ -197,16 +180,6 @@ void CDIB::RemoveFrame()
     UpdateDisplayBitmap(1);
 }
 
-// The effects themselves are not applied yet: the result is the original;
-// the display rebuild sets the mask and the transparency mode.
-void CDIB::ApplyEffects()
-{
-    L_FreeBitmap(&m_bmpResult);
-    if (m_bmpOriginal.Flags.Allocated)
-        L_CopyBitmap(&m_bmpResult, &m_bmpOriginal);
-    UpdateDisplayBitmap(0);
-}
-
 int CDIB::CopyTo(CDIB* pDest) const
 {
     if (!pDest || pDest == this)
@@ -218,6 +191,10 @@ int CDIB::CopyTo(CDIB* pDest) const
     L_CopyBitmap(&pDest->m_bmpDisplay, &m_bmpDisplay);
     if (m_bmpMask.Flags.Allocated)
         L_CopyBitmap(&pDest->m_bmpMask, &m_bmpMask);
+    if (m_bmpOwnAlpha.Flags.Allocated && m_nOwnAlphaKey == m_bmpResult.image.cacheKey()) {
+        L_CopyBitmap(&pDest->m_bmpOwnAlpha, &m_bmpOwnAlpha);
+        pDest->m_nOwnAlphaKey = pDest->m_bmpResult.image.cacheKey();
+    }
     pDest->m_bLinked = m_bLinked;
     pDest->m_timeFile = m_timeFile;
     pDest->m_nMemSize = m_nMemSize;

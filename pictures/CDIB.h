@@ -54,9 +54,10 @@ public:
     void SetTransparentColor(COLORREF colour);
     void SetColorAdjustments(int brightness, int contrast, int saturation, int hue);
     const CDIBProperties& GetColorAdjustments() const { return m_properties; }
-    // Stores a copy of the bitmap in the last combine effect, if any, and
-    // rebuilds the display unless pictures are shown as outlines.
-    void SetCombineBitmap(const struct_LEAD_Bitmap* pBitmap);
+    // Stores a copy of the picture in the last combine effect, if any, and
+    // rebuilds the display unless pictures are shown as outlines; the effect
+    // list is not re-applied.
+    void SetCombinePicture(struct_LEAD_Bitmap picture);
 
     // Geometry: the map from effect-result to display pixels is
     // R(angle - angle2) . S(scaleX, scaleY) . R(angle2), after the mirror.
@@ -89,7 +90,9 @@ public:
     const CCadre* GetFrame() const { return m_pFrame; }
 
     // The effect result from the original through the effect list, the
-    // mask and the transparency mode, then the display.
+    // mask and the transparency mode, then the display (CDIB_Effects.cpp).
+    // Records come from documents: each kind holds the fields it reads to
+    // its effect page's ranges, the record keeping its values.
     void ApplyEffects();
     // Rebuilds the display bitmap and the mask from the effect result:
     // colour adjustments, alpha, mirror, colour key, frame, geometry (a page
@@ -130,6 +133,12 @@ public:
     // Appends a copy of the effect (a colourise effect replaces the first
     // one in the list); with bApply re-applies the list.
     void AddEffect(const SEffet& effect, BOOL bApply);
+    // Removes the effect at index, the last one (-1) or all (-2); nothing
+    // on an empty list. Another index throws CInvalidArgException. The list is
+    // not re-applied.
+    void RemoveEffect(int index);
+    // Replaces out by deep copies of the effect list, in order.
+    void GetEffects(std::vector<SEffet>& out) const;
     // Resizes the original and the effect result by the factor (resampled
     // with bResample), then re-applies the effects.
     void Scale(double factor, BOOL bResample);
@@ -229,6 +238,19 @@ public:
 
 private:
     void FreeEffects();
+    struct EffectRun;
+    // The picture's own alpha as the last run of the engine kept it, before
+    // its effects added their transparent pixels, and the cache key of the
+    // effect result that run left: while the result is untouched the next
+    // run starts from this alpha, so that an effect taken off leaves no
+    // transparency behind. Another change of the result (a new alpha mask)
+    // wins.
+    struct_LEAD_Bitmap m_bmpOwnAlpha;
+    qint64 m_nOwnAlphaKey = 0;
+    // Runs one record of the list on the effect result.
+    void ApplyEffectRecord(const SEffet& effect, EffectRun* run);
+    // The older filter effect (kind 9) and its twelve sub-filters.
+    void ApplyOlderFilter(const SEffet& effect, EffectRun* run);
     // Rebuilds the display unless pictures are shown as outlines.
     void RebuildUnlessOutline();
 

@@ -509,10 +509,9 @@ BOOL CDIB::ApplyComputedEffect(const SEffet& e)
                          : e.m_nType == 41 ? (style == 0 ? 16 : 8)
                                            : int(((2u * style + 2u) | 16u) & 0xFFu);
         // The dots follow the record and the picture's size, nothing else.
-        std::uint32_t seed = 2166136261u;
-        for (DWORD v : {DWORD(e.m_nType), e.m_nParam3, e.m_nParam4, DWORD(m_bmpResult.Width), DWORD(m_bmpResult.Height)})
-            seed = (seed ^ v) * 16777619u;
-        TileEffect(across, down, mode, hexagons, seed);
+        TileEffect(across, down, mode, hexagons,
+                   EffectSeed({DWORD(e.m_nType), e.m_nParam3, e.m_nParam4, DWORD(m_bmpResult.Width),
+                               DWORD(m_bmpResult.Height)}));
         return TRUE;
     }
     default:

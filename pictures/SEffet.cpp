@@ -56,6 +56,14 @@ void FreeOwned(struct_LEAD_Bitmap*& pBitmap)
 
 } // namespace
 
+std::uint32_t EffectSeed(std::initializer_list<DWORD> values)
+{
+    std::uint32_t seed = 2166136261u;
+    for (DWORD v : values)
+        seed = (seed ^ v) * 16777619u;
+    return seed;
+}
+
 void ReadPictureRecordValues(CArchive& ar, DWORD* values, int count)
 {
     if (AppState().GetLegacyRecordFlag() == 2) {

@@ -4,6 +4,9 @@
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
 
+#include <cstdint>
+#include <initializer_list>
+
 class CArchive;
 struct struct_LEAD_Bitmap;
 
@@ -33,6 +36,11 @@ public:
 private:
     void CopyFields(const SEffet& other);
 };
+
+// The seed of an effect's random numbers from values of its record and of
+// the picture (never the clock): the same record on the same picture draws
+// the same numbers.
+std::uint32_t EffectSeed(std::initializer_list<DWORD> values);
 
 // Reads count 32-bit values of an effect or frame record, after the one
 // leading word more that records read under the legacy-record flag carry.

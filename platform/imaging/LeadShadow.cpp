@@ -1,12 +1,14 @@
 #include "platform/imaging/LeadShadow.h"
 
 #include "platform/imaging/LeadPixels.h"
+#include "platform/imaging/effects/EffectRows.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 using namespace lead_detail;
+using lead_effects::forRows;
 
 int L_ResizeBitmapCanvas(struct_LEAD_Bitmap* bitmap, int width, int height, int col, int row, COLORREF fill)
 {
@@ -90,32 +92,41 @@ int L_AverageBlurBitmap(struct_LEAD_Bitmap* bitmap, int size)
     QImage& img = bitmap->image;
     const int w = img.width(), h = img.height();
     size = std::min(size, std::max(w, h) * 2 + 1);
-    std::vector<std::uint32_t> prefix;
-    for (int y = 0; y < h; ++y)
-        BlurRow(img.scanLine(y), w, size, prefix);
-    // Down the columns: a running sum per byte, moved one row at a time
-    // over a copy of the rows.
+    // Detached here once: scanLine() in the bands would count a detach from
+    // every thread.
+    uchar* const bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    forRows(h, [&](int y0, int y1) {
+        std::vector<std::uint32_t> prefix;
+        for (int y = y0; y < y1; ++y)
+            BlurRow(bits + y * stride, w, size, prefix);
+    });
+    // Down the columns: a running sum per byte over a copy of the rows,
+    // started afresh at each band's first row (exact sums: bands change no
+    // byte).
     const QImage source = img.copy();
     if (source.isNull())
         return ERROR_NO_MEMORY;
     const int before = size / 2, after = size - 1 - before;
     const size_t bytes = size_t(w) * 4;
-    std::vector<std::uint32_t> sums(bytes, 0);
-    for (int k = -before; k <= after; ++k) {
-        const uchar* r = source.constScanLine(Clamp(k, h));
-        for (size_t i = 0; i < bytes; ++i)
-            sums[i] += r[i];
-    }
     const std::uint32_t half = std::uint32_t(size / 2);
-    for (int y = 0; y < h; ++y) {
-        uchar* out = img.scanLine(y);
-        for (size_t i = 0; i < bytes; ++i)
-            out[i] = uchar((sums[i] + half) / std::uint32_t(size));
-        const uchar* in = source.constScanLine(Clamp(y + after + 1, h));
-        const uchar* gone = source.constScanLine(Clamp(y - before, h));
-        for (size_t i = 0; i < bytes; ++i)
-            sums[i] += std::uint32_t(in[i]) - gone[i];
-    }
+    forRows(h, [&](int y0, int y1) {
+        std::vector<std::uint32_t> sums(bytes, 0);
+        for (int k = y0 - before; k <= y0 + after; ++k) {
+            const uchar* r = source.constScanLine(Clamp(k, h));
+            for (size_t i = 0; i < bytes; ++i)
+                sums[i] += r[i];
+        }
+        for (int y = y0; y < y1; ++y) {
+            uchar* out = bits + y * stride;
+            for (size_t i = 0; i < bytes; ++i)
+                out[i] = uchar((sums[i] + half) / std::uint32_t(size));
+            const uchar* in = source.constScanLine(Clamp(y + after + 1, h));
+            const uchar* gone = source.constScanLine(Clamp(y - before, h));
+            for (size_t i = 0; i < bytes; ++i)
+                sums[i] += std::uint32_t(in[i]) - gone[i];
+        }
+    });
     return SUCCESS;
 }
 

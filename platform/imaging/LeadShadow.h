@@ -10,7 +10,8 @@ int L_ResizeBitmapCanvas(struct_LEAD_Bitmap* bitmap, int width, int height, int 
                          COLORREF fill);
 // Each pixel becomes the average of the size x size square about it (the
 // edges repeat their pixels), in two passes of running sums over the rows
-// and columns. 24 and 32 bits; alpha is averaged with the colours.
+// and columns, parallel by row bands. 24 and 32 bits; alpha is averaged
+// with the colours.
 int L_AverageBlurBitmap(struct_LEAD_Bitmap* bitmap, int size);
 // Shadow tint: black takes the colour, white stays white and the greys in
 // between take the mix (by the pixel's luminance). 24 and 32 bits.
