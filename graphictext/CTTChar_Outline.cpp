@@ -25,20 +25,20 @@ constexpr int kKindOn = 1;
 constexpr int kKindLineStart = 3;
 constexpr int kOutlineEm = 6000;
 
-struct FixedPoint {
+struct GlyphFixedPoint {
     int32_t x = 0;
     int32_t y = 0;
-    bool operator==(const FixedPoint&) const = default;
+    bool operator==(const GlyphFixedPoint&) const = default;
 };
 
-FixedPoint ReadFixedPoint(const BYTE* p)
+GlyphFixedPoint ReadFixedPoint(const BYTE* p)
 {
     POINTFX fx;
     std::memcpy(&fx, p, sizeof fx);
     return {FixedValue(fx.x), FixedValue(fx.y)};
 }
 
-POINT ToPoint(FixedPoint f) { return POINT{FixedToInt(f.x), FixedToInt(f.y)}; }
+POINT ToPoint(GlyphFixedPoint f) { return POINT{FixedToInt(f.x), FixedToInt(f.y)}; }
 
 bool SamePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 
@@ -106,7 +106,7 @@ void WalkNativeOutline(const BYTE* buffer, DWORD size, bool store, bool deformab
             continue;
         }
         PolygonSink sink(store, deformable);
-        FixedPoint last{FixedValue(header.pfxStart.x), FixedValue(header.pfxStart.y)};
+        GlyphFixedPoint last{FixedValue(header.pfxStart.x), FixedValue(header.pfxStart.y)};
         const POINT start = ToPoint(last);
         DWORD rec = at + sizeof header;
         constexpr DWORD kRecordHead = 2 * sizeof(WORD);
@@ -127,12 +127,12 @@ void WalkNativeOutline(const BYTE* buffer, DWORD size, bool store, bool deformab
             } else if (type == TT_PRIM_QSPLINE) {
                 if (sink.Empty())
                     sink.Add(ToPoint(last), kKindOn);
-                FixedPoint s = last;
+                GlyphFixedPoint s = last;
                 for (WORD i = 0; i + 1 < count; ++i) {
-                    const FixedPoint b = ReadFixedPoint(pts + i * sizeof(POINTFX));
-                    const FixedPoint next = ReadFixedPoint(pts + (i + 1) * sizeof(POINTFX));
-                    const FixedPoint e = i + 2 < count
-                                             ? FixedPoint{FixedMidpoint(b.x, next.x), FixedMidpoint(b.y, next.y)}
+                    const GlyphFixedPoint b = ReadFixedPoint(pts + i * sizeof(POINTFX));
+                    const GlyphFixedPoint next = ReadFixedPoint(pts + (i + 1) * sizeof(POINTFX));
+                    const GlyphFixedPoint e = i + 2 < count
+                                             ? GlyphFixedPoint{FixedMidpoint(b.x, next.x), FixedMidpoint(b.y, next.y)}
                                              : next;
                     const POINT S = ToPoint(s), B = ToPoint(b), E = ToPoint(e);
                     sink.Add(POINT{(S.x + 2 * B.x) / 3, (S.y + 2 * B.y) / 3}, kKindControl);

@@ -37,8 +37,7 @@ void CEffetTask::Undo(CTavixDoc* pDoc)
 {
     CTmpGroup* pSelection = EnterSelection(pDoc, TRUE);
     if (CTvxBmp* pPicture = FirstPicture(pSelection); pPicture && !pPicture->m_dib.m_effects.empty()) {
-        delete pPicture->m_dib.m_effects.back();
-        pPicture->m_dib.m_effects.pop_back();
+        pPicture->m_dib.RemoveEffect(-1);
         pPicture->m_dib.ApplyEffects();
         pPicture->TransformGeometry(TRUE, FALSE);
         pPicture->m_dCacheZoom = 0.0;

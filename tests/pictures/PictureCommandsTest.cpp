@@ -365,8 +365,11 @@ TEST_F(PictureCommands, AnEffectIsOneTaskThatUndoUndoes)
     ExpectRoundTrip([&] { return new CEffetTask(&doc, p, &grey); });
     ASSERT_EQ(p->m_dib.m_effects.size(), 1u);
     EXPECT_EQ(p->m_dib.m_effects[0]->m_nType, 7);
+    const COLORREF shown = L_GetPixelColor(&p->m_dib.m_bmpResult, 0, 0);
+    EXPECT_TRUE(GetRValue(shown) == GetGValue(shown) && GetGValue(shown) == GetBValue(shown)) << std::hex << shown;
     m_stack.Undo();
     EXPECT_TRUE(p->m_dib.m_effects.empty());
+    EXPECT_EQ(L_GetPixelColor(&p->m_dib.m_bmpResult, 0, 0) & 0xFFFFFF, COLORREF(RGB(200, 40, 40)));
     EXPECT_EQ(Selected(), std::vector<CDraw*>{p});
 }
 
