@@ -4,6 +4,7 @@
 #include "pictures/CTvxBmp.h"
 
 #include "data/CMergeDataSource.h"
+#include "drawing/CComplexDraw.h"
 #include "drawing/CRectangle.h"
 #include "drawing/DocUnits.h"
 #include "pictures/SEffet.h"
@@ -31,6 +32,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+
+#include <sys/stat.h>
 
 using lifecycle_test::LifecycleFixture;
 
@@ -244,6 +247,19 @@ TEST_F(PictureCommands, FittingKeepsThePixelsProportionsInsideOrOverTheFrame)
     turned->FitToFrameProportions();
     const CRect r = turned->GetCornerBounds();
     EXPECT_NEAR(double(r.Height()) / r.Width(), 2.0, 0.01);
+    // "MaxCadre" in a masked picture: covering, then scaled by the mask's
+    // frame over its own (a 20 mm mask over a 10 mm high picture: twice).
+    auto* pMasked = new CComplexDraw;
+    pMasked->SetComplexType(kComplexMaskedPicture);
+    Put(pMasked, 0, 0);
+    CTvxBmp* framed = static_cast<CTvxBmp*>(
+        Put(RedPicture(20, 10, CRect(0, 0, 40 * kMillimetre, 10 * kMillimetre)), 0, 0, pMasked));
+    CDraw* pMask = Rect(0, 0, 20 * kMillimetre, 20 * kMillimetre, pMasked);
+    framed->SetInternalName("MaxCadre");
+    EXPECT_EQ(framed->GetMaskPartner(), pMask);
+    framed->FitToFrameProportions();
+    EXPECT_NEAR(framed->Rect().Width(), 80 * kMillimetre, kMillimetre / 100);
+    EXPECT_NEAR(framed->Rect().Height(), 40 * kMillimetre, kMillimetre / 100);
     // No pixels: nothing moves.
     CTvxBmp* empty = static_cast<CTvxBmp*>(Put(new CTvxBmp, 0, 0));
     empty->SetFrameRect(CRect(0, 0, 10, 10));
@@ -289,7 +305,16 @@ TEST_F(PictureCommands, AMergeFieldShowsTheRecordsPictureTheMarkerOrThePlacehold
     // Empty, missing, a folder or a device: the placeholder, FALSE; a merge
     // print hides the picture.
     pSource->m_nDisplayMode = 2;
-    for (const char* value : {"", "missing.png", "/dev/null", "/tmp"}) {
+    ASSERT_EQ(mkfifo(dir.file("pipe.png").toLocal8Bit().constData(), 0600), 0);
+    QFile big(dir.file("big.png"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(4096, 'x'));
+    big.close();
+    LeadLimits limits = L_GetLimits();
+    const LeadLimits kept = limits;
+    limits.maxBytes = 1024; // the size cap, made small for the test
+    L_SetLimits(limits);
+    for (const char* value : {"", "missing.png", "/dev/null", "/tmp", "pipe.png", "big.png"}) {
         pSource->m_arrDisplay[23] = value;
         EXPECT_FALSE(p->UpdateFields()) << value;
         EXPECT_EQ(p->m_dib.m_bmpOriginal.Width, 6) << value;
@@ -297,6 +322,7 @@ TEST_F(PictureCommands, AMergeFieldShowsTheRecordsPictureTheMarkerOrThePlacehold
         p->ApplyMergeRecord(pSource, nullptr);
         EXPECT_EQ(p->m_dCacheZoom, -2.0) << value;
     }
+    L_SetLimits(kept);
     // A name without "<<n>>" is no field value here.
     p->SetInternalName("\xB5Photo@Photo");
     pSource->m_arrDisplay[23] = "photo.png";
@@ -341,6 +367,21 @@ TEST_F(PictureCommands, AnAlphaPictureExportsBlendedOverWhatLiesBeneath)
     ASSERT_TRUE(p->ExportHtml(&html, 0.00004, &z, CString::FromQString(dir.file("")), FALSE, nullptr, 0, FALSE));
     EXPECT_GE(html.Find("coords=\"0,0,400,0,400,200,0,200\""), 0) << html.GetString();
     EXPECT_GE(html.Find("&amp;c=2"), 0);
+    // Only "LINK:" in capitals makes a link.
+    p->SetInternalName("link:https://exemple.fr");
+    html.Empty();
+    ASSERT_TRUE(p->ExportHtml(&html, 0.00004, &z, CString::FromQString(dir.file("")), FALSE, nullptr, 0, FALSE));
+    EXPECT_LT(html.Find("<map"), 0);
+    // Smoothed: the same picture size; layout 1 places the left edge in
+    // percent of the page's width (the picture's edge at half the page).
+    html.Empty();
+    const int smoothed = z;
+    ASSERT_TRUE(p->ExportHtml(&html, 0.00004, &z, CString::FromQString(dir.file("")), FALSE, nullptr, 0, TRUE));
+    EXPECT_EQ(QImage(dir.file(QString("%1.png").arg(smoothed, 0, 16))).size(), QSize(400, 200));
+    page->SetChildOffset(p, page->m_ptPosition.x + page->GetPageSize().cx / 2, page->m_ptPosition.y);
+    html.Empty();
+    ASSERT_TRUE(p->ExportHtml(&html, 0.00004, &z, CString::FromQString(dir.file("")), FALSE, nullptr, 1, FALSE));
+    EXPECT_GE(html.Find("left: 50%;"), 0) << html.GetString();
     p->SetInternalName("LINK:javascript:alert(1)");
     html.Empty();
     ASSERT_TRUE(p->ExportHtml(&html, 0.00004, &z, CString::FromQString(dir.file("")), FALSE, nullptr, 0, FALSE));
