@@ -69,8 +69,8 @@ TEST(TransformDialogs, OpeningWithNothingSelectedShowsTheDialogWithApplyDisabled
     EXPECT_TRUE(dlg->IsWindowVisible());
     EXPECT_FALSE(Button(dlg, CDlgTransform::IDC_APPLY)->isEnabled());
     EXPECT_EQ(Update(s, ID_ROTATE).m_nCheck, 1);
-    // Opening marks the document modified even if nothing is applied.
-    EXPECT_TRUE(s.doc.IsModified());
+    // Only an apply marks the document modified, not the opening.
+    EXPECT_FALSE(s.doc.IsModified());
     dlg->SetDlgItemText(CDlgTransform::IDC_ANGLE, "90");
     Button(dlg, CDlgTransform::IDC_APPLY)->click();
     EXPECT_EQ(s.Tasks().GetCount(), 0);
