@@ -19,6 +19,8 @@
 #include "view/tools/CSelectTool.h"
 
 #include <QGroupBox>
+#include <algorithm>
+#include <climits>
 #include <QLayout>
 
 IMPLEMENT_DYNAMIC(CDlgTransform, COwnDialog)
@@ -129,8 +131,14 @@ LRESULT CDlgTransform::OnTogglePanel(WPARAM, LPARAM)
     m_bCollapsed = !m_bCollapsed;
     m_hidePanel.m_bOpen = !m_bCollapsed;
     for (int id : {IDC_CENTRE_GROUP, IDC_COPIES_GROUP}) {
-        if (CWnd* part = GetDlgItem(id))
-            part->ShowWindow(m_bCollapsed ? SW_HIDE : SW_SHOW);
+        CWnd* part = GetDlgItem(id);
+        if (!part)
+            continue;
+        // The hidden part gives its room up.
+        QSizePolicy policy = part->m_hWnd->sizePolicy();
+        policy.setRetainSizeWhenHidden(false);
+        part->m_hWnd->setSizePolicy(policy);
+        part->ShowWindow(m_bCollapsed ? SW_HIDE : SW_SHOW);
     }
     // The layout keeps the buttons at the bottom; the window takes the
     // height the shown part needs.
@@ -245,15 +253,20 @@ CDlgTransform::Drawn CDlgTransform::BuildPreview(CTavixView* view, const Params&
     CTavixDoc* doc = view->GetTavixDocument();
     if (doc && doc->m_bShowSkeleton) {
         // The outline the view shows while moving the selection, back in
-        // document units.
+        // document units and laid on the selection's frame (the shapes map
+        // their outlines from their own origins).
         CSelectTool& tool = view->Tool<CSelectTool>();
         tool.BuildSelectionOutline(1);
-        const CSize shift = view->m_pCurrentPage->m_ptSelectionOffset - view->m_scrollOrigin;
+        POINT least{INT_MAX, INT_MAX};
         for (const POINT& pt : tool.m_selOutline) {
             CPoint q;
             DeviceToDocPoint(q, pt.x, pt.y, view->m_zoom);
-            source.push_back({q.x - shift.cx, q.y - shift.cy});
+            least.x = std::min(least.x, q.x), least.y = std::min(least.y, q.y);
+            source.push_back(q);
         }
+        const POINT corner = m_box.m_points[0];
+        for (POINT& pt : source)
+            pt.x += corner.x - least.x, pt.y += corner.y - least.y;
         counts = tool.m_selOutlineCounts;
     }
     Params shown = p;
