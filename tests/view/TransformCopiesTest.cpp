@@ -43,10 +43,12 @@ struct Opener {
 constexpr Opener kRotation{ID_ROTATE, CTavixApp::kDlgRotation}, kReflection{ID_MIRROR, CTavixApp::kDlgReflection},
     kScaling{ID_SCALE, CTavixApp::kDlgScaling}, kSlant{ID_SLANT, CTavixApp::kDlgSlant};
 
+} // namespace
+
 // A 20 x 10 mm rectangle selected at (80, 90) mm; the dialogs in millimetres.
-class Copies : public ::testing::Test {
+class TransformCopies : public ::testing::Test {
 protected:
-    Copies()
+    TransformCopies()
     {
         s.app.m_unitTable.m_nCurrentUnit = 0;
         box = Rectangle(s, 80 * kMm, 90 * kMm, 20 * kMm, 10 * kMm, CSettings());
@@ -121,6 +123,8 @@ protected:
     CRect before;
 };
 
+namespace {
+
 void ExpectRectNear(const CRect& got, const CRect& want, int tolerance, const char* what)
 {
     EXPECT_NEAR(got.left, want.left, tolerance) << what;
@@ -131,7 +135,7 @@ void ExpectRectNear(const CRect& got, const CRect& want, int tolerance, const ch
 
 } // namespace
 
-TEST_F(Copies, RotationBy90TurnsWhatLiesRightOfTheCentreAboveItInPreviewAndApply)
+TEST_F(TransformCopies, RotationBy90TurnsWhatLiesRightOfTheCentreAboveItInPreviewAndApply)
 {
     CDlgTransform* dlg = Open(kRotation);
     dlg->m_refPoint.m_nSelected = 3; // middle-left: the rectangle lies right of the centre
@@ -148,7 +152,7 @@ TEST_F(Copies, RotationBy90TurnsWhatLiesRightOfTheCentreAboveItInPreviewAndApply
     EXPECT_TRUE(s.ShowsAsRepainted()); // the preview erased
 }
 
-TEST_F(Copies, RotationCopiesTurnByStepsAndTheirOffsetTurnsWithThem)
+TEST_F(TransformCopies, RotationCopiesTurnByStepsAndTheirOffsetTurnsWithThem)
 {
     CDlgTransform* dlg = Open(kRotation);
     std::vector<CRect> unmoved;
@@ -179,7 +183,7 @@ TEST_F(Copies, RotationCopiesTurnByStepsAndTheirOffsetTurnsWithThem)
     }
 }
 
-TEST_F(Copies, ReflectionMirrorsAcrossItsAxisAndSkipsTheFlatCopy)
+TEST_F(TransformCopies, ReflectionMirrorsAcrossItsAxisAndSkipsTheFlatCopy)
 {
     CDlgTransform* dlg = Open(kReflection);
     dlg->m_refPoint.m_nSelected = 0; // top-left: the mirror image lies beside the selection
@@ -228,7 +232,7 @@ TEST_F(Copies, ReflectionMirrorsAcrossItsAxisAndSkipsTheFlatCopy)
     EXPECT_NEAR(heights[2], 10 * kMm, 2);
 }
 
-TEST_F(Copies, ResizeCopiesGrowStepByStepAndTheirOffsetIsNotScaled)
+TEST_F(TransformCopies, ResizeCopiesGrowStepByStepAndTheirOffsetIsNotScaled)
 {
     auto* dlg = static_cast<CDlgScaling*>(Open(kScaling));
     // Proportional: one field follows the other, one preview.
@@ -272,7 +276,7 @@ TEST_F(Copies, ResizeCopiesGrowStepByStepAndTheirOffsetIsNotScaled)
     }
 }
 
-TEST_F(Copies, SlantMovesPointsBelowTheCentreRightAndSlantsCopiesByStep)
+TEST_F(TransformCopies, SlantMovesPointsBelowTheCentreRightAndSlantsCopiesByStep)
 {
     auto* dlg = static_cast<CDlgSlanting*>(Open(kSlant));
     // About the top edge the rectangle lies below the centre and leans right;
@@ -326,7 +330,7 @@ TEST_F(Copies, SlantMovesPointsBelowTheCentreRightAndSlantsCopiesByStep)
     }
 }
 
-TEST_F(Copies, RefreshErasesANonNeutralPreviewOnly)
+TEST_F(TransformCopies, RefreshErasesANonNeutralPreviewOnly)
 {
     auto* dlg = static_cast<CDlgSlanting*>(Open(kSlant));
     const QImage page = s.Screen();
@@ -339,7 +343,7 @@ TEST_F(Copies, RefreshErasesANonNeutralPreviewOnly)
     EXPECT_EQ(s.Screen(), page);
 }
 
-TEST_F(Copies, NothingSelectedDisablesApplyAndDrawsNoPreview)
+TEST_F(TransformCopies, NothingSelectedDisablesApplyAndDrawsNoPreview)
 {
     s.Page()->Unselect(box);
     CDlgTransform* dlg = Open(kRotation);
@@ -350,7 +354,7 @@ TEST_F(Copies, NothingSelectedDisablesApplyAndDrawsNoPreview)
     EXPECT_TRUE(s.Overlay().IsMaskZero());
 }
 
-TEST_F(Copies, CopyCountStaysWithinItsBoundsAndApplyResetsThePanel)
+TEST_F(TransformCopies, CopyCountStaysWithinItsBoundsAndApplyResetsThePanel)
 {
     CDlgTransform* dlg = Open(kScaling);
     const struct {
@@ -370,7 +374,7 @@ TEST_F(Copies, CopyCountStaysWithinItsBoundsAndApplyResetsThePanel)
     EXPECT_EQ(Others({box}).size(), 2u);
 }
 
-TEST_F(Copies, ACollapsedDialogReopensCollapsedWithItsButtonsAtTheBottom)
+TEST_F(TransformCopies, ACollapsedDialogReopensCollapsedWithItsButtonsAtTheBottom)
 {
     CDlgTransform* dlg = Open(kRotation);
     const int full = dlg->m_hWnd->height();
@@ -420,7 +424,7 @@ void CollectColours(CDraw* o, std::vector<std::pair<COLORREF, COLORREF>>& out)
 
 } // namespace
 
-TEST_F(Copies, ASharedColourRunsAsAGradientToTheEndColour)
+TEST_F(TransformCopies, ASharedColourRunsAsAGradientToTheEndColour)
 {
     const COLORREF start = RGB(0, 0, 200), end = RGB(0, 200, 101);
     CDraw* a = ColouredRect(s, 20 * kMm, start, start);

@@ -13,6 +13,7 @@
 #include "platform/win/CListBox.h"
 #include "platform/win/UiNumbers.h"
 #include "resources/DialogIds.h"
+#include "resources/StringIds.h"
 #include "view/CTavixView.h"
 
 #include <numbers>
@@ -82,24 +83,25 @@ CDlgSupprTransf::CDlgSupprTransf(CWnd* pParent) : COwnDialog(263, pParent) {}
 
 CString CDlgSupprTransf::FormatLine(int kind, double a, double b, double f, const CString& unit)
 {
-    CString line;
+    CString format;
     switch (kind) {
-    case 1: line = FormatUiNumber(Utf8("Rotation: %-5.1f °"), ShownTurn(a)); break;
-    case 2: line = FormatUiNumber(Utf8("Inclinaison horiz.: %-5.1f °"), Degrees(a)); break;
-    case 3: line = FormatUiNumber(Utf8("Inclinaison vert.: % -5.1f ° "), Degrees(a)); break;
+    case 1: format.LoadString(IDS_LIST_ROTATION); return FormatUiNumber(format, ShownTurn(a));
+    case 2: format.LoadString(IDS_LIST_SLANT_H); return FormatUiNumber(format, Degrees(a));
+    case 3: format.LoadString(IDS_LIST_SLANT_V); return FormatUiNumber(format, Degrees(a));
     case 6:
-    case 9: line = FormatUiNumbers(Utf8("Mise à l'échelle: %-5.1f %%, %-5.1f %%"), {a * 100.0, b * 100.0}); break;
-    case 7: line = FormatUiNumber(Utf8("Réflexion: %-5.1f °"), ShownTurn(a)); break;
+    case 9: format.LoadString(IDS_LIST_SCALING); return FormatUiNumbers(format, {a * 100.0, b * 100.0});
+    case 7: format.LoadString(IDS_LIST_REFLECTION); return FormatUiNumber(format, ShownTurn(a));
     case 8: {
-        CString format;
-        format.Format("Transl.: %%-5.1f %s %%-5.1f %s", (LPCTSTR)unit, (LPCTSTR)unit);
-        line = FormatUiNumbers(format, {a / 1000.0 * f, b / 1000.0 * f});
-        break;
+        CString pattern, withUnits;
+        pattern.LoadString(IDS_LIST_TRANSLATION);
+        // The unit names go in first; the numbers then take the user's notation.
+        pattern.Replace("%-5.1f", "%%-5.1f");
+        withUnits.Format(pattern, (LPCTSTR)unit, (LPCTSTR)unit);
+        return FormatUiNumbers(withUnits, {a / 1000.0 * f, b / 1000.0 * f});
     }
-    case 10: line = Utf8("Déformation du texte"); break;
-    default: line.Format("Transformation %d", kind); break;
+    case 10: format.LoadString(IDS_LIST_TEXT_DEFORMATION); return format;
+    default: format.Format("Transformation %d", kind); return format;
     }
-    return line;
 }
 
 BOOL CDlgSupprTransf::OnInitDialog()
@@ -150,8 +152,10 @@ void CDlgSupprTransf::DisableButtons()
 
 // A category box selects or deselects every line that names its category
 // (scalings along an axis carry the scaling's name); the others keep theirs.
-void CDlgSupprTransf::SelectCategory(int box, LPCTSTR name)
+void CDlgSupprTransf::SelectCategory(int box, UINT nameId)
 {
+    CString name;
+    name.LoadString(nameId);
     CListBox* list = List(this);
     const BOOL select = Box(this, box)->GetCheck() == BST_CHECKED;
     for (int i = 0; i < list->GetCount(); ++i) {
@@ -163,11 +167,11 @@ void CDlgSupprTransf::SelectCategory(int box, LPCTSTR name)
     Box(this, IDC_ALL)->SetCheck(BST_UNCHECKED);
 }
 
-void CDlgSupprTransf::OnRotations() { SelectCategory(IDC_ROTATIONS, "Rotation"); }
-void CDlgSupprTransf::OnSlantsH() { SelectCategory(IDC_SLANTS_H, "Inclinaison horiz."); }
-void CDlgSupprTransf::OnSlantsV() { SelectCategory(IDC_SLANTS_V, "Inclinaison vert."); }
-void CDlgSupprTransf::OnScalings() { SelectCategory(IDC_SCALINGS, Utf8("Mise à l'échelle")); }
-void CDlgSupprTransf::OnReflections() { SelectCategory(IDC_REFLECTIONS, Utf8("Réflexion")); }
+void CDlgSupprTransf::OnRotations() { SelectCategory(IDC_ROTATIONS, IDS_CATEGORY_ROTATION); }
+void CDlgSupprTransf::OnSlantsH() { SelectCategory(IDC_SLANTS_H, IDS_CATEGORY_SLANT_H); }
+void CDlgSupprTransf::OnSlantsV() { SelectCategory(IDC_SLANTS_V, IDS_CATEGORY_SLANT_V); }
+void CDlgSupprTransf::OnScalings() { SelectCategory(IDC_SCALINGS, IDS_CATEGORY_SCALING); }
+void CDlgSupprTransf::OnReflections() { SelectCategory(IDC_REFLECTIONS, IDS_CATEGORY_REFLECTION); }
 
 void CDlgSupprTransf::OnAll()
 {

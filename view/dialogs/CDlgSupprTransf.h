@@ -27,7 +27,7 @@ protected:
     BOOL OnInitDialog() override;
     void FillList();
     void DisableButtons();
-    void SelectCategory(int box, LPCTSTR name);
+    void SelectCategory(int box, UINT nameId);
     void RemoveLine(int index);
 
     afx_msg void OnRotations();

@@ -95,6 +95,12 @@ public:
         double offsetH = 0.0, offsetV = 0.0;
         CPoint centre;
         bool outline = false; // the shapes' outline, not the frame
+        static Params Of(double a, double b)
+        {
+            Params p;
+            p.a = a, p.b = b;
+            return p;
+        }
     };
     // One previewed figure: up to two operations, and the number of copy
     // steps it is moved by, before or after the operations.
@@ -213,7 +219,7 @@ public:
 protected:
     int HandleBit() const override { return 1; }
     bool PreviewAllowed(int mask) const override { return mask != 0; }
-    Params CurrentValues() const override { return Params{m_dScaleH, m_dScaleV}; }
+    Params CurrentValues() const override { return Params::Of(m_dScaleH, m_dScaleV); }
     bool IsNeutral(const Params& p) const override { return p.a == 100.0 && p.b == 100.0; }
     std::vector<Figure> Figures(const Params& p) const override;
     BOOL OnInitDialog() override;
@@ -243,7 +249,7 @@ public:
 
 protected:
     int HandleBit() const override { return 8; }
-    Params CurrentValues() const override { return Params{m_dSlantH, m_dSlantV}; }
+    Params CurrentValues() const override { return Params::Of(m_dSlantH, m_dSlantV); }
     bool IsNeutral(const Params& p) const override { return p.a == 0.0 && p.b == 0.0; }
     std::vector<Figure> Figures(const Params& p) const override;
     BOOL OnInitDialog() override;

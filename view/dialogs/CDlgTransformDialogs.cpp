@@ -173,7 +173,7 @@ LRESULT CDlgRotation::OnGaugeChange(WPARAM, LPARAM lParam)
     return 1;
 }
 
-CDlgTransform::Params CDlgRotation::CurrentValues() const { return Params{m_dAngle, 0.0}; }
+CDlgTransform::Params CDlgRotation::CurrentValues() const { return Params::Of(m_dAngle, 0.0); }
 
 void CDlgRotation::Refresh()
 {
