@@ -195,6 +195,8 @@ public:
     virtual BOOL HasExtrusion();
     virtual int GetExtrusionType();
     virtual void MarkTransformed();
+    // The object without recorded transformations is untransformed again.
+    void UnmarkTransformed() { m_nTransformed = 0; }
     virtual int IsMarkedTransformed();
     virtual BOOL HasSeveralChildren();
     virtual BOOL CanGroup();

@@ -67,6 +67,15 @@ CListBox* List(const CWnd* dialog) { return static_cast<CListBox*>(dialog->GetDl
 
 CButton* Box(const CWnd* dialog, int id) { return static_cast<CButton*>(dialog->GetDlgItem(id)); }
 
+INT_PTR CountTransforms(CDraw* object)
+{
+    INT_PTR count = 0;
+    POSITION pos = nullptr;
+    for (object->GetFirstTransformPosition(pos); pos; ++count)
+        object->GetNextTransform(pos);
+    return count;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDlgSupprTransf, COwnDialog)
@@ -181,35 +190,45 @@ void CDlgSupprTransf::OnAll()
         Box(this, id)->SetCheck(state);
 }
 
-// Removes record i and puts the object back where it would be without it:
-// the inverse moves the selection's member offset, which becomes the
-// object's offset in its parent.
+// Removes record i and puts the object back where it would be without it.
+// A transformation moved the object's offset by what its operation does to
+// the selection's origin (the shapes themselves turn about their own
+// origin): that move is taken back exactly, whatever came after it.
 void CDlgSupprTransf::RemoveLine(int index)
 {
+    POSITION at = nullptr;
+    m_pObject->GetFirstTransformPosition(at);
+    for (int i = 0; i < index && at; ++i)
+        m_pObject->GetNextTransform(at);
+    POINT moved{0, 0};
+    if (at) {
+        const CTransfItem* item = m_pObject->GetNextTransform(at);
+        if (item->m_kind != kTransformDeform)
+            CTransformator(OperationOf(*item)).TransformPoints(&moved, 1, TRUE);
+    }
     List(this)->DeleteString(UINT(index));
+    const INT_PTR before = CountTransforms(m_pObject);
     m_pObject->RemoveTransformAt(index);
+    // A block drops its deformation but may keep the record: the list and
+    // the object's records must stay in step.
+    if (CountTransforms(m_pObject) == before)
+        m_pObject->CDraw::RemoveTransformAt(index);
+    m_inverses.erase(m_inverses.begin() + index);
     CPage* page = m_pView->m_pCurrentPage;
+    auto* parent = dynamic_cast<CComplexDraw*>(m_pObject->GetParent());
+    if (!parent)
+        return;
+    CPoint parentOffset;
+    if (parent != page)
+        page->GetChildOffset(&parentOffset, parent);
+    const CPoint offset(page->m_ptSelectionOffset.x - parentOffset.x - moved.x,
+                        page->m_ptSelectionOffset.y - parentOffset.y - moved.y);
+    parent->SetChildOffset(m_pObject, offset.x, offset.y);
+    page->m_ptSelectionOffset = CPoint(parentOffset.x + offset.x, parentOffset.y + offset.y);
     CTmpGroup* group = page->GetSelectionGroup();
     POSITION pos = group->GetFirstOffsetPosition(nullptr);
-    POINT* member = pos ? group->GetOffsetPtrAt(&pos) : nullptr;
-    if (member) {
-        // Invert gives the matrix only: the offset turns back about the centre.
-        const Inverse& inverse = m_inverses[size_t(index)];
-        POINT p{member->x - inverse.centre.x, member->y - inverse.centre.y};
-        inverse.matrix->TransformPoints(&p, 1, FALSE);
-        *member = POINT{p.x + inverse.centre.x, p.y + inverse.centre.y};
-        CPoint parentOffset;
-        auto* parent = dynamic_cast<CComplexDraw*>(m_pObject->GetParent());
-        if (parent && parent != page)
-            page->GetChildOffset(&parentOffset, parent);
-        const CPoint offset(page->m_ptSelectionOffset.x + member->x - parentOffset.x,
-                            page->m_ptSelectionOffset.y + member->y - parentOffset.y);
-        if (parent)
-            parent->SetChildOffset(m_pObject, offset.x, offset.y);
-        page->m_ptSelectionOffset = CPoint(parentOffset.x + offset.x, parentOffset.y + offset.y);
+    if (POINT* member = pos ? group->GetOffsetPtrAt(&pos) : nullptr)
         *member = POINT{0, 0};
-    }
-    m_inverses.erase(m_inverses.begin() + index);
 }
 
 void CDlgSupprTransf::OnRemove()
@@ -248,6 +267,8 @@ void CDlgSupprTransf::OnRemove()
         page->SetChildOffset(clone, at.x + moved.cx, at.y + moved.cy);
     }
     m_pObject->RecalcBounds(0, 0, 0);
+    if (CountTransforms(m_pObject) == 0)
+        m_pObject->UnmarkTransformed();
     invalidate();
     if (list->GetCount() == 0)
         DisableButtons();
