@@ -273,21 +273,23 @@ TEST(TransformDialogs, ListLinesShowTheRecordsAsTyped)
 
 TEST(TransformDialogs, RemovingEveryRecordGivesTheUntransformedRecordBack)
 {
-    ViewScene s;
-    CSettings style;
-    style.m_gradientPoint = CPoint(123457, 76543);
-    auto* box = new CRectangle;
-    BuildRectangleObject(box, 0, 0, 2000000, 1000000, 1.0, style, FALSE);
-    view_test::Put(s, box, 3000000, 4000000);
-    const QByteArray untransformed = RecordBytes(box);
-    const CPoint place = PlaceOf(s, box);
-    TransformThrough(s, box);
-    ASSERT_EQ(RemoveListedLines(s).size(), 3);
-    EXPECT_EQ(PlaceOf(s, box), place + CSize(137000, 83000)); // the move stays
-    CSettings now;
-    box->GetSettings(&now);
-    EXPECT_EQ(now.m_gradientPoint, style.m_gradientPoint);
-    EXPECT_EQ(RecordBytes(box), untransformed);
+    for (const CPoint gradient : {CPoint(123457, 76543), CPoint(1999999, 1), CPoint(-333331, 777777)}) {
+        ViewScene s;
+        CSettings style;
+        style.m_gradientPoint = gradient;
+        auto* box = new CRectangle;
+        BuildRectangleObject(box, 0, 0, 2000000, 1000000, 1.0, style, FALSE);
+        view_test::Put(s, box, 3000000, 4000000);
+        const QByteArray untransformed = RecordBytes(box);
+        const CPoint place = PlaceOf(s, box);
+        TransformThrough(s, box);
+        ASSERT_EQ(RemoveListedLines(s).size(), 3);
+        EXPECT_EQ(PlaceOf(s, box), place + CSize(137000, 83000)); // the move stays
+        CSettings now;
+        box->GetSettings(&now);
+        EXPECT_EQ(now.m_gradientPoint, gradient);
+        EXPECT_EQ(RecordBytes(box), untransformed);
+    }
 }
 
 TEST(TransformDialogs, RemovingOneRecordOfThreeLeavesTheOthersResult)

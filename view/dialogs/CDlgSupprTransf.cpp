@@ -7,6 +7,7 @@
 #include "drawing/CClone.h"
 #include "drawing/CDraw.h"
 #include "drawing/CTmpGroup.h"
+#include "drawing/CSettings.h"
 #include "drawing/CTransfItem.h"
 #include "platform/win/CButton.h"
 #include "platform/win/CDialogTemplate.h"
@@ -14,6 +15,7 @@
 #include "platform/win/UiNumbers.h"
 #include "resources/DialogIds.h"
 #include "resources/StringIds.h"
+#include "undo/CKeptGradientPoints.h"
 #include "view/CTavixView.h"
 
 #include <numbers>
@@ -66,6 +68,19 @@ double ShownTurn(double a)
 CListBox* List(const CWnd* dialog) { return static_cast<CListBox*>(dialog->GetDlgItem(IDC_LIST)); }
 
 CButton* Box(const CWnd* dialog, int id) { return static_cast<CButton*>(dialog->GetDlgItem(id)); }
+
+// The object's own gradient point taken through its records, oldest first,
+// as each transformation took it.
+CPoint ThroughRecords(CDraw* object, CPoint point)
+{
+    POSITION pos = nullptr;
+    for (object->GetLastTransformPosition(pos); pos;) {
+        const CTransfItem* item = object->GetPrevTransform(pos);
+        if (item->m_kind != kTransformDeform)
+            CTransformator(OperationOf(*item)).TransformPoints(&point, 1, item->m_bAboutCenter);
+    }
+    return point;
+}
 
 INT_PTR CountTransforms(CDraw* object)
 {
@@ -248,6 +263,13 @@ void CDlgSupprTransf::OnRemove()
         doc->m_taskStack.RemoveAll();
     CPoint before;
     page->GetChildOffset(&before, m_pObject);
+    // The point the first record started from, while the records still lead
+    // from it to the present one (the user may have moved it since).
+    CSettings own;
+    m_pObject->CDraw::GetSettings(&own);
+    CPoint untransformedGradient;
+    const bool gradientKept = m_pObject->GetGradientBeforeRecords(&untransformedGradient) &&
+                              ThroughRecords(m_pObject, untransformedGradient) == own.m_gradientPoint;
     for (int i = 0; i < list->GetCount();) {
         if (list->GetSel(i) > 0)
             RemoveLine(i);
@@ -267,8 +289,11 @@ void CDlgSupprTransf::OnRemove()
         page->SetChildOffset(clone, at.x + moved.cx, at.y + moved.cy);
     }
     m_pObject->RecalcBounds(0, 0, 0);
-    if (CountTransforms(m_pObject) == 0)
+    if (CountTransforms(m_pObject) == 0) {
         m_pObject->UnmarkTransformed();
+        if (gradientKept)
+            CKeptGradientPoints::SetOwnGradientPoint(m_pObject, untransformedGradient);
+    }
     invalidate();
     if (list->GetCount() == 0)
         DisableButtons();
