@@ -35,6 +35,7 @@ void AddTransformField(CDialogTemplate& t, QGridLayout* grid, int row, LPCTSTR l
         dial->setFixedSize(t.DialogUnits(30, 24));
         grid->addWidget(dial, row, 3);
     }
+    grid->setColumnStretch(4, 1); // the room left goes after the controls
 }
 
 void BuildAngleTemplate(CDialogTemplate& t, LPCTSTR caption, LPCTSTR centreTitle)
