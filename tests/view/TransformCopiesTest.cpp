@@ -26,7 +26,7 @@ using view_test::ViewScene;
 
 namespace {
 
-constexpr int kMm = 100000; // document units
+constexpr int kDocMm = 100000; // document units
 
 // A w x h rectangle at (x, y) from the page's top-left corner.
 CDraw* Rectangle(ViewScene& s, int x, int y, int w, int h, CSettings style)
@@ -51,7 +51,7 @@ protected:
     TransformCopies()
     {
         s.app.m_unitTable.m_nCurrentUnit = 0;
-        box = Rectangle(s, 80 * kMm, 90 * kMm, 20 * kMm, 10 * kMm, CSettings());
+        box = Rectangle(s, 80 * kDocMm, 90 * kDocMm, 20 * kDocMm, 10 * kDocMm, CSettings());
         s.Page()->SelectObject(box, FALSE);
         s.Paint();
         before = Rect(box);
@@ -142,7 +142,7 @@ TEST_F(TransformCopies, RotationBy90TurnsWhatLiesRightOfTheCentreAboveItInPrevie
     EXPECT_TRUE(s.Overlay().IsMaskZero());
     Type(dlg, CDlgTransform::IDC_ANGLE, "90");
     const int cy = (before.top + before.bottom) / 2;
-    const CRect turned(before.left - 5 * kMm, cy - 20 * kMm, before.left + 5 * kMm, cy);
+    const CRect turned(before.left - 5 * kDocMm, cy - 20 * kDocMm, before.left + 5 * kDocMm, cy);
     EXPECT_EQ(dlg->ShownPreview().figures, 1);
     ExpectRectNear(PreviewBounds(dlg), turned, Pixels(2), "preview");
     EXPECT_FALSE(s.Overlay().IsMaskZero());
@@ -167,8 +167,8 @@ TEST_F(TransformCopies, RotationCopiesTurnByStepsAndTheirOffsetTurnsWithThem)
         for (int k = 1; k <= 3; ++k) {
             const CRect r = Rect(copies[size_t(k - 1)]);
             const double a = k * std::numbers::pi / 6; // 30, 60, 90 degrees
-            EXPECT_NEAR(r.Width(), 20 * kMm * std::abs(std::cos(a)) + 10 * kMm * std::abs(std::sin(a)), 3) << k;
-            EXPECT_NEAR(r.Height(), 20 * kMm * std::abs(std::sin(a)) + 10 * kMm * std::abs(std::cos(a)), 3) << k;
+            EXPECT_NEAR(r.Width(), 20 * kDocMm * std::abs(std::cos(a)) + 10 * kDocMm * std::abs(std::sin(a)), 3) << k;
+            EXPECT_NEAR(r.Height(), 20 * kDocMm * std::abs(std::sin(a)) + 10 * kDocMm * std::abs(std::cos(a)), 3) << k;
             if (unmoved.size() < 3) {
                 unmoved.push_back(r);
                 continue;
@@ -176,8 +176,8 @@ TEST_F(TransformCopies, RotationCopiesTurnByStepsAndTheirOffsetTurnsWithThem)
             // k steps of 10 mm to the right, turned with the copy: the
             // third one 30 mm up.
             const CRect& u = unmoved[size_t(k - 1)];
-            EXPECT_NEAR(r.left - u.left, k * 10 * kMm * std::cos(a), 3) << k;
-            EXPECT_NEAR(r.top - u.top, -k * 10 * kMm * std::sin(a), 3) << k;
+            EXPECT_NEAR(r.left - u.left, k * 10 * kDocMm * std::cos(a), 3) << k;
+            EXPECT_NEAR(r.top - u.top, -k * 10 * kDocMm * std::sin(a), 3) << k;
         }
         s.Tasks().Undo();
     }
@@ -191,8 +191,8 @@ TEST_F(TransformCopies, ReflectionMirrorsAcrossItsAxisAndSkipsTheFlatCopy)
         const char* angle;
         CRect mirrored;
     } cases[] = {
-        {"0", CRect(before.left, before.top - 10 * kMm, before.right, before.top)},  // upside down
-        {"90", CRect(before.left - 20 * kMm, before.top, before.left, before.bottom)}, // left to right
+        {"0", CRect(before.left, before.top - 10 * kDocMm, before.right, before.top)},  // upside down
+        {"90", CRect(before.left - 20 * kDocMm, before.top, before.left, before.bottom)}, // left to right
     };
     for (const auto& c : cases) {
         Type(dlg, CDlgTransform::IDC_ANGLE, c.angle);
@@ -227,9 +227,9 @@ TEST_F(TransformCopies, ReflectionMirrorsAcrossItsAxisAndSkipsTheFlatCopy)
     for (CDraw* copy : Others({box}))
         heights.push_back(Rect(copy).Height());
     ASSERT_EQ(heights.size(), 3u);
-    EXPECT_NEAR(heights[0], 5 * kMm, 2);
-    EXPECT_NEAR(heights[1], 5 * kMm, 2);
-    EXPECT_NEAR(heights[2], 10 * kMm, 2);
+    EXPECT_NEAR(heights[0], 5 * kDocMm, 2);
+    EXPECT_NEAR(heights[1], 5 * kDocMm, 2);
+    EXPECT_NEAR(heights[2], 10 * kDocMm, 2);
 }
 
 TEST_F(TransformCopies, ResizeCopiesGrowStepByStepAndTheirOffsetIsNotScaled)
@@ -251,9 +251,9 @@ TEST_F(TransformCopies, ResizeCopiesGrowStepByStepAndTheirOffsetIsNotScaled)
         double firstWidth, widthStep;
         int stepX, stepY; // the move of each further copy's left and top
     } cases[] = {
-        {"100", "3", "5", "0", 4, "Transformation Inconnue", 20, 0, 5 * kMm, 0},
-        {"200", "4", "0", "0", 5, "Redimensionnement Objet", 25, 5, -int(2.5 * kMm), 0},
-        {"100", "2", "0", "5", 3, "Transformation Inconnue", 20, 0, 0, -5 * kMm},
+        {"100", "3", "5", "0", 4, "Transformation Inconnue", 20, 0, 5 * kDocMm, 0},
+        {"200", "4", "0", "0", 5, "Redimensionnement Objet", 25, 5, -int(2.5 * kDocMm), 0},
+        {"100", "2", "0", "5", 3, "Transformation Inconnue", 20, 0, 0, -5 * kDocMm},
     };
     for (const auto& c : cases) {
         Type(dlg, CDlgTransform::IDC_SCALE_H, c.h);
@@ -266,8 +266,8 @@ TEST_F(TransformCopies, ResizeCopiesGrowStepByStepAndTheirOffsetIsNotScaled)
         ASSERT_EQ(copies.size(), size_t(atoi(c.count))) << c.label;
         for (size_t k = 0; k < copies.size(); ++k) {
             const CRect r = Rect(copies[k]);
-            EXPECT_NEAR(r.Width(), (c.firstWidth + c.widthStep * double(k)) * kMm, 3) << c.label << k;
-            EXPECT_NEAR(r.Height(), 10 * kMm, 3) << c.label << k;
+            EXPECT_NEAR(r.Width(), (c.firstWidth + c.widthStep * double(k)) * kDocMm, 3) << c.label << k;
+            EXPECT_NEAR(r.Height(), 10 * kDocMm, 3) << c.label << k;
             EXPECT_NEAR(r.left - before.left, c.stepX * int(k + 1), 3) << c.label << k;
             EXPECT_NEAR(r.top - before.top, c.stepY * int(k + 1), 3) << c.label << k;
         }
@@ -284,8 +284,8 @@ TEST_F(TransformCopies, SlantMovesPointsBelowTheCentreRightAndSlantsCopiesByStep
     const struct {
         int refPoint;
         CRect slanted;
-    } cases[] = {{1, CRect(before.left, before.top, before.right + 10 * kMm, before.bottom)},
-                 {7, CRect(before.left - 10 * kMm, before.top, before.right, before.bottom)}};
+    } cases[] = {{1, CRect(before.left, before.top, before.right + 10 * kDocMm, before.bottom)},
+                 {7, CRect(before.left - 10 * kDocMm, before.top, before.right, before.bottom)}};
     for (const auto& c : cases) {
         dlg->m_refPoint.m_nSelected = c.refPoint;
         Type(dlg, CDlgTransform::IDC_SLANT_H, "45");
@@ -302,8 +302,8 @@ TEST_F(TransformCopies, SlantMovesPointsBelowTheCentreRightAndSlantsCopiesByStep
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
     EXPECT_STREQ(s.Tasks().GetUndoName(), "Inclinaison Objet");
     const double t30 = std::tan(30 * std::numbers::pi / 180), t20 = std::tan(20 * std::numbers::pi / 180);
-    EXPECT_NEAR(Rect(box).Width(), 20 * kMm + 10 * kMm * t30, 3);
-    EXPECT_NEAR(Rect(box).Height(), 10 * kMm + (20 * kMm + 10 * kMm * t30) * t20, 4);
+    EXPECT_NEAR(Rect(box).Width(), 20 * kDocMm + 10 * kDocMm * t30, 3);
+    EXPECT_NEAR(Rect(box).Height(), 10 * kDocMm + (20 * kDocMm + 10 * kDocMm * t30) * t20, 4);
     s.Tasks().Undo();
 
     // 3 copies of 30: 10, 20 and 30 degrees.
@@ -313,7 +313,7 @@ TEST_F(TransformCopies, SlantMovesPointsBelowTheCentreRightAndSlantsCopiesByStep
     const std::vector<CDraw*> copies = Others({box});
     ASSERT_EQ(copies.size(), 3u);
     for (int k = 1; k <= 3; ++k)
-        EXPECT_NEAR(Rect(copies[size_t(k - 1)]).Width(), 20 * kMm + 10 * kMm * std::tan(k * 10 * std::numbers::pi / 180), 3)
+        EXPECT_NEAR(Rect(copies[size_t(k - 1)]).Width(), 20 * kDocMm + 10 * kDocMm * std::tan(k * 10 * std::numbers::pi / 180), 3)
             << k;
     s.Tasks().Undo();
 
@@ -406,7 +406,7 @@ CDraw* ColouredRect(ViewScene& s, int x, COLORREF fill, COLORREF line)
     CSettings style;
     style.m_fillColor = fill;
     style.m_lineColor = line;
-    return Rectangle(s, x, 50 * kMm, 10 * kMm, 10 * kMm, style);
+    return Rectangle(s, x, 50 * kDocMm, 10 * kDocMm, 10 * kDocMm, style);
 }
 
 // The fill and line colours of every shape a copy holds.
@@ -427,8 +427,8 @@ void CollectColours(CDraw* o, std::vector<std::pair<COLORREF, COLORREF>>& out)
 TEST_F(TransformCopies, ASharedColourRunsAsAGradientToTheEndColour)
 {
     const COLORREF start = RGB(0, 0, 200), end = RGB(0, 200, 101);
-    CDraw* a = ColouredRect(s, 20 * kMm, start, start);
-    CDraw* b = ColouredRect(s, 40 * kMm, start, start);
+    CDraw* a = ColouredRect(s, 20 * kDocMm, start, start);
+    CDraw* b = ColouredRect(s, 40 * kDocMm, start, start);
     s.Page()->SelectObject(a, FALSE);
     s.Page()->SelectObject(b, TRUE);
     CDlgTransform* dlg = Open(kRotation);
@@ -459,7 +459,7 @@ TEST_F(TransformCopies, ASharedColourRunsAsAGradientToTheEndColour)
 
     // Different fills: grey samples, no eyedropper, copies keep their colours.
     s.Tasks().Undo();
-    CDraw* other = ColouredRect(s, 60 * kMm, RGB(9, 9, 9), RGB(9, 9, 9));
+    CDraw* other = ColouredRect(s, 60 * kDocMm, RGB(9, 9, 9), RGB(9, 9, 9));
     s.Page()->SelectObject(other, TRUE);
     dlg->Refresh();
     EXPECT_EQ(dlg->m_nColorMode, 0);

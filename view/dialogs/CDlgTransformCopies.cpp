@@ -61,6 +61,8 @@ const bool copiesPanelRegistered = CDialogTemplate::Register(IDD_TRANSFORM_COPIE
     }
     column->addWidget(offsets);
 
+    // The samples open the colour dialog on a double click.
+    SetClassStyle("WndColorLtSample", CS_DBLCLKS);
     auto* gradient = t.GroupBox(CDlgTransformCopies::IDC_GRADIENT, Utf8("Dégradé de couleurs"));
     auto* colours = new QHBoxLayout(gradient);
     colours->addWidget(t.Static(CDlgTransformCopies::IDC_FROM_LABEL, "De :"));
@@ -118,7 +120,6 @@ BOOL CDlgTransformCopies::OnInitDialog()
         o.spin.SetStep(0.1);
         o.field.SetValue(0.0);
     }
-    SetClassStyle("WndColorLtSample", CS_DBLCLKS);
     m_sampleFrom.SubclassDlgItem(IDC_FROM, this);
     m_sampleTo.SubclassDlgItem(IDC_TO, this);
     m_btnPipette.SubclassDlgItem(ID_PIPETTE, this);
