@@ -132,7 +132,7 @@ BOOL CDlgSupprTransf::OnInitDialog()
 {
     COwnDialog::OnInitDialog();
     FillList();
-    if (m_inverses.empty())
+    if (m_moves.empty())
         DisableButtons();
     return TRUE;
 }
@@ -143,7 +143,7 @@ void CDlgSupprTransf::FillList()
     if (!list || !m_pObject)
         return;
     list->ResetContent();
-    m_inverses.clear();
+    m_moves.clear();
     CTavixApp* app = GetTavixApp();
     const double f = app ? app->m_unitTable.GetCurrentFactor() : 0.01;
     const CString unit = app ? app->m_unitTable.GetCurrentUnitName() : CString("mm");
@@ -152,17 +152,12 @@ void CDlgSupprTransf::FillList()
     while (pos) {
         const CTransfItem* item = m_pObject->GetNextTransform(pos);
         list->AddString(FormatLine(item->m_kind, item->m_a, item->m_b, f, unit));
-        Inverse inverse{std::make_unique<CTransformator>(), CPoint(0, 0)};
-        if (item->m_kind == 10) {
-            inverse.matrix->SetIdentity();
-        } else {
-            COperation op;
-            op.Set(item->m_kind, item->m_a, item->m_center.x, item->m_center.y, item->m_b, item->m_c);
-            inverse.matrix = std::make_unique<CTransformator>(op);
-            inverse.matrix->Invert();
-            inverse.centre = item->m_center;
-        }
-        m_inverses.push_back(std::move(inverse));
+        // What the record's operation did to the selection's origin, the
+        // move of the object's offset to take back (a deformation: none).
+        POINT moved{0, 0};
+        if (item->m_kind != kTransformDeform)
+            CTransformator(OperationOf(*item)).TransformPoints(&moved, 1, TRUE);
+        m_moves.push_back(moved);
     }
 }
 
@@ -211,16 +206,7 @@ void CDlgSupprTransf::OnAll()
 // origin): that move is taken back exactly, whatever came after it.
 void CDlgSupprTransf::RemoveLine(int index)
 {
-    POSITION at = nullptr;
-    m_pObject->GetFirstTransformPosition(at);
-    for (int i = 0; i < index && at; ++i)
-        m_pObject->GetNextTransform(at);
-    POINT moved{0, 0};
-    if (at) {
-        const CTransfItem* item = m_pObject->GetNextTransform(at);
-        if (item->m_kind != kTransformDeform)
-            CTransformator(OperationOf(*item)).TransformPoints(&moved, 1, TRUE);
-    }
+    const CPoint moved = m_moves[size_t(index)];
     List(this)->DeleteString(UINT(index));
     const INT_PTR before = CountTransforms(m_pObject);
     m_pObject->RemoveTransformAt(index);
@@ -228,7 +214,7 @@ void CDlgSupprTransf::RemoveLine(int index)
     // the object's records must stay in step.
     if (CountTransforms(m_pObject) == before)
         m_pObject->CDraw::RemoveTransformAt(index);
-    m_inverses.erase(m_inverses.begin() + index);
+    m_moves.erase(m_moves.begin() + index);
     CPage* page = m_pView->m_pCurrentPage;
     auto* parent = dynamic_cast<CComplexDraw*>(m_pObject->GetParent());
     if (!parent)
