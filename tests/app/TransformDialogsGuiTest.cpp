@@ -7,6 +7,7 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CRectangle.h"
 #include "drawing/CSettings.h"
+#include "platform/win/CDocTemplate.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "resources/CommandIds.h"
 #include "tests/app/FrameFixture.h"

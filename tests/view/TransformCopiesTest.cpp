@@ -5,6 +5,7 @@
 #include "drawing/CSettings.h"
 #include "drawing/CTmpGroup.h"
 #include "drawing/DocUnits.h"
+#include "resources/CommandIds.h"
 #include "tests/view/ViewCommands.h"
 #include "view/dialogs/CDlgTransform.h"
 #include "view/dialogs/CDlgTransformCopies.h"
