@@ -195,6 +195,18 @@ public:
     virtual BOOL HasExtrusion();
     virtual int GetExtrusionType();
     virtual void MarkTransformed();
+    // The object without recorded transformations is untransformed again.
+    void UnmarkTransformed() { m_nTransformed = 0; }
+    // The own gradient point before the first recorded transformation, kept
+    // in memory only: mapping it back through the records rounds, so the
+    // transformation list gives this one back when it removes them all.
+    void KeepGradientBeforeRecords(CPoint point) { m_gradientBeforeRecords = point, m_bGradientKept = TRUE; }
+    BOOL GetGradientBeforeRecords(CPoint* pPoint) const
+    {
+        if (m_bGradientKept)
+            *pPoint = m_gradientBeforeRecords;
+        return m_bGradientKept;
+    }
     virtual int IsMarkedTransformed();
     virtual BOOL HasSeveralChildren();
     virtual BOOL CanGroup();
@@ -345,6 +357,8 @@ protected:
     int m_nLockLevel = kLockFree;
     CDraw* m_pExtrusion = nullptr; // owned
     CExtrusionParams m_extrusion{0.0, 0.0, 1.0, 4, -1};
+    CPoint m_gradientBeforeRecords;
+    BOOL m_bGradientKept = FALSE;
 };
 
 class CSimpleDraw : public CDraw {

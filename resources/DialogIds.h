@@ -41,7 +41,7 @@ constexpr UINT IDD_DIB_SHEET = 759;
 
 // Transformations.
 constexpr UINT IDD_ROTATION = 215, IDD_SLANTING = 217, IDD_REFLECTION = 220, IDD_SCALING = 225;
-constexpr UINT IDD_REMOVE_TRANSFORMS = 263;
+constexpr UINT IDD_REMOVE_TRANSFORMS = 263, IDD_TRANSFORM_COPIES = 686;
 
 // Colour dialog, its two pages and the embedded colour editor.
 constexpr UINT IDD_COLOR = 302, IDD_USUAL_COLORS = 627, IDD_OTHER_COLORS = 628, IDD_COLOR_EDITOR = 749;

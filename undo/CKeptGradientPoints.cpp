@@ -56,15 +56,18 @@ void CKeptGradientPoints::Restore()
 void CKeptGradientPoints::PutBack(CDraw* pObject)
 {
     const auto it = m_points.find(pObject);
-    if (it != m_points.end() && OwnGradientPoint(pObject) != it->second) {
-        const CPoint at = it->second;
-        if (pObject->IsLine()) {
-            CSettings settings;
-            pObject->CDraw::GetSettings(&settings);
-            settings.m_gradientPoint = at;
-            pObject->ApplySettings(settings, 18, FALSE);
-        }
-        pObject->CDraw::SetGradientPoint(at.x, at.y);
-    }
+    if (it != m_points.end() && OwnGradientPoint(pObject) != it->second)
+        SetOwnGradientPoint(pObject, it->second);
     ForEachInside(pObject, [this](CDraw* p) { PutBack(p); });
+}
+
+void CKeptGradientPoints::SetOwnGradientPoint(CDraw* pObject, CPoint at)
+{
+    if (pObject->IsLine()) {
+        CSettings settings;
+        pObject->CDraw::GetSettings(&settings);
+        settings.m_gradientPoint = at;
+        pObject->ApplySettings(settings, 18, FALSE);
+    }
+    pObject->CDraw::SetGradientPoint(at.x, at.y);
 }

@@ -20,6 +20,9 @@ public:
     // Puts the points back into the kept objects still found inside the
     // kept ones; a line builds its filling again around its point.
     void Restore();
+    // Gives the object its own gradient point (a line builds its filling
+    // again around it).
+    static void SetOwnGradientPoint(CDraw* pObject, CPoint at);
 
 private:
     void Collect(CDraw* pObject);

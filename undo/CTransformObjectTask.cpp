@@ -220,8 +220,17 @@ void CTransformObjectTask::RemoveCopies(CPage* pPage)
 void CTransformObjectTask::TransformSelection()
 {
     m_gradientPoints.Clear();
-    for (POSITION pos = m_transformed.GetFirstChildPosition(nullptr); pos;)
-        m_gradientPoints.Keep(m_transformed.GetNextChild(&pos));
+    for (POSITION pos = m_transformed.GetFirstChildPosition(nullptr); pos;) {
+        CDraw* p = m_transformed.GetNextChild(&pos);
+        m_gradientPoints.Keep(p);
+        POSITION first = nullptr;
+        p->GetFirstTransformPosition(first);
+        if (!first) {
+            CSettings settings;
+            p->CDraw::GetSettings(&settings);
+            p->KeepGradientBeforeRecords(settings.m_gradientPoint);
+        }
+    }
     if (m_nKind != 0)
         m_transformed.Transform(MainOperation(1), TRUE, TRUE, TRUE);
     if (m_nSecondKind != 0)

@@ -5,6 +5,7 @@
 #include "app/controls/ControlMessages.h"
 #include "document/CTavixDoc.h"
 #include "resources/CommandIds.h"
+#include "resources/CursorIds.h"
 #include "resources/DialogIds.h"
 #include "resources/StringIds.h"
 #include "platform/win/CDialogTemplate.h"
@@ -28,8 +29,6 @@ BEGIN_MESSAGE_MAP(CCtrlCouleur, CDialog)
 END_MESSAGE_MAP()
 
 namespace {
-
-constexpr UINT kColorEditorPipetteCursor = 574;
 
 const bool colorEditorRegistered = CDialogTemplate::Register(IDD_COLOR_EDITOR, [](CDialogTemplate& t) {
     t.SetStyle(WS_CHILD);
@@ -74,10 +73,7 @@ BOOL CCtrlCouleur::OnInitDialog()
     m_swatch.SubclassDlgItem(IDC_SWATCH, this);
     m_swatch.m_color = m_color;
     m_pipette.SubclassDlgItem(ID_PIPETTE, this);
-    if (auto* b = qobject_cast<QAbstractButton*>(m_pipette.m_hWnd)) {
-        b->setIcon(QIcon(QPixmap::fromImage(MapBitmapFace(ColorControlBitmap(IDB_PIPETTE)))));
-        b->setIconSize(QSize(24, 22));
-    }
+    ShowPipetteBitmap(m_pipette);
     for (int i = 0; i < kSamples; ++i)
         m_recent[i].SubclassDlgItem(IDC_RECENT_FIRST + i, this);
     ShowRecentColors();
@@ -147,7 +143,7 @@ void CCtrlCouleur::OnPipette()
     UpdateData(TRUE);
     if (m_bPipette) {
         SetCapture();
-        SetCursor(LoadProgramCursor(kColorEditorPipetteCursor));
+        SetCursor(LoadProgramCursor(kCursorPipette));
     } else {
         ReleaseCapture();
         SetCursor(nullptr);
@@ -160,8 +156,7 @@ void CCtrlCouleur::OnMouseMove(UINT nFlags, CPoint point)
     if (m_bPipette) {
         // A live preview in the swatch; the colour is taken by the click, and
         // turning the pipette off shows the colour it had again.
-        const COLORREF c = ScreenPixelUnderCursor();
-        ShowInSwatch(RGB(GetRValue(c), GetGValue(c), GetBValue(c)) | 0x02000000);
+        ShowInSwatch(PaletteColorUnderCursor());
     }
     CDialog::OnMouseMove(nFlags, point);
 }
@@ -169,8 +164,7 @@ void CCtrlCouleur::OnMouseMove(UINT nFlags, CPoint point)
 void CCtrlCouleur::OnLButtonUp(UINT nFlags, CPoint point)
 {
     if (m_bPipette) {
-        const COLORREF c = ScreenPixelUnderCursor();
-        m_color = RGB(GetRValue(c), GetGValue(c), GetBValue(c)) | 0x02000000;
+        m_color = PaletteColorUnderCursor();
         if (CTavixDoc* doc = CDlgColor::RecentColorsDocument())
             doc->AddRecentColor(m_color);
         ShowRecentColors();

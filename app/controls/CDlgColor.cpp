@@ -8,6 +8,7 @@
 #include "drawing/CSettings.h"
 #include "drawing/CTmpGroup.h"
 #include "resources/CommandIds.h"
+#include "resources/CursorIds.h"
 #include "resources/DialogIds.h"
 #include "resources/StringIds.h"
 #include "undo/CExtrusionTask.h"
@@ -41,8 +42,6 @@ BEGIN_MESSAGE_MAP(CDlgColor, CDialog)
 END_MESSAGE_MAP()
 
 namespace {
-
-constexpr int kPipetteCursor = 574;
 
 QIcon MappedIcon(UINT bitmap, bool mapRed, COLORREF color)
 {
@@ -117,6 +116,14 @@ COLORREF ScreenPixelUnderCursor()
     }
     return 0;
 }
+
+COLORREF PaletteColorUnderCursor()
+{
+    const COLORREF c = ScreenPixelUnderCursor();
+    return RGB(GetRValue(c), GetGValue(c), GetBValue(c)) | 0x02000000;
+}
+
+void ShowPipetteBitmap(CWnd& button) { SetButtonIcon(&button, MappedIcon(IDB_PIPETTE, false, 0)); }
 
 CDlgColor::CDlgColor(CWnd* pParent) : CDialog(IDD_COLOR, pParent) {}
 
@@ -197,7 +204,8 @@ BOOL CDlgColor::OnInitDialog()
                                           .expandedTo(m_pFull->m_hWnd->minimumSizeHint()));
     m_tab.SetCurSel(0);
     ShowPage(0);
-    SetButtonIcon(GetDlgItem(ID_PIPETTE), MappedIcon(IDB_PIPETTE, false, 0));
+    if (CWnd* pipette = GetDlgItem(ID_PIPETTE))
+        ShowPipetteBitmap(*pipette);
     return TRUE;
 }
 
@@ -435,7 +443,7 @@ void CDlgColor::OnPipette()
     UpdateData(TRUE);
     if (m_bPipette) {
         SetCapture();
-        SetCursor(LoadProgramCursor(kPipetteCursor));
+        SetCursor(LoadProgramCursor(kCursorPipette));
         m_bUpdating = FALSE;
     } else {
         ReleaseCapture();

@@ -16,6 +16,12 @@
 // The screen pixel under the pointer as plain RGB: the X server's screen, or,
 // where the platform gives none (Wayland), the program's own window there.
 COLORREF ScreenPixelUnderCursor();
+// The same pixel as a palette-relative colour (0x02 in the high byte), as
+// the eyedroppers give it.
+COLORREF PaletteColorUnderCursor();
+// A pipette button shows the eyedropper's picture.
+class CWnd;
+void ShowPipetteBitmap(CWnd& button);
 
 class CSettings;
 class CTavixDoc;

@@ -2,7 +2,15 @@
 // mirror dialogs applying through the view, and the list that removes an
 // object's recorded transformations.
 #include "drawing/CRectangle.h"
+#include "drawing/CSettings.h"
 #include "drawing/CTmpGroup.h"
+#include "drawing/CTransfItem.h"
+#include "graphictext/CTTBlock.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CMemFile.h"
+#include "resources/StringIds.h"
+#include "undo/TransformRequest.h"
+#include "view/dialogs/CDlgTransformCopies.h"
 #include "view/dialogs/CDlgSupprTransf.h"
 #include "view/dialogs/CDlgTransform.h"
 #include "platform/win/CCmdUI.h"
@@ -43,6 +51,90 @@ CRect ObjectRect(CDraw* o)
     return r;
 }
 
+// Opens the transformation list on the selected object and removes the
+// lines given (all of them when empty); answers the lines it showed.
+QStringList RemoveListedLines(ViewScene& s, std::vector<int> picked = {})
+{
+    QStringList lines;
+    QTimer::singleShot(0, [&] {
+        auto* modal = QApplication::activeModalWidget();
+        ASSERT_TRUE(modal);
+        auto* list = modal->findChild<QListWidget*>();
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        if (picked.empty()) {
+            for (auto* box : modal->findChildren<QAbstractButton*>())
+                if (box->text() == "&Toutes")
+                    box->click();
+        } else {
+            for (int i : picked)
+                list->item(i)->setSelected(true);
+        }
+        for (auto* button : modal->findChildren<QPushButton*>())
+            if (button->text() == "&Supprimer")
+                button->click();
+        modal->close();
+    });
+    Command(s, ID_REMOVE_TRANSFORMS);
+    return lines;
+}
+
+// The object's record as a document stores it.
+QByteArray RecordBytes(CDraw* o)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        o->Serialize(ar);
+        ar.Close();
+    }
+    const auto length = int(file.GetLength());
+    BYTE* data = file.Detach();
+    QByteArray bytes(reinterpret_cast<const char*>(data), length);
+    free(data);
+    return bytes;
+}
+
+CPoint PlaceOf(ViewScene& s, CDraw* o)
+{
+    CPoint at;
+    s.Page()->GetChildOffset(&at, o);
+    return at;
+}
+
+// Turned by 30 degrees, scaled to 150 x 50 % (unless told otherwise) and
+// mirrored across an axis at 70 degrees, each through its dialog, then moved by 1,37 mm to
+// the right and 0,83 mm down (a move, not a record).
+void TransformThrough(ViewScene& s, CDraw* box, bool withScaling = true)
+{
+    s.Page()->SelectObject(box, FALSE);
+    const struct {
+        UINT command;
+        CTavixApp::TransformDialog which;
+        int field;
+        const char* value;
+    } steps[] = {{ID_ROTATE, CTavixApp::kDlgRotation, CDlgTransform::IDC_ANGLE, "30"},
+                 {ID_SCALE, CTavixApp::kDlgScaling, CDlgTransform::IDC_SCALE_H, "150"},
+                 {ID_MIRROR, CTavixApp::kDlgReflection, CDlgTransform::IDC_ANGLE, "70"}};
+    for (const auto& step : steps) {
+        if (step.command == ID_SCALE && !withScaling)
+            continue;
+        Command(s, step.command);
+        CDlgTransform* dlg = Dialog(s, step.which);
+        dlg->SetDlgItemText(step.field, step.value);
+        if (step.command == ID_SCALE)
+            dlg->SetDlgItemText(CDlgTransform::IDC_SCALE_V, "50");
+        Button(dlg, CDlgTransform::IDC_APPLY)->click();
+    }
+    s.app.m_unitTable.m_nCurrentUnit = 0;
+    CDlgTransform* mover = Dialog(s, CTavixApp::kDlgScaling);
+    mover->DestroyWindow();
+    Command(s, ID_SCALE);
+    mover->Copies()->SetDlgItemText(CDlgTransformCopies::IDC_OFFSET_H, "1,37");
+    mover->Copies()->SetDlgItemText(CDlgTransformCopies::IDC_OFFSET_V, "-0,83");
+    Button(mover, CDlgTransform::IDC_APPLY)->click();
+}
+
 } // namespace
 
 TEST(TransformDialogs, CentreFollowsTheReferencePoint)
@@ -69,8 +161,8 @@ TEST(TransformDialogs, OpeningWithNothingSelectedShowsTheDialogWithApplyDisabled
     EXPECT_TRUE(dlg->IsWindowVisible());
     EXPECT_FALSE(Button(dlg, CDlgTransform::IDC_APPLY)->isEnabled());
     EXPECT_EQ(Update(s, ID_ROTATE).m_nCheck, 1);
-    // Opening marks the document modified even if nothing is applied.
-    EXPECT_TRUE(s.doc.IsModified());
+    // Only an apply marks the document modified, not the opening.
+    EXPECT_FALSE(s.doc.IsModified());
     dlg->SetDlgItemText(CDlgTransform::IDC_ANGLE, "90");
     Button(dlg, CDlgTransform::IDC_APPLY)->click();
     EXPECT_EQ(s.Tasks().GetCount(), 0);
@@ -174,6 +266,100 @@ TEST(TransformDialogs, ListLinesShowTheRecordsAsTyped)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CDlgSupprTransf::FormatLine(c.kind, c.a, c.b, 0.01, mm), c.line) << c.kind;
+    CString scaling;
+    scaling.LoadString(IDS_LIST_SCALING);
+    EXPECT_EQ(scaling, "Mise \xE0 l'\xE9" "chelle: %-5.1f %%, %-5.1f %%");
+}
+
+TEST(TransformDialogs, RemovingEveryRecordGivesTheUntransformedRecordBack)
+{
+    for (const CPoint gradient : {CPoint(123457, 76543), CPoint(1999999, 1), CPoint(-333331, 777777)}) {
+        ViewScene s;
+        CSettings style;
+        style.m_gradientPoint = gradient;
+        auto* box = new CRectangle;
+        BuildRectangleObject(box, 0, 0, 2000000, 1000000, 1.0, style, FALSE);
+        view_test::Put(s, box, 3000000, 4000000);
+        const QByteArray untransformed = RecordBytes(box);
+        const CPoint place = PlaceOf(s, box);
+        TransformThrough(s, box);
+        ASSERT_EQ(RemoveListedLines(s).size(), 3);
+        EXPECT_EQ(PlaceOf(s, box), place + CSize(137000, 83000)); // the move stays
+        CSettings now;
+        box->GetSettings(&now);
+        EXPECT_EQ(now.m_gradientPoint, gradient);
+        EXPECT_EQ(RecordBytes(box), untransformed);
+    }
+}
+
+TEST(TransformDialogs, RemovingOneRecordOfThreeLeavesTheOthersResult)
+{
+    ViewScene s;
+    CDraw* box = AddRect(s, 3000000, 4000000);
+    CDraw* twin = AddRect(s, 3000000, 4000000);
+    TransformThrough(s, box);
+    // The twin takes the first and last records as recorded, about the
+    // same centres.
+    std::vector<const CTransfItem*> records;
+    POSITION pos = nullptr;
+    for (box->GetFirstTransformPosition(pos); pos;)
+        records.push_back(box->GetNextTransform(pos));
+    ASSERT_EQ(records.size(), 3u);
+    s.Page()->SelectObject(twin, FALSE);
+    for (const CTransfItem* item : {records[2], records[0]}) {
+        TransformRequest r;
+        r.kind = item->m_kind;
+        r.value1 = item->m_a;
+        r.value2 = item->m_b;
+        r.centreX = item->m_center.x;
+        r.centreY = item->m_center.y;
+        r.firstColor[0] = -1;
+        s.view.ApplyTransformator(r);
+    }
+    // Most recent first: the reflection, the scaling, the rotation.
+    s.Page()->SelectObject(box, FALSE);
+    const QStringList lines = RemoveListedLines(s, {1});
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8("Mise à l'échelle")));
+    CRect a, b;
+    box->GetRect(&a);
+    twin->GetRect(&b);
+    a.OffsetRect(PlaceOf(s, box) - CSize(137000, 83000)); // the move stays
+    b.OffsetRect(PlaceOf(s, twin));
+    EXPECT_NEAR(a.left, b.left, 1);
+    EXPECT_NEAR(a.top, b.top, 1);
+    EXPECT_NEAR(a.right, b.right, 1);
+    EXPECT_NEAR(a.bottom, b.bottom, 1);
+}
+
+namespace {
+
+// A graphic-text block whose list can be given a deformation's record.
+class ListedBlock : public CTTBlock {
+public:
+    using CTTBlock::m_transforms;
+};
+
+} // namespace
+
+TEST(TransformDialogs, ATextDeformationLineRemovesWithoutMovingTheObject)
+{
+    ViewScene s;
+    auto* box = new ListedBlock;
+    view_test::InsertAt(s, box, 3000000, 4000000);
+    s.Page()->SelectObject(box, FALSE);
+    box->m_transforms.AddHead(new CTransfItem(500000, 500000, 0.0, 0.0, 0.0, kTransformDeform, TRUE));
+    const CPoint place = PlaceOf(s, box);
+    CRect before;
+    box->GetRect(&before);
+    const QStringList lines = RemoveListedLines(s);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0], QString::fromUtf8("Déformation du texte"));
+    EXPECT_TRUE(box->m_transforms.IsEmpty());
+    EXPECT_EQ(PlaceOf(s, box), place);
+    CRect after;
+    box->GetRect(&after);
+    EXPECT_EQ(after, before);
 }
 
 TEST(TransformDialogs, RemovingEveryTransformationRestoresTheObjectAndDropsTheHistory)

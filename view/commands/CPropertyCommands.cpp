@@ -390,6 +390,7 @@ void CPropertyCommands::UpdateContextBars()
         for (int i = 0; i < 6; ++i)
             GetColorsBar().SetSwatchColor(kNone, i);
         m_view.Commands<CColorCommands>().FollowSelection(-1, kNone, kNone);
+        m_view.RefreshTransformDialogs();
         return;
     }
     if (count > 1) {

@@ -31,14 +31,11 @@ CDlgTransform* Dialog(CTavixApp::TransformDialog which)
     return app ? app->GetTransformDialog(which) : nullptr;
 }
 
-void ShowDialog(CTavixView* view, CTavixApp::TransformDialog which)
+// Opening changes nothing in the document: only an apply marks it modified.
+void ShowDialog(CTavixApp::TransformDialog which)
 {
-    CDlgTransform* dialog = Dialog(which);
-    if (!dialog)
-        return;
-    dialog->ShowForSelection();
-    if (CTavixDoc* doc = view->GetTavixDocument())
-        doc->SetModifiedFlag(TRUE);
+    if (CDlgTransform* dialog = Dialog(which))
+        dialog->ShowForSelection();
 }
 
 void CheckWhileOpen(CCmdUI* pCmdUI, CTavixApp::TransformDialog which)
@@ -50,10 +47,10 @@ void CheckWhileOpen(CCmdUI* pCmdUI, CTavixApp::TransformDialog which)
 
 } // namespace
 
-void CTransformDialogCommands::OnRotationDialog() { ShowDialog(&m_view, CTavixApp::kDlgRotation); }
-void CTransformDialogCommands::OnSlantDialog() { ShowDialog(&m_view, CTavixApp::kDlgSlant); }
-void CTransformDialogCommands::OnScalingDialog() { ShowDialog(&m_view, CTavixApp::kDlgScaling); }
-void CTransformDialogCommands::OnMirrorDialog() { ShowDialog(&m_view, CTavixApp::kDlgReflection); }
+void CTransformDialogCommands::OnRotationDialog() { ShowDialog(CTavixApp::kDlgRotation); }
+void CTransformDialogCommands::OnSlantDialog() { ShowDialog(CTavixApp::kDlgSlant); }
+void CTransformDialogCommands::OnScalingDialog() { ShowDialog(CTavixApp::kDlgScaling); }
+void CTransformDialogCommands::OnMirrorDialog() { ShowDialog(CTavixApp::kDlgReflection); }
 
 void CTransformDialogCommands::OnUpdateRotationDialog(CCmdUI* pCmdUI)
 {

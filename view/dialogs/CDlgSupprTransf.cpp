@@ -7,12 +7,15 @@
 #include "drawing/CClone.h"
 #include "drawing/CDraw.h"
 #include "drawing/CTmpGroup.h"
+#include "drawing/CSettings.h"
 #include "drawing/CTransfItem.h"
 #include "platform/win/CButton.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CListBox.h"
 #include "platform/win/UiNumbers.h"
 #include "resources/DialogIds.h"
+#include "resources/StringIds.h"
+#include "undo/CKeptGradientPoints.h"
 #include "view/CTavixView.h"
 
 #include <numbers>
@@ -66,6 +69,28 @@ CListBox* List(const CWnd* dialog) { return static_cast<CListBox*>(dialog->GetDl
 
 CButton* Box(const CWnd* dialog, int id) { return static_cast<CButton*>(dialog->GetDlgItem(id)); }
 
+// The object's own gradient point taken through its records, oldest first,
+// as each transformation took it.
+CPoint ThroughRecords(CDraw* object, CPoint point)
+{
+    POSITION pos = nullptr;
+    for (object->GetLastTransformPosition(pos); pos;) {
+        const CTransfItem* item = object->GetPrevTransform(pos);
+        if (item->m_kind != kTransformDeform)
+            CTransformator(OperationOf(*item)).TransformPoints(&point, 1, item->m_bAboutCenter);
+    }
+    return point;
+}
+
+INT_PTR CountTransforms(CDraw* object)
+{
+    INT_PTR count = 0;
+    POSITION pos = nullptr;
+    for (object->GetFirstTransformPosition(pos); pos; ++count)
+        object->GetNextTransform(pos);
+    return count;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDlgSupprTransf, COwnDialog)
@@ -82,31 +107,32 @@ CDlgSupprTransf::CDlgSupprTransf(CWnd* pParent) : COwnDialog(263, pParent) {}
 
 CString CDlgSupprTransf::FormatLine(int kind, double a, double b, double f, const CString& unit)
 {
-    CString line;
+    CString format;
     switch (kind) {
-    case 1: line = FormatUiNumber(Utf8("Rotation: %-5.1f °"), ShownTurn(a)); break;
-    case 2: line = FormatUiNumber(Utf8("Inclinaison horiz.: %-5.1f °"), Degrees(a)); break;
-    case 3: line = FormatUiNumber(Utf8("Inclinaison vert.: % -5.1f ° "), Degrees(a)); break;
+    case 1: format.LoadString(IDS_LIST_ROTATION); return FormatUiNumber(format, ShownTurn(a));
+    case 2: format.LoadString(IDS_LIST_SLANT_H); return FormatUiNumber(format, Degrees(a));
+    case 3: format.LoadString(IDS_LIST_SLANT_V); return FormatUiNumber(format, Degrees(a));
     case 6:
-    case 9: line = FormatUiNumbers(Utf8("Mise à l'échelle: %-5.1f %%, %-5.1f %%"), {a * 100.0, b * 100.0}); break;
-    case 7: line = FormatUiNumber(Utf8("Réflexion: %-5.1f °"), ShownTurn(a)); break;
+    case 9: format.LoadString(IDS_LIST_SCALING); return FormatUiNumbers(format, {a * 100.0, b * 100.0});
+    case 7: format.LoadString(IDS_LIST_REFLECTION); return FormatUiNumber(format, ShownTurn(a));
     case 8: {
-        CString format;
-        format.Format("Transl.: %%-5.1f %s %%-5.1f %s", (LPCTSTR)unit, (LPCTSTR)unit);
-        line = FormatUiNumbers(format, {a / 1000.0 * f, b / 1000.0 * f});
-        break;
+        CString pattern, withUnits;
+        pattern.LoadString(IDS_LIST_TRANSLATION);
+        // The unit names go in first; the numbers then take the user's notation.
+        pattern.Replace("%-5.1f", "%%-5.1f");
+        withUnits.Format(pattern, (LPCTSTR)unit, (LPCTSTR)unit);
+        return FormatUiNumbers(withUnits, {a / 1000.0 * f, b / 1000.0 * f});
     }
-    case 10: line = Utf8("Déformation du texte"); break;
-    default: line.Format("Transformation %d", kind); break;
+    case 10: format.LoadString(IDS_LIST_TEXT_DEFORMATION); return format;
+    default: format.Format("Transformation %d", kind); return format;
     }
-    return line;
 }
 
 BOOL CDlgSupprTransf::OnInitDialog()
 {
     COwnDialog::OnInitDialog();
     FillList();
-    if (m_inverses.empty())
+    if (m_moves.empty())
         DisableButtons();
     return TRUE;
 }
@@ -117,7 +143,7 @@ void CDlgSupprTransf::FillList()
     if (!list || !m_pObject)
         return;
     list->ResetContent();
-    m_inverses.clear();
+    m_moves.clear();
     CTavixApp* app = GetTavixApp();
     const double f = app ? app->m_unitTable.GetCurrentFactor() : 0.01;
     const CString unit = app ? app->m_unitTable.GetCurrentUnitName() : CString("mm");
@@ -126,17 +152,12 @@ void CDlgSupprTransf::FillList()
     while (pos) {
         const CTransfItem* item = m_pObject->GetNextTransform(pos);
         list->AddString(FormatLine(item->m_kind, item->m_a, item->m_b, f, unit));
-        Inverse inverse{std::make_unique<CTransformator>(), CPoint(0, 0)};
-        if (item->m_kind == 10) {
-            inverse.matrix->SetIdentity();
-        } else {
-            COperation op;
-            op.Set(item->m_kind, item->m_a, item->m_center.x, item->m_center.y, item->m_b, item->m_c);
-            inverse.matrix = std::make_unique<CTransformator>(op);
-            inverse.matrix->Invert();
-            inverse.centre = item->m_center;
-        }
-        m_inverses.push_back(std::move(inverse));
+        // What the record's operation did to the selection's origin, the
+        // move of the object's offset to take back (a deformation: none).
+        POINT moved{0, 0};
+        if (item->m_kind != kTransformDeform)
+            CTransformator(OperationOf(*item)).TransformPoints(&moved, 1, TRUE);
+        m_moves.push_back(moved);
     }
 }
 
@@ -150,8 +171,10 @@ void CDlgSupprTransf::DisableButtons()
 
 // A category box selects or deselects every line that names its category
 // (scalings along an axis carry the scaling's name); the others keep theirs.
-void CDlgSupprTransf::SelectCategory(int box, LPCTSTR name)
+void CDlgSupprTransf::SelectCategory(int box, UINT nameId)
 {
+    CString name;
+    name.LoadString(nameId);
     CListBox* list = List(this);
     const BOOL select = Box(this, box)->GetCheck() == BST_CHECKED;
     for (int i = 0; i < list->GetCount(); ++i) {
@@ -163,11 +186,11 @@ void CDlgSupprTransf::SelectCategory(int box, LPCTSTR name)
     Box(this, IDC_ALL)->SetCheck(BST_UNCHECKED);
 }
 
-void CDlgSupprTransf::OnRotations() { SelectCategory(IDC_ROTATIONS, "Rotation"); }
-void CDlgSupprTransf::OnSlantsH() { SelectCategory(IDC_SLANTS_H, "Inclinaison horiz."); }
-void CDlgSupprTransf::OnSlantsV() { SelectCategory(IDC_SLANTS_V, "Inclinaison vert."); }
-void CDlgSupprTransf::OnScalings() { SelectCategory(IDC_SCALINGS, Utf8("Mise à l'échelle")); }
-void CDlgSupprTransf::OnReflections() { SelectCategory(IDC_REFLECTIONS, Utf8("Réflexion")); }
+void CDlgSupprTransf::OnRotations() { SelectCategory(IDC_ROTATIONS, IDS_CATEGORY_ROTATION); }
+void CDlgSupprTransf::OnSlantsH() { SelectCategory(IDC_SLANTS_H, IDS_CATEGORY_SLANT_H); }
+void CDlgSupprTransf::OnSlantsV() { SelectCategory(IDC_SLANTS_V, IDS_CATEGORY_SLANT_V); }
+void CDlgSupprTransf::OnScalings() { SelectCategory(IDC_SCALINGS, IDS_CATEGORY_SCALING); }
+void CDlgSupprTransf::OnReflections() { SelectCategory(IDC_REFLECTIONS, IDS_CATEGORY_REFLECTION); }
 
 void CDlgSupprTransf::OnAll()
 {
@@ -177,35 +200,36 @@ void CDlgSupprTransf::OnAll()
         Box(this, id)->SetCheck(state);
 }
 
-// Removes record i and puts the object back where it would be without it:
-// the inverse moves the selection's member offset, which becomes the
-// object's offset in its parent.
+// Removes record i and puts the object back where it would be without it.
+// A transformation moved the object's offset by what its operation does to
+// the selection's origin (the shapes themselves turn about their own
+// origin): that move is taken back exactly, whatever came after it.
 void CDlgSupprTransf::RemoveLine(int index)
 {
+    const CPoint moved = m_moves[size_t(index)];
     List(this)->DeleteString(UINT(index));
+    const INT_PTR before = CountTransforms(m_pObject);
     m_pObject->RemoveTransformAt(index);
+    // A block drops its deformation but may keep the record: the list and
+    // the object's records must stay in step.
+    if (CountTransforms(m_pObject) == before)
+        m_pObject->CDraw::RemoveTransformAt(index);
+    m_moves.erase(m_moves.begin() + index);
     CPage* page = m_pView->m_pCurrentPage;
+    auto* parent = dynamic_cast<CComplexDraw*>(m_pObject->GetParent());
+    if (!parent)
+        return;
+    CPoint parentOffset;
+    if (parent != page)
+        page->GetChildOffset(&parentOffset, parent);
+    const CPoint offset(page->m_ptSelectionOffset.x - parentOffset.x - moved.x,
+                        page->m_ptSelectionOffset.y - parentOffset.y - moved.y);
+    parent->SetChildOffset(m_pObject, offset.x, offset.y);
+    page->m_ptSelectionOffset = CPoint(parentOffset.x + offset.x, parentOffset.y + offset.y);
     CTmpGroup* group = page->GetSelectionGroup();
     POSITION pos = group->GetFirstOffsetPosition(nullptr);
-    POINT* member = pos ? group->GetOffsetPtrAt(&pos) : nullptr;
-    if (member) {
-        // Invert gives the matrix only: the offset turns back about the centre.
-        const Inverse& inverse = m_inverses[size_t(index)];
-        POINT p{member->x - inverse.centre.x, member->y - inverse.centre.y};
-        inverse.matrix->TransformPoints(&p, 1, FALSE);
-        *member = POINT{p.x + inverse.centre.x, p.y + inverse.centre.y};
-        CPoint parentOffset;
-        auto* parent = dynamic_cast<CComplexDraw*>(m_pObject->GetParent());
-        if (parent && parent != page)
-            page->GetChildOffset(&parentOffset, parent);
-        const CPoint offset(page->m_ptSelectionOffset.x + member->x - parentOffset.x,
-                            page->m_ptSelectionOffset.y + member->y - parentOffset.y);
-        if (parent)
-            parent->SetChildOffset(m_pObject, offset.x, offset.y);
-        page->m_ptSelectionOffset = CPoint(parentOffset.x + offset.x, parentOffset.y + offset.y);
+    if (POINT* member = pos ? group->GetOffsetPtrAt(&pos) : nullptr)
         *member = POINT{0, 0};
-    }
-    m_inverses.erase(m_inverses.begin() + index);
 }
 
 void CDlgSupprTransf::OnRemove()
@@ -225,6 +249,13 @@ void CDlgSupprTransf::OnRemove()
         doc->m_taskStack.RemoveAll();
     CPoint before;
     page->GetChildOffset(&before, m_pObject);
+    // The point the first record started from, while the records still lead
+    // from it to the present one (the user may have moved it since).
+    CSettings own;
+    m_pObject->CDraw::GetSettings(&own);
+    CPoint untransformedGradient;
+    const bool gradientKept = m_pObject->GetGradientBeforeRecords(&untransformedGradient) &&
+                              ThroughRecords(m_pObject, untransformedGradient) == own.m_gradientPoint;
     for (int i = 0; i < list->GetCount();) {
         if (list->GetSel(i) > 0)
             RemoveLine(i);
@@ -244,6 +275,11 @@ void CDlgSupprTransf::OnRemove()
         page->SetChildOffset(clone, at.x + moved.cx, at.y + moved.cy);
     }
     m_pObject->RecalcBounds(0, 0, 0);
+    if (CountTransforms(m_pObject) == 0) {
+        m_pObject->UnmarkTransformed();
+        if (gradientKept)
+            CKeptGradientPoints::SetOwnGradientPoint(m_pObject, untransformedGradient);
+    }
     invalidate();
     if (list->GetCount() == 0)
         DisableButtons();

@@ -6,7 +6,6 @@
 #include "app/controls/COwnDialog.h"
 #include "drawing/CTransformator.h"
 
-#include <memory>
 #include <vector>
 
 class CDraw;
@@ -27,7 +26,7 @@ protected:
     BOOL OnInitDialog() override;
     void FillList();
     void DisableButtons();
-    void SelectCategory(int box, LPCTSTR name);
+    void SelectCategory(int box, UINT nameId);
     void RemoveLine(int index);
 
     afx_msg void OnRotations();
@@ -38,13 +37,10 @@ protected:
     afx_msg void OnAll();
     afx_msg void OnRemove();
 
-    // One per line, same order: the inverse matrix and the centre it turns
-    // about.
-    struct Inverse {
-        std::unique_ptr<CTransformator> matrix;
-        CPoint centre;
-    };
-    std::vector<Inverse> m_inverses;
+    // One per line, same order: the move the record's transformation gave
+    // the object's offset (what turns the selection's origin into), taken
+    // back when the record goes.
+    std::vector<CPoint> m_moves;
 
     DECLARE_MESSAGE_MAP()
 };
