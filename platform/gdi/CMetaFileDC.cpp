@@ -22,6 +22,16 @@ int16_t Coord(qreal v)
     return int16_t(std::clamp(std::floor(v + 1e-6), -32768.0, 32767.0));
 }
 
+// The contexts draw dashed pens as dash patterns: the style they came from.
+int DashStyle(const QPen& pen)
+{
+    if (pen.style() == Qt::CustomDashLine)
+        for (int style : {PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT})
+            if (pen.dashPattern() == CDC::DashPattern(style))
+                return style;
+    return PS_DASH;
+}
+
 uint32_t ColorRef(const QColor& c) { return uint32_t(c.red() | (c.green() << 8) | (c.blue() << 16)); }
 
 // One record under construction: its words after the size and function.
@@ -229,10 +239,10 @@ private:
     // Selects the pen and brush of the painter (no brush for a stroke).
     void Objects(bool hollow)
     {
-        const int penStyle = m_pen.style() == Qt::NoPen       ? 5
-                             : m_pen.style() == Qt::SolidLine ? 0
-                             : m_pen.style() == Qt::DotLine   ? 2
-                                                              : 1;
+        const int penStyle = m_pen.style() == Qt::NoPen       ? PS_NULL
+                             : m_pen.style() == Qt::SolidLine ? PS_SOLID
+                             : m_pen.style() == Qt::DotLine   ? PS_DOT
+                                                              : DashStyle(m_pen);
         const int penWidth = m_pen.style() == Qt::NoPen ? 0 : int(std::lround(m_pen.widthF()));
         const uint32_t penColor = ColorRef(m_pen.color());
         if (m_penSlot < 0 || penStyle != m_penStyle || penWidth != m_penWidth ||
