@@ -135,6 +135,18 @@ double MetafilePlayer::ScaleY()
     return std::hypot(t.m21(), t.m22());
 }
 
+QPainterPath MetafilePlayer::ToDevice(const QPainterPath& logical)
+{
+    QPainterPath device = Xf().map(logical);
+    const auto one = [](double v) { return std::isfinite(v) ? std::clamp(v, -kMaxDevice, kMaxDevice) : 0.0; };
+    for (int i = 0; i < device.elementCount(); ++i) {
+        const QPainterPath::Element& e = device.elementAt(i);
+        if (std::abs(e.x) > kMaxDevice || std::abs(e.y) > kMaxDevice || !std::isfinite(e.x) || !std::isfinite(e.y))
+            device.setElementPositionAt(i, one(e.x), one(e.y));
+    }
+    return device;
+}
+
 POINT MetafilePlayer::Dev(QPointF p)
 {
     const auto one = [](double v) {
@@ -438,13 +450,13 @@ void MetafilePlayer::AddToPath(const QPainterPath& device, bool continues)
 void MetafilePlayer::Figure(const QPainterPath& logical, bool fill, bool stroke)
 {
     if (m_pathOpen) {
-        AddToPath(Xf().map(logical), false);
+        AddToPath(ToDevice(logical), false);
         m_pathMove = true;
         return;
     }
     if (!m_dc)
         return;
-    DrawDevicePath(Xf().map(logical), fill, stroke);
+    DrawDevicePath(ToDevice(logical), fill, stroke);
 }
 
 void MetafilePlayer::DrawDevicePath(const QPainterPath& device, bool fill, bool stroke)
@@ -486,9 +498,9 @@ void MetafilePlayer::LineTo(QPointF p)
     const QPointF from = m_state.pos;
     m_state.pos = p;
     if (m_pathOpen) {
-        QPainterPath line(Map(from));
-        line.lineTo(Map(p));
-        AddToPath(line, true);
+        QPainterPath line(from);
+        line.lineTo(p);
+        AddToPath(ToDevice(line), true);
         return;
     }
     if (!m_dc)
@@ -510,10 +522,10 @@ void MetafilePlayer::Poly(const std::vector<QPointF>& points, bool closed, bool 
         for (QPointF p : points)
             poly << p;
         QPainterPath path;
-        path.addPolygon(Xf().map(poly));
+        path.addPolygon(poly);
         if (closed)
             path.closeSubpath();
-        AddToPath(path, fromCurrent);
+        AddToPath(ToDevice(path), fromCurrent);
         if (closed)
             m_pathMove = true;
     } else if (m_dc) {
@@ -576,7 +588,7 @@ void MetafilePlayer::Bezier(const std::vector<QPointF>& points, bool fromCurrent
         return;
     m_state.pos = path.currentPosition();
     if (m_pathOpen) {
-        AddToPath(Xf().map(path), fromCurrent);
+        AddToPath(ToDevice(path), fromCurrent);
         return;
     }
     Figure(path, false, true);
@@ -668,7 +680,7 @@ void MetafilePlayer::Arc(ArcKind kind, QRectF box, QPointF start, QPointF end)
         joined.connectPath(path);
         m_state.pos = path.currentPosition();
         if (m_pathOpen) {
-            AddToPath(Xf().map(joined), true);
+            AddToPath(ToDevice(joined), true);
             return;
         }
         Figure(joined, false, true);
@@ -685,12 +697,14 @@ void MetafilePlayer::AngleArc(QPointF centre, double radius, double start, doubl
     QPainterPath arc;
     arc.arcMoveTo(box, start);
     arc.arcTo(box, start, std::clamp(sweep, -360.0, 360.0));
+    if (arc.isEmpty())
+        return;
     QPainterPath joined(m_state.pos);
     joined.lineTo(arc.elementAt(0));
     joined.connectPath(arc);
     m_state.pos = arc.currentPosition();
     if (m_pathOpen) {
-        AddToPath(Xf().map(joined), true);
+        AddToPath(ToDevice(joined), true);
         return;
     }
     Figure(joined, false, true);
@@ -702,7 +716,7 @@ void MetafilePlayer::PatternFill(QRectF box)
         return;
     QPainterPath path;
     path.addRect(box.normalized());
-    DrawDevicePath(Xf().map(path), true, false);
+    DrawDevicePath(ToDevice(path), true, false);
 }
 
 void MetafilePlayer::SetPixel(QPointF p, COLORREF color)
@@ -852,7 +866,7 @@ void MetafilePlayer::CombineClip(const QRegion& region, int mode)
 
 QRegion MetafilePlayer::DeviceRegion(const QPainterPath& logical)
 {
-    return CRgn::RegionFromPath(Xf().map(logical));
+    return CRgn::RegionFromPath(ToDevice(logical));
 }
 
 void MetafilePlayer::SelectClipPath(int mode)
@@ -885,6 +899,11 @@ void MetafilePlayer::OffsetClip(double dx, double dy)
         return;
     const QTransform& t = Xf();
     const POINT d = Dev(QPointF(t.m11() * dx + t.m21() * dy, t.m12() * dx + t.m22() * dy));
+    // Offsets that would carry the clip out of the device's range are refused.
+    const QRect box = m_state.clip->boundingRect();
+    if (std::abs(double(box.left()) + d.x) > kMaxDevice || std::abs(double(box.right()) + d.x) > kMaxDevice ||
+        std::abs(double(box.top()) + d.y) > kMaxDevice || std::abs(double(box.bottom()) + d.y) > kMaxDevice)
+        return;
     m_state.clip->translate(d.x, d.y);
     ApplyClip();
 }

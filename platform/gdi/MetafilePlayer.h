@@ -134,6 +134,8 @@ private:
     void CombineClip(const QRegion& region, int mode);
     QRegion DeviceRegion(const QPainterPath& logical);
     static POINT Dev(QPointF p);
+    // Logical to device, every point within the device range.
+    QPainterPath ToDevice(const QPainterPath& logical);
     QPointF Map(QPointF p) { return Xf().map(p); }
     bool AxisAligned() { const QTransform& t = Xf(); return t.m12() == 0 && t.m21() == 0; }
     // A figure in logical units: added to the open path, or drawn.
