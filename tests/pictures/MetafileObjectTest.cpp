@@ -5,10 +5,12 @@
 
 #include "drawing/CComplexDraw.h"
 #include "drawing/CTransformator.h"
+#include "platform/gdi/CMetaFileDC.h"
 #include "platform/win/ZqMenu.h"
 #include "resources/CommandIds.h"
 #include "tests/common/QuietUserServices.h"
 #include "tests/common/TestUtil.h"
+#include "tests/document/DocumentFiles.h"
 #include "tests/platform/gdi/MetafileTestUtil.h"
 #include "tests/undo/LifecycleFixture.h"
 #include "undo/CTransformObjectTask.h"
@@ -380,4 +382,78 @@ TEST_F(MetafileObjects, ContextMenuAndObjectMenu)
         s.LoadString(id);
         EXPECT_EQ(s.Mid(s.Find('\n') + 1), text);
     }
+}
+
+namespace {
+
+// Clip art as the writer records it: thick black outlines around a red
+// ellipse, a green triangle and a frame, 200 x 100 units.
+std::vector<unsigned char> OutlinedClipArt()
+{
+    CMetaFileDC dc;
+    dc.Create();
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(200, 100);
+    dc.SetWindowOrg(0, 0);
+    CPen black(PS_SOLID, 4, RGB(0, 0, 0));
+    CBrush red(RGB(220, 0, 0)), green(RGB(0, 160, 0));
+    CBrush* oldBrush = dc.SelectObject(&red);
+    CPen* oldPen = dc.SelectObject(&black);
+    dc.Ellipse(10, 10, 90, 90);
+    dc.SelectObject(&green);
+    const POINT triangle[] = {{110, 90}, {190, 90}, {150, 10}};
+    dc.Polygon(triangle, 3);
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(2, 2, 198, 98);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+    HMETAFILE hmf = dc.Close();
+    std::vector<unsigned char> bytes = hmf->bytes;
+    DeleteMetaFile(hmf);
+    return metafile_test::WithPlaceableHeader(bytes, 0, 0, 200, 100, 100);
+}
+
+} // namespace
+
+// Both clip-art objects in a document: its file (a seed of the document fuzz
+// target, and the document a new user opens in the GUI script) keeps its
+// bytes and reads back.
+TEST(MetafileDocument, DocumentWithClipArtKeepsItsBytes)
+{
+    document_test::NoPrinterApp app;
+    app.app.m_defaults.m_saveThumbnail = 0;
+    pavo_test::ScratchDir scratch;
+    CTavixDoc doc;
+    auto* pPage = new CPage;
+    pPage->SetName("Page 1");
+    doc.InsertPage(-2, pPage);
+    const auto file = [&](const char* name, const std::vector<unsigned char>& bytes) {
+        QFile f(scratch.file(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        return CString::FromQString(f.fileName());
+    };
+    auto* wmf = new CTvxWmf;
+    wmf->SetParent(pPage);
+    ASSERT_TRUE(wmf->LoadFile(file("clipart.wmf", OutlinedClipArt()), 0, 0));
+    const CPoint sheet = pPage->GetSheetOrigin();
+    document_test::Place(*pPage, wmf, sheet.x + 3000000, sheet.y + 4000000);
+    auto* emf = new CTvxEmf;
+    emf->SetParent(pPage);
+    ASSERT_TRUE(emf->LoadFile(file("clipart.emf", EmfBytes(0, 0, 10000, 5000)), 0, 0));
+    document_test::Place(*pPage, emf, sheet.x + 3000000, sheet.y + 14000000);
+
+    const Bytes bytes = document_test::StoreDoc(doc);
+    EXPECT_EQ(document_test::ReadDataFile("../fuzz/document/clipart.qvs"), bytes);
+    CTavixDoc loaded;
+    EXPECT_EQ(document_test::LoadDoc(loaded, bytes), 0u);
+    ASSERT_EQ(loaded.GetPageCount(), 1);
+    std::vector<CString> kinds;
+    CPage* pLoaded = loaded.GetPage(0);
+    for (POSITION pos = pLoaded->GetFirstChildPosition(nullptr); pos;) {
+        CString name;
+        pLoaded->GetNextChild(&pos)->GetTypeName(name);
+        kinds.push_back(name);
+    }
+    EXPECT_EQ(kinds, (std::vector<CString>{"Clipart", "Clipart"}));
 }

@@ -63,23 +63,31 @@ struct Wmf {
         return b;
     }
     // With the placeable header: box in its units, units per inch.
-    std::vector<unsigned char> Placeable(int left, int top, int right, int bottom, int inch) const
-    {
-        std::vector<unsigned char> b;
-        Put32(b, 0x9AC6CDD7);
-        Put16(b, 0);
-        for (int v : {left, top, right, bottom, inch})
-            Put16(b, v);
-        Put32(b, 0);
-        int checksum = 0;
-        for (size_t i = 0; i < b.size(); i += 2)
-            checksum ^= b[i] | (b[i + 1] << 8);
-        Put16(b, checksum);
-        const std::vector<unsigned char> body = Bytes();
-        b.insert(b.end(), body.begin(), body.end());
-        return b;
-    }
+    std::vector<unsigned char> Placeable(int left, int top, int right, int bottom, int inch) const;
 };
+
+// Metafile bytes behind a placeable header: box in its units, units per inch.
+inline std::vector<unsigned char> WithPlaceableHeader(const std::vector<unsigned char>& body, int left, int top,
+                                                      int right, int bottom, int inch)
+{
+    std::vector<unsigned char> b;
+    Put32(b, 0x9AC6CDD7);
+    Put16(b, 0);
+    for (int v : {left, top, right, bottom, inch})
+        Put16(b, v);
+    Put32(b, 0);
+    int checksum = 0;
+    for (size_t i = 0; i < b.size(); i += 2)
+        checksum ^= b[i] | (b[i + 1] << 8);
+    Put16(b, checksum);
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+
+inline std::vector<unsigned char> Wmf::Placeable(int left, int top, int right, int bottom, int inch) const
+{
+    return WithPlaceableHeader(Bytes(), left, top, right, bottom, inch);
+}
 
 // An enhanced metafile: 32-bit records after the header record.
 struct Emf {
