@@ -47,8 +47,9 @@ void CMetafileObject::SetFittedSize(double left, double top, double right, doubl
         SetBaseRect(CRect(0, 0, int(kDefaultSide), int(kDefaultSide)));
         return;
     }
+    // Truncated within the int range: a damaged frame may hold any value.
     const double s = 1000.0 / side * 5000.0;
-    SetBaseRect(CRect(int(left * s), int(top * s), int(right * s), int(bottom * s)));
+    SetBaseRect(CRect(TruncLength(left * s), TruncLength(top * s), TruncLength(right * s), TruncLength(bottom * s)));
 }
 
 void CMetafileObject::WriteBaseRect(CArchive& ar)

@@ -2,6 +2,7 @@
 
 #include "document/CUserServices.h"
 #include "drawing/CComplexDraw.h"
+#include "drawing/DocUnits.h"
 #include "platform/afx/CArchive.h"
 #include "resources/StringIds.h"
 
@@ -41,7 +42,7 @@ BOOL CTvxWmf::LoadFile(const CString& path, int cx, int cy)
     m_nUnitsPerInch = inch;
     m_origin = origin;
     CreateOutline();
-    SetInitialSize(cx, cy, int(width * kDocUnitsPerInch / inch), int(height * kDocUnitsPerInch / inch));
+    SetInitialSize(cx, cy, TruncLength(width * kDocUnitsPerInch / inch), TruncLength(height * kDocUnitsPerInch / inch));
     return TRUE;
 }
 
