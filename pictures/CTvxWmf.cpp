@@ -4,6 +4,7 @@
 #include "drawing/CComplexDraw.h"
 #include "drawing/DocUnits.h"
 #include "platform/afx/CArchive.h"
+#include "platform/win/AfxMessageBox.h"
 #include "resources/StringIds.h"
 
 IMPLEMENT_SERIAL(CTvxWmf, CSimpleDraw, VERSIONABLE_SCHEMA | 10)

@@ -319,7 +319,8 @@ void MetafilePlayer::Realize()
         if (const Object* o = m_state.pen.get()) {
             const int dash = o->style & PS_STYLE_MASK;
             int width = 0;
-            if (o->width > 1 || (o->style & PS_TYPE_MASK) == PS_GEOMETRIC)
+            // Width 0 is one pixel at any scale; other widths are logical units.
+            if (o->width >= 1 || (o->style & PS_TYPE_MASK) == PS_GEOMETRIC)
                 width = int(std::lround(std::clamp(o->width * penScale, 1.0, kMaxPenPixels)));
             if ((o->style & PS_TYPE_MASK) == PS_GEOMETRIC) {
                 LOGBRUSH lb{BS_SOLID, o->color, 0};
