@@ -40,26 +40,6 @@ metafile_test::Wmf Square()
     return w;
 }
 
-// Messages shown, and the object-menu items asked for.
-class RecordingServices : public QuietUserServices {
-public:
-    int ShowMessage(UINT id, UINT) override
-    {
-        messages.push_back(id);
-        return IDOK;
-    }
-    void UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items) override
-    {
-        std::ostringstream out;
-        out << (bShow ? "show" : "hide") << " " << nMenu;
-        for (int i : items)
-            out << " " << i;
-        menus.push_back(out.str());
-    }
-    std::vector<UINT> messages;
-    std::vector<std::string> menus;
-};
-
 int RecordCount(CDraw& p)
 {
     int n = 0;
@@ -111,6 +91,26 @@ template <class T> std::unique_ptr<T> LoadClipart(const Bytes& bytes, size_t* le
 
 } // namespace
 
+// Messages shown, and the object-menu items asked for.
+class ClipartUserServices : public QuietUserServices {
+public:
+    int ShowMessage(UINT id, UINT) override
+    {
+        messages.push_back(id);
+        return IDOK;
+    }
+    void UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items) override
+    {
+        std::ostringstream out;
+        out << (bShow ? "show" : "hide") << " " << nMenu;
+        for (int i : items)
+            out << " " << i;
+        menus.push_back(out.str());
+    }
+    std::vector<UINT> messages;
+    std::vector<std::string> menus;
+};
+
 class MetafileObjects : public lifecycle_test::LifecycleFixture {
 public:
     MetafileObjects() : m_previous(&UserServices()) { SetUserServices(&services); }
@@ -139,7 +139,7 @@ public:
         p->Transform(COperation(kTransformScale, fx, c.x, c.y, fy), TRUE, TRUE, FALSE);
     }
 
-    RecordingServices services;
+    ClipartUserServices services;
     pavo_test::ScratchDir scratch;
 
 private:
@@ -237,8 +237,9 @@ TEST_F(MetafileObjects, RecordsWithAndWithoutOutline)
         EXPECT_EQ(back->BaseRect(), emf->BaseRect());
         EXPECT_EQ(back->Rect(), emf->Rect());
         EXPECT_EQ(back->GetOutline() != nullptr, outline);
-        if (back->GetOutline())
+        if (back->GetOutline()) {
             EXPECT_EQ(back->GetOutline()->GetFormatVersion(), 10);
+        }
         if (p != emf)
             delete p;
     }
