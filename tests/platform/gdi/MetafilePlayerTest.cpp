@@ -5,6 +5,7 @@
 #include "platform/gdi/Metafile.h"
 
 #include "tests/common/TestOutput.h"
+#include "tests/common/TestUtil.h"
 #include "tests/platform/gdi/GdiTestUtil.h"
 #include "tests/platform/gdi/MetafileTestUtil.h"
 
@@ -258,6 +259,37 @@ TEST(MetafilePlayerTest, EnhancedMetafileFrameTransformsAndClipPath)
         for (const Probe& p : c.probes)
             EXPECT_EQ(canvas.At(p.x, p.y), p.colour) << c.name << " at " << p.x << "," << p.y;
     }
+}
+
+// Arcs, chords, pies, curves, a rounded rectangle and a shape with a hole,
+// under a saved and restored clip: against a small golden picture, within a
+// pixel.
+TEST(MetafilePlayerTest, CurvedFiguresMatchTheirGoldenPicture)
+{
+    const auto p16 = [](int x, int y) { return uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16; };
+    Emf e;
+    e.handles = 4;
+    e.Rec(39, {1, BS_SOLID, 0x00C000, 0}).Rec(37, {1});                    // green brush
+    e.Rec(38, {2, PS_SOLID, 3, 0, 0x800000}).Rec(37, {2});                 // navy pen, 3 wide
+    e.Rec(45, {10, 10, 90, 90, 90, 50, 10, 50});                           // arc, upper half
+    e.Rec(46, {10, 100, 90, 180, 90, 140, 10, 140});                       // chord
+    e.Rec(47, {110, 10, 190, 90, 190, 50, 150, 10});                       // pie, a quarter
+    e.Rec(44, {110, 100, 190, 180, 30, 30});                               // rounded rectangle
+    e.Rec(85, {0, 0, 0, 0, 4, p16(210, 90), p16(230, 10), p16(270, 170), p16(290, 90)}); // curve
+    e.Rec(33, {}).Rec(30, {300, 0, 340, 189});                              // save, clip
+    e.Rec(39, {3, BS_SOLID, 0x0000FF, 0}).Rec(37, {3});                    // red brush
+    e.Rec(91, {0, 0, 0, 0, 2, 8, 4, 4, p16(310, 20), p16(370, 20), p16(370, 170), p16(310, 170),
+               p16(320, 60), p16(360, 60), p16(360, 130), p16(320, 130)}); // square with a hole
+    e.Rec(34, {uint32_t(-1)});                                             // restore: no clip
+    e.Rec(43, {350, 175, 378, 189});                                       // outside the old clip
+    Canvas canvas(200, 100);
+    PlayEmf(canvas, e.Bytes(0, 0, 10000, 5000), RECT{0, 0, 200, 100});
+    const QImage played = canvas.Image();
+    played.save(pavo_test::OutputFile("metafile-curves.png"));
+    const QImage golden(pavo_test::DataFile("metafile-curves.png"));
+    ASSERT_FALSE(golden.isNull());
+    EXPECT_EQ(FarPixels(played, golden.convertToFormat(played.format()), QRect()), 0);
+    EXPECT_EQ(FarPixels(golden.convertToFormat(played.format()), played, QRect()), 0);
 }
 
 namespace {
