@@ -36,6 +36,9 @@ MetafilePlayer::MetafilePlayer(CDC* dc, size_t objects) : m_dc(dc && dc->GetSafe
     m_objects.resize(std::min<size_t>(objects, 0xFFFF));
     if (m_dc) {
         m_baseClip = m_dc->GetClipRegion();
+        RECT box{};
+        m_dc->GetClipBox(&box);
+        m_limit = QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).adjusted(-2, -2, 2, 2);
         m_dcLevel = m_dc->SaveDC();
     }
 }
@@ -853,6 +856,8 @@ void MetafilePlayer::ApplyClip()
 
 void MetafilePlayer::CombineClip(const QRegion& region, int mode)
 {
+    if (!m_dc)
+        return;
     const QRegion current = m_state.clip ? *m_state.clip : QRegion(AllDevice());
     switch (mode) {
     case RGN_AND: m_state.clip = current & region; break;
@@ -865,9 +870,36 @@ void MetafilePlayer::CombineClip(const QRegion& region, int mode)
     ApplyClip();
 }
 
+QRegion MetafilePlayer::RegionOf(QPainterPath device) const
+{
+    if (!m_limit.contains(device.controlPointRect().toAlignedRect())) {
+        QPainterPath limit;
+        limit.addRect(QRectF(m_limit));
+        device = device.intersected(limit);
+    }
+    return CRgn::RegionFromPath(device);
+}
+
 QRegion MetafilePlayer::DeviceRegion(const QPainterPath& logical)
 {
-    return CRgn::RegionFromPath(ToDevice(logical));
+    return RegionOf(ToDevice(logical));
+}
+
+void MetafilePlayer::CombineRect(QRectF box, int mode)
+{
+    if (!m_dc)
+        return;
+    if (AxisAligned()) {
+        // A rectangle's pixels need no mask.
+        const QRectF d = Xf().mapRect(box.normalized());
+        const POINT a = Dev(d.topLeft()), b = Dev(d.bottomRight());
+        const QRect r = QRect(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1)) & m_limit;
+        CombineClip(QRegion(r), mode);
+        return;
+    }
+    QPainterPath path;
+    path.addRect(box.normalized());
+    CombineClip(DeviceRegion(path), mode);
 }
 
 void MetafilePlayer::SelectClipPath(int mode)
@@ -875,24 +907,15 @@ void MetafilePlayer::SelectClipPath(int mode)
     m_pathOpen = false;
     QPainterPath path = m_path;
     m_path = QPainterPath();
-    if (m_dc)
-        path.setFillRule(m_dc->GetPolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    CombineClip(CRgn::RegionFromPath(path), mode);
+    if (!m_dc)
+        return;
+    path.setFillRule(m_dc->GetPolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    CombineClip(RegionOf(path), mode);
 }
 
-void MetafilePlayer::IntersectClipRect(QRectF box)
-{
-    QPainterPath path;
-    path.addRect(box.normalized());
-    CombineClip(DeviceRegion(path), RGN_AND);
-}
+void MetafilePlayer::IntersectClipRect(QRectF box) { CombineRect(box, RGN_AND); }
 
-void MetafilePlayer::ExcludeClipRect(QRectF box)
-{
-    QPainterPath path;
-    path.addRect(box.normalized());
-    CombineClip(DeviceRegion(path), RGN_DIFF);
-}
+void MetafilePlayer::ExcludeClipRect(QRectF box) { CombineRect(box, RGN_DIFF); }
 
 void MetafilePlayer::OffsetClip(double dx, double dy)
 {
@@ -918,11 +941,23 @@ void MetafilePlayer::SelectClipDeviceRects(const std::vector<QRectF>* rects, int
         }
         return;
     }
+    if (!m_dc)
+        return;
+    // Each union costs more as the region grows: past this many rectangles
+    // the rest count by their bounding box.
+    constexpr size_t kMaxRegionRects = 4096;
     QRegion region;
-    for (const QRectF& r : *rects) {
-        const QRectF d = m_fit.mapRect(r.normalized());
+    QRect rest;
+    for (size_t i = 0; i < rects->size(); ++i) {
+        const QRectF d = m_fit.mapRect((*rects)[i].normalized());
         const POINT a = Dev(d.topLeft()), b = Dev(d.bottomRight());
-        region += QRect(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1));
+        const QRect r = QRect(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1)) & m_limit;
+        if (r.isEmpty())
+            continue;
+        if (i < kMaxRegionRects)
+            region += r;
+        else
+            rest |= r;
     }
-    CombineClip(region, mode);
+    CombineClip(region | rest, mode);
 }

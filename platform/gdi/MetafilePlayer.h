@@ -132,7 +132,11 @@ private:
     void Realize();
     void ApplyClip();
     void CombineClip(const QRegion& region, int mode);
+    // The pixels of a device path within the device (clips never matter
+    // beyond it, and a far path must not cost a huge mask).
+    QRegion RegionOf(QPainterPath device) const;
     QRegion DeviceRegion(const QPainterPath& logical);
+    void CombineRect(QRectF box, int mode);
     static POINT Dev(QPointF p);
     // Logical to device, every point within the device range.
     QPainterPath ToDevice(const QPainterPath& logical);
@@ -147,6 +151,7 @@ private:
     CDC* m_dc;
     int m_dcLevel = 0;
     std::optional<QRegion> m_baseClip;
+    QRect m_limit; // the device's visible box, a little larger
     State m_state;
     std::vector<State> m_saved;
     int m_ignoredSaves = 0;
