@@ -38,6 +38,8 @@ constexpr UINT ID_VIEW_REFRESH = 32786;
 // Page objects: context menus and object items.
 constexpr UINT ID_COPY_FORMAT = 32913;
 constexpr UINT ID_TEXT_WRAP = 32829;
+// Metafile objects: back to the proportions of their drawing.
+constexpr UINT ID_INITIAL_PROPORTION = 32792;
 // Text frames: their outlines shown, the paper's dressing of the page
 // background (on, or to put on).
 constexpr UINT ID_DISPLAY_BB = 32831;

@@ -2,6 +2,7 @@
 
 #include "platform/afx/CFile.h"
 #include "platform/gdi/CWindowDC.h"
+#include "platform/gdi/Metafile.h"
 #include "platform/imaging/LeadDisplay.h"
 #include "platform/imaging/LeadFile.h"
 #include "platform/imaging/LeadMetafile.h"
@@ -19,8 +20,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
-constexpr int kPlaceableSize = 22;
-constexpr int kMetaHeaderSize = 18;
 
 enum class MetaKind { None, Wmf, Emf };
 
@@ -67,14 +66,13 @@ int CDIBStatic::LoadDib(LPCTSTR lpszPath)
     if (!path.IsEmpty() && file.open(QIODevice::ReadOnly)) {
         const MetaKind kind = SniffMetafile(file.read(64));
         file.close();
-        if (kind == MetaKind::Wmf) {
-            loaded = LoadMetafile(lpszPath, box);
+        if (kind != MetaKind::None) {
+            loaded = LoadMetafile(lpszPath, box, kind == MetaKind::Emf);
         } else if (kind == MetaKind::None) {
             FILEINFO info;
             if (L_FileInfo(path.ToQString(), &info) == SUCCESS && info.Format >= 1 && info.Format <= 116)
                 loaded = L_LoadBitmap(path.ToQString(), &m_bitmap, 0, ORDER_BGR) == SUCCESS;
         }
-        // Enhanced metafiles have no player here: the cross.
     }
     if (loaded)
         ResampleBitmap(box);
@@ -84,37 +82,16 @@ int CDIBStatic::LoadDib(LPCTSTR lpszPath)
     return loaded ? 1 : 0;
 }
 
-// The metafile's header must be of type 1 or 2 and version 0x0100 or
-// 0x0300; its size field must not reach past the end of the file (a damaged
-// file shows the cross instead of reading what is not there).
-bool CDIBStatic::LoadMetafile(LPCTSTR lpszPath, const CRect& box)
+// The player checks the bytes: a damaged file shows the cross instead of
+// reading what is not there.
+bool CDIBStatic::LoadMetafile(LPCTSTR lpszPath, const CRect& box, bool enhanced)
 {
     QFile file(CString(lpszPath).ToQString());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(kMetafileMaxBytes))
         return false;
-    const qint64 fileSize = file.size();
-    const QByteArray head = file.read(kPlaceableSize);
-    if (head.size() < 4)
-        return false;
-    const qint64 start = qFromLittleEndian<quint32>(head.constData()) == kPlaceableKey ? kPlaceableSize : 0;
-    if (!file.seek(start))
-        return false;
-    const QByteArray header = file.read(kMetaHeaderSize);
-    if (header.size() < kMetaHeaderSize)
-        return false;
-    const quint16 type = qFromLittleEndian<quint16>(header.constData());
-    const quint16 version = qFromLittleEndian<quint16>(header.constData() + 4);
-    if ((type != 1 && type != 2) || (version != 0x0100 && version != 0x0300))
-        return false;
-    const qint64 bytes = qint64(qFromLittleEndian<quint32>(header.constData() + 6)) * 2;
-    if (bytes < kMetaHeaderSize || bytes > fileSize - start)
-        return false;
-    if (!file.seek(0))
-        return false;
-    const QByteArray bits = file.read(start + bytes);
-    if (bits.size() != start + bytes)
-        return false;
-    return L_PlayWmfBits(bits.constData(), bits.size(), &m_bitmap, 2 * box.right, 2 * box.bottom) == SUCCESS;
+    const QByteArray bits = file.readAll();
+    const auto play = enhanced ? L_PlayEmfBits : L_PlayWmfBits;
+    return play(bits.constData(), bits.size(), &m_bitmap, 2 * box.right, 2 * box.bottom) == SUCCESS;
 }
 
 void CDIBStatic::SetDib(const struct_LEAD_Bitmap* pBitmap)

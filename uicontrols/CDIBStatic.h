@@ -53,7 +53,7 @@ protected:
     CDC* m_pPaintDC = nullptr; // while painting
 
 private:
-    bool LoadMetafile(LPCTSTR lpszPath, const CRect& box);
+    bool LoadMetafile(LPCTSTR lpszPath, const CRect& box, bool enhanced);
 
     DECLARE_MESSAGE_MAP()
 };

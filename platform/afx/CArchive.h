@@ -105,6 +105,9 @@ public:
 
     // The stored schema of the object being read, once; -1 after that.
     UINT GetObjectSchema();
+    // An owner that reads a part object without its class information
+    // hands it the schema to read with (-1 for none).
+    void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
     // A per-save override: the schema written for pClass in this archive, so
     // an older format can be saved under its older number.
     void SetStoreSchema(const CRuntimeClass* pClass, UINT nSchema);

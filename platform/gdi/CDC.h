@@ -208,6 +208,8 @@ public:
     BOOL RectVisible(LPCRECT rect) const;
     // A GDI point list (GetPath form) as a painter path.
     static QPainterPath PathFromPoints(const POINT* points, const BYTE* types, int count, int polyFillMode);
+    // The dashes of a pen's dash style, in pixels (empty for solid and null).
+    static QVector<qreal> DashPattern(int dashStyle);
     // Platform access: the clip region in force (the selected clip within
     // the device's own limit), if any.
     std::optional<QRegion> GetClipRegion() const;

@@ -64,16 +64,6 @@ bool IsMaskOnly(int rop2)
     return rop2 == R2_XORPEN || rop2 == R2_NOTXORPEN || rop2 == R2_NOT || rop2 == R2_NOP;
 }
 
-QVector<qreal> DashesFor(int dashStyle)
-{
-    switch (dashStyle) {
-    case PS_DASH: return {18, 6};
-    case PS_DOT: return {3, 3};
-    case PS_DASHDOT: return {9, 6, 3, 6};
-    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
-    default: return {};
-    }
-}
 
 // A one-pixel line covering the pixels GDI covers: from the start point up to
 // the end point left out. Qt's aliased lines cover [min, max) along their
@@ -171,7 +161,7 @@ QPen CDC::MakePen(const QPainterPath*) const
         qp.setJoinStyle(join == PS_JOIN_BEVEL ? Qt::BevelJoin : join == PS_JOIN_MITER ? Qt::MiterJoin : Qt::RoundJoin);
         qp.setMiterLimit(10);
     }
-    const QVector<qreal> dashes = DashesFor(pen->DashStyle());
+    const QVector<qreal> dashes = CDC::DashPattern(pen->DashStyle());
     if (!dashes.isEmpty())
         qp.setDashPattern(dashes);
     return qp;
@@ -876,4 +866,15 @@ BOOL CDC::InvertRgn(CRgn* region)
     BrushData black;
     FillRegionWith(region->GetRegion(), &black, R2_NOT);
     return TRUE;
+}
+
+QVector<qreal> CDC::DashPattern(int dashStyle)
+{
+    switch (dashStyle) {
+    case PS_DASH: return {18, 6};
+    case PS_DOT: return {3, 3};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+    }
 }

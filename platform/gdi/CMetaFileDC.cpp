@@ -2,6 +2,8 @@
 // a paint engine of its own turns what arrives into metafile records.
 #include "platform/gdi/CMetaFileDC.h"
 
+#include "platform/gdi/MetafileRecords.h"
+
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPixmap>
@@ -13,32 +15,21 @@
 
 namespace {
 
-enum : uint16_t {
-    META_EOF = 0x0000,
-    META_SETBKMODE = 0x0102,
-    META_SETMAPMODE = 0x0103,
-    META_SETPOLYFILLMODE = 0x0106,
-    META_SETTEXTCOLOR = 0x0209,
-    META_SETWINDOWORG = 0x020B,
-    META_SETWINDOWEXT = 0x020C,
-    META_SETTEXTALIGN = 0x012E,
-    META_SELECTOBJECT = 0x012D,
-    META_DELETEOBJECT = 0x01F0,
-    META_ELLIPSE = 0x0418,
-    META_RECTANGLE = 0x041B,
-    META_POLYGON = 0x0324,
-    META_POLYLINE = 0x0325,
-    META_POLYPOLYGON = 0x0538,
-    META_TEXTOUT = 0x0521,
-    META_STRETCHDIB = 0x0F43,
-    META_CREATEPENINDIRECT = 0x02FA,
-    META_CREATEFONTINDIRECT = 0x02FB,
-    META_CREATEBRUSHINDIRECT = 0x02FC,
-};
+using namespace metafile;
 
 int16_t Coord(qreal v)
 {
     return int16_t(std::clamp(std::floor(v + 1e-6), -32768.0, 32767.0));
+}
+
+// The contexts draw dashed pens as dash patterns: the style they came from.
+int DashStyle(const QPen& pen)
+{
+    if (pen.style() == Qt::CustomDashLine)
+        for (int style : {PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT})
+            if (pen.dashPattern() == CDC::DashPattern(style))
+                return style;
+    return PS_DASH;
 }
 
 uint32_t ColorRef(const QColor& c) { return uint32_t(c.red() | (c.green() << 8) | (c.blue() << 16)); }
@@ -248,10 +239,10 @@ private:
     // Selects the pen and brush of the painter (no brush for a stroke).
     void Objects(bool hollow)
     {
-        const int penStyle = m_pen.style() == Qt::NoPen       ? 5
-                             : m_pen.style() == Qt::SolidLine ? 0
-                             : m_pen.style() == Qt::DotLine   ? 2
-                                                              : 1;
+        const int penStyle = m_pen.style() == Qt::NoPen       ? PS_NULL
+                             : m_pen.style() == Qt::SolidLine ? PS_SOLID
+                             : m_pen.style() == Qt::DotLine   ? PS_DOT
+                                                              : DashStyle(m_pen);
         const int penWidth = m_pen.style() == Qt::NoPen ? 0 : int(std::lround(m_pen.widthF()));
         const uint32_t penColor = ColorRef(m_pen.color());
         if (m_penSlot < 0 || penStyle != m_penStyle || penWidth != m_penWidth ||
@@ -425,7 +416,7 @@ HMETAFILE CMetaFileDC::Close()
     if (!m_recorder)
         return nullptr;
     EndPainter();
-    auto* data = new MetaFileData{m_recorder->Finish()};
+    HMETAFILE data = MetaFileFromBytes(m_recorder->Finish());
     DeleteDC();
     m_recorder.reset();
     return data;
@@ -450,22 +441,4 @@ CPoint CMetaFileDC::SetWindowOrg(int x, int y)
     if (m_recorder)
         m_recorder->Add(Rec(META_SETWINDOWORG).W(y).W(x));
     return CPoint(0, 0);
-}
-
-UINT GetMetaFileBitsEx(HMETAFILE hmf, UINT size, void* buffer)
-{
-    if (!hmf)
-        return 0;
-    const UINT total = UINT(hmf->bytes.size());
-    if (!buffer)
-        return total;
-    const UINT n = std::min(size, total);
-    std::memcpy(buffer, hmf->bytes.data(), n);
-    return n;
-}
-
-BOOL DeleteMetaFile(HMETAFILE hmf)
-{
-    delete hmf;
-    return hmf != nullptr;
 }

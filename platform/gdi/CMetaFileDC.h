@@ -5,6 +5,7 @@
 // polylines, rectangles and ellipses; text; pictures as stretched DIBs).
 // Close hands the recording out as a metafile handle.
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/Metafile.h"
 
 #include <memory>
 
@@ -12,12 +13,6 @@ class WmfRecorder;
 
 constexpr int MM_TEXT = 1;
 constexpr int MM_ANISOTROPIC = 8;
-
-// The bytes of a closed metafile: the 18-byte header and the records.
-struct MetaFileData {
-    std::vector<unsigned char> bytes;
-};
-using HMETAFILE = MetaFileData*;
 
 class CMetaFileDC : public CDC {
 public:
@@ -36,8 +31,3 @@ public:
 private:
     std::unique_ptr<WmfRecorder> m_recorder;
 };
-
-// With a null buffer the size of the bits; otherwise copies at most size
-// bytes and answers the count copied (0 for a null handle).
-UINT GetMetaFileBitsEx(HMETAFILE hmf, UINT size, void* buffer);
-BOOL DeleteMetaFile(HMETAFILE hmf);

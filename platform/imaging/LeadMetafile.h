@@ -1,6 +1,6 @@
 #pragma once
-// Windows metafiles played into a kit bitmap, through GraphicsMagick's
-// metafile reader. Only the bytes handed in are read.
+// Metafiles played into a kit bitmap through the drawing layer's player.
+// Only the bytes handed in are read.
 #include "platform/imaging/LeadBitmap.h"
 
 #include <cstdint>
@@ -10,3 +10,5 @@
 // bitmap of width by height on white. SUCCESS, or an error with the bitmap
 // left unallocated.
 int L_PlayWmfBits(const void* bits, std::int64_t size, struct_LEAD_Bitmap* bitmap, int width, int height);
+// The same for an enhanced metafile, its frame over the bitmap.
+int L_PlayEmfBits(const void* bits, std::int64_t size, struct_LEAD_Bitmap* bitmap, int width, int height);

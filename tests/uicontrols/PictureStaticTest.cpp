@@ -1,6 +1,7 @@
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/win/CDialogTemplate.h"
 #include "tests/common/TestUtil.h"
+#include "tests/platform/gdi/MetafileTestUtil.h"
 #include "tests/uicontrols/UioTestUtil.h"
 #include "uicontrols/CDIBStatic.h"
 
@@ -117,6 +118,16 @@ TEST_F(PictureStatic, MetafilesWithAndWithoutPlaceableHeaderShown)
         EXPECT_EQ(plain.GetPictureRect(), CRect(1, 1, 198, 100));
         EXPECT_TRUE(IsRed(Picture(plain).pixel(100, 50)));
     }
+}
+
+TEST_F(PictureStatic, EnhancedMetafileShownAtItsFrame)
+{
+    metafile_test::Emf emf;
+    emf.handles = 2;
+    emf.Rec(39, {1, 0, 0x0000FF, 0}).Rec(37, {1}).Rec(43, {0, 0, 378, 189}); // red, the whole frame
+    const std::vector<unsigned char> bytes = emf.Bytes(0, 0, 10000, 5000);
+    ASSERT_EQ(Load(File("red.emf", QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())))), 1);
+    EXPECT_TRUE(IsRed(Picture(plain).pixel(100, 50)));
 }
 
 TEST_F(PictureStatic, RefusedMetafileHeadersShowTheCross)

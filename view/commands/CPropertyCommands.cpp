@@ -12,6 +12,7 @@
 #include "drawing/CTmpGroup.h"
 #include "platform/win/KeyboardLayout.h"
 #include "drawing/KeyboardCharset.h"
+#include "pictures/CMetafileObject.h"
 #include "platform/afx/CException.h"
 #include "platform/win/AfxReportException.h"
 #include "platform/win/CCmdUI.h"
@@ -25,6 +26,7 @@
 #include "undo/CHabillageTask.h"
 #include "undo/CMultiTask.h"
 #include "undo/CTaskStack.h"
+#include "undo/CTransformObjectTask.h"
 #include "view/CTavixView.h"
 #include "view/tools/CTextTool.h"
 #include "view/commands/CColorCommands.h"
@@ -47,6 +49,7 @@ BEGIN_MESSAGE_MAP(CPropertyCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_OBJECT_SIZE, OnUpdateObjectSize)
     ON_UPDATE_COMMAND_UI(ID_TRANSFORM_PALETTE, OnUpdateObjectSize)
     ON_COMMAND(ID_TEXT_WRAP, OnTextWrap)
+    ON_COMMAND(ID_INITIAL_PROPORTION, OnInitialProportion)
     ON_COMMAND(ID_RESET_VALUES, OnResetValues)
     ON_COMMAND(ID_OBJECT_MANAGER, OnObjectManager)
     ON_UPDATE_COMMAND_UI(ID_OBJECT_MANAGER, OnUpdateObjectManager)
@@ -130,6 +133,23 @@ void CPropertyCommands::OnTextWrap()
         return;
     try {
         doc->m_taskStack.AddTask(new CHabillageTask(doc, dialog.GetValues()));
+    } catch (const CException&) {
+        AfxReportCurrentException();
+    }
+}
+
+void CPropertyCommands::OnInitialProportion()
+{
+    auto* object = dynamic_cast<CMetafileObject*>(m_view.GetSingleSelection());
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!object || !doc)
+        return;
+    try {
+        if (CTask* task = object->MakeInitialProportionTask()) {
+            doc->m_taskStack.AddTask(task);
+            // The task repaints where the object is now, not the sides it left.
+            m_view.Invalidate(FALSE);
+        }
     } catch (const CException&) {
         AfxReportCurrentException();
     }

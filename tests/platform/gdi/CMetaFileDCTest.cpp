@@ -16,30 +16,6 @@
 
 namespace {
 
-// The same drawing on any context: a red rectangle, a blue ellipse, a
-// green triangle with a black outline, a dotted line, text.
-void DrawScene(CDC& dc)
-{
-    CBrush red(RGB(255, 0, 0)), blue(RGB(0, 0, 255)), green(RGB(0, 160, 0));
-    CPen none(PS_NULL, 0, 0), black(PS_SOLID, 1, RGB(0, 0, 0)), dots(PS_DOT, 0, RGB(0, 0, 255));
-    CPen* oldPen = dc.SelectObject(&none);
-    CBrush* oldBrush = dc.SelectObject(&red);
-    dc.Rectangle(10, 10, 90, 60);
-    dc.SelectObject(&blue);
-    dc.Ellipse(100, 10, 190, 90);
-    dc.SelectObject(&black);
-    dc.SelectObject(&green);
-    const POINT triangle[] = {{20, 70}, {80, 70}, {50, 95}};
-    dc.Polygon(triangle, 3);
-    dc.SelectObject(&dots);
-    dc.MoveTo(0, 5);
-    dc.LineTo(200, 5);
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldBrush);
-    dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(120, 92, "Abc", 3);
-}
-
 std::vector<unsigned char> Record()
 {
     CMetaFileDC dc;
@@ -47,7 +23,7 @@ std::vector<unsigned char> Record()
     dc.SetMapMode(MM_ANISOTROPIC);
     dc.SetWindowExt(200, 100);
     dc.SetWindowOrg(0, 0);
-    DrawScene(dc);
+    gdi_test::DrawScene(dc);
     HMETAFILE hmf = dc.Close();
     std::vector<unsigned char> bits(GetMetaFileBitsEx(hmf, 0, nullptr));
     EXPECT_EQ(GetMetaFileBitsEx(hmf, UINT(bits.size()), bits.data()), bits.size());
@@ -124,7 +100,7 @@ TEST(CMetaFileDCTest, ReaderDrawsTheShapesWhereTheRasterContextDoes)
     const double sx = rendered.width() / 200.0, sy = rendered.height() / 100.0;
 
     gdi_test::Canvas canvas(200, 100);
-    DrawScene(canvas.dc);
+    gdi_test::DrawScene(canvas.dc);
     canvas.Image().save(pavo_test::OutputFile("metafile-scene-raster.png"));
     struct Probe {
         int x, y;

@@ -47,4 +47,28 @@ struct Canvas {
     }
 };
 
+// The same drawing on any context: a red rectangle, a blue ellipse, a
+// green triangle with a black outline, a dotted line, text.
+inline void DrawScene(CDC& dc)
+{
+    CBrush red(RGB(255, 0, 0)), blue(RGB(0, 0, 255)), green(RGB(0, 160, 0));
+    CPen none(PS_NULL, 0, 0), black(PS_SOLID, 1, RGB(0, 0, 0)), dots(PS_DOT, 0, RGB(0, 0, 255));
+    CPen* oldPen = dc.SelectObject(&none);
+    CBrush* oldBrush = dc.SelectObject(&red);
+    dc.Rectangle(10, 10, 90, 60);
+    dc.SelectObject(&blue);
+    dc.Ellipse(100, 10, 190, 90);
+    dc.SelectObject(&black);
+    dc.SelectObject(&green);
+    const POINT triangle[] = {{20, 70}, {80, 70}, {50, 95}};
+    dc.Polygon(triangle, 3);
+    dc.SelectObject(&dots);
+    dc.MoveTo(0, 5);
+    dc.LineTo(200, 5);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(120, 92, "Abc", 3);
+}
+
 } // namespace gdi_test
