@@ -101,7 +101,7 @@ void CTvxBmp::UpdateUI(BOOL bShow)
     if (CUserServices* pFrame = Frame())
         pFrame->UpdateObjectMenu(bShow, 2,
                                  {-1, int(ID_TEXT_WRAP), int(ID_PICTURE_EFFECTS), int(ID_PICTURE_ADJUST_COLORS), -1,
-                                  int(ID_PICTURE_INITIAL_PROPORTION), int(ID_PICTURE_RESOLUTION),
+                                  int(ID_INITIAL_PROPORTION), int(ID_PICTURE_RESOLUTION),
                                   int(ID_CHANGE_PICTURE)});
 }
 

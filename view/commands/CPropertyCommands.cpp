@@ -1,5 +1,7 @@
 #include "view/commands/CPropertyCommands.h"
 
+#include "pictures/CTvxBmp.h"
+
 #include "document/CAppState.h"
 #include "app/CColorsBar.h"
 #include "app/CMainFrame.h"
@@ -13,6 +15,7 @@
 #include "platform/win/KeyboardLayout.h"
 #include "drawing/KeyboardCharset.h"
 #include "pictures/CMetafileObject.h"
+#include "pictures/CTvxBmp.h"
 #include "platform/afx/CException.h"
 #include "platform/win/AfxReportException.h"
 #include "platform/win/CCmdUI.h"
@@ -140,12 +143,14 @@ void CPropertyCommands::OnTextWrap()
 
 void CPropertyCommands::OnInitialProportion()
 {
-    auto* object = dynamic_cast<CMetafileObject*>(m_view.GetSingleSelection());
+    CDraw* selected = m_view.GetSingleSelection();
+    auto* object = dynamic_cast<CMetafileObject*>(selected);
+    auto* picture = object ? nullptr : dynamic_cast<CTvxBmp*>(selected);
     CTavixDoc* doc = m_view.GetTavixDocument();
-    if (!object || !doc)
+    if ((!object && !picture) || !doc)
         return;
     try {
-        if (CTask* task = object->MakeInitialProportionTask()) {
+        if (CTask* task = object ? object->MakeInitialProportionTask() : picture->MakeInitialProportionTask()) {
             doc->m_taskStack.AddTask(task);
             // The task repaints where the object is now, not the sides it left.
             m_view.Invalidate(FALSE);
