@@ -1,9 +1,16 @@
 #include "app/CDlgPrinterCalibration.h"
 
+#include "app/CTavixApp.h"
 #include "app/Utf8Text.h"
+#include "platform/win/AfxCommandIds.h"
+#include "platform/win/CDocument.h"
 #include "drawing/DocUnits.h"
 #include "platform/win/CDialogTemplate.h"
 
+#include <QHBoxLayout>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QString>
 #include <algorithm>
 
@@ -40,9 +47,14 @@ const bool registeredCalibration = CDialogTemplate::Register(IDD_PRINTER_CALIBRA
     grid->addWidget(t.RadioButton(DCal::IDC_LEFT, "&Gauche", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP), 6, 0);
     grid->addWidget(t.RadioButton(DCal::IDC_CENTRE, "&Centre"), 6, 1);
     grid->addWidget(t.RadioButton(DCal::IDC_RIGHT, "&Droite"), 6, 2);
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(t.Button(DCal::IDC_PRINT_PORTRAIT, "&Imprimer calibrage portrait"));
+    pages->addWidget(t.Button(DCal::IDC_PRINT_LANDSCAPE, "Im&primer calibrage paysage"));
+    pages->addWidget(t.Button(DCal::IDC_PROPERTIES, Utf8("Propriétés")));
+    grid->addLayout(pages, 7, 0, 1, 6);
     auto* row = t.OkCancelRow();
     row->addWidget(t.Button(DCal::IDC_APPLY, "Appliquer"));
-    grid->addLayout(row, 7, 0, 1, 6);
+    grid->addLayout(row, 8, 0, 1, 6);
     t.SetLayout(grid);
 });
 
@@ -51,6 +63,9 @@ const bool registeredCalibration = CDialogTemplate::Register(IDD_PRINTER_CALIBRA
 BEGIN_MESSAGE_MAP(CDlgPrinterCalibration, CDialog)
     ON_CBN_SELCHANGE(IDC_PRINTERS, OnSelectPrinter)
     ON_BN_CLICKED(IDC_APPLY, OnApply)
+    ON_BN_CLICKED(IDC_PRINT_PORTRAIT, OnPrintPortrait)
+    ON_BN_CLICKED(IDC_PRINT_LANDSCAPE, OnPrintLandscape)
+    ON_BN_CLICKED(IDC_PROPERTIES, OnProperties)
 END_MESSAGE_MAP()
 
 CDlgPrinterCalibration::CDlgPrinterCalibration(std::vector<CString> printers, const CString& defaultName,
@@ -145,4 +160,54 @@ void CDlgPrinterCalibration::OnOK()
 {
     WriteAll();
     CDialog::OnOK();
+}
+
+CDlgPrinterCalibration::~CDlgPrinterCalibration() = default;
+
+void CDlgPrinterCalibration::OnProperties()
+{
+    const int index = m_list.GetCurSel();
+    if (index < 0 || index >= int(m_printers.size()))
+        return;
+    const QString name = m_printers[size_t(index)].ToQString();
+    if (!m_pPrinter || m_pPrinter->printerName() != name) {
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_pPrinter->setPrinterName(name);
+    }
+    QPageSetupDialog setup(m_pPrinter.get(), m_hWnd);
+    setup.exec();
+}
+
+void CDlgPrinterCalibration::PrintCalibration(BOOL bLandscape)
+{
+    CTavixApp* pApp = GetTavixApp();
+    const int index = m_list.GetCurSel();
+    if (!pApp || index < 0 || index >= int(m_printers.size()))
+        return;
+    const CString path = pApp->m_content.m_installFolder + (bLandscape ? "princall.qvs" : "princalp.qvs");
+    CDocument* pDoc = pApp->OpenDocumentFile(path);
+    if (!pDoc)
+        return;
+    // The application's printer takes the selected one for the print, and
+    // is given back however the print ends.
+    QPrinter& printer = pApp->Printer();
+    struct Kept {
+        QPrinter& printer;
+        QString name = printer.printerName();
+        QPageLayout layout = printer.pageLayout();
+        ~Kept()
+        {
+            if (printer.printerName() != name)
+                printer.setPrinterName(name);
+            printer.setPageLayout(layout);
+        }
+    } kept{printer};
+    const QString name = m_printers[size_t(index)].ToQString();
+    if (!QPrinterInfo::printerInfo(name).isNull())
+        printer.setPrinterName(name);
+    if (m_pPrinter && m_pPrinter->printerName() == name)
+        printer.setPageLayout(m_pPrinter->pageLayout());
+    if (CWnd* pMain = AfxGetMainWnd())
+        pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
+    pDoc->OnCloseDocument();
 }
