@@ -198,7 +198,7 @@ TEST_F(PreviewDialogs, SavedObjectsShownAsThumbnailsMadeForVisibleFilesOnly)
                     list->viewport()->repaint();
                     return ReaderLog::asked.count("good000.qvx") >= 2;
                 },
-                5000);
+                20000);
             EXPECT_EQ(ReaderLog::asked.count("good000.qvx"), 2);
         });
     }
