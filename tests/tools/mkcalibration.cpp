@@ -45,7 +45,7 @@ void Text(CPage& page, int xMm, int yMm, int wMm, int hMm, const char* utf8)
     LOGFONT lf{};
     lf.lfHeight = 11;
     lf.lfWeight = 400;
-    std::strcpy(lf.lfFaceName, "Arial");
+    std::strcpy(lf.lfFaceName, "Liberation Sans");
     frame->Create(nullptr, 0, 0, wMm * kMm, hMm * kMm, 0, 0xFFFFFF, lf, 1, nullptr, 0, 0);
     frame->SetText(CString::FromUtf8(utf8));
     Put(page, frame, xMm, yMm);

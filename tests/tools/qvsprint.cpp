@@ -1,0 +1,135 @@
+// Prints a document to a PDF file through the program's own print pipeline,
+// without a window, merged with the records of a CSV file when one is given:
+//   qvsprint DOC.qvs [--merge DATA.csv] --pdf OUT.pdf
+// and prints the wall time, the pages written and the peak memory, so that
+// the whole process can be timed against other programs on the same data.
+#include "data/CMergeDataSource.h"
+#include "document/CPage.h"
+#include "document/MergeOptions.h"
+#include "platform/gdi/DefaultPrinter.h"
+#include "tests/tools/DocumentTool.h"
+#include "view/CTavixView.h"
+#include "view/print/CPrintCommands.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+
+#include <cstdio>
+#include <cstring>
+
+#include <sys/resource.h>
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: qvsprint DOC.qvs [--merge DATA.csv] --pdf OUT.pdf\n");
+    return 2;
+}
+
+// The pages of a PDF file: its page objects.
+int PdfPages(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    int pages = 0;
+    for (qsizetype at = bytes.indexOf("/Type /Page"); at >= 0; at = bytes.indexOf("/Type /Page", at + 1))
+        if (at + 11 >= bytes.size() || bytes[at + 11] != 's')
+            ++pages;
+    return pages;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* doc = nullptr;
+    const char* merge = nullptr;
+    const char* pdf = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--merge") == 0 && i + 1 < argc)
+            merge = argv[++i];
+        else if (std::strcmp(argv[i], "--pdf") == 0 && i + 1 < argc)
+            pdf = argv[++i];
+        else if (!doc && argv[i][0] != '-')
+            doc = argv[i];
+        else
+            return Usage();
+    }
+    if (!doc || !pdf)
+        return Usage();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    CFakePrinter noPrinter;
+    QElapsedTimer clock;
+    clock.start();
+
+    std::unique_ptr<CTavixDoc> pDoc = qvs_tool::ReadDocument(CString::FromUtf8(doc));
+    if (!pDoc)
+        return 1;
+    CPage* pPage = nullptr;
+    for (int i = 0; i < pDoc->GetPageCount() && !pPage; ++i)
+        if (pDoc->GetPage(i) != pDoc->m_pMasterPage)
+            pPage = pDoc->GetPage(i);
+    if (!pPage) {
+        std::fprintf(stderr, "qvsprint: the document has no page to print\n");
+        return 1;
+    }
+    if (merge) {
+        // A text source: its folder, and its name with '#' for the last dot.
+        const QFileInfo data(QString::fromLocal8Bit(merge));
+        QString table = data.fileName();
+        const qsizetype dot = table.lastIndexOf('.');
+        if (dot >= 0)
+            table[dot] = '#';
+        auto* source = new CMergeDataSource(CString::FromQString(data.absolutePath() + "/"),
+                                            CString::FromQString(table), "Text;", 1);
+        delete pDoc->m_pMergeSource;
+        pDoc->m_pMergeSource = source;
+        if (!source->Open()) {
+            std::fprintf(stderr, "qvsprint: %s cannot be read as a data source\n", merge);
+            return 1;
+        }
+        source->SelectAllRecords();
+    }
+
+    CTavixView view;
+    pDoc->AddView(&view);
+    pDoc->m_pCurrentPage = pPage;
+    view.m_pCurrentPage = pPage;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromLocal8Bit(pdf));
+    printer.setResolution(600);
+    printer.setFullPage(true);
+    PrintRun run;
+    run.from = 1;
+    run.to = std::max(pDoc->GetUsedPageCount(), 1);
+    MergeOptions options = MergeOptions::Plain();
+    if (merge) {
+        // A page of labels takes one record a label; any other page prints
+        // once a record.
+        int columns = 1, rows = 1;
+        options = MergeOptions();
+        options.mergeRecords = pPage->GetPartCount(columns, rows) > 1 ? 1 : 0;
+        if (!options.mergeRecords)
+            run.records = std::max(pDoc->m_pMergeSource->m_nSelected, 0);
+    }
+    const BOOL printed =
+        view.Commands<CPrintCommands>().PrintPages(printer, run, merge ? pPage : nullptr, options, merge != nullptr);
+    pDoc->RemoveView(&view);
+    if (!printed) {
+        std::fprintf(stderr, "qvsprint: the document could not be printed to %s\n", pdf);
+        return 1;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("time: %.0f ms\npages: %d\npeak memory: %ld MB\n", double(clock.nsecsElapsed()) / 1e6,
+                PdfPages(QString::fromLocal8Bit(pdf)), long(usage.ru_maxrss / 1024));
+    return 0;
+}
