@@ -121,6 +121,12 @@ void CPlacementTool::DrawPlacementOutline(CDC* pDC)
         pDC->DrawFocusRect(&m_placeShownRect);
 }
 
+void CPlacementTool::ErasePlacementOutline()
+{
+    DrawPlacementOutline(ClientDC().get());
+    m_placeShownRect.SetRectEmpty();
+}
+
 void CPlacementTool::TrackPlacementOutline(CPoint point)
 {
     std::unique_ptr<CDC> dc = ClientDC();
@@ -143,8 +149,7 @@ BOOL CPlacementTool::DropPlacement(CPoint point)
         return TRUE;
     const CPoint at = pressed ? view.m_ptLastDown : point;
     const CPoint outlineCorner = m_placeShownRect.TopLeft();
-    DrawPlacementOutline(ClientDC().get());
-    m_placeShownRect.SetRectEmpty();
+    ErasePlacementOutline();
     CTavixDoc* doc = Doc();
     if (state == MS_PLACE_PASTE) {
         ReleaseCapture();
@@ -204,8 +209,7 @@ BOOL CPlacementTool::CancelPlacementByKey()
     const int state = State();
     if (AppEditMode() != EditMode::Selection || !IsPlacementState(state) || state == MS_PLACE_OLE || state == MS_PLACE_BARCODE)
         return FALSE;
-    DrawPlacementOutline(ClientDC().get());
-    m_placeShownRect.SetRectEmpty();
+    ErasePlacementOutline();
     View().PopMouseState();
     ReleaseCapture();
     // The object that was never placed goes with the placement.
@@ -220,8 +224,7 @@ void CPlacementTool::CancelPlacement()
     switch (State()) {
     case MS_PLACE_PASTE:
     case MS_PLACE_CLONE:
-        DrawPlacementOutline(ClientDC().get());
-        m_placeShownRect.SetRectEmpty();
+        ErasePlacementOutline();
         // Only the placement ends: the clipboard may hold another program's
         // data, which is not ours to throw away.
         view.PopMouseState();
@@ -232,8 +235,7 @@ void CPlacementTool::CancelPlacement()
     case MS_PLACE_EMF:
     case MS_PLACE_BARCODE:
     case MS_PLACE_OBJECT:
-        DrawPlacementOutline(ClientDC().get());
-        m_placeShownRect.SetRectEmpty();
+        ErasePlacementOutline();
         ReleaseCapture();
         delete view.m_pPlacingObject;
         view.m_pPlacingObject = nullptr;
@@ -241,6 +243,7 @@ void CPlacementTool::CancelPlacement()
         break;
     case MS_PLACE_WMF_CONVERTED:
     case MS_PLACE_EMF_CONVERTED:
+    case MS_PLACE_PICTURE_FILES:
         ReleaseCapture();
         SetState(MS_IDLE);
         break;

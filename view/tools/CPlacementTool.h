@@ -45,6 +45,7 @@ public:
 
 private:
     void DrawPlacementOutline(CDC* pDC);
+    void ErasePlacementOutline();
     // The object under a device point; with a source of several objects,
     // the top-level object that holds it.
     CDraw* TargetUnder(CPoint point, CDraw* pSource);
