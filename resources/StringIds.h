@@ -340,3 +340,7 @@ constexpr UINT IDS_DAY_THURSDAY     = 32974; // "Jeudi"
 constexpr UINT IDS_DAY_FRIDAY       = 32975; // "Vendredi"
 constexpr UINT IDS_DAY_SATURDAY     = 32976; // "Samedi"
 constexpr UINT IDS_WEEK_OF            = 32978; // "Semaine du"
+
+// The insert commands.
+constexpr UINT IDS_FIT_PICTURE_TO_GRID = 61216; // "Ajuster la taille de l'image à la grille ?"
+constexpr UINT IDS_OLE_INSERT_UNAVAILABLE = 61961; // "Les objets OLE ne sont pas disponibles dans Pavonel : aucun programme ..."

@@ -45,7 +45,7 @@ protected:
         m_app.m_lpCmdLine = "/N 1 1";
         ASSERT_TRUE(m_app.InitInstance());
         QMainWindow* window = m_app.m_pMainFrame->MainWindow();
-        QAction* action = MenuAction(window, "&Insertion", "&Symboles");
+        QAction* action = MenuAction(window, "&Insertion", "&Symbole");
         ASSERT_NE(action, nullptr);
         action->trigger();
         ASSERT_NE(m_app.m_pDlgSymbols, nullptr);

@@ -40,6 +40,13 @@ CPlacementTool::~CPlacementTool() { delete m_pFormatSource; }
 
 void CPlacementTool::StartPlacingObject(CDraw* pObject)
 {
+    if (pObject)
+        pObject->RecalcBounds(0, 0, 1);
+    StartPlacing(pObject, MS_PLACE_OBJECT);
+}
+
+void CPlacementTool::StartPlacing(CDraw* pObject, int state)
+{
     CTavixView& view = View();
     // A placement still running ends first: ending it later, in
     // BeginPlacement, would delete the new object in place of the old one.
@@ -50,9 +57,8 @@ void CPlacementTool::StartPlacingObject(CDraw* pObject)
     view.m_pPlacingObject = pObject;
     if (!pObject)
         return;
-    pObject->RecalcBounds(0, 0, 1);
     pObject->GetRect(&view.m_placeRect);
-    view.BeginPlacement(MS_PLACE_OBJECT);
+    view.BeginPlacement(state);
 }
 
 void CPlacementTool::BeginPlacement(int state)
@@ -249,6 +255,17 @@ void CPlacementTool::CancelPlacement()
         break;
     default: break;
     }
+}
+
+void CPlacementTool::StartColorLink()
+{
+    CTavixView& view = View();
+    if (!view.GetSingleSelection())
+        return;
+    SetPrompt(IDS_COLOR_LINK);
+    SetProgramCursor(kCursorColorLink);
+    view.PushMouseState();
+    SetState(MS_COLOR_LINKING);
 }
 
 void CPlacementTool::DropConvertedMetafile(int state, CPoint at)
