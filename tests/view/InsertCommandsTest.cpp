@@ -3,14 +3,17 @@
 // mail-merge menus' commands.
 #include "app/CDlgAskSizeBmp.h"
 #include "app/CDlgSelectItem.h"
+#include "app/CMainFrame.h"
 #include "data/CMergeDataSource.h"
 #include "pictures/CForeBmp.h"
 #include "platform/win/AfxMessageBox.h"
+#include "platform/win/WinCaret.h"
 #include "platform/win/WinInput.h"
 #include "resources/CommandIds.h"
 #include "tables/CTableau.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/TestUtil.h"
+#include "tests/text/FrameChain.h"
 #include "tests/view/MouseScene.h"
 #include "tests/view/ViewCommands.h"
 #include "text/CTextRect.h"
@@ -23,6 +26,9 @@
 #include <QListWidget>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include <sqlite3.h>
 
 using view_test::Command;
@@ -30,6 +36,11 @@ using view_test::MouseScene;
 using view_test::Update;
 
 namespace {
+
+// A scene whose edited frames leave no caret behind in the window it closes.
+struct TextScene : MouseScene {
+    ~TextScene() { DestroyCaret(); }
+};
 
 // A w x h PNG at dpi dots per inch.
 CString WritePng(const pavo_test::ScratchDir& dir, const char* name, int w, int h, int dpi)
@@ -50,6 +61,47 @@ std::vector<CForeBmp*> Pictures(MouseScene& s)
         if (auto* p = dynamic_cast<CForeBmp*>(s.Page()->GetNextChild(&pos)))
             out.push_back(p);
     return out;
+}
+
+// A document linked to an SQLite table of three fields, Nom, Ville and Code.
+void LinkSource(MouseScene& s, const pavo_test::ScratchDir& dir)
+{
+    const QString path = dir.file("adresses.sqlite");
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db, "CREATE TABLE T (Nom TEXT, Ville TEXT, Code TEXT); INSERT INTO T VALUES ('A', 'B', 'C');",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    auto source = std::make_unique<CMergeDataSource>(CString::FromQString(path), "T", "", 1);
+    ASSERT_TRUE(source->Open());
+    s.doc.m_pMergeSource = source.release();
+    s.doc.m_strMergePath = CString::FromQString(path);
+}
+
+// A text frame "ab" at the front of the page, selected; edited when asked.
+CTextRect* Frame(MouseScene& s, bool edited)
+{
+    CTextRect* frame = MakeChain("ab\r", 1, CRect(0, 0, 6000000, 3000000))[0];
+    frame->GetBlock()->ReflowAll();
+    view_test::Put(s, frame, 2000000, 2000000);
+    s.Page()->SelectObject(frame, FALSE);
+    if (edited) {
+        s.view.SetMouseState(MS_TEXT_EDITING);
+        frame->SetEditState(1);
+    }
+    return frame;
+}
+
+// The codes of the merge fields in the frame's text, in order.
+std::vector<int> FieldCodes(CTextRect* frame)
+{
+    CNewBlock& story = *frame->GetBlock();
+    const CString all = story.GetAllChars();
+    std::vector<int> codes;
+    for (int i = 0; i < all.GetLength(); ++i)
+        if (all[i] == 15)
+            codes.push_back(story.GetCharAttrAt(story.MakeTextPos(unsigned(i))).m_extra);
+    return codes;
 }
 
 // The page grid's cells, side x side.
@@ -193,4 +245,83 @@ TEST(InsertCommands, TableAndSpeechBubbleStartTheirTwoClickInsertions)
 
     Command(s, ID_INSERT_SPEECH_BUBBLE);
     EXPECT_EQ(s.view.GetMouseState(), MS_BUBBLE_INSERT_WAITING);
+}
+
+TEST(InsertCommands, MergeFieldsAndRecordIndexesGoIntoTheEditedFrame)
+{
+    TextScene s;
+    pavo_test::ScratchDir dir;
+    LinkSource(s, dir);
+    CTextRect* frame = Frame(s, true);
+    const int references = s.doc.m_nMergeFields;
+    pavo_test::WhenModal([] {
+        auto* list = qobject_cast<QListWidget*>(pavo_test::ModalControl(CDlgSelectItem::IDC_ITEMS));
+        ASSERT_EQ(list->count(), 3) << "the source's fields only";
+        list->setCurrentRow(2);
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, ID_INSERT_MERGE_FIELD);
+    Command(s, ID_INSERT_RECORD_INDEX);
+    Command(s, ID_INSERT_RECORD_INDEX_2);
+    EXPECT_EQ(FieldCodes(frame), (std::vector<int>{22, 0, 1})) << "Code is the third field: 20 + 2";
+    EXPECT_EQ(s.doc.m_nMergeFields, references + 3);
+    EXPECT_EQ(s.Tasks().GetCount(), 3);
+
+    pavo_test::WhenModal([] { pavo_test::ClickModal(IDCANCEL); });
+    Command(s, ID_INSERT_MERGE_FIELD);
+    EXPECT_EQ(s.Tasks().GetCount(), 3) << "a cancelled choice inserts nothing";
+}
+
+// Every insert command of the Insertion and mail-merge menus, enabled exactly when what it makes exists here and
+// its own rule holds.
+TEST(InsertCommands, TheMenusEnableWhatCanBeMade)
+{
+    std::set<UINT> inMenus;
+    std::function<void(const std::vector<MENUDEF>&)> collect = [&](const std::vector<MENUDEF>& items) {
+        for (const MENUDEF& item : items) {
+            if (item.nID)
+                inMenus.insert(item.nID);
+            collect(item.items);
+        }
+    };
+    for (const MENUDEF& menu : CMainFrame::DocumentMenuTable())
+        if (QString::fromUtf8(menu.text) == "&Insertion" || QString::fromUtf8(menu.text) == "P&ublipostage")
+            collect(menu.items);
+
+    enum Scene { NoSource, EditedFrame, FrameNotEdited, Shape };
+    const std::set<UINT> always = {ID_INSERT_PICTURE, ID_INSERT_OLE_OBJECT, ID_INSERT_TABLE, ID_INSERT_SPEECH_BUBBLE};
+    const std::set<UINT> fields = {ID_INSERT_MERGE_FIELD, ID_INSERT_RECORD_INDEX};
+    // What these commands make does not exist here yet: scanning, barcodes, calendars, trees, lists, database
+    // tables, merge pictures, the database manager and the address book.
+    const std::set<UINT> notYet = {ID_TWAIN_SELECT_SOURCE,   ID_TWAIN_ACQUIRE,          ID_INSERT_BARCODE,
+                                   ID_INSERT_MERGE_BARCODE,  ID_INSERT_MERGE_PICTURE,   ID_INSERT_CALENDAR,
+                                   ID_INSERT_TREE,           ID_INSERT_FILE_LIST,       ID_INSERT_AUDIO_LIST_CDDB,
+                                   ID_INSERT_AUDIO_LIST_ID3, ID_INSERT_DATABASE_TABLE,  ID_DATABASE_MANAGER,
+                                   ID_ADDRESS_BOOK};
+    for (const std::set<UINT>* group : {&always, &fields, &notYet})
+        for (UINT id : *group)
+            EXPECT_TRUE(inMenus.count(id)) << id << " is in no menu";
+
+    for (Scene scene : {NoSource, EditedFrame, FrameNotEdited, Shape}) {
+        SCOPED_TRACE(int(scene));
+        TextScene s;
+        pavo_test::ScratchDir dir;
+        if (scene != NoSource)
+            LinkSource(s, dir);
+        if (scene == Shape)
+            s.Page()->SelectObject(view_test::AddRect(s, s.P(1000000, 1000000).x, s.P(1000000, 1000000).y), FALSE);
+        else
+            Frame(s, scene != FrameNotEdited);
+        auto enabled = [&](UINT id) {
+            CCmdUI ui(id);
+            ui.DoUpdate(&s.view, TRUE);
+            return bool(ui.m_bEnabled);
+        };
+        for (UINT id : always)
+            EXPECT_TRUE(enabled(id)) << id;
+        for (UINT id : notYet)
+            EXPECT_FALSE(enabled(id)) << id;
+        for (UINT id : {ID_INSERT_MERGE_FIELD, ID_INSERT_RECORD_INDEX, ID_INSERT_RECORD_INDEX_2})
+            EXPECT_EQ(enabled(id), scene == EditedFrame) << id;
+    }
 }
