@@ -38,8 +38,8 @@ using view_test::Update;
 namespace {
 
 // A scene whose edited frames leave no caret behind in the window it closes.
-struct TextScene : MouseScene {
-    ~TextScene() { DestroyCaret(); }
+struct FieldScene : MouseScene {
+    ~FieldScene() { DestroyCaret(); }
 };
 
 // A w x h PNG at dpi dots per inch.
@@ -249,7 +249,7 @@ TEST(InsertCommands, TableAndSpeechBubbleStartTheirTwoClickInsertions)
 
 TEST(InsertCommands, MergeFieldsAndRecordIndexesGoIntoTheEditedFrame)
 {
-    TextScene s;
+    FieldScene s;
     pavo_test::ScratchDir dir;
     LinkSource(s, dir);
     CTextRect* frame = Frame(s, true);
@@ -304,7 +304,7 @@ TEST(InsertCommands, TheMenusEnableWhatCanBeMade)
 
     for (Scene scene : {NoSource, EditedFrame, FrameNotEdited, Shape}) {
         SCOPED_TRACE(int(scene));
-        TextScene s;
+        FieldScene s;
         pavo_test::ScratchDir dir;
         if (scene != NoSource)
             LinkSource(s, dir);
