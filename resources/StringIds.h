@@ -344,3 +344,5 @@ constexpr UINT IDS_WEEK_OF            = 32978; // "Semaine du"
 // The insert commands.
 constexpr UINT IDS_FIT_PICTURE_TO_GRID = 61216; // "Ajuster la taille de l'image à la grille ?"
 constexpr UINT IDS_OLE_INSERT_UNAVAILABLE = 61961; // "Les objets OLE ne sont pas disponibles dans Pavonel : aucun programme ..."
+constexpr UINT IDS_OUTLINE_SAVED = 61962;       // "Fichier sauvé : %1"
+constexpr UINT IDS_OUTLINE_NOT_SAVED = 61963;   // "Impossible d'écrire le fichier « %1 »."

@@ -4,10 +4,14 @@
 #include "app/CDlgSelectItem.h"
 #include "app/CTavixApp.h"
 #include "data/CMergeDataSource.h"
+#include "document/AppFolders.h"
 #include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "document/PaperOutlineFile.h"
+#include "drawing/CComplexDraw.h"
 #include "pictures/CForeBmp.h"
+#include "platform/afx/SafeSave.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
 #include "resources/CommandIds.h"
@@ -23,6 +27,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include <QDir>
+#include <QFileInfo>
+#include <unistd.h>
 
 BEGIN_MESSAGE_MAP(CInsertCommands, CViewCommands)
     ON_COMMAND(ID_INSERT_PICTURE, OnInsertPicture)
@@ -37,6 +46,7 @@ BEGIN_MESSAGE_MAP(CInsertCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_INSERT_RECORD_INDEX, OnUpdateInsertField)
     ON_UPDATE_COMMAND_UI(ID_INSERT_RECORD_INDEX_2, OnUpdateInsertField)
     ON_COMMAND(ID_COLOR_LINK, OnColorLink)
+    ON_COMMAND(ID_EXPORT_OUTLINE, OnExportOutline)
 END_MESSAGE_MAP()
 
 namespace {
@@ -200,3 +210,69 @@ void CInsertCommands::OnInsertSecondRecordIndex()
 // --- Colour link ------------------------------------------------------------------------------------------------
 
 void CInsertCommands::OnColorLink() { m_view.Tool<CPlacementTool>().StartColorLink(); }
+
+// --- Outline export -------------------------------------------------------------------------------------------
+
+namespace {
+
+// Writes bytes as the file at path through a temporary file renamed over it; a link in its place is replaced,
+// never followed.
+bool WriteOutlineFile(const QString& path, const std::string& bytes)
+{
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path))
+        return false;
+    SafeSave save(path.toStdString());
+    const int fd = save.CreateTemp();
+    if (fd < 0)
+        return false;
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += size_t(n);
+    }
+    ::close(fd);
+    return written == bytes.size() && save.Commit();
+}
+
+} // namespace
+
+void CInsertCommands::OnExportOutline()
+{
+    const CTavixApp* app = GetTavixApp();
+    CPage* page = m_view.m_pCurrentPage;
+    CDraw* single = m_view.GetSingleSelection();
+    if (!app || !app->m_content.m_advancedMode || !page || !single || !(single->IsLine() || single->IsFigure()))
+        return;
+    const CString name = PaperOutlineFileName(page->m_strPaperPicture);
+    CComplexDraw* shape = CComplexDraw::AsComplex(single);
+    const CString dataFolder = GetAppDataFolder(FALSE);
+    if (name.IsEmpty() || !shape || dataFolder.IsEmpty())
+        return;
+    const int parts = shape->GetOutlinePartCount();
+    if (parts <= 0)
+        return;
+    std::vector<POINT*> points(size_t(parts), nullptr);
+    std::vector<int> counts(size_t(parts), 0);
+    shape->GetPoints(points.data(), counts.data());
+    POINT at{};
+    page->GetChildOffset(&at, single);
+    const CSize offset = CPoint(at) - page->m_ptPosition; // the object's place on the page
+    std::vector<PaperOutline> outlines;
+    for (int p = 0; p < parts; ++p) {
+        if (!points[size_t(p)] || counts[size_t(p)] <= 0)
+            continue;
+        PaperOutline outline;
+        outline.vertices.assign(points[size_t(p)], points[size_t(p)] + counts[size_t(p)]);
+        outline.position = outline.vertices.front() + offset;
+        outlines.push_back(std::move(outline));
+    }
+    const QString folder = dataFolder.ToQString() + "rma";
+    const QString path = folder + "/" + name.ToQString();
+    CString message;
+    const bool written = !QFileInfo(folder).isSymLink() && QDir().mkpath(folder) &&
+                         WriteOutlineFile(path, FormatPaperOutlines(outlines));
+    AfxFormatString1(message, written ? IDS_OUTLINE_SAVED : IDS_OUTLINE_NOT_SAVED, CString::FromQString(path));
+    AfxMessageBox(message, MB_OK | (written ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+}

@@ -29,6 +29,9 @@ public:
     afx_msg void OnInsertSecondRecordIndex();
     afx_msg void OnUpdateInsertField(CCmdUI* pCmdUI);
     afx_msg void OnColorLink();
+    // Authoring: the outline of the selected line or figure written for the page's paper picture, each part with
+    // its points and position, into "rma/" of the application-data folder.
+    afx_msg void OnExportOutline();
 
 private:
     // The text frame a field goes into: the single selection, edited, of a document with a data source, outside
