@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int IDC_QUESTION = 2660, IDC_REDUCE = 2661, IDC_DONT_ASK = 408;
+constexpr int IDC_DONT_ASK = 408;
 
 QHBoxLayout* YesNo(CDialogTemplate& t)
 {
@@ -21,8 +21,8 @@ const bool registeredAskPictureSize = CDialogTemplate::Register(IDD_ASK_PICTURE_
     t.SetCaption(Utf8("Importation d'image"));
     QGroupBox* group = t.GroupBox(IDC_STATIC, "");
     auto* inside = new QVBoxLayout(group);
-    inside->addWidget(t.Static(IDC_QUESTION, Utf8("Ajuster la taille de l'image à la grille ?")));
-    inside->addWidget(t.CheckBox(IDC_REDUCE, Utf8("Réduction automatique de la résolution")));
+    inside->addWidget(t.Static(CDlgAskSizeBmp::IDC_QUESTION, Utf8("Ajuster la taille de l'image à la grille ?")));
+    inside->addWidget(t.CheckBox(CDlgAskSizeBmp::IDC_REDUCE, Utf8("Réduction automatique de la résolution")));
     auto* column = new QVBoxLayout;
     column->addWidget(group);
     column->addLayout(YesNo(t));

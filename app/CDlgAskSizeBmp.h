@@ -10,6 +10,8 @@ class CDlgAskSizeBmp : public CDialog {
 public:
     explicit CDlgAskSizeBmp(CWnd* pParent = nullptr) : CDialog(IDD_ASK_PICTURE_SIZE, pParent) {}
 
+    static constexpr int IDC_QUESTION = 2660, IDC_REDUCE = 2661;
+
     UINT m_nQuestionId = 0;  // 0: the template's question
     int m_nReduceResolution = 1;
 

@@ -121,6 +121,46 @@ MENUDEF MergeMenu()
             {ID_MERGE_TO_NEW_DOCUMENT, "vers nouveau &document..."},
             {ID_MERGE_TO_PRINTER, "vers &imprimante..."},
         }},
+        {},
+        {ID_INSERT_MERGE_FIELD, "&Insertion champ..."},
+        {ID_INSERT_RECORD_INDEX, "&Indice d'enregistrement"},
+        {0, "Insertion à partir de la &base de données...", {
+            {ID_INSERT_MERGE_BARCODE, "Code-barres"},
+            {ID_INSERT_MERGE_PICTURE, "&Image"},
+        }},
+        {},
+        {ID_DATABASE_MANAGER, "&Gestion base de données..."},
+        {ID_ADDRESS_BOOK, "&Gestion du carnet d'adresses"},
+    }};
+}
+
+// New objects: pictures, saved objects, tables, speech bubbles, calendars, lists, symbols.
+MENUDEF InsertMenu()
+{
+    return {0, "&Insertion", {
+        {ID_INSERT_PICTURE, "&Image...\tF8"},
+        {0, "Sca&nner une image", {
+            {ID_TWAIN_SELECT_SOURCE, "&Source..."},
+            {ID_TWAIN_ACQUIRE, "&Acquisition..."},
+        }},
+        {ID_INSERT_OLE_OBJECT, "&Objet OLE..."},
+        {ID_INSERT_OBJECT_FILE, "Objet &Pavonel...\tMAJ+F8"},
+        {ID_INSERT_DOCUMENT_FILE, "&Fichier QVS..."},
+        {},
+        {ID_INSERT_BARCODE, "&Code barre..."},
+        {ID_INSERT_TABLE, "&Tableau..."},
+        {ID_INSERT_SPEECH_BUBBLE, "&Phylactère"},
+        {ID_INSERT_CALENDAR, "Calendrier &mensuel..."},
+        {ID_INSERT_TREE, "&Arborescence..."},
+        {ID_INSERT_FILE_LIST, "Liste de &fichiers..."},
+        {0, "&Liste audio ", {
+            {ID_INSERT_AUDIO_LIST_CDDB, "&FreeDB..."},
+            {ID_INSERT_AUDIO_LIST_ID3, "&ID3..."},
+        }},
+        {ID_INSERT_DATABASE_TABLE, "Table d'une &base de données..."},
+        {},
+        {ID_INSERT_SYMBOL, "&Symbole..."},
+        {ID_TEXT_INSERT_SYMBOL, "Insérer un symbole"},
     }};
 }
 
@@ -242,13 +282,7 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
             {ID_MODE_DRAWING, "&Dessin\tF4"},
         }},
         PageMenu(),
-        {0, "&Insertion", {
-            {ID_INSERT_OBJECT_FILE, "Objet &Pavonel...\tMAJ+F8"},
-            {ID_INSERT_DOCUMENT_FILE, "&Fichier QVS..."},
-            {},
-            {ID_INSERT_SYMBOL, "&Symboles..."},
-            {ID_TEXT_INSERT_SYMBOL, "Insérer un symbole"},
-        }},
+        InsertMenu(),
         ObjectMenu(),
         ArrangeMenu(),
         MergeMenu(),
@@ -272,6 +306,7 @@ std::vector<ACCELDEF> CMainFrame::MainFrameAccelerators()
         {"Ctrl+Shift+F4", ID_CLOSE_ALL},
         {"Ctrl+S", ID_FILE_SAVE},
         {"F12", ID_FILE_SAVE_AS},
+        {"F8", ID_INSERT_PICTURE},
         {"Shift+F8", ID_INSERT_OBJECT_FILE},
         {"Ctrl+P", ID_FILE_PRINT},
         {"Ctrl+Space", ID_RESET_VALUES},

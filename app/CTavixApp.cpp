@@ -32,6 +32,7 @@ BEGIN_MESSAGE_MAP(CTavixApp, CWinApp)
     ON_COMMAND(ID_WEB_UPDATE, OnWebUpdate)
     ON_COMMAND(ID_WEB_SUPPORT, OnWebSupport)
     ON_COMMAND(ID_INSERT_SYMBOL, OnInsertSymbol)
+    ON_UPDATE_COMMAND_UI(ID_INSERT_SYMBOL, OnUpdateInsertSymbol)
     ON_COMMAND(ID_TEXT_INSERT_SYMBOL, OnTextInsertSymbol)
     ON_UPDATE_COMMAND_UI(ID_TEXT_INSERT_SYMBOL, OnUpdateTextInsertSymbol)
     ON_COMMAND(ID_HELP_INDEX, OnHelpFinder)
@@ -138,11 +139,21 @@ void CTavixApp::OnUpdateDisabledInDeformation(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_mode != EditMode::FreeDeformation);
 }
 
+// Opening the window changes nothing in the document, so it is not marked modified.
 void CTavixApp::OnInsertSymbol()
 {
+    if (CTavixView* view = GetActiveTavixView())
+        view->EndCurrentEdits(m_mode, TRUE);
     if (!m_pDlgSymbols)
         m_pDlgSymbols = std::make_unique<CDlgSymbols>();
+    else if (m_pDlgSymbols->m_hWnd && m_pDlgSymbols->IsWindowVisible())
+        return;
     m_pDlgSymbols->Show(m_pMainFrame);
+}
+
+void CTavixApp::OnUpdateInsertSymbol(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_pDlgSymbols && m_pDlgSymbols->m_hWnd && m_pDlgSymbols->IsWindowVisible() ? 1 : 0);
 }
 
 void CTavixApp::OnUpdateTextInsertSymbol(CCmdUI* pCmdUI)

@@ -270,6 +270,8 @@ public:
     // The modeless symbols dialog, made at first use.
     std::unique_ptr<CDlgSymbols> m_pDlgSymbols;
     afx_msg void OnInsertSymbol();
+    // Checked while the symbols window shows.
+    afx_msg void OnUpdateInsertSymbol(CCmdUI* pCmdUI);
     // "Insérer un symbole": the text-symbols dialog over the text being edited.
     afx_msg void OnTextInsertSymbol();
     afx_msg void OnUpdateTextInsertSymbol(CCmdUI* pCmdUI);

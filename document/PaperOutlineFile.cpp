@@ -53,3 +53,48 @@ std::vector<PaperOutline> ReadPaperOutlineFile(const char* path)
         return {};
     }
 }
+
+namespace {
+
+void AppendInt32LE(std::string& out, int32_t value)
+{
+    const auto u = uint32_t(value);
+    for (int shift = 0; shift < 32; shift += 8)
+        out += char((u >> shift) & 0xFF);
+}
+
+} // namespace
+
+std::string FormatPaperOutlines(const std::vector<PaperOutline>& outlines)
+{
+    std::string out;
+    // An outline without a vertex has no record of its own.
+    AppendInt32LE(out, int32_t(std::count_if(outlines.begin(), outlines.end(),
+                                             [](const PaperOutline& o) { return !o.vertices.empty(); })));
+    for (const PaperOutline& outline : outlines) {
+        if (outline.vertices.empty())
+            continue;
+        AppendInt32LE(out, int32_t(outline.vertices.size() + 1));
+        for (size_t i = 0; i <= outline.vertices.size(); ++i) {
+            const CPoint& p = outline.vertices[i % outline.vertices.size()];
+            AppendInt32LE(out, p.x);
+            AppendInt32LE(out, p.y);
+        }
+        AppendInt32LE(out, outline.position.x);
+        AppendInt32LE(out, outline.position.y);
+    }
+    return out;
+}
+
+CString PaperOutlineFileName(const CString& pictureName)
+{
+    CString name = pictureName;
+    const int slash = std::max(name.ReverseFind('/'), name.ReverseFind('\\'));
+    name = name.Mid(slash + 1);
+    name.MakeLower();
+    if (name.GetLength() >= 4 && name.Right(4) == ".png")
+        name = name.Left(name.GetLength() - 4);
+    if (name.IsEmpty() || name == "." || name == "..")
+        return CString();
+    return name + ".rma";
+}

@@ -4,6 +4,9 @@
 // m, m points (the last one closes the outline and repeats the first) and
 // the place of the outline on the page.
 #include "platform/afx/CRect.h"
+#include "platform/afx/CString.h"
+
+#include <string>
 
 #include <vector>
 
@@ -24,3 +27,12 @@ constexpr int kMaxPaperOutlinePoints = 100000;
 std::vector<PaperOutline> ReadPaperOutlines(CFile& file);
 // The same from a path; no outline when the file cannot be opened.
 std::vector<PaperOutline> ReadPaperOutlineFile(const char* path);
+
+// The file layout ReadPaperOutlines reads, for outlines of n vertices each:
+// every part with its own count (n + 1, the first vertex closing it), its
+// points and its position, so that each part comes back whole.
+std::string FormatPaperOutlines(const std::vector<PaperOutline>& outlines);
+// The outline file's name for a paper picture: the base name only, in lower
+// case, ".png" replaced by (or else followed by) ".rma"; empty when no name
+// is left.
+CString PaperOutlineFileName(const CString& pictureName);

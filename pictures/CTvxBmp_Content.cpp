@@ -74,8 +74,9 @@ int CTvxBmp::LoadImageFile(const CString& path, int fit)
     if (m_dib.LoadImageFile(path) != SUCCESS)
         return 0;
     m_dib.m_pOwner = this;
-    FILEINFO info;
-    const int dpi = L_FileInfo(path.ToQString(), &info) == SUCCESS ? info.XResolution : 0;
+    // The decoded picture carries the file's resolution; the file
+    // information alone does not read it for every format.
+    const int dpi = m_dib.m_bmpOriginal.XResolution;
     const bool selected = IsInSelection();
     if (selected)
         GetPage()->GetSelectionGroup()->Refresh();

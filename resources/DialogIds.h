@@ -54,3 +54,4 @@ constexpr UINT IDD_FILE_EXPORT = 327;
 
 // Text: the character dialog, graphic text's properties, the counter and the sum of table cells.
 constexpr UINT IDD_CHAR_SETTINGS = 321, IDD_TEXT_PROPERTIES = 291, IDD_PAR_ATTR = 308, IDD_COUNTER = 664, IDD_SUM = 755;
+constexpr UINT IDD_TABLE = 623; // the new table's rows, columns and cell spacing

@@ -361,3 +361,9 @@ constexpr UINT IDS_CATEGORY_SCALING   = 294;   // "Mise à l'échelle"
 constexpr UINT IDS_CATEGORY_ROTATION  = 295;   // "Rotation"
 constexpr UINT IDS_LIST_TRANSLATION   = 298;   // "Transl.: %-5.1f %s %-5.1f %s"
 constexpr UINT IDS_LIST_TEXT_DEFORMATION = 51538; // "Déformation du texte"
+
+// The insert commands.
+constexpr UINT IDS_FIT_PICTURE_TO_GRID = 61216; // "Ajuster la taille de l'image à la grille ?"
+constexpr UINT IDS_OLE_INSERT_UNAVAILABLE = 61961; // "Les objets OLE ne sont pas disponibles dans Pavonel : aucun programme ..."
+constexpr UINT IDS_OUTLINE_SAVED = 61962;       // "Fichier sauvé : %1"
+constexpr UINT IDS_OUTLINE_NOT_SAVED = 61963;   // "Impossible d'écrire le fichier « %1 »."

@@ -23,6 +23,7 @@
 #include "text/CTextDraw.h"
 #include "undo/CUndoServices.h"
 #include "view/commands/CColorCommands.h"
+#include "view/commands/CInsertCommands.h"
 #include "view/commands/CTextCommands.h"
 #include "view/commands/CViewCommands.h"
 #include "document/CAppState.h"
@@ -622,7 +623,10 @@ void CTavixView::SetPromptText(UINT nID)
 
 // --- The frame's calls --------------------------------------------------------------
 
-void CTavixView::InsertPictureFile(const CString&, const CString&, int) {}
+void CTavixView::InsertPictureFile(const CString& path, const CString& ext, int nResolution)
+{
+    Commands<CInsertCommands>().InsertPictureFile(path, ext, nResolution);
+}
 
 LRESULT CTavixView::ApplySettingChange(WPARAM nCode, LPARAM lValue)
 {

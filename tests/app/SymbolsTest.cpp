@@ -8,6 +8,8 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/win/AfxMessageBox.h"
+#include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
 #include "platform/win/WinInput.h"
 #include "tests/common/TestUtil.h"
 #include "view/CTavixView.h"
@@ -45,7 +47,7 @@ protected:
         m_app.m_lpCmdLine = "/N 1 1";
         ASSERT_TRUE(m_app.InitInstance());
         QMainWindow* window = m_app.m_pMainFrame->MainWindow();
-        QAction* action = MenuAction(window, "&Insertion", "&Symboles");
+        QAction* action = MenuAction(window, "&Insertion", "&Symbole");
         ASSERT_NE(action, nullptr);
         action->trigger();
         ASSERT_NE(m_app.m_pDlgSymbols, nullptr);
@@ -77,6 +79,22 @@ protected:
     QWidget* m_grid = nullptr;
     CTavixView* m_view = nullptr;
 };
+
+TEST_F(Symbols, TheMenuItemIsCheckedWhileTheWindowShowsAndTheDocumentStaysUnmodified)
+{
+    auto checked = [&] {
+        CCmdUI ui(ID_INSERT_SYMBOL);
+        ui.DoUpdate(m_app.m_pMainFrame, TRUE);
+        return ui.m_nCheck;
+    };
+    EXPECT_FALSE(m_view->GetTavixDocument()->IsModified());
+    EXPECT_EQ(checked(), 1);
+    m_dlg->ShowWindow(SW_HIDE);
+    EXPECT_EQ(checked(), 0);
+    AfxRunCommand(ID_INSERT_SYMBOL);
+    EXPECT_EQ(checked(), 1);
+    EXPECT_FALSE(m_view->GetTavixDocument()->IsModified());
+}
 
 TEST_F(Symbols, FontChangeResetsTheGridToTheTop)
 {

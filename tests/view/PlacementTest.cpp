@@ -151,7 +151,9 @@ TEST(Placement, PictureFilesThatStartNoPlacementClickNothing)
     s.app.m_chosenPictureFiles.Add("b.jpg");
     s.view.m_placeRect = CRect(0, 0, 2000000, 1000000);
     s.view.BeginPlacement(MS_PLACE_PICTURE_FILES);
+    CMessageBoxScript boxes({IDOK, IDOK});
     s.Click(s.Device(s.P(1000000, 1000000)));
+    EXPECT_EQ(boxes.Count(), 2) << "each unread file says so";
     EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
     EXPECT_TRUE(s.Selected().empty()) << "a picture that was not read clicked the box";
     EXPECT_TRUE(s.Page()->IsOrContains(box));

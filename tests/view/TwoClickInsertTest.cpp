@@ -176,3 +176,31 @@ TEST(TwoClickInsert, TheBandIsErasedAndTheNewTextTakesTheDefaults)
     EXPECT_EQ(cell->GetBlock()->m_typingCharAttr.m_logFont.lfHeight, 12);
     EXPECT_EQ(cell->GetBlock()->m_typingCharAttr.m_logFont.lfWeight, 700);
 }
+
+TEST(TwoClickInsert, AModeChangeEndsTheWaitingInsertionsAndFreesTheMouse)
+{
+    enum Start { Table, TableDragging, Bubble, BubbleDragging, PictureFiles };
+    for (Start start : {Table, TableDragging, Bubble, BubbleDragging, PictureFiles}) {
+        SCOPED_TRACE(int(start));
+        MouseScene s;
+        if (start == Table || start == TableDragging)
+            s.view.Tool<CTwoClickTool>().BeginTableInsertion(new CTableau(2, 2, 0));
+        else if (start == PictureFiles)
+            s.view.BeginPlacement(MS_PLACE_PICTURE_FILES);
+        else
+            s.view.Tool<CTwoClickTool>().BeginBubbleInsertion();
+        if (start == TableDragging || start == BubbleDragging) {
+            s.view.OnLButtonDown(MK_LBUTTON, CPoint(100, 80));
+            s.view.OnMouseMove(MK_LBUTTON, CPoint(200, 160));
+        }
+        EXPECT_NE(CWnd::GetCapture(), nullptr);
+        s.doc.OnModeDrawing(51194);
+        EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+        EXPECT_EQ(s.view.GetPlacingObject(), nullptr);
+        s.doc.OnModeSelection(51191);
+        s.Click(CPoint(150, 120));
+        EXPECT_EQ(s.Page()->GetChildCount(), 0) << "a click after the change inserted something";
+        EXPECT_TRUE(s.ShowsAsRepainted()) << "the band stayed on the screen";
+    }
+}

@@ -70,7 +70,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kMaskLeftIndent = 2, kMaskLabel = 512, kMaskAll = 1023;
-constexpr int kFieldSum = 20, kFieldPage = 29, kFieldCounter = 30;
+constexpr int kFieldMerge = 15, kFieldSum = 20, kFieldPage = 29, kFieldCounter = 30;
 constexpr const char* kRecentLinks = "Recent Link List";
 constexpr int kMaxRecentLinks = 10;
 
@@ -528,6 +528,12 @@ void CParagraphCommands::InsertField(int value, int code)
     CTavixDoc* doc = m_view.GetTavixDocument();
     if (frame && doc)
         AddTask(doc, new CInsertFieldStaticTextTask(doc, frame, value, BYTE(code)));
+}
+
+void CParagraphCommands::InsertMergeField(int value)
+{
+    EnterTextEditing();
+    InsertField(value, kFieldMerge);
 }
 
 void CParagraphCommands::OnInsertPageField(UINT nID)

@@ -32,6 +32,9 @@ void RememberLink(const CString& link);
 class CParagraphCommands : public CViewCommands {
 public:
     using CViewCommands::CViewCommands;
+    // A merge field (value: the field's code) at the caret of the selected
+    // text frame, text-block mode entered first; one undo step.
+    void InsertMergeField(int value);
 
     // The paragraph dialog's values for the selected frame as one task (mask 1023); bReplace takes the dialog's
     // previous application back first. The default alignment becomes the one applied.

@@ -6,6 +6,7 @@
 #include "view/commands/CColorCommands.h"
 #include "view/commands/CObjectStyleCommands.h"
 #include "view/commands/CEditCommands.h"
+#include "view/commands/CInsertCommands.h"
 #include "view/commands/CLineStyleCommands.h"
 #include "view/commands/CObjectZoomCommands.h"
 #include "view/commands/CPageBackgroundCommands.h"
@@ -40,6 +41,7 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CObjectStyleCommands>();
     view.Commands<CObjectZoomCommands>();
     view.Commands<CPictureCommands>();
+    view.Commands<CInsertCommands>();
     view.Commands<CTransformDialogCommands>();
     view.Commands<CTextCommands>();
     view.Commands<CParagraphCommands>();

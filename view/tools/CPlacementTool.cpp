@@ -40,6 +40,13 @@ CPlacementTool::~CPlacementTool() { delete m_pFormatSource; }
 
 void CPlacementTool::StartPlacingObject(CDraw* pObject)
 {
+    if (pObject)
+        pObject->RecalcBounds(0, 0, 1);
+    StartPlacing(pObject, MS_PLACE_OBJECT);
+}
+
+void CPlacementTool::StartPlacing(CDraw* pObject, int state)
+{
     CTavixView& view = View();
     // A placement still running ends first: ending it later, in
     // BeginPlacement, would delete the new object in place of the old one.
@@ -50,9 +57,8 @@ void CPlacementTool::StartPlacingObject(CDraw* pObject)
     view.m_pPlacingObject = pObject;
     if (!pObject)
         return;
-    pObject->RecalcBounds(0, 0, 1);
     pObject->GetRect(&view.m_placeRect);
-    view.BeginPlacement(MS_PLACE_OBJECT);
+    view.BeginPlacement(state);
 }
 
 void CPlacementTool::BeginPlacement(int state)
@@ -121,6 +127,12 @@ void CPlacementTool::DrawPlacementOutline(CDC* pDC)
         pDC->DrawFocusRect(&m_placeShownRect);
 }
 
+void CPlacementTool::ErasePlacementOutline()
+{
+    DrawPlacementOutline(ClientDC().get());
+    m_placeShownRect.SetRectEmpty();
+}
+
 void CPlacementTool::TrackPlacementOutline(CPoint point)
 {
     std::unique_ptr<CDC> dc = ClientDC();
@@ -143,8 +155,7 @@ BOOL CPlacementTool::DropPlacement(CPoint point)
         return TRUE;
     const CPoint at = pressed ? view.m_ptLastDown : point;
     const CPoint outlineCorner = m_placeShownRect.TopLeft();
-    DrawPlacementOutline(ClientDC().get());
-    m_placeShownRect.SetRectEmpty();
+    ErasePlacementOutline();
     CTavixDoc* doc = Doc();
     if (state == MS_PLACE_PASTE) {
         ReleaseCapture();
@@ -204,8 +215,7 @@ BOOL CPlacementTool::CancelPlacementByKey()
     const int state = State();
     if (AppEditMode() != EditMode::Selection || !IsPlacementState(state) || state == MS_PLACE_OLE || state == MS_PLACE_BARCODE)
         return FALSE;
-    DrawPlacementOutline(ClientDC().get());
-    m_placeShownRect.SetRectEmpty();
+    ErasePlacementOutline();
     View().PopMouseState();
     ReleaseCapture();
     // The object that was never placed goes with the placement.
@@ -220,8 +230,7 @@ void CPlacementTool::CancelPlacement()
     switch (State()) {
     case MS_PLACE_PASTE:
     case MS_PLACE_CLONE:
-        DrawPlacementOutline(ClientDC().get());
-        m_placeShownRect.SetRectEmpty();
+        ErasePlacementOutline();
         // Only the placement ends: the clipboard may hold another program's
         // data, which is not ours to throw away.
         view.PopMouseState();
@@ -232,8 +241,7 @@ void CPlacementTool::CancelPlacement()
     case MS_PLACE_EMF:
     case MS_PLACE_BARCODE:
     case MS_PLACE_OBJECT:
-        DrawPlacementOutline(ClientDC().get());
-        m_placeShownRect.SetRectEmpty();
+        ErasePlacementOutline();
         ReleaseCapture();
         delete view.m_pPlacingObject;
         view.m_pPlacingObject = nullptr;
@@ -241,11 +249,23 @@ void CPlacementTool::CancelPlacement()
         break;
     case MS_PLACE_WMF_CONVERTED:
     case MS_PLACE_EMF_CONVERTED:
+    case MS_PLACE_PICTURE_FILES:
         ReleaseCapture();
         SetState(MS_IDLE);
         break;
     default: break;
     }
+}
+
+void CPlacementTool::StartColorLink()
+{
+    CTavixView& view = View();
+    if (!view.GetSingleSelection())
+        return;
+    SetPrompt(IDS_COLOR_LINK);
+    SetProgramCursor(kCursorColorLink);
+    view.PushMouseState();
+    SetState(MS_COLOR_LINKING);
 }
 
 void CPlacementTool::DropConvertedMetafile(int state, CPoint at)

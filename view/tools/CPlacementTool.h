@@ -25,6 +25,9 @@ public:
 
     // The view's object to place (owned by the view until it is placed).
     void StartPlacingObject(CDraw* pObject);
+    // The object (owned by the view from now on) follows the pointer in
+    // `state`, its rectangle as the outline.
+    void StartPlacing(CDraw* pObject, int state);
     // Starts placing in `state`, with the view's m_placeRect as the outline.
     void BeginPlacement(int state);
     void TrackPlacementOutline(CPoint point);
@@ -36,6 +39,8 @@ public:
     void OnCopyFormat();
     void OnUpdateCopyFormat(CCmdUI* pCmdUI);
     void ReleaseCopyFormat(CPoint point);
+    // The selected object waits for the object its colours follow.
+    void StartColorLink();
     void ReleaseColorLink(CPoint point);
 
     CRect m_placeShownRect; // the outline on the screen, device pixels
@@ -45,6 +50,7 @@ public:
 
 private:
     void DrawPlacementOutline(CDC* pDC);
+    void ErasePlacementOutline();
     // The object under a device point; with a source of several objects,
     // the top-level object that holds it.
     CDraw* TargetUnder(CPoint point, CDraw* pSource);

@@ -241,16 +241,7 @@ void CReshapeTool::MoveReshapeNodes(UINT nFlags, CPoint point)
     View().Invalidate(TRUE);
 }
 
-void CReshapeTool::DrawReshapeRubber(CDC* pDC)
-{
-    if (!pDC)
-        return;
-    const POINT a = m_rubber[0], b = m_rubber[1];
-    const POINT frame[5] = {a, {a.x, b.y}, b, {b.x, a.y}, a};
-    const int oldRop = pDC->SetROP2(R2_NOTXORPEN);
-    pDC->Polyline(frame, 5);
-    pDC->SetROP2(oldRop);
-}
+void CReshapeTool::DrawReshapeRubber(CDC* pDC) { DrawRubberRect(pDC, m_rubber[0], m_rubber[1]); }
 
 void CReshapeTool::OnReshapeButtonUp(UINT nFlags, CPoint point)
 {

@@ -75,17 +75,15 @@ void CTextTool::DrawCreationRubber(CDC* pDC) const
     if (!pDC)
         return;
     const POINT a = View().m_drawPoints[0], b = View().m_drawPoints[1];
+    if (State() != MS_GTEXT_CREATE_DRAGGING) {
+        DrawRubberRect(pDC, a, b);
+        return;
+    }
     pDC->SetROP2(R2_NOTXORPEN);
     CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
     CPen* old = pDC->SelectObject(&pen);
-    const int state = State();
-    if (state == MS_GTEXT_CREATE_DRAGGING) {
-        const POINT line[2] = {a, b};
-        pDC->Polyline(line, 2);
-    } else {
-        const POINT band[5] = {a, {a.x, b.y}, b, {b.x, a.y}, a};
-        pDC->Polyline(band, 5);
-    }
+    const POINT line[2] = {a, b};
+    pDC->Polyline(line, 2);
     pDC->SelectObject(old);
 }
 

@@ -89,6 +89,24 @@ ToolReply CTwoClickTool::OnButtonUp(UINT, CPoint point)
     return ToolReply::Taken;
 }
 
+void CTwoClickTool::Cancel()
+{
+    const int state = State();
+    if (state < MS_TABLE_INSERT_WAITING || state > MS_BUBBLE_INSERT_DRAGGING)
+        return;
+    if (state == MS_TABLE_INSERT_DRAGGING || state == MS_BUBBLE_INSERT_DRAGGING) {
+        std::unique_ptr<CDC> dc = ClientDC();
+        XorCornerMark(dc.get(), m_corners[0]);
+        XorCornerMark(dc.get(), m_corners[1]);
+        DrawInsertionRubber(dc.get());
+    }
+    CTavixView& view = View();
+    delete view.m_pPlacingObject;
+    view.m_pPlacingObject = nullptr;
+    SetState(MS_IDLE);
+    ReleaseCapture();
+}
+
 void CTwoClickTool::BeginTableInsertion(CTableau* pTable)
 {
     CTavixView& view = View();
@@ -116,18 +134,7 @@ void CTwoClickTool::BeginBubbleInsertion()
 
 // The band from corner 0 to corner 1, a closed five-point polyline in
 // NOT-XOR, so that drawing it again erases it.
-void CTwoClickTool::DrawInsertionRubber(CDC* pDC)
-{
-    if (!pDC)
-        return;
-    const POINT a = m_corners[0], b = m_corners[1];
-    const POINT band[5] = {a, {a.x, b.y}, b, {b.x, a.y}, a};
-    pDC->SetROP2(R2_NOTXORPEN);
-    CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
-    CPen* old = pDC->SelectObject(&pen);
-    pDC->Polyline(band, 5);
-    pDC->SelectObject(old);
-}
+void CTwoClickTool::DrawInsertionRubber(CDC* pDC) { DrawRubberRect(pDC, m_corners[0], m_corners[1]); }
 
 void CTwoClickTool::MoveTwoClickInsertion(UINT nFlags, CPoint point)
 {

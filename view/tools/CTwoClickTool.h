@@ -14,6 +14,9 @@ public:
     ToolReply OnButtonDown(UINT nFlags, CPoint point) override;
     ToolReply OnMouseMove(UINT nFlags, CPoint point) override;
     ToolReply OnButtonUp(UINT nFlags, CPoint point) override;
+    // A mode change while the insertion waits or drags: the band goes, the
+    // prepared table with it, and the mouse is free again.
+    void Cancel() override;
 
     // The table (owned from now on) or the bubble is drawn as a rectangle
     // with the mouse.

@@ -55,6 +55,9 @@ protected:
     void SetProgramCursor(UINT nID);
     void SetStandardCursor(LPCTSTR name);
     void SetPrompt(UINT nID);
+    // The rectangle of two corners as a closed polyline in NOT-XOR with a
+    // thin black pen: drawn again, it is gone.
+    static void DrawRubberRect(CDC* pDC, POINT a, POINT b);
 
 private:
     CTavixView& m_view;

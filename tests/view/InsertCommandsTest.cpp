@@ -1,0 +1,327 @@
+// The insert commands: pictures from files and their fit to the page grid, tables and speech bubbles by two
+// clicks, merge fields and record indexes in the edited text frame, the enabled state of the Insertion and
+// mail-merge menus' commands.
+#include "app/CDlgAskSizeBmp.h"
+#include "app/CDlgSelectItem.h"
+#include "app/CMainFrame.h"
+#include "data/CMergeDataSource.h"
+#include "pictures/CForeBmp.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/WinCaret.h"
+#include "platform/win/WinInput.h"
+#include "resources/CommandIds.h"
+#include "tables/CTableau.h"
+#include "tests/app/AppDialogUtil.h"
+#include "tests/common/TestUtil.h"
+#include "tests/text/FrameChain.h"
+#include "tests/view/MouseScene.h"
+#include "tests/view/ViewCommands.h"
+#include "text/CTextRect.h"
+#include "view/dialogs/CDlgTableau.h"
+#include "view/input/MouseStates.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include <sqlite3.h>
+
+using view_test::Command;
+using view_test::MouseScene;
+using view_test::Update;
+
+namespace {
+
+// A scene whose edited frames leave no caret behind in the window it closes.
+struct FieldScene : MouseScene {
+    ~FieldScene() { DestroyCaret(); }
+};
+
+// A w x h PNG at dpi dots per inch.
+CString WritePng(const pavo_test::ScratchDir& dir, const char* name, int w, int h, int dpi)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const QString path = dir.file(name);
+    image.save(path, "PNG");
+    return CString::FromQString(path);
+}
+
+std::vector<CForeBmp*> Pictures(MouseScene& s)
+{
+    std::vector<CForeBmp*> out;
+    for (POSITION pos = s.Page()->GetFirstChildPosition(nullptr); pos;)
+        if (auto* p = dynamic_cast<CForeBmp*>(s.Page()->GetNextChild(&pos)))
+            out.push_back(p);
+    return out;
+}
+
+// A document linked to an SQLite table of three fields, Nom, Ville and Code.
+void LinkSource(MouseScene& s, const pavo_test::ScratchDir& dir)
+{
+    const QString path = dir.file("adresses.sqlite");
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db, "CREATE TABLE T (Nom TEXT, Ville TEXT, Code TEXT); INSERT INTO T VALUES ('A', 'B', 'C');",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    auto source = std::make_unique<CMergeDataSource>(CString::FromQString(path), "T", "", 1);
+    ASSERT_TRUE(source->Open());
+    s.doc.m_pMergeSource = source.release();
+    s.doc.m_strMergePath = CString::FromQString(path);
+}
+
+// A text frame "ab" at the front of the page, selected; edited when asked.
+CTextRect* Frame(MouseScene& s, bool edited)
+{
+    CTextRect* frame = MakeChain("ab\r", 1, CRect(0, 0, 6000000, 3000000))[0];
+    frame->GetBlock()->ReflowAll();
+    view_test::Put(s, frame, 2000000, 2000000);
+    s.Page()->SelectObject(frame, FALSE);
+    if (edited) {
+        s.view.SetMouseState(MS_TEXT_EDITING);
+        frame->SetEditState(1);
+    }
+    return frame;
+}
+
+// The codes of the merge fields in the frame's text, in order.
+std::vector<int> FieldCodes(CTextRect* frame)
+{
+    CNewBlock& story = *frame->GetBlock();
+    const CString all = story.GetAllChars();
+    std::vector<int> codes;
+    for (int i = 0; i < all.GetLength(); ++i)
+        if (all[i] == 15)
+            codes.push_back(story.GetCharAttrAt(story.MakeTextPos(unsigned(i))).m_extra);
+    return codes;
+}
+
+// The page grid's cells, side x side.
+void SetCell(MouseScene& s, int side) { s.Page()->m_grid.m_size = CSize(side, side); }
+
+} // namespace
+
+TEST(InsertPicture, APngDropsAtTheClickAsOneUndoStep)
+{
+    MouseScene s;
+    pavo_test::ScratchDir dir;
+    SetCell(s, 0);
+    s.view.InsertPictureFile(WritePng(dir, "a.png", 200, 100, 150), "png", 0);
+    EXPECT_EQ(s.view.GetMouseState(), MS_PLACE_PICTURE);
+    EXPECT_EQ(s.Page()->GetChildCount(), 0);
+    const CPoint at(220, 140);
+    s.view.OnMouseMove(0, at);
+    s.Click(at);
+    EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+    ASSERT_EQ(Pictures(s).size(), 1u);
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+    CForeBmp* picture = Pictures(s)[0];
+    EXPECT_EQ(picture->m_dib.m_bmpOriginal.Width, 200);
+    CRect rc;
+    picture->GetRect(&rc);
+    EXPECT_EQ(rc.Size(), CSize(3386666, 1693333)); // 200 x 100 pixels at 150 dpi
+    EXPECT_EQ(s.Offset(picture), s.view.CanvasPoint(at));
+    s.Tasks().Undo();
+    EXPECT_EQ(s.Page()->GetChildCount(), 0);
+}
+
+TEST(InsertPicture, APictureLargerThanTheGridCellAsksWhetherToFitIt)
+{
+    struct Case {
+        const char* name;
+        int answer;     // IDOK "Oui", IDCANCEL "Non"; 0: no question
+        bool reduce;    // the box "Réduction automatique de la résolution"
+        int w, h;       // the picture's pixels
+        CSize pixels;   // what is placed
+        int dpi;        // its effective resolution
+    };
+    // 3000 x 2000 at 300 dpi on a 50 mm cell: 590 pixels a side.
+    const Case cases[] = {
+        {"yes", IDOK, false, 3000, 2000, {590, 590}, 299},
+        {"yes and reduce", IDOK, true, 3000, 2000, {295, 295}, 149},
+        {"no and reduce", IDCANCEL, true, 3000, 2000, {1500, 1000}, 150},
+        {"no", IDCANCEL, false, 3000, 2000, {3000, 2000}, 300},
+        {"small enough: no question", 0, true, 500, 400, {500, 400}, 300},
+    };
+    pavo_test::ScratchDir dir;
+    const CString big = WritePng(dir, "big.png", 3000, 2000, 300);
+    const CString small = WritePng(dir, "small.png", 500, 400, 300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MouseScene s;
+        SetCell(s, 5000000);
+        bool asked = false;
+        QString question;
+        if (c.answer)
+            pavo_test::WhenModal([&] {
+                asked = true;
+                question = qobject_cast<QLabel*>(pavo_test::ModalControl(CDlgAskSizeBmp::IDC_QUESTION))->text();
+                auto* box = qobject_cast<QAbstractButton*>(pavo_test::ModalControl(CDlgAskSizeBmp::IDC_REDUCE));
+                EXPECT_TRUE(box->isChecked()) << "the box starts ticked";
+                if (box->isChecked() != c.reduce)
+                    box->click();
+                pavo_test::ClickModal(c.answer);
+            });
+        s.view.InsertPictureFile(c.answer ? big : small, "PNG", 0);
+        EXPECT_EQ(asked, c.answer != 0);
+        if (asked)
+            EXPECT_EQ(question, QString::fromUtf8("Ajuster la taille de l'image à la grille ?"));
+        ASSERT_EQ(s.view.GetMouseState(), MS_PLACE_PICTURE);
+        auto* picture = dynamic_cast<CForeBmp*>(s.view.GetPlacingObject());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(CSize(picture->m_dib.m_bmpOriginal.Width, picture->m_dib.m_bmpOriginal.Height), c.pixels);
+        EXPECT_NEAR(picture->ComputeDPI(FALSE), c.dpi, 1);
+        if (c.answer == IDOK) {
+            CRect rc;
+            picture->GetRect(&rc);
+            EXPECT_NEAR(rc.Width(), 5000000, 10000) << "the picture fills the cell";
+        }
+    }
+}
+
+TEST(InsertPicture, AFileThatCannotBeReadSays300AndPlacesNothing)
+{
+    pavo_test::ScratchDir dir;
+    QFile damaged(dir.file("damaged.png"));
+    damaged.open(QIODevice::WriteOnly);
+    damaged.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, 'x'));
+    damaged.close();
+    for (const CString& path : {CString::FromQString(dir.file("damaged.png")), CString::FromQString(dir.file("none.jpg")),
+                                CString::FromQString(dir.file("plan.wmf"))}) {
+        SCOPED_TRACE(path.GetString());
+        MouseScene s;
+        CMessageBoxScript boxes({IDOK});
+        s.view.InsertPictureFile(path, path.Right(3), 0);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Boxes()[0].text, CString::FromUtf8("Import : Format de fichier non reconnu !"));
+        EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+        EXPECT_EQ(s.view.GetPlacingObject(), nullptr);
+    }
+}
+
+TEST(InsertPicture, FourFilesChosenTogetherAreOnePlacementAndFourPictures)
+{
+    MouseScene s;
+    pavo_test::ScratchDir dir;
+    SetCell(s, 0);
+    for (const char* name : {"1.png", "2.png", "3.png", "4.png"})
+        s.app.m_chosenPictureFiles.Add(WritePng(dir, name, 60, 40, 150));
+    s.view.BeginPlacement(MS_PLACE_PICTURE_FILES);
+    s.Click(CPoint(100, 100));
+    EXPECT_EQ(Pictures(s).size(), 4u);
+    EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+}
+
+TEST(InsertCommands, TableAndSpeechBubbleStartTheirTwoClickInsertions)
+{
+    MouseScene s;
+    pavo_test::WhenModal([] {
+        pavo_test::TypeAndLeave(CDlgTableau::IDC_ROWS, "3");
+        pavo_test::TypeAndLeave(CDlgTableau::IDC_COLUMNS, "4");
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, ID_INSERT_TABLE);
+    EXPECT_EQ(s.view.GetMouseState(), MS_TABLE_INSERT_WAITING);
+    EXPECT_EQ(s.app.m_defaults.m_nbRows, 3);
+    EXPECT_EQ(s.app.m_defaults.m_nbCols, 4);
+    s.Drag(CPoint(100, 80), {CPoint(200, 150), CPoint(300, 220)});
+    ASSERT_EQ(s.Page()->GetChildCount(), 1);
+    POSITION pos = s.Page()->GetFirstChildPosition(nullptr);
+    auto* table = dynamic_cast<CTableau*>(s.Page()->GetNextChild(&pos));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetChildCount(), 12);
+
+    pavo_test::WhenModal([] { pavo_test::ClickModal(IDCANCEL); });
+    Command(s, ID_INSERT_TABLE);
+    EXPECT_EQ(s.view.GetMouseState(), MS_IDLE) << "a cancelled dialog starts nothing";
+
+    Command(s, ID_INSERT_SPEECH_BUBBLE);
+    EXPECT_EQ(s.view.GetMouseState(), MS_BUBBLE_INSERT_WAITING);
+}
+
+TEST(InsertCommands, MergeFieldsAndRecordIndexesGoIntoTheEditedFrame)
+{
+    FieldScene s;
+    pavo_test::ScratchDir dir;
+    LinkSource(s, dir);
+    CTextRect* frame = Frame(s, true);
+    const int references = s.doc.m_nMergeFields;
+    pavo_test::WhenModal([] {
+        auto* list = qobject_cast<QListWidget*>(pavo_test::ModalControl(CDlgSelectItem::IDC_ITEMS));
+        ASSERT_EQ(list->count(), 3) << "the source's fields only";
+        list->setCurrentRow(2);
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, ID_INSERT_MERGE_FIELD);
+    Command(s, ID_INSERT_RECORD_INDEX);
+    Command(s, ID_INSERT_RECORD_INDEX_2);
+    EXPECT_EQ(FieldCodes(frame), (std::vector<int>{22, 0, 1})) << "Code is the third field: 20 + 2";
+    EXPECT_EQ(s.doc.m_nMergeFields, references + 3);
+    EXPECT_EQ(s.Tasks().GetCount(), 3);
+
+    pavo_test::WhenModal([] { pavo_test::ClickModal(IDCANCEL); });
+    Command(s, ID_INSERT_MERGE_FIELD);
+    EXPECT_EQ(s.Tasks().GetCount(), 3) << "a cancelled choice inserts nothing";
+}
+
+// Every insert command of the Insertion and mail-merge menus, enabled exactly when what it makes exists here and
+// its own rule holds.
+TEST(InsertCommands, TheMenusEnableWhatCanBeMade)
+{
+    std::set<UINT> inMenus;
+    std::function<void(const std::vector<MENUDEF>&)> collect = [&](const std::vector<MENUDEF>& items) {
+        for (const MENUDEF& item : items) {
+            if (item.nID)
+                inMenus.insert(item.nID);
+            collect(item.items);
+        }
+    };
+    for (const MENUDEF& menu : CMainFrame::DocumentMenuTable())
+        if (QString::fromUtf8(menu.text) == "&Insertion" || QString::fromUtf8(menu.text) == "P&ublipostage")
+            collect(menu.items);
+
+    enum Scene { NoSource, EditedFrame, FrameNotEdited, Shape };
+    const std::set<UINT> always = {ID_INSERT_PICTURE, ID_INSERT_OLE_OBJECT, ID_INSERT_TABLE, ID_INSERT_SPEECH_BUBBLE};
+    const std::set<UINT> fields = {ID_INSERT_MERGE_FIELD, ID_INSERT_RECORD_INDEX};
+    // What these commands make does not exist here yet: scanning, barcodes, calendars, trees, lists, database
+    // tables, merge pictures, the database manager and the address book.
+    const std::set<UINT> notYet = {ID_TWAIN_SELECT_SOURCE,   ID_TWAIN_ACQUIRE,          ID_INSERT_BARCODE,
+                                   ID_INSERT_MERGE_BARCODE,  ID_INSERT_MERGE_PICTURE,   ID_INSERT_CALENDAR,
+                                   ID_INSERT_TREE,           ID_INSERT_FILE_LIST,       ID_INSERT_AUDIO_LIST_CDDB,
+                                   ID_INSERT_AUDIO_LIST_ID3, ID_INSERT_DATABASE_TABLE,  ID_DATABASE_MANAGER,
+                                   ID_ADDRESS_BOOK};
+    for (const std::set<UINT>* group : {&always, &fields, &notYet})
+        for (UINT id : *group)
+            EXPECT_TRUE(inMenus.count(id)) << id << " is in no menu";
+
+    for (Scene scene : {NoSource, EditedFrame, FrameNotEdited, Shape}) {
+        SCOPED_TRACE(int(scene));
+        FieldScene s;
+        pavo_test::ScratchDir dir;
+        if (scene != NoSource)
+            LinkSource(s, dir);
+        if (scene == Shape)
+            s.Page()->SelectObject(view_test::AddRect(s, s.P(1000000, 1000000).x, s.P(1000000, 1000000).y), FALSE);
+        else
+            Frame(s, scene != FrameNotEdited);
+        auto enabled = [&](UINT id) {
+            CCmdUI ui(id);
+            ui.DoUpdate(&s.view, TRUE);
+            return bool(ui.m_bEnabled);
+        };
+        for (UINT id : always)
+            EXPECT_TRUE(enabled(id)) << id;
+        for (UINT id : notYet)
+            EXPECT_FALSE(enabled(id)) << id;
+        for (UINT id : {ID_INSERT_MERGE_FIELD, ID_INSERT_RECORD_INDEX, ID_INSERT_RECORD_INDEX_2})
+            EXPECT_EQ(enabled(id), scene == EditedFrame) << id;
+    }
+}

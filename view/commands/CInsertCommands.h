@@ -1,0 +1,42 @@
+#pragma once
+// CInsertCommands: the commands of the Insertion and mail-merge menus that bring new objects onto the page. A
+// picture from a file follows the pointer until the click that drops it; a table or a speech bubble is drawn as a
+// rectangle; merge fields and record indexes go into the text frame being edited; the colour link waits for the
+// object whose colours the selection follows. Commands whose objects this program cannot make yet have no handler,
+// so their items stay greyed.
+#include "platform/afx/CString.h"
+#include "view/commands/CViewCommands.h"
+
+class CCmdUI;
+class CTextRect;
+
+class CInsertCommands : public CViewCommands {
+public:
+    using CViewCommands::CViewCommands;
+
+    // A picture object from a file, placed by the next click. ext is compared with "WMF" and "EMF" without regard
+    // to case; nResolution 0 takes the file's own. A picture larger than a cell of the page grid asks whether to fit
+    // it; a file that cannot be read says 300 and starts nothing.
+    void InsertPictureFile(const CString& path, const CString& ext, int nResolution);
+
+    afx_msg void OnInsertPicture();
+    afx_msg void OnUpdateInsertPicture(CCmdUI* pCmdUI);
+    afx_msg void OnInsertOleObject();
+    afx_msg void OnInsertTable();
+    afx_msg void OnInsertSpeechBubble();
+    afx_msg void OnInsertMergeField();
+    afx_msg void OnInsertRecordIndex();
+    afx_msg void OnInsertSecondRecordIndex();
+    afx_msg void OnUpdateInsertField(CCmdUI* pCmdUI);
+    afx_msg void OnColorLink();
+    // Authoring: the outline of the selected line or figure written for the page's paper picture, each part with
+    // its points and position, into "rma/" of the application-data folder.
+    afx_msg void OnExportOutline();
+
+private:
+    // The text frame a field goes into: the single selection, edited, of a document with a data source, outside
+    // free deformation; null otherwise.
+    CTextRect* FieldTarget() const;
+
+    DECLARE_MESSAGE_MAP()
+};
