@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A new user gives the page a background picture with the Page menu's
-# "Ouvrir image de &fond...": the photo fills the sheet, turned to the
-# portrait page. Saved, the program quit and the document reopened, the
-# background is drawn under the sheet again.
+# A new user places a photo with F8, right-clicks it and chooses "Noir et
+# &Blanc" in its menu: the photo turns grey on the page. Then the Page menu's
+# "Ouvrir image de &fond..." gives the page a background: the photo fills the
+# sheet, turned to the portrait page. Saved, the program quit and the
+# document reopened, the background is drawn under the sheet again.
 #
 #   user-works-with-pictures.sh PAVONEL QVSDUMP [SHOT_DIR]
 #
@@ -28,8 +29,37 @@ hue() {
   else echo "other($rgb)"; fi
 }
 
+# A point's colour: "red", "grey" (red, green and blue within 12) or other.
+hue_rgb() {
+  local rgb
+  rgb=$(convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:)
+  read -r r g b <<<"$rgb"
+  if [ "$r" -gt 180 ] && [ "$g" -lt 90 ] && [ "$b" -lt 90 ]; then echo red
+  elif [ $((r > g ? r - g : g - r)) -le 12 ] && [ $((g > b ? g - b : b - g)) -le 12 ]; then echo grey
+  else echo "other($rgb)"; fi
+}
+
 start_new_document
 shot 1-new
+
+# A colour photo placed with F8, then made black and white from its menu.
+convert -size 300x200 xc:'rgb(220,40,40)' -density 150 -units PixelsPerInch "$HOME/red.jpg"
+xdotool key F8 && sleep 1.5
+xdotool type --delay 20 "$HOME/red.jpg"
+xdotool key Return && sleep 1.5
+xdotool mousemove 600 400 && sleep 0.3 && xdotool mousemove 620 420 && sleep 0.5
+xdotool click 1 && sleep 1
+shot 1a-picture
+[ "$(hue_rgb 1a-picture 620 420)" = red ] || fail "no red photo placed: $(hue_rgb 1a-picture 620 420)"
+xdotool mousemove 620 420 click 3 && sleep 1
+shot 1b-picture-menu
+xdotool key b && sleep 1 # "Noir et &Blanc"
+xdotool mousemove 1000 650 && sleep 0.5
+shot 1c-black-and-white
+[ "$(hue_rgb 1c-black-and-white 620 420)" = grey ] || fail "the photo is not grey: $(hue_rgb 1c-black-and-white 620 420)"
+xdotool mousemove 620 420 click 3 && sleep 1
+shot 1d-menu-after # offers "Restaurer les couleurs", no "Noir et Blanc" or "Coloriser"
+xdotool key Escape && sleep 0.5
 xdotool key alt+p && sleep 0.7   # "&Page"
 xdotool key f && sleep 1.5       # "Ouvrir image de &fond..."
 shot 2-file-dialog
