@@ -237,6 +237,8 @@ public:
     CRect m_rcSelection;
 
 private:
+    // An 8-bit grey bitmap for an alpha mask (255 opaque); the kit's result.
+    static int CreateAlphaBitmap(struct_LEAD_Bitmap* pAlpha, int width, int height);
     void FreeEffects();
     struct EffectRun;
     // The picture's own alpha as the last run of the engine kept it, before

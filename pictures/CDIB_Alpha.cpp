@@ -47,6 +47,14 @@ QImage GreyLevels(const struct_LEAD_Bitmap* pBitmap, int width, int height)
 
 } // namespace
 
+int CDIB::CreateAlphaBitmap(struct_LEAD_Bitmap* pAlpha, int width, int height)
+{
+    COLORREF greys[256];
+    for (int i = 0; i < 256; ++i)
+        greys[i] = RGB(i, i, i);
+    return L_CreateBitmap(pAlpha, width, height, 8, ORDER_BGR, greys, 256);
+}
+
 void CDIB::SetAlphaMask(const struct_LEAD_Bitmap* pAlpha, BOOL bKeepLower)
 {
     if (!m_bmpResult.Flags.Allocated || !pAlpha || !pAlpha->Flags.Allocated)
@@ -82,11 +90,8 @@ void CDIB::SetFadeTransparency(int value, int kind, int keep)
     if (!m_bmpResult.Flags.Allocated)
         return;
     const int w = m_bmpResult.Width, h = m_bmpResult.Height;
-    COLORREF greys[256];
-    for (int i = 0; i < 256; ++i)
-        greys[i] = RGB(i, i, i);
     struct_LEAD_Bitmap alpha;
-    if (L_CreateBitmap(&alpha, w, h, 8, ORDER_BGR, greys, 256) != SUCCESS)
+    if (CreateAlphaBitmap(&alpha, w, h) != SUCCESS)
         return;
     BOOL keepLower = keep;
     if (m_bmpResult.Flags.Transparency) {

@@ -51,12 +51,9 @@ void CDIB::MakeColorTransparent(int row, int column, int contiguous, int toleran
     const int w = m_bmpResult.Width, h = m_bmpResult.Height;
     if (column < 0 || column >= w || row < 0 || row >= h)
         return;
-    COLORREF greys[256];
-    for (int i = 0; i < 256; ++i)
-        greys[i] = RGB(i, i, i);
     // 255 opaque, 0 transparent; a distance equal to the tolerance matches.
     struct_LEAD_Bitmap alpha;
-    if (L_CreateBitmap(&alpha, w, h, 8, ORDER_BGR, greys, 256) != SUCCESS)
+    if (CreateAlphaBitmap(&alpha, w, h) != SUCCESS)
         return;
     L_FillBitmap(&alpha, RGB(255, 255, 255));
     tolerance = std::clamp(tolerance, 0, 1000);

@@ -241,19 +241,7 @@ bool MetafilePlayer::PlayEmf(const unsigned char* record, size_t size)
         auto o = std::make_shared<Object>();
         o->kind = Object::Font;
         LOGFONT& lf = o->font;
-        lf.lfHeight = c.S32();
-        lf.lfWidth = c.S32();
-        lf.lfEscapement = c.S32();
-        lf.lfOrientation = c.S32();
-        lf.lfWeight = c.S32();
-        lf.lfItalic = c.U8();
-        lf.lfUnderline = c.U8();
-        lf.lfStrikeOut = c.U8();
-        lf.lfCharSet = c.U8();
-        lf.lfOutPrecision = c.U8();
-        lf.lfClipPrecision = c.U8();
-        lf.lfQuality = c.U8();
-        lf.lfPitchAndFamily = c.U8();
+        ReadLogFontHead(c, lf, &Cursor::S32);
         // 32 UTF-16 units at most, ending at the first zero.
         QString face;
         for (int i = 0; i < 32 && c.Left() >= 2; ++i) {

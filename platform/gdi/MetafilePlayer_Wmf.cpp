@@ -54,19 +54,7 @@ MetafilePlayer::ObjectPtr WmfFont(Cursor& c)
     auto o = std::make_shared<MetafilePlayer::Object>();
     o->kind = MetafilePlayer::Object::Font;
     LOGFONT& lf = o->font;
-    lf.lfHeight = c.S16();
-    lf.lfWidth = c.S16();
-    lf.lfEscapement = c.S16();
-    lf.lfOrientation = c.S16();
-    lf.lfWeight = c.S16();
-    lf.lfItalic = c.U8();
-    lf.lfUnderline = c.U8();
-    lf.lfStrikeOut = c.U8();
-    lf.lfCharSet = c.U8();
-    lf.lfOutPrecision = c.U8();
-    lf.lfClipPrecision = c.U8();
-    lf.lfQuality = c.U8();
-    lf.lfPitchAndFamily = c.U8();
+    ReadLogFontHead(c, lf, &Cursor::S16);
     // The face name ends at its zero or at 32 bytes, within the record.
     const size_t n = std::min<size_t>(c.Left(), LF_FACESIZE - 1);
     const unsigned char* face = c.Bytes(n);

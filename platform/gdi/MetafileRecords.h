@@ -2,6 +2,8 @@
 // What the Windows-metafile writer (CMetaFileDC) and the metafile reader and
 // player share: the record function codes, the header sizes, and a cursor
 // that reads little-endian values without ever leaving its record.
+#include "platform/gdi/GdiFontTypes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -156,5 +158,24 @@ private:
     size_t m_at = 0;
     bool m_failed = false;
 };
+
+// A font record's fields before its face name: five numbers (16 bits in a
+// Windows metafile, 32 in an enhanced one) and eight bytes.
+template <class Number> void ReadLogFontHead(Cursor& c, LOGFONT& lf, Number (Cursor::*number)())
+{
+    lf.lfHeight = (c.*number)();
+    lf.lfWidth = (c.*number)();
+    lf.lfEscapement = (c.*number)();
+    lf.lfOrientation = (c.*number)();
+    lf.lfWeight = (c.*number)();
+    lf.lfItalic = c.U8();
+    lf.lfUnderline = c.U8();
+    lf.lfStrikeOut = c.U8();
+    lf.lfCharSet = c.U8();
+    lf.lfOutPrecision = c.U8();
+    lf.lfClipPrecision = c.U8();
+    lf.lfQuality = c.U8();
+    lf.lfPitchAndFamily = c.U8();
+}
 
 } // namespace metafile

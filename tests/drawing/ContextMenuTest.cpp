@@ -13,6 +13,8 @@
 #include "platform/win/ZqMenu.h"
 #include "tables/CTableau.h"
 
+#include "tests/drawing/MenuSummary.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -20,29 +22,6 @@
 using namespace drawing_test;
 
 namespace {
-
-// The pop-up as "id id - [id id] ...": '-' a separator, brackets a sub-menu.
-std::string Summary(const std::vector<ZqMenu::Item>& items)
-{
-    std::ostringstream out;
-    int depth = 0;
-    for (const ZqMenu::Item& item : items) {
-        for (; depth > item.depth; --depth)
-            out << "]";
-        if (out.tellp() > 0 && out.str().back() != '[')
-            out << ' ';
-        if (item.subMenu)
-            out << '[';
-        else if (item.separator)
-            out << '-';
-        else
-            out << item.nID;
-        depth = item.subMenu ? item.depth + 1 : item.depth;
-    }
-    for (; depth > 0; --depth)
-        out << "]";
-    return out.str();
-}
 
 bool TwoSeparatorsInARow(const std::vector<ZqMenu::Item>& items)
 {
@@ -56,7 +35,7 @@ bool TwoSeparatorsInARow(const std::vector<ZqMenu::Item>& items)
 struct Shown {
     std::vector<ZqMenu::Item> items;
     CPoint at{-1, -1};
-    std::string Ids() const { return Summary(items); }
+    std::string Ids() const { return pavo_test::MenuSummary(items); }
     const ZqMenu::Item* Find(UINT id) const
     {
         for (const auto& item : items)

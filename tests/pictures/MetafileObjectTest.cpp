@@ -15,6 +15,8 @@
 #include "tests/undo/LifecycleFixture.h"
 #include "undo/CTransformObjectTask.h"
 
+#include "tests/drawing/MenuSummary.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -48,28 +50,6 @@ int RecordCount(CDraw& p)
     for (; pos; ++n)
         p.GetNextTransform(pos);
     return n;
-}
-
-std::string MenuSummary(const std::vector<ZqMenu::Item>& items)
-{
-    std::ostringstream out;
-    int depth = 0;
-    for (const ZqMenu::Item& item : items) {
-        for (; depth > item.depth; --depth)
-            out << "]";
-        if (out.tellp() > 0 && out.str().back() != '[')
-            out << ' ';
-        if (item.subMenu)
-            out << '[';
-        else if (item.separator)
-            out << '-';
-        else
-            out << item.nID;
-        depth = item.subMenu ? item.depth + 1 : item.depth;
-    }
-    for (; depth > 0; --depth)
-        out << "]";
-    return out.str();
 }
 
 Bytes StoreClipart(CObject* pObject)
@@ -368,11 +348,11 @@ TEST_F(MetafileObjects, ContextMenuAndObjectMenu)
     const std::string menu = "57634 57635 32775 - 33313 33314 [51222 51223 51224 51228 - 113] "
                              "[51284 51299 32802 32803] 32916 - 32829 51319 - [32785 140 165] 51296 - 32792 - "
                              "32805 33251";
-    EXPECT_EQ(MenuSummary(items), menu);
+    EXPECT_EQ(pavo_test::MenuSummary(items), menu);
     m_app.app.m_nHtmlMail = 1;
     p->OnContextMenu(nullptr, CPoint(5, 5));
     ZqMenu::SetTrackHook({});
-    EXPECT_EQ(MenuSummary(items), menu + " - 33395");
+    EXPECT_EQ(pavo_test::MenuSummary(items), menu + " - 33395");
     EXPECT_EQ(items.back().text, "Hyperlien");
 
     p->UpdateUI(TRUE);
