@@ -130,6 +130,9 @@ public:
     int CopyTo(CDIB* pDest) const;
     // Loads a picture file as the original, then effects and display.
     int LoadImageFile(const CString& path);
+    // A copy of an already decoded picture as the original, as if loaded
+    // from path.
+    int LoadDecoded(const struct_LEAD_Bitmap& original, const CString& path);
     // Appends a copy of the effect (a colourise effect replaces the first
     // one in the list); with bApply re-applies the list.
     void AddEffect(const SEffet& effect, BOOL bApply);

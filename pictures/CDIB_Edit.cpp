@@ -89,3 +89,16 @@ void CDIB::CopyAdjustmentsTo(CDIB& destination) const
         destination.m_effects.push_back(new SEffet(*p));
     destination.ApplyEffects();
 }
+
+int CDIB::LoadDecoded(const struct_LEAD_Bitmap& original, const CString& path)
+{
+    struct_LEAD_Bitmap copy;
+    const int result = L_CopyBitmap(&copy, &original);
+    if (result != SUCCESS)
+        return result;
+    Clear();
+    m_bmpOriginal = copy;
+    m_strFileName = path;
+    ApplyEffects();
+    return SUCCESS;
+}

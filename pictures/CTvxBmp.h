@@ -91,6 +91,8 @@ public:
     // size, 1 inside the old frame, 2 covering it, 3 stretched to it. 0 on
     // failure (nothing changed), 2 when a fit scale was recorded, else 1.
     int LoadImageFile(const CString& path, int fit);
+    // The frame for the picture just put into m_dib, fitted as above.
+    int FitLoadedPicture(int fit);
     // A copy of the picture in place of this one, keeping the centre; when
     // the size changes the oldest record is dropped dropOldest times.
     BOOL ReplaceImage(const CDIB& source, int dropOldest, int dpi);

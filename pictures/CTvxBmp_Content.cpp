@@ -73,6 +73,11 @@ int CTvxBmp::LoadImageFile(const CString& path, int fit)
 {
     if (m_dib.LoadImageFile(path) != SUCCESS)
         return 0;
+    return FitLoadedPicture(fit);
+}
+
+int CTvxBmp::FitLoadedPicture(int fit)
+{
     m_dib.m_pOwner = this;
     // The decoded picture carries the file's resolution; the file
     // information alone does not read it for every format.

@@ -323,6 +323,17 @@ TEST_F(PictureCommands, AMergeFieldShowsTheRecordsPictureTheMarkerOrThePlacehold
         EXPECT_EQ(p->m_dCacheZoom, -2.0) << value;
     }
     L_SetLimits(kept);
+    // Printing decodes a file once while it is unchanged; a changed file is
+    // read again.
+    pSource->m_arrDisplay[23] = "photo.png";
+    p->ApplyMergeRecord(pSource, nullptr);
+    EXPECT_EQ(p->m_dib.m_bmpOriginal.Width, 12);
+    QImage other(7, 5, QImage::Format_RGB32);
+    other.fill(Qt::green);
+    ASSERT_TRUE(other.save(dir.file("photo.png")));
+    p->ApplyMergeRecord(pSource, nullptr);
+    EXPECT_EQ(p->m_dib.m_bmpOriginal.Width, 7);
+    EXPECT_NE(p->m_dCacheZoom, -2.0);
     // A name without "<<n>>" is no field value here.
     p->SetInternalName("\xB5Photo@Photo");
     pSource->m_arrDisplay[23] = "photo.png";
