@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A new user places a photo with F8, right-clicks it and chooses "Noir et
-# &Blanc" in its menu: the photo turns grey on the page. Then the Page menu's
+# &Blanc" in its menu: the photo turns grey on the page. Turned by 30
+# degrees from its menu and seen closer and back, it stays clipped to its
+# turned frame. Then the Page menu's
 # "Ouvrir image de &fond..." gives the page a background: the photo fills the
 # sheet, turned to the portrait page. Saved, the program quit and the
 # document reopened, the background is drawn under the sheet again.
@@ -60,6 +62,27 @@ shot 1c-black-and-white
 xdotool mousemove 620 420 click 3 && sleep 1
 shot 1d-menu-after # offers "Restaurer les couleurs", no "Noir et Blanc" or "Coloriser"
 xdotool key Escape && sleep 0.5
+# Turned by 30 degrees from its menu ("Transformations", "Rotation"), then
+# seen closer and back: the pixels stay inside the turned frame.
+xdotool mousemove 620 420 click 3 && sleep 1
+click 696 144 # "Transformations"
+shot 1dd-submenu
+click 930 144 # "Rotation"
+wait_window "^Rotation$"
+xdotool search --onlyvisible --name "^Rotation$" windowmove 858 170 && sleep 0.5
+click 970 230
+xdotool key ctrl+a && xdotool type --delay 40 "30" && sleep 0.5
+xdotool key Return && sleep 0.8 # "&Appliquer"
+xdotool key Escape && sleep 0.3
+click 1100 600
+shot 1e-turned
+[ "$(differ 1c-black-and-white 1e-turned)" != 0 ] || fail "the photo was not turned"
+xdotool mousemove 660 450 keydown ctrl click 4 click 4 click 4 keyup ctrl && sleep 1.5
+shot 1f-zoomed-in
+[ "$(differ 1e-turned 1f-zoomed-in)" != 0 ] || fail "the view did not zoom in"
+xdotool mousemove 660 450 keydown ctrl click 5 click 5 click 5 keyup ctrl && sleep 1.5
+shot 1g-zoomed-out
+click 1100 600
 xdotool key alt+p && sleep 0.7   # "&Page"
 xdotool key f && sleep 1.5       # "Ouvrir image de &fond..."
 shot 2-file-dialog
