@@ -188,6 +188,11 @@ public:
     // the dot screens' random primaries.
     void Embroidery(int across, int down, int threshold);
     void TileEffect(int across, int down, int mode, int hexagons, std::uint32_t seed);
+    // The page curls (CDIB_Curl.cpp) of the record at the index of the
+    // effect list: the corner lifted and rolled around a cylinder or a
+    // cone; the pixels the sheet leaves are set in the mask.
+    void CurlPageCylinder(int index);
+    void CurlPageCone(int index);
     // Runs an effect of the list that is computed here, its parameters
     // taken from the record and held to their ranges; FALSE for the others.
     BOOL ApplyComputedEffect(const SEffet& effect);
