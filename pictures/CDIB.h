@@ -13,6 +13,7 @@
 #include "platform/imaging/LeadBitmap.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <cstdint>
@@ -152,13 +153,18 @@ public:
     // Gives the destination this picture's adjustments, transparency mode,
     // turn and geometry and effect list; it keeps its own pixels.
     void CopyAdjustmentsTo(CDIB& destination) const;
-    // An alpha mask (mode 2) from an 8-bit grey bitmap of the picture's
-    // size, 255 opaque; bKeepLower keeps the lower of old and new alpha.
+    // An alpha mask (mode 2) from a grey bitmap of the picture's size, 255
+    // opaque; null removes the alpha. bKeepLower keeps the lower of old and
+    // new alpha.
     void SetAlphaMask(const struct_LEAD_Bitmap* pAlpha, BOOL bKeepLower);
-    // Fades the edge over value % of half the smaller side (kind 0
-    // rectangular, 1 elliptical) or gives every pixel the alpha 255 - value
-    // (kind 2); a colour key becomes alpha first.
-    void SetFadeTransparency(int value, int kind, int keep);
+    // Transparent edges fading in over amount % of half the smaller side
+    // (shape 0 rectangle, 1 ellipse), or every pixel at alpha 255 - amount
+    // (shape 2). Without bKeep the old alpha goes first; a colour key
+    // becomes alpha and stays.
+    void SetShapeTransparency(int amount, int shape, BOOL bKeep);
+    // Mode 2 back to opaque (the alpha channels dropped); nothing in the
+    // other modes.
+    void RemoveAlpha();
     virtual void Serialize(CArchive& ar, int version);
     virtual void SerializeLinked(CArchive& ar, int version);
     using CObject::Serialize;
@@ -258,6 +264,13 @@ private:
     void ApplyOlderFilter(const SEffet& effect, EffectRun* run);
     // Rebuilds the display unless pictures are shown as outlines.
     void RebuildUnlessOutline();
+    // The alpha a new transparency starts from, grey levels of the effect
+    // result's size (255 opaque): a colour key turned into alpha (always
+    // kept), or with bKeep the current alpha; null to start afresh.
+    QImage StartingAlpha(BOOL bKeep);
+    // The grey levels (each the lower of it and kept's, when given) become
+    // the effect result's alpha: mode 2, display rebuilt.
+    void SetResultAlpha(QImage levels, const QImage& kept);
 
     std::uint64_t m_nDisplayGeneration = 0;
     // The display bitmap (and mask) scaled to the part of the last screen

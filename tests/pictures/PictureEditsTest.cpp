@@ -1,0 +1,167 @@
+#include "pictures/CDIB.h"
+#include "tests/pictures/PictureTestState.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace {
+
+QImage FlatOperand(int w, int h, QRgb colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+void GiveOperand(CDIB& dib, const QImage& image)
+{
+    L_BitmapFromImage(&dib.m_bmpOriginal, image);
+    dib.ApplyEffects();
+}
+
+// The effect result's alpha as grey levels (255 opaque).
+QImage OperandAlpha(const CDIB& dib)
+{
+    struct_LEAD_Bitmap alpha;
+    L_GetBitmapAlpha(&dib.m_bmpResult, &alpha);
+    QImage levels = L_BitmapToImage(&alpha).convertToFormat(QImage::Format_Grayscale8);
+    L_FreeBitmap(&alpha);
+    return levels;
+}
+
+int LevelAt(const QImage& levels, int x, int y) { return levels.constScanLine(y)[x]; }
+
+bool AllLevels(const QImage& levels, int value)
+{
+    for (int y = 0; y < levels.height(); ++y)
+        for (int x = 0; x < levels.width(); ++x)
+            if (LevelAt(levels, x, y) != value)
+                return false;
+    return true;
+}
+
+} // namespace
+
+class PictureEdits : public ::testing::Test {
+protected:
+    picture_test::PictureState state;
+};
+
+TEST_F(PictureEdits, ShapeTransparencies)
+{
+    // A rectangle of 10 on 400 x 200: a border of 10 five-pixel rings in
+    // rising greys, the last one drawn over each pixel winning: the edge
+    // pixel lies under rings 0 to 2 and shows ring 2's grey (51), opaque
+    // from the 13th pixel in.
+    CDIB rect;
+    GiveOperand(rect, FlatOperand(400, 200, qRgb(10, 120, 200)));
+    rect.SetShapeTransparency(10, 0, FALSE);
+    EXPECT_EQ(rect.m_nTransparency, CDIB::kAlphaMask);
+    QImage a = OperandAlpha(rect);
+    EXPECT_EQ(LevelAt(a, 0, 100), 51);
+    EXPECT_EQ(LevelAt(a, 200, 0), 51);
+    EXPECT_EQ(LevelAt(a, 399, 100), 51);
+    EXPECT_EQ(LevelAt(a, 200, 199), 51);
+    for (int x = 1; x < 13; ++x)
+        EXPECT_GE(LevelAt(a, x, 100), LevelAt(a, x - 1, 100)) << x;
+    EXPECT_LT(LevelAt(a, 11, 100), 255);
+    EXPECT_EQ(LevelAt(a, 12, 100), 255);
+    EXPECT_EQ(LevelAt(a, 200, 100), 255);
+    // The alpha stays through a new run of the engine.
+    rect.ApplyEffects();
+    EXPECT_EQ(OperandAlpha(rect), a);
+
+    // Amount 0 without keep removes the transparency and adds none.
+    rect.SetShapeTransparency(0, 0, FALSE);
+    EXPECT_EQ(rect.m_nTransparency, CDIB::kOpaque);
+    EXPECT_NE(rect.m_bmpResult.BitsPerPixel, 32);
+    EXPECT_TRUE(AllLevels(OperandAlpha(rect), 255));
+
+    // Shape 2 gives every pixel 255 - amount; a second shape with keep
+    // keeps the lower alpha everywhere.
+    CDIB uniform;
+    GiveOperand(uniform, FlatOperand(60, 40, qRgb(0, 0, 0)));
+    uniform.SetShapeTransparency(128, 2, FALSE);
+    EXPECT_TRUE(AllLevels(OperandAlpha(uniform), 127));
+    CDIB ring;
+    GiveOperand(ring, FlatOperand(60, 40, qRgb(0, 0, 0)));
+    ring.SetShapeTransparency(50, 1, FALSE);
+    const QImage ellipse = OperandAlpha(ring);
+    ring.SetShapeTransparency(128, 2, TRUE);
+    const QImage both = OperandAlpha(ring);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ(LevelAt(both, x, y), std::min(LevelAt(ellipse, x, y), 127)) << x << "," << y;
+
+    // A colour key given a shape stays transparent in the new alpha.
+    CDIB keyed;
+    QImage picture = FlatOperand(40, 40, qRgb(90, 90, 90));
+    picture.setPixel(20, 20, qRgb(255, 0, 255));
+    GiveOperand(keyed, picture);
+    keyed.m_nTransparency = CDIB::kColorKey;
+    keyed.SetTransparentColor(RGB(255, 0, 255));
+    keyed.ApplyEffects();
+    keyed.SetShapeTransparency(55, 2, FALSE);
+    a = OperandAlpha(keyed);
+    EXPECT_EQ(LevelAt(a, 20, 20), 0);
+    EXPECT_EQ(LevelAt(a, 5, 5), 200);
+
+    // RemoveAlpha leaves modes 0 and 1 alone.
+    for (int mode : {CDIB::kOpaque, CDIB::kColorKey}) {
+        CDIB dib;
+        GiveOperand(dib, picture);
+        if (mode == CDIB::kColorKey) {
+            dib.m_nTransparency = mode;
+            dib.SetTransparentColor(RGB(255, 0, 255));
+        }
+        const QImage before = L_BitmapToImage(&dib.m_bmpResult);
+        dib.RemoveAlpha();
+        EXPECT_EQ(dib.m_nTransparency, mode);
+        EXPECT_EQ(L_BitmapToImage(&dib.m_bmpResult), before);
+    }
+}
+
+TEST_F(PictureEdits, ColourMadeTransparent)
+{
+    // Two separate red squares on grey, one pixel of a near red.
+    QImage picture = FlatOperand(30, 20, qRgb(128, 128, 128));
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 6; ++x) {
+            picture.setPixel(x, y, qRgb(200, 0, 0));
+            picture.setPixel(x + 20, y + 10, qRgb(200, 0, 0));
+        }
+    picture.setPixel(10, 10, qRgb(201, 0, 0));
+    struct Case {
+        int row, column, contiguous, tolerance;
+        int transparent; // pixels
+    };
+    const Case cases[] = {
+        {3, 3, 0, 0, 32}, // the picked colour exactly, everywhere
+        {3, 3, 1, 0, 16}, // only the square picked
+        {3, 3, 0, 1, 33}, // the near red too
+        {-1, -1, 0, 0, 0}, {0, 30, 0, 0, 0}, {20, 0, 0, 0, 0}, {-1, 5, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.row << "," << c.column << " " << c.contiguous << " " << c.tolerance);
+        CDIB dib;
+        GiveOperand(dib, picture);
+        dib.MakeColorTransparent(c.row, c.column, c.contiguous, c.tolerance, FALSE);
+        EXPECT_EQ(dib.m_nTransparency, c.transparent ? CDIB::kAlphaMask : CDIB::kOpaque);
+        const QImage a = OperandAlpha(dib);
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                n += LevelAt(a, x, y) == 0;
+        EXPECT_EQ(n, c.transparent);
+    }
+    // With keep, a second colour adds to the first.
+    CDIB dib;
+    GiveOperand(dib, picture);
+    dib.MakeColorTransparent(3, 3, 1, 0, FALSE);
+    dib.MakeColorTransparent(10, 10, 0, 0, TRUE);
+    const QImage a = OperandAlpha(dib);
+    EXPECT_EQ(LevelAt(a, 3, 3), 0);
+    EXPECT_EQ(LevelAt(a, 10, 10), 0);
+    EXPECT_EQ(LevelAt(a, 23, 13), 255);
+}
