@@ -25,6 +25,7 @@ class CDC;
 class CDraw;
 class CPalette;
 class SEffet;
+struct FILEINFO;
 
 class CDIB : public CObject {
     DECLARE_SERIAL(CDIB)
@@ -129,8 +130,17 @@ public:
 
     // A deep copy into pDest (bitmaps, effects, frame, geometry, fields).
     int CopyTo(CDIB* pDest) const;
-    // Loads a picture file as the original, then effects and display.
+    // Loading a picture file. Only regular files within the kit's caps
+    // whose format code is accepted (IsAcceptedPictureFormat) are read, and
+    // a file that fails leaves the picture as it was. LoadFromPath replaces
+    // the original (link state the "LinkPictures" default) and re-applies
+    // the effects; LoadImageFile also names the picture after the file and
+    // resets its geometry, keeping its frame, effects and adjustments (TRUE
+    // when loaded); ReloadLinked reads the picture's own file again and
+    // marks it linked (1), or answers 0 and changes nothing.
+    BOOL LoadFromPath(const CString& path);
     int LoadImageFile(const CString& path);
+    int ReloadLinked();
     // Appends a copy of the effect (a colourise effect replaces the first
     // one in the list); with bApply re-applies the list.
     void AddEffect(const SEffet& effect, BOOL bApply);
@@ -264,6 +274,12 @@ private:
     void ApplyOlderFilter(const SEffet& effect, EffectRun* run);
     // Rebuilds the display unless pictures are shown as outlines.
     void RebuildUnlessOutline();
+    // A picture file decoded top-down into pLoaded; FALSE, nothing read,
+    // for a file the loader refuses.
+    static BOOL ReadPictureFile(const CString& path, struct_LEAD_Bitmap* pLoaded, FILEINFO* pInfo);
+    // The decoded picture (taken out of loaded) becomes the original, with
+    // the file's sizes, format and time; effects re-applied.
+    void TakeLoadedPicture(struct_LEAD_Bitmap& loaded, const FILEINFO& info, const CString& path);
     // The alpha a new transparency starts from, grey levels of the effect
     // result's size (255 opaque): a colour key turned into alpha (always
     // kept), or with bKeep the current alpha; null to start afresh.
@@ -302,6 +318,9 @@ int GetExportFormat(const CString& extension);
 // Relative link paths, stored with "\" separators; "\" and "/" read alike.
 CString MakeRelativePath(const CString& target, const CString& folder);
 CString ResolveRelativePath(const CString& relative, const CString& folder);
+// Whether a picture file's format code may be loaded: 1 to 116, any in the
+// content folder's advanced mode (older save formats).
+BOOL IsAcceptedPictureFormat(int format);
 // Whether a resolved link path names a regular file the loader may open
 // (not a device, pipe or directory, and not larger than the picture cap).
 BOOL IsLoadablePictureFile(const CString& path);

@@ -1,9 +1,15 @@
+#include "pictures/CCadre.h"
 #include "pictures/CDIB.h"
+#include "pictures/SEffet.h"
 #include "tests/pictures/PictureTestState.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
+#include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -46,6 +52,7 @@ bool AllLevels(const QImage& levels, int value)
 class PictureEdits : public ::testing::Test {
 protected:
     picture_test::PictureState state;
+    text_test::ScopedState scope{state};
 };
 
 TEST_F(PictureEdits, ShapeTransparencies)
@@ -164,4 +171,112 @@ TEST_F(PictureEdits, ColourMadeTransparent)
     EXPECT_EQ(LevelAt(a, 3, 3), 0);
     EXPECT_EQ(LevelAt(a, 10, 10), 0);
     EXPECT_EQ(LevelAt(a, 23, 13), 255);
+}
+
+TEST_F(PictureEdits, CropScaleAndCopies)
+{
+    // Crop (0, 0, 1, 1) keeping the original keeps the size; cut from what
+    // is shown, a quarter-turned picture becomes turned pixels.
+    CDIB turned;
+    GiveOperand(turned, FlatOperand(40, 20, qRgb(1, 2, 3)));
+    turned.Rotate(std::acos(-1.0) / 2);
+    turned.UpdateDisplayBitmap(0);
+    turned.Crop(0, 0, 1, 1, TRUE);
+    EXPECT_EQ(turned.m_bmpOriginal.Width, 40);
+    EXPECT_EQ(turned.m_bmpOriginal.Height, 20);
+    EXPECT_NE(turned.m_dAngle, 0.0);
+    turned.Crop(0, 0, 1, 1, FALSE);
+    EXPECT_EQ(turned.m_bmpOriginal.Width, 20);
+    EXPECT_EQ(turned.m_bmpOriginal.Height, 40);
+    EXPECT_EQ(turned.m_dAngle, 0.0);
+    // Never a side of 0 pixels.
+    turned.Crop(0.5, 0.5, 0.001, 0.0, TRUE);
+    EXPECT_EQ(turned.m_bmpOriginal.Width, 1);
+    EXPECT_EQ(turned.m_bmpOriginal.Height, 1);
+
+    CDIB scaled;
+    GiveOperand(scaled, FlatOperand(101, 51, qRgb(1, 2, 3)));
+    scaled.Scale(0.5, TRUE);
+    EXPECT_EQ(scaled.m_bmpOriginal.Width, 50);
+    EXPECT_EQ(scaled.m_bmpOriginal.Height, 25);
+    scaled.Scale(0.001, FALSE);
+    EXPECT_EQ(scaled.m_bmpOriginal.Width, 1);
+
+    // A copy from a picture without a frame keeps the destination's.
+    CDIB framed, plain;
+    GiveOperand(framed, FlatOperand(50, 50, qRgb(0, 0, 200)));
+    CCadre frame;
+    frame.m_nThickness = 20;
+    framed.SetFrame(frame);
+    ASSERT_NE(framed.GetFrame(), nullptr);
+    GiveOperand(plain, FlatOperand(30, 30, qRgb(200, 0, 0)));
+    plain.CopyTo(&framed);
+    ASSERT_NE(framed.GetFrame(), nullptr);
+    EXPECT_EQ(framed.m_bmpOriginal.Width, 30);
+    EXPECT_NE(L_GetPixelColor(&framed.m_bmpDisplay, 15, 1), RGB(200, 0, 0));
+    EXPECT_EQ(L_GetPixelColor(&framed.m_bmpDisplay, 15, 15), RGB(200, 0, 0));
+}
+
+TEST_F(PictureEdits, LoadingAFileOrNothing)
+{
+    // Format codes: 1 to 116, any in the older-format mode.
+    for (int format : {0, 1, 116, 117}) {
+        state.advanced = FALSE;
+        EXPECT_EQ(IsAcceptedPictureFormat(format), format >= 1 && format <= 116) << format;
+        state.advanced = TRUE;
+        EXPECT_TRUE(IsAcceptedPictureFormat(format)) << format;
+    }
+    state.advanced = FALSE;
+
+    QTemporaryDir dir;
+    const QString good = dir.filePath("green.png"), cut = dir.filePath("cut.png");
+    const QString fifo = dir.filePath("pipe.png"), missing = dir.filePath("none.png");
+    ASSERT_TRUE(FlatOperand(24, 12, qRgb(0, 200, 0)).save(good));
+    QImage noisy(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noisy.setPixel(x, y, qRgb(x * 37 % 256, y * 53 % 256, (x ^ y) * 11 % 256));
+    ASSERT_TRUE(noisy.save(cut));
+    QFile truncated(cut);
+    ASSERT_TRUE(truncated.resize(truncated.size() / 2));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    // A picture with an effect and a frame loads a new file with both.
+    CDIB dib;
+    GiveOperand(dib, FlatOperand(40, 40, qRgb(200, 0, 0)));
+    SEffet grey;
+    grey.m_nType = 7;
+    dib.AddEffect(grey, TRUE);
+    CCadre frame;
+    frame.m_nThickness = 20;
+    dib.SetFrame(frame);
+    ASSERT_TRUE(dib.LoadImageFile(CString::FromQString(good)));
+    EXPECT_EQ(dib.m_bmpOriginal.Width, 24);
+    EXPECT_EQ(dib.m_effects.size(), 1u);
+    EXPECT_NE(dib.GetFrame(), nullptr);
+    const COLORREF shown = L_GetPixelColor(&dib.m_bmpResult, 6, 12);
+    EXPECT_EQ(GetRValue(shown), GetGValue(shown));
+    EXPECT_EQ(dib.m_strFileName, CString::FromQString(good));
+    EXPECT_GT(dib.m_timeFile, 0);
+
+    // A damaged file, a pipe, a missing file: FALSE, the picture as it was.
+    const QImage before = L_BitmapToImage(&dib.m_bmpOriginal);
+    for (const QString& bad : {cut, fifo, missing}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_FALSE(dib.LoadImageFile(CString::FromQString(bad)));
+        EXPECT_FALSE(dib.LoadFromPath(CString::FromQString(bad)));
+        EXPECT_EQ(L_BitmapToImage(&dib.m_bmpOriginal), before);
+        EXPECT_EQ(dib.m_strFileName, CString::FromQString(good));
+        EXPECT_NE(dib.GetFrame(), nullptr);
+    }
+
+    // Reloading a linked file: 1 and linked; once deleted 0, nothing changed.
+    dib.m_bLinked = 0;
+    EXPECT_EQ(dib.ReloadLinked(), 1);
+    EXPECT_EQ(dib.m_bLinked, 1);
+    dib.m_bLinked = 2;
+    ASSERT_TRUE(QFile::remove(good));
+    EXPECT_EQ(dib.ReloadLinked(), 0);
+    EXPECT_EQ(dib.m_bLinked, 2);
+    EXPECT_EQ(L_BitmapToImage(&dib.m_bmpOriginal), before);
 }
