@@ -230,6 +230,11 @@ public:
     void ReadPackedRecord(CArchive& ar, DWORD n);
     // The scanner chooser; the choice is remembered for scanning.
     static void SelectTwainSource(HWND hWnd);
+    // Scans a picture from the chosen source (our dialog: mode and
+    // resolution, then progress with Cancel) as the new original, the
+    // effects re-applied. The picture is cleared first: a cancelled or
+    // failed scan leaves it empty and answers FALSE.
+    BOOL AcquireFromTwain(HWND hWnd);
 
     struct_LEAD_Bitmap m_bmpOriginal;
     struct_LEAD_Bitmap m_bmpResult;

@@ -1,13 +1,18 @@
 #include "pictures/CCadre.h"
 #include "pictures/CDIB.h"
 #include "pictures/SEffet.h"
+#include "platform/imaging/LeadScan.h"
 #include "tests/pictures/PictureTestState.h"
+#include "tests/platform/imaging/SaneTestBackend.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -279,4 +284,36 @@ TEST_F(PictureEdits, LoadingAFileOrNothing)
     EXPECT_EQ(dib.ReloadLinked(), 0);
     EXPECT_EQ(dib.m_bLinked, 2);
     EXPECT_EQ(L_BitmapToImage(&dib.m_bmpOriginal), before);
+}
+
+TEST_F(PictureEdits, AScanReplacesThePictureOrLeavesItEmpty)
+{
+    scan_test::TestBackend backend;
+    L_SetSelectedScanSource("test:0");
+    CDIB dib;
+    GiveOperand(dib, FlatOperand(20, 20, qRgb(200, 0, 0)));
+    SEffet invert;
+    invert.m_nType = 7;
+    dib.AddEffect(invert, TRUE);
+    dib.m_strFileName = "old.png";
+    dib.m_bLinked = 1;
+    auto answer = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                ok ? dialog->accept() : dialog->reject();
+        });
+    };
+    answer(true);
+    ASSERT_TRUE(dib.AcquireFromTwain(nullptr));
+    EXPECT_GT(dib.m_bmpOriginal.Width, 20);
+    EXPECT_EQ(dib.m_bmpResult.Width, dib.m_bmpOriginal.Width);
+    EXPECT_EQ(dib.m_effects.size(), 1u);
+    EXPECT_EQ(dib.m_bmpResult.BitsPerPixel, 8); // the grey effect ran on it
+    EXPECT_TRUE(dib.m_strFileName.IsEmpty());
+    EXPECT_EQ(dib.m_bLinked, 0);
+    answer(false);
+    EXPECT_FALSE(dib.AcquireFromTwain(nullptr));
+    EXPECT_FALSE(dib.m_bmpOriginal.Flags.Allocated);
+    EXPECT_EQ(dib.m_effects.size(), 1u);
+    L_SetSelectedScanSource({});
 }
