@@ -248,6 +248,11 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
             {},
             {ID_INSERT_SYMBOL, "&Symboles..."},
             {ID_TEXT_INSERT_SYMBOL, "Insérer un symbole"},
+            {},
+            {0, "Sca&nner une image", {
+                {ID_TWAIN_SELECT_SOURCE, "&Source..."},
+                {ID_TWAIN_ACQUIRE, "&Acquisition..."},
+            }},
         }},
         ObjectMenu(),
         ArrangeMenu(),

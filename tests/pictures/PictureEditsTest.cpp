@@ -288,7 +288,7 @@ TEST_F(PictureEdits, LoadingAFileOrNothing)
 
 TEST_F(PictureEdits, AScanReplacesThePictureOrLeavesItEmpty)
 {
-    scan_test::TestBackend backend;
+    scan_test::UseTestBackend();
     L_SetSelectedScanSource("test:0");
     CDIB dib;
     GiveOperand(dib, FlatOperand(20, 20, qRgb(200, 0, 0)));

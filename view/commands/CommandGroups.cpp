@@ -15,6 +15,7 @@
 #include "view/commands/CShapeStyleCommands.h"
 #include "view/commands/CParagraphCommands.h"
 #include "view/commands/CPictureCommands.h"
+#include "view/commands/CScanCommands.h"
 #include "view/commands/CStackingCommands.h"
 #include "view/commands/CTextPouringCommands.h"
 #include "view/commands/CTextCommands.h"
@@ -40,6 +41,7 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CObjectStyleCommands>();
     view.Commands<CObjectZoomCommands>();
     view.Commands<CPictureCommands>();
+    view.Commands<CScanCommands>();
     view.Commands<CTransformDialogCommands>();
     view.Commands<CTextCommands>();
     view.Commands<CParagraphCommands>();

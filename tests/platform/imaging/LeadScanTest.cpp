@@ -12,7 +12,7 @@
 
 TEST(LeadScan, TheTestBackendScansEachModeAndCancels)
 {
-    scan_test::TestBackend backend;
+    scan_test::UseTestBackend();
     const std::vector<ScanSource> sources = L_GetScanSources();
     ASSERT_FALSE(sources.empty());
     for (const ScanSource& s : sources)
@@ -57,7 +57,7 @@ TEST(LeadScan, TheTestBackendScansEachModeAndCancels)
 
 TEST(LeadScan, TheDialogScansTheChosenSourceOrCancels)
 {
-    scan_test::TestBackend backend;
+    scan_test::UseTestBackend();
     L_SetSelectedScanSource("test:0");
     // OK at 75 dots per inch in grey.
     QTimer::singleShot(0, [] {
