@@ -86,6 +86,27 @@ void BM_PageCurl(benchmark::State& state)
 }
 BENCHMARK(BM_PageCurl)->ArgName("kind")->Arg(37)->Arg(38)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A transparency fading in over the edge (shape 0 rectangle, 1 ellipse) at
+// 50 %: 750 rings on the photo, budget 1 s.
+void BM_ShapeTransparency(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        CDIB dib;
+        L_BitmapFromImage(&dib.m_bmpOriginal, Photo());
+        dib.ApplyEffects();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        {
+            Budget budget(state, 1000);
+            dib.SetShapeTransparency(50, int(state.range(0)), FALSE);
+        }
+        state.counters["ms"] = double(clock.nsecsElapsed()) / 1e6;
+    }
+}
+BENCHMARK(BM_ShapeTransparency)->ArgName("shape")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 namespace {

@@ -155,19 +155,27 @@ void CDIB::SetShapeTransparency(int amount, int shape, BOOL bKeep)
         return;
     if (shape == 0 || shape == 1) {
         if (CDC* pDC = L_CreateLeadDC(&mask)) {
+            // Each ring is drawn filled white inside. The rings overlap
+            // (five pixels wide, one apart), so that every ring's white
+            // inside is covered by the rings after it but the last: only
+            // the last is drawn filled, which leaves the same pixels at a
+            // fraction of the cost.
             CBrush white(RGB(255, 255, 255));
-            CBrush* pOldBrush = pDC->SelectObject(&white);
+            CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
             for (int i = 0; i < amount; ++i) {
                 const int g = int(std::trunc(i * 255.0 / amount + 0.5));
                 CPen pen(PS_SOLID, 5, RGB(g, g, g));
                 CPen* pOldPen = pDC->SelectObject(&pen);
+                if (i == amount - 1)
+                    pDC->SelectObject(&white);
                 if (shape == 0)
                     pDC->Rectangle(i, i, w - i, h - i);
                 else
                     pDC->Ellipse(i, i, w - i, h - i);
                 pDC->SelectObject(pOldPen);
             }
-            pDC->SelectObject(pOldBrush);
+            if (pOldBrush)
+                pDC->SelectObject(pOldBrush->GetSafeHandle());
             L_DeleteLeadDC(pDC);
         }
     } else if (shape == 2) {
