@@ -149,9 +149,10 @@ void CDIB::SetShapeTransparency(int amount, int shape, BOOL bKeep)
         amount = int(std::trunc(std::min(w, h) * double(amount) / 200.0));
     const QImage old = StartingAlpha(bKeep);
     // Black (transparent) with the shape's rings drawn in rising greys
-    // towards a white inside.
+    // towards a white inside, on an 8-bit grey bitmap whose levels are the
+    // alpha.
     struct_LEAD_Bitmap mask;
-    if (L_CreateBitmap(&mask, w, h, 24) != SUCCESS)
+    if (L_CreateBitmap(&mask, w, h, 8) != SUCCESS)
         return;
     if (shape == 0 || shape == 1) {
         if (CDC* pDC = L_CreateLeadDC(&mask)) {
@@ -182,7 +183,7 @@ void CDIB::SetShapeTransparency(int amount, int shape, BOOL bKeep)
         const int g = (255 - amount) & 0xFF;
         L_FillBitmap(&mask, RGB(g, g, g));
     }
-    const QImage levels = GreyLevels(&mask, w, h);
+    const QImage levels = mask.image.convertToFormat(QImage::Format_Grayscale8);
     L_FreeBitmap(&mask);
     SetResultAlpha(levels, old);
 }
