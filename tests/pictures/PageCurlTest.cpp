@@ -1,6 +1,7 @@
 #include "pictures/CDIB.h"
 #include "pictures/SEffet.h"
 #include "platform/imaging/effects/LeadEffects.h"
+#include "tests/common/TestUtil.h"
 #include "tests/pictures/PictureTestState.h"
 
 #include <gtest/gtest.h>
@@ -199,5 +200,27 @@ TEST_F(PageCurl, MarkersOnTheEdgesAndFullRollsGiveFinitePicturesAlikeWhateverThe
             L_SetEffectThreads(0);
             ASSERT_EQ(one.result.size(), picture.size());
             EXPECT_EQ(one.result, four.result);
+        }
+}
+
+TEST_F(PageCurl, BothFormsAtEachCornerMatchTheirReferences)
+{
+    // 64 x 64 references of both forms at the four corners, one level of
+    // tolerance on each channel.
+    for (int kind : {37, 38})
+        for (int corner = 0; corner < 4; ++corner) {
+            const QString name = QStringLiteral("curl-%1-%2.png").arg(kind == 37 ? "cylinder" : "cone").arg(corner);
+            SCOPED_TRACE(name.toStdString());
+            const QImage shown = CurlOf(Pattern(), Curl(kind, corner, 30, 60, 60, 30)).result;
+            const QString path = pavo_test::DataFile(name);
+            if (qEnvironmentVariableIsSet("PAVO_WRITE_GOLDEN"))
+                shown.save(path);
+            const QImage reference = QImage(path).convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(reference.size(), shown.size());
+            int far = 0;
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x)
+                    far += !Near(reference.pixel(x, y), shown.pixel(x, y));
+            EXPECT_EQ(far, 0);
         }
 }
