@@ -80,9 +80,16 @@ TEST_F(PictureEdits, ShapeTransparencies)
     EXPECT_LT(LevelAt(a, 11, 100), 255);
     EXPECT_EQ(LevelAt(a, 12, 100), 255);
     EXPECT_EQ(LevelAt(a, 200, 100), 255);
-    // The alpha stays through a new run of the engine.
+    // The alpha stays through new runs of the engine, an effect added too.
     rect.ApplyEffects();
     EXPECT_EQ(OperandAlpha(rect), a);
+    SEffet grey;
+    grey.m_nType = 7;
+    rect.AddEffect(grey, TRUE);
+    EXPECT_EQ(rect.m_nTransparency, CDIB::kAlphaMask);
+    EXPECT_EQ(OperandAlpha(rect), a);
+    rect.RemoveEffect(-2);
+    rect.ApplyEffects();
 
     // Amount 0 without keep removes the transparency and adds none.
     rect.SetShapeTransparency(0, 0, FALSE);
