@@ -77,6 +77,7 @@ std::optional<ModelSettings> CTavixAppState::GetSettings() const
     s.displayBB = d.m_displayBB;
     s.language = d.m_language;
     s.xlsToCsv = d.m_xlsToCsv;
+    s.linkPictures = d.m_linkPictures;
     s.bullets.indent = d.m_indentBoulette;
     s.bullets.character = d.m_charBoulette;
     s.bullets.charSet = d.m_charSetBoulette;

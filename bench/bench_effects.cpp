@@ -57,6 +57,56 @@ BENCHMARK(BM_Effect)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// The page curls (cylinder 37, cone 38) with their page's defaults, budget
+// 0.5 s for the cylinder and 1.5 s for the cone, with the effect threads.
+void BM_PageCurl(benchmark::State& state)
+{
+    SEffet e;
+    e.m_nType = int(state.range(0));
+    e.m_nParam3 = 50;
+    e.m_nParam4 = 20;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CDIB dib;
+        L_BitmapFromImage(&dib.m_bmpOriginal, Photo());
+        L_CopyBitmap(&dib.m_bmpResult, &dib.m_bmpOriginal);
+        dib.m_effects.push_back(new SEffet(e));
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        {
+            Budget budget(state, e.m_nType == 37 ? 500 : 1500);
+            if (e.m_nType == 37)
+                dib.CurlPageCylinder(0);
+            else
+                dib.CurlPageCone(0);
+        }
+        state.counters["ms"] = double(clock.nsecsElapsed()) / 1e6;
+    }
+}
+BENCHMARK(BM_PageCurl)->ArgName("kind")->Arg(37)->Arg(38)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A transparency fading in over the edge (shape 0 rectangle, 1 ellipse) at
+// 50 %: 750 rings on the photo, budget 1 s.
+void BM_ShapeTransparency(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        CDIB dib;
+        L_BitmapFromImage(&dib.m_bmpOriginal, Photo());
+        dib.ApplyEffects();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        {
+            Budget budget(state, 1000);
+            dib.SetShapeTransparency(50, int(state.range(0)), FALSE);
+        }
+        state.counters["ms"] = double(clock.nsecsElapsed()) / 1e6;
+    }
+}
+BENCHMARK(BM_ShapeTransparency)->ArgName("shape")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 namespace {

@@ -54,6 +54,7 @@ struct ModelSettings {
     int displayBB = 1; // 1: unbordered text frames show their outline ("Afficher les limites")
     int language = 1;  // "Language": the spelling language of text read from older records
     int xlsToCsv = 1;  // 1: .xls merge sources read each cell as the text a CSV conversion gives
+    int linkPictures = 0; // "LinkPictures": the link state a loaded picture file starts with
     BulletDefaults bullets;
 };
 

@@ -184,6 +184,10 @@ int CDIB::CopyTo(CDIB* pDest) const
 {
     if (!pDest || pDest == this)
         return 0;
+    // A picture without a frame leaves the destination's frame in place.
+    CCadre* pKeptFrame = nullptr;
+    if (!m_pFrame)
+        std::swap(pKeptFrame, pDest->m_pFrame);
     pDest->Clear();
     pDest->FreeEffects();
     L_CopyBitmap(&pDest->m_bmpOriginal, &m_bmpOriginal);
@@ -212,35 +216,90 @@ int CDIB::CopyTo(CDIB* pDest) const
     pDest->m_nTransparency = m_nTransparency;
     for (const SEffet* p : m_effects)
         pDest->m_effects.push_back(new SEffet(*p));
-    if (m_pFrame)
-        pDest->m_pFrame = new CCadre(*m_pFrame);
     pDest->m_rcSelection = m_rcSelection;
-    ++pDest->m_nDisplayGeneration;
+    if (m_pFrame) {
+        pDest->m_pFrame = new CCadre(*m_pFrame);
+        ++pDest->m_nDisplayGeneration;
+    } else if (pKeptFrame) {
+        pDest->m_pFrame = pKeptFrame;
+        pDest->UpdateDisplayBitmap(0);
+    } else {
+        ++pDest->m_nDisplayGeneration;
+    }
     return 1;
+}
+
+BOOL IsAcceptedPictureFormat(int format)
+{
+    return (format >= 1 && format <= 116) || AppState().IsAdvancedMode();
+}
+
+BOOL CDIB::ReadPictureFile(const CString& path, struct_LEAD_Bitmap* pLoaded, FILEINFO* pInfo)
+{
+    // Only regular files within the kit's caps: a pipe or a device would
+    // block or never end.
+    if (!IsLoadablePictureFile(path))
+        return FALSE;
+    if (L_FileInfo(path.ToQString(), pInfo) != SUCCESS || !IsAcceptedPictureFormat(pInfo->Format))
+        return FALSE;
+    if (L_LoadBitmap(path.ToQString(), pLoaded, 0, ORDER_BGR) != SUCCESS)
+        return FALSE;
+    if (pLoaded->ViewPerspective == BOTTOM_LEFT) {
+        L_FlipBitmap(pLoaded);
+        pLoaded->ViewPerspective = TOP_LEFT;
+    }
+    return TRUE;
+}
+
+void CDIB::TakeLoadedPicture(struct_LEAD_Bitmap& loaded, const FILEINFO& info, const CString& path)
+{
+    L_FreeBitmap(&m_bmpOriginal);
+    m_bmpOriginal = loaded;
+    loaded = struct_LEAD_Bitmap{};
+    m_nFileFormat = info.Format;
+    m_nMemSize = int(std::min<std::int64_t>(info.SizeMem, INT_MAX));
+    m_nDiskSize = int(std::min<std::int64_t>(info.SizeDisk, INT_MAX));
+    const auto settings = AppState().GetSettings();
+    m_bLinked = settings ? settings->linkPictures : 0;
+    const QFileInfo file(path.ToQString());
+    m_timeFile = file.exists() ? file.lastModified().toSecsSinceEpoch() : 0;
+    ApplyEffects();
+}
+
+BOOL CDIB::LoadFromPath(const CString& path)
+{
+    // Decoded aside first: a file that cannot be read leaves the picture
+    // as it was.
+    struct_LEAD_Bitmap loaded;
+    FILEINFO info;
+    if (!ReadPictureFile(path, &loaded, &info))
+        return FALSE;
+    TakeLoadedPicture(loaded, info, path);
+    return TRUE;
 }
 
 int CDIB::LoadImageFile(const CString& path)
 {
-    if (!IsLoadablePictureFile(path))
-        return ERROR_FILE_OPEN;
     struct_LEAD_Bitmap loaded;
     FILEINFO info;
-    const int result = L_LoadBitmap(path.ToQString(), &loaded, 0, ORDER_BGR, &info);
-    if (result != SUCCESS)
-        return result;
+    if (!ReadPictureFile(path, &loaded, &info))
+        return FALSE;
+    // The new picture keeps the frame, the effect list and the colour
+    // adjustments; its geometry starts afresh.
+    CCadre* pFrame = nullptr;
+    std::swap(pFrame, m_pFrame);
     Clear();
-    if (loaded.ViewPerspective == BOTTOM_LEFT) {
-        L_FlipBitmap(&loaded);
-        loaded.ViewPerspective = TOP_LEFT;
-    }
-    m_bmpOriginal = loaded;
+    m_pFrame = pFrame;
     m_strFileName = path;
-    m_nFileFormat = info.Format;
-    m_nMemSize = int(std::min<std::int64_t>(info.SizeMem, INT_MAX));
-    m_nDiskSize = int(std::min<std::int64_t>(info.SizeDisk, INT_MAX));
-    m_timeFile = QFileInfo(path.ToQString()).lastModified().toSecsSinceEpoch();
-    ApplyEffects();
-    return SUCCESS;
+    ResetGeometry();
+    TakeLoadedPicture(loaded, info, path);
+    return m_bmpOriginal.Flags.Allocated ? TRUE : FALSE;
 }
 
-
+int CDIB::ReloadLinked()
+{
+    if (!LoadFromPath(m_strFileName))
+        return 0;
+    m_bLinked = 1;
+    return 1;
+}

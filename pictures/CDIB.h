@@ -13,6 +13,7 @@
 #include "platform/imaging/LeadBitmap.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <cstdint>
@@ -24,6 +25,7 @@ class CDC;
 class CDraw;
 class CPalette;
 class SEffet;
+struct FILEINFO;
 
 class CDIB : public CObject {
     DECLARE_SERIAL(CDIB)
@@ -128,11 +130,20 @@ public:
 
     // A deep copy into pDest (bitmaps, effects, frame, geometry, fields).
     int CopyTo(CDIB* pDest) const;
-    // Loads a picture file as the original, then effects and display.
+    // Loading a picture file. Only regular files within the kit's caps
+    // whose format code is accepted (IsAcceptedPictureFormat) are read, and
+    // a file that fails leaves the picture as it was. LoadFromPath replaces
+    // the original (link state the "LinkPictures" default) and re-applies
+    // the effects; LoadImageFile also names the picture after the file and
+    // resets its geometry, keeping its frame, effects and adjustments (TRUE
+    // when loaded); ReloadLinked reads the picture's own file again and
+    // marks it linked (1), or answers 0 and changes nothing.
+    BOOL LoadFromPath(const CString& path);
     int LoadImageFile(const CString& path);
     // A copy of an already decoded picture as the original, as if loaded
     // from path.
     int LoadDecoded(const struct_LEAD_Bitmap& original, const CString& path);
+    int ReloadLinked();
     // Appends a copy of the effect (a colourise effect replaces the first
     // one in the list); with bApply re-applies the list.
     void AddEffect(const SEffet& effect, BOOL bApply);
@@ -155,13 +166,18 @@ public:
     // Gives the destination this picture's adjustments, transparency mode,
     // turn and geometry and effect list; it keeps its own pixels.
     void CopyAdjustmentsTo(CDIB& destination) const;
-    // An alpha mask (mode 2) from an 8-bit grey bitmap of the picture's
-    // size, 255 opaque; bKeepLower keeps the lower of old and new alpha.
+    // An alpha mask (mode 2) from a grey bitmap of the picture's size, 255
+    // opaque; null removes the alpha. bKeepLower keeps the lower of old and
+    // new alpha.
     void SetAlphaMask(const struct_LEAD_Bitmap* pAlpha, BOOL bKeepLower);
-    // Fades the edge over value % of half the smaller side (kind 0
-    // rectangular, 1 elliptical) or gives every pixel the alpha 255 - value
-    // (kind 2); a colour key becomes alpha first.
-    void SetFadeTransparency(int value, int kind, int keep);
+    // Transparent edges fading in over amount % of half the smaller side
+    // (shape 0 rectangle, 1 ellipse), or every pixel at alpha 255 - amount
+    // (shape 2). Without bKeep the old alpha goes first; a colour key
+    // becomes alpha and stays.
+    void SetShapeTransparency(int amount, int shape, BOOL bKeep);
+    // Mode 2 back to opaque (the alpha channels dropped); nothing in the
+    // other modes.
+    void RemoveAlpha();
     virtual void Serialize(CArchive& ar, int version);
     virtual void SerializeLinked(CArchive& ar, int version);
     using CObject::Serialize;
@@ -191,6 +207,11 @@ public:
     // the dot screens' random primaries.
     void Embroidery(int across, int down, int threshold);
     void TileEffect(int across, int down, int mode, int hexagons, std::uint32_t seed);
+    // The page curls (CDIB_Curl.cpp) of the record at the index of the
+    // effect list: the corner lifted and rolled around a cylinder or a
+    // cone; the pixels the sheet leaves are set in the mask.
+    void CurlPageCylinder(int index);
+    void CurlPageCone(int index);
     // Runs an effect of the list that is computed here, its parameters
     // taken from the record and held to their ranges; FALSE for the others.
     BOOL ApplyComputedEffect(const SEffet& effect);
@@ -212,6 +233,11 @@ public:
     void ReadPackedRecord(CArchive& ar, DWORD n);
     // The scanner chooser; the choice is remembered for scanning.
     static void SelectTwainSource(HWND hWnd);
+    // Scans a picture from the chosen source (our dialog: mode and
+    // resolution, then progress with Cancel) as the new original, the
+    // effects re-applied. The picture is cleared first: a cancelled or
+    // failed scan leaves it empty and answers FALSE.
+    BOOL AcquireFromTwain(HWND hWnd);
 
     struct_LEAD_Bitmap m_bmpOriginal;
     struct_LEAD_Bitmap m_bmpResult;
@@ -240,8 +266,6 @@ public:
     CRect m_rcSelection;
 
 private:
-    // An 8-bit grey bitmap for an alpha mask (255 opaque); the kit's result.
-    static int CreateAlphaBitmap(struct_LEAD_Bitmap* pAlpha, int width, int height);
     void FreeEffects();
     struct EffectRun;
     // The picture's own alpha as the last run of the engine kept it, before
@@ -258,6 +282,19 @@ private:
     void ApplyOlderFilter(const SEffet& effect, EffectRun* run);
     // Rebuilds the display unless pictures are shown as outlines.
     void RebuildUnlessOutline();
+    // A picture file decoded top-down into pLoaded; FALSE, nothing read,
+    // for a file the loader refuses.
+    static BOOL ReadPictureFile(const CString& path, struct_LEAD_Bitmap* pLoaded, FILEINFO* pInfo);
+    // The decoded picture (taken out of loaded) becomes the original, with
+    // the file's sizes, format and time; effects re-applied.
+    void TakeLoadedPicture(struct_LEAD_Bitmap& loaded, const FILEINFO& info, const CString& path);
+    // The alpha a new transparency starts from, grey levels of the effect
+    // result's size (255 opaque): a colour key turned into alpha (always
+    // kept), or with bKeep the current alpha; null to start afresh.
+    QImage StartingAlpha(BOOL bKeep);
+    // The grey levels (each the lower of it and kept's, when given) become
+    // the effect result's alpha: mode 2, display rebuilt.
+    void SetResultAlpha(QImage levels, const QImage& kept);
 
     std::uint64_t m_nDisplayGeneration = 0;
     // The display bitmap (and mask) scaled to the part of the last screen
@@ -289,6 +326,9 @@ int GetExportFormat(const CString& extension);
 // Relative link paths, stored with "\" separators; "\" and "/" read alike.
 CString MakeRelativePath(const CString& target, const CString& folder);
 CString ResolveRelativePath(const CString& relative, const CString& folder);
+// Whether a picture file's format code may be loaded: 1 to 116, any in the
+// content folder's advanced mode (older save formats).
+BOOL IsAcceptedPictureFormat(int format);
 // Whether a resolved link path names a regular file the loader may open
 // (not a device, pipe or directory, and not larger than the picture cap).
 BOOL IsLoadablePictureFile(const CString& path);

@@ -2,6 +2,9 @@
 #include "pictures/CDIB.h"
 
 #include "pictures/SEffet.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CGdiObject.h"
+#include "platform/imaging/LeadDisplay.h"
 #include "platform/imaging/LeadRegion.h"
 
 #include <algorithm>
@@ -45,93 +48,142 @@ QImage GreyLevels(const struct_LEAD_Bitmap* pBitmap, int width, int height)
     return shown.convertToFormat(QImage::Format_Grayscale8);
 }
 
-} // namespace
-
-int CDIB::CreateAlphaBitmap(struct_LEAD_Bitmap* pAlpha, int width, int height)
+// Each level of into becomes the lower of it and the one in kept.
+void KeepLower(QImage& into, const QImage& kept)
 {
-    COLORREF greys[256];
-    for (int i = 0; i < 256; ++i)
-        greys[i] = RGB(i, i, i);
-    return L_CreateBitmap(pAlpha, width, height, 8, ORDER_BGR, greys, 256);
+    const int w = std::min(into.width(), kept.width()), h = std::min(into.height(), kept.height());
+    for (int y = 0; y < h; ++y) {
+        uchar* a = into.scanLine(y);
+        const uchar* o = kept.constScanLine(y);
+        for (int x = 0; x < w; ++x)
+            a[x] = std::min(a[x], o[x]);
+    }
 }
 
-void CDIB::SetAlphaMask(const struct_LEAD_Bitmap* pAlpha, BOOL bKeepLower)
+} // namespace
+
+QImage CDIB::StartingAlpha(BOOL bKeep)
 {
-    if (!m_bmpResult.Flags.Allocated || !pAlpha || !pAlpha->Flags.Allocated)
-        return;
     const int w = m_bmpResult.Width, h = m_bmpResult.Height;
-    QImage levels = GreyLevels(pAlpha, w, h);
+    if (m_nTransparency == kColorKey) {
+        const COLORREF key = m_bmpResult.Flags.Transparency ? m_bmpResult.Transparency : m_bmpOriginal.Transparency;
+        QImage levels(w, h, QImage::Format_Grayscale8);
+        if (levels.isNull())
+            return {};
+        const QImage shown = L_BitmapToImage(&m_bmpResult);
+        const QRgb k = qRgb(GetRValue(key), GetGValue(key), GetBValue(key)) & 0xFFFFFF;
+        for (int y = 0; y < h; ++y) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+            uchar* a = levels.scanLine(y);
+            for (int x = 0; x < w; ++x)
+                a[x] = (in[x] & 0xFFFFFF) == k ? 0 : 255;
+        }
+        m_bmpResult.Flags.Transparency = false;
+        m_bmpOriginal.Flags.Transparency = false;
+        return levels;
+    }
+    if (!bKeep)
+        return {};
+    struct_LEAD_Bitmap alpha;
+    if (L_GetBitmapAlpha(&m_bmpResult, &alpha) != SUCCESS)
+        return {};
+    QImage levels = GreyLevels(&alpha, w, h);
+    L_FreeBitmap(&alpha);
+    return levels;
+}
+
+void CDIB::SetResultAlpha(QImage levels, const QImage& kept)
+{
     if (levels.isNull())
         return;
-    if (bKeepLower && m_bmpResult.BitsPerPixel == 32) {
-        struct_LEAD_Bitmap old;
-        if (L_GetBitmapAlpha(&m_bmpResult, &old) == SUCCESS) {
-            const QImage oldLevels = GreyLevels(&old, w, h);
-            for (int y = 0; y < h && !oldLevels.isNull(); ++y) {
-                uchar* a = levels.scanLine(y);
-                const uchar* o = oldLevels.constScanLine(y);
-                for (int x = 0; x < w; ++x)
-                    a[x] = std::min(a[x], o[x]);
-            }
-        }
-        L_FreeBitmap(&old);
-    }
+    if (!kept.isNull())
+        KeepLower(levels, kept);
     struct_LEAD_Bitmap alpha;
     if (L_BitmapFromImage(&alpha, levels) != SUCCESS)
         return;
     m_bmpResult.Flags.Transparency = false;
+    if (m_bmpResult.BitsPerPixel != 24)
+        L_ColorResBitmap(&m_bmpResult, &m_bmpResult, 24, CRF_BYTEORDERBGR);
     L_SetBitmapAlpha(&m_bmpResult, &alpha);
     L_FreeBitmap(&alpha);
+    m_nTransparency = kAlphaMask;
     UpdateDisplayBitmap(0);
 }
 
-void CDIB::SetFadeTransparency(int value, int kind, int keep)
+void CDIB::RemoveAlpha()
 {
+    if (m_nTransparency != kAlphaMask)
+        return;
+    ApplyEffects();
+    m_bmpResult.Flags.Transparency = false;
+    L_FreeBitmap(&m_bmpMask);
+    L_FreeBitmap(&m_bmpOwnAlpha);
+    for (struct_LEAD_Bitmap* b : {&m_bmpResult, &m_bmpOriginal})
+        if (b->Flags.Allocated && (b->BitsPerPixel == 16 || b->BitsPerPixel == 32))
+            L_ColorResBitmap(b, b, b->BitsPerPixel - 8, CRF_BYTEORDERBGR);
+    m_nTransparency = kOpaque;
+    UpdateDisplayBitmap(0);
+}
+
+void CDIB::SetAlphaMask(const struct_LEAD_Bitmap* pAlpha, BOOL bKeepLower)
+{
+    if (!pAlpha || !pAlpha->Flags.Allocated) {
+        RemoveAlpha();
+        return;
+    }
     if (!m_bmpResult.Flags.Allocated)
         return;
-    const int w = m_bmpResult.Width, h = m_bmpResult.Height;
-    struct_LEAD_Bitmap alpha;
-    if (CreateAlphaBitmap(&alpha, w, h) != SUCCESS)
+    const QImage old = bKeepLower ? StartingAlpha(TRUE) : QImage();
+    RemoveAlpha();
+    SetResultAlpha(GreyLevels(pAlpha, m_bmpResult.Width, m_bmpResult.Height), old);
+}
+
+void CDIB::SetShapeTransparency(int amount, int shape, BOOL bKeep)
+{
+    if (!bKeep)
+        RemoveAlpha();
+    if (amount == 0 || !m_bmpResult.Flags.Allocated)
         return;
-    BOOL keepLower = keep;
-    if (m_bmpResult.Flags.Transparency) {
-        // The key colour becomes alpha first.
-        struct_LEAD_Bitmap key;
-        if (L_CreateColorKeyMask(&m_bmpResult, m_bmpResult.Transparency, &key) == SUCCESS) {
-            for (int y = 0; y < h; ++y) {
-                uchar* a = alpha.image.scanLine(y);
-                for (int x = 0; x < w; ++x)
-                    a[x] = (L_GetPixelColor(&key, y, x) & 0xFFFFFF) == 0xFFFFFF ? 0 : 255;
+    const int w = m_bmpResult.Width, h = m_bmpResult.Height;
+    if (shape == 0 || shape == 1)
+        amount = int(std::trunc(std::min(w, h) * double(amount) / 200.0));
+    const QImage old = StartingAlpha(bKeep);
+    // Black (transparent) with the shape's rings drawn in rising greys
+    // towards a white inside, on an 8-bit grey bitmap whose levels are the
+    // alpha.
+    struct_LEAD_Bitmap mask;
+    if (L_CreateBitmap(&mask, w, h, 8) != SUCCESS)
+        return;
+    if (shape == 0 || shape == 1) {
+        if (CDC* pDC = L_CreateLeadDC(&mask)) {
+            // Each ring is drawn filled white inside. The rings overlap
+            // (five pixels wide, one apart), so that every ring's white
+            // inside is covered by the rings after it but the last: only
+            // the last is drawn filled, which leaves the same pixels at a
+            // fraction of the cost.
+            CBrush white(RGB(255, 255, 255));
+            CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
+            for (int i = 0; i < amount; ++i) {
+                const int g = int(std::trunc(i * 255.0 / amount + 0.5));
+                CPen pen(PS_SOLID, 5, RGB(g, g, g));
+                CPen* pOldPen = pDC->SelectObject(&pen);
+                if (i == amount - 1)
+                    pDC->SelectObject(&white);
+                if (shape == 0)
+                    pDC->Rectangle(i, i, w - i, h - i);
+                else
+                    pDC->Ellipse(i, i, w - i, h - i);
+                pDC->SelectObject(pOldPen);
             }
-            m_bmpResult.Flags.Transparency = false;
-            L_SetBitmapAlpha(&m_bmpResult, &alpha);
-            keepLower = TRUE;
+            if (pOldBrush)
+                pDC->SelectObject(pOldBrush->GetSafeHandle());
+            L_DeleteLeadDC(pDC);
         }
-        L_FreeBitmap(&key);
+    } else if (shape == 2) {
+        const int g = (255 - amount) & 0xFF;
+        L_FillBitmap(&mask, RGB(g, g, g));
     }
-    value = std::clamp(value, 0, 255);
-    const double band = double(value) * std::min(w, h) / 200.0;
-    for (int y = 0; y < h; ++y) {
-        uchar* a = alpha.image.scanLine(y);
-        for (int x = 0; x < w; ++x) {
-            double level = 255.0;
-            if (kind == 2) {
-                level = 255 - value;
-            } else if (band >= 1.0) {
-                double distance;
-                if (kind == 1) {
-                    // Distance to the inscribed ellipse, along its radius.
-                    const double rx = w / 2.0, ry = h / 2.0;
-                    const double u = (x + 0.5 - rx) / rx, v = (y + 0.5 - ry) / ry;
-                    distance = (1.0 - std::sqrt(u * u + v * v)) * std::min(rx, ry);
-                } else {
-                    distance = std::min({x + 0.5, w - x - 0.5, y + 0.5, h - y - 0.5});
-                }
-                level = std::clamp(distance / band, 0.0, 1.0) * 255.0;
-            }
-            a[x] = uchar(level + 0.5);
-        }
-    }
-    SetAlphaMask(&alpha, keepLower);
-    L_FreeBitmap(&alpha);
+    const QImage levels = mask.image.convertToFormat(QImage::Format_Grayscale8);
+    L_FreeBitmap(&mask);
+    SetResultAlpha(levels, old);
 }

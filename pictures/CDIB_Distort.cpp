@@ -28,14 +28,6 @@ int Channel(double v) { return int(std::clamp(v, 0.0, 255.0)); }
 // 0 to 100 per cent as a fraction.
 double Percent(DWORD v) { return std::min<DWORD>(v, 100) / 100.0; }
 
-// The result as ARGB rows as shown, or a null image without a result.
-QImage ResultImage(const struct_LEAD_Bitmap& result)
-{
-    if (!result.Flags.Allocated)
-        return {};
-    return L_BitmapToImage(&result).convertToFormat(QImage::Format_ARGB32);
-}
-
 // The distortions' common scheme: the source point of each pixel, column
 // by column; none (nullopt-like false) makes it transparent. shade scales
 // the colour; outside handles the pixels a distortion leaves alone (false:
@@ -48,25 +40,6 @@ struct SourcePoint {
     bool grey = false;   // an opaque grey of level greyLevel
     int greyLevel = 0;
 };
-
-// The image back into the result, at 24 bits when it was not at 32 and
-// every pixel stayed opaque.
-void StoreResult(struct_LEAD_Bitmap& result, const QImage& image)
-{
-    bool opaque = result.BitsPerPixel != 32;
-    for (int y = 0; y < image.height() && opaque; ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width() && opaque; ++x)
-            opaque = qAlpha(row[x]) == 255;
-    }
-    struct_LEAD_Bitmap made;
-    if (L_BitmapFromImage(&made, opaque ? image.convertToFormat(QImage::Format_RGB32) : image) != SUCCESS)
-        return;
-    made.XResolution = result.XResolution;
-    made.YResolution = result.YResolution;
-    L_FreeBitmap(&result);
-    result = made;
-}
 
 // The pixel a source point gives.
 QRgb DistortedPixel(const QImage& source, const SourcePoint& s, int x, int y)
@@ -121,6 +94,34 @@ Light LightOf(double distance, double degrees)
 }
 
 } // namespace
+
+// The result as ARGB rows as shown, or a null image without a result.
+QImage ResultImage(const struct_LEAD_Bitmap& result)
+{
+    if (!result.Flags.Allocated)
+        return {};
+    return L_BitmapToImage(&result).convertToFormat(QImage::Format_ARGB32);
+}
+
+// The image back into the result, at 24 bits when it was not at 32 and
+// every pixel stayed opaque.
+void StoreResult(struct_LEAD_Bitmap& result, const QImage& image)
+{
+    bool opaque = result.BitsPerPixel != 32;
+    for (int y = 0; y < image.height() && opaque; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width() && opaque; ++x)
+            opaque = qAlpha(row[x]) == 255;
+    }
+    struct_LEAD_Bitmap made;
+    if (L_BitmapFromImage(&made, opaque ? image.convertToFormat(QImage::Format_RGB32) : image) != SUCCESS)
+        return;
+    made.XResolution = result.XResolution;
+    made.YResolution = result.YResolution;
+    L_FreeBitmap(&result);
+    result = made;
+}
+
 
 DistortSample SampleBilinear(const QImage& image, double x, double y)
 {

@@ -46,29 +46,41 @@ void CDIB::Crop(double left, double top, double width, double height, BOOL bBase
 
 void CDIB::MakeColorTransparent(int row, int column, int contiguous, int tolerance, BOOL bKeep)
 {
-    if ((row == -1 && column == -1) || !m_bmpResult.Flags.Allocated)
+    // (-1, -1) is no point; a point outside the picture changes nothing
+    // either.
+    if (!m_bmpResult.Flags.Allocated || column < 0 || column >= m_bmpResult.Width || row < 0 ||
+        row >= m_bmpResult.Height)
         return;
+    if (!bKeep)
+        RemoveAlpha();
+    const QImage old = StartingAlpha(bKeep);
     const int w = m_bmpResult.Width, h = m_bmpResult.Height;
-    if (column < 0 || column >= w || row < 0 || row >= h)
-        return;
     // 255 opaque, 0 transparent; a distance equal to the tolerance matches.
     struct_LEAD_Bitmap alpha;
-    if (CreateAlphaBitmap(&alpha, w, h) != SUCCESS)
+    if (L_CreateBitmap(&alpha, w, h, 8) != SUCCESS)
         return;
     L_FillBitmap(&alpha, RGB(255, 255, 255));
     tolerance = std::clamp(tolerance, 0, 1000);
     if (contiguous) {
         FloodFillMask(&m_bmpResult, &alpha, column, row, 0, tolerance + 1);
     } else {
-        const COLORREF seed = L_GetPixelColor(&m_bmpResult, row, column);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (ColorsClose(L_GetPixelColor(&m_bmpResult, y, x), seed, tolerance + 1))
-                    L_PutPixelColor(&alpha, y, x, 0);
+        const QImage shown = L_BitmapToImage(&m_bmpResult);
+        const QRgb seed = shown.pixel(column, row);
+        const int limit = tolerance * tolerance;
+        for (int y = 0; y < h; ++y) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+            uchar* a = alpha.image.scanLine(y);
+            for (int x = 0; x < w; ++x) {
+                const int dr = qRed(in[x]) - qRed(seed), dg = qGreen(in[x]) - qGreen(seed);
+                const int db = qBlue(in[x]) - qBlue(seed);
+                if (dr * dr + dg * dg + db * db <= limit)
+                    a[x] = 0;
+            }
+        }
     }
-    const BOOL keepLower = bKeep && m_nTransparency == kAlphaMask;
-    SetAlphaMask(&alpha, keepLower);
+    const QImage levels = L_BitmapToImage(&alpha).convertToFormat(QImage::Format_Grayscale8);
     L_FreeBitmap(&alpha);
+    SetResultAlpha(levels, old);
 }
 
 void CDIB::CopyAdjustmentsTo(CDIB& destination) const

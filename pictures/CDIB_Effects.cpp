@@ -302,7 +302,15 @@ void CDIB::ApplyEffectRecord(const SEffet& e, EffectRun* run)
         break;
     case 36: RunContours(e, result); break;
     case 37:
-    case 38: break; // the page curls are not computed yet
+    case 38: {
+        const auto at = std::find(m_effects.begin(), m_effects.end(), &e);
+        const int index = int(at - m_effects.begin());
+        if (e.m_nType == 37)
+            CurlPageCylinder(index);
+        else
+            CurlPageCone(index);
+        break;
+    }
     default: ApplyComputedEffect(e); break;
     }
 }

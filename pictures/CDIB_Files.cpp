@@ -295,6 +295,27 @@ QByteArray BitmapToDib(HBITMAP hBitmap, HPALETTE hPalette)
 
 void CDIB::SelectTwainSource(HWND hWnd) { L_SelectScanSource(hWnd); }
 
+BOOL CDIB::AcquireFromTwain(HWND hWnd)
+{
+    // A scan replaces the picture; the effect list and the colour
+    // adjustments stay and apply to it.
+    Clear();
+    m_strFileName.Empty();
+    ResetGeometry();
+    m_nMemSize = m_nDiskSize = 0;
+    m_nFileFormat = 0;
+    m_bLinked = 0;
+    m_timeFile = 0;
+    struct_LEAD_Bitmap scanned;
+    if (L_AcquireScan(hWnd, &scanned) != SUCCESS || !scanned.Flags.Allocated) {
+        L_FreeBitmap(&scanned);
+        return FALSE;
+    }
+    m_bmpOriginal = scanned;
+    ApplyEffects();
+    return TRUE;
+}
+
 char* CopyString256(char* destination, const char* source)
 {
     const size_t length = std::strlen(source);

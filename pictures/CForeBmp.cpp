@@ -18,6 +18,16 @@ void CForeBmp::ResetToImageSize(int, int, int pixelWidth, int pixelHeight, int d
     SizeFromPixels(pixelWidth, pixelHeight, dpi);
 }
 
+BOOL CForeBmp::AcquireFromScanner(double, HWND hWnd)
+{
+    if (!m_dib.AcquireFromTwain(hWnd))
+        return FALSE;
+    m_dib.m_pOwner = this;
+    m_dCacheZoom = 0.0;
+    ResetToImageSize(0, 0, m_dib.m_bmpDisplay.Width, m_dib.m_bmpDisplay.Height, 0);
+    return TRUE;
+}
+
 BOOL CForeBmp::LoadFromBitmap(int width, int height, const struct_LEAD_Bitmap& bitmap)
 {
     struct_LEAD_Bitmap copy;

@@ -16,4 +16,8 @@ public:
     // A copy of the kit bitmap as the picture, at 150 dots per inch; FALSE
     // when it cannot be copied.
     BOOL LoadFromBitmap(int width, int height, const struct_LEAD_Bitmap& bitmap);
+    // Scans the picture (our scan dialog over hWnd) and sizes the object at
+    // 150 dots per inch; FALSE when the scan failed or was cancelled. The
+    // zoom is not used.
+    BOOL AcquireFromScanner(double zoom, HWND hWnd);
 };

@@ -63,7 +63,7 @@ void ApplyPictureNameCode(CDIB& dib, const CString& name)
     else if (c == 'B')
         dib.SetTransparentColor(RGB(0, 0, 0));
     else if (IsDigits(name, x + 1, 4))
-        dib.SetFadeTransparency(std::atoi(name.Mid(x + 2, 3)), c - '0', 1);
+        dib.SetShapeTransparency(std::atoi(name.Mid(x + 2, 3)), c - '0', 1);
 }
 
 bool CTvxBmp::ShowsMergeRecord(CArchive& ar)

@@ -2,6 +2,14 @@
 // Geometric helpers of the distortion effects and the page curl.
 #include <QImage>
 
+struct struct_LEAD_Bitmap;
+
+// The effect result as ARGB rows as shown, or a null image without one.
+QImage ResultImage(const struct_LEAD_Bitmap& result);
+// The image back into the result, at 24 bits when it was not at 32 and
+// every pixel stayed opaque.
+void StoreResult(struct_LEAD_Bitmap& result, const QImage& image);
+
 struct DistortSample {
     int red = 0, green = 0, blue = 0, alpha = 0;
 };

@@ -41,6 +41,7 @@ constexpr UINT IDS_METAFILE_LOCK      = 51434; // "Impossible de verrouiller la 
 constexpr UINT IDS_NOT_A_PICTURE     = 64270; // "Ce fichier n'est pas une image lisible : le fond de la page n'a pas c..."
 constexpr UINT IDS_DOWNLOAD_FAILED   = 64255; // "Le téléchargement a échoué"
 constexpr UINT IDS_IMPORT_UNKNOWN    = 300;   // "Import : Format de fichier non reconnu !"
+constexpr UINT IDS_IMPORT_TWAIN      = 301;   // "Import : Problème lors de l'acquisition TWAIN."
 constexpr UINT IDS_PAPERS_NOT_INSTALLED = 64252; // "Les fonds d'écran ne sont pas encore installés.\nVoulez-vous les té..."
 constexpr UINT IDS_RELOAD_FOR_PAPER  = 64253; // "Rechargez le fichier à la fin de l'installation pour voir le fond d'é..."
 

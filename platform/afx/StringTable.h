@@ -35,6 +35,16 @@ constexpr UINT AFX_IDS_UNEXPECTED_EXCEPTION = 61891; // an error with no message
 constexpr UINT AFX_IDS_SCAN_SOURCE_TITLE = 61950; // "Sélectionner la source"
 constexpr UINT AFX_IDS_SCAN_SOURCE_LABEL = 61951; // "Sources :"
 constexpr UINT AFX_IDS_SCAN_SOURCE_NONE = 61952;  // "Aucune source"
+// The scan dialog and its progress.
+constexpr UINT AFX_IDS_SCAN_TITLE = 61953;       // "Numériser"
+constexpr UINT AFX_IDS_SCAN_DEVICE = 61954;      // "Source :"
+constexpr UINT AFX_IDS_SCAN_MODE = 61955;        // "Mode :"
+constexpr UINT AFX_IDS_SCAN_COLOUR = 61956;      // "Couleur"
+constexpr UINT AFX_IDS_SCAN_GREY = 61957;        // "Niveaux de gris"
+constexpr UINT AFX_IDS_SCAN_LINEART = 61958;     // "Noir et blanc"
+constexpr UINT AFX_IDS_SCAN_RESOLUTION = 61959;  // "Résolution (ppp) :"
+constexpr UINT AFX_IDS_SCAN_PROGRESS = 61960;    // "Numérisation en cours..."
+constexpr UINT AFX_IDS_SCAN_CANCEL = 61961;      // "Annuler"
 
 namespace StringTable {
 

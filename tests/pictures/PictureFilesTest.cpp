@@ -8,6 +8,7 @@
 #include "platform/imaging/LeadScan.h"
 #include "platform/win/AfxMessageBox.h"
 #include "tests/common/TestUtil.h"
+#include "tests/platform/imaging/SaneTestBackend.h"
 #include "tests/drawing/ArchiveBytes.h"
 
 #include <QFile>
@@ -267,14 +268,8 @@ TEST(PictureFiles, PaletteAndClipboardBitmaps)
 // SANE's test backend, enabled by a configuration folder of our own.
 TEST(PictureFiles, ScannerChooserListsSaneDevices)
 {
-    pavo_test::ScratchDir dir;
-    QFile conf(dir.file(QStringLiteral("dll.conf")));
-    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-    conf.write("test\n");
-    conf.close();
-    qputenv("SANE_CONFIG_DIR", dir.path().toUtf8());
+    scan_test::UseTestBackend();
     const std::vector<ScanSource> sources = L_GetScanSources();
-    qunsetenv("SANE_CONFIG_DIR");
     bool found = false;
     for (const ScanSource& s : sources)
         found = found || s.name.startsWith(QStringLiteral("test:"));

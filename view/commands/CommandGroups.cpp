@@ -16,6 +16,7 @@
 #include "view/commands/CShapeStyleCommands.h"
 #include "view/commands/CParagraphCommands.h"
 #include "view/commands/CPictureCommands.h"
+#include "view/commands/CScanCommands.h"
 #include "view/commands/CStackingCommands.h"
 #include "view/commands/CTextPouringCommands.h"
 #include "view/commands/CTextCommands.h"
@@ -42,6 +43,7 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CObjectZoomCommands>();
     view.Commands<CPictureCommands>();
     view.Commands<CInsertCommands>();
+    view.Commands<CScanCommands>();
     view.Commands<CTransformDialogCommands>();
     view.Commands<CTextCommands>();
     view.Commands<CParagraphCommands>();

@@ -89,3 +89,5 @@ void forRows(int rows, const std::function<void(int, int)>& body)
 }
 
 } // namespace lead_effects
+
+void L_ForEachRowBand(int rows, const std::function<void(int, int)>& body) { lead_effects::forRows(rows, body); }

@@ -8,11 +8,16 @@
 #include "platform/imaging/LeadBitmap.h"
 
 #include <cstdint>
+#include <functional>
 
 // Threads for the effect operations; 0 (the default) the machine's, at
 // most 8.
 void L_SetEffectThreads(int threads);
 int L_GetEffectThreads();
+// Runs body(firstRow, endRow) over [0, rows) in bands on the effect threads,
+// for computations outside the kit whose rows depend on nothing the split
+// decides.
+void L_ForEachRowBand(int rows, const std::function<void(int, int)>& body);
 
 // Uniform noise of +-range (0-255) on every channel (channel 0), or on red,
 // green or blue alone (1, 2, 3); seed drives it.

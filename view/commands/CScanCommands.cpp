@@ -1,0 +1,37 @@
+#include "view/commands/CScanCommands.h"
+
+#include "pictures/CDIB.h"
+#include "pictures/CForeBmp.h"
+#include "platform/imaging/LeadScan.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
+#include "resources/StringIds.h"
+#include "view/CTavixView.h"
+#include "view/input/MouseStates.h"
+
+BEGIN_MESSAGE_MAP(CScanCommands, CViewCommands)
+    ON_COMMAND(ID_TWAIN_SELECT_SOURCE, OnTwainSelectSource)
+    ON_COMMAND(ID_TWAIN_ACQUIRE, OnTwainAcquire)
+    ON_UPDATE_COMMAND_UI(ID_TWAIN_SELECT_SOURCE, OnUpdateTwain)
+    ON_UPDATE_COMMAND_UI(ID_TWAIN_ACQUIRE, OnUpdateTwain)
+END_MESSAGE_MAP()
+
+void CScanCommands::OnUpdateTwain(CCmdUI* pCmdUI) { pCmdUI->Enable(L_IsScanAvailable()); }
+
+void CScanCommands::OnTwainSelectSource() { CDIB::SelectTwainSource(m_view.m_hWnd); }
+
+void CScanCommands::OnTwainAcquire()
+{
+    auto* pPicture = new CForeBmp;
+    if (!pPicture->AcquireFromScanner(m_view.GetZoom(), m_view.m_hWnd)) {
+        delete pPicture;
+        AfxMessageBox(IDS_IMPORT_TWAIN, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    pPicture->m_dib.m_strFileName = "CAScanner";
+    delete m_view.m_pPlacingObject;
+    m_view.m_pPlacingObject = pPicture;
+    pPicture->GetRect(&m_view.m_placeRect);
+    m_view.BeginPlacement(MS_PLACE_PICTURE);
+}
