@@ -10,7 +10,7 @@ IMPLEMENT_SERIAL(CBackBmp, CTvxBmp, VERSIONABLE_SCHEMA | 10)
 namespace {
 
 constexpr int kFirstVersionWithTurnState = 7;
-constexpr int kRelativePositions = 1, kTextOnly = 2;
+constexpr int kBackgroundPercentWidth = 1, kBackgroundNotExported = 2;
 enum { kTurnPlus90 = 0, kTurnMinus90 = 1, kTurnHalf = 2 };
 
 bool IsPortrait(int width, int height) { return width < height; }
@@ -125,7 +125,7 @@ CDraw* CBackBmp::Clone()
 BOOL CBackBmp::ExportHtml(CString* pHtml, double scale, int* pZIndex, CString folder, BOOL bForMail,
                           CStringArray* pFiles, int options, BOOL)
 {
-    if (options & kTextOnly)
+    if (options & kBackgroundNotExported)
         return TRUE;
     struct_LEAD_Bitmap bitmap;
     if (!RenderToBitmapScaled(&bitmap, scale * 1000, RGB(255, 255, 255)))
@@ -135,7 +135,7 @@ BOOL CBackBmp::ExportHtml(CString* pHtml, double scale, int* pZIndex, CString fo
     if (!SaveHtmlPicture(&bitmap, identity, folder, bForMail, pFiles, &source))
         return FALSE;
     CString width = "100%";
-    if (!(options & kRelativePositions))
+    if (!(options & kBackgroundPercentWidth))
         width.Format("%dpx", TruncLength((double(m_rect.right) - m_rect.left) * scale + 0.5));
     pHtml->AppendFormat("\n<DIV id=\"d%x\" style=\"position:absolute; z-index:%i; left: 0px; top: 0px; "
                         "margin:0;\"><img src=\"%s\" width=\"%s\"></DIV>",

@@ -37,7 +37,7 @@ constexpr int kMaxCanvasSide = 999; // three digits in the name
 constexpr int kAddressBookDialog = 2;
 constexpr int kEffectBlackWhite = 7;
 
-int RoundHalfUp(double value) { return TruncLength(std::floor(value + 0.5)); }
+int HalfUpRound(double value) { return TruncLength(std::floor(value + 0.5)); }
 
 double EdgeLength(CPoint a, CPoint b) { return std::hypot(double(b.x) - a.x, double(b.y) - a.y); }
 
@@ -121,8 +121,8 @@ void CTvxBmp::ChangeResolution(double factor, int flag)
     if (AppState().GetViewSuspended() == kAddressBookDialog)
         return;
     // The shown size stays: fewer pixels, scaled back up by the record.
-    m_rcBase.right = m_rcBase.left + RoundHalfUp(m_rcBase.Width() * factor);
-    m_rcBase.bottom = m_rcBase.top + RoundHalfUp(m_rcBase.Height() * factor);
+    m_rcBase.right = m_rcBase.left + HalfUpRound(m_rcBase.Width() * factor);
+    m_rcBase.bottom = m_rcBase.top + HalfUpRound(m_rcBase.Height() * factor);
     m_transforms.AddTail(
         new CTransfItem(m_rcBase.left, m_rcBase.top, 1.0 / factor, 1.0 / factor, 0.0, kTransformScale, TRUE));
 }
@@ -164,8 +164,8 @@ void CTvxBmp::MakeColorTransparent(POINT point, BOOL bContiguous, int tolerance,
     if (m_rcBase.Width() <= 0 || m_rcBase.Height() <= 0)
         return;
     UntransformPoints(&point, 1);
-    const int column = RoundHalfUp((double(point.x) - m_rcBase.left) * m_dib.m_bmpOriginal.Width / m_rcBase.Width());
-    const int row = RoundHalfUp((double(point.y) - m_rcBase.top) * m_dib.m_bmpOriginal.Height / m_rcBase.Height());
+    const int column = HalfUpRound((double(point.x) - m_rcBase.left) * m_dib.m_bmpOriginal.Width / m_rcBase.Width());
+    const int row = HalfUpRound((double(point.y) - m_rcBase.top) * m_dib.m_bmpOriginal.Height / m_rcBase.Height());
     m_dib.MakeColorTransparent(row, column, bContiguous, tolerance, bKeep);
 }
 
@@ -181,8 +181,8 @@ void CTvxBmp::SetImageSelection(RECT* pRect)
     pRect->bottom -= m_rect.top;
     const double sx = double(m_dib.m_bmpDisplay.Width) / m_rect.Width();
     const double sy = double(m_dib.m_bmpDisplay.Height) / m_rect.Height();
-    const CRect pixels(RoundHalfUp(pRect->left * sx), RoundHalfUp(pRect->top * sy), RoundHalfUp(pRect->right * sx),
-                       RoundHalfUp(pRect->bottom * sy));
+    const CRect pixels(HalfUpRound(pRect->left * sx), HalfUpRound(pRect->top * sy), HalfUpRound(pRect->right * sx),
+                       HalfUpRound(pRect->bottom * sy));
     m_dib.SetSelectionRect(&pixels);
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kTextOnly = 2;
+constexpr int kPictureNotExported = 2;
 
 int PixelLength(double length, double scale) { return TruncLength(length * scale + 0.5); }
 
@@ -21,7 +21,7 @@ int PixelLength(double length, double scale) { return TruncLength(length * scale
 BOOL CTvxBmp::ExportHtml(CString* pHtml, double scale, int* pZIndex, CString folder, BOOL bForMail,
                          CStringArray* pFiles, int options, BOOL bSmooth)
 {
-    if (options & kTextOnly)
+    if (options & kPictureNotExported)
         return TRUE;
     if (m_dib.m_nTransparency != CDIB::kAlphaMask)
         return CDraw::ExportHtml(pHtml, scale, pZIndex, folder, bForMail, pFiles, options, bSmooth);
