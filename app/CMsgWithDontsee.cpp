@@ -102,6 +102,9 @@ void CMsgWithDontSee2::DoDataExchange(CDataExchange* pDX)
 BOOL CMsgWithDontSee2::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    if (!m_bShowCancel)
+        if (CWnd* pCancel = GetDlgItem(IDCANCEL))
+            pCancel->ShowWindow(SW_HIDE);
     if (m_bCustomCaptions) {
         const std::pair<int, const CString*> captions[] = {
             {IDOK, &m_strCaptionYes}, {IDC_BUTTON_NO, &m_strCaptionNo}, {IDCANCEL, &m_strCaptionCancel}};

@@ -29,6 +29,8 @@ public:
     int m_nResult = 1;  // 1 Oui, 7 Non, 2 Annuler
     CString m_strCaptionYes, m_strCaptionNo, m_strCaptionCancel;
     BOOL m_bCustomCaptions = FALSE;
+    // FALSE asks Oui or Non alone (Escape still answers Annuler).
+    BOOL m_bShowCancel = TRUE;
     int m_nShowAgain = 1;
 
 protected:

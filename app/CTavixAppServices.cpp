@@ -379,6 +379,7 @@ void CTavixUserServices::ShowMergeHint()
     hint.LoadString(IDS_MERGE_FIELDS_HINT);
     question.LoadString(IDS_MERGE_HELP_QUESTION);
     CMsgWithDontSee2 dialog(hint + "\n\n" + question);
+    dialog.m_bShowCancel = FALSE; // a question of Oui or Non
     dialog.DoModal();
     show = dialog.m_nShowAgain;
     m_app.WriteProfileInt("Defaults", "MsgHelpMailMerging", show);

@@ -156,3 +156,19 @@ TEST(MessageDialogs, AboutBoxShowsTheVersionStrings)
     });
     EXPECT_EQ(about.DoModal(), IDOK);
 }
+
+TEST(MessageDialogs, AYesOrNoQuestionHidesAnnuler)
+{
+    CMsgWithDontSee2 dlg("Question");
+    dlg.m_bShowCancel = FALSE;
+    bool cancelShown = true, noShown = false;
+    WhenModal([&] {
+        cancelShown = ModalControl(IDCANCEL)->isVisible();
+        noShown = ModalControl(7)->isVisible();
+        ClickModal(7);
+    });
+    dlg.DoModal();
+    EXPECT_FALSE(cancelShown);
+    EXPECT_TRUE(noShown);
+    EXPECT_EQ(dlg.m_nResult, 7);
+}
