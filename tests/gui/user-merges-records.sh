@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# A new user links a document to a list of addresses, through the real
-# program on an X server with the window system's keys and mouse:
+# A new user starts on an Avery-7160 label sheet and links it to a list of
+# addresses, through the real program on an X server with the window
+# system's keys and mouse:
 # "Publipostage" > "Sélection base de données..." on a 30-line CSV file, the
 # comma separator, the hint answered "Non" with its box cleared; the merge
-# bar shows record 1 of 30 and its arrow steps to record 2. The document,
-# saved and reopened with merge fields, comes back in marker mode; "Affichage
+# bar shows record 1 of 30 and its arrow steps to record 2; a text frame
+# takes three fields from "Insertion champ...". The document,
+# saved and reopened with its merge fields, comes back in marker mode; "Affichage
 # Valeurs" shows record 1 again; "Recherche..." finds Dupont's record;
-# "Filtre et Tri..." keeps the Parisians; "Fusion" > "vers nouveau
-# document..." asks for the merge options and opens a new document of one
-# sheet per record kept.
+# "Filtre et Tri..." keeps the Parisians, sorts them by name descending and
+# leaves two of them unticked; "Fusion" > "vers nouveau document..." asks
+# for the merge options and opens a new document of the records
+# kept, in that order: one sheet whose first four labels hold them.
 #
 #   user-merges-records.sh PAVONEL QVSDUMP [SHOT_DIR]
 #
@@ -41,10 +44,20 @@ same_count() { [ "$(compare -metric AE -crop 34x14+176+32 "$work/$1.png" "$work/
 # The view takes the focus back, so that no caret blinks in the box.
 type_record() { click 160 39; xdotool key Home shift+End; xdotool type "$1"; xdotool key Return; click 1100 650; }
 
-start_new_document
-# A rectangle on the first page, for the merge to copy.
+# A label document: the start-up wizard's "Démarrer à partir d'un papier
+# Pavonel", "Étiquettes", "17 à 24 par feuille", Avery-7160.
+"$pavonel" >>"$work/run.log" 2>&1 &
+app=$!
+wait_window "Pavonel"
+click 630 320 && sleep 1.5
+click 630 200
+click 650 196
+xdotool type --delay 60 "Avery-7160" && sleep 1
+click 783 574 && sleep 2.5
+shot 0-label-sheet
+# A rectangle in the first label, for the merge to copy.
 click 32 320
-click 152 79 && drag 560 280 680 360
+click 152 79 && drag 522 244 560 262
 click 32 180
 merge_menu
 shot 1-merge-menu
@@ -70,12 +83,25 @@ shot 6-record-2
 [ "$(compare -metric AE -crop 40x14+143+32 "$work/5-record-1.png" "$work/6-record-2.png" null: 2>&1 || true)" != 0 ] ||
   fail "the record box did not move on"
 
+# A text frame of three merge fields: "Insertion champ..." three times
+# (Nom, Ville, Nom) while the frame is typed into.
+click 32 267 # the text-block mode, below the merge bar now shown
+drag 522 268 622 300
+for field in 0 1 0; do
+  merge_menu
+  click 577 167 # "Insertion champ..."
+  sleep 1
+  [ "$field" = 1 ] && xdotool key Down
+  xdotool key Return && sleep 0.5
+  xdotool type --delay 30 " "
+done
+shot 6b-fields
+xdotool key F2 && sleep 0.5
+click 32 180 # the arrow
+click 1100 650
 save_as "$doc"
 "$qvsdump" "$doc" | grep -q "merge: \"$work/\" table \"list#csv\" connect \"Text;,\"" || fail "the link is not saved"
-# No command places merge fields yet: the document is given the count that
-# three fields of a frame would store.
-perl -0777 -pi -e 's/(\x08list#csv\x06Text;,)\x00\x00\x00\x00/$1\x03\x00\x00\x00/' "$doc"
-"$qvsdump" "$doc" | grep -q ", 3 fields" || fail "the document does not carry its fields"
+"$qvsdump" "$doc" | grep -q ", 3 fields" || fail "the document does not carry its three fields"
 
 kill "$app" && wait "$app" 2>/dev/null || true
 "$pavonel" "$doc" >>"$work/run.log" 2>&1 &
@@ -113,12 +139,22 @@ shot 10-filter-sort
 click 466 222 && xdotool key Down Down Return && sleep 0.3 # "Ville"
 click 793 222 && xdotool type --delay 20 "Paris"
 shot 10-filter-row
-click 748 532 && sleep 1 # OK
+# Sorted by name, descending; two of the six unticked in the manual choice.
+click 752 190 && sleep 0.5 # "Tri des Enregistrements"
+click 496 266 && xdotool key Down Return && sleep 0.3 # "Nom"
+click 597 280 # "Décroissant"
+shot 10-sort
+click 617 190 && sleep 0.5 # "Filtre manuel", sorted: Nom30 and Nom20 unticked
+xdotool mousemove 440 233 keydown ctrl click 1 keyup ctrl && sleep 0.2
+xdotool mousemove 440 261 keydown ctrl click 1 keyup ctrl && sleep 0.2
+shot 10-manual
+click 771 532 && sleep 1 # OK
 shot 10-filtered
 same_count 9-record-17 10-filtered && fail "the count did not follow the filter"
 type_record 1
 click 263 39 # "Dernier enregistrement"
 shot 10-last
+# The bar goes through the six filtered records; the merge takes the ticked.
 type_record 6 && shot 10-record-6
 same_box 10-last 10-record-6 || fail "the last record is not the sixth"
 type_record 7 && shot 10-record-7
@@ -136,8 +172,11 @@ sleep 1
 shot 13-merged-document
 save_as "$work/merged.qvs"
 "$qvsdump" "$work/merged.qvs" >"$work/merged.txt"
-# One sheet per filtered record, each holding the rectangle.
-grep -q "pages 6," "$work/merged.txt" || fail "the merge did not make one sheet per record"
-[ "$(grep -c '^page [0-9]*: "Page *1 - [0-9]*"' "$work/merged.txt")" = 6 ] || fail "the sheets are not named after the page"
-[ "$(grep -c ', 1 objects$' "$work/merged.txt")" = 6 ] || fail "a sheet lacks the rectangle"
+# One sheet whose first four labels take the records kept, each with the
+# rectangle and the frame, whose fields hold the record's values, in the
+# sorted order.
+grep -q "pages 1," "$work/merged.txt" || fail "the merge did not make one sheet"
+grep -q ', 8 objects$' "$work/merged.txt" || fail "the labels do not hold the rectangle and the frame"
+order=$(sed -n 's/.*text frame 0 of 1: "\(Nom[0-9]*\) Paris .*/\1/p' "$work/merged.txt" | tr '\n' ' ')
+[ "$order" = "Nom5 Nom25 Nom15 Nom10 " ] || fail "the labels are not the records kept, sorted: $order"
 echo "PASS"
