@@ -55,6 +55,21 @@ save_as() {
   for _ in $(seq 1 50); do [ -s "$1" ] && break; sleep 0.1; done
   [ -s "$1" ] || fail "nothing saved"
 }
+# "Fichier" > "&Quitter": fails unless the program ends.
+quit_program() {
+  click 45 8
+  xdotool key q && sleep 0.4
+  for _ in $(seq 1 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  ! kill -0 "$app" 2>/dev/null || fail "the program did not quit"
+}
+# The program started on a document, once its window (title matching $2)
+# shows.
+open_document() {
+  "$pavonel" "$1" >>"$work/run.log" 2>&1 &
+  app=$!
+  wait_window "$2"
+  sleep 1.5
+}
 # A PDF the program writes: waits for it, checks it is one A4 page and, with a
 # resolution, renders it into $work/page.png (kept as shot $3).
 one_a4_pdf() {

@@ -55,10 +55,7 @@ shot 7-redone
 
 # Save under a name typed in the file dialog, then quit through the menu.
 save_as "$doc"
-click 45 8   # "Fichier"
-xdotool key q && sleep 0.4 # "&Quitter"
-for _ in $(seq 1 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-! kill -0 "$app" 2>/dev/null || fail "the program did not quit"
+quit_program
 [ "$(objects)" = 6 ] || fail "saved $(objects) objects instead of 6"
 # The rectangle (the first CLine listed) lies right of the ellipse now.
 left() { "$qvsdump" "$doc" | sed -n "s/^  $1 (\([0-9-]*\), .*/\1/p" | head -1; }

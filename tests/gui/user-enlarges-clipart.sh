@@ -26,10 +26,7 @@ cp "$source_doc" "$doc"
 box() { "$qvsdump" "$doc" | sed -n "s/^  CTvxWmf (\([0-9-]*\), \([0-9-]*\))-(\([0-9-]*\), \([0-9-]*\)).*/\1 \2 \3 \4/p" | head -1; }
 colours() { convert "$work/$1.png" -crop "$2" +repage -unique-colors -format "%w" info:; }
 
-"$pavonel" "$doc" >>"$work/run.log" 2>&1 &
-app=$!
-wait_window "clipart"
-sleep 1.5
+open_document "$doc" "clipart"
 shot 1-opened
 [ "$(darkest 1-opened 83x40+558+284)" = 0 ] || fail "no clip art drawn"
 read -r left top right bottom <<<"$(box)"

@@ -52,16 +52,10 @@ shot 6-after-cancel
 [ "$(differ 4-page 6-after-cancel)" -lt 50 ] || fail "the cancelled scan changed the page"
 
 save_as "$doc"
-click 45 8   # "Fichier"
-xdotool key q && sleep 0.4 # "&Quitter"
-for _ in $(seq 1 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-! kill -0 "$app" 2>/dev/null || fail "the program did not quit"
+quit_program
 "$qvsdump" "$doc" | grep -q "CForeBmp" || fail "no picture saved"
 
-"$pavonel" "$doc" >>"$work/run.log" 2>&1 &
-app=$!
-wait_window "scan"
-sleep 1.5
+open_document "$doc" "scan"
 shot 7-reopened
 dark=$(darkest 7-reopened 60x60+560+380)
 [ "$dark" -lt 5000 ] || fail "the reopened picture is not drawn: darkest $dark"

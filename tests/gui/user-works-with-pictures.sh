@@ -96,16 +96,10 @@ shot 3-background
 
 click 1100 600 # the view takes the keys back from the closed dialog
 save_as "$doc"
-click 45 8   # "Fichier"
-xdotool key q && sleep 0.4 # "&Quitter"
-for _ in $(seq 1 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-! kill -0 "$app" 2>/dev/null || fail "the program did not quit"
+quit_program
 "$qvsdump" "$doc" | grep -q "background 600 x 400 pixels, turn state 1" || fail "no background saved"
 
-"$pavonel" "$doc" >>"$work/run.log" 2>&1 &
-app=$!
-wait_window "fond"
-sleep 1.5
+open_document "$doc" "fond"
 shot 4-reopened
 [ "$(hue 4-reopened 530 460)" = orange ] || fail "the reopened background is not drawn: $(hue 4-reopened 530 460)"
 [ "$(hue 4-reopened 835 460)" = purple ] || fail "the reopened background is not turned"
