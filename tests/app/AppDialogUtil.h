@@ -2,6 +2,7 @@
 // Driving the program's modal dialogs from a test: the controls of the
 // dialog on top, found by their ids.
 #include "platform/win/CWnd.h"
+#include "tests/common/ModalSteps.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,13 +47,15 @@ inline void TypeAndLeave(int nID, const char* text)
 }
 
 // Runs the steps one after the other, each once a modal dialog is up.
-inline void WhenModal(std::function<void()> step)
+inline void WhenModal(std::function<void()> step, int epoch = ModalStepEpoch())
 {
-    QTimer::singleShot(0, [step] {
+    QTimer::singleShot(0, [step, epoch] {
+        if (epoch != ModalStepEpoch())
+            return; // its test has ended
         if (QApplication::activeModalWidget())
             step();
         else
-            WhenModal(step);
+            WhenModal(step, epoch);
     });
 }
 

@@ -1,12 +1,23 @@
 // Shared main of every test program: an offscreen Qt application and
 // private settings and runtime folders, so tests never touch the user's files
 // and test programs run side by side never reach each other's local service.
+#include "tests/common/ModalSteps.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdlib>
+
+namespace {
+
+// Steps still waiting for a dialog of an earlier test are dropped.
+class ModalStepReset : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { ++pavo_test::ModalStepEpoch(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,5 +32,6 @@ int main(int argc, char** argv)
     setenv("LC_NUMERIC", "fr_FR.UTF-8", 1); // catches code that formats numbers with the user's locale
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ModalStepReset);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the print tests share: a step run once a modal window of a type is on
 // top, and a PDF's page count read with pdfinfo.
+#include "tests/common/ModalSteps.h"
 #include "tests/common/RunTool.h"
 
 #include <QApplication>
@@ -11,13 +12,15 @@
 namespace print_test {
 
 template <class T>
-void WhenOnTop(std::function<void(T*)> step)
+void WhenOnTop(std::function<void(T*)> step, int epoch = pavo_test::ModalStepEpoch())
 {
-    QTimer::singleShot(0, [step] {
+    QTimer::singleShot(0, [step, epoch] {
+        if (epoch != pavo_test::ModalStepEpoch())
+            return; // its test has ended
         if (auto* top = qobject_cast<T*>(QApplication::activeModalWidget()))
             step(top);
         else
-            WhenOnTop<T>(step);
+            WhenOnTop<T>(step, epoch);
     });
 }
 
