@@ -224,7 +224,10 @@ void CDC::SetMirrorMode(int mode) { m_state.mirror = mode & 3; }
 void CDC::ApplyMirror(QPainter& p) const
 {
     if (m_state.mirror == 0) {
-        p.setViewTransformEnabled(false);
+        // Painting stays on its fast path: the painter is touched only when
+        // a mirror was set before.
+        if (p.viewTransformEnabled())
+            p.setViewTransformEnabled(false);
         return;
     }
     const QRect area = DeviceRect();

@@ -7,36 +7,16 @@
 // Core
 #include "pictures/CDIB.h"
 #include "pictures/SEffet.h"
+#include "tests/fuzz/FuzzGui.h"
 
-#include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-DWORD TakeField(const std::uint8_t*& data, std::size_t& size)
-{
-    DWORD v = 0;
-    const std::size_t n = std::min<std::size_t>(size, 4);
-    std::memcpy(&v, data, n);
-    data += n;
-    size -= n;
-    return v;
-}
-
-} // namespace
-
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libQt6Gui.so\nleak:libfreetype.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(*argc, *argv);
+    fuzz_gui::StartOffscreenApplication(argc, argv);
     return 0;
 }
 
@@ -44,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 4)
         return 0;
-    const DWORD shape = TakeField(data, size);
+    const DWORD shape = fuzz_gui::TakeField(data, size);
     const int w = 1 + int(shape % 64), h = 1 + int((shape >> 6) % 48);
     const int mode = int((shape >> 12) % 3);
     QImage image(w, h, mode == CDIB::kAlphaMask ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -60,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dib.ApplyEffects();
     for (int records = 0; records < 4 && size >= 4; ++records) {
         SEffet e;
-        e.m_nType = int(TakeField(data, size) % 45);
+        e.m_nType = int(fuzz_gui::TakeField(data, size) % 45);
         for (DWORD* p : {&e.m_nParam1, &e.m_nParam2, &e.m_nParam3, &e.m_nParam4, &e.m_nParam5, &e.m_nParam6,
                          &e.m_nParam7, &e.m_nParam8, &e.m_nParam9, &e.m_nParam10})
-            *p = TakeField(data, size);
+            *p = fuzz_gui::TakeField(data, size);
         if (e.m_nType == SEffet::kCombine) {
             e.m_pBitmap = new struct_LEAD_Bitmap;
             L_BitmapFromImage(e.m_pBitmap, image.mirrored(true, false));

@@ -5,36 +5,16 @@
 // Core
 #include "pictures/CDIB.h"
 #include "pictures/SEffet.h"
+#include "tests/fuzz/FuzzGui.h"
 
-#include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-DWORD Take(const std::uint8_t*& data, std::size_t& size)
-{
-    DWORD v = 0;
-    const std::size_t n = std::min<std::size_t>(size, 4);
-    std::memcpy(&v, data, n);
-    data += n;
-    size -= n;
-    return v;
-}
-
-} // namespace
-
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libQt6Gui.so\nleak:libfreetype.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(*argc, *argv);
+    fuzz_gui::StartOffscreenApplication(argc, argv);
     return 0;
 }
 
@@ -42,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 4)
         return 0;
-    const DWORD shape = Take(data, size);
+    const DWORD shape = fuzz_gui::TakeField(data, size);
     const int w = 1 + int(shape % 300), h = 1 + int((shape >> 9) % 200);
     const bool alpha = shape & 0x80000000u;
     QImage image(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -55,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (size >= 4) {
         SEffet e;
         static constexpr int kKinds[] = {11, 25, 26, 27, 28, 29, 30, 31, 35, 39, 40, 41, 42};
-        e.m_nType = kKinds[Take(data, size) % (sizeof kKinds / sizeof kKinds[0])];
+        e.m_nType = kKinds[fuzz_gui::TakeField(data, size) % (sizeof kKinds / sizeof kKinds[0])];
         DWORD* params[] = {&e.m_nParam1, &e.m_nParam2, &e.m_nParam3, &e.m_nParam4, &e.m_nParam5,
                            &e.m_nParam6, &e.m_nParam7, &e.m_nParam8, &e.m_nParam9, &e.m_nParam10};
         for (DWORD* p : params)
-            *p = Take(data, size);
+            *p = fuzz_gui::TakeField(data, size);
         dib.ApplyComputedEffect(e);
         if (dib.m_bmpResult.Width != w || dib.m_bmpResult.Height != h)
             std::abort();

@@ -10,22 +10,16 @@
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CMemFile.h"
+#include "tests/fuzz/FuzzGui.h"
 
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libQt6Gui.so\nleak:libfreetype.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(*argc, *argv);
+    fuzz_gui::StartOffscreenApplication(argc, argv);
     return 0;
 }
 

@@ -6,23 +6,17 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Metafile.h"
 #include "platform/imaging/LeadBitmap.h"
+#include "tests/fuzz/FuzzGui.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryFile>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libQt6Gui.so\nleak:libfreetype.so\nleak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(*argc, *argv);
+    fuzz_gui::StartOffscreenApplication(argc, argv);
     L_SetLimits({4 * 1024 * 1024, 32 * 1024 * 1024});
     // The font cache outlives Qt's thread storage when the process exits:
     // once it exists, the exit skips the destructors of static objects.
