@@ -3,7 +3,8 @@
 # X server with the window system's own mouse and keys (xdotool): a new
 # document on Avery-7160 sheets, a rectangle drawn in the first label,
 # Ctrl+P, three copies typed in the repetition dialog, then the system's print
-# dialog (no printer here: a PDF file) answered with "Imprimer". The PDF must
+# dialog (no printer here: a PDF file), "Imprimer en miroir" ticked on its
+# "Fond, miroir, livret" tab, answered with "Imprimer". The PDF must
 # be one A4 page with the rectangle on the first three labels only. Then
 # "Réglages des imprimantes..." chosen in the Fichier menu opens the printer
 # calibration dialog.
@@ -46,7 +47,12 @@ shot 3-three-copies
 xdotool key Return
 sleep 2
 shot 4-print-dialog
-xdotool key Return # "Imprimer"
+# The program's own tab: "Imprimer en miroir" ticked.
+click 463 428 # "Options >>"
+click 616 430 # "Fond, miroir, livret"
+click 432 461 # "Imprimer en miroir"
+shot 4b-mirror
+click 790 617 # "Imprimer"
 one_a4_pdf "$pdf" 40 5-printed-page
 # The labels' centres at 40 dpi: 66 mm apart across, 38.1 mm down.
 grey() { convert "$work/page.png" -format "%[fx:round(255*p{$1,$2}.intensity)]" info:; }

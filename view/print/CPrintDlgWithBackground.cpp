@@ -127,7 +127,7 @@ void CPrintDlgWithBackground::BuildOptions(QWidget* page)
 BOOL CPrintDlgWithBackground::Run(QPrinter& printer, HWND parent, int minPage, int maxPage, int from, int to)
 {
     return RunPrintDialog(printer, parent, minPage, maxPage, from, to,
-                          [this](QWidget* page) { BuildOptions(page); }, "Options");
+                          [this](QWidget* page) { BuildOptions(page); }, "Fond, miroir, livret");
 }
 
 BOOL CPrintDlgWithBackground::OffersBooklet(CTavixDoc& doc, CPage& current)
