@@ -58,6 +58,7 @@ constexpr UINT ID_INVERT_MASK = 568, ID_MOVE_MASK = 569, ID_FIT_TO_MASK = 164;
 constexpr UINT ID_CHANGE_DATE = 32811;
 constexpr UINT ID_TABLE_STYLE = 33329;
 constexpr UINT ID_LIGHTEN_FILL = 33080;
+constexpr UINT ID_REPLICATION = 51296;
 // "Exporter en PDF": the current page, several pages.
 constexpr UINT ID_EXPORT_PDF_CURRENT = 33211, ID_EXPORT_PDF_PAGES = 33212;
 // "E&xporter image..." of the File menu; "E&xporter l'image..." of the object menus.

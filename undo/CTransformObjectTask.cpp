@@ -294,6 +294,9 @@ void CTransformObjectTask::Undo(CTavixDoc* pDoc)
     RestoreSelectionAndClones(pDoc, TRUE);
     pGroup->Refresh();
     pGroup->ReflowWithoutWrap();
+    // The objects still stand transformed: where they stand is repainted too.
+    if (transformsSelection)
+        Invalidate(pPage->GetView(), pPage->GetSelectionRect());
     if (transformsSelection)
         UntransformSelection(pDoc, pPage);
     else {

@@ -1,6 +1,7 @@
 // The star characteristics dialog and the speech-bubble style commands,
 // driven as a user would from the selection's context menu.
 #include "drawing/CEtoile.h"
+#include "platform/win/AfxMessageBox.h"
 #include "view/dialogs/CDlgEtoiles.h"
 #include "resources/CommandIds.h"
 #include "tests/app/AppDialogUtil.h"
@@ -140,6 +141,27 @@ TEST(StarCharacteristics, PolygonRelabelsTheCountAndTurnsTheStarIntoAPolygon)
     const StarValues v = Characteristics(star);
     EXPECT_EQ(v.flag, 0);
     EXPECT_EQ(v.n, 7);
+}
+
+TEST(StarCharacteristics, ACountOutsideThreeToAHundredIsRefusedAndTheDialogStays)
+{
+    ViewScene s;
+    CEtoile* star = AddStar(s, 1, 0.5);
+    CMessageBoxScript boxes;
+    std::vector<bool> stillOpen;
+    WhenModal([&] {
+        for (const char* count : {"0", "500"}) {
+            qobject_cast<QLineEdit*>(ModalControl(CDlgEtoiles::IDC_COUNT))->setText(count);
+            ClickModal(IDOK);
+            stillOpen.push_back(ModalControl(CDlgEtoiles::IDC_COUNT) != nullptr);
+        }
+        ClickModal(IDCANCEL);
+    });
+    Command(s, ID_STAR_PROPERTIES);
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(stillOpen, (std::vector<bool>{true, true}));
+    EXPECT_EQ(Characteristics(star).n, 5);
+    EXPECT_EQ(s.Tasks().GetCount(), 0);
 }
 
 TEST(StarCharacteristics, OnlyASingleStarEnablesTheCommand)

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QSlider>
 #include <gtest/gtest.h>
 
 using view_test::StyleOf;
@@ -253,12 +254,12 @@ TEST(StyleDialogs, BorderColourOnFramesWithoutBorderAndTheLightenedFill)
     s.Page()->SelectObject(square, FALSE);
     s.view.m_defaultStyles[0][1].m_fillColor = 0x02000080; // palette-relative dark red
     pavo_test::WhenModal([] {
-        pavo_test::TypeAndLeave(CDlgEclaircir::IDC_PERCENT, "50");
+        qobject_cast<QSlider*>(pavo_test::ModalControl(CDlgEclaircir::IDC_SLIDER))->setValue(50);
         pavo_test::ClickModal(IDOK);
     });
     view_test::Command(s, ID_LIGHTEN_FILL);
-    EXPECT_EQ(StyleOf(square).m_fillColor, RGB(191, 127, 127));
-    EXPECT_EQ(CDlgEclaircir::Lighten(0x02000080, 50), RGB(191, 127, 127));
+    // The palette bit is dropped: dark red at 50 % of its distance from white.
+    EXPECT_EQ(StyleOf(square).m_fillColor, RGB(192, 128, 128));
 }
 
 TEST(StyleDialogs, FillDialogKeepsTheShapeDefaultsInTheProfileButNeverATexture)

@@ -49,6 +49,7 @@ CRect PageRect(ViewScene& s, CDraw* object)
 TEST(ViewProps, SizeDialogAppliesAsYouTypeAndACancelLeavesNothingToRedo)
 {
     ViewScene s;
+    s.app.m_unitTable.m_nCurrentUnit = 0; // millimetres
     CLine* box = Shape(s, 1000000, 2000000);
     s.Page()->SelectObject(box, FALSE);
 

@@ -233,9 +233,13 @@ void CObjectStyleCommands::OnLightenFill()
     if (!single)
         return;
     const CSettings& current = m_view.m_defaultStyles[single->GetTextKind() != 0 ? 1 : 0][1];
-    CDlgEclaircir dialog(current.m_fillColor, &m_view);
-    if (dialog.DoModal() != IDOK)
-        return;
-    m_view.ApplySettingChange(kCodeFill, LPARAM(dialog.GetColor()));
-    m_view.UpdateContextBars();
+    auto apply = [this](COLORREF color) {
+        m_view.ApplySettingChange(kCodeFill, LPARAM(color));
+        m_view.UpdateContextBars();
+    };
+    CDlgEclaircir dialog(&m_view);
+    dialog.SetColor(current.m_fillColor);
+    dialog.m_onApply = apply;
+    if (dialog.DoModal() == IDOK)
+        apply(dialog.GetColor());
 }

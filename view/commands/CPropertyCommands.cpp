@@ -17,6 +17,7 @@
 #include "pictures/CMetafileObject.h"
 #include "pictures/CTvxBmp.h"
 #include "platform/afx/CException.h"
+#include "platform/win/AfxMessageBox.h"
 #include "platform/win/AfxReportException.h"
 #include "platform/win/CCmdUI.h"
 #include "resources/CommandIds.h"
@@ -29,6 +30,7 @@
 #include "undo/CHabillageTask.h"
 #include "undo/CMultiTask.h"
 #include "undo/CTaskStack.h"
+#include "undo/CReplicateTask.h"
 #include "undo/CTransformObjectTask.h"
 #include "view/CTavixView.h"
 #include "view/tools/CTextTool.h"
@@ -37,6 +39,7 @@
 #include "view/dialogs/CDlgHabit.h"
 #include "view/dialogs/CDlgInternalName.h"
 #include "view/dialogs/CDlgProperty.h"
+#include "view/dialogs/CDlgReplication.h"
 #include "view/dialogs/CDlgZorder.h"
 #include "view/input/MouseStates.h"
 
@@ -52,6 +55,8 @@ BEGIN_MESSAGE_MAP(CPropertyCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_OBJECT_SIZE, OnUpdateObjectSize)
     ON_UPDATE_COMMAND_UI(ID_TRANSFORM_PALETTE, OnUpdateObjectSize)
     ON_COMMAND(ID_TEXT_WRAP, OnTextWrap)
+    ON_COMMAND(ID_REPLICATION, OnReplication)
+    ON_UPDATE_COMMAND_UI(ID_REPLICATION, OnUpdateReplication)
     ON_COMMAND(ID_INITIAL_PROPORTION, OnInitialProportion)
     ON_COMMAND(ID_RESET_VALUES, OnResetValues)
     ON_COMMAND(ID_OBJECT_MANAGER, OnObjectManager)
@@ -101,6 +106,55 @@ void CPropertyCommands::RunSizeDialog(int page)
     } catch (const CException&) {
         AfxReportCurrentException();
     }
+}
+
+namespace {
+
+// The copy mode a series asks for: -N for a text that is a number N other
+// than 0 (digits only), 65 for the letter A; 0 for any other text.
+int SeriesMode(CDraw* object)
+{
+    auto* text = dynamic_cast<CTextDraw*>(object);
+    if (!text || object->GetTextKind() == 0)
+        return 0;
+    CString value;
+    text->GetText(value, 0);
+    value.TrimRight();
+    if (value == "A")
+        return 'A';
+    if (value.IsEmpty() || value.GetLength() > 9)
+        return 0;
+    for (int i = 0; i < value.GetLength(); ++i)
+        if (value[i] < '0' || value[i] > '9')
+            return 0;
+    const int n = atoi(value);
+    return n != 0 ? -n : 0;
+}
+
+} // namespace
+
+void CPropertyCommands::OnReplication()
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!doc || !m_view.m_pCurrentPage || m_view.NothingSelected())
+        return;
+    CDlgReplication dialog(m_view.m_pCurrentPage, &m_view);
+    if (dialog.DoModal() != IDOK)
+        return;
+    int columns = 0, rows = 0, stepX = 0, stepY = 0;
+    dialog.GetResult(columns, rows, stepX, stepY);
+    int mode = dialog.GetCreateClones() ? CReplicateTask::kClones : CReplicateTask::kCopies;
+    if (mode == CReplicateTask::kCopies) {
+        const int series = SeriesMode(m_view.GetSingleSelection());
+        if (series != 0 && AfxMessageBox(IDS_ASK_SERIES, MB_YESNO | MB_ICONQUESTION) == IDYES)
+            mode = series;
+    }
+    doc->m_taskStack.AddTask(new CReplicateTask(doc, mode, columns, rows, stepX, stepY));
+}
+
+void CPropertyCommands::OnUpdateReplication(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(AppEditMode() == EditMode::Selection && m_view.m_pCurrentPage && !m_view.NothingSelected());
 }
 
 void CPropertyCommands::OnUpdateObjectPosition(CCmdUI* pCmdUI)

@@ -21,6 +21,8 @@ public:
     afx_msg void OnUpdateObjectPosition(CCmdUI* pCmdUI);
     afx_msg void OnUpdateObjectSize(CCmdUI* pCmdUI);
     afx_msg void OnTextWrap();
+    afx_msg void OnReplication();
+    afx_msg void OnUpdateReplication(CCmdUI* pCmdUI);
     // The single selected clip art back to the proportions of its drawing.
     afx_msg void OnInitialProportion();
     afx_msg void OnResetValues();
