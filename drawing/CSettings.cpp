@@ -153,6 +153,14 @@ void CSettings::CopyTextureFrom(const CSettings& other)
     m_pTexture = copy.release();
 }
 
+void CSettings::TakeTexture(struct_LEAD_Bitmap* pTexture)
+{
+    if (pTexture == m_pTexture)
+        return;
+    FreeTexture();
+    m_pTexture = pTexture;
+}
+
 void CSettings::FreeTexture()
 {
     if (!m_pTexture)

@@ -61,6 +61,8 @@ public:
     int m_rop = 13;          // binary raster operation; 13 copies the pen
     CPoint m_gradientPoint;  // in the object's coordinates
     struct_LEAD_Bitmap* m_pTexture = nullptr; // owned; fill kind 9
+    // Takes pTexture (made with new) as the texture, freeing the former one.
+    void TakeTexture(struct_LEAD_Bitmap* pTexture);
 
 private:
     void CopyFields(const CSettings& other);

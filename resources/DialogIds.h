@@ -36,6 +36,12 @@ constexpr UINT IDD_ADDRESS_FILTER = 2157;
 constexpr UINT IDD_LOCKED_OBJECTS = 670, IDD_ZORDER = 680, IDD_OBJECT_PROPERTIES = 766;
 constexpr UINT IDD_POSITION_PAGE = 672, IDD_SIZE_PAGE = 671, IDD_REPLICATION = 299, IDD_SHAPE_OPERATIONS = 757;
 constexpr UINT IDD_STARS = 653;
+// The pages of the styling dialogs: fill (usual, hatches, gradients, textures), shadow and extrusion
+// (oblique, cast, extrusion, text, picture), border and fill of frames.
+constexpr UINT IDD_FILL_USUAL = 632, IDD_FILL_PATTERN = 2105, IDD_FILL_GRADIENT = 2103, IDD_FILL_TEXTURE = 2104;
+constexpr UINT IDD_SHADOW_OBLIQUE = 2106, IDD_SHADOW_CAST = 2107, IDD_SHADOW_EXTRUSION = 2108, IDD_SHADOW_TEXT = 2110,
+               IDD_SHADOW_PICTURE = 2152;
+constexpr UINT IDD_FRAME_BORDER = 2111, IDD_FRAME_FILL = 2112;
 constexpr UINT IDD_STYLE_BORDER = 630, IDD_STYLE_FILLING = 631, IDD_SHADOW = 634, IDD_BORDER_AND_FILL = 693,
                IDD_LIGHTEN_FILL = 685;
 constexpr UINT IDD_DIB_SHEET = 759;

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -19,10 +20,24 @@ inline QWidget* ModalControl(int nID)
     QWidget* top = QApplication::activeModalWidget();
     if (!top)
         return nullptr;
-    for (QWidget* w : top->findChildren<QWidget*>())
-        if (!w->property("pavo.class").isNull() && WndProps::Id(w) == nID)
+    // Pages of a tabbed dialog may reuse an id: the page shown comes first.
+    QWidget* hidden = nullptr;
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (w->property("pavo.class").isNull() || WndProps::Id(w) != nID)
+            continue;
+        if (w->isVisible())
             return w;
-    return nullptr;
+        if (!hidden)
+            hidden = w;
+    }
+    return hidden;
+}
+
+// Clicks the middle of a self-drawn control of the modal dialog on top.
+inline void ClickModalWindow(int nID)
+{
+    if (QWidget* w = ModalControl(nID))
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
 // Clicks a button of the modal dialog on top (nothing when absent).

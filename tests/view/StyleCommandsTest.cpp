@@ -22,6 +22,7 @@
 #include "view/input/MouseStates.h"
 
 #include <QApplication>
+#include <QTabBar>
 #include <QTimer>
 #include <QSlider>
 #include <gtest/gtest.h>
@@ -200,11 +201,11 @@ TEST(StyleDialogs, BorderAndFillWritesPointsReliefAndSidesAndOnlyWhatChanged)
     EXPECT_EQ(s.doc.m_taskStack.GetCount(), tasks);
 
     pavo_test::WhenModal([] {
-        pavo_test::ClickModal(CDlgCadre::IDC_BORDER);
-        pavo_test::TypeAndLeave(CDlgCadre::IDC_WIDTH, "2");
-        pavo_test::ClickModal(CDlgCadre::IDC_RELIEF);
-        pavo_test::ClickModal(CDlgCadre::IDC_SIDE_FIRST);     // left off
-        pavo_test::ClickModal(CDlgCadre::IDC_SIDE_FIRST + 2); // right off
+        pavo_test::ClickModal(CDlgCadreBord::IDC_FRAME);
+        pavo_test::TypeAndLeave(CDlgCadreBord::IDC_THICKNESS, "2");
+        pavo_test::ClickModal(CDlgCadreBord::IDC_RELIEF);
+        pavo_test::ClickModal(CDlgCadreBord::IDC_SIDE_FIRST);     // left off
+        pavo_test::ClickModal(CDlgCadreBord::IDC_SIDE_FIRST + 2); // right off
         pavo_test::ClickModal(IDOK);
     });
     view_test::Command(s, ID_BORDER_AND_FILL);
@@ -221,7 +222,7 @@ TEST(StyleDialogs, OutlineDialogAppliesAtOnceAndCancelLeavesNothingToRedo)
     int dashWhileOpen = -1;
     pavo_test::WhenModal([&] {
         pavo_test::ClickModal(CDlgStyleBorder::IDC_DASH_FIRST + 1); // "&Tirets"
-        pavo_test::TypeAndLeave(CDlgStyleBorder::IDC_WIDTH, "2");
+        pavo_test::ClickModal(CDlgStyleBorder::IDC_WIDTH_FIRST + 2); // "2"
         dashWhileOpen = StyleOf(square).m_dashStyle;
         pavo_test::ClickModal(IDCANCEL);
     });
@@ -233,7 +234,7 @@ TEST(StyleDialogs, OutlineDialogAppliesAtOnceAndCancelLeavesNothingToRedo)
 
     pavo_test::WhenModal([&] {
         pavo_test::ClickModal(CDlgStyleBorder::IDC_DASH_FIRST + 1);
-        pavo_test::TypeAndLeave(CDlgStyleBorder::IDC_WIDTH, "2");
+        pavo_test::ClickModal(CDlgStyleBorder::IDC_WIDTH_FIRST + 2);
         pavo_test::ClickModal(IDOK);
     });
     view_test::Command(s, ID_OUTLINE_STYLE);
@@ -283,7 +284,7 @@ TEST(StyleDialogs, FillDialogKeepsTheShapeDefaultsInTheProfileButNeverATexture)
 
     // Cancelled after a live change: nothing stays, nothing to redo, no profile.
     pavo_test::WhenModal([&] {
-        pavo_test::ClickModal(CDlgStyleFilling::IDC_KIND_FIRST); // "&Aucun remplissage"
+        pavo_test::ClickModal(CDlgFillingUsuel::IDC_NONE); // "Pas de remplissage"
         EXPECT_EQ(StyleOf(square).m_fillKind, 0);
         pavo_test::ClickModal(IDCANCEL);
     });
@@ -296,8 +297,9 @@ TEST(StyleDialogs, FillDialogKeepsTheShapeDefaultsInTheProfileButNeverATexture)
     // A hatch, then another pattern: one step; OK keeps it as the default.
     current.m_fillKind = kFillSolid;
     pavo_test::WhenModal([] {
-        pavo_test::ClickModal(CDlgStyleFilling::IDC_KIND_FIRST + 2); // "&Hachures"
-        pavo_test::TypeAndLeave(CDlgStyleFilling::IDC_PATTERN, "3");
+        QApplication::activeModalWidget()->findChild<QTabBar*>()->setCurrentIndex(CDlgStyleFilling::kHatchTab);
+        pavo_test::ClickModalWindow(CDlgFillingPattern::IDC_FIRST + 1);
+        pavo_test::ClickModalWindow(CDlgFillingPattern::IDC_FIRST + 3); // hatch style 3
         pavo_test::ClickModal(IDOK);
     });
     view_test::Command(s, ID_SECOND_COLOR_STYLE);
@@ -323,15 +325,15 @@ TEST(StyleDialogs, ShadowColourWithoutAnExtrusionOpensTheShadowDialog)
     CRectangle* square = PlaceSquare(s);
     EXPECT_EQ(CaptionOpenedBy(s, ID_COLOR_SHADOW), "Ombre et extrusion");
     pavo_test::WhenModal([] {
-        pavo_test::ClickModal(CDlgOmbre::IDC_CAST);
-        pavo_test::TypeAndLeave(CDlgOmbre::IDC_DX, "2");
-        pavo_test::TypeAndLeave(CDlgOmbre::IDC_DY, "3");
+        pavo_test::TypeAndLeave(ShadowOffsets::IDC_DX, "2");
+        pavo_test::TypeAndLeave(ShadowOffsets::IDC_DY, "3");
         pavo_test::ClickModal(IDOK);
     });
     view_test::Command(s, ID_SHADOW_EXTRUSION);
     CExtrusionParams params;
     ASSERT_TRUE(square->GetExtrusionParams(&params));
     EXPECT_EQ(params.type, 1);
-    EXPECT_EQ(params.dx, 2.0);
-    EXPECT_EQ(params.dy, 3.0);
+    // Points shown, document units kept; the vertical offset shows upwards.
+    EXPECT_NEAR(params.dx, 2 * 1000 / 0.028, 1e-6);
+    EXPECT_NEAR(params.dy, -3 * 1000 / 0.028, 1e-6);
 }

@@ -89,14 +89,13 @@ void CObjectStyleCommands::OnOutlineStyle()
     const bool text = selection->ContainsText(2) || selection->IsTTChar();
     const CSettings& current = m_view.m_defaultStyles[text ? 1 : 0][1];
     CDlgStyleBorder dialog(&m_view);
-    dialog.m_nDash = std::clamp(current.m_dashStyle, 0, 5);
-    dialog.m_points = current.m_lineWidthPt;
-    dialog.m_lineColor = current.m_lineColor;
+    dialog.SetLineStyle(current.m_dashStyle, current.m_lineWidthPt, current.m_lineColor);
     auto& colors = m_view.Commands<CColorCommands>();
-    dialog.m_apply = [&colors](int dash, double points) { return colors.ApplyLineStyle(dash, points); };
+    dialog.m_apply = [&colors](int dash, int points) { return colors.ApplyLineStyle(dash, points); };
     dialog.m_takeBack = [doc] { doc->m_taskStack.UndoAndDiscardLast(); };
+    dialog.m_applyColor = [this](int group, COLORREF color) { m_view.ApplySettingChange(group, LPARAM(color)); };
     // Cancelled after a live change: the change goes, with nothing left to redo.
-    if (dialog.DoModal() != IDOK && dialog.m_bApplied)
+    if (dialog.DoModal() != IDOK && dialog.m_bTaskApplied)
         doc->m_taskStack.UndoAndDiscardLast();
 }
 
@@ -116,12 +115,14 @@ void CObjectStyleCommands::OnFillStyle()
         return;
     const int family = selection->ContainsText(2) || selection->IsTTChar() ? 1 : 0;
     CSettings& current = m_view.m_defaultStyles[family][1];
-    CDlgStyleFilling dialog(current, &m_view);
+    CDlgStyleFilling dialog(&m_view);
+    dialog.SetStyleRecord(&current);
     auto& colors = m_view.Commands<CColorCommands>();
-    dialog.m_apply = [&colors] { return colors.OnFillStyleChanged(0, 0); };
+    dialog.m_apply = [&colors](UINT id) { return colors.OnFillStyleChanged(id, 0); };
     dialog.m_takeBack = [doc] { doc->m_taskStack.UndoAndDiscardLast(); };
+    dialog.m_applyColor = [this](int group, COLORREF color) { m_view.ApplySettingChange(group, LPARAM(color)); };
     if (dialog.DoModal() != IDOK) {
-        if (dialog.m_bApplied)
+        if (dialog.m_bTaskApplied)
             doc->m_taskStack.UndoAndDiscardLast();
         return;
     }
@@ -156,23 +157,27 @@ void CObjectStyleCommands::OnShadowExtrusion()
     if (members.size() != 1 || !doc)
         return;
     CDraw* object = members.front();
-    CExtrusionParams params(0.0, 0.0, 1.0, 4, 1);
-    if (!object->GetExtrusionParams(&params))
-        params = CExtrusionParams(0.0, 0.0, 1.0, 4, -1);
+    CExtrusionParams params(0.0, 0.0, 1.0, 4, 0);
+    const BOOL hasShadow = object->GetExtrusionParams(&params);
+    if (!hasShadow)
+        params = CExtrusionParams(0.0, 0.0, 1.0, 4, 0);
     const bool graphicText = object->GetTextKind() != 0 && !object->IsTextRect();
-    CDlgOmbre dialog(params, &m_view);
-    dialog.m_nKind = object->IsTextRect() && object->GetTextKind() != 0 && !m_view.GetEditedText() ? 1
-                     : object->IsPhylactere()                                                   ? 3
-                     : object->IsParchemin()                                                    ? 7
-                                                                                                : 0;
-    dialog.m_shadowColor = m_view.m_defaultStyles[graphicText ? 1 : 0][1].m_shadowColor;
-    dialog.m_bPicture = object->IsPicture();
-    if (dialog.DoModal() != IDOK)
-        return;
-    const CExtrusionParams& chosen = dialog.m_params;
-    const bool same = chosen.type == params.type && (chosen.type < 0 || (chosen.dx == params.dx && chosen.dy == params.dy));
-    if (!same)
-        doc->m_taskStack.AddTask(new CExtrusionTask(doc, object, chosen));
+    const int textKind = object->IsPhylactere()                                                   ? 3
+                         : object->IsParchemin()                                                  ? 7
+                         : object->IsTextRect() && object->GetTextKind() != 0 && !m_view.GetEditedText() ? 1
+                                                                                                  : 0;
+    CDlgOmbre dialog(&m_view);
+    dialog.SetObjectInfo(params, hasShadow, textKind, m_view.m_defaultStyles[graphicText ? 1 : 0][1].m_shadowColor,
+                         object->IsPicture());
+    dialog.m_apply = [doc, object](const CExtrusionParams& p) {
+        doc->m_taskStack.AddTask(new CExtrusionTask(doc, object, p));
+        return TRUE;
+    };
+    dialog.m_takeBack = [doc] { doc->m_taskStack.UndoAndDiscardLast(); };
+    dialog.m_applyColor = [this](int group, COLORREF color) { m_view.ApplySettingChange(group, LPARAM(color)); };
+    // Cancelled after a live change: the change goes, with nothing left to redo.
+    if (dialog.DoModal() != IDOK && dialog.m_bTaskApplied)
+        doc->m_taskStack.UndoAndDiscardLast();
 }
 
 void CObjectStyleCommands::OnBorderAndFill()
@@ -185,42 +190,34 @@ void CObjectStyleCommands::OnBorderAndFill()
     CDraw* first = members.front();
     CSettings old;
     first->GetSettings(&old);
-    const BOOL frame = first->IsTextRect() && !first->IsCell();
-    CDlgCadre dialog(old, frame, &m_view);
+    const BOOL plainFrame = first->IsTextRect() && !first->IsCell();
+    CDlgCadre dialog(&m_view);
+    dialog.SetFrameSettings(old, plainFrame);
     if (dialog.DoModal() != IDOK)
         return;
     auto multi = std::make_unique<CMultiTask>(doc);
-    CSettings given = old;
-    if (dialog.m_bBorder) {
-        // A frame's border thickness is kept in points.
-        const int width = int(dialog.m_points);
-        const int dash = dialog.BorderDash();
-        if (width != old.m_lineWidth || dialog.m_lineColor != old.m_lineColor || dash != old.m_dashStyle) {
-            given.m_lineWidth = given.m_lineWidthPt = width;
-            given.m_lineColor = dialog.m_lineColor;
-            given.m_dashStyle = dash;
+    if (dialog.m_nBorder == 1) {
+        CSettings given = old;
+        dialog.GetBorderSettings(given);
+        if (given.m_dashStyle != old.m_dashStyle || given.m_lineWidth != old.m_lineWidth ||
+            given.m_lineColor != old.m_lineColor)
             multi->AddAndDo(new CChangeSettingsTask(doc, given, kCodeOutline));
-        }
     } else if (old.m_lineWidth != 0) {
+        CSettings given = old;
         given.m_lineWidth = given.m_lineWidthPt = 0;
         multi->AddAndDo(new CChangeSettingsTask(doc, given, kCodeOutline));
     }
-    if (dialog.m_nFill > 0) {
-        const int style = dialog.m_nFill - 1;
-        if (old.m_fillKind != kFillSolid || old.m_fillStyle != style) {
-            given.m_fillKind = kFillSolid;
-            given.m_fillStyle = style;
+    if (dialog.m_nFill != 0) {
+        CSettings given = old;
+        dialog.GetFillSettings(given);
+        if (given.m_fillKind != old.m_fillKind || given.m_fillStyle != old.m_fillStyle)
             multi->AddAndDo(new CChangeSettingsTask(doc, given, kCodeFillStyle));
-        }
-        if (dialog.m_fillColor != old.m_fillColor) {
-            given.m_fillColor = dialog.m_fillColor;
+        if (given.m_fillColor != old.m_fillColor)
             multi->AddAndDo(new CChangeSettingsTask(doc, given, kCodeFill));
-        }
-        if (!frame && dialog.m_secondColor != old.m_secondColor) {
-            given.m_secondColor = dialog.m_secondColor;
+        if (!plainFrame && given.m_secondColor != old.m_secondColor)
             multi->AddAndDo(new CChangeSettingsTask(doc, given, kCodeSecond));
-        }
     } else if (old.m_fillKind != 0) {
+        CSettings given = old;
         given.m_fillKind = 0;
         multi->AddAndDo(new CChangeSettingsTask(doc, given, kCodeFillStyle));
     }

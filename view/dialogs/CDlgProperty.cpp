@@ -16,6 +16,7 @@
 #include "undo/CTransformObjectTask.h"
 #include "undo/CUndoServices.h"
 #include "view/dialogs/CDlgTransform.h"
+#include "view/dialogs/FramePlacement.h"
 
 #include <QGridLayout>
 #include <cmath>
@@ -181,10 +182,7 @@ BOOL CDlgProperty::OnInitDialog()
     m_pSize = new CDlgSize(this);
     m_pPosition->Create(IDD_POSITION_PAGE, this);
     m_pSize->Create(IDD_SIZE_PAGE, this);
-    if (CWnd* frame = GetDlgItem(IDC_PAGE_FRAME))
-        frame->m_hWnd->setMinimumSize(frame->m_hWnd->minimumSize()
-                                          .expandedTo(m_pPosition->m_hWnd->minimumSizeHint())
-                                          .expandedTo(m_pSize->m_hWnd->minimumSizeHint()));
+    ReserveFrame(*this, IDC_PAGE_FRAME, {m_pPosition, m_pSize});
     ShowPage(m_tab.GetCurSel());
     return TRUE;
 }
@@ -192,18 +190,7 @@ BOOL CDlgProperty::OnInitDialog()
 void CDlgProperty::ShowPage(int tab)
 {
     CDialog* show = tab == kSizePage ? static_cast<CDialog*>(m_pSize) : m_pPosition;
-    CDialog* hide = tab == kSizePage ? static_cast<CDialog*>(m_pPosition) : m_pSize;
-    if (!show || !show->m_hWnd)
-        return;
-    if (hide && hide->m_hWnd)
-        hide->ShowWindow(SW_HIDE);
-    if (CWnd* frame = GetDlgItem(IDC_PAGE_FRAME)) {
-        CRect rc;
-        frame->GetWindowRect(&rc);
-        ScreenToClient(&rc);
-        show->MoveWindow(&rc);
-    }
-    show->ShowWindow(SW_SHOW);
+    ShowPageOverFrame(*this, IDC_PAGE_FRAME, show, {m_pPosition, m_pSize});
     // F1 asks for the topic of the page shown.
     m_nIDHelp = tab == kSizePage ? IDD_SIZE_PAGE : IDD_POSITION_PAGE;
 }
@@ -233,16 +220,10 @@ void CDlgProperty::OnOK()
 
 // --- Position ------------------------------------------------------------
 
-namespace {
-
-void PassToDialog(CWnd* owner, int id) { owner->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-
-} // namespace
-
-void CDlgPosition::OnOK() { PassToDialog(m_pOwner, IDOK); }
-void CDlgPosition::OnCancel() { PassToDialog(m_pOwner, IDCANCEL); }
-void CDlgSize::OnOK() { PassToDialog(m_pOwner, IDOK); }
-void CDlgSize::OnCancel() { PassToDialog(m_pOwner, IDCANCEL); }
+void CDlgPosition::OnOK() { ForwardToDialog(m_pOwner, IDOK); }
+void CDlgPosition::OnCancel() { ForwardToDialog(m_pOwner, IDCANCEL); }
+void CDlgSize::OnOK() { ForwardToDialog(m_pOwner, IDOK); }
+void CDlgSize::OnCancel() { ForwardToDialog(m_pOwner, IDCANCEL); }
 
 IMPLEMENT_DYNAMIC(CDlgPosition, CDialog)
 
