@@ -33,7 +33,7 @@ void AddSampleGrid(CDialogTemplate& t, QGridLayout* grid, int firstId, int count
 {
     for (int i = 0; i < count; ++i) {
         CWndWidget* sample = t.Custom(firstId + i, kFillingSampleClass, "", WS_TABSTOP);
-        sample->setFixedSize(t.DialogUnits(26, 16));
+        sample->setFixedSize(t.DialogUnits(24, 14));
         grid->addWidget(sample, row0 + i / columns, i % columns);
     }
 }
@@ -83,17 +83,17 @@ const bool registeredUsual = CDialogTemplate::Register(IDD_FILL_USUAL, [](CDialo
 const bool registeredPattern = CDialogTemplate::Register(IDD_FILL_PATTERN, [](CDialogTemplate& t) {
     t.SetStyle(WS_CHILD);
     auto* grid = new QGridLayout;
-    AddSampleGrid(t, grid, CDlgFillingPattern::IDC_FIRST, CDlgFillingPattern::kButtons, 9);
+    AddSampleGrid(t, grid, CDlgFillingPattern::IDC_FIRST, CDlgFillingPattern::kButtons, 6);
     grid->addWidget(t.CheckBox(CDlgFillingPattern::IDC_CLEAR_BACKGROUND, "Fond transparent",
                                BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP),
-                    4, 0, 1, 9);
+                    6, 0, 1, 6);
     t.SetLayout(grid);
 });
 
 const bool registeredGradient = CDialogTemplate::Register(IDD_FILL_GRADIENT, [](CDialogTemplate& t) {
     t.SetStyle(WS_CHILD);
     auto* grid = new QGridLayout;
-    AddSampleGrid(t, grid, CDlgFillingGradient::IDC_FIRST, CDlgFillingGradient::kButtons, 8);
+    AddSampleGrid(t, grid, CDlgFillingGradient::IDC_FIRST, CDlgFillingGradient::kButtons, 6);
     t.SetLayout(grid);
 });
 
