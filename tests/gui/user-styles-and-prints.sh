@@ -2,7 +2,7 @@
 # A new user styles a rectangle and prints it, through the real program on an
 # X server with the window system's own mouse and keys (xdotool): a new
 # document, a rectangle drawn and selected, "Style du contour" from the
-# selection bar with "Tirets" and 2 points, a red from the colour window
+# selection bar with "Tirets" and the thickness 2, a red from the colour window
 # opened by the fill colour button, then Ctrl+P and the system's print dialog
 # (no printer here: a PDF file) answered with "Imprimer". The PDF must be one
 # A4 page with the red rectangle and its dashed outline.
@@ -27,13 +27,11 @@ shot 1-rectangle
 
 click 28 119 # "Style du contour"
 wait_window "Style du contour"
-click 548 293 # "Tirets"
-click 692 424 # "Épaisseur (points) :"
-xdotool key ctrl+a
-xdotool type "2"
+click 505 269 # "Tirets"
+click 620 289 # the thickness "2"
 sleep 0.3
 shot 2-outline-style
-click 592 451 # "OK"
+click 677 509 # "OK"
 sleep 0.5
 
 click 128 119 # "Couleur du remplissage": the colour window
