@@ -1,3 +1,214 @@
 #include "tables/CCell.h"
 
-IMPLEMENT_DYNAMIC(CCell, CTextRect)
+#include "drawing/CTransformator.h"
+#include "drawing/DocUnits.h"
+#include "platform/afx/CArchive.h"
+#include "platform/gdi/CDC.h"
+#include "platform/win/CWaitCursor.h"
+#include "tables/CTableau.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(CCell, CTextRect, VERSIONABLE_SCHEMA | 10)
+
+CCell::CCell() { m_settings.m_fillKind = 0; }
+
+CCell::CCell(int row, int column, CSize size) : m_nRow(row), m_nColumn(column)
+{
+    m_settings.m_fillKind = 0;
+    SetCreationRect(CRect(0, 0, size.cx, size.cy));
+}
+
+void CCell::Init(int x, int y, HWND hWnd, const CRect& rc, COLORREF textColor, COLORREF highlight,
+                 const LOGFONT& font, int alignment, int language, int hyphenation)
+{
+    Create(hWnd, rc.left, rc.top, rc.right, rc.bottom, textColor, highlight, font, alignment, GetParent(), language,
+           hyphenation);
+    SetCreationRect(rc);
+    m_caretOrigin = CPoint(x, y);
+    // A new table's cells wait to be edited.
+    SetEditState(0);
+}
+
+// --- Merge links -----------------------------------------------------------
+
+void CCell::AddMergedCell(CCell* pCell)
+{
+    if (!pCell || pCell == this)
+        return;
+    m_merged.push_back(pCell);
+    pCell->SetMaster(this, 1);
+}
+
+void CCell::SetMaster(CCell* pMaster, int flag)
+{
+    m_bMergedAway = flag ? 1 : 0;
+    SetLockLevel(2 * m_bMergedAway);
+    if (pMaster && flag) {
+        // A merged-away cell has no merged cells of its own.
+        const std::vector<CCell*> handed = std::move(m_merged);
+        m_merged.clear();
+        for (CCell* pCell : handed)
+            pMaster->AddMergedCell(pCell);
+    }
+    m_pMaster = pMaster;
+}
+
+BOOL CCell::RemoveMergedCell(CCell* pCell)
+{
+    for (size_t i = m_merged.size(); i-- > 0;) {
+        CCell* merged = m_merged[i];
+        if (pCell && merged != pCell)
+            continue;
+        merged->SetMaster(nullptr, 0);
+        m_merged.erase(m_merged.begin() + std::ptrdiff_t(i));
+        if (pCell)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CCell::HasMergedCell(const CCell* pCell) const
+{
+    return std::find(m_merged.begin(), m_merged.end(), pCell) != m_merged.end();
+}
+
+void CCell::GetMergedCells(std::vector<CCell*>& cells) const { cells.insert(cells.end(), m_merged.begin(), m_merged.end()); }
+
+CCell* CCell::GetLastMergedCell() const
+{
+    CCell* best = nullptr;
+    for (CCell* pCell : m_merged)
+        if (!best || (pCell->m_nRow >= best->m_nRow && pCell->m_nColumn >= best->m_nColumn))
+            best = pCell;
+    return best;
+}
+
+// --- Grid ----------------------------------------------------------------
+
+CTableau* CCell::GetTable() { return dynamic_cast<CTableau*>(GetParent()); }
+
+CCell* CCell::GetNextCell(int direction)
+{
+    CTableau* pTable = GetTable();
+    return pTable ? pTable->GetNeighbourCell(this, direction) : nullptr;
+}
+
+void CCell::MoveCornerTo(CPoint corner)
+{
+    const CSize d = corner - m_rect.TopLeft();
+    if (d == CSize(0, 0))
+        return;
+    // A move is not a transformation of the cell: its made rectangle moves too.
+    Transform(COperation(kTransformTranslate, d.cx, 0, 0, d.cy), FALSE, FALSE, FALSE);
+    m_creationRect.OffsetRect(d);
+}
+
+void CCell::ShiftTextRect(int d)
+{
+    // The frame lays its text out in its own rectangle: what moves is the
+    // drawing origin the caret was placed from.
+    m_caretOrigin.Offset(m_nColumn * d, m_nRow * d);
+}
+
+int CCell::GetHandleMask()
+{
+    CDraw* pParent = GetParent();
+    return !pParent || pParent->IsSelected() == 1 ? 1 : 0;
+}
+
+void CCell::SetEditState(int state)
+{
+    // A read-only cell is never typed in.
+    CTextRect::SetEditState(m_bEditable ? state : 0);
+}
+
+// --- Archive and copy ----------------------------------------------------
+
+void CCell::Serialize(CArchive& ar)
+{
+    CTextRect::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << DWORD(m_nRow) << DWORD(m_nColumn) << DWORD(m_bEditable);
+        return;
+    }
+    DWORD row = 0, column = 0, editable = 0;
+    ar >> row >> column >> editable;
+    // The table checks the position against its counts.
+    m_nRow = int(row);
+    m_nColumn = int(column);
+    m_bEditable = editable ? 1 : 0;
+}
+
+CDraw* CCell::Clone()
+{
+    CWaitCursor wait;
+    auto* pCopy = new CCell;
+    CopyFrameTo(pCopy);
+    pCopy->m_nFrameIndex = 0;
+    if (m_story)
+        pCopy->m_story.reset(m_story->Clone(m_nFrameIndex, pCopy));
+    pCopy->m_nRow = m_nRow;
+    pCopy->m_nColumn = m_nColumn;
+    pCopy->m_bEditable = m_bEditable;
+    CopyLookTo(pCopy);
+    if (pCopy->m_story) {
+        pCopy->m_story->ReflowAll();
+        pCopy->m_story->UpdateCaret();
+    }
+    return pCopy;
+}
+
+// --- Painting ------------------------------------------------------------
+
+void CCell::Draw(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, RECT clip, UINT flags,
+                 COLORREF extra, INT_PTR purpose)
+{
+    // A cell covered by another shows nothing of its own.
+    if (m_bMergedAway)
+        return;
+    const UINT pass = flags & ~0x100u;
+    // Rows (fill style 1) or columns (2) alternate the two colours.
+    COLORREF fill = extra;
+    if (m_settings.m_fillKind != 0 && (m_settings.m_fillStyle == 1 || m_settings.m_fillStyle == 2)) {
+        const int band = m_settings.m_fillStyle == 1 ? m_nRow : m_nColumn;
+        fill = band % 2 == 0 ? m_settings.m_fillColor : m_settings.m_secondColor;
+    }
+    (void)pass;
+    CTextRect::Draw(x, y, pDC, zoom, scrollX, scrollY, clip, flags, fill, purpose);
+}
+
+// --- Border handles ------------------------------------------------------
+
+int CCell::HitTestHandle(int x, int y, double zoom, int kind)
+{
+    if (kind != 2 && kind != 3)
+        return 19;
+    const int near = DeviceToDoc(2, zoom), inset = DeviceToDoc(20, zoom);
+    CTableau* pTable = GetTable();
+    const CRect rc = m_rect;
+    if (kind == 3) {
+        if (x < rc.left + inset || x > rc.right - inset)
+            return 19;
+        for (int edge : {0, 1}) {
+            const int line = edge == 0 ? rc.bottom : rc.top;
+            if (y >= line - near && y <= line + near) {
+                if (pTable)
+                    pTable->SelectBoundary(0, edge == 0 ? m_nRow + 1 : m_nRow);
+                return 13;
+            }
+        }
+        return 19;
+    }
+    if (y < rc.top + inset || y > rc.bottom - inset)
+        return 19;
+    for (int edge : {0, 1}) {
+        const int line = edge == 0 ? rc.right : rc.left;
+        if (x >= line - near && x <= line + near) {
+            if (pTable)
+                pTable->SelectBoundary(1, edge == 0 ? m_nColumn + 1 : m_nColumn);
+            return 14;
+        }
+    }
+    return 19;
+}

@@ -1,14 +1,683 @@
 #include "tables/CTableau.h"
 
+#include "drawing/CTransformator.h"
+#include "platform/afx/CArchive.h"
+#include "platform/win/CWaitCursor.h"
+#include "resources/StringIds.h"
 #include "tables/CCell.h"
-#include "text/CTextRect.h"
+#include "text/CNewBlock.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdint>
+#include <memory>
+#include <set>
 
-IMPLEMENT_DYNAMIC(CTableau, CComplexDraw)
+IMPLEMENT_SERIAL(CTableau, CComplexDraw, VERSIONABLE_SCHEMA | 10)
+
+namespace {
+
+// The table's own style record mirrors what its cells were given.
+void SetTableDefaults(CSettings& settings)
+{
+    settings.m_lineWidth = 2;
+    settings.m_fillColor = 0xD8D8D8;
+    settings.m_fillKind = 0;
+}
+
+// Halves round toward zero (a negative spacing change halves to the same magnitude).
+int HalfOf(int value) { return value / 2; }
+
+} // namespace
+
+CTableau::CTableau() { SetTableDefaults(m_settings); }
+
+CTableau::CTableau(int rows, int columns, int spacing)
+    : m_nRows(std::max(rows, 0)), m_nCols(std::max(columns, 0)), m_nSpacing(spacing)
+{
+    SetTableDefaults(m_settings);
+    m_arrRowHeights.assign(size_t(m_nRows), 0);
+    m_arrColWidths.assign(size_t(m_nCols), 0);
+    m_arrRows.assign(size_t(m_nRows), {});
+    for (int r = 0; r < m_nRows; ++r) {
+        for (int c = 0; c < m_nCols; ++c) {
+            auto* pCell = new CCell(r, c, CSize(0, 0));
+            const POINT origin{0, 0};
+            AddOffsetsHead(&origin);
+            pCell->SetParent(this);
+            AddChildHead(0, 0, pCell);
+            m_arrRows[size_t(r)].push_back(pCell);
+        }
+    }
+    RebuildGrid();
+}
+
+// The cells are children: the composite deletes them.
+CTableau::~CTableau() = default;
+
+void CTableau::RebuildGrid()
+{
+    m_ppGrid.assign(size_t(m_nRows) * size_t(m_nCols), nullptr);
+    for (int r = 0; r < m_nRows && size_t(r) < m_arrRows.size(); ++r)
+        for (int c = 0; c < m_nCols && size_t(c) < m_arrRows[size_t(r)].size(); ++c)
+            m_ppGrid[size_t(r) * size_t(m_nCols) + size_t(c)] = m_arrRows[size_t(r)][size_t(c)];
+}
+
+int CTableau::BandSpacing(int index, int count) const
+{
+    return index == 0 || index == count - 1 ? HalfSpacing() : m_nSpacing;
+}
 
 int CTableau::GetTableKind() { return 1; }
+
+void CTableau::GetTypeName(CString& name) { name.LoadString(IDS_TABLE); }
+
+// --- Layout ----------------------------------------------------------------
+
+void CTableau::InitGrid(const CRect& rect, COLORREF textColor, COLORREF highlight, const LOGFONT& font,
+                        int alignment, int language, int hyphenation)
+{
+    if (m_nRows <= 0 || m_nCols <= 0 || m_ppGrid.empty())
+        return;
+    const double gapsY = double(m_nRows - 1) * m_nSpacing, gapsX = double(m_nCols - 1) * m_nSpacing;
+    const int height = int(std::floor((rect.Height() - gapsY) / m_nRows + 0.5));
+    const int width = int(std::floor((rect.Width() - gapsX) / m_nCols + 0.5));
+    for (int r = 0; r < m_nRows; ++r) {
+        for (int c = 0; c < m_nCols; ++c) {
+            const int x = rect.left + c * (width + m_nSpacing), y = rect.top + r * (height + m_nSpacing);
+            Cell(r, c)->Init(x, y, nullptr, CRect(x, y, x + width, y + height), textColor, highlight, font, alignment,
+                             language, hyphenation);
+        }
+    }
+    for (int r = 0; r < m_nRows; ++r)
+        m_arrRowHeights[size_t(r)] = m_nSpacing + height;
+    for (int c = 0; c < m_nCols; ++c)
+        m_arrColWidths[size_t(c)] = m_nSpacing + width;
+    // Outer bands take half the spacing, once when first and last coincide.
+    m_arrRowHeights.front() -= HalfSpacing();
+    if (m_nRows > 1)
+        m_arrRowHeights.back() -= HalfSpacing();
+    m_arrColWidths.front() -= HalfSpacing();
+    if (m_nCols > 1)
+        m_arrColWidths.back() -= HalfSpacing();
+    RecalcBounds(0, 0, 2);
+}
+
+void CTableau::ScaleCell(CCell* pCell, double sx, double sy, BOOL bRecord, BOOL bReflow)
+{
+    CRect rc;
+    pCell->GetFrameRect(rc);
+    pCell->Transform(COperation(kTransformScale, sx, rc.left, rc.top, sy), TRUE, bRecord, bReflow);
+}
+
+void CTableau::SetCellSpacing(int spacing)
+{
+    const int delta = spacing - m_nSpacing;
+    m_nSpacing = spacing;
+    if (m_ppGrid.empty())
+        return;
+    // Columns, then rows: each cell back at its band's start.
+    int x = 0;
+    for (int c = 0; c < m_nCols; ++c) {
+        for (int r = 0; r < m_nRows; ++r) {
+            CRect rc;
+            Cell(r, c)->GetFrameRect(rc);
+            Cell(r, c)->MoveCornerTo(CPoint(x, rc.top));
+        }
+        m_arrColWidths[size_t(c)] += c == 0 || c == m_nCols - 1 ? HalfOf(delta) : delta;
+        x += m_arrColWidths[size_t(c)] + (c == 0 ? HalfSpacing() : 0);
+    }
+    int y = 0;
+    for (int r = 0; r < m_nRows; ++r) {
+        for (int c = 0; c < m_nCols; ++c) {
+            CRect rc;
+            Cell(r, c)->GetFrameRect(rc);
+            Cell(r, c)->MoveCornerTo(CPoint(rc.left, y));
+        }
+        m_arrRowHeights[size_t(r)] += r == 0 || r == m_nRows - 1 ? HalfOf(delta) : delta;
+        y += m_arrRowHeights[size_t(r)] + (r == 0 ? HalfSpacing() : 0);
+    }
+    // A master spanning k bands grows by (k - 1) spacing changes.
+    if (delta != 0) {
+        for (int c = 0; c < m_nCols; ++c) {
+            for (int r = 0; r < m_nRows; ++r) {
+                CCell* master = Cell(r, c);
+                if (master->MergedCells().empty())
+                    continue;
+                int k = 1;
+                while (r + k < m_nRows && Cell(r + k, c)->GetMaster() == master)
+                    ++k;
+                CRect rc;
+                master->GetFrameRect(rc);
+                if (k > 1 && rc.Height() != 0)
+                    ScaleCell(master, 1.0, double(delta * (k - 1) + rc.Height()) / rc.Height(), FALSE, TRUE);
+            }
+        }
+        for (int r = 0; r < m_nRows; ++r) {
+            for (int c = 0; c < m_nCols; ++c) {
+                CCell* master = Cell(r, c);
+                if (master->MergedCells().empty())
+                    continue;
+                int k = 1;
+                while (c + k < m_nCols && Cell(r, c + k)->GetMaster() == master)
+                    ++k;
+                CRect rc;
+                master->GetFrameRect(rc);
+                if (k > 1 && rc.Width() != 0)
+                    ScaleCell(master, double(delta * (k - 1) + rc.Width()) / rc.Width(), 1.0, FALSE, TRUE);
+            }
+        }
+    }
+    for (CCell* pCell : m_ppGrid)
+        pCell->ShiftTextRect(delta);
+    RecalcBounds(0, 0, 2);
+}
+
+void CTableau::FitRowHeight(int row, int height, BOOL bRestore)
+{
+    if (row == -1) {
+        for (int r = 0; r < m_nRows; ++r) {
+            const bool outer = r == 0 || r == m_nRows - 1;
+            FitRowHeight(r, height != -1 && outer ? height - HalfSpacing() : height, FALSE);
+        }
+        return;
+    }
+    if (row < 0 || row >= m_nRows)
+        AfxThrowInvalidArgException();
+    if (height == -1) {
+        for (int c = 0; c < m_nCols; ++c) {
+            CCell* pCell = Cell(row, c);
+            if (!pCell->MergedCells().empty())
+                continue;
+            CRect rc;
+            pCell->GetFrameRect(rc);
+            int need = 0;
+            if (pCell->IsMergedAway()) {
+                CCell* master = pCell->GetMaster();
+                if (!master || master->GetLastMergedCell() != pCell)
+                    continue;
+                CRect mrc;
+                master->GetFrameRect(mrc);
+                const int text = master->GetBlock() ? master->GetBlock()->GetParagraphHeight(0) : 0;
+                need = 2 * master->GetMargin() + int(1.01 * text) - mrc.Height() + rc.Height();
+            } else {
+                const int text = pCell->GetBlock() ? pCell->GetBlock()->GetParagraphHeight(0) : 0;
+                need = 2 * pCell->GetMargin() + int(1.01 * text);
+            }
+            height = std::max(height, need);
+        }
+        height += BandSpacing(row, m_nRows);
+    }
+    const int delta = height - m_arrRowHeights[size_t(row)];
+    m_arrRowHeights[size_t(row)] = height;
+    std::set<CCell*> grown;
+    for (int c = 0; c < m_nCols; ++c) {
+        CCell* pCell = Cell(row, c);
+        auto resize = [&](CCell* target, bool reflow) {
+            if (bRestore) {
+                target->RemoveTransformAt(0);
+                target->TransformGeometry(FALSE, TRUE);
+                return;
+            }
+            CRect rc;
+            target->GetFrameRect(rc);
+            // A cell of no height cannot be scaled: that axis stays.
+            if (rc.Height() != 0)
+                ScaleCell(target, 1.0, double(rc.Height() + delta) / rc.Height(), TRUE, reflow);
+        };
+        resize(pCell, true);
+        CCell* master = pCell->IsMergedAway() ? pCell->GetMaster() : nullptr;
+        if (master && master->GetColumn() == c && grown.insert(master).second)
+            resize(master, false);
+    }
+}
+
+void CTableau::FitColumnWidth(int column, int width, BOOL bRestore)
+{
+    if (column == -1) {
+        for (int c = 0; c < m_nCols; ++c) {
+            const bool outer = c == 0 || c == m_nCols - 1;
+            FitColumnWidth(c, width > 0 && outer ? width - HalfSpacing() : width, FALSE);
+        }
+        return;
+    }
+    if (column < 0 || column >= m_nCols)
+        AfxThrowInvalidArgException();
+    if (width < 0) {
+        const int mode = width;
+        width = -1;
+        for (int r = 0; r < m_nRows; ++r) {
+            CCell* pCell = Cell(r, column);
+            if (!pCell->MergedCells().empty())
+                continue;
+            CRect rc;
+            pCell->GetFrameRect(rc);
+            CCell* measured = pCell;
+            if (pCell->IsMergedAway()) {
+                measured = pCell->GetMaster();
+                if (!measured || measured->GetLastMergedCell() != pCell)
+                    continue;
+            }
+            const int text = measured->GetBlock() ? measured->GetBlock()->GetTextWidth(mode == -2) : 0;
+            int need = 2 * measured->GetMargin() + int(1.1 * text);
+            if (measured != pCell) {
+                CRect mrc;
+                measured->GetFrameRect(mrc);
+                need += rc.Width() - mrc.Width();
+            }
+            width = std::max(width, need);
+        }
+        width += BandSpacing(column, m_nCols);
+    }
+    if (width < 10000)
+        width = m_nSpacing + 10000;
+    const int delta = width - m_arrColWidths[size_t(column)];
+    m_arrColWidths[size_t(column)] = width;
+    std::set<CCell*> grown;
+    for (int r = 0; r < m_nRows; ++r) {
+        CCell* pCell = Cell(r, column);
+        auto resize = [&](CCell* target) {
+            if (bRestore) {
+                target->RemoveTransformAt(0);
+                target->TransformGeometry(FALSE, TRUE);
+                return;
+            }
+            CRect rc;
+            target->GetFrameRect(rc);
+            if (rc.Width() != 0)
+                ScaleCell(target, double(rc.Width() + delta) / rc.Width(), 1.0, TRUE, target->MergedCells().empty());
+        };
+        resize(pCell);
+        CCell* master = pCell->IsMergedAway() ? pCell->GetMaster() : nullptr;
+        if (master && master->GetRow() == r && grown.insert(master).second)
+            resize(master);
+    }
+}
+
+void CTableau::RebuildBandsFromCells()
+{
+    if (m_ppGrid.empty())
+        return;
+    auto rebuild = [this](bool rows) {
+        const int count = rows ? m_nRows : m_nCols, across = rows ? m_nCols : m_nRows;
+        std::vector<int>& bands = rows ? m_arrRowHeights : m_arrColWidths;
+        auto cellAt = [&](int band, int i) { return rows ? Cell(band, i) : Cell(i, band); };
+        auto size = [&](CCell* pCell) {
+            CRect rc;
+            pCell->GetFrameRect(rc);
+            return rows ? rc.Height() : rc.Width();
+        };
+        for (int b = 0; b < count; ++b) {
+            bands[size_t(b)] = 0;
+            for (int i = 0; i < across; ++i) {
+                CCell* pCell = cellAt(b, i);
+                if (pCell->MergedCells().empty()) {
+                    bands[size_t(b)] = size(pCell) + BandSpacing(b, count);
+                    break;
+                }
+            }
+        }
+        // A band of masters only takes what its first cell spans beyond the next bands.
+        for (int b = 0; b + 1 < count; ++b) {
+            if (bands[size_t(b)] != 0)
+                continue;
+            CCell* first = cellAt(b, 0);
+            CCell* last = first->GetLastMergedCell();
+            int value = size(first) + HalfSpacing();
+            const int end = last ? (rows ? last->GetRow() : last->GetColumn()) : b;
+            for (int k = b + 1; k <= end && k < count; ++k)
+                value -= bands[size_t(k)];
+            bands[size_t(b)] = value;
+        }
+    };
+    rebuild(true);
+    rebuild(false);
+}
+
+// --- Transformations -------------------------------------------------------
+
+void CTableau::Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOOL bRelayout)
+{
+    // A table never turns, mirrors or slants.
+    if (op.m_kind == kTransformRotate || op.m_kind == kTransformReflect || op.m_kind == kTransformSlantX ||
+        op.m_kind == kTransformSlantY || m_ppGrid.empty())
+        return;
+    if (op.m_kind == kTransformTranslate) {
+        CComplexDraw::Transform(op, bAboutCentre, bRecord, bRelayout);
+        return;
+    }
+    CWaitCursor wait;
+    if (bRecord)
+        m_transforms.AddHead(new CTransfItem(op.m_center.x, op.m_center.y, op.m_a, op.m_b, op.m_c, op.m_kind, bAboutCentre));
+    const CTransformator t(op);
+    CRect bounds;
+    GetBoundRect(&bounds, FALSE);
+    // Factors per cell and new band starts, along one axis.
+    auto axis = [&](bool horizontal, double factor, std::vector<double>& factors, std::vector<int>& starts) {
+        const int count = horizontal ? m_nCols : m_nRows, across = horizontal ? m_nRows : m_nCols;
+        std::vector<int>& bands = horizontal ? m_arrColWidths : m_arrRowHeights;
+        factors.assign(size_t(m_nRows) * size_t(m_nCols), 1.0);
+        starts.assign(size_t(count), 0);
+        const double size = horizontal ? bounds.Width() : bounds.Height();
+        const double gaps = double(count - 1) * m_nSpacing;
+        // The content part grows; the gaps stay.
+        const double k = factor == 1.0 || size - gaps == 0 ? 0.0 : (factor * size - gaps) / (size - gaps) - 1.0;
+        int position = 0;
+        for (int b = 0; b < count; ++b) {
+            starts[size_t(b)] = position;
+            if (factor != 1.0) {
+                for (int i = 0; i < across; ++i) {
+                    CCell* pCell = horizontal ? Cell(i, b) : Cell(b, i);
+                    CRect rc;
+                    pCell->GetFrameRect(rc);
+                    const int own = horizontal ? rc.Width() : rc.Height();
+                    double sum = 0;
+                    for (int s = b; s < count; ++s) {
+                        CCell* spanned = horizontal ? Cell(i, s) : Cell(s, i);
+                        if (s > b && spanned->GetMaster() != pCell)
+                            break;
+                        sum += bands[size_t(s)] - m_nSpacing + (s == 0 || s == count - 1 ? HalfSpacing() : 0);
+                    }
+                    if (own != 0)
+                        factors[horizontal ? size_t(i) * size_t(m_nCols) + size_t(b)
+                                           : size_t(b) * size_t(m_nCols) + size_t(i)] = (sum * k + own) / own;
+                }
+                const int half = BandSpacing(b, count);
+                bands[size_t(b)] += int(std::floor((bands[size_t(b)] - half) * k + 0.5));
+            }
+            position += bands[size_t(b)] + (b == 0 ? HalfSpacing() : 0);
+        }
+    };
+    std::vector<double> factorsX, factorsY;
+    std::vector<int> lefts, tops;
+    axis(true, op.m_kind == kTransformScale || op.m_kind == kTransformScaleX ? op.m_a : 1.0, factorsX, lefts);
+    axis(false, op.m_kind == kTransformScale ? op.m_b : 1.0, factorsY, tops);
+    for (int r = 0; r < m_nRows; ++r) {
+        for (int c = 0; c < m_nCols; ++c) {
+            CCell* pCell = Cell(r, c);
+            const size_t i = size_t(r) * size_t(m_nCols) + size_t(c);
+            pCell->Transform(COperation(kTransformScale, factorsX[i], op.m_center.x, op.m_center.y, factorsY[i]), TRUE,
+                             bRecord, bRelayout);
+            pCell->MoveCornerTo(CPoint(lefts[size_t(c)], tops[size_t(r)]));
+        }
+    }
+    (void)t;
+    RecalcBounds(0, 0, 2);
+}
+
+void CTableau::RemoveTransformAt(int index)
+{
+    POSITION pos = m_transforms.FindIndex(index);
+    if (!pos)
+        return;
+    for (CCell* pCell : m_ppGrid) {
+        pCell->RemoveTransformAt(index);
+        pCell->TransformGeometry(FALSE, FALSE);
+    }
+    delete m_transforms.GetAt(pos);
+    m_transforms.RemoveAt(pos);
+    SetCellSpacing(m_nSpacing);
+    RebuildBandsFromCells();
+}
+
+void CTableau::TransformGeometry(BOOL bFirst, BOOL bSecond)
+{
+    CComplexDraw::TransformGeometry(bFirst, bSecond);
+    SetCellSpacing(m_nSpacing);
+    RebuildBandsFromCells();
+}
+
+// --- Lookups ---------------------------------------------------------------
+
+BOOL CTableau::CellFromPoint(int x, int y, int& row, int& column) const
+{
+    auto find = [](int p, int start, const std::vector<int>& bands) {
+        int index = -1, position = start;
+        while (p > position && index < int(bands.size()) - 1) {
+            ++index;
+            position += bands[size_t(index)];
+        }
+        return index;
+    };
+    const CRect rc = m_rect;
+    column = find(x, rc.left, m_arrColWidths);
+    row = find(y, rc.top, m_arrRowHeights);
+    return row >= 0 && column >= 0;
+}
+
+CCell* CTableau::CellAtPoint(int x, int y, int dx, int dy, int& row, int& column)
+{
+    CRect bounds;
+    GetRect(&bounds);
+    const CPoint p(x - dx, y - dy);
+    if (!bounds.PtInRect(p))
+        return nullptr;
+    for (int c = 0; c < m_nCols; ++c) {
+        for (int r = 0; r < m_nRows; ++r) {
+            CCell* pCell = Cell(r, c);
+            CRect rc;
+            pCell->GetFrameRect(rc);
+            if (!pCell->IsMergedAway() && rc.PtInRect(p)) {
+                row = r;
+                column = c;
+                return pCell;
+            }
+        }
+    }
+    return nullptr;
+}
+
+CCell* CTableau::CellContainingPoint(int x, int y)
+{
+    for (CCell* pCell : m_ppGrid) {
+        CRect rc;
+        pCell->GetFrameRect(rc);
+        if (rc.PtInRect(CPoint(x, y)))
+            return pCell->IsMergedAway() && pCell->GetMaster() ? pCell->GetMaster() : pCell;
+    }
+    return nullptr;
+}
+
+CCell* CTableau::GetNeighbourCell(CCell* pCell, int direction)
+{
+    if (!pCell || m_ppGrid.empty())
+        return nullptr;
+    int r = pCell->GetRow(), c = pCell->GetColumn();
+    for (;;) {
+        switch (direction) {
+        case 0:
+            if (++c >= m_nCols) {
+                c = 0;
+                ++r;
+            }
+            break;
+        case 1:
+            if (--c < 0) {
+                c = m_nCols - 1;
+                --r;
+            }
+            break;
+        case 2: ++r; break;
+        case 3: --r; break;
+        default: return nullptr;
+        }
+        if (r < 0 || r >= m_nRows || c < 0 || c >= m_nCols)
+            return nullptr;
+        if (!Cell(r, c)->IsMergedAway())
+            return Cell(r, c);
+    }
+}
+
+BOOL CTableau::IsRowVisible(int row)
+{
+    return row >= 0 && row < m_nRows && unsigned(m_arrRowHeights[size_t(row)]) > 2 * unsigned(m_nSpacing);
+}
+
+BOOL CTableau::IsColumnVisible(int column)
+{
+    return column >= 0 && column < m_nCols && unsigned(m_arrColWidths[size_t(column)]) > 2 * unsigned(m_nSpacing);
+}
+
+CCell* CTableau::FindCell(int row, int column)
+{
+    if (row >= 0 && row < m_nRows && column >= 0 && column < m_nCols && !m_ppGrid.empty())
+        return Cell(row, column);
+    // Tables built cell by cell (no grid) are searched.
+    for (POSITION pos = GetFirstChildPosition(nullptr); pos;) {
+        auto* cell = dynamic_cast<CCell*>(GetNextChild(&pos));
+        if (cell && cell->GetRow() == row && cell->GetColumn() == column)
+            return cell;
+    }
+    return nullptr;
+}
+
+void CTableau::SelectBoundary(int kind, int index)
+{
+    m_nSelMode = kind;
+    if (kind == 0)
+        m_nSelRow = index;
+    else
+        m_nSelCol = index;
+}
+
+// --- Archive and copy --------------------------------------------------------
+
+void CTableau::Serialize(CArchive& ar)
+{
+    CComplexDraw::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << DWORD(m_nRows) << DWORD(m_nCols) << DWORD(m_nSpacing) << DWORD(m_nAutoFit);
+        for (int h : m_arrRowHeights)
+            ar << DWORD(h);
+        for (int w : m_arrColWidths)
+            ar << DWORD(w);
+        for (CCell* pCell : m_ppGrid) {
+            if (pCell->MergedCells().empty())
+                continue;
+            int row = 0, column = 0;
+            pCell->GetRowCol(row, column);
+            ar << BYTE(1) << DWORD(row) << DWORD(column);
+            for (CCell* merged : pCell->MergedCells()) {
+                merged->GetRowCol(row, column);
+                ar << BYTE(2) << DWORD(row) << DWORD(column);
+            }
+            ar << BYTE(0);
+        }
+        ar << BYTE(0);
+        return;
+    }
+    DWORD rows = 0, columns = 0, spacing = 0, autoFit = 0;
+    ar >> rows >> columns >> spacing >> autoFit;
+    // Every count must match the cells already read: nothing is sized from
+    // the record alone.
+    std::vector<CCell*> cells;
+    for (POSITION pos = GetFirstChildPosition(nullptr); pos;) {
+        auto* pCell = dynamic_cast<CCell*>(GetNextChild(&pos));
+        if (!pCell)
+            ThrowArchiveBadFormat(ar);
+        cells.push_back(pCell);
+    }
+    if (rows == 0 || columns == 0 || rows > cells.size() || columns > cells.size() ||
+        std::uint64_t(rows) * columns != cells.size())
+        ThrowArchiveBadFormat(ar);
+    m_nRows = int(rows);
+    m_nCols = int(columns);
+    m_nSpacing = int(spacing);
+    m_nAutoFit = int(autoFit);
+    m_arrRowHeights.assign(rows, 0);
+    m_arrColWidths.assign(columns, 0);
+    m_arrRows.assign(rows, std::vector<CCell*>(columns, nullptr));
+    for (int& h : m_arrRowHeights) {
+        DWORD v = 0;
+        ar >> v;
+        h = int(v);
+    }
+    for (int& w : m_arrColWidths) {
+        DWORD v = 0;
+        ar >> v;
+        w = int(v);
+    }
+    // Each grid position holds exactly one cell, whatever the child order.
+    for (CCell* pCell : cells) {
+        int row = 0, column = 0;
+        pCell->GetRowCol(row, column);
+        if (row < 0 || column < 0 || row >= m_nRows || column >= m_nCols || m_arrRows[size_t(row)][size_t(column)])
+            ThrowArchiveBadFormat(ar);
+        m_arrRows[size_t(row)][size_t(column)] = pCell;
+    }
+    RebuildGrid();
+    auto readCell = [&]() {
+        DWORD row = 0, column = 0;
+        ar >> row >> column;
+        if (row >= rows || column >= columns)
+            ThrowArchiveBadFormat(ar);
+        return Cell(int(row), int(column));
+    };
+    for (;;) {
+        BYTE marker = 0;
+        ar >> marker;
+        if (marker == 0)
+            break;
+        if (marker != 1)
+            ThrowArchiveBadFormat(ar);
+        CCell* master = readCell();
+        if (master->IsMergedAway() || !master->MergedCells().empty())
+            ThrowArchiveBadFormat(ar);
+        for (;;) {
+            ar >> marker;
+            if (marker == 0)
+                break;
+            if (marker != 2)
+                ThrowArchiveBadFormat(ar);
+            CCell* merged = readCell();
+            // Merged twice, its own master, or a master itself: a damaged record.
+            if (merged == master || merged->IsMergedAway() || !merged->MergedCells().empty())
+                ThrowArchiveBadFormat(ar);
+            master->AddMergedCell(merged);
+        }
+    }
+    CExtrusionParams params;
+    if (GetExtrusionParams(&params))
+        BuildExtrusion(&params);
+}
+
+CDraw* CTableau::Clone()
+{
+    CWaitCursor wait;
+    auto copy = std::make_unique<CTableau>(m_nRows, m_nCols, m_nSpacing);
+    CDraw::CopyTo(copy.get());
+    copy->m_arrColWidths = m_arrColWidths;
+    copy->m_arrRowHeights = m_arrRowHeights;
+    for (int r = 0; r < m_nRows; ++r) {
+        for (int c = 0; c < m_nCols; ++c) {
+            CCell* fresh = copy->Cell(r, c);
+            copy->RemoveChild(fresh, 0);
+            delete fresh;
+            auto* pCell = static_cast<CCell*>(Cell(r, c)->Clone());
+            copy->m_arrRows[size_t(r)][size_t(c)] = pCell;
+            copy->m_ppGrid[size_t(r) * size_t(m_nCols) + size_t(c)] = pCell;
+            const POINT origin{0, 0};
+            copy->AddOffsetsHead(&origin);
+            pCell->SetParent(copy.get());
+            copy->AddChildHead(0, 0, pCell);
+        }
+    }
+    for (int r = 0; r < m_nRows; ++r)
+        for (int c = 0; c < m_nCols; ++c)
+            for (CCell* merged : Cell(r, c)->MergedCells())
+                copy->Cell(r, c)->AddMergedCell(copy->Cell(merged->GetRow(), merged->GetColumn()));
+    copy->CopyTransforms(m_transforms);
+    copy->SetGroupTransform(m_groupTransform);
+    CExtrusionParams params;
+    if (GetExtrusionParams(&params))
+        copy->BuildExtrusion(&params);
+    copy->m_nAutoFit = m_nAutoFit;
+    copy->RecalcBounds(0, 0, 2);
+    return copy.release();
+}
+
+// --- Cell selection and contents ---------------------------------------------
 
 void CTableau::SelectCellRange(CDraw* pFrom, CDraw* pTo)
 {
@@ -38,39 +707,12 @@ void CTableau::SelectCellRange(CDraw* pFrom, CDraw* pTo)
     }
 }
 
-// The table keeps no rows and columns of its own: no selection kind,
-// nothing to merge.
+// Selection kinds and merging come with the table's editing.
 int CTableau::GetRowSelectionKind() { return 0; }
 int CTableau::GetColumnSelectionKind() { return 0; }
 BOOL CTableau::EveryRowHasSelection() { return FALSE; }
 BOOL CTableau::EveryColumnHasSelection() { return FALSE; }
 BOOL CTableau::CanMergeSelection() { return FALSE; }
-
-void CTableau::InitGrid(const CRect& rect, COLORREF textColor, COLORREF highlight, const LOGFONT& font,
-                        int alignment, int language, int hyphenation)
-{
-    if (m_nRows <= 0 || m_nColumns <= 0)
-        return;
-    // Edges at i * size / n, so the cells fill the rectangle exactly.
-    for (int r = m_nRows - 1; r >= 0; --r) {
-        for (int c = m_nColumns - 1; c >= 0; --c) {
-            const int left = rect.left + int(std::int64_t(rect.Width()) * c / m_nColumns);
-            const int right = rect.left + int(std::int64_t(rect.Width()) * (c + 1) / m_nColumns);
-            const int top = rect.top + int(std::int64_t(rect.Height()) * r / m_nRows);
-            const int bottom = rect.top + int(std::int64_t(rect.Height()) * (r + 1) / m_nRows);
-            auto* pCell = new CCell(r, c, CSize(right - left, bottom - top));
-            pCell->Create(nullptr, 0, 0, right - left, bottom - top, textColor, highlight, font, alignment,
-                          this, language, hyphenation);
-            // A new table's cells wait to be edited.
-            pCell->SetEditState(0);
-            const POINT at{left, top};
-            AddOffsetsHead(&at);
-            AddChildHead(left, top, pCell);
-            pCell->SetParent(this);
-        }
-    }
-    RecalcBounds(0, 0, 2);
-}
 
 int CTableau::GetCellRow(CDraw* pCell)
 {
@@ -100,25 +742,15 @@ int CTableau::CountCellsInRow(int row) { return row == -1 ? CountLines(*this, fa
 
 int CTableau::CountCellsInColumn(int column) { return column == -1 ? CountLines(*this, true) : 0; }
 
-CCell* CTableau::FindCell(int row, int column)
-{
-    for (POSITION pos = GetFirstChildPosition(nullptr); pos;) {
-        auto* cell = dynamic_cast<CCell*>(GetNextChild(&pos));
-        if (cell && cell->GetRow() == row && cell->GetColumn() == column)
-            return cell;
-    }
-    return nullptr;
-}
-
 void CTableau::SetCellTexts(const std::vector<CString>& texts)
 {
-    if (m_nColumns <= 0)
+    if (m_nCols <= 0)
         return;
     for (POSITION pos = GetFirstChildPosition(nullptr); pos;) {
         auto* pCell = dynamic_cast<CCell*>(GetNextChild(&pos));
         if (!pCell)
             continue;
-        const size_t k = size_t(pCell->GetRow()) * size_t(m_nColumns) + size_t(pCell->GetColumn());
+        const size_t k = size_t(pCell->GetRow()) * size_t(m_nCols) + size_t(pCell->GetColumn());
         if (pCell->GetRow() >= 0 && pCell->GetColumn() >= 0 && k < texts.size())
             pCell->SetText(texts[k]);
     }

@@ -1,40 +1,83 @@
 #pragma once
-#include <vector>
-// CTableau: a table, whose children are its cells: the selection of a
-// rectangular cell range (for the page's click selection) and the grid a
-// new table is laid out in.
+// CTableau: a table of text cells, a composite page object whose children
+// are its cells, one per row and column. Rows and columns are bands whose
+// boundaries lie in the middle of the gaps between cells: an inner band is
+// its content plus the spacing, an outer one its content plus half the
+// spacing. Cells are laid out in the table's own frame, from (0, 0); every
+// cell's child offset is (0, 0).
 #include "drawing/CComplexDraw.h"
 #include "platform/gdi/GdiFontTypes.h"
+
+#include <vector>
 
 class CCell;
 
 class CTableau : public CComplexDraw {
-    DECLARE_DYNAMIC(CTableau)
+    DECLARE_SERIAL(CTableau)
 
 public:
-    CTableau() = default;
-    // A table still to be laid out: its rows, columns and cell spacing
-    // (document units).
-    CTableau(int rows, int columns, int spacing)
-        : m_nRows(rows), m_nColumns(columns), m_nCellSpacing(spacing) {}
+    // An empty table, for the archive.
+    CTableau();
+    // A table of fresh cells, still without size.
+    CTableau(int rows, int columns, int spacing);
+    ~CTableau() override;
 
     int GetRowCount() const { return m_nRows; }
-    int GetColumnCount() const { return m_nColumns; }
-    int GetCellSpacing() const { return m_nCellSpacing; }
-    void SetCellSpacing(int spacing) { m_nCellSpacing = spacing; }
-    // Lays the rows and columns out in rect (from the table's origin): equal
-    // text-frame cells tiling it, whose text starts with the font, colours
-    // and alignment given.
-    virtual void InitGrid(const CRect& rect, COLORREF textColor, COLORREF highlight,
-                          const LOGFONT& font, int alignment, int language, int hyphenation);
+    int GetColumnCount() const { return m_nCols; }
+    int GetCellSpacing() const { return m_nSpacing; }
+    int GetRowHeight(int row) const { return m_arrRowHeights.at(size_t(row)); }
+    int GetColumnWidth(int column) const { return m_arrColWidths.at(size_t(column)); }
+    int m_nAutoFit = 0;
 
+    // Lays the table out in rect (its corner at (0, 0)) in equal rows and
+    // columns, every cell's text starting in the attributes given.
+    virtual void InitGrid(const CRect& rect, COLORREF textColor, COLORREF highlight, const LOGFONT& font,
+                          int alignment, int language, int hyphenation);
+    // The spacing changed by a difference: every cell goes back to its band
+    // (also the general relayout with the present spacing).
+    void SetCellSpacing(int spacing);
+    // One band (or all with -1) set to a size, or measured from the texts
+    // with -1 (columns: -1 widest line, -2 all lines on one).
+    void FitRowHeight(int row, int height, BOOL bRestore);
+    void FitColumnWidth(int column, int width, BOOL bRestore);
+    void RebuildBandsFromCells();
+
+    // -- Lookups. --
+    // The bands under a point of the table's frame; FALSE left of or above it.
+    BOOL CellFromPoint(int x, int y, int& row, int& column) const;
+    virtual CCell* CellAtPoint(int x, int y, int dx, int dy, int& row, int& column);
+    CCell* CellContainingPoint(int x, int y);
+    // 0 the next visible cell in row order, 1 the previous, 2 below, 3 above; null off the table.
+    CCell* GetNeighbourCell(CCell* pCell, int direction);
+    virtual BOOL IsRowVisible(int row);
+    virtual BOOL IsColumnVisible(int column);
+    // The cell at a row and column, null when none.
+    CCell* FindCell(int row, int column);
+    // The boundary a cell's border handle picked: kind 0 a row, 1 a column.
+    void SelectBoundary(int kind, int index);
+    int m_nSelRow = -1, m_nSelCol = -1, m_nSelMode = 0;
+
+    // -- The drawing-object contract. --
+    void Serialize(CArchive& ar) override;
+    CDraw* Clone() override;
+    void Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOOL bRelayout) override;
+    void RemoveTransformAt(int index) override;
+    void TransformGeometry(BOOL bFirst, BOOL bSecond) override;
+    void GetTypeName(CString& name) override;
     int GetTableKind() override;
+    BOOL SupportsOutlineStyle() override { return TRUE; }
+    BOOL SupportsFill(BOOL) override { return TRUE; }
+    void SimplifyTransforms() override {}
+    BOOL CanReshape() override { return FALSE; }
+    int GetRequiredFormatLevel() override { return 9; }
+    BOOL HasSeveralChildren() override { return FALSE; }
+    BOOL CanWrapText() override { return FALSE; }
+
     // Text k goes to row k / columns, column k mod columns; texts beyond the
     // last cell are dropped.
     virtual void SetCellTexts(const std::vector<CString>& texts);
-
     // Marks selected the cells that lie in the rectangle spanned by the two
-    // cells (at their offsets), and no other cell.
+    // cells, and no other cell.
     virtual void SelectCellRange(CDraw* pFrom, CDraw* pTo);
 
     // The selected cells, as the cell menu reads them. Row (column)
@@ -48,23 +91,33 @@ public:
     // The row and column of a cell, -1 for a foreign object.
     virtual int GetCellRow(CDraw* pCell);
     virtual int GetCellColumn(CDraw* pCell);
-    // With -1: the number of columns (rows) of the table; 0 for any other
-    // value.
+    // With -1: the number of columns (rows) of the table; 0 for any other value.
     virtual int CountCellsInRow(int row);
     virtual int CountCellsInColumn(int column);
-    // The cell at a row and column, null when none.
-    CCell* FindCell(int row, int column);
 
-    // The results computed cells show; rows and columns lie inside the
-    // table and a range's corners are ordered. The sum leaves pExcluded
-    // (the cell asking) out.
+    // The results computed cells show.
     virtual void SumRange(CString& text, int firstRow, int firstColumn, int lastRow, int lastColumn,
                           CDraw* pExcluded);
     virtual void ComputeBinary(CString& text, int rowA, int columnA, int rowB, int columnB, int operation);
     virtual void ComputeUnary(CString& text, int row, int column, int n, int operation);
 
-private:
+protected:
+    // The cell of a grid position (no check of its own beyond the arrays').
+    CCell* Cell(int row, int column) const { return m_ppGrid.at(size_t(row) * size_t(m_nCols) + size_t(column)); }
+    // The lookup grid from the row lists.
+    void RebuildGrid();
+    // Half the spacing, as outer bands take it.
+    int HalfSpacing() const { return int(unsigned(m_nSpacing) / 2); }
+    // What an outer band (first or last) takes of the spacing instead of all of it.
+    int BandSpacing(int index, int count) const;
+    // Scales a cell about its corner by factors of its size.
+    static void ScaleCell(CCell* pCell, double sx, double sy, BOOL bRecord, BOOL bReflow);
+
     int m_nRows = 0;
-    int m_nColumns = 0;
-    int m_nCellSpacing = 0;
+    int m_nCols = 0;
+    std::vector<int> m_arrRowHeights;
+    std::vector<int> m_arrColWidths;
+    std::vector<std::vector<CCell*>> m_arrRows; // the cells by row (not owned)
+    std::vector<CCell*> m_ppGrid;                // rows x columns (not owned)
+    int m_nSpacing = 0;
 };

@@ -78,6 +78,11 @@ int CNewBlock::GetParagraphHeight(unsigned n) const
     return n < m_frameCount && m_frames[n] ? m_frames[n]->GetTextHeight() : 0;
 }
 
+int CNewBlock::GetTextWidth(BOOL bSum) const
+{
+    return m_frameCount > 0 && m_frames[0] ? m_frames[0]->GetContentWidth(bSum) : 0;
+}
+
 void CNewBlock::SetBaseFormat(COLORREF color, COLORREF highlightColor, const LOGFONT& logFont, int language,
                               int flag2, BOOL highlight)
 {

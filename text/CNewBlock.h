@@ -187,6 +187,9 @@ public:
     unsigned GetParagraphOffset(unsigned frame, unsigned line, unsigned column, unsigned paragraph) const;
     // The height of the text laid out in frame n (0 for none).
     int GetParagraphHeight(unsigned n) const;
+    // The width the first frame's text takes: its widest line, or with bSum
+    // the sum of its lines' widths (the text on one line).
+    int GetTextWidth(BOOL bSum) const;
     // The typing attributes of a new text (flags cleared), the caret at the
     // bottom of a first line of that size.
     void SetBaseFormat(COLORREF color, COLORREF highlightColor, const LOGFONT& logFont, int language, int flag2,

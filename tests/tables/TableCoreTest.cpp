@@ -1,0 +1,311 @@
+// Tables: bands and layout, lookups, the archive and the copy, and the
+// cells' merge links.
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "drawing/DocUnits.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CMemFile.h"
+#include "platform/afx/CException.h"
+#include "tables/CCell.h"
+#include "tables/CTableau.h"
+#include "tests/document/DocumentFiles.h"
+#include "tests/document/DocumentFixtures.h"
+#include "text/CNewBlock.h"
+
+#include <QFile>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using document_test::LoadDoc;
+using document_test::StoreDoc;
+using pavo_test::Bytes;
+
+namespace {
+
+LOGFONT TestFont()
+{
+    LOGFONT font{};
+    font.lfHeight = 10;
+    strcpy(font.lfFaceName, "Liberation Sans");
+    return font;
+}
+
+std::unique_ptr<CTableau> Table(int rows, int columns, int spacing, CRect rc)
+{
+    auto table = std::make_unique<CTableau>(rows, columns, spacing);
+    table->InitGrid(rc, 0, 0x0200FFFF, TestFont(), 0, 0, 0);
+    return table;
+}
+
+std::vector<int> Heights(CTableau& t)
+{
+    std::vector<int> v;
+    for (int r = 0; r < t.GetRowCount(); ++r)
+        v.push_back(t.GetRowHeight(r));
+    return v;
+}
+
+std::vector<int> Widths(CTableau& t)
+{
+    std::vector<int> v;
+    for (int c = 0; c < t.GetColumnCount(); ++c)
+        v.push_back(t.GetColumnWidth(c));
+    return v;
+}
+
+CRect CellRect(CTableau& t, int r, int c)
+{
+    CRect rc;
+    t.FindCell(r, c)->GetFrameRect(rc);
+    return rc;
+}
+
+Bytes Store(CDraw* pObject)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << pObject;
+        ar.Close();
+    }
+    Bytes out(size_t(file.GetLength()));
+    file.Seek(0, CFile::begin);
+    file.Read(out.data(), UINT(out.size()));
+    return out;
+}
+
+// The object read back, or null when the archive refused it.
+std::unique_ptr<CObject> Load(const Bytes& bytes)
+{
+    CMemFile file(const_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    CObject* p = nullptr;
+    try {
+        ar >> p;
+    } catch (const CException&) {
+        return nullptr;
+    }
+    return std::unique_ptr<CObject>(p);
+}
+
+Bytes Dword(DWORD v) { return {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)}; }
+
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+bool EndsWith(const Bytes& bytes, const Bytes& tail)
+{
+    return bytes.size() >= tail.size() && std::equal(tail.begin(), tail.end(), bytes.end() - std::ptrdiff_t(tail.size()));
+}
+
+} // namespace
+
+TEST(TableGeometry, BandsFollowTheSpacing)
+{
+    struct Case {
+        const char* name;
+        int rows, columns, spacing;
+        CRect rect;
+        std::vector<int> heights, widths;
+    } cases[] = {
+        {"2 x 3, no spacing", 2, 3, 0, CRect(0, 0, 300000, 200000), {100000, 100000}, {100000, 100000, 100000}},
+        {"2 x 3, spacing 20000", 2, 3, 20000, CRect(0, 0, 300000, 200000), {100000, 100000}, {96667, 106667, 96667}},
+        {"one row", 1, 2, 20000, CRect(0, 0, 220000, 100000), {110000}, {110000, 110000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = Table(c.rows, c.columns, c.spacing, c.rect);
+        EXPECT_EQ(Heights(*t), c.heights);
+        EXPECT_EQ(Widths(*t), c.widths);
+        // The present spacing again changes no size and puts every cell at its band.
+        const CRect before = CellRect(*t, c.rows - 1, c.columns - 1);
+        t->SetCellSpacing(c.spacing);
+        EXPECT_EQ(Heights(*t), c.heights);
+        EXPECT_EQ(Widths(*t), c.widths);
+        EXPECT_EQ(CellRect(*t, c.rows - 1, c.columns - 1), before);
+    }
+    auto t = Table(2, 3, 20000, CRect(0, 0, 300000, 200000));
+    EXPECT_EQ(CellRect(*t, 1, 2), CRect(106667 + 96667 + 10000, 110000, 106667 + 96667 + 10000 + 86667, 200000));
+}
+
+TEST(TableGeometry, FittingGivenSizes)
+{
+    auto t = Table(3, 2, 2000, CRect(0, 0, 200000, 300000));
+    t->FitColumnWidth(1, 5000, FALSE);
+    EXPECT_EQ(t->GetColumnWidth(1), 12000); // below 10000: spacing + 10000
+    auto u = Table(3, 2, 4000, CRect(0, 0, 200000, 300000));
+    u->FitRowHeight(-1, 80000, FALSE);
+    EXPECT_EQ(Heights(*u), (std::vector<int>{78000, 80000, 78000}));
+    u->SetCellSpacing(4000);
+    EXPECT_EQ(CellRect(*u, 1, 0).Height(), 80000 - 4000);
+}
+
+TEST(TableGeometry, ScalingGrowsContentKeepsGapsAndRotationChangesNothing)
+{
+    auto t = Table(2, 3, 20000, CRect(0, 0, 300000, 200000));
+    const CRect before = CellRect(*t, 0, 1);
+    t->Transform(COperation(kTransformRotate, 0.5, 0, 0), TRUE, TRUE, TRUE);
+    EXPECT_EQ(CellRect(*t, 0, 1), before);
+    t->Transform(COperation(kTransformScale, 2.0, 0, 0, 1.0), TRUE, TRUE, TRUE);
+    CRect bounds;
+    t->GetBoundRect(&bounds, FALSE);
+    EXPECT_NEAR(bounds.Width(), 600000, 3);
+    // The gap between columns stays the spacing.
+    // The gaps between columns stay the spacing (within the cells' own rounding).
+    EXPECT_NEAR(CellRect(*t, 0, 1).left - CellRect(*t, 0, 0).right, 20000, 1);
+    EXPECT_NEAR(CellRect(*t, 0, 2).left - CellRect(*t, 0, 1).right, 20000, 1);
+    const double k = (600000.0 - 40000) / (300000 - 40000);
+    EXPECT_NEAR(CellRect(*t, 0, 1).Width(), before.Width() * k, 2);
+}
+
+TEST(TableGeometry, LookupsByPointAndNeighbours)
+{
+    auto t = Table(2, 3, 0, CRect(0, 0, 300000, 200000));
+    int row = -2, column = -2;
+    EXPECT_TRUE(t->CellFromPoint(100000, 50000, row, column));
+    EXPECT_EQ(column, 0); // a boundary belongs to the band before it
+    EXPECT_FALSE(t->CellFromPoint(-5, 50000, row, column));
+    EXPECT_EQ(t->CellAtPoint(150000, 150000, 0, 0, row, column), t->FindCell(1, 1));
+    EXPECT_EQ(t->GetNeighbourCell(t->FindCell(0, 2), 0), t->FindCell(1, 0));
+    EXPECT_EQ(t->GetNeighbourCell(t->FindCell(1, 2), 0), nullptr);
+    EXPECT_EQ(t->GetNeighbourCell(t->FindCell(0, 0), 3), nullptr);
+    // A cell followed by merged-away cells: the walk skips them.
+    t->FindCell(0, 0)->AddMergedCell(t->FindCell(0, 1));
+    EXPECT_EQ(t->FindCell(0, 0)->GetNextCell(0), t->FindCell(0, 2));
+    auto v = Table(3, 1, 10000, CRect(0, 0, 100000, 300000));
+    v->FitRowHeight(1, 20000, FALSE);
+    EXPECT_FALSE(v->IsRowVisible(1)); // exactly twice the spacing
+    v->FitRowHeight(1, 20001, FALSE);
+    EXPECT_TRUE(v->IsRowVisible(1));
+    EXPECT_FALSE(v->IsRowVisible(3));
+}
+
+TEST(TableArchive, BandsAndMergesAfterTheComposite)
+{
+    auto t = Table(2, 2, 0, CRect(0, 0, 200000, 100000));
+    const Bytes plain = Store(t.get());
+    EXPECT_TRUE(EndsWith(plain, Cat({Dword(2), Dword(2), Dword(0), Dword(0), Dword(50000), Dword(50000), Dword(100000),
+                                     Dword(100000), Bytes{0}})));
+
+    t->FindCell(0, 0)->AddMergedCell(t->FindCell(0, 1));
+    t->FindCell(0, 0)->AddMergedCell(t->FindCell(1, 0));
+    const Bytes merged = Store(t.get());
+    const Bytes list = Cat({Bytes{1}, Dword(0), Dword(0), Bytes{2}, Dword(0), Dword(1), Bytes{2}, Dword(1), Dword(0),
+                            Bytes{0}, Bytes{0}});
+    ASSERT_TRUE(EndsWith(merged, list));
+    auto back = Load(merged);
+    auto* table = dynamic_cast<CTableau*>(back.get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->FindCell(0, 0)->MergedCells().size(), 2u);
+    EXPECT_EQ(table->FindCell(0, 1)->GetMaster(), table->FindCell(0, 0));
+    EXPECT_EQ(table->FindCell(1, 0)->GetLockLevel(), 2);
+    EXPECT_EQ(Store(table), merged);
+
+    // Damaged records are refused.
+    const size_t at = merged.size() - list.size();
+    struct Damage {
+        const char* name;
+        size_t offset;
+        Bytes bytes;
+    } damages[] = {
+        {"unknown marker", at, {3}},
+        {"merged cell outside", at + 14, Dword(7)},
+        {"own master", at + 10, Cat({Dword(0), Dword(0)})},
+        {"merged twice", at + 19, Cat({Dword(0), Dword(1)})},
+        {"rows and columns against the cells", at - 4 * 8, Dword(3)},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        Bytes bad = merged;
+        std::copy(d.bytes.begin(), d.bytes.end(), bad.begin() + std::ptrdiff_t(d.offset));
+        EXPECT_EQ(Load(bad), nullptr);
+    }
+}
+
+TEST(TableArchive, TheCopysMergesJoinItsOwnCellsAndItsTextsAreItsOwn)
+{
+    auto t = Table(2, 2, 0, CRect(0, 0, 200000, 100000));
+    t->FindCell(0, 0)->AddMergedCell(t->FindCell(1, 0));
+    t->FindCell(1, 1)->SetText("source");
+    std::unique_ptr<CTableau> copy(static_cast<CTableau*>(t->Clone()));
+    EXPECT_EQ(copy->FindCell(1, 0)->GetMaster(), copy->FindCell(0, 0));
+    EXPECT_NE(copy->FindCell(0, 0), t->FindCell(0, 0));
+    copy->FindCell(1, 1)->SetText("copie");
+    EXPECT_STREQ(t->FindCell(1, 1)->GetBlock()->GetText(), "source");
+    EXPECT_EQ(Widths(*copy), Widths(*t));
+}
+
+TEST(TableCell, MergeLinksHandOverAndRelease)
+{
+    auto t = Table(2, 3, 0, CRect(0, 0, 300000, 200000));
+    CCell* a = t->FindCell(0, 0);
+    CCell* b = t->FindCell(0, 1);
+    b->AddMergedCell(t->FindCell(0, 2));
+    a->AddMergedCell(b); // b's cells go to a
+    EXPECT_TRUE(b->MergedCells().empty());
+    EXPECT_EQ(t->FindCell(0, 2)->GetMaster(), a);
+    EXPECT_EQ(a->MergedCells().size(), 2u);
+    for (int c : {0, 1, 2})
+        a->AddMergedCell(t->FindCell(1, c));
+    EXPECT_EQ(a->GetLastMergedCell(), t->FindCell(1, 2));
+    EXPECT_EQ(t->FindCell(1, 1)->GetLockLevel(), 2);
+    EXPECT_FALSE(a->RemoveMergedCell(t->FindCell(0, 0)));
+    EXPECT_TRUE(a->RemoveMergedCell(t->FindCell(1, 1)));
+    EXPECT_EQ(t->FindCell(1, 1)->GetLockLevel(), 0);
+    EXPECT_FALSE(a->RemoveMergedCell(nullptr));
+    EXPECT_TRUE(a->MergedCells().empty());
+    EXPECT_EQ(a->GetLastMergedCell(), nullptr);
+    EXPECT_FALSE(t->FindCell(0, 2)->IsMergedAway());
+}
+
+TEST(TableCell, AReadOnlyCellStoresZeroAndTakesNoTyping)
+{
+    auto t = Table(1, 1, 0, CRect(0, 0, 100000, 100000));
+    CCell* cell = t->FindCell(0, 0);
+    cell->SetEditable(0);
+    EXPECT_EQ(cell->IsTextRect(), 2);
+    EXPECT_TRUE(EndsWith(Store(cell), Cat({Dword(0), Dword(0), Dword(0)})));
+    cell->SetEditState(1);
+    EXPECT_EQ(cell->GetEditState(), 0);
+    // Border handles: 2 pixels from the bottom border but inside the 20-pixel end zone.
+    const double zoom = 1.0;
+    const int pixel = DeviceToDoc(1, zoom);
+    EXPECT_EQ(cell->HitTestHandle(10 * pixel, 100000 - 2 * pixel, zoom, 3), 19);
+    EXPECT_EQ(cell->HitTestHandle(50000, 100000 - 2 * pixel, zoom, 3), 13);
+    EXPECT_EQ(t->m_nSelRow, 1);
+}
+
+TEST(TableArchive, ADocumentWithATableSavesAndReopensTheSame)
+{
+    document_test::NoPrinterApp scene;
+    scene.app.m_defaults.m_saveThumbnail = 0;
+    CTavixDoc doc;
+    auto* page = new CPage;
+    page->SetName("Page 1");
+    doc.InsertPage(-2, page);
+    auto table = Table(3, 2, 20000, CRect(0, 0, 400000, 300000));
+    table->FindCell(0, 0)->AddMergedCell(table->FindCell(1, 0));
+    table->FindCell(2, 1)->SetText("Total");
+    CTableau* placed = table.release();
+    const POINT at{1000000, 1000000};
+    page->AddOffsetsHead(&at);
+    page->InsertObject(at.x, at.y, placed, FALSE);
+    placed->SetParent(page);
+    const Bytes saved = StoreDoc(doc);
+    // The document fuzz target's table seed comes from here.
+    if (const char* seed = std::getenv("PAVO_WRITE_TABLE_SEED")) {
+        QFile out(QString::fromUtf8(seed));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(reinterpret_cast<const char*>(saved.data()), qint64(saved.size()));
+    }
+    CTavixDoc loaded;
+    EXPECT_EQ(LoadDoc(loaded, saved), 0u);
+    EXPECT_EQ(StoreDoc(loaded), saved);
+}
