@@ -184,6 +184,7 @@ void CTTBlock::CopyTo(CDraw* pTarget)
     }
     pDest->CopyState(*this);
     pDest->m_rect = m_rect;
+    pDest->m_strText = m_strText;
 }
 
 void CTTBlock::CopyState(const CTTBlock& src)
@@ -413,8 +414,8 @@ void CTTBlock::GetCharFormat(CString& face, int& height, BOOL& bold, BOOL& itali
     bold = m_lfTyping.lfWeight != 400;
     italic = m_lfTyping.lfItalic;
     underline = m_lfTyping.lfUnderline;
-    if (m_nAlignment != 4)
-        alignment = m_nAlignment;
+    // Vertical text answers 4, which the bars take as no alignment of theirs.
+    alignment = m_nAlignment;
 }
 
 void CTTBlock::SetCaretOrigin(int x, int y, int scrollX, int scrollY, double zoom)

@@ -158,9 +158,11 @@ public:
 
     // -- Drawing helpers (CTTBlock_Draw.cpp). --
     BOOL AnyCharInClip(int x, int y, const RECT& clip);
-    // XOR-fills the box moved by (dx, dy) at the last drawing place; without
-    // a device context nothing is drawn here.
+    // XOR-fills the box moved by (dx, dy) at the last drawing place, on the
+    // active view without a device context. Twice restores the picture.
     void DrawHighlightQuad(const POINT* pts, int dx, int dy, CDC* pDC);
+    // The selection feedback again, in the active view where last drawn.
+    void RedrawTracker(int flag);
     // Fills the boxes of the selected characters.
     void InvalidateSelection(CDC* pDC) override;
 

@@ -16,6 +16,7 @@
 #include "platform/win/ZqMenu.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <optional>
 
@@ -80,8 +81,13 @@ BOOL CTTBlock::AnyCharInClip(int x, int y, const RECT& clip)
 
 void CTTBlock::DrawHighlightQuad(const POINT* pts, int dx, int dy, CDC* pDC)
 {
-    if (!pDC)
-        return; // the view repaints its overlay from the block's own drawing
+    std::unique_ptr<CDC> own;
+    if (!pDC) {
+        CPageViewLink* pView = AppState().GetActiveView();
+        own = pView ? pView->CreateClientDC() : nullptr;
+        if (!(pDC = own.get()))
+            return;
+    }
     POINT device[4];
     for (int i = 0; i < 4; ++i) {
         const int px = pts[i].x + dx + m_ptDrawOrigin.x - m_ptScrollOrigin.x;
@@ -119,6 +125,14 @@ void CTTBlock::DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, int
     if (AppState().GetBatchUpdate() || GetChildCount() < 2 || !m_bShowTracker)
         return;
     CComplexDraw::DrawTracker(x, y, pDC, zoom, xOrigin, yOrigin, bXor, handlesMode);
+}
+
+void CTTBlock::RedrawTracker(int flag)
+{
+    CPageViewLink* pView = AppState().GetActiveView();
+    if (std::unique_ptr<CDC> dc = pView ? pView->CreateClientDC() : nullptr)
+        DrawTracker(m_ptDrawOrigin.x, m_ptDrawOrigin.y, dc.get(), m_dZoom, m_ptScrollOrigin.x, m_ptScrollOrigin.y,
+                    TRUE, flag);
 }
 
 // -- Bounds and outlines. --
@@ -173,7 +187,7 @@ int* CTTBlock::GetPolyCounts(int* counts, BOOL flag)
 
 int CTTBlock::GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const POINT* offset, int value)
 {
-    int result = 0;
+    int result = cursors[0];
     const int withExtrusion = value && HasExtrusion() ? value : 0;
     for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos)) {
         POINT at = GetOffsetAt(pos);

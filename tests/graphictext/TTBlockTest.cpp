@@ -378,6 +378,21 @@ TEST_F(TTBlockTest, DrawingRecordsWhereItWasShown)
     gradient->m_bSelectionActive = FALSE;
     EXPECT_TRUE(InkRect(RenderBlock(*gradient, 2000000, 2000000, away)).isEmpty());
 
+    // The highlight twice gives the picture back.
+    {
+        QImage picture = RenderBlock(*gradient, 2000000, 2000000);
+        const QImage before = picture;
+        CDC dc;
+        dc.AttachImage(&picture);
+        const POINT* cell = CharAt(*gradient, 0).Glyph().m_ptCell;
+        gradient->m_dZoom = 0.05; // a picture records no zoom of its own
+        gradient->DrawHighlightQuad(cell, 0, 0, &dc);
+        EXPECT_NE(picture, before);
+        gradient->DrawHighlightQuad(cell, 0, 0, &dc);
+        dc.AttachImage(nullptr);
+        EXPECT_EQ(picture, before);
+    }
+
     // Printers and PDF files never draw the highlight.
     SetFillKind(*gradient, kFillSolid);
     gradient->m_bSelectionActive = TRUE;
@@ -406,7 +421,13 @@ TEST_F(TTBlockTest, DrawingRecordsWhereItWasShown)
     CharAt(*plain, 1).GetCellBounds(&marker);
     marker.OffsetRect(OffsetAt(*plain, 1));
     EXPECT_TRUE((plain->Rect() | marker) == plain->Rect());
-    EXPECT_LT(vertical->Rect().bottom, OffsetAt(*vertical, 1).y + CharAt(*vertical, 1).GetDescent(TRUE));
+    CRect letter;
+    CharAt(*vertical, 0).GetCellBounds(&letter);
+    letter.OffsetRect(OffsetAt(*vertical, 0));
+    EXPECT_EQ(vertical->Rect(), letter); // the marker below it is left out
+    CharAt(*vertical, 1).GetCellBounds(&marker);
+    marker.OffsetRect(OffsetAt(*vertical, 1));
+    EXPECT_GT(marker.bottom, letter.bottom);
 }
 
 // -- Objects. --
