@@ -428,7 +428,9 @@ void CTTBlock::ShiftLine(int dx, int dy, POSITION from)
         const int code = GetCodeAt(pos);
         if (backward && (code == 13 || code == 10) && pos != from)
             break;
-        if (code == 9 && pos != from) {
+        // Tab stops hold on left- and right-aligned lines only: a centred
+        // line's tab is one step wide, and justified or vertical ones none.
+        if (code == 9 && pos != from && (m_nAlignment == 0 || m_nAlignment == 1)) {
             // The text on the far side of the tab stays on its stop, measured
             // from the child the tab runs up to.
             POSITION beyond = pos;

@@ -158,6 +158,25 @@ TEST_F(TTBlockTest, TabsGoToTheNextStop)
         {2, 0, 2, 3, -1}, // justified: none
         {4, 0, 2, 3, -1}, // vertical: none
     };
+    // Shifting the text before a tab leaves the text behind it on its stop;
+    // re-evaluating a right-aligned line's tabs changes nothing more.
+    {
+        auto b = Block("AB\tC", 1);
+        const int step = ab * 2 / 3;
+        b->SetSpacing(0, 100, 100, step);
+        const CPoint c = OffsetAt(*b, 3);
+        const int bx = OffsetAt(*b, 1).x;
+        b->ShiftLine(step / 10, 0, PosAt(*b, 1)); // as after a wider B
+        EXPECT_EQ(OffsetAt(*b, 3), c);
+        EXPECT_EQ(OffsetAt(*b, 1).x, bx + step / 10);
+        EXPECT_EQ(LayoutAt(*b, 1).x, bx + step / 10);
+        auto r = Block("AB\tC", 0);
+        r->SetSpacing(0, 100, 100, step);
+        const CPoint before = OffsetAt(*r, 0);
+        r->ShiftLine(0, 0, r->LastTextPos());
+        EXPECT_EQ(OffsetAt(*r, 0), before);
+        EXPECT_LT(OffsetAt(*r, 3).x - OffsetAt(*r, 2).x, step + 1); // the tab spans to its stop
+    }
     for (const Case& c : cases) {
         auto b = Block("AB\tC", c.alignment);
         const int step = ab * c.num / c.den;
