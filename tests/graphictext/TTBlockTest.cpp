@@ -341,16 +341,18 @@ TEST_F(TTBlockTest, AlignmentsDrawn)
         int alignment;
         const char* file;
     };
+    // Vertical text is offered only for one line: its picture shows the
+    // first line alone.
     const Case cases[] = {{0, "ttblock-right.png"}, {1, "ttblock-left.png"}, {2, "ttblock-justified.png"},
-                          {3, "ttblock-centred.png"}};
+                          {3, "ttblock-centred.png"}, {4, "ttblock-vertical.png"}};
     for (const Case& c : cases) {
-        auto b = Block("Bonjour\tmonde\rSalut", c.alignment);
+        auto b = Block(c.alignment == 4 ? "Bonjour\tmonde" : "Bonjour\tmonde\rSalut", c.alignment);
         const QImage image = RenderBlock(*b, originX, originY);
         image.save(pavo_test::OutputFile(c.file));
         const QRect ink = InkRect(image);
         ASSERT_FALSE(ink.isEmpty()) << c.file;
         EXPECT_LT(ink.top(), 100) << c.file;
-        EXPECT_GT(ink.bottom(), 100) << c.file; // two lines
+        EXPECT_GT(ink.bottom(), 100) << c.file; // two lines, or a column
         switch (c.alignment) {
         case 0:
             EXPECT_LE(ink.right(), 451) << c.file;
@@ -363,6 +365,12 @@ TEST_F(TTBlockTest, AlignmentsDrawn)
             break;
         case 3:
             EXPECT_NEAR(ink.left() + ink.right(), 900, 12) << c.file;
+            break;
+        case 4:
+            // One column of the first line, centred on the origin.
+            EXPECT_NEAR(ink.left() + ink.right(), 900, 12) << c.file;
+            EXPECT_LT(ink.width(), 80) << c.file;
+            EXPECT_GT(ink.height(), 200) << c.file;
             break;
         }
     }
