@@ -1,10 +1,16 @@
 // Graphic-text characters created with their outlines: one face, faces
 // cached (budget 50 µs a character); a 200-character block of mixed letters
 // in Liberation Sans 24 pt with the pool empty (budget 10 ms) and with the
-// pool already holding its records (budget 2 ms).
+// pool already holding its records (budget 2 ms). A block of 200
+// characters on four lines, re-laid out and drawn into an A4 picture, left
+// and justified (budget 20 ms).
 #include "bench/BenchBudget.h"
+#include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
+#include "platform/gdi/CDC.h"
 #include "text/CGlyphPool.h"
+
+#include <QImage>
 
 #include <benchmark/benchmark.h>
 
@@ -84,3 +90,35 @@ static void BM_BlockOutlines(benchmark::State& state)
     SetGlyphPool(nullptr);
 }
 BENCHMARK(BM_BlockOutlines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void BM_BlockLayoutAndDraw(benchmark::State& state)
+{
+    CGlyphPool pool;
+    SetGlyphPool(&pool);
+    CString text;
+    for (int i = 0; i < 200; ++i)
+        text += (i % 50 == 49) ? '\r' : kLetters[i % (sizeof kLetters - 1)];
+    LOGFONT lf = LiberationSans();
+    lf.lfHeight = 24;
+    CSettings style;
+    style.m_fillKind = kFillSolid;
+    CTTBlock block;
+    block.BuildFromString(text, &lf, 0.1, style, int(state.range(0)));
+    block.SetEditState(0);
+    // An A4 sheet at 96 dpi: 794 pixels across its 210 mm.
+    const double zoom = 794.0 * 1000 / 21000000;
+    QImage page(794, 1123, QImage::Format_RGB32);
+    CDC dc;
+    dc.AttachImage(&page);
+    const RECT clip{0, 0, 21000000, 29700000};
+    for (auto _ : state) {
+        page.fill(Qt::white);
+        Budget budget(state, 20.0);
+        block.RecalcLayout(0);
+        block.Draw(1000000, 3000000, &dc, zoom, 0, 0, clip, 0, 0, 0);
+    }
+    dc.AttachImage(nullptr);
+    SetGlyphPool(nullptr);
+}
+// 1 left, 2 justified.
+BENCHMARK(BM_BlockLayoutAndDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -24,12 +24,13 @@ BOOL IsClosedShape(CDraw* p)
     return c && c->IsClosed();
 }
 
-// Graphic text on no curve and in no shape, without a deformation.
+// Graphic text of one line, without a deformation: the placements on a
+// curve or in a shape drop a text of several lines.
 bool IsFreeGraphicText(CDraw* p)
 {
     if (p->FindDeformation())
         return false;
-    return !p->IsKindOf(RUNTIME_CLASS(CTTBlock)) || static_cast<CTTBlock*>(p)->m_nPlacementCount == 0;
+    return !p->IsKindOf(RUNTIME_CLASS(CTTBlock)) || static_cast<CTTBlock*>(p)->m_nLastLine == 0;
 }
 
 bool IsMergePicture(CDraw* p)

@@ -1,29 +1,221 @@
 #pragma once
-// CTTBlock: a block of graphic text, the composite (complex type 2) whose
-// characters may follow a deformation, and the deformation it owns.
-#include "drawing/CComplexDraw.h"
+// CTTBlock: a block of graphic text. Its children are its characters in
+// reading order (one CTTChar each, or an embedded block standing for one
+// character), always ending with the end marker, a character of code 0
+// that is never deleted. Each child's record holds its layout point (the
+// untransformed offset: its place on its line before the block's first
+// transformation) and its offset (where it is drawn), so a text position is
+// one position of the composite's record list.
+//
+// The geometry is built in this order: layout along m_PreTransform, the
+// deformation, then m_PostTransform.
+#include "graphictext/CTTCaret.h"
+#include "platform/gdi/GdiFontTypes.h"
+#include "text/CTextDraw.h"
 
+class CDC;
+class CTTChar;
 class CTransfoSpes;
 
-class CTTBlock : public CComplexDraw {
+class CTTBlock : public CTextDraw {
     DECLARE_DYNAMIC(CTTBlock)
 
 public:
     CTTBlock();
     ~CTTBlock() override;
 
+    // -- CDraw and CComplexDraw operations. --
+    // Draws the characters (not a gradient block wholly outside the clip),
+    // records where and how it was drawn, then the selection highlight.
+    void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode,
+              COLORREF color, INT_PTR flag) override;
+    void DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, BOOL bXor,
+                     int handlesMode) override;
+    // The characters' boxes and cells; a deformed or vertical block leaves
+    // its end marker out. mode 2 does not climb to the parent.
+    void RecalcBounds(int dx, int dy, int mode) override;
+    int* GetPolyCounts(int* counts, BOOL flag) override;
+    int GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const POINT* offset,
+                      int value) override;
+    // The copy operation: this block into pTarget, a fresh block.
+    void CopyTo(CDraw* pTarget) override;
+    CDraw* Clone() override;
+    BOOL GetSettings(CSettings* pSettings) override;
+    void ApplySettings(CSettings settings, int group, BOOL bToChildren) override;
+    void GetTypeName(CString& name) override;
+    BOOL SupportsOutlineStyle() override { return TRUE; }
+    BOOL SupportsFill(BOOL mode) override;
+    void SimplifyTransforms() override;
+    BOOL CanReshape() override { return TRUE; }
+    void BuildExtrusion(const CExtrusionParams* pParams) override;
+    CTransfoSpes* FindDeformation() override { return m_pDeformation; }
+    // One character converts alone; longer text loses its spaces and breaks.
+    CDraw* ConvertToFigure() override;
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    BOOL CanWrapText() override { return TRUE; }
+    void UpdateUI(BOOL bShow) override;
+    void UpdateStyleBar() override;
+    BOOL CanInsertField() override { return TRUE; }
+    int HasFields() override;
+    BOOL HasUniformStyle() override;
+
+    // -- CText and CTextDraw. --
+    void GetCharFormat(CString& face, int& height, BOOL& bold, BOOL& italic, BOOL& underline,
+                       int& alignment, int& charSet) override;
+    // Only the end marker.
+    BOOL HasNoCharacters() override { return GetChildCount() < 2; }
+    // The zoom always; the caret's place while editing.
+    void SetCaretOrigin(int x, int y, int scrollX, int scrollY, double zoom) override;
+    // The view's scroll origin.
+    void SetCaretMetrics(int scrollX, int scrollY) override { m_ptScrollOrigin = CPoint(scrollX, scrollY); }
+    // mode 0 line breaks as a pilcrow, 1 as they are, 2 as spaces.
+    void GetText(CString& text, int mode) override;
+    // The laid-out width of the text, in document units.
+    int MeasureCharacters() override;
+
+    // -- Operations the block adds, in slot order. --
+    // Replaces the state of a fresh block by `text` in `font` (its height
+    // member the size in points); answers the font's descent in device
+    // pixels at zoom. No layout pass runs: the callers give one line.
+    virtual int BuildFromString(CString text, const LOGFONT* pFont, double zoom, CSettings settings,
+                                int alignment);
+    // bPost: the transformation after the deformation, else the one before.
+    virtual CTransformator* GetTransformator(int bPost) { return bPost ? &m_PostTransform : &m_PreTransform; }
+    virtual void SetSpacing(int paraSpacing, int charSpacing, int lineSpacing, int tabStep);
+    // Typing into the block's plain text at its end: a character, a tab, a
+    // line break (bParagraph: CR, else LF).
+    void InsertChar(char ch) { m_strText += ch; }
+    void InsertLineBreak(BOOL bParagraph) { m_strText += bParagraph ? '\r' : '\n'; }
+    void InsertTab() { m_strText += '\t'; }
+    // Selects count characters from index start (0-based). FALSE, with
+    // nothing changed, when the text is too short or count is not positive.
+    virtual BOOL SetSelection(int start, int count);
+
     // Puts the characters back on their undeformed outlines, deletes the
     // block's deformation and lays the block out again.
     void RemoveDeformation();
     // Replaces the block's text, kept as a plain string.
     virtual void SetText(const CString& text) { m_strText = text; }
-    // Typing into the block's plain text at its end: a character, a tab, a
-    // line break (bParagraph: CR, else LF).
-    void InsertChar(char ch) { m_strText += ch; }
-    void InsertTab() { m_strText += '\t'; }
-    void InsertLineBreak(BOOL bParagraph) { m_strText += bParagraph ? '\r' : '\n'; }
 
+    // -- Text positions: positions of the record list. --
+    POSITION FirstTextPos() const;
+    POSITION LastTextPos() const;
+    void NextTextPos(POSITION& pos) const;
+    void PrevTextPos(POSITION& pos) const;
+    // n children from the first; null when the text is shorter.
+    POSITION GetPositionAt(int n, BOOL bMakeCaret = FALSE);
+    int GetIndexOf(POSITION pos) const;
+    CDraw* GetChildAtPos(POSITION pos) const { return pos ? m_records.GetAt(pos).pChild : nullptr; }
+    // 15 for an embedded block.
+    int GetCodeAt(POSITION pos) const;
+    // The caret offset and vector of the child at pos.
+    void GetCaretGeometryAt(POSITION pos, POINT* pOffset, POINT* pVector) const;
+    CPoint GetLayoutPointAt(POSITION pos) const { return m_records.GetAt(pos).untransformed; }
+    CPoint GetOffsetAt(POSITION pos) const { return m_records.GetAt(pos).current; }
+    BOOL IsCaretAtStart() const { return m_posCaret == FirstTextPos(); }
+    BOOL IsCaretAtEnd() const { return m_posCaret == LastTextPos(); }
+    // The selection runs from the first character to the last.
+    BOOL SelectionCoversAll() const;
+
+    // -- Layout (CTTBlock_Layout.cpp). --
+    // Bit 0 skips the alignment pass; any flag lays out an empty block too.
+    void RecalcLayout(int flags);
+    void GetSpacing(int* paraSpacing, int* charSpacing, int* lineSpacing, int* tabStep) const;
+    // Descenders left out; raw: in the layout frame, else through
+    // m_PreTransform about the centre and moved to the origin.
+    void GetTextBounds(RECT* pOut, BOOL raw);
+    // The full cells of the children at their layout points.
+    RECT* GetTextBox(RECT* pOut);
+    void AlignLines();
+    // Records the layout point and the offset of the child being placed at
+    // the pen (x, y).
+    void RecordChildPoints(int x, int y);
+    // Back through the transformations recorded before the deformation.
+    void UnmapVector(POINT* v) const;
+    // The first child of pos's line and its end (CR, LF or end marker);
+    // answers the line's characters plus one.
+    int GetLineBounds(POSITION* pLineStart, POSITION* pLineEnd, POSITION pos) const;
+    // Moves the pen to the next tab stop: the movement and the distance from
+    // the line's reference.
+    void AdvanceTab(POINT* pAdvance, POINT* pToStop);
+    // The shift that brings the child after a tab to its stop.
+    void GetTabShift(POINT tabPoint, POSITION pos, POINT* pShift) const;
+    // Moves the rest of the line from `from` (backward on right-aligned text).
+    void ShiftLine(int dx, int dy, POSITION from);
+    void UpdateTypingMetrics();
+    // The largest height and descent on the line from start; a null start
+    // walks from the first child.
+    int GetLineHeight(POSITION start, POSITION stop) const;
+    int GetLineDescent(POSITION start, POSITION stop) const;
+    void PlaceChar(CTTChar* pChar);
+    void PlaceEmbedded(CTTBlock* pBlock);
+
+    // -- Typing format. --
+    void GetCaretCharFormat(CString& face, double& size, BOOL& bold, BOOL& italic, BOOL& underline,
+                            BYTE& charSet);
+    void SetTypingFormat(const CString& face, double size, BOOL bold, BOOL italic, BOOL underline,
+                         BYTE charSet);
+
+    // -- Drawing helpers (CTTBlock_Draw.cpp). --
+    BOOL AnyCharInClip(int x, int y, const RECT& clip);
+    // XOR-fills the box moved by (dx, dy) at the last drawing place, on the
+    // active view without a device context. Twice restores the picture.
+    void DrawHighlightQuad(const POINT* pts, int dx, int dy, CDC* pDC);
+    // The selection feedback again, in the active view where last drawn.
+    void RedrawTracker(int flag);
+    // Fills the boxes of the selected characters.
+    void InvalidateSelection(CDC* pDC) override;
+
+    // The layout, transformation, format and deformation state of src;
+    // leaves the copy out of editing, without a selection.
+    void CopyState(const CTTBlock& src);
+
+    // Fields, in their order.
+    BOOL m_bUpright = TRUE;
+    CPoint m_ptOrigin;
+    CTTCaret m_caret;
+    int m_nLastLine = 0; // carriage returns and line feeds
+    int m_nAlignment = 1; // 0 right, 1 left, 2 justified, 3 centred, 4 vertical
+    int m_nParaSpacing = 0;
+    int m_nCharSpacing = 0; // percent
+    int m_nLineSpacing = 0; // percent
+    int m_nTabStep = 0;
     CTransfoSpes* m_pDeformation = nullptr; // owned
-    int m_nPlacementCount = 0; // placements on a curve or in a shape
+    CTransformator m_PreTransform;
+    CTransformator m_PostTransform;
+    BOOL m_bLiveUpdate = FALSE;
+    BOOL m_bShowTracker = TRUE;
+    LOGFONT m_lfTyping{};
+    double m_dTypingSize = 0.0;
+    double m_dTypingBaseSize = 0.0;
+    int m_nTypingDescent = 0;
+    int m_nTypingLineHeight = 0;
+    POSITION m_posCaret = nullptr;
+    int m_nCaretLine = 0;
+    BOOL m_bSelForward = FALSE;
+    int m_nSelCount = 0;
+    POSITION m_posSelStart = nullptr;
+    POSITION m_posSelEnd = nullptr;
+    int m_nWrapWidth = 0;
+    int m_nAnchorLine = 0;
+    CPoint m_ptScrollOrigin;
+    double m_dZoom = 1.0;
+    CPoint m_ptDrawOrigin;
+    POINT m_ptTypingSize[2] = {};
+
     CString m_strText;
+
+protected:
+    // Child box for the bounds: see RecalcBounds.
+    CRect ChildBoundsBox(CDraw* pChild);
+    // Linear part of m_PreTransform.
+    CPoint MapLinear(CPoint v) const;
+    void TakeFormatFrom(CDraw* pChild);
+    // The step at a CR or LF during layout.
+    void BreakLine(BYTE code);
+    // Lines of the alignment pass.
+    void AlignLine(POSITION first, POSITION end);
+    void JustifyLines();
+    void StackVertically();
+    void SetCaretFromInsertionPoint();
 };

@@ -427,6 +427,18 @@ void CTTChar::ApplySettings(CSettings s, int group, BOOL bToChildren)
     Intern();
 }
 
+CDraw* CTTChar::Clone()
+{
+    auto* pCopy = new CTTChar(m_code);
+    CDraw::CopyTo(pCopy);
+    pCopy->CopyTransforms(m_transforms);
+    *pCopy->m_pGlyph = *m_pGlyph;
+    pCopy->m_pGlyph->m_nRefCount = 1;
+    pCopy->Intern();
+    pCopy->m_nFlattenCount = m_nFlattenCount;
+    return pCopy;
+}
+
 CDraw* CTTChar::ConvertToFigure()
 {
     EnsureOutline();

@@ -30,6 +30,8 @@ public:
     void ApplySettings(CSettings settings, int group, BOOL bToChildren) override;
     // A figure of the outline with the character's style (the caller's).
     CDraw* ConvertToFigure() override;
+    // A character of the same record (shared through the pool).
+    CDraw* Clone() override;
     int HitTestSelect(int x, int y, CDraw** ppFound, POINT* pOrigin, BOOL bSelect,
                       POINT* pChildOffset, CDC* pDC, double zoom, int xOrigin,
                       int yOrigin) override;

@@ -20,6 +20,8 @@ constexpr UINT IDR_MENU_MASK = 696;
 constexpr UINT IDR_MENU_PICTURE = 320;
 // The text modes' menus: a text frame's, graphic text's.
 constexpr UINT IDR_MENU_TEXT = 311, IDR_MENU_GRAPHIC_TEXT = 724;
+// A graphic-text block.
+constexpr UINT IDR_MENU_TTBLOCK = 587;
 // Reshape mode's menu, reduced by the figure's reshape state.
 constexpr UINT IDR_MENU_RESHAPE = 689;
 

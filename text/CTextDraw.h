@@ -91,7 +91,7 @@ public:
     virtual void GetText(CString& text, int) { text.Empty(); }
     virtual BOOL IsEmpty() { return HasNoCharacters(); }
 
-    // Graphic text: the block's measure of its characters.
+    // Graphic text: the laid-out width of its characters (document units).
     virtual int MeasureCharacters() { return 0; }
     // The code page of the text typed at the caret.
     virtual UINT GetTypingCodePage();
@@ -104,6 +104,9 @@ public:
     void AddDirtyRect(const CRect& rc);
     CRect TakeDirtyRect();
     const CRect& GetDirtyRect() const { return m_dirtyRect; }
+
+    // The caret point; graphic text's pen during a layout pass.
+    CPoint m_ptCaret;
 
 protected:
     CRect m_dirtyRect;
