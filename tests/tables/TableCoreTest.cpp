@@ -286,6 +286,7 @@ TEST(TableArchive, ADocumentWithATableSavesAndReopensTheSame)
 {
     document_test::NoPrinterApp scene;
     scene.app.m_defaults.m_saveThumbnail = 0;
+    scene.app.m_fontList.Add("Liberation Sans", 0); // the cells' face is installed
     CTavixDoc doc;
     auto* page = new CPage;
     page->SetName("Page 1");
