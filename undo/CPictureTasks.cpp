@@ -18,12 +18,33 @@ CTvxBmp* FirstPictureOf(CTmpGroup* pSelection)
                : nullptr;
 }
 
-namespace {
-
-// The next paint rebuilds the picture's device image.
 void ResetDisplayCache(CTvxBmp& picture) { picture.m_dCacheZoom = -1.0; }
 
-} // namespace
+CRect ClampedInto(const CRect& r, const CRect& bounds)
+{
+    auto clamp = [](LONG v, LONG low, LONG high) { return v < low ? low : (v >= high ? high : v); };
+    return CRect(clamp(r.left, bounds.left, bounds.right), clamp(r.top, bounds.top, bounds.bottom),
+                 clamp(r.right, bounds.left, bounds.right), clamp(r.bottom, bounds.top, bounds.bottom));
+}
+
+void KeptPicture::Take(CTvxBmp& picture, bool bWithTransforms)
+{
+    picture.m_dib.CopyTo(&dib);
+    base = picture.BaseRect();
+    if (bWithTransforms)
+        pTransforms = std::make_unique<KeptTransforms>(picture);
+}
+
+void KeptPicture::Restore(CTvxBmp& picture) const
+{
+    picture.m_dib.Clear();
+    dib.CopyTo(&picture.m_dib);
+    picture.m_dib.m_pOwner = &picture;
+    if (pTransforms)
+        pTransforms->Restore(picture);
+    picture.SetCropRect(base.left, base.top, base.right, base.bottom);
+    ResetDisplayCache(picture);
+}
 
 KeptTransforms::KeptTransforms(CDraw& object)
 {
@@ -108,11 +129,8 @@ const char* CDIBPropertiesTask::GetName() { return LoadName(IDS_UNDO_PICTURE_PRO
 CChangeDPIBitmapTask::CChangeDPIBitmapTask(CTavixDoc* pDoc, double factor, int flag)
     : CTaskTmpGroup(pDoc), m_dFactor(factor), m_nFlag(flag)
 {
-    if (CTvxBmp* pPicture = FirstPictureOf(&m_savedSelection)) {
-        pPicture->m_dib.CopyTo(&m_copy);
-        m_rcOldBase = pPicture->BaseRect();
-        m_pOldTransforms = std::make_unique<KeptTransforms>(*pPicture);
-    }
+    if (CTvxBmp* pPicture = FirstPictureOf(&m_savedSelection))
+        m_old.Take(*pPicture, true);
 }
 
 void CChangeDPIBitmapTask::Do(CTavixDoc* pDoc)
@@ -129,13 +147,8 @@ void CChangeDPIBitmapTask::Do(CTavixDoc* pDoc)
 void CChangeDPIBitmapTask::Undo(CTavixDoc* pDoc)
 {
     CTmpGroup* pSelection = EnterSelection(pDoc, FALSE);
-    if (CTvxBmp* pPicture = FirstPictureOf(pSelection); pPicture && m_pOldTransforms) {
-        pPicture->m_dib.Clear();
-        m_copy.CopyTo(&pPicture->m_dib);
-        m_pOldTransforms->Restore(*pPicture);
-        pPicture->SetCropRect(m_rcOldBase.left, m_rcOldBase.top, m_rcOldBase.right, m_rcOldBase.bottom);
-        ResetDisplayCache(*pPicture);
-    }
+    if (CTvxBmp* pPicture = FirstPictureOf(pSelection); pPicture && m_old.pTransforms)
+        m_old.Restore(*pPicture);
     LeaveSelection(pDoc);
 }
 
@@ -148,15 +161,10 @@ CCropDIBTask::CCropDIBTask(CTavixDoc* pDoc, RECT crop) : CTaskTmpGroup(pDoc), m_
     CTvxBmp* pPicture = FirstPictureOf(&m_savedSelection);
     if (!pPicture)
         return;
-    pPicture->m_dib.CopyTo(&m_copy);
-    m_rcOldBase = pPicture->BaseRect();
+    m_old.Take(*pPicture, false);
     CRect rc;
     pPicture->GetRect(&rc);
-    auto clamp = [](LONG v, LONG low, LONG high) { return v < low ? low : (v >= high ? high : v); };
-    m_rcCrop.left = clamp(m_rcCrop.left, rc.left, rc.right);
-    m_rcCrop.right = clamp(m_rcCrop.right, rc.left, rc.right);
-    m_rcCrop.top = clamp(m_rcCrop.top, rc.top, rc.bottom);
-    m_rcCrop.bottom = clamp(m_rcCrop.bottom, rc.top, rc.bottom);
+    m_rcCrop = ClampedInto(m_rcCrop, rc);
 }
 
 void CCropDIBTask::Do(CTavixDoc* pDoc)
@@ -177,12 +185,8 @@ void CCropDIBTask::Do(CTavixDoc* pDoc)
 void CCropDIBTask::Undo(CTavixDoc* pDoc)
 {
     CTmpGroup* pSelection = EnterSelection(pDoc, TRUE);
-    if (CTvxBmp* pPicture = FirstPictureOf(pSelection)) {
-        pPicture->m_dib.Clear();
-        m_copy.CopyTo(&pPicture->m_dib);
-        pPicture->SetCropRect(m_rcOldBase.left, m_rcOldBase.top, m_rcOldBase.right, m_rcOldBase.bottom);
-        ResetDisplayCache(*pPicture);
-    }
+    if (CTvxBmp* pPicture = FirstPictureOf(pSelection); pPicture && m_old.dib.m_bmpOriginal.Flags.Allocated)
+        m_old.Restore(*pPicture);
     LeaveSelection(pDoc);
 }
 

@@ -20,6 +20,11 @@ class CTvxBmp;
 
 // The first member of a selection when it is a raster picture, else null.
 CTvxBmp* FirstPictureOf(CTmpGroup* pSelection);
+// The next paint rebuilds the picture's device image.
+void ResetDisplayCache(CTvxBmp& picture);
+// r with left and right clamped into [bounds.left, bounds.right], top and
+// bottom into [bounds.top, bounds.bottom].
+CRect ClampedInto(const CRect& r, const CRect& bounds);
 
 // An object's transformation list, copied to be given back.
 class KeptTransforms {
@@ -33,6 +38,17 @@ public:
 
 private:
     CObList m_items; // owned CTransfItem copies, in the object's order
+};
+
+// A picture's data and base rectangle (and, when asked, its transformation
+// list), kept to be given back.
+struct KeptPicture {
+    void Take(CTvxBmp& picture, bool bWithTransforms);
+    // Puts the data back and rebuilds the geometry from the kept base.
+    void Restore(CTvxBmp& picture) const;
+    CDIB dib;
+    CRect base;
+    std::unique_ptr<KeptTransforms> pTransforms;
 };
 
 // The picture's effect list replaced by a kept one, re-applied once with
@@ -62,14 +78,12 @@ public:
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;
     const char* GetName() override;
-    const CDIB& GetKeptPicture() const { return m_copy; }
+    const CDIB& GetKeptPicture() const { return m_old.dib; }
 
 private:
-    CDIB m_copy;
+    KeptPicture m_old;
     double m_dFactor;
     int m_nFlag;
-    CRect m_rcOldBase;
-    std::unique_ptr<KeptTransforms> m_pOldTransforms;
 };
 
 // Cropping to a rectangle of the picture's coordinates, clamped into the
@@ -83,8 +97,7 @@ public:
     const CRect& GetCropRect() const { return m_rcCrop; }
 
 private:
-    CDIB m_copy;
-    CRect m_rcOldBase;
+    KeptPicture m_old;
     CRect m_rcCrop;
 };
 
