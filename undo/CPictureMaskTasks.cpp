@@ -26,9 +26,12 @@ void SelectOnly(CPage* pPage, CDraw* pObject)
     pPage->GetSelectionGroup()->Refresh();
 }
 
-// Scales the selection by fx, fy about a centre.
-CTask* ScaleTask(CTavixDoc* pDoc, double fx, double fy, CPoint centre)
+// Scales the selection by fx, fy about its centre.
+CTask* ScaleTask(CTavixDoc* pDoc, double fx, double fy)
 {
+    CRect selection;
+    pDoc->m_pCurrentPage->GetSelectionGroup()->GetRect(&selection);
+    const CPoint centre = selection.CenterPoint();
     TransformRequest scale;
     scale.kind = 6;
     scale.value1 = fx;
@@ -71,8 +74,7 @@ CMasqueBMPTask::CMasqueBMPTask(CTavixDoc* pDoc, int mode, int invert) : CMultiTa
         const CRect shape = PageRectOf(pPage, pShape), picture = PageRectOf(pPage, pPicture);
         if (picture.Width() > 0 && picture.Height() > 0) {
             SelectOnly(pPage, pPicture);
-            AddAndDo(ScaleTask(pDoc, double(shape.Width()) / picture.Width(),
-                               double(shape.Height()) / picture.Height(), picture.CenterPoint()));
+            AddAndDo(ScaleTask(pDoc, double(shape.Width()) / picture.Width(), double(shape.Height()) / picture.Height()));
         }
     }
     // A shape inside a group leaves it: the group is dissolved.
@@ -89,8 +91,7 @@ CMasqueBMPTask::CMasqueBMPTask(CTavixDoc* pDoc, int mode, int invert) : CMultiTa
         AddAndDo(new CMoveObjectTask(pDoc, pSelection, d.x, d.y));
         if (mode == 1 && shape.Width() > 0 && shape.Height() > 0) {
             SelectOnly(pPage, pShape);
-            AddAndDo(ScaleTask(pDoc, double(picture.Width()) / shape.Width(),
-                               double(picture.Height()) / shape.Height(), PageRectOf(pPage, pShape).CenterPoint()));
+            AddAndDo(ScaleTask(pDoc, double(picture.Width()) / shape.Width(), double(picture.Height()) / shape.Height()));
         }
     }
     SelectOnly(pPage, pShape);
@@ -184,6 +185,8 @@ void CCombiDIBTask::Do(CTavixDoc* pDoc)
     CMultiTask::Do(pDoc);
     if (!m_pFirst || !m_second.Flags.Allocated)
         return;
+    if (CPage* pPage = pDoc->m_pCurrentPage)
+        SelectOnly(pPage, m_pFirst);
     SEffet effect;
     effect.m_nType = SEffet::kCombine;
     effect.m_nParam3 = DWORD(m_nMode);
