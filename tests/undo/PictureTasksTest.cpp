@@ -2,6 +2,7 @@
 // transparency, alpha masks and frames; masking, mask adjustment and
 // combining; picture replacement.
 #include "drawing/CComplexDraw.h"
+#include "drawing/CExtrusionParams.h"
 #include "drawing/CRectangle.h"
 #include "drawing/CSettings.h"
 #include "drawing/CTransfItem.h"
@@ -10,6 +11,7 @@
 #include "platform/win/AfxMessageBox.h"
 #include "tests/pictures/EffectDefaults.h"
 #include "tests/undo/UndoHarness.h"
+#include "undo/CCopyFormatTask.h"
 #include "undo/CChangeBitmapTask.h"
 #include "undo/CEffetTask.h"
 #include "undo/CGroupTask.h"
@@ -25,7 +27,7 @@
 #include <utility>
 
 namespace undo_test {
-namespace {
+namespace picture_tasks_test {
 
 constexpr int kW = 4000000, kH = 2000000; // a picture's frame
 
@@ -195,6 +197,22 @@ const RoundTripRow kPictureRows[] = {
          auto* first = static_cast<CTvxBmp*>(s->GetNextChild(&pos));
          auto* second = static_cast<CTvxBmp*>(s->GetNextChild(&pos));
          return new CCombiDIBTask(&h.m_doc, first, second, 0, 1);
+     }},
+    {"CopyFormat",
+     [](UndoHarness& h) {
+         CRectangle* source = AddRectangle(h, 100000, 100000, 1000000, 1000000);
+         CExtrusionParams shadow(100000, 100000, 1.0, 4, 1);
+         source->BuildExtrusion(&shadow);
+         AddRectangle(h, 3000000, 100000, 1000000, 2000000);
+         h.Select({source});
+     },
+     [](UndoHarness& h) -> CTask* {
+         CTmpGroup* s = h.m_doc.m_pCurrentPage->GetSelectionGroup();
+         POSITION pos = s->GetFirstChildPosition(nullptr);
+         CDraw* source = s->GetNextChild(&pos);
+         pos = h.Page(1)->GetFirstChildPosition(nullptr);
+         CDraw* target = h.Page(1)->GetNextChild(&pos); // the front one
+         return new CCopyFormatTask(&h.m_doc, source, target);
      }},
     {"ReplacePicture", [](UndoHarness& h) { h.Select({AddPicture(h, 100000, 100000)}); },
      [](UndoHarness& h) -> CTask* {
@@ -622,5 +640,5 @@ TEST_F(PictureReplacement, AFailedLoadLeavesNoTask)
     EXPECT_FALSE(CChangeBitmapTask(&m_doc, "x.bmp", 1, 0).IsMetafile());
 }
 
-} // namespace
+} // namespace picture_tasks_test
 } // namespace undo_test

@@ -21,9 +21,10 @@
 #include <QImage>
 #include <numbers>
 
+namespace copy_format_test {
+
 using view_test::MouseScene;
 
-namespace {
 
 CDraw* Styled(MouseScene& s, CDraw* p, COLORREF fill, int x, int y)
 {
@@ -34,14 +35,14 @@ CDraw* Styled(MouseScene& s, CDraw* p, COLORREF fill, int x, int y)
     return view_test::Put(s, p, x, y);
 }
 
-CDraw* Rectangle(MouseScene& s, COLORREF fill, int x, int y)
+CDraw* RectangleAt(MouseScene& s, COLORREF fill, int x, int y)
 {
     auto* p = new CRectangle;
     BuildRectangleObject(p, 0, 0, 3000000, 2000000, 1.0, CSettings(), FALSE);
     return Styled(s, p, fill, x, y);
 }
 
-CDraw* Ellipse(MouseScene& s, COLORREF fill, int x, int y)
+CDraw* EllipseAt(MouseScene& s, COLORREF fill, int x, int y)
 {
     auto* p = new CEllipse;
     p->BuildOutline(POINT{0, 0}, POINT{3000000, 2000000}, 1.0, CSettings(), 0.0, 2 * std::numbers::pi,
@@ -116,13 +117,12 @@ void Paint(MouseScene& s, CDraw* source, CDraw* target)
     s.Click(Centre(s, target));
 }
 
-} // namespace
 
 TEST(CopyFormatPairs, ARectangleOntoAnEllipseGivesItsStyleThenItsShadow)
 {
     MouseScene s;
-    CDraw* rect = Rectangle(s, RGB(255, 0, 0), 1000000, 1000000);
-    CDraw* ellipse = Ellipse(s, RGB(0, 0, 255), 6000000, 1000000);
+    CDraw* rect = RectangleAt(s, RGB(255, 0, 0), 1000000, 1000000);
+    CDraw* ellipse = EllipseAt(s, RGB(0, 0, 255), 6000000, 1000000);
     GiveShadow(rect, 1);
     Paint(s, rect, ellipse);
     ASSERT_EQ(s.Tasks().GetCount(), 1);
@@ -210,15 +210,15 @@ TEST(CopyFormatPairs, PairsThatCopyNoTextOrNoStyle)
     EXPECT_EQ(TextColour(frame), characters);
 
     // A text frame onto a shape: only its shadow.
-    CDraw* rect = Rectangle(s, RGB(1, 2, 3), 1000000, 8000000);
+    CDraw* rect = RectangleAt(s, RGB(1, 2, 3), 1000000, 8000000);
     GiveShadow(frame, 1);
     s.Tasks().AddTask(new CCopyFormatTask(&s.doc, frame, rect));
     EXPECT_EQ(view_test::StyleOf(rect).m_fillColor, COLORREF(RGB(1, 2, 3)));
     EXPECT_EQ(ShadowKind(rect), 1);
 
     // A kind-5 shadow is not given to a shape.
-    CDraw* source = Rectangle(s, RGB(9, 9, 9), 6000000, 8000000);
-    CDraw* shape = Rectangle(s, RGB(4, 4, 4), 11000000, 8000000);
+    CDraw* source = RectangleAt(s, RGB(9, 9, 9), 6000000, 8000000);
+    CDraw* shape = RectangleAt(s, RGB(4, 4, 4), 11000000, 8000000);
     GiveShadow(source, 5);
     s.Tasks().AddTask(new CCopyFormatTask(&s.doc, source, shape));
     EXPECT_EQ(view_test::StyleOf(shape).m_fillColor, COLORREF(RGB(9, 9, 9)));
@@ -243,8 +243,8 @@ TEST(CopyFormatPairs, GraphicTextGivesItsFillColourAsTextColour)
 TEST(CopyFormatPairs, WithNothingSelectedTheSelectionStaysEmpty)
 {
     MouseScene s;
-    CDraw* a = Rectangle(s, RGB(255, 0, 0), 1000000, 1000000);
-    CDraw* b = Rectangle(s, RGB(0, 255, 0), 6000000, 1000000);
+    CDraw* a = RectangleAt(s, RGB(255, 0, 0), 1000000, 1000000);
+    CDraw* b = RectangleAt(s, RGB(0, 255, 0), 6000000, 1000000);
     s.Tasks().AddTask(new CCopyFormatTask(&s.doc, a, b));
     EXPECT_EQ(view_test::StyleOf(b).m_fillColor, COLORREF(RGB(255, 0, 0)));
     EXPECT_TRUE(s.Selected().empty());
@@ -252,3 +252,5 @@ TEST(CopyFormatPairs, WithNothingSelectedTheSelectionStaysEmpty)
     EXPECT_TRUE(s.Selected().empty());
     EXPECT_EQ(view_test::StyleOf(b).m_fillColor, COLORREF(RGB(0, 255, 0)));
 }
+
+} // namespace copy_format_test
