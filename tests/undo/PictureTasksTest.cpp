@@ -608,6 +608,14 @@ TEST_F(PictureReplacement, ReductionKeepsPicturesAtOrBelowTheLimit)
     m_stack.Undo();
     EXPECT_EQ(PageRect(*this, p), CRect(1000000, 1000000, 1000000 + kW, 1000000 + kH));
     EXPECT_EQ(TransformCount(p), 0);
+
+    // 400 pixels over 4 cm: 254 dots per inch, brought down to 150.
+    m_stack.AddTask(new CChangeBitmapTask(&m_doc, Png("high.png", 400, 200), 3, 1));
+    EXPECT_NEAR(p->m_dib.m_bmpOriginal.Width, 400 * 150 / 254, 1);
+    EXPECT_EQ(PageRect(*this, p).Width(), kW) << "the shown size stays";
+    m_stack.Undo();
+    EXPECT_EQ(p->m_dib.m_bmpOriginal.Width, 40);
+    EXPECT_EQ(TransformCount(p), 0);
 }
 
 TEST_F(PictureReplacement, AFailedLoadLeavesNoTask)
