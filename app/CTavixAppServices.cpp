@@ -78,6 +78,7 @@ std::optional<ModelSettings> CTavixAppState::GetSettings() const
     s.language = d.m_language;
     s.xlsToCsv = d.m_xlsToCsv;
     s.linkPictures = d.m_linkPictures;
+    s.resMax = d.m_resMax;
     s.bullets.indent = d.m_indentBoulette;
     s.bullets.character = d.m_charBoulette;
     s.bullets.charSet = d.m_charSetBoulette;

@@ -192,6 +192,17 @@ constexpr UINT IDS_UNDO_SHOW_ONE_CARD          = 51505; // "Affiche une carte"
 constexpr UINT IDS_UNDO_TEXT_WRAP              = 51531; // "Habillage..."
 constexpr UINT IDS_UNDO_UNGROUP                = 51489; // "Dégrouper les objets"
 
+// Labels of the picture tasks, the format painter and picture replacement.
+constexpr UINT IDS_UNDO_PICTURE_PROPERTIES = 51527; // "Propriétés Image"
+constexpr UINT IDS_UNDO_REDUCE_RESOLUTION  = 51540; // "Diminution Résolution"
+constexpr UINT IDS_UNDO_CROP_PICTURE       = 33117; // "Recadrer"
+constexpr UINT IDS_UNDO_REMOVE_EFFECTS     = 61316; // "Enlever effets sur l'image"
+constexpr UINT IDS_UNDO_TRANSPARENCY       = 1877;  // "Transparence"
+constexpr UINT IDS_UNDO_PICTURE_FRAME      = 59166; // "Cadre"
+constexpr UINT IDS_UNDO_MASK_PICTURE       = 572;   // "Masquer l'image"
+constexpr UINT IDS_UNDO_COPY_FORMAT        = 32880; // "Copier le format"
+constexpr UINT IDS_UNDO_IMPORT_PICTURE     = 51509; // "Importation Image"
+
 // Colour dialog and colour controls.
 // The tabs and lists of the styling dialogs.
 constexpr UINT IDS_MODE_NORMAL          = 331; // "Normal"

@@ -3,32 +3,22 @@
 #include "document/CTavixDoc.h"
 #include "pictures/CDIB.h"
 #include "pictures/CTvxBmp.h"
-
-namespace {
-
-CTvxBmp* FirstPicture(CTmpGroup* pSelection)
-{
-    POSITION pos = pSelection ? pSelection->GetFirstChildPosition(nullptr) : nullptr;
-    CDraw* pObject = pos ? pSelection->GetNextChild(&pos) : nullptr;
-    return pObject && pObject->IsPicture() && pObject->IsKindOf(RUNTIME_CLASS(CTvxBmp))
-               ? static_cast<CTvxBmp*>(pObject)
-               : nullptr;
-}
-
-} // namespace
+#include "undo/CPictureTasks.h"
 
 CEffetTask::CEffetTask(CTavixDoc* pDoc, CDraw*, const SEffet* pEffect) : CTaskTmpGroup(pDoc)
 {
     if (pEffect)
         m_effect = *pEffect;
+    if (CTvxBmp* pPicture = FirstPictureOf(&m_savedSelection))
+        pPicture->m_dib.GetEffects(m_oldEffects);
 }
 
 void CEffetTask::Do(CTavixDoc* pDoc)
 {
     CTmpGroup* pSelection = EnterSelection(pDoc, TRUE);
-    if (CTvxBmp* pPicture = FirstPicture(pSelection)) {
+    if (CTvxBmp* pPicture = FirstPictureOf(pSelection)) {
         pPicture->AddEffect(m_effect, TRUE);
-        pPicture->m_dCacheZoom = 0.0;
+        pPicture->m_dCacheZoom = -1.0;
     }
     LeaveSelection(pDoc);
 }
@@ -36,12 +26,8 @@ void CEffetTask::Do(CTavixDoc* pDoc)
 void CEffetTask::Undo(CTavixDoc* pDoc)
 {
     CTmpGroup* pSelection = EnterSelection(pDoc, TRUE);
-    if (CTvxBmp* pPicture = FirstPicture(pSelection); pPicture && !pPicture->m_dib.m_effects.empty()) {
-        pPicture->m_dib.RemoveEffect(-1);
-        pPicture->m_dib.ApplyEffects();
-        pPicture->TransformGeometry(TRUE, FALSE);
-        pPicture->m_dCacheZoom = 0.0;
-    }
+    if (CTvxBmp* pPicture = FirstPictureOf(pSelection))
+        RestoreEffects(*pPicture, m_oldEffects);
     LeaveSelection(pDoc);
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // CEffetTask: adds an effect to the picture that is the first member of the
-// recorded selection; Undo takes the last effect off again.
+// recorded selection. A colourise effect replaces the picture's former one,
+// so undo gives back the whole former effect list rather than dropping the
+// last effect.
 #include "pictures/SEffet.h"
 #include "undo/CTaskTmpGroup.h"
+
+#include <vector>
 
 class CDraw;
 
@@ -17,5 +21,6 @@ public:
 
 private:
     SEffet m_effect;
+    std::vector<SEffet> m_oldEffects;
     CString m_strLabel;
 };

@@ -15,7 +15,7 @@
 #include "text/CTextDraw.h"
 #include "undo/CMultiTask.h"
 #include "undo/CTaskStack.h"
-#include "undo/CopyFormatToObject.h"
+#include "undo/CCopyFormatTask.h"
 #include "view/CTavixView.h"
 #include "view/input/MouseStates.h"
 
@@ -102,7 +102,7 @@ void CPlacementTool::ReleaseCopyFormat(CPoint point)
     CDraw* target = TargetUnder(point, m_pFormatSource);
     const int state = State();
     if (target && target != selected) {
-        doc->m_taskStack.AddTask(CopyFormatToObject(doc, m_pFormatSource, target));
+        doc->m_taskStack.AddTask(new CCopyFormatTask(doc, m_pFormatSource, target));
         SetState(state); // the task went back to its page in the idle state
     }
     if (state == MS_COPY_FORMAT_ONCE) {
@@ -132,7 +132,7 @@ void CPlacementTool::ReleaseColorLink(CPoint point)
                 source->SetColorMark(mark);
                 target->SetColorMark(mark);
             }
-            doc->m_taskStack.AddTask(CopyFormatToObject(doc, target, source));
+            doc->m_taskStack.AddTask(new CCopyFormatTask(doc, target, source));
         }
         if (target != source && source->GetColorMark() != old && old != 0 && Page()->HasColorMark(old) == 1) {
             Page()->ClearColorMark(old);
