@@ -78,6 +78,7 @@ std::optional<ModelSettings> CTavixAppState::GetSettings() const
     s.language = d.m_language;
     s.xlsToCsv = d.m_xlsToCsv;
     s.linkPictures = d.m_linkPictures;
+    s.compressImg = d.m_compressImg;
     s.bullets.indent = d.m_indentBoulette;
     s.bullets.character = d.m_charBoulette;
     s.bullets.charSet = d.m_charSetBoulette;
@@ -131,6 +132,8 @@ CString CTavixAppState::GetFontSubstitute(LPCTSTR fontName, LPCTSTR fallback)
 {
     return m_app.GetProfileString("Fonts", fontName, fallback);
 }
+
+int CTavixAppState::GetLegacyRecordFlag() const { return m_app.m_nLoadCompatibility == 2 ? 2 : 0; }
 
 CTavixDoc* CTavixAppState::GetActiveDocument() { return m_app.GetActiveDocument(); }
 CPageViewLink* CTavixAppState::GetActiveView() { return m_app.GetActiveTavixView(); }

@@ -55,6 +55,7 @@ struct ModelSettings {
     int language = 1;  // "Language": the spelling language of text read from older records
     int xlsToCsv = 1;  // 1: .xls merge sources read each cell as the text a CSV conversion gives
     int linkPictures = 0; // "LinkPictures": the link state a loaded picture file starts with
+    int compressImg = 0;  // "CompressImg": 1 stores pictures in documents as PNG, else TIFF
     BulletDefaults bullets;
 };
 
