@@ -38,14 +38,14 @@ QImage Pixels(QImage::Format format = QImage::Format_RGB32)
     return image;
 }
 
-void Fill(CDIB& dib, const QImage& image)
+void FillRecordPicture(CDIB& dib, const QImage& image)
 {
     L_BitmapFromImage(&dib.m_bmpOriginal, image);
     dib.ApplyEffects();
 }
 
 // The colours of a bitmap, alpha left out.
-std::vector<COLORREF> ColoursOf(const struct_LEAD_Bitmap& b)
+std::vector<COLORREF> RecordColours(const struct_LEAD_Bitmap& b)
 {
     std::vector<COLORREF> out;
     for (int y = 0; y < b.Height; ++y)
@@ -74,7 +74,7 @@ Rec& Tail(Rec& r, const char* name)
     return r.dw(0);
 }
 
-Bytes Write(CDIB& dib, CDocument* pDoc = nullptr)
+Bytes WriteRecord(CDIB& dib, CDocument* pDoc = nullptr)
 {
     return pavo_test::Store([&](CArchive& ar) {
         ar.m_pDocument = pDoc;
@@ -82,7 +82,7 @@ Bytes Write(CDIB& dib, CDocument* pDoc = nullptr)
     });
 }
 
-size_t Read(CDIB& dib, const Bytes& bytes, int version = 10, CDocument* pDoc = nullptr)
+size_t ReadRecord(CDIB& dib, const Bytes& bytes, int version = 10, CDocument* pDoc = nullptr)
 {
     return pavo_test::Load(bytes, [&](CArchive& ar) {
         ar.m_pDocument = pDoc;
@@ -94,12 +94,15 @@ int ArchiveCause(const Bytes& bytes, CDocument* pDoc = nullptr)
 {
     CDIB dib;
     try {
-        Read(dib, bytes, 10, pDoc);
+        ReadRecord(dib, bytes, 10, pDoc);
     } catch (CArchiveException& e) {
         return e.m_cause;
     }
     return -1;
 }
+
+
+} // namespace
 
 struct PictureRecord : ::testing::Test {
     document_test::NoPrinterApp app;
@@ -107,8 +110,6 @@ struct PictureRecord : ::testing::Test {
     text_test::ScopedState scope{state};
     pavo_test::ScratchDir dir;
 };
-
-} // namespace
 
 TEST_F(PictureRecord, EmbeddedModesInBothFormats)
 {
@@ -119,7 +120,7 @@ TEST_F(PictureRecord, EmbeddedModesInBothFormats)
         for (int mode : {CDIB::kOpaque, CDIB::kColorKey, CDIB::kAlphaMask}) {
             const std::string what = "format " + std::to_string(compress) + " mode " + std::to_string(mode);
             CDIB dib;
-            Fill(dib, image);
+            FillRecordPicture(dib, image);
             dib.m_strFileName = "photo.png";
             const COLORREF key = RGB(40, 60, 170);
             if (mode == CDIB::kColorKey)
@@ -145,22 +146,23 @@ TEST_F(PictureRecord, EmbeddedModesInBothFormats)
                     expected.dw(0);
             }
             Tail(expected, "photo.png").dw(0);
-            const Bytes written = Write(dib);
+            const Bytes written = WriteRecord(dib);
             EXPECT_EQ(written, expected.bytes) << what;
             EXPECT_TRUE(compress ? written[8] == 0x89 && written[9] == 'P' : written[8] == 'I' && written[9] == 'I')
                 << what;
 
             CDIB back;
-            EXPECT_EQ(Read(back, expected.bytes), 0u) << what;
+            EXPECT_EQ(ReadRecord(back, expected.bytes), 0u) << what;
             EXPECT_EQ(back.m_nTransparency, mode) << what;
-            EXPECT_EQ(ColoursOf(back.m_bmpOriginal), ColoursOf(dib.m_bmpOriginal)) << what;
+            EXPECT_EQ(RecordColours(back.m_bmpOriginal), RecordColours(dib.m_bmpOriginal)) << what;
             EXPECT_EQ(back.m_strFileName, "photo.png");
             if (mode == CDIB::kColorKey) {
                 EXPECT_TRUE(back.m_bmpOriginal.Flags.Transparency);
                 EXPECT_EQ(back.m_bmpOriginal.Transparency, key);
             }
-            if (mode == CDIB::kAlphaMask)
+            if (mode == CDIB::kAlphaMask) {
                 EXPECT_EQ(qAlpha(back.m_bmpResult.image.pixel(2, 1)), 155) << what;
+            }
         }
     }
     // A 32-bit picture without transparency comes back at 24 bits.
@@ -171,9 +173,9 @@ TEST_F(PictureRecord, EmbeddedModesInBothFormats)
     Rec r;
     Tail(r.dw(0).dw(DWORD(png.size())).append(png).dw(0), "").dw(0);
     CDIB back;
-    EXPECT_EQ(Read(back, r.bytes), 0u);
+    EXPECT_EQ(ReadRecord(back, r.bytes), 0u);
     EXPECT_EQ(back.m_bmpOriginal.BitsPerPixel, 24);
-    EXPECT_EQ(ColoursOf(back.m_bmpOriginal), ColoursOf(withAlpha));
+    EXPECT_EQ(RecordColours(back.m_bmpOriginal), RecordColours(withAlpha));
 }
 
 TEST_F(PictureRecord, GzipStoresTheImageBytesAsTheyAre)
@@ -185,7 +187,7 @@ TEST_F(PictureRecord, GzipStoresTheImageBytesAsTheyAre)
         for (int x = 0; x < 64; ++x)
             noise.setPixel(x, y, (seed = seed * 1103515245u + 12345u) >> 8);
     CDIB dib;
-    Fill(dib, noise);
+    FillRecordPicture(dib, noise);
     const QString path = dir.file("gz.qvs");
     CGzipFile file;
     ASSERT_TRUE(file.Open(document_test::Name(path), CFile::modeCreate | CFile::modeReadWrite));
@@ -205,7 +207,7 @@ TEST_F(PictureRecord, OlderVersionsAndTheOlderSave)
 {
     state.compressImg = 1;
     CDIB dib;
-    Fill(dib, Pixels());
+    FillRecordPicture(dib, Pixels());
     const Bytes png = Encoded(dib.m_bmpOriginal, FILE_PNG);
     // Version 8: no link state, an element count after the effect count,
     // the old effect form, no frame.
@@ -219,7 +221,7 @@ TEST_F(PictureRecord, OlderVersionsAndTheOlderSave)
         r.append(Bytes(136, 0));
     }
     CDIB old;
-    EXPECT_EQ(Read(old, r.bytes, 8), 0u);
+    EXPECT_EQ(ReadRecord(old, r.bytes, 8), 0u);
     std::vector<SEffet> effects;
     old.GetEffects(effects);
     ASSERT_EQ(effects.size(), 2u);
@@ -247,17 +249,17 @@ TEST_F(PictureRecord, OlderVersionsAndTheOlderSave)
     expected.dw(2);
     for (DWORD kind : {DWORD(5), DWORD(2)})
         expected.dw(2).dw(kind).append(Bytes(136, 0));
-    EXPECT_EQ(Write(dib, &doc), expected.bytes);
+    EXPECT_EQ(WriteRecord(dib, &doc), expected.bytes);
 
     // The current form keeps the order and the frame.
     CDIB framed;
-    Fill(framed, Pixels().scaled(120, 80));
+    FillRecordPicture(framed, Pixels().scaled(120, 80));
     framed.AddEffect(first, FALSE);
     framed.AddEffect(second, FALSE);
     framed.SetFrame(CCadre());
     ASSERT_NE(framed.GetFrame(), nullptr);
     CDIB back;
-    EXPECT_EQ(Read(back, Write(framed)), 0u);
+    EXPECT_EQ(ReadRecord(back, WriteRecord(framed)), 0u);
     back.GetEffects(effects);
     ASSERT_EQ(effects.size(), 2u);
     EXPECT_EQ(effects[0].m_nType, 2);
@@ -295,10 +297,10 @@ TEST_F(PictureRecord, LinkedPathsAndThePlaceholder)
     CTavixDoc doc;
     doc.SetPathName(docPath, FALSE);
     CDIB linked;
-    Fill(linked, Pixels());
+    FillRecordPicture(linked, Pixels());
     linked.m_bLinked = 1;
     linked.m_strFileName = CString::FromQString(picture);
-    const Bytes bytes = Write(linked, &doc);
+    const Bytes bytes = WriteRecord(linked, &doc);
     const Bytes relative = StoredString("..\\pics\\a.png");
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), relative.begin(), relative.end()), bytes.end());
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), Rec().dw(1).bytes);
@@ -310,23 +312,23 @@ TEST_F(PictureRecord, LinkedPathsAndThePlaceholder)
     std::copy(slashed.begin(), slashed.end(), at);
     for (const Bytes& b : {bytes, withSlashes}) {
         CDIB back;
-        EXPECT_EQ(Read(back, b, 10, &doc), 0u);
+        EXPECT_EQ(ReadRecord(back, b, 10, &doc), 0u);
         EXPECT_EQ(back.m_bLinked, 1);
-        EXPECT_EQ(ColoursOf(back.m_bmpOriginal), ColoursOf(linked.m_bmpOriginal));
+        EXPECT_EQ(RecordColours(back.m_bmpOriginal), RecordColours(linked.m_bmpOriginal));
     }
 
     // A missing file: the placeholder, state 2, the path kept through a save.
     CDIB gone;
-    Fill(gone, Pixels());
+    FillRecordPicture(gone, Pixels());
     gone.m_bLinked = 1;
     gone.m_strFileName = "X:\\images\\absente.png";
     CDIB missing;
-    EXPECT_EQ(Read(missing, Write(gone, &doc), 10, &doc), 0u);
+    EXPECT_EQ(ReadRecord(missing, WriteRecord(gone, &doc), 10, &doc), 0u);
     EXPECT_EQ(missing.m_bLinked, 2);
     EXPECT_EQ(missing.m_bmpOriginal.Width, 8);
     EXPECT_EQ(missing.m_strFileName, "X:\\images\\absente.png");
     CDIB again;
-    Read(again, Write(missing, &doc), 10, &doc);
+    ReadRecord(again, WriteRecord(missing, &doc), 10, &doc);
     EXPECT_EQ(again.m_bLinked, 2);
     EXPECT_EQ(again.m_strFileName, "X:\\images\\absente.png");
 }
@@ -404,7 +406,7 @@ TEST_F(PictureRecord, DamagedRecordsAndUnsafeLinks)
         linked.m_bLinked = 1;
         linked.m_strFileName = l.path;
         CDIB back;
-        EXPECT_EQ(Read(back, Write(linked), 10, l.pDoc), 0u) << l.path.str();
+        EXPECT_EQ(ReadRecord(back, WriteRecord(linked), 10, l.pDoc), 0u) << l.path.str();
         EXPECT_EQ(back.m_bLinked, 2) << l.path.str();
         EXPECT_FALSE(back.m_bmpOriginal.Flags.Allocated) << l.path.str();
     }
