@@ -7,6 +7,7 @@
 #include "pictures/SEffet.h"
 
 #include "document/CGzipFile.h"
+#include "drawing/CComplexDraw.h"
 #include "platform/afx/CException.h"
 #include "platform/imaging/LeadFile.h"
 #include "platform/win/AfxMessageBox.h"
@@ -410,4 +411,54 @@ TEST_F(PictureRecord, DamagedRecordsAndUnsafeLinks)
         EXPECT_EQ(back.m_bLinked, 2) << l.path.str();
         EXPECT_FALSE(back.m_bmpOriginal.Flags.Allocated) << l.path.str();
     }
+}
+
+// Combined pictures come back with the first picture as shown in the
+// second's combine effect, which its record does not carry.
+TEST_F(PictureRecord, CombinedPicturesAreJoinedAgainOnOpening)
+{
+    app.app.m_defaults.m_compressFile = 1;
+    const QString path = dir.file("combine.qvs");
+    auto picture = [](QRgb colour) {
+        auto* p = new CForeBmp;
+        QImage image(10, 8, QImage::Format_RGB32);
+        image.fill(colour);
+        struct_LEAD_Bitmap bitmap;
+        L_BitmapFromImage(&bitmap, image);
+        EXPECT_TRUE(p->LoadFromBitmap(0, 0, bitmap));
+        return p;
+    };
+    {
+        CTavixDoc doc;
+        CPage* pPage = doc.InsertPage(-2, nullptr);
+        auto* pGroup = new CComplexDraw;
+        pGroup->SetComplexType(kComplexCombinedPictures);
+        CForeBmp* pFirst = picture(qRgb(0, 0, 250));
+        CForeBmp* pSecond = picture(qRgb(250, 0, 0));
+        SEffet combine;
+        combine.m_nType = SEffet::kCombine;
+        pSecond->m_dib.AddEffect(combine, FALSE);
+        for (CForeBmp* p : {pFirst, pSecond}) {
+            pGroup->AddChildTail(0, 0, p);
+            p->SetParent(pGroup);
+        }
+        pGroup->RecalcBounds(0, 0, 0);
+        document_test::Place(*pPage, pGroup);
+        ASSERT_TRUE(doc.OnSaveDocument(document_test::Name(path)));
+    }
+    CTavixDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(document_test::Name(path)));
+    POSITION pos = nullptr;
+    doc.GetPage(0)->GetFirstChildPosition(&pos);
+    auto* pGroup = dynamic_cast<CComplexDraw*>(doc.GetPage(0)->GetNextChild(&pos));
+    ASSERT_NE(pGroup, nullptr);
+    POSITION inner = pGroup->GetLastChildPosition(nullptr);
+    CDIB* pSecond = GetObjectDIB(pGroup->GetPrevChild(&inner));
+    CDIB* pFirst = GetObjectDIB(pGroup->GetPrevChild(&inner));
+    ASSERT_TRUE(pFirst && pSecond);
+    ASSERT_EQ(pSecond->m_effects.size(), 1u);
+    const struct_LEAD_Bitmap* pJoined = pSecond->m_effects[0]->m_pBitmap;
+    ASSERT_NE(pJoined, nullptr);
+    EXPECT_EQ(RecordColours(*pJoined), RecordColours(pFirst->m_bmpDisplay));
+    EXPECT_EQ(L_GetPixelColor(pJoined, 2, 2) & 0xFFFFFF, RGB(0, 0, 250));
 }
