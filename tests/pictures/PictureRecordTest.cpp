@@ -462,3 +462,19 @@ TEST_F(PictureRecord, CombinedPicturesAreJoinedAgainOnOpening)
     EXPECT_EQ(RecordColours(*pJoined), RecordColours(pFirst->m_bmpDisplay));
     EXPECT_EQ(L_GetPixelColor(pJoined, 2, 2) & 0xFFFFFF, RGB(0, 0, 250));
 }
+
+// The compatible open (Ctrl+Shift+O) reads effect records that begin with
+// one more word; any other open reads them as they are now.
+TEST(PictureRecordApp, TheCompatibleOpenReadsTheLongerEffectRecords)
+{
+    document_test::NoPrinterApp app;
+    const Bytes longer = Rec().dw(99).dw(3).dw(1).dw(2).dw(3).dw(4).dw(5).dw(6).dw(7).dw(8).dw(9).dw(10).dw(0).bytes;
+    for (int compatibility : {2, 1, 0}) {
+        app.app.m_nLoadCompatibility = compatibility;
+        SEffet e;
+        pavo_test::Load(longer, [&](CArchive& ar) { e.Serialize(ar, 10); });
+        EXPECT_EQ(e.m_nType, compatibility == 2 ? 3 : 99) << compatibility;
+        EXPECT_EQ(e.m_nParam10, compatibility == 2 ? 10u : 9u) << compatibility;
+    }
+    app.app.m_nLoadCompatibility = 0;
+}
