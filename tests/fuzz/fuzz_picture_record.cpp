@@ -17,6 +17,9 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz_gui::StartOffscreenApplication(argc, argv);
+    // The kit's caps scaled to the fuzzer's allocation limit, as the
+    // document target has them.
+    L_SetLimits({4 * 1024 * 1024, 32 * 1024 * 1024});
     return 0;
 }
 
