@@ -245,7 +245,8 @@ void CDIB::ApplyFrame()
     o.effect3D = m_pFrame->m_n3DEffect;
     o.color1 = m_pFrame->m_crColor1;
     o.color2 = m_pFrame->m_crColor2;
-    const int depth = std::clamp(m_pFrame->m_n3DDepth, 0, 1000);
+    // Beyond 12000 every relief is at full strength already.
+    const int depth = std::clamp(m_pFrame->m_n3DDepth, 0, 12000);
     o.depth = m_pFrame->m_n3DEffect == 3 ? depth / 12 : depth;
     o.innerShadow = m_pFrame->m_bInnerShadow != 0;
     o.shadowSize = std::clamp(m_pFrame->m_nShadowSize, 0, 100);

@@ -58,8 +58,8 @@ bool CheckPackedDib(const BYTE* dib, std::size_t bytes, int* pWidth, int* pHeigh
     int depth, entrySize;
     std::uint32_t compression = 0, colours = 0, imageSize = 0;
     if (header == 12) {
-        width = Word(dib + 4);
-        height = Word(dib + 6);
+        width = Word(dib + 4) & 0xFFFF; // the core header's sides are unsigned
+        height = Word(dib + 6) & 0xFFFF;
         depth = Word(dib + 10);
         entrySize = 3;
     } else if (header >= 40 && header <= bytes) {
