@@ -79,6 +79,7 @@ std::optional<ModelSettings> CTavixAppState::GetSettings() const
     s.xlsToCsv = d.m_xlsToCsv;
     s.linkPictures = d.m_linkPictures;
     s.resMax = d.m_resMax;
+    s.compressImg = d.m_compressImg;
     s.bullets.indent = d.m_indentBoulette;
     s.bullets.character = d.m_charBoulette;
     s.bullets.charSet = d.m_charSetBoulette;
@@ -132,6 +133,8 @@ CString CTavixAppState::GetFontSubstitute(LPCTSTR fontName, LPCTSTR fallback)
 {
     return m_app.GetProfileString("Fonts", fontName, fallback);
 }
+
+int CTavixAppState::GetLegacyRecordFlag() const { return m_app.m_nLoadCompatibility == 2 ? 2 : 0; }
 
 CTavixDoc* CTavixAppState::GetActiveDocument() { return m_app.GetActiveDocument(); }
 CPageViewLink* CTavixAppState::GetActiveView() { return m_app.GetActiveTavixView(); }

@@ -13,13 +13,8 @@ void ThrowArchiveError(const CArchive& ar, int cause)
     AfxThrowArchiveException(cause, ar.GetFile() ? ar.GetFile()->GetFilePath() : CString());
 }
 
-void WriteArchivePicture(CArchive& ar, const struct_LEAD_Bitmap* pBitmap)
+CGzipFile* BeginStoredBytes(CArchive& ar)
 {
-    QByteArray png;
-    if (!pBitmap || L_SaveBitmapMemory(&png, pBitmap, FILE_PNG, 0, 0) != SUCCESS || png.isEmpty()) {
-        ar << DWORD(0);
-        return;
-    }
     ar.Flush();
     CGzipFile* pGzip = nullptr;
     if (CFile* pFile = ar.GetFile(); pFile && pFile->IsKindOf(RUNTIME_CLASS(CGzipFile)))
@@ -28,13 +23,29 @@ void WriteArchivePicture(CArchive& ar, const struct_LEAD_Bitmap* pBitmap)
         pGzip->Flush();
         pGzip->SetParams(0, 0);
     }
+    return pGzip;
+}
+
+void EndStoredBytes(CArchive& ar, CGzipFile* pGzip)
+{
+    if (!pGzip)
+        return;
+    ar.Flush();
+    pGzip->Flush();
+    pGzip->SetParams(-1, 0);
+}
+
+void WriteArchivePicture(CArchive& ar, const struct_LEAD_Bitmap* pBitmap)
+{
+    QByteArray png;
+    if (!pBitmap || L_SaveBitmapMemory(&png, pBitmap, FILE_PNG, 0, 0) != SUCCESS || png.isEmpty()) {
+        ar << DWORD(0);
+        return;
+    }
+    CGzipFile* pGzip = BeginStoredBytes(ar);
     ar << DWORD(png.size());
     ar.Write(png.constData(), UINT(png.size()));
-    if (pGzip) {
-        ar.Flush();
-        pGzip->Flush();
-        pGzip->SetParams(-1, 0);
-    }
+    EndStoredBytes(ar, pGzip);
 }
 
 QByteArray ReadArchiveBlock(CArchive& ar, DWORD n, DWORD maxBytes, DWORD pieceSize)

@@ -12,6 +12,15 @@ struct struct_LEAD_Bitmap;
 // No picture of a real document comes near this; a larger count is damage.
 constexpr DWORD kMaxArchivePictureBytes = 64u << 20;
 
+class CGzipFile;
+
+// Image bytes are already compressed: between these two a gzip document
+// stores what is written as it is (level 0). Begin flushes the archive and
+// answers the gzip file under it, or null; End flushes and restores the
+// default level.
+CGzipFile* BeginStoredBytes(CArchive& ar);
+void EndStoredBytes(CArchive& ar, CGzipFile* pGzip);
+
 // Writes DWORD n and the bitmap as n bytes of PNG; n is 0 for a null or
 // empty bitmap, or one the kit cannot save.
 void WriteArchivePicture(CArchive& ar, const struct_LEAD_Bitmap* pBitmap);

@@ -56,6 +56,7 @@ struct ModelSettings {
     int xlsToCsv = 1;  // 1: .xls merge sources read each cell as the text a CSV conversion gives
     int linkPictures = 0; // "LinkPictures": the link state a loaded picture file starts with
     int resMax = 150;     // "ResMax": the highest resolution a replaced picture keeps when reduced
+    int compressImg = 0;  // "CompressImg": 1 stores pictures in documents as PNG, else TIFF
     BulletDefaults bullets;
 };
 

@@ -175,6 +175,9 @@ public:
     BOOL PasteTextAsObject(const CString& text, int x, int y);
     BOOL PasteCsvIntoTable(const CString& text, CDraw* pObject);
     BOOL PasteCsvAsTable(const CString& text, int x, int y);
+    // Another program's picture (decoded under the clipboard's caps) as a
+    // placed picture named "Clipboard" at a device point.
+    BOOL PastePictureAsObject(int x, int y);
     // The block a pasted text types: TAB a tab, CR a paragraph break, LF
     // and VT a line break.
     static CTTBlock* BuildTextBlock(const CString& text);

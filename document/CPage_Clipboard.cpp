@@ -1,6 +1,6 @@
 // The page's copy and paste: the selection into the application clipboard,
-// and the clipboard's object, private data, text and comma-separated values
-// back into the page, each paste one task.
+// and the clipboard's object, private data, text, pictures and
+// comma-separated values back into the page, each paste one task.
 #include "document/CPage.h"
 
 #include "document/CAppClipboard.h"
@@ -10,6 +10,7 @@
 #include "drawing/CTmpGroup.h"
 #include "drawing/DocUnits.h"
 #include "graphictext/CTTBlock.h"
+#include "pictures/CForeBmp.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/CWaitCursor.h"
 #include "tables/CTableau.h"
@@ -140,6 +141,8 @@ BOOL CPage::Paste(int kind, BOOL bPoint, int x, int y)
             return PasteCsvIntoTable(csv, pSelected);
         return PasteCsvAsTable(csv, x, y);
     }
+    if (kind == 2 || kind == 4)
+        return PastePictureAsObject(x, y);
     if (kind == 6 || UINT(kind) == CAppClipboard::PrivateFormat()) {
         // Another program's copy: read under the archive's bounds; its
         // errors reach the caller, which reports them.
@@ -171,6 +174,22 @@ BOOL CPage::PasteTextIntoObject(const CString* pText, CDraw* pObject)
     for (int i = 0; i < text.GetLength(); ++i)
         pTextDraw->TypeCharacter(BYTE(text[i]), 1);
     pDoc->SetModifiedFlag();
+    return TRUE;
+}
+
+BOOL CPage::PastePictureAsObject(int x, int y)
+{
+    QImage image;
+    struct_LEAD_Bitmap bitmap;
+    if (!m_pDocument || !GetClipboardPicture(&image) || L_BitmapFromImage(&bitmap, image) != SUCCESS)
+        return FALSE;
+    auto pPicture = std::make_unique<CForeBmp>();
+    if (!pPicture->LoadFromBitmap(0, 0, bitmap))
+        return FALSE;
+    pPicture->m_dib.m_strFileName = "Clipboard";
+    pPicture->SetParent(this);
+    m_pDocument->m_taskStack.AddTask(new CCreateObjectTask(m_pDocument, pPicture.release(), x, y, 0, TRUE,
+                                                           CCreateObjectTask::kInteractive, this));
     return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include "document/CGuideLine.h"
 #include "document/CTavixDoc.h"
 #include "pictures/CBackBmp.h"
+#include "pictures/CForeBmp.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
@@ -26,6 +27,10 @@
 #include <vector>
 
 namespace {
+
+// The resolution of the pictures that stand in for objects the 3.x format
+// cannot hold.
+constexpr int kOlderSavePictureDpi = 150;
 
 // Moves a position read from a file back by the first version's origin;
 // a damaged position at the edge of the int range stays there.
@@ -123,11 +128,19 @@ void CPage::StorePage(CArchive& ar)
     ar << LONG(GetChildCount());
     for (POSITION pos = Seek(m_records.GetTailPosition(), false, Part::Child); pos;) {
         const ChildRecord& r = Step(&pos, false, Part::Child);
-        // The 3.x format holds no parametric line shape: such a line goes
-        // out as a figure of its outline, the page keeping the shape.
+        // What the 3.x format cannot hold goes out as a stand-in, the page
+        // keeping the object: a parametric line shape as a figure of its
+        // outline, anything else as a picture of it.
         std::unique_ptr<CDraw> pConverted;
-        if (level == 3 && r.pChild->GetRequiredFormatLevel() > 7 && r.pChild->IsLine())
-            pConverted.reset(r.pChild->ConvertToFigure());
+        if (level == 3 && r.pChild->GetRequiredFormatLevel() > 7) {
+            if (r.pChild->IsLine()) {
+                pConverted.reset(r.pChild->ConvertToFigure());
+            } else {
+                auto pPicture = std::make_unique<CForeBmp>();
+                if (pPicture->RenderFromObject(r.pChild, kOlderSavePictureDpi))
+                    pConverted = std::move(pPicture);
+            }
+        }
         if (pConverted)
             ar.WriteUnsharedObject(pConverted.get());
         else

@@ -10,6 +10,8 @@
 #include "drawing/CLine.h"
 #include "drawing/CSurface.h"
 #include "figures/CFigure.h"
+#include "pictures/CBackBmp.h"
+#include "pictures/CForeBmp.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
@@ -130,7 +132,8 @@ void CTavixDoc::StorePages(CArchive& ar, int level)
     // text frames, whose 3.x record lacks the colour mark, the extrusion,
     // the vertical justification and the margin, and figures with their
     // lines and surfaces, whose 3.x records lack the colour mark and have
-    // the older extrusion block and group transformation.
+    // the older extrusion block and group transformation. Pictures of the
+    // 3.x format have no link state, frame or current effect records.
     if (level == 2) {
         ar.SetStoreSchema(RUNTIME_CLASS(CPage), VERSIONABLE_SCHEMA | 9);
         ar.SetStoreSchema(RUNTIME_CLASS(CNewBlock), VERSIONABLE_SCHEMA | 9);
@@ -141,6 +144,8 @@ void CTavixDoc::StorePages(CArchive& ar, int level)
         ar.SetStoreSchema(RUNTIME_CLASS(CFigure), VERSIONABLE_SCHEMA | 7);
         ar.SetStoreSchema(RUNTIME_CLASS(CLine), VERSIONABLE_SCHEMA | 7);
         ar.SetStoreSchema(RUNTIME_CLASS(CSurface), VERSIONABLE_SCHEMA | 7);
+        for (const CRuntimeClass* pPicture : {RUNTIME_CLASS(CTvxBmp), RUNTIME_CLASS(CForeBmp), RUNTIME_CLASS(CBackBmp)})
+            ar.SetStoreSchema(pPicture, VERSIONABLE_SCHEMA | 7);
     }
     ar.WriteCount(DWORD(m_pages.GetCount()));
     for (POSITION pos = m_pages.GetHeadPosition(); pos;)

@@ -178,6 +178,10 @@ public:
     // Mode 2 back to opaque (the alpha channels dropped); nothing in the
     // other modes.
     void RemoveAlpha();
+    // The picture's record (CDIB_Record.cpp), version 10 written; read with
+    // the object's stored version (link state and frame from 9 on). Reading
+    // ends with the effects re-applied. A linked picture whose file cannot
+    // be read shows "notfound.jpg" with link state 2, keeping its path.
     virtual void Serialize(CArchive& ar, int version);
     virtual void SerializeLinked(CArchive& ar, int version);
     using CObject::Serialize;
@@ -319,6 +323,14 @@ bool IsRightAngleTurn(double degrees);
 
 // The picture of a picture object; null for any other object.
 CDIB* GetObjectDIB(CDraw* pObject);
+
+// The encoder of the record's images (null: the kit's); answers the one it
+// replaces. Tests make it fail.
+using PictureEncoder = int (*)(QByteArray* out, const struct_LEAD_Bitmap* bitmap, int format, int bitsPerPixel);
+PictureEncoder SetPictureRecordEncoder(PictureEncoder encoder);
+// The path a linked picture stores: relative to the document's folder when
+// both lie on one file system, else the file's own path.
+CString LinkPathForDocument(const CString& file, const CString& documentPath);
 
 // Picture files: the kit's format for an extension (upper case, exact), -1
 // for none.

@@ -1,6 +1,7 @@
 // The picture's effect list entry point, resampling and alpha masks.
 #include "pictures/CDIB.h"
 
+#include "pictures/PictureQuality.h"
 #include "pictures/SEffet.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
@@ -21,8 +22,13 @@ void CDIB::AddEffect(const SEffet& effect, BOOL bApply)
         **it = effect;
     else
         m_effects.push_back(new SEffet(effect));
-    if (bApply)
-        ApplyEffects();
+    if (!bApply)
+        return;
+    ApplyEffects();
+    // The display is built again from the full-colour result, unless
+    // pictures are only outlined.
+    if (PictureDisplayQuality() != kQualityOutline)
+        UpdateDisplayBitmap(1);
 }
 
 void CDIB::Scale(double factor, BOOL bResample)

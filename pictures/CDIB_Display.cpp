@@ -11,6 +11,7 @@
 #include "platform/win/WinInput.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 namespace {
@@ -63,11 +64,12 @@ void CDIB::UpdateDisplayBitmap(int bFullColour)
     }
 
     // Adjustments on the scales of the colour dialog: x10 onto the kit's
-    // -1000 to 1000 (hue in degrees as it is).
+    // -1000 to 1000 (hue in degrees as it is), held first so that a value
+    // from a document cannot overflow.
     if (!m_properties.IsIdentity())
-        L_AdjustBitmapColours(&m_bmpDisplay, std::clamp(m_properties.m_nBrightness * 10, -1000, 1000),
-                              std::clamp(m_properties.m_nContrast * 10, -1000, 1000),
-                              std::clamp(m_properties.m_nSaturation * 10, -1000, 1000),
+        L_AdjustBitmapColours(&m_bmpDisplay, std::clamp(m_properties.m_nBrightness, -100, 100) * 10,
+                              std::clamp(m_properties.m_nContrast, -100, 100) * 10,
+                              std::clamp(m_properties.m_nSaturation, -100, 100) * 10,
                               std::clamp(m_properties.m_nHue, -360, 360));
 
     if ((m_bmpResult.BitsPerPixel == 16 || m_bmpResult.BitsPerPixel == 32) && !m_bmpResult.Flags.Transparency) {
@@ -230,7 +232,8 @@ void CDIB::CropDisplayCentred(double fx, double fy)
 void CDIB::ApplyFrame()
 {
     const int W = m_bmpDisplay.Width, H = m_bmpDisplay.Height;
-    const int t = m_pFrame->m_nThickness * std::min(W, H) / 200;
+    // A frame read from a document is held to the dialog's ranges here.
+    const int t = int(std::int64_t(std::clamp(m_pFrame->m_nThickness, 0, 100)) * std::min(W, H) / 200);
     if (t == 0) {
         delete m_pFrame;
         m_pFrame = nullptr;
@@ -242,9 +245,11 @@ void CDIB::ApplyFrame()
     o.effect3D = m_pFrame->m_n3DEffect;
     o.color1 = m_pFrame->m_crColor1;
     o.color2 = m_pFrame->m_crColor2;
-    o.depth = m_pFrame->m_n3DEffect == 3 ? m_pFrame->m_n3DDepth / 12 : m_pFrame->m_n3DDepth;
+    // Beyond 12000 every relief is at full strength already.
+    const int depth = std::clamp(m_pFrame->m_n3DDepth, 0, 12000);
+    o.depth = m_pFrame->m_n3DEffect == 3 ? depth / 12 : depth;
     o.innerShadow = m_pFrame->m_bInnerShadow != 0;
-    o.shadowSize = m_pFrame->m_nShadowSize;
+    o.shadowSize = std::clamp(m_pFrame->m_nShadowSize, 0, 100);
     struct_LEAD_Bitmap image;
     switch (m_pFrame->m_nStyle) {
     case CCadre::kTransparent: o.style = FRAME_TRANSPARENT; break;

@@ -234,42 +234,6 @@ void CDIB::ReadOldImage(CArchive& ar)
     m_strFileName = "Old Image";
 }
 
-// The picture's record as far as objects need it now: the original as a
-// packed DIB behind its size (0 for no picture).
-void CDIB::Serialize(CArchive& ar, int)
-{
-    if (ar.IsStoring()) {
-        QByteArray dib;
-        if (m_bmpOriginal.Flags.Allocated)
-            L_ConvertToDIB(&m_bmpOriginal, &dib);
-        ar << DWORD(dib.size());
-        ar.Write(dib.constData(), UINT(dib.size()));
-        return;
-    }
-    DWORD n;
-    ar >> n;
-    if (n == 0)
-        Clear();
-    else
-        ReadPackedRecord(ar, n);
-}
-
-// The linked form: the file's path; a path that names no loadable picture
-// file leaves the picture empty.
-void CDIB::SerializeLinked(CArchive& ar, int)
-{
-    if (ar.IsStoring()) {
-        ar << m_strFileName;
-        return;
-    }
-    CString path;
-    ar >> path;
-    Clear();
-    if (!path.IsEmpty() && IsLoadablePictureFile(path))
-        LoadImageFile(path);
-    m_bLinked = 1;
-}
-
 QByteArray BitmapToDib(HBITMAP hBitmap, HPALETTE hPalette)
 {
     const CBitmap* pBitmap = hBitmap ? CBitmap::FromHandle(hBitmap) : nullptr;

@@ -9,6 +9,7 @@
 #include "drawing/CEtoile.h"
 #include "drawing/CRectangle.h"
 #include "figures/CFigure.h"
+#include "pictures/CForeBmp.h"
 #include "platform/win/AfxMessageBox.h"
 #include "tests/common/FakeKeyring.h"
 #include "tests/common/TestUtil.h"
@@ -566,4 +567,49 @@ TEST(DocumentFile, ThreeXSaveWritesAStarAsAFigure)
     EXPECT_EQ(pFigure->CurrentPoints(), outline);
     EXPECT_TRUE(pFigure->IsPartClosed(0));
     EXPECT_NE(pFigure->GetFillSurface(), nullptr);
+}
+
+// Any other object the 3.x format cannot hold goes out as a picture of it
+// at 150 dots per inch; the document keeps the object.
+TEST(DocumentFile, ThreeXSaveWritesAGroupWithAStarAsAPicture)
+{
+    FileScene scene;
+    CTavixDoc doc;
+    doc.m_bOldFormat = TRUE;
+    doc.m_nSaveFormat = 3;
+    scene.AddPage(doc);
+    CPage* pPage = doc.GetPage(0);
+    CSettings red;
+    red.m_fillColor = RGB(220, 20, 20);
+    auto* pGroup = new CComplexDraw;
+    auto* pStar = new CEtoile(5, 1, RECT{-1000000, -1000000, 1000000, 1000000}, red, 0.0);
+    auto* pBox = new CRectangle;
+    BuildRectangleObject(pBox, 0, 0, 1000000, 500000, 1.0, red, FALSE);
+    pGroup->AddChildTail(0, 0, pStar);
+    pStar->SetParent(pGroup);
+    pGroup->AddChildTail(3000000, 0, pBox);
+    pBox->SetParent(pGroup);
+    pGroup->RecalcBounds(0, 0, 0);
+    Place(*pPage, pGroup, 5000000, 5000000);
+    ASSERT_GT(pGroup->GetRequiredFormatLevel(), 7);
+    CRect groupRect;
+    pGroup->GetRect(&groupRect);
+    const Bytes bytes = StoreDoc(doc);
+    POSITION pos = nullptr;
+    pPage->GetFirstChildPosition(&pos);
+    EXPECT_EQ(pPage->GetNextChild(&pos), pGroup) << "the page in memory keeps the group";
+
+    doc.m_bOldFormat = FALSE;
+    CTavixDoc loaded;
+    EXPECT_EQ(LoadDoc(loaded, bytes), 0u);
+    CPage* pLoaded = loaded.GetPage(0);
+    ASSERT_EQ(pLoaded->GetChildCount(), 1);
+    pLoaded->GetFirstChildPosition(&pos);
+    auto* pPicture = dynamic_cast<CForeBmp*>(pLoaded->GetNextChild(&pos));
+    ASSERT_NE(pPicture, nullptr);
+    EXPECT_EQ(pPicture->BaseRect(), groupRect);
+    const struct_LEAD_Bitmap& b = pPicture->m_dib.m_bmpOriginal;
+    EXPECT_EQ(b.Width, int(groupRect.Width() * 150 / 2540000.0 + 0.5));
+    EXPECT_EQ(b.Height, int(groupRect.Height() * 150 / 2540000.0 + 0.5));
+    EXPECT_EQ(L_GetPixelColor(&b, 0, b.Width - 1) & 0xFFFFFF, RGB(1, 2, 3));
 }

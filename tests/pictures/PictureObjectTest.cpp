@@ -284,18 +284,18 @@ Bytes PackedDib(int w, int h)
     return Rec().dw(DWORD(dib.size())).append(Bytes(dib.begin(), dib.end())).bytes;
 }
 
-// A linked picture's record: an object named so, its picture the path.
+// A linked picture's record: an object named so, its picture linked to
+// the path (the linked record alone, as such names have it).
 Bytes LinkedRecord(const char* name, const QString& path, CRect frame)
 {
     std::unique_ptr<CTvxBmp> p(new CTvxBmp);
     p->SetFrameRect(frame);
     p->SetInternalName(name);
     Bytes bytes = StoreObject(p.get());
-    bytes.resize(bytes.size() - 4); // the empty picture's DWORD 0
-    return Rec()
-        .append(bytes)
-        .append(pavo_test::Store([&](CArchive& ar) { ar << CString::FromQString(path); }))
-        .bytes;
+    CDIB empty, linked;
+    bytes.resize(bytes.size() - pavo_test::Store([&](CArchive& ar) { empty.Serialize(ar, 10); }).size());
+    linked.m_strFileName = CString::FromQString(path);
+    return Rec().append(bytes).append(pavo_test::Store([&](CArchive& ar) { linked.SerializeLinked(ar, 10); })).bytes;
 }
 
 // A file that refuses every write.

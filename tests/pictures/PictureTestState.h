@@ -1,6 +1,6 @@
 #pragma once
 // The application state of picture tests: the legacy-record flag and the
-// picture display quality as a test sets them.
+// picture display quality and record format as a test sets them.
 #include "tests/text/TestAppState.h"
 
 namespace picture_test {
@@ -13,6 +13,7 @@ public:
     {
         auto settings = TestState::GetSettings();
         settings->displayQuality = displayQuality;
+        settings->compressImg = compressImg;
         return settings;
     }
 
@@ -27,6 +28,7 @@ public:
 
     int legacyRecords = 0;
     int displayQuality = 0;
+    int compressImg = 0;
     CString placeholder;
 };
 

@@ -1,6 +1,7 @@
 // qvsdump FILE: prints what a document or template file holds: its header
 // and format generation, the document's values and each page with its
-// objects (class, bounds, colours). A file that cannot be read gives the
+// objects (class, bounds, colours; a picture's size and whether it is
+// stored or linked). A file that cannot be read gives the
 // program's French message and exit code 1.
 #include "document/CPage.h"
 #include "pictures/CBackBmp.h"
@@ -85,6 +86,9 @@ void PrintPage(int number, CPage& page)
                     unsigned(pObject->GetSecondColor()));
         if (CTextRect* pFrame = AsTextFrame(pObject))
             PrintTextFrame(*pFrame);
+        if (const CDIB* pDib = GetObjectDIB(pObject))
+            std::printf("    picture %d x %d pixels, %s\n", pDib->m_bmpOriginal.Width, pDib->m_bmpOriginal.Height,
+                        pDib->m_bLinked ? "linked" : "embedded");
     }
 }
 

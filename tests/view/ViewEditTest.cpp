@@ -1,10 +1,12 @@
 // The view's Edit menu: undo and redo labels, the update rules, copy, cut,
-// paste with its placement, delete and select all.
+// paste with its placement (another program's picture too), delete and
+// select all.
 #include "drawing/DocUnits.h"
 #include "document/CAppClipboard.h"
 #include "drawing/CClone.h"
 #include "drawing/CRectangle.h"
 #include "drawing/CTmpGroup.h"
+#include "pictures/CForeBmp.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
@@ -15,6 +17,7 @@
 #include "text/CTextDraw.h"
 #include "view/input/MouseStates.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -252,6 +255,48 @@ TEST(ViewEdit, APasteThatMakesNothingSaysSoAndChangesNothing)
         EXPECT_EQ(s.Page()->GetChildCount(), 0);
         EXPECT_EQ(s.Tasks().GetCount(), 0);
     }
+}
+
+TEST(ViewEdit, AnotherProgramsPictureLandsAtTheClickAsOneStep)
+{
+    ViewScene s;
+    QImage image(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            image.setPixel(x, y, qRgb(6 * x, 8 * y, 90));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    OfferOnly("image/png", png);
+    CMessageBoxScript boxes;
+    Command(s, ID_EDIT_PASTE);
+    ASSERT_EQ(s.view.GetMouseState(), MS_PLACE_PASTE);
+    QTest::mouseClick(s.Window(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+    EXPECT_EQ(boxes.Count(), 0);
+    ASSERT_EQ(s.Page()->GetChildCount(), 1);
+    POSITION pos = nullptr;
+    s.Page()->GetFirstChildPosition(&pos);
+    auto* pPicture = dynamic_cast<CForeBmp*>(s.Page()->GetNextChild(&pos));
+    ASSERT_NE(pPicture, nullptr);
+    EXPECT_EQ(pPicture->m_dib.m_strFileName, "Clipboard");
+    const struct_LEAD_Bitmap& b = pPicture->m_dib.m_bmpOriginal;
+    ASSERT_EQ(b.Width, 40);
+    ASSERT_EQ(b.Height, 30);
+    for (const QPoint p : {QPoint(0, 0), QPoint(39, 0), QPoint(17, 23)})
+        EXPECT_EQ(L_GetPixelColor(&b, p.y(), p.x()) & 0xFFFFFF, RGB(6 * p.x(), 8 * p.y(), 90));
+    CPoint click;
+    DeviceToDocPoint(click, 100, 80, s.view.m_zoom);
+    click += s.view.GetScrollOrigin();
+    CPoint at;
+    s.Page()->GetChildOffset(&at, pPicture);
+    CRect rc;
+    pPicture->GetRect(&rc);
+    EXPECT_NEAR(at.x + rc.left, click.x, DeviceToDoc(1, s.view.m_zoom));
+    EXPECT_NEAR(at.y + rc.top, click.y, DeviceToDoc(1, s.view.m_zoom));
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+    Command(s, ID_EDIT_UNDO);
+    EXPECT_EQ(s.Page()->GetChildCount(), 0);
 }
 
 TEST(ViewEdit, ClipboardPicturesAreDecodedUnderTheirCaps)
