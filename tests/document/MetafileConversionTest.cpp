@@ -515,3 +515,22 @@ TEST(MetafileConversionTest, DamagedEnhancedMetafilesChangeNothing)
         EXPECT_EQ(f.page.ImportEnhMetafile(f.Write("bad.emf", bad), {0, 0}, 0, nullptr, 0), nullptr);
     }
 }
+
+TEST(MetafileConversionTest, TheFuzzSeedsConvert)
+{
+    struct Case {
+        const char* file;
+        size_t objects; // 1: the object alone, else the group's children
+    } cases[] = {
+        {"wmf-conversion/shapes.wmf", 5}, {"wmf-conversion/picture.wmf", 3}, {"wmf-conversion/states.wmf", 1},
+        {"emf-conversion/rect-path.emf", 1}, {"emf-conversion/bezier-path.emf", 1}, {"emf-conversion/no-path.emf", 1},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        const CString path = CString::FromQString(pavo_test::DataFile(QString("../fuzz/") + c.file));
+        CDraw* made = path.Right(4) == ".emf" ? f.page.ImportEnhMetafile(path, {0, 0}, 0, nullptr, 0)
+                                              : f.page.ImportMetafile(path, {0, 0}, 0, nullptr, 0);
+        ASSERT_NE(made, nullptr) << c.file;
+        EXPECT_EQ(c.objects == 1 ? 1u : Children(made).size(), c.objects) << c.file;
+    }
+}
