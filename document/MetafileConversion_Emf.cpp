@@ -119,7 +119,7 @@ void EmfConversion::AddPathFigure(HANDLETABLE* table, bool close)
                              m_style, 0, 0, 1, 0, -1, {0, 0}, 1.0, 0, 0, 0);
     const POINT at{0, 0};
     m_pGroup->AddOffsetsHead(&at);
-    m_pGroup->AddChildHead(0, 0, figure);
+    m_pGroup->AddChildHeadKeepBounds(0, 0, figure);
     figure->SetParent(m_pGroup);
     ++m_made;
 }

@@ -135,7 +135,7 @@ CSettings WmfConversion::Style() const
 void WmfConversion::Add(CDraw* pObject, POINT at)
 {
     m_pGroup->AddOffsetsHead(&at);
-    m_pGroup->AddChildHead(at.x, at.y, pObject);
+    m_pGroup->AddChildHeadKeepBounds(at.x, at.y, pObject);
     pObject->SetParent(m_pGroup);
     ++m_made;
 }
