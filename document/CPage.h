@@ -189,6 +189,8 @@ private:
     // A converted metafile onto the page at a view point, undoably; without
     // a view directly, the point in document units.
     CDraw* PlaceConverted(CDraw* pObject, POINT at);
+    // The clipboard's metafile converted into objects at a view point.
+    BOOL PasteMetafile(int x, int y);
 
 public:
 

@@ -15,7 +15,10 @@
 
 #include <uemf.h>
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -533,4 +536,23 @@ TEST(MetafileConversionTest, TheFuzzSeedsConvert)
         ASSERT_NE(made, nullptr) << c.file;
         EXPECT_EQ(c.objects == 1 ? 1u : Children(made).size(), c.objects) << c.file;
     }
+}
+
+TEST(MetafileConversionTest, AnotherProgramsMetafileIsPastedAsObjects)
+{
+    Fixture f;
+    const auto offer = [](const std::vector<unsigned char>& bytes) {
+        auto* data = new QMimeData;
+        data->setData("image/x-wmf", QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
+    metafile_test::Wmf w;
+    Triangle(w).Rec(kRectangle, {200, 300, 100, 0});
+    offer(w.Placeable(0, 0, 1000, 1000, 1000));
+    ASSERT_TRUE(f.page.Paste(1, TRUE, 0, 0));
+    ASSERT_EQ(f.page.GetChildCount(), 1);
+    offer(metafile_test::Wmf().Rec(kPolygon, {1000, 0, 0}).Placeable(0, 0, 1000, 1000, 1000));
+    EXPECT_FALSE(f.page.Paste(1, TRUE, 0, 0));
+    EXPECT_EQ(f.page.GetChildCount(), 1);
+    QGuiApplication::clipboard()->clear();
 }

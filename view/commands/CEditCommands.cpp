@@ -188,7 +188,7 @@ BOOL CEditCommands::DropPaste(CPoint point)
     try {
         if (kind == CAppClipboard::PrivateFormat())
             created = m_view.m_pCurrentPage->Paste(int(kPastePrivate), TRUE, point.x, point.y);
-        else if (kind == kPasteText || kind == CAppClipboard::CsvFormat())
+        else if (kind == kPasteText || kind == kPasteMetafile || kind == CAppClipboard::CsvFormat())
             created = m_view.m_pCurrentPage->Paste(int(kind), TRUE, point.x, point.y);
         else
             created = PastePicture(point);
@@ -430,7 +430,7 @@ void CEditCommands::OnEditPasteSpecial()
     BOOL created = FALSE;
     try {
         const int kind = dialog.GetKind();
-        if (kind == int(kPastePrivate) || kind == int(kPasteText))
+        if (kind == int(kPastePrivate) || kind == int(kPasteText) || kind == int(kPasteMetafile))
             created = m_view.m_pCurrentPage->Paste(kind, FALSE, 0, 0);
         else
             created = PastePicture(CPoint(150, 150));
