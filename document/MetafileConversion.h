@@ -117,6 +117,15 @@ class CComplexDraw;
 
 // No conversion makes more objects than this; later records add nothing.
 constexpr int kMaxConvertedObjects = 200000;
+// Converted coordinates stay within 5 m of the origin, so that the shapes'
+// own differences of them never overflow.
+constexpr int kMaxConvertedCoordinate = 500000000;
+inline int ConvertedCoordinate(double value)
+{
+    return value > kMaxConvertedCoordinate    ? kMaxConvertedCoordinate
+           : value < -kMaxConvertedCoordinate ? -kMaxConvertedCoordinate
+                                              : int(value);
+}
 
 // The Windows metafile's drawing records as objects added at the head of
 // the group, the larger side of its extent (in its own units) 127 mm; with

@@ -64,7 +64,8 @@ void EmfConversion::AddPathFigure(HANDLETABLE* table, bool close)
         return;
     // v x 1000 x s with s = 5000 / side: the side becomes 50 mm.
     const auto doc = [](POINT p) {
-        return CPoint(TruncLength(p.x * 1000.0 * 5000 / kEnumSide), TruncLength(p.y * 1000.0 * 5000 / kEnumSide));
+        return CPoint(ConvertedCoordinate(p.x * 1000.0 * 5000 / kEnumSide),
+                      ConvertedCoordinate(p.y * 1000.0 * 5000 / kEnumSide));
     };
     std::vector<CPoint> points;
     std::vector<int> kinds, counts;

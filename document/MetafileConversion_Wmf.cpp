@@ -52,7 +52,8 @@ private:
     {
         const double z = Scale();
         const int dy = m_bFlip ? m_origin.y - y : y - m_origin.y;
-        return CPoint(DeviceToDoc(double(x) - m_origin.x, z), DeviceToDoc(double(dy), z));
+        return CPoint(ConvertedCoordinate(DeviceToDoc(double(x) - m_origin.x, z)),
+                      ConvertedCoordinate(DeviceToDoc(double(dy), z)));
     }
     CRect Box(Cursor& c) const
     {
