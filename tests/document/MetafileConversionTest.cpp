@@ -5,6 +5,7 @@
 #include "drawing/CComplexDraw.h"
 #include "drawing/CEllipse.h"
 #include "drawing/CLine.h"
+#include "drawing/CRectangle.h"
 #include "figures/CFigure.h"
 #include "pictures/CForeBmp.h"
 #include "platform/gdi/GdiTypes.h"
@@ -107,6 +108,8 @@ CSettings StyleOf(CDraw* p)
     p->GetSettings(&s);
     return s;
 }
+
+CRect Mm(int l, int t, int r, int b) { return CRect(l * kMm, t * kMm, r * kMm, b * kMm); }
 
 std::vector<CDraw*> Children(CDraw* group)
 {
@@ -555,4 +558,53 @@ TEST(MetafileConversionTest, AnotherProgramsMetafileIsPastedAsObjects)
     EXPECT_FALSE(f.page.Paste(1, TRUE, 0, 0));
     EXPECT_EQ(f.page.GetChildCount(), 1);
     QGuiApplication::clipboard()->clear();
+}
+
+TEST(MetafileConversionTest, ShapesExportedAsAMetafileConvertBackToTheirPlaces)
+{
+    Fixture f;
+    CSettings style;
+    style.m_dashStyle = 5; // filled only: each shape one polygon
+    style.m_fillColor = 0x020080FF;
+    auto* rect = new CRectangle;
+    BuildRectangleObject(rect, 0, 0, 127 * kMm, 50 * kMm, 1.0, style, FALSE);
+    auto* triangle = new CLine;
+    const POINT corners[5] = {{0, 0}, {40 * kMm, 0}, {20 * kMm, 30 * kMm}, {0, 0}, {40 * kMm, 0}};
+    triangle->Create(corners, 3, 1.0, style, TRUE, TRUE, FALSE);
+    Place(f.page, rect, 10 * kMm, 10 * kMm);
+    Place(f.page, triangle, 50 * kMm, 20 * kMm);
+    f.page.SelectObject(rect, FALSE);
+    f.page.SelectObject(triangle, TRUE);
+    const QString path = f.dir.filePath("round.wmf");
+    ASSERT_TRUE(f.page.ExportSelectionMetafile(CString::FromQString(path)));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(16);
+    const int inch = uint8_t(head[14]) | (uint8_t(head[15]) << 8);
+    ASSERT_GT(inch, 0);
+    const int pixel = 2540000 / inch + 1;
+
+    CPage back;
+    CDraw* made = back.ImportMetafile(CString::FromQString(path), {0, 0}, 0, nullptr, 0);
+    ASSERT_NE(made, nullptr);
+    const std::vector<CDraw*> children = Children(made);
+    ASSERT_EQ(children.size(), 2u);
+    // Front to back: the triangle, then the rectangle, each where it was
+    // relative to the rectangle's corner (the larger side stays 127 mm).
+    const CRect want[2] = {Mm(40, 10, 80, 40), Mm(0, 0, 127, 50)};
+    CRect got[2];
+    for (int i = 0; i < 2; ++i) {
+        POINT at;
+        CComplexDraw::AsComplex(made)->GetDirectChildOffset(&at, children[size_t(i)]);
+        children[size_t(i)]->GetRect(&got[i]);
+        got[i].OffsetRect(at.x, at.y);
+    }
+    const CPoint corner = got[1].TopLeft();
+    for (int i = 0; i < 2; ++i) {
+        const CRect r = got[i] - corner;
+        EXPECT_NEAR(r.left, want[i].left, pixel) << i;
+        EXPECT_NEAR(r.top, want[i].top, pixel) << i;
+        EXPECT_NEAR(r.right, want[i].right, pixel) << i;
+        EXPECT_NEAR(r.bottom, want[i].bottom, pixel) << i;
+    }
 }
