@@ -28,9 +28,9 @@ namespace {
 constexpr int kMaxPictureCopies = 1000;
 // The grey-tones effect.
 constexpr int kGreyEffect = 7;
-// A text picture made without the placeholder file: 150 dots per inch,
-// its sides held to what a label needs.
-constexpr double kDocUnitsPerInch = 2540000.0;
+// A text picture made without the placeholder file: 150 dots per inch
+// (an inch is 2,540,000 units), its sides held to what a label needs.
+constexpr double kTextCanvasPixelsPerUnit = 150 / 2540000.0;
 constexpr int kMaxTextCanvas = 4000;
 
 // The number written after a tag, within `length` characters.
@@ -53,7 +53,7 @@ std::optional<int> NumberAfter(const CString& name, const char* tag, int length)
     return int(negative ? -value : value);
 }
 
-bool Has(const CString& name, const char* tag) { return name.Find(tag) >= 0; }
+bool NameHasTag(const CString& name, const char* tag) { return name.Find(tag) >= 0; }
 
 void AddGreyTones(CTvxBmp* pPicture)
 {
@@ -72,7 +72,7 @@ bool LoadMissingPicture(CForeBmp* pPicture, const CString& value, CSize size)
                   pPicture->LoadImageFile(placeholder, 0);
     if (!loaded) {
         const auto pixels = [](int length) {
-            return std::clamp(int(length / kDocUnitsPerInch * 150), 1, kMaxTextCanvas);
+            return std::clamp(int(length * kTextCanvasPixelsPerUnit), 1, kMaxTextCanvas);
         };
         struct_LEAD_Bitmap canvas;
         if (L_CreateBitmap(&canvas, pixels(size.cx), pixels(size.cy), 24) != SUCCESS)
@@ -102,7 +102,7 @@ void TransformAlone(CPage* pPage, CDraw* pObject, COperation op, bool bAboutCent
     pObject->RecalcBounds(0, 0, 0);
 }
 
-CRect RectOf(CDraw* pObject)
+CRect ObjectRect(CDraw* pObject)
 {
     CRect r;
     pObject->GetRect(&r);
@@ -140,15 +140,15 @@ void CTavixDoc::CreatePictureObject(const CString& path, CDraw* pFrame)
     upper.MakeUpper();
     const bool enhanced = upper.Right(4) == ".EMF";
     const bool metafile = enhanced || upper.Right(4) == ".WMF";
-    const bool grey = Has(name, "B&W"), mono = Has(name, "MONO");
-    const bool turned = Has(name, "ROT") || Has(name, "MIR");
-    const CRect frame = RectOf(pFrame);
+    const bool grey = NameHasTag(name, "B&W"), mono = NameHasTag(name, "MONO");
+    const bool turned = NameHasTag(name, "ROT") || NameHasTag(name, "MIR");
+    const CRect frame = ObjectRect(pFrame);
 
     CDraw* pNew = nullptr;
     if (!metafile && pFrame->IsPicture()) {
         // A picture placeholder takes the file itself.
         auto* pPicture = dynamic_cast<CTvxBmp*>(pFrame);
-        const int fit = Has(name, "Q") ? 0 : Has(name, "Max") ? 2 : 1;
+        const int fit = NameHasTag(name, "Q") ? 0 : NameHasTag(name, "Max") ? 2 : 1;
         if (!pPicture || !pPicture->LoadImageFile(path, fit))
             return;
         if (grey)
@@ -200,7 +200,7 @@ void CTavixDoc::CreatePictureObject(const CString& path, CDraw* pFrame)
         const int i = name.Left(1) == "\xB5" ? 1 : 0;
         const auto option = [&](int k) { return i + k < name.GetLength() ? name[i + k] : '\0'; };
         const bool proportional = option(0) == 'P';
-        const CRect made = RectOf(pNew);
+        const CRect made = ObjectRect(pNew);
         if (made.Width() > 0 && made.Height() > 0 && frame.Width() > 0 && frame.Height() > 0) {
             double sx = double(frame.Width()) / made.Width(), sy = double(frame.Height()) / made.Height();
             CSize size = frame.Size();
@@ -214,7 +214,7 @@ void CTavixDoc::CreatePictureObject(const CString& path, CDraw* pFrame)
                 }
             }
             TransformAlone(pPage, pNew, COperation(6, sx, 0, 0, sy), false);
-            CPoint shift = PointDiff(frame.TopLeft(), RectOf(pNew).TopLeft());
+            CPoint shift = PointDiff(frame.TopLeft(), ObjectRect(pNew).TopLeft());
             if (proportional && !(option(1) == 'T' && option(2) == 'L')) {
                 const int dy = frame.Height() - size.cy, dx = frame.Width() - size.cx;
                 shift.y += option(1) == 'B' ? dy : option(1) == 'T' ? 0 : dy / 2;
@@ -226,15 +226,15 @@ void CTavixDoc::CreatePictureObject(const CString& path, CDraw* pFrame)
     }
 
     // Turned or mirrored about its centre, by the angle after the tag.
-    const bool rotate = Has(name, "ROT");
-    if (rotate || Has(name, "MIR")) {
+    const bool rotate = NameHasTag(name, "ROT");
+    if (rotate || NameHasTag(name, "MIR")) {
         const double angle = NumberAfter(name, rotate ? "ROT" : "MIR", 3).value_or(0) * std::numbers::pi / 180;
         TransformAlone(pPage, pNew, COperation(rotate ? 1 : 7, angle, 0, 0), true);
     }
 
     // Copies side by side (or downwards) until the placeholder is covered.
     const int repeat = name.Find("REP");
-    const CRect made = RectOf(pNew);
+    const CRect made = ObjectRect(pNew);
     if (repeat >= 0 && made.Width() > 0 && made.Height() > 0 && frame.Width() > 0 && frame.Height() > 0) {
         const bool across = repeat + 3 < name.GetLength() && name[repeat + 3] == 'H';
         const double covered = across ? double(frame.Width()) / made.Width() : double(frame.Height()) / made.Height();

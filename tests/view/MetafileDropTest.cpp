@@ -14,7 +14,7 @@ using view_test::MouseScene;
 
 namespace {
 
-CString Write(const QTemporaryDir& dir, const char* name, const std::vector<unsigned char>& bytes)
+CString WriteMetafile(const QTemporaryDir& dir, const char* name, const std::vector<unsigned char>& bytes)
 {
     const QString path = dir.filePath(name);
     QFile f(path);
@@ -36,9 +36,9 @@ TEST(MetafileDrop, WindowsAndEnhancedMetafilesArePlacedAsObjects)
         int state;
         CString path;
     } cases[] = {
-        {MS_PLACE_WMF_CONVERTED, Write(dir, "a.wmf", wmf.Placeable(0, 0, 1000, 1000, 1000))},
-        {MS_PLACE_EMF_CONVERTED, Write(dir, "a.emf", emf.Bytes(0, 0, 2646, 1323))},
-        {MS_PLACE_WMF_CONVERTED, Write(dir, "bad.wmf", {1, 2, 3})},
+        {MS_PLACE_WMF_CONVERTED, WriteMetafile(dir, "a.wmf", wmf.Placeable(0, 0, 1000, 1000, 1000))},
+        {MS_PLACE_EMF_CONVERTED, WriteMetafile(dir, "a.emf", emf.Bytes(0, 0, 2646, 1323))},
+        {MS_PLACE_WMF_CONVERTED, WriteMetafile(dir, "bad.wmf", {1, 2, 3})},
     };
     for (const Case& c : cases) {
         MouseScene s;
