@@ -10,6 +10,7 @@
 #include "pictures/CMetafileObject.h"
 #include "platform/gdi/Metafile.h"
 #include "platform/gdi/MetafileRecords.h"
+#include "platform/win/AfxMessageBox.h"
 #include "platform/win/CWaitCursor.h"
 #include "undo/CCreateObjectTask.h"
 
