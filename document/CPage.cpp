@@ -185,8 +185,6 @@ void CPage::GetGridSettings(CPoint& step, CSize& labelSize, CPoint& origin, int&
 CSize CPage::GetPageSize() const { return m_nCurrentPart >= 1 ? m_grid.m_size : m_pageSize; }
 
 // No metafile is read: every conversion answers 0, and the caller says so.
-int CPage::ImportMetafile(const CString&, POINT, int, CDraw*, int) { return 0; }
-int CPage::ImportEnhMetafile(const CString&, POINT, int, CDraw*, int) { return 0; }
 
 BOOL CPage::IsPenultimateKind(int index) const
 {

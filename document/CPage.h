@@ -189,6 +189,11 @@ private:
     // The document point of a device point of the page's view.
     CPoint PastePoint(int x, int y);
     BOOL PasteObject(CDraw* pObject, int kind, CPoint at);
+    // A converted metafile onto the page at a view point, undoably; without
+    // a view directly, the point in document units.
+    CDraw* PlaceConverted(CDraw* pObject, POINT at);
+    // The clipboard's metafile converted into objects at a view point.
+    BOOL PasteMetafile(int x, int y);
 
 public:
 
@@ -285,11 +290,19 @@ public:
     void SetFormatFields(const PageFormatFields& fields);
     // What the page shows: one label's size while a part is shown.
     CSize GetPageSize() const;
-    // Converts a Windows metafile (enhanced metafile) into page objects at a
-    // device point; pObject, when given, is the metafile object already
-    // placed. Answers 0 when nothing could be made of the file.
-    int ImportMetafile(const CString& path, POINT at, int blackWhite, CDraw* pObject, int flags);
-    int ImportEnhMetafile(const CString& path, POINT at, int blackWhite, CDraw* pObject, int flags);
+    // Converts a Windows metafile (enhanced metafile: its paths only) into
+    // page objects: a group, or its only object, placed at a point of the
+    // view (of the page without one) by an undoable task. With pObject, a
+    // clip-art object, the objects fill its outline instead, which is
+    // answered. mode: 0 the metafile's colours, 1 and 2 black and white, 3
+    // the single colour colorValue (RRRGGGBBB in decimal). Null, the page
+    // unchanged, when the file cannot be read, is damaged or yields nothing.
+    CDraw* ImportMetafile(const CString& path, POINT at, int mode, CDraw* pObject, int colorValue);
+    CDraw* ImportEnhMetafile(const CString& path, POINT at, int mode, CDraw* pObject, int colorValue);
+    // The conversion alone: the group (or its only object) with the page as
+    // parent but not among its objects; null as above. With pObject as
+    // above.
+    CDraw* ConvertMetafile(const CString& path, BOOL bEnhanced, int mode, CDraw* pObject, int colorValue);
     // Whether the paper index (-1: the page's own) is the default printer's
     // entry of the paper-size table, or the custom-size entry.
     BOOL IsPenultimateKind(int index) const;

@@ -11,6 +11,8 @@
 #include "drawing/DocUnits.h"
 #include "graphictext/CTTBlock.h"
 #include "pictures/CForeBmp.h"
+#include "pictures/CTvxBmp.h"
+#include "platform/gdi/Metafile.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/CWaitCursor.h"
 #include "tables/CTableau.h"
@@ -20,6 +22,8 @@
 #include "undo/CGroupTask.h"
 #include "undo/CMultiTask.h"
 #include "undo/CPasteInStaticTextTask.h"
+
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <memory>
@@ -143,6 +147,8 @@ BOOL CPage::Paste(int kind, BOOL bPoint, int x, int y)
     }
     if (kind == 2 || kind == 4)
         return PastePictureAsObject(x, y);
+    if (kind == 1)
+        return PasteMetafile(x, y);
     if (kind == 6 || UINT(kind) == CAppClipboard::PrivateFormat()) {
         // Another program's copy: read under the archive's bounds; its
         // errors reach the caller, which reports them.
@@ -281,5 +287,25 @@ BOOL CPage::PasteCsvAsTable(const CString& text, int x, int y)
     pTable->SetParent(this);
     m_pDocument->m_taskStack.AddTask(new CCreateObjectTask(m_pDocument, pTable, x, y, 0, TRUE,
                                                            CCreateObjectTask::kInteractive, this));
+    return TRUE;
+}
+
+BOOL CPage::PasteMetafile(int x, int y)
+{
+    // The clipboard's metafile goes through the file reader, as a dropped
+    // file does.
+    const QByteArray bytes = GetClipboardBytes(CF_METAFILEPICT);
+    if (bytes.isEmpty() || size_t(bytes.size()) > kMetafileMaxBytes)
+        return FALSE;
+    QTemporaryFile file;
+    if (!file.open() || file.write(bytes) != bytes.size())
+        return FALSE;
+    file.close();
+    CDraw* pMade = ConvertMetafile(CString::FromQString(file.fileName()), FALSE, 0, nullptr, 0);
+    if (!pMade)
+        return FALSE;
+    if (auto* pPicture = dynamic_cast<CTvxBmp*>(pMade))
+        pPicture->m_dib.m_strFileName = "Clipboard";
+    PlaceConverted(pMade, POINT{x, y});
     return TRUE;
 }

@@ -361,6 +361,9 @@ void CTavixDoc::ReplaceObject(CDraw* pOld, CDraw* pNew)
         pHolder->InsertChildAfter(pClone, pBefore);
     }
     pNew->SetInternalName(pOld->GetInternalName());
+    TextWrap wrap, previous;
+    pOld->GetWrap(&wrap);
+    pNew->ExchangeTextWrap(&previous, wrap);
     POINT at;
     pParent->GetDirectChildOffset(&at, pOld);
     CDraw* pBefore = pParent->GetChildBefore(pOld);
@@ -373,4 +376,3 @@ void CTavixDoc::ReplaceObject(CDraw* pOld, CDraw* pNew)
     pParent->InsertChildAfter(pNew, pBefore);
 }
 
-void CTavixDoc::CreatePictureObject(const CString&, CDraw*) {}

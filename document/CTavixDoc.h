@@ -101,8 +101,9 @@ public:
     // else 1.
     int SelectObject(CDraw* pObject);
     // Puts pNew in pOld's place in its parent (offset and stacking place),
-    // with clones of pNew where pOld had clones and pOld's internal name;
-    // pOld is deleted. No undo.
+    // with clones of pNew where pOld had clones, pOld's internal name and
+    // text-wrap settings; pOld is deleted. No undo: the merge that uses it
+    // restores its pages itself.
     void ReplaceObject(CDraw* pOld, CDraw* pNew);
 
     // --- Editing modes (CTavixDoc_Mode.cpp) ----------------------------------
@@ -225,7 +226,10 @@ public:
     static BOOL FindMergeDataFile(const CString& connect, const CString& path,
                                   const CString& table);
 
-    // Builds the picture of a merge field from the file into the frame.
+    // Builds the picture of a merge field from the file (a picture or a
+    // metafile) in the frame's place, fitted, turned, coloured and repeated
+    // as the frame's name asks; an empty path removes the frame, a file
+    // that cannot be read leaves it.
     virtual void CreatePictureObject(const CString& path, CDraw* pFrame);
 
     // --- Recent colours, most recent first; 0 marks an empty slot -------

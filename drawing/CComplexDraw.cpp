@@ -123,7 +123,7 @@ CComplexDraw* CComplexDraw::AsComplex(CDraw* pObject)
 
 int CComplexDraw::GetChildCount() { return m_nChildCount; }
 
-void CComplexDraw::AddChild(bool atHead, int x, int y, CDraw* pChild)
+void CComplexDraw::AddChild(bool atHead, int x, int y, CDraw* pChild, bool bBounds)
 {
     // The offsets the caller added just before go with the child; without
     // them the child gets (x, y) for both.
@@ -139,7 +139,8 @@ void CComplexDraw::AddChild(bool atHead, int x, int y, CDraw* pChild)
     r.hasUntransformed = r.hasCurrent = true;
     ++m_nChildCount;
 
-    RecalcBounds(x, y, 1);
+    if (bBounds)
+        RecalcBounds(x, y, 1);
     CountWrapping(pChild, +1);
     // The first child leaves the mask alone; every later one narrows it.
     if (HasSeveralChildren())

@@ -186,6 +186,9 @@ public:
     // child's parent themselves.
     virtual void AddChildHead(int x, int y, CDraw* pChild);
     virtual void AddChildTail(int x, int y, CDraw* pChild);
+    // As AddChildHead without the bounds: a caller adding many children
+    // recomputes them once at the end.
+    void AddChildHeadKeepBounds(int x, int y, CDraw* pChild) { AddChild(true, x, y, pChild, false); }
     // flag 0 unlink only, 1 delete the child, 2 delete it and keep the bounds.
     virtual void RemoveChild(CDraw* pChild, int flag);
     // Unlinks the child only; the offsets stay until removed by position.
@@ -293,7 +296,7 @@ protected:
     POSITION FindRecord(const CDraw* pChild) const;
     POSITION NewRecord(bool atHead, const CPoint& pt, bool untransformed, bool current);
     void DropIfEmpty(POSITION pos);
-    void AddChild(bool atHead, int x, int y, CDraw* pChild);
+    void AddChild(bool atHead, int x, int y, CDraw* pChild, bool bBounds = true);
     void RecountWrapping();
     // Without children, or holding only its own decoration pieces, a
     // composite wraps on its own three values.

@@ -130,3 +130,7 @@ HENHMETAFILE OpenEnhancedMetafile(LPCTSTR path);
 BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE hemf, LPCRECT rect);
 BOOL EnumEnhMetaFile(HDC dc, HENHMETAFILE hemf, ENHMFENUMPROC proc, LPARAM data, LPCRECT rect);
 BOOL PlayEnhMetaFileRecord(HDC dc, HANDLETABLE* table, const ENHMETARECORD* record, UINT objects);
+// The path an enumeration's records have built, in GetPath's form (device
+// units of the enumeration's rectangle), its open figure closed first with
+// bClose. The path is used up, as stroking it would. FALSE without one.
+BOOL TakeEnumPath(HANDLETABLE* table, BOOL bClose, std::vector<POINT>& points, std::vector<BYTE>& types);

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/MetafileRecords.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -133,4 +134,40 @@ BOOL PlayEnhMetaFileRecord(HDC, HANDLETABLE* table, const ENHMETARECORD* record,
         return FALSE;
     table->player->PlayEmf(reinterpret_cast<const unsigned char*>(record), record->nSize);
     return TRUE;
+}
+
+BOOL TakeEnumPath(HANDLETABLE* table, BOOL bClose, std::vector<POINT>& points, std::vector<BYTE>& types)
+{
+    points.clear();
+    types.clear();
+    if (!table || !table->player)
+        return FALSE;
+    const QPainterPath path = table->player->TakePath(bClose != FALSE);
+    const int n = path.elementCount();
+    points.reserve(size_t(n));
+    types.reserve(size_t(n));
+    const auto add = [&](const QPainterPath::Element& e, BYTE type) {
+        points.push_back(POINT{int(std::lround(e.x)), int(std::lround(e.y))});
+        types.push_back(type);
+    };
+    QPointF start;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (e.type == QPainterPath::MoveToElement) {
+            add(e, PT_MOVETO);
+            start = e;
+        } else if (e.type == QPainterPath::CurveToElement && i + 2 < n) {
+            add(e, PT_BEZIERTO);
+            add(path.elementAt(i + 1), PT_BEZIERTO);
+            add(path.elementAt(i + 2), PT_BEZIERTO);
+            i += 2;
+        } else {
+            add(e, PT_LINETO);
+        }
+        // A figure that came back to its start was closed.
+        const bool last = i + 1 >= n || path.elementAt(i + 1).type == QPainterPath::MoveToElement;
+        if (last && types.back() != PT_MOVETO && QPointF(path.elementAt(i)) == start)
+            types.back() |= PT_CLOSEFIGURE;
+    }
+    return points.empty() ? FALSE : TRUE;
 }

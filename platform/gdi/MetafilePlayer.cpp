@@ -827,6 +827,16 @@ void MetafilePlayer::CloseFigure()
     }
 }
 
+QPainterPath MetafilePlayer::TakePath(bool close)
+{
+    if (close)
+        CloseFigure();
+    m_pathOpen = false;
+    QPainterPath path;
+    std::swap(path, m_path);
+    return path;
+}
+
 void MetafilePlayer::FillPath(bool fill, bool stroke)
 {
     m_pathOpen = false;

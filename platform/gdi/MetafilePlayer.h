@@ -105,6 +105,9 @@ public:
     void AbortPath();
     void CloseFigure();
     void FillPath(bool fill, bool stroke);
+    // The path built so far (device units), its open figure closed first
+    // with close; the path is used up, as stroking it would.
+    QPainterPath TakePath(bool close);
     void SelectClipPath(int mode);
     void IntersectClipRect(QRectF box);
     void ExcludeClipRect(QRectF box);

@@ -296,7 +296,7 @@ BOOL OwnsClipboard()
 QByteArray GetClipboardBytes(UINT format)
 {
     const QMimeData* data = Content();
-    const QString mime = RegisteredMime(format);
+    const QString mime = ClipboardMime(format);
     if (!data || mime.isEmpty())
         return {};
     return data->data(mime);

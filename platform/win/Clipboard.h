@@ -58,7 +58,9 @@ void EmptyClipboard();
 void SetClipboardContent(UINT format, const QByteArray& bytes, const CString& text);
 // Whether the clipboard still holds what this program put there last.
 BOOL OwnsClipboard();
-// The bytes of a registered format; empty when it is not offered.
+// The bytes of a format as offered (a registered one, or a standard one's
+// MIME form: a placeable metafile for CF_METAFILEPICT); empty when it is
+// not offered.
 QByteArray GetClipboardBytes(UINT format);
 // The clipboard's text in the ANSI code page, each line end ("\r\n", "\r"
 // or "\n") one CR; empty when there is none or it exceeds

@@ -201,7 +201,9 @@ TEST(CopyFormatPairs, PairsThatCopyNoTextOrNoStyle)
     CSettings tableStyle;
     table->GetSettings(&tableStyle);
     tableStyle.m_fillColor = RGB(0, 120, 0);
+    tableStyle.m_fillKind = kFillSolid; // a filled table (a new one has no fill)
     table->ApplySettings(tableStyle, 8, FALSE);
+    table->ApplySettings(tableStyle, 14, FALSE);
     CTextRect* frame = Frame(s, RGB(0, 0, 90), 0, 6000000, 1000000);
     const COLORREF characters = TextColour(frame);
     table->FindCell(0, 0)->GetBlock()->m_typingCharAttr.m_color = RGB(0, 0, 250);

@@ -188,10 +188,8 @@ BOOL CEditCommands::DropPaste(CPoint point)
     try {
         if (kind == CAppClipboard::PrivateFormat())
             created = m_view.m_pCurrentPage->Paste(int(kPastePrivate), TRUE, point.x, point.y);
-        else if (kind != kPasteMetafile)
-            created = m_view.m_pCurrentPage->Paste(int(kind), TRUE, point.x, point.y);
         else
-            created = PastePicture(point);
+            created = m_view.m_pCurrentPage->Paste(int(kind), TRUE, point.x, point.y);
     } catch (const CException&) {
         AfxReportCurrentException();
         return FALSE;
@@ -202,16 +200,6 @@ BOOL CEditCommands::DropPaste(CPoint point)
     }
     m_view.Invalidate(TRUE);
     return TRUE;
-}
-
-BOOL CEditCommands::PastePicture(CPoint)
-{
-    // A metafile is decoded under the clipboard's caps before anything is
-    // built; metafiles are not yet converted into page objects.
-    QImage image;
-    if (!GetClipboardPicture(&image))
-        return FALSE;
-    return FALSE;
 }
 
 // A line break arrives as CR LF or LF; the text keeps a carriage return.
@@ -430,10 +418,7 @@ void CEditCommands::OnEditPasteSpecial()
     BOOL created = FALSE;
     try {
         const int kind = dialog.GetKind();
-        if (kind != int(kPasteMetafile))
-            created = m_view.m_pCurrentPage->Paste(kind, FALSE, 0, 0);
-        else
-            created = PastePicture(CPoint(150, 150));
+        created = m_view.m_pCurrentPage->Paste(kind, FALSE, 0, 0);
     } catch (const CException&) {
         AfxReportCurrentException();
         return;

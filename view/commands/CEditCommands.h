@@ -41,7 +41,6 @@ private:
     BOOL InTextEditing() const;
     // Leaves the rotation states, erasing the centre mark.
     void EndRotationState();
-    BOOL PastePicture(CPoint at);
     void PasteTextIntoEditedText();
     // Copied cells into the selected cells of a table, as one task; FALSE when the selection is not only cells.
     BOOL PasteCopiedCells();

@@ -274,7 +274,7 @@ void CPlacementTool::DropConvertedMetafile(int state, CPoint at)
     if (!page)
         return;
     const POINT point = at;
-    const int made = state == MS_PLACE_WMF_CONVERTED
+    const CDraw* made = state == MS_PLACE_WMF_CONVERTED
                          ? page->ImportMetafile(m_placeFilePath, point, m_placeBlackWhite, nullptr, 0)
                          : page->ImportEnhMetafile(m_placeFilePath, point, m_placeBlackWhite, nullptr, 0);
     if (!made)
