@@ -4,7 +4,12 @@
 #include "drawing/DocUnits.h"
 #include "platform/afx/CArchive.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CGdiObject.h"
 #include "platform/win/CWaitCursor.h"
+#include "platform/win/ZqMenu.h"
+#include "resources/CommandIds.h"
+#include "resources/MenuIds.h"
+#include "resources/StringIds.h"
 #include "tables/CTableau.h"
 
 #include <algorithm>
@@ -174,8 +179,66 @@ void CCell::Draw(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, 
         const int band = m_settings.m_fillStyle == 1 ? m_nRow : m_nColumn;
         fill = band % 2 == 0 ? m_settings.m_fillColor : m_settings.m_secondColor;
     }
-    (void)pass;
     CTextRect::Draw(x, y, pDC, zoom, scrollX, scrollY, clip, flags, fill, purpose);
+    // On screen only: a grey guide shows where the cell ends (black when the
+    // cell is selected), and a selected cell not being typed in is inverted.
+    if (pass != 1 || purpose != 0 || !pDC->IsWindowDC() || pDC->IsPrinting())
+        return;
+    const int left = x + m_rect.left - scrollX, top = y + m_rect.top - scrollY;
+    CRect device;
+    DocToDeviceRect(device, left, top, left + m_rect.Width(), top + m_rect.Height(), zoom);
+    const int saved = pDC->SaveDC();
+    CPen pen(PS_SOLID, 1, IsSelected() ? RGB(0, 0, 0) : RGB(0xC4, 0xC4, 0xC4));
+    pDC->SelectObject(&pen);
+    const POINT guide[5] = {{device.left, device.top},
+                            {device.left, device.bottom},
+                            {device.right, device.bottom},
+                            {device.right, device.top},
+                            {device.left, device.top}};
+    pDC->Polyline(guide, 5);
+    if (IsSelected() == 1 && GetEditState() == 0) {
+        pDC->SetROP2(R2_NOTXORPEN);
+        pDC->SelectStockObject(BLACK_BRUSH);
+        pDC->Rectangle(&device);
+    }
+    pDC->RestoreDC(saved);
+}
+
+// --- Context menu --------------------------------------------------------
+
+void CCell::BuildContextMenu(ZqMenu& menu)
+{
+    if (!menu.LoadMenu(IDR_MENU_CELL))
+        return;
+    if (m_merged.empty()) {
+        menu.DeleteItem(ID_RESTORE_DIVISIONS);
+    } else {
+        bool oneRow = true, oneColumn = true;
+        for (CCell* pCell : m_merged) {
+            oneRow = oneRow && pCell->m_nRow == m_nRow;
+            oneColumn = oneColumn && pCell->m_nColumn == m_nColumn;
+            if (!oneRow && !oneColumn)
+                break;
+        }
+        if (oneRow || oneColumn) {
+            CString text;
+            text.LoadString(oneRow ? IDS_ROW_HEIGHT : IDS_COLUMN_WIDTH);
+            menu.GetPopup().ModifyMenu(ID_BORDER_AND_FILL, MF_BYCOMMAND | MF_STRING,
+                                       oneRow ? ID_ROW_HEIGHT : ID_COLUMN_WIDTH, text);
+        }
+    }
+    CDraw* pParent = GetParent();
+    if (pParent && pParent->GetTableKind() > 1) {
+        for (UINT id : {ID_INSERT_ROW_BEFORE, ID_DELETE_ROW, ID_SORT_AZ})
+            menu.RemoveSubMenuOf(id);
+    }
+}
+
+void CCell::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    ZqMenu menu;
+    BuildContextMenu(menu);
+    TrackObjectMenu(menu, {100, 620, 635, 641, 742}, pWnd, point);
 }
 
 // --- Border handles ------------------------------------------------------

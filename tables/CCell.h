@@ -7,6 +7,7 @@
 #include <vector>
 
 class CTableau;
+class ZqMenu;
 
 class CCell : public CTextRect {
     DECLARE_SERIAL(CCell)
@@ -76,6 +77,12 @@ public:
     // (14); the table learns the boundary. 19 for no border.
     int HitTestHandle(int x, int y, double zoom, int kind) override;
     void UpdateUI(BOOL) override {}
+    // Menu 676: without merged cells no "&Restaurer les divisions"; a one-row
+    // (one-column) block sizes its row (column); a calendar's or vodevise
+    // table's cell has no "Ajouter...", "Supprimer..." or "Trier".
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    // The menu as it would be shown (tests read it).
+    void BuildContextMenu(ZqMenu& menu);
     void SetEditState(int state) override;
 
 private:

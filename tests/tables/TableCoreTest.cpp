@@ -4,6 +4,9 @@
 #include "document/CTavixDoc.h"
 #include "drawing/DocUnits.h"
 #include "platform/afx/CArchive.h"
+#include "platform/gdi/CDC.h"
+#include "platform/win/ZqMenu.h"
+#include "resources/CommandIds.h"
 #include "platform/afx/CMemFile.h"
 #include "platform/afx/CException.h"
 #include "tables/CCell.h"
@@ -13,6 +16,8 @@
 #include "text/CNewBlock.h"
 
 #include <QFile>
+#include <QImage>
+#include <set>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -309,4 +314,53 @@ TEST(TableArchive, ADocumentWithATableSavesAndReopensTheSame)
     CTavixDoc loaded;
     EXPECT_EQ(LoadDoc(loaded, saved), 0u);
     EXPECT_EQ(StoreDoc(loaded), saved);
+}
+
+TEST(TableCell, TheMenuFollowsTheMergesAndTheKindOfTable)
+{
+    auto t = Table(2, 3, 0, CRect(0, 0, 300000, 200000));
+    auto ids = [](CCell* cell) {
+        ZqMenu menu;
+        cell->BuildContextMenu(menu);
+        std::set<UINT> found;
+        for (const ZqMenu::Item& item : menu.Items())
+            found.insert(item.nID);
+        return found;
+    };
+    std::set<UINT> plain = ids(t->FindCell(0, 0));
+    EXPECT_FALSE(plain.count(ID_RESTORE_DIVISIONS));
+    EXPECT_TRUE(plain.count(ID_BORDER_AND_FILL));
+    EXPECT_TRUE(plain.count(ID_INSERT_ROW_BEFORE) && plain.count(ID_DELETE_ROW) && plain.count(ID_SORT_AZ));
+    // A master of one row: its row's height instead of the border.
+    t->FindCell(0, 0)->AddMergedCell(t->FindCell(0, 1));
+    std::set<UINT> oneRow = ids(t->FindCell(0, 0));
+    EXPECT_TRUE(oneRow.count(ID_RESTORE_DIVISIONS));
+    EXPECT_TRUE(oneRow.count(ID_ROW_HEIGHT));
+    EXPECT_FALSE(oneRow.count(ID_BORDER_AND_FILL));
+}
+
+TEST(TableCell, MergedAwayCellsPaintNothingAndFillsAlternateByRow)
+{
+    auto t = Table(4, 1, 0, CRect(0, 0, 100000, 400000));
+    CSettings style;
+    style.m_fillKind = kFillSolid;
+    style.m_fillStyle = 1;
+    style.m_fillColor = RGB(200, 0, 0);
+    style.m_secondColor = RGB(0, 0, 200);
+    for (int r = 0; r < 4; ++r)
+        for (int group : {14, 8, 9})
+            t->FindCell(r, 0)->ApplySettings(style, group, FALSE);
+    t->FindCell(2, 0)->SetMaster(t->FindCell(1, 0), 1);
+    QImage image(100, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CDC dc;
+    dc.AttachImage(&image);
+    const double zoom = 1.0; // 1000 units a pixel
+    for (int r = 0; r < 4; ++r)
+        t->FindCell(r, 0)->Draw(0, 0, &dc, zoom, 0, 0, CRect(0, 0, 1000000, 1000000), 1, 0, 0);
+    auto at = [&](int row) { return image.pixel(50, row * 100 + 50) & 0xFFFFFF; };
+    EXPECT_EQ(at(0), 0xC80000u);
+    EXPECT_EQ(at(1), 0x0000C8u);
+    EXPECT_EQ(at(2), 0xFFFFFFu); // merged away: nothing
+    EXPECT_EQ(at(3), 0x0000C8u);
 }

@@ -4,9 +4,13 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
 #include "tests/view/MouseScene.h"
+#include "tables/CCell.h"
+#include "tables/CTableau.h"
+#include "text/CNewBlock.h"
 #include "text/CTextDraw.h"
 
 #include <QKeyEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
@@ -181,4 +185,35 @@ TEST(ViewKeys, ControlWithTheKeypadSignsZooms)
     EXPECT_NEAR(s.view.m_zoom / fitted, 1.5, 0.01);
     QTest::keyClick(s.Window(), Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
     EXPECT_NEAR(s.view.m_zoom / fitted, 1.0, 0.01);
+}
+
+TEST(ViewKeys, CaretKeysAtACellsEdgeTakeEditingToTheNeighbouringCell)
+{
+    ViewScene s;
+    auto* table = new CTableau(2, 2, 0);
+    LOGFONT font{};
+    font.lfHeight = 10;
+    strcpy(font.lfFaceName, "Liberation Sans");
+    table->InitGrid(CRect(0, 0, 4000000, 2000000), 0, 0x0200FFFF, font, 0, 0, 0);
+    Place(s, table, CPoint(2000000, 2000000));
+    CCell* first = table->FindCell(0, 0);
+    first->SetText("ab");
+    s.Page()->SelectObject(first, FALSE);
+    first->SetEditState(1);
+    s.view.SetMouseState(CTavixView::kMouseEditingText);
+    CNewBlock* story = first->GetBlock();
+    story->CaretToFrameStart(0);
+    story->UpdateCaret();
+    // Inside the text the caret moves; at its end the next cell is edited.
+    QTest::keyClick(s.Window(), Qt::Key_Right);
+    EXPECT_EQ(s.view.GetEditedText(), first);
+    QTest::keyClick(s.Window(), Qt::Key_Right);
+    QTest::keyClick(s.Window(), Qt::Key_Right);
+    EXPECT_EQ(s.view.GetEditedText(), table->FindCell(0, 1));
+    EXPECT_EQ(first->GetEditState(), 0);
+    QTest::keyClick(s.Window(), Qt::Key_Down);
+    EXPECT_EQ(s.view.GetEditedText(), table->FindCell(1, 1));
+    QTest::keyClick(s.Window(), Qt::Key_Home); // an empty cell: at its start, the table's first cell
+    EXPECT_EQ(s.view.GetEditedText(), first);
+    EXPECT_TRUE(story->m_caret.IsAtStart());
 }

@@ -9,6 +9,9 @@
 #include "platform/afx/CodePage.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
+#include "tables/CCell.h"
+#include "tables/CTableau.h"
+#include "text/CNewBlock.h"
 #include "text/CTextDraw.h"
 #include "text/CTextRect.h"
 #include "undo/CMoveObjectTask.h"
@@ -150,6 +153,55 @@ void RunCommand(UINT nID)
     if (app && app->m_pMainFrame)
         app->m_pMainFrame->SendMessage(WM_COMMAND, nID, 0);
 }
+// The cell a caret key leaves an edited cell for, at the text's edge: the
+// previous, next, upper or lower cell, the table's first (Home) or last
+// (End); null when the key stays in the text.
+CCell* CellBeyondEdge(CCell& cell, UINT nChar)
+{
+    CNewBlock* story = cell.GetBlock();
+    CTableau* table = cell.GetTable();
+    if (!story || !table)
+        return nullptr;
+    CTextPos end;
+    story->GetEndPos(end);
+    const CTextPos& caret = story->m_caret;
+    const bool atEnd = caret == end, atStart = caret.IsAtStart() != 0;
+    auto visible = [](CCell* c) { return c && c->IsMergedAway() && c->GetMaster() ? c->GetMaster() : c; };
+    switch (nChar) {
+    case VK_END:
+        return atEnd ? visible(table->FindCell(table->GetRowCount() - 1, table->GetColumnCount() - 1)) : nullptr;
+    case VK_HOME: return atStart ? visible(table->FindCell(0, 0)) : nullptr;
+    case VK_LEFT: return atStart ? cell.GetNextCell(1) : nullptr;
+    case VK_UP: return caret.IsOnFirstLine() ? cell.GetNextCell(3) : nullptr;
+    case VK_RIGHT: return atEnd ? cell.GetNextCell(0) : nullptr;
+    case VK_DOWN: return caret.m_line == end.m_line ? cell.GetNextCell(2) : nullptr;
+    default: return nullptr;
+    }
+}
+
+// Editing moves from one cell to another: the caret at the end of the new
+// cell's text coming back (Left, Up, End), at its start otherwise.
+void MoveEditingToCell(CTavixView& view, CCell& from, CCell& to, UINT nChar)
+{
+    from.RemoveCaret();
+    from.ClearSelection();
+    from.SetEditState(0);
+    view.RedrawObject(&from, TRUE, TRUE);
+    view.m_pCurrentPage->SelectObject(&to, FALSE);
+    if (CNewBlock* story = to.GetBlock()) {
+        if (nChar == VK_LEFT || nChar == VK_UP || nChar == VK_END)
+            story->GetEndPos(story->m_caret);
+        else
+            story->CaretToFrameStart(0);
+        story->UpdateCaret();
+    }
+    view.SetMouseState(CPageViewLink::kMouseEditingText);
+    to.SetEditState(1);
+    to.ShowCaret();
+    view.RedrawObject(&to, TRUE, TRUE);
+    view.FollowTextCaret(&to, TRUE, nullptr);
+}
+
 } // namespace
 
 void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -203,6 +255,12 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
         if (nChar == VK_DELETE && TypeInTextFrame(GetTavixDocument(), *text, kDeleteAfter, nRepCnt))
             return;
+        if (auto* cell = dynamic_cast<CCell*>(text); cell && m_pCurrentPage) {
+            if (CCell* next = CellBeyondEdge(*cell, nChar); next && next != cell) {
+                MoveEditingToCell(*this, *cell, *next, nChar);
+                return;
+            }
+        }
         TextKeyDown(*text, nChar, nRepCnt);
         // A selection shown or taken away repaints the frame; a deletion
         // only what its re-layout changed.
