@@ -2,12 +2,16 @@
 
 #include "platform/win/CWnd.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <algorithm>
 
 namespace {
 
+// The window may be destroyed with the caret still made in it: the caret
+// then simply has no window any more.
 struct Caret {
-    HWND window = nullptr;
+    QPointer<QWidget> window;
     CRect rect; // client coordinates
     int hideCount = 1; // created hidden
     bool on = true;    // blink phase
@@ -28,7 +32,7 @@ HWND& PaintingWindow()
 // The blink phase of a caret destroyed while its window paints: made again
 // in the same paint, it goes on blinking where it was.
 struct KeptPhase {
-    HWND window = nullptr;
+    QPointer<QWidget> window;
     bool on = true;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CEdit.h"
 #include "platform/win/CWndWidget.h"
+#include "platform/win/WinCaret.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -198,3 +199,16 @@ TEST(CWnd, ADestroyedWidgetLeavesItsObjectDetached)
 }
 
 } // namespace
+
+// A window destroyed with the caret still made in it leaves a caret without
+// a window: destroying it later touches nothing.
+TEST(WinCaret, AWindowDestroyedUnderTheCaretLeavesNoDanglingWindow)
+{
+    auto* window = new QWidget;
+    window->resize(100, 50);
+    ASSERT_TRUE(CreateCaret(window, 2, 10));
+    ShowCaret(window);
+    delete window;
+    EXPECT_FALSE(IsCaretShown(window));
+    EXPECT_FALSE(DestroyCaret());
+}
