@@ -364,3 +364,35 @@ TEST(TableCell, MergedAwayCellsPaintNothingAndFillsAlternateByRow)
     EXPECT_EQ(at(2), 0xFFFFFFu); // merged away: nothing
     EXPECT_EQ(at(3), 0x0000C8u);
 }
+
+TEST(TableGeometry, RemovingOneScalingKeepsTheOther)
+{
+    auto t = Table(2, 2, 10000, CRect(0, 0, 200000, 100000));
+    t->Transform(COperation(kTransformScale, 2.0, 0, 0, 1.0), TRUE, TRUE, TRUE);
+    const std::vector<int> widened = Widths(*t);
+    const std::vector<int> before = Heights(*t);
+    t->Transform(COperation(kTransformScale, 1.0, 0, 0, 1.5), TRUE, TRUE, TRUE);
+    EXPECT_NE(Heights(*t), before);
+    t->RemoveTransformAt(0); // the latest: the heights
+    for (int c = 0; c < 2; ++c)
+        EXPECT_NEAR(t->GetColumnWidth(c), widened[size_t(c)], 2);
+    for (int r = 0; r < 2; ++r)
+        EXPECT_NEAR(t->GetRowHeight(r), before[size_t(r)], 2);
+}
+
+TEST(TableCell, ACalendarsCellsHaveNoRowColumnOrSortMenus)
+{
+    struct Calendar : CTableau {
+        Calendar() : CTableau(1, 2, 0) {}
+        int GetTableKind() override { return 3; }
+    } calendar;
+    calendar.InitGrid(CRect(0, 0, 200000, 100000), 0, 0x0200FFFF, TestFont(), 0, 0, 0);
+    ZqMenu menu;
+    calendar.FindCell(0, 0)->BuildContextMenu(menu);
+    std::set<UINT> ids;
+    for (const ZqMenu::Item& item : menu.Items())
+        ids.insert(item.nID);
+    for (UINT id : {ID_INSERT_ROW_BEFORE, ID_INSERT_COLUMN_AFTER, ID_DELETE_ROW, ID_DELETE_COLUMN, ID_SORT_AZ})
+        EXPECT_FALSE(ids.count(id)) << id;
+    EXPECT_TRUE(ids.count(ID_BORDER_AND_FILL));
+}
