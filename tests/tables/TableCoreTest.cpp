@@ -5,6 +5,7 @@
 #include "drawing/DocUnits.h"
 #include "platform/afx/CArchive.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CWindowOverlay.h"
 #include "platform/win/ZqMenu.h"
 #include "resources/CommandIds.h"
 #include "platform/afx/CMemFile.h"
@@ -395,4 +396,34 @@ TEST(TableCell, ACalendarsCellsHaveNoRowColumnOrSortMenus)
     for (UINT id : {ID_INSERT_ROW_BEFORE, ID_INSERT_COLUMN_AFTER, ID_DELETE_ROW, ID_DELETE_COLUMN, ID_SORT_AZ})
         EXPECT_FALSE(ids.count(id)) << id;
     EXPECT_TRUE(ids.count(ID_BORDER_AND_FILL));
+}
+
+TEST(TableCell, TheGuideAndTheSelectionShowOnScreenOnly)
+{
+    auto t = Table(1, 1, 0, CRect(0, 0, 10000000, 5000000));
+    CCell* cell = t->FindCell(0, 0);
+    // 10 cm at 400 pixels: the cell's device rectangle is (0, 0)-(400, 200).
+    const double zoom = 0.04;
+    auto paint = [&](bool window) {
+        CWindowOverlay overlay(QSize(420, 220));
+        QImage bitmap(QSize(420, 220), QImage::Format_RGB32);
+        CDC dc;
+        if (window) {
+            overlay.Image().fill(Qt::white);
+            dc.AttachOverlay(&overlay, true);
+        } else {
+            bitmap.fill(Qt::white);
+            dc.AttachImage(&bitmap);
+            dc.m_bPrinting = TRUE;
+        }
+        cell->Draw(0, 0, &dc, zoom, 0, 0, CRect(0, 0, 20000000, 20000000), 1, 0, 0);
+        dc.DeleteDC();
+        return window ? overlay.Image().copy() : bitmap;
+    };
+    EXPECT_EQ(paint(true).pixel(200, 200) & 0xFFFFFF, 0xC4C4C4u);  // the grey guide
+    EXPECT_EQ(paint(false).pixel(200, 200) & 0xFFFFFF, 0xFFFFFFu); // never printed
+    cell->SetSelected(1);
+    const QImage selected = paint(true);
+    EXPECT_EQ(selected.pixel(200, 100) & 0xFFFFFF, 0x000000u); // inverted inside
+    EXPECT_EQ(selected.pixel(200, 200) & 0xFFFFFF, 0x000000u); // the guide turns black
 }
