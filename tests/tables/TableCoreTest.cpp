@@ -427,3 +427,48 @@ TEST(TableCell, TheGuideAndTheSelectionShowOnScreenOnly)
     EXPECT_EQ(selected.pixel(200, 100) & 0xFFFFFF, 0x000000u); // inverted inside
     EXPECT_EQ(selected.pixel(200, 200) & 0xFFFFFF, 0x000000u); // the guide turns black
 }
+
+TEST(TableCell, AMirroredPrintIsThePlainPrintTurnedOver)
+{
+    auto t = Table(1, 1, 0, CRect(0, 0, 10000000, 5000000));
+    CCell* cell = t->FindCell(0, 0);
+    cell->SetText("Miroir 42");
+    auto print = [&](int mirror) {
+        QImage page(QSize(400, 200), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        CDC dc;
+        dc.AttachImage(&page);
+        dc.m_bPrinting = TRUE;
+        dc.SetMirrorMode(mirror);
+        cell->Draw(0, 0, &dc, 0.04, 0, 0, CRect(0, 0, 20000000, 20000000), 1, 0, 0);
+        dc.DeleteDC();
+        return page;
+    };
+    const QImage plain = print(0), mirrored = print(1);
+    const QImage turned = plain.mirrored(true, false);
+    int ink = 0, differing = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x) {
+            ink += qGray(plain.pixel(x, y)) < 128;
+            differing += std::abs(qGray(turned.pixel(x, y)) - qGray(mirrored.pixel(x, y))) > 96;
+        }
+    ASSERT_GT(ink, 50); // the text was printed
+    EXPECT_LT(differing, ink / 10);
+}
+
+TEST(TableGeometry, MeasuredFitsFollowTheTexts)
+{
+    auto t = Table(2, 2, 2000, CRect(0, 0, 200000, 200000));
+    t->FindCell(0, 1)->SetText("Une\rdeux\rtrois");
+    CNewBlock* story = t->FindCell(0, 1)->GetBlock();
+    story->ReflowAll();
+    const int text = story->GetParagraphHeight(0);
+    ASSERT_GT(text, 0);
+    t->FitRowHeight(0, -1, FALSE);
+    EXPECT_EQ(t->GetRowHeight(0), 2 * t->FindCell(0, 1)->GetMargin() + int(1.01 * text) + 1000);
+    t->FindCell(1, 0)->SetText("un texte assez long");
+    t->FindCell(1, 0)->GetBlock()->ReflowAll();
+    const int oneLine = t->FindCell(1, 0)->GetBlock()->GetTextWidth(TRUE);
+    t->FitColumnWidth(0, -2, FALSE);
+    EXPECT_EQ(t->GetColumnWidth(0), std::max(2 * t->FindCell(1, 0)->GetMargin() + int(1.1 * oneLine) + 1000, 12000));
+}
