@@ -73,9 +73,29 @@ public:
     BOOL HasSeveralChildren() override { return FALSE; }
     BOOL CanWrapText() override { return FALSE; }
 
+    // -- The table's editing: merging, rows and columns, moves. These come
+    // with the editing of tables and do nothing yet (FALSE where asked). --
+    virtual void MergeCells(std::vector<CCell*>&) {}
+    virtual void MergeRowWithNext(int) {}
+    virtual void MergeColumnWithNext(int) {}
+    virtual void Unmerge(void*, int, int) {}
+    virtual void AddRow(int) {}
+    virtual void InsertRow(int, BOOL) {}
+    virtual void RestoreRow(int, std::vector<CCell*>&) {}
+    virtual void DeleteRow(int, BOOL) {}
+    virtual void AddColumn(int) {}
+    virtual void RestoreColumn(int, std::vector<CCell*>&) {}
+    virtual void InsertColumn(int, BOOL) {}
+    virtual void DeleteColumn(int, BOOL) {}
+    virtual void SplitOffLastMergedRow(CCell*) {}
+    virtual void SplitOffLastMergedColumn(CCell*) {}
+    virtual BOOL GetMoveTarget(int, int, int&, int&) { return FALSE; }
+    virtual BOOL Permute(int, int, int) { return FALSE; }
+    virtual void LayoutCell(CCell*) {}
     // Text k goes to row k / columns, column k mod columns; texts beyond the
     // last cell are dropped.
     virtual void SetCellTexts(const std::vector<CString>& texts);
+    virtual void FillMonth(int, int, BOOL, BOOL) {}
     // Marks selected the cells that lie in the rectangle spanned by the two
     // cells, and no other cell.
     virtual void SelectCellRange(CDraw* pFrom, CDraw* pTo);
