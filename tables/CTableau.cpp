@@ -29,6 +29,33 @@ void SetTableDefaults(CSettings& settings)
 // Halves round toward zero (a negative spacing change halves to the same magnitude).
 int HalfOf(int value) { return value / 2; }
 
+// Scales a cell about its corner by factors of its size.
+void ScaleCell(CCell* pCell, double sx, double sy, BOOL bRecord, BOOL bReflow)
+{
+    CRect rc;
+    pCell->GetFrameRect(rc);
+    pCell->Transform(COperation(kTransformScale, sx, rc.left, rc.top, sy), TRUE, bRecord, bReflow);
+}
+
+// A cell's height (rows) or width grown by delta, recorded; with bRestore it
+// drops its latest recorded transformation instead. A cell of no size cannot
+// be scaled: that axis stays.
+void GrowCell(CCell* pCell, bool rows, int delta, BOOL bRestore, BOOL bReflow)
+{
+    if (bRestore) {
+        pCell->RemoveTransformAt(0);
+        pCell->TransformGeometry(FALSE, TRUE);
+        return;
+    }
+    CRect rc;
+    pCell->GetFrameRect(rc);
+    const int size = rows ? rc.Height() : rc.Width();
+    if (size == 0)
+        return;
+    const double factor = double(size + delta) / size;
+    ScaleCell(pCell, rows ? 1.0 : factor, rows ? factor : 1.0, TRUE, bReflow);
+}
+
 } // namespace
 
 CTableau::CTableau() { SetTableDefaults(m_settings); }
@@ -102,13 +129,6 @@ void CTableau::InitGrid(const CRect& rect, COLORREF textColor, COLORREF highligh
     if (m_nCols > 1)
         m_arrColWidths.back() -= HalfSpacing();
     RecalcBounds(0, 0, 2);
-}
-
-void CTableau::ScaleCell(CCell* pCell, double sx, double sy, BOOL bRecord, BOOL bReflow)
-{
-    CRect rc;
-    pCell->GetFrameRect(rc);
-    pCell->Transform(COperation(kTransformScale, sx, rc.left, rc.top, sy), TRUE, bRecord, bReflow);
 }
 
 void CTableau::SetCellSpacing(int spacing)
@@ -214,22 +234,10 @@ void CTableau::FitRowHeight(int row, int height, BOOL bRestore)
     std::set<CCell*> grown;
     for (int c = 0; c < m_nCols; ++c) {
         CCell* pCell = Cell(row, c);
-        auto resize = [&](CCell* target, bool reflow) {
-            if (bRestore) {
-                target->RemoveTransformAt(0);
-                target->TransformGeometry(FALSE, TRUE);
-                return;
-            }
-            CRect rc;
-            target->GetFrameRect(rc);
-            // A cell of no height cannot be scaled: that axis stays.
-            if (rc.Height() != 0)
-                ScaleCell(target, 1.0, double(rc.Height() + delta) / rc.Height(), TRUE, reflow);
-        };
-        resize(pCell, true);
+        GrowCell(pCell, true, delta, bRestore, TRUE);
         CCell* master = pCell->IsMergedAway() ? pCell->GetMaster() : nullptr;
         if (master && master->GetColumn() == c && grown.insert(master).second)
-            resize(master, false);
+            GrowCell(master, true, delta, bRestore, FALSE);
     }
 }
 
@@ -277,21 +285,10 @@ void CTableau::FitColumnWidth(int column, int width, BOOL bRestore)
     std::set<CCell*> grown;
     for (int r = 0; r < m_nRows; ++r) {
         CCell* pCell = Cell(r, column);
-        auto resize = [&](CCell* target) {
-            if (bRestore) {
-                target->RemoveTransformAt(0);
-                target->TransformGeometry(FALSE, TRUE);
-                return;
-            }
-            CRect rc;
-            target->GetFrameRect(rc);
-            if (rc.Width() != 0)
-                ScaleCell(target, double(rc.Width() + delta) / rc.Width(), 1.0, TRUE, target->MergedCells().empty());
-        };
-        resize(pCell);
+        GrowCell(pCell, false, delta, bRestore, pCell->MergedCells().empty());
         CCell* master = pCell->IsMergedAway() ? pCell->GetMaster() : nullptr;
         if (master && master->GetRow() == r && grown.insert(master).second)
-            resize(master);
+            GrowCell(master, false, delta, bRestore, master->MergedCells().empty());
     }
 }
 

@@ -130,8 +130,6 @@ protected:
     int HalfSpacing() const { return int(unsigned(m_nSpacing) / 2); }
     // What an outer band (first or last) takes of the spacing instead of all of it.
     int BandSpacing(int index, int count) const;
-    // Scales a cell about its corner by factors of its size.
-    static void ScaleCell(CCell* pCell, double sx, double sy, BOOL bRecord, BOOL bReflow);
 
     int m_nRows = 0;
     int m_nCols = 0;
