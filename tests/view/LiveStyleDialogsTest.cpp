@@ -66,19 +66,19 @@ T* PageOf(int id)
     return w ? dynamic_cast<T*>(CWnd::FromHandlePermanent(w->parentWidget())) : nullptr;
 }
 
-bool Checked(int id)
+bool IsChecked(int id)
 {
     auto* b = qobject_cast<QAbstractButton*>(ModalControl(id));
     return b && b->isChecked();
 }
-bool Enabled(int id) { return ModalControl(id) && ModalControl(id)->isEnabled(); }
-bool Shown(int id) { return ModalControl(id) && ModalControl(id)->isVisible(); }
-void ChooseTab(int i) { QApplication::activeModalWidget()->findChild<QTabBar*>()->setCurrentIndex(i); }
-QString TabText() { auto* bar = QApplication::activeModalWidget()->findChild<QTabBar*>(); return bar->tabText(bar->currentIndex()); }
-void Slide(int id, int value) { qobject_cast<QSlider*>(ModalControl(id))->setValue(value); }
-void Type(int id, const char* text) { qobject_cast<QLineEdit*>(ModalControl(id))->setText(QString::fromUtf8(text)); }
+bool IsEnabledControl(int id) { return ModalControl(id) && ModalControl(id)->isEnabled(); }
+bool IsShownControl(int id) { return ModalControl(id) && ModalControl(id)->isVisible(); }
+void PickTab(int i) { QApplication::activeModalWidget()->findChild<QTabBar*>()->setCurrentIndex(i); }
+QString CurrentTabText() { auto* bar = QApplication::activeModalWidget()->findChild<QTabBar*>(); return bar->tabText(bar->currentIndex()); }
+void SlideTo(int id, int value) { qobject_cast<QSlider*>(ModalControl(id))->setValue(value); }
+void TypeInto(int id, const char* text) { qobject_cast<QLineEdit*>(ModalControl(id))->setText(QString::fromUtf8(text)); }
 // What a colour editor sends its dialog.
-void PickColor(int group, COLORREF color)
+void SendEditorColor(int group, COLORREF color)
 {
     ModalAs<CWnd>()->SendMessage(WM_COLORCHANGED, WPARAM(group), LPARAM(color));
 }
@@ -121,18 +121,18 @@ TEST(LiveFill, ARadialRecordOpensOnRadialAndTheRadialButtonsTakeTheRadios)
     } seen;
     WhenModal([&] {
         auto* dialog = ModalAs<CDlgStyleFilling>();
-        seen.radial = Checked(CDlgFillingUsuel::IDC_RADIAL);
+        seen.radial = IsChecked(CDlgFillingUsuel::IDC_RADIAL);
         seen.first = dialog->IsEditorShown(0);
         seen.second = dialog->IsEditorShown(1);
         seen.style = PageOf<CDlgFillingUsuel>(CDlgFillingUsuel::IDC_RADIAL)->m_nRadial;
         ClickModalWindow(CDlgFillingUsuel::IDC_RADIAL_FIRST + 1); // the sunburst
-        seen.anyRadio = Checked(CDlgFillingUsuel::IDC_NONE) || Checked(CDlgFillingUsuel::IDC_SOLID) ||
-                        Checked(CDlgFillingUsuel::IDC_RADIAL);
-        seen.slider = Enabled(CDlgFillingUsuel::IDC_TRANSPARENCY);
-        seen.mode = Enabled(CDlgFillingUsuel::IDC_MODE);
-        seen.clear = Enabled(CDlgFillingUsuel::IDC_CLEAR_BACKGROUND);
+        seen.anyRadio = IsChecked(CDlgFillingUsuel::IDC_NONE) || IsChecked(CDlgFillingUsuel::IDC_SOLID) ||
+                        IsChecked(CDlgFillingUsuel::IDC_RADIAL);
+        seen.slider = IsEnabledControl(CDlgFillingUsuel::IDC_TRANSPARENCY);
+        seen.mode = IsEnabledControl(CDlgFillingUsuel::IDC_MODE);
+        seen.clear = IsEnabledControl(CDlgFillingUsuel::IDC_CLEAR_BACKGROUND);
         ClickModal(CDlgFillingUsuel::IDC_SOLID);
-        seen.clearAfterRadio = Enabled(CDlgFillingUsuel::IDC_CLEAR_BACKGROUND);
+        seen.clearAfterRadio = IsEnabledControl(CDlgFillingUsuel::IDC_CLEAR_BACKGROUND);
         ClickModal(IDCANCEL);
     });
     Command(s, ID_FILL_STYLE);
@@ -160,11 +160,11 @@ TEST(LiveFill, TransparencyForcesCopyAndOpaqueAgainTheChosenModeReturns)
         mode->setCurrentIndex(1); // "Union"
         emit mode->activated(1);
         rops.push_back(StyleOf(square).m_rop);
-        Slide(CDlgFillingUsuel::IDC_TRANSPARENCY, 100);
+        SlideTo(CDlgFillingUsuel::IDC_TRANSPARENCY, 100);
         rops.push_back(StyleOf(square).m_rop);
-        modeEnabledWhileTransparent = Enabled(CDlgFillingUsuel::IDC_MODE);
+        modeEnabledWhileTransparent = IsEnabledControl(CDlgFillingUsuel::IDC_MODE);
         modeWhileTransparent = qobject_cast<QComboBox*>(ModalControl(CDlgFillingUsuel::IDC_MODE))->currentText();
-        Slide(CDlgFillingUsuel::IDC_TRANSPARENCY, 0);
+        SlideTo(CDlgFillingUsuel::IDC_TRANSPARENCY, 0);
         rops.push_back(StyleOf(square).m_rop);
         ClickModal(IDOK);
     });
@@ -187,8 +187,8 @@ TEST(LiveFill, ChoicesReplaceEachOtherAColourStaysAndCancelTakesBackTheLast)
     // Tabs set the kind only; three hatches are one task; Cancel restores.
     int tasksAfterTabs = -1, tasksAfterHatches = -1;
     WhenModal([&] {
-        ChooseTab(CDlgStyleFilling::kGradientTab);
-        ChooseTab(CDlgStyleFilling::kHatchTab);
+        PickTab(CDlgStyleFilling::kGradientTab);
+        PickTab(CDlgStyleFilling::kHatchTab);
         tasksAfterTabs = s.Tasks().GetCount();
         for (int i : {0, 4, 7})
             ClickModalWindow(CDlgFillingPattern::IDC_FIRST + i);
@@ -205,9 +205,9 @@ TEST(LiveFill, ChoicesReplaceEachOtherAColourStaysAndCancelTakesBackTheLast)
     // A choice, a colour, another choice: Cancel takes back the last only.
     current.m_fillKind = kFillSolid;
     WhenModal([&] {
-        ChooseTab(CDlgStyleFilling::kGradientTab);
+        PickTab(CDlgStyleFilling::kGradientTab);
         ClickModalWindow(CDlgFillingGradient::IDC_FIRST + 20); // 3000
-        PickColor(8, RGB(10, 200, 30));
+        SendEditorColor(8, RGB(10, 200, 30));
         ClickModalWindow(CDlgFillingGradient::IDC_FIRST + 21); // -3000
         ClickModal(IDCANCEL);
     });
@@ -222,7 +222,7 @@ TEST(LiveFill, ChoicesReplaceEachOtherAColourStaysAndCancelTakesBackTheLast)
     current.m_fillKind = kFillSolid;
     current.m_fillStyle = 0;
     WhenModal([&] {
-        ChooseTab(CDlgStyleFilling::kHatchTab);
+        PickTab(CDlgStyleFilling::kHatchTab);
         ClickModal(IDOK);
     });
     Command(s, ID_FILL_STYLE);
@@ -259,14 +259,14 @@ TEST(LiveFill, ATextureTilesOrStretchesAndAnUnreadableFileChangesNothing)
     bool scaleShown = false, scaleShownUnchecked = true;
     int styleUnchecked = -1;
     WhenModal([&] {
-        ChooseTab(CDlgStyleFilling::kTextureTab);
+        PickTab(CDlgStyleFilling::kTextureTab);
         ClickModal(CDlgFillingTexture::IDC_BROWSE); // the damaged file
         chosen = good;
         ClickModal(CDlgFillingTexture::IDC_BROWSE);
-        scaleShown = Shown(CDlgFillingTexture::IDC_SCALE);
+        scaleShown = IsShownControl(CDlgFillingTexture::IDC_SCALE);
         ClickModal(CDlgFillingTexture::IDC_REPEAT);
         styleUnchecked = record.m_fillStyle;
-        scaleShownUnchecked = Shown(CDlgFillingTexture::IDC_SCALE);
+        scaleShownUnchecked = IsShownControl(CDlgFillingTexture::IDC_SCALE);
         ClickModal(IDOK);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
@@ -342,8 +342,8 @@ TEST(LiveShadow, AShapeWithoutShadowOpensOnTheCastShadowAndOffsetsReplaceEachOth
     bool removeShown = true;
     int tasksAfterOffsets = -1;
     WhenModal([&] {
-        tab = TabText();
-        removeShown = Shown(CDlgOmbre::IDC_REMOVE);
+        tab = CurrentTabText();
+        removeShown = IsShownControl(CDlgOmbre::IDC_REMOVE);
         for (const char* dx : {"1", "2", "3"})
             pavo_test::TypeAndLeave(ShadowOffsets::IDC_DX, dx);
         pavo_test::TypeAndLeave(ShadowOffsets::IDC_DY, "2");
@@ -361,7 +361,7 @@ TEST(LiveShadow, AShapeWithoutShadowOpensOnTheCastShadowAndOffsetsReplaceEachOth
 
     // A colour is a step of its own: "Annuler" leaves it.
     WhenModal([&] {
-        PickColor(15, RGB(0, 128, 0));
+        SendEditorColor(15, RGB(0, 128, 0));
         ClickModal(IDCANCEL);
     });
     Command(s, ID_SHADOW_EXTRUSION);
@@ -386,7 +386,7 @@ TEST(LiveShadow, AnotherTabTakesBackThePreviewAndEnleverLeavesOneRemoval)
     bool shadowAfterSwitch = true;
     WhenModal([&] {
         pavo_test::TypeAndLeave(ShadowOffsets::IDC_DX, "4");
-        ChooseTab(2); // "Extrusion"
+        PickTab(2); // "Extrusion"
         shadowAfterSwitch = square->GetExtrusionParams(&params);
         ClickModal(IDOK);
     });
@@ -397,7 +397,7 @@ TEST(LiveShadow, AnotherTabTakesBackThePreviewAndEnleverLeavesOneRemoval)
 
     // An extrusion with relief, then "Enlever": one removal task on top of it.
     WhenModal([&] {
-        ChooseTab(2);
+        PickTab(2);
         ClickModal(CDlgOmbreEx::IDC_RELIEF);
         ClickModal(IDOK);
     });
@@ -406,7 +406,7 @@ TEST(LiveShadow, AnotherTabTakesBackThePreviewAndEnleverLeavesOneRemoval)
     EXPECT_EQ(params.type, 3);
     QString tab;
     WhenModal([&] {
-        tab = TabText();
+        tab = CurrentTabText();
         pavo_test::TypeAndLeave(ShadowOffsets::IDC_DX, "5");
         ClickModal(CDlgOmbre::IDC_REMOVE);
     });
@@ -423,11 +423,11 @@ TEST(LiveShadow, TheObliqueSlantStopsShortOfAQuarterTurn)
     int tasksAt90 = -1, tasksAt89 = -1;
     double gaugeAt90 = -1;
     WhenModal([&] {
-        ChooseTab(0);
-        Type(CDlgOmbreOblique::IDC_SLANT, "90");
+        PickTab(0);
+        TypeInto(CDlgOmbreOblique::IDC_SLANT, "90");
         tasksAt90 = s.Tasks().GetCount();
         gaugeAt90 = ModalAs<CCircGauge2>(CDlgOmbreOblique::IDC_GAUGE)->GetAngle();
-        Type(CDlgOmbreOblique::IDC_SLANT, "89");
+        TypeInto(CDlgOmbreOblique::IDC_SLANT, "89");
         tasksAt89 = s.Tasks().GetCount();
         ClickModal(IDOK);
     });
@@ -492,8 +492,8 @@ TEST(LiveOutline, WidthsOpenOnTheirChoiceAndSamplesApplyTheirWidth)
         bool radio = false, editEnabled = !c.editEnabled;
         QString edit;
         WhenModal([&] {
-            radio = Checked(c.radio);
-            editEnabled = Enabled(CDlgStyleBorder::IDC_WIDTH);
+            radio = IsChecked(c.radio);
+            editEnabled = IsEnabledControl(CDlgStyleBorder::IDC_WIDTH);
             edit = qobject_cast<QLineEdit*>(ModalControl(CDlgStyleBorder::IDC_WIDTH))->text();
             ClickModal(IDCANCEL);
         });
@@ -510,9 +510,9 @@ TEST(LiveOutline, WidthsOpenOnTheirChoiceAndSamplesApplyTheirWidth)
     QRgb sampleColour = 0;
     WhenModal([&] {
         ClickModalWindow(CDlgStyleBorder::IDC_SAMPLE_FIRST + 4);
-        fourChecked = Checked(CDlgStyleBorder::IDC_WIDTH_FIRST + 4);
+        fourChecked = IsChecked(CDlgStyleBorder::IDC_WIDTH_FIRST + 4);
         widthAfterSample = StyleOf(square).m_lineWidth;
-        PickColor(10, RGB(0, 0, 255));
+        SendEditorColor(10, RGB(0, 0, 255));
         auto* sample = ModalAs<CBLine>(CDlgStyleBorder::IDC_SAMPLE_FIRST + 4);
         sampleColour = Render(QSize(30, 12), [&](CDC* dc, const CRect& rc) { sample->DrawItem(dc, rc); })
                            .pixel(15, 6);
@@ -552,11 +552,11 @@ TEST(LiveFrame, SidesDecideTheFrameAndFlagsFollowReliefAndSides)
     WhenModal([&] {
         for (int i = 0; i < 4; ++i)
             ClickModal(CDlgCadreBord::IDC_SIDE_FIRST + i);
-        seen.none = Checked(CDlgCadreBord::IDC_NONE);
+        seen.none = IsChecked(CDlgCadreBord::IDC_NONE);
         seen.editors = ShownEditors(PageOf<CDlgCadreBord>(CDlgCadreBord::IDC_RELIEF));
-        seen.thickness = Enabled(CDlgCadreBord::IDC_THICKNESS);
+        seen.thickness = IsEnabledControl(CDlgCadreBord::IDC_THICKNESS);
         ClickModal(CDlgCadreBord::IDC_SIDE_FIRST + 1);
-        seen.frameBack = Checked(CDlgCadreBord::IDC_FRAME);
+        seen.frameBack = IsChecked(CDlgCadreBord::IDC_FRAME);
         ClickModal(CDlgCadreBord::IDC_SIDE_FIRST + 1);
         ClickModal(IDCANCEL);
     });
@@ -580,7 +580,7 @@ TEST(LiveFrame, SidesDecideTheFrameAndFlagsFollowReliefAndSides)
 
     // "Aucun remplissage" on an unfilled frame adds no task.
     WhenModal([&] {
-        ChooseTab(1);
+        PickTab(1);
         ClickModal(CDlgCadreFill::IDC_NONE);
         ClickModal(IDOK);
     });
@@ -598,9 +598,9 @@ TEST(LiveFrame, AlternatingFillsAreForTablesAndCellsOnly)
         dialog.SetFrameSettings(record, plain);
         bool rows = false, uniform = false, first = false, second = true;
         WhenModal([&] {
-            ChooseTab(1);
-            rows = Shown(CDlgCadreFill::IDC_ROWS);
-            uniform = Checked(CDlgCadreFill::IDC_UNIFORM);
+            PickTab(1);
+            rows = IsShownControl(CDlgCadreFill::IDC_ROWS);
+            uniform = IsChecked(CDlgCadreFill::IDC_UNIFORM);
             const int shown = ShownEditors(PageOf<CDlgCadreFill>(CDlgCadreFill::IDC_UNIFORM));
             first = shown >= 1;
             second = shown >= 2;

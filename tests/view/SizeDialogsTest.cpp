@@ -32,15 +32,15 @@ using view_test::ViewScene;
 
 namespace {
 
-constexpr int kMm = 100000;
+constexpr int kSizeMm = 100000;
 
-QString Text(int id)
+QString FieldText(int id)
 {
     auto* edit = qobject_cast<QLineEdit*>(ModalControl(id));
     return edit ? edit->text() : QString("<none>");
 }
 
-void Type(int id, const char* text)
+void TypeIn(int id, const char* text)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(ModalControl(id)))
         edit->setText(QString::fromUtf8(text));
@@ -57,7 +57,7 @@ void ClickPoint(int i)
     }
 }
 
-void ChooseTab(int tab)
+void ShowTab(int tab)
 {
     if (auto* bar = QApplication::activeModalWidget()->findChild<QTabBar*>())
         bar->setCurrentIndex(tab);
@@ -65,7 +65,7 @@ void ChooseTab(int tab)
 
 // The object's bounding rectangle from the page's corner; the selection
 // is left holding the object.
-CRect RectOnPage(ViewScene& s, CDraw* object)
+CRect PlaceOnPage(ViewScene& s, CDraw* object)
 {
     CTmpGroup* selection = s.Page()->GetSelectionGroup();
     const bool wasSelected = selection->GetChildCount() == 1 && selection->Contains(object);
@@ -77,23 +77,23 @@ CRect RectOnPage(ViewScene& s, CDraw* object)
     return rc - s.Page()->m_ptPosition;
 }
 
-struct Unit {
-    explicit Unit(ViewScene& s, int unit) : app(s.app), saved(s.app.m_unitTable.m_nCurrentUnit)
+struct UnitScope {
+    explicit UnitScope(ViewScene& s, int unit) : app(s.app), saved(s.app.m_unitTable.m_nCurrentUnit)
     {
         app.m_unitTable.m_nCurrentUnit = unit;
     }
-    ~Unit() { app.m_unitTable.m_nCurrentUnit = saved; }
+    ~UnitScope() { app.m_unitTable.m_nCurrentUnit = saved; }
     CTavixApp& app;
     int saved;
 };
 
-CDraw* Front(ViewScene& s)
+CDraw* FrontObject(ViewScene& s)
 {
     POSITION pos = s.Page()->GetFirstChildPosition(nullptr);
     return pos ? s.Page()->GetNextChild(&pos) : nullptr;
 }
 
-CDraw* SelectedBox(ViewScene& s, int x, int y, int w, int h)
+CDraw* SelectedRectangle(ViewScene& s, int x, int y, int w, int h)
 {
     auto* p = new CRectangle;
     BuildRectangleObject(p, 0, 0, w, h, 1.0, CSettings(), FALSE);
@@ -108,21 +108,21 @@ CDraw* SelectedBox(ViewScene& s, int x, int y, int w, int h)
 TEST(SizeDialogs, PositionShowsTheReferencePointAndMovesKeystrokeByKeystroke)
 {
     ViewScene s;
-    Unit cm(s, 1);
-    CDraw* box = SelectedBox(s, 30 * kMm, 20 * kMm, 40 * kMm, 20 * kMm);
+    UnitScope cm(s, 1);
+    CDraw* box = SelectedRectangle(s, 30 * kSizeMm, 20 * kSizeMm, 40 * kSizeMm, 20 * kSizeMm);
     QString first, corner, tabTitle;
     int tasksWhileTyping = -1;
     CRect whileTyped;
     WhenModal([&] {
-        first = Text(CDlgPosition::IDC_HORZ);
+        first = FieldText(CDlgPosition::IDC_HORZ);
         if (auto* bar = QApplication::activeModalWidget()->findChild<QTabBar*>())
             tabTitle = bar->tabText(0);
         ClickPoint(8);
-        corner = Text(CDlgPosition::IDC_HORZ) + ";" + Text(CDlgPosition::IDC_VERT);
-        whileTyped = RectOnPage(s, box);
+        corner = FieldText(CDlgPosition::IDC_HORZ) + ";" + FieldText(CDlgPosition::IDC_VERT);
+        whileTyped = PlaceOnPage(s, box);
         ClickPoint(0);
-        Type(CDlgPosition::IDC_HORZ, "1");
-        Type(CDlgPosition::IDC_HORZ, "12");
+        TypeIn(CDlgPosition::IDC_HORZ, "1");
+        TypeIn(CDlgPosition::IDC_HORZ, "12");
         tasksWhileTyping = s.Tasks().GetCount();
         ClickModal(IDOK);
     });
@@ -130,33 +130,33 @@ TEST(SizeDialogs, PositionShowsTheReferencePointAndMovesKeystrokeByKeystroke)
     EXPECT_EQ(tabTitle, "Position");
     EXPECT_EQ(first, "3,00");
     EXPECT_EQ(corner, "7,00;4,00");
-    EXPECT_EQ(whileTyped.TopLeft(), CPoint(30 * kMm, 20 * kMm)); // the point moved nothing
+    EXPECT_EQ(whileTyped.TopLeft(), CPoint(30 * kSizeMm, 20 * kSizeMm)); // the point moved nothing
     EXPECT_EQ(tasksWhileTyping, 1);
-    EXPECT_EQ(RectOnPage(s, box).TopLeft(), CPoint(120 * kMm, 20 * kMm));
+    EXPECT_EQ(PlaceOnPage(s, box).TopLeft(), CPoint(120 * kSizeMm, 20 * kSizeMm));
 
     // An emptied field is its fallback, 0.
     WhenModal([&] {
-        Type(CDlgPosition::IDC_VERT, "");
+        TypeIn(CDlgPosition::IDC_VERT, "");
         ClickModal(IDOK);
     });
     Command(s, ID_OBJECT_POSITION);
-    EXPECT_EQ(RectOnPage(s, box).top, 0);
+    EXPECT_EQ(PlaceOnPage(s, box).top, 0);
 }
 
 TEST(SizeDialogs, ASplitPageCountsFromTheLabelShown)
 {
     ViewScene s;
-    Unit mm(s, 0);
+    UnitScope mm(s, 0);
     CPage* page = s.Page();
-    page->m_grid.SetValues(CPoint(95 * kMm, 55 * kMm), CSize(90 * kMm, 50 * kMm), CPoint(10 * kMm, 5 * kMm), 0, 0, 2,
+    page->m_grid.SetValues(CPoint(95 * kSizeMm, 55 * kSizeMm), CSize(90 * kSizeMm, 50 * kSizeMm), CPoint(10 * kSizeMm, 5 * kSizeMm), 0, 0, 2,
                            5);
-    SelectedBox(s, 15 * kMm, 10 * kMm, 10 * kMm, 10 * kMm);
+    SelectedRectangle(s, 15 * kSizeMm, 10 * kSizeMm, 10 * kSizeMm, 10 * kSizeMm);
     struct Seen {
         QString h;
         bool pageEnabled = false, partChecked = false;
     } shown, noPart, switched;
     auto look = [](Seen& seen) {
-        seen.h = Text(CDlgPosition::IDC_HORZ);
+        seen.h = FieldText(CDlgPosition::IDC_HORZ);
         seen.pageEnabled = ModalControl(CDlgPosition::IDC_BASIS_PAGE)->isEnabled();
         seen.partChecked = qobject_cast<QAbstractButton*>(ModalControl(CDlgPosition::IDC_BASIS_PART))->isChecked();
     };
@@ -190,8 +190,8 @@ TEST(SizeDialogs, ASplitPageCountsFromTheLabelShown)
 TEST(SizeDialogs, SizeKeepsProportionsAboutTheFixedPointAndACancelTakesBackOnlyThePageShown)
 {
     ViewScene s;
-    Unit mm(s, 0);
-    CDraw* box = SelectedBox(s, 10 * kMm, 10 * kMm, 10 * kMm, 5 * kMm);
+    UnitScope mm(s, 0);
+    CDraw* box = SelectedRectangle(s, 10 * kSizeMm, 10 * kSizeMm, 10 * kSizeMm, 5 * kSizeMm);
     QString height, scaleX, scaleY;
     int tasksAfterLeaving = -1;
     WhenModal([&] {
@@ -201,9 +201,9 @@ TEST(SizeDialogs, SizeKeepsProportionsAboutTheFixedPointAndACancelTakesBackOnlyT
         ClickModal(CDlgSize::IDC_KEEP_PROPORTIONS);
         ClickPoint(0);
         pavo_test::TypeAndLeave(CDlgSize::IDC_WIDTH, "20");
-        height = Text(CDlgSize::IDC_HEIGHT);
-        scaleX = Text(CDlgSize::IDC_SCALE_X);
-        scaleY = Text(CDlgSize::IDC_SCALE_Y);
+        height = FieldText(CDlgSize::IDC_HEIGHT);
+        scaleX = FieldText(CDlgSize::IDC_SCALE_X);
+        scaleY = FieldText(CDlgSize::IDC_SCALE_Y);
         ClickModal(IDOK);
     });
     Command(s, ID_OBJECT_SIZE);
@@ -211,18 +211,18 @@ TEST(SizeDialogs, SizeKeepsProportionsAboutTheFixedPointAndACancelTakesBackOnlyT
     EXPECT_EQ(height, "10,00");
     EXPECT_EQ(scaleX, "200,00");
     EXPECT_EQ(scaleY, "200,00");
-    EXPECT_EQ(RectOnPage(s, box), CRect(10 * kMm, 10 * kMm, 30 * kMm, 20 * kMm)); // top left stayed
+    EXPECT_EQ(PlaceOnPage(s, box), CRect(10 * kSizeMm, 10 * kSizeMm, 30 * kSizeMm, 20 * kSizeMm)); // top left stayed
     EXPECT_EQ(s.Tasks().GetCount(), 1);
 
     // Position changed, then the tab, then the size: a cancel takes back the size only.
     WhenModal([&] {
-        Type(CDlgPosition::IDC_HORZ, "50");
-        ChooseTab(CDlgProperty::kSizePage);
+        TypeIn(CDlgPosition::IDC_HORZ, "50");
+        ShowTab(CDlgProperty::kSizePage);
         pavo_test::TypeAndLeave(CDlgSize::IDC_SCALE_Y, "50");
         ClickModal(IDCANCEL);
     });
     Command(s, ID_OBJECT_POSITION);
-    EXPECT_EQ(RectOnPage(s, box), CRect(50 * kMm, 10 * kMm, 70 * kMm, 20 * kMm));
+    EXPECT_EQ(PlaceOnPage(s, box), CRect(50 * kSizeMm, 10 * kSizeMm, 70 * kSizeMm, 20 * kSizeMm));
     EXPECT_EQ(s.Tasks().GetCount(), 2);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 2); // nothing to redo
 }
@@ -230,9 +230,9 @@ TEST(SizeDialogs, SizeKeepsProportionsAboutTheFixedPointAndACancelTakesBackOnlyT
 TEST(SizeDialogs, ASpinStepAppliesAFlatObjectOpensAndF1AsksTheSizeTopic)
 {
     ViewScene s;
-    Unit cm(s, 1);
+    UnitScope cm(s, 1);
     auto* flat = new CLine;
-    const POINT points[2] = {{0, 0}, {40 * kMm, 0}};
+    const POINT points[2] = {{0, 0}, {40 * kSizeMm, 0}};
     flat->Create(points, 2, 1.0, CSettings(), FALSE, FALSE, FALSE);
     Put(s, flat, 0, 0);
     s.Page()->SelectObject(flat, FALSE);
@@ -240,7 +240,7 @@ TEST(SizeDialogs, ASpinStepAppliesAFlatObjectOpensAndF1AsksTheSizeTopic)
     int tasks = -1;
     LRESULT help = 0;
     WhenModal([&] {
-        height = Text(CDlgSize::IDC_HEIGHT);
+        height = FieldText(CDlgSize::IDC_HEIGHT);
         // One step of the horizontal scale's spin, 100 → 100.1 %.
         if (QWidget* spin = ModalControl(CDlgSize::IDC_SPIN_SCALE_X))
             QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, 3)); // the up arrow
@@ -270,16 +270,16 @@ TEST(SizeDialogs, ReplicationDefaultsFromTheSelectionOrTheLabels)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ViewScene s;
-        Unit unit(s, c.unit);
+        UnitScope unit(s, c.unit);
         if (c.labels)
-            s.Page()->m_grid.SetValues(CPoint(95 * kMm, 55 * kMm), CSize(90 * kMm, 50 * kMm), CPoint(5 * kMm, 5 * kMm),
+            s.Page()->m_grid.SetValues(CPoint(95 * kSizeMm, 55 * kSizeMm), CSize(90 * kSizeMm, 50 * kSizeMm), CPoint(5 * kSizeMm, 5 * kSizeMm),
                                        0, 0, 2, 5);
-        CDraw* box = SelectedBox(s, 10 * kMm, 10 * kMm, 40 * kMm, 20 * kMm);
+        CDraw* box = SelectedRectangle(s, 10 * kSizeMm, 10 * kSizeMm, 40 * kSizeMm, 20 * kSizeMm);
         QString seen;
         bool clones = false;
         WhenModal([&] {
-            seen = Text(CDlgReplication::IDC_STEP_H) + ";" + Text(CDlgReplication::IDC_STEP_V) + ";" +
-                   Text(CDlgReplication::IDC_COLUMNS) + ";" + Text(CDlgReplication::IDC_ROWS);
+            seen = FieldText(CDlgReplication::IDC_STEP_H) + ";" + FieldText(CDlgReplication::IDC_STEP_V) + ";" +
+                   FieldText(CDlgReplication::IDC_COLUMNS) + ";" + FieldText(CDlgReplication::IDC_ROWS);
             clones = qobject_cast<QAbstractButton*>(ModalControl(CDlgReplication::IDC_CLONES))->isChecked();
             ClickModal(IDOK);
         });
@@ -289,9 +289,9 @@ TEST(SizeDialogs, ReplicationDefaultsFromTheSelectionOrTheLabels)
         EXPECT_EQ(s.Page()->GetChildCount(), c.objectsAfter);
         if (!c.labels) {
             // The clone touches the object's right edge.
-            CDraw* front = Front(s);
+            CDraw* front = FrontObject(s);
             EXPECT_NE(front, box);
-            EXPECT_EQ(RectOnPage(s, front).left, RectOnPage(s, box).right);
+            EXPECT_EQ(PlaceOnPage(s, front).left, PlaceOnPage(s, box).right);
         }
         s.Tasks().Undo();
         EXPECT_EQ(s.Page()->GetChildCount(), 1);
@@ -301,15 +301,15 @@ TEST(SizeDialogs, ReplicationDefaultsFromTheSelectionOrTheLabels)
 TEST(SizeDialogs, ReplicationCountsStayInRangeAndNegativeStepsGoLeftAndUp)
 {
     ViewScene s;
-    Unit mm(s, 0);
-    CDraw* box = SelectedBox(s, 100 * kMm, 100 * kMm, 10 * kMm, 10 * kMm);
+    UnitScope mm(s, 0);
+    CDraw* box = SelectedRectangle(s, 100 * kSizeMm, 100 * kSizeMm, 10 * kSizeMm, 10 * kSizeMm);
     int columns = -1, rows = -1, stepX = 0, stepY = 0;
     {
         CDlgReplication dialog(s.Page());
         WhenModal([&] {
-            Type(CDlgReplication::IDC_COLUMNS, "40000");
-            Type(CDlgReplication::IDC_ROWS, "-5");
-            Type(CDlgReplication::IDC_STEP_H, "-12,5");
+            TypeIn(CDlgReplication::IDC_COLUMNS, "40000");
+            TypeIn(CDlgReplication::IDC_ROWS, "-5");
+            TypeIn(CDlgReplication::IDC_STEP_H, "-12,5");
             ClickModal(IDOK);
         });
         ASSERT_EQ(dialog.DoModal(), IDOK);
@@ -317,16 +317,16 @@ TEST(SizeDialogs, ReplicationCountsStayInRangeAndNegativeStepsGoLeftAndUp)
     }
     EXPECT_EQ(columns, 999);
     EXPECT_EQ(rows, 0);
-    EXPECT_EQ(stepX, -12 * kMm - kMm / 2);
-    EXPECT_EQ(stepY, 10 * kMm);
+    EXPECT_EQ(stepX, -12 * kSizeMm - kSizeMm / 2);
+    EXPECT_EQ(stepY, 10 * kSizeMm);
 
     // 1 x 1 makes nothing; 2 x 2 with negative steps goes left and up.
     for (const char* grid : {"1", "2"}) {
         WhenModal([&] {
-            Type(CDlgReplication::IDC_COLUMNS, grid);
-            Type(CDlgReplication::IDC_ROWS, grid);
-            Type(CDlgReplication::IDC_STEP_H, "-20");
-            Type(CDlgReplication::IDC_STEP_V, "-30");
+            TypeIn(CDlgReplication::IDC_COLUMNS, grid);
+            TypeIn(CDlgReplication::IDC_ROWS, grid);
+            TypeIn(CDlgReplication::IDC_STEP_H, "-20");
+            TypeIn(CDlgReplication::IDC_STEP_V, "-30");
             ClickModal(IDOK);
         });
         Command(s, ID_REPLICATION);
@@ -334,9 +334,9 @@ TEST(SizeDialogs, ReplicationCountsStayInRangeAndNegativeStepsGoLeftAndUp)
     EXPECT_EQ(s.Page()->GetChildCount(), 4);
     CRect all;
     for (POSITION pos = s.Page()->GetFirstChildPosition(nullptr); pos;)
-        all |= RectOnPage(s, s.Page()->GetNextChild(&pos));
-    EXPECT_EQ(all, CRect(80 * kMm, 70 * kMm, 110 * kMm, 110 * kMm));
-    EXPECT_EQ(RectOnPage(s, box).TopLeft(), CPoint(100 * kMm, 100 * kMm));
+        all |= PlaceOnPage(s, s.Page()->GetNextChild(&pos));
+    EXPECT_EQ(all, CRect(80 * kSizeMm, 70 * kSizeMm, 110 * kSizeMm, 110 * kSizeMm));
+    EXPECT_EQ(PlaceOnPage(s, box).TopLeft(), CPoint(100 * kSizeMm, 100 * kSizeMm));
 }
 
 TEST(SizeDialogs, CopiesOfANumberOrOfTheLetterAAskForASeries)
@@ -349,13 +349,13 @@ TEST(SizeDialogs, CopiesOfANumberOrOfTheLetterAAskForASeries)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ViewScene s;
-        auto* frame = Put(s, new CTextRect, 10 * kMm, 10 * kMm);
+        auto* frame = Put(s, new CTextRect, 10 * kSizeMm, 10 * kSizeMm);
         frame->SetText(c.text);
         s.Page()->SelectObject(frame, FALSE);
         CMessageBoxScript boxes({IDYES});
         WhenModal([&] {
             ClickModal(CDlgReplication::IDC_CLONES);
-            Type(CDlgReplication::IDC_COLUMNS, "4");
+            TypeIn(CDlgReplication::IDC_COLUMNS, "4");
             ClickModal(IDOK);
         });
         Command(s, ID_REPLICATION);
@@ -363,7 +363,7 @@ TEST(SizeDialogs, CopiesOfANumberOrOfTheLetterAAskForASeries)
         ASSERT_EQ(s.Page()->GetChildCount(), 4);
         if (c.asks) {
             CString text;
-            static_cast<CTextRect*>(Front(s))->GetText(text, 0);
+            static_cast<CTextRect*>(FrontObject(s))->GetText(text, 0);
             text.TrimRight();
             EXPECT_STREQ(text, c.third);
         }
@@ -402,7 +402,7 @@ TEST(SizeDialogs, LightenFromTheStartingColourEachTime)
     EXPECT_EQ(CDlgEclaircir::Lighten(RGB(255, 255, 255), 37), RGB(255, 255, 255));
 
     ViewScene s;
-    CDraw* box = SelectedBox(s, 10 * kMm, 10 * kMm, 10 * kMm, 10 * kMm);
+    CDraw* box = SelectedRectangle(s, 10 * kSizeMm, 10 * kSizeMm, 10 * kSizeMm, 10 * kSizeMm);
     s.view.m_defaultStyles[0][1].m_fillColor = RGB(200, 100, 0);
     QString label;
     std::vector<COLORREF> applied;

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr double kDegreesToRadians = 0.01745329238474369;
-constexpr double kPi = 3.141592653589793;
+constexpr double kShadowPi = 3.141592653589793;
 
 void AddNumber(CDialogTemplate& t, QGridLayout* grid, int row, LPCTSTR label, int edit, int spin)
 {
@@ -237,7 +237,7 @@ void CDlgOmbreOblique::SetUpControls()
 void CDlgOmbreOblique::LoadFromParams()
 {
     CDlgOmbreCtrl::LoadFromParams();
-    const double degrees = double(float(m_pOwner->m_params.dx)) * 180.0 / kPi;
+    const double degrees = double(float(m_pOwner->m_params.dx)) * 180.0 / kShadowPi;
     m_editSlant.SetValue(degrees);
     m_gauge.SetAngle(degrees * kDegreesToRadians);
 }
