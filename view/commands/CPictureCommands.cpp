@@ -1,23 +1,113 @@
 #include "view/commands/CPictureCommands.h"
 
+#include "app/CTavixApp.h"
+#include "document/CAppState.h"
+#include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "document/CUserServices.h"
+#include "drawing/CComplexDraw.h"
+#include "drawing/CTmpGroup.h"
+#include "drawing/DocUnits.h"
+#include "pictures/CMetafileObject.h"
 #include "pictures/CTvxBmp.h"
 #include "pictures/SEffet.h"
+#include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
+#include "platform/win/CursorImages.h"
+#include "platform/win/WinInput.h"
 #include "resources/CommandIds.h"
+#include "resources/CursorIds.h"
+#include "resources/StringIds.h"
+#include "undo/CChangeBitmapTask.h"
 #include "undo/CEffetTask.h"
+#include "undo/CPictureMaskTasks.h"
+#include "undo/CPictureTasks.h"
+#include "undo/CTransformObjectTask.h"
+#include "undo/CUngroupTask.h"
 #include "view/CTavixView.h"
+#include "view/commands/SelectionMembers.h"
+#include "view/input/MouseStates.h"
+#include "view/tools/CCropTool.h"
 
 namespace {
 
-constexpr int kEffectBlackAndWhite = 7;
+constexpr int kEffectBlackAndWhite = 7, kEffectColorize = 11;
+constexpr int kMaskedPicture = CMasqueBMPTask::kMaskedPicture, kInvertedMask = CMasqueBMPTask::kInvertedMask;
+
+bool IsPictureLike(CDraw* object) { return object->IsPicture() || object->IsWmf() || object->IsEmf(); }
 
 } // namespace
 
 BEGIN_MESSAGE_MAP(CPictureCommands, CViewCommands)
     ON_COMMAND(ID_PICTURE_BLACK_WHITE, OnBlackAndWhite)
     ON_UPDATE_COMMAND_UI(ID_PICTURE_BLACK_WHITE, OnUpdateSinglePicture)
+    ON_COMMAND(ID_PICTURE_RESTORE_COLORS, OnRestoreColors)
+    ON_UPDATE_COMMAND_UI(ID_PICTURE_RESTORE_COLORS, OnUpdateSinglePicture)
+    ON_COMMAND(ID_INITIAL_PROPORTION, OnInitialProportion)
+    ON_UPDATE_COMMAND_UI(ID_INITIAL_PROPORTION, OnUpdateSingleObject)
+    ON_COMMAND(ID_CHANGE_PICTURE, OnChangePicture)
+    ON_UPDATE_COMMAND_UI(ID_CHANGE_PICTURE, OnUpdateChangePicture)
+    ON_COMMAND(ID_PICTURE_CROP, OnCrop)
+    ON_UPDATE_COMMAND_UI(ID_PICTURE_CROP, OnUpdateCrop)
+    ON_COMMAND(ID_CROP_CANCEL, OnCropCancel)
+    ON_UPDATE_COMMAND_UI(ID_CROP_CANCEL, OnUpdateCropCancel)
+    ON_COMMAND(ID_MASK_WITH_SHAPE, OnMaskWithShape)
+    ON_COMMAND(ID_MASK_WITH_SHAPE_DIRECT, OnMaskWithShape)
+    ON_UPDATE_COMMAND_UI(ID_MASK_WITH_SHAPE, OnUpdateMaskWithShape)
+    ON_UPDATE_COMMAND_UI(ID_MASK_WITH_SHAPE_DIRECT, OnUpdateMaskWithShape)
+    ON_COMMAND(ID_INVERT_MASK, OnInvertMask)
+    ON_COMMAND(ID_FIT_TO_MASK, OnFitToMask)
+    ON_COMMAND(ID_MOVE_MASK, OnMoveMask)
+    ON_COMMAND(ID_MOVE_MASKED_PICTURE, OnMoveMaskedPicture)
+    ON_COMMAND(ID_SELECT_MASKED_PICTURE, OnSelectMaskedPicture)
+    ON_UPDATE_COMMAND_UI(ID_INVERT_MASK, OnUpdateMaskedPicture)
+    ON_UPDATE_COMMAND_UI(ID_FIT_TO_MASK, OnUpdateMaskedPicture)
+    ON_UPDATE_COMMAND_UI(ID_MOVE_MASK, OnUpdateMaskedPicture)
+    ON_UPDATE_COMMAND_UI(ID_MOVE_MASKED_PICTURE, OnUpdateMaskedPicture)
+    ON_UPDATE_COMMAND_UI(ID_SELECT_MASKED_PICTURE, OnUpdateMaskedPicture)
+    ON_COMMAND(ID_UNGROUP, OnUngroup)
+    ON_UPDATE_COMMAND_UI(ID_UNGROUP, OnUpdateUngroup)
 END_MESSAGE_MAP()
+
+// --- Masked pictures --------------------------------------------------------------
+
+MaskedParts FindMaskedParts(CDraw* object)
+{
+    MaskedParts parts;
+    auto* group = object ? CComplexDraw::AsComplex(object) : nullptr;
+    if (!group || (group->GetComplexType() != kMaskedPicture && group->GetComplexType() != kInvertedMask))
+        return parts;
+    for (POSITION pos = group->GetFirstChildPosition(nullptr); pos;) {
+        CDraw* child = group->GetNextChild(&pos);
+        POINT at{0, 0};
+        group->GetDirectChildOffset(&at, child);
+        if (child->IsPicture()) {
+            if (!parts.picture) {
+                parts.picture = child;
+                parts.pictureAt = at;
+            }
+        } else if (!parts.mask) {
+            parts.mask = child;
+            parts.maskAt = at;
+        }
+    }
+    if (parts.picture && parts.mask)
+        parts.group = group;
+    return parts;
+}
+
+bool IsMaskCandidate(CDraw* object)
+{
+    if (!object)
+        return false;
+    if (object->IsLine() || object->IsFigure()) {
+        auto* complex = CComplexDraw::AsComplex(object);
+        return complex && complex->IsClosed();
+    }
+    return object->IsTTChar() || (object->GetTextKind() != 0 && !object->IsTextRect());
+}
+
+// --- Update rules -----------------------------------------------------------------
 
 CTvxBmp* CPictureCommands::SinglePicture() const
 {
@@ -29,6 +119,37 @@ CTvxBmp* CPictureCommands::SinglePicture() const
 
 void CPictureCommands::OnUpdateSinglePicture(CCmdUI* pCmdUI) { pCmdUI->Enable(SinglePicture() != nullptr); }
 
+void CPictureCommands::OnUpdateSingleObject(CCmdUI* pCmdUI) { pCmdUI->Enable(m_view.GetSingleSelection() != nullptr); }
+
+void CPictureCommands::OnUpdateChangePicture(CCmdUI* pCmdUI) { pCmdUI->Enable(ChangeTarget() != nullptr); }
+
+void CPictureCommands::OnUpdateCrop(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(AppEditMode() == EditMode::Crop || SinglePicture() != nullptr);
+}
+
+void CPictureCommands::OnUpdateCropCancel(CCmdUI* pCmdUI) { pCmdUI->Enable(AppEditMode() == EditMode::Crop); }
+
+void CPictureCommands::OnUpdateMaskWithShape(CCmdUI* pCmdUI)
+{
+    const std::vector<CDraw*> members = SelectionMembers(m_view.CurrentSelection());
+    pCmdUI->Enable(members.size() == 2 && ((IsPictureLike(members[0]) && IsMaskCandidate(members[1])) ||
+                                           (IsPictureLike(members[1]) && IsMaskCandidate(members[0]))));
+}
+
+void CPictureCommands::OnUpdateMaskedPicture(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FindMaskedParts(m_view.GetSingleSelection()).group != nullptr);
+}
+
+void CPictureCommands::OnUpdateUngroup(CCmdUI* pCmdUI)
+{
+    CDraw* object = m_view.GetSingleSelection();
+    pCmdUI->Enable(object && object->HasSeveralChildren() && AppEditMode() != EditMode::FreeDeformation);
+}
+
+// --- Colours and size ---------------------------------------------------------------
+
 void CPictureCommands::OnBlackAndWhite()
 {
     CTvxBmp* pPicture = SinglePicture();
@@ -38,4 +159,190 @@ void CPictureCommands::OnBlackAndWhite()
     SEffet effect;
     effect.m_nType = kEffectBlackAndWhite;
     pDoc->m_taskStack.AddTask(new CEffetTask(pDoc, pPicture, &effect));
+}
+
+void CPictureCommands::OnRestoreColors()
+{
+    CTvxBmp* picture = SinglePicture();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!picture || !doc)
+        return;
+    const std::vector<SEffet*>& effects = picture->m_dib.m_effects;
+    for (int i = 0; i < int(effects.size()); ++i) {
+        if (effects[i]->m_nType == kEffectBlackAndWhite || effects[i]->m_nType == kEffectColorize) {
+            doc->m_taskStack.AddTask(new CEffetRemoveTask(doc, picture, 1, &i));
+            return;
+        }
+    }
+}
+
+void CPictureCommands::OnInitialProportion()
+{
+    CDraw* object = m_view.GetSingleSelection();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!object || !doc)
+        return;
+    CTask* task = nullptr;
+    if (object->IsPicture() && object->IsKindOf(RUNTIME_CLASS(CTvxBmp)))
+        task = static_cast<CTvxBmp*>(object)->MakeInitialProportionTask();
+    else if (auto* metafile = dynamic_cast<CMetafileObject*>(object))
+        task = metafile->MakeInitialProportionTask();
+    if (task)
+        doc->m_taskStack.AddTask(task);
+}
+
+// --- Replacing the picture ------------------------------------------------------------
+
+CDraw* CPictureCommands::ChangeTarget() const
+{
+    CDraw* object = m_view.GetSingleSelection();
+    if (!object)
+        return nullptr;
+    if (object->IsPicture())
+        return object;
+    if (auto* group = CComplexDraw::AsComplex(object); group && group->ContainsPicture())
+        return object;
+    return nullptr;
+}
+
+void CPictureCommands::OnChangePicture()
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CTavixApp* app = GetTavixApp();
+    if (!doc || !app || !ChangeTarget())
+        return;
+    m_view.EndCurrentEdits(AppEditMode(), TRUE);
+    CString path, name;
+    if (!app->DoPictureFileDialog(path, name, IDS_CHANGE_PICTURE, IDS_PICTURE_FILTER, &m_view, CString(), FALSE))
+        return;
+    CString ext = path.Mid(path.ReverseFind('.') + 1);
+    ext.MakeUpper();
+    const bool metafile = ext == "EMF" || ext == "WMF";
+    // The sizing question is still to come: a raster picture fits inside the old frame.
+    auto* task = new CChangeBitmapTask(doc, path, 1, metafile ? 1 : 0);
+    doc->m_taskStack.AddTask(task);
+    if (!task->Succeeded()) {
+        doc->m_taskStack.UndoAndDiscardLast();
+        AfxMessageBox(IDS_IMPORT_UNKNOWN, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+// --- Crop -------------------------------------------------------------------------------
+
+void CPictureCommands::OnCrop() { m_view.Tool<CCropTool>().OnCrop(); }
+
+void CPictureCommands::OnCropCancel() { m_view.Tool<CCropTool>().OnCropCancel(); }
+
+// --- Masks ------------------------------------------------------------------------------
+
+void CPictureCommands::OnMaskWithShape()
+{
+    // The mask dialog is still to come: both commands keep the sizes, uninverted.
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CCmdUI ui(ID_MASK_WITH_SHAPE_DIRECT);
+    OnUpdateMaskWithShape(&ui);
+    if (doc && ui.m_bEnabled)
+        doc->m_taskStack.AddTask(new CMasqueBMPTask(doc, 0, 0));
+}
+
+void CPictureCommands::OnInvertMask()
+{
+    const MaskedParts parts = FindMaskedParts(m_view.GetSingleSelection());
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!parts.group || !doc)
+        return;
+    // Not undoable, as inverting again gives it back; the file still changed.
+    parts.group->SetComplexType(parts.group->GetComplexType() == kMaskedPicture ? kInvertedMask : kMaskedPicture);
+    doc->SetModifiedFlag(TRUE);
+    m_view.CurrentSelection()->Refresh();
+}
+
+void CPictureCommands::OnFitToMask()
+{
+    const MaskedParts parts = FindMaskedParts(m_view.GetSingleSelection());
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!parts.group || !doc)
+        return;
+    CRect picture, mask, overlap;
+    parts.picture->GetBoundRect(&picture, FALSE);
+    parts.mask->GetBoundRect(&mask, FALSE);
+    picture.OffsetRect(parts.pictureAt);
+    mask.OffsetRect(parts.maskAt);
+    // Only a picture reaching outside its mask has anything to lose.
+    if (overlap.IntersectRect(picture, mask) && overlap != picture)
+        doc->m_taskStack.AddTask(new CAjustMaskTask(doc));
+}
+
+void CPictureCommands::OnMoveMask() { StartMaskMove(true); }
+
+void CPictureCommands::OnMoveMaskedPicture() { StartMaskMove(false); }
+
+void CPictureCommands::StartMaskMove(bool bMask)
+{
+    const MaskedParts parts = FindMaskedParts(m_view.GetSingleSelection());
+    CPage* page = m_view.m_pCurrentPage;
+    if (!parts.group || !page)
+        return;
+    CDraw* child = bMask ? parts.mask : parts.picture;
+    CTmpGroup* selection = page->GetSelectionGroup();
+    selection->Refresh();
+    page->SelectObject(child, FALSE);
+    CRect r;
+    selection->GetRect(&r);
+    r.OffsetRect(page->m_ptSelectionOffset);
+    CPoint centre;
+    DocToDevicePoint(centre, r.CenterPoint().x - m_view.m_scrollOrigin.x, r.CenterPoint().y - m_view.m_scrollOrigin.y,
+                     m_view.m_zoom);
+    m_view.m_ptLastDown = centre;
+    if (m_view.m_hWnd) {
+        CPoint screen = centre;
+        m_view.ClientToScreen(&screen);
+        SetCursorPos(screen.x, screen.y);
+        m_view.SetCapture();
+    }
+    m_view.SetProgramCursor(kCursorMove);
+    m_view.PushMouseState();
+    m_view.SetMouseState(MS_MASK_MOVING);
+    selection->Refresh();
+    m_view.SetPromptText(IDS_PROMPT_FIX_MASK);
+}
+
+void CPictureCommands::OnSelectMaskedPicture()
+{
+    CDraw* object = m_view.GetSingleSelection();
+    CPage* page = m_view.m_pCurrentPage;
+    if (!object || !page)
+        return;
+    MaskedParts parts = FindMaskedParts(object);
+    if (!parts.group)
+        parts = FindMaskedParts(object->GetParent());
+    if (!parts.group)
+        return;
+    CTmpGroup* selection = page->GetSelectionGroup();
+    CRect old;
+    selection->GetRect(&old);
+    old.OffsetRect(page->m_ptSelectionOffset);
+    object->UpdateUI(0);
+    page->SelectObject(parts.picture, FALSE);
+    m_view.InvalidateDocRect(old, FALSE, 1);
+    CRect now;
+    selection->GetRect(&now);
+    now.OffsetRect(page->m_ptSelectionOffset);
+    m_view.InvalidateDocRect(now, FALSE, 1);
+    parts.picture->UpdateUI(1);
+    parts.picture->UpdateStyleBar();
+}
+
+void CPictureCommands::OnUngroup()
+{
+    CDraw* object = m_view.GetSingleSelection();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!object || !doc || !object->HasSeveralChildren())
+        return;
+    if (object->GetTextKind() != 0 && !UserServices().ConfirmTextToFigure())
+        return;
+    if (object->HasClones(FALSE) &&
+        UserServices().ShowMessage(IDS_ASK_DELETE_CLONES, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    doc->m_taskStack.AddTask(new CUngroupTask(doc));
 }

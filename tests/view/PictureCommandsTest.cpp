@@ -1,0 +1,260 @@
+// The picture, mask and crop commands of the view: the crop mode's handles
+// and gestures, the mask commands, restoring colours and ungrouping.
+#include "drawing/CComplexDraw.h"
+#include "drawing/CTransformator.h"
+#include "drawing/CTransfItem.h"
+#include "pictures/CForeBmp.h"
+#include "pictures/SEffet.h"
+#include "platform/imaging/LeadBitmap.h"
+#include "platform/win/AfxMessageBox.h"
+#include "resources/CommandIds.h"
+#include "tests/view/MouseScene.h"
+#include "tests/view/ViewCommands.h"
+#include "undo/CEffetTask.h"
+#include "undo/CPictureMaskTasks.h"
+#include "undo/CPictureTasks.h"
+#include "undo/CReplaceObjectTask.h"
+#include "view/input/MouseStates.h"
+#include "view/tools/CCropTool.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace view_test {
+namespace picture_commands_test {
+
+CTvxBmp* NewPicture(CTvxBmp* p = new CForeBmp)
+{
+    QImage image(80, 40, QImage::Format_RGB32);
+    image.fill(qRgb(90, 120, 200));
+    L_BitmapFromImage(&p->m_dib.m_bmpOriginal, image);
+    p->m_dib.m_pOwner = p;
+    p->m_dib.ApplyEffects();
+    p->SetFrameRect(CRect(0, 0, 8000000, 4000000));
+    return p;
+}
+
+struct PictureScene : MouseScene {
+    explicit PictureScene(CTvxBmp* p = NewPicture())
+    {
+        picture = Put(*this, p, 2000000, 2000000);
+        Page()->SelectObject(picture, FALSE);
+    }
+    // The picture's bounds on the screen.
+    CRect PictureOnScreen()
+    {
+        CRect r;
+        picture->GetRect(&r);
+        r.OffsetRect(Offset(picture));
+        const CPoint a = Device(r.TopLeft()), b = Device(r.BottomRight());
+        return CRect(a, b);
+    }
+    CCropTool& Crop() { return view.Tool<CCropTool>(); }
+    CTvxBmp* picture = nullptr;
+};
+
+TEST(CropHandles, BandsOutsideTheRectangle)
+{
+    const CRect c(100, 100, 200, 150);
+    struct Case {
+        CPoint p;
+        int code;
+    } cases[] = {
+        {{150, 90}, 1},  {{150, 98}, 1},  {{150, 99}, 19}, {{150, 100}, 19}, {{150, 89}, 19}, // above the top
+        {{150, 151}, 5}, {{150, 159}, 5}, {{150, 160}, 19}, {{150, 150}, 19},                // below the bottom
+        {{90, 90}, 3},   {{201, 90}, 0},  {{90, 151}, 7},   {{201, 151}, 4},                 // corners
+        {{90, 120}, 8},  {{205, 120}, 10}, {{199, 120}, 19}, {{150, 120}, 19},               // sides, inside
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(CropHandleHitTest(c, k.p), k.code) << k.p.x << "," << k.p.y;
+}
+
+TEST(CropHandles, KeptOnThePicture)
+{
+    const CRect picture(0, 0, 100, 50);
+    // A move keeps the size; sizing clamps each edge.
+    EXPECT_EQ(KeepCropOnPicture(CRect(80, 40, 120, 60), picture, true), CRect(60, 30, 100, 50));
+    EXPECT_EQ(KeepCropOnPicture(CRect(-10, -5, 20, 10), picture, true), CRect(0, 0, 30, 15));
+    EXPECT_EQ(KeepCropOnPicture(CRect(80, 40, 120, 60), picture, false), CRect(80, 40, 100, 50));
+    EXPECT_EQ(KeepCropOnPicture(CRect(-10, 10, 20, 70), picture, false), CRect(0, 10, 20, 50));
+}
+
+TEST(CropMode, DraggedOutsideStaysOnThePictureAndCropsInPlace)
+{
+    PictureScene s;
+    Command(s, ID_PICTURE_CROP);
+    ASSERT_EQ(s.app.m_mode, EditMode::Crop);
+    EXPECT_EQ(s.view.GetMouseState(), MS_CROP_IDLE);
+    const CRect pic = s.PictureOnScreen();
+    const CPoint start(pic.left + pic.Width() / 2, pic.top + pic.Height() / 2);
+    s.Drag(start, {start + CPoint(20, 20), CPoint(pic.right + 80, pic.bottom + 80)});
+    EXPECT_EQ(s.view.GetMouseState(), MS_CROP_IDLE);
+    EXPECT_EQ(s.Crop().CropRect(), CRect(start.x, start.y, pic.right, pic.bottom));
+    // No outline left in XOR: the screen is what a repaint gives.
+    EXPECT_TRUE(s.ShowsAsRepainted());
+
+    const int before = s.Tasks().GetCount();
+    Command(s, ID_PICTURE_CROP);
+    ASSERT_EQ(s.Tasks().GetCount(), before + 1);
+    auto* task = dynamic_cast<CCropDIBTask*>(s.Tasks().GetLastDoneTask());
+    ASSERT_NE(task, nullptr);
+    // The lower right quarter of the 8 x 4 cm picture, to a pixel.
+    const CRect kept = task->GetCropRect();
+    EXPECT_NEAR(kept.left, 4000000, 100000);
+    EXPECT_NEAR(kept.top, 2000000, 100000);
+    // The edges reached, within the pixel of the screen.
+    EXPECT_NEAR(kept.right, 8000000, 100000);
+    EXPECT_NEAR(kept.bottom, 4000000, 100000);
+    EXPECT_EQ(s.app.m_mode, EditMode::Selection);
+    EXPECT_TRUE(s.Crop().CropRect().IsRectEmpty());
+}
+
+TEST(CropMode, HandlesMoveWithShiftAndCancel)
+{
+    PictureScene s;
+    Command(s, ID_PICTURE_CROP);
+    const CRect pic = s.PictureOnScreen();
+    const CPoint a(pic.left + 10, pic.top + 10), b(pic.left + 60, pic.top + 40);
+    s.Drag(a, {b});
+    ASSERT_EQ(s.Crop().CropRect(), CRect(a, b));
+    // The top edge's band, 5 pixels above it.
+    s.Drag(CPoint(a.x + 20, a.y - 5), {CPoint(a.x + 20, a.y + 8)});
+    EXPECT_EQ(s.Crop().CropRect(), CRect(a.x, a.y + 8, b.x, b.y));
+    // Shift: the move follows the axis the pointer went farther along.
+    const CRect before = s.Crop().CropRect();
+    const CPoint inside = before.CenterPoint();
+    s.Drag(inside, {inside + CPoint(12, 4)}, MK_SHIFT);
+    EXPECT_EQ(s.Crop().CropRect(), CRect(before.left + 12, before.top, before.right + 12, before.bottom));
+    EXPECT_TRUE(s.ShowsAsRepainted());
+
+    const int tasks = s.Tasks().GetCount();
+    Command(s, ID_CROP_CANCEL);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+    EXPECT_EQ(s.app.m_mode, EditMode::Selection);
+    EXPECT_TRUE(s.Crop().CropRect().IsRectEmpty());
+    EXPECT_FALSE(Update(s, ID_CROP_CANCEL).m_bEnabled);
+}
+
+TEST(CropMode, ATurnedPictureIsReplacedByACroppedCopy)
+{
+    PictureScene s;
+    s.picture->Transform(COperation(kTransformRotate, 0.2, 4000000, 2000000), TRUE, TRUE, TRUE);
+    ASSERT_TRUE(s.picture->HasRotation());
+    Command(s, ID_PICTURE_CROP);
+    const CRect pic = s.PictureOnScreen();
+    s.Drag(CPoint(pic.left + 5, pic.top + 5), {CPoint(pic.left + 30, pic.top + 20)});
+    Command(s, ID_PICTURE_CROP);
+    EXPECT_NE(dynamic_cast<CReplaceObjectTask*>(s.Tasks().GetLastDoneTask()), nullptr);
+    EXPECT_EQ(s.app.m_mode, EditMode::Selection);
+}
+
+// --- Masks --------------------------------------------------------------------------
+
+struct MaskScene : PictureScene {
+    // The picture with a closed 2 x 1 cm rectangle over its corner (or an open line).
+    explicit MaskScene(BOOL bClosed = TRUE, int x = 2500000, int y = 2500000)
+    {
+        shape = Shape(*this, x, y, bClosed);
+        Page()->SelectObject(shape, TRUE);
+    }
+    CComplexDraw* MaskGroup() { return CComplexDraw::AsComplex(view.GetSingleSelection()); }
+    CDraw* shape = nullptr;
+};
+
+TEST(MaskCommands, MaskWithAShapeOnlyForAPictureAndOneCandidate)
+{
+    {
+        MaskScene open(FALSE);
+        EXPECT_FALSE(Update(open, ID_MASK_WITH_SHAPE).m_bEnabled);
+        EXPECT_FALSE(Update(open, ID_MASK_WITH_SHAPE_DIRECT).m_bEnabled);
+    }
+    {
+        PictureScene alone;
+        EXPECT_FALSE(Update(alone, ID_MASK_WITH_SHAPE).m_bEnabled);
+    }
+    MaskScene s;
+    EXPECT_TRUE(Update(s, ID_MASK_WITH_SHAPE).m_bEnabled);
+    Command(s, ID_MASK_WITH_SHAPE_DIRECT);
+    auto* task = dynamic_cast<CMasqueBMPTask*>(s.Tasks().GetLastDoneTask());
+    ASSERT_NE(task, nullptr);
+    ASSERT_NE(task->GetGroup(), nullptr);
+    EXPECT_EQ(task->GetGroup()->GetComplexType(), int(CMasqueBMPTask::kMaskedPicture));
+}
+
+TEST(MaskCommands, InvertTwiceFitAndSelectThePicture)
+{
+    MaskScene s;
+    Command(s, ID_MASK_WITH_SHAPE_DIRECT);
+    CComplexDraw* group = s.MaskGroup();
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(Update(s, ID_INVERT_MASK).m_bEnabled);
+    const int tasks = s.Tasks().GetCount();
+    s.doc.SetModifiedFlag(FALSE);
+    Command(s, ID_INVERT_MASK);
+    EXPECT_EQ(group->GetComplexType(), int(CMasqueBMPTask::kInvertedMask));
+    EXPECT_TRUE(s.doc.IsModified());
+    Command(s, ID_INVERT_MASK);
+    EXPECT_EQ(group->GetComplexType(), int(CMasqueBMPTask::kMaskedPicture));
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+
+    // The picture reaches outside its smaller mask: fitting crops it, once.
+    Command(s, ID_FIT_TO_MASK);
+    EXPECT_NE(dynamic_cast<CAjustMaskTask*>(s.Tasks().GetLastDoneTask()), nullptr);
+    ASSERT_EQ(s.Tasks().GetCount(), tasks + 1);
+    Command(s, ID_FIT_TO_MASK);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks + 1);
+
+    Command(s, ID_SELECT_MASKED_PICTURE);
+    EXPECT_EQ(s.view.GetSingleSelection(), s.picture);
+}
+
+TEST(MaskCommands, MoveTheMaskUntilTheNextClick)
+{
+    MaskScene s;
+    Command(s, ID_MASK_WITH_SHAPE_DIRECT);
+    Command(s, ID_MOVE_MASK);
+    EXPECT_EQ(s.view.GetMouseState(), MS_MASK_MOVING);
+    EXPECT_EQ(s.view.GetSingleSelection(), s.shape);
+    const CPoint before = s.Offset(s.shape);
+    const CPoint from = s.view.m_ptLastDown;
+    s.view.OnMouseMove(0, from + CPoint(10, 0));
+    s.view.OnLButtonDown(MK_LBUTTON, from + CPoint(10, 0));
+    s.view.OnLButtonUp(0, from + CPoint(10, 0));
+    EXPECT_NE(s.view.GetMouseState(), MS_MASK_MOVING);
+    EXPECT_GT(s.Offset(s.shape).x, before.x);
+    EXPECT_EQ(s.Offset(s.shape).y, before.y);
+}
+
+// --- Colours and ungrouping ---------------------------------------------------------
+
+TEST(PictureCommands, RestoreColoursRemovesOnlyTheBlackAndWhite)
+{
+    PictureScene s;
+    const int tasks = s.Tasks().GetCount();
+    Command(s, ID_PICTURE_RESTORE_COLORS);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+    Command(s, ID_PICTURE_BLACK_WHITE);
+    ASSERT_EQ(s.picture->m_dib.m_effects.size(), 1u);
+    Command(s, ID_PICTURE_RESTORE_COLORS);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks + 2);
+    EXPECT_TRUE(s.picture->m_dib.m_effects.empty());
+}
+
+TEST(PictureCommands, UngroupAsksBeforeDroppingClonesAndRemovesTheMask)
+{
+    MaskScene s;
+    Command(s, ID_MASK_WITH_SHAPE_DIRECT);
+    CComplexDraw* group = s.MaskGroup();
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(Update(s, ID_UNGROUP).m_bEnabled);
+    const int tasks = s.Tasks().GetCount();
+    CMessageBoxScript script;
+    Command(s, ID_UNGROUP);
+    EXPECT_EQ(script.Count(), 0); // no clone, no question
+    EXPECT_EQ(s.Tasks().GetCount(), tasks + 1);
+    EXPECT_EQ(s.picture->GetParent(), s.Page());
+}
+
+} // namespace picture_commands_test
+} // namespace view_test
