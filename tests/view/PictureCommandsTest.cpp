@@ -15,6 +15,7 @@
 #include "undo/CPictureTasks.h"
 #include "undo/CReplaceObjectTask.h"
 #include "view/input/MouseStates.h"
+#include "view/commands/PictureCut.h"
 #include "view/tools/CCropTool.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +255,79 @@ TEST(PictureCommands, UngroupAsksBeforeDroppingClonesAndRemovesTheMask)
     EXPECT_EQ(script.Count(), 0); // no clone, no question
     EXPECT_EQ(s.Tasks().GetCount(), tasks + 1);
     EXPECT_EQ(s.picture->GetParent(), s.Page());
+}
+
+// --- Cutting over the grid ------------------------------------------------------------
+
+TEST(PictureCut, WindowsComputedByHand)
+{
+    using C = PictureCutChoice;
+    struct Case {
+        CRect rect;
+        bool across;
+        C choice;
+        double scale;
+        int shift;
+        std::vector<CRect> windows;
+    } cases[] = {
+        // 4:1 into two 3000 x 2000 cells across: fitted on the width, centred in the 2500 step.
+        {{0, 0, 8000, 2000}, true, {C::kFit, 2}, 0.75, 500, {{1000, 250, 4000, 1750}, {4000, 250, 7000, 1750}}},
+        // The same covering the cells: the height fits, the kept part starts 1000 in.
+        {{0, 0, 8000, 2000}, true, {C::kCover, 2, 0.125, true}, 1.0, 0, {{1000, 0, 4000, 2000}, {4000, 0, 7000, 2000}}},
+        // 1:4 down three cells, centred in the 3500 step.
+        {{0, 0, 2000, 8000}, false, {C::kFit, 3}, 0.75, 1000,
+         {{250, 1000, 1750, 3000}, {250, 3000, 1750, 5000}, {250, 5000, 1750, 7000}}},
+        // Four cells wanted, the picture ends in the third.
+        {{0, 0, 8000, 2000}, true, {C::kFit, 4}, 1.0, 0, {{0, 0, 3000, 2000}, {3000, 0, 6000, 2000}, {6000, 0, 8000, 2000}}},
+    };
+    for (const Case& k : cases) {
+        const PictureCutPlan plan = PlanPictureCut(k.rect, CSize(3000, 2000), CPoint(3500, 2500), k.across, k.choice);
+        EXPECT_DOUBLE_EQ(plan.scale, k.scale);
+        EXPECT_EQ(plan.centringShift, k.shift);
+        EXPECT_EQ(plan.windows, k.windows);
+    }
+}
+
+TEST(PictureCut, SixPiecesOnATwoByTwoPageAddAPageUndoneInOneStep)
+{
+    PictureScene s;
+    s.Page()->ApplyGrid(10000000, 14000000, 9000000, 13000000, 500000, 500000, 0, 0, 2, 2, -1, 2);
+    int columns = 0, rows = 0;
+    ASSERT_EQ(s.Page()->GetPartCount(columns, rows), 4);
+    const int objects = s.Page()->GetChildCount();
+    PictureCutChoice choice;
+    choice.mode = PictureCutChoice::kCover;
+    choice.pieces = 6;
+    CMultiTask* task = CutPictureOverGrid(&s.doc, s.picture, choice, nullptr);
+    ASSERT_NE(task, nullptr);
+    s.Tasks().AddTask(task);
+    ASSERT_EQ(s.doc.GetPageCount(), 2);
+    EXPECT_EQ(s.doc.GetPage(0)->GetChildCount(), objects - 1 + 4);
+    EXPECT_EQ(s.doc.GetPage(1)->GetChildCount(), 2);
+    std::vector<CPoint> placed;
+    for (int n = 0; n < 2; ++n)
+        for (POSITION pos = s.doc.GetPage(n)->GetFirstChildPosition(nullptr); pos;) {
+            CDraw* piece = s.doc.GetPage(n)->GetNextChild(&pos);
+            POINT at{};
+            s.doc.GetPage(n)->GetChildOffset(&at, piece);
+            placed.push_back(at);
+        }
+
+    s.Tasks().Undo();
+    EXPECT_EQ(s.doc.GetPageCount(), 1);
+    EXPECT_EQ(s.doc.GetPage(0)->GetChildCount(), objects);
+    s.Tasks().Redo();
+    ASSERT_EQ(s.doc.GetPageCount(), 2);
+    EXPECT_EQ(s.doc.GetPage(1)->GetChildCount(), 2);
+    std::vector<CPoint> again;
+    for (int n = 0; n < 2; ++n)
+        for (POSITION pos = s.doc.GetPage(n)->GetFirstChildPosition(nullptr); pos;) {
+            CDraw* piece = s.doc.GetPage(n)->GetNextChild(&pos);
+            POINT at{};
+            s.doc.GetPage(n)->GetChildOffset(&at, piece);
+            again.push_back(at);
+        }
+    EXPECT_EQ(again, placed);
 }
 
 } // namespace picture_commands_test

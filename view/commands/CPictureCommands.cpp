@@ -1,6 +1,7 @@
 #include "view/commands/CPictureCommands.h"
 
 #include "app/CTavixApp.h"
+#include "app/CWndPageTabs.h"
 #include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -25,6 +26,7 @@
 #include "undo/CTransformObjectTask.h"
 #include "undo/CUngroupTask.h"
 #include "view/CTavixView.h"
+#include "view/commands/PictureCut.h"
 #include "view/commands/SelectionMembers.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/CCropTool.h"
@@ -65,6 +67,8 @@ BEGIN_MESSAGE_MAP(CPictureCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_MOVE_MASK, OnUpdateMaskedPicture)
     ON_UPDATE_COMMAND_UI(ID_MOVE_MASKED_PICTURE, OnUpdateMaskedPicture)
     ON_UPDATE_COMMAND_UI(ID_SELECT_MASKED_PICTURE, OnUpdateMaskedPicture)
+    ON_COMMAND(ID_PICTURE_CUT_TO_GRID, OnCutPictureToGrid)
+    ON_UPDATE_COMMAND_UI(ID_PICTURE_CUT_TO_GRID, OnUpdateSinglePicture)
     ON_COMMAND(ID_UNGROUP, OnUngroup)
     ON_UPDATE_COMMAND_UI(ID_UNGROUP, OnUpdateUngroup)
 END_MESSAGE_MAP()
@@ -345,4 +349,27 @@ void CPictureCommands::OnUngroup()
         UserServices().ShowMessage(IDS_ASK_DELETE_CLONES, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     doc->m_taskStack.AddTask(new CUngroupTask(doc));
+}
+
+// --- Cutting over the grid --------------------------------------------------------------
+
+void CPictureCommands::OnCutPictureToGrid()
+{
+    CTvxBmp* picture = SinglePicture();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CPage* page = m_view.m_pCurrentPage;
+    if (!picture || !doc || !page)
+        return;
+    // Until the cutting dialog comes: one piece a cell of the page, the whole picture shown.
+    PictureCutChoice choice;
+    int columns = 0, rows = 0;
+    choice.pieces = std::max(1, page->GetPartCount(columns, rows));
+    CMultiTask* task = CutPictureOverGrid(doc, picture, choice, m_view.GetPageTabs());
+    if (!task)
+        return;
+    // Built done: the stack takes it as it is.
+    doc->m_taskStack.AddTask(task);
+    m_view.m_pCurrentPage = doc->m_pCurrentPage;
+    m_view.RefreshPageTabs();
+    m_view.Invalidate(TRUE);
 }
