@@ -10,6 +10,7 @@
 #include "resources/CommandIds.h"
 #include "tests/view/MouseScene.h"
 #include "tests/view/ViewCommands.h"
+#include "tests/view/WindowMouse.h"
 #include "undo/CEffetTask.h"
 #include "undo/CPictureMaskTasks.h"
 #include "undo/CPictureTasks.h"
@@ -20,7 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/AppDialogUtil.h"
+
+#include <QFileDialog>
 #include <QImage>
+#include <QTemporaryDir>
 
 namespace view_test {
 namespace picture_commands_test {
@@ -255,6 +260,70 @@ TEST(PictureCommands, UngroupAsksBeforeDroppingClonesAndRemovesTheMask)
     EXPECT_EQ(script.Count(), 0); // no clone, no question
     EXPECT_EQ(s.Tasks().GetCount(), tasks + 1);
     EXPECT_EQ(s.picture->GetParent(), s.Page());
+}
+
+// --- Replacing and linking the file ------------------------------------------------------
+
+// The open file dialog, when it comes up, picks path.
+void PickFileWhenAsked(const QString& path)
+{
+    pavo_test::WhenModal([path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+TEST(PictureCommands, DoubleClickChangesThePictureAndAnUnreadableFileChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("pas-une-image.png");
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("rien d'une image");
+    file.close();
+    PictureScene s;
+    const int tasks = s.Tasks().GetCount();
+    const int width = s.picture->m_dib.m_bmpOriginal.Width;
+    CMessageBoxScript script{IDOK};
+    PickFileWhenAsked(bad);
+    const CPoint centre = s.PictureOnScreen().CenterPoint();
+    DoubleClickOn(s.Window(), Q(centre));
+    ASSERT_EQ(script.Count(), 1);
+    EXPECT_EQ(script.Boxes()[0].text, CString::FromUtf8("Import : Format de fichier non reconnu !"));
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+    EXPECT_EQ(s.Tasks().GetRedoName()[0], '\0');
+    EXPECT_EQ(s.picture->m_dib.m_bmpOriginal.Width, width);
+}
+
+TEST(PictureCommands, LinkingAskedForAMissingOriginalAndToggledWithoutATask)
+{
+    QTemporaryDir dir;
+    PictureScene s;
+    const int tasks = s.Tasks().GetCount();
+    s.picture->m_dib.m_strFileName = CString::FromQString(dir.filePath("parti.png"));
+    {
+        CMessageBoxScript script{IDNO};
+        Command(s, ID_PICTURE_LINK);
+        EXPECT_EQ(script.Count(), 1);
+        EXPECT_EQ(s.picture->m_dib.m_bLinked, 0);
+    }
+    // Found again: the file is read and the picture linked to it.
+    const QString found = dir.filePath("retrouve.png");
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(qRgb(10, 200, 10));
+    ASSERT_TRUE(image.save(found));
+    CMessageBoxScript script{IDYES};
+    PickFileWhenAsked(found);
+    Command(s, ID_PICTURE_LINK);
+    EXPECT_EQ(s.picture->m_dib.m_bLinked, 1);
+    EXPECT_EQ(s.picture->m_dib.m_bmpOriginal.Width, 30);
+    EXPECT_EQ(Update(s, ID_PICTURE_LINK).m_nCheck, 1);
+    Command(s, ID_PICTURE_LINK);
+    EXPECT_EQ(s.picture->m_dib.m_bLinked, 0);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+    EXPECT_TRUE(s.doc.IsModified());
 }
 
 // --- Cutting over the grid ------------------------------------------------------------

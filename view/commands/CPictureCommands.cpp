@@ -31,7 +31,17 @@
 #include "view/input/MouseStates.h"
 #include "view/tools/CCropTool.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
+
+// The picture's own file is there, with the size it had when read.
+bool OriginalFileIsThere(const CDIB& dib)
+{
+    const QFileInfo file(dib.m_strFileName.ToQString());
+    return !dib.m_strFileName.IsEmpty() && file.isFile() && file.size() == dib.m_nDiskSize;
+}
 
 constexpr int kEffectBlackAndWhite = 7, kEffectColorize = 11;
 constexpr int kMaskedPicture = CMasqueBMPTask::kMaskedPicture, kInvertedMask = CMasqueBMPTask::kInvertedMask;
@@ -69,6 +79,8 @@ BEGIN_MESSAGE_MAP(CPictureCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_SELECT_MASKED_PICTURE, OnUpdateMaskedPicture)
     ON_COMMAND(ID_PICTURE_CUT_TO_GRID, OnCutPictureToGrid)
     ON_UPDATE_COMMAND_UI(ID_PICTURE_CUT_TO_GRID, OnUpdateSinglePicture)
+    ON_COMMAND(ID_PICTURE_LINK, OnLinkPicture)
+    ON_UPDATE_COMMAND_UI(ID_PICTURE_LINK, OnUpdateLinkPicture)
     ON_COMMAND(ID_UNGROUP, OnUngroup)
     ON_UPDATE_COMMAND_UI(ID_UNGROUP, OnUpdateUngroup)
 END_MESSAGE_MAP()
@@ -372,4 +384,43 @@ void CPictureCommands::OnCutPictureToGrid()
     m_view.m_pCurrentPage = doc->m_pCurrentPage;
     m_view.RefreshPageTabs();
     m_view.Invalidate(TRUE);
+}
+
+// --- Linking the picture's file ------------------------------------------------------------
+
+void CPictureCommands::OnUpdateLinkPicture(CCmdUI* pCmdUI)
+{
+    CTvxBmp* picture = SinglePicture();
+    const int linked = picture ? picture->m_dib.m_bLinked : 0;
+    pCmdUI->Enable(picture && (linked == 0 || (linked == 1 && QFileInfo::exists(picture->m_dib.m_strFileName.ToQString()))));
+    pCmdUI->SetCheck(linked == 1 ? 1 : 0);
+}
+
+void CPictureCommands::OnLinkPicture()
+{
+    CTvxBmp* picture = SinglePicture();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!picture || !doc)
+        return;
+    CDIB& dib = picture->m_dib;
+    const int linked = dib.m_bLinked;
+    if (linked == 0 && !OriginalFileIsThere(dib)) {
+        if (AfxMessageBox(IDS_ASK_FIND_ORIGINAL, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        CTavixApp* app = GetTavixApp();
+        // Starts where the file was while that folder is still there.
+        CString path = QFileInfo(dib.m_strFileName.ToQString()).dir().exists() ? dib.m_strFileName : CString(), name;
+        if (!app || !app->DoPictureFileDialog(path, name, IDS_IMPORT_TITLE, IDS_PICTURE_FILTER, &m_view, CString(), FALSE))
+            return;
+        // Read under the picture reader's caps; a file it refuses changes nothing.
+        if (!dib.LoadFromPath(path)) {
+            AfxMessageBox(IDS_IMPORT_UNKNOWN, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        dib.m_strFileName = path;
+        ResetDisplayCache(*picture);
+        m_view.RedrawObject(picture, TRUE, FALSE);
+    }
+    dib.m_bLinked = linked == 0 ? 1 : 0;
+    doc->SetModifiedFlag(TRUE);
 }

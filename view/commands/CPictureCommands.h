@@ -41,6 +41,8 @@ public:
     afx_msg void OnSelectMaskedPicture();
     afx_msg void OnUngroup();
     afx_msg void OnCutPictureToGrid();
+    afx_msg void OnLinkPicture();
+    afx_msg void OnUpdateLinkPicture(CCmdUI* pCmdUI);
     afx_msg void OnUpdateSinglePicture(CCmdUI* pCmdUI);
     afx_msg void OnUpdateSingleObject(CCmdUI* pCmdUI);
     afx_msg void OnUpdateChangePicture(CCmdUI* pCmdUI);
