@@ -17,6 +17,7 @@
 #include "undo/CReplaceObjectTask.h"
 #include "view/input/MouseStates.h"
 #include "view/commands/PictureCut.h"
+#include "view/commands/PictureDialogLink.h"
 #include "view/tools/CCropTool.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,51 @@ TEST(PictureCommands, UngroupAsksBeforeDroppingClonesAndRemovesTheMask)
     EXPECT_EQ(script.Count(), 0); // no clone, no question
     EXPECT_EQ(s.Tasks().GetCount(), tasks + 1);
     EXPECT_EQ(s.picture->GetParent(), s.Page());
+}
+
+// A transparency dialog that applies black and white `applied` times, then
+// is cancelled; a colourise dialog that picks the two-colour style.
+class ScriptedDialogs : public CPictureDialogRunner {
+public:
+    explicit ScriptedDialogs(CTavixDoc& doc, int applied) : m_doc(doc), m_applied(applied) { SetPictureDialogs(this); }
+    ~ScriptedDialogs() override { SetPictureDialogs(nullptr); }
+    PictureDialogEnd Transparency(CTavixView&, CTvxBmp& picture) override
+    {
+        for (int i = 0; i < m_applied; ++i) {
+            SEffet effect;
+            effect.m_nType = 7;
+            m_doc.m_taskStack.AddTask(new CEffetTask(&m_doc, &picture, &effect));
+        }
+        return {false, m_applied};
+    }
+    bool Colorize(CTavixView&, CTvxBmp&, ColorizeChoice& choice) override
+    {
+        choice.colour = 0x112233;
+        choice.style = ColorizeChoice::kTwoColours;
+        choice.secondColour = 0x445566;
+        choice.slider = 0x7F;
+        return true;
+    }
+
+private:
+    CTavixDoc& m_doc;
+    int m_applied;
+};
+
+TEST(PictureCommands, CancelledTransparencyLeavesNothingToRedo)
+{
+    PictureScene s;
+    const int tasks = s.Tasks().GetCount();
+    ScriptedDialogs dialogs(s.doc, 3);
+    Command(s, ID_PICTURE_TRANSPARENCY);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+    EXPECT_EQ(s.Tasks().GetRedoName()[0], '\0');
+    EXPECT_TRUE(s.picture->m_dib.m_effects.empty());
+
+    Command(s, ID_PICTURE_COLORIZE);
+    ASSERT_EQ(s.picture->m_dib.m_effects.size(), 1u);
+    EXPECT_EQ(s.picture->m_dib.m_effects[0]->m_nParam3, 0x112233u);
+    EXPECT_EQ(s.picture->m_dib.m_effects[0]->m_nParam4, 0x7F445566u);
 }
 
 // --- Replacing and linking the file ------------------------------------------------------

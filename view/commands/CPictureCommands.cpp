@@ -27,6 +27,7 @@
 #include "undo/CUngroupTask.h"
 #include "view/CTavixView.h"
 #include "view/commands/PictureCut.h"
+#include "view/commands/PictureDialogLink.h"
 #include "view/commands/SelectionMembers.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/CCropTool.h"
@@ -35,6 +36,24 @@
 #include <QFileInfo>
 
 namespace {
+
+CPictureDialogRunner g_noPictureDialogs;
+CPictureDialogRunner* g_pictureDialogs = &g_noPictureDialogs;
+
+// The group of the effects sheet each command of the effects menu opens.
+int EffectGroupOf(UINT nID)
+{
+    switch (nID) {
+    case ID_EFFECTS_RELIEF: return 0;
+    case ID_EFFECTS_TEXTURES: return 1;
+    case ID_EFFECTS_ARTISTIC: return 2;
+    case ID_EFFECTS_LIGHT: return 3;
+    case ID_EFFECTS_OPTICAL: return 4;
+    case ID_EFFECTS_DEFORMATIONS: return 5;
+    case ID_EFFECTS_OTHERS: return 6;
+    default: return -1;
+    }
+}
 
 // The picture's own file is there, with the size it had when read.
 bool OriginalFileIsThere(const CDIB& dib)
@@ -81,6 +100,30 @@ BEGIN_MESSAGE_MAP(CPictureCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_PICTURE_CUT_TO_GRID, OnUpdateSinglePicture)
     ON_COMMAND(ID_PICTURE_LINK, OnLinkPicture)
     ON_UPDATE_COMMAND_UI(ID_PICTURE_LINK, OnUpdateLinkPicture)
+    ON_COMMAND(ID_PICTURE_TRANSPARENCY, OnTransparency)
+    ON_UPDATE_COMMAND_UI(ID_PICTURE_TRANSPARENCY, OnUpdateSinglePicture)
+    ON_COMMAND(ID_PICTURE_FRAME, OnPictureFrame)
+    ON_UPDATE_COMMAND_UI(ID_PICTURE_FRAME, OnUpdateSinglePicture)
+    ON_COMMAND(ID_PICTURE_COLORIZE, OnColorize)
+    ON_UPDATE_COMMAND_UI(ID_PICTURE_COLORIZE, OnUpdateSinglePicture)
+    ON_COMMAND(ID_PICTURE_REMOVE_EFFECTS, OnRemoveEffects)
+    ON_UPDATE_COMMAND_UI(ID_PICTURE_REMOVE_EFFECTS, OnUpdateSinglePicture)
+    ON_COMMAND(ID_PICTURE_ADJUST_COLORS, OnAdjustColors)
+    ON_UPDATE_COMMAND_UI(ID_PICTURE_ADJUST_COLORS, OnUpdateSingleObject)
+    ON_COMMAND_EX(ID_EFFECTS_RELIEF, OnEffects)
+    ON_UPDATE_COMMAND_UI(ID_EFFECTS_RELIEF, OnUpdateSingleObject)
+    ON_COMMAND_EX(ID_EFFECTS_TEXTURES, OnEffects)
+    ON_UPDATE_COMMAND_UI(ID_EFFECTS_TEXTURES, OnUpdateSingleObject)
+    ON_COMMAND_EX(ID_EFFECTS_ARTISTIC, OnEffects)
+    ON_UPDATE_COMMAND_UI(ID_EFFECTS_ARTISTIC, OnUpdateSingleObject)
+    ON_COMMAND_EX(ID_EFFECTS_LIGHT, OnEffects)
+    ON_UPDATE_COMMAND_UI(ID_EFFECTS_LIGHT, OnUpdateSingleObject)
+    ON_COMMAND_EX(ID_EFFECTS_OPTICAL, OnEffects)
+    ON_UPDATE_COMMAND_UI(ID_EFFECTS_OPTICAL, OnUpdateSingleObject)
+    ON_COMMAND_EX(ID_EFFECTS_DEFORMATIONS, OnEffects)
+    ON_UPDATE_COMMAND_UI(ID_EFFECTS_DEFORMATIONS, OnUpdateSingleObject)
+    ON_COMMAND_EX(ID_EFFECTS_OTHERS, OnEffects)
+    ON_UPDATE_COMMAND_UI(ID_EFFECTS_OTHERS, OnUpdateSingleObject)
     ON_COMMAND(ID_UNGROUP, OnUngroup)
     ON_UPDATE_COMMAND_UI(ID_UNGROUP, OnUpdateUngroup)
 END_MESSAGE_MAP()
@@ -423,4 +466,73 @@ void CPictureCommands::OnLinkPicture()
     }
     dib.m_bLinked = linked == 0 ? 1 : 0;
     doc->SetModifiedFlag(TRUE);
+}
+
+// --- The picture dialogs ---------------------------------------------------------------------
+
+CPictureDialogRunner& PictureDialogs() { return *g_pictureDialogs; }
+
+void SetPictureDialogs(CPictureDialogRunner* pRunner) { g_pictureDialogs = pRunner ? pRunner : &g_noPictureDialogs; }
+
+void CPictureCommands::DropAppliedTasks(int count)
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    for (int i = 0; doc && i < count && doc->m_taskStack.GetDoneCount() > 0; ++i)
+        doc->m_taskStack.UndoAndDiscardLast();
+}
+
+void CPictureCommands::OnTransparency()
+{
+    if (CTvxBmp* picture = SinglePicture()) {
+        const PictureDialogEnd end = PictureDialogs().Transparency(m_view, *picture);
+        if (!end.ok)
+            DropAppliedTasks(end.appliedTasks);
+    }
+}
+
+void CPictureCommands::OnPictureFrame()
+{
+    if (CTvxBmp* picture = SinglePicture()) {
+        const PictureDialogEnd end = PictureDialogs().Frame(m_view, *picture);
+        if (!end.ok)
+            DropAppliedTasks(std::min(end.appliedTasks, 1));
+    }
+}
+
+void CPictureCommands::OnColorize()
+{
+    CTvxBmp* picture = SinglePicture();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    ColorizeChoice choice;
+    if (!picture || !doc || !PictureDialogs().Colorize(m_view, *picture, choice))
+        return;
+    SEffet effect;
+    effect.m_nType = kEffectColorize;
+    effect.m_nParam3 = choice.colour;
+    // The two-colour style keeps its second colour with the slider in the top byte.
+    effect.m_nParam4 = choice.style == ColorizeChoice::kTwoColours ? (choice.secondColour & 0xFFFFFFu) | (DWORD(choice.slider & 0xFF) << 24)
+                                         : DWORD(choice.style);
+    doc->m_taskStack.AddTask(new CEffetTask(doc, picture, &effect));
+}
+
+void CPictureCommands::OnRemoveEffects()
+{
+    CTvxBmp* picture = SinglePicture();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    std::vector<int> chosen;
+    if (picture && doc && PictureDialogs().RemoveEffects(m_view, *picture, chosen) && !chosen.empty())
+        doc->m_taskStack.AddTask(new CEffetRemoveTask(doc, picture, int(chosen.size()), chosen.data()));
+}
+
+BOOL CPictureCommands::OnEffects(UINT nID)
+{
+    if (m_view.GetSingleSelection() && EffectGroupOf(nID) >= 0)
+        PictureDialogs().Effects(m_view, EffectGroupOf(nID));
+    return TRUE;
+}
+
+void CPictureCommands::OnAdjustColors()
+{
+    if (m_view.GetSingleSelection())
+        PictureDialogs().AdjustColors(m_view);
 }

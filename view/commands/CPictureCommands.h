@@ -42,6 +42,12 @@ public:
     afx_msg void OnUngroup();
     afx_msg void OnCutPictureToGrid();
     afx_msg void OnLinkPicture();
+    afx_msg void OnTransparency();
+    afx_msg void OnPictureFrame();
+    afx_msg void OnColorize();
+    afx_msg void OnRemoveEffects();
+    afx_msg BOOL OnEffects(UINT nID);
+    afx_msg void OnAdjustColors();
     afx_msg void OnUpdateLinkPicture(CCmdUI* pCmdUI);
     afx_msg void OnUpdateSinglePicture(CCmdUI* pCmdUI);
     afx_msg void OnUpdateSingleObject(CCmdUI* pCmdUI);
@@ -61,6 +67,8 @@ private:
     // The mask (bMask) or the picture of the selected masked picture follows
     // the pointer until the next click.
     void StartMaskMove(bool bMask);
+    // A dialog that applied tasks and was cancelled leaves neither them nor a redo.
+    void DropAppliedTasks(int count);
 
     DECLARE_MESSAGE_MAP()
 };
