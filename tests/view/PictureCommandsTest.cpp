@@ -233,6 +233,30 @@ TEST(MaskCommands, MoveTheMaskUntilTheNextClick)
     EXPECT_EQ(s.Offset(s.shape).y, before.y);
 }
 
+TEST(MaskCommands, ConvertToTransparentKeepsWhatTheMaskShowedInOneStep)
+{
+    // The 2 x 1 cm mask at (0.5, 0.5) cm inside the 8 x 4 cm picture.
+    MaskScene s;
+    Command(s, ID_MASK_WITH_SHAPE_DIRECT);
+    ASSERT_TRUE(Update(s, ID_CONVERT_TO_TRANSPARENT).m_bEnabled);
+    const int tasks = s.Tasks().GetCount();
+    Command(s, ID_CONVERT_TO_TRANSPARENT);
+    ASSERT_EQ(s.Tasks().GetCount(), tasks + 1);
+    auto* made = dynamic_cast<CTvxBmp*>(s.view.GetSingleSelection());
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made, s.picture);
+    EXPECT_EQ(made->m_dib.m_nTransparency, int(CDIB::kAlphaMask));
+    const QImage result = L_BitmapToImage(&made->m_dib.m_bmpResult);
+    ASSERT_EQ(result.size(), QSize(80, 40));
+    // 10 pixels a centimetre: the mask covers x 5..25, y 5..15.
+    EXPECT_EQ(qAlpha(result.pixel(15, 10)), 255);
+    EXPECT_EQ(qAlpha(result.pixel(60, 30)), 0);
+    EXPECT_EQ(qAlpha(result.pixel(2, 2)), 0);
+    // One undo gives the masked picture back.
+    s.Tasks().Undo();
+    EXPECT_NE(CComplexDraw::AsComplex(s.picture->GetParent()), nullptr);
+}
+
 // --- Colours and ungrouping ---------------------------------------------------------
 
 TEST(PictureCommands, RestoreColoursRemovesOnlyTheBlackAndWhite)

@@ -9,9 +9,12 @@
 #include "drawing/CComplexDraw.h"
 #include "drawing/CTmpGroup.h"
 #include "drawing/DocUnits.h"
+#include "pictures/CForeBmp.h"
 #include "pictures/CMetafileObject.h"
 #include "pictures/CTvxBmp.h"
 #include "pictures/SEffet.h"
+#include "platform/gdi/CDC.h"
+#include "platform/imaging/LeadBitmap.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CursorImages.h"
@@ -21,6 +24,8 @@
 #include "resources/StringIds.h"
 #include "undo/CChangeBitmapTask.h"
 #include "undo/CEffetTask.h"
+#include "undo/CMultiTask.h"
+#include "undo/CReplaceObjectTask.h"
 #include "undo/CPictureMaskTasks.h"
 #include "undo/CPictureTasks.h"
 #include "undo/CTransformObjectTask.h"
@@ -34,6 +39,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 
 namespace {
 
@@ -87,6 +93,8 @@ BEGIN_MESSAGE_MAP(CPictureCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_MASK_WITH_SHAPE, OnUpdateMaskWithShape)
     ON_UPDATE_COMMAND_UI(ID_MASK_WITH_SHAPE_DIRECT, OnUpdateMaskWithShape)
     ON_COMMAND(ID_INVERT_MASK, OnInvertMask)
+    ON_COMMAND(ID_CONVERT_TO_TRANSPARENT, OnConvertToTransparent)
+    ON_UPDATE_COMMAND_UI(ID_CONVERT_TO_TRANSPARENT, OnUpdateMaskedPicture)
     ON_COMMAND(ID_FIT_TO_MASK, OnFitToMask)
     ON_COMMAND(ID_MOVE_MASK, OnMoveMask)
     ON_COMMAND(ID_MOVE_MASKED_PICTURE, OnMoveMaskedPicture)
@@ -314,6 +322,57 @@ void CPictureCommands::OnInvertMask()
     parts.group->SetComplexType(parts.group->GetComplexType() == kMaskedPicture ? kInvertedMask : kMaskedPicture);
     doc->SetModifiedFlag(TRUE);
     m_view.CurrentSelection()->Refresh();
+}
+
+void CPictureCommands::OnConvertToTransparent()
+{
+    const MaskedParts parts = FindMaskedParts(m_view.GetSingleSelection());
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    auto* old = parts.group ? dynamic_cast<CTvxBmp*>(parts.picture) : nullptr;
+    if (!old || !doc)
+        return;
+    CRect area;
+    old->GetBoundRect(&area, FALSE);
+    area.OffsetRect(parts.pictureAt);
+    const int width = old->m_dib.m_bmpDisplay.Width, height = old->m_dib.m_bmpDisplay.Height;
+    if (width <= 0 || height <= 0 || area.Width() <= 0)
+        return;
+    // The group drawn over transparency at the picture's own resolution: what
+    // the mask lets show becomes opaque, the rest stays transparent.
+    QImage drawn(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (drawn.isNull())
+        return;
+    drawn.fill(Qt::transparent);
+    {
+        CDC dc;
+        dc.AttachImage(&drawn);
+        const double zoom = double(width) * 1000.0 / area.Width();
+        const CRect everywhere(-2000000000, -2000000000, 2000000000, 2000000000);
+        parts.group->Draw(0, 0, &dc, zoom, area.left, area.top, everywhere, 1, 0, 0);
+    }
+    const QImage alphaOnly = drawn.convertToFormat(QImage::Format_Alpha8);
+    const QImage grey =
+        QImage(alphaOnly.constBits(), width, height, alphaOnly.bytesPerLine(), QImage::Format_Grayscale8).copy();
+    struct_LEAD_Bitmap colours{}, alpha{};
+    auto picture = std::make_unique<CForeBmp>();
+    const bool made = L_BitmapFromImage(&colours, drawn.convertToFormat(QImage::Format_RGB32)) == SUCCESS &&
+                      L_BitmapFromImage(&alpha, grey) == SUCCESS &&
+                      picture->LoadFromBitmap(width, height, colours);
+    if (made) {
+        CRect own;
+        old->GetRect(&own);
+        picture->SetCropRect(own.left, own.top, own.right, own.bottom);
+        picture->m_dib.m_strFileName = old->m_dib.m_strFileName;
+        picture->m_dib.SetAlphaMask(&alpha, FALSE);
+    }
+    L_FreeBitmap(&colours);
+    L_FreeBitmap(&alpha);
+    if (!made)
+        return;
+    auto* multi = new CMultiTask(doc);
+    multi->AddAndDo(new CUngroupTask(doc));
+    multi->AddAndDo(new CReplaceObjectTask(doc, old, picture.release(), 5));
+    doc->m_taskStack.AddTask(multi);
 }
 
 void CPictureCommands::OnFitToMask()

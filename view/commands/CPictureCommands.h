@@ -35,6 +35,7 @@ public:
     afx_msg void OnCropCancel();
     afx_msg void OnMaskWithShape();
     afx_msg void OnInvertMask();
+    afx_msg void OnConvertToTransparent();
     afx_msg void OnFitToMask();
     afx_msg void OnMoveMask();
     afx_msg void OnMoveMaskedPicture();
