@@ -259,7 +259,7 @@ TEST(MaskCommands, ConvertToTransparentKeepsWhatTheMaskShowedInOneStep)
 
 // --- Colours and ungrouping ---------------------------------------------------------
 
-TEST(PictureCommands, RestoreColoursRemovesOnlyTheBlackAndWhite)
+TEST(ViewPictureCommands, RestoreColoursRemovesOnlyTheBlackAndWhite)
 {
     PictureScene s;
     const int tasks = s.Tasks().GetCount();
@@ -272,7 +272,7 @@ TEST(PictureCommands, RestoreColoursRemovesOnlyTheBlackAndWhite)
     EXPECT_TRUE(s.picture->m_dib.m_effects.empty());
 }
 
-TEST(PictureCommands, UngroupAsksBeforeDroppingClonesAndRemovesTheMask)
+TEST(ViewPictureCommands, UngroupAsksBeforeDroppingClonesAndRemovesTheMask)
 {
     MaskScene s;
     Command(s, ID_MASK_WITH_SHAPE_DIRECT);
@@ -316,7 +316,7 @@ private:
     int m_applied;
 };
 
-TEST(PictureCommands, CancelledTransparencyLeavesNothingToRedo)
+TEST(ViewPictureCommands, CancelledTransparencyLeavesNothingToRedo)
 {
     PictureScene s;
     const int tasks = s.Tasks().GetCount();
@@ -345,7 +345,7 @@ void PickFileWhenAsked(const QString& path)
     });
 }
 
-TEST(PictureCommands, DoubleClickChangesThePictureAndAnUnreadableFileChangesNothing)
+TEST(ViewPictureCommands, DoubleClickChangesThePictureAndAnUnreadableFileChangesNothing)
 {
     QTemporaryDir dir;
     const QString bad = dir.filePath("pas-une-image.png");
@@ -367,7 +367,7 @@ TEST(PictureCommands, DoubleClickChangesThePictureAndAnUnreadableFileChangesNoth
     EXPECT_EQ(s.picture->m_dib.m_bmpOriginal.Width, width);
 }
 
-TEST(PictureCommands, LinkingAskedForAMissingOriginalAndToggledWithoutATask)
+TEST(ViewPictureCommands, LinkingAskedForAMissingOriginalAndToggledWithoutATask)
 {
     QTemporaryDir dir;
     PictureScene s;

@@ -132,6 +132,10 @@ BEGIN_MESSAGE_MAP(CPictureCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_EFFECTS_DEFORMATIONS, OnUpdateSingleObject)
     ON_COMMAND_EX(ID_EFFECTS_OTHERS, OnEffects)
     ON_UPDATE_COMMAND_UI(ID_EFFECTS_OTHERS, OnUpdateSingleObject)
+    ON_COMMAND(ID_MIX_PICTURES, OnMixPictures)
+    ON_UPDATE_COMMAND_UI(ID_MIX_PICTURES, OnUpdateMixPictures)
+    ON_COMMAND(ID_PICTURE_RESOLUTION, OnReduceResolution)
+    ON_UPDATE_COMMAND_UI(ID_PICTURE_RESOLUTION, OnUpdateSinglePicture)
     ON_COMMAND(ID_UNGROUP, OnUngroup)
     ON_UPDATE_COMMAND_UI(ID_UNGROUP, OnUpdateUngroup)
 END_MESSAGE_MAP()
@@ -594,4 +598,37 @@ void CPictureCommands::OnAdjustColors()
 {
     if (m_view.GetSingleSelection())
         PictureDialogs().AdjustColors(m_view);
+}
+
+void CPictureCommands::OnUpdateMixPictures(CCmdUI* pCmdUI)
+{
+    const std::vector<CDraw*> members = SelectionMembers(m_view.CurrentSelection());
+    pCmdUI->Enable(members.size() >= 2 && dynamic_cast<CTvxBmp*>(members[0]) && dynamic_cast<CTvxBmp*>(members[1]));
+}
+
+void CPictureCommands::OnMixPictures()
+{
+    const std::vector<CDraw*> members = SelectionMembers(m_view.CurrentSelection());
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    auto* first = members.size() >= 2 ? dynamic_cast<CTvxBmp*>(members[0]) : nullptr;
+    auto* second = members.size() >= 2 ? dynamic_cast<CTvxBmp*>(members[1]) : nullptr;
+    int exchanged = 0, mode = 0;
+    if (!doc || !first || !second || !PictureDialogs().MixPictures(m_view, exchanged, mode))
+        return;
+    if (exchanged)
+        std::swap(first, second);
+    doc->m_taskStack.AddTask(new CCombiDIBTask(doc, first, second, exchanged, mode));
+}
+
+void CPictureCommands::OnReduceResolution()
+{
+    CTvxBmp* picture = SinglePicture();
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    double factor = 1.0;
+    int interpolate = 0;
+    if (!picture || !doc || !PictureDialogs().ReduceResolution(m_view, *picture, factor, interpolate))
+        return;
+    // Only a lower resolution: the dialog's factor is not trusted to be in range.
+    if (factor > 0.0 && factor < 1.0)
+        doc->m_taskStack.AddTask(new CChangeDPIBitmapTask(doc, factor, interpolate));
 }

@@ -49,6 +49,9 @@ public:
     afx_msg void OnRemoveEffects();
     afx_msg BOOL OnEffects(UINT nID);
     afx_msg void OnAdjustColors();
+    afx_msg void OnMixPictures();
+    afx_msg void OnReduceResolution();
+    afx_msg void OnUpdateMixPictures(CCmdUI* pCmdUI);
     afx_msg void OnUpdateLinkPicture(CCmdUI* pCmdUI);
     afx_msg void OnUpdateSinglePicture(CCmdUI* pCmdUI);
     afx_msg void OnUpdateSingleObject(CCmdUI* pCmdUI);

@@ -31,6 +31,11 @@ public:
     virtual bool Colorize(CTavixView&, CTvxBmp&, ColorizeChoice&) { return false; }
     // The effect indexes to remove.
     virtual bool RemoveEffects(CTavixView&, CTvxBmp&, std::vector<int>&) { return false; }
+    // Mixing: whether foreground and background were exchanged, and the
+    // background's mode (0 repeated, 1 stretched).
+    virtual bool MixPictures(CTavixView&, int& /*exchanged*/, int& /*mode*/) { return false; }
+    // The wanted over the current resolution, and whether to interpolate.
+    virtual bool ReduceResolution(CTavixView&, CTvxBmp&, double& /*factor*/, int& /*interpolate*/) { return false; }
     // These push their own tasks.
     virtual void Effects(CTavixView&, int /*group*/) {}
     virtual void AdjustColors(CTavixView&) {}
