@@ -11,6 +11,7 @@
 #include "tests/view/MouseScene.h"
 #include "tests/view/ViewCommands.h"
 #include "tests/view/WindowMouse.h"
+#include "undo/CCloneTask.h"
 #include "undo/CEffetTask.h"
 #include "undo/CPictureMaskTasks.h"
 #include "undo/CPictureTasks.h"
@@ -280,11 +281,28 @@ TEST(ViewPictureCommands, UngroupAsksBeforeDroppingClonesAndRemovesTheMask)
     ASSERT_NE(group, nullptr);
     ASSERT_TRUE(Update(s, ID_UNGROUP).m_bEnabled);
     const int tasks = s.Tasks().GetCount();
-    CMessageBoxScript script;
-    Command(s, ID_UNGROUP);
-    EXPECT_EQ(script.Count(), 0); // no clone, no question
+    {
+        CMessageBoxScript script;
+        Command(s, ID_UNGROUP);
+        EXPECT_EQ(script.Count(), 0); // no clone, no question
+    }
     EXPECT_EQ(s.Tasks().GetCount(), tasks + 1);
     EXPECT_EQ(s.picture->GetParent(), s.Page());
+
+    // Grouped again and cloned: "Non" to dropping the clones leaves both.
+    s.Tasks().Undo();
+    s.Page()->SelectObject(group, FALSE);
+    s.Tasks().AddTask(new CCloneTask(&s.doc, 50000, 60000));
+    s.Page()->SelectObject(group, FALSE);
+    ASSERT_TRUE(group->HasClones(FALSE));
+    const int withClone = s.Tasks().GetCount();
+    CMessageBoxScript script{IDNO};
+    Command(s, ID_UNGROUP);
+    ASSERT_EQ(script.Count(), 1);
+    EXPECT_EQ(script.Boxes()[0].text,
+              CString::FromUtf8("Cette opération nécessite la suppression de tous les clones.\nVoulez-vous continuer ?"));
+    EXPECT_EQ(s.Tasks().GetCount(), withClone);
+    EXPECT_EQ(s.picture->GetParent(), group);
 }
 
 // A transparency dialog that applies black and white `applied` times, then

@@ -1,6 +1,7 @@
 #include "view/tools/CCropTool.h"
 
 #include "app/CMainFrame.h"
+#include "app/CTavixApp.h"
 #include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -10,6 +11,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/win/WinInput.h"
 #include "resources/CommandIds.h"
+#include "resources/CursorIds.h"
 #include "resources/StringIds.h"
 #include "undo/CPictureTasks.h"
 #include "undo/CReplaceObjectTask.h"
