@@ -126,6 +126,19 @@ TEST(CropMode, HandlesMoveWithShiftAndCancel)
     const CPoint a(pic.left + 10, pic.top + 10), b(pic.left + 60, pic.top + 40);
     s.Drag(a, {b});
     ASSERT_EQ(s.Crop().CropRect(), CRect(a, b));
+    // Hovering: each zone's prompt.
+    const struct {
+        CPoint at;
+        UINT prompt;
+    } zones[] = {
+        {{a.x + 20, a.y + 10}, 51303}, {{a.x - 5, a.y - 5}, 51304}, {{b.x + 5, b.y + 5}, 51304},
+        {{a.x - 5, a.y + 10}, 51305},  {{b.x + 5, a.y + 10}, 51305}, {{a.x + 20, a.y - 5}, 51306},
+        {{a.x + 20, b.y + 5}, 51306},  {{b.x + 30, b.y + 30}, 0},
+    };
+    for (const auto& z : zones) {
+        s.view.OnMouseMove(0, z.at);
+        EXPECT_EQ(s.Crop().m_nPrompt, z.prompt) << z.at.x << "," << z.at.y;
+    }
     // The top edge's band, 5 pixels above it.
     s.Drag(CPoint(a.x + 20, a.y - 5), {CPoint(a.x + 20, a.y + 8)});
     EXPECT_EQ(s.Crop().CropRect(), CRect(a.x, a.y + 8, b.x, b.y));

@@ -119,14 +119,15 @@ ToolReply CCropTool::OnMouseMove(UINT nFlags, CPoint point)
         const int code = CropHandleHitTest(m_crop, point);
         if (const HandleInfo* info = FindHandleInfo(code)) {
             SetStandardCursor(info->standard);
-            SetPrompt(info->prompt);
+            m_nPrompt = info->prompt;
         } else if (m_crop.PtInRect(point)) {
             SetProgramCursor(kCursorMove);
-            SetPrompt(IDS_PROMPT_SELECT);
+            m_nPrompt = IDS_PROMPT_SELECT;
         } else {
             SetStandardCursor(IDC_ARROW);
-            SetPrompt(0);
+            m_nPrompt = 0;
         }
+        SetPrompt(m_nPrompt);
         return ToolReply::Taken;
     }
     HideFocus();

@@ -32,6 +32,8 @@ public:
     // Drops the rectangle and goes back to the selection mode.
     void OnCropCancel();
     const CRect& CropRect() const { return m_crop; }
+    // The prompt of the zone under the pointer; 0 none.
+    UINT m_nPrompt = 0;
 
 private:
     CTvxBmp* Picture() const;
