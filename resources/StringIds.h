@@ -148,6 +148,9 @@ constexpr UINT IDS_COPY_FORMAT         = 32918; // "Cliquer sur un objet pour re
 constexpr UINT IDS_PROMPT_ZOOM_CLICK   = 51315; // "Cliquez pour effectuer un zoom avant, ou faites glisser pour définir..."
 constexpr UINT IDS_PROMPT_ZOOM_RELEASE = 51316; // "Relâchez le bouton pour terminer le zoom avant"
 constexpr UINT IDS_PROMPT_SELECT       = 51303; // "Cliquez pour sélectionner un objet, ou faites glisser pour une sélect..."
+constexpr UINT IDS_ASK_FIND_ORIGINAL    = 64246; // "L'image originale n'existe plus. Voulez-vous la rechercher ?"
+constexpr UINT IDS_PROMPT_FIX_MASK      = 571;   // "Cliquez sur le bouton gauche pour fixer la position du masque"
+constexpr UINT IDS_PROMPT_DROP_SELECTION = 51309; // "Relâchez le bouton pour déposer le ou les objet(s) sélectionné(s)"
 constexpr UINT IDS_PROMPT_NEW_GUIDE    = 147; // "Cliquez et faites glisser pour créer un nouveau repère"
 
 // The undo list's labels of the tasks.

@@ -1,4 +1,5 @@
 #include "view/commands/CPropertyCommands.h"
+#include "view/commands/CPictureCommands.h"
 
 #include "pictures/CTvxBmp.h"
 
@@ -402,10 +403,29 @@ void CPropertyCommands::OpenSelectedObject(CPoint point)
         text->ShowCaret();
         return;
     }
+    // A part of a masked picture (or of another group holding a picture) gives the selection to its group.
+    if (auto* parent = CComplexDraw::AsComplex(object->GetParent());
+        parent && parent != m_view.m_pCurrentPage && parent->ContainsPicture()) {
+        CTmpGroup* selection = m_view.CurrentSelection();
+        CRect old;
+        selection->GetRect(&old);
+        old.OffsetRect(m_view.m_pCurrentPage->m_ptSelectionOffset);
+        object->UpdateUI(0);
+        m_view.m_pCurrentPage->SelectObject(parent, FALSE);
+        m_view.InvalidateDocRect(old, FALSE, 1);
+        parent->UpdateUI(1);
+        parent->UpdateStyleBar();
+        m_view.Commands<CPictureCommands>().OnChangePicture();
+        return;
+    }
+    if (object->IsPicture() || (complex && complex->ContainsPicture())) {
+        m_view.Commands<CPictureCommands>().OnChangePicture();
+        return;
+    }
     if (object->IsBarCode() || object->GetTableKind() == 3 ||
         (complex && complex->GetComplexType() == kComplexYearCalendar))
         OnObjectProperties();
-    // Trees, pictures and word-art tags open their editors with their commands.
+    // Trees and word-art tags open their editors with their commands.
 }
 
 // --- The selection bar ------------------------------------------------------------

@@ -148,12 +148,7 @@ void CTavixView::OnLButtonUp(UINT nFlags, CPoint point)
 void CTavixView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     // Only the mode's tool: a gesture of any mode has no double click.
-    if (RouteToTools(*this, false, &CViewTool::OnDoubleClick, nFlags, point) == ToolReply::Pass) {
-        CTavixDoc* doc = GetTavixDocument();
-        // Cropping ends with a double click (its tool is still to come).
-        if (AppEditMode() == EditMode::Crop && GetMouseState() == MS_CROP_IDLE && doc)
-            doc->OnModeSelection(ID_MODE_SELECTION);
-    }
+    RouteToTools(*this, false, &CViewTool::OnDoubleClick, nFlags, point);
     if (m_hWnd)
         Default();
 }

@@ -123,6 +123,17 @@ enum MouseState : int {
     MS_GRADIENT_DRAGGING = 126,
     MS_DEFORM_IDLE = 127,
     MS_CROP_IDLE = 130,
+    MS_CROP_DRAGGING = 131,
+    MS_CROP_NEW_PRESSED = 132,
+    MS_CROP_MOVE_PRESSED = 133,
+    MS_CROP_TR_PRESSED = 134,
+    MS_CROP_TL_PRESSED = 135,
+    MS_CROP_BR_PRESSED = 136,
+    MS_CROP_BL_PRESSED = 137,
+    MS_CROP_L_PRESSED = 138,
+    MS_CROP_R_PRESSED = 139,
+    MS_CROP_T_PRESSED = 140,
+    MS_CROP_B_PRESSED = 141,
 };
 
 // Whether the state places a new object (the placement outline follows the

@@ -3,6 +3,7 @@
 #include "document/CTavixDoc.h"
 #include "view/CTavixView.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/CCropTool.h"
 #include "view/tools/CCurveTool.h"
 #include "view/tools/CMaskMoveTool.h"
 #include "view/tools/CPlacementTool.h"
@@ -47,6 +48,7 @@ constexpr ToolRow kToolRows[] = {
     {EditMode::Zoom, kAnyState, kAnyState, nullptr, &ToolOf<CZoomTool>},
     {EditMode::TextBlock, kAnyState, kAnyState, nullptr, &ToolOf<CTextTool>},
     {EditMode::GraphicText, kAnyState, kAnyState, nullptr, &ToolOf<CTextTool>},
+    {EditMode::Crop, kAnyState, kAnyState, nullptr, &ToolOf<CCropTool>},
 };
 
 } // namespace

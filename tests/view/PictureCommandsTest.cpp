@@ -1,0 +1,504 @@
+// The picture, mask and crop commands of the view: the crop mode's handles
+// and gestures, the mask commands, restoring colours and ungrouping.
+#include "drawing/CComplexDraw.h"
+#include "drawing/CTransformator.h"
+#include "drawing/CTransfItem.h"
+#include "pictures/CForeBmp.h"
+#include "pictures/SEffet.h"
+#include "platform/imaging/LeadBitmap.h"
+#include "platform/win/AfxMessageBox.h"
+#include "resources/CommandIds.h"
+#include "tests/view/MouseScene.h"
+#include "tests/view/ViewCommands.h"
+#include "tests/view/WindowMouse.h"
+#include "undo/CCloneTask.h"
+#include "undo/CEffetTask.h"
+#include "undo/CPictureMaskTasks.h"
+#include "undo/CPictureTasks.h"
+#include "undo/CReplaceObjectTask.h"
+#include "view/input/MouseStates.h"
+#include "view/commands/PictureCut.h"
+#include "view/commands/PictureDialogLink.h"
+#include "view/tools/CCropTool.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/app/AppDialogUtil.h"
+
+#include <QFileDialog>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace view_test {
+namespace picture_commands_test {
+
+CTvxBmp* NewPicture(CTvxBmp* p = new CForeBmp)
+{
+    QImage image(80, 40, QImage::Format_RGB32);
+    image.fill(qRgb(90, 120, 200));
+    L_BitmapFromImage(&p->m_dib.m_bmpOriginal, image);
+    p->m_dib.m_pOwner = p;
+    p->m_dib.ApplyEffects();
+    p->SetFrameRect(CRect(0, 0, 8000000, 4000000));
+    return p;
+}
+
+struct PictureScene : MouseScene {
+    explicit PictureScene(CTvxBmp* p = NewPicture())
+    {
+        picture = Put(*this, p, 2000000, 2000000);
+        Page()->SelectObject(picture, FALSE);
+    }
+    // The picture's bounds on the screen.
+    CRect PictureOnScreen()
+    {
+        CRect r;
+        picture->GetRect(&r);
+        r.OffsetRect(Offset(picture));
+        const CPoint a = Device(r.TopLeft()), b = Device(r.BottomRight());
+        return CRect(a, b);
+    }
+    CCropTool& Crop() { return view.Tool<CCropTool>(); }
+    CTvxBmp* picture = nullptr;
+};
+
+TEST(CropHandles, BandsOutsideTheRectangle)
+{
+    const CRect c(100, 100, 200, 150);
+    struct Case {
+        CPoint p;
+        int code;
+    } cases[] = {
+        {{150, 90}, 1},  {{150, 98}, 1},  {{150, 99}, 19}, {{150, 100}, 19}, {{150, 89}, 19}, // above the top
+        {{150, 151}, 5}, {{150, 159}, 5}, {{150, 160}, 19}, {{150, 150}, 19},                // below the bottom
+        {{90, 90}, 3},   {{201, 90}, 0},  {{90, 151}, 7},   {{201, 151}, 4},                 // corners
+        {{90, 120}, 8},  {{205, 120}, 10}, {{199, 120}, 19}, {{150, 120}, 19},               // sides, inside
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(CropHandleHitTest(c, k.p), k.code) << k.p.x << "," << k.p.y;
+}
+
+TEST(CropHandles, KeptOnThePicture)
+{
+    const CRect picture(0, 0, 100, 50);
+    // A move keeps the size; sizing clamps each edge.
+    EXPECT_EQ(KeepCropOnPicture(CRect(80, 40, 120, 60), picture, true), CRect(60, 30, 100, 50));
+    EXPECT_EQ(KeepCropOnPicture(CRect(-10, -5, 20, 10), picture, true), CRect(0, 0, 30, 15));
+    EXPECT_EQ(KeepCropOnPicture(CRect(80, 40, 120, 60), picture, false), CRect(80, 40, 100, 50));
+    EXPECT_EQ(KeepCropOnPicture(CRect(-10, 10, 20, 70), picture, false), CRect(0, 10, 20, 50));
+}
+
+TEST(CropMode, DraggedOutsideStaysOnThePictureAndCropsInPlace)
+{
+    PictureScene s;
+    Command(s, ID_PICTURE_CROP);
+    ASSERT_EQ(s.app.m_mode, EditMode::Crop);
+    EXPECT_EQ(s.view.GetMouseState(), MS_CROP_IDLE);
+    const CRect pic = s.PictureOnScreen();
+    const CPoint start(pic.left + pic.Width() / 2, pic.top + pic.Height() / 2);
+    s.Drag(start, {start + CPoint(20, 20), CPoint(pic.right + 80, pic.bottom + 80)});
+    EXPECT_EQ(s.view.GetMouseState(), MS_CROP_IDLE);
+    EXPECT_EQ(s.Crop().CropRect(), CRect(start.x, start.y, pic.right, pic.bottom));
+    // No outline left in XOR: the screen is what a repaint gives.
+    EXPECT_TRUE(s.ShowsAsRepainted());
+
+    const int before = s.Tasks().GetCount();
+    Command(s, ID_PICTURE_CROP);
+    ASSERT_EQ(s.Tasks().GetCount(), before + 1);
+    auto* task = dynamic_cast<CCropDIBTask*>(s.Tasks().GetLastDoneTask());
+    ASSERT_NE(task, nullptr);
+    // The lower right quarter of the 8 x 4 cm picture, to a pixel.
+    const CRect kept = task->GetCropRect();
+    EXPECT_NEAR(kept.left, 4000000, 100000);
+    EXPECT_NEAR(kept.top, 2000000, 100000);
+    // The edges reached, within the pixel of the screen.
+    EXPECT_NEAR(kept.right, 8000000, 100000);
+    EXPECT_NEAR(kept.bottom, 4000000, 100000);
+    EXPECT_EQ(s.app.m_mode, EditMode::Selection);
+    EXPECT_TRUE(s.Crop().CropRect().IsRectEmpty());
+}
+
+TEST(CropMode, HandlesMoveWithShiftAndCancel)
+{
+    PictureScene s;
+    Command(s, ID_PICTURE_CROP);
+    const CRect pic = s.PictureOnScreen();
+    const CPoint a(pic.left + 10, pic.top + 10), b(pic.left + 60, pic.top + 40);
+    s.Drag(a, {b});
+    ASSERT_EQ(s.Crop().CropRect(), CRect(a, b));
+    // Hovering: each zone's prompt.
+    const struct {
+        CPoint at;
+        UINT prompt;
+    } zones[] = {
+        {{a.x + 20, a.y + 10}, 51303}, {{a.x - 5, a.y - 5}, 51304}, {{b.x + 5, b.y + 5}, 51304},
+        {{a.x - 5, a.y + 10}, 51305},  {{b.x + 5, a.y + 10}, 51305}, {{a.x + 20, a.y - 5}, 51306},
+        {{a.x + 20, b.y + 5}, 51306},  {{b.x + 30, b.y + 30}, 0},
+    };
+    for (const auto& z : zones) {
+        s.view.OnMouseMove(0, z.at);
+        EXPECT_EQ(s.Crop().m_nPrompt, z.prompt) << z.at.x << "," << z.at.y;
+    }
+    // The top edge's band, 5 pixels above it.
+    s.Drag(CPoint(a.x + 20, a.y - 5), {CPoint(a.x + 20, a.y + 8)});
+    EXPECT_EQ(s.Crop().CropRect(), CRect(a.x, a.y + 8, b.x, b.y));
+    // Shift: the move follows the axis the pointer went farther along.
+    const CRect before = s.Crop().CropRect();
+    const CPoint inside = before.CenterPoint();
+    s.Drag(inside, {inside + CPoint(12, 4)}, MK_SHIFT);
+    EXPECT_EQ(s.Crop().CropRect(), CRect(before.left + 12, before.top, before.right + 12, before.bottom));
+    EXPECT_TRUE(s.ShowsAsRepainted());
+
+    const int tasks = s.Tasks().GetCount();
+    Command(s, ID_CROP_CANCEL);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+    EXPECT_EQ(s.app.m_mode, EditMode::Selection);
+    EXPECT_TRUE(s.Crop().CropRect().IsRectEmpty());
+    EXPECT_FALSE(Update(s, ID_CROP_CANCEL).m_bEnabled);
+}
+
+TEST(CropMode, ATurnedPictureIsReplacedByACroppedCopy)
+{
+    PictureScene s;
+    s.picture->Transform(COperation(kTransformRotate, 0.2, 4000000, 2000000), TRUE, TRUE, TRUE);
+    ASSERT_TRUE(s.picture->HasRotation());
+    Command(s, ID_PICTURE_CROP);
+    const CRect pic = s.PictureOnScreen();
+    s.Drag(CPoint(pic.left + 5, pic.top + 5), {CPoint(pic.left + 30, pic.top + 20)});
+    Command(s, ID_PICTURE_CROP);
+    EXPECT_NE(dynamic_cast<CReplaceObjectTask*>(s.Tasks().GetLastDoneTask()), nullptr);
+    EXPECT_EQ(s.app.m_mode, EditMode::Selection);
+}
+
+// --- Masks --------------------------------------------------------------------------
+
+struct MaskScene : PictureScene {
+    // The picture with a closed 2 x 1 cm rectangle over its corner (or an open line).
+    explicit MaskScene(BOOL bClosed = TRUE, int x = 2500000, int y = 2500000)
+    {
+        shape = Shape(*this, x, y, bClosed);
+        Page()->SelectObject(shape, TRUE);
+    }
+    CComplexDraw* MaskGroup() { return CComplexDraw::AsComplex(view.GetSingleSelection()); }
+    CDraw* shape = nullptr;
+};
+
+TEST(MaskCommands, MaskWithAShapeOnlyForAPictureAndOneCandidate)
+{
+    {
+        MaskScene open(FALSE);
+        EXPECT_FALSE(Update(open, ID_MASK_WITH_SHAPE).m_bEnabled);
+        EXPECT_FALSE(Update(open, ID_MASK_WITH_SHAPE_DIRECT).m_bEnabled);
+    }
+    {
+        PictureScene alone;
+        EXPECT_FALSE(Update(alone, ID_MASK_WITH_SHAPE).m_bEnabled);
+    }
+    MaskScene s;
+    EXPECT_TRUE(Update(s, ID_MASK_WITH_SHAPE).m_bEnabled);
+    Command(s, ID_MASK_WITH_SHAPE_DIRECT);
+    auto* task = dynamic_cast<CMasqueBMPTask*>(s.Tasks().GetLastDoneTask());
+    ASSERT_NE(task, nullptr);
+    ASSERT_NE(task->GetGroup(), nullptr);
+    EXPECT_EQ(task->GetGroup()->GetComplexType(), int(CMasqueBMPTask::kMaskedPicture));
+}
+
+TEST(MaskCommands, InvertTwiceFitAndSelectThePicture)
+{
+    MaskScene s;
+    Command(s, ID_MASK_WITH_SHAPE_DIRECT);
+    CComplexDraw* group = s.MaskGroup();
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(Update(s, ID_INVERT_MASK).m_bEnabled);
+    const int tasks = s.Tasks().GetCount();
+    s.doc.SetModifiedFlag(FALSE);
+    Command(s, ID_INVERT_MASK);
+    EXPECT_EQ(group->GetComplexType(), int(CMasqueBMPTask::kInvertedMask));
+    EXPECT_TRUE(s.doc.IsModified());
+    Command(s, ID_INVERT_MASK);
+    EXPECT_EQ(group->GetComplexType(), int(CMasqueBMPTask::kMaskedPicture));
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+
+    // The picture reaches outside its smaller mask: fitting crops it, once.
+    Command(s, ID_FIT_TO_MASK);
+    EXPECT_NE(dynamic_cast<CAjustMaskTask*>(s.Tasks().GetLastDoneTask()), nullptr);
+    ASSERT_EQ(s.Tasks().GetCount(), tasks + 1);
+    Command(s, ID_FIT_TO_MASK);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks + 1);
+
+    Command(s, ID_SELECT_MASKED_PICTURE);
+    EXPECT_EQ(s.view.GetSingleSelection(), s.picture);
+}
+
+TEST(MaskCommands, MoveTheMaskUntilTheNextClick)
+{
+    MaskScene s;
+    Command(s, ID_MASK_WITH_SHAPE_DIRECT);
+    Command(s, ID_MOVE_MASK);
+    EXPECT_EQ(s.view.GetMouseState(), MS_MASK_MOVING);
+    EXPECT_EQ(s.view.GetSingleSelection(), s.shape);
+    const CPoint before = s.Offset(s.shape);
+    const CPoint from = s.view.m_ptLastDown;
+    s.view.OnMouseMove(0, from + CPoint(10, 0));
+    s.view.OnLButtonDown(MK_LBUTTON, from + CPoint(10, 0));
+    s.view.OnLButtonUp(0, from + CPoint(10, 0));
+    EXPECT_NE(s.view.GetMouseState(), MS_MASK_MOVING);
+    EXPECT_GT(s.Offset(s.shape).x, before.x);
+    EXPECT_EQ(s.Offset(s.shape).y, before.y);
+}
+
+TEST(MaskCommands, ConvertToTransparentKeepsWhatTheMaskShowedInOneStep)
+{
+    // The 2 x 1 cm mask at (0.5, 0.5) cm inside the 8 x 4 cm picture.
+    MaskScene s;
+    Command(s, ID_MASK_WITH_SHAPE_DIRECT);
+    ASSERT_TRUE(Update(s, ID_CONVERT_TO_TRANSPARENT).m_bEnabled);
+    const int tasks = s.Tasks().GetCount();
+    Command(s, ID_CONVERT_TO_TRANSPARENT);
+    ASSERT_EQ(s.Tasks().GetCount(), tasks + 1);
+    auto* made = dynamic_cast<CTvxBmp*>(s.view.GetSingleSelection());
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made, s.picture);
+    EXPECT_EQ(made->m_dib.m_nTransparency, int(CDIB::kAlphaMask));
+    const QImage result = L_BitmapToImage(&made->m_dib.m_bmpResult);
+    ASSERT_EQ(result.size(), QSize(80, 40));
+    // 10 pixels a centimetre: the mask covers x 5..25, y 5..15.
+    EXPECT_EQ(qAlpha(result.pixel(15, 10)), 255);
+    EXPECT_EQ(qAlpha(result.pixel(60, 30)), 0);
+    EXPECT_EQ(qAlpha(result.pixel(2, 2)), 0);
+    // One undo gives the masked picture back.
+    s.Tasks().Undo();
+    EXPECT_NE(CComplexDraw::AsComplex(s.picture->GetParent()), nullptr);
+}
+
+// --- Colours and ungrouping ---------------------------------------------------------
+
+TEST(ViewPictureCommands, RestoreColoursRemovesOnlyTheBlackAndWhite)
+{
+    PictureScene s;
+    const int tasks = s.Tasks().GetCount();
+    Command(s, ID_PICTURE_RESTORE_COLORS);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+    Command(s, ID_PICTURE_BLACK_WHITE);
+    ASSERT_EQ(s.picture->m_dib.m_effects.size(), 1u);
+    Command(s, ID_PICTURE_RESTORE_COLORS);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks + 2);
+    EXPECT_TRUE(s.picture->m_dib.m_effects.empty());
+}
+
+TEST(ViewPictureCommands, UngroupAsksBeforeDroppingClonesAndRemovesTheMask)
+{
+    MaskScene s;
+    Command(s, ID_MASK_WITH_SHAPE_DIRECT);
+    CComplexDraw* group = s.MaskGroup();
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(Update(s, ID_UNGROUP).m_bEnabled);
+    const int tasks = s.Tasks().GetCount();
+    {
+        CMessageBoxScript script;
+        Command(s, ID_UNGROUP);
+        EXPECT_EQ(script.Count(), 0); // no clone, no question
+    }
+    EXPECT_EQ(s.Tasks().GetCount(), tasks + 1);
+    EXPECT_EQ(s.picture->GetParent(), s.Page());
+
+    // Grouped again and cloned: "Non" to dropping the clones leaves both.
+    s.Tasks().Undo();
+    s.Page()->SelectObject(group, FALSE);
+    s.Tasks().AddTask(new CCloneTask(&s.doc, 50000, 60000));
+    s.Page()->SelectObject(group, FALSE);
+    ASSERT_TRUE(group->HasClones(FALSE));
+    const int withClone = s.Tasks().GetCount();
+    CMessageBoxScript script{IDNO};
+    Command(s, ID_UNGROUP);
+    ASSERT_EQ(script.Count(), 1);
+    EXPECT_EQ(script.Boxes()[0].text,
+              CString::FromUtf8("Cette opération nécessite la suppression de tous les clones.\nVoulez-vous continuer ?"));
+    EXPECT_EQ(s.Tasks().GetCount(), withClone);
+    EXPECT_EQ(s.picture->GetParent(), group);
+}
+
+// A transparency dialog that applies black and white `applied` times, then
+// is cancelled; a colourise dialog that picks the two-colour style.
+class ScriptedDialogs : public CPictureDialogRunner {
+public:
+    explicit ScriptedDialogs(CTavixDoc& doc, int applied) : m_doc(doc), m_applied(applied) { SetPictureDialogs(this); }
+    ~ScriptedDialogs() override { SetPictureDialogs(nullptr); }
+    PictureDialogEnd Transparency(CTavixView&, CTvxBmp& picture) override
+    {
+        for (int i = 0; i < m_applied; ++i) {
+            SEffet effect;
+            effect.m_nType = 7;
+            m_doc.m_taskStack.AddTask(new CEffetTask(&m_doc, &picture, &effect));
+        }
+        return {false, m_applied};
+    }
+    bool Colorize(CTavixView&, CTvxBmp&, ColorizeChoice& choice) override
+    {
+        choice.colour = 0x112233;
+        choice.style = ColorizeChoice::kTwoColours;
+        choice.secondColour = 0x445566;
+        choice.slider = 0x7F;
+        return true;
+    }
+
+private:
+    CTavixDoc& m_doc;
+    int m_applied;
+};
+
+TEST(ViewPictureCommands, CancelledTransparencyLeavesNothingToRedo)
+{
+    PictureScene s;
+    const int tasks = s.Tasks().GetCount();
+    ScriptedDialogs dialogs(s.doc, 3);
+    Command(s, ID_PICTURE_TRANSPARENCY);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+    EXPECT_EQ(s.Tasks().GetRedoName()[0], '\0');
+    EXPECT_TRUE(s.picture->m_dib.m_effects.empty());
+
+    Command(s, ID_PICTURE_COLORIZE);
+    ASSERT_EQ(s.picture->m_dib.m_effects.size(), 1u);
+    EXPECT_EQ(s.picture->m_dib.m_effects[0]->m_nParam3, 0x112233u);
+    EXPECT_EQ(s.picture->m_dib.m_effects[0]->m_nParam4, 0x7F445566u);
+}
+
+// --- Replacing and linking the file ------------------------------------------------------
+
+// The open file dialog, when it comes up, picks path.
+void PickFileWhenAsked(const QString& path)
+{
+    pavo_test::WhenModal([path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+TEST(ViewPictureCommands, DoubleClickChangesThePictureAndAnUnreadableFileChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("pas-une-image.png");
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("rien d'une image");
+    file.close();
+    PictureScene s;
+    const int tasks = s.Tasks().GetCount();
+    const int width = s.picture->m_dib.m_bmpOriginal.Width;
+    CMessageBoxScript script{IDOK};
+    PickFileWhenAsked(bad);
+    const CPoint centre = s.PictureOnScreen().CenterPoint();
+    DoubleClickOn(s.Window(), Q(centre));
+    ASSERT_EQ(script.Count(), 1);
+    EXPECT_EQ(script.Boxes()[0].text, CString::FromUtf8("Import : Format de fichier non reconnu !"));
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+    EXPECT_EQ(s.Tasks().GetRedoName()[0], '\0');
+    EXPECT_EQ(s.picture->m_dib.m_bmpOriginal.Width, width);
+}
+
+TEST(ViewPictureCommands, LinkingAskedForAMissingOriginalAndToggledWithoutATask)
+{
+    QTemporaryDir dir;
+    PictureScene s;
+    const int tasks = s.Tasks().GetCount();
+    s.picture->m_dib.m_strFileName = CString::FromQString(dir.filePath("parti.png"));
+    {
+        CMessageBoxScript script{IDNO};
+        Command(s, ID_PICTURE_LINK);
+        EXPECT_EQ(script.Count(), 1);
+        EXPECT_EQ(s.picture->m_dib.m_bLinked, 0);
+    }
+    // Found again: the file is read and the picture linked to it.
+    const QString found = dir.filePath("retrouve.png");
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(qRgb(10, 200, 10));
+    ASSERT_TRUE(image.save(found));
+    CMessageBoxScript script{IDYES};
+    PickFileWhenAsked(found);
+    Command(s, ID_PICTURE_LINK);
+    EXPECT_EQ(s.picture->m_dib.m_bLinked, 1);
+    EXPECT_EQ(s.picture->m_dib.m_bmpOriginal.Width, 30);
+    EXPECT_EQ(Update(s, ID_PICTURE_LINK).m_nCheck, 1);
+    Command(s, ID_PICTURE_LINK);
+    EXPECT_EQ(s.picture->m_dib.m_bLinked, 0);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+    EXPECT_TRUE(s.doc.IsModified());
+}
+
+// --- Cutting over the grid ------------------------------------------------------------
+
+TEST(PictureCut, WindowsComputedByHand)
+{
+    using C = PictureCutChoice;
+    struct Case {
+        CRect rect;
+        bool across;
+        C choice;
+        double scale;
+        int shift;
+        std::vector<CRect> windows;
+    } cases[] = {
+        // 4:1 into two 3000 x 2000 cells across: fitted on the width, centred in the 2500 step.
+        {{0, 0, 8000, 2000}, true, {C::kFit, 2}, 0.75, 500, {{1000, 250, 4000, 1750}, {4000, 250, 7000, 1750}}},
+        // The same covering the cells: the height fits, the kept part starts 1000 in.
+        {{0, 0, 8000, 2000}, true, {C::kCover, 2, 0.125, true}, 1.0, 0, {{1000, 0, 4000, 2000}, {4000, 0, 7000, 2000}}},
+        // 1:4 down three cells, centred in the 3500 step.
+        {{0, 0, 2000, 8000}, false, {C::kFit, 3}, 0.75, 1000,
+         {{250, 1000, 1750, 3000}, {250, 3000, 1750, 5000}, {250, 5000, 1750, 7000}}},
+        // Four cells wanted, the picture ends in the third.
+        {{0, 0, 8000, 2000}, true, {C::kFit, 4}, 1.0, 0, {{0, 0, 3000, 2000}, {3000, 0, 6000, 2000}, {6000, 0, 8000, 2000}}},
+    };
+    for (const Case& k : cases) {
+        const PictureCutPlan plan = PlanPictureCut(k.rect, CSize(3000, 2000), CPoint(3500, 2500), k.across, k.choice);
+        EXPECT_DOUBLE_EQ(plan.scale, k.scale);
+        EXPECT_EQ(plan.centringShift, k.shift);
+        EXPECT_EQ(plan.windows, k.windows);
+    }
+}
+
+TEST(PictureCut, SixPiecesOnATwoByTwoPageAddAPageUndoneInOneStep)
+{
+    PictureScene s;
+    s.Page()->ApplyGrid(10000000, 14000000, 9000000, 13000000, 500000, 500000, 0, 0, 2, 2, -1, 2);
+    int columns = 0, rows = 0;
+    ASSERT_EQ(s.Page()->GetPartCount(columns, rows), 4);
+    const int objects = s.Page()->GetChildCount();
+    PictureCutChoice choice;
+    choice.mode = PictureCutChoice::kCover;
+    choice.pieces = 6;
+    CMultiTask* task = CutPictureOverGrid(&s.doc, s.picture, choice, nullptr);
+    ASSERT_NE(task, nullptr);
+    s.Tasks().AddTask(task);
+    ASSERT_EQ(s.doc.GetPageCount(), 2);
+    EXPECT_EQ(s.doc.GetPage(0)->GetChildCount(), objects - 1 + 4);
+    EXPECT_EQ(s.doc.GetPage(1)->GetChildCount(), 2);
+    std::vector<CPoint> placed;
+    for (int n = 0; n < 2; ++n)
+        for (POSITION pos = s.doc.GetPage(n)->GetFirstChildPosition(nullptr); pos;) {
+            CDraw* piece = s.doc.GetPage(n)->GetNextChild(&pos);
+            POINT at{};
+            s.doc.GetPage(n)->GetChildOffset(&at, piece);
+            placed.push_back(at);
+        }
+
+    s.Tasks().Undo();
+    EXPECT_EQ(s.doc.GetPageCount(), 1);
+    EXPECT_EQ(s.doc.GetPage(0)->GetChildCount(), objects);
+    s.Tasks().Redo();
+    ASSERT_EQ(s.doc.GetPageCount(), 2);
+    EXPECT_EQ(s.doc.GetPage(1)->GetChildCount(), 2);
+    std::vector<CPoint> again;
+    for (int n = 0; n < 2; ++n)
+        for (POSITION pos = s.doc.GetPage(n)->GetFirstChildPosition(nullptr); pos;) {
+            CDraw* piece = s.doc.GetPage(n)->GetNextChild(&pos);
+            POINT at{};
+            s.doc.GetPage(n)->GetChildOffset(&at, piece);
+            again.push_back(at);
+        }
+    EXPECT_EQ(again, placed);
+}
+
+} // namespace picture_commands_test
+} // namespace view_test
