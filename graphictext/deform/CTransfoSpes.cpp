@@ -5,6 +5,8 @@
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 IMPLEMENT_DYNAMIC(CTransfoSpes, CObject)
@@ -25,7 +27,21 @@ CTransfoSpes* CTransfoSpes::CreateFromTypeCode(DWORD code)
     return static_cast<CTransfoSpes*>(pClass->CreateObject());
 }
 
-int CTransfoSpes::Round(double v) { return GtRound(v); }
+// Saturated, so that a point far off (or a damaged record) still gives an
+// integer rather than an undefined conversion.
+int CTransfoSpes::Round(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return GtRound(std::clamp(v, double(INT_MIN), double(INT_MAX) - 0.5));
+}
+
+int CTransfoSpes::Trunc(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
+}
 
 void CTransfoSpes::SetRect(int left, int top, int right, int bottom)
 {

@@ -74,8 +74,10 @@ public:
     // null when the code names none (or that class is not linked).
     static CTransfoSpes* CreateFromTypeCode(DWORD code);
 
-    // The family's rounding: v + 0.5 truncated toward zero.
+    // The family's rounding: v + 0.5 truncated toward zero; Trunc without
+    // the half. Both saturate at the int range.
     static int Round(double v);
+    static int Trunc(double v);
 
 protected:
     explicit CTransfoSpes(CTTBlock* pOwner = nullptr) : m_pOwner(pOwner) {}

@@ -113,10 +113,10 @@ void CTransfoSpesCercle::MapPoints(POINT* points, int count, int dx, int dy, BOO
     double off;
     double k = 1.0;
     switch (m_nAngleMode) {
-    case 1: off = dx - (rc.left + int(r * m_dStart)); break;
+    case 1: off = dx - (rc.left + double(Trunc(r * m_dStart))); break;
     case 2:
         k = SpreadFactor((m_dStart + m_dEnd) * r, rc.Width(), OwnerCount(), m_bStretch);
-        off = Round(dx * k) - int(r * m_dStart);
+        off = double(Round(dx * k)) - Trunc(r * m_dStart);
         break;
     default: off = dx - (rc.left + rc.right) / 2; break; // other modes centre the text
     }
@@ -210,7 +210,7 @@ void CTransfoSpesCercle2::SetDefaults()
 
 int CTransfoSpesCercle2::GetHandles(POINT* out) const
 {
-    const int sx = int(m_nRadius * std::sin(m_dStart)), cy = int(m_nRadius * std::cos(m_dStart));
+    const int sx = Trunc(m_nRadius * std::sin(m_dStart)), cy = Trunc(m_nRadius * std::cos(m_dStart));
     out[1] = m_ptCentre;
     out[0] = m_bClockwise ? CPoint(m_ptCentre.x + sx, m_ptCentre.y + cy) : CPoint(m_ptCentre.x - sx, m_ptCentre.y - cy);
     const int flags = (m_bProjected ? 1 : 0) | (m_bDefaultOpening ? 2 : 0) | (m_bStretch ? 4 : 0) |

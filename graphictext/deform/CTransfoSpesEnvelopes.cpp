@@ -136,7 +136,7 @@ void CTransfoSpesCylindre::SetHandles(POINT* h)
         m_dCos = 0.0;
     }
     const double wx = h[1].x - c.x, wy = h[1].y - c.y;
-    m_nRadius = wy != 0 ? std::abs(int(std::sqrt((wx / wy) * (wx / wy) + 1.0) * wy)) : std::abs(int(wx));
+    m_nRadius = std::abs(Trunc(wy != 0 ? std::sqrt((wx / wy) * (wx / wy) + 1.0) * wy : wx));
     // A radius handle on the centre would divide the mapping by zero.
     if (m_nRadius == 0)
         m_nRadius = 1;
@@ -147,8 +147,8 @@ int CTransfoSpesCylindre::GetHandles(POINT* out) const
 {
     const CPoint c = RectCentre(m_rcText);
     const int ht = m_rcText.Height();
-    out[0] = CPoint(int(ht * m_dSin) + c.x, int(ht * m_dCos) + c.y);
-    out[1] = CPoint(int(m_nRadius * m_dCos) + c.x, c.y - int(m_nRadius * m_dSin));
+    out[0] = CPoint(Trunc(ht * m_dSin) + c.x, Trunc(ht * m_dCos) + c.y);
+    out[1] = CPoint(Trunc(m_nRadius * m_dCos) + c.x, c.y - Trunc(m_nRadius * m_dSin));
     return 2;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/afx/CException.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 IMPLEMENT_SERIAL(CTransfoSpesBezier, CTransfoSpes, VERSIONABLE_SCHEMA | 10)
@@ -14,14 +15,14 @@ IMPLEMENT_SERIAL(CTransfoSpesCourbe, CTransfoSpes, VERSIONABLE_SCHEMA | 10)
 
 namespace {
 
+// In 64 bits and saturated: a stored path may hold any coordinates.
 BezierCoeffs CoeffsOf(const CPoint* p)
 {
-    return {p[0].x - p[1].x,
-            p[0].y - p[1].y,
-            p[0].x - 2 * p[1].x + p[2].x,
-            p[0].y - 2 * p[1].y + p[2].y,
-            p[0].x - 3 * p[1].x + 3 * p[2].x - p[3].x,
-            p[0].y - 3 * p[1].y + 3 * p[2].y - p[3].y};
+    const auto sat = [](long long v) { return int(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    const long long x0 = p[0].x, x1 = p[1].x, x2 = p[2].x, x3 = p[3].x;
+    const long long y0 = p[0].y, y1 = p[1].y, y2 = p[2].y, y3 = p[3].y;
+    return {sat(x0 - x1), sat(y0 - y1), sat(x0 - 2 * x1 + x2), sat(y0 - 2 * y1 + y2),
+            sat(x0 - 3 * x1 + 3 * x2 - x3), sat(y0 - 3 * y1 + 3 * y2 - y3)};
 }
 
 struct CurvePoint {
@@ -171,12 +172,13 @@ void CTransfoSpesCourbe::Allocate(int pointCount)
 
 void CTransfoSpesCourbe::Recalc()
 {
-    m_nTotalLength = 0;
+    long long total = 0;
     for (int i = 0; i < m_nSegments && 3 * i + 3 < int(m_points.size()); ++i) {
         m_coeffs[i] = CoeffsOf(&m_points[3 * i]);
         m_lengths[i] = Round(3 * IntegrateArcLength(m_coeffs[i].data(), 0.0, 1.0));
-        m_nTotalLength += m_lengths[i];
+        total += m_lengths[i];
     }
+    m_nTotalLength = int(std::min<long long>(total, INT_MAX));
 }
 
 int CTransfoSpesCourbe::GetHandles(POINT* out) const

@@ -402,3 +402,50 @@ TEST(TransfoSpes, AlignmentShiftAndClone)
         EXPECT_EQ(CPoint(a[i]), CPoint(b[i]));
     EXPECT_EQ(copy->GetOffset(), CPoint(0, 0));
 }
+
+TEST(TransfoSpes, DegenerateParametersMapToNearbyIntegers)
+{
+    // Each would divide by zero or take the logarithm of zero as given.
+    CTransfoSpesCylindre cylinder;
+    cylinder.SetRect(0, -100, 1000, 0);
+    POINT flatCylinder[] = {{500, 300}, {500, -50}}; // radius handle on the centre
+    cylinder.SetHandles(flatCylinder);
+
+    CTransfoSpesCercle spread; // mode 2 without stretch, one letter (no owner)
+    spread.SetRect(0, -100, 1000, 0);
+    spread.SetParameters(1000, 1, 2, 0.5, 0.5);
+
+    CTransfoSpesCercle2 opened; // an imposed opening, one letter
+    opened.SetRect(0, -100, 1000, 0);
+    POINT circleHandles[] = {{500, 1000}, {500, 2000}, {1 | 8, 300000}};
+    opened.SetHandles(circleHandles);
+
+    CTransfoSpesSpirale spiral; // growth 0 from a damaged list
+    spiral.SetRect(0, -100, 1000, 0);
+    POINT spiralHandles[] = {{500, 1000}, {1, 0}};
+    spiral.SetHandles(spiralHandles);
+
+    CTransfoSpesCourbe stretched(nullptr, 4); // placement 3 on a text without width
+    POINT pathHandles[] = {{0, 0}, {100, 0}, {200, 0}, {300, 0}, {3 * 256 + 1, 0}, {kHandleSentinel, kHandleSentinel}};
+    stretched.SetHandles(pathHandles);
+    CTransfoSpesCourbe spreadPath(nullptr, 4); // placement 4 without an owner
+    spreadPath.SetRect(0, -100, 1000, 0);
+    pathHandles[4].x = 4 * 256 + 1;
+    spreadPath.SetHandles(pathHandles);
+    CTransfoSpesCourbe point(nullptr, 4); // one segment of no length
+    point.SetRect(0, -100, 1000, 0);
+
+    CTransfoSpes* all[] = {&cylinder, &spread, &opened, &spiral, &stretched, &spreadPath, &point};
+    for (CTransfoSpes* def : all) {
+        for (BOOL whole : {FALSE, TRUE}) {
+            for (const POINT& p : Mapped(*def, {{0, 0}, {250, -80}, {-40, 30}}, 300, 0, whole)) {
+                EXPECT_LT(std::abs(p.x), 100000) << def->GetTypeCode();
+                EXPECT_LT(std::abs(p.y), 100000) << def->GetTypeCode();
+            }
+        }
+    }
+    EXPECT_EQ(cylinder.m_nRadius, 1);
+    EXPECT_EQ(spiral.m_dOpening, CTransfoSpesSpirale::kMinGrowth);
+    EXPECT_EQ(stretched.GetScale(), 1.0);
+    EXPECT_EQ(spreadPath.GetScale(), 1.0);
+}
