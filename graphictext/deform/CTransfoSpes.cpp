@@ -106,7 +106,7 @@ CTransfoSpes* CTransfoSpes::CopyInto(CTransfoSpes* pCopy) const
     return pCopy;
 }
 
-float ReadFiniteFloat(CArchive& ar)
+float CTransfoSpes::ReadFiniteFloat(CArchive& ar)
 {
     float f;
     ar >> f;
@@ -115,7 +115,7 @@ float ReadFiniteFloat(CArchive& ar)
     return f;
 }
 
-double ReadFiniteDouble(CArchive& ar)
+double CTransfoSpes::ReadFiniteDouble(CArchive& ar)
 {
     double d;
     ar >> d;
@@ -124,11 +124,18 @@ double ReadFiniteDouble(CArchive& ar)
     return d;
 }
 
-void WritePoint(CArchive& ar, CPoint pt) { ar << LONG(pt.x) << LONG(pt.y); }
+void CTransfoSpes::WritePoint(CArchive& ar, CPoint pt) { ar << LONG(pt.x) << LONG(pt.y); }
 
-CPoint ReadPoint(CArchive& ar)
+CPoint CTransfoSpes::ReadPoint(CArchive& ar)
 {
     LONG x, y;
     ar >> x >> y;
     return CPoint(x, y);
+}
+
+DWORD CTransfoSpes::ReadDword(CArchive& ar)
+{
+    DWORD v;
+    ar >> v;
+    return v;
 }

@@ -84,6 +84,13 @@ protected:
 
     // The base part of every record.
     void SerializeBase(CArchive& ar, int version);
+    // Record fields: a FLOAT or DOUBLE that is not finite is the archive's
+    // bad-format error.
+    static float ReadFiniteFloat(CArchive& ar);
+    static double ReadFiniteDouble(CArchive& ar);
+    static DWORD ReadDword(CArchive& ar);
+    static void WritePoint(CArchive& ar, CPoint pt);
+    static CPoint ReadPoint(CArchive& ar);
     // The owner's character count and alignment; a deformation without an
     // owner counts one character, left-aligned.
     int OwnerCount() const;
@@ -102,9 +109,3 @@ protected:
     CPoint m_ptOffset{0, 0};
 };
 
-// Archive helpers of the records: a FLOAT or DOUBLE that is not finite is
-// the archive's bad-format error.
-float ReadFiniteFloat(CArchive& ar);
-double ReadFiniteDouble(CArchive& ar);
-void WritePoint(CArchive& ar, CPoint pt);
-CPoint ReadPoint(CArchive& ar);

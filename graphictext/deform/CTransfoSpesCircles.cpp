@@ -16,15 +16,6 @@ IMPLEMENT_SERIAL(CTransfoSpesSpirale, CTransfoSpesCercle2, VERSIONABLE_SCHEMA | 
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-DWORD ReadDword(CArchive& ar)
-{
-    DWORD v;
-    ar >> v;
-    return v;
-}
-
 // The spacing factor of letters spread over an arc: with stretch the letters
 // themselves widen, without it only their gaps; fewer than two letters, or
 // a text without width, keep their natural spacing.
@@ -198,11 +189,11 @@ void CTransfoSpesCercle2::SetDefaults()
     }
     const double a = m_nRadius != 0 ? (rc.Width() / 2) / double(m_nRadius) : 0.0;
     switch (OwnerAlignment()) {
-    case 0: m_dStart = kPi - a; break;
-    case 3: m_dStart = kPi; break;
-    default: m_dStart = a - kPi; break;
+    case 0: m_dStart = std::numbers::pi - a; break;
+    case 3: m_dStart = std::numbers::pi; break;
+    default: m_dStart = a - std::numbers::pi; break;
     }
-    m_dOpening = kPi;
+    m_dOpening = std::numbers::pi;
     m_bProjected = TRUE;
     m_bCurved = m_bVertical = FALSE;
     m_bDefaultOpening = m_bStretch = m_bClockwise = TRUE;
@@ -227,19 +218,19 @@ void CTransfoSpesCercle2::SetHandles(POINT* h)
     m_bClockwise = (flags >> 3) & 1;
     m_ptCentre = h[1];
     if (std::abs(ex) < 100)
-        m_dStart = ey < 0 ? 0.0 : kPi;
+        m_dStart = ey < 0 ? 0.0 : std::numbers::pi;
     else if (std::abs(ey) < 100)
-        m_dStart = ex < 0 ? kPi / 2 : -kPi / 2;
+        m_dStart = ex < 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2;
     else
-        m_dStart = std::atan(ex / ey) + (ey >= 0 ? kPi : 0.0);
+        m_dStart = std::atan(ex / ey) + (ey >= 0 ? std::numbers::pi : 0.0);
     if (!m_bClockwise)
-        m_dStart += kPi;
+        m_dStart += std::numbers::pi;
     m_bProjected = flags & 1;
     m_bDefaultOpening = (flags >> 1) & 1;
     m_bStretch = (flags >> 2) & 1;
     m_bCurved = (flags >> 4) & 1;
     m_bVertical = (flags >> 5) & 1;
-    m_dOpening = m_bDefaultOpening ? kPi : h[2].y / 100000.0;
+    m_dOpening = m_bDefaultOpening ? std::numbers::pi : h[2].y / 100000.0;
 }
 
 double CTransfoSpesCercle2::Spacing(double r) const

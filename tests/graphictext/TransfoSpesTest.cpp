@@ -57,7 +57,7 @@ std::vector<KindRecord> Records()
     };
 }
 
-std::unique_ptr<CTransfoSpes> Load(const Bytes& bytes, int generation, DWORD code, size_t* pLeft)
+std::unique_ptr<CTransfoSpes> LoadKind(const Bytes& bytes, int generation, DWORD code, size_t* pLeft)
 {
     std::unique_ptr<CTransfoSpes> def(CTransfoSpes::CreateFromTypeCode(code));
     *pLeft = pavo_test::Load(bytes, [&](CArchive& ar) { def->Serialize(ar, generation); });
@@ -80,7 +80,7 @@ TEST(TransfoSpes, RecordsOfEveryKindAtGenerationsSixAndSeven)
         SCOPED_TRACE(k.code);
         size_t left = 1;
         const Bytes current = Rec().append(Base(7).bytes).append(k.body).bytes;
-        auto def = Load(Rec().append(current).append(k.before9).bytes, 7, k.code, &left);
+        auto def = LoadKind(Rec().append(current).append(k.before9).bytes, 7, k.code, &left);
         ASSERT_TRUE(def);
         EXPECT_EQ(def->GetTypeCode(), k.code);
         EXPECT_EQ(left, 0u);
@@ -93,7 +93,7 @@ TEST(TransfoSpes, RecordsOfEveryKindAtGenerationsSixAndSeven)
         // Storing writes the current form (the offset always).
         EXPECT_EQ(StoreRecord(*def), current);
 
-        auto old = Load(Rec().append(Base(6).bytes).append(k.body).append(k.before9).bytes, 6, k.code, &left);
+        auto old = LoadKind(Rec().append(Base(6).bytes).append(k.body).append(k.before9).bytes, 6, k.code, &left);
         EXPECT_EQ(left, 0u);
         EXPECT_EQ(old->GetOffset(), CPoint(0, 0));
     }
@@ -102,7 +102,7 @@ TEST(TransfoSpes, RecordsOfEveryKindAtGenerationsSixAndSeven)
 TEST(TransfoSpes, PathPointsAndSpiralGrowthInTheirRecords)
 {
     size_t left = 1;
-    auto path = Load(Rec().append(Base(7).bytes).append(Records()[7].body).bytes, 7, kTransfoSpesCourbe, &left);
+    auto path = LoadKind(Rec().append(Base(7).bytes).append(Records()[7].body).bytes, 7, kTransfoSpesCourbe, &left);
     auto* pPath = static_cast<CTransfoSpesCourbe*>(path.get());
     EXPECT_EQ(pPath->Points(), (std::vector<CPoint>{{0, 0}, {200, 0}, {400, 0}, {800, 0}}));
     EXPECT_EQ(pPath->GetPlacement(), 2);
@@ -110,14 +110,14 @@ TEST(TransfoSpes, PathPointsAndSpiralGrowthInTheirRecords)
 
     const Bytes circle2 = Rec().append(Base(8).bytes).append(Records()[4].body).bytes;
     // Below generation 9 a DOUBLE growth follows and replaces the FLOAT.
-    auto spiral = Load(Rec().append(circle2).raw(1.5).bytes, 8, kTransfoSpesSpirale, &left);
+    auto spiral = LoadKind(Rec().append(circle2).raw(1.5).bytes, 8, kTransfoSpesSpirale, &left);
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(static_cast<CTransfoSpesSpirale*>(spiral.get())->m_dOpening, 1.5);
-    auto current = Load(Rec().append(circle2).raw(1.5).bytes, 9, kTransfoSpesSpirale, &left);
+    auto current = LoadKind(Rec().append(circle2).raw(1.5).bytes, 9, kTransfoSpesSpirale, &left);
     EXPECT_EQ(left, 8u);
     EXPECT_EQ(static_cast<CTransfoSpesSpirale*>(current.get())->m_dOpening, 1.25);
     // A growth of 0 would take the logarithm of 0.
-    auto flat = Load(Rec().append(circle2).raw(0.0).bytes, 8, kTransfoSpesSpirale, &left);
+    auto flat = LoadKind(Rec().append(circle2).raw(0.0).bytes, 8, kTransfoSpesSpirale, &left);
     EXPECT_EQ(static_cast<CTransfoSpesSpirale*>(flat.get())->m_dOpening, CTransfoSpesSpirale::kMinGrowth);
 
     // The 3.x save appends the growth as a DOUBLE.
