@@ -115,7 +115,7 @@ public:
 
     const std::vector<CPoint>& DrawingPoints() const { return m_points; }
     const std::vector<CPoint>& UntransformedPoints() const { return m_untransformed; }
-    CPoint GetOffset() const { return m_anchor; }
+    CPoint GetAnchor() const { return m_anchor; }
     CPoint GetUntransformedAnchor() const { return m_untransformedAnchor; }
     int GetOutlinePointCount() const { return m_nOutline; }
     BOOL IsKept() const { return m_bKeep; }

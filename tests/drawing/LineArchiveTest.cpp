@@ -134,7 +134,7 @@ TEST(LineArchive, CurrentClosedLineRecordAndRoundTrip)
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(pLoaded->DrawingPoints(), line.DrawingPoints());
     EXPECT_EQ(pLoaded->UntransformedPoints(), line.UntransformedPoints());
-    EXPECT_EQ(pLoaded->GetOffset(), CPoint(0, 80));
+    EXPECT_EQ(pLoaded->GetAnchor(), CPoint(0, 80));
     EXPECT_EQ(pLoaded->GetChildCount(), line.GetChildCount());
     EXPECT_EQ(pLoaded->GetComplexType(), kComplexDecoratedShape);
     ASSERT_TRUE(pLoaded->GetFillSurface());

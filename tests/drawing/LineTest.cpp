@@ -100,7 +100,7 @@ TEST(LineConstruction, PointsOutlineAnchorAndOwnedPartsFromTheToolsPoints)
         EXPECT_EQ(line.DrawingPoints(), c.points);
         EXPECT_EQ(line.UntransformedPoints(), c.points);
         EXPECT_EQ(line.GetOutlinePointCount(), c.outline);
-        EXPECT_EQ(line.GetOffset(), c.anchor);
+        EXPECT_EQ(line.GetAnchor(), c.anchor);
         EXPECT_EQ(line.GetUntransformedAnchor(), c.anchor);
         EXPECT_EQ(line.GetChildCount(), c.children);
         EXPECT_EQ(line.GetFillSurface() != nullptr, c.fill);
@@ -322,7 +322,7 @@ TEST(LineGeometry, RotationUndoneGivesBackPointsAnchorAndGradientPoint)
         s.m_gradientPoint = CPoint(20000, 10000);
         auto pLine = NewLine({{0, 0}, {100000, 0}, {100000, 50000}}, 3, FALSE, s);
         const Points points = pLine->DrawingPoints();
-        const CPoint anchor = pLine->GetOffset();
+        const CPoint anchor = pLine->GetAnchor();
 
         pLine->Transform(COperation(kTransformRotate, std::acos(-1.0) / 2, c.centre.x, c.centre.y),
                          c.aboutCentre, TRUE, FALSE);
@@ -335,7 +335,7 @@ TEST(LineGeometry, RotationUndoneGivesBackPointsAnchorAndGradientPoint)
         pLine->RemoveTransformAt(0);
         pLine->TransformGeometry(TRUE, FALSE);
         EXPECT_EQ(pLine->DrawingPoints(), points);
-        EXPECT_EQ(pLine->GetOffset(), anchor);
+        EXPECT_EQ(pLine->GetAnchor(), anchor);
         CSettings after;
         pLine->GetSettings(&after);
         EXPECT_EQ(after.m_gradientPoint, s.m_gradientPoint);
