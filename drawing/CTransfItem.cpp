@@ -2,7 +2,7 @@
 
 #include "document/CTavixDoc.h"
 #include "drawing/CTransformator.h"
-#include "graphictext/CTransfoSpes.h"
+#include "graphictext/deform/CTransfoSpes.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
@@ -14,11 +14,12 @@ IMPLEMENT_SERIAL(CTransfItem, CObject, VERSIONABLE_SCHEMA | 6)
 
 namespace {
 
-// The format version of the object whose record is being read.
+// The format version of the object whose record is being read; a record
+// read outside a document is taken as this program's own.
 int LoadedObjectVersion(const CArchive& ar)
 {
     const CTavixDoc* pDoc = CTavixDoc::FromArchive(ar);
-    return pDoc ? pDoc->m_nObjectVersion : 0;
+    return pDoc ? pDoc->m_nObjectVersion : kTransfoSpesGeneration;
 }
 
 } // namespace
@@ -45,7 +46,7 @@ void CTransfItem::SetDeformation(const CTransfoSpes* pSource)
     if (!pSource)
         return;
     CTransfoSpes* pCopy = pSource->Clone();
-    pCopy->SetAnchor(m_center.x, m_center.y);
+    pCopy->SetOffset(m_center.x, m_center.y);
     delete m_pDeformation;
     m_pDeformation = pCopy;
 }

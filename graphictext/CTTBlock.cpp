@@ -2,7 +2,7 @@
 
 #include "document/CAppState.h"
 #include "graphictext/CTTChar.h"
-#include "graphictext/CTransfoSpes.h"
+#include "graphictext/deform/CTransfoSpes.h"
 #include "graphictext/TypingFont.h"
 #include "platform/win/CWaitCursor.h"
 #include "text/story/CParAttr.h"
@@ -214,7 +214,7 @@ void CTTBlock::CopyState(const CTTBlock& src)
             if (pParent && !pParent->IsPage() && pParent->FindDeformation()) {
                 POINT offset;
                 pParent->GetDirectChildOffset(&offset, this);
-                pItem->m_pDeformation->SetAnchor(offset.x, offset.y);
+                pItem->m_pDeformation->SetOffset(offset.x, offset.y);
             }
         }
     }

@@ -10,7 +10,7 @@
 #include "drawing/DocUnits.h"
 #include "drawing/ObjectCommands.h"
 #include "graphictext/CTTChar.h"
-#include "graphictext/CTransfoSpes.h"
+#include "graphictext/deform/CTransfoSpes.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/CWaitCursor.h"
 #include "platform/win/ZqMenu.h"

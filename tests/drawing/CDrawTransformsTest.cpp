@@ -2,7 +2,7 @@
 #include "drawing/CDraw.h"
 #include "drawing/CTransformator.h"
 #include "graphictext/CTTBlock.h"
-#include "graphictext/CTransfoSpes.h"
+#include "graphictext/deform/CTransfoSpes.h"
 #include "tests/drawing/ArchiveBytes.h"
 #include "tests/drawing/CompositeChildren.h"
 

@@ -1,7 +1,8 @@
 #include "drawing/CTransfItem.h"
 
 #include "drawing/CTransformator.h"
-#include "graphictext/CTransfoSpes.h"
+#include "graphictext/deform/CTransfoSpes.h"
+#include "graphictext/deform/CTransfoSpesCircles.h"
 #include "tests/drawing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST(CTransfItem, RecordWithAndWithoutDeformationCode)
     deformed.SetDeformation(&source);
     ASSERT_NE(deformed.m_pDeformation, nullptr);
     EXPECT_NE(deformed.m_pDeformation, &source);
-    EXPECT_EQ(deformed.m_pDeformation->GetAnchor(), CPoint(3, 4));
+    EXPECT_EQ(deformed.m_pDeformation->GetOffset(), CPoint(3, 4));
     EXPECT_EQ(pavo_test::Store([&](CArchive& ar) { deformed.Serialize(ar); }),
               Rec().l(3).l(4).f32(0).f32(0).f32(0).dw(10).b(0).dw(32866).dw(77).bytes);
 
@@ -139,48 +140,24 @@ TEST(CTransfItem, RoundTripKeepsSinglePrecision)
     EXPECT_FALSE(back->m_bAboutCenter);
 }
 
-namespace {
-
-// A deformation class found by its archived name, as the real classes are:
-// its record answers the name that type code 32872 looks up.
-class NamedDeformation : public CTransfoSpes {
-public:
-    static CObject* Create() { return new NamedDeformation; }
-    static const CRuntimeClass s_class;
-    const CRuntimeClass* GetRuntimeClass() const override { return &s_class; }
-    DWORD GetTypeCode() const override { return kTransfoSpesSpirale; }
-    CTransfoSpes* Clone() const override { return new NamedDeformation(*this); }
-    void Serialize(CArchive& ar, int version) override
-    {
-        if (!ar.IsStoring()) {
-            ar >> m_param;
-            m_version = version;
-        }
-    }
-    NamedDeformation() = default;
-    NamedDeformation(const NamedDeformation& o) : CTransfoSpes(), m_param(o.m_param) {}
-    DWORD m_param = 0;
-    int m_version = -1;
-};
-
-const CRuntimeClass NamedDeformation::s_class = {"CTransfoSpesSpirale", int(sizeof(NamedDeformation)),
-                                                 0xFFFF, &NamedDeformation::Create,
-                                                 RUNTIME_CLASS(CTransfoSpes)};
-const AFX_CLASSINIT namedDeformationInit(&NamedDeformation::s_class);
-
-} // namespace
-
 TEST(CTransfItem, Schema6DeformationRecordReadsItsDeformation)
 {
+    // The spiral's record: base (rectangle, flags, offset), centre, radius,
+    // start, default opening, stretch, clockwise, growth.
     size_t left = 1;
-    auto item = ReadTagged(
-        Tagged(6).l(1).l(2).f32(0).f32(0).f32(0).dw(10).b(1).dw(kTransfoSpesSpirale).dw(4242).bytes,
-        &left);
+    auto item = ReadTagged(Tagged(6)
+                               .l(1).l(2).f32(0).f32(0).f32(0).dw(10).b(1).dw(kTransfoSpesSpirale)
+                               .l(0).l(0).l(1000).l(200).dw(3).l(5).l(6)
+                               .l(500).l(900).dw(700).f32(0.25f).dw(1).dw(0).dw(1).f32(1.5f)
+                               .bytes,
+                           &left);
     ASSERT_TRUE(item);
     EXPECT_EQ(left, 0u);
-    auto* def = dynamic_cast<NamedDeformation*>(item->m_pDeformation);
+    auto* def = dynamic_cast<CTransfoSpesSpirale*>(item->m_pDeformation);
     ASSERT_NE(def, nullptr);
-    EXPECT_EQ(def->m_param, 4242u);
+    EXPECT_EQ(def->m_ptCentre, CPoint(500, 900));
+    EXPECT_EQ(def->m_dOpening, 1.5);
+    EXPECT_EQ(def->GetOffset(), CPoint(5, 6));
 }
 
 TEST(CTransfItem, NonFiniteValueIsBadFormat)
@@ -207,7 +184,7 @@ TEST(CTransfItem, IsEqualComparesEverythingButTheDeformation)
 {
     CTransfItem a(3, 4, 0.1, 0.2, 0.3, kTransformDeform, TRUE);
     CTransfItem b(3, 4, 0.1, 0.2, 0.3, kTransformDeform, TRUE);
-    const NamedDeformation def;
+    const CTransfoSpesSpirale def;
     a.SetDeformation(&def);
     EXPECT_TRUE(a.IsEqual(&b));
     EXPECT_TRUE(b.IsEqual(&a));

@@ -4,7 +4,7 @@
 #include "drawing/CNameRef.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
-#include "graphictext/CTransfoSpes.h"
+#include "graphictext/deform/CTransfoSpes.h"
 #include "text/CGlyphPool.h"
 #include "undo/CMultiTask.h"
 
