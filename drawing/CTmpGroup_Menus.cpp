@@ -124,8 +124,8 @@ void CTmpGroup::AdaptCellMenu(ZqMenu& menu)
     if (!pTable)
         return;
     const int rows = pTable->GetRowSelectionKind(), columns = pTable->GetColumnSelectionKind();
-    const BOOL allRows = columns == 2 || pTable->EveryRowHasSelection();
-    const BOOL allColumns = rows == 2 || pTable->EveryColumnHasSelection();
+    const BOOL allRows = columns == 2 || pTable->AllRowsHaveSelection();
+    const BOOL allColumns = rows == 2 || pTable->AllColumnsHaveSelection();
     bool operations = false;
     if (rows == 0) {
         for (UINT id : {ID_INSERT_ROW_BEFORE, ID_INSERT_ROW_AFTER, ID_SPLIT_ROW})

@@ -257,7 +257,7 @@ int CCell::HitTestHandle(int x, int y, double zoom, int kind)
             const int line = edge == 0 ? rc.bottom : rc.top;
             if (y >= line - near && y <= line + near) {
                 if (pTable)
-                    pTable->SelectBoundary(0, edge == 0 ? m_nRow + 1 : m_nRow);
+                    pTable->SetSelection(0, edge == 0 ? m_nRow + 1 : m_nRow);
                 return 13;
             }
         }
@@ -269,7 +269,7 @@ int CCell::HitTestHandle(int x, int y, double zoom, int kind)
         const int line = edge == 0 ? rc.right : rc.left;
         if (x >= line - near && x <= line + near) {
             if (pTable)
-                pTable->SelectBoundary(1, edge == 0 ? m_nColumn + 1 : m_nColumn);
+                pTable->SetSelection(1, edge == 0 ? m_nColumn + 1 : m_nColumn);
             return 14;
         }
     }

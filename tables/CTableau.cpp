@@ -529,13 +529,34 @@ CCell* CTableau::FindCell(int row, int column)
     return nullptr;
 }
 
-void CTableau::SelectBoundary(int kind, int index)
+void CTableau::SetSelection(int mode, int index)
 {
-    m_nSelMode = kind;
-    if (kind == 0)
+    m_nSelMode = mode;
+    if (mode == 0)
         m_nSelRow = index;
-    else
+    else if (mode == 1)
         m_nSelCol = index;
+}
+
+int CTableau::GetSelectedLine() const { return m_nSelMode == 0 ? m_nSelRow : m_nSelMode == 1 ? m_nSelCol : -1; }
+
+void CTableau::GetBoundaryRange(int& position, int& lower, int& upper) const
+{
+    if (m_nSelMode != 0 && m_nSelMode != 1)
+        return;
+    lower = -1000000000;
+    upper = 1000000000;
+    const bool columns = m_nSelMode == 1;
+    const std::vector<int>& bands = columns ? m_arrColWidths : m_arrRowHeights;
+    const int boundary = std::clamp(columns ? m_nSelCol : m_nSelRow, 0, int(bands.size()));
+    position = columns ? m_rect.left : m_rect.top;
+    for (int i = 0; i < boundary; ++i) {
+        if (i == boundary - 1)
+            lower = position;
+        position += bands[size_t(i)];
+    }
+    if (boundary < int(bands.size()))
+        upper = position + bands[size_t(boundary)];
 }
 
 // --- Archive and copy --------------------------------------------------------
@@ -704,12 +725,189 @@ void CTableau::SelectCellRange(CDraw* pFrom, CDraw* pTo)
     }
 }
 
-// Selection kinds and merging come with the table's editing.
-int CTableau::GetRowSelectionKind() { return 0; }
-int CTableau::GetColumnSelectionKind() { return 0; }
-BOOL CTableau::EveryRowHasSelection() { return FALSE; }
-BOOL CTableau::EveryColumnHasSelection() { return FALSE; }
+namespace {
+
+// Whether a cell's block (its master when merged away) is selected.
+bool BlockSelected(CCell* pCell)
+{
+    CCell* block = pCell->IsMergedAway() && pCell->GetMaster() ? pCell->GetMaster() : pCell;
+    return block->IsSelected() != 0;
+}
+
+} // namespace
+
+int CTableau::GetRowSelectionKind()
+{
+    for (int r = 0; r < m_nRows; ++r) {
+        for (int c = 0; c < m_nCols; ++c) {
+            if (!Cell(r, c)->IsSelected())
+                continue;
+            for (int rr = r + 1; rr < m_nRows; ++rr)
+                for (int cc = 0; cc < m_nCols; ++cc)
+                    if (BlockSelected(Cell(rr, cc)))
+                        return 0;
+            if (c != 0)
+                return 1;
+            for (int cc = 0; cc < m_nCols; ++cc)
+                if (!BlockSelected(Cell(r, cc)))
+                    return 1;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+int CTableau::GetColumnSelectionKind()
+{
+    for (int r = 0; r < m_nRows; ++r) {
+        for (int c = 0; c < m_nCols; ++c) {
+            if (!Cell(r, c)->IsSelected())
+                continue;
+            for (int cc = c + 1; cc < m_nCols; ++cc)
+                for (int rr = 0; rr < m_nRows; ++rr)
+                    if (BlockSelected(Cell(rr, cc)))
+                        return 0;
+            if (r != 0)
+                return 1;
+            for (int rr = 0; rr < m_nRows; ++rr)
+                if (!BlockSelected(Cell(rr, c)))
+                    return 1;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+BOOL CTableau::AllRowsHaveSelection()
+{
+    for (int r = 0; r < m_nRows; ++r) {
+        bool any = false;
+        for (int c = 0; c < m_nCols && !any; ++c)
+            any = Cell(r, c)->IsSelected() != 0;
+        if (!any)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CTableau::AllColumnsHaveSelection()
+{
+    for (int c = 0; c < m_nCols; ++c) {
+        bool any = false;
+        for (int r = 0; r < m_nRows && !any; ++r)
+            any = Cell(r, c)->IsSelected() != 0;
+        if (!any)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+// Merging comes with the table's editing.
 BOOL CTableau::CanMergeSelection() { return FALSE; }
+
+CCell* CTableau::GetFirstSelectedCell(int& row, int& column)
+{
+    for (int c = 0; c < m_nCols; ++c)
+        for (int r = 0; r < m_nRows; ++r)
+            if (Cell(r, c)->IsSelected()) {
+                row = r;
+                column = c;
+                return Cell(r, c);
+            }
+    return nullptr;
+}
+
+CCell* CTableau::GetLastSelectedCell(int& row, int& column)
+{
+    CCell* last = nullptr;
+    for (int c = 0; c < m_nCols; ++c)
+        for (int r = 0; r < m_nRows; ++r)
+            if (Cell(r, c)->IsSelected()) {
+                row = r;
+                column = c;
+                last = Cell(r, c);
+            }
+    return last;
+}
+
+int CTableau::GetCommonVerticalJustification()
+{
+    if (m_ppGrid.empty())
+        return -1;
+    const int first = m_ppGrid.front()->GetVerticalJustification();
+    for (CCell* pCell : m_ppGrid)
+        if (pCell->GetVerticalJustification() != first)
+            return -1;
+    return first;
+}
+
+int CTableau::GetCommonCellMargin()
+{
+    if (m_ppGrid.empty())
+        return 0;
+    const int first = m_ppGrid.front()->GetMargin();
+    for (CCell* pCell : m_ppGrid)
+        if (pCell->GetMargin() != first)
+            return 0;
+    return first;
+}
+
+void CTableau::SetAllCellMargins(int margin)
+{
+    for (CCell* pCell : m_ppGrid) {
+        pCell->SetMargin(margin);
+        if (CNewBlock* story = pCell->GetBlock())
+            story->ReflowAll();
+    }
+}
+
+void CTableau::SelectRange(CCell* pA, CCell* pB)
+{
+    if (!pA || !pB || m_ppGrid.empty())
+        return;
+    int top = std::min(pA->GetRow(), pB->GetRow()), bottom = std::max(pA->GetRow(), pB->GetRow());
+    int left = std::min(pA->GetColumn(), pB->GetColumn()), right = std::max(pA->GetColumn(), pB->GetColumn());
+    for (CCell* pCell : {pA, pB})
+        if (CCell* last = pCell->GetLastMergedCell()) {
+            bottom = std::max(bottom, last->GetRow());
+            right = std::max(right, last->GetColumn());
+        }
+    for (int r = std::max(top, 0); r <= bottom && r < m_nRows; ++r)
+        for (int c = std::max(left, 0); c <= right && c < m_nCols; ++c)
+            Cell(r, c)->SetSelected(1);
+}
+
+void CTableau::CollectRowCellsAt(int y, std::vector<CCell*>& cells)
+{
+    int row = -1, column = -1;
+    if (y <= m_rect.top || m_ppGrid.empty())
+        return;
+    CellFromPoint(m_rect.left + 1, y, row, column);
+    if (row < 0)
+        return;
+    for (int c = 0; c < m_nCols; ++c) {
+        CCell* pCell = Cell(row, c);
+        CCell* block = pCell->IsMergedAway() && pCell->GetMaster() ? pCell->GetMaster() : pCell;
+        if (cells.empty() || cells.back() != block)
+            cells.push_back(block);
+    }
+}
+
+void CTableau::CollectColumnCellsAt(int x, std::vector<CCell*>& cells)
+{
+    int row = -1, column = -1;
+    if (x <= m_rect.left || m_ppGrid.empty())
+        return;
+    CellFromPoint(x, m_rect.top + 1, row, column);
+    if (column < 0)
+        return;
+    for (int r = 0; r < m_nRows; ++r) {
+        CCell* pCell = Cell(r, column);
+        CCell* block = pCell->IsMergedAway() && pCell->GetMaster() ? pCell->GetMaster() : pCell;
+        if (cells.empty() || cells.back() != block)
+            cells.push_back(block);
+    }
+}
 
 int CTableau::GetCellRow(CDraw* pCell)
 {
@@ -724,7 +922,8 @@ int CTableau::GetCellColumn(CDraw* pCell)
 }
 
 namespace {
-// One more than the largest row (column) of the table's cells.
+// One more than the largest row (column) of the table's cells (tables built
+// cell by cell have no grid).
 int CountLines(CTableau& table, bool rows)
 {
     int count = 0;
@@ -735,9 +934,35 @@ int CountLines(CTableau& table, bool rows)
 }
 } // namespace
 
-int CTableau::CountCellsInRow(int row) { return row == -1 ? CountLines(*this, false) : 0; }
+int CTableau::CountCellsInRow(int row)
+{
+    if (row == -1)
+        return m_ppGrid.empty() ? CountLines(*this, false) : m_nCols;
+    if (row < 0 || row >= m_nRows || m_ppGrid.empty())
+        return 0;
+    int count = 0;
+    for (int c = 0; c < m_nCols; ++c) {
+        CCell* pCell = Cell(row, c);
+        CCell* master = pCell->IsMergedAway() && pCell->GetMaster() ? pCell->GetMaster() : pCell;
+        count += master->GetColumn() == c;
+    }
+    return count;
+}
 
-int CTableau::CountCellsInColumn(int column) { return column == -1 ? CountLines(*this, true) : 0; }
+int CTableau::CountCellsInColumn(int column)
+{
+    if (column == -1)
+        return m_ppGrid.empty() ? CountLines(*this, true) : m_nRows;
+    if (column < 0 || column >= m_nCols || m_ppGrid.empty())
+        return 0;
+    int count = 0;
+    for (int r = 0; r < m_nRows; ++r) {
+        CCell* pCell = Cell(r, column);
+        CCell* master = pCell->IsMergedAway() && pCell->GetMaster() ? pCell->GetMaster() : pCell;
+        count += master->GetRow() == r;
+    }
+    return count;
+}
 
 void CTableau::SetCellTexts(const std::vector<CString>& texts)
 {

@@ -53,9 +53,31 @@ public:
     virtual BOOL IsColumnVisible(int column);
     // The cell at a row and column, null when none.
     CCell* FindCell(int row, int column);
-    // The boundary a cell's border handle picked: kind 0 a row, 1 a column.
-    void SelectBoundary(int kind, int index);
+    // The boundary a border handle picked: mode 0 a row (0 the top edge to
+    // the row count the bottom one), 1 a column.
+    void SetSelection(int mode, int index);
+    int GetSelectedLine() const;
+    // The picked boundary's position and the limits it can be dragged
+    // within (the neighbouring boundaries); another mode leaves all three.
+    void GetBoundaryRange(int& position, int& lower, int& upper) const;
     int m_nSelRow = -1, m_nSelCol = -1, m_nSelMode = 0;
+
+    // -- The cells' selection. A cell's block state is its master's when it
+    // is merged away. --
+    // The first and last selected cells, column by column, top to bottom.
+    CCell* GetFirstSelectedCell(int& row, int& column);
+    CCell* GetLastSelectedCell(int& row, int& column);
+    // The vertical justification (inner margin) every cell shares, else -1 (0).
+    int GetCommonVerticalJustification();
+    int GetCommonCellMargin();
+    void SetAllCellMargins(int margin);
+    // Every cell of the block between the two cells (extended to their
+    // merged blocks) selected.
+    void SelectRange(CCell* pA, CCell* pB);
+    // The cells of the row (column) band under y (x), each as its block's
+    // master, a master once in a row.
+    void CollectRowCellsAt(int y, std::vector<CCell*>& cells);
+    void CollectColumnCellsAt(int x, std::vector<CCell*>& cells);
 
     // -- The drawing-object contract. --
     void Serialize(CArchive& ar) override;
@@ -105,13 +127,14 @@ public:
     // of one row (column), 2 exactly one whole row (column).
     virtual int GetRowSelectionKind();
     virtual int GetColumnSelectionKind();
-    virtual BOOL EveryRowHasSelection();
-    virtual BOOL EveryColumnHasSelection();
+    virtual BOOL AllRowsHaveSelection();
+    virtual BOOL AllColumnsHaveSelection();
     virtual BOOL CanMergeSelection();
     // The row and column of a cell, -1 for a foreign object.
     virtual int GetCellRow(CDraw* pCell);
     virtual int GetCellColumn(CDraw* pCell);
-    // With -1: the number of columns (rows) of the table; 0 for any other value.
+    // With -1: the number of columns (rows); otherwise the blocks of the row
+    // (column), a block spanning several columns (rows) counted once.
     virtual int CountCellsInRow(int row);
     virtual int CountCellsInColumn(int column);
 

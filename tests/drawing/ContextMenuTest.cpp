@@ -182,8 +182,8 @@ class Table : public CTableau {
 public:
     int GetRowSelectionKind() override { return m_row; }
     int GetColumnSelectionKind() override { return m_column; }
-    BOOL EveryRowHasSelection() override { return m_everyRow; }
-    BOOL EveryColumnHasSelection() override { return m_everyColumn; }
+    BOOL AllRowsHaveSelection() override { return m_everyRow; }
+    BOOL AllColumnsHaveSelection() override { return m_everyColumn; }
     BOOL CanMergeSelection() override { return m_merge; }
     int GetCellRow(CDraw*) override { return m_firstRow; }
     int GetCellColumn(CDraw*) override { return m_firstColumn; }

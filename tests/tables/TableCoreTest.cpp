@@ -472,3 +472,69 @@ TEST(TableGeometry, MeasuredFitsFollowTheTexts)
     t->FitColumnWidth(0, -2, FALSE);
     EXPECT_EQ(t->GetColumnWidth(0), std::max(2 * t->FindCell(1, 0)->GetMargin() + int(1.1 * oneLine) + 1000, 12000));
 }
+
+TEST(TableSelection, KindsOfRowAndColumnSelectionsAndThePickedBoundary)
+{
+    auto t = Table(2, 3, 0, CRect(0, 0, 300000, 200000));
+    auto select = [&](std::initializer_list<std::pair<int, int>> cells) {
+        for (POSITION pos = t->GetFirstChildPosition(nullptr); pos;)
+            t->GetNextChild(&pos)->SetSelected(0);
+        for (auto [r, c] : cells)
+            t->FindCell(r, c)->SetSelected(1);
+    };
+    struct Case {
+        const char* name;
+        std::initializer_list<std::pair<int, int>> cells;
+        int rowKind, columnKind;
+        BOOL allRows, allColumns;
+    } cases[] = {
+        {"nothing", {}, 0, 0, FALSE, FALSE},
+        {"row 0", {{0, 0}, {0, 1}, {0, 2}}, 2, 0, FALSE, TRUE},
+        {"part of row 0", {{0, 1}, {0, 2}}, 1, 0, FALSE, FALSE},
+        {"column 0", {{0, 0}, {1, 0}}, 0, 2, TRUE, FALSE},
+        {"one cell", {{1, 1}}, 1, 1, FALSE, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        select(c.cells);
+        EXPECT_EQ(t->GetRowSelectionKind(), c.rowKind);
+        EXPECT_EQ(t->GetColumnSelectionKind(), c.columnKind);
+        EXPECT_EQ(t->AllRowsHaveSelection(), c.allRows);
+        EXPECT_EQ(t->AllColumnsHaveSelection(), c.allColumns);
+    }
+    int row = -1, column = -1;
+    select({{1, 0}, {0, 2}});
+    EXPECT_EQ(t->GetFirstSelectedCell(row, column), t->FindCell(1, 0));
+    EXPECT_EQ(t->GetLastSelectedCell(row, column), t->FindCell(0, 2));
+
+    t->SetSelection(1, 1);
+    int position = 0, lower = 0, upper = 0;
+    t->GetBoundaryRange(position, lower, upper);
+    EXPECT_EQ(t->GetSelectedLine(), 1);
+    EXPECT_EQ(std::vector<int>({position, lower, upper}), std::vector<int>({100000, 0, 200000}));
+    t->SetSelection(0, 2); // the bottom edge: no band after it
+    t->GetBoundaryRange(position, lower, upper);
+    EXPECT_EQ(std::vector<int>({position, lower, upper}), std::vector<int>({200000, 100000, 1000000000}));
+}
+
+TEST(TableSelection, BlocksCountOnceAndRangesTakeWholeBlocks)
+{
+    auto t = Table(2, 3, 0, CRect(0, 0, 300000, 200000));
+    t->FindCell(0, 0)->AddMergedCell(t->FindCell(0, 1));
+    t->FindCell(0, 0)->AddMergedCell(t->FindCell(1, 0));
+    t->FindCell(0, 0)->AddMergedCell(t->FindCell(1, 1));
+    EXPECT_EQ(t->CountCellsInRow(0), 2);
+    EXPECT_EQ(t->CountCellsInRow(1), 2); // (1, 0) and (1, 1) belong to a block whose master is in column 0
+    EXPECT_EQ(t->CountCellsInColumn(-1), 2);
+    std::vector<CCell*> cells;
+    t->CollectRowCellsAt(150000, cells);
+    EXPECT_EQ(cells, (std::vector<CCell*>{t->FindCell(0, 0), t->FindCell(1, 2)}));
+    t->SelectRange(t->FindCell(0, 0), t->FindCell(0, 0));
+    for (auto [r, c] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}})
+        EXPECT_TRUE(t->FindCell(r, c)->IsSelected()) << r << c;
+    EXPECT_FALSE(t->FindCell(0, 2)->IsSelected());
+    t->FindCell(2 - 1, 2)->SetVerticalJustification(2);
+    EXPECT_EQ(t->GetCommonVerticalJustification(), -1);
+    t->SetAllCellMargins(50000);
+    EXPECT_EQ(t->GetCommonCellMargin(), 50000);
+}
