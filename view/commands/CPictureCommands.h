@@ -11,6 +11,10 @@ public:
     using CViewCommands::CViewCommands;
     afx_msg void OnBlackAndWhite();
     afx_msg void OnUpdateSinglePicture(CCmdUI* pCmdUI);
+    // The "E&ffets" submenu: the effects dialog on the command's group, and
+    // the removal of chosen effects as one undoable task.
+    afx_msg BOOL OnPictureEffects(UINT nID);
+    afx_msg void OnRemoveEffects();
 
 private:
     // The selected picture when it is the only object selected.

@@ -1,0 +1,282 @@
+#include "view/dialogs/CDIBSheet.h"
+
+#include "app/CTavixApp.h"
+#include "app/Utf8Text.h"
+#include "app/controls/ControlMessages.h"
+#include "document/CTavixDoc.h"
+#include "pictures/CForeBmp.h"
+#include "platform/imaging/LeadBitmap.h"
+#include "platform/win/CDataExchange.h"
+#include "platform/win/CDialogTemplate.h"
+#include "platform/win/CWaitCursor.h"
+#include "undo/CEffetTask.h"
+#include "view/CTavixView.h"
+#include "view/dialogs/CDIBPages.h"
+#include "view/dialogs/FramePlacement.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Tab {
+    UINT label;
+    DIBPageClass page;
+};
+
+struct Group {
+    const Tab* tabs;
+    int count;
+};
+
+constexpr Tab kReliefs[] = {{61283, kShadow}, {61285, kNeon}, {61286, kRev}, {33085, kRelief}, {61294, kContour}};
+constexpr Tab kTextures[] = {{61265, kBriques}, {61266, kNuages}, {61267, kMosaique2}};
+constexpr Tab kArtistic[] = {
+    {61272, kImpressionisme}, {61273, kPointillisme}, {61261, kHuile}, {61274, kDry}, {61275, kMosaique}};
+constexpr Tab kLight[] = {{61269, kLux}, {61270, kLens}, {61271, kGlow}};
+constexpr Tab kOptics[] = {{61277, kLoupe}, {61279, kCarreaux}, {61280, kMirroir}};
+constexpr Tab kDeformations[] = {{61276, kSphere}, {61278, kOndes}, {61281, kPlis}, {61282, kPolar}};
+constexpr Tab kOthers[] = {{61287, kPage}, {61284, kOcean}, {61288, kTrame}, {33084, kFlous}, {33087, kSolar},
+                           {33088, kPoster}};
+constexpr Group kGroups[7] = {{kReliefs, 5}, {kTextures, 3}, {kArtistic, 5}, {kLight, 3},
+                              {kOptics, 3},  {kDeformations, 4}, {kOthers, 6}};
+
+const bool registeredDibSheet = CDialogTemplate::Register(IDD_DIB_SHEET, [](CDialogTemplate& t) {
+    t.SetCaption(Utf8("Effets sur l'image"));
+    auto* groups = new QHBoxLayout;
+    // Template order gives the group number: "Optiques" comes fifth.
+    const std::pair<int, const char*> radios[] = {{2201, "Reliefs"},     {2202, "&Textures"}, {2203, "&Artistiques"},
+                                                  {2204, "&Lumière"},    {2207, "Optiques"},  {2205, "&Déformations"},
+                                                  {2206, "Diver&s"}};
+    bool first = true;
+    for (const auto& [id, text] : radios) {
+        groups->addWidget(t.RadioButton(id, Utf8(text), first ? BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP
+                                                             : BS_AUTORADIOBUTTON));
+        first = false;
+    }
+    auto* left = new QVBoxLayout;
+    left->addLayout(groups);
+    left->addWidget(t.TabControl(CDIBSheet::IDC_TAB, WS_TABSTOP | WS_GROUP));
+    QLabel* frame = t.Static(CDIBSheet::IDC_PAGE_FRAME, "");
+    frame->setMinimumSize(t.DialogUnits(250, 94));
+    left->addWidget(frame, 1);
+    auto* right = new QVBoxLayout;
+    QLabel* preview = t.Static(CDIBSheet::IDC_PREVIEW, "", SS_NOTIFY);
+    preview->setFixedSize(CDIBSheet::kPreviewWidth, CDIBSheet::kPreviewHeight);
+    right->addWidget(preview);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(t.Button(CDIBSheet::IDC_UNDO_APPLIED, "Annuler"));
+    buttons->addWidget(t.Button(CDIBSheet::IDC_APPLY, "Appliquer"));
+    buttons->addWidget(t.Button(IDOK, "Fermer", BS_DEFPUSHBUTTON | WS_TABSTOP));
+    right->addLayout(buttons);
+    right->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addLayout(left, 1);
+    row->addLayout(right);
+    t.SetLayout(row);
+});
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CDIBSheet, CDialog)
+    ON_BN_CLICKED(CDIBSheet::IDC_UNDO_APPLIED, OnUndoApplied)
+    ON_BN_CLICKED(CDIBSheet::IDC_APPLY, OnApply)
+    ON_MESSAGE(WM_CONTROLCHANGED, OnPositionChanged)
+    ON_NOTIFY(TCN_SELCHANGE, CDIBSheet::IDC_TAB, OnSelchangeTab)
+    ON_CONTROL_RANGE(BN_CLICKED, CDIBSheet::IDC_GROUP_FIRST, CDIBSheet::IDC_GROUP_LAST, OnGroupClicked)
+END_MESSAGE_MAP()
+
+CDIBSheet::CDIBSheet(CWnd* pParentWnd) : CDialog(IDD_DIB_SHEET, pParentWnd) {}
+
+CDIBSheet::~CDIBSheet()
+{
+    m_pCopy.reset();
+    DeletePages();
+}
+
+BOOL CDIBSheet::SetPicture(CDraw* pPicture, int group)
+{
+    CDraw* copy = pPicture ? pPicture->Clone() : nullptr;
+    if (!copy)
+        return FALSE;
+    m_pCopy.reset(copy);
+    CRect rc;
+    m_pCopy->GetRect(&rc);
+    m_fRatio = rc.Height() > 0 ? float(rc.Width()) / float(rc.Height()) : 1.0f;
+    if (!(m_fRatio > 0.0f))
+        m_fRatio = 1.0f;
+    m_nGroup = std::clamp(group, 0, 6);
+    return TRUE;
+}
+
+void CDIBSheet::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Control(pDX, IDC_TAB, m_tab);
+    DDX_Radio(pDX, IDC_GROUP_FIRST, m_nGroup);
+    DDX_Control(pDX, IDC_PREVIEW, m_preview);
+}
+
+BOOL CDIBSheet::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    GetDlgItem(IDC_UNDO_APPLIED)->EnableWindow(FALSE);
+    BuildTabs();
+    return TRUE;
+}
+
+void CDIBSheet::BuildTabs()
+{
+    const Group& group = kGroups[m_nGroup];
+    m_pCurrentPage = PageOfTab(0);
+    for (int i = 0; i < group.count; ++i) {
+        CString label;
+        label.LoadString(group.tabs[i].label);
+        m_tab.InsertItem(i, label);
+    }
+    m_tab.SetCurSel(0);
+    PlacePage();
+}
+
+CDIBPropertyPage* CDIBSheet::PageOfTab(int tab)
+{
+    const Group& group = kGroups[m_nGroup];
+    if (tab < 0 || tab >= group.count)
+        return nullptr;
+    const DIBPageClass which = group.tabs[tab].page;
+    auto& page = m_pages[which];
+    if (!page) {
+        page = MakeDIBPage(which, this);
+        page->Create(DIBPageTemplate(which), this);
+        ReserveFrame(*this, IDC_PAGE_FRAME, {page.get()});
+    }
+    return page.get();
+}
+
+void CDIBSheet::PlacePage()
+{
+    if (!m_pCurrentPage)
+        return;
+    PlaceOverFrame(*this, IDC_PAGE_FRAME, m_pCurrentPage);
+    m_pCurrentPage->ShowWindow(SW_SHOW);
+    UpdatePreview();
+    m_preview.SetMarker(int(m_effect.m_nParam9), int(m_effect.m_nParam10), m_pCurrentPage->GetMarkerStyle());
+    m_preview.Invalidate();
+}
+
+void CDIBSheet::DeletePages()
+{
+    m_pCurrentPage = nullptr;
+    for (auto& page : m_pages)
+        if (page) {
+            if (page->m_hWnd)
+                page->DestroyWindow();
+            page.reset();
+        }
+}
+
+void CDIBSheet::UpdatePreview()
+{
+    CWaitCursor wait;
+    auto* copy = dynamic_cast<CTvxBmp*>(m_pCopy.get());
+    if (!m_preview.m_hWnd || !copy || !m_pCurrentPage)
+        return;
+    CRect client;
+    m_preview.GetClientRect(&client);
+    int w = client.Width();
+    int h = int(w / m_fRatio + 0.5f);
+    if (h > client.Height()) {
+        h = client.Height();
+        w = int(h * m_fRatio + 0.5f);
+    }
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    // The picture after its own effects, at full size, with the page's
+    // effect on top.
+    struct_LEAD_Bitmap result;
+    copy->m_dib.GetBitmap(&result, CDIB::kResult);
+    if (!result.Flags.Allocated)
+        copy->m_dib.GetBitmap(&result, CDIB::kOriginal);
+    m_pCurrentPage->FillEffect(m_effect);
+    CForeBmp preview;
+    if (!result.Flags.Allocated || !preview.LoadFromBitmap(0, 0, result)) {
+        m_preview.SetBitmap(nullptr);
+        return;
+    }
+    preview.AddEffect(m_effect, TRUE);
+    struct_LEAD_Bitmap shown;
+    if (preview.RenderToBitmap(&shown, w, h, 0xffffff)) {
+        m_preview.SetBitmap(&shown);
+        L_FreeBitmap(&shown);
+    }
+}
+
+void CDIBSheet::CloneSelection()
+{
+    CTavixApp* app = GetTavixApp();
+    CTavixView* view = app ? app->GetActiveTavixView() : nullptr;
+    CDraw* selected = view ? view->GetSingleSelection() : nullptr;
+    if (CDraw* copy = selected ? selected->Clone() : nullptr)
+        m_pCopy.reset(copy);
+}
+
+void CDIBSheet::OnApply()
+{
+    if (!m_pCurrentPage)
+        return;
+    m_pCurrentPage->FillEffect(m_effect);
+    CTavixApp* app = GetTavixApp();
+    CTavixView* view = app ? app->GetActiveTavixView() : nullptr;
+    CDraw* selected = view ? view->GetSingleSelection() : nullptr;
+    CTavixDoc* doc = view ? view->GetTavixDocument() : nullptr;
+    if (!selected || !doc)
+        return;
+    doc->m_taskStack.AddTask(new CEffetTask(doc, selected, &m_effect));
+    CloneSelection();
+    UpdatePreview();
+    if (m_nApplied++ == 0)
+        GetDlgItem(IDC_UNDO_APPLIED)->EnableWindow(TRUE);
+}
+
+void CDIBSheet::OnUndoApplied()
+{
+    CTavixApp* app = GetTavixApp();
+    CTavixDoc* doc = app ? app->GetActiveDocument() : nullptr;
+    if (m_nApplied == 0 || !doc)
+        return;
+    // Taken back for good: the dialog's tries leave nothing to redo.
+    doc->m_taskStack.UndoAndDiscardLast();
+    if (--m_nApplied == 0) {
+        GetDlgItem(IDC_UNDO_APPLIED)->EnableWindow(FALSE);
+        GetDlgItem(IDC_APPLY)->SetFocus();
+    }
+    CloneSelection();
+    UpdatePreview();
+}
+
+LRESULT CDIBSheet::OnPositionChanged(WPARAM wParam, LPARAM lParam)
+{
+    if (lParam && m_pCurrentPage)
+        m_pCurrentPage->SetCentre(int(wParam & 0xff), int((wParam >> 8) & 0xff));
+    UpdatePreview();
+    return 1;
+}
+
+void CDIBSheet::OnSelchangeTab(NMHDR*, LRESULT* pResult)
+{
+    if (m_pCurrentPage)
+        m_pCurrentPage->ShowWindow(SW_HIDE);
+    if (CDIBPropertyPage* page = PageOfTab(m_tab.GetCurSel()))
+        m_pCurrentPage = page;
+    PlacePage();
+    *pResult = 0;
+}
+
+void CDIBSheet::OnGroupClicked(UINT)
+{
+    DeletePages();
+    CDataExchange dx(this, TRUE);
+    DDX_Radio(&dx, IDC_GROUP_FIRST, m_nGroup);
+    if (m_nGroup < 0 || m_nGroup > 6)
+        m_nGroup = 0;
+    m_tab.DeleteAllItems();
+    BuildTabs();
+}
