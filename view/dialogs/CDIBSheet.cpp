@@ -189,24 +189,29 @@ void CDIBSheet::UpdatePreview()
     }
     w = std::max(w, 1);
     h = std::max(h, 1);
-    // The picture after its own effects, at full size, with the page's
-    // effect on top.
-    struct_LEAD_Bitmap result;
-    copy->m_dib.GetBitmap(&result, CDIB::kResult);
-    if (!result.Flags.Allocated)
-        copy->m_dib.GetBitmap(&result, CDIB::kOriginal);
     m_pCurrentPage->FillEffect(m_effect);
-    CForeBmp preview;
-    if (!result.Flags.Allocated || !preview.LoadFromBitmap(0, 0, result)) {
+    struct_LEAD_Bitmap shown;
+    if (!RenderEffectPreview(*copy, m_effect, w, h, &shown)) {
         m_preview.SetBitmap(nullptr);
         return;
     }
-    preview.AddEffect(m_effect, TRUE);
-    struct_LEAD_Bitmap shown;
-    if (preview.RenderToBitmap(&shown, w, h, 0xffffff)) {
-        m_preview.SetBitmap(&shown);
-        L_FreeBitmap(&shown);
-    }
+    m_preview.SetBitmap(&shown);
+    L_FreeBitmap(&shown);
+}
+
+BOOL RenderEffectPreview(const CTvxBmp& picture, const SEffet& effect, int width, int height, struct_LEAD_Bitmap* pOut)
+{
+    // The picture after its own effects, at full size, with the new effect
+    // on top: no reduced copy, so that the preview shows what applying gives.
+    struct_LEAD_Bitmap result;
+    picture.m_dib.GetBitmap(&result, CDIB::kResult);
+    if (!result.Flags.Allocated)
+        picture.m_dib.GetBitmap(&result, CDIB::kOriginal);
+    CForeBmp preview;
+    if (!result.Flags.Allocated || !preview.LoadFromBitmap(0, 0, result))
+        return FALSE;
+    preview.AddEffect(effect, TRUE);
+    return preview.RenderToBitmap(pOut, width, height, 0xffffff);
 }
 
 void CDIBSheet::CloneSelection()

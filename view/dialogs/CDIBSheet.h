@@ -15,6 +15,12 @@
 
 class CDraw;
 class CDIBPropertyPage;
+class CTvxBmp;
+struct struct_LEAD_Bitmap;
+
+// The picture with the effect added, rendered at width x height on white
+// into the empty pOut (the caller frees it); FALSE when it cannot be made.
+BOOL RenderEffectPreview(const CTvxBmp& picture, const SEffet& effect, int width, int height, struct_LEAD_Bitmap* pOut);
 
 class CDIBSheet : public CDialog {
 public:
