@@ -379,3 +379,20 @@ TEST(RemoveEffects, ChosenEffectsGoInOneStep)
     s.Tasks().Undo();
     EXPECT_EQ(EffectKinds(picture), std::vector<int>({2, 34, 30}));
 }
+
+TEST(EffectsDialog, PictureWithoutPixelsOpensNothing)
+{
+    ViewScene s;
+    auto* empty = new CForeBmp;
+    Put(s, empty, 1000000, 1000000);
+    s.Page()->SelectObject(empty, FALSE);
+    bool opened = false;
+    pavo_test::WhenModal([&] {
+        opened = true;
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, ID_EFFECTS_OPTICS);
+    EXPECT_FALSE(opened);
+    CDIBSheet sheet;
+    EXPECT_FALSE(sheet.SetPicture(empty, 4));
+}
