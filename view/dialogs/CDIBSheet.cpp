@@ -83,6 +83,7 @@ BEGIN_MESSAGE_MAP(CDIBSheet, CDialog)
     ON_MESSAGE(WM_CONTROLCHANGED, OnPositionChanged)
     ON_NOTIFY(TCN_SELCHANGE, CDIBSheet::IDC_TAB, OnSelchangeTab)
     ON_CONTROL_RANGE(BN_CLICKED, CDIBSheet::IDC_GROUP_FIRST, CDIBSheet::IDC_GROUP_LAST, OnGroupClicked)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CDIBSheet::CDIBSheet(CWnd* pParentWnd) : CDialog(IDD_DIB_SHEET, pParentWnd) {}
@@ -160,6 +161,13 @@ void CDIBSheet::PlacePage()
     UpdatePreview();
     m_preview.SetMarker(int(m_effect.m_nParam9), int(m_effect.m_nParam10), m_pCurrentPage->GetMarkerStyle());
     m_preview.Invalidate();
+}
+
+// The layout moves the frame when the dialog takes its size: the page follows.
+void CDIBSheet::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    PlaceOverFrame(*this, IDC_PAGE_FRAME, m_pCurrentPage);
 }
 
 void CDIBSheet::DeletePages()

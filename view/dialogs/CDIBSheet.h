@@ -59,6 +59,7 @@ protected:
     afx_msg LRESULT OnPositionChanged(WPARAM wParam, LPARAM lParam);
     afx_msg void OnSelchangeTab(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnGroupClicked(UINT nID);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
 
     std::unique_ptr<CDraw> m_pCopy;
     float m_fRatio = 1.0f;
