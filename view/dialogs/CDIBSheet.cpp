@@ -119,8 +119,10 @@ void CDIBSheet::DoDataExchange(CDataExchange* pDX)
 BOOL CDIBSheet::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    GetDlgItem(IDC_UNDO_APPLIED)->EnableWindow(FALSE);
-    BuildTabs();
+    if (CWnd* undo = GetDlgItem(IDC_UNDO_APPLIED))
+        undo->EnableWindow(FALSE);
+    if (m_tab.m_hWnd)
+        BuildTabs();
     return TRUE;
 }
 
