@@ -2,6 +2,7 @@
 // spins on the left, the page's options on the right.
 #include "app/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"
+#include "platform/win/CSpinButtonCtrl.h"
 #include "platform/win/CWndWidget.h"
 #include "view/dialogs/CDIBPages.h"
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr COLORREF kWhite = 0xffffff;
+constexpr COLORREF kPageWhite = 0xffffff;
 constexpr int IDC_MORTAR = 2029;
 
 // A page's fixed start: kind, marker style and its slider triples.
@@ -22,7 +22,7 @@ void Start(SEffet& effect, int& marker, std::vector<CDIBPropertyPage::SliderInit
 
 UINT DIBPageTemplate(DIBPageClass which)
 {
-    static constexpr UINT templates[kDIBPageClassCount] = {
+    static constexpr UINT templates[kDibPageCount] = {
         IDD_DIB_SPHERE, IDD_DIB_LOUPE, IDD_DIB_ONDES, IDD_DIB_CARREAUX, IDD_DIB_MIRROIR, IDD_DIB_PLIS,
         IDD_DIB_POLAR, IDD_DIB_PAGE, IDD_DIB_SHADOW, IDD_DIB_NEON, IDD_DIB_REV, IDD_DIB_RELIEF, IDD_DIB_CONTOUR,
         IDD_DIB_LUX, IDD_DIB_LENS, IDD_DIB_GLOW, IDD_DIB_IMPRESSIONISME, IDD_DIB_POINTILLISME, IDD_DIB_HUILE,
@@ -34,35 +34,35 @@ UINT DIBPageTemplate(DIBPageClass which)
 std::unique_ptr<CDIBPropertyPage> MakeDIBPage(DIBPageClass which, CWnd* p)
 {
     switch (which) {
-    case kSphere: return std::make_unique<CDIBSphere>(p);
-    case kLoupe: return std::make_unique<CDIBLoupe>(p);
-    case kOndes: return std::make_unique<CDIBOndes>(p);
-    case kCarreaux: return std::make_unique<CDIBCarreaux>(p);
-    case kMirroir: return std::make_unique<CDIBMirroir>(p);
-    case kPlis: return std::make_unique<CDIBPlis>(p);
-    case kPolar: return std::make_unique<CDIBPolar>(p);
-    case kPage: return std::make_unique<CDIBPage>(p);
-    case kShadow: return std::make_unique<CDIBShadow>(p);
-    case kNeon: return std::make_unique<CDIBNeon>(p);
-    case kRev: return std::make_unique<CDIBRev>(p);
-    case kRelief: return std::make_unique<CDIBRelief>(p);
-    case kContour: return std::make_unique<CDIBContour>(p);
-    case kLux: return std::make_unique<CDIBLux>(p);
-    case kLens: return std::make_unique<CDIBLens>(p);
-    case kGlow: return std::make_unique<CDIBGlow>(p);
-    case kImpressionisme: return std::make_unique<CDIBImpressionisme>(p);
-    case kPointillisme: return std::make_unique<CDIBPointillisme>(p);
-    case kHuile: return std::make_unique<CDIBHuile>(p);
-    case kDry: return std::make_unique<CDIBDry>(p);
-    case kMosaique: return std::make_unique<CDIBMosaique>(p);
-    case kBriques: return std::make_unique<CDIBBriques>(p);
-    case kNuages: return std::make_unique<CDIBNuages>(p);
-    case kMosaique2: return std::make_unique<CDIBMosaique2>(p);
-    case kOcean: return std::make_unique<CDIBOcean>(p);
-    case kTrame: return std::make_unique<CDIBTrame>(p);
-    case kFlous: return std::make_unique<CDIBFlous>(p);
-    case kSolar: return std::make_unique<CDIBSolar>(p);
-    case kPoster: return std::make_unique<CDIBPoster>(p);
+    case kDibSphere: return std::make_unique<CDIBSphere>(p);
+    case kDibLoupe: return std::make_unique<CDIBLoupe>(p);
+    case kDibOndes: return std::make_unique<CDIBOndes>(p);
+    case kDibCarreaux: return std::make_unique<CDIBCarreaux>(p);
+    case kDibMirroir: return std::make_unique<CDIBMirroir>(p);
+    case kDibPlis: return std::make_unique<CDIBPlis>(p);
+    case kDibPolar: return std::make_unique<CDIBPolar>(p);
+    case kDibPage: return std::make_unique<CDIBPage>(p);
+    case kDibShadow: return std::make_unique<CDIBShadow>(p);
+    case kDibNeon: return std::make_unique<CDIBNeon>(p);
+    case kDibRev: return std::make_unique<CDIBRev>(p);
+    case kDibRelief: return std::make_unique<CDIBRelief>(p);
+    case kDibContour: return std::make_unique<CDIBContour>(p);
+    case kDibLux: return std::make_unique<CDIBLux>(p);
+    case kDibLens: return std::make_unique<CDIBLens>(p);
+    case kDibGlow: return std::make_unique<CDIBGlow>(p);
+    case kDibImpressionisme: return std::make_unique<CDIBImpressionisme>(p);
+    case kDibPointillisme: return std::make_unique<CDIBPointillisme>(p);
+    case kDibHuile: return std::make_unique<CDIBHuile>(p);
+    case kDibDry: return std::make_unique<CDIBDry>(p);
+    case kDibMosaique: return std::make_unique<CDIBMosaique>(p);
+    case kDibBriques: return std::make_unique<CDIBBriques>(p);
+    case kDibNuages: return std::make_unique<CDIBNuages>(p);
+    case kDibMosaique2: return std::make_unique<CDIBMosaique2>(p);
+    case kDibOcean: return std::make_unique<CDIBOcean>(p);
+    case kDibTrame: return std::make_unique<CDIBTrame>(p);
+    case kDibFlous: return std::make_unique<CDIBFlous>(p);
+    case kDibSolar: return std::make_unique<CDIBSolar>(p);
+    case kDibPoster: return std::make_unique<CDIBPoster>(p);
     default: return nullptr;
     }
 }
@@ -87,7 +87,7 @@ CDIBNeon::CDIBNeon(CWnd* p) : CDIBPropertyPage(IDD_DIB_NEON, p) { PAGE_START(34,
 CDIBRev::CDIBRev(CWnd* p) : CDIBPropertyPage(IDD_DIB_REV, p)
 {
     PAGE_START(35, 0, {1, 20, 5}, {1, 200, 50});
-    m_effect.m_nParam5 = kWhite;
+    m_effect.m_nParam5 = kPageWhite;
     m_effect.m_nParam6 = 0;
 }
 
@@ -168,7 +168,7 @@ bool CDIBBriques::OnControl(int id, int code)
 CDIBNuages::CDIBNuages(CWnd* p) : CDIBPropertyPage(IDD_DIB_NUAGES, p)
 {
     PAGE_START(16, 0, {1, 16, 3}, {0, 16, 5}, {0, 100, 50});
-    m_effect.m_nParam6 = kWhite;
+    m_effect.m_nParam6 = kPageWhite;
 }
 
 void CDIBNuages::DoDataExchange(CDataExchange* pDX)
@@ -257,7 +257,7 @@ void CDIBLens::DoDataExchange(CDataExchange* pDX)
 CDIBGlow::CDIBGlow(CWnd* p) : CDIBPropertyPage(IDD_DIB_GLOW, p)
 {
     PAGE_START(20, 0, {0, 1000, 125});
-    m_effect.m_nParam4 = kWhite;
+    m_effect.m_nParam4 = kPageWhite;
 }
 
 void CDIBGlow::DoDataExchange(CDataExchange* pDX)
@@ -364,7 +364,7 @@ CDIBPage::CDIBPage(CWnd* p) : CDIBPropertyPage(IDD_DIB_PAGE, p)
 {
     PAGE_START(37, 2, {0, 100, 50}, {0, 100, 20});
     m_effect.m_nParam2 = 1;
-    m_effect.m_nParam5 = kWhite;
+    m_effect.m_nParam5 = kPageWhite;
 }
 
 void CDIBPage::DoDataExchange(CDataExchange* pDX)

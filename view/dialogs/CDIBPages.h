@@ -19,9 +19,9 @@ enum : UINT {
 
 // The page classes in the effects dialog's order of page pointers.
 enum DIBPageClass {
-    kSphere, kLoupe, kOndes, kCarreaux, kMirroir, kPlis, kPolar, kPage, kShadow, kNeon, kRev, kRelief, kContour,
-    kLux, kLens, kGlow, kImpressionisme, kPointillisme, kHuile, kDry, kMosaique, kBriques, kNuages, kMosaique2,
-    kOcean, kTrame, kFlous, kSolar, kPoster, kDIBPageClassCount
+    kDibSphere, kDibLoupe, kDibOndes, kDibCarreaux, kDibMirroir, kDibPlis, kDibPolar, kDibPage, kDibShadow, kDibNeon, kDibRev, kDibRelief, kDibContour,
+    kDibLux, kDibLens, kDibGlow, kDibImpressionisme, kDibPointillisme, kDibHuile, kDibDry, kDibMosaique, kDibBriques, kDibNuages, kDibMosaique2,
+    kDibOcean, kDibTrame, kDibFlous, kDibSolar, kDibPoster, kDibPageCount
 };
 
 // A new page of that class with the sheet as parent (not yet created), and

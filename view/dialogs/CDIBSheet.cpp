@@ -28,17 +28,17 @@ struct Group {
     int count;
 };
 
-constexpr Tab kReliefs[] = {{61283, kShadow}, {61285, kNeon}, {61286, kRev}, {33085, kRelief}, {61294, kContour}};
-constexpr Tab kTextures[] = {{61265, kBriques}, {61266, kNuages}, {61267, kMosaique2}};
-constexpr Tab kArtistic[] = {
-    {61272, kImpressionisme}, {61273, kPointillisme}, {61261, kHuile}, {61274, kDry}, {61275, kMosaique}};
-constexpr Tab kLight[] = {{61269, kLux}, {61270, kLens}, {61271, kGlow}};
-constexpr Tab kOptics[] = {{61277, kLoupe}, {61279, kCarreaux}, {61280, kMirroir}};
-constexpr Tab kDeformations[] = {{61276, kSphere}, {61278, kOndes}, {61281, kPlis}, {61282, kPolar}};
-constexpr Tab kOthers[] = {{61287, kPage}, {61284, kOcean}, {61288, kTrame}, {33084, kFlous}, {33087, kSolar},
-                           {33088, kPoster}};
-constexpr Group kGroups[7] = {{kReliefs, 5}, {kTextures, 3}, {kArtistic, 5}, {kLight, 3},
-                              {kOptics, 3},  {kDeformations, 4}, {kOthers, 6}};
+constexpr Tab kSheetReliefs[] = {{61283, kDibShadow}, {61285, kDibNeon}, {61286, kDibRev}, {33085, kDibRelief}, {61294, kDibContour}};
+constexpr Tab kSheetTextures[] = {{61265, kDibBriques}, {61266, kDibNuages}, {61267, kDibMosaique2}};
+constexpr Tab kSheetArtistic[] = {
+    {61272, kDibImpressionisme}, {61273, kDibPointillisme}, {61261, kDibHuile}, {61274, kDibDry}, {61275, kDibMosaique}};
+constexpr Tab kSheetLight[] = {{61269, kDibLux}, {61270, kDibLens}, {61271, kDibGlow}};
+constexpr Tab kSheetOptics[] = {{61277, kDibLoupe}, {61279, kDibCarreaux}, {61280, kDibMirroir}};
+constexpr Tab kSheetDeformations[] = {{61276, kDibSphere}, {61278, kDibOndes}, {61281, kDibPlis}, {61282, kDibPolar}};
+constexpr Tab kSheetOthers[] = {{61287, kDibPage}, {61284, kDibOcean}, {61288, kDibTrame}, {33084, kDibFlous}, {33087, kDibSolar},
+                           {33088, kDibPoster}};
+constexpr Group kSheetGroups[7] = {{kSheetReliefs, 5}, {kSheetTextures, 3}, {kSheetArtistic, 5}, {kSheetLight, 3},
+                              {kSheetOptics, 3},  {kSheetDeformations, 4}, {kSheetOthers, 6}};
 
 const bool registeredDibSheet = CDialogTemplate::Register(IDD_DIB_SHEET, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Effets sur l'image"));
@@ -128,7 +128,7 @@ BOOL CDIBSheet::OnInitDialog()
 
 void CDIBSheet::BuildTabs()
 {
-    const Group& group = kGroups[m_nGroup];
+    const Group& group = kSheetGroups[m_nGroup];
     m_pCurrentPage = PageOfTab(0);
     for (int i = 0; i < group.count; ++i) {
         CString label;
@@ -141,7 +141,7 @@ void CDIBSheet::BuildTabs()
 
 CDIBPropertyPage* CDIBSheet::PageOfTab(int tab)
 {
-    const Group& group = kGroups[m_nGroup];
+    const Group& group = kSheetGroups[m_nGroup];
     if (tab < 0 || tab >= group.count)
         return nullptr;
     const DIBPageClass which = group.tabs[tab].page;
