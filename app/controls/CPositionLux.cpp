@@ -1,6 +1,6 @@
 #include "app/controls/CPositionLux.h"
 
-#include "pictures/CDIBSheet.h"
+#include "view/dialogs/CDIBSheet.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/gdi/CWindowDC.h"
 

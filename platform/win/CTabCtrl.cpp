@@ -56,3 +56,19 @@ int CTabCtrl::GetItemCount() const
         return rows->count();
     return Bar(m_hWnd) ? Bar(m_hWnd)->count() : 0;
 }
+
+BOOL CTabCtrl::DeleteAllItems()
+{
+    if (CTabRowsWidget* rows = Rows(m_hWnd)) {
+        const QSignalBlocker quiet(rows);
+        rows->clear();
+        return TRUE;
+    }
+    QTabBar* bar = Bar(m_hWnd);
+    if (!bar)
+        return FALSE;
+    const QSignalBlocker quiet(bar);
+    while (bar->count() > 0)
+        bar->removeTab(bar->count() - 1);
+    return TRUE;
+}

@@ -12,6 +12,7 @@ public:
     // Selects without telling the parent; answers the previous tab.
     int SetCurSel(int nItem);
     int GetItemCount() const;
+    BOOL DeleteAllItems();
 };
 
 // The window class name of tab controls.

@@ -26,6 +26,14 @@ int CTabRowsWidget::insertTab(int index, const QString& text)
     return at;
 }
 
+void CTabRowsWidget::clear()
+{
+    m_tabs.clear();
+    m_current = -1;
+    updateGeometry();
+    Layout();
+}
+
 QString CTabRowsWidget::tabText(int index) const
 {
     return index >= 0 && index < count() ? m_tabs[index] : QString();

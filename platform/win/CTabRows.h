@@ -15,6 +15,7 @@ public:
     explicit CTabRowsWidget(QWidget* parent = nullptr);
 
     int insertTab(int index, const QString& text);
+    void clear();
     int count() const { return int(m_tabs.size()); }
     QString tabText(int index) const;
     int currentIndex() const { return m_current; }

@@ -33,6 +33,8 @@
 #include "view/CTavixView.h"
 #include "view/commands/PictureCut.h"
 #include "view/commands/PictureDialogLink.h"
+#include "view/dialogs/CDIBSheet.h"
+#include "view/dialogs/CDlgRemoveEffets.h"
 #include "view/commands/SelectionMembers.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/CCropTool.h"
@@ -43,7 +45,30 @@
 
 namespace {
 
-CPictureDialogRunner g_noPictureDialogs;
+// The dialogs the program has; the others answer "cancelled".
+class CProgramPictureDialogs : public CPictureDialogRunner {
+public:
+    bool RemoveEffects(CTavixView&, CTvxBmp&, std::vector<int>& chosen) override
+    {
+        CDlgRemoveEffets dialog;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        chosen = dialog.GetChosen();
+        return true;
+    }
+    void Effects(CTavixView& view, int group) override
+    {
+        auto* picture = dynamic_cast<CTvxBmp*>(view.GetSingleSelection());
+        if (!picture)
+            return;
+        CDIBSheet sheet(&view);
+        // A picture that cannot be copied (its file failed to load) has nothing to preview.
+        if (sheet.SetPicture(picture, group))
+            sheet.DoModal();
+    }
+};
+
+CProgramPictureDialogs g_noPictureDialogs;
 CPictureDialogRunner* g_pictureDialogs = &g_noPictureDialogs;
 
 // The group of the effects sheet each command of the effects menu opens.

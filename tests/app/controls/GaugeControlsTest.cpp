@@ -3,7 +3,7 @@
 #include "app/controls/COrientation.h"
 #include "app/controls/CPositionLux.h"
 #include "app/controls/CReferencePoint.h"
-#include "pictures/CDIBSheet.h"
+#include "view/dialogs/CDIBSheet.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CWndWidget.h"
