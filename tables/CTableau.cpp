@@ -802,8 +802,253 @@ BOOL CTableau::AllColumnsHaveSelection()
     return TRUE;
 }
 
-// Merging comes with the table's editing.
-BOOL CTableau::CanMergeSelection() { return FALSE; }
+// --- Merging -----------------------------------------------------------------
+
+namespace {
+
+CRect FrameOf(CCell* pCell)
+{
+    CRect rc;
+    pCell->GetFrameRect(rc);
+    return rc;
+}
+
+// The cell scaled about its corner to a size; a side of no length stays.
+void ScaleCellTo(CCell* pCell, int width, int height)
+{
+    const CRect rc = FrameOf(pCell);
+    const double sx = rc.Width() != 0 ? double(width) / rc.Width() : 1.0;
+    const double sy = rc.Height() != 0 ? double(height) / rc.Height() : 1.0;
+    if (sx != 1.0 || sy != 1.0)
+        ScaleCell(pCell, sx, sy, TRUE, TRUE);
+}
+
+} // namespace
+
+BOOL CTableau::CanMergeSelection()
+{
+    int selected = 0, r0 = -1, c0 = -1;
+    for (int r = 0; r < m_nRows; ++r)
+        for (int c = 0; c < m_nCols; ++c)
+            if (Cell(r, c)->IsSelected()) {
+                if (selected++ == 0)
+                    r0 = r, c0 = c;
+            }
+    if (selected < 2)
+        return FALSE;
+    int c1 = c0, r1 = r0;
+    while (c1 + 1 < m_nCols && BlockSelected(Cell(r0, c1 + 1)))
+        ++c1;
+    while (r1 + 1 < m_nRows && BlockSelected(Cell(r1 + 1, c0)))
+        ++r1;
+    auto inside = [&](CCell* pCell) {
+        return pCell->GetRow() >= r0 && pCell->GetRow() <= r1 && pCell->GetColumn() >= c0 && pCell->GetColumn() <= c1;
+    };
+    for (int r = 0; r < m_nRows; ++r)
+        for (int c = 0; c < m_nCols; ++c) {
+            CCell* pCell = Cell(r, c);
+            if (inside(pCell))
+                continue;
+            if (pCell->IsSelected() || (pCell->IsMergedAway() && pCell->GetMaster() && inside(pCell->GetMaster())))
+                return FALSE;
+            for (CCell* merged : pCell->MergedCells())
+                if (inside(merged))
+                    return FALSE;
+        }
+    return TRUE;
+}
+
+void CTableau::MergeCells(std::vector<CCell*>& cells)
+{
+    if (cells.empty() || !cells.front())
+        AfxThrowInvalidArgException();
+    CCell* master = cells.front();
+    CRect merged = FrameOf(master);
+    for (size_t i = 1; i < cells.size(); ++i) {
+        CCell* pCell = cells[i];
+        if (!pCell || pCell->IsMergedAway() || pCell == master)
+            continue;
+        merged |= FrameOf(pCell);
+        master->AddMergedCell(pCell);
+        pCell->SetSelected(0);
+    }
+    ScaleCellTo(master, merged.Width(), merged.Height());
+}
+
+void CTableau::MergeRowWithNext(int row)
+{
+    if (row < 0 || row + 1 >= m_nRows)
+        return;
+    for (int c = 0; c < m_nCols; ++c) {
+        CCell* pCell = Cell(row, c);
+        if (pCell->IsMergedAway())
+            continue;
+        CCell* below = Cell(row + 1, c);
+        const CRect merged = FrameOf(pCell) | FrameOf(below);
+        pCell->AddMergedCell(below);
+        ScaleCellTo(pCell, FrameOf(pCell).Width(), merged.Height());
+    }
+}
+
+void CTableau::MergeColumnWithNext(int column)
+{
+    if (column < 0 || column + 1 >= m_nCols)
+        return;
+    for (int r = 0; r < m_nRows; ++r) {
+        CCell* pCell = Cell(r, column);
+        if (pCell->IsMergedAway())
+            continue;
+        CCell* right = Cell(r, column + 1);
+        const CRect merged = FrameOf(pCell) | FrameOf(right);
+        pCell->AddMergedCell(right);
+        ScaleCellTo(pCell, merged.Width(), FrameOf(pCell).Height());
+    }
+}
+
+void CTableau::Unmerge(const std::vector<CCell*>& record, int width, int height)
+{
+    if (record.empty() || !record.front())
+        return;
+    CCell* master = record.front();
+    size_t i = 1;
+    while (i < record.size() && record[i])
+        ++i;
+    ++i; // past the first null
+    while (i < record.size()) {
+        CCell* taken = record[i++];
+        if (!taken)
+            continue;
+        master->RemoveMergedCell(taken);
+        taken->SetSelected(1);
+        while (i < record.size() && record[i])
+            taken->AddMergedCell(record[i++]);
+        ++i;
+    }
+    ScaleCellTo(master, width, height);
+}
+
+void CTableau::SplitOffLastMergedRow(CCell* pMaster)
+{
+    if (!pMaster || pMaster->MergedCells().empty())
+        return;
+    int lastRow = -1, lastColumn = -1;
+    for (CCell* pCell : pMaster->MergedCells()) {
+        lastRow = std::max(lastRow, pCell->GetRow());
+        lastColumn = std::max(lastColumn, pCell->GetColumn());
+    }
+    std::vector<CCell*> collected;
+    const std::vector<CCell*> merged = pMaster->MergedCells();
+    for (auto it = merged.rbegin(); it != merged.rend(); ++it)
+        if ((*it)->GetRow() == lastRow) {
+            pMaster->RemoveMergedCell(*it);
+            collected.push_back(*it);
+        }
+    if (collected.size() >= 2) {
+        CCell* corner = FindCell(lastRow, lastColumn);
+        CRect joined = FrameOf(corner);
+        for (CCell* pCell : collected)
+            if (pCell != corner) {
+                joined |= FrameOf(pCell);
+                corner->AddMergedCell(pCell);
+            }
+        ScaleCellTo(corner, joined.Width(), FrameOf(corner).Height());
+    }
+    const CRect rc = FrameOf(pMaster);
+    ScaleCellTo(pMaster, rc.Width(), rc.Height() - HalfSpacing() - m_arrRowHeights.at(size_t(lastRow)));
+}
+
+void CTableau::SplitOffLastMergedColumn(CCell* pMaster)
+{
+    if (!pMaster || pMaster->MergedCells().empty())
+        return;
+    int lastRow = -1, lastColumn = -1;
+    for (CCell* pCell : pMaster->MergedCells()) {
+        lastRow = std::max(lastRow, pCell->GetRow());
+        lastColumn = std::max(lastColumn, pCell->GetColumn());
+    }
+    std::vector<CCell*> collected;
+    const std::vector<CCell*> merged = pMaster->MergedCells();
+    for (auto it = merged.rbegin(); it != merged.rend(); ++it)
+        if ((*it)->GetColumn() == lastColumn) {
+            pMaster->RemoveMergedCell(*it);
+            collected.push_back(*it);
+        }
+    if (collected.size() >= 2) {
+        CCell* corner = FindCell(lastRow, lastColumn);
+        CRect joined = FrameOf(corner);
+        for (CCell* pCell : collected)
+            if (pCell != corner) {
+                joined |= FrameOf(pCell);
+                corner->AddMergedCell(pCell);
+            }
+        ScaleCellTo(corner, FrameOf(corner).Width(), joined.Height());
+    }
+    const CRect rc = FrameOf(pMaster);
+    ScaleCellTo(pMaster, rc.Width() - HalfSpacing() - m_arrColWidths.at(size_t(lastColumn)), rc.Height());
+}
+
+BOOL CTableau::GetMoveTarget(int dx, int dy, int& start, int& target)
+{
+    if ((dx != 0 && dy != 0) || (dx == 0 && dy == 0))
+        return FALSE;
+    const bool columns = dx != 0;
+    int distance = columns ? dx : dy;
+    int firstRow = -1, firstColumn = -1;
+    for (int r = 0; r < m_nRows && firstRow < 0; ++r)
+        for (int c = 0; c < m_nCols; ++c)
+            if (Cell(r, c)->IsSelected()) {
+                firstRow = r;
+                firstColumn = c;
+                break;
+            }
+    if (firstRow < 0)
+        return FALSE;
+    const std::vector<int>& bands = columns ? m_arrColWidths : m_arrRowHeights;
+    const int count = int(bands.size());
+    start = target = columns ? firstColumn : firstRow;
+    const int step = distance > 0 ? 1 : -1;
+    int left = std::abs(distance);
+    while (left > 0 && target + step >= 0 && target + step < count) {
+        target += step;
+        left -= bands[size_t(target)];
+    }
+    if (target == start)
+        return FALSE;
+    auto masterIndex = [&](CCell* pCell) {
+        CCell* master = pCell->IsMergedAway() && pCell->GetMaster() ? pCell->GetMaster() : pCell;
+        return columns ? master->GetColumn() : master->GetRow();
+    };
+    const int across = columns ? m_nRows : m_nCols;
+    if (step > 0) {
+        if (target == count - 1)
+            return TRUE;
+        for (int i = 0; i < across; ++i) {
+            CCell* pCell = columns ? Cell(i, target + 1) : Cell(target + 1, i);
+            if (pCell->IsMergedAway() && masterIndex(pCell) <= target)
+                return FALSE;
+        }
+        return TRUE;
+    }
+    for (int i = 0; i < across; ++i) {
+        CCell* pCell = columns ? Cell(i, target) : Cell(target, i);
+        if (pCell->IsMergedAway() && masterIndex(pCell) < target)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void CTableau::LayoutCell(CCell* pCell)
+{
+    if (!pCell || m_ppGrid.empty())
+        return;
+    pCell->RemoveMergedCell(nullptr);
+    const int r = pCell->GetRow(), c = pCell->GetColumn();
+    auto content = [this](const std::vector<int>& bands, int i) {
+        const bool outer = i == 0 || i == int(bands.size()) - 1;
+        return bands.at(size_t(i)) - m_nSpacing + (outer ? HalfSpacing() : 0);
+    };
+    ScaleCellTo(pCell, content(m_arrColWidths, c), content(m_arrRowHeights, r));
+}
 
 CCell* CTableau::GetFirstSelectedCell(int& row, int& column)
 {

@@ -95,12 +95,28 @@ public:
     BOOL HasSeveralChildren() override { return FALSE; }
     BOOL CanWrapText() override { return FALSE; }
 
-    // -- The table's editing: merging, rows and columns, moves. These come
-    // with the editing of tables and do nothing yet (FALSE where asked). --
-    virtual void MergeCells(std::vector<CCell*>&) {}
-    virtual void MergeRowWithNext(int) {}
-    virtual void MergeColumnWithNext(int) {}
-    virtual void Unmerge(void*, int, int) {}
+    // -- Merging. --
+    // The selected cells make one rectangular block that no other block
+    // crosses (cells inside it need not be selected).
+    virtual BOOL CanMergeSelection();
+    // The first cell becomes the master of the others (null or merged-away
+    // entries skipped) and takes their joined rectangle.
+    virtual void MergeCells(std::vector<CCell*>& cells);
+    virtual void MergeRowWithNext(int row);
+    virtual void MergeColumnWithNext(int column);
+    // Gives back a merge: the record is the master, entries to a first
+    // null, then per absorbed cell that cell, the cells it covered and a null.
+    virtual void Unmerge(const std::vector<CCell*>& record, int width, int height);
+    virtual void SplitOffLastMergedRow(CCell* pMaster);
+    virtual void SplitOffLastMergedColumn(CCell* pMaster);
+    // A selected band moved by a purely horizontal or vertical distance:
+    // the band it lands on, FALSE when it would cut a merged block.
+    virtual BOOL GetMoveTarget(int dx, int dy, int& start, int& target);
+    // "Restaurer les divisions": the cell releases its merged cells and
+    // takes its own band's content size.
+    virtual void LayoutCell(CCell* pCell);
+    // -- Rows and columns: these come with the table's editing and do
+    // nothing yet (FALSE where asked). --
     virtual void AddRow(int) {}
     virtual void InsertRow(int, BOOL) {}
     virtual void RestoreRow(int, std::vector<CCell*>&) {}
@@ -109,11 +125,7 @@ public:
     virtual void RestoreColumn(int, std::vector<CCell*>&) {}
     virtual void InsertColumn(int, BOOL) {}
     virtual void DeleteColumn(int, BOOL) {}
-    virtual void SplitOffLastMergedRow(CCell*) {}
-    virtual void SplitOffLastMergedColumn(CCell*) {}
-    virtual BOOL GetMoveTarget(int, int, int&, int&) { return FALSE; }
     virtual BOOL Permute(int, int, int) { return FALSE; }
-    virtual void LayoutCell(CCell*) {}
     // Text k goes to row k / columns, column k mod columns; texts beyond the
     // last cell are dropped.
     virtual void SetCellTexts(const std::vector<CString>& texts);
@@ -129,7 +141,6 @@ public:
     virtual int GetColumnSelectionKind();
     virtual BOOL AllRowsHaveSelection();
     virtual BOOL AllColumnsHaveSelection();
-    virtual BOOL CanMergeSelection();
     // The row and column of a cell, -1 for a foreign object.
     virtual int GetCellRow(CDraw* pCell);
     virtual int GetCellColumn(CDraw* pCell);

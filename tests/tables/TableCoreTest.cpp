@@ -538,3 +538,56 @@ TEST(TableSelection, BlocksCountOnceAndRangesTakeWholeBlocks)
     t->SetAllCellMargins(50000);
     EXPECT_EQ(t->GetCommonCellMargin(), 50000);
 }
+
+TEST(TableSelection, WhatCanBeMergedAndMergesUndone)
+{
+    auto t = Table(2, 3, 0, CRect(0, 0, 300000, 200000));
+    auto select = [&](std::initializer_list<std::pair<int, int>> cells) {
+        for (POSITION pos = t->GetFirstChildPosition(nullptr); pos;)
+            t->GetNextChild(&pos)->SetSelected(0);
+        for (auto [r, c] : cells)
+            t->FindCell(r, c)->SetSelected(1);
+    };
+    select({{0, 0}});
+    EXPECT_FALSE(t->CanMergeSelection());
+    select({{0, 0}, {1, 1}});
+    EXPECT_FALSE(t->CanMergeSelection());
+    select({{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+    EXPECT_TRUE(t->CanMergeSelection());
+    select({{0, 0}, {0, 1}, {1, 0}}); // (1, 1) inside the block is not asked
+    EXPECT_TRUE(t->CanMergeSelection());
+
+    // (0, 1) already covering (1, 1): merged into (0, 0), (0, 0) covers both.
+    std::vector<CCell*> pair{t->FindCell(0, 1), t->FindCell(1, 1)};
+    t->MergeCells(pair);
+    std::vector<CCell*> cells{t->FindCell(0, 0), t->FindCell(0, 1)};
+    t->MergeCells(cells);
+    EXPECT_EQ(t->FindCell(1, 1)->GetMaster(), t->FindCell(0, 0));
+    EXPECT_EQ(CellRect(*t, 0, 0), CRect(0, 0, 200000, 200000)); // over (0, 1) already two rows high
+
+    // "Restaurer les divisions": its own column's width again, the cells shown.
+    t->LayoutCell(t->FindCell(0, 0));
+    EXPECT_EQ(CellRect(*t, 0, 0), CRect(0, 0, 100000, 100000));
+    EXPECT_FALSE(t->FindCell(0, 1)->IsMergedAway());
+
+    // Undoing a merge from its record.
+    std::vector<CCell*> both{t->FindCell(0, 0), t->FindCell(0, 1), t->FindCell(0, 2)};
+    t->MergeCells(both);
+    t->Unmerge({t->FindCell(0, 0), nullptr, t->FindCell(0, 1), nullptr, t->FindCell(0, 2), nullptr}, 100000, 100000);
+    EXPECT_TRUE(t->FindCell(0, 0)->MergedCells().empty());
+    EXPECT_TRUE(t->FindCell(0, 1)->IsSelected());
+    EXPECT_EQ(CellRect(*t, 0, 0).Width(), 100000);
+}
+
+TEST(TableSelection, MovesLandOnABandUnlessTheyCutABlock)
+{
+    auto t = Table(2, 3, 0, CRect(0, 0, 300000, 200000));
+    t->FindCell(0, 0)->SetSelected(1);
+    int start = -1, target = -1;
+    EXPECT_FALSE(t->GetMoveTarget(50000, 50000, start, target)); // not along one axis
+    EXPECT_TRUE(t->GetMoveTarget(150000, 0, start, target));
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(target, 2);
+    t->FindCell(1, 1)->AddMergedCell(t->FindCell(1, 2));
+    EXPECT_FALSE(t->GetMoveTarget(50000, 0, start, target)); // column 1 would be cut from column 2
+}
