@@ -84,6 +84,7 @@ public:
     virtual void SetSpacing(int paraSpacing, int charSpacing, int lineSpacing, int tabStep);
     // Typing into the block's plain text at its end: a character, a tab, a
     // line break (bParagraph: CR, else LF).
+    using CTextDraw::InsertChar;
     void InsertChar(char ch) { m_strText += ch; }
     void InsertLineBreak(BOOL bParagraph) { m_strText += bParagraph ? '\r' : '\n'; }
     void InsertTab() { m_strText += '\t'; }

@@ -326,6 +326,7 @@ protected:
     // caret is made. A block without characters to read (no
     // CWordWrapSource) gives an empty frame.
     void CTextRectWithBlock(CDraw* pBlock);
+    using CTextDraw::TypeGlyph;
     void TypeGlyph(const CWordWrapSource::Glyph& glyph);
     // The story by reference: the frame that makes it (true) checks it and
     // shares it with the frames read inside it, which wait for it until

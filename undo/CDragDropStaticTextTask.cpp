@@ -12,7 +12,7 @@
 
 CDragDropStaticTextTask::CDragDropStaticTextTask(CTavixDoc*, CTextRect* pSource, CTextRect* pTarget, CPoint pt,
                                                  BOOL bCopy)
-    : m_pSource(pSource), m_pTarget(pTarget), m_pSourceStory(pSource->GetBlock()),
+    : m_pTarget(pTarget), m_pSourceStory(pSource->GetBlock()),
       m_pTargetStory(pTarget->GetBlock()), m_bCopy(bCopy), m_selAnchor(m_pSourceStory->m_selectionAnchor),
       m_selEnd(m_pSourceStory->m_selectionEnd)
 {

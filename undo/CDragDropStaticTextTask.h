@@ -29,7 +29,6 @@ private:
     static unsigned DropOffset(CTextRect* pFrame, CPoint pt);
     static void SelectionOffsets(const CNewBlock& story, unsigned& start, unsigned& end);
 
-    CTextRect* m_pSource;
     CTextRect* m_pTarget;
     CNewBlock* m_pSourceStory;
     CNewBlock* m_pTargetStory;

@@ -66,7 +66,7 @@ public:
     void BeforeRedo(CTavixDoc* pDoc) override;
     const char* GetName() override;
 
-    int GetCount() const { return m_nCount; }
+    int GetCount() const override { return m_nCount; }
 
 private:
     // The page and the frame come back (a CStaticTextTask's prologue).

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 BEGIN_MESSAGE_MAP(CDlgNew, CDialog)
-    ON_MESSAGE(WM_CONTROLCHANGED, OnChildNotify)
+    ON_MESSAGE(WM_CONTROLCHANGED, OnControlChanged)
     ON_BN_CLICKED(CDlgNew::IDC_BACK, OnBack)
     ON_EN_CHANGE(CDlgNew::IDC_REFERENCE, OnReferenceChanged)
     ON_WM_TIMER()
@@ -96,7 +96,7 @@ void CDlgNew::EnableControl(int id, BOOL bEnable)
         w->EnableWindow(bEnable);
 }
 
-LRESULT CDlgNew::OnChildNotify(WPARAM wParam, LPARAM lParam)
+LRESULT CDlgNew::OnControlChanged(WPARAM wParam, LPARAM lParam)
 {
     switch (int(wParam)) {
     case kNewKindChosen: {

@@ -130,7 +130,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     // A custom sheet whose step is 0 is refused: the dialog stays open.
     void OnOK() override;
-    afx_msg LRESULT OnChildNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnControlChanged(WPARAM wParam, LPARAM lParam);
     afx_msg void OnBack();
     afx_msg void OnReferenceChanged();
     afx_msg void OnTimer(UINT_PTR nIDEvent);

@@ -220,8 +220,9 @@ TEST(PageRepeat, RepeatOnPartsCyclesNumbersAndKeepsTheBackgroundBehind)
         EXPECT_EQ(placed.front().name, "@FOND"); // appended again: at the back
         placed.erase(placed.begin());
         EXPECT_EQ(LabelIndexes(placed), c.labels);
-        if (c.order == 0 && c.skip == 0 && c.gap == 0 && c.copies == 1)
+        if (c.order == 0 && c.skip == 0 && c.gap == 0 && c.copies == 1) {
             EXPECT_EQ(placed[0].name, "Nom10@1"); // the last copy is the front-most
+        }
     }
 }
 

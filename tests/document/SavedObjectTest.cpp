@@ -178,7 +178,6 @@ TEST_F(SavedObject, ImportedLinkReplacedAndGivenBack)
     EXPECT_EQ(frame.questions, 2);
 }
 
-} // namespace
 
 TEST_F(SavedObject, ImportedPagesFollowUndoAndRedo)
 {
@@ -206,3 +205,5 @@ TEST_F(SavedObject, ImportedPagesFollowUndoAndRedo)
     EXPECT_EQ(doc.GetPageCount(), 5);
     // The stack deletes the task, and the document its pages, each once.
 }
+
+} // namespace

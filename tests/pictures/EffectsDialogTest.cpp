@@ -179,10 +179,12 @@ TEST(EffectPages, ReliefsTexturesAndOptics)
         Click(relief, id);
         const QString label = Text(relief, id);
         const DWORD p1 = Filled(sheet).m_nParam1;
-        if (label == "Style &3")
+        if (label == "Style &3") {
             EXPECT_EQ(p1, 3u);
-        if (label == "Style &4")
+        }
+        if (label == "Style &4") {
             EXPECT_EQ(p1, 2u);
+        }
     }
     // "Contours": the style sets the slider's range; a tick restarts it.
     ChooseTab(sheet, 4);

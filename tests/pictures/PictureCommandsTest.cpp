@@ -77,6 +77,8 @@ bool HasItem(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin
 
 double CornerDistance(CPoint a, CPoint b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
 
+} // namespace
+
 class PictureCommands : public LifecycleFixture {
 public:
     CTvxBmp* Placed(int w, int h, CRect frame)
@@ -84,8 +86,6 @@ public:
         return static_cast<CTvxBmp*>(Put(RedPicture(w, h, frame), 0, 0));
     }
 };
-
-} // namespace
 
 TEST_F(PictureCommands, TheContextMenuFollowsEffectsFieldsThePageAndTheHtmlSetting)
 {

@@ -369,8 +369,9 @@ TEST(PictureObject, LinkedPicturesAndTheirNameCodes)
         auto p = LoadObject(LinkedRecord(c.name, white, frame));
         ASSERT_TRUE(p) << c.name;
         EXPECT_EQ(p->m_dib.m_nTransparency, c.transparency) << c.nameAfter;
-        if (c.transparency == CDIB::kColorKey)
+        if (c.transparency == CDIB::kColorKey) {
             EXPECT_EQ(p->m_dib.m_bmpResult.Transparency, c.key) << c.nameAfter;
+        }
         EXPECT_EQ(p->GetInternalName(), c.nameAfter);
     }
     // The elliptical fade: transparent corners, opaque middle.

@@ -295,8 +295,9 @@ TEST_F(PictureTasks, TransparencyUndoneFromEachMode)
         EXPECT_EQ(p->m_dib.m_nTransparency, c.kind == -1 ? 0 : (c.kind == 3 ? p->m_dib.m_nTransparency : 2));
         m_stack.Undo();
         EXPECT_EQ(p->m_dib.m_nTransparency, c.mode);
-        if (c.mode == 1)
+        if (c.mode == 1) {
             EXPECT_EQ(p->m_dib.m_bmpResult.Transparency, COLORREF(RGB(1, 2, 3)));
+        }
         if (c.mode == 2) {
             struct_LEAD_Bitmap alpha;
             ASSERT_EQ(L_GetBitmapAlpha(&p->m_dib.m_bmpResult, &alpha), SUCCESS);

@@ -172,8 +172,9 @@ TEST(InsertPicture, APictureLargerThanTheGridCellAsksWhetherToFitIt)
             });
         s.view.InsertPictureFile(c.answer ? big : small, "PNG", 0);
         EXPECT_EQ(asked, c.answer != 0);
-        if (asked)
+        if (asked) {
             EXPECT_EQ(question, QString::fromUtf8("Ajuster la taille de l'image à la grille ?"));
+        }
         ASSERT_EQ(s.view.GetMouseState(), MS_PLACE_PICTURE);
         auto* picture = dynamic_cast<CForeBmp*>(s.view.GetPlacingObject());
         ASSERT_NE(picture, nullptr);

@@ -500,8 +500,9 @@ TEST(LiveOutline, WidthsOpenOnTheirChoiceAndSamplesApplyTheirWidth)
         Command(s, ID_OUTLINE_STYLE);
         EXPECT_TRUE(radio) << c.points;
         EXPECT_EQ(editEnabled, c.editEnabled) << c.points;
-        if (c.editEnabled)
+        if (c.editEnabled) {
             EXPECT_EQ(edit, c.edit);
+        }
     }
 
     // The width-4 sample picks "4"; then "Pas de contour": one task, no outline.

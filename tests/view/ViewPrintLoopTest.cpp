@@ -209,8 +209,9 @@ TEST(PrintLoop, PaperIndexes)
         SCOPED_TRACE(c.index);
         QPageSize size;
         EXPECT_EQ(PaperOfIndex(c.index, size), c.known);
-        if (c.known)
+        if (c.known) {
             EXPECT_EQ(size.id(), c.id);
+        }
     }
     // Index 4 keeps the paper; the orientation still follows, and copies go back to one.
     QPrinter printer;

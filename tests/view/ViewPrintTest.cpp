@@ -170,8 +170,9 @@ TEST(ViewPrint, RepetitionDialogRules)
         EXPECT_EQ(sheets.toStdString(), c.sheets);
         EXPECT_EQ(copiesOn, c.copiesOn);
         EXPECT_EQ(orderOn, c.orderOn);
-        if (!c.copiesOn)
+        if (!c.copiesOn) {
             EXPECT_EQ(copies, "1");
+        }
         EXPECT_EQ(boxes.Count(), QString(c.name) == "copies 701" ? 1 : 0);
         EXPECT_FALSE(QFile::exists(pdf));
     }
