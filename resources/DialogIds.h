@@ -45,6 +45,8 @@ constexpr UINT IDD_FRAME_BORDER = 2111, IDD_FRAME_FILL = 2112;
 constexpr UINT IDD_STYLE_BORDER = 630, IDD_STYLE_FILLING = 631, IDD_SHADOW = 634, IDD_BORDER_AND_FILL = 693,
                IDD_LIGHTEN_FILL = 685;
 constexpr UINT IDD_DIB_SHEET = 759;
+// The picture dialogs: transparency, colour adjustment, colourise and frame.
+constexpr UINT IDD_TRANSPARENCY = 2081, IDD_ADJUST_COLORS = 1555, IDD_COLORIZE = 2096, IDD_PICTURE_FRAME = 656;
 
 // Transformations.
 constexpr UINT IDD_ROTATION = 215, IDD_SLANTING = 217, IDD_REFLECTION = 220, IDD_SCALING = 225;
