@@ -1,6 +1,7 @@
 // The builders: a figure from an outline with kinds, a polyline, a Bézier
 // curve, further parts appended, or the outlines of two objects merged.
 #include "figures/CFigure.h"
+#include "drawing/CSurface.h"
 
 #include <algorithm>
 #include <memory>

@@ -7,6 +7,7 @@ constexpr UINT kCursorHorzGuide = 27, kCursorVertGuide = 28; // a new guide from
 constexpr UINT kCursorMove = 227, kCursorCentre = 233;
 constexpr UINT kCursorZoom = 238;
 constexpr UINT kCursorPipette = 574;                           // the eyedropper
+constexpr UINT kCursorOffPicture = 570; // a picking dialog's pointer away from its picture
 constexpr UINT kCursorMovePage = 576, kCursorCopyPage = 577; // dragging a page tab
 constexpr UINT kCursorCrossGrid = 612;                        // panning; inserting a table
 constexpr UINT kCursorGraphicText = 255, kCursorTextFrame = 605; // the text modes

@@ -33,8 +33,7 @@
 #include "view/CTavixView.h"
 #include "view/commands/PictureCut.h"
 #include "view/commands/PictureDialogLink.h"
-#include "view/dialogs/CDIBSheet.h"
-#include "view/dialogs/CDlgRemoveEffets.h"
+#include "view/dialogs/CPictureDialogs.h"
 #include "view/commands/SelectionMembers.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/CCropTool.h"
@@ -45,31 +44,8 @@
 
 namespace {
 
-// The dialogs the program has; the others answer "cancelled".
-class CProgramPictureDialogs : public CPictureDialogRunner {
-public:
-    bool RemoveEffects(CTavixView&, CTvxBmp&, std::vector<int>& chosen) override
-    {
-        CDlgRemoveEffets dialog;
-        if (dialog.DoModal() != IDOK)
-            return false;
-        chosen = dialog.GetChosen();
-        return true;
-    }
-    void Effects(CTavixView& view, int group) override
-    {
-        auto* picture = dynamic_cast<CTvxBmp*>(view.GetSingleSelection());
-        if (!picture)
-            return;
-        CDIBSheet sheet(&view);
-        // A picture that cannot be copied (its file failed to load) has nothing to preview.
-        if (sheet.SetPicture(picture, group))
-            sheet.DoModal();
-    }
-};
-
-CProgramPictureDialogs g_noPictureDialogs;
-CPictureDialogRunner* g_pictureDialogs = &g_noPictureDialogs;
+CPictureDialogs g_programPictureDialogs;
+CPictureDialogRunner* g_pictureDialogs = &g_programPictureDialogs;
 
 // The group of the effects sheet each command of the effects menu opens.
 int EffectGroupOf(UINT nID)
@@ -558,9 +534,20 @@ void CPictureCommands::OnLinkPicture()
 
 // --- The picture dialogs ---------------------------------------------------------------------
 
+SEffet ColorizeEffectOf(const ColorizeChoice& choice)
+{
+    SEffet effect;
+    effect.m_nType = kEffectColorize;
+    effect.m_nParam3 = choice.colour;
+    effect.m_nParam4 = choice.style == ColorizeChoice::kTwoColours
+                           ? (choice.secondColour & 0xFFFFFFu) | (DWORD(choice.slider & 0xFF) << 24)
+                           : DWORD(choice.style);
+    return effect;
+}
+
 CPictureDialogRunner& PictureDialogs() { return *g_pictureDialogs; }
 
-void SetPictureDialogs(CPictureDialogRunner* pRunner) { g_pictureDialogs = pRunner ? pRunner : &g_noPictureDialogs; }
+void SetPictureDialogs(CPictureDialogRunner* pRunner) { g_pictureDialogs = pRunner ? pRunner : &g_programPictureDialogs; }
 
 void CPictureCommands::DropAppliedTasks(int count)
 {
@@ -594,12 +581,7 @@ void CPictureCommands::OnColorize()
     ColorizeChoice choice;
     if (!picture || !doc || !PictureDialogs().Colorize(m_view, *picture, choice))
         return;
-    SEffet effect;
-    effect.m_nType = kEffectColorize;
-    effect.m_nParam3 = choice.colour;
-    // The two-colour style keeps its second colour with the slider in the top byte.
-    effect.m_nParam4 = choice.style == ColorizeChoice::kTwoColours ? (choice.secondColour & 0xFFFFFFu) | (DWORD(choice.slider & 0xFF) << 24)
-                                         : DWORD(choice.style);
+    const SEffet effect = ColorizeEffectOf(choice);
     doc->m_taskStack.AddTask(new CEffetTask(doc, picture, &effect));
 }
 

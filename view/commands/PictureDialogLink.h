@@ -1,27 +1,32 @@
 #pragma once
 // How the picture commands reach the picture dialogs: transparency, frame,
-// colourise, effects, colour adjustment and effect removal. The dialogs
-// install their runner; until then every dialog answers "cancelled, nothing
-// applied" and the commands change nothing.
+// colourise, effects, colour adjustment and effect removal. The runner in
+// place answers for the dialogs that exist (view/dialogs/CPictureDialogs.h);
+// the others answer "cancelled, nothing applied" and change nothing.
 #include <vector>
 
 class CTavixView;
 class CTvxBmp;
+class SEffet;
 
 struct PictureDialogEnd {
     bool ok = false;
     int appliedTasks = 0; // tasks the dialog pushed while it was open
 };
 
-// Colourise's choice: a colour and the style's radio (0 to 3); the last,
-// two-colour style also takes a second colour and the slider's value.
+// Colourise's choice: a colour and the style's radio (0 to 3); the third,
+// "Style 4 (bicolore)", also takes a second colour and the slider's value.
 struct ColorizeChoice {
-    enum { kTwoColours = 3 };
+    enum { kTwoColours = 2 };
     unsigned colour = 0;
     int style = 0;
     unsigned secondColour = 0;
     int slider = 0;
 };
+
+// The colourise effect (kind 11) of a choice: the colour, then the style or,
+// for two colours, the second colour with the slider in the high byte.
+SEffet ColorizeEffectOf(const ColorizeChoice& choice);
 
 class CPictureDialogRunner {
 public:
@@ -42,5 +47,5 @@ public:
 };
 
 CPictureDialogRunner& PictureDialogs();
-// null puts the default back; the runner is not owned.
+// null puts the program's own back; the runner is not owned.
 void SetPictureDialogs(CPictureDialogRunner* pRunner);
