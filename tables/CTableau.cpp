@@ -927,37 +927,14 @@ void CTableau::Unmerge(const std::vector<CCell*>& record, int width, int height)
     ScaleCellTo(master, width, height);
 }
 
-void CTableau::SplitOffLastMergedRow(CCell* pMaster)
-{
-    if (!pMaster || pMaster->MergedCells().empty())
-        return;
-    int lastRow = -1, lastColumn = -1;
-    for (CCell* pCell : pMaster->MergedCells()) {
-        lastRow = std::max(lastRow, pCell->GetRow());
-        lastColumn = std::max(lastColumn, pCell->GetColumn());
-    }
-    std::vector<CCell*> collected;
-    const std::vector<CCell*> merged = pMaster->MergedCells();
-    for (auto it = merged.rbegin(); it != merged.rend(); ++it)
-        if ((*it)->GetRow() == lastRow) {
-            pMaster->RemoveMergedCell(*it);
-            collected.push_back(*it);
-        }
-    if (collected.size() >= 2) {
-        CCell* corner = FindCell(lastRow, lastColumn);
-        CRect joined = FrameOf(corner);
-        for (CCell* pCell : collected)
-            if (pCell != corner) {
-                joined |= FrameOf(pCell);
-                corner->AddMergedCell(pCell);
-            }
-        ScaleCellTo(corner, joined.Width(), FrameOf(corner).Height());
-    }
-    const CRect rc = FrameOf(pMaster);
-    ScaleCellTo(pMaster, rc.Width(), rc.Height() - HalfSpacing() - m_arrRowHeights.at(size_t(lastRow)));
-}
+void CTableau::SplitOffLastMergedRow(CCell* pMaster) { SplitOffLast(pMaster, true); }
 
-void CTableau::SplitOffLastMergedColumn(CCell* pMaster)
+void CTableau::SplitOffLastMergedColumn(CCell* pMaster) { SplitOffLast(pMaster, false); }
+
+// The master's last row (column) of merged cells goes: its cells, when
+// several, make a block of their own under the corner cell, and the master
+// loses that band and half the spacing.
+void CTableau::SplitOffLast(CCell* pMaster, bool rows)
 {
     if (!pMaster || pMaster->MergedCells().empty())
         return;
@@ -969,7 +946,7 @@ void CTableau::SplitOffLastMergedColumn(CCell* pMaster)
     std::vector<CCell*> collected;
     const std::vector<CCell*> merged = pMaster->MergedCells();
     for (auto it = merged.rbegin(); it != merged.rend(); ++it)
-        if ((*it)->GetColumn() == lastColumn) {
+        if (rows ? (*it)->GetRow() == lastRow : (*it)->GetColumn() == lastColumn) {
             pMaster->RemoveMergedCell(*it);
             collected.push_back(*it);
         }
@@ -981,10 +958,14 @@ void CTableau::SplitOffLastMergedColumn(CCell* pMaster)
                 joined |= FrameOf(pCell);
                 corner->AddMergedCell(pCell);
             }
-        ScaleCellTo(corner, FrameOf(corner).Width(), joined.Height());
+        const CRect own = FrameOf(corner);
+        ScaleCellTo(corner, rows ? joined.Width() : own.Width(), rows ? own.Height() : joined.Height());
     }
     const CRect rc = FrameOf(pMaster);
-    ScaleCellTo(pMaster, rc.Width() - HalfSpacing() - m_arrColWidths.at(size_t(lastColumn)), rc.Height());
+    if (rows)
+        ScaleCellTo(pMaster, rc.Width(), rc.Height() - HalfSpacing() - m_arrRowHeights.at(size_t(lastRow)));
+    else
+        ScaleCellTo(pMaster, rc.Width() - HalfSpacing() - m_arrColWidths.at(size_t(lastColumn)), rc.Height());
 }
 
 BOOL CTableau::GetMoveTarget(int dx, int dy, int& start, int& target)

@@ -160,6 +160,7 @@ protected:
     CCell* Cell(int row, int column) const { return m_ppGrid.at(size_t(row) * size_t(m_nCols) + size_t(column)); }
     // The lookup grid from the row lists.
     void RebuildGrid();
+    void SplitOffLast(CCell* pMaster, bool rows);
     // Half the spacing, as outer bands take it.
     int HalfSpacing() const { return int(unsigned(m_nSpacing) / 2); }
     // What an outer band (first or last) takes of the spacing instead of all of it.

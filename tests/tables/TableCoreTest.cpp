@@ -591,3 +591,14 @@ TEST(TableSelection, MovesLandOnABandUnlessTheyCutABlock)
     t->FindCell(1, 1)->AddMergedCell(t->FindCell(1, 2));
     EXPECT_FALSE(t->GetMoveTarget(50000, 0, start, target)); // column 1 would be cut from column 2
 }
+
+TEST(TableSelection, SplittingOffABlocksLastRow)
+{
+    auto t = Table(2, 2, 0, CRect(0, 0, 200000, 200000));
+    std::vector<CCell*> all{t->FindCell(0, 0), t->FindCell(0, 1), t->FindCell(1, 0), t->FindCell(1, 1)};
+    t->MergeCells(all);
+    t->SplitOffLastMergedRow(t->FindCell(0, 0));
+    EXPECT_EQ(t->FindCell(0, 0)->MergedCells(), std::vector<CCell*>{t->FindCell(0, 1)});
+    EXPECT_EQ(t->FindCell(1, 0)->GetMaster(), t->FindCell(1, 1));
+    EXPECT_EQ(CellRect(*t, 0, 0).Height(), 100000);
+}
