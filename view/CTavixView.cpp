@@ -179,9 +179,11 @@ BOOL CTavixView::NothingSelected() const
 CViewCommands& CTavixView::FindCommands(const std::type_info& type,
                                         std::unique_ptr<CViewCommands> (*make)(CTavixView&))
 {
-    for (const std::unique_ptr<CViewCommands>& group : m_commandGroups)
-        if (typeid(*group) == type)
+    for (const std::unique_ptr<CViewCommands>& group : m_commandGroups) {
+        const CViewCommands& held = *group;
+        if (typeid(held) == type)
             return *group;
+    }
     m_commandGroups.push_back(make(*this));
     return *m_commandGroups.back();
 }

@@ -12,9 +12,11 @@
 
 CViewTool& CTavixView::FindTool(const std::type_info& type, std::unique_ptr<CViewTool> (*make)(CTavixView&))
 {
-    for (const std::unique_ptr<CViewTool>& tool : m_tools)
-        if (typeid(*tool) == type)
+    for (const std::unique_ptr<CViewTool>& tool : m_tools) {
+        const CViewTool& held = *tool;
+        if (typeid(held) == type)
             return *tool;
+    }
     m_tools.push_back(make(*this));
     return *m_tools.back();
 }
