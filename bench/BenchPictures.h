@@ -6,6 +6,21 @@
 #include <QImage>
 #include <cmath>
 
+// A 12-megapixel picture with ramps and a fine pattern, for effect timings.
+inline const QImage& gradientPhoto()
+{
+    static const QImage image = [] {
+        QImage made(4000, 3000, QImage::Format_RGB32);
+        for (int y = 0; y < made.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(made.scanLine(y));
+            for (int x = 0; x < made.width(); ++x)
+                row[x] = qRgb(x * 255 / 4000, y * 255 / 3000, (x * y) & 255);
+        }
+        return made;
+    }();
+    return image;
+}
+
 // A camera-sized picture with smooth shading and fine detail, as JPEG.
 inline const QByteArray& photoJpeg()
 {

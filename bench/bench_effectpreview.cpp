@@ -8,25 +8,13 @@
 #include "platform/imaging/LeadBitmap.h"
 #include "view/dialogs/CDIBSheet.h"
 
+#include "bench/BenchPictures.h"
+
 #include <QElapsedTimer>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-const QImage& Photo()
-{
-    static const QImage image = [] {
-        QImage made(4000, 3000, QImage::Format_RGB32);
-        for (int y = 0; y < made.height(); ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(made.scanLine(y));
-            for (int x = 0; x < made.width(); ++x)
-                row[x] = qRgb(x * 255 / 4000, y * 255 / 3000, (x * y) & 255);
-        }
-        return made;
-    }();
-    return image;
-}
 
 // The first page of each group with its starting values.
 SEffet FirstPage(int group)
@@ -48,7 +36,7 @@ void BM_EffectPreview(benchmark::State& state)
 {
     const SEffet effect = FirstPage(int(state.range(0)));
     struct_LEAD_Bitmap photo;
-    L_BitmapFromImage(&photo, Photo());
+    L_BitmapFromImage(&photo, gradientPhoto());
     CForeBmp picture;
     picture.LoadFromBitmap(0, 0, photo);
     L_FreeBitmap(&photo);

@@ -6,26 +6,13 @@
 #include "platform/imaging/effects/LeadEffects.h"
 
 #include "bench/BenchBudget.h"
+#include "bench/BenchPictures.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-const QImage& Photo()
-{
-    static const QImage image = [] {
-        QImage made(4000, 3000, QImage::Format_RGB32);
-        for (int y = 0; y < made.height(); ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(made.scanLine(y));
-            for (int x = 0; x < made.width(); ++x)
-                row[x] = qRgb(x * 255 / 4000, y * 255 / 3000, (x * y) & 255);
-        }
-        return made;
-    }();
-    return image;
-}
 
 void BM_Effect(benchmark::State& state)
 {
@@ -39,7 +26,7 @@ void BM_Effect(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         CDIB dib;
-        L_BitmapFromImage(&dib.m_bmpOriginal, Photo());
+        L_BitmapFromImage(&dib.m_bmpOriginal, gradientPhoto());
         L_CopyBitmap(&dib.m_bmpResult, &dib.m_bmpOriginal);
         state.ResumeTiming();
         QElapsedTimer clock;
@@ -68,7 +55,7 @@ void BM_PageCurl(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         CDIB dib;
-        L_BitmapFromImage(&dib.m_bmpOriginal, Photo());
+        L_BitmapFromImage(&dib.m_bmpOriginal, gradientPhoto());
         L_CopyBitmap(&dib.m_bmpResult, &dib.m_bmpOriginal);
         dib.m_effects.push_back(new SEffet(e));
         state.ResumeTiming();
@@ -93,7 +80,7 @@ void BM_ShapeTransparency(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         CDIB dib;
-        L_BitmapFromImage(&dib.m_bmpOriginal, Photo());
+        L_BitmapFromImage(&dib.m_bmpOriginal, gradientPhoto());
         dib.ApplyEffects();
         state.ResumeTiming();
         QElapsedTimer clock;
@@ -144,7 +131,7 @@ const QString& PhotoCache()
     static QTemporaryDir dir;
     static const QString cache = [] {
         const QString png = dir.filePath("photo.png"), mpc = dir.filePath("photo.mpc");
-        if (!Photo().save(png) || QProcess::execute("convert", {png, mpc}) != 0)
+        if (!gradientPhoto().save(png) || QProcess::execute("convert", {png, mpc}) != 0)
             return QString();
         return mpc;
     }();
@@ -171,7 +158,7 @@ void BM_KitAgainstConvert(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         struct_LEAD_Bitmap b;
-        L_BitmapFromImage(&b, Photo());
+        L_BitmapFromImage(&b, gradientPhoto());
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
