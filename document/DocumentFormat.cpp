@@ -1,6 +1,7 @@
 #include "document/DocumentFormat.h"
 
 #include "document/CGzipMirrorFile.h"
+#include "document/DocumentHeader.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
@@ -12,76 +13,9 @@
 
 namespace {
 
-constexpr WORD kWideMarker = 0xFFFE;
-// Longer values are read in steps, so a length read from the file never
-// sizes an allocation beyond the bytes that are really there.
-constexpr UINT kReadStep = 4096;
-
 int g_generation = 4;
 
-// The WORD or DWORD that follows a BYTE 0xFF; 0xFFFE is handed back as is.
-DWORD ReadLongLength(CArchive& ar)
-{
-    WORD w = 0;
-    ar >> w;
-    if (w != 0xFFFF)
-        return w;
-    DWORD dw = 0;
-    ar >> dw;
-    return dw;
-}
-
-// Reads n bytes into out, raising end-of-file when fewer are left.
-void ReadExactly(CArchive& ar, QByteArray& out, DWORD n)
-{
-    out.clear();
-    char step[kReadStep];
-    for (DWORD done = 0; done < n;) {
-        const UINT want = UINT(std::min<DWORD>(kReadStep, n - done));
-        if (ar.Read(step, want) != want)
-            AfxThrowArchiveException(CArchiveException::endOfFile);
-        out.append(step, qsizetype(want));
-        done += want;
-    }
-}
-
-// The decimal value of text, -1 when it is not made of digits only.
-int DigitsValue(const std::string& text)
-{
-    if (text.empty() || text.size() > 6)
-        return -1;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 } // namespace
-
-CString ReadHeaderString(CArchive& ar)
-{
-    BYTE b = 0;
-    ar >> b;
-    DWORD length = b;
-    if (b == 0xFF) {
-        length = ReadLongLength(ar);
-        if (length == kWideMarker) {
-            ar >> b;
-            length = b;
-            if (b == 0xFF) {
-                length = ReadLongLength(ar);
-                if (length == kWideMarker)
-                    return CString();
-            }
-        }
-    }
-    QByteArray bytes;
-    ReadExactly(ar, bytes, length);
-    return CString(std::string(bytes.constData(), std::strlen(bytes.constData())));
-}
 
 int ReadFileVersion(const CString& version, int& generation)
 {
@@ -89,12 +23,7 @@ int ReadFileVersion(const CString& version, int& generation)
         generation = 0;
         return kVersionKnown;
     }
-    const std::string text = version.GetString();
-    const size_t dot = text.find('.');
-    // The major version after "Version ", then the first digit after the dot.
-    if (dot == std::string::npos || dot <= 8 || dot + 1 >= text.size())
-        return kVersionUnknown;
-    const int v = DigitsValue(text.substr(8, dot - 8) + text[dot + 1]);
+    const int v = HeaderVersionNumber(version);
     if (v < 0)
         return kVersionUnknown;
     switch (v) {
@@ -145,7 +74,7 @@ int LoadDocumentPreview(const CString& path, struct_LEAD_Bitmap* pBitmap)
             ar >> n;
             QByteArray bytes;
             if (n != 0) {
-                ReadExactly(ar, bytes, n);
+                ReadArchiveBytes(ar, bytes, n);
                 result = L_LoadBitmapMemory(bytes.constData(), bytes.size(), pBitmap) == SUCCESS;
             }
         }

@@ -7,9 +7,9 @@
 // 3.0, 3 versions 3.1-3.5, 4 versions 4.0-5.1 (preview picture, merge
 // selection). Every reader of the file consults the generation of the
 // header read last.
+#include "document/DocumentHeader.h"
 #include "platform/afx/CString.h"
 
-class CArchive;
 struct struct_LEAD_Bitmap;
 
 // What this program writes in the header.
@@ -25,12 +25,6 @@ enum : int {
     kVersionKnown = 1,
     kVersionNewer = 2,
 };
-
-// A header string: its length (a BYTE, 0xFF then a WORD, 0xFFFF then a
-// DWORD; the WORD 0xFFFE marks a wide string whose length is read again)
-// and that many bytes, cut at the first zero. Too few bytes raise the
-// archive's end-of-file error.
-CString ReadHeaderString(CArchive& ar);
 
 // Sets the format generation from the header's version string when it is
 // known (the identifier is not consulted).

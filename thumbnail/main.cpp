@@ -1,0 +1,43 @@
+// pavoqv-thumbnailer -s SIZE INPUT OUTPUT: the desktop's thumbnailer for the
+// program's documents, templates and saved objects. Writes OUTPUT as PNG and
+// exits 0, or writes nothing and exits 1.
+#include "thumbnail/CPavoqvTHExtractor.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+int Usage()
+{
+    std::fputs("usage: pavoqv-thumbnailer -s SIZE INPUT OUTPUT\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5 || std::strcmp(argv[1], "-s") != 0)
+        return Usage();
+    bool ok = false;
+    const int size = QString::fromLocal8Bit(argv[2]).toInt(&ok);
+    if (!ok || size <= 0 || size > 4096)
+        return Usage();
+
+    CPavoqvTHExtractor extractor;
+    extractor.Load(QFile::decodeName(argv[3]));
+    extractor.GetLocation(size, size);
+    const QImage thumbnail = extractor.Extract();
+    if (thumbnail.isNull())
+        return 1;
+
+    // Written whole or not at all: a failure leaves no partial PNG.
+    QSaveFile out(QFile::decodeName(argv[4]));
+    if (!out.open(QIODevice::WriteOnly) || !thumbnail.save(&out, "PNG") || !out.commit())
+        return 1;
+    return 0;
+}
