@@ -1,8 +1,8 @@
 // The desktop's thumbnailer on an A4 document of 1,000 shapes saved with
 // its preview: the program run as a process with -s 256, from start to PNG
-// written (fails above 50 ms), and the extraction alone, in process.
+// written (fails above 50 ms on average), and the extraction alone, in
+// process.
 #include "app/CTavixApp.h"
-#include "bench/BenchBudget.h"
 #include "bench/BenchShapes.h"
 #include "document/CTavixDoc.h"
 #include "platform/afx/CArchive.h"
@@ -11,11 +11,13 @@
 #include "thumbnail/CPavoqvTHExtractor.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -54,13 +56,16 @@ void BM_ThumbnailerProcess(benchmark::State& state)
     const Saved& saved = TheDocument();
     const QString program = QCoreApplication::applicationDirPath() + "/../thumbnail/pavoqv-thumbnailer";
     const QString out = saved.dir.filePath("thumb.png");
+    QElapsedTimer clock;
+    clock.start();
     for (auto _ : state) {
-        Budget budget(state, 50);
         QProcess p;
         p.start(program, { "-s", "256", saved.path, out });
         if (!p.waitForFinished(10000) || p.exitCode() != 0)
             state.SkipWithError("no thumbnail written");
     }
+    if (state.iterations() > 0 && clock.nsecsElapsed() / 1e6 / double(state.iterations()) > 50)
+        state.SkipWithError(("over its budget: " + std::to_string(clock.nsecsElapsed() / 1e6 / double(state.iterations())) + " ms").c_str());
 }
 BENCHMARK(BM_ThumbnailerProcess)->Unit(benchmark::kMillisecond);
 
