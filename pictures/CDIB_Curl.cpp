@@ -90,6 +90,7 @@ void CurlPage(struct_LEAD_Bitmap& result, struct_LEAD_Bitmap& mask, const CurlSe
         return;
     std::vector<std::uint8_t> removed(size_t(s.w) * size_t(s.h), 0);
     const int w = s.w;
+    const BilinearSampler sample(source);
     L_ForEachRowBand(s.h, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             const QRgb* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
@@ -112,13 +113,13 @@ void CurlPage(struct_LEAD_Bitmap& result, struct_LEAD_Bitmap& mask, const CurlSe
                     if (s.opaqueBack) {
                         line[x] = Shaded(qRed(s.back), qGreen(s.back), qBlue(s.back), f);
                     } else {
-                        const DistortSample c = SampleBilinear(source, p.x, p.y);
+                        const DistortSample c = sample(p.x, p.y);
                         line[x] = Shaded(c.red, c.green, c.blue, f);
                     }
                     break;
                 }
                 case CurlOutcome::Front: {
-                    const DistortSample c = SampleBilinear(source, p.x, p.y);
+                    const DistortSample c = sample(p.x, p.y);
                     line[x] = Shaded(c.red, c.green, c.blue, 0.5 + 0.5 * p.sine);
                     break;
                 }

@@ -12,9 +12,11 @@
 #include "platform/imaging/LeadPolar.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -41,18 +43,15 @@ struct SourcePoint {
     int greyLevel = 0;
 };
 
-// The pixel a source point gives.
-QRgb DistortedPixel(const QImage& source, const SourcePoint& s, int x, int y)
+// The pixel a source point gives; own is the pixel's row in the source.
+inline QRgb DistortedPixel(const BilinearSampler& sample, const QRgb* own, const SourcePoint& s, int x)
 {
-    const int w = source.width(), h = source.height();
-    if (s.keep) {
-        const QRgb own = reinterpret_cast<const QRgb*>(source.constScanLine(y))[x];
-        return qAlpha(own) == 255 ? own : kClear;
-    }
+    if (s.keep)
+        return qAlpha(own[x]) == 255 ? own[x] : kClear;
     if (s.grey)
         return qRgb(s.greyLevel, s.greyLevel, s.greyLevel);
-    if (s.inside && s.x >= 0 && s.x < w && s.y >= 0 && s.y < h) {
-        const DistortSample c = SampleBilinear(source, s.x, s.y);
+    if (s.inside && s.x >= 0 && s.x < sample.width() && s.y >= 0 && s.y < sample.height()) {
+        const DistortSample c = sample(s.x, s.y);
         if (c.alpha == 255)
             return qRgb(Channel(c.red * s.shade), Channel(c.green * s.shade), Channel(c.blue * s.shade));
     }
@@ -72,15 +71,45 @@ void Distort(struct_LEAD_Bitmap& result, Map map, const std::function<void(QImag
     QImage out(w, h, QImage::Format_ARGB32);
     if (out.isNull())
         return;
+    const BilinearSampler sample(source);
     for (int y = 0; y < h; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const QRgb* own = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         for (int x = 0; x < w; ++x)
-            row[x] = DistortedPixel(source, map(x, y, w, h), x, y);
+            row[x] = DistortedPixel(sample, own, map(x, y, w, h), x);
     }
     if (patch)
         patch(out);
     StoreResult(result, out);
 }
+
+// Sines and cosines of angles from 0 to a top angle, tabled and
+// interpolated: a sine for each of millions of pixels costs more than
+// the rest of a distortion.
+class TurnTable {
+public:
+    explicit TurnTable(double top) : m_step(std::max(top, 1e-9) / kSteps)
+    {
+        for (int i = 0; i <= kSteps + 1; ++i) {
+            m_sin[size_t(i)] = std::sin(i * m_step);
+            m_cos[size_t(i)] = std::cos(i * m_step);
+        }
+    }
+    // a is held to the table's range.
+    void SinCos(double a, double& sine, double& cosine) const
+    {
+        const double t = std::clamp(a / m_step, 0.0, double(kSteps));
+        const size_t i = size_t(t);
+        const double f = t - double(i);
+        sine = m_sin[i] + f * (m_sin[i + 1] - m_sin[i]);
+        cosine = m_cos[i] + f * (m_cos[i + 1] - m_cos[i]);
+    }
+
+private:
+    static constexpr int kSteps = 8192;
+    double m_step;
+    std::array<double, kSteps + 2> m_sin{}, m_cos{};
+};
 
 struct Light {
     double u, v, w;
@@ -125,32 +154,7 @@ void StoreResult(struct_LEAD_Bitmap& result, const QImage& image)
 
 DistortSample SampleBilinear(const QImage& image, double x, double y)
 {
-    const int w = image.width(), h = image.height();
-    DistortSample s;
-    if (w <= 0 || h <= 0 || !std::isfinite(x) || !std::isfinite(y))
-        return s;
-    x = std::clamp(x, 0.0, double(w - 1));
-    y = std::clamp(y, 0.0, double(h - 1));
-    const int ix = int(x), iy = int(y);
-    const double fx = x - ix, fy = y - iy;
-    const int ix1 = std::min(ix + 1, w - 1), iy1 = std::min(iy + 1, h - 1);
-    const QRgb* r0 = reinterpret_cast<const QRgb*>(image.constScanLine(iy));
-    const QRgb* r1 = reinterpret_cast<const QRgb*>(image.constScanLine(iy1));
-    const QRgb p[4] = {r0[ix], r1[ix], r0[ix1], r1[ix1]};
-    const double k[4] = {(1 - fx) * (1 - fy), (1 - fx) * fy, fx * (1 - fy), fx * fy};
-    double r = 0, g = 0, b = 0, a = 0;
-    for (int i = 0; i < 4; ++i) {
-        r += k[i] * qRed(p[i]);
-        g += k[i] * qGreen(p[i]);
-        b += k[i] * qBlue(p[i]);
-        // The mask test: any transparency that weighs makes it transparent.
-        a += k[i] * (255 - qAlpha(p[i]));
-    }
-    s.red = int(r);
-    s.green = int(g);
-    s.blue = int(b);
-    s.alpha = 255 - int(a);
-    return s;
+    return BilinearSampler(image)(x, y);
 }
 
 double PointDistance(double x1, double y1, double x2, double y2)
@@ -229,16 +233,29 @@ void CDIB::Ripples(double a, int n, double l, double px, double py)
     n = std::clamp(n, 0, 100);
     px = std::clamp(px, 0.0, 1.0);
     py = std::clamp(py, 0.0, 1.0);
+    // The wave depends on the distance alone: tabled every eighth of a
+    // pixel and interpolated, instead of a sine for each of millions of
+    // pixels.
+    constexpr double kSteps = 8;
+    std::vector<double> waves;
     Distort(m_bmpResult, [&](int x, int y, int w, int h) {
         SourcePoint s;
         const double cx = w * px, cy = h * py, rmax = std::min(w, h);
+        if (waves.empty()) {
+            waves.resize(size_t(rmax * kSteps) + 2);
+            for (size_t i = 0; i < waves.size(); ++i) {
+                const double d = i / kSteps;
+                waves[i] = (rmax - d) / rmax * std::sin(d * n * kPiD / rmax);
+            }
+        }
         const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
         if (!(d < rmax)) {
             s.keep = true;
             return s;
         }
-        const double e = (rmax - d) / rmax, phi = d * n * kPiD / rmax;
-        const double wave = e * std::sin(phi), f1 = 1 + a * wave;
+        const double t = d * kSteps, f = t - std::floor(t);
+        const size_t i = size_t(t);
+        const double wave = waves[i] + f * (waves[i + 1] - waves[i]), f1 = 1 + a * wave;
         // Source points outside the picture become transparent.
         s.inside = true;
         s.x = dx * f1 + cx;
@@ -305,6 +322,7 @@ void CDIB::Folds(double a, int n, double l, double tau, int fixed, double px, do
         return;
     const int W = source.width(), H = source.height();
     const double cx = W * px, cy = H * py;
+    const TurnTable turn(std::max(tau, 0.0));
     // The centre pixel repeats the one before it in a scan column by
     // column, opaque; on the first pixel it takes the colour there.
     auto centre = [&](QImage& out) {
@@ -339,7 +357,8 @@ void CDIB::Folds(double a, int n, double l, double tau, int fixed, double px, do
             const double e = L > 0 ? (L - d) / L : 0.0;
             if (tau != 0) {
                 const double theta = e * tau / (d / 10 + 1);
-                const double c = std::cos(theta), sn = std::sin(theta);
+                double c, sn;
+                turn.SinCos(theta, sn, c);
                 const double ndx = dx * c + dy * sn, ndy = dy * c - dx * sn;
                 dx = ndx;
                 dy = ndy;

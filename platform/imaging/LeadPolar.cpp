@@ -12,23 +12,33 @@ namespace {
 
 constexpr double kTurn = 6.28318530717958647692;
 
-QRgb PolarSample(const QImage& image, double x, double y)
-{
-    const int w = image.width(), h = image.height();
-    x = std::clamp(x, 0.0, double(w - 1));
-    y = std::clamp(y, 0.0, double(h - 1));
-    const int ix = int(x), iy = int(y), ix1 = std::min(ix + 1, w - 1), iy1 = std::min(iy + 1, h - 1);
-    const double fx = x - ix, fy = y - iy;
-    const QRgb* r0 = reinterpret_cast<const QRgb*>(image.constScanLine(iy));
-    const QRgb* r1 = reinterpret_cast<const QRgb*>(image.constScanLine(iy1));
-    const double k00 = (1 - fx) * (1 - fy), k10 = fx * (1 - fy), k01 = (1 - fx) * fy, k11 = fx * fy;
-    const QRgb a = r0[ix], b = r0[ix1], c = r1[ix], d = r1[ix1];
-    auto mix = [&](int shift) {
-        return int(((a >> shift) & 255) * k00 + ((b >> shift) & 255) * k10 + ((c >> shift) & 255) * k01 +
-                   ((d >> shift) & 255) * k11 + 0.5);
-    };
-    return qRgba(mix(16), mix(8), mix(0), mix(24));
-}
+// Bilinear, rounded, alpha mixed like the colours; the rows are looked up
+// once for the millions of samples of a transform.
+struct PolarSampler {
+    explicit PolarSampler(const QImage& image)
+        : bits(image.constBits()), stride(image.bytesPerLine()), w(image.width()), h(image.height())
+    {
+    }
+    QRgb operator()(double x, double y) const
+    {
+        x = std::clamp(x, 0.0, double(w - 1));
+        y = std::clamp(y, 0.0, double(h - 1));
+        const int ix = int(x), iy = int(y), ix1 = std::min(ix + 1, w - 1), iy1 = std::min(iy + 1, h - 1);
+        const double fx = x - ix, fy = y - iy;
+        const QRgb* r0 = reinterpret_cast<const QRgb*>(bits + iy * stride);
+        const QRgb* r1 = reinterpret_cast<const QRgb*>(bits + iy1 * stride);
+        const double k00 = (1 - fx) * (1 - fy), k10 = fx * (1 - fy), k01 = (1 - fx) * fy, k11 = fx * fy;
+        const QRgb a = r0[ix], b = r0[ix1], c = r1[ix], d = r1[ix1];
+        auto mix = [&](int shift) {
+            return int(((a >> shift) & 255) * k00 + ((b >> shift) & 255) * k10 + ((c >> shift) & 255) * k01 +
+                       ((d >> shift) & 255) * k11 + 0.5);
+        };
+        return qRgba(mix(16), mix(8), mix(0), mix(24));
+    }
+    const uchar* bits;
+    qsizetype stride;
+    int w, h;
+};
 
 int StoreShown(struct_LEAD_Bitmap* bitmap, const QImage& shown)
 {
@@ -60,13 +70,27 @@ int L_PolarBitmap(struct_LEAD_Bitmap* bitmap, unsigned option, COLORREF fill, bo
     const double radius = (option & 16) ? std::hypot(cx, cy) : std::min(cx, cy);
     const QRgb outside = qRgba(GetRValue(fill), GetGValue(fill), GetBValue(fill), transparent ? 0 : 255);
     const bool toPolar = (option & 15) == 0;
+    const PolarSampler sample(source);
+    // Polar to rectangular: the angle goes with the column, the radius with
+    // the row, so the sines are taken once a column.
+    std::vector<double> cosines, sines;
+    if (!toPolar) {
+        cosines.resize(size_t(w));
+        sines.resize(size_t(w));
+        for (int x = 0; x < w; ++x) {
+            const double a = (x + 0.5) / w * kTurn;
+            cosines[size_t(x)] = std::cos(a);
+            sines[size_t(x)] = std::sin(a);
+        }
+    }
     for (int y = 0; y < h; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const double py = y + 0.5;
         for (int x = 0; x < w; ++x) {
-            const double px = x + 0.5, py = y + 0.5;
+            const double px = x + 0.5;
             double sx, sy;
             if (toPolar) {
-                const double dx = px - cx, dy = py - cy, r = std::hypot(dx, dy);
+                const double dx = px - cx, dy = py - cy, r = std::sqrt(dx * dx + dy * dy);
                 if (r > radius || radius <= 0) {
                     row[x] = outside;
                     continue;
@@ -77,15 +101,15 @@ int L_PolarBitmap(struct_LEAD_Bitmap* bitmap, unsigned option, COLORREF fill, bo
                 sx = a / kTurn * w - 0.5;
                 sy = r / radius * h - 0.5;
             } else {
-                const double a = px / w * kTurn, r = py / h * radius;
-                sx = cx + r * std::cos(a) - 0.5;
-                sy = cy + r * std::sin(a) - 0.5;
+                const double r = py / h * radius;
+                sx = cx + r * cosines[size_t(x)] - 0.5;
+                sy = cy + r * sines[size_t(x)] - 0.5;
                 if (sx < -0.5 || sx > w - 0.5 || sy < -0.5 || sy > h - 0.5) {
                     row[x] = outside;
                     continue;
                 }
             }
-            row[x] = PolarSample(source, sx, sy);
+            row[x] = sample(sx, sy);
         }
     }
     return StoreShown(bitmap, out);
