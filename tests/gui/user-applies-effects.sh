@@ -3,16 +3,18 @@
 # "&Textures...": the effects dialog opens on "Briques"; "Appliquer" then
 # Escape leave bricks on the photo. The same menu's "&Supprimer les
 # effets..." lists the effect. Saved, the program quit and the document
-# reopened, the bricked photo is drawn again, the same.
+# reopened, the bricked photo is drawn again, the same; the page rendered
+# to a picture shows it too, as the view does, on bare paper.
 #
-#   user-applies-effects.sh PAVONEL QVSDUMP [SHOT_DIR]
+#   user-applies-effects.sh PAVONEL QVSDUMP QVSRENDER [SHOT_DIR]
 #
 # Run under `xvfb-run -a -s "-screen 0 1280x800x24"`; the points below are
 # those of that screen. With SHOT_DIR the screens are kept there as PNGs.
 set -euo pipefail
 pavonel=$1
 qvsdump=$2
-shots=${3:-}
+qvsrender=$3
+shots=${4:-}
 
 source "$(dirname "$0")/session.sh"
 doc=$HOME/briques.qvs
@@ -74,4 +76,41 @@ xdotool mousemove 1200 700 && sleep 0.5
 shot 8-reopened
 echo "reopened differs by $(differ_photo 5-bricks 8-reopened) pixels"
 [ "$(differ_photo 5-bricks 8-reopened)" -lt 200 ] || fail "the reopened photo is not the bricked one"
+
+# The page rendered to a picture as the program renders pages, at 100 dots
+# per inch, against the view: the photo's rectangle from the file, its
+# place and scale on the screen from its saturated pixels.
+dpi=100
+"$qvsrender" "$doc" 1 $dpi "$work/render.png" >/dev/null || fail "the page was not rendered"
+read -r px py < <("$qvsdump" "$doc" | sed -n 's/^page 1: .*, at (\(-\?[0-9]*\), \(-\?[0-9]*\))$/\1 \2/p')
+read -r l t r b < <("$qvsdump" "$doc" |
+  sed -n 's/^  CForeBmp (\(-\?[0-9]*\), \(-\?[0-9]*\))-(\(-\?[0-9]*\), \(-\?[0-9]*\)).*/\1 \2 \3 \4/p')
+to_px() { echo $(( ($1) * dpi / 2540000 )); }
+rl=$(to_px "l - px"); rt=$(to_px "t - py"); rr=$(to_px "r - px"); rb=$(to_px "b - py")
+read -r rw rh < <(identify -format "%w %h\n" "$work/render.png")
+# Paper elsewhere: the photo's rectangle painted over and the page's
+# outline shaved off, nothing but white is left.
+paper=$(convert "$work/render.png" -background white -flatten -fill white \
+  -draw "rectangle $((rl - 1)),$((rt - 1)) $((rr + 1)),$((rb + 1))" -shave 1x1 -colorspace Gray -format "%[fx:minima]" info:)
+[ "$paper" = 1 ] || fail "the rendered page is not bare paper outside the photo"
+# The photo on the screen: a box round its saturated pixels in the view.
+read -r sw _ sx sy < <(convert "$work/8-reopened.png" -crop 1165x595+100+165 +repage -colorspace HSL \
+  -channel G -separate +channel -threshold 15% -morphology Close Square:3 -morphology Open Square:4 \
+  -format "%@\n" info: | tr 'x+' '  ')
+sx=$((sx + 100)); sy=$((sy + 165))
+# The part of the photo on the page, in the render and on the screen.
+vl=$(( rl > 1 ? rl : 1 )); vt=$(( rt > 1 ? rt : 1 ))
+vr=$(( rr < rw - 1 ? rr : rw - 1 )); vb=$(( rb < rh - 1 ? rb : rh - 1 ))
+read -r x0 y0 cw ch < <(awk -v sw="$sw" -v pw=$((rr - rl)) -v sx=$sx -v sy=$sy -v vl=$vl -v vt=$vt \
+  -v vr=$vr -v vb=$vb -v rl=$rl -v rt=$rt \
+  'BEGIN { k = sw / pw; printf "%d %d %d %d\n", sx + (vl - rl) * k + 0.5, sy + (vt - rt) * k + 0.5, (vr - vl) * k, (vb - vt) * k }')
+convert "$work/render.png" -crop $((vr - vl))x$((vb - vt))+$vl+$vt +repage -background white -flatten \
+  -resize "${cw}x${ch}!" "$work/render-photo.png"
+convert "$work/8-reopened.png" -crop "${cw}x${ch}+$x0+$y0" +repage "$work/view-photo.png"
+[ -z "$shots" ] || cp "$work/render.png" "$shots/9-render.png"
+# The unbricked photo lies about 0.19 from the render, the bricked one 0.08.
+mae=$({ compare -metric MAE "$work/render-photo.png" "$work/view-photo.png" null: 2>&1 || true; } |
+  sed -n 's/.*(\(.*\))/\1/p')
+echo "render against view: $mae"
+awk -v m="$mae" 'BEGIN { exit !(m < 0.12) }' || fail "the rendered photo is not the one the view shows"
 echo PASS

@@ -60,9 +60,10 @@ void PrintTextFrame(CTextRect& frame)
 
 void PrintPage(int number, CPage& page)
 {
-    std::printf("page %d: \"%s\" %d x %d, %s, paper index %d, label grid %d\n", number,
+    std::printf("page %d: \"%s\" %d x %d, %s, paper index %d, label grid %d, at (%d, %d)\n", number,
                 CString(page.GetName()).ToUtf8().c_str(), page.m_pageSize.cx, page.m_pageSize.cy,
-                page.m_bPortrait ? "portrait" : "landscape", page.m_nPaperIndex, page.m_nGridId);
+                page.m_bPortrait ? "portrait" : "landscape", page.m_nPaperIndex, page.m_nGridId,
+                page.m_ptPosition.x, page.m_ptPosition.y);
     std::printf("  margins %d %d %d %d, paper \"%s\" picture \"%s\", %d objects\n",
                 page.m_nTopMargin, page.m_nBottomMargin, page.m_nLeftMargin, page.m_nRightMargin,
                 page.m_strPaperRef.ToUtf8().c_str(), page.m_strPaperPicture.ToUtf8().c_str(),
