@@ -19,18 +19,34 @@
 #include "view/input/MouseStates.h"
 #include "view/commands/PictureCut.h"
 #include "view/commands/PictureDialogLink.h"
+#include "platform/win/CSpinButtonCtrl.h"
+#include "view/dialogs/CDlgDecoupeImage.h"
+#include "view/dialogs/CDlgImagesLiees.h"
+#include "view/dialogs/CDlgPictureQuestions.h"
 #include "view/tools/CCropTool.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/app/AppDialogUtil.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
 #include <QImage>
 #include <QTemporaryDir>
 
 namespace view_test {
 namespace picture_commands_test {
+
+bool IsChecked(int id)
+{
+    auto* b = qobject_cast<QAbstractButton*>(pavo_test::ModalControl(id));
+    return b && b->isChecked();
+}
 
 CTvxBmp* NewPicture(CTvxBmp* p = new CForeBmp)
 {
@@ -365,14 +381,17 @@ TEST(ViewPictureCommands, CancelledTransparencyLeavesNothingToRedo)
 
 // --- Replacing and linking the file ------------------------------------------------------
 
-// The open file dialog, when it comes up, picks path.
-void PickFileWhenAsked(const QString& path)
+// The open file dialog, when it comes up, picks path; then, when given,
+// the next dialog gets its own steps.
+void PickFileWhenAsked(const QString& path, std::function<void()> then = {})
 {
-    pavo_test::WhenModal([path] {
+    pavo_test::WhenModal([path, then] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept");
+        if (then)
+            pavo_test::WhenModal(then);
     });
 }
 
@@ -388,7 +407,12 @@ TEST(ViewPictureCommands, DoubleClickChangesThePictureAndAnUnreadableFileChanges
     const int tasks = s.Tasks().GetCount();
     const int width = s.picture->m_dib.m_bmpOriginal.Width;
     CMessageBoxScript script{IDOK};
-    PickFileWhenAsked(bad);
+    // The sizing question comes first, with its defaults.
+    bool defaults = false;
+    PickFileWhenAsked(bad, [&] {
+        defaults = IsChecked(CDlgAskResizeBmp::IDC_INSIDE) && IsChecked(CDlgAskResizeBmp::IDC_REDUCE);
+        pavo_test::ClickModal(IDOK);
+    });
     const CPoint centre = s.PictureOnScreen().CenterPoint();
     DoubleClickOn(s.Window(), Q(centre));
     ASSERT_EQ(script.Count(), 1);
@@ -396,6 +420,7 @@ TEST(ViewPictureCommands, DoubleClickChangesThePictureAndAnUnreadableFileChanges
     EXPECT_EQ(s.Tasks().GetCount(), tasks);
     EXPECT_EQ(s.Tasks().GetRedoName()[0], '\0');
     EXPECT_EQ(s.picture->m_dib.m_bmpOriginal.Width, width);
+    EXPECT_TRUE(defaults);
 }
 
 TEST(ViewPictureCommands, LinkingAskedForAMissingOriginalAndToggledWithoutATask)
@@ -498,6 +523,292 @@ TEST(PictureCut, SixPiecesOnATwoByTwoPageAddAPageUndoneInOneStep)
             again.push_back(at);
         }
     EXPECT_EQ(again, placed);
+}
+
+
+// --- The questions of the picture commands -------------------------------------------------
+
+using pavo_test::ClickModal;
+using pavo_test::ModalControl;
+using pavo_test::WhenModal;
+
+QString ModalText(int id)
+{
+    auto* edit = qobject_cast<QLineEdit*>(ModalControl(id));
+    return edit ? edit->text().trimmed() : QString();
+}
+
+bool ModalEnabled(int id) { return ModalControl(id) && ModalControl(id)->isEnabled(); }
+bool ModalShown(int id) { return ModalControl(id) && ModalControl(id)->isVisible(); }
+
+TEST(PictureQuestions, ResolutionProposesAtMost150AndOnlyLowersIt)
+{
+    // 80 pixels over a frame of 300 and of 96 dots per inch.
+    struct Case {
+        int frameWidth;
+        const char* current;
+        const char* proposed;
+    } cases[] = {{677333, "300", "150"}, {2116666, "96", "96"}};
+    for (const Case& c : cases) {
+        PictureScene s;
+        s.picture->SetFrameRect(CRect(0, 0, c.frameWidth, c.frameWidth / 2));
+        const int tasks = s.Tasks().GetCount();
+        QString current, proposed;
+        WhenModal([&] {
+            current = ModalText(CDlgImageDPI::IDC_CURRENT);
+            proposed = ModalText(CDlgImageDPI::IDC_WANTED);
+            ClickModal(IDOK);
+        });
+        Command(s, ID_PICTURE_RESOLUTION);
+        EXPECT_EQ(current, c.current);
+        EXPECT_EQ(proposed, c.proposed);
+        // 96 kept changes nothing; 150 of 300 halves the pixels in one task.
+        EXPECT_EQ(s.Tasks().GetCount(), tasks + (std::string(c.current) == "300" ? 1 : 0));
+    }
+    // More than the current resolution is refused and the dialog stays.
+    PictureScene s;
+    s.picture->SetFrameRect(CRect(0, 0, 677333, 338666));
+    CMessageBoxScript script{IDOK};
+    bool stayed = false;
+    WhenModal([&] {
+        pavo_test::TypeAndLeave(CDlgImageDPI::IDC_WANTED, "400");
+        ClickModal(IDOK);
+        stayed = QApplication::activeModalWidget() != nullptr;
+        ClickModal(IDCANCEL);
+    });
+    const int tasks = s.Tasks().GetCount();
+    Command(s, ID_PICTURE_RESOLUTION);
+    EXPECT_TRUE(stayed);
+    EXPECT_GE(script.Count(), 1);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+}
+
+TEST(PictureQuestions, MixingKeepsTheFieldPictureSecondAndSwapsOnRequest)
+{
+    PictureScene s;
+    CTvxBmp* second = Put(s, NewPicture(), 3000000, 3000000);
+    s.Page()->SelectObject(s.picture, FALSE);
+    s.Page()->AddToSelection(second, 0);
+    {
+        CDlgCombiDIB dialog;
+        CString field = "?photo";
+        field.SetAt(0, char(0xB5));
+        s.picture->SetInternalName(field);
+        dialog.InitFromPictures(s.picture, second);
+        EXPECT_TRUE(dialog.m_bFixedOrder);
+        EXPECT_EQ(dialog.m_bSwap, 1);
+        s.picture->SetInternalName("");
+    }
+    // "Permuter" once, then OK: the second picture takes the first's place.
+    bool swapShown = false;
+    WhenModal([&] {
+        swapShown = ModalShown(CDlgCombiDIB::IDC_SWAP);
+        ClickModal(CDlgCombiDIB::IDC_SWAP);
+        ClickModal(IDOK);
+    });
+    Command(s, ID_MIX_PICTURES);
+    EXPECT_TRUE(swapShown);
+    EXPECT_NE(dynamic_cast<CCombiDIBTask*>(s.Tasks().GetLastDoneTask()), nullptr);
+    ASSERT_EQ(second->m_dib.m_effects.size(), 1u);
+    EXPECT_EQ(second->m_dib.m_effects[0]->m_nType, SEffet::kCombine);
+    EXPECT_TRUE(s.picture->m_dib.m_effects.empty());
+}
+
+TEST(PictureQuestions, BlackAndWhiteOnlyWhileConvertingAMetafile)
+{
+    CDlgEmf dialog;
+    std::vector<bool> enabled;
+    WhenModal([&] {
+        enabled.push_back(ModalEnabled(CDlgEmf::IDC_BLACK_AND_WHITE));
+        ClickModal(CDlgEmf::IDC_CONVERT);
+        enabled.push_back(ModalEnabled(CDlgEmf::IDC_BLACK_AND_WHITE));
+        ClickModal(CDlgEmf::IDC_BLACK_AND_WHITE);
+        ClickModal(IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true}));
+    EXPECT_EQ(dialog.m_bConvert, 1);
+    EXPECT_EQ(dialog.m_bBlackAndWhite, 1);
+}
+
+TEST(PictureQuestions, TheMenusMaskAsksAndCancelAddsNothing)
+{
+    MaskScene s;
+    const int tasks = s.Tasks().GetCount();
+    WhenModal([] { ClickModal(IDCANCEL); });
+    Command(s, ID_MASK_WITH_SHAPE);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+    WhenModal([] {
+        ClickModal(CDlgMasque::IDC_KEEP);
+        ClickModal(CDlgMasque::IDC_INVERT);
+        ClickModal(IDOK);
+    });
+    Command(s, ID_MASK_WITH_SHAPE);
+    auto* task = dynamic_cast<CMasqueBMPTask*>(s.Tasks().GetLastDoneTask());
+    ASSERT_NE(task, nullptr);
+    ASSERT_NE(task->GetGroup(), nullptr);
+    EXPECT_EQ(task->GetGroup()->GetComplexType(), int(CMasqueBMPTask::kInvertedMask));
+}
+
+TEST(PictureQuestions, CuttingStartsOnThePagesPartsAndCancelLeavesThePicture)
+{
+    PictureScene s;
+    // Two columns of five parts: the parts run downwards.
+    s.Page()->ApplyGrid(10000000, 5000000, 9000000, 4500000, 500000, 500000, 0, 0, 2, 5, -1, 2);
+    const int objects = s.Page()->GetChildCount();
+    QString count;
+    int lower = 0, upper = 0;
+    CSize tenParts, threeParts;
+    QSize wholeShape, fillShape;
+    WhenModal([&] {
+        auto* dialog = dynamic_cast<CDlgDecoupeImage*>(CWnd::FromHandlePermanent(QApplication::activeModalWidget()));
+        ASSERT_NE(dialog, nullptr);
+        count = ModalText(CDlgDecoupeImage::IDC_COUNT);
+        static_cast<CSpinButtonCtrl*>(dialog->GetDlgItem(CDlgDecoupeImage::IDC_SPIN))->GetRange32(lower, upper);
+        tenParts = dialog->GetStrip();
+        wholeShape = QSize(dialog->GetPreview().Width, dialog->GetPreview().Height);
+        pavo_test::TypeAndLeave(CDlgDecoupeImage::IDC_COUNT, "3");
+        threeParts = dialog->GetStrip();
+        ClickModal(CDlgDecoupeImage::IDC_FILL);
+        fillShape = QSize(dialog->GetPreview().Width, dialog->GetPreview().Height);
+        ClickModal(IDCANCEL);
+    });
+    Command(s, ID_PICTURE_CUT_TO_GRID);
+    EXPECT_EQ(count, "10");
+    EXPECT_EQ(lower, 1);
+    EXPECT_EQ(upper, 50);
+    EXPECT_EQ(tenParts, CSize(9000000, 45000000));
+    EXPECT_EQ(threeParts.cy * 10, tenParts.cy * 3);
+    // Whole: the strip's proportions (a tall column); filling: the picture's (2:1).
+    EXPECT_LT(wholeShape.width(), wholeShape.height());
+    EXPECT_NEAR(double(fillShape.width()) / fillShape.height(), 2.0, 0.05);
+    EXPECT_EQ(s.Page()->GetChildCount(), objects);
+}
+
+// A linked picture read from a file of the scratch folder.
+CTvxBmp* LinkedPicture(ViewScene& s, const QString& path, int link = 1)
+{
+    CTvxBmp* p = Put(s, NewPicture(), 1000000, 1000000);
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(qRgb(200, 20, 20));
+    if (!path.isEmpty() && link != 2)
+        image.save(path);
+    p->m_dib.m_strFileName = CString::FromQString(path);
+    p->m_dib.m_bLinked = link;
+    const QFileInfo info(path);
+    p->m_dib.m_nDiskSize = int(info.size());
+    p->m_dib.m_timeFile = info.exists() ? info.lastModified().toSecsSinceEpoch() : 0;
+    return p;
+}
+
+TEST(LinkedPictures, EntryStatesFollowTheFiles)
+{
+    QTemporaryDir dir;
+    PictureScene s;
+    CTvxBmp* same = LinkedPicture(s, dir.filePath("a.png"));
+    CTvxBmp* newer = LinkedPicture(s, dir.filePath("b.png"));
+    newer->m_dib.m_timeFile -= 100;
+    CTvxBmp* resized = LinkedPicture(s, dir.filePath("c.png"));
+    resized->m_dib.m_nDiskSize += 1;
+    CTvxBmp* older = LinkedPicture(s, dir.filePath("d.png"));
+    older->m_dib.m_timeFile += 100; // replaced by an older copy of the same size
+    CTvxBmp* missingAtOpening = LinkedPicture(s, dir.filePath("gone.png"), 2);
+    CTvxBmp* missingNow = LinkedPicture(s, dir.filePath("e.png"));
+    QFile::remove(dir.filePath("e.png"));
+    using D = CDlgImagesLiees;
+    EXPECT_EQ(D::EntryState(*s.picture), D::kEmbedded);
+    EXPECT_EQ(D::EntryState(*same), D::kLinked);
+    EXPECT_EQ(D::EntryState(*newer), D::kChanged);
+    EXPECT_EQ(D::EntryState(*resized), D::kChanged);
+    EXPECT_EQ(D::EntryState(*older), D::kLinked);
+    EXPECT_EQ(D::EntryState(*missingAtOpening), D::kMissingAtOpening);
+    EXPECT_EQ(D::EntryState(*missingNow), D::kMissingNow);
+
+    CString oldHead, newHead;
+    ASSERT_TRUE(D::DifferingHeads("C:\\Old\\Photos\\a.jpg", "D:\\New\\Photos\\a.jpg", oldHead, newHead));
+    EXPECT_EQ(oldHead, CString("C:\\Old"));
+    EXPECT_EQ(newHead, CString("D:\\New"));
+    EXPECT_FALSE(D::DifferingHeads("a.jpg", "/x/a.jpg", oldHead, newHead));
+}
+
+TEST(LinkedPictures, FindingOneRelinksTheOthersAndGatheringNeverOverwrites)
+{
+    QTemporaryDir old, moved, shared;
+    QDir().mkpath(moved.filePath("Photos/Sub"));
+    PictureScene s;
+    CTvxBmp* a = LinkedPicture(s, old.filePath("Photos/a.jpg"), 2);
+    CTvxBmp* b = LinkedPicture(s, old.filePath("Photos/b.png"), 2);
+    CTvxBmp* c = LinkedPicture(s, old.filePath("Photos/Sub/c.png"), 2);
+    QImage image(12, 6, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(moved.filePath("Photos/a.jpg"), "PNG"));
+    ASSERT_TRUE(image.save(moved.filePath("Photos/b.png")));
+    ASSERT_TRUE(image.save(moved.filePath("Photos/Sub/c.png")));
+    // One picture of the same name already in the shared folder.
+    ASSERT_TRUE(image.save(shared.filePath("b.png")));
+    CDlgImagesLiees dialog(&s.doc);
+    std::vector<int> before, afterFind;
+    int gatherEnabled = -1;
+    WhenModal([&] {
+        for (int i = 0; i < dialog.GetEntryCount(); ++i)
+            before.push_back(dialog.GetEntryState(i));
+        auto* list = qobject_cast<QListWidget*>(ModalControl(CDlgImagesLiees::IDC_LIST));
+        list->setCurrentRow(1); // a.jpg, after the embedded picture
+        PickFileWhenAsked(moved.filePath("Photos/a.jpg"), [&] {
+            for (int i = 0; i < dialog.GetEntryCount(); ++i)
+                afterFind.push_back(dialog.GetEntryState(i));
+            gatherEnabled = ModalEnabled(CDlgImagesLiees::IDC_GATHER);
+            ClickModal(IDOK);
+        });
+        ClickModal(CDlgImagesLiees::IDC_FIND);
+    });
+    dialog.DoModal();
+    using D = CDlgImagesLiees;
+    EXPECT_EQ(before, (std::vector<int>{D::kEmbedded, D::kMissingAtOpening, D::kMissingAtOpening, D::kMissingAtOpening}));
+    // b by its name in the new folder, c through the changed folder head.
+    EXPECT_EQ(afterFind, (std::vector<int>{D::kEmbedded, D::kLinked, D::kLinked, D::kLinked}));
+    EXPECT_EQ(gatherEnabled, 1);
+    EXPECT_EQ(a->m_dib.m_strFileName.ToQString(), moved.filePath("Photos/a.jpg"));
+    EXPECT_EQ(b->m_dib.m_strFileName.ToQString(), moved.filePath("Photos/b.png"));
+    EXPECT_EQ(c->m_dib.m_strFileName.ToQString(), moved.filePath("Photos/Sub/c.png"));
+    EXPECT_EQ(a->m_dib.m_bmpOriginal.Width, 12);
+    EXPECT_TRUE(s.doc.IsModified());
+}
+
+TEST(LinkedPictures, EmbeddingAMissingFileKeepsItsImageAndAFailedUpdateSaysSo)
+{
+    QTemporaryDir dir;
+    PictureScene s;
+    CTvxBmp* missing = LinkedPicture(s, dir.filePath("e.png"));
+    QFile::remove(dir.filePath("e.png"));
+    CTvxBmp* changed = LinkedPicture(s, dir.filePath("f.png"));
+    changed->m_dib.m_timeFile -= 100;
+    const int width = changed->m_dib.m_bmpOriginal.Width;
+    CDlgImagesLiees dialog(&s.doc);
+    CMessageBoxScript script{IDOK};
+    bool embedEnabled = false, updateEnabled = false;
+    WhenModal([&] {
+        auto* list = qobject_cast<QListWidget*>(ModalControl(CDlgImagesLiees::IDC_LIST));
+        list->setCurrentRow(1);
+        embedEnabled = ModalEnabled(CDlgImagesLiees::IDC_EMBED);
+        ClickModal(CDlgImagesLiees::IDC_EMBED);
+        list->setCurrentRow(2);
+        updateEnabled = ModalEnabled(CDlgImagesLiees::IDC_UPDATE);
+        QFile f(dir.filePath("f.png"));
+        f.open(QIODevice::WriteOnly);
+        f.write("plus une image");
+        f.close();
+        ClickModal(CDlgImagesLiees::IDC_UPDATE);
+        ClickModal(IDOK);
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(embedEnabled);
+    EXPECT_TRUE(updateEnabled);
+    EXPECT_EQ(missing->m_dib.m_bLinked, 0);
+    EXPECT_TRUE(missing->m_dib.m_bmpOriginal.Flags.Allocated);
+    ASSERT_EQ(script.Count(), 1);
+    EXPECT_TRUE(script.Boxes()[0].text.ToQString().contains("f.png"));
+    EXPECT_EQ(changed->m_dib.m_bmpOriginal.Width, width);
 }
 
 } // namespace picture_commands_test
