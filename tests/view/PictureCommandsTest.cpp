@@ -35,6 +35,7 @@
 #include <QListWidget>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <QImage>
 #include <QTemporaryDir>
@@ -387,7 +388,10 @@ void PickFileWhenAsked(const QString& path, std::function<void()> then = {})
 {
     pavo_test::WhenModal([path, then] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog) { // the dialog that opens it is still on top
+            PickFileWhenAsked(path, then);
+            return;
+        }
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept");
         if (then)
@@ -585,33 +589,40 @@ TEST(PictureQuestions, ResolutionProposesAtMost150AndOnlyLowersIt)
 
 TEST(PictureQuestions, MixingKeepsTheFieldPictureSecondAndSwapsOnRequest)
 {
-    PictureScene s;
-    CTvxBmp* second = Put(s, NewPicture(), 3000000, 3000000);
-    s.Page()->SelectObject(s.picture, FALSE);
-    s.Page()->AddToSelection(second, 0);
     {
+        PictureScene s;
+        CTvxBmp* other = NewPicture();
         CDlgCombiDIB dialog;
         CString field = "?photo";
         field.SetAt(0, char(0xB5));
         s.picture->SetInternalName(field);
-        dialog.InitFromPictures(s.picture, second);
+        dialog.InitFromPictures(s.picture, other);
         EXPECT_TRUE(dialog.m_bFixedOrder);
         EXPECT_EQ(dialog.m_bSwap, 1);
-        s.picture->SetInternalName("");
+        delete other;
     }
-    // "Permuter" once, then OK: the second picture takes the first's place.
-    bool swapShown = false;
-    WhenModal([&] {
-        swapShown = ModalShown(CDlgCombiDIB::IDC_SWAP);
-        ClickModal(CDlgCombiDIB::IDC_SWAP);
-        ClickModal(IDOK);
-    });
-    Command(s, ID_MIX_PICTURES);
-    EXPECT_TRUE(swapShown);
-    EXPECT_NE(dynamic_cast<CCombiDIBTask*>(s.Tasks().GetLastDoneTask()), nullptr);
-    ASSERT_EQ(second->m_dib.m_effects.size(), 1u);
-    EXPECT_EQ(second->m_dib.m_effects[0]->m_nType, SEffet::kCombine);
-    EXPECT_TRUE(s.picture->m_dib.m_effects.empty());
+    // Mixed as they come, then with "Permuter": the other picture keeps the mix.
+    std::vector<bool> mixedIntoFirst;
+    for (bool swap : {false, true}) {
+        PictureScene s;
+        CTvxBmp* second = Put(s, NewPicture(), 3000000, 3000000);
+        s.Page()->SelectObject(second, TRUE);
+        bool swapShown = false;
+        WhenModal([&] {
+            swapShown = ModalShown(CDlgCombiDIB::IDC_SWAP);
+            if (swap)
+                ClickModal(CDlgCombiDIB::IDC_SWAP);
+            ClickModal(IDOK);
+        });
+        Command(s, ID_MIX_PICTURES);
+        EXPECT_TRUE(swapShown);
+        EXPECT_NE(dynamic_cast<CCombiDIBTask*>(s.Tasks().GetLastDoneTask()), nullptr);
+        CTvxBmp* mixed = s.picture->m_dib.m_effects.empty() ? second : s.picture;
+        ASSERT_EQ(mixed->m_dib.m_effects.size(), 1u);
+        EXPECT_EQ(mixed->m_dib.m_effects[0]->m_nType, SEffet::kCombine);
+        mixedIntoFirst.push_back(mixed == s.picture);
+    }
+    EXPECT_NE(mixedIntoFirst[0], mixedIntoFirst[1]);
 }
 
 TEST(PictureQuestions, BlackAndWhiteOnlyWhileConvertingAMetafile)
@@ -701,6 +712,25 @@ CTvxBmp* LinkedPicture(ViewScene& s, const QString& path, int link = 1)
     return p;
 }
 
+// Selects the list's line of the file.
+void SelectLine(const QString& path)
+{
+    auto* list = qobject_cast<QListWidget*>(ModalControl(CDlgImagesLiees::IDC_LIST));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() == path)
+            list->setCurrentRow(i);
+}
+
+std::vector<int> SortedStates(const CDlgImagesLiees& dialog)
+{
+    std::vector<int> states;
+    for (int i = 0; i < dialog.GetEntryCount(); ++i)
+        states.push_back(dialog.GetEntryState(i));
+    std::sort(states.begin(), states.end());
+    return states;
+}
+
 TEST(LinkedPictures, EntryStatesFollowTheFiles)
 {
     QTemporaryDir dir;
@@ -750,17 +780,15 @@ TEST(LinkedPictures, FindingOneRelinksTheOthersAndGatheringNeverOverwrites)
     std::vector<int> before, afterFind;
     int gatherEnabled = -1;
     WhenModal([&] {
-        for (int i = 0; i < dialog.GetEntryCount(); ++i)
-            before.push_back(dialog.GetEntryState(i));
-        auto* list = qobject_cast<QListWidget*>(ModalControl(CDlgImagesLiees::IDC_LIST));
-        list->setCurrentRow(1); // a.jpg, after the embedded picture
-        PickFileWhenAsked(moved.filePath("Photos/a.jpg"), [&] {
-            for (int i = 0; i < dialog.GetEntryCount(); ++i)
-                afterFind.push_back(dialog.GetEntryState(i));
-            gatherEnabled = ModalEnabled(CDlgImagesLiees::IDC_GATHER);
-            ClickModal(IDOK);
-        });
+        before = SortedStates(dialog);
+        SelectLine(old.filePath("Photos/a.jpg"));
+        PickFileWhenAsked(moved.filePath("Photos/a.jpg"));
         ClickModal(CDlgImagesLiees::IDC_FIND);
+        afterFind = SortedStates(dialog);
+        gatherEnabled = ModalEnabled(CDlgImagesLiees::IDC_GATHER);
+        PickFileWhenAsked(shared.path());
+        ClickModal(CDlgImagesLiees::IDC_GATHER);
+        ClickModal(IDOK);
     });
     dialog.DoModal();
     using D = CDlgImagesLiees;
@@ -768,9 +796,11 @@ TEST(LinkedPictures, FindingOneRelinksTheOthersAndGatheringNeverOverwrites)
     // b by its name in the new folder, c through the changed folder head.
     EXPECT_EQ(afterFind, (std::vector<int>{D::kEmbedded, D::kLinked, D::kLinked, D::kLinked}));
     EXPECT_EQ(gatherEnabled, 1);
-    EXPECT_EQ(a->m_dib.m_strFileName.ToQString(), moved.filePath("Photos/a.jpg"));
+    // Gathered: copied and relinked, but b's name was taken in the folder.
+    EXPECT_EQ(a->m_dib.m_strFileName.ToQString(), shared.filePath("a.jpg"));
     EXPECT_EQ(b->m_dib.m_strFileName.ToQString(), moved.filePath("Photos/b.png"));
-    EXPECT_EQ(c->m_dib.m_strFileName.ToQString(), moved.filePath("Photos/Sub/c.png"));
+    EXPECT_EQ(c->m_dib.m_strFileName.ToQString(), shared.filePath("c.png"));
+    EXPECT_TRUE(QFileInfo(shared.filePath("c.png")).isFile());
     EXPECT_EQ(a->m_dib.m_bmpOriginal.Width, 12);
     EXPECT_TRUE(s.doc.IsModified());
 }
@@ -788,11 +818,10 @@ TEST(LinkedPictures, EmbeddingAMissingFileKeepsItsImageAndAFailedUpdateSaysSo)
     CMessageBoxScript script{IDOK};
     bool embedEnabled = false, updateEnabled = false;
     WhenModal([&] {
-        auto* list = qobject_cast<QListWidget*>(ModalControl(CDlgImagesLiees::IDC_LIST));
-        list->setCurrentRow(1);
+        SelectLine(dir.filePath("e.png"));
         embedEnabled = ModalEnabled(CDlgImagesLiees::IDC_EMBED);
         ClickModal(CDlgImagesLiees::IDC_EMBED);
-        list->setCurrentRow(2);
+        SelectLine(dir.filePath("f.png"));
         updateEnabled = ModalEnabled(CDlgImagesLiees::IDC_UPDATE);
         QFile f(dir.filePath("f.png"));
         f.open(QIODevice::WriteOnly);

@@ -53,6 +53,9 @@ public:
     virtual bool Mask(CTavixView&, int& /*fitting*/, int& /*invert*/) { return false; }
     // Cutting the picture over the page's parts.
     virtual bool CutPicture(CTavixView&, CTvxBmp&, PictureCutChoice&) { return false; }
+    // Importing a metafile: turned into page objects (then perhaps in black
+    // and white) or kept as one metafile object.
+    virtual bool ImportMetafile(CTavixView&, int& /*convert*/, int& /*blackAndWhite*/) { return false; }
     // The wanted over the current resolution, and whether to interpolate.
     virtual bool ReduceResolution(CTavixView&, CTvxBmp&, double& /*factor*/, int& /*interpolate*/) { return false; }
     // These push their own tasks.

@@ -17,6 +17,7 @@
 #include "platform/win/StartProgram.h"
 #include "resources/StringIds.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -319,7 +320,11 @@ void CDlgImagesLiees::OnFind()
     if (!picture || !app)
         return;
     const CString oldPath = picture->m_dib.m_strFileName;
+    // Opened on the old file while its folder still exists, else where
+    // pictures were last looked for.
     CString chosen = SystemPath(oldPath), name;
+    if (!QFileInfo(chosen.ToQString()).absoluteDir().exists())
+        chosen.Empty();
     if (!app->DoPictureFileDialog(chosen, name, 0, IDS_PICTURE_FILTER, this, CString(), FALSE) || chosen.IsEmpty())
         return;
     CString oldHead, newHead;

@@ -136,3 +136,13 @@ bool CPictureDialogs::CutPicture(CTavixView& view, CTvxBmp& picture, PictureCutC
     choice.overflowHorizontal = !dialog.m_bWiderStrip;
     return true;
 }
+
+bool CPictureDialogs::ImportMetafile(CTavixView& view, int& convert, int& blackAndWhite)
+{
+    CDlgEmf dialog(&view);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    convert = dialog.m_bConvert;
+    blackAndWhite = dialog.m_bBlackAndWhite;
+    return true;
+}

@@ -17,4 +17,5 @@ public:
     bool AskResize(CTavixView& view, int& sizing, int& reduce) override;
     bool Mask(CTavixView& view, int& fitting, int& invert) override;
     bool CutPicture(CTavixView& view, CTvxBmp& picture, PictureCutChoice& choice) override;
+    bool ImportMetafile(CTavixView& view, int& convert, int& blackAndWhite) override;
 };
