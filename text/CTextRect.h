@@ -295,7 +295,11 @@ public:
     // character's when the two differed.
     virtual void SetText(const CString& text, BOOL bClear = TRUE);
     // Appends plain text to the end of the text.
-    void InsertPlainText(const CString& text) { m_story->SetPlainText(m_story->GetText() + text); }
+    void InsertPlainText(const CString& text)
+    {
+        const CString old = m_story->GetText(); // its final end mark goes
+        m_story->SetPlainText(old.Left(old.GetLength() - 1) + text);
+    }
 
     // -- The chain. --
     int GetChainFrameCount() const { return m_story ? int(m_story->m_frameCount) : 0; }
