@@ -205,6 +205,7 @@ public:
     void CaretParagraphUp(UINT count, UINT flags) override { MoveCaret(CNewBlock::kParagraphUp, count, flags); }
     void CaretPageUp(UINT count, UINT flags) override { MoveCaret(CNewBlock::kPageUp, count, flags); }
     void CaretPageDown(UINT count, UINT flags) override { MoveCaret(CNewBlock::kPageDown, count, flags); }
+    // The story's plain text in mode 0, 1 or 2 (CNewBlock::GetPlainText).
     void GetText(CString& text, int mode) override;
     // One frame whose only line holds the end mark alone.
     BOOL IsEmpty() override { return m_story && m_story->IsEmpty(); }
