@@ -1,6 +1,7 @@
 // The page format, rotation, label grid and one-card commands of the view,
 // driven through their dialogs. With PAVO_PAGEFMT_SHOT naming a folder,
 // the format and grid dialogs are saved there as pictures.
+#include "document/CGuideLine.h"
 #include "document/CPaperSizeTable.h"
 #include "platform/gdi/DefaultPrinter.h"
 #include "platform/win/AfxMessageBox.h"
@@ -51,11 +52,13 @@ void Grid(CPage* page, CSize label, CPoint origin, int optionA, int columns, int
 
 } // namespace
 
-// A custom size has no orientation radio: a square one counts as landscape.
-TEST(ViewPageFormat, CustomSquareFormatIsLandscapeAndCancelChangesNothing)
+// A custom size has no orientation radio: a square one counts as portrait,
+// so that its guides and margins stay as they lie.
+TEST(ViewPageFormat, CustomSquareFormatIsPortraitAndCancelChangesNothing)
 {
     ViewScene s;
     CPage* page = s.Page();
+    page->AddGuideLine(new CGuideLine(0, page->m_ptPosition.y + 1000000));
     pavo_test::WhenModal([] {
         ChoosePaper(CPaperSizeTable::kCount - 1);
         pavo_test::ClickModal(IDCANCEL);
@@ -75,8 +78,10 @@ TEST(ViewPageFormat, CustomSquareFormatIsLandscapeAndCancelChangesNothing)
     Command(s, 51196);
     ASSERT_EQ(s.Tasks().GetDoneCount(), 1);
     EXPECT_EQ(page->m_pageSize, CSize(20000000, 20000000));
-    EXPECT_EQ(page->m_bPortrait, 0);
+    EXPECT_EQ(page->m_bPortrait, 1);
     EXPECT_EQ(page->m_grid.m_size, CSize(20000000, 20000000)); // one label, the page
+    EXPECT_TRUE(page->GetFirstHorzGuidePosition()) << "the guide was turned a quarter";
+    EXPECT_FALSE(page->GetFirstVertGuidePosition());
     s.Tasks().Undo();
     EXPECT_EQ(page->m_bPortrait, 1);
 }
