@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QStringList>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -84,6 +86,33 @@ TEST(ViewPageFormat, CustomSquareFormatIsPortraitAndCancelChangesNothing)
     EXPECT_FALSE(page->GetFirstVertGuidePosition());
     s.Tasks().Undo();
     EXPECT_EQ(page->m_bPortrait, 1);
+}
+
+// Each size the paper list names is the size the page takes, the right way
+// round and with two decimals, in centimetres or inches.
+TEST(ViewPageFormat, PaperListNamesTheSizesOfThePaperTable)
+{
+    ViewScene s;
+    QStringList names;
+    pavo_test::WhenModal([&names] {
+        auto* combo = qobject_cast<QComboBox*>(pavo_test::ModalControl(369));
+        for (int i = 0; i < combo->count(); ++i)
+            names << combo->itemText(i);
+        pavo_test::ClickModal(IDCANCEL);
+    });
+    Command(s, 51196);
+    const CPaperSizeTable table;
+    ASSERT_EQ(names.size(), CPaperSizeTable::kCount);
+    const QRegularExpression size(R"(\((\d+),(\d\d)( cm|'') x (\d+),(\d\d)( cm|'')\)$)");
+    for (int i = 0; i < CPaperSizeTable::kCount - 2; ++i) { // the printer's and the custom entries name none
+        const QRegularExpressionMatch m = size.match(names[i]);
+        ASSERT_TRUE(m.hasMatch()) << names[i].toStdString();
+        const double unit = m.captured(3) == " cm" ? 10.0 : 25.4; // millimetres
+        const double w = (m.captured(1).toInt() + m.captured(2).toInt() / 100.0) * unit;
+        const double h = (m.captured(4).toInt() + m.captured(5).toInt() / 100.0) * unit;
+        EXPECT_NEAR(w, table.GetAt(i).cx / 100000.0, 0.6) << names[i].toStdString();
+        EXPECT_NEAR(h, table.GetAt(i).cy / 100000.0, 0.6) << names[i].toStdString();
+    }
 }
 
 // Landscape turns the shown size and the margins a quarter; OK at once
