@@ -397,6 +397,8 @@ TEST(PagePrint, SheetsFollowCopiesSkipMergeAndPaperKind)
          Sheets({"RRRRRRRRRR+M", "RRRRRRRRRR+M", "RRRRR.....+M"})},
         {"copies 3 gap 1", {1, 3, 0, 0, 1}, 2, 0, Sheets({"RRR.RRR...+M"})},
         {"odd paper kind", {0, 3, 0, 0, 0}, -1, 1, Sheets({"RR.R......+M"})},
+        // the mend: a gap follows records only; without them it adds no copy
+        {"gap without merge", {2, 3, 0, 0, 0}, -1, 0, Sheets({"RRR.......+M"})},
         {"no selected record", {0, 1, 0, 0, 1}, 0, 0, Sheets({"..........+M"})},
         {"zero step", {0, 3, 0, 0, 0}, -1, 0, Sheets({"R.........+M", "R.........+M", "R.........+M"}),
          true},
