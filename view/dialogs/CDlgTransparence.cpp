@@ -7,6 +7,7 @@
 #include "drawing/DocUnits.h"
 #include "pictures/CTvxBmp.h"
 #include "platform/imaging/LeadBitmap.h"
+#include "platform/win/CButton.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CScrollBar.h"
 #include "platform/win/CWaitCursor.h"
