@@ -1,6 +1,6 @@
 // Documents saved and opened again, plainly and through gzip, against zlib
-// alone writing (and syncing) and reading the same bytes (fails above twice
-// zlib's time): one A4 page holding 1,000 rectangles, and twenty pages of
+// alone writing (and syncing) and reading the same bytes (fails above 1.2
+// times zlib's time): one A4 page holding 1,000 rectangles, and twenty pages of
 // text in twenty linked frames. And the page's preview thumbnail (fails
 // above 50 ms on average).
 #include "app/CTavixApp.h"
@@ -26,6 +26,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr double kZlibBudget = 1.2; // times zlib's own time for the same bytes
 
 enum Kind { kShapes = 0, kStory = 1 };
 
@@ -115,12 +116,11 @@ struct ZlibTime {
     double seconds = 0, syncSeconds = 0;
 };
 
-ZlibTime ZlibSeconds(const std::string& path, const std::string& bytes)
+ZlibTime ZlibSeconds(const std::string& path, const std::string& bytes, int rounds)
 {
     std::string back(bytes.size(), '\0');
     ZlibTime time;
-    constexpr int kRounds = 20;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         const auto start = Clock::now();
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         gzFile out = gzdopen(::dup(fd), "wb");
@@ -137,8 +137,8 @@ ZlibTime ZlibSeconds(const std::string& path, const std::string& bytes)
         gzclose(in);
         time.seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    time.seconds /= kRounds;
-    time.syncSeconds /= kRounds;
+    time.seconds /= rounds;
+    time.syncSeconds /= rounds;
     return time;
 }
 
@@ -178,22 +178,30 @@ void BM_DocumentSaveOpen(benchmark::State& state)
     QTemporaryDir dir;
     const CString path = CString::FromUtf8((dir.path() + "/bench.qvs").toStdString());
     const std::string bytes = DocumentBytes(kind);
-    const ZlibTime zlib = ZlibSeconds((dir.path() + "/bench.gz").toStdString(), bytes);
+    const std::string zlibPath = (dir.path() + "/bench.gz").toStdString();
+    // zlib runs beside each save and open, so that the machine's load
+    // weighs on both sides of the ratio alike.
+    ZlibTime zlib;
     double total = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         SaveAndOpen(kind, path, gzip);
         total += std::chrono::duration<double>(Clock::now() - start).count();
+        const ZlibTime once = ZlibSeconds(zlibPath, bytes, 1);
+        zlib.seconds += once.seconds;
+        zlib.syncSeconds += once.syncSeconds;
     }
     const double each = total / double(state.iterations());
+    zlib.seconds /= double(state.iterations());
+    zlib.syncSeconds /= double(state.iterations());
     state.counters["KB"] = double(bytes.size()) / 1e3;
     state.counters["ms"] = each * 1e3;
     state.counters["zlib_ms"] = zlib.seconds * 1e3;
     state.counters["zlib_sync_ms"] = zlib.syncSeconds * 1e3;
     state.counters["ratio"] = each / zlib.seconds;
-    if (each > 2 * zlib.seconds) {
+    if (each > kZlibBudget * zlib.seconds) {
         static std::string message;
-        message = "more than twice zlib's time for the same bytes: " + std::to_string(each * 1e3) +
+        message = "more than 1.2 times zlib's time for the same bytes: " + std::to_string(each * 1e3) +
                   " ms against " + std::to_string(zlib.seconds * 1e3);
         state.SkipWithError(message.c_str());
     }

@@ -328,7 +328,9 @@ BOOL CAppClipboard::CopyCells(CPage* pPage)
             CDraw* pCell = pGroup->GetNextChild(&pos);
             auto* pTable = dynamic_cast<CTableau*>(pCell->GetParent());
             auto* pFrame = dynamic_cast<CTextRect*>(pCell);
-            const CString cellText = pFrame ? pFrame->GetBlock()->GetText() : CString();
+            CString cellText;
+            if (pFrame)
+                pFrame->GetText(cellText, 1);
             ar << LONG(pTable ? pTable->GetCellRow(pCell) : -1)
                << LONG(pTable ? pTable->GetCellColumn(pCell) : -1) << cellText;
             if (!cellText.IsEmpty())

@@ -12,7 +12,9 @@
 
 namespace {
 
-constexpr int kShadow = 300000;      // 3 mm
+// The shadow beside the sheet or card is a few pixels at any zoom: sized in
+// document units, it grew into a thick bar when zoomed in.
+constexpr int kShadowPixels = 5;
 constexpr int kNoLimit = 2000000000;     // "no limit" in document units
 constexpr int kHoleDiameter = 1700000;
 constexpr int kDiscShape = -5;
@@ -142,12 +144,10 @@ void CPage::DrawSheet(CDC* pDC, double zoom, int xScroll, int yScroll, const CRe
         pDC->LineTo(Dev(sheet.right, xScroll, zoom), topLeft.y);
 
         pDC->SelectStockObject(BLACK_BRUSH);
-        const CRect below = DevRect(CRect(sheet.left + kShadow, sheet.bottom,
-                                          sheet.right + kShadow, sheet.bottom + kShadow),
-                                    xScroll, yScroll, zoom);
-        const CRect right = DevRect(CRect(sheet.right, sheet.top + kShadow, sheet.right + kShadow,
-                                          sheet.bottom + kShadow),
-                                    xScroll, yScroll, zoom);
+        const CRect d = DevRect(sheet, xScroll, yScroll, zoom);
+        const int s = kShadowPixels;
+        const CRect below(d.left + s, d.bottom, d.right + s, d.bottom + s);
+        const CRect right(d.right, d.top + s, d.right + s, d.bottom + s);
         pDC->Rectangle(&below);
         pDC->Rectangle(&right);
     }
@@ -204,7 +204,7 @@ void CPage::DrawCard(CDC* pDC, double zoom, int xScroll, int yScroll, const CRec
         pDC->FillRect(&all, StockBrush(WHITE_BRUSH));
         pDC->SelectClipRgn(&region, RGN_DIFF);
         pDC->SelectStockObject(BLACK_BRUSH);
-        const int s = DocToDevice(kShadow, zoom);
+        const int s = kShadowPixels;
         CRect moved = c;
         moved.OffsetRect(s, s);
         if (shape == Shape::Disc) {

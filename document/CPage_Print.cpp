@@ -397,7 +397,9 @@ BOOL CPage::PrintPage(CDC* pDC, double zoom, int x, int y, RECT area, CPrintInfo
     }
     total = std::max(total, 0LL);
     const long long sheets = std::max((total + labels - 1) / labels, 1LL);
-    int remaining = cycle;
+    // Without records there is no gap to leave: the run holds its copies
+    // alone, as many as its label count says.
+    int remaining = merge ? cycle : std::max(options.copies, 1);
 
     const CString printer = pInfo ? pInfo->GetDeviceName() : CString();
     const CPoint shift = GetPrinterCalibrationOffset(printer, m_bPortrait);

@@ -328,7 +328,9 @@ void UpdateViewFlagsFromFirstPage(CTavixDoc* pDoc)
     CPageViewLink* pView = pPage ? pPage->GetView() : nullptr;
     if (!pView)
         return;
-    if (pPage->GetFirstHorzGuidePosition())
+    // Guides of either direction are shown: a page whose guides are all
+    // vertical would otherwise open with them hidden and not snapping.
+    if (pPage->GetFirstHorzGuidePosition() || pPage->GetFirstVertGuidePosition())
         pView->SetAlignTargets((pView->GetAlignTargets() & ~2) | 4);
     if (!(pPage->m_grid.m_size == pPage->m_pageSize))
         pView->SetAlignTargets((pView->GetAlignTargets() & ~2) | 8);

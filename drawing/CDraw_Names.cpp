@@ -400,8 +400,7 @@ void CComplexDraw::GetMergeText(CString& text)
     if (GetTextKind() != 0) {
         text.Empty();
         if (IsKindOf(RUNTIME_CLASS(CTextRect)))
-            if (CNewBlock* pBlock = static_cast<CTextRect*>(this)->GetBlock())
-                text = pBlock->GetText();
+            static_cast<CTextRect*>(this)->GetText(text, 1);
         return;
     }
     if (IsTag()) {

@@ -5,6 +5,8 @@
 // outlines are surfaces too. The owner is both parent and user value.
 #include "drawing/CDraw.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <vector>
 
@@ -90,10 +92,12 @@ protected:
     // Painting (CSurface_Draw.cpp, CSurface_Faces.cpp).
     // The device form of the current points; in the framed layout the
     // frame is apart and the polygons before it are the rest.
+    // Held inline up to a usual shape's size: a page draws thousands of
+    // them, and the heap would cost more than the points.
     struct Outline {
-        std::vector<POINT> points;
-        std::vector<int> counts;
-        std::vector<int> starts;
+        QVarLengthArray<POINT, 16> points;
+        QVarLengthArray<int, 4> counts;
+        QVarLengthArray<int, 4> starts;
         POINT frame[5] = {};
         bool framed = false;
     };

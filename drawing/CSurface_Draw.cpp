@@ -188,7 +188,7 @@ void CSurface::PaintTranslucent(CDC* pDC, const Outline& o)
         return;
     if (m_nLayout == kLayoutFaces) {
         // Faces are quadrilaterals.
-        for (size_t i = 0; i + 4 <= o.points.size() && i / 4 < size_t(polygons); i += 4)
+        for (size_t i = 0; i + 4 <= size_t(o.points.size()) && i / 4 < size_t(polygons); i += 4)
             FillPolygonPlus(g, brush, &o.points[i], 4, Gdiplus::FillModeWinding);
         return;
     }
@@ -202,9 +202,9 @@ void CSurface::PaintTranslucent(CDC* pDC, const Outline& o)
 
 void CSurface::PaintSolid(CDC* pDC, const Outline& o, COLORREF color, bool edges)
 {
-    CPen pen(PS_NULL, 1, color);
+    // The stock null pen: a pen made for each shape drew nothing either.
     CBrush brush(color);
-    CPen* pOldPen = pDC->SelectObject(&pen);
+    auto* pOldPen = static_cast<CPen*>(pDC->SelectStockObject(NULL_PEN));
     CBrush* pOldBrush = pDC->SelectObject(&brush);
     const int polygons = int(o.counts.size());
     if (m_nLayout == kLayoutFaces && m_nPolygons > 1) {

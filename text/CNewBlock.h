@@ -313,10 +313,7 @@ public:
     // line (frames fitted while merge values show).
     BOOL m_bLinesFitted = FALSE;
 
-    // -- Operations that stand in for the editing Parts still to come. --
-    // The plain text: the characters of every paragraph, paragraphs ended
-    // by '\r' (the last one's end mark left out).
-    CString GetText() const;
+    // -- Plain text and fields. --
     // Replaces the whole text with plain text ('\r' and "\r\n" end
     // paragraphs) in the look of the first character, one line per
     // paragraph in frame 0.
@@ -426,8 +423,9 @@ public:
     // changed, with its attributes as they were to saved.
     void RenumberList(unsigned a, unsigned b, const CIndent& label, int start, std::vector<unsigned>& changed,
                       std::vector<CParAttr>& saved);
-    // Every character of the story in order, paragraph end marks included.
-    CString GetAllChars() const;
+    // Every cell of every frame in text order, one byte each: control and
+    // field codes as they are, paragraph ends (the final one included) 13.
+    CString GetText() const;
     // The selection for the clipboard: its characters (codes as they are),
     // one character object per character in its run's look (a field's
     // object holds its parameter in the plain-text flag) and a copy of the

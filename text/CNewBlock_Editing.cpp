@@ -303,7 +303,10 @@ void CNewBlock::SplitParagraph(BOOL bRelayout)
     par.m_length = c + 1;
     if (m_typingParAttr.GetIndent().GetKind() == CIndent::kNumber) {
         auto& label = static_cast<CNumberIndent&>(next->m_parAttr.GetIndent());
-        label.m_number = static_cast<const CNumberIndent&>(par.m_parAttr.GetIndent()).m_number + 1;
+        // The split paragraph may carry another label than the typing one.
+        const CIndent& before = par.m_parAttr.GetIndent();
+        if (before.GetKind() == CIndent::kNumber)
+            label.m_number = static_cast<const CNumberIndent&>(before).m_number + 1;
         label.FormatLabel();
         label.m_labelWidth = 0;
         RenumberListAfter(p + 1);

@@ -28,7 +28,7 @@ CTextPos CNewBlock::MakeTextPos(unsigned n)
     return pos;
 }
 
-CString CNewBlock::GetAllChars() const
+CString CNewBlock::GetText() const
 {
     CString text;
     for (unsigned f = 0; f < m_frameCount; ++f) {
@@ -230,7 +230,7 @@ BOOL CNewBlock::Find(const CString& pattern, CTextPos& pos, BOOL bMatchCase)
     for (unsigned i = 0; i < length; ++i)
         shift[fold(pattern[int(i)])] = length - 1 - i;
     // The story's final end mark is never part of a match.
-    const CString all = GetAllChars();
+    const CString all = GetText();
     const unsigned n = all.IsEmpty() ? 0 : unsigned(all.GetLength()) - 1;
     pos.m_block = this;
     unsigned at = pos.GetAbsoluteOffset();

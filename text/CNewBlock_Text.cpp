@@ -1,5 +1,7 @@
-// The plain-text operations that stand in for typing, extraction and
-// layout until those are built: the story read and replaced as a string.
+// The story as a string: the whole text set from plain text, the texts
+// fields show, the plain text with fields expanded, text replaced in the
+// look of what it replaces, merge fields from names and references, and
+// counters stepped.
 #include "text/CNewBlock.h"
 
 #include "data/CMergeDataSource.h"
@@ -52,14 +54,6 @@ void LayOutPlainParagraph(CBlock& frame, unsigned paragraph, const CString& char
 }
 
 } // namespace
-
-CString CNewBlock::GetText() const
-{
-    CString text = GetAllChars();
-    if (!text.IsEmpty() && text[text.GetLength() - 1] == '\r')
-        text = text.Left(text.GetLength() - 1);
-    return text;
-}
 
 void CNewBlock::SetPlainText(const CString& text)
 {
@@ -319,7 +313,7 @@ void CNewBlock::GetFieldText(BYTE ch, const CCharAttr& attr, CString& text) cons
 
 BOOL CNewBlock::StepCounters(int step)
 {
-    const CString chars = GetAllChars();
+    const CString chars = GetText();
     CTextPos first;
     bool found = false;
     for (int i = 0; i < chars.GetLength(); ++i) {
@@ -347,7 +341,7 @@ BOOL CNewBlock::StepCounters(int step)
 void CNewBlock::GetPlainText(CString& text, int mode) const
 {
     text.Empty();
-    const CString chars = GetAllChars();
+    const CString chars = GetText();
     const int n = chars.GetLength() - 1; // the final end mark left out
     unsigned paragraph = 0, offset = 0;
     for (int i = 0; i < n; ++i, ++offset) {
@@ -382,7 +376,7 @@ void CNewBlock::GetPlainText(CString& text, int mode) const
 BOOL CNewBlock::UpdateFields()
 {
     const CCharAttr kept = m_typingCharAttr;
-    const CString chars = GetAllChars();
+    const CString chars = GetText();
     bool any = false;
     for (int i = 0; i < chars.GetLength(); ++i) {
         if (BYTE(chars[i]) != 15)

@@ -443,10 +443,10 @@ void CTextRect::TypeCharacter(BYTE ch, UINT nRepCnt)
     ShowCaret();
 }
 
-void CTextRect::GetText(CString& text, int)
+void CTextRect::GetText(CString& text, int mode)
 {
     if (m_story)
-        text = m_story->GetText();
+        m_story->GetPlainText(text, mode);
     else
         text.Empty();
 }

@@ -205,6 +205,7 @@ public:
     void CaretParagraphUp(UINT count, UINT flags) override { MoveCaret(CNewBlock::kParagraphUp, count, flags); }
     void CaretPageUp(UINT count, UINT flags) override { MoveCaret(CNewBlock::kPageUp, count, flags); }
     void CaretPageDown(UINT count, UINT flags) override { MoveCaret(CNewBlock::kPageDown, count, flags); }
+    // The story's plain text in mode 0, 1 or 2 (CNewBlock::GetPlainText).
     void GetText(CString& text, int mode) override;
     // One frame whose only line holds the end mark alone.
     BOOL IsEmpty() override { return m_story && m_story->IsEmpty(); }
@@ -295,7 +296,11 @@ public:
     // character's when the two differed.
     virtual void SetText(const CString& text, BOOL bClear = TRUE);
     // Appends plain text to the end of the text.
-    void InsertPlainText(const CString& text) { m_story->SetPlainText(m_story->GetText() + text); }
+    void InsertPlainText(const CString& text)
+    {
+        const CString old = m_story->GetText(); // its final end mark goes
+        m_story->SetPlainText(old.Left(old.GetLength() - 1) + text);
+    }
 
     // -- The chain. --
     int GetChainFrameCount() const { return m_story ? int(m_story->m_frameCount) : 0; }

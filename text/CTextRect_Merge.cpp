@@ -50,7 +50,7 @@ int CTextRect::HasFields()
 {
     if (!m_story)
         return 0;
-    const CString all = m_story->GetAllChars();
+    const CString all = m_story->GetText();
     int count = 0;
     for (int i = 0; i < all.GetLength(); ++i)
         count += all[i] == kMergeFieldChar;

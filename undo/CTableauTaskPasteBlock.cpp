@@ -18,7 +18,7 @@ CTableauTaskPasteBlock::CTableauTaskPasteBlock(CTavixDoc*, CString text, CTablea
 void CTableauTaskPasteBlock::Do(CTavixDoc* pDoc)
 {
     if (CCell* pCell = m_pTable->FindCell(m_nRow, m_nColumn)) {
-        m_strBefore = pCell->GetBlock()->GetText();
+        pCell->GetText(m_strBefore, 1);
         pCell->SetText(m_strText);
     }
     RepaintViewAndMarkModified(pDoc);

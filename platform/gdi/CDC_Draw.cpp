@@ -276,7 +276,15 @@ void CDC::Paint(const Figure& figure)
     const QPen qpen = figure.usePen ? MakePen(nullptr) : QPen(Qt::NoPen);
     if (qbrush.style() == Qt::NoBrush && qpen.style() == Qt::NoPen)
         return;
-    const auto paint = [&](QPainter& p) {
+    // One pointer captured: the callable stays within std::function's own
+    // storage instead of a heap block for every figure painted.
+    const struct {
+        const QBrush& qbrush;
+        const QPen& qpen;
+        const Figure& figure;
+    } parts{qbrush, qpen, figure};
+    const auto paint = [all = &parts](QPainter& p) {
+        const auto& [qbrush, qpen, figure] = *all;
         if (qbrush.style() != Qt::NoBrush && figure.HasFill()) {
             p.setPen(Qt::NoPen);
             p.setBrush(qbrush);

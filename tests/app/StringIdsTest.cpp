@@ -50,3 +50,22 @@ TEST(StringIds, TheStringTableGivesEachNumberOneText)
     }
     EXPECT_GT(lines.size(), 50);
 }
+
+// A text elides with one kind of apostrophe: "l’ombre et de l'extrusion"
+// read as two different marks side by side.
+TEST(StringIds, ATextElidesWithOneKindOfApostrophe)
+{
+    const QRegularExpression straight(R"(\w'\w)", QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression curly(QStringLiteral("\\w\u2019\\w"), QRegularExpression::UseUnicodePropertiesOption);
+    for (const char* name : {"strings.txt", "menus.txt"}) {
+        QFile file(QDir::cleanPath(pavo_test::DataFile(QString("../../../resources/") + name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        int texts = 0;
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            const QString line = QString::fromUtf8(raw);
+            ++texts;
+            EXPECT_FALSE(line.contains(straight) && line.contains(curly)) << name << ": " << line.toStdString();
+        }
+        EXPECT_GT(texts, 50) << name;
+    }
+}

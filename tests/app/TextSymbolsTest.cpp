@@ -262,9 +262,9 @@ TEST_F(TextSymbols, InsertGoesToTheEditedTextAsOneStep)
     ASSERT_NE(staticTask, nullptr);
     EXPECT_EQ(staticTask->GetChar(), '!');
     EXPECT_EQ(staticTask->GetFont().m_strFace, CString("DejaVu Sans"));
-    EXPECT_EQ(frame->GetBlock()->GetText(), CString("ab!"));
+    EXPECT_EQ(frame->GetBlock()->GetText(), CString("ab!\r"));
     m_doc->m_taskStack.Undo();
-    EXPECT_EQ(frame->GetBlock()->GetText(), CString("ab"));
+    EXPECT_EQ(frame->GetBlock()->GetText(), CString("ab\r"));
     Page()->Unselect(frame);
 
     // Graphic text, the view's font first: a double click types the cell's

@@ -243,12 +243,13 @@ TEST(CTavixDocTest, FindMergeDataFile)
 TEST(CTavixDocTest, FirstPageSetsTheViewsAlignmentTargets)
 {
     struct Case {
-        bool guide, smallLabel, folds;
+        bool guide, vertGuide, smallLabel, folds;
         int targets;
     };
     const Case cases[] = {
-        {false, false, false, 1 | 2}, {true, false, false, 1 | 4},
-        {false, true, false, 1 | 8},  {true, true, true, 1 | 4 | 8 | 16},
+        {false, false, false, false, 1 | 2}, {true, false, false, false, 1 | 4},
+        {false, true, false, false, 1 | 4},  {false, false, true, false, 1 | 8},
+        {true, true, true, true, 1 | 4 | 8 | 16},
     };
     for (const Case& c : cases) {
         DocScene s(1);
@@ -258,6 +259,8 @@ TEST(CTavixDocTest, FirstPageSetsTheViewsAlignmentTargets)
         CPage* pPage = s.doc.GetPage(0);
         if (c.guide)
             pPage->m_horzGuides.AddTail(new CGuideLine(0, 500));
+        if (c.vertGuide)
+            pPage->m_vertGuides.AddTail(new CGuideLine(1, 700));
         if (c.smallLabel)
             pPage->m_grid.m_size = CSize(100, 100);
         pPage->m_grid.m_nOptionB = c.folds ? 2 : 0;

@@ -182,7 +182,7 @@ struct MergeScene : NoPrinterApp {
         doc.m_pMergeSource = pSource;
     }
     ~MergeScene() { frame->SetParent(nullptr); }
-    std::string Chars() { return std::string(frame->GetBlock()->GetAllChars()); }
+    std::string Chars() { return std::string(frame->GetBlock()->GetText()); }
     std::string Plain()
     {
         CString text;

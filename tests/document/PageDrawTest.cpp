@@ -3,6 +3,7 @@
 #include "document/CPage.h"
 
 #include "drawing/CEllipse.h"
+#include "drawing/DocUnits.h"
 #include "drawing/CRectangle.h"
 #include "pictures/CBackBmp.h"
 #include "platform/gdi/CDC.h"
@@ -215,11 +216,31 @@ TEST(PageDrawTest, PaperWithAndWithoutDecorations)
         EXPECT_EQ(c.At(100, -20), k.surround);
         EXPECT_EQ(c.At(0, 50), kBlack);   // left border
         EXPECT_EQ(c.At(100, 0), kBlack);  // top border
-        EXPECT_EQ(c.At(215, 50), kBlack); // shadow, 3 mm right
-        EXPECT_EQ(c.At(100, 115), kBlack); // and below
-        EXPECT_EQ(c.At(215, 15), k.surround); // the shadow starts 3 mm down
+        EXPECT_EQ(c.At(203, 50), kBlack); // shadow, 5 pixels right
+        EXPECT_EQ(c.At(100, 103), kBlack); // and below
+        EXPECT_EQ(c.At(207, 50), k.surround); // no wider
+        EXPECT_EQ(c.At(203, 3), k.surround); // the shadow starts 5 pixels down
         if (!k.fullScreen)
             image.save(pavo_test::OutputFile("paper-sheet.png"));
+    }
+}
+
+// The sheet's shadow keeps its width in pixels at every zoom.
+TEST(PageDrawTest, SheetShadowIsTheSameWidthAtEveryZoom)
+{
+    for (double zoom : {0.02, 0.1, 0.12}) {
+        PaperCanvas c;
+        const CPoint o = c.page.m_ptPosition;
+        c.page.DrawPaper(&c.dc, zoom, o.x - 100000, o.y - 100000, o.x, o.y,
+                         RECT{-10000000, -10000000, 30000000, 30000000}, 1);
+        const QImage& image = *c.dc.GetImage();
+        const int right = DocToDevice(2100000.0, zoom); // the sheet's right edge in the window
+        const int y = DocToDevice(600000.0, zoom);
+        ASSERT_LT(right + 10, image.width());
+        int black = 0;
+        for (int x = right; x < right + 10; ++x)
+            black += image.pixel(x, y) == kBlack ? 1 : 0;
+        EXPECT_EQ(black, 5) << "at zoom " << zoom;
     }
 }
 
@@ -244,10 +265,11 @@ TEST(PageDrawTest, OneLabelShownAsACardWithItsShadow)
     // The card lies at (1, 1) mm of the sheet, 8 x 4 mm: pixels 10..90, 10..50.
     EXPECT_EQ(c.At(50, 30), kWhite);
     EXPECT_EQ(c.At(10, 30), kBlack);  // outline
-    EXPECT_EQ(c.At(100, 60), kBlack); // shadow right and below
-    EXPECT_EQ(c.At(115, 70), kBlack);
-    EXPECT_EQ(c.At(95, 20), kWhite);  // right of the card, above the shadow
-    EXPECT_EQ(c.At(20, 55), kWhite);  // below the card, left of the shadow
+    EXPECT_EQ(c.At(92, 30), kBlack); // shadow right and below, 5 pixels
+    EXPECT_EQ(c.At(50, 53), kBlack);
+    EXPECT_EQ(c.At(97, 30), kWhite); // no wider
+    EXPECT_EQ(c.At(92, 12), kWhite); // right of the card, above the shadow
+    EXPECT_EQ(c.At(12, 53), kWhite); // below the card, left of the shadow
     EXPECT_EQ(c.At(150, 30), kWhite); // the rest of the clip
     EXPECT_EQ(c.At(-40, -40), kWhite);
     // The shadow is only outside the card.
@@ -293,7 +315,7 @@ TEST(PageDrawTest, DiscLabelShowsTheDottedBlueHole)
     EXPECT_EQ(blueFar, 0);
     EXPECT_EQ(out.pixel(610, 610), kWhite);
     EXPECT_EQ(out.pixel(20, 20), kWhite); // a corner of the square, outside the disc
-    EXPECT_EQ(out.pixel(1225, 640), kBlack); // shadow right of the disc, outside it
+    EXPECT_EQ(out.pixel(1212, 640), kBlack); // shadow right of the disc, outside it
 }
 
 TEST(PageDrawTest, LabelFittedBackgroundIsDrawnOncePerLabelColumnByColumn)
@@ -432,5 +454,5 @@ TEST(PageDrawTest, GalleryOfAPageWithObjects)
               qRgb(30, 60, 220)); // the ellipse's centre
     EXPECT_EQ(out.pixel(20 + 150, 20 + 400), kWhite); // empty paper
     EXPECT_EQ(out.pixel(10, 300), kWhite);            // the surround
-    EXPECT_EQ(out.pixel(20 + 425, 300), kBlack);      // shadow right of the sheet
+    EXPECT_EQ(out.pixel(20 + 422, 300), kBlack);      // shadow right of the sheet
 }

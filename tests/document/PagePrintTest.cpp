@@ -14,6 +14,7 @@
 #include "tests/data/MergeTestUtil.h"
 #include "tests/document/DocumentFixtures.h"
 #include "tests/document/MergeMarks.h"
+#include "text/CTextDraw.h"
 
 #include <QDir>
 #include <QImage>
@@ -50,6 +51,28 @@ private:
         AddOffsetsHead(&pt);
         AddChildHead(x, y, p);
         p->SetParent(this);
+    }
+};
+
+// Graphic text of three characters whose merge field is empty in record 2:
+// only its block is left then.
+class MergedGraphicText : public CTextDraw {
+public:
+    MergedGraphicText()
+    {
+        for (int i = 0; i < 3; ++i) {
+            const POINT pt{i * kMm, 0};
+            AddOffsetsTail(&pt);
+            AddChildTail(pt.x, pt.y, new Mark);
+        }
+    }
+    CDraw* Clone() override { return new MergedGraphicText; }
+    void ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions*) override
+    {
+        while (pSource->m_nCurrent == 2 && GetChildCount() > 1) {
+            POSITION pos = GetFirstChildPosition(nullptr);
+            RemoveChild(GetNextChild(&pos), 1);
+        }
     }
 };
 
@@ -175,6 +198,32 @@ TEST(PageRepeat, AMergePictureLeavesItsPictureAloneOnEachLabel)
     }
     EXPECT_EQ(places[0], at + CPoint(2 * kMm, 3 * kMm));
     EXPECT_EQ(places[1], at + CPoint(kStepX + 2 * kMm, 3 * kMm));
+}
+
+TEST(PageRepeat, AGraphicTextEmptiedByItsRecordIsRemoved)
+{
+    merge_test::MergeScene scene;
+    auto source = Records(scene, 3);
+    ASSERT_TRUE(source);
+    CPage label, sheet;
+    LabelSheet(label);
+    const CPoint at = label.m_ptPosition + CPoint(kMm, kMm);
+    Place(label, new MergedGraphicText, at.x, at.y);
+    label.SelectLabelObjects(0, kCols, kStepX, kStepY);
+    source->MoveFirst(1);
+    MergeOptions options;
+    int remaining = 1;
+    sheet.FillFromLabelPage(source.get(), &label, 3, kCols, kRows, kStepX, kStepY, options, &remaining);
+    std::vector<CPoint> places;
+    for (POSITION pos = sheet.GetLastChildPosition(nullptr); pos;) {
+        CDraw* p = sheet.GetPrevChild(&pos);
+        EXPECT_EQ(static_cast<CComplexDraw*>(p)->GetChildCount(), 3);
+        POINT pt{};
+        sheet.GetDirectChildOffset(&pt, p);
+        places.push_back(pt);
+    }
+    // Records 1 and 3 on labels 0 and 2; label 1 left without an empty text.
+    EXPECT_EQ(places, (std::vector<CPoint>{at, at + CPoint(0, kStepY)}));
 }
 
 TEST(PageRepeat, CopyNamesAreWrittenInFullPastOneHundred)
@@ -348,6 +397,8 @@ TEST(PagePrint, SheetsFollowCopiesSkipMergeAndPaperKind)
          Sheets({"RRRRRRRRRR+M", "RRRRRRRRRR+M", "RRRRR.....+M"})},
         {"copies 3 gap 1", {1, 3, 0, 0, 1}, 2, 0, Sheets({"RRR.RRR...+M"})},
         {"odd paper kind", {0, 3, 0, 0, 0}, -1, 1, Sheets({"RR.R......+M"})},
+        // the mend: a gap follows records only; without them it adds no copy
+        {"gap without merge", {2, 3, 0, 0, 0}, -1, 0, Sheets({"RRR.......+M"})},
         {"no selected record", {0, 1, 0, 0, 1}, 0, 0, Sheets({"..........+M"})},
         {"zero step", {0, 3, 0, 0, 0}, -1, 0, Sheets({"R.........+M", "R.........+M", "R.........+M"}),
          true},
@@ -389,30 +440,55 @@ TEST(PagePrint, SheetsFollowCopiesSkipMergeAndPaperKind)
 
 TEST(PagePrint, EachFilledLabelPrintsItsPartOfTheSheetsPicture)
 {
-    PrintScene scene;
-    scene.app.m_nPrintBackground = 1;
-    QImage green(210, 297, QImage::Format_RGB32);
-    green.fill(qRgb(40, 200, 40));
-    QDir().mkpath(scene.dir.file("PAPER"));
-    ASSERT_TRUE(green.save(scene.dir.file("PAPER/sheet.png")));
-    ASSERT_TRUE(scene.page->LoadPaperPicture(CString::FromQString(scene.dir.file("PAPER/sheet.png")), CString(),
-                                             CString()));
-    ASSERT_FALSE(scene.page->m_pBackground->m_bFitToLabel);
-    MergeOptions options{0, 3, 1, 0, 0};
-    CPrintInfo info;
-    info.m_lpUserData = &options;
-    const QString pdf = scene.dir.file("background.pdf");
-    ASSERT_EQ(scene.Print(info, pdf), 1);
-    RunTool("pdftoppm", {"-r", QString::number(kDpi), "-png", "-singlefile", pdf, scene.dir.file("background")});
-    const QImage image(scene.dir.file("background.png"));
-    // Beside the red design of each label: green where a label was filled.
-    std::string labels;
-    for (int i = 0; i < kCols * kRows; ++i) {
-        const double x = (i % kCols) * 105 + 2, y = (i / kCols) * 57 + 2;
-        const QRgb c = image.pixel(int(x * kDpi / 25.4), int(y * kDpi / 25.4));
-        labels += qGreen(c) > 150 && qRed(c) < 100 ? 'G' : c == PrintScene::kWhite ? '.' : '?';
+    // The sheet's picture in four areas: the first row's two labels and the
+    // rest's two columns, each of its own colour.
+    const QRgb kFirstLeft = qRgb(40, 200, 40), kFirstRight = qRgb(220, 200, 40),
+               kLeft = qRgb(40, 200, 200), kRight = qRgb(160, 60, 200);
+    QImage picture(420, 594, QImage::Format_RGB32); // 2 pixels a millimetre
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, y < 114 ? (x < 210 ? kFirstLeft : kFirstRight) : (x < 210 ? kLeft : kRight));
+    auto colour = [&](QRgb c) {
+        const std::pair<QRgb, char> known[] = {{kFirstLeft, 'G'}, {kFirstRight, 'Y'}, {kLeft, 'C'},
+                                               {kRight, 'P'}, {PrintScene::kWhite, '.'}};
+        for (auto [k, letter] : known)
+            if (std::abs(qRed(c) - qRed(k)) + std::abs(qGreen(c) - qGreen(k)) + std::abs(qBlue(c) - qBlue(k)) < 40)
+                return letter;
+        return '?';
+    };
+    constexpr int kFineDpi = 100;
+    for (int setting : {1, 2}) {
+        SCOPED_TRACE(setting);
+        PrintScene scene;
+        scene.app.m_nPrintBackground = setting;
+        QDir().mkpath(scene.dir.file("PAPER"));
+        ASSERT_TRUE(picture.save(scene.dir.file("PAPER/sheet.png")));
+        ASSERT_TRUE(scene.page->LoadPaperPicture(CString::FromQString(scene.dir.file("PAPER/sheet.png")),
+                                                 CString(), CString()));
+        ASSERT_FALSE(scene.page->m_pBackground->m_bFitToLabel);
+        MergeOptions options{0, 3, 1, 0, 0};
+        CPrintInfo info;
+        info.m_lpUserData = &options;
+        const QString pdf = scene.dir.file("background.pdf");
+        ASSERT_EQ(scene.Print(info, pdf), 1);
+        RunTool("pdftoppm", {"-r", QString::number(kFineDpi), "-png", "-singlefile", pdf,
+                             scene.dir.file("background")});
+        const QImage image(scene.dir.file("background.png"));
+        image.save(pavo_test::OutputFile(QString("background-%1.png").arg(setting)));
+        auto at = [&](double x, double y) {
+            return colour(image.pixel(int(x * kFineDpi / 25.4), int(y * kFineDpi / 25.4)));
+        };
+        // Beside the red design of each label: the label's own part of the
+        // picture where a label was filled.
+        std::string labels;
+        for (int i = 0; i < kCols * kRows; ++i)
+            labels += at((i % kCols) * 105 + 2, (i / kCols) * 57 + 2);
+        EXPECT_EQ(labels, ".YCP......");
+        // Enlarged by 5 % about its centre, the third label's part (57 to
+        // 114 mm down) reaches 1.4 mm into the labels above and below.
+        const std::string beyond{at(20, 56.2), at(20, 114.8), at(20, 116)};
+        EXPECT_EQ(beyond, setting == 2 ? "CC." : "...");
     }
-    EXPECT_EQ(labels, ".GGG......");
 }
 
 TEST(PagePrint, OnePlainSheetIsThePageAsDrawnOffscreen)

@@ -220,7 +220,7 @@ TEST(TextFrameFile, MissingFaceIsSubstitutedAndLaidOutAgain)
     EXPECT_STREQ(story.m_paragraphs[0]->m_runs[0].m_logFont.lfFaceName, "DejaVu Serif");
     // The stored cells were 100 units wide; measured again they are not.
     EXPECT_NE(story.m_frames[0]->m_lines[0]->m_cells[0].m_width, 100);
-    EXPECT_EQ(story.GetText(), CString("Lien ici\rDeux"));
+    EXPECT_EQ(story.GetText(), CString("Lien ici\rDeux\r"));
 }
 
 namespace {
@@ -270,7 +270,7 @@ TEST(TextFrameFile, WordWrapBlockBecomesAFrameOfItsText)
     TestWordWrapBlock block;
     ProbeFrame frame(&block);
     const CNewBlock& story = *frame.GetBlock();
-    EXPECT_EQ(story.GetText(), CString("\tAb"));
+    EXPECT_EQ(story.GetText(), CString("\tAb\r"));
     EXPECT_EQ(frame.CaretWindowHandle(), nullptr);
     CRect rc;
     frame.GetFrameRect(rc);

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # A new user prints three copies of a label, through the real program on an
 # X server with the window system's own mouse and keys (xdotool): a new
-# document on Avery-7160 sheets, a rectangle drawn in the first label,
-# Ctrl+P, three copies typed in the repetition dialog, then the system's print
-# dialog (no printer here: a PDF file), "Imprimer en miroir" ticked on its
-# "Fond, miroir, livret" tab, answered with "Imprimer". The PDF must
-# be one A4 page with the rectangle on the first three labels only. Then
-# "Réglages des imprimantes..." chosen in the Fichier menu opens the printer
-# calibration dialog.
+# document on Avery-7160 sheets, a text typed on its page, which becomes the
+# master page ("Page" > "Convertir en page maître"), a new page added from
+# the page tabs' menu, a rectangle drawn in its first label, Ctrl+P, three
+# copies typed in the repetition dialog, then the system's print dialog (no
+# printer here: a PDF file), "Imprimer en miroir" ticked on its "Fond,
+# miroir, livret" tab, answered with "Imprimer". The PDF must be one A4 page
+# with the rectangle on the first three labels only and the master page's
+# text. Then "Réglages des imprimantes..." chosen in the Fichier menu opens
+# the printer calibration dialog.
 #
 #   user-prints-labels.sh PAVONEL QVSDUMP [SHOT_DIR]
 #
@@ -32,6 +34,24 @@ xdotool type --delay 60 "Avery-7160"
 sleep 1
 click 783 574 # "OK"
 sleep 2.5
+# A text on the first page, made the master page: "aMaitre" in 36 points.
+xdotool mousemove 683 560 key a && sleep 1
+xdotool key Return && sleep 1 # "Oui": a text frame holding the letter
+xdotool type --delay 60 "Maitre"
+xdotool key ctrl+a
+xdotool mousemove 278 77 click --repeat 2 --delay 80 1 # the size box
+sleep 0.3
+xdotool type "36"
+xdotool key Return && sleep 0.5
+xdotool key Escape && sleep 0.5
+click 274 8   # "Page"
+click 359 321 # "Convertir en page maître"
+sleep 0.8
+# A new page from the page tabs' menu: the labels are designed there.
+xdotool mousemove 190 770 click 3
+sleep 0.7
+click 290 736 # "Ajouter une nouvelle page"
+sleep 1.5
 click 32 320                            # the drawing mode
 click 152 79 && drag 530 250 610 295    # a rectangle in the first label
 shot 1-design
@@ -61,6 +81,9 @@ for column in 0 1 2; do
   [ "$(grey $x 54)" -lt 60 ] || fail "label $((column + 1)) not printed"
   [ "$(grey $x 114)" -gt 200 ] || fail "a copy on the second row under label $((column + 1))"
 done
+# The master page's "aMaitre", 52 to 95 mm across and 77 to 88 mm down,
+# mirrored as the whole sheet is.
+[ "$(darkest page 60x14+184+124)" -lt 20000 ] || fail "the master page's text is not on the sheet"
 
 # The printer calibration from the Fichier menu, with the mouse.
 click 45 8    # "Fichier"

@@ -244,7 +244,7 @@ TEST(TableArchive, TheCopysMergesJoinItsOwnCellsAndItsTextsAreItsOwn)
     EXPECT_EQ(copy->FindCell(1, 0)->GetMaster(), copy->FindCell(0, 0));
     EXPECT_NE(copy->FindCell(0, 0), t->FindCell(0, 0));
     copy->FindCell(1, 1)->SetText("copie");
-    EXPECT_STREQ(t->FindCell(1, 1)->GetBlock()->GetText(), "source");
+    EXPECT_STREQ(t->FindCell(1, 1)->GetBlock()->GetText(), "source\r");
     EXPECT_EQ(Widths(*copy), Widths(*t));
 }
 

@@ -30,7 +30,9 @@ std::string Filled(const std::string& text, const char* tags, int weekday, int y
     auto frame = TypedFrame(text.c_str(), kCalendar);
     frame->SetInternalName(tags);
     frame->FillCalendarTags(weekday, year, month);
-    return frame->GetBlock()->GetText().GetString();
+    CString filled;
+    frame->GetText(filled, 1);
+    return filled.GetString();
 }
 
 // A page that records where it is asked to place calendar marks.

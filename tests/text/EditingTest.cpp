@@ -93,7 +93,7 @@ TEST(EditingTest, BackspaceAtParagraphStartJoins)
     s.story->DeleteChars(1);
     ASSERT_EQ(s.story->m_paragraphCount, 1u);
     EXPECT_EQ(s.story->m_paragraphs[0]->m_length, 6u);
-    EXPECT_EQ(std::string(s.story->GetText()), "abcde");
+    EXPECT_EQ(std::string(s.story->GetText()), "abcde\r");
     EXPECT_EQ(s.story->m_caret.m_offset, 2u);
 }
 
@@ -104,7 +104,7 @@ TEST(EditingTest, DeleteOnTheLastEndMarkBeeps)
     const int beeps = MessageBeepCount();
     s.story->DeleteKey(0);
     EXPECT_EQ(MessageBeepCount(), beeps + 1);
-    EXPECT_EQ(std::string(s.story->GetText()), "ab");
+    EXPECT_EQ(std::string(s.story->GetText()), "ab\r");
 }
 
 TEST(EditingTest, EnterSplitsTheParagraph)
@@ -113,7 +113,7 @@ TEST(EditingTest, EnterSplitsTheParagraph)
     s.CaretAt(0, 2);
     s.story->SplitParagraph(TRUE);
     ASSERT_EQ(s.story->m_paragraphCount, 2u);
-    EXPECT_EQ(std::string(s.story->GetText()), "ab\rcd");
+    EXPECT_EQ(std::string(s.story->GetText()), "ab\rcd\r");
     EXPECT_EQ(s.story->m_caret.m_paragraph, 1u);
     EXPECT_EQ(s.story->m_caret.m_offset, 0u);
 }
@@ -180,11 +180,11 @@ TEST(EditingTest, TypingRunsAndControlCharacters)
     s.story->InsertChar('c', TRUE);
     EXPECT_EQ(par.m_runCount, runs) << "the next letter extends the run";
     EXPECT_EQ(par.GetAttrAt(2).m_logFont.lfHeight, 10);
-    EXPECT_EQ(std::string(s.story->GetText()), "abc");
+    EXPECT_EQ(std::string(s.story->GetText()), "abc\r");
 
     s.story->InsertControlChar(12);
     s.story->InsertControlChar(27);
-    EXPECT_EQ(std::string(s.story->GetText()), "abc") << "12 and 27 are no control characters";
+    EXPECT_EQ(std::string(s.story->GetText()), "abc\r") << "12 and 27 are no control characters";
     s.story->InsertControlChar(13);
     EXPECT_EQ(s.story->m_paragraphCount, 2u);
 }
@@ -219,7 +219,7 @@ TEST(EditingTest, OutsideTextEndsParagraphsAndDropsControlCodes)
         EditedStory s("\r");
         s.CaretAt(0, 0);
         s.story->InsertOutsideText(CString(c.input), TRUE);
-        EXPECT_EQ(std::string(s.story->GetText()), c.text) << c.input;
+        EXPECT_EQ(std::string(s.story->GetText()), std::string(c.text) + "\r") << c.input;
         // Every end-mark cell is its paragraph's last character.
         unsigned marks = 0;
         for (unsigned f = 0; f < s.story->m_frameCount; ++f)
@@ -364,7 +364,7 @@ TEST(EditingTest, DeletingFromABulletIntoAPlainParagraphLeavesItPlain)
     s.story->m_bSelectionActive = TRUE;
     s.story->DeleteKey(0);
     ASSERT_EQ(s.story->m_paragraphCount, 1u);
-    EXPECT_EQ(std::string(s.story->GetText()), "ad");
+    EXPECT_EQ(std::string(s.story->GetText()), "ad\r");
     EXPECT_EQ(s.story->m_paragraphs[0]->m_parAttr.GetIndent().GetKind(), CIndent::kNormal);
 }
 

@@ -41,7 +41,7 @@ TEST(FrameMerge, FieldsTakeTheRecordsValuesSafely)
     EXPECT_EQ(frame->HasFields(), 4);
     frame->ApplyMergeRecord(&source, nullptr);
     EXPECT_EQ(frame->HasFields(), 0) << "no field forged by a value";
-    EXPECT_EQ(frame->GetBlock()->GetText(), "Nom : Dupont " + longValue + " a\rbc  ")
+    EXPECT_EQ(frame->GetBlock()->GetText(), "Nom : Dupont " + longValue + " a\rbc  \r")
         << "a value whole, a paragraph end for CR LF, a field beyond the record empty";
     EXPECT_FALSE(frame->HasSelection());
 }
@@ -83,7 +83,7 @@ TEST(FrameMerge, ReplaceWithEscapes)
     auto fields = FramedFields({20, 21});
     EXPECT_TRUE(fields->ReplaceInText("\\\xB5", "ignored", 0));
     EXPECT_EQ(fields->HasFields(), 0);
-    EXPECT_EQ(fields->GetBlock()->GetText(), CString("Nom : <?> <?> "));
+    EXPECT_EQ(fields->GetBlock()->GetText(), CString("Nom : <?> <?> \r"));
 
     // Numbering fields: "\#" those of value 0, "\ß" those of 1.
     auto numbers = TypedFrame("", kMergeFrame);
@@ -92,16 +92,16 @@ TEST(FrameMerge, ReplaceWithEscapes)
     story.InsertChar('-', TRUE);
     story.InsertField(1, 29, TRUE);
     EXPECT_FALSE(numbers->ReplaceInText("\\#", "12", 0)) << "the last match was skipped";
-    EXPECT_EQ(story.GetAllChars(), CString("12-\x1D\r"));
+    EXPECT_EQ(story.GetText(), CString("12-\x1D\r"));
     EXPECT_TRUE(numbers->ReplaceInText("\\\xDF", "3", 0));
-    EXPECT_EQ(story.GetText(), CString("12-3"));
+    EXPECT_EQ(story.GetText(), CString("12-3\r"));
 
     // "\n" is a paragraph end, "\t" a tab; a plain text is found anywhere.
     auto text = TypedFrame("un, deux, trois", kMergeFrame);
     EXPECT_TRUE(text->ReplaceInText(", ", "\\n", 0));
-    EXPECT_EQ(text->GetBlock()->GetText(), CString("un\rdeux\rtrois"));
+    EXPECT_EQ(text->GetBlock()->GetText(), CString("un\rdeux\rtrois\r"));
     EXPECT_TRUE(text->ReplaceInText("deux", "\\t2", 0));
-    EXPECT_EQ(text->GetBlock()->GetText(), CString("un\r\t2\rtrois"));
+    EXPECT_EQ(text->GetBlock()->GetText(), CString("un\r\t2\rtrois\r"));
     EXPECT_FALSE(text->ReplaceInText("quatre", "4", 0));
 }
 
@@ -153,7 +153,7 @@ TEST(FrameMerge, SetTextTakesTheOldFirstAndSecondLooks)
     story.m_paragraphs[0]->m_runs[0].m_logFont.lfWeight = 700;
     story.m_paragraphs[0]->m_runs[1].m_logFont.lfHeight = 20;
     frame->SetText("A\r\nB\r\n");
-    EXPECT_EQ(story.GetText(), CString("A\rB")) << "two paragraphs, the final CR LF dropped";
+    EXPECT_EQ(story.GetText(), CString("A\rB\r")) << "two paragraphs, the final CR LF dropped";
     const CCharAttr& first = story.GetCharAttrAt(story.MakeTextPos(0));
     const CCharAttr& later = story.GetCharAttrAt(story.MakeTextPos(2));
     EXPECT_EQ(first.m_logFont.lfWeight, 700);
@@ -165,10 +165,10 @@ TEST(FrameMerge, SetTextTakesTheOldFirstAndSecondLooks)
     // at the caret.
     auto plain = TypedFrame("12", kMergeFrame);
     plain->SetText("13");
-    EXPECT_EQ(plain->GetBlock()->GetText(), CString("13"));
+    EXPECT_EQ(plain->GetBlock()->GetText(), CString("13\r"));
     plain->GetBlock()->m_caret = plain->GetBlock()->MakeTextPos(2);
     plain->SetText("4", FALSE);
-    EXPECT_EQ(plain->GetBlock()->GetText(), CString("134"));
+    EXPECT_EQ(plain->GetBlock()->GetText(), CString("134\r"));
 }
 
 TEST(FrameMerge, TrackListsWithTheirLengths)
@@ -185,7 +185,7 @@ TEST(FrameMerge, TrackListsWithTheirLengths)
     for (const CRect& rc : {CRect(0, 0, 2000000, 1000000), CRect(0, 0, 0, 0)}) {
         auto frame = TypedFrame("", rc);
         frame->InsertCDTrackList(disc, starts, 1 | 4 | 8 | 32);
-        EXPECT_EQ(frame->GetBlock()->GetText(), CString("Groupe\r\r1. \tIntro\t3:05\r2. \tLongue\t1:02:00\r"));
+        EXPECT_EQ(frame->GetBlock()->GetText(), CString("Groupe\r\r1. \tIntro\t3:05\r2. \tLongue\t1:02:00\r\r"));
         if (rc.IsRectEmpty()) {
             EXPECT_EQ(frame->Rect(), rc) << "a frame without size stays unscaled";
         } else {

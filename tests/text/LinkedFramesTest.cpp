@@ -55,7 +55,7 @@ TEST(LinkedFrames, AnEmptyFrameTakesTheOverflow)
     EXPECT_EQ(story->GetParagraphCount(), paragraphs) << "the empty frame's end mark went";
     EXPECT_EQ(story->m_frames[0]->m_lineCount, 2u);
     EXPECT_EQ(story->m_frames[1]->m_lineCount, 4u) << "the rest, overflow included";
-    EXPECT_EQ(story->GetText(), CString("aaaa\vbbbb\vcccc\vdddd\veeee\vffff"));
+    EXPECT_EQ(story->GetText(), CString("aaaa\vbbbb\vcccc\vdddd\veeee\vffff\r"));
     EXPECT_EQ(empty->GetSavedStory()->m_frameCount, 0u);
     EXPECT_EQ(empty->GetSavedStory()->m_paragraphCount, 0u);
 }
@@ -69,7 +69,7 @@ TEST(LinkedFrames, AChainOfThreeBehindTwo)
     story->ConnectFrame(back[0]);
     ExpectChain({front[0], front[1], back[0], back[1], back[2]});
     EXPECT_EQ(story->GetParagraphCount(), 2);
-    EXPECT_EQ(story->GetText(), CString("ab\rcd\vef\vgh"));
+    EXPECT_EQ(story->GetText(), CString("ab\rcd\vef\vgh\r"));
     // The joined text flows on from the old last frame.
     EXPECT_EQ(story->m_frames[0]->m_lineCount, 2u);
     EXPECT_EQ(story->m_frames[0]->m_lines[1]->m_paragraph, 1u);
@@ -90,7 +90,7 @@ TEST(LinkedFrames, UnlinkingKeepsTheTextAndReusesTheSavedStory)
 
     story->DisconnectFrame(0);
     EXPECT_EQ(story->m_frameCount, 1u);
-    EXPECT_EQ(story->GetText(), CString("aaaa\rbbbb\vcccc\vdddd")) << "all text stays with the first frame";
+    EXPECT_EQ(story->GetText(), CString("aaaa\rbbbb\vcccc\vdddd\r")) << "all text stays with the first frame";
     EXPECT_TRUE(first->HasOverflow());
     CNewBlock* rest = second->GetBlock();
     EXPECT_EQ(rest, saved) << "the frame's old story comes back";

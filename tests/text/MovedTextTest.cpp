@@ -40,12 +40,12 @@ TEST(MovedText, AWordGoesToAnotherStoryWithItsLook)
         s.ApplyCharFormat(CCharAttr::kBold, nullptr, 1, 0, 0, 0, 0, 0, FALSE, 0, 0, 0, "");
         t.m_caret = t.MakeTextPos(1);
         const CTextPos kept = s.MoveText(s.MakeTextPos(8), target.get(), copy);
-        EXPECT_EQ(t.GetText(), CString("xmoty")) << copy;
+        EXPECT_EQ(t.GetText(), CString("xmoty\r")) << copy;
         EXPECT_TRUE(t.IsSelectionActive());
         EXPECT_EQ(SelectionOf(t).start, 1u);
         EXPECT_EQ(SelectionOf(t).end, 4u);
         EXPECT_EQ(t.GetCharAttrAt(t.MakeTextPos(2)).m_logFont.lfWeight, 700) << "the word keeps its look";
-        EXPECT_EQ(s.GetText(), CString(copy ? "un mot\rici" : "un \rici"));
+        EXPECT_EQ(s.GetText(), CString(copy ? "un mot\rici\r" : "un \rici\r"));
         EXPECT_FALSE(s.IsSelectionActive());
         EXPECT_EQ(kept.GetAbsoluteOffset(), copy ? 8u : 5u) << "a position after the text follows it";
     }
@@ -71,7 +71,7 @@ TEST(MovedText, WithinOneStoryTheSelectionCoversTheMovedCopy)
         Select(s, row.from, row.to);
         s.m_caret = s.MakeTextPos(row.drop);
         s.MoveText(s.m_caret, frame.get(), row.copy);
-        EXPECT_EQ(s.GetText(), CString(row.text)) << row.from << "-" << row.to << " to " << row.drop;
+        EXPECT_EQ(s.GetText(), CString(row.text) + "\r") << row.from << "-" << row.to << " to " << row.drop;
         if (row.drop > row.from && row.drop < row.to)
             continue;
         EXPECT_EQ(SelectionOf(s).start, row.start);

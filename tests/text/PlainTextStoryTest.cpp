@@ -26,7 +26,7 @@ TEST(PlainTextStory, SetTextMakesOneParagraphPerLineInTheFirstCharactersLook)
     };
     for (const auto& c : cases) {
         frame.SetText(c.text);
-        EXPECT_STREQ(story.GetText().GetString(), c.read) << c.text;
+        EXPECT_EQ(std::string(story.GetText()), std::string(c.read) + "\r") << c.text;
         ASSERT_EQ(story.m_paragraphCount, c.paragraphs) << c.text;
         ASSERT_EQ(story.m_frames[0]->m_lineCount, c.paragraphs) << c.text;
         unsigned cells = 0, length = 0;
@@ -43,7 +43,7 @@ TEST(PlainTextStory, SetTextMakesOneParagraphPerLineInTheFirstCharactersLook)
     }
     frame.SetText("Bon");
     frame.InsertPlainText("jour\rle monde");
-    EXPECT_STREQ(story.GetText().GetString(), "Bonjour\rle monde");
+    EXPECT_STREQ(story.GetText().GetString(), "Bonjour\rle monde\r");
     story.SelectAll(FALSE);
     EXPECT_EQ(story.m_selectionEnd.GetAbsoluteOffset(), 16u);
     EXPECT_TRUE(story.m_bSelectionActive);

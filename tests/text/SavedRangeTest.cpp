@@ -24,7 +24,7 @@ void Embolden(CNewBlock& story, unsigned from, unsigned to)
 std::vector<LONG> Weights(CNewBlock& story)
 {
     std::vector<LONG> w;
-    const CString all = story.GetAllChars();
+    const CString all = story.GetText();
     for (unsigned i = 0; i + 1 < unsigned(all.GetLength()); ++i)
         w.push_back(story.GetCharAttrAt(story.MakeTextPos(i)).m_logFont.lfWeight);
     return w;
@@ -48,7 +48,7 @@ TEST(SavedRange, RunsComeBackWholeInAnEmptyStory)
     auto empty = TypedFrame("", kPage);
     CNewBlock& d = *empty->GetBlock();
     d.InsertSavedText(saved, FALSE);
-    EXPECT_EQ(d.GetText(), CString("un deux trois"));
+    EXPECT_EQ(d.GetText(), CString("un deux trois\r"));
     EXPECT_EQ(Weights(d), Weights(s));
     EXPECT_EQ(d.m_paragraphs[0]->m_runCount, 3u) << "two runs and the end mark's";
 }
@@ -72,7 +72,7 @@ TEST(SavedRange, AParagraphEndCarriesTheNextParagraphsRecord)
         CNewBlock& d = *target->GetBlock();
         d.m_caret = d.MakeTextPos(1);
         d.InsertSavedText(saved, restoreFirst);
-        EXPECT_EQ(d.GetText(), CString("xb\rcy"));
+        EXPECT_EQ(d.GetText(), CString("xb\rcy\r"));
         ASSERT_EQ(d.GetParagraphCount(), 2) << "split once";
         EXPECT_EQ(d.m_paragraphs[1]->m_parAttr.m_leftIndent, 5000);
         EXPECT_EQ(d.m_paragraphs[0]->m_parAttr.m_alignment, restoreFirst ? 1 : 0);
@@ -101,7 +101,7 @@ TEST(SavedRange, DeletionDataAndRunsThatContinue)
     s.ClearSelection();
     s.m_caret = s.MakeTextPos(6);
     s.InsertSavedText(saved, FALSE);
-    EXPECT_EQ(s.GetText(), CString("abcdefab"));
+    EXPECT_EQ(s.GetText(), CString("abcdefab\r"));
     EXPECT_EQ(s.m_paragraphs[0]->m_runCount, 1u) << "one run, end mark included";
 }
 

@@ -41,7 +41,7 @@ TEST(StoryArchive, CurrentRecordReadsBackAndWritesTheSameBytes)
     ASSERT_TRUE(frame);
     EXPECT_EQ(left, 0u);
     CNewBlock& story = *frame->GetBlock();
-    EXPECT_EQ(story.GetText(), CString("Lien ici\rDeux"));
+    EXPECT_EQ(story.GetText(), CString("Lien ici\rDeux\r"));
     EXPECT_EQ(story.GetFrameOwner(0), frame.get());
     EXPECT_TRUE(story.IsAllSelected());
     const CParagraph& first = *story.m_paragraphs[0];

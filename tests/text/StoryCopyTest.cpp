@@ -47,7 +47,7 @@ TEST(StoryCopy, AFrameStartingInAParagraphCopiesItsPartOfIt)
     EXPECT_EQ(first.m_runStarts[1], 2u) << "shifted by the five characters left behind";
     EXPECT_EQ(first.m_runs[1].m_logFont.lfWeight, 700);
     EXPECT_EQ(copy->m_frames[0]->m_lines[0]->m_paragraph, 0u);
-    EXPECT_EQ(copy->GetText(), CString("eeee\rf"));
+    EXPECT_EQ(copy->GetText(), CString("eeee\rf\r"));
 }
 
 TEST(StoryCopy, AFrameTheTextDoesNotReachGivesAnEmptyStory)
@@ -69,9 +69,9 @@ TEST(StoryCopy, AFrameTheTextDoesNotReachGivesAnEmptyStory)
 TEST(StoryCopy, TheCopyOutlivesItsSource)
 {
     std::unique_ptr<CNewBlock> whole, part;
-    const CString text("aaaa\vbbbb\rcccc\vdddd");
+    const CString text("aaaa\vbbbb\rcccc\vdddd\r");
     {
-        Chain chain("aaaa\vbbbb\rcccc\vdddd\r", 2);
+        Chain chain(text.GetString(), 2);
         chain.Story().m_paragraphs[0]->SplitRunAt(2);
         whole.reset(chain.Story().Clone(-1, nullptr));
         part.reset(chain.Story().Clone(1, nullptr));
@@ -79,7 +79,7 @@ TEST(StoryCopy, TheCopyOutlivesItsSource)
     // Nothing shared: the source's paragraphs, runs and lines are gone.
     EXPECT_EQ(whole->GetText(), text);
     EXPECT_EQ(whole->m_paragraphs[0]->m_runCount, 2u);
-    EXPECT_EQ(part->GetText(), CString("cccc\vdddd"));
+    EXPECT_EQ(part->GetText(), CString("cccc\vdddd\r"));
     for (unsigned f = 0; f < whole->m_frameCount; ++f)
         EXPECT_EQ(whole->m_frames[f]->m_story, whole.get());
 }

@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> Counters(CNewBlock& story)
 {
     std::vector<std::string> texts;
-    const CString chars = story.GetAllChars();
+    const CString chars = story.GetText();
     for (int i = 0; i < chars.GetLength(); ++i)
         if (BYTE(chars[i]) == 30) {
             const CTextPos pos = story.MakeTextPos(unsigned(i));
@@ -38,7 +38,7 @@ TEST(Counters, StepCountsNumbersUpAndLettersOn)
 
     EXPECT_TRUE(story.StepCounters(1));
     EXPECT_EQ(Counters(story), (std::vector<std::string>{"6", "6", "B", "AA"}));
-    EXPECT_EQ(std::string(story.GetAllChars()), "n\x1E\x1E x\x1E\r\x1E\r") << "the text stays";
+    EXPECT_EQ(std::string(story.GetText()), "n\x1E\x1E x\x1E\r\x1E\r") << "the text stays";
     EXPECT_FALSE(story.m_bSelectionActive);
 
     const std::unique_ptr<CTextRect> plain(MakeChain("abc\r", 1, CRect(0, 0, 100000, 100000))[0]);
@@ -129,7 +129,7 @@ TEST(ReplaceText, TheReplacementTakesTheLookOfTheMatch)
 
     CTextPos pos = story.MakeTextPos(0);
     ASSERT_TRUE(story.ReplaceText("AB", "uvw", pos));
-    EXPECT_EQ(std::string(story.GetAllChars()), "xuvwyz #.\r");
+    EXPECT_EQ(std::string(story.GetText()), "xuvwyz #.\r");
     EXPECT_EQ(pos.GetAbsoluteOffset(), 4u);
     // The second letter's look, then the first one's font in its colour.
     EXPECT_EQ(Looks(story, 1, 3), (std::vector<Look>{{0, red}, {700, red}, {700, red}}));
@@ -146,7 +146,7 @@ TEST(ReplaceText, TheReplacementTakesTheLookOfTheMatch)
     // CR LF ends one paragraph; other codes of outside text are dropped.
     pos = story.MakeTextPos(0);
     ASSERT_TRUE(story.ReplaceText("yz", "1\r\n2\x0F\x1E\t\v3", pos));
-    EXPECT_EQ(std::string(story.GetAllChars()), "xuvw1\r2\t\v3 ab.\r");
+    EXPECT_EQ(std::string(story.GetText()), "xuvw1\r2\t\v3 ab.\r");
     EXPECT_EQ(story.m_paragraphCount, 2u);
     EXPECT_EQ(pos.GetAbsoluteOffset(), 10u) << "right after the replacement";
 }

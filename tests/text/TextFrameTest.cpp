@@ -318,7 +318,7 @@ TEST(TextFrameBorder, FormatFromAnotherText)
     target.SetText("ab\rcd");
     target.ApplyFormatFrom(&source);
     CNewBlock& story = *target.GetBlock();
-    EXPECT_EQ(story.GetText(), CString("ab\rcd"));
+    EXPECT_EQ(story.GetText(), CString("ab\rcd\r"));
     ASSERT_EQ(story.m_paragraphCount, 2u);
     for (unsigned p = 0; p < 2; ++p) {
         const CParagraph& par = *story.m_paragraphs[p];
@@ -364,7 +364,7 @@ TEST(TextFrameCopy, CloneRemoveAndRestore)
         auto* second = AsTextFrame(copy.get());
         EXPECT_EQ(second->GetChainNumber(), 0);
         EXPECT_EQ(second->GetChainFrameCount(), 1);
-        EXPECT_EQ(second->GetBlock()->GetText(), CString("cccc\vdddd\veeee\vffff"))
+        EXPECT_EQ(second->GetBlock()->GetText(), CString("cccc\vdddd\veeee\vffff\r"))
             << "the text from the second frame on";
     }
     const CString whole = chain[0]->GetBlock()->GetText();

@@ -58,8 +58,11 @@ public:
     }
     static CString TextOf(CDraw* p)
     {
-        if (auto* f = dynamic_cast<CTextRect*>(p))
-            return f->GetBlock()->GetText();
+        CString text;
+        if (auto* f = dynamic_cast<CTextRect*>(p)) {
+            f->GetText(text, 1);
+            return text;
+        }
         return static_cast<CTTBlock*>(p)->m_strText;
     }
 };

@@ -58,7 +58,12 @@ public:
         story.UpdateCaret();
         return frame;
     }
-    static CString Text(CTextRect* frame) { return frame->GetBlock()->GetText(); }
+    static CString Text(CTextRect* frame)
+    {
+        CString text;
+        frame->GetText(text, 1);
+        return text;
+    }
     static void Select(CTextRect* frame, unsigned from, unsigned to)
     {
         CNewBlock& story = *frame->GetBlock();
@@ -167,7 +172,7 @@ TEST_F(TextTask, PastedTextObjectsKeepTheirLooksAndFields)
     objects.paragraphs = {centred};
     Select(frame, 1, 4); // "b\rc"
     ExpectRoundTrip([&] { return new CPasteInStaticTextTask(&m_doc, frame, objects); });
-    EXPECT_EQ(BYTE(story.GetAllChars()[2]), 15) << "the field stays a field";
+    EXPECT_EQ(BYTE(story.GetText()[2]), 15) << "the field stays a field";
     EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(2)).m_extra, 3);
     EXPECT_EQ(Weight(frame, 1), 700);
     EXPECT_EQ(story.m_paragraphs[0]->m_parAttr.m_alignment, CParAttr::kCentred);
@@ -182,7 +187,7 @@ TEST_F(TextTask, FieldAndSymbolInsertion)
     const int fields = m_doc.m_nMergeFields;
     ExpectRoundTrip([&] { return new CInsertFieldStaticTextTask(&m_doc, frame, 3, 15); });
     EXPECT_EQ(m_doc.m_nMergeFields, fields + 1);
-    EXPECT_EQ(BYTE(frame->GetBlock()->GetAllChars()[2]), 15);
+    EXPECT_EQ(BYTE(frame->GetBlock()->GetText()[2]), 15);
     m_stack.Undo();
     EXPECT_EQ(m_doc.m_nMergeFields, fields);
     m_stack.Redo();

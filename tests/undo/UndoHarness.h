@@ -105,7 +105,7 @@ inline std::vector<int> PathFromPage(CDraw* pObject)
 // the attributes of the character typed next.
 inline std::string StoryState(CNewBlock& story)
 {
-    std::string s(story.GetAllChars().GetString());
+    std::string s(story.GetText().GetString());
     auto place = [](const CTextPos& p) { return std::to_string(p.m_paragraph) + "," + std::to_string(p.m_offset); };
     s += " | caret " + place(story.m_caret);
     if (story.IsSelectionActive())

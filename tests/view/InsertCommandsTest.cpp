@@ -96,7 +96,7 @@ CTextRect* Frame(MouseScene& s, bool edited)
 std::vector<int> FieldCodes(CTextRect* frame)
 {
     CNewBlock& story = *frame->GetBlock();
-    const CString all = story.GetAllChars();
+    const CString all = story.GetText();
     std::vector<int> codes;
     for (int i = 0; i < all.GetLength(); ++i)
         if (all[i] == 15)

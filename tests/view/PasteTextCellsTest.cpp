@@ -61,8 +61,11 @@ std::string Texts(CTableau* table)
     for (int r = 0; r < table->CountCellsInColumn(-1); ++r) {
         if (r)
             out += '/';
-        for (int c = 0; c < table->CountCellsInRow(-1); ++c)
-            out += (c ? "|" : "") + std::string(table->FindCell(r, c)->GetBlock()->GetText().GetString());
+        for (int c = 0; c < table->CountCellsInRow(-1); ++c) {
+            CString text;
+            table->FindCell(r, c)->GetText(text, 1);
+            out += (c ? "|" : "") + std::string(text);
+        }
     }
     return out;
 }
@@ -82,25 +85,25 @@ TEST(PasteTextCells, CtrlVInsertsIntoTheEditedFrameAsOneStep)
 
     QGuiApplication::clipboard()->setText("jour\nle monde");
     Command(s, ID_EDIT_PASTE);
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde!");
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde!\r");
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
     EXPECT_STREQ(s.Tasks().GetUndoName(), "Coller");
     EXPECT_EQ(s.view.GetMouseState(), CTavixView::kMouseEditingText); // still editing
     EXPECT_EQ(s.Page()->GetChildCount(), 1);
 
     Command(s, ID_EDIT_UNDO);
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bon!");
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bon!\r");
     Command(s, ID_EDIT_REDO);
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde!");
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde!\r");
 
     // Cut takes the selected characters to the clipboard in one step.
     story.SetSelection(story.MakeTextPos(3), story.MakeTextPos(7));
     Command(s, ID_EDIT_CUT);
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bon\rle monde!");
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bon\rle monde!\r");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("jour"));
     EXPECT_STREQ(s.Tasks().GetUndoName(), "Couper");
     Command(s, ID_EDIT_UNDO);
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde!");
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde!\r");
     EXPECT_TRUE(frame->HasSelection()) << "the cut characters come back selected";
     story.ClearSelection();
 
@@ -108,7 +111,7 @@ TEST(PasteTextCells, CtrlVInsertsIntoTheEditedFrameAsOneStep)
     s.view.SetMouseState(CTavixView::kMouseIdle);
     Command(s, ID_EDIT_PASTE);
     EXPECT_EQ(s.view.GetMouseState(), MS_PLACE_PASTE);
-    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde!");
+    EXPECT_STREQ(frame->GetBlock()->GetText().GetString(), "Bonjour\rle monde!\r");
     s.app.m_mode = EditMode::Selection;
 }
 

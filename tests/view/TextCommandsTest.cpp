@@ -415,16 +415,16 @@ TEST(TextCommands, FindWrapsOnceThenBeepsAndReplaceFindsFirst)
     story.ClearSelection();
     story.m_caret = story.MakeTextPos(1);
     EXPECT_TRUE(commands.ReplaceNextText("abc", "x"));
-    EXPECT_STREQ(story.GetText(), "abc x");
+    EXPECT_STREQ(story.GetText(), "abc x\r");
     story.ClearSelection();
     commands.ReplaceAll("ABC", "yy", TRUE);
-    EXPECT_STREQ(story.GetText(), "yy x");
+    EXPECT_STREQ(story.GetText(), "yy x\r");
     EXPECT_EQ(s.Tasks().GetCount(), 2) << "replace next, then replace all as one step";
     // "\n" typed in either text is a paragraph end.
     commands.ReplaceAll("yy ", "a\\nb", TRUE);
-    EXPECT_STREQ(story.GetText(), "a\rbx");
+    EXPECT_STREQ(story.GetText(), "a\rbx\r");
     commands.ReplaceAll("a\\n", "", TRUE);
-    EXPECT_STREQ(story.GetText(), "bx");
+    EXPECT_STREQ(story.GetText(), "bx\r");
 }
 
 TEST(TextCommands, ThePlaceholderTogglesWithoutATaskTextAndFrameFitAndTheOutlinesSwitch)
@@ -474,7 +474,7 @@ TEST(TextCommands, InsertionsEnterTextEditingAndTypeTheirCharacterOrField)
     } characters[] = {{ID_INSERT_BLOCK_BREAK, 10}, {ID_INSERT_NBSP, char(160)}, {ID_INSERT_OPTIONAL_HYPHEN, 31}};
     for (const auto& c : characters)
         Command(s, c.id);
-    const CString all = frame->GetBlock()->GetAllChars();
+    const CString all = frame->GetBlock()->GetText();
     for (char ch : {char(11), char(10), char(160), char(31)})
         EXPECT_GE(all.Find(ch), 0) << int(BYTE(ch));
 
@@ -483,7 +483,7 @@ TEST(TextCommands, InsertionsEnterTextEditingAndTypeTheirCharacterOrField)
         Command(s, id);
         const CCharAttr& field = FrameAttrAt(frame, at);
         EXPECT_EQ(field.m_extra, int(id - ID_INSERT_PAGE_NUMBER));
-        EXPECT_EQ(BYTE(frame->GetBlock()->GetAllChars()[int(at)]), 29);
+        EXPECT_EQ(BYTE(frame->GetBlock()->GetText()[int(at)]), 29);
     }
 }
 

@@ -153,7 +153,7 @@ TEST(TextFileGui, TypedTextIsSavedReopenedAndRendered)
         frame->GetBlock()->MeasureAndReflowAll();
         Key(s, Qt::Key_End);
         CString text;
-        frame->GetText(text, 0);
+        frame->GetText(text, 1);
         EXPECT_STREQ(text, "\xC9t\xE9 \xE0 No\xEBl \x80\rdeuxi\xE8me ligne");
         typed = ShapeOf(*frame->GetBlock());
         ASSERT_EQ(typed.runs[0].size(), 3u) << "the bold word is a run of its own";

@@ -38,7 +38,7 @@ CTextRect* EditedTextFrame(ViewScene& s) { return AsTextFrame(s.view.GetSingleSe
 CString FrameText(CTextRect* frame)
 {
     CString text;
-    frame->GetText(text, 0);
+    frame->GetText(text, 1);
     return text;
 }
 

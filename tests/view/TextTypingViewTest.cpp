@@ -48,7 +48,7 @@ TEST(TextTypingView, ALetterAnsweredOuiCreatesAFrameThatTakesTheKeys)
     EXPECT_EQ(at.y + frame->Rect().top, sheet.y + page.cy / 4);
 
     CString text;
-    frame->GetText(text, 0);
+    frame->GetText(text, 1);
     EXPECT_STREQ(text, "a") << "the letter goes into the new frame";
     view_test::Command(s, ID_EDIT_SELECT_ALL);
     EXPECT_TRUE(frame->HasSelection()) << "select all takes the frame's text";
@@ -57,7 +57,7 @@ TEST(TextTypingView, ALetterAnsweredOuiCreatesAFrameThatTakesTheKeys)
     EXPECT_FALSE(view_test::Update(s, ID_EDIT_COPY).m_bEnabled) << "nothing selected: no Copy";
     const QImage empty = s.Screen();
     view_test::TypeKeys(s, QString::fromUtf8("Élève été"));
-    frame->GetText(text, 0);
+    frame->GetText(text, 1);
     EXPECT_STREQ(text, "\xC9l\xE8ve \xE9t\xE9");
     EXPECT_NE(s.Screen(), empty) << "the text shows";
     EXPECT_TRUE(s.ShowsAsRepainted());
@@ -70,13 +70,13 @@ TEST(TextTypingView, ALetterAnsweredOuiCreatesAFrameThatTakesTheKeys)
     EXPECT_NE(s.Screen(), typed) << "the band over the text shows";
     EXPECT_TRUE(s.ShowsAsRepainted());
     QTest::keyClick(s.Window(), Qt::Key_Delete);
-    frame->GetText(text, 0);
+    frame->GetText(text, 1);
     EXPECT_STREQ(text, "");
 
     view_test::TypeKeys(s, "Un");
     QTest::keyClick(s.Window(), Qt::Key_Return);
     view_test::TypeKeys(s, "deux");
-    frame->GetText(text, 0);
+    frame->GetText(text, 1);
     EXPECT_STREQ(text, "Un\rdeux");
     QTest::keyClick(s.Window(), Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClick(s.Window(), Qt::Key_Backspace);
@@ -130,7 +130,7 @@ TEST(TextTypingView, TabOverASelectionStepsTheParagraphsIndent)
     EXPECT_EQ(indents(), std::vector<int>(3, 0));
     EXPECT_EQ(s.Tasks().GetCount(), tasks + 3) << "nothing below 0";
     CString text;
-    frame->GetText(text, 0);
+    frame->GetText(text, 1);
     EXPECT_STREQ(text, "u\rdeux\rtrois") << "no tab typed";
     s.doc.m_taskStack.Undo();
     EXPECT_EQ(indents(), std::vector<int>(3, step));

@@ -1,6 +1,7 @@
 // The page format, rotation, label grid and one-card commands of the view,
 // driven through their dialogs. With PAVO_PAGEFMT_SHOT naming a folder,
 // the format and grid dialogs are saved there as pictures.
+#include "document/CGuideLine.h"
 #include "document/CPaperSizeTable.h"
 #include "platform/gdi/DefaultPrinter.h"
 #include "platform/win/AfxMessageBox.h"
@@ -14,6 +15,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QStringList>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -51,11 +54,13 @@ void Grid(CPage* page, CSize label, CPoint origin, int optionA, int columns, int
 
 } // namespace
 
-// A custom size has no orientation radio: a square one counts as landscape.
-TEST(ViewPageFormat, CustomSquareFormatIsLandscapeAndCancelChangesNothing)
+// A custom size has no orientation radio: a square one counts as portrait,
+// so that its guides and margins stay as they lie.
+TEST(ViewPageFormat, CustomSquareFormatIsPortraitAndCancelChangesNothing)
 {
     ViewScene s;
     CPage* page = s.Page();
+    page->AddGuideLine(new CGuideLine(0, page->m_ptPosition.y + 1000000));
     pavo_test::WhenModal([] {
         ChoosePaper(CPaperSizeTable::kCount - 1);
         pavo_test::ClickModal(IDCANCEL);
@@ -75,10 +80,39 @@ TEST(ViewPageFormat, CustomSquareFormatIsLandscapeAndCancelChangesNothing)
     Command(s, 51196);
     ASSERT_EQ(s.Tasks().GetDoneCount(), 1);
     EXPECT_EQ(page->m_pageSize, CSize(20000000, 20000000));
-    EXPECT_EQ(page->m_bPortrait, 0);
+    EXPECT_EQ(page->m_bPortrait, 1);
     EXPECT_EQ(page->m_grid.m_size, CSize(20000000, 20000000)); // one label, the page
+    EXPECT_TRUE(page->GetFirstHorzGuidePosition()) << "the guide was turned a quarter";
+    EXPECT_FALSE(page->GetFirstVertGuidePosition());
     s.Tasks().Undo();
     EXPECT_EQ(page->m_bPortrait, 1);
+}
+
+// Each size the paper list names is the size the page takes, the right way
+// round and with two decimals, in centimetres or inches.
+TEST(ViewPageFormat, PaperListNamesTheSizesOfThePaperTable)
+{
+    ViewScene s;
+    QStringList names;
+    pavo_test::WhenModal([&names] {
+        auto* combo = qobject_cast<QComboBox*>(pavo_test::ModalControl(369));
+        for (int i = 0; i < combo->count(); ++i)
+            names << combo->itemText(i);
+        pavo_test::ClickModal(IDCANCEL);
+    });
+    Command(s, 51196);
+    const CPaperSizeTable table;
+    ASSERT_EQ(names.size(), CPaperSizeTable::kCount);
+    const QRegularExpression size(R"(\((\d+),(\d\d)( cm|'') x (\d+),(\d\d)( cm|'')\)$)");
+    for (int i = 0; i < CPaperSizeTable::kCount - 2; ++i) { // the printer's and the custom entries name none
+        const QRegularExpressionMatch m = size.match(names[i]);
+        ASSERT_TRUE(m.hasMatch()) << names[i].toStdString();
+        const double unit = m.captured(3) == " cm" ? 10.0 : 25.4; // millimetres
+        const double w = (m.captured(1).toInt() + m.captured(2).toInt() / 100.0) * unit;
+        const double h = (m.captured(4).toInt() + m.captured(5).toInt() / 100.0) * unit;
+        EXPECT_NEAR(w, table.GetAt(i).cx / 100000.0, 0.6) << names[i].toStdString();
+        EXPECT_NEAR(h, table.GetAt(i).cy / 100000.0, 0.6) << names[i].toStdString();
+    }
 }
 
 // Landscape turns the shown size and the margins a quarter; OK at once

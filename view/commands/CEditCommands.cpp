@@ -259,7 +259,7 @@ void CEditCommands::EmptySelectedCells()
         if (pCell->GetParent() && pCell->GetParent()->GetTableKind() == kTableDataBound)
             break;
         auto* pFrame = dynamic_cast<CTextRect*>(pCell);
-        if (!pFrame || pFrame->GetBlock()->GetText().IsEmpty())
+        if (!pFrame || pFrame->IsEmpty())
             continue;
         task->AddAndDo(new CStaticTextTaskVide(pDoc, pFrame));
         any = true;

@@ -26,7 +26,9 @@ BEGIN_MESSAGE_MAP(CPageFormatCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_SHOW_ONE_CARD, OnUpdateShowOneCard)
 END_MESSAGE_MAP()
 
-// A custom size has no orientation of its own: it follows its measures.
+// A custom size has no orientation of its own: it follows its measures, a
+// square one upright (as a new page is), so that choosing it again turns
+// neither the margins nor the guides.
 void CPageFormatCommands::OnPageFormat()
 {
     CTavixDoc* pDoc = m_view.GetTavixDocument();
@@ -39,7 +41,7 @@ void CPageFormatCommands::OnPageFormat()
         return;
     PageSetup setup = dlg.m_setup;
     if (m_view.m_pCurrentPage->IsLastKind(setup.paperIndex))
-        setup.portrait = setup.size.cx < setup.size.cy ? 1 : 0;
+        setup.portrait = setup.size.cx <= setup.size.cy ? 1 : 0;
     else if (!setup.portrait)
         setup.size = CSize(setup.size.cy, setup.size.cx); // a listed size comes upright: the page lies across
     pDoc->m_taskStack.AddTask(new CUpdatePageSizeTask(pDoc, dlg.GetApplyToAll(), setup, dlg.m_bFit));

@@ -18,7 +18,7 @@ const CRect kSmall(0, 0, 1000, 2500); // two lines of cells
 TEST(StoryFrames, RemovingAndRestoringFramesRenumbersThemAndKeepsTheText)
 {
     const std::string text = "aaaa\vbbbb\vcccc\vdddd\veeee\vffff\r";
-    const CString plain("aaaa\vbbbb\vcccc\vdddd\veeee\vffff"); // the text without its last end mark
+    const CString plain(text.c_str());
     FrameSet owners = MakeFrames({kSmall, kSmall, kSmall});
     auto story = MakeFramedStory(text, owners);
     story->ReflowAll();
