@@ -8,6 +8,7 @@
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/win/AfxMessageBox.h"
 #include "resources/CommandIds.h"
+#include "tests/common/TestUtil.h"
 #include "tests/view/MouseScene.h"
 #include "tests/view/ViewCommands.h"
 #include "tests/view/WindowMouse.h"
@@ -34,6 +35,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QDir>
+#include <QLabel>
+#include <QThread>
 #include <QFileInfo>
 #include <algorithm>
 #include <functional>
@@ -769,6 +772,14 @@ TEST(LinkedPictures, FindingOneRelinksTheOthersAndGatheringNeverOverwrites)
     CTvxBmp* a = LinkedPicture(s, old.filePath("Photos/a.jpg"), 2);
     CTvxBmp* b = LinkedPicture(s, old.filePath("Photos/b.png"), 2);
     CTvxBmp* c = LinkedPicture(s, old.filePath("Photos/Sub/c.png"), 2);
+    // A link to a file that is no picture: never gathered.
+    const QString notes = moved.filePath("notes.txt");
+    {
+        QFile f(notes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pas une image");
+    }
+    CTvxBmp* text = LinkedPicture(s, notes);
     QImage image(12, 6, QImage::Format_RGB32);
     image.fill(Qt::blue);
     ASSERT_TRUE(image.save(moved.filePath("Photos/a.jpg"), "PNG"));
@@ -792,9 +803,12 @@ TEST(LinkedPictures, FindingOneRelinksTheOthersAndGatheringNeverOverwrites)
     });
     dialog.DoModal();
     using D = CDlgImagesLiees;
-    EXPECT_EQ(before, (std::vector<int>{D::kEmbedded, D::kMissingAtOpening, D::kMissingAtOpening, D::kMissingAtOpening}));
+    EXPECT_EQ(before, (std::vector<int>{D::kEmbedded, D::kLinked, D::kMissingAtOpening, D::kMissingAtOpening,
+                                        D::kMissingAtOpening}));
     // b by its name in the new folder, c through the changed folder head.
-    EXPECT_EQ(afterFind, (std::vector<int>{D::kEmbedded, D::kLinked, D::kLinked, D::kLinked}));
+    EXPECT_EQ(afterFind, (std::vector<int>{D::kEmbedded, D::kLinked, D::kLinked, D::kLinked, D::kLinked}));
+    EXPECT_EQ(text->m_dib.m_strFileName.ToQString(), notes);
+    EXPECT_FALSE(QFileInfo::exists(shared.filePath("notes.txt")));
     EXPECT_EQ(gatherEnabled, 1);
     // Gathered: copied and relinked, but b's name was taken in the folder.
     EXPECT_EQ(a->m_dib.m_strFileName.ToQString(), shared.filePath("a.jpg"));
@@ -838,6 +852,184 @@ TEST(LinkedPictures, EmbeddingAMissingFileKeepsItsImageAndAFailedUpdateSaysSo)
     ASSERT_EQ(script.Count(), 1);
     EXPECT_TRUE(script.Boxes()[0].text.ToQString().contains("f.png"));
     EXPECT_EQ(changed->m_dib.m_bmpOriginal.Width, width);
+}
+
+
+TEST(PictureQuestions, ReplacingByAMetafileAsksNoSizing)
+{
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath("dessin.wmf");
+    ASSERT_TRUE(QFile::copy(QDir::cleanPath(pavo_test::DataFile("../fuzz/wmf-conversion/shapes.wmf")), drawing));
+    PictureScene s;
+    const int tasks = s.Tasks().GetCount();
+    bool asked = false;
+    PickFileWhenAsked(drawing, [&] {
+        asked = true;
+        ClickModal(IDCANCEL);
+    });
+    Command(s, ID_CHANGE_PICTURE);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks + 1);
+}
+
+TEST(LinkedPictures, ButtonsAndTextsFollowTheSelectedState)
+{
+    QTemporaryDir dir;
+    PictureScene s; // an embedded picture
+    // A linked file of 2048 bytes, shown as 2 ko.
+    const QString two = dir.filePath("deux.png");
+    {
+        QFile f(two);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, 'x'));
+    }
+    CTvxBmp* linked = Put(s, NewPicture(), 1000000, 1000000);
+    linked->m_dib.m_strFileName = CString::FromQString(two);
+    linked->m_dib.m_bLinked = 1;
+    linked->m_dib.m_nDiskSize = 2048;
+    linked->m_dib.m_timeFile = QFileInfo(two).lastModified().toSecsSinceEpoch();
+    CTvxBmp* changed = LinkedPicture(s, dir.filePath("change.png"));
+    changed->m_dib.m_timeFile -= 100;
+    LinkedPicture(s, dir.filePath("parti.png"), 2);
+    LinkedPicture(s, dir.filePath("efface.png"));
+    QFile::remove(dir.filePath("efface.png"));
+    const int buttons[] = {CDlgImagesLiees::IDC_EMBED, CDlgImagesLiees::IDC_UPDATE, CDlgImagesLiees::IDC_FIND,
+                           CDlgImagesLiees::IDC_EDIT, CDlgImagesLiees::IDC_RELINK, CDlgImagesLiees::IDC_EXPORT};
+    struct Row {
+        QString file;
+        QString enabled; // the six buttons, 1 enabled
+        QString size;
+    } rows[] = {
+        {s.picture->m_dib.m_strFileName.ToQString(), "000011", "0"},
+        {two, "100100", "2"},
+        {dir.filePath("change.png"), "010000", ""},
+        {dir.filePath("parti.png"), "001000", "?"},
+        {dir.filePath("efface.png"), "101001", ""},
+    };
+    CDlgImagesLiees dialog(&s.doc);
+    std::vector<QString> seenEnabled, seenSize;
+    WhenModal([&] {
+        for (const Row& row : rows) {
+            SelectLine(row.file);
+            QString on;
+            for (int id : buttons)
+                on += ModalEnabled(id) ? '1' : '0';
+            seenEnabled.push_back(on);
+            seenSize.push_back(qobject_cast<QLabel*>(ModalControl(CDlgImagesLiees::IDC_SIZE))->text());
+        }
+        ClickModal(IDOK);
+    });
+    dialog.DoModal();
+    ASSERT_EQ(seenEnabled.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(seenEnabled[i], rows[i].enabled) << rows[i].file.toStdString();
+        if (!rows[i].size.isEmpty())
+            EXPECT_EQ(seenSize[i], rows[i].size) << rows[i].file.toStdString();
+    }
+}
+
+TEST(LinkedPictures, HeadsOfPosixAndBackslashedPaths)
+{
+    CString oldHead, newHead;
+    ASSERT_TRUE(CDlgImagesLiees::DifferingHeads("/old/Photos/a.jpg", "/new/Photos/a.jpg", oldHead, newHead));
+    EXPECT_EQ(oldHead, CString("/old"));
+    EXPECT_EQ(newHead, CString("/new"));
+    EXPECT_EQ(CDlgImagesLiees::ReplaceHead("/old/Photos/Sub/c.jpg", oldHead, newHead), CString("/new/Photos/Sub/c.jpg"));
+    EXPECT_EQ(CDlgImagesLiees::ReplaceHead("/old/x/old/y.jpg", oldHead, newHead), CString("/new/x/old/y.jpg"));
+    EXPECT_EQ(CDlgImagesLiees::ReplaceHead("/autre/old/y.jpg", oldHead, newHead), CString());
+    ASSERT_TRUE(CDlgImagesLiees::DifferingHeads("C:\\Old\\Photos\\a.jpg", "/home/moi/Photos/a.jpg", oldHead, newHead));
+    EXPECT_EQ(CDlgImagesLiees::ReplaceHead("C:\\Old\\Photos\\Sub\\c.jpg", oldHead, newHead),
+              CString("/home/moi/Photos/Sub/c.jpg"));
+}
+
+TEST(LinkedPictures, RelinkingAChangedFileAsksAndLeavesItToUpdate)
+{
+    QTemporaryDir dir;
+    PictureScene s;
+    CTvxBmp* p = LinkedPicture(s, dir.filePath("a.png"), 0);
+    p->m_dib.m_nDiskSize += 10;
+    CMessageBoxScript script{IDYES};
+    CDlgImagesLiees dialog(&s.doc);
+    int state = -1;
+    WhenModal([&] {
+        SelectLine(dir.filePath("a.png"));
+        ClickModal(CDlgImagesLiees::IDC_RELINK);
+        state = dialog.GetEntryState(qobject_cast<QListWidget*>(ModalControl(CDlgImagesLiees::IDC_LIST))->currentRow());
+        ClickModal(IDOK);
+    });
+    dialog.DoModal();
+    ASSERT_EQ(script.Count(), 1);
+    EXPECT_EQ(script.Boxes()[0].text,
+              CString::FromUtf8("L'image originale semble avoir changé. Voulez-vous liez l'image à la nouvelle ?"));
+    EXPECT_EQ(state, CDlgImagesLiees::kChanged);
+    EXPECT_EQ(p->m_dib.m_bLinked, 1);
+}
+
+TEST(LinkedPictures, EditingHandsTheFileToTheDesktopAsOneArgument)
+{
+    QTemporaryDir dir;
+    // A stand-in for xdg-open, first on the path, that writes its arguments.
+    const QString bin = dir.filePath("bin");
+    QDir().mkpath(bin);
+    const QString record = dir.filePath("argv.txt");
+    {
+        QFile script(bin + "/xdg-open");
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QString("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '%1'\n").arg(record).toUtf8());
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    pavo_test::ScopedEnv path("PATH", bin + ":" + qEnvironmentVariable("PATH"));
+    const QString odd = dir.filePath("mes \"photos\"; rm -rf x.png");
+    PictureScene s;
+    LinkedPicture(s, odd);
+    LinkedPicture(s, dir.filePath("absente.png"));
+    QFile::remove(dir.filePath("absente.png"));
+    CDlgImagesLiees dialog(&s.doc);
+    WhenModal([&] {
+        SelectLine(odd);
+        ClickModal(CDlgImagesLiees::IDC_EDIT);
+        ClickModal(IDOK);
+    });
+    dialog.DoModal();
+    QFile out(record);
+    for (int i = 0; i < 100 && !out.exists(); ++i)
+        QThread::msleep(20);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    QThread::msleep(50);
+    EXPECT_EQ(QString::fromUtf8(out.readAll()), "[" + odd + "]\n");
+}
+
+TEST(LinkedPictures, ExportingWritesThePictureOrSaysWhyNot)
+{
+    QTemporaryDir dir;
+    PictureScene s;
+    struct Case {
+        QString target;
+        QString message; // empty when written
+    } cases[] = {
+        {dir.filePath("export.png"), ""},
+        {dir.filePath("export.xyz"), QString::fromUtf8("Export : Extension de fichier non reconnue !")},
+        {dir.filePath("export.png") + "/dans-un-fichier.png",
+         QString::fromUtf8("L'image n'a pas pu être sauvée dans le format demandé !")},
+    };
+    for (const Case& c : cases) {
+        CMessageBoxScript script{IDOK};
+        CDlgImagesLiees dialog(&s.doc);
+        WhenModal([&] {
+            SelectLine(s.picture->m_dib.m_strFileName.ToQString());
+            PickFileWhenAsked(c.target);
+            ClickModal(CDlgImagesLiees::IDC_EXPORT);
+            ClickModal(IDOK);
+        });
+        dialog.DoModal();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(script.Count(), 0);
+            EXPECT_EQ(QImage(c.target).size(), QSize(80, 40));
+        } else {
+            ASSERT_EQ(script.Count(), 1) << c.target.toStdString();
+            EXPECT_TRUE(script.Boxes()[0].text.ToQString().startsWith(c.message)) << script.Boxes()[0].text.ToQString().toStdString();
+        }
+    }
 }
 
 } // namespace picture_commands_test

@@ -8,6 +8,7 @@
 #include "document/CUserServices.h"
 #include "pictures/CTvxBmp.h"
 #include "platform/afx/CFile.h"
+#include "platform/imaging/LeadFile.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CDataExchange.h"
 #include "platform/win/CDialogTemplate.h"
@@ -125,6 +126,14 @@ CString SystemPath(CString path)
 
 bool IsRegularFile(const CString& path) { return QFileInfo(SystemPath(path).ToQString()).isFile(); }
 
+// A file the picture loader reads: gathering copies nothing else.
+bool IsPictureFile(const CString& path)
+{
+    FILEINFO info;
+    return IsLoadablePictureFile(SystemPath(path)) && L_FileInfo(SystemPath(path).ToQString(), &info) == SUCCESS &&
+           IsAcceptedPictureFormat(info.Format);
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDlgImagesLiees, CDialog)
@@ -171,6 +180,14 @@ bool CDlgImagesLiees::DifferingHeads(const CString& oldPath, const CString& newP
     oldHead = oldPath.Left(i + 1);
     newHead = newPath.Left(j + 1);
     return true;
+}
+
+CString CDlgImagesLiees::ReplaceHead(const CString& path, const CString& oldHead, const CString& newHead)
+{
+    // Only a leading match: the same folder name deeper in the path stays.
+    if (oldHead.IsEmpty() || path.Left(oldHead.GetLength()) != oldHead)
+        return CString();
+    return SystemPath(newHead + path.Mid(oldHead.GetLength()));
 }
 
 void CDlgImagesLiees::DoDataExchange(CDataExchange* pDX)
@@ -338,8 +355,8 @@ void CDlgImagesLiees::OnFind()
         CTvxBmp& entry = *m_pictures[i];
         const CString path = entry.m_dib.m_strFileName;
         CString candidate = isSelected ? chosen : folder + path.Mid(LastSeparator(path) + 1);
-        if (!IsRegularFile(candidate) && heads && path.Left(oldHead.GetLength()) == oldHead)
-            candidate = SystemPath(newHead + path.Mid(oldHead.GetLength()));
+        if (!IsRegularFile(candidate) && heads)
+            candidate = ReplaceHead(path, oldHead, newHead);
         if (IsRegularFile(candidate)) {
             Relink(entry, SystemPath(candidate));
             ++relinked;
@@ -408,7 +425,11 @@ void CDlgImagesLiees::OnExport()
     dialog.m_ofn.lpstrInitialDir = UserServices().GetPictureFolder();
     if (dialog.DoModal() != IDOK || dialog.GetPathName().IsEmpty())
         return;
-    if (CDIB::SaveImageFile(dialog.GetPathName(), &picture->m_dib.m_bmpOriginal, 0) != SUCCESS)
+    // An unknown extension has its own message, from the saving itself.
+    const CString path = dialog.GetPathName();
+    const int dot = path.ReverseFind('.');
+    const bool known = GetExportFormat(dot >= 0 ? path.Mid(dot + 1) : path) != -1;
+    if (!CDIB::SaveImageFile(path, &picture->m_dib.m_bmpOriginal, 0) && known)
         AfxMessageBox(IDS_EXPORT_FAILED, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -427,7 +448,7 @@ void CDlgImagesLiees::OnGather()
         CDIB& dib = m_pictures[i]->m_dib;
         // Only files really read from disk, never over an existing file:
         // a received document must not make us copy anything else.
-        if ((state != kLinked && state != kChanged) || dib.m_bLinked != 1 || !IsRegularFile(dib.m_strFileName))
+        if ((state != kLinked && state != kChanged) || dib.m_bLinked != 1 || !IsPictureFile(dib.m_strFileName))
             continue;
         const CString source = SystemPath(dib.m_strFileName);
         const CString target = folder + source.Mid(LastSeparator(source) + 1);

@@ -35,6 +35,9 @@ public:
     // same file ("C:\Old" and "D:\New" for C:\Old\Photos\a.jpg and
     // D:\New\Photos\a.jpg); false when one path has no folder left.
     static bool DifferingHeads(const CString& oldPath, const CString& newPath, CString& oldHead, CString& newHead);
+    // The path with its leading old head replaced by the new one, in this
+    // system's form; empty when it does not begin with the old head.
+    static CString ReplaceHead(const CString& path, const CString& oldHead, const CString& newHead);
 
     int GetEntryCount() const { return int(m_pictures.size()); }
     int GetEntryState(int index) const;
