@@ -22,6 +22,7 @@
 #include "resources/StringIds.h"
 #include "uicontrols/CPreviewFileDlg.h"
 #include "view/CTavixView.h"
+#include "view/dialogs/CDlgImagesLiees.h"
 
 #include <memory>
 
@@ -304,6 +305,12 @@ void CTavixUserServices::ShowUsedFonts(const CListUsedFonts& fonts)
 {
     CDlgFontUsed dialog;
     dialog.SetFontList(&fonts);
+    dialog.DoModal();
+}
+
+void CTavixUserServices::ManageLinkedPictures(CTavixDoc& doc)
+{
+    CDlgImagesLiees dialog(&doc);
     dialog.DoModal();
 }
 

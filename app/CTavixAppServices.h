@@ -68,6 +68,7 @@ public:
     BOOL ConfirmTextToFigure() override;
     BOOL ChooseTextSeparator(int& choice, CString& other) override;
     void ShowUsedFonts(const CListUsedFonts& fonts) override;
+    void ManageLinkedPictures(CTavixDoc& doc) override;
     void ShowCommandPrompt(UINT nID) override;
     BOOL AskPassword(CString& password) override;
     BOOL ChoosePaper(PaperChoice& choice) override;

@@ -147,6 +147,7 @@ public:
     afx_msg void OnUpdateViewPictures(CCmdUI* pCmdUI);
     // The faces every page's objects use, in a list for the user.
     afx_msg void OnFontsUsed();
+    afx_msg void OnLinkedPictures();
     // A bar's combo box dropped down: its prompt in the status bar.
     afx_msg void OnDropDownPrompt(UINT nID);
     // The pages after the current one removed as one undo step; disabled

@@ -27,6 +27,12 @@ void CTavixDoc::OnFontsUsed()
     UserServices().ShowUsedFonts(fonts);
 }
 
+void CTavixDoc::OnLinkedPictures()
+{
+    UserServices().ManageLinkedPictures(*this);
+    UpdateAllViews(nullptr);
+}
+
 void CTavixDoc::OnDropDownPrompt(UINT nID) { UserServices().ShowCommandPrompt(nID); }
 
 void CTavixDoc::OnDeleteFollowingPages()

@@ -121,6 +121,8 @@ public:
     // The faces a document uses, listed for the user, who may copy their
     // font files into a folder. The default shows nothing.
     virtual void ShowUsedFonts(const CListUsedFonts&) {}
+    // The document's pictures and their links, changed in place.
+    virtual void ManageLinkedPictures(CTavixDoc&) {}
     // The status bar shows the prompt of a command or bar control.
     virtual void ShowCommandPrompt(UINT) {}
     // The password of a protected data file, typed hidden; FALSE when the

@@ -47,6 +47,10 @@ constexpr UINT IDD_STYLE_BORDER = 630, IDD_STYLE_FILLING = 631, IDD_SHADOW = 634
 constexpr UINT IDD_DIB_SHEET = 759, IDD_REMOVE_EFFECTS = 617;
 // The picture dialogs: transparency, colour adjustment, colourise and frame.
 constexpr UINT IDD_TRANSPARENCY = 2081, IDD_ADJUST_COLORS = 1555, IDD_COLORIZE = 2096, IDD_PICTURE_FRAME = 656;
+// The questions of the picture commands, the cut over the grid and the
+// document's linked pictures.
+constexpr UINT IDD_ASK_RESIZE_PICTURE = 2153, IDD_MIX_PICTURES = 595, IDD_METAFILE_IMPORT = 1602,
+               IDD_PICTURE_DPI = 1567, IDD_MASK = 584, IDD_CUT_PICTURE = 665, IDD_LINKED_PICTURES = 662;
 
 // Transformations.
 constexpr UINT IDD_ROTATION = 215, IDD_SLANTING = 217, IDD_REFLECTION = 220, IDD_SCALING = 225;

@@ -403,3 +403,6 @@ constexpr UINT IDS_FIT_PICTURE_TO_GRID = 61216; // "Ajuster la taille de l'image
 constexpr UINT IDS_OLE_INSERT_UNAVAILABLE = 61961; // "Les objets OLE ne sont pas disponibles dans Pavonel : aucun programme ..."
 constexpr UINT IDS_OUTLINE_SAVED = 61962;       // "Fichier sauvé : %1"
 constexpr UINT IDS_OUTLINE_NOT_SAVED = 61963;   // "Impossible d'écrire le fichier « %1 »."
+// The linked pictures dialog.
+constexpr UINT IDS_ASK_RELINK_CHANGED = 61964;  // "L'image originale semble avoir changé. Voulez-vous liez l'image à la nouvelle ?"
+constexpr UINT IDS_LINKED_PICTURES_FOLDER = 61965; // "Répertoire où copier les images liées."

@@ -59,10 +59,27 @@ BOOL CopyFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName, BOOL bFailIfExi
     const QString to = CString(lpNewFileName).ToQString();
     if (!QFileInfo(from).isFile())
         return FALSE;
-    if (QFileInfo::exists(to)) {
-        if (bFailIfExists || QFileInfo(to).isDir() || !QFile::remove(to))
+    if (bFailIfExists) {
+        // Created exclusively: a file that appears meanwhile is never replaced.
+        QFile in(from), out(to);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return FALSE;
+        char buffer[65536];
+        for (qint64 n; (n = in.read(buffer, sizeof buffer)) != 0;) {
+            if (n < 0 || out.write(buffer, n) != n) {
+                out.remove();
+                return FALSE;
+            }
+        }
+        if (!out.flush()) {
+            out.remove();
+            return FALSE;
+        }
+        out.setPermissions(in.permissions());
+        return TRUE;
     }
+    if (QFileInfo::exists(to) && (QFileInfo(to).isDir() || !QFile::remove(to)))
+        return FALSE;
     return QFile::copy(from, to);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/win/AfxMessageBox.h"
 #include "resources/CommandIds.h"
+#include "tests/common/TestUtil.h"
 #include "tests/view/MouseScene.h"
 #include "tests/view/ViewCommands.h"
 #include "tests/view/WindowMouse.h"
@@ -19,18 +20,37 @@
 #include "view/input/MouseStates.h"
 #include "view/commands/PictureCut.h"
 #include "view/commands/PictureDialogLink.h"
+#include "platform/win/CSpinButtonCtrl.h"
+#include "view/dialogs/CDlgDecoupeImage.h"
+#include "view/dialogs/CDlgImagesLiees.h"
+#include "view/dialogs/CDlgPictureQuestions.h"
 #include "view/tools/CCropTool.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/app/AppDialogUtil.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QDir>
+#include <QLabel>
+#include <QThread>
+#include <QFileInfo>
+#include <algorithm>
+#include <functional>
 #include <QImage>
 #include <QTemporaryDir>
 
 namespace view_test {
 namespace picture_commands_test {
+
+bool IsChecked(int id)
+{
+    auto* b = qobject_cast<QAbstractButton*>(pavo_test::ModalControl(id));
+    return b && b->isChecked();
+}
 
 CTvxBmp* NewPicture(CTvxBmp* p = new CForeBmp)
 {
@@ -365,14 +385,20 @@ TEST(ViewPictureCommands, CancelledTransparencyLeavesNothingToRedo)
 
 // --- Replacing and linking the file ------------------------------------------------------
 
-// The open file dialog, when it comes up, picks path.
-void PickFileWhenAsked(const QString& path)
+// The open file dialog, when it comes up, picks path; then, when given,
+// the next dialog gets its own steps.
+void PickFileWhenAsked(const QString& path, std::function<void()> then = {})
 {
-    pavo_test::WhenModal([path] {
+    pavo_test::WhenModal([path, then] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog) { // the dialog that opens it is still on top
+            PickFileWhenAsked(path, then);
+            return;
+        }
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept");
+        if (then)
+            pavo_test::WhenModal(then);
     });
 }
 
@@ -388,7 +414,12 @@ TEST(ViewPictureCommands, DoubleClickChangesThePictureAndAnUnreadableFileChanges
     const int tasks = s.Tasks().GetCount();
     const int width = s.picture->m_dib.m_bmpOriginal.Width;
     CMessageBoxScript script{IDOK};
-    PickFileWhenAsked(bad);
+    // The sizing question comes first, with its defaults.
+    bool defaults = false;
+    PickFileWhenAsked(bad, [&] {
+        defaults = IsChecked(CDlgAskResizeBmp::IDC_INSIDE) && IsChecked(CDlgAskResizeBmp::IDC_REDUCE);
+        pavo_test::ClickModal(IDOK);
+    });
     const CPoint centre = s.PictureOnScreen().CenterPoint();
     DoubleClickOn(s.Window(), Q(centre));
     ASSERT_EQ(script.Count(), 1);
@@ -396,6 +427,7 @@ TEST(ViewPictureCommands, DoubleClickChangesThePictureAndAnUnreadableFileChanges
     EXPECT_EQ(s.Tasks().GetCount(), tasks);
     EXPECT_EQ(s.Tasks().GetRedoName()[0], '\0');
     EXPECT_EQ(s.picture->m_dib.m_bmpOriginal.Width, width);
+    EXPECT_TRUE(defaults);
 }
 
 TEST(ViewPictureCommands, LinkingAskedForAMissingOriginalAndToggledWithoutATask)
@@ -498,6 +530,506 @@ TEST(PictureCut, SixPiecesOnATwoByTwoPageAddAPageUndoneInOneStep)
             again.push_back(at);
         }
     EXPECT_EQ(again, placed);
+}
+
+
+// --- The questions of the picture commands -------------------------------------------------
+
+using pavo_test::ClickModal;
+using pavo_test::ModalControl;
+using pavo_test::WhenModal;
+
+QString ModalText(int id)
+{
+    auto* edit = qobject_cast<QLineEdit*>(ModalControl(id));
+    return edit ? edit->text().trimmed() : QString();
+}
+
+bool ModalEnabled(int id) { return ModalControl(id) && ModalControl(id)->isEnabled(); }
+bool ModalShown(int id) { return ModalControl(id) && ModalControl(id)->isVisible(); }
+
+TEST(PictureQuestions, ResolutionProposesAtMost150AndOnlyLowersIt)
+{
+    // 80 pixels over a frame of 300 and of 96 dots per inch.
+    struct Case {
+        int frameWidth;
+        const char* current;
+        const char* proposed;
+    } cases[] = {{677333, "300", "150"}, {2116666, "96", "96"}};
+    for (const Case& c : cases) {
+        PictureScene s;
+        s.picture->SetFrameRect(CRect(0, 0, c.frameWidth, c.frameWidth / 2));
+        const int tasks = s.Tasks().GetCount();
+        QString current, proposed;
+        WhenModal([&] {
+            current = ModalText(CDlgImageDPI::IDC_CURRENT);
+            proposed = ModalText(CDlgImageDPI::IDC_WANTED);
+            ClickModal(IDOK);
+        });
+        Command(s, ID_PICTURE_RESOLUTION);
+        EXPECT_EQ(current, c.current);
+        EXPECT_EQ(proposed, c.proposed);
+        // 96 kept changes nothing; 150 of 300 halves the pixels in one task.
+        EXPECT_EQ(s.Tasks().GetCount(), tasks + (std::string(c.current) == "300" ? 1 : 0));
+    }
+    // More than the current resolution is refused and the dialog stays.
+    PictureScene s;
+    s.picture->SetFrameRect(CRect(0, 0, 677333, 338666));
+    CMessageBoxScript script{IDOK};
+    bool stayed = false;
+    WhenModal([&] {
+        pavo_test::TypeAndLeave(CDlgImageDPI::IDC_WANTED, "400");
+        ClickModal(IDOK);
+        stayed = QApplication::activeModalWidget() != nullptr;
+        ClickModal(IDCANCEL);
+    });
+    const int tasks = s.Tasks().GetCount();
+    Command(s, ID_PICTURE_RESOLUTION);
+    EXPECT_TRUE(stayed);
+    EXPECT_GE(script.Count(), 1);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+}
+
+TEST(PictureQuestions, MixingKeepsTheFieldPictureSecondAndSwapsOnRequest)
+{
+    {
+        PictureScene s;
+        CTvxBmp* other = NewPicture();
+        CDlgCombiDIB dialog;
+        CString field = "?photo";
+        field.SetAt(0, char(0xB5));
+        s.picture->SetInternalName(field);
+        dialog.InitFromPictures(s.picture, other);
+        EXPECT_TRUE(dialog.m_bFixedOrder);
+        EXPECT_EQ(dialog.m_bSwap, 1);
+        delete other;
+    }
+    // Mixed as they come, then with "Permuter": the other picture keeps the mix.
+    std::vector<bool> mixedIntoFirst;
+    for (bool swap : {false, true}) {
+        PictureScene s;
+        CTvxBmp* second = Put(s, NewPicture(), 3000000, 3000000);
+        s.Page()->SelectObject(second, TRUE);
+        bool swapShown = false;
+        WhenModal([&] {
+            swapShown = ModalShown(CDlgCombiDIB::IDC_SWAP);
+            if (swap)
+                ClickModal(CDlgCombiDIB::IDC_SWAP);
+            ClickModal(IDOK);
+        });
+        Command(s, ID_MIX_PICTURES);
+        EXPECT_TRUE(swapShown);
+        EXPECT_NE(dynamic_cast<CCombiDIBTask*>(s.Tasks().GetLastDoneTask()), nullptr);
+        CTvxBmp* mixed = s.picture->m_dib.m_effects.empty() ? second : s.picture;
+        ASSERT_EQ(mixed->m_dib.m_effects.size(), 1u);
+        EXPECT_EQ(mixed->m_dib.m_effects[0]->m_nType, SEffet::kCombine);
+        mixedIntoFirst.push_back(mixed == s.picture);
+    }
+    EXPECT_NE(mixedIntoFirst[0], mixedIntoFirst[1]);
+}
+
+TEST(PictureQuestions, BlackAndWhiteOnlyWhileConvertingAMetafile)
+{
+    CDlgEmf dialog;
+    std::vector<bool> enabled;
+    WhenModal([&] {
+        enabled.push_back(ModalEnabled(CDlgEmf::IDC_BLACK_AND_WHITE));
+        ClickModal(CDlgEmf::IDC_CONVERT);
+        enabled.push_back(ModalEnabled(CDlgEmf::IDC_BLACK_AND_WHITE));
+        ClickModal(CDlgEmf::IDC_BLACK_AND_WHITE);
+        ClickModal(IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true}));
+    EXPECT_EQ(dialog.m_bConvert, 1);
+    EXPECT_EQ(dialog.m_bBlackAndWhite, 1);
+}
+
+TEST(PictureQuestions, TheMenusMaskAsksAndCancelAddsNothing)
+{
+    MaskScene s;
+    const int tasks = s.Tasks().GetCount();
+    WhenModal([] { ClickModal(IDCANCEL); });
+    Command(s, ID_MASK_WITH_SHAPE);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
+    WhenModal([] {
+        ClickModal(CDlgMasque::IDC_KEEP);
+        ClickModal(CDlgMasque::IDC_INVERT);
+        ClickModal(IDOK);
+    });
+    Command(s, ID_MASK_WITH_SHAPE);
+    auto* task = dynamic_cast<CMasqueBMPTask*>(s.Tasks().GetLastDoneTask());
+    ASSERT_NE(task, nullptr);
+    ASSERT_NE(task->GetGroup(), nullptr);
+    EXPECT_EQ(task->GetGroup()->GetComplexType(), int(CMasqueBMPTask::kInvertedMask));
+}
+
+TEST(PictureQuestions, CuttingStartsOnThePagesPartsAndCancelLeavesThePicture)
+{
+    PictureScene s;
+    // Two columns of five parts: the parts run downwards.
+    s.Page()->ApplyGrid(10000000, 5000000, 9000000, 4500000, 500000, 500000, 0, 0, 2, 5, -1, 2);
+    const int objects = s.Page()->GetChildCount();
+    QString count;
+    int lower = 0, upper = 0;
+    CSize tenParts, threeParts;
+    QSize wholeShape, fillShape;
+    WhenModal([&] {
+        auto* dialog = dynamic_cast<CDlgDecoupeImage*>(CWnd::FromHandlePermanent(QApplication::activeModalWidget()));
+        ASSERT_NE(dialog, nullptr);
+        count = ModalText(CDlgDecoupeImage::IDC_COUNT);
+        static_cast<CSpinButtonCtrl*>(dialog->GetDlgItem(CDlgDecoupeImage::IDC_SPIN))->GetRange32(lower, upper);
+        tenParts = dialog->GetStrip();
+        wholeShape = QSize(dialog->GetPreview().Width, dialog->GetPreview().Height);
+        pavo_test::TypeAndLeave(CDlgDecoupeImage::IDC_COUNT, "3");
+        threeParts = dialog->GetStrip();
+        ClickModal(CDlgDecoupeImage::IDC_FILL);
+        fillShape = QSize(dialog->GetPreview().Width, dialog->GetPreview().Height);
+        ClickModal(IDCANCEL);
+    });
+    Command(s, ID_PICTURE_CUT_TO_GRID);
+    EXPECT_EQ(count, "10");
+    EXPECT_EQ(lower, 1);
+    EXPECT_EQ(upper, 50);
+    EXPECT_EQ(tenParts, CSize(9000000, 45000000));
+    EXPECT_EQ(threeParts.cy * 10, tenParts.cy * 3);
+    // Whole: the strip's proportions (a tall column); filling: the picture's (2:1).
+    EXPECT_LT(wholeShape.width(), wholeShape.height());
+    EXPECT_NEAR(double(fillShape.width()) / fillShape.height(), 2.0, 0.05);
+    EXPECT_EQ(s.Page()->GetChildCount(), objects);
+}
+
+// A linked picture read from a file of the scratch folder.
+CTvxBmp* LinkedPicture(ViewScene& s, const QString& path, int link = 1)
+{
+    CTvxBmp* p = Put(s, NewPicture(), 1000000, 1000000);
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(qRgb(200, 20, 20));
+    if (!path.isEmpty() && link != 2)
+        image.save(path);
+    p->m_dib.m_strFileName = CString::FromQString(path);
+    p->m_dib.m_bLinked = link;
+    const QFileInfo info(path);
+    p->m_dib.m_nDiskSize = int(info.size());
+    p->m_dib.m_timeFile = info.exists() ? info.lastModified().toSecsSinceEpoch() : 0;
+    return p;
+}
+
+// Selects the list's line of the file.
+void SelectLine(const QString& path)
+{
+    auto* list = qobject_cast<QListWidget*>(ModalControl(CDlgImagesLiees::IDC_LIST));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() == path)
+            list->setCurrentRow(i);
+}
+
+std::vector<int> SortedStates(const CDlgImagesLiees& dialog)
+{
+    std::vector<int> states;
+    for (int i = 0; i < dialog.GetEntryCount(); ++i)
+        states.push_back(dialog.GetEntryState(i));
+    std::sort(states.begin(), states.end());
+    return states;
+}
+
+TEST(LinkedPictures, EntryStatesFollowTheFiles)
+{
+    QTemporaryDir dir;
+    PictureScene s;
+    CTvxBmp* same = LinkedPicture(s, dir.filePath("a.png"));
+    CTvxBmp* newer = LinkedPicture(s, dir.filePath("b.png"));
+    newer->m_dib.m_timeFile -= 100;
+    CTvxBmp* resized = LinkedPicture(s, dir.filePath("c.png"));
+    resized->m_dib.m_nDiskSize += 1;
+    CTvxBmp* older = LinkedPicture(s, dir.filePath("d.png"));
+    older->m_dib.m_timeFile += 100; // replaced by an older copy of the same size
+    CTvxBmp* missingAtOpening = LinkedPicture(s, dir.filePath("gone.png"), 2);
+    CTvxBmp* missingNow = LinkedPicture(s, dir.filePath("e.png"));
+    QFile::remove(dir.filePath("e.png"));
+    using D = CDlgImagesLiees;
+    EXPECT_EQ(D::EntryState(*s.picture), D::kEmbedded);
+    EXPECT_EQ(D::EntryState(*same), D::kLinked);
+    EXPECT_EQ(D::EntryState(*newer), D::kChanged);
+    EXPECT_EQ(D::EntryState(*resized), D::kChanged);
+    EXPECT_EQ(D::EntryState(*older), D::kLinked);
+    EXPECT_EQ(D::EntryState(*missingAtOpening), D::kMissingAtOpening);
+    EXPECT_EQ(D::EntryState(*missingNow), D::kMissingNow);
+
+    CString oldHead, newHead;
+    ASSERT_TRUE(D::DifferingHeads("C:\\Old\\Photos\\a.jpg", "D:\\New\\Photos\\a.jpg", oldHead, newHead));
+    EXPECT_EQ(oldHead, CString("C:\\Old"));
+    EXPECT_EQ(newHead, CString("D:\\New"));
+    EXPECT_FALSE(D::DifferingHeads("a.jpg", "/x/a.jpg", oldHead, newHead));
+}
+
+TEST(LinkedPictures, FindingOneRelinksTheOthersAndGatheringNeverOverwrites)
+{
+    QTemporaryDir old, moved, shared;
+    QDir().mkpath(moved.filePath("Photos/Sub"));
+    PictureScene s;
+    CTvxBmp* a = LinkedPicture(s, old.filePath("Photos/a.jpg"), 2);
+    CTvxBmp* b = LinkedPicture(s, old.filePath("Photos/b.png"), 2);
+    CTvxBmp* c = LinkedPicture(s, old.filePath("Photos/Sub/c.png"), 2);
+    // A link to a file that is no picture: never gathered.
+    const QString notes = moved.filePath("notes.txt");
+    {
+        QFile f(notes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pas une image");
+    }
+    CTvxBmp* text = LinkedPicture(s, notes);
+    QImage image(12, 6, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(moved.filePath("Photos/a.jpg"), "PNG"));
+    ASSERT_TRUE(image.save(moved.filePath("Photos/b.png")));
+    ASSERT_TRUE(image.save(moved.filePath("Photos/Sub/c.png")));
+    // One picture of the same name already in the shared folder.
+    ASSERT_TRUE(image.save(shared.filePath("b.png")));
+    CDlgImagesLiees dialog(&s.doc);
+    std::vector<int> before, afterFind;
+    int gatherEnabled = -1;
+    WhenModal([&] {
+        before = SortedStates(dialog);
+        SelectLine(old.filePath("Photos/a.jpg"));
+        PickFileWhenAsked(moved.filePath("Photos/a.jpg"));
+        ClickModal(CDlgImagesLiees::IDC_FIND);
+        afterFind = SortedStates(dialog);
+        gatherEnabled = ModalEnabled(CDlgImagesLiees::IDC_GATHER);
+        PickFileWhenAsked(shared.path());
+        ClickModal(CDlgImagesLiees::IDC_GATHER);
+        ClickModal(IDOK);
+    });
+    dialog.DoModal();
+    using D = CDlgImagesLiees;
+    EXPECT_EQ(before, (std::vector<int>{D::kEmbedded, D::kLinked, D::kMissingAtOpening, D::kMissingAtOpening,
+                                        D::kMissingAtOpening}));
+    // b by its name in the new folder, c through the changed folder head.
+    EXPECT_EQ(afterFind, (std::vector<int>{D::kEmbedded, D::kLinked, D::kLinked, D::kLinked, D::kLinked}));
+    EXPECT_EQ(text->m_dib.m_strFileName.ToQString(), notes);
+    EXPECT_FALSE(QFileInfo::exists(shared.filePath("notes.txt")));
+    EXPECT_EQ(gatherEnabled, 1);
+    // Gathered: copied and relinked, but b's name was taken in the folder.
+    EXPECT_EQ(a->m_dib.m_strFileName.ToQString(), shared.filePath("a.jpg"));
+    EXPECT_EQ(b->m_dib.m_strFileName.ToQString(), moved.filePath("Photos/b.png"));
+    EXPECT_EQ(c->m_dib.m_strFileName.ToQString(), shared.filePath("c.png"));
+    EXPECT_TRUE(QFileInfo(shared.filePath("c.png")).isFile());
+    EXPECT_EQ(a->m_dib.m_bmpOriginal.Width, 12);
+    EXPECT_TRUE(s.doc.IsModified());
+}
+
+TEST(LinkedPictures, EmbeddingAMissingFileKeepsItsImageAndAFailedUpdateSaysSo)
+{
+    QTemporaryDir dir;
+    PictureScene s;
+    CTvxBmp* missing = LinkedPicture(s, dir.filePath("e.png"));
+    QFile::remove(dir.filePath("e.png"));
+    CTvxBmp* changed = LinkedPicture(s, dir.filePath("f.png"));
+    changed->m_dib.m_timeFile -= 100;
+    const int width = changed->m_dib.m_bmpOriginal.Width;
+    CDlgImagesLiees dialog(&s.doc);
+    CMessageBoxScript script{IDOK};
+    bool embedEnabled = false, updateEnabled = false;
+    WhenModal([&] {
+        SelectLine(dir.filePath("e.png"));
+        embedEnabled = ModalEnabled(CDlgImagesLiees::IDC_EMBED);
+        ClickModal(CDlgImagesLiees::IDC_EMBED);
+        SelectLine(dir.filePath("f.png"));
+        updateEnabled = ModalEnabled(CDlgImagesLiees::IDC_UPDATE);
+        QFile f(dir.filePath("f.png"));
+        f.open(QIODevice::WriteOnly);
+        f.write("plus une image");
+        f.close();
+        ClickModal(CDlgImagesLiees::IDC_UPDATE);
+        ClickModal(IDOK);
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(embedEnabled);
+    EXPECT_TRUE(updateEnabled);
+    EXPECT_EQ(missing->m_dib.m_bLinked, 0);
+    EXPECT_TRUE(missing->m_dib.m_bmpOriginal.Flags.Allocated);
+    ASSERT_EQ(script.Count(), 1);
+    EXPECT_TRUE(script.Boxes()[0].text.ToQString().contains("f.png"));
+    EXPECT_EQ(changed->m_dib.m_bmpOriginal.Width, width);
+}
+
+
+TEST(PictureQuestions, ReplacingByAMetafileAsksNoSizing)
+{
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath("dessin.wmf");
+    ASSERT_TRUE(QFile::copy(QDir::cleanPath(pavo_test::DataFile("../fuzz/wmf-conversion/shapes.wmf")), drawing));
+    PictureScene s;
+    const int tasks = s.Tasks().GetCount();
+    bool asked = false;
+    PickFileWhenAsked(drawing, [&] {
+        asked = true;
+        ClickModal(IDCANCEL);
+    });
+    Command(s, ID_CHANGE_PICTURE);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks + 1);
+}
+
+TEST(LinkedPictures, ButtonsAndTextsFollowTheSelectedState)
+{
+    QTemporaryDir dir;
+    PictureScene s; // an embedded picture
+    // A linked file of 2048 bytes, shown as 2 ko.
+    const QString two = dir.filePath("deux.png");
+    {
+        QFile f(two);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, 'x'));
+    }
+    CTvxBmp* linked = Put(s, NewPicture(), 1000000, 1000000);
+    linked->m_dib.m_strFileName = CString::FromQString(two);
+    linked->m_dib.m_bLinked = 1;
+    linked->m_dib.m_nDiskSize = 2048;
+    linked->m_dib.m_timeFile = QFileInfo(two).lastModified().toSecsSinceEpoch();
+    CTvxBmp* changed = LinkedPicture(s, dir.filePath("change.png"));
+    changed->m_dib.m_timeFile -= 100;
+    LinkedPicture(s, dir.filePath("parti.png"), 2);
+    LinkedPicture(s, dir.filePath("efface.png"));
+    QFile::remove(dir.filePath("efface.png"));
+    const int buttons[] = {CDlgImagesLiees::IDC_EMBED, CDlgImagesLiees::IDC_UPDATE, CDlgImagesLiees::IDC_FIND,
+                           CDlgImagesLiees::IDC_EDIT, CDlgImagesLiees::IDC_RELINK, CDlgImagesLiees::IDC_EXPORT};
+    struct Row {
+        QString file;
+        QString enabled; // the six buttons, 1 enabled
+        QString size;
+    } rows[] = {
+        {s.picture->m_dib.m_strFileName.ToQString(), "000011", "0"},
+        {two, "100100", "2"},
+        {dir.filePath("change.png"), "010000", ""},
+        {dir.filePath("parti.png"), "001000", "?"},
+        {dir.filePath("efface.png"), "101001", ""},
+    };
+    CDlgImagesLiees dialog(&s.doc);
+    std::vector<QString> seenEnabled, seenSize;
+    WhenModal([&] {
+        for (const Row& row : rows) {
+            SelectLine(row.file);
+            QString on;
+            for (int id : buttons)
+                on += ModalEnabled(id) ? '1' : '0';
+            seenEnabled.push_back(on);
+            seenSize.push_back(qobject_cast<QLabel*>(ModalControl(CDlgImagesLiees::IDC_SIZE))->text());
+        }
+        ClickModal(IDOK);
+    });
+    dialog.DoModal();
+    ASSERT_EQ(seenEnabled.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(seenEnabled[i], rows[i].enabled) << rows[i].file.toStdString();
+        if (!rows[i].size.isEmpty())
+            EXPECT_EQ(seenSize[i], rows[i].size) << rows[i].file.toStdString();
+    }
+}
+
+TEST(LinkedPictures, HeadsOfPosixAndBackslashedPaths)
+{
+    CString oldHead, newHead;
+    ASSERT_TRUE(CDlgImagesLiees::DifferingHeads("/old/Photos/a.jpg", "/new/Photos/a.jpg", oldHead, newHead));
+    EXPECT_EQ(oldHead, CString("/old"));
+    EXPECT_EQ(newHead, CString("/new"));
+    EXPECT_EQ(CDlgImagesLiees::ReplaceHead("/old/Photos/Sub/c.jpg", oldHead, newHead), CString("/new/Photos/Sub/c.jpg"));
+    EXPECT_EQ(CDlgImagesLiees::ReplaceHead("/old/x/old/y.jpg", oldHead, newHead), CString("/new/x/old/y.jpg"));
+    EXPECT_EQ(CDlgImagesLiees::ReplaceHead("/autre/old/y.jpg", oldHead, newHead), CString());
+    ASSERT_TRUE(CDlgImagesLiees::DifferingHeads("C:\\Old\\Photos\\a.jpg", "/home/moi/Photos/a.jpg", oldHead, newHead));
+    EXPECT_EQ(CDlgImagesLiees::ReplaceHead("C:\\Old\\Photos\\Sub\\c.jpg", oldHead, newHead),
+              CString("/home/moi/Photos/Sub/c.jpg"));
+}
+
+TEST(LinkedPictures, RelinkingAChangedFileAsksAndLeavesItToUpdate)
+{
+    QTemporaryDir dir;
+    PictureScene s;
+    CTvxBmp* p = LinkedPicture(s, dir.filePath("a.png"), 0);
+    p->m_dib.m_nDiskSize += 10;
+    CMessageBoxScript script{IDYES};
+    CDlgImagesLiees dialog(&s.doc);
+    int state = -1;
+    WhenModal([&] {
+        SelectLine(dir.filePath("a.png"));
+        ClickModal(CDlgImagesLiees::IDC_RELINK);
+        state = dialog.GetEntryState(qobject_cast<QListWidget*>(ModalControl(CDlgImagesLiees::IDC_LIST))->currentRow());
+        ClickModal(IDOK);
+    });
+    dialog.DoModal();
+    ASSERT_EQ(script.Count(), 1);
+    EXPECT_EQ(script.Boxes()[0].text,
+              CString::FromUtf8("L'image originale semble avoir changé. Voulez-vous liez l'image à la nouvelle ?"));
+    EXPECT_EQ(state, CDlgImagesLiees::kChanged);
+    EXPECT_EQ(p->m_dib.m_bLinked, 1);
+}
+
+TEST(LinkedPictures, EditingHandsTheFileToTheDesktopAsOneArgument)
+{
+    QTemporaryDir dir;
+    // A stand-in for xdg-open, first on the path, that writes its arguments.
+    const QString bin = dir.filePath("bin");
+    QDir().mkpath(bin);
+    const QString record = dir.filePath("argv.txt");
+    {
+        QFile script(bin + "/xdg-open");
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QString("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '%1'\n").arg(record).toUtf8());
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    pavo_test::ScopedEnv path("PATH", bin + ":" + qEnvironmentVariable("PATH"));
+    const QString odd = dir.filePath("mes \"photos\"; rm -rf x.png");
+    PictureScene s;
+    LinkedPicture(s, odd);
+    LinkedPicture(s, dir.filePath("absente.png"));
+    QFile::remove(dir.filePath("absente.png"));
+    CDlgImagesLiees dialog(&s.doc);
+    WhenModal([&] {
+        SelectLine(odd);
+        ClickModal(CDlgImagesLiees::IDC_EDIT);
+        ClickModal(IDOK);
+    });
+    dialog.DoModal();
+    QFile out(record);
+    for (int i = 0; i < 100 && !out.exists(); ++i)
+        QThread::msleep(20);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    QThread::msleep(50);
+    EXPECT_EQ(QString::fromUtf8(out.readAll()), "[" + odd + "]\n");
+}
+
+TEST(LinkedPictures, ExportingWritesThePictureOrSaysWhyNot)
+{
+    QTemporaryDir dir;
+    PictureScene s;
+    struct Case {
+        QString target;
+        QString message; // empty when written
+    } cases[] = {
+        {dir.filePath("export.png"), ""},
+        {dir.filePath("export.xyz"), QString::fromUtf8("Export : Extension de fichier non reconnue !")},
+        {dir.filePath("export.png") + "/dans-un-fichier.png",
+         QString::fromUtf8("L'image n'a pas pu être sauvée dans le format demandé !")},
+    };
+    for (const Case& c : cases) {
+        CMessageBoxScript script{IDOK};
+        CDlgImagesLiees dialog(&s.doc);
+        WhenModal([&] {
+            SelectLine(s.picture->m_dib.m_strFileName.ToQString());
+            PickFileWhenAsked(c.target);
+            ClickModal(CDlgImagesLiees::IDC_EXPORT);
+            ClickModal(IDOK);
+        });
+        dialog.DoModal();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(script.Count(), 0);
+            EXPECT_EQ(QImage(c.target).size(), QSize(80, 40));
+        } else {
+            ASSERT_EQ(script.Count(), 1) << c.target.toStdString();
+            EXPECT_TRUE(script.Boxes()[0].text.ToQString().startsWith(c.message)) << script.Boxes()[0].text.ToQString().toStdString();
+        }
+    }
 }
 
 } // namespace picture_commands_test

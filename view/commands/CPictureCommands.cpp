@@ -90,7 +90,7 @@ BEGIN_MESSAGE_MAP(CPictureCommands, CViewCommands)
     ON_COMMAND(ID_CROP_CANCEL, OnCropCancel)
     ON_UPDATE_COMMAND_UI(ID_CROP_CANCEL, OnUpdateCropCancel)
     ON_COMMAND(ID_MASK_WITH_SHAPE, OnMaskWithShape)
-    ON_COMMAND(ID_MASK_WITH_SHAPE_DIRECT, OnMaskWithShape)
+    ON_COMMAND(ID_MASK_WITH_SHAPE_DIRECT, OnMaskWithShapeDirect)
     ON_UPDATE_COMMAND_UI(ID_MASK_WITH_SHAPE, OnUpdateMaskWithShape)
     ON_UPDATE_COMMAND_UI(ID_MASK_WITH_SHAPE_DIRECT, OnUpdateMaskWithShape)
     ON_COMMAND(ID_INVERT_MASK, OnInvertMask)
@@ -289,9 +289,11 @@ void CPictureCommands::OnChangePicture()
         return;
     CString ext = path.Mid(path.ReverseFind('.') + 1);
     ext.MakeUpper();
-    const bool metafile = ext == "EMF" || ext == "WMF";
-    // The sizing question is still to come: a raster picture fits inside the old frame.
-    auto* task = new CChangeBitmapTask(doc, path, 1, metafile ? 1 : 0);
+    // A metafile fits inside the old frame at its own resolution, unasked.
+    int sizing = 1, reduce = 0;
+    if (ext != "EMF" && ext != "WMF" && !PictureDialogs().AskResize(m_view, sizing, reduce))
+        return;
+    auto* task = new CChangeBitmapTask(doc, path, sizing, reduce);
     doc->m_taskStack.AddTask(task);
     if (!task->Succeeded()) {
         doc->m_taskStack.UndoAndDiscardLast();
@@ -307,14 +309,22 @@ void CPictureCommands::OnCropCancel() { m_view.Tool<CCropTool>().OnCropCancel();
 
 // --- Masks ------------------------------------------------------------------------------
 
-void CPictureCommands::OnMaskWithShape()
+void CPictureCommands::OnMaskWithShape() { MaskWithShape(true); }
+
+void CPictureCommands::OnMaskWithShapeDirect() { MaskWithShape(false); }
+
+void CPictureCommands::MaskWithShape(bool bAsk)
 {
-    // The mask dialog is still to come: both commands keep the sizes, uninverted.
     CTavixDoc* doc = m_view.GetTavixDocument();
     CCmdUI ui(ID_MASK_WITH_SHAPE_DIRECT);
     OnUpdateMaskWithShape(&ui);
-    if (doc && ui.m_bEnabled)
-        doc->m_taskStack.AddTask(new CMasqueBMPTask(doc, 0, 0));
+    if (!doc || !ui.m_bEnabled)
+        return;
+    // The menu's command asks how they fit; the direct one keeps the sizes.
+    int fitting = 0, invert = 0;
+    if (bAsk && !PictureDialogs().Mask(m_view, fitting, invert))
+        return;
+    doc->m_taskStack.AddTask(new CMasqueBMPTask(doc, fitting, invert));
 }
 
 void CPictureCommands::OnInvertMask()
@@ -479,10 +489,9 @@ void CPictureCommands::OnCutPictureToGrid()
     CPage* page = m_view.m_pCurrentPage;
     if (!picture || !doc || !page)
         return;
-    // Until the cutting dialog comes: one piece a cell of the page, the whole picture shown.
     PictureCutChoice choice;
-    int columns = 0, rows = 0;
-    choice.pieces = std::max(1, page->GetPartCount(columns, rows));
+    if (!PictureDialogs().CutPicture(m_view, *picture, choice))
+        return;
     CMultiTask* task = CutPictureOverGrid(doc, picture, choice, m_view.GetPageTabs());
     if (!task)
         return;
@@ -620,7 +629,7 @@ void CPictureCommands::OnMixPictures()
     auto* first = members.size() >= 2 ? dynamic_cast<CTvxBmp*>(members[0]) : nullptr;
     auto* second = members.size() >= 2 ? dynamic_cast<CTvxBmp*>(members[1]) : nullptr;
     int exchanged = 0, mode = 0;
-    if (!doc || !first || !second || !PictureDialogs().MixPictures(m_view, exchanged, mode))
+    if (!doc || !first || !second || !PictureDialogs().MixPictures(m_view, *first, *second, exchanged, mode))
         return;
     if (exchanged)
         std::swap(first, second);

@@ -34,6 +34,8 @@ public:
     afx_msg void OnCrop();
     afx_msg void OnCropCancel();
     afx_msg void OnMaskWithShape();
+    afx_msg void OnMaskWithShapeDirect();
+    void MaskWithShape(bool bAsk);
     afx_msg void OnInvertMask();
     afx_msg void OnConvertToTransparent();
     afx_msg void OnFitToMask();

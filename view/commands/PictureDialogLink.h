@@ -1,8 +1,10 @@
 #pragma once
 // How the picture commands reach the picture dialogs: transparency, frame,
-// colourise, effects, colour adjustment and effect removal. The runner in
-// place answers for the dialogs that exist (view/dialogs/CPictureDialogs.h);
-// the others answer "cancelled, nothing applied" and change nothing.
+// colourise, effects, colour adjustment, effect removal and the questions
+// asked before a task. The program's runner (view/dialogs/CPictureDialogs.h)
+// shows them; this base answers "cancelled, nothing applied".
+#include "view/commands/PictureCut.h"
+
 #include <vector>
 
 class CTavixView;
@@ -36,9 +38,24 @@ public:
     virtual bool Colorize(CTavixView&, CTvxBmp&, ColorizeChoice&) { return false; }
     // The effect indexes to remove.
     virtual bool RemoveEffects(CTavixView&, CTvxBmp&, std::vector<int>&) { return false; }
-    // Mixing: whether foreground and background were exchanged, and the
-    // background's mode (0 repeated, 1 stretched).
-    virtual bool MixPictures(CTavixView&, int& /*exchanged*/, int& /*mode*/) { return false; }
+    // Mixing the two pictures in selection order: whether they were
+    // exchanged, and the background's mode (0 repeated, 1 stretched).
+    virtual bool MixPictures(CTavixView&, CTvxBmp& /*first*/, CTvxBmp& /*second*/, int& /*exchanged*/, int& /*mode*/)
+    {
+        return false;
+    }
+    // Replacing the picture by a raster file: the sizing (0 none, 1 inside
+    // the frame, 2 the most room, 3 the frame exactly) and whether the
+    // resolution is reduced.
+    virtual bool AskResize(CTavixView&, int& /*sizing*/, int& /*reduce*/) { return false; }
+    // Masking with a shape: the fitting (0 sizes kept, 1 the mask to the
+    // picture, 2 the picture to the mask) and the inversion.
+    virtual bool Mask(CTavixView&, int& /*fitting*/, int& /*invert*/) { return false; }
+    // Cutting the picture over the page's parts.
+    virtual bool CutPicture(CTavixView&, CTvxBmp&, PictureCutChoice&) { return false; }
+    // Importing a metafile: turned into page objects (then perhaps in black
+    // and white) or kept as one metafile object.
+    virtual bool ImportMetafile(CTavixView&, int& /*convert*/, int& /*blackAndWhite*/) { return false; }
     // The wanted over the current resolution, and whether to interpolate.
     virtual bool ReduceResolution(CTavixView&, CTvxBmp&, double& /*factor*/, int& /*interpolate*/) { return false; }
     // These push their own tasks.

@@ -6,6 +6,8 @@
 #include "view/dialogs/CDIBSheet.h"
 #include "view/dialogs/CDlgCadreBmp.h"
 #include "view/dialogs/CDlgColoriseDIB.h"
+#include "view/dialogs/CDlgDecoupeImage.h"
+#include "view/dialogs/CDlgPictureQuestions.h"
 #include "view/dialogs/CDlgPropPageImage.h"
 #include "view/dialogs/CDlgRemoveEffets.h"
 #include "view/dialogs/CDlgTransparence.h"
@@ -77,4 +79,70 @@ void CPictureDialogs::Effects(CTavixView& view, int group)
     // A picture that cannot be copied (its file failed to load) has nothing to preview.
     if (sheet.SetPicture(picture, group))
         sheet.DoModal();
+}
+
+bool CPictureDialogs::MixPictures(CTavixView& view, CTvxBmp& first, CTvxBmp& second, int& exchanged, int& mode)
+{
+    CDlgCombiDIB dialog(&view);
+    dialog.InitFromPictures(&first, &second);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    exchanged = dialog.m_bSwap;
+    mode = dialog.m_nMode;
+    return true;
+}
+
+bool CPictureDialogs::ReduceResolution(CTavixView& view, CTvxBmp& picture, double& factor, int& interpolate)
+{
+    CDlgImageDPI dialog(&view);
+    dialog.InitFromPicture(&picture);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    factor = dialog.GetRatio();
+    interpolate = dialog.m_bInterpolation;
+    return true;
+}
+
+bool CPictureDialogs::AskResize(CTavixView& view, int& sizing, int& reduce)
+{
+    CDlgAskResizeBmp dialog(&view);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    sizing = dialog.m_nSizing;
+    reduce = dialog.m_nReduceResolution;
+    return true;
+}
+
+bool CPictureDialogs::Mask(CTavixView& view, int& fitting, int& invert)
+{
+    CDlgMasque dialog(&view);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    fitting = dialog.m_nFitting;
+    invert = dialog.m_bInvert;
+    return true;
+}
+
+bool CPictureDialogs::CutPicture(CTavixView& view, CTvxBmp& picture, PictureCutChoice& choice)
+{
+    CDlgDecoupeImage dialog(&picture, view.m_pCurrentPage, &view);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    choice.mode = dialog.m_nMode == CDlgDecoupeImage::kFill ? PictureCutChoice::kCover : PictureCutChoice::kFit;
+    choice.pieces = dialog.m_nCount;
+    choice.fraction = dialog.m_dPosition;
+    // A strip relatively wider than the picture keeps its whole width: the
+    // picture then overflows downwards.
+    choice.overflowHorizontal = !dialog.m_bWiderStrip;
+    return true;
+}
+
+bool CPictureDialogs::ImportMetafile(CTavixView& view, int& convert, int& blackAndWhite)
+{
+    CDlgEmf dialog(&view);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    convert = dialog.m_bConvert;
+    blackAndWhite = dialog.m_bBlackAndWhite;
+    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The picture commands' dialogs: transparency, frame, colourise, colour
-// adjustment, the effects dialog and the removal of effects; mixing and
-// resolution keep the link's "cancelled" answers.
+// adjustment, the effects dialog, the removal of effects, and the questions
+// of replacing, mixing, masking, cutting and lowering the resolution.
 #include "view/commands/PictureDialogLink.h"
 
 class CPictureDialogs : public CPictureDialogRunner {
@@ -12,4 +12,10 @@ public:
     void AdjustColors(CTavixView& view) override;
     bool RemoveEffects(CTavixView& view, CTvxBmp& picture, std::vector<int>& chosen) override;
     void Effects(CTavixView& view, int group) override;
+    bool MixPictures(CTavixView& view, CTvxBmp& first, CTvxBmp& second, int& exchanged, int& mode) override;
+    bool ReduceResolution(CTavixView& view, CTvxBmp& picture, double& factor, int& interpolate) override;
+    bool AskResize(CTavixView& view, int& sizing, int& reduce) override;
+    bool Mask(CTavixView& view, int& fitting, int& invert) override;
+    bool CutPicture(CTavixView& view, CTvxBmp& picture, PictureCutChoice& choice) override;
+    bool ImportMetafile(CTavixView& view, int& convert, int& blackAndWhite) override;
 };
