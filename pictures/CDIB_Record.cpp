@@ -19,6 +19,7 @@
 #include "resources/StringIds.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <memory>
 #include <sys/stat.h>
@@ -380,6 +381,12 @@ void CDIB::SerializeLinked(CArchive& ar, int version)
     }
     m_bmpOriginal = loaded;
     m_strFileName = path.IsEmpty() ? stored : path;
+    // The file's time as read now: the stored size then tells a file
+    // changed since the save, a later time one changed while open.
+    if (m_bLinked == 1) {
+        const QFileInfo file(path.ToQString());
+        m_timeFile = file.lastModified().toSecsSinceEpoch();
+    }
     if (transparency == 2)
         m_nTransparency = kAlphaMask;
     else

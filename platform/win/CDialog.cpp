@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 
@@ -70,6 +71,11 @@ INT_PTR CDialog::DoModal()
 {
     if (m_hWnd)
         return -1;
+    // Without a parent, the window that had the keyboard gets it back (from
+    // a menu, the control its window last gave the keyboard to).
+    QPointer<QWidget> hadFocus = QApplication::focusWidget();
+    if (!hadFocus || hadFocus->isWindow())
+        hadFocus = QApplication::activeWindow() ? QApplication::activeWindow()->focusWidget() : nullptr;
     auto* dialog = new CDialogWidget(OwnerWidget(m_pParentWnd));
     if (!CreateFromTemplate(dialog)) {
         delete dialog;
@@ -96,6 +102,8 @@ INT_PTR CDialog::DoModal()
     // asynchronous).
     if (m_pParentWnd)
         GiveKeyboardBack(m_pParentWnd->m_hWnd);
+    else if (hadFocus)
+        GiveKeyboardBack(hadFocus);
     return result;
 }
 

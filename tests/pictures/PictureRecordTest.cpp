@@ -17,6 +17,7 @@
 #include "tests/drawing/ArchiveBytes.h"
 #include "tests/pictures/PictureTestState.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -316,6 +317,8 @@ TEST_F(PictureRecord, LinkedPathsAndThePlaceholder)
         EXPECT_EQ(ReadRecord(back, b, 10, &doc), 0u);
         EXPECT_EQ(back.m_bLinked, 1);
         EXPECT_EQ(RecordColours(back.m_bmpOriginal), RecordColours(linked.m_bmpOriginal));
+        // The file's time as found, so that an unchanged file reads as unchanged.
+        EXPECT_EQ(back.m_timeFile, QFileInfo(picture).lastModified().toSecsSinceEpoch());
     }
 
     // A missing file: the placeholder, state 2, the path kept through a save.

@@ -50,7 +50,7 @@ const bool registeredLinkedPictures = CDialogTemplate::Register(IDD_LINKED_PICTU
     auto* buttons = new QVBoxLayout;
     const DWORD disabled = BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED;
     buttons->addWidget(t.Button(D::IDC_EMBED, "&Incorporer", disabled));
-    buttons->addWidget(t.Button(D::IDC_UPDATE, "&Mettre à jour", disabled));
+    buttons->addWidget(t.Button(D::IDC_UPDATE, Utf8("&Mettre à jour"), disabled));
     buttons->addWidget(t.Button(D::IDC_FIND, "&Rechercher...", disabled));
     buttons->addWidget(t.Button(D::IDC_EDIT, Utf8("&Éditer..."), disabled));
     buttons->addWidget(t.Button(D::IDC_RELINK, "&Re&lier", disabled));
