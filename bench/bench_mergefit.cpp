@@ -2,6 +2,7 @@
 // frame of five merge fields whose too-wide lines are then shrunk, within 2 s.
 #include "bench/BenchBudget.h"
 #include "data/CMergeDataSource.h"
+#include "document/MergeOptions.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
 
@@ -37,6 +38,10 @@ void BM_MergeTenThousandRecordsWithFitting(benchmark::State& state)
     const std::unique_ptr<CTextRect> model = FieldFrame();
     CMergeDataSource source;
     source.m_arrDisplay.SetSize(CMergeDataSource::kReservedValues + kFields);
+    MergeOptions options;
+    options.fitParagraphs = 1;
+    options.fitIndependently = 1;
+    options.minFontSize = 6;
     for (auto _ : state) {
         const Budget budget(state, 2000.0);
         for (int r = 0; r < kRecords; ++r) {
@@ -46,8 +51,7 @@ void BM_MergeTenThousandRecordsWithFitting(benchmark::State& state)
                     CString(std::string(r % 5 == 0 && k == 2 ? 90 : 12, char('a' + (r + k) % 26)).c_str());
             std::unique_ptr<CDraw> copy(model->Clone());
             auto* frame = static_cast<CTextRect*>(copy.get());
-            frame->ApplyMergeRecord(&source, nullptr);
-            frame->GetBlock()->ShrinkToFit(0, 6);
+            frame->ApplyMergeRecord(&source, &options);
             benchmark::DoNotOptimize(frame->GetBlock()->m_paragraphCount);
         }
     }

@@ -139,9 +139,16 @@ void CPage::Unselect(CDraw* pObject)
         m_selectionGroup.RemoveChild(pObject, 0);
 }
 
-// The calendar's marks are not laid over the grid yet: the object stays as
-// it is.
-void CPage::PlaceCalendarObject(CDraw*, int, int, int, int, int) {}
+// The marks are the label repetition's copies over the grid's cells, one
+// cell a label part. A page of one part has no grid and an object not
+// directly on this page is elsewhere: either keeps its object as it is.
+void CPage::PlaceCalendarObject(CDraw* pObject, int first, int count, int vertical, int skipped, int kept)
+{
+    int columns = 0, rows = 0;
+    if (GetPartCount(columns, rows) < 2)
+        return;
+    RepeatOnParts(pObject, first, count, vertical ? 1 : 0, skipped, kept);
+}
 
 void CPage::InsertObject(int x, int y, CDraw* pObject, BOOL bSelect)
 {

@@ -93,9 +93,9 @@ public:
     void SelectObject(CDraw* pObject, BOOL bAdd);
     // Takes the object out of the selection, if it is there.
     void Unselect(CDraw* pObject);
-    // A calendar's marks: the named object over count cells of the month
-    // grid from cell first (by rows, by columns when vertical), with a
-    // pattern of cells skipped and kept.
+    // A calendar's marks: the named object replaced by its copies over count
+    // cells of the month grid (the label parts) from cell first (by rows, by
+    // columns when vertical), kept cells then skipped cells in turn.
     virtual void PlaceCalendarObject(CDraw* pObject, int first, int count, int vertical, int skipped, int kept);
     // Puts the object at the front, at (x, y); the caller has added its
     // offset records. With bSelect it becomes the only selected object

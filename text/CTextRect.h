@@ -17,6 +17,7 @@
 class CPage;
 struct CCDDBDiscData;
 struct CCDDBTrackPosition;
+struct CSpellingToCheck;
 class CPen;
 class CSurface;
 
@@ -101,6 +102,20 @@ public:
     void InsertCDTrackList(const CCDDBDiscData& disc, const std::vector<CCDDBTrackPosition>& starts, int flags);
     // The merge-field characters of the story.
     int HasFields() override;
+    // The story's fields measured again for the record shown; the view
+    // repaints the frame unless the application shows full screen.
+    BOOL UpdateFields() override;
+    // The story's text made of readable field names; a field reference
+    // replaced by an expression (see CNewBlock).
+    BOOL SetTextWithFieldNames(const CString& text) { return m_story ? m_story->SetTextWithFieldNames(text) : FALSE; }
+    BOOL ReplaceFieldReference(const CString& find, const CString& expression, BOOL bRemoveBefore)
+    {
+        return m_story ? m_story->ReplaceFieldReference(find, expression, bRemoveBefore) : FALSE;
+    }
+    // The spelling items of the words between a and b (either order), from
+    // the start of the first word to the end of the last, one item per
+    // stretch of one language in each paragraph. The caret stays.
+    void GetWordsInRange(CTextPos a, CTextPos b, std::vector<CSpellingToCheck>& items);
     // Before the document is saved, the first frame of a chain measures and
     // lays out the story again.
     void OnBeforeSave() override;

@@ -5,10 +5,14 @@
 #include "document/MergeOptions.h"
 
 #include "data/CMergeDataSource.h"
+#include "document/CAppState.h"
 #include "document/CPage.h"
+#include "document/CPageViewLink.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTransformator.h"
 #include "tables/CCDDB.h"
+#include "text/story/CParagraph.h"
+#include "text/story/CSpellingToCheck.h"
 
 #include <algorithm>
 
@@ -55,6 +59,45 @@ int CTextRect::HasFields()
     for (int i = 0; i < all.GetLength(); ++i)
         count += all[i] == kMergeFieldChar;
     return count;
+}
+
+BOOL CTextRect::UpdateFields()
+{
+    if (!m_story || !m_story->UpdateFields())
+        return FALSE;
+    if (!AppState().IsFullScreen())
+        if (CPage* pPage = GetPage())
+            if (CPageViewLink* pView = pPage->GetView())
+                pView->RedrawObject(this, TRUE, TRUE);
+    return TRUE;
+}
+
+void CTextRect::GetWordsInRange(CTextPos a, CTextPos b, std::vector<CSpellingToCheck>& items)
+{
+    if (!m_story || m_story->m_paragraphCount == 0 || m_story->m_frameCount == 0)
+        return;
+    CNewBlock& story = *m_story;
+    a.m_block = b.m_block = &story;
+    if (b.GetAbsoluteOffset() < a.GetAbsoluteOffset())
+        std::swap(a, b);
+    const CTextPos caret = story.m_caret;
+    story.m_caret = a;
+    story.CaretToWordStart();
+    const CTextPos start = story.m_caret;
+    story.m_caret = b;
+    if (!story.m_caret.IsAtEnd())
+        story.CaretToWordEnd();
+    const CTextPos end = story.m_caret;
+    story.m_caret = caret;
+    unsigned first = start.GetAbsoluteOffset() - start.m_offset;
+    for (unsigned p = start.m_paragraph; p <= end.m_paragraph && p < story.m_paragraphCount; ++p) {
+        const CParagraph& par = *story.m_paragraphs[p];
+        const CTextPos from = p == start.m_paragraph ? start : story.MakeTextPos(first);
+        // A paragraph before the last one goes to its end mark.
+        const CTextPos to = p == end.m_paragraph ? end : story.MakeTextPos(first + par.m_length - 1);
+        par.SplitByLanguage(&story, from, to, items);
+        first += par.m_length;
+    }
 }
 
 void CTextRect::ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* pOptions)

@@ -2,11 +2,13 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "tests/document/DocumentFixtures.h"
+#include "tests/document/MergeMarks.h"
 #include "tests/text/StoryEdits.h"
 #include "text/CTextRect.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,4 +108,75 @@ TEST(CalendarTags, TheMarksOfTheGridGoToThePage)
     page->calls.clear();
     shown->FillCalendarTags(2, 2025, 5);
     EXPECT_TRUE(page->calls.empty()) << "a second filling finds no marks";
+}
+
+// On a calendar page of 7 x 6 label parts the marks are copied onto their
+// cells and the named objects go; a month that begins on the week's first
+// day marks the Sunday before its first Saturday.
+TEST(CalendarTags, TheMarksCoverTheirCells)
+{
+    using document_test::kMm;
+    constexpr int kStep = 20 * kMm;
+    struct Case {
+        int firstWeekday;
+        std::vector<int> days, weekends;
+    } cases[] = {
+        // June 2025 begins on a Sunday: Monday first, six blank cells.
+        {2, {6, 35}, {5, 6, 12, 13, 19, 20, 26, 27, 33, 34}},
+        {1, {0, 29}, {0, 6, 7, 13, 14, 20, 21, 27, 28}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstWeekday);
+        document_test::NoPrinterApp app;
+        CTavixDoc doc;
+        auto* page = new CPage;
+        doc.InsertPage(-2, page);
+        page->ApplyGrid(kStep, kStep, kStep, kStep, 0, 0, 0, 0, 7, 6, -1, 2);
+        const CPoint at = page->GetSheetOrigin();
+        auto* days = new document_test::Mark("CMD");
+        days->m_record = 1;
+        auto* weekends = new document_test::Mark("WE_H");
+        weekends->m_record = 2;
+        document_test::Place(*page, days, at.x, at.y);
+        document_test::Place(*page, weekends, at.x, at.y);
+        CTextRect* shown = TypedFrame(Placeholders("d", 3).c_str(), kCalendar).release();
+        document_test::Place(*page, shown, at.x, at.y);
+        shown->FillCalendarTags(c.firstWeekday, 2025, 5);
+        std::vector<int> dayCells, weekendCells;
+        for (POSITION pos = page->GetFirstChildPosition(nullptr); pos;) {
+            CDraw* p = page->GetNextChild(&pos);
+            auto* mark = dynamic_cast<document_test::Mark*>(p);
+            if (!mark)
+                continue;
+            EXPECT_EQ(mark->GetInternalName(), CString("")) << "no named object left";
+            POINT place{};
+            page->GetDirectChildOffset(&place, p);
+            const int cell = (place.y - at.y) / kStep * 7 + (place.x - at.x) / kStep;
+            (mark->m_record == 1 ? dayCells : weekendCells).push_back(cell);
+        }
+        std::sort(dayCells.begin(), dayCells.end());
+        std::sort(weekendCells.begin(), weekendCells.end());
+        ASSERT_EQ(dayCells.size(), 30u);
+        EXPECT_EQ(dayCells.front(), c.days[0]);
+        EXPECT_EQ(dayCells.back(), c.days[1]);
+        EXPECT_EQ(weekendCells, c.weekends);
+    }
+}
+
+// Without a grid of label parts the named objects stay where they are.
+TEST(CalendarTags, APageWithoutPartsKeepsItsMarks)
+{
+    document_test::NoPrinterApp app;
+    CTavixDoc doc;
+    auto* page = new CPage;
+    doc.InsertPage(-2, page);
+    auto* days = new document_test::Mark("CMD");
+    document_test::Place(*page, days);
+    CTextRect* shown = TypedFrame(Placeholders("d", 3).c_str(), kCalendar).release();
+    document_test::Place(*page, shown);
+    shown->FillCalendarTags(2, 2025, 5);
+    EXPECT_EQ(page->GetChildCount(), 2);
+    POINT place{};
+    page->GetDirectChildOffset(&place, days);
+    EXPECT_EQ(place.x, 0);
 }

@@ -7,8 +7,13 @@
 #include "tests/document/DocumentFixtures.h"
 #include "tests/text/StoryEdits.h"
 #include "text/CTextRect.h"
+#include "text/story/CParagraph.h"
+#include "text/story/CSpellingToCheck.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
 
 using text_test::TypedFrame;
 
@@ -47,32 +52,41 @@ TEST(FrameMerge, FieldsTakeTheRecordsValuesSafely)
 }
 
 // The merge options' fit: a value too wide for its line shrinks the story,
-// not below the options' minimum; without the fit flag nothing shrinks.
+// not below the options' minimum; the whole story in proportion, or each
+// paragraph on its own; without the fit flag nothing shrinks.
 TEST(FrameMerge, TheOptionsFitMergedParagraphsOnOneLine)
 {
-    const auto size = [](CTextRect& frame) {
-        return frame.GetBlock()->m_paragraphs[0]->m_runs[0].m_logFont.lfHeight;
+    const auto size = [](CTextRect& frame, unsigned paragraph) {
+        return frame.GetBlock()->m_paragraphs[paragraph]->m_runs[0].m_logFont.lfHeight;
     };
     CMergeDataSource source;
     source.m_arrDisplay.SetSize(21);
     source.m_arrDisplay[20] = CString('A', 40);
     struct Case {
-        bool fit;
+        bool fit, independently;
         int minimum;
         bool shrinks;
-    } cases[] = {{false, 8, false}, {true, 4, true}, {true, 12, false}};
+    } cases[] = {{false, false, 8, false}, {true, false, 4, true}, {true, true, 4, true}, {true, false, 12, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.minimum);
+        SCOPED_TRACE(testing::Message() << c.minimum << (c.independently ? " each" : " whole"));
         auto frame = FramedFields({20});
+        frame->GetBlock()->SplitParagraph(TRUE);
+        frame->GetBlock()->InsertChar('z', TRUE);
         MergeOptions options;
         options.fitParagraphs = c.fit ? 1 : 0;
+        options.fitIndependently = c.independently ? 1 : 0;
         options.minFontSize = c.minimum;
         frame->ApplyMergeRecord(&source, &options);
         if (c.shrinks) {
-            EXPECT_LT(size(*frame), 12);
-            EXPECT_GE(size(*frame), c.minimum);
+            EXPECT_LT(size(*frame, 0), 12);
+            EXPECT_GE(size(*frame, 0), c.minimum);
+            if (c.independently)
+                EXPECT_EQ(size(*frame, 1), 12) << "a short paragraph keeps its size";
+            else
+                EXPECT_EQ(size(*frame, 1), size(*frame, 0)) << "the story in proportion";
         } else {
-            EXPECT_EQ(size(*frame), 12);
+            EXPECT_EQ(size(*frame, 0), 12);
+            EXPECT_EQ(size(*frame, 1), 12);
         }
     }
 }
@@ -196,4 +210,66 @@ TEST(FrameMerge, TrackListsWithTheirLengths)
             EXPECT_EQ(frame->GetBlock()->m_frames[0]->m_height, frame->Rect().Height()) << "the story told";
         }
     }
+}
+
+// A new record shown: the page's frames with merge fields measure them again
+// and say so; a frame without fields has nothing to do.
+TEST(FrameMerge, FieldsFollowTheRecordShown)
+{
+    document_test::NoPrinterApp app;
+    CTavixDoc doc;
+    doc.InsertPage(-2, nullptr);
+    CPage& page = *doc.GetPage(0);
+    auto* source = new CMergeDataSource;
+    doc.m_pMergeSource = source;
+    doc.m_strMergePath = "/tmp/adresses.csv";
+    source->m_nDisplayMode = 2;
+    source->m_arrDisplay.SetSize(21);
+    source->m_arrDisplay[20] = "Li";
+    CTextRect* fields = FramedFields({20}).release();
+    document_test::Place(page, fields);
+    CTextRect* plain = TypedFrame("sans champ", kMergeFrame).release();
+    document_test::Place(page, plain);
+    const auto width = [&] { return fields->GetBlock()->m_frames[0]->GetContentWidth(FALSE); };
+    ASSERT_TRUE(fields->UpdateFields());
+    const int before = width();
+    EXPECT_FALSE(plain->UpdateFields());
+
+    source->m_arrDisplay[20] = "Dupont-Lemaire";
+    EXPECT_TRUE(page.UpdateFields());
+    EXPECT_GT(width(), before) << "the field measured with the new value";
+}
+
+// The words a spelling check takes: widened to whole words, one item per
+// stretch of one language and paragraph, the caret left where it was.
+TEST(FrameMerge, WordsInARangeByParagraphAndLanguage)
+{
+    auto frame = TypedFrame("un deux trois\rquatre cinq\rsix", kMergeFrame);
+    CNewBlock& story = *frame->GetBlock();
+    for (unsigned p = 0; p < story.m_paragraphCount; ++p)
+        for (unsigned k = 0; k < story.m_paragraphs[p]->m_runCount; ++k)
+            story.m_paragraphs[p]->m_runs[k].m_language = 1;
+    CParagraph& first = *story.m_paragraphs[0];
+    first.m_runs[first.SplitRunAt(8)].m_language = 2; // "trois"
+    story.m_caret = story.MakeTextPos(1);
+    const CTextPos caret = story.m_caret;
+    const auto words = [&](unsigned a, unsigned b) {
+        std::vector<CSpellingToCheck> items;
+        frame->GetWordsInRange(story.MakeTextPos(a), story.MakeTextPos(b), items);
+        std::vector<std::array<unsigned, 3>> out;
+        for (const CSpellingToCheck& item : items) {
+            EXPECT_EQ(item.story, &story);
+            out.push_back({item.start.GetAbsoluteOffset(), item.end.GetAbsoluteOffset(), unsigned(item.language)});
+        }
+        return out;
+    };
+    using Items = std::vector<std::array<unsigned, 3>>;
+    // From inside "deux" to inside "trois": a start within the paragraph.
+    EXPECT_EQ(words(9, 4), (Items{{3, 8, 1}, {8, 13, 2}}));
+    // Over three paragraphs: the first to its end, the middle one whole, the
+    // last to the end of "six".
+    EXPECT_EQ(words(1, 27), (Items{{0, 8, 1}, {8, 13, 2}, {14, 25, 1}, {26, 29, 1}}));
+    // From inside "quatre" to inside "cinq": the whole paragraph.
+    EXPECT_EQ(words(15, 22), (Items{{14, 25, 1}}));
+    EXPECT_EQ(story.m_caret, caret);
 }

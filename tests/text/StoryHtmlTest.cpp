@@ -5,6 +5,7 @@
 #include "tests/text/FrameChain.h"
 #include "text/CTextRect.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -156,4 +157,22 @@ TEST(StoryHtml, APageWritesItsFramesTextInReadingOrder)
     EXPECT_LT(cd, hr);
     EXPECT_LT(hr, ab);
     EXPECT_EQ(out.find("<Table"), std::string::npos) << "the text pass writes no placed table";
+}
+
+TEST(StoryHtml, AShadowedFrameGoesAsAPicture)
+{
+    document_test::NoPrinterApp app;
+    HtmlStory story("ab\r");
+    const CExtrusionParams shadow(20000.0, 20000.0, 1.0, 4, 0);
+    story.frame->BuildExtrusion(&shadow);
+    ASSERT_NE(story.frame->GetExtrusionObject(), nullptr);
+    QTemporaryDir folder;
+    CString html;
+    int z = 3;
+    ASSERT_TRUE(story.frame->ExportHtml(&html, 0.01, &z, CString(folder.path().toUtf8().constData()), FALSE, nullptr,
+                                        0, FALSE));
+    const std::string out = html.GetString();
+    EXPECT_NE(out.find("<img src="), std::string::npos) << out;
+    EXPECT_EQ(out.find("<Table"), std::string::npos);
+    EXPECT_EQ(out.find(">ab<"), std::string::npos);
 }

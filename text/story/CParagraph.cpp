@@ -213,13 +213,14 @@ void CParagraph::SplitByLanguage(CNewBlock* story, const CTextPos& start, const 
     const unsigned last = GetRunIndexAt(end.m_offset);
     unsigned k = GetRunIndexAt(start.m_offset);
     int language = m_runs[k].m_language;
-    unsigned begin = 0;
+    // Offsets within the paragraph, counted from start's.
+    unsigned begin = start.m_offset;
     for (++k; k <= last && k < m_runCount; ++k) {
         if (m_runs[k].m_language == language)
             continue;
-        items.push_back({story, start + begin, start + m_runStarts[k], language});
+        items.push_back({story, start + (begin - start.m_offset), start + (m_runStarts[k] - start.m_offset), language});
         language = m_runs[k].m_language;
         begin = m_runStarts[k];
     }
-    items.push_back({story, start + begin, end, language});
+    items.push_back({story, start + (begin - start.m_offset), end, language});
 }

@@ -25,8 +25,8 @@ public:
     // A copy whose run vectors keep a spare slot.
     CParagraph* Clone() const;
 
-    // Appends one item per stretch of runs of one language from start (this
-    // paragraph's first character) to end, within the paragraph.
+    // Appends one item per stretch of runs of one language from start to
+    // end, both within this paragraph.
     void SplitByLanguage(CNewBlock* story, const CTextPos& start, const CTextPos& end,
                          std::vector<CSpellingToCheck>& items) const;
 
