@@ -110,14 +110,6 @@ const bool registeredMask = CDialogTemplate::Register(IDD_MASK, [](CDialogTempla
     t.SetLayout(column);
 });
 
-constexpr unsigned char kFieldMarker = 0xB5;
-
-bool IsFieldPicture(const CTvxBmp* picture)
-{
-    const CString& name = picture->GetInternalName();
-    return !name.IsEmpty() && (unsigned char)name[0] == kFieldMarker;
-}
-
 } // namespace
 
 // --- Replacing a picture ---------------------------------------------------------------
@@ -158,10 +150,10 @@ void CDlgCombiDIB::InitFromPictures(CTvxBmp* pFirst, CTvxBmp* pSecond)
     m_bSwap = 0;
     m_nMode = 0;
     m_bFixedOrder = false;
-    if (IsFieldPicture(pFirst)) {
+    if (pFirst->HasFields()) {
         m_bSwap = 1;
         m_bFixedOrder = true;
-    } else if (IsFieldPicture(pSecond)) {
+    } else if (pSecond->HasFields()) {
         m_bFixedOrder = true;
     }
 }
