@@ -297,7 +297,6 @@ TEST_F(ModeBarsGui, PageMenuRemovesTheFollowingPagesAndMakesTheMasterPage)
     EXPECT_FALSE(MenuItem("&Affichage", "&Squelette des objets")->isChecked());
 }
 
-} // namespace
 
 // Two paragraphs typed into a frame drawn in the text-frame mode, then the
 // text bar's find and replace: "Remplacer tout" turns every "e" into "é" in
@@ -338,3 +337,5 @@ TEST_F(ModeBarsGui, ReplaceAllFromTheTextBarIsOneUndoStep)
     EXPECT_EQ(text(), "l\xE9 ch\xE9n\xE9\r\xE9t l\xE9 tr\xE9mbl\xE9");
     EXPECT_STREQ(CDlgFindReplace::TranslateEscapes("a\\tb\\nc\\r").GetString(), "a\tb\nc\r");
 }
+
+} // namespace
