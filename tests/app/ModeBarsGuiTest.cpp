@@ -2,7 +2,7 @@
 // palette's buttons and the keys F2, F3, Ctrl+F3 and F4, with the bars each
 // mode shows (named by the buttons they carry), the handles of the
 // selection and the view's mouse state; the document's own Page and View
-// menu items.
+// menu items; find and replace from the text frames' bar.
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
@@ -12,7 +12,10 @@
 #include "platform/gdi/CWindowDC.h"
 #include "platform/win/CDocTemplate.h"
 #include "resources/CommandIds.h"
+#include "tests/app/AppDialogUtil.h"
 #include "tests/view/WindowMouse.h"
+#include "text/CTextRect.h"
+#include "view/dialogs/CDlgFindReplace.h"
 #include "view/CTavixView.h"
 
 #include <QAction>
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -291,6 +295,47 @@ TEST_F(ModeBarsGui, PageMenuRemovesTheFollowingPagesAndMakesTheMasterPage)
     skeleton->trigger();
     EXPECT_FALSE(m_doc->m_bShowSkeleton);
     EXPECT_FALSE(MenuItem("&Affichage", "&Squelette des objets")->isChecked());
+}
+
+
+// Two paragraphs typed into a frame drawn in the text-frame mode, then the
+// text bar's find and replace: "Remplacer tout" turns every "e" into "é" in
+// one step, which Ctrl+Z and Ctrl+Y take back and bring again.
+TEST_F(ModeBarsGui, ReplaceAllFromTheTextBarIsOneUndoStep)
+{
+    Key(Qt::Key_F3, Qt::ControlModifier);
+    view_test::DragOn(Window(), QPoint(300, 150), QPoint(700, 300));
+    ASSERT_EQ(View()->GetMouseState(), CPageViewLink::kMouseEditingText);
+    auto* frame = dynamic_cast<CTextRect*>(Selection()->GetSingleMember());
+    ASSERT_NE(frame, nullptr);
+    QTest::keyClicks(Window(), "le chene");
+    QTest::keyClick(Window(), Qt::Key_Return);
+    QTest::keyClicks(Window(), "et le tremble");
+    QApplication::processEvents();
+    auto text = [&] {
+        CString s;
+        frame->GetText(s, 1);
+        return std::string(s.GetString());
+    };
+    ASSERT_EQ(text(), "le chene\ret le tremble");
+    const int steps = m_doc->m_taskStack.GetDoneCount();
+
+    std::vector<CNouvelleBar*> shown = ShownContextBars();
+    ASSERT_EQ(shown.size(), 1u);
+    pavo_test::WhenModal([] {
+        pavo_test::TypeAndLeave(CDlgFindReplace::IDC_FIND, "e");
+        pavo_test::TypeAndLeave(CDlgFindReplace::IDC_REPLACE, "é");
+        pavo_test::ClickModal(IDOK);
+    });
+    ClickButton(*shown[0], ID_FIND_REPLACE);
+    EXPECT_EQ(text(), "l\xE9 ch\xE9n\xE9\r\xE9t l\xE9 tr\xE9mbl\xE9");
+    EXPECT_EQ(m_doc->m_taskStack.GetDoneCount(), steps + 1);
+    EXPECT_EQ(View()->GetMouseState(), CPageViewLink::kMouseEditingText) << "editing goes on";
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), "le chene\ret le tremble");
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(text(), "l\xE9 ch\xE9n\xE9\r\xE9t l\xE9 tr\xE9mbl\xE9");
+    EXPECT_STREQ(CDlgFindReplace::TranslateEscapes("a\\tb\\nc\\r").GetString(), "a\tb\nc\r");
 }
 
 } // namespace

@@ -24,6 +24,7 @@ namespace undo_test {
 IMPLEMENT_SERIAL(CTestBarCode, CBarCode, 1)
 IMPLEMENT_SERIAL(CTestTag, CTag, 1)
 IMPLEMENT_SERIAL(CTestBubble, CPhylactere, 1)
+IMPLEMENT_SERIAL(CTestScroll, CParchemin, 1)
 IMPLEMENT_SERIAL(CTestFileList, CArborescenceDraw, 1)
 } // namespace undo_test
 
@@ -307,7 +308,7 @@ TEST_F(AttributeTask, BubbleTailIsExchangedAndBoundsFollow)
                  "D\xE9placement de la pointe du phylact\xE8re");
 }
 
-TEST_F(AttributeTask, BubbleStyleIsExchanged)
+TEST_F(AttributeTask, BubbleStyleAndScrollRollsAreExchanged)
 {
     auto* pBubble = new CTestBubble(CRect(0, 0, 2000, 1000));
     pBubble->SetStyle(1);
@@ -318,6 +319,16 @@ TEST_F(AttributeTask, BubbleStyleIsExchanged)
     m_stack.Undo();
     EXPECT_EQ(pBubble->GetStyle(), 1);
     EXPECT_STREQ(CChangeStylePhylactereTask(&m_doc, 0).GetName(), "Style du phylact\xE8re");
+
+    // A scroll's rolls take the length the handle's drag gave.
+    auto* pScroll = new CTestScroll(CRect(0, 0, 3000, 1500));
+    document_test::Place(*Page(1), pScroll, 4000, 500);
+    Select({pScroll});
+    ExpectRoundTrip([&] { return new CChangeEnroulementParcheminTask(&m_doc, 34); });
+    EXPECT_EQ(pScroll->GetRollPercent(), 34);
+    m_stack.Undo();
+    EXPECT_EQ(pScroll->GetRollPercent(), 20);
+    EXPECT_STREQ(CChangeEnroulementParcheminTask(&m_doc, 0).GetName(), "Style du phylact\xE8re");
 }
 
 TEST_F(AttributeTask, HidingExtensionsTwiceGivesTheFirstTexts)

@@ -6,6 +6,7 @@
 #include "platform/afx/CArchive.h"
 #include "tables/CArborescenceDraw.h"
 #include "tables/CBarCode.h"
+#include "text/CParchemin.h"
 #include "text/CPhylactere.h"
 
 namespace undo_test {
@@ -43,6 +44,18 @@ public:
         if (ar.IsStoring())
             ar << LONG(GetTailPoint().x) << LONG(GetTailPoint().y) << LONG(m_rect.left)
                << LONG(m_rect.top) << LONG(m_rect.right) << LONG(m_rect.bottom) << LONG(GetStyle());
+    }
+};
+
+class CTestScroll : public CParchemin {
+    DECLARE_SERIAL(CTestScroll)
+public:
+    explicit CTestScroll(const CRect& body = CRect()) : CParchemin(body) {}
+    void Serialize(CArchive& ar) override
+    {
+        CParchemin::Serialize(ar);
+        if (ar.IsStoring())
+            ar << LONG(GetRollPercent());
     }
 };
 

@@ -3,6 +3,8 @@
 // story's characters, runs, paragraph attributes, caret, selection and
 // typing attributes.
 #include "tests/undo/UndoHarness.h"
+#include "tables/CCell.h"
+#include "tables/CTableau.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
 #include "undo/CChangeStaticTextSettingsTask.h"
@@ -100,6 +102,13 @@ public:
     {
         CNewBlock& story = *frame->GetBlock();
         return story.GetCharAttrAt(story.MakeTextPos(at)).m_logFont.lfWeight;
+    }
+    // The frame's rectangle in its page.
+    CRect OnPage(CTextRect* frame)
+    {
+        POINT at{};
+        Page(1)->GetChildOffset(&at, frame);
+        return frame->Rect() + CPoint(at);
     }
     using UndoHarness::Select;
 };
@@ -249,6 +258,68 @@ TEST_F(TextTask, TypingIntoAnOverflowingFrameKeepsEditing)
     EXPECT_EQ(m_view.GetMouseState(), CTavixView::kMouseEditingText);
     m_stack.Undo();
     EXPECT_STREQ(Text(frame).GetString(), "a");
+}
+
+TEST_F(TextTask, AnOverflowingFrameGrowsAwayFromTheEdgeItsJustificationHolds)
+{
+    // Grown by (text height + 2 x margin) x 1.01 / layout height, the top
+    // edge staying for a top-justified frame, the bottom edge for a
+    // bottom-justified one; undo gives the first size back.
+    for (int justification : {0, 2}) {
+        SCOPED_TRACE(justification);
+        CTextRect* frame = EditedFrame("a", CRect(0, 0, 3000000, 600000));
+        frame->SetVerticalJustification(justification);
+        CNewBlock& story = *frame->GetBlock();
+        const CRect before = OnPage(frame);
+        const int layoutHeight = story.m_frames[0]->m_height;
+        ExpectRoundTrip([&] { return new CTypeStaticTextTask(&m_doc, frame, 13, 6); });
+        const CRect after = OnPage(frame);
+        const double expected = before.Height() * (story.m_frames[0]->GetTextHeight() + 2.0 * frame->GetMargin()) *
+                                1.01 / layoutHeight;
+        EXPECT_NEAR(after.Height(), expected, 2.0);
+        EXPECT_GT(after.Height(), before.Height());
+        if (justification == 0) {
+            EXPECT_EQ(after.top, before.top);
+        } else {
+            EXPECT_EQ(after.bottom, before.bottom);
+        }
+        m_stack.Undo();
+        EXPECT_EQ(OnPage(frame), before);
+        EXPECT_STREQ(Text(frame).GetString(), "a");
+    }
+}
+
+TEST_F(TextTask, CellsAndLinkedFramesNeverGrow)
+{
+    auto* table = new CTableau;
+    auto* cell = new CCell(0, 0, CSize(3000000, 600000));
+    cell->SetText("ab");
+    const POINT origin{0, 0};
+    table->AddOffsetsTail(&origin);
+    table->AddChildTail(0, 0, cell);
+    cell->SetParent(table);
+    table->RecalcBounds(0, 0, 0);
+    document_test::Place(*Page(1), table, 1000, 1000);
+    CTextRect* first = EditedFrame("a", CRect(0, 0, 3000000, 600000));
+    CTextRect* second = EditedFrame("", CRect(0, 0, 3000000, 600000));
+    m_stack.AddTask(new CConnectTextBlockTask(&m_doc, first, second));
+    for (CTextRect* frame : {static_cast<CTextRect*>(cell), first}) {
+        SCOPED_TRACE(frame == first ? "linked" : "cell");
+        DeselectAllOnCurrentPage(&m_doc);
+        m_doc.SelectObject(frame);
+        Caret(frame, 1);
+        const CRect before = frame->Rect();
+        ExpectRoundTrip([&] { return new CTypeStaticTextTask(&m_doc, frame, 13, 8); });
+        EXPECT_TRUE(frame->HasOverflow() || frame->GetChainFrameCount() > 1) << "the text does not fit";
+        EXPECT_EQ(frame->Rect(), before);
+    }
+    // Emptying the selected cell, as Suppr on selected cells does.
+    DeselectAllOnCurrentPage(&m_doc);
+    m_doc.SelectObject(cell);
+    ExpectRoundTrip([&] { return new CStaticTextTaskVide(&m_doc, cell); });
+    EXPECT_STREQ(Text(cell).GetString(), "");
+    m_stack.Undo();
+    EXPECT_STREQ(Text(cell).GetString(), "a\r\r\r\r\r\r\r\rb");
 }
 
 TEST_F(TextTask, CharacterAttributesLabelsAndRanges)

@@ -24,6 +24,7 @@
 #include "view/CTavixView.h"
 #include "view/commands/CTextCommands.h"
 #include "view/dialogs/CDlgCompteur.h"
+#include "view/dialogs/CDlgFindReplace.h"
 #include "view/dialogs/CDlgInternalName.h"
 #include "view/dialogs/CDlgParAttr.h"
 #include "view/dialogs/CDlgSigma.h"
@@ -65,6 +66,8 @@ BEGIN_MESSAGE_MAP(CParagraphCommands, CViewCommands)
     ON_COMMAND(ID_INSERT_COUNTER, OnInsertCounter)
     ON_COMMAND(ID_INSERT_SUM, OnInsertSum)
     ON_COMMAND(ID_HYPERLINK, OnHyperlink)
+    ON_COMMAND(ID_FIND_REPLACE, OnFindReplace)
+    ON_UPDATE_COMMAND_UI(ID_FIND_REPLACE, OnUpdateFrameCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -382,7 +385,7 @@ void CParagraphCommands::ApplyParagraphAttributes(const int measures[6], int ali
 BOOL CParagraphCommands::FindNextText(const CString& sought)
 {
     CTextRect* frame = m_pSearchFrame ? m_pSearchFrame : SelectedFrame();
-    if (!frame || !frame->GetBlock())
+    if (!frame || !frame->GetBlock() || sought.IsEmpty())
         return FALSE;
     CNewBlock& story = *frame->GetBlock();
     const CTextPos caret = story.m_caret, anchor = story.m_selectionAnchor, end = story.m_selectionEnd;
@@ -412,7 +415,7 @@ BOOL CParagraphCommands::ReplaceNextText(const CString& sought, const CString& r
 {
     CTextRect* frame = m_pSearchFrame ? m_pSearchFrame : SelectedFrame();
     CTavixDoc* doc = m_view.GetTavixDocument();
-    if (!frame || !frame->GetBlock() || !doc)
+    if (!frame || !frame->GetBlock() || !doc || sought.IsEmpty())
         return FALSE;
     if (!frame->HasSelection() && !FindNextText(sought))
         return FALSE;
@@ -424,9 +427,35 @@ void CParagraphCommands::ReplaceAll(const CString& sought, const CString& replac
 {
     CTextRect* frame = m_pSearchFrame ? m_pSearchFrame : SelectedFrame();
     CTavixDoc* doc = m_view.GetTavixDocument();
-    if (frame && doc)
+    if (frame && doc && !sought.IsEmpty())
         AddTask(doc, new CReplaceStaticTextTask(doc, frame, WithParagraphEnds(sought), WithParagraphEnds(replacement),
                                                 !bIgnoreCase));
+}
+
+// The dialog works on the selected frame; editing pauses while it is open
+// and only an edited frame offers the "next" buttons.
+void CParagraphCommands::OnFindReplace()
+{
+    CTextRect* frame = SelectedFrame();
+    if (!frame)
+        return;
+    const int editState = frame->GetEditState();
+    CDlgFindReplace dialog(&m_view);
+    dialog.m_bEnableNext = editState;
+    dialog.m_onFindNext = [this](const CString& sought) { return FindNextText(sought); };
+    dialog.m_onReplaceNext = [this](const CString& sought, const CString& replacement) {
+        return ReplaceNextText(sought, replacement);
+    };
+    SetSearchTarget(frame);
+    if (editState)
+        frame->SetEditState(0);
+    const INT_PTR answer = dialog.DoModal();
+    if (editState)
+        frame->SetEditState(editState);
+    if (answer == IDOK)
+        ReplaceAll(dialog.m_strFindString, dialog.m_strReplaceString, dialog.m_bIgnoreCase);
+    SetSearchTarget(nullptr);
+    m_view.RestartCaretBlink();
 }
 
 // --- Fitting and switches ---------------------------------------------------------------------------------

@@ -75,6 +75,7 @@ public:
     afx_msg void OnInsertCounter();
     afx_msg void OnInsertSum();
     afx_msg void OnHyperlink();
+    afx_msg void OnFindReplace();
 
 private:
     // The single selected text frame; null otherwise.
