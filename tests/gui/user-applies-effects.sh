@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# A new user places a photo with F8, right-clicks it and chooses "E&ffets",
+# A new user places a camera photo through "&Insertion" > "&Image...", fitted
+# to the page, right-clicks it and chooses "E&ffets",
 # "&Textures...": the effects dialog opens on "Briques"; "Appliquer" then
 # Escape leave bricks on the photo. The same menu's "&Supprimer les
 # effets..." lists the effect. Saved, the program quit and the document
 # reopened, the bricked photo is drawn again, the same; the page rendered
 # to a picture shows it too, as the view does, on bare paper.
 #
-#   user-applies-effects.sh PAVONEL QVSDUMP QVSRENDER [SHOT_DIR]
+#   user-applies-effects.sh PAVONEL QVSDUMP QVSRENDER PHOTO [SHOT_DIR]
 #
 # Run under `xvfb-run -a -s "-screen 0 1280x800x24"`; the points below are
 # those of that screen. With SHOT_DIR the screens are kept there as PNGs.
@@ -14,28 +15,32 @@ set -euo pipefail
 pavonel=$1
 qvsdump=$2
 qvsrender=$3
-shots=${4:-}
+photo=$4
+shots=${5:-}
 
 source "$(dirname "$0")/session.sh"
 doc=$HOME/briques.qvs
-photo=$HOME/photo.jpg
-# A photo-like picture of 1800 x 1200 pixels at 150 dots per inch.
-convert -size 1800x1200 -seed 7 plasma:green-blue -blur 0x2 -density 150 -units PixelsPerInch "$photo"
 
 # Pixels that differ between two screens around the photo.
 differ_photo() {
-  compare -metric AE -crop 200x120+560+380 "$work/$1.png" "$work/$2.png" null: 2>&1 || true
+  compare -metric AE -crop 170x200+520+280 "$work/$1.png" "$work/$2.png" null: 2>&1 || true
 }
 
 start_new_document
-xdotool key F8 && sleep 1.5
+xdotool key alt+i && sleep 0.7 # "&Insertion"
+shot 0a-insert-menu
+xdotool key i && sleep 1.5     # "&Image..."
 xdotool type --delay 20 "$photo"
 xdotool key Return && sleep 2
 shot 0-fit-question
-click 732 396 # "Non": kept at its own size
+click 646 396 # "Oui": fitted to the page
 sleep 1
-xdotool mousemove 600 400 && sleep 0.3 && xdotool mousemove 620 420 && sleep 0.5
+xdotool mousemove 600 400 && sleep 0.3 && xdotool mousemove 507 215 && sleep 0.5
 xdotool click 1 && sleep 1.5
+shot 1a-page-filled
+# Its bottom-right handle, on the page's corner, taken up and to the left.
+drag 866 721 700 500
+xdotool mousemove 1200 700 && sleep 0.5
 shot 1-photo
 
 xdotool mousemove 620 420 click 3 && sleep 1
@@ -70,7 +75,7 @@ shot 7-kept
 click 300 600 # the view takes the keys back from the closed dialog
 save_as "$doc"
 quit_program
-"$qvsdump" "$doc" | grep -q "picture 1800 x 1200 pixels" || fail "no photo saved"
+"$qvsdump" "$doc" | grep -Eq "picture [0-9]+ x [0-9]+ pixels" || fail "no photo saved"
 open_document "$doc" "briques"
 xdotool mousemove 1200 700 && sleep 0.5
 shot 8-reopened
@@ -93,11 +98,12 @@ read -r rw rh < <(identify -format "%w %h\n" "$work/render.png")
 paper=$(convert "$work/render.png" -background white -flatten -fill white \
   -draw "rectangle $((rl - 1)),$((rt - 1)) $((rr + 1)),$((rb + 1))" -shave 1x1 -colorspace Gray -format "%[fx:minima]" info:)
 [ "$paper" = 1 ] || fail "the rendered page is not bare paper outside the photo"
-# The photo on the screen: a box round its saturated pixels in the view.
-read -r sw _ sx sy < <(convert "$work/8-reopened.png" -crop 1165x595+100+165 +repage -colorspace HSL \
-  -channel G -separate +channel -threshold 15% -morphology Close Square:3 -morphology Open Square:4 \
+# The photo on the screen: a box round its dark, bricked pixels on the page
+# (the page's outline and the dotted margins too thin to count).
+read -r sw _ sx sy < <(convert "$work/8-reopened.png" -crop 350x500+505+213 +repage -colorspace Gray \
+  -negate -threshold 50% -morphology Close Square:3 -morphology Open Square:4 -bordercolor black -border 2 \
   -format "%@\n" info: | tr 'x+' '  ')
-sx=$((sx + 100)); sy=$((sy + 165))
+sx=$((sx + 505 - 2)); sy=$((sy + 213 - 2))
 # The part of the photo on the page, in the render and on the screen.
 vl=$(( rl > 1 ? rl : 1 )); vt=$(( rt > 1 ? rt : 1 ))
 vr=$(( rr < rw - 1 ? rr : rw - 1 )); vb=$(( rb < rh - 1 ? rb : rh - 1 ))
@@ -108,9 +114,14 @@ convert "$work/render.png" -crop $((vr - vl))x$((vb - vt))+$vl+$vt +repage -back
   -resize "${cw}x${ch}!" "$work/render-photo.png"
 convert "$work/8-reopened.png" -crop "${cw}x${ch}+$x0+$y0" +repage "$work/view-photo.png"
 [ -z "$shots" ] || cp "$work/render.png" "$shots/9-render.png"
-# The unbricked photo lies about 0.19 from the render, the bricked one 0.08.
-mae=$({ compare -metric MAE "$work/render-photo.png" "$work/view-photo.png" null: 2>&1 || true; } |
+[ -z "$shots" ] || cp "$work/render-photo.png" "$work/view-photo.png" "$shots/"
+# The view and the render sample the bricks' fine joints apart: both sides
+# blurred by a pixel, the bricked photo lies about 0.03 from the render, the
+# unbricked one 0.32.
+convert "$work/render-photo.png" -blur 0x1 "$work/render-soft.png"
+convert "$work/view-photo.png" -blur 0x1 "$work/view-soft.png"
+mae=$({ compare -metric MAE "$work/render-soft.png" "$work/view-soft.png" null: 2>&1 || true; } |
   sed -n 's/.*(\(.*\))/\1/p')
 echo "render against view: $mae"
-awk -v m="$mae" 'BEGIN { exit !(m < 0.12) }' || fail "the rendered photo is not the one the view shows"
+awk -v m="$mae" 'BEGIN { exit !(m < 0.1) }' || fail "the rendered photo is not the one the view shows"
 echo PASS
