@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A new user places a camera photo through "&Insertion" > "&Image...", fitted
-# to the page, right-clicks it and chooses "E&ffets",
-# "&Textures...": the effects dialog opens on "Briques"; "Appliquer" then
+# to the page, makes it smaller by its corner handle, right-clicks it and
+# chooses "E&ffets", "&Textures...": the effects dialog opens on "Briques"; "Appliquer" then
 # Escape leave bricks on the photo. The same menu's "&Supprimer les
 # effets..." lists the effect. Saved, the program quit and the document
 # reopened, the bricked photo is drawn again, the same; the page rendered
