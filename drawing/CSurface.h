@@ -4,6 +4,7 @@
 // fill outline; thick strokes, arrow bodies, extrusion faces and glyph
 // outlines are surfaces too. The owner is both parent and user value.
 #include "drawing/CDraw.h"
+#include "platform/gdi/PixelAccess.h"
 
 #include <QVarLengthArray>
 
@@ -116,6 +117,8 @@ protected:
     void DrawAntialiasedEdges(const POINT* points, int count);
     void WalkEdge(POINT p, POINT q, bool side, bool alongY);
     void ShadeNeighbour(int x, int y, double t);
+    void PutEdgePixel(int x, int y, COLORREF color);
+    COLORREF ReadPixel(int x, int y) const;
 
     std::vector<CPoint> m_given;  // as given: stored and copied only
     std::vector<CPoint> m_points; // drawn, measured, hit-tested, transformed
@@ -127,6 +130,7 @@ protected:
     std::vector<int> m_seams;       // not archived; 0 draws the face's side edges over
     // Valid while one polygon is painted.
     CDC* m_pDC = nullptr;
+    PixelAccess m_pixels; // while the antialiased edges are drawn
     COLORREF m_crEdge = 0;
     COLORREF m_crBackground = 0;
     CSettings* m_pStyle = nullptr; // not owned; set by DrawWithStyle

@@ -234,8 +234,9 @@ void CSurface::DrawAntialiasedEdges(const POINT* points, int count)
     if (!m_pDC || !m_pStyle || count < 2)
         return;
     m_crEdge = m_pStyle->m_lineColor & 0x00FFFFFF;
+    m_pixels = m_pDC->BeginPixelAccess();
     if (m_nPerPixelBackground == 0)
-        m_crBackground = m_pDC->GetPixel(points[0]);
+        m_crBackground = ReadPixel(points[0].x, points[0].y);
     // The side of each edge away from the inside, from the rightmost vertex.
     int m = 0;
     for (int i = 1; i <= count - 2; ++i) {
@@ -249,7 +250,7 @@ void CSurface::DrawAntialiasedEdges(const POINT* points, int count)
         // An edge and its shaded neighbours outside the clip change nothing.
         const CRect box(std::min(p.x, q.x) - 1, std::min(p.y, q.y) - 1, std::max(p.x, q.x) + 2,
                         std::max(p.y, q.y) + 2);
-        if (!m_pDC->RectVisible(&box))
+        if (m_pixels.Direct() ? !m_pixels.Touches(box.left, box.top, box.right, box.bottom) : !m_pDC->RectVisible(&box))
             continue;
         if (std::abs(q.y - p.y) < std::abs(q.x - p.x)) {
             if (p.x <= q.x)
@@ -262,6 +263,7 @@ void CSurface::DrawAntialiasedEdges(const POINT* points, int count)
             WalkEdge(q, p, side, true);
         }
     }
+    m_pixels = {};
 }
 
 // Midpoint stepping from p to q along x (or y), setting each pixel to the
@@ -272,7 +274,7 @@ void CSurface::WalkEdge(POINT p, POINT q, bool side, bool alongY)
     const int u0 = alongY ? p.y : p.x, v0 = alongY ? p.x : p.y;
     const int u1 = alongY ? q.y : q.x, v1 = alongY ? q.x : q.y;
     if (u0 == u1 && v0 == v1) {
-        m_pDC->SetPixelV(p.x, p.y, m_crEdge);
+        PutEdgePixel(p.x, p.y, m_crEdge);
         return;
     }
     const LONGLONG du = LONGLONG(u1) - u0;
@@ -289,7 +291,7 @@ void CSurface::WalkEdge(POINT p, POINT q, bool side, bool alongY)
     LONGLONG d = 2 * dv - du;
     int u = u0, v = v0;
     CPoint pixel = main(u, v);
-    m_pDC->SetPixelV(pixel.x, pixel.y, m_crEdge);
+    PutEdgePixel(pixel.x, pixel.y, m_crEdge);
     CPoint beside = main(u, v + across);
     ShadeNeighbour(beside.x, beside.y, 2.0 * double(du) * k);
     while (u < u1) {
@@ -304,7 +306,7 @@ void CSurface::WalkEdge(POINT p, POINT q, bool side, bool alongY)
         }
         ++u;
         pixel = main(u, v);
-        m_pDC->SetPixelV(pixel.x, pixel.y, m_crEdge);
+        PutEdgePixel(pixel.x, pixel.y, m_crEdge);
         beside = main(u, v + across);
         ShadeNeighbour(beside.x, beside.y, double(distance) * kSide + 2.0 * double(du) * k);
     }
@@ -315,12 +317,27 @@ void CSurface::ShadeNeighbour(int x, int y, double t)
     if (t >= 0.8)
         return;
     const double s = std::min(std::abs(t / 0.9), 1.0);
-    const COLORREF background = m_nPerPixelBackground ? m_pDC->GetPixel(x, y) : m_crBackground;
+    const COLORREF background = m_nPerPixelBackground ? ReadPixel(x, y) : m_crBackground;
     if (background == CLR_INVALID)
         return;
     auto mix = [s](int edge, int back) { return int(edge + (back - edge) * s); };
-    m_pDC->SetPixelV(x, y,
-                     RGB(mix(GetRValue(m_crEdge), GetRValue(background)),
-                         mix(GetGValue(m_crEdge), GetGValue(background)),
-                         mix(GetBValue(m_crEdge), GetBValue(background))));
+    PutEdgePixel(x, y,
+                 RGB(mix(GetRValue(m_crEdge), GetRValue(background)),
+                     mix(GetGValue(m_crEdge), GetGValue(background)),
+                     mix(GetBValue(m_crEdge), GetBValue(background))));
+}
+
+void CSurface::PutEdgePixel(int x, int y, COLORREF color)
+{
+    if (!m_pixels.Direct())
+        m_pDC->SetPixelV(x, y, color);
+    else if (m_pixels.Visible(x, y))
+        m_pixels.Put(x, y, color);
+}
+
+COLORREF CSurface::ReadPixel(int x, int y) const
+{
+    if (!m_pixels.Direct())
+        return m_pDC->GetPixel(x, y);
+    return m_pixels.Visible(x, y) ? m_pixels.Get(x, y) : CLR_INVALID;
 }

@@ -6,6 +6,7 @@
 // vector output, where raster operations fall back to plain copy.
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CRgn.h"
+#include "platform/gdi/PixelAccess.h"
 
 #include <QBrush>
 #include <QPainterPath>
@@ -183,6 +184,9 @@ public:
     COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }
     COLORREF SetPixel(int x, int y, COLORREF color);
     BOOL SetPixelV(int x, int y, COLORREF color);
+    // Direct pixels for callers that set and read many single pixels; see
+    // PixelAccess.h.
+    PixelAccess BeginPixelAccess();
 
     // --- Paths and clipping ---------------------------------------------
     BOOL BeginPath();

@@ -287,6 +287,42 @@ BOOL CDC::SetPixelV(int x, int y, COLORREF color)
     return TRUE;
 }
 
+COLORREF PixelAccess::Get(int x, int y) const
+{
+    const QRgb v = m_rows[y * m_stride + x];
+    return RGB(qRed(v), qGreen(v), qBlue(v));
+}
+
+PixelAccess CDC::BeginPixelAccess()
+{
+    PixelAccess access;
+    if (!m_hDC || !m_image || (m_overlay && !m_overlayPainting))
+        return access;
+    const QImage::Format format = m_image->format();
+    // Opaque pixels read and write alike in these three formats.
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return access;
+    QRect visible = m_image->rect();
+    for (const std::optional<QRegion>* clip : {&m_state.clip, &m_deviceClip}) {
+        if (!*clip)
+            continue;
+        if ((*clip)->rectCount() > 1)
+            return access;
+        visible &= (*clip)->boundingRect();
+    }
+    EndPainter();
+    access.m_rows = reinterpret_cast<QRgb*>(m_image->bits());
+    access.m_stride = m_image->bytesPerLine() / qsizetype(sizeof(QRgb));
+    if (!visible.isEmpty()) {
+        access.m_left = visible.left();
+        access.m_top = visible.top();
+        access.m_right = visible.right() + 1;
+        access.m_bottom = visible.bottom() + 1;
+    }
+    return access;
+}
+
 BOOL CDC::FillAlpha(const QPainterPath& path, const QBrush& brush, bool replace)
 {
     if (!m_hDC || path.isEmpty())

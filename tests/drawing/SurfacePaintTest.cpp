@@ -220,6 +220,44 @@ TEST(SurfacePaint, AntialiasedEdgesOnlyForOutlineFreeShapes)
     }
 }
 
+// The edges are set straight into the image under a rectangular clip, and
+// pixel by pixel under a clip of several rectangles: the same pixels either
+// way, none outside the clip.
+TEST(SurfacePaint, AntialiasedEdgesAlikeUnderEveryClip)
+{
+    OutlineShape owner("line", CRect());
+    CSurface surface;
+    BuildStyled(surface, {Doc({{10, 10}, {120, 30}, {70, 110}, {15, 70}})}, CSurface::kLayoutPolygons,
+                FillStyle(kFillSolid, RGB(0, 0, 200)));
+    surface.SetParent(&owner);
+    CSettings style;
+    style.m_lineWidth = 0;
+    style.m_lineColor = RGB(200, 0, 0);
+    auto paint = [&](Canvas& canvas, bool twoRects) {
+        CRgn clip, far, both;
+        clip.CreateRectRgn(0, 0, 90, 200);
+        far.CreateRectRgn(180, 180, 190, 190); // nothing is drawn there
+        both.CreateRectRgn(0, 0, 0, 0);
+        both.CombineRgn(&clip, &far, RGN_OR);
+        canvas.dc.SelectClipRgn(twoRects ? &both : &clip);
+        surface.DrawWithStyle(0, 0, &canvas.dc, 1.0, 0, 0, RECT{0, 0, 200000, 200000}, 1, 0, 0, &style, 1);
+        canvas.dc.GetImage();
+    };
+    Canvas direct, perPixel;
+    paint(direct, false);
+    paint(perPixel, true);
+    int mixed = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            ASSERT_EQ(direct.At(x, y), perPixel.At(x, y)) << x << ", " << y;
+            if (x >= 90)
+                ASSERT_EQ(direct.At(x, y), kWhite) << x << ", " << y;
+            const QRgb c = direct.At(x, y);
+            mixed += c != kWhite && c != Rgb(200, 0, 0) && c != Rgb(0, 0, 200);
+        }
+    EXPECT_GT(mixed, 20);
+}
+
 // A hatch over several polygons runs through the owner's outline, within
 // the drawing's clip, and leaves the caller's clip as it was.
 TEST(SurfacePaint, HatchOfSeveralPolygonsFillsTheOwnersOutline)
