@@ -306,6 +306,7 @@ protected:
     void ResetState();
     void BeginPainter();
     void EndPainter();
+    bool PolylineOfSolidHairlines(const POINT* points, int count);
     std::shared_ptr<GdiObjectData> Select(std::shared_ptr<GdiObjectData> data, int type);
     CGdiObject* Wrapper(const std::shared_ptr<GdiObjectData>& data);
     bool AddToPath(const QPainterPath& figure, bool closed);

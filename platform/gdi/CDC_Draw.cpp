@@ -477,6 +477,8 @@ BOOL CDC::Polyline(const POINT* points, int count)
     if (!points || count < 2)
         return FALSE;
     Record("Polyline", {count, points[0].x, points[0].y, points[count - 1].x, points[count - 1].y});
+    if (!m_pathOpen && PolylineOfSolidHairlines(points, count))
+        return TRUE;
     QPainterPath path;
     path.reserve(count);
     path.moveTo(points[0].x, points[0].y);
@@ -485,6 +487,33 @@ BOOL CDC::Polyline(const POINT* points, int count)
     if (!AddToPath(path, false))
         StrokeFigure(path);
     return TRUE;
+}
+
+// The outline of every figure on a page is a polyline of a solid one-pixel
+// pen: its lines go to the painter straight from the points, as the path's
+// StrokeLines would send them, without a painter path built and read back.
+bool CDC::PolylineOfSolidHairlines(const POINT* points, int count)
+{
+    const QPen qpen = MakePen(nullptr);
+    if (qpen.style() == Qt::NoPen)
+        return true;
+    if (qpen.style() != Qt::SolidLine || qpen.widthF() > 0)
+        return false;
+    QVarLengthArray<QLineF, 64> lines;
+    for (int i = 1; i < count; ++i)
+        lines.append(CosmeticLine(QPointF(points[i - 1].x, points[i - 1].y), QPointF(points[i].x, points[i].y)));
+    const struct {
+        const QPen& qpen;
+        const QVarLengthArray<QLineF, 64>& lines;
+    } parts{qpen, lines};
+    PaintWith(
+        [all = &parts](QPainter& p) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(all->qpen);
+            p.drawLines(all->lines.constData(), int(all->lines.size()));
+        },
+        m_state.rop2);
+    return true;
 }
 
 BOOL CDC::PolylineTo(const POINT* points, int count)
