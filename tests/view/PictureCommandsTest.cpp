@@ -923,8 +923,9 @@ TEST(LinkedPictures, ButtonsAndTextsFollowTheSelectedState)
     ASSERT_EQ(seenEnabled.size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
         EXPECT_EQ(seenEnabled[i], rows[i].enabled) << rows[i].file.toStdString();
-        if (!rows[i].size.isEmpty())
+        if (!rows[i].size.isEmpty()) {
             EXPECT_EQ(seenSize[i], rows[i].size) << rows[i].file.toStdString();
+        }
     }
 }
 
