@@ -59,6 +59,7 @@ constexpr UINT IDS_PRODUCT_GONE = 51991; // "Ce papier ne se trouve plus dans le
 constexpr UINT IDS_TEXT_FRAME        = 59143; // "Bloc de texte"
 constexpr UINT IDS_DRESS_PAGE        = 309; // "Habille le fond de la page"
 constexpr UINT IDS_PICTURE           = 59144; // "Image"
+constexpr UINT IDS_BARCODE           = 59149; // "Code barre"
 constexpr UINT IDS_TABLE             = 59167; // "Tableau"
 constexpr UINT IDS_ROW_HEIGHT        = 64242; // "Hauteur de la ligne"
 constexpr UINT IDS_COLUMN_WIDTH      = 64241; // "Largeur de la colonne"

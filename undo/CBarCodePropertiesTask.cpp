@@ -24,17 +24,16 @@ void CBarCodePropertiesTask::Do(CTavixDoc* pDoc)
         auto* pBarCode = static_cast<CBarCode*>(pObject);
         const int showNumber = pBarCode->m_bShowNumber;
         const int rotation = pBarCode->m_nRotation;
-        const int kind = pBarCode->GetKind();
-        CString value = pBarCode->GetValue();
-        // A value the barcode refuses leaves it as it was, and so the task.
-        if (pBarCode->SetValue(m_strValue, m_nKind)) {
-            pBarCode->m_bShowNumber = m_bShowNumber;
-            pBarCode->m_nRotation = m_nRotation;
-            m_bShowNumber = showNumber;
-            m_nRotation = rotation;
-            m_nKind = kind;
-            m_strValue = std::move(value);
-        }
+        const int kind = pBarCode->GetType();
+        CString value = pBarCode->GetText();
+        pBarCode->SetValue(m_strValue, m_nKind);
+        pBarCode->m_bShowNumber = m_bShowNumber;
+        pBarCode->m_nRotation = m_nRotation;
+        pBarCode->InvalidateInView(FALSE);
+        m_bShowNumber = showNumber;
+        m_nRotation = rotation;
+        m_nKind = kind;
+        m_strValue = std::move(value);
     }
     LeaveSelection(pDoc);
 }

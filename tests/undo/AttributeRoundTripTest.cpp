@@ -1,6 +1,7 @@
 // The style, extrusion and attribute tasks in the round-trip table: each
 // row's undo and redo give back the page records, the selection and both
 // selection points exactly.
+#include "tables/CBarCode.h"
 #include "undo/CBarCodePropertiesTask.h"
 #include "undo/CChangeCaracStarTask.h"
 #include "undo/CChangePointePhylactere.h"
@@ -187,7 +188,7 @@ const RoundTripRow kAttributeRows[] = {
      }},
     {"BarCode",
      [](UndoHarness& h) {
-         auto* p = new CTestBarCode;
+         auto* p = new CBarCode;
          p->SetValue("400638133393", CBarCode::kEan13);
          h.Select({document_test::Place(*h.Page(1), p, 100, 100)});
      },

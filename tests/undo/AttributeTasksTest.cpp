@@ -1,6 +1,7 @@
 // Object attribute tasks: lock levels, text wrap, star characteristics,
 // internal names, complex types, page formats, barcodes, word-art texts,
 // bubble tails and hidden extensions, exchanged and given back.
+#include "tables/CBarCode.h"
 #include "undo/CBarCodePropertiesTask.h"
 #include "undo/CChangePointePhylactere.h"
 #include "undo/CChangeStylePhylactereTask.h"
@@ -21,7 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace undo_test {
-IMPLEMENT_SERIAL(CTestBarCode, CBarCode, 1)
 IMPLEMENT_SERIAL(CTestTag, CTag, 1)
 IMPLEMENT_SERIAL(CTestBubble, CPhylactere, 1)
 IMPLEMENT_SERIAL(CTestScroll, CParchemin, 1)
@@ -213,66 +213,71 @@ TEST(BarCode, ValuesAndCheckDigits)
 {
     struct Case {
         const char* text;
-        int kind;
-        BOOL accepted;
+        int type;
         const char* value;
-        char check;
+        int check;
     } cases[] = {
-        {"4006381333931", CBarCode::kEan13, TRUE, "400638133393", '1'}, // check digit recomputed
-        {"400638133393", CBarCode::kEan13, TRUE, "400638133393", '1'},
-        {"9638507", CBarCode::kEan8, TRUE, "9638507", '4'},
-        {"000000000000", CBarCode::kEan13, TRUE, "000000000000", '0'},
-        {"40063813339", CBarCode::kEan13, FALSE, "", 0},  // too short
-        {"4006381A3393", CBarCode::kEan13, FALSE, "", 0}, // not a digit
-        {"R\xE9" "f. 12", CBarCode::kCode128, TRUE, "R\xE9" "f. 12", 0},
-        {"12345678", 3, FALSE, "", 0},
+        {"4006381333931", CBarCode::kEan13, "400638133393", 1}, // check digit recomputed
+        {"400638133393", CBarCode::kEan13, "400638133393", 1},
+        {"9638507", CBarCode::kEan8, "9638507", 4},
+        {"000000000000", CBarCode::kEan13, "000000000000", 0},
+        {"40063813339", CBarCode::kEan13, "000000000000", 0},  // too short: zeros
+        {"4006381A3393", CBarCode::kEan13, "000000000000", 0}, // not a digit: zeros
+        {"R\xE9" "f. 12", CBarCode::kCode128, "R\xE9" "f. 12", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CBarCode code;
-        EXPECT_EQ(code.SetValue(c.text, c.kind), c.accepted);
-        if (!c.accepted) {
-            EXPECT_EQ(code.GetKind(), CBarCode::kEan13); // unchanged
-            EXPECT_TRUE(code.GetValue().IsEmpty());
-            continue;
+        code.SetValue(c.text, c.type);
+        EXPECT_EQ(code.GetType(), c.type);
+        EXPECT_EQ(code.GetText(), CString(c.value));
+        if (c.check >= 0) {
+            EXPECT_EQ(code.GetElements().back(), c.check);
         }
-        EXPECT_EQ(code.GetKind(), c.kind);
-        EXPECT_EQ(code.GetValue(), CString(c.value));
-        EXPECT_EQ(code.GetCheckDigit(), c.check);
     }
+    CBarCode none;
+    none.SetValue("12345678", 3);
+    EXPECT_TRUE(none.GetElements().empty());
+    EXPECT_TRUE(none.GetText().IsEmpty());
 }
 
 TEST_F(AttributeTask, BarCodeFromEan13ToCode128AndBack)
 {
-    auto* pCode = new CTestBarCode;
+    auto* pCode = new CBarCode;
     pCode->SetValue("400638133393", CBarCode::kEan13);
     document_test::Place(*Page(1), pCode, 100, 100);
     Select({pCode});
     ExpectRoundTrip([&] {
         return new CBarCodePropertiesTask(&m_doc, CBarCode::kCode128, "ABC-12", 0, 2);
     });
-    EXPECT_EQ(pCode->GetKind(), CBarCode::kCode128);
-    EXPECT_EQ(pCode->GetValueText(), CString("ABC-12"));
+    EXPECT_EQ(pCode->GetType(), CBarCode::kCode128);
+    EXPECT_EQ(pCode->GetText(), CString("ABC-12"));
     EXPECT_EQ(pCode->m_bShowNumber, 0);
     EXPECT_EQ(pCode->m_nRotation, 2);
     m_stack.Undo();
-    EXPECT_EQ(pCode->GetKind(), CBarCode::kEan13);
-    EXPECT_EQ(pCode->GetValue(), CString("400638133393"));
-    EXPECT_EQ(pCode->GetCheckDigit(), '1');
+    EXPECT_EQ(pCode->GetType(), CBarCode::kEan13);
+    EXPECT_EQ(pCode->GetText(), CString("400638133393"));
+    EXPECT_EQ(pCode->GetElements().back(), 1);
     EXPECT_EQ(pCode->m_bShowNumber, 1);
     EXPECT_EQ(pCode->m_nRotation, 0);
     EXPECT_STREQ(CBarCodePropertiesTask(&m_doc, 0, "", 1, 0).GetName(), "Changement Code-Barres");
 }
 
-TEST_F(AttributeTask, RefusedBarCodeValueChangesNothing)
+// A field-bound barcode whose type changes gets back the previous type's
+// text: too short for EAN-13, it becomes zeros, and undo gives the EAN-8.
+TEST_F(AttributeTask, ShortBarCodeValueBecomesZeros)
 {
-    auto* pCode = new CTestBarCode;
+    auto* pCode = new CBarCode;
     pCode->SetValue("9638507", CBarCode::kEan8);
     document_test::Place(*Page(1), pCode, 100, 100);
     Select({pCode});
     ExpectRoundTrip([&] { return new CBarCodePropertiesTask(&m_doc, CBarCode::kEan13, "12", 0, 1); });
-    EXPECT_EQ(pCode->GetKind(), CBarCode::kEan8);
-    EXPECT_EQ(pCode->GetValue(), CString("9638507"));
+    EXPECT_EQ(pCode->GetType(), CBarCode::kEan13);
+    EXPECT_EQ(pCode->GetText(), CString("000000000000"));
+    EXPECT_EQ(pCode->m_nRotation, 1);
+    m_stack.Undo();
+    EXPECT_EQ(pCode->GetType(), CBarCode::kEan8);
+    EXPECT_EQ(pCode->GetText(), CString("9638507"));
     EXPECT_EQ(pCode->m_nRotation, 0);
 }
 

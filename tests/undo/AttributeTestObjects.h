@@ -1,27 +1,14 @@
 #pragma once
-// Test-only barcode, word-art tag, speech bubble and file-list diagram:
+// Test-only word-art tag, speech bubble and file-list diagram:
 // each stores the values the attribute tasks change in its record, so that
 // the harness's page bytes show them.
 #include "graphictext/CTag.h"
 #include "platform/afx/CArchive.h"
 #include "tables/CArborescenceDraw.h"
-#include "tables/CBarCode.h"
 #include "text/CParchemin.h"
 #include "text/CPhylactere.h"
 
 namespace undo_test {
-
-class CTestBarCode : public CBarCode {
-    DECLARE_SERIAL(CTestBarCode)
-public:
-    void Serialize(CArchive& ar) override
-    {
-        CBarCode::Serialize(ar);
-        if (ar.IsStoring())
-            ar << LONG(GetKind()) << LONG(m_bShowNumber) << LONG(m_nRotation) << GetValue()
-               << BYTE(GetCheckDigit());
-    }
-};
 
 class CTestTag : public CTag {
     DECLARE_SERIAL(CTestTag)

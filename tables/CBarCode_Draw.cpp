@@ -1,0 +1,202 @@
+// Painting a barcode: the bars at a whole number of device pixels per module,
+// centred along the rectangle and turned by the rotation, with the digits or
+// the text under them. Too small for a pixel a module, a hatched box.
+#include "tables/CBarCode.h"
+
+#include "drawing/DocUnits.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/CGdiObject.h"
+#include "platform/gdi/GdiFontTypes.h"
+#include "platform/gdi/GdiTypes.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The published EAN digit patterns, bit 6 the first module: number set A
+// (odd parity), B (even parity) and C (right half).
+constexpr BYTE kEanSetA[10] = {0x0D, 0x19, 0x13, 0x3D, 0x23, 0x31, 0x2F, 0x3B, 0x37, 0x0B};
+constexpr BYTE kEanSetB[10] = {0x27, 0x33, 0x1B, 0x21, 0x1D, 0x39, 0x05, 0x11, 0x09, 0x17};
+constexpr BYTE kEanSetC[10] = {0x72, 0x66, 0x6C, 0x42, 0x5C, 0x4E, 0x50, 0x44, 0x48, 0x74};
+// EAN-13: the parities of the six left-hand digits by the first digit, bit 5
+// the first of them; 1 is set B.
+constexpr BYTE kParity[10] = {0x00, 0x0B, 0x0D, 0x0E, 0x13, 0x19, 0x1C, 0x15, 0x16, 0x1A};
+
+// The bars laid out along the sequence from a start point, a step a module.
+struct BarFrame {
+    CDC* pDC;
+    CPoint start, step, across; // across: one pixel along the bar direction
+    int m;
+    int full; // L, the full bar length in pixels
+
+    CPoint At(int module, int along = 0) const
+    {
+        return CPoint(start.x + module * step.x + along * across.x, start.y + module * step.y + along * across.y);
+    }
+    void Bar(int module, int length) const { CBarCode::DrawBar(pDC, At(module), At(module + 1, length)); }
+    // A digit in the 7-module slot beginning at the module, below its bars.
+    void Digit(int module, int value) const
+    {
+        const CPoint p = At(module + 1, full - 12 * m);
+        pDC->TextOut(p.x, p.y, CString(char('0' + value)));
+    }
+    void Pattern(int module, BYTE bits, int length) const
+    {
+        for (int i = 0; i < 7; ++i)
+            if (bits & (0x40 >> i))
+                Bar(module + i, length);
+    }
+};
+
+bool AllZero(const std::vector<BYTE>& digits)
+{
+    return std::all_of(digits.begin(), digits.end(), [](BYTE d) { return d == 0; });
+}
+
+} // namespace
+
+void CBarCode::DrawBar(CDC* pDC, CPoint a, CPoint b)
+{
+    pDC->Rectangle(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+void CBarCode::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT, UINT, COLORREF,
+                    INT_PTR)
+{
+    if (!pDC)
+        return;
+    const bool ean = m_nType == kEan13 || m_nType == kEan8;
+    // A damaged EAN value (never one this object makes) draws as zeros.
+    std::vector<BYTE> digits = m_elements;
+    if (ean) {
+        digits.resize(size_t(m_nType == kEan13 ? 13 : 8), 0);
+        for (BYTE& d : digits)
+            d = d > 9 ? 0 : d;
+    }
+    const int symbols = m_nSymbols >= 3 && !m_elements.empty() ? m_nSymbols : m_strReadable.GetLength() + 3;
+    const int n = m_nType == kEan13 ? 102 : m_nType == kEan8 ? 67 : 11 * symbols + 2;
+    const bool upright = m_nRotation % 2 == 0;
+    const int length = std::abs(upright ? m_rect.right - m_rect.left : m_rect.bottom - m_rect.top);
+    const int m = DocToDevice(length, zoom) / n;
+    const int dx = x - xOrigin, dy = y - yOrigin;
+    CRect r;
+    DocToDeviceRect(r, m_rect.left + dx, m_rect.top + dy, m_rect.right + dx, m_rect.bottom + dy, zoom);
+    r.NormalizeRect();
+
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    if (m < 1) {
+        CBrush hatch(upright ? HS_VERTICAL : HS_HORIZONTAL, RGB(0, 0, 0));
+        CPen* pOldPen = pDC->SelectObject(&pen);
+        CBrush* pOldBrush = pDC->SelectObject(&hatch);
+        pDC->Rectangle(&r);
+        pDC->SelectObject(pOldBrush);
+        pDC->SelectObject(pOldPen);
+        return;
+    }
+    CBrush black(RGB(0, 0, 0));
+    CFont font;
+    font.CreateFont(11 * m, 0, 900 * m_nRotation, 900 * m_nRotation, 400, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                    OUT_TT_PRECIS, CLIP_CHARACTER_PRECIS, PROOF_QUALITY, FF_MODERN | DEFAULT_PITCH, "Arial");
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    CBrush* pOldBrush = pDC->SelectObject(&black);
+    CFont* pOldFont = pDC->SelectObject(&font);
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+
+    BarFrame f{pDC, {}, {}, {}, m, 0};
+    const int slack = (upright ? r.Width() : r.Height()) - m * n;
+    switch (m_nRotation) {
+    case 1:
+        f.start = CPoint(r.left, r.bottom - slack / 2), f.step = CPoint(0, -m), f.across = CPoint(1, 0);
+        f.full = r.Width();
+        break;
+    case 2:
+        f.start = CPoint(r.right - slack / 2, r.bottom), f.step = CPoint(-m, 0), f.across = CPoint(0, -1);
+        f.full = r.Height();
+        break;
+    case 3:
+        f.start = CPoint(r.right, r.top + slack / 2), f.step = CPoint(0, m), f.across = CPoint(-1, 0);
+        f.full = r.Width();
+        break;
+    default:
+        f.start = CPoint(r.left + slack / 2, r.top), f.step = CPoint(m, 0), f.across = CPoint(0, 1);
+        f.full = r.Height();
+        break;
+    }
+    const int data = f.full - 12 * m, guard = f.full - 6 * m;
+    const bool shown = m_bShowNumber != 0;
+
+    if (ean) {
+        const COLORREF oldColor = pDC->SetTextColor(AllZero(digits) ? RGB(255, 0, 0) : RGB(0, 0, 0));
+        if (m_nType == kEan13) {
+            if (shown)
+                f.Digit(0, digits[0]);
+            for (int g : {7, 9, 53, 55, 99, 101})
+                f.Bar(g, guard);
+            const BYTE parity = kParity[digits[0]];
+            for (int i = 1; i <= 6; ++i) {
+                const int slot = 10 + 7 * (i - 1);
+                if (shown)
+                    f.Digit(slot, digits[size_t(i)]);
+                const bool even = parity & (0x20 >> (i - 1));
+                f.Pattern(slot, even ? kEanSetB[digits[size_t(i)]] : kEanSetA[digits[size_t(i)]], data);
+            }
+            for (int i = 7; i <= 12; ++i) {
+                const int slot = 57 + 7 * (i - 7);
+                if (shown)
+                    f.Digit(slot, digits[size_t(i)]);
+                f.Pattern(slot, kEanSetC[digits[size_t(i)]], data);
+            }
+        } else {
+            for (int g : {0, 2, 32, 34, 64, 66})
+                f.Bar(g, guard);
+            for (int i = 0; i < 8; ++i) {
+                const int slot = i < 4 ? 3 + 7 * i : 36 + 7 * (i - 4);
+                if (shown)
+                    f.Digit(slot, digits[size_t(i)]);
+                f.Pattern(slot, i < 4 ? kEanSetA[digits[size_t(i)]] : kEanSetC[digits[size_t(i)]], data);
+            }
+        }
+        pDC->SetTextColor(oldColor);
+    } else {
+        const int bar = shown ? data : f.full;
+        const bool encoded = m_nSymbols >= 3 && !m_elements.empty();
+        if (encoded) {
+            int module = 0;
+            for (int s = 0; s < m_nSymbols; ++s) {
+                const char* widths = Code128Widths(m_elements[size_t(s)]);
+                for (int k = 0; widths[k]; ++k) {
+                    const int w = widths[k] - '0';
+                    if (k % 2 == 0)
+                        for (int i = 0; i < w; ++i)
+                            f.Bar(module + i, bar);
+                    module += w;
+                }
+            }
+        } else {
+            // Not encodable: a cross over the bar area.
+            pDC->MoveTo(f.At(n));
+            pDC->LineTo(f.At(1, bar));
+            pDC->MoveTo(f.At(0));
+            pDC->LineTo(f.At(n + 1, bar));
+        }
+        if (shown) {
+            const COLORREF oldColor = pDC->SetTextColor(encoded ? RGB(0, 0, 0) : RGB(255, 0, 0));
+            const UINT oldAlign = pDC->SetTextAlign(TA_TOP | TA_CENTER);
+            // From the end of the bar area, back half its length, on a module.
+            const int back = m * n / 2;
+            CPoint p = f.At(n, bar);
+            const CPoint unit(f.step.x / m, f.step.y / m);
+            p.x += -back * unit.x + f.step.x;
+            p.y += -back * unit.y + f.step.y;
+            pDC->TextOut(p.x, p.y, m_strReadable);
+            pDC->SetTextAlign(oldAlign);
+            pDC->SetTextColor(oldColor);
+        }
+    }
+    pDC->SetBkMode(oldMode);
+    pDC->SelectObject(pOldFont);
+    pDC->SelectObject(pOldBrush);
+    pDC->SelectObject(pOldPen);
+}
