@@ -68,4 +68,6 @@ constexpr UINT IDD_FILE_EXPORT = 327;
 // Text: the character dialog, graphic text's properties, the counter, the sum of table cells, find and replace.
 constexpr UINT IDD_CHAR_SETTINGS = 321, IDD_TEXT_PROPERTIES = 291, IDD_PAR_ATTR = 308, IDD_COUNTER = 664, IDD_SUM = 755,
                IDD_FIND_REPLACE = 624;
-constexpr UINT IDD_TABLE = 623; // the new table's rows, columns and cell spacing
+constexpr UINT IDD_TABLE = 623;
+// Barcodes: the type of a merge barcode, a barcode's properties.
+constexpr UINT IDD_BARCODE_TYPE = 622, IDD_BARCODE_PROPERTIES = 594; // the new table's rows, columns and cell spacing
