@@ -324,6 +324,8 @@ std::vector<ACCELDEF> CMainFrame::MainFrameAccelerators()
         {"F3", ID_MODE_GRAPHIC_TEXT},
         {"Ctrl+F3", ID_MODE_TEXT_BLOCK},
         {"F4", ID_MODE_DRAWING},
+        {"Alt+Return", ID_OBJECT_PROPERTIES_ALT},
+        {"Alt+Enter", ID_OBJECT_PROPERTIES_ALT},
     };
 }
 

@@ -250,8 +250,9 @@ TEST(SurfacePaint, AntialiasedEdgesAlikeUnderEveryClip)
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x) {
             ASSERT_EQ(direct.At(x, y), perPixel.At(x, y)) << x << ", " << y;
-            if (x >= 90)
+            if (x >= 90) {
                 ASSERT_EQ(direct.At(x, y), kWhite) << x << ", " << y;
+            }
             const QRgb c = direct.At(x, y);
             mixed += c != kWhite && c != Rgb(200, 0, 0) && c != Rgb(0, 0, 200);
         }

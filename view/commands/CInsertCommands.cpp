@@ -22,6 +22,7 @@
 #include "view/commands/CParagraphCommands.h"
 #include "view/dialogs/CDlgTableau.h"
 #include "view/input/MouseStates.h"
+#include "tables/CBarCode.h"
 #include "view/tools/CPlacementTool.h"
 #include "view/tools/CTwoClickTool.h"
 
@@ -38,6 +39,7 @@ BEGIN_MESSAGE_MAP(CInsertCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_INSERT_PICTURE, OnUpdateInsertPicture)
     ON_COMMAND(ID_INSERT_OLE_OBJECT, OnInsertOleObject)
     ON_COMMAND(ID_INSERT_TABLE, OnInsertTable)
+    ON_COMMAND(ID_INSERT_BARCODE, OnInsertBarcode)
     ON_COMMAND(ID_INSERT_SPEECH_BUBBLE, OnInsertSpeechBubble)
     ON_COMMAND(ID_INSERT_MERGE_FIELD, OnInsertMergeField)
     ON_COMMAND(ID_INSERT_RECORD_INDEX, OnInsertRecordIndex)
@@ -164,6 +166,15 @@ void CInsertCommands::OnInsertTable()
     }
     m_view.Tool<CTwoClickTool>().BeginTableInsertion(
         new CTableau(dialog.m_nRows, dialog.m_nColumns, dialog.m_nSpacing));
+}
+
+// A 30 by 20 mm EAN-13 follows the pointer; its dialog opens once placed.
+void CInsertCommands::OnInsertBarcode()
+{
+    m_view.EndCurrentEdits(AppEditMode(), TRUE);
+    auto code = std::make_unique<CBarCode>();
+    code->Create(CRect(0, 0, 3000000, 2000000), CBarCode::kEan13);
+    m_view.Tool<CPlacementTool>().StartPlacing(code.release(), MS_PLACE_BARCODE);
 }
 
 void CInsertCommands::OnInsertSpeechBubble() { m_view.Tool<CTwoClickTool>().BeginBubbleInsertion(); }

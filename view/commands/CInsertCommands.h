@@ -23,6 +23,7 @@ public:
     afx_msg void OnUpdateInsertPicture(CCmdUI* pCmdUI);
     afx_msg void OnInsertOleObject();
     afx_msg void OnInsertTable();
+    afx_msg void OnInsertBarcode();
     afx_msg void OnInsertSpeechBubble();
     afx_msg void OnInsertMergeField();
     afx_msg void OnInsertRecordIndex();

@@ -23,6 +23,9 @@
 #include "platform/win/CCmdUI.h"
 #include "resources/CommandIds.h"
 #include "text/CTextDraw.h"
+#include "tables/CBarCode.h"
+#include "tables/CDlgCodeBarres.h"
+#include "undo/CBarCodePropertiesTask.h"
 #include "undo/CChangeSettingsTask.h"
 #include "undo/CChangeStaticTextSettingsTask.h"
 #include "undo/CChangeZorderTask.h"
@@ -81,11 +84,28 @@ void CPropertyCommands::OnObjectProperties()
     if (!m_view.m_pCurrentPage || AppEditMode() != EditMode::Selection || !object)
         return;
     auto* complex = dynamic_cast<CComplexDraw*>(object);
-    // The barcode and calendar dialogs come with their objects.
-    if (object->IsBarCode() || object->GetTableKind() == kTableCalendar ||
-        (complex && complex->GetComplexType() == kComplexYearCalendar))
+    if (object->IsBarCode() && object->IsKindOf(RUNTIME_CLASS(CBarCode))) {
+        EditBarcode(*static_cast<CBarCode*>(object));
+        return;
+    }
+    // The calendar dialogs come with their objects.
+    if (object->GetTableKind() == kTableCalendar || (complex && complex->GetComplexType() == kComplexYearCalendar))
         return;
     RunSizeDialog(CDlgProperty::kSizePage);
+}
+
+// The barcode's dialog; its answer is one undo step.
+void CPropertyCommands::EditBarcode(CBarCode& code)
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!doc)
+        return;
+    CDlgCodeBarreProperties dialog(&m_view);
+    dialog.SetFromBarcode(code);
+    if (dialog.DoModal() != IDOK)
+        return;
+    doc->m_taskStack.AddTask(new CBarCodePropertiesTask(doc, dialog.m_nType, dialog.m_strResult,
+                                                        dialog.m_bShowNumber, dialog.m_nRotation));
 }
 
 void CPropertyCommands::OnObjectPosition() { RunSizeDialog(CDlgProperty::kPositionPage); }

@@ -6,6 +6,7 @@
 #include "platform/win/WinTypes.h"
 #include "view/commands/CViewCommands.h"
 
+class CBarCode;
 class CCmdUI;
 class QLocale;
 class CDlgZorder;
@@ -16,6 +17,7 @@ public:
     using CViewCommands::CViewCommands;
     ~CPropertyCommands() override;
     afx_msg void OnObjectProperties();
+    void EditBarcode(CBarCode& code);
     afx_msg void OnObjectPosition();
     afx_msg void OnObjectSize();
     afx_msg void OnUpdateObjectPosition(CCmdUI* pCmdUI);

@@ -13,6 +13,8 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
 #include "resources/StringIds.h"
+#include "tables/CBarCode.h"
+#include "tables/CDlgCodeBarres.h"
 #include "undo/CCloneTask.h"
 #include "undo/CCreateObjectTask.h"
 #include "undo/CTaskStack.h"
@@ -192,6 +194,9 @@ BOOL CPlacementTool::DropPlacement(CPoint point)
         object = nullptr;
         break;
     case MS_PLACE_BARCODE:
+        if (object && object->IsBarCode() && object->IsKindOf(RUNTIME_CLASS(CBarCode)))
+            SetUpPlacedBarcode(*static_cast<CBarCode*>(object));
+        // Cancelling the dialog still places the barcode, with its defaults.
         if (object)
             doc->m_taskStack.AddTask(new CCreateObjectTask(doc, object, outlineCorner.x, outlineCorner.y, 0, TRUE, 0));
         object = nullptr;
@@ -208,6 +213,23 @@ BOOL CPlacementTool::DropPlacement(CPoint point)
     delete object;
     view.Invalidate(TRUE);
     return TRUE;
+}
+
+// A merge barcode takes the current record's value; any other asks for its
+// type, value, shown number and rotation.
+void CPlacementTool::SetUpPlacedBarcode(CBarCode& code)
+{
+    if (code.GetInternalName().Find("\xB5@") >= 0) {
+        CTavixDoc* doc = Doc();
+        code.ApplyMergeRecord(doc ? doc->GetMergeSource() : nullptr, nullptr);
+        return;
+    }
+    CDlgCodeBarreProperties dialog(&View());
+    if (dialog.DoModal() != IDOK)
+        return;
+    code.m_bShowNumber = dialog.m_bShowNumber;
+    code.m_nRotation = dialog.m_nRotation;
+    code.SetValue(dialog.m_strResult, dialog.m_nType);
 }
 
 BOOL CPlacementTool::CancelPlacementByKey()

@@ -8,6 +8,7 @@
 #include "platform/afx/CString.h"
 #include "view/tools/CViewTool.h"
 
+class CBarCode;
 class CCmdUI;
 class CDraw;
 
@@ -49,6 +50,7 @@ public:
     int m_placeBlackWhite = 0;
 
 private:
+    void SetUpPlacedBarcode(CBarCode& code);
     void DrawPlacementOutline(CDC* pDC);
     void ErasePlacementOutline();
     // The object under a device point; with a source of several objects,
