@@ -191,11 +191,14 @@ TEST(BarCodeObject, MergeValues)
     EXPECT_FALSE(plain->UpdateFields()) << "a name without the field mark";
 }
 
-std::string Stored(CBarCode& code)
+// With a document saving in the 3.x format, the page-object part is that of
+// the older records.
+std::string Stored(CBarCode& code, CTavixDoc* pDoc = nullptr)
 {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
+        ar.m_pDocument = pDoc;
         ar << &code;
         ar.Close();
     }
@@ -238,6 +241,23 @@ TEST(BarCodeObject, RecordsRoundTripAndDamageIsRefused)
     auto again = Loaded(Stored(code));
     EXPECT_EQ(again->GetText(), CString("@C1234"));
     EXPECT_EQ(again->GetElements(), code.GetElements()) << "the text encoded again";
+
+    // A record of version 6 has no type: EAN-13, its thirteen digits read.
+    CBarCode old;
+    old.Create(CRect(5, 6, 7, 8), CBarCode::kEan13);
+    old.SetValue("400638133393", CBarCode::kEan13);
+    CTavixDoc oldFormat;
+    oldFormat.m_bOldFormat = TRUE;
+    oldFormat.m_nSaveFormat = 3;
+    std::string v6 = Stored(old, &oldFormat);
+    const size_t name = v6.find("CBarCode");
+    ASSERT_NE(name, std::string::npos);
+    v6[name - 4] = 6; // the class's schema, before the name's length
+    v6.erase(v6.size() - 41, 4);
+    auto six = Loaded(v6);
+    EXPECT_EQ(six->GetType(), CBarCode::kEan13);
+    EXPECT_EQ(six->GetText(), CString("400638133393"));
+    EXPECT_EQ(six->GetBaseRect(), CRect(5, 6, 7, 8));
 
     // Damaged records: a type of 3, a rotation of 4, a digit byte of 10.
     for (size_t at : {bytes.size() - 36, bytes.size() - 4, bytes.size() - 10}) {
