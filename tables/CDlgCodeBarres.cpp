@@ -16,7 +16,7 @@ const bool registeredBarcodeType = CDialogTemplate::Register(IDD_BARCODE_TYPE, [
     column->addWidget(t.RadioButton(D::IDC_EAN13, "EAN-1&3 (12 chiffres)", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
     column->addWidget(t.RadioButton(D::IDC_CODE128, "1&28"));
     column->addWidget(t.RadioButton(D::IDC_EAN8, "EAN-&8 (7 chiffres)"));
-    column->addWidget(t.CheckBox(D::IDC_SHOW_NUMBER, CString::FromUtf8("&Afficher le numéro"), BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP));
+    column->addWidget(t.CheckBox(D::IDC_SHOW_NUMBER, "&Afficher le numéro", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP));
     column->addLayout(t.OkCancelRow());
     t.SetLayout(column);
 });
@@ -38,13 +38,13 @@ const bool registeredBarcodeProperties = CDialogTemplate::Register(IDD_BARCODE_P
     values->addWidget(t.Edit(D::IDC_EAN8_CHECK, ES_READONLY | ES_NUMBER | WS_BORDER), 2, 2);
     values->setColumnStretch(1, 1);
     grid->addWidget(type, 0, 0, 1, 4);
-    grid->addWidget(t.CheckBox(D::IDC_SHOW_NUMBER, CString::FromUtf8("&Afficher le numéro"), BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP), 1,
+    grid->addWidget(t.CheckBox(D::IDC_SHOW_NUMBER, "&Afficher le numéro", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP), 1,
                     0, 1, 4);
     grid->addWidget(t.Static(-1, "Rotation :"), 2, 0, 1, 4);
-    grid->addWidget(t.RadioButton(D::IDC_ROTATION_0, CString::FromUtf8("&0 °"), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP), 3, 0);
-    grid->addWidget(t.RadioButton(D::IDC_ROTATION_90, CString::FromUtf8("&90 °")), 3, 1);
-    grid->addWidget(t.RadioButton(D::IDC_ROTATION_180, CString::FromUtf8("&180 °")), 3, 2);
-    grid->addWidget(t.RadioButton(D::IDC_ROTATION_270, CString::FromUtf8("2&70 °")), 3, 3);
+    grid->addWidget(t.RadioButton(D::IDC_ROTATION_0, "&0 °", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP), 3, 0);
+    grid->addWidget(t.RadioButton(D::IDC_ROTATION_90, "&90 °"), 3, 1);
+    grid->addWidget(t.RadioButton(D::IDC_ROTATION_180, "&180 °"), 3, 2);
+    grid->addWidget(t.RadioButton(D::IDC_ROTATION_270, "2&70 °"), 3, 3);
     grid->addLayout(t.OkCancelRow(WS_GROUP), 4, 0, 1, 4);
     t.SetLayout(grid);
 });

@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QStringDecoder>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -137,7 +138,28 @@ CString CDialogTemplate::Caption(UINT nIDTemplate)
 
 CDialogTemplate::CDialogTemplate(QWidget* window) : m_window(window) {}
 
-void CDialogTemplate::SetCaption(LPCTSTR caption) { m_window->setWindowTitle(CString(caption).ToQString()); }
+namespace {
+
+// A template's texts are source literals in UTF-8 or strings of the code
+// page (the string table's): bytes that are not valid UTF-8 are the code
+// page's, so an accented literal shows as written either way.
+QString TemplateText(LPCTSTR text)
+{
+    if (!text)
+        return {};
+    const QByteArray bytes(text);
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8(bytes);
+        if (!utf8.hasError())
+            return decoded;
+    }
+    return CString(text).ToQString();
+}
+
+} // namespace
+
+void CDialogTemplate::SetCaption(LPCTSTR caption) { m_window->setWindowTitle(TemplateText(caption)); }
 
 void CDialogTemplate::SetStyle(DWORD style) { WndProps::SetStyle(m_window, style); }
 
@@ -155,7 +177,7 @@ void CDialogTemplate::Adopt(QWidget* control, int id, const char* className, DWO
 
 QPushButton* CDialogTemplate::Button(int id, LPCTSTR text, DWORD style)
 {
-    auto* b = new QPushButton(CString(text).ToQString(), m_window);
+    auto* b = new QPushButton(TemplateText(text), m_window);
     Adopt(b, id, WC_BUTTON, style);
     b->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
     QObject::connect(b, &QPushButton::clicked, b, [b] { WndProps::NotifyParent(b, BN_CLICKED); });
@@ -174,7 +196,7 @@ QHBoxLayout* CDialogTemplate::OkCancelRow(DWORD okExtraStyle, bool withCancel)
 
 QCheckBox* CDialogTemplate::CheckBox(int id, LPCTSTR text, DWORD style)
 {
-    auto* b = new TemplateCheckBox(CString(text).ToQString(), m_window);
+    auto* b = new TemplateCheckBox(TemplateText(text), m_window);
     Adopt(b, id, WC_BUTTON, style);
     const DWORD type = style & BS_TYPEMASK;
     b->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
@@ -184,7 +206,7 @@ QCheckBox* CDialogTemplate::CheckBox(int id, LPCTSTR text, DWORD style)
 
 QRadioButton* CDialogTemplate::RadioButton(int id, LPCTSTR text, DWORD style)
 {
-    auto* b = new TemplateRadioButton(CString(text).ToQString(), m_window);
+    auto* b = new TemplateRadioButton(TemplateText(text), m_window);
     Adopt(b, id, WC_BUTTON, style);
     b->setAutoExclusive(false);
     QObject::connect(b, &QRadioButton::clicked, b, [b] { WndProps::NotifyParent(b, BN_CLICKED); });
@@ -193,7 +215,7 @@ QRadioButton* CDialogTemplate::RadioButton(int id, LPCTSTR text, DWORD style)
 
 QGroupBox* CDialogTemplate::GroupBox(int id, LPCTSTR text, DWORD style)
 {
-    auto* g = new QGroupBox(CString(text).ToQString(), m_window);
+    auto* g = new QGroupBox(TemplateText(text), m_window);
     Adopt(g, id, WC_BUTTON, style);
     return g;
 }
@@ -219,7 +241,7 @@ QLineEdit* CDialogTemplate::Edit(int id, DWORD style)
 
 QLabel* CDialogTemplate::Static(int id, LPCTSTR text, DWORD style)
 {
-    auto* l = new QLabel(CString(text).ToQString(), m_window);
+    auto* l = new QLabel(TemplateText(text), m_window);
     Adopt(l, id, WC_STATIC, style);
     l->setTextFormat(Qt::PlainText);
     const DWORD type = style & SS_TYPEMASK;
@@ -294,7 +316,7 @@ CWndWidget* CDialogTemplate::Custom(int id, LPCTSTR className, LPCTSTR text, DWO
 {
     auto* w = new CWndWidget(m_window);
     Adopt(w, id, className, style);
-    w->setWindowTitle(CString(text).ToQString());
+    w->setWindowTitle(TemplateText(text));
     w->setFocusPolicy(style & WS_TABSTOP ? Qt::TabFocus : Qt::NoFocus);
     return w;
 }

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -262,3 +264,26 @@ TEST_F(DialogTest, F1AsksTheApplicationForTheDialogsTopic)
 }
 
 } // namespace
+
+// Accented texts of a template read the same whether the source wrote them
+// in UTF-8 or they come from the string table in the code page.
+TEST(DialogTemplate, TextsInUtf8OrTheCodePage)
+{
+    constexpr UINT kAccents = 9002;
+    CDialogTemplate::Register(kAccents, [](CDialogTemplate& t) {
+        t.SetCaption("Propri\xC3\xA9t\xC3\xA9s");
+        auto* column = new QVBoxLayout;
+        column->addWidget(t.Static(1, "Premi\xC3\xA8re cl\xC3\xA9"));
+        column->addWidget(t.Static(2, "Premi\xE8re cl\xE9"));
+        column->addWidget(t.CheckBox(3, "&Soulign\xC3\xA9"));
+        t.SetLayout(column);
+    });
+    QWidget window;
+    ASSERT_TRUE(CDialogTemplate::Build(kAccents, &window));
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Propriétés"));
+    const auto labels = window.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    for (QLabel* label : labels)
+        EXPECT_EQ(label->text(), QString::fromUtf8("Première clé"));
+    EXPECT_EQ(window.findChild<QCheckBox*>()->text(), QString::fromUtf8("&Souligné"));
+}
