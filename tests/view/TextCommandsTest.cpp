@@ -140,6 +140,28 @@ TEST(TextCommands, BoldFollowsTheSelectionOrTheDefaultAsTheTableOfCasesSays)
     EXPECT_EQ(t.defaultBold, 0);
 }
 
+TEST(TextCommands, BoldAtABareCaretWaitsForTheTypingAndBecomesTheDefaultUntilUndone)
+{
+    TextScene s;
+    TextAttributes& t = s.view.m_curTextAttrs;
+    t.bold = t.defaultBold = 0;
+    t.defaultSize = 30;
+    CTextRect* frame = PlaceTextFrame(s);
+    EditFrame(s, frame);
+    CNewBlock& story = *frame->GetBlock();
+    story.m_caret = story.MakeTextPos(2);
+    const int frameSize = story.m_typingCharAttr.m_logFont.lfHeight;
+    Command(s, ID_TEXT_BOLD);
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+    EXPECT_EQ(story.m_typingCharAttr.m_logFont.lfWeight, 700);
+    EXPECT_NE(FrameAttrAt(frame, 2).m_logFont.lfWeight, 700) << "no character changes before typing";
+    EXPECT_EQ(t.defaultBold, 1);
+    EXPECT_EQ(t.defaultSize, frameSize) << "the defaults take the whole typing font";
+    s.Tasks().Undo();
+    EXPECT_NE(story.m_typingCharAttr.m_logFont.lfWeight, 700);
+    EXPECT_EQ(t.defaultBold, 0);
+}
+
 TEST(TextCommands, ATableTakesTheFormatInEveryCellAsOneStep)
 {
     TextScene s;
