@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using pavo_test::ClickModal;
@@ -160,6 +161,25 @@ TEST(TextCommands, BoldAtABareCaretWaitsForTheTypingAndBecomesTheDefaultUntilUnd
     s.Tasks().Undo();
     EXPECT_NE(story.m_typingCharAttr.m_logFont.lfWeight, 700);
     EXPECT_EQ(t.defaultBold, 0);
+}
+
+TEST(TextCommands, CaretKeysTakeTheAttributesAtTheCaretIntoTheView)
+{
+    TextScene s;
+    TextAttributes& t = s.view.m_curTextAttrs;
+    CTextRect* frame = PlaceTextFrame(s);
+    EditFrame(s, frame);
+    SelectFrameChars(frame, 8, 13); // "trois"
+    t.bold = 0;
+    Command(s, ID_TEXT_BOLD);
+    CNewBlock& story = *frame->GetBlock();
+    story.ClearSelection();
+    story.m_caret = story.MakeTextPos(13);
+    story.UpdateCaret();
+    QTest::keyClick(s.Window(), Qt::Key_Home);
+    EXPECT_EQ(t.bold, 0) << "at the start of the line";
+    QTest::keyClick(s.Window(), Qt::Key_End);
+    EXPECT_EQ(t.bold, 1) << "after the bold word";
 }
 
 TEST(TextCommands, ATableTakesTheFormatInEveryCellAsOneStep)
