@@ -624,4 +624,23 @@ TEST_F(BarControls, TheSizeBoxHoldsTheMouseWhileFocusedAndATypedSizeReachesTheVi
     EXPECT_EQ(View()->m_curTextAttrs.defaultSize, 18) << "nothing selected: the default size";
 }
 
+// A Windows drop-down reports no choice when a typed size merely loses the focus: the size waits for Enter or the
+// view's release.
+TEST_F(BarControls, ASizeTypedInTheBoxIsNoChoiceFromTheListWhenTheFocusLeaves)
+{
+    NewDocument();
+    m_frame->ShowContextBar(&m_frame->m_wndTextBar);
+    auto* combo = qobject_cast<QComboBox*>(m_frame->StyleBarSizeCombo(1).m_hWnd);
+    ASSERT_TRUE(combo && combo->lineEdit());
+    ASSERT_GE(combo->findText("24"), 0);
+    const int before = View()->m_curTextAttrs.defaultSize;
+    ASSERT_NE(before, 24);
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo->lineEdit(), "24");
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(combo->lineEdit(), &focusOut);
+    EXPECT_EQ(View()->m_curTextAttrs.defaultSize, before);
+    EXPECT_EQ(combo->lineEdit()->text(), "24") << "the typed size stays for the view's release to take";
+}
+
 } // namespace
