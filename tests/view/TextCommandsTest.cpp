@@ -279,8 +279,14 @@ TEST(TextCommands, TheCharacterDialogConvertsSizesAndMakesATaskOnlyForAChange)
     frame->GetBlock()->m_typingCharAttr.m_logFont.lfHeight = 10;
     frame->GetBlock()->m_typingCharAttr.m_logFont.lfWeight = 400;
     s.doc.SetModifiedFlag(FALSE);
-    WhenModal([] { ClickModal(IDOK); });
+    QString underlineLabel;
+    WhenModal([&underlineLabel] {
+        if (auto* box = qobject_cast<QCheckBox*>(ModalControl(CDlgCharSettings::IDC_UNDERLINE)))
+            underlineLabel = box->text();
+        ClickModal(IDOK);
+    });
     Command(s, ID_TEXT_CHARACTERS);
+    EXPECT_EQ(underlineLabel, QString::fromUtf8("&Souligné")) << "the accents of the dialog's own texts";
     EXPECT_EQ(s.Tasks().GetCount(), 0) << "nothing changed: no undo step";
     EXPECT_FALSE(s.doc.IsModified());
 
@@ -320,13 +326,13 @@ TEST(TextCommands, CharacteristicsOfGraphicTextCancelledAfterApplyingLeaveNothin
     // On a frame the command opens the paragraph dialog.
     CTextRect* frame = PlaceTextFrame(s);
     s.Page()->SelectObject(frame, FALSE);
-    CString caption;
+    QString caption;
     WhenModal([&] {
-        caption = CString::FromQString(QApplication::activeModalWidget()->windowTitle());
+        caption = QApplication::activeModalWidget()->windowTitle();
         ClickModal(IDCANCEL);
     });
     Command(s, ID_TEXT_CHARACTERISTICS);
-    EXPECT_STREQ(caption, "Propriétés de paragraphes");
+    EXPECT_EQ(caption, QString::fromUtf8("Propriétés de paragraphes"));
 }
 
 TEST(TextCommands, ListsToggleReplaceAndTakeTheTextColour)
