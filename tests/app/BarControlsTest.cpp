@@ -251,10 +251,8 @@ TEST_F(BarControls, StyleBarsHoldTheFontListAndTheSizes)
         EXPECT_EQ(font.GetFont(0), &fonts.GetAt(0));
         EXPECT_EQ(Items(size), (QStringList{"6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24",
                                             "26", "28", "36", "48", "72"}));
-        // The default size in the active bar (the text bar while none is).
-        const int sizeShown =
-            bar == 0 ? int(Items(size).indexOf(QString::number(View()->m_curTextAttrs.defaultSize))) : 0;
-        EXPECT_EQ(size.GetCurSel(), sizeShown);
+        // The default size in every bar, so that a bar shown later agrees with new text.
+        EXPECT_EQ(size.GetCurSel(), int(Items(size).indexOf(QString::number(View()->m_curTextAttrs.defaultSize))));
     }
     for (int i = 1; i < fonts.GetSize(); ++i)
         EXPECT_LE(fonts.GetAt(i - 1).face.CompareNoCase(fonts.GetAt(i).face), 0);
@@ -277,6 +275,7 @@ TEST_F(BarControls, StyleBarsHoldTheFontListAndTheSizes)
     EXPECT_EQ(Text(size), "13");
     m_frame->SetStyleBarFontSize(24);
     EXPECT_EQ(size.GetCurSel(), 12);
+    EXPECT_EQ(m_frame->StyleBarSizeCombo(3).GetCurSel(), 12) << "a hidden bar too";
 
     // A face of another character set than the listed one selects nothing.
     const FontList::Entry& second = fonts.GetAt(1);
@@ -608,6 +607,15 @@ TEST_F(BarControls, SelectingATextShowsItsFaceAndSizeInTheStyleBars)
         EXPECT_EQ(shown->face, CString("DejaVu Serif"));
     }
     EXPECT_EQ(Text(m_frame->StyleBarSizeCombo(0)), "13");
+}
+
+TEST_F(BarControls, WithNothingSelectedTheTextModesBarShowsTheViewsSize)
+{
+    CTavixDoc* doc = NewDocument();
+    doc->OnModeTextBlock(0);
+    View()->m_curTextAttrs.size = 15;
+    View()->UpdateContextBars();
+    EXPECT_EQ(Text(m_frame->StyleBarSizeCombo(1)), "15");
 }
 
 TEST_F(BarControls, TheSizeBoxHoldsTheMouseWhileFocusedAndATypedSizeReachesTheView)
