@@ -268,11 +268,13 @@ void CMainFrame::SetStyleBarFontSize(int size)
         if (item == text)
             found = i;
     }
-    CNumComboBox& combo = m_styleControls[size_t(StyleBarIndex(m_textStyleBars, GetActiveStyleBar()))].size;
-    if (found != CB_ERR)
-        combo.SetCurSel(found);
-    else
-        combo.SetWindowText(text);
+    // Every bar, as for the face: a text mode's bar shown later must not keep a size from before.
+    for (StyleBarControls& controls : m_styleControls) {
+        if (found != CB_ERR)
+            controls.size.SetCurSel(found);
+        else
+            controls.size.SetWindowText(text);
+    }
 }
 
 void CMainFrame::SelectFontInStyleBars(LPCTSTR face, BYTE charSet)

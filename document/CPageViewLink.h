@@ -13,6 +13,7 @@
 #include <memory>
 
 class CDC;
+class CFontCaract;
 class CPrintInfo;
 class CDraw;
 class CTextDraw;
@@ -112,6 +113,9 @@ public:
     virtual const CSettings& GetDefaultStyle(int family) const = 0;
     // The character and highlight colours of new text.
     virtual COLORREF GetTextColor(int n) const = 0;
+    // The defaults new text and typing without a selection take, as a change
+    // at a bare caret (or its undo) leaves them.
+    virtual void SetCurrentTextSettings(BOOL, BOOL, BOOL, const CFontCaract&, int) {}
     // A transformation of the selection as one undoable step.
     virtual void ApplyTransformator(TransformRequest) {}
 };

@@ -131,6 +131,20 @@ void CChangeStaticTextSettingsTask::ReplaceRange(const CSavedText& text)
     PutBackSelection(m_pStory, m_bHadSelection, m_selStart, m_selEnd, m_caret);
 }
 
+namespace {
+// A font change waiting at a bare caret becomes the view's default for new text too.
+void FollowDefaults(CTavixDoc* pDoc, int mask, const CCharAttr& typing)
+{
+    constexpr int kFontBits = 0x7F; // bold to superscript
+    CPageViewLink* pView = (mask & kFontBits) ? CurrentPageView(pDoc) : nullptr;
+    if (!pView)
+        return;
+    const LOGFONT& lf = typing.m_logFont;
+    pView->SetCurrentTextSettings(lf.lfWeight > 400, lf.lfItalic != 0, lf.lfUnderline != 0,
+                                  CFontCaract(lf.lfFaceName, lf.lfCharSet), lf.lfHeight);
+}
+} // namespace
+
 void CChangeStaticTextSettingsTask::Do(CTavixDoc* pDoc)
 {
     CNewBlock& story = *m_pStory;
@@ -138,6 +152,7 @@ void CChangeStaticTextSettingsTask::Do(CTavixDoc* pDoc)
         CCharAttr typing = m_oldTyping;
         Apply(m_settings, typing);
         story.SetPendingCharAttr(typing);
+        FollowDefaults(pDoc, m_settings.mask, typing);
         RepaintText(pDoc, m_pFrame, TRUE, FALSE, TRUE);
         return;
     }
@@ -170,6 +185,8 @@ void CChangeStaticTextSettingsTask::Undo(CTavixDoc* pDoc)
     }
     story.m_typingCharAttr = m_oldTyping;
     story.m_typingChanged = m_bOldTypingChanged;
+    if (!m_bHadSelection && !m_bWholeText)
+        FollowDefaults(pDoc, m_settings.mask, m_oldTyping);
     RepaintText(pDoc, m_pFrame, TRUE, FALSE, TRUE);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/win/CCmdUI.h"
 #include "view/commands/CAlignTargetCommands.h"
 #include "view/commands/CPropertyCommands.h"
+#include "view/commands/CTextCommands.h"
 #include "view/dialogs/CDlgTransform.h"
 
 #include <algorithm>
@@ -32,6 +33,11 @@ void CTavixView::SelectPageTab(int number)
 void CTavixView::ActivatePageTab(int number) { CWndPageTabs::ActivatePage(this, number); }
 
 void CTavixView::SendViewCommand(UINT nID) { OnCmdMsg(nID, CN_COMMAND, 0); }
+
+void CTavixView::SetCurrentTextSettings(BOOL bold, BOOL italic, BOOL underline, const CFontCaract& font, int size)
+{
+    Commands<CTextCommands>().SetCurrentTextSettings(bold, italic, underline, font, size);
+}
 
 void CTavixView::RefreshTransformDialogs()
 {

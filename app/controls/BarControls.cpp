@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QSignalBlocker>
 
 #include <climits>
 
@@ -55,8 +56,22 @@ QComboBox* MakeBarCombo(CWnd* pBar, const RECT& rect, UINT nID, bool bEditable)
         return nullptr;
     auto* combo = new CComboBoxWidget(pBar->m_hWnd);
     combo->setEditable(bEditable);
-    if (bEditable)
+    if (bEditable) {
         combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr); // a Windows drop-down completes nothing
+        // Qt takes a typed text that matches an item other than the current one for a choice from the list when
+        // the edit loses the focus; a Windows drop-down never does. The matching item is made current, quietly,
+        // as the user types.
+        QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo](const QString& text) {
+            const int index = combo->findText(text);
+            if (index < 0 || index == combo->currentIndex())
+                return;
+            const int cursor = combo->lineEdit()->cursorPosition();
+            const QSignalBlocker quiet(combo);
+            combo->setCurrentIndex(index);
+            combo->lineEdit()->setCursorPosition(cursor);
+        });
+    }
     combo->setMaxVisibleItems(12);
     combo->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     WndProps::SetControl(combo, int(nID), WC_COMBOBOX,

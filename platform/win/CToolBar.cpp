@@ -455,8 +455,12 @@ void CToolBar::UpdateButtons()
         state.DoUpdate(m_pFrame);
         button->setEnabled(state.m_bEnabled);
         if (state.m_nCheck || button->isCheckable()) {
+            const bool wasChecked = button->isChecked();
             button->setCheckable(state.m_nCheck != 0);
             button->setChecked(state.m_nCheck != 0);
+            // Taking the checkable flag away clears the check without repainting the button.
+            if (wasChecked != button->isChecked())
+                button->update();
         }
     }
     // The controls laid over the bar follow their update handlers, when

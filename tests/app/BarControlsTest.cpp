@@ -251,10 +251,8 @@ TEST_F(BarControls, StyleBarsHoldTheFontListAndTheSizes)
         EXPECT_EQ(font.GetFont(0), &fonts.GetAt(0));
         EXPECT_EQ(Items(size), (QStringList{"6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24",
                                             "26", "28", "36", "48", "72"}));
-        // The default size in the active bar (the text bar while none is).
-        const int sizeShown =
-            bar == 0 ? int(Items(size).indexOf(QString::number(View()->m_curTextAttrs.defaultSize))) : 0;
-        EXPECT_EQ(size.GetCurSel(), sizeShown);
+        // The default size in every bar, so that a bar shown later agrees with new text.
+        EXPECT_EQ(size.GetCurSel(), int(Items(size).indexOf(QString::number(View()->m_curTextAttrs.defaultSize))));
     }
     for (int i = 1; i < fonts.GetSize(); ++i)
         EXPECT_LE(fonts.GetAt(i - 1).face.CompareNoCase(fonts.GetAt(i).face), 0);
@@ -277,6 +275,7 @@ TEST_F(BarControls, StyleBarsHoldTheFontListAndTheSizes)
     EXPECT_EQ(Text(size), "13");
     m_frame->SetStyleBarFontSize(24);
     EXPECT_EQ(size.GetCurSel(), 12);
+    EXPECT_EQ(m_frame->StyleBarSizeCombo(3).GetCurSel(), 12) << "a hidden bar too";
 
     // A face of another character set than the listed one selects nothing.
     const FontList::Entry& second = fonts.GetAt(1);
@@ -610,6 +609,15 @@ TEST_F(BarControls, SelectingATextShowsItsFaceAndSizeInTheStyleBars)
     EXPECT_EQ(Text(m_frame->StyleBarSizeCombo(0)), "13");
 }
 
+TEST_F(BarControls, WithNothingSelectedTheTextModesBarShowsTheViewsSize)
+{
+    CTavixDoc* doc = NewDocument();
+    doc->OnModeTextBlock(0);
+    View()->m_curTextAttrs.size = 15;
+    View()->UpdateContextBars();
+    EXPECT_EQ(Text(m_frame->StyleBarSizeCombo(1)), "15");
+}
+
 TEST_F(BarControls, TheSizeBoxHoldsTheMouseWhileFocusedAndATypedSizeReachesTheView)
 {
     NewDocument();
@@ -622,6 +630,25 @@ TEST_F(BarControls, TheSizeBoxHoldsTheMouseWhileFocusedAndATypedSizeReachesTheVi
     QTest::keyClick(size.m_hWnd, Qt::Key_Return);
     EXPECT_EQ(View()->m_ignoreMouse, 0);
     EXPECT_EQ(View()->m_curTextAttrs.defaultSize, 18) << "nothing selected: the default size";
+}
+
+// A Windows drop-down reports no choice when a typed size merely loses the focus: the size waits for Enter or the
+// view's release.
+TEST_F(BarControls, ASizeTypedInTheBoxIsNoChoiceFromTheListWhenTheFocusLeaves)
+{
+    NewDocument();
+    m_frame->ShowContextBar(&m_frame->m_wndTextBar);
+    auto* combo = qobject_cast<QComboBox*>(m_frame->StyleBarSizeCombo(1).m_hWnd);
+    ASSERT_TRUE(combo && combo->lineEdit());
+    ASSERT_GE(combo->findText("24"), 0);
+    const int before = View()->m_curTextAttrs.defaultSize;
+    ASSERT_NE(before, 24);
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo->lineEdit(), "24");
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(combo->lineEdit(), &focusOut);
+    EXPECT_EQ(View()->m_curTextAttrs.defaultSize, before);
+    EXPECT_EQ(combo->lineEdit()->text(), "24") << "the typed size stays for the view's release to take";
 }
 
 } // namespace

@@ -3,9 +3,10 @@
 # window system's mouse and keys: a new document, zoomed in, a text frame
 # made by a click answered "Oui", two paragraphs typed; a word double-clicked
 # and made bold with the text bar's "Gras", bullets and a larger indent from
-# the same bar, then a page number inserted at the end of the text from the
-# text menu (right button, "Insérer", "Numéro de page"). Each change must
-# show; the saved frame holds the page-number field (character 29).
+# the same bar; the caret moved to plain text unchecks "Gras"; then a page
+# number inserted at the end of the text from the text menu (right button,
+# "Insérer", "Numéro de page"). Each change must show; the saved frame holds
+# the page-number field (character 29).
 #
 #   user-formats-text.sh PAVONEL QVSDUMP [SHOT_DIR]
 #
@@ -55,9 +56,14 @@ away
 shot 4-indented
 [ "$(differ 3-bullets 4-indented)" -gt 300 ] || fail "the indent does not show"
 
-# The caret at the end of the text, then the text menu.
+# The caret at the end of the text: "Gras" no longer shows checked.
 click 560 360
 xdotool key ctrl+End
+away
+shot 4b-caret-plain
+[ "$(compare -metric AE -crop 24x24+327+67 "$work/2-bold.png" "$work/4b-caret-plain.png" null: 2>&1 || true)" -gt 100 ] ||
+  fail "the bold button stays checked away from the bold word"
+# The text menu.
 xdotool mousemove 560 360 click 3
 sleep 0.8
 shot 5-menu

@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using pavo_test::ClickModal;
@@ -140,6 +141,47 @@ TEST(TextCommands, BoldFollowsTheSelectionOrTheDefaultAsTheTableOfCasesSays)
     EXPECT_EQ(t.defaultBold, 0);
 }
 
+TEST(TextCommands, BoldAtABareCaretWaitsForTheTypingAndBecomesTheDefaultUntilUndone)
+{
+    TextScene s;
+    TextAttributes& t = s.view.m_curTextAttrs;
+    t.bold = t.defaultBold = 0;
+    t.defaultSize = 30;
+    CTextRect* frame = PlaceTextFrame(s);
+    EditFrame(s, frame);
+    CNewBlock& story = *frame->GetBlock();
+    story.m_caret = story.MakeTextPos(2);
+    const int frameSize = story.m_typingCharAttr.m_logFont.lfHeight;
+    Command(s, ID_TEXT_BOLD);
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+    EXPECT_EQ(story.m_typingCharAttr.m_logFont.lfWeight, 700);
+    EXPECT_NE(FrameAttrAt(frame, 2).m_logFont.lfWeight, 700) << "no character changes before typing";
+    EXPECT_EQ(t.defaultBold, 1);
+    EXPECT_EQ(t.defaultSize, frameSize) << "the defaults take the whole typing font";
+    s.Tasks().Undo();
+    EXPECT_NE(story.m_typingCharAttr.m_logFont.lfWeight, 700);
+    EXPECT_EQ(t.defaultBold, 0);
+}
+
+TEST(TextCommands, CaretKeysTakeTheAttributesAtTheCaretIntoTheView)
+{
+    TextScene s;
+    TextAttributes& t = s.view.m_curTextAttrs;
+    CTextRect* frame = PlaceTextFrame(s);
+    EditFrame(s, frame);
+    SelectFrameChars(frame, 8, 13); // "trois"
+    t.bold = 0;
+    Command(s, ID_TEXT_BOLD);
+    CNewBlock& story = *frame->GetBlock();
+    story.ClearSelection();
+    story.m_caret = story.MakeTextPos(13);
+    story.UpdateCaret();
+    QTest::keyClick(s.Window(), Qt::Key_Home);
+    EXPECT_EQ(t.bold, 0) << "at the start of the line";
+    QTest::keyClick(s.Window(), Qt::Key_End);
+    EXPECT_EQ(t.bold, 1) << "after the bold word";
+}
+
 TEST(TextCommands, ATableTakesTheFormatInEveryCellAsOneStep)
 {
     TextScene s;
@@ -237,8 +279,14 @@ TEST(TextCommands, TheCharacterDialogConvertsSizesAndMakesATaskOnlyForAChange)
     frame->GetBlock()->m_typingCharAttr.m_logFont.lfHeight = 10;
     frame->GetBlock()->m_typingCharAttr.m_logFont.lfWeight = 400;
     s.doc.SetModifiedFlag(FALSE);
-    WhenModal([] { ClickModal(IDOK); });
+    QString underlineLabel;
+    WhenModal([&underlineLabel] {
+        if (auto* box = qobject_cast<QCheckBox*>(ModalControl(CDlgCharSettings::IDC_UNDERLINE)))
+            underlineLabel = box->text();
+        ClickModal(IDOK);
+    });
     Command(s, ID_TEXT_CHARACTERS);
+    EXPECT_EQ(underlineLabel, QString::fromUtf8("&Souligné")) << "the accents of the dialog's own texts";
     EXPECT_EQ(s.Tasks().GetCount(), 0) << "nothing changed: no undo step";
     EXPECT_FALSE(s.doc.IsModified());
 
@@ -278,13 +326,13 @@ TEST(TextCommands, CharacteristicsOfGraphicTextCancelledAfterApplyingLeaveNothin
     // On a frame the command opens the paragraph dialog.
     CTextRect* frame = PlaceTextFrame(s);
     s.Page()->SelectObject(frame, FALSE);
-    CString caption;
+    QString caption;
     WhenModal([&] {
-        caption = CString::FromQString(QApplication::activeModalWidget()->windowTitle());
+        caption = QApplication::activeModalWidget()->windowTitle();
         ClickModal(IDCANCEL);
     });
     Command(s, ID_TEXT_CHARACTERISTICS);
-    EXPECT_STREQ(caption, "Propriétés de paragraphes");
+    EXPECT_EQ(caption, QString::fromUtf8("Propriétés de paragraphes"));
 }
 
 TEST(TextCommands, ListsToggleReplaceAndTakeTheTextColour)

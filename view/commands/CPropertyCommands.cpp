@@ -504,7 +504,10 @@ void CPropertyCommands::UpdateContextBars()
         group->UpdateStyleBar();
 
     const int count = group->GetChildCount();
+    CTextCommands& text = m_view.Commands<CTextCommands>();
     if (count == 0) {
+        // The text style bars show what new text would take.
+        text.ShowTextFontInStyleBars();
         m_nShownRecord = mode == EditMode::GraphicText ? 2 : 0;
         for (int i = 0; i < 6; ++i)
             GetColorsBar().SetSwatchColor(kNone, i);
@@ -513,6 +516,7 @@ void CPropertyCommands::UpdateContextBars()
         return;
     }
     if (count > 1) {
+        text.ShowTextFontInStyleBars();
         ShowSelectionStyle(group->ContainsText(2) ? 3 : 1, kNone, kNone);
         return;
     }
@@ -521,10 +525,10 @@ void CPropertyCommands::UpdateContextBars()
     bool textColors = false;   // the view's current text colours
     bool fillAsText = false;   // the record's fill colour as the text colour
     if (object->GetTableKind() != 0) {
-        m_view.Commands<CTextCommands>().SyncTextAttributes(object);
+        text.SyncTextAttributes(object);
         textColors = true;
     } else if (object->GetTextKind() != 0) {
-        m_view.Commands<CTextCommands>().SyncTextAttributes(object);
+        text.SyncTextAttributes(object);
         if (object->IsTextRect()) {
             textColors = true;
         } else {
@@ -534,6 +538,8 @@ void CPropertyCommands::UpdateContextBars()
     } else if (object->IsTTChar() || object->IsTreeDiagram()) {
         record = 3;
         fillAsText = true;
+    } else {
+        text.ShowTextFontInStyleBars();
     }
     object->GetSettings(&m_view.StyleRecord(record));
     COLORREF first = kNone, second = kNone;

@@ -1,6 +1,7 @@
 #include "view/dialogs/CDlgCharSettings.h"
 
 #include "app/CTavixApp.h"
+#include "app/Utf8Text.h"
 #include "platform/gdi/ScreenMetrics.h"
 #include "platform/win/CDialogTemplate.h"
 #include "text/story/CCharAttr.h"
@@ -20,7 +21,7 @@ const bool registeredCharSettings = CDialogTemplate::Register(IDD_CHAR_SETTINGS,
     grid->addWidget(t.Edit(D::IDC_SIZE), 1, 1);
     grid->addWidget(t.CheckBox(D::IDC_BOLD, "&Gras"), 2, 0);
     grid->addWidget(t.CheckBox(D::IDC_ITALIC, "&Italique"), 2, 1);
-    grid->addWidget(t.CheckBox(D::IDC_UNDERLINE, "&Souligné"), 3, 0);
+    grid->addWidget(t.CheckBox(D::IDC_UNDERLINE, Utf8("&Souligné")), 3, 0);
     grid->addWidget(t.CheckBox(D::IDC_ALL_CAPS, "Toutes capitales"), 4, 0);
     grid->addWidget(t.CheckBox(D::IDC_SMALL_CAPS, "Petites capitales"), 4, 1);
     grid->addWidget(t.CheckBox(D::IDC_SUBSCRIPT, "Indice"), 5, 0);

@@ -1,5 +1,6 @@
 #include "view/dialogs/CDlgCompteur.h"
 
+#include "app/Utf8Text.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/StringIds.h"
@@ -11,11 +12,11 @@ namespace {
 
 const bool registeredCompteur = CDialogTemplate::Register(IDD_COUNTER, [](CDialogTemplate& t) {
     using D = CDlgCompteur;
-    t.SetCaption("Incrémentation");
+    t.SetCaption(Utf8("Incrémentation"));
     auto* grid = new QGridLayout;
     grid->addWidget(t.RadioButton(D::IDC_NUMBER, "&Nombre", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP), 0, 0);
-    grid->addWidget(t.RadioButton(D::IDC_CHARACTER, "&Caractère"), 0, 1);
-    grid->addWidget(t.Static(-1, "Première valeur"), 1, 0);
+    grid->addWidget(t.RadioButton(D::IDC_CHARACTER, Utf8("&Caractère")), 0, 1);
+    grid->addWidget(t.Static(-1, Utf8("Première valeur")), 1, 0);
     grid->addWidget(t.Edit(D::IDC_FIRST), 1, 1);
     grid->addLayout(t.OkCancelRow(), 2, 0, 1, 2);
     t.SetLayout(grid);

@@ -1,5 +1,6 @@
 #include "view/dialogs/CDlgParAttr.h"
 
+#include "app/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"
 #include "view/CTavixView.h"
 #include "view/commands/CParagraphCommands.h"
@@ -14,7 +15,7 @@ constexpr double kParUnitsPerMm = 100000.0;
 
 const bool registeredParAttr = CDialogTemplate::Register(IDD_PAR_ATTR, [](CDialogTemplate& t) {
     using D = CDlgParAttr;
-    t.SetCaption("Propriétés de paragraphes");
+    t.SetCaption(Utf8("Propriétés de paragraphes"));
     auto* grid = new QGridLayout;
     const struct {
         int id;
@@ -23,7 +24,7 @@ const bool registeredParAttr = CDialogTemplate::Register(IDD_PAR_ATTR, [](CDialo
                 {D::IDC_BEFORE, "A&vant :"},          {D::IDC_AFTER, "A&près :"}, {D::IDC_LINE_SPACING, "&Interligne :"}};
     int r = 0;
     for (const auto& row : rows) {
-        grid->addWidget(t.Static(-1, row.label), r, 0);
+        grid->addWidget(t.Static(-1, Utf8(row.label)), r, 0);
         grid->addWidget(t.Edit(row.id), r++, 1);
     }
     grid->addWidget(t.Static(-1, "&Justification :"), r, 0);

@@ -1,5 +1,6 @@
 #include "view/dialogs/CDlgTextProperties.h"
 
+#include "app/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"
 #include "view/CTavixView.h"
 
@@ -13,9 +14,9 @@ constexpr int kDefaultSpacings[4] = {100, 100, 0, 0};
 
 const bool registeredTextProperties = CDialogTemplate::Register(IDD_TEXT_PROPERTIES, [](CDialogTemplate& t) {
     using D = CDlgTextProperties;
-    t.SetCaption("Propriétés du texte");
+    t.SetCaption(Utf8("Propriétés du texte"));
     auto* grid = new QGridLayout;
-    grid->addWidget(t.Static(-1, "Espacement des &caractères (%) :"), 0, 0);
+    grid->addWidget(t.Static(-1, Utf8("Espacement des &caractères (%) :")), 0, 0);
     grid->addWidget(t.Edit(D::IDC_CHARACTER), 0, 1);
     grid->addWidget(t.Static(-1, "&Interligne (%) :"), 1, 0);
     grid->addWidget(t.Edit(D::IDC_LINE), 1, 1);
@@ -24,7 +25,7 @@ const bool registeredTextProperties = CDialogTemplate::Register(IDD_TEXT_PROPERT
     grid->addWidget(t.Static(-1, "Espacement des &paragraphes :"), 3, 0);
     grid->addWidget(t.Edit(D::IDC_PARAGRAPH), 3, 1);
     auto* row = t.OkCancelRow();
-    row->insertWidget(1, t.Button(D::IDC_DEFAULT, "&Défaut"));
+    row->insertWidget(1, t.Button(D::IDC_DEFAULT, Utf8("&Défaut")));
     grid->addLayout(row, 4, 0, 1, 2);
     t.SetLayout(grid);
 });

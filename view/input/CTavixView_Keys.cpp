@@ -200,6 +200,7 @@ void MoveEditingToCell(CTavixView& view, CCell& from, CCell& to, UINT nChar)
     to.ShowCaret();
     view.RedrawObject(&to, TRUE, TRUE);
     view.FollowTextCaret(&to, TRUE, nullptr);
+    view.Commands<CTextCommands>().SyncTextAttributes(&to);
 }
 
 } // namespace
@@ -267,6 +268,8 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         RedrawObject(text, nChar != VK_DELETE && (hadSelection || text->HasSelection()), TRUE);
         if (!modifier)
             FollowTextCaret(text, TRUE, nullptr);
+        // The bars show the attributes at the caret's new place.
+        Commands<CTextCommands>().SyncTextAttributes(text);
         return;
     }
     for (CViewTool* tool : AllTools())
