@@ -25,11 +25,6 @@ constexpr double kDocPerPoint = 1000.0 / 0.028;
 
 int FontToDoc(double v) { return int(v * kDocPerFontUnit); }
 
-bool IsUniformScale(const CTransformator& t)
-{
-    return t.m_m12 == 0.0 && t.m_m21 == 0.0 && t.m_m11 == t.m_m22;
-}
-
 // The font of `lf` at `height` and `width`, underline and strike-out off.
 LOGFONT CharFont(LOGFONT lf, int height, int width)
 {
@@ -88,6 +83,11 @@ CTTChar::~CTTChar()
 
 BOOL CTTChar::IsTTChar() { return TRUE; }
 
+bool CTTChar::IsUniform(const CTransformator& t)
+{
+    return t.m_m12 == 0.0 && t.m_m21 == 0.0 && t.m_m11 == t.m_m22;
+}
+
 BOOL CTTChar::IsControlChar() const
 {
     return m_code == 0 || m_code == '\t' || m_code == '\n' || m_code == '\r';
@@ -126,7 +126,7 @@ BOOL CTTChar::IsPlainChar()
 BOOL CTTChar::IsSimple(CDC* pDC)
 {
     const CTransformator& t = m_pGlyph->m_Transform2;
-    if (FindDeformation() || !IsUniformScale(t) || t.m_m11 <= 0.0)
+    if (FindDeformation() || !IsUniform(t) || t.m_m11 <= 0.0)
         return FALSE;
     if (pDC && pDC->GetDeviceCaps(TECHNOLOGY) == DT_RASPRINTER && AppState().GetNoPrinterText())
         return FALSE;
@@ -209,7 +209,7 @@ void CTTChar::Create(BYTE code, const LOGFONT& font, double size, int a, int b, 
     g.m_bDeferred = deferred;
     g.m_Transform2 = charTransform;
     g.m_Transform3 = outlineTransform;
-    if (IsUniformScale(g.m_Transform2)) {
+    if (IsUniform(g.m_Transform2)) {
         g.m_dScaleX *= g.m_Transform2.m_m11;
         g.m_dScaleY *= g.m_Transform2.m_m11;
         g.m_nRequestHeight = DocToDevice(g.m_dScaleY, g.m_dFlatZoom);
@@ -354,7 +354,7 @@ void CTTChar::SetCharFormat(BOOL bold, BYTE italic, BYTE underline, const char* 
     ComputeMetrics();
     g.m_dScaleX = g.m_dAvgWidth;
     g.m_dScaleY = g.m_dEmHeight;
-    if (IsUniformScale(g.m_Transform2)) {
+    if (IsUniform(g.m_Transform2)) {
         g.m_dScaleX *= g.m_Transform2.m_m11;
         g.m_dScaleY *= g.m_Transform2.m_m11;
     }
@@ -425,18 +425,6 @@ void CTTChar::ApplySettings(CSettings s, int group, BOOL bToChildren)
             BuildContourLines();
     }
     Intern();
-}
-
-CDraw* CTTChar::Clone()
-{
-    auto* pCopy = new CTTChar(m_code);
-    CDraw::CopyTo(pCopy);
-    pCopy->CopyTransforms(m_transforms);
-    *pCopy->m_pGlyph = *m_pGlyph;
-    pCopy->m_pGlyph->m_nRefCount = 1;
-    pCopy->Intern();
-    pCopy->m_nFlattenCount = m_nFlattenCount;
-    return pCopy;
 }
 
 CDraw* CTTChar::ConvertToFigure()

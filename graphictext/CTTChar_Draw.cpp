@@ -285,6 +285,8 @@ void CTTChar::DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yO
     }
 }
 
+bool CTTChar::InInkBox(POINT p) const { return InsideQuad(m_pGlyph->m_ptInk, p); }
+
 int CTTChar::HitTestSelect(int x, int y, CDraw** ppFound, POINT*, BOOL bSelect, POINT*, CDC*,
                            double, int, int)
 {
@@ -292,7 +294,7 @@ int CTTChar::HitTestSelect(int x, int y, CDraw** ppFound, POINT*, BOOL bSelect, 
         return 0;
     bool hit = false;
     if (m_pParent && m_pParent->IsComplex()) {
-        hit = InsideQuad(m_pGlyph->m_ptInk, POINT{x, y});
+        hit = InInkBox(POINT{x, y});
     } else {
         hit = m_rect.PtInRect(CPoint(x, y)) != FALSE;
     }
