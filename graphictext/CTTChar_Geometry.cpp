@@ -515,14 +515,18 @@ void CTTChar::BuildExtrusion(const CExtrusionParams* pParams)
                     frame.TransformPoints(moved.data(), n, FALSE);
             }
             ttgeom::MoveBy(moved.data(), n, depth);
-            std::vector<POINT> faces(static_cast<size_t>(4 * n));
-            BuildExtrusionFaces(front.data(), moved.data(), faces.data(), n, TRUE);
-            const std::vector<int> counts(static_cast<size_t>(n), 4);
+            // A flattened contour repeats its first point: one face a segment.
+            const int segments = n - 1;
+            if (segments <= 0)
+                continue;
+            std::vector<POINT> faces(static_cast<size_t>(4 * segments));
+            BuildExtrusionFaces(front.data(), moved.data(), faces.data(), n, FALSE);
+            const std::vector<int> counts(static_cast<size_t>(segments), 4);
             if (first)
-                face->BuildPolygons(faces.data(), counts.data(), n, &style, CSurface::kLayoutFaces,
-                                    mirrored);
+                face->BuildPolygons(faces.data(), counts.data(), segments, &style,
+                                    CSurface::kLayoutFaces, mirrored);
             else
-                face->AppendPolygons(faces.data(), counts.data(), n, mirrored);
+                face->AppendPolygons(faces.data(), counts.data(), segments, mirrored);
             first = false;
         }
     }
