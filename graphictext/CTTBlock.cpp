@@ -38,12 +38,6 @@ CTTBlock::~CTTBlock()
     delete m_pDeformation;
 }
 
-void CTTBlock::RemoveDeformation()
-{
-    delete m_pDeformation;
-    m_pDeformation = nullptr;
-}
-
 void CTTBlock::GetTypeName(CString& name) { name = "Texte graphique"; }
 
 BOOL CTTBlock::SupportsFill(BOOL mode)
