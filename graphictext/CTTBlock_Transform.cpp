@@ -94,9 +94,11 @@ void CTTBlock::TransformGeometry(BOOL bFirst, BOOL)
             break;
         Transform(OperationOf(*pItem), FALSE, FALSE, FALSE);
     }
+    // Attached again for the layout, so that its layout points are taken
+    // back through the transformations before the deformation only.
+    m_pDeformation = pDef;
     RecalcLayout(0);
     if (pDef) {
-        m_pDeformation = pDef;
         CRect bounds;
         GetTextBounds(&bounds, FALSE);
         pDef->SetRect(bounds.left, bounds.top, bounds.right, bounds.bottom);
