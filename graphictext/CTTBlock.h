@@ -101,6 +101,9 @@ public:
     // Bends every child through the deformation; bRecord adds the kind-10
     // element. Follows a layout pass: the offsets are mapped in place.
     void ApplyDeformation(BOOL bRecord);
+    // After a layout pass: the deformation fitted to the new text bounds and
+    // applied again without recording. Nothing without a deformation.
+    void RefitDeformation();
     // An embedded block takes its parent's deformation at its offset (x, y);
     // null takes its own off.
     void FollowDeformation(const CTransfoSpes* pDef, int x, int y, BOOL bRecord);

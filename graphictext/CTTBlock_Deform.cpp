@@ -120,6 +120,14 @@ void CTTBlock::ApplyDeformation(BOOL bRecord)
     }
 }
 
+void CTTBlock::RefitDeformation()
+{
+    if (!m_pDeformation)
+        return;
+    SetDeformation(int(m_pDeformation->GetTypeCode()), nullptr);
+    ApplyDeformation(FALSE);
+}
+
 void CTTBlock::FollowDeformation(const CTransfoSpes* pDef, int x, int y, BOOL bRecord)
 {
     RecalcLayout(0);

@@ -99,10 +99,7 @@ void CTTBlock::TransformGeometry(BOOL bFirst, BOOL)
     m_pDeformation = pDef;
     RecalcLayout(0);
     if (pDef) {
-        CRect bounds;
-        GetTextBounds(&bounds, FALSE);
-        pDef->SetRect(bounds.left, bounds.top, bounds.right, bounds.bottom);
-        ApplyDeformation(FALSE);
+        RefitDeformation();
         while (pos) {
             const CTransfItem* pItem = m_transforms.GetPrev(pos);
             if (pItem->m_kind != kTransformDeform)

@@ -1,13 +1,17 @@
 // A graphic-text block with a deformation: applying, recording and removing
 // it, transformations before and after it, copies and embedded blocks, the
 // predefined envelopes and the handles of the deformation mode.
+#include "drawing/CComplexDraw.h"
+#include "drawing/CSurface.h"
 #include "drawing/CTransfItem.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
 #include "graphictext/deform/CTransfoSpesEnvelopes.h"
 #include "graphictext/deform/CTransfoSpesPaths.h"
+#include "drawing/DocUnits.h"
 #include "platform/gdi/CDC.h"
 #include "tests/common/TestOutput.h"
+#include "tests/drawing/ArchiveBytes.h"
 #include "text/CGlyphPool.h"
 
 #include <QImage>
@@ -420,6 +424,139 @@ TEST_F(TTBlockDeformTest, HandleRectangles)
     u.InflateRect(m, m);
     b->GetDeformationHandlesRgn(&r);
     EXPECT_EQ(r, u);
+}
+
+TEST_F(TTBlockDeformTest, ScalingsMeasureTabsAndCharactersRebuildTheirRelief)
+{
+    // After a scaling the tabs are measured again: the text after a tab
+    // starts on a stop of the scaled step, past the tab's own start.
+    auto b = Block("A\tB");
+    b->SetSpacing(0, 100, 100, 1500000);
+    ASSERT_EQ(b->GetOffsetAt(b->GetPositionAt(2)).x, 1500000);
+    b->Transform(COperation(kTransformScale, 1.5, 0, 0, 1.5), FALSE, TRUE, FALSE);
+    const int tab = b->GetOffsetAt(b->GetPositionAt(1)).x;
+    const int after = b->GetOffsetAt(b->GetPositionAt(2)).x;
+    EXPECT_EQ(after % 2250000, 0);
+    EXPECT_GT(after, tab);
+    EXPECT_LE(after - tab, 2250000);
+
+    // With an extrusion, every character builds its relief again.
+    auto e = Block("OK");
+    const CExtrusionParams relief(30000.0, -30000.0, 1.0, 4, 0);
+    e->BuildExtrusion(&relief);
+    CTTChar* pO = CTTChar::AsTTChar(e->GetChildAtPos(e->GetPositionAt(0)));
+    ASSERT_FALSE(pO->Glyph().m_Extrusions.empty());
+    const CPoint first = static_cast<CSurface*>(pO->Glyph().m_Extrusions[0].get())->Points()[0];
+    e->Transform(COperation(kTransformRotate, 0.5, 0, 0), FALSE, TRUE, FALSE);
+    ASSERT_EQ(pO->Glyph().m_Extrusions.size(), 1u);
+    EXPECT_NE(static_cast<CSurface*>(pO->Glyph().m_Extrusions[0].get())->Points()[0], first);
+}
+
+TEST_F(TTBlockDeformTest, TheDeformationElementRoundTrips)
+{
+    auto b = Block("Archive");
+    POINT h[16];
+    b->GetPresetShapeHandles(h, 6);
+    b->SetDeformation(kTransfoSpesLibre, h);
+    b->ApplyDeformation(TRUE);
+    POSITION pos;
+    b->GetFirstTransformPosition(pos);
+    CTransfItem* pItem = b->GetNextTransform(pos);
+    ASSERT_EQ(pItem->m_kind, kTransformDeform);
+    ASSERT_NE(pItem->m_pDeformation, nullptr);
+    CObject* pBack = nullptr;
+    const pavo_test::Bytes bytes = pavo_test::Store([&](CArchive& ar) { ar << static_cast<CObject*>(pItem); });
+    pavo_test::Load(bytes, [&](CArchive& ar) { ar >> pBack; });
+    std::unique_ptr<CTransfItem> back(static_cast<CTransfItem*>(pBack));
+    ASSERT_TRUE(back);
+    ASSERT_NE(back->m_pDeformation, nullptr);
+    EXPECT_EQ(back->m_pDeformation->GetTypeCode(), DWORD(kTransfoSpesLibre));
+    POINT hb[16];
+    ASSERT_EQ(back->m_pDeformation->GetHandles(hb), 16);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(CPoint(hb[k]), CPoint(h[k])) << k;
+}
+
+TEST_F(TTBlockDeformTest, ACopyInADeformedGroupAnchorsAtItsOffset)
+{
+    CComplexDraw group;
+    auto source = Block("Texte");
+    source->SetDeformation(kTransfoSpesSphere, nullptr);
+    source->ApplyDeformation(TRUE);
+    // The group carries a deformation of its own: the copy's element takes
+    // the copy's place in it.
+    CTransfoSpesSphere groupDef;
+    groupDef.SetRect(0, 0, 1000, 1000);
+    groupDef.SetDefaults();
+    CObList list;
+    CTransfItem mark(0, 0, 0.0, 0.0, 0.0, kTransformDeform, TRUE);
+    mark.SetDeformation(&groupDef);
+    list.AddTail(&mark);
+    group.CopyTransforms(list);
+    // CopyTransforms keeps no deformation object: give the group's element its own.
+    POSITION gpos;
+    group.GetFirstTransformPosition(gpos);
+    group.GetNextTransform(gpos);
+    group.GetFirstTransformPosition(gpos);
+    group.GetNextTransform(gpos)->SetDeformation(&groupDef);
+    auto* pCopy = new CTTBlock;
+    const POINT at{700000, 300000};
+    group.AddOffsetsTail(&at);
+    group.AddChildTail(at.x, at.y, pCopy);
+    pCopy->SetParent(&group);
+    source->CopyTo(pCopy);
+    pCopy->SetParent(&group);
+    pCopy->CopyState(*source);
+    POSITION pos;
+    pCopy->GetFirstTransformPosition(pos);
+    const CTransfItem* pItem = pCopy->GetNextTransform(pos);
+    ASSERT_EQ(pItem->m_kind, kTransformDeform);
+    ASSERT_NE(pItem->m_pDeformation, nullptr);
+    EXPECT_EQ(pItem->m_pDeformation->GetOffset(), CPoint(at));
+}
+
+TEST_F(TTBlockDeformTest, SpiralGuide)
+{
+    // The guide runs at least 6.4 radians outward, whatever the text.
+    for (int growth : {100000, 50000, 0, 150000}) {
+        auto b = Block("S");
+        b->SetDeformation(kTransfoSpesSpirale, nullptr);
+        POINT h[16];
+        const int n = b->GetDeformationHandles(h);
+        ASSERT_GE(n, 2);
+        h[1].y = growth;
+        b->SetDeformationHandles(h);
+        b->GetDeformationHandles(h);
+        QImage image(1200, 1200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CDC dc;
+        dc.AttachImage(&image);
+        // The centre at the middle of the picture.
+        const int dx = 12000000 - h[0].x, dy = 12000000 - h[0].y;
+        b->DrawDeformationHandles(&dc, 0.05, dx, dy);
+        dc.AttachImage(nullptr);
+        // Red is drawn all around the centre: above, below, left and right.
+        const CPoint c(600, 600);
+        int sides = 0;
+        const QRgb red = qRgb(255, 0, 0);
+        auto redIn = [&](int x0, int y0, int x1, int y1) {
+            for (int y = std::max(y0, 0); y < std::min(y1, 1200); ++y)
+                for (int x = std::max(x0, 0); x < std::min(x1, 1200); ++x)
+                    if (image.pixel(x, y) == red)
+                        return true;
+            return false;
+        };
+        sides += redIn(0, 0, 1200, c.y - 3);
+        sides += redIn(0, c.y + 3, 1200, 1200);
+        sides += redIn(0, 0, c.x - 3, 1200);
+        sides += redIn(c.x + 3, 0, 1200, 1200);
+        // A shrinking spiral (growth below 1, or 0 taken as 0.01) winds into
+        // its centre; from 1 on it goes at least once around.
+        if (growth >= 100000)
+            EXPECT_EQ(sides, 4) << growth;
+        else
+            EXPECT_GE(sides, 1) << growth;
+    }
 }
 
 } // namespace ttblock_deform_test
