@@ -161,7 +161,7 @@ TEST_F(TTBlockDeformTest, SettingTheDeformation)
     EXPECT_EQ(b->m_pDeformation, nullptr);
 
     // A path list of its flag and sentinel only: a path of 0 points.
-    const POINT bare[] = {{0, 3}, {kHandleSentinel, kHandleSentinel}};
+    const POINT bare[] = {{3, 0}, {kHandleSentinel, kHandleSentinel}};
     b->SetDeformation(kTransfoSpesCourbe, bare);
     ASSERT_NE(b->m_pDeformation, nullptr);
     EXPECT_EQ(b->m_pDeformation->GetTypeCode(), DWORD(kTransfoSpesCourbe));
@@ -368,7 +368,7 @@ TEST_F(TTBlockDeformTest, HandlesDrawnAndErased)
                            kTransfoSpesPerspective, kTransfoSpesSphere, kTransfoSpesSpirale,
                            kTransfoSpesCercle2};
     for (DWORD code : codes) {
-        auto b = Block("Poignées");
+        auto b = Block("Poign\xE9" "es");
         b->SetDeformation(int(code), nullptr);
         b->ApplyDeformation(TRUE);
         QImage image(900, 500, QImage::Format_RGB32);
@@ -490,21 +490,17 @@ TEST_F(TTBlockDeformTest, ACopyInADeformedGroupAnchorsAtItsOffset)
     groupDef.SetDefaults();
     CObList list;
     CTransfItem mark(0, 0, 0.0, 0.0, 0.0, kTransformDeform, TRUE);
-    mark.SetDeformation(&groupDef);
     list.AddTail(&mark);
     group.CopyTransforms(list);
-    // CopyTransforms keeps no deformation object: give the group's element its own.
+    // The copied element holds no deformation object: give it the group's.
     POSITION gpos;
-    group.GetFirstTransformPosition(gpos);
-    group.GetNextTransform(gpos);
     group.GetFirstTransformPosition(gpos);
     group.GetNextTransform(gpos)->SetDeformation(&groupDef);
     auto* pCopy = new CTTBlock;
     const POINT at{700000, 300000};
     group.AddOffsetsTail(&at);
     group.AddChildTail(at.x, at.y, pCopy);
-    pCopy->SetParent(&group);
-    source->CopyTo(pCopy);
+    source->CopyTo(pCopy); // takes the source's parent: placed in the group after
     pCopy->SetParent(&group);
     pCopy->CopyState(*source);
     POSITION pos;
@@ -557,6 +553,67 @@ TEST_F(TTBlockDeformTest, SpiralGuide)
         else
             EXPECT_GE(sides, 1) << growth;
     }
+}
+
+// The nine kinds and the twenty predefined envelopes on one sheet, kept with
+// the test results for review (and as pictures for the shape palette).
+TEST_F(TTBlockDeformTest, ContactSheet)
+{
+    const int columns = 6, cellW = 320, cellH = 260;
+    const double zoom = 0.04; // 25000 document units a pixel
+    QImage sheet(columns * cellW, 5 * cellH, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    CDC dc;
+    dc.AttachImage(&sheet);
+    int cell = 0;
+    auto place = [&](CTTBlock& b) {
+        const int left = (cell % columns) * cellW, top = (cell / columns) * cellH;
+        QImage alone(cellW, cellH, QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        CDC one;
+        one.AttachImage(&alone);
+        b.Draw(50 * 25000, 150 * 25000, &one, zoom, 0, 0, kAll, 0, 0, 0);
+        one.AttachImage(nullptr);
+        bool inked = false;
+        for (int y = 0; y < cellH && !inked; ++y)
+            for (int x = 0; x < cellW && !inked; ++x)
+                inked = alone.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_TRUE(inked) << "cell " << cell;
+        QPainter painter(&sheet);
+        painter.drawImage(left, top, alone);
+        painter.setPen(QColor(200, 200, 200));
+        painter.drawRect(left, top, cellW - 1, cellH - 1);
+        ++cell;
+    };
+    for (DWORD code = kTransfoSpesCourbe; code <= kTransfoSpesCercle2; ++code) {
+        auto b = Block("D\xE9" "formation", 24.0);
+        if (code == kTransfoSpesCourbe) {
+            // One arch under the text.
+            CRect raw;
+            b->GetTextBounds(&raw, FALSE);
+            const POINT path[] = {{raw.left, raw.bottom},
+                                  {raw.left + raw.Width() / 3, raw.bottom - 2 * raw.Height()},
+                                  {raw.left + 2 * raw.Width() / 3, raw.bottom - 2 * raw.Height()},
+                                  {raw.right, raw.bottom},
+                                  {3, 0}, // projected and curved
+                                  {kHandleSentinel, kHandleSentinel}};
+            b->SetDeformation(int(code), path);
+        } else {
+            b->SetDeformation(int(code), nullptr);
+        }
+        b->ApplyDeformation(TRUE);
+        place(*b);
+    }
+    for (int shape = 0; shape < 20; ++shape) {
+        auto b = Block("D\xE9" "formation", 24.0);
+        POINT h[16];
+        b->GetPresetShapeHandles(h, shape);
+        b->SetDeformation(kTransfoSpesLibre, h);
+        b->ApplyDeformation(TRUE);
+        place(*b);
+    }
+    dc.AttachImage(nullptr);
+    sheet.save(pavo_test::OutputFile("ttblock-deformations.png"));
 }
 
 } // namespace ttblock_deform_test
