@@ -49,6 +49,20 @@ std::vector<std::unique_ptr<CTTChar>> MakeBlock(int count, double size)
     return chars;
 }
 
+// 200 characters on four lines, Liberation Sans 24 pt, not laid out yet.
+void BuildBenchBlock(CTTBlock& block, int alignment)
+{
+    CString text;
+    for (int i = 0; i < 200; ++i)
+        text += (i % 50 == 49) ? '\r' : kLetters[i % (sizeof kLetters - 1)];
+    LOGFONT lf = LiberationSans();
+    lf.lfHeight = 24;
+    CSettings style;
+    style.m_fillKind = kFillSolid;
+    block.BuildFromString(text, &lf, 0.1, style, alignment);
+    block.SetEditState(0);
+}
+
 } // namespace
 
 static void BM_CreateWithOutline(benchmark::State& state)
@@ -99,16 +113,8 @@ static void BM_BlockLayoutAndDraw(benchmark::State& state)
 {
     CGlyphPool pool;
     SetGlyphPool(&pool);
-    CString text;
-    for (int i = 0; i < 200; ++i)
-        text += (i % 50 == 49) ? '\r' : kLetters[i % (sizeof kLetters - 1)];
-    LOGFONT lf = LiberationSans();
-    lf.lfHeight = 24;
-    CSettings style;
-    style.m_fillKind = kFillSolid;
     CTTBlock block;
-    block.BuildFromString(text, &lf, 0.1, style, int(state.range(0)));
-    block.SetEditState(0);
+    BuildBenchBlock(block, int(state.range(0)));
     // An A4 sheet at 96 dpi: 794 pixels across its 210 mm.
     const double zoom = 794.0 * 1000 / 21000000;
     QImage page(794, 1123, QImage::Format_RGB32);
@@ -128,21 +134,6 @@ static void BM_BlockLayoutAndDraw(benchmark::State& state)
 BENCHMARK(BM_BlockLayoutAndDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 namespace {
-
-// The 200 characters of the layout benchmark, laid out.
-void BuildBenchBlock(CTTBlock& block)
-{
-    CString text;
-    for (int i = 0; i < 200; ++i)
-        text += (i % 50 == 49) ? '\r' : kLetters[i % (sizeof kLetters - 1)];
-    LOGFONT lf = LiberationSans();
-    lf.lfHeight = 24;
-    CSettings style;
-    style.m_fillKind = kFillSolid;
-    block.BuildFromString(text, &lf, 0.1, style, 1);
-    block.SetEditState(0);
-    block.RecalcLayout(0);
-}
 
 // The deformation of a kind for the block: a spiral drawn point by point
 // (not projected), a path of four segments across the text.
@@ -173,7 +164,8 @@ static void BM_DeformedBlock(benchmark::State& state)
     CGlyphPool pool;
     SetGlyphPool(&pool);
     CTTBlock block;
-    BuildBenchBlock(block);
+    BuildBenchBlock(block, 1);
+    block.RecalcLayout(0);
     const std::vector<POINT> handles = HandlesFor(block, code);
     block.SetDeformation(int(code), handles.data());
     block.ApplyDeformation(TRUE);
@@ -202,7 +194,8 @@ static void BM_DeformationModeSteps(benchmark::State& state)
     CGlyphPool pool;
     SetGlyphPool(&pool);
     CTTBlock block;
-    BuildBenchBlock(block);
+    BuildBenchBlock(block, 1);
+    block.RecalcLayout(0);
     std::vector<POINT> handles = HandlesFor(block, code);
     block.SetDeformation(int(code), handles.data());
     block.ApplyDeformation(TRUE);

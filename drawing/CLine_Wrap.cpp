@@ -40,11 +40,7 @@ int CLine::GetWrapSpan(RECT band, CArray<CRect, CRect&>* pSpans)
     if (mode < 1 || mode > 6 || m_nPoints <= 0)
         return 0;
     const CRect line(band);
-    CRect common;
-    if (mode == 6 && !common.IntersectRect(m_rect, line))
-        return 0;
-    const CRect widened(m_rect.left - d, m_rect.top, m_rect.right + d, m_rect.bottom);
-    if (!common.IntersectRect(widened, line))
+    if (!wrapspan::MeetsObject(mode, d, m_rect, line))
         return 0;
     if (m_nWrapStyle == 1 || mode == 5)
         return CDraw::GetWrapSpan(band, pSpans);

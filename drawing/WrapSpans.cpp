@@ -81,6 +81,15 @@ bool Crossing(const CRect& band, CPoint a, CPoint b, CRect& out)
     return true;
 }
 
+bool MeetsObject(int mode, int d, const CRect& object, const CRect& line)
+{
+    CRect common;
+    if (mode == 6 && !common.IntersectRect(object, line))
+        return false;
+    const CRect widened(object.left - d, object.top, object.right + d, object.bottom);
+    return common.IntersectRect(widened, line) != FALSE;
+}
+
 void AddEdge(const CRect& line, CPoint a, CPoint b, const EdgeRules& rules, SpanArray& spans,
              int& lowest)
 {

@@ -18,6 +18,10 @@ void Insert(SpanArray& spans, CRect r);
 // when it has none.
 bool Crossing(const CRect& band, CPoint a, CPoint b, CRect& out);
 
+// Whether a line of text can meet an object's rectangle at all: inside
+// (mode 6) the rectangle itself, otherwise widened by d on both sides.
+bool MeetsObject(int mode, int d, const CRect& object, const CRect& line);
+
 // No piece reaches the bottom of the line yet.
 constexpr int kNoLowest = -1000000000;
 

@@ -249,6 +249,7 @@ protected:
     CRect ChildBoundsBox(CDraw* pChild);
     // Linear part of m_PreTransform.
     CPoint MapLinear(CPoint v) const;
+    void UndeformChildren();
     // The first child's layout point through the linear part of m_PreTransform.
     CPoint FirstLayoutPointMapped() const;
     // The effective size of the end marker.

@@ -134,21 +134,7 @@ void CTTBlock::FollowDeformation(const CTransfoSpes* pDef, int x, int y, BOOL bR
     delete std::exchange(m_pDeformation, nullptr);
     if (!pDef) {
         // Nothing to follow: back to the undeformed text.
-        for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos)) {
-            ChildRecord& r = Record(pos);
-            if (CTTChar* pChar = CTTChar::AsTTChar(r.pChild))
-                pChar->ApplyDeformation(nullptr, r.untransformed.x, r.untransformed.y, FALSE);
-            else if (CTTBlock* pBlock = ttblockdeform::BlockOf(r.pChild))
-                pBlock->FollowDeformation(nullptr, r.untransformed.x, r.untransformed.y, FALSE);
-        }
-        for (POSITION pos = m_transforms.GetHeadPosition(); pos;) {
-            const POSITION at = pos;
-            if (m_transforms.GetNext(pos)->m_kind == kTransformDeform) {
-                delete m_transforms.GetAt(at);
-                m_transforms.RemoveAt(at);
-                break;
-            }
-        }
+        UndeformChildren();
         RecalcLayout(0);
         return;
     }
@@ -179,10 +165,10 @@ void CTTBlock::FollowDeformation(const CTransfoSpes* pDef, int x, int y, BOOL bR
     RecalcBounds(0, 0, 2);
 }
 
-void CTTBlock::RemoveDeformation()
+// Every child on its undeformed outline at its layout point, and the
+// newest deformation element taken off.
+void CTTBlock::UndeformChildren()
 {
-    // Set aside while the children are rebuilt, so that none finds it.
-    CTransfoSpes* pOld = std::exchange(m_pDeformation, nullptr);
     for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos)) {
         ChildRecord& r = Record(pos);
         if (CTTChar* pChar = CTTChar::AsTTChar(r.pChild))
@@ -190,7 +176,6 @@ void CTTBlock::RemoveDeformation()
         else if (CTTBlock* pBlock = ttblockdeform::BlockOf(r.pChild))
             pBlock->FollowDeformation(nullptr, r.untransformed.x, r.untransformed.y, FALSE);
     }
-    // The most recent deformation element only.
     int index = 0;
     for (POSITION pos = m_transforms.GetHeadPosition(); pos; ++index) {
         if (m_transforms.GetNext(pos)->m_kind == kTransformDeform) {
@@ -198,6 +183,13 @@ void CTTBlock::RemoveDeformation()
             break;
         }
     }
+}
+
+void CTTBlock::RemoveDeformation()
+{
+    // Set aside while the children are rebuilt, so that none finds it.
+    CTransfoSpes* pOld = std::exchange(m_pDeformation, nullptr);
+    UndeformChildren();
     // Every transformation applied to the block, the ones after the
     // deformation included, now lays the text out.
     m_PreTransform = m_groupTransform;

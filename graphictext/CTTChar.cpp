@@ -224,22 +224,14 @@ void CTTChar::Create(BYTE code, const LOGFONT& font, double size, int a, int b, 
 void CTTChar::RebuildGeometry()
 {
     CChar& g = *m_pGlyph;
-    std::memcpy(g.m_ptCell, g.m_ptCellRef, sizeof g.m_ptCell);
-    std::memcpy(g.m_ptInk, g.m_ptInkRef, sizeof g.m_ptInk);
-    g.m_ptCaret[0] = g.m_ptCaret[2];
-    g.m_ptCaret[1] = g.m_ptCaret[3];
+    ResetToReferences();
     POINT size[2] = {{0, 0}, {0, int(g.m_dFontSize * 10000)}};
     g.m_Transform2.TransformPoints(g.m_ptCell, 4, FALSE);
     g.m_Transform2.TransformPoints(g.m_ptInk, 4, FALSE);
     g.m_Transform2.TransformPoints(g.m_ptCaret, 2, FALSE);
     g.m_Transform2.TransformPoints(size, 2, FALSE);
     std::memcpy(g.m_ptSize, size, sizeof size);
-    long long sx = 0, sy = 0;
-    for (const POINT& p : g.m_ptCell) {
-        sx += p.x;
-        sy += p.y;
-    }
-    g.m_Settings.m_gradientPoint = CPoint(int(sx / 4), int(sy / 4));
+    GradientToCellCentre();
     const double dx = double(g.m_ptSize[1].x) - g.m_ptSize[0].x;
     const double dy = double(g.m_ptSize[1].y) - g.m_ptSize[0].y;
     g.m_dSize = std::hypot(dx, dy) / 10000.0;

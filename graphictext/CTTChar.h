@@ -163,6 +163,12 @@ protected:
     void RebuildGeometry();
     // Boxes, caret and gradient point from the references, untransformed.
     void ResetToReferences();
+    // The gradient point, caret pair, ink box, offset and cell box through t.
+    void MapPlacement(const CTransformator& t, BOOL pointFlag);
+    // The gradient point at the centre of the transformed cell box.
+    void GradientToCellCentre();
+    // Contour lines (when the style has a width) and the relief again.
+    void RebuildLinesAndRelief();
     // A space without underline: never an outline.
     bool IsBareSpace() const;
     // Read from the font and flattened; curved as BuildOutline takes it.

@@ -89,13 +89,7 @@ void CTTChar::Transform(const COperation& op, BOOL bPointFlag, BOOL bRecord, BOO
     const bool deformed = FindDeformation() != nullptr;
     const bool uniform = !deformed && IsUniform(g.m_Transform2);
     const bool isotropic = op.m_kind == kTransformScale && op.m_a == op.m_b;
-    POINT gradient = g.m_Settings.m_gradientPoint;
-    t.TransformPoints(&gradient, 1, bPointFlag);
-    g.m_Settings.m_gradientPoint = gradient;
-    t.TransformPoints(g.m_ptCaret, 2, bPointFlag);
-    ttgeom::MapBox(t, g.m_ptInk, bPointFlag);
-    t.TransformPoints(&g.m_ptOffset, 1, bPointFlag);
-    ttgeom::MapBox(t, g.m_ptCell, bPointFlag);
+    MapPlacement(t, bPointFlag);
     if (uniform && isotropic && g.m_LogFont.lfEscapement == 0) {
         if (!IsControlChar())
             g.m_dScaleX *= op.m_a;
@@ -127,14 +121,31 @@ void CTTChar::Transform(const COperation& op, BOOL bPointFlag, BOOL bRecord, BOO
             if (rebuild || fresh)
                 ttgeom::MoveBy(g.m_pPoints.data(), g.m_nPoints, g.m_ptOffset);
             Reflatten();
-            BuildContourLines();
-            if (g.m_bExtruded)
-                BuildExtrusion(nullptr);
+            RebuildLinesAndRelief();
         }
     }
     RecalcOwnBounds();
     if (interned)
         Intern();
+}
+
+void CTTChar::RebuildLinesAndRelief()
+{
+    BuildContourLines();
+    if (m_pGlyph->m_bExtruded)
+        BuildExtrusion(nullptr);
+}
+
+void CTTChar::MapPlacement(const CTransformator& t, BOOL pointFlag)
+{
+    CChar& g = *m_pGlyph;
+    POINT gradient = g.m_Settings.m_gradientPoint;
+    t.TransformPoints(&gradient, 1, pointFlag);
+    g.m_Settings.m_gradientPoint = gradient;
+    t.TransformPoints(g.m_ptCaret, 2, pointFlag);
+    ttgeom::MapBox(t, g.m_ptInk, pointFlag);
+    t.TransformPoints(&g.m_ptOffset, 1, pointFlag);
+    ttgeom::MapBox(t, g.m_ptCell, pointFlag);
 }
 
 bool CTTChar::IsBareSpace() const { return m_code == ' ' && m_pGlyph->m_LogFont.lfUnderline == 0; }
@@ -176,6 +187,12 @@ void CTTChar::ResetToReferences()
     std::memcpy(g.m_ptCell, g.m_ptCellRef, sizeof g.m_ptCell);
     g.m_ptCaret[0] = g.m_ptCaret[2];
     g.m_ptCaret[1] = g.m_ptCaret[3];
+    GradientToCellCentre();
+}
+
+void CTTChar::GradientToCellCentre()
+{
+    CChar& g = *m_pGlyph;
     long long sx = 0, sy = 0;
     for (const POINT& p : g.m_ptCell) {
         sx += p.x;
@@ -286,13 +303,7 @@ void CTTChar::ApplyDeformation(CTransfoSpes* pDef, int x, int y, BOOL bRecord)
         const COperation op = OperationOf(*pItem);
         const CTransformator t(op);
         const BOOL flag = pItem->m_bAboutCenter;
-        POINT gradient = g.m_Settings.m_gradientPoint;
-        t.TransformPoints(&gradient, 1, flag);
-        g.m_Settings.m_gradientPoint = gradient;
-        t.TransformPoints(g.m_ptCaret, 2, flag);
-        ttgeom::MapBox(t, g.m_ptInk, flag);
-        t.TransformPoints(&g.m_ptOffset, 1, flag);
-        ttgeom::MapBox(t, g.m_ptCell, flag);
+        MapPlacement(t, flag);
         if (!pDef && op.m_kind == kTransformScale && op.m_a == op.m_b) {
             g.m_dScaleX *= op.m_a;
             g.m_dScaleY *= op.m_a;
@@ -302,10 +313,7 @@ void CTTChar::ApplyDeformation(CTransfoSpes* pDef, int x, int y, BOOL bRecord)
             Reflatten();
         }
     }
-    if (g.m_Settings.m_lineWidth != 0)
-        BuildContourLines();
-    if (g.m_bExtruded)
-        BuildExtrusion(nullptr);
+    RebuildLinesAndRelief();
     RecalcOwnBounds();
     if (interned)
         Intern();

@@ -35,11 +35,7 @@ int CTTChar::GetWrapSpan(RECT band, CArray<CRect, CRect&>* pSpans)
     if (mode < 1 || mode > 6 || !g.m_pSurface || g.m_pFlatPoints.empty())
         return 0;
     const CRect line(band);
-    CRect common;
-    if (mode == 6 && !common.IntersectRect(m_rect, line))
-        return 0;
-    const CRect widened(m_rect.left - d, m_rect.top, m_rect.right + d, m_rect.bottom);
-    if (!common.IntersectRect(widened, line))
+    if (!wrapspan::MeetsObject(mode, d, m_rect, line))
         return 0;
     CArray<CRect, CRect&>& spans = *pSpans;
     spans.RemoveAll();
