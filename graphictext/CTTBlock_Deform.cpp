@@ -595,7 +595,9 @@ void CTTBlock::DrawDeformationHandles(CDC* pDC, double zoom, int dx, int dy)
             const double limit = std::max(6.4, end);
             auto at = [&](double t) {
                 const double e = R0 * std::exp(a * t);
-                return POINT{GtRound(c.x + std::sin(t) * e), GtRound(c.y - std::cos(t) * e)};
+                // Saturated: a long guide of a fast-growing spiral leaves the int range.
+                return POINT{CTransfoSpes::Round(c.x + std::sin(t) * e),
+                             CTransfoSpes::Round(c.y - std::cos(t) * e)};
             };
             std::vector<POINT> out{POINT{c.x, p.y}};
             for (int i = 1; i * 0.314159 < limit && i < 100000; ++i)

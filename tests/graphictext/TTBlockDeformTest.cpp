@@ -102,6 +102,22 @@ QImage Render(CTTBlock& b)
     return image;
 }
 
+// One arch over a text box: a curve object of one Bezier segment.
+class WideArch : public CComplexDraw {
+public:
+    explicit WideArch(const CRect& box) : m_box(box) {}
+    int GetBezierCount() override { return 1; }
+    void GetControlPoints(POINT* out) override
+    {
+        const int h = m_box.Height();
+        out[0] = {m_box.left, m_box.bottom};
+        out[1] = {m_box.left + m_box.Width() / 3, m_box.bottom - 2 * h};
+        out[2] = {m_box.left + 2 * m_box.Width() / 3, m_box.bottom - 2 * h};
+        out[3] = {m_box.right, m_box.bottom};
+    }
+    CRect m_box;
+};
+
 class TTBlockDeformTest : public ::testing::Test {
 protected:
     void SetUp() override { SetGlyphPool(&m_pool); }
@@ -180,6 +196,21 @@ TEST_F(TTBlockDeformTest, SettingTheDeformation)
     CRect bounds;
     b->GetTextBounds(&bounds, FALSE);
     EXPECT_EQ(b->m_pDeformation->GetRect(), bounds);
+
+    // The circle and curve forms replace whatever deformation there is.
+    b->SetCircleDeformation(2000000, 0, 0, 0.0, 0.0);
+    ASSERT_NE(b->m_pDeformation, nullptr);
+    EXPECT_EQ(b->m_pDeformation->GetTypeCode(), DWORD(kTransfoSpesCercle));
+    EXPECT_EQ(b->m_pDeformation->GetRect(), bounds);
+    b->SetCurveDeformation(nullptr, 0, 3); // not a curve: nothing changes
+    EXPECT_EQ(b->m_pDeformation->GetTypeCode(), DWORD(kTransfoSpesCercle));
+    WideArch curve(bounds);
+    b->SetCurveDeformation(&curve, 0, 3);
+    ASSERT_EQ(b->m_pDeformation->GetTypeCode(), DWORD(kTransfoSpesCourbe));
+    EXPECT_EQ(static_cast<CTransfoSpesCourbe*>(b->m_pDeformation)->Points().size(), 4u);
+    const Shape flat = ShapeOf(*b);
+    b->ApplyDeformation(TRUE);
+    EXPECT_NE(ShapeOf(*b).offsets[2], flat.offsets[2]); // raised on the arch
 }
 
 TEST_F(TTBlockDeformTest, TransformationsAroundTheDeformation)

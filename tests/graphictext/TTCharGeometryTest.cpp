@@ -171,6 +171,14 @@ TEST_F(TTCharGeometryTest, TransformationsAndTheRebuildFromTheList)
     EXPECT_FALSE(c->IsSimple(nullptr));
     EXPECT_GT(c->Glyph().m_nContours, 0);
     const std::vector<POINT> rotated = Points(*c);
+    // The outline read for the rotation keeps the earlier scaling.
+    auto ref = Make('A', 24.0);
+    ref->Transform(COperation(kTransformRotate, 0.5, 0, 0), FALSE, TRUE, FALSE);
+    ASSERT_EQ(Points(*ref).size(), rotated.size());
+    for (size_t i = 0; i < rotated.size(); i += 5) {
+        EXPECT_NEAR(rotated[i].x, 2.0 * Points(*ref)[i].x, 4.0) << i;
+        EXPECT_NEAR(rotated[i].y, 2.0 * Points(*ref)[i].y, 4.0) << i;
+    }
 
     // The rebuild replays the list oldest first and comes back to the same
     // outline.
