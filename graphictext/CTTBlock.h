@@ -120,6 +120,9 @@ public:
     // The sixteen handles of predefined envelope index (0 to 19) for this
     // text, in the block's offset frame.
     void GetPresetShapeHandles(POINT* out, int index);
+    // The same shape in ninths of the text box, for the aspect r (the
+    // width-to-height ratio, truncated).
+    static void GetPresetShapeGrid(int index, int r, POINT* ninths);
     // The guides and handles of the deformation mode, inverted on the view:
     // twice leaves the picture as it was. (dx, dy): the block on the page.
     void DrawDeformationHandles(CDC* pDC, double zoom, int dx, int dy);

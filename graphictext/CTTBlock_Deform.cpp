@@ -404,11 +404,18 @@ void CTTBlock::GetPresetShapeHandles(POINT* out, int index)
     const double ux = raw.Width() / 9.0, uy = raw.Height() / 9.0;
     // Text without height (line breaks only) has no aspect: take 0.
     const int r = uy != 0.0 ? CTransfoSpes::Trunc(ux / uy) : 0;
-    const ttblockdeform::Grid g = ttblockdeform::PresetGrid(index, r);
+    GetPresetShapeGrid(index, r, out);
     for (int k = 0; k < 16; ++k)
-        out[k] = POINT{CTransfoSpes::Round(g.x[k] * ux) + raw.left,
-                       CTransfoSpes::Round(g.y[k] * uy) + raw.top};
+        out[k] = POINT{CTransfoSpes::Round(out[k].x * ux) + raw.left,
+                       CTransfoSpes::Round(out[k].y * uy) + raw.top};
     m_PreTransform.TransformPoints(out, 16, TRUE);
+}
+
+void CTTBlock::GetPresetShapeGrid(int index, int r, POINT* ninths)
+{
+    const ttblockdeform::Grid g = ttblockdeform::PresetGrid(std::clamp(index, 0, 19), r);
+    for (int k = 0; k < 16; ++k)
+        ninths[k] = POINT{g.x[k], g.y[k]};
 }
 
 // -- Guides and handles of the deformation mode --

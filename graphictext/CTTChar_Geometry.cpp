@@ -8,6 +8,7 @@
 #include "drawing/Extrusion.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/deform/CTransfoSpes.h"
+#include "text/CGlyphPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -377,7 +378,7 @@ CDraw* CTTChar::Clone()
     CDraw::CopyTo(pCopy);
     // The copy shares the record: the pool counts one more user.
     delete std::exchange(pCopy->m_pGlyph, nullptr);
-    if (m_bInterned && m_pPool) {
+    if (m_bInterned && m_pPool == &GlyphPool()) {
         pCopy->m_pGlyph = m_pGlyph;
         ++m_pGlyph->m_nRefCount;
         pCopy->m_pPool = m_pPool;

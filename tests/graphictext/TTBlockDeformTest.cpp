@@ -320,6 +320,42 @@ TEST_F(TTBlockDeformTest, CopiesAndEmbeddedBlocks)
     EXPECT_EQ(DeformItems(*pField), 0);
 }
 
+TEST(TTBlockPresets, TheTwentyShapesInNinths)
+{
+    // Handles 0, 6 and 15 of every shape, worked out by hand from the
+    // shape table for text nine times as wide as high (r = 9: 2r / 3 = 6,
+    // 4r / 3 = 12, 2r / 9 = 2, 4r / 9 = 4, 8r / 9 = 8).
+    const POINT wide[20][3] = {
+        {{0, 0}, {4, 6}, {9, -21}},  {{0, 0}, {4, 6}, {9, 39}},   {{0, 6}, {3, -15}, {9, 9}},
+        {{0, 0}, {3, 33}, {9, 9}},   {{0, -18}, {3, 5}, {9, 27}}, {{0, 3}, {3, 13}, {9, 6}},
+        {{0, 3}, {3, -20}, {9, 9}},  {{0, 0}, {3, 31}, {9, 6}},   {{0, -18}, {3, 2}, {9, 27}},
+        {{0, -18}, {3, 8}, {9, 9}},  {{0, 0}, {6, 6}, {9, 9}},    {{0, 0}, {0, 6}, {9, 9}},
+        {{0, -18}, {3, 5}, {9, 6}},  {{0, 3}, {3, 5}, {9, 27}},   {{1, 1}, {2, 7}, {8, 8}},
+        {{0, 0}, {4, 6}, {9, 9}},    {{0, 6}, {3, 5}, {9, 9}},    {{0, -21}, {3, 2}, {9, 9}},
+        {{0, 0}, {3, 8}, {9, 30}},   {{0, 0}, {3, 14}, {9, 3}},
+    };
+    // Taller than wide (r = 0): the constant parts.
+    const POINT tall[20][3] = {
+        {{0, 0}, {4, 6}, {9, -3}}, {{0, 0}, {4, 6}, {9, 21}}, {{0, 6}, {3, 3}, {9, 9}},
+        {{0, 0}, {3, 15}, {9, 9}}, {{0, 0}, {3, 5}, {9, 9}},  {{0, 3}, {3, 7}, {9, 6}},
+        {{0, 3}, {3, -2}, {9, 9}}, {{0, 0}, {3, 13}, {9, 6}}, {{0, 0}, {3, 2}, {9, 9}},
+        {{0, 0}, {3, 8}, {9, 9}},  {{0, 0}, {6, 6}, {9, 9}},  {{0, 0}, {0, 6}, {9, 9}},
+        {{0, 0}, {3, 5}, {9, 6}},  {{0, 3}, {3, 5}, {9, 9}},  {{1, 1}, {2, 7}, {8, 8}},
+        {{0, 0}, {4, 6}, {9, 9}},  {{0, 6}, {3, 7}, {9, 9}},  {{0, -3}, {3, 6}, {9, 9}},
+        {{0, 0}, {3, 4}, {9, 12}}, {{0, 0}, {3, 6}, {9, 3}},
+    };
+    for (int shape = 0; shape < 20; ++shape) {
+        POINT g[16];
+        CTTBlock::GetPresetShapeGrid(shape, 9, g);
+        const int picked[3] = {0, 6, 15};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(CPoint(g[picked[i]]), CPoint(wide[shape][i])) << shape << " handle " << picked[i];
+        CTTBlock::GetPresetShapeGrid(shape, 0, g);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(CPoint(g[picked[i]]), CPoint(tall[shape][i])) << shape << " handle " << picked[i];
+    }
+}
+
 // The grid of a shape in ninths, as the table gives it (x, y per handle).
 TEST_F(TTBlockDeformTest, PresetShapes)
 {
