@@ -175,6 +175,9 @@ protected:
     void ReadOutline(int curved);
     // Flattened again after the outline points moved.
     void Reflatten();
+    // The flattened outline taken back through the transformation list
+    // (deformations left out), with the origin's image at (0, 0).
+    CRect UntransformedBox();
     // Inside the transformed ink box (the hit test's rule).
     bool InInkBox(POINT p) const;
     // Inside the flattened outline, even-odd.

@@ -81,10 +81,12 @@ BOOL CTTChar::GetBoundRect(RECT* pRect, BOOL bUntransformed)
         *pRect = RECT{0, 0, 0, 0};
         return TRUE;
     }
-    if (g.m_bSurfaceStale || bUntransformed) {
-        // The untransformed box of the flattened points is the transformation
-        // family's; until it lands the object rectangle stands for it.
+    if (g.m_bSurfaceStale) {
         *pRect = m_rect;
+        return TRUE;
+    }
+    if (bUntransformed) {
+        *pRect = UntransformedBox();
         return TRUE;
     }
     CRect r(g.m_ptInk[0], g.m_ptInk[2]);

@@ -11,6 +11,7 @@
 #include "text/CGlyphPool.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -368,6 +369,40 @@ void CTTChar::BendThrough(CTransfoSpes& def, int x, int y, bool bend)
             pts[c2] = b;
         });
     Reflatten();
+}
+
+// -- Bounds --
+
+CRect CTTChar::UntransformedBox()
+{
+    const CChar& g = *m_pGlyph;
+    std::vector<POINT> pts(g.m_pFlatPoints);
+    POINT origin{0, 0};
+    // Undone newest first: the inverse of the whole list.
+    for (POSITION pos = m_transforms.GetHeadPosition(); pos;) {
+        const CTransfItem* pItem = m_transforms.GetNext(pos);
+        if (pItem->m_kind == kTransformDeform)
+            continue;
+        CTransformator back(OperationOf(*pItem));
+        const CPoint centre = back.m_center;
+        back.Invert();
+        back.m_center = centre; // undone about the same centre
+        if (!pts.empty())
+            back.TransformPoints(pts.data(), int(pts.size()), pItem->m_bAboutCenter);
+        back.TransformPoints(&origin, 1, pItem->m_bAboutCenter);
+    }
+    if (pts.empty())
+        return CRect(0, 0, 1, 1);
+    CRect r(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (const POINT& p : pts) {
+        r.left = std::min(r.left, int(p.x - origin.x));
+        r.top = std::min(r.top, int(p.y - origin.y));
+        r.right = std::max(r.right, int(p.x - origin.x));
+        r.bottom = std::max(r.bottom, int(p.y - origin.y));
+    }
+    r.right = std::max(r.right, r.left + 1);
+    r.bottom = std::max(r.bottom, r.top + 1);
+    return r;
 }
 
 // -- Copies --

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -179,6 +181,24 @@ TEST_F(TTCharGeometryTest, TransformationsAndTheRebuildFromTheList)
         EXPECT_NEAR(rotated[i].x, 2.0 * Points(*ref)[i].x, 4.0) << i;
         EXPECT_NEAR(rotated[i].y, 2.0 * Points(*ref)[i].y, 4.0) << i;
     }
+
+    // Its untransformed box is the box of the letter as the font gives it
+    // (read here through a scaling by 1, not recorded).
+    auto upright = Make('A', 24.0);
+    upright->Transform(COperation(kTransformScale, 1.0, 0, 0, 1.0), FALSE, FALSE, FALSE);
+    CRect box, uprightBox;
+    c->GetBoundRect(&box, TRUE);
+    uprightBox = CRect(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (const POINT& p : upright->Glyph().m_pFlatPoints) {
+        uprightBox.left = std::min(uprightBox.left, int(p.x));
+        uprightBox.top = std::min(uprightBox.top, int(p.y));
+        uprightBox.right = std::max(uprightBox.right, int(p.x));
+        uprightBox.bottom = std::max(uprightBox.bottom, int(p.y));
+    }
+    EXPECT_NEAR(box.left, uprightBox.left, 3000);
+    EXPECT_NEAR(box.right, uprightBox.right, 3000);
+    EXPECT_NEAR(box.top, uprightBox.top, 3000);
+    EXPECT_NEAR(box.bottom, uprightBox.bottom, 3000);
 
     // The rebuild replays the list oldest first and comes back to the same
     // outline.
