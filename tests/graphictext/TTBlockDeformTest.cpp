@@ -454,6 +454,20 @@ TEST_F(TTBlockDeformTest, HandlesDrawnAndErased)
         QImage white(900, 500, QImage::Format_RGB32);
         white.fill(Qt::white);
         EXPECT_EQ(image, white) << code;
+        // A handle's cross: four small cyan squares around it (a guide
+        // through the handle inverts some of them again). The free patch's
+        // handle 5 lies on no guide.
+        POINT h[64];
+        b->GetDeformationHandles(h);
+        const POINT& at = h[code == kTransfoSpesLibre ? 5 : 0];
+        CPoint m;
+        DocToDevicePoint(m, at.x + 6000000, at.y + 6000000, 0.05);
+        if (m.x < 6 || m.y < 6 || m.x >= 894 || m.y >= 494)
+            continue;
+        int cyan = 0;
+        for (const QPoint& q : {QPoint(m.x - 3, m.y), QPoint(m.x + 3, m.y), QPoint(m.x, m.y - 3), QPoint(m.x, m.y + 3)})
+            cyan += drawn.pixel(q) == qRgb(0, 255, 255);
+        EXPECT_GE(cyan, code == kTransfoSpesLibre ? 4 : 1) << code;
     }
 }
 
@@ -476,6 +490,20 @@ TEST_F(TTBlockDeformTest, HandleRectangles)
     b->GetDeformationHandlesRgn(&r);
     const int R2 = int(std::hypot(double(h[0].x - h[1].x), double(h[0].y - h[1].y)) + 0.5);
     EXPECT_EQ(r, CRect(h[1].x - R2, h[1].y - R2, h[1].x + R2, h[1].y + R2)); // no margin
+
+    // Perspective: from the text's centre to the vanishing point, with the
+    // margin, and the block's rectangle.
+    b->RemoveDeformation();
+    b->SetDeformation(kTransfoSpesPerspective, nullptr);
+    b->GetDeformationHandles(h);
+    CRect p(b->m_pDeformation->GetRect().CenterPoint(), h[0]);
+    p.NormalizeRect();
+    p.InflateRect(m, m);
+    CRect own;
+    b->GetRect(&own);
+    p |= own;
+    b->GetDeformationHandlesRgn(&r);
+    EXPECT_EQ(r, p);
 
     b->RemoveDeformation();
     b->SetDeformation(kTransfoSpesBezier, nullptr);
