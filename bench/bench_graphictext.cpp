@@ -3,10 +3,14 @@
 // in Liberation Sans 24 pt with the pool empty (budget 10 ms) and with the
 // pool already holding its records (budget 2 ms). A block of 200
 // characters on four lines, re-laid out and drawn into an A4 picture, left
-// and justified (budget 20 ms).
+// and justified (budget 20 ms). The same block deformed (sphere, free
+// patch, spiral, a four-segment path) refitted and applied again, and the
+// view's zoom change (remove, set, apply): 20 ms each; one step of a handle
+// drag with its handles and the block's rectangle redrawn: 16 ms.
 #include "bench/BenchBudget.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
+#include "graphictext/deform/CTransfoSpes.h"
 #include "platform/gdi/CDC.h"
 #include "text/CGlyphPool.h"
 
@@ -43,6 +47,20 @@ std::vector<std::unique_ptr<CTTChar>> MakeBlock(int count, double size)
         chars.push_back(std::move(c));
     }
     return chars;
+}
+
+// 200 characters on four lines, Liberation Sans 24 pt, not laid out yet.
+void BuildBenchBlock(CTTBlock& block, int alignment)
+{
+    CString text;
+    for (int i = 0; i < 200; ++i)
+        text += (i % 50 == 49) ? '\r' : kLetters[i % (sizeof kLetters - 1)];
+    LOGFONT lf = LiberationSans();
+    lf.lfHeight = 24;
+    CSettings style;
+    style.m_fillKind = kFillSolid;
+    block.BuildFromString(text, &lf, 0.1, style, alignment);
+    block.SetEditState(0);
 }
 
 } // namespace
@@ -95,16 +113,8 @@ static void BM_BlockLayoutAndDraw(benchmark::State& state)
 {
     CGlyphPool pool;
     SetGlyphPool(&pool);
-    CString text;
-    for (int i = 0; i < 200; ++i)
-        text += (i % 50 == 49) ? '\r' : kLetters[i % (sizeof kLetters - 1)];
-    LOGFONT lf = LiberationSans();
-    lf.lfHeight = 24;
-    CSettings style;
-    style.m_fillKind = kFillSolid;
     CTTBlock block;
-    block.BuildFromString(text, &lf, 0.1, style, int(state.range(0)));
-    block.SetEditState(0);
+    BuildBenchBlock(block, int(state.range(0)));
     // An A4 sheet at 96 dpi: 794 pixels across its 210 mm.
     const double zoom = 794.0 * 1000 / 21000000;
     QImage page(794, 1123, QImage::Format_RGB32);
@@ -122,3 +132,104 @@ static void BM_BlockLayoutAndDraw(benchmark::State& state)
 }
 // 1 left, 2 justified.
 BENCHMARK(BM_BlockLayoutAndDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+namespace {
+
+// The deformation of a kind for the block: a spiral drawn point by point
+// (not projected), a path of four segments across the text.
+std::vector<POINT> HandlesFor(CTTBlock& block, DWORD code)
+{
+    std::vector<POINT> h;
+    CRect r;
+    block.GetTextBounds(&r, FALSE);
+    if (code == kTransfoSpesCourbe) {
+        for (int i = 0; i <= 12; ++i)
+            h.push_back(POINT{r.left + int(r.Width() * (i / 12.0)), r.bottom - (i % 3 == 0 ? 0 : (i % 2 ? 1 : -1)) * r.Height() / 2});
+        h.push_back(POINT{2, 0}); // curved, placed rigidly
+        h.push_back(POINT{kHandleSentinel, kHandleSentinel});
+        return h;
+    }
+    block.SetDeformation(int(code), nullptr);
+    h.resize(64);
+    h.resize(size_t(block.GetDeformationHandles(h.data())));
+    block.RemoveDeformation();
+    return h;
+}
+
+} // namespace
+
+static void BM_DeformedBlock(benchmark::State& state)
+{
+    const DWORD code = DWORD(state.range(0));
+    CGlyphPool pool;
+    SetGlyphPool(&pool);
+    CTTBlock block;
+    BuildBenchBlock(block, 1);
+    block.RecalcLayout(0);
+    const std::vector<POINT> handles = HandlesFor(block, code);
+    block.SetDeformation(int(code), handles.data());
+    block.ApplyDeformation(TRUE);
+    for (auto _ : state) {
+        Budget budget(state, 20.0);
+        block.RecalcLayout(0);
+        block.RefitDeformation();
+    }
+    SetGlyphPool(nullptr);
+}
+BENCHMARK(BM_DeformedBlock)
+    ->Arg(kTransfoSpesSphere)
+    ->Arg(kTransfoSpesLibre)
+    ->Arg(kTransfoSpesSpirale)
+    ->Arg(kTransfoSpesCourbe)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// The view's zoom change in the deformation mode, and one step of a handle
+// drag: new handles, remove, set, apply, the handles erased and drawn, the
+// block's rectangle redrawn into an A4 picture at 100 %.
+static void BM_DeformationModeSteps(benchmark::State& state)
+{
+    const DWORD code = DWORD(state.range(0));
+    const bool drag = state.range(1) != 0;
+    CGlyphPool pool;
+    SetGlyphPool(&pool);
+    CTTBlock block;
+    BuildBenchBlock(block, 1);
+    block.RecalcLayout(0);
+    std::vector<POINT> handles = HandlesFor(block, code);
+    block.SetDeformation(int(code), handles.data());
+    block.ApplyDeformation(TRUE);
+    const double zoom = 794.0 * 1000 / 21000000;
+    QImage page(794, 1123, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    CDC dc;
+    dc.AttachImage(&page);
+    const CPoint at(1000000, 3000000);
+    block.DrawDeformationHandles(&dc, zoom, at.x, at.y);
+    int step = 0;
+    for (auto _ : state) {
+        Budget budget(state, drag ? 16.0 : 20.0);
+        if (drag) {
+            handles[0].x += (++step % 2 ? 20000 : -20000);
+            block.DrawDeformationHandles(&dc, zoom, at.x, at.y);
+        }
+        block.RemoveDeformation();
+        block.SetDeformation(int(code), handles.data());
+        block.ApplyDeformation(TRUE);
+        if (drag) {
+            block.DrawDeformationHandles(&dc, zoom, at.x, at.y);
+            CRect r;
+            block.GetBoundRect(&r, FALSE);
+            r.OffsetRect(at);
+            block.Draw(at.x, at.y, &dc, zoom, 0, 0, r, 0, 0, 0);
+        }
+    }
+    dc.AttachImage(nullptr);
+    SetGlyphPool(nullptr);
+}
+BENCHMARK(BM_DeformationModeSteps)
+    ->Args({kTransfoSpesSphere, 0})
+    ->Args({kTransfoSpesSphere, 1})
+    ->Args({kTransfoSpesLibre, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);

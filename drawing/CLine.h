@@ -163,7 +163,6 @@ protected:
     bool IsInsideOutline(CPoint p) const;
     void CrossSegments(const CRect& band, CArray<CRect, CRect&>& spans, int& lowest) const;
     int WrapWithoutCrossing(const CRect& line, CArray<CRect, CRect&>* pSpans) const;
-    int WrapInside(const CRect& line, int lowest, CArray<CRect, CRect&>* pSpans) const;
     void LoadLinePart(CArchive& ar);
 
     CPoint m_origin;

@@ -2,6 +2,7 @@
 #include "drawing/WrapSpans.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace wrapspan {
 
@@ -78,6 +79,168 @@ bool Crossing(const CRect& band, CPoint a, CPoint b, CRect& out)
     }
     out.SetRect(std::min(u.x, w.x), std::min(u.y, w.y), std::max(u.x, w.x), std::max(u.y, w.y));
     return true;
+}
+
+bool MeetsObject(int mode, int d, const CRect& object, const CRect& line)
+{
+    CRect common;
+    if (mode == 6 && !common.IntersectRect(object, line))
+        return false;
+    const CRect widened(object.left - d, object.top, object.right + d, object.bottom);
+    return common.IntersectRect(widened, line) != FALSE;
+}
+
+void AddEdge(const CRect& line, CPoint a, CPoint b, const EdgeRules& rules, SpanArray& spans,
+             int& lowest)
+{
+    if (a == b)
+        return;
+    if (a.y > b.y)
+        std::swap(a, b);
+    const int d = rules.d;
+    CRect r;
+    if (a.y > line.bottom || b.y < line.top) {
+        // Only the foot of the outline reaches a line that starts just below it.
+        if (!rules.lowestPiece || b.y != rules.lowestY || b.y >= line.top ||
+            line.top - b.y >= d)
+            return;
+        r.SetRect(b.x - d, line.top, b.x + d, line.bottom);
+    } else {
+        if (!Crossing(line, a, b, r))
+            return;
+        // A stretch beside the line, farther than the distance, does not
+        // touch it: a line inside the outline then crosses nothing.
+        if (rules.dropFar && (r.right + d < line.left || r.left - d > line.right))
+            return;
+    }
+    if (r.Height() == 0)
+        ++r.bottom;
+    if (r.Width() == 0)
+        ++r.right;
+    if (r.bottom != line.bottom && r.bottom >= lowest)
+        lowest = r.bottom;
+    Insert(spans, r);
+}
+
+int Sides(SpanArray& pieces, const CRect& line, int d, int mode, bool leftInside, bool rightInside)
+{
+    const int L = line.left, R = line.right;
+    CRect only(line);
+    if (mode != 2)
+        only.left = leftInside ? L : std::max(L, pieces[0].left - d);
+    if (mode != 1)
+        only.right = rightInside ? R : std::min(R, pieces[pieces.GetSize() - 1].right + d);
+    pieces.RemoveAll();
+    if (only.left > R || only.right < L)
+        return 0;
+    pieces.Add(only);
+    return mode == 4 ? 4 : 3;
+}
+
+int Around(const SpanArray& pieces, const CRect& line, int d, bool emptyGapsCount,
+           const InsideTest& inside, SpanArray* pOut)
+{
+    const int L = line.left, T = line.top, R = line.right, B = line.bottom;
+    const INT_PTR n = pieces.GetSize();
+    // One allocation: the walk adds at most one span per gap.
+    SpanArray around;
+    around.SetSize(n + 1);
+    around.RemoveAll();
+    if (!inside) {
+        for (INT_PTR i = 0; i < n; ++i) {
+            CRect r(pieces[i].left - d, pieces[i].top, pieces[i].right + d, pieces[i].bottom);
+            around.Add(r);
+        }
+    }
+    int outside = 0;
+    for (INT_PTR k = 0; inside && k <= n; ++k) {
+        const int gl = k == 0 ? L : pieces[k - 1].right;
+        const int gr = k == n ? R : pieces[k].left;
+        const bool empty = emptyGapsCount ? gl >= gr : gl > gr;
+        if (empty && !emptyGapsCount)
+            continue;
+        if (!empty && inside(CPoint((gl + gr) / 2, (T + B) / 2))) {
+            CRect r(k == 0 ? L : pieces[k - 1].left - d, T, k == n ? R : pieces[k].right + d, B);
+            around.Add(r);
+            outside = 0;
+        } else if (++outside == 2) {
+            CRect r(pieces[k - 1].left - d, T, pieces[k - 1].right + d, B);
+            around.Add(r);
+            outside = 1;
+        }
+    }
+    // Tidied: from the first span that reaches the line to the last that
+    // starts within it, overlapping neighbours joined.
+    INT_PTR i = 0;
+    while (i < around.GetSize() && around[i].right < L)
+        ++i;
+    SpanArray& result = *pOut;
+    result.RemoveAll();
+    for (; i < around.GetSize() && around[i].left <= R; ++i) {
+        CRect r = around[i], common;
+        if (!result.IsEmpty() && common.IntersectRect(result[result.GetSize() - 1], r)) {
+            CRect& last = result[result.GetSize() - 1];
+            last.SetRect(last.left, T, std::max(last.right, r.right), B);
+        } else {
+            result.Add(r);
+        }
+    }
+    return result.IsEmpty() ? 0 : 3;
+}
+
+int Inside(SpanArray& spans, const CRect& line, int d, int m, int lowest, const InsideTest& inside)
+{
+    const int L = line.left, T = line.top, R = line.right, B = line.bottom;
+    while (!spans.IsEmpty() && spans[0].right + d < L)
+        spans.RemoveAt(0);
+    while (!spans.IsEmpty() && spans[spans.GetSize() - 1].left - d > R)
+        spans.RemoveAt(spans.GetSize() - 1);
+    if (spans.IsEmpty())
+        return 0;
+    // The walk reads the pieces while the result is gathered apart.
+    SpanArray out;
+    out.SetSize(spans.GetSize() + 1);
+    out.RemoveAll();
+    // A piece of the outline that reaches the bottom of the line has text
+    // below the lowest obstacle only.
+    auto addSpan = [&](CRect r) {
+        if (r.bottom == B)
+            r.top = lowest != kNoLowest ? lowest : r.top + 500;
+        out.Add(r);
+    };
+    const INT_PTR n = spans.GetSize();
+    int outside = 0;
+    for (INT_PTR k = 0; k <= n; ++k) {
+        const int gl = k == 0 ? L : spans[k - 1].right + m;
+        const int gr = k == n ? R : spans[k].left - m;
+        if (gl < gr) {
+            CRect gap(gl, T, gr, B);
+            if (inside(CPoint((gl + gr) / 2, (T + B) / 2))) {
+                out.Add(gap);
+                outside = 0;
+            } else if (++outside == 2) {
+                outside = 0;
+                addSpan(spans[k - 1]);
+            }
+        } else if (k == 0 && spans[0].right + m > L) {
+            addSpan(CRect(spans[0].left, spans[0].top, spans[0].right + m, spans[0].bottom));
+            outside = 0;
+        } else if (k == n && spans[n - 1].left - m < R) {
+            const CRect& s = spans[n - 1];
+            addSpan(CRect(s.left - m, s.top, s.right, s.bottom));
+            outside = 0;
+        }
+    }
+    spans.RemoveAll();
+    if (out.IsEmpty()) {
+        CRect whole(line);
+        spans.Add(whole);
+        return 3;
+    }
+    if (out[0].left > R || out[out.GetSize() - 1].right < L)
+        return 0;
+    spans.Append(out);
+    return 6;
 }
 
 } // namespace wrapspan

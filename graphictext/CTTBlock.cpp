@@ -38,12 +38,6 @@ CTTBlock::~CTTBlock()
     delete m_pDeformation;
 }
 
-void CTTBlock::RemoveDeformation()
-{
-    delete m_pDeformation;
-    m_pDeformation = nullptr;
-}
-
 void CTTBlock::GetTypeName(CString& name) { name = "Texte graphique"; }
 
 BOOL CTTBlock::SupportsFill(BOOL mode)
@@ -201,7 +195,9 @@ void CTTBlock::CopyState(const CTTBlock& src)
     m_PreTransform = src.m_PreTransform;
     m_PostTransform = src.m_PostTransform;
     if (src.m_pDeformation) {
+        // The copy's own deformation, answering to the copy for its text.
         m_pDeformation = src.m_pDeformation->Clone();
+        m_pDeformation->SetOwner(this);
         // The deformation item holds its own copy; a block inside a deformed
         // compound object anchors it at its offset there.
         CComplexDraw* pParent = AsComplex(GetParent());

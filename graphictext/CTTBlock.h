@@ -92,9 +92,50 @@ public:
     // nothing changed, when the text is too short or count is not positive.
     virtual BOOL SetSelection(int start, int count);
 
-    // Puts the characters back on their undeformed outlines, deletes the
-    // block's deformation and lays the block out again.
+    // -- Deformation (CTTBlock_Deform.cpp). --
+    // Creates the deformation of a type code (32865 to 32873), fitted to the
+    // text bounds and set from the handles or its defaults; an unknown code,
+    // or a path list without its sentinel, changes nothing. A block that has
+    // a deformation only refits it.
+    void SetDeformation(int typeCode, const POINT* handles);
+    // Bends every child through the deformation; bRecord adds the kind-10
+    // element. Follows a layout pass: the offsets are mapped in place.
+    void ApplyDeformation(BOOL bRecord);
+    // After a layout pass: the deformation fitted to the new text bounds and
+    // applied again without recording. Nothing without a deformation.
+    void RefitDeformation();
+    // An embedded block takes its parent's deformation at its offset (x, y);
+    // null takes its own off.
+    void FollowDeformation(const CTransfoSpes* pDef, int x, int y, BOOL bRecord);
+    // Puts the characters back on their undeformed outlines, removes the
+    // newest kind-10 element, deletes the deformation and lays the block out
+    // again along every transformation applied to it.
     void RemoveDeformation();
+    // Replace the deformation by a text on a circle, or a path copied from a
+    // curve object, fitted to the text bounds.
+    void SetCircleDeformation(int radius, int flags, int mode, double start, double end);
+    void SetCurveDeformation(CDraw* pCurve, int value, int flags);
+    int GetDeformationHandles(POINT* out) const;
+    void SetDeformationHandles(POINT* handles);
+    // The sixteen handles of predefined envelope index (0 to 19) for this
+    // text, in the block's offset frame.
+    void GetPresetShapeHandles(POINT* out, int index);
+    // The same shape in ninths of the text box, for the aspect r (the
+    // width-to-height ratio, truncated).
+    static void GetPresetShapeGrid(int index, int r, POINT* ninths);
+    // The guides and handles of the deformation mode, inverted on the view:
+    // twice leaves the picture as it was. (dx, dy): the block on the page.
+    void DrawDeformationHandles(CDC* pDC, double zoom, int dx, int dy);
+    // The document rectangle the guides and handles cover.
+    RECT* GetDeformationHandlesRgn(RECT* pOut);
+
+    // -- Transformation (CTTBlock_Transform.cpp). --
+    // bAboutCentre also moves the caret, origin and insertion points; with
+    // a deformation the operation goes after it (m_PostTransform).
+    void Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOOL bRelayout) override;
+    // Laid out again, the list replayed up to the deformation, the
+    // deformation refitted and applied, then the rest of the list.
+    void TransformGeometry(BOOL bFirst, BOOL bSecond) override;
     // Replaces the block's text, kept as a plain string.
     virtual void SetText(const CString& text) { m_strText = text; }
 
@@ -211,6 +252,11 @@ protected:
     CRect ChildBoundsBox(CDraw* pChild);
     // Linear part of m_PreTransform.
     CPoint MapLinear(CPoint v) const;
+    void UndeformChildren();
+    // The first child's layout point through the linear part of m_PreTransform.
+    CPoint FirstLayoutPointMapped() const;
+    // The effective size of the end marker.
+    double EndMarkerSize() const;
     void TakeFormatFrom(CDraw* pChild);
     // The step at a CR or LF during layout.
     void BreakLine(BYTE code);

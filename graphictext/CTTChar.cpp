@@ -25,11 +25,6 @@ constexpr double kDocPerPoint = 1000.0 / 0.028;
 
 int FontToDoc(double v) { return int(v * kDocPerFontUnit); }
 
-bool IsUniformScale(const CTransformator& t)
-{
-    return t.m_m12 == 0.0 && t.m_m21 == 0.0 && t.m_m11 == t.m_m22;
-}
-
 // The font of `lf` at `height` and `width`, underline and strike-out off.
 LOGFONT CharFont(LOGFONT lf, int height, int width)
 {
@@ -88,6 +83,11 @@ CTTChar::~CTTChar()
 
 BOOL CTTChar::IsTTChar() { return TRUE; }
 
+bool CTTChar::IsUniform(const CTransformator& t)
+{
+    return t.m_m12 == 0.0 && t.m_m21 == 0.0 && t.m_m11 == t.m_m22;
+}
+
 BOOL CTTChar::IsControlChar() const
 {
     return m_code == 0 || m_code == '\t' || m_code == '\n' || m_code == '\r';
@@ -126,7 +126,7 @@ BOOL CTTChar::IsPlainChar()
 BOOL CTTChar::IsSimple(CDC* pDC)
 {
     const CTransformator& t = m_pGlyph->m_Transform2;
-    if (FindDeformation() || !IsUniformScale(t) || t.m_m11 <= 0.0)
+    if (FindDeformation() || !IsUniform(t) || t.m_m11 <= 0.0)
         return FALSE;
     if (pDC && pDC->GetDeviceCaps(TECHNOLOGY) == DT_RASPRINTER && AppState().GetNoPrinterText())
         return FALSE;
@@ -209,7 +209,7 @@ void CTTChar::Create(BYTE code, const LOGFONT& font, double size, int a, int b, 
     g.m_bDeferred = deferred;
     g.m_Transform2 = charTransform;
     g.m_Transform3 = outlineTransform;
-    if (IsUniformScale(g.m_Transform2)) {
+    if (IsUniform(g.m_Transform2)) {
         g.m_dScaleX *= g.m_Transform2.m_m11;
         g.m_dScaleY *= g.m_Transform2.m_m11;
         g.m_nRequestHeight = DocToDevice(g.m_dScaleY, g.m_dFlatZoom);
@@ -224,22 +224,14 @@ void CTTChar::Create(BYTE code, const LOGFONT& font, double size, int a, int b, 
 void CTTChar::RebuildGeometry()
 {
     CChar& g = *m_pGlyph;
-    std::memcpy(g.m_ptCell, g.m_ptCellRef, sizeof g.m_ptCell);
-    std::memcpy(g.m_ptInk, g.m_ptInkRef, sizeof g.m_ptInk);
-    g.m_ptCaret[0] = g.m_ptCaret[2];
-    g.m_ptCaret[1] = g.m_ptCaret[3];
+    ResetToReferences();
     POINT size[2] = {{0, 0}, {0, int(g.m_dFontSize * 10000)}};
     g.m_Transform2.TransformPoints(g.m_ptCell, 4, FALSE);
     g.m_Transform2.TransformPoints(g.m_ptInk, 4, FALSE);
     g.m_Transform2.TransformPoints(g.m_ptCaret, 2, FALSE);
     g.m_Transform2.TransformPoints(size, 2, FALSE);
     std::memcpy(g.m_ptSize, size, sizeof size);
-    long long sx = 0, sy = 0;
-    for (const POINT& p : g.m_ptCell) {
-        sx += p.x;
-        sy += p.y;
-    }
-    g.m_Settings.m_gradientPoint = CPoint(int(sx / 4), int(sy / 4));
+    GradientToCellCentre();
     const double dx = double(g.m_ptSize[1].x) - g.m_ptSize[0].x;
     const double dy = double(g.m_ptSize[1].y) - g.m_ptSize[0].y;
     g.m_dSize = std::hypot(dx, dy) / 10000.0;
@@ -354,7 +346,7 @@ void CTTChar::SetCharFormat(BOOL bold, BYTE italic, BYTE underline, const char* 
     ComputeMetrics();
     g.m_dScaleX = g.m_dAvgWidth;
     g.m_dScaleY = g.m_dEmHeight;
-    if (IsUniformScale(g.m_Transform2)) {
+    if (IsUniform(g.m_Transform2)) {
         g.m_dScaleX *= g.m_Transform2.m_m11;
         g.m_dScaleY *= g.m_Transform2.m_m11;
     }
@@ -425,18 +417,6 @@ void CTTChar::ApplySettings(CSettings s, int group, BOOL bToChildren)
             BuildContourLines();
     }
     Intern();
-}
-
-CDraw* CTTChar::Clone()
-{
-    auto* pCopy = new CTTChar(m_code);
-    CDraw::CopyTo(pCopy);
-    pCopy->CopyTransforms(m_transforms);
-    *pCopy->m_pGlyph = *m_pGlyph;
-    pCopy->m_pGlyph->m_nRefCount = 1;
-    pCopy->Intern();
-    pCopy->m_nFlattenCount = m_nFlattenCount;
-    return pCopy;
 }
 
 CDraw* CTTChar::ConvertToFigure()

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CGlyphPool;
+class CTransfoSpes;
 
 class CTTChar : public CSimpleDraw {
     DECLARE_DYNAMIC(CTTChar)
@@ -30,8 +31,32 @@ public:
     void ApplySettings(CSettings settings, int group, BOOL bToChildren) override;
     // A figure of the outline with the character's style (the caller's).
     CDraw* ConvertToFigure() override;
-    // A character of the same record (shared through the pool).
+    // A character sharing the record (one more user in the pool), with its
+    // own copy of every transformation element.
     CDraw* Clone() override;
+
+    // -- Geometry (CTTChar_Geometry.cpp). --
+    // Maps the character through op; bPointFlag goes to every point mapping.
+    // bReplay marks a rebuild from the list: like a recorded one, it goes
+    // after the deformation when there is one.
+    void Transform(const COperation& op, BOOL bPointFlag, BOOL bRecord, BOOL bReplay) override;
+    // From the references and the list again; without bWhole the elements
+    // inherited from an ancestor are left out, with it the deformation
+    // bends the character.
+    void TransformGeometry(BOOL bFirst, BOOL bWhole) override;
+    // Rebuilt with the deformation at (x, y) in the block: bent point by
+    // point when it projects, else placed rigidly. Null gives the undeformed
+    // outline back. The points stay relative to the mapped anchor.
+    void ApplyDeformation(CTransfoSpes* pDef, int x, int y, BOOL bRecord);
+    // Null rebuilds the faces from the record's values.
+    void BuildExtrusion(const CExtrusionParams* pParams) override;
+    void GetExtrusionValues(double* pDepth, double* pHeight, int* pPercent, int* pFixedPoint,
+                            COLORREF* pShadowColor, int* pType) override;
+    void RemoveExtrusion() override;
+    // The faces and the flag only, the values kept.
+    void DiscardExtrusionObject() override;
+    // Text wrap along the outline (CTTChar_Wrap.cpp).
+    int GetWrapSpan(RECT band, CArray<CRect, CRect&>* pSpans) override;
     int HitTestSelect(int x, int y, CDraw** ppFound, POINT* pOrigin, BOOL bSelect,
                       POINT* pChildOffset, CDC* pDC, double zoom, int xOrigin,
                       int yOrigin) override;
@@ -106,8 +131,9 @@ public:
     static void FlattenContours(const std::vector<POINT>& points, const std::vector<int>& kinds,
                                 const std::vector<int>& contourSizes, int contours, double zoom,
                                 std::vector<POINT>& flat, std::vector<int>& flatSizes);
-    // Reads the record's outline from its font (em height 6000).
-    void BuildOutline();
+    // Reads the record's outline from its font (em height 6000); curved
+    // makes straight segments cubics, -1 when the character has a deformation.
+    void BuildOutline(int curved = -1);
     // Flattens the record's outline at its zoom and rebuilds its surface.
     void FlattenOutline();
 
@@ -128,11 +154,36 @@ public:
     static CTTChar* AsTTChar(CDraw* pObject);
 
 protected:
+    // No rotation or slant, and equal factors.
+    static bool IsUniform(const CTransformator& t);
     // Copy on write: a private record to change, then interned again.
     void TakePrivate();
     void Intern();
     // The transformed boxes, size and outline from the references.
     void RebuildGeometry();
+    // Boxes, caret and gradient point from the references, untransformed.
+    void ResetToReferences();
+    // The gradient point, caret pair, ink box, offset and cell box through t.
+    void MapPlacement(const CTransformator& t, BOOL pointFlag);
+    // The gradient point at the centre of the transformed cell box.
+    void GradientToCellCentre();
+    // Contour lines (when the style has a width) and the relief again.
+    void RebuildLinesAndRelief();
+    // A space without underline: never an outline.
+    bool IsBareSpace() const;
+    // Read from the font and flattened; curved as BuildOutline takes it.
+    void ReadOutline(int curved);
+    // Flattened again after the outline points moved.
+    void Reflatten();
+    // The flattened outline taken back through the transformation list
+    // (deformations left out), with the origin's image at (0, 0).
+    CRect UntransformedBox();
+    // Inside the transformed ink box (the hit test's rule).
+    bool InInkBox(POINT p) const;
+    // Inside the flattened outline, even-odd.
+    bool IsInsideGlyph(CPoint p) const;
+    // One kind-10 element of the replay: the deformation at (x, y).
+    void BendThrough(CTransfoSpes& def, int x, int y, bool bend);
     // An equal record with its outline is pooled already.
     bool HasPooledOutline();
     void RecalcOwnBounds();

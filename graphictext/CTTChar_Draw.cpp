@@ -81,10 +81,12 @@ BOOL CTTChar::GetBoundRect(RECT* pRect, BOOL bUntransformed)
         *pRect = RECT{0, 0, 0, 0};
         return TRUE;
     }
-    if (g.m_bSurfaceStale || bUntransformed) {
-        // The untransformed box of the flattened points is the transformation
-        // family's; until it lands the object rectangle stands for it.
+    if (g.m_bSurfaceStale) {
         *pRect = m_rect;
+        return TRUE;
+    }
+    if (bUntransformed) {
+        *pRect = UntransformedBox();
         return TRUE;
     }
     CRect r(g.m_ptInk[0], g.m_ptInk[2]);
@@ -285,6 +287,8 @@ void CTTChar::DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yO
     }
 }
 
+bool CTTChar::InInkBox(POINT p) const { return InsideQuad(m_pGlyph->m_ptInk, p); }
+
 int CTTChar::HitTestSelect(int x, int y, CDraw** ppFound, POINT*, BOOL bSelect, POINT*, CDC*,
                            double, int, int)
 {
@@ -292,7 +296,7 @@ int CTTChar::HitTestSelect(int x, int y, CDraw** ppFound, POINT*, BOOL bSelect, 
         return 0;
     bool hit = false;
     if (m_pParent && m_pParent->IsComplex()) {
-        hit = InsideQuad(m_pGlyph->m_ptInk, POINT{x, y});
+        hit = InInkBox(POINT{x, y});
     } else {
         hit = m_rect.PtInRect(CPoint(x, y)) != FALSE;
     }

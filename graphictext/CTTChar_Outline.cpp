@@ -259,7 +259,7 @@ void CTTChar::FlattenContours(const std::vector<POINT>& points, const std::vecto
     }
 }
 
-void CTTChar::BuildOutline()
+void CTTChar::BuildOutline(int curved)
 {
     CChar& g = *m_pGlyph;
     g.FreeOutline();
@@ -293,7 +293,7 @@ void CTTChar::BuildOutline()
         }
         dc.SelectObject(old);
     }
-    const BOOL deformable = const_cast<CTTChar*>(this)->FindDeformation() != nullptr;
+    const BOOL deformable = curved >= 0 ? BOOL(curved != 0) : BOOL(FindDeformation() != nullptr);
     ReadGlyphOutline(buffer.data(), DWORD(buffer.size()), deformable, g.m_pPoints, g.m_pKinds,
                      g.m_pContourSizes);
     g.m_nContours = int(g.m_pContourSizes.size());

@@ -69,6 +69,7 @@ public:
     virtual void Recalc() {}
 
     CTTBlock* GetOwner() const { return m_pOwner; }
+    void SetOwner(CTTBlock* pOwner) { m_pOwner = pOwner; }
 
     // A new default deformation of the class that the type code names, or
     // null when the code names none (or that class is not linked).

@@ -347,7 +347,9 @@ TEST(CDrawTransforms, CompositeDeformationElementRemovesTheBlocksDeformation)
     block.Record(kTransformDeform, 0.0);
     block.RemoveTransformAt(0);
     EXPECT_EQ(block.m_pDeformation, nullptr);
-    EXPECT_EQ(block.Items().size(), 1u); // nothing else happens here
+    // The block takes its own element off; a child that is no character
+    // keeps its list.
+    EXPECT_EQ(block.Items().size(), 0u);
     EXPECT_EQ(pChar->Items().size(), 1u);
 }
 
