@@ -449,8 +449,9 @@ TEST_F(TTBlockDeformTest, HandlesDrawnAndErased)
         // Not-xor on white: red guides and blue handles show in their
         // colours, and a second drawing leaves white again.
         EXPECT_TRUE(HasColour(drawn, qRgb(0, 0, 255)) || HasColour(drawn, qRgb(0, 255, 255))) << code;
-        if (code != kTransfoSpesPerspective)
+        if (code != kTransfoSpesPerspective) {
             EXPECT_TRUE(HasColour(drawn, qRgb(255, 0, 0))) << code;
+        }
         QImage white(900, 500, QImage::Format_RGB32);
         white.fill(Qt::white);
         EXPECT_EQ(image, white) << code;
