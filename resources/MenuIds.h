@@ -20,6 +20,7 @@ constexpr UINT IDR_MENU_ETOILE = 679;
 constexpr UINT IDR_MENU_MASK = 696;
 constexpr UINT IDR_MENU_PICTURE = 320;
 constexpr UINT IDR_MENU_BARCODE = 726;
+constexpr UINT IDR_MENU_BUBBLE = 678;
 // The text modes' menus: a text frame's, graphic text's.
 constexpr UINT IDR_MENU_TEXT = 311, IDR_MENU_GRAPHIC_TEXT = 724;
 // A graphic-text block.

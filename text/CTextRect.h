@@ -359,6 +359,12 @@ protected:
     // A 25 x 15 button of the editing decorations at device (x, y).
     static void DrawLinkButton(int x, int y, CPen* pBlack, CPen* pLight, CPen* pShadow, CDC* pDC);
     void DrawEditDecorations(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY);
+    // The caret's origin, zoom and scroll kept from a window's painting
+    // (never from a printer, full screen or an odd purpose).
+    void NoteCaretOrigin(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, INT_PTR purpose);
+    // The frame's part of the story at (x, y), keyed on a mirrored printer.
+    void DrawStoryText(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, RECT clip, UINT flags,
+                       COLORREF extra, INT_PTR purpose);
     // Mirrored or head-to-tail printing: the text through a transparent image.
     void DrawKeyedText(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, UINT flags, COLORREF extra,
                        INT_PTR purpose);

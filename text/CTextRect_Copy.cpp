@@ -56,6 +56,9 @@ CDraw* CTextRect::Clone()
 
 CTextRect* CTextRect::Duplicate()
 {
+    // Bubbles and scrolls keep their own shape: they copy as themselves.
+    if (IsPhylactere() || IsParchemin())
+        return static_cast<CTextRect*>(Clone());
     std::optional<CWaitCursor> wait;
     if (!AppState().IsFullScreen())
         wait.emplace();

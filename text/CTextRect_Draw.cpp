@@ -151,11 +151,7 @@ void CTextRect::Draw(int x, int y, CDC* pDC, double zoom, int scrollX, int scrol
     const BOOL fullScreen = AppState().IsFullScreen();
     const BOOL printer = IsPrinterContext(pDC);
     const BOOL window = pDC->IsWindowDC();
-    if (!printer && window && !fullScreen && purpose % 2 == 0) {
-        m_caretOrigin = CPoint(x, y);
-        m_zoom = zoom;
-        m_scroll = CPoint(scrollX, scrollY);
-    }
+    NoteCaretOrigin(x, y, pDC, zoom, scrollX, scrollY, purpose);
     CRect device;
     DocToDeviceRect(device, x - scrollX, y - scrollY, x - scrollX + m_rect.Width(), y - scrollY + m_rect.Height(),
                     zoom);
@@ -211,16 +207,30 @@ void CTextRect::Draw(int x, int y, CDC* pDC, double zoom, int scrollX, int scrol
         x += int(m_extrusion.dx);
         y += int(m_extrusion.dy);
     }
-    if (m_story) {
-        const int mirror = AppState().GetMirrorPrintMode();
-        if (printer && mirror != 0)
-            DrawKeyedText(x, y, pDC, zoom, scrollX, scrollY, flags, extra, purpose);
-        else
-            m_story->DrawFrame(unsigned(m_nFrameIndex), x, y, pDC, zoom, scrollX, scrollY, CRect(clip), int(flags),
-                               int(extra), int(purpose));
-    }
+    DrawStoryText(x, y, pDC, zoom, scrollX, scrollY, clip, flags, extra, purpose);
     if (editing)
         ShowCaret();
+}
+
+void CTextRect::NoteCaretOrigin(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, INT_PTR purpose)
+{
+    if (!IsPrinterContext(pDC) && pDC->IsWindowDC() && !AppState().IsFullScreen() && purpose % 2 == 0) {
+        m_caretOrigin = CPoint(x, y);
+        m_zoom = zoom;
+        m_scroll = CPoint(scrollX, scrollY);
+    }
+}
+
+void CTextRect::DrawStoryText(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, RECT clip, UINT flags,
+                              COLORREF extra, INT_PTR purpose)
+{
+    if (!m_story)
+        return;
+    if (IsPrinterContext(pDC) && AppState().GetMirrorPrintMode() != 0)
+        DrawKeyedText(x, y, pDC, zoom, scrollX, scrollY, flags, extra, purpose);
+    else
+        m_story->DrawFrame(unsigned(m_nFrameIndex), x, y, pDC, zoom, scrollX, scrollY, CRect(clip), int(flags),
+                           int(extra), int(purpose));
 }
 
 void CTextRect::DrawKeyedText(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, UINT flags,

@@ -14,7 +14,7 @@ void CChangePointePhylactere::Do(CTavixDoc* pDoc)
     if (pObject && pObject->IsPhylactere() && pObject->IsKindOf(RUNTIME_CLASS(CPhylactere))) {
         auto* pBubble = static_cast<CPhylactere*>(pObject);
         const CPoint former = pBubble->GetTailPoint();
-        pBubble->SetTailPoint(m_ptTail.x, m_ptTail.y);
+        pBubble->SetTail(m_ptTail.x, m_ptTail.y);
         m_ptTail = former;
     }
     LeaveRebuiltSelection(pDoc);

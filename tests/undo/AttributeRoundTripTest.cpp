@@ -204,7 +204,7 @@ const RoundTripRow kAttributeRows[] = {
      [](UndoHarness& h) -> CTask* { return new CChangeTextTagTask(&h.m_doc, "Deux"); }},
     {"BubbleTail",
      [](UndoHarness& h) {
-         auto* p = new CTestBubble(CRect(0, 0, 2000, 1000));
+         auto* p = new CPhylactere(0, 0, 1.0, 0, 0, CRect(-1000, -500, 1000, 500), CPhylactere::kComics);
          h.Select({document_test::Place(*h.Page(1), p, 100, 100)});
      },
      [](UndoHarness& h) -> CTask* { return new CChangePointePhylactere(&h.m_doc, -500, 1500); }},

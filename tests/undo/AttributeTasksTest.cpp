@@ -23,7 +23,6 @@
 
 namespace undo_test {
 IMPLEMENT_SERIAL(CTestTag, CTag, 1)
-IMPLEMENT_SERIAL(CTestBubble, CPhylactere, 1)
 IMPLEMENT_SERIAL(CTestScroll, CParchemin, 1)
 IMPLEMENT_SERIAL(CTestFileList, CArborescenceDraw, 1)
 } // namespace undo_test
@@ -299,15 +298,15 @@ TEST_F(AttributeTask, TagTextIsExchanged)
 
 TEST_F(AttributeTask, BubbleTailIsExchangedAndBoundsFollow)
 {
-    const CRect body(0, 0, 2000, 1000);
-    auto* pBubble = new CTestBubble(body);
+    const CRect body(-1000, -500, 1000, 500);
+    auto* pBubble = new CPhylactere(0, 0, 1.0, 0, 0, body, CPhylactere::kComics);
     document_test::Place(*Page(1), pBubble, 500, 500);
     Select({pBubble});
     ExpectRoundTrip([&] { return new CChangePointePhylactere(&m_doc, 3000, 2500); });
     EXPECT_EQ(pBubble->GetTailPoint(), CPoint(3000, 2500));
-    EXPECT_EQ(pBubble->Rect(), CRect(0, 0, 3000, 2500));
+    EXPECT_EQ(pBubble->Rect(), CRect(-1000, -500, 3000, 2500));
     m_stack.Undo();
-    EXPECT_EQ(pBubble->GetTailPoint(), body.CenterPoint());
+    EXPECT_EQ(pBubble->GetTailPoint(), CPoint(1000, 500));
     EXPECT_EQ(pBubble->Rect(), body);
     EXPECT_STREQ(CChangePointePhylactere(&m_doc, 0, 0).GetName(),
                  "D\xE9placement de la pointe du phylact\xE8re");
@@ -315,8 +314,8 @@ TEST_F(AttributeTask, BubbleTailIsExchangedAndBoundsFollow)
 
 TEST_F(AttributeTask, BubbleStyleAndScrollRollsAreExchanged)
 {
-    auto* pBubble = new CTestBubble(CRect(0, 0, 2000, 1000));
-    pBubble->SetStyle(1);
+    auto* pBubble = new CPhylactere(0, 0, 1.0, 0, 0, CRect(-1000, -500, 1000, 500), CPhylactere::kClassicRight);
+    pBubble->ComputeFactors();
     document_test::Place(*Page(1), pBubble, 500, 500);
     Select({pBubble});
     ExpectRoundTrip([&] { return new CChangeStylePhylactereTask(&m_doc, 3); });

@@ -21,19 +21,6 @@ public:
     }
 };
 
-class CTestBubble : public CPhylactere {
-    DECLARE_SERIAL(CTestBubble)
-public:
-    explicit CTestBubble(const CRect& body = CRect()) : CPhylactere(body) {}
-    void Serialize(CArchive& ar) override
-    {
-        CPhylactere::Serialize(ar);
-        if (ar.IsStoring())
-            ar << LONG(GetTailPoint().x) << LONG(GetTailPoint().y) << LONG(m_rect.left)
-               << LONG(m_rect.top) << LONG(m_rect.right) << LONG(m_rect.bottom) << LONG(GetStyle());
-    }
-};
-
 class CTestScroll : public CParchemin {
     DECLARE_SERIAL(CTestScroll)
 public:

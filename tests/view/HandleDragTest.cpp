@@ -18,7 +18,7 @@ namespace {
 // A bubble whose tail handle lies everywhere outside its body.
 class TailBubble : public CPhylactere {
 public:
-    explicit TailBubble(const CRect& body) : CPhylactere(body) {}
+    explicit TailBubble(const CRect& body) : CPhylactere(0, 0, 1.0, 0, 0, body, kComics) {}
     int HitTestHandle(int x, int y, double, BOOL) override { return m_rect.PtInRect(CPoint(x, y)) ? 19 : 17; }
 };
 
@@ -38,7 +38,7 @@ T* PlaceSelected(MouseScene& s, T* object, CPoint at)
 TEST(HandleDrag, ABubbleTailMovesPastTheDeadZoneInOneUndoStep)
 {
     MouseScene s;
-    auto* bubble = PlaceSelected(s, new TailBubble(CRect(0, 0, 2000000, 1000000)), s.P(8000000, 9000000));
+    auto* bubble = PlaceSelected(s, new TailBubble(CRect(-1000000, -500000, 1000000, 500000)), s.P(8000000, 9000000));
     const CPoint tail = bubble->GetTailPoint();
     const CPoint at = s.Device(s.Offset(bubble) + CPoint(1000000, 1500000)); // below the body
     s.Drag(at, {at + CPoint(2, 3)});

@@ -179,7 +179,7 @@ TEST(BubbleStyle, TheBubblesStyleIsCheckedAndAStyleIsOneUndoStep)
     ViewScene s;
     for (UINT id = ID_BUBBLE_STYLE_FIRST; id <= ID_BUBBLE_STYLE_LAST; ++id)
         EXPECT_FALSE(Update(s, id).m_bEnabled) << id;
-    auto* bubble = AddSelected(s, new CPhylactere(CRect(0, 0, 3000000, 2000000)));
+    auto* bubble = AddSelected(s, new CPhylactere(0, 0, 1.0, 0, 0, CRect(-1500000, -1000000, 1500000, 1000000), CPhylactere::kComics));
     bubble->SetStyle(2);
     for (UINT id = ID_BUBBLE_STYLE_FIRST; id <= ID_BUBBLE_STYLE_LAST; ++id) {
         const CCmdUI ui = Update(s, id);

@@ -181,7 +181,7 @@ TEST(StyleDialogs, FramesTakeTheBorderAndFillDialogUnlessBubblesAreAmongThem)
     SelectedFrame(s);
     for (UINT id : {ID_FILL_STYLE, ID_OUTLINE_STYLE, ID_SECOND_COLOR_STYLE})
         EXPECT_EQ(CaptionOpenedBy(s, id), "Bordure et remplissage") << id;
-    auto* bubble = view_test::Put(s, new CPhylactere(CRect(0, 0, 3000000, 2000000)), 1000000, 1000000);
+    auto* bubble = view_test::Put(s, new CPhylactere(0, 0, 1.0, 0, 0, CRect(-1500000, -1000000, 1500000, 1000000), CPhylactere::kComics), 1000000, 1000000);
     s.Page()->AddToSelection(bubble, 1);
     for (UINT id : {ID_FILL_STYLE, ID_OUTLINE_STYLE, ID_SECOND_COLOR_STYLE})
         EXPECT_EQ(CaptionOpenedBy(s, id), QString()) << id;

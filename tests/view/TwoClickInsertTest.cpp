@@ -150,6 +150,10 @@ TEST(TwoClickInsert, BubbleNeedsADragAndHangsOnItsAnchor)
     CRect rc;
     bubble->GetRect(&rc);
     EXPECT_EQ(rc, CRect(-w / 2, -2 * h / 5, w - w / 2, h - 2 * h / 5));
+    EXPECT_EQ(bubble->GetTailPoint(), CPoint(w - w / 2, h - 2 * h / 5)) << "the tail at the bottom-right corner";
+    EXPECT_EQ(bubble->GetStyle(), CPhylactere::kComics);
+    EXPECT_EQ(bubble->GetEditMode(), 0) << "a new bubble is not edited";
+    EXPECT_EQ(bubble->GetVerticalJustification(), 1);
     EXPECT_EQ(bubble->GetBlock()->m_typingParAttr.m_alignment, 3);
     s.Tasks().Undo();
     EXPECT_EQ(s.Page()->GetChildCount(), 0);

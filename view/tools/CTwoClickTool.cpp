@@ -246,7 +246,7 @@ void CTwoClickTool::ReleaseBubbleInsertion(CPoint point)
     // the body's point at two fifths of its height sits on it.
     const CPoint anchor((press.x + point.x) / 2, (3 * press.y + 2 * point.y) / 5);
     rc.OffsetRect(-rc.Width() / 2, -2 * rc.Height() / 5);
-    auto* bubble = new CPhylactere(rc);
+    auto* bubble = new CPhylactere(0, 0, Zoom(), ScrollOrigin().x, ScrollOrigin().y, rc, CPhylactere::kComics);
     ResetNewTextAttributes(view, kAlignCentred);
     LOGFONT font;
     BuildNewTextFont(view, &font);
