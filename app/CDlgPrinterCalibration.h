@@ -5,6 +5,7 @@
 // "Appliquer" and OK write every listed printer's record; Cancel writes
 // nothing.
 #include "app/controls/CEditFloat.h"
+#include "app/controls/CSpinCtrlFloat.h"
 #include "data/PrinterCalibration.h"
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDialog.h"
@@ -60,6 +61,7 @@ private:
     int m_nShown = -1;
     CComboBox m_list;
     CEditFloat m_edits[6];
+    CSpinCtrlFloat m_spins[6];
     // The selected printer with the settings "Propriétés" gave it.
     std::unique_ptr<QPrinter> m_pPrinter;
 

@@ -121,6 +121,30 @@ TEST(ViewPrint, ThreeCopiesOfAFirstLabelDesignToPdf)
     EXPECT_EQ(s.app.m_nPrintOutlines, 0);
 }
 
+// A direct print asks nothing and prints the current page alone, a design
+// in the first label filling the whole sheet.
+TEST(ViewPrint, DirectPrintFillsTheSheetOfTheCurrentPage)
+{
+    ViewScene s(2);
+    s.doc.GetPage(1)->InsertObject(0, 0, new CRectangle, FALSE);
+    s.view.GoToPage(1);
+    LabelSheet(s);
+    pavo_test::ScratchDir dir;
+    const QString pdf = dir.file("direct.pdf");
+    QPrinter& printer = s.app.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    bool asked = false;
+    WhenOnTop<QDialog>([&](QDialog* dialog) {
+        asked = true;
+        dialog->reject();
+    });
+    Command(s, ID_FILE_PRINT_DIRECT);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(PageCount(pdf), 1);
+    EXPECT_EQ(Labels(pdf, dir.file("p1")), "RRRRRRRRRR");
+}
+
 // The dialog's own rules: the sheets count, "&Reproduction" cleared, the
 // order on one column, a count out of range refused, Cancel printing nothing.
 TEST(ViewPrint, RepetitionDialogRules)
