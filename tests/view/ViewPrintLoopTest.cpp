@@ -463,7 +463,8 @@ TEST(ViewPrintLoop, PreviewOpensOnTheCurrentPage)
     WhenOnTop<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
         auto* widget = preview->findChild<QPrintPreviewWidget*>();
         if (widget) {
-            QTest::qWaitFor([widget] { return widget->pageCount() == 3 && widget->currentPage() == 2; }, 3000);
+            if (!QTest::qWaitFor([widget] { return widget->pageCount() == 3 && widget->currentPage() == 2; }, 3000))
+                ADD_FAILURE() << "the preview never showed page 2";
             shown = widget->currentPage();
             pages = widget->pageCount();
         }

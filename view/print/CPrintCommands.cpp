@@ -98,7 +98,9 @@ void TakeLayout(QPrinter& printer, const CPage& page, BOOL bBooklet, BOOL bDirec
         const BOOL bDevicePortrait = w < h;
         bPortrait = TurnSheetForPage(size.cx / 1000, size.cy / 1000, w, h) ? !bDevicePortrait : bDevicePortrait;
     }
-    SetDevModeForPage(printer, page.m_nPaperIndex, bPortrait, bDirect, page.m_bFit);
+    // A direct print makes one copy; the count is the job's, set before it starts.
+    const BOOL bResetCopies = bDirect && printer.printerState() != QPrinter::Active;
+    SetDevModeForPage(printer, page.m_nPaperIndex, bPortrait, bResetCopies, page.m_bFit);
 }
 
 // The pages of the view's document on a device context, through the view's
