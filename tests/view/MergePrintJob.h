@@ -13,11 +13,16 @@
 #include "view/CTavixView.h"
 #include "view/print/CPrintCommands.h"
 
+#include "tests/common/RunTool.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QString>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace merge_print {
@@ -106,6 +111,44 @@ inline std::vector<QRectF> LabelCells(const CPage& page)
             cells.emplace_back((g.m_origin.x + c * g.m_step.x) * pt, (g.m_origin.y + r * g.m_step.y) * pt,
                                g.m_size.cx * pt, g.m_size.cy * pt);
     return cells;
+}
+
+// The words of a PDF file as pdftotext reads them, gathered by the label
+// cell (page from 1, cell index) that holds each whole; a word outside every
+// cell is counted in outside.
+inline std::map<std::pair<int, int>, QStringList> WordsByLabel(const QString& pdf, const std::vector<QRectF>& cells,
+                                                              int& outside)
+{
+    const QString html = pavo_test::RunTool("pdftotext", {"-bbox", pdf, "-"});
+    static const QRegularExpression item(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::map<std::pair<int, int>, QStringList> found;
+    outside = 0;
+    int page = 0;
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0) == "<page ") {
+            ++page;
+            continue;
+        }
+        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        int cell = -1;
+        for (size_t c = 0; c < cells.size() && cell < 0; ++c)
+            if (cells[c].adjusted(-0.5, -0.5, 0.5, 0.5).contains(box))
+                cell = int(c);
+        if (cell < 0)
+            ++outside;
+        else
+            found[{page, cell}] << m.captured(5);
+    }
+    return found;
+}
+
+// The words of an address, in the order the golden frame prints them.
+inline QStringList WordsOf(const Address& a)
+{
+    return QStringList{a.prenom, a.nom} + a.adresse.split(' ') + QStringList{a.cp, a.ville};
 }
 
 // The document merged with the CSV file and printed to pdf on the
