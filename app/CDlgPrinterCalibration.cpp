@@ -6,11 +6,11 @@
 #include "platform/win/CDocument.h"
 #include "drawing/DocUnits.h"
 #include "platform/win/CDialogTemplate.h"
+#include "platform/gdi/PrinterDevMode.h"
 
 #include <QHBoxLayout>
 #include <QPageSetupDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QString>
 #include <algorithm>
 
@@ -47,9 +47,12 @@ const bool registeredCalibration = CDialogTemplate::Register(IDD_PRINTER_CALIBRA
                                               "pour l'imprimante, comment alignez-vous la feuille dans "
                                               "l'imprimante ?")),
                     5, 0, 1, 8);
-    grid->addWidget(t.RadioButton(DCal::IDC_LEFT, "&Gauche", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP), 6, 0);
-    grid->addWidget(t.RadioButton(DCal::IDC_CENTRE, "&Centre"), 6, 1);
-    grid->addWidget(t.RadioButton(DCal::IDC_RIGHT, "&Droite"), 6, 2);
+    auto* alignment = new QHBoxLayout;
+    alignment->addWidget(t.RadioButton(DCal::IDC_LEFT, "&Gauche", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+    alignment->addWidget(t.RadioButton(DCal::IDC_CENTRE, "&Centre"));
+    alignment->addWidget(t.RadioButton(DCal::IDC_RIGHT, "&Droite"));
+    alignment->addStretch();
+    grid->addLayout(alignment, 6, 0, 1, 8);
     auto* pages = new QHBoxLayout;
     pages->addWidget(t.Button(DCal::IDC_PRINT_PORTRAIT, "&Imprimer calibrage portrait"));
     pages->addWidget(t.Button(DCal::IDC_PRINT_LANDSCAPE, "Im&primer calibrage paysage"));
@@ -124,6 +127,7 @@ BOOL CDlgPrinterCalibration::OnInitDialog()
 void CDlgPrinterCalibration::Show(int index)
 {
     m_nShown = index;
+    TakePrinter(index);
     const PrinterCalibration c = index >= 0 && index < int(m_records.size()) ? m_records[index] : PrinterCalibration();
     const double values[6] = {ToShown(c.portraitY),  ToShown(c.portraitX),  c.portraitZoom,
                               ToShown(c.landscapeY), ToShown(c.landscapeX), c.landscapeZoom};
@@ -152,6 +156,14 @@ void CDlgPrinterCalibration::OnSelectPrinter()
     Show(m_list.GetCurSel());
 }
 
+void CDlgPrinterCalibration::TakePrinter(int index)
+{
+    // Kept while the same printer stays selected, with what "Propriétés" set.
+    const QString name = index >= 0 && index < int(m_printers.size()) ? m_printers[size_t(index)].ToQString() : QString();
+    if (!m_pPrinter || m_pPrinter->printerName() != name)
+        m_pPrinter = GetPrinterDeviceHandles(name);
+}
+
 void CDlgPrinterCalibration::WriteAll()
 {
     Store(m_nShown);
@@ -171,14 +183,9 @@ CDlgPrinterCalibration::~CDlgPrinterCalibration() = default;
 
 void CDlgPrinterCalibration::OnProperties()
 {
-    const int index = m_list.GetCurSel();
-    if (index < 0 || index >= int(m_printers.size()))
+    TakePrinter(m_list.GetCurSel());
+    if (!m_pPrinter)
         return;
-    const QString name = m_printers[size_t(index)].ToQString();
-    if (!m_pPrinter || m_pPrinter->printerName() != name) {
-        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_pPrinter->setPrinterName(name);
-    }
     QPageSetupDialog setup(m_pPrinter.get(), m_hWnd);
     setup.exec();
 }
@@ -207,11 +214,11 @@ void CDlgPrinterCalibration::PrintCalibration(BOOL bLandscape)
             printer.setPageLayout(layout);
         }
     } kept{printer};
-    const QString name = m_printers[size_t(index)].ToQString();
-    if (!QPrinterInfo::printerInfo(name).isNull())
-        printer.setPrinterName(name);
-    if (m_pPrinter && m_pPrinter->printerName() == name)
+    TakePrinter(index);
+    if (m_pPrinter) {
+        printer.setPrinterName(m_pPrinter->printerName());
         printer.setPageLayout(m_pPrinter->pageLayout());
+    }
     if (CWnd* pMain = AfxGetMainWnd())
         pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
     pDoc->OnCloseDocument();

@@ -50,6 +50,9 @@ private:
     // application's printer is given back however the print ends.
     void PrintCalibration(BOOL bLandscape);
     void Show(int index);
+    // The selected printer's device (GetPrinterDeviceHandles), kept while
+    // the same printer stays selected; none for a printer not installed.
+    void TakePrinter(int index);
     void Store(int index);
     void WriteAll();
     double ToShown(int length) const;
