@@ -4,7 +4,8 @@
 // "Sélection &base de données..." on a 30-record CSV file (the separator
 // ';', the hint answered "Non"), then "&Fusion" > "vers &imprimante...",
 // the merge options and the system's print dialog answered with a PDF file.
-// With PAVO_E2E_SHOT set the main window's picture is written there.
+// With PAVO_E2E_SHOT set, each dialog, the main window and the PDF's first
+// page are written as pictures named after it (run under xvfb-run).
 #include "app/CMainFrame.h"
 #include "app/CDlgSchema1.h"
 #include "app/CTavixApp.h"
@@ -64,6 +65,16 @@ std::vector<merge_print::Address> ReadAddresses(const QString& path)
     return records;
 }
 
+// The window on top as PAVO_E2E_SHOT-name.png, when that is set.
+void Shot(const char* name, QWidget* window = nullptr)
+{
+    const char* prefix = std::getenv("PAVO_E2E_SHOT");
+    if (!window)
+        window = QApplication::activeModalWidget();
+    if (prefix && window)
+        window->grab().save(QString::fromLocal8Bit(prefix) + '-' + name + ".png");
+}
+
 } // namespace
 
 TEST(MergePrintGui, ThirtyRecordsFromTheMenusToAPdfFile)
@@ -105,13 +116,16 @@ TEST(MergePrintGui, ThirtyRecordsFromTheMenusToAPdfFile)
         auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(files, nullptr);
         files->selectFile(csv);
+        Shot("1-fichier");
         pavo_test::WhenModal([&] {
             separatorAsked = QApplication::activeModalWidget()->windowTitle() ==
                              QString::fromUtf8("Sélection du séparateur");
             pavo_test::ClickModal(CDlgSchema1::IDC_OTHER);
             pavo_test::TypeAndLeave(CDlgSchema1::IDC_OTHER_CHAR, ";");
+            Shot("2-separateur");
             pavo_test::WhenModal([&] {
                 hintShown = true;
+                Shot("3-aide");
                 pavo_test::ClickModal(7); // "Non"
             });
             pavo_test::ClickModal(IDOK);
@@ -130,8 +144,10 @@ TEST(MergePrintGui, ThirtyRecordsFromTheMenusToAPdfFile)
     bool optionsShown = false, printDialogShown = false;
     pavo_test::WhenModal([&] {
         optionsShown = true;
+        Shot("4-fusion");
         print_test::WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) {
             printDialogShown = true;
+            Shot("5-impression");
             dialog->accept();
         });
         pavo_test::ClickModal(IDOK);
@@ -140,8 +156,10 @@ TEST(MergePrintGui, ThirtyRecordsFromTheMenusToAPdfFile)
     EXPECT_TRUE(optionsShown);
     EXPECT_TRUE(printDialogShown);
     EXPECT_EQ(boxes.Count(), 0);
-    if (const char* shot = std::getenv("PAVO_E2E_SHOT"))
-        window->grab().save(QString::fromLocal8Bit(shot));
+    Shot("6-fenetre", window);
+    if (const char* prefix = std::getenv("PAVO_E2E_SHOT"))
+        pavo_test::RunTool("pdftoppm", {"-r", "60", "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                        QString::fromLocal8Bit(prefix) + "-7-page1"});
 
     const QString info = pavo_test::RunTool("pdfinfo", {pdf});
     EXPECT_EQ(print_test::PageCount(pdf), 2);
