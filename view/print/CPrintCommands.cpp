@@ -8,6 +8,7 @@
 #include "document/CPaperSizeTable.h"
 #include "document/CTavixDoc.h"
 #include "document/MergeOptions.h"
+#include "data/export/PosterLayout.h"
 #include "data/merge/CDlgFusion.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/PrinterDevMode.h"
@@ -28,6 +29,7 @@
 #include "view/dialogs/CDlgTransform.h"
 #include "view/dialogs/CDlgZorder.h"
 #include "view/print/CDlgImpressionRep.h"
+#include "view/print/CDlgPrintPoster.h"
 #include "view/print/CPrintDlgWithBackground.h"
 #include "view/print/CPrintingDialog.h"
 
@@ -51,6 +53,8 @@ BEGIN_MESSAGE_MAP(CPrintCommands, CViewCommands)
     ON_COMMAND_RANGE(ID_EXPORT_PDF_CURRENT, ID_EXPORT_PDF_PAGES, OnExportPdf)
     ON_UPDATE_COMMAND_UI_RANGE(ID_EXPORT_PDF_CURRENT, ID_EXPORT_PDF_PAGES, OnUpdateFilePrint)
     ON_COMMAND(ID_EXPORT_OBJECT_IMAGE, OnExportObjectImage)
+    ON_COMMAND(ID_PRINT_POSTER, OnPrintPoster)
+    ON_UPDATE_COMMAND_UI(ID_PRINT_POSTER, OnUpdateFilePrint)
 END_MESSAGE_MAP()
 
 namespace {
@@ -92,8 +96,10 @@ void TakeLayout(QPrinter& printer, const CPage& page, BOOL bBooklet, BOOL bDirec
     if (bBooklet) {
         bPortrait = FALSE;
     } else if (page.m_nPaperIndex == CPaperSizeTable::kCount - 1 && !page.m_bFit) {
-        const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Millimeter);
-        const int w = int(printable.width() * 100), h = int(printable.height() * 100);
+        // The printable area as the device measures it, in 1/100 mm.
+        const int dpi = std::max(printer.resolution(), 1);
+        const QRect printable = printer.pageLayout().paintRectPixels(dpi);
+        const int w = printable.width() * 2540 / dpi, h = printable.height() * 2540 / dpi;
         const CSize size = page.GetPageSize();
         const BOOL bDevicePortrait = w < h;
         bPortrait = TurnSheetForPage(size.cx / 1000, size.cy / 1000, w, h) ? !bDevicePortrait : bDevicePortrait;
@@ -242,7 +248,8 @@ void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
     const CSize size = pCurrent->GetPageSize();
     const double widthMm = size.cx / 100000.0, heightMm = size.cy / 100000.0;
     QPageSize paper;
-    if (PaperOfIndex(pCurrent->m_nPaperIndex, paper)) {
+    if (PaperOfIndex(pCurrent->m_nPaperIndex, paper) || !pCurrent->m_bFit) {
+        // A page at true size keeps the printer's paper.
         TakeLayout(printer, *pCurrent, FALSE, bDirect);
     } else if (widthMm > 0 && heightMm > 0) {
         const bool portrait = heightMm >= widthMm;
@@ -586,6 +593,58 @@ void CPrintCommands::OnFilePrintPreview()
     OnEndPrinting(nullptr, &info);
     RestoreModelessWindows();
     m_view.m_viewState = 0;
+}
+
+// --- Poster --------------------------------------------------------------------------
+
+void CPrintCommands::OnPrintPoster()
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    CPage* pCurrent = m_view.m_pCurrentPage;
+    CWinApp* pApp = AfxGetApp();
+    if (!pDoc || !pCurrent || !pApp)
+        return;
+    QPrinter& printer = pApp->Printer();
+    CDlgPrintPoster dialog(*pCurrent, printer, &m_view);
+    if (dialog.DoModal() != IDOK)
+        return;
+    // One sheet's printable area as the print measures it, in 1/100 mm.
+    printer.setFullPage(true);
+    const int dpi = std::max(printer.resolution(), 1);
+    const QRect printable = printer.pageLayout().paintRectPixels(dpi);
+    const int printW = printable.width() * 2540 / dpi, printH = printable.height() * 2540 / dpi;
+    const CRect area = pCurrent->GetPosterArea(dialog.m_nSource == 1);
+    const PosterLayout layout = ComputePosterLayout(area.Width(), area.Height(), printW, printH,
+                                                    int(std::min<UINT>(dialog.m_nNbrX, 1000)),
+                                                    int(std::min<UINT>(dialog.m_nNbrY, 1000)));
+    std::unique_ptr<CPage> pPoster(pCurrent->MakePosterPage(layout, dialog.m_nSource == 1));
+    if (!pPoster)
+        return;
+    // The poster prints as the document's first page, and goes whatever the
+    // print's end; the page shown before comes back.
+    const int kept = pDoc->GetPageNumber(pCurrent);
+    pDoc->InsertPage(-1, pPoster.get());
+    CPage* pPage = pPoster.release();
+    struct Remove {
+        CTavixDoc* pDoc;
+        CPage* pPage;
+        CTavixView& view;
+        int kept;
+        ~Remove()
+        {
+            for (int i = 0; i < pDoc->GetPageCount(); ++i)
+                if (pDoc->GetPage(i) == pPage) {
+                    delete pDoc->RemovePage(i);
+                    break;
+                }
+            pDoc->GoToPage(kept - 1);
+            view.m_pCurrentPage = pDoc->GetPage(kept - 1);
+            view.RefreshPageTabs();
+        }
+    } remove{pDoc, pPage, m_view, kept};
+    pDoc->GoToPage(0);
+    m_view.m_pCurrentPage = pPage;
+    PrintDocument(TRUE, 0);
 }
 
 // --- Exports ---------------------------------------------------------------------------

@@ -24,6 +24,10 @@ public:
     afx_msg void OnUpdateFilePrint(CCmdUI* pCmdUI);
     afx_msg void OnExportPdf(UINT nID);
     afx_msg void OnExportObjectImage();
+    // "Imprimer sur &plusieurs feuilles...": the poster dialog, then a page as
+    // large as the chosen sheets holding the page or the selection scaled to
+    // fill it, printed directly and taken away again.
+    afx_msg void OnPrintPoster();
 
     // "Exporter en PDF": the save dialog (the title without ".QVS", or
     // "pavonel.pdf"), then the current page, or the pages the print dialog
