@@ -656,6 +656,17 @@ void CPrintCommands::OnExportObjectImage()
         pDoc->OnFileExportImage();
 }
 
+void CPrintCommands::TakePdfDevice(QPrinter& printer, const QString& file, PrintRun& run)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setResolution(kPdfResolution);
+    printer.setColorMode(QPrinter::Color);
+    printer.setCopyCount(1);
+    printer.setFullPage(true);
+    run.pictureDpi = kPdfPictureResolution;
+}
+
 void CPrintCommands::OnExportPdf(UINT nID) { ExportPdf(nID == ID_EXPORT_PDF_CURRENT); }
 
 void CPrintCommands::ExportPdf(BOOL bCurrentPage)
@@ -689,13 +700,7 @@ void CPrintCommands::ExportPdf(BOOL bCurrentPage)
     // place only once complete.
     const QString target = dialog.GetPathName().ToQString();
     const QString part = target + QStringLiteral(".part");
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(part);
-    printer.setResolution(kPdfResolution);
-    printer.setColorMode(QPrinter::Color);
-    printer.setCopyCount(1);
-    printer.setFullPage(true);
-    run.pictureDpi = kPdfPictureResolution;
+    TakePdfDevice(printer, part, run);
     const BOOL bPrinted = PrintPages(printer, run, nullptr, MergeOptions::Plain(), FALSE);
     if (!bPrinted || !QFile::exists(part) || std::rename(part.toLocal8Bit().constData(), target.toLocal8Bit().constData()) != 0) {
         QFile::remove(part);

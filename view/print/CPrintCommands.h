@@ -12,6 +12,7 @@ class CDC;
 class CPrintInfo;
 class CPage;
 class QPrinter;
+class QString;
 struct MergeOptions;
 
 class CPrintCommands : public CViewCommands {
@@ -35,6 +36,9 @@ public:
     // at kPdfPictureResolution.
     void ExportPdf(BOOL bCurrentPage);
     static constexpr int kPdfResolution = 150, kPdfPictureResolution = 75;
+    // The PDF export's device: the file at kPdfResolution in colour, one
+    // copy, the whole sheet; the run's pictures at kPdfPictureResolution.
+    static void TakePdfDevice(QPrinter& printer, const QString& file, PrintRun& run);
 
     // The whole command: bDirect prints the current page on the application's
     // printer without the dialog; merge 1 prints with the document's merge
