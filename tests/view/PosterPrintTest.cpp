@@ -6,11 +6,16 @@
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/RunTool.h"
 #include "tests/common/TestUtil.h"
+#include "tests/view/MergePrintJob.h"
 #include "tests/view/PrintUtil.h"
 #include "tests/view/ViewCommands.h"
+#include "view/CTavixView.h"
 #include "view/print/CDlgPrintPoster.h"
+#include "view/print/CPrintCommands.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QRegularExpression>
 #include <QImage>
 #include <QPageLayout>
 #include <QPrinter>
@@ -156,4 +161,46 @@ TEST(PosterPrint, ThePagePrintsOverTheSheetsAndGoesAway)
         EXPECT_EQ(s.Page(), shown);
         EXPECT_EQ(s.doc.GetPage(0), shown);
     }
+}
+
+// The golden label document's text frame over 2 x 1 sheets: its characters
+// grow with the poster, by the scale of 2 x 1 over that of 1 x 1 (the A4
+// page's height on two sheets' widths, against its own width on one sheet).
+TEST(PosterPrint, TextGrowsWithThePoster)
+{
+    auto doc = qvs_tool::ReadDocument(CString::FromQString(QDir::cleanPath(pavo_test::DataFile("../print/etiquettes.qvs"))));
+    ASSERT_TRUE(doc);
+    ViewScene s;
+    CTavixView view;
+    doc->AddView(&view);
+    CPage* page = merge_print::FirstPrintedPage(*doc);
+    doc->m_pCurrentPage = page;
+    view.m_pCurrentPage = page;
+    pavo_test::ScratchDir dir;
+    double heights[2] = {};
+    for (int across : {1, 2}) {
+        const QString pdf = dir.file(QString("poster%1.pdf").arg(across));
+        QPrinter& printer = s.app.Printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setResolution(150);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        pavo_test::WhenModal([across] {
+            pavo_test::TypeAndLeave(CDlgPrintPoster::IDC_ACROSS, std::to_string(across).c_str());
+            pavo_test::ClickModal(IDOK);
+        });
+        view.Commands<CPrintCommands>().OnPrintPoster();
+        ASSERT_EQ(PageCount(pdf), across);
+        static const QRegularExpression word(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">)re");
+        const auto m = word.match(pavo_test::RunTool("pdftotext", {"-bbox", pdf, "-"}));
+        ASSERT_TRUE(m.hasMatch());
+        heights[across - 1] = m.captured(2).toDouble() - m.captured(1).toDouble();
+    }
+    EXPECT_EQ(doc->GetPageCount(), 1);
+    EXPECT_EQ(doc->m_pCurrentPage, page);
+    doc->RemoveView(&view);
+    // Sheets of 1240 x 1754 pixels at 150 dpi: 20997 x 29701 hundredths of
+    // a millimetre. The scaled sizes are whole points (11 points become 15).
+    const double expected = (41994.0 / 29700) / (20997.0 / 21000);
+    EXPECT_NEAR(heights[1] / heights[0], expected, 0.1) << heights[0] << " " << heights[1];
 }
