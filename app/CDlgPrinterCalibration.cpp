@@ -6,11 +6,11 @@
 #include "platform/win/CDocument.h"
 #include "drawing/DocUnits.h"
 #include "platform/win/CDialogTemplate.h"
+#include "platform/gdi/PrinterDevMode.h"
 
 #include <QHBoxLayout>
 #include <QPageSetupDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QString>
 #include <algorithm>
 
@@ -22,39 +22,45 @@ using DCal = CDlgPrinterCalibration;
 // then the same for landscape.
 constexpr int kEdits[6] = {DCal::IDC_PORTRAIT_Y,  DCal::IDC_PORTRAIT_X,  DCal::IDC_PORTRAIT_ZOOM,
                            DCal::IDC_LANDSCAPE_Y, DCal::IDC_LANDSCAPE_X, DCal::IDC_LANDSCAPE_ZOOM};
+// Their arrows, in the same order.
+constexpr int kSpins[6] = {1837, 1834, 1838, 1835, 1836, 1839};
 constexpr double kMaxShownOffset = 500;
 
 const bool registeredCalibration = CDialogTemplate::Register(IDD_PRINTER_CALIBRATION, [](CDialogTemplate& t) {
     t.SetCaption(Utf8("Réglages de l'imprimante"));
     auto* grid = new QGridLayout;
-    grid->addWidget(t.ComboBox(DCal::IDC_PRINTERS), 0, 0, 1, 6);
+    grid->addWidget(t.ComboBox(DCal::IDC_PRINTERS), 0, 0, 1, 8);
     const char* labels[6] = {"(1) Décalage &vert. :", "(2) Décalage &horiz. :", "(3) &Zoom :",
                              "(4) Décalage v&ert. :", "(5) Décalage ho&riz. :", "(6) Z&oom :"};
-    grid->addWidget(t.Static(IDC_STATIC, "Portrait"), 1, 0, 1, 3);
-    grid->addWidget(t.Static(IDC_STATIC, "Paysage"), 1, 3, 1, 3);
+    grid->addWidget(t.Static(IDC_STATIC, "Portrait"), 1, 0, 1, 4);
+    grid->addWidget(t.Static(IDC_STATIC, "Paysage"), 1, 4, 1, 4);
     for (int i = 0; i < 6; ++i) {
-        const int column = i < 3 ? 0 : 3, row = 2 + i % 3;
+        const int column = i < 3 ? 0 : 4, row = 2 + i % 3;
         grid->addWidget(t.Static(IDC_STATIC, Utf8(labels[i])), row, column);
         grid->addWidget(t.Edit(kEdits[i]), row, column + 1);
+        grid->addWidget(t.UpDown(kSpins[i]), row, column + 2);
         const bool zoom = i % 3 == 2;
         grid->addWidget(zoom ? t.Static(IDC_STATIC, "%") : t.Static(DCal::IDC_UNIT_FIRST + (i < 3 ? i : i - 1), ""),
-                        row, column + 2);
+                        row, column + 3);
     }
     grid->addWidget(t.Static(IDC_STATIC, Utf8("Lorsque la page est plus étroite que le type de papier sélectionné "
                                               "pour l'imprimante, comment alignez-vous la feuille dans "
                                               "l'imprimante ?")),
-                    5, 0, 1, 6);
-    grid->addWidget(t.RadioButton(DCal::IDC_LEFT, "&Gauche", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP), 6, 0);
-    grid->addWidget(t.RadioButton(DCal::IDC_CENTRE, "&Centre"), 6, 1);
-    grid->addWidget(t.RadioButton(DCal::IDC_RIGHT, "&Droite"), 6, 2);
+                    5, 0, 1, 8);
+    auto* alignment = new QHBoxLayout;
+    alignment->addWidget(t.RadioButton(DCal::IDC_LEFT, "&Gauche", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP));
+    alignment->addWidget(t.RadioButton(DCal::IDC_CENTRE, "&Centre"));
+    alignment->addWidget(t.RadioButton(DCal::IDC_RIGHT, "&Droite"));
+    alignment->addStretch();
+    grid->addLayout(alignment, 6, 0, 1, 8);
     auto* pages = new QHBoxLayout;
     pages->addWidget(t.Button(DCal::IDC_PRINT_PORTRAIT, "&Imprimer calibrage portrait"));
     pages->addWidget(t.Button(DCal::IDC_PRINT_LANDSCAPE, "Im&primer calibrage paysage"));
     pages->addWidget(t.Button(DCal::IDC_PROPERTIES, Utf8("Propriétés")));
-    grid->addLayout(pages, 7, 0, 1, 6);
+    grid->addLayout(pages, 7, 0, 1, 8);
     auto* row = t.OkCancelRow();
     row->addWidget(t.Button(DCal::IDC_APPLY, "Appliquer"));
-    grid->addLayout(row, 8, 0, 1, 6);
+    grid->addLayout(row, 8, 0, 1, 8);
     t.SetLayout(grid);
 });
 
@@ -96,11 +102,13 @@ BOOL CDlgPrinterCalibration::OnInitDialog()
         m_edits[i].SubclassDlgItem(kEdits[i], this);
         const bool zoom = i % 3 == 2;
         m_edits[i].m_nDecimals = zoom ? 2 : 1;
-        m_edits[i].SetStep(0.1);
+        m_spins[i].SubclassDlgItem(kSpins[i], this);
+        m_spins[i].SetBuddy(&m_edits[i]);
+        m_spins[i].SetStep(0.1);
         if (zoom)
-            m_edits[i].SetRange(PrinterCalibration::kMinZoom, PrinterCalibration::kMaxZoom);
+            m_spins[i].SetRange(PrinterCalibration::kMinZoom, PrinterCalibration::kMaxZoom);
         else
-            m_edits[i].SetRange(-kMaxShownOffset, kMaxShownOffset);
+            m_spins[i].SetRange(-kMaxShownOffset, kMaxShownOffset);
     }
     m_list.SubclassDlgItem(IDC_PRINTERS, this);
     int selected = m_printers.empty() ? -1 : 0;
@@ -119,6 +127,7 @@ BOOL CDlgPrinterCalibration::OnInitDialog()
 void CDlgPrinterCalibration::Show(int index)
 {
     m_nShown = index;
+    TakePrinter(index);
     const PrinterCalibration c = index >= 0 && index < int(m_records.size()) ? m_records[index] : PrinterCalibration();
     const double values[6] = {ToShown(c.portraitY),  ToShown(c.portraitX),  c.portraitZoom,
                               ToShown(c.landscapeY), ToShown(c.landscapeX), c.landscapeZoom};
@@ -147,6 +156,14 @@ void CDlgPrinterCalibration::OnSelectPrinter()
     Show(m_list.GetCurSel());
 }
 
+void CDlgPrinterCalibration::TakePrinter(int index)
+{
+    // Kept while the same printer stays selected, with what "Propriétés" set.
+    const QString name = index >= 0 && index < int(m_printers.size()) ? m_printers[size_t(index)].ToQString() : QString();
+    if (!m_pPrinter || m_pPrinter->printerName() != name)
+        m_pPrinter = GetPrinterDeviceHandles(name);
+}
+
 void CDlgPrinterCalibration::WriteAll()
 {
     Store(m_nShown);
@@ -166,14 +183,9 @@ CDlgPrinterCalibration::~CDlgPrinterCalibration() = default;
 
 void CDlgPrinterCalibration::OnProperties()
 {
-    const int index = m_list.GetCurSel();
-    if (index < 0 || index >= int(m_printers.size()))
+    TakePrinter(m_list.GetCurSel());
+    if (!m_pPrinter)
         return;
-    const QString name = m_printers[size_t(index)].ToQString();
-    if (!m_pPrinter || m_pPrinter->printerName() != name) {
-        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_pPrinter->setPrinterName(name);
-    }
     QPageSetupDialog setup(m_pPrinter.get(), m_hWnd);
     setup.exec();
 }
@@ -202,11 +214,11 @@ void CDlgPrinterCalibration::PrintCalibration(BOOL bLandscape)
             printer.setPageLayout(layout);
         }
     } kept{printer};
-    const QString name = m_printers[size_t(index)].ToQString();
-    if (!QPrinterInfo::printerInfo(name).isNull())
-        printer.setPrinterName(name);
-    if (m_pPrinter && m_pPrinter->printerName() == name)
+    TakePrinter(index);
+    if (m_pPrinter) {
+        printer.setPrinterName(m_pPrinter->printerName());
         printer.setPageLayout(m_pPrinter->pageLayout());
+    }
     if (CWnd* pMain = AfxGetMainWnd())
         pMain->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
     pDoc->OnCloseDocument();

@@ -5,6 +5,7 @@
 // "Appliquer" and OK write every listed printer's record; Cancel writes
 // nothing.
 #include "app/controls/CEditFloat.h"
+#include "app/controls/CSpinCtrlFloat.h"
 #include "data/PrinterCalibration.h"
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDialog.h"
@@ -49,6 +50,9 @@ private:
     // application's printer is given back however the print ends.
     void PrintCalibration(BOOL bLandscape);
     void Show(int index);
+    // The selected printer's device (GetPrinterDeviceHandles), kept while
+    // the same printer stays selected; none for a printer not installed.
+    void TakePrinter(int index);
     void Store(int index);
     void WriteAll();
     double ToShown(int length) const;
@@ -60,6 +64,7 @@ private:
     int m_nShown = -1;
     CComboBox m_list;
     CEditFloat m_edits[6];
+    CSpinCtrlFloat m_spins[6];
     // The selected printer with the settings "Propriétés" gave it.
     std::unique_ptr<QPrinter> m_pPrinter;
 

@@ -259,6 +259,7 @@ std::vector<MENUDEF> CMainFrame::DocumentMenuTable()
             {0, "Options a&vancées", {
                 {ID_FONTS_USED, "&Liste des polices utilisées..."},
                 {ID_LINKED_PICTURES, "&Images liées..."},
+                {ID_PRINT_POSTER, "Imprimer sur &plusieurs feuilles..."},
                 {ID_RESET_VALUES, "&Réinitialiser les valeurs\tCTRL+Espace"},
             }},
         }),

@@ -254,6 +254,7 @@ public:
     int m_nPrintBackground = 0; // print settings: 0 no background picture, 1 printed, 2 enlarged
     int m_nPrintMirror = 0;     // print dialog: bit 0 mirrored, bit 1 head to tail; reset by each print command
     int m_bPrintBooklet = 0;    // print dialog: pages as a booklet; reset by each print command
+    int m_bNoPrinterText = 0;   // characters reach a printer as outlines, never as the printer's text
     int m_nPrintOutlines = 0;   // print settings: label outlines
     int m_nPrintMarks = 0;      // print settings: cutting marks
     COLORREF m_crDefaultShadow = 0x20000FF; // of the default style: new lines and curves

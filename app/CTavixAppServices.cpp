@@ -47,6 +47,7 @@ BOOL CTavixAppState::IsHtmlMail() const { return m_app.m_nHtmlMail != 0; }
 BOOL CTavixAppState::IsFullScreen() const { return IsMainFrameFullScreen(); }
 int CTavixAppState::GetPrintBackground() const { return m_app.m_nPrintBackground; }
 int CTavixAppState::GetMirrorPrintMode() const { return m_app.m_nPrintMirror; }
+BOOL CTavixAppState::GetNoPrinterText() const { return m_app.m_bNoPrinterText; }
 int CTavixAppState::GetPrintOutlines() const { return m_app.m_nPrintOutlines; }
 int CTavixAppState::GetPrintMarks() const { return m_app.m_nPrintMarks; }
 BOOL CTavixAppState::IsAdvancedMode() const { return m_app.m_content.m_advancedMode != 0; }

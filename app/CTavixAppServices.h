@@ -23,6 +23,7 @@ public:
     BOOL IsFullScreen() const override;
     int GetPrintBackground() const override;
     int GetMirrorPrintMode() const override;
+    BOOL GetNoPrinterText() const override;
     int GetPrintOutlines() const override;
     int GetPrintMarks() const override;
     BOOL IsAdvancedMode() const override;

@@ -1,9 +1,11 @@
-// Merging an A4 sheet of 3 x 7 labels whose label holds a rectangle and an
-// object of five merge fields, for 10,000 selected records of a CSV source:
-// printed to PDF under 5 s and peak memory under 300 MB, once the page
-// alone, once through the view's print loop onto a PDF printer; merged into
-// a new document under 3 s; each linear in the records (10,000 within 12
-// times 1,000).
+// Merge printing, the project's goal: the golden label document (an A4
+// sheet of 3 x 7 labels, one text frame of five merge fields on three lines)
+// merged with generated address records of a CSV file and printed to PDF
+// through the whole print pipeline, 10,000 records under 5 s and 300 MB peak
+// memory, within 12 times the time of 1,000 (BM_MergePrintToPdf). Beside it
+// its stages on a sheet whose label holds a rectangle and an object of five
+// merge fields: the page alone, the view's print loop, and the merge into a
+// new document (under 3 s).
 #include "app/CTavixApp.h"
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
@@ -14,6 +16,7 @@
 #include "platform/gdi/DefaultPrinter.h"
 #include "platform/win/CPrintInfo.h"
 #include "view/CTavixView.h"
+#include "tests/view/MergePrintJob.h"
 #include "view/print/CPrintCommands.h"
 
 #include <QElapsedTimer>
@@ -164,6 +167,51 @@ double PeakMegabytes()
 
 } // namespace
 
+// The whole pipeline for state.range(0) records; the time of 1,000 is kept
+// for the linearity check of 10,000.
+static double g_thousandMs = 0;
+
+static void BM_MergePrintToPdf(benchmark::State& state)
+{
+    const int records = int(state.range(0));
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("adresses.csv"), pdf = dir.filePath("fusion.pdf");
+    CFakePrinter noPrinter;
+    // Read before the application exists, which would ask for the fonts it
+    // does not list.
+    std::unique_ptr<CTavixDoc> doc = qvs_tool::ReadDocument(PAVO_GOLDEN_LABELS);
+    CTavixApp app;
+    if (!doc || !merge_print::WriteAddresses(csv, records)) {
+        state.SkipWithError("no golden document or data file");
+        return;
+    }
+    double ms = 0;
+    bool printed = false;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        printed = merge_print::PrintMerged(app, *doc, csv, pdf);
+        ms = double(clock.nsecsElapsed()) / 1e6;
+    }
+    const int pages = merge_print::PdfPageCount(pdf);
+    state.counters["pages"] = pages;
+    state.counters["records_per_s"] = ms > 0 ? records * 1000.0 / ms : 0;
+    state.counters["peak_mb"] = PeakMegabytes();
+    if (records == 1000)
+        g_thousandMs = ms;
+    if (!printed)
+        state.SkipWithError("the merge print fails");
+    else if (pages != (records + 20) / 21)
+        state.SkipWithError("not one sheet per 21 records");
+    else if (records >= 10000 && ms > 5000)
+        state.SkipWithError("over its budget");
+    else if (records >= 10000 && PeakMegabytes() > 300)
+        state.SkipWithError("over its memory budget");
+    else if (records >= 10000 && g_thousandMs > 0 && ms > 12 * g_thousandMs)
+        state.SkipWithError("not linear in the records");
+}
+BENCHMARK(BM_MergePrintToPdf)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A merge's budget: 1,000 records at best of three, then 10,000 at best of
 // `runs`, within budgetMs, linear, and (memoryMb > 0) within that peak.
 static void RunMergeBudget(benchmark::State& state, double (MergeScene::*merge)(), double budgetMs,
@@ -195,8 +243,11 @@ static void RunMergeBudget(benchmark::State& state, double (MergeScene::*merge)(
     }
 }
 
-static void BM_MergePrintToPdf(benchmark::State& state) { RunMergeBudget(state, &MergeScene::Print, 5000, 300, 1); }
-BENCHMARK(BM_MergePrintToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
+static void BM_PageMergePrintToPdf(benchmark::State& state)
+{
+    RunMergeBudget(state, &MergeScene::Print, 5000, 300, 1);
+}
+BENCHMARK(BM_PageMergePrintToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 static void BM_ViewMergePrintToPdf(benchmark::State& state)
 {

@@ -22,6 +22,7 @@ class CDC;
 class CPrintInfo;
 class CMergeDataSource;
 struct MergeOptions;
+struct PosterLayout;
 class CTableau;
 class CTTBlock;
 class CWnd;
@@ -418,6 +419,16 @@ public:
     // Whether there are several labels and every object lies at least
     // partly in the first one, so that the design repeats on every label.
     BOOL DesignFitsFirstLabel();
+
+    // --- Posters --------------------------------------------------------------
+    // What a poster shows: the selection's rectangle (bSelection and a
+    // selection), else the page.
+    CRect GetPosterArea(BOOL bSelection);
+    // A new page of the poster's size (custom, at true size, turned when the
+    // area lies across it) holding copies of the area's objects scaled by
+    // the layout's scale, the area's corner at its offset; null for an empty
+    // area. The caller owns it.
+    CPage* MakePosterPage(const PosterLayout& layout, BOOL bSelection);
 
     // --- Rendering into pictures -------------------------------------------
     using CComplexDraw::RenderToBitmap;

@@ -60,7 +60,7 @@ constexpr UINT ID_TABLE_STYLE = 33329;
 constexpr UINT ID_LIGHTEN_FILL = 33080;
 constexpr UINT ID_REPLICATION = 51296;
 // "Exporter en PDF": the current page, several pages.
-constexpr UINT ID_EXPORT_PDF_CURRENT = 33211, ID_EXPORT_PDF_PAGES = 33212;
+constexpr UINT ID_EXPORT_PDF_CURRENT = 33211, ID_EXPORT_PDF_PAGES = 33212, ID_PRINT_POSTER = 33251;
 // "E&xporter image..." of the File menu; "E&xporter l'image..." of the object menus.
 constexpr UINT ID_FILE_EXPORT_IMAGE = 32769, ID_EXPORT_OBJECT_IMAGE = 32805;
 // The view's print command in merge mode, sent by the document's merge to

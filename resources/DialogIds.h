@@ -17,7 +17,7 @@ constexpr UINT IDD_PAGE_SETUP = 273, IDD_GRID = 296, IDD_BACKGROUND_ROTATION = 3
 constexpr UINT IDD_SHARE_PAGE = 579, IDD_GRID_PAGE = 1565, IDD_LINE_GUIDES = 1558;
 constexpr UINT IDD_PAPER_INFO = 2097;
 // Printing.
-constexpr UINT IDD_PRINT_REPEAT = 2043, IDD_PRINTER_CALIBRATION = 1549;
+constexpr UINT IDD_PRINT_REPEAT = 2043, IDD_PRINTER_CALIBRATION = 1549, IDD_PRINT_POSTER = 640;
 // The print dialog's own choices: the background picture, mirrored or head to tail, a booklet.
 constexpr UINT IDD_PRINT_BACKGROUND = 668, IDD_PRINT_REVERSE = 2137, IDD_PRINT_BOOKLET = 625;
 // The new-document dialog and its pages.

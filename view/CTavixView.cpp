@@ -640,7 +640,7 @@ LRESULT CTavixView::OnLineStyleChanged(WPARAM wParam, LPARAM lParam)
     return Commands<CColorCommands>().OnLineStyleChanged(wParam, lParam);
 }
 
-void CTavixView::PreparePrintDC(CDC* pDC, CPrintInfo* pInfo) { Commands<CPrintCommands>().PreparePrintDC(pDC, pInfo); }
+void CTavixView::PreparePrintDC(CDC* pDC, CPrintInfo* pInfo) { Commands<CPrintCommands>().OnPrepareDC(pDC, pInfo); }
 
 LRESULT CTavixView::OnFillStyleChanged(WPARAM wParam, LPARAM lParam)
 {

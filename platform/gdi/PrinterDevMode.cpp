@@ -3,6 +3,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <array>
 
@@ -40,4 +41,12 @@ void SetDevModeForPage(QPrinter& printer, int paperIndex, BOOL bPortrait, BOOL b
     printer.setPageLayout(layout);
     if (bResetCopies)
         printer.setCopyCount(1);
+}
+
+std::unique_ptr<QPrinter> GetPrinterDeviceHandles(const QString& name)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (name.isEmpty() || info.isNull())
+        return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }

@@ -14,11 +14,17 @@ public:
     // by the user or by the view clears it.
     BOOL m_bContinuePrinting = TRUE;
     BOOL m_bPreview = FALSE;
+    // Printed at once on the application's printer, without the dialog.
+    BOOL m_bDirect = FALSE;
+    // The pages offered (min..max) and the pages chosen (from..to).
+    UINT m_nMinPage = 1, m_nMaxPage = 1;
+    UINT m_nFromPage = 1, m_nToPage = 1;
     // The printable part of the device page, in logical units.
     CRect m_rectDraw;
     UINT m_nCurPage = 1;
     // The print dialog's "selection" option: only selected objects print.
     BOOL m_bSelectionOnly = FALSE;
-    // The print dialogs' options block (not owned); null for the defaults.
+    // The print job's record (a PrintJob, whose options block comes first;
+    // not owned); null for the defaults.
     void* m_lpUserData = nullptr;
 };

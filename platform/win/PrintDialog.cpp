@@ -5,11 +5,12 @@
 #include <QWidget>
 
 BOOL RunPrintDialog(QPrinter& printer, HWND parent, int minPage, int maxPage, int from, int to,
-                    const std::function<void(QWidget*)>& options, const char* tabTitle)
+                    const std::function<void(QWidget*)>& options, const char* tabTitle, bool offerSelection)
 {
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(minPage, maxPage);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, maxPage > minPage);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, offerSelection);
     if (from > 0 && to >= from) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(from, to);

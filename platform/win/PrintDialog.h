@@ -10,6 +10,8 @@ class QPrinter;
 // Offers pages minPage to maxPage, from..to preselected (0, 0: all).
 // TRUE when the user chose to print; the printer then holds the choices.
 // options, when given, is called with an empty page that the dialog shows
-// as one more tab, titled tabTitle, for the program's own choices.
+// as one more tab, titled tabTitle, for the program's own choices. With
+// offerSelection the "selection" range can be chosen.
 BOOL RunPrintDialog(QPrinter& printer, HWND parent, int minPage, int maxPage, int from, int to,
-                    const std::function<void(QWidget*)>& options = {}, const char* tabTitle = nullptr);
+                    const std::function<void(QWidget*)>& options = {}, const char* tabTitle = nullptr,
+                    bool offerSelection = false);

@@ -1,5 +1,6 @@
-// The linked pictures dialog as a user opens it: "Fichier" > "Options
-// avancées" > "Images liées...", on the active document.
+// The dialogs of "Fichier" > "Options avancées" as a user opens them: "Images
+// liées..." on the active document, "Imprimer sur plusieurs feuilles..." on
+// its current page.
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "platform/win/AfxMessageBox.h"
@@ -50,6 +51,28 @@ TEST(LinkedPicturesMenu, TheFileMenuOpensTheDialogOnTheDocument)
     action->trigger();
     EXPECT_EQ(caption, QString::fromUtf8("Gestion des images liées"));
     EXPECT_EQ(entries, 0);
+    app.CloseAllDocuments(TRUE);
+    app.ExitInstance();
+}
+
+TEST(LinkedPicturesMenu, TheFileMenuOpensThePosterDialog)
+{
+    pavo_test::ScratchDir dir;
+    pavo_test::ScopedXdgHome xdg{dir.path(), dir.file("Documents"), dir.file("Images")};
+    CMessageBoxScript script;
+    CTavixApp app;
+    app.m_lpCmdLine = "/N 1 1";
+    ASSERT_TRUE(app.InitInstance());
+    QAction* action = SubmenuAction(app.m_pMainFrame->MainWindow(), "&Fichier", QString::fromUtf8("Options a&vancées"),
+                                    "Imprimer sur &plusieurs feuilles...");
+    ASSERT_NE(action, nullptr);
+    QString caption;
+    pavo_test::WhenModal([&] {
+        caption = QApplication::activeModalWidget()->windowTitle();
+        pavo_test::ClickModal(IDCANCEL);
+    });
+    action->trigger();
+    EXPECT_EQ(caption, "Imprimer sur plusieurs feuilles");
     app.CloseAllDocuments(TRUE);
     app.ExitInstance();
 }

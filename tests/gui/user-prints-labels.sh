@@ -72,7 +72,7 @@ click 463 428 # "Options >>"
 click 616 430 # "Fond, miroir, livret"
 click 432 461 # "Imprimer en miroir"
 shot 4b-mirror
-click 790 617 # "Imprimer"
+click 790 641 # "Imprimer" (below the range group, which offers the selection)
 one_a4_pdf "$pdf" 40 5-printed-page
 # The labels' centres at 40 dpi: 66 mm apart across, 38.1 mm down.
 grey() { convert "$work/page.png" -format "%[fx:round(255*p{$1,$2}.intensity)]" info:; }

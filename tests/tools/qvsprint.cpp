@@ -8,13 +8,12 @@
 #include "document/MergeOptions.h"
 #include "platform/gdi/DefaultPrinter.h"
 #include "tests/tools/DocumentTool.h"
+#include "tests/view/MergePrintJob.h"
 #include "view/CTavixView.h"
 #include "view/print/CPrintCommands.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QPrinter>
 
 #include <cstdio>
@@ -28,20 +27,6 @@ int Usage()
 {
     std::fprintf(stderr, "usage: qvsprint DOC.qvs [--merge DATA.csv] --pdf OUT.pdf\n");
     return 2;
-}
-
-// The pages of a PDF file: its page objects.
-int PdfPages(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray bytes = file.readAll();
-    int pages = 0;
-    for (qsizetype at = bytes.indexOf("/Type /Page"); at >= 0; at = bytes.indexOf("/Type /Page", at + 1))
-        if (at + 11 >= bytes.size() || bytes[at + 11] != 's')
-            ++pages;
-    return pages;
 }
 
 } // namespace
@@ -72,30 +57,14 @@ int main(int argc, char** argv)
     std::unique_ptr<CTavixDoc> pDoc = qvs_tool::ReadDocument(CString::FromUtf8(doc));
     if (!pDoc)
         return 1;
-    CPage* pPage = nullptr;
-    for (int i = 0; i < pDoc->GetPageCount() && !pPage; ++i)
-        if (pDoc->GetPage(i) != pDoc->m_pMasterPage)
-            pPage = pDoc->GetPage(i);
+    CPage* pPage = merge_print::FirstPrintedPage(*pDoc);
     if (!pPage) {
         std::fprintf(stderr, "qvsprint: the document has no page to print\n");
         return 1;
     }
-    if (merge) {
-        // A text source: its folder, and its name with '#' for the last dot.
-        const QFileInfo data(QString::fromLocal8Bit(merge));
-        QString table = data.fileName();
-        const qsizetype dot = table.lastIndexOf('.');
-        if (dot >= 0)
-            table[dot] = '#';
-        auto* source = new CMergeDataSource(CString::FromQString(data.absolutePath() + "/"),
-                                            CString::FromQString(table), "Text;", 1);
-        delete pDoc->m_pMergeSource;
-        pDoc->m_pMergeSource = source;
-        if (!source->Open()) {
-            std::fprintf(stderr, "qvsprint: %s cannot be read as a data source\n", merge);
-            return 1;
-        }
-        source->SelectAllRecords();
+    if (merge && !merge_print::OpenCsv(*pDoc, QString::fromLocal8Bit(merge))) {
+        std::fprintf(stderr, "qvsprint: %s cannot be read as a data source\n", merge);
+        return 1;
     }
 
     CTavixView view;
@@ -130,6 +99,6 @@ int main(int argc, char** argv)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("time: %.0f ms\npages: %d\npeak memory: %ld MB\n", double(clock.nsecsElapsed()) / 1e6,
-                PdfPages(QString::fromLocal8Bit(pdf)), long(usage.ru_maxrss / 1024));
+                merge_print::PdfPageCount(QString::fromLocal8Bit(pdf)), long(usage.ru_maxrss / 1024));
     return 0;
 }

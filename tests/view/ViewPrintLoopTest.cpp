@@ -14,6 +14,7 @@
 #include "tests/common/TestUtil.h"
 #include "tests/view/PrintUtil.h"
 #include "tests/view/ViewCommands.h"
+#include "document/CPaperSizeTable.h"
 #include "document/MergeOptions.h"
 #include "view/commands/CPropertyCommands.h"
 #include "view/dialogs/CDlgTransform.h"
@@ -25,7 +26,9 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -226,6 +229,59 @@ TEST(PrintLoop, PaperIndexes)
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
 }
 
+// A page larger than the sheet at true size turns the sheet only when that
+// takes strictly fewer sheets (an A4 sheet's 210 x 297 mm here).
+TEST(PrintLoop, TheSheetTurnsOnlyForFewerSheets)
+{
+    const struct {
+        int w, h;
+        bool turned;
+    } cases[] = {
+        {50000, 18000, true},  // 3 sheets standing, 2 turned
+        {40000, 20000, false}, // 2 and 2: the tie keeps the sheet
+        {18000, 50000, false}, // tall: fewest already
+        {10000, 10000, false}, // one sheet either way
+        {0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w);
+        EXPECT_EQ(TurnSheetForPage(c.w, c.h, 21000, 29700), c.turned);
+    }
+    EXPECT_FALSE(TurnSheetForPage(50000, 18000, 0, 0)); // a device without a printable area
+}
+
+// A custom page at true size on an A4 printer: 500 x 180 mm takes two
+// landscape sheets (three portrait); 400 x 200 mm takes two either way and
+// keeps the portrait sheets.
+TEST(ViewPrintLoop, ACustomPageAtTrueSizeTakesTheFewestSheets)
+{
+    const struct {
+        int wMm, hMm, sheets;
+        const char* size;
+    } cases[] = {{500, 180, 2, "842x595"}, {400, 200, 2, "595x842"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wMm);
+        ViewScene s;
+        pavo_test::ScratchDir dir;
+        CPage* page = s.Page();
+        page->m_nPaperIndex = CPaperSizeTable::kCount - 1;
+        page->m_bFit = 0;
+        page->m_bPortrait = 0;
+        page->m_pageSize = CSize(c.wMm * 100000, c.hMm * 100000);
+        Square(s, page, RGB(200, 0, 0));
+        QPrinter printer(QPrinter::HighResolution);
+        const QString pdf = dir.file("custom.pdf");
+        PdfPrinter(printer, pdf);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        ASSERT_TRUE(s.view.Commands<CPrintCommands>().PrintPages(printer, PrintRun(), nullptr, MergeOptions::Plain(),
+                                                                  FALSE));
+        ASSERT_EQ(PageCount(pdf), c.sheets);
+        const QString info = PdfInfo(pdf, c.sheets);
+        for (int n = 1; n <= c.sheets; ++n)
+            EXPECT_EQ(PageSize(info, n), c.size) << n;
+    }
+}
+
 // Page 1 on A4, a landscape page 2, a master page 3: three merged records
 // give six sheets, each page's own paper, the source back on its record.
 TEST(ViewPrintLoop, MergedRecordsToPdfLeaveTheMasterOutAndKeepEachPagesPaper)
@@ -394,4 +450,28 @@ TEST(ViewPrintLoop, PreviewHidesTheModelessWindowsAndShowsThemAgain)
     EXPECT_TRUE(rotation->IsWindowVisible());
     EXPECT_TRUE(manager->IsWindowVisible());
     EXPECT_EQ(s.view.m_viewState, 0);
+}
+
+// The preview of a three-page document shown on page 2 opens on page 2.
+TEST(ViewPrintLoop, PreviewOpensOnTheCurrentPage)
+{
+    ViewScene s(3);
+    for (int i = 0; i < 3; ++i)
+        Square(s, s.doc.GetPage(i), RGB(200, 0, 0));
+    s.view.GoToPage(2);
+    int shown = -1, pages = -1;
+    WhenOnTop<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        auto* widget = preview->findChild<QPrintPreviewWidget*>();
+        if (widget) {
+            if (!QTest::qWaitFor([widget] { return widget->pageCount() == 3 && widget->currentPage() == 2; }, 3000))
+                ADD_FAILURE() << "the preview never showed page 2";
+            shown = widget->currentPage();
+            pages = widget->pageCount();
+        }
+        preview->reject();
+    });
+    Command(s, ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(s.view.m_pCurrentPage, s.doc.GetPage(1));
 }

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -119,6 +120,70 @@ TEST(ViewPrint, ThreeCopiesOfAFirstLabelDesignToPdf)
     // The ticked box is the application's print setting from now on.
     EXPECT_EQ(s.app.m_nPrintMarks, 1);
     EXPECT_EQ(s.app.m_nPrintOutlines, 0);
+}
+
+// A direct print asks nothing and prints the current page alone, a design
+// in the first label filling the whole sheet.
+TEST(ViewPrint, DirectPrintFillsTheSheetOfTheCurrentPage)
+{
+    ViewScene s(2);
+    s.doc.GetPage(1)->InsertObject(0, 0, new CRectangle, FALSE);
+    s.view.GoToPage(1);
+    LabelSheet(s);
+    pavo_test::ScratchDir dir;
+    const QString pdf = dir.file("direct.pdf");
+    QPrinter& printer = s.app.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    bool asked = false;
+    WhenOnTop<QDialog>([&](QDialog* dialog) {
+        asked = true;
+        dialog->reject();
+    });
+    Command(s, ID_FILE_PRINT_DIRECT);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(PageCount(pdf), 1);
+    EXPECT_EQ(Labels(pdf, dir.file("p1")), "RRRRRRRRRR");
+}
+
+// With an object selected the print dialog offers "Selection", which
+// prints that object alone on the current page's sheet.
+TEST(ViewPrint, TheSelectionAlonePrints)
+{
+    ViewScene s(2);
+    s.doc.GetPage(1)->InsertObject(0, 0, new CRectangle, FALSE);
+    s.view.GoToPage(1);
+    CDraw* squares[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        CSettings style;
+        style.m_fillColor = style.m_lineColor = i == 0 ? RGB(220, 30, 30) : RGB(30, 30, 220);
+        auto* p = new CRectangle;
+        BuildRectangleObject(p, 0, 0, 40 * kLabelMm, 40 * kLabelMm, 1.0, style, FALSE);
+        const CPoint o = s.Page()->m_ptPosition;
+        squares[i] = view_test::InsertAt(s, p, o.x + (20 + i * 100) * kLabelMm, o.y + 20 * kLabelMm);
+    }
+    s.Page()->SelectObject(squares[1], FALSE);
+    pavo_test::ScratchDir dir;
+    const QString pdf = dir.file("selection.pdf");
+    QPrinter& printer = s.app.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    bool offered = false;
+    WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) {
+        offered = dialog->testOption(QAbstractPrintDialog::PrintSelection);
+        if (auto* selection = dialog->findChild<QRadioButton*>("printSelection"))
+            selection->setChecked(true);
+        dialog->accept();
+    });
+    Command(s, ID_FILE_PRINT);
+    EXPECT_TRUE(offered);
+    ASSERT_EQ(PageCount(pdf), 1);
+    pavo_test::RunTool("pdftoppm", {"-r", "20", "-png", "-singlefile", pdf, dir.file("p")});
+    const QImage image(dir.file("p.png"));
+    const auto at = [&](int xMm, int yMm) { return image.pixel(int(xMm * 20 / 25.4), int(yMm * 20 / 25.4)); };
+    EXPECT_EQ(at(40, 40), qRgb(255, 255, 255)); // the red square left out
+    EXPECT_LT(qRed(at(140, 40)), 80);           // the blue one printed
+    EXPECT_GT(qBlue(at(140, 40)), 180);
 }
 
 // The dialog's own rules: the sheets count, "&Reproduction" cleared, the

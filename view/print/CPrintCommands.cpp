@@ -5,8 +5,10 @@
 #include "document/CAppState.h"
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
+#include "document/CPaperSizeTable.h"
 #include "document/CTavixDoc.h"
 #include "document/MergeOptions.h"
+#include "data/export/PosterLayout.h"
 #include "data/merge/CDlgFusion.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/PrinterDevMode.h"
@@ -27,12 +29,14 @@
 #include "view/dialogs/CDlgTransform.h"
 #include "view/dialogs/CDlgZorder.h"
 #include "view/print/CDlgImpressionRep.h"
+#include "view/print/CDlgPrintPoster.h"
 #include "view/print/CPrintDlgWithBackground.h"
 #include "view/print/CPrintingDialog.h"
 
 #include <QFile>
 #include <QPageLayout>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 #include <algorithm>
@@ -49,6 +53,8 @@ BEGIN_MESSAGE_MAP(CPrintCommands, CViewCommands)
     ON_COMMAND_RANGE(ID_EXPORT_PDF_CURRENT, ID_EXPORT_PDF_PAGES, OnExportPdf)
     ON_UPDATE_COMMAND_UI_RANGE(ID_EXPORT_PDF_CURRENT, ID_EXPORT_PDF_PAGES, OnUpdateFilePrint)
     ON_COMMAND(ID_EXPORT_OBJECT_IMAGE, OnExportObjectImage)
+    ON_COMMAND(ID_PRINT_POSTER, OnPrintPoster)
+    ON_UPDATE_COMMAND_UI(ID_PRINT_POSTER, OnUpdateFilePrint)
 END_MESSAGE_MAP()
 
 namespace {
@@ -79,27 +85,37 @@ std::vector<ModelessWindow> ModelessWindows(CTavixView& view)
     return windows;
 }
 
-// The printer's page layout from the page: its paper and orientation.
-void TakePageLayout(QPrinter& printer, const CPage& page)
+PrintJob* JobOf(CPrintInfo* pInfo) { return pInfo ? static_cast<PrintJob*>(pInfo->m_lpUserData) : nullptr; }
+
+// The printer takes the page's paper and orientation: a booklet prints
+// landscape; a custom page at true size turns the sheet when that takes
+// fewer sheets; any other page keeps its own orientation.
+void TakeLayout(QPrinter& printer, const CPage& page, BOOL bBooklet, BOOL bDirect)
 {
-    SetDevModeForPage(printer, page.m_nPaperIndex, page.m_bPortrait, FALSE, TRUE);
+    BOOL bPortrait = page.m_bPortrait;
+    if (bBooklet) {
+        bPortrait = FALSE;
+    } else if (page.m_nPaperIndex == CPaperSizeTable::kCount - 1 && !page.m_bFit) {
+        // The printable area as the device measures it, in 1/100 mm.
+        const int dpi = std::max(printer.resolution(), 1);
+        const QRect printable = printer.pageLayout().paintRectPixels(dpi);
+        const int w = printable.width() * 2540 / dpi, h = printable.height() * 2540 / dpi;
+        const CSize size = page.GetPageSize();
+        const BOOL bDevicePortrait = w < h;
+        bPortrait = TurnSheetForPage(size.cx / 1000, size.cy / 1000, w, h) ? !bDevicePortrait : bDevicePortrait;
+    }
+    // A direct print makes one copy; the count is the job's, set before it starts.
+    const BOOL bResetCopies = bDirect && printer.printerState() != QPrinter::Active;
+    SetDevModeForPage(printer, page.m_nPaperIndex, bPortrait, bResetCopies, page.m_bFit);
 }
 
-// A booklet's sheets: the pages' paper, landscape, two pages a side.
-void TakeBookletLayout(QPrinter& printer, const CPage& page)
-{
-    SetDevModeForPage(printer, page.m_nPaperIndex, FALSE, FALSE, TRUE);
-}
-
-// The pages of the view's document on a device context.
+// The pages of the view's document on a device context, through the view's
+// printing operations.
 class ViewPrintTarget : public PrintTarget {
 public:
-    ViewPrintTarget(CDC& dc, QPrinter& printer, CTavixDoc& doc, const PrintRun& run, CPage* pRepeated,
-                    const MergeOptions& options, BOOL bMerged)
-        : m_dc(dc), m_printer(printer), m_doc(doc), m_run(run), m_pRepeated(pRepeated), m_repeat(options),
-          m_bMerged(bMerged)
+    ViewPrintTarget(CDC& dc, CPrintCommands& commands, CTavixDoc& doc, const PrintRun& run, CPrintInfo& info)
+        : m_dc(dc), m_commands(commands), m_doc(doc), m_run(run), m_info(info)
     {
-        m_info.m_strDeviceName = CString::FromQString(printer.printerName());
     }
 
     bool Skip(int n) override
@@ -112,18 +128,12 @@ public:
 
     bool StartPage(int n) override
     {
-        // The page's paper and orientation, before its device page begins.
-        if (!m_run.booklet) {
-            if (CPage* pPage = m_doc.GetPage(n - 1))
-                TakePageLayout(m_printer, *pPage);
-        } else if (CPage* pFirst = m_doc.GetPage(0)) {
-            TakeBookletLayout(m_printer, *pFirst);
-        }
+        m_info.m_nCurPage = UINT(n);
+        m_commands.OnPrepareDC(&m_dc, &m_info);
         if (m_pProgress)
             m_pProgress->ShowPage(UINT(n));
         if (m_dc.StartPage() <= 0)
             return false;
-        m_dc.SetMirrorMode(AppState().GetMirrorPrintMode());
         m_info.m_rectDraw.SetRect(0, 0, m_dc.GetDeviceCaps(HORZRES), m_dc.GetDeviceCaps(VERTRES));
         return true;
     }
@@ -131,38 +141,28 @@ public:
     void PrintPage(int n) override
     {
         m_info.m_nCurPage = UINT(n);
-        CPage* pPage = m_run.booklet ? nullptr : m_doc.GetPage(n - 1);
-        PrintJob job;
-        job.options = pPage && pPage == m_pRepeated ? m_repeat : m_plain;
-        job.mergePrinting = m_bMerged;
-        job.repeatOnSheet = pPage && pPage == m_pRepeated && m_repeat.copies > 1;
-        m_info.m_lpUserData = &job;
-        if (m_bMerged && m_doc.m_pMasterPage && pPage != m_doc.m_pMasterPage)
-            ++m_doc.m_pMasterPage->m_nConstructionKind;
-        const BOOL printed = m_run.booklet ? m_doc.PrintBookletSide(&m_dc, &m_info)
-                                           : m_doc.PrintPageOnSheet(&m_dc, &m_info);
-        job.stop = printed ? 0 : 1;
-        m_info.m_lpUserData = nullptr;
+        m_commands.OnPrint(&m_dc, &m_info);
     }
 
     bool EndPage() override { return m_dc.EndPage() > 0; }
 
     CPrintingDialog* m_pProgress = nullptr;
 
-    bool Continue() override { return m_info.m_bContinuePrinting && PrintAbortProc(&m_dc, 0); }
+    bool Continue() override
+    {
+        const PrintJob* pJob = JobOf(&m_info);
+        return m_info.m_bContinuePrinting && !(pJob && pJob->stop) && PrintAbortProc(&m_dc, 0);
+    }
 
 private:
     // The pages a booklet holds: the master page is printed under each.
     int PrintedPages() const { return m_doc.GetPageCount() - (m_doc.m_pMasterPage ? 1 : 0); }
 
     CDC& m_dc;
-    QPrinter& m_printer;
+    CPrintCommands& m_commands;
     CTavixDoc& m_doc;
     const PrintRun& m_run;
-    CPage* m_pRepeated;
-    MergeOptions m_repeat, m_plain = MergeOptions::Plain();
-    BOOL m_bMerged;
-    CPrintInfo m_info;
+    CPrintInfo& m_info;
 };
 
 // The pages the print dialog chose: a range, the current page or all.
@@ -224,56 +224,23 @@ void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
     CMergeDataSource* pSource = bMerged ? pDoc->GetMergeSource() : nullptr;
     if (m_view.GetEditedText())
         m_view.EndCurrentEdits(AppEditMode(), TRUE);
+    // Mirror and booklet are chosen anew for each print; the background box
+    // keeps its last choice.
+    if (CTavixApp* pTavix = GetTavixApp())
+        pTavix->m_nPrintMirror = pTavix->m_bPrintBooklet = 0;
 
-    // A design in the first label only: how to repeat it over the sheet.
-    MergeOptions options = MergeOptions::Plain();
-    CPage* pRepeated = nullptr;
-    if (!bDirect && !bMerged && pCurrent->DesignFitsFirstLabel()) {
-        int columns = 1, rows = 1;
-        const int labels = pCurrent->GetPartCount(columns, rows);
-        CDlgImpressionRep::SheetLayout layout;
-        layout.origin = pCurrent->m_grid.m_origin;
-        layout.step = pCurrent->m_grid.m_step;
-        layout.size = pCurrent->m_grid.m_size;
-        layout.sheet = pCurrent->GetPageSize();
-        layout.columns = columns;
-        layout.rows = rows;
-        layout.bElliptic = pCurrent->m_grid.m_nOptionB < 0;
-        CDlgImpressionRep dialog(labels, layout, &m_view);
-        CTavixApp* pTavix = GetTavixApp();
-        if (pTavix) {
-            dialog.m_nOutlines = pTavix->m_nPrintOutlines != 0;
-            dialog.m_nMarks = pTavix->m_nPrintMarks != 0;
-        }
-        if (dialog.DoModal() != IDOK)
-            return;
-        if (pTavix) {
-            pTavix->m_nPrintOutlines = dialog.m_nOutlines;
-            pTavix->m_nPrintMarks = dialog.m_nMarks;
-        }
-        dialog.GetPrintChoice(options.copies, options.skipBefore, options.order);
-        pRepeated = pCurrent;
-    }
-
-    // A merge asks how the records repeat over the labels and fit their
-    // paragraphs.
-    if (bMerged && pSource && !bDirect) {
+    // A merge asks first how the records repeat over the labels and fit
+    // their paragraphs.
+    MergeOptions fusion;
+    if (pSource && !bDirect) {
         CDlgFusion dialog(&m_view);
         dialog.showFitGroup = pCurrent->HoldsMergedTextFrame() ? 1 : 0;
         int columns = 1, rows = 1;
         dialog.options.copies = pCurrent->GetMergeParts(columns, rows);
         if (dialog.DoModal() != IDOK)
             return;
-        dialog.GetOptions(options);
+        dialog.GetOptions(fusion);
     }
-
-    // The current page alone, or from the first page to the last used one.
-    const int count = pDoc->GetPageCount();
-    const int current = std::max(pDoc->GetPageNumber(pCurrent), 1);
-    PrintRun run;
-    run.from = run.to = current;
-    if (current == 1)
-        run.to = std::clamp(pDoc->GetUsedPageCount(), 1, count);
 
     // The paper is the page's, the sheet's corner the printer's origin.
     QPrinter& printer = pApp->Printer();
@@ -281,8 +248,9 @@ void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
     const CSize size = pCurrent->GetPageSize();
     const double widthMm = size.cx / 100000.0, heightMm = size.cy / 100000.0;
     QPageSize paper;
-    if (PaperOfIndex(pCurrent->m_nPaperIndex, paper)) {
-        TakePageLayout(printer, *pCurrent);
+    if (PaperOfIndex(pCurrent->m_nPaperIndex, paper) || !pCurrent->m_bFit) {
+        // A page at true size keeps the printer's paper.
+        TakeLayout(printer, *pCurrent, FALSE, bDirect);
     } else if (widthMm > 0 && heightMm > 0) {
         const bool portrait = heightMm >= widthMm;
         const QSizeF mm = portrait ? QSizeF(widthMm, heightMm) : QSizeF(heightMm, widthMm);
@@ -290,47 +258,36 @@ void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
                                           portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
                                           QMarginsF(0, 0, 0, 0)));
     }
-    if (bDirect) {
-        // Neither a printer nor a file to print to.
-        if (printer.printerName().isEmpty() && printer.outputFileName().isEmpty()) {
-            AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
-            return;
-        }
-        run.from = 1;
-        run.to = count;
-        m_printCopies = 1;
-        m_printCollate = FALSE;
-    } else {
-        // Mirror and booklet are chosen anew for each print; the background
-        // box keeps its last choice.
-        CTavixApp* pTavix = GetTavixApp();
-        if (pTavix)
-            pTavix->m_nPrintMirror = pTavix->m_bPrintBooklet = 0;
-        CPrintDlgWithBackground dialog(pCurrent->m_pBackground != nullptr, TRUE, CPrintDlgWithBackground::OffersBooklet(*pDoc, *pCurrent));
-        if (!dialog.Run(printer, m_view.m_hWnd, 1, count, run.from, run.to))
-            return;
-        TakeDialogRange(printer, current, count, run);
-        run.booklet = pTavix && pTavix->m_bPrintBooklet;
-        if (run.booklet) {
-            run.from = 1;
-            run.to = count;
-        }
-        // A printer that makes its own copies gets the count with the job.
-        m_printCopies = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
-        m_printCollate = printer.collateCopies();
-    }
-    run.copies = m_printCopies;
-    run.collate = m_printCollate != 0;
+
+    CPrintInfo info;
+    info.m_bDirect = bDirect;
+    info.m_lpUserData = bMerged ? reinterpret_cast<void*>(1) : nullptr;
+    if (!OnPreparePrinting(&info))
+        return;
+    PrintJob* pJob = JobOf(&info);
     if (pSource) {
         // A page of labels takes one record a label; any other page prints
         // once a record.
+        if (!bDirect)
+            pJob->options = fusion;
         int columns = 1, rows = 1;
-        options.mergeRecords = pCurrent->GetPartCount(columns, rows) > 1 ? 1 : 0;
-        if (!options.mergeRecords)
-            run.records = std::max(pSource->m_nSelected, 0);
-        pRepeated = pCurrent;
+        pJob->options.mergeRecords = pCurrent->GetPartCount(columns, rows) > 1 ? 1 : 0;
     }
-    if (!PrintPages(printer, run, pRepeated, options, bMerged)) {
+    PrintRun run;
+    run.from = int(info.m_nFromPage);
+    run.to = int(info.m_nToPage);
+    run.booklet = GetTavixApp() && GetTavixApp()->m_bPrintBooklet;
+    if (run.booklet) {
+        run.from = 1;
+        run.to = pDoc->GetPageCount();
+    }
+    run.copies = m_printCopies;
+    run.collate = m_printCollate != 0;
+    if (pSource && !pJob->options.mergeRecords)
+        run.records = std::max(pSource->m_nSelected, 0);
+    const BOOL bPrinted = RunJob(printer, run, info);
+    OnEndPrinting(nullptr, &info);
+    if (!bPrinted) {
         CString text;
         const CString where = CString::FromQString(printer.outputFileName().isEmpty() ? printer.printerName()
                                                                                       : printer.outputFileName());
@@ -339,20 +296,194 @@ void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
     }
 }
 
+BOOL CPrintCommands::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    CPage* pCurrent = m_view.m_pCurrentPage;
+    if (!pInfo || !pDoc || !pCurrent)
+        return FALSE;
+    const BOOL bMerged = pInfo->m_lpUserData != nullptr;
+    auto* pJob = new PrintJob;
+    pJob->options.mergeRecords = 0;
+    pJob->options.fitIndependently = 1;
+    pInfo->m_lpUserData = pJob;
+    m_pJobPage = pCurrent;
+
+    int columns = 1, rows = 1;
+    const int parts = pCurrent->GetPartCount(columns, rows);
+    const BOOL bFirstLabel = pCurrent->DesignFitsFirstLabel();
+    const UINT current = UINT(std::max(pDoc->GetPageNumber(pCurrent), 1));
+    pInfo->m_nMinPage = 1;
+    pInfo->m_nMaxPage = UINT(std::max(pDoc->GetPageCount(), 1));
+    if (pInfo->m_bDirect) {
+        // The design of the first label fills the whole sheet.
+        pJob->mergePrinting = bMerged;
+        pJob->repeatOnSheet = !bMerged && bFirstLabel && parts > 1;
+        pJob->options.copies = pJob->repeatOnSheet ? parts : 1;
+        pInfo->m_nMinPage = pInfo->m_nMaxPage = current;
+    } else if (bFirstLabel && !bMerged) {
+        // A design in the first label only: how to repeat it over the sheet.
+        CDlgImpressionRep::SheetLayout layout;
+        layout.origin = pCurrent->m_grid.m_origin;
+        layout.step = pCurrent->m_grid.m_step;
+        layout.size = pCurrent->m_grid.m_size;
+        layout.sheet = pCurrent->GetPageSize();
+        layout.columns = columns;
+        layout.rows = rows;
+        layout.bElliptic = pCurrent->m_grid.m_nOptionB < 0;
+        CDlgImpressionRep dialog(parts, layout, &m_view);
+        dialog.m_bPreview = pInfo->m_bPreview;
+        CTavixApp* pTavix = GetTavixApp();
+        if (pTavix) {
+            dialog.m_nOutlines = pTavix->m_nPrintOutlines != 0;
+            dialog.m_nMarks = pTavix->m_nPrintMarks != 0;
+        }
+        if (dialog.DoModal() != IDOK) {
+            OnEndPrinting(nullptr, pInfo);
+            return FALSE;
+        }
+        if (pTavix) {
+            pTavix->m_nPrintOutlines = dialog.m_nOutlines;
+            pTavix->m_nPrintMarks = dialog.m_nMarks;
+        }
+        dialog.GetPrintChoice(pJob->options.copies, pJob->options.skipBefore, pJob->options.order);
+        pJob->repeatOnSheet = pJob->options.copies > 1;
+    } else {
+        pJob->mergePrinting = bMerged;
+    }
+    if (!pInfo->m_bDirect)
+        pInfo->m_nMaxPage = UINT(std::clamp(pDoc->GetUsedPageCount(), 1, pDoc->GetPageCount()));
+    pInfo->m_nFromPage = pInfo->m_nMinPage;
+    pInfo->m_nToPage = pInfo->m_nMaxPage;
+    // A preview opens on the current page.
+    pInfo->m_nCurPage = current;
+    return PreparePrintDialog(pInfo);
+}
+
+BOOL CPrintCommands::PreparePrintDialog(CPrintInfo* pInfo)
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    CPage* pCurrent = m_view.m_pCurrentPage;
+    CWinApp* pApp = AfxGetApp();
+    if (!pInfo || !pDoc || !pCurrent || !pApp) {
+        OnEndPrinting(nullptr, pInfo);
+        return FALSE;
+    }
+    QPrinter& printer = pApp->Printer();
+    if (pInfo->m_bPreview || pInfo->m_bDirect) {
+        // The printer as it stands: neither a printer nor a file is no printer.
+        if (!pInfo->m_bPreview && printer.printerName().isEmpty() && printer.outputFileName().isEmpty()) {
+            AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
+            OnEndPrinting(nullptr, pInfo);
+            return FALSE;
+        }
+        m_printCopies = 1;
+        m_printCollate = FALSE;
+        return TRUE;
+    }
+    // The current page past the first alone, or the whole range.
+    const int current = int(pInfo->m_nCurPage);
+    const int from = current > 1 ? current : int(pInfo->m_nFromPage);
+    const int to = current > 1 ? current : int(pInfo->m_nToPage);
+    const int count = pDoc->GetPageCount();
+    CPrintDlgWithBackground dialog(pCurrent->m_pBackground != nullptr, TRUE,
+                                   CPrintDlgWithBackground::OffersBooklet(*pDoc, *pCurrent));
+    if (!dialog.Run(printer, m_view.m_hWnd, 1, count, from, to, !m_view.NothingSelected())) {
+        OnEndPrinting(nullptr, pInfo);
+        return FALSE;
+    }
+    PrintRun run;
+    TakeDialogRange(printer, current, count, run);
+    pInfo->m_nFromPage = UINT(run.from);
+    pInfo->m_nToPage = UINT(run.to);
+    pInfo->m_bSelectionOnly = printer.printRange() == QPrinter::Selection;
+    if (pInfo->m_bSelectionOnly)
+        pInfo->m_nFromPage = pInfo->m_nToPage = UINT(current);
+    // A printer that makes its own copies gets the count with the job.
+    m_printCopies = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
+    m_printCollate = printer.collateCopies();
+    return TRUE;
+}
+
+void CPrintCommands::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    if (!pDC || !pInfo || !pDoc)
+        return;
+    QPrinter* pPrinter = pDC->GetPrinter();
+    CPage* pPage = m_bBookletRun ? pDoc->GetPage(0) : pDoc->GetPage(int(pInfo->m_nCurPage) - 1);
+    if (pPrinter && pPage)
+        TakeLayout(*pPrinter, *pPage, m_bBookletRun, pInfo->m_bDirect);
+    pDC->SetMirrorMode(AppState().GetMirrorPrintMode());
+}
+
+void CPrintCommands::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    PrintJob* pJob = JobOf(pInfo);
+    if (!pDoc || !pJob)
+        return;
+    CPage* pPage = m_bBookletRun ? nullptr : pDoc->GetPage(int(pInfo->m_nCurPage) - 1);
+    // The job's repetition or records fill the sheet of the page it was
+    // prepared for; the other pages print as they stand.
+    const PrintJob kept = *pJob;
+    if (pPage != m_pJobPage) {
+        pJob->options = MergeOptions::Plain();
+        pJob->repeatOnSheet = 0;
+    }
+    if (pJob->mergePrinting && pDoc->m_pMasterPage && pPage != pDoc->m_pMasterPage)
+        ++pDoc->m_pMasterPage->m_nConstructionKind;
+    const BOOL printed = m_bBookletRun ? pDoc->PrintBookletSide(pDC, pInfo) : pDoc->PrintPageOnSheet(pDC, pInfo);
+    *pJob = kept;
+    pJob->stop = printed ? 0 : 1;
+}
+
+void CPrintCommands::OnEndPrinting(CDC*, CPrintInfo* pInfo)
+{
+    if (pInfo) {
+        delete JobOf(pInfo);
+        pInfo->m_lpUserData = nullptr;
+    }
+    m_pJobPage = nullptr;
+}
+
 BOOL CPrintCommands::PrintPages(QPrinter& printer, const PrintRun& run, CPage* pRepeated,
                                 const MergeOptions& options, BOOL bMerged)
 {
+    CPrintInfo info;
+    PrintJob job;
+    job.options = options;
+    job.mergePrinting = bMerged;
+    job.repeatOnSheet = pRepeated && options.copies > 1;
+    info.m_lpUserData = &job;
+    CPage* pKept = m_pJobPage;
+    m_pJobPage = pRepeated;
+    const BOOL bPrinted = RunJob(printer, run, info);
+    m_pJobPage = pKept;
+    return bPrinted;
+}
+
+BOOL CPrintCommands::RunJob(QPrinter& printer, const PrintRun& run, CPrintInfo& info)
+{
     CTavixDoc* pDoc = m_view.GetTavixDocument();
-    if (!pDoc)
+    PrintJob* pJob = JobOf(&info);
+    if (!pDoc || !pJob)
         return FALSE;
+    const BOOL bMerged = pJob->mergePrinting;
     CPage* pCurrent = m_view.m_pCurrentPage;
     CPage* pMaster = pDoc->m_pMasterPage;
     const int count = pDoc->GetPageCount();
     PrintRun clamped = run;
     clamped.from = std::clamp(run.from, 1, std::max(count, 1));
     clamped.to = run.to == kPrintOpenEnd ? kPrintOpenEnd : std::clamp(run.to, 1, std::max(count, 1));
+    struct Booklet {
+        BOOL& flag;
+        ~Booklet() { flag = FALSE; }
+    } booklet{m_bBookletRun};
+    m_bBookletRun = clamped.booklet;
+    info.m_strDeviceName = CString::FromQString(printer.printerName());
     CDC dc;
-    ViewPrintTarget target(dc, printer, *pDoc, clamped, pRepeated, options, bMerged);
+    ViewPrintTarget target(dc, *this, *pDoc, clamped, info);
     // The first sheet takes the paper of the first page printed: later pages
     // change it before they begin.
     const PrintSpan span = SpanOf(clamped);
@@ -360,7 +491,7 @@ BOOL CPrintCommands::PrintPages(QPrinter& printer, const PrintRun& run, CPage* p
     while (first != span.end && first >= 1 && target.Skip(first))
         first += span.step;
     if (CPage* pFirst = pDoc->GetPage(clamped.booklet ? 0 : first - 1))
-        (clamped.booklet ? TakeBookletLayout : TakePageLayout)(printer, *pFirst);
+        TakeLayout(printer, *pFirst, clamped.booklet, info.m_bDirect);
     if (!dc.AttachPrinter(&printer) || dc.StartDoc(pDoc->GetTitle()) <= 0)
         return FALSE;
     // The progress box, whose "Annuler" the job's abort procedure answers
@@ -405,15 +536,6 @@ BOOL CPrintCommands::PrintPages(QPrinter& printer, const PrintRun& run, CPage* p
     return dc.EndDoc() > 0;
 }
 
-void CPrintCommands::PreparePrintDC(CDC* pDC, CPrintInfo* pInfo)
-{
-    CTavixDoc* pDoc = m_view.GetTavixDocument();
-    QPrinter* pPrinter = pDC ? pDC->GetPrinter() : nullptr;
-    CPage* pPage = pDoc && pInfo ? pDoc->GetPage(int(pInfo->m_nCurPage) - 1) : nullptr;
-    if (pPrinter && pPage && !pInfo->m_bPreview)
-        TakePageLayout(*pPrinter, *pPage);
-}
-
 // --- Preview and the modeless windows ------------------------------------------------
 
 int CPrintCommands::HideModelessWindows()
@@ -445,19 +567,84 @@ void CPrintCommands::OnFilePrintPreview()
         MessageBeep(MB_ICONINFORMATION);
         return;
     }
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    if (!OnPreparePrinting(&info))
+        return;
     m_view.m_viewState = HideModelessWindows();
     {
         QPrintPreviewDialog preview(&pApp->Printer(), m_view.m_hWnd);
         preview.setWindowTitle(pDoc->GetTitle().ToQString());
         PrintRun run;
         run.to = pDoc->GetPageCount();
+        const int current = int(info.m_nCurPage);
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter* printer) {
-            PrintPages(*printer, run, nullptr, MergeOptions::Plain(), FALSE);
+            RunJob(*printer, run, info);
         });
+        // The preview opens on the current page.
+        if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
+            QObject::connect(pages, &QPrintPreviewWidget::previewChanged, pages, [pages, current] {
+                if (pages->currentPage() != current && current <= pages->pageCount())
+                    pages->setCurrentPage(current);
+            }, Qt::SingleShotConnection);
+        }
         preview.exec();
     }
+    OnEndPrinting(nullptr, &info);
     RestoreModelessWindows();
     m_view.m_viewState = 0;
+}
+
+// --- Poster --------------------------------------------------------------------------
+
+void CPrintCommands::OnPrintPoster()
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    CPage* pCurrent = m_view.m_pCurrentPage;
+    CWinApp* pApp = AfxGetApp();
+    if (!pDoc || !pCurrent || !pApp)
+        return;
+    QPrinter& printer = pApp->Printer();
+    CDlgPrintPoster dialog(*pCurrent, printer, &m_view);
+    if (dialog.DoModal() != IDOK)
+        return;
+    // One sheet's printable area as the print measures it, in 1/100 mm.
+    printer.setFullPage(true);
+    const int dpi = std::max(printer.resolution(), 1);
+    const QRect printable = printer.pageLayout().paintRectPixels(dpi);
+    const int printW = printable.width() * 2540 / dpi, printH = printable.height() * 2540 / dpi;
+    const CRect area = pCurrent->GetPosterArea(dialog.m_nSource == 1);
+    const PosterLayout layout = ComputePosterLayout(area.Width(), area.Height(), printW, printH,
+                                                    int(std::min<UINT>(dialog.m_nNbrX, 1000)),
+                                                    int(std::min<UINT>(dialog.m_nNbrY, 1000)));
+    std::unique_ptr<CPage> pPoster(pCurrent->MakePosterPage(layout, dialog.m_nSource == 1));
+    if (!pPoster)
+        return;
+    // The poster prints as the document's first page, and goes whatever the
+    // print's end; the page shown before comes back.
+    const int kept = pDoc->GetPageNumber(pCurrent);
+    pDoc->InsertPage(-1, pPoster.get());
+    CPage* pPage = pPoster.release();
+    struct Remove {
+        CTavixDoc* pDoc;
+        CPage* pPage;
+        CTavixView& view;
+        int kept;
+        ~Remove()
+        {
+            for (int i = 0; i < pDoc->GetPageCount(); ++i)
+                if (pDoc->GetPage(i) == pPage) {
+                    delete pDoc->RemovePage(i);
+                    break;
+                }
+            pDoc->GoToPage(kept - 1);
+            view.m_pCurrentPage = pDoc->GetPage(kept - 1);
+            view.RefreshPageTabs();
+        }
+    } remove{pDoc, pPage, m_view, kept};
+    pDoc->GoToPage(0);
+    m_view.m_pCurrentPage = pPage;
+    PrintDocument(TRUE, 0);
 }
 
 // --- Exports ---------------------------------------------------------------------------
@@ -467,6 +654,17 @@ void CPrintCommands::OnExportObjectImage()
 {
     if (CTavixDoc* pDoc = m_view.GetTavixDocument())
         pDoc->OnFileExportImage();
+}
+
+void CPrintCommands::TakePdfDevice(QPrinter& printer, const QString& file, PrintRun& run)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setResolution(kPdfResolution);
+    printer.setColorMode(QPrinter::Color);
+    printer.setCopyCount(1);
+    printer.setFullPage(true);
+    run.pictureDpi = kPdfPictureResolution;
 }
 
 void CPrintCommands::OnExportPdf(UINT nID) { ExportPdf(nID == ID_EXPORT_PDF_CURRENT); }
@@ -502,13 +700,7 @@ void CPrintCommands::ExportPdf(BOOL bCurrentPage)
     // place only once complete.
     const QString target = dialog.GetPathName().ToQString();
     const QString part = target + QStringLiteral(".part");
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(part);
-    printer.setResolution(kPdfResolution);
-    printer.setColorMode(QPrinter::Color);
-    printer.setCopyCount(1);
-    printer.setFullPage(true);
-    run.pictureDpi = kPdfPictureResolution;
+    TakePdfDevice(printer, part, run);
     const BOOL bPrinted = PrintPages(printer, run, nullptr, MergeOptions::Plain(), FALSE);
     if (!bPrinted || !QFile::exists(part) || std::rename(part.toLocal8Bit().constData(), target.toLocal8Bit().constData()) != 0) {
         QFile::remove(part);

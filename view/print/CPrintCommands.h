@@ -8,8 +8,11 @@
 #include "view/print/PrintLoop.h"
 
 class CCmdUI;
+class CDC;
+class CPrintInfo;
 class CPage;
 class QPrinter;
+class QString;
 struct MergeOptions;
 
 class CPrintCommands : public CViewCommands {
@@ -22,6 +25,10 @@ public:
     afx_msg void OnUpdateFilePrint(CCmdUI* pCmdUI);
     afx_msg void OnExportPdf(UINT nID);
     afx_msg void OnExportObjectImage();
+    // "Imprimer sur &plusieurs feuilles...": the poster dialog, then a page as
+    // large as the chosen sheets holding the page or the selection scaled to
+    // fill it, printed directly and taken away again.
+    afx_msg void OnPrintPoster();
 
     // "Exporter en PDF": the save dialog (the title without ".QVS", or
     // "pavonel.pdf"), then the current page, or the pages the print dialog
@@ -29,20 +36,37 @@ public:
     // at kPdfPictureResolution.
     void ExportPdf(BOOL bCurrentPage);
     static constexpr int kPdfResolution = 150, kPdfPictureResolution = 75;
+    // The PDF export's device: the file at kPdfResolution in colour, one
+    // copy, the whole sheet; the run's pictures at kPdfPictureResolution.
+    static void TakePdfDevice(QPrinter& printer, const QString& file, PrintRun& run);
 
-    // The whole command: bDirect prints every page on the application's
+    // The whole command: bDirect prints the current page on the application's
     // printer without the dialog; merge 1 prints with the document's merge
     // source, 0 without, -1 asks when the document has a merge link.
     void PrintDocument(BOOL bDirect, int merge);
+
+    // The view's side of a print run, in the order a run calls them.
+    // OnPreparePrinting: the job record on the print information (its user
+    // data, non-null on entry for a merge), the repetition of a first-label
+    // design, the pages offered; then PreparePrintDialog: the print dialog,
+    // or the printer as it stands for a preview or a direct print. FALSE
+    // when the user cancelled; the job is then gone.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    BOOL PreparePrintDialog(CPrintInfo* pInfo);
+    // Before each device page: the page's paper and orientation, the mirror mode.
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo);
+    // The page (or booklet side) m_nCurPage on its sheet; the job's stop set when it failed.
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    // The job deleted.
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
 
     // The run on the printer: FALSE when the printer refused the job (nothing
     // is left of it). pRepeated prints with options, the others unchanged;
     // a merged run leaves the master page out and gives it the print counter.
     BOOL PrintPages(QPrinter& printer, const PrintRun& run, CPage* pRepeated, const MergeOptions& options,
                     BOOL bMerged);
-
-    // Before a device page of a page's run: the printer takes the page's paper and orientation.
-    void PreparePrintDC(class CDC* pDC, class CPrintInfo* pInfo);
+    // The same with a prepared job on the print information.
+    BOOL RunJob(QPrinter& printer, const PrintRun& run, CPrintInfo& info);
 
     // Hides the shown modeless windows (the four transformation dialogs, the
     // object manager and the colour window) and returns 2 plus their flags:
@@ -55,6 +79,12 @@ public:
     // The print dialog's copies and collation, kept for the next job.
     int m_printCopies = 1;
     BOOL m_printCollate = FALSE;
+
+private:
+    // The page whose sheet the job's options fill; the other pages print plain.
+    CPage* m_pJobPage = nullptr;
+    // The run prints booklet sides.
+    BOOL m_bBookletRun = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -124,10 +124,11 @@ void CPrintDlgWithBackground::BuildOptions(QWidget* page)
     column->addStretch();
 }
 
-BOOL CPrintDlgWithBackground::Run(QPrinter& printer, HWND parent, int minPage, int maxPage, int from, int to)
+BOOL CPrintDlgWithBackground::Run(QPrinter& printer, HWND parent, int minPage, int maxPage, int from, int to,
+                                  BOOL bSelection)
 {
     return RunPrintDialog(printer, parent, minPage, maxPage, from, to,
-                          [this](QWidget* page) { BuildOptions(page); }, "Fond, miroir, livret");
+                          [this](QWidget* page) { BuildOptions(page); }, "Fond, miroir, livret", bSelection != 0);
 }
 
 BOOL CPrintDlgWithBackground::OffersBooklet(CTavixDoc& doc, CPage& current)

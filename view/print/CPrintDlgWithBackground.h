@@ -52,8 +52,9 @@ public:
     CPrintDlgWithBackground(BOOL bShowBackground, BOOL bShowReverse, BOOL bShowBooklet);
 
     // The print dialog over the printer, pages minPage to maxPage with
-    // from..to proposed; TRUE when the user chose to print.
-    BOOL Run(QPrinter& printer, HWND parent, int minPage, int maxPage, int from, int to);
+    // from..to proposed, the selection offered with bSelection; TRUE when the
+    // user chose to print.
+    BOOL Run(QPrinter& printer, HWND parent, int minPage, int maxPage, int from, int to, BOOL bSelection = FALSE);
     // Builds the shown boxes into the options page (the dialog's own tab).
     void BuildOptions(QWidget* page);
     // A booklet needs whole sheets of four printed pages (the master page

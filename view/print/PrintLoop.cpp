@@ -26,6 +26,16 @@ struct RecordKeeper {
 
 } // namespace
 
+bool TurnSheetForPage(int pageW, int pageH, int printableW, int printableH)
+{
+    if (printableW <= 0 || printableH <= 0)
+        return false;
+    const auto sheets = [](long long a, long long b) { return (std::max(a, 1LL) + b - 1) / b; };
+    const long long standing = sheets(pageW, printableW) * sheets(pageH, printableH);
+    const long long turned = sheets(pageH, printableW) * sheets(pageW, printableH);
+    return turned < standing;
+}
+
 PrintSpan SpanOf(const PrintRun& run)
 {
     const int first = std::clamp(run.from, 1, kPrintOpenEnd);

@@ -42,3 +42,8 @@ PrintSpan SpanOf(const PrintRun& run);
 // Runs the loop; with records the source starts on its first selected record
 // and is put back on the record it showed, whatever the end.
 PrintEnd RunPrintLoop(const PrintRun& run, PrintTarget& target, CMergeDataSource* pRecords);
+
+// A page larger than the sheet printed at true size (sizes in 1/100 mm):
+// true when the sheet turned takes strictly fewer sheets than the sheet as
+// the device holds it.
+bool TurnSheetForPage(int pageW, int pageH, int printableW, int printableH);
