@@ -291,13 +291,17 @@ BOOL CPage::PasteCsvAsTable(const CString& text, int x, int y)
     // A table has at least one column, and only its cells are written.
     const int columns = std::max(1, int(cells.size()) / rows);
     auto* pTable = new CTableau(rows, columns, 0);
-    LOGFONT font{};
-    font.lfHeight = -120;
-    strcpy(font.lfFaceName, "Arial");
+    // The cells take the font of new text.
     CPageViewLink* pView = GetView();
+    LOGFONT font{};
+    int language = 0, hyphenation = 0;
+    if (pView)
+        pView->GetCurrentLogFont(&font, &language, &hyphenation);
+    else
+        CPageViewLink::DefaultLogFont(&font);
     pTable->InitGrid(CRect(0, 0, columns * kCsvCellWidth, rows * kCsvCellHeight),
                      pView ? pView->GetTextColor(0) : RGB(0, 0, 0), pView ? pView->GetTextColor(1) : RGB(255, 255, 255),
-                     font, 0, 0, 0);
+                     font, 0, language, hyphenation);
     pTable->SetCellTexts(cells);
     pTable->SetParent(this);
     m_pDocument->m_taskStack.AddTask(new CCreateObjectTask(m_pDocument, pTable, x, y, 0, TRUE,

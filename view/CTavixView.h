@@ -315,6 +315,7 @@ public:
     void SendViewCommand(UINT nID) override;
     const CSettings& GetDefaultStyle(int family) const override { return m_defaultStyles[family][1]; }
     COLORREF GetTextColor(int n) const override { return m_textColors[n]; }
+    void GetCurrentLogFont(LOGFONT* pFont, int* pLanguage, int* pHyphenation) const override;
 
     CTavixDoc* m_pDoc = nullptr;
     double m_scrollStepX = 1.0; // document units per scroll-bar position

@@ -9,6 +9,7 @@
 #include "view/commands/CAlignTargetCommands.h"
 #include "view/commands/CPropertyCommands.h"
 #include "view/dialogs/CDlgTransform.h"
+#include "view/tools/NewText.h"
 
 #include <algorithm>
 
@@ -51,3 +52,10 @@ void CTavixView::UpdateObjectManager() { Commands<CPropertyCommands>().UpdateObj
 void CTavixView::ToggleGridSnap() { Commands<CAlignTargetCommands>().ToggleGridSnap(); }
 
 void CTavixView::ToggleFoldSnap() { Commands<CAlignTargetCommands>().ToggleFoldSnap(); }
+
+void CTavixView::GetCurrentLogFont(LOGFONT* pFont, int* pLanguage, int* pHyphenation) const
+{
+    BuildNewTextFont(*this, pFont);
+    *pLanguage = m_curTextAttrs.language;
+    *pHyphenation = m_curTextAttrs.hyphenation;
+}

@@ -293,11 +293,16 @@ TEST(AppClipboard, CommaSeparatedValuesSplitIntoCells)
 
     ViewScene s;
     EXPECT_FALSE(s.Page()->PasteCsvAsTable("a;b", 10, 10)); // no row, no table
+    s.view.m_curTextAttrs.size = 14;
     ASSERT_TRUE(s.Page()->PasteCsvAsTable("a;b\r\nc;d\r\n", 10, 10));
     auto* table = dynamic_cast<CTableau*>(s.view.GetSingleSelection());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetRowCount(), 2);
     EXPECT_EQ(table->GetColumnCount(), 2);
+    // The cells write in the font of new text, in points.
+    CNewBlock* cell = dynamic_cast<CTextRect*>(table->FindCell(1, 1))->GetBlock();
+    EXPECT_EQ(cell->GetText(), CString("d\r"));
+    EXPECT_EQ(cell->GetCharAttrAt(cell->MakeTextPos(0)).m_logFont.lfHeight, 14);
     // More rows than cells: one column, and no cell written outside it.
     ASSERT_TRUE(s.Page()->PasteCsvAsTable("a\r\n\r\n\r\n", 10, 10));
     table = dynamic_cast<CTableau*>(s.view.GetSingleSelection());
