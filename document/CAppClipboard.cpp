@@ -12,7 +12,7 @@
 #include "platform/afx/CMemFile.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/Clipboard.h"
-#include "tables/CTableau.h"
+#include "tables/CCell.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
 #include "text/story/CParAttr.h"
@@ -69,24 +69,18 @@ QByteArray RenderMetafile(CDraw* pObject, CPoint origin)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
 }
 
-// A cell copy starts with this mark where an object copy has its product
-// name's length.
-constexpr DWORD kCellsMark = 0xFFFFFFFF;
-constexpr DWORD kMaxCells = 100000;
-
-DWORD FirstWord(const QByteArray& bytes)
+// Our text copy keeps the story's codes (fields, markers) for our own
+// paste; what leaves as text keeps only characters, tabs and line ends.
+QByteArray PlainText(const CString& text)
 {
-    if (bytes.size() < int(sizeof(DWORD)))
-        return 0;
-    DWORD word = 0;
-    CMemFile file(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData())), UINT(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        ar >> word;
-    } catch (const CException&) {
-        return 0;
+    QByteArray plain;
+    plain.reserve(text.GetLength());
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const auto ch = BYTE(text[i]);
+        if (ch >= 32 || ch == '\t' || ch == '\r' || ch == '\n')
+            plain += char(ch);
     }
-    return word;
+    return plain;
 }
 
 } // namespace
@@ -177,7 +171,7 @@ int CAppClipboard::GetCopiedObjectRect(CRect* pRect) const
     if (!OwnsClipboard())
         return 0;
     if (!m_pObject)
-        return FirstWord(GetClipboardBytes(PrivateFormat())) == kCellsMark ? 2 : 0;
+        return 0;
     if (m_pObject->IsCell() || (m_pObject->AreAllCells() && m_pObject->GetTableKind() == 0))
         return 2;
     if (pRect)
@@ -198,14 +192,21 @@ void CAppClipboard::CloneTextObjects(std::vector<CDraw*>& out) const
         out.push_back(pObject->Clone());
 }
 
+void CAppClipboard::CopyParAttrs(std::vector<CParAttr*>& out) const
+{
+    if (!m_hasText || m_parAttrs.empty() || !OwnsClipboard())
+        return;
+    for (const CParAttr* pAttr : m_parAttrs)
+        out.push_back(new CParAttr(*pAttr));
+}
+
 BOOL CAppClipboard::GetClipboardText(CString* pText) const
 {
     if (OwnsClipboard()) {
         if (!m_hasText && !(m_pObject && m_pObject->GetTextKind() != 0))
             return FALSE;
         // Our text carries CR ends already; an object's text has CR LF.
-        QByteArray text = m_hasText ? QByteArray(m_text.GetString(), m_text.GetLength())
-                                    : ObjectText(m_pObject);
+        QByteArray text = m_hasText ? PlainText(m_text) : ObjectText(m_pObject);
         text.truncate(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'));
         text.replace("\r\n", "\r");
         *pText = CString(text.constData());
@@ -293,7 +294,9 @@ QByteArray CAppClipboard::RenderFormat(UINT format) const
             return m_pObject->GetTextKind() != 0 ? ObjectText(m_pObject) : QByteArray();
         if (!m_hasText)
             return {};
-        QByteArray text = ConvertLineEnds(QByteArray(m_text.GetString(), m_text.GetLength()));
+        QByteArray text = ConvertLineEnds(PlainText(m_text));
+        if (text.isEmpty())
+            return {};
         text.append('\0');
         return text;
     }
@@ -314,58 +317,28 @@ QByteArray CAppClipboard::RenderFormat(UINT format) const
     return {};
 }
 
-BOOL CAppClipboard::CopyCells(CPage* pPage)
+BOOL CAppClipboard::GetCopiedCells(std::vector<CopiedCell>* pCells) const
 {
-    CTmpGroup* pGroup = pPage->GetSelectionGroup();
-    if (pGroup->GetChildCount() == 0 || !pGroup->AreAllCells())
+    if (!OwnsClipboard() || !m_pObject)
         return FALSE;
-    CMemFile file;
-    CString text;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar << kCellsMark << DWORD(pGroup->GetChildCount());
-        for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;) {
-            CDraw* pCell = pGroup->GetNextChild(&pos);
-            auto* pTable = dynamic_cast<CTableau*>(pCell->GetParent());
-            auto* pFrame = dynamic_cast<CTextRect*>(pCell);
-            CString cellText;
-            if (pFrame)
-                pFrame->GetText(cellText, 1);
-            ar << LONG(pTable ? pTable->GetCellRow(pCell) : -1)
-               << LONG(pTable ? pTable->GetCellColumn(pCell) : -1) << cellText;
-            if (!cellText.IsEmpty())
-                text += (text.IsEmpty() ? "" : "\r\n") + cellText;
-        }
-        ar.Close();
+    std::vector<CDraw*> members;
+    if (m_pObject->IsCell()) {
+        members.push_back(m_pObject);
+    } else if (auto* pGroup = dynamic_cast<CComplexDraw*>(m_pObject)) {
+        for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;)
+            members.push_back(pGroup->GetNextChild(&pos));
     }
-    AppClipboard().Clear();
-    SetClipboardContent(PrivateFormat(), BytesOf(file), text);
-    return TRUE;
-}
-
-BOOL CAppClipboard::GetCopiedCells(std::vector<CopiedCell>* pCells)
-{
-    if (!OwnsClipboard() || !IsClipboardFormatAvailable(PrivateFormat()))
-        return FALSE;
-    QByteArray bytes = GetClipboardBytes(PrivateFormat());
-    CMemFile file(reinterpret_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
     std::vector<CopiedCell> cells;
-    try {
-        CArchive ar(&file, CArchive::load);
-        DWORD mark = 0, count = 0;
-        ar >> mark >> count;
-        if (mark != kCellsMark || count == 0 || count > kMaxCells)
-            return FALSE;
-        for (DWORD i = 0; i < count; ++i) {
-            LONG row = 0, column = 0;
-            CString text;
-            ar >> row >> column >> text;
-            if (row >= 0 && column >= 0)
-                cells.push_back({int(row), int(column), text});
-        }
-    } catch (const CException&) {
-        return FALSE;
+    for (CDraw* pMember : members) {
+        auto* pCell = dynamic_cast<CCell*>(pMember);
+        if (!pCell)
+            continue;
+        CString text;
+        pCell->GetText(text, 1);
+        cells.push_back({pCell->GetRow(), pCell->GetColumn(), text});
     }
+    if (cells.empty())
+        return FALSE;
     *pCells = std::move(cells);
     return TRUE;
 }

@@ -35,8 +35,9 @@ public:
     // a paste takes apart again) with its origin in the page and announces
     // its formats; a null object changes nothing.
     void ClaimObject(CDraw* pObject, int x, int y, int kind);
-    // Takes a text copy (CR line ends) with its text objects and paragraph
-    // records, and announces text only.
+    // Takes a text copy (the story's codes, CR paragraph ends) with its text
+    // objects and paragraph records, and announces text only; other
+    // programs get its characters, tabs and line ends.
     void ClaimText(const CString& text, std::vector<CDraw*> textObjects = {},
                    std::vector<CParAttr*> parAttrs = {});
     // Deletes what is held; the system clipboard is not touched.
@@ -51,6 +52,9 @@ public:
     BOOL HasCopiedTextObjects() const;
     // Clones of the copied text objects, owned by the caller.
     void CloneTextObjects(std::vector<CDraw*>& out) const;
+    // Copies of the paragraph records copied with the text, owned by the
+    // caller.
+    void CopyParAttrs(std::vector<CParAttr*>& out) const;
     // The text to paste, each line end one CR: ours while the program owns
     // the clipboard, else the system's; FALSE when there is none.
     BOOL GetClipboardText(CString* pText) const;
@@ -73,15 +77,14 @@ public:
     // errors propagate as CArchiveException.
     static CDraw* LoadPrivate(CTavixDoc* pDoc, const QByteArray& bytes, int* pKind);
 
-    // Selected table cells travel as their rows, columns and texts.
-    static BOOL CopyCells(CPage* pPage);
+    // The copied cells (a cell, or a group of cells) as their rows, columns
+    // and texts; FALSE when the clipboard holds no cell copy of ours.
     struct CopiedCell {
         int row;
         int column;
         CString text;
     };
-    // FALSE when the clipboard holds no readable cell copy of ours.
-    static BOOL GetCopiedCells(std::vector<CopiedCell>* pCells);
+    BOOL GetCopiedCells(std::vector<CopiedCell>* pCells) const;
 
 private:
     void Announce(const std::vector<UINT>& formats);

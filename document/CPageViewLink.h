@@ -7,9 +7,11 @@
 #include "drawing/EditMode.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CRect.h"
+#include "platform/gdi/GdiFontTypes.h"
 #include "platform/win/WinTypes.h"
 #include "undo/TransformRequest.h"
 
+#include <cstring>
 #include <memory>
 
 class CDC;
@@ -116,6 +118,21 @@ public:
     // The defaults new text and typing without a selection take, as a change
     // at a bare caret (or its undo) leaves them.
     virtual void SetCurrentTextSettings(BOOL, BOOL, BOOL, const CFontCaract&, int) {}
+    // The font of new text (lfHeight in points), with its spelling language
+    // and hyphenation flag.
+    virtual void GetCurrentLogFont(LOGFONT* pFont, int* pLanguage, int* pHyphenation) const
+    {
+        DefaultLogFont(pFont);
+        *pLanguage = *pHyphenation = 0;
+    }
+    // Arial 11, regular.
+    static void DefaultLogFont(LOGFONT* pFont)
+    {
+        *pFont = LOGFONT();
+        pFont->lfHeight = 11;
+        pFont->lfWeight = 400;
+        std::strncpy(pFont->lfFaceName, "Arial", sizeof(pFont->lfFaceName) - 1);
+    }
     // A transformation of the selection as one undoable step.
     virtual void ApplyTransformator(TransformRequest) {}
 };

@@ -18,6 +18,7 @@
 #include "tables/CTableau.h"
 #include "text/CTextDraw.h"
 #include "text/CTextRect.h"
+#include "text/story/CParAttr.h"
 #include "undo/CCreateObjectTask.h"
 #include "undo/CGroupTask.h"
 #include "undo/CMultiTask.h"
@@ -58,10 +59,6 @@ void CPage::CopySelection()
     if (pGroup->GetChildCount() == 0)
         return;
     CWaitCursor wait;
-    if (pGroup->AreAllCells()) {
-        CAppClipboard::CopyCells(this);
-        return;
-    }
     if (pGroup->GetChildCount() == 1) {
         CDraw* pObject = pGroup->GetSingleMember();
         // While text is edited only its selected characters are copied.
@@ -162,6 +159,24 @@ BOOL CPage::Paste(int kind, BOOL bPoint, int x, int y)
 BOOL CPage::PasteTextIntoObject(const CString* pText, CDraw* pObject)
 {
     CTavixDoc* pDoc = m_pDocument;
+    auto* pFrame = dynamic_cast<CTextRect*>(pObject);
+    // Without a text a frame takes our copied characters with their looks,
+    // fields and paragraph records.
+    if (!pText && pFrame && pDoc && AppClipboard().HasCopiedTextObjects()) {
+        std::vector<CDraw*> objects;
+        std::vector<CParAttr*> parAttrs;
+        AppClipboard().CloneTextObjects(objects);
+        AppClipboard().CopyParAttrs(parAttrs);
+        PastedTextObjects pasted = PastedTextObjects::FromCopies(objects, parAttrs);
+        for (CDraw* pCopy : objects)
+            delete pCopy;
+        for (CParAttr* pAttr : parAttrs)
+            delete pAttr;
+        if (!pasted.chars.empty()) {
+            pDoc->m_taskStack.AddTask(new CPasteInStaticTextTask(pDoc, pFrame, std::move(pasted)));
+            return TRUE;
+        }
+    }
     CString text;
     if (pText)
         text = *pText;
@@ -169,7 +184,7 @@ BOOL CPage::PasteTextIntoObject(const CString* pText, CDraw* pObject)
         return FALSE;
     if (!pDoc || text.IsEmpty())
         return FALSE;
-    if (auto* pFrame = dynamic_cast<CTextRect*>(pObject)) {
+    if (pFrame) {
         pDoc->m_taskStack.AddTask(new CPasteInStaticTextTask(pDoc, pFrame, text));
         return TRUE;
     }
@@ -276,13 +291,17 @@ BOOL CPage::PasteCsvAsTable(const CString& text, int x, int y)
     // A table has at least one column, and only its cells are written.
     const int columns = std::max(1, int(cells.size()) / rows);
     auto* pTable = new CTableau(rows, columns, 0);
-    LOGFONT font{};
-    font.lfHeight = -120;
-    strcpy(font.lfFaceName, "Arial");
+    // The cells take the font of new text.
     CPageViewLink* pView = GetView();
+    LOGFONT font{};
+    int language = 0, hyphenation = 0;
+    if (pView)
+        pView->GetCurrentLogFont(&font, &language, &hyphenation);
+    else
+        CPageViewLink::DefaultLogFont(&font);
     pTable->InitGrid(CRect(0, 0, columns * kCsvCellWidth, rows * kCsvCellHeight),
                      pView ? pView->GetTextColor(0) : RGB(0, 0, 0), pView ? pView->GetTextColor(1) : RGB(255, 255, 255),
-                     font, 0, 0, 0);
+                     font, 0, language, hyphenation);
     pTable->SetCellTexts(cells);
     pTable->SetParent(this);
     m_pDocument->m_taskStack.AddTask(new CCreateObjectTask(m_pDocument, pTable, x, y, 0, TRUE,

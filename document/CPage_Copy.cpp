@@ -22,6 +22,17 @@ CDraw* CPage::Clone()
 {
     auto* pCopy = new CPage;
     CopyTo(pCopy);
+    // The master page's editable zones show this page's texts while it is
+    // copied; a page outside the document's list has none.
+    if (m_pDocument && m_pDocument->m_pMasterPage) {
+        int index = 0;
+        for (POSITION pos = m_pDocument->m_pages.GetHeadPosition(); pos; ++index) {
+            if (m_pDocument->m_pages.GetNext(pos) == this) {
+                m_pDocument->m_pMasterPage->SelectPageText(index);
+                break;
+            }
+        }
+    }
     // Walked from the back and put at the front: the stacking order stays.
     // Clones go in as they are for now; their sources' copies make them
     // again below.

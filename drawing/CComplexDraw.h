@@ -249,6 +249,8 @@ public:
     virtual BOOL TakePageText(int pageIndex);
     virtual BOOL InsertPageText(int pageIndex, BOOL bUseHeld);
     virtual BOOL HoldPageText(int pageIndex);
+    // Each zone shows the text it holds for the page (zero-based).
+    virtual BOOL SelectPageText(int pageIndex);
 
     // -- Not virtual. --
     // The object as a composite, or null when it is none.

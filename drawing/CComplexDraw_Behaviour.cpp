@@ -666,3 +666,8 @@ BOOL CComplexDraw::HoldPageText(int pageIndex)
 {
     return OrOverComplexChildren([&](CComplexDraw* p) { return p->HoldPageText(pageIndex); });
 }
+
+BOOL CComplexDraw::SelectPageText(int pageIndex)
+{
+    return OrOverComplexChildren([&](CComplexDraw* p) { return p->SelectPageText(pageIndex); });
+}

@@ -432,9 +432,6 @@ public:
     // attributes of each paragraph end, all the caller's. Answers the
     // number of characters; -1 without a selection.
     int CopySelection(CString& text, std::vector<CDraw*>& objects, std::vector<CParAttr*>& parAttrs);
-    // The selected characters as plain text: paragraphs end with CR, tabs
-    // stay, fields and other codes are left out.
-    CString GetSelectionText();
 
     Vector<CParagraph*> m_paragraphs{5};
     unsigned m_paragraphCount = 0;

@@ -304,25 +304,6 @@ int CNewBlock::CopySelection(CString& text, std::vector<CDraw*>& objects, std::v
     return int(n);
 }
 
-CString CNewBlock::GetSelectionText()
-{
-    CString text;
-    if (!m_bSelectionActive)
-        return text;
-    CTextPos start = m_selectionAnchor, end = m_selectionEnd;
-    start.m_block = end.m_block = this;
-    if (end.IsBefore(start))
-        std::swap(start, end);
-    CSavedText saved;
-    SaveRange(start, end, saved);
-    for (int i = 0; i < saved.chars.GetLength(); ++i) {
-        const BYTE ch = BYTE(saved.chars[i]);
-        if (ch >= 32 || ch == 9 || ch == CCharNewText::kParagraphEnd)
-            text += char(ch);
-    }
-    return text;
-}
-
 namespace {
 
 const CNumberIndent* NumberLabel(const CParAttr& attr)

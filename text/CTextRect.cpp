@@ -574,11 +574,7 @@ int CTextRect::CopySelectedText(CString& text, std::vector<CDraw*>& objects, std
     text.Empty();
     if (!m_story || !HasSelection())
         return 0;
-    CString chars;
-    const int n = m_story->CopySelection(chars, objects, parAttrs);
-    // The text other programs get is plain: no field or control codes.
-    text = m_story->GetSelectionText();
-    return std::max(n, 0);
+    return std::max(m_story->CopySelection(text, objects, parAttrs), 0);
 }
 
 int CTextRect::GetSelectionCharAttr(CCharAttr& attr) { return m_story->GetSelectionCharAttr(attr); }

@@ -1,9 +1,35 @@
 #include "undo/CPasteInStaticTextTask.h"
 
 #include "document/CTavixDoc.h"
+#include "graphictext/CTTChar.h"
 #include "resources/StringIds.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
+
+PastedTextObjects PastedTextObjects::FromCopies(const std::vector<CDraw*>& objects,
+                                                const std::vector<CParAttr*>& parAttrs)
+{
+    PastedTextObjects pasted;
+    for (CDraw* pObject : objects) {
+        const CTTChar* pChar = CTTChar::AsTTChar(pObject);
+        if (!pChar)
+            continue;
+        const CChar& glyph = pChar->Glyph();
+        PastedTextChar c;
+        c.code = pChar->GetCode();
+        c.attr.m_logFont = glyph.m_LogFont;
+        c.attr.m_color = glyph.m_Settings.m_fillColor;
+        c.attr.m_highlightColor = glyph.m_Settings.m_secondColor;
+        // A merge field's flag is its reference less 20, a counter's the
+        // reference itself.
+        c.attr.m_extra = c.code == 15 ? glyph.m_bDeferred + 20 : c.code == 30 ? glyph.m_bDeferred : 0;
+        pasted.chars.push_back(c);
+    }
+    for (const CParAttr* pAttr : parAttrs)
+        if (pAttr)
+            pasted.paragraphs.push_back(*pAttr);
+    return pasted;
+}
 
 CPasteInStaticTextTask::CPasteInStaticTextTask(CTavixDoc* pDoc, CTextRect* pFrame, CString text)
     : CInsertingStaticTextTask(pDoc, pFrame), m_strText(std::move(text))

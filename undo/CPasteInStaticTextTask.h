@@ -12,6 +12,8 @@
 
 #include <vector>
 
+class CDraw;
+
 // One copied character with its look; a code 15 (merge field) or 30
 // (counter) is a field whose reference is the look's extra value, 13 ends
 // a paragraph.
@@ -22,6 +24,11 @@ struct PastedTextChar {
 struct PastedTextObjects {
     std::vector<PastedTextChar> chars;
     std::vector<CParAttr> paragraphs; // given in turn to the paragraphs the breaks end
+
+    // From the clipboard's copies: character objects (a field's holds its
+    // parameter in its plain-text flag) and paragraph records; objects that
+    // are not characters are passed over.
+    static PastedTextObjects FromCopies(const std::vector<CDraw*>& objects, const std::vector<CParAttr*>& parAttrs);
 };
 
 class CPasteInStaticTextTask : public CInsertingStaticTextTask {

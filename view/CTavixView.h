@@ -316,6 +316,7 @@ public:
     const CSettings& GetDefaultStyle(int family) const override { return m_defaultStyles[family][1]; }
     COLORREF GetTextColor(int n) const override { return m_textColors[n]; }
     void SetCurrentTextSettings(BOOL bold, BOOL italic, BOOL underline, const CFontCaract& font, int size) override;
+    void GetCurrentLogFont(LOGFONT* pFont, int* pLanguage, int* pHyphenation) const override;
 
     CTavixDoc* m_pDoc = nullptr;
     double m_scrollStepX = 1.0; // document units per scroll-bar position

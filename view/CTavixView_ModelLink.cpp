@@ -10,6 +10,7 @@
 #include "view/commands/CPropertyCommands.h"
 #include "view/commands/CTextCommands.h"
 #include "view/dialogs/CDlgTransform.h"
+#include "view/tools/NewText.h"
 
 #include <algorithm>
 
@@ -57,3 +58,10 @@ void CTavixView::UpdateObjectManager() { Commands<CPropertyCommands>().UpdateObj
 void CTavixView::ToggleGridSnap() { Commands<CAlignTargetCommands>().ToggleGridSnap(); }
 
 void CTavixView::ToggleFoldSnap() { Commands<CAlignTargetCommands>().ToggleFoldSnap(); }
+
+void CTavixView::GetCurrentLogFont(LOGFONT* pFont, int* pLanguage, int* pHyphenation) const
+{
+    BuildNewTextFont(*this, pFont);
+    *pLanguage = m_curTextAttrs.language;
+    *pHyphenation = m_curTextAttrs.hyphenation;
+}

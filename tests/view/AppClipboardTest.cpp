@@ -18,6 +18,7 @@
 #include "tables/CTableau.h"
 #include "tests/view/ViewCommands.h"
 #include "tests/view/ViewFixture.h"
+#include "text/CNewBlock.h"
 #include "text/CTextRect.h"
 #include "undo/CTaskStack.h"
 
@@ -156,6 +157,48 @@ TEST(AppClipboard, TextLineEndsAndOwnership)
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 }
 
+TEST(AppClipboard, CopiedCharactersKeepTheirLooksAndFieldsAndLeaveAsPlainText)
+{
+    ViewScene s;
+    CTextRect* source = AddTextFrame(s, "");
+    CNewBlock& story = *source->GetBlock();
+    CCharAttr bold = story.m_typingCharAttr;
+    bold.m_logFont.lfWeight = 700;
+    story.SetPendingCharAttr(bold);
+    story.InsertChar('a', TRUE);
+    story.InsertField(24, 15, TRUE); // a merge field
+    story.SetPendingCharAttr(story.GetCharAttrAt(story.MakeTextPos(0)));
+    story.InsertChar('b', TRUE);
+    ASSERT_EQ(story.GetText(), CString("a\x0F" "b\r"));
+    story.SetSelection(story.MakeTextPos(0), story.MakeTextPos(3));
+    s.Page()->SelectObject(source, FALSE);
+    s.app.m_mode = EditMode::TextBlock;
+    s.view.SetMouseState(CTavixView::kMouseEditingText);
+    Command(s, ID_EDIT_COPY);
+    EXPECT_TRUE(AppClipboard().HasCopiedTextObjects());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ab")) << "no field code leaves the program";
+
+    // Pasted into another edited frame: bold, the field and its reference.
+    auto* target = view_test::Put(s, new CTextRect, 9000000, 9000000);
+    target->SetText("");
+    s.Page()->SelectObject(target, FALSE);
+    s.view.SetMouseState(CTavixView::kMouseEditingText);
+    Command(s, ID_EDIT_PASTE);
+    CNewBlock& pasted = *target->GetBlock();
+    EXPECT_EQ(pasted.GetText(), CString("a\x0F" "b\r"));
+    EXPECT_EQ(pasted.GetCharAttrAt(pasted.MakeTextPos(0)).m_logFont.lfWeight, 700);
+    EXPECT_EQ(pasted.GetCharAttrAt(pasted.MakeTextPos(1)).m_extra, 24);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+
+    // Cut puts the same copy there.
+    pasted.SetSelection(pasted.MakeTextPos(0), pasted.MakeTextPos(1));
+    Command(s, ID_EDIT_CUT);
+    EXPECT_EQ(pasted.GetText(), CString("\x0F" "b\r"));
+    EXPECT_TRUE(AppClipboard().HasCopiedTextObjects());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a"));
+    s.app.m_mode = EditMode::Selection;
+}
+
 TEST(AppClipboard, PasteOfOurObjectsLandsOnThePointAsIndependentCopies)
 {
     ViewScene s;
@@ -250,11 +293,16 @@ TEST(AppClipboard, CommaSeparatedValuesSplitIntoCells)
 
     ViewScene s;
     EXPECT_FALSE(s.Page()->PasteCsvAsTable("a;b", 10, 10)); // no row, no table
+    s.view.m_curTextAttrs.size = 14;
     ASSERT_TRUE(s.Page()->PasteCsvAsTable("a;b\r\nc;d\r\n", 10, 10));
     auto* table = dynamic_cast<CTableau*>(s.view.GetSingleSelection());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetRowCount(), 2);
     EXPECT_EQ(table->GetColumnCount(), 2);
+    // The cells write in the font of new text, in points.
+    CNewBlock* cell = dynamic_cast<CTextRect*>(table->FindCell(1, 1))->GetBlock();
+    EXPECT_EQ(cell->GetText(), CString("d\r"));
+    EXPECT_EQ(cell->GetCharAttrAt(cell->MakeTextPos(0)).m_logFont.lfHeight, 14);
     // More rows than cells: one column, and no cell written outside it.
     ASSERT_TRUE(s.Page()->PasteCsvAsTable("a\r\n\r\n\r\n", 10, 10));
     table = dynamic_cast<CTableau*>(s.view.GetSingleSelection());

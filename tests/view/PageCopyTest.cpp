@@ -162,6 +162,37 @@ TEST(PageCopy, ACloneWhoseSourceIsNotOnThePageIsLeftOut)
     delete elsewhere;
 }
 
+TEST(PageCopy, TheMasterPagesZonesShowTheCopiedPagesTexts)
+{
+    // A composite of the master page standing for an editable zone: it
+    // notes the page whose text it was told to show.
+    struct Zone : CComplexDraw {
+        int shown = -1;
+        BOOL SelectPageText(int pageIndex) override
+        {
+            shown = pageIndex;
+            return TRUE;
+        }
+    };
+    ViewScene s(3);
+    auto* zone = new Zone;
+    zone->SetRect(CRect(0, 0, 1000000, 1000000));
+    CPage* master = s.doc.GetPage(0);
+    const POINT at{master->m_ptPosition.x, master->m_ptPosition.y};
+    master->AddOffsetsHead(&at);
+    master->InsertObject(at.x, at.y, zone, FALSE);
+    zone->SetParent(master);
+    s.doc.m_pMasterPage = master;
+    std::unique_ptr<CDraw>(s.doc.GetPage(2)->Clone());
+    EXPECT_EQ(zone->shown, 2);
+    // A page outside the document's list leaves the zones alone.
+    CPage loose;
+    loose.m_pDocument = &s.doc;
+    std::unique_ptr<CDraw>(loose.Clone());
+    EXPECT_EQ(zone->shown, 2);
+    s.doc.m_pMasterPage = nullptr;
+}
+
 TEST(PageCopy, ADuplicatedPageIsACopyThatUndoTakesAway)
 {
     ViewScene s;

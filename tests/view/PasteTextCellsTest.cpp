@@ -5,6 +5,7 @@
 #include "drawing/CTmpGroup.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
+#include "platform/win/Clipboard.h"
 #include "resources/CommandIds.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
@@ -16,6 +17,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -167,6 +169,38 @@ TEST(PasteTextCells, CopiedCellsLandOnTheSelectedCornerAndStayInsideTheTable)
     EXPECT_EQ(s.Page()->GetChildCount(), 1);
     EXPECT_EQ(Texts(table), "00||02/10|02|12/20|00|01");
     EXPECT_EQ(AppClipboard().GetCopiedObjectRect(nullptr), 2);
+}
+
+TEST(PasteTextCells, CellsCopiedInAnotherInstanceLandAsObjectsThatDrawAndGo)
+{
+    ViewScene s;
+    CTableau* table = Table(s, 2, 2);
+    SelectCells(s, table, {{0, 0}, {1, 1}});
+    Command(s, ID_EDIT_COPY);
+    std::vector<CAppClipboard::CopiedCell> cells;
+    ASSERT_TRUE(AppClipboard().GetCopiedCells(&cells));
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[1].row * 10 + cells[1].column, 11);
+    EXPECT_EQ(cells[1].text, CString("11"));
+
+    // The private bytes as another running copy of the program finds them
+    // (which has the cells' face, so it asks for no substitute).
+    const CString face = table->FindCell(0, 0)->GetBlock()->m_typingCharAttr.m_logFont.lfFaceName;
+    s.app.m_fontSubstitutes[face] = face;
+    const QByteArray bytes = GetClipboardBytes(CAppClipboard::PrivateFormat());
+    auto* data = new QMimeData;
+    data->setData(ClipboardMime(CAppClipboard::PrivateFormat()), bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+    EXPECT_FALSE(AppClipboard().GetCopiedCells(&cells));
+    s.Page()->GetSelectionGroup()->EmptyLists();
+    ASSERT_TRUE(s.Page()->Paste(6, TRUE, 300, 300));
+    EXPECT_EQ(s.Page()->GetChildCount(), 3) << "the table and the two cells, apart";
+    EXPECT_FALSE(s.Repainted().isNull()); // cells without their table draw
+    Command(s, ID_EDIT_SELECT_ALL);
+    Command(s, ID_EDIT_DELETE);
+    EXPECT_EQ(s.Page()->GetChildCount(), 0);
+    Command(s, ID_EDIT_UNDO);
+    EXPECT_EQ(s.Page()->GetChildCount(), 3);
 }
 
 TEST(PasteTextCells, DeletingSelectedCellsEmptiesTheirTextsInOneStep)

@@ -126,11 +126,11 @@ void CEditCommands::OnEditCut()
     CTmpGroup* pGroup = m_view.CurrentSelection();
     CRect rc = m_view.m_pCurrentPage->GetSelectionRect();
     if (pGroup->GetTextKind() != 0 && InTextEditing()) {
-        // A frame's selected characters go to the clipboard as text, then
-        // out of the story in one undoable step.
+        // A frame's selected characters go to the clipboard as a copy does
+        // it, then out of the story in one undoable step.
         CTextRect* frame = AsTextFrame(m_view.GetEditedText());
         if (frame && !frame->IsCell() && frame->HasSelection()) {
-            AppClipboard().ClaimText(frame->GetBlock()->GetSelectionText());
+            m_view.m_pCurrentPage->CopySelection();
             m_view.GetTavixDocument()->m_taskStack.AddTask(new CCutInStaticTextTask(m_view.GetTavixDocument(), frame));
         }
         return;
@@ -501,7 +501,7 @@ BOOL CEditCommands::PasteCopiedCells()
         selected.push_back(group->GetNextChild(&pos));
     auto* table = dynamic_cast<CTableau*>(selected.front()->GetParent());
     std::vector<CAppClipboard::CopiedCell> copied;
-    if (!table || !CAppClipboard::GetCopiedCells(&copied) || copied.empty())
+    if (!table || !AppClipboard().GetCopiedCells(&copied) || copied.empty())
         return FALSE;
     const CPoint target = CornerOf(
         selected, [table](CDraw* c) { return table->GetCellRow(c); },
