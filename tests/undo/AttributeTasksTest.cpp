@@ -23,7 +23,6 @@
 
 namespace undo_test {
 IMPLEMENT_SERIAL(CTestTag, CTag, 1)
-IMPLEMENT_SERIAL(CTestScroll, CParchemin, 1)
 IMPLEMENT_SERIAL(CTestFileList, CArborescenceDraw, 1)
 } // namespace undo_test
 
@@ -325,7 +324,7 @@ TEST_F(AttributeTask, BubbleStyleAndScrollRollsAreExchanged)
     EXPECT_STREQ(CChangeStylePhylactereTask(&m_doc, 0).GetName(), "Style du phylact\xE8re");
 
     // A scroll's rolls take the length the handle's drag gave.
-    auto* pScroll = new CTestScroll(CRect(0, 0, 3000, 1500));
+    auto* pScroll = new CParchemin(0, 0, 1.0, 0, 0, CRect(-1500, -750, 1500, 750), 0);
     document_test::Place(*Page(1), pScroll, 4000, 500);
     Select({pScroll});
     ExpectRoundTrip([&] { return new CChangeEnroulementParcheminTask(&m_doc, 34); });

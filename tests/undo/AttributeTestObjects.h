@@ -21,18 +21,6 @@ public:
     }
 };
 
-class CTestScroll : public CParchemin {
-    DECLARE_SERIAL(CTestScroll)
-public:
-    explicit CTestScroll(const CRect& body = CRect()) : CParchemin(body) {}
-    void Serialize(CArchive& ar) override
-    {
-        CParchemin::Serialize(ar);
-        if (ar.IsStoring())
-            ar << LONG(GetRollPercent());
-    }
-};
-
 class CTestFileList : public CArborescenceDraw {
     DECLARE_SERIAL(CTestFileList)
 public:

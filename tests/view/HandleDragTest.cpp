@@ -4,6 +4,7 @@
 #include "drawing/CRectangle.h"
 #include "drawing/CSettings.h"
 #include "tests/view/MouseScene.h"
+#include "text/CParchemin.h"
 #include "text/CPhylactere.h"
 #include "undo/CTaskStack.h"
 #include "view/input/MouseStates.h"
@@ -57,6 +58,30 @@ TEST(HandleDrag, ABubbleTailMovesPastTheDeadZoneInOneUndoStep)
     EXPECT_EQ(bubble->GetTailPoint(), s.view.FramePoint(at + CPoint(30, 20)));
     s.Tasks().Undo();
     EXPECT_EQ(bubble->GetTailPoint(), tail);
+}
+
+// The roll handle on the inner edge of the left roll: released further in,
+// the rolls take the new length in one step.
+TEST(HandleDrag, AScrollRollFollowsItsHandleInOneUndoStep)
+{
+    MouseScene s;
+    auto* scroll = PlaceSelected(s, new CParchemin(0, 0, 1.0, 0, 0, CRect(-2000000, -1500000, 2000000, 1500000), 0),
+                                 s.P(8000000, 9000000));
+    const CPoint at = s.Device(s.Offset(scroll) + CPoint(-1300000, 0));
+    s.view.OnMouseMove(0, at);
+    s.view.OnLButtonDown(MK_LBUTTON, at);
+    EXPECT_EQ(s.view.GetMouseState(), MS_SCROLL_HANDLE_PRESSED);
+    s.view.OnMouseMove(MK_LBUTTON, at + CPoint(5, 0));
+    EXPECT_EQ(s.view.GetMouseState(), MS_SCROLL_HANDLE_DRAGGING);
+    const CPoint release = at + CPoint(6, 0);
+    s.view.OnLButtonUp(0, release);
+    ASSERT_EQ(s.Tasks().GetCount(), 1);
+    const int v = s.view.FramePoint(release).x - scroll->Rect().left;
+    const int expected = std::min(int(v * 100.0 / 4000000 + 0.5) * 8 / 7, CParchemin::kMaxRollPercent);
+    EXPECT_EQ(scroll->GetRollPercent(), expected);
+    EXPECT_GT(expected, 20);
+    s.Tasks().Undo();
+    EXPECT_EQ(scroll->GetRollPercent(), 20);
 }
 
 TEST(HandleDrag, AGradientPointFollowsTheDragInOneUndoStep)

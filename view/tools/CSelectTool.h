@@ -76,6 +76,7 @@ private:
     void MoveSelection(UINT nFlags, CPoint point, BOOL bFirst);
     void ReleaseMove(UINT nFlags, CPoint point);
     void DrawMovedOutline(const CRect& shown);
+    void ReleaseScrollHandle(CPoint point);
     void ReleaseTransformGesture(UINT nFlags, CPoint point, int state);
     void DragCentre(CPoint point);
     void TrackScaling(int state, CPoint q, BOOL bProportional);

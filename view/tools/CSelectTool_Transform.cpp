@@ -16,7 +16,9 @@
 #include "platform/win/CWaitCursor.h"
 #include "platform/win/WinInput.h"
 #include "resources/CursorIds.h"
+#include "text/CParchemin.h"
 #include "undo/CChangePointePhylactere.h"
+#include "undo/CChangeStylePhylactereTask.h"
 #include "undo/CChangeSettingsTask.h"
 #include "undo/CMoveObjectTask.h"
 #include "view/CTavixView.h"
@@ -468,9 +470,32 @@ void CSelectTool::ReleaseTransformGesture(UINT nFlags, CPoint point, int state)
             settings.m_gradientPoint = View().FramePoint(point);
             doc->m_taskStack.AddTask(new CChangeSettingsTask(doc, settings, 18));
         }
+    } else if (state == MS_SCROLL_HANDLE_DRAGGING) {
+        SetState(MS_IDLE);
+        ReleaseScrollHandle(point);
     } else {
-        // The scroll's roll comes with scroll objects.
         SetState(MS_IDLE);
     }
+}
+
+// The roll's new length from the pointer's distance to the nearer edge
+// across the rolls; the handle sits at 7/8 of the roll, which the task's
+// value undoes.
+void CSelectTool::ReleaseScrollHandle(CPoint point)
+{
+    CTavixDoc* doc = Doc();
+    auto* scroll = dynamic_cast<CParchemin*>(View().GetSingleSelection());
+    if (!doc || !scroll || !scroll->IsParchemin())
+        return;
+    const CPoint q = View().FramePoint(point);
+    const CRect r = scroll->Rect();
+    const bool across = scroll->GetOrientation() == 0;
+    const int a = across ? q.x - r.left : q.y - r.top, b = across ? q.x - r.right : q.y - r.bottom;
+    const int v = std::abs(a) < std::abs(b) ? a : b;
+    const int extent = across ? r.Width() : r.Height();
+    if (extent <= 0)
+        return;
+    const int n = int(std::abs(v) * 100.0 / extent + 0.5);
+    doc->m_taskStack.AddTask(new CChangeEnroulementParcheminTask(doc, n * 8 / 7));
 }
 
