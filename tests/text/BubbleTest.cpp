@@ -254,6 +254,23 @@ TEST(Bubble, OutlineInItsPass)
     EXPECT_EQ(plain.pixel(100, 68) & 0xFFFFFF, 0xFFFFFFu) << "above the body";
     EXPECT_EQ(plain.pixel(140, 135) & 0xFFFFFF, 0xFFFF00u) << "inside the tail toward the corner";
 
+    // The frame is a band w pixels wide inside the body's edge.
+    style.m_lineWidth = 3;
+    bubble->SetSettings(style);
+    const QImage wide = draw(0);
+    for (int y : {71, 72, 73})
+        EXPECT_EQ(wide.pixel(100, y) & 0xFFFFFF, 0x0000FFu) << y;
+    EXPECT_EQ(wide.pixel(100, 74) & 0xFFFFFF, 0xFFFF00u);
+
+    // A thought cloud's trail starts at the tail point, under the body.
+    bubble->SetStyle(CPhylactere::kThoughts);
+    bubble->SetTail(85000, 70000);
+    const QImage cloud = draw(0);
+    EXPECT_NE(cloud.pixel(185, 170) & 0xFFFFFF, 0xFFFFFFu) << "the trail's first ellipse";
+    EXPECT_EQ(cloud.pixel(100, 100) & 0xFFFFFF, 0xFFFF00u) << "the body over the trail";
+    bubble->SetStyle(CPhylactere::kComics);
+    bubble->SetTail(60000, 50000);
+
     // With a shadow, the ordinary pass draws no outline; the shadow's does.
     CExtrusionParams shadow;
     shadow.type = 5;

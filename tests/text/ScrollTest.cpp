@@ -145,6 +145,85 @@ TEST(Scroll, FigureAndItsExtrusionPass)
     EXPECT_EQ(pass.pixel(100, 100) & 0xFFFFFF, 0xFFFFFFu) << "an extrusion pass draws no figure";
 }
 
+// A large scroll: the outer strips reach 63/64 of the fill colour, the
+// fronts run from half of it to 127/128; the same in both orientations.
+TEST(Scroll, ShadesOfTheRollsInBothOrientations)
+{
+    const COLORREF fill = RGB(200, 160, 120);
+    for (int orientation : {0, 1}) {
+        SCOPED_TRACE(orientation);
+        auto scroll = Scroll(orientation == 0 ? CRect(-400000, -300000, 400000, 300000)
+                                              : CRect(-300000, -400000, 300000, 400000),
+                             orientation);
+        CSettings style;
+        scroll->GetSettings(&style);
+        style.m_fillColor = fill;
+        scroll->SetSettings(style);
+        QImage image(900, 900, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            CDC dc;
+            dc.AttachImage(&image);
+            scroll->Draw(450000, 450000, &dc, 1.0, 0, 0, RECT{0, 0, 900000, 900000}, 0, 0, 1);
+            dc.GetImage();
+        }
+        if (const char* dir = std::getenv("PAVO_SCROLL_SHOT"))
+            image.save(QString::fromUtf8(dir) + QString("/scroll-%1.png").arg(orientation));
+        auto has = [&](int r, int g, int b) {
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if ((image.pixel(x, y) & 0xFFFFFF) == qRgb(r, g, b) - 0xFF000000u)
+                        return true;
+            return false;
+        };
+        // The outer strips and the curls show only in slivers under the
+        // fronts; the brightest strip is among them.
+        EXPECT_TRUE(has(200 * 63 / 64, 160 * 63 / 64, 120 * 63 / 64)) << "the brightest outer strip";
+        EXPECT_TRUE(has(100, 80, 60)) << "the fronts' edges";
+        EXPECT_TRUE(has(100 + 200 * 63 / 128, 80 + 160 * 63 / 128, 60 + 120 * 63 / 128)) << "the fronts' middle";
+        // The rolls lie across the extent the orientation gives: dark strips
+        // near the left edge for 0, near the bottom edge for 1.
+        const QRgb edge = orientation == 0 ? image.pixel(52, 450) : image.pixel(450, 848);
+        EXPECT_LT(qRed(edge), 150) << "a roll along that edge";
+    }
+}
+
+// In an extrusion pass the text alone is drawn, displaced by the offsets.
+TEST(Scroll, ExtrusionPassDisplacesTheText)
+{
+    // At zoom 0.1 a pixel is a tenth of a millimetre: 12-point text fits.
+    auto scroll = Scroll(CRect(-800000, -600000, 800000, 600000));
+    for (const char* p = "Texte"; *p; ++p)
+        scroll->GetBlock()->InsertChar(BYTE(*p), TRUE);
+    scroll->GetBlock()->ReflowAll();
+    CSettings style;
+    scroll->GetSettings(&style);
+    style.m_fillColor = RGB(255, 255, 255);
+    scroll->SetSettings(style);
+    CExtrusionParams shadow(60000, 40000, 1.0, 0, 1);
+    scroll->BuildExtrusion(&shadow);
+    auto textBox = [&](UINT flags) {
+        QImage image(200, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CDC dc;
+        dc.AttachImage(&image);
+        scroll->Draw(1000000, 1000000, &dc, 0.1, 0, 0, RECT{0, 0, 2000000, 2000000}, flags, 0, 1);
+        dc.GetImage();
+        if (const char* dir = std::getenv("PAVO_SCROLL_SHOT"))
+            image.save(QString::fromUtf8(dir) + QString("/scroll-text-%1.png").arg(flags));
+        QRect box;
+        // The text's dark pixels, inside the body between the rolls.
+        for (int y = 50; y < 150; ++y)
+            for (int x = 50; x < 151; ++x)
+                if (qGray(image.pixel(x, y)) < 230)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect plain = textBox(0), shifted = textBox(0x20);
+    ASSERT_FALSE(plain.isEmpty());
+    EXPECT_EQ(shifted.topLeft() - plain.topLeft(), QPoint(6, 4));
+}
+
 TEST(Scroll, CopiesRecordsAndTheRollClamp)
 {
     auto scroll = Scroll(CRect(-2000, -1500, 2000, 1500), 1);
