@@ -6,12 +6,14 @@
 #include "platform/gdi/CDC.h"
 #include "tests/text/BenchStory.h"
 #include "text/CNewBlock.h"
+#include "text/CParchemin.h"
 #include "text/CTextRect.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -132,6 +134,43 @@ void BM_PaintTextFrames(benchmark::State& state)
 }
 // A fixed count: the budget is judged on a mean, never on one painting.
 BENCHMARK(BM_PaintTextFrames)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// A scroll 12 cm by 8 cm painted at 100 %: its six shaded pieces (about 260
+// filled strips through clip paths) and two lines of text. Budget: 2 ms.
+void BM_PaintScroll(benchmark::State& state)
+{
+    CParchemin scroll(0, 0, kZoom, 0, 0, CRect(-6000000, -4000000, 6000000, 4000000), 0);
+    LOGFONT lf{};
+    lf.lfHeight = 12;
+    lf.lfWeight = 400;
+    std::strcpy(lf.lfFaceName, "DejaVu Sans");
+    scroll.Create(nullptr, 0, 0, 0, 0, 0, 0xFFFFFF, lf, 0, nullptr, 0, 0);
+    for (const char* p = "Il etait une fois un parchemin roule"; *p; ++p)
+        scroll.GetBlock()->InsertChar(BYTE(*p), TRUE);
+    scroll.GetBlock()->ReflowAll();
+    QImage window(1920, 1080, QImage::Format_RGB32);
+    CDC dc;
+    dc.AttachImage(&window);
+    const auto paint = [&] {
+        scroll.Draw(10000000, 10000000, &dc, kZoom, 0, 0, CRect(0, 0, 50000000, 28000000), 0, 0, 1);
+        dc.GetImage();
+    };
+    paint();
+    double total = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        window.fill(Qt::white);
+        const auto start = std::chrono::steady_clock::now();
+        paint();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
+    }
+    const double mean = runs ? total / double(runs) : 0;
+    if (mean > 2.0)
+    if (mean > 2.0 && !std::getenv("PAVO_BENCH_NO_BUDGET"))
+        state.SkipWithError("the scroll takes longer than its budget to paint");
+}
+BENCHMARK(BM_PaintScroll)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 // Laying out twenty A4 pages of mixed runs, tabs and labels from the first
 // character. Budget: 100 ms.

@@ -104,7 +104,9 @@ public:
     {
         const CPoint a = Device({box.l, box.t}), b = Device({box.r, box.b});
         CRect rc(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-        m_pDC->FillSolidRect(&rc, colour);
+        // A strip narrower than a pixel paints nothing.
+        if (!rc.IsRectEmpty())
+            m_pDC->FillSolidRect(&rc, colour);
     }
 
 private:
@@ -123,6 +125,18 @@ private:
     int m_dx, m_dy;
     double m_zoom;
 };
+
+// 64 bands, each inside the last, from l to r shrinking by step on both
+// sides: what shows of each is its two edges, and the last whole.
+template <class Colour>
+void FrontBands(ScrollFigure& fig, double l, double r, double step, double t, double b, Colour colour)
+{
+    for (int i = 0; i < 63; ++i) {
+        fig.FillBox({std::trunc(l + i * step), t, std::trunc(l + (i + 1) * step), b}, colour(i));
+        fig.FillBox({std::trunc(r - (i + 1) * step), t, std::trunc(r - i * step), b}, colour(i));
+    }
+    fig.FillBox({std::trunc(l + 63 * step), t, std::trunc(r - 63 * step), b}, colour(63));
+}
 
 COLORREF Scaled(COLORREF c, double numerator, double denominator)
 {
@@ -427,9 +441,7 @@ void CParchemin::DrawFigure(int x, int y, CDC* pDC, double zoom, int scrollX, in
         arc(strokeTop, B1, {B1.r, C1.cy()}, {A0.cx(), A1.t});
         arc(strokeTop, A1, {A0.cx(), A1.t}, {A0.l, A1.cy()});
         fig.Piece({top, bottom}, {strokeTop, bottom}, [&] {
-            for (int i = 0; i < 64; ++i)
-                fig.FillBox({std::trunc(A1.l + i * (wA + wB) / 256), A1.t, std::trunc(B1.r - i * (wA + wB) / 256), A0.b},
-                            band(i));
+            FrontBands(fig, A1.l, B1.r, (wA + wB) / 256, A1.t, A0.b, band);
         });
     }
     {
@@ -445,9 +457,7 @@ void CParchemin::DrawFigure(int x, int y, CDC* pDC, double zoom, int scrollX, in
         arc(strokeTop, A2, {A3.r, A1.cy()}, {A3.cx(), A1.t});
         arc(strokeTop, B2, {A3.cx(), A1.t}, {B2.l, C2.cy()});
         fig.Piece({top, bottom}, {strokeTop, bottom}, [&] {
-            for (int i = 0; i < 64; ++i)
-                fig.FillBox({std::trunc(B2.l + i * (w3 + wB3) / 256), A2.t, std::trunc(A2.r - i * (w3 + wB3) / 256), A3.b},
-                            band(i));
+            FrontBands(fig, B2.l, A2.r, (w3 + wB3) / 256, A2.t, A3.b, band);
         });
     }
     pDC->SelectObject(pOldPen);
