@@ -1,0 +1,418 @@
+// Editing graphic text: the caret and its blinking, the moves and the
+// selection they extend, the pointer, typing, deleting, formats and
+// alignment.
+#include "graphictext/CTTBlock.h"
+#include "graphictext/CTTChar.h"
+#include "platform/afx/CodePage.h"
+#include "text/CFontCaract.h"
+#include "text/CGlyphPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ttblock_edit_test {
+
+std::unique_ptr<CTTBlock> Block(const CString& text, int alignment = 1, double size = 36.0)
+{
+    LOGFONT lf{};
+    std::strncpy(lf.lfFaceName, "Liberation Sans", LF_FACESIZE - 1);
+    lf.lfWeight = 400;
+    lf.lfHeight = int(size);
+    CSettings s;
+    s.m_fillColor = s.m_lineColor = RGB(0, 0, 0);
+    s.m_fillKind = kFillSolid;
+    s.m_dashStyle = 5;
+    auto block = std::make_unique<CTTBlock>();
+    block->BuildFromString(text, &lf, 1.0, s, alignment);
+    block->SetEditState(0);
+    block->RecalcLayout(0);
+    return block;
+}
+
+int CaretIndex(CTTBlock& b) { return b.GetIndexOf(b.m_posCaret); }
+
+std::string Text(CTTBlock& b)
+{
+    CString t;
+    b.GetText(t, 1);
+    return std::string(static_cast<const char*>(t));
+}
+
+// Keys as the view passes them: the move, with Shift and Ctrl.
+enum Key { kHome, kEnd, kLeft, kRight, kUp, kDown };
+struct Press {
+    Key key;
+    bool shift = false;
+    bool ctrl = false;
+    UINT repeat = 1;
+};
+
+void PressKey(CTTBlock& b, const Press& p)
+{
+    b.SetShiftDown(p.shift);
+    b.SetCtrlDown(p.ctrl);
+    switch (p.key) {
+    case kHome: p.ctrl ? b.CaretFrameStart(1) : b.CaretLineStart(1); break;
+    case kEnd: p.ctrl ? b.CaretFrameEnd(1) : b.CaretLineEnd(1); break;
+    case kLeft: p.ctrl ? b.CaretWordLeft(p.repeat, 0) : b.CaretLeft(p.repeat, 0); break;
+    case kRight: p.ctrl ? b.CaretWordRight(p.repeat, 0) : b.CaretRight(p.repeat, 0); break;
+    case kUp: p.ctrl ? b.CaretParagraphUp(1, 0) : b.CaretUp(1, 0); break;
+    case kDown: p.ctrl ? b.CaretParagraphDown(1, 0) : b.CaretDown(1, 0); break;
+    }
+}
+
+struct Script {
+    const char* name;
+    const char* text;
+    int start;
+    std::vector<Press> keys;
+    int caret;
+    int line;
+    int selection; // signed
+};
+
+class TTBlockEditTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetGlyphPool(&m_pool); }
+    void TearDown() override { SetGlyphPool(nullptr); }
+    CGlyphPool m_pool;
+};
+
+TEST_F(TTBlockEditTest, ScriptedMoves)
+{
+    const Press right{kRight}, left{kLeft};
+    const std::vector<Script> scripts = {
+        {"empty: Right", "", 0, {right}, 0, 0, 0},
+        {"empty: Left", "", 0, {left}, 0, 0, 0},
+        {"empty: Ctrl+End", "", 0, {{kEnd, false, true}}, 0, 0, 0},
+        {"empty: Down", "", 0, {{kDown}}, 0, 0, 0},
+        {"empty: Ctrl+Right", "", 0, {{kRight, false, true}}, 0, 0, 0},
+        {"Right x5 crosses the CR", "abc\rdef", 0, {{kRight, false, false, 5}}, 5, 1, 0},
+        {"Right stops at the end", "ab", 0, {{kRight, false, false, 9}}, 2, 0, 0},
+        {"Shift+Right x3, Shift+Left x4", "abcdef", 2,
+         {{kRight, true}, {kRight, true}, {kRight, true}, {kLeft, true}, {kLeft, true}, {kLeft, true}, {kLeft, true}},
+         1, 0, -1},
+        {"back onto the anchor clears", "abcdef", 2, {{kRight, true}, {kLeft, true}}, 2, 0, 0},
+        {"Shift+End stops before the CR", "abc\rdef", 1, {{kEnd, true}}, 3, 0, 2},
+        {"Home at a line start stays", "abc\rdef", 4, {{kHome}}, 4, 1, 0},
+        {"End before a break stays", "abc\rdef", 3, {{kEnd}}, 3, 0, 0},
+        {"Ctrl+Right passes a word and its spaces", "abc  def", 0, {{kRight, false, true}}, 5, 0, 0},
+        {"Ctrl+Left goes back before the word", "abc  def", 5, {{kLeft, false, true}}, 0, 0, 0},
+        {"Ctrl+Left over spaces takes the word before", "abc  def", 8, {{kLeft, false, true}}, 5, 0, 0},
+        {"Down onto a shorter line", "abcdef\rab\rxyz", 5, {{kDown}}, 9, 1, 0},
+        {"Up on line 0", "abc\rdef", 2, {{kUp}}, 2, 0, 0},
+        {"Up to the line above", "abc\rdef", 6, {{kUp}}, 2, 0, 0},
+        {"Down on the last line", "abc\rdef", 5, {{kDown}}, 5, 1, 0},
+        {"Ctrl+Up on line 0", "abc def", 5, {{kUp, false, true}}, 5, 0, 0},
+        {"Ctrl+Down to the paragraph end", "ab cd\ref", 1, {{kDown, false, true}}, 5, 0, 0},
+        {"Ctrl+Up to the paragraph start", "ab\rcd ef", 6, {{kUp, false, true}}, 3, 1, 0},
+        {"Ctrl+Shift+Home over a forward selection", "abcdef", 2,
+         {{kRight, true}, {kRight, true}, {kHome, true, true}}, 0, 0, -2},
+        {"Ctrl+Shift+End selects to the end", "ab\rcd", 1, {{kEnd, true, true}}, 5, 1, 4},
+        {"a plain move clears the selection", "abcdef", 1, {{kRight, true}, {kRight}}, 3, 0, 0},
+    };
+    for (const Script& s : scripts) {
+        SCOPED_TRACE(s.name);
+        auto b = Block(s.text);
+        b->GetPositionAt(s.start, TRUE);
+        b->m_nCaretLine = b->CountLineBreaksBefore(b->m_posCaret);
+        b->m_ptCaret = b->GetOffsetAt(b->m_posCaret);
+        for (const Press& p : s.keys)
+            PressKey(*b, p);
+        EXPECT_EQ(CaretIndex(*b), s.caret);
+        EXPECT_EQ(b->m_nCaretLine, s.line);
+        EXPECT_EQ(b->m_nSelCount, s.selection);
+        EXPECT_EQ(b->HasSelection(), s.selection != 0);
+        EXPECT_EQ(b->m_ptCaret, b->GetOffsetAt(b->m_posCaret));
+        if (s.selection > 0) {
+            EXPECT_EQ(b->GetIndexOf(b->m_posSelEnd), s.caret - 1);
+            EXPECT_EQ(b->GetIndexOf(b->m_posSelStart), s.caret - s.selection);
+        } else if (s.selection < 0) {
+            EXPECT_EQ(b->GetIndexOf(b->m_posSelEnd), s.caret);
+            EXPECT_EQ(b->GetIndexOf(b->m_posSelStart), s.caret - s.selection - 1);
+        }
+    }
+}
+
+TEST_F(TTBlockEditTest, WordParagraphSentenceAndAll)
+{
+    auto b = Block("Un chat. Deux chiens! Trois");
+    b->GetPositionAt(11, TRUE); // inside "Deux"
+    b->SelectSentence();
+    CString text;
+    ASSERT_EQ(b->GetSelectedText(text, nullptr), 13);
+    EXPECT_STREQ(text, "Deux chiens! ");
+    EXPECT_EQ(b->m_nSelCount, -13);
+    EXPECT_EQ(CaretIndex(*b), 9);
+
+    // A full stop before a digit or a letter ends no sentence.
+    auto n = Block("Prix 3.50 euros. Fin");
+    n->GetPositionAt(2, TRUE);
+    n->SelectSentence();
+    n->GetSelectedText(text, nullptr);
+    EXPECT_STREQ(text, "Prix 3.50 euros. ");
+
+    auto w = Block("abc  def");
+    w->GetPositionAt(1, TRUE);
+    w->SelectWord();
+    w->GetSelectedText(text, nullptr);
+    EXPECT_STREQ(text, "abc  ");
+    EXPECT_EQ(CaretIndex(*w), 5);
+
+    auto p = Block("ab cd\ref");
+    p->GetPositionAt(4, TRUE);
+    p->SelectParagraph();
+    p->GetSelectedText(text, nullptr);
+    EXPECT_STREQ(text, "ab cd");
+
+    // Select all leaves the end marker out of the text.
+    auto all = Block("ab\rc");
+    all->SelectAll();
+    std::vector<CDraw*> clones;
+    EXPECT_EQ(all->GetSelectedText(text, &clones), 4);
+    EXPECT_STREQ(text, "ab\rc");
+    EXPECT_EQ(clones.size(), 4u);
+    for (CDraw* c : clones)
+        delete c;
+    EXPECT_TRUE(all->SelectionCoversAll());
+    EXPECT_EQ(all->m_nCaretLine, 1);
+}
+
+TEST_F(TTBlockEditTest, PointerPlacesAndDrags)
+{
+    auto b = Block("abc\rdefgh");
+    // Right of line 0: before its break.
+    const CPoint br = b->GetOffsetAt(b->GetPositionAt(3));
+    b->PlaceCaretAtPoint(br.x + 900000, br.y + 1000);
+    EXPECT_EQ(CaretIndex(*b), 3);
+    EXPECT_EQ(b->m_nCaretLine, 0);
+    // Below the last line: on the last line.
+    const CPoint e = b->GetOffsetAt(b->GetPositionAt(6));
+    b->PlaceCaretAtPoint(e.x + 10, e.y + 5000000);
+    EXPECT_EQ(CaretIndex(*b), 6);
+    EXPECT_EQ(b->m_nCaretLine, 1);
+
+    // Dragging forward, back over the anchor, then onto it.
+    const CPoint at7 = b->GetOffsetAt(b->GetPositionAt(8));
+    b->SelectToPoint(at7.x, at7.y);
+    EXPECT_EQ(b->m_nSelCount, 2);
+    EXPECT_EQ(CaretIndex(*b), 8);
+    const CPoint at4 = b->GetOffsetAt(b->GetPositionAt(4));
+    b->SelectToPoint(at4.x, at4.y);
+    EXPECT_EQ(b->m_nSelCount, -2);
+    EXPECT_EQ(CaretIndex(*b), 4);
+    EXPECT_EQ(b->GetIndexOf(b->m_posSelStart), 5);
+    // On the selection: its first character through the boundary after it.
+    EXPECT_TRUE(b->IsPointInSelection(at4.x, at4.y));
+    const CPoint at6 = b->GetOffsetAt(b->GetPositionAt(6));
+    EXPECT_TRUE(b->IsPointInSelection(at6.x, at6.y));
+    EXPECT_FALSE(b->IsPointInSelection(at7.x, at7.y));
+    int drop[2];
+    b->GetDropPosition(drop, at7.x, at7.y);
+    EXPECT_EQ(drop[0], 8);
+    EXPECT_EQ(drop[1], 2);
+    const CPoint anchor = b->GetOffsetAt(b->GetPositionAt(6));
+    b->SelectToPoint(anchor.x, anchor.y);
+    EXPECT_FALSE(b->HasSelection());
+    EXPECT_EQ(CaretIndex(*b), 6);
+}
+
+TEST_F(TTBlockEditTest, TypingAndDeleting)
+{
+    // Typing into an empty block gives the letter and the end marker.
+    auto e = Block("");
+    e->SetEditState(1);
+    e->TypeCharacter('a', 1);
+    EXPECT_EQ(e->GetChildCount(), 2);
+    EXPECT_EQ(CaretIndex(*e), 1);
+    EXPECT_GT(e->m_ptCaret.x, 0);
+
+    // A left-aligned line shifts after the new character; a right-aligned
+    // one keeps its end.
+    for (int alignment : {1, 0}) {
+        auto b = Block("bc", alignment);
+        const CPoint c0 = b->GetOffsetAt(b->GetPositionAt(1));
+        b->GetPositionAt(0, TRUE);
+        b->TypeCharacter('a', 1);
+        EXPECT_EQ(Text(*b), "abc");
+        const CPoint c1 = b->GetOffsetAt(b->GetPositionAt(2));
+        if (alignment == 1)
+            EXPECT_GT(c1.x, c0.x);
+        else
+            EXPECT_EQ(c1.x, c0.x);
+    }
+
+    // A tall character on line 2 moves lines 2 and after down, not those
+    // above; on line 0 the line grows upward.
+    {
+        auto b = Block("a\rb\rc\rd", 1, 12.0);
+        const int y3 = b->GetOffsetAt(b->GetPositionAt(6)).y, y1 = b->GetOffsetAt(b->GetPositionAt(2)).y;
+        b->GetPositionAt(4, TRUE);
+        CFontCaract face("Liberation Sans", 0);
+        b->m_dTypingSize = b->m_dTypingBaseSize = 48.0;
+        b->InsertChar('X', FALSE, 0, 0, 48.0, &face);
+        EXPECT_GT(b->GetOffsetAt(b->GetPositionAt(7)).y, y3);
+        EXPECT_EQ(b->GetOffsetAt(b->GetPositionAt(2)).y, y1);
+        auto top = Block("a\rb", 1, 12.0);
+        const int ya = top->GetOffsetAt(top->GetPositionAt(0)).y;
+        top->GetPositionAt(0, TRUE);
+        top->m_dTypingSize = top->m_dTypingBaseSize = 48.0;
+        top->InsertChar('X', FALSE, 0, 0, 48.0, &face);
+        EXPECT_EQ(top->GetOffsetAt(top->GetPositionAt(1)).y, ya);
+    }
+
+    // A CR replaces the selection, an LF does not.
+    {
+        auto b = Block("abcd");
+        b->SetSelection(1, 2);
+        b->InsertLineBreak(TRUE);
+        EXPECT_EQ(Text(*b), "a\rd");
+        EXPECT_EQ(b->m_nLastLine, 1);
+        EXPECT_EQ(b->m_nCaretLine, 1);
+        auto l = Block("abcd");
+        l->SetSelection(1, 2);
+        l->GetPositionAt(1, TRUE);
+        l->InsertLineBreak(FALSE);
+        EXPECT_EQ(Text(*l), "a\nbcd");
+        auto v = Block("ab", 4);
+        v->InsertLineBreak(TRUE);
+        EXPECT_EQ(Text(*v), "ab");
+    }
+
+    // Backspace after a CR lowers both counters, Delete before it only the last line.
+    {
+        auto b = Block("ab\rcd");
+        b->GetPositionAt(3, TRUE);
+        b->m_nCaretLine = 1;
+        b->DeleteChars(1, 0);
+        EXPECT_EQ(Text(*b), "abcd");
+        EXPECT_EQ(b->m_nLastLine, 0);
+        EXPECT_EQ(b->m_nCaretLine, 0);
+        EXPECT_EQ(CaretIndex(*b), 2);
+        auto d = Block("ab\rcd\ref");
+        d->GetPositionAt(5, TRUE);
+        d->m_nCaretLine = 1;
+        d->DeleteKey(FALSE);
+        EXPECT_EQ(Text(*d), "ab\rcdef");
+        EXPECT_EQ(d->m_nLastLine, 1);
+        EXPECT_EQ(d->m_nCaretLine, 1);
+    }
+
+    // Ctrl+Shift+End then Delete keeps the end marker; Delete at it does nothing.
+    {
+        auto b = Block("abc");
+        b->SetShiftDown(TRUE);
+        b->SetCtrlDown(TRUE);
+        b->CaretFrameEnd(1);
+        b->SetShiftDown(FALSE);
+        b->SetCtrlDown(FALSE);
+        b->DeleteKey(FALSE);
+        EXPECT_EQ(b->GetChildCount(), 1);
+        EXPECT_EQ(CTTChar::AsTTChar(b->GetChildAtPos(b->FirstTextPos()))->GetCode(), 0);
+        EXPECT_FALSE(b->HasSelection());
+        b->DeleteKey(FALSE);
+        EXPECT_EQ(b->GetChildCount(), 1);
+    }
+
+    // Deleting the only tall character lowers its line.
+    {
+        auto b = Block("a\rb", 1, 12.0);
+        b->GetPositionAt(2, TRUE);
+        CFontCaract face("Liberation Sans", 0);
+        b->m_dTypingSize = b->m_dTypingBaseSize = 48.0;
+        b->InsertChar('X', FALSE, 0, 0, 48.0, &face);
+        const int tall = b->GetOffsetAt(b->GetPositionAt(3)).y;
+        b->DeleteChars(1, 0);
+        EXPECT_LT(b->GetOffsetAt(b->GetPositionAt(2)).y, tall);
+    }
+
+    // A tab absorbs a deletion before it.
+    {
+        auto b = Block("ab\tc", 1, 12.0);
+        const int xc = b->GetOffsetAt(b->GetPositionAt(3)).x;
+        b->GetPositionAt(1, TRUE);
+        b->DeleteKey(FALSE);
+        EXPECT_EQ(Text(*b), "a\tc");
+        EXPECT_EQ(b->GetOffsetAt(b->GetPositionAt(2)).x, xc);
+    }
+
+    // Control characters: a CR is a line break, code 0 never a second end marker.
+    {
+        auto b = Block("ab");
+        b->InsertControlChar(0);
+        b->InsertControlChar(13);
+        b->InsertControlChar(9);
+        EXPECT_EQ(Text(*b), "\r\tab");
+        EXPECT_EQ(b->GetChildCount(), 5);
+    }
+}
+
+TEST_F(TTBlockEditTest, TypingCodePageFollowsTheCharset)
+{
+    auto b = Block("");
+    b->m_lfTyping.lfCharSet = 238;
+    EXPECT_EQ(b->GetTypingCodePage(), 1250u);
+    b->m_lfTyping.lfCharSet = 0;
+    EXPECT_EQ(b->GetTypingCodePage(), 1252u);
+}
+
+TEST_F(TTBlockEditTest, FormatsAndAlignment)
+{
+    // Bold with mask 1 reaches every child, breaks included; italic stays.
+    {
+        auto b = Block("a\rb");
+        CTTChar::AsTTChar(b->GetChildAtPos(b->GetPositionAt(0)))->SetCharFormat(FALSE, 1, 0, nullptr, 0.0);
+        b->SetSelectionCharFormat(TRUE, 0, 0, nullptr, 0.0, 0.0, 1);
+        int n = 0;
+        for (POSITION pos = b->FirstTextPos(); pos; b->NextTextPos(pos), ++n) {
+            const LOGFONT& lf = CTTChar::AsTTChar(b->GetChildAtPos(pos))->Glyph().m_LogFont;
+            EXPECT_GE(lf.lfWeight, 700) << n;
+            EXPECT_EQ(lf.lfItalic != 0, n == 0) << n;
+        }
+        EXPECT_EQ(b->m_lfTyping.lfWeight, 700);
+    }
+    // Mask 8 with the size each character has lays nothing out again.
+    {
+        auto b = Block("ab");
+        b->TakeDirtyRect();
+        b->SetSelectionCharFormat(FALSE, 0, 0, nullptr, 36.0, 0.0, 8);
+        EXPECT_TRUE(b->GetDirtyRect().IsRectEmpty());
+        b->SetSelectionCharFormat(FALSE, 0, 0, nullptr, 72.0, 0.0, 8);
+        EXPECT_FALSE(b->GetDirtyRect().IsRectEmpty());
+    }
+    // While editing, 12 -> 24 with base 0 doubles the base; a block without
+    // a typing size takes the size as its base instead of dividing by zero.
+    {
+        auto b = Block("ab", 1, 12.0);
+        b->SetEditState(1);
+        b->SetSelectionCharFormat(FALSE, 0, 0, nullptr, 24.0, 0.0, 127);
+        EXPECT_DOUBLE_EQ(b->m_dTypingBaseSize, 24.0);
+        EXPECT_DOUBLE_EQ(b->m_dTypingSize, 24.0);
+        b->m_dTypingSize = 0.0;
+        b->SetSelectionCharFormat(FALSE, 0, 0, nullptr, 18.0, 0.0, 127);
+        EXPECT_DOUBLE_EQ(b->m_dTypingBaseSize, 18.0);
+    }
+    // The caret's format after moving into a bold word.
+    {
+        auto b = Block("ab cd");
+        b->SetSelection(3, 2);
+        for (POSITION pos = b->GetPositionAt(3); pos != b->LastTextPos(); b->NextTextPos(pos))
+            CTTChar::AsTTChar(b->GetChildAtPos(pos))->SetCharFormat(TRUE, 0, 0, nullptr, 0.0);
+        b->ClearSelection();
+        b->SetEditState(1);
+        b->GetPositionAt(0, TRUE);
+        b->CaretRight(5, 0);
+        CString face;
+        double size = 0;
+        BOOL bold = FALSE, italic = FALSE, underline = FALSE;
+        BYTE charset = 0;
+        b->GetCaretCharFormat(face, size, bold, italic, underline, charset);
+        EXPECT_TRUE(bold);
+    }
+}
+
+} // namespace ttblock_edit_test
