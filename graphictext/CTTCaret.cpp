@@ -49,15 +49,21 @@ void CTTCaret::GetDeviceRect(RECT* pOut) const
     *pOut = RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-void CTTCaret::XorDraw(const RECT* pClip)
+void CTTCaret::XorDraw(const RECT* pClip, CDC* pPaintDC)
 {
     if (AppState().IsFullScreen() || (pClip && !m_bDrawn))
         return;
     if (!m_pView)
         m_pView = AppState().GetActiveView();
-    if (!m_bShown || !m_pView)
+    if (!m_bShown || (!m_pView && !pPaintDC))
         return;
-    if (std::unique_ptr<CDC> dc = m_pView->CreateClientDC()) {
+    std::unique_ptr<CDC> own;
+    CDC* dc = pPaintDC;
+    if (!dc) {
+        own = m_pView->CreateClientDC();
+        dc = own.get();
+    }
+    if (dc) {
         const int saved = dc->SaveDC();
         CPen pen(PS_SOLID, m_nPenWidth, RGB(0, 0, 0));
         dc->SelectObject(&pen);

@@ -5,6 +5,7 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CRect.h"
 
+class CDC;
 class CPageViewLink;
 
 class CTTCaret {
@@ -21,8 +22,9 @@ public:
     // The device rectangle the segment spans, normalised.
     void GetDeviceRect(RECT* pOut) const;
     // Draws the segment in XOR. Without a clip this is the blink and flips
-    // m_bDrawn; with one, a repaint draws a drawn segment again within it.
-    void XorDraw(const RECT* pClip);
+    // m_bDrawn; with one, a repaint draws a drawn segment again within it,
+    // on the painting context when given.
+    void XorDraw(const RECT* pClip, CDC* pPaintDC = nullptr);
     void Show();
     void Hide();
 
