@@ -5,6 +5,8 @@
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
 #include "platform/win/WinInput.h"
+#include "drawing/DocUnits.h"
+#include "tests/common/TestOutput.h"
 #include "tests/graphictext/EditScripts.h"
 #include "tests/text/TestAppState.h"
 #include "tests/view/ViewCommands.h"
@@ -44,6 +46,8 @@ CTTBlock* EditedBlock(ViewScene& s, const CString& text, int caret = 0, BYTE cha
     block->GetPositionAt(caret, TRUE);
     block->m_nCaretLine = block->CountLineBreaksBefore(block->m_posCaret);
     block->m_ptCaret = block->GetOffsetAt(block->m_posCaret);
+    // Drawn once, as the page was before editing began.
+    s.view.Invalidate(TRUE);
     s.Paint();
     return block;
 }
@@ -200,6 +204,46 @@ TEST_F(GraphicTextEditView, TheCaretBlinksInTheMask)
     EXPECT_EQ(screen(), before);
     EXPECT_FALSE(b->m_caret.m_bDrawn);
     SetAppState(nullptr);
+    s.app.m_mode = EditMode::Selection;
+}
+
+TEST_F(GraphicTextEditView, DoubleClickTypeSelectAndDelete)
+{
+    // A user double-clicks a graphic text on the page, types, selects the
+    // last two characters with Shift+Left and deletes them.
+    ViewScene s;
+    CTTBlock* b = EditedBlock(s, "");
+    b->SetEditState(0);
+    s.view.SetMouseState(CTavixView::kMouseIdle);
+    s.app.m_mode = EditMode::Selection;
+    b->InsertChar('X');
+    s.Page()->SelectObject(b, FALSE);
+    POINT at{};
+    s.Page()->GetChildOffset(&at, b);
+    const CRect box = b->Rect();
+    const CPoint middle((box.left + box.right) / 2 + at.x, (box.top + box.bottom) / 2 + at.y);
+    const QPoint device(DocToDevice(middle.x - s.view.m_scrollOrigin.x, s.view.m_zoom),
+                        DocToDevice(middle.y - s.view.m_scrollOrigin.y, s.view.m_zoom));
+    QTest::mouseDClick(s.Window(), Qt::LeftButton, Qt::NoModifier, device);
+    ASSERT_EQ(s.app.m_mode, EditMode::GraphicText);
+    ASSERT_EQ(s.view.GetMouseState(), CTavixView::kMouseEditingText);
+    QTest::keyClick(s.Window(), Qt::Key_Home);
+    QTest::keyClick(s.Window(), Qt::Key_Delete);
+    TypeText(s.Window(), QString::fromUtf8("Été 2024"));
+    s.view.StartCaretTimer();
+    b->ShowCaret();
+    const QImage typed = s.Screen();
+    typed.save(pavo_test::OutputFile("graphic-text-caret.png"));
+    QTest::keyClick(s.Window(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(s.Window(), Qt::Key_Left, Qt::ShiftModifier);
+    const QImage selected = s.Screen();
+    selected.save(pavo_test::OutputFile("graphic-text-highlight.png"));
+    EXPECT_NE(selected, typed);
+    QTest::keyClick(s.Window(), Qt::Key_Delete);
+    CString text;
+    b->GetText(text, 1);
+    EXPECT_EQ(text, CString::FromUtf8("Été 20"));
+    EXPECT_TRUE(s.ShowsAsRepainted() || b->m_caret.m_bDrawn);
     s.app.m_mode = EditMode::Selection;
 }
 
