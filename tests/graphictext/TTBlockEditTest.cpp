@@ -1,8 +1,10 @@
 // Editing graphic text: the caret and its blinking, the moves and the
 // selection they extend, the pointer, typing, deleting, formats and
 // alignment.
+#include "drawing/CComplexDraw.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
+#include "graphictext/deform/CTransfoSpes.h"
 #include "tests/graphictext/EditScripts.h"
 #include "platform/afx/CodePage.h"
 #include "text/CFontCaract.h"
@@ -235,6 +237,13 @@ TEST_F(TTBlockEditTest, TypingAndDeleting)
         auto v = Block("ab", 4);
         v->InsertLineBreak(TRUE);
         EXPECT_EQ(Text(*v), "ab");
+        // Along a path, Enter does nothing.
+        auto path = Block("ab");
+        path->SetCircleDeformation(2000000, 0, 0, 0.0, 360.0);
+        ASSERT_NE(path->m_pDeformation, nullptr);
+        ASSERT_FALSE(path->m_pDeformation->IsEnvelope());
+        path->InsertLineBreak(TRUE);
+        EXPECT_EQ(Text(*path), "ab");
     }
 
     // Backspace after a CR lowers both counters, Delete before it only the last line.
@@ -366,6 +375,61 @@ TEST_F(TTBlockEditTest, FormatsAndAlignment)
         BYTE charset = 0;
         b->GetCaretCharFormat(face, size, bold, italic, underline, charset);
         EXPECT_TRUE(bold);
+    }
+}
+
+TEST_F(TTBlockEditTest, AnEmbeddedBlockIsOneCharacter)
+{
+    auto host = Block("  cd");
+    CTTBlock* field = Block("AB").release();
+    field->SetParent(host.get());
+    const POINT zero{0, 0};
+    host->AddOffsetsHead(&zero);
+    host->AddChildHead(0, 0, field);
+    host->RecalcLayout(0);
+    host->GetPositionAt(0, TRUE);
+    host->CaretWordRight(1, 0);
+    EXPECT_EQ(CaretIndex(*host), 1);
+    host->CaretWordRight(1, 0);
+    EXPECT_EQ(CaretIndex(*host), 3);
+    host->GetPositionAt(1, TRUE);
+    host->CaretWordLeft(1, 0);
+    EXPECT_EQ(CaretIndex(*host), 0);
+    // Bold over a field passes no font, and the field's characters follow.
+    host->SetSelectionCharFormat(TRUE, 0, 0, nullptr, 0.0, 0.0, 1);
+    for (POSITION pos = field->FirstTextPos(); pos; field->NextTextPos(pos))
+        EXPECT_GE(CTTChar::AsTTChar(field->GetChildAtPos(pos))->Glyph().m_LogFont.lfWeight, 700);
+}
+
+TEST_F(TTBlockEditTest, RightAlignmentKeepsTheTextOnThePage)
+{
+    CComplexDraw group;
+    CTTBlock* b = Block("abc\rd").release();
+    const POINT at{5000000, 4000000};
+    group.AddOffsetsHead(&at);
+    group.AddChildHead(at.x, at.y, b);
+    b->SetParent(&group);
+    auto pageOf = [&](int index) {
+        POINT offset{};
+        group.GetDirectChildOffset(&offset, b);
+        return CPoint(offset) + b->GetOffsetAt(b->GetPositionAt(index));
+    };
+    const CPoint a = pageOf(0), d = pageOf(4);
+    b->SetAlignment(0);
+    EXPECT_EQ(b->m_nAlignment, 0);
+    EXPECT_EQ(pageOf(0), a);
+    EXPECT_GT(pageOf(4).x, d.x); // the short line moved to the right
+}
+
+TEST_F(TTBlockEditTest, AClickOnADeformedBlockTakesTheNearestCharacter)
+{
+    auto b = Block("abcdef");
+    b->SetDeformation(32865, nullptr);
+    ASSERT_NE(b->m_pDeformation, nullptr);
+    for (int i : {0, 3, 5}) {
+        const CPoint at = b->GetOffsetAt(b->GetPositionAt(i));
+        b->PlaceCaretAtPoint(at.x + 10, at.y - 10);
+        EXPECT_EQ(CaretIndex(*b), i);
     }
 }
 
