@@ -364,5 +364,6 @@ protected:
     // Inserts before the insertion point and lays the block out.
     void InsertTyped(BYTE code);
     void NotifySelectionReplaced();
+    void SetTypingFace(const CFontCaract& font);
     void ApplySizeToSelection(double size);
 };

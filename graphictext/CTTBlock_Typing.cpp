@@ -139,11 +139,8 @@ void CTTBlock::InsertChar(BYTE code, BOOL bold, BYTE italic, BYTE underline, dou
         NotifySelectionReplaced();
         DeleteKey(TRUE);
     }
-    if (pFont) {
-        std::strncpy(m_lfTyping.lfFaceName, pFont->m_strFace, LF_FACESIZE - 1);
-        m_lfTyping.lfFaceName[LF_FACESIZE - 1] = 0;
-        m_lfTyping.lfCharSet = pFont->m_nCharSet;
-    }
+    if (pFont)
+        SetTypingFace(*pFont);
     m_lfTyping.lfWeight = bold ? 700 : 400;
     m_lfTyping.lfItalic = italic;
     m_lfTyping.lfUnderline = underline;
@@ -186,6 +183,13 @@ void CTTBlock::InsertControlChar(BYTE code)
         InsertTab();
     else if (code == 10 && (!m_pDeformation || m_pDeformation->IsEnvelope()))
         InsertTyped(10);
+}
+
+void CTTBlock::SetTypingFace(const CFontCaract& font)
+{
+    std::strncpy(m_lfTyping.lfFaceName, font.m_strFace, LF_FACESIZE - 1);
+    m_lfTyping.lfFaceName[LF_FACESIZE - 1] = 0;
+    m_lfTyping.lfCharSet = font.m_nCharSet;
 }
 
 void CTTBlock::NotifySelectionReplaced()
@@ -276,11 +280,8 @@ void CTTBlock::SetSelectionCharFormat(BOOL bold, int italic, int underline, cons
                                       double baseSize, UINT mask)
 {
     if (GetEditState()) {
-        if (pFont && pFont->m_strFace != CString(m_lfTyping.lfFaceName)) {
-            std::strncpy(m_lfTyping.lfFaceName, pFont->m_strFace, LF_FACESIZE - 1);
-            m_lfTyping.lfFaceName[LF_FACESIZE - 1] = 0;
-            m_lfTyping.lfCharSet = pFont->m_nCharSet;
-        }
+        if (pFont && pFont->m_strFace != CString(m_lfTyping.lfFaceName))
+            SetTypingFace(*pFont);
         if (m_bSelectionActive) {
             ApplySizeToSelection(size);
         } else if (std::trunc(size - m_dTypingSize) != 0) {
@@ -339,11 +340,8 @@ void CTTBlock::SetSelectionCharFormat(BOOL bold, int italic, int underline, cons
         m_lfTyping.lfItalic = BYTE(italic);
     if (mask & 16)
         m_lfTyping.lfUnderline = BYTE(underline);
-    if (faceKnown) {
-        std::strncpy(m_lfTyping.lfFaceName, pFont->m_strFace, LF_FACESIZE - 1);
-        m_lfTyping.lfFaceName[LF_FACESIZE - 1] = 0;
-        m_lfTyping.lfCharSet = pFont->m_nCharSet;
-    }
+    if (faceKnown)
+        SetTypingFace(*pFont);
     if (mask & 8) {
         m_dTypingSize = size;
         for (POSITION pos = LastTextPos(); pos; PrevTextPos(pos)) {

@@ -5,6 +5,7 @@
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
 #include "graphictext/deform/CTransfoSpes.h"
+#include "tests/graphictext/BlockFixture.h"
 #include "tests/graphictext/EditScripts.h"
 #include "platform/afx/CodePage.h"
 #include "text/CFontCaract.h"
@@ -23,19 +24,7 @@ using namespace graphictext_scripts;
 
 std::unique_ptr<CTTBlock> Block(const CString& text, int alignment = 1, double size = 36.0)
 {
-    LOGFONT lf{};
-    std::strncpy(lf.lfFaceName, "Liberation Sans", LF_FACESIZE - 1);
-    lf.lfWeight = 400;
-    lf.lfHeight = int(size);
-    CSettings s;
-    s.m_fillColor = s.m_lineColor = RGB(0, 0, 0);
-    s.m_fillKind = kFillSolid;
-    s.m_dashStyle = 5;
-    auto block = std::make_unique<CTTBlock>();
-    block->BuildFromString(text, &lf, 1.0, s, alignment);
-    block->SetEditState(0);
-    block->RecalcLayout(0);
-    return block;
+    return graphictext_test::MakeBlock(text, alignment, size);
 }
 
 int CaretIndex(CTTBlock& b) { return b.GetIndexOf(b.m_posCaret); }

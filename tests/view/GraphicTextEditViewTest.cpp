@@ -2,21 +2,20 @@
 // block's code page, deleting, and the caret's blinking and repainting in
 // the window's XOR mask.
 #include "document/CAppState.h"
+#include "drawing/DocUnits.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
 #include "platform/win/WinInput.h"
-#include "drawing/DocUnits.h"
 #include "tests/common/TestOutput.h"
+#include "tests/graphictext/BlockFixture.h"
 #include "tests/graphictext/EditScripts.h"
 #include "tests/text/TestAppState.h"
 #include "tests/view/ViewCommands.h"
 #include "text/CGlyphPool.h"
 
-#include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 namespace view_test {
 namespace {
@@ -26,18 +25,7 @@ using namespace graphictext_scripts;
 // A block of text on the page, selected and edited, the caret at `caret`.
 CTTBlock* EditedBlock(ViewScene& s, const CString& text, int caret = 0, BYTE charset = 0)
 {
-    LOGFONT lf{};
-    std::strncpy(lf.lfFaceName, "Liberation Sans", LF_FACESIZE - 1);
-    lf.lfWeight = 400;
-    lf.lfHeight = 36;
-    lf.lfCharSet = charset;
-    CSettings style;
-    style.m_fillColor = style.m_lineColor = RGB(0, 0, 0);
-    style.m_fillKind = kFillSolid;
-    style.m_dashStyle = 5;
-    auto* block = new CTTBlock;
-    block->BuildFromString(text, &lf, 1.0, style, 1);
-    block->RecalcLayout(0);
+    CTTBlock* block = graphictext_test::MakeBlock(text, 1, 36.0, charset).release();
     Put(s, block, 3000000, 3000000);
     s.Page()->SelectObject(block, FALSE);
     s.app.m_mode = EditMode::GraphicText;
@@ -63,16 +51,6 @@ Qt::Key QtKey(Key k)
     case kDown: return Qt::Key_Down;
     }
     return Qt::Key_unknown;
-}
-
-void TypeText(QWidget* w, const QString& text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
 }
 
 class GraphicTextEditView : public ::testing::Test {
