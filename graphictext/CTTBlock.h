@@ -18,6 +18,7 @@
 
 class CDC;
 class CFontCaract;
+class CListUsedFonts;
 class CTTChar;
 class CTransfoSpes;
 
@@ -143,6 +144,20 @@ public:
     // The selected codes (no end marker) with clones of their children;
     // -1 without a selection.
     int GetSelectedText(CString& text, std::vector<CDraw*>* pObjects);
+    // out[0] the selected children, out[1] the first one's index; without a
+    // selection 0 and the insertion point's index (its child still listed).
+    void GetSelectedChars(int out[2], std::vector<CDraw*>* pObjects);
+    // Carriage returns among the first n line breaks.
+    int CountParaBreaks(int n) const;
+    // The rectangles of the children from `from` up to `to` (or the end), at
+    // their offsets, united with *pOut.
+    void UniteChildRects(POSITION from, POSITION to, RECT* pOut);
+    // Faces of the characters (flag 2); line breaks, tabs and the end marker
+    // only while a 3.x save writes (flag 0x20).
+    void CollectFonts(CListUsedFonts* pList) override;
+    // The highlight of the character at the insertion point; a tab's box
+    // reaches its stop with bTabCell.
+    void InvalidateCharAtCaret(BOOL bTabCell);
     // The layout point of line n's first child through m_PreTransform.
     CPoint GetLineOrigin(int line) const;
     int CountLineBreaksBefore(POSITION pos) const;

@@ -3,6 +3,9 @@
 #include "graphictext/CTTBlock.h"
 
 #include "document/CAppState.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "drawing/CListUsedFonts.h"
 #include "graphictext/CTTChar.h"
 
 #include <algorithm>
@@ -729,4 +732,97 @@ int CTTBlock::GetSelectedText(CString& text, std::vector<CDraw*>* pObjects)
             break;
     }
     return text.GetLength();
+}
+
+void CTTBlock::GetSelectedChars(int out[2], std::vector<CDraw*>* pObjects)
+{
+    out[0] = 0;
+    if (!m_bSelectionActive || !m_posSelStart || !m_posSelEnd) {
+        out[1] = GetIndexOf(m_posCaret);
+        if (pObjects && m_posCaret)
+            pObjects->push_back(GetChildAtPos(m_posCaret));
+        return;
+    }
+    POSITION pos = m_bSelForward ? m_posSelStart : m_posSelEnd;
+    const POSITION last = m_bSelForward ? m_posSelEnd : m_posSelStart;
+    out[1] = GetIndexOf(pos);
+    for (; pos; NextTextPos(pos)) {
+        ++out[0];
+        if (pObjects)
+            pObjects->push_back(GetChildAtPos(pos));
+        if (pos == last)
+            break;
+    }
+}
+
+int CTTBlock::CountParaBreaks(int n) const
+{
+    int breaks = 0, paragraphs = 0;
+    for (POSITION pos = FirstTextPos(); pos && breaks < n; NextTextPos(pos)) {
+        const int code = GetCodeAt(pos);
+        breaks += IsBreak(code) ? 1 : 0;
+        paragraphs += code == 13 ? 1 : 0;
+    }
+    return paragraphs;
+}
+
+void CTTBlock::UniteChildRects(POSITION from, POSITION to, RECT* pOut)
+{
+    CRect all(*pOut);
+    for (POSITION pos = from; pos && pos != to; NextTextPos(pos)) {
+        RECT r{};
+        if (CDraw* pChild = GetChildAtPos(pos)) {
+            pChild->GetRect(&r);
+            CRect box(r);
+            box.OffsetRect(GetOffsetAt(pos));
+            all = all.IsRectEmpty() ? box : (all | box);
+        }
+    }
+    *pOut = all;
+}
+
+void CTTBlock::CollectFonts(CListUsedFonts* pList)
+{
+    if (!pList)
+        return;
+    const CPage* pPage = GetPage();
+    const CTavixDoc* pDoc = pPage ? pPage->m_pDocument : nullptr;
+    const bool saving3x = pDoc && pDoc->m_bOldFormat && pDoc->m_nSaveFormat == 3;
+    for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos)) {
+        CDraw* pChild = GetChildAtPos(pos);
+        const CTTChar* pChar = CTTChar::AsTTChar(pChild);
+        if (!pChar) {
+            if (pChild)
+                pChild->CollectFonts(pList);
+            continue;
+        }
+        const CString face = pChar->Glyph().m_LogFont.lfFaceName;
+        const int code = pChar->GetCode();
+        if (code == 0 || code == 8 || code == 9 || code == 10 || code == 13) {
+            if (saving3x)
+                AddUsedFont(*pList, face, 0x20);
+        } else {
+            AddUsedFont(*pList, face, 2);
+        }
+    }
+}
+
+void CTTBlock::InvalidateCharAtCaret(BOOL bTabCell)
+{
+    const CTTChar* pChar = m_posCaret ? CTTChar::AsTTChar(GetChildAtPos(m_posCaret)) : nullptr;
+    if (!pChar)
+        return;
+    POINT box[4];
+    std::copy(pChar->Glyph().m_ptCell, pChar->Glyph().m_ptCell + 4, box);
+    if (bTabCell && pChar->GetCode() == 9) {
+        // The tab's box reaches its stop: the next child's offset.
+        POSITION next = m_posCaret;
+        NextTextPos(next);
+        if (next) {
+            const CSize stop = GetOffsetAt(next) - GetOffsetAt(m_posCaret);
+            box[1].x = box[2].x = std::max<LONG>(box[1].x, stop.cx);
+        }
+    }
+    const CPoint at = GetOffsetAt(m_posCaret);
+    DrawHighlightQuad(box, at.x, at.y, nullptr);
 }

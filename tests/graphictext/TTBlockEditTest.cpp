@@ -2,6 +2,7 @@
 // selection they extend, the pointer, typing, deleting, formats and
 // alignment.
 #include "drawing/CComplexDraw.h"
+#include "drawing/CListUsedFonts.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
 #include "graphictext/deform/CTransfoSpes.h"
@@ -125,6 +126,37 @@ TEST_F(TTBlockEditTest, WordParagraphSentenceAndAll)
         delete c;
     EXPECT_TRUE(all->SelectionCoversAll());
     EXPECT_EQ(all->m_nCaretLine, 1);
+}
+
+TEST_F(TTBlockEditTest, SelectedCharsBreaksAndFonts)
+{
+    auto b = Block("ab\rc\nd\re");
+    std::vector<CDraw*> children;
+    int out[2];
+    b->GetPositionAt(2, TRUE);
+    b->GetSelectedChars(out, &children);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[1], 2);
+    ASSERT_EQ(children.size(), 1u); // the child at the insertion point all the same
+    EXPECT_EQ(children[0], b->GetChildAtPos(b->m_posCaret));
+    children.clear();
+    b->SetSelection(1, 3);
+    b->GetSelectedChars(out, &children);
+    EXPECT_EQ(out[0], 3);
+    EXPECT_EQ(out[1], 1);
+    EXPECT_EQ(children.size(), 3u);
+    // Carriage returns among the first n breaks.
+    EXPECT_EQ(b->CountParaBreaks(1), 1);
+    EXPECT_EQ(b->CountParaBreaks(2), 1);
+    EXPECT_EQ(b->CountParaBreaks(3), 2);
+    // Breaks list no face outside a 3.x save; letters list theirs as text.
+    CListUsedFonts fonts;
+    Block("\r\r")->CollectFonts(&fonts);
+    EXPECT_EQ(fonts.GetCount(), 0);
+    b->CollectFonts(&fonts);
+    ASSERT_EQ(fonts.GetCount(), 1);
+    EXPECT_EQ(fonts.GetAt(0).m_face, CString("Liberation Sans"));
+    EXPECT_EQ(fonts.GetAt(0).m_flags, 2);
 }
 
 TEST_F(TTBlockEditTest, PointerPlacesAndDrags)
