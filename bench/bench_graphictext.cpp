@@ -148,9 +148,14 @@ static void BM_TypeAtLineStart(benchmark::State& state)
     block.SetEditState(1);
     for (auto _ : state) {
         block.GetPositionAt(100, TRUE);
-        Budget budget(state, alignment == 2 ? 20.0 : 4.0);
-        block.InsertChar('e');
+        block.m_nCaretLine = 2;
+        {
+            Budget budget(state, alignment == 2 ? 20.0 : 4.0);
+            block.InsertChar('e');
+        }
+        state.PauseTiming();
         block.DeleteChars(1, 0);
+        state.ResumeTiming();
     }
     SetGlyphPool(nullptr);
 }

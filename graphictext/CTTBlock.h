@@ -375,7 +375,10 @@ protected:
     // Laid out again, with the deformation refitted; the caret follows.
     void Relayout();
     // A character of the typing format, measured with the typing font.
-    CTTChar* NewTypedChar(BYTE code);
+    // pAdvance: the advance the layout gives it.
+    CTTChar* NewTypedChar(BYTE code, int* pAdvance);
+    // The layout points and offsets from `from` to the end, dy lower.
+    void MoveTextDown(POSITION from, int dy);
     // Inserts before the insertion point and lays the block out.
     void InsertTyped(BYTE code);
     void NotifySelectionReplaced();

@@ -1,6 +1,7 @@
 // Typing into and deleting from a graphic-text block, its character formats
-// and its alignment. Every edit lays the block out again, so the lines,
-// tabs, line counters and deformation always follow the text.
+// and its alignment. A letter typed on a left- or right-aligned line moves
+// only what it pushes; every other edit lays the block out again, so the
+// lines, tabs, line counters and deformation follow the text.
 #include "graphictext/CTTBlock.h"
 
 #include "document/CPageViewLink.h"
@@ -74,7 +75,7 @@ void CTTBlock::Relayout()
     SetCaretFromInsertionPoint();
 }
 
-CTTChar* CTTBlock::NewTypedChar(BYTE code)
+CTTChar* CTTBlock::NewTypedChar(BYTE code, int* pAdvance)
 {
     // The measuring font is made at the base size; a block just read may
     // have none yet, and then the size stands for it.
@@ -92,6 +93,9 @@ CTTChar* CTTBlock::NewTypedChar(BYTE code)
         lf.lfWidth = int(tm.tmAveCharWidth / 10.0 + 0.5);
         abc = font.Widths(code);
     }
+    // The advance as the layout pass takes it, spacing included.
+    if (pAdvance)
+        *pAdvance = int(m_nCharSpacing * int(TypingFont::Advance(abc) * kGtDocPerFontUnit) / 100.0);
     lf.lfHeight = int(m_dTypingBaseSize);
     auto* pChar = new CTTChar;
     pChar->Create(code, lf, m_dTypingBaseSize, abc.abcA, int(abc.abcB), abc.abcC, m_nTypingDescent,
@@ -104,17 +108,59 @@ void CTTBlock::InsertTyped(BYTE code)
 {
     GradientAnchor anchor(*this);
     m_caret.Hide();
-    CTTChar* pChar = NewTypedChar(code);
+    int advance = 0;
+    CTTChar* pChar = NewTypedChar(code, &advance);
     const POSITION at = m_posCaret ? m_posCaret : LastTextPos();
+    // A letter on a left- or right-aligned line moves only its line (and,
+    // when it makes a line below the first one higher, the lines from there
+    // down); everything else lays the block out again.
+    const bool inPlace = m_bLiveUpdate && !m_pDeformation && (m_nAlignment == 0 || m_nAlignment == 1) &&
+                         code != 9 && !IsBreak(code);
+    int oldHeight = 0;
+    if (inPlace && m_nCaretLine != 0) {
+        POSITION start = nullptr, end = nullptr;
+        GetLineBounds(&start, &end, at);
+        oldHeight = GetLineHeight(start, end);
+    }
+    AddDirtyRect(m_rect);
     InsertChildBefore(at, pChar, GetLayoutPointAt(at), GetOffsetAt(at));
     if (!IsBreak(code) && code != 9)
         pChar->EnsureOutline();
     if (HasExtrusion())
         pChar->BuildExtrusion(&m_extrusion);
     m_posCaret = at;
-    Relayout();
+    if (!inPlace) {
+        Relayout();
+    } else {
+        const CPoint step = MapLinear(CPoint(advance, 0));
+        POSITION added = at;
+        PrevTextPos(added);
+        if (m_nAlignment == 1)
+            ShiftLine(step.x, step.y, at);
+        else
+            ShiftLine(-step.x, -step.y, added);
+        if (m_nCaretLine != 0) {
+            POSITION start = nullptr, end = nullptr;
+            GetLineBounds(&start, &end, at);
+            if (const int grow = GetLineHeight(start, end) - oldHeight; grow > 0)
+                MoveTextDown(start, grow);
+        }
+        RecalcBounds(0, 0, 1);
+        AddDirtyRect(m_rect);
+        SetCaretFromInsertionPoint();
+    }
     if (m_bLiveUpdate && GetEditState())
         m_caret.Show();
+}
+
+void CTTBlock::MoveTextDown(POSITION from, int dy)
+{
+    const CPoint step = MapLinear(CPoint(0, dy));
+    for (POSITION pos = from; pos; NextTextPos(pos)) {
+        ChildRecord& r = Record(pos);
+        r.untransformed.y += dy;
+        r.current += step;
+    }
 }
 
 void CTTBlock::InsertChar(char ch)

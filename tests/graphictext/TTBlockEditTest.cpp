@@ -28,6 +28,14 @@ std::unique_ptr<CTTBlock> Block(const CString& text, int alignment = 1, double s
     return graphictext_test::MakeBlock(text, alignment, size);
 }
 
+// The insertion point at index, with its line and point.
+void PlaceCaret(CTTBlock& b, int index)
+{
+    b.GetPositionAt(index, TRUE);
+    b.m_nCaretLine = b.CountLineBreaksBefore(b.m_posCaret);
+    b.m_ptCaret = b.GetOffsetAt(b.m_posCaret);
+}
+
 int CaretIndex(CTTBlock& b) { return b.GetIndexOf(b.m_posCaret); }
 
 std::string Text(CTTBlock& b)
@@ -64,9 +72,7 @@ TEST_F(TTBlockEditTest, ScriptedMoves)
     for (const Script& s : scripts) {
         SCOPED_TRACE(s.name);
         auto b = Block(s.text);
-        b->GetPositionAt(s.start, TRUE);
-        b->m_nCaretLine = b->CountLineBreaksBefore(b->m_posCaret);
-        b->m_ptCaret = b->GetOffsetAt(b->m_posCaret);
+        PlaceCaret(*b, s.start);
         for (const Press& p : s.keys)
             PressKey(*b, p);
         EXPECT_EQ(CaretIndex(*b), s.caret);
@@ -223,12 +229,29 @@ TEST_F(TTBlockEditTest, TypingAndDeleting)
             EXPECT_EQ(c1.x, c0.x);
     }
 
+    // A letter typed in place leaves every character where a fresh layout
+    // puts it.
+    for (int alignment : {1, 0}) {
+        SCOPED_TRACE(alignment);
+        auto b = Block("abcd\refgh\rij", alignment);
+        PlaceCaret(*b, 7);
+        b->TypeCharacter('x', 1);
+        std::vector<CPoint> typed;
+        for (POSITION pos = b->FirstTextPos(); pos; b->NextTextPos(pos))
+            typed.push_back(b->GetOffsetAt(pos));
+        b->RecalcLayout(0);
+        int n = 0;
+        for (POSITION pos = b->FirstTextPos(); pos; b->NextTextPos(pos), ++n)
+            EXPECT_EQ(b->GetOffsetAt(pos), typed[size_t(n)]) << n;
+        EXPECT_EQ(CaretIndex(*b), 8);
+    }
+
     // A tall character on line 2 moves lines 2 and after down, not those
-    // above; on line 0 the line grows upward.
+    // above; on line 0 the line grows upward and nothing moves.
     {
         auto b = Block("a\rb\rc\rd", 1, 12.0);
         const int y3 = b->GetOffsetAt(b->GetPositionAt(6)).y, y1 = b->GetOffsetAt(b->GetPositionAt(2)).y;
-        b->GetPositionAt(4, TRUE);
+        PlaceCaret(*b, 4);
         CFontCaract face("Liberation Sans", 0);
         b->m_dTypingSize = b->m_dTypingBaseSize = 48.0;
         b->InsertChar('X', FALSE, 0, 0, 48.0, &face);
@@ -236,10 +259,12 @@ TEST_F(TTBlockEditTest, TypingAndDeleting)
         EXPECT_EQ(b->GetOffsetAt(b->GetPositionAt(2)).y, y1);
         auto top = Block("a\rb", 1, 12.0);
         const int ya = top->GetOffsetAt(top->GetPositionAt(0)).y;
+        const int yb = top->GetOffsetAt(top->GetPositionAt(2)).y;
         top->GetPositionAt(0, TRUE);
         top->m_dTypingSize = top->m_dTypingBaseSize = 48.0;
         top->InsertChar('X', FALSE, 0, 0, 48.0, &face);
         EXPECT_EQ(top->GetOffsetAt(top->GetPositionAt(1)).y, ya);
+        EXPECT_EQ(top->GetOffsetAt(top->GetPositionAt(3)).y, yb);
     }
 
     // A CR replaces the selection, an LF does not.
@@ -305,7 +330,7 @@ TEST_F(TTBlockEditTest, TypingAndDeleting)
     // Deleting the only tall character lowers its line.
     {
         auto b = Block("a\rb", 1, 12.0);
-        b->GetPositionAt(2, TRUE);
+        PlaceCaret(*b, 2);
         CFontCaract face("Liberation Sans", 0);
         b->m_dTypingSize = b->m_dTypingBaseSize = 48.0;
         b->InsertChar('X', FALSE, 0, 0, 48.0, &face);
