@@ -175,6 +175,9 @@ public:
     void SetSelectionCharFormat(BOOL bold, int italic, int underline, const CFontCaract* pFont, double size,
                                 double baseSize, UINT mask);
     int SetAlignment(int alignment) override;
+    // Embedded blocks (merge fields given their values) become characters
+    // of this block in their own format; a CR among them goes in once.
+    void FlattenEmbeddedBlocks();
     void GetTypingColors(COLORREF& text, COLORREF& highlight, COLORREF& third) override;
 
     // -- Deformation (CTTBlock_Deform.cpp). --

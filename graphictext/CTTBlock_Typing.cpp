@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -129,7 +130,9 @@ void CTTBlock::InsertTyped(BYTE code)
     if (HasExtrusion())
         pChar->BuildExtrusion(&m_extrusion);
     m_posCaret = at;
-    if (!inPlace) {
+    if (!m_bLiveUpdate) {
+        // Being built: the builder lays the block out once at the end.
+    } else if (!inPlace) {
         Relayout();
     } else {
         const CPoint step = MapLinear(CPoint(advance, 0));
@@ -236,6 +239,58 @@ void CTTBlock::SetTypingFace(const CFontCaract& font)
     std::strncpy(m_lfTyping.lfFaceName, font.m_strFace, LF_FACESIZE - 1);
     m_lfTyping.lfFaceName[LF_FACESIZE - 1] = 0;
     m_lfTyping.lfCharSet = font.m_nCharSet;
+}
+
+void CTTBlock::FlattenEmbeddedBlocks()
+{
+    CTransfoSpes* pDef = std::exchange(m_pDeformation, nullptr);
+    const BOOL live = std::exchange(m_bLiveUpdate, FALSE);
+    POSITION caret = m_posCaret;
+    bool any = false;
+    for (POSITION pos = FirstTextPos(); pos;) {
+        POSITION next = pos;
+        NextTextPos(next);
+        auto* pBlock = dynamic_cast<CTTBlock*>(GetChildAtPos(pos));
+        if (!pBlock) {
+            pos = next;
+            continue;
+        }
+        any = true;
+        CSettings style;
+        pBlock->GetSettings(&style);
+        CDraw::SetSettings(style);
+        CString face;
+        double size = 0.0;
+        BOOL bold = FALSE, italic = FALSE, underline = FALSE;
+        BYTE charset = 0;
+        pBlock->GetCaretCharFormat(face, size, bold, italic, underline, charset);
+        SetTypingFormat(face, size, bold, italic, underline, charset);
+        if (pBlock->m_dTypingBaseSize > 0.0)
+            m_dTypingBaseSize = pBlock->m_dTypingBaseSize;
+        const CFontCaract font(face, charset);
+        // Its characters go in before it; a CR goes in once.
+        m_posCaret = pos;
+        for (POSITION c = pBlock->FirstTextPos(); c; pBlock->NextTextPos(c)) {
+            const int code = pBlock->GetCodeAt(c);
+            if (code == 0)
+                continue;
+            if (code == 10)
+                InsertTyped(10);
+            else if (code == 11 || code == 13)
+                InsertTyped(13);
+            else
+                InsertChar(BYTE(code), bold, BYTE(italic), BYTE(underline), m_dZoom, &font);
+        }
+        if (caret == pos)
+            caret = next;
+        DeleteChildAt(pos);
+        pos = next;
+    }
+    m_pDeformation = pDef;
+    m_bLiveUpdate = live;
+    m_posCaret = caret ? caret : LastTextPos();
+    if (any)
+        Relayout();
 }
 
 void CTTBlock::NotifySelectionReplaced()

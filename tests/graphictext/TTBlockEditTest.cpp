@@ -447,6 +447,27 @@ TEST_F(TTBlockEditTest, AnEmbeddedBlockIsOneCharacter)
         EXPECT_GE(CTTChar::AsTTChar(field->GetChildAtPos(pos))->Glyph().m_LogFont.lfWeight, 700);
 }
 
+TEST_F(TTBlockEditTest, EmbeddedBlocksBecomeCharacters)
+{
+    auto host = Block("xy");
+    CTTBlock* field = Block("A\rB", 1, 18.0).release();
+    field->m_lfTyping.lfWeight = 700; // the field's format
+    field->SetParent(host.get());
+    POSITION y = host->GetPositionAt(1);
+    const POINT zero{0, 0};
+    host->AddOffsetsHead(&zero);
+    host->AddChildHead(0, 0, field);
+    host->RecalcLayout(0);
+    host->FlattenEmbeddedBlocks();
+    EXPECT_EQ(Text(*host), "A\rBxy");
+    EXPECT_EQ(host->GetChildCount(), 6);
+    EXPECT_EQ(host->m_nLastLine, 1);
+    const CTTChar& a = *CTTChar::AsTTChar(host->GetChildAtPos(host->FirstTextPos()));
+    EXPECT_GE(a.Glyph().m_LogFont.lfWeight, 700);
+    EXPECT_DOUBLE_EQ(a.Glyph().m_dBaseSize, 18.0);
+    EXPECT_EQ(host->GetIndexOf(y), 4); // the host's own characters stay
+}
+
 TEST_F(TTBlockEditTest, RightAlignmentKeepsTheTextOnThePage)
 {
     CComplexDraw group;
