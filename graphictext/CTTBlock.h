@@ -178,6 +178,10 @@ public:
     // Embedded blocks (merge fields given their values) become characters
     // of this block in their own format; a CR among them goes in once.
     void FlattenEmbeddedBlocks();
+    // The characters of an older document's block: bytes up to a 0, in the
+    // typing format, before the insertion point. Too long a run without its
+    // 0 is a damaged file.
+    void ReadOldChars(CArchive& ar);
     void GetTypingColors(COLORREF& text, COLORREF& highlight, COLORREF& third) override;
 
     // -- Deformation (CTTBlock_Deform.cpp). --

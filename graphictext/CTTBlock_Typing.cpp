@@ -9,6 +9,8 @@
 #include "graphictext/CTTChar.h"
 #include "graphictext/TypingFont.h"
 #include "graphictext/deform/CTransfoSpes.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
 #include "platform/afx/CodePage.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
@@ -291,6 +293,38 @@ void CTTBlock::FlattenEmbeddedBlocks()
     m_posCaret = caret ? caret : LastTextPos();
     if (any)
         Relayout();
+}
+
+void CTTBlock::ReadOldChars(CArchive& ar)
+{
+    // An old block's text: bytes up to a 0, typed in the typing format
+    // before the insertion point; the layout that follows places them.
+    constexpr int kMaxChars = 65535;
+    const BOOL live = std::exchange(m_bLiveUpdate, FALSE);
+    if (GetChildCount() == 0) {
+        CTTChar* pEnd = NewTypedChar(0, nullptr);
+        pEnd->SetParent(this);
+        const POINT at = m_ptCaret;
+        AddOffsetsTail(&at);
+        AddChildTail(at.x, at.y, pEnd);
+    }
+    if (!m_posCaret)
+        m_posCaret = LastTextPos();
+    for (int n = 0;; ++n) {
+        BYTE code = 0;
+        ar >> code;
+        if (code == 0)
+            break;
+        if (n == kMaxChars) {
+            m_bLiveUpdate = live;
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        }
+        if (IsBreak(code))
+            ++m_nLastLine;
+        InsertTyped(code);
+    }
+    m_bLiveUpdate = live;
+    RecalcBounds(0, 0, 2);
 }
 
 void CTTBlock::NotifySelectionReplaced()

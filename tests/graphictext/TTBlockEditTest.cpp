@@ -6,6 +6,7 @@
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
 #include "graphictext/deform/CTransfoSpes.h"
+#include "tests/drawing/ArchiveBytes.h"
 #include "tests/graphictext/BlockFixture.h"
 #include "tests/graphictext/EditScripts.h"
 #include "platform/afx/CodePage.h"
@@ -466,6 +467,20 @@ TEST_F(TTBlockEditTest, EmbeddedBlocksBecomeCharacters)
     EXPECT_GE(a.Glyph().m_LogFont.lfWeight, 700);
     EXPECT_DOUBLE_EQ(a.Glyph().m_dBaseSize, 18.0);
     EXPECT_EQ(host->GetIndexOf(y), 4); // the host's own characters stay
+}
+
+TEST_F(TTBlockEditTest, OldCharactersAreReadUpToTheirZero)
+{
+    auto b = Block("");
+    const pavo_test::Bytes bytes = {'a', '\t', 'b', '\r', 'c', 0, 'z'};
+    EXPECT_EQ(pavo_test::Load(bytes, [&](CArchive& ar) { b->ReadOldChars(ar); }), 1u);
+    b->RecalcLayout(0);
+    EXPECT_EQ(Text(*b), "a\tb\rc");
+    EXPECT_EQ(b->m_nLastLine, 1);
+    // A run that never ends is a damaged file.
+    auto bad = Block("");
+    const pavo_test::Bytes endless(70000, 'x');
+    EXPECT_THROW(pavo_test::Load(endless, [&](CArchive& ar) { bad->ReadOldChars(ar); }), CArchiveException);
 }
 
 TEST_F(TTBlockEditTest, RightAlignmentKeepsTheTextOnThePage)
