@@ -4,6 +4,7 @@
 // lines, tabs, line counters and deformation follow the text.
 #include "graphictext/CTTBlock.h"
 
+#include "document/CPage.h"
 #include "document/CPageViewLink.h"
 #include "document/CAppState.h"
 #include "graphictext/CTTChar.h"
@@ -428,7 +429,27 @@ void CTTBlock::SetSelectionCharFormat(BOOL bold, int italic, int underline, cons
             m_ptTypingSize[1] = {0, int(size * 10000)};
             m_caret.Hide();
             UpdateTypingMetrics();
-            SetCaretFromInsertionPoint();
+            if (IsCaretAtEnd()) {
+                // The end marker takes the new metrics; on an empty last
+                // line the line follows its new height.
+                const POSITION old = LastTextPos();
+                InsertChildBefore(old, NewTypedChar(0, nullptr), GetLayoutPointAt(old), GetOffsetAt(old));
+                DeleteChildAt(old);
+                m_posCaret = LastTextPos();
+                POSITION before = m_posCaret;
+                PrevTextPos(before);
+                if (!before || IsBreak(GetCodeAt(before)))
+                    Relayout();
+                else
+                    RecalcBounds(0, 0, 1);
+            }
+            // The caret has the typing font's height.
+            m_ptCaret = GetOffsetAt(m_posCaret);
+            const CPoint top = m_ptCaret + MapLinear(CPoint(0, m_nTypingDescent));
+            const CPoint dir = MapLinear(CPoint(0, -m_nTypingLineHeight));
+            m_caret.SetRect(top.x, top.y, dir.x, dir.y, m_caret.m_pView);
+            if (!m_bSelectionActive)
+                m_caret.Show();
         }
         m_lfTyping.lfWeight = bold ? 700 : 400;
         m_lfTyping.lfItalic = BYTE(italic);
@@ -534,6 +555,9 @@ int CTTBlock::SetAlignment(int alignment)
         m_settings.m_gradientPoint += d;
         if (CComplexDraw* pParent = CComplexDraw::AsComplex(GetParent()))
             pParent->MoveChild(this, -d.x, -d.y);
+        // The selection feedback stays on the text.
+        if (auto* pPage = dynamic_cast<CPage*>(GetParent()))
+            pPage->m_ptSelectionOffset -= d;
     }
     return alignment;
 }

@@ -405,6 +405,19 @@ TEST_F(TTBlockEditTest, FormatsAndAlignment)
         b->m_dTypingSize = 0.0;
         b->SetSelectionCharFormat(FALSE, 0, 0, nullptr, 18.0, 0.0, 127);
         EXPECT_DOUBLE_EQ(b->m_dTypingBaseSize, 18.0);
+        // On an empty last line the caret goes down as the line grows, and
+        // takes the typing font's height.
+        auto e = Block("ab\r", 1, 12.0);
+        e->SetEditState(1);
+        PlaceCaret(*e, 3);
+        const CPoint before = e->m_ptCaret;
+        const int height = -e->m_caret.m_szDir.cy;
+        e->SetSelectionCharFormat(FALSE, 0, 0, nullptr, 48.0, 0.0, 127);
+        EXPECT_GT(e->m_ptCaret.y, before.y);
+        EXPECT_GT(-e->m_caret.m_szDir.cy, 3 * height);
+        EXPECT_EQ(e->m_ptCaret, e->GetOffsetAt(e->m_posCaret));
+        e->TypeCharacter('X', 1);
+        EXPECT_DOUBLE_EQ(CTTChar::AsTTChar(e->GetChildAtPos(e->GetPositionAt(3)))->Glyph().m_dBaseSize, 48.0);
     }
     // The caret's format after moving into a bold word.
     {
