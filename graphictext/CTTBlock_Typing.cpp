@@ -76,6 +76,8 @@ void CTTBlock::Relayout()
     } else {
         RecalcLayout(2);
     }
+    // The caret's line counted again: it may now stand on a line break.
+    m_nCaretLine = CountLineBreaksBefore(m_posCaret);
     SetCaretFromInsertionPoint();
 }
 

@@ -312,6 +312,16 @@ TEST_F(TTBlockEditTest, TypingAndDeleting)
         EXPECT_EQ(d->m_nCaretLine, 1);
     }
 
+    // A deletion that leaves the caret on a line break keeps its line.
+    {
+        auto b = Block("a\rbc\rd");
+        b->SetSelection(3, 1);
+        b->DeleteKey(FALSE);
+        EXPECT_EQ(Text(*b), "a\rb\rd");
+        EXPECT_EQ(CaretIndex(*b), 3);
+        EXPECT_EQ(b->m_nCaretLine, 1);
+    }
+
     // Ctrl+Shift+End then Delete keeps the end marker; Delete at it does nothing.
     {
         auto b = Block("abc");
