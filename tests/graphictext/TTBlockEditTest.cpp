@@ -312,6 +312,22 @@ TEST_F(TTBlockEditTest, TypingAndDeleting)
         EXPECT_EQ(d->m_nCaretLine, 1);
     }
 
+    // A gradient point on the top-left corner follows it; one elsewhere stays.
+    for (bool onCorner : {true, false}) {
+        auto b = Block("ab", 1, 12.0);
+        CSettings style;
+        b->CComplexDraw::GetSettings(&style);
+        style.m_gradientPoint = onCorner ? b->Rect().TopLeft() : CPoint(b->Rect().left + 500000, b->Rect().top);
+        const CPoint point = style.m_gradientPoint;
+        b->CDraw::SetSettings(style);
+        PlaceCaret(*b, 0);
+        b->m_dTypingSize = b->m_dTypingBaseSize = 48.0;
+        b->TypeCharacter('X', 1);
+        ASSERT_NE(b->Rect().TopLeft(), point - CSize(onCorner ? 0 : 500000, 0));
+        b->CComplexDraw::GetSettings(&style);
+        EXPECT_EQ(style.m_gradientPoint, onCorner ? b->Rect().TopLeft() : point);
+    }
+
     // A deletion that leaves the caret on a line break keeps its line.
     {
         auto b = Block("a\rbc\rd");
