@@ -6,6 +6,7 @@
 
 #include "document/CPage.h"
 #include "document/CPageViewLink.h"
+#include "drawing/CClone.h"
 #include "document/CAppState.h"
 #include "graphictext/CTTChar.h"
 #include "graphictext/TypingFont.h"
@@ -555,8 +556,14 @@ int CTTBlock::SetAlignment(int alignment)
     const CPoint d(m_rect.left - oldPlace.x, m_rect.top - oldPlace.y);
     if (d != CPoint()) {
         m_settings.m_gradientPoint += d;
-        if (CComplexDraw* pParent = CComplexDraw::AsComplex(GetParent()))
+        if (CComplexDraw* pParent = CComplexDraw::AsComplex(GetParent())) {
             pParent->MoveChild(this, -d.x, -d.y);
+            // Clones beside it keep showing the text where it was.
+            POSITION pos = nullptr;
+            for (GetFirstClonePosition(pos); pos;)
+                if (CClone* pClone = GetNextClone(pos); pClone && pClone->GetParent() == GetParent())
+                    pParent->MoveChild(pClone, -d.x, -d.y);
+        }
         // The selection feedback stays on the text.
         if (auto* pPage = dynamic_cast<CPage*>(GetParent()))
             pPage->m_ptSelectionOffset -= d;

@@ -1,6 +1,7 @@
 // Editing graphic text: the caret and its blinking, the moves and the
 // selection they extend, the pointer, typing, deleting, formats and
 // alignment.
+#include "drawing/CClone.h"
 #include "drawing/CComplexDraw.h"
 #include "drawing/CListUsedFonts.h"
 #include "graphictext/CTTBlock.h"
@@ -535,11 +536,23 @@ TEST_F(TTBlockEditTest, RightAlignmentKeepsTheTextOnThePage)
         group.GetDirectChildOffset(&offset, b);
         return CPoint(offset) + b->GetOffsetAt(b->GetPositionAt(index));
     };
+    // A clone beside it.
+    auto* clone = new CClone;
+    clone->SetSource(b);
+    b->AddClone(clone);
+    const POINT cloneAt{9000000, 4000000};
+    group.AddOffsetsHead(&cloneAt);
+    group.AddChildHead(cloneAt.x, cloneAt.y, clone);
+    clone->SetParent(&group);
     const CPoint a = pageOf(0), d = pageOf(4);
     b->SetAlignment(0);
     EXPECT_EQ(b->m_nAlignment, 0);
     EXPECT_EQ(pageOf(0), a);
     EXPECT_GT(pageOf(4).x, d.x); // the short line moved to the right
+    POINT blockAt{}, cloneNow{};
+    group.GetDirectChildOffset(&blockAt, b);
+    group.GetDirectChildOffset(&cloneNow, clone);
+    EXPECT_EQ(CPoint(cloneNow) - CPoint(cloneAt), CPoint(blockAt) - CPoint(at));
 }
 
 TEST_F(TTBlockEditTest, AClickOnADeformedBlockTakesTheNearestCharacter)
