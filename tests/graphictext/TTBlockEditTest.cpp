@@ -204,6 +204,16 @@ TEST_F(TTBlockEditTest, PointerPlacesAndDrags)
     b->SelectToPoint(anchor.x, anchor.y);
     EXPECT_FALSE(b->HasSelection());
     EXPECT_EQ(CaretIndex(*b), 6);
+    // Dragged to the end, the selection takes the end marker, but its text
+    // does not.
+    const CPoint end = b->GetOffsetAt(b->LastTextPos());
+    b->SelectToPoint(end.x + 50000, end.y);
+    EXPECT_EQ(b->m_nSelCount, 3);
+    EXPECT_EQ(b->m_posSelEnd, b->LastTextPos());
+    EXPECT_TRUE(b->IsCaretAtEnd());
+    CString text;
+    EXPECT_EQ(b->GetSelectedText(text, nullptr), 3);
+    EXPECT_STREQ(text, "fgh");
 }
 
 TEST_F(TTBlockEditTest, TypingAndDeleting)
