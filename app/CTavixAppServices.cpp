@@ -136,6 +136,8 @@ CString CTavixAppState::GetFontSubstitute(LPCTSTR fontName, LPCTSTR fallback)
     return m_app.GetProfileString("Fonts", fontName, fallback);
 }
 
+BOOL CTavixAppState::HasFont(LPCTSTR face, int charSet) const { return m_app.FindFont(face, charSet) >= 0; }
+
 int CTavixAppState::GetLegacyRecordFlag() const { return m_app.m_nLoadCompatibility == 2 ? 2 : 0; }
 
 CTavixDoc* CTavixAppState::GetActiveDocument() { return m_app.GetActiveDocument(); }

@@ -39,6 +39,7 @@ public:
     void FetchPaperPicture(LPCTSTR pictureName, LPCTSTR prefix) override;
     std::optional<PaperDownloadSetup> GetPaperDownload() const override;
     CString GetFontSubstitute(LPCTSTR fontName, LPCTSTR fallback) override;
+    BOOL HasFont(LPCTSTR face, int charSet) const override;
     int GetLegacyRecordFlag() const override;
     CTavixDoc* GetActiveDocument() override;
     CPageViewLink* GetActiveView() override;

@@ -6,7 +6,8 @@
 // and justified (budget 20 ms). The same block deformed (sphere, free
 // patch, spiral, a four-segment path) refitted and applied again, and the
 // view's zoom change (remove, set, apply): 20 ms each; one step of a handle
-// drag with its handles and the block's rectangle redrawn: 16 ms.
+// drag with its handles and the block's rectangle redrawn: 16 ms. A letter
+// typed and taken away at a line start: 4 ms left-aligned, 20 ms justified.
 #include "bench/BenchBudget.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
@@ -132,6 +133,34 @@ static void BM_BlockLayoutAndDraw(benchmark::State& state)
 }
 // 1 left, 2 justified.
 BENCHMARK(BM_BlockLayoutAndDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A letter typed at the start of the third line and taken away again, on
+// the laid-out block: left-aligned within a fifth of the full re-layout's
+// budget (4 ms), justified within the full budget (20 ms).
+static void BM_TypeAtLineStart(benchmark::State& state)
+{
+    CGlyphPool pool;
+    SetGlyphPool(&pool);
+    CTTBlock block;
+    const int alignment = int(state.range(0));
+    BuildBenchBlock(block, alignment);
+    block.RecalcLayout(0);
+    block.SetEditState(1);
+    for (auto _ : state) {
+        block.GetPositionAt(100, TRUE);
+        block.m_nCaretLine = 2;
+        {
+            Budget budget(state, alignment == 2 ? 20.0 : 4.0);
+            block.InsertChar('e');
+        }
+        state.PauseTiming();
+        block.DeleteChars(1, 0);
+        state.ResumeTiming();
+    }
+    SetGlyphPool(nullptr);
+}
+// 1 left, 2 justified.
+BENCHMARK(BM_TypeAtLineStart)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 namespace {
 

@@ -115,6 +115,9 @@ public:
     virtual std::optional<PaperDownloadSetup> GetPaperDownload() const { return std::nullopt; }
     // The face the profile substitutes for a font name ("Fonts" section).
     virtual CString GetFontSubstitute(LPCTSTR fontName, LPCTSTR fallback) = 0;
+    // Whether the application's font list holds the face in that character
+    // set; every face without an application.
+    virtual BOOL HasFont(LPCTSTR, int) const { return TRUE; }
     // 2 while a document whose picture effect and frame records begin with
     // one more word is read; 0 otherwise.
     virtual int GetLegacyRecordFlag() const { return 0; }

@@ -95,6 +95,8 @@ public:
     virtual BOOL StartReshapeOnSelection() = 0;
     virtual void StartPlacingObject(CDraw* pObject) = 0;
     virtual void StartCaretTimer() = 0;
+    // Typed text is about to replace the edited text's selection.
+    virtual void SetTypingReplacesSelection(BOOL) {}
     virtual void UpdateContextBars() = 0;
     virtual void RefreshTransformDialogs() = 0;
     virtual void UpdateObjectManager() = 0;

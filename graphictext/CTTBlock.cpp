@@ -13,21 +13,6 @@
 
 IMPLEMENT_DYNAMIC(CTTBlock, CTextDraw)
 
-void CTTCaret::SetRect(int x, int y, int dx, int dy, CPageViewLink* pView)
-{
-    m_ptStart = CPoint(x, y);
-    m_szDir = CSize(dx, dy);
-    if (!AppViewSuspended())
-        m_pView = pView;
-}
-
-void CTTCaret::SetPosition(int x, int y, int scrollX, int scrollY, double zoom)
-{
-    m_ptBlockPos = CPoint(x, y);
-    m_ptScroll = CPoint(scrollX, scrollY);
-    m_dViewZoom = zoom;
-}
-
 CTTBlock::CTTBlock()
 {
     SetComplexType(kComplexTTBlock);

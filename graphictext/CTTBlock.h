@@ -13,7 +13,12 @@
 #include "platform/gdi/GdiFontTypes.h"
 #include "text/CTextDraw.h"
 
+#include <functional>
+#include <vector>
+
 class CDC;
+class CFontCaract;
+class CListUsedFonts;
 class CTTChar;
 class CTransfoSpes;
 
@@ -82,15 +87,102 @@ public:
     // bPost: the transformation after the deformation, else the one before.
     virtual CTransformator* GetTransformator(int bPost) { return bPost ? &m_PostTransform : &m_PreTransform; }
     virtual void SetSpacing(int paraSpacing, int charSpacing, int lineSpacing, int tabStep);
-    // Typing into the block's plain text at its end: a character, a tab, a
-    // line break (bParagraph: CR, else LF).
+    // Typing before the insertion point, laid out at once. A block not yet
+    // built from a string (no end marker) keeps the text as a plain string.
     using CTextDraw::InsertChar;
-    void InsertChar(char ch) { m_strText += ch; }
-    void InsertLineBreak(BOOL bParagraph) { m_strText += bParagraph ? '\r' : '\n'; }
-    void InsertTab() { m_strText += '\t'; }
+    void InsertChar(char ch);
+    // The typing format's size is used; face and charset come from font
+    // (the typing ones without it).
+    void InsertChar(BYTE code, BOOL bold, BYTE italic, BYTE underline, double size, const CFontCaract* pFont);
+    // bParagraph: CR (replacing the selection), else LF. Refused in vertical
+    // text and along a path.
+    void InsertLineBreak(BOOL bParagraph);
+    void InsertTab();
+    // A CR or tab goes through InsertLineBreak or InsertTab; code 0 is
+    // refused, so the text never gets a second end marker.
+    void InsertControlChar(BYTE code) override;
     // Selects count characters from index start (0-based). FALSE, with
     // nothing changed, when the text is too short or count is not positive.
     virtual BOOL SetSelection(int start, int count);
+
+    // -- Caret, moves and selection (CTTBlock_Edit.cpp). --
+    void RemoveCaret() override { m_caret.Hide(); }
+    // Shown unless a selection is active.
+    void ShowCaret() override;
+    void CaretToggle() { m_caret.XorDraw(nullptr); }
+    // While editing, the caret follows the block's place on the view.
+    void MoveCaret(int x, int y, int scrollX, int scrollY, double zoom);
+    void GetCaretDeviceRect(RECT* pRect) override { m_caret.GetDeviceRect(pRect); }
+    // Points in page coordinates: the block is where it was last drawn.
+    void PlaceCaretAtPoint(int x, int y) override;
+    void SelectToPoint(int x, int y) override;
+    BOOL IsPointInSelection(int x, int y) override;
+    // The nearest child's index and the selected count a drop there
+    // carries; points in block coordinates.
+    void GetDropPosition(int out[2], int x, int y);
+    void ClearSelection() override;
+    void SelectWord() override;
+    void SelectSentence() override;
+    void SelectParagraph() override;
+    void SelectAll() override;
+    void CaretFrameStart(UINT) override;
+    void CaretLineStart(UINT) override;
+    void CaretFrameEnd(UINT) override;
+    void CaretLineEnd(UINT) override;
+    void CaretRight(UINT nRepCnt, UINT) override;
+    void CaretWordRight(UINT, UINT) override;
+    void CaretLeft(UINT nRepCnt, UINT) override;
+    void CaretWordLeft(UINT, UINT) override;
+    void CaretDown(UINT, UINT) override;
+    void CaretParagraphDown(UINT, UINT) override;
+    void CaretUp(UINT, UINT) override;
+    void CaretParagraphUp(UINT, UINT) override;
+    // 0 LF, 1 CR, 2 space, 3 word character, 4 other.
+    static int GetCharClass(int code);
+    // The typing format and colours of the character before the caret.
+    void TakeFormatAtCaret();
+    // The selected codes (no end marker) with clones of their children;
+    // -1 without a selection.
+    int GetSelectedText(CString& text, std::vector<CDraw*>* pObjects);
+    // out[0] the selected children, out[1] the first one's index; without a
+    // selection 0 and the insertion point's index (its child still listed).
+    void GetSelectedChars(int out[2], std::vector<CDraw*>* pObjects);
+    // Carriage returns among the first n line breaks.
+    int CountParaBreaks(int n) const;
+    // The rectangles of the children from `from` up to `to` (or the end), at
+    // their offsets, united with *pOut.
+    void UniteChildRects(POSITION from, POSITION to, RECT* pOut);
+    // Faces of the characters (flag 2); line breaks, tabs and the end marker
+    // only while a 3.x save writes (flag 0x20).
+    void CollectFonts(CListUsedFonts* pList) override;
+    // The highlight of the character at the insertion point; a tab's box
+    // reaches its stop with bTabCell.
+    void InvalidateCharAtCaret(BOOL bTabCell);
+    // The layout point of line n's first child through m_PreTransform.
+    CPoint GetLineOrigin(int line) const;
+    int CountLineBreaksBefore(POSITION pos) const;
+
+    // -- Typing and deleting (CTTBlock_Typing.cpp). --
+    UINT GetTypingCodePage() override;
+    void TypeCharacter(BYTE ch, UINT nRepCnt) override;
+    // Deletes the selection, else the character at the insertion point;
+    // bCaret: the caller stepped back over it (Backspace).
+    void DeleteKey(int bCaret) override;
+    // Backspace nCount times.
+    void DeleteChars(UINT nCount, UINT) override;
+    // Whole block when not editing (by mask bits: 1 bold, 2 face, 4 italic,
+    // 8 size, 16 underline), else the typing format.
+    void SetSelectionCharFormat(BOOL bold, int italic, int underline, const CFontCaract* pFont, double size,
+                                double baseSize, UINT mask);
+    int SetAlignment(int alignment) override;
+    // Embedded blocks (merge fields given their values) become characters
+    // of this block in their own format; a CR among them goes in once.
+    void FlattenEmbeddedBlocks();
+    // The characters of an older document's block: bytes up to a 0, in the
+    // typing format, before the insertion point. Too long a run without its
+    // 0 is a damaged file.
+    void ReadOldChars(CArchive& ar);
+    void GetTypingColors(COLORREF& text, COLORREF& highlight, COLORREF& third) override;
 
     // -- Deformation (CTTBlock_Deform.cpp). --
     // Creates the deformation of a type code (32865 to 32873), fitted to the
@@ -265,4 +357,38 @@ protected:
     void JustifyLines();
     void StackVertically();
     void SetCaretFromInsertionPoint();
+
+    // Editing walks (CTTBlock_Edit.cpp).
+    struct Cursor;
+    int ScanWordForward(Cursor& c) const;
+    int ScanWordBackward(Cursor& c) const;
+    int ScanParagraphForward(Cursor& c) const;
+    int ScanParagraphBackward(Cursor& c) const;
+    // A move: the caret hidden, the selection cleared or its anchor found;
+    // then the selection extended by the characters passed.
+    POSITION BeginMove();
+    void EndMove(POSITION anchor, int passed);
+    void RunMove(const std::function<void(Cursor&)>& walk);
+    void MoveToAdjacentLine(bool down);
+    // A forward selection of count characters from first, the caret after.
+    void SelectRange(POSITION first, int firstLine, POSITION caret, int caretLine, int count);
+    // By |dx| + |dy|, the first of equal distances.
+    POSITION NearestChild(CPoint p, int* pIndex) const;
+
+    // Editing the children (CTTBlock_Typing.cpp).
+    class GradientAnchor;
+    void InsertChildBefore(POSITION at, CDraw* pChild, CPoint layout, CPoint offset);
+    void DeleteChildAt(POSITION pos);
+    // Laid out again, with the deformation refitted; the caret follows.
+    void Relayout();
+    // A character of the typing format, measured with the typing font.
+    // pAdvance: the advance the layout gives it.
+    CTTChar* NewTypedChar(BYTE code, int* pAdvance);
+    // The layout points and offsets from `from` to the end, dy lower.
+    void MoveTextDown(POSITION from, int dy);
+    // Inserts before the insertion point and lays the block out.
+    void InsertTyped(BYTE code);
+    void NotifySelectionReplaced();
+    void SetTypingFace(const CFontCaract& font);
+    void ApplySizeToSelection(double size);
 };

@@ -9,6 +9,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"
+#include "graphictext/CTTBlock.h"
 #include "drawing/CTmpGroup.h"
 #include "platform/afx/CException.h"
 #include "platform/gdi/CDC.h"
@@ -505,6 +506,8 @@ void CTavixView::OnTimer(UINT_PTR nIDEvent)
         // Without editing the timer stops.
         if (single && GetMouseState() != kMouseEditingText)
             KillTimer(kTimerCaret);
+        else if (auto* block = dynamic_cast<CTTBlock*>(single))
+            block->CaretToggle();
         else if (single)
             BlinkCaret(m_hWnd);
         break;

@@ -57,6 +57,7 @@ public:
     void GoToPageFromTabs(int index); // ends the edits, then shows the page
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL m_bCaretFocus = TRUE; // the view has the focus: the text caret may show
+    BOOL m_bTypingReplacesSelection = FALSE;
     int m_focusPushDepth = 0;  // the mouse-state depth the focus loss pushed to; 0 when the view has the focus
     void OnDraw(CDC* pDC) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
@@ -291,6 +292,8 @@ public:
     // text attributes.
     void UpdateContextBars() override;
     void StartCaretTimer() override; // at the system's caret blink period (not when the caret does not blink)
+    // Set when typed text replaces the edited text's selection.
+    void SetTypingReplacesSelection(BOOL bReplaces) override { m_bTypingReplacesSelection = bReplaces; }
     // Invalidates the whole view and updates it at once (ID_VIEW_REFRESH; tasks call it after guide and grid changes).
     void OnViewRefresh(int flag) override;
     virtual void UpdateNow(); // the window updated at once, unless the batch-update flag is set

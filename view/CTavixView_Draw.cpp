@@ -14,6 +14,7 @@
 #include "platform/gdi/CGdiObject.h"
 #include "platform/gdi/CWindowDC.h"
 #include "platform/win/WinCaret.h"
+#include "graphictext/CTTBlock.h"
 #include "text/CTextRect.h"
 #include "view/tools/CViewTool.h"
 
@@ -114,7 +115,13 @@ void CTavixView::OnDraw(CDC* pDC)
     }
     if (centreShown)
         DrawXorCentreMark(pDC);
-    // The text caret, over everything, in the window that has the focus.
+    // The text caret, over everything, in the window that has the focus; a
+    // graphic-text caret again within the repainted area.
+    if (auto* block = dynamic_cast<CTTBlock*>(GetEditedText())) {
+        CRect area;
+        pDC->GetClipBox(&area);
+        block->m_caret.XorDraw(&area, pDC);
+    }
     SetCaretPainting(m_hWnd, FALSE);
     RECT caret;
     if (m_bCaretFocus && m_hWnd && GetCaretPaintRect(m_hWnd, &caret))
@@ -196,15 +203,17 @@ void CTavixView::InvalidateDeviceRect(const CRect& rc, BOOL bUpdateNow)
 
 void CTavixView::RedrawObject(CDraw* pObject, BOOL bWhole, BOOL bUpdateNow)
 {
-    // A text frame repaints what its last re-layout changed; other objects
-    // are repainted whole.
+    // A text frame or a graphic-text block repaints what its last edit
+    // changed; other objects are repainted whole.
     CPage* page = pObject ? pObject->GetPage() : nullptr;
     if (!page || page != m_pCurrentPage)
         return;
     CRect rc;
-    CTextRect* frame = AsTextFrame(pObject);
-    if (frame && !bWhole)
-        rc = frame->TakeDirtyRect();
+    CTextDraw* edited = AsTextFrame(pObject);
+    if (!edited)
+        edited = dynamic_cast<CTTBlock*>(pObject);
+    if (edited && !bWhole)
+        rc = edited->TakeDirtyRect();
     else
         pObject->GetRect(&rc);
     if (rc.IsRectEmpty())

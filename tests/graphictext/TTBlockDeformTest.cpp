@@ -11,6 +11,7 @@
 #include "drawing/DocUnits.h"
 #include "platform/gdi/CDC.h"
 #include "tests/common/TestOutput.h"
+#include "tests/graphictext/BlockFixture.h"
 #include "tests/drawing/ArchiveBytes.h"
 #include "text/CGlyphPool.h"
 
@@ -29,19 +30,7 @@ const RECT kAll{-100000000, -100000000, 100000000, 100000000};
 
 std::unique_ptr<CTTBlock> Block(const CString& text, double size = 36.0)
 {
-    LOGFONT lf{};
-    std::strncpy(lf.lfFaceName, "Liberation Sans", LF_FACESIZE - 1);
-    lf.lfWeight = 400;
-    lf.lfHeight = int(size);
-    CSettings s;
-    s.m_fillColor = s.m_lineColor = RGB(0, 0, 0);
-    s.m_fillKind = kFillSolid;
-    s.m_dashStyle = 5;
-    auto block = std::make_unique<CTTBlock>();
-    block->BuildFromString(text, &lf, 1.0, s, 1);
-    block->SetEditState(0);
-    block->RecalcLayout(0);
-    return block;
+    return graphictext_test::MakeBlock(text, 1, size);
 }
 
 // Every child's offset and outline points, in reading order.

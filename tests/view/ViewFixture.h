@@ -11,6 +11,7 @@
 #include "view/CTavixView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
@@ -104,6 +105,17 @@ inline void TypeKeys(ViewScene& s, const QString& text)
         const QString typed = ch == '\r' ? QString() : QString(ch);
         QTest::sendKeyEvent(QTest::Press, s.Window(), key, typed, Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, s.Window(), key, typed, Qt::NoModifier);
+    }
+}
+
+// Characters as a keyboard layout types them (QTest knows ASCII keys only).
+inline void TypeText(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
     }
 }
 

@@ -18,6 +18,7 @@
 
 using view_test::Box;
 using view_test::ViewScene;
+using view_test::TypeText;
 
 namespace {
 
@@ -37,17 +38,6 @@ CDraw* Place(ViewScene& s, CDraw* object, CPoint at)
     s.Page()->InsertObject(at.x, at.y, object, TRUE);
     object->SetParent(s.Page());
     return object;
-}
-
-// Characters as a keyboard layout types them (QTest knows ASCII keys only).
-void TypeText(QWidget* w, const QString& text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
 }
 
 CPoint OffsetOf(CPage* page, CDraw* object)

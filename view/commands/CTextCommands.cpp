@@ -7,6 +7,7 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CComplexDraw.h"
 #include "drawing/CTmpGroup.h"
+#include "graphictext/CTTBlock.h"
 #include "platform/afx/CException.h"
 #include "platform/gdi/ScreenMetrics.h"
 #include "platform/win/AfxReportException.h"
@@ -115,6 +116,13 @@ int CTextCommands::ApplyTextFormat(int mask)
                     continue;
                 if (text->GetEditState() != 0 && !text->HasSelection()) {
                     // Only what is typed next changes: no undo step.
+                    if (auto* block = dynamic_cast<CTTBlock*>(text)) {
+                        block->SetSelectionCharFormat(settings.bold, settings.italic, settings.underline,
+                                                      &settings.font, settings.size, 0.0, UINT(mask));
+                        text->ShowCaret();
+                        result = 1;
+                        continue;
+                    }
                     if (mask & 1)
                         text->SetBold(settings.bold);
                     if (mask & 4)

@@ -6,6 +6,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
+#include "graphictext/CTTBlock.h"
 #include "platform/afx/CodePage.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
@@ -52,9 +53,15 @@ bool IsEmptyLinkedFrame(CTextDraw& text)
 // paragraph; Delete deletes at the caret.
 void TextKeyDown(CTextDraw& text, UINT nChar, UINT nRepCnt)
 {
-    const BOOL ctrl = KeyDown(VK_CONTROL);
+    // Graphic text takes Ctrl only without Alt (Alt+Ctrl types characters).
+    auto* block = dynamic_cast<CTTBlock*>(&text);
+    const BOOL ctrl = KeyDown(VK_CONTROL) && !(block && KeyDown(VK_MENU));
     text.SetShiftDown(KeyDown(VK_SHIFT));
     text.SetCtrlDown(ctrl);
+    if (block && nChar == VK_DELETE && !block->HasSelection() && block->IsCaretAtEnd()) {
+        MessageBeep(MB_ICONEXCLAMATION);
+        return;
+    }
     text.RemoveCaret();
     switch (nChar) {
     case VK_LEFT: ctrl ? text.CaretWordLeft(nRepCnt, 0) : text.CaretLeft(nRepCnt, 0); break;
