@@ -29,6 +29,9 @@ public:
     CTTBlock();
     ~CTTBlock() override;
 
+    // A paragraph end (CR) or a line break (LF).
+    static bool IsBreakCode(int code) { return code == 13 || code == 10; }
+
     // -- CDraw and CComplexDraw operations. --
     // Draws the characters (not a gradient block wholly outside the clip),
     // records where and how it was drawn, then the selection highlight.

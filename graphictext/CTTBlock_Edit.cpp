@@ -15,7 +15,6 @@
 
 namespace {
 
-bool IsBreak(int code) { return code == 13 || code == 10; }
 
 } // namespace
 
@@ -35,7 +34,7 @@ struct CTTBlock::Cursor {
     {
         if (!pos || AtEnd())
             return false;
-        if (IsBreak(Code()))
+        if (CTTBlock::IsBreakCode(Code()))
             ++line;
         owner->NextTextPos(pos);
         ++passed;
@@ -47,7 +46,7 @@ struct CTTBlock::Cursor {
         if (!pos || AtStart())
             return false;
         owner->PrevTextPos(pos);
-        if (IsBreak(Code()))
+        if (CTTBlock::IsBreakCode(Code()))
             --line;
         --passed;
         return true;
@@ -86,7 +85,7 @@ int CTTBlock::ScanWordForward(Cursor& c) const
     const int code = c.Code();
     if (c.AtEnd())
         return 0;
-    if (code == 15 || IsBreak(code)) {
+    if (code == 15 || CTTBlock::IsBreakCode(code)) {
         c.Forward();
     } else {
         const int cls = c.ClassAt();
@@ -117,7 +116,7 @@ int CTTBlock::ScanWordBackward(Cursor& c) const
     } else if (code != 15 && code != 13) {
         const int cls = c.ClassAt();
         run(cls);
-        if (cls == 2 && !c.AtStart() && !IsBreak(c.PrevCode())) {
+        if (cls == 2 && !c.AtStart() && !CTTBlock::IsBreakCode(c.PrevCode())) {
             c.Back();
             run(c.ClassAt());
         }
@@ -147,7 +146,7 @@ CPoint CTTBlock::GetLineOrigin(int line) const
 {
     POSITION pos = FirstTextPos();
     for (int seen = 0; pos && seen < line && pos != LastTextPos(); NextTextPos(pos))
-        if (IsBreak(GetCodeAt(pos))) {
+        if (CTTBlock::IsBreakCode(GetCodeAt(pos))) {
             if (++seen == line) {
                 NextTextPos(pos);
                 break;
@@ -160,7 +159,7 @@ int CTTBlock::CountLineBreaksBefore(POSITION target) const
 {
     int n = 0;
     for (POSITION pos = FirstTextPos(); pos && pos != target; NextTextPos(pos))
-        n += IsBreak(GetCodeAt(pos)) ? 1 : 0;
+        n += CTTBlock::IsBreakCode(GetCodeAt(pos)) ? 1 : 0;
     return n;
 }
 
@@ -240,7 +239,7 @@ void CTTBlock::CaretFrameStart(UINT)
 void CTTBlock::CaretLineStart(UINT)
 {
     RunMove([](Cursor& c) {
-        while (!c.AtStart() && !IsBreak(c.PrevCode()))
+        while (!c.AtStart() && !CTTBlock::IsBreakCode(c.PrevCode()))
             c.Back();
     });
 }
@@ -256,7 +255,7 @@ void CTTBlock::CaretFrameEnd(UINT)
 void CTTBlock::CaretLineEnd(UINT)
 {
     RunMove([](Cursor& c) {
-        while (!c.AtEnd() && !IsBreak(c.Code()))
+        while (!c.AtEnd() && !CTTBlock::IsBreakCode(c.Code()))
             c.Forward();
     });
 }
@@ -325,13 +324,13 @@ void CTTBlock::MoveToAdjacentLine(bool down)
     RunMove([&](Cursor& c) {
         // Onto the other line: its start going down, its end going up.
         if (down) {
-            while (!c.AtEnd() && !IsBreak(c.Code()))
+            while (!c.AtEnd() && !CTTBlock::IsBreakCode(c.Code()))
                 c.Forward();
             if (c.AtEnd())
                 return;
             c.Forward();
         } else {
-            while (!c.AtStart() && !IsBreak(c.PrevCode()))
+            while (!c.AtStart() && !CTTBlock::IsBreakCode(c.PrevCode()))
                 c.Back();
             if (c.AtStart())
                 return;
@@ -346,7 +345,7 @@ void CTTBlock::MoveToAdjacentLine(bool down)
                 best = d;
                 bestAt = c;
             }
-            if (down ? (c.AtEnd() || IsBreak(c.Code())) : (c.AtStart() || IsBreak(c.PrevCode())))
+            if (down ? (c.AtEnd() || CTTBlock::IsBreakCode(c.Code())) : (c.AtStart() || CTTBlock::IsBreakCode(c.PrevCode())))
                 break;
             down ? c.Forward() : c.Back();
         }
@@ -506,7 +505,7 @@ void CTTBlock::PlaceCaretAtPoint(int x, int y)
                 lineStart = pos;
                 foundLine = line;
             }
-            atLineStart = IsBreak(GetCodeAt(pos));
+            atLineStart = CTTBlock::IsBreakCode(GetCodeAt(pos));
             line += atLineStart ? 1 : 0;
         }
         best = std::numeric_limits<long long>::max();
@@ -516,7 +515,7 @@ void CTTBlock::PlaceCaretAtPoint(int x, int y)
                 best = d;
                 found = pos;
             }
-            if (IsBreak(GetCodeAt(pos)))
+            if (CTTBlock::IsBreakCode(GetCodeAt(pos)))
                 break;
         }
     } else {
@@ -530,7 +529,7 @@ void CTTBlock::PlaceCaretAtPoint(int x, int y)
                 found = pos;
                 foundLine = line;
             }
-            line += IsBreak(GetCodeAt(pos)) ? 1 : 0;
+            line += CTTBlock::IsBreakCode(GetCodeAt(pos)) ? 1 : 0;
         }
     }
     if (!found)
@@ -646,7 +645,7 @@ void CTTBlock::SelectToPoint(int x, int y)
             foundIndex = n;
             foundLine = line;
         }
-        line += IsBreak(GetCodeAt(pos)) ? 1 : 0;
+        line += CTTBlock::IsBreakCode(GetCodeAt(pos)) ? 1 : 0;
     }
     if (!found)
         return;
@@ -760,7 +759,7 @@ int CTTBlock::CountParaBreaks(int n) const
     int breaks = 0, paragraphs = 0;
     for (POSITION pos = FirstTextPos(); pos && breaks < n; NextTextPos(pos)) {
         const int code = GetCodeAt(pos);
-        breaks += IsBreak(code) ? 1 : 0;
+        breaks += CTTBlock::IsBreakCode(code) ? 1 : 0;
         paragraphs += code == 13 ? 1 : 0;
     }
     return paragraphs;

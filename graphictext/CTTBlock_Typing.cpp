@@ -24,7 +24,6 @@
 
 namespace {
 
-bool IsBreak(int code) { return code == 13 || code == 10; }
 
 } // namespace
 
@@ -122,7 +121,7 @@ void CTTBlock::InsertTyped(BYTE code)
     // when it makes a line below the first one higher, the lines from there
     // down); everything else lays the block out again.
     const bool inPlace = m_bLiveUpdate && !m_pDeformation && (m_nAlignment == 0 || m_nAlignment == 1) &&
-                         code != 9 && !IsBreak(code);
+                         code != 9 && !CTTBlock::IsBreakCode(code);
     int oldHeight = 0;
     if (inPlace && m_nCaretLine != 0) {
         POSITION start = nullptr, end = nullptr;
@@ -131,7 +130,7 @@ void CTTBlock::InsertTyped(BYTE code)
     }
     AddDirtyRect(m_rect);
     InsertChildBefore(at, pChar, GetLayoutPointAt(at), GetOffsetAt(at));
-    if (!IsBreak(code) && code != 9)
+    if (!CTTBlock::IsBreakCode(code) && code != 9)
         pChar->EnsureOutline();
     if (HasExtrusion())
         pChar->BuildExtrusion(&m_extrusion);
@@ -323,7 +322,7 @@ void CTTBlock::ReadOldChars(CArchive& ar)
             m_bLiveUpdate = live;
             AfxThrowArchiveException(CArchiveException::badIndex);
         }
-        if (IsBreak(code))
+        if (CTTBlock::IsBreakCode(code))
             ++m_nLastLine;
         InsertTyped(code);
     }
@@ -441,7 +440,7 @@ void CTTBlock::SetSelectionCharFormat(BOOL bold, int italic, int underline, cons
                 m_posCaret = LastTextPos();
                 POSITION before = m_posCaret;
                 PrevTextPos(before);
-                if (!before || IsBreak(GetCodeAt(before)))
+                if (!before || CTTBlock::IsBreakCode(GetCodeAt(before)))
                     Relayout();
                 else
                     RecalcBounds(0, 0, 1);
