@@ -204,3 +204,47 @@ TEST(PosterPrint, TextGrowsWithThePoster)
     const double expected = (41994.0 / 29700) / (20997.0 / 21000);
     EXPECT_NEAR(heights[1] / heights[0], expected, 0.1) << heights[0] << " " << heights[1];
 }
+
+// "Objets sélectionnés": a small selected rectangle beside another object
+// fills the one sheet alone, and the page shown meanwhile is the poster.
+TEST(PosterPrint, TheSelectedObjectsFillThePoster)
+{
+    ViewScene s;
+    CSettings style;
+    style.m_fillColor = style.m_lineColor = RGB(220, 30, 30);
+    auto* small = new CRectangle;
+    BuildRectangleObject(small, 0, 0, 30 * kMm, 40 * kMm, 1.0, style, FALSE);
+    view_test::Put(s, small, 20 * kMm, 20 * kMm);
+    style.m_fillColor = style.m_lineColor = RGB(30, 30, 220);
+    auto* other = new CRectangle;
+    BuildRectangleObject(other, 0, 0, 100 * kMm, 20 * kMm, 1.0, style, FALSE);
+    view_test::Put(s, other, 80 * kMm, 200 * kMm);
+    s.Page()->SelectObject(small, FALSE);
+    pavo_test::ScratchDir dir;
+    const QString pdf = dir.file("poster.pdf");
+    QPrinter& printer = s.app.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setResolution(150);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    pavo_test::WhenModal([] {
+        auto* selection = qobject_cast<QAbstractButton*>(pavo_test::ModalControl(CDlgPrintPoster::IDC_SELECTION));
+        ASSERT_TRUE(selection && selection->isEnabled());
+        selection->click();
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, ID_PRINT_POSTER);
+    ASSERT_EQ(PageCount(pdf), 1);
+    pavo_test::RunTool("pdftoppm", {"-r", "20", "-png", "-singlefile", pdf, dir.file("p")});
+    const QImage page(dir.file("p.png"));
+    int red = 0, blue = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = page.pixel(x, y);
+            red += qRed(c) > 180 && qBlue(c) < 80;
+            blue += qBlue(c) > 180 && qRed(c) < 80;
+        }
+    // 30 x 40 scaled to the sheet's height: three quarters of its width.
+    EXPECT_GT(red, page.width() * page.height() * 6 / 10);
+    EXPECT_EQ(blue, 0);
+}
