@@ -69,6 +69,15 @@ QString PageSizes(const QString& pdf, int pages)
     return sizes.join(' ');
 }
 
+// The application's printer made an A4 PDF printer at 150 dpi writing pdf.
+void PrintToPdf(QPrinter& printer, const QString& pdf, QPageLayout::Orientation orientation)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setResolution(150);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF()));
+}
+
 } // namespace
 
 // The preview: 3 x 2 sheets under a landscape page show two vertical and
@@ -119,10 +128,7 @@ TEST(PosterPrint, ThePagePrintsOverTheSheetsAndGoesAway)
         pavo_test::ScratchDir dir;
         const QString pdf = dir.file("poster.pdf");
         QPrinter& printer = s.app.Printer();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setResolution(150);
-        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        PrintToPdf(printer, pdf, QPageLayout::Landscape);
         bool selectionOn = true;
         pavo_test::WhenModal([&] {
             selectionOn = pavo_test::ModalControl(CDlgPrintPoster::IDC_SELECTION)->isEnabled();
@@ -181,10 +187,7 @@ TEST(PosterPrint, TextGrowsWithThePoster)
     for (int across : {1, 2}) {
         const QString pdf = dir.file(QString("poster%1.pdf").arg(across));
         QPrinter& printer = s.app.Printer();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setResolution(150);
-        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        PrintToPdf(printer, pdf, QPageLayout::Portrait);
         pavo_test::WhenModal([across] {
             pavo_test::TypeAndLeave(CDlgPrintPoster::IDC_ACROSS, std::to_string(across).c_str());
             pavo_test::ClickModal(IDOK);
@@ -223,10 +226,7 @@ TEST(PosterPrint, TheSelectedObjectsFillThePoster)
     pavo_test::ScratchDir dir;
     const QString pdf = dir.file("poster.pdf");
     QPrinter& printer = s.app.Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setResolution(150);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    PrintToPdf(printer, pdf, QPageLayout::Portrait);
     pavo_test::WhenModal([] {
         auto* selection = qobject_cast<QAbstractButton*>(pavo_test::ModalControl(CDlgPrintPoster::IDC_SELECTION));
         ASSERT_TRUE(selection && selection->isEnabled());
