@@ -2,9 +2,10 @@
 # A new user draws a rectangle and prints it as a poster from its context
 # menu: a right click on it, "Imprimer en poster...", the poster dialog with
 # "Objets sélectionnés" chosen and its preview of the rectangle, two sheets
-# typed across (the preview shows the sheets' border), OK. No printer is
-# installed here: the print says so, and the page shown before comes back
-# as it was, without the poster page.
+# typed across (the preview shows the sheets' border), OK. The poster page
+# shows with the rectangle enlarged over it; no printer is installed here:
+# the print says so, and the page shown before comes back as it was,
+# without the poster page.
 #
 #   user-prints-poster.sh PAVONEL QVSDUMP [SHOT_DIR]
 #
@@ -41,6 +42,8 @@ xdotool key Return # OK
 wait_window "Pavonel"
 sleep 1
 shot 5-no-printer
+# Behind the message, the poster page shown with the rectangle across it.
+[ "$(darkest 5-no-printer 200x40+400+550)" -lt 20000 ] || fail "the poster page does not show its copy"
 xdotool key Return && sleep 1
 click 1000 600 && click 660 360 # the rectangle selected again, as in the first screen
 shot 6-page-back

@@ -1,5 +1,6 @@
 // "Imprimer sur &plusieurs feuilles...": the poster dialog and its preview,
 // and the page printed over several A4 sheets of a PDF printer.
+#include "data/export/PosterLayout.h"
 #include "drawing/CRectangle.h"
 #include "platform/win/AfxMessageBox.h"
 #include "resources/CommandIds.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 using print_test::PageCount;
 using view_test::Command;
@@ -247,4 +249,20 @@ TEST(PosterPrint, TheSelectedObjectsFillThePoster)
     // 30 x 40 scaled to the sheet's height: three quarters of its width.
     EXPECT_GT(red, page.width() * page.height() * 6 / 10);
     EXPECT_EQ(blue, 0);
+}
+
+// The copies are selected one by one to be scaled; none stays flagged, which
+// would keep the screen from drawing it while the poster page is shown.
+TEST(PosterPrint, ThePosterPageKeepsNoCopySelected)
+{
+    ViewScene s;
+    Design(s);
+    const PosterLayout layout = ComputePosterLayout(21000000, 29700000, 20000, 28000, 2, 1);
+    std::unique_ptr<CPage> poster(s.Page()->MakePosterPage(layout, FALSE));
+    ASSERT_TRUE(poster);
+    int copies = 0;
+    for (POSITION pos = poster->GetFirstChildPosition(nullptr); pos; ++copies)
+        EXPECT_FALSE(poster->GetNextChild(&pos)->IsSelected());
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(poster->GetSelectionGroup()->GetChildCount(), 0);
 }
