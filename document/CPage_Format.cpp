@@ -272,6 +272,9 @@ void CPage::MoveChildrenToGrid(CPoint oldOrigin, CSize oldLabel, CPoint newOrigi
             frame->SetInternalName(ScaleSizeCode(frame->GetInternalName(), sy));
             frame->FitFrameToText(0, FALSE);
         }
+        // Selected only for the scaling: a member flag left behind would
+        // keep the screen from drawing the object.
+        Deselect(0, 0, TRUE);
         m_selectionGroup.EmptyLists();
     }
 }

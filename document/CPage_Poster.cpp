@@ -14,6 +14,8 @@ CRect CPage::GetPosterArea(BOOL bSelection)
     if (bSelection && m_selectionGroup.GetChildCount() > 0) {
         CRect area;
         m_selectionGroup.GetRect(&area);
+        // The group measures from its first member: the page's coordinates.
+        area.OffsetRect(m_ptSelectionOffset);
         return area;
     }
     return CRect(m_ptPosition, GetPageSize());

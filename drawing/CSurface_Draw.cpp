@@ -75,8 +75,11 @@ void CSurface::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
     } else if (kind == kFillSolid && m_settings.m_fillOpacity < 255) {
         PaintTranslucent(pDC, o);
     } else if (kind == kFillSolid) {
+        // The smoothed edge is pixels of the screen's size: a metafile
+        // would hold thousands of specks in its place.
         const bool edges = hasOwner && ownerStyle.m_dashStyle != 5 && !pDC->IsPrinting() &&
-                           m_pStyle && m_pStyle->m_lineWidth <= 0;
+                           pDC->GetDeviceCaps(TECHNOLOGY) != DT_METAFILE && m_pStyle &&
+                           m_pStyle->m_lineWidth <= 0;
         PaintSolid(pDC, o, m_settings.m_fillStyle >= 1 ? color : m_settings.m_fillColor, edges);
     } else if (kind == kFillHatch) {
         PaintHatch(pDC, o, x, y, zoom, xOrigin, yOrigin, clip, color);

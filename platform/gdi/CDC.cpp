@@ -234,7 +234,7 @@ int CDC::GetDeviceCaps(int index) const
         offset = layout.paintRectPixels(m_dpi).topLeft() - full.topLeft();
     }
     switch (index) {
-    case TECHNOLOGY: return paged ? DT_RASPRINTER : DT_RASDISPLAY;
+    case TECHNOLOGY: return m_device == Device::Vector ? DT_METAFILE : paged ? DT_RASPRINTER : DT_RASDISPLAY;
     // Contexts of the screen (windows, memory bitmaps) answer the screen's size.
     case HORZRES: return paged || m_device == Device::Image ? area.width() : ScreenSize().width();
     case VERTRES: return paged || m_device == Device::Image ? area.height() : ScreenSize().height();

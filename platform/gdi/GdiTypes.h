@@ -166,6 +166,7 @@ constexpr int PHYSICALOFFSETX = 112;
 constexpr int PHYSICALOFFSETY = 113;
 constexpr int DT_RASDISPLAY = 1;
 constexpr int DT_RASPRINTER = 2;
+constexpr int DT_METAFILE = 5;
 constexpr int RC_PALETTE = 0x0100;
 
 // Stock objects.

@@ -4,18 +4,27 @@
 
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "drawing/CEllipse.h"
 #include "drawing/CRectangle.h"
 #include "drawing/CSettings.h"
 #include "platform/imaging/LeadBitmap.h"
+#include "pictures/CForeBmp.h"
 #include "platform/imaging/LeadFile.h"
 #include "resources/StringIds.h"
 #include "tests/common/QuietUserServices.h"
+#include "tests/common/RunTool.h"
 #include "tests/common/TestUtil.h"
 #include "tests/document/DocumentFixtures.h"
+#include "text/CTextRect.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 using namespace document_test;
@@ -204,4 +213,102 @@ TEST(ImageExport, OriginalPictureSavedUntouched)
     EXPECT_EQ(read.image.convertToFormat(QImage::Format_RGB32).pixel(1, 1), qRgb(10, 200, 30));
     L_FreeBitmap(&read);
     L_FreeBitmap(&original);
+}
+
+// The selection's metafile as another program reads it: wmf2svg's drawing
+// of a rectangle, an ellipse, a text frame and a picture shows each at its
+// place, the rectangle filled whole.
+TEST(ImageExport, MetafileReadByAnotherProgram)
+{
+    ExportScene s;
+    constexpr int kMm = 100000;
+    const auto select = [&](CDraw* p, int x, int y) {
+        Place(*s.page, p, x, y);
+        s.page->AddToSelection(p, 1);
+    };
+    CSettings red;
+    red.m_fillColor = red.m_lineColor = RGB(220, 30, 30);
+    auto* rect = new CRectangle;
+    BuildRectangleObject(rect, 0, 0, 60 * kMm, 30 * kMm, 1.0, red, FALSE);
+    select(rect, 10 * kMm, 10 * kMm);
+    CSettings blue;
+    blue.m_fillColor = blue.m_lineColor = RGB(30, 30, 220);
+    auto* ellipse = new CEllipse;
+    ellipse->BuildOutline(POINT{20 * kMm, 0}, POINT{0, 10 * kMm}, 1.0, blue, 0.0, 6.2831853, FALSE);
+    CRect box;
+    ellipse->GetRect(&box);
+    select(ellipse, 90 * kMm - box.left, 15 * kMm - box.top);
+    auto* frame = new CTextRect;
+    LOGFONT lf{};
+    lf.lfHeight = 60;
+    lf.lfWeight = 700;
+    std::strcpy(lf.lfFaceName, "DejaVu Sans");
+    frame->Create(nullptr, 0, 0, 60 * kMm, 20 * kMm, 0, 0xFFFFFF, lf, 1, nullptr, 0, 0);
+    RECT none{};
+    frame->SetEditMode(&none, 0);
+    for (const char* p = "MMMMMM"; *p; ++p)
+        frame->GetBlock()->InsertChar(BYTE(*p), TRUE);
+    select(frame, 10 * kMm, 60 * kMm);
+    auto* picture = new CForeBmp;
+    QImage green(80, 40, QImage::Format_RGB32);
+    green.fill(qRgb(30, 200, 30));
+    ASSERT_EQ(L_BitmapFromImage(&picture->m_dib.m_bmpOriginal, green), SUCCESS);
+    picture->m_dib.m_pOwner = picture;
+    picture->m_dib.ApplyEffects();
+    picture->SetFrameRect(CRect(0, 0, 40 * kMm, 20 * kMm));
+    select(picture, 90 * kMm, 60 * kMm);
+
+    s.Type("sel.wmf");
+    s.doc.OnFileExportImage();
+    const QString wmf = s.Path("sel.wmf.PNG");
+    ASSERT_TRUE(QFile::exists(wmf));
+    const QString svg = s.Path("sel.svg");
+    pavo_test::RunTool("wmf2svg", {"-o", svg, wmf});
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    // The selection runs from (10, 10) to (130, 80) mm: 1 pixel a mm.
+    QImage drawn(120, 70, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        renderer.render(&painter);
+    }
+    const auto at = [&](int xMm, int yMm) { return drawn.pixel(xMm - 10, yMm - 10); };
+    const auto count = [&](int x0, int y0, int x1, int y1, auto test) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += test(at(x, y));
+        return n;
+    };
+    const auto isRed = [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 80 && qBlue(c) < 80; };
+    const auto isBlue = [](QRgb c) { return qBlue(c) > 180 && qRed(c) < 80 && qGreen(c) < 80; };
+    const auto isGreen = [](QRgb c) { return qGreen(c) > 160 && qRed(c) < 80 && qBlue(c) < 80; };
+    const auto isDark = [](QRgb c) { return qGray(c) < 100; };
+    // The rectangle's inside, every pixel of it.
+    EXPECT_EQ(count(12, 12, 68, 38, isRed), 56 * 26);
+    EXPECT_EQ(count(72, 12, 88, 38, isRed), 0);
+    EXPECT_TRUE(isBlue(at(110, 25)));
+    EXPECT_FALSE(isBlue(at(92, 17))); // outside the ellipse, inside its box
+    EXPECT_GT(count(10, 60, 70, 80, isDark), 20);
+    EXPECT_EQ(count(10, 42, 70, 58, isDark), 0);
+    // The picture is an image of its own, placed by its attributes (the
+    // reader adds a transform of its own on top, which other readers do not
+    // share): 1 mm is 6.4 units of the 768-unit width.
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    static const QRegularExpression image(
+        R"re(<image x="([\d.]+)" y="([\d.]+)" width="([\d.]+)" height="([\d.]+)"[^>]*xlink:href="([^"]+)")re");
+    const auto m = image.match(QString::fromUtf8(file.readAll()));
+    ASSERT_TRUE(m.hasMatch());
+    const double mm = 768.0 / 120;
+    EXPECT_NEAR(m.captured(1).toDouble() / mm, 80, 0.5);
+    EXPECT_NEAR(m.captured(2).toDouble() / mm, 50, 0.5);
+    EXPECT_NEAR(m.captured(3).toDouble() / mm, 40, 0.5);
+    EXPECT_NEAR(m.captured(4).toDouble() / mm, 20, 0.5);
+    const QImage pixels(m.captured(5));
+    ASSERT_EQ(pixels.size(), QSize(80, 40));
+    EXPECT_TRUE(isGreen(pixels.pixel(40, 20)));
+    // One record for each filled shape, no specks along its edge.
+    EXPECT_LT(QFileInfo(wmf).size(), 20000);
 }

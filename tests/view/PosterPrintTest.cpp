@@ -1,5 +1,6 @@
 // "Imprimer sur &plusieurs feuilles...": the poster dialog and its preview,
 // and the page printed over several A4 sheets of a PDF printer.
+#include "data/export/PosterLayout.h"
 #include "drawing/CRectangle.h"
 #include "platform/win/AfxMessageBox.h"
 #include "resources/CommandIds.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 using print_test::PageCount;
 using view_test::Command;
@@ -67,6 +69,15 @@ QString PageSizes(const QString& pdf, int pages)
             sizes << QString("%1x%2").arg(qRound(parts[0].toDouble())).arg(qRound(parts[2].toDouble()));
         }
     return sizes.join(' ');
+}
+
+// The application's printer made an A4 PDF printer at 150 dpi writing pdf.
+void PrintToPdf(QPrinter& printer, const QString& pdf, QPageLayout::Orientation orientation)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setResolution(150);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF()));
 }
 
 } // namespace
@@ -119,10 +130,7 @@ TEST(PosterPrint, ThePagePrintsOverTheSheetsAndGoesAway)
         pavo_test::ScratchDir dir;
         const QString pdf = dir.file("poster.pdf");
         QPrinter& printer = s.app.Printer();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setResolution(150);
-        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        PrintToPdf(printer, pdf, QPageLayout::Landscape);
         bool selectionOn = true;
         pavo_test::WhenModal([&] {
             selectionOn = pavo_test::ModalControl(CDlgPrintPoster::IDC_SELECTION)->isEnabled();
@@ -181,10 +189,7 @@ TEST(PosterPrint, TextGrowsWithThePoster)
     for (int across : {1, 2}) {
         const QString pdf = dir.file(QString("poster%1.pdf").arg(across));
         QPrinter& printer = s.app.Printer();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setResolution(150);
-        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        PrintToPdf(printer, pdf, QPageLayout::Portrait);
         pavo_test::WhenModal([across] {
             pavo_test::TypeAndLeave(CDlgPrintPoster::IDC_ACROSS, std::to_string(across).c_str());
             pavo_test::ClickModal(IDOK);
@@ -203,4 +208,61 @@ TEST(PosterPrint, TextGrowsWithThePoster)
     // a millimetre. The scaled sizes are whole points (11 points become 15).
     const double expected = (41994.0 / 29700) / (20997.0 / 21000);
     EXPECT_NEAR(heights[1] / heights[0], expected, 0.1) << heights[0] << " " << heights[1];
+}
+
+// "Objets sélectionnés": a small selected rectangle beside another object
+// fills the one sheet alone, and the page shown meanwhile is the poster.
+TEST(PosterPrint, TheSelectedObjectsFillThePoster)
+{
+    ViewScene s;
+    CSettings style;
+    style.m_fillColor = style.m_lineColor = RGB(220, 30, 30);
+    auto* small = new CRectangle;
+    BuildRectangleObject(small, 0, 0, 30 * kMm, 40 * kMm, 1.0, style, FALSE);
+    view_test::Put(s, small, 20 * kMm, 20 * kMm);
+    style.m_fillColor = style.m_lineColor = RGB(30, 30, 220);
+    auto* other = new CRectangle;
+    BuildRectangleObject(other, 0, 0, 100 * kMm, 20 * kMm, 1.0, style, FALSE);
+    view_test::Put(s, other, 80 * kMm, 200 * kMm);
+    s.Page()->SelectObject(small, FALSE);
+    pavo_test::ScratchDir dir;
+    const QString pdf = dir.file("poster.pdf");
+    QPrinter& printer = s.app.Printer();
+    PrintToPdf(printer, pdf, QPageLayout::Portrait);
+    pavo_test::WhenModal([] {
+        auto* selection = qobject_cast<QAbstractButton*>(pavo_test::ModalControl(CDlgPrintPoster::IDC_SELECTION));
+        ASSERT_TRUE(selection && selection->isEnabled());
+        selection->click();
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, ID_PRINT_POSTER);
+    ASSERT_EQ(PageCount(pdf), 1);
+    pavo_test::RunTool("pdftoppm", {"-r", "20", "-png", "-singlefile", pdf, dir.file("p")});
+    const QImage page(dir.file("p.png"));
+    int red = 0, blue = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = page.pixel(x, y);
+            red += qRed(c) > 180 && qBlue(c) < 80;
+            blue += qBlue(c) > 180 && qRed(c) < 80;
+        }
+    // 30 x 40 scaled to the sheet's height: three quarters of its width.
+    EXPECT_GT(red, page.width() * page.height() * 6 / 10);
+    EXPECT_EQ(blue, 0);
+}
+
+// The copies are selected one by one to be scaled; none stays flagged, which
+// would keep the screen from drawing it while the poster page is shown.
+TEST(PosterPrint, ThePosterPageKeepsNoCopySelected)
+{
+    ViewScene s;
+    Design(s);
+    const PosterLayout layout = ComputePosterLayout(21000000, 29700000, 20000, 28000, 2, 1);
+    std::unique_ptr<CPage> poster(s.Page()->MakePosterPage(layout, FALSE));
+    ASSERT_TRUE(poster);
+    int copies = 0;
+    for (POSITION pos = poster->GetFirstChildPosition(nullptr); pos; ++copies)
+        EXPECT_FALSE(poster->GetNextChild(&pos)->IsSelected());
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(poster->GetSelectionGroup()->GetChildCount(), 0);
 }
