@@ -162,9 +162,6 @@ public:
     // A month (0-11) of a year: an optional merged title row, an optional
     // row of day names from Monday, then the days, Monday in column 0.
     virtual void FillMonth(int month, int year, BOOL bDayNames, BOOL bTitle);
-    // Marks selected the cells that lie in the rectangle spanned by the two
-    // cells, and no other cell.
-    virtual void SelectCellRange(CDraw* pFrom, CDraw* pTo);
 
     // The selected cells, as the cell menu reads them. Row (column)
     // selection kind: 0 no cell or cells of several rows (columns), 1 part
