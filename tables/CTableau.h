@@ -11,6 +11,7 @@
 #include <vector>
 
 class CCell;
+class ZqMenu;
 
 class CTableau : public CComplexDraw {
     DECLARE_SERIAL(CTableau)
@@ -94,6 +95,36 @@ public:
     int GetRequiredFormatLevel() override { return 9; }
     BOOL HasSeveralChildren() override { return FALSE; }
     BOOL CanWrapText() override { return FALSE; }
+
+    // -- Drawing, handles and style. --
+    // Pass 1 draws the cells, then their borders over every neighbour.
+    void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode, COLORREF color,
+              INT_PTR flag) override;
+    // The outline (red when locked), the eight handles unless locked, and a
+    // dotted line along each band boundary that no block crosses.
+    void DrawTracker(int dx, int dy, CDC* pDC, double zoom, int xOrigin, int yOrigin, BOOL bXor,
+                     int handlesMode) override;
+    // The outer handles (not in mode -1), then in any mode but 0 the row
+    // boundaries (13) and the column boundaries (14), which become the
+    // picked boundary; 19 for nothing.
+    int HitTestHandle(int x, int y, double zoom, BOOL mode) override;
+    // One two-point line per row boundary (bottom up) and per column
+    // boundary (right to left): the view's selection outline.
+    int* GetPolyCounts(int* counts, BOOL flag) override;
+    int GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const POINT* offset, int value) override;
+    // The table while it is not selected, then the cell under the point
+    // (null in a gap).
+    CDraw* HitTestAt(int x, int y, int dx, int dy, int value) override;
+    // Menu 592 (tests read it as it would be shown).
+    void BuildContextMenu(ZqMenu& menu);
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    void UpdateStyleBar() override;
+    // The first selected cell's record, else cell (0, 0)'s.
+    BOOL GetSettings(CSettings* pSettings) override;
+    // Every cell takes the record; a fill (14) or an outline (7) also goes
+    // into the table's own record.
+    void ApplySettings(CSettings settings, int group, BOOL bToChildren) override;
+    void CopyMarkedColors(CDraw* pSource) override;
 
     // -- Merging. --
     // The selected cells make one rectangular block that no other block
