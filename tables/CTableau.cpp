@@ -74,10 +74,12 @@ CTableau::CTableau(int rows, int columns, int spacing)
             const POINT origin{0, 0};
             AddOffsetsHead(&origin);
             pCell->SetParent(this);
-            AddChildHead(0, 0, pCell);
+            // Bounds once at the end: per cell they cost the square of the count.
+            AddChildHeadKeepBounds(0, 0, pCell);
             m_arrRows[size_t(r)].push_back(pCell);
         }
     }
+    RecalcBounds(0, 0, 0);
     RebuildGrid();
 }
 
