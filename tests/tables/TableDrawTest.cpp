@@ -191,7 +191,7 @@ TEST(TableDraw, StyleGoesToEveryCellAndFillsAndOutlinesToTheTable)
     t->CComplexDraw::GetSettings(&own);
     EXPECT_EQ(own.m_fillColor, RGB(10, 20, 30));
 
-    // A group that is neither fill nor outline leaves the table's record.
+    // The text colour (group 11) goes to the cells only.
     CSettings shadow = fill;
     shadow.m_shadowColor = RGB(1, 2, 3);
     shadow.m_fillColor = RGB(200, 0, 0);

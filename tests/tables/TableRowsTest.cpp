@@ -6,6 +6,7 @@
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "tests/tables/TableFixtures.h"
+#include "text/CNewBlock.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -95,7 +96,15 @@ TEST(TableRows, AddingRowsAndColumns)
     auto t = Grid(3, 2);
     ASSERT_EQ(Heights(*t), (std::vector<int>{105, 110, 105}));
     t->FindCell(2, 1)->SetMargin(7);
+    CSettings fill;
+    fill.m_fillKind = 1;
+    fill.m_fillColor = RGB(1, 2, 3);
+    t->FindCell(2, 0)->ApplySettings(fill, 14, FALSE);
     t->AddRow(1);
+    CSettings made;
+    t->FindCell(3, 0)->GetSettings(&made);
+    EXPECT_EQ(made.m_fillColor, RGB(1, 2, 3));
+    EXPECT_STREQ(t->FindCell(3, 1)->GetBlock()->m_typingCharAttr.m_logFont.lfFaceName, "Liberation Sans");
     EXPECT_EQ(Heights(*t), (std::vector<int>{105, 110, 110, 105}));
     EXPECT_EQ(CellRect(*t, 3, 0), CRect(0, 330, 100, 430));
     EXPECT_EQ(t->FindCell(3, 1)->GetMargin(), 7); // made like the cell above
