@@ -111,6 +111,36 @@ TEST(TableDraw, EachMergeDropsItsOneSegment)
     }
 }
 
+namespace {
+
+// A child that notes the pass codes it is drawn with.
+class PassRecorder : public CDraw {
+public:
+    PassRecorder() { m_rect = CRect(0, 0, 1000, 1000); }
+    void Draw(int, int, CDC*, double, int, int, RECT, UINT mode, COLORREF, INT_PTR) override { passes.push_back(mode); }
+    std::vector<UINT> passes;
+};
+
+} // namespace
+
+TEST(TableDraw, CellsThenTheirBordersOverEveryNeighbour)
+{
+    auto t = Table(1, 2, 0, CRect(0, 0, 100000, 100000));
+    auto* recorder = new PassRecorder;
+    recorder->SetParent(t.get());
+    t->AddChildTail(0, 0, recorder);
+    QImage image(QSize(40, 40), QImage::Format_RGB32);
+    CDC dc;
+    dc.AttachImage(&image);
+    const RECT clip{0, 0, 1000000, 1000000};
+    t->Draw(0, 0, &dc, kZoom, 0, 0, clip, 1, 0, 0);
+    EXPECT_EQ(recorder->passes, (std::vector<UINT>{1, 0x10}));
+    recorder->passes.clear();
+    t->Draw(0, 0, &dc, kZoom, 0, 0, clip, 4, 0, 0); // another pass once
+    EXPECT_EQ(recorder->passes, std::vector<UINT>{4});
+    dc.DeleteDC();
+}
+
 TEST(TableDraw, ATrackerDrawnTwiceInXorLeavesNothing)
 {
     auto t = Table(3, 2, 100000, CRect(0, 0, 10000000, 5000000));
