@@ -6,6 +6,7 @@
 #include "document/CAppState.h"
 #include "drawing/DocUnits.h"
 #include "platform/gdi/CDC.h"
+#include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "document/CPageViewLink.h"
 
@@ -198,7 +199,7 @@ void CPage::SelectCells(CTableau* pTable, CPoint tablePos, CDraw* pCell)
     CDraw* pFirst = group.GetNextChild(&first);
     pTable->Deselect(tablePos.x, tablePos.y, TRUE);
     group.EmptyLists();
-    pTable->SelectCellRange(pFirst, pCell);
+    pTable->SelectRange(dynamic_cast<CCell*>(pFirst), dynamic_cast<CCell*>(pCell));
     POSITION pos = pTable->GetFirstChildPosition(nullptr);
     while (pos) {
         const POINT offset = *pTable->GetOffsetPtrAt(&pos);

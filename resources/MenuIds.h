@@ -16,6 +16,7 @@ constexpr UINT IDR_MENU_SELECTION = 318;
 constexpr UINT IDR_MENU_OLE_ITEM = 330;
 constexpr UINT IDR_MENU_CELLS = 677;
 constexpr UINT IDR_MENU_CELL = 676; // "Menu Tableaux" of one cell
+constexpr UINT IDR_MENU_TABLE = 592; // "Tableaux": a table as a whole
 constexpr UINT IDR_MENU_ETOILE = 679;
 constexpr UINT IDR_MENU_MASK = 696;
 constexpr UINT IDR_MENU_PICTURE = 320;

@@ -11,6 +11,7 @@
 #include "resources/MenuIds.h"
 #include "resources/StringIds.h"
 #include "tables/CTableau.h"
+#include "text/CNewBlock.h"
 
 #include <algorithm>
 
@@ -33,6 +34,30 @@ void CCell::Init(int x, int y, HWND hWnd, const CRect& rc, COLORREF textColor, C
     m_caretOrigin = CPoint(x, y);
     // A new table's cells wait to be edited.
     SetEditState(0);
+}
+
+void CCell::InitFromModel(int x, int y, const CRect& rc, CCell* pModel)
+{
+    if (!pModel || !pModel->m_story) {
+        Init(x, y, nullptr, rc, 0, 0, LOGFONT{}, 0, 0, 0);
+        return;
+    }
+    const CCharAttr& typing = pModel->m_story->m_typingCharAttr;
+    Init(x, y, nullptr, rc, typing.m_color, typing.m_highlightColor, typing.m_logFont,
+         pModel->m_story->m_typingParAttr.m_alignment, typing.m_language, 0);
+    if (m_story)
+        m_story->SetTypingCharAttr(typing);
+    SetMargin(pModel->GetMargin());
+    SetVerticalJustification(pModel->GetVerticalJustification());
+    if (pModel->HasExtrusion()) {
+        CExtrusionParams params;
+        if (pModel->GetExtrusionParams(&params))
+            BuildExtrusion(&params);
+    }
+    if (pModel->m_settings.m_lineWidth > 0)
+        ApplyBorder(&pModel->m_settings);
+    if (pModel->m_settings.m_fillKind != 0)
+        ApplySettings(pModel->m_settings, 14, FALSE);
 }
 
 // --- Merge links -----------------------------------------------------------

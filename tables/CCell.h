@@ -21,6 +21,9 @@ public:
     // The rectangle, an empty story in the attributes given, not edited.
     void Init(int x, int y, HWND hWnd, const CRect& rc, COLORREF textColor, COLORREF highlight, const LOGFONT& font,
               int alignment, int language, int hyphenation);
+    // The same, in the model cell's typing attributes, margin, vertical
+    // justification, extrusion, border and fill: a new cell beside it.
+    void InitFromModel(int x, int y, const CRect& rc, CCell* pModel);
 
     // -- Merge links. --
     void AddMergedCell(CCell* pCell);

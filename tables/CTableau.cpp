@@ -5,6 +5,7 @@
 #include "platform/win/CWaitCursor.h"
 #include "resources/StringIds.h"
 #include "tables/CCell.h"
+#include "tables/TableCells.h"
 #include "text/CNewBlock.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 IMPLEMENT_SERIAL(CTableau, CComplexDraw, VERSIONABLE_SCHEMA | 10)
 
 namespace {
+
+using tables_detail::FrameOf;
 
 // The table's own style record mirrors what its cells were given.
 void SetTableDefaults(CSettings& settings)
@@ -32,9 +35,7 @@ int HalfOf(int value) { return value / 2; }
 // Scales a cell about its corner by factors of its size.
 void ScaleCell(CCell* pCell, double sx, double sy, BOOL bRecord, BOOL bReflow)
 {
-    CRect rc;
-    pCell->GetFrameRect(rc);
-    pCell->Transform(COperation(kTransformScale, sx, rc.left, rc.top, sy), TRUE, bRecord, bReflow);
+    tables_detail::ScaleCellAbout(pCell, sx, sy, tables_detail::FrameOf(pCell).TopLeft(), bRecord, bReflow);
 }
 
 // A cell's height (rows) or width grown by delta, recorded; with bRestore it
@@ -73,10 +74,12 @@ CTableau::CTableau(int rows, int columns, int spacing)
             const POINT origin{0, 0};
             AddOffsetsHead(&origin);
             pCell->SetParent(this);
-            AddChildHead(0, 0, pCell);
+            // Bounds once at the end: per cell they cost the square of the count.
+            AddChildHeadKeepBounds(0, 0, pCell);
             m_arrRows[size_t(r)].push_back(pCell);
         }
     }
+    RecalcBounds(0, 0, 0);
     RebuildGrid();
 }
 
@@ -697,34 +700,6 @@ CDraw* CTableau::Clone()
 
 // --- Cell selection and contents ---------------------------------------------
 
-void CTableau::SelectCellRange(CDraw* pFrom, CDraw* pTo)
-{
-    CRect range;
-    bool found = false;
-    POSITION pos = GetFirstChildPosition(nullptr);
-    while (pos) {
-        const POINT offset = *GetOffsetPtrAt(&pos);
-        CDraw* pCell = GetNextChild(&pos);
-        if (pCell != pFrom && pCell != pTo)
-            continue;
-        CRect rc;
-        pCell->GetRect(&rc);
-        rc.OffsetRect(offset.x, offset.y);
-        range = found ? (range | rc) : rc;
-        found = true;
-    }
-    pos = GetFirstChildPosition(nullptr);
-    while (pos) {
-        const POINT offset = *GetOffsetPtrAt(&pos);
-        CDraw* pCell = GetNextChild(&pos);
-        CRect rc;
-        pCell->GetRect(&rc);
-        rc.OffsetRect(offset.x, offset.y);
-        CRect common;
-        pCell->SetSelected(found && common.IntersectRect(rc, range) && common == rc ? 1 : 0);
-    }
-}
-
 namespace {
 
 // Whether a cell's block (its master when merged away) is selected.
@@ -806,13 +781,6 @@ BOOL CTableau::AllColumnsHaveSelection()
 
 namespace {
 
-CRect FrameOf(CCell* pCell)
-{
-    CRect rc;
-    pCell->GetFrameRect(rc);
-    return rc;
-}
-
 // The cell scaled about its corner to a size; a side of no length stays.
 void ScaleCellTo(CCell* pCell, int width, int height)
 {
@@ -877,8 +845,8 @@ void CTableau::MergeCells(std::vector<CCell*>& cells)
 
 void CTableau::MergeRowWithNext(int row)
 {
-    if (row < 0 || row + 1 >= m_nRows)
-        return;
+    if (row < 0 || row + 1 >= m_nRows || m_ppGrid.empty())
+        AfxThrowInvalidArgException();
     for (int c = 0; c < m_nCols; ++c) {
         CCell* pCell = Cell(row, c);
         if (pCell->IsMergedAway())
@@ -892,8 +860,8 @@ void CTableau::MergeRowWithNext(int row)
 
 void CTableau::MergeColumnWithNext(int column)
 {
-    if (column < 0 || column + 1 >= m_nCols)
-        return;
+    if (column < 0 || column + 1 >= m_nCols || m_ppGrid.empty())
+        AfxThrowInvalidArgException();
     for (int r = 0; r < m_nRows; ++r) {
         CCell* pCell = Cell(r, column);
         if (pCell->IsMergedAway())
@@ -907,8 +875,9 @@ void CTableau::MergeColumnWithNext(int column)
 
 void CTableau::Unmerge(const std::vector<CCell*>& record, int width, int height)
 {
-    if (record.empty() || !record.front())
-        return;
+    // A record is read whole before anything changes: it ends with a null.
+    if (record.empty() || !record.front() || record.back() || record.size() < 2)
+        AfxThrowInvalidArgException();
     CCell* master = record.front();
     size_t i = 1;
     while (i < record.size() && record[i])
@@ -1188,20 +1157,6 @@ int CTableau::CountCellsInColumn(int column)
         count += master->GetRow() == r;
     }
     return count;
-}
-
-void CTableau::SetCellTexts(const std::vector<CString>& texts)
-{
-    if (m_nCols <= 0)
-        return;
-    for (POSITION pos = GetFirstChildPosition(nullptr); pos;) {
-        auto* pCell = dynamic_cast<CCell*>(GetNextChild(&pos));
-        if (!pCell)
-            continue;
-        const size_t k = size_t(pCell->GetRow()) * size_t(m_nCols) + size_t(pCell->GetColumn());
-        if (pCell->GetRow() >= 0 && pCell->GetColumn() >= 0 && k < texts.size())
-            pCell->SetText(texts[k]);
-    }
 }
 
 void CTableau::SumRange(CString& text, int, int, int, int, CDraw*) { text.Empty(); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CCell;
+class ZqMenu;
 
 class CTableau : public CComplexDraw {
     DECLARE_SERIAL(CTableau)
@@ -95,6 +96,36 @@ public:
     BOOL HasSeveralChildren() override { return FALSE; }
     BOOL CanWrapText() override { return FALSE; }
 
+    // -- Drawing, handles and style. --
+    // Pass 1 draws the cells, then their borders over every neighbour.
+    void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode, COLORREF color,
+              INT_PTR flag) override;
+    // The outline (red when locked), the eight handles unless locked, and a
+    // dotted line along each band boundary that no block crosses.
+    void DrawTracker(int dx, int dy, CDC* pDC, double zoom, int xOrigin, int yOrigin, BOOL bXor,
+                     int handlesMode) override;
+    // The outer handles (not in mode -1), then in any mode but 0 the row
+    // boundaries (13) and the column boundaries (14), which become the
+    // picked boundary; 19 for nothing.
+    int HitTestHandle(int x, int y, double zoom, BOOL mode) override;
+    // One two-point line per row boundary (bottom up) and per column
+    // boundary (right to left): the view's selection outline.
+    int* GetPolyCounts(int* counts, BOOL flag) override;
+    int GetPolyPoints(POINT* points, int* polyCounts, int* cursors, const POINT* offset, int value) override;
+    // The table while it is not selected, then the cell under the point
+    // (null in a gap).
+    CDraw* HitTestAt(int x, int y, int dx, int dy, int value) override;
+    // Menu 592 (tests read it as it would be shown).
+    void BuildContextMenu(ZqMenu& menu);
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    void UpdateStyleBar() override;
+    // The first selected cell's record, else cell (0, 0)'s.
+    BOOL GetSettings(CSettings* pSettings) override;
+    // Every cell takes the record; a fill (14) or an outline (7) also goes
+    // into the table's own record.
+    void ApplySettings(CSettings settings, int group, BOOL bToChildren) override;
+    void CopyMarkedColors(CDraw* pSource) override;
+
     // -- Merging. --
     // The selected cells make one rectangular block that no other block
     // crosses (cells inside it need not be selected).
@@ -115,24 +146,53 @@ public:
     // "Restaurer les divisions": the cell releases its merged cells and
     // takes its own band's content size.
     virtual void LayoutCell(CCell* pCell);
-    // -- Rows and columns: these come with the table's editing and do
-    // nothing yet (FALSE where asked). --
-    virtual void AddRow(int) {}
-    virtual void InsertRow(int, BOOL) {}
-    virtual void RestoreRow(int, std::vector<CCell*>&) {}
-    virtual void DeleteRow(int, BOOL) {}
-    virtual void AddColumn(int) {}
-    virtual void RestoreColumn(int, std::vector<CCell*>&) {}
-    virtual void InsertColumn(int, BOOL) {}
-    virtual void DeleteColumn(int, BOOL) {}
-    virtual BOOL Permute(int, int, int) { return FALSE; }
-    // Text k goes to row k / columns, column k mod columns; texts beyond the
-    // last cell are dropped.
+    // -- Rows and columns. Indices outside the table (and the deletion of a
+    // table's last row or column) raise the invalid-argument exception and
+    // change nothing. --
+    // count rows (columns) appended, each cell made like the one above it
+    // (left of it), or like that cell's master.
+    virtual void AddRow(int count);
+    virtual void AddColumn(int count);
+    // A row (column) inserted before the index; with bSplit the band at the
+    // index is divided in two instead. A block crossing the index takes the
+    // new cells in.
+    virtual void InsertRow(int row, BOOL bSplit);
+    virtual void InsertColumn(int column, BOOL bSplit);
+    // The row's (column's) cells leave the table, deleted with bDelete,
+    // otherwise handed to the caller (read them before) for a restore.
+    virtual void DeleteRow(int row, BOOL bDelete);
+    virtual void DeleteColumn(int column, BOOL bDelete);
+    // Cells a deletion kept put back at the index, one per column (row);
+    // their merges are the caller's.
+    virtual void RestoreRow(int row, std::vector<CCell*>& cells);
+    virtual void RestoreColumn(int column, std::vector<CCell*>& cells);
+    // The boundary between bands b - 1 and b moved by a distance; no relayout.
+    void MoveRowBoundary(int boundary, int distance);
+    void MoveColumnBoundary(int boundary, int distance);
+    // One band grown by a distance, the blocks crossing it with it.
+    void ResizeRow(int row, int distance);
+    void ResizeColumn(int column, int distance);
+    // kind 0 rows, 1 columns: the band at from moves to to, those between
+    // shifting by one. FALSE when the table keeps that band in place.
+    virtual BOOL Permute(int kind, int from, int to);
+    // Whether a band never moves (Permute refuses every move touching it).
+    virtual BOOL IsBandFixed(int kind, int index);
+    void ReverseRows();
+    void ReverseColumns();
+    // Rows ordered by the texts of a column, case ignored, equal texts in
+    // their order; fixed rows keep their place. The order record (one entry
+    // per row at least) is permuted with the rows, for the undo.
+    void SortRows(int column, BOOL bAscending, std::vector<int>& order);
+    // One step of the exchange sort: rows row and row + 1 exchanged when out
+    // of order and the table lets them move (TRUE then), their order entries too.
+    BOOL SortCompareSwap(int row, int column, BOOL bAscending, std::vector<int>& order);
+    // Text k goes to row k / columns, column k mod columns (texts beyond the
+    // last cell dropped) as text from outside; then every column fits its
+    // longest line and every row its text.
     virtual void SetCellTexts(const std::vector<CString>& texts);
-    virtual void FillMonth(int, int, BOOL, BOOL) {}
-    // Marks selected the cells that lie in the rectangle spanned by the two
-    // cells, and no other cell.
-    virtual void SelectCellRange(CDraw* pFrom, CDraw* pTo);
+    // A month (0-11) of a year: an optional merged title row, an optional
+    // row of day names from Monday, then the days, Monday in column 0.
+    virtual void FillMonth(int month, int year, BOOL bDayNames, BOOL bTitle);
 
     // The selected cells, as the cell menu reads them. Row (column)
     // selection kind: 0 no cell or cells of several rows (columns), 1 part
@@ -161,6 +221,23 @@ protected:
     // The lookup grid from the row lists.
     void RebuildGrid();
     void SplitOffLast(CCell* pMaster, bool rows);
+    // Row (rows true) or column twins through one routine each.
+    CCell* CellOn(bool rows, int band, int i) const { return rows ? Cell(band, i) : Cell(i, band); }
+    std::vector<int>& Bands(bool rows) { return rows ? m_arrRowHeights : m_arrColWidths; }
+    int BandCount(bool rows) const { return rows ? m_nRows : m_nCols; }
+    // Where the cells of a band start and end along its axis.
+    int CellStart(bool rows, int band) const;
+    int CellEnd(bool rows, int band) const;
+    void AddBands(bool rows, int count);
+    void InsertBand(bool rows, int index, BOOL bSplit);
+    void DeleteBand(bool rows, int index, BOOL bDelete);
+    void RestoreBand(bool rows, int index, std::vector<CCell*>& cells);
+    void MoveBoundary(bool rows, int boundary, int distance);
+    void ResizeBand(bool rows, int index, int distance);
+    // The grid from the row lists, each cell renumbered, and the general relayout.
+    void RenumberAndRelayout();
+    // The rows' texts typed whole, each cell reflowed once; no fitting.
+    void PutCellText(CCell* pCell, const CString& text);
     // Half the spacing, as outer bands take it.
     int HalfSpacing() const { return int(unsigned(m_nSpacing) / 2); }
     // What an outer band (first or last) takes of the spacing instead of all of it.

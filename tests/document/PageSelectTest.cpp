@@ -5,6 +5,7 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CWindowOverlay.h"
+#include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "tests/common/TestUtil.h"
 #include "tests/document/DocumentFixtures.h"
@@ -41,41 +42,28 @@ public:
 // A 2 x 2 table of 1 mm cells; a click answers the cell under it.
 class Table : public CTableau {
 public:
-    Table()
+    Table() : CTableau(2, 2, 0)
     {
+        InitGrid(CRect(0, 0, 200000, 200000), 0, 0xFFFFFF, LOGFONT{}, 0, 0, 0);
         for (int row = 0; row < 2; ++row)
-            for (int col = 0; col < 2; ++col) {
-                auto* cell = new Cell;
-                const POINT at{col * 100000, row * 100000};
-                AddOffsetsTail(&at);
-                AddChildTail(at.x, at.y, cell);
-                cell->SetParent(this);
-                cells.push_back(cell);
-            }
-        m_rect = CRect(0, 0, 200000, 200000);
+            for (int col = 0; col < 2; ++col)
+                cells.push_back(FindCell(row, col));
     }
-    class Cell : public CDraw {
-    public:
-        Cell() { m_rect = CRect(0, 0, 100000, 100000); }
-        BOOL IsCell() override { return TRUE; }
-    };
-    int HitTestSelect(int x, int y, CDraw** ppFound, POINT* pOrigin, BOOL, POINT*, CDC*, double,
+    int HitTestSelect(int x, int y, CDraw** ppFound, POINT*, BOOL, POINT*, CDC*, double,
                       int, int) override
     {
-        for (CDraw* c : cells) {
-            POINT o;
-            GetDirectChildOffset(&o, c);
-            if (CRect(o, CSize(100000, 100000)).PtInRect(CPoint(x, y))) {
+        for (CCell* c : cells) {
+            CRect rc;
+            c->GetFrameRect(rc);
+            if (rc.PtInRect(CPoint(x, y))) {
                 *ppFound = c;
-                pOrigin->x += o.x;
-                pOrigin->y += o.y;
                 c->SetSelected(1);
                 return 2;
             }
         }
         return 0;
     }
-    std::vector<CDraw*> cells;
+    std::vector<CCell*> cells;
 };
 
 struct SelectPage : NoPrinterApp {

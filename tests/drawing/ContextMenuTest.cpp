@@ -11,6 +11,7 @@
 #include "drawing/CTmpGroup.h"
 #include "figures/CFigure.h"
 #include "platform/win/ZqMenu.h"
+#include "tables/CCell.h"
 #include "tables/CTableau.h"
 
 #include "tests/drawing/MenuSummary.h"
@@ -177,56 +178,64 @@ TEST(ContextMenu, CloneAndOleItem)
     EXPECT_TRUE(shown.Find(32946)->checked);
 }
 
-// A table whose selection kinds the test sets.
-class Table : public CTableau {
+// A table whose kind the test sets (a calendar's cells offer no structure changes).
+class KindTable : public CTableau {
 public:
-    int GetRowSelectionKind() override { return m_row; }
-    int GetColumnSelectionKind() override { return m_column; }
-    BOOL AllRowsHaveSelection() override { return m_everyRow; }
-    BOOL AllColumnsHaveSelection() override { return m_everyColumn; }
-    BOOL CanMergeSelection() override { return m_merge; }
-    int GetCellRow(CDraw*) override { return m_firstRow; }
-    int GetCellColumn(CDraw*) override { return m_firstColumn; }
+    using CTableau::CTableau;
     int GetTableKind() override { return m_kind; }
-    int m_row = 0, m_column = 0, m_firstRow = 0, m_firstColumn = 0, m_kind = 1;
-    BOOL m_everyRow = FALSE, m_everyColumn = FALSE, m_merge = FALSE;
+    int m_kind = 1;
 };
 
 TEST(ContextMenu, TableCells)
 {
     PageScene scene;
-    auto* table = new Table;
+    auto* table = new KindTable(3, 3, 0);
+    table->InitGrid(CRect(0, 0, 300000, 300000), 0, 0xFFFFFF, LOGFONT{}, 0, 0, 0);
     AddTail(scene.page.get(), table);
-    Shape* cells[2] = {new Shape(CRect(0, 0, 1000, 1000)), new Shape(CRect(0, 0, 1000, 1000))};
-    for (Shape* cell : cells) {
-        cell->m_bCell = TRUE;
-        AddTail(table, cell);
-    }
-    scene.page->SelectObject(cells[0], FALSE);
-    scene.page->SelectObject(cells[1], TRUE);
-    CTmpGroup* selection = scene.page->GetSelectionGroup();
+    auto select = [&](std::initializer_list<std::pair<int, int>> cells) {
+        scene.page->EmptySelection();
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                table->FindCell(r, c)->SetSelected(0);
+        bool first = true;
+        for (auto [r, c] : cells) {
+            scene.page->SelectObject(table->FindCell(r, c), !first);
+            first = false;
+        }
+        return MenuOf(scene.page->GetSelectionGroup());
+    };
     const std::string justify = " - [51216 51219 51217 51218] [33256 33257 33258 33259]";
 
-    // One whole row of a plain table, not the first one.
-    table->m_row = 2;
-    table->m_column = 0;
-    table->m_firstRow = 1;
-    table->m_merge = TRUE;
-    EXPECT_EQ(MenuOf(selection).Ids(),
+    // One whole row, not the first one: the row items, no column ones.
+    EXPECT_EQ(select({{1, 0}, {1, 1}, {1, 2}}).Ids(),
               "33234 33216 33389 33245 33237 33291 33293 33113 33232 33269 33369" + justify);
 
     // Cells of two rows in one column: the rows go in the plural.
-    table->m_row = 0;
-    table->m_column = 1;
-    table->m_firstRow = table->m_firstColumn = 0;
-    table->m_merge = FALSE;
-    Shown shown = MenuOf(selection);
-    EXPECT_EQ(shown.Ids(), "33234 33217 33390 33246 33238 33237 33291 33293 33113 33269 [33376 33377]" + justify);
+    Shown shown = select({{0, 0}, {1, 0}});
+    EXPECT_EQ(shown.Ids(), "33234 33217 33390 33246 33238 33237 33291 33293 33113 33232 33269 [33376 33377]" + justify);
     EXPECT_EQ(shown.Find(33237)->text, "Supprimer les lignes");
+
+    // Merging: an L of three cells is offered it, a diagonal is not.
+    EXPECT_NE(select({{0, 0}, {0, 1}, {1, 0}}).Find(33232), nullptr);
+    EXPECT_EQ(select({{0, 0}, {1, 1}}).Find(33232), nullptr);
 
     // A calendar's cells: no structure changes at all.
     table->m_kind = 3;
-    EXPECT_EQ(MenuOf(selection).Ids(), "33234 33291 33293 33113 33269" + justify);
+    EXPECT_EQ(select({{0, 0}, {1, 0}}).Ids(), "33234 33291 33293 33113 33269" + justify);
+}
+
+TEST(ContextMenu, TableAsAWhole)
+{
+    PageScene scene;
+    auto* table = new CTableau(2, 2, 0);
+    table->InitGrid(CRect(0, 0, 200000, 200000), 0, 0xFFFFFF, LOGFONT{}, 0, 0, 0);
+    AddTail(scene.page.get(), table);
+    const Shown shown = MenuOf(table);
+    EXPECT_EQ(shown.Ids(), "57634 57635 32775 - 33314 33313 [51284 51299 32802 32803] 32916 - [33215 33213 33214 33234] "
+                           "[33216 33217 33242] [33245 33246] [33237 33238] - 33113 33291 33293 33338 33219 "
+                           "[33329 33330] 33347 - [51216 51219 51217 51218] [33256 33257 33258 33259] - "
+                           "[32785 140 165] 51296 - 32805 33264");
+    EXPECT_EQ(shown.Find(33213)->text, "Sélectionner la &ligne\tAlt+r");
 }
 
 TEST(ContextMenu, SelectionPairsAndGroups)

@@ -12,6 +12,7 @@
 #include "platform/afx/CException.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
+#include "tests/tables/TableFixtures.h"
 #include "tests/document/DocumentFiles.h"
 #include "tests/document/DocumentFixtures.h"
 #include "text/CNewBlock.h"
@@ -27,46 +28,9 @@
 using document_test::LoadDoc;
 using document_test::StoreDoc;
 using pavo_test::Bytes;
+using namespace table_test;
 
 namespace {
-
-LOGFONT TestFont()
-{
-    LOGFONT font{};
-    font.lfHeight = 10;
-    strcpy(font.lfFaceName, "Liberation Sans");
-    return font;
-}
-
-std::unique_ptr<CTableau> Table(int rows, int columns, int spacing, CRect rc)
-{
-    auto table = std::make_unique<CTableau>(rows, columns, spacing);
-    table->InitGrid(rc, 0, 0x0200FFFF, TestFont(), 0, 0, 0);
-    return table;
-}
-
-std::vector<int> Heights(CTableau& t)
-{
-    std::vector<int> v;
-    for (int r = 0; r < t.GetRowCount(); ++r)
-        v.push_back(t.GetRowHeight(r));
-    return v;
-}
-
-std::vector<int> Widths(CTableau& t)
-{
-    std::vector<int> v;
-    for (int c = 0; c < t.GetColumnCount(); ++c)
-        v.push_back(t.GetColumnWidth(c));
-    return v;
-}
-
-CRect CellRect(CTableau& t, int r, int c)
-{
-    CRect rc;
-    t.FindCell(r, c)->GetFrameRect(rc);
-    return rc;
-}
 
 Bytes Store(CDraw* pObject)
 {

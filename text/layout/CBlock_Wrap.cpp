@@ -31,7 +31,9 @@ void CBlock::WrapLine(LineWrap& wrap, const CTextPos& from, int prevHeight, int&
     wrap.last = -1;
     CTextRect* owner = m_owner;
     CDraw* parent = owner ? owner->GetParent() : nullptr;
-    if (!parent || !parent->IsComplex())
+    // A table's cells lie side by side: none wraps around another, and
+    // asking every sibling would cost a table the square of its cells.
+    if (!parent || !parent->IsComplex() || owner->IsCell())
         return;
 
     // The band's height from the old cells that may come onto the line.
