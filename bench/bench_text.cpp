@@ -13,7 +13,6 @@
 
 #include <QImage>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -95,6 +94,27 @@ std::unique_ptr<CNewBlock> MixedStory(int seed)
     return story;
 }
 
+// The mean time of a painting over the benchmark's runs, the window cleared
+// before each; the first painting, which also renders each glyph once, is
+// not counted.
+template <class Paint>
+double MeanPaintMs(benchmark::State& state, QImage& window, Paint paint)
+{
+    paint();
+    double total = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        window.fill(Qt::white);
+        const auto start = std::chrono::steady_clock::now();
+        paint();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
+    }
+    const double mean = runs ? total / double(runs) : 0;
+    state.counters["mean_ms"] = mean;
+    return mean;
+}
+
 void BM_PaintTextFrames(benchmark::State& state)
 {
     std::vector<std::unique_ptr<CNewBlock>> stories;
@@ -115,20 +135,7 @@ void BM_PaintTextFrames(benchmark::State& state)
         }
         dc.GetImage(); // everything painted reaches the image
     };
-    // The budget is a repaint's: the first painting after start-up also
-    // renders each glyph once.
-    paint();
-    double total = 0;
-    int64_t runs = 0;
-    for (auto _ : state) {
-        window.fill(Qt::white);
-        const auto start = std::chrono::steady_clock::now();
-        paint();
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        ++runs;
-    }
-    const double mean = runs ? total / double(runs) : 0;
-    state.counters["mean_ms"] = mean;
+    const double mean = MeanPaintMs(state, window, paint);
     if (mean > 16.0)
         state.SkipWithError("the text frames take longer than their budget to paint");
 }
@@ -155,19 +162,8 @@ void BM_PaintScroll(benchmark::State& state)
         scroll.Draw(10000000, 10000000, &dc, kZoom, 0, 0, CRect(0, 0, 50000000, 28000000), 0, 0, 1);
         dc.GetImage();
     };
-    paint();
-    double total = 0;
-    int64_t runs = 0;
-    for (auto _ : state) {
-        window.fill(Qt::white);
-        const auto start = std::chrono::steady_clock::now();
-        paint();
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        ++runs;
-    }
-    const double mean = runs ? total / double(runs) : 0;
+    const double mean = MeanPaintMs(state, window, paint);
     if (mean > 2.0)
-    if (mean > 2.0 && !std::getenv("PAVO_BENCH_NO_BUDGET"))
         state.SkipWithError("the scroll takes longer than its budget to paint");
 }
 BENCHMARK(BM_PaintScroll)->Iterations(100)->Unit(benchmark::kMillisecond);

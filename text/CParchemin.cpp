@@ -1,6 +1,5 @@
 #include "text/CParchemin.h"
 
-#include "drawing/CTransfItem.h"
 #include "drawing/CTransformator.h"
 #include "drawing/DocUnits.h"
 #include "platform/afx/CArchive.h"
@@ -160,34 +159,13 @@ void CParchemin::Create(HWND hWnd, int, int, int, int, COLORREF textColor, COLOR
     const CRect rc = m_rect;
     CTextRect::Create(hWnd, rc.left, rc.top, rc.right, rc.bottom, textColor, highlight, font, alignment, pParent,
                       language, flag2);
-    RemoveCaret();
-    if (m_story)
-        m_story->SetEditState(0);
-    CText::SetEditState(0);
-    m_nVerticalJustification = 0;
-    m_nEditMode = 0;
-    m_nMargin = 200000;
-    m_settings.m_fillKind = kFillSolid;
-    FitStoryToArea(FALSE);
+    LeaveCreatedUnedited(0, 200000);
 }
 
 void CParchemin::SetRollPercent(int percent)
 {
     m_nRollPercent = std::clamp(percent, 0, kMaxRollPercent);
-    FitStoryToArea(TRUE);
-}
-
-void CParchemin::FitStoryToArea(BOOL bRelayout)
-{
-    if (!m_story)
-        return;
-    CRect area;
-    GetFrameRect(area);
-    m_story->SetFrameSize(unsigned(m_nFrameIndex), area.Width(), area.Height());
-    if (bRelayout) {
-        m_story->ReflowAll();
-        m_story->PlaceCaret(m_nCaretHeight);
-    }
+    FitStoryToFrameRect(TRUE);
 }
 
 void CParchemin::GetFrameRect(CRect& rc) const
@@ -250,36 +228,15 @@ int CParchemin::HitTestHandle(int x, int y, double zoom, BOOL bAlternative)
 
 void CParchemin::Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOOL bRelayout)
 {
-    if (op.m_kind != kTransformScale)
-        return;
-    const CTransformator t(op);
-    POINT corners[2] = {{m_rect.left, m_rect.top}, {m_rect.right, m_rect.bottom}};
-    t.TransformPoints(corners, 2, bAboutCentre);
-    if (bRecord)
-        m_transforms.AddHead(
-            new CTransfItem(op.m_center.x, op.m_center.y, op.m_a, op.m_b, op.m_c, op.m_kind, bAboutCentre));
-    m_rect.SetRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
-    CTextRect::RecalcBounds(0, 0, 0);
-    FitStoryToArea(bRelayout);
-    m_groupTransform.Set(t.Multiply(m_groupTransform));
-    if (GetExtrusionObject()) {
-        CExtrusionParams params;
-        if (GetExtrusionParams(&params))
-            BuildExtrusion(&params);
-    }
+    if (op.m_kind == kTransformScale)
+        ScaleShapedFrame(op, bAboutCentre, bRecord, bRelayout, nullptr, 0);
 }
 
 CDraw* CParchemin::Clone()
 {
     CWaitCursor wait;
     auto* pCopy = new CParchemin;
-    CopyFrameTo(pCopy);
-    pCopy->m_groupTransform.Set(m_groupTransform);
-    pCopy->m_nFrameIndex = 0;
-    pCopy->m_nMargin = 0; // not copied: a copy's margin stays 0
-    pCopy->m_nContinuationMark = m_nContinuationMark;
-    if (m_story)
-        pCopy->m_story.reset(m_story->Clone(m_nFrameIndex, pCopy));
+    CopyShapedFrameTo(pCopy);
     pCopy->m_nOrientation = m_nOrientation;
     pCopy->m_nRollPercent = m_nRollPercent;
     pCopy->m_nCurlPercent = m_nCurlPercent;

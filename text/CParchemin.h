@@ -55,7 +55,6 @@ private:
     // The divisor in use: a stored 0 reads as the default 4.
     int Divisor() const { return m_nCurlDivisor > 0 ? m_nCurlDivisor : 4; }
     int Roll() const { return std::clamp(m_nRollPercent, 0, kMaxRollPercent); }
-    void FitStoryToArea(BOOL bRelayout);
     void DrawFigure(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY);
 
     int m_nOrientation = 0;

@@ -1,7 +1,6 @@
 #include "text/CPhylactere.h"
 
 #include "document/CAppState.h"
-#include "drawing/CTransfItem.h"
 #include "drawing/CTransformator.h"
 #include "drawing/DocUnits.h"
 #include "platform/afx/CArchive.h"
@@ -63,15 +62,7 @@ void CPhylactere::Create(HWND hWnd, int, int, int, int, COLORREF textColor, COLO
     CTextRect::Create(hWnd, rc.left, rc.top, rc.right, rc.bottom, textColor, highlight, font, alignment, pParent,
                       language, flag2);
     // Unlike a plain frame, a new bubble is not edited.
-    RemoveCaret();
-    if (m_story)
-        m_story->SetEditState(0);
-    CText::SetEditState(0);
-    m_nVerticalJustification = 1;
-    m_nEditMode = 0;
-    m_nMargin = 0;
-    m_settings.m_fillKind = kFillSolid;
-    FitStoryToBody(FALSE);
+    LeaveCreatedUnedited(1, 0);
 }
 
 void CPhylactere::ComputeFactors()
@@ -96,25 +87,12 @@ void CPhylactere::GetHalfAxes(int& rx, int& ry) const
     ry = std::min(std::abs(m_rect.top), std::abs(m_rect.bottom));
 }
 
-void CPhylactere::FitStoryToBody(BOOL bRelayout)
-{
-    if (!m_story)
-        return;
-    CRect frame;
-    GetFrameRect(frame);
-    m_story->SetFrameSize(unsigned(m_nFrameIndex), frame.Width(), frame.Height());
-    if (bRelayout) {
-        m_story->ReflowAll();
-        m_story->PlaceCaret(m_nCaretHeight);
-    }
-}
-
 void CPhylactere::SetStyle(int kind)
 {
     m_nKind = kind;
     ComputeFactors();
     RecalcBounds(0, 0, 0);
-    FitStoryToBody(TRUE);
+    FitStoryToFrameRect(TRUE);
 }
 
 void CPhylactere::SetTail(int x, int y)
@@ -375,37 +353,15 @@ int CPhylactere::HitTestHandle(int x, int y, double zoom, BOOL bAlternative)
 
 void CPhylactere::Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOOL bRelayout)
 {
-    if (op.m_kind != kTransformScale)
-        return;
-    const CTransformator t(op);
-    POINT points[3] = {{m_rect.left, m_rect.top}, {m_rect.right, m_rect.bottom}, {m_ptTail.x, m_ptTail.y}};
-    t.TransformPoints(points, 3, bAboutCentre);
-    if (bRecord)
-        m_transforms.AddHead(
-            new CTransfItem(op.m_center.x, op.m_center.y, op.m_a, op.m_b, op.m_c, op.m_kind, bAboutCentre));
-    m_rect.SetRect(points[0].x, points[0].y, points[1].x, points[1].y);
-    m_ptTail = points[2];
-    RecalcBounds(0, 0, 0);
-    FitStoryToBody(bRelayout);
-    m_groupTransform.Set(t.Multiply(m_groupTransform));
-    if (GetExtrusionObject()) {
-        CExtrusionParams params;
-        if (GetExtrusionParams(&params))
-            BuildExtrusion(&params);
-    }
+    if (op.m_kind == kTransformScale)
+        ScaleShapedFrame(op, bAboutCentre, bRecord, bRelayout, &m_ptTail, 1);
 }
 
 CDraw* CPhylactere::Clone()
 {
     CWaitCursor wait;
     auto* pCopy = new CPhylactere;
-    CopyFrameTo(pCopy);
-    pCopy->m_groupTransform.Set(m_groupTransform);
-    pCopy->m_nFrameIndex = 0;
-    pCopy->m_nMargin = 0; // not copied: a copy's margin stays 0
-    pCopy->m_nContinuationMark = m_nContinuationMark;
-    if (m_story)
-        pCopy->m_story.reset(m_story->Clone(m_nFrameIndex, pCopy));
+    CopyShapedFrameTo(pCopy);
     pCopy->m_ptTail = m_ptTail;
     pCopy->m_nKind = m_nKind;
     pCopy->ComputeFactors();

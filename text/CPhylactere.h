@@ -72,9 +72,6 @@ private:
     // cloud's trail drawn at once with the selected pen and brush).
     void BuildOutlineRegion(CRgn& region, CDC* pDC, int x, int y, double zoom, int scrollX, int scrollY, int rx,
                             int ry);
-    // The layout frame takes the text area's size; with bRelayout the story
-    // is laid out again.
-    void FitStoryToBody(BOOL bRelayout);
 
     CPoint m_ptTail;
     int m_nKind = kComics;

@@ -359,6 +359,20 @@ protected:
     // A 25 x 15 button of the editing decorations at device (x, y).
     static void DrawLinkButton(int x, int y, CPen* pBlack, CPen* pLight, CPen* pShadow, CDC* pDC);
     void DrawEditDecorations(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY);
+    // -- Frames that draw their own figure (bubbles, scrolls). --
+    // The story's frame takes the size GetFrameRect gives; laid out again
+    // with bRelayout.
+    void FitStoryToFrameRect(BOOL bRelayout);
+    // After Create: not edited, with this justification and margin, filled.
+    void LeaveCreatedUnedited(int verticalJustification, int margin);
+    // A scaling of the rectangle's corners and of the extra points (kept in
+    // place), recorded on request; bounds, story, group transformation and
+    // extrusion follow.
+    void ScaleShapedFrame(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOOL bRelayout, POINT* extra,
+                          int count);
+    // The copy's frame values, group transformation and story from this
+    // frame on; its margin stays 0.
+    void CopyShapedFrameTo(CTextRect* pCopy);
     // The caret's origin, zoom and scroll kept from a window's painting
     // (never from a printer, full screen or an odd purpose).
     void NoteCaretOrigin(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, INT_PTR purpose);

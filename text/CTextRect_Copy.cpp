@@ -126,3 +126,14 @@ void CTextRect::OnRestoredToPage()
     m_story->RestoreFrame(this);
     RedrawFirstFrame(*this, *m_story, TRUE);
 }
+
+void CTextRect::CopyShapedFrameTo(CTextRect* pCopy)
+{
+    CopyFrameTo(pCopy);
+    pCopy->m_groupTransform.Set(m_groupTransform);
+    pCopy->m_nFrameIndex = 0;
+    pCopy->m_nMargin = 0;
+    pCopy->m_nContinuationMark = m_nContinuationMark;
+    if (m_story)
+        pCopy->m_story.reset(m_story->Clone(m_nFrameIndex, pCopy));
+}

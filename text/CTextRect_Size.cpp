@@ -10,6 +10,9 @@
 #include "drawing/CTmpGroup.h"
 #include "drawing/CTransformator.h"
 
+#include <algorithm>
+#include <vector>
+
 void CTextRect::Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOOL bRelayout)
 {
     // A frame never turns, slants or mirrors.
@@ -142,5 +145,53 @@ void CTextRect::SetVerticalJustification(int justification)
     if (m_story && m_story->m_frameCount != 0 && m_story->m_paragraphCount != 0) {
         m_story->ReflowAll();
         m_story->PlaceCaret(m_nCaretHeight);
+    }
+}
+
+void CTextRect::FitStoryToFrameRect(BOOL bRelayout)
+{
+    if (!m_story)
+        return;
+    CRect frame;
+    GetFrameRect(frame);
+    m_story->SetFrameSize(unsigned(m_nFrameIndex), frame.Width(), frame.Height());
+    if (bRelayout) {
+        m_story->ReflowAll();
+        m_story->PlaceCaret(m_nCaretHeight);
+    }
+}
+
+void CTextRect::LeaveCreatedUnedited(int verticalJustification, int margin)
+{
+    RemoveCaret();
+    if (m_story)
+        m_story->SetEditState(0);
+    CText::SetEditState(0);
+    m_nVerticalJustification = verticalJustification;
+    m_nEditMode = 0;
+    m_nMargin = margin;
+    m_settings.m_fillKind = kFillSolid;
+    FitStoryToFrameRect(FALSE);
+}
+
+void CTextRect::ScaleShapedFrame(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOOL bRelayout, POINT* extra,
+                                 int count)
+{
+    const CTransformator t(op);
+    std::vector<POINT> points{{m_rect.left, m_rect.top}, {m_rect.right, m_rect.bottom}};
+    points.insert(points.end(), extra, extra + count);
+    t.TransformPoints(points.data(), int(points.size()), bAboutCentre);
+    if (bRecord)
+        m_transforms.AddHead(
+            new CTransfItem(op.m_center.x, op.m_center.y, op.m_a, op.m_b, op.m_c, op.m_kind, bAboutCentre));
+    m_rect.SetRect(points[0].x, points[0].y, points[1].x, points[1].y);
+    std::copy(points.begin() + 2, points.end(), extra);
+    RecalcBounds(0, 0, 0);
+    FitStoryToFrameRect(bRelayout);
+    m_groupTransform.Set(t.Multiply(m_groupTransform));
+    if (GetExtrusionObject()) {
+        CExtrusionParams params;
+        if (GetExtrusionParams(&params))
+            BuildExtrusion(&params);
     }
 }
