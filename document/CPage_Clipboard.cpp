@@ -4,6 +4,7 @@
 #include "document/CPage.h"
 
 #include "document/CAppClipboard.h"
+#include "document/CAppState.h"
 #include "document/CPageViewLink.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
@@ -217,6 +218,20 @@ BOOL CPage::PastePictureAsObject(int x, int y)
 CTTBlock* CPage::BuildTextBlock(const CString& text)
 {
     auto* pBlock = new CTTBlock;
+    // A fresh block in the font of new text, black, left-aligned; then the
+    // text typed into it, its tabs and breaks as the keys make them.
+    LOGFONT font;
+    int language = 0, hyphenation = 0;
+    if (CPageViewLink* view = AppState().GetActiveView())
+        view->GetCurrentLogFont(&font, &language, &hyphenation);
+    else
+        CPageViewLink::DefaultLogFont(&font);
+    CSettings style;
+    style.m_fillColor = style.m_lineColor = RGB(0, 0, 0);
+    style.m_fillKind = kFillSolid;
+    style.m_dashStyle = 5; // no outline
+    pBlock->BuildFromString(CString(), &font, 1.0, style, 0);
+    pBlock->SetEditState(0);
     for (int i = 0; i < text.GetLength(); ++i) {
         const char ch = text[i];
         if (ch == '\t')
@@ -226,6 +241,7 @@ CTTBlock* CPage::BuildTextBlock(const CString& text)
         else
             pBlock->InsertChar(ch);
     }
+    pBlock->RecalcLayout(0);
     return pBlock;
 }
 

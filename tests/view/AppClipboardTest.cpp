@@ -262,10 +262,16 @@ TEST(AppClipboard, DamagedOrForeignPrivateDataPastesNothing)
 
 TEST(AppClipboard, PastedTextTypesItsBreaks)
 {
+    // Laid out as glyphs: characters, a tab, a paragraph break for CR, a
+    // line break for LF and vertical tab.
     std::unique_ptr<CTTBlock> block(CPage::BuildTextBlock("a\tb\r\nc"));
-    EXPECT_EQ(block->m_strText, CString("a\tb\r\nc")); // CR a paragraph break, LF a line break
+    CString text;
+    block->GetText(text, 1);
+    EXPECT_EQ(text, CString("a\tb\r\nc"));
+    EXPECT_GT(block->GetChildCount(), 4);
     std::unique_ptr<CTTBlock> vertical(CPage::BuildTextBlock("a\vb"));
-    EXPECT_EQ(vertical->m_strText, CString("a\nb"));
+    vertical->GetText(text, 1);
+    EXPECT_EQ(text, CString("a\nb"));
 }
 
 TEST(AppClipboard, CommaSeparatedValuesSplitIntoCells)
