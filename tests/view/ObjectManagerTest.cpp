@@ -9,12 +9,17 @@
 #include "undo/CGroupTask.h"
 #include "undo/CTaskStack.h"
 #include "view/commands/CPropertyCommands.h"
+#include "app/CTavixApp.h"
 #include "view/dialogs/CCtrlZorder.h"
+#include "view/dialogs/CDlgProperty.h"
 #include "view/dialogs/CDlgZorder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFrame>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -160,9 +165,9 @@ TEST(ObjectManager, DescendreMovesOneRowWithoutRebuildTwoRebuild)
     EXPECT_EQ(s.Page()->GetChildCount(), 5);
 
     Click(m, 3, Qt::ControlModifier);
-    CCtrlZorder* before = m->GetRow(0);
+    QPointer<QWidget> before = Row(m, 0);
     Command(s, ID_BACKWARD_ONE);
-    EXPECT_NE(m->GetRow(0), before); // rebuilt
+    EXPECT_TRUE(before.isNull()); // rebuilt
     EXPECT_EQ(m->GetSelectedCount(), 2);
 }
 
@@ -311,6 +316,55 @@ TEST(ObjectManagerRow, ColourSquaresFollowTheMarkBits)
                  {9, RGB(127, 0, 0)},     {16, RGB(64, 0, 0)}, {17, RGB(63, 0, 0)},   {32, RGB(0, 64, 0)}};
     for (const auto& c : cases)
         EXPECT_EQ(CIndicateurDeClasse::MarkColor(c.mark), c.color) << int(c.mark);
+}
+
+} // namespace manager_test
+
+namespace manager_test {
+
+TEST(ObjectManagerRow, SizeFieldsKeepProportionsAndUnchangedValuesRecordNothing)
+{
+    ViewScene s;
+    const double f = GetTavixApp()->m_unitTable.GetCurrentFactor();
+    CDraw* object = view_test::AddRect(s, kCm, kCm, ToDocument(10, f), ToDocument(5, f));
+    Command(s, ID_OBJECT_MANAGER);
+    CDlgZorder* m = s.view.Commands<CPropertyCommands>().GetObjectManager();
+    ASSERT_NE(m, nullptr);
+    Click(m, 0);
+    CCtrlZorder* row = m->GetRow(0);
+    auto field = [&](int id) { return qobject_cast<QLineEdit*>(row->GetDlgItem(id)->m_hWnd); };
+    auto value = [&](int id) { return QLocale().toDouble(field(id)->text()); };
+    // Typed text (the field has the focus: nothing happens yet), then the
+    // field is left.
+    auto type = [&](int id, const QString& text) {
+        field(id)->blockSignals(true);
+        field(id)->setText(text);
+        field(id)->blockSignals(false);
+        row->SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), LPARAM(field(id)));
+    };
+    EXPECT_DOUBLE_EQ(value(CCtrlZorder::IDC_WIDTH), 10);
+    EXPECT_DOUBLE_EQ(value(CCtrlZorder::IDC_HEIGHT), 5);
+
+    const int steps = s.Tasks().GetCount();
+    type(CCtrlZorder::IDC_WIDTH, field(CCtrlZorder::IDC_WIDTH)->text()); // unchanged
+    type(CCtrlZorder::IDC_X, field(CCtrlZorder::IDC_X)->text());
+    EXPECT_EQ(s.Tasks().GetCount(), steps);
+
+    QTest::mouseClick(row->GetDlgItem(CCtrlZorder::IDC_PROPORTIONS)->m_hWnd, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(row->KeepsProportions());
+    type(CCtrlZorder::IDC_WIDTH, QLocale().toString(20.0));
+    EXPECT_EQ(s.Tasks().GetCount(), steps + 1);
+    EXPECT_DOUBLE_EQ(value(CCtrlZorder::IDC_HEIGHT), 10);
+    CRect r;
+    object->GetRect(&r);
+    EXPECT_NEAR(r.Width(), ToDocument(20, f), 2);
+    EXPECT_NEAR(r.Height(), ToDocument(10, f), 2);
+
+    // A move by the x field.
+    const double x = value(CCtrlZorder::IDC_X);
+    type(CCtrlZorder::IDC_X, QLocale().toString(x + 1, 'f', 2));
+    EXPECT_EQ(s.Tasks().GetCount(), steps + 2);
+    EXPECT_NEAR(value(CCtrlZorder::IDC_X), x + 1, 0.011);
 }
 
 } // namespace manager_test

@@ -8,7 +8,14 @@
 #include "platform/gdi/CWindowDC.h"
 #include "platform/win/CDialogTemplate.h"
 #include "view/CTavixView.h"
+#include "view/dialogs/CDlgProperty.h"
 #include "view/dialogs/CDlgZorder.h"
+#include "app/CTavixApp.h"
+#include "drawing/CTmpGroup.h"
+#include "drawing/CTransformator.h"
+#include "undo/CMoveObjectTask.h"
+#include "undo/CTaskStack.h"
+#include "undo/CTransformObjectTask.h"
 
 #include <QAbstractButton>
 #include <QIcon>
@@ -137,6 +144,8 @@ BOOL CCtrlZorder::Create(CWnd* pParent, UINT nID)
         b->setText(QString());
         b->setIconSize(QSize(side - 4, side - 4));
     }
+    if (!m_bCompact)
+        CreateValueFields(du);
     if (m_bCompact)
         m_hWnd->resize(buttonsX + side + du(2, 0, 0, 0).left, size.height());
     m_hWnd->setAutoFillBackground(true);
@@ -152,6 +161,11 @@ void CCtrlZorder::SetSelected(bool bSelected)
     QPalette palette = m_hWnd->palette();
     palette.setColor(QPalette::Window, bSelected ? Qt::white : m_hWnd->style()->standardPalette().color(QPalette::Button));
     m_hWnd->setPalette(palette);
+    if (CWnd* proportions = GetDlgItem(IDC_PROPORTIONS))
+        proportions->ShowWindow(bSelected ? SW_SHOW : SW_HIDE);
+    for (int id : {IDC_X, IDC_Y, IDC_WIDTH, IDC_HEIGHT, IDC_SPIN_X, IDC_SPIN_Y, IDC_SPIN_WIDTH, IDC_SPIN_HEIGHT})
+        if (CWnd* control = GetDlgItem(id))
+            control->EnableWindow(bSelected);
     if (changed)
         UpdateThumbnail();
     Invalidate(TRUE);
@@ -173,7 +187,186 @@ void CCtrlZorder::ShowPictures()
 bool CCtrlZorder::IsLockPressed() const { return m_lock.GetCheck() == BST_CHECKED; }
 bool CCtrlZorder::IsHidePressed() const { return m_hide.GetCheck() == BST_CHECKED; }
 
-void CCtrlZorder::UpdateValues() { UpdateThumbnail(); }
+namespace {
+
+double UnitFactor()
+{
+    const CTavixApp* app = GetTavixApp();
+    return app ? app->m_unitTable.GetCurrentFactor() : 0.01;
+}
+
+// Two arrows joined (kept) or apart (free).
+QPixmap ProportionsPicture(bool kept, QSize size)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setPen(QPen(Qt::black, 1));
+    const int x = size.width() / 2, h = size.height();
+    p.drawLine(x - 2, 2, x, 2);
+    p.drawLine(x - 2, h - 3, x, h - 3);
+    if (kept)
+        p.drawLine(x, 2, x, h - 3);
+    else {
+        p.drawLine(x, 2, x, h / 2 - 2);
+        p.drawLine(x, h / 2 + 2, x, h - 3);
+    }
+    return pm;
+}
+
+} // namespace
+
+void CCtrlZorder::CreateValueFields(const std::function<CRect(int, int, int, int)>& du)
+{
+    CDialogTemplate t(m_hWnd);
+    auto place = [&](QWidget* w, int x, int y, int cx, int cy) {
+        const CRect r = du(x, y, cx, cy);
+        w->setGeometry(r.left, r.top, r.Width(), r.Height());
+    };
+    place(t.Static(1967, "x:"), 36, 3, 8, 8);
+    place(t.Static(1968, "y:"), 36, 15, 8, 8);
+    const struct {
+        int field, spin, x, y;
+    } fields[] = {{IDC_X, IDC_SPIN_X, 44, 2},
+                  {IDC_Y, IDC_SPIN_Y, 44, 14},
+                  {IDC_WIDTH, IDC_SPIN_WIDTH, 95, 2},
+                  {IDC_HEIGHT, IDC_SPIN_HEIGHT, 95, 14}};
+    for (const auto& f : fields) {
+        place(t.Edit(f.field), f.x, f.y, 31, 12);
+        place(reinterpret_cast<QWidget*>(t.UpDown(f.spin, 0)), f.x + 31, f.y, 8, 12);
+    }
+    QLabel* proportions = t.Static(IDC_PROPORTIONS, "", SS_NOTIFY);
+    place(proportions, 85, 4, 7, 18);
+    proportions->setPixmap(ProportionsPicture(false, proportions->size()));
+    SetupSpin(m_x, m_spinX, this, IDC_X, IDC_SPIN_X, -500, 500, 0.1);
+    SetupSpin(m_y, m_spinY, this, IDC_Y, IDC_SPIN_Y, -500, 500, 0.1);
+    SetupSpin(m_width, m_spinWidth, this, IDC_WIDTH, IDC_SPIN_WIDTH, 0.1, 500, 0.1);
+    SetupSpin(m_height, m_spinHeight, this, IDC_HEIGHT, IDC_SPIN_HEIGHT, 0.1, 500, 0.1);
+    proportions->hide();
+}
+
+void CCtrlZorder::WriteField(CEditFloat& field, double value)
+{
+    const bool selected = m_bSelected;
+    m_bSelected = false; // the change notifications of our own writing do nothing
+    field.SetValue(value);
+    m_bSelected = selected;
+    const int slot = &field == &m_x ? 0 : &field == &m_y ? 1 : &field == &m_width ? 2 : 3;
+    field.GetWindowText(m_shown[slot]);
+}
+
+bool CCtrlZorder::IsUnchanged(int id)
+{
+    const int slot = id == IDC_X ? 0 : id == IDC_Y ? 1 : id == IDC_WIDTH ? 2 : 3;
+    CString text;
+    GetDlgItem(id)->GetWindowText(text);
+    return text == m_shown[slot];
+}
+
+void CCtrlZorder::UpdateValues()
+{
+    if (m_x.m_hWnd) {
+        const double factor = UnitFactor();
+        CPage* page = m_pManager->GetView()->GetCurrentPage();
+        CPoint at(0, 0);
+        if (page) {
+            page->GetChildPosition(&at, m_pObject);
+            at -= page->GetSheetOrigin();
+        }
+        CRect r;
+        m_pObject->GetRect(&r);
+        WriteField(m_x, at.x / 1000.0 * factor);
+        WriteField(m_y, at.y / 1000.0 * factor);
+        m_dWidth = r.Width() / 1000.0 * factor;
+        m_dHeight = r.Height() / 1000.0 * factor;
+        if (m_dWidth == 0)
+            m_dWidth = 0.01;
+        if (m_dHeight == 0)
+            m_dHeight = 0.01;
+        m_dRatio = m_dWidth / m_dHeight;
+        WriteField(m_width, m_dWidth);
+        WriteField(m_height, m_dHeight);
+    }
+    UpdateThumbnail();
+}
+
+// A value that did not change, or a row whose object is not selected in
+// the page (a locked one), records nothing.
+void CCtrlZorder::OnValueChanged(int id)
+{
+    CWnd* field = GetDlgItem(id);
+    if (!m_bSelected || !field || CWnd::GetFocus() == field)
+        return;
+    CTavixView* view = m_pManager->GetView();
+    CTavixDoc* doc = view->GetTavixDocument();
+    CPage* page = view->GetCurrentPage();
+    if (!doc || !page || view->NothingSelected() || IsUnchanged(id))
+        return;
+    if (id == IDC_X || id == IDC_Y) {
+        const double factor = UnitFactor();
+        CPoint at;
+        page->GetChildPosition(&at, m_pObject);
+        const CPoint wanted = CPoint(ToDocument(m_x.GetValue(), factor), ToDocument(m_y.GetValue(), factor)) +
+                              page->GetSheetOrigin();
+        const CSize offset = wanted - at;
+        if (offset != CSize(0, 0))
+            doc->m_taskStack.AddTask(new CMoveObjectTask(doc, page->GetSelectionGroup(), offset.cx, offset.cy));
+        return;
+    }
+    double sx = 1.0, sy = 1.0;
+    if (id == IDC_WIDTH) {
+        const double width = m_width.GetValue();
+        sx = width / m_dWidth;
+        m_dWidth = width;
+        if (m_bKeepProportions) {
+            m_dHeight = width / m_dRatio;
+            WriteField(m_height, m_dHeight);
+            sy = sx;
+        }
+    } else {
+        const double height = m_height.GetValue();
+        sy = height / m_dHeight;
+        m_dHeight = height;
+        if (m_bKeepProportions) {
+            m_dWidth = m_dRatio * height;
+            WriteField(m_width, m_dWidth);
+            sx = sy;
+        }
+    }
+    PushScaling(sx, sy);
+}
+
+void CCtrlZorder::PushScaling(double sx, double sy)
+{
+    CTavixView* view = m_pManager->GetView();
+    CTavixDoc* doc = view->GetTavixDocument();
+    CPage* page = view->GetCurrentPage();
+    if (!doc || !page || view->NothingSelected() || !(sx > 0 && sy > 0) || (sx == 1.0 && sy == 1.0))
+        return;
+    CRect frame;
+    page->GetSelectionGroup()->GetRect(&frame);
+    TransformRequest scaling;
+    scaling.kind = kTransformScale;
+    scaling.value1 = sx;
+    scaling.value2 = sy;
+    scaling.centreX = frame.CenterPoint().x;
+    scaling.centreY = frame.CenterPoint().y;
+    scaling.firstColor[0] = -1; // no gradient
+    doc->m_taskStack.AddTask(new CTransformObjectTask(doc, scaling));
+}
+
+void CCtrlZorder::OnProportionsClicked()
+{
+    m_bKeepProportions = !m_bKeepProportions;
+    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_PROPORTIONS)->m_hWnd))
+        label->setPixmap(ProportionsPicture(m_bKeepProportions, label->size()));
+    const double width = m_width.GetValue(), before = m_height.GetValue();
+    if (!m_bKeepProportions || before <= 0 || width / before == m_dRatio)
+        return;
+    m_dHeight = width / m_dRatio;
+    WriteField(m_height, m_dHeight);
+    PushScaling(1.0, m_dHeight / before);
+}
 
 // The object fills the control's width or its height, whichever keeps its
 // proportions; a side that truncates to 0 renders nothing.
@@ -215,6 +408,17 @@ CSize CCtrlZorder::GetThumbnailSize() const { return m_thumbSize; }
 
 BOOL CCtrlZorder::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    const int id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    if ((code == EN_CHANGE || code == EN_KILLFOCUS) &&
+        (id == IDC_X || id == IDC_Y || id == IDC_WIDTH || id == IDC_HEIGHT)) {
+        OnValueChanged(id);
+        return TRUE;
+    }
+    if (code == STN_CLICKED && id == IDC_PROPORTIONS) {
+        OnProportionsClicked();
+        return TRUE;
+    }
     if (HIWORD(wParam) == BN_CLICKED) {
         if (LOWORD(wParam) == IDC_LOCK) {
             OnLockClicked();

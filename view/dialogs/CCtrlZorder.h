@@ -4,10 +4,13 @@
 // directly (no undo step; the document is marked modified). Clicks and drags
 // are handed to the manager.
 #include "app/controls/CBitmapCtrl.h"
+#include "app/controls/CEditFloat.h"
+#include "app/controls/CSpinCtrlFloat.h"
 #include "platform/win/CButton.h"
 #include "platform/win/CWnd.h"
 
 #include <QIcon>
+#include <functional>
 
 class CDlgZorder;
 class CDraw;
@@ -27,7 +30,9 @@ protected:
 
 class CCtrlZorder : public CWnd {
 public:
-    static constexpr int IDC_THUMBNAIL = 2024, IDC_LOCK = 2584, IDC_HIDE = 2585, IDC_MARK = 2428;
+    static constexpr int IDC_THUMBNAIL = 2024, IDC_LOCK = 2584, IDC_HIDE = 2585, IDC_MARK = 2428, IDC_X = 189,
+                         IDC_Y = 196, IDC_WIDTH = 451, IDC_HEIGHT = 452, IDC_SPIN_X = 449, IDC_SPIN_Y = 450,
+                         IDC_SPIN_WIDTH = 461, IDC_SPIN_HEIGHT = 448, IDC_PROPORTIONS = 551;
 
     CCtrlZorder(CDraw* pObject, CDlgZorder* pManager) : m_pObject(pObject), m_pManager(pManager) {}
     ~CCtrlZorder() override;
@@ -45,6 +50,7 @@ public:
     void UpdateThumbnail();
     // The thumbnail's bitmap size (0 x 0 when none).
     CSize GetThumbnailSize() const;
+    bool KeepsProportions() const { return m_bKeepProportions; }
     bool IsLockPressed() const;
     // The lock button's picture: a padlock, shut or open.
     static QIcon LockPicture(bool locked);
@@ -57,6 +63,14 @@ protected:
     void OnLockClicked();
     void OnHideClicked();
     void ShowPictures();
+    void CreateValueFields(const std::function<CRect(int, int, int, int)>& du);
+    void OnValueChanged(int id);
+    void OnProportionsClicked();
+    // Writes a field without its handlers acting on the change.
+    void WriteField(CEditFloat& field, double value);
+    bool IsUnchanged(int id);
+    // Scales the page selection about its centre; nothing for a factor pair of 1.
+    void PushScaling(double sx, double sy);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
@@ -69,6 +83,13 @@ protected:
     CButton m_lock;
     CButton m_hide;
     bool m_bSelected = false;
+    bool m_bKeepProportions = false;
+    double m_dRatio = 1.0;
+    double m_dWidth = 0.0;
+    double m_dHeight = 0.0;
+    CEditFloat m_x, m_y, m_width, m_height;
+    CString m_shown[4]; // what the row last wrote in x, y, width, height
+    CSpinCtrlFloat m_spinX, m_spinY, m_spinWidth, m_spinHeight;
     bool m_bDragging = false;
     CSize m_thumbSize;
 
