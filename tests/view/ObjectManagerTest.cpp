@@ -2,9 +2,12 @@
 // locking and folding, driven as a user does.
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "drawing/CComplexDraw.h"
 #include "drawing/CDraw.h"
 #include "drawing/CTmpGroup.h"
 #include "resources/CommandIds.h"
+#include "platform/win/ZqMenu.h"
+#include "tests/drawing/MenuSummary.h"
 #include "tests/view/ViewCommands.h"
 #include "undo/CGroupTask.h"
 #include "undo/CTaskStack.h"
@@ -365,6 +368,44 @@ TEST(ObjectManagerRow, SizeFieldsKeepProportionsAndUnchangedValuesRecordNothing)
     type(CCtrlZorder::IDC_X, QLocale().toString(x + 1, 'f', 2));
     EXPECT_EQ(s.Tasks().GetCount(), steps + 2);
     EXPECT_NEAR(value(CCtrlZorder::IDC_X), x + 1, 0.011);
+}
+
+} // namespace manager_test
+
+namespace manager_test {
+
+TEST(ObjectManagerRow, ContextMenuByRowsAndGroups)
+{
+    ViewScene s;
+    CDlgZorder* m = Open(s, 3);
+    ASSERT_NE(m, nullptr);
+    std::string shown;
+    int menus = 0;
+    ZqMenu::SetTrackHook([&](const ZqMenu& menu, CPoint) {
+        shown = pavo_test::MenuSummary(menu.Items());
+        ++menus;
+        return UINT(0);
+    });
+    auto rightClick = [&](int row) { QTest::mouseClick(Row(m, row), Qt::RightButton, {}, QPoint(2, 2)); };
+    rightClick(0);
+    EXPECT_EQ(shown, "33327 33378");
+    Click(m, 1, Qt::ControlModifier);
+    rightClick(1);
+    EXPECT_EQ(shown, "33378 51301");
+    // Grouped: the group's row offers to ungroup it, and the duplicate is
+    // back for the single row.
+    s.Tasks().AddTask(new CGroupTask(&s.doc, TRUE));
+    ASSERT_EQ(m->GetRowCount(), 2);
+    auto* first = dynamic_cast<CComplexDraw*>(m->GetRow(0)->GetObject());
+    const int group = first && first->GetChildCount() > 1 ? 0 : 1;
+    rightClick(group);
+    EXPECT_EQ(shown, "33327 33378 51302");
+    // Locked rows have none.
+    const int before = menus;
+    m->GetRow(1 - group)->GetObject()->SetLockLevel(kLockLocked);
+    rightClick(1 - group);
+    EXPECT_EQ(menus, before);
+    ZqMenu::SetTrackHook({});
 }
 
 } // namespace manager_test

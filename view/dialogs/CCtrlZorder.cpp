@@ -13,6 +13,9 @@
 #include "app/CTavixApp.h"
 #include "drawing/CTmpGroup.h"
 #include "drawing/CTransformator.h"
+#include "drawing/CComplexDraw.h"
+#include "platform/win/ZqMenu.h"
+#include "resources/CommandIds.h"
 #include "undo/CMoveObjectTask.h"
 #include "undo/CTaskStack.h"
 #include "undo/CTransformObjectTask.h"
@@ -100,6 +103,7 @@ BEGIN_MESSAGE_MAP(CCtrlZorder, CWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
+    ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 CCtrlZorder::~CCtrlZorder()
@@ -495,4 +499,31 @@ void CCtrlZorder::OnLButtonUp(UINT, CPoint point)
         m_pManager->OnRowDrag(point, this);
     }
     m_pManager->SetDragFeedback(false);
+}
+
+// Only free objects have a menu; its commands go to the view.
+void CCtrlZorder::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_pObject->GetListedLockLevel() != kLockFree)
+        return;
+    if (!m_bSelected)
+        m_pManager->OnSelectRow(nFlags, this);
+    constexpr UINT kRowMenu = 741, kRowMenuIcons = 620, kGroupText = 51488, kUngroupText = 51489;
+    ZqMenu menu;
+    if (!menu.LoadMenu(kRowMenu))
+        return;
+    auto* composite = dynamic_cast<CComplexDraw*>(m_pObject);
+    if (m_pManager->GetSelectedCount() > 1) {
+        menu.DeleteItem(ID_MANAGER_DUPLICATE);
+        CString text;
+        text.LoadString(kGroupText);
+        menu.AppendItem(ID_GROUP, text);
+    } else if (composite && composite->GetChildCount() > 1) {
+        CString text;
+        text.LoadString(kUngroupText);
+        menu.AppendItem(ID_UNGROUP, text);
+    }
+    menu.SetToolBars(&kRowMenuIcons, 1);
+    ClientToScreen(&point);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, m_pManager->GetView());
 }
