@@ -409,3 +409,30 @@ TEST(ObjectManagerRow, ContextMenuByRowsAndGroups)
 }
 
 } // namespace manager_test
+
+namespace manager_test {
+
+TEST(ObjectManagerRow, PickingANewPartnerUnlinksTheLastFormerOne)
+{
+    ViewScene s;
+    CDlgZorder* m = Open(s, 3);
+    ASSERT_NE(m, nullptr);
+    CCtrlZorder* row = m->GetRow(0);
+    CDraw* a = row->GetObject();
+    CDraw* b = m->GetRow(1)->GetObject();
+    CDraw* c = m->GetRow(2)->GetObject();
+    a->SetColorMark(1);
+    b->SetColorMark(1);
+    const int steps = s.Tasks().GetCount();
+    qobject_cast<QAbstractButton*>(row->GetDlgItem(CCtrlZorder::IDC_PICK)->m_hWnd)->click();
+    EXPECT_TRUE(row->IsPicking());
+    const QPoint onC = Row(m, 0)->mapFromGlobal(Row(m, 2)->mapToGlobal(QPoint(5, 5)));
+    QTest::mouseRelease(Row(m, 0), Qt::LeftButton, {}, onC);
+    EXPECT_FALSE(row->IsPicking());
+    EXPECT_EQ(a->GetColorMark(), 2); // the lowest mark free on the page then
+    EXPECT_EQ(c->GetColorMark(), 2);
+    EXPECT_EQ(b->GetColorMark(), 0); // alone with mark 1: linked to nothing
+    EXPECT_EQ(s.Tasks().GetCount(), steps + 1);
+}
+
+} // namespace manager_test

@@ -16,7 +16,12 @@
 #include "drawing/CComplexDraw.h"
 #include "platform/win/ZqMenu.h"
 #include "resources/CommandIds.h"
+#include "undo/CCopyFormatTask.h"
 #include "undo/CMoveObjectTask.h"
+#include "platform/win/AfxReportException.h"
+#include "platform/win/CursorImages.h"
+#include "platform/win/WinInput.h"
+#include "resources/CursorIds.h"
 #include "undo/CTaskStack.h"
 #include "undo/CTransformObjectTask.h"
 
@@ -142,6 +147,8 @@ BOOL CCtrlZorder::Create(CWnd* pParent, UINT nID)
                                                              du(0, 2, 0, 0).top + side), this, IDC_LOCK);
     m_hide.Create("&Cache", WS_CHILD | WS_VISIBLE, CRect(buttonsX, du(0, 14, 0, 0).top, buttonsX + side,
                                                         du(0, 14, 0, 0).top + side), this, IDC_HIDE);
+    m_pick.Create("", WS_CHILD | WS_VISIBLE, du(2, 18, 5, 5), this, IDC_PICK);
+    qobject_cast<QAbstractButton*>(m_pick.m_hWnd)->setCheckable(true);
     for (CButton* button : {&m_lock, &m_hide}) {
         auto* b = qobject_cast<QAbstractButton*>(button->m_hWnd);
         b->setCheckable(true);
@@ -432,6 +439,10 @@ BOOL CCtrlZorder::OnCommand(WPARAM wParam, LPARAM lParam)
             OnHideClicked();
             return TRUE;
         }
+        if (LOWORD(wParam) == IDC_PICK) {
+            OnPickClicked();
+            return TRUE;
+        }
     }
     return CWnd::OnCommand(wParam, lParam);
 }
@@ -471,6 +482,8 @@ void CCtrlZorder::OnHideClicked()
 
 void CCtrlZorder::OnLButtonDown(UINT nFlags, CPoint)
 {
+    if (m_bPicking)
+        return;
     if (!m_bSelected)
         m_pManager->OnSelectRow(nFlags, this);
     if (m_pManager->GetSelectedCount() == 1) {
@@ -486,8 +499,12 @@ void CCtrlZorder::OnMouseMove(UINT, CPoint point)
     m_pManager->OnRowDrag(point, nullptr);
 }
 
-void CCtrlZorder::OnLButtonUp(UINT, CPoint point)
+void CCtrlZorder::OnLButtonUp(UINT nFlags, CPoint point)
 {
+    if (m_bPicking) {
+        PickAt(nFlags, point);
+        return;
+    }
     if (!m_bDragging)
         return;
     m_bDragging = false;
@@ -526,4 +543,85 @@ void CCtrlZorder::OnRButtonUp(UINT nFlags, CPoint point)
     menu.SetToolBars(&kRowMenuIcons, 1);
     ClientToScreen(&point);
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, m_pManager->GetView());
+}
+
+// --- Colour-link pick -----------------------------------------------------------------
+
+void CCtrlZorder::OnPickClicked()
+{
+    m_bPicking = m_pick.GetCheck() == BST_CHECKED;
+    if (m_bPicking) {
+        SetCapture();
+        SetCursor(LoadProgramCursor(kCursorOffPicture));
+    } else {
+        ReleaseCapture();
+        SetCursor(nullptr);
+    }
+}
+
+void CCtrlZorder::PickAt(UINT nFlags, CPoint point)
+{
+    const bool ctrl = (nFlags & MK_CONTROL) != 0;
+    if (!ctrl) {
+        ReleaseCapture();
+        SetCursor(nullptr);
+    }
+    CRect client;
+    GetClientRect(&client);
+    if (client.PtInRect(point))
+        return;
+    CTavixView* view = m_pManager->GetView();
+    CPage* page = view->GetCurrentPage();
+    CTavixDoc* doc = view->GetTavixDocument();
+    if (!page || !doc)
+        return;
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    CDraw* target = m_pManager->FindRowObject(screen, this);
+    if (!target && view->m_hWnd) {
+        CPoint inView = screen;
+        view->ScreenToClient(&inView);
+        const CPoint at = view->CanvasPoint(inView);
+        target = page->HitTestObjects(at.x, at.y);
+    }
+    const BYTE old = m_pObject->GetColorMark();
+    auto copyFormat = [&](CDraw* source, CDraw* destination) {
+        try {
+            doc->m_taskStack.AddTask(new CCopyFormatTask(doc, source, destination));
+        } catch (const CException&) {
+            AfxReportCurrentException();
+        }
+    };
+    if (!target) {
+        if (!ctrl)
+            m_pObject->SetColorMark(0);
+    } else if (target->GetColorMark() == 0 || ctrl) {
+        if (target->GetColorMark() == 0 && (old == 0 || !ctrl)) {
+            const BYTE mark = page->GetFreeColorMark();
+            target->SetColorMark(mark);
+            m_pObject->SetColorMark(mark);
+            copyFormat(target, m_pObject);
+            m_pManager->RepaintRowOf(target);
+        } else if (old != 0 && ctrl) {
+            target->SetColorMark(old);
+            copyFormat(m_pObject, target);
+            m_pManager->RepaintRowOf(target);
+        }
+    } else if (target != m_pObject) {
+        m_pObject->SetColorMark(target->GetColorMark());
+        copyFormat(m_pObject, target);
+    }
+    if (m_pObject->GetColorMark() != old) {
+        UpdateMark();
+        // The former partner alone with the old mark is linked to nothing now.
+        if (old != 0 && page->HasColorMark(old) == 1)
+            if (CDraw* partner = page->ClearColorMark(old); partner && partner->GetParent() == page)
+                m_pManager->RepaintRowOf(partner);
+    }
+    if (!ctrl || !target) {
+        m_bPicking = false;
+        m_pick.SetCheck(BST_UNCHECKED);
+        ReleaseCapture();
+        SetCursor(nullptr);
+    }
 }

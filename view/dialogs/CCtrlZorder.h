@@ -32,7 +32,7 @@ class CCtrlZorder : public CWnd {
 public:
     static constexpr int IDC_THUMBNAIL = 2024, IDC_LOCK = 2584, IDC_HIDE = 2585, IDC_MARK = 2428, IDC_X = 189,
                          IDC_Y = 196, IDC_WIDTH = 451, IDC_HEIGHT = 452, IDC_SPIN_X = 449, IDC_SPIN_Y = 450,
-                         IDC_SPIN_WIDTH = 461, IDC_SPIN_HEIGHT = 448, IDC_PROPORTIONS = 551;
+                         IDC_SPIN_WIDTH = 461, IDC_SPIN_HEIGHT = 448, IDC_PROPORTIONS = 551, IDC_PICK = 2666;
 
     CCtrlZorder(CDraw* pObject, CDlgZorder* pManager) : m_pObject(pObject), m_pManager(pManager) {}
     ~CCtrlZorder() override;
@@ -50,6 +50,9 @@ public:
     void UpdateThumbnail();
     // The thumbnail's bitmap size (0 x 0 when none).
     CSize GetThumbnailSize() const;
+    bool IsPicking() const { return m_bPicking; }
+    // Repaints the colour square.
+    void UpdateMark() { m_mark.Invalidate(TRUE); }
     bool KeepsProportions() const { return m_bKeepProportions; }
     bool IsLockPressed() const;
     // The lock button's picture: a padlock, shut or open.
@@ -66,6 +69,10 @@ protected:
     void CreateValueFields(const std::function<CRect(int, int, int, int)>& du);
     void OnValueChanged(int id);
     void OnProportionsClicked();
+    void OnPickClicked();
+    // A release while picking: the object under the point shares the row
+    // object's colour link (Ctrl: the row object's mark goes to it).
+    void PickAt(UINT nFlags, CPoint point);
     // Writes a field without its handlers acting on the change.
     void WriteField(CEditFloat& field, double value);
     bool IsUnchanged(int id);
@@ -83,6 +90,8 @@ protected:
     CBitmapCtrl m_thumbnail;
     CButton m_lock;
     CButton m_hide;
+    CButton m_pick;
+    bool m_bPicking = false;
     bool m_bSelected = false;
     bool m_bKeepProportions = false;
     double m_dRatio = 1.0;

@@ -567,3 +567,28 @@ int CDlgZorder::GetDropIndex(CDraw** ppBehind, int x, int y) const
     }
     return -1;
 }
+
+CDraw* CDlgZorder::FindRowObject(CPoint screenPoint, const CCtrlZorder* pExcept) const
+{
+    const int p = m_scroll.GetScrollPos();
+    for (int i = p; i < std::min(p + kVisibleRows, GetRowCount()); ++i) {
+        CCtrlZorder* row = m_rows[size_t(i)];
+        if (row == pExcept)
+            continue;
+        CRect r;
+        row->GetWindowRect(&r);
+        if (screenPoint.y < r.top)
+            return nullptr;
+        if (r.PtInRect(screenPoint))
+            return row->GetObject();
+    }
+    return nullptr;
+}
+
+void CDlgZorder::RepaintRowOf(CDraw* pObject)
+{
+    const int p = m_scroll.GetScrollPos();
+    for (int i = p; i < std::min(p + kVisibleRows, GetRowCount()); ++i)
+        if (m_rows[size_t(i)]->GetObject() == pObject)
+            m_rows[size_t(i)]->UpdateMark();
+}

@@ -44,6 +44,9 @@ public:
     void OnSelectRow(UINT nFlags, CCtrlZorder* pRow);
     void OnRowDrag(CPoint screenPoint, CCtrlZorder* pDropped);
     void SetDragFeedback(bool bOn);
+    // The object of the visible row under a screen point, other than pExcept.
+    CDraw* FindRowObject(CPoint screenPoint, const CCtrlZorder* pExcept) const;
+    void RepaintRowOf(CDraw* pObject);
     // The row index a drop at a screen point puts the dragged row at, with the
     // object it goes right behind (none: to the front); -1 for no move.
     int GetDropIndex(CDraw** ppBehind, int x, int y) const;
