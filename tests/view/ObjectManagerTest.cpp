@@ -321,9 +321,6 @@ TEST(ObjectManagerRow, ColourSquaresFollowTheMarkBits)
         EXPECT_EQ(CIndicateurDeClasse::MarkColor(c.mark), c.color) << int(c.mark);
 }
 
-} // namespace manager_test
-
-namespace manager_test {
 
 TEST(ObjectManagerRow, SizeFieldsKeepProportionsAndUnchangedValuesRecordNothing)
 {
@@ -370,9 +367,6 @@ TEST(ObjectManagerRow, SizeFieldsKeepProportionsAndUnchangedValuesRecordNothing)
     EXPECT_NEAR(value(CCtrlZorder::IDC_X), x + 1, 0.011);
 }
 
-} // namespace manager_test
-
-namespace manager_test {
 
 TEST(ObjectManagerRow, ContextMenuByRowsAndGroups)
 {
@@ -408,9 +402,6 @@ TEST(ObjectManagerRow, ContextMenuByRowsAndGroups)
     ZqMenu::SetTrackHook({});
 }
 
-} // namespace manager_test
-
-namespace manager_test {
 
 TEST(ObjectManagerRow, PickingANewPartnerUnlinksTheLastFormerOne)
 {

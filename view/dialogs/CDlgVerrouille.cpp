@@ -12,6 +12,7 @@
 #include "undo/CDeverrouilleTask.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
+#include "view/dialogs/RowScrolling.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -154,31 +155,18 @@ void CDlgVerrouille::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
 {
     const int n = int(m_objects.size());
     const int p = m_scroll.GetScrollPos();
-    const int last = std::max(0, n - kVisibleRows);
-    int to = p;
-    switch (nSBCode) {
-    case SB_LINEUP: to = p - 1; break;
-    case SB_LINEDOWN: to = p + 1; break;
-    case SB_PAGEUP: to = p - kVisibleRows; break;
-    case SB_PAGEDOWN: to = p + kVisibleRows; break;
-    case SB_THUMBPOSITION: to = int(nPos); break;
-    case SB_TOP: to = 0; break;
-    case SB_BOTTOM: to = last; break;
-    default: return;
-    }
-    to = std::clamp(to, 0, last);
+    // The thumb is followed once released.
+    const int to = nSBCode == SB_THUMBTRACK ? p : ScrolledFirstRow(nSBCode, nPos, p, n, kVisibleRows);
     if (to == p)
         return;
-    for (int i = p; i < std::min(p + kVisibleRows, n); ++i)
-        if (i < to || i >= to + kVisibleRows)
-            HideRow(i);
+    HideRowsLeft(p, to, n, kVisibleRows, [this](int i) { HideRow(i); });
     m_scroll.SetScrollPos(to);
     LayoutRows();
 }
 
 BOOL CDlgVerrouille::OnMouseWheel(UINT, short zDelta, CPoint)
 {
-    OnVScroll(zDelta < 0 ? SB_LINEDOWN : SB_LINEUP, 0, nullptr);
+    OnVScroll(WheelScrollCode(zDelta), 0, nullptr);
     return TRUE;
 }
 

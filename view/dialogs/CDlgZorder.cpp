@@ -17,6 +17,7 @@
 #include "undo/CTaskStack.h"
 #include "undo/CVerrouilleTask.h"
 #include "view/CTavixView.h"
+#include "view/dialogs/RowScrolling.h"
 #include "view/dialogs/CCtrlZorder.h"
 
 #include <QApplication>
@@ -382,32 +383,17 @@ void CDlgZorder::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
 {
     const int n = GetRowCount();
     const int p = m_scroll.GetScrollPos();
-    const int last = std::max(0, n - kVisibleRows);
-    int to = p;
-    switch (nSBCode) {
-    case SB_LINEUP: to = p - 1; break;
-    case SB_LINEDOWN: to = p + 1; break;
-    case SB_PAGEUP: to = p - kVisibleRows; break;
-    case SB_PAGEDOWN: to = p + kVisibleRows; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: to = int(nPos); break;
-    case SB_TOP: to = 0; break;
-    case SB_BOTTOM: to = last; break;
-    default: return;
-    }
-    to = std::clamp(to, 0, last);
+    const int to = ScrolledFirstRow(nSBCode, nPos, p, n, kVisibleRows);
     if (to == p)
         return;
-    for (int i = p; i < std::min(p + kVisibleRows, n); ++i)
-        if (i < to || i >= to + kVisibleRows)
-            HideRow(i);
+    HideRowsLeft(p, to, n, kVisibleRows, [this](int i) { HideRow(i); });
     m_scroll.SetScrollPos(to);
     LayoutRows();
 }
 
 BOOL CDlgZorder::OnMouseWheel(UINT, short zDelta, CPoint)
 {
-    OnVScroll(zDelta < 0 ? SB_LINEDOWN : SB_LINEUP, 0, nullptr);
+    OnVScroll(WheelScrollCode(zDelta), 0, nullptr);
     return TRUE;
 }
 
