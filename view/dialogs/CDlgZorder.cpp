@@ -124,13 +124,31 @@ void CDlgZorder::DestroyRows()
     for (CCtrlZorder* row : m_rows)
         delete row;
     m_rows.clear();
+    m_objects.clear();
+}
+
+CCtrlZorder* CDlgZorder::GetRow(int row) const
+{
+    CCtrlZorder*& made = m_rows[size_t(row)];
+    if (made)
+        return made;
+    auto* created = new CCtrlZorder(m_objects[size_t(row)], const_cast<CDlgZorder*>(this));
+    created->m_bCompact = m_bCompact ? 1 : 0;
+    if (!created->Create(const_cast<CDlgZorder*>(this), UINT(kFirstRowId + row))) {
+        delete created;
+        return nullptr;
+    }
+    created->ShowWindow(SW_HIDE);
+    made = created;
+    return made;
 }
 
 CString CDlgZorder::GetRowText(int row) const
 {
     if (row < 0 || row >= GetRowCount())
         return CString();
-    return m_rows[size_t(row)]->GetLabel();
+    CCtrlZorder* made = GetRow(row);
+    return made ? made->GetLabel() : CString();
 }
 
 bool CDlgZorder::IsRowSelected(int index) const
@@ -159,47 +177,41 @@ void CDlgZorder::Populate()
     CPage* page = m_pView ? m_pView->GetCurrentPage() : nullptr;
     if (!page || !m_hWnd)
         return;
-    std::vector<CDraw*> objects;
     for (POSITION pos = page->GetFirstChildPosition(nullptr); pos;) {
         CDraw* object = page->GetNextChild(&pos);
         if (object->IsSelected() == 1)
-            m_selected.push_back(int(objects.size()));
-        objects.push_back(object);
+            m_selected.push_back(int(m_objects.size()));
+        m_objects.push_back(object);
     }
-    const int n = int(objects.size());
+    const int n = GetRowCount();
     m_scroll.SetScrollInfo(0, std::max(0, n - 1), kVisibleRows);
     m_scroll.SetScrollPos(std::clamp(FirstSelectedScrollPos(m_scroll.GetScrollPos()), 0, std::max(0, n - kVisibleRows)));
-    m_rows.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        auto* row = new CCtrlZorder(objects[size_t(i)], this);
-        row->m_bCompact = m_bCompact ? 1 : 0;
-        if (!row->Create(this, UINT(kFirstRowId + i))) {
-            delete row;
-            continue;
-        }
-        row->ShowWindow(SW_HIDE);
-        m_rows.push_back(row);
-    }
+    m_rows.assign(size_t(n), nullptr);
     LayoutRows();
     ShowMoveButtons();
 }
 
 void CDlgZorder::LayoutRows()
 {
-    if (m_rows.empty() || !m_hWnd)
+    if (m_objects.empty() || !m_hWnd)
         return;
     const int n = GetRowCount();
     const int p = m_scroll.GetScrollPos();
     CRect area;
     GetDlgItem(IDC_LIST_AREA)->GetWindowRect(&area);
     ScreenToClient(&area);
+    CCtrlZorder* first = GetRow(p);
+    if (!first)
+        return;
     CRect rowRect;
-    m_rows.front()->GetClientRect(&rowRect);
+    first->GetClientRect(&rowRect);
     int rowWidth = rowRect.Width();
     const int rowHeight = rowRect.Height();
     int y = area.top + kRowSpacing;
     for (int i = p; i < std::min(p + kVisibleRows, n); ++i) {
-        CCtrlZorder* row = m_rows[size_t(i)];
+        CCtrlZorder* row = GetRow(i);
+        if (!row)
+            continue;
         row->MoveWindow(area.left, y, rowWidth, rowHeight);
         row->SetSelected(IsRowSelected(i));
         row->ShowWindow(SW_SHOW);
@@ -235,7 +247,7 @@ void CDlgZorder::LayoutRows()
 
 void CDlgZorder::HideRow(int index)
 {
-    if (index >= 0 && index < GetRowCount())
+    if (index >= 0 && index < GetRowCount() && m_rows[size_t(index)])
         m_rows[size_t(index)]->ShowWindow(SW_HIDE);
 }
 
@@ -270,7 +282,7 @@ void CDlgZorder::Refresh()
         // The row of this index may still show another object: its row is
         // found by object.
         for (CCtrlZorder* row : m_rows)
-            if (row->GetObject() == object) {
+            if (row && row->GetObject() == object) {
                 if (mark == 2)
                     row->SetLocked(object->GetListedLockLevel());
                 else
@@ -290,13 +302,16 @@ void CDlgZorder::Refresh()
     // The same objects selected at other places moved in the stacking order.
     bool moved = before.size() == m_selected.size();
     for (size_t i = 0; moved && i < before.size(); ++i)
-        moved = before[i] < GetRowCount() && page->GetSelectionGroup()->Contains(m_rows[size_t(before[i])]->GetObject());
+        moved = before[i] < GetRowCount() && page->GetSelectionGroup()->Contains(m_objects[size_t(before[i])]);
     if (moved && m_selected.size() == 1) {
         for (int i = 0; i < GetRowCount(); ++i)
             HideRow(i);
         CCtrlZorder* row = m_rows[size_t(before.front())];
+        CDraw* object = m_objects[size_t(before.front())];
         m_rows.erase(m_rows.begin() + before.front());
         m_rows.insert(m_rows.begin() + m_selected.front(), row);
+        m_objects.erase(m_objects.begin() + before.front());
+        m_objects.insert(m_objects.begin() + m_selected.front(), object);
     } else if (moved) {
         Populate();
         return;
@@ -321,14 +336,15 @@ void CDlgZorder::OnSelectRow(UINT nFlags, CCtrlZorder* pRow)
     if (!IsRowSelected(index))
         m_selected.push_back(index);
     for (int i = 0; i < GetRowCount(); ++i)
-        m_rows[size_t(i)]->SetSelected(IsRowSelected(i));
+        if (m_rows[size_t(i)])
+            m_rows[size_t(i)]->SetSelected(IsRowSelected(i));
     // The page selection follows; locked objects stay out of it.
     const std::vector<int> rows = m_selected;
     bool first = true;
     for (int i = 0; i < GetRowCount(); ++i) {
         if (std::find(rows.begin(), rows.end(), i) == rows.end())
             continue;
-        m_pView->SelectObjectInView(m_rows[size_t(i)]->GetObject(), 1, first ? FALSE : TRUE);
+        m_pView->SelectObjectInView(m_objects[size_t(i)], 1, first ? FALSE : TRUE);
         first = false;
     }
     m_selected = rows;
@@ -358,14 +374,16 @@ BOOL CDlgZorder::PreTranslateMessage(MSG* pMsg)
     if (key != VK_UP && key != VK_DOWN)
         return CDialog::PreTranslateMessage(pMsg);
     int index = m_selected.front();
-    m_rows[size_t(index)]->SetSelected(false);
+    if (m_rows[size_t(index)])
+        m_rows[size_t(index)]->SetSelected(false);
     if (key == VK_UP && index > 0)
         --index;
     else if (key == VK_DOWN && index < GetRowCount() - 1)
         ++index;
     m_selected = {index};
-    m_rows[size_t(index)]->SetSelected(true);
-    m_pView->SelectObjectInView(m_rows[size_t(index)]->GetObject(), 1, FALSE);
+    if (CCtrlZorder* row = GetRow(index))
+        row->SetSelected(true);
+    m_pView->SelectObjectInView(m_objects[size_t(index)], 1, FALSE);
     m_selected = {index}; // the view's refresh may have read a locked object's row as unselected
     ShowMoveButtons();
     const int p = m_scroll.GetScrollPos();
@@ -507,11 +525,11 @@ void CDlgZorder::OnRowDrag(CPoint screenPoint, CCtrlZorder* pDropped)
     if (index != -1 && index - 1 <= lastVisible) {
         CRect r;
         if (index > lastVisible) {
-            m_rows[size_t(index - 1)]->GetWindowRect(&r);
+            GetRow(index - 1)->GetWindowRect(&r);
             ScreenToClient(&r);
             r.top = r.bottom;
         } else {
-            m_rows[size_t(index)]->GetWindowRect(&r);
+            GetRow(index)->GetWindowRect(&r);
             ScreenToClient(&r);
         }
         m_insertLine = CRect(m_dragArea.left, r.top - 1, m_dragArea.right, r.top + 1);
@@ -521,20 +539,20 @@ void CDlgZorder::OnRowDrag(CPoint screenPoint, CCtrlZorder* pDropped)
 
 int CDlgZorder::GetDropIndex(CDraw** ppBehind, int x, int y) const
 {
-    if (m_selected.size() != 1 || m_rows.empty())
+    if (m_selected.size() != 1 || m_objects.empty())
         return -1;
     *ppBehind = nullptr;
     const int dragged = m_selected.front();
-    CRect first;
-    m_rows.front()->GetClientRect(&first);
-    const int half = first.Height() / 2;
     const int p = m_scroll.GetScrollPos();
+    CRect first;
+    GetRow(p)->GetClientRect(&first);
+    const int half = first.Height() / 2;
     const int end = std::min(p + kVisibleRows, GetRowCount());
     for (int i = p; i < end; ++i) {
         if (i == dragged)
             continue;
         CRect r;
-        m_rows[size_t(i)]->GetWindowRect(&r);
+        GetRow(i)->GetWindowRect(&r);
         r.OffsetRect(0, -half);
         if (y < r.top)
             return -1;
@@ -543,11 +561,11 @@ int CDlgZorder::GetDropIndex(CDraw** ppBehind, int x, int y) const
                 return 0;
             if (i - 1 == dragged)
                 return -1;
-            *ppBehind = m_rows[size_t(i - 1)]->GetObject();
+            *ppBehind = m_objects[size_t(i - 1)];
             return i;
         }
         if (i == end - 1 && y >= r.bottom) {
-            *ppBehind = m_rows[size_t(i)]->GetObject();
+            *ppBehind = m_objects[size_t(i)];
             return i + 1;
         }
     }
@@ -558,7 +576,7 @@ CDraw* CDlgZorder::FindRowObject(CPoint screenPoint, const CCtrlZorder* pExcept)
 {
     const int p = m_scroll.GetScrollPos();
     for (int i = p; i < std::min(p + kVisibleRows, GetRowCount()); ++i) {
-        CCtrlZorder* row = m_rows[size_t(i)];
+        CCtrlZorder* row = GetRow(i);
         if (row == pExcept)
             continue;
         CRect r;
@@ -575,6 +593,6 @@ void CDlgZorder::RepaintRowOf(CDraw* pObject)
 {
     const int p = m_scroll.GetScrollPos();
     for (int i = p; i < std::min(p + kVisibleRows, GetRowCount()); ++i)
-        if (m_rows[size_t(i)]->GetObject() == pObject)
+        if (m_objects[size_t(i)] == pObject && m_rows[size_t(i)])
             m_rows[size_t(i)]->UpdateMark();
 }

@@ -32,9 +32,12 @@ public:
     CTavixView* GetView() const { return m_pView; }
 
     // The rows, front first.
-    int GetRowCount() const { return int(m_rows.size()); }
+    int GetRowCount() const { return int(m_objects.size()); }
     CString GetRowText(int row) const;
-    CCtrlZorder* GetRow(int row) const { return m_rows[size_t(row)]; }
+    // Rows are made when first shown or asked for: a page of many objects
+    // opens as fast as one of ten.
+    CCtrlZorder* GetRow(int row) const;
+    CDraw* GetRowObject(int row) const { return m_objects[size_t(row)]; }
     const std::vector<int>& GetSelectedRows() const { return m_selected; }
     int GetSelectedCount() const { return int(m_selected.size()); }
     int GetScrollPos() const { return m_scroll.GetScrollPos(); }
@@ -77,7 +80,8 @@ protected:
     void DrawInsertionLine();
 
     CTavixView* m_pView;
-    std::vector<CCtrlZorder*> m_rows; // owned
+    std::vector<CDraw*> m_objects;            // the page's children, front first
+    mutable std::vector<CCtrlZorder*> m_rows; // owned; null until made
     std::vector<int> m_selected;
     int m_nInitialHeight = 0;
     bool m_bReady = false;
