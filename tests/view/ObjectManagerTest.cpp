@@ -84,12 +84,12 @@ TEST(ObjectManager, TenRowsFillTheWindowElevenScrollAndThreeShrinkIt)
     EXPECT_TRUE(Bar(eleven)->isVisible());
     EXPECT_EQ(VisibleRows(eleven).size(), 10u);
     EXPECT_EQ(ten->m_hWnd->height(), eleven->m_hWnd->height());
-    CRect area;
-    three->GetDlgItem(CDlgZorder::IDC_LIST_AREA)->GetClientRect(&area);
+    // Three rows: the window ends below the buttons, which follow the last row.
     const int rowHeight = Row(three, 0)->height();
-    EXPECT_EQ(three->m_hWnd->height(), ten->m_hWnd->height() - (area.Height() - 3 * (rowHeight + 2)));
-    // The buttons follow the last row.
-    EXPECT_EQ(three->GetDlgItem(IDOK)->m_hWnd->y(), Row(three, 2)->geometry().bottom() + 1 + 2);
+    EXPECT_EQ(ten->m_hWnd->height() - three->m_hWnd->height(), 7 * (rowHeight + 2));
+    const QRect close = three->GetDlgItem(IDOK)->m_hWnd->geometry();
+    EXPECT_EQ(close.top(), Row(three, 2)->geometry().bottom() + 1 + 2);
+    EXPECT_LE(close.bottom(), three->m_hWnd->height());
     Shot(three, "manager3.png");
 }
 

@@ -140,6 +140,9 @@ BOOL CCtrlZorder::Create(CWnd* pParent, UINT nID)
     thumbnail->setGeometry(thumbRect.left, thumbRect.top, thumbRect.Width(), thumbRect.Height());
     m_thumbnail.SubclassDlgItem(IDC_THUMBNAIL, this);
     m_thumbnail.m_nBackBrush = LTGRAY_BRUSH;
+    // A press on the pictures is a press on the row (selection, drag).
+    m_thumbnail.m_hWnd->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_mark.m_hWnd->setAttribute(Qt::WA_TransparentForMouseEvents);
     // Compact rows keep the square, the thumbnail and the two buttons.
     const int buttonsX = m_bCompact ? thumbRect.right + du(2, 0, 0, 0).left : du(135, 0, 0, 0).left;
     const int side = du(0, 0, 12, 12).Height();

@@ -238,9 +238,12 @@ void CDlgZorder::LayoutRows()
         ScreenToClient(&r);
         button->MoveWindow(r.left, bottom, r.Width(), r.Height());
     }
-    // The window ends below the last row: fewer than ten rows take less room.
-    const int empty = area.bottom - (rowHeight + kRowSpacing) * n - area.top;
-    const int height = n >= kVisibleRows ? m_nInitialHeight : m_nInitialHeight - std::max(0, empty);
+    // The window ends as far below the last row as it did below the list
+    // area: fewer than ten rows take less room, rows taller than the area's
+    // share keep the buttons in sight.
+    int height = bottom - kRowSpacing + (m_nInitialHeight - area.bottom);
+    if (n >= kVisibleRows)
+        height = std::max(height, m_nInitialHeight);
     m_hWnd->resize(toggleLeft + toggle.Width() + 9, height);
     m_dragArea = CRect(4, 0, m_hWnd->width() - 4, m_hWnd->height());
 }
