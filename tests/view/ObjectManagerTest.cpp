@@ -214,6 +214,15 @@ TEST(ObjectManager, UpAndDownWalkTheRowsDeleteDeletes)
     QTest::keyClick(Row(m, 10), Qt::Key_Up);
     EXPECT_EQ(m->GetSelectedRows(), std::vector<int>{9});
     const int steps = s.Tasks().GetCount();
+    // In a value field the key deletes characters, not the object.
+    QLineEdit* x = qobject_cast<QLineEdit*>(m->GetRow(9)->GetDlgItem(CCtrlZorder::IDC_X)->m_hWnd);
+    QApplication::setActiveWindow(m->m_hWnd);
+    x->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), x);
+    QTest::keyClick(x, Qt::Key_Delete);
+    EXPECT_EQ(s.Tasks().GetCount(), steps);
+    EXPECT_EQ(s.Page()->GetChildCount(), 12);
+    Row(m, 9)->setFocus();
     QTest::keyClick(Row(m, 9), Qt::Key_Delete);
     EXPECT_EQ(s.Tasks().GetCount(), steps + 1);
     EXPECT_EQ(s.Page()->GetChildCount(), 11);
