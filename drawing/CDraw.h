@@ -258,6 +258,9 @@ public:
     // Returns the previous level.
     virtual int SetLockLevel(int level);
     virtual int GetLockLevel();
+    // The level lists show: hidden by the object's own level (a composite's
+    // GetLockLevel never answers hidden), otherwise GetLockLevel.
+    int GetListedLockLevel() { return m_nLockLevel >= kLockHidden ? m_nLockLevel : GetLockLevel(); }
     // Colour marks: objects with equal non-zero marks are recoloured together.
     virtual void SetColorMark(BYTE mark);
     virtual void RecolorIfMarked(BYTE mark, COLORREF color, INT_PTR value, LPCTSTR text,

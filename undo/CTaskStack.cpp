@@ -1,5 +1,7 @@
 #include "undo/CTaskStack.h"
 
+#include "document/CPage.h"
+#include "document/CPageViewLink.h"
 #include "document/CTavixDoc.h"
 #include "undo/CTask.h"
 #include "undo/CUndoServices.h"
@@ -73,6 +75,15 @@ void CTaskStack::AddTask(CTask* pTask)
     for (CTask* p : oldest)
         delete p;
     m_pDoc->SetModifiedFlag(TRUE);
+    RefreshObjectManager();
+}
+
+void CTaskStack::RefreshObjectManager() const
+{
+    CTavixDoc* doc = Doc();
+    if (CPage* page = doc ? doc->m_pCurrentPage : nullptr)
+        if (CPageViewLink* view = page->GetView())
+            view->UpdateObjectManager();
 }
 
 BOOL CTaskStack::Undo()
@@ -92,6 +103,7 @@ BOOL CTaskStack::Undo()
         --m_nDone;
         // The document now differs from what was last saved.
         m_pDoc->SetModifiedFlag(TRUE);
+        RefreshObjectManager();
     }
     return m_pDoc->m_rcRepaint.IsRectEmpty();
 }
@@ -114,6 +126,7 @@ BOOL CTaskStack::Redo()
             throw;
         }
         m_pDoc->SetModifiedFlag(TRUE);
+        RefreshObjectManager();
     }
     return m_pDoc->m_rcRepaint.IsRectEmpty();
 }

@@ -45,6 +45,8 @@ public:
 
 private:
     CTavixDoc* Doc() const;
+    // Every change of the page shows in the view's object manager.
+    void RefreshObjectManager() const;
 
     CTypedPtrList<CObList, CTask*> m_tasks;
     POSITION m_posCurrent = nullptr; // the newest done task; null when none is done

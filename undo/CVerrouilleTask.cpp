@@ -40,7 +40,7 @@ void CVerrouilleTask::Do(CTavixDoc* pDoc)
     // pairs only what both hold.
     for (size_t i = std::min(objects.size(), m_levels.size()); i-- > 0;) {
         CDraw* pObject = objects[i];
-        if (m_nScope != 2 && pObject->GetLockLevel() == kLockHidden)
+        if (m_nScope != 2 && pObject->GetListedLockLevel() == kLockHidden)
             continue;
         m_levels[i] = pObject->SetLockLevel(m_levels[i]);
         pObject->SetManagerMark(2);

@@ -177,6 +177,24 @@ BOOL CTavixView::NothingSelected() const
     return !pGroup || pGroup->GetChildCount() == 0;
 }
 
+void CTavixView::SelectObjectInView(CDraw* pObject, int mode, BOOL bAdd)
+{
+    if (!m_pCurrentPage)
+        return;
+    CTmpGroup* group = m_pCurrentPage->GetSelectionGroup();
+    if (!bAdd && group->GetChildCount() > 0) {
+        group->UpdateUI(FALSE);
+        m_pCurrentPage->Deselect(0, 0, TRUE);
+        group->EmptyLists();
+    }
+    if (pObject && pObject->GetLockLevel() == kLockFree)
+        m_pCurrentPage->AddToSelection(pObject, group->GetChildCount() > 0 ? 1 : 0);
+    if (mode != 0 && group->GetChildCount() > 0)
+        group->UpdateUI(TRUE);
+    if (m_hWnd)
+        Invalidate(TRUE);
+}
+
 CViewCommands& CTavixView::FindCommands(const std::type_info& type,
                                         std::unique_ptr<CViewCommands> (*make)(CTavixView&))
 {

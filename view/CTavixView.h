@@ -230,6 +230,11 @@ public:
     // --- Selection and the current styles ---------------------------------------
     CTmpGroup* CurrentSelection() const;
     BOOL NothingSelected() const;
+    // Selects an object of the current page from outside the page (the
+    // object manager). Without bAdd everything is deselected first; locked
+    // objects stay unselected. Mode 0 leaves the feedback undrawn, 1 draws
+    // it, 2 also picks a locked object up again once it is free.
+    void SelectObjectInView(CDraw* pObject, int mode, BOOL bAdd);
     // The four current style records: 0 nothing selected, 1 a selected object, 2 nothing selected in graphic-text
     // mode, 3 selected graphic text.
     CSettings& StyleRecord(int n) { return m_defaultStyles[(n >> 1) & 1][n & 1]; }

@@ -292,7 +292,7 @@ void CPropertyCommands::OnObjectManager()
             m_pObjectManager->ShowWindow(SW_HIDE);
         } else {
             m_pObjectManager->ShowWindow(SW_SHOW);
-            m_pObjectManager->Refresh();
+            m_pObjectManager->Populate();
             GiveKeyboardBackToView();
         }
         return;
@@ -304,7 +304,7 @@ void CPropertyCommands::OnObjectManager()
         m_pObjectManager = nullptr;
         return;
     }
-    m_pObjectManager->Refresh();
+    m_pObjectManager->Populate();
     // At the view's top-left corner, keeping its size.
     CRect view;
     m_view.GetWindowRect(&view);

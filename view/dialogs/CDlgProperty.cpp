@@ -94,6 +94,8 @@ const bool registeredSize = CDialogTemplate::Register(IDD_SIZE_PAGE, [](CDialogT
     t.SetLayout(row);
 });
 
+} // namespace
+
 // Document units from a number shown in the unit, halves away from zero.
 LONG ToDocument(double value, double factor)
 {
@@ -111,8 +113,6 @@ void SetupSpin(CEditFloat& field, CSpinCtrlFloat& spin, CWnd* page, int fieldId,
     spin.SetRange(min, max);
     spin.SetStep(step);
 }
-
-} // namespace
 
 // --- The dialog ----------------------------------------------------------
 

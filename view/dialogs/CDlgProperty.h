@@ -15,6 +15,12 @@
 #include "platform/win/CDialog.h"
 #include "platform/win/CTabCtrl.h"
 
+// Document units from a number shown in the unit, halves away from zero.
+LONG ToDocument(double value, double factor);
+// Attaches a spin to its field with the field's range and step.
+void SetupSpin(CEditFloat& field, CSpinCtrlFloat& spin, CWnd* page, int fieldId, int spinId, double min, double max,
+               double step);
+
 class CDlgProperty;
 class CPage;
 class CTavixDoc;

@@ -12,13 +12,15 @@
 #include "undo/CDeverrouilleTask.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
+#include "view/dialogs/RowScrolling.h"
 
-#include <QScrollArea>
+#include <QApplication>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 namespace {
 
-constexpr int IDC_LIST_AREA = 1886;
 constexpr int kMaxRows = 2000; // ids 2090 up to the next range of the program's
 constexpr COLORREF kRowWhite = 0xFFFFFF;
 
@@ -28,14 +30,15 @@ const bool registeredLockedObjects = CDialogTemplate::Register(IDD_LOCKED_OBJECT
     QLabel* preview = t.Static(CDlgVerrouille::IDC_PREVIEW, "", SS_LEFT | SS_SUNKEN);
     t.SetSizeDU(preview, 127, 68);
     column->addWidget(preview);
-    // The rows are made when the dialog opens; eight show at a time.
-    auto* area = new QScrollArea(t.Window());
+    // The rows are made when the dialog opens and laid out eight at a time
+    // in this area, the bar over its right edge.
+    auto* area = new QWidget(t.Window());
     area->setObjectName("pavo.rows");
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setFixedSize(t.DialogUnits(127, 102));
-    area->setFrameShape(QFrame::NoFrame);
     column->addWidget(area);
+    auto* bar = new QScrollBar(Qt::Vertical, area);
+    bar->setObjectName("pavo.rowsBar");
+    bar->hide();
     auto* all = new QHBoxLayout;
     all->addWidget(t.Button(CDlgVerrouille::IDC_UNLOCK_ALL, Utf8("&Déverrouiller tout")));
     all->addWidget(t.Button(CDlgVerrouille::IDC_LOCK_ALL, "&Verrouiller tout"));
@@ -48,7 +51,10 @@ const bool registeredLockedObjects = CDialogTemplate::Register(IDD_LOCKED_OBJECT
     t.SetLayout(column);
 });
 
-bool Listed(CDraw* pObject) { return !pObject->IsClone() && pObject->GetLockLevel() != 2; }
+bool Listed(CDraw* pObject, bool advanced)
+{
+    return !pObject->IsClone() && (advanced || pObject->GetListedLockLevel() != kLockHidden);
+}
 
 } // namespace
 
@@ -56,6 +62,8 @@ BEGIN_MESSAGE_MAP(CDlgVerrouille, CDialog)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_FIRST_ROW, IDC_FIRST_ROW + kMaxRows - 1, OnRowClicked)
     ON_BN_CLICKED(IDC_LOCK_ALL, OnLockAll)
     ON_BN_CLICKED(IDC_UNLOCK_ALL, OnUnlockAll)
+    ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CDlgVerrouille::CDlgVerrouille(CTavixView* pView) : CDialog(IDD_LOCKED_OBJECTS, pView), m_pView(pView) {}
@@ -67,38 +75,98 @@ BOOL CDlgVerrouille::OnInitDialog()
     CDialog::OnInitDialog();
     m_preview.SubclassDlgItem(IDC_PREVIEW, this);
     m_preview.m_nBackBrush = WHITE_BRUSH;
+    const bool advanced = AppState().IsAdvancedMode() != FALSE;
     CPage* pPage = m_pView ? m_pView->GetCurrentPage() : nullptr;
     if (pPage) {
         POSITION pos = pPage->GetFirstChildPosition(nullptr);
         while (pos && int(m_objects.size()) < kMaxRows)
-            if (CDraw* pObject = pPage->GetNextChild(&pos); pObject && Listed(pObject))
+            if (CDraw* pObject = pPage->GetNextChild(&pos); pObject && Listed(pObject, advanced))
                 m_objects.push_back(pObject);
     }
-    auto* area = m_hWnd->findChild<QScrollArea*>("pavo.rows");
-    auto* rows = new QWidget;
-    auto* grid = new QGridLayout(rows);
-    grid->setContentsMargins(6, 5, 6, 5);
-    CDialogTemplate t(rows);
-    for (int i = 0; i < int(m_objects.size()); ++i) {
+    auto* area = m_hWnd->findChild<QWidget*>("pavo.rows");
+    auto* bar = m_hWnd->findChild<QScrollBar*>("pavo.rowsBar");
+    const QStyle* style = QApplication::style();
+    m_nRowHeight = (area->height() - 45) / kVisibleRows;
+    m_nCheckSize = style->pixelMetric(QStyle::PM_IndicatorWidth);
+    m_nRightMargin = m_nCheckSize + 6;
+    const int n = int(m_objects.size());
+    m_scroll.AttachBar(bar, this);
+    if (n > kVisibleRows) {
+        const int barWidth = style->pixelMetric(QStyle::PM_ScrollBarExtent);
+        bar->setGeometry(area->width() - barWidth, 0, barWidth, area->height());
+        bar->show();
+        m_scroll.SetScrollInfo(0, n - 1, kVisibleRows);
+        m_scroll.SetScrollPos(0);
+        m_nRightMargin += barWidth;
+    }
+    CDialogTemplate t(area);
+    for (int i = 0; i < n; ++i) {
         CString name;
         m_objects[i]->GetTypeName(name);
+        QCheckBox* check = t.CheckBox(IDC_FIRST_ROW + i, "", advanced ? BS_AUTO3STATE : BS_AUTOCHECKBOX);
         QPushButton* nameButton = t.Button(IDC_FIRST_ROW + i, name);
         nameButton->setCheckable(true);
         nameButton->setFlat(true);
-        QCheckBox* check = t.CheckBox(IDC_FIRST_ROW + i, "");
-        grid->addWidget(nameButton, i, 0);
-        grid->addWidget(check, i, 1);
+        nameButton->setFont(m_hWnd->font());
+        check->hide();
+        nameButton->hide();
         m_names.push_back(std::make_unique<CButton>());
         m_names.back()->SubclassWindow(nameButton);
         m_checks.push_back(std::make_unique<CButton>());
         m_checks.back()->SubclassWindow(check);
-        m_checks.back()->SetCheck(m_objects[i]->GetLockLevel() ? BST_CHECKED : BST_UNCHECKED);
+        const int level = m_objects[i]->GetListedLockLevel();
+        m_checks.back()->SetCheck(level >= kLockHidden ? BST_INDETERMINATE : level ? BST_CHECKED : BST_UNCHECKED);
     }
-    grid->setRowStretch(int(m_objects.size()), 1);
-    if (area)
-        area->setWidget(rows);
-    if (!m_objects.empty())
-        OnRowClicked(IDC_FIRST_ROW);
+    LayoutRows();
+    return TRUE;
+}
+
+void CDlgVerrouille::LayoutRows()
+{
+    const int n = int(m_objects.size());
+    const int first = m_scroll.GetScrollPos();
+    auto* area = m_hWnd->findChild<QWidget*>("pavo.rows");
+    const int right = area->width();
+    int y = 5;
+    bool highlighted = false;
+    for (int i = first; i < std::min(first + kVisibleRows, n); ++i) {
+        m_names[i]->MoveWindow(6, y - 1, right - m_nRightMargin - 6 - 6, m_nRowHeight + 2);
+        m_checks[i]->MoveWindow(right - m_nRightMargin, y, m_nCheckSize, m_nCheckSize);
+        m_names[i]->ShowWindow(SW_SHOW);
+        m_checks[i]->ShowWindow(SW_SHOW);
+        highlighted = highlighted || m_names[i]->GetCheck() == BST_CHECKED;
+        y += m_nRowHeight + 5;
+    }
+    // The highlight never stays out of sight: the first visible row takes it.
+    if (!highlighted && first < n)
+        OnRowClicked(IDC_FIRST_ROW + first);
+}
+
+void CDlgVerrouille::HideRow(int row)
+{
+    if (row < 0 || row >= int(m_objects.size()))
+        return;
+    m_names[row]->ShowWindow(SW_HIDE);
+    m_checks[row]->ShowWindow(SW_HIDE);
+}
+
+// Positions stay within [0, max(0, n - 8)], also with fewer rows than shown.
+void CDlgVerrouille::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
+{
+    const int n = int(m_objects.size());
+    const int p = m_scroll.GetScrollPos();
+    // The thumb is followed once released.
+    const int to = nSBCode == SB_THUMBTRACK ? p : ScrolledFirstRow(nSBCode, nPos, p, n, kVisibleRows);
+    if (to == p)
+        return;
+    HideRowsLeft(p, to, n, kVisibleRows, [this](int i) { HideRow(i); });
+    m_scroll.SetScrollPos(to);
+    LayoutRows();
+}
+
+BOOL CDlgVerrouille::OnMouseWheel(UINT, short zDelta, CPoint)
+{
+    OnVScroll(WheelScrollCode(zDelta), 0, nullptr);
     return TRUE;
 }
 
@@ -148,19 +216,35 @@ void CDlgVerrouille::SetAllChecks(int state)
 }
 
 // The objects whose box differs from their lock are toggled: one undo
-// step, or directly while the view is taken over (no undo there).
+// step, or directly while the view is taken over (no undo there). Hiding
+// and showing again are direct, as the row buttons of the manager do, and
+// leave the document modified.
 void CDlgVerrouille::OnOK()
 {
     auto* pGroup = new CTmpGroup;
     const POINT none{0, 0};
+    bool hiddenChanged = false;
     for (int i = 0; i < int(m_objects.size()); ++i) {
-        const int locked = m_objects[i]->GetLockLevel() ? 1 : 0;
-        if (m_checks[i]->GetCheck() != locked) {
+        CDraw* pObject = m_objects[i];
+        const int level = pObject->GetListedLockLevel();
+        const int check = m_checks[i]->GetCheck();
+        if (check == BST_INDETERMINATE || level >= kLockHidden) {
+            const int wanted = check == BST_INDETERMINATE ? kLockHidden : check == BST_CHECKED ? kLockLocked : kLockFree;
+            if (wanted != level) {
+                pObject->SetLockLevel(wanted);
+                pObject->SetManagerMark(2);
+                hiddenChanged = true;
+            }
+        } else if (check != (level ? 1 : 0)) {
             pGroup->AddOffsetsHead(&none);
-            pGroup->AddChildHead(0, 0, m_objects[i]);
+            pGroup->AddChildHead(0, 0, pObject);
         }
     }
     CTavixDoc* pDoc = m_pView ? m_pView->GetTavixDocument() : nullptr;
+    if (pDoc && hiddenChanged) {
+        pDoc->SetModifiedFlag();
+        m_pView->Invalidate();
+    }
     const bool changed = pGroup->GetFirstChildPosition(nullptr) != nullptr;
     if (pDoc && changed && !AppViewSuspended()) {
         pDoc->m_taskStack.AddTask(new CDeverrouilleTask(pDoc, pGroup));
