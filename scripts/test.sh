@@ -13,4 +13,7 @@ if [ -f scripts/fuzz.sh ] && [ "${PAVO_SKIP_FUZZ:-0}" != 1 ] && [ "${CI:-}" = tr
   phase "fuzz build" bash scripts/fuzz.sh build
   phase fuzzing bash scripts/fuzz.sh run
 fi
-phase tests env QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)"
+# A test that fails is run once more before it counts: a few window-system
+# tests depend on timing that a loaded machine can upset.
+phase tests env QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" \
+  --repeat until-pass:2

@@ -64,9 +64,8 @@ save_as "$doc"
 dump | tee "$work/dump.txt" | sed -n 1,20p
 grep -q '^  CLine' "$work/dump.txt" || fail "the copied rectangle is not in the second document"
 grep -q 'text frame 0 of 1: "xBonjour' "$work/dump.txt" || fail "the frame does not hold the pasted text"
-# Two columns of 3 cm, two rows of 1 cm.
-read -r x1 y1 x2 y2 < <(sed -n 's/^  CTableau (\([0-9-]*\), \([0-9-]*\))-(\([0-9-]*\), \([0-9-]*\)).*/\1 \2 \3 \4/p' "$work/dump.txt") ||
-  fail "no table made of the values"
-[ $((x2 - x1)) = 6000000 ] && [ $((y2 - y1)) = 2000000 ] || fail "the table is not two by two: ($x1, $y1)-($x2, $y2)"
+# Two rows of two cells, fitted to their values.
+grep -q '^  CTableau ' "$work/dump.txt" || fail "no table made of the values"
+grep -q '^    table 2 x 2$' "$work/dump.txt" || fail "the table is not two by two"
 
 echo "PASS"

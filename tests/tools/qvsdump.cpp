@@ -5,6 +5,7 @@
 // program's French message and exit code 1.
 #include "document/CPage.h"
 #include "pictures/CBackBmp.h"
+#include "tables/CTableau.h"
 #include "document/DocumentFormat.h"
 #include "tests/tools/DocumentTool.h"
 #include "text/CTextRect.h"
@@ -87,6 +88,8 @@ void PrintPage(int number, CPage& page)
                     unsigned(pObject->GetSecondColor()));
         if (CTextRect* pFrame = AsTextFrame(pObject))
             PrintTextFrame(*pFrame);
+        if (const auto* pTable = dynamic_cast<const CTableau*>(pObject))
+            std::printf("    table %d x %d\n", pTable->GetRowCount(), pTable->GetColumnCount());
         if (const CDIB* pDib = GetObjectDIB(pObject))
             std::printf("    picture %d x %d pixels, %s\n", pDib->m_bmpOriginal.Width, pDib->m_bmpOriginal.Height,
                         pDib->m_bLinked ? "linked" : "embedded");
