@@ -21,8 +21,6 @@ constexpr UINT kScrollBitmapPass = 0x20;
 constexpr double kScrollPi = 3.14159265358979323846;
 constexpr int kArcSteps = 24; // segments of a quarter of an ellipse
 
-int TruncOf(double value) { return value == value ? int(std::clamp(value, -2147483647.0, 2147483647.0)) : 0; }
-
 struct Box {
     double l, t, r, b;
     double cx() const { return std::floor((l + r) / 2); }
@@ -48,7 +46,7 @@ public:
         const double x = m_mirrored ? m_rect.right - p.y : m_rect.left + p.x;
         const double y = m_mirrored ? m_rect.bottom - p.x : m_rect.top + p.y;
         CPoint d;
-        DocToDevicePoint(d, TruncOf(x) + m_dx, TruncOf(y) + m_dy, m_zoom);
+        DocToDevicePoint(d, TruncLength(x) + m_dx, TruncLength(y) + m_dy, m_zoom);
         return d;
     }
 
@@ -139,8 +137,8 @@ void FrontBands(ScrollFigure& fig, double l, double r, double step, double t, do
 
 COLORREF Scaled(COLORREF c, double numerator, double denominator)
 {
-    return RGB(TruncOf(GetRValue(c) * numerator / denominator), TruncOf(GetGValue(c) * numerator / denominator),
-               TruncOf(GetBValue(c) * numerator / denominator));
+    return RGB(TruncLength(GetRValue(c) * numerator / denominator), TruncLength(GetGValue(c) * numerator / denominator),
+               TruncLength(GetBValue(c) * numerator / denominator));
 }
 
 } // namespace
@@ -172,11 +170,11 @@ void CParchemin::GetFrameRect(CRect& rc) const
 {
     const int w = m_rect.Width(), h = m_rect.Height(), p1 = Roll(), p2 = m_nCurlPercent;
     if (m_nOrientation == 0) {
-        const int e = TruncOf(w / 2 - p1 * double(w) / 100);
-        rc.SetRect(-e, m_rect.top + TruncOf(p2 * double(h) / 200), e, m_rect.bottom);
+        const int e = TruncLength(w / 2 - p1 * double(w) / 100);
+        rc.SetRect(-e, m_rect.top + TruncLength(p2 * double(h) / 200), e, m_rect.bottom);
     } else {
-        const int e = TruncOf(h / 2 - p1 * double(h) / 100);
-        rc.SetRect(m_rect.left, -e, m_rect.right - TruncOf(p2 * double(w) / 200), e);
+        const int e = TruncLength(h / 2 - p1 * double(h) / 100);
+        rc.SetRect(m_rect.left, -e, m_rect.right - TruncLength(p2 * double(w) / 200), e);
     }
 }
 
@@ -184,11 +182,11 @@ void CParchemin::GetFrameSize(int* pWidth, int* pHeight)
 {
     const double w = m_rect.Width(), h = m_rect.Height(), p1 = Roll(), p2 = m_nCurlPercent;
     if (m_nOrientation == 0) {
-        *pWidth = TruncOf(w - p1 * w / 50);
-        *pHeight = TruncOf(h - p2 * h / 200);
+        *pWidth = TruncLength(w - p1 * w / 50);
+        *pHeight = TruncLength(h - p2 * h / 200);
     } else {
-        *pWidth = TruncOf(w - p2 * w / 200);
-        *pHeight = TruncOf(h - p1 * h / 50);
+        *pWidth = TruncLength(w - p2 * w / 200);
+        *pHeight = TruncLength(h - p1 * h / 50);
     }
 }
 
@@ -196,16 +194,16 @@ void CParchemin::GetTextWidth(int y, int& left, int& width) const
 {
     const int w = m_rect.Width(), h = m_rect.Height(), p1 = Roll(), p2 = m_nCurlPercent;
     if (m_nOrientation == 0) {
-        width = TruncOf(w - p1 * double(w) / 50);
+        width = TruncLength(w - p1 * double(w) / 50);
         left = (w - width) / 2;
         return;
     }
-    if (y > h - TruncOf(p1 * double(h) / 50)) {
+    if (y > h - TruncLength(p1 * double(h) / 50)) {
         width = 0;
         left = w;
         return;
     }
-    width = TruncOf(w - p2 * double(w) / 200);
+    width = TruncLength(w - p2 * double(w) / 200);
     left = 0;
 }
 
@@ -216,7 +214,7 @@ int CParchemin::HitTestHandle(int x, int y, double zoom, BOOL bAlternative)
         return handle;
     const int t = DeviceToDoc(5, zoom) / 2;
     const int extent = m_nOrientation == 0 ? m_rect.Width() : m_rect.Height();
-    const int m = TruncOf(double(extent) * Roll() / 100);
+    const int m = TruncLength(double(extent) * Roll() / 100);
     const int m2 = m + m / (-2 * Divisor());
     if (m_nOrientation == 0) {
         const bool near = std::abs(x - (m_rect.left + m2)) < t || std::abs(x - (m_rect.right - m2)) < t;
@@ -271,21 +269,11 @@ void CParchemin::Draw(int x, int y, CDC* pDC, double zoom, int scrollX, int scro
     const UINT flags = mode & ~0x100u;
     const int w = m_rect.Width(), h = m_rect.Height(), p1 = Roll(), p2 = m_nCurlPercent;
     const double s = m_nOrientation == 0 ? p2 * double(h) / 200 : p1 * double(h) / 100;
-    CPoint textOrigin(x - w / 2, y + TruncOf(s - h / 2));
+    CPoint textOrigin(x - w / 2, y + TruncLength(s - h / 2));
     // In an extrusion pass a scroll draws its text alone.
     if (flags != kScrollBitmapPass)
         DrawFigure(x, y, pDC, zoom, scrollX, scrollY);
-    NoteCaretOrigin(textOrigin.x, textOrigin.y, pDC, zoom, scrollX, scrollY, purpose);
-    const BOOL editing = GetEditState() != 0;
-    if (editing)
-        RemoveCaret();
-    if (flags == kScrollBitmapPass) {
-        textOrigin.x += TruncOf(m_extrusion.dx);
-        textOrigin.y += TruncOf(m_extrusion.dy);
-    }
-    DrawStoryText(textOrigin.x, textOrigin.y, pDC, zoom, scrollX, scrollY, clip, flags, extra, purpose);
-    if (editing)
-        ShowCaret();
+    DrawShapedText(textOrigin, pDC, zoom, scrollX, scrollY, clip, flags, extra, purpose);
 }
 
 void CParchemin::DrawFigure(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY)
@@ -383,8 +371,8 @@ void CParchemin::DrawFigure(int x, int y, CDC* pDC, double zoom, int scrollX, in
     // The fronts: bands from half the fill colour at the edges to nearly all
     // of it in the middle.
     auto band = [&](int i) {
-        return RGB(GetRValue(c) / 2 + TruncOf(GetRValue(c) * i / 128.0), GetGValue(c) / 2 + TruncOf(GetGValue(c) * i / 128.0),
-                   GetBValue(c) / 2 + TruncOf(GetBValue(c) * i / 128.0));
+        return RGB(GetRValue(c) / 2 + TruncLength(GetRValue(c) * i / 128.0), GetGValue(c) / 2 + TruncLength(GetGValue(c) * i / 128.0),
+                   GetBValue(c) / 2 + TruncLength(GetBValue(c) * i / 128.0));
     };
     {
         Path top{{B1.r, C0.cy()}, {B1.r, C1.cy()}};

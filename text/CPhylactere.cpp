@@ -25,18 +25,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr UINT kBubbleBitmapPass = 0x20;
 constexpr int kBubbleShadowExtrusion = 5;
 
-// A real document length to whole units, toward zero and within int.
-int Trunc(double value)
-{
-    if (!(value == value))
-        return 0;
-    return int(std::clamp(value, -2147483647.0, 2147483647.0));
-}
-
 CPoint DevicePoint(double x, double y, int dx, int dy, double zoom)
 {
     CPoint p;
-    DocToDevicePoint(p, Trunc(x) + dx, Trunc(y) + dy, zoom);
+    DocToDevicePoint(p, TruncLength(x) + dx, TruncLength(y) + dy, zoom);
     return p;
 }
 
@@ -107,7 +99,7 @@ void CPhylactere::RecalcBounds(int dx, int dy, int mode)
     GetHalfAxes(rx, ry);
     CRect tail(m_ptTail, m_ptTail);
     if (m_nKind == kThoughts)
-        tail.InflateRect(Trunc(rx * m_dTextArea / 20), Trunc(ry * m_dTextArea / 20));
+        tail.InflateRect(TruncLength(rx * m_dTextArea / 20), TruncLength(ry * m_dTextArea / 20));
     m_rect = CRect(std::min<LONG>(-rx, tail.left), std::min<LONG>(-ry, tail.top), std::max<LONG>(rx, tail.right),
                    std::max<LONG>(ry, tail.bottom));
     if (mode != 2 && m_pParent && !m_pParent->IsPage())
@@ -118,7 +110,7 @@ void CPhylactere::GetFrameRect(CRect& rc) const
 {
     int rx, ry;
     GetHalfAxes(rx, ry);
-    const int w = Trunc(rx * m_dTextArea), h = Trunc(ry * m_dTextArea);
+    const int w = TruncLength(rx * m_dTextArea), h = TruncLength(ry * m_dTextArea);
     rc.SetRect(-w, -h, w, h);
 }
 
@@ -126,8 +118,8 @@ void CPhylactere::GetFrameSize(int* pWidth, int* pHeight)
 {
     int rx, ry;
     GetHalfAxes(rx, ry);
-    *pWidth = Trunc(2.0 * rx * m_dTextArea);
-    *pHeight = Trunc(2.0 * ry * m_dTextArea);
+    *pWidth = TruncLength(2.0 * rx * m_dTextArea);
+    *pHeight = TruncLength(2.0 * ry * m_dTextArea);
 }
 
 void CPhylactere::GetTextWidth(int y, int& left, int& width) const
@@ -135,8 +127,8 @@ void CPhylactere::GetTextWidth(int y, int& left, int& width) const
     int rx, ry;
     GetHalfAxes(rx, ry);
     if (m_nKind == kThoughts) {
-        rx = Trunc(rx * m_dTextArea);
-        ry = Trunc(ry * m_dTextArea);
+        rx = TruncLength(rx * m_dTextArea);
+        ry = TruncLength(ry * m_dTextArea);
     }
     const int height = 2 * ry, margin = GetMargin();
     if (y > height) {
@@ -157,7 +149,7 @@ void CPhylactere::GetTextWidth(int y, int& left, int& width) const
         return;
     }
     y = std::max(y, 0);
-    const int half = std::max(0, Trunc(std::sqrt(double(height - y)) * std::sqrt(double(y)) * rx / ry - margin));
+    const int half = std::max(0, TruncLength(std::sqrt(double(height - y)) * std::sqrt(double(y)) * rx / ry - margin));
     width = 2 * half;
     left = rx - half;
 }
@@ -193,7 +185,7 @@ bool CPhylactere::GetZigzagTail(POINT points[7]) const
         }
     }
     for (int i = 0; i < 7; ++i)
-        points[i] = POINT{LONG(Trunc(px[i])), LONG(Trunc(py[i]))};
+        points[i] = POINT{LONG(TruncLength(px[i])), LONG(TruncLength(py[i]))};
     return true;
 }
 
@@ -203,7 +195,7 @@ void CPhylactere::BuildOutlineRegion(CRgn& region, CDC* pDC, int x, int y, doubl
     const int dx = x - scrollX, dy = y - scrollY;
     auto device = [&](double l, double t, double r, double b) {
         CRect rc;
-        DocToDeviceRect(rc, Trunc(l) + dx, Trunc(t) + dy, Trunc(r) + dx, Trunc(b) + dy, zoom);
+        DocToDeviceRect(rc, TruncLength(l) + dx, TruncLength(t) + dy, TruncLength(r) + dx, TruncLength(b) + dy, zoom);
         return rc;
     };
     auto unite = [&](CRgn& part) { region.CombineRgn(&region, &part, RGN_OR); };
@@ -232,9 +224,9 @@ void CPhylactere::BuildOutlineRegion(CRgn& region, CDC* pDC, int x, int y, doubl
                 break;
         }
         for (int j = 0; j < 7; ++j) {
-            const double bx = Trunc(std::cos(2 * kPi * j / 7) * rx * m_dBumpDistance);
-            const double by = Trunc(std::sin(2 * kPi * j / 7) * ry * m_dBumpDistance);
-            const int hx = Trunc(rx * m_dBumpSize), hy = Trunc(ry * m_dBumpSize);
+            const double bx = TruncLength(std::cos(2 * kPi * j / 7) * rx * m_dBumpDistance);
+            const double by = TruncLength(std::sin(2 * kPi * j / 7) * ry * m_dBumpDistance);
+            const int hx = TruncLength(rx * m_dBumpSize), hy = TruncLength(ry * m_dBumpSize);
             const CRect bump = device(bx - hx, by - hy, bx + hx, by + hy);
             CRgn part;
             part.CreateEllipticRgn(bump.left, bump.top, bump.right, bump.bottom);
@@ -246,8 +238,8 @@ void CPhylactere::BuildOutlineRegion(CRgn& region, CDC* pDC, int x, int y, doubl
             const double ux = m_ptTail.x / 1000.0 / length, uy = m_ptTail.y / 1000.0 / length;
             const double h = std::min(rx, ry) * 0.5;
             const POINT triangle[3] = {DevicePoint(m_ptTail.x, m_ptTail.y, dx, dy, zoom),
-                                       DevicePoint(Trunc(h * uy + 0.5), Trunc(0.5 - h * ux), dx, dy, zoom),
-                                       DevicePoint(Trunc(0.5 - h * uy), Trunc(h * ux + 0.5), dx, dy, zoom)};
+                                       DevicePoint(TruncLength(h * uy + 0.5), TruncLength(0.5 - h * ux), dx, dy, zoom),
+                                       DevicePoint(TruncLength(0.5 - h * uy), TruncLength(h * ux + 0.5), dx, dy, zoom)};
             CRgn part;
             part.CreatePolygonRgn(triangle, 3, WINDING);
             unite(part);
@@ -274,14 +266,14 @@ void CPhylactere::Draw(int x, int y, CDC* pDC, double zoom, int scrollX, int scr
     const bool extruded = HasExtrusion() != FALSE;
     const bool bitmapPass = flags == kBubbleBitmapPass && extruded && m_extrusion.type != kBubbleShadowExtrusion;
     if (bitmapPass) {
-        x += Trunc(m_extrusion.dx);
-        y += Trunc(m_extrusion.dy);
+        x += TruncLength(m_extrusion.dx);
+        y += TruncLength(m_extrusion.dy);
     }
     int rx, ry;
     GetHalfAxes(rx, ry);
     if (m_nKind == kThoughts) {
-        rx = Trunc(rx * m_dCloud);
-        ry = Trunc(ry * m_dCloud);
+        rx = TruncLength(rx * m_dCloud);
+        ry = TruncLength(ry * m_dCloud);
     }
     CPoint textOrigin(x - rx, y - ry);
     // A bubble with a shadow draws its outline in the shadow's pass only.
@@ -306,17 +298,7 @@ void CPhylactere::Draw(int x, int y, CDC* pDC, double zoom, int scrollX, int scr
         if (bitmapPass)
             return;
     }
-    NoteCaretOrigin(textOrigin.x, textOrigin.y, pDC, zoom, scrollX, scrollY, purpose);
-    const BOOL editing = GetEditState() != 0;
-    if (editing)
-        RemoveCaret();
-    if (flags == kBubbleBitmapPass) {
-        textOrigin.x += Trunc(m_extrusion.dx);
-        textOrigin.y += Trunc(m_extrusion.dy);
-    }
-    DrawStoryText(textOrigin.x, textOrigin.y, pDC, zoom, scrollX, scrollY, clip, flags, extra, purpose);
-    if (editing)
-        ShowCaret();
+    DrawShapedText(textOrigin, pDC, zoom, scrollX, scrollY, clip, flags, extra, purpose);
 }
 
 void CPhylactere::DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, BOOL bXor,

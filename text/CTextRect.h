@@ -376,6 +376,11 @@ protected:
     // The caret's origin, zoom and scroll kept from a window's painting
     // (never from a printer, full screen or an odd purpose).
     void NoteCaretOrigin(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, INT_PTR purpose);
+    // A shaped frame's text at its text origin: the caret's origin noted,
+    // the caret hidden while drawing, the text displaced by the extrusion's
+    // offsets in the extrusion pass (flags 0x20).
+    void DrawShapedText(CPoint textOrigin, CDC* pDC, double zoom, int scrollX, int scrollY, RECT clip, UINT flags,
+                        COLORREF extra, INT_PTR purpose);
     // The frame's part of the story at (x, y), keyed on a mirrored printer.
     void DrawStoryText(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, RECT clip, UINT flags,
                        COLORREF extra, INT_PTR purpose);

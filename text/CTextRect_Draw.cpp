@@ -265,3 +265,19 @@ void CTextRect::DrawKeyedText(int x, int y, CDC* pDC, double zoom, int scrollX, 
     if (QPainter* painter = pDC->GetPainter())
         painter->drawImage(QRect(device.left, device.top, device.Width(), device.Height()), image);
 }
+
+void CTextRect::DrawShapedText(CPoint textOrigin, CDC* pDC, double zoom, int scrollX, int scrollY, RECT clip,
+                               UINT flags, COLORREF extra, INT_PTR purpose)
+{
+    NoteCaretOrigin(textOrigin.x, textOrigin.y, pDC, zoom, scrollX, scrollY, purpose);
+    const BOOL editing = GetEditState() != 0;
+    if (editing)
+        RemoveCaret();
+    if (flags == kPassBitmap) {
+        textOrigin.x += TruncLength(m_extrusion.dx);
+        textOrigin.y += TruncLength(m_extrusion.dy);
+    }
+    DrawStoryText(textOrigin.x, textOrigin.y, pDC, zoom, scrollX, scrollY, clip, flags, extra, purpose);
+    if (editing)
+        ShowCaret();
+}
