@@ -21,7 +21,7 @@
 
 #include "platform/afx/CObject.h"
 #include "text/CGlyphPool.h"
-#include "text/CTextStyle.h"
+#include "text/styles/CTextStyle.h"
 
 #include <array>
 #include <map>

@@ -89,14 +89,22 @@ void CTavixApp::LoadStyleLibraries()
         defaults.face = m_fontList.GetAt(m_defaults.m_font).face;
         defaults.charSet = m_fontList.GetAt(m_defaults.m_font).charSet;
     }
+    defaults.just = m_defaults.m_just;
     defaults.size = m_defaults.m_textSize;
+    defaults.bold = m_defaults.m_bold;
+    defaults.italic = m_defaults.m_italic;
+    defaults.underline = m_defaults.m_underline;
+    defaults.inset = m_defaults.m_cellPadding;
+    defaults.spacing = m_defaults.m_cellSpacing;
+    defaults.color = m_defaults.m_color;
+    defaults.shadowColor = m_defaults.m_shColor;
     CTextStyle::SetDefaultValues(defaults);
 
     for (int kind = 0; kind < 3; ++kind) {
         auto* entry = new CTextStyle;
-        entry->m_nUser = 0;
+        entry->m_nValid = 0;
         entry->m_strName.LoadString(IDS_DEFAULT_STYLE_NAME);
-        entry->SetDefaults(kind);
+        entry->Reset(kind);
         m_textStyles[size_t(kind)].push_back(entry);
         for (const std::string& line : ReadLibraryLines(StyleLibraryPath(kind))) {
             auto* style = new CTextStyle;
@@ -147,7 +155,7 @@ BOOL CTavixApp::SaveStyleLibrary(int nKind, int nIndex)
     if (!isTable) {
         const auto& styles = m_textStyles[size_t(nKind)];
         for (size_t i = 0; i < styles.size(); ++i)
-            if (int(i) != nIndex && styles[i]->m_nUser != 0)
+            if (int(i) != nIndex && styles[i]->m_nValid != 0)
                 AppendRecord(text, styles[i], nKind);
     } else {
         for (size_t t = 0; t < m_tableStyles.size(); ++t) {

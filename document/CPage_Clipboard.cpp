@@ -19,6 +19,7 @@
 #include "tables/CTableau.h"
 #include "text/CTextDraw.h"
 #include "text/CTextRect.h"
+#include "text/rtf/CParseRTFToTextDraw.h"
 #include "text/story/CParAttr.h"
 #include "undo/CCreateObjectTask.h"
 #include "undo/CGroupTask.h"
@@ -131,9 +132,24 @@ BOOL CPage::Paste(int kind, BOOL bPoint, int x, int y)
         return PasteTextAsObject(text, x, y);
     }
     if (UINT(kind) == CAppClipboard::RtfFormat()) {
-        // RTF goes only into a text being edited, through an RTF reader
-        // that the text frames do not have yet: nothing is pasted.
-        return FALSE;
+        // RTF goes only into a text being edited: its characters are typed
+        // in the style bar's face with their bold, italic and underline. A
+        // parse error keeps what was typed before it.
+        const QByteArray rtf = GetClipboardRtf();
+        auto* pText = dynamic_cast<CTextDraw*>(pSelected);
+        if (rtf.isEmpty() || !pText || !EditingText(pView, pSelected))
+            return FALSE;
+        LOGFONT logFont{};
+        int language = 0, hyphenation = 0;
+        pView->GetCurrentLogFont(&logFont, &language, &hyphenation);
+        CParseRTFToTextDraw parser;
+        parser.Run(rtf.constData(), size_t(rtf.size()), CFontCaract(CString(logFont.lfFaceName), logFont.lfCharSet),
+                   pText);
+        if (m_pDocument)
+            m_pDocument->SetModifiedFlag();
+        pView->RedrawObject(pSelected, FALSE, TRUE);
+        pView->FollowTextCaret(pText, TRUE, nullptr);
+        return TRUE;
     }
     if (UINT(kind) == CAppClipboard::CsvFormat()) {
         const CString csv = GetClipboardFormatText(CAppClipboard::CsvFormat());

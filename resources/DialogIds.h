@@ -44,6 +44,9 @@ constexpr UINT IDD_SHADOW_OBLIQUE = 2106, IDD_SHADOW_CAST = 2107, IDD_SHADOW_EXT
 constexpr UINT IDD_FRAME_BORDER = 2111, IDD_FRAME_FILL = 2112;
 constexpr UINT IDD_STYLE_BORDER = 630, IDD_STYLE_FILLING = 631, IDD_SHADOW = 634, IDD_BORDER_AND_FILL = 693,
                IDD_LIGHTEN_FILL = 685;
+// The style dialogs: saving a style of each library, and applying one.
+constexpr UINT IDD_TT_TEXT_STYLE = 743, IDD_TEXT_RECT_STYLE = 2149, IDD_PARA_STYLE = 2150, IDD_TABLEAU_STYLE = 2151,
+               IDD_TEXT_STYLES_APPLY = 744;
 constexpr UINT IDD_DIB_SHEET = 759, IDD_REMOVE_EFFECTS = 617;
 // The picture dialogs: transparency, colour adjustment, colourise and frame.
 constexpr UINT IDD_TRANSPARENCY = 2081, IDD_ADJUST_COLORS = 1555, IDD_COLORIZE = 2096, IDD_PICTURE_FRAME = 656;

@@ -81,6 +81,7 @@ constexpr UINT IDS_COMBINED_PICTURES = 59164; // "Images combinées"
 // Items added to the objects' menus (resources/CommandIds.h has their commands).
 constexpr UINT IDS_CHANGE_DATE            = 61367; // "Modifier la date"
 constexpr UINT IDS_TABLE_STYLE            = 61330; // "Style de tableau"
+constexpr UINT IDS_CHARACTER_STYLE        = 61329; // "Style de caractères"
 constexpr UINT IDS_CHANGE_PICTURE         = 61326; // "Changer l'image"
 constexpr UINT IDS_LIGHTEN_FILL           = 51584; // "Éclaircir la couleur de remplissage..."
 constexpr UINT IDS_BISECTORS              = 61256; // "Bissectrices"

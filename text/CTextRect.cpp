@@ -398,6 +398,15 @@ void CTextRect::TypeCharWithFont(BYTE ch, const CFontCaract& font, BOOL bold, BO
     m_story->InsertCharWithFont(ch, font, bold, italic, underline);
 }
 
+void CTextRect::TypeOutsideText(const CString& text)
+{
+    if (!m_story)
+        return;
+    if (HasSelection())
+        DeleteKey(0);
+    m_story->InsertOutsideText(text, TRUE);
+}
+
 BOOL CTextRect::IsPointInSelection(int x, int y)
 {
     return m_story && m_story->IsPointInSelection(x - m_rect.left, y - m_rect.top, unsigned(m_nFrameIndex));

@@ -193,6 +193,9 @@ public:
     // Backspace: nCount characters before the caret, or the selection.
     void DeleteChars(UINT nCount, UINT) override;
     void TypeCharWithFont(BYTE ch, const CFontCaract& font, BOOL bold, BOOL italic, BOOL underline) override;
+    // Text from another program at the caret, replacing the selection:
+    // line ends become paragraph ends, other control codes are dropped.
+    void TypeOutsideText(const CString& text);
     BOOL IsPointInSelection(int x, int y) override;
     void InvalidateSelection(CDC* pDC) override
     {

@@ -302,6 +302,19 @@ QByteArray GetClipboardBytes(UINT format)
     return data->data(mime);
 }
 
+QByteArray GetClipboardRtf()
+{
+    const QMimeData* data = Content();
+    if (!data)
+        return {};
+    for (const char* mime : {"text/rtf", "text/richtext"}) {
+        const QByteArray bytes = data->data(QString::fromLatin1(mime));
+        if (bytes.startsWith("{\\rtf") && bytes.size() <= kMaxClipboardText)
+            return bytes;
+    }
+    return {};
+}
+
 CString GetClipboardText()
 {
     const QMimeData* data = Content();

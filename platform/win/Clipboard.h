@@ -62,6 +62,10 @@ BOOL OwnsClipboard();
 // MIME form: a placeable metafile for CF_METAFILEPICT); empty when it is
 // not offered.
 QByteArray GetClipboardBytes(UINT format);
+// The clipboard's RTF ("text/rtf", or "text/richtext" from older
+// programs), only when it begins with "{\rtf" and stays within
+// kMaxClipboardText; empty otherwise.
+QByteArray GetClipboardRtf();
 // The clipboard's text in the ANSI code page, each line end ("\r\n", "\r"
 // or "\n") one CR; empty when there is none or it exceeds
 // kMaxClipboardText.

@@ -14,6 +14,21 @@
 
 namespace {
 
+// A rewritten line: the fields read, then every other field not set.
+QByteArray CharacterLine(const char* name, const char* face, int charSet)
+{
+    return QByteArray("\n1|") + name + "|" + face + "|" + QByteArray::number(charSet) +
+           "|-1|-1|-1|-1|-1|ffffffff|ffffffff|ffffffff|0.000000|0.000000|-2";
+}
+QByteArray HeadLine(const char* name, int spacing)
+{
+    return QByteArray("\n1|") + name + "|" + QByteArray::number(spacing) + "|0.000000|0.000000|1.000000|4|-2";
+}
+QByteArray CellLine(const char* lead)
+{
+    return QByteArray("\n#") + lead + "|-1|-1|-1|-1|-1|ffffffff|ffffffff|ffffffff|ffffffff|ffffffff|-1|0|-1|0|-1";
+}
+
 class StyleLibraries : public AppFixture {
 protected:
     QString DataFile(const char* name) const { return (GetAppDataFolder(FALSE) + name).ToQString(); }
@@ -45,9 +60,10 @@ TEST_F(StyleLibraries, FirstStartCopiesTheFourLibrariesAndTheNextNone)
     for (int kind = 0; kind < 3; ++kind) {
         const auto& styles = m_app->m_textStyles[size_t(kind)];
         ASSERT_EQ(styles.size(), 2u) << kind;
-        EXPECT_EQ(styles[0]->m_nUser, 0);
+        EXPECT_EQ(styles[0]->m_nValid, 0);
         EXPECT_EQ(styles[0]->m_strName, CString::FromUtf8("Défaut"));
-        EXPECT_EQ(styles[0]->m_nJust, kind == 0 ? 2 : 0);
+        EXPECT_EQ(styles[0]->m_settings.m_fillKind, kind == 0 ? 2 : 0);
+        EXPECT_EQ(styles[0]->m_nJust, m_app->m_defaults.m_just);
     }
     EXPECT_EQ(Names(2)[1], CString("Mien"));
     ASSERT_EQ(m_app->m_tableStyles.size(), 1u);
@@ -61,7 +77,7 @@ TEST_F(StyleLibraries, TheShippedLibrariesLoad)
     for (int kind = 0; kind < 3; ++kind)
         EXPECT_GE(m_app->m_textStyles[size_t(kind)].size(), 3u) << kind;
     EXPECT_EQ(Names(1)[1], CString::FromUtf8("Encadré"));
-    EXPECT_EQ(m_app->m_textStyles[1][1]->m_strFace, CString("Arial"));
+    EXPECT_EQ(m_app->m_textStyles[1][1]->m_font.m_strFace, CString("Arial"));
     ASSERT_EQ(m_app->m_tableStyles.size(), 2u);
     EXPECT_EQ(m_app->m_tableStyles[1]->size(), 3u);
 }
@@ -90,7 +106,7 @@ TEST_F(StyleLibraries, TableHeadersCellsAndOddLines)
     EXPECT_EQ((*tables[0])[0]->m_strName, CString("Premier"));
     EXPECT_EQ((*tables[0])[0]->m_nSpacing, 5);
     EXPECT_EQ((*tables[0])[1]->m_nCellKind, -1);
-    EXPECT_EQ((*tables[0])[1]->m_strFace, CString("Arial"));
+    EXPECT_EQ((*tables[0])[1]->m_font.m_strFace, CString("Arial"));
     EXPECT_EQ((*tables[0])[2]->m_nCellKind, '$');
     EXPECT_EQ((*tables[0])[2]->m_nSpacing, 700);
     EXPECT_EQ((*tables[0])[3]->m_nCellKind, kStyleColumnLine);
@@ -106,6 +122,24 @@ TEST_F(StyleLibraries, TableHeadersCellsAndOddLines)
     EXPECT_EQ((*tables[3])[0]->m_strName, CString("Dernier"));
 }
 
+TEST_F(StyleLibraries, AFileWithoutItsLeadingEmptyLineReadsEveryField)
+{
+    const QByteArray line = "1|Titre|Arial|0|2|1|14|1|0|1|0|ff|ffff|0|ffffff|808080|2|0|35|500|"
+                            "0.000000|0.000000|100.000000|4|-1";
+    WriteLibrary("BlockStyle.ini", line + "\n\n" + line);
+    m_app->LoadStyleLibraries();
+    const auto& styles = m_app->m_textStyles[1];
+    ASSERT_EQ(styles.size(), 3u);
+    EXPECT_EQ(styles[1]->m_strName, CString("Titre"));
+    EXPECT_EQ(styles[1]->m_nVJust, 1);
+    EXPECT_EQ(styles[1]->m_nSize, 14);
+    EXPECT_EQ(styles[1]->m_textColor, 0xFFu);
+    EXPECT_EQ(styles[1]->m_settings.m_shadowColor, 0x808080u);
+    EXPECT_EQ(styles[1]->m_nInset, 500);
+    EXPECT_DOUBLE_EQ(styles[1]->m_extrusion.scale, 100.0);
+    EXPECT_EQ(styles[2]->m_nSize, 14);
+}
+
 TEST_F(StyleLibraries, DeletingAnEntryRewritesTheRestInOrderWithABackup)
 {
     WriteLibrary("ParaStyle.ini", "\n1|Un|Arial|0\n1|Deux|Arial|204\n1|Trois|Liberation Serif|0\n1|Quatre|Arial|238");
@@ -113,8 +147,9 @@ TEST_F(StyleLibraries, DeletingAnEntryRewritesTheRestInOrderWithABackup)
     ASSERT_TRUE(m_app->SaveStyleLibrary(2, 2)); // "Deux"
     const std::vector<CString> expected = {CString::FromUtf8("Défaut"), "Un", "Trois", "Quatre"};
     EXPECT_EQ(Names(2), expected);
-    EXPECT_EQ(ReadFile(DataFile("ParaStyle.ini")),
-              QByteArray("\n1|Un|Arial|0\n1|Trois|Liberation Serif|0\n1|Quatre|Arial|238"));
+    EXPECT_EQ(ReadFile(DataFile("ParaStyle.ini")), CharacterLine("Un", "Arial", 0) +
+                                                       CharacterLine("Trois", "Liberation Serif", 0) +
+                                                       CharacterLine("Quatre", "Arial", 238));
     EXPECT_EQ(ReadFile(DataFile("ParaStyle.bak")).count('\n'), 4);
 
     // Load, delete, load: one "Défaut", the built-in entry is never written.
@@ -133,8 +168,9 @@ TEST_F(StyleLibraries, DeletingATableStyleKeepsTheOthersAndWritesNumericCellsAsH
     m_app->LoadStyleLibraries();
     (*m_app->m_tableStyles[2])[1]->m_nCellKind = 7; // a number, as read from a '#' line
     ASSERT_TRUE(m_app->SaveStyleLibrary(3, 0));
-    EXPECT_EQ(ReadFile(DataFile("TableStyle.ini")),
-              QByteArray("\n1|B|2\n#1|0|65280|Arial|0\n\xA3|-1|0|300\n1|C|3\n#7|4|4|Arial|204"));
+    EXPECT_EQ(ReadFile(DataFile("TableStyle.ini")), HeadLine("B", 2) + CellLine("1|0|65280|Arial|0") +
+                                                        "\n\xA3|-1|0|300" + HeadLine("C", 3) +
+                                                        CellLine("7|4|4|Arial|204"));
     EXPECT_TRUE(QFileInfo(DataFile("TableStyle.bak")).isFile());
     EXPECT_EQ(m_app->m_tableStyles.size(), 2u);
     EXPECT_FALSE(m_app->SaveStyleLibrary(3, 2)); // no such table style

@@ -146,9 +146,22 @@ void CEditCommands::OnEditCut()
     m_view.InvalidateDocRect(rc, TRUE, 1);
 }
 
+// Another program's RTF goes into the text being edited, unless values for
+// the edited cell come with it.
+BOOL CEditCommands::PastesRtfIntoEditedText(UINT kind) const
+{
+    CTmpGroup* group = m_view.CurrentSelection();
+    if (!group || m_view.NothingSelected() || group->GetTextKind() == 0 || !InTextEditing())
+        return FALSE;
+    if ((kind == CAppClipboard::CsvFormat() && group->IsCell()) || AppClipboard().HasCopiedTextObjects())
+        return FALSE;
+    return !GetClipboardRtf().isEmpty();
+}
+
 void CEditCommands::OnUpdateEditPaste(CCmdUI* pCmdUI)
 {
-    const BOOL offered = !CAppClipboard::IsPasteUnavailable();
+    const BOOL offered = !CAppClipboard::IsPasteUnavailable() ||
+                         (InTextEditing() && IsClipboardFormatAvailable(CAppClipboard::RtfFormat()));
     pCmdUI->Enable(AppEditMode() != EditMode::FreeDeformation && offered &&
                    !(m_view.HasMouseState() && m_view.GetMouseState() == MS_RESHAPE_IDLE));
 }
@@ -156,7 +169,13 @@ void CEditCommands::OnUpdateEditPaste(CCmdUI* pCmdUI)
 void CEditCommands::OnEditPaste()
 {
     const UINT kind = PreferredPasteKind();
-    if (kind == 0 || !m_view.m_pCurrentPage)
+    if (!m_view.m_pCurrentPage)
+        return;
+    if (PastesRtfIntoEditedText(kind)) {
+        m_view.m_pCurrentPage->Paste(int(CAppClipboard::RtfFormat()), FALSE, 0, 0);
+        return;
+    }
+    if (kind == 0)
         return;
     m_view.m_placeRect.SetRectEmpty();
     const int content = AppClipboard().GetCopiedObjectRect(&m_view.m_placeRect);

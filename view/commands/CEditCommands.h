@@ -36,6 +36,8 @@ public:
 private:
     // Whether the text being edited has selected characters.
     BOOL EditedTextHasSelection() const;
+    // Whether a paste of this preferred kind types the clipboard's RTF into the text being edited.
+    BOOL PastesRtfIntoEditedText(UINT kind) const;
     CRect SelectionPlace() const;
     void RunTaskStep(BOOL (CTaskStack::*step)());
     BOOL InTextEditing() const;

@@ -46,6 +46,8 @@ BEGIN_MESSAGE_MAP(CTextCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_TEXT_HIGHLIGHT, OnUpdateHighlight)
     ON_COMMAND(ID_TEXT_CHARACTERISTICS, OnTextCharacteristics)
     ON_UPDATE_COMMAND_UI(ID_TEXT_CHARACTERISTICS, OnUpdateTextCharacteristics)
+    ON_COMMAND(ID_TABLE_STYLE, OnApplyStyle)
+    ON_UPDATE_COMMAND_UI(ID_TABLE_STYLE, OnUpdateApplyStyle)
 END_MESSAGE_MAP()
 
 namespace {

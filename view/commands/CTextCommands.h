@@ -21,6 +21,11 @@ public:
     // to the selection; 1 when the defaults are to follow the change (the last object examined is neither a text
     // frame nor text with a selection), else 0.
     int ApplyTextFormat(int mask);
+    // Style nIndex of library nKind given to the selection as one undo step; FALSE when nothing took it.
+    BOOL ApplyStyle(int nIndex, int nKind);
+    // The library the selection's styles come from: 0 graphic text, 2 the characters of a frame being edited,
+    // 1 text frames, 3 tables only; -1 for any other selection.
+    int StyleLibraryForSelection();
     // A text object's attributes at its caret or over its selection become the current ones, shown in the style
     // bars and the colours bar.
     void SyncTextAttributes(CDraw* pText);
@@ -54,6 +59,8 @@ public:
     afx_msg void OnHighlight();
     afx_msg void OnUpdateHighlight(CCmdUI* pCmdUI);
     afx_msg void OnTextCharacteristics();
+    afx_msg void OnApplyStyle();
+    afx_msg void OnUpdateApplyStyle(CCmdUI* pCmdUI);
     afx_msg void OnUpdateTextCharacteristics(CCmdUI* pCmdUI);
 
 private:

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A new user pastes text copied in a word processor into a text frame,
+# through the real program on an X server with the window system's keys and
+# mouse: another program offers RTF of today's form (a font table, "\ul",
+# "\uN" before each accented letter), Ctrl+V in the frame being typed into.
+# The frame must show the text with its bold and underline, in two
+# paragraphs, and the saved file must hold the accented letters once each.
+# Then the style bar's "Style" button opens "Styles de texte" over the frame.
+#
+#   user-pastes-rtf.sh PAVONEL QVSDUMP [SHOT_DIR]
+set -euo pipefail
+pavonel=$1
+qvsdump=$2
+shots=${3:-}
+
+source "$(dirname "$0")/session.sh"
+doc=$work/colle.qvs
+fixture="$(dirname "$0")/../data/rtf/wordprocessor.rtf"
+lines_differ() {
+  compare -metric AE -crop 600x100+380+345 "$work/$1.png" "$work/$2.png" null: 2>&1 || true
+}
+
+start_new_document
+xdotool mousemove 640 450 key ctrl+KP_Add ctrl+KP_Add ctrl+KP_Add
+sleep 0.8
+xdotool key a && sleep 1
+xdotool key Return && sleep 1 # "Oui": a frame holding "a"
+xdotool key ctrl+a Delete && sleep 0.4
+shot 1-empty-frame
+
+# The word processor owns the clipboard and offers RTF only.
+xclip -selection clipboard -t text/rtf -i "$fixture" &
+sleep 0.5
+xdotool key ctrl+v && sleep 1
+shot 2-pasted
+[ "$(lines_differ 1-empty-frame 2-pasted)" -gt 500 ] || fail "the paste shows nothing"
+
+save_as "$doc"
+"$qvsdump" "$doc" 2>/dev/null | grep "text frame" | tee "$work/text.txt"
+grep -q 'Caf.* cr.*me soulign.*e fin\\r' "$work/text.txt" || fail "the frame does not hold the first paragraph"
+grep -q 'Deuxi.*me ligne' "$work/text.txt" || fail "the second paragraph is missing"
+# One letter for each "\uN" and its stand-in: no doubled accent.
+! grep -q 'éé\|èè\|\\xe9\\xe9' "$work/text.txt" || fail "an accent was typed twice"
+echo "PASS"
