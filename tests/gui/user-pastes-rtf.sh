@@ -35,6 +35,25 @@ xdotool key ctrl+v && sleep 1
 shot 2-pasted
 [ "$(lines_differ 1-empty-frame 2-pasted)" -gt 500 ] || fail "the paste shows nothing"
 
+# The style bar's "Style" button over the whole text selected: the
+# character styles, "Défaut" first; the one the arrow key reaches ("Gras")
+# shows on the frame at once (left of the dialog), "&Annuler" takes it back.
+left_differs() {
+  compare -metric AE -crop 60x80+382+372 "$work/$1.png" "$work/$2.png" null: 2>&1 || true
+}
+xdotool key ctrl+a && sleep 0.4
+shot 3-all-selected
+click 27 79
+wait_window "Style de caract"
+shot 4-apply-dialog
+xdotool key Down && sleep 0.8
+shot 5-style-applied
+[ "$(left_differs 3-all-selected 5-style-applied)" -gt 100 ] || fail "the clicked style does not show on the frame"
+xdotool key Escape && sleep 0.8
+shot 6-cancelled
+[ "$(left_differs 3-all-selected 6-cancelled)" -lt 20 ] || fail "\"&Annuler\" left the style on the frame"
+xdotool key End && sleep 0.3
+
 save_as "$doc"
 "$qvsdump" "$doc" 2>/dev/null | grep "text frame" | tee "$work/text.txt"
 grep -q 'Caf.* cr.*me soulign.*e fin\\r' "$work/text.txt" || fail "the frame does not hold the first paragraph"
