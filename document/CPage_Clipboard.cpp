@@ -25,6 +25,7 @@
 #include "undo/CGroupTask.h"
 #include "undo/CMultiTask.h"
 #include "undo/CPasteInStaticTextTask.h"
+#include "undo/CPasteRtfTask.h"
 
 #include <QTemporaryFile>
 
@@ -134,19 +135,23 @@ BOOL CPage::Paste(int kind, BOOL bPoint, int x, int y)
     if (UINT(kind) == CAppClipboard::RtfFormat()) {
         // RTF goes only into a text being edited: its characters are typed
         // in the style bar's face with their bold, italic and underline. A
-        // parse error keeps what was typed before it.
+        // parse error keeps what was typed before it. In a frame the paste
+        // is one undo step.
         const QByteArray rtf = GetClipboardRtf();
         auto* pText = dynamic_cast<CTextDraw*>(pSelected);
-        if (rtf.isEmpty() || !pText || !EditingText(pView, pSelected))
+        if (rtf.isEmpty() || !pText || !m_pDocument || !EditingText(pView, pSelected))
             return FALSE;
         LOGFONT logFont{};
         int language = 0, hyphenation = 0;
         pView->GetCurrentLogFont(&logFont, &language, &hyphenation);
+        const CFontCaract font(CString(logFont.lfFaceName), logFont.lfCharSet);
+        if (auto* pFrame = dynamic_cast<CTextRect*>(pSelected)) {
+            m_pDocument->m_taskStack.AddTask(new CPasteRtfTask(m_pDocument, pFrame, rtf, font));
+            return TRUE;
+        }
         CParseRTFToTextDraw parser;
-        parser.Run(rtf.constData(), size_t(rtf.size()), CFontCaract(CString(logFont.lfFaceName), logFont.lfCharSet),
-                   pText);
-        if (m_pDocument)
-            m_pDocument->SetModifiedFlag();
+        parser.Run(rtf.constData(), size_t(rtf.size()), font, pText);
+        m_pDocument->SetModifiedFlag();
         pView->RedrawObject(pSelected, FALSE, TRUE);
         pView->FollowTextCaret(pText, TRUE, nullptr);
         return TRUE;

@@ -15,16 +15,16 @@
 namespace {
 
 // A rewritten line: the fields read, then every other field not set.
-QByteArray CharacterLine(const char* name, const char* face, int charSet)
+QByteArray StyleCharacterLine(const char* name, const char* face, int charSet)
 {
     return QByteArray("\n1|") + name + "|" + face + "|" + QByteArray::number(charSet) +
            "|-1|-1|-1|-1|-1|ffffffff|ffffffff|ffffffff|0.000000|0.000000|-2";
 }
-QByteArray HeadLine(const char* name, int spacing)
+QByteArray StyleHeadLine(const char* name, int spacing)
 {
     return QByteArray("\n1|") + name + "|" + QByteArray::number(spacing) + "|0.000000|0.000000|1.000000|4|-2";
 }
-QByteArray CellLine(const char* lead)
+QByteArray StyleCellLine(const char* lead)
 {
     return QByteArray("\n#") + lead + "|-1|-1|-1|-1|-1|ffffffff|ffffffff|ffffffff|ffffffff|ffffffff|-1|0|-1|0|-1";
 }
@@ -147,9 +147,9 @@ TEST_F(StyleLibraries, DeletingAnEntryRewritesTheRestInOrderWithABackup)
     ASSERT_TRUE(m_app->SaveStyleLibrary(2, 2)); // "Deux"
     const std::vector<CString> expected = {CString::FromUtf8("Défaut"), "Un", "Trois", "Quatre"};
     EXPECT_EQ(Names(2), expected);
-    EXPECT_EQ(ReadFile(DataFile("ParaStyle.ini")), CharacterLine("Un", "Arial", 0) +
-                                                       CharacterLine("Trois", "Liberation Serif", 0) +
-                                                       CharacterLine("Quatre", "Arial", 238));
+    EXPECT_EQ(ReadFile(DataFile("ParaStyle.ini")), StyleCharacterLine("Un", "Arial", 0) +
+                                                       StyleCharacterLine("Trois", "Liberation Serif", 0) +
+                                                       StyleCharacterLine("Quatre", "Arial", 238));
     EXPECT_EQ(ReadFile(DataFile("ParaStyle.bak")).count('\n'), 4);
 
     // Load, delete, load: one "Défaut", the built-in entry is never written.
@@ -168,9 +168,9 @@ TEST_F(StyleLibraries, DeletingATableStyleKeepsTheOthersAndWritesNumericCellsAsH
     m_app->LoadStyleLibraries();
     (*m_app->m_tableStyles[2])[1]->m_nCellKind = 7; // a number, as read from a '#' line
     ASSERT_TRUE(m_app->SaveStyleLibrary(3, 0));
-    EXPECT_EQ(ReadFile(DataFile("TableStyle.ini")), HeadLine("B", 2) + CellLine("1|0|65280|Arial|0") +
-                                                        "\n\xA3|-1|0|300" + HeadLine("C", 3) +
-                                                        CellLine("7|4|4|Arial|204"));
+    EXPECT_EQ(ReadFile(DataFile("TableStyle.ini")), StyleHeadLine("B", 2) + StyleCellLine("1|0|65280|Arial|0") +
+                                                        "\n\xA3|-1|0|300" + StyleHeadLine("C", 3) +
+                                                        StyleCellLine("7|4|4|Arial|204"));
     EXPECT_TRUE(QFileInfo(DataFile("TableStyle.bak")).isFile());
     EXPECT_EQ(m_app->m_tableStyles.size(), 2u);
     EXPECT_FALSE(m_app->SaveStyleLibrary(3, 2)); // no such table style

@@ -4,8 +4,11 @@
 # mouse: another program offers RTF of today's form (a font table, "\ul",
 # "\uN" before each accented letter), Ctrl+V in the frame being typed into.
 # The frame must show the text with its bold and underline, in two
-# paragraphs, and the saved file must hold the accented letters once each.
-# Then the style bar's "Style" button opens "Styles de texte" over the frame.
+# paragraphs, one Ctrl+Z takes it back and Ctrl+Y brings it again, and the
+# saved file must hold the accented letters once each.
+# Then, the whole text selected, the style bar's "Style" button opens the
+# character styles over the frame: the one chosen shows at once, "&Annuler"
+# takes it back.
 #
 #   user-pastes-rtf.sh PAVONEL QVSDUMP [SHOT_DIR]
 set -euo pipefail
@@ -34,6 +37,13 @@ sleep 0.5
 xdotool key ctrl+v && sleep 1
 shot 2-pasted
 [ "$(lines_differ 1-empty-frame 2-pasted)" -gt 500 ] || fail "the paste shows nothing"
+# One Ctrl+Z takes the whole paste back, Ctrl+Y brings it again.
+xdotool key ctrl+z && sleep 0.6
+shot 2b-undone
+[ "$(lines_differ 1-empty-frame 2b-undone)" -lt 100 ] || fail "Ctrl+Z left pasted text"
+xdotool key ctrl+y && sleep 0.6
+shot 2c-redone
+[ "$(lines_differ 2-pasted 2c-redone)" -lt 100 ] || fail "Ctrl+Y did not bring the paste back"
 
 # The style bar's "Style" button over the whole text selected: the
 # character styles, "Défaut" first; the one the arrow key reaches ("Gras")

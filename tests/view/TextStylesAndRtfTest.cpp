@@ -3,6 +3,7 @@
 // style at a time and deleting takes the style and its effect away.
 #include "app/CTavixApp.h"
 #include "document/CAppClipboard.h"
+#include "platform/win/AfxCommandIds.h"
 #include "resources/CommandIds.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/view/ViewCommands.h"
@@ -30,7 +31,7 @@ using view_test::ViewScene;
 
 namespace {
 
-CTextRect* EditedFrame(ViewScene& s, const char* text)
+CTextRect* RtfEditedFrame(ViewScene& s, const char* text)
 {
     auto* frame = view_test::Put(s, new CTextRect, 3000000, 3000000);
     frame->SetText(text);
@@ -38,7 +39,7 @@ CTextRect* EditedFrame(ViewScene& s, const char* text)
     return frame;
 }
 
-const LOGFONT& FontAt(CTextRect* frame, unsigned offset)
+const LOGFONT& StyleFontAt(CTextRect* frame, unsigned offset)
 {
     CNewBlock& story = *frame->GetBlock();
     return story.GetCharAttrAt(story.MakeTextPos(offset)).m_logFont;
@@ -47,7 +48,7 @@ const LOGFONT& FontAt(CTextRect* frame, unsigned offset)
 TEST(RtfPaste, AWordProcessorsRtfKeepsBoldUnderlineAndAccents)
 {
     ViewScene s;
-    CTextRect* frame = EditedFrame(s, "");
+    CTextRect* frame = RtfEditedFrame(s, "");
     s.app.m_mode = EditMode::TextBlock;
     s.view.SetMouseState(CTavixView::kMouseEditingText);
     auto* data = new QMimeData;
@@ -56,10 +57,16 @@ TEST(RtfPaste, AWordProcessorsRtfKeepsBoldUnderlineAndAccents)
     QGuiApplication::clipboard()->setMimeData(data);
     Command(s, ID_EDIT_PASTE);
     EXPECT_EQ(frame->GetBlock()->GetText(), CString("Gras soulign\xE9\r\r"));
-    EXPECT_EQ(FontAt(frame, 0).lfWeight, 700);
-    EXPECT_EQ(FontAt(frame, 4).lfWeight, 400);
-    EXPECT_TRUE(FontAt(frame, 5).lfUnderline);
-    EXPECT_FALSE(FontAt(frame, 4).lfUnderline);
+    EXPECT_EQ(StyleFontAt(frame, 0).lfWeight, 700);
+    EXPECT_EQ(StyleFontAt(frame, 4).lfWeight, 400);
+    EXPECT_TRUE(StyleFontAt(frame, 5).lfUnderline);
+    EXPECT_FALSE(StyleFontAt(frame, 4).lfUnderline);
+    // One undo step takes the whole paste back, and redo brings it again.
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+    Command(s, ID_EDIT_UNDO);
+    EXPECT_EQ(frame->GetBlock()->GetText(), CString("\r"));
+    Command(s, ID_EDIT_REDO);
+    EXPECT_EQ(frame->GetBlock()->GetText(), CString("Gras soulign\xE9\r\r"));
 
     // Not RTF after all: the plain text goes in.
     frame->SetText("");
@@ -126,7 +133,7 @@ TEST(TextStyleDialogs, SaveIsEnabledByANameAndEachKindHidesItsBoxes)
 }
 
 // Text-frame styles that set one look each.
-void AddFrameStyles(ViewScene& s)
+void AddFrameStylesForTest(ViewScene& s)
 {
     const char* names[] = {"Gras", "Italique", "Souligne"};
     for (int i = 0; i < 3; ++i) {
@@ -137,63 +144,63 @@ void AddFrameStyles(ViewScene& s)
     }
 }
 
-QListWidget* StyleList() { return qobject_cast<QListWidget*>(ModalControl(CDlgTextStylesApply::IDC_STYLES)); }
+QListWidget* ApplyDialogList() { return qobject_cast<QListWidget*>(ModalControl(CDlgTextStylesApply::IDC_STYLES)); }
 
 TEST(TextStyleDialogs, ClickingThroughStylesKeepsTheLastAndCancelNone)
 {
     ViewScene s;
-    CTextRect* frame = EditedFrame(s, "Bonjour");
-    AddFrameStyles(s);
+    CTextRect* frame = RtfEditedFrame(s, "Bonjour");
+    AddFrameStylesForTest(s);
     WhenModal([&s, frame] {
         EXPECT_EQ(QApplication::activeModalWidget()->windowTitle(), QStringLiteral("Styles de texte"));
-        QListWidget* list = StyleList();
+        QListWidget* list = ApplyDialogList();
         ASSERT_TRUE(list);
         ASSERT_EQ(list->count(), 3);
         for (int row = 0; row < 3; ++row)
             list->setCurrentRow(row);
         EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
         EXPECT_EQ(s.Tasks().GetCount(), 1);
-        EXPECT_LT(FontAt(frame, 0).lfWeight, 700);
-        EXPECT_FALSE(FontAt(frame, 0).lfItalic);
-        EXPECT_TRUE(FontAt(frame, 0).lfUnderline);
+        EXPECT_LT(StyleFontAt(frame, 0).lfWeight, 700);
+        EXPECT_FALSE(StyleFontAt(frame, 0).lfItalic);
+        EXPECT_TRUE(StyleFontAt(frame, 0).lfUnderline);
         ClickModal(IDCANCEL);
     });
     Command(s, ID_TABLE_STYLE);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 0);
-    EXPECT_FALSE(FontAt(frame, 0).lfUnderline);
+    EXPECT_FALSE(StyleFontAt(frame, 0).lfUnderline);
 
     WhenModal([] {
-        StyleList()->setCurrentRow(1);
+        ApplyDialogList()->setCurrentRow(1);
         ClickModal(IDOK);
     });
     Command(s, ID_TABLE_STYLE);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
-    EXPECT_TRUE(FontAt(frame, 0).lfItalic);
+    EXPECT_TRUE(StyleFontAt(frame, 0).lfItalic);
 }
 
 TEST(TextStyleDialogs, DeletingJustAfterApplyingTakesTheEntryAndItsEffect)
 {
     ViewScene s;
-    CTextRect* frame = EditedFrame(s, "Bonjour");
-    AddFrameStyles(s);
+    CTextRect* frame = RtfEditedFrame(s, "Bonjour");
+    AddFrameStylesForTest(s);
     WhenModal([&s, frame] {
-        QListWidget* list = StyleList();
+        QListWidget* list = ApplyDialogList();
         ASSERT_TRUE(list);
         ClickModal(CDlgTextStylesApply::IDC_DELETE); // nothing selected: nothing happens
         EXPECT_EQ(list->count(), 3);
         list->setCurrentRow(0);
-        EXPECT_EQ(FontAt(frame, 0).lfWeight, 700);
+        EXPECT_EQ(StyleFontAt(frame, 0).lfWeight, 700);
         ClickModal(CDlgTextStylesApply::IDC_DELETE);
         EXPECT_EQ(list->count(), 2);
         EXPECT_EQ(list->item(0)->text(), QStringLiteral("Italique"));
-        EXPECT_LT(FontAt(frame, 0).lfWeight, 700);
+        EXPECT_LT(StyleFontAt(frame, 0).lfWeight, 700);
         ClickModal(IDOK);
     });
     Command(s, ID_TABLE_STYLE);
     ASSERT_EQ(s.app.m_textStyles[1].size(), 2u);
     EXPECT_EQ(s.app.m_textStyles[1][0]->m_strName, CString("Italique"));
     EXPECT_EQ(s.Tasks().GetDoneCount(), 0);
-    EXPECT_LT(FontAt(frame, 0).lfWeight, 700);
+    EXPECT_LT(StyleFontAt(frame, 0).lfWeight, 700);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 namespace {
 
+using StyleDlg = CDlgTextStyle;
+
 // The box texts a template shows: which of the two forms, and which boxes
 // are hidden.
 struct StyleDialogLook {
@@ -25,29 +27,28 @@ struct StyleDialogLook {
 
 void BuildStyleDialog(CDialogTemplate& t, const StyleDialogLook& look)
 {
-    using D = CDlgTextStyle;
     t.SetCaption(look.caption);
     auto* column = new QVBoxLayout;
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(t.Static(IDC_STATIC, "Nom :"));
-    nameRow->addWidget(t.Edit(D::IDC_NAME), 1);
+    nameRow->addWidget(t.Edit(StyleDlg::IDC_NAME), 1);
     column->addLayout(nameRow);
     QGroupBox* group = t.GroupBox(IDC_STATIC, "Caractèristiques à sauvegarder");
     auto* grid = new QGridLayout(group);
     const std::pair<int, const char*> boxes[] = {
-        {D::IDC_FONT, "&Fonte"},
-        {D::IDC_SIZE, "&Taille"},
-        {D::IDC_TEXT_COLOR, look.colours ? "&Couleurs du texte" : "&Couleur du texte"},
-        {D::IDC_BOLD, "&Epaisseur"},
-        {D::IDC_ITALIC, "&Inclinaison"},
-        {D::IDC_UNDERLINE, "&Soulignement"},
-        {D::IDC_JUST, look.horizontal ? "Justification &horizontale" : "&Justification"},
-        {D::IDC_BORDER, look.frameBorder ? "Enca&drement" : "Style de &bordure"},
-        {D::IDC_FILL, look.shortFill ? "&Remplissage" : "Style de &remplissage"},
-        {D::IDC_SHADOW, "&Ombre"},
-        {D::IDC_HIGHLIGHT, "S&urlignement"},
-        {D::IDC_VJUST, look.verticalTypo ? "Justificatio &verticale" : "Justification &verticale"},
-        {D::IDC_SPACING, "Espacement des cellules"},
+        {StyleDlg::IDC_FONT, "&Fonte"},
+        {StyleDlg::IDC_SIZE, "&Taille"},
+        {StyleDlg::IDC_TEXT_COLOR, look.colours ? "&Couleurs du texte" : "&Couleur du texte"},
+        {StyleDlg::IDC_BOLD, "&Epaisseur"},
+        {StyleDlg::IDC_ITALIC, "&Inclinaison"},
+        {StyleDlg::IDC_UNDERLINE, "&Soulignement"},
+        {StyleDlg::IDC_JUST, look.horizontal ? "Justification &horizontale" : "&Justification"},
+        {StyleDlg::IDC_BORDER, look.frameBorder ? "Enca&drement" : "Style de &bordure"},
+        {StyleDlg::IDC_FILL, look.shortFill ? "&Remplissage" : "Style de &remplissage"},
+        {StyleDlg::IDC_SHADOW, "&Ombre"},
+        {StyleDlg::IDC_HIGHLIGHT, "S&urlignement"},
+        {StyleDlg::IDC_VJUST, look.verticalTypo ? "Justificatio &verticale" : "Justification &verticale"},
+        {StyleDlg::IDC_SPACING, "Espacement des cellules"},
     };
     int shown = 0;
     for (const auto& [id, text] : boxes) {
@@ -69,21 +70,21 @@ void BuildStyleDialog(CDialogTemplate& t, const StyleDialogLook& look)
     t.SetLayout(column);
 }
 
-using D = CDlgTextStyle;
-
 const bool registeredTTStyle = CDialogTemplate::Register(IDD_TT_TEXT_STYLE, [](CDialogTemplate& t) {
     BuildStyleDialog(t, {"Style du texte graphique", true, false, false, false, false,
-                         {D::IDC_HIGHLIGHT, D::IDC_VJUST, D::IDC_SPACING}});
+                         {StyleDlg::IDC_HIGHLIGHT, StyleDlg::IDC_VJUST, StyleDlg::IDC_SPACING}});
 });
 const bool registeredTextRectStyle = CDialogTemplate::Register(IDD_TEXT_RECT_STYLE, [](CDialogTemplate& t) {
-    BuildStyleDialog(t, {"Style du bloc de texte", false, true, true, true, true, {D::IDC_SPACING}});
+    BuildStyleDialog(t, {"Style du bloc de texte", false, true, true, true, true, {StyleDlg::IDC_SPACING}});
 });
 const bool registeredParaStyle = CDialogTemplate::Register(IDD_PARA_STYLE, [](CDialogTemplate& t) {
     BuildStyleDialog(t, {"Style du caractère", false, false, false, false, false,
-                         {D::IDC_BORDER, D::IDC_FILL, D::IDC_SHADOW, D::IDC_JUST, D::IDC_VJUST, D::IDC_SPACING}});
+                         {StyleDlg::IDC_BORDER, StyleDlg::IDC_FILL, StyleDlg::IDC_SHADOW, StyleDlg::IDC_JUST,
+                          StyleDlg::IDC_VJUST, StyleDlg::IDC_SPACING}});
 });
 const bool registeredTableauStyle = CDialogTemplate::Register(IDD_TABLEAU_STYLE, [](CDialogTemplate& t) {
-    BuildStyleDialog(t, {"Style du tableau", false, true, true, true, false, {D::IDC_UNDERLINE, D::IDC_HIGHLIGHT}});
+    BuildStyleDialog(t, {"Style du tableau", false, true, true, true, false,
+                         {StyleDlg::IDC_UNDERLINE, StyleDlg::IDC_HIGHLIGHT}});
 });
 
 } // namespace

@@ -330,7 +330,8 @@ int CParseRTF::TranslateKeyword(const char* keyword, int param, bool hasParam)
     }
     // A control word read while the stand-ins of "\uN" are skipped is one of
     // them; hexadecimal bytes count when they arrive, binary data acts.
-    if (m_fallbackLeft > 0 && !(found && found->kind == kRtfSpec && (found->index == kSpecHex || found->index == kSpecBin))) {
+    const bool acts = found && found->kind == kRtfSpec && (found->index == kSpecHex || found->index == kSpecBin);
+    if (m_fallbackLeft > 0 && !acts) {
         --m_fallbackLeft;
         m_skipUnknown = 0;
         return kOk;

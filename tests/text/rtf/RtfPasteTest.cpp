@@ -87,7 +87,7 @@ TEST(RtfParse, InputsAgainstTypedCharactersAndResults)
 
 // The characters of a frame's story with their looks, as the recorder
 // writes them.
-std::string FrameLooks(CNewBlock& story)
+std::string RtfFrameLooks(CNewBlock& story)
 {
     std::string looks;
     for (unsigned p = 0; p < story.m_paragraphCount; ++p) {
@@ -117,7 +117,7 @@ TEST(RtfParse, TypedIntoATextFrame)
     EXPECT_EQ(std::string(story.GetText()), "Un\rdeux\x0Btrois\rquatre\t\r");
     EXPECT_EQ(story.m_paragraphCount, 3u);
     // The paragraph mark takes the look typed last.
-    EXPECT_EQ(FrameLooks(story).substr(0, 4), "1110");
+    EXPECT_EQ(RtfFrameLooks(story).substr(0, 4), "1110");
     EXPECT_STREQ(story.m_paragraphs[1]->m_runs[0].m_logFont.lfFaceName, "Liberation Serif");
 
     // Today's word processors: "\ul" underlines, "\uN" gives the accent
@@ -130,7 +130,7 @@ TEST(RtfParse, TypedIntoATextFrame)
     EXPECT_EQ(second.Run(bytes.constData(), size_t(bytes.size()), CFontCaract("Arial", 0), &frame), 0);
     EXPECT_EQ(std::string(story.GetText()),
               "Caf\xE9 cr\xE8me soulign\xE9" "e fin\rDeuxi\xE8me ligne\x0Bsuite\r\r");
-    const std::string looks = FrameLooks(story);
+    const std::string looks = RtfFrameLooks(story);
     EXPECT_EQ(looks.substr(0, 5), "11110");
     EXPECT_EQ(looks.substr(11, 9), "444444444");
     EXPECT_EQ(looks.substr(20, 4), "0000");

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Format(const CTextStyle& style, int kind)
+std::string StyleLineOf(const CTextStyle& style, int kind)
 {
     char buffer[512] = {};
     FormatTextStyleLine(buffer, &style, kind);
@@ -20,8 +20,8 @@ TEST(TextStyleRecord, AFreshRecordWritesItsNotSetValues)
 {
     CTextStyle fresh;
     fresh.m_strName = "Vide";
-    EXPECT_EQ(Format(fresh, 1), "\n1|Vide|0|0|-1|-1|-1|-1|-1|-1|-1|ffffffff|ffffffff|ffffffff|ffffffff|ffffffff|-1|-1|0|-1|"
-                                "0.000000|0.000000|1.000000|4|-2");
+    EXPECT_EQ(StyleLineOf(fresh, 1), "\n1|Vide|0|0|-1|-1|-1|-1|-1|-1|-1|ffffffff|ffffffff|ffffffff|ffffffff|"
+                                     "ffffffff|-1|-1|0|-1|0.000000|0.000000|1.000000|4|-2");
 }
 
 TEST(TextStyleRecord, ResetTakesTheApplicationDefaultsPerKind)
@@ -81,7 +81,7 @@ TEST(TextStyleLines, HandWrittenLinesReadAndWriteBackTheSameBytes)
     for (const Case& c : cases) {
         CTextStyle style;
         EXPECT_EQ(ParseTextStyleLine(c.line, &style, c.kind), c.fields) << c.line;
-        EXPECT_EQ(Format(style, c.kind), std::string("\n") + c.line) << c.line;
+        EXPECT_EQ(StyleLineOf(style, c.kind), std::string("\n") + c.line) << c.line;
     }
     std::setlocale(LC_NUMERIC, previous.c_str());
 
@@ -109,20 +109,20 @@ TEST(TextStyleLines, AUniformTableStyleIsAHeadOneCellLineAndItsSizes)
     head.m_nSpacing = 0;
     cell.m_nCellKind = -1;
     cell.m_font = CFontCaract("Arial", 0);
-    std::string text = Format(head, 3) + Format(cell, kStyleCellLine);
+    std::string text = StyleLineOf(head, 3) + StyleLineOf(cell, kStyleCellLine);
     for (int r = 0; r < 2; ++r) {
         CTextStyle row;
         row.m_nCellKind = kStyleRowLine;
         row.m_nRow = r;
         row.m_nSpacing = 600;
-        text += Format(row, kStyleRowLine);
+        text += StyleLineOf(row, kStyleRowLine);
     }
     for (int c = 0; c < 3; ++c) {
         CTextStyle column;
         column.m_nCellKind = kStyleColumnLine;
         column.m_nColumn = c;
         column.m_nSpacing = 2000;
-        text += Format(column, kStyleColumnLine);
+        text += StyleLineOf(column, kStyleColumnLine);
     }
     EXPECT_EQ(text, "\n1|Uni|0|0.000000|0.000000|1.000000|4|-2"
                     "\n#-1|-1|-1|Arial|0|-1|-1|-1|-1|-1|ffffffff|ffffffff|ffffffff|ffffffff|ffffffff|-1|0|-1|0|-1"
