@@ -74,3 +74,5 @@ constexpr UINT IDD_CHAR_SETTINGS = 321, IDD_TEXT_PROPERTIES = 291, IDD_PAR_ATTR 
 constexpr UINT IDD_TABLE = 623;
 // Barcodes: the type of a merge barcode, a barcode's properties.
 constexpr UINT IDD_BARCODE_TYPE = 622, IDD_BARCODE_PROPERTIES = 594; // the new table's rows, columns and cell spacing
+// The parts of an audio CD's description a track list shows.
+constexpr UINT IDD_FREEDB = 666;

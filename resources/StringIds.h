@@ -355,6 +355,8 @@ constexpr UINT IDS_EFFECT_OCEAN        = 61284; // "Océan"
 // Picture files and packed bitmaps.
 constexpr UINT IDS_EXPORT_UNKNOWN_EXTENSION = 303;   // "Export : Extension de fichier non reconnue !"
 constexpr UINT IDS_UNKNOWN_ERROR            = 51522; // "Erreur inconnue."
+// The audio CD list.
+constexpr UINT IDS_CD_INSERT = 736, IDS_CD_UNREADABLE = 737, IDS_CD_NO_SERVER = 738, IDS_CD_NOT_FOUND = 739;
 // Picture export.
 constexpr UINT IDS_EXPORT_FILTER    = 51427; // "BMP - Windows bitmap|*.bmp|...|WMF - Windows MetaFile |*.wmf||"
 constexpr UINT IDS_EXPORT_TITLE     = 51428; // "Exportation de fichier"

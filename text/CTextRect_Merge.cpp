@@ -297,6 +297,11 @@ void CTextRect::InsertCDTrackList(const CCDDBDiscData& disc, const std::vector<C
     const int width = m_rect.Width(), height = m_rect.Height();
     if (width <= 0 || height <= 0 || textWidth <= 0 || textHeight <= 0)
         return;
-    Transform(COperation(kTransformScale, double(textWidth) / width, m_rect.left, m_rect.top, double(textHeight) / height),
+    // A line exactly as wide as the frame breaks before its last word: a
+    // hair of room keeps every line whole (never more than the frame had).
+    constexpr int kFitSlack = 10;
+    const int fitWidth = int(std::min<long long>(width, (long long)textWidth + kFitSlack));
+    Transform(COperation(kTransformScale, double(fitWidth) / width, m_rect.left, m_rect.top,
+                         double(textHeight) / height),
               TRUE, TRUE, TRUE);
 }

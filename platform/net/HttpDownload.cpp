@@ -1,10 +1,11 @@
 #include "platform/net/HttpDownload.h"
 
+#include "platform/net/CurlSetup.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
-#include <curl/curl.h>
 #include <mutex>
 
 namespace {
@@ -33,29 +34,17 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
-void InitCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 DownloadError Transfer(const CString& url, Sink& sink, const DownloadOptions& options)
 {
     CURL* curl = curl_easy_init();
     if (!curl)
         return DownloadError::Transfer;
     curl_easy_setopt(curl, CURLOPT_URL, static_cast<const char*>(url));
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options.caFile.IsEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, static_cast<const char*>(options.caFile));
+    SetSafeTransferOptions(curl, "https", static_cast<const char*>(options.caFile));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.timeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBytes));
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     const CURLcode code = curl_easy_perform(curl);
@@ -68,6 +57,23 @@ DownloadError Transfer(const CString& url, Sink& sink, const DownloadOptions& op
 }
 
 } // namespace
+
+void InitCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void SetSafeTransferOptions(CURL* curl, const char* protocols, const char* caFile)
+{
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (caFile && *caFile)
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+}
 
 DownloadError DownloadToFile(const CString& url, const CString& path, const DownloadOptions& options,
                              const std::function<bool(const CString&)>& accept)

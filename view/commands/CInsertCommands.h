@@ -25,6 +25,9 @@ public:
     afx_msg void OnInsertTable();
     afx_msg void OnInsertBarcode();
     afx_msg void OnInsertSpeechBubble();
+    // Asks for an audio CD, reads its record from the CDDB server of the settings and places a text frame listing
+    // the parts of it the user chooses.
+    afx_msg void OnInsertAudioListCddb();
     afx_msg void OnInsertMergeField();
     afx_msg void OnInsertRecordIndex();
     afx_msg void OnInsertSecondRecordIndex();
