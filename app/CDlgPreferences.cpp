@@ -6,6 +6,8 @@
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/FolderBrowser.h"
 
+#include <QTabBar>
+#include <QTabWidget>
 #include <algorithm>
 
 namespace {
@@ -79,10 +81,12 @@ const bool registeredPrefColors = CDialogTemplate::Register(IDD_PREF_COLORS, [](
     auto* group = t.GroupBox(IDC_STATIC, Utf8("Couleurs par défaut"));
     auto* grid = new QGridLayout(group);
     for (int i = 0; i < CDlgDefColors::kPalettes; ++i) {
-        grid->addWidget(t.Static(IDC_STATIC, Utf8(labels[i])), i, 0);
+        QLabel* label = t.Static(IDC_STATIC, Utf8(labels[i]));
+        grid->addWidget(label, i, 0);
         // The place of a palette of 2 rows of 16 cells.
         QLabel* place = t.Static(CDlgDefColors::kPlaceIds[i], "", SS_BLACKFRAME);
         place->setFixedSize(16 * 14, 2 * 14 + 1);
+        label->setBuddy(place);
         grid->addWidget(place, i, 1);
     }
     column->addWidget(group);
@@ -132,6 +136,14 @@ CDlgPreferences::CDlgPreferences(CWnd* pParentWnd) : CPropertySheet(UINT(154), p
     AddPage(&m_units);
     AddPage(&m_colors);
     AddPage(&m_folders);
+}
+
+BOOL CDlgPreferences::OnInitDialog()
+{
+    // Every tab in sight, as the sheet's one row of tabs shows them.
+    if (auto* tabs = m_hWnd->findChild<QTabWidget*>())
+        tabs->tabBar()->setUsesScrollButtons(false);
+    return CPropertySheet::OnInitDialog();
 }
 
 void CDlgPreferences::OnOK()
@@ -195,7 +207,8 @@ BOOL CDlgGeneral::OnInitDialog()
         a.spin.SetRange32(a.lower, a.upper);
         a.spin.SetPos(a.pos);
     }
-    CheckRadioButton(IDC_HIGH_QUALITY, IDC_MEDIUM_QUALITY, d->m_displayQuality ? IDC_MEDIUM_QUALITY : IDC_HIGH_QUALITY);
+    CheckDlgButton(IDC_HIGH_QUALITY, d->m_displayQuality == 0);
+    CheckDlgButton(IDC_MEDIUM_QUALITY, d->m_displayQuality != 0);
     CheckDlgButton(IDC_EMBED_PICTURES, d->m_linkPictures == 0);
     CheckDlgButton(IDC_BACKUP, d->m_backupFile != 0);
     CheckDlgButton(IDC_COMPRESS_IMAGES, d->m_compressImg != 0);
@@ -287,9 +300,10 @@ BOOL CDlgDefColors::OnInitDialog()
         CColorPalette& palette = m_palettes[size_t(i)];
         if (!palette.Create(this, &rect, UINT(kPaletteIds[i]), TRUE, 0))
             continue;
-        // The palette takes the place's room in the page's layout.
+        // The palette takes the place's room in its group's layout.
         palette.m_hWnd->setFixedSize(size);
-        if (QLayout* layout = m_hWnd->layout())
+        QWidget* holder = place->m_hWnd->parentWidget();
+        if (QLayout* layout = holder ? holder->layout() : nullptr)
             delete layout->replaceWidget(place->m_hWnd, palette.m_hWnd);
         place->ShowWindow(SW_HIDE);
         if (d)

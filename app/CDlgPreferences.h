@@ -203,6 +203,7 @@ public:
     CDlgDefDir m_folders;
 
 protected:
+    BOOL OnInitDialog() override;
     // The active page validates first; then every shown page stores, the
     // unit last.
     void OnOK() override;

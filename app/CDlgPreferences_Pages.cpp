@@ -22,7 +22,9 @@ void AddPrefLengthField(CDialogTemplate& t, QGridLayout* grid, int row, const ch
     QLineEdit* field = t.Edit(edit, ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
     t.SetSizeDU(field, 40, 12);
     grid->addWidget(field, row, 1);
-    grid->addWidget(t.UpDown(spin, UDS_ARROWKEYS | UDS_ALIGNRIGHT), row, 2);
+    CUpDownWidget* arrows = t.UpDown(spin, UDS_ARROWKEYS | UDS_ALIGNRIGHT);
+    arrows->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    grid->addWidget(arrows, row, 2);
     grid->addWidget(t.Static(unit, "cm"), row, 3);
 }
 
@@ -109,7 +111,9 @@ const bool registeredPrefAlignment = CDialogTemplate::Register(IDD_PREF_ALIGNMEN
         QLineEdit* edit = t.Edit(rows[r].edit, ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
         t.SetSizeDU(edit, 30, 12);
         s->addWidget(edit, r, 2);
-        s->addWidget(t.UpDown(rows[r].spin, UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT), r, 3);
+        CUpDownWidget* arrows = t.UpDown(rows[r].spin, UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT);
+        arrows->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        s->addWidget(arrows, r, 3);
         s->addWidget(t.Static(IDC_STATIC, "pixels"), r, 4);
     }
     column->addWidget(snap);

@@ -64,6 +64,8 @@ TEST_F(Preferences, OkOnGeneralStoresOnlyThatPage)
                   CDlgGeneral& g = sheet.m_general;
                   EXPECT_TRUE(static_cast<QCheckBox*>(Item(g, CDlgGeneral::IDC_EMBED_PICTURES))->isChecked());
                   EXPECT_EQ(Text(g, CDlgGeneral::IDC_PAGES), "8");
+                  EXPECT_TRUE(static_cast<QAbstractButton*>(Item(g, CDlgGeneral::IDC_HIGH_QUALITY))->isChecked());
+                  Click(g, CDlgGeneral::IDC_MEDIUM_QUALITY);
                   Click(g, CDlgGeneral::IDC_EMBED_PICTURES);
                   // The arrows stop at 60; a typed 61 goes through.
                   Type(g, CDlgGeneral::IDC_DELAY, "59");
@@ -86,6 +88,7 @@ TEST_F(Preferences, OkOnGeneralStoresOnlyThatPage)
     EXPECT_EQ(D().m_delay, 61);
     EXPECT_EQ(D().m_nbPages, 1); // a new document needs a page
     EXPECT_EQ(D().m_resMax, 1);
+    EXPECT_EQ(D().m_displayQuality, 1);
     // The pages never shown stored nothing.
     EXPECT_EQ(D().m_unit, before.m_unit);
     EXPECT_EQ(D().m_tabSize, before.m_tabSize);

@@ -140,6 +140,8 @@ TEST_F(DirTree, RootShowsFoldersSortedThenMatchingFiles)
     HTREEITEM x = Child(beta, "x");
     tree.Expand(x, TRUE);
     EXPECT_EQ(Texts(x), QStringList({"a.mp3"}));
+    tree.SetCheck(Child(x, "a.mp3"), TRUE);
+    pavo_test::Picture(host, "dir-tree");
     EXPECT_EQ(tree.GetFullPath(Child(x, "a.mp3")).ToQString(), Root() + "/Beta/x/a.mp3");
 }
 
