@@ -357,6 +357,7 @@ void CDlgDefText::OnStyleChange()
         if (const int size = m_sizes.FindStringExact(-1, text); size >= 0)
             m_sizes.SetCurSel(size);
     }
+    // Bold, italic and underline come when the style entry keeps them.
     if (style.m_nJust != -1)
         m_nRadio = RadioOfJust(style.m_nJust);
     UpdateData(FALSE);

@@ -1,5 +1,6 @@
 #include "app/CDlgPreferences.h"
 #include "app/SpellEngineError.h"
+#include "platform/gdi/DefaultPrinter.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CButton.h"
 #include "tests/app/AppDialogUtil.h"
@@ -154,6 +155,10 @@ TEST_F(Preferences, LengthsConvertWithTheUnitTheyShowThenTheUnitChanges)
 
 TEST_F(Preferences, DefaultPageShowsThePaperAsItLies)
 {
+    // A printer of A4 paper lying landscape, then one standing upright.
+    PrinterCaps caps;
+    auto printer = std::make_unique<CFakePrinter>(PrinterSettings{9, DMORIENT_LANDSCAPE}, caps);
+    m_app->m_paperSizes.ReadPrinterDefault();
     D().m_pageSize = 1; // A4
     D().m_portrait = 0;
     EXPECT_EQ(Run([](CDlgPreferences& sheet) {
@@ -166,14 +171,25 @@ TEST_F(Preferences, DefaultPageShowsThePaperAsItLies)
                   EXPECT_EQ(Text(p, CDlgDefPage::IDC_WIDTH), "21,00");
                   EXPECT_EQ(Text(p, CDlgDefPage::IDC_HEIGHT), "29,70");
                   // The printer's paper takes the printer's orientation.
-                  Click(p, CDlgDefPage::IDC_LANDSCAPE);
                   Choose(p, CDlgDefPage::IDC_PAPER, CPaperSizeTable::kCount - 2);
-                  EXPECT_TRUE(static_cast<QAbstractButton*>(Item(p, CDlgDefPage::IDC_PORTRAIT))->isChecked());
+                  EXPECT_TRUE(static_cast<QAbstractButton*>(Item(p, CDlgDefPage::IDC_LANDSCAPE))->isChecked());
+                  EXPECT_EQ(Text(p, CDlgDefPage::IDC_WIDTH), "29,70");
                   EXPECT_FALSE(Item(p, CDlgDefPage::IDC_PORTRAIT)->isEnabled());
                   EXPECT_FALSE(Item(p, CDlgDefPage::IDC_LANDSCAPE)->isEnabled());
                   Cancel(sheet);
               }),
               IDCANCEL);
+    printer.reset(); // fake printers stack: the first one goes before the next
+    printer = std::make_unique<CFakePrinter>(PrinterSettings{9, DMORIENT_PORTRAIT}, caps);
+    m_app->m_paperSizes.ReadPrinterDefault();
+    EXPECT_EQ(Run([](CDlgPreferences& sheet) {
+                  ASSERT_TRUE(sheet.SetActivePage(kPage));
+                  Choose(sheet.m_page, CDlgDefPage::IDC_PAPER, CPaperSizeTable::kCount - 2);
+                  EXPECT_TRUE(static_cast<QAbstractButton*>(Item(sheet.m_page, CDlgDefPage::IDC_PORTRAIT))->isChecked());
+                  Cancel(sheet);
+              }),
+              IDCANCEL);
+    EXPECT_EQ(D().m_portrait, 0); // cancelled
     // A custom 30 x 20 cm landscape page comes back unchanged.
     D().m_pageSize = CPaperSizeTable::kCount - 1;
     D().m_pageWidth = 30000000;
