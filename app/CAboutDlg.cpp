@@ -4,7 +4,6 @@
 #include "app/Utf8Text.h"
 #include "app/WebAddresses.h"
 #include "platform/win/CDialogTemplate.h"
-#include "platform/win/ShellOpen.h"
 #include "resources/DialogIds.h"
 
 namespace {
@@ -22,10 +21,7 @@ const bool registeredAbout = CDialogTemplate::Register(IDD_ABOUT, [](CDialogTemp
     texts->addWidget(t.Static(CAboutDlg::IDC_VERSION, ""));
     texts->addWidget(t.Static(CAboutDlg::IDC_COPYRIGHT, ""));
     texts->addWidget(t.Static(CAboutDlg::IDC_COMPANY, ""));
-    QLabel* link = t.Static(CAboutDlg::IDC_LINK, "", SS_LEFT | SS_NOTIFY);
-    link->setStyleSheet(QStringLiteral("color: palette(link); text-decoration: underline;"));
-    link->setCursor(Qt::PointingHandCursor);
-    texts->addWidget(link);
+    texts->addWidget(t.Static(CAboutDlg::IDC_LINK, ""));
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
@@ -34,10 +30,6 @@ const bool registeredAbout = CDialogTemplate::Register(IDD_ABOUT, [](CDialogTemp
 });
 
 } // namespace
-
-BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
-    ON_STN_CLICKED(IDC_LINK, OnLink)
-END_MESSAGE_MAP()
 
 BOOL CAboutDlg::OnInitDialog()
 {
@@ -51,7 +43,7 @@ BOOL CAboutDlg::OnInitDialog()
         SetDlgItemText(IDC_COMPANY, version.GetCompanyName());
     }
     SetDlgItemText(IDC_LINK, CString(WebAddresses::Maker()));
+    m_link.m_link = WebAddresses::Maker();
+    m_link.SubclassDlgItem(IDC_LINK, this);
     return TRUE;
 }
-
-void CAboutDlg::OnLink() { OpenWebPage(WebAddress(WebAddresses::Maker())); }

@@ -1,6 +1,7 @@
 #pragma once
 // The about box (dialog 163): the four strings of the version block and
-// the maker's web address, opened in the browser when clicked.
+// the maker's web address, a link opened in the browser when clicked.
+#include "app/controls/CStaticLink.h"
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"
 
@@ -13,7 +14,6 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    afx_msg void OnLink();
 
-    DECLARE_MESSAGE_MAP()
+    CStaticLink m_link;
 };

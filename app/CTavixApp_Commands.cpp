@@ -3,6 +3,8 @@
 #include "app/CTavixApp.h"
 
 #include "app/CAboutDlg.h"
+#include "app/CDlgPreferences.h"
+#include "app/CWndRuler.h"
 #include "app/CMainFrame.h"
 #include "app/WebAddresses.h"
 #include "view/CTavixView.h"
@@ -62,7 +64,17 @@ void CTavixApp::OnCloseAll()
 
 void CTavixApp::OnPreferences()
 {
-    // No preferences sheet is shown.
+    CDlgPreferences sheet(nullptr);
+    if (sheet.DoModal() != IDOK)
+        return;
+    // The rulers and the page show lengths and colours as they now are.
+    if (CTavixView* view = GetActiveTavixView()) {
+        if (CWndRuler* ruler = view->GetVertRuler())
+            ruler->Invalidate(FALSE);
+        if (CWndRuler* ruler = view->GetHorzRuler())
+            ruler->Invalidate(FALSE);
+        view->Invalidate(TRUE);
+    }
 }
 
 void CTavixApp::OnTavixPrintSetup()

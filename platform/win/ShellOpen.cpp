@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrlQuery>
 
@@ -11,7 +12,32 @@ bool IsWebUrl(const QUrl& url)
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
+bool IsLinkUrl(const QUrl& url)
+{
+    if (IsWebUrl(url))
+        return true;
+    return url.isValid() && url.scheme().compare(u"mailto", Qt::CaseInsensitive) == 0 && !url.path().isEmpty();
+}
 } // namespace
+
+QUrl LinkAddress(const CString& link)
+{
+    const QString text = link.ToQString().trimmed();
+    if (text.isEmpty())
+        return QUrl();
+    // A scheme is letters, digits, '+', '-' or '.' before the first ':'; a
+    // text without one ("www.site.fr", "site.fr:8080/page") is a web address.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?!\\d)"));
+    QUrl url(scheme.match(text).hasMatch() ? text : QStringLiteral("http://") + text, QUrl::StrictMode);
+    return IsLinkUrl(url) ? url : QUrl();
+}
+
+BOOL OpenLink(const QUrl& url)
+{
+    if (!IsLinkUrl(url))
+        return FALSE;
+    return QDesktopServices::openUrl(url);
+}
 
 QUrl WebAddress(const CString& address, const std::vector<std::pair<CString, CString>>& query)
 {

@@ -13,6 +13,13 @@
 QUrl WebAddress(const CString& address, const std::vector<std::pair<CString, CString>>& query = {});
 // Opens a valid http or https URL; FALSE when refused or the desktop failed.
 BOOL OpenWebPage(const QUrl& url);
+// A link's target: an absolute http, https or mailto URL; a text without a
+// scheme is taken as an http address. Any other scheme (file:, a program's
+// command line) gives an invalid URL.
+QUrl LinkAddress(const CString& link);
+// Opens a valid link URL (http, https, mailto); FALSE when refused or the
+// desktop failed.
+BOOL OpenLink(const QUrl& url);
 // Whether the desktop names a default program for mailto: addresses
 // (xdg-mime).
 BOOL HasDefaultMailProgram();

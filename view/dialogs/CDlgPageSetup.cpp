@@ -12,6 +12,7 @@
 #include "resources/StringIds.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -105,6 +106,11 @@ const bool registeredPageSetup = CDialogTemplate::Register(IDD_PAGE_SETUP, [](CD
 });
 
 } // namespace
+
+UINT PaperSizeNameId(int index)
+{
+    return index >= 0 && index < int(std::size(kPaperNames)) ? kPaperNames[index] : 0;
+}
 
 BEGIN_MESSAGE_MAP(CDlgPageSetup, CDialog)
     ON_CBN_SELCHANGE(IDC_PAPER, OnPaperChange)

@@ -10,6 +10,10 @@
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"
 
+// The string of an entry of the paper-size list (also the preferences' default
+// page); 0 outside the 26 entries.
+UINT PaperSizeNameId(int index);
+
 class CDlgPageSetup : public CDialog {
 public:
     static constexpr int IDC_PAPER = 369, IDC_WIDTH = 177, IDC_HEIGHT = 170, IDC_TOP = 185,
