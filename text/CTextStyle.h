@@ -40,6 +40,17 @@ public:
     int m_nSpacing = -1;    // table head: cell spacing; row and column lines: height or width
     int m_nCellKind = 0;    // '$', the pound sign (-93) or the number of a '#' line
     int m_nRow = -1, m_nColumn = -1;
+
+    // A table cell's look, as a table's style capture fills it; -1 where
+    // nothing was taken. Not yet in the library lines.
+    int m_nBold = -1, m_nItalic = -1, m_nUnderline = -1;
+    int m_nVertJust = -1;
+    COLORREF m_textColor = COLORREF(-1), m_highlightColor = COLORREF(-1);
+    int m_nDash = -1, m_nLineWidth = -1;
+    COLORREF m_lineColor = COLORREF(-1);
+    int m_nFillKind = -1, m_nFillStyle = -1;
+    COLORREF m_fillColor = COLORREF(-1), m_secondColor = COLORREF(-1);
+    int m_nMargin = -1;
 };
 
 // Parses one line into the entry with a format kind; answers the number of

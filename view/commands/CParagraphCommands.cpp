@@ -10,6 +10,10 @@
 #include "platform/win/WinInput.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
+#include "tables/CCell.h"
+#include "tables/CTableau.h"
+#include "tables/ComputedField.h"
+#include "tables/dialogs/CDlgSigma.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
 #include "text/labels/CBulletIndent.h"
@@ -27,7 +31,6 @@
 #include "view/dialogs/CDlgFindReplace.h"
 #include "view/dialogs/CDlgInternalName.h"
 #include "view/dialogs/CDlgParAttr.h"
-#include "view/dialogs/CDlgSigma.h"
 #include "view/input/MouseStates.h"
 
 #include <algorithm>
@@ -118,16 +121,6 @@ int SteppedIndent(int left, int step, bool increase)
     const int n = left <= 0 ? 0 : (left + step - 1) / step * step;
     const int result = increase ? (n > left ? n : n + step) : n - step;
     return result < 0 ? -1 : result;
-}
-
-BOOL PackSumRange(const int range[4], int& value)
-{
-    for (int i = 0; i < 4; ++i)
-        if (range[i] < 0 || range[i] > 255)
-            return FALSE;
-    value = int((unsigned(range[3]) << 24) | (unsigned(range[1]) << 16) | (unsigned(range[2]) << 8) |
-                unsigned(range[0]));
-    return TRUE;
 }
 
 BOOL CounterStart(const CString& text, BOOL bLetters, int& value)
@@ -588,11 +581,25 @@ void CParagraphCommands::OnInsertSum()
     CTextRect* frame = SelectedFrame();
     if (!frame || !frame->IsCell())
         return;
+    auto* pTable = dynamic_cast<CTableau*>(frame->GetParent());
+    auto* pCell = dynamic_cast<CCell*>(frame);
+    if (!pTable || !pCell)
+        return;
     m_view.KillTimer(kTimerCaret);
     frame->RemoveCaret();
-    CDlgSigma dialog(&m_view);
-    if (dialog.DoModal() == IDOK)
-        InsertField(dialog.GetPackedRange(), kFieldSum);
+    CDlgSigma dialog(
+        pTable, pCell->GetRow(), pCell->GetColumn(), [this, pTable] {
+            RECT rc;
+            pTable->GetRect(&rc);
+            m_view.InvalidateDocRect(rc, TRUE, 1);
+        }, &m_view);
+    int packed = 0;
+    if (dialog.DoModal() == IDOK) {
+        if (PackComputedField(dialog.GetField(), packed))
+            InsertField(packed, kFieldSum);
+        else
+            AfxMessageBox(IDS_SUM_REFUSED, MB_OK | MB_ICONEXCLAMATION);
+    }
     m_view.RestartCaretBlink();
 }
 
