@@ -69,10 +69,12 @@ shot 4-edited
 xdotool key Escape F2 && sleep 0.5
 click 1000 650
 save_as "$doc"
+[ -z "$shots" ] || cp "$doc" "$shots/"
 echo "last cell: $(total)"
 [ "$(total)" = '"8,50"' ] || fail "the saved sum is not 8,50"
 quit_program
 open_document "$doc" "somme"
+xdotool mousemove 640 450 key ctrl+KP_Add ctrl+KP_Add # zoomed in as before
 away
 shot 5-reopened
 [ "$(differ_total 4-edited 5-reopened)" -lt 50 ] || fail "the reopened sum differs"
