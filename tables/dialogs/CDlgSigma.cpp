@@ -39,6 +39,7 @@ const bool registeredSigma = CDialogTemplate::Register(IDD_SUM, [](CDialogTempla
             grid->addWidget(t.UpDown(kSigmaSpins[g * 2 + i], UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT), i,
                             2);
         }
+        grid->setColumnStretch(0, 1);
         column->addWidget(box);
     }
     column->addLayout(t.OkCancelRow());

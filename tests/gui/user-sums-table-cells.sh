@@ -27,6 +27,8 @@ differ_total() {
   compare -metric AE -crop 290x50+505+435 "$work/$1.png" "$work/$2.png" null: 2>&1 || true
 }
 away() { xdotool mousemove 1000 650; sleep 0.6; }
+# How light, in per cent, a strip along the left edge of the first three cells is.
+lightness() { convert "$work/$1.png" -crop 6x160+503+262 -colorspace Gray -format "%[fx:int(100*mean)]" info:; }
 
 start_new_document
 xdotool mousemove 640 450 key ctrl+KP_Add ctrl+KP_Add # zoomed in: the table large
@@ -52,10 +54,13 @@ xdotool key i && sleep 0.5                     # "&Insérer"
 xdotool key s && sleep 1                       # "&Somme..."
 wait_window "Somme"
 shot 2-sum-dialog
+# The proposed cells show selected (inverted) beside the dialog, and no longer once it is closed.
+[ "$(lightness 2-sum-dialog)" -lt 20 ] || fail "the proposed cells do not show while the dialog is open"
 xdotool key Return && sleep 0.8
 away
 shot 3-sum
 [ "$(differ_total 1-values 3-sum)" -gt 50 ] || fail "the sum does not show in the last cell"
+[ "$(lightness 3-sum)" -gt 80 ] || fail "the proposed cells stay selected"
 
 # The 2 becomes 4: the sum follows.
 xdotool key Escape && sleep 0.5

@@ -589,8 +589,12 @@ void CParagraphCommands::OnInsertSum()
     frame->RemoveCaret();
     CDlgSigma dialog(
         pTable, pCell->GetRow(), pCell->GetColumn(), [this, pTable] {
-            RECT rc;
+            CRect rc;
             pTable->GetRect(&rc);
+            POINT at{};
+            if (CPage* page = m_view.GetCurrentPage())
+                page->GetChildOffset(&at, pTable);
+            rc.OffsetRect(at.x, at.y);
             m_view.InvalidateDocRect(rc, TRUE, 1);
         }, &m_view);
     int packed = 0;
