@@ -137,6 +137,7 @@ constexpr UINT IDS_OLE_EDIT_UNAVAILABLE = 61960; // "La modification des objets 
 constexpr UINT IDS_LINK_REFUSED         = 64300; // "Un hyperlien doit commencer par http://, https:// ou mailto: et ne co..."
 constexpr UINT IDS_COUNTER_REFUSED      = 64414; // "La première valeur doit être un nombre supérieur à 0, ou une lettre de..."
 constexpr UINT IDS_SUM_REFUSED          = 64415; // "Les numéros de ligne et de colonne de la somme doivent être compris e..."
+constexpr UINT IDS_OPERATION_REFUSED    = 64416; // "Les numéros de ligne et de colonne des cellules de l'opération doivent être..."
 
 // Paste formats (the paste-special dialog).
 constexpr UINT IDS_FORMAT_METAFILE = 51437; // "Image de Windows (WMF)"
