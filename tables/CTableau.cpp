@@ -1159,8 +1159,3 @@ int CTableau::CountCellsInColumn(int column)
     return count;
 }
 
-void CTableau::SumRange(CString& text, int, int, int, int, CDraw*) { text.Empty(); }
-
-void CTableau::ComputeBinary(CString& text, int, int, int, int, int) { text.Empty(); }
-
-void CTableau::ComputeUnary(CString& text, int, int, int, int) { text.Empty(); }

@@ -8,9 +8,12 @@
 #include "drawing/CComplexDraw.h"
 #include "platform/gdi/GdiFontTypes.h"
 
+#include <memory>
 #include <vector>
 
 class CCell;
+class CDlgTableauStyle;
+class CTextStyle;
 class ZqMenu;
 
 class CTableau : public CComplexDraw {
@@ -126,6 +129,21 @@ public:
     void ApplySettings(CSettings settings, int group, BOOL bToChildren) override;
     void CopyMarkedColors(CDraw* pSource) override;
 
+    // -- Style capture, for a saved table style. --
+    // Every cell looks like cell (0, 0): style record, face, size, bold,
+    // italic, underline, alignment, text colour, inner margin and vertical
+    // justification (not the character set or the highlight colour).
+    BOOL HasUniformStyle() override;
+    // The two cells agree in every group the options choose.
+    BOOL CompareCellStyle(const CDlgTableauStyle& options, CCell* pA, CCell* pB);
+    // The chosen groups of the cell into the record; the others keep its values.
+    void CopyCellStyle(const CDlgTableauStyle& options, CCell* pCell, CTextStyle& style);
+    // Appends the table's records: per row the runs of equal cells (kind 1,
+    // span (end << 8) | start, end 0xFF for the run reaching the row's end),
+    // then a record per column (kind 0, from the last row) and one for the
+    // last cell (kind 2).
+    void BuildStyleList(const CDlgTableauStyle& options, std::vector<std::unique_ptr<CTextStyle>>& list);
+
     // -- Merging. --
     // The selected cells make one rectangular block that no other block
     // crosses (cells inside it need not be selected).
@@ -209,11 +227,20 @@ public:
     virtual int CountCellsInRow(int row);
     virtual int CountCellsInColumn(int column);
 
-    // The results computed cells show.
+    // The results computed cells show, from the cells' texts read as
+    // numbers with the user's decimal separator: "%i" for a whole 32-bit
+    // value, else "%.2f"; "###" for a division by zero and for cells outside
+    // the grid (fields keep absolute positions) or that depend on themselves.
+    // The sum leaves out the excluded cell (the one holding the field).
     virtual void SumRange(CString& text, int firstRow, int firstColumn, int lastRow, int lastColumn,
                           CDraw* pExcluded);
+    // 0 A + B, 1 A x B, 2 A - B, 3 A / B.
     virtual void ComputeBinary(CString& text, int rowA, int columnA, int rowB, int columnB, int operation);
+    // 0 v to the power n (1 for n <= 0), 1 1 / v, 2 v x n / 100.
     virtual void ComputeUnary(CString& text, int row, int column, int n, int operation);
+    // The text of a computed field (kind 20 to 26 and its stored value) held
+    // by pCell.
+    CString ComputeField(int kind, int value, CDraw* pCell);
 
 protected:
     // The cell of a grid position (no check of its own beyond the arrays').
@@ -250,4 +277,13 @@ protected:
     std::vector<std::vector<CCell*>> m_arrRows; // the cells by row (not owned)
     std::vector<CCell*> m_ppGrid;                // rows x columns (not owned)
     int m_nSpacing = 0;
+
+private:
+    friend class CTableauComputation;
+    // The cells whose texts are being read by computations, innermost last,
+    // and what a computation may still read: fields that refer to each
+    // other end in "###" instead of recursing.
+    std::vector<CCell*> m_computing;
+    long m_nComputeBudget = 0;
+    bool m_bComputeFailed = false;
 };

@@ -195,29 +195,9 @@ CString DocumentValue(const CTavixDoc& doc, int p)
     return text;
 }
 
-// A computed cell's result; the field's cells come from the document, so
-// a field naming cells outside its table shows nothing.
-CString TableValue(CTableau& table, CDraw* pCell, BYTE ch, int p)
-{
-    const int b0 = p & 0xFF, b1 = (p >> 8) & 0xFF, b2 = (p >> 16) & 0xFF, b3 = (p >> 24) & 0xFF;
-    const auto inside = [&table](int row, int column) {
-        return row < table.GetRowCount() && column < table.GetColumnCount();
-    };
-    CString text;
-    if (!inside(b0, b1))
-        return text;
-    if (ch == 20) {
-        if (inside(b2, b3))
-            table.SumRange(text, std::min(b0, b2), std::min(b1, b3), std::max(b0, b2), std::max(b1, b3), pCell);
-    } else if (ch <= 23) {
-        if (inside(b2, b3))
-            table.ComputeBinary(text, b0, b1, b2, b3, ch - 20);
-    } else {
-        // The exponent or the factor in per cent: bits 16-31, signed.
-        table.ComputeUnary(text, b0, b1, int(int16_t(uint16_t(unsigned(p) >> 16))), ch - 24);
-    }
-    return text;
-}
+// A computed cell's result: the table checks the field's cells, which come
+// from the document, against its grid.
+CString TableValue(CTableau& table, CDraw* pCell, BYTE ch, int p) { return table.ComputeField(ch, p, pCell); }
 
 // The size a frame's name sets for its merge text: "\xB5", then three
 // digits just before "!@"; 0 when the name does not ask for one.

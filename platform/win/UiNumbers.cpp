@@ -70,6 +70,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
+double ReadUiNumber(const char* text)
+{
+    double value = 0;
+    return ScanUiDouble(text, &value) ? value : 0.0;
+}
+
 bool IsUiBlank(const char* text) { return !text || *SkipBlanks(text) == '\0'; }
 
 const char* ScanUiDouble(const char* text, double* value)

@@ -30,5 +30,9 @@ const char* ScanUiDouble(const char* text, double* value);
 const char* ScanUiInt(const char* text, int* value);
 // The same for an unsigned integer (no sign); a value beyond 32 bits is refused.
 const char* ScanUiUInt(const char* text, unsigned* value);
+// The number a text starts with, read as the C library's atof reads it but
+// with the user's decimal separator: leading blanks skipped, the longest
+// numeric prefix taken, 0 when there is none (or it lies beyond a double).
+double ReadUiNumber(const char* text);
 // True when only white space follows.
 bool IsUiBlank(const char* text);

@@ -154,9 +154,10 @@ TEST(FieldText, TableComputationsAskTheCellsTable)
     for (const Case& c : cases)
         EXPECT_EQ(std::string(FieldText(*frame, c.ch, int(c.p))), c.text) << int(c.ch);
     table.m_asked = 0;
-    EXPECT_EQ(std::string(FieldText(*frame, 24, 200)), "") << "row 200 of a 3 x 3 table";
-    EXPECT_EQ(std::string(FieldText(*frame, 20, 0x00C80000)), "");
-    EXPECT_EQ(std::string(FieldText(*frame, 21, 0x03000000)), "");
+    EXPECT_EQ(std::string(FieldText(*frame, 24, 200)), "###") << "row 200 of a 3 x 3 table";
+    EXPECT_EQ(std::string(FieldText(*frame, 20, 0x00C80000)), "###");
+    EXPECT_EQ(std::string(FieldText(*frame, 21, 0x03000000)), "###");
+    EXPECT_EQ(std::string(FieldText(*frame, 25, 0x000000FF)), "###") << "operand -1";
     EXPECT_EQ(table.m_asked, 0) << "the table is not asked";
     frame->SetParent(nullptr);
 }

@@ -5,6 +5,7 @@
 // program's French message and exit code 1.
 #include "document/CPage.h"
 #include "pictures/CBackBmp.h"
+#include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "document/DocumentFormat.h"
 #include "tests/tools/DocumentTool.h"
@@ -88,8 +89,18 @@ void PrintPage(int number, CPage& page)
                     unsigned(pObject->GetSecondColor()));
         if (CTextRect* pFrame = AsTextFrame(pObject))
             PrintTextFrame(*pFrame);
-        if (const auto* pTable = dynamic_cast<const CTableau*>(pObject))
+        if (auto* pTable = dynamic_cast<CTableau*>(pObject)) {
             std::printf("    table %d x %d\n", pTable->GetRowCount(), pTable->GetColumnCount());
+            // Each cell's text as it shows, computed fields as their results.
+            for (int r = 0; r < pTable->GetRowCount(); ++r)
+                for (int c = 0; c < pTable->GetColumnCount(); ++c)
+                    if (CCell* pCell = pTable->FindCell(r, c)) {
+                        CString text;
+                        pCell->GetText(text, 0);
+                        text.Remove('\xB6');
+                        std::printf("    cell %d, %d: \"%s\"\n", r, c, text.ToUtf8().c_str());
+                    }
+        }
         if (const CDIB* pDib = GetObjectDIB(pObject))
             std::printf("    picture %d x %d pixels, %s\n", pDib->m_bmpOriginal.Width, pDib->m_bmpOriginal.Height,
                         pDib->m_bLinked ? "linked" : "embedded");

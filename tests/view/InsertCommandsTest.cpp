@@ -17,7 +17,7 @@
 #include "tests/view/MouseScene.h"
 #include "tests/view/ViewCommands.h"
 #include "text/CTextRect.h"
-#include "view/dialogs/CDlgTableau.h"
+#include "tables/dialogs/CDlgTableau.h"
 #include "view/input/MouseStates.h"
 
 #include <QFile>

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <cstdlib>
 #include <gtest/gtest.h>
 

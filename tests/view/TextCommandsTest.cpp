@@ -22,7 +22,8 @@
 #include "view/commands/CTextCommands.h"
 #include "view/dialogs/CDlgCharSettings.h"
 #include "view/dialogs/CDlgCompteur.h"
-#include "view/dialogs/CDlgSigma.h"
+#include "tables/ComputedField.h"
+#include "tables/dialogs/CDlgSigma.h"
 #include "view/dialogs/CDlgTextProperties.h"
 #include "view/input/MouseStates.h"
 
@@ -550,12 +551,14 @@ TEST(TextCommands, CountersAndSumsRefuseWhatTheirFieldCannotHold)
             EXPECT_EQ(value, c.value) << c.text;
         }
     }
+    // A sum from row 1, column 2 to row 3, column 4: one byte each, from the low byte up.
     int packed = 0;
-    const int range[4] = {1, 2, 3, 4};
-    ASSERT_TRUE(PackSumRange(range, packed));
-    EXPECT_EQ(packed, 0x04020301);
-    const int tooLarge[4] = {1, 300, 3, 4};
-    EXPECT_FALSE(PackSumRange(tooLarge, packed));
+    CComputedField sum;
+    sum.row = 1, sum.column = 2, sum.row2 = 3, sum.column2 = 4;
+    ASSERT_TRUE(PackComputedField(sum, packed));
+    EXPECT_EQ(packed, 0x04030201);
+    sum.column = 300;
+    EXPECT_FALSE(PackComputedField(sum, packed));
 
     // The counter dialog keeps a refused value and inserts nothing.
     TextScene s;

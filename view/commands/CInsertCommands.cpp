@@ -20,7 +20,7 @@
 #include "text/CTextRect.h"
 #include "view/CTavixView.h"
 #include "view/commands/CParagraphCommands.h"
-#include "view/dialogs/CDlgTableau.h"
+#include "tables/dialogs/CDlgTableau.h"
 #include "view/input/MouseStates.h"
 #include "tables/CBarCode.h"
 #include "view/tools/CPlacementTool.h"

@@ -10,6 +10,11 @@
 #include "platform/win/WinInput.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
+#include "tables/CCell.h"
+#include "tables/CTableau.h"
+#include "tables/ComputedField.h"
+#include "tables/dialogs/CDlgCalcul.h"
+#include "tables/dialogs/CDlgSigma.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
 #include "text/labels/CBulletIndent.h"
@@ -17,6 +22,8 @@
 #include "undo/CChangeStaticTextSettingsTask.h"
 #include "undo/CInsertFieldStaticTextTask.h"
 #include "undo/CInternalNameTask.h"
+#include "undo/CMultiTask.h"
+#include "undo/CStaticTextTaskVide.h"
 #include "undo/CReplaceStaticTextTask.h"
 #include "undo/CTaskStack.h"
 #include "undo/CTextFrameAttributeTasks.h"
@@ -27,11 +34,11 @@
 #include "view/dialogs/CDlgFindReplace.h"
 #include "view/dialogs/CDlgInternalName.h"
 #include "view/dialogs/CDlgParAttr.h"
-#include "view/dialogs/CDlgSigma.h"
 #include "view/input/MouseStates.h"
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 BEGIN_MESSAGE_MAP(CParagraphCommands, CViewCommands)
@@ -65,6 +72,8 @@ BEGIN_MESSAGE_MAP(CParagraphCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI_RANGE(ID_INSERT_PAGE_NUMBER, ID_INSERT_PAGE_FIELD_LAST, OnUpdateInsertPageField)
     ON_COMMAND(ID_INSERT_COUNTER, OnInsertCounter)
     ON_COMMAND(ID_INSERT_SUM, OnInsertSum)
+    ON_COMMAND(ID_CELL_OPERATIONS, OnCellOperations)
+    ON_UPDATE_COMMAND_UI(ID_CELL_OPERATIONS, OnUpdateCellOperations)
     ON_COMMAND(ID_HYPERLINK, OnHyperlink)
     ON_COMMAND(ID_FIND_REPLACE, OnFindReplace)
     ON_UPDATE_COMMAND_UI(ID_FIND_REPLACE, OnUpdateFrameCommand)
@@ -118,16 +127,6 @@ int SteppedIndent(int left, int step, bool increase)
     const int n = left <= 0 ? 0 : (left + step - 1) / step * step;
     const int result = increase ? (n > left ? n : n + step) : n - step;
     return result < 0 ? -1 : result;
-}
-
-BOOL PackSumRange(const int range[4], int& value)
-{
-    for (int i = 0; i < 4; ++i)
-        if (range[i] < 0 || range[i] > 255)
-            return FALSE;
-    value = int((unsigned(range[3]) << 24) | (unsigned(range[1]) << 16) | (unsigned(range[2]) << 8) |
-                unsigned(range[0]));
-    return TRUE;
 }
 
 BOOL CounterStart(const CString& text, BOOL bLetters, int& value)
@@ -588,12 +587,103 @@ void CParagraphCommands::OnInsertSum()
     CTextRect* frame = SelectedFrame();
     if (!frame || !frame->IsCell())
         return;
+    auto* pTable = dynamic_cast<CTableau*>(frame->GetParent());
+    auto* pCell = dynamic_cast<CCell*>(frame);
+    if (!pTable || !pCell)
+        return;
     m_view.KillTimer(kTimerCaret);
     frame->RemoveCaret();
-    CDlgSigma dialog(&m_view);
-    if (dialog.DoModal() == IDOK)
-        InsertField(dialog.GetPackedRange(), kFieldSum);
+    CDlgSigma dialog(
+        pTable, pCell->GetRow(), pCell->GetColumn(), [this, pTable] {
+            CRect rc;
+            pTable->GetRect(&rc);
+            POINT at{};
+            if (CPage* page = m_view.GetCurrentPage())
+                page->GetChildOffset(&at, pTable);
+            rc.OffsetRect(at.x, at.y);
+            m_view.InvalidateDocRect(rc, TRUE, 1);
+        }, &m_view);
+    int packed = 0;
+    if (dialog.DoModal() == IDOK) {
+        if (PackComputedField(dialog.GetField(), packed))
+            InsertField(packed, kFieldSum);
+        else
+            AfxMessageBox(IDS_SUM_REFUSED, MB_OK | MB_ICONEXCLAMATION);
+    }
     m_view.RestartCaretBlink();
+}
+
+// The selected cells, in selection order, when the selection holds only cells of one table.
+static std::vector<CCell*> SelectedCellsOfOneTable(CTavixView& view)
+{
+    std::vector<CCell*> cells;
+    CTmpGroup* group = view.CurrentSelection();
+    if (!group)
+        return cells;
+    for (POSITION pos = group->GetFirstChildPosition(nullptr); pos;) {
+        auto* pCell = dynamic_cast<CCell*>(group->GetNextChild(&pos));
+        if (!pCell || !dynamic_cast<CTableau*>(pCell->GetParent()) ||
+            (!cells.empty() && pCell->GetParent() != cells.front()->GetParent()))
+            return {};
+        cells.push_back(pCell);
+    }
+    return cells;
+}
+
+void CParagraphCommands::OnUpdateCellOperations(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!SelectedCellsOfOneTable(m_view).empty());
+}
+
+void CParagraphCommands::OnCellOperations()
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    const std::vector<CCell*> cells = SelectedCellsOfOneTable(m_view);
+    if (!doc || cells.empty())
+        return;
+    auto* pTable = static_cast<CTableau*>(cells.front()->GetParent());
+    const int r = cells.front()->GetRow(), c = cells.front()->GetColumn();
+    // The operands are earlier cells of the same row (a selection in one column) or of the same column.
+    BOOL sameRow = FALSE;
+    if (cells.size() > 1) {
+        sameRow = pTable->GetColumnSelectionKind() != 0;
+    } else if (r == 0) {
+        sameRow = TRUE;
+    } else if (c > 0) {
+        CAskOperation ask(&m_view);
+        if (ask.DoModal() != IDOK)
+            return;
+        sameRow = ask.m_nDirection == 1;
+    }
+    CDlgCalcul dialog(&m_view);
+    dialog.m_nCount = sameRow ? c : r;
+    dialog.m_nDirection = sameRow ? 1 : 0;
+    dialog.m_nSecond = dialog.m_nCount - 1;
+    dialog.m_nFirst = dialog.m_nCount - 2;
+    if (dialog.DoModal() != IDOK)
+        return;
+    int n = dialog.m_nOperation == 4 ? dialog.m_nSecond : 0;
+    if (dialog.m_nOperation == 6 && !FactorToPercent(dialog.m_fFactor, n))
+        return; // the dialog keeps the factor within 16 bits
+    // Every field is packed before anything changes: a position beyond one byte refuses the whole command.
+    std::vector<std::pair<int, int>> fields; // value, kind
+    for (CCell* pCell : cells) {
+        const CComputedField field = OperationField(dialog.m_nOperation, sameRow, pCell->GetRow(),
+                                                    pCell->GetColumn(), dialog.m_nFirst, dialog.m_nSecond, n);
+        int packed = 0;
+        if (!PackComputedField(field, packed)) {
+            AfxMessageBox(IDS_OPERATION_REFUSED, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        fields.emplace_back(packed, field.kind);
+    }
+    auto multi = std::make_unique<CMultiTask>(doc);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (!cells[i]->IsEmpty())
+            multi->AddAndDo(new CStaticTextTaskVide(doc, cells[i]));
+        multi->AddAndDo(new CInsertFieldStaticTextTask(doc, cells[i], fields[i].first, BYTE(fields[i].second)));
+    }
+    AddTask(doc, multi.release());
 }
 
 void CParagraphCommands::OnHyperlink()

@@ -16,9 +16,6 @@ class CTextRect;
 // The left indent after an indent command from left with the given step: up to the next multiple above, down to
 // the multiple below; -1 when a decrease would go below 0.
 int SteppedIndent(int left, int step, bool increase);
-// A range value of the sum field packed into the field's value: r4 in the high byte, then r2, r3 and r1; FALSE
-// when a value lies outside 0-255.
-BOOL PackSumRange(const int range[4], int& value);
 // The counter's start from what the user typed: a number for a numeric counter, minus the capital's code for a
 // letter counter; FALSE for a number <= 0 or a character outside A-Z and a-z.
 BOOL CounterStart(const CString& text, BOOL bLetters, int& value);
@@ -74,6 +71,8 @@ public:
     afx_msg void OnUpdateInsertPageField(CCmdUI* pCmdUI);
     afx_msg void OnInsertCounter();
     afx_msg void OnInsertSum();
+    afx_msg void OnCellOperations();
+    afx_msg void OnUpdateCellOperations(CCmdUI* pCmdUI);
     afx_msg void OnHyperlink();
     afx_msg void OnFindReplace();
 

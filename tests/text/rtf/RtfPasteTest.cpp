@@ -80,8 +80,9 @@ TEST(RtfParse, InputsAgainstTypedCharactersAndResults)
         RtfRecorder parser;
         EXPECT_EQ(parser.Parse(c.rtf.data(), c.rtf.size()), c.result) << c.rtf;
         EXPECT_EQ(parser.text, c.text) << c.rtf;
-        if (!c.looks.empty())
+        if (!c.looks.empty()) {
             EXPECT_EQ(parser.looks, c.looks) << c.rtf;
+        }
     }
 }
 
