@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstring>
 
-IMPLEMENT_DYNAMIC(CTTChar, CSimpleDraw)
+IMPLEMENT_SERIAL(CTTChar, CSimpleDraw, VERSIONABLE_SCHEMA | 10)
 
 namespace {
 

@@ -409,7 +409,9 @@ CRect CTTChar::UntransformedBox()
 
 CDraw* CTTChar::Clone()
 {
-    auto* pCopy = new CTTChar(m_code);
+    // A symbol's copy is a symbol.
+    auto* pCopy = static_cast<CTTChar*>(GetRuntimeClass()->CreateObject());
+    pCopy->m_code = m_code;
     CDraw::CopyTo(pCopy);
     // The copy shares the record: the pool counts one more user.
     delete std::exchange(pCopy->m_pGlyph, nullptr);
