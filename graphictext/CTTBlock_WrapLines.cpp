@@ -98,10 +98,14 @@ void CTTBlock::AlignWrappedLine(POSITION pos, int x, int y, POINT* pCarry, BOOL 
             int n = CountSpaces(first, end);
             POSITION before = end;
             PrevTextPos(before);
-            if (before && GetCodeAt(before) == ' ')
+            // A trailing space closes the line: the words end at the width.
+            POSITION right = end;
+            if (before && GetCodeAt(before) == ' ') {
                 --n;
+                right = before;
+            }
             if (n >= 1) {
-                const CPoint span = WlDiff(GetOffsetAt(end), GetOffsetAt(first));
+                const CPoint span = WlDiff(GetOffsetAt(right), GetOffsetAt(first));
                 const int w = WlRound(std::hypot(double(span.x), double(span.y)));
                 const int extra = m_nWrapWidth - w;
                 POINT v{};
