@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -368,4 +371,341 @@ TEST(TTBlockArchive, FileCutAtEveryLengthThrowsOrReadsWhole)
         std::unique_ptr<CTTBlock> whole(LoadIn<CTTBlock>(scope.doc, bytes));
         EXPECT_TRUE(whole);
     }
+}
+
+namespace {
+
+// An object written by hand under its base class's name and a chosen schema.
+template <class Base> class HandWritten : public Base {
+public:
+    explicit HandWritten(std::function<void(CArchive&)> body) : m_body(std::move(body)) {}
+    void Serialize(CArchive& ar) override { m_body(ar); }
+
+private:
+    std::function<void(CArchive&)> m_body;
+};
+
+template <class Base> Bytes HandRecord(CTavixDoc& doc, WORD v, std::function<void(CArchive&)> body)
+{
+    HandWritten<Base> object(std::move(body));
+    return StoreIn(doc, [&](CArchive& ar) {
+        ar.SetStoreSchema(object.GetRuntimeClass(), VERSIONABLE_SCHEMA | v);
+        ar << static_cast<CObject*>(&object);
+    });
+}
+
+// The page-object part of version v below 6 with a transformation list.
+void OldDrawPart(CArchive& ar, WORD v, const std::vector<CTransfItem*>& transforms)
+{
+    ar << LONG(0) << LONG(0) << LONG(1000) << LONG(1000);
+    ar << DWORD(0) << DWORD(0) << DWORD(0) << DWORD(0);
+    ar << DWORD(0) << DWORD(0);
+    if (v >= 1)
+        ar << DWORD(0);
+    if (v >= 4)
+        ar << CString();
+    CTypedPtrList<CObList, CTransfItem*> list;
+    for (CTransfItem* p : transforms)
+        list.AddTail(p);
+    WriteObjectList(ar, list);
+    list.RemoveAll();
+    ar.WriteCount(0);
+}
+
+void WriteFont(CArchive& ar, const char* face, LONG height)
+{
+    ar << DWORD(height) << DWORD(0) << DWORD(0) << DWORD(0) << DWORD(400);
+    ar << BYTE(0) << BYTE(0) << BYTE(0) << BYTE(0) << BYTE(4) << BYTE(0) << BYTE(2) << BYTE(0);
+    ar << CString(face);
+}
+
+void WriteTransform(CArchive& ar, double scale)
+{
+    CTransformator t;
+    t.m_m11 = t.m_m22 = scale;
+    t.Serialize(ar);
+}
+
+// An older compact block of `text`: group scale g, list of uniform scales.
+Bytes OldCompact(CTavixDoc& doc, WORD v, const char* text, double group, std::vector<double> scales,
+                 BYTE alignment = 1)
+{
+    return HandRecord<CTTBlock>(doc, v, [=](CArchive& ar) {
+        WriteTransform(ar, group);
+        WriteTransform(ar, 1.0);
+        ar << DWORD(0);
+        WriteFont(ar, "Liberation Sans", 120);
+        ar << BYTE(1);
+        if (v < 3)
+            ar << 0.0f << 0.0f << 0.0f;
+        ar << 12.0f;
+        ar << LONG(0) << LONG(0) << LONG(0) << LONG(120000) << 12.0f;
+        ar << DWORD(0) << DWORD(0) << DWORD(0);
+        if (v >= 3)
+            ar << DWORD(0) << DWORD(0);
+        else
+            ar << 0.0f << 0.0f;
+        ar << 0.0f;
+        ar << DWORD(0) << DWORD(100) << DWORD(100) << DWORD(400000);
+        ar << LONG(0) << LONG(-1000) << LONG(0) << LONG(0);
+        ar << alignment << LONG(0) << LONG(0) << DWORD(1);
+        std::vector<CTransfItem*> items;
+        for (double s : scales)
+            items.push_back(new CTransfItem(0, 0, s, s, 0.0, kTransformScale, FALSE));
+        OldDrawPart(ar, v, items);
+        for (CTransfItem* p : items)
+            delete p;
+        ar << 0.0f << 0.0f << DWORD(4) << 1.0f << BYTE(0) << BYTE(0);
+        for (DWORD d : {0u, 0u, 0u, 0u, 5u, 0u, 0x112233u, 0u, 0x112233u, 2u, 0u, 0u, 0u})
+            ar << d;
+        WriteTransform(ar, group);
+        for (const char* c = text; *c; ++c)
+            ar << BYTE(*c);
+        ar << BYTE(0);
+    });
+}
+
+std::vector<double> ScalesOf(CDraw& d)
+{
+    std::vector<double> out;
+    POSITION pos;
+    d.GetFirstTransformPosition(pos);
+    while (pos)
+        out.push_back(d.GetNextTransform(pos)->m_a);
+    return out;
+}
+
+} // namespace
+
+TEST(TTBlockArchive, OlderBlocksReadWithTheirScalesFolded)
+{
+    Scope scope;
+    struct Case {
+        WORD v;
+        double group;
+        std::vector<double> scales, kept;
+        BYTE alignment;
+    };
+    const Case cases[] = {
+        {0, 1.0, {}, {}, 1},
+        {2, 1.0, {}, {}, 3},
+        {3, 2.0, {2.0, 3.0}, {2.0}, 1},
+        {5, 6.0, {2.0, 3.0}, {2.0, 3.0}, 0},
+        {4, 1.0, {2.0, 0.5, 3.0}, {2.0, 0.5}, 1},
+        {5, 1.0, {4.0}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CTTBlock> b;
+        EXPECT_NO_THROW(b.reset(LoadIn<CTTBlock>(scope.doc, OldCompact(scope.doc, c.v, "Vieux", c.group, c.scales,
+                                                                       c.alignment))))
+            << c.v;
+        ASSERT_TRUE(b) << c.v;
+        EXPECT_EQ(TextOf(*b), CString("Vieux")) << c.v;
+        EXPECT_EQ(b->GetFormatVersion(), c.v);
+        EXPECT_EQ(b->m_nAlignment, c.alignment);
+        EXPECT_EQ(b->m_nTabStep, 400000);
+        EXPECT_EQ(ScalesOf(*b), c.kept) << c.v;
+        EXPECT_EQ(b->GetCodeAt(b->LastTextPos()), 0);
+    }
+}
+
+TEST(TTBlockArchive, OldBlockInAGenerationZeroDocumentIsRefused)
+{
+    Scope scope;
+    const Bytes bytes = OldCompact(scope.doc, 4, "Vieux", 1.0, {});
+    SetFormatGeneration(0);
+    EXPECT_THROW(std::unique_ptr<CTTBlock>(LoadIn<CTTBlock>(scope.doc, bytes)), CArchiveException);
+    EXPECT_EQ(scope.services.m_messages, (std::vector<UINT>{IDS_IMPORT_UNKNOWN}));
+    // The process goes on: the same record reads in a later generation.
+    SetFormatGeneration(1);
+    std::unique_ptr<CTTBlock> b(LoadIn<CTTBlock>(scope.doc, bytes));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(TextOf(*b), CString("Vieux"));
+}
+
+TEST(TTBlockArchive, DamagedCountsAndCodesAreRefused)
+{
+    Scope scope;
+    // A code list without its 0.
+    Bytes noEnd = CompactBlock(10, "AB", 12.0f, 12.0f);
+    noEnd.pop_back();
+    EXPECT_THROW(std::unique_ptr<CTTBlock>(LoadIn<CTTBlock>(scope.doc, noEnd)), CArchiveException);
+    // An alignment beyond vertical, a size that is no number.
+    Bytes align = CompactBlock(10, "AB", 12.0f, 12.0f);
+    const Bytes head = Rec().newClass("CTTBlock", 10).append(IdentityBytes()).dw(0).b(1).dw(0).dw(0).dw(100).dw(100).dw(500000).bytes;
+    align[head.size()] = 9;
+    EXPECT_THROW(std::unique_ptr<CTTBlock>(LoadIn<CTTBlock>(scope.doc, align)), CArchiveException);
+    EXPECT_THROW(std::unique_ptr<CTTBlock>(LoadIn<CTTBlock>(scope.doc, CompactBlock(10, "A", NAN, 12.0f))),
+                 CArchiveException);
+    // A full form whose child list claims far more than it holds.
+    auto block = MakeBlock("AB", 1, 12.0);
+    CSettings red;
+    ArcCharAt(*block, 0).GetSettings(&red);
+    red.m_fillColor = RGB(200, 0, 0);
+    ArcCharAt(*block, 0).ApplySettings(red, 0, FALSE);
+    Bytes full = StoreIn(scope.doc, [&](CArchive& ar) { ar << block.get(); });
+    const Bytes tag = Rec().newClass("CTTChar", 10).bytes;
+    auto at = std::search(full.begin(), full.end(), tag.begin(), tag.end());
+    ASSERT_NE(at, full.end());
+    // The count before the first child: a WORD 3 becomes 0xFFFE.
+    ASSERT_EQ(*(at - 2), 3);
+    *(at - 2) = 0xFE;
+    *(at - 1) = 0xFF;
+    EXPECT_THROW(std::unique_ptr<CTTBlock>(LoadIn<CTTBlock>(scope.doc, full)), CArchiveException);
+    // A face name longer than the record's is cut, not refused.
+    Rec r;
+    r.newClass("CTTBlock", 10).append(IdentityBytes()).dw(0);
+    r.b(1).dw(0).dw(0).dw(100).dw(100).dw(500000).b(1).l(0).l(0).dw(1);
+    DrawPart(r, 10).append(IdentityBytes());
+    Font(r, "Liberation Sans Liberation Sans Liberation Sans", 120);
+    r.l(0).l(0).l(0).l(120000).f32(12.0f).f32(12.0f).l(0).l(0).b('A').b(0);
+    std::unique_ptr<CTTBlock> longFace(LoadIn<CTTBlock>(scope.doc, r.bytes));
+    ASSERT_TRUE(longFace);
+    EXPECT_EQ(std::strlen(longFace->m_lfTyping.lfFaceName), size_t(LF_FACESIZE - 1));
+}
+
+namespace {
+
+// The character as read, its fix-ups in reach.
+class OpenChar : public CTTChar {
+public:
+    using CTTChar::AfterLoad;
+    using CTTChar::TakePrivate;
+};
+
+// A character record of version v (below 9) from a current character: the
+// page-object part by hand, the glyph record with the style of version v.
+Bytes OldCharRecord(CTavixDoc& doc, CTTChar& ch, WORD v)
+{
+    const Bytes style = Store([&](CArchive& ar) { ch.Glyph().m_Settings.Serialize(ar, 0); });
+    Bytes glyph = Store([&](CArchive& ar) { const_cast<CChar&>(ch.Glyph()).Serialize(ar, 0); });
+    glyph.resize(glyph.size() - style.size());
+    glyph.insert(glyph.end(), style.begin(), style.begin() + (v < 6 ? 52 : 68));
+    return HandRecord<CTTChar>(doc, v, [&](CArchive& ar) {
+        OldDrawPart(ar, v, {});
+        ar.Write(glyph.data(), UINT(glyph.size()));
+        if (v >= 3)
+            ar << float(ch.Glyph().m_dFontSize);
+    });
+}
+
+std::unique_ptr<CTTChar> NewChar(BYTE code, const char* face = "Liberation Sans", BYTE underline = 0)
+{
+    LOGFONT lf{};
+    std::strcpy(lf.lfFaceName, face);
+    lf.lfWeight = 400;
+    lf.lfUnderline = underline;
+    CSettings s;
+    s.m_fillColor = s.m_lineColor = RGB(0, 0, 0);
+    s.m_fillKind = kFillSolid;
+    auto ch = std::make_unique<CTTChar>();
+    ch->Create(code, lf, 12.0, s, CTransformator(), 1.0, 0);
+    return ch;
+}
+
+} // namespace
+
+TEST(TTCharArchive, Version2SizeComesFromTheEmHeight)
+{
+    Scope scope;
+    auto ch = NewChar('A');
+    ASSERT_NEAR(ch->Glyph().m_dEmHeight, 428571.43, 0.01);
+    std::unique_ptr<CTTChar> v2(LoadIn<CTTChar>(scope.doc, OldCharRecord(scope.doc, *ch, 2)));
+    ASSERT_TRUE(v2);
+    EXPECT_NEAR(v2->Glyph().m_dFontSize, 12.0, 1e-4);
+    EXPECT_GT(v2->Glyph().m_nFlatPoints, 0);
+    std::unique_ptr<CTTChar> v5(LoadIn<CTTChar>(scope.doc, OldCharRecord(scope.doc, *ch, 5)));
+    ASSERT_TRUE(v5);
+    EXPECT_NEAR(v5->Glyph().m_dFontSize, 12.0, 1e-4);
+}
+
+TEST(TTCharArchive, DeformedVersion6CharacterIsNotFlattened)
+{
+    Scope scope;
+    auto block = Deformed("A", kTransfoSpesSphere);
+    std::unique_ptr<OpenChar> ch(static_cast<OpenChar*>(ArcCharAt(*block, 0).Clone()));
+    bool deformItem = false;
+    POSITION pos;
+    ch->GetFirstTransformPosition(pos);
+    while (pos)
+        deformItem |= ch->GetNextTransform(pos)->m_kind == kTransformDeform;
+    ASSERT_TRUE(deformItem);
+    ch->TakePrivate();
+    const int before = ch->FlattenCount();
+    ch->AfterLoad(6, 12.0f);
+    EXPECT_EQ(ch->FlattenCount(), before);
+    std::unique_ptr<OpenChar> plain(static_cast<OpenChar*>(NewChar('A')->Clone()));
+    plain->TakePrivate();
+    const int plainBefore = plain->FlattenCount();
+    plain->AfterLoad(6, 12.0f);
+    EXPECT_GT(plain->FlattenCount(), plainBefore);
+}
+
+TEST(TTCharArchive, UnderlinedCharacterHasOneUnderlineContourAfterLoading)
+{
+    Scope scope;
+    auto ch = NewChar('A', "Liberation Sans", 1);
+    ch->EnsureOutline();
+    const int contours = ch->Glyph().m_nContours;
+    ASSERT_GE(contours, 2);
+    ASSERT_EQ(ch->Glyph().m_pContourSizes.back(), 5);
+    const Bytes bytes = StoreIn(scope.doc, [&](CArchive& ar) { ar << ch.get(); });
+    std::unique_ptr<CTTChar> back(LoadIn<CTTChar>(scope.doc, bytes));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Glyph().m_nContours, contours);
+    EXPECT_EQ(back->Glyph().m_LogFont.lfUnderline, 1);
+    const std::vector<int>& flat = back->Glyph().m_pFlatSizes;
+    EXPECT_EQ(std::count(flat.begin(), flat.end(), 5), std::count(ch->Glyph().m_pFlatSizes.begin(),
+                                                                  ch->Glyph().m_pFlatSizes.end(), 5));
+    EXPECT_EQ(flat.size(), ch->Glyph().m_pFlatSizes.size());
+}
+
+TEST(TTCharArchive, MissingFontIsSubstitutedAndTheBlockOpens)
+{
+    Scope scope;
+    auto block = MakeBlock("AB", 1, 12.0);
+    LOGFONT lf = block->m_lfTyping;
+    std::strcpy(lf.lfFaceName, "Police Absente");
+    CSettings s;
+    ArcCharAt(*block, 0).GetSettings(&s);
+    s.m_fillColor = RGB(0, 0, 200); // the full form
+    ArcCharAt(*block, 0).ApplySettings(s, 0, FALSE);
+    ArcCharAt(*block, 0).SetCharFormat(FALSE, 0, 0, "Police Absente", 0.0);
+    const Bytes bytes = StoreIn(scope.doc, [&](CArchive& ar) { ar << block.get(); });
+    const int before = CTTChar::SubstitutionCount();
+    std::unique_ptr<CTTBlock> back(LoadIn<CTTBlock>(scope.doc, bytes));
+    ASSERT_TRUE(back);
+    EXPECT_GT(CTTChar::SubstitutionCount(), before);
+    EXPECT_STREQ(ArcCharAt(*back, 0).Glyph().m_LogFont.lfFaceName, "DejaVu Serif");
+    EXPECT_GT(ArcCharAt(*back, 0).Glyph().m_nFlatPoints, 0);
+    EXPECT_EQ(TextOf(*back), CString("AB"));
+}
+
+TEST(TTCharArchive, SymbolKeepsItsClassAndIsAnEmbeddedObjectInABlock)
+{
+    Scope scope;
+    auto block = MakeBlock("AB", 1, 12.0);
+    auto* pSymbol = new CTTSymbol;
+    CSettings s;
+    ArcCharAt(*block, 0).GetSettings(&s);
+    LOGFONT lf = block->m_lfTyping;
+    pSymbol->CTTChar::Create(BYTE(0xB7), lf, 12.0, s, CTransformator(), 1.0, 1);
+    POINT p{0, 0};
+    block->AddOffsetsHead(&p);
+    block->AddChildHead(0, 0, pSymbol);
+    pSymbol->SetParent(block.get());
+    EXPECT_EQ(block->GetCodeAt(block->FirstTextPos()), 15);
+    EXPECT_FALSE(block->HasUniformStyle());
+    const Bytes bytes = StoreIn(scope.doc, [&](CArchive& ar) { ar << block.get(); });
+    const Bytes name{'C', 'T', 'T', 'S', 'y', 'm', 'b', 'o', 'l'};
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), name.begin(), name.end()), bytes.end());
+    std::unique_ptr<CTTBlock> back(LoadIn<CTTBlock>(scope.doc, bytes));
+    ASSERT_TRUE(back);
+    CDraw* pFirst = back->GetChildAtPos(back->FirstTextPos());
+    EXPECT_TRUE(pFirst->IsKindOf(RUNTIME_CLASS(CTTSymbol)));
+    EXPECT_TRUE(pFirst->IsTTSymbol());
+    EXPECT_FALSE(pFirst->IsTTChar());
+    EXPECT_EQ(back->GetCodeAt(back->FirstTextPos()), 15);
+    std::unique_ptr<CDraw> copy(pFirst->Clone());
+    EXPECT_TRUE(copy->IsKindOf(RUNTIME_CLASS(CTTSymbol)));
 }
