@@ -255,10 +255,22 @@ LOGFONT CWWBlock::GetWrapFont()
 
 void CWWBlock::GetWrapSpacing(int& s1, int& s2, int& s3, int& s4) { GetSpacing(&s1, &s2, &s3, &s4); }
 
+int CWWBlock::GetGlyphCount()
+{
+    int n = 0;
+    for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos))
+        if (GetCodeAt(pos) != 10)
+            ++n;
+    return n;
+}
+
 CWordWrapSource::Glyph CWWBlock::GetGlyph(int i)
 {
     Glyph g;
-    POSITION pos = GetPositionAt(i);
+    POSITION pos = FirstTextPos();
+    for (; pos; NextTextPos(pos))
+        if (GetCodeAt(pos) != 10 && i-- == 0)
+            break;
     const CTTChar* pChar = pos ? CTTChar::AsTTChar(GetChildAtPos(pos)) : nullptr;
     if (!pChar)
         return g;

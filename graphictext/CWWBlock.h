@@ -34,7 +34,8 @@ public:
     LOGFONT GetWrapFont() override;
     void GetWrapSpacing(int& s1, int& s2, int& s3, int& s4) override;
     int GetWrapCharHeight() override { return m_nTypingLineHeight; }
-    int GetGlyphCount() override { return GetChildCount(); }
+    // The characters without the soft breaks: the frame breaks its own lines.
+    int GetGlyphCount() override;
     Glyph GetGlyph(int i) override;
 
     POINT m_aptCorners[4] = {};
