@@ -52,9 +52,15 @@ void CTTChar::Serialize(CArchive& ar)
     float size = 0.0f;
     if (v >= 3) {
         ar >> size;
-        if (!std::isfinite(size) || std::fabs(size) > 1e6f)
-            ThrowArchiveBadFormat(ar);
     }
+    // Sizes beyond any font (or no number) would overflow the geometry.
+    const auto within = [](double d, double limit) { return std::isfinite(d) && std::fabs(d) <= limit; };
+    constexpr double kMaxPoints = 10000.0, kMaxLength = 1.0e9;
+    if (!within(size, kMaxPoints) || !within(g.m_dFontSize, kMaxPoints) || !within(g.m_dBaseSize, kMaxPoints) ||
+        !within(g.m_dSize, kMaxPoints) || !within(g.m_dEmHeight, kMaxLength) || !within(g.m_dScaleX, kMaxLength) ||
+        !within(g.m_dScaleY, kMaxLength) || !within(g.m_dAvgWidth, kMaxLength) ||
+        !within(g.m_dEmHeight * 2.8e-5, kMaxPoints))
+        ThrowArchiveBadFormat(ar);
     m_code = g.m_cCode;
     AfterLoad(v, size);
 }

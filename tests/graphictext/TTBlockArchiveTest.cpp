@@ -709,3 +709,31 @@ TEST(TTCharArchive, SymbolKeepsItsClassAndIsAnEmbeddedObjectInABlock)
     std::unique_ptr<CDraw> copy(pFirst->Clone());
     EXPECT_TRUE(copy->IsKindOf(RUNTIME_CLASS(CTTSymbol)));
 }
+
+TEST(TTCharArchive, SizesBeyondAnyFontAreRefused)
+{
+    Scope scope;
+    auto ch = NewChar('A');
+    const Bytes bytes = StoreIn(scope.doc, [&](CArchive& ar) { ar << ch.get(); });
+    std::unique_ptr<CTTChar> good(LoadIn<CTTChar>(scope.doc, bytes));
+    ASSERT_TRUE(good);
+    const Bytes pair = Rec().f32(12.0f).f32(12.0f).bytes;
+    struct Case {
+        const char* what;
+        Bytes part, with;
+    };
+    const Case cases[] = {
+        {"stored size", Bytes(bytes.end() - 4, bytes.end()), Rec().f32(1.0e9f).bytes},
+        {"base size", pair, Rec().f32(12.0f).f32(2.4e21f).bytes},
+        {"font size", pair, Rec().f32(NAN).f32(12.0f).bytes},
+    };
+    for (const Case& c : cases) {
+        Bytes bad = bytes;
+        if (c.what == cases[0].what)
+            std::copy(c.with.begin(), c.with.end(), bad.end() - 4);
+        else
+            bad = Patched(bytes, c.part, c.with);
+        ASSERT_NE(bad, bytes) << c.what;
+        EXPECT_THROW(std::unique_ptr<CTTChar>(LoadIn<CTTChar>(scope.doc, bad)), CArchiveException) << c.what;
+    }
+}
