@@ -196,12 +196,13 @@ void CTTBlock::CreateLoadedEndMarker(CPoint at)
 }
 
 // A full form holds characters and embedded blocks, and ends with its end
-// marker: anything else is damage.
+// marker: anything else is damage. A block never built from a string has
+// no children at all.
 void CTTBlock::CheckLoadedChildren(CArchive& ar)
 {
     const POSITION last = LastTextPos();
     if (!last)
-        ThrowArchiveBadFormat(ar);
+        return;
     for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos)) {
         CDraw* pChild = GetChildAtPos(pos);
         if (!CTTChar::AsTTChar(pChild) && !(pChild && pChild->IsKindOf(RUNTIME_CLASS(CTTBlock))))

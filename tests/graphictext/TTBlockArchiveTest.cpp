@@ -252,6 +252,18 @@ TEST(TTBlockArchive, CodeZeroInsideTheTextWritesNoByte)
     EXPECT_EQ(bytes, plain);
 }
 
+TEST(TTBlockArchive, BlockWithoutTextReadsBack)
+{
+    Scope scope;
+    CTTBlock empty;
+    const Bytes bytes = StoreIn(scope.doc, [&](CArchive& ar) { ar << &empty; });
+    size_t left = 1;
+    std::unique_ptr<CTTBlock> back(LoadIn<CTTBlock>(scope.doc, bytes, &left));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(back->GetChildCount(), 0);
+}
+
 TEST(TTBlockArchive, DeformationWritesItsCodeAndSecondTransformation)
 {
     Scope scope;
