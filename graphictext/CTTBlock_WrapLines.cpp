@@ -136,5 +136,7 @@ void CTTBlock::AlignWrappedLine(POSITION pos, int x, int y, POINT* pCarry, BOOL 
             }
         }
     }
-    RecalcBounds(0, 0, 0);
+    // A wrapping pass (live updates off) recomputes the bounds once at its end.
+    if (m_bLiveUpdate)
+        RecalcBounds(0, 0, 0);
 }

@@ -206,11 +206,11 @@ void CWWBlock::PlaceLines(POSITION)
     RecalcLayout(1);
     const int W = std::max(m_nWrapWidth, 0);
     const int x0 = m_nAlignment == 0 ? W : m_nAlignment == 3 ? W / 2 : 0;
-    int line = 0;
+    int line = 0, paragraphs = 0; // carriage returns among the breaks above
     for (POSITION pos = FirstTextPos(); pos;) {
         POSITION first = nullptr, end = nullptr;
         GetLineBounds(&first, &end, pos);
-        const int y = int(CountParaBreaks(line) * double(m_nParaSpacing) +
+        const int y = int(paragraphs * double(m_nParaSpacing) +
                           double(line) * m_nTypingLineHeight * m_nLineSpacing / 100);
         POINT p{x0, y};
         CTransformator t = m_PreTransform;
@@ -219,6 +219,8 @@ void CWWBlock::PlaceLines(POSITION)
         AlignWrappedLine(first, p.x, p.y, nullptr, FALSE);
         if (!end)
             break;
+        if (GetCodeAt(end) == 13)
+            ++paragraphs;
         pos = end;
         NextTextPos(pos);
         ++line;

@@ -293,3 +293,4 @@ TEST(WWBlock, GroupAndPageReplaceItByATextFrameOfItsText)
     static_cast<CTextRect*>(pObject)->GetText(text, 1);
     EXPECT_EQ(text.Left(16), CString("Bonjour le monde"));
 }
+
