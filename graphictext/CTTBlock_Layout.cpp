@@ -3,6 +3,7 @@
 #include "graphictext/CTTBlock.h"
 
 #include "graphictext/CTTChar.h"
+#include "graphictext/GtMath.h"
 #include "graphictext/TypingFont.h"
 
 #include <algorithm>
@@ -241,7 +242,7 @@ void CTTBlock::PlaceChar(CTTChar* pChar)
             ShiftLine(0, 0, m_posCaret);
         break;
     default:
-        m_ptCaret += MapLinear(CPoint(int(m_nCharSpacing * advance / 100.0), 0));
+        m_ptCaret += MapLinear(CPoint(GtClampInt(m_nCharSpacing * double(advance) / 100.0), 0));
         break;
     }
 }
@@ -273,7 +274,7 @@ void CTTBlock::BreakLine(BYTE code)
     const int d2 = next ? GetLineDescent(next, nullptr) : 0;
     const int h2 = next ? GetLineHeight(next, nullptr) : 0;
     m_ptCaret = MapLinear(GetLayoutPointAt(start)) + m_ptOrigin;
-    int dy = int(m_nLineSpacing * double(h2 + d1 - d2) / 100.0);
+    int dy = GtClampInt(m_nLineSpacing * double(h2 + d1 - d2) / 100.0);
     if (code == 13)
         dy += m_nParaSpacing;
     m_ptCaret += MapLinear(CPoint(0, dy));
@@ -550,7 +551,7 @@ void CTTBlock::JustifyLines()
                 r.current = MapLinear(CPoint(x, y)) + m_ptOrigin;
             if (p == end)
                 break;
-            x += p == last ? BoxWidth(r.pChild) : BoxWidth(r.pChild) * m_nCharSpacing / 100 + extra;
+            x += p == last ? BoxWidth(r.pChild) : GtClampInt(double(BoxWidth(r.pChild)) * m_nCharSpacing / 100) + extra;
         }
     }
 }
@@ -563,7 +564,7 @@ void CTTBlock::StackVertically()
         if (const CTTChar* pChar = CTTChar::AsTTChar(r.pChild)) {
             const CRect cell = CellBox(*pChar);
             r.untransformed = CPoint(-(cell.Width() / 2), y);
-            y += int(cell.Height() * m_nCharSpacing / 100.0);
+            y += GtClampInt(double(cell.Height()) * m_nCharSpacing / 100.0);
         } else if (CTTBlock* pBlock = AsBlock(r.pChild)) {
             if (pBlock->m_nAlignment != 4) {
                 pBlock->m_nAlignment = 4;

@@ -4,6 +4,7 @@
 
 #include "document/DocumentFormat.h"
 #include "graphictext/CTTChar.h"
+#include "graphictext/GtMath.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 
@@ -134,7 +135,7 @@ POSITION CWWBlock::FindBreak(POSITION pos) const
             NextTextPos(after);
             return after;
         }
-        rest += ChildAdvance(q) * m_nCharSpacing / 100;
+        rest += GtClampInt(double(ChildAdvance(q)) * m_nCharSpacing / 100);
         PrevTextPos(q);
     }
     return pos;
@@ -164,12 +165,12 @@ void CWWBlock::Wrap(POSITION start, BOOL firstLine, POSITION* pStart, POSITION* 
             // No frame width: the lines stay as the text breaks them.
         } else if (code == 9) {
             if (m_nTabStep > 0) {
-                const int stop = (x / m_nTabStep + 1) * m_nTabStep;
+                const long long stop = (x / m_nTabStep + 1) * (long long)m_nTabStep;
                 if (stop > W) {
                     InsertSoftBreak(pos);
                     x = m_nTabStep;
                 } else {
-                    x = stop;
+                    x = int(stop);
                 }
             }
         } else {
@@ -177,8 +178,8 @@ void CWWBlock::Wrap(POSITION start, BOOL firstLine, POSITION* pStart, POSITION* 
             POSITION prev = pos;
             PrevTextPos(prev);
             const bool lineStart = x == 0 && (!prev || IsBreakCode(GetCodeAt(prev)));
-            if (x + w <= W) {
-                x += w * m_nCharSpacing / 100;
+            if ((long long)x + w <= W) {
+                x = GtClampInt(x + double(w) * m_nCharSpacing / 100);
             } else if (w > W) {
                 // Alone on its line; one already starting a line stays.
                 if (!lineStart)
@@ -210,8 +211,8 @@ void CWWBlock::PlaceLines(POSITION)
     for (POSITION pos = FirstTextPos(); pos;) {
         POSITION first = nullptr, end = nullptr;
         GetLineBounds(&first, &end, pos);
-        const int y = int(paragraphs * double(m_nParaSpacing) +
-                          double(line) * m_nTypingLineHeight * m_nLineSpacing / 100);
+        const int y = GtClampInt(paragraphs * double(m_nParaSpacing) +
+                                 double(line) * m_nTypingLineHeight * m_nLineSpacing / 100);
         POINT p{x0, y};
         CTransformator t = m_PreTransform;
         t.m_translation = CPoint();
