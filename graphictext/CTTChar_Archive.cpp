@@ -32,6 +32,21 @@ bool TtcharHasDeformItem(CDraw& ch)
     return false;
 }
 
+bool TtcharPointsWithin(const CChar& g)
+{
+    constexpr LONG kLimit = 400000000; // above ten thousand points
+    const auto in = [](const POINT& p) { return p.x >= -kLimit && p.x <= kLimit && p.y >= -kLimit && p.y <= kLimit; };
+    const auto all = [&](const POINT* pts, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            if (!in(pts[i]))
+                return false;
+        return true;
+    };
+    return all(g.m_ptInk, 4) && all(g.m_ptInkRef, 4) && all(&g.m_ptOffset, 1) && all(g.m_ptAnchor, 2) &&
+           all(g.m_ptSize, 2) && all(g.m_ptCaret, 4) && all(g.m_ptCell, 4) && all(g.m_ptCellRef, 4) &&
+           all(g.m_pPoints.data(), g.m_pPoints.size());
+}
+
 } // namespace
 
 int CTTChar::SubstitutionCount() { return t_ttcharSubstitutions; }
@@ -60,6 +75,10 @@ void CTTChar::Serialize(CArchive& ar)
         !within(g.m_dSize, kMaxPoints) || !within(g.m_dEmHeight, kMaxLength) || !within(g.m_dScaleX, kMaxLength) ||
         !within(g.m_dScaleY, kMaxLength) || !within(g.m_dAvgWidth, kMaxLength) ||
         !within(g.m_dEmHeight * 2.8e-5, kMaxPoints))
+        ThrowArchiveBadFormat(ar);
+    // A glyph's points stay within its letter (at most some metres): the
+    // geometry adds offsets to them in int.
+    if (!TtcharPointsWithin(g))
         ThrowArchiveBadFormat(ar);
     m_code = g.m_cCode;
     AfterLoad(v, size);
