@@ -48,6 +48,23 @@ POINT TtaReadPoint(CArchive& ar)
 
 int TtaTrunc(double v) { return int(v); }
 
+// Typing sizes of a font (points) and places on a sheet's work area: beyond
+// them the layout's integer arithmetic would overflow.
+void TtaCheckSize(CArchive& ar, double size)
+{
+    if (!(size >= 0.0 && size <= 10000.0))
+        ThrowArchiveBadFormat(ar);
+}
+
+POINT TtaReadPlace(CArchive& ar)
+{
+    const POINT p = TtaReadPoint(ar);
+    constexpr LONG kLimit = 1000000000;
+    if (p.x < -kLimit || p.x > kLimit || p.y < -kLimit || p.y > kLimit)
+        ThrowArchiveBadFormat(ar);
+    return p;
+}
+
 void TtaStoreFont(CArchive& ar, const LOGFONT& lf)
 {
     ar << DWORD(lf.lfHeight) << DWORD(lf.lfWidth) << DWORD(lf.lfEscapement) << DWORD(lf.lfOrientation)
@@ -172,6 +189,8 @@ void CTTBlock::ReadTypingRecord(CArchive& ar, bool current)
         m_ptTypingSize[1] = TtaReadPoint(ar);
         m_dTypingBaseSize = TtaReadFloat(ar);
         m_dTypingSize = TtaReadFloat(ar);
+        TtaCheckSize(ar, m_dTypingBaseSize);
+        TtaCheckSize(ar, m_dTypingSize);
     }
 }
 
@@ -326,7 +345,7 @@ void CTTBlock::LoadBlock(CArchive& ar)
     m_nLineSpacing = int(lineSpacing);
     m_nTabStep = int(tabStep);
     m_nAlignment = alignment;
-    m_ptOrigin = TtaReadPoint(ar);
+    m_ptOrigin = TtaReadPlace(ar);
     ar >> form;
 
     if (form == 0) {
@@ -418,6 +437,8 @@ void CTTBlock::LoadOldBlock(CArchive& ar)
     m_ptTypingSize[0] = TtaReadPoint(ar);
     m_ptTypingSize[1] = TtaReadPoint(ar);
     m_dTypingBaseSize = TtaReadFloat(ar);
+    TtaCheckSize(ar, m_dTypingBaseSize);
+    TtaCheckSize(ar, m_dTypingSize);
     DWORD lastLine = 0, unused = 0;
     ar >> lastLine >> unused >> unused;
     if (v >= 3) {
@@ -441,7 +462,7 @@ void CTTBlock::LoadOldBlock(CArchive& ar)
     if (alignment > 4)
         ThrowArchiveBadFormat(ar);
     m_nAlignment = alignment;
-    m_ptOrigin = TtaReadPoint(ar);
+    m_ptOrigin = TtaReadPlace(ar);
     DWORD form = 0;
     ar >> form;
 

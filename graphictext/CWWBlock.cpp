@@ -16,10 +16,15 @@ IMPLEMENT_SERIAL(CWWBlock, CTTBlock, VERSIONABLE_SCHEMA | 10)
 
 namespace {
 
+// A frame's points lie within the work area: the text origin is added to
+// the first corner.
 POINT WwReadPoint(CArchive& ar)
 {
     LONG x = 0, y = 0;
     ar >> x >> y;
+    constexpr LONG kLimit = 1000000000;
+    if (x < -kLimit || x > kLimit || y < -kLimit || y > kLimit)
+        ThrowArchiveBadFormat(ar);
     return POINT{x, y};
 }
 

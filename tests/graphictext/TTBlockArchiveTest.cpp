@@ -549,6 +549,8 @@ TEST(TTBlockArchive, DamagedCountsAndCodesAreRefused)
     EXPECT_THROW(std::unique_ptr<CTTBlock>(LoadIn<CTTBlock>(scope.doc, align)), CArchiveException);
     EXPECT_THROW(std::unique_ptr<CTTBlock>(LoadIn<CTTBlock>(scope.doc, CompactBlock(10, "A", NAN, 12.0f))),
                  CArchiveException);
+    EXPECT_THROW(std::unique_ptr<CTTBlock>(LoadIn<CTTBlock>(scope.doc, CompactBlock(10, "A", 12.0f, 20000.0f))),
+                 CArchiveException);
     // A full form whose child list claims far more than it holds.
     auto block = MakeBlock("AB", 1, 12.0);
     CSettings red;
