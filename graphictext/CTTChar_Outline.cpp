@@ -271,7 +271,7 @@ void CTTChar::BuildOutline(int curved)
     LOGFONT lf = g.m_LogFont;
     lf.lfEscapement = lf.lfOrientation = 0;
     lf.lfHeight = -kOutlineEm;
-    lf.lfWidth = g.m_dScaleY != 0.0 ? int(kOutlineEm * g.m_dScaleX / g.m_dScaleY) : 0;
+    lf.lfWidth = g.m_dScaleY != 0.0 ? GtClampInt(kOutlineEm * g.m_dScaleX / g.m_dScaleY) : 0;
     lf.lfUnderline = lf.lfStrikeOut = 0;
     CFont font;
     std::vector<BYTE> buffer;
