@@ -544,7 +544,8 @@ TEST(TTBlockArchive, DamagedCountsAndCodesAreRefused)
     EXPECT_THROW(std::unique_ptr<CTTBlock>(LoadIn<CTTBlock>(scope.doc, noEnd)), CArchiveException);
     // An alignment beyond vertical, a size that is no number.
     Bytes align = CompactBlock(10, "AB", 12.0f, 12.0f);
-    const Bytes head = Rec().newClass("CTTBlock", 10).append(IdentityBytes()).dw(0).b(1).dw(0).dw(0).dw(100).dw(100).dw(500000).bytes;
+    const Bytes head =
+        Rec().newClass("CTTBlock", 10).append(IdentityBytes()).dw(0).b(1).dw(0).dw(0).dw(100).dw(100).dw(500000).bytes;
     align[head.size()] = 9;
     EXPECT_THROW(std::unique_ptr<CTTBlock>(LoadIn<CTTBlock>(scope.doc, align)), CArchiveException);
     EXPECT_THROW(std::unique_ptr<CTTBlock>(LoadIn<CTTBlock>(scope.doc, CompactBlock(10, "A", NAN, 12.0f))),
