@@ -55,7 +55,7 @@ public:
     explicit GradientAnchor(CTTBlock& block) : m_block(block)
     {
         const CPoint g = block.m_settings.m_gradientPoint;
-        m_bOn = std::abs(g.x - block.m_rect.left) < 100000 && std::abs(g.y - block.m_rect.top) < 100000;
+        m_bOn = std::llabs(0LL + g.x - block.m_rect.left) < 100000 && std::llabs(0LL + g.y - block.m_rect.top) < 100000;
     }
     ~GradientAnchor()
     {
