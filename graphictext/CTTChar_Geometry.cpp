@@ -2,6 +2,7 @@
 // rebuilding from the references and the transformation list, following
 // the block's deformation, copies, and the extrusion faces.
 #include "graphictext/CTTChar.h"
+#include "graphictext/GtMath.h"
 
 #include "drawing/CSurface.h"
 #include "drawing/CTransfItem.h"
@@ -28,11 +29,12 @@ CTransformator Identity() { return CTransformator(); }
 
 void MapBox(const CTransformator& t, POINT (&box)[4], BOOL pointFlag) { t.TransformPoints(box, 4, pointFlag); }
 
+// Held within the int range: a deformation may have sent points to its ends.
 void MoveBy(POINT* points, int n, POINT d)
 {
     for (int i = 0; i < n; ++i) {
-        points[i].x += d.x;
-        points[i].y += d.y;
+        points[i].x = GtClampInt(double(points[i].x) + d.x);
+        points[i].y = GtClampInt(double(points[i].y) + d.y);
     }
 }
 
