@@ -336,11 +336,11 @@ void CTTChar::BendThrough(CTransfoSpes& def, int x, int y, bool bend)
         else
             anchor = mid;
     }
-    const POINT at{x + anchor.x, y + anchor.y};
+    const POINT at{GtClampInt(double(x) + anchor.x), GtClampInt(double(y) + anchor.y)};
     POINT mapped = at;
     def.MapPoints(&mapped, 1, 0, 0, TRUE);
     def.MapPoints(g.m_ptCaret, 2, x, y, TRUE);
-    const POINT move{at.x - mapped.x, at.y - mapped.y};
+    const POINT move{GtClampInt(double(at.x) - mapped.x), GtClampInt(double(at.y) - mapped.y)};
     ttgeom::MoveBy(g.m_ptInk, 4, move);
     ttgeom::MoveBy(g.m_ptCell, 4, move);
     POINT gradient = g.m_Settings.m_gradientPoint;

@@ -331,9 +331,9 @@ void CTransfoSpesLibre::MapPoints(POINT* points, int count, int dx, int dy, BOOL
     };
     for (int n = count - 1; n >= 0; --n) {
         double cw[4], rw[4];
-        bernstein(double(points[n].x + dx - rc.left) / rc.Width(), cw);
-        bernstein(double(points[n].y + dy - rc.top) / rc.Height(), rw);
-        int x = 0, y = 0;
+        bernstein((double(points[n].x) + dx - rc.left) / rc.Width(), cw);
+        bernstein((double(points[n].y) + dy - rc.top) / rc.Height(), rw);
+        double x = 0, y = 0; // sums of rounded terms, held within int at the end
         for (int j = 0; j < 4; ++j) {
             double sx = 0, sy = 0;
             for (int i = 0; i < 4; ++i) {
@@ -343,7 +343,7 @@ void CTransfoSpesLibre::MapPoints(POINT* points, int count, int dx, int dy, BOOL
             x += Round(sx * rw[j]);
             y += Round(sy * rw[j]);
         }
-        points[n] = CPoint(x - dx, y - dy);
+        points[n] = CPoint(Trunc(x - dx), Trunc(y - dy));
     }
 }
 
