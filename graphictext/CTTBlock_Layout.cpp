@@ -497,14 +497,15 @@ void CTTBlock::AlignLines()
 void CTTBlock::AlignLine(POSITION first, POSITION end)
 {
     const int xStart = GetLayoutPointAt(first).x, xEnd = GetLayoutPointAt(end).x;
-    const int shift = m_nAlignment == 0 ? xEnd : m_nAlignment == 1 ? xStart : (xStart + xEnd) / 2;
+    const int shift = m_nAlignment == 0 ? xEnd : m_nAlignment == 1 ? xStart : int((0LL + xStart + xEnd) / 2);
     if (shift == 0)
         return;
     const CPoint mapped = MapLinear(CPoint(shift, 0));
     for (POSITION pos = first; pos; NextTextPos(pos)) {
         ChildRecord& r = Record(pos);
-        r.untransformed.x -= shift;
-        r.current -= mapped;
+        // Damaged text may hold points at the ends of the range.
+        r.untransformed.x = GtClampInt(double(r.untransformed.x) - shift);
+        r.current = CPoint(GtClampInt(double(r.current.x) - mapped.x), GtClampInt(double(r.current.y) - mapped.y));
         if (pos == end)
             break;
     }
