@@ -8,6 +8,7 @@
 #include "drawing/CRectangle.h"
 #include "drawing/DocUnits.h"
 #include "figures/CFigure.h"
+#include "graphictext/CTTChar.h"
 #include "pictures/CForeBmp.h"
 #include "platform/gdi/MetafileRecords.h"
 #include "platform/imaging/LeadDib.h"
@@ -69,6 +70,9 @@ private:
     void AddPoly(std::vector<CPoint> points, bool closed);
     void AddPolyPolygon(Cursor& c);
     void AddPicture(Cursor& c, uint16_t function);
+    // One symbol character per letter (spaces only advance), from the
+    // point as the text's top-left corner.
+    void AddText(CPoint at, const unsigned char* text, size_t n);
     void AddObject(std::unique_ptr<CTblObject> object) { m_table.Add(std::move(object)); }
     void Select(int index);
 
@@ -237,6 +241,45 @@ void WmfConversion::AddPicture(Cursor& c, uint16_t function)
     L_FreeBitmap(&bitmap);
 }
 
+void WmfConversion::AddText(CPoint at, const unsigned char* text, size_t n)
+{
+    if (!text)
+        return;
+    LOGFONT lf{};
+    if (m_table.KindOf(m_current[2]) == kTblFont) {
+        lf = static_cast<const CLogFont*>(m_table.Get(m_current[2]))->m_lf;
+        lf.lfHeight *= 10; // points
+    } else {
+        lf.lfWeight = 400;
+        lf.lfOutPrecision = 7;
+        lf.lfPitchAndFamily = 0x10;
+    }
+    if (lf.lfHeight <= 0)
+        return; // no size to draw at
+    CSettings s;
+    s.m_fillColor = s.m_lineColor = m_colors.Brush(m_textColor.m_color);
+    s.m_fillKind = kFillSolid;
+    s.m_fillStyle = 0;
+    s.m_dashStyle = 5;
+    int x = at.x;
+    for (size_t i = 0; i < n && Creating(); ++i) {
+        const BYTE code = text[i];
+        if (code == 0)
+            break;
+        auto* pSymbol = new CTTSymbol;
+        pSymbol->CTTChar::Create(code, lf, double(lf.lfHeight), s, CTransformator(), 1.0, 0);
+        const POINT* cell = pSymbol->Glyph().m_ptCellRef;
+        const int advance = std::abs(cell[3].x - cell[0].x);
+        if (code == ' ') {
+            delete pSymbol;
+        } else {
+            pSymbol->EnsureOutline();
+            Add(pSymbol, CPoint(x, at.y - cell[1].y));
+        }
+        x += advance;
+    }
+}
+
 void WmfConversion::Select(int index)
 {
     switch (m_table.KindOf(index)) {
@@ -345,6 +388,27 @@ bool WmfConversion::Record(const METARECORD* record)
                 slot = -1;
         break;
     }
+    case META_TEXTOUT: {
+        if (!mapped || !Creating())
+            break;
+        const size_t n = c.U16();
+        const unsigned char* text = c.Bytes(n);
+        c.Skip(n & 1);
+        const int y = c.S16();
+        AddText(Pt(c.S16(), y), text, n);
+        break;
+    }
+    case META_EXTTEXTOUT: {
+        if (!mapped || !Creating())
+            break;
+        const int y = c.S16();
+        const int x = c.S16();
+        const size_t n = c.U16();
+        if (c.U16() & (ETO_OPAQUE | ETO_CLIPPED))
+            c.Skip(8);
+        AddText(Pt(x, y), c.Bytes(n), n);
+        break;
+    }
     case META_POLYGON:
     case META_POLYLINE: {
         std::vector<CPoint> points;
@@ -387,7 +451,7 @@ bool WmfConversion::Record(const METARECORD* record)
         if (mapped)
             AddPicture(c, function);
         break;
-    default: break; // the device's own state, text, old bitmaps: nothing to convert
+    default: break; // the device's own state, old bitmaps: nothing to convert
     }
     return !c.Failed();
 }

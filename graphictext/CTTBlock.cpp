@@ -11,7 +11,6 @@
 #include <cstring>
 #include <memory>
 
-IMPLEMENT_DYNAMIC(CTTBlock, CTextDraw)
 
 CTTBlock::CTTBlock()
 {
@@ -278,7 +277,9 @@ int CTTBlock::GetIndexOf(POSITION target) const
 
 int CTTBlock::GetCodeAt(POSITION pos) const
 {
-    const CTTChar* pChar = CTTChar::AsTTChar(GetChildAtPos(pos));
+    // A symbol character is an embedded object of the text.
+    CDraw* pChild = GetChildAtPos(pos);
+    const CTTChar* pChar = pChild && pChild->IsTTChar() ? CTTChar::AsTTChar(pChild) : nullptr;
     return pChar ? pChar->GetCode() : 15;
 }
 

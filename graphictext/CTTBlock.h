@@ -23,7 +23,7 @@ class CTTChar;
 class CTransfoSpes;
 
 class CTTBlock : public CTextDraw {
-    DECLARE_DYNAMIC(CTTBlock)
+    DECLARE_SERIAL(CTTBlock)
 
 public:
     CTTBlock();
@@ -33,6 +33,10 @@ public:
     static bool IsBreakCode(int code) { return code == 13 || code == 10; }
 
     // -- CDraw and CComplexDraw operations. --
+    // The block part of the archive (CTTBlock_Archive.cpp): written in the
+    // compact form when every child shares the block's style, else in the
+    // full form; read in every version, the text rebuilt and laid out.
+    void Serialize(CArchive& ar) override;
     // Draws the characters (not a gradient block wholly outside the clip),
     // records where and how it was drawn, then the selection highlight.
     void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode,
@@ -287,6 +291,24 @@ public:
     void PlaceChar(CTTChar* pChar);
     void PlaceEmbedded(CTTBlock* pBlock);
 
+    // -- Lines of word-wrapped text (CTTBlock_WrapLines.cpp). --
+    // Places the line holding pos so that its reference point (by the
+    // alignment) lands on (x, y), relative to the block origin; a justified
+    // line ended by a soft break is stretched over its spaces. carry moves
+    // by the same shift when moveCarry is set.
+    void AlignWrappedLine(POSITION pos, int x, int y, POINT* pCarry, BOOL moveCarry);
+    // Moves the children from `from` to `to` inclusive by -(dx, dy), their
+    // layout points by the same vector taken back through the list.
+    void ShiftRange(POSITION from, POSITION to, int dx, int dy);
+    // Spaces (code 32) from `from` to `to` inclusive.
+    int CountSpaces(POSITION from, POSITION to) const;
+    // From the first space at or after `from` (or the end marker): the
+    // offset of the child after it minus the space's own.
+    void GetSpaceAdvance(POINT* pOut, POSITION from) const;
+    // Moves the children after each space of the line by (dx, dy) more than
+    // those before it; the line's end takes the last moved offset.
+    void SpreadSpaces(POSITION from, POSITION to, int dx, int dy, POSITION caret);
+
     // -- Typing format. --
     void GetCaretCharFormat(CString& face, double& size, BOOL& bold, BOOL& italic, BOOL& underline,
                             BYTE& charSet);
@@ -343,6 +365,26 @@ public:
     CString m_strText;
 
 protected:
+    // Reading (CTTBlock_Archive.cpp).
+    void StoreBlock(CArchive& ar);
+    void LoadBlock(CArchive& ar);
+    void LoadOldBlock(CArchive& ar);
+    void ResetForLoad();
+    // The type code and record; an unknown code is damage.
+    void ReadDeformation(CArchive& ar, int version);
+    void ReadTypingRecord(CArchive& ar, bool current);
+    // The end marker of a compact block, measured with the typing font.
+    void CreateLoadedEndMarker(CPoint at);
+    void CheckLoadedChildren(CArchive& ar);
+    void ResetEditingAfterLoad();
+    void MapTypingSize();
+    void FinishLoad();
+    void RecountLines();
+    void TakeTypingFormatFromText();
+    void RelayoutAfterLoad();
+    void AttachDeformationCopies();
+    void FoldOldScales(bool full);
+
     // Child box for the bounds: see RecalcBounds.
     CRect ChildBoundsBox(CDraw* pChild);
     // Linear part of m_PreTransform.

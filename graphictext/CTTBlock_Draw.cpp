@@ -330,7 +330,9 @@ BOOL CTTBlock::HasUniformStyle()
         return FALSE;
     const CSettings& b = m_settings;
     for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos)) {
-        CTTChar* pChar = CTTChar::AsTTChar(GetChildAtPos(pos));
+        // A symbol is an embedded object: the compact form has no code for it.
+        CDraw* pChild = GetChildAtPos(pos);
+        CTTChar* pChar = pChild && pChild->IsTTChar() ? CTTChar::AsTTChar(pChild) : nullptr;
         if (!pChar)
             return FALSE;
         const BYTE code = pChar->GetCode();

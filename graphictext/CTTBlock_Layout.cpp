@@ -3,6 +3,7 @@
 #include "graphictext/CTTBlock.h"
 
 #include "graphictext/CTTChar.h"
+#include "graphictext/GtMath.h"
 #include "graphictext/TypingFont.h"
 
 #include <algorithm>
@@ -241,7 +242,7 @@ void CTTBlock::PlaceChar(CTTChar* pChar)
             ShiftLine(0, 0, m_posCaret);
         break;
     default:
-        m_ptCaret += MapLinear(CPoint(int(m_nCharSpacing * advance / 100.0), 0));
+        m_ptCaret += MapLinear(CPoint(GtClampInt(m_nCharSpacing * double(advance) / 100.0), 0));
         break;
     }
 }
@@ -273,7 +274,7 @@ void CTTBlock::BreakLine(BYTE code)
     const int d2 = next ? GetLineDescent(next, nullptr) : 0;
     const int h2 = next ? GetLineHeight(next, nullptr) : 0;
     m_ptCaret = MapLinear(GetLayoutPointAt(start)) + m_ptOrigin;
-    int dy = int(m_nLineSpacing * double(h2 + d1 - d2) / 100.0);
+    int dy = GtClampInt(m_nLineSpacing * double(h2 + d1 - d2) / 100.0);
     if (code == 13)
         dy += m_nParaSpacing;
     m_ptCaret += MapLinear(CPoint(0, dy));
@@ -496,14 +497,15 @@ void CTTBlock::AlignLines()
 void CTTBlock::AlignLine(POSITION first, POSITION end)
 {
     const int xStart = GetLayoutPointAt(first).x, xEnd = GetLayoutPointAt(end).x;
-    const int shift = m_nAlignment == 0 ? xEnd : m_nAlignment == 1 ? xStart : (xStart + xEnd) / 2;
+    const int shift = m_nAlignment == 0 ? xEnd : m_nAlignment == 1 ? xStart : int((0LL + xStart + xEnd) / 2);
     if (shift == 0)
         return;
     const CPoint mapped = MapLinear(CPoint(shift, 0));
     for (POSITION pos = first; pos; NextTextPos(pos)) {
         ChildRecord& r = Record(pos);
-        r.untransformed.x -= shift;
-        r.current -= mapped;
+        // Damaged text may hold points at the ends of the range.
+        r.untransformed.x = GtClampInt(double(r.untransformed.x) - shift);
+        r.current = CPoint(GtClampInt(double(r.current.x) - mapped.x), GtClampInt(double(r.current.y) - mapped.y));
         if (pos == end)
             break;
     }
@@ -550,7 +552,7 @@ void CTTBlock::JustifyLines()
                 r.current = MapLinear(CPoint(x, y)) + m_ptOrigin;
             if (p == end)
                 break;
-            x += p == last ? BoxWidth(r.pChild) : BoxWidth(r.pChild) * m_nCharSpacing / 100 + extra;
+            x += p == last ? BoxWidth(r.pChild) : GtClampInt(double(BoxWidth(r.pChild)) * m_nCharSpacing / 100) + extra;
         }
     }
 }
@@ -563,7 +565,7 @@ void CTTBlock::StackVertically()
         if (const CTTChar* pChar = CTTChar::AsTTChar(r.pChild)) {
             const CRect cell = CellBox(*pChar);
             r.untransformed = CPoint(-(cell.Width() / 2), y);
-            y += int(cell.Height() * m_nCharSpacing / 100.0);
+            y += GtClampInt(double(cell.Height()) * m_nCharSpacing / 100.0);
         } else if (CTTBlock* pBlock = AsBlock(r.pChild)) {
             if (pBlock->m_nAlignment != 4) {
                 pBlock->m_nAlignment = 4;

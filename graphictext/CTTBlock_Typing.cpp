@@ -9,6 +9,7 @@
 #include "drawing/CClone.h"
 #include "document/CAppState.h"
 #include "graphictext/CTTChar.h"
+#include "graphictext/GtMath.h"
 #include "graphictext/TypingFont.h"
 #include "graphictext/deform/CTransfoSpes.h"
 #include "platform/afx/CArchive.h"
@@ -54,7 +55,7 @@ public:
     explicit GradientAnchor(CTTBlock& block) : m_block(block)
     {
         const CPoint g = block.m_settings.m_gradientPoint;
-        m_bOn = std::abs(g.x - block.m_rect.left) < 100000 && std::abs(g.y - block.m_rect.top) < 100000;
+        m_bOn = std::llabs(0LL + g.x - block.m_rect.left) < 100000 && std::llabs(0LL + g.y - block.m_rect.top) < 100000;
     }
     ~GradientAnchor()
     {
@@ -101,7 +102,7 @@ CTTChar* CTTBlock::NewTypedChar(BYTE code, int* pAdvance)
     }
     // The advance as the layout pass takes it, spacing included.
     if (pAdvance)
-        *pAdvance = int(m_nCharSpacing * int(TypingFont::Advance(abc) * kGtDocPerFontUnit) / 100.0);
+        *pAdvance = GtClampInt(m_nCharSpacing * double(int(TypingFont::Advance(abc) * kGtDocPerFontUnit)) / 100.0);
     lf.lfHeight = int(m_dTypingBaseSize);
     auto* pChar = new CTTChar;
     pChar->Create(code, lf, m_dTypingBaseSize, abc.abcA, int(abc.abcB), abc.abcC, m_nTypingDescent,

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstring>
 
-IMPLEMENT_DYNAMIC(CTTChar, CSimpleDraw)
+IMPLEMENT_SERIAL(CTTChar, CSimpleDraw, VERSIONABLE_SCHEMA | 10)
 
 namespace {
 
@@ -250,7 +250,7 @@ void CTTChar::RebuildGeometry()
     } else {
         g.m_LogFont.lfEscapement = g.m_LogFont.lfOrientation = 0;
         g.m_LogFont.lfHeight = g.m_nRequestHeight;
-        g.m_LogFont.lfWidth = g.m_dScaleY != 0.0 ? int(g.m_nRequestHeight * g.m_dScaleX / g.m_dScaleY) : 0;
+        g.m_LogFont.lfWidth = g.m_dScaleY != 0.0 ? GtClampInt(g.m_nRequestHeight * g.m_dScaleX / g.m_dScaleY) : 0;
         g.m_nContours = 0;
     }
 }
@@ -301,7 +301,7 @@ void CTTChar::ComputeMetrics()
     g.m_dEmHeight = g.m_dFontSize * kDocPerPoint;
     g.m_nRequestHeight = DocToDevice(g.m_dEmHeight, g.m_dFlatZoom);
     g.m_LogFont.lfHeight = g.m_nRequestHeight;
-    g.m_LogFont.lfWidth = g.m_dEmHeight != 0.0 ? int(g.m_nRequestHeight * g.m_dAvgWidth / g.m_dEmHeight) : 0;
+    g.m_LogFont.lfWidth = g.m_dEmHeight != 0.0 ? GtClampInt(g.m_nRequestHeight * g.m_dAvgWidth / g.m_dEmHeight) : 0;
 }
 
 void CTTChar::EnsureOutline()

@@ -9,10 +9,11 @@
 #include <vector>
 
 class CGlyphPool;
+class CListUsedFonts;
 class CTransfoSpes;
 
 class CTTChar : public CSimpleDraw {
-    DECLARE_DYNAMIC(CTTChar)
+    DECLARE_SERIAL(CTTChar)
 
 public:
     // A bare character with a fresh record (the end marker's form).
@@ -22,6 +23,12 @@ public:
     CTTChar& operator=(const CTTChar&) = delete;
 
     BOOL IsTTChar() override;
+    // The page-object part, the glyph record and the size; a loaded
+    // character is made drawable again and interned (CTTChar_Archive.cpp).
+    void Serialize(CArchive& ar) override;
+    // Fonts replaced by the application while characters were read on this
+    // thread, counted from the start of the run.
+    static int SubstitutionCount();
     // The relief first when extruded, then the character.
     void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode,
               COLORREF color, INT_PTR flag) override;
@@ -154,6 +161,10 @@ public:
     static CTTChar* AsTTChar(CDraw* pObject);
 
 protected:
+    // After the record is read: the underline bar, older sizes and scales,
+    // a missing font, the outline, the extrusion, then interned.
+    void AfterLoad(int version, float storedSize);
+    void RemeasureOldChar();
     // No rotation or slant, and equal factors.
     static bool IsUniform(const CTransformator& t);
     // Copy on write: a private record to change, then interned again.
@@ -201,4 +212,17 @@ protected:
     // which may have been uninstalled since); null before the first intern.
     CGlyphPool* m_pPool = nullptr;
     int m_nFlattenCount = 0;
+};
+
+// CTTSymbol: one character of a symbol font placed on a page as an object
+// of its own. A text block holding one treats it as an embedded object.
+class CTTSymbol : public CTTChar {
+    DECLARE_SERIAL(CTTSymbol)
+
+public:
+    CTTSymbol() = default;
+    BOOL IsTTChar() override;
+    BOOL IsTTSymbol() override;
+    // Its face, flag 16.
+    void CollectFonts(CListUsedFonts* pList) override;
 };

@@ -2,6 +2,7 @@
 // rebuilding from the references and the transformation list, following
 // the block's deformation, copies, and the extrusion faces.
 #include "graphictext/CTTChar.h"
+#include "graphictext/GtMath.h"
 
 #include "drawing/CSurface.h"
 #include "drawing/CTransfItem.h"
@@ -28,11 +29,12 @@ CTransformator Identity() { return CTransformator(); }
 
 void MapBox(const CTransformator& t, POINT (&box)[4], BOOL pointFlag) { t.TransformPoints(box, 4, pointFlag); }
 
+// Held within the int range: a deformation may have sent points to its ends.
 void MoveBy(POINT* points, int n, POINT d)
 {
     for (int i = 0; i < n; ++i) {
-        points[i].x += d.x;
-        points[i].y += d.y;
+        points[i].x = GtClampInt(double(points[i].x) + d.x);
+        points[i].y = GtClampInt(double(points[i].y) + d.y);
     }
 }
 
@@ -334,11 +336,11 @@ void CTTChar::BendThrough(CTransfoSpes& def, int x, int y, bool bend)
         else
             anchor = mid;
     }
-    const POINT at{x + anchor.x, y + anchor.y};
+    const POINT at{GtClampInt(double(x) + anchor.x), GtClampInt(double(y) + anchor.y)};
     POINT mapped = at;
     def.MapPoints(&mapped, 1, 0, 0, TRUE);
     def.MapPoints(g.m_ptCaret, 2, x, y, TRUE);
-    const POINT move{at.x - mapped.x, at.y - mapped.y};
+    const POINT move{GtClampInt(double(at.x) - mapped.x), GtClampInt(double(at.y) - mapped.y)};
     ttgeom::MoveBy(g.m_ptInk, 4, move);
     ttgeom::MoveBy(g.m_ptCell, 4, move);
     POINT gradient = g.m_Settings.m_gradientPoint;
@@ -409,7 +411,9 @@ CRect CTTChar::UntransformedBox()
 
 CDraw* CTTChar::Clone()
 {
-    auto* pCopy = new CTTChar(m_code);
+    // A symbol's copy is a symbol.
+    auto* pCopy = static_cast<CTTChar*>(GetRuntimeClass()->CreateObject());
+    pCopy->m_code = m_code;
     CDraw::CopyTo(pCopy);
     // The copy shares the record: the pool counts one more user.
     delete std::exchange(pCopy->m_pGlyph, nullptr);

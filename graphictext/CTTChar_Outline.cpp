@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -271,7 +272,10 @@ void CTTChar::BuildOutline(int curved)
     LOGFONT lf = g.m_LogFont;
     lf.lfEscapement = lf.lfOrientation = 0;
     lf.lfHeight = -kOutlineEm;
-    lf.lfWidth = g.m_dScaleY != 0.0 ? int(kOutlineEm * g.m_dScaleX / g.m_dScaleY) : 0;
+    // A letter a hundred times wider than high is damage: the outline stays
+    // within what the font engine's integer boxes hold.
+    lf.lfWidth = g.m_dScaleY != 0.0 ? GtClampInt(kOutlineEm * g.m_dScaleX / g.m_dScaleY) : 0;
+    lf.lfWidth = std::clamp(int(lf.lfWidth), 0, 100 * kOutlineEm);
     lf.lfUnderline = lf.lfStrikeOut = 0;
     CFont font;
     std::vector<BYTE> buffer;

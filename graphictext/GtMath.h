@@ -6,6 +6,15 @@
 
 #include <cstdint>
 
+// Truncated toward zero, held within the int range (NaN gives 0): spacing
+// percentages times long advances may pass it.
+inline int GtClampInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    return v >= 2147483647.0 ? 2147483647 : v <= -2147483648.0 ? -2147483647 - 1 : static_cast<int>(v);
+}
+
 // v + 0.5, truncated toward zero.
 inline int GtRound(double v) { return static_cast<int>(v + 0.5); }
 

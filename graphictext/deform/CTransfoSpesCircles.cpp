@@ -117,11 +117,11 @@ void CTransfoSpesCercle::MapPoints(POINT* points, int count, int dx, int dy, BOO
         for (int i = count - 1; i >= 0; --i) {
             const POINT p = points[i];
             if (m_bVertical) {
-                points[i].x = Round(s * d * rho + p.x) - dx;
-                points[i].y = Round(c * rho + p.y) - rho;
+                points[i].x = Trunc(double(Round(s * d * rho + p.x)) - dx);
+                points[i].y = Trunc(0.0 + Round(c * rho + p.y) - rho);
             } else {
-                points[i].x = Round(c * p.x + d * s * (p.y + rho)) - dx;
-                points[i].y = Round(c * (p.y + rho) - d * s * p.x) - rho;
+                points[i].x = Trunc(double(Round(c * p.x + d * s * (p.y + rho))) - dx);
+                points[i].y = Trunc(0.0 + Round(c * (p.y + rho) - d * s * p.x) - rho);
             }
         }
         return;
@@ -133,12 +133,12 @@ void CTransfoSpesCercle::MapPoints(POINT* points, int count, int dx, int dy, BOO
         if (stretched)
             th = ((m_bVertical ? p.x : p.x - rc.left) * k + off) / r;
         if (m_bVertical) {
-            points[i].x = d * Round(rho * std::sin(th)) - dx;
-            points[i].y = Round(rho * std::cos(th) + p.y) - rho;
+            points[i].x = Trunc(double(d) * Round(rho * std::sin(th)) - dx);
+            points[i].y = Trunc(0.0 + Round(rho * std::cos(th) + p.y) - rho);
         } else {
             const double ri = p.y + rho;
-            points[i].x = d * Round(ri * std::sin(th)) - dx;
-            points[i].y = Round(ri * std::cos(th)) - rho;
+            points[i].x = Trunc(double(d) * Round(ri * std::sin(th)) - dx);
+            points[i].y = Trunc(0.0 + Round(ri * std::cos(th)) - rho);
         }
     }
 }
@@ -254,27 +254,27 @@ void CTransfoSpesCercle2::MapPoints(POINT* points, int count, int dx, int dy, BO
         for (int i = count - 1; i >= 0; --i) {
             const POINT p = points[i];
             if (m_bVertical) {
-                points[i].x = c.x - Round(s * rho - p.x) - dx;
-                points[i].y = Round(co * rho + p.y) - dy + c.y + b;
+                points[i].x = Trunc(0.0 + c.x - Round(s * rho - p.x) - dx);
+                points[i].y = Trunc(0.0 + Round(co * rho + p.y) - dy + c.y + b);
             } else {
-                points[i].x = c.x - Round(co * p.x + s * (rho - p.y)) - dx;
-                points[i].y = Round(co * (rho - p.y) - s * p.x) - dy + c.y + b;
+                points[i].x = Trunc(0.0 + c.x - Round(co * p.x + s * (rho - p.y)) - dx);
+                points[i].y = Trunc(0.0 + Round(co * (rho - p.y) - s * p.x) - dy + c.y + b);
             }
         }
         return;
     }
     for (int i = count - 1; i >= 0; --i) {
         const POINT p = points[i];
-        const double u = m_bStretch ? (p.x + dx) * k : dx * k + p.x;
+        const double u = m_bStretch ? (double(p.x) + dx) * k : dx * k + p.x;
         const double phi = u / sr - m_dStart;
         if (m_bVertical) {
             const double rho = sr - (dy - b);
-            points[i].x = c.x - Round(std::sin(phi) * rho) - dx;
-            points[i].y = p.y + Round(std::cos(phi) * rho) - dy + c.y + b;
+            points[i].x = Trunc(0.0 + c.x - Round(std::sin(phi) * rho) - dx);
+            points[i].y = Trunc(0.0 + p.y + Round(std::cos(phi) * rho) - dy + c.y + b);
         } else {
-            const double rho = sr - (p.y - b + dy);
-            points[i].x = c.x - Round(std::sin(phi) * rho) - dx;
-            points[i].y = Round(std::cos(phi) * rho) - dy + c.y + b;
+            const double rho = sr - (double(p.y) - b + dy);
+            points[i].x = Trunc(0.0 + c.x - Round(std::sin(phi) * rho) - dx);
+            points[i].y = Trunc(0.0 + Round(std::cos(phi) * rho) - dy + c.y + b);
         }
     }
 }
@@ -358,17 +358,17 @@ void CTransfoSpesSpirale::MapPoints(POINT* points, int count, int dx, int dy, BO
         const double e = std::exp(l * tau) * (r0 - (dy - b));
         for (int i = count - 1; i >= 0; --i) {
             const POINT p = points[i];
-            points[i].x = Round(e * s - s * p.y + co * p.x) - dx + c.x;
-            points[i].y = Round(r0 - e * co + co * p.y + s * p.x) - dy;
+            points[i].x = Trunc(0.0 + Round(e * s - s * p.y + co * p.x) - dx + c.x);
+            points[i].y = Trunc(double(Round(r0 - e * co + co * p.y + s * p.x)) - dy);
         }
         return;
     }
     for (int i = count - 1; i >= 0; --i) {
         const POINT p = points[i];
         const double tau = (dx - c.x + p.x) / r0;
-        const double e = std::exp(l * tau) * (r0 - (p.y - b + dy));
-        points[i].x = Round(std::sin(tau) * e) - dx + c.x;
-        points[i].y = Round(r0 - std::cos(tau) * e) - dy;
+        const double e = std::exp(l * tau) * (r0 - (double(p.y) - b + dy));
+        points[i].x = Trunc(0.0 + Round(std::sin(tau) * e) - dx + c.x);
+        points[i].y = Trunc(double(Round(r0 - std::cos(tau) * e)) - dy);
     }
 }
 

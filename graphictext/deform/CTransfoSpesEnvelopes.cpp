@@ -75,11 +75,11 @@ void CTransfoSpesSphere::MapPoints(POINT* points, int count, int dx, int dy, BOO
     const double r = std::max(m_nRadius, 1);
     const CPoint c = RectCentre(m_rcText);
     for (int i = count - 1; i >= 0; --i) {
-        const double x = points[i].x + dx - c.x, y = points[i].y + dy - c.y;
+        const double x = double(points[i].x) + dx - c.x, y = double(points[i].y) + dy - c.y;
         const double s = std::sqrt((x / r) * (x / r) + 1.0 + (y / r) * (y / r));
         const double x3 = x / s, y3 = y / s, z3 = r / s;
-        points[i].x = Round(x3 * m_ca + y3 * (m_sa * m_sb) + z3 * (m_cb * m_sa)) - dx + m_ptCentre.x;
-        points[i].y = Round(y3 * m_cb - z3 * m_sb) - dy + m_ptCentre.y;
+        points[i].x = Trunc(0.0 + Round(x3 * m_ca + y3 * (m_sa * m_sb) + z3 * (m_cb * m_sa)) - dx + m_ptCentre.x);
+        points[i].y = Trunc(0.0 + Round(y3 * m_cb - z3 * m_sb) - dy + m_ptCentre.y);
     }
 }
 
@@ -157,12 +157,12 @@ void CTransfoSpesCylindre::MapPoints(POINT* points, int count, int dx, int dy, B
     const CPoint c = RectCentre(m_rcText);
     const double r = std::max(m_nRadius, 1);
     for (int i = count - 1; i >= 0; --i) {
-        const double x = points[i].x + dx - c.x, y = points[i].y + dy - c.y;
+        const double x = double(points[i].x) + dx - c.x, y = double(points[i].y) + dy - c.y;
         const double across = (x * m_dCos - y * m_dSin) / r;
         const double along = x * m_dSin + y * m_dCos;
         const double s = r * std::sin(across);
-        points[i].x = Round(along * m_dSin + s * m_dCos) - dx + c.x;
-        points[i].y = Round(along * m_dCos - s * m_dSin) - dy + c.y;
+        points[i].x = Trunc(0.0 + Round(along * m_dSin + s * m_dCos) - dx + c.x);
+        points[i].y = Trunc(0.0 + Round(along * m_dCos - s * m_dSin) - dy + c.y);
     }
 }
 
@@ -226,13 +226,13 @@ void CTransfoSpesPerspective::MapPoints(POINT* points, int count, int dx, int dy
         return;
     const bool horizontal = m_nSide < 2;
     for (int i = count - 1; i >= 0; --i) {
-        const double px = points[i].x + dx, py = points[i].y + dy;
+        const double px = double(points[i].x) + dx, py = double(points[i].y) + dy;
         if (horizontal) {
             const double k = (px - v.x) / reference;
-            points[i].y = Round((1 - k) * v.y + py * k) - dy;
+            points[i].y = Trunc(double(Round((1 - k) * v.y + py * k)) - dy);
         } else {
             const double k = (py - v.y) / reference;
-            points[i].x = Round((1 - k) * v.x + px * k) - dx;
+            points[i].x = Trunc(double(Round((1 - k) * v.x + px * k)) - dx);
         }
     }
 }
@@ -331,9 +331,9 @@ void CTransfoSpesLibre::MapPoints(POINT* points, int count, int dx, int dy, BOOL
     };
     for (int n = count - 1; n >= 0; --n) {
         double cw[4], rw[4];
-        bernstein(double(points[n].x + dx - rc.left) / rc.Width(), cw);
-        bernstein(double(points[n].y + dy - rc.top) / rc.Height(), rw);
-        int x = 0, y = 0;
+        bernstein((double(points[n].x) + dx - rc.left) / rc.Width(), cw);
+        bernstein((double(points[n].y) + dy - rc.top) / rc.Height(), rw);
+        double x = 0, y = 0; // sums of rounded terms, held within int at the end
         for (int j = 0; j < 4; ++j) {
             double sx = 0, sy = 0;
             for (int i = 0; i < 4; ++i) {
@@ -343,7 +343,7 @@ void CTransfoSpesLibre::MapPoints(POINT* points, int count, int dx, int dy, BOOL
             x += Round(sx * rw[j]);
             y += Round(sy * rw[j]);
         }
-        points[n] = CPoint(x - dx, y - dy);
+        points[n] = CPoint(Trunc(x - dx), Trunc(y - dy));
     }
 }
 

@@ -98,18 +98,18 @@ void CTransfoSpesBezier::MapPoints(POINT* points, int count, int dx, int dy, BOO
     const int b = rc.bottom;
     for (int i = count - 1; i >= 0; --i) {
         const POINT p = points[i];
-        const CurvePoint at = Evaluate(m_ptCtrl[0], m_coeffs, double(p.x - rc.left + dx) / rc.Width());
+        const CurvePoint at = Evaluate(m_ptCtrl[0], m_coeffs, (double(p.x) - rc.left + dx) / rc.Width());
         double sx, cy;
         NormalOf(at.dx, at.dy, sx, cy);
         const int bx = Round(at.bx), by = Round(at.by) + b;
         if (m_bVertical) {
             const double e = dy - b;
-            points[i].x = bx - Round(sx * e) - dx;
-            points[i].y = p.y + Round(cy * e) - dy + by;
+            points[i].x = Trunc(0.0 + bx - Round(sx * e) - dx);
+            points[i].y = Trunc(0.0 + p.y + Round(cy * e) - dy + by);
         } else {
-            const double e = p.y - b + dy;
-            points[i].x = bx - Round(sx * e) - dx;
-            points[i].y = Round(cy * e) - dy + by;
+            const double e = double(p.y) - b + dy;
+            points[i].x = Trunc(0.0 + bx - Round(sx * e) - dx);
+            points[i].y = Trunc(0.0 + Round(cy * e) - dy + by);
         }
     }
 }
@@ -313,11 +313,11 @@ void CTransfoSpesCourbe::MapPoints(POINT* points, int count, int dx, int dy, BOO
         for (int i = count - 1; i >= 0; --i) {
             const POINT p = points[i];
             if (m_bVertical) {
-                points[i].x = bx - Round(e * sx - p.x) - dx;
-                points[i].y = Round(e * cy + p.y) - dy + by;
+                points[i].x = Trunc(0.0 + bx - Round(e * sx - p.x) - dx);
+                points[i].y = Trunc(0.0 + Round(e * cy + p.y) - dy + by);
             } else {
-                points[i].x = bx - Round((p.y + e) * sx - p.x * cy) - dx;
-                points[i].y = Round((p.y + e) * cy + p.x * sx) - dy + by;
+                points[i].x = Trunc(0.0 + bx - Round((p.y + e) * sx - p.x * cy) - dx);
+                points[i].y = Trunc(0.0 + Round((p.y + e) * cy + p.x * sx) - dy + by);
             }
         }
         return;
@@ -340,11 +340,11 @@ void CTransfoSpesCourbe::MapPoints(POINT* points, int count, int dx, int dy, BOO
         const int bx = Round(at.bx), by = Round(at.by);
         const double e = dy - b;
         if (m_bVertical) {
-            points[i].x = bx - Round(sx * e) - dx;
-            points[i].y = p.y + Round(cy * e) - dy + by;
+            points[i].x = Trunc(0.0 + bx - Round(sx * e) - dx);
+            points[i].y = Trunc(0.0 + p.y + Round(cy * e) - dy + by);
         } else {
-            points[i].x = bx - Round(sx * (e + p.y)) - dx;
-            points[i].y = Round(cy * (e + p.y)) - dy + by;
+            points[i].x = Trunc(0.0 + bx - Round(sx * (e + p.y)) - dx);
+            points[i].y = Trunc(0.0 + Round(cy * (e + p.y)) - dy + by);
         }
         if (before)
             points[i] = CPoint(2 * first.x - points[i].x, 2 * first.y - points[i].y);

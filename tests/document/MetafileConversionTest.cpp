@@ -7,6 +7,7 @@
 #include "drawing/CLine.h"
 #include "drawing/CRectangle.h"
 #include "figures/CFigure.h"
+#include "graphictext/CTTChar.h"
 #include "pictures/CForeBmp.h"
 #include "platform/gdi/GdiTypes.h"
 #include "tests/common/QuietUserServices.h"
@@ -47,6 +48,10 @@ enum : int {
     kArc = 0x0817,
     kPolyPolygon = 0x0538,
     kStretchDib = 0x0F43,
+    kSetTextColor = 0x0209,
+    kCreateFont = 0x02FB,
+    kTextOut = 0x0521,
+    kExtTextOut = 0x0A32,
 };
 
 // The larger side of the placeable box (1000 units) becomes 127 mm.
@@ -607,4 +612,47 @@ TEST(MetafileConversionTest, ShapesExportedAsAMetafileConvertBackToTheirPlaces)
         EXPECT_NEAR(r.right, want[i].right, pixel) << i;
         EXPECT_NEAR(r.bottom, want[i].bottom, pixel) << i;
     }
+}
+
+TEST(MetafileConversionTest, TextRecordsBecomeSymbolCharactersOfTheFont)
+{
+    Fixture f;
+    metafile_test::Wmf w;
+    // 56 units of 1/1000 inch: 20 points; "Liberation Sans" packed in words.
+    w.Rec(kCreateFont, {56, 0, 0, 0, 400, 0, 0, 0, 0x0200, 'L' | 'i' << 8, 'b' | 'e' << 8, 'r' | 'a' << 8,
+                        't' | 'i' << 8, 'o' | 'n' << 8, ' ' | 'S' << 8, 'a' | 'n' << 8, 's'});
+    w.Rec(kSelectObject, {0});
+    w.Rec(kSetTextColor, {0x00FF, 0});
+    w.Rec(kTextOut, {3, 'A' | ' ' << 8, 'B', 200, 100}); // "A B" at (100, 200)
+    w.Rec(kExtTextOut, {400, 100, 2, ETO_OPAQUE, 0, 0, 10, 10, 'C' | 'D' << 8});
+    CDraw* made = f.Wmf(w);
+    ASSERT_NE(made, nullptr);
+    const std::vector<CDraw*> children = Children(made);
+    ASSERT_EQ(children.size(), 4u);
+    const char codes[] = {'D', 'C', 'B', 'A'}; // the head is the last made
+    for (size_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(children[i]->IsTTSymbol()) << i;
+        const CTTChar* ch = CTTChar::AsTTChar(children[i]);
+        EXPECT_EQ(ch->GetCode(), codes[i]);
+        EXPECT_DOUBLE_EQ(ch->Glyph().m_dFontSize, 20.0);
+        EXPECT_STREQ(ch->Glyph().m_LogFont.lfFaceName, "Liberation Sans");
+        EXPECT_EQ(StyleOf(children[i]).m_fillColor & 0xFFFFFF, 0x0000FFu);
+        EXPECT_GT(ch->Glyph().m_nFlatPoints, 0);
+    }
+    POINT a, b, c;
+    auto* group = CComplexDraw::AsComplex(made);
+    group->GetDirectChildOffset(&a, children[3]);
+    group->GetDirectChildOffset(&b, children[2]);
+    group->GetDirectChildOffset(&c, children[1]);
+    // B follows A by the advances of A and of the space; both on one baseline,
+    // below the record's point by the font's ascent.
+    auto advance = [](const CDraw* p) {
+        const POINT* cell = CTTChar::AsTTChar(const_cast<CDraw*>(p))->Glyph().m_ptCellRef;
+        return cell[3].x - cell[0].x;
+    };
+    EXPECT_GT(b.x - a.x, advance(children[3]));
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_GT(a.y, 0);
+    EXPECT_GT(c.y, a.y);
+    EXPECT_EQ(c.x, a.x);
 }

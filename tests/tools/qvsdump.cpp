@@ -1,9 +1,13 @@
 // qvsdump FILE: prints what a document or template file holds: its header
 // and format generation, the document's values and each page with its
 // objects (class, bounds, colours; a picture's size and whether it is
-// stored or linked). A file that cannot be read gives the
-// program's French message and exit code 1.
+// stored or linked; graphic text with its face, size and deformation). A
+// file that cannot be read gives the program's French message and exit
+// code 1.
 #include "document/CPage.h"
+#include "graphictext/CTTBlock.h"
+#include "graphictext/CTTChar.h"
+#include "graphictext/deform/CTransfoSpes.h"
 #include "pictures/CBackBmp.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
@@ -60,6 +64,25 @@ void PrintTextFrame(CTextRect& frame)
     std::printf("%s\"\n", text.ToUtf8().c_str());
 }
 
+// Graphic text: its characters (line breaks written "\\r" and "\\n"),
+// typing face and size, and the deformation's type code.
+void PrintGraphicText(CTTBlock& block)
+{
+    CString text;
+    for (POSITION pos = block.FirstTextPos(); pos && pos != block.LastTextPos(); block.NextTextPos(pos)) {
+        const int code = block.GetCodeAt(pos);
+        if (code == 13)
+            text += "\\r";
+        else if (code == 10)
+            text += "\\n";
+        else
+            text += char(code);
+    }
+    std::printf("    graphic text \"%s\" %s %g pt, deformation %u\n", text.ToUtf8().c_str(),
+                CString(block.m_lfTyping.lfFaceName).ToUtf8().c_str(), block.m_dTypingSize,
+                block.m_pDeformation ? unsigned(block.m_pDeformation->GetTypeCode()) : 0u);
+}
+
 void PrintPage(int number, CPage& page)
 {
     std::printf("page %d: \"%s\" %d x %d, %s, paper index %d, label grid %d, at (%d, %d)\n", number,
@@ -89,6 +112,11 @@ void PrintPage(int number, CPage& page)
                     unsigned(pObject->GetSecondColor()));
         if (CTextRect* pFrame = AsTextFrame(pObject))
             PrintTextFrame(*pFrame);
+        if (auto* pBlock = dynamic_cast<CTTBlock*>(pObject))
+            PrintGraphicText(*pBlock);
+        if (CTTChar* pChar = CTTChar::AsTTChar(pObject))
+            std::printf("    character %d %s %g pt\n", pChar->GetCode(),
+                        CString(pChar->Glyph().m_LogFont.lfFaceName).ToUtf8().c_str(), pChar->Glyph().m_dFontSize);
         if (auto* pTable = dynamic_cast<CTableau*>(pObject)) {
             std::printf("    table %d x %d\n", pTable->GetRowCount(), pTable->GetColumnCount());
             // Each cell's text as it shows, computed fields as their results.
