@@ -2,6 +2,7 @@
 // or a drag, editing, caret and selection gestures, drag and drop of frame
 // text, the end of editing, and the view following the caret.
 #include "drawing/DocUnits.h"
+#include "graphictext/CTTBlock.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
 #include "resources/CommandIds.h"
@@ -533,25 +534,43 @@ TEST(TextModeMouse, GraphicTextLetterHeightFollowsTheVerticalDragOnly)
     SendMouse(s.Window(), QEvent::MouseMove, QPoint(100, 100), Qt::NoButton);
     EXPECT_EQ(s.view.Tool<CTextTool>().m_nPrompt, 149u);
     const double zoom = s.view.m_zoom;
-    // A drag of d pixels gives truncate(d x 1000 / zoom x 0.000028) points.
+    int tasks = 0;
+    // A drag of d pixels gives truncate(d x 1000 / zoom x 0.000028) points
+    // and an empty block of that size, edited, in one undo step.
     for (const int d : {60, 150}) {
         for (const int dx : {0, 300}) {
             DragOn(s.Window(), QPoint(100, 100), QPoint(100 + dx, 100 + d));
             const int points = int(d * 1000 / zoom * 0.000028);
             ASSERT_GE(points, 4);
             EXPECT_EQ(s.view.m_curTextAttrs.size, points) << d << " " << dx;
-            EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+            EXPECT_EQ(s.view.GetMouseState(), MS_TEXT_EDITING);
+            EXPECT_EQ(s.Tasks().GetCount(), ++tasks);
+            auto* block = dynamic_cast<CTTBlock*>(s.view.GetSingleSelection());
+            ASSERT_NE(block, nullptr);
+            EXPECT_NE(block->GetEditState(), 0);
             s.Paint();
             EXPECT_TRUE(s.Overlay().IsMaskZero()) << "the drag line is gone";
+            s.view.EndTextEditing();
+            tasks = s.Tasks().GetCount();
+            s.doc.OnModeGraphicText(ID_MODE_GRAPHIC_TEXT);
         }
     }
-    // Under 4 points nothing changes.
+    // A click makes a block in the default size.
+    s.view.m_curTextAttrs.size = 40;
+    ClickOn(s.Window(), QPoint(200, 300));
+    EXPECT_EQ(s.view.m_curTextAttrs.size, s.view.m_curTextAttrs.defaultSize);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks + 1);
+    EXPECT_NE(dynamic_cast<CTTBlock*>(s.view.GetSingleSelection()), nullptr);
+    s.view.EndTextEditing();
+    s.doc.OnModeGraphicText(ID_MODE_GRAPHIC_TEXT);
+    tasks = s.Tasks().GetCount();
+    // Under 4 points nothing is made.
     s.view.m_curTextAttrs.size = 12;
     const int tiny = int(3.9 / (1000 / zoom * 0.000028));
     DragOn(s.Window(), QPoint(100, 100), QPoint(400, 100 + tiny));
     EXPECT_EQ(s.view.m_curTextAttrs.size, 12);
     EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
-    EXPECT_EQ(s.Tasks().GetCount(), 0);
+    EXPECT_EQ(s.Tasks().GetCount(), tasks);
 }
 
 TEST(TextModeMouse, TheArrowsBelowAFrameWalkTheChain)

@@ -402,6 +402,9 @@ void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
         if (TypeInTextFrame(GetTavixDocument(), *text, BYTE(bytes[0]), nRepCnt))
             return;
         text->TypeCharacter(BYTE(bytes[0]), nRepCnt);
+        // Graphic text raises it when the character replaced its selection;
+        // it holds for that one character.
+        m_bTypingReplacesSelection = FALSE;
         RedrawObject(text, FALSE, TRUE);
         FollowTextCaret(text, TRUE, nullptr);
         return;

@@ -8,6 +8,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/DocUnits.h"
+#include "graphictext/CTTBlock.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiFontTypes.h"
 #include "platform/win/WinInput.h"
@@ -133,31 +134,61 @@ void CTextTool::ReleaseCreation(CPoint point)
         ReleaseFrameCreation(point);
 }
 
-// The letter height of the drag, truncated to whole points: the block itself
-// comes with graphic text's construction, so nothing is created yet; a
-// height under 4 points cancels.
+// A graphic-text block at the release: a click makes it in the default
+// size, a drag in the letter height it spans (truncated to whole points; under
+// 4 points nothing is made). Face, weights and alignment start from the
+// defaults; the block is made empty and edited at once.
 void CTextTool::ReleaseGraphicTextCreation(CPoint point)
 {
     CTavixView& view = View();
+    CTavixDoc* doc = Doc();
     TextAttributes& t = view.m_curTextAttrs;
+    const CPoint p0 = view.m_drawPoints[0];
+    CPoint anchor = point;
     if (State() == MS_GTEXT_CREATE_DRAGGING) {
         std::unique_ptr<CDC> dc = ClientDC();
         DrawCreationRubber(dc.get());
-        const int dy = std::abs(point.y - view.m_drawPoints[0].y);
+        const int dy = std::abs(point.y - p0.y);
         const int size = int(dy * 1000 / Zoom() * kPointsPerDocUnit);
-        if (size >= kMinLetterHeight)
-            t.size = size;
+        if (size < kMinLetterHeight) {
+            CRect band(p0, point);
+            band.NormalizeRect();
+            band.InflateRect(kCreationRepaintMargin, kCreationRepaintMargin);
+            if (view.m_hWnd)
+                view.InvalidateRect(&band, TRUE);
+            view.UpdateNow();
+            ReleaseCapture();
+            SetState(MS_IDLE);
+            return;
+        }
+        t.size = size;
+        anchor = CPoint(std::min(p0.x, point.x), std::max(p0.y, point.y));
     } else {
         t.size = t.defaultSize;
     }
-    CRect band(view.m_drawPoints[0], point);
-    band.NormalizeRect();
-    band.InflateRect(kCreationRepaintMargin, kCreationRepaintMargin);
-    if (view.m_hWnd)
-        view.InvalidateRect(&band, TRUE);
-    view.UpdateNow();
+    const CTavixApp* app = GetTavixApp();
+    ResetNewTextAttributes(view, app ? app->m_defaults.m_just : 0);
     ReleaseCapture();
-    SetState(MS_IDLE);
+    if (!doc || !Page()) {
+        SetState(MS_IDLE);
+        return;
+    }
+    LOGFONT font;
+    BuildNewTextFont(view, &font);
+    auto* block = new CTTBlock;
+    // The block's baseline sits on the anchor: its descent goes above it.
+    anchor.y -= block->BuildFromString(CString(), &font, Zoom(), view.StyleRecord(2), t.just[0]);
+    doc->m_taskStack.AddTask(new CCreateObjectTask(doc, block, anchor.x, anchor.y, 0, TRUE, 0));
+    SetState(MS_TEXT_EDITING);
+    block->SetEditState(1);
+    if (view.m_hWnd)
+        view.StartCaretTimer();
+    // The caret lives in the block's own coordinates, drawn from the page's
+    // origin on the canvas.
+    const CPoint origin = Page()->m_ptSelectionOffset;
+    block->MoveCaret(origin.x, origin.y, ScrollOrigin().x, ScrollOrigin().y, Zoom());
+    block->RecalcBounds(0, 0, 1);
+    view.RedrawObject(block, TRUE, TRUE);
 }
 
 void CTextTool::ReleaseFrameCreation(CPoint point)
