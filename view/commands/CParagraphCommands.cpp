@@ -26,7 +26,7 @@
 #include "view/dialogs/CDlgCompteur.h"
 #include "view/dialogs/CDlgFindReplace.h"
 #include "view/dialogs/CDlgInternalName.h"
-#include "view/dialogs/CDlgParAttr.h"
+#include "text/dialogs/CDlgParAttr.h"
 #include "view/dialogs/CDlgSigma.h"
 #include "view/input/MouseStates.h"
 
@@ -352,7 +352,19 @@ void CParagraphCommands::OnParagraphs()
     CTavixDoc* doc = m_view.GetTavixDocument();
     if (!frame || !doc)
         return;
-    CDlgParAttr dialog(&m_view, frame->GetSelectionParAttr());
+    CParAttr attr = frame->GetSelectionParAttr();
+    // With a selection, a numbered label shows the number of the first selected paragraph.
+    if (CNewBlock* story = frame->GetBlock(); story && story->m_bSelectionActive)
+        if (auto* number = dynamic_cast<CNumberIndent*>(&attr.GetIndent())) {
+            const long caretPar = long(story->m_caret.m_paragraph);
+            const long firstPar = long(std::min(story->m_selectionAnchor.m_paragraph, story->m_selectionEnd.m_paragraph));
+            number->m_number = int(std::max(1L, long(number->m_number) - caretPar + firstPar));
+            number->m_labelWidth = 0;
+        }
+    CDlgParAttr dialog(&m_view, attr);
+    int width = 0, height = 0;
+    frame->GetFrameSize(&width, &height);
+    dialog.SetFrameWidth(width);
     if (dialog.DoModal() != IDOK && dialog.HasApplied())
         doc->m_taskStack.UndoAndDiscardLast(); // a cancel leaves nothing, not even a redo
 }
