@@ -10,6 +10,7 @@
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
 #include "text/dialogs/CDlgDefTabs.h"
+#include "text/dialogs/CDlgDefTabsInteract.h"
 #include "text/dialogs/CDlgParAttr.h"
 #include "view/dialogs/CDlgHabit.h"
 #include "document/CAppState.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -393,4 +395,146 @@ TEST(TextParagraphDialogs, NumberPresetsAndAutoAndAStartBeyondTheArrows)
     EXPECT_EQ(label.m_followTextFont & 1, 1);
     EXPECT_EQ(label.m_number, 5000);
     EXPECT_EQ(label.m_labelIndent, s.app.m_defaults.m_indentBoulette);
+}
+
+namespace {
+
+// A ruler 100 mm wide at 3.78 pixels a millimetre, in millimetres, with stops at 20 mm (decimal, leader ".")
+// and 40 mm (left).
+void PdRuler(CMiniRuler& ruler, int leftCut = 0)
+{
+    ruler.SetScale(0.0378, 0.01);
+    Vector<CTab> tabs(4);
+    tabs[0] = {2000000, MakeTabKind(3, '.')};
+    tabs[1] = {4000000, 0};
+    ruler.SetValues(CRect(0, 0, 378, 24), leftCut, tabs, 2, 500000, 500000, 1000000, 0, 10000000);
+}
+
+std::vector<std::pair<int, int>> PdStops(const CMiniRuler& ruler)
+{
+    std::vector<std::pair<int, int>> stops;
+    for (unsigned i = 0; i < ruler.tabCount; ++i)
+        stops.emplace_back(ruler.tabs[i].m_position, ruler.tabs[i].m_kind);
+    return stops;
+}
+
+} // namespace
+
+TEST(TextTabRuler, TheStepIsTwoMillimetresAtThreePixelsAndAHalf)
+{
+    CMiniRuler ruler;
+    PdRuler(ruler);
+    EXPECT_DOUBLE_EQ(ruler.TickStep() * 0.01, 2.0);
+    EXPECT_EQ(ruler.TickPixels(), 8);
+    EXPECT_EQ(ruler.XOf(2000000), 76);
+    EXPECT_EQ(ruler.rightX, 378) << "no right indent: the ruler's end";
+}
+
+TEST(TextTabRuler, StopsAreRemovedMovedAddedAndTurnedWithTheMouse)
+{
+    const int x20 = 76, x40 = 151;
+    {
+        CMiniRuler ruler;
+    PdRuler(ruler);
+        ruler.OnLButtonDown(MK_LBUTTON, CPoint(x40, 15));
+        ruler.OnLButtonUp(0, CPoint(x40 + 1, 15));
+        EXPECT_EQ(PdStops(ruler), (std::vector<std::pair<int, int>>{{2000000, MakeTabKind(3, '.')}}))
+            << "a click on a stop removes it";
+    }
+    {
+        CMiniRuler ruler;
+    PdRuler(ruler);
+        ruler.OnLButtonDown(MK_LBUTTON, CPoint(x20, 15));
+        ruler.OnMouseMove(MK_LBUTTON, CPoint(x20 + 10, 15));
+        ruler.OnLButtonUp(0, CPoint(x20 + 10, 15));
+        ASSERT_EQ(ruler.tabCount, 2u);
+        EXPECT_EQ(ruler.tabs[0].m_position, ruler.LengthOf(x20 + 10));
+        EXPECT_EQ(ruler.tabs[0].m_kind, MakeTabKind(3, '.')) << "a moved stop keeps alignment and leader";
+    }
+    {
+        CMiniRuler ruler;
+    PdRuler(ruler);
+        ruler.OnLButtonDown(MK_LBUTTON, CPoint(x20, 15));
+        ruler.OnMouseMove(MK_LBUTTON, CPoint(x20, 40));
+        ruler.OnLButtonUp(0, CPoint(x20, 40));
+        EXPECT_EQ(ruler.tabCount, 1u) << "dragged off the ruler, the stop is gone";
+    }
+    {
+        CMiniRuler ruler;
+    PdRuler(ruler);
+        ruler.OnLButtonDown(MK_LBUTTON | MK_SHIFT, CPoint(110, 18));
+        ruler.OnLButtonUp(MK_SHIFT, CPoint(110, 18));
+        ASSERT_EQ(ruler.tabCount, 3u);
+        EXPECT_EQ(ruler.tabs[1].m_position, ruler.LengthOf(110));
+        EXPECT_EQ(ruler.tabs[1].m_kind, 1) << "Shift: a right stop, with no leader";
+        ruler.OnRButtonUp(MK_RBUTTON, CPoint(x20 + 2, 18));
+        EXPECT_EQ(ruler.tabs[0].m_kind, MakeTabKind(0, '.')) << "decimal turns into left";
+    }
+}
+
+TEST(TextTabRuler, TheMarkersGiveBackOnlyTheIndentsMoved)
+{
+    CMiniRuler ruler;
+    PdRuler(ruler);
+    ruler.rightX = 200;
+    const int left = ruler.leftX;
+    ruler.OnLButtonDown(MK_LBUTTON, CPoint(left, 10));
+    for (int x : {150, 199, 205, 230})
+        ruler.OnMouseMove(MK_LBUTTON, CPoint(x, 10));
+    ruler.OnLButtonUp(0, CPoint(230, 10));
+    EXPECT_EQ(ruler.leftX, 205) << "the left marker stops once past the right one";
+    EXPECT_EQ(ruler.tabCount, 2u) << "a marker drag adds no stop";
+
+    CMiniRuler right;
+    PdRuler(right);
+    right.OnLButtonDown(MK_LBUTTON, CPoint(right.rightX - 1, 10));
+    right.OnMouseMove(MK_LBUTTON, CPoint(300, 10));
+    right.OnLButtonUp(0, CPoint(300, 10));
+    int first = -7, l = -7, r = -7, defaultTab = 0;
+    unsigned count = 0;
+    Vector<CTab> tabs;
+    right.GetValues(count, tabs, defaultTab, first, l, r);
+    EXPECT_EQ(first, -7);
+    EXPECT_EQ(l, -7);
+    EXPECT_EQ(r, 10000000 - right.LengthOf(300));
+
+    int firstLines[2] = {};
+    for (const int cut : {0, 50}) {
+        CMiniRuler shifted;
+    PdRuler(shifted, cut);
+        const int x = shifted.firstLineX;
+        shifted.OnLButtonDown(MK_LBUTTON, CPoint(x, 2));
+        shifted.OnMouseMove(MK_LBUTTON, CPoint(x + 10, 2));
+        shifted.OnLButtonUp(0, CPoint(x + 10, 2));
+        int f = 0, dummyLeft = 0, dummyRight = 0;
+        shifted.GetValues(count, tabs, defaultTab, f, dummyLeft, dummyRight);
+        EXPECT_NEAR(f, 500000 + 10 * 1000 / 0.0378, 1000 / 0.0378) << "ten pixels, leftCut " << cut;
+        firstLines[cut ? 1 : 0] = f;
+    }
+    EXPECT_EQ(firstLines[0], firstLines[1]);
+}
+
+TEST(TextTabRuler, TheTabCommandOpensTheRulerOverTheFrameAndAppliesOneChange)
+{
+    PdScene s;
+    CTextRect* frame = PdEditedFrame(s);
+    const double zoom = s.view.m_zoom;
+    bool rulerShown = false;
+    int clickX = 0;
+    WhenModal([&] {
+        QWidget* ruler = ModalControl(CDlgDefTabsInteract::IDC_RULER);
+        rulerShown = ruler && ruler->isVisible() && ruler->height() == CMiniRuler::kHeight;
+        if (ruler) {
+            clickX = int(4000000 * zoom / 1000 + 0.5); // 40 mm from the frame's left edge
+            QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(clickX, 18));
+            QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(clickX, 18));
+        }
+        ClickModal(IDOK);
+    });
+    Command(s, ID_TEXT_TABS);
+    EXPECT_TRUE(rulerShown);
+    const CParAttr& attr = PdFirstAttr(frame);
+    ASSERT_EQ(attr.m_tabCount, 1u);
+    EXPECT_NEAR(attr.m_tabs[0].m_position, 4000000, 1000 / zoom);
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
 }

@@ -12,6 +12,8 @@
 #include "resources/StringIds.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
+#include "text/dialogs/CDlgDefTabsInteract.h"
+#include "text/dialogs/CDlgParAttr.h"
 #include "text/labels/CBulletIndent.h"
 #include "text/labels/CNumberIndent.h"
 #include "undo/CChangeStaticTextSettingsTask.h"
@@ -26,7 +28,6 @@
 #include "view/dialogs/CDlgCompteur.h"
 #include "view/dialogs/CDlgFindReplace.h"
 #include "view/dialogs/CDlgInternalName.h"
-#include "text/dialogs/CDlgParAttr.h"
 #include "view/dialogs/CDlgSigma.h"
 #include "view/input/MouseStates.h"
 
@@ -342,8 +343,33 @@ void CParagraphCommands::OnTabs()
     int clampedBy = 0;
     if (!TabStripRect(text, window, strip, clampedBy))
         return; // outside the window: nothing opens and the caret stays hidden
-    // The interactive tab ruler opens on the strip once it exists; the caret comes back meanwhile.
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    const CParAttr attr = frame->GetSelectionParAttr();
+    int frameWidth = 0, frameHeight = 0;
+    frame->GetFrameSize(&frameWidth, &frameHeight);
+    CRect onScreen = strip;
+    m_view.ClientToScreen(&onScreen);
+    CDlgDefTabsInteract dialog(&m_view);
+    dialog.SetValues(onScreen, clampedBy, zoom, attr.m_tabs, attr.m_tabCount, attr.m_defaultTab,
+                     attr.m_firstLineIndent, attr.m_leftIndent, attr.m_rightIndent, frameWidth);
+    const INT_PTR answer = dialog.DoModal();
     frame->ShowCaret();
+    if (answer != IDOK || !doc)
+        return;
+    unsigned tabCount = 0;
+    Vector<CTab> tabs;
+    int measures[6] = {attr.m_firstLineIndent, attr.m_leftIndent, attr.m_rightIndent,
+                       attr.m_spaceBefore,     attr.m_spaceAfter, attr.m_lineSpacing};
+    int defaultTab = attr.m_defaultTab;
+    dialog.GetValues(tabCount, tabs, defaultTab, measures[0], measures[1], measures[2]);
+    // The label keeps clear of the frame's left edge, as in the paragraph dialog.
+    std::unique_ptr<CIndent> label = attr.GetIndent().Clone();
+    if (label->GetKind() != CIndent::kNormal && label->m_labelIndent + measures[1] < 0) {
+        label->m_labelIndent = -measures[1];
+        if (auto* number = dynamic_cast<CNumberIndent*>(label.get()))
+            number->m_labelWidth = 0;
+    }
+    ApplyParagraphAttributes(measures, attr.m_alignment, defaultTab, tabCount, tabs, label.get(), FALSE);
 }
 
 void CParagraphCommands::OnParagraphs()
