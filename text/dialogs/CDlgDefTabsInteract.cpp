@@ -39,9 +39,11 @@ const bool registeredTabsInteract = CDialogTemplate::Register(IDD_DEF_TABS_INTER
     position->setMinimumWidth(60);
     top->addWidget(position);
     column->addLayout(top);
+    // The ruler is placed over the frame by the dialog itself, outside the layout.
     CWndWidget* ruler = t.Custom(D::IDC_RULER, "WndRefPt", "", 0);
-    ruler->setFixedHeight(CMiniRuler::kHeight);
-    column->addWidget(ruler);
+    ruler->resize(100, CMiniRuler::kHeight);
+    column->addStretch();
+    column->addSpacing(CMiniRuler::kHeight);
     t.SetLayout(column);
 });
 
