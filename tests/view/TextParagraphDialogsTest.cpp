@@ -12,6 +12,9 @@
 #include "text/dialogs/CDlgDefTabs.h"
 #include "text/dialogs/CDlgDefTabsInteract.h"
 #include "text/dialogs/CDlgParAttr.h"
+#include "text/CTextDraw.h"
+#include "view/dialogs/CDlgCharSettings.h"
+#include "view/dialogs/CDlgTextProperties.h"
 #include "view/dialogs/CDlgHabit.h"
 #include "document/CAppState.h"
 #include "text/dialogs/CDlgLabelAttr.h"
@@ -27,6 +30,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using pavo_test::ClickModal;
@@ -537,4 +541,64 @@ TEST(TextTabRuler, TheTabCommandOpensTheRulerOverTheFrameAndAppliesOneChange)
     ASSERT_EQ(attr.m_tabCount, 1u);
     EXPECT_NEAR(attr.m_tabs[0].m_position, 4000000, 1000 / zoom);
     EXPECT_EQ(s.Tasks().GetCount(), 1);
+}
+
+namespace {
+
+// Graphic text of a given kind (4: only the character spacing is offered).
+class PdGraphicText : public CTextDraw {
+public:
+    explicit PdGraphicText(int kind) : m_kind(kind) { m_rect = CRect(0, 0, 3000000, 1000000); }
+    void RecalcBounds(int, int, int) override {}
+    int GetTextKind() override { return m_kind; }
+    int m_kind;
+};
+
+} // namespace
+
+TEST(TextSpacingDialogs, EachChangeReplacesThePreviewAndKindFourOffersOnlyTheCharacterSpacing)
+{
+    for (const int kind : {1, 4}) {
+        PdScene s;
+        auto* text = view_test::Put(s, new PdGraphicText(kind), 1000000, 1000000);
+        s.Page()->SelectObject(text, FALSE);
+        int whileTyping = -1, afterDefault = -1;
+        bool lineEnabled = false, characterEnabled = false;
+        WhenModal([&] {
+            characterEnabled = PdEnabled(CDlgTextProperties::IDC_CHARACTER);
+            lineEnabled = PdEnabled(CDlgTextProperties::IDC_LINE);
+            PdType(CDlgTextProperties::IDC_CHARACTER, "120");
+            PdType(CDlgTextProperties::IDC_CHARACTER, "1200");
+            whileTyping = s.Tasks().GetCount();
+            ClickModal(CDlgTextProperties::IDC_DEFAULT);
+            afterDefault = s.Tasks().GetCount();
+            ClickModal(IDCANCEL);
+        });
+        Command(s, ID_TEXT_CHARACTERISTICS);
+        EXPECT_TRUE(characterEnabled);
+        EXPECT_EQ(lineEnabled, kind != 4);
+        EXPECT_EQ(whileTyping, 1) << "kind " << kind;
+        EXPECT_EQ(afterDefault, 1) << "\"Défaut\" applies once, in place of the preview";
+        EXPECT_EQ(s.Tasks().GetCount(), 0) << "Annuler leaves none";
+    }
+}
+
+TEST(TextSpacingDialogs, SuperscriptAfterSubscriptLeavesOnlyBitThree)
+{
+    PdScene s;
+    CDlgCharSettings dialog(&s.view);
+    LOGFONT lf{};
+    lf.lfHeight = -16;
+    std::strcpy(lf.lfFaceName, "Arial");
+    dialog.SetFont(lf, 0);
+    bool subscriptLeft = true;
+    WhenModal([&] {
+        ClickModal(CDlgCharSettings::IDC_SUBSCRIPT);
+        ClickModal(CDlgCharSettings::IDC_SUPERSCRIPT);
+        subscriptLeft = qobject_cast<QAbstractButton*>(ModalControl(CDlgCharSettings::IDC_SUBSCRIPT))->isChecked();
+        ClickModal(IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_FALSE(subscriptLeft);
+    EXPECT_EQ(dialog.GetFlags() & 0xC, 8);
 }
