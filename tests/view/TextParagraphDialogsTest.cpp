@@ -439,7 +439,7 @@ TEST(TextTabRuler, StopsAreRemovedMovedAddedAndTurnedWithTheMouse)
     const int x20 = 76, x40 = 151;
     {
         CMiniRuler ruler;
-    PdRuler(ruler);
+        PdRuler(ruler);
         ruler.OnLButtonDown(MK_LBUTTON, CPoint(x40, 15));
         ruler.OnLButtonUp(0, CPoint(x40 + 1, 15));
         EXPECT_EQ(PdStops(ruler), (std::vector<std::pair<int, int>>{{2000000, MakeTabKind(3, '.')}}))
@@ -447,7 +447,7 @@ TEST(TextTabRuler, StopsAreRemovedMovedAddedAndTurnedWithTheMouse)
     }
     {
         CMiniRuler ruler;
-    PdRuler(ruler);
+        PdRuler(ruler);
         ruler.OnLButtonDown(MK_LBUTTON, CPoint(x20, 15));
         ruler.OnMouseMove(MK_LBUTTON, CPoint(x20 + 10, 15));
         ruler.OnLButtonUp(0, CPoint(x20 + 10, 15));
@@ -457,7 +457,7 @@ TEST(TextTabRuler, StopsAreRemovedMovedAddedAndTurnedWithTheMouse)
     }
     {
         CMiniRuler ruler;
-    PdRuler(ruler);
+        PdRuler(ruler);
         ruler.OnLButtonDown(MK_LBUTTON, CPoint(x20, 15));
         ruler.OnMouseMove(MK_LBUTTON, CPoint(x20, 40));
         ruler.OnLButtonUp(0, CPoint(x20, 40));
@@ -465,7 +465,7 @@ TEST(TextTabRuler, StopsAreRemovedMovedAddedAndTurnedWithTheMouse)
     }
     {
         CMiniRuler ruler;
-    PdRuler(ruler);
+        PdRuler(ruler);
         ruler.OnLButtonDown(MK_LBUTTON | MK_SHIFT, CPoint(110, 18));
         ruler.OnLButtonUp(MK_SHIFT, CPoint(110, 18));
         ASSERT_EQ(ruler.tabCount, 3u);
@@ -505,7 +505,7 @@ TEST(TextTabRuler, TheMarkersGiveBackOnlyTheIndentsMoved)
     int firstLines[2] = {};
     for (const int cut : {0, 50}) {
         CMiniRuler shifted;
-    PdRuler(shifted, cut);
+        PdRuler(shifted, cut);
         const int x = shifted.firstLineX;
         shifted.OnLButtonDown(MK_LBUTTON, CPoint(x, 2));
         shifted.OnMouseMove(MK_LBUTTON, CPoint(x + 10, 2));
