@@ -20,6 +20,9 @@
 #include "document/DocumentFormat.h"
 #include "platform/win/AfxMessageBox.h"
 #include "resources/StringIds.h"
+#include "text/dialogs/CDlgLabelAttr.h"
+#include "text/labels/CBulletIndent.h"
+#include "text/labels/CNumberIndent.h"
 #include "uicontrols/CPreviewFileDlg.h"
 #include "view/CTavixView.h"
 #include "view/dialogs/CDlgImagesLiees.h"
@@ -263,8 +266,27 @@ void CTavixUserServices::ShowProgress() { m_app.ShowProgress(); }
 void CTavixUserServices::HideProgress() { m_app.HideProgress(); }
 void CTavixUserServices::SetProgressPos(int nPos) { m_app.SetProgressPos(nPos); }
 
-// The bullets and numbering dialogs are not built yet: the label stays.
-int CTavixUserServices::EditParagraphLabel(CIndent&) { return 2; }
+// The label's own dialog: bullets or numbering; a plain label has none.
+int CTavixUserServices::EditParagraphLabel(CIndent& label)
+{
+    if (auto* bullet = dynamic_cast<CBulletIndent*>(&label)) {
+        CDlgPucesAttr dialog;
+        dialog.SetFromLabel(*bullet);
+        if (dialog.DoModal() != IDOK)
+            return 2;
+        dialog.ApplyToLabel(*bullet);
+        return 1;
+    }
+    if (auto* number = dynamic_cast<CNumberIndent*>(&label)) {
+        CDlgListeNumAttr dialog;
+        dialog.SetFromLabel(*number);
+        if (dialog.DoModal() != IDOK)
+            return 2;
+        dialog.ApplyToLabel(*number);
+        return 1;
+    }
+    return 2;
+}
 int CTavixUserServices::SubstituteMissingFont(LOGFONT& lf) { return m_app.SubstituteMissingFont(lf); }
 
 BOOL CTavixUserServices::ConfirmTextToFigure()

@@ -124,6 +124,7 @@ TEST(ViewProps, PositionAndSizeFollowTheSelectionAndItsHandles)
 TEST(ViewProps, TextWrapOffersInsideOnlyToClosedShapes)
 {
     ViewScene s;
+    s.app.m_unitTable.m_nCurrentUnit = 0; // the distance is typed in millimetres
     CLine* closed = Shape(s, 1000000, 1000000);
     CLine* open = Shape(s, 5000000, 1000000, FALSE);
     const struct {

@@ -17,6 +17,8 @@
 #include "tables/dialogs/CDlgSigma.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
+#include "text/dialogs/CDlgDefTabsInteract.h"
+#include "text/dialogs/CDlgParAttr.h"
 #include "text/labels/CBulletIndent.h"
 #include "text/labels/CNumberIndent.h"
 #include "undo/CChangeStaticTextSettingsTask.h"
@@ -33,7 +35,6 @@
 #include "view/dialogs/CDlgCompteur.h"
 #include "view/dialogs/CDlgFindReplace.h"
 #include "view/dialogs/CDlgInternalName.h"
-#include "view/dialogs/CDlgParAttr.h"
 #include "view/input/MouseStates.h"
 
 #include <algorithm>
@@ -341,8 +342,33 @@ void CParagraphCommands::OnTabs()
     int clampedBy = 0;
     if (!TabStripRect(text, window, strip, clampedBy))
         return; // outside the window: nothing opens and the caret stays hidden
-    // The interactive tab ruler opens on the strip once it exists; the caret comes back meanwhile.
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    const CParAttr attr = frame->GetSelectionParAttr();
+    int frameWidth = 0, frameHeight = 0;
+    frame->GetFrameSize(&frameWidth, &frameHeight);
+    CRect onScreen = strip;
+    m_view.ClientToScreen(&onScreen);
+    CDlgDefTabsInteract dialog(&m_view);
+    dialog.SetValues(onScreen, clampedBy, zoom, attr.m_tabs, attr.m_tabCount, attr.m_defaultTab,
+                     attr.m_firstLineIndent, attr.m_leftIndent, attr.m_rightIndent, frameWidth);
+    const INT_PTR answer = dialog.DoModal();
     frame->ShowCaret();
+    if (answer != IDOK || !doc)
+        return;
+    unsigned tabCount = 0;
+    Vector<CTab> tabs;
+    int measures[6] = {attr.m_firstLineIndent, attr.m_leftIndent, attr.m_rightIndent,
+                       attr.m_spaceBefore,     attr.m_spaceAfter, attr.m_lineSpacing};
+    int defaultTab = attr.m_defaultTab;
+    dialog.GetValues(tabCount, tabs, defaultTab, measures[0], measures[1], measures[2]);
+    // The label keeps clear of the frame's left edge, as in the paragraph dialog.
+    std::unique_ptr<CIndent> label = attr.GetIndent().Clone();
+    if (label->GetKind() != CIndent::kNormal && label->m_labelIndent + measures[1] < 0) {
+        label->m_labelIndent = -measures[1];
+        if (auto* number = dynamic_cast<CNumberIndent*>(label.get()))
+            number->m_labelWidth = 0;
+    }
+    ApplyParagraphAttributes(measures, attr.m_alignment, defaultTab, tabCount, tabs, label.get(), FALSE);
 }
 
 void CParagraphCommands::OnParagraphs()
@@ -351,7 +377,19 @@ void CParagraphCommands::OnParagraphs()
     CTavixDoc* doc = m_view.GetTavixDocument();
     if (!frame || !doc)
         return;
-    CDlgParAttr dialog(&m_view, frame->GetSelectionParAttr());
+    CParAttr attr = frame->GetSelectionParAttr();
+    // With a selection, a numbered label shows the number of the first selected paragraph.
+    if (CNewBlock* story = frame->GetBlock(); story && story->m_bSelectionActive)
+        if (auto* number = dynamic_cast<CNumberIndent*>(&attr.GetIndent())) {
+            const long caretPar = long(story->m_caret.m_paragraph);
+            const long firstPar = long(std::min(story->m_selectionAnchor.m_paragraph, story->m_selectionEnd.m_paragraph));
+            number->m_number = int(std::max(1L, long(number->m_number) - caretPar + firstPar));
+            number->m_labelWidth = 0;
+        }
+    CDlgParAttr dialog(&m_view, attr);
+    int width = 0, height = 0;
+    frame->GetFrameSize(&width, &height);
+    dialog.SetFrameWidth(width);
     if (dialog.DoModal() != IDOK && dialog.HasApplied())
         doc->m_taskStack.UndoAndDiscardLast(); // a cancel leaves nothing, not even a redo
 }

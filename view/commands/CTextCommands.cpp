@@ -24,6 +24,7 @@
 #include "view/commands/CParagraphCommands.h"
 #include "view/dialogs/CDlgCharSettings.h"
 #include "view/dialogs/CDlgTextProperties.h"
+#include "text/story/CParAttr.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/NewText.h"
 
@@ -510,6 +511,8 @@ void CTextCommands::OnTextCharacteristics()
     if (!text || !doc)
         return;
     CDlgTextProperties dialog(&m_view);
+    // Blocks keep no spacings of their own yet: the dialog starts from the defaults.
+    dialog.SetValues(0, 100, 100, CParAttr::SettingsTabSize(), text->GetTextKind() == 4);
     if (dialog.DoModal() != IDOK && dialog.HasApplied())
         doc->m_taskStack.UndoAndDiscardLast();
     if (text->GetEditState() != 0 && !text->HasSelection())

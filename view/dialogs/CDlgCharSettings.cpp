@@ -43,6 +43,24 @@ int PointsToLogHeight(int points, int dpi) { return -MulDivRounded(points, dpi, 
 
 int LogHeightToPoints(int height, int dpi) { return MulDivRounded(-height, 72, dpi); }
 
+BEGIN_MESSAGE_MAP(CDlgCharSettings, CDialog)
+    ON_CONTROL_RANGE(BN_CLICKED, CDlgCharSettings::IDC_ALL_CAPS, CDlgCharSettings::IDC_SUPERSCRIPT, OnCaseOrPosition)
+END_MESSAGE_MAP()
+
+void CDlgCharSettings::OnCaseOrPosition(UINT nID)
+{
+    const struct {
+        int checked, cleared;
+    } pairs[] = {{IDC_ALL_CAPS, IDC_SMALL_CAPS}, {IDC_SMALL_CAPS, IDC_ALL_CAPS},
+                 {IDC_SUBSCRIPT, IDC_SUPERSCRIPT}, {IDC_SUPERSCRIPT, IDC_SUBSCRIPT}};
+    for (const auto& p : pairs)
+        if (int(nID) == p.checked && IsDlgButtonChecked(p.checked))
+            CheckDlgButton(p.cleared, 0);
+    const int caseBits = IsDlgButtonChecked(IDC_SMALL_CAPS) ? 2 : IsDlgButtonChecked(IDC_ALL_CAPS) ? 1 : 0;
+    const int position = IsDlgButtonChecked(IDC_SUBSCRIPT) ? 4 : IsDlgButtonChecked(IDC_SUPERSCRIPT) ? 8 : 0;
+    m_nFlags = (m_nFlags & ~(CCharAttr::kCaseBits | CCharAttr::kPositionBits)) | caseBits | position;
+}
+
 BOOL CDlgCharSettings::OnInitDialog()
 {
     CDialog::OnInitDialog(); // DoDataExchange fills the boxes; the faces come next

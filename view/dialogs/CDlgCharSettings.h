@@ -26,10 +26,14 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    // Capitals and small capitals exclude each other, as subscript and superscript do.
+    afx_msg void OnCaseOrPosition(UINT nID);
 
     LOGFONT m_lf{};
     int m_nFlags = 0;
     CComboBox m_faces;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // Font heights between points and logical units at dpi dots per inch: 12 points at 96 dpi are -16.

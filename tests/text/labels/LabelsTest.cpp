@@ -1,6 +1,8 @@
 // Paragraph labels: the number's text in every style, the bullet's measure
 // cache, list identity, the defaults and hand-written archive records.
 #include "app/CTavixApp.h"
+#include "platform/win/AfxMessageBox.h"
+#include "tests/app/AppDialogUtil.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CMemFile.h"
@@ -270,6 +272,8 @@ TEST(BulletLabel, DefaultsComeFromAndGoToTheApplication)
     CBulletIndent next;
     next.SetDefaults();
     EXPECT_EQ(next.m_glyph.m_ch, 0xA8);
-    // Without dialogs the labels stay as they are.
+    // Its dialog cancelled, the label stays as it is.
+    pavo_test::WhenModal([] { pavo_test::ClickModal(IDCANCEL); });
     EXPECT_EQ(next.Edit(), 2);
+    EXPECT_EQ(next.m_glyph.m_ch, 0xA8);
 }
