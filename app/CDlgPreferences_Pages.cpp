@@ -348,8 +348,8 @@ void CDlgDefText::OnStyleChange()
         return;
     UpdateData(TRUE);
     const CTextStyle& style = *app->m_textStyles[1][size_t(index)];
-    if (!style.m_strFace.IsEmpty() && style.m_strFace[0] != '0')
-        if (const int font = m_fonts.FindStringExact(-1, style.m_strFace); font >= 0)
+    if (!style.m_font.m_strFace.IsEmpty() && style.m_font.m_strFace[0] != '0')
+        if (const int font = m_fonts.FindStringExact(-1, style.m_font.m_strFace); font >= 0)
             m_fonts.SetCurSel(font);
     if (style.m_nSize != -1) {
         CString text;

@@ -219,7 +219,7 @@ TEST_F(Preferences, TextPageKeepsTheIndeterminateBoxAndMapsTheAlignment)
     noFont->m_nSize = 24;
     auto* times = new CTextStyle;
     times->m_strName = "Titre";
-    times->m_strFace = "Arial";
+    times->m_font.m_strFace = "Arial";
     m_app->m_textStyles[1] = {noFont, times};
     // Alignment codes: 0 right, 1 left, 2 justified, 3 centre.
     const int justOfRadio[4] = {1, 3, 0, 2};
