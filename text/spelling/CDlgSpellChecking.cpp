@@ -450,9 +450,21 @@ void CDlgSpellChecking::OnIgnore()
     Continue();
 }
 
+int16_t CDlgSpellChecking::SessionLexicon()
+{
+    // Made with the window; a check driven without one makes it on first use.
+    if (m_sessionLexId < 0) {
+        const int16_t id = SSCE_CreateLex(SSCE_GetSid(), "", SSCE_ANY_LANG);
+        if (id >= 0)
+            m_sessionLexId = id;
+        return id;
+    }
+    return m_sessionLexId;
+}
+
 void CDlgSpellChecking::OnIgnoreAll()
 {
-    if (Report(SSCE_AddToLex(SSCE_GetSid(), m_sessionLexId, m_currentWord, SSCE_IGNORE_ACTION, "")))
+    if (Report(SSCE_AddToLex(SSCE_GetSid(), SessionLexicon(), m_currentWord, SSCE_IGNORE_ACTION, "")))
         OnIgnore();
 }
 
@@ -479,7 +491,7 @@ void CDlgSpellChecking::OnChange()
 void CDlgSpellChecking::OnChangeAll()
 {
     const CString word = NewWord();
-    if (!Report(SSCE_AddToLex(SSCE_GetSid(), m_sessionLexId, m_currentWord, SSCE_AUTO_CHANGE_ACTION, word)))
+    if (!Report(SSCE_AddToLex(SSCE_GetSid(), SessionLexicon(), m_currentWord, SSCE_AUTO_CHANGE_ACTION, word)))
         return;
     if (ReplaceWord(word))
         Continue();

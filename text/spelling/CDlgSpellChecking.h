@@ -79,6 +79,7 @@ private:
     void RefreshControls();
     void FillSuggestionList(bool select);
     bool Report(int result);
+    int16_t SessionLexicon();
 
     int16_t m_blockId = -1;
     int16_t m_mainLexId = -1;
