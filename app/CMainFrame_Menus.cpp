@@ -191,6 +191,12 @@ MENUDEF ObjectMenu()
         {158, "Style du co&ntour..."},
         {157, "Style du re&mplissage..."},
         {160, "Om&bre et extrusion..."},
+        {},
+        {0, "O&utils linguistiques", {
+            {ID_SPELL_CHECK, "&Vérificateur orthographique..."},
+            {ID_USER_DICTIONARIES, "&Gestion des dictionnaires..."},
+            {ID_SPELLING_OPTIONS, "&Options..."},
+        }},
     }};
 }
 

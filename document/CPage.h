@@ -17,6 +17,7 @@
 
 #include <vector>
 
+struct CSpellingToCheck;
 class CBackBmp;
 class CDC;
 class CPrintInfo;
@@ -86,6 +87,10 @@ public:
     // The first view of the page's document (as the application finds it);
     // null when nothing shows it.
     CPageViewLink* GetView();
+
+    // The spelling check's runs of every text frame on the page (bSelected:
+    // of the selected frames only), whole texts, in stacking order.
+    void CollectTextWords(std::vector<CSpellingToCheck>& items, BOOL bSelected);
 
     // --- Selection --------------------------------------------------------
     // The page's selection group; its parent is the page.

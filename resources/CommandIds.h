@@ -184,6 +184,7 @@ constexpr UINT ID_FIT_TEXT_TO_FRAME = 32795, ID_FIT_FRAME_TO_TEXT = 32796, ID_TY
 constexpr UINT ID_SHOW_SPECIAL_CHARS = 32798;
 // Insertions into a text frame: breaks and special characters, the page-number family (first to last), counter,
 // sum.
+constexpr UINT ID_SPELL_CHECK = 32920, ID_USER_DICTIONARIES = 32929, ID_SPELLING_OPTIONS = 32982;
 constexpr UINT ID_INSERT_BLOCK_BREAK = 32921, ID_INSERT_LINE_BREAK = 32922, ID_INSERT_NBSP = 32923,
                ID_INSERT_OPTIONAL_HYPHEN = 32980;
 constexpr UINT ID_INSERT_PAGE_NUMBER = 33379, ID_INSERT_PAGE_FIELD_LAST = 33385;

@@ -29,6 +29,8 @@ constexpr UINT IDD_REFERENCES = 745;
 
 // Page objects.
 constexpr UINT IDD_PASTE_SPECIAL = 280, IDD_INTERNAL_NAME = 319, IDD_TEXT_WRAP = 578;
+// Spelling: the check, its options and the user lexicons.
+constexpr UINT IDD_SPELL_CHECKING = 606, IDD_SPELL_OPTIONS = 609, IDD_LEXICONS = 610;
 // The choice of one item of a list (a data file's tables).
 constexpr UINT IDD_SELECT_ITEM = 575;
 // Merge records: filter, choice, sort and search; table and field choices; the address book's filter.

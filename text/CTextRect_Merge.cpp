@@ -12,7 +12,7 @@
 #include "drawing/CTransformator.h"
 #include "tables/CCDDB.h"
 #include "text/story/CParagraph.h"
-#include "text/story/CSpellingToCheck.h"
+#include "text/spelling/CSpellingToCheck.h"
 
 #include <algorithm>
 

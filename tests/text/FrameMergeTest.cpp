@@ -8,7 +8,7 @@
 #include "tests/text/StoryEdits.h"
 #include "text/CTextRect.h"
 #include "text/story/CParagraph.h"
-#include "text/story/CSpellingToCheck.h"
+#include "text/spelling/CSpellingToCheck.h"
 
 #include <gtest/gtest.h>
 

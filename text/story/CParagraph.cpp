@@ -1,7 +1,7 @@
 #include "text/story/CParagraph.h"
 
 #include "platform/afx/CArchive.h"
-#include "text/story/CSpellingToCheck.h"
+#include "text/spelling/CSpellingToCheck.h"
 
 #include <algorithm>
 #include <vector>

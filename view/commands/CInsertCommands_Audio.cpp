@@ -2,6 +2,7 @@
 // a text frame listing its tracks, placed by the next click.
 #include "view/commands/CInsertCommands.h"
 
+#include "document/CAppState.h"
 #include "app/CTavixApp.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CWaitCursor.h"

@@ -17,6 +17,7 @@
 #include "view/commands/CParagraphCommands.h"
 #include "view/commands/CPictureCommands.h"
 #include "view/commands/CScanCommands.h"
+#include "view/commands/CSpellingCommands.h"
 #include "view/commands/CStackingCommands.h"
 #include "view/commands/CTextPouringCommands.h"
 #include "view/commands/CTextCommands.h"
@@ -44,6 +45,7 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CPictureCommands>();
     view.Commands<CInsertCommands>();
     view.Commands<CScanCommands>();
+    view.Commands<CSpellingCommands>();
     view.Commands<CTransformDialogCommands>();
     view.Commands<CTextCommands>();
     view.Commands<CParagraphCommands>();

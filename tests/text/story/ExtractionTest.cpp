@@ -2,7 +2,7 @@
 // language, over laid-out stories.
 #include "tests/text/StoryFixture.h"
 #include "graphictext/CTTChar.h"
-#include "text/story/CSpellingToCheck.h"
+#include "text/spelling/CSpellingToCheck.h"
 
 #include <gtest/gtest.h>
 
