@@ -548,9 +548,10 @@ TEST(TextModeMouse, GraphicTextLetterHeightFollowsTheVerticalDragOnly)
             auto* block = dynamic_cast<CTTBlock*>(s.view.GetSingleSelection());
             ASSERT_NE(block, nullptr);
             EXPECT_NE(block->GetEditState(), 0);
+            // The caret of the new block aside, the drag line is gone.
+            s.view.EndTextEditing();
             s.Paint();
             EXPECT_TRUE(s.Overlay().IsMaskZero()) << "the drag line is gone";
-            s.view.EndTextEditing();
             tasks = s.Tasks().GetCount();
             s.doc.OnModeGraphicText(ID_MODE_GRAPHIC_TEXT);
         }
