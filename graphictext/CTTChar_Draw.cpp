@@ -1,5 +1,6 @@
 // Drawing, bounds and hit testing of a graphic-text character.
 #include "graphictext/CTTChar.h"
+#include "graphictext/GtMath.h"
 #include "drawing/Geometry.h"
 
 #include "drawing/CLine.h"
@@ -117,7 +118,9 @@ void CTTChar::RecalcOwnBounds()
             rr = std::max(rr, int(p.x));
             b = std::max(b, int(p.y));
         }
-        r = CRect(l - 100, t - 100, rr + 100, b + 100);
+        // Damaged glyph points may lie at the ends of the int range.
+        r = CRect(GtClampInt(double(l) - 100), GtClampInt(double(t) - 100), GtClampInt(double(rr) + 100),
+                  GtClampInt(double(b) + 100));
     }
     if (r.IsRectEmpty() && !IsControlChar()) {
         int l = INT_MAX, t = INT_MAX, rr = INT_MIN, b = INT_MIN;

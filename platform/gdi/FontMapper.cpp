@@ -82,8 +82,10 @@ bool IsSymbolFace(FcPattern* font, FcCharSet* chars)
 
 FontMapper& FontMapper::Instance()
 {
-    static FontMapper mapper;
-    return mapper;
+    // Never destroyed: its faces hold Qt font engines, which must not be
+    // released after Qt's own statics are gone at exit.
+    static FontMapper* mapper = new FontMapper;
+    return *mapper;
 }
 
 FontMapper::FontMapper()
