@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -261,7 +262,9 @@ void WmfConversion::AddText(CPoint at, const unsigned char* text, size_t n)
     s.m_fillKind = kFillSolid;
     s.m_fillStyle = 0;
     s.m_dashStyle = 5;
-    int x = at.x;
+    // Positions in 64 bits: a damaged record's sizes and places may pass the
+    // int range, where the rest of the text lies beyond any page.
+    long long x = at.x;
     for (size_t i = 0; i < n && Creating(); ++i) {
         const BYTE code = text[i];
         if (code == 0)
@@ -269,14 +272,17 @@ void WmfConversion::AddText(CPoint at, const unsigned char* text, size_t n)
         auto* pSymbol = new CTTSymbol;
         pSymbol->CTTChar::Create(code, lf, double(lf.lfHeight), s, CTransformator(), 1.0, 0);
         const POINT* cell = pSymbol->Glyph().m_ptCellRef;
-        const int advance = std::abs(cell[3].x - cell[0].x);
-        if (code == ' ') {
+        const long long advance = std::llabs((long long)cell[3].x - cell[0].x);
+        const long long y = (long long)at.y - cell[1].y;
+        if (code == ' ' || x > INT_MAX || y < INT_MIN || y > INT_MAX) {
             delete pSymbol;
         } else {
             pSymbol->EnsureOutline();
-            Add(pSymbol, CPoint(x, at.y - cell[1].y));
+            Add(pSymbol, CPoint(int(x), int(y)));
         }
         x += advance;
+        if (x > INT_MAX)
+            break;
     }
 }
 
