@@ -249,7 +249,10 @@ void WmfConversion::AddText(CPoint at, const unsigned char* text, size_t n)
     LOGFONT lf{};
     if (m_table.KindOf(m_current[2]) == kTblFont) {
         lf = static_cast<const CLogFont*>(m_table.Get(m_current[2]))->m_lf;
-        lf.lfHeight *= 10; // points
+        // In points; letters taller than any page come from a damaged record.
+        constexpr long long kMaxTextPoints = 10000;
+        const long long points = (long long)lf.lfHeight * 10;
+        lf.lfHeight = points > kMaxTextPoints ? 0 : LONG(points);
     } else {
         lf.lfWeight = 400;
         lf.lfOutPrecision = 7;
