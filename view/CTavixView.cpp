@@ -1,4 +1,5 @@
 #include "view/CTavixView.h"
+#include "view/tools/CDeformTool.h"
 
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
@@ -676,4 +677,4 @@ void CTavixView::TakeFocus()
         SetFocus();
 }
 
-void CTavixView::OnEndDeformation(UINT) {}
+void CTavixView::OnEndDeformation(UINT nID) { Tool<CDeformTool>().End(nID); }

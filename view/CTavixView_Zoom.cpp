@@ -1,5 +1,6 @@
 // CTavixView: zoom, scroll bars, wheel, pan and page stepping.
 #include "view/CTavixView.h"
+#include "view/tools/CDeformTool.h"
 
 #include "document/CAppState.h"
 #include "app/CMainFrame.h"
@@ -111,6 +112,7 @@ void CTavixView::UpdateCanZoomOut()
 
 void CTavixView::RepaintAfterZoom()
 {
+    Tool<CDeformTool>().RedoForZoom();
     PushMouseState();
     SetMouseState(MS_ZOOM_IDLE);
     Invalidate(TRUE);

@@ -4,6 +4,7 @@
 #include "view/commands/CAlignTargetCommands.h"
 #include "view/commands/CArrangeCommands.h"
 #include "view/commands/CColorCommands.h"
+#include "view/commands/CDeformationCommands.h"
 #include "view/commands/CObjectStyleCommands.h"
 #include "view/commands/CEditCommands.h"
 #include "view/commands/CInsertCommands.h"
@@ -37,6 +38,7 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CPageBackgroundCommands>();
     view.Commands<CPropertyCommands>();
     view.Commands<CTextPouringCommands>();
+    view.Commands<CDeformationCommands>();
     view.Commands<CLineStyleCommands>();
     view.Commands<CShapeStyleCommands>();
     view.Commands<CColorCommands>();

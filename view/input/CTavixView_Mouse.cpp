@@ -203,17 +203,10 @@ void CTavixView::CommitSizeBox() { Commands<CTextCommands>().CommitSizeBox(); }
 
 void CTavixView::EndCurrentEdits(EditMode mode, BOOL bEndText)
 {
-    bool hasTool = false;
-    for (const ToolRow& row : ToolTable()) {
-        if (row.mode == mode) {
+    for (const ToolRow& row : ToolTable())
+        if (row.mode == mode)
             row.tool(*this).EndEdit();
-            hasTool = true;
-        }
-    }
-    // Deformation ends here until its tool comes.
-    if (!hasTool && mode == EditMode::FreeDeformation)
-        OnEndDeformation(32846);
-    else if (bEndText && IsTextEditingMode(mode) && GetMouseState() != MS_FRAME_LINKING)
+    if (bEndText && IsTextEditingMode(mode) && GetMouseState() != MS_FRAME_LINKING)
         LeaveTextEditing(mode);
     // A gesture of any mode (a pending placement) ends too.
     for (CViewTool* tool : AllTools())

@@ -5,6 +5,7 @@
 #include "view/input/MouseStates.h"
 #include "view/tools/CCropTool.h"
 #include "view/tools/CCurveTool.h"
+#include "view/tools/CDeformTool.h"
 #include "view/tools/CMaskMoveTool.h"
 #include "view/tools/CPlacementTool.h"
 #include "view/tools/CReshapeTool.h"
@@ -49,6 +50,7 @@ constexpr ToolRow kToolRows[] = {
     {EditMode::TextBlock, kAnyState, kAnyState, nullptr, &ToolOf<CTextTool>},
     {EditMode::GraphicText, kAnyState, kAnyState, nullptr, &ToolOf<CTextTool>},
     {EditMode::Crop, kAnyState, kAnyState, nullptr, &ToolOf<CCropTool>},
+    {EditMode::FreeDeformation, kAnyState, kAnyState, nullptr, &ToolOf<CDeformTool>},
 };
 
 } // namespace

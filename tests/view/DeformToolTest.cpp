@@ -1,0 +1,202 @@
+// The free deformation mode of graphic text: handles grabbed and dragged,
+// kept or cancelled, and the deformation commands that end in one step.
+#include "document/CAppState.h"
+#include "graphictext/CTTBlock.h"
+#include "graphictext/deform/CTransfoSpes.h"
+#include "platform/win/WinTypes.h"
+#include "resources/CommandIds.h"
+#include "tests/graphictext/BlockFixture.h"
+#include "tests/view/MouseScene.h"
+#include "tests/view/ViewCommands.h"
+#include "view/tools/CDeformTool.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace view_test {
+namespace deform_tool_test {
+
+TEST(DeformHandles, GrabbedStrictlyWithinTenPixels)
+{
+    const std::vector<CPoint> handles{{100, 100}, {200, 100}};
+    const struct {
+        CPoint p;
+        int found;
+    } rows[] = {
+        {{100, 100}, 0}, {{109, 100}, 0}, {{110, 100}, -1}, {{106, 107}, 0}, {{107, 108}, -1}, {{195, 103}, 1},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(FindDeformHandle(handles, r.p), r.found) << r.p.x << "," << r.p.y;
+}
+
+TEST(DeformHandles, ThreePixelsStartTheDrag)
+{
+    EXPECT_FALSE(IsDeformDrag({50, 50}, {52, 52}));
+    EXPECT_FALSE(IsDeformDrag({50, 50}, {48, 48}));
+    EXPECT_TRUE(IsDeformDrag({50, 50}, {53, 50}));
+    EXPECT_TRUE(IsDeformDrag({50, 50}, {50, 47}));
+}
+
+TEST(DeformHandles, FreeGridRowsAndColumns)
+{
+    const struct {
+        bool ctrl, alt;
+        std::vector<int> moved; // besides handle 6
+    } rows[] = {
+        {false, false, {}},
+        {false, true, {2, 10, 14}}, // its row: 4 apart
+        {true, false, {4, 5, 7}},   // its column: the group of four
+        {true, true, {4, 5, 7}},    // both: the column
+    };
+    for (const auto& r : rows) {
+        std::vector<POINT> h(16, POINT{0, 0});
+        MoveGridNeighbours(h, 6, CPoint(5, -3), r.ctrl, r.alt);
+        std::vector<int> moved;
+        for (int i = 0; i < 16; ++i)
+            if (h[size_t(i)].x == 5 && h[size_t(i)].y == -3)
+                moved.push_back(i);
+        EXPECT_EQ(moved, r.moved) << r.ctrl << r.alt;
+    }
+}
+
+struct DeformScene : MouseScene {
+    DeformScene()
+    {
+        block = Put(*this, graphictext_test::MakeBlock("Onde", 1, 72.0).release(), 2000000, 3000000);
+        Page()->SelectObject(block, FALSE);
+    }
+    CDeformTool& Tool() { return view.Tool<CDeformTool>(); }
+    std::vector<POINT> HandlesOf() const
+    {
+        std::vector<POINT> h(64);
+        h.resize(size_t(block->GetDeformationHandles(h.data())));
+        return h;
+    }
+    // The device point of handle i of the running deformation.
+    CPoint HandleOnScreen(int i)
+    {
+        const POINT h = Tool().Handles()[size_t(i)];
+        return Device(CPoint(h.x, h.y) + Offset(block));
+    }
+    void Key(UINT key) { view.OnKeyDown(key, 1, 0); }
+    int Tasks() { return doc.m_taskStack.GetDoneCount(); }
+    CTTBlock* block = nullptr;
+};
+
+bool SamePoints(const std::vector<POINT>& a, const std::vector<POINT>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y)
+            return false;
+    return true;
+}
+
+TEST(DeformTool, ANewDeformationCancelledLeavesTheTextUndeformed)
+{
+    DeformScene s;
+    const int tasks = s.Tasks();
+    Command(s, ID_DEFORMATION_FREE);
+    ASSERT_TRUE(s.Tool().IsRunning());
+    EXPECT_EQ(AppEditMode(), EditMode::FreeDeformation);
+    EXPECT_TRUE(Update(s, ID_END_DEFORMATION_KEEP).m_bEnabled);
+    EXPECT_NE(s.block->FindDeformation(), nullptr) << "the preview";
+    s.Key(VK_ESCAPE);
+    EXPECT_FALSE(s.Tool().IsRunning());
+    EXPECT_EQ(AppEditMode(), EditMode::Selection);
+    EXPECT_EQ(s.block->FindDeformation(), nullptr);
+    EXPECT_EQ(s.Tasks(), tasks);
+}
+
+TEST(DeformTool, DraggedAndKeptIsOneStepThatUndoes)
+{
+    DeformScene s;
+    Command(s, ID_DEFORMATION_FREE);
+    const CPoint corner = s.HandleOnScreen(0);
+    s.Drag(corner + CPoint(2, 2), {corner + CPoint(-10, -20), corner + CPoint(-20, -40)});
+    const std::vector<POINT> dragged = s.Tool().Handles();
+    s.Key(VK_RETURN);
+    EXPECT_FALSE(s.Tool().IsRunning());
+    ASSERT_NE(s.block->FindDeformation(), nullptr);
+    EXPECT_TRUE(SamePoints(s.HandlesOf(), dragged));
+    EXPECT_EQ(s.Tasks(), 1);
+    s.doc.m_taskStack.Undo();
+    EXPECT_EQ(s.block->FindDeformation(), nullptr);
+}
+
+TEST(DeformTool, ModifyingThenCancellingGivesTheHandlesBack)
+{
+    DeformScene s;
+    Command(s, ID_DEFORMATION_FREE);
+    const CPoint corner = s.HandleOnScreen(15);
+    s.Drag(corner, {corner + CPoint(30, 30)});
+    s.Key(VK_RETURN);
+    const std::vector<POINT> earlier = s.HandlesOf();
+    ASSERT_EQ(s.Tasks(), 1);
+
+    Command(s, ID_DEFORMATION_EDIT);
+    ASSERT_TRUE(s.Tool().IsRunning());
+    const CPoint h = s.HandleOnScreen(5);
+    s.Drag(h, {h + CPoint(0, 25)});
+    s.Key(VK_ESCAPE);
+    EXPECT_TRUE(SamePoints(s.HandlesOf(), earlier));
+    EXPECT_EQ(s.Tasks(), 1) << "no task";
+
+    Command(s, ID_DEFORMATION_EDIT);
+    s.Drag(s.HandleOnScreen(5), {s.HandleOnScreen(5) + CPoint(0, 25)});
+    view_test::Command(s, ID_END_DEFORMATION_KEEP);
+    EXPECT_EQ(s.Tasks(), 2);
+    EXPECT_FALSE(SamePoints(s.HandlesOf(), earlier));
+    s.doc.m_taskStack.Undo();
+    EXPECT_TRUE(SamePoints(s.HandlesOf(), earlier));
+}
+
+TEST(DeformTool, APressStaysAPressUnderThreePixels)
+{
+    DeformScene s;
+    Command(s, ID_DEFORMATION_FREE);
+    const std::vector<POINT> before = s.Tool().Handles();
+    const CPoint h = s.HandleOnScreen(3);
+    s.Drag(h, {h + CPoint(2, 2)});
+    EXPECT_TRUE(SamePoints(s.Tool().Handles(), before));
+    s.Drag(h, {h + CPoint(3, 0)});
+    EXPECT_FALSE(SamePoints(s.Tool().Handles(), before));
+    s.Key(VK_ESCAPE);
+}
+
+TEST(DeformTool, TheHandlesSurviveAZoom)
+{
+    DeformScene s;
+    Command(s, ID_DEFORMATION_FREE);
+    const std::vector<POINT> before = s.Tool().Handles();
+    s.view.m_zoom *= 1.5;
+    s.Paint();
+    EXPECT_TRUE(s.Tool().IsRunning());
+    EXPECT_TRUE(SamePoints(s.Tool().Handles(), before));
+    const CPoint h = s.HandleOnScreen(3);
+    s.Drag(h, {h + CPoint(12, 0)});
+    EXPECT_FALSE(SamePoints(s.Tool().Handles(), before)) << "grabbed at the new zoom";
+    s.Key(VK_RETURN);
+}
+
+TEST(DeformTool, APresetShapeOnADeformedTextIsOneStep)
+{
+    DeformScene s;
+    Command(s, 32886 + 4);
+    ASSERT_NE(s.block->FindDeformation(), nullptr);
+    const std::vector<POINT> first = s.HandlesOf();
+    Command(s, 32886 + 9);
+    EXPECT_EQ(s.Tasks(), 2);
+    EXPECT_FALSE(SamePoints(s.HandlesOf(), first));
+    s.doc.m_taskStack.Undo();
+    EXPECT_TRUE(SamePoints(s.HandlesOf(), first));
+    Command(s, ID_DEFORMATION_CANCEL);
+    EXPECT_EQ(s.block->FindDeformation(), nullptr);
+    Command(s, ID_DEFORMATION_CANCEL);
+    EXPECT_EQ(s.Tasks(), 2) << "nothing to cancel: no task";
+}
+
+} // namespace deform_tool_test
+} // namespace view_test

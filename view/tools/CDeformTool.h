@@ -1,0 +1,74 @@
+#pragma once
+// CDeformTool: the free deformation mode. The selected graphic-text block
+// gets a deformation whose handles the user drags with a live preview;
+// Enter or a double click keeps it as one undoable step, Escape gives the
+// block back its former shape. Handles are kept in the block's frame, in
+// document units; the handles of a deformation being modified are kept in
+// an array of their own to put back on cancel.
+#include "view/tools/CViewTool.h"
+
+#include <vector>
+
+class CTTBlock;
+
+// Deformation handles under a device point: the nearest one strictly
+// closer than `tolerance` pixels, or -1.
+int FindDeformHandle(const std::vector<CPoint>& deviceHandles, CPoint point, int tolerance = 10);
+// A press becomes a drag once the pointer is 3 pixels away in x or y.
+bool IsDeformDrag(CPoint press, CPoint now);
+// The free grid's other handles that follow handle `index` by delta: with
+// Ctrl its column (four consecutive indices), else with Alt its row
+// (indices 4 apart).
+void MoveGridNeighbours(std::vector<POINT>& handles, int index, CPoint delta, bool ctrl, bool alt);
+
+class CDeformTool : public CViewTool {
+public:
+    using CViewTool::CViewTool;
+
+    // 32835-32841 start a deformation of the command's type; 32844 modifies
+    // the block's own.
+    void Begin(UINT nID);
+    // 32846 keeps, 32845 cancels, 2 cancels without the selection command.
+    void End(UINT nID);
+    bool IsRunning() const { return m_pBlock != nullptr; }
+    CTTBlock* Block() const { return m_pBlock; }
+    const std::vector<POINT>& Handles() const { return m_handles; }
+    int DraggedHandle() const { return m_nHandle; }
+
+    ToolReply OnButtonDown(UINT nFlags, CPoint point) override;
+    ToolReply OnMouseMove(UINT nFlags, CPoint point) override;
+    ToolReply OnButtonUp(UINT nFlags, CPoint point) override;
+    ToolReply OnDoubleClick(UINT nFlags, CPoint point) override;
+    BOOL OnKeyDown(UINT nChar, UINT nRepCnt) override;
+    void EndEdit() override;
+    void DrawFeedback(CDC* pDC) override;
+
+    // After a zoom change: the deformation made again for the new zoom.
+    void RedoForZoom();
+    // The deformation set again from the handles and applied (flags 0x20:
+    // asked by a parameter dialog); the state goes back to idle.
+    void UpdatePreview(UINT nFlags);
+
+private:
+    CPoint BlockPlace() const;
+    CPoint ToHandle(CPoint device) const;
+    CPoint ToDevice(POINT handle) const;
+    std::vector<CPoint> DeviceHandles() const;
+    void ToggleHandles(CDC* pDC = nullptr);
+    void ShowHandles();
+    void HideHandles();
+    // The new handle point for the drag, by the deformation's rules; false
+    // when the move is refused.
+    bool ConstrainDrag(UINT nFlags, CPoint& device);
+    void Reapply(const std::vector<POINT>& handles);
+    void InvalidateHandles();
+
+    CTTBlock* m_pBlock = nullptr; // not owned
+    int m_nType = 0;
+    bool m_bModifying = false;
+    int m_nHandle = -1;
+    std::vector<POINT> m_handles; // the block's frame
+    std::vector<POINT> m_former;  // a modified deformation's handles, for cancel
+    CPoint m_ptPress;             // device
+    bool m_bHandlesShown = false;
+};
