@@ -2,6 +2,7 @@
 
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "drawing/CComplexDraw.h"
 #include "graphictext/CTTField.h"
 #include "pictures/CTvxBmp.h"
 #include "resources/StringIds.h"
@@ -111,8 +112,15 @@ void CInsertFieldBarCodeTask::Undo(CTavixDoc* pDoc)
 
 CInsertFieldBmpTask::CInsertFieldBmpTask(CTavixDoc* pDoc, int fieldIndex) : CInsertFieldTask(pDoc, fieldIndex)
 {
-    if (CDraw* pObject = FirstMember(); pObject && pObject->IsKindOf(RUNTIME_CLASS(CTvxBmp)))
-        m_old.Take(*static_cast<CTvxBmp*>(pObject), true);
+    CDraw* pObject = FirstMember();
+    if (!pObject || !pObject->IsKindOf(RUNTIME_CLASS(CTvxBmp)))
+        return;
+    m_old.Take(*static_cast<CTvxBmp*>(pObject), true);
+    if (CComplexDraw* pParent = CComplexDraw::AsComplex(pObject->GetParent())) {
+        POINT at{0, 0};
+        pParent->GetDirectChildOffset(&at, pObject);
+        m_ptPlace = at;
+    }
 }
 
 void CInsertFieldBmpTask::Undo(CTavixDoc* pDoc)
@@ -122,6 +130,8 @@ void CInsertFieldBmpTask::Undo(CTavixDoc* pDoc)
     if (!pObject || !pObject->IsKindOf(RUNTIME_CLASS(CTvxBmp)))
         return;
     m_old.Restore(*static_cast<CTvxBmp*>(pObject));
+    if (CComplexDraw* pParent = CComplexDraw::AsComplex(pObject->GetParent()))
+        pParent->SetChildOffset(pObject, m_ptPlace.x, m_ptPlace.y);
     RestoreSelection(pDoc, TRUE);
     m_savedSelection.Refresh();
 }

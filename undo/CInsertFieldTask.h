@@ -52,6 +52,7 @@ public:
 
 private:
     KeptPicture m_old;
+    CPoint m_ptPlace; // in its parent: a loaded field picture keeps its centre there
 };
 
 // Exchanges the field index of the selected graphic-text field: Do and
