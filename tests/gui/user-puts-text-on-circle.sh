@@ -34,7 +34,7 @@ shot 1-selected
 xdotool mousemove 640 500 click 3
 sleep 0.8
 shot 2-menu
-click "${MENU_X:-740}" "${MENU_Y:-644}" # "Placer le texte sur le cercle", above "Grouper"
+click 740 644 # "Placer le texte sur le cercle", above "Grouper"
 wait_window "Placer le texte autour du cercle"
 shot 3-dialog
 xdotool key Return
