@@ -3,6 +3,7 @@
 #include "view/CTavixView.h"
 #include "view/commands/CAlignTargetCommands.h"
 #include "view/commands/CArrangeCommands.h"
+#include "view/commands/CCloneCommands.h"
 #include "view/commands/CColorCommands.h"
 #include "view/commands/CObjectStyleCommands.h"
 #include "view/commands/CEditCommands.h"
@@ -36,6 +37,7 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CPageFormatCommands>();
     view.Commands<CPageBackgroundCommands>();
     view.Commands<CPropertyCommands>();
+    view.Commands<CCloneCommands>();
     view.Commands<CTextPouringCommands>();
     view.Commands<CLineStyleCommands>();
     view.Commands<CShapeStyleCommands>();
