@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using view_test::kBox;
 using view_test::MouseScene;
 
@@ -83,4 +85,42 @@ TEST(RightButton, LeavesTheRotationModeAndWaitsInOtherModes)
     s.app.m_mode = EditMode::Zoom; // zoom: no menu
     EXPECT_EQ(RightClick(s, on), 0);
     EXPECT_EQ(s.Selected(), std::vector<CDraw*>{a});
+}
+
+// Drawing mode's menu offers "&Fermer la courbe" only while a curve waits for its next point; crop mode's menu
+// crops or cancels.
+TEST(RightButton, DrawingAndCropModesShowTheirMenus)
+{
+    struct Case {
+        EditMode mode;
+        int state;
+        std::vector<UINT> items;
+    };
+    const Case cases[] = {
+        {EditMode::Drawing, MS_IDLE, {51191}},
+        {EditMode::Drawing, MS_POLYLINE_WAITING, {32924, 51191}},
+        {EditMode::Drawing, MS_BEZIER_WAITING, {32924, 51191}},
+        {EditMode::Drawing, MS_SPLINE_WAITING, {32924, 51191}},
+        {EditMode::Drawing, MS_POLYLINE_DRAGGING, {51191}},
+        {EditMode::Crop, MS_CROP_IDLE, {33114, 33115}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        MouseScene s;
+        s.app.m_mode = c.mode;
+        s.view.SetMouseState(c.state);
+        std::vector<UINT> items;
+        int shown = 0;
+        ZqMenu::SetTrackHook([&](const ZqMenu& menu, CPoint) {
+            ++shown;
+            const CMenu popup = menu.GetPopup();
+            for (int i = 0; i < popup.GetMenuItemCount(); ++i)
+                items.push_back(popup.GetMenuItemID(i));
+            return UINT(0);
+        });
+        s.view.OnRButtonUp(0, s.Device(s.P(1000000, 1000000)));
+        ZqMenu::SetTrackHook({});
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(items, c.items);
+    }
 }
