@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using view_test::kBox;
@@ -26,6 +27,20 @@ CRectangle* AddRectangle(MouseScene& s, CPoint at)
     s.Page()->InsertObject(at.x, at.y, r, FALSE);
     r->SetParent(s.Page());
     return r;
+}
+
+// The items of a menu and of its sub-menus, in order; 0 for a separator, -1 before a sub-menu's items.
+std::vector<int> MenuItems(const CMenu& menu)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        const UINT id = menu.GetMenuItemID(i);
+        ids.push_back(int(id));
+        if (id == UINT(-1))
+            for (int sub : MenuItems(menu.GetSubMenu(i)))
+                ids.push_back(sub);
+    }
+    return ids;
 }
 
 // Right-clicks through the window; answers how many menus were shown.
@@ -61,8 +76,8 @@ TEST(RightButton, SelectsWhatLiesUnderThePointerAndShowsItsMenu)
     EXPECT_EQ(RightClick(s, centre(a)), 1);
     EXPECT_EQ(s.Selected().size(), 2u);
 
-    // Empty paper: nothing selected and no object menu.
-    EXPECT_EQ(RightClick(s, s.Device(s.P(1000000, 1000000))), 0);
+    // Empty paper: nothing selected, and the page's menu instead of an object's.
+    EXPECT_EQ(RightClick(s, s.Device(s.P(1000000, 1000000))), 1);
     EXPECT_TRUE(s.Selected().empty());
     EXPECT_EQ(s.Tasks().GetCount(), 0);
 }
@@ -122,5 +137,48 @@ TEST(RightButton, DrawingAndCropModesShowTheirMenus)
         ZqMenu::SetTrackHook({});
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(items, c.items);
+    }
+}
+
+// Empty paper shows the page's menu; a locked object under the pointer (which the click does not select) puts
+// "Déverrouiller l'objet" and a separator before "C&oller"; on the master page "&Insertion" ends with "Zone éditable".
+TEST(RightButton, EmptyPaperShowsThePagesMenu)
+{
+    struct Case {
+        const char* name;
+        bool locked; // a locked rectangle under the pointer
+        bool master; // the page is the document's master page
+        std::vector<int> first; // the menu's first items
+        bool zone;   // 33400 in the Insertion menu
+    };
+    const Case cases[] = {
+        {"paper", false, false, {57637, 51297, 0}, false},
+        {"locked object", true, false, {33011, 0, 57637, 51297}, false},
+        {"master page", false, true, {57637, 51297, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MouseScene s;
+        const CPoint at = s.P(6000000, 8000000);
+        if (c.locked)
+            AddRectangle(s, at)->SetLockLevel(kLockLocked);
+        if (c.master)
+            s.doc.m_pMasterPage = s.Page();
+        std::vector<int> items;
+        int shown = 0;
+        ZqMenu::SetTrackHook([&](const ZqMenu& menu, CPoint) {
+            ++shown;
+            items = MenuItems(menu.GetPopup());
+            return UINT(0);
+        });
+        s.view.OnRButtonUp(0, s.Device(at + CPoint(kBox.cx / 2, kBox.cy / 2)));
+        ZqMenu::SetTrackHook({});
+        s.doc.m_pMasterPage = nullptr;
+        ASSERT_EQ(shown, 1);
+        EXPECT_TRUE(s.Selected().empty());
+        ASSERT_GE(items.size(), c.first.size());
+        EXPECT_EQ(std::vector<int>(items.begin(), items.begin() + long(c.first.size())), c.first);
+        EXPECT_EQ(std::count(items.begin(), items.end(), 33400) == 1, c.zone);
+        EXPECT_EQ(std::count(items.begin(), items.end(), 183), 0) << "no catalogue paper";
     }
 }
