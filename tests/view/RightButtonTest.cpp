@@ -3,14 +3,23 @@
 // selection's when the click falls inside a selection of several); empty
 // paper empties the selection and shows no object menu; a right click
 // leaves the rotation mode first.
+#include "app/CTavixApp.h"
 #include "drawing/CRectangle.h"
+#include "drawing/CTmpGroup.h"
+#include "resources/CommandIds.h"
+#include "tables/CCell.h"
+#include "tables/CTableau.h"
+#include "tests/text/FrameChain.h"
+#include "text/CTextRect.h"
 #include "platform/win/ZqMenu.h"
 #include "tests/view/MouseScene.h"
+#include "tests/view/ViewCommands.h"
 #include "view/input/MouseStates.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 using view_test::kBox;
@@ -181,4 +190,112 @@ TEST(RightButton, EmptyPaperShowsThePagesMenu)
         EXPECT_EQ(std::count(items.begin(), items.end(), 33400) == 1, c.zone);
         EXPECT_EQ(std::count(items.begin(), items.end(), 183), 0) << "no catalogue paper";
     }
+}
+
+// The text modes' menu without the items that do not apply to the single selected frame; with several frames
+// nothing goes.
+TEST(RightButton, TheTextMenuLeavesOutWhatDoesNotApply)
+{
+    enum Target { Frame, FirstCell, OtherCell, TwoFrames };
+    struct Case {
+        const char* name;
+        Target target;
+        bool html;     // HTML features on
+        bool selected; // text selected in the frame
+        int listKind;  // the paragraph's list at the caret
+        bool author;   // the application's author mode
+        std::set<UINT> removed;
+    };
+    const std::set<UINT> cellOnly = {ID_INSERT_SUM, ID_CELL_OPERATIONS};
+    const std::set<UINT> notInCells = {ID_INSERT_BLOCK_BREAK, ID_INSERT_COUNTER, ID_INSERT_PAGE_NUMBER,
+                                       ID_FIT_FRAME_TO_TEXT};
+    auto with = [](std::set<UINT> a, std::initializer_list<UINT> b) {
+        a.insert(b);
+        return a;
+    };
+    const Case cases[] = {
+        {"plain frame", Frame, false, false, 0, false,
+         with(cellOnly, {ID_INSERT_MERGE_FIELD, ID_HYPERLINK, ID_TEXT_BULLETS_DIALOG, ID_TYPE_TEXT_HERE})},
+        {"html and a selection", Frame, true, true, 0, false,
+         with(cellOnly, {ID_INSERT_MERGE_FIELD, ID_TEXT_BULLETS_DIALOG, ID_TYPE_TEXT_HERE})},
+        {"html without a selection", Frame, true, false, 0, false,
+         with(cellOnly, {ID_INSERT_MERGE_FIELD, ID_HYPERLINK, ID_TEXT_BULLETS_DIALOG, ID_TYPE_TEXT_HERE})},
+        {"bullets, author", Frame, false, false, 1, true, with(cellOnly, {ID_INSERT_MERGE_FIELD, ID_HYPERLINK})},
+        {"numbers", Frame, false, false, 2, false,
+         with(cellOnly, {ID_INSERT_MERGE_FIELD, ID_HYPERLINK, ID_TYPE_TEXT_HERE})},
+        {"first cell", FirstCell, false, false, 0, false,
+         with(notInCells, {ID_CELL_OPERATIONS, ID_INSERT_MERGE_FIELD, ID_HYPERLINK, ID_TEXT_BULLETS_DIALOG,
+                           ID_TYPE_TEXT_HERE})},
+        {"another cell", OtherCell, false, false, 0, false,
+         with(notInCells, {ID_INSERT_MERGE_FIELD, ID_HYPERLINK, ID_TEXT_BULLETS_DIALOG, ID_TYPE_TEXT_HERE})},
+        {"two frames", TwoFrames, false, false, 0, false, {}},
+    };
+    std::set<UINT> all;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MouseScene s;
+        s.app.m_mode = EditMode::TextBlock;
+        s.app.m_nHtmlMail = c.html ? 1 : 0;
+        s.app.m_content.m_advancedMode = c.author ? TRUE : FALSE;
+        s.view.m_curTextAttrs.listKind = c.listKind;
+        if (c.target == FirstCell || c.target == OtherCell) {
+            auto* table = new CTableau(2, 2, 0);
+            LOGFONT font{};
+            font.lfHeight = 10;
+            font.lfWeight = 400;
+            table->InitGrid(CRect(0, 0, 6000000, 2000000), 0, 0x0200FFFF, font, 1, 0, 0);
+            view_test::Put(s, table, 1000000, 1000000);
+            CDraw* cell = nullptr;
+            for (POSITION pos = table->GetFirstChildPosition(nullptr); pos;) {
+                CDraw* p = table->GetNextChild(&pos);
+                int row = -1, column = -1;
+                static_cast<CCell*>(p)->GetRowCol(row, column);
+                if ((c.target == FirstCell) == (row == 0 && column == 0))
+                    cell = p;
+            }
+            ASSERT_NE(cell, nullptr);
+            s.Page()->SelectObject(cell, FALSE);
+        } else {
+            std::vector<CTextRect*> frames = MakeChain("ab\r", 1, CRect(0, 0, 6000000, 3000000));
+            frames[0]->GetBlock()->ReflowAll();
+            view_test::Put(s, frames[0], 2000000, 2000000);
+            s.Page()->SelectObject(frames[0], FALSE);
+            if (c.selected)
+                frames[0]->GetBlock()->SelectAll(FALSE);
+            if (c.target == TwoFrames) {
+                CTextRect* second = MakeChain("cd\r", 1, CRect(0, 0, 6000000, 3000000))[0];
+                view_test::Put(s, second, 2000000, 9000000);
+                s.Page()->SelectObject(second, TRUE);
+            }
+        }
+        std::vector<int> items;
+        ZqMenu::SetTrackHook([&](const ZqMenu& menu, CPoint) {
+            items = MenuItems(menu.GetPopup());
+            return UINT(0);
+        });
+        s.view.OnRButtonUp(0, s.Device(s.P(15000000, 20000000)));
+        ZqMenu::SetTrackHook({});
+        ASSERT_FALSE(items.empty());
+        if (c.target == TwoFrames) {
+            for (int id : items)
+                if (id > 0)
+                    all.insert(UINT(id));
+            continue;
+        }
+        std::set<UINT> shown;
+        for (int id : items)
+            if (id > 0)
+                shown.insert(UINT(id));
+        for (UINT id : c.removed)
+            EXPECT_EQ(shown.count(id), 0u) << id;
+        for (UINT id : with(with(cellOnly, {}), {ID_INSERT_MERGE_FIELD, ID_HYPERLINK, ID_TEXT_BULLETS_DIALOG,
+                                                ID_TYPE_TEXT_HERE, ID_INSERT_BLOCK_BREAK, ID_INSERT_COUNTER,
+                                                ID_INSERT_PAGE_NUMBER, ID_FIT_FRAME_TO_TEXT}))
+            if (!c.removed.count(id)) {
+                EXPECT_EQ(shown.count(id), 1u) << id << " stays";
+            }
+    }
+    for (UINT id : {ID_INSERT_SUM, ID_CELL_OPERATIONS, ID_INSERT_MERGE_FIELD, ID_HYPERLINK, ID_TEXT_BULLETS_DIALOG,
+                    ID_TYPE_TEXT_HERE, ID_INSERT_BLOCK_BREAK, ID_FIT_FRAME_TO_TEXT})
+        EXPECT_EQ(all.count(id), 1u) << id << ": several frames remove nothing";
 }
