@@ -184,7 +184,7 @@ MENUDEF ObjectMenu()
         {51302, "&Dégrouper"},
         {},
         {32916, "&Verrouiller"},
-        {32785, "Créer un &clone\tCtrl+Shift+C"},
+        {ID_CREATE_CLONE, "Créer un &clone\tCtrl+Shift+C"},
         {139, "Convertir en &original"},
         {51296, "Ré&plication..."},
         {},
@@ -325,6 +325,7 @@ std::vector<ACCELDEF> CMainFrame::MainFrameAccelerators()
         {"Ctrl+C", ID_EDIT_COPY},
         {"Ctrl+V", ID_EDIT_PASTE},
         {"Ctrl+A", ID_EDIT_SELECT_ALL},
+        {"Ctrl+Shift+C", ID_CREATE_CLONE},
         {"F7", 51319},
         {"F9", ID_HYPERLINK_KEY}, // the object manager, or a hyperlink in authoring mode
         {"F2", ID_MODE_SELECTION},

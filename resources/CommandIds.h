@@ -53,6 +53,9 @@ constexpr UINT ID_GROUP = 51301, ID_UNGROUP = 51302;
 constexpr UINT ID_STAR_PROPERTIES = 33266;
 constexpr UINT ID_CHANGE_PICTURE = 32793;
 constexpr UINT ID_CONVERT_TO_ORIGINAL = 139;
+// Linked copies: create one, remove an object's, turn an object's into originals, select a clone's source.
+constexpr UINT ID_CREATE_CLONE = 32785, ID_DELETE_CLONES = 140, ID_CLONES_TO_ORIGINALS = 165,
+               ID_SELECT_CLONE_SOURCE = 33350;
 constexpr UINT ID_OLE_EDIT = 32882, ID_OLE_OPEN = 32883, ID_OLE_AS_ICON = 32946;
 constexpr UINT ID_INVERT_MASK = 568, ID_MOVE_MASK = 569, ID_FIT_TO_MASK = 164;
 constexpr UINT ID_CHANGE_DATE = 32811;

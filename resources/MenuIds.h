@@ -28,6 +28,10 @@ constexpr UINT IDR_MENU_TEXT = 311, IDR_MENU_GRAPHIC_TEXT = 724;
 constexpr UINT IDR_MENU_TTBLOCK = 587;
 // Reshape mode's menu, reduced by the figure's reshape state.
 constexpr UINT IDR_MENU_RESHAPE = 689;
+// The page's menu (a right click on empty paper).
+constexpr UINT IDR_MENU_PAGE = 313;
+// Drawing mode's menu and crop mode's.
+constexpr UINT IDR_MENU_DRAWING = 607, IDR_MENU_CROP = 687;
 
 // Context menus of the page tabs and of the rulers.
 constexpr UINT IDR_MENU_PAGES = 287, IDR_MENU_RULER = 601;

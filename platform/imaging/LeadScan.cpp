@@ -64,17 +64,7 @@ BOOL L_SelectScanSource(HWND parent)
     return TRUE;
 }
 
-BOOL L_IsScanAvailable()
-{
-    static const BOOL available = [] {
-        SANE_Int version = 0;
-        if (sane_init(&version, nullptr) != SANE_STATUS_GOOD)
-            return FALSE;
-        sane_exit();
-        return TRUE;
-    }();
-    return available;
-}
+BOOL L_IsScanAvailable() { return L_GetScanSources().empty() ? FALSE : TRUE; }
 
 QString L_GetSelectedScanSource() { return Selected(); }
 void L_SetSelectedScanSource(const QString& name) { Selected() = name; }

@@ -20,7 +20,8 @@ std::vector<ScanSource> L_GetScanSources();
 // Shows the chooser over the window; the choice (when confirmed) becomes
 // the selected source. Answers TRUE when one was chosen.
 BOOL L_SelectScanSource(HWND parent);
-// Whether SANE starts on this system (asked once; no device is probed).
+// Whether SANE offers a device now. Probing backends can take seconds:
+// callers keep the answer.
 BOOL L_IsScanAvailable();
 // The source chosen last; empty for SANE's first device.
 QString L_GetSelectedScanSource();

@@ -148,6 +148,18 @@ TEST_F(Symbols, AClickSelectsAndADragDropsOnlyOnTheView)
     QTest::mouseRelease(m_grid, Qt::LeftButton, {}, m_grid->mapFromGlobal(target));
     EXPECT_EQ(PageObjects(), before + 1);
     EXPECT_EQ(grid.m_nSelected, 32 + 8 + 5);
+    // The drop is one graphic-text symbol character of the chosen face, one undo step.
+    CPage* page = m_view->GetTavixDocument()->m_pCurrentPage;
+    CDraw* dropped = nullptr;
+    for (POSITION pos = page->GetFirstChildPosition(nullptr); pos;)
+        dropped = page->GetNextChild(&pos);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_TRUE(dropped->IsTTSymbol());
+    CRect box;
+    dropped->GetRect(&box);
+    EXPECT_GT(box.Width(), 0);
+    EXPECT_GT(box.Height(), 0);
+    EXPECT_EQ(m_view->GetTavixDocument()->m_taskStack.GetCount(), 1);
     if (const char* shot = std::getenv("PAVO_SYMBOLS_SHOT")) {
         dialog->move(view->mapToGlobal(QPoint(view->width() - dialog->width() - 20, 20)));
         for (int i = 0; i < 20; ++i)

@@ -11,7 +11,15 @@
 #include "platform/win/WinInput.h"
 #include "resources/CommandIds.h"
 #include "tables/CTableau.h"
+#include "pictures/CTvxEmf.h"
+#include "pictures/CTvxWmf.h"
+#include "tables/CBarCode.h"
+#include "tables/CDlgCodeBarres.h"
 #include "tests/app/AppDialogUtil.h"
+#include "tests/platform/gdi/MetafileTestUtil.h"
+#include "tests/platform/imaging/SaneTestBackend.h"
+#include "view/commands/CInsertCommands.h"
+#include "view/dialogs/CDlgPictureQuestions.h"
 #include "tests/common/TestUtil.h"
 #include "tests/text/FrameChain.h"
 #include "tests/view/MouseScene.h"
@@ -36,6 +44,9 @@ using view_test::MouseScene;
 using view_test::Update;
 
 namespace {
+
+// The scanner items ask SANE for a device: its test backend is the only one here. Set before any test starts SANE.
+const bool kInsertTestSane = (scan_test::UseTestBackend(), true);
 
 // A scene whose edited frames leave no caret behind in the window it closes.
 struct FieldScene : MouseScene {
@@ -195,8 +206,7 @@ TEST(InsertPicture, AFileThatCannotBeReadSays300AndPlacesNothing)
     damaged.open(QIODevice::WriteOnly);
     damaged.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, 'x'));
     damaged.close();
-    for (const CString& path : {CString::FromQString(dir.file("damaged.png")), CString::FromQString(dir.file("none.jpg")),
-                                CString::FromQString(dir.file("plan.wmf"))}) {
+    for (const CString& path : {CString::FromQString(dir.file("damaged.png")), CString::FromQString(dir.file("none.jpg"))}) {
         SCOPED_TRACE(path.GetString());
         MouseScene s;
         CMessageBoxScript boxes({IDOK});
@@ -205,6 +215,79 @@ TEST(InsertPicture, AFileThatCannotBeReadSays300AndPlacesNothing)
         EXPECT_EQ(boxes.Boxes()[0].text, CString::FromUtf8("Import : Format de fichier non reconnu !"));
         EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
         EXPECT_EQ(s.view.GetPlacingObject(), nullptr);
+    }
+}
+
+// A metafile kept whole is one clip-art object placed at the click; converted, its drawing becomes page objects at
+// the click; either is one undo step. A damaged file says 300 and places nothing; Cancel does nothing.
+TEST(InsertPicture, AMetafileIsPlacedWholeOrConvertedAtTheClick)
+{
+    metafile_test::Wmf wmf;
+    wmf.objects = 1;
+    wmf.Rec(0x02FC, {0, 0x00FF, 0, 0}).Rec(0x012D, {0}).Rec(0x041B, {100, 100, 0, 0});
+    metafile_test::Emf emf;
+    emf.handles = 2;
+    emf.Rec(39, {1, 0, 0xFF, 0}).Rec(37, {1}).Rec(43, {0, 0, 100, 100});
+    pavo_test::ScratchDir dir;
+    auto write = [&](const char* name, const std::vector<unsigned char>& bytes) {
+        QFile f(dir.file(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        return CString::FromQString(dir.file(name));
+    };
+    const CString plan = write("plan.wmf", wmf.Placeable(0, 0, 1000, 1000, 1000));
+    const CString logo = write("logo.EMF", emf.Bytes(0, 0, 1000, 1000));
+    const CString damaged = write("damaged.wmf", std::vector<unsigned char>(10, 1));
+    struct Case {
+        const char* name;
+        CString path;
+        int answer;   // IDOK or IDCANCEL in dialog 1602
+        bool convert; // "&Transformer en objet Pavonel"
+        int state;    // the placement started
+        bool placed;  // an object on the page after the click
+        bool clipart; // that object is the metafile itself
+    };
+    const Case cases[] = {
+        {"wmf whole", plan, IDOK, false, MS_PLACE_WMF, true, true},
+        {"wmf converted", plan, IDOK, true, MS_PLACE_WMF_CONVERTED, true, false},
+        {"emf whole", logo, IDOK, false, MS_PLACE_EMF, true, true},
+        {"cancelled", plan, IDCANCEL, false, MS_IDLE, false, false},
+        {"damaged", damaged, IDOK, false, MS_IDLE, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MouseScene s;
+        CMessageBoxScript boxes({IDOK, IDOK});
+        bool asked = false;
+        pavo_test::WhenModal([&] {
+            asked = pavo_test::ModalControl(CDlgEmf::IDC_CONVERT) != nullptr;
+            auto* box = qobject_cast<QAbstractButton*>(pavo_test::ModalControl(CDlgEmf::IDC_CONVERT));
+            if (box && box->isChecked() != c.convert)
+                box->click();
+            pavo_test::ClickModal(c.answer);
+        });
+        s.view.InsertPictureFile(c.path, c.path.Right(3), 0);
+        EXPECT_TRUE(asked);
+        ASSERT_EQ(s.view.GetMouseState(), c.state);
+        if (c.state == MS_IDLE) {
+            EXPECT_EQ(s.view.GetPlacingObject(), nullptr);
+            EXPECT_EQ(boxes.Count() > 0, c.answer == IDOK) << "a damaged file is said, a cancel is not";
+            if (boxes.Count() > 0) {
+                EXPECT_EQ(boxes.Boxes().back().text, CString::FromUtf8("Import : Format de fichier non reconnu !"));
+            }
+            continue;
+        }
+        const CPoint at(240, 160);
+        s.view.OnMouseMove(0, at);
+        s.Click(at);
+        EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+        ASSERT_EQ(s.Page()->GetChildCount(), 1);
+        POSITION pos = s.Page()->GetFirstChildPosition(nullptr);
+        CDraw* made = s.Page()->GetNextChild(&pos);
+        EXPECT_EQ(made->IsWmf() || dynamic_cast<CTvxEmf*>(made) != nullptr, c.clipart);
+        EXPECT_EQ(s.Tasks().GetCount(), 1);
+        s.Tasks().Undo();
+        EXPECT_EQ(s.Page()->GetChildCount(), 0);
     }
 }
 
@@ -273,6 +356,87 @@ TEST(InsertCommands, MergeFieldsAndRecordIndexesGoIntoTheEditedFrame)
     EXPECT_EQ(s.Tasks().GetCount(), 3) << "a cancelled choice inserts nothing";
 }
 
+// A barcode filled from a field: the field, then its type; "µ@<<n>>" names the field and, once placed, the document
+// counts one more merge reference. Cancelling either dialog places nothing.
+TEST(InsertCommands, ABarcodeFromAFieldNamesItsField)
+{
+    FieldScene s;
+    pavo_test::ScratchDir dir;
+    LinkSource(s, dir);
+    const int references = s.doc.m_nMergeFields;
+    pavo_test::WhenModal([] {
+        qobject_cast<QListWidget*>(pavo_test::ModalControl(CDlgSelectItem::IDC_ITEMS))->setCurrentRow(2);
+        pavo_test::ClickModal(IDOK);
+        pavo_test::WhenModal([] {
+            qobject_cast<QAbstractButton*>(pavo_test::ModalControl(CDlgCodeBarres::IDC_CODE128))->click();
+            pavo_test::ClickModal(IDOK);
+        });
+    });
+    Command(s, ID_INSERT_MERGE_BARCODE);
+    ASSERT_EQ(s.view.GetMouseState(), MS_PLACE_BARCODE);
+    auto* code = dynamic_cast<CBarCode*>(s.view.GetPlacingObject());
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->GetInternalName(), CString("\xB5@<<2>>"));
+    EXPECT_EQ(code->GetType(), CBarCode::kCode128);
+    CRect rc;
+    code->GetRect(&rc);
+    EXPECT_EQ(rc.Size(), CSize(3000000, 2000000));
+    s.view.OnMouseMove(0, CPoint(200, 150));
+    s.Click(CPoint(200, 150));
+    EXPECT_EQ(s.Page()->GetChildCount(), 1);
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+    EXPECT_EQ(s.doc.m_nMergeFields, references + 1);
+
+    for (int cancelled : {0, 1}) {
+        pavo_test::WhenModal([cancelled] {
+            if (cancelled == 0) {
+                pavo_test::ClickModal(IDCANCEL);
+                return;
+            }
+            pavo_test::ClickModal(IDOK);
+            pavo_test::WhenModal([] { pavo_test::ClickModal(IDCANCEL); });
+        });
+        Command(s, ID_INSERT_MERGE_BARCODE);
+        EXPECT_EQ(s.view.GetMouseState(), MS_IDLE) << cancelled;
+        EXPECT_EQ(s.doc.m_nMergeFields, references + 1);
+    }
+}
+
+// A picture filled from a field: the placeholder follows the pointer named "µSXY" with its sizes in three digits
+// each and the field.
+TEST(InsertCommands, APictureFromAFieldNamesItsSizeAndField)
+{
+    FieldScene s;
+    pavo_test::ScratchDir dir;
+    LinkSource(s, dir);
+    SetCell(s, 0);
+    const int references = s.doc.m_nMergeFields;
+    pavo_test::WhenModal([] {
+        qobject_cast<QListWidget*>(pavo_test::ModalControl(CDlgSelectItem::IDC_ITEMS))->setCurrentRow(2);
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, ID_INSERT_MERGE_PICTURE);
+    ASSERT_EQ(s.view.GetMouseState(), MS_PLACE_PICTURE);
+    auto* picture = dynamic_cast<CForeBmp*>(s.view.GetPlacingObject());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetInternalName(), CString("\xB5SXY400300@<<2>>"));
+    s.view.OnMouseMove(0, CPoint(200, 150));
+    s.Click(CPoint(200, 150));
+    ASSERT_EQ(Pictures(s).size(), 1u);
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
+    EXPECT_EQ(s.doc.m_nMergeFields, references + 1);
+
+    // The reader takes three characters a size: sizes outside 1-999 are brought into them, proportions kept.
+    const struct {
+        int w, h;
+        const char* name;
+    } sizes[] = {{400, 300, "\xB5SXY400300@<<2>>"}, {45, 7, "\xB5SXY045007@<<2>>"},
+                 {3000, 2000, "\xB5SXY999666@<<2>>"}, {5000, 4, "\xB5SXY999001@<<2>>"},
+                 {0, 0, "\xB5SXY001001@<<2>>"}};
+    for (const auto& c : sizes)
+        EXPECT_EQ(CInsertCommands::MergePictureName(c.w, c.h, 2), CString(c.name)) << c.w << " x " << c.h;
+}
+
 // Every insert command of the Insertion and mail-merge menus, enabled exactly when what it makes exists here and
 // its own rule holds.
 TEST(InsertCommands, TheMenusEnableWhatCanBeMade)
@@ -294,13 +458,13 @@ TEST(InsertCommands, TheMenusEnableWhatCanBeMade)
                                    ID_INSERT_SPEECH_BUBBLE, ID_TWAIN_SELECT_SOURCE, ID_TWAIN_ACQUIRE,
                                    ID_INSERT_BARCODE,       ID_INSERT_AUDIO_LIST_CDDB};
     const std::set<UINT> fields = {ID_INSERT_MERGE_FIELD, ID_INSERT_RECORD_INDEX};
-    // What these commands make does not exist here yet: merge barcodes, calendars, trees, file and ID3 lists,
-    // database tables, merge pictures, the database manager and the address book.
-    const std::set<UINT> notYet = {ID_INSERT_MERGE_BARCODE,  ID_INSERT_MERGE_PICTURE,   ID_INSERT_CALENDAR,
-                                   ID_INSERT_TREE,           ID_INSERT_FILE_LIST,
-                                   ID_INSERT_AUDIO_LIST_ID3, ID_INSERT_DATABASE_TABLE,  ID_DATABASE_MANAGER,
+    const std::set<UINT> fromSource = {ID_INSERT_MERGE_BARCODE, ID_INSERT_MERGE_PICTURE};
+    // What these commands make does not exist here yet: calendars, trees, file and ID3 lists, database tables, the
+    // database manager and the address book.
+    const std::set<UINT> notYet = {ID_INSERT_CALENDAR,       ID_INSERT_TREE,           ID_INSERT_FILE_LIST,
+                                   ID_INSERT_AUDIO_LIST_ID3, ID_INSERT_DATABASE_TABLE, ID_DATABASE_MANAGER,
                                    ID_ADDRESS_BOOK};
-    for (const std::set<UINT>* group : {&always, &fields, &notYet})
+    for (const std::set<UINT>* group : {&always, &fields, &fromSource, &notYet})
         for (UINT id : *group)
             EXPECT_TRUE(inMenus.count(id)) << id << " is in no menu";
 
@@ -323,6 +487,8 @@ TEST(InsertCommands, TheMenusEnableWhatCanBeMade)
             EXPECT_TRUE(enabled(id)) << id;
         for (UINT id : notYet)
             EXPECT_FALSE(enabled(id)) << id;
+        for (UINT id : fromSource)
+            EXPECT_EQ(enabled(id), scene != NoSource) << id;
         for (UINT id : {ID_INSERT_MERGE_FIELD, ID_INSERT_RECORD_INDEX, ID_INSERT_RECORD_INDEX_2})
             EXPECT_EQ(enabled(id), scene == EditedFrame) << id;
     }

@@ -3,12 +3,24 @@
 // selection's when the click falls inside a selection of several); empty
 // paper empties the selection and shows no object menu; a right click
 // leaves the rotation mode first.
+#include "app/CTavixApp.h"
 #include "drawing/CRectangle.h"
+#include "drawing/CTmpGroup.h"
+#include "resources/CommandIds.h"
+#include "tables/CCell.h"
+#include "tables/CTableau.h"
+#include "tests/text/FrameChain.h"
+#include "text/CTextRect.h"
 #include "platform/win/ZqMenu.h"
 #include "tests/view/MouseScene.h"
+#include "tests/view/ViewCommands.h"
 #include "view/input/MouseStates.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
 
 using view_test::kBox;
 using view_test::MouseScene;
@@ -24,6 +36,20 @@ CRectangle* AddRectangle(MouseScene& s, CPoint at)
     s.Page()->InsertObject(at.x, at.y, r, FALSE);
     r->SetParent(s.Page());
     return r;
+}
+
+// The items of a menu and of its sub-menus, in order; 0 for a separator, -1 before a sub-menu's items.
+std::vector<int> MenuItems(const CMenu& menu)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        const UINT id = menu.GetMenuItemID(i);
+        ids.push_back(int(id));
+        if (id == UINT(-1))
+            for (int sub : MenuItems(menu.GetSubMenu(i)))
+                ids.push_back(sub);
+    }
+    return ids;
 }
 
 // Right-clicks through the window; answers how many menus were shown.
@@ -59,8 +85,8 @@ TEST(RightButton, SelectsWhatLiesUnderThePointerAndShowsItsMenu)
     EXPECT_EQ(RightClick(s, centre(a)), 1);
     EXPECT_EQ(s.Selected().size(), 2u);
 
-    // Empty paper: nothing selected and no object menu.
-    EXPECT_EQ(RightClick(s, s.Device(s.P(1000000, 1000000))), 0);
+    // Empty paper: nothing selected, and the page's menu instead of an object's.
+    EXPECT_EQ(RightClick(s, s.Device(s.P(1000000, 1000000))), 1);
     EXPECT_TRUE(s.Selected().empty());
     EXPECT_EQ(s.Tasks().GetCount(), 0);
 }
@@ -83,4 +109,193 @@ TEST(RightButton, LeavesTheRotationModeAndWaitsInOtherModes)
     s.app.m_mode = EditMode::Zoom; // zoom: no menu
     EXPECT_EQ(RightClick(s, on), 0);
     EXPECT_EQ(s.Selected(), std::vector<CDraw*>{a});
+}
+
+// Drawing mode's menu offers "&Fermer la courbe" only while a curve waits for its next point; crop mode's menu
+// crops or cancels.
+TEST(RightButton, DrawingAndCropModesShowTheirMenus)
+{
+    struct Case {
+        EditMode mode;
+        int state;
+        std::vector<UINT> items;
+    };
+    const Case cases[] = {
+        {EditMode::Drawing, MS_IDLE, {51191}},
+        {EditMode::Drawing, MS_POLYLINE_WAITING, {32924, 51191}},
+        {EditMode::Drawing, MS_BEZIER_WAITING, {32924, 51191}},
+        {EditMode::Drawing, MS_SPLINE_WAITING, {32924, 51191}},
+        {EditMode::Drawing, MS_POLYLINE_DRAGGING, {51191}},
+        {EditMode::Crop, MS_CROP_IDLE, {33114, 33115}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        MouseScene s;
+        s.app.m_mode = c.mode;
+        s.view.SetMouseState(c.state);
+        std::vector<UINT> items;
+        int shown = 0;
+        ZqMenu::SetTrackHook([&](const ZqMenu& menu, CPoint) {
+            ++shown;
+            const CMenu popup = menu.GetPopup();
+            for (int i = 0; i < popup.GetMenuItemCount(); ++i)
+                items.push_back(popup.GetMenuItemID(i));
+            return UINT(0);
+        });
+        s.view.OnRButtonUp(0, s.Device(s.P(1000000, 1000000)));
+        ZqMenu::SetTrackHook({});
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(items, c.items);
+    }
+}
+
+// Empty paper shows the page's menu; a locked object under the pointer (which the click does not select) puts
+// "Déverrouiller l'objet" and a separator before "C&oller"; on the master page "&Insertion" ends with "Zone éditable".
+TEST(RightButton, EmptyPaperShowsThePagesMenu)
+{
+    struct Case {
+        const char* name;
+        bool locked; // a locked rectangle under the pointer
+        bool master; // the page is the document's master page
+        std::vector<int> first; // the menu's first items
+        bool zone;   // 33400 in the Insertion menu
+    };
+    const Case cases[] = {
+        {"paper", false, false, {57637, 51297, 0}, false},
+        {"locked object", true, false, {33011, 0, 57637, 51297}, false},
+        {"master page", false, true, {57637, 51297, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MouseScene s;
+        const CPoint at = s.P(6000000, 8000000);
+        if (c.locked)
+            AddRectangle(s, at)->SetLockLevel(kLockLocked);
+        if (c.master)
+            s.doc.m_pMasterPage = s.Page();
+        std::vector<int> items;
+        int shown = 0;
+        ZqMenu::SetTrackHook([&](const ZqMenu& menu, CPoint) {
+            ++shown;
+            items = MenuItems(menu.GetPopup());
+            return UINT(0);
+        });
+        s.view.OnRButtonUp(0, s.Device(at + CPoint(kBox.cx / 2, kBox.cy / 2)));
+        ZqMenu::SetTrackHook({});
+        s.doc.m_pMasterPage = nullptr;
+        ASSERT_EQ(shown, 1);
+        EXPECT_TRUE(s.Selected().empty());
+        ASSERT_GE(items.size(), c.first.size());
+        EXPECT_EQ(std::vector<int>(items.begin(), items.begin() + long(c.first.size())), c.first);
+        EXPECT_EQ(std::count(items.begin(), items.end(), 33400) == 1, c.zone);
+        EXPECT_EQ(std::count(items.begin(), items.end(), 183), 0) << "no catalogue paper";
+    }
+}
+
+// The text modes' menu without the items that do not apply to the single selected frame; with several frames
+// nothing goes.
+TEST(RightButton, TheTextMenuLeavesOutWhatDoesNotApply)
+{
+    enum Target { Frame, FirstCell, OtherCell, TwoFrames };
+    struct Case {
+        const char* name;
+        Target target;
+        bool html;     // HTML features on
+        bool selected; // text selected in the frame
+        int listKind;  // the paragraph's list at the caret
+        bool author;   // the application's author mode
+        std::set<UINT> removed;
+    };
+    const std::set<UINT> cellOnly = {ID_INSERT_SUM, ID_CELL_OPERATIONS};
+    const std::set<UINT> notInCells = {ID_INSERT_BLOCK_BREAK, ID_INSERT_COUNTER, ID_INSERT_PAGE_NUMBER,
+                                       ID_FIT_FRAME_TO_TEXT};
+    auto with = [](std::set<UINT> a, std::initializer_list<UINT> b) {
+        a.insert(b);
+        return a;
+    };
+    const Case cases[] = {
+        {"plain frame", Frame, false, false, 0, false,
+         with(cellOnly, {ID_INSERT_MERGE_FIELD, ID_HYPERLINK, ID_TEXT_BULLETS_DIALOG, ID_TYPE_TEXT_HERE})},
+        {"html and a selection", Frame, true, true, 0, false,
+         with(cellOnly, {ID_INSERT_MERGE_FIELD, ID_TEXT_BULLETS_DIALOG, ID_TYPE_TEXT_HERE})},
+        {"html without a selection", Frame, true, false, 0, false,
+         with(cellOnly, {ID_INSERT_MERGE_FIELD, ID_HYPERLINK, ID_TEXT_BULLETS_DIALOG, ID_TYPE_TEXT_HERE})},
+        {"bullets, author", Frame, false, false, 1, true, with(cellOnly, {ID_INSERT_MERGE_FIELD, ID_HYPERLINK})},
+        {"numbers", Frame, false, false, 2, false,
+         with(cellOnly, {ID_INSERT_MERGE_FIELD, ID_HYPERLINK, ID_TYPE_TEXT_HERE})},
+        {"first cell", FirstCell, false, false, 0, false,
+         with(notInCells, {ID_CELL_OPERATIONS, ID_INSERT_MERGE_FIELD, ID_HYPERLINK, ID_TEXT_BULLETS_DIALOG,
+                           ID_TYPE_TEXT_HERE})},
+        {"another cell", OtherCell, false, false, 0, false,
+         with(notInCells, {ID_INSERT_MERGE_FIELD, ID_HYPERLINK, ID_TEXT_BULLETS_DIALOG, ID_TYPE_TEXT_HERE})},
+        {"two frames", TwoFrames, false, false, 0, false, {}},
+    };
+    std::set<UINT> all;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MouseScene s;
+        s.app.m_mode = EditMode::TextBlock;
+        s.app.m_nHtmlMail = c.html ? 1 : 0;
+        s.app.m_content.m_advancedMode = c.author ? TRUE : FALSE;
+        s.view.m_curTextAttrs.listKind = c.listKind;
+        if (c.target == FirstCell || c.target == OtherCell) {
+            auto* table = new CTableau(2, 2, 0);
+            LOGFONT font{};
+            font.lfHeight = 10;
+            font.lfWeight = 400;
+            table->InitGrid(CRect(0, 0, 6000000, 2000000), 0, 0x0200FFFF, font, 1, 0, 0);
+            view_test::Put(s, table, 1000000, 1000000);
+            CDraw* cell = nullptr;
+            for (POSITION pos = table->GetFirstChildPosition(nullptr); pos;) {
+                CDraw* p = table->GetNextChild(&pos);
+                int row = -1, column = -1;
+                static_cast<CCell*>(p)->GetRowCol(row, column);
+                if ((c.target == FirstCell) == (row == 0 && column == 0))
+                    cell = p;
+            }
+            ASSERT_NE(cell, nullptr);
+            s.Page()->SelectObject(cell, FALSE);
+        } else {
+            std::vector<CTextRect*> frames = MakeChain("ab\r", 1, CRect(0, 0, 6000000, 3000000));
+            frames[0]->GetBlock()->ReflowAll();
+            view_test::Put(s, frames[0], 2000000, 2000000);
+            s.Page()->SelectObject(frames[0], FALSE);
+            if (c.selected)
+                frames[0]->GetBlock()->SelectAll(FALSE);
+            if (c.target == TwoFrames) {
+                CTextRect* second = MakeChain("cd\r", 1, CRect(0, 0, 6000000, 3000000))[0];
+                view_test::Put(s, second, 2000000, 9000000);
+                s.Page()->SelectObject(second, TRUE);
+            }
+        }
+        std::vector<int> items;
+        ZqMenu::SetTrackHook([&](const ZqMenu& menu, CPoint) {
+            items = MenuItems(menu.GetPopup());
+            return UINT(0);
+        });
+        s.view.OnRButtonUp(0, s.Device(s.P(15000000, 20000000)));
+        ZqMenu::SetTrackHook({});
+        ASSERT_FALSE(items.empty());
+        if (c.target == TwoFrames) {
+            for (int id : items)
+                if (id > 0)
+                    all.insert(UINT(id));
+            continue;
+        }
+        std::set<UINT> shown;
+        for (int id : items)
+            if (id > 0)
+                shown.insert(UINT(id));
+        for (UINT id : c.removed)
+            EXPECT_EQ(shown.count(id), 0u) << id;
+        for (UINT id : with(with(cellOnly, {}), {ID_INSERT_MERGE_FIELD, ID_HYPERLINK, ID_TEXT_BULLETS_DIALOG,
+                                                ID_TYPE_TEXT_HERE, ID_INSERT_BLOCK_BREAK, ID_INSERT_COUNTER,
+                                                ID_INSERT_PAGE_NUMBER, ID_FIT_FRAME_TO_TEXT}))
+            if (!c.removed.count(id)) {
+                EXPECT_EQ(shown.count(id), 1u) << id << " stays";
+            }
+    }
+    for (UINT id : {ID_INSERT_SUM, ID_CELL_OPERATIONS, ID_INSERT_MERGE_FIELD, ID_HYPERLINK, ID_TEXT_BULLETS_DIALOG,
+                    ID_TYPE_TEXT_HERE, ID_INSERT_BLOCK_BREAK, ID_FIT_FRAME_TO_TEXT})
+        EXPECT_EQ(all.count(id), 1u) << id << ": several frames remove nothing";
 }

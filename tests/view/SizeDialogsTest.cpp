@@ -332,6 +332,7 @@ TEST(SizeDialogs, ReplicationCountsStayInRangeAndNegativeStepsGoLeftAndUp)
         Command(s, ID_REPLICATION);
     }
     EXPECT_EQ(s.Page()->GetChildCount(), 4);
+    EXPECT_EQ(s.Tasks().GetCount(), 1) << "1 x 1 adds no undo step";
     CRect all;
     for (POSITION pos = s.Page()->GetFirstChildPosition(nullptr); pos;)
         all |= PlaceOnPage(s, s.Page()->GetNextChild(&pos));

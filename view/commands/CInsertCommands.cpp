@@ -11,6 +11,8 @@
 #include "document/PaperOutlineFile.h"
 #include "drawing/CComplexDraw.h"
 #include "pictures/CForeBmp.h"
+#include "pictures/CTvxEmf.h"
+#include "pictures/CTvxWmf.h"
 #include "platform/afx/SafeSave.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
@@ -20,12 +22,16 @@
 #include "text/CTextRect.h"
 #include "view/CTavixView.h"
 #include "view/commands/CParagraphCommands.h"
+#include "view/commands/PictureDialogLink.h"
 #include "tables/dialogs/CDlgTableau.h"
 #include "view/input/MouseStates.h"
 #include "tables/CBarCode.h"
+#include "tables/CDlgCodeBarres.h"
+#include "document/ContentKinds.h"
 #include "view/tools/CPlacementTool.h"
 #include "view/tools/CTwoClickTool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +46,10 @@ BEGIN_MESSAGE_MAP(CInsertCommands, CViewCommands)
     ON_COMMAND(ID_INSERT_OLE_OBJECT, OnInsertOleObject)
     ON_COMMAND(ID_INSERT_TABLE, OnInsertTable)
     ON_COMMAND(ID_INSERT_BARCODE, OnInsertBarcode)
+    ON_COMMAND(ID_INSERT_MERGE_BARCODE, OnInsertMergeBarcode)
+    ON_UPDATE_COMMAND_UI(ID_INSERT_MERGE_BARCODE, OnUpdateInsertFromSource)
+    ON_COMMAND(ID_INSERT_MERGE_PICTURE, OnInsertMergePicture)
+    ON_UPDATE_COMMAND_UI(ID_INSERT_MERGE_PICTURE, OnUpdateInsertFromSource)
     ON_COMMAND(ID_INSERT_SPEECH_BUBBLE, OnInsertSpeechBubble)
     ON_COMMAND(ID_INSERT_AUDIO_LIST_CDDB, OnInsertAudioListCddb)
     ON_COMMAND(ID_INSERT_MERGE_FIELD, OnInsertMergeField)
@@ -100,9 +110,8 @@ void CInsertCommands::InsertPictureFile(const CString& path, const CString& ext,
         return;
     CString kind = ext;
     kind.MakeUpper();
-    // No metafile page object yet: a metafile is refused as unreadable.
     if (kind == "WMF" || kind == "EMF") {
-        ReportUnreadablePicture();
+        InsertMetafile(path, kind == "EMF");
         return;
     }
     // Read once: the decoded picture gives the size and the file's resolution the question needs.
@@ -144,6 +153,40 @@ void CInsertCommands::InsertPictureFile(const CString& path, const CString& ext,
     m_view.Tool<CPlacementTool>().StartPlacing(picture.release(), MS_PLACE_PICTURE);
 }
 
+// A metafile becomes page objects at the drop, or stays one clip-art object placed as it is.
+void CInsertCommands::InsertMetafile(const CString& path, bool enhanced)
+{
+    int convert = 0, blackAndWhite = 0;
+    if (!PictureDialogs().ImportMetafile(m_view, convert, blackAndWhite))
+        return;
+    if (convert) {
+        CPlacementTool& place = m_view.Tool<CPlacementTool>();
+        place.m_placeFilePath = path;
+        place.m_placeBlackWhite = blackAndWhite ? 1 : 0;
+        m_view.m_placeRect.SetRectEmpty();
+        m_view.BeginPlacement(enhanced ? MS_PLACE_EMF_CONVERTED : MS_PLACE_WMF_CONVERTED);
+        return;
+    }
+    std::unique_ptr<CDraw> clipart;
+    bool loaded = false;
+    if (enhanced) {
+        auto emf = std::make_unique<CTvxEmf>();
+        emf->SetParent(m_view.m_pCurrentPage);
+        loaded = emf->LoadFile(path, 0, 0);
+        clipart = std::move(emf);
+    } else {
+        auto wmf = std::make_unique<CTvxWmf>();
+        wmf->SetParent(m_view.m_pCurrentPage);
+        loaded = wmf->LoadFile(path, 0, 0);
+        clipart = std::move(wmf);
+    }
+    if (!loaded) {
+        ReportUnreadablePicture();
+        return;
+    }
+    m_view.Tool<CPlacementTool>().StartPlacing(clipart.release(), enhanced ? MS_PLACE_EMF : MS_PLACE_WMF);
+}
+
 void CInsertCommands::OnInsertOleObject() { AfxMessageBox(IDS_OLE_INSERT_UNAVAILABLE, MB_OK | MB_ICONINFORMATION); }
 
 // --- Tables and speech bubbles ------------------------------------------------------------------------------------
@@ -176,6 +219,98 @@ void CInsertCommands::OnInsertBarcode()
     auto code = std::make_unique<CBarCode>();
     code->Create(CRect(0, 0, 3000000, 2000000), CBarCode::kEan13);
     m_view.Tool<CPlacementTool>().StartPlacing(code.release(), MS_PLACE_BARCODE);
+}
+
+// --- Objects filled from the data source ------------------------------------------------------------------------
+
+CString CInsertCommands::MergePictureName(int width, int height, int field)
+{
+    constexpr int kMaxSide = 999;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const int longer = std::max(width, height);
+    if (longer > kMaxSide) {
+        width = int(std::int64_t(width) * kMaxSide / longer);
+        height = int(std::int64_t(height) * kMaxSide / longer);
+    }
+    // Zero-padded: "%3d" would write spaces the reader does not take as digits.
+    CString name;
+    name.Format("\xB5SXY%03d%03d@<<%d>>", std::clamp(width, 1, kMaxSide), std::clamp(height, 1, kMaxSide), field);
+    return name;
+}
+
+void CInsertCommands::OnUpdateInsertFromSource(CCmdUI* pCmdUI)
+{
+    const CTavixDoc* doc = m_view.GetTavixDocument();
+    pCmdUI->Enable(doc && doc->HasMergeLink() && AppEditMode() != EditMode::FreeDeformation);
+}
+
+bool CInsertCommands::ChooseMergeField(int& field)
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    const CMergeDataSource* source = doc ? doc->GetMergeSource() : nullptr;
+    if (!source || !doc->HasMergeLink())
+        return false;
+    CDlgSelectItem dialog(&m_view);
+    dialog.SetChoices(source->m_arrFieldNames, CMergeDataSource::kReservedValues, FALSE, CString());
+    if (dialog.DoModal() != IDOK || dialog.GetSelectedPosition() < 0)
+        return false;
+    field = dialog.GetSelectedPosition();
+    return true;
+}
+
+// A barcode showing the chosen field of each record, of the type chosen next.
+void CInsertCommands::OnInsertMergeBarcode()
+{
+    int field = 0;
+    if (!ChooseMergeField(field))
+        return;
+    CDlgCodeBarres type(&m_view);
+    if (type.DoModal() != IDOK)
+        return;
+    m_view.EndCurrentEdits(AppEditMode(), TRUE);
+    auto code = std::make_unique<CBarCode>();
+    code->Create(CRect(0, 0, 3000000, 2000000), type.m_nType);
+    code->m_bShowNumber = type.m_bShowNumber;
+    CString name;
+    name.Format("\xB5@<<%d>>", field);
+    code->SetInternalName(name);
+    // The drop's creation task counts the merge reference, and its undo takes it back.
+    m_view.Tool<CPlacementTool>().StartPlacing(code.release(), MS_PLACE_BARCODE);
+}
+
+// The program's placeholder picture stands for each record's picture of the chosen field.
+void CInsertCommands::OnInsertMergePicture()
+{
+    int field = 0;
+    if (!ChooseMergeField(field))
+        return;
+    CString placeholder;
+    const bool found =
+        AppState().ResolveResourcePath(placeholder, nullptr, "notfound.jpg", kResProgramFolder, kFindCachedOnly) &&
+        QFileInfo(placeholder.ToQString()).isFile();
+    if (found) {
+        InsertPictureFile(placeholder, "jpg", 0);
+    } else {
+        // No placeholder installed: a plain canvas of its size takes its place.
+        struct_LEAD_Bitmap canvas;
+        auto picture = std::make_unique<CForeBmp>();
+        if (L_CreateBitmap(&canvas, kMergePlaceholderWidth, kMergePlaceholderHeight, 24) != SUCCESS)
+            return;
+        L_FillBitmap(&canvas, RGB(0xE1, 0xE1, 0xFF));
+        const BOOL made = picture->LoadFromBitmap(0, 0, canvas);
+        L_FreeBitmap(&canvas);
+        if (!made) {
+            ReportUnreadablePicture();
+            return;
+        }
+        m_view.Tool<CPlacementTool>().StartPlacing(picture.release(), MS_PLACE_PICTURE);
+    }
+    auto* picture = dynamic_cast<CTvxBmp*>(m_view.m_pPlacingObject);
+    if (!picture || !IsPlacementState(m_view.GetMouseState()))
+        return;
+    const struct_LEAD_Bitmap& pixels = picture->m_dib.m_bmpOriginal;
+    picture->SetInternalName(MergePictureName(pixels.Width, pixels.Height, field));
 }
 
 void CInsertCommands::OnInsertSpeechBubble() { m_view.Tool<CTwoClickTool>().BeginBubbleInsertion(); }

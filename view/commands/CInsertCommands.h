@@ -12,6 +12,11 @@ class CTextRect;
 
 class CInsertCommands : public CViewCommands {
 public:
+    // The canvas that stands for a merge picture when the program's placeholder file is missing.
+    static constexpr int kMergePlaceholderWidth = 400, kMergePlaceholderHeight = 300;
+    // The name of a picture filled from field n: its sizes, each held to the three digits the reader takes (a larger
+    // picture scaled down, its proportions kept), and the field.
+    static CString MergePictureName(int width, int height, int field);
     using CViewCommands::CViewCommands;
 
     // A picture object from a file, placed by the next click. ext is compared with "WMF" and "EMF" without regard
@@ -25,6 +30,10 @@ public:
     afx_msg void OnInsertTable();
     afx_msg void OnInsertBarcode();
     afx_msg void OnInsertSpeechBubble();
+    // A barcode or a picture that shows a field of each record: the field is chosen first.
+    afx_msg void OnInsertMergeBarcode();
+    afx_msg void OnInsertMergePicture();
+    afx_msg void OnUpdateInsertFromSource(CCmdUI* pCmdUI);
     // Asks for an audio CD, reads its record from the CDDB server of the settings and places a text frame listing
     // the parts of it the user chooses.
     afx_msg void OnInsertAudioListCddb();
@@ -41,6 +50,10 @@ private:
     // The text frame a field goes into: the single selection, edited, of a document with a data source, outside
     // free deformation; null otherwise.
     CTextRect* FieldTarget() const;
+    // The data source's field the user picks, 0 for the first; false when cancelled or without a source.
+    bool ChooseMergeField(int& field);
+    // Asks whether to convert the metafile into page objects, then starts its placement.
+    void InsertMetafile(const CString& path, bool enhanced);
 
     DECLARE_MESSAGE_MAP()
 };

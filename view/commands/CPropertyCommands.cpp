@@ -164,6 +164,9 @@ void CPropertyCommands::OnReplication()
         return;
     int columns = 0, rows = 0, stepX = 0, stepY = 0;
     dialog.GetResult(columns, rows, stepX, stepY);
+    // A grid of no cell, or of the selection's own cell alone, adds nothing: no empty undo step.
+    if (columns <= 0 || rows <= 0 || (columns == 1 && rows == 1))
+        return;
     int mode = dialog.GetCreateClones() ? CReplicateTask::kClones : CReplicateTask::kCopies;
     if (mode == CReplicateTask::kCopies) {
         const int series = SeriesMode(m_view.GetSingleSelection());

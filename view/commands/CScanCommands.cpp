@@ -1,5 +1,7 @@
 #include "view/commands/CScanCommands.h"
 
+#include "app/CMainFrame.h"
+#include "app/CTavixApp.h"
 #include "pictures/CDIB.h"
 #include "pictures/CForeBmp.h"
 #include "platform/imaging/LeadScan.h"
@@ -17,7 +19,18 @@ BEGIN_MESSAGE_MAP(CScanCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_TWAIN_ACQUIRE, OnUpdateTwain)
 END_MESSAGE_MAP()
 
-void CScanCommands::OnUpdateTwain(CCmdUI* pCmdUI) { pCmdUI->Enable(L_IsScanAvailable()); }
+// Asked once a main window: probing SANE's backends is slow, and menus update often.
+void CScanCommands::OnUpdateTwain(CCmdUI* pCmdUI)
+{
+    CMainFrame* main = GetTavixMainFrame();
+    if (!main) {
+        pCmdUI->Enable(L_IsScanAvailable());
+        return;
+    }
+    if (main->m_nScannerState == 2)
+        main->m_nScannerState = L_IsScanAvailable() ? 1 : 0;
+    pCmdUI->Enable(main->m_nScannerState == 1);
+}
 
 void CScanCommands::OnTwainSelectSource() { CDIB::SelectTwainSource(m_view.m_hWnd); }
 

@@ -3,6 +3,7 @@
 #include "view/CTavixView.h"
 #include "view/commands/CAlignTargetCommands.h"
 #include "view/commands/CArrangeCommands.h"
+#include "view/commands/CCloneCommands.h"
 #include "view/commands/CColorCommands.h"
 #include "view/commands/CDeformationCommands.h"
 #include "view/commands/CObjectStyleCommands.h"
@@ -37,6 +38,7 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CPageFormatCommands>();
     view.Commands<CPageBackgroundCommands>();
     view.Commands<CPropertyCommands>();
+    view.Commands<CCloneCommands>();
     view.Commands<CTextPouringCommands>();
     view.Commands<CDeformationCommands>();
     view.Commands<CLineStyleCommands>();

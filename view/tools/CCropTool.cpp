@@ -1,4 +1,6 @@
 #include "view/tools/CCropTool.h"
+#include "resources/MenuIds.h"
+#include "platform/win/ZqMenu.h"
 
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
@@ -348,4 +350,18 @@ void CCropTool::ToggleFocus()
     CRect r = m_drawn;
     r.NormalizeRect();
     DrawRubberRect(dc.get(), r.TopLeft(), CPoint(r.right - 1, r.bottom - 1));
+}
+
+ToolReply CCropTool::OnRightButtonUp(UINT, CPoint point)
+{
+    ZqMenu menu;
+    if (!menu.LoadMenu(IDR_MENU_CROP))
+        return ToolReply::Taken;
+    const UINT bars[] = {445};
+    menu.SetToolBars(bars, 1);
+    CPoint screen = point;
+    if (View().m_hWnd)
+        View().ClientToScreen(&screen);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, AfxGetMainWnd());
+    return ToolReply::Taken;
 }

@@ -24,6 +24,8 @@ public:
     ToolReply OnButtonUp(UINT nFlags, CPoint point) override;
     // Cropping ends with a double click outside a gesture.
     ToolReply OnDoubleClick(UINT nFlags, CPoint point) override;
+    // Crop or cancel, from the mode's menu.
+    ToolReply OnRightButtonUp(UINT nFlags, CPoint point) override;
     // Leaving the mode drops the rectangle.
     void EndEdit() override;
 

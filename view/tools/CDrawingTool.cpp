@@ -1,4 +1,7 @@
 #include "view/tools/CDrawingTool.h"
+#include "view/input/MouseStates.h"
+#include "resources/MenuIds.h"
+#include "platform/win/ZqMenu.h"
 
 #include "drawing/DocUnits.h"
 #include "document/CPage.h"
@@ -278,4 +281,21 @@ void CDrawingTool::XorSegment(CDC* pDC, int end)
     const POINT* p = m_drawPoints + end - 3;
     DrawBezierSegment(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y, 0, pDC);
     pDC->SelectObject(old);
+}
+
+ToolReply CDrawingTool::OnRightButtonUp(UINT, CPoint point)
+{
+    ZqMenu menu;
+    if (!menu.LoadMenu(IDR_MENU_DRAWING))
+        return ToolReply::Taken;
+    const int state = State();
+    if (state != MS_POLYLINE_WAITING && state != MS_BEZIER_WAITING && state != MS_SPLINE_WAITING)
+        menu.DeleteItem(ID_CLOSE_CURVE);
+    const UINT bars[] = {620};
+    menu.SetToolBars(bars, 1);
+    CPoint screen = point;
+    if (View().m_hWnd)
+        View().ClientToScreen(&screen);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, AfxGetMainWnd());
+    return ToolReply::Taken;
 }

@@ -27,6 +27,8 @@ public:
     // Alt held: the device point onto a guide crossing or an object's point.
     void SnapToAlignmentTargets(POINT& point) { View().SnapToAlignmentTargets(point); }
     void SelectObjectWithFeedback(CDraw* pObject, int feedback, BOOL bAdd);
+    // The drawing mode's menu; closing the curve is offered while a curve waits for its next point.
+    ToolReply OnRightButtonUp(UINT nFlags, CPoint point) override;
 
 protected:
     int ShapeKind() const;

@@ -36,6 +36,9 @@ public:
     // The right button's menu: the object's under the pointer, selected
     // first as a left click would.
     void ShowObjectContextMenu(UINT nFlags, CPoint point);
+    // Empty paper's menu: the page commands, with the paper's information, the master page's text zone and the
+    // unlock or zone-edit item for what lies under the pointer.
+    void ShowPageContextMenu(CPoint point);
     // A click that selects what lies under the point (the reshape mode's
     // click on no figure too).
     void ClickSelect(UINT nFlags, CPoint point);

@@ -269,5 +269,6 @@ void CSelectTool::ShowObjectContextMenu(UINT, CPoint point)
         single->OnContextMenu(&View(), point);
     else if (group->GetChildCount() > 1)
         group->OnContextMenu(&View(), point);
-    // On empty paper the page's own menu comes with the page commands.
+    else
+        ShowPageContextMenu(point);
 }

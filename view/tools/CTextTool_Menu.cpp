@@ -11,6 +11,8 @@
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
 #include "view/CTavixView.h"
+#include "tables/CCell.h"
+#include "document/CAppState.h"
 #include "view/tools/CTextTool.h"
 
 ToolReply CTextTool::OnRightButtonUp(UINT, CPoint point)
@@ -19,21 +21,32 @@ ToolReply CTextTool::OnRightButtonUp(UINT, CPoint point)
     CTmpGroup* group = view.CurrentSelection();
     if (!group || group->GetChildCount() == 0)
         return ToolReply::Taken;
+    // Several frames are text frames too: they get the whole text menu.
+    bool frames = true;
+    for (POSITION pos = group->GetFirstChildPosition(nullptr); pos && frames;)
+        frames = AsTextFrame(group->GetNextChild(&pos)) != nullptr;
     ZqMenu menu;
-    if (!menu.LoadMenu(group->IsTextRect() ? IDR_MENU_TEXT : IDR_MENU_GRAPHIC_TEXT))
+    if (!menu.LoadMenu(frames ? IDR_MENU_TEXT : IDR_MENU_GRAPHIC_TEXT))
         return ToolReply::Taken;
     if (CTextRect* frame = AsTextFrame(view.GetSingleSelection())) {
         const CTavixDoc* doc = Doc();
         const CTavixApp* app = GetTavixApp();
         if (!doc || !doc->HasMergeLink())
             menu.DeleteItem(ID_INSERT_MERGE_FIELD);
-        if (!frame->HasSelection())
+        if (!AppState().IsHtmlMail() || !frame->HasSelection())
             menu.DeleteItem(ID_HYPERLINK);
         if (frame->IsCell()) {
             for (UINT id : {ID_INSERT_BLOCK_BREAK, ID_INSERT_COUNTER, ID_INSERT_PAGE_NUMBER, ID_FIT_FRAME_TO_TEXT})
                 menu.DeleteItem(id);
+            // The first cell has no cells before it to compute from.
+            int row = -1, column = -1;
+            if (auto* cell = dynamic_cast<CCell*>(frame))
+                cell->GetRowCol(row, column);
+            if (row == 0 && column == 0)
+                menu.DeleteItem(ID_CELL_OPERATIONS);
         } else {
             menu.DeleteItem(ID_INSERT_SUM);
+            menu.DeleteItem(ID_CELL_OPERATIONS);
         }
         if (view.m_curTextAttrs.listKind != 1 && view.m_curTextAttrs.listKind != 2)
             menu.DeleteItem(ID_TEXT_BULLETS_DIALOG);
