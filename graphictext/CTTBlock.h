@@ -108,6 +108,8 @@ public:
     // A CR or tab goes through InsertLineBreak or InsertTab; code 0 is
     // refused, so the text never gets a second end marker.
     void InsertControlChar(BYTE code) override;
+    // A character of pasted rich text in its own font and attributes.
+    void TypeCharWithFont(BYTE ch, const CFontCaract& font, BOOL bold, BOOL italic, BOOL underline) override;
     // Selects count characters from index start (0-based). FALSE, with
     // nothing changed, when the text is too short or count is not positive.
     virtual BOOL SetSelection(int start, int count);

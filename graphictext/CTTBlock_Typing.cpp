@@ -240,6 +240,14 @@ void CTTBlock::InsertControlChar(BYTE code)
         InsertTyped(10);
 }
 
+void CTTBlock::TypeCharWithFont(BYTE ch, const CFontCaract& font, BOOL bold, BOOL italic, BOOL underline)
+{
+    if (ch == 13 || ch == 10 || ch == 9)
+        InsertControlChar(ch);
+    else if (ch >= 32)
+        InsertChar(ch, bold, BYTE(italic), BYTE(underline), m_dZoom, &font);
+}
+
 void CTTBlock::SetTypingFace(const CFontCaract& font)
 {
     std::strncpy(m_lfTyping.lfFaceName, font.m_strFace, LF_FACESIZE - 1);

@@ -138,7 +138,8 @@ int CTextCommands::ApplyTextFormat(int mask)
                     result = 1;
                     continue;
                 }
-                multi->AddAndDo(new CDynamicTextTaskChangeTextSettings(doc, text, settings));
+                if (auto* block = dynamic_cast<CTTBlock*>(text))
+                    multi->AddAndDo(new CDynamicTextTaskChangeTextSettings(doc, block, settings));
                 result = text->HasSelection() ? 0 : 1;
             }
             AddIfAnyTask(doc, std::move(multi));
@@ -293,9 +294,9 @@ void CTextCommands::CommitSizeBox()
             if (CTextRect* frameObject = AsTextFrame(object))
                 doc->m_taskStack.AddTask(new CChangeStaticTextSettingsTask(
                     doc, frameObject, CurrentSettings(CChangeStaticTextSettingsTask::kSize)));
-            else if (auto* text = dynamic_cast<CTextDraw*>(object); text && IsGraphicText(object))
+            else if (auto* block = dynamic_cast<CTTBlock*>(object); block && IsGraphicText(object))
                 doc->m_taskStack.AddTask(new CDynamicTextTaskChangeTextSettings(
-                    doc, text, CurrentSettings(CChangeStaticTextSettingsTask::kSize)));
+                    doc, block, CurrentSettings(CChangeStaticTextSettingsTask::kSize)));
             else
                 t.defaultSize = size;
         } catch (...) {
