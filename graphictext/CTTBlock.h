@@ -108,6 +108,15 @@ public:
     // A CR or tab goes through InsertLineBreak or InsertTab; code 0 is
     // refused, so the text never gets a second end marker.
     void InsertControlChar(BYTE code) override;
+    // Letter case in place (0 all capitals, 1 a capital at each word's
+    // start, 2 at each sentence's or line's start, 3 all lower case): each
+    // character keeps its format and style, embedded objects stay.
+    void ChangeCase(int mode);
+    // The codes of the children in order; an embedded object's entry and
+    // entries beyond the text are ignored. Each character whose code differs
+    // is made again in its own format and style, then the block laid out.
+    void SetCharCodes(const std::vector<BYTE>& codes);
+    std::vector<BYTE> GetCharCodes() const;
     // A character of pasted rich text in its own font and attributes.
     void TypeCharWithFont(BYTE ch, const CFontCaract& font, BOOL bold, BOOL italic, BOOL underline) override;
     // Selects count characters from index start (0-based). FALSE, with

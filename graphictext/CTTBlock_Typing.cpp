@@ -248,6 +248,96 @@ void CTTBlock::TypeCharWithFont(BYTE ch, const CFontCaract& font, BOOL bold, BOO
         InsertChar(ch, bold, BYTE(italic), BYTE(underline), m_dZoom, &font);
 }
 
+std::vector<BYTE> CTTBlock::GetCharCodes() const
+{
+    std::vector<BYTE> codes;
+    for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos))
+        codes.push_back(BYTE(GetCodeAt(pos)));
+    return codes;
+}
+
+void CTTBlock::ChangeCase(int mode)
+{
+    std::vector<BYTE> codes = GetCharCodes();
+    bool wordStart = true, sentenceStart = true;
+    size_t i = 0;
+    for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos), ++i) {
+        const CTTChar* pChar = CTTChar::AsTTChar(GetChildAtPos(pos));
+        const BYTE code = codes[i];
+        if (!pChar || code == 0)
+            continue;
+        const UINT cp = CodePage::FromCharset(pChar->Glyph().m_LogFont.lfCharSet);
+        const BYTE up = BYTE(CodePage::ToUpper(char(code), cp)), low = BYTE(CodePage::ToLower(char(code), cp));
+        if (up == code && low == code) {
+            // Not a letter: word and sentence starts follow separators.
+            if (code == ' ' || code == '-' || code == 9 || code == 13 || code == 10 || code == '.')
+                wordStart = true;
+            if (code == '.' || code == 13 || code == 10)
+                sentenceStart = true;
+            continue;
+        }
+        const bool upper = mode == 0 || (mode == 1 && wordStart) || (mode == 2 && sentenceStart);
+        wordStart = sentenceStart = false;
+        codes[i] = upper ? up : low;
+    }
+    SetCharCodes(codes);
+}
+
+void CTTBlock::SetCharCodes(const std::vector<BYTE>& codes)
+{
+    // The insertion point and selection by index: their children may be
+    // made again.
+    int sel[2] = {0, 0};
+    GetSelectedChars(sel, nullptr);
+    const bool hadSelection = m_bSelectionActive && sel[0] > 0;
+    const BOOL forward = m_bSelForward;
+    const int caret = GetIndexOf(m_posCaret);
+    const LOGFONT typing = m_lfTyping;
+    const double size = m_dTypingSize, base = m_dTypingBaseSize;
+    const CSettings style = m_settings;
+    bool changed = false;
+    size_t i = 0;
+    for (POSITION pos = FirstTextPos(); pos && i < codes.size(); NextTextPos(pos), ++i) {
+        CDraw* pChild = GetChildAtPos(pos);
+        const CTTChar* pOld = pChild && pChild->IsTTChar() ? CTTChar::AsTTChar(pChild) : nullptr;
+        if (!pOld || codes[i] == 0 || pOld->GetCode() == 0 || pOld->GetCode() == codes[i])
+            continue;
+        // The new character in the old one's font, size and style.
+        const CChar& g = pOld->Glyph();
+        m_lfTyping = g.m_LogFont;
+        m_dTypingBaseSize = g.m_dBaseSize;
+        m_dTypingSize = g.m_dSize;
+        pChild->GetSettings(&m_settings);
+        CTTChar* pNew = NewTypedChar(codes[i], nullptr);
+        InsertChildBefore(pos, pNew, GetLayoutPointAt(pos), GetOffsetAt(pos));
+        POSITION fresh = pos;
+        PrevTextPos(fresh);
+        DeleteChildAt(pos);
+        pos = fresh;
+        changed = true;
+    }
+    m_lfTyping = typing;
+    m_dTypingSize = size;
+    m_dTypingBaseSize = base;
+    m_settings = style;
+    if (!changed)
+        return;
+    ClearSelection();
+    m_posCaret = caret >= 0 ? GetPositionAt(caret) : LastTextPos();
+    if (!m_posCaret)
+        m_posCaret = LastTextPos();
+    if (hadSelection) {
+        SetSelection(sel[1], sel[0]);
+        m_bSelForward = forward;
+        if (!forward)
+            std::swap(m_posSelStart, m_posSelEnd);
+    }
+    UpdateTypingMetrics();
+    AddDirtyRect(m_rect);
+    Relayout();
+    AddDirtyRect(m_rect);
+}
+
 void CTTBlock::SetTypingFace(const CFontCaract& font)
 {
     std::strncpy(m_lfTyping.lfFaceName, font.m_strFace, LF_FACESIZE - 1);

@@ -212,6 +212,53 @@ const char* CDynamicTextTaskChangeTextSettings::GetName()
     }
 }
 
+// -- CDynamicTextTaskCasse. --
+
+CDynamicTextTaskCasse::CDynamicTextTaskCasse(CTavixDoc* pDoc, CTTBlock* pBlock, int mode)
+    : CDynamicTextTask(pDoc, pBlock), m_nMode(mode), m_codes(pBlock ? pBlock->GetCharCodes() : std::vector<BYTE>())
+{
+}
+
+void CDynamicTextTaskCasse::Repaint(CTavixDoc* pDoc, BOOL bUpdate)
+{
+    CPage* pPage = pDoc->m_pCurrentPage;
+    CPageViewLink* pView = CurrentPageView(pDoc);
+    if (!pPage || !pView)
+        return;
+    CRect rc = pPage->GetSelectionRect();
+    pView->InvalidateDocRect(rc, bUpdate, 1);
+}
+
+void CDynamicTextTaskCasse::Do(CTavixDoc* pDoc)
+{
+    PrepareBlock(pDoc);
+    Repaint(pDoc, FALSE);
+    m_pBlock->ChangeCase(m_nMode);
+    m_pBlock->RecalcBounds(0, 0, 0);
+    if (m_pBlock->GetCloneCount() != 0)
+        m_pBlock->InvalidateClones();
+    pDoc->SetModifiedFlag();
+    ReselectPrevious(pDoc);
+    Repaint(pDoc, TRUE);
+}
+
+void CDynamicTextTaskCasse::Undo(CTavixDoc* pDoc)
+{
+    PrepareBlock(pDoc);
+    Repaint(pDoc, FALSE);
+    m_pBlock->SetCharCodes(m_codes);
+    m_pBlock->RecalcBounds(0, 0, 0);
+    if (CPageViewLink* pView = CurrentPageView(pDoc))
+        pView->RedrawObject(m_pBlock, TRUE, TRUE);
+    if (m_pBlock->GetCloneCount() != 0)
+        m_pBlock->InvalidateClones();
+    pDoc->SetModifiedFlag();
+    ReselectPrevious(pDoc);
+    Repaint(pDoc, TRUE);
+}
+
+const char* CDynamicTextTaskCasse::GetName() { return LoadName(IDS_TEXT_FORMAT); }
+
 // -- CDynamicTextTaskJustifie. --
 
 CDynamicTextTaskJustifie::CDynamicTextTaskJustifie(CTavixDoc* pDoc, CTTBlock* pBlock, int alignment)

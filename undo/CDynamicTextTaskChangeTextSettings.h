@@ -76,6 +76,24 @@ private:
     BYTE m_nCharSet = 0;
 };
 
+// Case modes: 0 all capitals, 1 a capital at each word's start, 2 at each
+// sentence's start, 3 all lower case. The characters' codes are recorded:
+// an undo gives each its code back, formats and merge fields untouched.
+class CDynamicTextTaskCasse : public CDynamicTextTask {
+public:
+    CDynamicTextTaskCasse(CTavixDoc* pDoc, CTTBlock* pBlock, int mode);
+
+    void Do(CTavixDoc* pDoc) override;
+    void Undo(CTavixDoc* pDoc) override;
+    const char* GetName() override;
+
+private:
+    void Repaint(CTavixDoc* pDoc, BOOL bUpdate);
+
+    int m_nMode;
+    std::vector<BYTE> m_codes;
+};
+
 // Alignment values: 0 right, 1 left, 2 justified, 3 centred, 4 vertical text.
 class CDynamicTextTaskJustifie : public CDynamicTextTask {
 public:

@@ -320,6 +320,41 @@ TEST_F(GraphicTextTasks, AlignmentAndSpacingExchangeTheirValues)
     EXPECT_EQ(v[3], was[3]);
 }
 
+TEST_F(GraphicTextTasks, CaseChangesInPlaceAndUndoGivesBackEachCode)
+{
+    struct Row {
+        int mode;
+        const char* after;
+    } rows[] = {
+        {0, "\xC9LAN VITAL. DEUX-MOTS\\N\rX"},
+        {1, "\xC9lan Vital. Deux-Mots\\n\rX"},
+        {2, "\xC9lan vital. Deux-mots\\n\rX"},
+        {3, "\xE9lan vital. deux-mots\\n\rx"},
+    };
+    for (BYTE charset : {BYTE(0), BYTE(238)})
+        for (const Row& row : rows) {
+            SCOPED_TRACE("mode " + std::to_string(row.mode) + " charset " + std::to_string(charset));
+            FreshScene t;
+            // A typed backslash and n stay two characters; "vital" is bold.
+            CTTBlock* block = t.AddBlock("\xC9lAn vital. deux-mots\\n\rx", charset);
+            for (int i = 5; i < 10; ++i)
+                CTTChar::AsTTChar(block->GetChildAtPos(block->GetPositionAt(i)))
+                    ->SetCharFormat(TRUE, 0, 0, nullptr, 0.0);
+            block->RecalcLayout(0);
+            t.Select({block});
+            const int children = block->GetChildCount();
+            t.RoundTrip([&] { return new CDynamicTextTaskCasse(&t.m_doc, block, row.mode); }, false);
+            EXPECT_EQ(Text(block), row.after);
+            EXPECT_EQ(block->GetChildCount(), children);
+            BOOL bold = FALSE;
+            CTTChar::AsTTChar(block->GetChildAtPos(block->GetPositionAt(6)))
+                ->GetCharFormat(nullptr, nullptr, &bold, nullptr, nullptr, nullptr);
+            EXPECT_TRUE(bold);
+            t.m_stack.Undo();
+            EXPECT_EQ(Text(block), "\xC9lAn vital. deux-mots\\n\rx");
+        }
+}
+
 TEST_F(GraphicTextTasks, LabelsFollowTheTaskAndTheMask)
 {
     CTTBlock* block = Edit(AddBlock("ab"));
@@ -339,6 +374,7 @@ TEST_F(GraphicTextTasks, LabelsFollowTheTaskAndTheMask)
         {new T(&m_doc, block, nullptr, 0, 0, 0, 9, T::kSize), "Taille Police"},
         {new T(&m_doc, block, nullptr, 0, 0, 1, 0, T::kUnderline), "Soulign\xE9"},
         {new T(&m_doc, block, nullptr, 1, 1, 0, 0, T::kBold | T::kItalic), "Changement Attribut"},
+        {new CDynamicTextTaskCasse(&m_doc, block, 0), "Format Caract\xE8res"},
         {new CDynamicTextTaskJustifie(&m_doc, block, 2), "Attribut Paragraphe"},
         {new CDynamicTextTaskSpacing(&m_doc, block, 0, 0, 0, 0), "Espacements"},
         {new CDynamicTextGroupTask(&m_doc), "Changement Attribut"},

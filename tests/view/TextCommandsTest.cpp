@@ -622,3 +622,22 @@ TEST(TextCommands, HyperlinksAreCompletedRememberedOnceAndRefusedOutsideTheWeb)
     EXPECT_EQ(s.Tasks().GetCount(), tasks);
     EXPECT_STREQ(link(0), "https://site5.fr");
 }
+
+TEST(TextCommands, ChangeCaseOfSelectedGraphicTextIsOneUndoStep)
+{
+    TextScene s;
+    CTTBlock* text = view_test::Put(s, graphictext_test::MakeBlock("jean-pierre dupont. ok").release(), 1000000, 1000000);
+    s.Page()->SelectObject(text, FALSE);
+    const auto shown = [&] {
+        CString t;
+        text->GetText(t, 1);
+        return std::string(t.GetString());
+    };
+    Command(s, ID_CASE_WORDS);
+    EXPECT_EQ(shown(), "Jean-Pierre Dupont. Ok");
+    Command(s, ID_CASE_FIRST_WORD);
+    EXPECT_EQ(shown(), "Jean-pierre dupont. Ok");
+    EXPECT_EQ(s.Tasks().GetCount(), 2);
+    s.Tasks().Undo();
+    EXPECT_EQ(shown(), "Jean-Pierre Dupont. Ok");
+}

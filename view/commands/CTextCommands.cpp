@@ -33,6 +33,7 @@
 
 BEGIN_MESSAGE_MAP(CTextCommands, CViewCommands)
     ON_COMMAND(ID_TEXT_BOLD, OnBold)
+    ON_COMMAND_RANGE(ID_CASE_UPPER, ID_CASE_LOWER, OnChangeCase)
     ON_COMMAND(ID_TEXT_ITALIC, OnItalic)
     ON_COMMAND(ID_TEXT_UNDERLINE, OnUnderline)
     ON_UPDATE_COMMAND_UI(ID_TEXT_BOLD, OnUpdateBold)
@@ -212,6 +213,28 @@ void CTextCommands::UpdateWeight(CCmdUI* pCmdUI, int field)
         pCmdUI->SetCheck(0);
         pCmdUI->Enable(FALSE);
     }
+}
+
+void CTextCommands::OnChangeCase(UINT nID)
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    const std::vector<CDraw*> members = SelectionMembers(m_view.CurrentSelection());
+    if (!doc || members.size() != 1)
+        return;
+    const int mode = int(nID - ID_CASE_UPPER);
+    CDraw* single = members.front();
+    if (auto* block = dynamic_cast<CTTBlock*>(single)) {
+        doc->m_taskStack.AddTask(new CDynamicTextTaskCasse(doc, block, mode));
+        return;
+    }
+    auto* group = dynamic_cast<CComplexDraw*>(single);
+    if (!group)
+        return;
+    auto multi = std::make_unique<CMultiTask>(doc);
+    for (POSITION pos = group->GetFirstChildPosition(nullptr); pos;)
+        if (auto* block = dynamic_cast<CTTBlock*>(group->GetNextChild(&pos)))
+            multi->AddAndDo(new CDynamicTextTaskCasse(doc, block, mode));
+    AddIfAnyTask(doc, std::move(multi));
 }
 
 void CTextCommands::OnBold() { ToggleWeight(0, CChangeStaticTextSettingsTask::kBold); }
