@@ -8,6 +8,7 @@
 #include "tests/graphictext/BlockFixture.h"
 #include "tests/undo/UndoHarness.h"
 #include "text/CGlyphPool.h"
+#include "graphictext/deform/CTransfoSpes.h"
 #include "undo/CDynamicTextTaskChangeTextSettings.h"
 #include "undo/CDynamicTextTaskPaste.h"
 #include "undo/CDynamicTextTaskSpacing.h"
@@ -279,6 +280,22 @@ TEST_F(GraphicTextTasks, BoldOnASelectionAndSizeAloneRoundTrip)
     EXPECT_EQ(size, 60.0);
     m_stack.Undo();
     EXPECT_EQ(block->m_dTypingSize, 36.0); // the last record's
+}
+
+TEST_F(GraphicTextTasks, UndoOnADeformedBlockFitsTheDeformationAgain)
+{
+    CTTBlock* block = AddBlock("Pavonel");
+    block->SetDeformation(32866, nullptr);
+    ASSERT_NE(block->FindDeformation(), nullptr);
+    block->TransformGeometry(TRUE, TRUE); // laid out as every edit leaves it
+    Select({block});
+    const Snapshot plain = Snap();
+    // The whole block bold: wider letters, a deformation fitted to them.
+    m_stack.AddTask(new CDynamicTextTaskChangeTextSettings(&m_doc, block, nullptr, 1, 0, 0, 36,
+                                                           CDynamicTextTaskChangeTextSettings::kBold));
+    EXPECT_NE(Snap(), plain);
+    m_stack.Undo();
+    EXPECT_EQ(Snap(), plain) << "the characters and their bent outlines as before";
 }
 
 TEST_F(GraphicTextTasks, AnEmptyBlockRecordsNothing)

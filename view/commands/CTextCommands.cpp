@@ -113,7 +113,8 @@ int CTextCommands::ApplyTextFormat(int mask)
                     multi->AddAndDo(new CChangeStaticTextSettingsTask(doc, cell, settings));
             AddIfAnyTask(doc, std::move(multi));
         } else if (group->ContainsText(2)) {
-            auto multi = std::make_unique<CMultiTask>(doc);
+            // One format task per block; the group runs them as one step.
+            auto formats = std::make_unique<CDynamicTextGroupTask>(doc);
             for (CDraw* object : members) {
                 auto* text = dynamic_cast<CTextDraw*>(object);
                 if (!text)
@@ -140,10 +141,12 @@ int CTextCommands::ApplyTextFormat(int mask)
                     continue;
                 }
                 if (auto* block = dynamic_cast<CTTBlock*>(text))
-                    multi->AddAndDo(new CDynamicTextTaskChangeTextSettings(doc, block, settings));
+                    formats->Append(new CDynamicTextTaskChangeTextSettings(doc, block, settings));
                 result = text->HasSelection() ? 0 : 1;
             }
-            AddIfAnyTask(doc, std::move(multi));
+            // Blocks all edited without a selection leave no step.
+            if (formats->GetCount() != 0)
+                doc->m_taskStack.AddTask(formats.release());
         } else if (group->ContainsText(1)) {
             auto multi = std::make_unique<CMultiTask>(doc);
             for (CDraw* object : members)
