@@ -258,27 +258,36 @@ std::vector<BYTE> CTTBlock::GetCharCodes() const
 
 void CTTBlock::ChangeCase(int mode)
 {
+    if (mode < 0 || mode > 3)
+        return;
     std::vector<BYTE> codes = GetCharCodes();
     bool wordStart = true, sentenceStart = true;
     size_t i = 0;
     for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos), ++i) {
-        const CTTChar* pChar = CTTChar::AsTTChar(GetChildAtPos(pos));
         const BYTE code = codes[i];
-        if (!pChar || code == 0)
+        if (code == 0)
             continue;
-        const UINT cp = CodePage::FromCharset(pChar->Glyph().m_LogFont.lfCharSet);
-        const BYTE up = BYTE(CodePage::ToUpper(char(code), cp)), low = BYTE(CodePage::ToLower(char(code), cp));
-        if (up == code && low == code) {
-            // Not a letter: word and sentence starts follow separators.
-            if (code == ' ' || code == '-' || code == 9 || code == 13 || code == 10 || code == '.')
-                wordStart = true;
-            if (code == '.' || code == 13 || code == 10)
-                sentenceStart = true;
+        if (code == 9 || code == ' ' || code == '-') {
+            wordStart = true;
             continue;
         }
-        const bool upper = mode == 0 || (mode == 1 && wordStart) || (mode == 2 && sentenceStart);
-        wordStart = sentenceStart = false;
-        codes[i] = upper ? up : low;
+        if (code == 13 || code == 10 || code == '.') {
+            wordStart = sentenceStart = true;
+            continue;
+        }
+        const CTTChar* pChar = CTTChar::AsTTChar(GetChildAtPos(pos));
+        bool upper = mode == 0;
+        if (mode == 1 || mode == 2) {
+            // Letters, digits, the apostrophe and embedded objects make words.
+            if (GetCharClass(code) != 3)
+                continue;
+            upper = mode == 1 ? wordStart : sentenceStart;
+            wordStart = sentenceStart = false;
+        }
+        if (!pChar || code == 15)
+            continue; // an embedded object stays as it is
+        const UINT cp = CodePage::FromCharset(pChar->Glyph().m_LogFont.lfCharSet);
+        codes[i] = BYTE(upper ? CodePage::ToUpper(char(code), cp) : CodePage::ToLower(char(code), cp));
     }
     SetCharCodes(codes);
 }
