@@ -95,7 +95,7 @@ public:
     virtual CTransformator* GetTransformator(int bPost) { return bPost ? &m_PostTransform : &m_PreTransform; }
     virtual void SetSpacing(int paraSpacing, int charSpacing, int lineSpacing, int tabStep);
     // Typing before the insertion point, laid out at once. A block not yet
-    // built from a string (no end marker) keeps the text as a plain string.
+    // built from a string first gets its end marker in the typing format.
     using CTextDraw::InsertChar;
     void InsertChar(char ch);
     // The typing format's size is used; face and charset come from font
@@ -246,8 +246,15 @@ public:
     // Laid out again, the list replayed up to the deformation, the
     // deformation refitted and applied, then the rest of the list.
     void TransformGeometry(BOOL bFirst, BOOL bSecond) override;
-    // Replaces the block's text, kept as a plain string.
-    virtual void SetText(const CString& text) { m_strText = text; }
+    // Replaces every character by text, in the typing format; a first
+    // character with a look of its own passes it to the new first one, and
+    // a deformation is fitted to the new text. Escapes: backslash n a
+    // carriage return, backslash t a tab, backslash [face] the next
+    // character in that face of the font list (an unknown face or a missing
+    // "]" is inserted as it stands). bLiteral takes every backslash as it
+    // is; CR, LF and tab still act. On a path or with "K" in the name a
+    // break becomes a space.
+    virtual void SetText(const CString& text, BOOL bLiteral = FALSE);
 
     // -- Text positions: positions of the record list. --
     POSITION FirstTextPos() const;
@@ -373,8 +380,6 @@ public:
     CPoint m_ptDrawOrigin;
     POINT m_ptTypingSize[2] = {};
 
-    CString m_strText;
-
 protected:
     // Reading (CTTBlock_Archive.cpp).
     void StoreBlock(CArchive& ar);
@@ -445,6 +450,8 @@ protected:
     // Inserts before the insertion point and lays the block out.
     void InsertTyped(BYTE code);
     void NotifySelectionReplaced();
+    // The end marker of a block never built, in the typing format.
+    void EnsureEndMarker();
     void SetTypingFace(const CFontCaract& font);
     void ApplySizeToSelection(double size);
 };
