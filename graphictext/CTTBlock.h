@@ -108,6 +108,8 @@ public:
     // A CR or tab goes through InsertLineBreak or InsertTab; code 0 is
     // refused, so the text never gets a second end marker.
     void InsertControlChar(BYTE code) override;
+    // The text set again with the replacement, taken literally.
+    BOOL ReplaceText(const CString& find, const CString& replacement, BOOL bWhole) override;
     // Letter case in place (0 all capitals, 1 a capital at each word's
     // start, 2 at each sentence's or line's start, 3 all lower case): each
     // character keeps its format and style, embedded objects stay.

@@ -409,6 +409,23 @@ void CTTBlock::SetText(const CString& text, BOOL bLiteral)
     m_bLiveUpdate = TRUE;
 }
 
+BOOL CTTBlock::ReplaceText(const CString& find, const CString& replacement, BOOL bWhole)
+{
+    CString text;
+    GetText(text, 1);
+    if (bWhole) {
+        if (text != find)
+            return FALSE;
+        text = replacement;
+    } else {
+        if (find.IsEmpty() || text.Find(find) < 0)
+            return FALSE;
+        text.Replace(find, replacement);
+    }
+    SetText(text, TRUE);
+    return TRUE;
+}
+
 std::vector<BYTE> CTTBlock::GetCharCodes() const
 {
     std::vector<BYTE> codes;

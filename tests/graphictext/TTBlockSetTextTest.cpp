@@ -124,3 +124,18 @@ TEST_F(TTBlockSetText, ADeformedBlockIsFittedToItsNewText)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TTBlockSetText, ReplacedTextIsTakenLiterally)
+{
+    auto block = MakeBlock("Nom: <<1>>");
+    EXPECT_FALSE(block->ReplaceText("<<2>>", "x", FALSE));
+    EXPECT_FALSE(block->ReplaceText("<<1>>", "x", TRUE)); // not the whole text
+    EXPECT_TRUE(block->ReplaceText("<<1>>", "C:\\new", FALSE));
+    EXPECT_EQ(StCodes(*block), "Nom: C:\\new$");
+    EXPECT_TRUE(block->ReplaceText("Nom: C:\\new", "A\\tB", TRUE));
+    EXPECT_EQ(StCodes(*block), "A\\tB$");
+}
+
+} // namespace
