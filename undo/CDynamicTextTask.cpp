@@ -213,7 +213,7 @@ void CDynamicTextTaskDelete::DoInside()
     m_pBlock->DeleteKey(m_bBackspace);
 }
 
-void CDynamicTextTaskDelete::UndoInside(double)
+void CDynamicTextTaskDelete::UndoInside()
 {
     if (m_records.empty())
         return;
@@ -250,7 +250,7 @@ void CDynamicTextTaskDelete::Undo(CTavixDoc* pDoc)
     PrepareBlock(pDoc);
     GoToTaskPage(pDoc);
     OpenRepaint(pDoc);
-    UndoInside(ViewZoom(pDoc));
+    UndoInside();
     CloseRepaint(pDoc);
     FollowCaret(pDoc);
     if (m_nCount != 0)

@@ -99,7 +99,7 @@ public:
     const std::vector<SDeletedChar>& GetRecords() const { return m_records; }
     // The owner's steps, without repainting or page changes of their own.
     void DoInside();
-    void UndoInside(double zoom);
+    void UndoInside();
 
 private:
     std::vector<SDeletedChar> m_records;

@@ -114,7 +114,7 @@ void CDynamicTextTaskPaste::Undo(CTavixDoc* pDoc)
     m_pBlock->ClearSelection();
     PlaceCaret(m_nFirst);
     if (m_pReplaced) {
-        m_pReplaced->UndoInside(ViewZoom(pDoc));
+        m_pReplaced->UndoInside();
         SelectRecorded();
     }
     RestoreTyping();
@@ -221,7 +221,7 @@ void CDynamicTextTaskDragDrop::Undo(CTavixDoc* pDoc)
         m_pDest->DeleteKey(0);
     m_pDest->ClearSelection();
     if (m_pRemoval) {
-        m_pRemoval->UndoInside(ViewZoom(pDoc));
+        m_pRemoval->UndoInside();
         m_pBlock->SetSelection(m_pRemoval->GetFirstIndex(), m_pRemoval->GetSelectedCount());
     }
     RestoreTyping();

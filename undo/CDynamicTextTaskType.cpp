@@ -69,7 +69,7 @@ void CDynamicTextTaskType::Undo(CTavixDoc* pDoc)
     if (m_bInserted)
         m_pBlock->DeleteKey(0);
     if (m_pReplaced) {
-        m_pReplaced->UndoInside(ViewZoom(pDoc));
+        m_pReplaced->UndoInside();
         SelectRecorded();
     }
     RestoreTyping();
