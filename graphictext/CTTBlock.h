@@ -108,6 +108,10 @@ public:
     // A CR or tab goes through InsertLineBreak or InsertTab; code 0 is
     // refused, so the text never gets a second end marker.
     void InsertControlChar(BYTE code) override;
+    // Every selected character takes the size, and in a forward selection
+    // the breaks and end marker right after it; when that is every child
+    // the typing size follows (a typing size of 0 takes the size as base).
+    void SetSelectionSize(int size);
     // The text set again with the replacement, taken literally.
     BOOL ReplaceText(const CString& find, const CString& replacement, BOOL bWhole) override;
     // Letter case in place (0 all capitals, 1 a capital at each word's

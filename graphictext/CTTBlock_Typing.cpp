@@ -409,6 +409,55 @@ void CTTBlock::SetText(const CString& text, BOOL bLiteral)
     m_bLiveUpdate = TRUE;
 }
 
+void CTTBlock::SetSelectionSize(int size)
+{
+    if (!m_bSelectionActive || !m_posSelStart || !m_posSelEnd)
+        return;
+    POSITION pos = m_bSelForward ? m_posSelStart : m_posSelEnd;
+    const POSITION last = m_bSelForward ? m_posSelEnd : m_posSelStart;
+    int count = 0;
+    bool changed = false, past = false;
+    for (; pos; NextTextPos(pos)) {
+        const int code = GetCodeAt(pos);
+        if (past && !(m_bSelForward && (code == 0 || code == 10 || code == 13)))
+            break;
+        ++count;
+        CDraw* pChild = GetChildAtPos(pos);
+        if (CTTChar* pChar = pChild && pChild->IsTTChar() ? CTTChar::AsTTChar(pChild) : nullptr) {
+            double own = 0.0;
+            pChar->GetCharFormat(nullptr, &own, nullptr, nullptr, nullptr, nullptr);
+            if (own != size) {
+                const LOGFONT& lf = pChar->Glyph().m_LogFont;
+                pChar->SetCharFormat(lf.lfWeight >= 700, lf.lfItalic, lf.lfUnderline, nullptr, double(size));
+                changed = true;
+            }
+        } else if (auto* pBlock = dynamic_cast<CTTBlock*>(pChild)) {
+            CString face;
+            double own = 0.0;
+            BOOL b = FALSE, i = FALSE, u = FALSE;
+            BYTE charSet = 0;
+            pBlock->GetCaretCharFormat(face, own, b, i, u, charSet);
+            if (own != size) {
+                const CFontCaract font(face, charSet);
+                pBlock->SetSelectionCharFormat(b, i, u, &font, size, 0.0, 0x7f);
+                changed = true;
+            }
+        }
+        if (pos == last)
+            past = true;
+    }
+    if (!changed)
+        return;
+    AddDirtyRect(m_rect);
+    if (count == GetChildCount()) {
+        m_dTypingBaseSize = m_dTypingSize > 0.0 ? m_dTypingBaseSize * size / m_dTypingSize : double(size);
+        m_dTypingSize = size;
+        m_lfTyping.lfHeight = int(10 * m_dTypingBaseSize);
+        UpdateTypingMetrics();
+    }
+    Relayout();
+}
+
 BOOL CTTBlock::ReplaceText(const CString& find, const CString& replacement, BOOL bWhole)
 {
     CString text;

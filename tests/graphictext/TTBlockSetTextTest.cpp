@@ -139,3 +139,30 @@ TEST_F(TTBlockSetText, ReplacedTextIsTakenLiterally)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TTBlockSetText, TheSelectionSizeReachesTheEndMarkerAndTheTypingSize)
+{
+    auto block = MakeBlock("ab", 1, 24.0);
+    block->SetEditState(1);
+    ASSERT_TRUE(block->SetSelection(1, 1));
+    block->SetSelectionSize(40);
+    double size = 0;
+    StChar(*block, 0).GetCharFormat(nullptr, &size, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(size, 24.0);
+    StChar(*block, 1).GetCharFormat(nullptr, &size, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(size, 40.0);
+    StChar(*block, 2).GetCharFormat(nullptr, &size, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(size, 40.0) << "the end marker right after a forward selection";
+    EXPECT_EQ(block->m_dTypingSize, 24.0) << "not every child was reached";
+
+    // Every child, from a typing size of 0: the size becomes the base too.
+    block->m_dTypingSize = 0.0;
+    ASSERT_TRUE(block->SetSelection(0, 2));
+    block->SetSelectionSize(30);
+    EXPECT_EQ(block->m_dTypingSize, 30.0);
+    EXPECT_EQ(block->m_dTypingBaseSize, 30.0);
+}
+
+} // namespace
