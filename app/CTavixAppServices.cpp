@@ -141,6 +141,15 @@ CString CTavixAppState::GetFontSubstitute(LPCTSTR fontName, LPCTSTR fallback)
 
 BOOL CTavixAppState::HasFont(LPCTSTR face, int charSet) const { return m_app.FindFont(face, charSet) >= 0; }
 
+BOOL CTavixAppState::GetFontListEntry(int index, CString& face, BYTE& charSet) const
+{
+    if (!m_app.m_fontList.IsValidIndex(index))
+        return FALSE;
+    face = m_app.m_fontList.GetAt(index).face;
+    charSet = m_app.m_fontList.GetAt(index).charSet;
+    return TRUE;
+}
+
 int CTavixAppState::GetLegacyRecordFlag() const { return m_app.m_nLoadCompatibility == 2 ? 2 : 0; }
 
 CTavixDoc* CTavixAppState::GetActiveDocument() { return m_app.GetActiveDocument(); }

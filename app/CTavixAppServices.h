@@ -40,6 +40,7 @@ public:
     std::optional<PaperDownloadSetup> GetPaperDownload() const override;
     CString GetFontSubstitute(LPCTSTR fontName, LPCTSTR fallback) override;
     BOOL HasFont(LPCTSTR face, int charSet) const override;
+    BOOL GetFontListEntry(int index, CString& face, BYTE& charSet) const override;
     int GetLegacyRecordFlag() const override;
     CTavixDoc* GetActiveDocument() override;
     CPageViewLink* GetActiveView() override;

@@ -118,6 +118,8 @@ public:
     // Whether the application's font list holds the face in that character
     // set; every face without an application.
     virtual BOOL HasFont(LPCTSTR, int) const { return TRUE; }
+    // The font list's entry at index; FALSE for an index outside the list.
+    virtual BOOL GetFontListEntry(int, CString&, BYTE&) const { return FALSE; }
     // 2 while a document whose picture effect and frame records begin with
     // one more word is read; 0 otherwise.
     virtual int GetLegacyRecordFlag() const { return 0; }

@@ -11,6 +11,7 @@
 #include "drawing/CTmpGroup.h"
 #include "drawing/DocUnits.h"
 #include "graphictext/CTTBlock.h"
+#include "undo/CDynamicTextTaskPaste.h"
 #include "pictures/CForeBmp.h"
 #include "pictures/CTvxBmp.h"
 #include "platform/gdi/Metafile.h"
@@ -199,6 +200,12 @@ BOOL CPage::PasteTextIntoObject(const CString* pText, CDraw* pObject)
             return TRUE;
         }
     }
+    auto* pBlock = dynamic_cast<CTTBlock*>(pObject);
+    // Graphic text takes our copied characters with their looks.
+    if (!pText && pBlock && pDoc && AppClipboard().HasCopiedTextObjects()) {
+        pDoc->m_taskStack.AddTask(new CDynamicTextTaskPaste(pDoc, pBlock));
+        return TRUE;
+    }
     CString text;
     if (pText)
         text = *pText;
@@ -210,13 +217,9 @@ BOOL CPage::PasteTextIntoObject(const CString* pText, CDraw* pObject)
         pDoc->m_taskStack.AddTask(new CPasteInStaticTextTask(pDoc, pFrame, text));
         return TRUE;
     }
-    // Graphic text takes the characters as typed.
-    auto* pTextDraw = dynamic_cast<CTextDraw*>(pObject);
-    if (!pTextDraw)
+    if (!pBlock)
         return FALSE;
-    for (int i = 0; i < text.GetLength(); ++i)
-        pTextDraw->TypeCharacter(BYTE(text[i]), 1);
-    pDoc->SetModifiedFlag();
+    pDoc->m_taskStack.AddTask(new CDynamicTextTaskPaste(pDoc, pBlock, text));
     return TRUE;
 }
 

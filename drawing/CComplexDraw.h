@@ -142,6 +142,8 @@ public:
     void UpdateUI(BOOL bShow) override;
     void UpdateStyleBar() override;
     int HasFields() override;
+    // Every child's; TRUE when one changed.
+    BOOL ReplaceText(const CString& find, const CString& replacement, BOOL bWhole) override;
     BOOL UpdateFields() override;
     void ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* pOptions) override;
     BOOL ReplaceInName(const CString& oldText, const CString& newText, int value) override;

@@ -278,6 +278,9 @@ public:
     virtual void ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* pOptions);
     virtual BOOL AcceptsText(const CString& text);
     virtual BOOL ReplaceInName(const CString& oldText, const CString& newText, int value);
+    // Replaces the text to find in the object's text (bWhole: only a text
+    // equal to it); TRUE when the text changed. Objects without text: FALSE.
+    virtual BOOL ReplaceText(const CString& find, const CString& replacement, BOOL bWhole);
     virtual void OnBeforeSave();
     virtual void RecolorFrom(CDraw* pSource, int flag, COLORREF color, COLORREF second, int a,
                              int b, int c, int d, int e);

@@ -294,6 +294,17 @@ void CComplexDraw::RemoveFromName(const CString& text)
             pChild->RemoveFromName(text);
 }
 
+BOOL CDraw::ReplaceText(const CString&, const CString&, BOOL) { return FALSE; }
+
+BOOL CComplexDraw::ReplaceText(const CString& find, const CString& replacement, BOOL bWhole)
+{
+    BOOL changed = FALSE;
+    for (POSITION pos = m_records.GetHeadPosition(); pos;)
+        if (CDraw* pChild = m_records.GetNext(pos).pChild)
+            changed = pChild->ReplaceText(find, replacement, bWhole) || changed;
+    return changed;
+}
+
 int CComplexDraw::HasFields()
 {
     int count = 0;

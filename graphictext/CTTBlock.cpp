@@ -162,7 +162,6 @@ void CTTBlock::CopyTo(CDraw* pTarget)
     }
     pDest->CopyState(*this);
     pDest->m_rect = m_rect;
-    pDest->m_strText = m_strText;
 }
 
 void CTTBlock::CopyState(const CTTBlock& src)

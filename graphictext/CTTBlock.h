@@ -95,7 +95,7 @@ public:
     virtual CTransformator* GetTransformator(int bPost) { return bPost ? &m_PostTransform : &m_PreTransform; }
     virtual void SetSpacing(int paraSpacing, int charSpacing, int lineSpacing, int tabStep);
     // Typing before the insertion point, laid out at once. A block not yet
-    // built from a string (no end marker) keeps the text as a plain string.
+    // built from a string first gets its end marker in the typing format.
     using CTextDraw::InsertChar;
     void InsertChar(char ch);
     // The typing format's size is used; face and charset come from font
@@ -108,6 +108,23 @@ public:
     // A CR or tab goes through InsertLineBreak or InsertTab; code 0 is
     // refused, so the text never gets a second end marker.
     void InsertControlChar(BYTE code) override;
+    // Every selected character takes the size, and in a forward selection
+    // the breaks and end marker right after it; when that is every child
+    // the typing size follows (a typing size of 0 takes the size as base).
+    void SetSelectionSize(int size);
+    // The text set again with the replacement, taken literally.
+    BOOL ReplaceText(const CString& find, const CString& replacement, BOOL bWhole) override;
+    // Letter case in place (0 all capitals, 1 a capital at each word's
+    // start, 2 at each sentence's or line's start, 3 all lower case): each
+    // character keeps its format and style, embedded objects stay.
+    void ChangeCase(int mode);
+    // The codes of the children in order; an embedded object's entry and
+    // entries beyond the text are ignored. Each character whose code differs
+    // is made again in its own format and style, then the block laid out.
+    void SetCharCodes(const std::vector<BYTE>& codes);
+    std::vector<BYTE> GetCharCodes() const;
+    // A character of pasted rich text in its own font and attributes.
+    void TypeCharWithFont(BYTE ch, const CFontCaract& font, BOOL bold, BOOL italic, BOOL underline) override;
     // Selects count characters from index start (0-based). FALSE, with
     // nothing changed, when the text is too short or count is not positive.
     virtual BOOL SetSelection(int start, int count);
@@ -235,8 +252,15 @@ public:
     // Laid out again, the list replayed up to the deformation, the
     // deformation refitted and applied, then the rest of the list.
     void TransformGeometry(BOOL bFirst, BOOL bSecond) override;
-    // Replaces the block's text, kept as a plain string.
-    virtual void SetText(const CString& text) { m_strText = text; }
+    // Replaces every character by text, in the typing format; a first
+    // character with a look of its own passes it to the new first one, and
+    // a deformation is fitted to the new text. Escapes: backslash n a
+    // carriage return, backslash t a tab, backslash [face] the next
+    // character in that face of the font list (an unknown face or a missing
+    // "]" is inserted as it stands). bLiteral takes every backslash as it
+    // is; CR, LF and tab still act. On a path or with "K" in the name a
+    // break becomes a space.
+    virtual void SetText(const CString& text, BOOL bLiteral = FALSE);
 
     // -- Text positions: positions of the record list. --
     POSITION FirstTextPos() const;
@@ -362,8 +386,6 @@ public:
     CPoint m_ptDrawOrigin;
     POINT m_ptTypingSize[2] = {};
 
-    CString m_strText;
-
 protected:
     // Reading (CTTBlock_Archive.cpp).
     void StoreBlock(CArchive& ar);
@@ -434,6 +456,8 @@ protected:
     // Inserts before the insertion point and lays the block out.
     void InsertTyped(BYTE code);
     void NotifySelectionReplaced();
+    // The end marker of a block never built, in the typing format.
+    void EnsureEndMarker();
     void SetTypingFace(const CFontCaract& font);
     void ApplySizeToSelection(double size);
 };

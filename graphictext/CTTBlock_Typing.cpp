@@ -20,6 +20,7 @@
 #include "text/CFontCaract.h"
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <utility>
 
@@ -172,12 +173,21 @@ void CTTBlock::MoveTextDown(POSITION from, int dy)
     }
 }
 
+void CTTBlock::EnsureEndMarker()
+{
+    if (GetChildCount() != 0)
+        return;
+    CTTChar* pEnd = NewTypedChar(0, nullptr);
+    pEnd->SetParent(this);
+    const POINT at = m_ptCaret;
+    AddOffsetsTail(&at);
+    AddChildTail(at.x, at.y, pEnd);
+    m_posCaret = LastTextPos();
+}
+
 void CTTBlock::InsertChar(char ch)
 {
-    if (GetChildCount() == 0) {
-        m_strText += ch;
-        return;
-    }
+    EnsureEndMarker();
     InsertChar(BYTE(ch), m_lfTyping.lfWeight >= 700, m_lfTyping.lfItalic, m_lfTyping.lfUnderline, m_dTypingSize,
                nullptr);
 }
@@ -186,10 +196,7 @@ void CTTBlock::InsertChar(BYTE code, BOOL bold, BYTE italic, BYTE underline, dou
 {
     if (code == 0)
         return;
-    if (GetChildCount() == 0) {
-        m_strText += char(code);
-        return;
-    }
+    EnsureEndMarker();
     if (m_bLiveUpdate && m_bSelectionActive) {
         NotifySelectionReplaced();
         DeleteKey(TRUE);
@@ -204,10 +211,7 @@ void CTTBlock::InsertChar(BYTE code, BOOL bold, BYTE italic, BYTE underline, dou
 
 void CTTBlock::InsertLineBreak(BOOL bParagraph)
 {
-    if (GetChildCount() == 0) {
-        m_strText += bParagraph ? '\r' : '\n';
-        return;
-    }
+    EnsureEndMarker();
     if (m_nAlignment == 4 || (m_pDeformation && !m_pDeformation->IsEnvelope()))
         return;
     if (bParagraph && m_bLiveUpdate && m_bSelectionActive) {
@@ -219,10 +223,7 @@ void CTTBlock::InsertLineBreak(BOOL bParagraph)
 
 void CTTBlock::InsertTab()
 {
-    if (GetChildCount() == 0) {
-        m_strText += '\t';
-        return;
-    }
+    EnsureEndMarker();
     if (m_nAlignment == 4)
         return;
     InsertTyped(9);
@@ -238,6 +239,339 @@ void CTTBlock::InsertControlChar(BYTE code)
         InsertTab();
     else if (code == 10 && (!m_pDeformation || m_pDeformation->IsEnvelope()))
         InsertTyped(10);
+}
+
+void CTTBlock::TypeCharWithFont(BYTE ch, const CFontCaract& font, BOOL bold, BOOL italic, BOOL underline)
+{
+    if (ch == 13 || ch == 10 || ch == 9)
+        InsertControlChar(ch);
+    else if (ch >= 32)
+        InsertChar(ch, bold, BYTE(italic), BYTE(underline), m_dZoom, &font);
+}
+
+// -- The whole text set by the program. --
+
+namespace {
+
+// The font list's charset of a face, by exact name; FALSE when the list
+// lacks it.
+bool TtSetTextFindFace(const CString& face, BYTE& charSet)
+{
+    CString entry;
+    for (int i = 0; AppState().GetFontListEntry(i, entry, charSet); ++i)
+        if (entry == face)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CTTBlock::SetText(const CString& text, BOOL bLiteral)
+{
+    const int alignment = std::exchange(m_nAlignment, 1);
+    m_bLiveUpdate = FALSE;
+    EnsureEndMarker();
+    // The first character's look, against the second child's (the end
+    // marker when there is one character).
+    int look = 0;
+    const char* firstFace = nullptr;
+    double firstSize = 0.0;
+    BOOL firstBold = FALSE, firstItalic = FALSE, firstUnderline = FALSE;
+    BYTE firstCharset = 0;
+    COLORREF firstColor = 0;
+    CString restoreFace = m_lfTyping.lfFaceName;
+    if (GetChildCount() >= 2) {
+        POSITION second = FirstTextPos();
+        NextTextPos(second);
+        const CTTChar* c1 = CTTChar::AsTTChar(GetChildAtPos(FirstTextPos()));
+        const CTTChar* c2 = CTTChar::AsTTChar(GetChildAtPos(second));
+        if (c1 && c2) {
+            const char* face2 = nullptr;
+            double size2 = 0.0;
+            BOOL b2 = FALSE, i2 = FALSE, u2 = FALSE;
+            BYTE cs2 = 0;
+            c1->GetCharFormat(&firstFace, &firstSize, &firstBold, &firstItalic, &firstUnderline, &firstCharset);
+            c2->GetCharFormat(&face2, &size2, &b2, &i2, &u2, &cs2);
+            m_dTypingSize = size2;
+            if (firstSize != size2 || firstBold != b2 || firstItalic != i2 || firstUnderline != u2 ||
+                CString(firstFace ? firstFace : "") != CString(m_lfTyping.lfFaceName))
+                look |= 1;
+            firstColor = c1->Glyph().m_Settings.m_fillColor;
+            m_settings.m_fillColor = c2->Glyph().m_Settings.m_fillColor;
+            if (firstColor != m_settings.m_fillColor)
+                look |= 2;
+            restoreFace = face2 ? face2 : "";
+        }
+    }
+    const CString lookFace = firstFace ? firstFace : "";
+    const CFontCaract typingFont(m_lfTyping.lfFaceName, m_lfTyping.lfCharSet);
+    const CFontCaract restoreFont(restoreFace, m_lfTyping.lfCharSet);
+    // The gradient point keeps its relative place.
+    const bool keepGradient = m_rect.Width() != 0 && m_rect.Height() != 0;
+    const double gx = keepGradient ? double(m_settings.m_gradientPoint.x - m_rect.left) / m_rect.Width() : 0.0;
+    const double gy = keepGradient ? double(m_settings.m_gradientPoint.y - m_rect.top) / m_rect.Height() : 0.0;
+    CTransfoSpes* pDef = std::exchange(m_pDeformation, nullptr);
+    if (pDef)
+        UndeformChildren();
+    ClearSelection();
+    for (POSITION pos = FirstTextPos(); pos && pos != LastTextPos();) {
+        POSITION next = pos;
+        NextTextPos(next);
+        DeleteChildAt(pos);
+        pos = next;
+    }
+    m_posCaret = FirstTextPos();
+    m_nLastLine = 0;
+    CText::SetEditState(0);
+
+    const bool breakAsSpace = (pDef && !pDef->IsEnvelope()) || GetInternalName().Find('K') >= 0;
+    const BOOL bold = m_lfTyping.lfWeight != 400;
+    const BYTE italic = m_lfTyping.lfItalic, underline = m_lfTyping.lfUnderline;
+    CFontCaract font = typingFont;
+    int lastBreak = 0;
+    const int n = text.GetLength();
+    auto insert = [&](BYTE code) {
+        if (code == 0)
+            return;
+        SetTypingFace(font); // breaks and tabs too take the escaped face
+        if (code == 9) {
+            InsertTab();
+            lastBreak = 0;
+        } else if (code == 10 && lastBreak == 13) {
+            lastBreak = 0; // CR LF: one break
+        } else if (code == 13 || code == 10) {
+            if (breakAsSpace)
+                InsertChar(' ', bold, italic, underline, 1.0, &font);
+            else
+                InsertLineBreak(code == 13);
+            lastBreak = code;
+        } else {
+            InsertChar(code, bold, italic, underline, 1.0, &font);
+            lastBreak = 0;
+        }
+    };
+    // One unit from i: a character or an escape; the index after it.
+    std::function<int(int)> unit = [&](int i) -> int {
+        const BYTE code = BYTE(text[i]);
+        if (code != '\\' || bLiteral || i + 1 >= n) {
+            insert(code);
+            return i + 1;
+        }
+        const char next = text[i + 1];
+        if (next == 'n') {
+            insert(13);
+            return i + 2;
+        }
+        if (next == 't') {
+            insert(9);
+            return i + 2;
+        }
+        if (next == '[') {
+            const int close = text.Find(']', i + 2);
+            BYTE charSet = 0;
+            if (close > 0 && close + 1 < n && TtSetTextFindFace(text.Mid(i + 2, close - i - 2), charSet)) {
+                font = CFontCaract(text.Mid(i + 2, close - i - 2), charSet);
+                const int after = unit(close + 1);
+                font = restoreFont;
+                return after;
+            }
+        }
+        // Any other: the backslash itself, then what follows as it is.
+        InsertChar('\\', bold, italic, underline, 1.0, &font);
+        lastBreak = 0;
+        return i + 1;
+    };
+    for (int i = 0; i < n;)
+        i = unit(i);
+    // The typing face after the text: the restore font's.
+    SetTypingFace(restoreFont);
+
+    if (look && n > 0 && GetChildCount() >= 2) {
+        if (CTTChar* pFirst = CTTChar::AsTTChar(GetChildAtPos(FirstTextPos()))) {
+            if (look & 1)
+                pFirst->SetCharFormat(firstBold, BYTE(firstItalic), BYTE(firstUnderline), lookFace, firstSize);
+            if (look & 2) {
+                CSettings colour;
+                colour.m_fillColor = colour.m_lineColor = firstColor;
+                pFirst->ApplySettings(colour, 11, FALSE);
+            }
+        }
+    }
+    m_nAlignment = alignment;
+    RecalcLayout(2);
+    if (pDef) {
+        m_pDeformation = pDef;
+        RefitDeformation();
+    }
+    m_posCaret = LastTextPos();
+    if (keepGradient)
+        m_settings.m_gradientPoint = CPoint(m_rect.left + int(m_rect.Width() * gx), m_rect.top + int(m_rect.Height() * gy));
+    m_bLiveUpdate = TRUE;
+}
+
+void CTTBlock::SetSelectionSize(int size)
+{
+    if (!m_bSelectionActive || !m_posSelStart || !m_posSelEnd)
+        return;
+    POSITION pos = m_bSelForward ? m_posSelStart : m_posSelEnd;
+    const POSITION last = m_bSelForward ? m_posSelEnd : m_posSelStart;
+    int count = 0;
+    bool changed = false, past = false;
+    for (; pos; NextTextPos(pos)) {
+        const int code = GetCodeAt(pos);
+        if (past && !(m_bSelForward && (code == 0 || code == 10 || code == 13)))
+            break;
+        ++count;
+        CDraw* pChild = GetChildAtPos(pos);
+        if (CTTChar* pChar = pChild && pChild->IsTTChar() ? CTTChar::AsTTChar(pChild) : nullptr) {
+            double own = 0.0;
+            pChar->GetCharFormat(nullptr, &own, nullptr, nullptr, nullptr, nullptr);
+            if (own != size) {
+                const LOGFONT& lf = pChar->Glyph().m_LogFont;
+                pChar->SetCharFormat(lf.lfWeight >= 700, lf.lfItalic, lf.lfUnderline, nullptr, double(size));
+                changed = true;
+            }
+        } else if (auto* pBlock = dynamic_cast<CTTBlock*>(pChild)) {
+            CString face;
+            double own = 0.0;
+            BOOL b = FALSE, i = FALSE, u = FALSE;
+            BYTE charSet = 0;
+            pBlock->GetCaretCharFormat(face, own, b, i, u, charSet);
+            if (own != size) {
+                const CFontCaract font(face, charSet);
+                pBlock->SetSelectionCharFormat(b, i, u, &font, size, 0.0, 0x7f);
+                changed = true;
+            }
+        }
+        if (pos == last)
+            past = true;
+    }
+    if (!changed)
+        return;
+    AddDirtyRect(m_rect);
+    if (count == GetChildCount()) {
+        m_dTypingBaseSize = m_dTypingSize > 0.0 ? m_dTypingBaseSize * size / m_dTypingSize : double(size);
+        m_dTypingSize = size;
+        m_lfTyping.lfHeight = int(10 * m_dTypingBaseSize);
+        UpdateTypingMetrics();
+    }
+    Relayout();
+}
+
+BOOL CTTBlock::ReplaceText(const CString& find, const CString& replacement, BOOL bWhole)
+{
+    CString text;
+    GetText(text, 1);
+    if (bWhole) {
+        if (text != find)
+            return FALSE;
+        text = replacement;
+    } else {
+        if (find.IsEmpty() || text.Find(find) < 0)
+            return FALSE;
+        text.Replace(find, replacement);
+    }
+    SetText(text, TRUE);
+    return TRUE;
+}
+
+std::vector<BYTE> CTTBlock::GetCharCodes() const
+{
+    std::vector<BYTE> codes;
+    for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos))
+        codes.push_back(BYTE(GetCodeAt(pos)));
+    return codes;
+}
+
+void CTTBlock::ChangeCase(int mode)
+{
+    if (mode < 0 || mode > 3)
+        return;
+    std::vector<BYTE> codes = GetCharCodes();
+    bool wordStart = true, sentenceStart = true;
+    size_t i = 0;
+    for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos), ++i) {
+        const BYTE code = codes[i];
+        if (code == 0)
+            continue;
+        if (code == 9 || code == ' ' || code == '-') {
+            wordStart = true;
+            continue;
+        }
+        if (code == 13 || code == 10 || code == '.') {
+            wordStart = sentenceStart = true;
+            continue;
+        }
+        const CTTChar* pChar = CTTChar::AsTTChar(GetChildAtPos(pos));
+        bool upper = mode == 0;
+        if (mode == 1 || mode == 2) {
+            // Letters, digits, the apostrophe and embedded objects make words.
+            if (GetCharClass(code) != 3)
+                continue;
+            upper = mode == 1 ? wordStart : sentenceStart;
+            wordStart = sentenceStart = false;
+        }
+        if (!pChar || code == 15)
+            continue; // an embedded object stays as it is
+        const UINT cp = CodePage::FromCharset(pChar->Glyph().m_LogFont.lfCharSet);
+        codes[i] = BYTE(upper ? CodePage::ToUpper(char(code), cp) : CodePage::ToLower(char(code), cp));
+    }
+    SetCharCodes(codes);
+}
+
+void CTTBlock::SetCharCodes(const std::vector<BYTE>& codes)
+{
+    // The insertion point and selection by index: their children may be
+    // made again.
+    int sel[2] = {0, 0};
+    GetSelectedChars(sel, nullptr);
+    const bool hadSelection = m_bSelectionActive && sel[0] > 0;
+    const BOOL forward = m_bSelForward;
+    const int caret = GetIndexOf(m_posCaret);
+    const LOGFONT typing = m_lfTyping;
+    const double size = m_dTypingSize, base = m_dTypingBaseSize;
+    const CSettings style = m_settings;
+    bool changed = false;
+    size_t i = 0;
+    for (POSITION pos = FirstTextPos(); pos && i < codes.size(); NextTextPos(pos), ++i) {
+        CDraw* pChild = GetChildAtPos(pos);
+        const CTTChar* pOld = pChild && pChild->IsTTChar() ? CTTChar::AsTTChar(pChild) : nullptr;
+        if (!pOld || codes[i] == 0 || pOld->GetCode() == 0 || pOld->GetCode() == codes[i])
+            continue;
+        // The new character in the old one's font, size and style.
+        const CChar& g = pOld->Glyph();
+        m_lfTyping = g.m_LogFont;
+        m_dTypingBaseSize = g.m_dBaseSize;
+        m_dTypingSize = g.m_dSize;
+        pChild->GetSettings(&m_settings);
+        CTTChar* pNew = NewTypedChar(codes[i], nullptr);
+        InsertChildBefore(pos, pNew, GetLayoutPointAt(pos), GetOffsetAt(pos));
+        POSITION fresh = pos;
+        PrevTextPos(fresh);
+        DeleteChildAt(pos);
+        pos = fresh;
+        changed = true;
+    }
+    m_lfTyping = typing;
+    m_dTypingSize = size;
+    m_dTypingBaseSize = base;
+    m_settings = style;
+    if (!changed)
+        return;
+    ClearSelection();
+    m_posCaret = caret >= 0 ? GetPositionAt(caret) : LastTextPos();
+    if (!m_posCaret)
+        m_posCaret = LastTextPos();
+    if (hadSelection) {
+        SetSelection(sel[1], sel[0]);
+        m_bSelForward = forward;
+        if (!forward)
+            std::swap(m_posSelStart, m_posSelEnd);
+    }
+    UpdateTypingMetrics();
+    AddDirtyRect(m_rect);
+    Relayout();
+    AddDirtyRect(m_rect);
 }
 
 void CTTBlock::SetTypingFace(const CFontCaract& font)

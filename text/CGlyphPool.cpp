@@ -75,6 +75,20 @@ const CCharList* CGlyphPool::Lookup(uint32_t key) const
     return found == m_lists.end() ? nullptr : found->second.get();
 }
 
+std::vector<std::pair<uint32_t, int>> CGlyphPool::CountReferences() const
+{
+    std::vector<std::pair<uint32_t, int>> out;
+    for (const auto& [key, list] : m_lists) {
+        int sum = 0;
+        for (const CChar* p : list->m_records)
+            sum += p ? p->m_nRefCount : 0;
+        if (sum != 0)
+            out.emplace_back(key, sum);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 namespace {
 CGlyphPool* g_installedGlyphPool = nullptr;
 }

@@ -47,6 +47,9 @@ public:
     size_t GetListCount() const { return m_lists.size(); }
     // The records under a key (null when no list was made for it).
     const CCharList* Lookup(uint32_t key) const;
+    // Each key with the sum of its records' counts, by key: what the pool
+    // holds, for checks that edits give every reference back.
+    std::vector<std::pair<uint32_t, int>> CountReferences() const;
 
 private:
     std::unordered_map<uint32_t, std::unique_ptr<CCharList>> m_lists;

@@ -16,6 +16,7 @@
 #include "text/CTextRect.h"
 #include "undo/CChangeSettingsDrawTask.h"
 #include "undo/CChangeStaticTextSettingsTask.h"
+#include "graphictext/CTTBlock.h"
 #include "undo/CDynamicTextTaskChangeTextSettings.h"
 #include "undo/CExtrusionTask.h"
 #include "undo/CPictureTasks.h"
@@ -171,13 +172,20 @@ void CCopyFormatTask::AddSubTasks(int pair)
         for (int group : groups)
             AddAndDo(new CChangeSettingsDrawTask(pDoc, m_pTarget, s, group, 0));
     };
-    // Graphic text's style record. Blocks take it as any object does until
-    // they have a style task of their own.
+    // Graphic text's style record, through the block's own task: a block
+    // that is not the page's selected object has its text selection ended
+    // on undo (flags 1).
     auto addGraphicStyle = [&](CDraw* pBlock, const CSettings& s) {
-        AddAndDo(new CChangeSettingsDrawTask(pDoc, pBlock, s, kGroupAll, 0));
+        if (auto* pText = dynamic_cast<CTTBlock*>(pBlock)) {
+            const CPageViewLink* pView = CurrentPageView(pDoc);
+            const int flags = pView && pView->GetSingleSelection() == pBlock ? 0 : 1;
+            AddAndDo(new CDynamicTextTaskChangeSettings(pDoc, pText, s, 0, flags));
+        } else {
+            AddAndDo(new CChangeSettingsDrawTask(pDoc, pBlock, s, kGroupAll, 0));
+        }
     };
     auto addGraphicFormat = [&](CDraw* pBlock, const TextSettings& look) {
-        if (auto* pText = dynamic_cast<CTextDraw*>(pBlock))
+        if (auto* pText = dynamic_cast<CTTBlock*>(pBlock))
             AddAndDo(new CDynamicTextTaskChangeTextSettings(pDoc, pText, WithMask(look, kGraphicFormatMask)));
     };
     auto addText = [&](CDraw* pCell, const TextSettings& look) {

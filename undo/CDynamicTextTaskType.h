@@ -1,14 +1,19 @@
 #pragma once
-// CDynamicTextTaskType: a character typed into graphic text with its bold,
-// italic and underline attributes and its font, given as the negated index
-// of the font in the application's font list.
-#include "undo/CTask.h"
+// CDynamicTextTaskType: a character typed into graphic text, replacing the
+// selection when there is one. The font is an index into the application's
+// font list; a negative index -n sets font n for this character only (a
+// symbol), the typing font staying what it was.
+#include "undo/CDynamicTextTask.h"
 
-class CTextDraw;
+#include <memory>
 
-class CDynamicTextTaskType : public CTask {
+class CDynamicTextTaskType : public CDynamicTextTask {
 public:
-    CDynamicTextTaskType(CTavixDoc* pDoc, CTextDraw* pText, BYTE ch, int bold, int italic, int underline, int font);
+    // A font index outside the list: the block's typing font.
+    static constexpr int kTypingFont = 0x7fffffff;
+
+    CDynamicTextTaskType(CTavixDoc* pDoc, CTTBlock* pBlock, BYTE ch, int bold, int italic, int underline, int font);
+    ~CDynamicTextTaskType() override;
 
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;
@@ -21,8 +26,11 @@ public:
     int GetUnderline() const { return m_nUnderline; }
 
 private:
-    CTextDraw* m_pText;
     BYTE m_ch;
     int m_nBold, m_nItalic, m_nUnderline;
     int m_nFont;
+    double m_dSize, m_dScaledSize;
+    CSettings m_style;
+    std::unique_ptr<CDynamicTextTaskDelete> m_pReplaced;
+    BOOL m_bInserted = FALSE; // the block took the character (vertical text refuses breaks)
 };

@@ -12,6 +12,7 @@
 #include "platform/gdi/SysColors.h"
 #include "text/CFontCaract.h"
 #include "text/CTextRect.h"
+#include "graphictext/CTTBlock.h"
 #include "undo/CDynamicTextTaskType.h"
 #include "undo/CInsertSymbolStaticTextTask.h"
 #include "view/CTavixView.h"
@@ -207,12 +208,13 @@ void CWndTextSymbols::InsertSymbol()
         return;
     if (object->IsTextRect()) {
         doc->m_taskStack.AddTask(new CInsertSymbolStaticTextTask(doc, static_cast<CTextRect*>(object), ch, font));
-    } else if (object->IsKindOf(RUNTIME_CLASS(CTextDraw))) {
+    } else if (auto* block = dynamic_cast<CTTBlock*>(object)) {
         view->PopMouseState();
         const CTavixApp* app = GetTavixApp();
         const int index = app ? app->FindFont(m_strFace, m_nCharSet) : -1;
-        doc->m_taskStack.AddTask(new CDynamicTextTaskType(doc, static_cast<CTextDraw*>(object), ch, attrs.bold,
-                                                          attrs.italic, attrs.underline, -index));
+        // A face the list lacks: the typing font (never the list's entry 1).
+        doc->m_taskStack.AddTask(new CDynamicTextTaskType(doc, block, ch, attrs.bold, attrs.italic, attrs.underline,
+                                                          index >= 0 ? -index : CDynamicTextTaskType::kTypingFont));
         view->SetMouseState(MS_IDLE);
     }
 }

@@ -14,6 +14,8 @@
 #include "tests/common/TestUtil.h"
 #include "text/CTextDraw.h"
 #include "text/CTextRect.h"
+#include "graphictext/CTTBlock.h"
+#include "tests/graphictext/BlockFixture.h"
 #include "undo/CDynamicTextTaskType.h"
 #include "undo/CInsertSymbolStaticTextTask.h"
 #include "undo/CTaskStack.h"
@@ -36,15 +38,6 @@ namespace {
 
 using pavo_test::ClickModal;
 using pavo_test::ModalControl;
-
-// Graphic text: a text object that is no frame, keeping what is typed.
-class TypedText : public CTextDraw {
-public:
-    TypedText() { m_rect = CRect(1000, 1000, 5000, 3000); }
-    void RecalcBounds(int, int, int) override {}
-    void TypeCharacter(BYTE ch, UINT nRepCnt) override { typed.append(nRepCnt, char(ch)); }
-    std::string typed;
-};
 
 // A drawn rectangle: an object without text.
 class NoTextBox : public CRectangle {
@@ -269,7 +262,7 @@ TEST_F(TextSymbols, InsertGoesToTheEditedTextAsOneStep)
 
     // Graphic text, the view's font first: a double click types the cell's
     // character with the font as the negated font-list index.
-    auto* text = EditSelected(new TypedText);
+    CTTBlock* text = EditSelected(graphictext_test::MakeBlock("").release());
     const int liberation = m_app.FindFont("Liberation Sans", 0);
     ASSERT_GT(liberation, 0);
     m_view->m_curTextAttrs.font = liberation;
@@ -285,7 +278,9 @@ TEST_F(TextSymbols, InsertGoesToTheEditedTextAsOneStep)
     EXPECT_EQ(typeTask->GetChar(), '"');
     EXPECT_EQ(typeTask->GetFont(), -liberation);
     EXPECT_EQ(typeTask->GetBold(), 1);
-    EXPECT_EQ(text->typed, "\"");
+    CString typed;
+    text->GetText(typed, 1);
+    EXPECT_EQ(typed, CString("\""));
     EXPECT_EQ(m_view->GetMouseState(), MS_TEXT_EDITING); // editing again after the dialog
 }
 

@@ -5,6 +5,8 @@
 #include "text/CTextRect.h"
 #include "undo/CAdjustSizeTask.h"
 #include "undo/CReplicateTask.h"
+#include "graphictext/CTTChar.h"
+#include "tests/graphictext/BlockFixture.h"
 
 #include <algorithm>
 #include <set>
@@ -14,19 +16,6 @@
 using namespace lifecycle_test;
 
 namespace {
-
-// A graphic-text block that can be copied: the replication gives copies
-// of it their number.
-class TestTextBlock : public CTTBlock {
-public:
-    CDraw* Clone() override
-    {
-        auto* p = new TestTextBlock;
-        p->SetRect(CRect(0, 0, 1000, 500));
-        p->m_strText = m_strText;
-        return p;
-    }
-};
 
 } // namespace
 
@@ -63,7 +52,8 @@ public:
             f->GetText(text, 1);
             return text;
         }
-        return static_cast<CTTBlock*>(p)->m_strText;
+        static_cast<CTTBlock*>(p)->GetText(text, 1);
+        return text;
     }
 };
 
@@ -176,9 +166,7 @@ TEST_F(SizeAndReplicate, NumberAndLetterSeriesInRowOrder)
     EXPECT_EQ(CPoint(100000, 0), Offset(added[2]));
     EXPECT_EQ(CPoint(0, 100000), Offset(added[1]));
 
-    auto* letter = new TestTextBlock;
-    letter->SetRect(CRect(0, 0, 1000, 500));
-    letter->m_strText = "A";
+    CTTBlock* letter = graphictext_test::MakeBlock("A", 1, 24.0).release();
     Put(letter, 0, 900000);
     Select({letter});
     before = Children();
@@ -186,6 +174,15 @@ TEST_F(SizeAndReplicate, NumberAndLetterSeriesInRowOrder)
     added = Added(before);
     ASSERT_EQ(3u, added.size());
     EXPECT_EQ("DCB", std::string(TextOf(added[0])) + TextOf(added[1]).GetString() + TextOf(added[2]).GetString());
+    // Characters of the block's typing format.
+    auto* copy = static_cast<CTTBlock*>(added[0]);
+    ASSERT_EQ(copy->GetChildCount(), 2);
+    const char* face = nullptr;
+    double size = 0;
+    CTTChar::AsTTChar(copy->GetChildAtPos(copy->FirstTextPos()))
+        ->GetCharFormat(&face, &size, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_STREQ(face, "Liberation Sans");
+    EXPECT_EQ(size, 24.0);
 }
 
 TEST_F(SizeAndReplicate, LettersOfAFrameKeepItsLook)

@@ -9,6 +9,8 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
+#include "graphictext/CTTBlock.h"
+#include "graphictext/CTTChar.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CWindowOverlay.h"
 #include "tests/document/DocumentFixtures.h"
@@ -117,12 +119,50 @@ inline std::string StoryState(CNewBlock& story)
     return s + "\n";
 }
 
+// What the page record leaves out of graphic text, and what it writes in
+// a form that hides a fault: each child's code, format, style values and
+// field, the selection, the insertion point and the typing format.
+inline std::string GraphicTextState(CTTBlock& block)
+{
+    std::string s = "graphic text:";
+    for (POSITION pos = block.FirstTextPos(); pos; block.NextTextPos(pos)) {
+        CDraw* child = block.GetChildAtPos(pos);
+        s += " [" + std::to_string(block.GetCodeAt(pos));
+        if (CTTChar* c = CTTChar::AsTTChar(child)) {
+            const char* face = nullptr;
+            double size = 0;
+            BOOL b = 0, i = 0, u = 0;
+            BYTE cs = 0;
+            c->GetCharFormat(&face, &size, &b, &i, &u, &cs);
+            s += std::string(" ") + (face ? face : "") + "/" + std::to_string(size) + "/" + std::to_string(b) +
+                 std::to_string(i) + std::to_string(u) + "/" + std::to_string(cs);
+        }
+        CSettings st;
+        child->GetSettings(&st);
+        s += " style " + std::to_string(st.m_fillColor) + "," + std::to_string(st.m_lineColor) + "," +
+             std::to_string(st.m_dashStyle) + "," + std::to_string(st.m_fillKind) + "]";
+    }
+    int sel[2] = {0, 0};
+    block.GetSelectedChars(sel, nullptr);
+    const LOGFONT& lf = block.m_lfTyping;
+    s += " | selected " + std::to_string(sel[0]) + "@" + std::to_string(sel[1]) + " | caret " +
+         std::to_string(block.GetIndexOf(block.m_posCaret)) + " | typing " + lf.lfFaceName + "/" +
+         std::to_string(block.m_dTypingSize) + "/" + std::to_string(lf.lfWeight) + std::to_string(lf.lfItalic) +
+         std::to_string(lf.lfUnderline) + "/" + std::to_string(lf.lfCharSet) + " | alignment " +
+         std::to_string(block.m_nAlignment) + "\n";
+    return s;
+}
+
 inline std::string PageStories(CPage& page)
 {
     std::string s;
-    for (POSITION pos = page.GetFirstChildPosition(nullptr); pos;)
-        if (CTextRect* frame = AsTextFrame(page.GetNextChild(&pos)); frame && frame->GetBlock())
+    for (POSITION pos = page.GetFirstChildPosition(nullptr); pos;) {
+        CDraw* child = page.GetNextChild(&pos);
+        if (CTextRect* frame = AsTextFrame(child); frame && frame->GetBlock())
             s += StoryState(*frame->GetBlock());
+        else if (auto* block = dynamic_cast<CTTBlock*>(child))
+            s += GraphicTextState(*block);
+    }
     return s;
 }
 

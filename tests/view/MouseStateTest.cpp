@@ -1,7 +1,9 @@
 // The view's mouse-state stack and the gestures the dispatch ends itself:
 // placements cancelled by a mode change, the mask move, the size box; the
 // spacing previews of a selected text.
+#include "graphictext/CTTBlock.h"
 #include "platform/win/WinInput.h"
+#include "tests/graphictext/BlockFixture.h"
 #include "tests/view/MouseScene.h"
 #include "text/CTextDraw.h"
 #include "undo/CDynamicTextTaskSpacing.h"
@@ -36,6 +38,17 @@ CaretText* PlaceSelectedText(MouseScene& s)
     s.Page()->InsertObject(at.x, at.y, text, TRUE);
     text->SetParent(s.Page());
     return text;
+}
+
+// Graphic text placed on the page and selected.
+CTTBlock* PlaceSelectedBlock(MouseScene& s)
+{
+    CTTBlock* block = graphictext_test::MakeBlock("Texte").release();
+    const POINT at{8000000, 9000000};
+    s.Page()->AddOffsetsHead(&at);
+    s.Page()->InsertObject(at.x, at.y, block, TRUE);
+    block->SetParent(s.Page());
+    return block;
 }
 
 std::vector<int> Stack(const CTavixView& view)
@@ -142,7 +155,9 @@ TEST(MouseStates, WhileTheSizeBoxHoldsTheMouseAPressDoesNothingAndTheReleaseFree
 TEST(TextSpacing, EachPreviewReplacesThePreviousOneAsASingleStep)
 {
     MouseScene s;
-    CaretText* text = PlaceSelectedText(s);
+    CTTBlock* text = PlaceSelectedBlock(s);
+    int first[4] = {};
+    text->GetSpacing(&first[0], &first[1], &first[2], &first[3]);
 
     s.view.ApplyTextSpacing(10, 20, 30, 40, FALSE);
     s.view.ApplyTextSpacing(11, 21, 31, 41, TRUE);
@@ -151,9 +166,18 @@ TEST(TextSpacing, EachPreviewReplacesThePreviousOneAsASingleStep)
     EXPECT_STREQ(s.Tasks().GetUndoName(), "Espacements");
     auto* task = dynamic_cast<CDynamicTextTaskSpacing*>(s.Tasks().GetLastDoneTask());
     ASSERT_NE(task, nullptr);
-    EXPECT_EQ(task->GetText(), text);
-    EXPECT_EQ(task->GetParagraphSpacing(), 12);
-    EXPECT_EQ(task->GetTabDistance(), 42);
+    EXPECT_EQ(task->GetBlock(), text);
+    int spacing[4] = {};
+    text->GetSpacing(&spacing[0], &spacing[1], &spacing[2], &spacing[3]);
+    EXPECT_EQ(spacing[0], 12);
+    EXPECT_EQ(spacing[3], 42);
+    // The task holds the values it took away: an undo gives back the first ones.
+    EXPECT_EQ(task->GetParagraphSpacing(), first[0]);
+    s.Tasks().Undo();
+    text->GetSpacing(&spacing[0], &spacing[1], &spacing[2], &spacing[3]);
+    EXPECT_EQ(spacing[0], first[0]);
+    EXPECT_EQ(spacing[3], first[3]);
+    s.Tasks().Redo();
     EXPECT_EQ(s.app.m_nBatchUpdate, 0);
 
     // Nothing to space without a selected text.

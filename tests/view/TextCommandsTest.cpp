@@ -26,6 +26,8 @@
 #include "tables/dialogs/CDlgSigma.h"
 #include "view/dialogs/CDlgTextProperties.h"
 #include "view/input/MouseStates.h"
+#include "graphictext/CTTBlock.h"
+#include "tests/graphictext/BlockFixture.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -49,15 +51,6 @@ public:
 };
 
 // Graphic text: edited or not, with or without selected characters; what the typing format received.
-class GraphicTextDouble : public CTextDraw {
-public:
-    GraphicTextDouble() { m_rect = CRect(0, 0, 3000000, 1000000); }
-    void RecalcBounds(int, int, int) override {}
-    int GetTextKind() override { return 1; }
-    void SetBold(BOOL bold) override { typedBold = bold; }
-    int typedBold = -1;
-};
-
 // A frame of one paragraph per line of text, 6 x 3 cm, at the front of the page.
 CTextRect* PlaceTextFrame(view_test::ViewScene& s, const std::string& text = "Un deux trois\r")
 {
@@ -127,12 +120,12 @@ TEST(TextCommands, BoldFollowsTheSelectionOrTheDefaultAsTheTableOfCasesSays)
     EXPECT_NE(FrameAttrAt(frame, 0).m_logFont.lfWeight, 700);
 
     // Graphic text edited without a selection: its typing format, no undo step, the default flips.
-    auto* text = view_test::Put(s, new GraphicTextDouble, 1000000, 8000000);
+    CTTBlock* text = view_test::Put(s, graphictext_test::MakeBlock("Texte").release(), 1000000, 8000000);
     s.Page()->SelectObject(text, FALSE);
     text->SetEditState(1);
     t.bold = 0;
     Command(s, ID_TEXT_BOLD);
-    EXPECT_EQ(text->typedBold, 1);
+    EXPECT_EQ(text->m_lfTyping.lfWeight, 700);
     EXPECT_EQ(s.Tasks().GetCount(), 1);
     EXPECT_EQ(t.defaultBold, 1);
     // A block selected, not edited: one undo step, the default flips again.
@@ -313,7 +306,7 @@ TEST(TextCommands, TheCharacterDialogConvertsSizesAndMakesATaskOnlyForAChange)
 TEST(TextCommands, CharacteristicsOfGraphicTextCancelledAfterApplyingLeaveNothingToRedo)
 {
     TextScene s;
-    auto* text = view_test::Put(s, new GraphicTextDouble, 1000000, 1000000);
+    CTTBlock* text = view_test::Put(s, graphictext_test::MakeBlock("Texte").release(), 1000000, 1000000);
     s.Page()->SelectObject(text, FALSE);
     WhenModal([] {
         TypeInModal(CDlgTextProperties::IDC_LINE, "120");
@@ -628,4 +621,23 @@ TEST(TextCommands, HyperlinksAreCompletedRememberedOnceAndRefusedOutsideTheWeb)
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(s.Tasks().GetCount(), tasks);
     EXPECT_STREQ(link(0), "https://site5.fr");
+}
+
+TEST(TextCommands, ChangeCaseOfSelectedGraphicTextIsOneUndoStep)
+{
+    TextScene s;
+    CTTBlock* text = view_test::Put(s, graphictext_test::MakeBlock("jean-pierre dupont. ok").release(), 1000000, 1000000);
+    s.Page()->SelectObject(text, FALSE);
+    const auto shown = [&] {
+        CString t;
+        text->GetText(t, 1);
+        return std::string(t.GetString());
+    };
+    Command(s, ID_CASE_WORDS);
+    EXPECT_EQ(shown(), "Jean-Pierre Dupont. Ok");
+    Command(s, ID_CASE_FIRST_WORD);
+    EXPECT_EQ(shown(), "Jean-pierre dupont. Ok");
+    EXPECT_EQ(s.Tasks().GetCount(), 2);
+    s.Tasks().Undo();
+    EXPECT_EQ(shown(), "Jean-Pierre Dupont. Ok");
 }

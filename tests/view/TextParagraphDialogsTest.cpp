@@ -21,6 +21,7 @@
 #include "text/labels/CBulletIndent.h"
 #include "text/labels/CNumberIndent.h"
 #include "undo/CTaskStack.h"
+#include "graphictext/CTTBlock.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -546,7 +547,7 @@ TEST(TextTabRuler, TheTabCommandOpensTheRulerOverTheFrameAndAppliesOneChange)
 namespace {
 
 // Graphic text of a given kind (4: only the character spacing is offered).
-class PdGraphicText : public CTextDraw {
+class PdGraphicText : public CTTBlock {
 public:
     explicit PdGraphicText(int kind) : m_kind(kind) { m_rect = CRect(0, 0, 3000000, 1000000); }
     void RecalcBounds(int, int, int) override {}

@@ -13,7 +13,9 @@
 #include "text/CNewBlock.h"
 #include "text/CTextDraw.h"
 #include "text/CTextRect.h"
+#include "graphictext/CTTBlock.h"
 #include "undo/CChangeSettingsTask.h"
+#include "undo/CDynamicTextTaskChangeTextSettings.h"
 #include "undo/CChangeStaticTextSettingsTask.h"
 #include "undo/CMultiTask.h"
 #include "undo/CTaskStack.h"
@@ -251,6 +253,10 @@ LRESULT CColorCommands::ApplySettingChange(WPARAM nCode, LPARAM lValue)
                 if (edited && !edited->HasSelection()) {
                     // Only what is typed next takes the colour: no undo step.
                     edited->ApplySettings(current, code, TRUE);
+                } else if (auto* block = dynamic_cast<CTTBlock*>(edited)) {
+                    // The selected characters take it, each undone to its own.
+                    doc->m_taskStack.AddTask(new CDynamicTextTaskChangeSettings(doc, block, current, code, 0));
+                    result = 1;
                 } else {
                     doc->m_taskStack.AddTask(new CChangeSettingsTask(doc, current, code));
                     result = 1;
@@ -341,8 +347,14 @@ LRESULT CColorCommands::ApplyLineStyle(int dash, double points)
         return 0;
     }
     auto multi = std::make_unique<CMultiTask>(doc);
-    multi->AddAndDo(new CChangeSettingsTask(doc, given, kCodeDash));
-    multi->AddAndDo(new CChangeSettingsTask(doc, given, kCodeLineWidth));
+    if (auto* block = dynamic_cast<CTTBlock*>(edited)) {
+        // The selected characters take the outline.
+        multi->AddAndDo(new CDynamicTextTaskChangeSettings(doc, block, given, kCodeDash, 0));
+        multi->AddAndDo(new CDynamicTextTaskChangeSettings(doc, block, given, kCodeLineWidth, 0));
+    } else {
+        multi->AddAndDo(new CChangeSettingsTask(doc, given, kCodeDash));
+        multi->AddAndDo(new CChangeSettingsTask(doc, given, kCodeLineWidth));
+    }
     return AddIfAnyTask(doc, std::move(multi)) ? 1 : 0;
 }
 
@@ -362,6 +374,9 @@ LRESULT CColorCommands::OnFillStyleChanged(WPARAM, LPARAM)
         return 0;
     }
     // The stack marks the document modified with the task it runs.
-    doc->m_taskStack.AddTask(new CChangeSettingsTask(doc, current, kCodeFillStyle));
+    if (auto* block = dynamic_cast<CTTBlock*>(edited); block && !block->SelectionCoversAll())
+        doc->m_taskStack.AddTask(new CDynamicTextTaskChangeSettings(doc, block, current, kCodeFillStyle, 0));
+    else
+        doc->m_taskStack.AddTask(new CChangeSettingsTask(doc, current, kCodeFillStyle));
     return 1;
 }

@@ -33,6 +33,7 @@
 
 BEGIN_MESSAGE_MAP(CTextCommands, CViewCommands)
     ON_COMMAND(ID_TEXT_BOLD, OnBold)
+    ON_COMMAND_RANGE(ID_CASE_UPPER, ID_CASE_LOWER, OnChangeCase)
     ON_COMMAND(ID_TEXT_ITALIC, OnItalic)
     ON_COMMAND(ID_TEXT_UNDERLINE, OnUnderline)
     ON_UPDATE_COMMAND_UI(ID_TEXT_BOLD, OnUpdateBold)
@@ -112,7 +113,8 @@ int CTextCommands::ApplyTextFormat(int mask)
                     multi->AddAndDo(new CChangeStaticTextSettingsTask(doc, cell, settings));
             AddIfAnyTask(doc, std::move(multi));
         } else if (group->ContainsText(2)) {
-            auto multi = std::make_unique<CMultiTask>(doc);
+            // One format task per block; the group runs them as one step.
+            auto formats = std::make_unique<CDynamicTextGroupTask>(doc);
             for (CDraw* object : members) {
                 auto* text = dynamic_cast<CTextDraw*>(object);
                 if (!text)
@@ -138,10 +140,13 @@ int CTextCommands::ApplyTextFormat(int mask)
                     result = 1;
                     continue;
                 }
-                multi->AddAndDo(new CDynamicTextTaskChangeTextSettings(doc, text, settings));
+                if (auto* block = dynamic_cast<CTTBlock*>(text))
+                    formats->Append(new CDynamicTextTaskChangeTextSettings(doc, block, settings));
                 result = text->HasSelection() ? 0 : 1;
             }
-            AddIfAnyTask(doc, std::move(multi));
+            // Blocks all edited without a selection leave no step.
+            if (formats->GetCount() != 0)
+                doc->m_taskStack.AddTask(formats.release());
         } else if (group->ContainsText(1)) {
             auto multi = std::make_unique<CMultiTask>(doc);
             for (CDraw* object : members)
@@ -211,6 +216,28 @@ void CTextCommands::UpdateWeight(CCmdUI* pCmdUI, int field)
         pCmdUI->SetCheck(0);
         pCmdUI->Enable(FALSE);
     }
+}
+
+void CTextCommands::OnChangeCase(UINT nID)
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    const std::vector<CDraw*> members = SelectionMembers(m_view.CurrentSelection());
+    if (!doc || members.size() != 1)
+        return;
+    const int mode = int(nID - ID_CASE_UPPER);
+    CDraw* single = members.front();
+    if (auto* block = dynamic_cast<CTTBlock*>(single)) {
+        doc->m_taskStack.AddTask(new CDynamicTextTaskCasse(doc, block, mode));
+        return;
+    }
+    auto* group = dynamic_cast<CComplexDraw*>(single);
+    if (!group)
+        return;
+    auto multi = std::make_unique<CMultiTask>(doc);
+    for (POSITION pos = group->GetFirstChildPosition(nullptr); pos;)
+        if (auto* block = dynamic_cast<CTTBlock*>(group->GetNextChild(&pos)))
+            multi->AddAndDo(new CDynamicTextTaskCasse(doc, block, mode));
+    AddIfAnyTask(doc, std::move(multi));
 }
 
 void CTextCommands::OnBold() { ToggleWeight(0, CChangeStaticTextSettingsTask::kBold); }
@@ -293,9 +320,9 @@ void CTextCommands::CommitSizeBox()
             if (CTextRect* frameObject = AsTextFrame(object))
                 doc->m_taskStack.AddTask(new CChangeStaticTextSettingsTask(
                     doc, frameObject, CurrentSettings(CChangeStaticTextSettingsTask::kSize)));
-            else if (auto* text = dynamic_cast<CTextDraw*>(object); text && IsGraphicText(object))
+            else if (auto* block = dynamic_cast<CTTBlock*>(object); block && IsGraphicText(object))
                 doc->m_taskStack.AddTask(new CDynamicTextTaskChangeTextSettings(
-                    doc, text, CurrentSettings(CChangeStaticTextSettingsTask::kSize)));
+                    doc, block, CurrentSettings(CChangeStaticTextSettingsTask::kSize)));
             else
                 t.defaultSize = size;
         } catch (...) {

@@ -46,6 +46,8 @@ public:
     TextSettings CurrentSettings(int mask) const;
 
     afx_msg void OnBold();
+    // "Modifier casse" of graphic text: one task for a selected block, one per block of a selected group.
+    afx_msg void OnChangeCase(UINT nID);
     afx_msg void OnItalic();
     afx_msg void OnUnderline();
     afx_msg void OnUpdateBold(CCmdUI* pCmdUI);

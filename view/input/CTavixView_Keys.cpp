@@ -7,6 +7,9 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
 #include "graphictext/CTTBlock.h"
+#include "graphictext/deform/CTransfoSpes.h"
+#include "undo/CDynamicTextTask.h"
+#include "undo/CDynamicTextTaskType.h"
 #include "platform/afx/CodePage.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
@@ -153,6 +156,45 @@ bool TypeInTextFrame(CTavixDoc* doc, CTextDraw& text, UINT ch, UINT nRepCnt)
     return true;
 }
 
+// Graphic text's typing and deleting go through undoable tasks, as a text
+// frame's do. False when the text is not graphic text.
+bool TypeInGraphicText(CTavixDoc* doc, CTextDraw& text, UINT ch, UINT nRepCnt)
+{
+    auto* block = dynamic_cast<CTTBlock*>(&text);
+    if (!doc || !block || block->GetChildCount() == 0)
+        return false;
+    const BOOL shift = KeyDown(VK_SHIFT), ctrl = KeyDown(VK_CONTROL);
+    const CTavixApp* app = GetTavixApp();
+    for (UINT i = 0; i < std::max(nRepCnt, 1u); ++i) {
+        CTask* task = nullptr;
+        if (ch == kDeleteAfter || ch == 8) {
+            const bool back = ch == 8;
+            if (!block->HasSelection() && (back ? block->IsCaretAtStart() : block->IsCaretAtEnd())) {
+                MessageBeep(MB_ICONEXCLAMATION);
+                return true;
+            }
+            task = new CDynamicTextTaskDelete(doc, block, back ? 1 : 0);
+        } else if (ch == 0x1F || ch == 0) {
+            return true;
+        } else {
+            BYTE code = BYTE(ch);
+            if (ch == 13 || ch == 10) {
+                // No line break in vertical text or along a path.
+                const CTransfoSpes* def = block->FindDeformation();
+                if (block->m_nAlignment == 4 || (def && !def->IsEnvelope()))
+                    return true;
+                code = BYTE(ch == 13 && !(shift && ctrl) ? 13 : 10);
+            }
+            const LOGFONT& lf = block->m_lfTyping;
+            const int font = app ? app->FindFont(lf.lfFaceName, lf.lfCharSet) : -1;
+            task = new CDynamicTextTaskType(doc, block, code, lf.lfWeight >= 700, lf.lfItalic, lf.lfUnderline,
+                                            font >= 0 ? font : CDynamicTextTaskType::kTypingFont);
+        }
+        doc->m_taskStack.AddTask(task);
+    }
+    return true;
+}
+
 // A command through the frame's route, as its menu item sends it.
 void RunCommand(UINT nID)
 {
@@ -254,14 +296,16 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             // Shift+Ctrl+Enter a frame break, Shift+Ctrl+Space a no-break space.
             text->SetShiftDown(TRUE);
             text->SetCtrlDown(TRUE);
-            if (TypeInTextFrame(GetTavixDocument(), *text, nChar == VK_RETURN ? '\r' : ' ', nRepCnt))
+            if (TypeInTextFrame(GetTavixDocument(), *text, nChar == VK_RETURN ? '\r' : ' ', nRepCnt) ||
+                TypeInGraphicText(GetTavixDocument(), *text, nChar == VK_RETURN ? '\r' : ' ', nRepCnt))
                 return;
             text->TypeCharacter(BYTE(nChar == VK_RETURN ? '\r' : ' '), nRepCnt);
             RedrawObject(text, FALSE, TRUE);
             FollowTextCaret(text, TRUE, nullptr);
             return;
         }
-        if (nChar == VK_DELETE && TypeInTextFrame(GetTavixDocument(), *text, kDeleteAfter, nRepCnt))
+        if (nChar == VK_DELETE && (TypeInTextFrame(GetTavixDocument(), *text, kDeleteAfter, nRepCnt) ||
+                                   TypeInGraphicText(GetTavixDocument(), *text, kDeleteAfter, nRepCnt)))
             return;
         if (auto* cell = dynamic_cast<CCell*>(text); cell && m_pCurrentPage) {
             if (CCell* next = CellBeyondEdge(*cell, nChar); next && next != cell) {
@@ -399,7 +443,8 @@ void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
         }
         text->SetShiftDown(KeyDown(VK_SHIFT));
         text->SetCtrlDown(KeyDown(VK_CONTROL));
-        if (TypeInTextFrame(GetTavixDocument(), *text, BYTE(bytes[0]), nRepCnt))
+        if (TypeInTextFrame(GetTavixDocument(), *text, BYTE(bytes[0]), nRepCnt) ||
+            TypeInGraphicText(GetTavixDocument(), *text, BYTE(bytes[0]), nRepCnt))
             return;
         text->TypeCharacter(BYTE(bytes[0]), nRepCnt);
         // Graphic text raises it when the character replaced its selection;

@@ -14,6 +14,7 @@
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
 #include "undo/CDeleteObjectTask.h"
+#include "graphictext/CTTBlock.h"
 #include "undo/CDynamicTextTaskSpacing.h"
 #include "undo/CTaskStack.h"
 #include "view/input/MouseStates.h"
@@ -98,7 +99,7 @@ void CTavixView::ApplyTextSpacing(int paragraph, int character, int line, int ta
 {
     CTavixDoc* doc = GetTavixDocument();
     CTavixApp* app = GetTavixApp();
-    auto* text = dynamic_cast<CTextDraw*>(GetSingleSelection());
+    auto* text = dynamic_cast<CTTBlock*>(GetSingleSelection());
     if (!doc || !app || !text || text->GetTextKind() == 0)
         return;
     if (bReplacePrevious) {

@@ -19,6 +19,7 @@
 #include "text/CTextRect.h"
 #include "undo/CCreateObjectTask.h"
 #include "undo/CDragDropStaticTextTask.h"
+#include "undo/CDynamicTextTaskPaste.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
 #include "view/input/MouseStates.h"
@@ -270,13 +271,37 @@ CTextRect* CTextTool::DropFrameAt(CPoint point, CTextRect* pDragged, CPoint& pt)
     return nullptr;
 }
 
+// The graphic text under a view point (the topmost), or null.
+static CTTBlock* TextToolGraphicTextAt(CPage* page, CPoint canvas)
+{
+    CTTBlock* found = nullptr;
+    POSITION pos = page ? page->GetFirstChildPosition(nullptr) : nullptr;
+    while (pos) {
+        const POINT at = *page->GetOffsetPtrAt(&pos);
+        auto* block = dynamic_cast<CTTBlock*>(page->GetNextChild(&pos));
+        if (!block || block->IsTextRect())
+            continue;
+        CRect rc;
+        block->GetRect(&rc);
+        rc.OffsetRect(at.x, at.y);
+        if (rc.PtInRect(canvas) && !found)
+            found = block;
+    }
+    return found;
+}
+
 void CTextTool::MoveDrag(CPoint point)
 {
     CTavixView& view = View();
     CTextRect* frame = AsTextFrame(view.GetSingleSelection());
     if (!frame) {
-        // Graphic text: its drop targets come with its drag task.
-        SetStandardCursor(IDC_NO);
+        // Graphic text drops only into graphic text.
+        const bool target = dynamic_cast<CTTBlock*>(view.GetSingleSelection()) &&
+                            TextToolGraphicTextAt(Page(), view.CanvasPoint(point));
+        if (target)
+            SetProgramCursor(kCursorTextDrag);
+        else
+            SetStandardCursor(IDC_NO);
         return;
     }
     EraseDropCaret();
@@ -311,6 +336,17 @@ void CTextTool::ReleaseDrag(UINT nFlags, CPoint point)
     EraseDropCaret();
     CTextRect* source = AsTextFrame(view.GetSingleSelection());
     if (!source) {
+        // Selected graphic text dropped on graphic text, outside the
+        // selection, moves there (a copy with Ctrl); a drop anywhere else
+        // builds no task.
+        auto* block = dynamic_cast<CTTBlock*>(view.GetSingleSelection());
+        const CPoint canvas = view.CanvasPoint(point);
+        CTTBlock* target = block && block->HasSelection() ? TextToolGraphicTextAt(Page(), canvas) : nullptr;
+        if (target && !(target == block && block->IsPointInSelection(canvas.x, canvas.y))) {
+            doc->m_taskStack.AddTask(
+                new CDynamicTextTaskDragDrop(doc, block, target, canvas.x, canvas.y, (nFlags & MK_CONTROL) != 0));
+            return;
+        }
         // Graphic text pressed in its selection without a drop: the caret
         // goes where the press was.
         if (CTextDraw* text = dynamic_cast<CTextDraw*>(view.GetSingleSelection())) {
