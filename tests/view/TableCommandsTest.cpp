@@ -9,12 +9,15 @@
 #include "resources/CommandIds.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
+#include "tables/dialogs/CDlgTableLengths.h"
+#include "tests/app/AppDialogUtil.h"
 #include "tests/tables/TableFixtures.h"
 #include "tests/view/ViewCommands.h"
 #include "tests/view/ViewFixture.h"
 #include "undo/CTaskStack.h"
 #include "undo/TransformRequest.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -221,4 +224,48 @@ TEST(TableCommands, TextPastedOntoASelectedCellFillsTheTableFromThere)
     EXPECT_EQ(s.Page()->GetChildCount(), 1) << "no new object";
     Command(s, ID_EDIT_UNDO);
     EXPECT_EQ(TcTexts(t), "00|01/10|11/20|21");
+}
+
+TEST(TableCommands, SpacingOfATableThatFitsItselfIsOneStepWithItsRefits)
+{
+    ViewScene s;
+    CTableau* t = TcPutTable(s, 2, 3);
+    t->FindCell(0, 1)->SetText("une cellule bien plus large");
+    t->m_nAutoFit = 2;
+    const std::vector<int> widths = table_test::Widths(*t);
+    TcSelectOnly(s, {t});
+    pavo_test::WhenModal([] {
+        pavo_test::TypeAndLeave(CDlgCellSpacing::IDC_MARGIN, "0,2");
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, ID_CELL_SPACING);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+    EXPECT_GT(t->FindCell(1, 2)->GetMargin(), 0);
+    // Fit mode 2: every column as wide as the widest.
+    EXPECT_EQ(t->FindCell(0, 0)->Rect().Width(), t->FindCell(0, 1)->Rect().Width());
+    EXPECT_EQ(t->FindCell(0, 2)->Rect().Width(), t->FindCell(0, 1)->Rect().Width());
+    EXPECT_GT(t->FindCell(0, 0)->Rect().Width(), widths[0]) << "widened to the long text";
+    s.Tasks().Undo();
+    EXPECT_EQ(table_test::Widths(*t), widths);
+    EXPECT_EQ(t->FindCell(1, 2)->GetMargin(), 0);
+}
+
+TEST(TableCommands, RowHeightWithTheTableSelectedAppliesToEveryRow)
+{
+    ViewScene s;
+    CTableau* t = TcPutTable(s, 3, 2);
+    const std::vector<int> heights = table_test::Heights(*t);
+    TcSelectOnly(s, {t});
+    pavo_test::WhenModal([] {
+        EXPECT_TRUE(qobject_cast<QAbstractButton*>(pavo_test::ModalControl(CDlgWidthRowsCols::IDC_ALL))->isChecked());
+        pavo_test::TypeAndLeave(CDlgWidthRowsCols::IDC_SIZE, "2");
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, ID_ROW_HEIGHT);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+    EXPECT_STREQ(s.Tasks().GetUndoName(), "Hauteur de la ligne");
+    EXPECT_EQ(t->FindCell(0, 0)->Rect().Height(), t->FindCell(1, 0)->Rect().Height());
+    EXPECT_NE(table_test::Heights(*t), heights);
+    s.Tasks().Undo();
+    EXPECT_EQ(table_test::Heights(*t), heights);
 }

@@ -7,6 +7,9 @@
 #include "resources/CommandIds.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
+#include "tables/dialogs/CDlgTableLengths.h"
+#include "text/CTextRect.h"
+#include "undo/CTextFrameAttributeTasks.h"
 #include "undo/CMultiTask.h"
 #include "undo/CTableauTasks.h"
 #include "undo/CTaskStack.h"
@@ -33,6 +36,11 @@ BEGIN_MESSAGE_MAP(CTableCommands, CViewCommands)
     ON_COMMAND_RANGE(ID_DELETE_ROW, ID_DELETE_COLUMN, OnDeleteRowCol)
     ON_UPDATE_COMMAND_UI_RANGE(ID_DELETE_ROW, ID_DELETE_COLUMN, OnUpdateDeleteRowCol)
     ON_COMMAND(ID_FIT_CELLS_TO_CONTENT, OnFitCellsToContent)
+    ON_COMMAND(ID_ADD_ROWS_COLUMNS, OnAddRowsCols)
+    ON_COMMAND_RANGE(ID_ROW_HEIGHT, ID_ROW_HEIGHT, OnRowHeightColWidth)
+    ON_COMMAND_RANGE(ID_COLUMN_WIDTH, ID_COLUMN_WIDTH, OnRowHeightColWidth)
+    ON_COMMAND(ID_CELL_SPACING, OnCellSpacing)
+    ON_COMMAND(ID_CELL_PADDING, OnCellPadding)
     ON_COMMAND_RANGE(ID_SORT_AZ, ID_SORT_ZA, OnSortCells)
 END_MESSAGE_MAP()
 
@@ -277,4 +285,112 @@ void CTableCommands::OnSortCells(UINT nID)
     // With the table itself selected there is no column to sort on.
     if (pDoc && pCell)
         pDoc->m_taskStack.AddTask(new CTableauTaskSort(pDoc, pTable, pCell->GetColumn(), nID == ID_SORT_AZ));
+}
+
+// --- Dialogs -----------------------------------------------------------------------------------------
+
+void CTableCommands::OnAddRowsCols()
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    CTableau* pTable = nullptr;
+    if (!FirstSelectedCell(&pTable))
+        pTable = SelectedTable();
+    if (!pDoc || !pTable || !m_view.m_pCurrentPage)
+        return;
+    CDlgAddRowsCols dialog(&m_view);
+    if (dialog.DoModal() != IDOK || (dialog.m_nRows == 0 && dialog.m_nColumns == 0))
+        return;
+    // The rows and columns go to the table itself, selected alone.
+    m_view.m_pCurrentPage->SelectObject(pTable, FALSE);
+    pDoc->m_taskStack.AddTask(new CTableauTaskAddRowCol(pDoc, int(dialog.m_nRows), int(dialog.m_nColumns)));
+}
+
+void CTableCommands::OnRowHeightColWidth(UINT nID)
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    const BOOL bRows = nID == ID_ROW_HEIGHT;
+    CTableau* pTable = nullptr;
+    std::vector<int> lines;
+    BOOL bAll = FALSE;
+    if (FirstSelectedCell(&pTable)) {
+        CTmpGroup* pGroup = m_view.CurrentSelection();
+        for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;)
+            if (auto* pCell = dynamic_cast<CCell*>(pGroup->GetNextChild(&pos))) {
+                const int line = bRows ? pCell->GetRow() : pCell->GetColumn();
+                if (std::find(lines.begin(), lines.end(), line) == lines.end())
+                    lines.push_back(line);
+            }
+    } else if ((pTable = SelectedTable()) != nullptr) {
+        int row = 0, column = 0;
+        if (!PressCell(pTable, row, column))
+            row = column = 0;
+        lines.push_back(bRows ? row : column);
+        bAll = TRUE;
+    }
+    if (!pDoc || !pTable || lines.empty())
+        return;
+    CDlgWidthRowsCols dialog(&m_view);
+    dialog.m_bRows = bRows;
+    dialog.m_bAll = bAll;
+    dialog.m_nMinimum = pTable->GetCellSpacing() + 100000; // never less than the spacing and 1 mm
+    dialog.m_nSize = std::max(dialog.m_nMinimum, bRows ? pTable->GetRowHeight(lines.front())
+                                                       : pTable->GetColumnWidth(lines.front()));
+    if (dialog.DoModal() != IDOK)
+        return;
+    const int size = dialog.m_nMode == 1 ? -1 : dialog.m_nSize;
+    const BOOL bFit = !dialog.m_bKeepRows;
+    if (dialog.m_bAll) {
+        pDoc->m_taskStack.AddTask(new CTableauTaskChangeWidthRowCol(pDoc, pTable, bRows, -1, size, FALSE, bFit));
+        return;
+    }
+    if (FirstSelectedCell(nullptr))
+        m_view.CurrentSelection()->EmptyLists();
+    auto task = std::make_unique<CMultiTask>(pDoc);
+    for (int line : lines)
+        task->AddAndDo(new CTableauTaskChangeWidthRowCol(pDoc, pTable, bRows, line, size, FALSE, bFit));
+    pDoc->m_taskStack.AddTask(task.release());
+}
+
+void CTableCommands::OnCellSpacing()
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    CTableau* pTable = SelectedTable();
+    if (!pDoc || !pTable)
+        return;
+    CDlgCellSpacing dialog(&m_view);
+    dialog.m_nSpacing = pTable->GetCellSpacing();
+    dialog.m_nMargin = pTable->GetCommonCellMargin();
+    const int oldMargin = dialog.m_nMargin;
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (pTable->m_nAutoFit != 0 && dialog.m_nMargin != oldMargin) {
+        auto task = std::make_unique<CMultiTask>(pDoc);
+        task->AddAndDo(new CTableauTaskChangeCellSpacing(pDoc, pTable, dialog.m_nSpacing, dialog.m_nMargin));
+        AddTableAutoFit(*task, pDoc, pTable);
+        pDoc->m_taskStack.AddTask(task.release());
+        return;
+    }
+    pDoc->m_taskStack.AddTask(new CTableauTaskChangeCellSpacing(pDoc, pTable, dialog.m_nSpacing, dialog.m_nMargin));
+}
+
+void CTableCommands::OnCellPadding()
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    CTmpGroup* pGroup = m_view.CurrentSelection();
+    if (!pDoc || !pGroup || m_view.NothingSelected() || !pGroup->ContainsText(1))
+        return;
+    std::vector<CTextRect*> frames;
+    for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;)
+        if (auto* pFrame = dynamic_cast<CTextRect*>(pGroup->GetNextChild(&pos)))
+            frames.push_back(pFrame);
+    if (frames.empty())
+        return;
+    CDlgPadding dialog(&m_view);
+    dialog.m_nMargin = frames.front()->GetMargin();
+    if (dialog.DoModal() != IDOK)
+        return;
+    auto task = std::make_unique<CMultiTask>(pDoc);
+    for (CTextRect* pFrame : frames)
+        task->AddAndDo(new CStaticTextTaskChangePadding(pDoc, pFrame, dialog.m_nMargin));
+    pDoc->m_taskStack.AddTask(task.release());
 }

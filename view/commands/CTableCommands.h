@@ -2,8 +2,9 @@
 // CTableCommands: the commands of the table and cell menus that change a
 // table cell by cell: selecting cells, rows, columns or the table,
 // inserting, splitting and deleting rows and columns, merging and dividing
-// cells, fitting the cells to their texts and sorting the rows. Each change
-// is one undo step.
+// cells, row heights and column widths, spacing and inner margins, fitting
+// the cells to their texts and sorting the rows. Each change is one undo
+// step; a command that finds no table (or cells) selected does nothing.
 #include "view/commands/CViewCommands.h"
 
 class CCell;
@@ -25,6 +26,10 @@ public:
     afx_msg void OnDeleteRowCol(UINT nID);
     afx_msg void OnUpdateDeleteRowCol(CCmdUI* pCmdUI);
     afx_msg void OnFitCellsToContent();
+    afx_msg void OnAddRowsCols();
+    afx_msg void OnRowHeightColWidth(UINT nID);
+    afx_msg void OnCellSpacing();
+    afx_msg void OnCellPadding();
     afx_msg void OnSortCells(UINT nID);
 
 private:
