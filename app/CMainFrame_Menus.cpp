@@ -332,6 +332,9 @@ std::vector<ACCELDEF> CMainFrame::MainFrameAccelerators()
         {"F3", ID_MODE_GRAPHIC_TEXT},
         {"Ctrl+F3", ID_MODE_TEXT_BLOCK},
         {"F4", ID_MODE_DRAWING},
+        {"Alt+R", ID_SELECT_TABLE_ROW}, // a table's cells
+        {"Alt+C", ID_SELECT_TABLE_COLUMN},
+        {"Alt+T", ID_SELECT_ALL_CELLS},
         {"Alt+Return", ID_OBJECT_PROPERTIES_ALT},
         {"Alt+Enter", ID_OBJECT_PROPERTIES_ALT},
     };

@@ -335,7 +335,7 @@ BOOL CAppClipboard::GetCopiedCells(std::vector<CopiedCell>* pCells) const
             continue;
         CString text;
         pCell->GetText(text, 1);
-        cells.push_back({pCell->GetRow(), pCell->GetColumn(), text});
+        cells.push_back({pCell->GetRow(), pCell->GetColumn(), text, pCell});
     }
     if (cells.empty())
         return FALSE;

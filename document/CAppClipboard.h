@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <vector>
 
+class CCell;
 class CDraw;
 class CPage;
 class CParAttr;
@@ -77,12 +78,14 @@ public:
     // errors propagate as CArchiveException.
     static CDraw* LoadPrivate(CTavixDoc* pDoc, const QByteArray& bytes, int* pKind);
 
-    // The copied cells (a cell, or a group of cells) as their rows, columns
-    // and texts; FALSE when the clipboard holds no cell copy of ours.
+    // The copied cells (a cell, or a group of cells) as their rows, columns,
+    // texts and the copies themselves (the clipboard's, not owned); FALSE
+    // when the clipboard holds no cell copy of ours.
     struct CopiedCell {
         int row;
         int column;
         CString text;
+        CCell* frame;
     };
     BOOL GetCopiedCells(std::vector<CopiedCell>* pCells) const;
 

@@ -18,6 +18,7 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/CWaitCursor.h"
 #include "tables/CTableau.h"
+#include "undo/CTableauTaskPaste.h"
 #include "text/CTextDraw.h"
 #include "text/CTextRect.h"
 #include "text/rtf/CParseRTFToTextDraw.h"
@@ -213,6 +214,9 @@ BOOL CPage::PasteTextIntoObject(const CString* pText, CDraw* pObject)
         return FALSE;
     if (!pDoc || text.IsEmpty())
         return FALSE;
+    // Plain text into a cell is delimited text: lines go down the rows.
+    if (pObject && pObject->IsCell())
+        return PasteCsvIntoTable(text, pObject);
     if (pFrame) {
         pDoc->m_taskStack.AddTask(new CPasteInStaticTextTask(pDoc, pFrame, text));
         return TRUE;
@@ -283,9 +287,11 @@ BOOL CPage::PasteTextAsObject(const CString& text, int x, int y)
 
 BOOL CPage::PasteCsvIntoTable(const CString& text, CDraw* pObject)
 {
-    // Until tables take values cell by cell, the values go into the edited
-    // cell as its text.
-    return PasteTextIntoObject(&text, pObject);
+    // Delimited values go cell by cell from the cell on, as one step.
+    if (!m_pDocument || !pObject || !pObject->IsCell())
+        return FALSE;
+    m_pDocument->m_taskStack.AddTask(new CTableauTaskPaste(m_pDocument, text));
+    return TRUE;
 }
 
 std::vector<CString> CPage::SplitCsv(const CString& text, char separator, int* pRows)
@@ -325,7 +331,7 @@ std::vector<CString> CPage::SplitCsv(const CString& text, char separator, int* p
 BOOL CPage::PasteCsvAsTable(const CString& text, int x, int y)
 {
     int rows = 0;
-    const std::vector<CString> cells = SplitCsv(text, ';', &rows);
+    const std::vector<CString> cells = SplitCsv(text, CTableauTaskPaste::Separator(), &rows);
     if (rows == 0 || !m_pDocument)
         return FALSE;
     // A table has at least one column, and only its cells are written.

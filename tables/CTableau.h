@@ -201,6 +201,9 @@ public:
     // their order; fixed rows keep their place. The order record (one entry
     // per row at least) is permuted with the rows, for the undo.
     void SortRows(int column, BOOL bAscending, std::vector<int>& order);
+    // Row perm[r] moves to r (a permutation of the rows); the order record
+    // moves with the rows.
+    void ReorderRows(const std::vector<int>& perm, std::vector<int>& order);
     // One step of the exchange sort: rows row and row + 1 exchanged when out
     // of order and the table lets them move (TRUE then), their order entries too.
     BOOL SortCompareSwap(int row, int column, BOOL bAscending, std::vector<int>& order);

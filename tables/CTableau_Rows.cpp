@@ -459,6 +459,19 @@ void CTableau::SortRows(int column, BOOL bAscending, std::vector<int>& order)
         });
         start = end;
     }
+    ReorderRows(perm, order);
+}
+
+void CTableau::ReorderRows(const std::vector<int>& perm, std::vector<int>& order)
+{
+    if (perm.size() != size_t(m_nRows) || order.size() < size_t(m_nRows) || m_ppGrid.empty())
+        AfxThrowInvalidArgException();
+    std::vector<char> seen(perm.size(), 0);
+    for (int from : perm) {
+        if (from < 0 || from >= m_nRows || seen[size_t(from)])
+            AfxThrowInvalidArgException();
+        seen[size_t(from)] = 1;
+    }
     bool moved = false;
     for (int r = 0; r < m_nRows; ++r)
         moved = moved || perm[size_t(r)] != r;

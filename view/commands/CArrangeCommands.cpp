@@ -13,10 +13,16 @@
 #include "undo/CAlignObjectTask.h"
 #include "undo/CEvenlySpaceObjectTask.h"
 #include "undo/CGroupTask.h"
+#include "undo/CMultiTask.h"
+#include "undo/CTableauTasks.h"
+#include "tables/CTableau.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 BEGIN_MESSAGE_MAP(CArrangeCommands, CViewCommands)
     ON_COMMAND(ID_GROUP, OnGroup)
@@ -114,8 +120,37 @@ void CArrangeCommands::OnSameSize(UINT nID)
                      : nID == ID_SAME_HEIGHT ? CAdjustSizeTask::kSameHeight
                                     : CAdjustSizeTask::kSameSize;
     const BOOL bKeepRatio = GetKeyState(VK_SHIFT) < 0;
+    CTmpGroup* pGroup = m_view.m_pCurrentPage->GetSelectionGroup();
+    if (nID == ID_SAME_SIZE && bKeepRatio && pGroup->AreAllTables()) {
+        SameSizeTables(pDoc, pGroup);
+        return;
+    }
     pDoc->m_taskStack.AddTask(
         new CAdjustSizeTask(pDoc, m_view.m_pCurrentPage->GetSelectionGroup(), kind, bKeepRatio));
+}
+
+// The first table's row heights and column widths go to the rows and
+// columns of the same index in the others, as one step.
+void CArrangeCommands::SameSizeTables(CTavixDoc* pDoc, CTmpGroup* pGroup)
+{
+    std::vector<CTableau*> tables;
+    for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;)
+        if (auto* pTable = dynamic_cast<CTableau*>(pGroup->GetNextChild(&pos)))
+            tables.push_back(pTable);
+    if (tables.size() < 2)
+        return;
+    CTableau* pFirst = tables.front();
+    auto task = std::make_unique<CMultiTask>(pDoc);
+    for (size_t t = 1; t < tables.size(); ++t) {
+        CTableau* pTable = tables[t];
+        for (int r = 0; r < std::min(pFirst->GetRowCount(), pTable->GetRowCount()); ++r)
+            task->AddAndDo(new CTableauTaskChangeWidthRowCol(pDoc, pTable, TRUE, r, pFirst->GetRowHeight(r), FALSE, FALSE));
+        for (int c = 0; c < std::min(pFirst->GetColumnCount(), pTable->GetColumnCount()); ++c)
+            task->AddAndDo(
+                new CTableauTaskChangeWidthRowCol(pDoc, pTable, FALSE, c, pFirst->GetColumnWidth(c), FALSE, FALSE));
+    }
+    pDoc->m_taskStack.AddTask(task.release());
+    m_view.OnViewRefresh(0);
 }
 
 void CArrangeCommands::OnAlignInZone(UINT nID)

@@ -4,6 +4,8 @@
 #include "view/commands/CViewCommands.h"
 
 class CCmdUI;
+class CTavixDoc;
+class CTmpGroup;
 
 class CArrangeCommands : public CViewCommands {
 public:
@@ -22,6 +24,8 @@ private:
     // Whether the selection can be arranged: a current page, at least `count` selected objects, none alone in its
     // group, and (bSelectMode) the selection mode.
     BOOL CanArrange(int count, BOOL bSelectMode) const;
+    // Same size with Shift on tables: rows and columns, not the outlines.
+    void SameSizeTables(CTavixDoc* pDoc, CTmpGroup* pGroup);
 
     DECLARE_MESSAGE_MAP()
 };

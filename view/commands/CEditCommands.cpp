@@ -21,6 +21,7 @@
 #include "platform/win/WinInput.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
+#include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "text/CTextDraw.h"
 #include "text/CTextRect.h"
@@ -194,6 +195,8 @@ void CEditCommands::OnEditPaste()
         PasteTextIntoEditedText();
         return;
     }
+    if (PasteTextIntoSelectedCell(kind))
+        return;
     m_view.BeginPlacement(MS_PLACE_PASTE);
 }
 
@@ -219,6 +222,22 @@ BOOL CEditCommands::DropPaste(CPoint point)
     }
     m_view.Invalidate(TRUE);
     return TRUE;
+}
+
+// Text pasted with one cell selected fills the table from that cell: a
+// line a row, a field a cell.
+BOOL CEditCommands::PasteTextIntoSelectedCell(UINT kind)
+{
+    CTmpGroup* pGroup = m_view.CurrentSelection();
+    CDraw* pCell = pGroup && !m_view.NothingSelected() ? pGroup->GetSingleMember() : nullptr;
+    if (!pCell || !pCell->IsCell() || AppClipboard().HasCopiedTextObjects())
+        return FALSE;
+    CString text;
+    if (kind == CAppClipboard::CsvFormat())
+        text = GetClipboardFormatText(CAppClipboard::CsvFormat());
+    else if (kind != kPasteText || !AppClipboard().GetClipboardText(&text))
+        return FALSE;
+    return !text.IsEmpty() && m_view.m_pCurrentPage->PasteCsvIntoTable(text, pCell);
 }
 
 // A line break arrives as CR LF or LF; the text keeps a carriage return.
@@ -528,7 +547,7 @@ BOOL CEditCommands::PasteCopiedCells()
     if (target.x == kCellsFar)
         return FALSE;
     if (copied.size() == 1) {
-        doc->m_taskStack.AddTask(new CTableauTaskPasteBlock(doc, copied.front().text, table, target.y, target.x));
+        doc->m_taskStack.AddTask(new CTableauTaskPasteBlock(doc, copied.front().frame, table, target.y, target.x));
         return TRUE;
     }
     const CPoint block = CornerOf(
@@ -541,7 +560,7 @@ BOOL CEditCommands::PasteCopiedCells()
         const int row = cell.row - block.y + target.y, column = cell.column - block.x + target.x;
         if (row < 0 || column < 0 || row >= rows || column >= columns)
             continue;
-        task->AddAndDo(new CTableauTaskPasteBlock(doc, cell.text, table, row, column));
+        task->AddAndDo(new CTableauTaskPasteBlock(doc, cell.frame, table, row, column));
         any = true;
     }
     if (any)

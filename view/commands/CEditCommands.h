@@ -43,6 +43,7 @@ private:
     BOOL InTextEditing() const;
     // Leaves the rotation states, erasing the centre mark.
     void EndRotationState();
+    BOOL PasteTextIntoSelectedCell(UINT kind);
     void PasteTextIntoEditedText();
     // Copied cells into the selected cells of a table, as one task; FALSE when the selection is not only cells.
     BOOL PasteCopiedCells();

@@ -8,6 +8,7 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"
 #include "drawing/CSettings.h"
+#include "drawing/CTransformator.h"
 #include "platform/win/CWaitCursor.h"
 #include "platform/win/WinInput.h"
 #include "tables/CCell.h"
@@ -16,10 +17,12 @@
 #include "undo/CChangeSettingsTask.h"
 #include "undo/CMultiTask.h"
 #include "undo/CReplaceObjectTask.h"
+#include "undo/CTableauTasks.h"
 #include "undo/CTextFrameAttributeTasks.h"
 #include "undo/CTransformObjectTask.h"
 #include "undo/TransformRequest.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -80,6 +83,37 @@ void PushTransformTasks(CTavixDoc* doc, CDraw* o, const TransformRequest& r)
                     if (CCell* cell = table->FindCell(row, column); cell && cell->GetBlock())
                         multi->AddAndDo(new CStaticTextTaskFit(doc, cell, scale));
         }
+        PushMulti(doc, multi);
+        return;
+    }
+    // A table is never drawn mirrored: its rows or columns are reordered and
+    // it is scaled by the factors' sizes to where the mirror would put it.
+    if (auto* table = dynamic_cast<CTableau*>(o);
+        table && table->GetTableKind() != 0 && r.kind == 6 && (r.value1 < 0 || r.value2 < 0)) {
+        CPage* page = doc->m_pCurrentPage;
+        CRect rc = page->GetSelectionRect();
+        rc.OffsetRect(-page->m_ptSelectionOffset.x, -page->m_ptSelectionOffset.y);
+        POINT corners[4] = {{rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom}, {rc.left, rc.bottom}};
+        CTransformator(COperation(kTransformScale, r.value1, r.centreX, r.centreY, r.value2))
+            .TransformPoints(corners, 4, TRUE);
+        LONG left = corners[0].x, top = corners[0].y;
+        for (const POINT& p : corners) {
+            left = std::min(left, p.x);
+            top = std::min(top, p.y);
+        }
+        TransformRequest scaled;
+        scaled.value1 = std::abs(r.value1);
+        scaled.value2 = std::abs(r.value2);
+        scaled.centreX = rc.left;
+        scaled.centreY = rc.top;
+        scaled.copies = r.copies;
+        scaled.kind = 6;
+        scaled.offset[0] = r.offset[0] + int(left - rc.left);
+        scaled.offset[1] = r.offset[1] + int(top - rc.top);
+        scaled.colorFlag = r.colorFlag;
+        auto* multi = new CMultiTask(doc);
+        multi->AddAndDo(new CTableauTaskPermuteRowCols(doc, r.value2 < 0, r.value1 < 0));
+        multi->AddAndDo(NewTransformTask(doc, scaled));
         PushMulti(doc, multi);
         return;
     }

@@ -14,10 +14,13 @@
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CWaitCursor.h"
 #include "resources/CommandIds.h"
+#include "tables/CCell.h"
+#include "tables/CTableau.h"
 #include "text/CTextRect.h"
 #include "undo/CChangeStaticTextSettingsTask.h"
 #include "undo/CDynamicTextTaskChangeTextSettings.h"
 #include "undo/CMultiTask.h"
+#include "undo/CTableauTasks.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
 #include "view/commands/SelectionMembers.h"
@@ -106,11 +109,15 @@ int CTextCommands::ApplyTextFormat(int mask)
     int result = 0;
     try {
         if (group->AreAllTables()) {
-            // Every cell of every table, the last table first; the row and column refits come with the table tasks.
+            // Every cell of every table, the last table first; a lone table
+            // that fits itself to its texts refits its rows and columns.
             auto multi = std::make_unique<CMultiTask>(doc);
             for (auto it = members.rbegin(); it != members.rend(); ++it)
                 for (CTextRect* cell : ChildTextFrames(*it))
                     multi->AddAndDo(new CChangeStaticTextSettingsTask(doc, cell, settings));
+            if (members.size() == 1)
+                if (auto* table = dynamic_cast<CTableau*>(members.front()))
+                    AddTableAutoFit(*multi, doc, table);
             AddIfAnyTask(doc, std::move(multi));
         } else if (group->ContainsText(2)) {
             // One format task per block; the group runs them as one step.
@@ -152,6 +159,8 @@ int CTextCommands::ApplyTextFormat(int mask)
             for (CDraw* object : members)
                 if (CTextRect* frame = AsTextFrame(object))
                     multi->AddAndDo(new CChangeStaticTextSettingsTask(doc, frame, settings));
+            if (auto* cell = dynamic_cast<CCell*>(members.front()); cell && group->AreAllCells() && cell->GetTable())
+                AddTableAutoFit(*multi, doc, cell->GetTable());
             AddIfAnyTask(doc, std::move(multi));
         } else if (members.size() == 1) {
             // A text-in-figure group: each of its frames.

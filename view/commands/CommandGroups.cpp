@@ -20,6 +20,7 @@
 #include "view/commands/CPictureCommands.h"
 #include "view/commands/CScanCommands.h"
 #include "view/commands/CSpellingCommands.h"
+#include "view/commands/CTableCommands.h"
 #include "view/commands/CStackingCommands.h"
 #include "view/commands/CTextPouringCommands.h"
 #include "view/commands/CTextCommands.h"
@@ -53,5 +54,6 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CTransformDialogCommands>();
     view.Commands<CTextCommands>();
     view.Commands<CParagraphCommands>();
+    view.Commands<CTableCommands>();
     view.Commands<CPrintCommands>();
 }

@@ -277,6 +277,13 @@ void CSelectTool::OnSelectToolMouseMove(UINT nFlags, CPoint point)
         break;
     case MS_SEL_PRESSED:
     case MS_SEL_MOVING: MoveSelection(nFlags, point, state == MS_SEL_PRESSED); break;
+    case MS_TABLE_ROWLINE_PRESSED:
+    case MS_TABLE_COLLINE_PRESSED:
+        if (std::abs(point.x - View().m_ptLastDown.x) > 3 || std::abs(point.y - View().m_ptLastDown.y) > 3)
+            SetState(state + 1);
+        break;
+    case MS_TABLE_ROWLINE_DRAGGING:
+    case MS_TABLE_COLLINE_DRAGGING: DragTableLine(dc.get(), point, state == MS_TABLE_ROWLINE_DRAGGING); break;
     case MS_CENTRE_PRESSED:
     case MS_CENTRE_DRAGGING: DragCentre(point); break;
     default:
@@ -467,7 +474,10 @@ void CSelectTool::PressOnHandle(UINT nFlags, CPoint point)
         return;
     }
     if (code == 13 || code == 14) {
-        // Row and column lines come with tables.
+        // A table's row or column line: dragged, it resizes a row or column.
+        m_dragStart = View().CanvasPoint(point);
+        m_feedbackRect.SetRectEmpty();
+        SetState(code == 13 ? MS_TABLE_ROWLINE_PRESSED : MS_TABLE_COLLINE_PRESSED);
         return;
     }
     const CPoint f = View().FramePoint(point);

@@ -78,6 +78,10 @@ private:
     void ReleaseRubberBand(UINT nFlags, CPoint point);
     void MoveSelection(UINT nFlags, CPoint point, BOOL bFirst);
     void ReleaseMove(UINT nFlags, CPoint point);
+    // A table's row (bRow) or column line followed by a focus line across
+    // the selection; its release resizes the table's bands.
+    void DragTableLine(CDC* pDC, CPoint point, bool bRow);
+    void ReleaseTableLine(UINT nFlags, CPoint point, bool bRow);
     void DrawMovedOutline(const CRect& shown);
     void ReleaseScrollHandle(CPoint point);
     void ReleaseTransformGesture(UINT nFlags, CPoint point, int state);

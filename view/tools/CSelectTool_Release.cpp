@@ -26,7 +26,8 @@ bool IsClickState(int state)
 {
     return state == MS_IDLE || state == MS_SEL_PRESSED || state == MS_RUBBER_PRESSED ||
            state == MS_GTEXT_CREATE_PRESSED || (state >= MS_SIZE_TR_PRESSED && state <= MS_SIZE_B_DRAGGING && state % 2) ||
-           (state >= MS_SLANT_T_PRESSED && state <= MS_SLANT_R_PRESSED);
+           (state >= MS_SLANT_T_PRESSED && state <= MS_SLANT_R_PRESSED) || state == MS_TABLE_ROWLINE_PRESSED ||
+           state == MS_TABLE_COLLINE_PRESSED;
 }
 
 bool IsTransformRelease(int state)
@@ -34,7 +35,8 @@ bool IsTransformRelease(int state)
     return state == MS_SEL_MOVING || (state >= MS_SIZE_TR_DRAGGING && state <= MS_SIZE_B_DRAGGING && state % 2 == 0) ||
            (state >= MS_SLANT_T_DRAGGING && state <= MS_SLANT_R_DRAGGING) ||
            (state >= MS_CENTRE_PRESSED && state <= MS_ROTATE_DRAGGING) || state == MS_BUBBLE_TAIL_DRAGGING ||
-           state == MS_SCROLL_HANDLE_DRAGGING || state == MS_GRADIENT_DRAGGING;
+           state == MS_SCROLL_HANDLE_DRAGGING || state == MS_GRADIENT_DRAGGING ||
+           state == MS_TABLE_ROWLINE_DRAGGING || state == MS_TABLE_COLLINE_DRAGGING;
 }
 
 } // namespace

@@ -20,7 +20,10 @@
 #include "undo/CChangePointePhylactere.h"
 #include "undo/CChangeStylePhylactereTask.h"
 #include "undo/CChangeSettingsTask.h"
+#include "tables/CCell.h"
+#include "tables/CTableau.h"
 #include "undo/CMoveObjectTask.h"
+#include "undo/CTableauTasks.h"
 #include "view/CTavixView.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/SelectToolHandles.h"
@@ -226,10 +229,21 @@ void CSelectTool::ReleaseMove(UINT nFlags, CPoint point)
     }
     CTavixDoc* doc = Doc();
     CTmpGroup* group = page->GetSelectionGroup();
-    // Moving whole table rows or columns reorders the table (tables
-    // complete it); other selections move.
-    if (!doc || group->GetChildCount() == 0 || group->AreAllCells() || d == CPoint(0, 0))
+    if (!doc || group->GetChildCount() == 0 || d == CPoint(0, 0))
         return;
+    // Cells never leave their table: selected rows or columns moved along
+    // their axis reorder it, any other move of cells does nothing.
+    if (group->AreAllCells()) {
+        POSITION pos = group->GetFirstChildPosition(nullptr);
+        auto* cell = dynamic_cast<CCell*>(group->GetNextChild(&pos));
+        CTableau* table = cell ? cell->GetTable() : nullptr;
+        int from = 0, to = 0;
+        if (table && table->GetMoveTarget(d.x, d.y, from, to)) {
+            doc->m_taskStack.AddTask(new CTableauTaskDeplaceSel(doc, d.x != 0, from, to));
+            View().InvalidateWindow();
+        }
+        return;
+    }
     // The selection's handles lie outside its rectangle: both places are
     // repainted with them, so none stays behind at the old place.
     CRect before;
@@ -445,9 +459,60 @@ void CSelectTool::DragCentre(CPoint point)
     View().DrawXorCentreMark(nullptr);
 }
 
+void CSelectTool::DragTableLine(CDC* pDC, CPoint point, bool bRow)
+{
+    SetProgramCursor(bRow ? 266 : 264);
+    CPage* page = Page();
+    CRect rc = page->GetSelectionRect();
+    rc.OffsetRect(-ScrollOrigin().x, -ScrollOrigin().y);
+    CRect device;
+    DocToDeviceRect(device, rc.left, rc.top, rc.right, rc.bottom, Zoom());
+    CRect line = bRow ? CRect(device.left, point.y - 1, device.right, point.y + 1)
+                      : CRect(point.x - 1, device.top, point.x + 1, device.bottom);
+    if (pDC) {
+        if (!m_feedbackRect.IsRectNull())
+            pDC->DrawFocusRect(&m_feedbackRect);
+        pDC->DrawFocusRect(&line);
+    }
+    m_feedbackRect = line;
+}
+
+void CSelectTool::ReleaseTableLine(UINT nFlags, CPoint point, bool bRow)
+{
+    SetState(MS_IDLE);
+    if (!m_feedbackRect.IsRectNull())
+        if (std::unique_ptr<CDC> dc = ClientDC())
+            dc->DrawFocusRect(&m_feedbackRect);
+    m_feedbackRect.SetRectEmpty();
+    CTavixDoc* doc = Doc();
+    CTmpGroup* group = Page()->GetSelectionGroup();
+    CDraw* first = nullptr;
+    if (POSITION pos = group->GetFirstChildPosition(nullptr))
+        first = group->GetNextChild(&pos);
+    auto* table = dynamic_cast<CTableau*>(first);
+    if (auto* cell = dynamic_cast<CCell*>(first))
+        table = cell->GetTable();
+    if (!doc || !table)
+        return;
+    const CPoint moved = Minus(View().CanvasPoint(point), m_dragStart);
+    const int d = bRow ? moved.y : moved.x;
+    if (d == 0)
+        return;
+    // The line moves between its neighbours; with Shift (or the first line)
+    // the band after it takes the whole change.
+    const int line = table->GetSelectedLine();
+    if (!(nFlags & MK_SHIFT) && line > 0)
+        doc->m_taskStack.AddTask(new CTableauTaskChangeWidthRowCol(doc, table, bRow, line - 1, d, TRUE, FALSE));
+    else
+        doc->m_taskStack.AddTask(new CTableauTaskChangeSize(doc, table, d, !bRow));
+    View().InvalidateWindow();
+}
+
 void CSelectTool::ReleaseTransformGesture(UINT nFlags, CPoint point, int state)
 {
-    if (state == MS_SEL_MOVING) {
+    if (state == MS_TABLE_ROWLINE_DRAGGING || state == MS_TABLE_COLLINE_DRAGGING) {
+        ReleaseTableLine(nFlags, point, state == MS_TABLE_ROWLINE_DRAGGING);
+    } else if (state == MS_SEL_MOVING) {
         ReleaseMove(nFlags, point);
     } else if (state == MS_CENTRE_PRESSED || state == MS_CENTRE_DRAGGING || state == MS_ROTATE_PRESSED) {
         SetState(MS_ROTATE_IDLE);

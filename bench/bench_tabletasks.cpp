@@ -1,0 +1,63 @@
+// The sort of a table of 1,000 rows and five columns as an undo step: its
+// Do and its Undo, each within 200 ms (one reordering of the rows each,
+// however far the rows move).
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "tables/CCell.h"
+#include "tables/CTableau.h"
+#include "undo/CTableauTasks.h"
+
+#include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+void BM_SortTaskDoAndUndo(benchmark::State& state)
+{
+    constexpr int kRows = 1000, kColumns = 5;
+    CTavixDoc doc;
+    CPage* pPage = doc.InsertPage(-1, nullptr);
+    doc.GoToPage(0);
+    LOGFONT font{};
+    font.lfHeight = 10;
+    strcpy(font.lfFaceName, "Liberation Sans");
+    auto* pTable = new CTableau(kRows, kColumns, 20000);
+    pTable->InitGrid(CRect(0, 0, kColumns * 1500000, kRows * 500000), 0, 0x0200FFFF, font, 0, 0, 0);
+    std::mt19937 random(11);
+    std::vector<CString> texts;
+    for (int k = 0; k < kRows * kColumns; ++k) {
+        CString text;
+        text.Format("%c%05u", char('A' + random() % 26), unsigned(random() % 100000));
+        texts.push_back(text);
+    }
+    pTable->SetCellTexts(texts);
+    const POINT at{100000, 100000};
+    pPage->AddOffsetsTail(&at);
+    pPage->AddChildTail(at.x, at.y, pTable);
+    pTable->SetParent(pPage);
+    pPage->SelectObject(pTable->FindCell(0, 2), FALSE);
+    double worstDo = 0, worstUndo = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        doc.m_taskStack.AddTask(new CTableauTaskSort(&doc, pTable, 2, TRUE));
+        worstDo = std::max(worstDo, double(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+        doc.m_taskStack.Undo();
+        worstUndo = std::max(worstUndo, double(clock.nsecsElapsed()) / 1e6);
+    }
+    state.counters["do_ms"] = worstDo;
+    state.counters["undo_ms"] = worstUndo;
+    if (worstDo > 200 || worstUndo > 200)
+        state.SkipWithError(("sorting 1,000 rows took " + std::to_string(worstDo) + " ms, its undo " +
+                             std::to_string(worstUndo) + " ms: more than 200 ms")
+                                .c_str());
+}
+BENCHMARK(BM_SortTaskDoAndUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
