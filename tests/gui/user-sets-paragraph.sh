@@ -5,7 +5,9 @@
 # second; the text menu (right button) and "&Paragraphes...": "Gauche" typed
 # moves that paragraph right at once, OK keeps it, one Ctrl+Z takes it back.
 # Then "&Tabulations..." from the same menu shows the ruler above the frame;
-# Annuler leaves the text as it was.
+# Annuler leaves the text as it was. The indent redone, a stop clicked on the
+# ruler at 4 cm and a Tab typed move the text there; saved and reopened,
+# indent and stop hold (the stop within a pixel of 4 cm).
 #
 #   user-sets-paragraph.sh PAVONEL QVSDUMP [SHOT_DIR]
 #
@@ -72,5 +74,34 @@ xdotool key Escape
 away
 shot 7-closed
 [ "$(band 5-undone 7-closed $second_line)" -lt 50 ] || fail "closing the ruler changed the text"
+
+# The indent again, a left stop clicked on the ruler at 4 cm (the frame's
+# left edge is at x 300, 85.6 pixels a centimetre), OK; a Tab typed at the
+# start of the second paragraph puts its text after the stop.
+xdotool key ctrl+y
+away
+text_menu
+xdotool key t
+sleep 1
+shot 8-ruler-again
+click 642 292
+click 337 248 # OK
+xdotool key Home Tab
+away
+shot 9-tabbed
+[ "$(darkest 9-tabbed 320x30+310+345)" -gt 60000 ] || fail "the tabbed text still starts before 4 cm"
+[ "$(darkest 9-tabbed 300x30+645+345)" -lt 20000 ] || fail "no text after the stop at 4 cm"
+
+doc=$work/tabs.qvs
+save_as "$doc"
+quit_program
+open_document "$doc" "tabs"
+shot 10-reopened
+quit_program
+[ -z "$shots" ] || cp "$doc" "$shots/"
+"$qvsdump" "$doc" 2>/dev/null | grep -A3 "text frame" | tee "$work/frame.txt"
+grep -Eq 'paragraph 2: left 1500000 first line 0, tabs (39|40)[0-9]{5}$' "$work/frame.txt" ||
+  fail "indent and stop did not hold through saving"
+grep -q 'quatre cinq' "$work/frame.txt" || fail "the text is not saved"
 
 echo PASS

@@ -13,7 +13,9 @@
 #include "tables/CTableau.h"
 #include "document/DocumentFormat.h"
 #include "tests/tools/DocumentTool.h"
+#include "text/CNewBlock.h"
 #include "text/CTextRect.h"
+#include "text/story/CParagraph.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -62,6 +64,18 @@ void PrintTextFrame(CTextRect& frame)
             }
     }
     std::printf("%s\"\n", text.ToUtf8().c_str());
+    // The story's indented or tabbed paragraphs, once, with its first frame.
+    if (pStory && index == 0)
+        for (unsigned p = 0; p < pStory->m_paragraphCount; ++p) {
+            const CParAttr& attr = pStory->m_paragraphs[p]->m_parAttr;
+            if (attr.m_tabCount == 0 && attr.m_leftIndent == 0 && attr.m_firstLineIndent == 0)
+                continue;
+            std::printf("    paragraph %u: left %d first line %d, tabs", p + 1, attr.m_leftIndent,
+                        attr.m_firstLineIndent);
+            for (unsigned t = 0; t < attr.m_tabCount; ++t)
+                std::printf(" %d", attr.m_tabs[t].m_position);
+            std::printf("\n");
+        }
 }
 
 // Graphic text: its characters (line breaks written "\\r" and "\\n"),

@@ -31,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -285,7 +286,8 @@ TEST(TextCommands, TheCharacterDialogConvertsSizesAndMakesATaskOnlyForAChange)
     EXPECT_FALSE(s.doc.IsModified());
 
     WhenModal([] {
-        TickInModal(CDlgCharSettings::IDC_ITALIC);
+        if (auto* style = qobject_cast<QComboBox*>(ModalControl(CDlgCharSettings::IDC_STYLE)))
+            style->setCurrentIndex(CDlgCharSettings::kStyleItalic);
         ClickModal(IDOK);
     });
     Command(s, ID_TEXT_CHARACTERS);

@@ -1,6 +1,7 @@
 // The paragraph, tab stops and text wrap dialogs over a recording view: every change previews one paragraph task,
 // OK keeps the last and Annuler leaves none; the tab list stays sorted; typed values outside their range are refused.
 #include "app/CTavixApp.h"
+#include "platform/gdi/ScreenMetrics.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinCaret.h"
 #include "resources/CommandIds.h"
@@ -582,6 +583,36 @@ TEST(TextSpacingDialogs, EachChangeReplacesThePreviewAndKindFourOffersOnlyTheCha
         EXPECT_EQ(afterDefault, 1) << "\"Défaut\" applies once, in place of the preview";
         EXPECT_EQ(s.Tasks().GetCount(), 0) << "Annuler leaves none";
     }
+}
+
+TEST(TextSpacingDialogs, TheSampleFollowsStyleSizeAndUnderlineBeforeOk)
+{
+    PdScene s;
+    CDlgCharSettings dialog(&s.view);
+    LOGFONT lf{};
+    lf.lfHeight = -16;
+    lf.lfWeight = 400;
+    std::strcpy(lf.lfFaceName, "Arial");
+    dialog.SetFont(lf, 0);
+    LOGFONT shown{};
+    WhenModal([&] {
+        if (auto* style = qobject_cast<QComboBox*>(ModalControl(CDlgCharSettings::IDC_STYLE)))
+            style->setCurrentIndex(CDlgCharSettings::kStyleBold | CDlgCharSettings::kStyleItalic);
+        ClickModal(CDlgCharSettings::IDC_UNDERLINE);
+        if (auto* size = qobject_cast<QLineEdit*>(ModalControl(CDlgCharSettings::IDC_SIZE)))
+            size->setText("24");
+        shown = dialog.GetSample().GetSampleFont();
+        if (auto* size = qobject_cast<QLineEdit*>(ModalControl(CDlgCharSettings::IDC_SIZE)))
+            size->setText("x"); // not a size: the sample keeps the last good one
+        ClickModal(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(shown.lfWeight, 700);
+    EXPECT_EQ(shown.lfItalic, 1);
+    EXPECT_EQ(shown.lfUnderline, 1);
+    EXPECT_EQ(LogHeightToPoints(shown.lfHeight, ScreenLogPixelsY()), 24);
+    EXPECT_EQ(dialog.GetFont().lfWeight, 400) << "Annuler keeps the font given";
+    EXPECT_EQ(dialog.GetSample().GetSampleFont().lfHeight, shown.lfHeight);
 }
 
 TEST(TextSpacingDialogs, SuperscriptAfterSubscriptLeavesOnlyBitThree)

@@ -330,7 +330,16 @@ void CParagraphCommands::OnTabs()
     if (!frame || !page)
         return;
     frame->RemoveCaret();
+    // The frame's own rectangle on the page: the edited frame is the selection, whose rectangle also holds the
+    // editing decorations around it.
     CRect rc = page->GetSelectionRect();
+    CRect decorated;
+    frame->GetRect(&decorated);
+    const CRect& own = frame->Rect();
+    rc.left += own.left - decorated.left;
+    rc.top += own.top - decorated.top;
+    rc.right -= decorated.right - own.right;
+    rc.bottom -= decorated.bottom - own.bottom;
     const double zoom = m_view.m_zoom;
     const CPoint origin = m_view.m_scrollOrigin;
     const auto device = [&](int v, int scroll) { return int((double(v - scroll) / 1000.0) * zoom + 0.5); };
