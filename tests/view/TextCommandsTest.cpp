@@ -310,7 +310,13 @@ TEST(TextCommands, CharacteristicsOfGraphicTextCancelledAfterApplyingLeaveNothin
     TextScene s;
     CTTBlock* text = view_test::Put(s, graphictext_test::MakeBlock("Texte").release(), 1000000, 1000000);
     s.Page()->SelectObject(text, FALSE);
-    WhenModal([] {
+    text->SetSpacing(0, 130, 150, CParAttr::SettingsTabSize());
+    QString shownCharacter, shownLine;
+    WhenModal([&] {
+        if (auto* edit = qobject_cast<QLineEdit*>(ModalControl(CDlgTextProperties::IDC_CHARACTER)))
+            shownCharacter = edit->text();
+        if (auto* edit = qobject_cast<QLineEdit*>(ModalControl(CDlgTextProperties::IDC_LINE)))
+            shownLine = edit->text();
         TypeInModal(CDlgTextProperties::IDC_LINE, "120");
         TypeInModal(CDlgTextProperties::IDC_LINE, "130");
         ClickModal(IDCANCEL);
@@ -318,6 +324,8 @@ TEST(TextCommands, CharacteristicsOfGraphicTextCancelledAfterApplyingLeaveNothin
     Command(s, ID_TEXT_CHARACTERISTICS);
     EXPECT_EQ(s.Tasks().GetCount(), 0);
     EXPECT_FALSE(Update(s, ID_EDIT_REDO).m_bEnabled);
+    EXPECT_EQ(shownCharacter, "130") << "the dialog starts from the block's own spacings";
+    EXPECT_EQ(shownLine, "150");
 
     // On a frame the command opens the paragraph dialog.
     CTextRect* frame = PlaceTextFrame(s);

@@ -547,8 +547,10 @@ void CTextCommands::OnTextCharacteristics()
     if (!text || !doc)
         return;
     CDlgTextProperties dialog(&m_view);
-    // Blocks keep no spacings of their own yet: the dialog starts from the defaults.
-    dialog.SetValues(0, 100, 100, CParAttr::SettingsTabSize(), text->GetTextKind() == 4);
+    int paragraph = 0, character = 100, line = 100, tab = CParAttr::SettingsTabSize();
+    if (const auto* block = dynamic_cast<const CTTBlock*>(single))
+        block->GetSpacing(&paragraph, &character, &line, &tab);
+    dialog.SetValues(paragraph, character, line, tab, text->GetTextKind() == 4);
     if (dialog.DoModal() != IDOK && dialog.HasApplied())
         doc->m_taskStack.UndoAndDiscardLast();
     if (text->GetEditState() != 0 && !text->HasSelection())
