@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace graphictext_test {
 
@@ -25,6 +26,17 @@ inline std::unique_ptr<CTTBlock> MakeBlock(const CString& text, int alignment = 
     block->SetEditState(0);
     block->RecalcLayout(0);
     return block;
+}
+
+// Point lists equal point by point (deformation handles, outlines).
+inline bool SamePoints(const std::vector<POINT>& a, const std::vector<POINT>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y)
+            return false;
+    return true;
 }
 
 } // namespace graphictext_test

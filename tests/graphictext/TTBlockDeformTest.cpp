@@ -24,6 +24,8 @@
 #include <memory>
 #include <vector>
 
+using graphictext_test::SamePoints;
+
 namespace ttblock_deform_test {
 
 const RECT kAll{-100000000, -100000000, 100000000, 100000000};
@@ -50,15 +52,6 @@ Shape ShapeOf(CTTBlock& b)
     return s;
 }
 
-bool SamePoints(const std::vector<POINT>& a, const std::vector<POINT>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].x != b[i].x || a[i].y != b[i].y)
-            return false;
-    return true;
-}
 
 bool SameOutlines(const Shape& a, const Shape& b)
 {

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+using graphictext_test::SamePoints;
+
 namespace undo_test {
 namespace deform_field_test {
 
@@ -75,15 +77,6 @@ std::vector<POINT> Preset(CTTBlock* b, int index)
     return h;
 }
 
-bool SamePointLists(const std::vector<POINT>& a, const std::vector<POINT>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].x != b[i].x || a[i].y != b[i].y)
-            return false;
-    return true;
-}
 
 std::vector<POINT> CurrentHandles(CTTBlock* b)
 {
@@ -224,7 +217,7 @@ TEST_F(DeformTasks, RemovingFromTextRotatedAfterwardsComesBackInOrder)
     EXPECT_EQ(RecordKinds(Text()), std::vector<int>{kTransformRotate});
     m_stack.Undo();
     EXPECT_EQ(RecordKinds(Text()), kinds);
-    EXPECT_TRUE(SamePointLists(CurrentHandles(Text()), handles)) << "the same deformation";
+    EXPECT_TRUE(SamePoints(CurrentHandles(Text()), handles)) << "the same deformation";
 }
 
 TEST_F(DeformTasks, RemovingWithoutDeformationChangesNothing)

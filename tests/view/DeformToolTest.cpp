@@ -14,6 +14,8 @@
 
 #include <vector>
 
+using graphictext_test::SamePoints;
+
 namespace view_test {
 namespace deform_tool_test {
 
@@ -84,15 +86,6 @@ struct DeformScene : MouseScene {
     CTTBlock* block = nullptr;
 };
 
-bool SamePoints(const std::vector<POINT>& a, const std::vector<POINT>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].x != b[i].x || a[i].y != b[i].y)
-            return false;
-    return true;
-}
 
 TEST(DeformTool, ANewDeformationCancelledLeavesTheTextUndeformed)
 {
