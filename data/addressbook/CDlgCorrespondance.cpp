@@ -46,6 +46,8 @@ const bool registeredMapping = CDialogTemplate::Register(IDD_FIELD_MAPPING, [](C
         edit->setMinimumWidth(t.DialogUnits(140, 12).width());
         grid->addWidget(edit, r++, 2);
     }
+    // The rows keep their pitch at the top; the space left stays below them.
+    grid->setRowStretch(D::IDC_ARROW_LAST - D::IDC_ARROW_FIRST + 1, 1);
     row->addWidget(book, 1);
     auto* column = new QVBoxLayout;
     column->addLayout(row);
