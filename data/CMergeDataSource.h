@@ -88,6 +88,9 @@ public:
     // on any error (shown when bReportError).
     bool ExecuteSql(const CString& sql, int bReportError);
     bool ExecuteSql(const CString& sql, const std::vector<CDbVariant>& values, int bReportError);
+    // The statement once per row of values, in one transaction: all rows or
+    // none. The error, if any, in error.
+    bool ExecuteSqlRows(const CString& sql, const std::vector<std::vector<CDbVariant>>& rows, CString& error);
     // Adds a column of a plain type (TEXT, INTEGER, REAL...) or drops field
     // n, then reopens the source with its filter: 1 done, 0 refused (the
     // source still works), 2 the source could not reopen.

@@ -67,6 +67,16 @@ bool CMergeDataSource::ExecuteSql(const CString& sql, const std::vector<CDbVaria
     return false;
 }
 
+bool CMergeDataSource::ExecuteSqlRows(const CString& sql, const std::vector<std::vector<CDbVariant>>& rows,
+                                      CString& error)
+{
+    if (m_kind != Kind::Sqlite || !m_pStaging) {
+        error = CString::FromUtf8("Cette source de données ne peut pas être modifiée.");
+        return false;
+    }
+    return m_pStaging->ExecuteEach(sql.ToUtf8(), rows, error);
+}
+
 int CMergeDataSource::ChangeSchema(const std::string& statement)
 {
     const CString filter = m_strFilter;

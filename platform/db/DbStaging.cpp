@@ -337,6 +337,32 @@ bool CDbStaging::Execute(const std::string& sql, const std::vector<CDbVariant>& 
     return true;
 }
 
+bool CDbStaging::ExecuteEach(const std::string& sql, const std::vector<std::vector<CDbVariant>>& rows,
+                             CString& error)
+{
+    if (!m_db) {
+        error = CString::FromUtf8("La base de données n'est pas ouverte.");
+        return false;
+    }
+    {
+        const AccessScope scope(m_access, Access::Stage);
+        if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return SqlFail(m_db, error);
+    }
+    bool ok = true;
+    for (const std::vector<CDbVariant>& row : rows)
+        if (!Execute(sql, row, Access::Write, CString(), error)) {
+            ok = false;
+            break;
+        }
+    const AccessScope scope(m_access, Access::Stage);
+    if (ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        ok = !SqlFail(m_db, error);
+    if (!ok)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
+}
+
 bool CDbStaging::ReadRow(const CString& table, long long rowId, const std::vector<DbColumn>& columns,
                          std::vector<CDbVariant>& values)
 {

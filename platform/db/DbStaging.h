@@ -50,6 +50,9 @@ public:
     // refused, unrun.
     bool Execute(const std::string& sql, const std::vector<CDbVariant>& params, Access access,
                  const CString& table, CString& error);
+    // Runs one such statement once per row of values, all in one
+    // transaction under Write: any failure rolls every row back.
+    bool ExecuteEach(const std::string& sql, const std::vector<std::vector<CDbVariant>>& rows, CString& error);
     // The values of one row, each converted to its column's kind.
     bool ReadRow(const CString& table, long long rowId, const std::vector<DbColumn>& columns,
                  std::vector<CDbVariant>& values);

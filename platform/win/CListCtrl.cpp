@@ -136,10 +136,15 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask)
     if (!item)
         return FALSE;
     if (nMask & LVIS_SELECTED) {
-        if (nState & LVIS_SELECTED)
-            tree->setCurrentItem(item);
-        else
+        if (!(nState & LVIS_SELECTED)) {
             item->setSelected(false);
+        } else if (tree->selectionMode() == QAbstractItemView::SingleSelection) {
+            tree->setCurrentItem(item);
+        } else {
+            // A list of several rows adds the row to its selection.
+            item->setSelected(true);
+            tree->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+        }
     } else if ((nMask & LVIS_FOCUSED) && (nState & LVIS_FOCUSED)) {
         tree->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
     }

@@ -79,8 +79,9 @@ public:
 
     // LVNI_SELECTED after nItem (-1: from the start); -1 when none.
     int GetNextItem(int nItem, int nFlags) const;
-    // LVIS_SELECTED in the mask selects (or unselects) the row; the parent
-    // is told as for the user's choice.
+    // LVIS_SELECTED in the mask selects (or unselects) the row, alone in a
+    // single-selection list, besides the others in a list of several; the
+    // parent is told as for the user's choice.
     BOOL SetItemState(int nItem, UINT nState, UINT nMask);
     UINT GetItemState(int nItem, UINT nMask) const;
     BOOL EnsureVisible(int nItem, BOOL bPartialOK);

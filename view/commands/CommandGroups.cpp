@@ -18,6 +18,7 @@
 #include "view/commands/CShapeStyleCommands.h"
 #include "view/commands/CParagraphCommands.h"
 #include "view/commands/CPictureCommands.h"
+#include "view/commands/CAddressBookCommands.h"
 #include "view/commands/CScanCommands.h"
 #include "view/commands/CSpellingCommands.h"
 #include "view/commands/CTableCommands.h"
@@ -50,6 +51,7 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CPictureCommands>();
     view.Commands<CInsertCommands>();
     view.Commands<CScanCommands>();
+    view.Commands<CAddressBookCommands>();
     view.Commands<CSpellingCommands>();
     view.Commands<CTransformDialogCommands>();
     view.Commands<CTextCommands>();
