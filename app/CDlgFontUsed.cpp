@@ -1,6 +1,10 @@
 #include "app/CDlgFontUsed.h"
 
+#include "app/CMainFrame.h"
+#include "app/CTavixApp.h"
+#include "app/FontList.h"
 #include "drawing/CListUsedFonts.h"
+#include "platform/win/WinInput.h"
 #include "platform/afx/StringTable.h"
 #include "platform/gdi/FontMapper.h"
 #include "platform/win/CDialogTemplate.h"
@@ -33,6 +37,13 @@ const bool registeredFontsUsed = CDialogTemplate::Register(IDD_FONTS_USED, [](CD
     t.SetLayout(column);
 });
 
+// The faces the product installs with itself.
+const char* const kDeliveredFonts[] = {
+    "Cancellaresca Script", "Charlotte", "Charlotte Sans", "Edwardian Script ITC", "Friz Quadrata",
+    "Garamond Htld ITC", "Mendoza Roman ITC", "Old English", "Pristina", "Stylus ITC", "Delectables",
+    "Type Embellishments One", "Type Embellishments Two", "Pavonel Symbols", "Times New Roman", "Arial",
+    "Courier New", "Symbol", "Wingdings"};
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDlgFontUsed, CDialog)
@@ -48,16 +59,45 @@ void CDlgFontUsed::DoDataExchange(CDataExchange* pDX)
 BOOL CDlgFontUsed::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    const CTavixApp* app = GetTavixApp();
+    const BOOL designer = app && app->m_content.m_advancedMode;
+    const FontList* offered = app && app->m_pMainFrame ? &app->m_pMainFrame->GetStyleBarFonts() : nullptr;
     std::vector<CString> faces;
     if (m_pFontList)
         for (int i = 0; i < m_pFontList->GetCount(); ++i)
-            faces.push_back(m_pFontList->GetAt(i).m_face);
+            faces.push_back(ListLine(m_pFontList->GetAt(i), designer, offered));
     std::sort(faces.begin(), faces.end(), [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
     for (const CString& face : faces)
         m_listFonts.AddString(face);
     if (CWnd* collect = GetDlgItem(IDC_COLLECT))
         collect->EnableWindow(m_listFonts.GetCount() > 0);
     return TRUE;
+}
+
+CString CDlgFontUsed::ListLine(const CUsedFont& font, BOOL bDesigner, const FontList* offered)
+{
+    CString line = font.m_face;
+    if (!bDesigner)
+        return line;
+    static const char* const letters[] = {"S", "D", "P", "N", "Y", "Ds"};
+    line += " * ";
+    for (int bit = 0; bit < 6; ++bit)
+        if (font.m_flags & (1 << bit))
+            line += letters[bit];
+    const bool delivered = std::any_of(std::begin(kDeliveredFonts), std::end(kDeliveredFonts),
+                                       [&](const char* face) { return font.m_face == face; });
+    if (!delivered) {
+        MessageBeep(MB_ICONEXCLAMATION);
+        line += " * NOT GOOD";
+    }
+    if (offered) {
+        bool found = false;
+        for (int i = 0; i < offered->GetSize() && !found; ++i)
+            found = offered->GetAt(i).face == font.m_face;
+        if (!found)
+            line += " * NOT FOUND";
+    }
+    return line;
 }
 
 void CDlgFontUsed::OnCollect()
