@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <vector>
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -43,6 +45,31 @@ const char* const kDeliveredFonts[] = {
     "Garamond Htld ITC", "Mendoza Roman ITC", "Old English", "Pristina", "Stylus ITC", "Delectables",
     "Type Embellishments One", "Type Embellishments Two", "Pavonel Symbols", "Times New Roman", "Arial",
     "Courier New", "Symbol", "Wingdings"};
+
+// Copies source under a temporary name in the target's folder and gives it the target's name only once it is
+// whole and only while no file has that name: an existing file is never touched, a failed copy leaves nothing.
+bool CopyBesideThenName(const QString& source, const QString& target)
+{
+    if (!QFileInfo(source).isFile() || QFileInfo::exists(target))
+        return false;
+    QFile in(source);
+    QTemporaryFile out(QFileInfo(target).absolutePath() + "/.pavonel-XXXXXX.part");
+    if (!in.open(QIODevice::ReadOnly) || !out.open())
+        return false;
+    char buffer[65536];
+    for (qint64 n; (n = in.read(buffer, sizeof buffer)) != 0;)
+        if (n < 0 || out.write(buffer, n) != n)
+            return false;
+    if (!out.flush())
+        return false;
+    out.setPermissions(in.permissions() | QFileDevice::WriteOwner);
+    // rename never replaces an existing file. Auto-removal is off first: it would follow the new name.
+    out.setAutoRemove(false);
+    if (out.rename(target))
+        return true;
+    out.remove();
+    return false;
+}
 
 } // namespace
 
@@ -119,8 +146,8 @@ int CDlgFontUsed::CopyFontFiles(const CListUsedFonts& fonts, const CString& fold
         std::string fullName, path;
         if (!FontMapper::Instance().FindFile(std::string(LPCTSTR(fonts.GetAt(i).m_face)), fullName, path))
             continue;
-        const CString target = folder + CString::FromQString(QFileInfo(QString::fromStdString(path)).fileName());
-        if (CopyFile(CString(path.c_str()), target, TRUE))
+        const QString source = QString::fromStdString(path);
+        if (CopyBesideThenName(source, folder.ToQString() + QFileInfo(source).fileName()))
             ++copied;
     }
     return copied;

@@ -286,6 +286,7 @@ TEST_F(Fonts, FontsUsedAreListedSortedAndTheirFilesCopiedWithoutOverwriting)
     kept.close();
     EXPECT_EQ(CDlgFontUsed::CopyFontFiles(fonts, folder), 0);
     EXPECT_EQ(QFileInfo(dir.file(copied[0])).size(), 4);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary copy is left";
 
     // An empty document: nothing to collect.
     CListUsedFonts none;
