@@ -11,7 +11,7 @@ const bool registeredFontSubstitution = CDialogTemplate::Register(IDD_FONT_SUBST
     QLabel* message = t.Static(CDlgFontSubstitution::IDC_MESSAGE, "");
     message->setWordWrap(true);
     column->addWidget(message);
-    column->addWidget(t.ComboBox(CDlgFontSubstitution::IDC_FACES, CBS_DROPDOWNLIST | WS_TABSTOP));
+    column->addWidget(t.ComboBox(CDlgFontSubstitution::IDC_FACES, CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP));
     column->addLayout(t.OkCancelRow());
     t.SetLayout(column);
     t.Window()->setMinimumWidth(t.DialogUnits(220, 80).width());

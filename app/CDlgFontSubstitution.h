@@ -1,8 +1,9 @@
 #pragma once
 // The font substitution dialog (1598): names a face that a document uses
 // and the machine lacks, and offers the installed faces for it. The caller
-// sets the missing face and the faces offered; after DoModal the chosen
-// replacement is read (empty when none was chosen).
+// sets the missing face and the faces offered, shown sorted with the first
+// selected; after DoModal the chosen replacement is read (empty when the
+// dialog was closed with Escape).
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"

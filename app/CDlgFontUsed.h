@@ -2,11 +2,15 @@
 // The fonts-used dialog (1548): the faces a document uses, sorted, and
 // "R&assembler..." to copy their font files into a folder the user picks, so
 // that the document can travel with its fonts. The list is the caller's.
+// In designer mode each line also shows where the face is used and whether
+// the product delivers it and the font box offers it.
 #include "platform/win/CDialog.h"
 #include "platform/win/CListBox.h"
 #include "resources/DialogIds.h"
 
 class CListUsedFonts;
+class FontList;
+struct CUsedFont;
 
 class CDlgFontUsed : public CDialog {
 public:
@@ -19,6 +23,10 @@ public:
     // never over a file already there; a face without a file is skipped.
     // Answers how many files were copied.
     static int CopyFontFiles(const CListUsedFonts& fonts, const CString& folder);
+    // The list's line for a face: bare, or in designer mode followed by " * " and its usage letters, then
+    // " * NOT GOOD" (with a beep) for a face the product does not deliver and " * NOT FOUND" for one missing
+    // from offered (the main frame's fonts; not checked without them).
+    static CString ListLine(const CUsedFont& font, BOOL bDesigner, const FontList* offered);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -2,10 +2,12 @@
 // glyph-record pool.
 #include "app/CTavixApp.h"
 
+#include "app/CDlgFontSubstitution.h"
 #include "app/CMainFrame.h"
+#include "drawing/KeyboardCharset.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/FontMapper.h"
-#include "app/CDlgFontSubstitution.h"
+#include "platform/win/KeyboardLayout.h"
 
 #include <cstring>
 
@@ -41,8 +43,18 @@ CString CTavixApp::AskFontSubstitute(const CString& missingFace)
 {
     CDlgFontSubstitution dialog(m_pMainFrame);
     dialog.m_strMissing = missingFace;
-    for (int i = 0; i < m_fontList.GetSize(); ++i)
-        dialog.m_faces.push_back(m_fontList.GetAt(i).face);
+    // The main frame's fonts once it exists; at start-up the installed fonts that the keyboard's language
+    // writes with.
+    if (m_pMainFrame) {
+        const FontList& fonts = m_pMainFrame->GetStyleBarFonts();
+        for (int i = fonts.GetSize() - 1; i >= 0; --i)
+            dialog.m_faces.push_back(fonts.GetAt(i).face);
+    } else {
+        const BYTE charSet = CharsetFromLangId(GetKeyboardLanguageId());
+        for (int i = m_fontList.GetSize() - 1; i >= 0; --i)
+            if (m_fontList.GetAt(i).charSet == charSet)
+                dialog.m_faces.push_back(m_fontList.GetAt(i).face);
+    }
     dialog.DoModal();
     return dialog.m_strReplacement;
 }

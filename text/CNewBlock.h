@@ -404,12 +404,13 @@ public:
     void SetSelection(const CTextPos& start, const CTextPos& end);
     // The next occurrence of pattern from pos on, paragraph ends compared
     // as 13 and the story's final end mark never matched; without
-    // bMatchCase letters are compared upper-cased. Found: the match is
-    // selected, the caret after it, and pos holds its start; else pos is
-    // unchanged and FALSE.
-    BOOL Find(const CString& pattern, CTextPos& pos, BOOL bMatchCase);
+    // bMatchCase letters are compared upper-cased; with bWholeWord a match
+    // must not touch a word character (IsWordChar) on either side. Found: the
+    // match is selected, the caret after it, and pos holds its start; else pos
+    // is unchanged and FALSE.
+    BOOL Find(const CString& pattern, CTextPos& pos, BOOL bMatchCase, BOOL bWholeWord = FALSE);
     // The same from the caret on.
-    BOOL Find(const CString& pattern, BOOL bMatchCase);
+    BOOL Find(const CString& pattern, BOOL bMatchCase, BOOL bWholeWord = FALSE);
     // The characters from start up to end (excluded), 0-terminated; empty
     // unless start comes before end.
     std::unique_ptr<char[]> GetTextBetween(CTextPos start, CTextPos end);

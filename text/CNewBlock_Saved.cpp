@@ -216,7 +216,7 @@ void CNewBlock::SetSelection(const CTextPos& start, const CTextPos& end)
     m_bSelectionActive = !(start == end);
 }
 
-BOOL CNewBlock::Find(const CString& pattern, CTextPos& pos, BOOL bMatchCase)
+BOOL CNewBlock::Find(const CString& pattern, CTextPos& pos, BOOL bMatchCase, BOOL bWholeWord)
 {
     const unsigned length = unsigned(pattern.GetLength());
     if (length == 0 || m_paragraphCount == 0)
@@ -244,6 +244,12 @@ BOOL CNewBlock::Find(const CString& pattern, CTextPos& pos, BOOL bMatchCase)
             }
             ++matched;
         }
+        if (matched == length && bWholeWord &&
+            ((at > 0 && IsWordChar(BYTE(all[int(at - 1)]))) ||
+             (at + length < unsigned(all.GetLength()) && IsWordChar(BYTE(all[int(at + length)]))))) {
+            ++at; // part of a longer word
+            continue;
+        }
         if (matched == length) {
             pos = MakeTextPos(at);
             SetSelection(pos, MakeTextPos(at + length));
@@ -254,11 +260,11 @@ BOOL CNewBlock::Find(const CString& pattern, CTextPos& pos, BOOL bMatchCase)
     return FALSE;
 }
 
-BOOL CNewBlock::Find(const CString& pattern, BOOL bMatchCase)
+BOOL CNewBlock::Find(const CString& pattern, BOOL bMatchCase, BOOL bWholeWord)
 {
     m_caret.m_block = this;
     CTextPos pos = m_caret;
-    return Find(pattern, pos, bMatchCase);
+    return Find(pattern, pos, bMatchCase, bWholeWord);
 }
 
 std::unique_ptr<char[]> CNewBlock::GetTextBetween(CTextPos start, CTextPos end)

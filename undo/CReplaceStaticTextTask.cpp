@@ -58,9 +58,10 @@ void OrderedSelection(CNewBlock& story, CTextPos& start, CTextPos& end)
 // -- The next occurrence. --
 
 CFindReplaceStaticTextTask::CFindReplaceStaticTextTask(CTavixDoc* pDoc, CTextRect* pFrame, CString sought,
-                                                       CString replacement)
+                                                       CString replacement, BOOL bMatchCase, BOOL bWholeWord)
     : CStaticTextTask(pDoc), m_pFrame(pFrame), m_pStory(pFrame->GetBlock()), m_strSought(std::move(sought)),
-      m_strReplacement(std::move(replacement)), m_bHadSelection(pFrame->HasSelection()),
+      m_strReplacement(std::move(replacement)), m_bMatchCase(bMatchCase), m_bWholeWord(bWholeWord),
+      m_bHadSelection(pFrame->HasSelection()),
       m_caret(m_pStory->m_caret), m_selStart(m_pStory->m_selectionAnchor), m_selEnd(m_pStory->m_selectionEnd)
 {
     CTextPos start = m_pStory->m_caret, end;
@@ -74,7 +75,7 @@ void CFindReplaceStaticTextTask::Do(CTavixDoc* pDoc)
     CNewBlock& story = *m_pStory;
     story.ClearSelection();
     story.m_caret = story.MakeTextPos(m_nStart);
-    m_bFound = story.Find(m_strSought, TRUE);
+    m_bFound = story.Find(m_strSought, m_bMatchCase, m_bWholeWord);
     if (!m_bFound) {
         story.m_caret = story.MakeTextPos(m_nStart);
         return;
@@ -130,7 +131,7 @@ const char* CReplaceStaticTextTaskOnce::GetName() { return LoadName(IDS_REPLACE_
 // -- Replace-all. --
 
 CReplaceStaticTextTask::CReplaceStaticTextTask(CTavixDoc* pDoc, CTextRect* pFrame, const CString& sought,
-                                               const CString& replacement, BOOL bMatchCase)
+                                               const CString& replacement, BOOL bMatchCase, BOOL bWholeWord)
     : CMultiTask(pDoc), m_pFrame(pFrame), m_pStory(pFrame->GetBlock()), m_goBack(pDoc),
       m_bHadSelection(pFrame->HasSelection())
 {
@@ -153,7 +154,7 @@ CReplaceStaticTextTask::CReplaceStaticTextTask(CTavixDoc* pDoc, CTextRect* pFram
     const unsigned replacementLength = unsigned(replacement.GetLength());
     story.ClearSelection();
     story.m_caret = story.MakeTextPos(m_nStart);
-    while (story.m_caret.GetAbsoluteOffset() < m_nEnd && story.Find(sought, bMatchCase)) {
+    while (story.m_caret.GetAbsoluteOffset() < m_nEnd && story.Find(sought, bMatchCase, bWholeWord)) {
         CTextPos found, foundEnd;
         OrderedSelection(story, found, foundEnd);
         const unsigned at = found.GetAbsoluteOffset();

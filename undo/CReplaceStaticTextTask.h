@@ -13,10 +13,11 @@ void ReplaceStoryRange(CNewBlock& story, unsigned at, unsigned length, const CSt
                        CSavedText& saved);
 
 // The next occurrence of the text sought from the caret (or the selection's
-// start) replaced; the replacement is left selected.
+// start) replaced, with the search's options; the replacement is left selected.
 class CFindReplaceStaticTextTask : public CStaticTextTask {
 public:
-    CFindReplaceStaticTextTask(CTavixDoc* pDoc, CTextRect* pFrame, CString sought, CString replacement);
+    CFindReplaceStaticTextTask(CTavixDoc* pDoc, CTextRect* pFrame, CString sought, CString replacement,
+                               BOOL bMatchCase = TRUE, BOOL bWholeWord = FALSE);
 
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;
@@ -28,6 +29,7 @@ private:
     CTextRect* m_pFrame;
     CNewBlock* m_pStory;
     CString m_strSought, m_strReplacement;
+    BOOL m_bMatchCase, m_bWholeWord;
     unsigned m_nStart;
     unsigned m_nAt = 0; // where the last Do replaced
     BOOL m_bFound = FALSE;
@@ -59,7 +61,7 @@ private:
 class CReplaceStaticTextTask : public CMultiTask {
 public:
     CReplaceStaticTextTask(CTavixDoc* pDoc, CTextRect* pFrame, const CString& sought, const CString& replacement,
-                           BOOL bMatchCase);
+                           BOOL bMatchCase, BOOL bWholeWord = FALSE);
 
     void Do(CTavixDoc* pDoc) override;
     void Undo(CTavixDoc* pDoc) override;

@@ -8,6 +8,9 @@
 #include "app/CDlgFontSubstitution.h"
 #include "app/CDlgFontUsed.h"
 #include "drawing/CListUsedFonts.h"
+#include "drawing/KeyboardCharset.h"
+#include "platform/win/KeyboardLayout.h"
+#include "platform/win/WinInput.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/app/AppFixture.h"
 
@@ -171,6 +174,36 @@ TEST_F(Fonts, MissingFaceAsksOnceAndLaterDocumentsGetTheSameChoice)
     EXPECT_EQ(third.lfCharSet, m_app.m_fontList.GetAt(last).charSet);
 }
 
+TEST_F(Fonts, AtStartUpTheSubstitutionOffersTheKeyboardsSetSortedWithTheFirstSelected)
+{
+    ASSERT_EQ(m_app.m_pMainFrame, nullptr);
+    const BYTE charSet = CharsetFromLangId(GetKeyboardLanguageId());
+    QStringList offered;
+    int selected = -1;
+    pavo_test::WhenModal([&] {
+        if (auto* combo = qobject_cast<QComboBox*>(pavo_test::ModalControl(CDlgFontSubstitution::IDC_FACES))) {
+            for (int i = 0; i < combo->count(); ++i)
+                offered << combo->itemText(i);
+            selected = combo->currentIndex();
+        }
+        pavo_test::ClickModal(IDCANCEL);
+    });
+    LOGFONT lf = FontNamed("Frutiger Imaginaire", 0);
+    m_app.SubstituteMissingFont(lf);
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(selected, 0);
+    for (int i = 1; i < offered.size(); ++i)
+        EXPECT_LE(offered[i - 1].compare(offered[i], Qt::CaseInsensitive), 0) << i;
+    QStringList expected;
+    for (int i = 0; i < m_app.m_fontList.GetSize(); ++i)
+        if (m_app.m_fontList.GetAt(i).charSet == charSet && !expected.contains(m_app.m_fontList.GetAt(i).face.ToQString()))
+            expected << m_app.m_fontList.GetAt(i).face.ToQString();
+    EXPECT_EQ(offered.size(), expected.size());
+    if (charSet != 2) {
+        EXPECT_FALSE(offered.contains("Standard Symbols PS")) << "a face of another set only";
+    }
+}
+
 TEST_F(Fonts, FontFileOfAFace)
 {
     char name[64], file[260];
@@ -188,6 +221,35 @@ TEST_F(Fonts, FontFileOfAFace)
     EXPECT_EQ(FindFontFile(nullptr, name, sizeof name, file, sizeof file), 0);
     EXPECT_EQ(FindFontFile("Police Inconnue", name, sizeof name, file, sizeof file), 0);
     EXPECT_EQ(FindFontFile("Liberation Sans", nullptr, 0, file, sizeof file), 0);
+}
+
+TEST_F(Fonts, InDesignerModeAFontsUsedLineTellsItsUsesAndChecks)
+{
+    CListUsedFonts fonts;
+    AddUsedFont(fonts, "Arial", 1);
+    AddUsedFont(fonts, "Arial", 2); // a frame and graphic text: one line
+    AddUsedFont(fonts, "Police Inconnue", 0x3F);
+    ASSERT_EQ(fonts.GetCount(), 2);
+    FontList offered;
+    offered.Insert("Arial", 0);
+    const int beeps = MessageBeepCount();
+    const struct {
+        int index;
+        BOOL designer;
+        const FontList* offered;
+        const char* line;
+        int beeps;
+    } cases[] = {{0, FALSE, &offered, "Arial", 0},
+                 {0, TRUE, &offered, "Arial * SD", 0},
+                 {1, FALSE, &offered, "Police Inconnue", 0},
+                 {1, TRUE, nullptr, "Police Inconnue * SDPNYDs * NOT GOOD", 1},
+                 {1, TRUE, &offered, "Police Inconnue * SDPNYDs * NOT GOOD * NOT FOUND", 1}};
+    int expectedBeeps = beeps;
+    for (const auto& c : cases) {
+        EXPECT_STREQ(CDlgFontUsed::ListLine(fonts.GetAt(c.index), c.designer, c.offered).GetString(), c.line);
+        expectedBeeps += c.beeps;
+        EXPECT_EQ(MessageBeepCount(), expectedBeeps) << c.line;
+    }
 }
 
 TEST_F(Fonts, FontsUsedAreListedSortedAndTheirFilesCopiedWithoutOverwriting)
@@ -224,6 +286,7 @@ TEST_F(Fonts, FontsUsedAreListedSortedAndTheirFilesCopiedWithoutOverwriting)
     kept.close();
     EXPECT_EQ(CDlgFontUsed::CopyFontFiles(fonts, folder), 0);
     EXPECT_EQ(QFileInfo(dir.file(copied[0])).size(), 4);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary copy is left";
 
     // An empty document: nothing to collect.
     CListUsedFonts none;

@@ -335,7 +335,7 @@ TEST_F(ModeBarsGui, ReplaceAllFromTheTextBarIsOneUndoStep)
     EXPECT_EQ(text(), "le chene\ret le tremble");
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(text(), "l\xE9 ch\xE9n\xE9\r\xE9t l\xE9 tr\xE9mbl\xE9");
-    EXPECT_STREQ(CDlgFindReplace::TranslateEscapes("a\\tb\\nc\\r").GetString(), "a\tb\nc\r");
+    EXPECT_STREQ(CDlgFindReplace::TranslateEscapes("a\\tb\\nc\\r").GetString(), "a\tb\rc\r");
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "view/commands/CTextCommands.h"
 #include "view/dialogs/CDlgCharSettings.h"
 #include "view/dialogs/CDlgCompteur.h"
+#include "view/dialogs/CDlgFindReplace.h"
 #include "tables/ComputedField.h"
 #include "tables/dialogs/CDlgSigma.h"
 #include "view/dialogs/CDlgTextProperties.h"
@@ -456,7 +457,7 @@ TEST(TextCommands, FindWrapsOnceThenBeepsAndReplaceFindsFirst)
     CParagraphCommands& commands = s.view.Commands<CParagraphCommands>();
     CNewBlock& story = *frame->GetBlock();
     story.m_caret = story.MakeTextPos(5);
-    ASSERT_TRUE(commands.FindNextText("ABC")) << "the search ignores case and wraps";
+    ASSERT_TRUE(commands.FindNextText("ABC", TRUE)) << "the search ignores case when told and wraps";
     EXPECT_EQ(story.m_selectionAnchor.GetAbsoluteOffset(), 0u);
     const int beeps = MessageBeepCount();
     EXPECT_FALSE(commands.FindNextText("xyz"));
@@ -477,6 +478,88 @@ TEST(TextCommands, FindWrapsOnceThenBeepsAndReplaceFindsFirst)
     EXPECT_STREQ(story.GetText(), "a\rbx\r");
     commands.ReplaceAll("a\\n", "", TRUE);
     EXPECT_STREQ(story.GetText(), "bx\r");
+}
+
+TEST(TextCommands, EverySearchHonoursIgnoreCaseAndWholeWord)
+{
+    TextScene s;
+    // "maisonnette" at 0, "Maison" at 12, "maison" at 19.
+    CTextRect* frame = PlaceTextFrame(s, "maisonnette Maison maison\r");
+    EditFrame(s, frame);
+    CParagraphCommands& commands = s.view.Commands<CParagraphCommands>();
+    CNewBlock& story = *frame->GetBlock();
+    const struct {
+        const char* sought;
+        BOOL ignoreCase, wholeWord;
+        int at; // -1: none
+    } finds[] = {{"maison", FALSE, FALSE, 0}, {"maison", FALSE, TRUE, 19}, {"maison", TRUE, TRUE, 12},
+                 {"MAISON", FALSE, FALSE, -1}, {"MAISON", TRUE, FALSE, 0}, {"nette", FALSE, TRUE, -1}};
+    for (const auto& f : finds) {
+        story.ClearSelection();
+        story.m_caret = story.MakeTextPos(0);
+        ASSERT_EQ(commands.FindNextText(f.sought, f.ignoreCase, f.wholeWord), f.at >= 0) << f.sought << f.wholeWord;
+        if (f.at >= 0) {
+            EXPECT_EQ(story.m_selectionAnchor.GetAbsoluteOffset(), unsigned(f.at)) << f.sought << f.wholeWord;
+        }
+    }
+    // Replace next finds with the same options, then replaces what it found.
+    story.ClearSelection();
+    story.m_caret = story.MakeTextPos(0);
+    ASSERT_TRUE(commands.ReplaceNextText("maison", "villa", TRUE, TRUE));
+    EXPECT_STREQ(story.GetText(), "maisonnette villa maison\r");
+    story.ClearSelection(); // else replace-all keeps to the replacement left selected
+    commands.ReplaceAll("MAISON", "villa", FALSE, TRUE);
+    EXPECT_STREQ(story.GetText(), "maisonnette villa maison\r") << "case kept significant";
+    story.ClearSelection();
+    commands.ReplaceAll("MAISON", "villa", TRUE, TRUE);
+    EXPECT_STREQ(story.GetText(), "maisonnette villa villa\r");
+
+    // The escapes: a tab, and a paragraph end for either line escape; any other backslash stays.
+    const struct {
+        const char* typed;
+        const char* meant;
+    } escapes[] = {{"a\\tb", "a\tb"}, {"a\\nb\\rc", "a\rb\rc"}, {"a\\xb\\", "a\\xb\\"}};
+    for (const auto& e : escapes)
+        EXPECT_STREQ(CDlgFindReplace::TranslateEscapes(e.typed).GetString(), e.meant) << e.typed;
+}
+
+TEST(TextCommands, FindAndReplaceDialogOffersNextOnlyWhileEditingAndDisablesItOnceNothingIsFound)
+{
+    TextScene s;
+    CTextRect* frame = PlaceTextFrame(s, "maison maisonnette\r");
+    s.Page()->SelectObject(frame, FALSE); // selected, not edited
+    bool nextEnabled = true;
+    WhenModal([&nextEnabled] {
+        nextEnabled = ModalControl(CDlgFindReplace::IDC_FIND_NEXT)->isEnabled() ||
+                      ModalControl(CDlgFindReplace::IDC_REPLACE_NEXT)->isEnabled();
+        TypeInModal(CDlgFindReplace::IDC_FIND, "maison");
+        TypeInModal(CDlgFindReplace::IDC_REPLACE, "villa");
+        TickInModal(CDlgFindReplace::IDC_WHOLE_WORD);
+        ClickModal(IDOK);
+    });
+    Command(s, ID_FIND_REPLACE);
+    EXPECT_FALSE(nextEnabled);
+    EXPECT_STREQ(frame->GetBlock()->GetText(), "villa maisonnette\r") << "Remplacer tout, whole words only";
+    ASSERT_EQ(s.Tasks().GetCount(), 1);
+    s.Tasks().Undo();
+    EXPECT_STREQ(frame->GetBlock()->GetText(), "maison maisonnette\r");
+
+    EditFrame(s, frame);
+    const int beeps = MessageBeepCount();
+    bool enabledBefore = false, enabledAfter = true;
+    WhenModal([&] {
+        enabledBefore = ModalControl(CDlgFindReplace::IDC_FIND_NEXT)->isEnabled();
+        TypeInModal(CDlgFindReplace::IDC_FIND, "villa");
+        ClickModal(CDlgFindReplace::IDC_FIND_NEXT);
+        enabledAfter = ModalControl(CDlgFindReplace::IDC_FIND_NEXT)->isEnabled() ||
+                       ModalControl(CDlgFindReplace::IDC_REPLACE_NEXT)->isEnabled();
+        ClickModal(IDCANCEL);
+    });
+    Command(s, ID_FIND_REPLACE);
+    EXPECT_TRUE(enabledBefore);
+    EXPECT_FALSE(enabledAfter);
+    EXPECT_EQ(MessageBeepCount(), beeps + 1);
+    EXPECT_EQ(frame->GetEditState(), 1) << "editing resumes";
 }
 
 TEST(TextCommands, ThePlaceholderTogglesWithoutATaskTextAndFrameFitAndTheOutlinesSwitch)
@@ -586,6 +669,28 @@ TEST(TextCommands, CountersAndSumsRefuseWhatTheirFieldCannotHold)
     Command(s, ID_INSERT_COUNTER);
     ASSERT_EQ(s.Tasks().GetCount(), 1);
     EXPECT_EQ(FrameAttrAt(frame, 0).m_extra, -65);
+
+    // Switching kinds puts back "A" and "1"; two characters are refused by their length.
+    std::string onCharacter, onNumber;
+    {
+        CMessageBoxScript boxes{IDOK};
+        WhenModal([&] {
+            TypeInModal(CDlgCompteur::IDC_FIRST, "42");
+            TickInModal(CDlgCompteur::IDC_CHARACTER);
+            onCharacter = qobject_cast<QLineEdit*>(ModalControl(CDlgCompteur::IDC_FIRST))->text().toStdString();
+            TickInModal(CDlgCompteur::IDC_NUMBER);
+            onNumber = qobject_cast<QLineEdit*>(ModalControl(CDlgCompteur::IDC_FIRST))->text().toStdString();
+            TickInModal(CDlgCompteur::IDC_CHARACTER);
+            TypeInModal(CDlgCompteur::IDC_FIRST, "BC");
+            ClickModal(IDOK);
+            ClickModal(IDCANCEL);
+        });
+        Command(s, ID_INSERT_COUNTER);
+        EXPECT_EQ(boxes.Count(), 1);
+    }
+    EXPECT_EQ(onCharacter, "A");
+    EXPECT_EQ(onNumber, "1");
+    EXPECT_EQ(s.Tasks().GetCount(), 1);
 }
 
 TEST(TextCommands, HyperlinksAreCompletedRememberedOnceAndRefusedOutsideTheWeb)

@@ -101,10 +101,12 @@ bool InSelectionMode()
     return !app || app->m_mode == EditMode::Selection;
 }
 
-// "\n" typed in a text to find or its replacement stands for a paragraph end.
+// A line feed, or "\n" still typed, in a text to find or its replacement stands for a paragraph end: the frame
+// break (10) is never searched for nor put in by a replacement.
 CString WithParagraphEnds(CString text)
 {
     text.Replace("\\n", "\r");
+    text.Replace("\n", "\r");
     return text;
 }
 
@@ -428,7 +430,7 @@ void CParagraphCommands::ApplyParagraphAttributes(const int measures[6], int ali
 
 // --- Find and replace ---------------------------------------------------------------------------------------
 
-BOOL CParagraphCommands::FindNextText(const CString& sought)
+BOOL CParagraphCommands::FindNextText(const CString& sought, BOOL bIgnoreCase, BOOL bWholeWord)
 {
     CTextRect* frame = m_pSearchFrame ? m_pSearchFrame : SelectedFrame();
     if (!frame || !frame->GetBlock() || sought.IsEmpty())
@@ -437,10 +439,10 @@ BOOL CParagraphCommands::FindNextText(const CString& sought)
     const CTextPos caret = story.m_caret, anchor = story.m_selectionAnchor, end = story.m_selectionEnd;
     const BOOL hadSelection = story.m_bSelectionActive;
     const CString text = WithParagraphEnds(sought);
-    BOOL found = story.Find(text, FALSE);
+    BOOL found = story.Find(text, !bIgnoreCase, bWholeWord);
     if (!found) {
         story.m_caret = story.MakeTextPos(0);
-        found = story.Find(text, FALSE);
+        found = story.Find(text, !bIgnoreCase, bWholeWord);
     }
     if (!found) {
         story.m_caret = caret;
@@ -457,25 +459,28 @@ BOOL CParagraphCommands::FindNextText(const CString& sought)
     return TRUE;
 }
 
-BOOL CParagraphCommands::ReplaceNextText(const CString& sought, const CString& replacement)
+BOOL CParagraphCommands::ReplaceNextText(const CString& sought, const CString& replacement, BOOL bIgnoreCase,
+                                         BOOL bWholeWord)
 {
     CTextRect* frame = m_pSearchFrame ? m_pSearchFrame : SelectedFrame();
     CTavixDoc* doc = m_view.GetTavixDocument();
     if (!frame || !frame->GetBlock() || !doc || sought.IsEmpty())
         return FALSE;
-    if (!frame->HasSelection() && !FindNextText(sought))
+    if (!frame->HasSelection() && !FindNextText(sought, bIgnoreCase, bWholeWord))
         return FALSE;
-    AddTask(doc, new CFindReplaceStaticTextTask(doc, frame, WithParagraphEnds(sought), WithParagraphEnds(replacement)));
+    AddTask(doc, new CFindReplaceStaticTextTask(doc, frame, WithParagraphEnds(sought), WithParagraphEnds(replacement),
+                                                !bIgnoreCase, bWholeWord));
     return TRUE;
 }
 
-void CParagraphCommands::ReplaceAll(const CString& sought, const CString& replacement, BOOL bIgnoreCase)
+void CParagraphCommands::ReplaceAll(const CString& sought, const CString& replacement, BOOL bIgnoreCase,
+                                    BOOL bWholeWord)
 {
     CTextRect* frame = m_pSearchFrame ? m_pSearchFrame : SelectedFrame();
     CTavixDoc* doc = m_view.GetTavixDocument();
     if (frame && doc && !sought.IsEmpty())
         AddTask(doc, new CReplaceStaticTextTask(doc, frame, WithParagraphEnds(sought), WithParagraphEnds(replacement),
-                                                !bIgnoreCase));
+                                                !bIgnoreCase, bWholeWord));
 }
 
 // The dialog works on the selected frame; editing pauses while it is open
@@ -488,9 +493,12 @@ void CParagraphCommands::OnFindReplace()
     const int editState = frame->GetEditState();
     CDlgFindReplace dialog(&m_view);
     dialog.m_bEnableNext = editState;
-    dialog.m_onFindNext = [this](const CString& sought) { return FindNextText(sought); };
-    dialog.m_onReplaceNext = [this](const CString& sought, const CString& replacement) {
-        return ReplaceNextText(sought, replacement);
+    // The callbacks run after the dialog has read its controls, so its options are current.
+    dialog.m_onFindNext = [this, &dialog](const CString& sought) {
+        return FindNextText(sought, dialog.m_bIgnoreCase, dialog.m_bWholeWord);
+    };
+    dialog.m_onReplaceNext = [this, &dialog](const CString& sought, const CString& replacement) {
+        return ReplaceNextText(sought, replacement, dialog.m_bIgnoreCase, dialog.m_bWholeWord);
     };
     SetSearchTarget(frame);
     if (editState)
@@ -499,7 +507,7 @@ void CParagraphCommands::OnFindReplace()
     if (editState)
         frame->SetEditState(editState);
     if (answer == IDOK)
-        ReplaceAll(dialog.m_strFindString, dialog.m_strReplaceString, dialog.m_bIgnoreCase);
+        ReplaceAll(dialog.m_strFindString, dialog.m_strReplaceString, dialog.m_bIgnoreCase, dialog.m_bWholeWord);
     SetSearchTarget(nullptr);
     m_view.RestartCaretBlink();
 }

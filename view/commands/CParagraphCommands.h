@@ -38,12 +38,13 @@ public:
     void ApplyParagraphAttributes(const int measures[6], int alignment, int defaultTab, unsigned tabCount,
                                   const Vector<CTab>& tabs, const CIndent* pLabel, BOOL bReplace);
     // The next occurrence from the caret in the stored frame, wrapping to the start once; a beep and the selection
-    // kept when there is none.
-    BOOL FindNextText(const CString& sought);
+    // kept when there is none. Every search honours "Ignorer la casse" and "Mot entier seulement".
+    BOOL FindNextText(const CString& sought, BOOL bIgnoreCase = FALSE, BOOL bWholeWord = FALSE);
     // The selected occurrence replaced (found first when nothing is selected).
-    BOOL ReplaceNextText(const CString& sought, const CString& replacement);
+    BOOL ReplaceNextText(const CString& sought, const CString& replacement, BOOL bIgnoreCase = FALSE,
+                         BOOL bWholeWord = FALSE);
     // "Remplacer tout" over the frame as one task.
-    void ReplaceAll(const CString& sought, const CString& replacement, BOOL bIgnoreCase);
+    void ReplaceAll(const CString& sought, const CString& replacement, BOOL bIgnoreCase, BOOL bWholeWord = FALSE);
     // The frame find and replace acts on.
     void SetSearchTarget(CTextRect* pFrame) { m_pSearchFrame = pFrame; }
 

@@ -2,6 +2,7 @@
 
 #include "app/Utf8Text.h"
 #include "platform/win/AfxMessageBox.h"
+#include "platform/win/CDataExchange.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/StringIds.h"
 #include "view/commands/CParagraphCommands.h"
@@ -24,13 +25,31 @@ const bool registeredCompteur = CDialogTemplate::Register(IDD_COUNTER, [](CDialo
 
 } // namespace
 
+BEGIN_MESSAGE_MAP(CDlgCompteur, CDialog)
+    ON_BN_CLICKED(CDlgCompteur::IDC_NUMBER, OnTypeChanged)
+    ON_BN_CLICKED(CDlgCompteur::IDC_CHARACTER, OnTypeChanged)
+END_MESSAGE_MAP()
+
 void CDlgCompteur::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Radio(pDX, IDC_NUMBER, m_nKind);
     DDX_Text(pDX, IDC_FIRST, m_strFirst);
-    if (pDX->m_bSaveAndValidate && !CounterStart(m_strFirst, m_nKind == 1, m_nStart)) {
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    // Checked, not imposed on the edit: switching back to a number must not find it cut to one character.
+    if (m_nKind != 0)
+        DDV_MaxChars(pDX, m_strFirst, 1);
+    if (!CounterStart(m_strFirst, m_nKind == 1, m_nStart)) {
         AfxMessageBox(IDS_COUNTER_REFUSED, MB_OK | MB_ICONEXCLAMATION);
         pDX->Fail();
     }
+}
+
+void CDlgCompteur::OnTypeChanged()
+{
+    // The kind is read alone: a first value being switched away from need not be valid.
+    m_nKind = IsDlgButtonChecked(IDC_CHARACTER) ? 1 : 0;
+    m_strFirst = m_nKind ? "A" : "1";
+    SetDlgItemText(IDC_FIRST, m_strFirst);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // CDlgCompteur: "Incrémentation" (dialog 664), the counter field's kind ("&Nombre" or "&Caractère") and its
 // "Première valeur". A number must be above 0 and a character a letter of A to Z (a to z taken as capitals);
-// anything else keeps the dialog open with a message.
+// anything else keeps the dialog open with a message. Switching kinds puts back the kind's first value.
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"
 
@@ -16,6 +16,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnTypeChanged();
+
+    DECLARE_MESSAGE_MAP()
 
     int m_nKind = 0; // 0 number, 1 character
     CString m_strFirst = "1";

@@ -33,8 +33,9 @@ END_MESSAGE_MAP()
 
 CString CDlgFindReplace::TranslateEscapes(CString text)
 {
+    // Both line escapes give a paragraph end: the story's frame break (10) is no text to find or put in.
     text.Replace("\\t", "\t");
-    text.Replace("\\n", "\n");
+    text.Replace("\\n", "\r");
     text.Replace("\\r", "\r");
     return text;
 }

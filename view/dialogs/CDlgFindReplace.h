@@ -3,8 +3,10 @@
 // "Chercher suivant" and "Remplacer suivant" act at once through the
 // caller's callbacks and are offered only when the frame was being edited;
 // once either finds nothing they stay disabled. "Remplacer tout" closes the
-// dialog with IDOK, the caller replacing every occurrence. "\t", "\n" and
-// "\r" typed in either text stand for a tab, a line feed and a return.
+// dialog with IDOK, the caller replacing every occurrence. "\t" typed in
+// either text stands for a tab, "\n" and "\r" for a paragraph end (13);
+// any other backslash is taken as typed. The callbacks run after the
+// controls were read, so they may read both options.
 #include "platform/afx/CString.h"
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"
@@ -25,7 +27,7 @@ public:
     CString m_strFind, m_strReplace;     // as typed
     CString m_strFindString, m_strReplaceString; // as searched and put in
     int m_bIgnoreCase = 0;
-    int m_bWholeWord = 0; // kept with the dialog; no search reads it
+    int m_bWholeWord = 0;
     // Each returns FALSE when nothing was found.
     std::function<BOOL(const CString& sought)> m_onFindNext;
     std::function<BOOL(const CString& sought, const CString& replacement)> m_onReplaceNext;
