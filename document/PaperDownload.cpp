@@ -150,6 +150,9 @@ BOOL EnsurePaperList(const CString& listFile, const PaperService& service)
         DownloadOptions options;
         options.caFile = service.caFile;
         options.maxBytes = kMaxListBytes;
+        // Fetched while the right click waits for its menu.
+        options.connectTimeoutSeconds = 5;
+        options.timeoutSeconds = 20;
         const CString url = CString("https://") + service.host + "/downloadr/QVS5Papiers/qvsPapiers.txt";
         fetched = DownloadToFile(url, listFile, options) == DownloadError::None;
     }
