@@ -2,6 +2,7 @@
 
 #include "platform/net/HttpDownload.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +11,15 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxComponents = 4;
 constexpr int kMaxPixels = 16384 * 16384;
+constexpr qint64 kMaxListBytes = 1 << 20;
+constexpr int kMaxListLine = 1024;
+constexpr qint64 kMarkerLifeSeconds = 24 * 3600;
 
 bool SafeChar(char c)
 {
@@ -44,13 +50,17 @@ QString Canonical(const QString& folder)
 BOOL FindPaperPath(const CString& listFile, const CString& pictureName, CString& path)
 {
     QFile file(listFile.ToQString());
-    if (pictureName.IsEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (pictureName.IsEmpty() || file.size() > kMaxListBytes || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return FALSE;
     QTextStream in(&file);
     const QString wanted = pictureName.ToQString();
     while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.section('/', -1).compare(wanted, Qt::CaseInsensitive) == 0) {
+        const QString raw = in.readLine();
+        if (raw.size() > kMaxListLine ||
+            std::any_of(raw.begin(), raw.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }))
+            continue;
+        const QString line = raw.trimmed();
+        if (!line.isEmpty() && line.section('/', -1).compare(wanted, Qt::CaseInsensitive) == 0) {
             path = CString::FromQString(line);
             return TRUE;
         }
@@ -123,4 +133,33 @@ BOOL DownloadPaperPicture(const CString& path, const CString& folder, const Pape
     if (hadPicture)
         QFile::remove(old);
     return TRUE;
+}
+
+BOOL EnsurePaperList(const CString& listFile, const PaperService& service)
+{
+    const QString target = listFile.ToQString();
+    const QFileInfo info(target);
+    if (info.exists()) {
+        const bool marker = info.size() == 1;
+        if (!marker || info.lastModified().secsTo(QDateTime::currentDateTime()) < kMarkerLifeSeconds)
+            return TRUE;
+        QFile::remove(target);
+    }
+    bool fetched = false;
+    if (!service.host.IsEmpty() && QDir().mkpath(info.absolutePath())) {
+        DownloadOptions options;
+        options.caFile = service.caFile;
+        options.maxBytes = kMaxListBytes;
+        // Fetched while the right click waits for its menu.
+        options.connectTimeoutSeconds = 5;
+        options.timeoutSeconds = 20;
+        const CString url = CString("https://") + service.host + "/downloadr/QVS5Papiers/qvsPapiers.txt";
+        fetched = DownloadToFile(url, listFile, options) == DownloadError::None;
+    }
+    if (!fetched) {
+        QFile marker(target);
+        if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            marker.write("\n", 1);
+    }
+    return fetched ? TRUE : FALSE;
 }

@@ -22,7 +22,15 @@ struct PaperDownloadSetup {
 
 // The first line of the list file whose last component is pictureName
 // (case ignored); FALSE when the file cannot be read or no line matches.
+// The list comes from the network: a file over 1 MB is not read, and
+// lines over 1 KB or holding control characters are skipped.
 BOOL FindPaperPath(const CString& listFile, const CString& pictureName, CString& path);
+
+// Makes sure the list file of the service's paper pictures is there: it is
+// fetched when missing. A failed fetch leaves a one-byte marker so that
+// the service is not asked at every right click; a marker a day old counts
+// as missing. FALSE when a fetch was tried now and failed.
+BOOL EnsurePaperList(const CString& listFile, const PaperService& service);
 
 // Letters, digits, '_', '-' and '.' in one to four '/'-separated
 // components, none empty, "." or "..".

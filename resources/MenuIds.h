@@ -32,6 +32,8 @@ constexpr UINT IDR_MENU_RESHAPE = 689;
 constexpr UINT IDR_MENU_PAGE = 313;
 // Drawing mode's menu and crop mode's.
 constexpr UINT IDR_MENU_DRAWING = 607, IDR_MENU_CROP = 687;
+// Free deformation's menu: keep or cancel.
+constexpr UINT IDR_MENU_DEFORMATION = 588;
 
 // Context menus of the page tabs and of the rulers.
 constexpr UINT IDR_MENU_PAGES = 287, IDR_MENU_RULER = 601;

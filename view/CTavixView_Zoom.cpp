@@ -406,6 +406,8 @@ BOOL CTavixView::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
         StepPageOrPart(zDelta > 0);
         return TRUE;
     }
+    if (Tool<CDeformTool>().ChangeControlValue(zDelta))
+        return TRUE;
     if (nFlags & MK_CONTROL) {
         ZoomByStep(zDelta > 0);
         return TRUE;

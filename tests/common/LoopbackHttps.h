@@ -2,7 +2,7 @@
 // A loopback HTTPS server for the download tests: a python3 process serving
 // files of a folder on 127.0.0.1, under a self-signed certificate for
 // localhost that the client trusts through CaFile(). GET /share/...?Paper=P
-// answers the file P of the folder (404 when missing); P "big" announces
+// answers the file P of the folder (404 when missing), GET /P the same; P "big" announces
 // and streams `bigBytes` bytes.
 #include "tests/common/TestUtil.h"
 
@@ -102,7 +102,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
     def do_GET(self):
         query = urllib.parse.parse_qs(urllib.parse.urlparse(self.path).query)
-        name = query.get("Paper", [""])[0]
+        # Without the query key, a plain path below the folder.
+        name = query.get("Paper", [""])[0] or urllib.parse.urlparse(self.path).path.lstrip("/")
         if name == "big":
             self.send_response(200)
             self.send_header("Content-Length", str(big))

@@ -8,8 +8,11 @@
 #include "tests/graphictext/BlockFixture.h"
 #include "tests/view/MouseScene.h"
 #include "tests/view/ViewCommands.h"
+#include "view/input/MouseStates.h"
 #include "view/tools/CDeformTool.h"
 
+#include <QApplication>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -189,6 +192,81 @@ TEST(DeformTool, APresetShapeOnADeformedTextIsOneStep)
     EXPECT_EQ(s.block->FindDeformation(), nullptr);
     Command(s, ID_DEFORMATION_CANCEL);
     EXPECT_EQ(s.Tasks(), 2) << "nothing to cancel: no task";
+}
+
+// Away from every handle, a press where the deformation allows its first
+// handle puts that handle there and drags it; elsewhere nothing moves.
+TEST(DeformTool, APressOffTheHandlesMovesTheFirstWhereAllowed)
+{
+    for (UINT command : {UINT(ID_DEFORMATION_PERSPECTIVE), UINT(ID_DEFORMATION_FREE)}) {
+        SCOPED_TRACE(command);
+        DeformScene s;
+        Command(s, command);
+        ASSERT_TRUE(s.Tool().IsRunning());
+        const std::vector<POINT> before = s.Tool().Handles();
+        CRect text;
+        s.block->GetTextBounds(&text, FALSE);
+        // Beside the text, half way down: the perspective's place for it;
+        // the free grid is tried far from its handles.
+        const bool perspective = command == ID_DEFORMATION_PERSPECTIVE;
+        const CPoint target = perspective ? CPoint(text.left - 600000, text.CenterPoint().y)
+                                          : CPoint(text.left - 3000000, text.bottom + 3000000);
+        const CPoint press = s.Device(target + s.Offset(s.block));
+        std::vector<CPoint> device;
+        for (size_t i = 0; i < before.size(); ++i)
+            device.push_back(s.HandleOnScreen(int(i)));
+        ASSERT_EQ(FindDeformHandle(device, press), -1);
+        s.view.OnLButtonDown(MK_LBUTTON, press);
+        if (perspective) {
+            EXPECT_EQ(s.view.GetMouseState(), MS_DEFORM_DRAGGING);
+            EXPECT_EQ(s.Tool().DraggedHandle(), 0);
+            const POINT h0 = s.Tool().Handles()[0];
+            // Within a pixel at the view's zoom.
+            EXPECT_NEAR(h0.x, target.x, 60000);
+            EXPECT_NEAR(h0.y, target.y, 60000);
+        } else {
+            EXPECT_EQ(s.view.GetMouseState(), MS_DEFORM_IDLE);
+            EXPECT_TRUE(SamePoints(s.Tool().Handles(), before));
+        }
+        s.view.OnLButtonUp(0, press);
+        s.Key(VK_ESCAPE);
+    }
+}
+
+// The wheel and "+"/"-" change the control value: the spiral's opening
+// grows by a tenth a step down or on "+", shrinks on the way back; the
+// free grid has none.
+TEST(DeformTool, TheWheelAndPlusMinusChangeTheControlValue)
+{
+    DeformScene s;
+    auto wheelDown = [&] {
+        const QPointF at(100, 100);
+        QWheelEvent event(at, s.Window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(s.Window(), &event);
+    };
+    Command(s, ID_DEFORMATION_SPIRAL);
+    ASSERT_TRUE(s.Tool().IsRunning());
+    const int start = int(s.Tool().Handles()[1].y);
+    ASSERT_GT(start, 0);
+    wheelDown();
+    const int grown = int(s.Tool().Handles()[1].y);
+    EXPECT_EQ(grown, int(start * 1.1 + 0.5));
+    EXPECT_EQ(int(s.HandlesOf()[1].y), grown) << "the deformation follows";
+    EXPECT_EQ(s.view.GetMouseState(), MS_DEFORM_IDLE);
+    s.view.OnChar('-', 1, 0);
+    EXPECT_EQ(int(s.Tool().Handles()[1].y), int(grown / 1.1 + 0.5));
+    s.view.OnChar('+', 1, 0);
+    EXPECT_GT(int(s.Tool().Handles()[1].y), int(grown / 1.1 + 0.5));
+    s.Key(VK_ESCAPE);
+
+    Command(s, ID_DEFORMATION_FREE);
+    const std::vector<POINT> grid = s.Tool().Handles();
+    const CPoint origin = s.view.m_scrollOrigin;
+    wheelDown();
+    EXPECT_TRUE(SamePoints(s.Tool().Handles(), grid));
+    EXPECT_EQ(s.view.m_scrollOrigin, origin) << "the wheel does not scroll meanwhile";
+    s.Key(VK_ESCAPE);
 }
 
 } // namespace deform_tool_test

@@ -112,7 +112,7 @@ TEST(RightButton, LeavesTheRotationModeAndWaitsInOtherModes)
 }
 
 // Drawing mode's menu offers "&Fermer la courbe" only while a curve waits for its next point; crop mode's menu
-// crops or cancels.
+// crops or cancels, free deformation's cancels or keeps.
 TEST(RightButton, DrawingAndCropModesShowTheirMenus)
 {
     struct Case {
@@ -127,6 +127,7 @@ TEST(RightButton, DrawingAndCropModesShowTheirMenus)
         {EditMode::Drawing, MS_SPLINE_WAITING, {32924, 51191}},
         {EditMode::Drawing, MS_POLYLINE_DRAGGING, {51191}},
         {EditMode::Crop, MS_CROP_IDLE, {33114, 33115}},
+        {EditMode::FreeDeformation, MS_DEFORM_IDLE, {32845, 32846}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
@@ -189,6 +190,9 @@ TEST(RightButton, EmptyPaperShowsThePagesMenu)
         EXPECT_EQ(std::vector<int>(items.begin(), items.begin() + long(c.first.size())), c.first);
         EXPECT_EQ(std::count(items.begin(), items.end(), 33400) == 1, c.zone);
         EXPECT_EQ(std::count(items.begin(), items.end(), 183), 0) << "no catalogue paper";
+        // The bars' sub-menu, as the main window's.
+        const std::vector<int> bars = {-1, 59392, 32812, 33296, 32783, 59393, 0, 32787};
+        EXPECT_NE(std::search(items.begin(), items.end(), bars.begin(), bars.end()), items.end());
     }
 }
 

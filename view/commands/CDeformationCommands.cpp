@@ -1,5 +1,7 @@
 #include "view/commands/CDeformationCommands.h"
 
+#include "app/CMainFrame.h"
+#include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
@@ -49,6 +51,7 @@ BEGIN_MESSAGE_MAP(CDeformationCommands, CViewCommands)
     ON_COMMAND_RANGE(ID_END_DEFORMATION_CANCEL, ID_END_DEFORMATION_KEEP, OnEndDeformation)
     ON_UPDATE_COMMAND_UI_RANGE(ID_END_DEFORMATION_CANCEL, ID_END_DEFORMATION_KEEP, OnUpdateEndDeformation)
     ON_COMMAND_RANGE(kFirstPresetShape, kLastPresetShape, OnPredefinedShape)
+    ON_COMMAND(ID_DEFORMATION_PALETTE, OnPredefinedShapePalette)
     ON_COMMAND(ID_DEFORMATION_CANCEL, OnCancelDeformations)
     ON_COMMAND(ID_TEXT_ON_CIRCLE, OnTextOnCircle)
     ON_COMMAND(ID_TEXT_ON_CURVE, OnTextOnCurve)
@@ -83,6 +86,17 @@ void CDeformationCommands::OnEndDeformation(UINT nID) { m_view.OnEndDeformation(
 void CDeformationCommands::OnUpdateEndDeformation(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(AppEditMode() == EditMode::FreeDeformation && m_view.Tool<CDeformTool>().IsRunning());
+}
+
+void CDeformationCommands::OnPredefinedShapePalette()
+{
+    CMainFrame* frame = GetTavixMainFrame();
+    if (!frame)
+        return;
+    CPoint at = m_view.m_ptLastDown + CPoint(100, 100);
+    if (m_view.m_hWnd)
+        m_view.ClientToScreen(&at);
+    frame->PopupDeformationPalette(at);
 }
 
 void CDeformationCommands::OnPredefinedShape(UINT nID)

@@ -12,8 +12,10 @@
 #include "graphictext/deform/CTransfoSpesPaths.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/WinInput.h"
+#include "platform/win/ZqMenu.h"
 #include "resources/CommandIds.h"
 #include "resources/CursorIds.h"
+#include "resources/MenuIds.h"
 #include "undo/CSpesTask.h"
 #include "view/CTavixView.h"
 #include "view/input/MouseStates.h"
@@ -300,6 +302,21 @@ ToolReply CDeformTool::OnButtonDown(UINT, CPoint point)
         m_nHandle = index;
         m_ptPress = device[size_t(index)];
         SetState(MS_DEFORM_PRESSED);
+        return ToolReply::Taken;
+    }
+    // Elsewhere, where the deformation allows it, the first handle jumps
+    // to the press and is dragged from there.
+    CTransfoSpes* pDef = m_pBlock->FindDeformation();
+    const CPoint at = ToHandle(point);
+    if (pDef && !m_handles.empty() && pDef->CanPlaceHandle(at.x, at.y, FALSE, 0)) {
+        m_nHandle = 0;
+        m_ptPress = point;
+        SetState(MS_DEFORM_DRAGGING);
+        HideHandles();
+        m_handles[0] = at;
+        std::vector<POINT> copy = m_handles;
+        m_pBlock->SetDeformationHandles(copy.data());
+        ShowHandles();
     }
     return ToolReply::Taken;
 }
@@ -449,6 +466,54 @@ ToolReply CDeformTool::OnDoubleClick(UINT, CPoint)
 {
     End(ID_END_DEFORMATION_KEEP);
     return ToolReply::Taken;
+}
+
+ToolReply CDeformTool::OnRightButtonUp(UINT, CPoint point)
+{
+    ZqMenu menu;
+    if (!menu.LoadMenu(IDR_MENU_DEFORMATION))
+        return ToolReply::Taken;
+    CPoint screen = point;
+    if (View().m_hWnd)
+        View().ClientToScreen(&screen);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, AfxGetMainWnd());
+    return ToolReply::Taken;
+}
+
+BOOL CDeformTool::ChangeControlValue(int wheelDelta)
+{
+    if (!m_pBlock || AppEditMode() != EditMode::FreeDeformation)
+        return FALSE;
+    size_t index = 0;
+    switch (m_nType) {
+    case kTransfoSpesCylindre:
+    case kTransfoSpesSphere:
+    case kTransfoSpesSpirale:
+        index = 1;
+        break;
+    case kTransfoSpesCercle2:
+        index = 2;
+        break;
+    default:
+        return TRUE;
+    }
+    if (index >= m_handles.size() || wheelDelta == 0)
+        return TRUE;
+    POINT& control = m_handles[index];
+    const double y = wheelDelta < 0 ? control.y * 1.1 : control.y / 1.1;
+    control.y = decltype(control.y)(y + 0.5);
+    SetState(MS_DEFORM_DRAGGING);
+    UpdatePreview(0);
+    return TRUE;
+}
+
+BOOL CDeformTool::OnChar(UINT nChar)
+{
+    if (nChar == '+')
+        return ChangeControlValue(-1);
+    if (nChar == '-')
+        return ChangeControlValue(1);
+    return FALSE;
 }
 
 BOOL CDeformTool::OnKeyDown(UINT nChar, UINT)

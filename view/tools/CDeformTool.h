@@ -39,7 +39,16 @@ public:
     ToolReply OnMouseMove(UINT nFlags, CPoint point) override;
     ToolReply OnButtonUp(UINT nFlags, CPoint point) override;
     ToolReply OnDoubleClick(UINT nFlags, CPoint point) override;
+    // Keep or cancel, from the mode's menu.
+    ToolReply OnRightButtonUp(UINT nFlags, CPoint point) override;
     BOOL OnKeyDown(UINT nChar, UINT nRepCnt) override;
+    // "+" and "-": the control value, as a wheel step each way.
+    BOOL OnChar(UINT nChar) override;
+    // The wheel: the cylinder's, sphere's and spiral's second handle, the
+    // circle's third, has its y grown by a tenth for a step down (a
+    // negative delta) or shrunk by as much for a step up; the deformation
+    // follows at once. FALSE when no deformation runs.
+    BOOL ChangeControlValue(int wheelDelta);
     void EndEdit() override;
     void DrawFeedback(CDC* pDC) override;
 

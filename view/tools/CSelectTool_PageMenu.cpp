@@ -1,7 +1,14 @@
 // The page's menu: a right click on empty paper in selection mode.
 #include "view/tools/CSelectTool.h"
 
+#include "app/CTavixApp.h"
+#include "app/ContentLocator.h"
 #include "data/CPaperInfo.h"
+#include "document/AppFolders.h"
+#include "document/PaperDownload.h"
+#include "pictures/CBackBmp.h"
+#include "platform/win/AfxMessageBox.h"
+#include "resources/StringIds.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "platform/win/AfxCommandIds.h"
@@ -10,16 +17,42 @@
 #include "resources/MenuIds.h"
 #include "view/CTavixView.h"
 
+#include <QFileInfo>
+
 namespace {
 
 constexpr UINT IDS_PAGE_MENU_UNLOCK = 59152, IDS_PAGE_MENU_EDIT_ZONE = 33096, IDS_PAGE_MENU_TEXT_ZONE = 61363;
 constexpr int kTextZoneKind = 3; // a master page's editable text zone
+constexpr UINT IDS_PAGE_MENU_BETTER_PAPER = 64254;
+constexpr int kPoorPaperDpi = 70;
 
 CString PageMenuText(UINT id)
 {
     CString text;
     text.LoadString(id);
     return text;
+}
+
+// Whether the page's paper picture is poor and the service has a better
+// one. Only a user who may write the paper-picture folder is offered it.
+bool PageMenuOffersBetterPaper(CPage* page)
+{
+    CTavixApp* app = GetTavixApp();
+    CBackBmp* picture = page->m_pBackground;
+    if (!app || !app->m_nAdmin || !picture || picture->ComputeDPI(FALSE) >= kPoorPaperDpi)
+        return false;
+    const CString base = app->m_content.PaperPictureBase();
+    if (base.IsEmpty() || !QFileInfo(base.ToQString()).isWritable())
+        return false;
+    CPaperInfo info;
+    page->GetPaperSummary(info);
+    if (info.m_strPicture.IsEmpty())
+        return false;
+    const CString list = GetAppDataFolder(FALSE) + "qvsPapiers.tmp";
+    if (!EnsurePaperList(list, PaperServiceSetting()))
+        AfxMessageBox(IDS_DOWNLOAD_FAILED, MB_ICONEXCLAMATION);
+    CString path;
+    return FindPaperPath(list, info.m_strPicture, path) != FALSE;
 }
 
 } // namespace
@@ -41,6 +74,8 @@ void CSelectTool::ShowPageContextMenu(CPoint point)
         menu.AppendSeparator();
         menu.AppendItem(ID_PAPER_INFO, newline >= 0 ? text.Mid(newline + 1) : text);
     }
+    if (PageMenuOffersBetterPaper(page))
+        menu.AppendItem(ID_DOWNLOAD_PAPER_PICTURE, PageMenuText(IDS_PAGE_MENU_BETTER_PAPER));
     CPage* master = doc->m_pMasterPage;
     if (master == page) {
         CMenu popup = menu.GetPopup();
