@@ -75,4 +75,6 @@ csv=$HOME/Documents/carnet.csv
 cat "$csv"
 expected=$(printf 'Id,Name,e-Mail,\n2,Durand,durand@exemple.fr,\n3,Anne Bernard,anne@b.fr,\n')
 [ "$(cat "$csv")" = "$expected" ] || fail "the export is not the filtered book"
+book=$(find "$work" -name 'Address Book.sqlite' | head -1)
+case "$book" in "$XDG_DATA_HOME"/*) ;; *) fail "the book is not in the private data folder: $book" ;; esac
 echo "PASS"
