@@ -172,8 +172,11 @@ BOOL CTavixApp::InitInstance()
     m_pMainFrame->LoadBarLayout(TRUE);
     // The machine-wide e-mail setting: 0 when the file holds none, unchanged
     // without the file.
-    if (QFileInfo(machineFile.ToQString()).isFile())
-        m_nHtmlMail = int(GetProfileInt("Settings", "bHtml", 0));
+    // (the machine file, not the user's profile, which GetProfileInt reads).
+    if (QFileInfo(machineFile.ToQString()).isFile()) {
+        DWORD value = 0;
+        m_nHtmlMail = Profile().GetMachineInt(kMachineSettingsSection, "bHtml", value) ? int(value) : 0;
+    }
     // The File menu's e-mail items; the menu has no window menu before it,
     // so File is drop-down 0.
     if (m_nHtmlMail)

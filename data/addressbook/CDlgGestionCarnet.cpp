@@ -391,6 +391,8 @@ void CDlgGestionCarnet::OnExport()
                                 OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, filter,
                                 this);
     dialog.m_nShowCheckBox = 0;
+    if (CTavixApp* app = GetTavixApp())
+        dialog.m_ofn.lpstrInitialDir = app->m_defaults.m_dataPath;
     if (dialog.DoModal() != IDOK)
         return;
     CString path = dialog.GetPathName();
