@@ -101,6 +101,10 @@ public:
     // The typing format's size is used; face and charset come from font
     // (the typing ones without it).
     void InsertChar(BYTE code, BOOL bold, BYTE italic, BYTE underline, double size, const CFontCaract* pFont);
+    // A merge field showing field index of the document's data source, in
+    // the typing format, inserted before the insertion point; bRelayout
+    // lays the block out (a deformed block always is). Answers the field.
+    CTTBlock* InsertFieldAtCaret(int fieldIndex, BOOL bRelayout);
     // bParagraph: CR (replacing the selection), else LF. Refused in vertical
     // text and along a path.
     void InsertLineBreak(BOOL bParagraph);
