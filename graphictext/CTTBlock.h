@@ -266,6 +266,15 @@ public:
     // break becomes a space.
     virtual void SetText(const CString& text, BOOL bLiteral = FALSE);
 
+    // The text from the calendar tag of the name, the first found of "TTY",
+    // "TTM" (with "TTMY" and "_SP1"), "TTS", "TTJ", "TTD". value: the month
+    // (0-11) for "TTM", the day of the year (from 1) for "TTS" and "TTD".
+    void FillCalendarTags(int, int year, int value) override;
+    // The text from the day-name template after the name's "@".
+    void FillDayName(int day, int weekday);
+    // The day of the month and the month (0-11) of a day of the year.
+    static void SplitDayOfYear(int year, int dayOfYear, int* pDay, int* pMonth);
+
     // -- Text positions: positions of the record list. --
     POSITION FirstTextPos() const;
     POSITION LastTextPos() const;
