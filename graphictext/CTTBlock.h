@@ -275,6 +275,14 @@ public:
     // The day of the month and the month (0-11) of a day of the year.
     static void SplitDayOfYear(int year, int dayOfYear, int* pDay, int* pMonth);
 
+    // A merge reference (a name starting with 0xB5) takes the value its
+    // template gives for the record; other blocks pass the source to their
+    // merge fields and are laid out again.
+    void ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* pOptions) override;
+    // The value of a merge-reference name for the current record of pSource,
+    // with its line breaks (none, "L2@", "L3@").
+    static CString EvaluateMergeName(const CString& name, const CMergeDataSource* pSource);
+
     // -- Text positions: positions of the record list. --
     POSITION FirstTextPos() const;
     POSITION LastTextPos() const;

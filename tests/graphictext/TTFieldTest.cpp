@@ -123,3 +123,45 @@ TEST(TTField, InsertedAtTheCaretItStandsForOneCharacterAndSurvivesTheArchive)
 }
 
 } // namespace
+
+namespace {
+
+// A merge reference's template on record 3 of 10 of a two-field source.
+TEST(TTBlockMerge, TemplatesGiveTheirValues)
+{
+    CTavixDoc doc;
+    CMergeDataSource* source = FieldSource(doc);
+    source->m_nCurrent = 3;
+    source->m_nRecords = 10;
+    source->m_arrDisplay[20] = "ab";
+    source->m_arrDisplay[22] = "Jean Pierre Dupont";
+    const CString mark = CString() + char(kFieldMark);
+    struct Row {
+        const char* name;
+        const char* value;
+    };
+    const Row rows[] = {
+        {"@<<2>>", "Jean Pierre Dupont"},
+        {"@<<0>>+\" \"+<<1>>+", "ab C:\\new"},
+        {"@#/", "3/10"},
+        {"@#A", "C"},
+        {"@#x", "3"},
+        {"@<<0>>+*010", "abab - ab - ab - "},
+        {"@<<99>>", ""},
+        {"@<<-1>>", ""},
+        {"L2@<<2>>", "Jean\rPierre Dupont"}, // the last space within half the length and one
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(std::string(CTTBlock::EvaluateMergeName(mark + row.name, source).GetString()), row.value)
+            << row.name;
+    source->m_nCurrent = 27;
+    EXPECT_EQ(CString(CTTBlock::EvaluateMergeName(mark + "@#A", source)), "AA");
+
+    // The block takes the value literally.
+    auto block = MakeBlock("x", 1, 12.0);
+    block->SetInternalName(mark + "@<<1>>");
+    block->ApplyMergeRecord(source, nullptr);
+    EXPECT_EQ(FieldText(*block), "C:\\new");
+}
+
+} // namespace
