@@ -101,6 +101,10 @@ public:
     // The typing format's size is used; face and charset come from font
     // (the typing ones without it).
     void InsertChar(BYTE code, BOOL bold, BYTE italic, BYTE underline, double size, const CFontCaract* pFont);
+    // A merge field showing field index of the document's data source, in
+    // the typing format, inserted before the insertion point; bRelayout
+    // lays the block out (a deformed block always is). Answers the field.
+    CTTBlock* InsertFieldAtCaret(int fieldIndex, BOOL bRelayout);
     // bParagraph: CR (replacing the selection), else LF. Refused in vertical
     // text and along a path.
     void InsertLineBreak(BOOL bParagraph);
@@ -261,6 +265,23 @@ public:
     // is; CR, LF and tab still act. On a path or with "K" in the name a
     // break becomes a space.
     virtual void SetText(const CString& text, BOOL bLiteral = FALSE);
+
+    // The text from the calendar tag of the name, the first found of "TTY",
+    // "TTM" (with "TTMY" and "_SP1"), "TTS", "TTJ", "TTD". value: the month
+    // (0-11) for "TTM", the day of the year (from 1) for "TTS" and "TTD".
+    void FillCalendarTags(int, int year, int value) override;
+    // The text from the day-name template after the name's "@".
+    void FillDayName(int day, int weekday);
+    // The day of the month and the month (0-11) of a day of the year.
+    static void SplitDayOfYear(int year, int dayOfYear, int* pDay, int* pMonth);
+
+    // A merge reference (a name starting with 0xB5) takes the value its
+    // template gives for the record; other blocks pass the source to their
+    // merge fields and are laid out again.
+    void ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* pOptions) override;
+    // The value of a merge-reference name for the current record of pSource,
+    // with its line breaks (none, "L2@", "L3@").
+    static CString EvaluateMergeName(const CString& name, const CMergeDataSource* pSource);
 
     // -- Text positions: positions of the record list. --
     POSITION FirstTextPos() const;

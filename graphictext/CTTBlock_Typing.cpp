@@ -9,6 +9,9 @@
 #include "drawing/CClone.h"
 #include "document/CAppState.h"
 #include "graphictext/CTTChar.h"
+#include "graphictext/CTTField.h"
+#include "data/CMergeDataSource.h"
+#include "document/CTavixDoc.h"
 #include "graphictext/GtMath.h"
 #include "graphictext/TypingFont.h"
 #include "graphictext/deform/CTransfoSpes.h"
@@ -910,4 +913,52 @@ void CTTBlock::GetTypingColors(COLORREF& text, COLORREF& highlight, COLORREF& th
     text = m_settings.m_fillColor;
     highlight = m_settings.m_secondColor;
     third = m_settings.m_lineColor;
+}
+
+CTTBlock* CTTBlock::InsertFieldAtCaret(int fieldIndex, BOOL bRelayout)
+{
+    EnsureEndMarker();
+    GradientAnchor anchor(*this);
+    m_caret.Hide();
+    if (m_bLiveUpdate && m_bSelectionActive) {
+        NotifySelectionReplaced();
+        DeleteKey(TRUE);
+    }
+    const CPage* pPage = GetPage();
+    const CTavixDoc* pDoc = pPage ? pPage->m_pDocument : nullptr;
+    const CString value = CTTField::ValueOf(pDoc ? pDoc->GetMergeSource() : nullptr, fieldIndex);
+
+    if (m_dTypingBaseSize <= 0.0)
+        m_dTypingBaseSize = m_dTypingSize > 0.0 ? m_dTypingSize : 12.0;
+    LOGFONT lf = m_lfTyping;
+    lf.lfHeight = int(m_dTypingBaseSize);
+    lf.lfWidth = 0;
+    lf.lfStrikeOut = 0;
+    lf.lfOutPrecision = 4;
+    lf.lfClipPrecision = 0x30;
+    lf.lfQuality = 2;
+    lf.lfPitchAndFamily = 0;
+    auto* pField = new CTTField(fieldIndex);
+    // Built from the bare value: data-source text is never read as escapes.
+    pField->BuildFromString(value, &lf, m_dZoom, m_settings, 1);
+    pField->SetEditState(0);
+    if (m_nAlignment == 4)
+        pField->m_nAlignment = 4;
+    pField->m_nParaSpacing = m_nParaSpacing;
+    pField->m_nCharSpacing = m_nCharSpacing;
+    pField->m_nLineSpacing = m_nLineSpacing;
+    pField->m_nTabStep = m_nTabStep;
+    if (HasExtrusion())
+        pField->BuildExtrusion(&m_extrusion);
+    pField->RecalcLayout(2);
+
+    AddDirtyRect(m_rect);
+    const POSITION at = m_posCaret ? m_posCaret : LastTextPos();
+    InsertChildBefore(at, pField, GetLayoutPointAt(at), GetOffsetAt(at));
+    m_posCaret = at;
+    if (m_pDeformation || bRelayout)
+        Relayout();
+    if (m_bLiveUpdate && GetEditState())
+        m_caret.Show();
+    return pField;
 }

@@ -3,6 +3,36 @@
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "platform/afx/CArchive.h"
+
+IMPLEMENT_SERIAL(CTTField, CTTBlock, VERSIONABLE_SCHEMA | 10)
+
+void CTTField::Serialize(CArchive& ar)
+{
+    CTTBlock::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << LONG(m_nFieldIndex);
+    } else {
+        LONG index = -1;
+        ar >> index;
+        m_nFieldIndex = int(index);
+    }
+}
+
+void CTTField::CopyTo(CDraw* pTarget)
+{
+    CTTBlock::CopyTo(pTarget);
+    if (auto* pField = dynamic_cast<CTTField*>(pTarget))
+        pField->m_nFieldIndex = m_nFieldIndex;
+}
+
+CString CTTField::ValueOf(const CMergeDataSource* pSource, int index)
+{
+    if (!pSource || index < 0 || index >= pSource->GetFieldCount())
+        return CString();
+    const int entry = 20 + index;
+    return entry < pSource->m_arrDisplay.GetSize() ? pSource->m_arrDisplay[entry] : CString();
+}
 
 BOOL CTTField::UpdateFields()
 {
@@ -11,7 +41,12 @@ BOOL CTTField::UpdateFields()
     CMergeDataSource* pSource = pDoc ? pDoc->GetMergeSource() : nullptr;
     if (!pSource || m_nFieldIndex < 0 || m_nFieldIndex >= pSource->GetFieldCount())
         return FALSE;
-    const int entry = 20 + m_nFieldIndex;
-    SetText(entry < pSource->m_arrDisplay.GetSize() ? pSource->m_arrDisplay[entry] : CString());
+    // Data-source values are text, not escapes: "C:\new" stays as it is.
+    SetText(ValueOf(pSource, m_nFieldIndex), TRUE);
     return TRUE;
+}
+
+void CTTField::ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions*)
+{
+    SetText(ValueOf(pSource, m_nFieldIndex), TRUE);
 }

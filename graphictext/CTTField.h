@@ -1,16 +1,28 @@
 #pragma once
 // CTTField: graphic text that shows one field of the current record of the
-// document's data source.
+// document's data source. Embedded in a block it stands for one character
+// (code 15); its own text is never edited in place.
 #include "graphictext/CTTBlock.h"
 
 class CTTField : public CTTBlock {
+    DECLARE_SERIAL(CTTField)
+
 public:
     explicit CTTField(int fieldIndex = -1) : m_nFieldIndex(fieldIndex) {}
 
+    // The block part, then the field index (32-bit signed).
+    void Serialize(CArchive& ar) override;
+    void CopyTo(CDraw* pTarget) override;
     int GetTextKind() override { return 2; }
+    int HasFields() override { return TRUE; }
     // The value of the field for the current record, when the document has
     // a data source holding that field.
     BOOL UpdateFields() override;
+    void ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* pOptions) override;
+
+    // The display value of field index in pSource; empty for an index the
+    // source does not hold, -1 included.
+    static CString ValueOf(const CMergeDataSource* pSource, int index);
 
     int m_nFieldIndex; // 0-based, in the data source's fields
 };

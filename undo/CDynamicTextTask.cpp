@@ -6,6 +6,7 @@
 #include "document/CTavixDoc.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
+#include "graphictext/CTTField.h"
 #include "resources/StringIds.h"
 
 #include <cstring>
@@ -29,6 +30,8 @@ SDeletedChar SDeletedChar::From(CDraw* pChild)
         pEmbedded->GetCaretCharFormat(face, rec.size, bold, italic, underline, rec.charSet);
         rec.code = 15;
         rec.scaledSize = pEmbedded->m_dTypingBaseSize;
+        if (auto* pField = dynamic_cast<CTTField*>(pEmbedded))
+            rec.fieldIndex = pField->m_nFieldIndex;
     }
     rec.bold = bold ? 1 : 0;
     rec.italic = italic ? 1 : 0;
@@ -173,8 +176,7 @@ void CDynamicTextTask::Replay(CTTBlock* pBlock, const SDeletedChar& rec)
     const CFontCaract font = FontFor(rec.faceName, rec.charSet);
     pBlock->SetSelectionCharFormat(rec.bold, rec.italic, rec.underline, &font, rec.size, rec.scaledSize, 0x7f);
     if (rec.code == 15) {
-        // Merge fields arrive with the merge-field block: until then the
-        // recorded field is kept by the task, not re-created.
+        pBlock->InsertFieldAtCaret(rec.fieldIndex, TRUE);
         return;
     }
     pBlock->InsertChar(rec.code, rec.bold, BYTE(rec.italic), BYTE(rec.underline), pBlock->m_dZoom, &font);

@@ -50,13 +50,14 @@ void CDynamicTextTaskPaste::PasteObjects(double zoom)
         CSettings style;
         pClone->GetSettings(&style);
         m_pBlock->ApplySettings(style, 0, TRUE);
-        if (rec.code == 0 || rec.code == 15)
-            continue; // merge fields arrive with the merge-field block
-        if (InsertControl(m_pBlock, rec.code))
+        if (rec.code == 0 || InsertControl(m_pBlock, rec.code))
             continue;
         const CFontCaract font = FontFor(rec.faceName, rec.charSet);
         m_pBlock->SetSelectionCharFormat(rec.bold, rec.italic, rec.underline, &font, rec.size, 0.0, 0x7f);
-        m_pBlock->InsertChar(rec.code, rec.bold, BYTE(rec.italic), BYTE(rec.underline), zoom, &font);
+        if (rec.code == 15)
+            m_pBlock->InsertFieldAtCaret(rec.fieldIndex, TRUE);
+        else
+            m_pBlock->InsertChar(rec.code, rec.bold, BYTE(rec.italic), BYTE(rec.underline), zoom, &font);
     }
 }
 
@@ -186,11 +187,14 @@ void CDynamicTextTaskDragDrop::Do(CTavixDoc* pDoc)
         pClone->GetSettings(&style);
         m_pDest->ApplySettings(style, 0, TRUE);
         const int count = m_pDest->GetChildCount();
-        if (rec.code != 0 && rec.code != 15 && !InsertControl(m_pDest, rec.code)) {
+        if (rec.code != 0 && !InsertControl(m_pDest, rec.code)) {
             const CFontCaract font = FontFor(rec.faceName, rec.charSet);
             m_pDest->SetSelectionCharFormat(rec.bold, rec.italic, rec.underline, &font, rec.size, rec.scaledSize,
                                             0x7f);
-            m_pDest->InsertChar(rec.code, rec.bold, BYTE(rec.italic), BYTE(rec.underline), zoom, &font);
+            if (rec.code == 15)
+                m_pDest->InsertFieldAtCaret(rec.fieldIndex, TRUE);
+            else
+                m_pDest->InsertChar(rec.code, rec.bold, BYTE(rec.italic), BYTE(rec.underline), zoom, &font);
         }
         if (m_pDest->GetChildCount() > count) {
             // The new child takes the clone's own style record.

@@ -2,7 +2,10 @@
 // and the attribute tasks. Each round trip compares the page records, the
 // characters' codes, formats and styles, the selection, insertion point and
 // typing format, and the glyph pool's reference counts.
+#include "data/CMergeDataSource.h"
 #include "document/CAppClipboard.h"
+#include "graphictext/CTTField.h"
+#include "undo/CInsertFieldDynamicTextTask.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
 #include "tests/graphictext/BlockFixture.h"
@@ -118,6 +121,47 @@ TEST_F(GraphicTextTasks, BackspaceAndDeleteGiveTheChildBackWithTheInsertionPoint
         t.m_stack.Undo();
         EXPECT_EQ(block->GetIndexOf(block->m_posCaret), row.caret);
     }
+}
+
+// A merge field inserted over a selection and a deleted one: each comes back
+// as a field with its index, and the document's field count follows.
+TEST_F(GraphicTextTasks, MergeFieldsAreInsertedAndComeBackAsFieldsOnUndo)
+{
+    m_doc.m_pMergeSource = new CMergeDataSource;
+    m_doc.m_pMergeSource->m_nFields = 2;
+    m_doc.m_pMergeSource->m_arrDisplay.SetSize(22);
+    m_doc.m_pMergeSource->m_arrDisplay[21] = "Lyon";
+    CTTBlock* block = Edit(AddBlock("Pavonel"));
+    ASSERT_TRUE(block->SetSelection(2, 2));
+    block->GetPositionAt(4, TRUE);
+    const int fields = m_doc.m_nMergeFields;
+    RoundTrip([&] { return new CInsertFieldDynamicTextTask(&m_doc, block, 1); });
+    EXPECT_EQ(m_doc.m_nMergeFields, fields + 1);
+    POSITION at = block->GetPositionAt(2);
+    auto* field = dynamic_cast<CTTField*>(block->GetChildAtPos(at));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->m_nFieldIndex, 1);
+    EXPECT_EQ(Text(field), "Lyon");
+    EXPECT_EQ(block->GetCodeAt(at), 15);
+    EXPECT_EQ(Text(block), "Panel") << "the field stands for one character";
+    m_stack.Undo();
+    EXPECT_EQ(m_doc.m_nMergeFields, fields);
+    EXPECT_EQ(Text(block), "Pavonel");
+    m_stack.Redo();
+
+    // Delete on the field, then its undo: code 15 with index 1 again.
+    block->ClearSelection();
+    block->GetPositionAt(2, TRUE);
+    auto* remove = new CDynamicTextTaskDelete(&m_doc, block, 0);
+    ASSERT_EQ(remove->GetRecords().size(), 1u);
+    EXPECT_EQ(remove->GetRecords()[0].code, 15);
+    EXPECT_EQ(remove->GetRecords()[0].fieldIndex, 1);
+    RoundTrip([&] { return remove; });
+    m_stack.Undo();
+    field = dynamic_cast<CTTField*>(block->GetChildAtPos(block->GetPositionAt(2)));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->m_nFieldIndex, 1);
+    EXPECT_EQ(Text(field), "Lyon");
 }
 
 TEST_F(GraphicTextTasks, ADeletedCharacterGetsBackItsStyleValuesTheRestDefaulted)

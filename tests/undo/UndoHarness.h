@@ -11,6 +11,7 @@
 #include "drawing/CTmpGroup.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
+#include "graphictext/CTTField.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CWindowOverlay.h"
 #include "tests/document/DocumentFixtures.h"
@@ -137,6 +138,8 @@ inline std::string GraphicTextState(CTTBlock& block)
             s += std::string(" ") + (face ? face : "") + "/" + std::to_string(size) + "/" + std::to_string(b) +
                  std::to_string(i) + std::to_string(u) + "/" + std::to_string(cs);
         }
+        if (auto* field = dynamic_cast<CTTField*>(child))
+            s += " field " + std::to_string(field->m_nFieldIndex);
         CSettings st;
         child->GetSettings(&st);
         s += " style " + std::to_string(st.m_fillColor) + "," + std::to_string(st.m_lineColor) + "," +

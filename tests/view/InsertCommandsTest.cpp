@@ -5,6 +5,9 @@
 #include "app/CDlgSelectItem.h"
 #include "app/CMainFrame.h"
 #include "data/CMergeDataSource.h"
+#include "graphictext/CTTField.h"
+#include "tests/graphictext/BlockFixture.h"
+#include "undo/CInsertFieldDynamicTextTask.h"
 #include "pictures/CForeBmp.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinCaret.h"
@@ -354,6 +357,33 @@ TEST(InsertCommands, MergeFieldsAndRecordIndexesGoIntoTheEditedFrame)
     pavo_test::WhenModal([] { pavo_test::ClickModal(IDCANCEL); });
     Command(s, ID_INSERT_MERGE_FIELD);
     EXPECT_EQ(s.Tasks().GetCount(), 3) << "a cancelled choice inserts nothing";
+}
+
+// In graphic text the chosen field becomes a field block at the insertion point, undoable; a field takes no field.
+TEST(InsertCommands, AMergeFieldGoesIntoGraphicTextAtTheCaret)
+{
+    FieldScene s;
+    pavo_test::ScratchDir dir;
+    LinkSource(s, dir);
+    CTTBlock* block = graphictext_test::MakeBlock("ab", 1, 24.0).release();
+    view_test::Put(s, block, 2000000, 2000000);
+    s.Page()->SelectObject(block, FALSE);
+    block->GetPositionAt(1, TRUE);
+    pavo_test::WhenModal([] {
+        auto* list = qobject_cast<QListWidget*>(pavo_test::ModalControl(CDlgSelectItem::IDC_ITEMS));
+        list->setCurrentRow(1);
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, ID_INSERT_MERGE_FIELD);
+    ASSERT_EQ(s.Tasks().GetCount(), 1);
+    auto* field = dynamic_cast<CTTField*>(block->GetChildAtPos(block->GetPositionAt(1)));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->m_nFieldIndex, 1);
+    CString value;
+    field->GetText(value, 1);
+    EXPECT_EQ(value, "<<Ville>>") << "the display value of the second field";
+    s.Tasks().Undo();
+    EXPECT_EQ(block->GetCodeAt(block->GetPositionAt(1)), 'b');
 }
 
 // A barcode filled from a field: the field, then its type; "µ@<<n>>" names the field and, once placed, the document

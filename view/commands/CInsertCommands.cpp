@@ -19,6 +19,8 @@
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 #include "tables/CTableau.h"
+#include "graphictext/CTTField.h"
+#include "undo/CInsertFieldDynamicTextTask.h"
 #include "text/CTextRect.h"
 #include "view/CTavixView.h"
 #include "view/commands/CParagraphCommands.h"
@@ -327,18 +329,39 @@ CTextRect* CInsertCommands::FieldTarget() const
     return frame && frame->GetBlock() && frame->GetEditState() != 0 ? frame : nullptr;
 }
 
-void CInsertCommands::OnUpdateInsertField(CCmdUI* pCmdUI) { pCmdUI->Enable(FieldTarget() != nullptr); }
+CTTBlock* CInsertCommands::GraphicFieldTarget() const
+{
+    const CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!doc || !doc->HasMergeLink() || AppEditMode() == EditMode::FreeDeformation)
+        return nullptr;
+    // A merge field itself takes no field inside it.
+    auto* block = dynamic_cast<CTTBlock*>(m_view.GetSingleSelection());
+    return block && block->GetTextKind() != 0 && !dynamic_cast<CTTField*>(block) ? block : nullptr;
+}
+
+void CInsertCommands::OnUpdateInsertField(CCmdUI* pCmdUI)
+{
+    const bool merge = pCmdUI->m_nID == ID_INSERT_MERGE_FIELD && GraphicFieldTarget();
+    pCmdUI->Enable(merge || FieldTarget() != nullptr);
+}
 
 void CInsertCommands::OnInsertMergeField()
 {
     CTavixDoc* doc = m_view.GetTavixDocument();
     const CMergeDataSource* source = doc ? doc->GetMergeSource() : nullptr;
-    if (!FieldTarget() || !source)
+    CTTBlock* block = GraphicFieldTarget();
+    if ((!block && !FieldTarget()) || !source)
         return;
     CDlgSelectItem dialog(&m_view);
     dialog.SetChoices(source->m_arrFieldNames, CMergeDataSource::kReservedValues, FALSE, CString());
     if (dialog.DoModal() != IDOK)
         return;
+    if (block) {
+        doc->m_taskStack.AddTask(new CInsertFieldDynamicTextTask(doc, block, dialog.GetSelectedPosition()));
+        m_view.StartCaretTimer();
+        block->ShowCaret();
+        return;
+    }
     m_view.Commands<CParagraphCommands>().InsertMergeField(dialog.GetSelectedPosition() + kMergeFieldCodeBase);
 }
 

@@ -9,6 +9,7 @@
 
 class CCmdUI;
 class CTextRect;
+class CTTBlock;
 
 class CInsertCommands : public CViewCommands {
 public:
@@ -50,6 +51,8 @@ private:
     // The text frame a field goes into: the single selection, edited, of a document with a data source, outside
     // free deformation; null otherwise.
     CTextRect* FieldTarget() const;
+    // The graphic text a merge field goes into, with the same conditions, edited or not; never a field itself.
+    CTTBlock* GraphicFieldTarget() const;
     // The data source's field the user picks, 0 for the first; false when cancelled or without a source.
     bool ChooseMergeField(int& field);
     // Asks whether to convert the metafile into page objects, then starts its placement.
