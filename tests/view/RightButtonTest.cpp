@@ -7,6 +7,7 @@
 #include "drawing/CRectangle.h"
 #include "drawing/CTmpGroup.h"
 #include "resources/CommandIds.h"
+#include "resources/MenuIds.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "tests/text/FrameChain.h"
@@ -15,6 +16,7 @@
 #include "tests/view/MouseScene.h"
 #include "tests/view/ViewCommands.h"
 #include "view/input/MouseStates.h"
+#include "view/tools/CReshapeTool.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,52 @@ TEST(RightButton, DrawingAndCropModesShowTheirMenus)
         ZqMenu::SetTrackHook({});
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(items, c.items);
+    }
+}
+
+// The reshape menu of each reshape state, read from the built menu: 0 stands for a separator, one between the
+// groups left.
+TEST(RightButton, TheReshapeMenuKeepsWhatEachStateAllows)
+{
+    const std::vector<UINT> head = {33007, 33008, 0}, tail = {0, 33364, 33365};
+    const std::vector<UINT> del = {51412}, conv = {51415, 51416}, tang = {51417, 51418}, align = {33355, 33356};
+    const auto menuOf = [&](std::initializer_list<std::vector<UINT>> groups) {
+        std::vector<UINT> items = head;
+        bool first = true;
+        for (const std::vector<UINT>& g : groups) {
+            if (!first)
+                items.push_back(0);
+            items.insert(items.end(), g.begin(), g.end());
+            first = false;
+        }
+        if (groups.size() == 0)
+            items.pop_back(); // no group between "&Annuler" and the symmetries: one separator
+        items.insert(items.end(), tail.begin(), tail.end());
+        return items;
+    };
+    const std::vector<UINT> expected[] = {
+        menuOf({}),                             // 0
+        menuOf({del, {51414}}),                 // 1: delete, cut
+        menuOf({del, tang, {51414}}),           // 2
+        menuOf({}),                             // 3
+        menuOf({del, conv, tang, align}),       // 4
+        menuOf({del, tang, {51413}, align}),    // 5: join
+        menuOf({conv, tang, align}),            // 6
+        menuOf({del, conv, tang, align}),       // 7
+        menuOf({conv, tang, align}),            // 8
+        menuOf({{51411}}),                      // 9: add a node
+        menuOf({del}),                          // 10
+    };
+    for (int state = 0; state <= 10; ++state) {
+        SCOPED_TRACE(state);
+        ZqMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(IDR_MENU_RESHAPE));
+        CReshapeTool::ReduceReshapeMenu(menu, state);
+        const CMenu popup = menu.GetPopup();
+        std::vector<UINT> items;
+        for (int i = 0; i < popup.GetMenuItemCount(); ++i)
+            items.push_back(popup.GetMenuItemID(i));
+        EXPECT_EQ(items, expected[state]);
     }
 }
 

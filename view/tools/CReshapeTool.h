@@ -7,6 +7,7 @@
 
 class CCmdUI;
 class CComplexDraw;
+class ZqMenu;
 
 class CReshapeTool : public CViewTool {
 public:
@@ -23,6 +24,8 @@ public:
     ToolReply OnDoubleClick(UINT nFlags, CPoint point) override;
     // The reshape menu, with the items the figure's state allows.
     ToolReply OnRightButtonUp(UINT nFlags, CPoint point) override;
+    // Menu 689 reduced to the items of reshape state 0 to 10, one separator between the groups left.
+    static void ReduceReshapeMenu(ZqMenu& menu, int state);
     // Escape and Enter while a figure is edited.
     BOOL OnKeyDown(UINT nChar, UINT nRepCnt) override;
     // The reshape commands' letters while a figure is edited.

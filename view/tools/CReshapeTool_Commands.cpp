@@ -51,14 +51,8 @@ bool In(int s, std::initializer_list<int> values)
 
 } // namespace
 
-ToolReply CReshapeTool::OnRightButtonUp(UINT, CPoint point)
+void CReshapeTool::ReduceReshapeMenu(ZqMenu& menu, int state)
 {
-    if (!m_pReshapedFigure)
-        return ToolReply::Pass;
-    ZqMenu menu;
-    if (!menu.LoadMenu(IDR_MENU_RESHAPE))
-        return ToolReply::Taken;
-    const int s = View().CurrentSelection()->GetReshapeState();
     const struct {
         std::initializer_list<UINT> ids;
         std::initializer_list<int> states;
@@ -72,9 +66,23 @@ ToolReply CReshapeTool::OnRightButtonUp(UINT, CPoint point)
         {{ID_ALIGN_HORZ, ID_ALIGN_VERT}, {4, 5, 6, 7, 8}},
     };
     for (const auto& row : kept)
-        if (!In(s, row.states))
+        if (!In(state, row.states))
             for (UINT id : row.ids)
                 menu.DeleteItem(id);
+    // A group left empty takes the separator before it along.
+    menu.RemoveExtraSeparators();
+}
+
+ToolReply CReshapeTool::OnRightButtonUp(UINT, CPoint point)
+{
+    if (!m_pReshapedFigure)
+        return ToolReply::Pass;
+    ZqMenu menu;
+    if (!menu.LoadMenu(IDR_MENU_RESHAPE))
+        return ToolReply::Taken;
+    ReduceReshapeMenu(menu, View().CurrentSelection()->GetReshapeState());
+    const UINT bars[] = {557};
+    menu.SetToolBars(bars, 1);
     CPoint screen = point;
     if (View().m_hWnd)
         View().ClientToScreen(&screen);
