@@ -169,7 +169,7 @@ BOOL CDynamicTextTask::InsertControl(CTTBlock* pBlock, int code)
     }
 }
 
-void CDynamicTextTask::Replay(CTTBlock* pBlock, const SDeletedChar& rec)
+void CDynamicTextTask::Replay(CTTBlock* pBlock, const SDeletedChar& rec, double zoom)
 {
     if (rec.code == 0 || InsertControl(pBlock, rec.code == 11 ? 10 : rec.code))
         return;
@@ -179,7 +179,8 @@ void CDynamicTextTask::Replay(CTTBlock* pBlock, const SDeletedChar& rec)
         pBlock->InsertFieldAtCaret(rec.fieldIndex, TRUE);
         return;
     }
-    pBlock->InsertChar(rec.code, rec.bold, BYTE(rec.italic), BYTE(rec.underline), pBlock->m_dZoom, &font);
+    pBlock->InsertChar(rec.code, rec.bold, BYTE(rec.italic), BYTE(rec.underline), zoom != 0.0 ? zoom : pBlock->m_dZoom,
+                       &font);
 }
 
 // -- CDynamicTextTaskDelete. --

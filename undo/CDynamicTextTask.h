@@ -55,7 +55,8 @@ public:
     // own name (the glyph layer substitutes it), never an invalid entry.
     static CFontCaract FontFor(const CString& face, BYTE charSet);
     // Re-creates one recorded child at the block's insertion point.
-    static void Replay(CTTBlock* pBlock, const SDeletedChar& rec);
+    // zoom 0: the block's own.
+    static void Replay(CTTBlock* pBlock, const SDeletedChar& rec, double zoom = 0.0);
     // Inserts a line break or tab for codes 9, 10, 11, 13; FALSE for others.
     static BOOL InsertControl(CTTBlock* pBlock, int code);
 

@@ -12,8 +12,6 @@
 #include <cstring>
 
 // A clone's record: its code, format and style, as a deleted child's.
-static SDeletedChar DynPasteRecordOf(CDraw* pClone) { return SDeletedChar::From(pClone); }
-
 // -- CDynamicTextTaskPaste. --
 
 CDynamicTextTaskPaste::CDynamicTextTaskPaste(CTavixDoc* pDoc, CTTBlock* pBlock) : CDynamicTextTask(pDoc, pBlock)
@@ -46,18 +44,12 @@ CDynamicTextTaskPaste::~CDynamicTextTaskPaste()
 void CDynamicTextTaskPaste::PasteObjects(double zoom)
 {
     for (CDraw* pClone : m_objects) {
-        const SDeletedChar rec = DynPasteRecordOf(pClone);
+        SDeletedChar rec = SDeletedChar::From(pClone);
+        rec.scaledSize = 0.0; // copied from elsewhere: sized afresh in this block
         CSettings style;
         pClone->GetSettings(&style);
         m_pBlock->ApplySettings(style, 0, TRUE);
-        if (rec.code == 0 || InsertControl(m_pBlock, rec.code))
-            continue;
-        const CFontCaract font = FontFor(rec.faceName, rec.charSet);
-        m_pBlock->SetSelectionCharFormat(rec.bold, rec.italic, rec.underline, &font, rec.size, 0.0, 0x7f);
-        if (rec.code == 15)
-            m_pBlock->InsertFieldAtCaret(rec.fieldIndex, TRUE);
-        else
-            m_pBlock->InsertChar(rec.code, rec.bold, BYTE(rec.italic), BYTE(rec.underline), zoom, &font);
+        Replay(m_pBlock, rec, zoom);
     }
 }
 
@@ -187,15 +179,7 @@ void CDynamicTextTaskDragDrop::Do(CTavixDoc* pDoc)
         pClone->GetSettings(&style);
         m_pDest->ApplySettings(style, 0, TRUE);
         const int count = m_pDest->GetChildCount();
-        if (rec.code != 0 && !InsertControl(m_pDest, rec.code)) {
-            const CFontCaract font = FontFor(rec.faceName, rec.charSet);
-            m_pDest->SetSelectionCharFormat(rec.bold, rec.italic, rec.underline, &font, rec.size, rec.scaledSize,
-                                            0x7f);
-            if (rec.code == 15)
-                m_pDest->InsertFieldAtCaret(rec.fieldIndex, TRUE);
-            else
-                m_pDest->InsertChar(rec.code, rec.bold, BYTE(rec.italic), BYTE(rec.underline), zoom, &font);
-        }
+        Replay(m_pDest, rec, zoom);
         if (m_pDest->GetChildCount() > count) {
             // The new child takes the clone's own style record.
             const POSITION caret = m_pDest->m_posCaret;

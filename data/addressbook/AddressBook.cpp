@@ -76,6 +76,12 @@ CString SortPart(const CString& filter)
     return order < 0 ? CString() : filter.Mid(order);
 }
 
+CString UnfilteredQuery(const CString& filter)
+{
+    const CString sort = SortPart(filter);
+    return sort.IsEmpty() ? CString() : " " + sort;
+}
+
 bool IsWellFormedEmail(const CString& address)
 {
     const int at = address.Find('@');

@@ -32,6 +32,8 @@ std::unique_ptr<CMergeDataSource> OpenBook(const CString& path);
 CString ToggleSort(const CString& filter, const CString& column);
 // The sort part of a filter text, from "ORDER " on; empty without one.
 CString SortPart(const CString& filter);
+// The query text that drops a filter and keeps its sort.
+CString UnfilteredQuery(const CString& filter);
 
 // "@", a "." after the first "@", and at least two characters after that ".".
 bool IsWellFormedEmail(const CString& address);

@@ -5,7 +5,6 @@
 #include "data/addressbook/CDlgContact.h"
 #include "data/merge/CDlgFilterRecords.h"
 #include "platform/win/CDialogTemplate.h"
-#include "platform/win/CWaitCursor.h"
 #include "resources/StringIds.h"
 
 #include <QEvent>
@@ -127,22 +126,7 @@ BOOL CDlgCarnet::OnInitDialog()
     return TRUE;
 }
 
-void CDlgCarnet::FillList()
-{
-    CWaitCursor wait;
-    m_list.DeleteAllItems();
-    CMergeDataSource& source = *m_pSource;
-    if (source.m_nRecords <= 0)
-        return;
-    source.MoveFirst(1);
-    for (;;) {
-        const int row = m_list.InsertItem(m_list.GetItemCount(), addressbook::FieldValue(source, 1));
-        m_list.SetItemText(row, 1, addressbook::FieldValue(source, 2));
-        m_list.SetItemData(row, DWORD_PTR(addressbook::FieldValue(source, 0).ToQString().toLongLong()));
-        if (!source.MoveNext(1))
-            break;
-    }
-}
+void CDlgCarnet::FillList() { addressbook::FillContactList(m_list, *m_pSource); }
 
 void CDlgCarnet::AddSelectedTo(int id)
 {
@@ -184,14 +168,8 @@ void CDlgCarnet::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult)
 
 void CDlgCarnet::RunContact(int mode, int id)
 {
-    const CString filter = m_pSource->GetFilter();
-    CDlgContact contact(this);
-    contact.m_pSource = m_pSource.get();
-    contact.m_nMode = mode;
-    contact.m_nId = id;
-    if (contact.DoModal() != IDOK)
+    if (!addressbook::RunContactEditor(this, *m_pSource, mode, id))
         return;
-    m_pSource->Requery(filter);
     FillList();
     ShowEditButton();
 }
@@ -218,8 +196,7 @@ void CDlgCarnet::OnFilter()
 void CDlgCarnet::OnUnfiltered()
 {
     if (!m_pSource->GetFilter().IsEmpty()) {
-        const CString sort = addressbook::SortPart(m_pSource->GetFilter());
-        m_pSource->Requery(sort.IsEmpty() ? CString() : " " + sort);
+        m_pSource->Requery(addressbook::UnfilteredQuery(m_pSource->GetFilter()));
         FillList();
     }
     GetDlgItem(IDC_UNFILTERED)->ShowWindow(SW_HIDE);

@@ -4,6 +4,8 @@
 #include "data/addressbook/AddressBook.h"
 #include "platform/db/DbStaging.h"
 #include "platform/win/AfxMessageBox.h"
+#include "platform/win/CListCtrl.h"
+#include "platform/win/CWaitCursor.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/StringIds.h"
 
@@ -161,4 +163,35 @@ void CDlgContact::OnSaveNext()
     if (m_pSource->MoveNext(1))
         ShowRecord();
     GetDlgItem(IDC_SAVE_NEXT)->EnableWindow(!IsLastRecord());
+}
+
+void addressbook::FillContactList(CListCtrl& list, CMergeDataSource& source)
+{
+    CWaitCursor wait;
+    list.DeleteAllItems();
+    if (source.m_nRecords <= 0)
+        return;
+    source.MoveFirst(1);
+    for (;;) {
+        const int row = list.InsertItem(list.GetItemCount(), FieldValue(source, 1));
+        list.SetItemText(row, 1, FieldValue(source, 2));
+        list.SetItemData(row, DWORD_PTR(FieldValue(source, 0).ToQString().toLongLong()));
+        if (!source.MoveNext(1))
+            break;
+    }
+}
+
+bool addressbook::RunContactEditor(CWnd* pParent, CMergeDataSource& source, int mode, int id)
+{
+    const CString filter = source.GetFilter();
+    CDlgContact contact(pParent);
+    contact.m_pSource = &source;
+    contact.m_nMode = mode;
+    contact.m_nId = id;
+    contact.DoModal();
+    // "Enregistrer et &suivant" may have written rows before a cancel.
+    if (!contact.m_bSaved)
+        return false;
+    source.Requery(filter);
+    return true;
 }

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class CListCtrl;
 class CMergeDataSource;
 class QLabel;
 class QLineEdit;
@@ -39,3 +40,12 @@ private:
     void ShowRecord();
     bool IsLastRecord() const;
 };
+
+// Shared by the manager and the picker, whose lists show Name and e-Mail with the Id as each row's data.
+namespace addressbook {
+// The list filled with the source's current query.
+void FillContactList(CListCtrl& list, CMergeDataSource& source);
+// Runs the contact editor (mode 1 new, 0 edit of id); when it wrote a row, the source runs its query again under
+// the same filter and true comes back.
+bool RunContactEditor(CWnd* pParent, CMergeDataSource& source, int mode, int id);
+} // namespace addressbook

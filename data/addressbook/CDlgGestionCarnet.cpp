@@ -128,22 +128,7 @@ void CDlgGestionCarnet::ShowWhenFilled(bool filled)
     GetDlgItem(IDC_FILTER)->ShowWindow(filled ? SW_SHOW : SW_HIDE);
 }
 
-void CDlgGestionCarnet::FillList()
-{
-    CWaitCursor wait;
-    m_list.DeleteAllItems();
-    CMergeDataSource& source = *m_pSource;
-    if (source.m_nRecords <= 0)
-        return;
-    source.MoveFirst(1);
-    for (;;) {
-        const int row = m_list.InsertItem(m_list.GetItemCount(), addressbook::FieldValue(source, 1));
-        m_list.SetItemText(row, 1, addressbook::FieldValue(source, 2));
-        m_list.SetItemData(row, DWORD_PTR(addressbook::FieldValue(source, 0).ToQString().toLongLong()));
-        if (!source.MoveNext(1))
-            break;
-    }
-}
+void CDlgGestionCarnet::FillList() { addressbook::FillContactList(m_list, *m_pSource); }
 
 void CDlgGestionCarnet::UpdateButtons()
 {
@@ -297,15 +282,8 @@ void CDlgGestionCarnet::OnSetValue()
 
 void CDlgGestionCarnet::RunContact(int mode, int id)
 {
-    const CString filter = m_pSource->GetFilter();
-    CDlgContact contact(this);
-    contact.m_pSource = m_pSource.get();
-    contact.m_nMode = mode;
-    contact.m_nId = id;
-    contact.DoModal();
-    if (!contact.m_bSaved)
+    if (!addressbook::RunContactEditor(this, *m_pSource, mode, id))
         return;
-    m_pSource->Requery(filter);
     FillList();
     UpdateCommonValue();
     UpdateButtons();
@@ -363,9 +341,7 @@ void CDlgGestionCarnet::OnFilter()
 void CDlgGestionCarnet::OnUnfiltered()
 {
     if (!m_pSource->GetFilter().IsEmpty()) {
-        m_pSource->Requery(addressbook::SortPart(m_pSource->GetFilter()).IsEmpty()
-                               ? CString()
-                               : " " + addressbook::SortPart(m_pSource->GetFilter()));
+        m_pSource->Requery(addressbook::UnfilteredQuery(m_pSource->GetFilter()));
         FillList();
         GetDlgItem(IDC_EXPORT)->EnableWindow(m_pSource->m_nRecords > 0);
     }
