@@ -12,8 +12,10 @@
 
 namespace {
 
-// a - b as a point (CPoint's own difference is a size).
-CPoint Diff(POINT a, POINT b) { return CPoint(a.x - b.x, a.y - b.y); }
+// a - b and a + b as points (CPoint's own difference is a size), held within
+// the int range: a damaged file's transform can carry a caret past it.
+CPoint Diff(POINT a, POINT b) { return CPoint(GtClampInt(double(a.x) - b.x), GtClampInt(double(a.y) - b.y)); }
+CPoint Sum(POINT a, POINT b) { return CPoint(GtClampInt(double(a.x) + b.x), GtClampInt(double(a.y) + b.y)); }
 
 bool IsLineEnd(int code) { return code == 13 || code == 10 || code == 0; }
 
@@ -196,7 +198,8 @@ void CTTBlock::SetCaretFromInsertionPoint()
     m_ptCaret = GetOffsetAt(m_posCaret);
     POINT offset{}, vector{};
     GetCaretGeometryAt(m_posCaret, &offset, &vector);
-    m_caret.SetRect(m_ptCaret.x + offset.x, m_ptCaret.y + offset.y, vector.x, vector.y, m_caret.m_pView);
+    const CPoint at = Sum(m_ptCaret, offset);
+    m_caret.SetRect(at.x, at.y, vector.x, vector.y, m_caret.m_pView);
 }
 
 void CTTBlock::RecordChildPoints(int x, int y)
@@ -230,7 +233,7 @@ void CTTBlock::PlaceChar(CTTChar* pChar)
         if (m_nAlignment == 1 || m_nAlignment == 3) {
             POINT step{}, toStop{};
             AdvanceTab(&step, &toStop);
-            m_ptCaret += CPoint(step);
+            m_ptCaret = Sum(m_ptCaret, step);
         }
         break;
     case 13:
@@ -242,7 +245,7 @@ void CTTBlock::PlaceChar(CTTChar* pChar)
             ShiftLine(0, 0, m_posCaret);
         break;
     default:
-        m_ptCaret += MapLinear(CPoint(GtClampInt(m_nCharSpacing * double(advance) / 100.0), 0));
+        m_ptCaret = Sum(m_ptCaret, MapLinear(CPoint(GtClampInt(m_nCharSpacing * double(advance) / 100.0), 0)));
         break;
     }
 }
@@ -259,7 +262,7 @@ void CTTBlock::PlaceEmbedded(CTTBlock* pBlock)
             width += int((m_nCharSpacing - 100) / 100.0 * CellBox(*pLast).Width());
     }
     RecordChildPoints(m_ptCaret.x, m_ptCaret.y);
-    m_ptCaret += MapLinear(CPoint(width, 0));
+    m_ptCaret = Sum(m_ptCaret, MapLinear(CPoint(width, 0)));
 }
 
 void CTTBlock::BreakLine(BYTE code)
@@ -273,11 +276,11 @@ void CTTBlock::BreakLine(BYTE code)
     NextTextPos(next);
     const int d2 = next ? GetLineDescent(next, nullptr) : 0;
     const int h2 = next ? GetLineHeight(next, nullptr) : 0;
-    m_ptCaret = MapLinear(GetLayoutPointAt(start)) + m_ptOrigin;
+    m_ptCaret = Sum(MapLinear(GetLayoutPointAt(start)), m_ptOrigin);
     int dy = GtClampInt(m_nLineSpacing * double(h2 + d1 - d2) / 100.0);
     if (code == 13)
-        dy += m_nParaSpacing;
-    m_ptCaret += MapLinear(CPoint(0, dy));
+        dy = GtClampInt(double(dy) + m_nParaSpacing);
+    m_ptCaret = Sum(m_ptCaret, MapLinear(CPoint(0, dy)));
     ++m_nCaretLine;
 }
 
@@ -376,7 +379,7 @@ void CTTBlock::AdvanceTab(POINT* pAdvance, POINT* pToStop)
     *pAdvance = *pToStop = POINT{};
     POSITION start = nullptr, end = nullptr;
     GetLineBounds(&start, &end, m_posCaret);
-    const CPoint ref = MapLinear(GetLayoutPointAt(m_nAlignment == 0 ? end : start)) + m_ptOrigin;
+    const CPoint ref = Sum(MapLinear(GetLayoutPointAt(m_nAlignment == 0 ? end : start)), m_ptOrigin);
     // The step turns with rotations and slants but keeps its length.
     POINT step{m_nTabStep, 0};
     bool deformed = false;
@@ -391,10 +394,11 @@ void CTTBlock::AdvanceTab(POINT* pAdvance, POINT* pToStop)
     }
     CPoint pen = m_ptCaret;
     if (m_nAlignment == 3) {
-        pen += CPoint(step);
+        pen = Sum(pen, step);
     } else if (m_nAlignment == 0 || m_nAlignment == 1) {
-        const CPoint n(NextStop(m_ptCaret.x - ref.x, step.x), NextStop(m_ptCaret.y - ref.y, step.y));
-        pen = m_nAlignment == 1 ? ref + n : Diff(ref, n);
+        const CPoint fromRef = Diff(m_ptCaret, ref);
+        const CPoint n(NextStop(fromRef.x, step.x), NextStop(fromRef.y, step.y));
+        pen = m_nAlignment == 1 ? Sum(ref, n) : Diff(ref, n);
     }
     *pAdvance = Diff(pen, m_ptCaret);
     *pToStop = Diff(pen, ref);
@@ -407,11 +411,12 @@ void CTTBlock::GetTabShift(POINT tabPoint, POSITION pos, POINT* pShift) const
         return;
     POSITION start = nullptr, end = nullptr;
     GetLineBounds(&start, &end, pos);
-    const CPoint ref = MapLinear(GetLayoutPointAt(m_nAlignment == 0 ? end : start)) + m_ptOrigin;
+    const CPoint ref = Sum(MapLinear(GetLayoutPointAt(m_nAlignment == 0 ? end : start)), m_ptOrigin);
     CPoint step = MapLinear(CPoint(m_nTabStep, 0));
     if (m_nAlignment == 0)
         step = -step;
-    const CPoint stop = ref + CPoint(NextStop(tabPoint.x - ref.x, step.x), NextStop(tabPoint.y - ref.y, step.y));
+    const CPoint fromRef = Diff(tabPoint, ref);
+    const CPoint stop = Sum(ref, CPoint(NextStop(fromRef.x, step.x), NextStop(fromRef.y, step.y)));
     *pShift = Diff(stop, tabPoint);
 }
 
@@ -442,14 +447,14 @@ void CTTBlock::ShiftLine(int dx, int dy, POSITION from)
                 // That child is placed already: the tab and the text before
                 // it move so that the tab starts on the stop.
                 GetTabShift(edge, pos, &tabShift);
-                shift = Diff(CPoint(tabShift) + edge, r.current);
+                shift = Diff(Sum(tabShift, edge), r.current);
             } else {
                 // The tab moves with the text before it; what follows it
                 // goes to the stop after the tab's new start.
-                r.current += shift;
-                r.untransformed += layoutShift;
+                r.current = Sum(r.current, shift);
+                r.untransformed = Sum(r.untransformed, layoutShift);
                 GetTabShift(r.current, pos, &tabShift);
-                shift = Diff(CPoint(tabShift) + r.current, edge);
+                shift = Diff(Sum(tabShift, r.current), edge);
             }
             POINT l = shift;
             UnmapVector(&l);
@@ -459,8 +464,8 @@ void CTTBlock::ShiftLine(int dx, int dy, POSITION from)
                 continue;
             }
         }
-        r.current += shift;
-        r.untransformed += layoutShift;
+        r.current = Sum(r.current, shift);
+        r.untransformed = Sum(r.untransformed, layoutShift);
         if (!backward && IsLineEnd(code))
             break;
         if (backward)
@@ -540,19 +545,20 @@ void CTTBlock::JustifyLines()
         CDraw* pLast = GetChildAtPos(last);
         // The cells start at their layout points: the left edge of the last
         // one's box is 0.
-        const int slack = (box.right - (GetLayoutPointAt(last).x + BoxWidth(pLast))) +
-                          (GetLayoutPointAt(start).x - box.left);
-        const int extra = slack / (n - 1);
+        const double slack = (double(box.right) - (double(GetLayoutPointAt(last).x) + BoxWidth(pLast))) +
+                             (double(GetLayoutPointAt(start).x) - box.left);
+        const int extra = GtClampInt(slack / (n - 1));
         const int y = GetLayoutPointAt(start).y;
         int x = 0;
         for (POSITION p = start; p; NextTextPos(p)) {
             ChildRecord& r = Record(p);
             r.untransformed = CPoint(x, y);
             if (!r.pChild->IsMarkedTransformed())
-                r.current = MapLinear(CPoint(x, y)) + m_ptOrigin;
+                r.current = Sum(MapLinear(CPoint(x, y)), m_ptOrigin);
             if (p == end)
                 break;
-            x += p == last ? BoxWidth(r.pChild) : GtClampInt(double(BoxWidth(r.pChild)) * m_nCharSpacing / 100) + extra;
+            x = GtClampInt(double(x) + (p == last ? double(BoxWidth(r.pChild))
+                                                  : double(BoxWidth(r.pChild)) * m_nCharSpacing / 100 + extra));
         }
     }
 }
@@ -565,7 +571,7 @@ void CTTBlock::StackVertically()
         if (const CTTChar* pChar = CTTChar::AsTTChar(r.pChild)) {
             const CRect cell = CellBox(*pChar);
             r.untransformed = CPoint(-(cell.Width() / 2), y);
-            y += GtClampInt(double(cell.Height()) * m_nCharSpacing / 100.0);
+            y = GtClampInt(y + double(cell.Height()) * m_nCharSpacing / 100.0);
         } else if (CTTBlock* pBlock = AsBlock(r.pChild)) {
             if (pBlock->m_nAlignment != 4) {
                 pBlock->m_nAlignment = 4;
@@ -574,9 +580,9 @@ void CTTBlock::StackVertically()
             r.untransformed = CPoint(0, y);
             CRect box;
             pBlock->GetTextBox(&box);
-            y += box.Height();
+            y = GtClampInt(double(y) + box.Height());
         }
-        r.current = MapLinear(r.untransformed) + m_ptOrigin;
+        r.current = Sum(MapLinear(r.untransformed), m_ptOrigin);
         if (IsLineEnd(GetCodeAt(pos)))
             break;
     }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,6 +42,8 @@ public:
     ~SaneDevice()
     {
         if (m_handle) {
+            if (m_reading)
+                drain();
             sane_cancel(m_handle);
             sane_close(m_handle);
         }
@@ -105,7 +108,26 @@ public:
         }
     }
 
+    // A frame is on its way from the device until its end, an error or a
+    // cancel is read.
+    void setReading(bool reading) { m_reading = reading; }
+
 private:
+    // Some backends stop their reader thread asynchronously on a cancel; one
+    // stopped inside malloc never ends, and the cancel waits for it forever.
+    // Letting the frame run out first avoids that; a device still sending
+    // after two seconds is cancelled all the same.
+    void drain()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<unsigned char> sink(64 * 1024);
+        SANE_Int length = 0;
+        while (clock.elapsed() < 2000 &&
+               sane_read(m_handle, sink.data(), SANE_Int(sink.size()), &length) == SANE_STATUS_GOOD) {
+        }
+    }
+
     static bool offers(const SANE_Option_Descriptor* d, const char* value)
     {
         if (d->constraint_type != SANE_CONSTRAINT_STRING_LIST || !d->constraint.string_list)
@@ -117,6 +139,7 @@ private:
     }
 
     bool m_started = false;
+    bool m_reading = false;
     SANE_Handle m_handle = nullptr;
 };
 
@@ -231,6 +254,7 @@ int L_ScanBitmap(const ScanSettings& settings, struct_LEAD_Bitmap* bitmap,
             return ERROR_SCAN_CANCELLED;
         if (started != SANE_STATUS_GOOD)
             return ERROR_SCAN_DEVICE;
+        device.setReading(true);
         ScanFrame frame;
         if (sane_get_parameters(h, &frame.params) != SANE_STATUS_GOOD ||
             !Handled(frame.params, frames.empty() ? frame.params : frames.front().params) || frames.size() >= 3)
@@ -250,6 +274,8 @@ int L_ScanBitmap(const ScanSettings& settings, struct_LEAD_Bitmap* bitmap,
         for (;;) {
             SANE_Int length = 0;
             const SANE_Status status = sane_read(h, chunk.data(), SANE_Int(chunk.size()), &length);
+            if (status != SANE_STATUS_GOOD)
+                device.setReading(false);
             if (status == SANE_STATUS_EOF)
                 break;
             if (status == SANE_STATUS_CANCELLED)
@@ -261,10 +287,8 @@ int L_ScanBitmap(const ScanSettings& settings, struct_LEAD_Bitmap* bitmap,
                 return ERROR_IMAGE_TOO_LARGE;
             frame.data.insert(frame.data.end(), chunk.data(), chunk.data() + length);
             done += length;
-            if (progress && !progress(done, expected)) {
-                sane_cancel(h);
+            if (progress && !progress(done, expected))
                 return ERROR_SCAN_CANCELLED;
-            }
         }
         const bool last = p.last_frame != 0;
         frames.push_back(std::move(frame));
