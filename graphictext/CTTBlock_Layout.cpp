@@ -12,11 +12,6 @@
 
 namespace {
 
-// a - b and a + b as points (CPoint's own difference is a size), held within
-// the int range: a damaged file's transform can carry a caret past it.
-CPoint Diff(POINT a, POINT b) { return CPoint(GtClampInt(double(a.x) - b.x), GtClampInt(double(a.y) - b.y)); }
-CPoint Sum(POINT a, POINT b) { return CPoint(GtClampInt(double(a.x) + b.x), GtClampInt(double(a.y) + b.y)); }
-
 bool IsLineEnd(int code) { return code == 13 || code == 10 || code == 0; }
 
 CTTBlock* AsBlock(CDraw* p)
@@ -198,7 +193,7 @@ void CTTBlock::SetCaretFromInsertionPoint()
     m_ptCaret = GetOffsetAt(m_posCaret);
     POINT offset{}, vector{};
     GetCaretGeometryAt(m_posCaret, &offset, &vector);
-    const CPoint at = Sum(m_ptCaret, offset);
+    const CPoint at = GtPointSum(m_ptCaret, offset);
     m_caret.SetRect(at.x, at.y, vector.x, vector.y, m_caret.m_pView);
 }
 
@@ -211,7 +206,7 @@ void CTTBlock::RecordChildPoints(int x, int y)
         c = m_nWrapWidth;
     else if (m_nAlignment == 3 || m_nAlignment == 4)
         c = m_nWrapWidth / 2;
-    POINT layout = Diff(Diff(CPoint(x, y), MapLinear(CPoint(c, 0))), m_ptOrigin);
+    POINT layout = GtPointDiff(GtPointDiff(CPoint(x, y), MapLinear(CPoint(c, 0))), m_ptOrigin);
     UnmapVector(&layout);
     r.untransformed = layout;
     r.hasCurrent = r.hasUntransformed = true;
@@ -233,7 +228,7 @@ void CTTBlock::PlaceChar(CTTChar* pChar)
         if (m_nAlignment == 1 || m_nAlignment == 3) {
             POINT step{}, toStop{};
             AdvanceTab(&step, &toStop);
-            m_ptCaret = Sum(m_ptCaret, step);
+            m_ptCaret = GtPointSum(m_ptCaret, step);
         }
         break;
     case 13:
@@ -245,7 +240,7 @@ void CTTBlock::PlaceChar(CTTChar* pChar)
             ShiftLine(0, 0, m_posCaret);
         break;
     default:
-        m_ptCaret = Sum(m_ptCaret, MapLinear(CPoint(GtClampInt(m_nCharSpacing * double(advance) / 100.0), 0)));
+        m_ptCaret = GtPointSum(m_ptCaret, MapLinear(CPoint(GtClampInt(m_nCharSpacing * double(advance) / 100.0), 0)));
         break;
     }
 }
@@ -262,7 +257,7 @@ void CTTBlock::PlaceEmbedded(CTTBlock* pBlock)
             width += int((m_nCharSpacing - 100) / 100.0 * CellBox(*pLast).Width());
     }
     RecordChildPoints(m_ptCaret.x, m_ptCaret.y);
-    m_ptCaret = Sum(m_ptCaret, MapLinear(CPoint(width, 0)));
+    m_ptCaret = GtPointSum(m_ptCaret, MapLinear(CPoint(width, 0)));
 }
 
 void CTTBlock::BreakLine(BYTE code)
@@ -276,11 +271,11 @@ void CTTBlock::BreakLine(BYTE code)
     NextTextPos(next);
     const int d2 = next ? GetLineDescent(next, nullptr) : 0;
     const int h2 = next ? GetLineHeight(next, nullptr) : 0;
-    m_ptCaret = Sum(MapLinear(GetLayoutPointAt(start)), m_ptOrigin);
+    m_ptCaret = GtPointSum(MapLinear(GetLayoutPointAt(start)), m_ptOrigin);
     int dy = GtClampInt(m_nLineSpacing * double(h2 + d1 - d2) / 100.0);
     if (code == 13)
         dy = GtClampInt(double(dy) + m_nParaSpacing);
-    m_ptCaret = Sum(m_ptCaret, MapLinear(CPoint(0, dy)));
+    m_ptCaret = GtPointSum(m_ptCaret, MapLinear(CPoint(0, dy)));
     ++m_nCaretLine;
 }
 
@@ -379,7 +374,7 @@ void CTTBlock::AdvanceTab(POINT* pAdvance, POINT* pToStop)
     *pAdvance = *pToStop = POINT{};
     POSITION start = nullptr, end = nullptr;
     GetLineBounds(&start, &end, m_posCaret);
-    const CPoint ref = Sum(MapLinear(GetLayoutPointAt(m_nAlignment == 0 ? end : start)), m_ptOrigin);
+    const CPoint ref = GtPointSum(MapLinear(GetLayoutPointAt(m_nAlignment == 0 ? end : start)), m_ptOrigin);
     // The step turns with rotations and slants but keeps its length.
     POINT step{m_nTabStep, 0};
     bool deformed = false;
@@ -394,14 +389,14 @@ void CTTBlock::AdvanceTab(POINT* pAdvance, POINT* pToStop)
     }
     CPoint pen = m_ptCaret;
     if (m_nAlignment == 3) {
-        pen = Sum(pen, step);
+        pen = GtPointSum(pen, step);
     } else if (m_nAlignment == 0 || m_nAlignment == 1) {
-        const CPoint fromRef = Diff(m_ptCaret, ref);
+        const CPoint fromRef = GtPointDiff(m_ptCaret, ref);
         const CPoint n(NextStop(fromRef.x, step.x), NextStop(fromRef.y, step.y));
-        pen = m_nAlignment == 1 ? Sum(ref, n) : Diff(ref, n);
+        pen = m_nAlignment == 1 ? GtPointSum(ref, n) : GtPointDiff(ref, n);
     }
-    *pAdvance = Diff(pen, m_ptCaret);
-    *pToStop = Diff(pen, ref);
+    *pAdvance = GtPointDiff(pen, m_ptCaret);
+    *pToStop = GtPointDiff(pen, ref);
 }
 
 void CTTBlock::GetTabShift(POINT tabPoint, POSITION pos, POINT* pShift) const
@@ -411,13 +406,13 @@ void CTTBlock::GetTabShift(POINT tabPoint, POSITION pos, POINT* pShift) const
         return;
     POSITION start = nullptr, end = nullptr;
     GetLineBounds(&start, &end, pos);
-    const CPoint ref = Sum(MapLinear(GetLayoutPointAt(m_nAlignment == 0 ? end : start)), m_ptOrigin);
+    const CPoint ref = GtPointSum(MapLinear(GetLayoutPointAt(m_nAlignment == 0 ? end : start)), m_ptOrigin);
     CPoint step = MapLinear(CPoint(m_nTabStep, 0));
     if (m_nAlignment == 0)
         step = -step;
-    const CPoint fromRef = Diff(tabPoint, ref);
-    const CPoint stop = Sum(ref, CPoint(NextStop(fromRef.x, step.x), NextStop(fromRef.y, step.y)));
-    *pShift = Diff(stop, tabPoint);
+    const CPoint fromRef = GtPointDiff(tabPoint, ref);
+    const CPoint stop = GtPointSum(ref, CPoint(NextStop(fromRef.x, step.x), NextStop(fromRef.y, step.y)));
+    *pShift = GtPointDiff(stop, tabPoint);
 }
 
 void CTTBlock::ShiftLine(int dx, int dy, POSITION from)
@@ -447,14 +442,14 @@ void CTTBlock::ShiftLine(int dx, int dy, POSITION from)
                 // That child is placed already: the tab and the text before
                 // it move so that the tab starts on the stop.
                 GetTabShift(edge, pos, &tabShift);
-                shift = Diff(Sum(tabShift, edge), r.current);
+                shift = GtPointDiff(GtPointSum(tabShift, edge), r.current);
             } else {
                 // The tab moves with the text before it; what follows it
                 // goes to the stop after the tab's new start.
-                r.current = Sum(r.current, shift);
-                r.untransformed = Sum(r.untransformed, layoutShift);
+                r.current = GtPointSum(r.current, shift);
+                r.untransformed = GtPointSum(r.untransformed, layoutShift);
                 GetTabShift(r.current, pos, &tabShift);
-                shift = Diff(Sum(tabShift, r.current), edge);
+                shift = GtPointDiff(GtPointSum(tabShift, r.current), edge);
             }
             POINT l = shift;
             UnmapVector(&l);
@@ -464,8 +459,8 @@ void CTTBlock::ShiftLine(int dx, int dy, POSITION from)
                 continue;
             }
         }
-        r.current = Sum(r.current, shift);
-        r.untransformed = Sum(r.untransformed, layoutShift);
+        r.current = GtPointSum(r.current, shift);
+        r.untransformed = GtPointSum(r.untransformed, layoutShift);
         if (!backward && IsLineEnd(code))
             break;
         if (backward)
@@ -554,7 +549,7 @@ void CTTBlock::JustifyLines()
             ChildRecord& r = Record(p);
             r.untransformed = CPoint(x, y);
             if (!r.pChild->IsMarkedTransformed())
-                r.current = Sum(MapLinear(CPoint(x, y)), m_ptOrigin);
+                r.current = GtPointSum(MapLinear(CPoint(x, y)), m_ptOrigin);
             if (p == end)
                 break;
             x = GtClampInt(double(x) + (p == last ? double(BoxWidth(r.pChild))
@@ -582,7 +577,7 @@ void CTTBlock::StackVertically()
             pBlock->GetTextBox(&box);
             y = GtClampInt(double(y) + box.Height());
         }
-        r.current = Sum(MapLinear(r.untransformed), m_ptOrigin);
+        r.current = GtPointSum(MapLinear(r.untransformed), m_ptOrigin);
         if (IsLineEnd(GetCodeAt(pos)))
             break;
     }

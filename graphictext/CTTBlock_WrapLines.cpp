@@ -2,15 +2,13 @@
 // its place at once, and a justified line is stretched over its spaces,
 // without a new layout pass.
 #include "graphictext/CTTBlock.h"
+#include "graphictext/GtMath.h"
 
 #include <cmath>
 
 namespace {
 
-int WlRound(double v) { return int(v < 0 ? v - 0.5 : v + 0.5); }
-
-// a - b as a point (CPoint's own difference is a size).
-CPoint WlDiff(POINT a, POINT b) { return CPoint(a.x - b.x, a.y - b.y); }
+int WlRound(double v) { return GtClampInt(v < 0 ? v - 0.5 : v + 0.5); }
 
 } // namespace
 
@@ -20,8 +18,8 @@ void CTTBlock::ShiftRange(POSITION from, POSITION to, int dx, int dy)
     UnmapVector(&back);
     for (POSITION pos = from; pos; NextTextPos(pos)) {
         ChildRecord& r = Record(pos);
-        r.current = WlDiff(r.current, POINT{dx, dy});
-        r.untransformed = WlDiff(r.untransformed, back);
+        r.current = GtPointDiff(r.current, POINT{dx, dy});
+        r.untransformed = GtPointDiff(r.untransformed, back);
         if (pos == to)
             break;
     }
@@ -51,7 +49,7 @@ void CTTBlock::GetSpaceAdvance(POINT* pOut, POSITION from) const
     NextTextPos(next);
     if (!next)
         return;
-    *pOut = WlDiff(GetOffsetAt(next), GetOffsetAt(pos));
+    *pOut = GtPointDiff(GetOffsetAt(next), GetOffsetAt(pos));
 }
 
 void CTTBlock::SpreadSpaces(POSITION from, POSITION to, int dx, int dy, POSITION caret)
@@ -91,7 +89,7 @@ void CTTBlock::AlignWrappedLine(POSITION pos, int x, int y, POINT* pCarry, BOOL 
         return;
     const CPoint target(x, y);
     if (m_nAlignment == 2) {
-        const CPoint d = WlDiff(WlDiff(GetOffsetAt(first), m_ptOrigin), target);
+        const CPoint d = GtPointDiff(GtPointDiff(GetOffsetAt(first), m_ptOrigin), target);
         if (d != CPoint())
             ShiftRange(first, end, d.x, d.y);
         if (m_nWrapWidth > 0 && GetCodeAt(end) == 10) {
@@ -105,7 +103,7 @@ void CTTBlock::AlignWrappedLine(POSITION pos, int x, int y, POINT* pCarry, BOOL 
                 right = before;
             }
             if (n >= 1) {
-                const CPoint span = WlDiff(GetOffsetAt(right), GetOffsetAt(first));
+                const CPoint span = GtPointDiff(GetOffsetAt(right), GetOffsetAt(first));
                 const int w = WlRound(std::hypot(double(span.x), double(span.y)));
                 const int extra = m_nWrapWidth - w;
                 POINT v{};
@@ -123,11 +121,11 @@ void CTTBlock::AlignWrappedLine(POSITION pos, int x, int y, POINT* pCarry, BOOL 
         if (m_nAlignment == 0)
             ref = GetOffsetAt(end);
         else if (m_nAlignment == 3)
-            ref = CPoint(WlRound((GetOffsetAt(first).x + GetOffsetAt(end).x) / 2.0),
-                         WlRound((GetOffsetAt(first).y + GetOffsetAt(end).y) / 2.0));
+            ref = CPoint(WlRound((double(GetOffsetAt(first).x) + GetOffsetAt(end).x) / 2.0),
+                         WlRound((double(GetOffsetAt(first).y) + GetOffsetAt(end).y) / 2.0));
         else
             ref = GetOffsetAt(first);
-        const CPoint d = WlDiff(WlDiff(ref, m_ptOrigin), target);
+        const CPoint d = GtPointDiff(GtPointDiff(ref, m_ptOrigin), target);
         if (d != CPoint()) {
             ShiftRange(first, end, d.x, d.y);
             if (moveCarry && pCarry) {

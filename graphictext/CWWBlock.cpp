@@ -154,7 +154,7 @@ void CWWBlock::Wrap(POSITION start, BOOL firstLine, POSITION* pStart, POSITION* 
     if (m_nTabStep >= W)
         m_nTabStep = W > 0 ? int(0.75 * W) : 0;
     m_bLiveUpdate = FALSE;
-    const POSITION savedCaret = m_posCaret;
+    POSITION savedCaret = m_posCaret;
     int x = 0;
     POSITION pos = start ? start : FirstTextPos();
     const POSITION last = LastTextPos();
@@ -165,7 +165,10 @@ void CWWBlock::Wrap(POSITION start, BOOL firstLine, POSITION* pStart, POSITION* 
         if (code == 13) {
             x = 0;
         } else if (code == 10) {
+            // A caret on the break goes to what follows it.
             RemoveSoftBreak(pos, pStart, pEnd);
+            if (savedCaret == pos)
+                savedCaret = next;
         } else if (W <= 0) {
             // No frame width: the lines stay as the text breaks them.
         } else if (code == 9) {

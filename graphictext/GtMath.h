@@ -15,6 +15,17 @@ inline int GtClampInt(double v)
     return v >= 2147483647.0 ? 2147483647 : v <= -2147483648.0 ? -2147483647 - 1 : static_cast<int>(v);
 }
 
+// a - b and a + b per axis, held within the int range: a damaged file's
+// transform can carry a point past it.
+inline POINT GtPointDiff(POINT a, POINT b)
+{
+    return POINT{GtClampInt(double(a.x) - b.x), GtClampInt(double(a.y) - b.y)};
+}
+inline POINT GtPointSum(POINT a, POINT b)
+{
+    return POINT{GtClampInt(double(a.x) + b.x), GtClampInt(double(a.y) + b.y)};
+}
+
 // v + 0.5, truncated toward zero.
 inline int GtRound(double v) { return static_cast<int>(v + 0.5); }
 

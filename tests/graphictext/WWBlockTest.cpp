@@ -186,6 +186,12 @@ TEST(WWBlock, ReadingTwiceGivesTheSameBreaks)
     ASSERT_TRUE(again);
     EXPECT_EQ(WrapCodes(*again), WrapCodes(*first));
     EXPECT_EQ(again->m_nLastLine, first->m_nLastLine);
+    // A caret on a stale break moves to the letter after it.
+    auto leading = MakeBlock("\naaa bbb", 1, 12.0);
+    auto read = ReadWW(WWRecord(4, *leading, 8 * w));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(WrapCodes(*read), CString("aaa bbb"));
+    EXPECT_EQ(read->GetIndexOf(read->m_posCaret), 0);
 }
 
 TEST(WWBlock, JustifiedSoftBrokenLineEndsAtTheFrameWidth)
