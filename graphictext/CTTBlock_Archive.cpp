@@ -9,6 +9,7 @@
 #include "drawing/CTransfItem.h"
 #include "drawing/DocUnits.h"
 #include "graphictext/CTTChar.h"
+#include "graphictext/GtMath.h"
 #include "graphictext/TypingFont.h"
 #include "graphictext/deform/CTransfoSpes.h"
 #include "platform/afx/CArchive.h"
@@ -261,7 +262,7 @@ void CTTBlock::FinishLoad()
     POINT offset{}, vector{};
     if (first)
         GetCaretGeometryAt(first, &offset, &vector);
-    m_caret.SetRect(m_ptCaret.x, m_ptCaret.y + m_nTypingDescent, vector.x, vector.y, nullptr);
+    m_caret.SetRect(m_ptCaret.x, GtClampInt(double(m_ptCaret.y) + m_nTypingDescent), vector.x, vector.y, nullptr);
     m_bLiveUpdate = TRUE;
 }
 
@@ -496,7 +497,7 @@ void CTTBlock::LoadOldBlock(CArchive& ar)
     m_ptCaret = first ? GetOffsetAt(first) : m_ptOrigin;
     SetEditState(0);
     m_caret.SetRect(caretPoint.x, caretPoint.y, caretDirection.x, caretDirection.y, nullptr);
-    m_caret.m_ptStart = m_ptCaret + CPoint(0, m_nTypingDescent);
+    m_caret.m_ptStart = GtPointSum(m_ptCaret, POINT{0, m_nTypingDescent});
 
     if (form != 0) {
         m_nLastLine = 0;
