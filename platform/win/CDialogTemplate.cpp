@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -235,6 +236,19 @@ QLineEdit* CDialogTemplate::Edit(int id, DWORD style)
         e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
     e->setFrame(style & WS_BORDER);
     QObject::connect(e, &QLineEdit::textChanged, e, [e] { WndProps::NotifyParent(e, EN_CHANGE); });
+    e->installEventFilter(NotifierOf(m_window));
+    return e;
+}
+
+QPlainTextEdit* CDialogTemplate::MultiLineEdit(int id, DWORD style)
+{
+    auto* e = new QPlainTextEdit(m_window);
+    Adopt(e, id, WC_EDIT, style);
+    e->setReadOnly(style & ES_READONLY);
+    e->setTabChangesFocus(true);
+    if (!(style & WS_BORDER))
+        e->setFrameShape(QFrame::NoFrame);
+    QObject::connect(e, &QPlainTextEdit::textChanged, e, [e] { WndProps::NotifyParent(e, EN_CHANGE); });
     e->installEventFilter(NotifierOf(m_window));
     return e;
 }

@@ -28,6 +28,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,6 +66,8 @@ public:
     QRadioButton* RadioButton(int id, LPCTSTR text, DWORD style = BS_AUTORADIOBUTTON);
     QGroupBox* GroupBox(int id, LPCTSTR text, DWORD style = BS_GROUPBOX);
     QLineEdit* Edit(int id, DWORD style = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
+    // A multi-line edit: its text reads and writes line breaks as CR LF pairs.
+    QPlainTextEdit* MultiLineEdit(int id, DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | WS_BORDER | WS_TABSTOP);
     QLabel* Static(int id, LPCTSTR text, DWORD style = SS_LEFT);
     QComboBox* ComboBox(int id, DWORD style = CBS_DROPDOWNLIST | WS_TABSTOP);
     // LBS_MULTIPLESEL allows several selected lines; LBS_EXTENDEDSEL selects

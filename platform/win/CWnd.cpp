@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -413,6 +414,8 @@ void CWnd::SetWindowText(LPCTSTR lpszString)
     const QString text = CString(lpszString).ToQString();
     if (auto* edit = qobject_cast<QLineEdit*>(m_hWnd))
         edit->setText(text);
+    else if (auto* lines = qobject_cast<QPlainTextEdit*>(m_hWnd))
+        lines->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     else if (auto* button = qobject_cast<QAbstractButton*>(m_hWnd))
         button->setText(text);
     else if (auto* label = qobject_cast<QLabel*>(m_hWnd))
@@ -433,6 +436,8 @@ void CWnd::GetWindowText(CString& rString) const
     QString text;
     if (auto* edit = qobject_cast<QLineEdit*>(m_hWnd))
         text = edit->text();
+    else if (auto* lines = qobject_cast<QPlainTextEdit*>(m_hWnd))
+        text = lines->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     else if (auto* button = qobject_cast<QAbstractButton*>(m_hWnd))
         text = button->text();
     else if (auto* label = qobject_cast<QLabel*>(m_hWnd))

@@ -22,6 +22,8 @@
 #include "view/commands/CTextCommands.h"
 #include "view/dialogs/CDlgCharSettings.h"
 #include "view/dialogs/CDlgCompteur.h"
+#include "view/dialogs/CDlgEditTag.h"
+#include "app/Utf8Text.h"
 #include "view/dialogs/CDlgFindReplace.h"
 #include "tables/ComputedField.h"
 #include "tables/dialogs/CDlgSigma.h"
@@ -34,6 +36,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -691,6 +694,43 @@ TEST(TextCommands, CountersAndSumsRefuseWhatTheirFieldCannotHold)
     EXPECT_EQ(onCharacter, "A");
     EXPECT_EQ(onNumber, "1");
     EXPECT_EQ(s.Tasks().GetCount(), 1);
+}
+
+TEST(TextCommands, TagValueDialogGrowsOneEditHeightPerLineBreak)
+{
+    TextScene s;
+    struct Opened {
+        int dialogHeight = 0, editHeight = 0, lines = 0;
+        CString value;
+    };
+    const auto open = [](const char* value, const char* typed = nullptr) {
+        Opened o;
+        CDlgEditTag dlg;
+        dlg.m_strValue = value;
+        WhenModal([&o, typed] {
+            auto* edit = qobject_cast<QPlainTextEdit*>(ModalControl(CDlgEditTag::IDC_VALUE));
+            ASSERT_TRUE(edit);
+            EXPECT_EQ(QApplication::activeModalWidget()->focusWidget(), edit);
+            o.dialogHeight = QApplication::activeModalWidget()->height();
+            o.editHeight = edit->height();
+            o.lines = edit->blockCount();
+            if (typed)
+                edit->setPlainText(QString::fromUtf8(typed));
+            ClickModal(IDOK);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        o.value = dlg.m_strValue;
+        return o;
+    };
+    const Opened one = open("Bonjour");
+    const Opened three = open("Joyeux\r\nanniversaire\rMarie", "Joyeux\nNoël");
+    EXPECT_EQ(one.lines, 1);
+    EXPECT_EQ(three.lines, 3);
+    EXPECT_EQ(three.editHeight, 3 * one.editHeight);
+    EXPECT_EQ(three.dialogHeight - one.dialogHeight, 2 * one.editHeight);
+    EXPECT_STREQ(one.value, "Bonjour");
+    // Line breaks come back as CR LF pairs.
+    EXPECT_STREQ(three.value, CString(Utf8("Joyeux\r\nNoël")));
 }
 
 TEST(TextCommands, HyperlinksAreCompletedRememberedOnceAndRefusedOutsideTheWeb)
