@@ -7,6 +7,7 @@
 #include "graphictext/deform/CTransfoSpes.h"
 #include "graphictext/wordart/CTagStyles.h"
 #include "drawing/CNameRef.h"
+#include "drawing/CTransformator.h"
 #include "platform/gdi/FontMapper.h"
 #include "platform/win/KeyboardLayout.h"
 #include "platform/win/ZqMenu.h"
@@ -126,6 +127,37 @@ TEST_F(WordArt, FactoryAnswersTheEightStylesOnly)
         EXPECT_EQ(tag->GetShape(), -1);
     }
     EXPECT_EQ(CTag().GetStyleIndex(), -1);
+    CString name;
+    CTag01().GetTypeName(name);
+    EXPECT_EQ(name, CString("Tag"));
+}
+
+// The transformation list is the private text's; each change rebuilds.
+TEST_F(WordArt, TransformationsLiveInThePrivateText)
+{
+    auto tag = WaMake(4, "Rot", [](STagStyle& s) { s.paramA = 1; });
+    auto count = [&] {
+        int n = 0;
+        POSITION pos = nullptr;
+        tag->GetFirstTransformPosition(pos);
+        while (pos && tag->GetNextTransform(pos))
+            ++n;
+        return n;
+    };
+    const int builds = CTag::BuildCount();
+    CRect before;
+    tag->GetRect(&before);
+    tag->Transform(COperation(kTransformRotate, 0.5, before.CenterPoint().x, before.CenterPoint().y), FALSE, TRUE,
+                   TRUE);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(CTag::BuildCount(), builds + 1);
+    EXPECT_EQ(tag->GetChildCount(), 6);
+    CRect turned;
+    tag->GetRect(&turned);
+    EXPECT_GT(turned.Height(), before.Height()) << "the pieces follow the turned text";
+    tag->RemoveAllTransforms();
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(CTag::BuildCount(), builds + 2);
 }
 
 TEST_F(WordArt, DefaultsAndRanges)
