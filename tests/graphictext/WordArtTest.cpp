@@ -246,6 +246,14 @@ TEST_F(WordArt, ParametersKeepOrStore)
     tag->SetParams(nullptr, r);
     EXPECT_EQ(tag->GetRadius(), 3000) << "a radius of 0 keeps the radius";
 
+    // Face names keep within the font's 31 characters.
+    std::memset(r.faceName, 'F', sizeof(r.faceName));
+    tag->SetParams(nullptr, r);
+    EXPECT_EQ(std::strlen(tag->GetFont().lfFaceName), size_t(LF_FACESIZE - 1));
+    STagStyle back;
+    tag->GetStyleRecord(back);
+    EXPECT_EQ(std::strlen(back.faceName), size_t(LF_FACESIZE - 1));
+
     // Limited to the style's maximum: two billion layers are never built.
     auto wide = WaMake(0, "A", [](STagStyle& s) { s.paramA = 2000000000, s.paramB = 2000000000; });
     EXPECT_EQ(wide->GetParamA(), 16);
