@@ -8,10 +8,13 @@
 // view's zoom change (remove, set, apply): 20 ms each; one step of a handle
 // drag with its handles and the block's rectangle redrawn: 16 ms. A letter
 // typed and taken away at a line start: 4 ms left-aligned, 20 ms justified.
+// One build of each word-art style 0 to 7 for a ten-character text at
+// 48 pt: 50 ms, since the dialogs' previews rebuild on every change.
 #include "bench/BenchBudget.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
 #include "graphictext/deform/CTransfoSpes.h"
+#include "graphictext/wordart/CTag.h"
 #include "platform/gdi/CDC.h"
 #include "text/CGlyphPool.h"
 
@@ -262,3 +265,28 @@ BENCHMARK(BM_DeformationModeSteps)
     ->Args({kTransfoSpesLibre, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+static void BM_WordArtBuild(benchmark::State& state)
+{
+    CGlyphPool pool;
+    SetGlyphPool(&pool);
+    LOGFONT lf = LiberationSans();
+    lf.lfHeight = 48;
+    CTTBlock text;
+    text.BuildFromString("Pavonel 10", &lf, 1.0, CSettings(), 1);
+    text.SetEditState(0);
+    text.RecalcLayout(0);
+    const int style = int(state.range(0));
+    STagStyle record;
+    CTag::GetStyleDefaults(style, record);
+    std::strcpy(record.faceName, "Liberation Sans");
+    record.charSet = 0;
+    for (auto _ : state) {
+        std::unique_ptr<CTag> tag(CTag::CreateFromStyle(style));
+        Budget budget(state, 50.0);
+        tag->SetParams(&text, record);
+        benchmark::DoNotOptimize(tag->GetChildCount());
+    }
+    SetGlyphPool(nullptr);
+}
+BENCHMARK(BM_WordArtBuild)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -23,7 +23,7 @@ class CFigure;
 class CPageViewLink;
 class CTag;
 class CTextRect;
-struct CTagStyleRecord;
+struct STagStyle;
 
 // Complex types.
 enum : int {
@@ -346,7 +346,7 @@ protected:
     void FinishConversion(CDraw* pResult);
     // Re-creates a word-art child for another character set; FALSE when it
     // cannot (no document to replace it in, unknown style).
-    BOOL ReplaceTag(CTag* pOld, const CTagStyleRecord& record, BYTE charset);
+    BOOL ReplaceTag(CTag* pOld, const STagStyle& record, BYTE charset);
     // Reshaping (CComplexDraw_Reshape.cpp): code 6 across figure children.
     void JoinFigures(CDC* pDC);
     CPoint ChildOffset(const CDraw* pChild) const;

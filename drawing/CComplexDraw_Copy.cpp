@@ -8,7 +8,8 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CClone.h"
-#include "graphictext/CTag.h"
+#include "graphictext/CTTBlock.h"
+#include "graphictext/wordart/CTag.h"
 #include "figures/CFigure.h"
 #include "platform/win/CWaitCursor.h"
 #include "text/CTextRect.h"
@@ -302,15 +303,15 @@ void CComplexDraw::ApplyTextStyle(int languageId)
         if (!pChild->IsKindOf(RUNTIME_CLASS(CTag)))
             continue;
         auto* pOld = static_cast<CTag*>(pChild);
-        CTagStyleRecord record;
-        pOld->GetStyleRecord(&record);
-        if (record.charset == charset)
+        STagStyle record;
+        pOld->GetStyleRecord(record);
+        if (record.charSet == charset)
             return;
         ReplaceTag(pOld, record, charset);
     }
 }
 
-BOOL CComplexDraw::ReplaceTag(CTag* pOld, const CTagStyleRecord& record, BYTE charset)
+BOOL CComplexDraw::ReplaceTag(CTag* pOld, const STagStyle& record, BYTE charset)
 {
     CPage* pPage = GetPage();
     CTavixDoc* pDoc = pPage ? pPage->m_pDocument : nullptr;
@@ -321,16 +322,14 @@ BOOL CComplexDraw::ReplaceTag(CTag* pOld, const CTagStyleRecord& record, BYTE ch
         delete pNew;
         return FALSE;
     }
-    CString font = "Arial";
-    font = AppState().GetFontSubstitute(record.fontName, "Arial");
-    pNew->InitFromText(pOld->GetText(), charset, font, record);
+    const CString font = AppState().GetFontSubstitute(record.faceName, "Arial");
+    CString text;
+    pOld->GetTagText(text);
+    // The new text keeps the old one's size.
+    const CTTBlock* pOldText = pOld->GetPrivateText();
+    pNew->InitFromText(text, charset, font, record,
+                       pOldText && pOldText->m_dTypingSize > 0 ? pOldText->m_dTypingSize : CTag::kDefaultSize);
     pNew->RecalcBounds(0, 0, TRUE);
-    CSettings colours;
-    colours.m_fillColor = record.fill;
-    colours.m_secondColor = record.second;
-    colours.m_lineColor = record.line;
-    colours.m_shadowColor = record.shadow;
-    pNew->ApplySettings(colours, 8, TRUE);
     pDoc->ReplaceObject(pOld, pNew);
     return TRUE;
 }

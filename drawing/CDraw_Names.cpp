@@ -11,7 +11,7 @@
 #include "drawing/CListUsedFonts.h"
 #include "drawing/CNameRef.h"
 #include "drawing/FieldPictures.h"
-#include "graphictext/CTag.h"
+#include "graphictext/wordart/CTag.h"
 #include "platform/afx/CFile.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
@@ -415,7 +415,7 @@ void CComplexDraw::GetMergeText(CString& text)
         return;
     }
     if (IsTag()) {
-        text = static_cast<CTag*>(this)->GetText();
+        static_cast<CTag*>(this)->GetTagText(text);
         return;
     }
     for (POSITION pos = m_records.GetHeadPosition(); pos;)

@@ -358,6 +358,10 @@ void CTTChar::SetCharFormat(BOOL bold, BYTE italic, BYTE underline, const char* 
 void CTTChar::ApplySettings(CSettings s, int group, BOOL bToChildren)
 {
     s.MergeGroup(m_pGlyph->m_Settings, group);
+    // Outlines are drawn along the glyph's contours: a character whose
+    // outline is still deferred gets it first.
+    if (m_pGlyph->m_bDeferred && s.m_lineWidth >= 1 && s.m_dashStyle != 5)
+        EnsureOutline();
     TakePrivate();
     CChar& g = *m_pGlyph;
     CSettings& r = g.m_Settings;

@@ -47,6 +47,8 @@ void CTTChar::BuildContourLines()
     size_t at = 0;
     for (size_t k = 0; k < g.m_pFlatSizes.size() && k < g.m_ppContourLines.size(); ++k) {
         const int size = g.m_pFlatSizes[k];
+        if (size < 0 || at + size_t(size) > g.m_pFlatPoints.size())
+            break; // sizes without their points: nothing to outline
         std::vector<POINT> pts;
         for (int i = 0; i + 1 < size; ++i) { // the last point repeats the first
             const POINT& p = g.m_pFlatPoints[at + size_t(i)];

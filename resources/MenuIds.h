@@ -26,6 +26,8 @@ constexpr UINT IDR_MENU_BUBBLE = 678;
 constexpr UINT IDR_MENU_TEXT = 311, IDR_MENU_GRAPHIC_TEXT = 724;
 // A graphic-text block.
 constexpr UINT IDR_MENU_TTBLOCK = 587;
+// Word art.
+constexpr UINT IDR_MENU_TAG = 692;
 // Reshape mode's menu, reduced by the figure's reshape state.
 constexpr UINT IDR_MENU_RESHAPE = 689;
 // The page's menu (a right click on empty paper).

@@ -2,7 +2,7 @@
 
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
-#include "graphictext/CTag.h"
+#include "graphictext/wordart/CTag.h"
 #include "document/CPageViewLink.h"
 #include "resources/StringIds.h"
 
@@ -19,8 +19,8 @@ void CChangeTextTagTask::Do(CTavixDoc* pDoc)
     if (pObject && pObject->IsTag() && pObject->IsKindOf(RUNTIME_CLASS(CTag))) {
         auto* pTag = static_cast<CTag*>(pObject);
         CString former;
-        pTag->GetTagText(&former);
-        pTag->SetTagText(m_strText);
+        pTag->GetTagText(former);
+        pTag->SetText(m_strText);
         m_strText = std::move(former);
     }
     RestoreSelection(pDoc, FALSE);

@@ -35,8 +35,14 @@ WORD LanguageIdOfLocale(const QLocale& locale)
     }
 }
 
+static WORD s_testLanguageId = 0;
+
+void SetKeyboardLanguageIdForTest(WORD langId) { s_testLanguageId = langId; }
+
 WORD GetKeyboardLanguageId()
 {
+    if (s_testLanguageId != 0)
+        return s_testLanguageId;
     // Without a GUI application (or an input method) the system locale stands in.
     const QInputMethod* input = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
                                     ? QGuiApplication::inputMethod()

@@ -11,3 +11,6 @@ class QLocale;
 WORD LanguageIdOfLocale(const QLocale& locale);
 // The current keyboard layout's language identifier.
 WORD GetKeyboardLanguageId();
+// Tests: a language identifier answered instead of the input method's (0
+// gives the input method back).
+void SetKeyboardLanguageIdForTest(WORD langId);

@@ -3,7 +3,7 @@
 #include "drawing/CEtoile.h"
 #include "drawing/CRectangle.h"
 #include "figures/CFigure.h"
-#include "graphictext/CTag.h"
+#include "graphictext/wordart/CTag.h"
 #include "tests/drawing/CompositeChildren.h"
 #include "tests/drawing/DrawFixtures.h"
 #include "tests/text/FrameChain.h"
@@ -245,10 +245,15 @@ TEST(ComplexConvert, HundredPartsFallBackToAGroup)
 
 TEST(ComplexTextStyle, WordArtFollowsTheKeyboardCharset)
 {
+    // Style 4 word art with its own parameters and colours.
     auto tag = [](BYTE charset, const char* name) {
-        auto* pTag = new CTag(3);
-        pTag->InitFromText("Texte", charset, "Verdana", CTagStyleRecord());
-        pTag->m_record.fill = RGB(10, 20, 30);
+        CTag* pTag = CTag::CreateFromStyle(4);
+        STagStyle record;
+        CTag::GetStyleDefaults(4, record);
+        record.paramA = 3;
+        record.paramB = 12;
+        record.fillColour = RGB(10, 20, 30);
+        pTag->InitFromText("Texte", charset, "Verdana", record, 20.0);
         pTag->SetInternalName(name);
         return pTag;
     };
@@ -272,11 +277,23 @@ TEST(ComplexTextStyle, WordArtFollowsTheKeyboardCharset)
         group->ApplyTextStyle(1049);
         const std::vector<CDraw*> kids = Children(*group);
         ASSERT_EQ(kids.size(), 2u) << c.name;
-        CTagStyleRecord r1, r2;
-        static_cast<CTag*>(kids[0])->GetStyleRecord(&r1);
-        static_cast<CTag*>(kids[1])->GetStyleRecord(&r2);
-        EXPECT_EQ(r1.charset, c.expectFirst) << c.name;
-        EXPECT_EQ(r2.charset, c.expectSecond) << c.name;
+        STagStyle r1, r2;
+        auto* pFirst = static_cast<CTag*>(kids[0]);
+        auto* pSecond = static_cast<CTag*>(kids[1]);
+        pFirst->GetStyleRecord(r1);
+        pSecond->GetStyleRecord(r2);
+        EXPECT_EQ(r1.charSet, c.expectFirst) << c.name;
+        EXPECT_EQ(r2.charSet, c.expectSecond) << c.name;
+        EXPECT_EQ(pSecond->GetStyleIndex(), 4);
+        CString text;
+        EXPECT_TRUE(pSecond->GetTagText(text));
+        EXPECT_EQ(text, CString("Texte"));
+        EXPECT_EQ(pSecond->GetPrivateText()->m_lfTyping.lfCharSet, c.expectSecond);
+        EXPECT_EQ(r2.paramA, 3);
+        EXPECT_EQ(r2.paramB, 12);
+        EXPECT_EQ(r2.fillColour, RGB(10, 20, 30));
+        EXPECT_EQ(r2.secondColour, COLORREF(0x007FFF));
+        EXPECT_EQ(pSecond->GetChildCount(), 4 * 5) << "rebuilt: four layers of five letters";
         EXPECT_STREQ(kids[0]->GetInternalName().GetString(), "un") << "name and place kept";
         EXPECT_EQ(DirectOffset(group, kids[0]), CPoint(100, 200));
         EXPECT_EQ(DirectOffset(group, kids[1]), CPoint(300, 400));

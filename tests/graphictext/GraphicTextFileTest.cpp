@@ -9,6 +9,7 @@
 #include "graphictext/CTTChar.h"
 #include "graphictext/CWWBlock.h"
 #include "graphictext/deform/CTransfoSpes.h"
+#include "graphictext/wordart/CTagStyles.h"
 #include "tests/common/QuietUserServices.h"
 #include "tests/common/TestUtil.h"
 #include "tests/document/DocumentFiles.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -213,3 +215,48 @@ TEST(GraphicTextFile, OlderRecordsAndAWordWrappedBlockRead)
     EXPECT_EQ(text.Left(13), CString("Mots du cadre"));
 }
 
+namespace {
+
+// A page with a style-4 word art "Tag" in Liberation Sans 36 pt: read back
+// as stored, pieces and all, without a build. Kept as
+// tests/data/document/word-art.qvs (the word-art GUI test opens it).
+TEST(GraphicTextFile, WordArtPageReadsBackUnbuilt)
+{
+    document_test::NoPrinterApp scene;
+    FileServices services;
+    CTavixDoc doc;
+    CPage* pPage = NewPage(doc);
+    CTag* pTag = CTag::CreateFromStyle(4);
+    STagStyle record;
+    CTag::GetStyleDefaults(4, record);
+    std::strcpy(record.faceName, "Liberation Sans");
+    record.charSet = 0;
+    record.paramA = 2;
+    auto text = MakeBlock("Tag", 1, 36.0);
+    pTag->SetParams(text.get(), record);
+    pTag->RecalcBounds(0, 0, 0);
+    PlaceOnSheet(*pPage, pTag, 2000000, 2000000);
+    const Bytes bytes = document_test::StoreDoc(doc);
+    WriteIfAsked("word-art.qvs", bytes);
+
+    const int builds = CTag::BuildCount();
+    CTavixDoc back;
+    EXPECT_EQ(document_test::LoadDoc(back, bytes), 0u);
+    EXPECT_EQ(CTag::BuildCount(), builds);
+    const std::vector<CDraw*> objects = Objects(*back.GetPage(0));
+    ASSERT_EQ(objects.size(), 1u);
+    ASSERT_TRUE(objects[0]->IsKindOf(RUNTIME_CLASS(CTag04)));
+    auto* pLoaded = static_cast<CTag*>(objects[0]);
+    EXPECT_EQ(pLoaded->GetChildCount(), 9);
+    CString loaded;
+    EXPECT_TRUE(pLoaded->GetTagText(loaded));
+    EXPECT_EQ(loaded, CString("Tag"));
+    // Saved again, the records settle after one round (the block's rounded
+    // typing metrics).
+    const Bytes again = document_test::StoreDoc(back);
+    CTavixDoc second;
+    EXPECT_EQ(document_test::LoadDoc(second, again), 0u);
+    EXPECT_EQ(document_test::StoreDoc(second), again);
+}
+
+} // namespace

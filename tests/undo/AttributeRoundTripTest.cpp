@@ -198,7 +198,7 @@ const RoundTripRow kAttributeRows[] = {
     {"TagText",
      [](UndoHarness& h) {
          auto* p = new CTestTag;
-         p->SetTagText("Un");
+         p->SetText("Un");
          h.Select({document_test::Place(*h.Page(1), p, 100, 100)});
      },
      [](UndoHarness& h) -> CTask* { return new CChangeTextTagTask(&h.m_doc, "Deux"); }},

@@ -282,17 +282,44 @@ TEST_F(AttributeTask, ShortBarCodeValueBecomesZeros)
 TEST_F(AttributeTask, TagTextIsExchanged)
 {
     auto* pTag = new CTestTag;
-    pTag->SetTagText("Bonjour");
+    pTag->SetText("Bonjour");
     document_test::Place(*Page(1), pTag, 100, 100);
     Select({pTag});
     ExpectRoundTrip([&] { return new CChangeTextTagTask(&m_doc, "\xC0 bient\xF4t"); });
     CString text;
-    EXPECT_TRUE(pTag->GetTagText(&text));
+    EXPECT_TRUE(pTag->GetTagText(text));
     EXPECT_EQ(text, CString("\xC0 bient\xF4t"));
     m_stack.Undo();
-    pTag->GetTagText(&text);
+    pTag->GetTagText(text);
     EXPECT_EQ(text, CString("Bonjour"));
     EXPECT_STREQ(CChangeTextTagTask(&m_doc, "").GetName(), "Modifier le texte");
+}
+
+// Real word art: do, undo and redo each rebuild the pieces with the text.
+TEST_F(AttributeTask, WordArtTextTaskRebuildsThePieces)
+{
+    CTag* pTag = CTag::CreateFromStyle(4);
+    STagStyle record;
+    CTag::GetStyleDefaults(4, record);
+    record.paramA = 1;
+    pTag->InitFromText("Un", 0, "Liberation Sans", record, 20.0);
+    document_test::Place(*Page(1), pTag, 100, 100);
+    Select({pTag});
+    EXPECT_EQ(pTag->GetChildCount(), 4);
+    auto expect = [&](const char* text, int pieces, int builds) {
+        CString now;
+        pTag->GetTagText(now);
+        EXPECT_EQ(now, CString(text));
+        EXPECT_EQ(pTag->GetChildCount(), pieces);
+        EXPECT_EQ(CTag::BuildCount(), builds);
+    };
+    const int builds = CTag::BuildCount();
+    m_stack.AddTask(new CChangeTextTagTask(&m_doc, "Trois"));
+    expect("Trois", 10, builds + 1);
+    m_stack.Undo();
+    expect("Un", 4, builds + 2);
+    m_stack.Redo();
+    expect("Trois", 10, builds + 3);
 }
 
 TEST_F(AttributeTask, BubbleTailIsExchangedAndBoundsFollow)

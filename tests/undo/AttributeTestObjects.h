@@ -2,7 +2,7 @@
 // Test-only word-art tag, speech bubble and file-list diagram:
 // each stores the values the attribute tasks change in its record, so that
 // the harness's page bytes show them.
-#include "graphictext/CTag.h"
+#include "graphictext/wordart/CTag.h"
 #include "platform/afx/CArchive.h"
 #include "tables/CArborescenceDraw.h"
 #include "text/CParchemin.h"
@@ -16,8 +16,11 @@ public:
     void Serialize(CArchive& ar) override
     {
         CTag::Serialize(ar);
-        if (ar.IsStoring())
-            ar << GetText();
+        if (ar.IsStoring()) {
+            CString text;
+            GetTagText(text);
+            ar << text;
+        }
     }
 };
 

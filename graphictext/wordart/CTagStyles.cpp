@@ -1,0 +1,573 @@
+#include "graphictext/wordart/CTagStyles.h"
+
+#include "drawing/CStar.h"
+#include "drawing/CTransformator.h"
+#include "figures/CFigure.h"
+#include "graphictext/CTTBlock.h"
+#include "graphictext/CTTChar.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+IMPLEMENT_SERIAL(CTag01, CTag, VERSIONABLE_SCHEMA | 10)
+IMPLEMENT_SERIAL(CTag11, CTag01, VERSIONABLE_SCHEMA | 10)
+IMPLEMENT_SERIAL(CTag02, CTag, VERSIONABLE_SCHEMA | 10)
+IMPLEMENT_SERIAL(CTag03, CTag, VERSIONABLE_SCHEMA | 10)
+IMPLEMENT_SERIAL(CTag13, CTag03, VERSIONABLE_SCHEMA | 10)
+IMPLEMENT_SERIAL(CTag04, CTag, VERSIONABLE_SCHEMA | 10)
+IMPLEMENT_SERIAL(CTag05, CTag, VERSIONABLE_SCHEMA | 10)
+IMPLEMENT_SERIAL(CTag06, CTag, VERSIONABLE_SCHEMA | 10)
+
+CTag* CTag::CreateFromStyle(int index)
+{
+    switch (index) {
+    case 0: return new CTag01;
+    case 1: return new CTag02;
+    case 2: return new CTag03;
+    case 3: return new CTag13;
+    case 4: return new CTag04;
+    case 5: return new CTag05;
+    case 6: return new CTag11;
+    case 7: return new CTag06;
+    default: return nullptr; // 8-21 are not registered yet
+    }
+}
+
+namespace {
+
+COLORREF TagBlend(COLORREF c1, COLORREF c2, int k, int n)
+{
+    if (n == 0)
+        return c1;
+    auto mix = [&](int shift) {
+        const double a = (c1 >> shift) & 0xFF, b = (c2 >> shift) & 0xFF;
+        return COLORREF(std::trunc(a + (b - a) * k / n)) & 0xFF;
+    };
+    return mix(0) | (mix(8) << 8) | (mix(16) << 16);
+}
+
+// A width of w points, in points and in document units.
+void TagSetWidth(CSettings& s, int points)
+{
+    s.m_lineWidthPt = points;
+    s.m_lineWidth = int(std::trunc(points * 35.71));
+}
+
+void TagPlainSolid(CSettings& s)
+{
+    s.m_fillKind = kFillSolid;
+    s.m_dashStyle = 0;
+}
+
+void TagRecolour(CDraw* pPiece, COLORREF colour)
+{
+    CSettings s;
+    pPiece->GetSettings(&s);
+    s.m_fillColor = s.m_lineColor = colour;
+    pPiece->ApplySettings(s, 11, TRUE);
+}
+
+struct TagCharPiece {
+    CDraw* pChar;
+    CPoint layout;
+    CPoint offset;
+};
+
+// The copy's characters from the last to the first, its end marker left out.
+std::vector<TagCharPiece> TagCharPieces(CTTBlock& copy)
+{
+    std::vector<TagCharPiece> pieces;
+    for (POSITION pos = copy.FirstTextPos(); pos; copy.NextTextPos(pos))
+        if (CDraw* p = copy.GetChildAtPos(pos))
+            pieces.push_back({p, copy.GetLayoutPointAt(pos), copy.GetOffsetAt(pos)});
+    if (!pieces.empty())
+        pieces.pop_back();
+    return {pieces.rbegin(), pieces.rend()};
+}
+
+BYTE TagCharCode(CDraw* p)
+{
+    const CTTChar* pChar = CTTChar::AsTTChar(p);
+    return pChar ? pChar->GetCode() : BYTE(0x21);
+}
+
+// The batch reshaping on every part of a figure, or on the figure itself;
+// a group of figures passes it to each one.
+void TagReshape(CDraw* pFigure, int code)
+{
+    if (!pFigure)
+        return;
+    if (pFigure->IsKindOf(RUNTIME_CLASS(CFigure))) {
+        auto* pFig = static_cast<CFigure*>(pFigure);
+        std::vector<CFigure*> parts;
+        POSITION pos = nullptr;
+        pFig->GetFirstChildPosition(&pos);
+        while (pos)
+            if (CDraw* p = pFig->GetNextChild(&pos); p && p->IsKindOf(RUNTIME_CLASS(CFigure)))
+                parts.push_back(static_cast<CFigure*>(p));
+        if (parts.empty())
+            pFig->BuildForTextShape(code);
+        for (CFigure* p : parts)
+            p->BuildForTextShape(code);
+        return;
+    }
+    if (CComplexDraw* pGroup = CComplexDraw::AsComplex(pFigure)) {
+        POSITION pos = nullptr;
+        pGroup->GetFirstChildPosition(&pos);
+        while (pos)
+            TagReshape(pGroup->GetNextChild(&pos), code);
+    }
+}
+
+// The figure of an object, which is deleted; null when it has none.
+CDraw* TagToFigure(CDraw* pObject, int code)
+{
+    CDraw* pFigure = pObject->ConvertToFigure();
+    delete pObject;
+    TagReshape(pFigure, code);
+    return pFigure;
+}
+
+// The private text's character spacing set to paramA (below 100) while
+// the copy is made.
+class TagTightSpacing {
+public:
+    TagTightSpacing(CTTBlock* pText, int paramA) : m_pText(pText)
+    {
+        if (!pText || unsigned(paramA) >= 100u)
+            return;
+        pText->GetSpacing(&m_para, &m_char, &m_line, &m_tab);
+        pText->SetSpacing(m_para, paramA, m_line, m_tab);
+        m_bSet = true;
+    }
+    ~TagTightSpacing()
+    {
+        if (m_bSet)
+            m_pText->SetSpacing(m_para, m_char, m_line, m_tab);
+    }
+    TagTightSpacing(const TagTightSpacing&) = delete;
+    TagTightSpacing& operator=(const TagTightSpacing&) = delete;
+
+private:
+    CTTBlock* m_pText;
+    int m_para = 0, m_char = 0, m_line = 0, m_tab = 0;
+    bool m_bSet = false;
+};
+
+} // namespace
+
+// -- Style 0 and 6: concentric outlines. --
+
+void CTag01::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
+                           int radius)
+{
+    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
+    CTTBlock* pRaw = nullptr;
+    const double s = MakeTextCopy(&pRaw, FALSE, FALSE, FALSE);
+    std::unique_ptr<CTTBlock> copy(pRaw);
+    if (!copy)
+        return;
+    CSettings rec;
+    copy->GetSettings(&rec);
+    TagPlainSolid(rec);
+    for (int i = m_nParamB - 1; i >= 0; --i) {
+        CDraw* pPiece = copy->Clone();
+        rec.m_fillColor = rec.m_lineColor = Colour(i % m_nColourCount + 1);
+        TagSetWidth(rec, int(std::trunc(unsigned(m_nParamA * i) * s / 48)));
+        pPiece->ApplySettings(rec, 0, TRUE);
+        AddPiece(pPiece);
+    }
+}
+
+void CTag01::ApplyColours()
+{
+    int j = 0;
+    for (CDraw* pPiece : Pieces())
+        TagRecolour(pPiece, Colour(j++ % m_nColourCount + 1));
+}
+
+void CTag11::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
+                           int radius)
+{
+    CTag01::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
+    // From the back to the front, each piece becomes a figure in its place.
+    for (POSITION pos = m_records.GetTailPosition(); pos;) {
+        POSITION at = pos;
+        ChildRecord& r = m_records.GetPrev(pos);
+        if (!r.pChild)
+            continue;
+        CDraw* pFigure = TagToFigure(r.pChild, 1);
+        Record(at).pChild = pFigure;
+        if (pFigure) {
+            pFigure->SetParent(this);
+        } else {
+            m_records.RemoveAt(at);
+            --m_nChildCount;
+        }
+    }
+    RecalcBounds(0, 0, 0);
+}
+
+// -- Style 1: embossed. --
+
+double CTag02::TypingSize() const { return m_pText ? m_pText->m_dTypingSize : 0.0; }
+
+void CTag02::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
+                           int radius)
+{
+    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
+    CTTBlock* pCopy = nullptr;
+    const double s = MakeTextCopy(&pCopy, FALSE, TRUE, FALSE);
+    if (!pCopy)
+        return;
+    CSettings rec;
+    pCopy->GetSettings(&rec);
+    TagPlainSolid(rec);
+    TagSetWidth(rec, int(std::trunc(m_nParamA * s / 48)));
+    pCopy->ApplySettings(rec, 0, TRUE);
+    AddPiece(pCopy);
+    CDraw* pFront = pCopy->Clone();
+    TagSetWidth(rec, 0);
+    pFront->ApplySettings(rec, 6, TRUE);
+    AddPiece(pFront);
+}
+
+void CTag02::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode,
+                  COLORREF color, INT_PTR flag)
+{
+    const std::vector<CDraw*> pieces = Pieces();
+    if (pieces.size() != 2 || !pDC) {
+        CTag::Draw(x, y, pDC, zoom, xOrigin, yOrigin, clip, mode, color, flag);
+        return;
+    }
+    const double d = TypingSize() * 1000 * m_nParamB / 48;
+    CPoint back, front;
+    GetDirectChildOffset(&back, pieces[1]);
+    GetDirectChildOffset(&front, pieces[0]);
+    for (int j = 0; j <= 4; ++j) {
+        TagRecolour(pieces[1], TagBlend(Colour(3), Colour(2), j, 4));
+        const int step = int(std::trunc((4 - j) * d));
+        pieces[1]->Draw(x + back.x + step, y + back.y + step, pDC, zoom, xOrigin, yOrigin, clip, 1, 0, 0);
+    }
+    for (int j = 0; j <= 4; ++j) {
+        TagRecolour(pieces[0], TagBlend(Colour(3), Colour(1), j, 4));
+        const int step = int(std::trunc((4 - j) * d / 2));
+        pieces[0]->Draw(x + front.x - step, y + front.y - step, pDC, zoom, xOrigin, yOrigin, clip, 1, 0, 0);
+    }
+}
+
+void CTag02::RecalcBounds(int dx, int dy, int mode)
+{
+    CTag::RecalcBounds(dx, dy, 2);
+    if (GetChildCount() > 0) {
+        const int grow = int(std::trunc(4.0 * m_nParamB * TypingSize() * 1000 / 48));
+        m_rect.right += grow;
+        m_rect.bottom += grow;
+    }
+    if (mode != 2 && m_pParent)
+        m_pParent->RecalcBounds(dx, dy, 0);
+}
+
+// -- Styles 2 and 3: extruded letters. --
+
+CTTBlock* CTag03::MakeExtrudedCopy(double* pSize, COLORREF shadow)
+{
+    CTTBlock* pCopy = nullptr;
+    {
+        TagTightSpacing tight(m_pText, m_nParamA);
+        *pSize = MakeTextCopy(&pCopy, TRUE, TRUE, FALSE);
+    }
+    if (!pCopy)
+        return nullptr;
+    CSettings rec;
+    pCopy->GetSettings(&rec);
+    rec.m_fillColor = Colour(1);
+    rec.m_lineColor = Colour(3);
+    rec.m_shadowColor = shadow;
+    TagPlainSolid(rec);
+    TagSetWidth(rec, 0);
+    pCopy->ApplySettings(rec, 0, TRUE);
+    return pCopy;
+}
+
+void CTag03::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
+                           int radius)
+{
+    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
+    double s = 0.0;
+    std::unique_ptr<CTTBlock> copy(MakeExtrudedCopy(&s, Colour(4)));
+    if (!copy)
+        return;
+    const double d = m_nParamB * 1000 / 0.028;
+    const CExtrusionParams params(d, d, 1.0, 4, 0);
+    for (const TagCharPiece& c : TagCharPieces(*copy)) {
+        CDraw* pPiece = c.pChar->Clone();
+        AddPiece(pPiece, c.layout, c.offset);
+        pPiece->BuildExtrusion(&params);
+    }
+}
+
+void CTag03::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT, COLORREF,
+                  INT_PTR)
+{
+    if (!pDC)
+        return;
+    for (POSITION pos = m_records.GetTailPosition(); pos;) {
+        const ChildRecord& r = m_records.GetPrev(pos);
+        if (!r.pChild)
+            continue;
+        const int px = x + r.current.x, py = y + r.current.y;
+        if (CTTChar* pChar = CTTChar::AsTTChar(r.pChild)) {
+            pChar->DrawGlyph(px, py, pDC, zoom, xOrigin, yOrigin, clip, 0x20, 1, 0x02000000, 0);
+            pChar->DrawGlyph(px, py, pDC, zoom, xOrigin, yOrigin, clip, 1, 0, 0, 0);
+        } else {
+            r.pChild->Draw(px, py, pDC, zoom, xOrigin, yOrigin, clip, 0x20, 0, 0);
+            r.pChild->Draw(px, py, pDC, zoom, xOrigin, yOrigin, clip, 1, 0, 0);
+        }
+    }
+}
+
+void CTag03::ApplySettings(CSettings settings, int group, BOOL)
+{
+    CComplexDraw::ApplySettings(settings, group, TRUE);
+}
+
+void CTag13::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
+                           int radius)
+{
+    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
+    double s = 0.0;
+    std::unique_ptr<CTTBlock> copy(MakeExtrudedCopy(&s, Colour(2)));
+    if (!copy)
+        return;
+    const double d = m_nParamB * s / 100 * 1000 / 0.028;
+    const CExtrusionParams params(d, d, 1.0, 4, 0);
+    for (const TagCharPiece& c : TagCharPieces(*copy)) {
+        if (TagCharCode(c.pChar) <= 0x20)
+            continue;
+        CDraw* pFigure = TagToFigure(c.pChar->Clone(), 0);
+        if (!pFigure)
+            continue;
+        pFigure->SetParent(this);
+        pFigure->BuildExtrusion(&params);
+        AddPiece(pFigure, c.layout, c.offset);
+    }
+}
+
+// -- Style 4: gradient outlines, slanted. --
+
+void CTag04::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
+                           int radius)
+{
+    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
+    CTTBlock* pRaw = nullptr;
+    const double s = MakeTextCopy(&pRaw, FALSE, TRUE, FALSE);
+    std::unique_ptr<CTTBlock> copy(pRaw);
+    if (!copy)
+        return;
+    CRect rc;
+    copy->GetRect(&rc);
+    rc.NormalizeRect();
+    copy->Transform(COperation(kTransformScale, 1.2, rc.CenterPoint().x, rc.CenterPoint().y, 1.0), FALSE, TRUE,
+                    TRUE);
+    copy->GetRect(&rc);
+    rc.NormalizeRect();
+    copy->Transform(COperation(kTransformSlantY, -m_nParamB * std::numbers::pi / 180, rc.left, rc.top), FALSE, TRUE,
+                    TRUE);
+    // Below its range paramA builds as its least value.
+    const int layers = std::max(m_nParamA, 1);
+    CSettings rec;
+    copy->GetSettings(&rec);
+    for (int k = layers; k >= 0; --k) {
+        rec.m_fillColor = rec.m_lineColor = TagBlend(Colour(1), Colour(2), k, layers);
+        TagSetWidth(rec, int(std::trunc(k * s / 17)));
+        copy->ApplySettings(rec, 0, TRUE);
+        for (const TagCharPiece& c : TagCharPieces(*copy)) {
+            CDraw* pPiece = c.pChar->Clone();
+            if (TagCharCode(c.pChar) > 0x20)
+                pPiece = TagToFigure(pPiece, 4);
+            if (pPiece)
+                AddPiece(pPiece, c.layout, c.offset);
+        }
+    }
+}
+
+void CTag04::ApplyColours()
+{
+    std::vector<CDraw*> pieces = Pieces();
+    const int layers = std::max(m_nParamA, 1);
+    const size_t n = pieces.size() / size_t(layers + 1);
+    if (n == 0)
+        return;
+    // From the back: layer paramA first.
+    size_t i = pieces.size();
+    for (int k = layers; k >= 0 && i >= n; --k)
+        for (size_t j = 0; j < n; ++j)
+            TagRecolour(pieces[--i], TagBlend(Colour(1), Colour(2), k, layers));
+}
+
+// -- Style 5: stars. --
+
+void CTag05::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
+                           int radius)
+{
+    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
+    CTTBlock* pCopy = nullptr;
+    const double s = MakeTextCopy(&pCopy, FALSE, TRUE, FALSE);
+    if (!pCopy)
+        return;
+    TagRecolour(pCopy, Colour(1));
+    // The wave: the characters, from the last, step down and up by a third
+    // of their height.
+    int q = 0;
+    int i = 0;
+    std::vector<POSITION> positions;
+    for (POSITION pos = pCopy->FirstTextPos(); pos; pCopy->NextTextPos(pos))
+        positions.push_back(pos);
+    if (!positions.empty())
+        positions.pop_back(); // the end marker
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+        POSITION pos = *it;
+        CDraw* pChar = pCopy->GetChildAtPos(pos);
+        if (!pChar)
+            continue;
+        ++i;
+        static constexpr int kWave[4] = {-1, 0, 1, 0};
+        const int m = kWave[i % 4];
+        CRect rc;
+        pChar->GetRect(&rc);
+        rc.NormalizeRect();
+        const int dy = rc.Height() * m / 3;
+        POSITION p = pos;
+        pCopy->GetOffsetPtrAt(&p)->y += dy;
+        p = pos;
+        pCopy->GetNextUntransformedOffsetPtr(&p)->y += dy;
+        q = rc.Width() / 4;
+    }
+    CDraw* pF = TagToFigure(pCopy, 0);
+    if (!pF)
+        return;
+    pF->SetParent(this);
+    CDraw* pL1 = pF->Clone();
+    pL1->SetParent(this);
+    CSettings rec;
+    pL1->GetSettings(&rec);
+    TagPlainSolid(rec);
+    TagSetWidth(rec, int(std::trunc(m_nParamB * s / 100)));
+    pL1->ApplySettings(rec, 0, TRUE);
+    TagRecolour(pL1, Colour(3));
+    CDraw* pL2 = pL1->Clone();
+    pL2->SetParent(this);
+    TagRecolour(pL2, Colour(2));
+    CRect rc;
+    pL2->GetRect(&rc);
+    rc.NormalizeRect();
+    const double grow = double(1.07f);
+    pL2->Transform(COperation(kTransformScale, grow, rc.CenterPoint().x, rc.CenterPoint().y, grow), FALSE, FALSE,
+                   TRUE);
+    AddPiece(pL2);
+    AddPiece(pL1);
+    // Without a character there is no star size: no stars.
+    if (q > 0 && m_nParamA > 0) {
+        const double inner = double(0.3f) * q;
+        POINT points[18];
+        for (int k = 0; k < 9; ++k) {
+            const double a = (-90.0 + 40.0 * k) * std::numbers::pi / 180;
+            const double b = a + 20.0 * std::numbers::pi / 180;
+            points[2 * k] = {LONG(std::trunc(q * std::cos(a))), LONG(std::trunc(q * std::sin(a)))};
+            points[2 * k + 1] = {LONG(std::trunc(inner * std::cos(b))), LONG(std::trunc(inner * std::sin(b)))};
+        }
+        CSettings white;
+        white.m_fillColor = white.m_lineColor = RGB(255, 255, 255);
+        white.m_fillKind = kFillSolid;
+        white.m_dashStyle = 0;
+        TagSetWidth(white, 0);
+        CStar star(3);
+        star.Create(points, 18, 1.0, white, TRUE, TRUE, FALSE);
+        tagrandom::Seed(tagrandom::BuildSeed());
+        std::vector<CRect> parts;
+        if (CComplexDraw* pGroup = CComplexDraw::AsComplex(pL2); pGroup && pGroup->GetChildCount() > 0) {
+            POSITION pos = nullptr;
+            pGroup->GetLastChildPosition(&pos);
+            while (pos) {
+                CDraw* pPart = pGroup->GetPrevChild(&pos);
+                CPoint at;
+                pGroup->GetDirectChildOffset(&at, pPart);
+                CRect r;
+                pPart->GetRect(&r);
+                r.NormalizeRect();
+                r.OffsetRect(at);
+                parts.push_back(r);
+            }
+        } else {
+            CRect r;
+            pL2->GetRect(&r);
+            r.NormalizeRect();
+            parts.push_back(r);
+        }
+        for (const CRect& r : parts) {
+            for (int n = 0; n < m_nParamA; ++n) {
+                const int r1 = tagrandom::Next(), r2 = tagrandom::Next();
+                const CPoint at(r.left + int(std::trunc(double(r.Width()) * r1 / 32767)),
+                                r.top + int(std::trunc(double(r.Height()) * r2 / 32767)));
+                CDraw* pStar = star.Clone();
+                const double scale = tagrandom::Next() / 32767.0;
+                pStar->Transform(COperation(kTransformScale, scale, 0, 0, scale), FALSE, TRUE, TRUE);
+                AddPiece(pStar, at, at);
+            }
+        }
+    }
+    AddPiece(pF);
+}
+
+void CTag05::ApplyColours()
+{
+    const std::vector<CDraw*> pieces = Pieces();
+    if (pieces.size() < 3)
+        return;
+    TagRecolour(pieces.back(), Colour(2));
+    TagRecolour(pieces[pieces.size() - 2], Colour(3));
+    TagRecolour(pieces.front(), Colour(1));
+}
+
+// -- Style 7: gradient outlines. --
+
+void CTag06::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
+                           int radius)
+{
+    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
+    CTTBlock* pCopy = nullptr;
+    double s = 0.0;
+    {
+        TagTightSpacing tight(m_pText, m_nParamA);
+        s = MakeTextCopy(&pCopy, FALSE, TRUE, FALSE);
+    }
+    if (!pCopy)
+        return;
+    CSettings rec;
+    pCopy->GetSettings(&rec);
+    CDraw* pF = TagToFigure(pCopy, 0);
+    if (!pF)
+        return;
+    pF->SetParent(this);
+    // Below its range paramB builds as its least value.
+    const int layers = std::max(m_nParamB, 2);
+    for (int j = layers - 1; j >= 0; --j) {
+        CDraw* pLayer = j == 0 ? pF : pF->Clone();
+        rec.m_fillColor = rec.m_lineColor = TagBlend(Colour(1), Colour(2), j, layers - 1);
+        TagSetWidth(rec, int(std::trunc(std::ceil(j * s / 34))));
+        pLayer->ApplySettings(rec, 0, TRUE);
+        AddPiece(pLayer);
+    }
+}
+
+void CTag06::ApplyColours()
+{
+    const std::vector<CDraw*> pieces = Pieces();
+    const int layers = std::max(m_nParamB, 2);
+    int j = layers - 1;
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it, --j)
+        TagRecolour(*it, TagBlend(Colour(1), Colour(2), std::max(j, 0), layers - 1));
+}
