@@ -192,10 +192,9 @@ void CTableBD::Serialize(CArchive& ar)
     CTableau::Serialize(ar);
     if (ar.IsStoring()) {
         ar << DWORD(m_nHeaderRows) << DWORD(m_nNumberColumn);
-        if (m_pSource)
-            ar << m_pSource->m_strVodevise << m_pSource->m_strTable << m_pSource->m_strConnect;
-        else
-            ar << m_strDataFile << m_strTable << m_strConnect;
+        // The link as chosen or read: an opened text source rewrites its
+        // own connect string for the schema file it keeps.
+        ar << m_strDataFile << m_strTable << m_strConnect;
         ar << DWORD(m_arrFieldMap.size());
         for (unsigned f : m_arrFieldMap)
             ar << DWORD(f);
@@ -235,6 +234,7 @@ void CTableBD::Serialize(CArchive& ar)
     std::unique_ptr<CMergeDataSource> source = OpenSource(m_strDataFile, m_strTable, connect);
     if (!source)
         return;
+    m_strConnect = connect;
     // The filter reaches the data only as a clause the source reads; a
     // refused one leaves the table as a source that cannot open would.
     if (!m_strFilter.IsEmpty() && !source->Requery(m_strFilter))
@@ -253,9 +253,9 @@ CDraw* CTableBD::Clone()
     copy->m_nHeaderRows = m_nHeaderRows;
     copy->m_nNumberColumn = m_nNumberColumn;
     copy->m_arrFieldMap = m_arrFieldMap;
-    copy->m_strDataFile = m_pSource ? m_pSource->m_strVodevise : m_strDataFile;
-    copy->m_strTable = m_pSource ? m_pSource->m_strTable : m_strTable;
-    copy->m_strConnect = m_pSource ? m_pSource->m_strConnect : m_strConnect;
+    copy->m_strDataFile = m_strDataFile;
+    copy->m_strTable = m_strTable;
+    copy->m_strConnect = m_strConnect;
     copy->m_strFilter = m_pSource ? CString() : m_strFilter;
     copy->m_storedSelection = m_pSource ? std::vector<BYTE>() : m_storedSelection;
     // A fresh source of its own (no filter, every record); the cells are

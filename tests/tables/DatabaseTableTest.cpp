@@ -185,6 +185,16 @@ TEST(DatabaseTable, RecordsOfTextAndSqliteSources)
     EXPECT_EQ(BdRow(*bare, 0), (std::vector<std::string>{"12", ""}));
     EXPECT_EQ(bare->GetRowCount(), 3);
 
+    // A text source's separator is part of the stored link.
+    scene.WriteCsv("virgules.csv", "Nom,Ville\r\nDupont,Paris\r\n");
+    auto commas = BdMade(scene.Folder(), "virgules#csv", "Text;,", {0, 1}, 1, 0);
+    ASSERT_TRUE(commas);
+    auto reread = BdLoad(BdStore({commas.get()}), 1);
+    auto* back = dynamic_cast<CTableBD*>(reread[0].get());
+    ASSERT_TRUE(back && back->GetSource());
+    EXPECT_EQ(BdRow(*back, 0), (std::vector<std::string>{"Nom", "Ville"}));
+    EXPECT_EQ(BdRow(*back, 1), (std::vector<std::string>{"Dupont", "Paris"}));
+
     ZqMenu menu;
     tables[0]->BuildDatabaseMenu(menu);
     std::vector<UINT> ids;
