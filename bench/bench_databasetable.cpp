@@ -56,7 +56,9 @@ double BuildAndFill(const TenFieldCsv& csv)
 
 void BM_DatabaseTableBuildAndFill(benchmark::State& state)
 {
-    const TenFieldCsv small(2000), large(4000);
+    const TenFieldCsv warm(100), small(2000), large(4000);
+    // The first table pays for the fonts and the staging database's start.
+    BuildAndFill(warm);
     for (auto _ : state) {
         const double a = BuildAndFill(small), b = BuildAndFill(large);
         state.counters["small_ms"] = a;
