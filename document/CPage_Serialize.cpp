@@ -14,6 +14,7 @@
 #include "platform/afx/CFile.h"
 #include "platform/afx/CodePage.h"
 #include "platform/win/CWaitCursor.h"
+#include "tables/CTableBD.h"
 #include "text/CTextRect.h"
 #include "undo/CMultiTask.h"
 
@@ -244,6 +245,9 @@ void CPage::LoadObjects(CArchive& ar)
         if (pObject->IsWWBlock()) {
             pObject->SetParent(this);
             pObject = std::make_unique<CTextRect>(pObject.get());
+        } else if (auto* pTable = dynamic_cast<CTableBD*>(pObject.get()); pTable && !pTable->GetSource()) {
+            // A vodevise table without its records stays as the plain table of its cells.
+            pObject.reset(pTable->CTableau::Clone());
         }
         AddUntransformedOffsetHead(&reference);
         AddOffsetHead(&offset);

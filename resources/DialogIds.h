@@ -78,6 +78,8 @@ constexpr UINT IDD_FILE_EXPORT = 327;
 constexpr UINT IDD_CHAR_SETTINGS = 321, IDD_TEXT_PROPERTIES = 291, IDD_PAR_ATTR = 308, IDD_COUNTER = 664, IDD_SUM = 755,
                IDD_FIND_REPLACE = 624;
 constexpr UINT IDD_TABLE = 623;
+// The month calendar: date and header rows.
+constexpr UINT IDD_CALENDAR = 751;
 // Tables: rows and columns to add, cell spacing, inner margin, a row height or column width, the direction and the
 // operands of a computed cell.
 constexpr UINT IDD_ADD_ROWS_COLS = 638, IDD_CELL_SPACING = 636, IDD_CELL_PADDING = 2113, IDD_WIDTH_ROWS_COLS = 661,

@@ -1,20 +1,75 @@
 #pragma once
-// CCalende: a month calendar, a table of kind 3.
-#include "drawing/CComplexDraw.h"
+// CCalende: a month calendar, a table (kind 3) of seven columns from Monday,
+// one row per week the month touches, optionally under a title row (merged)
+// and a row of day names. Its grid follows its date: the table's structural
+// editing is off, and only SetDate adds or removes rows.
+#include "tables/CTableau.h"
 
-class CCalende : public CComplexDraw {
-    DECLARE_DYNAMIC(CCalende)
+class CCalende : public CTableau {
+    DECLARE_SERIAL(CCalende)
 
 public:
-    CCalende() = default;
+    // January 2000 without header rows, for the archive.
+    CCalende();
+    // Day-name kind: 0 none, 1 full names, 2 first letter, 3 first two
+    // letters. Title kind: 0 none, 1 month and year, 2 month alone.
+    CCalende(int month, int year, int dayNameKind, int titleKind);
 
-    int GetTableKind() override;
+    // The empty grid of the date: cells without text, size or story.
+    void BuildGrid();
+    // Title, day names and day numbers into a freshly built grid whose
+    // cells have their stories (InitGrid), then equal columns fitted.
+    void FillCells();
+    // Another date or other header rows in place: the cells keep their formats.
+    void SetDate(int month, int year, int dayNameKind, int titleKind);
+    void GetDateFields(int* pMonth, int* pYear, int* pDayNameKind, int* pTitleKind) const;
 
-    // The month (0 to 11), the year and the two extra-row flags.
-    void GetDateFields(int* pMonth, int* pYear, int* pExtraRow1, int* pExtraRow2) const;
+    // Weeks (rows of days) of a month, Monday first: 4 to 6.
+    static int WeekCount(int month, int year);
 
-    int m_nMonth = 0;
-    int m_nYear = 0;
-    int m_nExtraRow1 = 0;
-    int m_nExtraRow2 = 0;
+    void Serialize(CArchive& ar) override;
+    CDraw* Clone() override;
+    int GetTableKind() override { return 3; }
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    // Menu 753 (tests read it as it would be shown).
+    void BuildCalendarMenu(ZqMenu& menu);
+
+    // The grid follows the date alone.
+    BOOL CanMergeSelection() override { return FALSE; }
+    BOOL IsRowVisible(int) override { return FALSE; }
+    BOOL IsColumnVisible(int) override { return FALSE; }
+    void MergeCells(std::vector<CCell*>&) override {}
+    void MergeRowWithNext(int) override {}
+    void MergeColumnWithNext(int) override {}
+    void Unmerge(const std::vector<CCell*>&, int, int) override {}
+    void SplitOffLastMergedRow(CCell*) override {}
+    void SplitOffLastMergedColumn(CCell*) override {}
+    BOOL GetMoveTarget(int, int, int&, int&) override { return FALSE; }
+    void LayoutCell(CCell*) override {}
+    void AddRow(int) override {}
+    void AddColumn(int) override {}
+    void InsertRow(int, BOOL) override {}
+    void InsertColumn(int, BOOL) override {}
+    void DeleteRow(int, BOOL) override {}
+    void DeleteColumn(int, BOOL) override {}
+    void RestoreRow(int, std::vector<CCell*>&) override {}
+    void RestoreColumn(int, std::vector<CCell*>&) override {}
+    BOOL Permute(int, int, int) override { return FALSE; }
+    BOOL IsBandFixed(int, int) override { return TRUE; }
+    int GetRowSelectionKind() override { return 0; }
+    int GetColumnSelectionKind() override { return 0; }
+
+    int m_nMonth = 1;
+    int m_nYear = 2000;
+    int m_nDayNameKind = 0;
+    int m_nTitleKind = 0;
+
+private:
+    CString TitleText() const;
+    CString DayName(int column) const;
+    // The title into cell (0, 0), row 0 merged into it.
+    void WriteTitle();
+    void WriteDayNames(int row);
+    // The day numbers from the first week row on.
+    void WriteDays(int firstWeekRow);
 };

@@ -61,10 +61,16 @@ void GrowCell(CCell* pCell, bool rows, int delta, BOOL bRestore, BOOL bReflow)
 
 CTableau::CTableau() { SetTableDefaults(m_settings); }
 
-CTableau::CTableau(int rows, int columns, int spacing)
-    : m_nRows(std::max(rows, 0)), m_nCols(std::max(columns, 0)), m_nSpacing(spacing)
+CTableau::CTableau(int rows, int columns, int spacing) : m_nSpacing(spacing)
 {
     SetTableDefaults(m_settings);
+    MakeEmptyGrid(rows, columns);
+}
+
+void CTableau::MakeEmptyGrid(int rows, int columns)
+{
+    m_nRows = std::max(rows, 0);
+    m_nCols = std::max(columns, 0);
     m_arrRowHeights.assign(size_t(m_nRows), 0);
     m_arrColWidths.assign(size_t(m_nCols), 0);
     m_arrRows.assign(size_t(m_nRows), {});
@@ -81,6 +87,56 @@ CTableau::CTableau(int rows, int columns, int spacing)
     }
     RecalcBounds(0, 0, 0);
     RebuildGrid();
+}
+
+void CTableau::ClearCells()
+{
+    // Merge links first: a deleted master must not be reached from its cells.
+    for (CCell* pCell : m_ppGrid)
+        if (pCell && !pCell->MergedCells().empty())
+            pCell->RemoveMergedCell(nullptr);
+    for (auto row = m_arrRows.rbegin(); row != m_arrRows.rend(); ++row)
+        for (CCell* pCell : *row)
+            if (pCell)
+                RemoveChild(pCell, 2);
+    m_arrRows.clear();
+    m_ppGrid.clear();
+    m_arrRowHeights.clear();
+    RecalcBounds(0, 0, 0);
+}
+
+void CTableau::CopyGridInto(CTableau& copy)
+{
+    copy.ClearCells();
+    copy.m_nRows = m_nRows;
+    copy.m_nCols = m_nCols;
+    copy.m_nSpacing = m_nSpacing;
+    copy.m_arrColWidths = m_arrColWidths;
+    copy.m_arrRowHeights = m_arrRowHeights;
+    copy.m_arrRows.assign(size_t(m_nRows), std::vector<CCell*>(size_t(m_nCols), nullptr));
+    copy.m_ppGrid.assign(m_ppGrid.size(), nullptr);
+    for (int r = 0; r < m_nRows; ++r) {
+        for (int c = 0; c < m_nCols; ++c) {
+            auto* pCell = static_cast<CCell*>(Cell(r, c)->Clone());
+            copy.m_arrRows[size_t(r)][size_t(c)] = pCell;
+            copy.m_ppGrid[size_t(r) * size_t(m_nCols) + size_t(c)] = pCell;
+            const POINT origin{0, 0};
+            copy.AddOffsetsHead(&origin);
+            pCell->SetParent(&copy);
+            copy.AddChildHeadKeepBounds(0, 0, pCell);
+        }
+    }
+    for (int r = 0; r < m_nRows; ++r)
+        for (int c = 0; c < m_nCols; ++c)
+            for (CCell* merged : Cell(r, c)->MergedCells())
+                copy.Cell(r, c)->AddMergedCell(copy.Cell(merged->GetRow(), merged->GetColumn()));
+    copy.CopyTransforms(m_transforms);
+    copy.SetGroupTransform(m_groupTransform);
+    CExtrusionParams params;
+    if (GetExtrusionParams(&params))
+        copy.BuildExtrusion(&params);
+    copy.m_nAutoFit = m_nAutoFit;
+    copy.RecalcBounds(0, 0, 2);
 }
 
 // The cells are children: the composite deletes them.
@@ -666,35 +722,9 @@ void CTableau::Serialize(CArchive& ar)
 CDraw* CTableau::Clone()
 {
     CWaitCursor wait;
-    auto copy = std::make_unique<CTableau>(m_nRows, m_nCols, m_nSpacing);
+    auto copy = std::make_unique<CTableau>();
     CDraw::CopyTo(copy.get());
-    copy->m_arrColWidths = m_arrColWidths;
-    copy->m_arrRowHeights = m_arrRowHeights;
-    for (int r = 0; r < m_nRows; ++r) {
-        for (int c = 0; c < m_nCols; ++c) {
-            CCell* fresh = copy->Cell(r, c);
-            copy->RemoveChild(fresh, 0);
-            delete fresh;
-            auto* pCell = static_cast<CCell*>(Cell(r, c)->Clone());
-            copy->m_arrRows[size_t(r)][size_t(c)] = pCell;
-            copy->m_ppGrid[size_t(r) * size_t(m_nCols) + size_t(c)] = pCell;
-            const POINT origin{0, 0};
-            copy->AddOffsetsHead(&origin);
-            pCell->SetParent(copy.get());
-            copy->AddChildHead(0, 0, pCell);
-        }
-    }
-    for (int r = 0; r < m_nRows; ++r)
-        for (int c = 0; c < m_nCols; ++c)
-            for (CCell* merged : Cell(r, c)->MergedCells())
-                copy->Cell(r, c)->AddMergedCell(copy->Cell(merged->GetRow(), merged->GetColumn()));
-    copy->CopyTransforms(m_transforms);
-    copy->SetGroupTransform(m_groupTransform);
-    CExtrusionParams params;
-    if (GetExtrusionParams(&params))
-        copy->BuildExtrusion(&params);
-    copy->m_nAutoFit = m_nAutoFit;
-    copy->RecalcBounds(0, 0, 2);
+    CopyGridInto(*copy);
     return copy.release();
 }
 

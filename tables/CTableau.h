@@ -268,6 +268,17 @@ protected:
     void RenumberAndRelayout();
     // The rows' texts typed whole, each cell reflowed once; no fitting.
     void PutCellText(CCell* pCell, const CString& text);
+    // The cell's whole text selected and deleted, when it has any.
+    void ClearCellText(CCell* pCell);
+    // A grid of fresh cells without size or story, every band 0 (the
+    // present cells must be gone: ClearCells).
+    void MakeEmptyGrid(int rows, int columns);
+    // Every cell removed and deleted, the row lists, the grid and the row
+    // heights emptied; the counts and column widths stay.
+    void ClearCells();
+    // The copy, whatever grid it has, ends with this table's bands, spacing,
+    // cell copies and merges, transformations and extrusion.
+    void CopyGridInto(CTableau& copy);
     // Half the spacing, as outer bands take it.
     int HalfSpacing() const { return int(unsigned(m_nSpacing) / 2); }
     // What an outer band (first or last) takes of the spacing instead of all of it.

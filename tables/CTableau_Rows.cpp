@@ -504,6 +504,18 @@ void CTableau::PutCellText(CCell* pCell, const CString& text)
     pCell->SetEditState(0);
 }
 
+void CTableau::ClearCellText(CCell* pCell)
+{
+    CNewBlock* story = pCell->GetBlock();
+    if (!story || story->IsEmpty())
+        return;
+    story->SelectAll(FALSE);
+    story->DeleteKey(0);
+    story->ReflowAll();
+    story->UpdateCaret();
+    pCell->SetEditState(0);
+}
+
 void CTableau::SetCellTexts(const std::vector<CString>& texts)
 {
     if (m_ppGrid.empty())

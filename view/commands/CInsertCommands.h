@@ -38,6 +38,10 @@ public:
     // Asks for an audio CD, reads its record from the CDDB server of the settings and places a text frame listing
     // the parts of it the user chooses.
     afx_msg void OnInsertAudioListCddb();
+    // A month calendar from the calendar dialog, or a table of the records of a data file, sized to its texts in
+    // the present text attributes and placed by the next click.
+    afx_msg void OnInsertCalendar();
+    afx_msg void OnInsertDatabaseTable();
     afx_msg void OnInsertMergeField();
     afx_msg void OnInsertRecordIndex();
     afx_msg void OnInsertSecondRecordIndex();

@@ -1,0 +1,76 @@
+// The insertions of tables that fill themselves: a month calendar and a
+// table of a data file's records.
+#include "data/merge/CDlgSelectTable.h"
+#include "document/CAppState.h"
+#include "document/CUserServices.h"
+#include "tables/CCalende.h"
+#include "tables/CTableBD.h"
+#include "tables/dialogs/CDlgCalende.h"
+#include "view/CTavixView.h"
+#include "view/commands/CInsertCommands.h"
+#include "view/tools/CPlacementTool.h"
+#include "view/tools/NewText.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Every cell starts in the view's present text attributes; the fitting that
+// follows sizes the table to its texts.
+void InitNewTableGrid(CTavixView& view, CTableau& table)
+{
+    constexpr int kSide = 21474836;
+    TextAttributes& attrs = view.m_curTextAttrs;
+    attrs.size = attrs.defaultSize;
+    ResetNewTextAttributes(view, attrs.just[1]);
+    LOGFONT font;
+    BuildNewTextFont(view, &font);
+    table.InitGrid(CRect(0, 0, kSide, kSide), view.m_textColors[0], view.m_textColors[1], font, attrs.just[0],
+                   attrs.language, attrs.hyphenation);
+}
+
+} // namespace
+
+void CInsertCommands::OnInsertCalendar()
+{
+    m_view.EndCurrentEdits(AppEditMode(), TRUE);
+    CDlgCalende dialog(&m_view);
+    if (dialog.DoModal() != IDOK)
+        return;
+    // The twelve months of a year are one group made by the calendar tasks.
+    if (dialog.m_bTwelveMonths)
+        return;
+    auto calendar =
+        std::make_unique<CCalende>(dialog.m_nMonthIndex, dialog.GetYear(), dialog.GetDayNameKind(), dialog.m_bTitle);
+    calendar->BuildGrid();
+    InitNewTableGrid(m_view, *calendar);
+    calendar->FillCells();
+    m_view.Tool<CPlacementTool>().StartPlacingObject(calendar.release());
+}
+
+void CInsertCommands::OnInsertDatabaseTable()
+{
+    m_view.EndCurrentEdits(AppEditMode(), TRUE);
+    CString file;
+    if (!UserServices().ChooseDataSourceFile(file))
+        return;
+    CDlgSelectTable dialog(&m_view);
+    dialog.m_strPath = file;
+    if (dialog.DoModal() != IDOK)
+        return;
+    CString table, connect;
+    CUIntArray positions;
+    dialog.GetChoice(table, connect, positions);
+    std::vector<unsigned> fields;
+    for (INT_PTR i = 0; i < positions.GetSize(); ++i)
+        fields.push_back(positions[i]);
+    // The source says why it cannot open; the table then goes.
+    auto records = std::make_unique<CTableBD>(dialog.m_strPath, table, connect, fields, dialog.m_bFieldNames,
+                                              dialog.m_bNumbering);
+    if (!records->GetSource())
+        return;
+    InitNewTableGrid(m_view, *records);
+    records->FillFromRecords();
+    m_view.Tool<CPlacementTool>().StartPlacingObject(records.release());
+}
