@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A new user writes graphic text and fills it with a photo: the "T" of the
-# mode bar, a click on the page, "Été à Noël 2024" typed, the last character
+# mode bar, 48 points in the text bar, a click on the page, "Été à Noël 2024" typed, the last character
 # undone with Ctrl+Z and brought back with Ctrl+Y, F2; then the block's menu
 # "Transformer en masque...", a picture chosen in the file dialog. Saved, the
 # program quit and the document reopened: the block is there with its text,
@@ -24,12 +24,19 @@ reds() {
   printf '%.0f' "$(convert "$work/$1.png" -crop "$2" -fx "(r>0.7 && g<0.3 && b<0.3) ? 1 : 0" -format "%[fx:mean*w*h]" info:)"
 }
 
-convert -size 200x100 xc:'rgb(230,30,30)' "$HOME/rouge.png"
+# A photo of reds (a picture of one colour would be stored as a palette).
+convert -size 200x100 gradient:'rgb(250,20,20)-rgb(200,50,40)' "$HOME/rouge.png"
 start_new_document
 shot 0-empty
 click 31 273 # graphic-text mode
-click 520 380
-xdotool type --delay 80 "Été à Noël 2024"
+click 280 77 # the text bar's size box: 48 points
+xdotool key End BackSpace BackSpace BackSpace BackSpace
+xdotool type --delay 40 48
+xdotool key Return && sleep 0.5
+click 530 420
+# A capital with an accent: xdotool's own "type" would give it in lower case.
+xdotool key shift+Eacute
+xdotool type --delay 80 "té à Noël 2024"
 sleep 0.5
 shot 1-typed
 xdotool key ctrl+z && sleep 0.8
@@ -42,9 +49,9 @@ xdotool key F2 && sleep 0.5
 [ "$(differ 0-empty 3-redone)" -gt 300 ] || fail "no text on the page"
 
 # The block's menu: "Transformer en masque...", then the photo.
-xdotool mousemove MENU_X MENU_Y click 3 && sleep 1
+xdotool mousemove 570 408 click 3 && sleep 1
 shot 4-menu
-click MASK_X MASK_Y # "Transformer en &masque..."
+click 674 414 # "Transformer en &masque..."
 sleep 1.5
 xdotool key ctrl+a
 xdotool type --delay 20 "$HOME/rouge.png"
@@ -55,6 +62,7 @@ shot 5-filled
 [ "$(reds 5-filled 700x560+300+180)" -gt 200 ] || fail "no photo inside the letters"
 save_as "$doc"
 quit_program
+[ -z "$shots" ] || cp "$doc" "$shots/"
 "$qvsdump" "$doc" >"$work/dump1.txt"
 grep -q '^  CTTBmp ' "$work/dump1.txt" || { cat "$work/dump1.txt" >&2; fail "no picture-filled text saved"; }
 grep -q 'graphic text "Été à Noël 2024" Arial' "$work/dump1.txt" || { cat "$work/dump1.txt" >&2; fail "the text was not saved"; }
