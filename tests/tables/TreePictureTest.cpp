@@ -1,5 +1,6 @@
 // The tree picture of a tree diagram: widths, icon places, connectors,
 // hidden extensions and the rendered picture, with recorded icons.
+#include "graphictext/CTTCell.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/ZqMenu.h"
 #include "tables/CArborescence.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,4 +201,48 @@ TEST(TreePicture, HideExtensionsIsCheckedExactlyWhenHidden)
     EXPECT_TRUE(checked());
     diagram.ToggleHideExtensions();
     EXPECT_FALSE(checked());
+}
+
+TEST(TreePicture, NodeCellsTakeTheFormatTogether)
+{
+    auto diagram = Diagram({{0, 1, "root"}, {1, 3, "a.txt"}, {1, 3, "b.txt"}});
+    LOGFONT lf{};
+    std::strncpy(lf.lfFaceName, "Liberation Sans", LF_FACESIZE - 1);
+    lf.lfWeight = 400;
+    lf.lfHeight = 13;
+    std::vector<CTTCell*> cells;
+    for (const char* name : {"b", "a"}) {
+        auto* cell = new CTTCell;
+        cell->BuildFromString(name, &lf, 1.0, CSettings(), 1);
+        cell->RecalcLayout(0);
+        cell->SetParent(diagram.get());
+        const POINT zero{0, 0};
+        diagram->AddOffsetsHead(&zero);
+        diagram->AddChildHead(0, 0, cell);
+        cells.insert(cells.begin(), cell);
+    }
+    ASSERT_EQ(diagram->GetNodeCell(0), cells[0]);
+    ASSERT_EQ(diagram->GetNodeCell(1), cells[1]);
+    EXPECT_EQ(diagram->GetNodeCell(2), nullptr);
+    auto weight = [](CTTCell* cell) {
+        CString face;
+        int height = 0, alignment = 0, charSet = 0;
+        BOOL bold = FALSE, italic = FALSE, underline = FALSE;
+        cell->GetCharFormat(face, height, bold, italic, underline, alignment, charSet);
+        return bold;
+    };
+    diagram->SetNodesCharFormat(nullptr, 0.0, TRUE, 0, 0, 1);
+    EXPECT_TRUE(weight(cells[0]));
+    EXPECT_TRUE(weight(cells[1]));
+
+    // With the root alone nothing changes.
+    auto alone = Diagram({{0, 1, "root"}});
+    auto* cell = new CTTCell;
+    cell->BuildFromString("x", &lf, 1.0, CSettings(), 1);
+    cell->SetParent(alone.get());
+    const POINT zero{0, 0};
+    alone->AddOffsetsHead(&zero);
+    alone->AddChildHead(0, 0, cell);
+    alone->SetNodesCharFormat(nullptr, 0.0, TRUE, 0, 0, 1);
+    EXPECT_FALSE(weight(cell));
 }
