@@ -165,6 +165,10 @@ constexpr UINT ID_DEFORMATION_BEZIER = 32835, ID_DEFORMATION_CYLINDER = 32836, I
                ID_DEFORMATION_CIRCLE = 32841, ID_DEFORMATION_CANCEL = 32843, ID_DEFORMATION_EDIT = 32844;
 constexpr UINT ID_CASE_UPPER = 33090, ID_CASE_WORDS = 33091, ID_CASE_FIRST_WORD = 33092, ID_CASE_LOWER = 33093;
 constexpr UINT ID_TEXT_VERTICAL = 32915, ID_TEXT_TO_TAGS = 33089, ID_TEXT_TO_MASK = 33100, ID_EDIT_TEXT = 33095;
+// The picture of picture-filled graphic text taken away.
+constexpr UINT ID_REMOVE_TEXT_PICTURE = 33094;
+// A tree diagram's file names shown without their extensions.
+constexpr UINT ID_HIDE_EXTENSIONS = 33370;
 constexpr UINT ID_SAVE_TEXT_STYLE = 33330;
 
 // Line style: caps, joins and the arrow heads of both ends (ranges, first to last).

@@ -30,6 +30,10 @@ constexpr UINT IDR_MENU_TEXT = 311, IDR_MENU_GRAPHIC_TEXT = 724;
 constexpr UINT IDR_MENU_TTBLOCK = 587;
 // Word art.
 constexpr UINT IDR_MENU_TAG = 692;
+// Picture-filled graphic text; a graphic-text cell of a tree diagram.
+constexpr UINT IDR_MENU_TTBMP = 591, IDR_MENU_TTCELL = 629;
+// A tree diagram.
+constexpr UINT IDR_MENU_TREE = 688;
 // Reshape mode's menu, reduced by the figure's reshape state.
 constexpr UINT IDR_MENU_RESHAPE = 689;
 // The page's menu (a right click on empty paper).

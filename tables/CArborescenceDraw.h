@@ -1,10 +1,23 @@
 #pragma once
-// CArborescenceDraw: a file-list or tree diagram: its file items' names
-// and texts and the hiding of their extensions.
+// CArborescenceDraw: a file-list or tree diagram: its branch records (the
+// folder tree, in pre-order), its file items' names and texts, the hiding
+// of their extensions and the graphic-text cells of its nodes.
 #include "drawing/CComplexDraw.h"
 #include "platform/afx/CString.h"
 
 #include <vector>
+
+class CFontCaract;
+class CTTCell;
+
+// One node of the folder tree as the folder dialog gives it.
+struct SBranche {
+    int m_nNumber = 0;  // own number, from 1
+    int m_nParent = 0;  // the parent's number, 0 for none
+    int m_nKind = 0;    // 1 the root folder, 2 a folder, 3 a file
+    CString m_strName;
+    SBranche& operator=(const SBranche& other);
+};
 
 class CArborescenceDraw : public CComplexDraw {
     DECLARE_DYNAMIC(CArborescenceDraw)
@@ -13,6 +26,8 @@ public:
     CArborescenceDraw() = default;
 
     BOOL IsTreeDiagram() override { return TRUE; }
+    // Menu 688, 33370 checked while extensions are hidden.
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
 
     // A file item shown with its whole name, or without its extension
     // while extensions are hidden.
@@ -26,6 +41,25 @@ public:
     // The name without its extension; a leading dot is not an extension.
     static CString WithoutExtension(const CString& name);
 
+    // -- Branch records, in pre-order: the first is the root. --
+    void SetBranches(const std::vector<SBranche>& branches) { m_branches = branches; }
+    void AddBranch(const SBranche& branch) { m_branches.push_back(branch); }
+    int GetCount() const { return int(m_branches.size()); }
+    const SBranche& GetBranch(int index) const { return m_branches.at(size_t(index)); }
+    // 0 for a record without a parent, else its parent's depth + 1; a
+    // parent number that names no earlier record counts as none.
+    int GetDepth(int index) const;
+    // The greatest depth over the records; 0 without any.
+    int GetMaxDepth() const;
+
+    // -- Node cells: the diagram's graphic-text cells, in node order (the
+    // root has none). --
+    CTTCell* GetNodeCell(int index);
+    // Every node cell takes the format (mask bits: 1 bold, 2 face, 4
+    // italic, 8 size, 16 underline); nothing with the root alone.
+    void SetNodesCharFormat(const CFontCaract* pFont, double size, BOOL bold, BYTE italic, BYTE underline,
+                            UINT mask);
+
 private:
     struct FileItem {
         CString name;
@@ -34,5 +68,6 @@ private:
     CString TextOf(const CString& name) const;
 
     std::vector<FileItem> m_items;
+    std::vector<SBranche> m_branches;
     BOOL m_bHideExtensions = FALSE;
 };

@@ -78,9 +78,13 @@ int CNewBlock::GetParagraphHeight(unsigned n) const
     return n < m_frameCount && m_frames[n] ? m_frames[n]->GetTextHeight() : 0;
 }
 
-int CNewBlock::GetTextWidth(BOOL bSum) const
+int CNewBlock::GetTextWidth(BOOL bSum) const { return GetFrameTextWidth(bSum, 0); }
+
+int CNewBlock::GetFrameTextWidth(BOOL bSum, int frame) const
 {
-    return m_frameCount > 0 && m_frames[0] ? m_frames[0]->GetContentWidth(bSum) : 0;
+    if (frame < 0 || unsigned(frame) >= m_frameCount || !m_frames[unsigned(frame)])
+        return 0;
+    return m_frames[unsigned(frame)]->GetContentWidth(bSum);
 }
 
 void CNewBlock::SetBaseFormat(COLORREF color, COLORREF highlightColor, const LOGFONT& logFont, int language,

@@ -190,6 +190,8 @@ public:
     // The width the first frame's text takes: its widest line, or with bSum
     // the sum of its lines' widths (the text on one line).
     int GetTextWidth(BOOL bSum) const;
+    // The same width for frame n of the story; 0 for a frame it lacks.
+    int GetFrameTextWidth(BOOL bSum, int frame) const;
     // The typing attributes of a new text (flags cleared), the caret at the
     // bottom of a first line of that size.
     void SetBaseFormat(COLORREF color, COLORREF highlightColor, const LOGFONT& logFont, int language, int flag2,

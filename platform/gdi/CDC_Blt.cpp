@@ -225,6 +225,8 @@ BOOL CDC::DrawImage(int x, int y, int width, int height, const QImage& image, co
 {
     if (image.isNull())
         return FALSE;
+    // Recorded like a stretch: tests read how much of a picture was scaled.
+    Record("DrawImage", {x, y, width, height, source.x(), source.y(), source.width(), source.height(), rop});
     if (!image.hasAlphaChannel() || rop != SRCCOPY)
         return Blt(QRect(x, y, width, height), &image, false, source, rop);
     BeginPainter();

@@ -6,10 +6,12 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CComplexDraw.h"
 #include "drawing/CTmpGroup.h"
+#include "graphictext/CTTBlock.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CWaitCursor.h"
 #include "resources/CommandIds.h"
 #include "undo/CChangeSettingsTask.h"
+#include "undo/CDynamicTextTaskChangeTextSettings.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
 
@@ -72,6 +74,19 @@ void CLineStyleCommands::SetJoinOrCap(int value, int group)
     if (CDraw* single = m_view.GetSingleSelection()) {
         if (single->IsTextRect())
             return;
+        if (auto* block = dynamic_cast<CTTBlock*>(single)) {
+            if (Attribute(working, group) == value)
+                return;
+            Attribute(working, group) = value;
+            CWaitCursor wait;
+            // Typing without a text selection: the block's typing style,
+            // no step to undo.
+            if (block->GetEditState() && !block->HasSelection())
+                block->ApplySettings(working, group, TRUE);
+            else
+                doc->m_taskStack.AddTask(new CDynamicTextTaskChangeSettings(doc, block, working, group, 0));
+            return;
+        }
         // A graphic character takes the value again: its record may differ
         // from the working one.
         if (!single->IsTTChar() && Attribute(working, group) == value)

@@ -9,6 +9,7 @@
 #include "drawing/CComplexDraw.h"
 #include "drawing/CTmpGroup.h"
 #include "drawing/DocUnits.h"
+#include "graphictext/CTTBmp.h"
 #include "pictures/CForeBmp.h"
 #include "pictures/CMetafileObject.h"
 #include "pictures/CTvxBmp.h"
@@ -17,15 +18,18 @@
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
+#include "platform/win/CWaitCursor.h"
 #include "platform/win/CursorImages.h"
 #include "platform/win/WinInput.h"
 #include "resources/CommandIds.h"
 #include "resources/CursorIds.h"
 #include "resources/StringIds.h"
 #include "undo/CChangeBitmapTask.h"
+#include "undo/CChangeTTBitmapTask.h"
 #include "undo/CEffetTask.h"
 #include "undo/CMultiTask.h"
 #include "undo/CReplaceObjectTask.h"
+#include "undo/CSuppressCloneTask.h"
 #include "undo/CPictureMaskTasks.h"
 #include "undo/CPictureTasks.h"
 #include "undo/CTransformObjectTask.h"
@@ -85,6 +89,10 @@ BEGIN_MESSAGE_MAP(CPictureCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_INITIAL_PROPORTION, OnUpdateSingleObject)
     ON_COMMAND(ID_CHANGE_PICTURE, OnChangePicture)
     ON_UPDATE_COMMAND_UI(ID_CHANGE_PICTURE, OnUpdateChangePicture)
+    ON_COMMAND(ID_TEXT_TO_MASK, OnTextToPictureMask)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_TO_MASK, OnUpdateTextToPictureMask)
+    ON_COMMAND(ID_REMOVE_TEXT_PICTURE, OnRemoveTextPicture)
+    ON_UPDATE_COMMAND_UI(ID_REMOVE_TEXT_PICTURE, OnUpdateRemoveTextPicture)
     ON_COMMAND(ID_PICTURE_CROP, OnCrop)
     ON_UPDATE_COMMAND_UI(ID_PICTURE_CROP, OnUpdateCrop)
     ON_COMMAND(ID_CROP_CANCEL, OnCropCancel)
@@ -193,7 +201,10 @@ void CPictureCommands::OnUpdateSinglePicture(CCmdUI* pCmdUI) { pCmdUI->Enable(Si
 
 void CPictureCommands::OnUpdateSingleObject(CCmdUI* pCmdUI) { pCmdUI->Enable(m_view.GetSingleSelection() != nullptr); }
 
-void CPictureCommands::OnUpdateChangePicture(CCmdUI* pCmdUI) { pCmdUI->Enable(ChangeTarget() != nullptr); }
+void CPictureCommands::OnUpdateChangePicture(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(ChangeTarget() != nullptr || SingleTextPicture() != nullptr);
+}
 
 void CPictureCommands::OnUpdateCrop(CCmdUI* pCmdUI)
 {
@@ -281,6 +292,19 @@ void CPictureCommands::OnChangePicture()
 {
     CTavixDoc* doc = m_view.GetTavixDocument();
     CTavixApp* app = GetTavixApp();
+    if (doc && app && SingleTextPicture()) {
+        m_view.EndCurrentEdits(AppEditMode(), TRUE);
+        CString path, name;
+        if (!app->DoPictureFileDialog(path, name, IDS_CHANGE_PICTURE, IDS_PICTURE_FILTER, &m_view, CString(), FALSE))
+            return;
+        auto* task = new CChangeTTBitmapTask(doc, path);
+        doc->m_taskStack.AddTask(task);
+        if (!task->Loaded()) {
+            doc->m_taskStack.UndoAndDiscardLast();
+            AfxMessageBox(IDS_IMPORT_UNKNOWN, MB_OK | MB_ICONEXCLAMATION);
+        }
+        return;
+    }
     if (!doc || !app || !ChangeTarget())
         return;
     m_view.EndCurrentEdits(AppEditMode(), TRUE);
@@ -299,6 +323,80 @@ void CPictureCommands::OnChangePicture()
         doc->m_taskStack.UndoAndDiscardLast();
         AfxMessageBox(IDS_IMPORT_UNKNOWN, MB_OK | MB_ICONEXCLAMATION);
     }
+}
+
+// --- Picture-filled graphic text --------------------------------------------------------
+
+CTTBlock* CPictureCommands::SingleTextBlock() const
+{
+    CDraw* object = m_view.GetSingleSelection();
+    if (!object || object->IsTTBmp() || !object->IsKindOf(RUNTIME_CLASS(CTTBlock)) || object->GetTextKind() == 3)
+        return nullptr;
+    return static_cast<CTTBlock*>(object);
+}
+
+CTTBmp* CPictureCommands::SingleTextPicture() const
+{
+    CDraw* object = m_view.GetSingleSelection();
+    return object && object->IsTTBmp() ? static_cast<CTTBmp*>(object) : nullptr;
+}
+
+void CPictureCommands::OnUpdateTextToPictureMask(CCmdUI* pCmdUI) { pCmdUI->Enable(SingleTextBlock() != nullptr); }
+
+void CPictureCommands::OnUpdateRemoveTextPicture(CCmdUI* pCmdUI) { pCmdUI->Enable(SingleTextPicture() != nullptr); }
+
+void CPictureCommands::ReplaceSelectedText(CDraw* pOld, CDraw* pNew)
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    auto* task = new CMultiTask(doc);
+    if (pOld->HasClones(FALSE)) {
+        if (UserServices().ShowMessage(IDS_ASK_DELETE_CLONES, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            delete task;
+            delete pNew;
+            return;
+        }
+        task->AddAndDo(new CSuppressCloneTask(doc));
+    }
+    task->AddAndDo(new CReplaceObjectTask(doc, pOld, pNew, 3));
+    doc->m_taskStack.AddTask(task);
+    doc->SetModifiedFlag(TRUE);
+}
+
+void CPictureCommands::OnTextToPictureMask()
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CTavixApp* app = GetTavixApp();
+    if (!doc || !app || !SingleTextBlock())
+        return;
+    m_view.EndCurrentEdits(AppEditMode(), TRUE);
+    CTTBlock* block = SingleTextBlock();
+    CString path, name;
+    if (!block || !app->DoPictureFileDialog(path, name, IDS_IMPORT_TITLE, IDS_PICTURE_FILTER, &m_view, CString(), FALSE))
+        return;
+    CWaitCursor wait;
+    auto* text = new CTTBmp;
+    // A file that cannot be read keeps the block as it is.
+    if (!text->CreateFromBlock(block, path)) {
+        delete text;
+        AfxMessageBox(IDS_IMPORT_UNKNOWN, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    ReplaceSelectedText(block, text);
+}
+
+void CPictureCommands::OnRemoveTextPicture()
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!doc || !SingleTextPicture())
+        return;
+    m_view.EndCurrentEdits(AppEditMode(), TRUE);
+    CTTBmp* text = SingleTextPicture();
+    if (!text)
+        return;
+    // A plain block: the copy of everything but the picture.
+    auto* block = new CTTBlock;
+    text->CTTBlock::CopyTo(block);
+    ReplaceSelectedText(text, block);
 }
 
 // --- Crop -------------------------------------------------------------------------------

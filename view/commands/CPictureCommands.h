@@ -24,6 +24,9 @@ MaskedParts FindMaskedParts(CDraw* object);
 // or text that is not a text frame.
 bool IsMaskCandidate(CDraw* object);
 
+class CTTBlock;
+class CTTBmp;
+
 class CPictureCommands : public CViewCommands {
 public:
     using CViewCommands::CViewCommands;
@@ -63,6 +66,11 @@ public:
     afx_msg void OnUpdateMaskWithShape(CCmdUI* pCmdUI);
     afx_msg void OnUpdateMaskedPicture(CCmdUI* pCmdUI);
     afx_msg void OnUpdateUngroup(CCmdUI* pCmdUI);
+    // Graphic text shown through a picture, and the picture taken away.
+    afx_msg void OnTextToPictureMask();
+    afx_msg void OnRemoveTextPicture();
+    afx_msg void OnUpdateTextToPictureMask(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateRemoveTextPicture(CCmdUI* pCmdUI);
 
 private:
     // The selected picture when it is the only object selected.
@@ -70,6 +78,13 @@ private:
     // The picture a replacement goes to: the single selected picture, or the
     // first picture of a selected composite.
     CDraw* ChangeTarget() const;
+    // The selected graphic-text block (not a picture-filled one), or null.
+    CTTBlock* SingleTextBlock() const;
+    // The selected picture-filled text, or null.
+    CTTBmp* SingleTextPicture() const;
+    // A composite step replacing the selected text by pNew (deleted when the
+    // user keeps the clones); the clones go first, once the user agrees.
+    void ReplaceSelectedText(CDraw* pOld, CDraw* pNew);
     // The mask (bMask) or the picture of the selected masked picture follows
     // the pointer until the next click.
     void StartMaskMove(bool bMask);

@@ -4,6 +4,8 @@
 #include "app/CTavixApp.h"
 #include "app/controls/CNumComboBox.h"
 #include "document/CPage.h"
+#include "graphictext/CTTChar.h"
+#include "tables/CArborescenceDraw.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CComplexDraw.h"
 #include "drawing/CTmpGroup.h"
@@ -171,6 +173,12 @@ int CTextCommands::ApplyTextFormat(int mask)
                 for (CTextRect* frame : ChildTextFrames(single))
                     multi->AddAndDo(new CChangeStaticTextSettingsTask(doc, frame, settings));
                 AddIfAnyTask(doc, std::move(multi));
+            } else if (auto* tree = dynamic_cast<CArborescenceDraw*>(single)) {
+                // Every node cell of the diagram at once.
+                tree->SetNodesCharFormat(&settings.font, settings.size, settings.bold, BYTE(settings.italic),
+                                         BYTE(settings.underline), UINT(mask));
+                doc->SetModifiedFlag(TRUE);
+                result = 1;
             } else {
                 result = 1;
             }
@@ -311,6 +319,27 @@ void CTextCommands::OnStyleBarValueChanged(LPARAM control)
     ApplySize();
 }
 
+// A character alone takes the size at once: no step to undo.
+void CTextCommands::ResizeLoneCharacter(CTTChar* pChar, int size)
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CPage* page = m_view.m_pCurrentPage;
+    if (!doc || !page)
+        return;
+    const TextAttributes& t = m_view.m_curTextAttrs;
+    const CFontCaract face = CurrentFace();
+    CRect before = pChar->Rect();
+    before.OffsetRect(page->m_ptSelectionOffset);
+    m_view.InvalidateDocRect(before, FALSE, 1);
+    pChar->SetCharFormat(t.bold, BYTE(t.italic), BYTE(t.underline), face.m_strFace.IsEmpty() ? nullptr : face.m_strFace.GetString(),
+                         double(size));
+    pChar->RecalcBounds(0, 0, 0);
+    CRect after = pChar->Rect();
+    after.OffsetRect(page->m_ptSelectionOffset);
+    m_view.InvalidateDocRect(after, TRUE, 1);
+    doc->SetModifiedFlag(TRUE);
+}
+
 void CTextCommands::CommitSizeBox()
 {
     m_view.TakeFocus();
@@ -332,6 +361,8 @@ void CTextCommands::CommitSizeBox()
             else if (auto* block = dynamic_cast<CTTBlock*>(object); block && IsGraphicText(object))
                 doc->m_taskStack.AddTask(new CDynamicTextTaskChangeTextSettings(
                     doc, block, CurrentSettings(CChangeStaticTextSettingsTask::kSize)));
+            else if (object->IsTTChar())
+                ResizeLoneCharacter(static_cast<CTTChar*>(object), size);
             else
                 t.defaultSize = size;
         } catch (...) {

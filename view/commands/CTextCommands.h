@@ -13,6 +13,8 @@ class CDraw;
 class CFontCaract;
 struct TextSettings;
 
+class CTTChar;
+
 class CTextCommands : public CViewCommands {
 public:
     using CViewCommands::CViewCommands;
@@ -76,6 +78,7 @@ private:
     BOOL SelectionTakesFormat();
     // The face of the current font index; empty when the index is not in the application's list.
     CFontCaract CurrentFace() const;
+    void ResizeLoneCharacter(CTTChar* pChar, int size);
 
     DECLARE_MESSAGE_MAP()
 };
