@@ -15,6 +15,9 @@ public:
     void CopyTo(CDraw* pTarget) override;
     int GetTextKind() override { return 2; }
     int HasFields() override { return TRUE; }
+    // The graphic-text menu without "Texte vertical"; inside a text also
+    // without the deformation's change and the circle.
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
     // The value of the field for the current record, when the document has
     // a data source holding that field.
     BOOL UpdateFields() override;
