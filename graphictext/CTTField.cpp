@@ -4,6 +4,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/ObjectCommands.h"
+#include "graphictext/CTTChar.h"
 #include "graphictext/deform/CTransfoSpes.h"
 #include "platform/afx/CArchive.h"
 #include "platform/win/ZqMenu.h"
@@ -50,6 +51,21 @@ void CTTField::OnContextMenu(CWnd* pWnd, CPoint point)
     }
     menu.RemoveExtraSeparators();
     TrackObjectMenu(menu, {100, 564, 620, 635, 719, 641, 555}, pWnd, point);
+}
+
+const POINT* CTTField::GetCharBox()
+{
+    const POSITION first = FirstTextPos(), last = LastTextPos();
+    const CTTChar* pFirst = first ? CTTChar::AsTTChar(GetChildAtPos(first)) : nullptr;
+    const CTTChar* pLast = last ? CTTChar::AsTTChar(GetChildAtPos(last)) : nullptr;
+    if (!pFirst || !pLast)
+        return m_ptBox;
+    m_ptBox[0] = pFirst->Glyph().m_ptCell[0];
+    m_ptBox[1] = pFirst->Glyph().m_ptCell[1];
+    const CPoint at = GetOffsetAt(last);
+    for (int i = 2; i < 4; ++i)
+        m_ptBox[i] = CPoint(pLast->Glyph().m_ptCell[i]) + at;
+    return m_ptBox;
 }
 
 CString CTTField::ValueOf(const CMergeDataSource* pSource, int index)

@@ -182,6 +182,28 @@ TEST_F(TTBlockObjects, FieldContextMenuPerPlace)
     EXPECT_EQ(ContextMenuIds(field), without({" 32915", "32844 ", "32841 "})) << "inside a text";
 }
 
+// The box spans the field's text, from its first character's left edge to
+// its end, bottom corners below the top ones.
+TEST_F(TTBlockObjects, FieldCharBoxSpansItsText)
+{
+    CTTField field(0);
+    LOGFONT lf{};
+    std::strncpy(lf.lfFaceName, "Liberation Sans", LF_FACESIZE - 1);
+    lf.lfHeight = 24;
+    field.BuildFromString("Nom", &lf, 1.0, CSettings(), 1);
+    field.SetEditState(0);
+    field.RecalcLayout(0);
+    const POINT* box = field.GetCharBox();
+    ASSERT_EQ(box, field.m_ptBox);
+    RECT text{};
+    field.GetTextBounds(&text, FALSE);
+    const int width = text.right - text.left;
+    EXPECT_EQ(box[0].x, box[1].x) << "left edge";
+    EXPECT_EQ(box[2].x, box[3].x) << "right edge";
+    EXPECT_GT(box[0].y, box[1].y) << "bottom below top";
+    EXPECT_GT(box[2].x - box[1].x, width * 9 / 10) << "the whole text";
+}
+
 TEST_F(TTBlockObjects, ObjectMenuAndBarPerState)
 {
     std::unique_ptr<CTTBlock> empty(NewTextBlock(""));
