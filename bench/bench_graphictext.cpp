@@ -10,7 +10,10 @@
 // typed and taken away at a line start: 4 ms left-aligned, 20 ms justified.
 // One build of each word-art style 0 to 7 for a ten-character text at
 // 48 pt: 50 ms, since the dialogs' previews rebuild on every change.
+// A merge-reference block ("first name, space, last name") through 1,000
+// records of a data source, each record applied and drawn: 2 ms a record.
 #include "bench/BenchBudget.h"
+#include "data/CMergeDataSource.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
 #include "graphictext/deform/CTransfoSpes.h"
@@ -290,3 +293,45 @@ static void BM_WordArtBuild(benchmark::State& state)
     SetGlyphPool(nullptr);
 }
 BENCHMARK(BM_WordArtBuild)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(5);
+static void BM_MergeRecords(benchmark::State& state)
+{
+    CGlyphPool pool;
+    SetGlyphPool(&pool);
+    CMergeDataSource source;
+    source.m_nFields = 2;
+    source.m_nRecords = 1000;
+    source.m_nDisplayMode = 2;
+    source.m_arrDisplay.SetSize(22);
+    const char* firstNames[] = {"Jean", "Marie-Claire", "Lou", "Bernadette"};
+    const char* lastNames[] = {"Dupont", "Le Goff", "Martin-Berthelot", "Roux"};
+    CTTBlock block;
+    BuildBenchBlock(block, 1);
+    block.SetInternalName("\xB5@<<0>>+\" \"+<<1>>+");
+    const double zoom = 794.0 * 1000 / 21000000;
+    QImage page(794, 1123, QImage::Format_RGB32);
+    CDC dc;
+    dc.AttachImage(&page);
+    const RECT clip{0, 0, 21000000, 29700000};
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int record = 1; record <= 1000; ++record) {
+            source.m_nCurrent = record;
+            source.m_arrDisplay[20] = firstNames[record % 4];
+            source.m_arrDisplay[21] = lastNames[(record / 4) % 4];
+            block.ApplyMergeRecord(&source, nullptr);
+            block.Draw(1000000, 3000000, &dc, zoom, 0, 0, clip, 0, 0, 0);
+        }
+        const double perRecord = clock.nsecsElapsed() / 1.0e6 / 1000;
+        CString shown;
+        block.GetText(shown, 1);
+        if (shown != CString(firstNames[0]) + " " + lastNames[2])
+            state.SkipWithError("the last record is not shown");
+        state.counters["ms_per_record"] = perRecord;
+        if (perRecord > 2.0)
+            state.SkipWithError("over its budget");
+    }
+    dc.AttachImage(nullptr);
+    SetGlyphPool(nullptr);
+}
+BENCHMARK(BM_MergeRecords)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -3,7 +3,11 @@
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "drawing/ObjectCommands.h"
+#include "graphictext/CTTChar.h"
+#include "graphictext/deform/CTransfoSpes.h"
 #include "platform/afx/CArchive.h"
+#include "platform/win/ZqMenu.h"
 
 IMPLEMENT_SERIAL(CTTField, CTTBlock, VERSIONABLE_SCHEMA | 10)
 
@@ -24,6 +28,44 @@ void CTTField::CopyTo(CDraw* pTarget)
     CTTBlock::CopyTo(pTarget);
     if (auto* pField = dynamic_cast<CTTField*>(pTarget))
         pField->m_nFieldIndex = m_nFieldIndex;
+}
+
+void CTTField::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    ZqMenu menu;
+    if (!menu.LoadMenu(IDR_MENU_TTBLOCK))
+        return;
+    menu.DeleteItem(ID_TEXT_VERTICAL);
+    CDraw* pParent = CDraw::GetParent();
+    if (!pParent || !pParent->IsPage()) {
+        menu.DeleteItem(ID_DEFORMATION_EDIT);
+        menu.DeleteItem(ID_DEFORMATION_CIRCLE);
+    } else if (m_pDeformation) {
+        if (m_PostTransform != CTransformator() || m_pDeformation->GetTypeCode() == kTransfoSpesCercle)
+            menu.DeleteItem(ID_DEFORMATION_EDIT);
+        menu.DeleteItem(ID_DEFORMATION_CIRCLE);
+    } else {
+        menu.DeleteItem(ID_DEFORMATION_EDIT);
+        if (m_nAlignment == 4)
+            menu.DeleteItem(ID_DEFORMATION_CIRCLE);
+    }
+    menu.RemoveExtraSeparators();
+    TrackObjectMenu(menu, {100, 564, 620, 635, 719, 641, 555}, pWnd, point);
+}
+
+const POINT* CTTField::GetCharBox()
+{
+    const POSITION first = FirstTextPos(), last = LastTextPos();
+    const CTTChar* pFirst = first ? CTTChar::AsTTChar(GetChildAtPos(first)) : nullptr;
+    const CTTChar* pLast = last ? CTTChar::AsTTChar(GetChildAtPos(last)) : nullptr;
+    if (!pFirst || !pLast)
+        return m_ptBox;
+    m_ptBox[0] = pFirst->Glyph().m_ptCell[0];
+    m_ptBox[1] = pFirst->Glyph().m_ptCell[1];
+    const CPoint at = GetOffsetAt(last);
+    for (int i = 2; i < 4; ++i)
+        m_ptBox[i] = CPoint(pLast->Glyph().m_ptCell[i]) + at;
+    return m_ptBox;
 }
 
 CString CTTField::ValueOf(const CMergeDataSource* pSource, int index)

@@ -15,6 +15,9 @@ public:
     void CopyTo(CDraw* pTarget) override;
     int GetTextKind() override { return 2; }
     int HasFields() override { return TRUE; }
+    // The graphic-text menu without "Texte vertical"; inside a text also
+    // without the deformation's change and the circle.
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
     // The value of the field for the current record, when the document has
     // a data source holding that field.
     BOOL UpdateFields() override;
@@ -24,5 +27,12 @@ public:
     // source does not hold, -1 included.
     static CString ValueOf(const CMergeDataSource* pSource, int index);
 
+    // The field's cell box inside its parent text, in a character's corner
+    // order (bottom-left, top-left, top-right, bottom-right): the left
+    // corners of its first character's cell box, the right ones of its last
+    // child's moved by that child's offset. Kept in m_ptBox.
+    const POINT* GetCharBox();
+
     int m_nFieldIndex; // 0-based, in the data source's fields
+    POINT m_ptBox[4] = {};
 };

@@ -2,10 +2,12 @@
 
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "drawing/CSettings.h"
 #include "drawing/CTmpGroup.h"
 #include "drawing/CTransfItem.h"
 #include "pictures/CTvxBmp.h"
 #include "resources/StringIds.h"
+#include "undo/CKeptGradientPoints.h"
 
 #include <algorithm>
 
@@ -31,6 +33,9 @@ void KeptPicture::Take(CTvxBmp& picture, bool bWithTransforms)
 {
     picture.m_dib.CopyTo(&dib);
     base = picture.BaseRect();
+    CSettings settings;
+    picture.CDraw::GetSettings(&settings);
+    gradient = settings.m_gradientPoint;
     if (bWithTransforms)
         pTransforms = std::make_unique<KeptTransforms>(picture);
 }
@@ -43,6 +48,7 @@ void KeptPicture::Restore(CTvxBmp& picture) const
     if (pTransforms)
         pTransforms->Restore(picture);
     picture.SetCropRect(base.left, base.top, base.right, base.bottom);
+    CKeptGradientPoints::SetOwnGradientPoint(&picture, gradient);
     ResetDisplayCache(picture);
 }
 

@@ -40,14 +40,16 @@ private:
     CObList m_items; // owned CTransfItem copies, in the object's order
 };
 
-// A picture's data and base rectangle (and, when asked, its transformation
-// list), kept to be given back.
+// A picture's data, base rectangle and gradient point (and, when asked,
+// its transformation list), kept to be given back: the geometry rebuilt
+// from the list would carry the point a unit away.
 struct KeptPicture {
     void Take(CTvxBmp& picture, bool bWithTransforms);
     // Puts the data back and rebuilds the geometry from the kept base.
     void Restore(CTvxBmp& picture) const;
     CDIB dib;
     CRect base;
+    CPoint gradient;
     std::unique_ptr<KeptTransforms> pTransforms;
 };
 

@@ -2,6 +2,7 @@
 
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
+#include "drawing/CComplexDraw.h"
 #include "drawing/CTransfItem.h"
 #include "drawing/CTransformator.h"
 #include "graphictext/CTTBlock.h"
@@ -44,6 +45,38 @@ void CircleAngles(int flags, BOOL bEqual, double& first, double& second)
         second = first;
 }
 
+// The untransformed offset of an object in its parent's list.
+static POINT* TsfReferenceOffset(CDraw* pObject)
+{
+    CComplexDraw* pParent = pObject ? CComplexDraw::AsComplex(pObject->CDraw::GetParent()) : nullptr;
+    if (!pParent)
+        return nullptr;
+    POSITION ref = nullptr;
+    pParent->GetFirstUntransformedOffsetPosition(&ref);
+    for (POSITION pos = pParent->GetFirstChildPosition(nullptr); pos && ref;) {
+        CDraw* p = pParent->GetNextChild(&pos);
+        POINT* at = pParent->GetNextUntransformedOffsetPtr(&ref);
+        if (p == pObject)
+            return at;
+    }
+    return nullptr;
+}
+
+static void TsfKeepReferences(std::vector<std::pair<CDraw*, CPoint>>& kept, CDraw* pText, CDraw* pShape)
+{
+    kept.clear();
+    for (CDraw* p : {pText, pShape})
+        if (const POINT* at = TsfReferenceOffset(p))
+            kept.emplace_back(p, CPoint(*at));
+}
+
+static void TsfRestoreReferences(const std::vector<std::pair<CDraw*, CPoint>>& kept)
+{
+    for (const auto& [pObject, at] : kept)
+        if (POINT* p = TsfReferenceOffset(pObject))
+            *p = at;
+}
+
 // -- The shared part --
 
 CTexteSurFormeTask::CTexteSurFormeTask(CTavixDoc* pDoc, UINT nLabel) : CMultiTask(pDoc), m_nLabel(nLabel) {}
@@ -61,14 +94,20 @@ void CTexteSurFormeTask::Do(CTavixDoc* pDoc)
 {
     const BOOL redo = !m_bAlreadyDone;
     CMultiTask::Do(pDoc);
-    if (redo)
+    if (redo) {
         m_after.Restore();
+        TsfRestoreReferences(m_referencesAfter);
+    }
 }
 
 void CTexteSurFormeTask::Undo(CTavixDoc* pDoc)
 {
     CMultiTask::Undo(pDoc);
     m_before.Restore();
+    TsfRestoreReferences(m_referencesBefore);
+    // The selection is rebuilt member by member, which leaves the origin
+    // of the last one added: the command's own come back.
+    RestoreSelectionPoints(pDoc);
 }
 
 bool CTexteSurFormeTask::FindPair(CTavixDoc* pDoc)
@@ -88,6 +127,7 @@ bool CTexteSurFormeTask::FindPair(CTavixDoc* pDoc)
         return false;
     m_before.Keep(m_pText);
     m_before.Keep(m_pShape);
+    TsfKeepReferences(m_referencesBefore, m_pText, m_pShape);
     return true;
 }
 
@@ -127,6 +167,7 @@ void CTexteSurFormeTask::KeepFinalPoints()
 {
     m_after.Keep(m_pText);
     m_after.Keep(m_pShape);
+    TsfKeepReferences(m_referencesAfter, m_pText, m_pShape);
     m_bRestoreAfter = FALSE;
     m_bRestoreBefore = FALSE;
 }

@@ -7,6 +7,9 @@
 #include "undo/CKeptGradientPoints.h"
 #include "undo/CMultiTask.h"
 
+#include <utility>
+#include <vector>
+
 class CTTBlock;
 
 class CTexteSurFormeTask : public CMultiTask {
@@ -34,6 +37,10 @@ protected:
     CDraw* m_pShape = nullptr; // not owned
     CKeptGradientPoints m_before;
     CKeptGradientPoints m_after;
+    // The text's and the shape's reference offsets in their parents: the
+    // bring to front sets them to the current ones, and a move or rotation
+    // undone does not take them back.
+    std::vector<std::pair<CDraw*, CPoint>> m_referencesBefore, m_referencesAfter;
     BOOL m_bRedone = FALSE;
 
 private:

@@ -4,6 +4,7 @@
 #include "drawing/CNameRef.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
+#include "graphictext/CTTField.h"
 #include "graphictext/deform/CTransfoSpes.h"
 #include "text/CGlyphPool.h"
 #include "undo/CMultiTask.h"
@@ -143,6 +144,64 @@ TEST_F(TTBlockObjects, ContextMenuPerState)
     scene.app.m_nHtmlMail = 1;
     const std::string ids = ContextMenuIds(block);
     EXPECT_EQ(ids.substr(ids.size() - 16), " - 33080 - 33395") << ids;
+}
+
+// A field's menu never offers vertical text; inside a text it has no
+// deformation change nor circle, on a page it follows its deformation.
+TEST_F(TTBlockObjects, FieldContextMenuPerPlace)
+{
+    const std::string full = kHead + "[32841 32835 32838 32840 32842 32837 32836 32839] [32844 32843]" + kTail;
+    const auto without = [&](std::initializer_list<const char*> tokens) {
+        std::string s = full;
+        for (const char* t : tokens)
+            s.erase(s.find(t), std::strlen(t));
+        return s;
+    };
+    PageScene scene;
+    auto* field = new CTTField(0);
+    LOGFONT lf{};
+    std::strncpy(lf.lfFaceName, "Liberation Sans", LF_FACESIZE - 1);
+    lf.lfHeight = 24;
+    CSettings style;
+    style.m_fillKind = kFillGradient;
+    field->BuildFromString("Nom", &lf, 1.0, style, 1);
+    field->SetEditState(0);
+    AddTail(scene.page.get(), field);
+    EXPECT_EQ(ContextMenuIds(field), without({" 32915", "32844 "})) << "on a page";
+    field->m_nAlignment = 4;
+    EXPECT_EQ(ContextMenuIds(field), without({" 32915", "32844 ", "32841 "})) << "vertical";
+    field->m_nAlignment = 1;
+    field->m_pDeformation = new TypedDeformation(kTransfoSpesSphere);
+    EXPECT_EQ(ContextMenuIds(field), without({" 32915", "32841 "})) << "deformed";
+    field->RemoveDeformation();
+
+    CTTBlock* text = NewTextBlock("Bonjour");
+    AddTail(scene.page.get(), text);
+    scene.page->RemoveChild(field, 0);
+    AddTail(text, field);
+    EXPECT_EQ(ContextMenuIds(field), without({" 32915", "32844 ", "32841 "})) << "inside a text";
+}
+
+// The box spans the field's text, from its first character's left edge to
+// its end, bottom corners below the top ones.
+TEST_F(TTBlockObjects, FieldCharBoxSpansItsText)
+{
+    CTTField field(0);
+    LOGFONT lf{};
+    std::strncpy(lf.lfFaceName, "Liberation Sans", LF_FACESIZE - 1);
+    lf.lfHeight = 24;
+    field.BuildFromString("Nom", &lf, 1.0, CSettings(), 1);
+    field.SetEditState(0);
+    field.RecalcLayout(0);
+    const POINT* box = field.GetCharBox();
+    ASSERT_EQ(box, field.m_ptBox);
+    RECT text{};
+    field.GetTextBounds(&text, FALSE);
+    const int width = text.right - text.left;
+    EXPECT_EQ(box[0].x, box[1].x) << "left edge";
+    EXPECT_EQ(box[2].x, box[3].x) << "right edge";
+    EXPECT_GT(box[0].y, box[1].y) << "bottom below top";
+    EXPECT_GT(box[2].x - box[1].x, width * 9 / 10) << "the whole text";
 }
 
 TEST_F(TTBlockObjects, ObjectMenuAndBarPerState)

@@ -149,10 +149,52 @@ const RoundTripRow kRows[] = {
          b->GetDeformationHandles(previous.data());
          return new CDeformeTextTaskModifie(&h.m_doc, kTransfoSpesLibre, Preset(b, 9), previous);
      }},
+    {"CircleDeformation",
+     [](UndoHarness& h) { h.Select({AddText(h, "Cercle", 100000, 200000)}); },
+     [](UndoHarness& h) -> CTask* {
+         CircleRecord r;
+         r.radius = 1500000;
+         r.firstAngle = int(M_PI * 100000);
+         r.secondAngle = int(M_PI * 100000);
+         return new CSpesTaskCercle(&h.m_doc, r);
+     }},
+    {"CurveDeformation",
+     [](UndoHarness& h) {
+         CTTBlock* b = AddText(h, "Courbe", 100000, 200000);
+         h.Select({b, AddCurve(h, 100000, 200000)});
+     },
+     [](UndoHarness& h) -> CTask* {
+         const POINT p[] = {{0, 3000}, {1000, 0}, {3000, 0}, {4000, 3000}, {(1 << 8) | 2, 0}};
+         return new CSpesTaskCourbe(&h.m_doc, p, 5);
+     }},
+    // Rotated text: straightened, moved and brought to the front, whose
+    // undo must give back the text's reference offset in the page too.
+    {"TextOnCircle",
+     [](UndoHarness& h) {
+         CTTBlock* b = AddText(h, "Cercle", 100000, 200000);
+         Rotate(b, 0.35);
+         Settle(b);
+         h.Select({b, AddCircle(h, 3000000, 2500000, 1500000)});
+     },
+     [](UndoHarness& h) -> CTask* { return new CTexteSurCercleTask(&h.m_doc, 8, 0, 30.0, 50.0, FALSE); }},
+    {"TextOnCurve",
+     [](UndoHarness& h) {
+         CTTBlock* b = AddText(h, "Courbe", 100000, 200000);
+         Rotate(b, 0.25);
+         Rotate(b, -0.6, CPoint(20000, 70000));
+         Settle(b);
+         h.Select({AddCurve(h, 2000000, 2500000), b});
+     },
+     [](UndoHarness& h) -> CTask* { return new CTexteSurCourbeTask(&h.m_doc, 3, 2); }},
     {"BarCodeField",
      [](UndoHarness& h) { h.Select({AddBarCode(h, CBarCode::kEan13, "978020137962")}); },
      [](UndoHarness& h) -> CTask* { return new CInsertFieldBarCodeTask(&h.m_doc, 2); }},
-
+    {"PictureField",
+     [](UndoHarness& h) { h.Select({AddPicture300(h)}); },
+     [](UndoHarness& h) -> CTask* { return new CInsertFieldBmpTask(&h.m_doc, 1); }},
+    {"ModifyField",
+     [](UndoHarness& h) { h.Select({document_test::Place(*h.Page(1), new CTTField(0), 100000, 100000)}); },
+     [](UndoHarness& h) -> CTask* { return new CModifyFieldTask(&h.m_doc, 2); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(DeformAndField, TaskRoundTrip, ::testing::ValuesIn(kRows), RowName);

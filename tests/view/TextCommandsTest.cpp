@@ -796,3 +796,53 @@ TEST(TextCommands, ChangeCaseOfSelectedGraphicTextIsOneUndoStep)
     s.Tasks().Undo();
     EXPECT_EQ(shown(), "Jean-Pierre Dupont. Ok");
 }
+
+TEST(TextCommands, HorizontalAlignmentOfFramesAndGraphicTextIsOneStepAndWithoutSelectionOnlyTheDefault)
+{
+    TextScene s;
+    TextAttributes& t = s.view.m_curTextAttrs;
+    // Nothing selected: only the default for new text, ticked in the menu.
+    Command(s, ID_PARA_CENTRE);
+    EXPECT_EQ(t.just[1], int(CParAttr::kCentred));
+    EXPECT_EQ(s.Tasks().GetCount(), 0);
+    EXPECT_EQ(Update(s, ID_PARA_CENTRE).m_nCheck, 1);
+    EXPECT_EQ(Update(s, ID_PARA_ALIGN_LEFT).m_nCheck, 0);
+
+    CTextRect* frame = PlaceTextFrame(s);
+    CTTBlock* text = view_test::Put(s, graphictext_test::MakeBlock("Pavonel").release(), 1000000, 9000000);
+    s.Page()->SelectObject(frame, FALSE);
+    s.Page()->AddToSelection(text, 1);
+    const auto frameAlignment = [&] { return frame->GetSelectionParAttr().m_alignment; };
+    Command(s, ID_PARA_ALIGN_RIGHT);
+    EXPECT_EQ(s.Tasks().GetCount(), 1) << "both objects in one step";
+    EXPECT_EQ(text->m_nAlignment, int(CParAttr::kRight));
+    EXPECT_EQ(frameAlignment(), int(CParAttr::kRight));
+    EXPECT_EQ(t.just[1], int(CParAttr::kRight)) << "whole objects: new text follows";
+    EXPECT_TRUE(Update(s, ID_PARA_ALIGN_RIGHT).m_bEnabled);
+    EXPECT_EQ(Update(s, ID_PARA_ALIGN_RIGHT).m_nCheck, 1);
+    s.Tasks().Undo();
+    EXPECT_EQ(text->m_nAlignment, int(CParAttr::kLeft));
+    EXPECT_EQ(frameAlignment(), int(CParAttr::kLeft));
+}
+
+TEST(TextCommands, VerticalTextTogglesOneLineOfGraphicTextAndBackToTheCurrentAlignment)
+{
+    TextScene s;
+    CTTBlock* text = view_test::Put(s, graphictext_test::MakeBlock("Pavonel").release(), 1000000, 1000000);
+    s.Page()->SelectObject(text, FALSE);
+    s.view.m_curTextAttrs.just[0] = CParAttr::kCentred;
+    EXPECT_TRUE(Update(s, ID_TEXT_VERTICAL).m_bEnabled);
+    EXPECT_EQ(Update(s, ID_TEXT_VERTICAL).m_nCheck, 0);
+    Command(s, ID_TEXT_VERTICAL);
+    EXPECT_EQ(text->m_nAlignment, 4);
+    EXPECT_EQ(Update(s, ID_TEXT_VERTICAL).m_nCheck, 1);
+    Command(s, ID_TEXT_VERTICAL);
+    EXPECT_EQ(text->m_nAlignment, int(CParAttr::kCentred));
+    EXPECT_EQ(s.Tasks().GetCount(), 2);
+    s.Tasks().Undo();
+    s.Tasks().Undo();
+    EXPECT_EQ(text->m_nAlignment, int(CParAttr::kLeft));
+
+    text->m_nLastLine = 1; // two lines
+    EXPECT_FALSE(Update(s, ID_TEXT_VERTICAL).m_bEnabled);
+}

@@ -24,6 +24,7 @@
 #include "undo/CMultiTask.h"
 #include "undo/CTableauTasks.h"
 #include "undo/CTaskStack.h"
+#include "undo/CTextFrameAttributeTasks.h"
 #include "view/CTavixView.h"
 #include "view/commands/SelectionMembers.h"
 #include "view/commands/CParagraphCommands.h"
@@ -55,6 +56,10 @@ BEGIN_MESSAGE_MAP(CTextCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_TEXT_CHARACTERISTICS, OnUpdateTextCharacteristics)
     ON_COMMAND(ID_TABLE_STYLE, OnApplyStyle)
     ON_UPDATE_COMMAND_UI(ID_TABLE_STYLE, OnUpdateApplyStyle)
+    ON_COMMAND_RANGE(ID_PARA_ALIGN_LEFT, ID_PARA_CENTRE, OnHorizontalAlignment)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PARA_ALIGN_LEFT, ID_PARA_CENTRE, OnUpdateHorizontalAlignment)
+    ON_COMMAND(ID_TEXT_VERTICAL, OnVerticalText)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_VERTICAL, OnUpdateVerticalText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -67,6 +72,58 @@ bool InFreeDeformation()
 
 // Graphic text: a text object that is not a text frame.
 bool IsGraphicText(CDraw* p) { return p->GetTextKind() != 0 && !p->IsTextRect(); }
+
+// The paragraph alignment of commands 51216 to 51219.
+int AlignmentOfCommand(UINT nID)
+{
+    switch (nID) {
+    case ID_PARA_ALIGN_RIGHT:
+        return CParAttr::kRight;
+    case ID_PARA_JUSTIFY:
+        return CParAttr::kJustified;
+    case ID_PARA_CENTRE:
+        return CParAttr::kCentred;
+    default:
+        return CParAttr::kLeft;
+    }
+}
+
+constexpr int kAlignmentMask = 0x40;
+
+// A frame's paragraphs (its selection's, or the caret's) given the alignment.
+CTask* AlignFrameTask(CTavixDoc* doc, CTextRect* frame, int alignment, BOOL bAll)
+{
+    const CParAttr& par = frame->GetSelectionParAttr();
+    const int values[9] = {par.m_firstLineIndent, par.m_leftIndent, par.m_rightIndent, par.m_spaceBefore,
+                           par.m_spaceAfter,      par.m_lineSpacing, alignment,        int(par.m_tabCount),
+                           par.m_defaultTab};
+    return new CChangeParagAttribStaticTextTask(doc, frame, values, frame->GetBlock()->m_typingParAttr.m_tabs,
+                                                nullptr, kAlignmentMask, bAll);
+}
+
+// Whether a text object has characters selected.
+bool HasTextSelection(CDraw* p)
+{
+    if (CTextRect* frame = AsTextFrame(p))
+        return frame->GetBlock() && frame->GetBlock()->IsSelectionActive();
+    if (auto* block = dynamic_cast<CTTBlock*>(p)) {
+        int sel[2] = {0, 0};
+        block->GetSelectedChars(sel, nullptr);
+        return sel[1] > 0;
+    }
+    return false;
+}
+
+// The one selected graphic-text block that may turn vertical: no deformation and one line.
+CTTBlock* VerticalCandidate(const std::vector<CDraw*>& members)
+{
+    if (members.size() != 1 || members.front()->IsTextRect())
+        return nullptr;
+    auto* block = dynamic_cast<CTTBlock*>(members.front());
+    if (!block || block->FindDeformation() || block->m_nLastLine != 0)
+        return nullptr;
+    return block;
+}
 
 } // namespace
 
@@ -586,4 +643,91 @@ void CTextCommands::OnTextCharacteristics()
         doc->m_taskStack.UndoAndDiscardLast();
     if (text->GetEditState() != 0 && !text->HasSelection())
         text->ShowCaret();
+}
+
+// --- Alignment ---------------------------------------------------------------------------------------------
+
+void CTextCommands::OnHorizontalAlignment(UINT nID) { ApplyHorizontalAlignment(AlignmentOfCommand(nID)); }
+
+void CTextCommands::ApplyHorizontalAlignment(int alignment)
+{
+    TextAttributes& t = m_view.m_curTextAttrs;
+    t.just[0] = alignment;
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CTmpGroup* selection = m_view.CurrentSelection();
+    std::vector<CDraw*> targets = SelectionMembers(selection);
+    if (targets.size() == 1 && selection && selection->AreAllTables() && targets.front()->GetTableKind() == 0) {
+        CComplexDraw* group = CComplexDraw::AsComplex(targets.front());
+        targets.clear();
+        for (POSITION pos = group ? group->GetFirstChildPosition(nullptr) : nullptr; pos;)
+            targets.push_back(group->GetNextChild(&pos));
+    }
+    if (doc && !targets.empty()) {
+        const BOOL bAll = GetTavixApp() && GetTavixApp()->m_mode == EditMode::Selection;
+        auto multi = std::make_unique<CMultiTask>(doc);
+        try {
+            for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+                CDraw* p = *it;
+                if (p->GetTableKind() != 0) {
+                    for (CTextRect* cell : ChildTextFrames(p))
+                        if (cell->GetBlock())
+                            multi->AddAndDo(AlignFrameTask(doc, cell, alignment, TRUE));
+                } else if (CTextRect* frame = AsTextFrame(p); frame && frame->GetBlock()) {
+                    multi->AddAndDo(AlignFrameTask(doc, frame, alignment, bAll));
+                } else if (auto* block = dynamic_cast<CTTBlock*>(p); block && IsGraphicText(p)) {
+                    multi->AddAndDo(new CDynamicTextTaskJustifie(doc, block, alignment));
+                }
+            }
+            if (multi->GetCount() > 0)
+                doc->m_taskStack.AddTask(multi.release());
+        } catch (...) {
+            AfxReportCurrentException();
+        }
+        if (selection)
+            selection->RecalcBounds(0, 0, 0);
+    }
+    // Whole objects aligned, or nothing selected: new text follows.
+    if (targets.empty() || (targets.front()->GetTextKind() != 0 && !HasTextSelection(targets.front())))
+        t.just[1] = alignment;
+}
+
+void CTextCommands::OnUpdateHorizontalAlignment(CCmdUI* pCmdUI)
+{
+    const int value = AlignmentOfCommand(pCmdUI->m_nID);
+    const TextAttributes& t = m_view.m_curTextAttrs;
+    const std::vector<CDraw*> members = SelectionMembers(m_view.CurrentSelection());
+    if (members.empty()) {
+        pCmdUI->Enable(TRUE);
+        pCmdUI->SetCheck(t.just[1] == value);
+        return;
+    }
+    CTmpGroup* selection = m_view.CurrentSelection();
+    const bool texts = selection && (selection->ContainsText(0) || selection->AreAllTables());
+    pCmdUI->Enable(texts && !InFreeDeformation());
+    pCmdUI->SetCheck(texts && t.just[0] == value);
+}
+
+void CTextCommands::OnVerticalText()
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CTmpGroup* selection = m_view.CurrentSelection();
+    const std::vector<CDraw*> members = SelectionMembers(selection);
+    auto* block = members.size() == 1 ? dynamic_cast<CTTBlock*>(members.front()) : nullptr;
+    if (!doc || !block || block->IsTextRect())
+        return;
+    const int alignment = block->m_nAlignment == 4 ? m_view.m_curTextAttrs.just[0] : 4;
+    try {
+        doc->m_taskStack.AddTask(new CDynamicTextTaskJustifie(doc, block, alignment));
+    } catch (...) {
+        AfxReportCurrentException();
+    }
+    if (selection)
+        selection->RecalcBounds(0, 0, 0);
+}
+
+void CTextCommands::OnUpdateVerticalText(CCmdUI* pCmdUI)
+{
+    CTTBlock* block = VerticalCandidate(SelectionMembers(m_view.CurrentSelection()));
+    pCmdUI->Enable(block != nullptr);
+    pCmdUI->SetCheck(block && block->m_nAlignment == 4);
 }

@@ -14,6 +14,9 @@ class CFontCaract;
 struct TextSettings;
 
 class CTTChar;
+// Horizontal alignment of texts, graphic texts and cells (paragraph values 1, 0, 2, 3).
+constexpr UINT ID_PARA_ALIGN_LEFT = 51216, ID_PARA_ALIGN_RIGHT = 51217, ID_PARA_JUSTIFY = 51218,
+               ID_PARA_CENTRE = 51219;
 
 class CTextCommands : public CViewCommands {
 public:
@@ -66,6 +69,14 @@ public:
     afx_msg void OnApplyStyle();
     afx_msg void OnUpdateApplyStyle(CCmdUI* pCmdUI);
     afx_msg void OnUpdateTextCharacteristics(CCmdUI* pCmdUI);
+    // Horizontal alignment (51216 to 51219) of the selected texts, graphic texts and tables' cells as one step;
+    // with nothing selected only the default for new text changes.
+    afx_msg void OnHorizontalAlignment(UINT nID);
+    afx_msg void OnUpdateHorizontalAlignment(CCmdUI* pCmdUI);
+    // "Texte vertical" of one selected graphic-text block of one line: vertical, or back to the current alignment.
+    afx_msg void OnVerticalText();
+    afx_msg void OnUpdateVerticalText(CCmdUI* pCmdUI);
+    void ApplyHorizontalAlignment(int alignment);
 
 private:
     // Bold, italic or underline: the current value toggled and applied, the default toggled with it when the
