@@ -5,7 +5,9 @@
 # "maison maisonnette", the style bar's find-and-replace button, "maison"
 # typed, "villa" typed as its replacement, "Mot entier seulement" ticked,
 # "Remplacer tout". The page must read "villa maisonnette" (the longer word
-# untouched), and one Ctrl+Z bring back what was typed.
+# untouched), and one Ctrl+Z bring back what was typed. Then "©" is chosen
+# with the arrow keys in the style bar's "Symboles textuels" and "Insérer"
+# puts it at the caret: the saved frame reads "maison maisonnette©".
 #
 #   user-replaces-whole-word.sh PAVONEL QVSDUMP [SHOT_DIR]
 #
@@ -56,4 +58,21 @@ xdotool key ctrl+z
 sleep 0.8
 shot 4-undone
 [ "$(line_differs 1-typed 4-undone)" -lt 150 ] || fail "Ctrl+Z does not bring back the typed text"
+
+xdotool key End && sleep 0.3
+click 540 79 # the style bar's "Insérer un symbole"
+wait_window "Symboles textuels"
+click 390 299 # the first cell, the space (32)
+for _ in 1 2 3 4 5 6 7 8; do xdotool key Down; sleep 0.05; done  # 160
+for _ in 1 2 3 4 5 6 7 8 9; do xdotool key Right; sleep 0.05; done # 169
+sleep 0.4
+shot 5-symbol
+click 754 448 # "Insérer"
+sleep 0.8
+click 840 448 # "Fermer"
+sleep 0.8
+xdotool key Escape && sleep 0.5
+save_as "$work/symbol.qvs"
+"$qvsdump" "$work/symbol.qvs" | grep -q 'text frame 0 of 1: "maison maisonnette©' ||
+  fail "the symbol is not at the caret: $("$qvsdump" "$work/symbol.qvs" | grep 'text frame')"
 echo "PASS"
