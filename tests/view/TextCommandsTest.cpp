@@ -23,6 +23,8 @@
 #include "view/dialogs/CDlgCharSettings.h"
 #include "view/dialogs/CDlgCompteur.h"
 #include "view/dialogs/CDlgEditTag.h"
+#include "graphictext/wordart/CTag.h"
+#include "view/commands/CPropertyCommands.h"
 #include "app/Utf8Text.h"
 #include "view/dialogs/CDlgFindReplace.h"
 #include "tables/ComputedField.h"
@@ -731,6 +733,57 @@ TEST(TextCommands, TagValueDialogGrowsOneEditHeightPerLineBreak)
     EXPECT_STREQ(one.value, "Bonjour");
     // Line breaks come back as CR LF pairs.
     EXPECT_STREQ(three.value, CString(Utf8("Joyeux\r\nNoël")));
+}
+
+TEST(TextCommands, WordArtTextIsEditedInItsDialogAndTheTagTakenOff)
+{
+    TextScene s;
+    std::unique_ptr<CTag> made(CTag::CreateFromStyle(0));
+    ASSERT_TRUE(made);
+    STagStyle record;
+    CTag::GetStyleDefaults(0, record);
+    std::strcpy(record.faceName, "Liberation Sans");
+    made->SetParams(graphictext_test::MakeBlock("Fete", 1, 36.0).get(), record);
+    CTag* tag = view_test::Put(s, made.release(), 1000000, 1000000);
+    s.Page()->SelectObject(tag, FALSE);
+    const auto tagText = [&] {
+        CString text;
+        tag->GetTagText(text);
+        return text;
+    };
+    const CString before = tagText();
+    EXPECT_TRUE(Update(s, ID_EDIT_TEXT).m_bEnabled);
+    EXPECT_TRUE(Update(s, ID_REMOVE_TAG).m_bEnabled);
+
+    // Cancel changes nothing; OK gives the edited text in one step, which undo takes back.
+    std::string shown;
+    WhenModal([&] {
+        shown = qobject_cast<QPlainTextEdit*>(ModalControl(CDlgEditTag::IDC_VALUE))->toPlainText().toStdString();
+        ClickModal(IDCANCEL);
+    });
+    Command(s, ID_EDIT_TEXT);
+    EXPECT_EQ(CString(shown.c_str()), before);
+    EXPECT_EQ(s.Tasks().GetCount(), 0);
+    WhenModal([] {
+        qobject_cast<QPlainTextEdit*>(ModalControl(CDlgEditTag::IDC_VALUE))->setPlainText("Noël\n2026");
+        ClickModal(IDOK);
+    });
+    // The double click opens the same dialog.
+    s.view.Commands<CPropertyCommands>().OpenSelectedObject(CPoint(10, 10));
+    ASSERT_EQ(s.Tasks().GetCount(), 1);
+    EXPECT_EQ(tagText(), Utf8("Noël\r2026")); // the pair makes one break
+    s.Tasks().Undo();
+    EXPECT_EQ(tagText(), before);
+
+    // Taking the tag off leaves its plain graphic text in its place.
+    Command(s, ID_REMOVE_TAG);
+    CDraw* front = s.view.GetSingleSelection();
+    ASSERT_TRUE(front && !front->IsTag() && dynamic_cast<CTTBlock*>(front));
+    CString plain;
+    static_cast<CTTBlock*>(front)->GetText(plain, 1);
+    EXPECT_EQ(plain, before);
+    s.Tasks().Undo();
+    EXPECT_TRUE(s.view.GetSingleSelection() && s.view.GetSingleSelection()->IsTag());
 }
 
 TEST(TextCommands, HyperlinksAreCompletedRememberedOnceAndRefusedOutsideTheWeb)

@@ -410,6 +410,10 @@ void CPropertyCommands::OpenSelectedObject(CPoint point)
     m_view.SetMouseState(MS_IDLE);
     if (!object || !doc)
         return;
+    if (object->IsTag()) {
+        m_view.Commands<CTextCommands>().OnEditTagText();
+        return;
+    }
     auto* complex = dynamic_cast<CComplexDraw*>(object);
     if (auto* text = dynamic_cast<CTextDraw*>(object); text && object->GetTextKind() != 0) {
         if (object->IsTextRect()) {
@@ -448,7 +452,7 @@ void CPropertyCommands::OpenSelectedObject(CPoint point)
     if (object->IsBarCode() || object->GetTableKind() == 3 ||
         (complex && complex->GetComplexType() == kComplexYearCalendar))
         OnObjectProperties();
-    // Trees and word-art tags open their editors with their commands.
+    // Trees open their editors with their commands.
 }
 
 // --- The selection bar ------------------------------------------------------------

@@ -77,6 +77,12 @@ public:
     afx_msg void OnVerticalText();
     afx_msg void OnUpdateVerticalText(CCmdUI* pCmdUI);
     void ApplyHorizontalAlignment(int alignment);
+    // "&Éditer le texte": word art's text in the tag dialog, as one task; other text edited in place.
+    afx_msg void OnEditTagText();
+    afx_msg void OnUpdateEditTagText(CCmdUI* pCmdUI);
+    // "&Enlever le tag": the selected word art replaced by its plain graphic text.
+    afx_msg void OnRemoveTag();
+    afx_msg void OnUpdateRemoveTag(CCmdUI* pCmdUI);
 
 private:
     // Bold, italic or underline: the current value toggled and applied, the default toggled with it when the
