@@ -283,6 +283,8 @@ static void BM_WordArtBuild(benchmark::State& state)
     std::strcpy(record.faceName, "Liberation Sans");
     record.charSet = 0;
     CMessageBoxScript quiet; // no content folder: the textures are missing
+    // One build first, untimed: the first picture effects start their threads.
+    std::unique_ptr<CTag>(CTag::CreateFromStyle(style))->SetParams(&text, record);
     for (auto _ : state) {
         std::unique_ptr<CTag> tag(CTag::CreateFromStyle(style));
         Budget budget(state, 50.0);

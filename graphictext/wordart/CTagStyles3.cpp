@@ -144,7 +144,8 @@ void CTagA1::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
     CForeBmp* pPicture = Picture();
     if (!pPicture)
         return;
-    pPicture->AddEffect(Tag3Effect(2, m_nParamA), TRUE);
+    // The effects run once, when the last one is added.
+    pPicture->AddEffect(Tag3Effect(2, m_nParamA), FALSE);
     pPicture->AddEffect(Tag3Effect(1, 10 * m_nParamB), TRUE);
     SetSoftMask(CDIB::kDisplay);
 }
@@ -156,8 +157,8 @@ void CTagA2::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
     CForeBmp* pPicture = Picture();
     if (!pPicture)
         return;
-    pPicture->AddEffect(Tag3Effect(2, m_nParamA), TRUE);
     pPicture->m_dib.SetColorAdjustments(30, 0, 0, 0);
+    pPicture->AddEffect(Tag3Effect(2, m_nParamA), m_nParamB == 0);
     if (m_nParamB != 0)
         pPicture->AddEffect(Tag3Effect(4, m_nParamB), TRUE);
     SetSoftMask(CDIB::kOriginal);
