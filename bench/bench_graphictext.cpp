@@ -8,7 +8,7 @@
 // view's zoom change (remove, set, apply): 20 ms each; one step of a handle
 // drag with its handles and the block's rectangle redrawn: 16 ms. A letter
 // typed and taken away at a line start: 4 ms left-aligned, 20 ms justified.
-// One build of each word-art style 0 to 7 for a ten-character text at
+// One build of each word-art style 0 to 21 for a ten-character text at
 // 48 pt: 50 ms, since the dialogs' previews rebuild on every change.
 // A merge-reference block ("first name, space, last name") through 1,000
 // records of a data source, each record applied and drawn: 2 ms a record.
@@ -19,6 +19,7 @@
 #include "graphictext/deform/CTransfoSpes.h"
 #include "graphictext/wordart/CTag.h"
 #include "platform/gdi/CDC.h"
+#include "platform/win/AfxMessageBox.h"
 #include "text/CGlyphPool.h"
 
 #include <QImage>
@@ -284,6 +285,9 @@ static void BM_WordArtBuild(benchmark::State& state)
     CTag::GetStyleDefaults(style, record);
     std::strcpy(record.faceName, "Liberation Sans");
     record.charSet = 0;
+    CMessageBoxScript quiet; // no content folder: the textures are missing
+    // One build first, untimed: the first picture effects start their threads.
+    std::unique_ptr<CTag>(CTag::CreateFromStyle(style))->SetParams(&text, record);
     for (auto _ : state) {
         std::unique_ptr<CTag> tag(CTag::CreateFromStyle(style));
         Budget budget(state, 50.0);
@@ -292,7 +296,7 @@ static void BM_WordArtBuild(benchmark::State& state)
     }
     SetGlyphPool(nullptr);
 }
-BENCHMARK(BM_WordArtBuild)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WordArtBuild)->DenseRange(0, 21)->Unit(benchmark::kMillisecond)->Iterations(5);
 static void BM_MergeRecords(benchmark::State& state)
 {
     CGlyphPool pool;

@@ -89,8 +89,7 @@ public:
 
     // -- Not virtual. --
     static constexpr double kDefaultSize = 48.0;
-    // A new object of the style's class; null outside 0-21 and for the
-    // styles whose classes are not registered.
+    // A new object of the style's class; null outside 0-21.
     static CTag* CreateFromStyle(int index);
     static void GetStyleDefaults(int index, STagStyle& record);
     static void GetParamRanges(int index, int& minA, int& maxA, int& minB, int& maxB);

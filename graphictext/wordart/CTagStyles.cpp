@@ -1,4 +1,7 @@
 #include "graphictext/wordart/CTagStyles.h"
+#include "graphictext/wordart/CTagStyles2.h"
+#include "graphictext/wordart/CTagStyles3.h"
+#include "graphictext/wordart/TagBuild.h"
 
 #include "drawing/CStar.h"
 #include "drawing/CTransformator.h"
@@ -31,132 +34,25 @@ CTag* CTag::CreateFromStyle(int index)
     case 5: return new CTag05;
     case 6: return new CTag11;
     case 7: return new CTag06;
-    default: return nullptr; // 8-21 are not registered yet
+    case 8: return new CTag07;
+    case 9: return new CTag07b;
+    case 10: return new CTag07c;
+    case 11: return new CTag08;
+    case 12: return new CTag18;
+    case 13: return new CTag18b;
+    case 14: return new CTag09;
+    case 15: return new CTag19;
+    case 16: return new CTag29;
+    case 17: return new CTagA1;
+    case 18: return new CTagA2;
+    case 19: return new CTagA3;
+    case 20: return new CTagB;
+    case 21: return new CTagB1;
+    default: return nullptr;
     }
 }
 
-namespace {
-
-COLORREF TagBlend(COLORREF c1, COLORREF c2, int k, int n)
-{
-    if (n == 0)
-        return c1;
-    auto mix = [&](int shift) {
-        const double a = (c1 >> shift) & 0xFF, b = (c2 >> shift) & 0xFF;
-        return COLORREF(std::trunc(a + (b - a) * k / n)) & 0xFF;
-    };
-    return mix(0) | (mix(8) << 8) | (mix(16) << 16);
-}
-
-// A width of w points, in points and in document units.
-void TagSetWidth(CSettings& s, int points)
-{
-    s.m_lineWidthPt = points;
-    s.m_lineWidth = int(std::trunc(points * 35.71));
-}
-
-void TagPlainSolid(CSettings& s)
-{
-    s.m_fillKind = kFillSolid;
-    s.m_dashStyle = 0;
-}
-
-void TagRecolour(CDraw* pPiece, COLORREF colour)
-{
-    CSettings s;
-    pPiece->GetSettings(&s);
-    s.m_fillColor = s.m_lineColor = colour;
-    pPiece->ApplySettings(s, 11, TRUE);
-}
-
-struct TagCharPiece {
-    CDraw* pChar;
-    CPoint layout;
-    CPoint offset;
-};
-
-// The copy's characters from the last to the first, its end marker left out.
-std::vector<TagCharPiece> TagCharPieces(CTTBlock& copy)
-{
-    std::vector<TagCharPiece> pieces;
-    for (POSITION pos = copy.FirstTextPos(); pos; copy.NextTextPos(pos))
-        if (CDraw* p = copy.GetChildAtPos(pos))
-            pieces.push_back({p, copy.GetLayoutPointAt(pos), copy.GetOffsetAt(pos)});
-    if (!pieces.empty())
-        pieces.pop_back();
-    return {pieces.rbegin(), pieces.rend()};
-}
-
-BYTE TagCharCode(CDraw* p)
-{
-    const CTTChar* pChar = CTTChar::AsTTChar(p);
-    return pChar ? pChar->GetCode() : BYTE(0x21);
-}
-
-// The batch reshaping on every part of a figure, or on the figure itself;
-// a group of figures passes it to each one.
-void TagReshape(CDraw* pFigure, int code)
-{
-    if (!pFigure)
-        return;
-    if (pFigure->IsKindOf(RUNTIME_CLASS(CFigure))) {
-        auto* pFig = static_cast<CFigure*>(pFigure);
-        std::vector<CFigure*> parts;
-        POSITION pos = nullptr;
-        pFig->GetFirstChildPosition(&pos);
-        while (pos)
-            if (CDraw* p = pFig->GetNextChild(&pos); p && p->IsKindOf(RUNTIME_CLASS(CFigure)))
-                parts.push_back(static_cast<CFigure*>(p));
-        if (parts.empty())
-            pFig->BuildForTextShape(code);
-        for (CFigure* p : parts)
-            p->BuildForTextShape(code);
-        return;
-    }
-    if (CComplexDraw* pGroup = CComplexDraw::AsComplex(pFigure)) {
-        POSITION pos = nullptr;
-        pGroup->GetFirstChildPosition(&pos);
-        while (pos)
-            TagReshape(pGroup->GetNextChild(&pos), code);
-    }
-}
-
-// The figure of an object, which is deleted; null when it has none.
-CDraw* TagToFigure(CDraw* pObject, int code)
-{
-    CDraw* pFigure = pObject->ConvertToFigure();
-    delete pObject;
-    TagReshape(pFigure, code);
-    return pFigure;
-}
-
-// The private text's character spacing set to paramA (below 100) while
-// the copy is made.
-class TagTightSpacing {
-public:
-    TagTightSpacing(CTTBlock* pText, int paramA) : m_pText(pText)
-    {
-        if (!pText || unsigned(paramA) >= 100u)
-            return;
-        pText->GetSpacing(&m_para, &m_char, &m_line, &m_tab);
-        pText->SetSpacing(m_para, paramA, m_line, m_tab);
-        m_bSet = true;
-    }
-    ~TagTightSpacing()
-    {
-        if (m_bSet)
-            m_pText->SetSpacing(m_para, m_char, m_line, m_tab);
-    }
-    TagTightSpacing(const TagTightSpacing&) = delete;
-    TagTightSpacing& operator=(const TagTightSpacing&) = delete;
-
-private:
-    CTTBlock* m_pText;
-    int m_para = 0, m_char = 0, m_line = 0, m_tab = 0;
-    bool m_bSet = false;
-};
-
-} // namespace
+using namespace tagbuild;
 
 // -- Style 0 and 6: concentric outlines. --
 

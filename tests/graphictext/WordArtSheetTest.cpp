@@ -1,13 +1,18 @@
-// The contact sheet of the word-art styles 0 to 7 at 48 pt, compared with
-// the expected picture tests/data/graphictext/wordart-styles.png (kept for
-// review; PAVO_UPDATE_PICTURES=1 writes it again).
+// The contact sheets of the word-art styles 0 to 7 and 8 to 21 at 48 pt,
+// compared with the expected pictures tests/data/graphictext/wordart-styles.png
+// and wordart-styles-2.png (kept for review; PAVO_UPDATE_PICTURES=1 writes
+// them again).
 #include "graphictext/CTTBlock.h"
 #include "graphictext/wordart/CTag.h"
+#include "document/ContentKinds.h"
+#include "platform/win/AfxMessageBox.h"
+#include "tests/text/TestAppState.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/KeyboardLayout.h"
 #include "tests/common/TestUtil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -18,18 +23,35 @@
 
 namespace {
 
-QImage WordArtSheet()
+// The textures of styles 20 and 21 from the source tree's content folder.
+class SheetContentState : public text_test::TestState {
+public:
+    SheetContentState() : TestState(AppState()) {}
+    int ResolveResourcePath(CString& path, LPCTSTR sub, LPCTSTR name, int kind, int) override
+    {
+        const QString file = SheetTextureFolder() + '/' + QString::fromLatin1(name);
+        path = kind == kResIllustrations && CString(sub) == "TAGS" && QFile::exists(file) ? CString::FromQString(file)
+                                                                                           : CString();
+        return path.IsEmpty() ? 0 : 1;
+    }
+    static QString SheetTextureFolder()
+    {
+        return QDir::cleanPath(QString::fromUtf8(pavo_test::kTestDataDir) + "/../../../resources/ILLUS/TAGS");
+    }
+};
+
+QImage WordArtSheet(int first = 0, int count = 8)
 {
     constexpr int kWidth = 640, kRow = 110;
     // Pixels per 1000 document units: 48 pt letters about 60 pixels high.
     constexpr double kZoom = 0.035;
-    QImage sheet(kWidth, kRow * 8, QImage::Format_RGB32);
+    QImage sheet(kWidth, kRow * count, QImage::Format_RGB32);
     sheet.fill(Qt::white);
     CDC dc;
     dc.AttachImage(&sheet);
     const RECT clip{-100000000, -100000000, 100000000, 100000000};
     tagrandom::FixSeedForTest(1);
-    for (int style = 0; style < 8; ++style) {
+    for (int style = first; style < first + count; ++style) {
         LOGFONT lf{};
         std::strcpy(lf.lfFaceName, "Liberation Sans");
         lf.lfWeight = 400;
@@ -47,7 +69,7 @@ QImage WordArtSheet()
         tag->GetRect(&rc);
         rc.NormalizeRect();
         // Each style in its row, 20 pixels from the left edge and centred in height.
-        const int left = int(20 * 1000 / kZoom), top = int((style * kRow + 10) * 1000 / kZoom);
+        const int left = int(20 * 1000 / kZoom), top = int(((style - first) * kRow + 10) * 1000 / kZoom);
         const int rowHeight = int((kRow - 20) * 1000 / kZoom);
         tag->Draw(left - rc.left, top + (rowHeight - rc.Height()) / 2 - rc.top, &dc, kZoom, 0, 0, clip, 0, 0, 0);
     }
@@ -56,13 +78,11 @@ QImage WordArtSheet()
     return sheet;
 }
 
-TEST(WordArtSheet, StylesLookAsExpected)
+// The sheet compared with the expected picture of that name.
+void CompareSheet(const QImage& sheet, const QString& name)
 {
-    SetKeyboardLanguageIdForTest(1033);
-    const QImage sheet = WordArtSheet();
-    SetKeyboardLanguageIdForTest(0);
-    const QString expectedPath = pavo_test::DataFile("wordart-styles.png");
-    sheet.save(QDir::temp().filePath("wordart-styles.png"));
+    const QString expectedPath = pavo_test::DataFile(name);
+    sheet.save(QDir::temp().filePath(name));
     if (std::getenv("PAVO_UPDATE_PICTURES")) {
         ASSERT_TRUE(sheet.save(expectedPath));
         GTEST_SKIP() << "picture written";
@@ -80,7 +100,38 @@ TEST(WordArtSheet, StylesLookAsExpected)
                          std::abs(qBlue(a) - qBlue(b)) > 64;
         }
     EXPECT_GT(inked, sheet.width() * sheet.height() / 10) << "every style draws";
-    EXPECT_LT(differing, sheet.width() * sheet.height() / 100) << "see " << QDir::temp().filePath("wordart-styles.png").toStdString();
+    EXPECT_LT(differing, sheet.width() * sheet.height() / 100) << "see " << QDir::temp().filePath(name).toStdString();
+}
+
+TEST(WordArtSheet, StylesLookAsExpected)
+{
+    SetKeyboardLanguageIdForTest(1033);
+    const QImage sheet = WordArtSheet();
+    SetKeyboardLanguageIdForTest(0);
+    CompareSheet(sheet, "wordart-styles.png");
+}
+
+TEST(WordArtSheet, MoreStylesLookAsExpected)
+{
+    SetKeyboardLanguageIdForTest(1033);
+    SheetContentState content;
+    CAppState* previous = &AppState();
+    SetAppState(&content);
+    CMessageBoxScript boxes;
+    const QImage sheet = WordArtSheet(8, 14);
+    SetAppState(previous);
+    SetKeyboardLanguageIdForTest(0);
+    EXPECT_EQ(boxes.Count(), 0) << "every texture is installed: " << (boxes.Count() ? boxes.Boxes()[0].text.GetString() : "");
+    CompareSheet(sheet, "wordart-styles-2.png");
+}
+
+// The seven textures are committed and decode.
+TEST(WordArtSheet, TexturesAreInstalled)
+{
+    for (int n = 1; n <= 7; ++n) {
+        const QImage texture(SheetContentState::SheetTextureFolder() + QString::asprintf("/%02d.JPG", n));
+        EXPECT_EQ(texture.size(), QSize(256, 256)) << n;
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "graphictext/CTTBlock.h"
 #include "graphictext/deform/CTransfoSpes.h"
 #include "graphictext/wordart/CTagStyles.h"
+#include "graphictext/wordart/CTagStyles2.h"
+#include "platform/win/AfxMessageBox.h"
 #include "drawing/CNameRef.h"
 #include "drawing/CTransformator.h"
 #include "platform/gdi/FontMapper.h"
@@ -111,12 +113,14 @@ COLORREF WaFill(CDraw* p)
     return s.m_fillColor;
 }
 
-TEST_F(WordArt, FactoryAnswersTheEightStylesOnly)
+TEST_F(WordArt, FactoryAnswersEveryStyle)
 {
-    for (int index : {-1, 22, 8, 12, 21})
+    for (int index : {-1, 22, 1000})
         EXPECT_EQ(CTag::CreateFromStyle(index), nullptr) << index;
-    const char* names[] = {"CTag01", "CTag02", "CTag03", "CTag13", "CTag04", "CTag05", "CTag11", "CTag06"};
-    for (int index = 0; index < 8; ++index) {
+    const char* names[] = {"CTag01", "CTag02", "CTag03", "CTag13", "CTag04", "CTag05", "CTag11", "CTag06",
+                           "CTag07", "CTag07b", "CTag07c", "CTag08", "CTag18", "CTag18b", "CTag09", "CTag19",
+                           "CTag29", "CTagA1", "CTagA2", "CTagA3", "CTagB",  "CTagB1"};
+    for (int index = 0; index < CTag::kStyleCount; ++index) {
         std::unique_ptr<CTag> tag(CTag::CreateFromStyle(index));
         ASSERT_TRUE(tag) << index;
         EXPECT_EQ(tag->GetStyleIndex(), index);
@@ -398,6 +402,33 @@ TEST_F(WordArt, ArchiveTailAndLoadingBuildsNothing)
         cause = e.m_cause;
     }
     EXPECT_EQ(cause, int(CArchiveException::badClass));
+}
+
+// Every style is stored under its class name and read back as that class,
+// with its pieces as stored.
+TEST_F(WordArt, EveryStyleRoundTrips)
+{
+    WaScope scope;
+    CMessageBoxScript boxes; // a texture missing from the test's content folder
+    for (int style = 0; style < CTag::kStyleCount; ++style) {
+        auto tag = WaMake(style, "Ab");
+        const Bytes whole = Store([&](CArchive& ar) {
+            ar.m_pDocument = &scope.doc;
+            ar << static_cast<CObject*>(tag.get());
+        });
+        CObject* pOb = nullptr;
+        scope.doc.m_versionCache.clear();
+        EXPECT_EQ(Load(whole, [&](CArchive& ar) { ar.m_pDocument = &scope.doc; ar >> pOb; }), 0u) << style;
+        std::unique_ptr<CObject> loaded(pOb);
+        ASSERT_TRUE(loaded) << style;
+        EXPECT_EQ(loaded->GetRuntimeClass(), tag->GetRuntimeClass()) << style;
+        auto* back = static_cast<CTag*>(loaded.get());
+        EXPECT_EQ(back->GetStyleIndex(), style);
+        EXPECT_EQ(back->GetChildCount(), tag->GetChildCount()) << style;
+        EXPECT_EQ(back->GetParamA(), tag->GetParamA()) << style;
+    }
+    std::unique_ptr<CTag> twelve(CTag::CreateFromStyle(12));
+    EXPECT_TRUE(twelve->IsKindOf(RUNTIME_CLASS(CTag18)));
 }
 
 TEST_F(WordArt, GeneratorSequence)

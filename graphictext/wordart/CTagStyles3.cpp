@@ -1,0 +1,322 @@
+#include "graphictext/wordart/CTagStyles3.h"
+
+#include "document/CAppState.h"
+#include "document/ContentKinds.h"
+#include "drawing/CExtrusionParams.h"
+#include "graphictext/wordart/TagBuild.h"
+#include "pictures/CForeBmp.h"
+#include "pictures/SEffet.h"
+#include "platform/imaging/LeadBitmap.h"
+#include "platform/imaging/LeadDisplay.h"
+#include "platform/imaging/effects/LeadEffects.h"
+#include "platform/win/AfxMessageBox.h"
+
+#include <cmath>
+#include <memory>
+
+using namespace tagbuild;
+
+IMPLEMENT_SERIAL(CTagA, CTag, VERSIONABLE_SCHEMA | 10)
+IMPLEMENT_SERIAL(CTagA1, CTagA, VERSIONABLE_SCHEMA | 10)
+IMPLEMENT_SERIAL(CTagA2, CTagA, VERSIONABLE_SCHEMA | 10)
+IMPLEMENT_SERIAL(CTagA3, CTag, VERSIONABLE_SCHEMA | 10)
+IMPLEMENT_SERIAL(CTagB, CTag, VERSIONABLE_SCHEMA | 10)
+IMPLEMENT_SERIAL(CTagB1, CTagB, VERSIONABLE_SCHEMA | 10)
+
+namespace {
+
+bool s_tag3TextureReported = false;
+
+// The figure of the copy (which is deleted) after its end-of-reshape step.
+CDraw* Tag3Figure(CTTBlock* pCopy)
+{
+    CDraw* pFigure = pCopy->ConvertToFigure();
+    delete pCopy;
+    if (!pFigure)
+        return nullptr;
+    // Detached first: the end of the reshape tells the parent, and the copy
+    // is gone.
+    pFigure->SetParent(nullptr);
+    if (pFigure->IsKindOf(RUNTIME_CLASS(CFigure)))
+        static_cast<CFigure*>(pFigure)->EndReshape();
+    return pFigure;
+}
+
+// A picture piece framed (0, 0, w, h) with no transformation.
+void Tag3FramePicture(CForeBmp* pPicture, int w, int h)
+{
+    pPicture->CTvxBmp::ResetToImageSize(w, h, 0, 0, 0);
+    pPicture->TransformGeometry(FALSE, FALSE);
+}
+
+SEffet Tag3Effect(int kind, int strength)
+{
+    SEffet effect;
+    effect.m_nType = kind;
+    effect.m_nParam3 = DWORD(strength);
+    return effect;
+}
+
+} // namespace
+
+// -- Styles 17 and 18: soft pictures. --
+
+CTagA::CTagA() { m_settings.m_fillColor = 0x7F0000; }
+CTagA2::CTagA2() { m_settings.m_fillColor = 0xFF0000; }
+
+void CTagA::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
+                          int radius)
+{
+    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
+    CTTBlock* pCopy = nullptr;
+    MakeTextCopy(&pCopy, FALSE, TRUE, FALSE);
+    if (!pCopy)
+        return;
+    TagLayer(pCopy, Colour(1), 0);
+    std::unique_ptr<CDraw> figure(Tag3Figure(pCopy));
+    if (!figure)
+        return;
+    figure->SetParent(nullptr);
+    figure->RecalcBounds(0, 0, TRUE);
+    CRect r;
+    figure->GetRect(&r);
+    r.NormalizeRect();
+    const int w = r.Width(), h = r.Height();
+    if (w <= 0 || h <= 0)
+        return;
+    const int pw = w > h ? kPictureSide : std::max(1, int(std::trunc(double(w) / h * kPictureSide)));
+    const int ph = w > h ? std::max(1, int(std::trunc(double(h) / w * kPictureSide))) : kPictureSide;
+    struct_LEAD_Bitmap bitmap;
+    // 24 bits: the kit's 32-bit fill leaves the alpha at 0, which would hide
+    // the whole picture before its mask is made.
+    if (L_CreateBitmap(&bitmap, pw, ph, 24, ORDER_BGR, nullptr, 0, TOP_LEFT) != SUCCESS)
+        return;
+    L_FillBitmap(&bitmap, 0xFFFFFF);
+    if (CDC* pDC = L_CreateLeadDC(&bitmap)) {
+        figure->Draw(0, 0, pDC, pw * 1000.0 / w, r.left, r.top, r, 1, 0, 0);
+        L_DeleteLeadDC(pDC);
+    }
+    figure.reset();
+    auto* pPicture = new CForeBmp;
+    const BOOL loaded = pPicture->LoadFromBitmap(pw, ph, bitmap);
+    L_FreeBitmap(&bitmap);
+    if (!loaded) {
+        delete pPicture;
+        return;
+    }
+    Tag3FramePicture(pPicture, w, h);
+    CRect pr;
+    pPicture->GetRect(&pr);
+    const CPoint at(r.left - pr.left, r.top - pr.top);
+    AddPiece(pPicture, at, at);
+}
+
+void CTagA::ApplyColours() { Rebuild(); }
+
+CForeBmp* CTagA::Picture()
+{
+    const std::vector<CDraw*> pieces = Pieces();
+    if (pieces.empty() || !pieces.front()->IsKindOf(RUNTIME_CLASS(CForeBmp)))
+        return nullptr;
+    return static_cast<CForeBmp*>(pieces.front());
+}
+
+void CTagA::SetSoftMask(int which)
+{
+    CForeBmp* pPicture = Picture();
+    if (!pPicture)
+        return;
+    struct_LEAD_Bitmap shown;
+    pPicture->m_dib.GetBitmap(&shown, which);
+    struct_LEAD_Bitmap mask;
+    if (L_CopyBitmap(&mask, &shown) != SUCCESS)
+        return;
+    L_InvertBitmap(&mask);
+    L_AverageBitmap(&mask, 16);
+    pPicture->m_dib.SetAlphaMask(&mask, FALSE);
+    L_FreeBitmap(&mask);
+}
+
+void CTagA1::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
+                           int radius)
+{
+    CTagA::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
+    CForeBmp* pPicture = Picture();
+    if (!pPicture)
+        return;
+    // The effects run once, when the last one is added.
+    pPicture->AddEffect(Tag3Effect(2, m_nParamA), FALSE);
+    pPicture->AddEffect(Tag3Effect(1, 10 * m_nParamB), TRUE);
+    SetSoftMask(CDIB::kDisplay);
+}
+
+void CTagA2::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
+                           int radius)
+{
+    CTagA::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
+    CForeBmp* pPicture = Picture();
+    if (!pPicture)
+        return;
+    pPicture->m_dib.SetColorAdjustments(30, 0, 0, 0);
+    pPicture->AddEffect(Tag3Effect(2, m_nParamA), m_nParamB == 0);
+    if (m_nParamB != 0)
+        pPicture->AddEffect(Tag3Effect(4, m_nParamB), TRUE);
+    SetSoftMask(CDIB::kOriginal);
+}
+
+// -- Style 19: extruded text figure. --
+
+CTagA3::CTagA3()
+{
+    m_settings.m_fillColor = 0x007F7F;
+    m_settings.m_shadowColor = 0x007F7F;
+}
+
+void CTagA3::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
+                           int radius)
+{
+    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
+    CTTBlock* pCopy = nullptr;
+    const double s = MakeTextCopy(&pCopy, FALSE, TRUE, FALSE);
+    if (!pCopy)
+        return;
+    CDraw* pFigure = Tag3Figure(pCopy);
+    if (!pFigure)
+        return;
+    const CExtrusionParams params(3000 * s, -3000 * s, 1.0, 4, 3);
+    pFigure->BuildExtrusion(&params);
+    pFigure->SetParent(this);
+    pFigure->RecalcBounds(0, 0, TRUE);
+    CRect r;
+    pFigure->GetRect(&r);
+    r.NormalizeRect();
+    CSettings rec;
+    pFigure->GetSettings(&rec);
+    TagPlainSolid(rec);
+    rec.m_fillColor = rec.m_lineColor = Colour(1);
+    rec.m_shadowColor = Colour(4);
+    TagSetWidth(rec, 0);
+    pFigure->ApplySettings(rec, 0, TRUE);
+    AddPiece(pFigure, r.TopLeft(), r.TopLeft());
+}
+
+void CTagA3::ApplyColours() { Rebuild(); }
+
+void CTagA3::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode,
+                  COLORREF color, INT_PTR flag)
+{
+    const std::vector<CDraw*> pieces = Pieces();
+    if (pieces.size() != 1 || !pDC) {
+        CTag::Draw(x, y, pDC, zoom, xOrigin, yOrigin, clip, mode, color, flag);
+        return;
+    }
+    CPoint o;
+    GetDirectChildOffset(&o, pieces[0]);
+    pieces[0]->Draw(x + o.x, y + o.y, pDC, zoom, xOrigin, yOrigin, clip, 0x20, 0, 0);
+    pieces[0]->Draw(x + o.x, y + o.y, pDC, zoom, xOrigin, yOrigin, clip, 1, 0, 0);
+}
+
+// -- Styles 20 and 21: textures. --
+
+CTagB::CTagB() { m_settings.m_shadowColor = 0xA57D4B; }
+CTagB1::CTagB1() { m_settings.m_shadowColor = 0x000000; }
+
+void CTagB::ResetTextureReportForTest() { s_tag3TextureReported = false; }
+
+CString CTagB::TexturePath(int style, int paramA)
+{
+    int minA = 0, maxA = 0, minB = 0, maxB = 0;
+    GetParamRanges(style, minA, maxA, minB, maxB);
+    if (paramA < minA || paramA > maxA)
+        return CString();
+    CString name;
+    name.Format("%02d.JPG", paramA);
+    // Looked up in the installed content folder only: never relative to the
+    // current directory, which the file dialogs change.
+    CString path;
+    if (!AppState().ResolveResourcePath(path, "TAGS", name, kResIllustrations, kFindCachedOnly))
+        return CString();
+    return path;
+}
+
+void CTagB::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
+                          int radius)
+{
+    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
+    CTTBlock* pRaw = nullptr;
+    const double s = MakeTextCopy(&pRaw, FALSE, TRUE, FALSE);
+    std::unique_ptr<CTTBlock> copy(pRaw);
+    if (!copy)
+        return;
+    CRect r;
+    copy->GetRect(&r);
+    r.NormalizeRect();
+    const int w = std::max(1, r.Width()), h = std::max(1, r.Height());
+    CDraw* pText = copy->Clone();
+
+    auto* pPicture = new CForeBmp;
+    const CString path = TexturePath(GetStyleIndex(), m_nParamA);
+    if (path.IsEmpty() || !pPicture->LoadFromFile(w, h, path, 0)) {
+        // Without its texture the letters would show nothing: plain grey,
+        // and the user told once which file is missing.
+        if (!s_tag3TextureReported) {
+            s_tag3TextureReported = true;
+            CString name;
+            name.Format("%02d.JPG", m_nParamA);
+            CString text;
+            text.Format("La texture « %s » des tags est introuvable ou illisible.\n"
+                        "Les lettres sont remplies de gris.",
+                        (LPCTSTR)name);
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        }
+        struct_LEAD_Bitmap grey;
+        if (L_CreateBitmap(&grey, 16, 16, 24, ORDER_BGR, nullptr, 0, TOP_LEFT) == SUCCESS) {
+            L_FillBitmap(&grey, 0x808080);
+            pPicture->LoadFromBitmap(16, 16, grey);
+            L_FreeBitmap(&grey);
+        }
+    }
+    Tag3FramePicture(pPicture, w, h);
+    CRect pr;
+    pPicture->GetRect(&pr);
+    const CPoint at(r.left - pr.left, r.top - pr.top);
+    AddPiece(pPicture, at, at);
+    pText->SetParent(this);
+    AddPiece(pText);
+    SetComplexType(kComplexMaskedPicture);
+    if (m_nParamB != 0) {
+        const double d = ExtrusionDepth(s);
+        const CExtrusionParams params(d, -d, 1.0, 4, 3);
+        pText->BuildExtrusion(&params);
+    }
+}
+
+void CTagB::ApplyColours() { CComplexDraw::ApplySettings(m_settings, 15, TRUE); }
+
+void CTagB::RecalcBounds(int dx, int dy, int mode)
+{
+    const std::vector<CDraw*> pieces = Pieces();
+    if (pieces.size() != 2) {
+        CTag::RecalcBounds(dx, dy, mode);
+        return;
+    }
+    CDraw* pText = pieces.front();
+    pText->RecalcBounds(dx, dy, 2);
+    CRect rc;
+    pText->GetRect(&rc);
+    CPoint o;
+    GetDirectChildOffset(&o, pText);
+    rc.OffsetRect(o);
+    m_rect = rc;
+    if (mode != 2 && m_pParent)
+        m_pParent->RecalcBounds(dx, dy, 0);
+}
+
+void CTagB1::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
+                           int radius)
+{
+    CTagB::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
+    const double d = ExtrusionDepth(m_pText ? m_pText->m_dTypingSize : 0.0);
+    const CExtrusionParams params(d, -d, 1.0, 4, 0);
+    CComplexDraw::BuildExtrusion(&params);
+}
