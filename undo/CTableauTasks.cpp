@@ -621,6 +621,58 @@ const char* CCalendeTask::GetName() { return LoadName(IDS_UNDO_CHANGE_DATE); }
 
 namespace {
 
+// Every cell's text of a calendar scaled by a factor, each size rounded to
+// the nearest; undo gives each its recorded size back. Cells are named by
+// their place, not kept: a later change of date replaces them, and its
+// undo brings back the same grid with other cell objects.
+class CalYearTextFit : public CTask {
+public:
+    CalYearTextFit(CTableau* pCalendar, double factor) : m_pCalendar(pCalendar), m_factor(factor) {}
+
+    void Do(CTavixDoc*) override
+    {
+        m_before.clear();
+        ForEachStory([this](int row, int column, CNewBlock& story) {
+            m_before.push_back({row, column, StoryFontSizes(story)});
+            for (int p = story.GetParagraphCount() - 1; p >= 0; --p)
+                story.ScaleParagraphFont(p, m_factor);
+            LONG& typing = story.m_typingCharAttr.m_logFont.lfHeight;
+            typing = CNewBlock::ScaledFontSize(typing, m_factor);
+            story.UpdateCaret();
+        });
+    }
+    void Undo(CTavixDoc*) override
+    {
+        for (const Before& b : m_before)
+            if (CCell* pCell = m_pCalendar->FindCell(b.row, b.column); pCell && pCell->GetBlock()) {
+                b.sizes.Restore(*pCell->GetBlock());
+                pCell->GetBlock()->UpdateCaret();
+            }
+    }
+    const char* GetName() override { return LoadName(IDS_UNDO_RESIZE); }
+
+private:
+    struct Before {
+        int row;
+        int column;
+        StoryFontSizes sizes;
+    };
+    // A merged cell answers for several places: visited once.
+    template <class F> void ForEachStory(F f)
+    {
+        std::set<CCell*> seen;
+        for (int row = 0; row < m_pCalendar->GetRowCount(); ++row)
+            for (int column = 0; column < m_pCalendar->GetColumnCount(); ++column)
+                if (CCell* pCell = m_pCalendar->FindCell(row, column);
+                    pCell && pCell->GetBlock() && seen.insert(pCell).second)
+                    f(row, column, *pCell->GetBlock());
+    }
+
+    CTableau* m_pCalendar;
+    double m_factor;
+    std::vector<Before> m_before;
+};
+
 void CalYearSelectAlone(CPage* pPage, CDraw* pObject)
 {
     pPage->GetSelectionGroup()->EmptyLists();
@@ -686,14 +738,7 @@ CCalendrierAnnuelTask::CCalendrierAnnuelTask(CTavixDoc* pDoc, int year, int bDay
             scale.firstColor[i] = scale.lastColor[i] = 0x02000000;
         AddAndDo(new CTransformObjectTask(pDoc, scale));
 
-        // A merged cell answers for several places: fitted once.
-        std::set<CCell*> fitted;
-        const double factor = std::sqrt(sx * sy);
-        for (int row = 0; row < pCalendar->GetRowCount(); ++row)
-            for (int column = 0; column < pCalendar->GetColumnCount(); ++column)
-                if (CCell* pCell = pCalendar->FindCell(row, column);
-                    pCell && pCell->GetBlock() && fitted.insert(pCell).second)
-                    AddAndDo(new CStaticTextTaskFit(pDoc, pCell, factor));
+        AddAndDo(new CalYearTextFit(pCalendar, std::sqrt(sx * sy)));
     }
 
     CTmpGroup* pSelection = pPage->GetSelectionGroup();

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A new user chooses "Insertion" > "Calendrier mensuel...", picks 2021 with
 # "Insérer les 12 mois" and OK: the twelve months of 2021 as one group on
-# the page. Alt+Enter on it opens "Calendrier" again; the year 2022 and OK
-# give every month its 2022 days. Ctrl+Z goes back to 2021, a second Ctrl+Z
-# takes the year away.
+# the page. Ctrl+A and Alt+Enter open "Calendrier" again; the year 2022
+# and OK give every month its 2022 days. Ctrl+Z goes back to 2021, a
+# second Ctrl+Z takes the year away.
 #
 #   user-makes-year-calendar.sh PAVONEL QVSDUMP [SHOT_DIR]
 #
@@ -38,10 +38,15 @@ save_as "$doc"
 [ "$(mondays)" = 3 ] || fail "not the months of 2021"
 grep -q "year of calendars" "$work/dump-2021.txt" || fail "the calendars are not one year group"
 
-# The group is selected: its properties.
+# Ctrl+A selects the year (a click picks one month); Alt+Enter: its
+# properties, the year list opened and 2022 typed.
+click 1150 700
+xdotool key ctrl+a && sleep 0.5
 xdotool key alt+Return
 wait_window "^Calendrier$"
+click 715 303
 xdotool type --delay 80 "2022" && sleep 0.5
+xdotool key Return && sleep 0.5
 shot 3-properties
 xdotool key Return && sleep 2
 shot 4-year-2022
@@ -50,6 +55,7 @@ xdotool key ctrl+s && sleep 1.5
 [ "$(mondays)" = 1 ] || fail "the months are not those of 2022"
 
 xdotool key ctrl+z && sleep 2
+click 1150 700 # nothing selected, as after the insertion
 shot 5-undone
 xdotool key ctrl+s && sleep 1.5
 [ "$(mondays)" = 3 ] || fail "undo did not bring 2021 back"

@@ -172,4 +172,32 @@ TEST_F(CalendarTask, AYearIsTwelveScaledCalendarsInOneGroupAndOneUndo)
     }
 }
 
+// A month of the year changed to one of more weeks replaces its cells; the
+// undo of that change and then of the year touch only the cells there are.
+TEST_F(CalendarTask, AYearUndoneAfterAMonthsDateChangeAndItsUndo)
+{
+    m_stack.AddTask(new CCalendrierAnnuelTask(&m_doc, 2021, 1, 1, 0, CtInitGrid));
+    CComplexDraw* group = OnlyGroup();
+    ASSERT_NE(group, nullptr);
+    CCalende* february = nullptr;
+    for (CDraw* child : CtChildren(group)) {
+        auto* c = static_cast<CCalende*>(child);
+        if (c->m_nMonth == 1)
+            february = c;
+    }
+    ASSERT_NE(february, nullptr);
+    const LONG size = february->FindCell(1, 0)->GetBlock()->m_typingCharAttr.m_logFont.lfHeight;
+    Page(1)->SelectObject(february, FALSE);
+    Page(1)->GetSelectionGroup()->Refresh();
+    m_stack.AddTask(new CCalendeTask(&m_doc, 4, 2021, 2, 0)); // May: six weeks
+    EXPECT_EQ(february->GetRowCount(), 1 + 6);
+    m_stack.Undo();
+    EXPECT_EQ(february->GetRowCount(), 1 + 4);
+    EXPECT_EQ(february->FindCell(1, 0)->GetBlock()->m_typingCharAttr.m_logFont.lfHeight, size);
+    m_stack.Undo();
+    EXPECT_EQ(Page(1)->GetChildCount(), 0);
+    m_stack.Redo();
+    EXPECT_NE(OnlyGroup(), nullptr);
+}
+
 } // namespace
