@@ -1,10 +1,12 @@
 // The sort of a table of 1,000 rows and five columns as an undo step: its
 // Do and its Undo, each within 200 ms (one reordering of the rows each,
-// however far the rows move).
+// however far the rows move). The twelve calendars of a year built as one
+// step within 1 s, its undo within 500 ms.
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
+#include "undo/CCalendeTasks.h"
 #include "undo/CTableauTasks.h"
 
 #include <QElapsedTimer>
@@ -59,5 +61,33 @@ void BM_SortTaskDoAndUndo(benchmark::State& state)
                                 .c_str());
 }
 BENCHMARK(BM_SortTaskDoAndUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_YearOfCalendarsAndUndo(benchmark::State& state)
+{
+    CTavixDoc doc;
+    doc.InsertPage(-1, nullptr);
+    doc.GoToPage(0);
+    LOGFONT font{};
+    font.lfHeight = 10;
+    strcpy(font.lfFaceName, "Liberation Sans");
+    const auto initGrid = [&font](CTableau& t) { t.InitGrid(CRect(0, 0, 700000, 600000), 0, 0x0200FFFF, font, 0, 0, 0); };
+    double worstDo = 0, worstUndo = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        doc.m_taskStack.AddTask(new CCalendrierAnnuelTask(&doc, 2021, 1, 1, 1, initGrid));
+        worstDo = std::max(worstDo, double(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+        doc.m_taskStack.Undo();
+        worstUndo = std::max(worstUndo, double(clock.nsecsElapsed()) / 1e6);
+    }
+    state.counters["do_ms"] = worstDo;
+    state.counters["undo_ms"] = worstUndo;
+    if (worstDo > 1000 || worstUndo > 500)
+        state.SkipWithError(("a year of calendars took " + std::to_string(worstDo) + " ms, its undo " +
+                             std::to_string(worstUndo) + " ms: more than 1,000 or 500 ms")
+                                .c_str());
+}
+BENCHMARK(BM_YearOfCalendarsAndUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

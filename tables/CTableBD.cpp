@@ -4,6 +4,7 @@
 #include "document/CTavixDoc.h"
 #include "document/CUserServices.h"
 #include "platform/afx/CArchive.h"
+#include "platform/win/AfxMessageBox.h"
 #include "platform/win/CWaitCursor.h"
 #include "platform/win/ZqMenu.h"
 #include "resources/MenuIds.h"

@@ -3,14 +3,28 @@
 #include "document/CPage.h"
 #include "document/CPageViewLink.h"
 #include "document/CTavixDoc.h"
+#include "drawing/CComplexDraw.h"
+#include "drawing/CTmpGroup.h"
 #include "resources/StringIds.h"
+#include "tables/CCalende.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "text/CNewBlock.h"
+#include "undo/CCalendeTasks.h"
+#include "undo/CComplexTypeTask.h"
+#include "undo/CCreateObjectTask.h"
+#include "undo/CGroupTask.h"
 #include "undo/CMultiTask.h"
+#include "undo/CTextFrameAttributeTasks.h"
+#include "undo/CTransformObjectTask.h"
+#include "undo/CUndoServices.h"
+#include "undo/TransformRequest.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -576,3 +590,166 @@ void CTableauTaskSort::End(CTavixDoc* pDoc)
 }
 
 const char* CTableauTaskSort::GetName() { return LoadName(IDS_SORT); }
+
+// --- Date and header rows ----------------------------------------------------------
+
+CCalendeTask::CCalendeTask(CTavixDoc* pDoc, int month, int year, int dayNameKind, int titleKind)
+    : CTableauTask(pDoc), m_nMonth(month), m_nYear(year), m_nDayNameKind(dayNameKind), m_nTitleKind(titleKind)
+{
+}
+
+void CCalendeTask::Do(CTavixDoc* pDoc)
+{
+    if (!EnterTable(pDoc))
+        return;
+    auto* pCalendar = dynamic_cast<CCalende*>(SingleSelection(pDoc));
+    if (pCalendar) {
+        int month = 0, year = 0, dayNames = 0, title = 0;
+        pCalendar->GetDateFields(&month, &year, &dayNames, &title);
+        pCalendar->SetDate(m_nMonth, m_nYear, m_nDayNameKind, m_nTitleKind);
+        m_nMonth = month;
+        m_nYear = year;
+        m_nDayNameKind = dayNames;
+        m_nTitleKind = title;
+    }
+    LeaveTable(pDoc);
+}
+
+const char* CCalendeTask::GetName() { return LoadName(IDS_UNDO_CHANGE_DATE); }
+
+// --- A year of calendars -----------------------------------------------------------
+
+namespace {
+
+// Every cell's text of a calendar scaled by a factor, each size rounded to
+// the nearest; undo gives each its recorded size back. Cells are named by
+// their place, not kept: a later change of date replaces them, and its
+// undo brings back the same grid with other cell objects.
+class CalYearTextFit : public CTask {
+public:
+    CalYearTextFit(CTableau* pCalendar, double factor) : m_pCalendar(pCalendar), m_factor(factor) {}
+
+    void Do(CTavixDoc*) override
+    {
+        m_before.clear();
+        ForEachStory([this](int row, int column, CNewBlock& story) {
+            m_before.push_back({row, column, StoryFontSizes(story)});
+            for (int p = story.GetParagraphCount() - 1; p >= 0; --p)
+                story.ScaleParagraphFont(p, m_factor);
+            LONG& typing = story.m_typingCharAttr.m_logFont.lfHeight;
+            typing = CNewBlock::ScaledFontSize(typing, m_factor);
+            story.UpdateCaret();
+        });
+    }
+    void Undo(CTavixDoc*) override
+    {
+        for (const Before& b : m_before)
+            if (CCell* pCell = m_pCalendar->FindCell(b.row, b.column); pCell && pCell->GetBlock()) {
+                b.sizes.Restore(*pCell->GetBlock());
+                pCell->GetBlock()->UpdateCaret();
+            }
+    }
+    const char* GetName() override { return LoadName(IDS_UNDO_RESIZE); }
+
+private:
+    struct Before {
+        int row;
+        int column;
+        StoryFontSizes sizes;
+    };
+    // A merged cell answers for several places: visited once.
+    template <class F> void ForEachStory(F f)
+    {
+        std::set<CCell*> seen;
+        for (int row = 0; row < m_pCalendar->GetRowCount(); ++row)
+            for (int column = 0; column < m_pCalendar->GetColumnCount(); ++column)
+                if (CCell* pCell = m_pCalendar->FindCell(row, column);
+                    pCell && pCell->GetBlock() && seen.insert(pCell).second)
+                    f(row, column, *pCell->GetBlock());
+    }
+
+    CTableau* m_pCalendar;
+    double m_factor;
+    std::vector<Before> m_before;
+};
+
+void CalYearSelectAlone(CPage* pPage, CDraw* pObject)
+{
+    pPage->GetSelectionGroup()->EmptyLists();
+    pPage->SelectObject(pObject, FALSE);
+    pPage->GetSelectionGroup()->Refresh();
+}
+
+} // namespace
+
+CCalendrierAnnuelTask::CCalendrierAnnuelTask(CTavixDoc* pDoc, int year, int bDayNames, int styleOffset, int bTitle,
+                                             const GridInit& initGrid)
+    : CMultiTask(pDoc)
+{
+    CPage* pPage = pDoc->m_pCurrentPage;
+    if (!pPage)
+        return;
+    CBatchUpdate batch;
+    const CSize page = pPage->GetPageSize();
+    CPoint origin;
+    pPage->GetPartOrigin(origin);
+    const double W = page.cx, H = page.cy;
+    const int headerRows = (bDayNames ? 1 : 0) + (bTitle ? 1 : 0);
+
+    int px = 0, py = 0, x0 = 0, y0 = 0;
+    double sx = 1.0, sy = 1.0;
+    std::vector<CDraw*> calendars;
+    for (int month = 0; month < 12; ++month) {
+        auto* pCalendar = new CCalende(month, year, bDayNames ? bDayNames + styleOffset : 0, 2 * bTitle);
+        pCalendar->BuildGrid();
+        if (initGrid)
+            initGrid(*pCalendar);
+        pCalendar->FillCells();
+        if (month == 0) {
+            // Every month gets the box of a six-week month.
+            CRect rc;
+            pCalendar->GetRect(&rc);
+            if (pCalendar->GetRowCount() - headerRows == 5)
+                rc.bottom = LONG(double(rc.bottom) * (headerRows + 6) / (headerRows + 5));
+            const double w = std::max<LONG>(1, rc.Width()), h = std::max<LONG>(1, rc.Height());
+            px = int(w * (W / (4 * w)));
+            py = int(h * (H / (6 * h)));
+            sx = 0.8 * (W / (4 * w));
+            sy = 0.8 * (H / (6 * h));
+            x0 = origin.x + page.cx / 8 - int(px * (0.8 - 1) * 0.5);
+            y0 = origin.y + page.cy / 6 - int(py * (0.8 - 1) * 0.5);
+        }
+        // Quiet: the view stays where it is; the group is selected at the end.
+        AddAndDo(new CCreateObjectTask(pDoc, pCalendar, x0 + (month % 3) * px, y0 + (month / 3) * py, 0, FALSE,
+                                       CCreateObjectTask::kQuiet));
+        calendars.push_back(pCalendar);
+
+        // Scaled about its own corner, in the selection's frame.
+        CalYearSelectAlone(pPage, pCalendar);
+        CRect placed = pPage->GetSelectionRect();
+        placed.OffsetRect(-pPage->m_ptSelectionOffset.x, -pPage->m_ptSelectionOffset.y);
+        TransformRequest scale;
+        scale.kind = 6;
+        scale.value1 = sx;
+        scale.value2 = sy;
+        scale.centreX = placed.left;
+        scale.centreY = placed.top;
+        for (int i = 0; i < 3; ++i)
+            scale.firstColor[i] = scale.lastColor[i] = 0x02000000;
+        AddAndDo(new CTransformObjectTask(pDoc, scale));
+
+        AddAndDo(new CalYearTextFit(pCalendar, std::sqrt(sx * sy)));
+    }
+
+    CTmpGroup* pSelection = pPage->GetSelectionGroup();
+    pSelection->EmptyLists();
+    for (size_t k = 0; k < calendars.size(); ++k)
+        pPage->SelectObject(calendars[k], k == 0 ? FALSE : TRUE);
+    pSelection->Refresh();
+    auto* pGroup = new CGroupTask(pDoc, TRUE);
+    AddAndDo(pGroup);
+    if (pGroup->GetGroup())
+        AddAndDo(new CComplexTypeTask(pDoc, pGroup->GetGroup(), kComplexYearCalendar));
+}
+
+const char* CCalendrierAnnuelTask::GetName() { return LoadName(IDS_CALENDAR_YEAR); }

@@ -5,6 +5,7 @@
 // file that cannot be read gives the program's French message and exit
 // code 1.
 #include "document/CPage.h"
+#include "drawing/CComplexDraw.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
 #include "graphictext/deform/CTransfoSpes.h"
@@ -97,6 +98,20 @@ void PrintGraphicText(CTTBlock& block)
                 block.m_pDeformation ? unsigned(block.m_pDeformation->GetTypeCode()) : 0u);
 }
 
+void PrintTable(CTableau& table)
+{
+    std::printf("    table %d x %d\n", table.GetRowCount(), table.GetColumnCount());
+    // Each cell's text as it shows, computed fields as their results.
+    for (int r = 0; r < table.GetRowCount(); ++r)
+        for (int c = 0; c < table.GetColumnCount(); ++c)
+            if (CCell* pCell = table.FindCell(r, c)) {
+                CString text;
+                pCell->GetText(text, 0);
+                text.Remove('\xB6');
+                std::printf("    cell %d, %d: \"%s\"\n", r, c, text.ToUtf8().c_str());
+            }
+}
+
 void PrintPage(int number, CPage& page)
 {
     std::printf("page %d: \"%s\" %d x %d, %s, paper index %d, label grid %d, at (%d, %d)\n", number,
@@ -131,17 +146,15 @@ void PrintPage(int number, CPage& page)
         if (CTTChar* pChar = CTTChar::AsTTChar(pObject))
             std::printf("    character %d %s %g pt\n", pChar->GetCode(),
                         CString(pChar->Glyph().m_LogFont.lfFaceName).ToUtf8().c_str(), pChar->Glyph().m_dFontSize);
-        if (auto* pTable = dynamic_cast<CTableau*>(pObject)) {
-            std::printf("    table %d x %d\n", pTable->GetRowCount(), pTable->GetColumnCount());
-            // Each cell's text as it shows, computed fields as their results.
-            for (int r = 0; r < pTable->GetRowCount(); ++r)
-                for (int c = 0; c < pTable->GetColumnCount(); ++c)
-                    if (CCell* pCell = pTable->FindCell(r, c)) {
-                        CString text;
-                        pCell->GetText(text, 0);
-                        text.Remove('\xB6');
-                        std::printf("    cell %d, %d: \"%s\"\n", r, c, text.ToUtf8().c_str());
-                    }
+        if (auto* pTable = dynamic_cast<CTableau*>(pObject))
+            PrintTable(*pTable);
+        // A year of calendars: its twelve tables.
+        if (auto* pGroup = dynamic_cast<CComplexDraw*>(pObject); pGroup && pGroup->GetComplexType() == kComplexYearCalendar) {
+            std::printf("    year of calendars\n");
+            POSITION child = pGroup->GetFirstChildPosition(nullptr);
+            while (child)
+                if (auto* pTable = dynamic_cast<CTableau*>(pGroup->GetNextChild(&child)))
+                    PrintTable(*pTable);
         }
         if (const CDIB* pDib = GetObjectDIB(pObject))
             std::printf("    picture %d x %d pixels, %s\n", pDib->m_bmpOriginal.Width, pDib->m_bmpOriginal.Height,

@@ -6,6 +6,9 @@
 #include "tables/CCalende.h"
 #include "tables/CTableBD.h"
 #include "tables/dialogs/CDlgCalende.h"
+#include "document/CTavixDoc.h"
+#include "undo/CCalendeTasks.h"
+#include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
 #include "view/commands/CInsertCommands.h"
 #include "view/tools/CPlacementTool.h"
@@ -38,9 +41,16 @@ void CInsertCommands::OnInsertCalendar()
     CDlgCalende dialog(&m_view);
     if (dialog.DoModal() != IDOK)
         return;
-    // The twelve months of a year are one group made by the calendar tasks.
-    if (dialog.m_bTwelveMonths)
+    if (dialog.m_bTwelveMonths) {
+        CTavixDoc* doc = m_view.GetTavixDocument();
+        if (!doc || !m_view.m_pCurrentPage)
+            return;
+        const int dayNames = dialog.GetDayNameKind();
+        doc->m_taskStack.AddTask(new CCalendrierAnnuelTask(doc, dialog.GetYear(), dayNames ? 1 : 0,
+                                                           dayNames ? dayNames - 1 : 0, dialog.m_bTitle ? 1 : 0,
+                                                           [this](CTableau& table) { InitNewTableGrid(m_view, table); }));
         return;
+    }
     auto calendar =
         std::make_unique<CCalende>(dialog.m_nMonthIndex, dialog.GetYear(), dialog.GetDayNameKind(), dialog.m_bTitle);
     calendar->BuildGrid();

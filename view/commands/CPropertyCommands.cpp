@@ -24,8 +24,12 @@
 #include "resources/CommandIds.h"
 #include "text/CTextDraw.h"
 #include "tables/CBarCode.h"
+#include "tables/CCalende.h"
+#include "tables/dialogs/CDlgCalende.h"
 #include "tables/CDlgCodeBarres.h"
 #include "undo/CBarCodePropertiesTask.h"
+#include "undo/CCalendeTasks.h"
+#include "undo/CUndoServices.h"
 #include "undo/CChangeSettingsTask.h"
 #include "undo/CChangeStaticTextSettingsTask.h"
 #include "undo/CChangeZorderTask.h"
@@ -48,6 +52,8 @@
 #include "view/input/MouseStates.h"
 
 #include <QLocale>
+
+#include <vector>
 
 BEGIN_MESSAGE_MAP(CPropertyCommands, CViewCommands)
     ON_COMMAND(ID_OBJECT_PROPERTIES, OnObjectProperties)
@@ -88,9 +94,14 @@ void CPropertyCommands::OnObjectProperties()
         EditBarcode(*static_cast<CBarCode*>(object));
         return;
     }
-    // The calendar dialogs come with their objects.
-    if (object->GetTableKind() == kTableCalendar || (complex && complex->GetComplexType() == kComplexYearCalendar))
+    if (complex && complex->GetComplexType() == kComplexYearCalendar) {
+        EditYearOfCalendars(*complex);
         return;
+    }
+    if (auto* calendar = dynamic_cast<CCalende*>(object); calendar && object->GetTableKind() == kTableCalendar) {
+        EditCalendar(*calendar);
+        return;
+    }
     RunSizeDialog(CDlgProperty::kSizePage);
 }
 
@@ -106,6 +117,62 @@ void CPropertyCommands::EditBarcode(CBarCode& code)
         return;
     doc->m_taskStack.AddTask(new CBarCodePropertiesTask(doc, dialog.m_nType, dialog.m_strResult,
                                                         dialog.m_bShowNumber, dialog.m_nRotation));
+}
+
+// Dialog 751 on the calendar's values; its answer is one undo step.
+void CPropertyCommands::EditCalendar(CCalende& calendar)
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!doc)
+        return;
+    int month = 0, year = 0, dayNames = 0, title = 0;
+    calendar.GetDateFields(&month, &year, &dayNames, &title);
+    CDlgCalende dialog(&m_view);
+    dialog.SetFromCalendar(month, year, dayNames, title, 0);
+    if (dialog.DoModal() != IDOK)
+        return;
+    doc->m_taskStack.AddTask(
+        new CCalendeTask(doc, dialog.m_nMonthIndex, dialog.GetYear(), dialog.GetDayNameKind(), dialog.m_bTitle ? 1 : 0));
+}
+
+// A year of calendars takes the dialog's year and header rows; each
+// calendar keeps its month. Its titles name the month alone (kind 2).
+void CPropertyCommands::EditYearOfCalendars(CComplexDraw& group)
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CPage* page = m_view.m_pCurrentPage;
+    if (!doc || !page)
+        return;
+    std::vector<CCalende*> calendars;
+    POSITION pos = group.GetFirstChildPosition(nullptr);
+    while (pos)
+        if (auto* calendar = dynamic_cast<CCalende*>(group.GetNextChild(&pos)))
+            calendars.push_back(calendar);
+    if (calendars.empty())
+        return;
+    int month = 0, year = 0, dayNames = 0, title = 0;
+    calendars.front()->GetDateFields(&month, &year, &dayNames, &title);
+    CDlgCalende dialog(&m_view);
+    dialog.SetFromCalendar(0, year, dayNames, title / 2, 1);
+    if (dialog.DoModal() != IDOK)
+        return;
+    auto* multi = new CMultiTask(doc);
+    {
+        CBatchUpdate batch;
+        for (auto it = calendars.rbegin(); it != calendars.rend(); ++it) {
+            int own = 0, y = 0, d = 0, t = 0;
+            (*it)->GetDateFields(&own, &y, &d, &t);
+            page->GetSelectionGroup()->EmptyLists();
+            page->SelectObject(*it, FALSE);
+            page->GetSelectionGroup()->Refresh();
+            multi->AddAndDo(
+                new CCalendeTask(doc, own, dialog.GetYear(), dialog.GetDayNameKind(), dialog.m_bTitle ? 2 : 0));
+        }
+        page->GetSelectionGroup()->EmptyLists();
+        page->SelectObject(&group, FALSE);
+        page->GetSelectionGroup()->Refresh();
+    }
+    doc->m_taskStack.AddTask(multi);
 }
 
 void CPropertyCommands::OnObjectPosition() { RunSizeDialog(CDlgProperty::kPositionPage); }

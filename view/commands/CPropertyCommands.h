@@ -7,6 +7,8 @@
 #include "view/commands/CViewCommands.h"
 
 class CBarCode;
+class CCalende;
+class CComplexDraw;
 class CCmdUI;
 class QLocale;
 class CDlgZorder;
@@ -18,6 +20,8 @@ public:
     ~CPropertyCommands() override;
     afx_msg void OnObjectProperties();
     void EditBarcode(CBarCode& code);
+    void EditCalendar(CCalende& calendar);
+    void EditYearOfCalendars(CComplexDraw& year);
     afx_msg void OnObjectPosition();
     afx_msg void OnObjectSize();
     afx_msg void OnUpdateObjectPosition(CCmdUI* pCmdUI);
