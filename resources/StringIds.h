@@ -127,6 +127,10 @@ constexpr UINT IDS_UNDO_ROW_HEIGHT      = 61315; // "Hauteur de la ligne"
 constexpr UINT IDS_SORT                 = 61328; // "Tri"
 constexpr UINT IDS_UNDO_CHANGE_DATE     = 61331; // "Modifier la date"
 constexpr UINT IDS_CALENDAR_YEAR        = 61366; // "Calendrier"
+// Tree diagrams and file lists.
+constexpr UINT IDS_TREE_DIAGRAM         = 61327; // "Arborescence"
+constexpr UINT IDS_NO_FILE_SELECTED     = 61250; // "Aucun fichier n'est sélectionné !"
+constexpr UINT IDS_TREE_TOO_LARGE       = 61395; // "Impossible de dessiner cette arborescence..."
 
 // Editing, and the undo list's labels.
 constexpr UINT IDS_UNDO                 = 51479; // "Annuler"

@@ -36,7 +36,7 @@ public:
     const CString& GetFileItemText(int index) const { return m_items.at(index).text; }
     BOOL HidesExtensions() const { return m_bHideExtensions; }
     // Toggles the flag and rewrites every file item's text.
-    void ToggleHideExtensions();
+    virtual void ToggleHideExtensions();
 
     // The name without its extension; a leading dot is not an extension.
     static CString WithoutExtension(const CString& name);
@@ -54,7 +54,7 @@ public:
 
     // -- Node cells: the diagram's graphic-text cells, in node order (the
     // root has none). --
-    CTTCell* GetNodeCell(int index);
+    virtual CTTCell* GetNodeCell(int index);
     // Every node cell takes the format (mask bits: 1 bold, 2 face, 4
     // italic, 8 size, 16 underline); nothing with the root alone.
     void SetNodesCharFormat(const CFontCaract* pFont, double size, BOOL bold, BYTE italic, BYTE underline,

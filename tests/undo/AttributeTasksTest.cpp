@@ -7,6 +7,7 @@
 #include "undo/CChangeStylePhylactereTask.h"
 #include "undo/CChangeTextTagTask.h"
 #include "undo/CHideExtTask.h"
+#include "tables/CArborescenceCpx.h"
 #include "undo/CChangeCaracStarTask.h"
 #include "undo/CComplexTypeTask.h"
 #include "undo/CDeverrouilleTask.h"
@@ -376,4 +377,32 @@ TEST_F(AttributeTask, HidingExtensionsTwiceGivesTheFirstTexts)
     EXPECT_EQ(pList->GetFileItemText(0), CString("lettre.doc"));
     EXPECT_FALSE(pList->HidesExtensions());
     EXPECT_STREQ(CHideExtTask(&m_doc).GetName(), "Modifier caract\xE9ristiques");
+}
+
+TEST_F(AttributeTask, HidingExtensionsOnATreeDiagramRenamesItsLabels)
+{
+    auto* pTree = new CArborescenceCpx;
+    for (const auto& [number, parent, kind, name] :
+         {std::tuple{1, 0, 1, "root"}, {2, 1, 3, "lettre.doc"}, {3, 1, 3, "archive.tar.gz"}}) {
+        SBranche b;
+        b.m_nNumber = number;
+        b.m_nParent = parent;
+        b.m_nKind = kind;
+        b.m_strName = name;
+        pTree->AddBranch(b);
+    }
+    pTree->Rebuild();
+    ASSERT_TRUE(pTree->BuildNodes(pTree->MakePicture(), 1.0));
+    document_test::Place(*Page(1), pTree, 100, 100);
+    Select({pTree});
+    auto labels = [&] {
+        std::vector<CString> names;
+        pTree->GetNames(names);
+        return names;
+    };
+    ExpectRoundTrip([&] { return new CHideExtTask(&m_doc); });
+    EXPECT_EQ(labels(), (std::vector<CString>{"lettre", "archive.tar"}));
+    m_stack.Undo();
+    EXPECT_EQ(labels(), (std::vector<CString>{"lettre.doc", "archive.tar.gz"}));
+    EXPECT_FALSE(pTree->HidesExtensions());
 }

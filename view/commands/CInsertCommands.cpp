@@ -66,6 +66,10 @@ BEGIN_MESSAGE_MAP(CInsertCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_INSERT_RECORD_INDEX_2, OnUpdateInsertField)
     ON_COMMAND(ID_COLOR_LINK, OnColorLink)
     ON_COMMAND(ID_EXPORT_OUTLINE, OnExportOutline)
+    ON_COMMAND(ID_HIDE_EXTENSIONS, OnHideExtensions)
+    ON_UPDATE_COMMAND_UI(ID_HIDE_EXTENSIONS, OnUpdateTreeCommand)
+    ON_COMMAND(CInsertCommands::ID_TREE_SPLIT, OnSplitTree)
+    ON_UPDATE_COMMAND_UI(CInsertCommands::ID_TREE_SPLIT, OnUpdateTreeCommand)
 END_MESSAGE_MAP()
 
 namespace {

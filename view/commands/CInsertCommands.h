@@ -50,8 +50,15 @@ public:
     // Authoring: the outline of the selected line or figure written for the page's paper picture, each part with
     // its points and position, into "rma/" of the application-data folder.
     afx_msg void OnExportOutline();
+    // The selected tree diagram's commands: hide extensions, split.
+    static constexpr UINT ID_TREE_SPLIT = 33289;
+    afx_msg void OnHideExtensions();
+    afx_msg void OnSplitTree();
+    afx_msg void OnUpdateTreeCommand(CCmdUI* pCmdUI);
 
 private:
+    // The single selection when it is a tree diagram; null otherwise.
+    class CArborescenceCpx* SelectedTree() const;
     // The text frame a field goes into: the single selection, edited, of a document with a data source, outside
     // free deformation; null otherwise.
     CTextRect* FieldTarget() const;

@@ -2,13 +2,23 @@
 // table of a data file's records.
 #include "data/merge/CDlgSelectTable.h"
 #include "document/CAppState.h"
+#include "document/CTavixDoc.h"
 #include "document/CUserServices.h"
+#include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
+#include "tables/CArborescenceCpx.h"
 #include "tables/CCalende.h"
 #include "tables/CTableBD.h"
 #include "tables/dialogs/CDlgCalende.h"
 #include "document/CTavixDoc.h"
 #include "undo/CCalendeTasks.h"
 #include "undo/CTaskStack.h"
+#include "tables/dialogs/CDlgCoupeArbre.h"
+#include "undo/CCreateObjectTask.h"
+#include "undo/CDeleteObjectTask.h"
+#include "undo/CHideExtTask.h"
+#include "undo/CMultiTask.h"
+#include "view/commands/SelectionMembers.h"
 #include "view/CTavixView.h"
 #include "view/commands/CInsertCommands.h"
 #include "view/tools/CPlacementTool.h"
@@ -83,4 +93,61 @@ void CInsertCommands::OnInsertDatabaseTable()
     InitNewTableGrid(m_view, *records);
     records->FillFromRecords();
     m_view.Tool<CPlacementTool>().StartPlacingObject(records.release());
+}
+
+// --- Tree diagrams ------------------------------------------------------------------------------------------------
+
+CArborescenceCpx* CInsertCommands::SelectedTree() const
+{
+    CDraw* single = m_view.GetSingleSelection();
+    return single && single->IsTreeDiagram() ? dynamic_cast<CArborescenceCpx*>(single) : nullptr;
+}
+
+void CInsertCommands::OnUpdateTreeCommand(CCmdUI* pCmdUI)
+{
+    CArborescenceCpx* tree = SelectedTree();
+    pCmdUI->Enable(tree != nullptr);
+    if (pCmdUI->m_nID == ID_HIDE_EXTENSIONS)
+        pCmdUI->SetCheck(tree && tree->HidesExtensions() ? 1 : 0);
+}
+
+void CInsertCommands::OnHideExtensions()
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (doc && SelectedTree())
+        doc->m_taskStack.AddTask(new CHideExtTask(doc));
+}
+
+void CInsertCommands::OnSplitTree()
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CArborescenceCpx* tree = SelectedTree();
+    if (!doc || !tree)
+        return;
+    m_view.EndCurrentEdits(AppEditMode(), TRUE);
+    CDlgCoupeArbre dialog(&m_view);
+    dialog.SetDiagram(*tree);
+    if (dialog.DoModal() != IDOK)
+        return;
+    std::vector<CArborescenceCpx*> parts;
+    tree->Split(dialog.m_nParts, dialog.m_bLevel ? dialog.m_nLevel : 1000000000, parts, m_view.GetZoom());
+    if (parts.empty())
+        return;
+    CComplexDraw* container = CComplexDraw::AsComplex(tree->GetParent());
+    POINT at{0, 0};
+    if (container)
+        container->GetChildOffset(&at, tree);
+    CSettings style;
+    tree->GetSettings(&style);
+    // The parts stand side by side from the diagram's place, in one step
+    // with the diagram's removal.
+    auto multi = std::make_unique<CMultiTask>(doc);
+    multi->AddAndDo(new CDeleteObjectTask(doc, 2));
+    constexpr int kGap = 677333;
+    for (CArborescenceCpx* part : parts) {
+        part->SetSettingsKeepPoint(style);
+        multi->AddAndDo(new CCreateObjectTask(doc, part, at.x, at.y, 0, FALSE, CCreateObjectTask::kQuiet, container));
+        at.x += part->Rect().Width() + kGap;
+    }
+    AddIfAnyTask(doc, std::move(multi));
 }
