@@ -298,6 +298,23 @@ protected:
     // The head (or tail) record holding the part, also stored in *pPos.
     POSITION End(POSITION* pPos, bool head, Part part) const;
     POSITION FindRecord(const CDraw* pChild) const;
+    // A copy of each child, made by makeCopy (null leaves the child out),
+    // added to pDest in this object's order with the child's offsets.
+    template <class MakeCopy>
+    void CopyChildrenInto(CComplexDraw* pDest, MakeCopy makeCopy)
+    {
+        for (POSITION pos = m_records.GetTailPosition(); pos;) {
+            const ChildRecord& r = m_records.GetPrev(pos);
+            CDraw* pChildCopy = r.pChild ? makeCopy(r.pChild) : nullptr;
+            if (!pChildCopy)
+                continue;
+            pChildCopy->SetParent(pDest);
+            const POINT untransformed = r.untransformed, current = r.current;
+            pDest->AddUntransformedOffsetHead(&untransformed);
+            pDest->AddOffsetHead(&current);
+            pDest->AddChildHead(untransformed.x, untransformed.y, pChildCopy);
+        }
+    }
     POSITION NewRecord(bool atHead, const CPoint& pt, bool untransformed, bool current);
     void DropIfEmpty(POSITION pos);
     void AddChild(bool atHead, int x, int y, CDraw* pChild, bool bBounds = true);

@@ -142,19 +142,7 @@ CDraw* CComplexDraw::Clone()
     auto* pCopy = new CComplexDraw;
     CopyTo(pCopy);
     pCopy->m_nComplexType = m_nComplexType;
-    for (POSITION pos = m_records.GetTailPosition(); pos;) {
-        const ChildRecord& r = m_records.GetPrev(pos);
-        if (!r.pChild)
-            continue;
-        CDraw* pChildCopy = CopyChild(r.pChild);
-        if (!pChildCopy)
-            continue;
-        pChildCopy->SetParent(pCopy);
-        const POINT untransformed = r.untransformed, current = r.current;
-        pCopy->AddUntransformedOffsetHead(&untransformed);
-        pCopy->AddOffsetHead(&current);
-        pCopy->AddChildHead(untransformed.x, untransformed.y, pChildCopy);
-    }
+    CopyChildrenInto(pCopy, [this](CDraw* pChild) { return CopyChild(pChild); });
     // Every chain was copied whole: no cloned story may wait for a copy.
     for (POSITION pos = m_records.GetHeadPosition(); pos;)
         if (CTextRect* pFrame = AsTextFrame(m_records.GetNext(pos).pChild))

@@ -147,19 +147,7 @@ void CTTBlock::CopyTo(CDraw* pTarget)
 {
     CDraw::CopyTo(pTarget);
     auto* pDest = static_cast<CTTBlock*>(pTarget);
-    for (POSITION pos = m_records.GetTailPosition(); pos;) {
-        const ChildRecord& r = m_records.GetPrev(pos);
-        if (!r.pChild)
-            continue;
-        CDraw* pChildCopy = r.pChild->Clone();
-        if (!pChildCopy)
-            continue;
-        pChildCopy->SetParent(pDest);
-        const POINT untransformed = r.untransformed, current = r.current;
-        pDest->AddUntransformedOffsetHead(&untransformed);
-        pDest->AddOffsetHead(&current);
-        pDest->AddChildHead(untransformed.x, untransformed.y, pChildCopy);
-    }
+    CopyChildrenInto(pDest, [](CDraw* pChild) { return pChild->Clone(); });
     pDest->CopyState(*this);
     pDest->m_rect = m_rect;
 }

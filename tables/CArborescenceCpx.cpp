@@ -323,22 +323,12 @@ CDraw* CArborescenceCpx::Clone()
         list.push_back(GetBranch(i));
     pCopy->SetBranches(list);
     pCopy->Rebuild();
-    std::vector<CTTCell*> cells;
-    for (POSITION pos = m_records.GetTailPosition(); pos;) {
-        const ChildRecord& r = m_records.GetPrev(pos);
-        if (!r.pChild)
-            continue;
-        CDraw* pChildCopy = CopyChild(r.pChild);
-        if (!pChildCopy)
-            continue;
-        pChildCopy->SetParent(pCopy);
-        const POINT untransformed = r.untransformed, current = r.current;
-        pCopy->AddUntransformedOffsetHead(&untransformed);
-        pCopy->AddOffsetHead(&current);
-        pCopy->AddChildHead(untransformed.x, untransformed.y, pChildCopy);
+    CopyChildrenInto(pCopy, [this, pCopy](CDraw* pChild) {
+        CDraw* pChildCopy = CopyChild(pChild);
         if (auto* pCell = dynamic_cast<CTTCell*>(pChildCopy))
             pCopy->m_nodes.push_back(pCell);
-    }
+        return pChildCopy;
+    });
     pCopy->SetSettingsKeepPoint(m_settings);
     pCopy->SetParent(m_pParent);
     return pCopy;
