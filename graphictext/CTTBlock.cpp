@@ -169,15 +169,22 @@ void CTTBlock::CopyState(const CTTBlock& src)
         // The copy's own deformation, answering to the copy for its text.
         m_pDeformation = src.m_pDeformation->Clone();
         m_pDeformation->SetOwner(this);
-        // The deformation item holds its own copy; a block inside a deformed
-        // compound object anchors it at its offset there.
+        // The deformation item holds its own copy: the source item's, as it
+        // was recorded before any later transformation (the live one has
+        // followed those); a block inside a deformed compound object anchors
+        // it at its offset there.
         CComplexDraw* pParent = AsComplex(GetParent());
+        POSITION posSource = src.m_transforms.GetHeadPosition();
         for (POSITION pos = m_transforms.GetHeadPosition(); pos;) {
             CTransfItem* pItem = m_transforms.GetNext(pos);
+            const auto* pSourceItem =
+                posSource ? static_cast<const CTransfItem*>(src.m_transforms.GetNext(posSource)) : nullptr;
             if (pItem->m_kind != kTransformDeform)
                 continue;
             delete pItem->m_pDeformation;
-            pItem->m_pDeformation = src.m_pDeformation->Clone();
+            const CTransfoSpes* pRecorded =
+                pSourceItem && pSourceItem->m_pDeformation ? pSourceItem->m_pDeformation : src.m_pDeformation;
+            pItem->m_pDeformation = pRecorded->Clone();
             if (pParent && !pParent->IsPage() && pParent->FindDeformation()) {
                 POINT offset;
                 pParent->GetDirectChildOffset(&offset, this);

@@ -26,38 +26,14 @@ std::vector<POINT> SpesCopyPoints(const POINT* points, int count)
     return std::vector<POINT>(points, points + count);
 }
 
-// The number of records older than the newest deformation record, or -1
-// without one. The list runs from the newest record.
-int SpesOlderThanDeformation(CDraw* pBlock)
+bool SpesHasDeformRecord(CDraw* pBlock)
 {
-    int index = 0, total = 0, found = -1;
     POSITION pos = nullptr;
     pBlock->GetFirstTransformPosition(pos);
-    while (pos) {
-        const CTransfItem* pItem = pBlock->GetNextTransform(pos);
-        if (found < 0 && pItem->m_kind == kTransformDeform)
-            found = index;
-        ++index;
-        ++total;
-    }
-    return found < 0 ? -1 : total - found - 1;
-}
-
-struct SpesRecord {
-    int kind;
-    double a, b, c;
-    CPoint centre;
-    BOOL aboutCentre;
-};
-
-int SpesRecordCount(CDraw* pBlock)
-{
-    int n = 0;
-    POSITION pos = nullptr;
-    pBlock->GetFirstTransformPosition(pos);
-    for (; pos; ++n)
-        pBlock->GetNextTransform(pos);
-    return n;
+    while (pos)
+        if (pBlock->GetNextTransform(pos)->m_kind == kTransformDeform)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -161,9 +137,12 @@ CDeformeTextTaskSupprime::CDeformeTextTaskSupprime(CTavixDoc* pDoc, int typeCode
                                                    int count)
     : CSpesTask(pDoc, typeCode, points, count)
 {
-    if (CTTBlock* pBlock = EnterText(pDoc, FALSE)) {
-        m_nOlderRecords = SpesOlderThanDeformation(pBlock);
-        m_bHadDeformation = m_nOlderRecords >= 0 && pBlock->FindDeformation() != nullptr;
+    if (CTTBlock* pBlock = EnterText(pDoc, FALSE); pBlock && SpesHasDeformRecord(pBlock)) {
+        m_bHadDeformation = pBlock->FindDeformation() != nullptr;
+        if (m_bHadDeformation) {
+            m_pBefore.reset(static_cast<CTTBlock*>(pBlock->Clone()));
+            m_pBefore->SetParent(nullptr);
+        }
     }
 }
 
@@ -175,7 +154,7 @@ bool CDeformeTextTaskSupprime::HasDeformation(CTavixDoc* pDoc)
     CTmpGroup* pGroup = pPage->GetSelectionGroup();
     for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;)
         if (CTTBlock* pBlock = SpesBlockOf(pGroup->GetNextChild(&pos)))
-            return pBlock->FindDeformation() && SpesOlderThanDeformation(pBlock) >= 0;
+            return pBlock->FindDeformation() && SpesHasDeformRecord(pBlock);
     return false;
 }
 
@@ -187,27 +166,15 @@ void CDeformeTextTaskSupprime::Do(CTavixDoc* pDoc)
     LeaveText(pDoc);
 }
 
-// The records newer than the deformation are taken off, the deformation
-// goes back on, and those records are applied again, oldest first: the
-// deformation comes back at its place in the order.
 void CDeformeTextTaskSupprime::Undo(CTavixDoc* pDoc)
 {
     CTTBlock* pBlock = EnterText(pDoc, FALSE);
-    if (pBlock && m_bHadDeformation) {
-        std::vector<SpesRecord> newer; // newest first
-        while (SpesRecordCount(pBlock) > m_nOlderRecords) {
-            POSITION pos = nullptr;
-            pBlock->GetFirstTransformPosition(pos);
-            const CTransfItem* pItem = pBlock->GetNextTransform(pos);
-            newer.push_back({pItem->m_kind, pItem->m_a, pItem->m_b, pItem->m_c, pItem->m_center,
-                             pItem->m_bAboutCenter});
-            pBlock->RemoveTransformAt(0);
-        }
-        pBlock->TransformGeometry(FALSE, TRUE);
-        SetAndApply(pBlock, m_points);
-        for (auto it = newer.rbegin(); it != newer.rend(); ++it)
-            pBlock->Transform(COperation(it->kind, it->a, it->centre.x, it->centre.y, it->b, it->c),
-                              it->aboutCentre, TRUE, TRUE);
+    if (pBlock && m_bHadDeformation && m_pBefore) {
+        // The copy answers to the text's present parent, which may have
+        // been rebuilt since it was taken.
+        m_pBefore->SetParent(pBlock->GetParent());
+        pBlock->DeleteAllChildren();
+        m_pBefore->CopyTo(pBlock);
     }
     LeaveText(pDoc);
 }

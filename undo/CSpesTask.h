@@ -63,6 +63,9 @@ private:
 // Removes the text's deformation; undo puts it back at its place among the
 // text's transformations. A command builds it only for a deformed text
 // (HasDeformation); built on another, it changes nothing either way.
+// Undo restores a copy of the text taken before the removal: applying the
+// newer records again would re-round every character and drift a little
+// with each undo and redo.
 class CDeformeTextTaskSupprime : public CSpesTask {
 public:
     CDeformeTextTaskSupprime(CTavixDoc* pDoc, int typeCode, const POINT* points, int count);
@@ -74,7 +77,7 @@ public:
 
 private:
     bool m_bHadDeformation = false;
-    int m_nOlderRecords = 0; // the text's records older than the deformation
+    std::unique_ptr<CTTBlock> m_pBefore; // the text as it was, for undo
 };
 
 // The parameters of a text on a circle, as the text-on-circle composite

@@ -254,12 +254,26 @@ TEST_F(DeformTasks, RemovingFromTextRotatedAfterwardsComesBackInOrder)
     ASSERT_EQ(kinds, (std::vector<int>{kTransformDeform, kTransformRotate}));
     ASSERT_TRUE(CDeformeTextTaskSupprime::HasDeformation(&m_doc));
     const std::vector<POINT> handles = CurrentHandles(Text());
+    const auto before = Snap().pages;
+    {
+        // A copy keeps the deformation as recorded, not as the rotation left it.
+        std::unique_ptr<CDraw> copy(Text()->Clone());
+        Text()->DeleteAllChildren();
+        copy->CopyTo(Text());
+        ASSERT_TRUE(Snap().pages == before) << "a copy of the text is the same text";
+    }
     m_stack.AddTask(new CDeformeTextTaskSupprime(&m_doc, kTransfoSpesLibre, handles.data(), int(handles.size())));
     EXPECT_EQ(Text()->FindDeformation(), nullptr);
     EXPECT_EQ(RecordKinds(Text()), std::vector<int>{kTransformRotate});
-    m_stack.Undo();
-    EXPECT_EQ(RecordKinds(Text()), kinds);
-    EXPECT_TRUE(SamePoints(CurrentHandles(Text()), handles)) << "the same deformation";
+    const auto removed = Snap().pages;
+    for (int round = 0; round < 3; ++round) {
+        m_stack.Undo();
+        EXPECT_EQ(RecordKinds(Text()), kinds);
+        EXPECT_TRUE(SamePoints(CurrentHandles(Text()), handles)) << "the same deformation";
+        EXPECT_TRUE(Snap().pages == before) << "the outline as before, round " << round;
+        m_stack.Redo();
+        EXPECT_TRUE(Snap().pages == removed) << "redo, round " << round;
+    }
 }
 
 TEST_F(DeformTasks, RemovingWithoutDeformationChangesNothing)
