@@ -8,6 +8,8 @@
 #include "tests/app/AppDialogUtil.h"
 #include "tests/graphictext/BlockFixture.h"
 #include "tests/view/ViewCommands.h"
+#include "platform/win/AfxMessageBox.h"
+#include "undo/CCloneTask.h"
 #include "undo/CTaskStack.h"
 #include "view/commands/CTextCommands.h"
 #include "view/dialogs/CDlgTag.h"
@@ -143,4 +145,35 @@ TEST(WordArtCommands, ChangeOfCaseOnATreeIsOneStep)
     s.Tasks().Undo();
     EXPECT_EQ(text(first), "premier noeud");
     EXPECT_EQ(text(second), "second noeud");
+}
+
+TEST(WordArtCommands, TextWithClonesAsksFirstAndNoKeepsEverything)
+{
+    view_test::ViewScene s;
+    CTTBlock* text = PutText(s, "Clone");
+    s.Tasks().AddTask(new CCloneTask(&s.doc, 3000000, 0));
+    s.Tasks().RemoveAll();
+    s.Page()->SelectObject(text, FALSE);
+    ASSERT_TRUE(text->HasClones(FALSE));
+    const auto record = [] {
+        STagStyle r;
+        CTag::GetStyleDefaults(0, r);
+        return r;
+    }();
+    {
+        CMessageBoxScript boxes{IDNO};
+        EXPECT_FALSE(s.view.Commands<CTextCommands>().ApplyTagToSelection(0, record, FALSE));
+        EXPECT_EQ(boxes.Count(), 1);
+    }
+    EXPECT_EQ(s.Tasks().GetCount(), 0);
+    EXPECT_TRUE(text->HasClones(FALSE));
+    EXPECT_EQ(s.view.GetSingleSelection(), text);
+    {
+        CMessageBoxScript boxes{IDYES};
+        EXPECT_TRUE(s.view.Commands<CTextCommands>().ApplyTagToSelection(0, record, FALSE));
+    }
+    EXPECT_EQ(s.Tasks().GetCount(), 1) << "the clones go in the same step";
+    EXPECT_TRUE(dynamic_cast<CTag*>(Front(s)));
+    s.Tasks().Undo();
+    EXPECT_TRUE(text->HasClones(FALSE));
 }
