@@ -1,7 +1,9 @@
 // Graphic text made word art through the tag dialog: previews replacing one another, Cancel leaving nothing to
-// undo or redo, a shadow removed in the same step; and the change of case on a composite as one step.
+// undo or redo, a shadow removed in the same step, text with clones asking first; vertical text refused on
+// deformed text; and the change of case on a composite as one step.
 #include "drawing/CExtrusionParams.h"
 #include "graphictext/CTTBlock.h"
+#include "graphictext/deform/CTransfoSpes.h"
 #include "graphictext/wordart/CTag.h"
 #include "resources/CommandIds.h"
 #include "tables/CArborescenceDraw.h"
@@ -36,6 +38,14 @@ void ChooseAndPreview(int style)
     qobject_cast<QComboBox*>(ModalControl(CDlgTag::IDC_STYLE))->setCurrentIndex(style);
     ClickModal(CDlgTag::IDC_PREVIEW);
 }
+
+// Any deformation: vertical text is not offered on deformed text.
+class WordArtTestDeformation : public CTransfoSpes {
+public:
+    DWORD GetTypeCode() const override { return kTransfoSpesSphere; }
+    CTransfoSpes* Clone() const override { return new WordArtTestDeformation; }
+    void Serialize(CArchive&, int) override {}
+};
 
 CDraw* Front(view_test::ViewScene& s)
 {
@@ -176,4 +186,15 @@ TEST(WordArtCommands, TextWithClonesAsksFirstAndNoKeepsEverything)
     EXPECT_TRUE(dynamic_cast<CTag*>(Front(s)));
     s.Tasks().Undo();
     EXPECT_TRUE(text->HasClones(FALSE));
+}
+
+TEST(WordArtCommands, VerticalTextIsNotOfferedOnDeformedText)
+{
+    view_test::ViewScene s;
+    CTTBlock* text = PutText(s, "Courbe");
+    EXPECT_TRUE(view_test::Update(s, ID_TEXT_VERTICAL).m_bEnabled);
+    text->m_pDeformation = new WordArtTestDeformation;
+    EXPECT_FALSE(view_test::Update(s, ID_TEXT_VERTICAL).m_bEnabled);
+    text->RemoveDeformation();
+    EXPECT_TRUE(view_test::Update(s, ID_TEXT_VERTICAL).m_bEnabled);
 }
