@@ -276,7 +276,7 @@ void SelectBoth(view_test::ViewScene& s, CDraw* first, CDraw* second)
 
 } // namespace
 
-TEST(Constructions, BisectorCommandDrawsInPageCoordinatesAsOneStep)
+TEST(Constructions, BisectorAndCircleCommandsDrawInPageCoordinatesAsOneStep)
 {
     view_test::ViewScene s;
     auto* segment = new CLine;
@@ -297,9 +297,24 @@ TEST(Constructions, BisectorCommandDrawsInPageCoordinatesAsOneStep)
     EXPECT_EQ(view_test::StyleOf(made).m_fillKind, 0);
     s.doc.m_taskStack.Undo();
     EXPECT_EQ(PageObjects(s).size(), 1u);
-    // The triangle's elements are one step too.
+    // The circle on the segment: about its middle, the segment its diameter.
+    s.Page()->SelectObject(segment, FALSE);
+    Command(s, ID_ASSOCIATED_CIRCLE);
+    auto* circle = dynamic_cast<CEllipse*>(PageObjects(s).front());
+    ASSERT_TRUE(circle);
+    CRect box;
+    circle->GetRect(&box);
+    POINT at{0, 0};
+    s.Page()->GetChildOffset(&at, circle);
+    box.OffsetRect(at.x, at.y);
+    EXPECT_NEAR(box.CenterPoint().x, origin.x + 500000, 2000);
+    EXPECT_NEAR(box.CenterPoint().y, origin.y, 2000);
+    EXPECT_NEAR(box.Width(), 1000000, 4000);
+    s.doc.m_taskStack.Undo();
+    s.Page()->SelectObject(segment, FALSE);
+    // A segment is no triangle.
     Command(s, ID_TRIANGLE_ELEMENTS);
-    EXPECT_EQ(s.doc.m_taskStack.GetDoneCount(), 0) << "a segment is no triangle";
+    EXPECT_EQ(s.doc.m_taskStack.GetDoneCount(), 0);
 }
 
 TEST(Constructions, ShapeOperationsOnTwoSquaresAndCancel)

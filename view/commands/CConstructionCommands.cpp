@@ -123,7 +123,9 @@ void PushElements(CTavixView& view, CTavixDoc* doc, const std::vector<Element>& 
                 auto* circle = new CEllipse;
                 circle->BuildOutline(POINT{e.radius, 0}, POINT{0, e.radius}, 1.0, style, 0.0, 2 * std::numbers::pi,
                                      FALSE);
-                ConstructionAdd(doc, *multi, circle, POINT{e.centre.x + offset.x, e.centre.y + offset.y});
+                // A circle's outline starts at its horizontal axis point, which places it.
+                ConstructionAdd(doc, *multi, circle,
+                                POINT{e.centre.x + e.radius + offset.x, e.centre.y + offset.y});
             } else if (e.points.size() >= 2) {
                 CLine* line = ConstructionLine(e.points, e.kind == Element::kClosedLine, style);
                 ConstructionAdd(doc, *multi, line, POINT{e.points[0].x + offset.x, e.points[0].y + offset.y});
