@@ -412,3 +412,37 @@ TEST(Constructions, CutOutOfASquareInsideAnotherJoinsThemWithAHole)
     s.doc.m_taskStack.Undo();
     EXPECT_EQ(PageObjects(s).size(), 2u);
 }
+
+TEST(Constructions, CutOutOfOverlappingOutlinesAsksAndKeepsOrReplaces)
+{
+    view_test::ViewScene s;
+    const int x = s.Page()->m_ptPosition.x + 1000000, y = s.Page()->m_ptPosition.y + 1000000;
+    CLine* a = PutSquare(s, x, y, 1000000);
+    CLine* b = PutSquare(s, x + 500000, y + 500000, 1000000);
+    SelectBoth(s, a, b);
+    const auto cut = [&](int answer) {
+        CMessageBoxScript boxes{answer};
+        Command(s, ID_CUT_OVERLAPPING);
+        EXPECT_EQ(boxes.Count(), 1);
+    };
+    cut(IDCANCEL);
+    EXPECT_EQ(s.doc.m_taskStack.GetDoneCount(), 0);
+    // Yes keeps the objects beside the three pieces: the common part and each one's own.
+    cut(IDYES);
+    EXPECT_EQ(s.doc.m_taskStack.GetDoneCount(), 1);
+    EXPECT_EQ(PageObjects(s).size(), 5u);
+    s.doc.m_taskStack.Undo();
+    SelectBoth(s, a, b);
+    // No leaves the pieces alone, in one step.
+    cut(IDNO);
+    ASSERT_EQ(PageObjects(s).size(), 3u);
+    double area = 0;
+    for (CDraw* piece : PageObjects(s)) {
+        auto* line = dynamic_cast<CLine*>(piece);
+        ASSERT_TRUE(line && line != a && line != b);
+        area += OutlineArea(PagePoints(s, line));
+    }
+    EXPECT_DOUBLE_EQ(area, 1.75e12);
+    s.doc.m_taskStack.Undo();
+    EXPECT_EQ(PageObjects(s).size(), 2u);
+}
