@@ -324,6 +324,7 @@ BOOL CConstructionCommands::RunShapeOperation(int operation, BOOL bKeep)
         return FALSE;
     const POINT selection = page->m_ptSelectionOffset;
     const CSettings style = OperationStyle(m_view, bKeep);
+    std::unique_ptr<CMultiTask> pieces;
     try {
         if (operation == construction::kUnion) {
             // The figure's frame is the selection's, as for the join.
@@ -343,15 +344,18 @@ BOOL CConstructionCommands::RunShapeOperation(int operation, BOOL bKeep)
                 doc->m_taskStack.AddTask(new CReplaceObjectTask(doc, members.front().object, figure.release(), 5));
             }
         } else {
-            auto multi = std::make_unique<CMultiTask>(doc);
+            pieces = std::make_unique<CMultiTask>(doc);
             for (const std::vector<POINT>& piece : result.outlines)
-                ConstructionAdd(doc, *multi, ConstructionLine(piece, TRUE, style),
+                ConstructionAdd(doc, *pieces, ConstructionLine(piece, TRUE, style),
                                 ConstructionMoved(piece.front(), selection));
             if (!bKeep)
-                multi->AddAndDo(new CDeleteObjectTask(doc, FALSE));
-            doc->m_taskStack.AddTask(multi.release());
+                pieces->AddAndDo(new CDeleteObjectTask(doc, FALSE));
+            doc->m_taskStack.AddTask(pieces.release());
         }
     } catch (...) {
+        // What the composite already did goes back before it is dropped.
+        if (pieces)
+            pieces->Undo(doc);
         AfxReportCurrentException();
         return FALSE;
     }

@@ -236,8 +236,7 @@ int ConsTangentContacts(POINT c, double r, POINT p, POINT* t1, POINT* t2)
 // The tangent of the second circle's construction: the contact on the first circle is where the ray c1 -> t
 // meets it (the point of the two nearer t); the contact on the second circle is the foot of c2 on the parallel
 // through it to t -> c2.
-void ConsAddTangent(std::vector<Element>& out, POINT c1, double r1, POINT c2, POINT t, bool inward, COLORREF colour,
-                    int dash)
+void ConsAddTangent(std::vector<Element>& out, POINT c1, double r1, POINT c2, POINT t, COLORREF colour, int dash)
 {
     POINT a, b;
     if (IntersectLineCircle(c1.x, c1.y, r1, c1.x, c1.y, t.x, t.y, &a, &b) == 0)
@@ -248,7 +247,6 @@ void ConsAddTangent(std::vector<Element>& out, POINT c1, double r1, POINT c2, PO
         return dx * dx + dy * dy;
     };
     const POINT k1 = d2(a, t) <= d2(b, t) ? a : b;
-    (void)inward;
     POINT direction;
     if (!ConsToPoint(double(k1.x) + (double(c2.x) - t.x), double(k1.y) + (double(c2.y) - t.y), &direction))
         return;
@@ -296,7 +294,7 @@ std::vector<Element> CommonTangents(POINT c1, double r1, POINT c2, double r2)
         POINT t[2];
         const int n = ConsTangentContacts(big, std::fabs(r1 - r2), small, &t[0], &t[1]);
         for (int i = 0; i < n && i < 2; ++i)
-            ConsAddTangent(out, big, rBig, small, t[i], false, kRed, 0);
+            ConsAddTangent(out, big, rBig, small, t[i], kRed, 0);
     }
     // 3. Touching circles: the tangent at the contact point; circles apart: the internal tangents.
     const double apart = d - (r1 + r2);
@@ -311,7 +309,7 @@ std::vector<Element> CommonTangents(POINT c1, double r1, POINT c2, double r2)
         for (int i = 0; i < n && i < 2; ++i)
             ConsAddSegment(out, c2.x, c2.y, t[i].x, t[i].y, kGrey, 2);
         for (int i = 0; i < n && i < 2; ++i)
-            ConsAddTangent(out, c1, r1, c2, t[i], true, kRed, 0);
+            ConsAddTangent(out, c1, r1, c2, t[i], kRed, 0);
     }
     return out;
 }
@@ -417,28 +415,25 @@ ConsFragment ConsReversed(ConsFragment f)
 std::vector<std::vector<POINT>> ConsLink(std::vector<ConsFragment> first, std::vector<ConsFragment> second)
 {
     std::vector<std::vector<POINT>> loops;
-    std::vector<ConsFragment*> all;
+    std::vector<std::pair<ConsFragment*, int>> all; // with its outline, 0 or 1
     std::multimap<int, ConsFragment*> starting[2];
-    for (auto& f : first) {
-        all.push_back(&f);
-        starting[0].emplace(f.from, &f);
-    }
-    for (auto& f : second) {
-        all.push_back(&f);
-        starting[1].emplace(f.from, &f);
-    }
+    for (int side = 0; side < 2; ++side)
+        for (auto& f : side == 0 ? first : second) {
+            all.emplace_back(&f, side);
+            starting[side].emplace(f.from, &f);
+        }
     const auto take = [&](int side, int at) -> ConsFragment* {
         for (auto [it, end] = starting[side].equal_range(at); it != end; ++it)
             if (!it->second->used)
                 return it->second;
         return nullptr;
     };
-    for (ConsFragment* start : all) {
+    for (auto [start, startSide] : all) {
         if (start->used)
             continue;
         std::vector<POINT> loop;
         ConsFragment* f = start;
-        int side = f >= first.data() && f < first.data() + first.size() ? 0 : 1;
+        int side = startSide;
         bool closed = false;
         for (size_t guard = 0; f && guard <= all.size(); ++guard) {
             f->used = true;
