@@ -14,6 +14,7 @@ class CFontCaract;
 struct TextSettings;
 
 class CTTChar;
+struct STagStyle;
 // Horizontal alignment of texts, graphic texts and cells (paragraph values 1, 0, 2, 3).
 constexpr UINT ID_PARA_ALIGN_LEFT = 51216, ID_PARA_ALIGN_RIGHT = 51217, ID_PARA_JUSTIFY = 51218,
                ID_PARA_CENTRE = 51219;
@@ -83,6 +84,12 @@ public:
     // "&Enlever le tag": the selected word art replaced by its plain graphic text.
     afx_msg void OnRemoveTag();
     afx_msg void OnUpdateRemoveTag(CCmdUI* pCmdUI);
+    // "Transformer en &tags..." and "&Autre tag...": the tag dialog on the selected graphic text or word art; a
+    // dialog ended otherwise than by OK leaves neither its preview nor a redo entry.
+    afx_msg void OnOtherTag();
+    // The selected graphic text (or the text of the selected word art) replaced by word art of the style, as one
+    // task, the previous preview first taken back when asked; TRUE when the task was added.
+    BOOL ApplyTagToSelection(int nStyle, STagStyle record, BOOL bUndoPrevious);
 
 private:
     // Bold, italic or underline: the current value toggled and applied, the default toggled with it when the

@@ -1,17 +1,29 @@
-// Word art's own commands: its text edited in the tag dialog, and the tag
-// taken off to leave its plain graphic text.
+// Word art's own commands: graphic text turned into word art through the tag dialog, its text edited in the
+// edit dialog, and the tag taken off to leave its plain graphic text.
 #include "document/CTavixDoc.h"
+#include "document/CUserServices.h"
+#include "drawing/CExtrusionParams.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/wordart/CTag.h"
 #include "platform/win/AfxReportException.h"
 #include "platform/win/CCmdUI.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/CWaitCursor.h"
+#include "resources/StringIds.h"
+#include "undo/CChangeSettingsTask.h"
 #include "undo/CChangeTextTagTask.h"
+#include "undo/CExtrusionTask.h"
+#include "undo/CMultiTask.h"
+#include "undo/CSuppressCloneTask.h"
 #include "undo/CReplaceObjectTask.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
 #include "view/commands/CPropertyCommands.h"
 #include "view/commands/CTextCommands.h"
 #include "view/dialogs/CDlgEditTag.h"
+#include "view/dialogs/CDlgTag.h"
+
+#include <memory>
 
 namespace {
 
@@ -67,3 +79,64 @@ void CTextCommands::OnRemoveTag()
 }
 
 void CTextCommands::OnUpdateRemoveTag(CCmdUI* pCmdUI) { pCmdUI->Enable(SelectedTag(m_view) != nullptr); }
+
+void CTextCommands::OnOtherTag()
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CDraw* object = m_view.GetSingleSelection();
+    if (!doc || !object || (object->GetTextKind() == 0 && !object->IsTag()))
+        return;
+    CDlgTag dlg([this](int style, STagStyle record, BOOL undoPrevious) {
+        return ApplyTagToSelection(style, record, undoPrevious);
+    });
+    if (dlg.DoModal() != IDOK && dlg.m_bPreviewApplied)
+        doc->m_taskStack.UndoAndDiscardLast();
+}
+
+BOOL CTextCommands::ApplyTagToSelection(int nStyle, STagStyle record, BOOL bUndoPrevious)
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    if (!doc)
+        return FALSE;
+    CWaitCursor wait;
+    if (bUndoPrevious)
+        doc->m_taskStack.UndoAndDiscardLast();
+    CDraw* target = m_view.GetSingleSelection();
+    if (!target)
+        return FALSE;
+    CTTBlock* text = nullptr;
+    if (target->GetTextKind() != 0)
+        text = dynamic_cast<CTTBlock*>(target);
+    else if (CTag* tag = SelectedTag(m_view))
+        text = tag->GetPrivateText();
+    std::unique_ptr<CTag> made(CTag::CreateFromStyle(nStyle));
+    if (!text || !made)
+        return FALSE;
+    auto multi = std::make_unique<CMultiTask>(doc);
+    try {
+        if (text->HasClones(FALSE)) {
+            if (UserServices().ShowMessage(IDS_ASK_DELETE_CLONES, MB_YESNO | MB_ICONQUESTION) != IDYES)
+                return FALSE;
+            multi->AddAndDo(new CSuppressCloneTask(doc));
+        }
+        doc->SetModifiedFlag(TRUE);
+        // Word art has no shadow of its own: the text's goes, in the same step.
+        if (text->HasExtrusion())
+            multi->AddAndDo(new CExtrusionTask(doc, text, CExtrusionParams(0.0, 0.0, 1.0, 4, -1)));
+        made->SetParams(text, record);
+        CTag* tag = made.release();
+        multi->AddAndDo(new CReplaceObjectTask(doc, target, tag, 3));
+        CSettings colours;
+        colours.m_fillColor = record.fillColour;
+        colours.m_secondColor = record.secondColour;
+        colours.m_lineColor = record.lineColour;
+        colours.m_shadowColor = record.shadowColour;
+        multi->AddAndDo(new CChangeSettingsTask(doc, colours, 0));
+    } catch (...) {
+        multi->Undo(doc);
+        AfxReportCurrentException();
+        return FALSE;
+    }
+    doc->m_taskStack.AddTask(multi.release());
+    return TRUE;
+}

@@ -5,6 +5,7 @@
 #include "view/commands/CArrangeCommands.h"
 #include "view/commands/CCloneCommands.h"
 #include "view/commands/CColorCommands.h"
+#include "view/commands/CConstructionCommands.h"
 #include "view/commands/CDeformationCommands.h"
 #include "view/commands/CObjectStyleCommands.h"
 #include "view/commands/CEditCommands.h"
@@ -58,4 +59,5 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CParagraphCommands>();
     view.Commands<CTableCommands>();
     view.Commands<CPrintCommands>();
+    view.Commands<CConstructionCommands>();
 }
