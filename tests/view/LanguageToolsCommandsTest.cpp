@@ -214,10 +214,10 @@ TEST_F(LanguageTools, AltF7DissolvesAMarkedPageInOneStepAndLeavesAnUnmarkedOne)
     ASSERT_TRUE(dressing && dressing != page);
     dressing->SetComplexType(kComplexDressedPage);
     page->SetComplexType(kComplexDressedPage);
-    s.Tasks().RemoveAll();
+    const int done = s.Tasks().GetDoneCount();
 
     Command(s, ID_PAGE_DRESSED);
-    EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), done + 1);
     EXPECT_EQ(page->GetComplexType(), kComplexPage);
     EXPECT_EQ(frame->CDraw::GetParent(), page);
     EXPECT_EQ(left->CDraw::GetParent(), page);

@@ -415,7 +415,9 @@ void CTextCommands::FillSavedStyle(CTextStyle& style, const CDlgTextStyle& dialo
     }
     const CSettings& text = m_view.StyleRecord(3);  // the current graphic-text record
     const CSettings& shape = m_view.StyleRecord(1); // the current shape record
-    if (dialog.m_bFont)
+    // A face missing from the font list is saved as not set: an empty field
+    // would end the library line there.
+    if (dialog.m_bFont && !CurrentFace().m_strFace.IsEmpty())
         style.m_font = CurrentFace();
     if (dialog.m_bSize)
         style.m_nSize = t.size;
