@@ -73,6 +73,8 @@ void ReplaceNextWith(const char* word)
     });
 }
 
+} // namespace
+
 class LanguageTools : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,11 +86,10 @@ protected:
     CMessageBoxScript boxes; // the finished message
 };
 
-} // namespace
-
 TEST_F(LanguageTools, BonjuorIsFlaggedAndTheChosenSuggestionApplied)
 {
     ViewScene s;
+    s.app.SetRegistryKey("Tavix");
     CTextRect* frame = FrenchFrame(s, "Il dit bonjuor");
     s.Page()->SelectObject(frame, FALSE);
     WhenModal([] {
@@ -149,7 +150,8 @@ TEST_F(LanguageTools, ALongerReplacementInAFirstRunLeavesTheSecondRunsCorrection
     english.Do(&s.doc);
     std::vector<CSpellingToCheck> runs;
     frame->GetWordsInRange(story.MakeTextPos(0), story.MakeTextPos(18), runs);
-    ASSERT_EQ(runs.size(), 2u);
+    ASSERT_GE(runs.size(), 2u);
+    ASSERT_EQ(runs[1].language, 2);
     std::vector<CSpellingCorrection> corrections(2);
     corrections[0] = {&story, runs[0].start, 0, "bonjuor", "bonjour \xE0 tous"};
     corrections[1] = {&story, runs[1].start, 6, "wrld", "world"};

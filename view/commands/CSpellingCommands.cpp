@@ -1,13 +1,13 @@
 #include "view/commands/CSpellingCommands.h"
 
 #include "app/SpellEngineError.h"
+#include "document/AppFolders.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
 #include "platform/text/SpellEngine.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CWinApp.h"
-#include "platform/win/ShellFolders.h"
 #include "resources/CommandIds.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
@@ -77,8 +77,10 @@ int CSpellingCommands::InitSpellEngine()
     }
     if (!app)
         return 0;
-    CString data;
-    SHGetSpecialFolderPath(data, CSIDL_COMMON_APPDATA, FALSE);
+    // The program's own data folder, without its final '/'.
+    CString data = GetAppDataFolder(TRUE);
+    if (data.GetLength() > 1 && data[data.GetLength() - 1] == '/')
+        data = data.Left(data.GetLength() - 1);
     const CString main = app->GetProfileString("SSCE", "MainLexPath", data);
     const CString user = app->GetProfileString("SSCE", "UserLexPath", data + "/UserDics");
     const CString files = app->GetProfileString("SSCE", "UserLexFiles", "userdic.tlx");
