@@ -198,6 +198,14 @@ TEST_F(LanguageTools, HyphenationWithNothingSelectedChangesThePagesFramesAndTheD
     EXPECT_EQ(AttrAt(b, 0).m_flag2, !before);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 2);
     EXPECT_EQ(bool(view_test::Update(s, ID_AUTO_HYPHENATION).m_nCheck), !before);
+
+    // With a selection: the selection's switch only.
+    s.Page()->SelectObject(a, FALSE);
+    s.view.m_curTextAttrs.hyphenation = !before;
+    Command(s, ID_AUTO_HYPHENATION);
+    EXPECT_EQ(AttrAt(a, 0).m_flag2, before);
+    EXPECT_EQ(AttrAt(b, 0).m_flag2, !before);
+    EXPECT_EQ(s.view.m_curTextAttrs.defaultHyphenation, !before);
 }
 
 TEST_F(LanguageTools, AltF7DissolvesAMarkedPageInOneStepAndLeavesAnUnmarkedOne)
