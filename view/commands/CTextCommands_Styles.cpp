@@ -115,19 +115,22 @@ class StyleBatchUpdate {
 public:
     explicit StyleBatchUpdate(CTavixApp* app) : m_app(app)
     {
-        if (m_app)
+        if (m_app) {
+            m_previous = m_app->m_nBatchUpdate;
             m_app->m_nBatchUpdate = 1;
+        }
     }
     ~StyleBatchUpdate()
     {
         if (m_app)
-            m_app->m_nBatchUpdate = 0;
+            m_app->m_nBatchUpdate = m_previous;
     }
     StyleBatchUpdate(const StyleBatchUpdate&) = delete;
     StyleBatchUpdate& operator=(const StyleBatchUpdate&) = delete;
 
 private:
     CTavixApp* m_app;
+    int m_previous = 0;
 };
 
 bool IsRowRecord(const CTextStyle* s) { return s->m_nCellKind == kStyleRowLine; }
@@ -375,8 +378,12 @@ int CTextCommands::SaveStyleKind()
     CDraw* object = m_view.GetSingleSelection();
     if (!object || m_view.NothingSelected())
         return -1;
-    if (AsTextFrame(object) && object->GetTableKind() == 0)
-        return m_view.HasMouseState() && m_view.GetMouseState() == CTavixView::kMouseEditingText ? 2 : 1;
+    if (AsTextFrame(object) && object->GetTableKind() == 0) {
+        const CTavixApp* app = GetTavixApp();
+        const bool editing = (app && app->m_mode == EditMode::TextBlock) ||
+                             (m_view.HasMouseState() && m_view.GetMouseState() == CTavixView::kMouseEditingText);
+        return editing ? 2 : 1;
+    }
     if (object->GetTextKind() != 0)
         return 0;
     if (object->GetTableKind() != 0)
