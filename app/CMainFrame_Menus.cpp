@@ -193,9 +193,24 @@ MENUDEF ObjectMenu()
         {160, "Om&bre et extrusion..."},
         {},
         {0, "O&utils linguistiques", {
+            {ID_AUTO_HYPHENATION, "Césure &automatique"},
+            {},
             {ID_SPELL_CHECK, "&Vérificateur orthographique..."},
+            {ID_AUTO_CORRECTION, "&Correction automatique"},
             {ID_USER_DICTIONARIES, "&Gestion des dictionnaires..."},
             {ID_SPELLING_OPTIONS, "&Options..."},
+            {},
+            {0, "&Langue", {
+                {ID_LANGUAGE_GERMAN_OLD, "Allemand (&Ancien)"},
+                {ID_LANGUAGE_GERMAN_NEW, "Allemand (&Nouveau)"},
+                {ID_LANGUAGE_ENGLISH_UK, "Anglais (&Grande-Bretagne)"},
+                {ID_LANGUAGE_ENGLISH_US, "Anglais (&USA)"},
+                {ID_LANGUAGE_SPANISH, "&Espagnol"},
+                {ID_LANGUAGE_FRENCH, "&Français"},
+                {ID_LANGUAGE_ITALIAN, "&Italien"},
+                {ID_LANGUAGE_DUTCH, "N&éerlandais"},
+                {ID_LANGUAGE_SWEDISH, "&Suédois"},
+            }},
         }},
     }};
 }
@@ -327,6 +342,7 @@ std::vector<ACCELDEF> CMainFrame::MainFrameAccelerators()
         {"Ctrl+A", ID_EDIT_SELECT_ALL},
         {"Ctrl+Shift+C", ID_CREATE_CLONE},
         {"F7", 51319},
+        {"Alt+F7", ID_PAGE_DRESSED}, // a dressed page taken apart
         {"F9", ID_HYPERLINK_KEY}, // the object manager, or a hyperlink in authoring mode
         {"F2", ID_MODE_SELECTION},
         {"F3", ID_MODE_GRAPHIC_TEXT},

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CCmdUI;
@@ -95,6 +96,16 @@ public:
     // rewrites the library, the old file kept as ".bak". FALSE, with the
     // entry kept and a message shown, when the file cannot be written.
     BOOL SaveStyleLibrary(int nKind, int nIndex);
+    // Adds a new style to library nKind (0 to 2), in place of one of the same
+    // name, and rewrites the library the same way; takes pStyle. FALSE, with
+    // file and library unchanged and a message shown, when it cannot write.
+    BOOL AddStyleToLibrary(int nKind, CTextStyle* pStyle);
+    // Likewise for a table style: its table record first, then its records.
+    BOOL AddTableStyleToLibrary(std::vector<CTextStyle*>* pStyle);
+    // The text library nKind would have without entry nSkip (-1: every entry).
+    std::string StyleLibraryText(int nKind, int nSkip) const;
+    // Takes entry nIndex out of library nKind in memory.
+    void RemoveStyleEntry(int nKind, int nIndex);
     void DeleteStyleLibraries();
 
     // The index of (face, character set) in the font list, -1 when absent.

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 #include <cerrno>
 #include <string>
 #include <unistd.h>
@@ -140,38 +142,21 @@ void CTavixApp::LoadStyleLibraries()
         m_tableStyles.push_back(current);
 }
 
-BOOL CTavixApp::SaveStyleLibrary(int nKind, int nIndex)
+namespace {
+
+void AppendTableStyle(std::string& text, const std::vector<CTextStyle*>& group)
 {
-    if (nKind < 0 || nKind > 3)
-        return FALSE;
-    const bool isTable = nKind == 3;
-    const size_t count = isTable ? m_tableStyles.size() : m_textStyles[size_t(nKind)].size();
-    if (nIndex < 0 || size_t(nIndex) >= count)
-        return FALSE;
-
-    // The library as it will be, without the entry (the built-in "Défaut"
-    // entry 0 is the loader's and is never written).
-    std::string text;
-    if (!isTable) {
-        const auto& styles = m_textStyles[size_t(nKind)];
-        for (size_t i = 0; i < styles.size(); ++i)
-            if (int(i) != nIndex && styles[i]->m_nValid != 0)
-                AppendRecord(text, styles[i], nKind);
-    } else {
-        for (size_t t = 0; t < m_tableStyles.size(); ++t) {
-            if (int(t) == nIndex)
-                continue;
-            const auto& group = *m_tableStyles[t];
-            for (size_t i = 0; i < group.size(); ++i) {
-                const int kind = group[i]->m_nCellKind;
-                AppendRecord(text, group[i],
-                             i == 0 ? 3 : (kind == kStyleRowLine || kind == kStyleColumnLine) ? kind : kStyleCellLine);
-            }
-        }
+    for (size_t i = 0; i < group.size(); ++i) {
+        const int kind = group[i]->m_nCellKind;
+        AppendRecord(text, group[i],
+                     i == 0 ? 3 : (kind == kStyleRowLine || kind == kStyleColumnLine) ? kind : kStyleCellLine);
     }
+}
 
-    // The new file replaces the library only once complete; the old one
-    // stays beside it as ".bak". On failure memory and file keep the entry.
+// The new file replaces the library only once complete; the old one stays
+// beside it as ".bak". A failure is told and changes no file.
+bool WriteStyleLibraryText(int nKind, const std::string& text)
+{
     const CString path = StyleLibraryPath(nKind);
     SafeSave save(path.ToUtf8());
     save.SetBackup((path.Left(path.GetLength() - 3) + "bak").ToUtf8());
@@ -192,12 +177,34 @@ BOOL CTavixApp::SaveStyleLibrary(int nKind, int nIndex)
     if (!written) {
         save.Discard();
         CString message;
-        AfxFormatString1(message, IDS_STYLE_LIBRARY_NOT_SAVED, StyleLibraryFile(nKind));
+        AfxFormatString1(message, IDS_STYLE_LIBRARY_NOT_SAVED, CTavixApp::StyleLibraryFile(nKind));
         AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
     }
+    return written;
+}
 
-    if (!isTable) {
+} // namespace
+
+std::string CTavixApp::StyleLibraryText(int nKind, int nSkip) const
+{
+    // The built-in "Défaut" entry 0 is the loader's and is never written.
+    std::string text;
+    if (nKind != 3) {
+        const auto& styles = m_textStyles[size_t(nKind)];
+        for (size_t i = 0; i < styles.size(); ++i)
+            if (int(i) != nSkip && styles[i]->m_nValid != 0)
+                AppendRecord(text, styles[i], nKind);
+    } else {
+        for (size_t t = 0; t < m_tableStyles.size(); ++t)
+            if (int(t) != nSkip)
+                AppendTableStyle(text, *m_tableStyles[t]);
+    }
+    return text;
+}
+
+void CTavixApp::RemoveStyleEntry(int nKind, int nIndex)
+{
+    if (nKind != 3) {
         auto& styles = m_textStyles[size_t(nKind)];
         DeleteTextStyle(styles[size_t(nIndex)]);
         styles.erase(styles.begin() + nIndex);
@@ -208,6 +215,65 @@ BOOL CTavixApp::SaveStyleLibrary(int nKind, int nIndex)
         delete group;
         m_tableStyles.erase(m_tableStyles.begin() + nIndex);
     }
+}
+
+BOOL CTavixApp::SaveStyleLibrary(int nKind, int nIndex)
+{
+    if (nKind < 0 || nKind > 3)
+        return FALSE;
+    const size_t count = nKind == 3 ? m_tableStyles.size() : m_textStyles[size_t(nKind)].size();
+    if (nIndex < 0 || size_t(nIndex) >= count)
+        return FALSE;
+    // On failure memory and file keep the entry.
+    if (!WriteStyleLibraryText(nKind, StyleLibraryText(nKind, nIndex)))
+        return FALSE;
+    RemoveStyleEntry(nKind, nIndex);
+    return TRUE;
+}
+
+BOOL CTavixApp::AddStyleToLibrary(int nKind, CTextStyle* pStyle)
+{
+    std::unique_ptr<CTextStyle, void (*)(CTextStyle*)> owned(pStyle, DeleteTextStyle);
+    if (nKind < 0 || nKind > 2 || !pStyle)
+        return FALSE;
+    auto& styles = m_textStyles[size_t(nKind)];
+    int same = -1;
+    for (size_t i = 0; i < styles.size() && same < 0; ++i)
+        if (styles[i]->m_nValid != 0 && styles[i]->m_strName == pStyle->m_strName)
+            same = int(i);
+    std::string text = StyleLibraryText(nKind, same);
+    AppendRecord(text, pStyle, nKind);
+    if (!WriteStyleLibraryText(nKind, text))
+        return FALSE;
+    if (same >= 0)
+        RemoveStyleEntry(nKind, same);
+    styles.push_back(owned.release());
+    return TRUE;
+}
+
+BOOL CTavixApp::AddTableStyleToLibrary(std::vector<CTextStyle*>* pStyle)
+{
+    const auto release = [](std::vector<CTextStyle*>* group) {
+        if (!group)
+            return;
+        for (auto it = group->rbegin(); it != group->rend(); ++it)
+            DeleteTextStyle(*it);
+        delete group;
+    };
+    std::unique_ptr<std::vector<CTextStyle*>, decltype(release)> owned(pStyle, release);
+    if (!pStyle || pStyle->empty())
+        return FALSE;
+    int same = -1;
+    for (size_t t = 0; t < m_tableStyles.size() && same < 0; ++t)
+        if (!m_tableStyles[t]->empty() && m_tableStyles[t]->front()->m_strName == pStyle->front()->m_strName)
+            same = int(t);
+    std::string text = StyleLibraryText(3, same);
+    AppendTableStyle(text, *pStyle);
+    if (!WriteStyleLibraryText(3, text))
+        return FALSE;
+    if (same >= 0)
+        RemoveStyleEntry(3, same);
+    m_tableStyles.push_back(owned.release());
     return TRUE;
 }
 

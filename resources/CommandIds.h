@@ -171,6 +171,7 @@ constexpr UINT ID_REMOVE_TEXT_PICTURE = 33094;
 // A tree diagram's file names shown without their extensions.
 constexpr UINT ID_HIDE_EXTENSIONS = 33370;
 constexpr UINT ID_SAVE_TEXT_STYLE = 33330;
+constexpr UINT ID_APPLY_STYLE_KEY = 33099; // the apply-style command without a menu item
 
 // Line style: caps, joins and the arrow heads of both ends (ranges, first to last).
 constexpr UINT ID_CAP_FLAT = 51321, ID_CAP_SQUARE = 51322, ID_CAP_ROUND = 51323;
@@ -197,6 +198,11 @@ constexpr UINT ID_SHOW_SPECIAL_CHARS = 32798;
 // Insertions into a text frame: breaks and special characters, the page-number family (first to last), counter,
 // sum.
 constexpr UINT ID_SPELL_CHECK = 32920, ID_USER_DICTIONARIES = 32929, ID_SPELLING_OPTIONS = 32982;
+constexpr UINT ID_AUTO_HYPHENATION = 32927, ID_AUTO_CORRECTION = 32928;
+// The language menu; each command's code is CSpellingCommands::LanguageOfCommand's.
+constexpr UINT ID_LANGUAGE_GERMAN_OLD = 32930, ID_LANGUAGE_GERMAN_NEW = 32931, ID_LANGUAGE_ENGLISH_UK = 32932,
+               ID_LANGUAGE_ENGLISH_US = 32933, ID_LANGUAGE_SPANISH = 32934, ID_LANGUAGE_FRENCH = 32935,
+               ID_LANGUAGE_ITALIAN = 32936, ID_LANGUAGE_DUTCH = 32983, ID_LANGUAGE_SWEDISH = 32984;
 constexpr UINT ID_INSERT_BLOCK_BREAK = 32921, ID_INSERT_LINE_BREAK = 32922, ID_INSERT_NBSP = 32923,
                ID_INSERT_OPTIONAL_HYPHEN = 32980;
 constexpr UINT ID_INSERT_PAGE_NUMBER = 33379, ID_INSERT_PAGE_FIELD_LAST = 33385;

@@ -145,8 +145,8 @@ void CTavixView::SetDefaultStyles(const CTavixApp& app)
     t.italic = t.defaultItalic = d.m_italic;
     t.underline = t.defaultUnderline = d.m_underline;
     t.just[0] = t.just[1] = d.m_just;
-    t.language = d.m_language;
-    t.hyphenation = d.m_hyphenation;
+    t.language = t.defaultLanguage = d.m_language;
+    t.hyphenation = t.defaultHyphenation = d.m_hyphenation;
 }
 
 CTavixView::~CTavixView()

@@ -62,6 +62,6 @@ void CTavixView::ToggleFoldSnap() { Commands<CAlignTargetCommands>().ToggleFoldS
 void CTavixView::GetCurrentLogFont(LOGFONT* pFont, int* pLanguage, int* pHyphenation) const
 {
     BuildNewTextFont(*this, pFont);
-    *pLanguage = m_curTextAttrs.language;
-    *pHyphenation = m_curTextAttrs.hyphenation;
+    *pLanguage = m_curTextAttrs.defaultLanguage;
+    *pHyphenation = m_curTextAttrs.defaultHyphenation;
 }

@@ -10,6 +10,8 @@ struct TextAttributes {
     int defaultFont = -1, defaultSize = 0;
     int defaultBold = 0, defaultItalic = 0, defaultUnderline = 0;
     int listKind = 0; // 0 none, 1 bullets, 2 numbered
-    // The typing language and hyphenation flag of the edited text frame.
+    // The language and hyphenation switch of the selected text, and what new
+    // text starts with.
     int language = 0, hyphenation = 0;
+    int defaultLanguage = 0, defaultHyphenation = 0;
 };

@@ -67,7 +67,8 @@ void CDlgTextStylesApply::UndoApplied()
     CTavixDoc* doc = app ? app->GetActiveDocument() : nullptr;
     if (!doc)
         return;
-    doc->m_taskStack.Undo();
+    // A style tried and then left is no step of its own: nothing to redo.
+    doc->m_taskStack.UndoAndDiscardLast();
     if (CTavixView* view = app->GetActiveTavixView())
         view->Invalidate(TRUE);
 }

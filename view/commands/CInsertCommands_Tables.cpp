@@ -40,7 +40,7 @@ void InitNewTableGrid(CTavixView& view, CTableau& table)
     LOGFONT font;
     BuildNewTextFont(view, &font);
     table.InitGrid(CRect(0, 0, kSide, kSide), view.m_textColors[0], view.m_textColors[1], font, attrs.just[0],
-                   attrs.language, attrs.hyphenation);
+                   attrs.defaultLanguage, attrs.defaultHyphenation);
 }
 
 } // namespace

@@ -9,8 +9,13 @@
 #include "view/commands/CViewCommands.h"
 
 class CCmdUI;
+class CDlgTextStyle;
 class CDraw;
 class CFontCaract;
+class CMultiTask;
+class CTavixDoc;
+class CTextRect;
+class CTextStyle;
 struct TextSettings;
 
 class CTTChar;
@@ -29,6 +34,11 @@ public:
     int ApplyTextFormat(int mask);
     // Style nIndex of library nKind given to the selection as one undo step; FALSE when nothing took it.
     BOOL ApplyStyle(int nIndex, int nKind);
+    // One table cell's tasks for a cell record of a table style; mask is the text tasks' mask.
+    static void ApplyCellStyle(CMultiTask& tasks, CTavixDoc* doc, CTextRect* cell, const CTextStyle& style, int mask);
+    // The library "&Sauver le style actuel" saves the single selected object to: 0 graphic text, 1 a text
+    // frame, 2 the characters of the frame being edited, 3 a table; -1 for anything else.
+    int SaveStyleKind();
     // The library the selection's styles come from: 0 graphic text, 2 the characters of a frame being edited,
     // 1 text frames, 3 tables only; -1 for any other selection.
     int StyleLibraryForSelection();
@@ -69,6 +79,8 @@ public:
     afx_msg void OnTextCharacteristics();
     afx_msg void OnApplyStyle();
     afx_msg void OnUpdateApplyStyle(CCmdUI* pCmdUI);
+    afx_msg void OnSaveCurrentStyle();
+    afx_msg void OnUpdateSaveCurrentStyle(CCmdUI* pCmdUI);
     afx_msg void OnUpdateTextCharacteristics(CCmdUI* pCmdUI);
     // Horizontal alignment (51216 to 51219) of the selected texts, graphic texts and tables' cells as one step;
     // with nothing selected only the default for new text changes.
@@ -103,6 +115,8 @@ private:
     // The face of the current font index; empty when the index is not in the application's list.
     CFontCaract CurrentFace() const;
     void ResizeLoneCharacter(CTTChar* pChar, int size);
+    // The groups the save dialog ticked, from the view's current values and the object's.
+    void FillSavedStyle(CTextStyle& style, const CDlgTextStyle& dialog, int kind, CDraw* object);
 
     DECLARE_MESSAGE_MAP()
 };

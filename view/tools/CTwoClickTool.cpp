@@ -212,7 +212,7 @@ void CTwoClickTool::ReleaseTableInsertion(CPoint point)
     LOGFONT font;
     BuildNewTextFont(view, &font);
     table->InitGrid(rc, view.m_textColors[0], view.m_textColors[1], font, attrs.just[0],
-                    view.m_curTextAttrs.language, view.m_curTextAttrs.hyphenation);
+                    view.m_curTextAttrs.defaultLanguage, view.m_curTextAttrs.defaultHyphenation);
     const int x = std::min(m_corners[0].x, m_corners[1].x), y = std::min(m_corners[0].y, m_corners[1].y);
     doc->m_taskStack.AddTask(new CCreateObjectTask(doc, table, x, y, 0, TRUE, 0));
     view.Invalidate(TRUE);
@@ -251,8 +251,8 @@ void CTwoClickTool::ReleaseBubbleInsertion(CPoint point)
     LOGFONT font;
     BuildNewTextFont(view, &font);
     bubble->Create(view.m_hWnd, rc.left, rc.top, rc.right, rc.bottom, view.m_textColors[0], view.m_textColors[1],
-                   font, kAlignCentred, nullptr, view.m_curTextAttrs.language,
-                   view.m_curTextAttrs.hyphenation);
+                   font, kAlignCentred, nullptr, view.m_curTextAttrs.defaultLanguage,
+                   view.m_curTextAttrs.defaultHyphenation);
     doc->m_taskStack.AddTask(new CCreateObjectTask(doc, bubble, anchor.x, anchor.y, 0, TRUE, 0));
     view.Invalidate(TRUE);
 }

@@ -58,6 +58,6 @@ void CreateFrameInCurrentText(CTavixView& view, CTextRect* pFrame, int width, in
     LOGFONT font;
     BuildNewTextFont(view, &font);
     pFrame->Create(view.m_hWnd, 0, 0, width, height, view.m_textColors[0], view.m_textColors[1], font,
-                   view.m_curTextAttrs.just[0], nullptr, view.m_curTextAttrs.language,
-                   view.m_curTextAttrs.hyphenation);
+                   view.m_curTextAttrs.just[0], nullptr, view.m_curTextAttrs.defaultLanguage,
+                   view.m_curTextAttrs.defaultHyphenation);
 }
