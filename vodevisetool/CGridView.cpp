@@ -170,6 +170,12 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     const bool plain = !(event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier));
+    // Enter in an open editor reaches the grid too: the delegate then closes
+    // the editor, and closeEditor moves on.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && state() == QAbstractItemView::EditingState) {
+        event->accept();
+        return;
+    }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) && plain && currentRow() >= 0 &&
         !m_readOnly) {
         const int row = currentRow(), column = currentColumn();

@@ -104,9 +104,6 @@ void CMainFrame::BuildMenus()
     cut->setShortcuts({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")});
     copy->setShortcuts({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")});
     paste->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")});
-    // The grids' own editors keep these keys while they are open.
-    for (QAction* a : {cut, copy, paste})
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     edit->addSeparator();
     QMenu* navigate = edit->addMenu("Navigate");
     QAction* first = AddAction(navigate, "recordFirst", "&First Record");

@@ -374,6 +374,18 @@ bool VodeviseStore::SetText(int record, int field, const QString& text, QString&
     if (!stmt)
         return false;
     const QString value = number ? text.trimmed() : text;
+    // A file made elsewhere may lack the checks a created vodevise has: a
+    // long-integer field refuses other texts here too.
+    if (m_fields[size_t(field)].type == kFieldLong && !value.isEmpty()) {
+        bool ok = false;
+        const qlonglong n = value.toLongLong(&ok);
+        if (!ok || n < INT32_MIN || n > INT32_MAX) {
+            error = QString::fromUtf8("« %1 » n'est pas un nombre entier accepté par le champ « %2 » "
+                                      "(de -2147483648 à 2147483647).\nLa valeur n'a pas été enregistrée.")
+                        .arg(value, m_fields[size_t(field)].name);
+            return false;
+        }
+    }
     // An emptied number is no value; an emptied text stays a text, which a
     // field that refuses zero-length texts then refuses.
     if (number && value.isEmpty())
