@@ -125,6 +125,8 @@ void CGridCtrl::EditCell(int row, int column)
         return;
     if (!item(row, column))
         SetItemText(row, column, QString());
+    if (state() == QAbstractItemView::EditingState && currentIndex() == model()->index(row, column))
+        return; // already open there
     SetFocusCellSilently(row, column);
     edit(model()->index(row, column));
     if (auto* line = qobject_cast<QLineEdit*>(indexWidget(model()->index(row, column))))

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSplitter>
 #include <QTest>
+#include <QToolBar>
 
 using namespace pavobase_test;
 
@@ -142,6 +143,21 @@ TEST_F(ViewsFixture, EnterOnTheLastFieldAppendsOnlyOnTheLastRecord)
     EXPECT_EQ(doc.m_nRecordCount, 6);
     EXPECT_EQ(Rec()->currentRow(), 1);
     EXPECT_EQ(QueryText(path, "SELECT Nom FROM \"Table\" WHERE rowid = 6"), "nouveau");
+}
+
+TEST_F(ViewsFixture, CtrlClickOnNewRecordCopiesTheRecord)
+{
+    ASSERT_TRUE(frame->OpenVodevise(path));
+    Click(Table(), 2, 0);
+    QToolBar* bar = frame->findChild<QToolBar*>("toolbar128");
+    QWidget* button = bar->widgetForAction(frame->Action("recordNew"));
+    QTest::mouseClick(button, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(QueryText(path, "SELECT Nom || Age FROM \"Table\" WHERE rowid = 6"), "r22");
+    EXPECT_EQ(Table()->GetItemText(6, 1), "r2");
+    EXPECT_EQ(Rec()->GetItemText(0, 1), "r2");
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(QueryText(path, "SELECT quote(Nom) FROM \"Table\" WHERE rowid = 7"), "NULL");
+    EXPECT_EQ(Numbers().last(), "7");
 }
 
 TEST_F(ViewsFixture, TabInTheLastCellAppendsAndGoesOnEditing)
