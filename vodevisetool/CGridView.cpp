@@ -505,6 +505,7 @@ void CTableView::OnUpdate(CGridView*, int hint, const CFieldHint* object)
         if (object) {
             const int record = object->record < 0 ? m_nRow : object->record;
             m_pGrid->SetItemText(record + 1, object->field + 1, object->text);
+            m_pGrid->resizeColumnToContents(object->field + 1);
         }
         break;
     case kHintFirst:
@@ -555,6 +556,7 @@ void CTableView::OnEndEdit(int row, int column)
 {
     if (row < 1 || column < 1)
         return;
+    m_pGrid->resizeColumnToContents(column);
     const CFieldHint hint{row - 1, column - 1, m_pGrid->GetItemText(row, column)};
     m_doc->ApplyHint(this, kHintFieldEdited, &hint);
 }
