@@ -113,8 +113,8 @@ void CMainFrame::BuildMenus()
     edit->addSeparator();
     QAction* newRecord = AddAction(edit, "recordNew", "New Record");
     QAction* deleteRecord = AddAction(edit, "recordDelete", "Delete Record");
-    deleteRecord->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Minus),
-                                QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus)});
+    deleteRecord->setShortcuts({QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_Minus)),
+                                QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))});
     QAction* otherTable = AddAction(nullptr, "otherTable", "Other table");
     edit->addAction(otherTable);
 

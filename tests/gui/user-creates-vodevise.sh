@@ -59,4 +59,27 @@ out=$("$mergedump" "$work/clients.sqlite" Table) || fail "the merge source canno
 echo "$out"
 expected=$'fields: Nom|Ville|Age\nrecord: Martin|Paris|40\nrecord: Durand|Lyon|35'
 [ "$out" = "$expected" ] || fail "the merge source reads something else"
+
+# The command line: an existing file given with -n is reported and kept; a
+# cancelled wizard ends the program with 255; a path alone opens the file.
+before=$(md5sum <"$work/clients.sqlite")
+"$pavobase" "$work/clients.sqlite" -n 3 >>"$work/run.log" 2>&1 &
+app=$!
+wait_window "Pavonel Data Manager"
+xdotool key Return
+code=0 && wait "$app" || code=$?
+[ "$code" = 255 ] || fail "an existing file given with -n: exit $code"
+[ "$(md5sum <"$work/clients.sqlite")" = "$before" ] || fail "the existing file was changed"
+"$pavobase" "$work/autre.sqlite" /n 2 >>"$work/run.log" 2>&1 &
+app=$!
+wait_window "Create new vodevise"
+shot 5-wizard-from-command-line
+xdotool key Escape
+code=0 && wait "$app" || code=$?
+[ "$code" = 255 ] || fail "a cancelled wizard: exit $code"
+[ ! -e "$work/autre.sqlite" ] || fail "a cancelled wizard left a file"
+"$pavobase" "$work/clients.sqlite" >>"$work/run.log" 2>&1 &
+app=$!
+wait_window "clients.sqlite - Table"
+shot 6-opened-from-command-line
 echo PASS

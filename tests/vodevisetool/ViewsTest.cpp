@@ -1,4 +1,5 @@
 // The window and its two grid views, driven offscreen with the mouse and keys.
+#include "platform/win/CProfileStore.h"
 #include "tests/vodevisetool/PavobaseFixture.h"
 #include "vodevisetool/CGridView.h"
 #include "vodevisetool/CMainFrame.h"
@@ -213,6 +214,29 @@ TEST_F(ViewsFixture, AccessFileGridsCannotBeEdited)
     EXPECT_FALSE(frame->Action("recordNew")->isEnabled());
     EXPECT_FALSE(frame->Action("recordDelete")->isEnabled());
     EXPECT_TRUE(frame->Action("fileImport")->isEnabled());
+}
+
+TEST(PavobaseFrame, RecentFilesAreKeptInItsOwnSettings)
+{
+    pavo_test::ScratchDir dir;
+    ScriptedUi ui;
+    CPavobaseDoc doc;
+    doc.SetUi(&ui);
+    const QString ini = dir.file("pavobase.ini");
+    const QString one = dir.file("one.sqlite"), two = dir.file("two.sqlite");
+    FiveRecords(one);
+    FiveRecords(two);
+    {
+        CProfileStore settings(ini);
+        CMainFrame frame(&doc, &settings);
+        ASSERT_TRUE(frame.OpenVodevise(one));
+        ASSERT_TRUE(frame.OpenVodevise(two));
+        ASSERT_TRUE(frame.OpenVodevise(one));
+        EXPECT_EQ(frame.RecentFiles(), (QStringList{one, two}));
+    }
+    CProfileStore settings(ini);
+    CMainFrame frame(&doc, &settings);
+    EXPECT_EQ(frame.RecentFiles(), (QStringList{one, two}));
 }
 
 TEST_F(ViewsFixture, PrintTableToPdf)
