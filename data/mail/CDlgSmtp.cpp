@@ -2,6 +2,7 @@
 
 #include "app/CTavixApp.h"
 #include "app/Utf8Text.h"
+#include "app/controls/ControlMessages.h"
 #include "data/addressbook/CDlgCarnet.h"
 #include "data/mail/PageMail.h"
 #include "document/AppFolders.h"
@@ -11,12 +12,14 @@
 #include "platform/win/CDataExchange.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CWaitCursor.h"
+#include "platform/win/CWndWidget.h"
 #include "platform/win/Keyring.h"
 #include "resources/StringIds.h"
 
 #include <QFile>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -33,21 +36,24 @@ const bool registeredSmtp = CDialogTemplate::Register(IDD_SMTP, [](CDialogTempla
     field(IDC_STATIC, Utf8("&Expéditeur (e-mail)"), t.Edit(CDlgSmtp::IDC_FROM));
     field(1889, "Adresse &e-mail", t.Edit(CDlgSmtp::IDC_TO));
     grid->addWidget(t.Button(CDlgSmtp::IDC_BOOK, "Carnet d'&adresse"), row++, 1);
-    field(394, "&CC", t.Edit(CDlgSmtp::IDC_CC));
-    field(395, "CC&I", t.Edit(CDlgSmtp::IDC_BCC));
-    field(396, "Sujet", t.Edit(CDlgSmtp::IDC_SUBJECT));
+    field(CDlgSmtp::IDC_CC_LABEL, "&CC", t.Edit(CDlgSmtp::IDC_CC));
+    field(CDlgSmtp::IDC_BCC_LABEL, "CC&I", t.Edit(CDlgSmtp::IDC_BCC));
+    field(CDlgSmtp::IDC_SUBJECT_LABEL, "Sujet", t.Edit(CDlgSmtp::IDC_SUBJECT));
     grid->addWidget(t.CheckBox(CDlgSmtp::IDC_PERSONAL, "Envoi &personnel"), row++, 1, 1, 2);
-    field(397, "&Serveur SMTP", t.Edit(CDlgSmtp::IDC_SERVER));
-    field(IDC_STATIC, "Port", t.Edit(CDlgSmtp::IDC_PORT, ES_NUMBER | WS_BORDER | WS_TABSTOP));
+    field(CDlgSmtp::IDC_SERVER_LABEL, "&Serveur SMTP", t.Edit(CDlgSmtp::IDC_SERVER));
+    field(CDlgSmtp::IDC_PORT_LABEL, "Port", t.Edit(CDlgSmtp::IDC_PORT, ES_NUMBER | WS_BORDER | WS_TABSTOP));
     QComboBox* security = t.ComboBox(CDlgSmtp::IDC_SECURITY);
     security->addItem(QStringLiteral("STARTTLS"));
     security->addItem(QStringLiteral("TLS"));
-    field(IDC_STATIC, Utf8("Sécurité"), security);
-    field(IDC_STATIC, "Utilisateur", t.Edit(CDlgSmtp::IDC_USER));
-    field(IDC_STATIC, "Mot de passe", t.Edit(CDlgSmtp::IDC_PASSWORD, ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP));
+    field(CDlgSmtp::IDC_SECURITY_LABEL, Utf8("Sécurité"), security);
+    field(CDlgSmtp::IDC_USER_LABEL, "Utilisateur", t.Edit(CDlgSmtp::IDC_USER));
+    field(CDlgSmtp::IDC_PASSWORD_LABEL, "Mot de passe", t.Edit(CDlgSmtp::IDC_PASSWORD, ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP));
     grid->addWidget(t.CheckBox(CDlgSmtp::IDC_RECIPIENT_SERVER, "Utiliser si possible le serveur du destinataire"),
                     row++, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
+    CWndWidget* fold = t.Custom(CDlgSmtp::IDC_FOLD, "WndHidePanel", "&Fermeture");
+    fold->setFixedSize(t.DialogUnits(15, 8));
+    buttons->addWidget(fold);
     buttons->addStretch();
     buttons->addWidget(t.Button(IDOK, "Envoyer", BS_DEFPUSHBUTTON | WS_TABSTOP));
     buttons->addWidget(t.Button(IDCANCEL, "Annuler"));
@@ -62,6 +68,7 @@ BEGIN_MESSAGE_MAP(CDlgSmtp, CDialog)
     ON_BN_CLICKED(CDlgSmtp::IDC_PERSONAL, OnPersonal)
     ON_BN_CLICKED(CDlgSmtp::IDC_RECIPIENT_SERVER, OnRecipientServer)
     ON_BN_CLICKED(CDlgSmtp::IDC_BOOK, OnAddressBook)
+    ON_MESSAGE(WM_HIDEPANELTOGGLED, OnFold)
 END_MESSAGE_MAP()
 
 CString CDlgSmtp::PasswordKey(const CString& user, const CString& host) { return "smtp:" + user + "@" + host; }
@@ -108,7 +115,33 @@ BOOL CDlgSmtp::OnInitDialog()
         Keyring().Lookup(PasswordKey(m_strUser, m_strServer), m_strPassword);
     CDialog::OnInitDialog();
     EnableFields();
+    m_fold.SubclassDlgItem(IDC_FOLD, this);
+    m_fold.m_bHorizontal = FALSE;
+    m_fold.Toggle(); // opens folded
     return TRUE;
+}
+
+// Copies, subject and personal sending fold away; the server's rows with
+// them once a server is known, else they stay for the user to fill in.
+LRESULT CDlgSmtp::OnFold(WPARAM, LPARAM)
+{
+    m_bFolded = !m_bFolded;
+    const int show = m_bFolded ? SW_HIDE : SW_SHOW;
+    for (int id : {IDC_CC_LABEL, IDC_BCC_LABEL, IDC_SUBJECT_LABEL, IDC_CC, IDC_BCC, IDC_SUBJECT, IDC_PERSONAL})
+        GetDlgItem(id)->ShowWindow(show);
+    CString server;
+    GetDlgItemText(IDC_SERVER, server);
+    if (m_bFolded ? !server.IsEmpty() : !GetDlgItem(IDC_SERVER)->IsWindowVisible()) {
+        for (int id : {IDC_SERVER_LABEL, IDC_SERVER, IDC_PORT_LABEL, IDC_PORT, IDC_SECURITY_LABEL, IDC_SECURITY,
+                       IDC_USER_LABEL, IDC_USER, IDC_PASSWORD_LABEL, IDC_PASSWORD, IDC_RECIPIENT_SERVER})
+            GetDlgItem(id)->ShowWindow(show);
+    }
+    // The window takes the height its shown rows need.
+    if (m_hWnd) {
+        QWidget* window = m_hWnd;
+        QTimer::singleShot(0, window, [window] { window->adjustSize(); });
+    }
+    return 0;
 }
 
 void CDlgSmtp::EnableFields()

@@ -290,3 +290,30 @@ TEST(PageMail, NoRecipientKeepsTheDialogOpen)
     text.LoadString(IDS_MAIL_NO_RECIPIENT);
     EXPECT_STREQ(boxes.Boxes()[0].text, text);
 }
+
+TEST(PageMail, DialogOpensFoldedAndTheServerRowsFoldOnceAServerIsKnown)
+{
+    CTavixApp app;
+    app.SetRegistryKey("Tavix");
+    const auto shown = [](int id) {
+        QWidget* w = ModalControl(id);
+        return w && w->isVisible();
+    };
+    const auto look = [&](const char* server) {
+        app.WriteProfileString("Defaults", "Serveur", server);
+        std::vector<bool> seen;
+        CDlgSmtp dialog;
+        WhenModal([&] {
+            seen = {shown(CDlgSmtp::IDC_CC), shown(CDlgSmtp::IDC_PERSONAL), shown(CDlgSmtp::IDC_SERVER)};
+            pavo_test::ClickModalWindow(CDlgSmtp::IDC_FOLD);
+            seen.insert(seen.end(),
+                        {shown(CDlgSmtp::IDC_CC), shown(CDlgSmtp::IDC_PERSONAL), shown(CDlgSmtp::IDC_SERVER)});
+            ClickModal(IDCANCEL);
+        });
+        dialog.DoModal();
+        return seen;
+    };
+    EXPECT_EQ(look("smtp.exemple.test"), std::vector<bool>({false, false, false, true, true, true}));
+    EXPECT_EQ(look(""), std::vector<bool>({false, false, true, true, true, true})) << "the server stays to be filled in";
+    app.WriteProfileString("Defaults", "Serveur", nullptr);
+}
