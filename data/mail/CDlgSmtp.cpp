@@ -19,7 +19,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QTimer>
+#include <QLayout>
 
 namespace {
 
@@ -115,6 +115,15 @@ BOOL CDlgSmtp::OnInitDialog()
         Keyring().Lookup(PasswordKey(m_strUser, m_strServer), m_strPassword);
     CDialog::OnInitDialog();
     EnableFields();
+    // Folded rows give their room back, so that the dialog shrinks.
+    for (int id : {IDC_CC_LABEL, IDC_BCC_LABEL, IDC_SUBJECT_LABEL, IDC_CC, IDC_BCC, IDC_SUBJECT, IDC_PERSONAL,
+                   IDC_SERVER_LABEL, IDC_SERVER, IDC_PORT_LABEL, IDC_PORT, IDC_SECURITY_LABEL, IDC_SECURITY,
+                   IDC_USER_LABEL, IDC_USER, IDC_PASSWORD_LABEL, IDC_PASSWORD, IDC_RECIPIENT_SERVER})
+        if (CWnd* w = GetDlgItem(id); w && w->m_hWnd) {
+            QSizePolicy policy = w->m_hWnd->sizePolicy();
+            policy.setRetainSizeWhenHidden(false);
+            w->m_hWnd->setSizePolicy(policy);
+        }
     m_fold.SubclassDlgItem(IDC_FOLD, this);
     m_fold.m_bHorizontal = FALSE;
     m_fold.Toggle(); // opens folded
@@ -138,8 +147,9 @@ LRESULT CDlgSmtp::OnFold(WPARAM, LPARAM)
     }
     // The window takes the height its shown rows need.
     if (m_hWnd) {
-        QWidget* window = m_hWnd;
-        QTimer::singleShot(0, window, [window] { window->adjustSize(); });
+        if (QLayout* layout = m_hWnd->layout())
+            layout->activate();
+        m_hWnd->resize(m_hWnd->width(), m_hWnd->sizeHint().height());
     }
     return 0;
 }
