@@ -44,7 +44,6 @@ xdotool click 3 && sleep 0.8
 shot 1-context-menu
 click 716 640                                     # "Hyperlien"
 wait_window "Hyperlien"
-click 620 346                                     # into the link's field
 xdotool type --delay 20 "www.exemple.fr"
 shot 2-hyperlink
 xdotool key Return && sleep 0.8

@@ -8,6 +8,9 @@
 #include "resources/DialogIds.h"
 #include "resources/StringIds.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+
 namespace {
 
 constexpr int IDC_LINK_EDIT = 411;
@@ -48,7 +51,15 @@ BOOL CDlgInternalName::OnInitDialog()
             combo->AddString(link);
     }
     // After the list, so that the combo's edit shows the object's link.
-    return CDialog::OnInitDialog();
+    CDialog::OnInitDialog();
+    // The link is typed at once, over the current one.
+    if (CWnd* combo = GetDlgItem(IDC_LINK_EDIT); combo && combo->m_hWnd)
+        if (auto* box = qobject_cast<QComboBox*>(combo->m_hWnd); box && box->lineEdit()) {
+            QLineEdit* edit = box->lineEdit();
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+        }
+    return FALSE;
 }
 
 BOOL CDlgInternalName::IsAcceptedName(const CString& name)
