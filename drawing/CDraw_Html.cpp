@@ -102,13 +102,17 @@ void CDraw::AppendHtmlDiv(CString* pHtml, double scale, int* pZIndex, int identi
     }
     CString useMap, map;
     const CString& name = GetInternalName();
-    if (name.Left(5) == kLinkPrefix && IsSafeLink(name.Mid(5))) {
+    CString link = name.Left(5) == kLinkPrefix ? name.Mid(5) : CString();
+    // An address typed as "www..." in an older file is a web page.
+    if (link.Left(4).CompareNoCase("www.") == 0)
+        link = "http://" + link;
+    if (IsSafeLink(link)) {
         CString coords;
         GetHtmlAreaCoords(&coords, scale);
         useMap.Format(" usemap=\"#Map%x\"", unsigned(identity));
         map.Format("\n<map name=\"Map%x\">\n<area shape=\"poly\" coords=\"%s\" href=\"%s\" target=\"_blank\">\n</map>\n",
                    unsigned(identity), HtmlEscape(coords).GetString(),
-                   HtmlEscape(name.Mid(5)).GetString());
+                   HtmlEscape(link).GetString());
     }
     const int top = int(at.y * scale + 0.5);
     if (options & kRelativePositions) {

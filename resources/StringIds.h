@@ -329,6 +329,13 @@ constexpr UINT IDS_ADDRESS_EXPORT_DONE = 61355; // "L'exportation s'est déroul�
 constexpr UINT IDS_CONTACT_NAME_EMPTY = 61357; // "Le nom ne peut être vide !"
 constexpr UINT IDS_CONTACT_EMAIL_EMPTY = 61358; // "L'adresse e-mail ne peut être vide !"
 constexpr UINT IDS_CONTACT_EMAIL_MALFORMED = 61359; // "L'adresse e-mail ne semble pas être bien formée !"
+// The HTML export and the page sent by e-mail.
+constexpr UINT IDS_HTML_FILTER = 61332;       // "Fichier html|*.html||"
+constexpr UINT IDS_HTML_EXPORT_FAILED = 61333; // "L'exportation n'a pas pu être réalisée"
+constexpr UINT IDS_HTML_EXPORT_OPEN = 61335;   // "L'exportation s'est déroulée avec succès\nVoulez-vous ouvrir..."
+constexpr UINT IDS_MAIL_FAILED_ADDRESSES = 61356; // "Il n'a pas été possible d'envoyer le mail aux adresses suivantes :"
+constexpr UINT IDS_MAIL_NO_RECIPIENT = 61360;  // "Il n'y a aucun destinataire !"
+constexpr UINT IDS_MAIL_SENT = 61361;          // "L'envoi de l'e-mail s'est bien déroulé."
 constexpr UINT IDS_FILTER_NOT_NUMBER  = 64420; // "Ligne %1 : « %2 » n'est pas un nombre ; le champ « %3 » attend une valeur..."
 constexpr UINT IDS_FIELD_TRUE         = 57358; // "est VRAI"
 constexpr UINT IDS_FIELD_FALSE        = 57359; // "est FAUX"

@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool xclip imagemagick poppler-utils xdg-utils shared-mime-info locales libwmf-bin fonts-urw-base35 python3 zbar-tools
   chromium
+  python3-aiosmtpd openssl
 )
 
 missing=()

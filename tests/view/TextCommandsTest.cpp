@@ -43,6 +43,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 using pavo_test::ClickModal;
 using pavo_test::ModalControl;
 using pavo_test::WhenModal;
@@ -89,6 +91,8 @@ void TypeInModal(int id, const char* text)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(ModalControl(id)))
         edit->setText(QString::fromUtf8(text));
+    else if (auto* combo = qobject_cast<QComboBox*>(ModalControl(id)); combo && combo->isEditable())
+        combo->setEditText(QString::fromUtf8(text));
 }
 
 void TickInModal(int id)
@@ -829,6 +833,44 @@ TEST(TextCommands, HyperlinksAreCompletedRememberedOnceAndRefusedOutsideTheWeb)
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(s.Tasks().GetCount(), tasks);
     EXPECT_STREQ(link(0), "https://site5.fr");
+}
+
+TEST(TextCommands, HyperlinkDialogOffersTheRecentLinksUpToTheFirstEmptyOne)
+{
+    TextScene s;
+    s.app.SetRegistryKey("Tavix");
+    CTextRect* frame = PlaceTextFrame(s);
+    frame->SetInternalName("LINK:http://actuel.fr");
+    s.Page()->SelectObject(frame, FALSE);
+    const auto offered = [&](const std::vector<int>& filled) {
+        s.app.Profile().WriteProfileString("Recent Link List", nullptr, nullptr);
+        for (int n : filled) {
+            CString key, value;
+            key.Format("link%d", n);
+            value.Format("http://l%d.fr", n);
+            s.app.Profile().WriteProfileString("Recent Link List", key, value);
+        }
+        std::string items, edit;
+        WhenModal([&] {
+            if (auto* combo = qobject_cast<QComboBox*>(ModalControl(411))) {
+                for (int i = 0; i < combo->count(); ++i)
+                    items += combo->itemText(i).toStdString() + " ";
+                edit = combo->currentText().toStdString();
+            }
+            ClickModal(IDCANCEL);
+        });
+        Command(s, ID_HYPERLINK);
+        EXPECT_EQ(edit, "http://actuel.fr");
+        return items;
+    };
+    std::vector<int> twelve(12);
+    std::iota(twelve.begin(), twelve.end(), 0);
+    std::string ten;
+    for (int n = 0; n < 10; ++n)
+        ten += "http://l" + std::to_string(n) + ".fr ";
+    EXPECT_EQ(offered(twelve), ten) << "at most ten";
+    EXPECT_EQ(offered({0, 1, 3, 4}), "http://l0.fr http://l1.fr ") << "up to the first empty one";
+    EXPECT_EQ(offered({}), "");
 }
 
 TEST(TextCommands, ChangeCaseOfSelectedGraphicTextIsOneUndoStep)

@@ -15,6 +15,7 @@
 #include "view/dialogs/CDlgZorder.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -33,6 +34,8 @@ void Type(int id, const char* text)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(ModalControl(id)))
         edit->setText(QString::fromUtf8(text));
+    else if (auto* combo = qobject_cast<QComboBox*>(ModalControl(id)); combo && combo->isEditable())
+        combo->setEditText(QString::fromUtf8(text));
 }
 
 CRect PageRect(ViewScene& s, CDraw* object)
@@ -253,7 +256,8 @@ TEST(ViewProps, F9InAuthoringModeNamesTheSelectionWithSafeLinksOnly)
     CString shown;
     CMessageBoxScript boxes({IDOK});
     WhenModal([&] {
-        shown = CString::FromQString(qobject_cast<QLineEdit*>(ModalControl(411))->text());
+        if (auto* combo = qobject_cast<QComboBox*>(ModalControl(411)))
+            shown = CString::FromQString(combo->currentText());
         Type(411, "LINK:javascript:alert(1)");
         ClickModal(IDOK); // refused: the dialog stays
         Type(411, "LINK:https://exemple.fr/page");

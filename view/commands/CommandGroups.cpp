@@ -27,6 +27,7 @@
 #include "view/commands/CTextPouringCommands.h"
 #include "view/commands/CTextCommands.h"
 #include "view/commands/CTransformDialogCommands.h"
+#include "view/commands/CHtmlMailCommands.h"
 #include "view/print/CPrintCommands.h"
 
 // No two groups (nor a group and the view) handle the same command or update, so this order changes no routing; it
@@ -60,4 +61,5 @@ void MakeCommandGroups(CTavixView& view)
     view.Commands<CTableCommands>();
     view.Commands<CPrintCommands>();
     view.Commands<CConstructionCommands>();
+    view.Commands<CHtmlMailCommands>();
 }

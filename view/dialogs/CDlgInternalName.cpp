@@ -2,9 +2,14 @@
 
 #include "app/Utf8Text.h"
 #include "drawing/HtmlText.h"
+#include "app/CTavixApp.h"
+#include "platform/win/CComboBox.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/DialogIds.h"
 #include "resources/StringIds.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace {
 
@@ -14,13 +19,48 @@ const bool registeredInternalName = CDialogTemplate::Register(IDD_INTERNAL_NAME,
     t.SetCaption("Hyperlien");
     auto* buttons = t.OkCancelRow();
     auto* column = new QVBoxLayout;
-    column->addWidget(t.Edit(IDC_LINK_EDIT));
+    column->addWidget(t.ComboBox(IDC_LINK_EDIT, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP));
     column->addLayout(buttons);
     t.SetLayout(column);
     t.Window()->setMinimumWidth(t.DialogUnits(240, 0).width());
 });
 
 } // namespace
+
+std::vector<CString> CDlgInternalName::RecentLinks()
+{
+    std::vector<CString> links;
+    CTavixApp* app = GetTavixApp();
+    if (!app)
+        return links;
+    for (int n = 0; n < kMaxRecentLinks; ++n) {
+        CString key;
+        key.Format("link%d", n);
+        const CString link = app->Profile().GetProfileString("Recent Link List", key);
+        if (link.IsEmpty())
+            break;
+        links.push_back(link);
+    }
+    return links;
+}
+
+BOOL CDlgInternalName::OnInitDialog()
+{
+    if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_LINK_EDIT))) {
+        for (const CString& link : RecentLinks())
+            combo->AddString(link);
+    }
+    // After the list, so that the combo's edit shows the object's link.
+    CDialog::OnInitDialog();
+    // The link is typed at once, over the current one.
+    if (CWnd* combo = GetDlgItem(IDC_LINK_EDIT); combo && combo->m_hWnd)
+        if (auto* box = qobject_cast<QComboBox*>(combo->m_hWnd); box && box->lineEdit()) {
+            QLineEdit* edit = box->lineEdit();
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+        }
+    return FALSE;
+}
 
 BOOL CDlgInternalName::IsAcceptedName(const CString& name)
 {
