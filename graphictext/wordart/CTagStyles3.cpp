@@ -84,8 +84,8 @@ void CTagA::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int
     const int w = r.Width(), h = r.Height();
     if (w <= 0 || h <= 0)
         return;
-    const int pw = w > h ? kPictureSide : std::max(1, int(std::trunc(double(w) / h * kPictureSide)));
-    const int ph = w > h ? std::max(1, int(std::trunc(double(h) / w * kPictureSide))) : kPictureSide;
+    const CSize size = PictureSize(w, h);
+    const int pw = size.cx, ph = size.cy;
     struct_LEAD_Bitmap bitmap;
     // 24 bits: the kit's 32-bit fill leaves the alpha at 0, which would hide
     // the whole picture before its mask is made.
@@ -112,6 +112,13 @@ void CTagA::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int
 }
 
 void CTagA::ApplyColours() { Rebuild(); }
+
+CSize CTagA::PictureSize(int w, int h)
+{
+    if (w > h)
+        return CSize(kPictureSide, std::max(1, int(std::trunc(double(h) / w * kPictureSide))));
+    return CSize(std::max(1, int(std::trunc(double(w) / h * kPictureSide))), kPictureSide);
+}
 
 CForeBmp* CTagA::Picture()
 {

@@ -19,6 +19,9 @@ public:
     int GetStyleIndex() override { return 17; }
 
     static constexpr int kPictureSide = 400;
+    // The picture's pixels for a text of w x h units (both positive): 400
+    // on the longer side, the other in proportion, at least 1.
+    static CSize PictureSize(int w, int h);
 
 protected:
     // The picture piece of the last build; null when the text had none.

@@ -133,6 +133,20 @@ std::vector<int> W3EffectKinds(CForeBmp* p)
     return kinds;
 }
 
+TEST(WordArtSoftPicture, LongerSideIs400)
+{
+    const struct {
+        int w, h, cx, cy;
+    } rows[] = {
+        {8000, 2000, 400, 100}, // wide
+        {2000, 8000, 100, 400}, // tall
+        {5000, 5000, 400, 400}, // square
+        {3, 1000000, 1, 400},   // a sliver keeps one pixel
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(CTagA::PictureSize(r.w, r.h), CSize(r.cx, r.cy)) << r.w << " x " << r.h;
+}
+
 // The alpha in the stem of a "T" and at its bottom-left corner.
 TEST_F(WordArtStyles3, SoftPicturesSizeAndAlpha)
 {
