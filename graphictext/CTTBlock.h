@@ -70,6 +70,11 @@ public:
     BOOL CanInsertField() override { return TRUE; }
     int HasFields() override;
     BOOL HasUniformStyle() override;
+    // Plain text as a paragraph of SPAN runs (CTTBlock_Html.cpp): placed in
+    // pixels (options 0), in percent of the page width (1), or not placed;
+    // turned, slanted, deformed or vertical text as a picture.
+    BOOL ExportHtml(CString* pHtml, double scale, int* pZIndex, CString folder, BOOL bForMail,
+                    CStringArray* pFiles, int options, BOOL bSmooth) override;
 
     // -- CText and CTextDraw. --
     void GetCharFormat(CString& face, int& height, BOOL& bold, BOOL& italic, BOOL& underline,

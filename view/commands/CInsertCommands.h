@@ -42,6 +42,7 @@ public:
     // the present text attributes and placed by the next click.
     afx_msg void OnInsertCalendar();
     afx_msg void OnInsertDatabaseTable();
+    afx_msg void OnInsertMasterZone();
     afx_msg void OnInsertMergeField();
     afx_msg void OnInsertRecordIndex();
     afx_msg void OnInsertSecondRecordIndex();

@@ -3,7 +3,9 @@
 #include "document/CTavixDoc.h"
 #include "document/CUserServices.h"
 #include "drawing/CExtrusionParams.h"
+#include "document/CPage.h"
 #include "graphictext/CTTBlock.h"
+#include "graphictext/CTTZone.h"
 #include "graphictext/wordart/CTag.h"
 #include "platform/win/AfxReportException.h"
 #include "platform/win/CCmdUI.h"
@@ -15,6 +17,7 @@
 #include "undo/CExtrusionTask.h"
 #include "undo/CMultiTask.h"
 #include "undo/CSuppressCloneTask.h"
+#include "undo/CEditZoneTask.h"
 #include "undo/CReplaceObjectTask.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
@@ -33,11 +36,38 @@ CTag* SelectedTag(CTavixView& view)
     return object && object->IsTag() ? dynamic_cast<CTag*>(object) : nullptr;
 }
 
+// The master page's editable zone under the last press, when another page
+// is current and nothing is selected.
+CTTZone* ZoneUnderLastPress(CTavixView& view)
+{
+    CTavixDoc* doc = view.GetTavixDocument();
+    CPage* master = doc ? doc->m_pMasterPage : nullptr;
+    if (!master || master == view.m_pCurrentPage || view.GetSingleSelection())
+        return nullptr;
+    const CPoint at = view.CanvasPoint(view.m_ptLastDown);
+    CDraw* hit = master->HitTestSelection(at.x, at.y);
+    return hit && hit->GetTextKind() == 3 ? dynamic_cast<CTTZone*>(hit) : nullptr;
+}
+
 } // namespace
 
 void CTextCommands::OnEditTagText()
 {
     CTavixDoc* doc = m_view.GetTavixDocument();
+    if (CTTZone* zone = doc ? ZoneUnderLastPress(m_view) : nullptr) {
+        // The zone's text changes on the current page only.
+        const int page = doc->GetCurrentPageIndex();
+        CDlgEditTag dlg;
+        dlg.m_strValue = zone->GetPageText(page);
+        if (dlg.DoModal() != IDOK)
+            return;
+        try {
+            doc->m_taskStack.AddTask(new CEditZoneTask(doc, zone, page, dlg.m_strValue));
+        } catch (...) {
+            AfxReportCurrentException();
+        }
+        return;
+    }
     CDraw* object = m_view.GetSingleSelection();
     if (!doc || !object)
         return;
@@ -61,7 +91,7 @@ void CTextCommands::OnEditTagText()
 void CTextCommands::OnUpdateEditTagText(CCmdUI* pCmdUI)
 {
     CDraw* object = m_view.GetSingleSelection();
-    pCmdUI->Enable(object && (object->IsTag() || object->GetTextKind() != 0));
+    pCmdUI->Enable((object && (object->IsTag() || object->GetTextKind() != 0)) || ZoneUnderLastPress(m_view));
 }
 
 void CTextCommands::OnRemoveTag()
