@@ -14,6 +14,9 @@
 #include "undo/CCalendeTasks.h"
 #include "undo/CTaskStack.h"
 #include "tables/dialogs/CDlgCoupeArbre.h"
+#include "tables/dialogs/CDlgImportBackup.h"
+#include "platform/win/AfxMessageBox.h"
+#include "undo/CReplaceObjectTask.h"
 #include "undo/CCreateObjectTask.h"
 #include "undo/CDeleteObjectTask.h"
 #include "undo/CHideExtTask.h"
@@ -101,6 +104,44 @@ CArborescenceCpx* CInsertCommands::SelectedTree() const
 {
     CDraw* single = m_view.GetSingleSelection();
     return single && single->IsTreeDiagram() ? dynamic_cast<CArborescenceCpx*>(single) : nullptr;
+}
+
+CArborescenceCpx* CInsertCommands::NewTreeFromDialog()
+{
+    m_view.EndCurrentEdits(AppEditMode(), TRUE);
+    auto tree = std::make_unique<CArborescenceCpx>();
+    CDlgImportBackup dialog(&m_view);
+    dialog.SetTarget(tree.get());
+    if (dialog.DoModal() != IDOK)
+        return nullptr;
+    // Without a picture (the root alone, or too many rows to draw) the
+    // diagram would be an empty frame.
+    if (!tree->BuildNodes(tree->MakePicture(), m_view.GetZoom())) {
+        AfxMessageBox(61395, MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    return tree.release();
+}
+
+void CInsertCommands::OnInsertTree()
+{
+    if (CArborescenceCpx* tree = NewTreeFromDialog())
+        m_view.Tool<CPlacementTool>().StartPlacingObject(tree);
+}
+
+void CInsertCommands::OnModifyTree()
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CArborescenceCpx* old = SelectedTree();
+    if (!doc || !old)
+        return;
+    CArborescenceCpx* tree = NewTreeFromDialog();
+    if (!tree)
+        return;
+    CSettings style;
+    old->GetSettings(&style);
+    tree->SetSettingsKeepPoint(style);
+    doc->m_taskStack.AddTask(new CReplaceObjectTask(doc, old, tree, 3));
 }
 
 void CInsertCommands::OnUpdateTreeCommand(CCmdUI* pCmdUI)
