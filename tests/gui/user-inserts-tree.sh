@@ -40,8 +40,10 @@ dump=$("$qvsdump" "$doc")
 echo "$dump" >"$work/dump.txt"
 [ -z "$shots" ] || cp "$work/dump.txt" "$shots/dump.txt"
 grep -q "CArborescenceCpx" <<<"$dump" || fail "no tree diagram: $dump"
-grep -q "tree of 4 entries, picture 160 pixels high" <<<"$dump" || fail "not the folder and its three entries"
-# Folders first, then the files; one row of 677333 units apart, one level in.
+# A 40-pixel row under the root for each of its three entries.
+grep -q "tree of 4 entries, picture 120 pixels high" <<<"$dump" || fail "not the folder and its three entries"
+# Folders first, then the files; one level in, each label within its icon's
+# row of 677333 units (its offset is the row's top less its own top).
 row=0
 for name in photos budget.ods lettre.txt; do
   line=$(grep "entry \"$name\"" <<<"$dump") || fail "no label $name"
@@ -49,7 +51,7 @@ for name in photos budget.ods lettre.txt; do
   top=$(grep -A1 "entry \"$name\"" <<<"$dump" | tail -1)
   grep -q "graphic text \"$name\"" <<<"$top" || fail "the label of $name reads otherwise: $top"
   y=${BASH_REMATCH[1]}
-  [ "$y" -le $((row * 677333)) ] && [ "$y" -gt $((row * 677333 - 677333)) ] || fail "$name is not on row $row: $y"
+  [ "$y" -ge $((row * 677333)) ] && [ "$y" -lt $((row * 677333 + 677333)) ] || fail "$name is not on row $row: $y"
   row=$((row + 1))
 done
 quit_program

@@ -143,7 +143,7 @@ TEST_F(FolderListDialog, RefusalsKeepTheDialogAndCancelKeepsTheList)
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     ASSERT_EQ(boxes.Count(), 2);
-    EXPECT_EQ(boxes.Boxes()[0].text, "Aucun fichier n'est sélectionné !");
+    EXPECT_EQ(boxes.Boxes()[0].text.ToQString(), QString::fromUtf8("Aucun fichier n'est sélectionné !"));
     EXPECT_EQ(Names(target), (std::vector<std::string>{"0:kept"}));
 }
 
