@@ -3,6 +3,7 @@
 #include "tables/CArborescenceCpx.h"
 #include "tables/dialogs/CDlgImportBackup.h"
 #include "tests/app/AppDialogUtil.h"
+#include "tests/common/QuietUserServices.h"
 #include "tests/common/TestUtil.h"
 
 #include <QDir>
@@ -168,6 +169,21 @@ TEST_F(FolderListDialog, AudioModeShowsColumnsAndMp3Filter)
     EXPECT_FALSE(radios);
     EXPECT_TRUE(ok);
     EXPECT_EQ(filter, ".mp3");
+}
+
+// A selected diagram brings up its own "Arborescence" bar (446), whose
+// first button edits its entries.
+TEST(TreeDiagramBar, TheDiagramShowsTheTreeBar)
+{
+    struct BarFrame : QuietUserServices {
+        void ShowContextBar(ContextBar b) override { bar = b; }
+        ContextBar bar = ContextBar::Object;
+    } frame;
+    SetUserServices(&frame);
+    CArborescenceCpx tree;
+    tree.UpdateStyleBar();
+    SetUserServices(nullptr);
+    EXPECT_EQ(frame.bar, ContextBar::Tree);
 }
 
 } // namespace folder_list_dialog_test
