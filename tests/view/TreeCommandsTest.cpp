@@ -2,6 +2,7 @@
 // folder dialog placed by a click, then its entries chosen again in one step.
 #include "document/CPage.h"
 #include "resources/CommandIds.h"
+#include "graphictext/CTTCell.h"
 #include "tables/CArborescenceCpx.h"
 #include "tables/dialogs/CDlgImportBackup.h"
 #include "tests/app/AppDialogUtil.h"
@@ -56,7 +57,9 @@ TEST(TreeCommands, InsertPlacesTheCheckedFolderAndModifyReplacesItInOneStep)
     EXPECT_EQ(tree->GetNodeCount(), 3);
     EXPECT_EQ(s.Tasks().GetCount(), 1);
 
-    // Only c.txt this time: the old diagram gives way to the new one.
+    // Only c.txt this time: the old diagram gives way to the new one, whose
+    // labels take the old first label's format.
+    tree->SetNodesCharFormat(nullptr, 20, FALSE, 1, 0, 1 | 4 | 8);
     s.Page()->SelectObject(tree, FALSE);
     EXPECT_TRUE(view_test::Update(s, CInsertCommands::ID_TREE_MODIFY).m_bEnabled);
     pavo_test::WhenModal([] {
@@ -73,6 +76,15 @@ TEST(TreeCommands, InsertPlacesTheCheckedFolderAndModifyReplacesItInOneStep)
     ASSERT_EQ(modified->GetCount(), 2);
     EXPECT_EQ(modified->GetBranch(1).m_strName, "c.txt");
     EXPECT_EQ(s.Tasks().GetCount(), 2);
+    CString face;
+    double size = 0;
+    BOOL bold = TRUE, italic = FALSE, underline = TRUE;
+    BYTE charSet = 0;
+    ASSERT_NE(modified->GetNodeCellAt(0), nullptr);
+    modified->GetNodeCellAt(0)->GetCaretCharFormat(face, size, bold, italic, underline, charSet);
+    EXPECT_DOUBLE_EQ(size, 20);
+    EXPECT_TRUE(italic);
+    EXPECT_FALSE(bold);
     s.Tasks().Undo();
     EXPECT_EQ(OnlyTree(s), tree);
     CDlgImportBackup::s_strLastRoot.Empty();

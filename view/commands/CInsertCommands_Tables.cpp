@@ -17,6 +17,8 @@
 #include "tables/dialogs/CDlgImportBackup.h"
 #include "platform/win/AfxMessageBox.h"
 #include "undo/CReplaceObjectTask.h"
+#include "graphictext/CTTCell.h"
+#include "text/CFontCaract.h"
 #include "undo/CCreateObjectTask.h"
 #include "undo/CDeleteObjectTask.h"
 #include "undo/CHideExtTask.h"
@@ -141,6 +143,16 @@ void CInsertCommands::OnModifyTree()
     CSettings style;
     old->GetSettings(&style);
     tree->SetSettingsKeepPoint(style);
+    // The new labels look like the old diagram's first one.
+    if (CTTCell* first = old->GetNodeCellAt(0)) {
+        CString face;
+        double size = 0;
+        BOOL bold = FALSE, italic = FALSE, underline = FALSE;
+        BYTE charSet = 0;
+        first->GetCaretCharFormat(face, size, bold, italic, underline, charSet);
+        const CFontCaract font(face, charSet);
+        tree->SetNodesCharFormat(&font, size, bold, BYTE(italic), BYTE(underline), 127);
+    }
     doc->m_taskStack.AddTask(new CReplaceObjectTask(doc, old, tree, 3));
 }
 
