@@ -252,6 +252,7 @@ void CTavixUserServices::ShowContextBar(ContextBar bar)
     case ContextBar::Graphics: pBar = &pFrame->m_wndGraphicsBar; break; // the drawing bar (690)
     case ContextBar::Clone: pBar = &pFrame->m_wndCloneBar; break;
     case ContextBar::Picture: pBar = &pFrame->m_wndPictureBar; break; // the picture bar (142)
+    case ContextBar::Tree: pBar = &pFrame->m_wndTreeBar; break;       // the tree-diagram bar (446)
     }
     pFrame->ShowContextBar(pBar);
 }

@@ -24,7 +24,7 @@ class CSettings;
 // The context bars a selected object asks for.
 // Text is the text frames' bar (highlight, bullets, find), GraphicText the
 // graphic-text bar.
-enum class ContextBar { Object, Insert, Cell, Text, GraphicText, Graphics, Clone, Picture };
+enum class ContextBar { Object, Insert, Cell, Text, GraphicText, Graphics, Clone, Picture, Tree };
 
 // What a file is chosen for, which decides the dialog and its folder.
 enum class FileKind {

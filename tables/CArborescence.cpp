@@ -24,10 +24,11 @@ public:
     {
         if (!m_bFolderLooked) {
             m_folder = ThemeFolderIcon();
+            if (m_folder.isNull())
+                m_folder = QIcon(QStringLiteral(":/pavonel/generic-folder.svg"));
             m_bFolderLooked = true;
         }
-        if (!m_folder.isNull())
-            Draw(pDC, x, y, m_folder);
+        Draw(pDC, x, y, m_folder);
     }
 
 private:

@@ -23,7 +23,8 @@ public:
 };
 
 // The desktop theme's icons; a file type without one shows the program's
-// generic file icon, and folders the theme's folder icon when it has one.
+// generic file icon, and folders the theme's folder icon or, without one, the
+// program's generic folder icon.
 CTreeIconSource& DesktopTreeIcons();
 
 class CBranche {

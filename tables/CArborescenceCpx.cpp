@@ -211,10 +211,8 @@ void CArborescenceCpx::ToggleHideExtensions()
 
 void CArborescenceCpx::UpdateStyleBar()
 {
-    // The labels' font, size and weight commands are the graphic-text
-    // bar's.
     if (CUserServices* pFrame = Frame())
-        pFrame->ShowContextBar(ContextBar::GraphicText);
+        pFrame->ShowContextBar(ContextBar::Tree);
 }
 
 void CArborescenceCpx::Split(int parts, int level, std::vector<CArborescenceCpx*>& out, double zoom)

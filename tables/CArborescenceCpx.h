@@ -40,7 +40,7 @@ public:
 
     // The kept tree picture made again from the entries (none when there
     // are no entries or the picture would be too large).
-    void Rebuild();
+    void Rebuild() override;
     // A packed-DIB copy of the kept picture; empty when there is none.
     QByteArray MakePicture();
     // The picture child and the labels at the zoom; FALSE, nothing built,

@@ -35,6 +35,12 @@ public:
     int GetFileItemCount() const { return int(m_items.size()); }
     const CString& GetFileItemText(int index) const { return m_items.at(index).text; }
     BOOL HidesExtensions() const { return m_bHideExtensions; }
+    void SetHideExtensions(BOOL bHide) { m_bHideExtensions = bHide; }
+    // What the folder dialog gathers for it: 0 a tree diagram, 1 a file
+    // list, 2 an audio list.
+    virtual int GetMode() const { return 0; }
+    // The object's content made again from its entries.
+    virtual void Rebuild() {}
     // Toggles the flag and rewrites every file item's text.
     virtual void ToggleHideExtensions();
 
@@ -44,6 +50,8 @@ public:
     // -- Branch records, in pre-order: the first is the root. --
     void SetBranches(const std::vector<SBranche>& branches) { m_branches = branches; }
     void AddBranch(const SBranche& branch) { m_branches.push_back(branch); }
+    void ClearBranches() { m_branches.clear(); }
+    const std::vector<SBranche>& GetBranches() const { return m_branches; }
     int GetCount() const { return int(m_branches.size()); }
     const SBranche& GetBranch(int index) const { return m_branches.at(size_t(index)); }
     // 0 for a record without a parent, else its parent's depth + 1; a

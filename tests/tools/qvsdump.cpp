@@ -10,6 +10,8 @@
 #include "graphictext/CTTChar.h"
 #include "graphictext/deform/CTransfoSpes.h"
 #include "pictures/CBackBmp.h"
+#include "graphictext/CTTCell.h"
+#include "tables/CArborescenceCpx.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "document/DocumentFormat.h"
@@ -155,6 +157,19 @@ void PrintPage(int number, CPage& page)
             while (child)
                 if (auto* pTable = dynamic_cast<CTableau*>(pGroup->GetNextChild(&child)))
                     PrintTable(*pTable);
+        }
+        // A tree diagram: its entries and each label's text and offset.
+        if (auto* pTree = dynamic_cast<CArborescenceCpx*>(pObject)) {
+            std::printf("    tree of %d entries, picture %d pixels high\n", pTree->GetCount(),
+                        pTree->GetPicture().height());
+            for (int i = 0; i < pTree->GetNodeCount(); ++i) {
+                CTTCell* pCell = pTree->GetNodeCellAt(i);
+                POINT at{0, 0};
+                pTree->GetChildOffset(&at, pCell);
+                std::printf("    entry \"%s\" at (%d, %d)\n", pTree->GetBranch(i + 1).m_strName.ToUtf8().c_str(),
+                            int(at.x), int(at.y));
+                PrintGraphicText(*pCell);
+            }
         }
         if (const CDIB* pDib = GetObjectDIB(pObject))
             std::printf("    picture %d x %d pixels, %s\n", pDib->m_bmpOriginal.Width, pDib->m_bmpOriginal.Height,

@@ -51,8 +51,12 @@ public:
     // Authoring: the outline of the selected line or figure written for the page's paper picture, each part with
     // its points and position, into "rma/" of the application-data folder.
     afx_msg void OnExportOutline();
-    // The selected tree diagram's commands: hide extensions, split.
-    static constexpr UINT ID_TREE_SPLIT = 33289;
+    // A tree diagram of the folders and files checked in the folder dialog, placed by the next click; a choice
+    // that makes no picture is refused with a message.
+    afx_msg void OnInsertTree();
+    // The selected tree diagram's commands: a new choice of entries, hide extensions, split.
+    static constexpr UINT ID_TREE_MODIFY = 33288, ID_TREE_SPLIT = 33289;
+    afx_msg void OnModifyTree();
     afx_msg void OnHideExtensions();
     afx_msg void OnSplitTree();
     afx_msg void OnUpdateTreeCommand(CCmdUI* pCmdUI);
@@ -60,6 +64,8 @@ public:
 private:
     // The single selection when it is a tree diagram; null otherwise.
     class CArborescenceCpx* SelectedTree() const;
+    // A new diagram filled through the folder dialog, its labels built; null when cancelled or refused.
+    class CArborescenceCpx* NewTreeFromDialog();
     // The text frame a field goes into: the single selection, edited, of a document with a data source, outside
     // free deformation; null otherwise.
     CTextRect* FieldTarget() const;

@@ -14,6 +14,11 @@
 #include "undo/CCalendeTasks.h"
 #include "undo/CTaskStack.h"
 #include "tables/dialogs/CDlgCoupeArbre.h"
+#include "tables/dialogs/CDlgImportBackup.h"
+#include "platform/win/AfxMessageBox.h"
+#include "undo/CReplaceObjectTask.h"
+#include "graphictext/CTTCell.h"
+#include "text/CFontCaract.h"
 #include "undo/CCreateObjectTask.h"
 #include "undo/CDeleteObjectTask.h"
 #include "undo/CHideExtTask.h"
@@ -101,6 +106,54 @@ CArborescenceCpx* CInsertCommands::SelectedTree() const
 {
     CDraw* single = m_view.GetSingleSelection();
     return single && single->IsTreeDiagram() ? dynamic_cast<CArborescenceCpx*>(single) : nullptr;
+}
+
+CArborescenceCpx* CInsertCommands::NewTreeFromDialog()
+{
+    m_view.EndCurrentEdits(AppEditMode(), TRUE);
+    auto tree = std::make_unique<CArborescenceCpx>();
+    CDlgImportBackup dialog(&m_view);
+    dialog.SetTarget(tree.get());
+    if (dialog.DoModal() != IDOK)
+        return nullptr;
+    // Without a picture (the root alone, or too many rows to draw) the
+    // diagram would be an empty frame.
+    if (!tree->BuildNodes(tree->MakePicture(), m_view.GetZoom())) {
+        AfxMessageBox(61395, MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    return tree.release();
+}
+
+void CInsertCommands::OnInsertTree()
+{
+    if (CArborescenceCpx* tree = NewTreeFromDialog())
+        m_view.Tool<CPlacementTool>().StartPlacingObject(tree);
+}
+
+void CInsertCommands::OnModifyTree()
+{
+    CTavixDoc* doc = m_view.GetTavixDocument();
+    CArborescenceCpx* old = SelectedTree();
+    if (!doc || !old)
+        return;
+    CArborescenceCpx* tree = NewTreeFromDialog();
+    if (!tree)
+        return;
+    CSettings style;
+    old->GetSettings(&style);
+    tree->SetSettingsKeepPoint(style);
+    // The new labels look like the old diagram's first one.
+    if (CTTCell* first = old->GetNodeCellAt(0)) {
+        CString face;
+        double size = 0;
+        BOOL bold = FALSE, italic = FALSE, underline = FALSE;
+        BYTE charSet = 0;
+        first->GetCaretCharFormat(face, size, bold, italic, underline, charSet);
+        const CFontCaract font(face, charSet);
+        tree->SetNodesCharFormat(&font, size, bold, BYTE(italic), BYTE(underline), 127);
+    }
+    doc->m_taskStack.AddTask(new CReplaceObjectTask(doc, old, tree, 3));
 }
 
 void CInsertCommands::OnUpdateTreeCommand(CCmdUI* pCmdUI)
