@@ -487,11 +487,11 @@ TEST(InsertCommands, TheMenusEnableWhatCanBeMade)
     const std::set<UINT> always = {ID_INSERT_PICTURE,       ID_INSERT_OLE_OBJECT,   ID_INSERT_TABLE, ID_INSERT_TREE,
                                    ID_INSERT_SPEECH_BUBBLE, ID_TWAIN_SELECT_SOURCE, ID_TWAIN_ACQUIRE,
                                    ID_INSERT_BARCODE,       ID_INSERT_AUDIO_LIST_CDDB, ID_ADDRESS_BOOK,
-                                   ID_INSERT_CALENDAR,      ID_INSERT_DATABASE_TABLE};
+                                   ID_INSERT_CALENDAR,      ID_INSERT_DATABASE_TABLE, ID_DATABASE_MANAGER};
     const std::set<UINT> fields = {ID_INSERT_MERGE_FIELD, ID_INSERT_RECORD_INDEX};
     const std::set<UINT> fromSource = {ID_INSERT_MERGE_BARCODE, ID_INSERT_MERGE_PICTURE};
-    // What these commands make does not exist here yet: file and ID3 lists and the database manager.
-    const std::set<UINT> notYet = {ID_INSERT_FILE_LIST, ID_INSERT_AUDIO_LIST_ID3, ID_DATABASE_MANAGER};
+    // What these commands make does not exist here yet: file and ID3 lists.
+    const std::set<UINT> notYet = {ID_INSERT_FILE_LIST, ID_INSERT_AUDIO_LIST_ID3};
     for (const std::set<UINT>* group : {&always, &fields, &fromSource, &notYet})
         for (UINT id : *group)
             EXPECT_TRUE(inMenus.count(id)) << id << " is in no menu";
@@ -520,4 +520,16 @@ TEST(InsertCommands, TheMenusEnableWhatCanBeMade)
         for (UINT id : {ID_INSERT_MERGE_FIELD, ID_INSERT_RECORD_INDEX, ID_INSERT_RECORD_INDEX_2})
             EXPECT_EQ(enabled(id), scene == EditedFrame) << id;
     }
+}
+
+// The vodevise manager is the companion program beside this one; a missing
+// one is reported with the path that was tried.
+TEST(InsertCommands, TheVodeviseManagerStartsTheCompanionOrSaysItCannot)
+{
+    MouseScene s;
+    CMessageBoxScript boxes({IDOK});
+    Command(s, ID_DATABASE_MANAGER);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Boxes()[0].text.Find("Impossible de lancer le programme") == 0) << boxes.Boxes()[0].text.GetString();
+    EXPECT_GE(boxes.Boxes()[0].text.Find("pavobase"), 0);
 }

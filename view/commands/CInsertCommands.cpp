@@ -3,6 +3,8 @@
 #include "app/CDlgAskSizeBmp.h"
 #include "app/CDlgSelectItem.h"
 #include "app/CTavixApp.h"
+#include "app/ContentLocator.h"
+#include "app/LaunchProgram.h"
 #include "data/CMergeDataSource.h"
 #include "document/AppFolders.h"
 #include "document/CAppState.h"
@@ -16,6 +18,7 @@
 #include "platform/afx/SafeSave.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
+#include "platform/win/CWaitCursor.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 #include "tables/CTableau.h"
@@ -60,6 +63,8 @@ BEGIN_MESSAGE_MAP(CInsertCommands, CViewCommands)
     ON_COMMAND(ID_INSERT_SPEECH_BUBBLE, OnInsertSpeechBubble)
     ON_COMMAND(ID_INSERT_AUDIO_LIST_CDDB, OnInsertAudioListCddb)
     ON_COMMAND(ID_INSERT_MERGE_FIELD, OnInsertMergeField)
+    ON_COMMAND(ID_DATABASE_MANAGER, OnVodeviseManager)
+    ON_UPDATE_COMMAND_UI(ID_DATABASE_MANAGER, OnUpdateVodeviseManager)
     ON_COMMAND(ID_INSERT_RECORD_INDEX, OnInsertRecordIndex)
     ON_COMMAND(ID_INSERT_RECORD_INDEX_2, OnInsertSecondRecordIndex)
     ON_UPDATE_COMMAND_UI(ID_INSERT_MERGE_FIELD, OnUpdateInsertField)
@@ -91,6 +96,22 @@ int LengthInPixels(int length, int dpi)
 void ReportUnreadablePicture() { AfxMessageBox(IDS_IMPORT_UNKNOWN, MB_OK | MB_ICONEXCLAMATION); }
 
 } // namespace
+
+// --- The companion vodevise program -----------------------------------------------------------------------------
+
+void CInsertCommands::OnUpdateVodeviseManager(CCmdUI* pCmdUI)
+{
+    const CTavixApp* app = GetTavixApp();
+    pCmdUI->Enable(!app || app->m_mode != EditMode::FreeDeformation);
+}
+
+void CInsertCommands::OnVodeviseManager()
+{
+    CString path;
+    ResolveResourcePath(path, "", "", 12, 1);
+    CWaitCursor wait;
+    LaunchProgram(path.IsEmpty() ? CString("pavobase") : path, {}, TRUE, TRUE);
+}
 
 // --- Pictures ---------------------------------------------------------------------------------------------------
 

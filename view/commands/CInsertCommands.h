@@ -44,6 +44,8 @@ public:
     afx_msg void OnInsertDatabaseTable();
     afx_msg void OnInsertMasterZone();
     afx_msg void OnInsertMergeField();
+    afx_msg void OnVodeviseManager();
+    afx_msg void OnUpdateVodeviseManager(CCmdUI* pCmdUI);
     afx_msg void OnInsertRecordIndex();
     afx_msg void OnInsertSecondRecordIndex();
     afx_msg void OnUpdateInsertField(CCmdUI* pCmdUI);
