@@ -113,4 +113,29 @@ TEST(DeformParamDialogs, CylinderAngleRoundTripsThroughItsHandles)
     dialog.DestroyWindow();
 }
 
+TEST(DeformParamDialogs, SpiralGrowthBelowOnePercentBecomesOne)
+{
+    FakeDeformHost host;
+    const CRect rect(0, 0, 400000, 200000);
+    // Centre 600000 below the bottom, a quarter turn along: clockwise.
+    host.handles = {{LONG(std::trunc(90 * 600000 * M_PI / 180)), 800000}, {1, 25000}};
+    CDlgSpesParamSpirale dialog(&host);
+    dialog.SetRect(rect);
+    ASSERT_TRUE(dialog.CreateFor(host.handles));
+    EXPECT_EQ(dialog.m_dRadius, 600000);
+    EXPECT_TRUE(dialog.m_bClockwise);
+    EXPECT_EQ(dialog.m_nStart, 89); // truncated, as the handle was
+    EXPECT_NEAR(ReadUiNumber(DpText(dialog, CDlgSpesParamSpirale::IDC_GROWTH)), 25.0, 1e-9);
+
+    dialog.SetDlgItemText(CDlgSpesParamSpirale::IDC_GROWTH, FormatUiNumber("%g", 0.5));
+    EXPECT_EQ(DpText(dialog, CDlgSpesParamSpirale::IDC_GROWTH), "1");
+    EXPECT_EQ(host.handles[1].y, 1000);
+    EXPECT_EQ(host.handles[0].y, 800000);
+
+    const std::vector<POINT> before = host.handles;
+    dialog.SetDlgItemText(CDlgSpesParamSpirale::IDC_GROWTH, "abc");
+    EXPECT_EQ(host.handles[1].y, before[1].y);
+    dialog.DestroyWindow();
+}
+
 } // namespace

@@ -284,6 +284,9 @@ TEST(DeformTool, TheWheelAndPlusMinusChangeTheControlValue)
     const int grown = int(s.Tool().Handles()[1].y);
     EXPECT_EQ(grown, int(start * 1.1 + 0.5));
     EXPECT_EQ(int(s.HandlesOf()[1].y), grown) << "the deformation follows";
+    auto* spiral = dynamic_cast<CDlgSpesParamSpirale*>(s.Tool().ParamDialog());
+    ASSERT_NE(spiral, nullptr);
+    EXPECT_NEAR(spiral->m_dGrowth, grown / 1000.0, 1e-9) << "so does its dialog";
     EXPECT_EQ(s.view.GetMouseState(), MS_DEFORM_IDLE);
     s.view.OnChar('-', 1, 0);
     EXPECT_EQ(int(s.Tool().Handles()[1].y), int(grown / 1.1 + 0.5));

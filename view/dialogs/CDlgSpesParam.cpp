@@ -15,6 +15,7 @@ namespace {
 
 using Sphere = CDlgSpesParamSphere;
 using Cylinder = CDlgSpesParamCylindre;
+using Spiral = CDlgSpesParamSpirale;
 constexpr double kSpesRadian = 180.0 / std::numbers::pi;
 
 // A labelled number with its spin and, for lengths, the unit's name.
@@ -53,6 +54,18 @@ const bool registeredSpesParams = CDialogTemplate::Register(Sphere::IDD, [](CDia
     SpesRow(t, grid, 1, "&Angle de l'axe \npar rapport à la verticale :", Cylinder::IDC_ANGLE,
             Cylinder::IDC_ANGLE_SPIN, false);
     SpesButtons(t, grid, 2);
+    t.SetLayout(grid);
+}) && CDialogTemplate::Register(Spiral::IDD, [](CDialogTemplate& t) {
+    t.SetCaption(Utf8("Paramètres"));
+    auto* grid = new QGridLayout;
+    SpesRow(t, grid, 0, "&Rayon", Spiral::IDC_RADIUS, Spiral::IDC_RADIUS_SPIN, true);
+    SpesRow(t, grid, 1, Utf8("&Angle de début"), Spiral::IDC_START, Spiral::IDC_START_SPIN, false);
+    SpesRow(t, grid, 2, "&Ouverture", Spiral::IDC_GROWTH, Spiral::IDC_GROWTH_SPIN, false);
+    grid->addWidget(t.Static(IDC_STATIC, "%"), 2, 3);
+    grid->addWidget(t.CheckBox(Spiral::IDC_PROJECT, "&Projeter"), 3, 0, 1, 4);
+    grid->addWidget(t.CheckBox(Spiral::IDC_CURVED, Utf8("Lettres &incurvées")), 4, 0, 1, 4);
+    grid->addWidget(t.CheckBox(Spiral::IDC_CLOCKWISE, "&Sens horloger"), 5, 0, 1, 4);
+    SpesButtons(t, grid, 6);
     t.SetLayout(grid);
 });
 
@@ -286,5 +299,108 @@ void CDlgSpesParamCylindre::OnChange()
     const CPoint c = m_rect.CenterPoint();
     h[0] = POINT{LONG(std::trunc(ht * std::sin(theta) + c.x)), LONG(std::trunc(ht * std::cos(theta) + c.y))};
     h[1] = POINT{LONG(std::trunc(std::cos(theta) * radius + c.x)), LONG(std::trunc(c.y - radius * std::sin(theta)))};
+    m_pHost->ParamPreview();
+}
+
+// --- Spiral -----------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CDlgSpesParamSpirale, CDialog)
+    ON_EN_CHANGE(CDlgSpesParamSpirale::IDC_GROWTH, OnChange)
+    ON_EN_CHANGE(CDlgSpesParamSpirale::IDC_START, OnChange)
+    ON_EN_CHANGE(CDlgSpesParamSpirale::IDC_RADIUS, OnChange)
+    ON_BN_CLICKED(CDlgSpesParamSpirale::IDC_CLOCKWISE, OnChange)
+    ON_BN_CLICKED(CDlgSpesParamSpirale::IDC_CURVED, OnChange)
+    ON_BN_CLICKED(CDlgSpesParamSpirale::IDC_PROJECT, OnChange)
+END_MESSAGE_MAP()
+
+void CDlgSpesParamSpirale::Measure(const std::vector<POINT>& h)
+{
+    if (h.size() < 2)
+        return;
+    const double b = m_rect.bottom, l = m_rect.left;
+    m_dRadius = std::abs(h[0].y - b);
+    m_bClockwise = b < h[0].y;
+    m_nStart = m_dRadius > 0 ? int(std::trunc((h[0].x - l) / m_dRadius * kSpesRadian)) : 0;
+    m_bProjected = h[1].x & 1;
+    m_bCurved = (h[1].x >> 1) & 1;
+    m_dGrowth = h[1].y / 1000.0;
+}
+
+void CDlgSpesParamSpirale::Fill()
+{
+    m_bInitialised = FALSE;
+    m_editRadius.SetValue(m_dRadius / 1000 * UnitFactor());
+    m_spinStart.SetPos(m_nStart);
+    m_editStart.SetValue(m_nStart);
+    SetDlgItemText(IDC_GROWTH, FormatUiNumber("%3.2f", m_dGrowth));
+    m_bInitialised = TRUE;
+}
+
+BOOL CDlgSpesParamSpirale::CreateFor(const std::vector<POINT>& handles)
+{
+    Measure(handles);
+    if (!Create(IDD))
+        return FALSE;
+    m_bInitialised = FALSE;
+    SetUpRadius(m_editRadius, m_spinRadius, IDC_RADIUS, IDC_RADIUS_SPIN, m_dRadius);
+    m_spinRadius.SetRange(500 * UnitFactor(), 10500 * UnitFactor());
+    m_editRadius.SetRange(500 * UnitFactor(), 10500 * UnitFactor());
+    SetUpDegrees(m_editStart, m_spinStart, IDC_START, IDC_START_SPIN, m_nStart);
+    m_editStart.SetRange(-180, 180);
+    m_spinStart.SetRange32(-180, 180);
+    m_spinStart.SetPos(m_nStart);
+    m_spinGrowth.SubclassDlgItem(IDC_GROWTH_SPIN, this);
+    m_spinGrowth.SetRange32(1, 1000);
+    m_spinGrowth.SetPos(int(m_dGrowth));
+    CheckDlgButton(IDC_PROJECT, m_bProjected);
+    CheckDlgButton(IDC_CURVED, m_bCurved);
+    CheckDlgButton(IDC_CLOCKWISE, m_bClockwise);
+    if (CWnd* curved = GetDlgItem(IDC_CURVED))
+        curved->EnableWindow(m_bProjected);
+    Fill();
+    return TRUE;
+}
+
+void CDlgSpesParamSpirale::OnHandlesChanged(const std::vector<POINT>& handles)
+{
+    Measure(handles);
+    Fill();
+}
+
+void CDlgSpesParamSpirale::OnChange()
+{
+    if (!m_bInitialised || !m_pHost)
+        return;
+    double radius = m_dRadius;
+    int start = m_nStart;
+    if (!ReadRadius(m_editRadius, radius) || !ReadDegrees(m_editStart, -180, 180, start))
+        return;
+    CString text;
+    GetDlgItemText(IDC_GROWTH, text);
+    double growth = 0;
+    const char* end = ScanUiDouble(text, &growth);
+    if (!end || !IsUiBlank(end) || growth > 1000)
+        return; // not a number, or past the spin's top: the handles stay
+    if (!(growth >= 1)) {
+        growth = 1;
+        m_bInitialised = FALSE;
+        SetDlgItemText(IDC_GROWTH, "1");
+        m_bInitialised = TRUE;
+    }
+    std::vector<POINT>& h = m_pHost->ParamHandles();
+    if (h.size() < 2)
+        return;
+    m_bProjected = IsDlgButtonChecked(IDC_PROJECT);
+    m_bCurved = IsDlgButtonChecked(IDC_CURVED);
+    m_bClockwise = IsDlgButtonChecked(IDC_CLOCKWISE);
+    if (CWnd* curved = GetDlgItem(IDC_CURVED))
+        curved->EnableWindow(m_bProjected);
+    m_dRadius = radius;
+    m_nStart = start;
+    m_dGrowth = growth;
+    const double l = m_rect.left, b = m_rect.bottom;
+    h[0] = POINT{LONG(std::trunc(start * radius / kSpesRadian + l)),
+                 LONG(m_bClockwise ? std::trunc(b + radius) : std::trunc(b - radius))};
+    h[1] = POINT{LONG(m_bProjected + 2 * m_bCurved), LONG(std::trunc(growth * 1000))};
     m_pHost->ParamPreview();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The live parameter dialogs of the deformation mode for the sphere (597)
-// and the cylinder (598): the deformation's handles as numbers. Each typed
+// The live parameter dialogs of the deformation mode for the sphere (597),
+// the cylinder (598) and the spiral (599): the deformation's handles as numbers. Each typed
 // change rewrites the mode's handle list and has the deformation redrawn at
 // once; a handle dragged in the view refreshes the numbers without writing
 // back. "Valider" keeps the deformation, "Annuler" gives the text its
@@ -107,6 +107,36 @@ public:
 
 protected:
     afx_msg void OnChange();
+    void Fill();
+    DECLARE_MESSAGE_MAP()
+};
+
+class CDlgSpesParamSpirale : public CDlgSpesParam {
+public:
+    static constexpr int IDD = 599;
+    static constexpr int IDC_RADIUS = 1647, IDC_RADIUS_SPIN = 1724, IDC_START = 1650, IDC_START_SPIN = 1729,
+                         IDC_GROWTH = 1652, IDC_GROWTH_SPIN = 1653, IDC_PROJECT = 1744, IDC_CURVED = 1745,
+                         IDC_CLOCKWISE = 1655;
+    using CDlgSpesParam::CDlgSpesParam;
+
+    // rect: the deformation's rectangle, whose left and bottom place the
+    // centre.
+    void SetRect(const RECT& rect) { m_rect = rect; }
+    BOOL CreateFor(const std::vector<POINT>& handles) override;
+    void OnHandlesChanged(const std::vector<POINT>& handles) override;
+
+    double m_dRadius = 0.0, m_dGrowth = 1.0;
+    int m_nStart = 0;
+    BOOL m_bClockwise = FALSE, m_bProjected = FALSE, m_bCurved = FALSE;
+    CRect m_rect;
+    CEditFloat m_editRadius;
+    CSpinCtrlFloat m_spinRadius;
+    CEditInt m_editStart;
+    CSpinButtonCtrl m_spinStart, m_spinGrowth;
+
+protected:
+    afx_msg void OnChange();
+    void Measure(const std::vector<POINT>& h);
     void Fill();
     DECLARE_MESSAGE_MAP()
 };

@@ -222,9 +222,9 @@ void CDeformTool::Begin(UINT nID)
 
     AppState().SetEditMode(EditMode::FreeDeformation, TRUE);
     View().m_prevMode = EditMode::FreeDeformation;
-    // The sphere and the cylinder show their numbers in a dialog; the
-    // spiral's and the circle's dialogs are not built yet: they and the
-    // other types show the deformation bar.
+    // The sphere, the cylinder and the spiral show their numbers in a
+    // dialog; the circle's is not built yet: it and the other types show
+    // the deformation bar.
     OpenParamDialog();
     if (CMainFrame* frame = m_pParamDialog ? nullptr : GetTavixMainFrame()) {
         frame->ShowToolBarOfKind(EditMode::FreeDeformation, TRUE);
@@ -468,6 +468,11 @@ void CDeformTool::OpenParamDialog()
         if (const CTransfoSpes* pDef = m_pBlock ? m_pBlock->FindDeformation() : nullptr)
             cylinder->SetRect(pDef->GetRect());
         dialog = std::move(cylinder);
+    } else if (m_nType == kTransfoSpesSpirale) {
+        auto spiral = std::make_unique<CDlgSpesParamSpirale>(this);
+        if (const CTransfoSpes* pDef = m_pBlock ? m_pBlock->FindDeformation() : nullptr)
+            spiral->SetRect(pDef->GetRect());
+        dialog = std::move(spiral);
     }
     if (!dialog || !dialog->CreateFor(m_handles))
         return;
