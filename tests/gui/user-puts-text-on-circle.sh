@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A new user puts a graphic text on a circle: "Bonjour" written with the
 # "T" of the mode bar, an ellipse drawn, both taken in a rubber band, the
-# selection's menu item "Placer le texte sur le cercle" and the dialog's OK.
+# selection's menu item "Placer le texte sur le cercle", the start angle
+# typed in the dialog while its preview follows, and the dialog's OK.
 # The text must bend round the shape in one undo step: Ctrl+Z brings the
 # straight text back, Ctrl+Y the bent one; the saved file holds the text
 # with its circle deformation (32866).
@@ -37,6 +38,15 @@ shot 2-menu
 click 740 644 # "Placer le texte sur le cercle", above "Grouper"
 wait_window "Placer le texte autour du cercle"
 shot 3-dialog
+xdotool key alt+b # "Définir l'angle de dé&but"
+sleep 0.5
+shot 3-start-mode
+click 500 317 # the start angle's field
+xdotool key ctrl+a
+xdotool type --delay 60 "150"
+sleep 0.8
+shot 3-start-typed
+[ "$(differ 3-start-mode 3-start-typed)" -gt 300 ] || fail "the preview does not follow the start angle"
 xdotool key Return
 xdotool mousemove 1100 700
 sleep 0.8

@@ -8,6 +8,7 @@
 #include "tests/graphictext/BlockFixture.h"
 #include "tests/view/MouseScene.h"
 #include "tests/view/ViewCommands.h"
+#include "platform/win/UiNumbers.h"
 #include "view/input/MouseStates.h"
 #include "view/tools/CDeformTool.h"
 
@@ -104,6 +105,36 @@ TEST(DeformTool, ANewDeformationCancelledLeavesTheTextUndeformed)
     EXPECT_EQ(AppEditMode(), EditMode::Selection);
     EXPECT_EQ(s.block->FindDeformation(), nullptr);
     EXPECT_EQ(s.Tasks(), tasks);
+}
+
+TEST(DeformTool, TheSphereRadiusTypedInItsDialogMovesTheHandlesAndValiderKeepsIt)
+{
+    DeformScene s;
+    Command(s, ID_DEFORMATION_SPHERE);
+    ASSERT_TRUE(s.Tool().IsRunning());
+    auto* dialog = dynamic_cast<CDlgSpesParamSphere*>(s.Tool().ParamDialog());
+    ASSERT_NE(dialog, nullptr);
+    const double f = CDlgSpesParam::UnitFactor();
+    dialog->SetDlgItemText(CDlgSpesParamSphere::IDC_RADIUS, FormatUiNumber("%g", 1500 * f));
+    const std::vector<POINT> h = s.Tool().Handles();
+    ASSERT_GE(h.size(), 3u);
+    EXPECT_EQ(h[1].x - h[2].x, 1500000);
+    EXPECT_TRUE(SamePoints(s.HandlesOf(), h)) << "the deformation follows at once";
+
+    // Dragging the pole in the view: the dialog's numbers follow.
+    const CPoint pole = s.HandleOnScreen(0);
+    s.Drag(pole, {pole + CPoint(0, 10), pole + CPoint(0, 20)});
+    double radius = 0;
+    int latitude = 0, longitude = 0;
+    CDlgSpesParamSphere::Measure(s.Tool().Handles(), radius, latitude, longitude);
+    EXPECT_NE(latitude, 0) << "the pole moved";
+    EXPECT_EQ(dialog->m_nLatitude, latitude);
+
+    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(s.Tool().IsRunning());
+    EXPECT_EQ(s.Tool().ParamDialog(), nullptr);
+    EXPECT_EQ(s.Tasks(), 1);
+    QApplication::processEvents();
 }
 
 TEST(DeformTool, DraggedAndKeptIsOneStepThatUndoes)
@@ -253,6 +284,9 @@ TEST(DeformTool, TheWheelAndPlusMinusChangeTheControlValue)
     const int grown = int(s.Tool().Handles()[1].y);
     EXPECT_EQ(grown, int(start * 1.1 + 0.5));
     EXPECT_EQ(int(s.HandlesOf()[1].y), grown) << "the deformation follows";
+    auto* spiral = dynamic_cast<CDlgSpesParamSpirale*>(s.Tool().ParamDialog());
+    ASSERT_NE(spiral, nullptr);
+    EXPECT_NEAR(spiral->m_dGrowth, grown / 1000.0, 1e-9) << "so does its dialog";
     EXPECT_EQ(s.view.GetMouseState(), MS_DEFORM_IDLE);
     s.view.OnChar('-', 1, 0);
     EXPECT_EQ(int(s.Tool().Handles()[1].y), int(grown / 1.1 + 0.5));

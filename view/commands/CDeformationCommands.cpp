@@ -162,6 +162,7 @@ void CDeformationCommands::OnTextOnCurve()
     if (!pDoc || !FindTextAndShape(pText, pCurve))
         return;
     CDlgTexteSurCourbe dialog(&m_view);
+    dialog.SetObjects(pCurve, pText);
     if (dialog.DoModal() != IDOK)
         return;
     int flags = 0, placement = 0;

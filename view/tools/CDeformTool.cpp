@@ -222,9 +222,11 @@ void CDeformTool::Begin(UINT nID)
 
     AppState().SetEditMode(EditMode::FreeDeformation, TRUE);
     View().m_prevMode = EditMode::FreeDeformation;
-    // The parameter dialogs of the cylinder, sphere, spiral and circle are
-    // not built yet: every type shows the deformation bar.
-    if (CMainFrame* frame = GetTavixMainFrame()) {
+    // The sphere, the cylinder and the spiral show their numbers in a
+    // dialog; the circle's is not built yet: it and the other types show
+    // the deformation bar.
+    OpenParamDialog();
+    if (CMainFrame* frame = m_pParamDialog ? nullptr : GetTavixMainFrame()) {
         frame->ShowToolBarOfKind(EditMode::FreeDeformation, TRUE);
         frame->RecalcLayout();
     }
@@ -241,6 +243,7 @@ void CDeformTool::End(UINT nID)
         return;
     HideHandles();
     InvalidateHandles();
+    CloseParamDialog();
     // Cleared first: the task and the mode change below end the edits of
     // the mode again.
     m_pBlock = nullptr;
@@ -444,8 +447,57 @@ void CDeformTool::UpdatePreview(UINT nFlags)
         Reapply(m_handles);
         m_handles = ReadHandles(m_pBlock);
         ShowHandles();
+        // A drag in the view: the dialog's numbers follow; the dialog's own
+        // change is not sent back to it.
+        if (nFlags != 0x20)
+            ParamFollowHandles();
     }
     SetState(MS_DEFORM_IDLE);
+}
+
+CDeformTool::~CDeformTool() { CloseParamDialog(); }
+
+void CDeformTool::OpenParamDialog()
+{
+    CloseParamDialog();
+    std::unique_ptr<CDlgSpesParam> dialog;
+    if (m_nType == kTransfoSpesSphere) {
+        dialog = std::make_unique<CDlgSpesParamSphere>(this);
+    } else if (m_nType == kTransfoSpesCylindre) {
+        auto cylinder = std::make_unique<CDlgSpesParamCylindre>(this);
+        if (const CTransfoSpes* pDef = m_pBlock ? m_pBlock->FindDeformation() : nullptr)
+            cylinder->SetRect(pDef->GetRect());
+        dialog = std::move(cylinder);
+    } else if (m_nType == kTransfoSpesSpirale) {
+        auto spiral = std::make_unique<CDlgSpesParamSpirale>(this);
+        if (const CTransfoSpes* pDef = m_pBlock ? m_pBlock->FindDeformation() : nullptr)
+            spiral->SetRect(pDef->GetRect());
+        dialog = std::move(spiral);
+    }
+    if (!dialog || !dialog->CreateFor(m_handles))
+        return;
+    // At the view's top-left corner, its size kept.
+    CRect view, rc;
+    View().GetWindowRect(&view);
+    dialog->GetWindowRect(&rc);
+    dialog->MoveWindow(view.left, view.top, rc.Width(), rc.Height());
+    dialog->ShowWindow(SW_SHOW);
+    m_pParamDialog = std::move(dialog);
+}
+
+void CDeformTool::CloseParamDialog()
+{
+    // The dialog may be running its own "Valider" or "Annuler".
+    if (CDlgSpesParam* dialog = m_pParamDialog.release()) {
+        dialog->ShowWindow(SW_HIDE);
+        dialog->DeleteWhenIdle();
+    }
+}
+
+void CDeformTool::ParamFollowHandles()
+{
+    if (m_pParamDialog)
+        m_pParamDialog->OnHandlesChanged(m_handles);
 }
 
 void CDeformTool::RedoForZoom()

@@ -5,8 +5,10 @@
 // block back its former shape. Handles are kept in the block's frame, in
 // document units; the handles of a deformation being modified are kept in
 // an array of their own to put back on cancel.
+#include "view/dialogs/CDlgSpesParam.h"
 #include "view/tools/CViewTool.h"
 
+#include <memory>
 #include <vector>
 
 class CTTBlock;
@@ -21,9 +23,10 @@ bool IsDeformDrag(CPoint press, CPoint now);
 // (indices 4 apart).
 void MoveGridNeighbours(std::vector<POINT>& handles, int index, CPoint delta, bool ctrl, bool alt);
 
-class CDeformTool : public CViewTool {
+class CDeformTool : public CViewTool, public CDeformParamHost {
 public:
     using CViewTool::CViewTool;
+    ~CDeformTool() override;
 
     // 32835-32841 start a deformation of the command's type; 32844 modifies
     // the block's own.
@@ -58,6 +61,12 @@ public:
     // asked by a parameter dialog); the state goes back to idle.
     void UpdatePreview(UINT nFlags);
 
+    // The sphere's and the cylinder's parameter dialog, while it is open.
+    CDlgSpesParam* ParamDialog() const { return m_pParamDialog.get(); }
+    std::vector<POINT>& ParamHandles() override { return m_handles; }
+    void ParamPreview() override { UpdatePreview(0x20); }
+    void ParamEnd(UINT nID) override { End(nID); }
+
 private:
     CPoint BlockPlace() const;
     CPoint ToHandle(CPoint device) const;
@@ -71,6 +80,9 @@ private:
     bool ConstrainDrag(UINT nFlags, CPoint& device);
     void Reapply(const std::vector<POINT>& handles);
     void InvalidateHandles();
+    void OpenParamDialog();
+    void CloseParamDialog();
+    void ParamFollowHandles();
 
     CTTBlock* m_pBlock = nullptr; // not owned
     int m_nType = 0;
@@ -80,4 +92,5 @@ private:
     std::vector<POINT> m_former;  // a modified deformation's handles, for cancel
     CPoint m_ptPress;             // device
     bool m_bHandlesShown = false;
+    std::unique_ptr<CDlgSpesParam> m_pParamDialog;
 };

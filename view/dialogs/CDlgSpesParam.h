@@ -1,0 +1,142 @@
+#pragma once
+// The live parameter dialogs of the deformation mode for the sphere (597),
+// the cylinder (598) and the spiral (599): the deformation's handles as numbers. Each typed
+// change rewrites the mode's handle list and has the deformation redrawn at
+// once; a handle dragged in the view refreshes the numbers without writing
+// back. "Valider" keeps the deformation, "Annuler" gives the text its
+// former shape.
+#include "app/controls/CEditFloat.h"
+#include "app/controls/CEditInt.h"
+#include "app/controls/CSpinCtrlFloat.h"
+#include "platform/win/CDialog.h"
+#include "platform/win/CSpinButtonCtrl.h"
+
+#include <vector>
+
+// What a parameter dialog asks of the deformation mode that opened it.
+class CDeformParamHost {
+public:
+    virtual ~CDeformParamHost() = default;
+    // The mode's handle list, in the block's frame (document units).
+    virtual std::vector<POINT>& ParamHandles() = 0;
+    // The deformation set again from the handle list and redrawn.
+    virtual void ParamPreview() = 0;
+    // 32846 keeps the deformation, 32845 gives the former shape back.
+    virtual void ParamEnd(UINT nID) = 0;
+};
+
+class CDlgSpesParam : public CDialog {
+public:
+    static constexpr int IDC_UNIT = 1648;
+    // The smallest radius, in document units (5 mm).
+    static constexpr double kMinimumRadius = 500000.0;
+
+    explicit CDlgSpesParam(CDeformParamHost* pHost) : m_pHost(pHost) {}
+    // Reads the handles and opens the modeless window; FALSE without one.
+    virtual BOOL CreateFor(const std::vector<POINT>& handles) = 0;
+    // After a drag in the view: the fields follow, nothing is written.
+    virtual void OnHandlesChanged(const std::vector<POINT>& handles) = 0;
+
+    // Display units per hundredth of a millimetre.
+    static double UnitFactor();
+
+protected:
+    void OnOK() override;
+    void OnCancel() override;
+    // The radius field's value in document units, the minimum put back in
+    // the field; false when the text is not a number in the field's range.
+    bool ReadRadius(CEditFloat& edit, double& radius);
+    void SetUpRadius(CEditFloat& edit, CSpinCtrlFloat& spin, int editId, int spinId, double radius);
+    // An integer field's value when it is a whole number within [lo, hi].
+    static bool ReadDegrees(CEditInt& edit, int lo, int hi, int& value);
+    void SetUpDegrees(CEditInt& edit, CSpinButtonCtrl& spin, int editId, int spinId, int value);
+
+    CDeformParamHost* m_pHost; // not owned
+    BOOL m_bInitialised = FALSE;
+};
+
+class CDlgSpesParamSphere : public CDlgSpesParam {
+public:
+    static constexpr int IDD = 597;
+    static constexpr int IDC_RADIUS = 1719, IDC_RADIUS_SPIN = 1727, IDC_LATITUDE = 1793, IDC_LATITUDE_SPIN = 1794,
+                         IDC_LONGITUDE = 1795, IDC_LONGITUDE_SPIN = 1796;
+    using CDlgSpesParam::CDlgSpesParam;
+
+    BOOL CreateFor(const std::vector<POINT>& handles) override;
+    void OnHandlesChanged(const std::vector<POINT>& handles) override;
+
+    // Radius, latitude and longitude (whole degrees) of handles pole,
+    // radius, centre; both ratios limited to [-1, 1].
+    static void Measure(const std::vector<POINT>& h, double& radius, int& latitude, int& longitude);
+
+    double m_dRadius = 0.0;
+    int m_nLatitude = 0, m_nLongitude = 0;
+    CEditFloat m_editRadius;
+    CSpinCtrlFloat m_spinRadius;
+    CEditInt m_editLatitude, m_editLongitude;
+    CSpinButtonCtrl m_spinLatitude, m_spinLongitude;
+
+protected:
+    afx_msg void OnChange();
+    void Fill();
+    DECLARE_MESSAGE_MAP()
+};
+
+class CDlgSpesParamCylindre : public CDlgSpesParam {
+public:
+    static constexpr int IDD = 598;
+    static constexpr int IDC_RADIUS = 1720, IDC_RADIUS_SPIN = 1725, IDC_ANGLE = 1721, IDC_ANGLE_SPIN = 1722;
+    using CDlgSpesParam::CDlgSpesParam;
+
+    // rect: the deformation's rectangle, whose centre and height place the
+    // axis.
+    BOOL CreateFor(const std::vector<POINT>& handles) override;
+    void OnHandlesChanged(const std::vector<POINT>& handles) override;
+    void SetRect(const RECT& rect) { m_rect = rect; }
+
+    // The axis angle to the vertical (whole degrees) and the radius.
+    static void Measure(const std::vector<POINT>& h, CPoint centre, int& angle, double& radius);
+
+    int m_nAngle = 0;
+    double m_dRadius = 0.0;
+    CRect m_rect;
+    CEditFloat m_editRadius;
+    CSpinCtrlFloat m_spinRadius;
+    CEditInt m_editAngle;
+    CSpinButtonCtrl m_spinAngle;
+
+protected:
+    afx_msg void OnChange();
+    void Fill();
+    DECLARE_MESSAGE_MAP()
+};
+
+class CDlgSpesParamSpirale : public CDlgSpesParam {
+public:
+    static constexpr int IDD = 599;
+    static constexpr int IDC_RADIUS = 1647, IDC_RADIUS_SPIN = 1724, IDC_START = 1650, IDC_START_SPIN = 1729,
+                         IDC_GROWTH = 1652, IDC_GROWTH_SPIN = 1653, IDC_PROJECT = 1744, IDC_CURVED = 1745,
+                         IDC_CLOCKWISE = 1655;
+    using CDlgSpesParam::CDlgSpesParam;
+
+    // rect: the deformation's rectangle, whose left and bottom place the
+    // centre.
+    void SetRect(const RECT& rect) { m_rect = rect; }
+    BOOL CreateFor(const std::vector<POINT>& handles) override;
+    void OnHandlesChanged(const std::vector<POINT>& handles) override;
+
+    double m_dRadius = 0.0, m_dGrowth = 1.0;
+    int m_nStart = 0;
+    BOOL m_bClockwise = FALSE, m_bProjected = FALSE, m_bCurved = FALSE;
+    CRect m_rect;
+    CEditFloat m_editRadius;
+    CSpinCtrlFloat m_spinRadius;
+    CEditInt m_editStart;
+    CSpinButtonCtrl m_spinStart, m_spinGrowth;
+
+protected:
+    afx_msg void OnChange();
+    void Measure(const std::vector<POINT>& h);
+    void Fill();
+    DECLARE_MESSAGE_MAP()
+};
