@@ -8,6 +8,7 @@
 #include "view/commands/CViewCommands.h"
 
 class CCmdUI;
+class CDraw;
 class CTTBlock;
 
 class CDeformationCommands : public CViewCommands {
