@@ -262,12 +262,15 @@ protected:
     bool FindSelectable(CDraw* pObject, CPoint& position);
     CDraw* TakeClick(ClickState& s, CDraw* pObject, CPoint at, int code, CDraw* pHit,
                      CPoint hitPos);
-    void SelectCells(CTableau* pTable, CPoint tablePos, CDraw* pCell);
     void AddEnclosedSiblings();
     std::vector<CDraw*> MembersFrontFirst();
     void MoveReferenceOffsetsBack(CComplexDraw* pParent, CDraw* pMember, CPoint q);
 
 public:
+    // The rectangle of cells from the anchor (else the selection's first
+    // member) to pCell becomes the selection; the table lies at tablePos
+    // (selection offset plus its member offset).
+    void SelectCells(CTableau* pTable, CPoint tablePos, CDraw* pCell, CDraw* pAnchor = nullptr);
 
     // --- Format ---------------------------------------------------------
     PageSetup GetPageSetup() const;

@@ -192,11 +192,14 @@ CDraw* CPage::TakeClick(ClickState& s, CDraw* pObject, CPoint at, int code, CDra
 
 // Shift on a second cell: the rectangle of cells from the first selected
 // one to the clicked one becomes the selection.
-void CPage::SelectCells(CTableau* pTable, CPoint tablePos, CDraw* pCell)
+void CPage::SelectCells(CTableau* pTable, CPoint tablePos, CDraw* pCell, CDraw* pAnchor)
 {
     CTmpGroup& group = m_selectionGroup;
-    POSITION first = group.GetFirstChildPosition(nullptr);
-    CDraw* pFirst = group.GetNextChild(&first);
+    CDraw* pFirst = pAnchor;
+    if (!pFirst) {
+        POSITION first = group.GetFirstChildPosition(nullptr);
+        pFirst = group.GetNextChild(&first);
+    }
     pTable->Deselect(tablePos.x, tablePos.y, TRUE);
     group.EmptyLists();
     pTable->SelectRange(dynamic_cast<CCell*>(pFirst), dynamic_cast<CCell*>(pCell));

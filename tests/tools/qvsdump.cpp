@@ -103,6 +103,10 @@ void PrintGraphicText(CTTBlock& block)
 void PrintTable(CTableau& table)
 {
     std::printf("    table %d x %d\n", table.GetRowCount(), table.GetColumnCount());
+    std::printf("    row heights");
+    for (int r = 0; r < table.GetRowCount(); ++r)
+        std::printf(" %d", table.GetRowHeight(r));
+    std::printf("\n");
     // Each cell's text as it shows, computed fields as their results.
     for (int r = 0; r < table.GetRowCount(); ++r)
         for (int c = 0; c < table.GetColumnCount(); ++c)

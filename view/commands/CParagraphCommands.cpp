@@ -73,8 +73,6 @@ BEGIN_MESSAGE_MAP(CParagraphCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI_RANGE(ID_INSERT_PAGE_NUMBER, ID_INSERT_PAGE_FIELD_LAST, OnUpdateInsertPageField)
     ON_COMMAND(ID_INSERT_COUNTER, OnInsertCounter)
     ON_COMMAND(ID_INSERT_SUM, OnInsertSum)
-    ON_COMMAND(ID_CELL_OPERATIONS, OnCellOperations)
-    ON_UPDATE_COMMAND_UI(ID_CELL_OPERATIONS, OnUpdateCellOperations)
     ON_COMMAND(ID_HYPERLINK, OnHyperlink)
     ON_COMMAND(ID_FIND_REPLACE, OnFindReplace)
     ON_UPDATE_COMMAND_UI(ID_FIND_REPLACE, OnUpdateFrameCommand)
@@ -666,79 +664,6 @@ void CParagraphCommands::OnInsertSum()
             AfxMessageBox(IDS_SUM_REFUSED, MB_OK | MB_ICONEXCLAMATION);
     }
     m_view.RestartCaretBlink();
-}
-
-// The selected cells, in selection order, when the selection holds only cells of one table.
-static std::vector<CCell*> SelectedCellsOfOneTable(CTavixView& view)
-{
-    std::vector<CCell*> cells;
-    CTmpGroup* group = view.CurrentSelection();
-    if (!group)
-        return cells;
-    for (POSITION pos = group->GetFirstChildPosition(nullptr); pos;) {
-        auto* pCell = dynamic_cast<CCell*>(group->GetNextChild(&pos));
-        if (!pCell || !dynamic_cast<CTableau*>(pCell->GetParent()) ||
-            (!cells.empty() && pCell->GetParent() != cells.front()->GetParent()))
-            return {};
-        cells.push_back(pCell);
-    }
-    return cells;
-}
-
-void CParagraphCommands::OnUpdateCellOperations(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(!SelectedCellsOfOneTable(m_view).empty());
-}
-
-void CParagraphCommands::OnCellOperations()
-{
-    CTavixDoc* doc = m_view.GetTavixDocument();
-    const std::vector<CCell*> cells = SelectedCellsOfOneTable(m_view);
-    if (!doc || cells.empty())
-        return;
-    auto* pTable = static_cast<CTableau*>(cells.front()->GetParent());
-    const int r = cells.front()->GetRow(), c = cells.front()->GetColumn();
-    // The operands are earlier cells of the same row (a selection in one column) or of the same column.
-    BOOL sameRow = FALSE;
-    if (cells.size() > 1) {
-        sameRow = pTable->GetColumnSelectionKind() != 0;
-    } else if (r == 0) {
-        sameRow = TRUE;
-    } else if (c > 0) {
-        CAskOperation ask(&m_view);
-        if (ask.DoModal() != IDOK)
-            return;
-        sameRow = ask.m_nDirection == 1;
-    }
-    CDlgCalcul dialog(&m_view);
-    dialog.m_nCount = sameRow ? c : r;
-    dialog.m_nDirection = sameRow ? 1 : 0;
-    dialog.m_nSecond = dialog.m_nCount - 1;
-    dialog.m_nFirst = dialog.m_nCount - 2;
-    if (dialog.DoModal() != IDOK)
-        return;
-    int n = dialog.m_nOperation == 4 ? dialog.m_nSecond : 0;
-    if (dialog.m_nOperation == 6 && !FactorToPercent(dialog.m_fFactor, n))
-        return; // the dialog keeps the factor within 16 bits
-    // Every field is packed before anything changes: a position beyond one byte refuses the whole command.
-    std::vector<std::pair<int, int>> fields; // value, kind
-    for (CCell* pCell : cells) {
-        const CComputedField field = OperationField(dialog.m_nOperation, sameRow, pCell->GetRow(),
-                                                    pCell->GetColumn(), dialog.m_nFirst, dialog.m_nSecond, n);
-        int packed = 0;
-        if (!PackComputedField(field, packed)) {
-            AfxMessageBox(IDS_OPERATION_REFUSED, MB_OK | MB_ICONEXCLAMATION);
-            return;
-        }
-        fields.emplace_back(packed, field.kind);
-    }
-    auto multi = std::make_unique<CMultiTask>(doc);
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (!cells[i]->IsEmpty())
-            multi->AddAndDo(new CStaticTextTaskVide(doc, cells[i]));
-        multi->AddAndDo(new CInsertFieldStaticTextTask(doc, cells[i], fields[i].first, BYTE(fields[i].second)));
-    }
-    AddTask(doc, multi.release());
 }
 
 void CParagraphCommands::OnHyperlink()

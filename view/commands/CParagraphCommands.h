@@ -72,8 +72,6 @@ public:
     afx_msg void OnUpdateInsertPageField(CCmdUI* pCmdUI);
     afx_msg void OnInsertCounter();
     afx_msg void OnInsertSum();
-    afx_msg void OnCellOperations();
-    afx_msg void OnUpdateCellOperations(CCmdUI* pCmdUI);
     afx_msg void OnHyperlink();
     afx_msg void OnFindReplace();
 

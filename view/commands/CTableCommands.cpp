@@ -42,6 +42,8 @@ BEGIN_MESSAGE_MAP(CTableCommands, CViewCommands)
     ON_COMMAND(ID_CELL_SPACING, OnCellSpacing)
     ON_COMMAND(ID_CELL_PADDING, OnCellPadding)
     ON_COMMAND_RANGE(ID_SORT_AZ, ID_SORT_ZA, OnSortCells)
+    ON_COMMAND(ID_CELL_OPERATIONS, OnCellOperations)
+    ON_UPDATE_COMMAND_UI(ID_CELL_OPERATIONS, OnUpdateCellOperations)
 END_MESSAGE_MAP()
 
 // --- The selection ---------------------------------------------------------------------

@@ -3,8 +3,9 @@
 // table cell by cell: selecting cells, rows, columns or the table,
 // inserting, splitting and deleting rows and columns, merging and dividing
 // cells, row heights and column widths, spacing and inner margins, fitting
-// the cells to their texts and sorting the rows. Each change is one undo
-// step; a command that finds no table (or cells) selected does nothing.
+// the cells to their texts, sorting the rows and the computed operations.
+// Each change is one undo step; a command that finds no table (or cells)
+// selected does nothing.
 #include "view/commands/CViewCommands.h"
 
 class CCell;
@@ -31,6 +32,8 @@ public:
     afx_msg void OnCellSpacing();
     afx_msg void OnCellPadding();
     afx_msg void OnSortCells(UINT nID);
+    afx_msg void OnCellOperations();
+    afx_msg void OnUpdateCellOperations(CCmdUI* pCmdUI);
 
 private:
     // The first selected cell and its table, when the selection is cells.

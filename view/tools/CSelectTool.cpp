@@ -280,8 +280,10 @@ void CSelectTool::OnSelectToolMouseMove(UINT nFlags, CPoint point)
     case MS_TABLE_ROWLINE_PRESSED:
     case MS_TABLE_COLLINE_PRESSED:
         if (std::abs(point.x - View().m_ptLastDown.x) > 3 || std::abs(point.y - View().m_ptLastDown.y) > 3)
-            SetState(state + 1);
+            BeginTableLineDrag(dc.get(), point, state == MS_TABLE_ROWLINE_PRESSED);
         break;
+    case MS_CELLS_PRESSED:
+    case MS_CELLS_DRAGGING: DragCellRange(point); break;
     case MS_TABLE_ROWLINE_DRAGGING:
     case MS_TABLE_COLLINE_DRAGGING: DragTableLine(dc.get(), point, state == MS_TABLE_ROWLINE_DRAGGING); break;
     case MS_CENTRE_PRESSED:
@@ -431,8 +433,10 @@ void CSelectTool::OnSelectToolButtonDown(UINT nFlags, CPoint point)
     if (group->GetChildCount() == 0) {
         m_hitHandle = kHandleNone;
     } else {
-        if (group->AreAllCells() && m_hitHandle != 13 && m_hitHandle != 14 && !(nFlags & MK_SHIFT))
-            return; // cell ranges come with tables
+        if (group->AreAllCells() && m_hitHandle != 13 && m_hitHandle != 14 && !(nFlags & MK_SHIFT)) {
+            PressInCells(point);
+            return;
+        }
         CDraw* single = group->GetSingleMember();
         if (single && IsLoneChild(single) && !(single->IsCell() && m_hitHandle != kHandleNone))
             return; // the release selects it by click

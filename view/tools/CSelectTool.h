@@ -13,6 +13,7 @@
 
 class CDraw;
 class CGuideLine;
+class CTableau;
 
 class CSelectTool : public CViewTool {
 public:
@@ -80,8 +81,15 @@ private:
     void ReleaseMove(UINT nFlags, CPoint point);
     // A table's row (bRow) or column line followed by a focus line across
     // the selection; its release resizes the table's bands.
+    void BeginTableLineDrag(CDC* pDC, CPoint point, bool bRow);
     void DragTableLine(CDC* pDC, CPoint point, bool bRow);
     void ReleaseTableLine(UINT nFlags, CPoint point, bool bRow);
+    CTableau* SelectedTable(CPoint& frameOffset) const;
+    CSize TableLineSnap(CPoint point);
+    CRect TableLineFeedback(CPoint point, bool bRow);
+    // A press in the last selected cell starts stretching the cell range.
+    void PressInCells(CPoint point);
+    void DragCellRange(CPoint point);
     void DrawMovedOutline(const CRect& shown);
     void ReleaseScrollHandle(CPoint point);
     void ReleaseTransformGesture(UINT nFlags, CPoint point, int state);

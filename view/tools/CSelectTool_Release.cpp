@@ -27,7 +27,7 @@ bool IsClickState(int state)
     return state == MS_IDLE || state == MS_SEL_PRESSED || state == MS_RUBBER_PRESSED ||
            state == MS_GTEXT_CREATE_PRESSED || (state >= MS_SIZE_TR_PRESSED && state <= MS_SIZE_B_DRAGGING && state % 2) ||
            (state >= MS_SLANT_T_PRESSED && state <= MS_SLANT_R_PRESSED) || state == MS_TABLE_ROWLINE_PRESSED ||
-           state == MS_TABLE_COLLINE_PRESSED;
+           state == MS_TABLE_COLLINE_PRESSED || state == MS_CELLS_PRESSED; // a click in a cell stays a click
 }
 
 bool IsTransformRelease(int state)

@@ -459,55 +459,6 @@ void CSelectTool::DragCentre(CPoint point)
     View().DrawXorCentreMark(nullptr);
 }
 
-void CSelectTool::DragTableLine(CDC* pDC, CPoint point, bool bRow)
-{
-    SetProgramCursor(bRow ? 266 : 264);
-    CPage* page = Page();
-    CRect rc = page->GetSelectionRect();
-    rc.OffsetRect(-ScrollOrigin().x, -ScrollOrigin().y);
-    CRect device;
-    DocToDeviceRect(device, rc.left, rc.top, rc.right, rc.bottom, Zoom());
-    CRect line = bRow ? CRect(device.left, point.y - 1, device.right, point.y + 1)
-                      : CRect(point.x - 1, device.top, point.x + 1, device.bottom);
-    if (pDC) {
-        if (!m_feedbackRect.IsRectNull())
-            pDC->DrawFocusRect(&m_feedbackRect);
-        pDC->DrawFocusRect(&line);
-    }
-    m_feedbackRect = line;
-}
-
-void CSelectTool::ReleaseTableLine(UINT nFlags, CPoint point, bool bRow)
-{
-    SetState(MS_IDLE);
-    if (!m_feedbackRect.IsRectNull())
-        if (std::unique_ptr<CDC> dc = ClientDC())
-            dc->DrawFocusRect(&m_feedbackRect);
-    m_feedbackRect.SetRectEmpty();
-    CTavixDoc* doc = Doc();
-    CTmpGroup* group = Page()->GetSelectionGroup();
-    CDraw* first = nullptr;
-    if (POSITION pos = group->GetFirstChildPosition(nullptr))
-        first = group->GetNextChild(&pos);
-    auto* table = dynamic_cast<CTableau*>(first);
-    if (auto* cell = dynamic_cast<CCell*>(first))
-        table = cell->GetTable();
-    if (!doc || !table)
-        return;
-    const CPoint moved = Minus(View().CanvasPoint(point), m_dragStart);
-    const int d = bRow ? moved.y : moved.x;
-    if (d == 0)
-        return;
-    // The line moves between its neighbours; with Shift (or the first line)
-    // the band after it takes the whole change.
-    const int line = table->GetSelectedLine();
-    if (!(nFlags & MK_SHIFT) && line > 0)
-        doc->m_taskStack.AddTask(new CTableauTaskChangeWidthRowCol(doc, table, bRow, line - 1, d, TRUE, FALSE));
-    else
-        doc->m_taskStack.AddTask(new CTableauTaskChangeSize(doc, table, d, !bRow));
-    View().InvalidateWindow();
-}
-
 void CSelectTool::ReleaseTransformGesture(UINT nFlags, CPoint point, int state)
 {
     if (state == MS_TABLE_ROWLINE_DRAGGING || state == MS_TABLE_COLLINE_DRAGGING) {
