@@ -335,6 +335,9 @@ protected:
     // image map of a "LINK:" name; takes the next z-index.
     void AppendHtmlDiv(CString* pHtml, double scale, int* pZIndex, int identity, const CString& source,
                        int options);
+    // A point of the object on the exported page: moved by the object's
+    // offset in its page, from the sheet's origin and the shown part.
+    CPoint HtmlPagePoint(CPoint at);
     // The archive's reading side (version gates) and the four style values
     // of versions below 6.
     void LoadPart(CArchive& ar);

@@ -86,12 +86,8 @@ BOOL CDraw::SaveHtmlPicture(struct_LEAD_Bitmap* pBitmap, int identity, const CSt
     return TRUE;
 }
 
-void CDraw::AppendHtmlDiv(CString* pHtml, double scale, int* pZIndex, int identity, const CString& source,
-                          int options)
+CPoint CDraw::HtmlPagePoint(CPoint at)
 {
-    CRect r;
-    GetRect(&r);
-    CPoint at(r.left, r.top);
     if (CPage* pPage = GetPage()) {
         CPoint offset, part;
         pPage->GetChildOffset(&offset, this);
@@ -100,6 +96,15 @@ void CDraw::AppendHtmlDiv(CString* pHtml, double scale, int* pZIndex, int identi
         at -= pPage->GetSheetOrigin();
         at -= part;
     }
+    return at;
+}
+
+void CDraw::AppendHtmlDiv(CString* pHtml, double scale, int* pZIndex, int identity, const CString& source,
+                          int options)
+{
+    CRect r;
+    GetRect(&r);
+    const CPoint at = HtmlPagePoint(CPoint(r.left, r.top));
     CString useMap, map;
     const CString& name = GetInternalName();
     CString link = name.Left(5) == kLinkPrefix ? name.Mid(5) : CString();

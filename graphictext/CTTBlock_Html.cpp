@@ -47,16 +47,8 @@ BOOL CTTBlock::ExportHtml(CString* pHtml, double scale, int* pZIndex, CString fo
     if (mode <= 1) {
         CRect r;
         GetRect(&r);
-        CPoint at(r.left, r.top);
+        const CPoint at = HtmlPagePoint(CPoint(r.left, r.top));
         CPage* pPage = GetPage();
-        if (pPage) {
-            CPoint offset, part;
-            pPage->GetChildOffset(&offset, this);
-            pPage->GetPartOffset(part);
-            at += offset;
-            at -= pPage->GetSheetOrigin();
-            at -= part;
-        }
         const int identity = *pZIndex;
         const int top = int(at.y * scale + 0.5);
         if (mode == 1) {

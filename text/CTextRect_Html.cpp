@@ -27,16 +27,8 @@ BOOL CTextRect::ExportHtml(CString* pHtml, double scale, int* pZIndex, CString f
     const int mode = options;
     if (mode <= 1) {
         const int width = m_rect.Width(), height = m_rect.Height();
-        CPoint at(m_rect.left, m_rect.top);
+        const CPoint at = HtmlPagePoint(CPoint(m_rect.left, m_rect.top));
         CPage* pPage = GetPage();
-        if (pPage) {
-            CPoint offset, part;
-            pPage->GetChildOffset(&offset, this);
-            pPage->GetPartOffset(part);
-            at += offset;
-            at -= pPage->GetSheetOrigin();
-            at -= part;
-        }
         // The export's counter names the DIV: unique in the page.
         const int identity = *pZIndex;
         const int top = Pixels(at.y, scale);
