@@ -84,3 +84,25 @@ one_a4_pdf() {
   pdftoppm -r "$2" -png -singlefile "$1" "$work/page"
   [ -z "$shots" ] || cp "$work/page.png" "$shots/$3.png"
 }
+# A text frame in the middle of the page, zoomed in twice, holding the
+# given text: a letter typed on the page is answered "Oui" (a frame holding
+# it), then replaced.
+type_in_new_frame() {
+  xdotool mousemove 640 450 key ctrl+KP_Add ctrl+KP_Add
+  sleep 0.8
+  xdotool key a && sleep 1
+  xdotool key Return && sleep 1
+  xdotool key ctrl+a Delete && sleep 0.4
+  xdotool type --delay 60 "$1"
+  sleep 0.5
+}
+# "&Insertion" > "&Tableau..." with its rows, columns and cell spacing; the
+# table is then placed by the caller's drag.
+insert_table() {
+  xdotool key alt+i && sleep 0.7
+  xdotool key t && sleep 1
+  xdotool key ctrl+a && xdotool type "$1"
+  xdotool key Tab ctrl+a && xdotool type "$2"
+  xdotool key Tab ctrl+a && xdotool type "$3"
+  xdotool key Return && sleep 1
+}

@@ -16,13 +16,7 @@ source "$(dirname "$0")/session.sh"
 doc=$work/spelled.qvs
 
 start_new_document
-xdotool mousemove 640 450 key ctrl+KP_Add ctrl+KP_Add
-sleep 0.8
-xdotool key a && sleep 1
-xdotool key Return && sleep 1 # "Oui": a frame holding "a"
-xdotool key ctrl+a Delete && sleep 0.4
-xdotool type --delay 60 "Une maisson blanche"
-sleep 0.5
+type_in_new_frame "Une maisson blanche"
 shot 1-typed
 xdotool key alt+o && sleep 0.7 # "&Objet"
 xdotool key u && sleep 0.5     # "O&utils linguistiques"

@@ -20,12 +20,7 @@ table() { "$qvsdump" "$doc" 2>/dev/null | sed -n 's/^    table //p'; }
 cells() { "$qvsdump" "$doc" 2>/dev/null | sed -n 's/^    cell \([0-9]\), \([0-9]\): /\1\2 /p' | tr '\n' ' '; }
 
 start_new_document
-xdotool key alt+i && sleep 0.7 # "&Insertion"
-xdotool key t && sleep 1       # "&Tableau..."
-xdotool key ctrl+a && xdotool type "4"
-xdotool key Tab ctrl+a && xdotool type "3"
-xdotool key Tab ctrl+a && xdotool type "0"
-xdotool key Return && sleep 1
+insert_table 4 3 0
 drag 500 300 800 500 # four rows of 50 pixels, three columns of 100
 click 1000 650
 

@@ -22,12 +22,7 @@ doc=$HOME/lignes.qvs
 heights() { "$qvsdump" "$doc" 2>/dev/null | sed -n 's/^    row heights //p'; }
 
 start_new_document
-xdotool key alt+i && sleep 0.7 # "&Insertion"
-xdotool key t && sleep 1       # "&Tableau..."
-xdotool key ctrl+a && xdotool type "4"
-xdotool key Tab ctrl+a && xdotool type "3"
-xdotool key Tab ctrl+a && xdotool type "0"
-xdotool key Return && sleep 1
+insert_table 4 3 0
 drag 500 300 800 500 # four rows of 50 pixels, three columns of 100
 click 1000 650
 save_as "$doc"

@@ -17,13 +17,7 @@ source "$(dirname "$0")/session.sh"
 doc=$work/bonjour.qvs
 
 start_new_document
-xdotool mousemove 640 450 key ctrl+KP_Add ctrl+KP_Add
-sleep 0.8
-xdotool key a && sleep 1
-xdotool key Return && sleep 1 # "Oui": a frame holding "a"
-xdotool key ctrl+a Delete && sleep 0.4
-xdotool type --delay 60 "Il dit bonjuor"
-sleep 0.5
+type_in_new_frame "Il dit bonjuor"
 xdotool key ctrl+a && sleep 0.4
 shot 1-typed
 xdotool key alt+o && sleep 0.7 # "&Objet"

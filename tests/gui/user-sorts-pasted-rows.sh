@@ -20,12 +20,7 @@ doc=$HOME/tri.qvs
 cells() { "$qvsdump" "$1" 2>/dev/null | sed -n 's/^    cell \([0-9]\), \([0-9]\): /\1\2 /p' | tr '\n' ' '; }
 
 start_new_document
-xdotool key alt+i && sleep 0.7 # "&Insertion"
-xdotool key t && sleep 1       # "&Tableau..."
-xdotool key ctrl+a && xdotool type "3"
-xdotool key Tab ctrl+a && xdotool type "2"
-xdotool key Tab ctrl+a && xdotool type "0"
-xdotool key Return && sleep 1
+insert_table 3 2 0
 drag 500 300 800 450 # three rows of 50 pixels, two columns of 150
 click 1000 650
 

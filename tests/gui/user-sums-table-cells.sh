@@ -33,12 +33,7 @@ lightness() { convert "$work/$1.png" -crop 6x160+503+262 -colorspace Gray -forma
 start_new_document
 xdotool mousemove 640 450 key ctrl+KP_Add ctrl+KP_Add # zoomed in: the table large
 sleep 0.8
-xdotool key alt+i && sleep 0.7 # "&Insertion"
-xdotool key t && sleep 1       # "&Tableau..."
-xdotool key ctrl+a && xdotool type "4"
-xdotool key Tab ctrl+a && xdotool type "1"
-xdotool key Tab ctrl+a && xdotool type "0"
-xdotool key Return && sleep 1
+insert_table 4 1 0
 drag 500 250 800 490 # four rows of 60 pixels from y = 250
 click 1000 650
 
