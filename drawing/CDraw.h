@@ -25,6 +25,7 @@ class CClone;
 class CDC;
 class CDIBProperties;
 class CDumpContext;
+class CFontCaract;
 class CListUsedFonts;
 class CMergeDataSource;
 struct MergeOptions;
@@ -282,8 +283,10 @@ public:
     // equal to it); TRUE when the text changed. Objects without text: FALSE.
     virtual BOOL ReplaceText(const CString& find, const CString& replacement, BOOL bWhole);
     virtual void OnBeforeSave();
-    virtual void RecolorFrom(CDraw* pSource, int flag, COLORREF color, COLORREF second, int a,
-                             int b, int c, int d, int e);
+    // Text objects also take the character format (pFont may be null;
+    // size in points); other objects use only the colours.
+    virtual void RecolorFrom(CDraw* pSource, int flag, COLORREF color, COLORREF second,
+                             const CFontCaract* pFont, BOOL bold, BOOL underline, BOOL italic, int size);
     virtual void CopyMarkedColors(CDraw* pSource);
     virtual void MatchColors(CDraw* pSource, int group);
     virtual void GetMergeText(CString& text);

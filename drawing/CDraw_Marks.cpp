@@ -45,8 +45,8 @@ CDraw* CDraw::ClearColorMark(BYTE mark)
     return this;
 }
 
-void CDraw::RecolorFrom(CDraw* pSource, int flag, COLORREF color, COLORREF second, int, int, int,
-                        int, int)
+void CDraw::RecolorFrom(CDraw* pSource, int flag, COLORREF color, COLORREF second, const CFontCaract*,
+                        BOOL, BOOL, BOOL, int)
 {
     if (m_nColorMark == 0 || flag == 0 || !pSource || pSource == this ||
         pSource->GetColorMark() != m_nColorMark)

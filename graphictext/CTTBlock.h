@@ -55,6 +55,21 @@ public:
     BOOL GetSettings(CSettings* pSettings) override;
     void ApplySettings(CSettings settings, int group, BOOL bToChildren) override;
     void GetTypeName(CString& name) override;
+    // Colour marks and keyboard languages (CTTBlock_Format.cpp).
+    void CopyMarkedColors(CDraw* pSource) override { CopyFormatFrom(pSource); }
+    // A marked block follows a text source with the same mark: the colours
+    // it shared with the source take the new ones, and the character
+    // attributes it shared take the given ones. Other sources, or no font,
+    // recolour as any object does.
+    void RecolorFrom(CDraw* pSource, int flag, COLORREF color, COLORREF second, const CFontCaract* pFont,
+                     BOOL bold, BOOL underline, BOOL italic, int size) override;
+    void ApplyTextStyle(int languageId) override { ApplyInputLanguage(languageId); }
+    // The source's colours (a text frame's typing colours) and its
+    // character format, on the whole block.
+    void CopyFormatFrom(CDraw* pSource);
+    // An ANSI block takes the face the "Fonts" profile section gives for its
+    // face ("Arial" by default) in the language's character set.
+    void ApplyInputLanguage(int languageId);
     BOOL SupportsOutlineStyle() override { return TRUE; }
     BOOL SupportsFill(BOOL mode) override;
     void SimplifyTransforms() override;
@@ -284,6 +299,10 @@ public:
     // template gives for the record; other blocks pass the source to their
     // merge fields and are laid out again.
     void ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* pOptions) override;
+    // A merge reference takes the document's current record (TRUE when it
+    // then holds a character); other blocks ask their merge fields and are
+    // laid out and repainted when one changed.
+    BOOL UpdateFields() override;
     // The value of a merge-reference name for the current record of pSource,
     // with its line breaks (none, "L2@", "L3@").
     static CString EvaluateMergeName(const CString& name, const CMergeDataSource* pSource);
@@ -372,8 +391,14 @@ public:
     void DrawHighlightQuad(const POINT* pts, int dx, int dy, CDC* pDC);
     // The selection feedback again, in the active view where last drawn.
     void RedrawTracker(int flag);
-    // Fills the boxes of the selected characters.
+    // Fills the boxes of the selected characters; an embedded field shows
+    // its whole box, or on a deformed block each of its characters.
     void InvalidateSelection(CDC* pDC) override;
+    // The highlight of the child at pos (a tab's box reaching its stop
+    // with bTabCell), inverted.
+    void HighlightChild(POSITION pos, BOOL bTabCell, CDC* pDC);
+    // on: every child selected, forward; off: no selection. Answers on.
+    BOOL SetSelectAll(BOOL on);
 
     // The layout, transformation, format and deformation state of src;
     // leaves the copy out of editing, without a selection.

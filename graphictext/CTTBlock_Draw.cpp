@@ -1,6 +1,7 @@
 // Drawing and the object-level operations of a graphic-text block: bounds,
 // outlines, conversion, styles, menus and bars.
 #include "graphictext/CTTBlock.h"
+#include "graphictext/CTTField.h"
 
 #include "document/CAppState.h"
 #include "document/CPage.h"
@@ -110,13 +111,55 @@ void CTTBlock::InvalidateSelection(CDC* pDC)
     POSITION pos = m_bSelForward ? m_posSelStart : m_posSelEnd;
     const POSITION last = m_bSelForward ? m_posSelEnd : m_posSelStart;
     for (; pos; NextTextPos(pos)) {
-        if (const CTTChar* pChar = CTTChar::AsTTChar(GetChildAtPos(pos))) {
-            const CPoint at = GetOffsetAt(pos);
-            DrawHighlightQuad(pChar->Glyph().m_ptCell, at.x, at.y, pDC);
-        }
+        HighlightChild(pos, FALSE, pDC);
         if (pos == last)
             break;
     }
+}
+
+void CTTBlock::HighlightChild(POSITION pos, BOOL bTabCell, CDC* pDC)
+{
+    CDraw* pChild = GetChildAtPos(pos);
+    const CPoint at = GetOffsetAt(pos);
+    if (const CTTChar* pChar = CTTChar::AsTTChar(pChild)) {
+        const int code = pChar->GetCode();
+        if (code == 0 || IsBreakCode(code))
+            return;
+        POINT box[4];
+        std::copy(pChar->Glyph().m_ptCell, pChar->Glyph().m_ptCell + 4, box);
+        if (bTabCell && code == 9) {
+            // The tab's box reaches its stop: the next child's offset.
+            POSITION next = pos;
+            NextTextPos(next);
+            if (next) {
+                const CSize stop = GetOffsetAt(next) - at;
+                box[1].x = box[2].x = std::max<LONG>(box[1].x, stop.cx);
+            }
+        }
+        DrawHighlightQuad(box, at.x, at.y, pDC);
+        return;
+    }
+    auto* pField = dynamic_cast<CTTField*>(pChild);
+    if (!pField)
+        return;
+    if (m_pDeformation) {
+        // Bent with the text: each of its characters, selected for the call.
+        pField->SetSelectAll(TRUE);
+        pField->InvalidateSelection(pDC);
+        pField->SetSelectAll(FALSE);
+    } else {
+        DrawHighlightQuad(pField->GetCharBox(), at.x, at.y, pDC);
+    }
+}
+
+BOOL CTTBlock::SetSelectAll(BOOL on)
+{
+    m_bSelectionActive = on;
+    m_bSelForward = on;
+    m_posSelStart = on ? FirstTextPos() : nullptr;
+    m_posSelEnd = on ? LastTextPos() : nullptr;
+    m_nSelCount = on ? int(GetChildCount()) - 1 : 0;
+    return on;
 }
 
 void CTTBlock::DrawTracker(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, BOOL bXor,

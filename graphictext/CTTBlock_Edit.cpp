@@ -808,20 +808,6 @@ void CTTBlock::CollectFonts(CListUsedFonts* pList)
 
 void CTTBlock::InvalidateCharAtCaret(BOOL bTabCell)
 {
-    const CTTChar* pChar = m_posCaret ? CTTChar::AsTTChar(GetChildAtPos(m_posCaret)) : nullptr;
-    if (!pChar)
-        return;
-    POINT box[4];
-    std::copy(pChar->Glyph().m_ptCell, pChar->Glyph().m_ptCell + 4, box);
-    if (bTabCell && pChar->GetCode() == 9) {
-        // The tab's box reaches its stop: the next child's offset.
-        POSITION next = m_posCaret;
-        NextTextPos(next);
-        if (next) {
-            const CSize stop = GetOffsetAt(next) - GetOffsetAt(m_posCaret);
-            box[1].x = box[2].x = std::max<LONG>(box[1].x, stop.cx);
-        }
-    }
-    const CPoint at = GetOffsetAt(m_posCaret);
-    DrawHighlightQuad(box, at.x, at.y, nullptr);
+    if (m_posCaret)
+        HighlightChild(m_posCaret, bTabCell, nullptr);
 }

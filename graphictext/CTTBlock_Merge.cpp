@@ -3,6 +3,8 @@
 #include "graphictext/CTTBlock.h"
 
 #include "data/CMergeDataSource.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
 
 #include <cctype>
 
@@ -149,9 +151,12 @@ CString CTTBlock::EvaluateMergeName(const CString& name, const CMergeDataSource*
 void CTTBlock::ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* pOptions)
 {
     if (m_strName.IsEmpty() || BYTE(m_strName[0]) != kFieldMark) {
+        // The fields take their values and become plain characters.
         CComplexDraw::ApplyMergeRecord(pSource, pOptions);
         for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos))
             if (GetCodeAt(pos) == 15) {
+                FlattenEmbeddedBlocks();
+                m_posCaret = FirstTextPos();
                 Relayout();
                 break;
             }
@@ -161,4 +166,24 @@ void CTTBlock::ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* p
     RecalcBounds(0, 0, 0);
     // Data-source text is taken as it stands: "C:\new" keeps its backslash.
     SetText(EvaluateMergeName(m_strName, pSource), TRUE);
+}
+
+BOOL CTTBlock::UpdateFields()
+{
+    if (!m_strName.IsEmpty() && BYTE(m_strName[0]) == kFieldMark) {
+        // Without a data source the text stays as it is.
+        const CPage* pPage = GetPage();
+        CMergeDataSource* pSource = pPage && pPage->m_pDocument ? pPage->m_pDocument->GetMergeSource() : nullptr;
+        if (pSource)
+            ApplyMergeRecord(pSource, nullptr);
+        return GetChildCount() > 1;
+    }
+    const BOOL changed = CComplexDraw::UpdateFields();
+    if (changed) {
+        // A field's new value changes the place of what follows it.
+        InvalidateInView(FALSE);
+        Relayout();
+        InvalidateInView(FALSE);
+    }
+    return changed;
 }

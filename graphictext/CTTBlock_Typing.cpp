@@ -818,12 +818,13 @@ void CTTBlock::SetSelectionCharFormat(BOOL bold, int italic, int underline, cons
             const BOOL nb = (mask & 1) ? bold : b;
             const BOOL ni = (mask & 4) ? BOOL(italic != 0) : i;
             const BOOL nu = (mask & 16) ? BOOL(underline != 0) : u;
-            const bool newFace = faceKnown && (pFont->m_strFace != CString(face ? face : ""));
+            const bool newFace =
+                faceKnown && (pFont->m_strFace != CString(face ? face : "") || pFont->m_nCharSet != charset);
             const bool newSize = (mask & 8) && size != own;
             if (nb != b || ni != i || nu != u || newFace || newSize) {
                 changed = TRUE;
                 pChar->SetCharFormat(nb, BYTE(ni), BYTE(nu), newFace ? static_cast<const char*>(pFont->m_strFace) : nullptr,
-                                     newSize ? size : 0.0);
+                                     newSize ? size : 0.0, newFace ? pFont->m_nCharSet : -1);
             }
         } else if (CTTBlock* pBlock = dynamic_cast<CTTBlock*>(pChild)) {
             pBlock->SetSelectionCharFormat(bold, italic, underline, pFont, size, baseSize, mask);

@@ -324,7 +324,7 @@ void CTTChar::EnsureOutline()
         Intern();
 }
 
-void CTTChar::SetCharFormat(BOOL bold, BYTE italic, BYTE underline, const char* face, double size)
+void CTTChar::SetCharFormat(BOOL bold, BYTE italic, BYTE underline, const char* face, double size, int charSet)
 {
     TakePrivate();
     CChar& g = *m_pGlyph;
@@ -343,6 +343,8 @@ void CTTChar::SetCharFormat(BOOL bold, BYTE italic, BYTE underline, const char* 
         std::strncpy(g.m_LogFont.lfFaceName, face, LF_FACESIZE - 1);
         g.m_LogFont.lfFaceName[LF_FACESIZE - 1] = 0;
     }
+    if (face && charSet >= 0)
+        g.m_LogFont.lfCharSet = BYTE(charSet);
     ComputeMetrics();
     g.m_dScaleX = g.m_dAvgWidth;
     g.m_dScaleY = g.m_dEmHeight;

@@ -98,9 +98,10 @@ public:
     void ComputeMetrics();
     // Builds the deferred outline of a plain character.
     void EnsureOutline();
-    // Weight, italic and underline; the face when given; a size of 0 keeps
-    // the size, another one becomes the effective size.
-    void SetCharFormat(BOOL bold, BYTE italic, BYTE underline, const char* face, double size);
+    // Weight, italic and underline; the face (with charSet, unless -1)
+    // when given; a size of 0 keeps the size, another one becomes the
+    // effective size.
+    void SetCharFormat(BOOL bold, BYTE italic, BYTE underline, const char* face, double size, int charSet = -1);
 
     // Face, effective size, bold (weight not 400), italic, underline and
     // character set; a control character reports no bold, italic or underline.

@@ -83,8 +83,16 @@ BOOL CTTField::UpdateFields()
     CMergeDataSource* pSource = pDoc ? pDoc->GetMergeSource() : nullptr;
     if (!pSource || m_nFieldIndex < 0 || m_nFieldIndex >= pSource->GetFieldCount())
         return FALSE;
+    // Standing alone on a page, the field repaints itself; inside a text
+    // its parent lays itself out and repaints.
+    CDraw* pParent = CDraw::GetParent();
+    const bool alone = !pParent || pParent->GetTextKind() == 0;
+    if (alone)
+        InvalidateInView(FALSE);
     // Data-source values are text, not escapes: "C:\new" stays as it is.
     SetText(ValueOf(pSource, m_nFieldIndex), TRUE);
+    if (alone)
+        InvalidateInView(FALSE);
     return TRUE;
 }
 

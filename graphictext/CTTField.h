@@ -2,9 +2,9 @@
 // CTTField: graphic text that shows one field of the current record of the
 // document's data source. Embedded in a block it stands for one character
 // (code 15); its own text is never edited in place.
-#include "graphictext/CTTBlock.h"
+#include "graphictext/CTTFixedText.h"
 
-class CTTField : public CTTBlock {
+class CTTField : public CTTFixedText {
     DECLARE_SERIAL(CTTField)
 
 public:

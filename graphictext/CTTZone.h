@@ -3,11 +3,11 @@
 // while its text differs from page to page. It keeps one text a page and
 // shows the current page's, or "Zone éditable" when that text is empty; its
 // characters hold the text drawn last. Its own text is never edited in place.
-#include "graphictext/CTTBlock.h"
+#include "graphictext/CTTFixedText.h"
 #include "platform/afx/CArray.h"
 #include "undo/CEditZoneTask.h"
 
-class CTTZone : public CTTBlock, public CZonePageTexts {
+class CTTZone : public CTTFixedText, public CZonePageTexts {
     DECLARE_SERIAL(CTTZone)
 
 public:
@@ -37,27 +37,6 @@ public:
     CString GetPageText(int pageIndex) const override;
     // Grows the list to hold pageIndex.
     void SetPageText(int pageIndex, const CString& text) override;
-
-    // No caret, no selection and no deletion of its own.
-    void RemoveCaret() override {}
-    void ShowCaret() override {}
-    void SelectWord() override {}
-    void SelectSentence() override {}
-    void SelectParagraph() override {}
-    void SelectAll() override {}
-    void DeleteChars(UINT, UINT) override {}
-    void CaretFrameStart(UINT) override {}
-    void CaretLineStart(UINT) override {}
-    void CaretFrameEnd(UINT) override {}
-    void CaretLineEnd(UINT) override {}
-    void CaretRight(UINT, UINT) override {}
-    void CaretWordRight(UINT, UINT) override {}
-    void CaretLeft(UINT, UINT) override {}
-    void CaretWordLeft(UINT, UINT) override {}
-    void CaretDown(UINT, UINT) override {}
-    void CaretParagraphDown(UINT, UINT) override {}
-    void CaretUp(UINT, UINT) override {}
-    void CaretParagraphUp(UINT, UINT) override {}
 
     CStringArray m_aPageTexts; // text i belongs to page i
     CString m_strHeldText;     // a page's text while its page is moved or removed

@@ -87,10 +87,10 @@ TEST(ColorMarks, PassingColoursBetweenMarkedObjects)
     EXPECT_EQ(target.m_lastApplied.m_fillColor, RGB(4, 5, 6));
     EXPECT_FALSE(target.m_lastToChildren);
 
-    target.RecolorFrom(&source, 0, RGB(1, 1, 1), RGB(2, 2, 2), 0, 0, 0, 0, 0);
+    target.RecolorFrom(&source, 0, RGB(1, 1, 1), RGB(2, 2, 2), nullptr, 0, 0, 0, 0);
     EXPECT_EQ(target.m_nApplyCalls, 1); // flag 0
     target.Settings().m_fillKind = kFillGradient;
-    target.RecolorFrom(&source, 1, RGB(1, 1, 1), RGB(2, 2, 2), 0, 0, 0, 0, 0);
+    target.RecolorFrom(&source, 1, RGB(1, 1, 1), RGB(2, 2, 2), nullptr, 0, 0, 0, 0);
     EXPECT_EQ(target.m_nApplyCalls, 3); // fill and line, then the second colour
     EXPECT_EQ(target.m_lastApplied.m_secondColor, RGB(2, 2, 2));
 

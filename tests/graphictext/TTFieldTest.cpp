@@ -4,15 +4,22 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "document/DocumentFormat.h"
+#include "drawing/DocUnits.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTField.h"
 #include "tests/document/DocumentFixtures.h"
 #include "tests/drawing/ArchiveBytes.h"
 #include "tests/graphictext/BlockFixture.h"
+#include "platform/gdi/CDC.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
 #include <cstring>
 #include <memory>
 
@@ -162,6 +169,121 @@ TEST(TTBlockMerge, TemplatesGiveTheirValues)
     block->SetInternalName(mark + "@<<1>>");
     block->ApplyMergeRecord(source, nullptr);
     EXPECT_EQ(FieldText(*block), "C:\\new");
+}
+
+} // namespace
+
+namespace {
+
+// A text with a field showing field 0 ("Dupont") before character `at`,
+// on a page of a document with a source.
+struct FieldHost {
+    explicit FieldHost(const char* text = "AB", int at = 1)
+    {
+        SetFormatGeneration(4);
+        FieldSource(doc);
+        doc.InsertPage(-2, nullptr);
+        block = MakeBlock(text, 1, 36.0).release();
+        document_test::Place(*doc.GetPage(0), block);
+        block->GetPositionAt(at, TRUE);
+        field = dynamic_cast<CTTField*>(block->InsertFieldAtCaret(0, TRUE));
+    }
+    CTavixDoc doc;
+    CTTBlock* block = nullptr;
+    CTTField* field = nullptr;
+};
+
+TEST(TTField, ItsOwnCaretSelectionAndBackspaceDoNothing)
+{
+    FieldHost h;
+    ASSERT_TRUE(h.field);
+    CTTField& f = *h.field;
+    f.SetEditState(1);
+    f.GetPositionAt(1, TRUE);
+    const POSITION caret = f.m_posCaret;
+    f.CaretRight(1, 0);
+    f.CaretWordLeft(1, 0);
+    f.CaretLineEnd(0);
+    f.SelectAll();
+    f.SelectWord();
+    f.DeleteChars(1, 0);
+    EXPECT_EQ(f.m_posCaret, caret);
+    EXPECT_FALSE(f.m_bSelectionActive);
+    EXPECT_EQ(FieldText(f), "Dupont");
+}
+
+// The parent's selection shows the field's whole box, once: twice leaves
+// the picture as it was.
+TEST(TTField, TheParentsSelectionHighlightsTheFieldsBox)
+{
+    FieldHost h;
+    ASSERT_TRUE(h.field);
+    CTTBlock& b = *h.block;
+    CRect rc;
+    b.GetRect(&rc);
+    b.m_dZoom = 300.0 * 1000 / rc.Width();
+    b.m_ptDrawOrigin = CPoint(-rc.left, -rc.top);
+    b.m_ptScrollOrigin = CPoint(0, 0);
+    ASSERT_TRUE(b.SetSelection(1, 1));
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QImage blank = image.copy();
+    CDC dc;
+    dc.AttachImage(&image);
+    b.InvalidateSelection(&dc);
+
+    // Where the field's box lies on the picture.
+    const POINT* box = h.field->GetCharBox();
+    const CPoint at = b.GetOffsetAt(b.GetPositionAt(1)) + b.m_ptDrawOrigin;
+    CRect expected(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int i = 0; i < 4; ++i) {
+        const int x = DocToDevice(box[i].x + at.x, b.m_dZoom), y = DocToDevice(box[i].y + at.y, b.m_dZoom);
+        expected.left = std::min<int>(expected.left, x), expected.right = std::max<int>(expected.right, x);
+        expected.top = std::min<int>(expected.top, y), expected.bottom = std::max<int>(expected.bottom, y);
+    }
+    expected.InflateRect(2, 2);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != blank.pixel(x, y))
+                ++(expected.PtInRect(CPoint(x, y)) ? inside : outside);
+    EXPECT_GT(inside, expected.Width() * expected.Height() / 2);
+    EXPECT_EQ(outside, 0);
+    b.InvalidateSelection(&dc);
+    dc.AttachImage(nullptr);
+    EXPECT_EQ(image, blank);
+}
+
+TEST(TTField, ANewValueMovesWhatFollowsAndAMergedCopyKeepsOnlyCharacters)
+{
+    FieldHost h;
+    ASSERT_TRUE(h.field);
+    CTTBlock& b = *h.block;
+    const int before = b.GetOffsetAt(b.GetPositionAt(2)).x;
+    h.doc.m_pMergeSource->m_arrDisplay[20] = "Dupont-Lajoie et fils";
+    EXPECT_TRUE(h.doc.GetPage(0)->UpdateFields());
+    EXPECT_EQ(FieldText(*h.field), "Dupont-Lajoie et fils");
+    EXPECT_GT(b.GetOffsetAt(b.GetPositionAt(2)).x, before) << "B after the longer value";
+
+    // A merged copy: the field's value becomes characters of the block.
+    h.doc.m_pMergeSource->m_arrDisplay[20] = "Roux";
+    b.ApplyMergeRecord(h.doc.m_pMergeSource, nullptr);
+    EXPECT_EQ(FieldText(b), "ARouxB");
+    for (POSITION pos = b.FirstTextPos(); pos; b.NextTextPos(pos))
+        EXPECT_NE(b.GetCodeAt(pos), 15);
+    EXPECT_FALSE(b.HasFields());
+}
+
+TEST(TTField, ACaseChangeKeepsTheFieldAndChangesTheLetters)
+{
+    FieldHost h("\xE9l\xE8ve AB", 7);
+    ASSERT_TRUE(h.field);
+    CTTBlock& b = *h.block;
+    b.ChangeCase(0);
+    const std::vector<BYTE> codes = b.GetCharCodes();
+    EXPECT_EQ(std::string(codes.begin(), codes.end()), std::string("\xC9L\xC8VE A\x0F" "B", 9) + '\0');
+    EXPECT_EQ(b.GetChildAtPos(b.GetPositionAt(7)), h.field);
+    EXPECT_EQ(FieldText(*h.field), "Dupont");
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 // qvsdump FILE: prints what a document or template file holds: its header
 // and format generation, the document's values and each page with its
 // objects (class, bounds, colours; a picture's size and whether it is
-// stored or linked; graphic text with its face, size and deformation). A
+// stored or linked; graphic text with its face, size and deformation; an
+// editable zone with its text for each page). A
 // file that cannot be read gives the program's French message and exit
 // code 1.
 #include "document/CPage.h"
 #include "drawing/CComplexDraw.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
+#include "graphictext/CTTZone.h"
 #include "graphictext/deform/CTransfoSpes.h"
 #include "pictures/CBackBmp.h"
 #include "graphictext/CTTCell.h"
@@ -149,6 +151,10 @@ void PrintPage(int number, CPage& page)
             PrintTextFrame(*pFrame);
         if (auto* pBlock = dynamic_cast<CTTBlock*>(pObject))
             PrintGraphicText(*pBlock);
+        // An editable zone: the text of each page ("" shows the placeholder).
+        if (auto* pZone = dynamic_cast<CTTZone*>(pObject))
+            for (INT_PTR i = 0; i < pZone->m_aPageTexts.GetSize(); ++i)
+                std::printf("    zone text %d: \"%s\"\n", int(i + 1), pZone->m_aPageTexts[i].ToUtf8().c_str());
         if (CTTChar* pChar = CTTChar::AsTTChar(pObject))
             std::printf("    character %d %s %g pt\n", pChar->GetCode(),
                         CString(pChar->Glyph().m_LogFont.lfFaceName).ToUtf8().c_str(), pChar->Glyph().m_dFontSize);
