@@ -157,6 +157,8 @@ TEST(TTBlockMerge, TemplatesGiveTheirValues)
         {"@<<99>>", ""},
         {"@<<-1>>", ""},
         {"L2@<<2>>", "Jean\rPierre Dupont"}, // the last space within half the length and one
+        {"L2@\"abc de fghij\"+", "abc de\rfghij"},  // spaces at 3 and 6 of 12: the one at 6
+        {"L2@\"abcdef gh\"+", "abcdef\rgh"},        // the first space past half the length
     };
     for (const Row& row : rows)
         EXPECT_EQ(std::string(CTTBlock::EvaluateMergeName(mark + row.name, source).GetString()), row.value)
@@ -264,6 +266,12 @@ TEST(TTField, ANewValueMovesWhatFollowsAndAMergedCopyKeepsOnlyCharacters)
     EXPECT_TRUE(h.doc.GetPage(0)->UpdateFields());
     EXPECT_EQ(FieldText(*h.field), "Dupont-Lajoie et fils");
     EXPECT_GT(b.GetOffsetAt(b.GetPositionAt(2)).x, before) << "B after the longer value";
+
+    // A source that lacks the field leaves its text as it was.
+    h.doc.m_pMergeSource->m_nFields = 0;
+    EXPECT_FALSE(h.doc.GetPage(0)->UpdateFields());
+    EXPECT_EQ(FieldText(*h.field), "Dupont-Lajoie et fils");
+    h.doc.m_pMergeSource->m_nFields = 3;
 
     // A merged copy: the field's value becomes characters of the block.
     h.doc.m_pMergeSource->m_arrDisplay[20] = "Roux";
