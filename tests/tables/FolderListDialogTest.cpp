@@ -23,6 +23,8 @@ class ModeTarget : public CArborescenceDraw {
 public:
     explicit ModeTarget(int mode) : m_mode(mode) {}
     int GetMode() const override { return m_mode; }
+    void Rebuild() override {}
+    void ToggleHideExtensions() override {}
 
 private:
     int m_mode;
@@ -125,6 +127,7 @@ TEST_F(FolderListDialog, RefusalsKeepTheDialogAndCancelKeepsTheList)
     ModeTarget target(1);
     SBranche kept;
     kept.m_nNumber = 1;
+    kept.m_nParent = 0;
     kept.m_strName = "kept";
     target.AddBranch(kept);
     CDlgImportBackup dialog;
