@@ -62,8 +62,8 @@ TEST(FileList, EntriesWrittenFromTheLevel)
         {"files only at level 0", FileList({{0, 1, "?/r/"}, {1, 2, "?A"}, {2, 3, "?x.txt"}, {1, 3, "?y"}}, 0),
          "x.txt\ry"},
         {"files only at level 1 write nothing", FileList({{0, 1, "?/r/"}, {1, 2, "?A"}, {2, 3, "?x.txt"}}, 1), ""},
-        {"an unwritten last entry after a written one", FileList({{0, 1, "/r/"}, {1, 2, "A"}, {2, 3, "x"}, {1, 3, "b"}}, 2),
-         "x\r"},
+        {"an unwritten last entry after a written one",
+         FileList({{0, 1, "/r/"}, {1, 2, "A"}, {2, 3, "x"}, {1, 3, "b"}}, 2), "x\r"},
         {"control codes in a name are dropped", FileList({{0, 1, "/r/"}, {1, 3, "a\rb\tc"}}, 1), "abc"},
         {"no entry", FileList({}, 1), ""},
     };
