@@ -11,6 +11,7 @@
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -55,8 +56,11 @@ BOOL ReadId3Values(const CString& path, Id3Values& values)
         values.title = CString::FromQString(text);
     if (Id3FrameText(tag, ID3FID_LEADARTIST, text))
         values.author = CString::FromQString(text);
-    if (Id3FrameText(tag, ID3FID_SONGLEN, text) && !text.isEmpty())
-        values.tagSeconds = int(std::strtol(text.toLatin1().constData(), nullptr, 10) / 1000);
+    if (Id3FrameText(tag, ID3FID_SONGLEN, text) && !text.isEmpty()) {
+        // Milliseconds; a negative or absurd length says nothing.
+        const long long ms = std::strtoll(text.toLatin1().constData(), nullptr, 10);
+        values.tagSeconds = ms > 0 && ms / 1000 <= INT_MAX ? int(ms / 1000) : 0;
+    }
     if (const Mp3_Headerinfo* header = tag.GetMp3HeaderInfo())
         values.headerSeconds = int(header->time);
     return TRUE;

@@ -8,7 +8,7 @@
 struct Id3Values {
     CString title, author;
     // The tag's song length frame in seconds: -1 without the frame (or
-    // without text in it).
+    // without text in it), 0 for a length that says nothing.
     int tagSeconds = -1;
     // The MPEG header's play time in seconds: -1 without a header.
     int headerSeconds = -1;

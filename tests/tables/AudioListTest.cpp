@@ -106,12 +106,16 @@ TEST(AudioList, DurationsReadWithTheirFallbacks)
 
     pavo_test::ScratchDir dir;
     QDir().mkpath(dir.file("Album"));
-    // The tag's length wins; a length of 0 gives way to the MPEG header.
+    // The tag's length wins; a length of 0, or one beyond any count of
+    // seconds, gives way to the MPEG header.
     const QString tagged = dir.file("Album/long.mp3"), zero = dir.file("Album/zero.mp3");
+    const QString absurd = dir.file("Album/absurde.mp3");
     WriteMp3Frames(tagged, 2);
     TagMp3(tagged, "Le \"grand\" air", "Ana", "3725000");
     WriteMp3Frames(zero, 125);
     TagMp3(zero, "Court", nullptr, "0");
+    WriteMp3Frames(absurd, 3);
+    TagMp3(absurd, "Faux", nullptr, "99999999999999999");
     // TagLib fills what an MP3 tag cannot hold: a WAV's title and length.
     const QString wav = dir.file("vague.wav"), bare = dir.file("nu.wav");
     WriteWav(wav, 125, "Vague");
@@ -121,12 +125,13 @@ TEST(AudioList, DurationsReadWithTheirFallbacks)
     EXPECT_EQ(list.GetMode(), CArborescenceDraw::kAudioList);
     const unsigned all = CTableMP3::kAuthor | CTableMP3::kTitle | CTableMP3::kDuration | CTableMP3::kLocation;
     const CString root = CString::FromQString(dir.path() + "/");
-    list.Collect({CString::FromQString(tagged), CString::FromQString(zero), CString::FromQString(wav),
-                  CString::FromQString(bare)},
+    list.Collect({CString::FromQString(tagged), CString::FromQString(zero), CString::FromQString(absurd),
+                  CString::FromQString(wav), CString::FromQString(bare)},
                  root, FALSE, all);
     EXPECT_EQ(Entries(list), (std::vector<std::string>{
                                  "Ana", "Le \"\"grand\"\" air", "1:02:05", "Album/long.mp3",  //
                                  "", "Court", "02:05", "Album/zero.mp3",                      //
+                                 "", "Faux", "00:03", "Album/absurde.mp3",                    //
                                  "", "Vague", "02:05", "vague.wav",                           //
                                  "?", "?", "", "nu.wav"}));
     for (int i = 0; i < list.GetCount(); ++i)
