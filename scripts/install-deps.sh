@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-dev mold
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libqt6sql6-sqlite
   qt6-image-formats-plugins qt6-translations-l10n libgl-dev libx11-dev
-  zlib1g-dev libid3-3.8.3-dev libhunspell-dev hunspell-fr hunspell-en-gb hunspell-en-us hunspell-de-de hunspell-es hunspell-it hunspell-nl hunspell-sv libhyphen-dev hyphen-fr
+  zlib1g-dev libid3-3.8.3-dev libtag1-dev libhunspell-dev hunspell-fr hunspell-en-gb hunspell-en-us hunspell-de-de hunspell-es hunspell-it hunspell-nl hunspell-sv libhyphen-dev hyphen-fr
   hyphen-de hyphen-en-us hyphen-es hyphen-it hyphen-nl hyphen-sv
   libsqlite3-dev sqlite3 mdbtools libmdb3 libmdbsql3 mdbtools-dev libfreexl-dev libzip-dev libsecret-1-dev python3-openpyxl
   libcurl4-openssl-dev libcdio-dev libsane-dev libgraphicsmagick++1-dev graphicsmagick

@@ -4,6 +4,9 @@
 #include "pictures/CForeBmp.h"
 #include "platform/afx/CArchive.h"
 #include "platform/gdi/GdiFontTypes.h"
+#include "platform/win/ZqMenu.h"
+#include "resources/CommandIds.h"
+#include "resources/MenuIds.h"
 #include "resources/StringIds.h"
 #include "tables/CArborescence.h"
 
@@ -14,7 +17,7 @@
 #include <cmath>
 #include <cstring>
 
-IMPLEMENT_SERIAL(CArborescenceCpx, CArborescenceDraw, VERSIONABLE_SCHEMA | 10)
+IMPLEMENT_SERIAL(CArborescenceCpx, CComplexDraw, VERSIONABLE_SCHEMA | 10)
 
 namespace {
 
@@ -69,7 +72,12 @@ CString ArboCutAtLastDot(const CString& text)
 
 void CArborescenceCpx::SetIconSource(CTreeIconSource* pIcons) { g_pArboIcons = pIcons; }
 
-CArborescenceCpx::CArborescenceCpx() { m_nHandleMask = 3; }
+CArborescenceCpx::CArborescenceCpx()
+{
+    m_nHandleMask = 3;
+    m_nMode = kTreeDiagram;
+    m_nColumns = -1;
+}
 
 void CArborescenceCpx::GetTypeName(CString& name) { name.LoadString(IDS_TREE_DIAGRAM); }
 
@@ -167,7 +175,34 @@ void CArborescenceCpx::PlaceNodes(int x, int& y, int& index)
         PlaceNodes(childX, y, index);
 }
 
-CTTCell* CArborescenceCpx::GetNodeCell(int index) { return GetNodeCellAt(index); }
+CTTCell* CArborescenceCpx::GetNodeCell(int index)
+{
+    if (!m_nodes.empty())
+        return GetNodeCellAt(index);
+    int n = 0;
+    for (POSITION pos = GetFirstChildPosition(nullptr); pos;)
+        if (auto* pCell = dynamic_cast<CTTCell*>(GetNextChild(&pos)))
+            if (n++ == index)
+                return pCell;
+    return nullptr;
+}
+
+void CArborescenceCpx::SetNodesCharFormat(const CFontCaract* pFont, double size, BOOL bold, BYTE italic,
+                                          BYTE underline, UINT mask)
+{
+    for (int i = 0; i + 1 < GetCount(); ++i)
+        if (CTTCell* pCell = GetNodeCell(i))
+            pCell->SetSelectionCharFormat(bold, italic, underline, pFont, size, 0.0, mask);
+}
+
+void CArborescenceCpx::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    ZqMenu menu;
+    if (!menu.LoadMenu(IDR_MENU_TREE))
+        return;
+    menu.GetPopup().CheckMenuItem(ID_HIDE_EXTENSIONS, MF_BYCOMMAND | (HidesExtensions() ? MF_CHECKED : 0u));
+    TrackObjectMenu(menu, {100, 620, 635, 725, 555, 446}, pWnd, point);
+}
 
 void CArborescenceCpx::GetNames(std::vector<CString>& names)
 {
@@ -181,7 +216,7 @@ void CArborescenceCpx::GetNames(std::vector<CString>& names)
 
 void CArborescenceCpx::ToggleHideExtensions()
 {
-    CArborescenceDraw::ToggleHideExtensions();
+    SetHideExtensions(!HidesExtensions());
     int label = 0;
     for (int i = 0; i < GetCount(); ++i) {
         const SBranche& b = GetBranch(i);
@@ -252,8 +287,7 @@ void CArborescenceCpx::Split(int parts, int level, std::vector<CArborescenceCpx*
                 }
         }
         pPart->SetBranches(renumbered);
-        if (HidesExtensions())
-            pPart->CArborescenceDraw::ToggleHideExtensions();
+        pPart->SetHideExtensions(HidesExtensions());
         pPart->Rebuild();
         pPart->BuildNodes(pPart->MakePicture(), zoom);
     }
@@ -265,8 +299,8 @@ void CArborescenceCpx::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar << DWORD(m_nColumns) << DWORD(HidesExtensions()) << DWORD(GetCount());
         for (int i = GetCount(); i-- > 0;) {
-            const SBranche& b = GetBranch(i);
-            ar << DWORD(b.m_nNumber) << DWORD(b.m_nParent) << DWORD(b.m_nKind) << b.m_strName;
+            SBranche b = GetBranch(i);
+            b.Serialize(ar);
         }
         return;
     }
@@ -276,12 +310,8 @@ void CArborescenceCpx::Serialize(CArchive& ar)
     // the data instead of reserving what it claims.
     std::vector<SBranche> list;
     for (DWORD k = 0; k < count; ++k) {
-        DWORD number = 0, parent = 0, kind = 0;
         SBranche b;
-        ar >> number >> parent >> kind >> b.m_strName;
-        b.m_nNumber = int(number);
-        b.m_nParent = int(parent);
-        b.m_nKind = int(kind);
+        b.Serialize(ar);
         list.push_back(b);
     }
     std::reverse(list.begin(), list.end());
@@ -293,8 +323,7 @@ void CArborescenceCpx::Serialize(CArchive& ar)
             ThrowArchiveBadFormat(ar);
     }
     m_nColumns = int(columns);
-    if (bool(hide) != bool(HidesExtensions()))
-        CArborescenceDraw::ToggleHideExtensions();
+    SetHideExtensions(hide != 0);
     SetBranches(list);
     Rebuild();
     // The labels are the text children, from the one nearest the picture
@@ -311,16 +340,10 @@ void CArborescenceCpx::Serialize(CArchive& ar)
 CDraw* CArborescenceCpx::Clone()
 {
     auto* pCopy = new CArborescenceCpx;
-    CopyTo(pCopy);
+    CopyTo(static_cast<CDraw*>(pCopy));
     pCopy->CopyTransforms(m_transforms);
-    pCopy->m_nColumns = m_nColumns;
-    if (HidesExtensions())
-        pCopy->CArborescenceDraw::ToggleHideExtensions();
-    std::vector<SBranche> list;
-    for (int i = 0; i < GetCount(); ++i)
-        list.push_back(GetBranch(i));
-    pCopy->SetBranches(list);
-    pCopy->Rebuild();
+    // Flags and entries; the copy makes its picture again.
+    CopyTo(static_cast<CArborescenceDraw&>(*pCopy));
     CopyChildrenInto(pCopy, [this, pCopy](CDraw* pChild) {
         CDraw* pChildCopy = CopyChild(pChild);
         if (auto* pCell = dynamic_cast<CTTCell*>(pChildCopy))

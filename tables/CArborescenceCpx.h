@@ -1,15 +1,18 @@
 #pragma once
 // CArborescenceCpx: the tree diagram on the page: the tree picture as its
 // back child and one graphic-text label per entry beside its icon.
+#include "drawing/CComplexDraw.h"
 #include "tables/CArborescenceDraw.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <vector>
 
+class CFontCaract;
+class CTTCell;
 class CTreeIconSource;
 
-class CArborescenceCpx : public CArborescenceDraw {
+class CArborescenceCpx : public CComplexDraw, public CArborescenceDraw {
     DECLARE_SERIAL(CArborescenceCpx)
 
 public:
@@ -21,15 +24,20 @@ public:
     static constexpr int kMaxPictureHeight = 32000;
 
     CArborescenceCpx();
+    using CArborescenceDraw::CopyTo;
+    using CComplexDraw::CopyTo;
 
     void Serialize(CArchive& ar) override;
     CDraw* Clone() override;
     void GetTypeName(CString& name) override;
+    BOOL IsTreeDiagram() override { return TRUE; }
     BOOL CanReshape() override { return FALSE; }
     int GetRequiredFormatLevel() override { return 9; }
     BOOL HasSeveralChildren() override { return FALSE; }
     BOOL CanWrapText() override { return FALSE; }
     void UpdateStyleBar() override;
+    // Menu 688, 33370 checked while extensions are hidden.
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
     // Its own lock only: the picture child is locked so that clicks reach
     // the labels, which must not lock the diagram.
     int GetLockLevel() override { return m_nLockLevel == kLockLocked ? kLockLocked : kLockFree; }
@@ -50,15 +58,20 @@ public:
     BOOL HasPicture() const { return !m_picture.isNull(); }
     const QImage& GetPicture() const { return m_picture; }
 
-    CTTCell* GetNodeCell(int index) override;
+    // The label of the entry index + 1; a diagram made without its label
+    // list (older records) counts its text children in order.
+    CTTCell* GetNodeCell(int index);
+    // Every label takes the format (mask bits: 1 bold, 2 face, 4 italic, 8
+    // size, 16 underline); nothing with the root alone.
+    void SetNodesCharFormat(const CFontCaract* pFont, double size, BOOL bold, BYTE italic, BYTE underline,
+                            UINT mask);
     // The current text of every label, in entry order.
-    void GetNames(std::vector<CString>& names);
+    void GetNames(std::vector<CString>& names) override;
     CTTCell* GetNodeCellAt(int index) const
     {
         return index >= 0 && index < int(m_nodes.size()) ? m_nodes[size_t(index)] : nullptr;
     }
     int GetNodeCount() const { return int(m_nodes.size()); }
-    int GetColumnCount() const { return m_nColumns; }
 
     // Cuts the entries into at most parts new diagrams of about equal size,
     // a cut falling only before an entry at depth level or less; each part
@@ -75,5 +88,4 @@ private:
 
     std::vector<CTTCell*> m_nodes; // the labels, children of the diagram
     QImage m_picture;
-    int m_nColumns = -1;
 };

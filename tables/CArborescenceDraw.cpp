@@ -1,13 +1,24 @@
 #include "tables/CArborescenceDraw.h"
 
-#include "graphictext/CTTCell.h"
-#include "platform/win/ZqMenu.h"
-#include "resources/CommandIds.h"
-#include "resources/MenuIds.h"
+#include "drawing/CDraw.h"
+#include "platform/afx/CArchive.h"
 
 #include <algorithm>
 
-IMPLEMENT_DYNAMIC(CArborescenceDraw, CComplexDraw)
+void SBranche::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << DWORD(m_nNumber) << DWORD(m_nParent) << DWORD(m_nKind) << m_strName;
+        return;
+    }
+    DWORD number = 0, parent = 0, kind = 0;
+    ar >> number >> parent >> kind >> m_strName;
+    m_nNumber = int(number);
+    m_nParent = int(parent);
+    m_nKind = int(kind);
+}
+
+CArborescenceDraw* CArborescenceDraw::Of(CDraw* pObject) { return dynamic_cast<CArborescenceDraw*>(pObject); }
 
 CString CArborescenceDraw::WithoutExtension(const CString& name)
 {
@@ -18,30 +29,18 @@ CString CArborescenceDraw::WithoutExtension(const CString& name)
     return name.Left(dot);
 }
 
-CString CArborescenceDraw::TextOf(const CString& name) const
+void CArborescenceDraw::CopyTo(CArborescenceDraw& other) const
 {
-    return m_bHideExtensions ? WithoutExtension(name) : name;
+    other.m_nColumns = m_nColumns;
+    other.m_bHideExtensions = m_bHideExtensions;
+    other.m_branches = m_branches;
+    other.Rebuild();
 }
 
-void CArborescenceDraw::AddFileItem(const CString& name)
+void CArborescenceDraw::GetNames(std::vector<CString>& names)
 {
-    m_items.push_back({name, TextOf(name)});
-}
-
-void CArborescenceDraw::ToggleHideExtensions()
-{
-    m_bHideExtensions = !m_bHideExtensions;
-    for (FileItem& item : m_items)
-        item.text = TextOf(item.name);
-}
-
-SBranche& SBranche::operator=(const SBranche& other)
-{
-    m_nNumber = other.m_nNumber;
-    m_nParent = other.m_nParent;
-    m_nKind = other.m_nKind;
-    m_strName = other.m_strName;
-    return *this;
+    for (const SBranche& b : m_branches)
+        names.push_back(b.m_strName);
 }
 
 int CArborescenceDraw::GetDepth(int index) const
@@ -65,34 +64,4 @@ int CArborescenceDraw::GetMaxDepth() const
     for (int i = 0; i < GetCount(); ++i)
         most = std::max(most, GetDepth(i));
     return most;
-}
-
-CTTCell* CArborescenceDraw::GetNodeCell(int index)
-{
-    int n = 0;
-    for (POSITION pos = GetFirstChildPosition(nullptr); pos;) {
-        CDraw* pChild = GetNextChild(&pos);
-        if (auto* pCell = dynamic_cast<CTTCell*>(pChild)) {
-            if (n++ == index)
-                return pCell;
-        }
-    }
-    return nullptr;
-}
-
-void CArborescenceDraw::SetNodesCharFormat(const CFontCaract* pFont, double size, BOOL bold, BYTE italic,
-                                           BYTE underline, UINT mask)
-{
-    for (int i = 0; i + 1 < GetCount(); ++i)
-        if (CTTCell* pCell = GetNodeCell(i))
-            pCell->SetSelectionCharFormat(bold, italic, underline, pFont, size, 0.0, mask);
-}
-
-void CArborescenceDraw::OnContextMenu(CWnd* pWnd, CPoint point)
-{
-    ZqMenu menu;
-    if (!menu.LoadMenu(IDR_MENU_TREE))
-        return;
-    menu.GetPopup().CheckMenuItem(ID_HIDE_EXTENSIONS, MF_BYCOMMAND | (m_bHideExtensions ? MF_CHECKED : 0u));
-    TrackObjectMenu(menu, {100, 620, 635, 725, 555, 446}, pWnd, point);
 }

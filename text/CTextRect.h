@@ -356,6 +356,9 @@ protected:
     // then (false).
     bool ReadStory(CArchive& ar);
     void CopyFrameTo(CTextRect* pCopy);
+    // What Clone gives this frame's copy: frame values, a deep copy of the
+    // text from this frame on, border and background.
+    void CloneFrameInto(CTextRect* pCopy);
     // The copy takes the border and the background.
     void CopyLookTo(CTextRect* pCopy);
     void AddBorderSurface(const POINT* points, int count, COLORREF color);

@@ -42,8 +42,14 @@ void CTextRect::CopyLookTo(CTextRect* pCopy)
 
 CDraw* CTextRect::Clone()
 {
-    CWaitCursor wait;
     auto* pCopy = new CTextRect;
+    CloneFrameInto(pCopy);
+    return pCopy;
+}
+
+void CTextRect::CloneFrameInto(CTextRect* pCopy)
+{
+    CWaitCursor wait;
     CopyFrameTo(pCopy);
     pCopy->m_nFrameIndex = 0;
     if (m_story)
@@ -51,7 +57,6 @@ CDraw* CTextRect::Clone()
     CopyLookTo(pCopy);
     pCopy->m_story->ReflowAll();
     pCopy->m_story->UpdateCaret();
-    return pCopy;
 }
 
 CTextRect* CTextRect::Duplicate()

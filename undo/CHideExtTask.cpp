@@ -16,8 +16,9 @@ void CHideExtTask::Do(CTavixDoc* pDoc)
     pPage->GetSelectionGroup()->Refresh();
     CPageViewLink* pView = pPage->GetView();
     CDraw* pObject = pView ? pView->GetSingleSelection() : nullptr;
-    if (pObject && pObject->IsTreeDiagram() && pObject->IsKindOf(RUNTIME_CLASS(CArborescenceDraw)))
-        static_cast<CArborescenceDraw*>(pObject)->ToggleHideExtensions();
+    // Diagrams and file lists hold their entries in the same mix-in.
+    if (CArborescenceDraw* pList = CArborescenceDraw::Of(pObject))
+        pList->ToggleHideExtensions();
     LeaveSelection(pDoc);
 }
 

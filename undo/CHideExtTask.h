@@ -1,6 +1,6 @@
 #pragma once
-// CHideExtTask: the selected file-list diagram shows or hides its file
-// names' extensions; a second run turns it back.
+// CHideExtTask: the selected tree diagram or file list shows or hides its
+// file names' extensions; a second run turns it back.
 #include "undo/CTaskTmpGroup.h"
 
 class CHideExtTask : public CTaskTmpGroup {

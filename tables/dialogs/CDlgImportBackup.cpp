@@ -8,6 +8,7 @@
 #include "platform/win/FolderBrowser.h"
 #include "platform/win/MountedVolumes.h"
 #include "tables/CArborescenceDraw.h"
+#include "tables/CTableMP3.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -263,6 +264,22 @@ bool CDlgImportBackup::HasCheckedFile(HTREEITEM item) const
     return false;
 }
 
+unsigned CDlgImportBackup::GetColumns() const
+{
+    return (m_bAuthor ? CTableMP3::kAuthor : 0u) | (m_bTitle ? CTableMP3::kTitle : 0u) |
+           (m_bDuration ? CTableMP3::kDuration : 0u) | (m_bLocation ? CTableMP3::kLocation : 0u);
+}
+
+void CDlgImportBackup::CollectShownFiles(HTREEITEM item, std::vector<CString>& paths) const
+{
+    for (; item; item = m_tree.GetNextSiblingItem(item)) {
+        if (m_tree.GetCheck(item) && m_tree.GetItemData(item) == CDirTreeCtrl::kFile)
+            paths.push_back(m_tree.GetFullPath(item));
+        if (item->isExpanded())
+            CollectShownFiles(m_tree.GetChildItem(item), paths);
+    }
+}
+
 void CDlgImportBackup::Collect(HTREEITEM item, int parent, int& counter)
 {
     if (!item || !m_tree.GetCheck(item))
@@ -305,6 +322,14 @@ void CDlgImportBackup::OnOK()
         if (m_nMode == 0) {
             m_pTarget->SetHideExtensions(m_bHideExtensions);
             m_pTarget->Rebuild();
+        }
+    } else if (m_pTarget) {
+        CWaitCursor wait;
+        m_pTarget->ClearBranches();
+        if (auto* pCollector = dynamic_cast<CTableMP3*>(m_pTarget)) {
+            std::vector<CString> paths;
+            CollectShownFiles(m_tree.GetRootItem(), paths);
+            pCollector->Collect(paths, m_strRoot, m_bHideExtensions, GetColumns());
         }
     }
     s_strLastRoot = m_strRoot;

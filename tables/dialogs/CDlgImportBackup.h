@@ -7,6 +7,8 @@
 #include "platform/win/CDialog.h"
 #include "platform/win/CSpinButtonCtrl.h"
 
+#include <vector>
+
 constexpr UINT IDD_IMPORT_BACKUP = 660;
 
 class CArborescenceDraw;
@@ -34,6 +36,8 @@ public:
     int m_bAuthor = TRUE, m_bTitle = TRUE, m_bDuration = TRUE, m_bLocation = TRUE;
 
     CDirTreeCtrl& Tree() { return m_tree; }
+    // The audio columns checked, as CTableMP3's column bits.
+    unsigned GetColumns() const;
     // The root proposed when none was used yet: a mounted optical disc,
     // else the home folder.
     static CString DefaultRoot();
@@ -50,6 +54,9 @@ protected:
     // Appends the checked item and its checked subtree to the target.
     void Collect(HTREEITEM item, int parent, int& counter);
     bool HasCheckedFile(HTREEITEM item) const;
+    // The checked files among the item and the items shown below it, in
+    // display order (a collapsed folder's items are not shown).
+    void CollectShownFiles(HTREEITEM item, std::vector<CString>& paths) const;
 
     afx_msg void OnShowChoice();
     afx_msg void OnFilterLeft();

@@ -1,6 +1,7 @@
 // The folder and file list dialog, offscreen on a temporary folder.
 #include "platform/win/AfxMessageBox.h"
 #include "tables/CArborescenceCpx.h"
+#include "tables/CTableMP3.h"
 #include "tables/dialogs/CDlgImportBackup.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/QuietUserServices.h"
@@ -23,6 +24,8 @@ class ModeTarget : public CArborescenceDraw {
 public:
     explicit ModeTarget(int mode) : m_mode(mode) {}
     int GetMode() const override { return m_mode; }
+    void Rebuild() override {}
+    void ToggleHideExtensions() override {}
 
 private:
     int m_mode;
@@ -125,6 +128,7 @@ TEST_F(FolderListDialog, RefusalsKeepTheDialogAndCancelKeepsTheList)
     ModeTarget target(1);
     SBranche kept;
     kept.m_nNumber = 1;
+    kept.m_nParent = 0;
     kept.m_strName = "kept";
     target.AddBranch(kept);
     CDlgImportBackup dialog;
@@ -169,6 +173,30 @@ TEST_F(FolderListDialog, AudioModeShowsColumnsAndMp3Filter)
     EXPECT_FALSE(radios);
     EXPECT_TRUE(ok);
     EXPECT_EQ(filter, ".mp3");
+}
+
+// OK in the audio mode collects the checked audio files shown, in the
+// columns checked; the root typed without its final "/" stays in front.
+TEST_F(FolderListDialog, AudioModeCollectsTheCheckedFiles)
+{
+    for (const char* file : {"c.mp3", "sub/d.mp3"}) {
+        QFile f(dir.file(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    CTableMP3 collector;
+    CDlgImportBackup dialog;
+    dialog.SetTarget(&collector);
+    pavo_test::WhenModal([&] {
+        pavo_test::ClickModal(CDlgImportBackup::IDC_AUTHOR);
+        pavo_test::ClickModal(CDlgImportBackup::IDC_DURATION);
+        CheckChild(dialog, "c.mp3");
+        pavo_test::ClickModal(IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetColumns(), unsigned(CTableMP3::kTitle | CTableMP3::kLocation));
+    ASSERT_EQ(collector.GetCount(), 2);
+    EXPECT_EQ(collector.GetBranch(0).m_strName, CString("?"));
+    EXPECT_EQ(collector.GetBranch(1).m_strName, CString("/c.mp3"));
 }
 
 // A selected diagram brings up its own "Arborescence" bar (446), whose

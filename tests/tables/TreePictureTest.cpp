@@ -4,7 +4,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/win/ZqMenu.h"
 #include "tables/CArborescence.h"
-#include "tables/CArborescenceDraw.h"
+#include "tables/CArborescenceCpx.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +38,9 @@ struct Node {
     const char* name;
 };
 
-std::shared_ptr<CArborescenceDraw> Diagram(std::initializer_list<Node> nodes)
+std::shared_ptr<CArborescenceCpx> Diagram(std::initializer_list<Node> nodes)
 {
-    auto d = std::make_shared<CArborescenceDraw>();
+    auto d = std::make_shared<CArborescenceCpx>();
     int number = 0;
     for (const Node& n : nodes) {
         SBranche b;
@@ -88,7 +88,7 @@ TEST(TreePicture, WidthsIconsAndConnectors)
 {
     struct Case {
         const char* name;
-        std::shared_ptr<CArborescenceDraw> diagram;
+        std::shared_ptr<CArborescenceCpx> diagram;
         int width;
         Strings icons;
         Strings lines;
@@ -114,13 +114,13 @@ TEST(TreePicture, WidthsIconsAndConnectors)
         EXPECT_EQ(d.lines, c.lines);
         EXPECT_EQ(c.diagram->GetMaxDepth(), c.maxDepth);
     }
-    EXPECT_EQ(CArborescenceDraw().GetMaxDepth(), 0);
+    EXPECT_EQ(CArborescenceCpx().GetMaxDepth(), 0);
 }
 
 TEST(TreePicture, HiddenExtensionsAreLookedUpWhole)
 {
     auto tree0 = Diagram({{0, 1, "root"}, {1, 3, "photo.2024.jpg"}, {1, 3, "LISEZMOI"}, {1, 2, "d.x"}});
-    CArborescenceDraw& diagram = *tree0;
+    CArborescenceCpx& diagram = *tree0;
     RecordingIcons icons;
     CArborescence tree(TRUE, &icons);
     ASSERT_TRUE(tree.Build(diagram));
@@ -180,7 +180,7 @@ TEST(TreePicture, RenderedPictureMatchesTheExpectedImage)
 TEST(TreePicture, HideExtensionsIsCheckedExactlyWhenHidden)
 {
     auto tree0 = Diagram({{0, 1, "root"}, {1, 3, "a.txt"}});
-    CArborescenceDraw& diagram = *tree0;
+    CArborescenceCpx& diagram = *tree0;
     auto checked = [&] {
         bool found = false, isChecked = false;
         ZqMenu::SetTrackHook([&](const ZqMenu& menu, CPoint) {

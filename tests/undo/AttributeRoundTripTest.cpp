@@ -216,9 +216,7 @@ const RoundTripRow kAttributeRows[] = {
      [](UndoHarness& h) -> CTask* { return new CChangeCaracStarTask(&h.m_doc, 0, 7, 0.5); }},
     {"HideExtensions",
      [](UndoHarness& h) {
-         auto* p = new CTestFileList;
-         p->AddFileItem("lettre.doc");
-         h.Select({document_test::Place(*h.Page(1), p, 100, 100)});
+         h.Select({document_test::Place(*h.Page(1), MakeTestFileList({"lettre.doc"}), 100, 100)});
      },
      [](UndoHarness& h) -> CTask* { return new CHideExtTask(&h.m_doc); }},
     {"InternalName", [](UndoHarness& h) { h.Select({Rect(h, 0)}); },

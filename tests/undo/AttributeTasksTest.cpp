@@ -24,7 +24,6 @@
 
 namespace undo_test {
 IMPLEMENT_SERIAL(CTestTag, CTag, 1)
-IMPLEMENT_SERIAL(CTestFileList, CArborescenceDraw, 1)
 } // namespace undo_test
 
 using namespace undo_test;
@@ -364,18 +363,20 @@ TEST_F(AttributeTask, BubbleStyleAndScrollRollsAreExchanged)
 
 TEST_F(AttributeTask, HidingExtensionsTwiceGivesTheFirstTexts)
 {
-    auto* pList = new CTestFileList;
-    for (const char* name : {"lettre.doc", ".profile", "archive.tar.gz", "notes"})
-        pList->AddFileItem(name);
+    CArborescenceTxt* pList = MakeTestFileList({"lettre.doc", ".profile", "archive.tar.gz", "notes"});
     document_test::Place(*Page(1), pList, 100, 100);
     Select({pList});
+    auto text = [&] {
+        CString t;
+        pList->GetText(t, 1);
+        return std::string(t.GetString());
+    };
     ExpectRoundTrip([&] { return new CHideExtTask(&m_doc); });
-    const char* hidden[] = {"lettre", ".profile", "archive.tar", "notes"};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(pList->GetFileItemText(i), CString(hidden[i]));
+    EXPECT_EQ(text(), "lettre\r.profile\rarchive.tar\rnotes");
     m_stack.Undo();
-    EXPECT_EQ(pList->GetFileItemText(0), CString("lettre.doc"));
+    EXPECT_EQ(text(), "lettre.doc\r.profile\rarchive.tar.gz\rnotes");
     EXPECT_FALSE(pList->HidesExtensions());
+    EXPECT_FALSE(pList->IsTreeDiagram());
     EXPECT_STREQ(CHideExtTask(&m_doc).GetName(), "Modifier caract\xE9ristiques");
 }
 

@@ -485,14 +485,13 @@ TEST(InsertCommands, TheMenusEnableWhatCanBeMade)
 
     enum Scene { NoSource, EditedFrame, FrameNotEdited, Shape };
     const std::set<UINT> always = {ID_INSERT_PICTURE,       ID_INSERT_OLE_OBJECT,   ID_INSERT_TABLE, ID_INSERT_TREE,
+                                   ID_INSERT_FILE_LIST,     ID_INSERT_AUDIO_LIST_ID3,
                                    ID_INSERT_SPEECH_BUBBLE, ID_TWAIN_SELECT_SOURCE, ID_TWAIN_ACQUIRE,
                                    ID_INSERT_BARCODE,       ID_INSERT_AUDIO_LIST_CDDB, ID_ADDRESS_BOOK,
                                    ID_INSERT_CALENDAR,      ID_INSERT_DATABASE_TABLE, ID_DATABASE_MANAGER};
     const std::set<UINT> fields = {ID_INSERT_MERGE_FIELD, ID_INSERT_RECORD_INDEX};
     const std::set<UINT> fromSource = {ID_INSERT_MERGE_BARCODE, ID_INSERT_MERGE_PICTURE};
-    // What these commands make does not exist here yet: file and ID3 lists.
-    const std::set<UINT> notYet = {ID_INSERT_FILE_LIST, ID_INSERT_AUDIO_LIST_ID3};
-    for (const std::set<UINT>* group : {&always, &fields, &fromSource, &notYet})
+    for (const std::set<UINT>* group : {&always, &fields, &fromSource})
         for (UINT id : *group)
             EXPECT_TRUE(inMenus.count(id)) << id << " is in no menu";
 
@@ -513,8 +512,6 @@ TEST(InsertCommands, TheMenusEnableWhatCanBeMade)
         };
         for (UINT id : always)
             EXPECT_TRUE(enabled(id)) << id;
-        for (UINT id : notYet)
-            EXPECT_FALSE(enabled(id)) << id;
         for (UINT id : fromSource)
             EXPECT_EQ(enabled(id), scene != NoSource) << id;
         for (UINT id : {ID_INSERT_MERGE_FIELD, ID_INSERT_RECORD_INDEX, ID_INSERT_RECORD_INDEX_2})

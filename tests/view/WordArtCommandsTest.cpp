@@ -6,7 +6,7 @@
 #include "graphictext/deform/CTransfoSpes.h"
 #include "graphictext/wordart/CTag.h"
 #include "resources/CommandIds.h"
-#include "tables/CArborescenceDraw.h"
+#include "tables/CArborescenceCpx.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/graphictext/BlockFixture.h"
 #include "tests/view/ViewCommands.h"
@@ -130,7 +130,7 @@ TEST(WordArtCommands, TheTextsShadowGoesInTheSameStep)
 TEST(WordArtCommands, ChangeOfCaseOnATreeIsOneStep)
 {
     view_test::ViewScene s;
-    auto* tree = new CArborescenceDraw;
+    auto* tree = new CArborescenceCpx;
     CTTBlock* first = graphictext_test::MakeBlock("premier noeud").release();
     CTTBlock* second = graphictext_test::MakeBlock("second noeud").release();
     const POINT at{0, 0}, below{0, 2000000};

@@ -42,6 +42,12 @@ public:
     // the present text attributes and placed by the next click.
     afx_msg void OnInsertCalendar();
     afx_msg void OnInsertDatabaseTable();
+    // A text frame listing the folders and files checked in the folder dialog, from the level it gives, placed by
+    // the next click.
+    afx_msg void OnInsertFileList();
+    // A table of the tags of the audio files checked in the folder dialog, a row a file and a column a checked
+    // value; no file says 61250.
+    afx_msg void OnInsertAudioListId3();
     afx_msg void OnInsertMasterZone();
     afx_msg void OnInsertMergeField();
     afx_msg void OnVodeviseManager();

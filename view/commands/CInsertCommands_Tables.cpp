@@ -1,5 +1,6 @@
-// The insertions of tables that fill themselves: a month calendar and a
-// table of a data file's records.
+// The insertions of tables and lists that fill themselves: a month
+// calendar, a table of a data file's records, a file list, an audio list
+// and a tree diagram.
 #include "data/merge/CDlgSelectTable.h"
 #include "document/CAppState.h"
 #include "document/CTavixDoc.h"
@@ -7,6 +8,8 @@
 #include "platform/win/CCmdUI.h"
 #include "resources/CommandIds.h"
 #include "tables/CArborescenceCpx.h"
+#include "tables/CArborescenceTxt.h"
+#include "tables/CTableMP3.h"
 #include "tables/CCalende.h"
 #include "tables/CTableBD.h"
 #include "tables/dialogs/CDlgCalende.h"
@@ -29,6 +32,7 @@
 #include "view/tools/CPlacementTool.h"
 #include "view/tools/NewText.h"
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -98,6 +102,46 @@ void CInsertCommands::OnInsertDatabaseTable()
     InitNewTableGrid(m_view, *records);
     records->FillFromRecords();
     m_view.Tool<CPlacementTool>().StartPlacingObject(records.release());
+}
+
+// --- File and audio lists -----------------------------------------------------------------------------------------
+
+void CInsertCommands::OnInsertFileList()
+{
+    m_view.EndCurrentEdits(AppEditMode(), TRUE);
+    const POINT origin = m_view.GetScrollOrigin();
+    auto list = std::make_unique<CArborescenceTxt>(0, 0, m_view.GetZoom(), origin.x, origin.y);
+    CDlgImportBackup dialog(&m_view);
+    dialog.SetTarget(list.get());
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_view.PrepareTextFrameForList(list.get(), INT_MAX, INT_MAX);
+    list->m_nLevel = int(dialog.m_nLevel) - 1;
+    list->Rebuild();
+    m_view.Tool<CPlacementTool>().StartPlacingObject(list.release());
+}
+
+void CInsertCommands::OnInsertAudioListId3()
+{
+    m_view.EndCurrentEdits(AppEditMode(), TRUE);
+    CTableMP3 collector;
+    CDlgImportBackup dialog(&m_view);
+    dialog.SetTarget(&collector);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const int entries = collector.GetCount();
+    const int columns = CTableMP3::CountColumns(dialog.GetColumns());
+    // No checked column gathers no entry either: nothing to divide.
+    if (entries == 0 || columns == 0) {
+        AfxMessageBox(61250, MB_ICONEXCLAMATION);
+        return;
+    }
+    std::vector<CString> texts;
+    collector.GetNames(texts);
+    auto table = std::make_unique<CTableau>(entries / columns, columns, 0);
+    InitNewTableGrid(m_view, *table);
+    table->SetCellTexts(texts);
+    m_view.Tool<CPlacementTool>().StartPlacingObject(table.release());
 }
 
 // --- Tree diagrams ------------------------------------------------------------------------------------------------

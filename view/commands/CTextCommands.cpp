@@ -5,7 +5,7 @@
 #include "app/controls/CNumComboBox.h"
 #include "document/CPage.h"
 #include "graphictext/CTTChar.h"
-#include "tables/CArborescenceDraw.h"
+#include "tables/CArborescenceCpx.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CComplexDraw.h"
 #include "drawing/CTmpGroup.h"
@@ -238,7 +238,7 @@ int CTextCommands::ApplyTextFormat(int mask)
                 for (CTextRect* frame : ChildTextFrames(single))
                     multi->AddAndDo(new CChangeStaticTextSettingsTask(doc, frame, settings));
                 AddIfAnyTask(doc, std::move(multi));
-            } else if (auto* tree = dynamic_cast<CArborescenceDraw*>(single)) {
+            } else if (auto* tree = dynamic_cast<CArborescenceCpx*>(single)) {
                 // Every node cell of the diagram at once.
                 tree->SetNodesCharFormat(&settings.font, settings.size, settings.bold, BYTE(settings.italic),
                                          BYTE(settings.underline), UINT(mask));
