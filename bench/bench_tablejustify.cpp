@@ -1,5 +1,5 @@
 // "Aligné à gauche" on a vodevise table of 500 records (two fields and the
-// numbers, 1,501 cells) through the view's command, and its undo: each within
+// numbers, 1,503 cells) through the view's command, and its undo: each within
 // 200 ms (the cells relaid once, under the batch flag).
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
