@@ -151,6 +151,11 @@ constexpr UINT ID_SORT_ZA = 33377, ID_FIT_CELLS_TO_CONTENT = 33338;
 constexpr UINT ID_SELECT_TABLE_ROW = 33213, ID_SELECT_TABLE_COLUMN = 33214, ID_SELECT_TABLE_CELL = 33215;
 constexpr UINT ID_SELECT_ALL_CELLS = 33234;
 constexpr UINT ID_ADD_ROWS_COLUMNS = 33242, ID_CELL_SPACING = 33219, ID_CELL_PADDING = 33269;
+// The cells' vertical justification, top to justified (a range).
+constexpr UINT ID_CELL_VJUST_TOP = 33256, ID_CELL_VJUST_JUSTIFIED = 33259;
+// Whole tables: the automatic fit, the vodevise table's records and fields, the plain copy.
+constexpr UINT ID_TABLE_AUTO_FIT = 33347, ID_FILTER_AND_SORT = 33340, ID_REFRESH_RECORDS = 33342;
+constexpr UINT ID_DATABASE_COLUMNS = 33361, ID_DETACH_TABLE = 33349;
 
 // Commands that show bars or open palettes.
 constexpr UINT ID_VIEW_MODE_BAR = 32812, ID_VIEW_MERGE_BAR = 32783, ID_VIEW_SELECTION_BAR = 33296;

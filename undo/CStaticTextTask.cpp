@@ -7,6 +7,7 @@
 #include "resources/StringIds.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
+#include "undo/CUndoServices.h"
 
 void CStaticTextTask::GoToText(CTavixDoc* pDoc, CTextRect* pFrame)
 {
@@ -16,6 +17,15 @@ void CStaticTextTask::GoToText(CTavixDoc* pDoc, CTextRect* pFrame)
         pPage->GetSelectionGroup()->GetSingleMember() == pFrame && pView->HasMouseState() &&
         pView->GetMouseState() == CPageViewLink::kMouseEditingText)
         return;
+    // Within one step over a table's cells the selection the first cell
+    // found (the table, or one of its cells) stays: selecting each cell in
+    // turn would cost the whole table every time.
+    if (pPage && InBatchUpdate() && pPage->GetSelectionGroup()->GetChildCount() == 1 &&
+        pFrame->GetParent() && pFrame->GetParent()->GetTableKind() != 0) {
+        CDraw* pSingle = pPage->GetSelectionGroup()->GetSingleMember();
+        if (pSingle && (pSingle == pFrame->GetParent() || pSingle->GetParent() == pFrame->GetParent()))
+            return;
+    }
     GoToTaskPage(pDoc);
     DeselectAllOnCurrentPage(pDoc);
     pDoc->SelectObject(pFrame);
@@ -25,6 +35,25 @@ void CStaticTextTask::GoToText(CTavixDoc* pDoc, CTextRect* pFrame)
 
 void CStaticTextTask::RepaintText(CTavixDoc* pDoc, CTextRect* pFrame, BOOL bWhole, BOOL bFollow, BOOL bSync)
 {
+    // Within a batch a table's cell invalidates its table's place and leaves
+    // the bars to the end of the step: looking the cell up in the page (and
+    // its clones), once for each of a large table's cells, costs the whole
+    // table every time.
+    CDraw* pTable = pFrame->GetParent();
+    if (InBatchUpdate() && pTable && pTable->GetTableKind() != 0) {
+        CPageViewLink* pView = CurrentPageView(pDoc);
+        CPage* pPage = pTable->GetPage();
+        if (pView && pPage && pPage == pDoc->m_pCurrentPage) {
+            CRect rc;
+            pTable->GetRect(&rc);
+            POINT at{0, 0};
+            pPage->GetChildOffset(&at, pTable);
+            rc.OffsetRect(at.x, at.y);
+            pView->InvalidateDocRect(rc, FALSE, 0);
+        }
+        pDoc->SetModifiedFlag();
+        return;
+    }
     if (CPageViewLink* pView = CurrentPageView(pDoc)) {
         pView->RedrawObject(pFrame, bWhole, TRUE);
         if (bFollow && pView->HasMouseState() && pView->GetMouseState() == CPageViewLink::kMouseEditingText)

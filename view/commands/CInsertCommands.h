@@ -18,6 +18,9 @@ public:
     // The name of a picture filled from field n: its sizes, each held to the three digits the reader takes (a larger
     // picture scaled down, its proportions kept), and the field.
     static CString MergePictureName(int width, int height, int field);
+    // A new or rebuilt table's cells in the view's present text attributes,
+    // before it is filled and fitted to its texts.
+    static void InitNewTableGrid(CTavixView& view, class CTableau& table);
     using CViewCommands::CViewCommands;
 
     // A picture object from a file, placed by the next click. ext is compared with "WMF" and "EMF" without regard

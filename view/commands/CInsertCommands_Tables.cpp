@@ -3,6 +3,7 @@
 // and a tree diagram.
 #include "data/merge/CDlgSelectTable.h"
 #include "document/CAppState.h"
+#include "drawing/DocUnits.h"
 #include "document/CTavixDoc.h"
 #include "document/CUserServices.h"
 #include "platform/win/CCmdUI.h"
@@ -36,11 +37,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
 // Every cell starts in the view's present text attributes; the fitting that
 // follows sizes the table to its texts.
-void InitNewTableGrid(CTavixView& view, CTableau& table)
+void CInsertCommands::InitNewTableGrid(CTavixView& view, CTableau& table)
 {
     constexpr int kSide = 21474836;
     TextAttributes& attrs = view.m_curTextAttrs;
@@ -51,8 +50,6 @@ void InitNewTableGrid(CTavixView& view, CTableau& table)
     table.InitGrid(CRect(0, 0, kSide, kSide), view.m_textColors[0], view.m_textColors[1], font, attrs.just[0],
                    attrs.defaultLanguage, attrs.defaultHyphenation);
 }
-
-} // namespace
 
 void CInsertCommands::OnInsertCalendar()
 {
@@ -146,6 +143,28 @@ void CInsertCommands::OnInsertAudioListId3()
 
 // --- Tree diagrams ------------------------------------------------------------------------------------------------
 
+namespace {
+
+// A new diagram takes the old one's style and its first label's character
+// format.
+void GiveTreeTheLookOf(CArborescenceCpx& tree, CArborescenceCpx& old)
+{
+    CSettings style;
+    old.GetSettings(&style);
+    tree.SetSettingsKeepPoint(style);
+    if (CTTCell* first = old.GetNodeCellAt(0)) {
+        CString face;
+        double size = 0;
+        BOOL bold = FALSE, italic = FALSE, underline = FALSE;
+        BYTE charSet = 0;
+        first->GetCaretCharFormat(face, size, bold, italic, underline, charSet);
+        const CFontCaract font(face, charSet);
+        tree.SetNodesCharFormat(&font, size, bold, BYTE(italic), BYTE(underline), 127);
+    }
+}
+
+} // namespace
+
 CArborescenceCpx* CInsertCommands::SelectedTree() const
 {
     CDraw* single = m_view.GetSingleSelection();
@@ -184,19 +203,7 @@ void CInsertCommands::OnModifyTree()
     CArborescenceCpx* tree = NewTreeFromDialog();
     if (!tree)
         return;
-    CSettings style;
-    old->GetSettings(&style);
-    tree->SetSettingsKeepPoint(style);
-    // The new labels look like the old diagram's first one.
-    if (CTTCell* first = old->GetNodeCellAt(0)) {
-        CString face;
-        double size = 0;
-        BOOL bold = FALSE, italic = FALSE, underline = FALSE;
-        BYTE charSet = 0;
-        first->GetCaretCharFormat(face, size, bold, italic, underline, charSet);
-        const CFontCaract font(face, charSet);
-        tree->SetNodesCharFormat(&font, size, bold, BYTE(italic), BYTE(underline), 127);
-    }
+    GiveTreeTheLookOf(*tree, *old);
     doc->m_taskStack.AddTask(new CReplaceObjectTask(doc, old, tree, 3));
 }
 
@@ -204,8 +211,9 @@ void CInsertCommands::OnUpdateTreeCommand(CCmdUI* pCmdUI)
 {
     CArborescenceCpx* tree = SelectedTree();
     pCmdUI->Enable(tree != nullptr);
+    // Checked while the extensions show, the state its tool tip names.
     if (pCmdUI->m_nID == ID_HIDE_EXTENSIONS)
-        pCmdUI->SetCheck(tree && tree->HidesExtensions() ? 1 : 0);
+        pCmdUI->SetCheck(tree && !tree->HidesExtensions() ? 1 : 0);
 }
 
 void CInsertCommands::OnHideExtensions()
@@ -234,17 +242,16 @@ void CInsertCommands::OnSplitTree()
     POINT at{0, 0};
     if (container)
         container->GetChildOffset(&at, tree);
-    CSettings style;
-    tree->GetSettings(&style);
-    // The parts stand side by side from the diagram's place, in one step
-    // with the diagram's removal.
+    // The parts cascade from the diagram's place, each 20 pixels right of and
+    // below the one before, in one step with the diagram's removal.
+    const int step = DeviceToDoc(20, m_view.GetZoom());
     auto multi = std::make_unique<CMultiTask>(doc);
     multi->AddAndDo(new CDeleteObjectTask(doc, 2));
-    constexpr int kGap = 677333;
     for (CArborescenceCpx* part : parts) {
-        part->SetSettingsKeepPoint(style);
+        GiveTreeTheLookOf(*part, *tree);
         multi->AddAndDo(new CCreateObjectTask(doc, part, at.x, at.y, 0, FALSE, CCreateObjectTask::kQuiet, container));
-        at.x += part->Rect().Width() + kGap;
+        at.x += step;
+        at.y += step;
     }
     AddIfAnyTask(doc, std::move(multi));
 }

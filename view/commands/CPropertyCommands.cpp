@@ -1,4 +1,5 @@
 #include "view/commands/CPropertyCommands.h"
+#include "view/commands/CInsertCommands.h"
 #include "view/commands/CPictureCommands.h"
 
 #include "pictures/CTvxBmp.h"
@@ -497,6 +498,10 @@ void CPropertyCommands::OpenSelectedObject(CPoint point)
         text->ShowCaret();
         return;
     }
+    if (object->IsTreeDiagram()) {
+        m_view.Commands<CInsertCommands>().OnModifyTree();
+        return;
+    }
     // A part of a masked picture (or of another group holding a picture) gives the selection to its group.
     if (auto* parent = CComplexDraw::AsComplex(object->GetParent());
         parent && parent != m_view.m_pCurrentPage && parent->ContainsPicture()) {
@@ -519,7 +524,6 @@ void CPropertyCommands::OpenSelectedObject(CPoint point)
     if (object->IsBarCode() || object->GetTableKind() == 3 ||
         (complex && complex->GetComplexType() == kComplexYearCalendar))
         OnObjectProperties();
-    // Trees open their editors with their commands.
 }
 
 // --- The selection bar ------------------------------------------------------------

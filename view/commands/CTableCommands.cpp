@@ -14,6 +14,7 @@
 #include "undo/CTableauTasks.h"
 #include "undo/CTaskStack.h"
 #include "view/CTavixView.h"
+#include "view/commands/SelectionMembers.h"
 
 #include <algorithm>
 #include <memory>
@@ -44,6 +45,14 @@ BEGIN_MESSAGE_MAP(CTableCommands, CViewCommands)
     ON_COMMAND_RANGE(ID_SORT_AZ, ID_SORT_ZA, OnSortCells)
     ON_COMMAND(ID_CELL_OPERATIONS, OnCellOperations)
     ON_UPDATE_COMMAND_UI(ID_CELL_OPERATIONS, OnUpdateCellOperations)
+    ON_COMMAND_RANGE(ID_CELL_VJUST_TOP, ID_CELL_VJUST_JUSTIFIED, OnCellVerticalJustify)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_CELL_VJUST_TOP, ID_CELL_VJUST_JUSTIFIED, OnUpdateCellVerticalJustify)
+    ON_COMMAND(ID_TABLE_AUTO_FIT, OnAutoFit)
+    ON_UPDATE_COMMAND_UI(ID_TABLE_AUTO_FIT, OnUpdateAutoFit)
+    ON_COMMAND(ID_FILTER_AND_SORT, OnFilterAndSort)
+    ON_COMMAND(ID_REFRESH_RECORDS, OnRefreshRecords)
+    ON_COMMAND(ID_DATABASE_COLUMNS, OnDatabaseColumns)
+    ON_COMMAND(ID_DETACH_TABLE, OnDetachTable)
 END_MESSAGE_MAP()
 
 // --- The selection ---------------------------------------------------------------------
@@ -395,4 +404,43 @@ void CTableCommands::OnCellPadding()
     for (CTextRect* pFrame : frames)
         task->AddAndDo(new CStaticTextTaskChangePadding(pDoc, pFrame, dialog.m_nMargin));
     pDoc->m_taskStack.AddTask(task.release());
+}
+
+// --- Vertical justification ---------------------------------------------------------------------
+
+void CTableCommands::OnCellVerticalJustify(UINT nID)
+{
+    CTavixDoc* pDoc = m_view.GetTavixDocument();
+    if (!pDoc || m_view.NothingSelected())
+        return;
+    const int justification = int(nID - ID_CELL_VJUST_TOP);
+    auto task = std::make_unique<CMultiTask>(pDoc);
+    for (CDraw* pMember : SelectionMembers(m_view.CurrentSelection())) {
+        if (pMember->GetTableKind() != 0) {
+            for (CTextRect* pCell : ChildTextFrames(pMember))
+                task->AddAndDo(new CJustificationVerticaleStaticTextTask(pDoc, pCell, justification));
+        } else if (CTextRect* pFrame = AsTextFrame(pMember)) {
+            task->AddAndDo(new CJustificationVerticaleStaticTextTask(pDoc, pFrame, justification));
+        }
+    }
+    AddIfAnyTask(pDoc, std::move(task));
+}
+
+void CTableCommands::OnUpdateCellVerticalJustify(CCmdUI* pCmdUI)
+{
+    const int value = int(pCmdUI->m_nID - ID_CELL_VJUST_TOP);
+    if (CTableau* pTable = SelectedTable()) {
+        pCmdUI->Enable(TRUE);
+        pCmdUI->SetCheck(pTable->GetCommonVerticalJustification() == value ? 1 : 0);
+        return;
+    }
+    CTmpGroup* pGroup = m_view.CurrentSelection();
+    const std::vector<CDraw*> members = SelectionMembers(pGroup);
+    if (members.empty() || !(pGroup->AreAllCells() || pGroup->ContainsText(1))) {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    CTextRect* pFirst = AsTextFrame(members.front());
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(pFirst && pFirst->GetVerticalJustification() == value ? 1 : 0);
 }

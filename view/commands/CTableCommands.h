@@ -11,6 +11,7 @@
 class CCell;
 class CCmdUI;
 class CTableau;
+class CTableBD;
 
 class CTableCommands : public CViewCommands {
 public:
@@ -34,6 +35,18 @@ public:
     afx_msg void OnSortCells(UINT nID);
     afx_msg void OnCellOperations();
     afx_msg void OnUpdateCellOperations(CCmdUI* pCmdUI);
+    // Vertical justification (top, centre, bottom, justified) of the selected
+    // text frames and tables' cells as one step; nothing selected, no step.
+    afx_msg void OnCellVerticalJustify(UINT nID);
+    afx_msg void OnUpdateCellVerticalJustify(CCmdUI* pCmdUI);
+    // The whole table: automatic fit, and a vodevise table's filter and
+    // sort, refresh, field choice and detaching (a calendar's too).
+    afx_msg void OnAutoFit();
+    afx_msg void OnUpdateAutoFit(CCmdUI* pCmdUI);
+    afx_msg void OnFilterAndSort();
+    afx_msg void OnRefreshRecords();
+    afx_msg void OnDatabaseColumns();
+    afx_msg void OnDetachTable();
 
 private:
     // The first selected cell and its table, when the selection is cells.
@@ -43,6 +56,11 @@ private:
     // The cell of the table under the last press of a button: its row and
     // column, FALSE when the press was outside the table.
     BOOL PressCell(CTableau* pTable, int& row, int& column) const;
+    // The single selected vodevise table with an open source, else null.
+    CTableBD* SelectedDatabaseTable() const;
+    // A rebuilt clone of a vodevise table, filled and fitted, replaces it in
+    // one step (kind: CReplaceObjectTask's placement).
+    void ReplaceDatabaseTable(CTableBD* pOld, CTableBD* pNew, int kind);
 
     DECLARE_MESSAGE_MAP()
 };

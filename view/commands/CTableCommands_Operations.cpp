@@ -52,6 +52,9 @@ void CTableCommands::OnCellOperations()
         return;
     auto* pTable = static_cast<CTableau*>(cells.front()->GetParent());
     const int r = cells.front()->GetRow(), c = cells.front()->GetColumn();
+    // The top-left cell alone has no earlier cell to compute from.
+    if (cells.size() == 1 && r == 0 && c == 0)
+        return;
     // The operands are earlier cells of the same row (a selection in one column) or of the same column.
     BOOL sameRow = FALSE;
     if (cells.size() > 1) {

@@ -22,6 +22,7 @@
 #include "undo/CChangeStaticTextSettingsTask.h"
 #include "undo/CDynamicTextTaskChangeTextSettings.h"
 #include "undo/CMultiTask.h"
+#include "undo/CUndoServices.h"
 #include "undo/CTableauTasks.h"
 #include "undo/CTaskStack.h"
 #include "undo/CTextFrameAttributeTasks.h"
@@ -35,6 +36,7 @@
 #include "view/tools/NewText.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 BEGIN_MESSAGE_MAP(CTextCommands, CViewCommands)
@@ -674,6 +676,8 @@ void CTextCommands::ApplyHorizontalAlignment(int alignment)
         const BOOL bAll = GetTavixApp() && GetTavixApp()->m_mode == EditMode::Selection;
         auto multi = std::make_unique<CMultiTask>(doc);
         try {
+            // One repaint for the lot, as the step's undo and redo have.
+            std::optional<CBatchUpdate> batch(std::in_place);
             for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
                 CDraw* p = *it;
                 if (p->GetTableKind() != 0) {
@@ -686,8 +690,11 @@ void CTextCommands::ApplyHorizontalAlignment(int alignment)
                     multi->AddAndDo(new CDynamicTextTaskJustifie(doc, block, alignment));
                 }
             }
-            if (multi->GetCount() > 0)
+            batch.reset();
+            if (multi->GetCount() > 0) {
+                UndoServices().RefreshCurrentView(doc);
                 doc->m_taskStack.AddTask(multi.release());
+            }
         } catch (...) {
             AfxReportCurrentException();
         }

@@ -7,6 +7,7 @@
 #include "platform/gdi/ScreenMetrics.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/win/CDialogTemplate.h"
+#include "platform/win/CWndWidget.h"
 #include "text/story/CCharAttr.h"
 
 #include <QGridLayout>
