@@ -204,6 +204,8 @@ TEST(WordArtDialogs, ParameterDialogHidesWhatTheStyleDoesNotUseAndCodesTheCircle
         });
         dlg.DoModal();
         EXPECT_EQ(dlg.m_record.shape, row.shape) << row.style;
+        EXPECT_EQ(dlg.m_record.paramA, Defaults(row.style).paramA) << "untouched sliders keep the parameters";
+        EXPECT_EQ(dlg.m_record.paramB, Defaults(row.style).paramB) << row.style;
         EXPECT_EQ(circleEnabled, row.shape >= 20) << row.style;
         if (row.style == 4) {
             EXPECT_FALSE(sliderB) << "style 4 has one parameter";

@@ -3,6 +3,7 @@
 #include "app/CTavixApp.h"
 #include "app/Utf8Text.h"
 #include "app/controls/ControlMessages.h"
+#include "view/dialogs/CDlgSpesParam.h"
 #include "drawing/KeyboardCharset.h"
 #include "graphictext/CTTBlock.h"
 #include "platform/win/CDataExchange.h"
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -28,6 +30,7 @@ namespace {
 constexpr COLORREF kTagUnusedColour = 0xFFFFFFFF;
 constexpr const char* kTagSampleWord = "Tag";
 constexpr int kTagPictureWidth = 72, kTagPictureHeight = 32;
+constexpr int kTagShapeSampleStyle = 3;
 
 const char* const kTagStyleNames[CDlgTag::kStyleButtons] = {
     "Flash", "Gravure", "Slug", "Slug BD", "Orange", "Petites étoiles", "Kingston", "Deep Blue", "DNZ", "DNZ bis",
@@ -41,6 +44,7 @@ QWidget* TagPictureRadio(CDialogTemplate& t, int id, const char* name, bool firs
     b->setStyleSheet("QRadioButton { border: 2px solid transparent; padding: 2px; }"
                      "QRadioButton:checked { border: 2px solid palette(highlight); }"
                      "QRadioButton::indicator { width: 0; height: 0; }");
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return b;
 }
 
@@ -108,6 +112,7 @@ const bool registeredTagParameters = CDialogTemplate::Register(IDD_MODIFY_TAG, [
     auto* shapes = new QGridLayout;
     for (int i = 0; i < M::kShapeButtons; ++i)
         shapes->addWidget(TagPictureRadio(t, M::IDC_FIRST_SHAPE + i, "Radio2", i == 0), i / 7, i % 7);
+    shapes->setColumnStretch(7, 1);
     deformGrid->addLayout(shapes, 2, 0, 1, 2);
     auto* circle = new QHBoxLayout;
     auto* radius = t.GroupBox(IDC_STATIC, "&Rayon");
@@ -116,6 +121,7 @@ const bool registeredTagParameters = CDialogTemplate::Register(IDD_MODIFY_TAG, [
     t.SetSizeDU(radiusEdit, 40, 12);
     radiusRow->addWidget(radiusEdit);
     radiusRow->addWidget(t.UpDown(M::IDC_RADIUS_SPIN, UDS_ARROWKEYS | UDS_ALIGNRIGHT));
+    radiusRow->addWidget(t.Static(CDlgSpesParam::IDC_UNIT, ""));
     circle->addWidget(radius);
     auto* sense = t.GroupBox(IDC_STATIC, "Sens");
     auto* senseColumn = new QVBoxLayout(sense);
@@ -123,6 +129,7 @@ const bool registeredTagParameters = CDialogTemplate::Register(IDD_MODIFY_TAG, [
     senseColumn->addWidget(t.RadioButton(M::IDC_ANTICLOCKWISE, "Ant&i-horloger"));
     circle->addWidget(sense);
     circle->addWidget(t.CheckBox(M::IDC_VERTICAL, "Lettres &verticales", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP));
+    circle->addStretch();
     deformGrid->addLayout(circle, 3, 0, 1, 2);
 
     auto* sliders = new QVBoxLayout;
@@ -204,8 +211,14 @@ QImage TagSamplePicture(int style, const STagStyle& record)
     tag->InitFromText(kTagSampleWord, record.charSet, CString(record.faceName), record);
     struct_LEAD_Bitmap bitmap{};
     QImage picture;
-    if (TagRenderObject(*tag, kTagPictureWidth, kTagPictureHeight, &bitmap))
-        picture = L_BitmapToImage(&bitmap).copy();
+    if (TagRenderObject(*tag, kTagPictureWidth, kTagPictureHeight, &bitmap)) {
+        // Centred on a white picture of the one size, so that the buttons line up.
+        picture = QImage(kTagPictureWidth, kTagPictureHeight, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        const QImage drawn = L_BitmapToImage(&bitmap);
+        QPainter painter(&picture);
+        painter.drawImage((kTagPictureWidth - drawn.width()) / 2, (kTagPictureHeight - drawn.height()) / 2, drawn);
+    }
     if (bitmap.Flags.Allocated)
         L_FreeBitmap(&bitmap);
     return picture;
@@ -455,10 +468,11 @@ const QImage& CDlgModifyTag::ShapePicture(int nShape)
         return none;
     QImage& picture = pictures[size_t(nShape)];
     if (picture.isNull()) {
+        // Plain outlined capitals show the envelope best.
         STagStyle record;
-        CTag::GetStyleDefaults(0, record);
+        CTag::GetStyleDefaults(kTagShapeSampleStyle, record);
         record.shape = nShape;
-        picture = TagSamplePicture(0, record);
+        picture = TagSamplePicture(kTagShapeSampleStyle, record);
     }
     return picture;
 }
@@ -541,6 +555,8 @@ BOOL CDlgModifyTag::OnInitDialog()
     m_spinRadius.SetRange(500 * f, 21000 * f);
     m_spinRadius.SetStep(100 * f);
     m_editRadius.SetValue(m_record.radius / 1000.0 * f);
+    if (CTavixApp* app = GetTavixApp())
+        SetDlgItemText(CDlgSpesParam::IDC_UNIT, app->m_unitTable.GetCurrentUnitName());
     EnableCircle();
 
     m_preview.SubclassDlgItem(IDC_PICTURE, this);
@@ -601,6 +617,8 @@ void CDlgModifyTag::Preview()
 
 void CDlgModifyTag::OnFontChanged()
 {
+    if (m_bFilling)
+        return;
     const FontList::Entry* entry = m_fonts.GetFont(m_fonts.GetCurSel());
     if (!entry)
         return;
@@ -619,6 +637,9 @@ LRESULT CDlgModifyTag::OnColourChanged(WPARAM wParam, LPARAM)
 
 LRESULT CDlgModifyTag::OnSlider(WPARAM, LPARAM)
 {
+    // Setting a slider's range moves it: not the user's change.
+    if (m_bFilling)
+        return 0;
     auto* a = static_cast<CSliderCtrl*>(GetDlgItem(IDC_PARAM_A));
     auto* b = static_cast<CSliderCtrl*>(GetDlgItem(IDC_PARAM_B));
     if (a && a->GetPos() != m_record.paramA)
