@@ -88,6 +88,6 @@ constexpr UINT IDD_ADD_ROWS_COLS = 638, IDD_CELL_SPACING = 636, IDD_CELL_PADDING
 constexpr UINT IDD_BARCODE_TYPE = 622, IDD_BARCODE_PROPERTIES = 594; // the new table's rows, columns and cell spacing
 // The parts of an audio CD's description a track list shows.
 constexpr UINT IDD_FREEDB = 666;
-constexpr UINT IDD_EDIT_TAG = 722, IDD_TAG = 694;
+constexpr UINT IDD_EDIT_TAG = 722, IDD_TAG = 694, IDD_MODIFY_TAG = 695;
 constexpr UINT IDD_TEXT_ON_CIRCLE = 586, IDD_TEXT_ON_CURVE = 589;
 constexpr UINT IDD_SCREEN_WIDTH = 2158, IDD_SMTP = 761;

@@ -1,8 +1,9 @@
 // qvsdump FILE: prints what a document or template file holds: its header
 // and format generation, the document's values and each page with its
 // objects (class, bounds, colours; a picture's size and whether it is
-// stored or linked; graphic text with its face, size and deformation; an
-// editable zone with its text for each page). A
+// stored or linked; graphic text with its face, size and deformation; word
+// art with its style, parameters and deformation code; an editable zone with
+// its text for each page). A
 // file that cannot be read gives the program's French message and exit
 // code 1.
 #include "document/CPage.h"
@@ -11,6 +12,7 @@
 #include "graphictext/CTTChar.h"
 #include "graphictext/CTTZone.h"
 #include "graphictext/deform/CTransfoSpes.h"
+#include "graphictext/wordart/CTag.h"
 #include "pictures/CBackBmp.h"
 #include "graphictext/CTTCell.h"
 #include "tables/CArborescenceCpx.h"
@@ -155,6 +157,12 @@ void PrintPage(int number, CPage& page)
         if (auto* pZone = dynamic_cast<CTTZone*>(pObject))
             for (INT_PTR i = 0; i < pZone->m_aPageTexts.GetSize(); ++i)
                 std::printf("    zone text %d: \"%s\"\n", int(i + 1), pZone->m_aPageTexts[i].ToUtf8().c_str());
+        if (auto* pTag = dynamic_cast<CTag*>(pObject)) {
+            STagStyle record;
+            pTag->GetStyleRecord(record);
+            std::printf("    word art style %d, parameters %d %d, shape %d\n", pTag->GetStyleIndex(), record.paramA,
+                        record.paramB, record.shape);
+        }
         if (CTTChar* pChar = CTTChar::AsTTChar(pObject))
             std::printf("    character %d %s %g pt\n", pChar->GetCode(),
                         CString(pChar->Glyph().m_LogFont.lfFaceName).ToUtf8().c_str(), pChar->Glyph().m_dFontSize);

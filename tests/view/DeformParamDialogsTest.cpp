@@ -1,11 +1,13 @@
-// The sphere's and the cylinder's live parameter dialogs on a fake
-// deformation mode that records the handle lists it is given.
+// The circle's, sphere's, cylinder's and spiral's live parameter dialogs on
+// a fake deformation mode that records the handle lists it is given.
+#include "platform/win/AfxMessageBox.h"
 #include "platform/win/UiNumbers.h"
 #include "view/dialogs/CDlgSpesParam.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,6 +19,12 @@ struct FakeDeformHost : CDeformParamHost {
     std::vector<POINT>& ParamHandles() override { return handles; }
     void ParamPreview() override { ++previews; }
     void ParamEnd(UINT nID) override { ended = nID; }
+    bool ParamPageArea(CSize& size, CPoint& offset) override
+    {
+        size = CSize(21000000, 29700000);
+        offset = CPoint(0, 0);
+        return true;
+    }
 };
 
 CString DpText(CWnd& dialog, int id)
@@ -73,18 +81,27 @@ TEST(DeformParamDialogs, SphereRadiusTypedWritesTheHandlesAndBadTextLeavesThem)
 
     const std::vector<POINT> before = host.handles;
     const CString past = FormatUiNumber("%g", 30000 * f);
-    for (const CString& bad : {CString("abc"), CString("1e400"), past}) {
-        dialog.SetDlgItemText(CDlgSpesParamSphere::IDC_RADIUS, bad);
-        EXPECT_EQ(host.handles[0].x, before[0].x) << bad.GetString();
-        EXPECT_EQ(host.handles[1].x, before[1].x) << bad.GetString();
+    {
+        CMessageBoxScript boxes;
+        for (const CString& bad : {CString("abc"), CString("1e400"), past}) {
+            dialog.SetDlgItemText(CDlgSpesParamSphere::IDC_RADIUS, bad);
+            EXPECT_EQ(host.handles[0].x, before[0].x) << bad.GetString();
+            EXPECT_EQ(host.handles[1].x, before[1].x) << bad.GetString();
+        }
+        dialog.SetDlgItemText(CDlgSpesParamSphere::IDC_RADIUS, FormatUiNumber("%g", 600 * f));
+        dialog.SetDlgItemText(CDlgSpesParamSphere::IDC_LATITUDE, "91");
+        ASSERT_EQ(boxes.Count(), 4);
+        EXPECT_NE(boxes.Boxes()[2].text.Find(FormatUiNumber("%.15g", 21000 * f)), -1) << boxes.Boxes()[2].text.GetString();
+        EXPECT_NE(boxes.Boxes()[3].text.Find("-90"), -1) << boxes.Boxes()[3].text.GetString();
+        EXPECT_EQ(dialog.m_nLatitude, 0);
     }
-    EXPECT_EQ(host.previews, previews);
+    EXPECT_EQ(host.previews, previews + 1); // only the good radius
 
     // A drag in the view: the fields follow, nothing goes back.
     std::vector<POINT> dragged = {{1000, 301000}, {601000, 1000}, {1000, 1000}};
     dialog.OnHandlesChanged(dragged);
     EXPECT_EQ(DpText(dialog, CDlgSpesParamSphere::IDC_LATITUDE), "30");
-    EXPECT_EQ(host.previews, previews);
+    EXPECT_EQ(host.previews, previews + 1);
 
     dialog.SendMessage(WM_COMMAND, IDOK, 0);
     EXPECT_EQ(host.ended, 32846u);
@@ -133,9 +150,150 @@ TEST(DeformParamDialogs, SpiralGrowthBelowOnePercentBecomesOne)
     EXPECT_EQ(host.handles[0].y, 800000);
 
     const std::vector<POINT> before = host.handles;
-    dialog.SetDlgItemText(CDlgSpesParamSpirale::IDC_GROWTH, "abc");
-    EXPECT_EQ(host.handles[1].y, before[1].y);
+    CMessageBoxScript boxes;
+    for (const char* bad : {"abc", "1e400", "1001"}) {
+        dialog.SetDlgItemText(CDlgSpesParamSpirale::IDC_GROWTH, bad);
+        EXPECT_EQ(host.handles[1].y, before[1].y) << bad;
+    }
+    EXPECT_EQ(boxes.Count(), 3);
     dialog.DestroyWindow();
+}
+
+// Clockwise circle handles: start, centre, flags with the opening.
+std::vector<POINT> CircleHandles(CPoint centre, int radius, int phase, int flags, int opening)
+{
+    const double theta = phase * M_PI / 180;
+    return {{LONG(centre.x - std::trunc(std::sin(theta) * radius)), LONG(centre.y - std::trunc(std::cos(theta) * radius))},
+            centre,
+            {flags, LONG(std::trunc(opening * M_PI / 18 * 10000))}};
+}
+
+TEST(DeformParamDialogs, CirclePhaseOfStartHandlesAboveOrBesideTheCentre)
+{
+    const CPoint c(5000000, 5000000);
+    const struct {
+        POINT start;
+        BOOL clockwise;
+        int phase;
+    } rows[] = {
+        {{c.x, c.y - 800000}, TRUE, 0},    {{c.x, c.y + 800000}, TRUE, 180},  {{c.x - 800000, c.y}, TRUE, 90},
+        {{c.x + 800000, c.y}, TRUE, -90},  {{c.x, c.y - 800000}, FALSE, 180}, {{c.x - 800000, c.y}, FALSE, 90},
+        {{c.x + 800000, c.y}, FALSE, -90}, // 180 - (-90) brought back into range
+    };
+    for (const auto& r : rows) {
+        const std::vector<POINT> h = {r.start, c, {r.clockwise ? 8 : 0, 0}};
+        const CDlgSpesParamCercle::Shape s = CDlgSpesParamCercle::Measure(h);
+        EXPECT_EQ(s.phase, r.phase) << r.start.x << "," << r.start.y << " clockwise " << r.clockwise;
+        EXPECT_EQ(s.radius, 800000);
+    }
+}
+
+TEST(DeformParamDialogs, CircleTypedValuesWriteTheHandles)
+{
+    FakeDeformHost host;
+    // Projected, clockwise, an opening of 100 degrees, the start on top.
+    host.handles = CircleHandles({5000000, 6000000}, 1000000, 0, 1 | 8, 100);
+    CDlgSpesParamCercle dialog(&host);
+    dialog.SetText(2000000, 0);
+    ASSERT_TRUE(dialog.CreateFor(host.handles));
+    const double f = CDlgSpesParam::UnitFactor();
+    EXPECT_EQ(DpText(dialog, CDlgSpesParamCercle::IDC_OPENING), "100");
+    EXPECT_EQ(DpText(dialog, CDlgSpesParamCercle::IDC_PHASE), "0");
+    EXPECT_NEAR(DpNumber(dialog, CDlgSpesParamCercle::IDC_X), 5000 * f, 1e-6);
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(CDlgSpesParamCercle::IDC_CLOCKWISE));
+    EXPECT_TRUE(dialog.GetDlgItem(CDlgSpesParamCercle::IDC_OPENING)->IsWindowEnabled());
+
+    // 2 mm: raised to the 5 mm minimum in the field and in the handles.
+    dialog.SetDlgItemText(CDlgSpesParamCercle::IDC_RADIUS, FormatUiNumber("%g", 200 * f));
+    EXPECT_NEAR(DpNumber(dialog, CDlgSpesParamCercle::IDC_RADIUS), 500 * f, 1e-6);
+    CDlgSpesParamCercle::Shape s = CDlgSpesParamCercle::Measure(host.handles);
+    EXPECT_NEAR(s.radius, 500000, 1);
+    // The opening went through the handle list and comes back whole.
+    EXPECT_EQ(s.opening, 100);
+    EXPECT_EQ(s.phase, 0);
+    EXPECT_EQ(host.handles[1].x, 5000000);
+    EXPECT_EQ(host.handles[2].x, 1 | 8);
+
+    // Anticlockwise keeps the phase shown; the handles turn the other way.
+    dialog.CheckDlgButton(CDlgSpesParamCercle::IDC_CLOCKWISE, 0);
+    dialog.CheckDlgButton(CDlgSpesParamCercle::IDC_ANTICLOCKWISE, 1);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSpesParamCercle::IDC_ANTICLOCKWISE, BN_CLICKED), 0);
+    s = CDlgSpesParamCercle::Measure(host.handles);
+    EXPECT_FALSE(s.clockwise);
+    EXPECT_EQ(s.phase, 0);
+    EXPECT_GT(host.handles[0].y, host.handles[1].y);
+
+    // "Symétrie": half the opening, negative for a right-aligned text.
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSpesParamCercle::IDC_SYMMETRY, BN_CLICKED), 0);
+    EXPECT_EQ(DpText(dialog, CDlgSpesParamCercle::IDC_PHASE), "-50");
+    dialog.SetText(2000000, 3);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSpesParamCercle::IDC_SYMMETRY, BN_CLICKED), 0);
+    EXPECT_EQ(DpText(dialog, CDlgSpesParamCercle::IDC_PHASE), "0");
+    EXPECT_EQ(CDlgSpesParamCercle::Measure(host.handles).phase, 0);
+
+    // "Centrer": the middle of the page.
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSpesParamCercle::IDC_CENTRE, BN_CLICKED), 0);
+    EXPECT_EQ(host.handles[1].x, 10500000);
+    EXPECT_EQ(host.handles[1].y, 14850000);
+
+    // Bad texts and values past their range: the message, the handles kept.
+    const std::vector<POINT> before = host.handles;
+    const int previews = host.previews;
+    {
+        CMessageBoxScript boxes;
+        const struct {
+            int id;
+            CString text;
+        } bad[] = {{CDlgSpesParamCercle::IDC_RADIUS, "abc"},
+                   {CDlgSpesParamCercle::IDC_RADIUS, "1e400"},
+                   {CDlgSpesParamCercle::IDC_RADIUS, FormatUiNumber("%g", 25000 * f)},
+                   {CDlgSpesParamCercle::IDC_OPENING, "361"},
+                   {CDlgSpesParamCercle::IDC_PHASE, "-181"},
+                   {CDlgSpesParamCercle::IDC_X, FormatUiNumber("%g", 50000 * f)}};
+        for (const auto& b : bad) {
+            const CString good = DpText(dialog, b.id);
+            dialog.SetDlgItemText(b.id, b.text);
+            for (size_t i = 0; i < 3; ++i) {
+                EXPECT_EQ(host.handles[i].x, before[i].x) << b.text.GetString();
+                EXPECT_EQ(host.handles[i].y, before[i].y) << b.text.GetString();
+            }
+            dialog.SetDlgItemText(b.id, good);
+        }
+        EXPECT_EQ(boxes.Count(), 6);
+        EXPECT_NE(boxes.Boxes()[3].text.Find("360"), -1) << boxes.Boxes()[3].text.GetString();
+    }
+    EXPECT_EQ(host.handles[0].x, before[0].x);
+
+    // A drag: the numbers follow, nothing written, the check boxes kept.
+    const int afterBad = host.previews;
+    EXPECT_GE(afterBad, previews);
+    dialog.OnHandlesChanged(CircleHandles({2000000, 3000000}, 700000, 90, 8, 100));
+    EXPECT_EQ(DpText(dialog, CDlgSpesParamCercle::IDC_PHASE), "90");
+    EXPECT_NEAR(DpNumber(dialog, CDlgSpesParamCercle::IDC_RADIUS), 700 * f, 1e-6);
+    EXPECT_NEAR(DpNumber(dialog, CDlgSpesParamCercle::IDC_Y), 3000 * f, 1e-6);
+    EXPECT_EQ(host.previews, afterBad);
+    EXPECT_FALSE(dialog.IsDlgButtonChecked(CDlgSpesParamCercle::IDC_CLOCKWISE));
+
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(host.ended, 32846u);
+    dialog.DestroyWindow();
+}
+
+TEST(DeformParamDialogs, CircleSymmetryWithoutOpeningUsesHalfTheTextAngle)
+{
+    FakeDeformHost host;
+    // The text's own opening (bit 1), radius 1 000 000, text 2 000 000 wide:
+    // half the text angle is trunc(2 x 90 / pi) = 57 degrees.
+    host.handles = CircleHandles({5000000, 6000000}, 1000000, 0, 1 | 2 | 8, 180);
+    for (const auto& [alignment, phase] : {std::pair{0, "-57"}, std::pair{1, "57"}, std::pair{3, "0"}}) {
+        CDlgSpesParamCercle dialog(&host);
+        dialog.SetText(2000000, alignment);
+        ASSERT_TRUE(dialog.CreateFor(host.handles));
+        EXPECT_FALSE(dialog.GetDlgItem(CDlgSpesParamCercle::IDC_OPENING)->IsWindowEnabled());
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSpesParamCercle::IDC_SYMMETRY, BN_CLICKED), 0);
+        EXPECT_EQ(DpText(dialog, CDlgSpesParamCercle::IDC_PHASE), phase) << alignment;
+        dialog.DestroyWindow();
+    }
 }
 
 } // namespace

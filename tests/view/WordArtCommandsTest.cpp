@@ -16,7 +16,6 @@
 #include "view/commands/CTextCommands.h"
 #include "view/dialogs/CDlgTag.h"
 
-#include <QComboBox>
 #include <gtest/gtest.h>
 
 using pavo_test::ClickModal;
@@ -35,8 +34,8 @@ CTTBlock* PutText(view_test::ViewScene& s, const char* text)
 
 void ChooseAndPreview(int style)
 {
-    qobject_cast<QComboBox*>(ModalControl(CDlgTag::IDC_STYLE))->setCurrentIndex(style);
-    ClickModal(CDlgTag::IDC_PREVIEW);
+    ClickModal(CDlgTag::IDC_FIRST_STYLE + style);
+    ClickModal(CDlgTag::IDC_APPLY);
 }
 
 // Any deformation: vertical text is not offered on deformed text.
@@ -74,7 +73,7 @@ TEST(WordArtCommands, PreviewsLeaveOneTaskAndCancelLeavesNone)
 
     // OK after previews: one task, the word art of the last choice; undo brings the text back.
     WhenModal([&] {
-        ChooseAndPreview(2);
+        ChooseAndPreview(3);
         ChooseAndPreview(1);
         ClickModal(IDOK);
     });
@@ -92,9 +91,9 @@ TEST(WordArtCommands, PreviewsLeaveOneTaskAndCancelLeavesNone)
     s.Tasks().Undo();
     EXPECT_EQ(Front(s), text);
 
-    // OK without a preview applies the shown choice; "&Autre tag..." on word art replaces it by another.
+    // OK without a preview applies the shown choice; "&Autre tag..." on word art opens on its style.
     WhenModal([] {
-        qobject_cast<QComboBox*>(ModalControl(CDlgTag::IDC_STYLE))->setCurrentIndex(3);
+        ClickModal(CDlgTag::IDC_FIRST_STYLE + 3);
         ClickModal(IDOK);
     });
     s.Page()->SelectObject(text, FALSE);
@@ -104,7 +103,7 @@ TEST(WordArtCommands, PreviewsLeaveOneTaskAndCancelLeavesNone)
     WhenModal([] { ClickModal(IDOK); });
     Command(s, ID_TEXT_TO_TAGS);
     ASSERT_TRUE(dynamic_cast<CTag*>(Front(s)));
-    EXPECT_EQ(static_cast<CTag*>(Front(s))->GetStyleIndex(), 0);
+    EXPECT_EQ(static_cast<CTag*>(Front(s))->GetStyleIndex(), 3);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 2);
 }
 

@@ -119,6 +119,7 @@ void CTextCommands::OnOtherTag()
     CDlgTag dlg([this](int style, STagStyle record, BOOL undoPrevious) {
         return ApplyTagToSelection(style, record, undoPrevious);
     });
+    dlg.SetSource(object);
     if (dlg.DoModal() != IDOK && dlg.m_bPreviewApplied)
         doc->m_taskStack.UndoAndDiscardLast();
 }

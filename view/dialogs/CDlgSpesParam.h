@@ -1,16 +1,19 @@
 #pragma once
-// The live parameter dialogs of the deformation mode for the sphere (597),
-// the cylinder (598) and the spiral (599): the deformation's handles as numbers. Each typed
+// The live parameter dialogs of the deformation mode for the circle (596),
+// the sphere (597), the cylinder (598) and the spiral (599): the
+// deformation's handles as numbers. Each typed
 // change rewrites the mode's handle list and has the deformation redrawn at
 // once; a handle dragged in the view refreshes the numbers without writing
 // back. "Valider" keeps the deformation, "Annuler" gives the text its
-// former shape.
+// former shape. A typed text that is not a number, or a value past its
+// range, gets the framework's message and the handles stay as they were.
 #include "app/controls/CEditFloat.h"
 #include "app/controls/CEditInt.h"
 #include "app/controls/CSpinCtrlFloat.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CSpinButtonCtrl.h"
 
+#include <initializer_list>
 #include <vector>
 
 // What a parameter dialog asks of the deformation mode that opened it.
@@ -23,6 +26,14 @@ public:
     virtual void ParamPreview() = 0;
     // 32846 keeps the deformation, 32845 gives the former shape back.
     virtual void ParamEnd(UINT nID) = 0;
+    // The page's (or the current label's) size and top-left corner, in the
+    // handles' frame; false without a page.
+    virtual bool ParamPageArea(CSize& size, CPoint& offset)
+    {
+        (void)size;
+        (void)offset;
+        return false;
+    }
 };
 
 class CDlgSpesParam : public CDialog {
@@ -43,13 +54,20 @@ public:
 protected:
     void OnOK() override;
     void OnCancel() override;
-    // The radius field's value in document units, the minimum put back in
-    // the field; false when the text is not a number in the field's range.
-    bool ReadRadius(CEditFloat& edit, double& radius);
+    // The typed fields read through DoDataExchange (framework messages on a
+    // bad text); false also, silently, while one of them is still being
+    // typed (empty, a lone sign or separator).
+    bool ReadTyped(std::initializer_list<int> edits);
+    // Exchanges (when saving) a length field in display units, checked
+    // against the edit's range; below the bottom it is raised to it, as the
+    // minimum radius rule wants.
+    static void ExchangeLength(CDataExchange* pDX, int id, CEditFloat& edit, double& shown, bool raiseToBottom);
+    static void ExchangeDegrees(CDataExchange* pDX, int id, int& value, int lo, int hi);
+    // A shown radius in document units, the minimum put back in the field.
+    double RadiusFromShown(CEditFloat& edit, double shown);
     void SetUpRadius(CEditFloat& edit, CSpinCtrlFloat& spin, int editId, int spinId, double radius);
-    // An integer field's value when it is a whole number within [lo, hi].
-    static bool ReadDegrees(CEditInt& edit, int lo, int hi, int& value);
     void SetUpDegrees(CEditInt& edit, CSpinButtonCtrl& spin, int editId, int spinId, int value);
+    void SetFieldQuietly(CEditFloat& edit, double value);
 
     CDeformParamHost* m_pHost; // not owned
     BOOL m_bInitialised = FALSE;
@@ -69,7 +87,7 @@ public:
     // radius, centre; both ratios limited to [-1, 1].
     static void Measure(const std::vector<POINT>& h, double& radius, int& latitude, int& longitude);
 
-    double m_dRadius = 0.0;
+    double m_dRadius = 0.0, m_dTypedRadius = 0.0;
     int m_nLatitude = 0, m_nLongitude = 0;
     CEditFloat m_editRadius;
     CSpinCtrlFloat m_spinRadius;
@@ -77,6 +95,7 @@ public:
     CSpinButtonCtrl m_spinLatitude, m_spinLongitude;
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnChange();
     void Fill();
     DECLARE_MESSAGE_MAP()
@@ -98,7 +117,7 @@ public:
     static void Measure(const std::vector<POINT>& h, CPoint centre, int& angle, double& radius);
 
     int m_nAngle = 0;
-    double m_dRadius = 0.0;
+    double m_dRadius = 0.0, m_dTypedRadius = 0.0;
     CRect m_rect;
     CEditFloat m_editRadius;
     CSpinCtrlFloat m_spinRadius;
@@ -106,6 +125,7 @@ public:
     CSpinButtonCtrl m_spinAngle;
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnChange();
     void Fill();
     DECLARE_MESSAGE_MAP()
@@ -125,7 +145,7 @@ public:
     BOOL CreateFor(const std::vector<POINT>& handles) override;
     void OnHandlesChanged(const std::vector<POINT>& handles) override;
 
-    double m_dRadius = 0.0, m_dGrowth = 1.0;
+    double m_dRadius = 0.0, m_dGrowth = 1.0, m_dTypedRadius = 0.0, m_dTypedGrowth = 1.0;
     int m_nStart = 0;
     BOOL m_bClockwise = FALSE, m_bProjected = FALSE, m_bCurved = FALSE;
     CRect m_rect;
@@ -135,8 +155,59 @@ public:
     CSpinButtonCtrl m_spinStart, m_spinGrowth;
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnChange();
     void Measure(const std::vector<POINT>& h);
+    void Fill();
+    DECLARE_MESSAGE_MAP()
+};
+
+class CDlgSpesParamCercle : public CDlgSpesParam {
+public:
+    static constexpr int IDD = 596;
+    static constexpr int IDC_ANTICLOCKWISE = 1718, IDC_CLOCKWISE = 1797, IDC_X = 1735, IDC_X_SPIN = 1736,
+                         IDC_Y = 1737, IDC_Y_SPIN = 1738, IDC_X_UNIT = 1740, IDC_Y_UNIT = 1739, IDC_RADIUS = 1715,
+                         IDC_RADIUS_SPIN = 1723, IDC_SYMMETRY = 1788, IDC_CENTRE = 1850, IDC_SPECIFY = 1711,
+                         IDC_OPENING = 1713, IDC_OPENING_SPIN = 1714, IDC_PHASE = 1716, IDC_PHASE_SPIN = 1717,
+                         IDC_PROJECT = 1710, IDC_STRETCH = 1712, IDC_CURVED = 1743, IDC_VERTICAL = 1747;
+    using CDlgSpesParam::CDlgSpesParam;
+
+    // The deformation rectangle's width and the block's alignment code,
+    // which "Symétrie" needs.
+    void SetText(int width, int alignment)
+    {
+        m_nTextWidth = width;
+        m_nAlignment = alignment;
+    }
+    BOOL CreateFor(const std::vector<POINT>& handles) override;
+    void OnHandlesChanged(const std::vector<POINT>& handles) override;
+
+    // Start handle, centre, flag word with the opening: radius, phase and
+    // opening in whole degrees (180 when the opening is the text's own).
+    struct Shape {
+        double radius = 0;
+        int phase = 0, opening = 180;
+        CPoint centre;
+        BOOL projected = FALSE, specify = FALSE, stretch = FALSE, clockwise = FALSE, curved = FALSE,
+             vertical = FALSE;
+    };
+    static Shape Measure(const std::vector<POINT>& h);
+
+    Shape m_shape;
+    int m_nTextWidth = 0, m_nAlignment = 1;
+    double m_dTypedRadius = 0.0, m_dTypedX = 0.0, m_dTypedY = 0.0;
+    CEditFloat m_editX, m_editY, m_editRadius;
+    CSpinCtrlFloat m_spinX, m_spinY, m_spinRadius;
+    CEditInt m_editOpening, m_editPhase;
+    CSpinButtonCtrl m_spinOpening, m_spinPhase;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnChange();
+    afx_msg void OnProject();
+    afx_msg void OnSymmetry();
+    afx_msg void OnCentre();
+    void EnableFields();
     void Fill();
     DECLARE_MESSAGE_MAP()
 };

@@ -222,9 +222,8 @@ void CDeformTool::Begin(UINT nID)
 
     AppState().SetEditMode(EditMode::FreeDeformation, TRUE);
     View().m_prevMode = EditMode::FreeDeformation;
-    // The sphere, the cylinder and the spiral show their numbers in a
-    // dialog; the circle's is not built yet: it and the other types show
-    // the deformation bar.
+    // The circle, the sphere, the cylinder and the spiral show their
+    // numbers in a dialog; the other types show the deformation bar.
     OpenParamDialog();
     if (CMainFrame* frame = m_pParamDialog ? nullptr : GetTavixMainFrame()) {
         frame->ShowToolBarOfKind(EditMode::FreeDeformation, TRUE);
@@ -468,6 +467,11 @@ void CDeformTool::OpenParamDialog()
         if (const CTransfoSpes* pDef = m_pBlock ? m_pBlock->FindDeformation() : nullptr)
             cylinder->SetRect(pDef->GetRect());
         dialog = std::move(cylinder);
+    } else if (m_nType == kTransfoSpesCercle2) {
+        auto circle = std::make_unique<CDlgSpesParamCercle>(this);
+        if (const CTransfoSpes* pDef = m_pBlock ? m_pBlock->FindDeformation() : nullptr)
+            circle->SetText(pDef->GetRect().Width(), m_pBlock->m_nAlignment);
+        dialog = std::move(circle);
     } else if (m_nType == kTransfoSpesSpirale) {
         auto spiral = std::make_unique<CDlgSpesParamSpirale>(this);
         if (const CTransfoSpes* pDef = m_pBlock ? m_pBlock->FindDeformation() : nullptr)
@@ -483,6 +487,16 @@ void CDeformTool::OpenParamDialog()
     dialog->MoveWindow(view.left, view.top, rc.Width(), rc.Height());
     dialog->ShowWindow(SW_SHOW);
     m_pParamDialog = std::move(dialog);
+}
+
+bool CDeformTool::ParamPageArea(CSize& size, CPoint& offset)
+{
+    CPage* page = m_pBlock ? m_pBlock->GetPage() : nullptr;
+    if (!page)
+        return false;
+    size = page->GetPageSize();
+    page->GetPartOffset(offset);
+    return true;
 }
 
 void CDeformTool::CloseParamDialog()

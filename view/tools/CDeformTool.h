@@ -66,6 +66,7 @@ public:
     std::vector<POINT>& ParamHandles() override { return m_handles; }
     void ParamPreview() override { UpdatePreview(0x20); }
     void ParamEnd(UINT nID) override { End(nID); }
+    bool ParamPageArea(CSize& size, CPoint& offset) override;
 
 private:
     CPoint BlockPlace() const;
