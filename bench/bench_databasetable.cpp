@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -54,13 +55,27 @@ double BuildAndFill(const TenFieldCsv& csv)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// The best of three builds: a single one swings by half with whatever else
+// the machine runs, which would hide or fake a growth faster than linear.
+double BestOfThree(const TenFieldCsv& csv)
+{
+    double best = -1;
+    for (int i = 0; i < 3; ++i) {
+        const double ms = BuildAndFill(csv);
+        if (ms < 0)
+            return -1;
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
 void BM_DatabaseTableBuildAndFill(benchmark::State& state)
 {
     const TenFieldCsv warm(100), small(2000), large(4000);
     // The first table pays for the fonts and the staging database's start.
     BuildAndFill(warm);
     for (auto _ : state) {
-        const double a = BuildAndFill(small), b = BuildAndFill(large);
+        const double a = BestOfThree(small), b = BestOfThree(large);
         state.counters["small_ms"] = a;
         state.counters["large_ms"] = b;
         if (a < 0 || b < 0) {

@@ -5,9 +5,52 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+// Every layout pass makes new lines and drops the old ones, so blocks of
+// the initial cell count go round through this short list instead of the
+// heap: a table of thousands of cells lays its frames out several times.
+// Lines that static objects destroy after the thread's own objects are gone
+// skip the list (the flag is trivially destroyed, so it can still be read).
+thread_local bool t_spareCellBlocksAlive = false;
+struct SpareCellBlocks {
+    static constexpr size_t kKept = 64;
+    // Reserved at once, so that a destructor never allocates.
+    SpareCellBlocks()
+    {
+        blocks.reserve(kKept);
+        t_spareCellBlocksAlive = true;
+    }
+    ~SpareCellBlocks() { t_spareCellBlocksAlive = false; }
+    std::vector<std::vector<CCharNewText>> blocks;
+};
+thread_local SpareCellBlocks t_spareCellBlocks;
+
+} // namespace
+
 CTextLine::CTextLine(CBlock* pOwner, unsigned paragraph, int bottom, int height, int descent)
     : m_owner(pOwner), m_paragraph(paragraph), m_bottom(bottom), m_height(height), m_descent(descent)
 {
+    auto& spare = t_spareCellBlocks.blocks;
+    if (spare.empty()) {
+        m_cells.SetSize(kInitialCells);
+        return;
+    }
+    std::vector<CCharNewText>& block = spare.back();
+    std::fill(block.begin(), block.end(), CCharNewText());
+    m_cells.Swap(block);
+    spare.pop_back();
+}
+
+CTextLine::~CTextLine()
+{
+    if (!t_spareCellBlocksAlive)
+        return;
+    auto& spare = t_spareCellBlocks.blocks;
+    if (m_cells.GetSize() == kInitialCells && spare.size() < SpareCellBlocks::kKept) {
+        spare.emplace_back();
+        m_cells.Swap(spare.back());
+    }
 }
 
 void CTextLine::InitEmpty(const CCharAttr& attr)

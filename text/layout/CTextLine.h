@@ -21,6 +21,7 @@ public:
     static constexpr unsigned kMaxCells = 1u << 20;
 
     CTextLine(CBlock* pOwner, unsigned paragraph, int bottom, int height, int descent);
+    ~CTextLine();
     CTextLine(const CTextLine&) = delete;
     CTextLine& operator=(const CTextLine&) = delete;
 
@@ -65,7 +66,7 @@ public:
     int m_bottom;
     int m_height;  // of the tallest cell
     int m_descent; // of the tallest cell
-    Vector<CCharNewText> m_cells{kInitialCells};
+    Vector<CCharNewText> m_cells;
     unsigned m_cellCount = 0;
 
 private:

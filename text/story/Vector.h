@@ -31,6 +31,8 @@ public:
         m_items.shrink_to_fit();
     }
     unsigned GetSize() const { return unsigned(m_items.size()); }
+    // Exchanges the blocks of the two arrays (no element is copied).
+    void Swap(std::vector<T>& other) noexcept { m_items.swap(other); }
 
     T& operator[](std::size_t i)
     {

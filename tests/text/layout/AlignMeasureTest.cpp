@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace text_test;
@@ -105,6 +106,26 @@ TEST(LineCells, InsertionMovesTheCellsUpAndGrowsTheCapacityByHalf)
     std::unique_ptr<CTextLine> copy(full.Clone(nullptr));
     EXPECT_EQ(copy->m_cellCount, full.m_cellCount);
     EXPECT_GT(copy->m_cells.GetSize(), copy->m_cellCount);
+}
+
+// Lines dropped by one layout lend their cell blocks to the next: a new
+// line always starts with the initial capacity, every cell empty.
+TEST(LineCells, ANewLineStartsEmptyWhateverTheLinesBeforeItHeld)
+{
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<CTextLine>> dropped;
+        for (int i = 0; i < 100; ++i) {
+            dropped.push_back(std::make_unique<CTextLine>(nullptr, 0, 0, 0, 0));
+            for (unsigned k = 0; k < 5; ++k)
+                dropped.back()->InsertCell('z', 7, k, 9, 2);
+        }
+        dropped.clear();
+        CTextLine fresh(nullptr, 0, 0, 0, 0);
+        ASSERT_EQ(fresh.m_cells.GetSize(), CTextLine::kInitialCells);
+        EXPECT_EQ(fresh.m_cellCount, 0u);
+        for (unsigned k = 0; k < CTextLine::kInitialCells; ++k)
+            ASSERT_EQ(fresh.GetCell(k), CCharNewText()) << "cell " << k << ", round " << round;
+    }
 }
 
 TEST(Measuring, Arial12PointsInDocumentUnits)
