@@ -2,7 +2,8 @@
 // step, rows and columns go where the menus say, the same size with Shift
 // gives tables the first one's rows and columns, a mirrored table is
 // reordered rather than drawn backwards, and text pasted onto a cell fills
-// the table from there.
+// the table from there; splitting needs a line taller than twice the
+// spacing, and the row height dialog offers at least the spacing and 1 mm.
 #include "drawing/CTmpGroup.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
@@ -10,6 +11,7 @@
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "tables/dialogs/CDlgTableLengths.h"
+#include "tables/dialogs/TableDialogUnits.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/tables/TableFixtures.h"
 #include "tests/view/ViewCommands.h"
@@ -107,6 +109,7 @@ TEST(TableCommands, RowsAndColumnsInsertedDeletedAndSortedAsOneStepEach)
     TcSelectOnly(s, {t});
     Command(s, ID_INSERT_ROW_AFTER);
     EXPECT_EQ(t->GetRowCount(), 6);
+    EXPECT_EQ(TcTexts(t), original + "/||/||") << "both new rows at the end";
     EXPECT_STREQ(s.Tasks().GetUndoName(), "Ajouter une ligne");
     Command(s, ID_EDIT_UNDO);
     Command(s, ID_EDIT_UNDO);
@@ -235,11 +238,13 @@ TEST(TableCommands, SpacingOfATableThatFitsItselfIsOneStepWithItsRefits)
     const std::vector<int> widths = table_test::Widths(*t);
     TcSelectOnly(s, {t});
     pavo_test::WhenModal([] {
+        pavo_test::TypeAndLeave(CDlgCellSpacing::IDC_SPACING, "0,1");
         pavo_test::TypeAndLeave(CDlgCellSpacing::IDC_MARGIN, "0,2");
         pavo_test::ClickModal(IDOK);
     });
     Command(s, ID_CELL_SPACING);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+    EXPECT_EQ(t->GetCellSpacing(), 100000);
     EXPECT_GT(t->FindCell(1, 2)->GetMargin(), 0);
     // Fit mode 2: every column as wide as the widest.
     EXPECT_EQ(t->FindCell(0, 0)->Rect().Width(), t->FindCell(0, 1)->Rect().Width());
@@ -248,6 +253,7 @@ TEST(TableCommands, SpacingOfATableThatFitsItselfIsOneStepWithItsRefits)
     s.Tasks().Undo();
     EXPECT_EQ(table_test::Widths(*t), widths);
     EXPECT_EQ(t->FindCell(1, 2)->GetMargin(), 0);
+    EXPECT_EQ(t->GetCellSpacing(), 20000);
 }
 
 TEST(TableCommands, RowHeightWithTheTableSelectedAppliesToEveryRow)
@@ -268,4 +274,60 @@ TEST(TableCommands, RowHeightWithTheTableSelectedAppliesToEveryRow)
     EXPECT_NE(table_test::Heights(*t), heights);
     s.Tasks().Undo();
     EXPECT_EQ(table_test::Heights(*t), heights);
+}
+
+TEST(TableCommands, SplittingNeedsALineTallerThanTwiceTheSpacing)
+{
+    // The test tables' spacing is 20000.
+    const struct {
+        bool column;
+        int size;
+        bool splits;
+    } cases[] = {{false, 40000, false}, {false, 40001, true}, {true, 40000, false}, {true, 40001, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column ? "column " : "row ") + std::to_string(c.size));
+        ViewScene s;
+        CTableau* t = TcPutTable(s, 3, 3);
+        if (c.column)
+            t->ResizeColumn(1, c.size - t->GetColumnWidth(1));
+        else
+            t->ResizeRow(1, c.size - t->GetRowHeight(1));
+        const UINT id = c.column ? ID_SPLIT_COLUMN : ID_SPLIT_ROW;
+        TcSelectCells(s, t, {{1, 1}});
+        EXPECT_EQ(bool(Update(s, id).m_bEnabled), c.splits);
+        if (!c.splits)
+            continue;
+        const std::vector<int> before = c.column ? table_test::Widths(*t) : table_test::Heights(*t);
+        Command(s, id);
+        const std::vector<int> after = c.column ? table_test::Widths(*t) : table_test::Heights(*t);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_NEAR(after[1] + after[2], before[1], 1) << "the two parts share the line (an odd size's halves)";
+        EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+        Command(s, ID_EDIT_UNDO);
+        EXPECT_EQ(c.column ? table_test::Widths(*t) : table_test::Heights(*t), before);
+    }
+}
+
+TEST(TableCommands, RowHeightDialogNeverOffersLessThanTheSpacingAndAMillimetre)
+{
+    ViewScene s;
+    CTableau* t = TcPutTable(s, 3, 2);
+    t->ResizeRow(1, 50000 - t->GetRowHeight(1));
+    const int minimum = t->GetCellSpacing() + 100000;
+    const int other = t->GetRowHeight(0);
+    TcSelectCells(s, t, {{1, 0}, {1, 1}});
+    QString offered;
+    bool all = true;
+    pavo_test::WhenModal([&] {
+        all = qobject_cast<QAbstractButton*>(pavo_test::ModalControl(CDlgWidthRowsCols::IDC_ALL))->isChecked();
+        offered = pavo_test::ModalControl(CDlgWidthRowsCols::IDC_SIZE)->property("text").toString();
+        pavo_test::TypeAndLeave(CDlgWidthRowsCols::IDC_SIZE, "0");
+        pavo_test::ClickModal(IDOK);
+    });
+    Command(s, ID_ROW_HEIGHT);
+    EXPECT_FALSE(all) << "cells selected: their rows only";
+    EXPECT_EQ(table_dialogs::ShownToDoc(offered.replace(',', '.').toDouble()), minimum) << offered.toStdString();
+    EXPECT_EQ(t->GetRowHeight(1), minimum) << "a size typed below is raised";
+    EXPECT_EQ(t->GetRowHeight(0), other);
+    EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
 }

@@ -2,15 +2,18 @@
 // tables in a view: vertical and horizontal justification as one step (none
 // with nothing selected), the automatic fit and the refresh (no step, the
 // document modified), and a vodevise table on an SQLite file rebuilt by its
-// filter, its field choice and detaching, each one step.
+// filter, its field choice and detaching, each one step; rows deleted from
+// plain tables only.
 #include "data/CMergeDataSource.h"
 #include "data/merge/CDlgPropQueryRecords.h"
 #include "data/merge/CDlgSelectTable.h"
 #include "document/CPage.h"
 #include "drawing/CTmpGroup.h"
+#include "drawing/DocUnits.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/AfxMessageBox.h"
 #include "resources/CommandIds.h"
+#include "tables/CCalende.h"
 #include "tables/CCell.h"
 #include "tables/CTableBD.h"
 #include "tables/CTableau.h"
@@ -328,4 +331,52 @@ TEST(TableDataCommands, FieldChoiceAndDetachingKeepTheCentreInOneStep)
     TdSelect(s, own);
     Command(s, ID_DETACH_TABLE);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 0);
+}
+
+TEST(TableDataCommands, OnlyPlainTablesOfSeveralRowsLoseARow)
+{
+    enum Kind { OneRow, Calendar, Database };
+    const struct {
+        const char* name;
+        Kind kind;
+        bool cell; // a cell selected, else the table
+    } cases[] = {{"one row, a cell", OneRow, true},   {"one row, the table", OneRow, false},
+                 {"calendar, a cell", Calendar, true}, {"calendar, the table", Calendar, false},
+                 {"database, a cell", Database, true}, {"database, the table", Database, false}};
+    TdPeople people;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewScene s;
+        CTableau* t = nullptr;
+        if (c.kind == OneRow) {
+            t = TdPutTable(s, 1, 3);
+        } else if (c.kind == Calendar) {
+            auto calendar = std::make_unique<CCalende>(1, 2021, 1, 1);
+            calendar->BuildGrid();
+            calendar->InitGrid(CRect(0, 0, 7000000, 6000000), 0, 0x0200FFFF, table_test::TestFont(), 0, 0, 0);
+            calendar->FillCells();
+            t = view_test::Put(s, calendar.release(), 1000000, 1000000);
+        } else {
+            t = people.Put(s);
+        }
+        ASSERT_TRUE(t);
+        const int last = t->GetRowCount() - 1;
+        TdSelect(s, c.cell ? static_cast<CDraw*>(t->FindCell(last, 1)) : t);
+        // The table selected, the press that opened its menu was on that cell.
+        POINT at{0, 0};
+        s.Page()->GetChildOffset(&at, t);
+        const CPoint canvas = CPoint(at) + table_test::CellRect(*t, last, 1).CenterPoint();
+        DocToDevicePoint(s.view.m_ptLastDown, canvas.x - s.view.m_scrollOrigin.x, canvas.y - s.view.m_scrollOrigin.y,
+                         s.view.m_zoom);
+        const int rows = t->GetRowCount(), columns = t->GetColumnCount();
+        EXPECT_FALSE(Update(s, ID_DELETE_ROW).m_bEnabled);
+        Command(s, ID_DELETE_ROW);
+        EXPECT_EQ(t->GetRowCount(), rows);
+        EXPECT_EQ(s.Tasks().GetDoneCount(), 0);
+        // A one-row table still loses a column; the others keep theirs.
+        EXPECT_EQ(bool(Update(s, ID_DELETE_COLUMN).m_bEnabled), c.kind == OneRow);
+        Command(s, ID_DELETE_COLUMN);
+        EXPECT_EQ(t->GetColumnCount(), c.kind == OneRow ? columns - 1 : columns);
+        EXPECT_EQ(s.Tasks().GetDoneCount(), c.kind == OneRow ? 1 : 0);
+    }
 }
