@@ -88,7 +88,7 @@ TEST(CellOperations, AProductOfEarlierCellsOfTheRow)
     });
     Command(s, ID_CELL_OPERATIONS);
     EXPECT_EQ(tabs, 7) << "two earlier cells: the two-operand tabs too";
-    EXPECT_EQ(Shown(table->FindCell(2, 2)), "12") << "3 x 4, the old text gone";
+    EXPECT_EQ(Shown(table->FindCell(2, 2)), "old12") << "3 x 4 after the text a single cell keeps";
 
     s.doc.m_taskStack.Undo();
     EXPECT_EQ(Shown(table->FindCell(2, 2)), "old") << "one step";

@@ -91,7 +91,9 @@ void CTableCommands::OnCellOperations()
     }
     auto multi = std::make_unique<CMultiTask>(doc);
     for (size_t i = 0; i < cells.size(); ++i) {
-        if (!cells[i]->IsEmpty())
+        // Over several cells the fields replace their texts; a single
+        // cell keeps its text beside the new field.
+        if (cells.size() > 1 && !cells[i]->IsEmpty())
             multi->AddAndDo(new CStaticTextTaskVide(doc, cells[i]));
         multi->AddAndDo(new CInsertFieldStaticTextTask(doc, cells[i], fields[i].first, BYTE(fields[i].second)));
     }
