@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <map>
@@ -313,10 +314,36 @@ BOOL CWnd::CreateControl(QWidget* w, const char* className, DWORD dwStyle, const
 
 void CWnd::DeleteWhenIdle()
 {
-    if (m_frames.empty())
+    // The window or one of its child windows is inside one of its handlers: a
+    // dialog's "Valider" may come from Return typed in one of its edits.
+    const auto inHandler = [this] {
+        if (!m_frames.empty())
+            return true;
+        if (!m_hWnd)
+            return false;
+        for (QWidget* child : m_hWnd->findChildren<QWidget*>()) {
+            const CWnd* childWnd = FromHandlePermanent(child);
+            if (childWnd && !childWnd->m_frames.empty())
+                return true;
+        }
+        return false;
+    };
+    if (!inHandler()) {
         delete this;
-    else
-        m_bDeletePending = true;
+        return;
+    }
+    m_bDeletePending = true;
+    // The window's own handler deletes it on its way out; a child's handler
+    // does not know of it, so the event loop looks again once it is back.
+    if (m_hWnd) {
+        QPointer<QWidget> w = m_hWnd;
+        QTimer::singleShot(0, m_hWnd, [this, w] {
+            if (w && FromHandlePermanent(w) == this && m_bDeletePending && m_frames.empty()) {
+                m_bDeletePending = false;
+                DeleteWhenIdle();
+            }
+        });
+    }
 }
 
 BOOL CWnd::DestroyWindow()

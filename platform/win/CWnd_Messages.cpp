@@ -75,8 +75,10 @@ LRESULT CWnd::DispatchEvent(UINT message, WPARAM wParam, LPARAM lParam, QEvent* 
     m_frames.push_back(frame);
     const LRESULT result = WindowProc(message, wParam, lParam);
     m_frames.pop_back();
-    if (m_bDeletePending && m_frames.empty())
-        delete this;
+    if (m_bDeletePending && m_frames.empty()) {
+        m_bDeletePending = false;
+        DeleteWhenIdle(); // now, unless a child window's handler still runs
+    }
     return result;
 }
 

@@ -198,6 +198,63 @@ TEST(CWnd, ADestroyedWidgetLeavesItsObjectDetached)
     EXPECT_EQ(wnd.SendMessage(WM_USER), 0);
 }
 
+// A box that closes itself when its edit takes Return, as a modeless dialog
+// does on "Valider"; the edit goes on with the character after that.
+bool g_closingBoxGone = false;
+bool g_closingBoxAliveAfterClose = false;
+
+class ClosingEdit : public CEdit {
+protected:
+    afx_msg void OnChar(UINT nChar, UINT, UINT)
+    {
+        if (nChar == 13) {
+            GetParent()->SendMessage(WM_USER + 7);
+            g_closingBoxAliveAfterClose = !g_closingBoxGone;
+            if (g_closingBoxGone)
+                return;
+        }
+        Default();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ClosingEdit, CEdit)
+    ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+class ClosingBox : public CWnd {
+public:
+    ClosingEdit m_edit;
+    ClosingBox() { m_bOwnsWindow = true; }
+    ~ClosingBox() override { g_closingBoxGone = true; }
+
+protected:
+    afx_msg LRESULT OnCloseBox(WPARAM, LPARAM)
+    {
+        DeleteWhenIdle();
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ClosingBox, CWnd)
+    ON_MESSAGE(WM_USER + 7, OnCloseBox)
+END_MESSAGE_MAP()
+
+TEST(CWnd, DeleteWhenIdleWaitsForTheHandlerOfAChildWindow)
+{
+    g_closingBoxGone = g_closingBoxAliveAfterClose = false;
+    auto* top = new QWidget;
+    auto* line = new QLineEdit(top);
+    auto* box = new ClosingBox;
+    ASSERT_TRUE(box->Attach(top));
+    ASSERT_TRUE(box->m_edit.SubclassWindow(line));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_TRUE(g_closingBoxAliveAfterClose);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(g_closingBoxGone);
+}
+
 } // namespace
 
 // A window destroyed with the caret still made in it leaves a caret without
