@@ -106,3 +106,36 @@ insert_table() {
   xdotool key Tab ctrl+a && xdotool type "$3"
   xdotool key Return && sleep 1
 }
+# A one-line graphic text typed in the graphic-text mode at the page's top
+# (the drag gives its letter height), the mode left by F2.
+type_graphic_text() {
+  click 31 273 # graphic-text mode
+  drag 560 250 560 300
+  xdotool type --delay 60 "$1"
+  sleep 0.5
+  xdotool key F2 && sleep 0.5
+}
+# The arrow, and the graphic text typed there taken in a rubber band.
+select_graphic_text() {
+  click 32 180 # the arrow
+  drag 400 200 950 420
+  xdotool mousemove 1100 700
+  sleep 0.5
+}
+# In "Liste de répertoires et de fichier", just opened: the root folder
+# typed, "&Sélectionner tout", OK, then the object placed by a click on the
+# page and left unselected; shots 1-dialog and the given name.
+place_folder_list() {
+  wait_window "^Liste de répertoires et de fichier$"
+  # The browse button has the focus; the root edit is before it.
+  xdotool key shift+Tab && xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key Tab && sleep 0.7
+  xdotool key alt+s && sleep 0.7 # "&Sélectionner tout"
+  shot 1-dialog
+  click 773 583 && sleep 1 # "OK"
+  xdotool mousemove 630 340 && sleep 0.3 && xdotool mousemove 650 350 && sleep 0.5
+  xdotool click 1 && sleep 1
+  click 1150 700 # nothing selected
+  shot "$2"
+}

@@ -19,15 +19,8 @@ source "$(dirname "$0")/session.sh"
 doc=$work/libre.qvs
 
 start_new_document
-click 31 273 # graphic-text mode
-drag 560 250 560 300
-xdotool type --delay 60 "Bonjour"
-sleep 0.5
-xdotool key F2 && sleep 0.5
-click 32 180         # the arrow
-drag 400 200 950 420 # the text in the band
-xdotool mousemove 1100 700
-sleep 0.5
+type_graphic_text "Bonjour"
+select_graphic_text
 shot 1-selected
 xdotool mousemove 700 248 click 3 # the graphic text's menu
 sleep 0.8

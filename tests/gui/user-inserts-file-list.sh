@@ -23,17 +23,7 @@ start_new_document
 xdotool key alt+i && sleep 0.7 # "&Insertion"
 # "&Fichier QVS..." comes first with the same letter.
 xdotool key f && sleep 0.3 && xdotool key f && sleep 0.3 && xdotool key Return
-wait_window "^Liste de répertoires et de fichier$"
-xdotool key shift+Tab && xdotool key ctrl+a
-xdotool type --delay 20 "$work/dossier"
-xdotool key Tab && sleep 0.7
-xdotool key alt+s && sleep 0.7 # "&Sélectionner tout"
-shot 1-dialog
-click 773 583 && sleep 1 # "OK"
-xdotool mousemove 630 340 && sleep 0.3 && xdotool mousemove 650 350 && sleep 0.5
-xdotool click 1 && sleep 1
-click 1150 700 # nothing selected
-shot 2-list
+place_folder_list "$work/dossier" 2-list
 
 save_as "$doc"
 dump=$("$qvsdump" "$doc")

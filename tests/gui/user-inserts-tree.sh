@@ -22,18 +22,7 @@ touch "$work/dossier/photos/plage.jpg" "$work/dossier/lettre.txt" "$work/dossier
 start_new_document
 xdotool key alt+i && sleep 0.7 # "&Insertion"
 xdotool key a                  # "&Arborescence..."
-wait_window "^Liste de répertoires et de fichier$"
-# The browse button has the focus; the root edit is before it.
-xdotool key shift+Tab && xdotool key ctrl+a
-xdotool type --delay 20 "$work/dossier"
-xdotool key Tab && sleep 0.7
-xdotool key alt+s && sleep 0.7 # "&Sélectionner tout"
-shot 1-dialog
-click 773 583 && sleep 1 # "OK"
-xdotool mousemove 630 340 && sleep 0.3 && xdotool mousemove 650 350 && sleep 0.5
-xdotool click 1 && sleep 1
-click 1150 700 # nothing selected
-shot 2-tree
+place_folder_list "$work/dossier" 2-tree
 
 save_as "$doc"
 dump=$("$qvsdump" "$doc")

@@ -20,11 +20,7 @@ source "$(dirname "$0")/session.sh"
 doc=$work/cercle.qvs
 
 start_new_document
-click 31 273 # graphic-text mode
-drag 560 250 560 300
-xdotool type --delay 60 "Bonjour"
-sleep 0.5
-xdotool key F2 && sleep 0.5
+type_graphic_text "Bonjour"
 click 32 320                         # the pencil of the mode palette
 click 267 79 && drag 520 380 760 620 # an ellipse
 click 32 180                         # the arrow
