@@ -106,14 +106,15 @@ insert_table() {
   xdotool key Tab ctrl+a && xdotool type "$3"
   xdotool key Return && sleep 1
 }
-# A one-line graphic text typed in the graphic-text mode at the page's top
-# (the drag gives its letter height), the mode left by F2.
+# A one-line graphic text typed in the graphic-text mode: TEXT [X TOP BOTTOM
+# [KEY]], the downward drag from (X, TOP) to (X, BOTTOM) giving its letter
+# height (at the page's top by default), then KEY (F2 by default) to leave.
 type_graphic_text() {
   click 31 273 # graphic-text mode
-  drag 560 250 560 300
+  drag "${2:-560}" "${3:-250}" "${2:-560}" "${4:-300}"
   xdotool type --delay 60 "$1"
   sleep 0.5
-  xdotool key F2 && sleep 0.5
+  xdotool key "${5:-F2}" && sleep 0.5
 }
 # The arrow, and the graphic text typed there taken in a rubber band.
 select_graphic_text() {
@@ -121,6 +122,12 @@ select_graphic_text() {
   drag 400 200 950 420
   xdotool mousemove 1100 700
   sleep 0.5
+}
+# $work/dossier: a folder "photos" holding plage.jpg, then lettre.txt and
+# budget.ods.
+make_sample_folder() {
+  mkdir -p "$work/dossier/photos"
+  touch "$work/dossier/photos/plage.jpg" "$work/dossier/lettre.txt" "$work/dossier/budget.ods"
 }
 # In "Liste de répertoires et de fichier", just opened: the root folder
 # typed, "&Sélectionner tout", OK, then the object placed by a click on the

@@ -19,11 +19,7 @@ doc=$HOME/vertical.qvs
 centre=(440 79) # the text bar's "Centrer"
 
 start_new_document
-click 31 273 # graphic-text mode
-drag 600 300 600 330
-xdotool type --delay 60 "Pavonel"
-sleep 0.5
-xdotool key F2 && sleep 0.5
+type_graphic_text "Pavonel" 600 300 330
 xdotool mousemove 1100 700
 sleep 0.5
 shot 1-written

@@ -16,8 +16,7 @@ shots=${3:-}
 
 source "$(dirname "$0")/session.sh"
 doc=$HOME/liste.qvs
-mkdir -p "$work/dossier/photos"
-touch "$work/dossier/photos/plage.jpg" "$work/dossier/lettre.txt" "$work/dossier/budget.ods"
+make_sample_folder
 
 start_new_document
 xdotool key alt+i && sleep 0.7 # "&Insertion"

@@ -21,11 +21,7 @@ doc=$HOME/tag.qvs
 word() { compare -metric AE -crop 300x140+560+260 "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
 
 start_new_document
-click 31 273 # graphic-text mode
-drag 600 300 600 360
-xdotool type --delay 60 "Fete"
-sleep 0.5
-xdotool key Escape && sleep 0.5
+type_graphic_text "Fete" 600 300 360 Escape
 click 31 180   # the selection tool
 click 1000 600 # nothing selected
 shot 1-text

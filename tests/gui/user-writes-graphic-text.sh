@@ -18,11 +18,7 @@ doc=$HOME/texte.qvs
 
 start_new_document
 shot 0-empty
-click 31 273 # graphic-text mode
-drag 600 300 600 360
-xdotool type --delay 60 "Bonjour"
-sleep 0.5
-xdotool key F2 && sleep 0.5
+type_graphic_text "Bonjour" 600 300 360
 click 1000 650 # nothing selected
 xdotool mousemove 1200 700 && sleep 0.3
 shot 1-written

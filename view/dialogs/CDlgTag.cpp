@@ -239,6 +239,24 @@ void TagShowPreview(CDIBStatic& preview, int style, const STagStyle& record, CTT
         L_FreeBitmap(&bitmap);
 }
 
+// The button pictures are drawn on first use and kept while the program
+// runs; an index outside the buttons gets an empty picture.
+template <size_t N, class MakeRecord>
+const QImage& TagCachedPicture(std::array<QImage, N>& pictures, int index, int style, MakeRecord makeRecord)
+{
+    static const QImage none;
+    if (index < 0 || size_t(index) >= N)
+        return none;
+    QImage& picture = pictures[size_t(index)];
+    if (picture.isNull()) {
+        STagStyle record;
+        CTag::GetStyleDefaults(style, record);
+        makeRecord(record);
+        picture = TagSamplePicture(style, record);
+    }
+    return picture;
+}
+
 } // namespace
 
 // --- Choice of the style ----------------------------------------------------
@@ -286,16 +304,7 @@ BOOL CDlgTag::RenderTag(int nStyle, const STagStyle& record, CTTBlock* pText, in
 const QImage& CDlgTag::StylePicture(int nStyle)
 {
     static std::array<QImage, kStyleButtons> pictures;
-    static const QImage none;
-    if (nStyle < 0 || nStyle >= kStyleButtons)
-        return none;
-    QImage& picture = pictures[size_t(nStyle)];
-    if (picture.isNull()) {
-        STagStyle record;
-        CTag::GetStyleDefaults(nStyle, record);
-        picture = TagSamplePicture(nStyle, record);
-    }
-    return picture;
+    return TagCachedPicture(pictures, nStyle, nStyle, [](STagStyle&) {});
 }
 
 BOOL CDlgTag::OnInitDialog()
@@ -463,18 +472,8 @@ void CDlgModifyTag::SetFromRecord(int nStyle, const STagStyle& record)
 const QImage& CDlgModifyTag::ShapePicture(int nShape)
 {
     static std::array<QImage, kShapeButtons> pictures;
-    static const QImage none;
-    if (nShape < 0 || nShape >= kShapeButtons)
-        return none;
-    QImage& picture = pictures[size_t(nShape)];
-    if (picture.isNull()) {
-        // Plain outlined capitals show the envelope best.
-        STagStyle record;
-        CTag::GetStyleDefaults(kTagShapeSampleStyle, record);
-        record.shape = nShape;
-        picture = TagSamplePicture(kTagShapeSampleStyle, record);
-    }
-    return picture;
+    // Plain outlined capitals show the envelope best.
+    return TagCachedPicture(pictures, nShape, kTagShapeSampleStyle, [nShape](STagStyle& r) { r.shape = nShape; });
 }
 
 namespace {
