@@ -107,10 +107,13 @@ int CDC::TextLine(int x, int y, const QString& text, const RECT* rect, UINT opti
             run.setGlyphIndexes(glyphs);
             run.setPositions(positions);
             p.scale(font->XScale(), 1.0);
-            // Glyphs take the pen's colour; setting an equal pen again still
-            // costs the engine an update.
-            if (p.pen().brush().style() != Qt::SolidPattern || p.pen().color() != textColour)
-                p.setPen(textColour);
+            // Glyphs are filled with the pen: a figure may have left a null,
+            // dashed or patterned pen of the same colour, which draws no text
+            // (or other text). An equal pen is not set again, since that
+            // still costs the engine an update.
+            const QPen textPen(textColour);
+            if (p.pen() != textPen)
+                p.setPen(textPen);
             p.drawGlyphRun(QPointF(0, 0), run);
             p.resetTransform();
         },
