@@ -159,7 +159,9 @@ void CTTBlock::CopyState(const CTTBlock& src)
     m_nLineSpacing = src.m_nLineSpacing;
     m_nTabStep = src.m_nTabStep;
 
-    RemoveAllTransforms();
+    // The block's own list only: the characters copied before keep theirs,
+    // which tell them they are deformed.
+    CDraw::RemoveAllTransforms();
     CopyTransforms(src.m_transforms);
     delete m_pDeformation;
     m_pDeformation = nullptr;

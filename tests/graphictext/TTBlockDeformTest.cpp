@@ -302,6 +302,34 @@ TEST_F(TTBlockDeformTest, CopiesAndEmbeddedBlocks)
     EXPECT_EQ(DeformItems(*pField), 0);
 }
 
+// Printing draws copies: a copy of a deformed block draws as its source, its
+// characters still deformed (not upright letters at their moved places).
+TEST_F(TTBlockDeformTest, ACopyDrawsAsItsSourceForEveryDeformation)
+{
+    const struct {
+        int kind;
+        const char* name;
+    } kinds[] = {{kTransfoSpesCourbe, "courbe"},         {kTransfoSpesCercle, "cercle"},
+                 {kTransfoSpesCylindre, "cylindre"},     {kTransfoSpesPerspective, "perspective"},
+                 {kTransfoSpesSphere, "sphere"},         {kTransfoSpesSpirale, "spirale"}};
+    for (const auto& k : kinds) {
+        auto b = Block("Gourbe");
+        b->SetDeformation(k.kind, nullptr);
+        ASSERT_NE(b->m_pDeformation, nullptr) << k.name;
+        b->ApplyDeformation(TRUE);
+        std::unique_ptr<CTTBlock> copy(static_cast<CTTBlock*>(b->Clone()));
+        for (POSITION pos = copy->FirstTextPos(); pos; copy->NextTextPos(pos))
+            if (CTTChar* c = CTTChar::AsTTChar(copy->GetChildAtPos(pos)))
+                EXPECT_NE(c->FindDeformation(), nullptr) << k.name;
+        const QImage source = Render(*b), copied = Render(*copy);
+        int differing = 0;
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x)
+                differing += source.pixel(x, y) != copied.pixel(x, y);
+        EXPECT_EQ(differing, 0) << k.name;
+    }
+}
+
 TEST(TTBlockPresets, TheTwentyShapesInNinths)
 {
     // Handles 0, 6 and 15 of every shape, worked out by hand from the
