@@ -83,22 +83,28 @@ int ShowBox(const CString& text, UINT nType)
         qWarning().noquote() << "message box without a window system:" << text.ToQString();
         return closeId;
     }
-    QMessageBox box(BoxIcon(nType), Caption(), text.ToQString(), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    // On the heap: the parent window deletes its children if it goes while
+    // the box waits.
+    const QPointer<QMessageBox> box = new QMessageBox(BoxIcon(nType), Caption(), text.ToQString(),
+                                                      QMessageBox::NoButton, QApplication::activeWindow());
     std::vector<std::pair<QAbstractButton*, int>> buttons;
     for (int id : ids) {
-        QPushButton* button = box.addButton(ButtonLabel(id), ButtonRole(id));
+        QPushButton* button = box->addButton(ButtonLabel(id), ButtonRole(id));
         buttons.emplace_back(button, id);
         if (id == defaultId)
-            box.setDefaultButton(button);
+            box->setDefaultButton(button);
         if (id == closeId)
-            box.setEscapeButton(button);
+            box->setEscapeButton(button);
     }
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    box.exec();
+    box->exec();
     GiveKeyboardBack(focus);
+    if (!box)
+        return closeId;
+    const QAbstractButton* clicked = box->clickedButton();
+    delete box.data();
     for (const auto& [button, id] : buttons)
-        if (box.clickedButton() == button)
+        if (clicked == button)
             return id;
     return closeId;
 }

@@ -81,6 +81,10 @@ INT_PTR CDialog::DoModal()
         delete dialog;
         return -1;
     }
+    // The parent is looked at again after the loop only through this: it
+    // may have been closed meanwhile.
+    const bool hadParent = m_pParentWnd != nullptr;
+    const QPointer<QWidget> parent = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
     m_bModal = TRUE;
     m_nModalResult = -1;
     bool ended = false;
@@ -100,8 +104,8 @@ INT_PTR CDialog::DoModal()
     // focus comes back on Windows: what the caller does next is not undone
     // by a focus event arriving later (the window manager's activation is
     // asynchronous).
-    if (m_pParentWnd)
-        GiveKeyboardBack(m_pParentWnd->m_hWnd);
+    if (hadParent)
+        GiveKeyboardBack(parent);
     else if (hadFocus)
         GiveKeyboardBack(hadFocus);
     return result;

@@ -54,7 +54,7 @@ CWinApp::~CWinApp()
 int CWinApp::Run()
 {
     if (!QuitRequested())
-        QApplication::exec();
+        RunMainLoop();
     return ExitInstance();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/win/PrintDialog.h"
 
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
@@ -7,7 +8,10 @@
 BOOL RunPrintDialog(QPrinter& printer, HWND parent, int minPage, int maxPage, int from, int to,
                     const std::function<void(QWidget*)>& options, const char* tabTitle, bool offerSelection)
 {
-    QPrintDialog dialog(&printer, parent);
+    // On the heap: the parent window deletes its children if it goes while
+    // the dialog waits.
+    const QPointer<QPrintDialog> owned = new QPrintDialog(&printer, parent);
+    QPrintDialog& dialog = *owned;
     dialog.setMinMax(minPage, maxPage);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, maxPage > minPage);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, offerSelection);
@@ -24,5 +28,7 @@ BOOL RunPrintDialog(QPrinter& printer, HWND parent, int minPage, int maxPage, in
         options(page);
         dialog.setOptionTabs({page});
     }
-    return dialog.exec() == QDialog::Accepted;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    delete owned.data();
+    return accepted;
 }

@@ -1,8 +1,11 @@
 #include "platform/win/QuitOnSignal.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <csignal>
@@ -14,25 +17,68 @@ namespace {
 
 int g_signalFds[2] = {-1, -1};
 bool g_quitRequested = false;
+bool g_mainLoopRunning = false;
+bool g_quitPending = false;
 std::function<void()> g_beforeQuit;
 
-// A modal dialog runs its own loop, which quit() does not end: dismiss
-// every modal dialog, the newest first, as Cancel would.
-void DismissModalDialogs()
+bool HasWindowSystem() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// A modal dialog or a popup menu runs its own loop, which quit() does not
+// end: dismiss each, the newest first, as Cancel or Escape would.
+void DismissModalWindows()
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!HasWindowSystem())
         return;
     for (int guard = 0; guard < 32; ++guard) {
-        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* popup = QApplication::activePopupWidget();
+        QWidget* modal = popup ? popup : QApplication::activeModalWidget();
         if (!modal)
             return;
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else
             modal->close();
-        if (QApplication::activeModalWidget() == modal)
+        if (QApplication::activePopupWidget() == modal || QApplication::activeModalWidget() == modal)
             modal->hide();
     }
+}
+
+// Whether a loop other than the main one is still on the stack: quitting
+// there closes (and deletes) the windows its caller goes on using.
+bool InsideNestedLoop()
+{
+    if (QThread::currentThread()->loopLevel() > 1)
+        return true;
+    return HasWindowSystem() && (QApplication::activeModalWidget() || QApplication::activePopupWidget());
+}
+
+void KeepWork()
+{
+    if (g_beforeQuit)
+        g_beforeQuit();
+}
+
+// Called on the signal and each time the event dispatcher goes idle while a
+// quit waits: nested loops are dismissed and unwind first; the quit itself
+// comes from the main loop.
+void QuitWhenBackInMainLoop()
+{
+    if (!g_quitPending)
+        return;
+    DismissModalWindows();
+    if (InsideNestedLoop())
+        return;
+    g_quitPending = false;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        if (InsideNestedLoop()) { // a command opened another window meanwhile
+            g_quitPending = true;
+            QuitWhenBackInMainLoop();
+            return;
+        }
+        // What the dismissed windows' callers changed since the first save.
+        KeepWork();
+        QCoreApplication::quit();
+    });
 }
 
 // Only async-signal-safe work here: one byte into the socket.
@@ -55,17 +101,34 @@ void InstallQuitOnSignal(QCoreApplication& app)
         while (::read(g_signalFds[1], &byte, 1) > 0) {
         }
         g_quitRequested = true;
-        DismissModalDialogs();
-        if (g_beforeQuit)
-            g_beforeQuit();
-        app.quit();
+        // The documents go to their recovery files before any window closes.
+        KeepWork();
+        if (!g_mainLoopRunning) {
+            // Start-up: its dialogs end and the main loop never starts.
+            DismissModalWindows();
+            app.quit();
+            return;
+        }
+        g_quitPending = true;
+        QuitWhenBackInMainLoop();
     });
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(app.thread()))
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &app, &QuitWhenBackInMainLoop);
     struct sigaction sa = {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(sig, &sa, nullptr);
+}
+
+int RunMainLoop()
+{
+    g_mainLoopRunning = true;
+    const int result = QCoreApplication::exec();
+    g_mainLoopRunning = false;
+    g_quitPending = false;
+    return result;
 }
 
 bool QuitRequested() { return g_quitRequested; }

@@ -1,10 +1,17 @@
 #include "platform/win/QuitOnSignal.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
 
 TEST(QuitOnSignal, TerminateLeavesTheEventLoopNormally)
 {
@@ -15,4 +22,60 @@ TEST(QuitOnSignal, TerminateLeavesTheEventLoopNormally)
     guard.start(5000);
     QTimer::singleShot(0, [] { ::raise(SIGTERM); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+// A signal while a command waits in a modal window's own loop: the work is
+// kept while that window is still up, the loop ends, the command finishes
+// with its window alive, and only then does the main loop end, normally.
+TEST(QuitOnSignal, ModalLoopsEndBeforeTheWindowsClose)
+{
+    const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> kinds = {
+        {"dialog", [](QWidget* parent) { QDialog(parent).exec(); }},
+        {"message box",
+         [](QWidget* parent) {
+             QMessageBox box(QMessageBox::Question, "t", "?", QMessageBox::Yes | QMessageBox::No, parent);
+             box.exec();
+         }},
+        {"popup menu",
+         [](QWidget* parent) {
+             QMenu menu(parent);
+             menu.addAction("a");
+             menu.exec(parent->mapToGlobal(QPoint(5, 5)));
+         }},
+        {"dialog over a dialog",
+         [](QWidget* parent) {
+             QDialog outer(parent);
+             QTimer::singleShot(0, &outer, [&outer] { QDialog(&outer).exec(); });
+             outer.exec();
+         }},
+    };
+    InstallQuitOnSignal(*QCoreApplication::instance());
+    for (const auto& [kind, open] : kinds) {
+        SCOPED_TRACE(kind);
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->resize(200, 100);
+        window->show();
+        const QPointer<QWidget> alive = window;
+        std::vector<std::string> events;
+        SetBeforeQuitOnSignal([&events] {
+            events.push_back(QApplication::activeModalWidget() || QApplication::activePopupWidget()
+                                 ? "kept, window up"
+                                 : "kept");
+        });
+        QTimer::singleShot(0, window, [&, open = open] {
+            // Once the window is up, from inside its loop.
+            QTimer::singleShot(50, [] { ::raise(SIGTERM); });
+            open(window);
+            events.push_back(alive ? "returned, parent alive" : "returned, parent gone");
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(5000);
+        EXPECT_EQ(RunMainLoop(), 0);
+        SetBeforeQuitOnSignal(nullptr);
+        EXPECT_EQ(events, (std::vector<std::string>{"kept, window up", "returned, parent alive", "kept"}));
+        delete alive.data();
+    }
 }
