@@ -4,7 +4,41 @@
 # Run under `xvfb-run -a -s "-screen 0 1280x800x24"`; the points the
 # scripts use are those of that screen.
 work=$(mktemp -d)
-trap 'kill "${app:-}" 2>/dev/null && wait "${app:-}" 2>/dev/null; rm -rf "$work"' EXIT
+# The program's crashes leave a core (in the folder it was started from)
+# for the backtrace a failure prints.
+ulimit -c unlimited 2>/dev/null || true
+started_in=$PWD
+touch "$work/.started"
+# At the end: the program still running gets SIGTERM, as at a logout, and
+# must end normally. On a failure the folder stays, with the program's log,
+# the screenshots and any core; the log and a backtrace are printed.
+end_session() {
+  local status=${1:-$?} code=0
+  if [ -n "${app:-}" ] && kill -0 "$app" 2>/dev/null; then
+    kill "$app"
+    wait "$app" 2>/dev/null || code=$?
+    # 143: a program without a handler of its own ends by the signal itself.
+    [ "$code" = 0 ] || [ "$code" = 143 ] || { echo "FAIL: the program ended with status $code at the end of the session" >&2; status=1; }
+  fi
+  if [ "$status" = 0 ]; then
+    rm -rf "$work"
+    return 0
+  fi
+  if [ -f "$started_in/core" ] && [ "$started_in/core" -nt "$work/.started" ]; then
+    mv "$started_in/core" "$work/core"
+  fi
+  echo "--- the program's log ---" >&2
+  cat "$work/run.log" >&2 2>/dev/null || true
+  if [ -f "$work/core" ]; then
+    local exe
+    exe=$(file "$work/core" | sed -n "s/.*execfn: '\([^']*\)'.*/\1/p")
+    echo "--- backtrace of $work/core ($exe) ---" >&2
+    gdb -batch -nx -ex "thread apply all bt 30" "${exe:-${pavonel:-}}" "$work/core" >&2 2>&1 || true
+  fi
+  echo "--- kept in $work: the log, the screenshots and any core ---" >&2
+  exit "$status"
+}
+trap end_session EXIT
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8

@@ -57,7 +57,7 @@ server.serve_forever()
 PY
 python3 "$work/cddb.py" >"$work/port" &
 server=$!
-trap 'kill "$server" 2>/dev/null; kill "${app:-}" 2>/dev/null && wait "${app:-}" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'status=$?; kill "$server" 2>/dev/null; end_session "$status"' EXIT
 for _ in $(seq 1 50); do [ -s "$work/port" ] && break; sleep 0.1; done
 port=$(cat "$work/port")
 [ -n "$port" ] || fail "no loopback server"
