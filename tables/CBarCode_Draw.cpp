@@ -1,5 +1,6 @@
-// Painting a barcode: the bars at a whole number of device pixels per module,
-// centred along the rectangle and turned by the rotation, with the digits or
+// Painting a barcode: the modules at their exact place along the rectangle,
+// each edge rounded to the device's pixel on its own, so the symbol keeps its
+// frame's size at every resolution; turned by the rotation, with the digits or
 // the text under them. Too small for a pixel a module, a hatched box.
 #include "tables/CBarCode.h"
 
@@ -11,6 +12,7 @@
 #include "platform/gdi/GdiTypes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -25,21 +27,25 @@ constexpr BYTE kEanSetC[10] = {0x72, 0x66, 0x6C, 0x42, 0x5C, 0x4E, 0x50, 0x44, 0
 constexpr BYTE kParity[10] = {0x00, 0x0B, 0x0D, 0x0E, 0x13, 0x19, 0x1C, 0x15, 0x16, 0x1A};
 
 // The bars laid out along the sequence from a start point, a step a module.
+// Module edges are rounded one by one, never the step: a whole number of
+// pixels a module would shrink the symbol by up to a module a module.
 struct BarFrame {
     CDC* pDC;
-    CPoint start, step, across; // across: one pixel along the bar direction
-    int m;
-    int full; // L, the full bar length in pixels
+    double startX, startY, stepX, stepY;
+    CPoint across; // one pixel along the bar direction
+    int full;      // L, the full bar length in pixels
+    int text;      // pixels kept under the data bars for the digits
 
-    CPoint At(int module, int along = 0) const
+    CPoint At(double module, int along = 0) const
     {
-        return CPoint(start.x + module * step.x + along * across.x, start.y + module * step.y + along * across.y);
+        return CPoint(int(std::lround(startX + module * stepX)) + along * across.x,
+                      int(std::lround(startY + module * stepY)) + along * across.y);
     }
     void Bar(int module, int length) const { CBarCode::DrawBar(pDC, At(module), At(module + 1, length)); }
     // A digit in the 7-module slot beginning at the module, below its bars.
     void Digit(int module, int value) const
     {
-        const CPoint p = At(module + 1, full - 12 * m);
+        const CPoint p = At(module + 1, full - text);
         pDC->TextOut(p.x, p.y, CString(char('0' + value)));
     }
     void Pattern(int module, BYTE bits, int length) const
@@ -79,7 +85,8 @@ void CBarCode::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
     const int n = m_nType == kEan13 ? 102 : m_nType == kEan8 ? 67 : 11 * symbols + 2;
     const bool upright = m_nRotation % 2 == 0;
     const int length = std::abs(upright ? m_rect.right - m_rect.left : m_rect.bottom - m_rect.top);
-    const int m = DocToDevice(length, zoom) / n;
+    // Device pixels a module, unrounded (a thousand units are zoom pixels).
+    const double m = double(length) / 1000 * zoom / n;
     const int dx = x - xOrigin, dy = y - yOrigin;
     CRect r;
     DocToDeviceRect(r, m_rect.left + dx, m_rect.top + dy, m_rect.right + dx, m_rect.bottom + dy, zoom);
@@ -97,34 +104,37 @@ void CBarCode::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
     }
     CBrush black(RGB(0, 0, 0));
     CFont font;
-    font.CreateFont(11 * m, 0, 900 * m_nRotation, 900 * m_nRotation, 400, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                    OUT_TT_PRECIS, CLIP_CHARACTER_PRECIS, PROOF_QUALITY, FF_MODERN | DEFAULT_PITCH, "Arial");
+    // Eleven modules unrounded: the digits keep their size in points at
+    // every resolution.
+    font.CreateFont(int(std::lround(11 * m)), 0, 900 * m_nRotation, 900 * m_nRotation, 400, FALSE, FALSE, FALSE,
+                    ANSI_CHARSET, OUT_TT_PRECIS, CLIP_CHARACTER_PRECIS, PROOF_QUALITY, FF_MODERN | DEFAULT_PITCH,
+                    "Arial");
     CPen* pOldPen = pDC->SelectObject(&pen);
     CBrush* pOldBrush = pDC->SelectObject(&black);
     CFont* pOldFont = pDC->SelectObject(&font);
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
 
-    BarFrame f{pDC, {}, {}, {}, m, 0};
-    const int slack = (upright ? r.Width() : r.Height()) - m * n;
+    BarFrame f{pDC, 0, 0, 0, 0, {}, 0, int(std::lround(12 * m))};
+    const double slack = ((upright ? r.Width() : r.Height()) - m * n) / 2;
     switch (m_nRotation) {
     case 1:
-        f.start = CPoint(r.left, r.bottom - slack / 2), f.step = CPoint(0, -m), f.across = CPoint(1, 0);
+        f.startX = r.left, f.startY = r.bottom - slack, f.stepY = -m, f.across = CPoint(1, 0);
         f.full = r.Width();
         break;
     case 2:
-        f.start = CPoint(r.right - slack / 2, r.bottom), f.step = CPoint(-m, 0), f.across = CPoint(0, -1);
+        f.startX = r.right - slack, f.startY = r.bottom, f.stepX = -m, f.across = CPoint(0, -1);
         f.full = r.Height();
         break;
     case 3:
-        f.start = CPoint(r.right, r.top + slack / 2), f.step = CPoint(0, m), f.across = CPoint(-1, 0);
+        f.startX = r.right, f.startY = r.top + slack, f.stepY = m, f.across = CPoint(-1, 0);
         f.full = r.Width();
         break;
     default:
-        f.start = CPoint(r.left + slack / 2, r.top), f.step = CPoint(m, 0), f.across = CPoint(0, 1);
+        f.startX = r.left + slack, f.startY = r.top, f.stepX = m, f.across = CPoint(0, 1);
         f.full = r.Height();
         break;
     }
-    const int data = f.full - 12 * m, guard = f.full - 6 * m;
+    const int data = f.full - f.text, guard = f.full - int(std::lround(6 * m));
     const bool shown = m_bShowNumber != 0;
 
     if (ean) {
@@ -184,12 +194,8 @@ void CBarCode::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
         if (shown) {
             const COLORREF oldColor = pDC->SetTextColor(encoded ? RGB(0, 0, 0) : RGB(255, 0, 0));
             const UINT oldAlign = pDC->SetTextAlign(TA_TOP | TA_CENTER);
-            // From the end of the bar area, back half its length, on a module.
-            const int back = m * n / 2;
-            CPoint p = f.At(n, bar);
-            const CPoint unit(f.step.x / m, f.step.y / m);
-            p.x += -back * unit.x + f.step.x;
-            p.y += -back * unit.y + f.step.y;
+            // Centred on the bar area, a module on.
+            const CPoint p = f.At(n / 2.0 + 1, bar);
             pDC->TextOut(p.x, p.y, m_strReadable);
             pDC->SetTextAlign(oldAlign);
             pDC->SetTextColor(oldColor);

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -393,12 +394,18 @@ TEST(BarCodeDraw, ModulesAndCentring)
     EXPECT_GT(darkColumns, 5);
     EXPECT_LT(darkColumns, 60);
 
-    const Drawn m3 = Draw(code, 320, 150);
-    EXPECT_FALSE(m3.Dark(27, 5));
-    EXPECT_TRUE(m3.Dark(28, 5)) << "7 pixels in, then 7 modules of 3";
-    const Drawn m3b = Draw(code, 309, 150);
-    EXPECT_FALSE(m3b.Dark(21, 5));
-    EXPECT_TRUE(m3b.Dark(22, 5)) << "1 pixel in";
+    // Wider, the modules are a fraction of a pixel more than a whole number:
+    // the symbol still fills its rectangle, each module edge at its own
+    // rounded place (module 7 from 7 w / 102, the end guard up to the edge).
+    for (int width : {309, 320, 350, 500}) {
+        const Drawn d = Draw(code, width, 150);
+        const int start = int(std::lround(7 * width / 102.0)), end = int(std::lround(8 * width / 102.0));
+        EXPECT_FALSE(d.Dark(start - 1, 5)) << width;
+        EXPECT_TRUE(d.Dark(start, 5)) << width;
+        EXPECT_TRUE(d.Dark(end - 1, 5)) << width;
+        EXPECT_FALSE(d.Dark(end, 5)) << width;
+        EXPECT_TRUE(d.Dark(width - 1, 5)) << width << ": the end guard reaches the far edge";
+    }
 }
 
 TEST(BarCodeDraw, ColoursLengthsAndCross)
@@ -423,19 +430,20 @@ TEST(BarCodeDraw, ColoursLengthsAndCross)
     code.SetValue("ABC", CBarCode::kCode128);
     code.m_bShowNumber = 0;
     const Drawn full = Draw(code, 200, 80);
-    // Six symbols, 68 modules of 2 pixels from x = 32: the start's first bar
-    // runs the full 80 pixels.
-    EXPECT_TRUE(full.Dark(33, 79));
-    EXPECT_FALSE(full.Dark(31, 40));
+    // Six symbols, 68 modules over the 200 pixels: the start's first bar
+    // and the stop's last run the full 80 pixels, from edge to edge.
+    EXPECT_TRUE(full.Dark(0, 79));
+    EXPECT_TRUE(full.Dark(199, 79));
+    EXPECT_FALSE(full.Dark(7, 40)) << "the start's first space";
 
     CBarCode bad;
     bad.Create(CRect(), CBarCode::kCode128);
     bad.SetValue("AB\xE9", CBarCode::kCode128);
     const Drawn cross = Draw(bad, 300, 120);
     EXPECT_GT(cross.RedPixels(), 10) << "the readable part in red";
-    // m = 5 for 11 * 5 + 2 modules; the lines from (292, 0) to (12, 60) and
-    // from (7, 0) to (297, 60) meet at (152, 30).
-    EXPECT_TRUE(cross.Dark(151, 30) || cross.Dark(152, 30) || cross.Dark(153, 30)) << "the cross's centre";
+    // 57 modules over 300 pixels, the bars 120 - 12 m = 57 long: the lines
+    // from (300, 0) to (5, 57) and from (0, 0) to (305, 57) meet at (152, 28).
+    EXPECT_TRUE(cross.Dark(151, 28) || cross.Dark(152, 28) || cross.Dark(153, 28)) << "the cross's centre";
     EXPECT_FALSE(cross.Dark(152, 10));
 }
 
