@@ -347,10 +347,15 @@ void CMainFrame::OnUpdateRecordCount(CCmdUI* pCmdUI)
     (void)pCmdUI; // the enable state stays
     CTavixApp* app = GetTavixApp();
     CTavixDoc* doc = app ? app->GetActiveDocument() : nullptr;
-    if (doc && !doc->HasMergeLink() && m_wndRecord.m_hWnd) {
+    if (doc && doc->HasMergeLink())
+        return;
+    // No source here: neither the box nor the count of another document's.
+    for (CWnd* w : {static_cast<CWnd*>(&m_wndRecord), static_cast<CWnd*>(&m_wndRecordCount)}) {
+        if (!w->m_hWnd)
+            continue;
         CString text;
-        m_wndRecord.GetWindowText(text);
+        w->GetWindowText(text);
         if (!text.IsEmpty())
-            m_wndRecord.SetWindowText("");
+            w->SetWindowText("");
     }
 }

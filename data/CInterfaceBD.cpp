@@ -43,6 +43,13 @@ int Int(const CDbStatement& stmt, int column)
     return CInterfaceBD::VariantToInt(v);
 }
 
+// The catalogue leaves most pack sizes unknown (NULL): -1, never a made-up 0.
+int PackSize(const CDbStatement& stmt)
+{
+    CDbVariant v = stmt.Column(1);
+    return v.vt == VT_NULL || v.vt == VT_EMPTY ? -1 : CInterfaceBD::VariantToInt(v);
+}
+
 CString Text(const CDbStatement& stmt, int column)
 {
     CDbVariant v = stmt.Column(column);
@@ -241,7 +248,7 @@ int CInterfaceBD::GetFirstReference(int productId, CString& reference, int& quan
     if (LookupRow(*stmt, kQueryReferences, {productId}, TRUE) != kFound)
         return kNotFound;
     reference = Text(*stmt, 0);
-    quantity = Int(*stmt, 1);
+    quantity = PackSize(*stmt);
     m_iterations[kReferences] = std::move(stmt);
     return kFound;
 }
@@ -251,7 +258,7 @@ int CInterfaceBD::GetNextReference(int, CString& reference, int& quantity)
     const int result = NextRow(kReferences, TRUE);
     if (result == kFound) {
         reference = Text(*m_iterations[kReferences], 0);
-        quantity = Int(*m_iterations[kReferences], 1);
+        quantity = PackSize(*m_iterations[kReferences]);
     }
     return result;
 }

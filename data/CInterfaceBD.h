@@ -92,7 +92,7 @@ public:
     // The product of a paper name, in the catalogue's language.
     int GetPrintClass(const CString& productName, CString& description, CString& motif, int& productId);
 
-    // The product's references with their quantities (sheets per pack, 0
+    // The product's references with their quantities (sheets per pack, -1
     // when unknown), in the catalogue's order; the Next calls ignore the id.
     int GetFirstReference(int productId, CString& reference, int& quantity);
     int GetNextReference(int productId, CString& reference, int& quantity);

@@ -307,6 +307,8 @@ void CTavixView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDe
             if (CDlgZorder* manager = properties.GetObjectManager())
                 manager->ShowWindow(SW_SHOW);
         }
+        if (doc && doc->GetMergeSource())
+            doc->ShowRecordPosition();
     } else {
         if (m_viewState == 0 && single)
             single->UpdateUI(FALSE);

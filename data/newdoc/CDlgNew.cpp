@@ -245,8 +245,9 @@ void CDlgNew::FillReferences()
          r = m_pCatalogue->GetNextReference(m_nProductId, reference, quantity)) {
         if (shown++ >= kShownReferences)
             continue;
-        CString line;
-        line.Format("%s: %s %d", (LPCTSTR)reference, (LPCTSTR)quantityWord, quantity);
+        CString line = reference;
+        if (quantity >= 0)
+            line.Format("%s: %s %d", (LPCTSTR)reference, (LPCTSTR)quantityWord, quantity);
         m_strDescription += "\r\n " + line;
     }
     if (CWnd* w = GetDlgItem(IDC_DESCRIPTION))

@@ -226,6 +226,42 @@ TEST_F(BarControls, RecordBoxTakesDigitsAndEnterMovesTheSource)
     EXPECT_EQ(Text(box), "");
 }
 
+// Each document's bar shows its own source: a new document or one without a
+// link shows no count, and the linked one's comes back when it is active again.
+TEST_F(BarControls, RecordCountFollowsTheActiveDocument)
+{
+    CTavixDoc* linked = NewDocument();
+    CMDIChildWnd* linkedFrame = m_frame->MDIGetActive();
+    auto* source = new CMergeDataSource;
+    source->m_nRecords = 30;
+    source->m_nDisplayMode = 2;
+    source->m_nCurrent = 4;
+    linked->m_pMergeSource = source;
+    linked->m_strMergePath = "/tmp/clients.csv";
+    linked->ShowRecordPosition();
+    EXPECT_EQ(Text(m_frame->RecordCount()), "/30");
+
+    NewDocument();
+    CMDIChildWnd* plainFrame = m_frame->MDIGetActive();
+    ASSERT_NE(plainFrame, linkedFrame);
+    CCmdUI update(32879); // the record count's update
+    update.DoUpdate(m_frame, FALSE);
+    EXPECT_EQ(Text(m_frame->RecordCount()), "");
+    EXPECT_EQ(Text(m_frame->RecordBox()), "");
+
+    m_frame->MDIActivate(linkedFrame);
+    QApplication::processEvents();
+    update.DoUpdate(m_frame, FALSE);
+    EXPECT_EQ(Text(m_frame->RecordCount()), "/30");
+    EXPECT_EQ(Text(m_frame->RecordBox()), "4");
+
+    m_frame->MDIActivate(plainFrame);
+    QApplication::processEvents();
+    update.DoUpdate(m_frame, FALSE);
+    EXPECT_EQ(Text(m_frame->RecordCount()), "");
+    linked->m_strMergePath.Empty();
+}
+
 // --- The style bars ---------------------------------------------------------------------
 
 TEST_F(BarControls, StyleBarsHoldTheFontListAndTheSizes)

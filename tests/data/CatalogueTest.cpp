@@ -65,7 +65,7 @@ TEST_F(ShippedCatalogue, ProductLookupsOfALabelSheet)
         refs.push_back(std::string(ref));
     EXPECT_EQ(r, CInterfaceBD::kEnd);
     EXPECT_EQ(refs, (std::vector<std::string>{"Avery-7160", "Avery-L7160", "Avery-J8160"}));
-    EXPECT_EQ(quantity, 0); // unknown pack size
+    EXPECT_EQ(quantity, -1); // unknown pack size
 
     // No back picture: 2, the outputs untouched.
     int pictureId = -9, landscape = -9;

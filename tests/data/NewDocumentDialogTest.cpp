@@ -131,8 +131,8 @@ TEST_F(NewDocumentDialog, LabelsListTheirSubTypesAndPreviewTheChosenSheet)
 
         dialog.FillReferences();
         const QString description = qobject_cast<QLabel*>(ModalControl(CDlgNew::IDC_DESCRIPTION))->text();
-        EXPECT_EQ(description, QString::fromUtf8("Référence(s) : \r\n Avery-7160: Quantité 0\r\n Avery-L7160: Quantité 0"
-                                                 "\r\n Avery-J8160: Quantité 0"));
+        // The shipped catalogue knows no pack sizes: none is made up.
+        EXPECT_EQ(description, QString::fromUtf8("Référence(s) : \r\n Avery-7160\r\n Avery-L7160\r\n Avery-J8160"));
 
         // Both headers sort, ascending.
         list->header()->sectionClicked(0);
@@ -160,7 +160,7 @@ TEST_F(NewDocumentDialog, TheDescriptionShowsFourReferencesAtMost)
         EXPECT_EQ(List()->currentItem()->text(0), QString::fromUtf8("Herma-4103"));
         dialog.FillReferences();
         const QString text = qobject_cast<QLabel*>(ModalControl(CDlgNew::IDC_DESCRIPTION))->text();
-        EXPECT_TRUE(text.startsWith(QString::fromUtf8("Référence(s) : \r\n Herma-4103: Quantité 0")))
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8("Référence(s) : \r\n Herma-4103\r\n")))
             << text.toStdString();
         EXPECT_EQ(text.count("\r\n "), 4) << text.toStdString();
         EXPECT_FALSE(text.contains(QString::fromUtf8("feuilles")));

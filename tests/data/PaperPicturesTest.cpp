@@ -135,7 +135,8 @@ TEST_F(PaperPictures, PaperInformationListsTenReferencesTheTenthFirst)
     shipped.GetFirstReference(228, reference, quantity);
     for (int i = 1; i < 10; ++i)
         shipped.GetNextReference(228, reference, quantity);
-    EXPECT_TRUE(lines[3].startsWith("    " + reference.ToQString() + ":")) << lines[3].toStdString();
+    // The pack size is unknown: the reference stands alone.
+    EXPECT_EQ(lines[3], "    " + reference.ToQString());
     EXPECT_TRUE(shown.description.contains(QString::fromUtf8("Élément : 63x38 mm")));
     // White paper with the product's grid.
     EXPECT_TRUE(shown.image);

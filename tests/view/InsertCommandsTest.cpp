@@ -8,6 +8,10 @@
 #include "graphictext/CTTField.h"
 #include "tests/graphictext/BlockFixture.h"
 #include "undo/CInsertFieldDynamicTextTask.h"
+#include "undo/CInsertFieldTask.h"
+#include "pictures/CTvxBmp.h"
+#include "platform/imaging/LeadBitmap.h"
+#include "platform/win/ZqMenu.h"
 #include "pictures/CForeBmp.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinCaret.h"
@@ -35,6 +39,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -384,6 +389,73 @@ TEST(InsertCommands, AMergeFieldGoesIntoGraphicTextAtTheCaret)
     EXPECT_EQ(value, "<<Ville>>") << "the display value of the second field";
     s.Tasks().Undo();
     EXPECT_EQ(block->GetCodeAt(block->GetPositionAt(1)), 'b');
+}
+
+// "Associer à un champ de la base de données" from a barcode's or a picture's
+// own menu makes the whole object show the chosen field; undo gives back what
+// it showed, redo the field again.
+TEST(InsertCommands, ABarcodeOrAPictureTakesTheFieldChosenFromItsMenu)
+{
+    struct Case {
+        const char* what;
+        CDraw* (*make)();
+    } cases[] = {
+        {"barcode",
+         [] {
+             auto* code = new CBarCode;
+             code->Create(CRect(0, 0, 4000000, 2000000), CBarCode::kCode128);
+             code->SetValue("X1", CBarCode::kCode128);
+             return static_cast<CDraw*>(code);
+         }},
+        {"picture",
+         [] {
+             auto* picture = new CTvxBmp;
+             QImage image(40, 20, QImage::Format_RGB32);
+             image.fill(qRgb(200, 40, 40));
+             L_BitmapFromImage(&picture->m_dib.m_bmpOriginal, image);
+             picture->m_dib.ApplyEffects();
+             picture->SetFrameRect(CRect(0, 0, 4000000, 2000000));
+             return static_cast<CDraw*>(picture);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldScene s;
+        pavo_test::ScratchDir dir;
+        LinkSource(s, dir);
+        s.doc.m_pMergeSource->ShowValues(); // the record's values, not the field names
+        CDraw* object = view_test::Put(s, c.make(), 2000000, 2000000);
+        const CString before = object->GetInternalName();
+        const CPoint centre = s.Device(s.Offset(object) + CPoint(2000000, 1000000));
+        bool offered = false;
+        ZqMenu::SetTrackHook([&](const ZqMenu& menu, CPoint) {
+            for (const ZqMenu::Item& item : menu.Items())
+                offered = offered || item.nID == ID_INSERT_MERGE_FIELD;
+            pavo_test::WhenModal([] {
+                qobject_cast<QListWidget*>(pavo_test::ModalControl(CDlgSelectItem::IDC_ITEMS))->setCurrentRow(1);
+                pavo_test::ClickModal(IDOK);
+            });
+            return UINT(ID_INSERT_MERGE_FIELD);
+        });
+        // Object menus send their command to the main window, which hands it to the view.
+        s.app.m_pMainWnd = &s.view;
+        QTest::mouseClick(s.Window(), Qt::RightButton, Qt::NoModifier, QPoint(centre.x, centre.y));
+        s.app.m_pMainWnd = nullptr;
+        ZqMenu::SetTrackHook({});
+        EXPECT_TRUE(offered);
+        ASSERT_EQ(s.Tasks().GetCount(), 1);
+        EXPECT_EQ(object->GetInternalName(), FieldReferenceName(1)) << "the second field, Ville";
+        if (auto* code = dynamic_cast<CBarCode*>(object)) {
+            EXPECT_EQ(code->GetText(), CString("B")) << "the record's value";
+        }
+        s.Tasks().Undo();
+        EXPECT_EQ(object->GetInternalName(), before);
+        if (auto* code = dynamic_cast<CBarCode*>(object)) {
+            EXPECT_EQ(code->GetText(), CString("X1"));
+        }
+        s.Tasks().Redo();
+        EXPECT_EQ(object->GetInternalName(), FieldReferenceName(1));
+    }
 }
 
 // A barcode filled from a field: the field, then its type; "µ@<<n>>" names the field and, once placed, the document

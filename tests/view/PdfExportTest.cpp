@@ -5,6 +5,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/imaging/LeadDisplay.h"
+#include "platform/win/WinInput.h"
 #include "resources/CommandIds.h"
 #include "tests/common/RunTool.h"
 #include "tests/common/TestUtil.h"
@@ -65,6 +66,17 @@ TEST(PdfExport, CurrentPageWithoutThePrintDialog)
     pavo_test::ScratchDir dir;
     s.doc.SetCurrentPage(s.doc.GetPage(1), 0);
     s.view.m_pCurrentPage = s.doc.GetPage(1);
+    // Like a print, an export of a document with nothing on it beeps and writes nothing.
+    const int beeps = MessageBeepCount();
+    AnswerSave(dir.file("empty.pdf"));
+    Command(s, ID_EXPORT_PDF_CURRENT);
+    EXPECT_EQ(MessageBeepCount(), beeps + 1);
+    EXPECT_FALSE(QFile::exists(dir.file("empty.pdf")));
+    EXPECT_FALSE(QFile::exists(dir.file("empty.pdf.part")));
+
+    auto* r = new CRectangle;
+    BuildRectangleObject(r, 0, 0, 2000000, 2000000, 1.0, CSettings(), FALSE);
+    view_test::InsertAt(s, r, s.Page()->m_ptPosition.x + 1000000, s.Page()->m_ptPosition.y + 1000000);
     const QString pdf = dir.file("page.pdf");
     QString proposed;
     AnswerSave(pdf, &proposed);

@@ -367,8 +367,8 @@ TEST(ViewPageBackground, PaperInformationOpensOnlyForAKnownPaper)
     Command(s, 183);
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(shown, QString::fromUtf8("Type de papier : Étiquettes 64 x 38,1 mm, 21 par feuille\r\nMotif : Uni\r\n"
-                                       "Référence(s) : \r\n    Avery-J8160: Quantité 0 feuilles"
-                                       "\r\n    Avery-L7160: Quantité 0 feuilles\r\n    Avery-7160: Quantité 0 feuilles"
+                                       "Référence(s) : \r\n    Avery-J8160"
+                                       "\r\n    Avery-L7160\r\n    Avery-7160"
                                        "\r\nÉlément : 63x38 mm\r\n"));
     s.app.m_pCatalogue = nullptr;
 }

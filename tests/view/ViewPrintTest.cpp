@@ -2,6 +2,7 @@
 // print dialog answered with a PDF file, and the printed sheet's labels.
 #include "drawing/CRectangle.h"
 #include "platform/win/AfxCommandIds.h"
+#include "resources/CommandIds.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CWnd.h"
 #include "tests/app/AppDialogUtil.h"
@@ -15,6 +16,7 @@
 #include "view/print/CPrintingDialog.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -144,6 +146,37 @@ TEST(ViewPrint, DirectPrintFillsTheSheetOfTheCurrentPage)
     EXPECT_FALSE(asked);
     EXPECT_EQ(PageCount(pdf), 1);
     EXPECT_EQ(Labels(pdf, dir.file("p1")), "RRRRRRRRRR");
+}
+
+// "Exporter en PDF" > "Page courante" prints as a direct print does: a
+// first-label design fills the sheet. Neither the export nor a print leaves
+// its settings on the application's printer.
+TEST(ViewPrint, PdfOfTheCurrentPageFillsTheSheetAndLeavesThePrinterAsItWas)
+{
+    ViewScene s;
+    LabelSheet(s);
+    pavo_test::ScratchDir dir;
+    QPrinter& printer = s.app.Printer();
+    const bool freshFullPage = printer.fullPage();
+    const QRectF freshRect = printer.pageRect(QPrinter::Millimeter);
+    const QString pdf = dir.file("page.pdf");
+    WhenOnTop<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectFile(pdf);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    Command(s, ID_EXPORT_PDF_CURRENT);
+    ASSERT_EQ(PageCount(pdf), 1);
+    EXPECT_EQ(Labels(pdf, dir.file("p1")), "RRRRRRRRRR");
+    EXPECT_EQ(printer.outputFileName(), QString());
+    EXPECT_EQ(printer.fullPage(), freshFullPage);
+
+    const QString direct = dir.file("direct.pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(direct);
+    Command(s, ID_FILE_PRINT_DIRECT);
+    EXPECT_EQ(PageCount(direct), 1);
+    EXPECT_EQ(printer.fullPage(), freshFullPage);
+    EXPECT_EQ(printer.pageRect(QPrinter::Millimeter), freshRect);
 }
 
 // With an object selected the print dialog offers "Selection", which

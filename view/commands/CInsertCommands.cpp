@@ -24,6 +24,7 @@
 #include "tables/CTableau.h"
 #include "graphictext/CTTField.h"
 #include "undo/CInsertFieldDynamicTextTask.h"
+#include "undo/CInsertFieldTask.h"
 #include "text/CTextRect.h"
 #include "view/CTavixView.h"
 #include "view/commands/CParagraphCommands.h"
@@ -31,6 +32,7 @@
 #include "tables/dialogs/CDlgTableau.h"
 #include "view/input/MouseStates.h"
 #include "tables/CBarCode.h"
+#include "pictures/CTvxBmp.h"
 #include "tables/CDlgCodeBarres.h"
 #include "document/ContentKinds.h"
 #include "view/tools/CPlacementTool.h"
@@ -364,40 +366,53 @@ CTextRect* CInsertCommands::FieldTarget() const
     return frame && frame->GetBlock() && frame->GetEditState() != 0 ? frame : nullptr;
 }
 
-CTTBlock* CInsertCommands::GraphicFieldTarget() const
+CDraw* CInsertCommands::MergeFieldTarget() const
 {
     const CTavixDoc* doc = m_view.GetTavixDocument();
     if (!doc || !doc->HasMergeLink() || AppEditMode() == EditMode::FreeDeformation)
         return nullptr;
-    // A merge field itself takes no field inside it.
-    auto* block = dynamic_cast<CTTBlock*>(m_view.GetSingleSelection());
-    return block && block->GetTextKind() != 0 && !dynamic_cast<CTTField*>(block) ? block : nullptr;
+    CDraw* single = m_view.GetSingleSelection();
+    if (!single || !single->CanInsertField())
+        return nullptr;
+    if (AsTextFrame(single))
+        return FieldTarget();
+    return single;
 }
 
 void CInsertCommands::OnUpdateInsertField(CCmdUI* pCmdUI)
 {
-    const bool merge = pCmdUI->m_nID == ID_INSERT_MERGE_FIELD && GraphicFieldTarget();
+    const bool merge = pCmdUI->m_nID == ID_INSERT_MERGE_FIELD && MergeFieldTarget();
     pCmdUI->Enable(merge || FieldTarget() != nullptr);
 }
 
+// The task by the kind of the selected object: a field inserted into a
+// frame's or a graphic text's text, a field pointed at another, or a whole
+// barcode or picture made to show the field.
 void CInsertCommands::OnInsertMergeField()
 {
     CTavixDoc* doc = m_view.GetTavixDocument();
     const CMergeDataSource* source = doc ? doc->GetMergeSource() : nullptr;
-    CTTBlock* block = GraphicFieldTarget();
-    if ((!block && !FieldTarget()) || !source)
+    CDraw* target = MergeFieldTarget();
+    if (!target || !source)
         return;
     CDlgSelectItem dialog(&m_view);
     dialog.SetChoices(source->m_arrFieldNames, CMergeDataSource::kReservedValues, FALSE, CString());
-    if (dialog.DoModal() != IDOK)
+    if (dialog.DoModal() != IDOK || m_view.GetSingleSelection() != target)
         return;
-    if (block) {
-        doc->m_taskStack.AddTask(new CInsertFieldDynamicTextTask(doc, block, dialog.GetSelectedPosition()));
+    const int field = dialog.GetSelectedPosition();
+    if (AsTextFrame(target)) {
+        m_view.Commands<CParagraphCommands>().InsertMergeField(field + kMergeFieldCodeBase);
+    } else if (dynamic_cast<CBarCode*>(target)) {
+        doc->m_taskStack.AddTask(new CInsertFieldBarCodeTask(doc, field));
+    } else if (dynamic_cast<CTTField*>(target)) {
+        doc->m_taskStack.AddTask(new CModifyFieldTask(doc, field));
+    } else if (auto* block = dynamic_cast<CTTBlock*>(target); block && block->GetTextKind() != 0) {
+        doc->m_taskStack.AddTask(new CInsertFieldDynamicTextTask(doc, block, field));
         m_view.StartCaretTimer();
         block->ShowCaret();
-        return;
+    } else if (dynamic_cast<CTvxBmp*>(target)) {
+        doc->m_taskStack.AddTask(new CInsertFieldBmpTask(doc, field));
     }
-    m_view.Commands<CParagraphCommands>().InsertMergeField(dialog.GetSelectedPosition() + kMergeFieldCodeBase);
 }
 
 void CInsertCommands::OnInsertRecordIndex()

@@ -80,8 +80,9 @@ private:
     // The text frame a field goes into: the single selection, edited, of a document with a data source, outside
     // free deformation; null otherwise.
     CTextRect* FieldTarget() const;
-    // The graphic text a merge field goes into, with the same conditions, edited or not; never a field itself.
-    CTTBlock* GraphicFieldTarget() const;
+    // The single selected object that takes a field, with the same conditions: a text frame only while edited;
+    // a barcode, a picture, graphic text or a graphic-text field whatever their state.
+    CDraw* MergeFieldTarget() const;
     // The data source's field the user picks, 0 for the first; false when cancelled or without a source.
     bool ChooseMergeField(int& field);
     // Asks whether to convert the metafile into page objects, then starts its placement.

@@ -61,9 +61,10 @@ CString CDlgPaperInfo::Describe(CInterfaceBD* pCatalogue, int productId)
     for (int r = pCatalogue->GetFirstReference(productId, reference, quantity);
          r == CInterfaceBD::kFound && int(lines.size()) < kMaxReferences;
          r = pCatalogue->GetNextReference(productId, reference, quantity)) {
-        CString line;
-        line.Format("%s: %s %d %s", (LPCTSTR)reference, (LPCTSTR)Loaded(IDS_QUANTITY), quantity,
-                    (LPCTSTR)Loaded(IDS_SHEETS));
+        CString line = reference;
+        if (quantity >= 0)
+            line.Format("%s: %s %d %s", (LPCTSTR)reference, (LPCTSTR)Loaded(IDS_QUANTITY), quantity,
+                        (LPCTSTR)Loaded(IDS_SHEETS));
         lines.push_back(line);
     }
     // The last one read comes first.

@@ -59,6 +59,17 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// A print sets the whole sheet as its page; the printer gets its margins back
+// when the print ends, so that a preview or the next job measures as before.
+struct FullPageKept {
+    explicit FullPageKept(QPrinter& p) : printer(p), fullPage(p.fullPage()) {}
+    ~FullPageKept() { printer.setFullPage(fullPage); }
+    FullPageKept(const FullPageKept&) = delete;
+    FullPageKept& operator=(const FullPageKept&) = delete;
+    QPrinter& printer;
+    const bool fullPage;
+};
+
 constexpr int kStateBase = 2;
 
 // The modeless windows a preview hides, by their flag in the view's state word.
@@ -206,16 +217,18 @@ void CPrintCommands::OnFilePrintDirect() { PrintDocument(TRUE, -1); }
 
 void CPrintCommands::OnFilePrintMerged() { PrintDocument(FALSE, 1); }
 
-void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
+QPrinter& CPrintCommands::OutputPrinter(CWinApp& app) { return m_pPdfPrinter ? *m_pPdfPrinter : app.Printer(); }
+
+CPrintCommands::PrintOutcome CPrintCommands::PrintDocument(BOOL bDirect, int merge)
 {
     CTavixDoc* pDoc = m_view.GetTavixDocument();
     CPage* pCurrent = m_view.m_pCurrentPage;
     CWinApp* pApp = AfxGetApp();
     if (!pDoc || !pCurrent || !pApp)
-        return;
+        return PrintOutcome::kNone;
     if (pDoc->GetUsedPageCount() == 0) {
         MessageBeep(MB_ICONINFORMATION);
-        return;
+        return PrintOutcome::kNone;
     }
     if (merge < 0)
         merge = pDoc->HasMergeLink() && pDoc->GetMergeSource() &&
@@ -238,12 +251,14 @@ void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
         int columns = 1, rows = 1;
         dialog.options.copies = pCurrent->GetMergeParts(columns, rows);
         if (dialog.DoModal() != IDOK)
-            return;
+            return PrintOutcome::kNone;
         dialog.GetOptions(fusion);
     }
 
-    // The paper is the page's, the sheet's corner the printer's origin.
-    QPrinter& printer = pApp->Printer();
+    // The paper is the page's, the sheet's corner the printer's origin; the
+    // printer goes back to its own margins for whatever uses it next.
+    QPrinter& printer = OutputPrinter(*pApp);
+    const FullPageKept keptMargins(printer);
     printer.setFullPage(true);
     const CSize size = pCurrent->GetPageSize();
     const double widthMm = size.cx / 100000.0, heightMm = size.cy / 100000.0;
@@ -263,7 +278,7 @@ void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
     info.m_bDirect = bDirect;
     info.m_lpUserData = bMerged ? reinterpret_cast<void*>(1) : nullptr;
     if (!OnPreparePrinting(&info))
-        return;
+        return PrintOutcome::kNone;
     PrintJob* pJob = JobOf(&info);
     if (pSource) {
         // A page of labels takes one record a label; any other page prints
@@ -285,15 +300,19 @@ void CPrintCommands::PrintDocument(BOOL bDirect, int merge)
     run.collate = m_printCollate != 0;
     if (pSource && !pJob->options.mergeRecords)
         run.records = std::max(pSource->m_nSelected, 0);
+    // The print dialog may have sent the job elsewhere: an export stays a PDF.
+    if (m_pPdfPrinter && m_pPdfFile)
+        TakePdfDevice(printer, *m_pPdfFile, run);
     const BOOL bPrinted = RunJob(printer, run, info);
     OnEndPrinting(nullptr, &info);
-    if (!bPrinted) {
+    if (!bPrinted && !m_pPdfPrinter) {
         CString text;
         const CString where = CString::FromQString(printer.outputFileName().isEmpty() ? printer.printerName()
                                                                                       : printer.outputFileName());
         AfxFormatString1(text, IDS_PRINT_FAILED, where);
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
+    return bPrinted ? PrintOutcome::kPrinted : PrintOutcome::kFailed;
 }
 
 BOOL CPrintCommands::OnPreparePrinting(CPrintInfo* pInfo)
@@ -369,7 +388,7 @@ BOOL CPrintCommands::PreparePrintDialog(CPrintInfo* pInfo)
         OnEndPrinting(nullptr, pInfo);
         return FALSE;
     }
-    QPrinter& printer = pApp->Printer();
+    QPrinter& printer = OutputPrinter(*pApp);
     if (pInfo->m_bPreview || pInfo->m_bDirect) {
         // The printer as it stands: neither a printer nor a file is no printer.
         if (!pInfo->m_bPreview && printer.printerName().isEmpty() && printer.outputFileName().isEmpty()) {
@@ -609,6 +628,7 @@ void CPrintCommands::OnPrintPoster()
     if (dialog.DoModal() != IDOK)
         return;
     // One sheet's printable area as the print measures it, in 1/100 mm.
+    const FullPageKept keptMargins(printer);
     printer.setFullPage(true);
     const int dpi = std::max(printer.resolution(), 1);
     const QRect printable = printer.pageLayout().paintRectPixels(dpi);
@@ -683,29 +703,29 @@ void CPrintCommands::ExportPdf(BOOL bCurrentPage)
                        &m_view);
     if (dialog.DoModal() != IDOK)
         return;
-    const int count = pDoc->GetPageCount();
-    const int current = std::max(pDoc->GetPageNumber(pCurrent), 1);
-    QPrinter printer(QPrinter::HighResolution);
-    PrintRun run;
-    run.from = run.to = current;
-    if (!bCurrentPage) {
-        run.from = 1;
-        run.to = std::clamp(pDoc->GetUsedPageCount(), 1, std::max(count, 1));
-        if (!RunPrintDialog(printer, m_view.m_hWnd, 1, count, run.from, run.to))
-            return;
-        TakeDialogRange(printer, current, count, run);
-    }
-    // The PDF device, whatever the dialog chose: 150 dpi in colour, the
-    // pictures at 75 dpi. The file is made beside the target and takes its
-    // place only once complete.
+    // The export prints as the print commands do (the current page as a
+    // direct print, repeated over a label sheet; the pages through the print
+    // dialog; the merge question), onto a PDF device. The file is made beside
+    // the target and takes its place only once complete.
     const QString target = dialog.GetPathName().ToQString();
-    const QString part = target + QStringLiteral(".part");
-    TakePdfDevice(printer, part, run);
-    const BOOL bPrinted = PrintPages(printer, run, nullptr, MergeOptions::Plain(), FALSE);
-    if (!bPrinted || !QFile::exists(part) || std::rename(part.toLocal8Bit().constData(), target.toLocal8Bit().constData()) != 0) {
-        QFile::remove(part);
-        CString text;
-        AfxFormatString1(text, IDS_PRINT_FAILED, dialog.GetPathName());
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-    }
+    QString part = target + QStringLiteral(".part");
+    QPrinter printer(QPrinter::HighResolution);
+    PrintRun unused;
+    TakePdfDevice(printer, part, unused);
+    struct Device {
+        CPrintCommands& commands;
+        ~Device() { commands.m_pPdfPrinter = nullptr, commands.m_pPdfFile = nullptr; }
+    } reset{*this};
+    m_pPdfPrinter = &printer;
+    m_pPdfFile = &part;
+    const PrintOutcome outcome = PrintDocument(bCurrentPage, -1);
+    if (outcome == PrintOutcome::kPrinted && QFile::exists(part) &&
+        std::rename(part.toLocal8Bit().constData(), target.toLocal8Bit().constData()) == 0)
+        return;
+    QFile::remove(part);
+    if (outcome == PrintOutcome::kNone)
+        return;
+    CString text;
+    AfxFormatString1(text, IDS_PRINT_FAILED, dialog.GetPathName());
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -8,6 +8,7 @@
 #include "view/print/PrintLoop.h"
 
 class CCmdUI;
+class CWinApp;
 class CDC;
 class CPrintInfo;
 class CPage;
@@ -43,7 +44,8 @@ public:
     // The whole command: bDirect prints the current page on the application's
     // printer without the dialog; merge 1 prints with the document's merge
     // source, 0 without, -1 asks when the document has a merge link.
-    void PrintDocument(BOOL bDirect, int merge);
+    enum class PrintOutcome { kNone, kPrinted, kFailed };
+    PrintOutcome PrintDocument(BOOL bDirect, int merge);
 
     // The view's side of a print run, in the order a run calls them.
     // OnPreparePrinting: the job record on the print information (its user
@@ -81,6 +83,11 @@ public:
     BOOL m_printCollate = FALSE;
 
 private:
+    // Set for the time of a PDF export: its device replaces the application's
+    // printer, so that the export prints as the print commands do.
+    QPrinter* m_pPdfPrinter = nullptr;
+    QString* m_pPdfFile = nullptr;
+    QPrinter& OutputPrinter(CWinApp& app);
     // The page whose sheet the job's options fill; the other pages print plain.
     CPage* m_pJobPage = nullptr;
     // The run prints booklet sides.
