@@ -1,7 +1,7 @@
 #include "app/CAboutDlg.h"
 
 #include "app/CTavixApp.h"
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "app/WebAddresses.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/DialogIds.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The about box (dialog 163): the four strings of the version block and
 // the maker's web address, a link opened in the browser when clicked.
-#include "app/controls/CStaticLink.h"
+#include "widgets/CStaticLink.h"
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"
 

@@ -1,6 +1,6 @@
 #include "app/CColorsBar.h"
 
-#include "app/controls/CColorSwatches.h"
+#include "view/dialogs/color/CColorSwatches.h"
 
 void CColorsBar::SetColors(const CSettings& style, COLORREF charColor, COLORREF highlight)
 {

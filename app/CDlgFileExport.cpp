@@ -1,6 +1,6 @@
 #include "app/CDlgFileExport.h"
 
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "document/CPage.h"
 #include "platform/afx/StringTable.h"
 #include "platform/imaging/LeadBitmap.h"

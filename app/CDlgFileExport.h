@@ -3,10 +3,10 @@
 // format, the size in the current unit, the resolution, the JPEG
 // compression and what is included, with a preview and the estimated size
 // of the file. The estimate waits until the edits have been still a moment.
-#include "app/controls/CBitmapCtrl.h"
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CEditInt.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "widgets/CBitmapCtrl.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CEditInt.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "data/export/ImageExport.h"
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDialog.h"

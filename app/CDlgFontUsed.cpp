@@ -2,7 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
-#include "app/FontList.h"
+#include "widgets/FontList.h"
 #include "drawing/CListUsedFonts.h"
 #include "platform/win/WinInput.h"
 #include "platform/afx/StringTable.h"

@@ -1,6 +1,6 @@
 #include "app/CDlgOpenFileWithDefDir.h"
 
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 
 INT_PTR CDlgOpenFileWithDefDir::DoModal()
 {

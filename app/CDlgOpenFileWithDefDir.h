@@ -2,7 +2,7 @@
 // The program's open dialog for documents: the preview dialog of the
 // controls library with a panel holding the box "Rep. par &défaut", which
 // asks to make the chosen folder the default document folder.
-#include "uicontrols/CPreviewFileDlg.h"
+#include "widgets/CPreviewFileDlg.h"
 
 class CDlgOpenFileWithDefDir : public CPreviewQVSFileDlg {
 public:

@@ -2,15 +2,15 @@
 
 #include "app/CTavixApp.h"
 #include "app/Thumbnails.h"
-#include "app/Utf8Text.h"
-#include "app/controls/ControlMessages.h"
+#include "platform/afx/Utf8Text.h"
+#include "widgets/ControlMessages.h"
 #include "document/DocumentFormat.h"
 #include "platform/gdi/CWindowDC.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CWndWidget.h"
 #include "resources/DialogIds.h"
 #include "resources/StringIds.h"
-#include "uicontrols/CPreviewFileDlg.h"
+#include "widgets/CPreviewFileDlg.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "app/CDlgPreferences.h"
 
 #include "app/CTavixApp.h"
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/FolderBrowser.h"
 

@@ -4,11 +4,11 @@
 // ends. A page stores its controls only on OK and only when it was shown.
 // Lengths show in the current unit; the unit page stores last, so the other
 // pages convert with the unit their edits show.
-#include "app/controls/CColorPalette.h"
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CEditInt.h"
-#include "app/controls/COwnPropertyPage.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "widgets/CColorPalette.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CEditInt.h"
+#include "widgets/COwnPropertyPage.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "platform/win/CComboBox.h"
 #include "platform/win/CListBox.h"
 #include "platform/win/CPropertySheet.h"

@@ -3,7 +3,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "document/CPaperSizeTable.h"
 #include "platform/win/CDialogTemplate.h"
 #include "view/dialogs/CDlgPageSetup.h"

@@ -1,7 +1,7 @@
 #include "app/CDlgPrinterCalibration.h"
 
 #include "app/CTavixApp.h"
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CDocument.h"
 #include "drawing/DocUnits.h"

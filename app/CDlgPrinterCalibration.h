@@ -4,8 +4,8 @@
 // and landscape pages and the alignment of a page narrower than the paper.
 // "Appliquer" and OK write every listed printer's record; Cancel writes
 // nothing.
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "data/PrinterCalibration.h"
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDialog.h"

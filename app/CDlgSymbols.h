@@ -2,7 +2,7 @@
 // The symbols dialog (275), modeless: the symbol fonts in combo box 531 and
 // their characters in the grid over the placeholder 532, dragged from there
 // onto a page. The application keeps one for the whole run.
-#include "app/controls/CWndSymbols.h"
+#include "view/dialogs/symbols/CWndSymbols.h"
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CScrollBar.h"

@@ -4,8 +4,8 @@
 // the selected code as "Alt+0065" and the character magnified in box 1886.
 // "&Insérer" (or a double click in the grid) puts the selected character
 // into the selected text, or hands it to the bullets dialog that opened it.
-#include "app/controls/CSymbolCtrl.h"
-#include "app/controls/CWndTextSymbols.h"
+#include "widgets/CSymbolCtrl.h"
+#include "view/dialogs/symbols/CWndTextSymbols.h"
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CScrollBar.h"

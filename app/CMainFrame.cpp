@@ -7,7 +7,7 @@
 #include "app/CTavixApp.h"
 #include "app/CTavixMDIChildWnd.h"
 #include "app/ToolBarResources.h"
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "document/CAppClipboard.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"

@@ -9,12 +9,12 @@
 #include "app/CNouvelleBar.h"
 #include "app/CMergeBar.h"
 #include "app/CZoomComboBox.h"
-#include "app/FontList.h"
-#include "app/controls/BarControls.h"
-#include "app/controls/CColorSwatches.h"
-#include "app/controls/CComboFont.h"
-#include "app/controls/CNumComboBox.h"
-#include "app/controls/ControlMessages.h"
+#include "widgets/FontList.h"
+#include "widgets/BarControls.h"
+#include "view/dialogs/color/CColorSwatches.h"
+#include "widgets/CComboFont.h"
+#include "widgets/CNumComboBox.h"
+#include "widgets/ControlMessages.h"
 #include "platform/win/CStatic.h"
 #include "drawing/EditMode.h"
 #include "platform/win/CMDIFrameWnd.h"
@@ -36,7 +36,7 @@ class CTavixView;
 class QMenu;
 
 // Program messages the frame relays to the active view: WM_COLORCHANGED,
-// WM_VALUECHANGED and WM_FOCUSVIEW (app/controls/ControlMessages.h).
+// WM_VALUECHANGED and WM_FOCUSVIEW (widgets/ControlMessages.h).
 
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNAMIC(CMainFrame)

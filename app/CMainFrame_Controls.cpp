@@ -5,7 +5,7 @@
 
 #include "app/CColorsBar.h"
 #include "app/CTavixApp.h"
-#include "app/controls/ColorBitmaps.h"
+#include "widgets/ColorBitmaps.h"
 #include "data/CMergeDataSource.h"
 #include "document/CTavixDoc.h"
 #include "drawing/KeyboardCharset.h"

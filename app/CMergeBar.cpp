@@ -1,7 +1,7 @@
 #include "app/CMergeBar.h"
 
 #include "app/CTavixApp.h"
-#include "app/controls/ControlMessages.h"
+#include "widgets/ControlMessages.h"
 #include "document/CTavixDoc.h"
 
 IMPLEMENT_DYNAMIC(CMergeBar, CNouvelleBar)

@@ -1,6 +1,6 @@
 #include "app/CMsgWithDontsee.h"
 
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "platform/win/CButton.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/DialogIds.h"

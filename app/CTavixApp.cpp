@@ -52,6 +52,7 @@ CTavixApp::CTavixApp()
 {
     SetAppState(m_pModelState.get());
     SetUserServices(m_pUserServices.get());
+    InstallWindowsEnvironnment(&m_windowsEnvironment);
     // A program's application object comes after the QApplication; the
     // records are then ready for tests that never run InitInstance.
     if (qApp)
@@ -76,6 +77,8 @@ CTavixApp::~CTavixApp()
         SetGlyphPool(nullptr);
     if (&AppClipboard() == &m_appClipboard)
         InstallAppClipboard(nullptr);
+    if (&GetWindowsEnvironnment() == &m_windowsEnvironment)
+        InstallWindowsEnvironnment(nullptr);
 }
 
 CDlgTransform* CTavixApp::GetTransformDialog(TransformDialog which)

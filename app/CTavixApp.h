@@ -4,18 +4,18 @@
 // program-wide state the rest of the program reaches through the
 // framework's current-application pointer.
 #include "app/AppDefaults.h"
-#include "app/CWindowsEnvironnment.h"
+#include "widgets/CWindowsEnvironnment.h"
 #include "app/CommandLine.h"
 #include "app/ContentLocator.h"
 #include "app/DdeChannel.h"
-#include "app/FontList.h"
+#include "widgets/FontList.h"
 #include "data/CPaperInfo.h"
 #include "app/VersionInfo.h"
 #include "data/CGridItemArray.h"
 #include "document/CAppClipboard.h"
 #include "drawing/EditMode.h"
 #include "document/CPaperSizeTable.h"
-#include "app/controls/CUnitTable.h"
+#include "widgets/CUnitTable.h"
 #include "platform/win/CMenu.h"
 #include "platform/win/CWinApp.h"
 

@@ -4,7 +4,7 @@
 // Called with 0 (the wizard) they answer 0 when the user cancelled; called
 // by a menu command they answer TRUE.
 #include "app/CTavixApp.h"
-#include "data/newdoc/CDlgNew.h"
+#include "view/dialogs/newdoc/CDlgNew.h"
 
 #include "app/CDlgModeles.h"
 #include "app/CDlgOpenFileWithDefDir.h"
@@ -20,7 +20,7 @@
 #include "platform/win/CFileDialog.h"
 #include "platform/win/ShellOpen.h"
 #include "resources/StringIds.h"
-#include "uicontrols/CPreviewFileDlg.h"
+#include "widgets/CPreviewFileDlg.h"
 #include "view/CTavixView.h"
 
 #include <QFile>

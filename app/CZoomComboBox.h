@@ -3,7 +3,7 @@
 // the full page and the page width, or a typed percentage of the actual
 // size. Choosing an item tells the active view; the view shows its zoom
 // here after its own changes.
-#include "app/controls/BarControls.h"
+#include "widgets/BarControls.h"
 #include "resources/CommandIds.h"
 
 class CToolBar;

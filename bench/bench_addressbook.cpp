@@ -4,7 +4,7 @@
 #include "bench/BenchMergeCsv.h"
 #include "data/CMergeDataSource.h"
 #include "data/addressbook/AddressBook.h"
-#include "data/addressbook/CDlgGestionCarnet.h"
+#include "view/dialogs/addressbook/CDlgGestionCarnet.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

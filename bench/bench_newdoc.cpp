@@ -3,9 +3,9 @@
 // under 150 ms), and a typed reference found and previewed (under 20 ms).
 #include "app/CTavixApp.h"
 #include "bench/BenchBudget.h"
-#include "app/controls/ControlMessages.h"
+#include "widgets/ControlMessages.h"
 #include "data/CInterfaceBD.h"
-#include "data/newdoc/CDlgNew.h"
+#include "view/dialogs/newdoc/CDlgNew.h"
 
 #include <QLineEdit>
 #include "platform/win/CTabRows.h"

@@ -12,8 +12,8 @@
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CMemFile.h"
 #include "platform/gdi/DefaultPrinter.h"
-#include "uicontrols/CDIBStatic.h"
-#include "uicontrols/CPreviewFileDlg.h"
+#include "widgets/CDIBStatic.h"
+#include "widgets/CPreviewFileDlg.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -5,8 +5,8 @@
 // within 12 times 1,000.
 #include "bench/BenchMergeCsv.h"
 #include "data/CMergeDataSource.h"
-#include "data/merge/CChooseRecords.h"
-#include "data/merge/CDlgPropQueryRecords.h"
+#include "view/dialogs/merge/CChooseRecords.h"
+#include "view/dialogs/merge/CDlgPropQueryRecords.h"
 #include "resources/StringIds.h"
 
 #include <QComboBox>

@@ -23,7 +23,7 @@ function(pavo_test_optimization target)
 endfunction()
 
 # One test program per source folder: tests/<folder>/*.cpp, and those of its
-# sub-folders (tests/app/controls/ for app/controls/), linked with the shared
+# sub-folders (tests/text/rtf/ for text/rtf/), linked with the shared
 # main that sets up an offscreen Qt application.
 function(pavo_add_test_program name dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp

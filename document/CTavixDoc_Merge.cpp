@@ -5,8 +5,8 @@
 #include "document/CTavixDoc.h"
 
 #include "data/CMergeDataSource.h"
-#include "data/merge/CDlgPropQueryRecords.h"
-#include "data/merge/CDlgSearchRecord.h"
+#include "view/dialogs/merge/CDlgPropQueryRecords.h"
+#include "view/dialogs/merge/CDlgSearchRecord.h"
 #include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CUserServices.h"

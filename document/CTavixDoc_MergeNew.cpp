@@ -4,7 +4,7 @@
 #include "document/CTavixDoc.h"
 
 #include "data/CMergeDataSource.h"
-#include "data/merge/CDlgFusion.h"
+#include "view/dialogs/merge/CDlgFusion.h"
 #include "document/CPage.h"
 #include "document/CPageViewLink.h"
 #include "document/CUserServices.h"

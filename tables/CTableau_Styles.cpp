@@ -3,7 +3,7 @@
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "text/styles/CTextStyle.h"
-#include "text/dialogs/CDlgTextStyle.h"
+#include "view/dialogs/text/CDlgTextStyle.h"
 
 namespace {
 

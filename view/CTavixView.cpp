@@ -5,7 +5,7 @@
 #include "app/CTavixApp.h"
 #include "app/CTavixMDIChildWnd.h"
 #include "app/CWndRuler.h"
-#include "app/controls/ControlMessages.h"
+#include "widgets/ControlMessages.h"
 #include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"

@@ -7,7 +7,7 @@
 #include "app/CColorsBar.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
-#include "app/controls/CDlgColor.h"
+#include "view/dialogs/color/CDlgColor.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"

@@ -3,7 +3,7 @@
 // found in a Thunderbird profile, and the dialog end to end against a
 // loopback server.
 #include "app/CTavixApp.h"
-#include "data/mail/CDlgSmtp.h"
+#include "view/dialogs/mail/CDlgSmtp.h"
 #include "data/mail/PageMail.h"
 #include "document/AppFolders.h"
 #include "platform/net/MxLookup.h"

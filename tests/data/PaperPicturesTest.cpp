@@ -4,7 +4,7 @@
 // dialog's picture with its label grid.
 #include "app/CTavixApp.h"
 #include "data/CInterfaceBD.h"
-#include "data/newdoc/PaperPicture.h"
+#include "view/dialogs/newdoc/PaperPicture.h"
 #include "document/AppFolders.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/CatalogueFixture.h"

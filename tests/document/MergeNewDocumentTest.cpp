@@ -1,7 +1,7 @@
 // Merging into a new document: the sheets made per page from the merge
 // options, read back as the record each part of each new page holds.
 #include "data/CMergeDataSource.h"
-#include "data/merge/CDlgFusion.h"
+#include "view/dialogs/merge/CDlgFusion.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "document/CUserServices.h"

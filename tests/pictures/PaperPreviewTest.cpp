@@ -1,6 +1,6 @@
 // The paper preview control: a picture file fitted with its proportions on
 // the face colour, turned by quarters, with its label grid.
-#include "app/controls/CDIBCtrl.h"
+#include "view/dialogs/CDIBCtrl.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/imaging/PackedDibFile.h"
 #include "platform/win/CDialog.h"

@@ -2,7 +2,7 @@
 // defaults, typed and pasted digits, the type buttons and a barcode bound to
 // a merge field; the type dialog's answers.
 #include "tables/CBarCode.h"
-#include "tables/CDlgCodeBarres.h"
+#include "view/dialogs/tables/CDlgCodeBarres.h"
 #include "tests/app/AppDialogUtil.h"
 
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "resources/StringIds.h"
 #include "tables/CCalende.h"
 #include "tables/CCell.h"
-#include "tables/dialogs/CDlgCalende.h"
+#include "view/dialogs/tables/CDlgCalende.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/TestUtil.h"
 #include "tests/drawing/ArchiveBytes.h"

@@ -3,7 +3,7 @@
 // answers, limits, values that must not reach a request), xmcd records and
 // the dialog of choices.
 #include "tables/CCDDB.h"
-#include "tables/CDlgFreeDB.h"
+#include "view/dialogs/tables/CDlgFreeDB.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/TestUtil.h"
 #include "tests/tables/FakeCddbServer.h"

@@ -2,7 +2,7 @@
 #include "platform/win/AfxMessageBox.h"
 #include "tables/CArborescenceCpx.h"
 #include "tables/CTableMP3.h"
-#include "tables/dialogs/CDlgImportBackup.h"
+#include "view/dialogs/tables/CDlgImportBackup.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/QuietUserServices.h"
 #include "tests/common/TestUtil.h"

@@ -7,7 +7,7 @@
 #include "tests/tables/TableFixtures.h"
 #include "text/CNewBlock.h"
 #include "text/styles/CTextStyle.h"
-#include "text/dialogs/CDlgTextStyle.h"
+#include "view/dialogs/text/CDlgTextStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "resources/CommandIds.h"
 #include "tables/CArborescence.h"
 #include "tables/CArborescenceCpx.h"
-#include "tables/dialogs/CDlgCoupeArbre.h"
+#include "view/dialogs/tables/CDlgCoupeArbre.h"
 #include "platform/win/CSpinButtonCtrl.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/drawing/ArchiveBytes.h"

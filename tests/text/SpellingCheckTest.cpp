@@ -3,9 +3,9 @@
 #include "tests/common/TestUtil.h"
 #include "tests/text/StoryEdits.h"
 #include "text/CNewBlock.h"
-#include "text/spelling/CDlgLexicons.h"
-#include "text/spelling/CDlgSpellChecking.h"
-#include "text/spelling/CDlgSpellingOptions.h"
+#include "view/dialogs/spelling/CDlgLexicons.h"
+#include "view/dialogs/spelling/CDlgSpellChecking.h"
+#include "view/dialogs/spelling/CDlgSpellingOptions.h"
 #include "text/story/CParagraph.h"
 #include "view/commands/CSpellingCommands.h"
 

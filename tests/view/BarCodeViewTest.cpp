@@ -6,7 +6,7 @@
 #include "document/CTavixDoc.h"
 #include "resources/CommandIds.h"
 #include "tables/CBarCode.h"
-#include "tables/CDlgCodeBarres.h"
+#include "view/dialogs/tables/CDlgCodeBarres.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/view/MouseScene.h"
 #include "tests/view/ViewCommands.h"

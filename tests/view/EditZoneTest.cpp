@@ -2,7 +2,7 @@
 // page and is built only when it changes, the texts follow their pages,
 // survive the archive, and "Éditer le texte" changes the current page's text
 // alone in one undoable step.
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/DocUnits.h"

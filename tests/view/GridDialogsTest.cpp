@@ -4,7 +4,7 @@
 // grids.
 #include "app/CTavixApp.h"
 #include "data/CInterfaceBD.h"
-#include "data/newdoc/CDlgRef.h"
+#include "view/dialogs/newdoc/CDlgRef.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/CatalogueFixture.h"
 #include "tests/common/RedPixels.h"

@@ -2,7 +2,7 @@
 // picture and a rule; titles and links escaped or left out; the export
 // command's files and its "open" answer; the mail program's hand-over with
 // nothing left behind.
-#include "data/export/CDlgLargeurEcran.h"
+#include "view/dialogs/export/CDlgLargeurEcran.h"
 #include "data/export/HtmlPage.h"
 #include "drawing/CLine.h"
 #include "pictures/CForeBmp.h"

@@ -21,7 +21,7 @@
 #include "pictures/CTvxEmf.h"
 #include "pictures/CTvxWmf.h"
 #include "tables/CBarCode.h"
-#include "tables/CDlgCodeBarres.h"
+#include "view/dialogs/tables/CDlgCodeBarres.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/platform/gdi/MetafileTestUtil.h"
 #include "tests/platform/imaging/SaneTestBackend.h"
@@ -32,7 +32,7 @@
 #include "tests/view/MouseScene.h"
 #include "tests/view/ViewCommands.h"
 #include "text/CTextRect.h"
-#include "tables/dialogs/CDlgTableau.h"
+#include "view/dialogs/tables/CDlgTableau.h"
 #include "view/input/MouseStates.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "resources/CommandIds.h"
 #include "tables/CArborescenceTxt.h"
 #include "tables/CTableau.h"
-#include "tables/dialogs/CDlgImportBackup.h"
+#include "view/dialogs/tables/CDlgImportBackup.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/TestUtil.h"
 #include "tests/view/MouseScene.h"

@@ -2,8 +2,8 @@
 // extrusion, outline, and the frames' border and fill that waits for
 // "&Valider". Through the view's commands where an object can be made, on
 // the dialog itself otherwise.
-#include "app/controls/CCircGauge2.h"
-#include "app/controls/ControlMessages.h"
+#include "widgets/CCircGauge2.h"
+#include "widgets/ControlMessages.h"
 #include "drawing/CRectangle.h"
 #include "platform/gdi/CDC.h"
 #include "platform/imaging/LeadBitmap.h"

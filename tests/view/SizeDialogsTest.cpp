@@ -1,6 +1,6 @@
 // The size-and-position dialog's two pages, replication, shape operations
 // and the lightened fill, driven through their commands and controls.
-#include "app/controls/CReferencePoint.h"
+#include "widgets/CReferencePoint.h"
 #include "drawing/CRectangle.h"
 #include "drawing/CTmpGroup.h"
 #include "platform/win/AfxMessageBox.h"

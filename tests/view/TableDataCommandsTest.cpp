@@ -5,8 +5,8 @@
 // filter, its field choice and detaching, each one step; rows deleted from
 // plain tables only.
 #include "data/CMergeDataSource.h"
-#include "data/merge/CDlgPropQueryRecords.h"
-#include "data/merge/CDlgSelectTable.h"
+#include "view/dialogs/merge/CDlgPropQueryRecords.h"
+#include "view/dialogs/merge/CDlgSelectTable.h"
 #include "document/CPage.h"
 #include "drawing/CTmpGroup.h"
 #include "drawing/DocUnits.h"

@@ -1,7 +1,7 @@
 // The text-on-a-circle and text-on-a-curve dialogs driven as the user does:
 // angles typed, normalised and mirrored, the gauges, the preview pane and
 // the placements a long text allows.
-#include "app/controls/ControlMessages.h"
+#include "widgets/ControlMessages.h"
 #include "drawing/CBezier.h"
 #include "drawing/CEllipse.h"
 #include "tests/app/AppDialogUtil.h"

@@ -10,8 +10,8 @@
 #include "tests/view/ViewFixture.h"
 #include "text/CNewBlock.h"
 #include "text/CTextRect.h"
-#include "text/dialogs/CDlgTextStyle.h"
-#include "text/dialogs/CDlgTextStylesApply.h"
+#include "view/dialogs/text/CDlgTextStyle.h"
+#include "view/dialogs/text/CDlgTextStylesApply.h"
 #include "undo/CTaskStack.h"
 
 #include <QClipboard>

@@ -10,7 +10,7 @@
 #include "view/dialogs/CDlgTransform.h"
 #include "view/dialogs/CDlgTransformCopies.h"
 
-#include "app/controls/ControlMessages.h"
+#include "widgets/ControlMessages.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

@@ -20,7 +20,7 @@
 #include "view/dialogs/CDlgTransform.h"
 #include "view/dialogs/CDlgZorder.h"
 #include "view/print/CPrintCommands.h"
-#include "data/merge/CDlgFusion.h"
+#include "view/dialogs/merge/CDlgFusion.h"
 #include "tests/app/AppDialogUtil.h"
 
 #include <QPageSize>

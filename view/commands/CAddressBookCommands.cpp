@@ -1,6 +1,6 @@
 #include "view/commands/CAddressBookCommands.h"
 
-#include "data/addressbook/CDlgGestionCarnet.h"
+#include "view/dialogs/addressbook/CDlgGestionCarnet.h"
 #include "resources/CommandIds.h"
 #include "view/CTavixView.h"
 

@@ -1,6 +1,6 @@
 #include "view/commands/CColorCommands.h"
 
-#include "app/controls/CDlgColor.h"
+#include "view/dialogs/color/CDlgColor.h"
 #include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"

@@ -3,8 +3,8 @@
 // vertical guide lines listed at their positions in the current unit, from
 // the page's origin, with lines added at typed positions or removed. It
 // works on copies, handed to an undo task on OK.
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "platform/win/CButton.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CListBox.h"

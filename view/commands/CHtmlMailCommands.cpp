@@ -1,9 +1,9 @@
 #include "view/commands/CHtmlMailCommands.h"
 
 #include "app/CTavixApp.h"
-#include "data/export/CDlgLargeurEcran.h"
+#include "view/dialogs/export/CDlgLargeurEcran.h"
 #include "data/export/HtmlPage.h"
-#include "data/mail/CDlgSmtp.h"
+#include "view/dialogs/mail/CDlgSmtp.h"
 #include "document/AppFolders.h"
 #include "document/CAppState.h"
 #include "document/CPage.h"

@@ -8,7 +8,7 @@
 #include "platform/win/CWaitCursor.h"
 #include "resources/StringIds.h"
 #include "tables/CCDDB.h"
-#include "tables/CDlgFreeDB.h"
+#include "view/dialogs/tables/CDlgFreeDB.h"
 #include "text/CTextRect.h"
 #include "view/CTavixView.h"
 #include "view/tools/CPlacementTool.h"

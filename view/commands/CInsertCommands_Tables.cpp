@@ -1,7 +1,7 @@
 // The insertions of tables and lists that fill themselves: a month
 // calendar, a table of a data file's records, a file list, an audio list
 // and a tree diagram.
-#include "data/merge/CDlgSelectTable.h"
+#include "view/dialogs/merge/CDlgSelectTable.h"
 #include "document/CAppState.h"
 #include "drawing/DocUnits.h"
 #include "document/CTavixDoc.h"
@@ -13,12 +13,12 @@
 #include "tables/CTableMP3.h"
 #include "tables/CCalende.h"
 #include "tables/CTableBD.h"
-#include "tables/dialogs/CDlgCalende.h"
+#include "view/dialogs/tables/CDlgCalende.h"
 #include "document/CTavixDoc.h"
 #include "undo/CCalendeTasks.h"
 #include "undo/CTaskStack.h"
-#include "tables/dialogs/CDlgCoupeArbre.h"
-#include "tables/dialogs/CDlgImportBackup.h"
+#include "view/dialogs/tables/CDlgCoupeArbre.h"
+#include "view/dialogs/tables/CDlgImportBackup.h"
 #include "platform/win/AfxMessageBox.h"
 #include "undo/CReplaceObjectTask.h"
 #include "graphictext/CTTCell.h"

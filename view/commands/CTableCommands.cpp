@@ -7,7 +7,7 @@
 #include "resources/CommandIds.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
-#include "tables/dialogs/CDlgTableLengths.h"
+#include "view/dialogs/tables/CDlgTableLengths.h"
 #include "text/CTextRect.h"
 #include "undo/CTextFrameAttributeTasks.h"
 #include "undo/CMultiTask.h"

@@ -6,8 +6,8 @@
 #include "view/commands/CTableCommands.h"
 
 #include "data/CMergeDataSource.h"
-#include "data/merge/CDlgPropQueryRecords.h"
-#include "data/merge/CDlgSelectTable.h"
+#include "view/dialogs/merge/CDlgPropQueryRecords.h"
+#include "view/dialogs/merge/CDlgSelectTable.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"

@@ -11,7 +11,7 @@
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "tables/ComputedField.h"
-#include "tables/dialogs/CDlgCalcul.h"
+#include "view/dialogs/tables/CDlgCalcul.h"
 #include "undo/CInsertFieldStaticTextTask.h"
 #include "undo/CMultiTask.h"
 #include "undo/CStaticTextTaskVide.h"

@@ -2,7 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
-#include "app/controls/CNumComboBox.h"
+#include "widgets/CNumComboBox.h"
 #include "document/CPage.h"
 #include "graphictext/CTTChar.h"
 #include "tables/CArborescenceCpx.h"

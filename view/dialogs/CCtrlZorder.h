@@ -3,9 +3,9 @@
 // square, a thumbnail, and the lock and hide buttons, which act on the object
 // directly (no undo step; the document is marked modified). Clicks and drags
 // are handed to the manager.
-#include "app/controls/CBitmapCtrl.h"
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "widgets/CBitmapCtrl.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "platform/win/CButton.h"
 #include "platform/win/CWnd.h"
 

@@ -1,6 +1,6 @@
 // The templates of the effect pages: sliders with their labels, edits and
 // spins on the left, the page's options on the right.
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CSpinButtonCtrl.h"
 #include "platform/win/CWndWidget.h"

@@ -1,6 +1,6 @@
 #include "view/dialogs/CDIBPropertyPage.h"
 
-#include "app/controls/ControlMessages.h"
+#include "widgets/ControlMessages.h"
 #include "platform/win/CDataExchange.h"
 #include "platform/win/CSliderCtrl.h"
 #include "platform/win/CSpinButtonCtrl.h"

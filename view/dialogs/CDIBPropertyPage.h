@@ -3,10 +3,10 @@
 // parameters in its effect record. Sliders 2509 to 2513 feed P3 to P7; the
 // first three have a label (1967 + i), an integer edit (2678 + i) and a spin
 // (2675 + i) that follow them. Any change asks the dialog for a new preview.
-#include "app/controls/CColorSwatches.h"
-#include "app/controls/CEditInt.h"
-#include "app/controls/COrientation.h"
-#include "app/controls/CPositionLux.h"
+#include "view/dialogs/color/CColorSwatches.h"
+#include "widgets/CEditInt.h"
+#include "widgets/COrientation.h"
+#include "view/dialogs/CPositionLux.h"
 #include "pictures/SEffet.h"
 #include "platform/win/CDialog.h"
 

@@ -1,8 +1,8 @@
 #include "view/dialogs/CDIBSheet.h"
 
 #include "app/CTavixApp.h"
-#include "app/Utf8Text.h"
-#include "app/controls/ControlMessages.h"
+#include "platform/afx/Utf8Text.h"
+#include "widgets/ControlMessages.h"
 #include "document/CTavixDoc.h"
 #include "pictures/CForeBmp.h"
 #include "platform/imaging/LeadBitmap.h"

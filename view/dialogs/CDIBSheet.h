@@ -5,7 +5,7 @@
 // "Annuler" takes back the dialog's own applies, last first; closing keeps
 // them. A page lives while its group is shown, so its settings survive a
 // change of tab but not of group.
-#include "app/controls/CBitmapFullCtrl.h"
+#include "widgets/CBitmapFullCtrl.h"
 #include "pictures/SEffet.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CTabCtrl.h"

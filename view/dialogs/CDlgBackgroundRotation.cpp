@@ -1,6 +1,6 @@
 #include "view/dialogs/CDlgBackgroundRotation.h"
 
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/DialogIds.h"

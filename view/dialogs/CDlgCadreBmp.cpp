@@ -1,8 +1,8 @@
 #include "view/dialogs/CDlgCadreBmp.h"
 
 #include "app/CTavixApp.h"
-#include "app/Utf8Text.h"
-#include "app/controls/ControlMessages.h"
+#include "platform/afx/Utf8Text.h"
+#include "widgets/ControlMessages.h"
 #include "document/CTavixDoc.h"
 #include "pictures/CTvxBmp.h"
 #include "platform/imaging/LeadFile.h"
@@ -12,7 +12,7 @@
 #include "platform/win/CScrollBar.h"
 #include "platform/win/CWndWidget.h"
 #include "resources/StringIds.h"
-#include "uicontrols/CDIBStatic.h"
+#include "widgets/CDIBStatic.h"
 #include "undo/CPictureTasks.h"
 #include "undo/CTaskStack.h"
 

@@ -2,8 +2,8 @@
 // "Cadre" (dialog 656): the frame drawn into a picture. Every change goes to
 // the page at once through one frame task, so the page is the preview; the
 // task before it is taken back first, so at most one stands at a time.
-#include "app/controls/CColorSwatches.h"
-#include "app/controls/CEditInt.h"
+#include "view/dialogs/color/CColorSwatches.h"
+#include "widgets/CEditInt.h"
 #include "pictures/CCadre.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CSliderCtrl.h"

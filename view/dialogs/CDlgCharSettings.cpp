@@ -1,7 +1,7 @@
 #include "view/dialogs/CDlgCharSettings.h"
 
 #include "app/CTavixApp.h"
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CWindowDC.h"
 #include "platform/gdi/ScreenMetrics.h"

@@ -1,8 +1,8 @@
 #include "view/dialogs/CDlgColoriseDIB.h"
 
-#include "app/Utf8Text.h"
-#include "app/controls/CDlgColor.h"
-#include "app/controls/ControlMessages.h"
+#include "platform/afx/Utf8Text.h"
+#include "view/dialogs/color/CDlgColor.h"
+#include "widgets/ControlMessages.h"
 #include "document/CTavixDoc.h"
 #include "pictures/CTvxBmp.h"
 #include "platform/win/CDialogTemplate.h"
@@ -11,7 +11,7 @@
 #include "platform/win/CursorImages.h"
 #include "platform/win/WinInput.h"
 #include "resources/CursorIds.h"
-#include "uicontrols/CDIBStatic.h"
+#include "widgets/CDIBStatic.h"
 #include "view/dialogs/PictureDialogImages.h"
 
 #include <QCheckBox>

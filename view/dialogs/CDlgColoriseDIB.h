@@ -2,7 +2,7 @@
 // "Coloriser..." (dialog 2096): a colour and one of four styles, the
 // two-colour style with a second colour and a threshold. The picture is not
 // touched until the caller adds the effect MakeEffect gives.
-#include "app/controls/CColorSwatches.h"
+#include "view/dialogs/color/CColorSwatches.h"
 #include "pictures/SEffet.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CSliderCtrl.h"

@@ -1,8 +1,8 @@
 #include "view/dialogs/CDlgDecoupeImage.h"
 
-#include "app/Utf8Text.h"
-#include "app/controls/CBitmapCtrlWithRect.h"
-#include "app/controls/ControlMessages.h"
+#include "platform/afx/Utf8Text.h"
+#include "widgets/CBitmapCtrlWithRect.h"
+#include "widgets/ControlMessages.h"
 #include "document/CPage.h"
 #include "pictures/CTvxBmp.h"
 #include "platform/win/CDataExchange.h"

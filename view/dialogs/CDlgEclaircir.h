@@ -3,7 +3,7 @@
 // fill colour toward white, shown before and after. "Appliquer" hands the
 // lightened colour to the caller's apply and keeps the dialog open; each
 // lightening starts from the starting colour.
-#include "app/controls/CColorSwatches.h"
+#include "view/dialogs/color/CColorSwatches.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CSliderCtrl.h"

@@ -1,6 +1,6 @@
 #include "view/dialogs/CDlgEditTag.h"
 
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "platform/win/CDataExchange.h"
 #include "platform/win/CDialogTemplate.h"
 

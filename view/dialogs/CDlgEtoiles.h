@@ -2,7 +2,7 @@
 // The polygons-and-stars dialog (653 "Polygones et Étoiles"): whether the
 // star shape is a polygon or a star, its number of sides or branches and,
 // for a star, the ratio of its inner to its outer radius (0: regular).
-#include "app/controls/CEditInt.h"
+#include "widgets/CEditInt.h"
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CSpinButtonCtrl.h"

@@ -2,9 +2,9 @@
 
 #include "app/CTavixApp.h"
 #include "data/GridMath.h"
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "data/CInterfaceBD.h"
-#include "data/newdoc/CDlgRef.h"
+#include "view/dialogs/newdoc/CDlgRef.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/DialogIds.h"
 

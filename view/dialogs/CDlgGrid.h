@@ -4,9 +4,9 @@
 // grids of the sheet's size or typed, and the name it is kept under.
 // Lengths are document units, shown in the user's unit and taken back to
 // a whole 0.1 mm.
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CEditInt.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CEditInt.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "data/CGridItem.h"
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDialog.h"

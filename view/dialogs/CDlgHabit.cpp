@@ -1,7 +1,7 @@
 #include "view/dialogs/CDlgHabit.h"
 
 #include "app/CTavixApp.h"
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "platform/win/CDataExchange.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/DialogIds.h"

@@ -4,8 +4,8 @@
 // below, inside), the style (close or framed) and the distance, shown in
 // the user's length unit with a spin. "Texte à l'intérieur" is offered only
 // when inside is allowed. The dialog changes nothing; the view builds the task.
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "drawing/CDraw.h"
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"

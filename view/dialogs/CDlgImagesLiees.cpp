@@ -1,8 +1,8 @@
 #include "view/dialogs/CDlgImagesLiees.h"
 
 #include "app/CTavixApp.h"
-#include "app/Utf8Text.h"
-#include "app/controls/CBitmapCtrl.h"
+#include "platform/afx/Utf8Text.h"
+#include "widgets/CBitmapCtrl.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "document/CUserServices.h"

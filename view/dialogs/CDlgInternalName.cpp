@@ -1,6 +1,6 @@
 #include "view/dialogs/CDlgInternalName.h"
 
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "drawing/HtmlText.h"
 #include "app/CTavixApp.h"
 #include "platform/win/CComboBox.h"

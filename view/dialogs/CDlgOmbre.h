@@ -7,11 +7,11 @@
 //
 // Offsets show in points and are kept in document units (units = points x
 // 1000 / 0.028); the vertical offset shows upwards, negated.
-#include "app/controls/CCircGauge2.h"
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CEditInt.h"
-#include "app/controls/CReferencePoint.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "widgets/CCircGauge2.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CEditInt.h"
+#include "widgets/CReferencePoint.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "drawing/CExtrusionParams.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CSliderCtrl.h"

@@ -2,7 +2,7 @@
 
 #include "app/CTavixApp.h"
 #include "drawing/DocUnits.h"
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "document/CPage.h"
 #include "document/CPaperSizeTable.h"
 #include "platform/win/AfxMessageBox.h"

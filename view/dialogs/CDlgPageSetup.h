@@ -3,8 +3,8 @@
 // half turn, fitting to the physical page, margins, and whether every page
 // of the document takes the format. Lengths are document units; the edits
 // show them in the user's unit.
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "document/PageSetup.h"
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDialog.h"

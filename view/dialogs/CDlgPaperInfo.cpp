@@ -1,8 +1,8 @@
 #include "view/dialogs/CDlgPaperInfo.h"
 
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "data/CInterfaceBD.h"
-#include "data/newdoc/PaperPicture.h"
+#include "view/dialogs/newdoc/PaperPicture.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/DialogIds.h"
 #include "resources/StringIds.h"

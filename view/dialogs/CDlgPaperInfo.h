@@ -2,7 +2,7 @@
 // The paper information dialog (2097 "À propos de ce papier"): a catalogue
 // product's print type, motif, sheet references and element size, with its
 // paper picture and label grid.
-#include "app/controls/CDIBCtrl.h"
+#include "view/dialogs/CDIBCtrl.h"
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"
 

@@ -1,6 +1,6 @@
 #include "view/dialogs/CDlgPaste.h"
 
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "platform/win/CCmdTarget.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CListBox.h"

@@ -1,7 +1,7 @@
 #include "view/dialogs/CDlgPictureQuestions.h"
 
-#include "app/Utf8Text.h"
-#include "app/controls/CBitmapCtrl.h"
+#include "platform/afx/Utf8Text.h"
+#include "widgets/CBitmapCtrl.h"
 #include "pictures/CTvxBmp.h"
 #include "platform/imaging/effects/LeadEffects.h"
 #include "platform/win/CDataExchange.h"

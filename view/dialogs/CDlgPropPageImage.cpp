@@ -1,7 +1,7 @@
 #include "view/dialogs/CDlgPropPageImage.h"
 
-#include "app/Utf8Text.h"
-#include "app/controls/CBitmapCtrl.h"
+#include "platform/afx/Utf8Text.h"
+#include "widgets/CBitmapCtrl.h"
 #include "document/CTavixDoc.h"
 #include "pictures/CTvxBmp.h"
 #include "pictures/SEffet.h"

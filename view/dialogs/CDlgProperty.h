@@ -8,9 +8,9 @@
 //
 // Lengths show in the user's measuring unit: factor f shown units per
 // 1/100 mm, document lengths in 1/100000 mm.
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CReferencePoint.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CReferencePoint.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "platform/afx/CRect.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CTabCtrl.h"

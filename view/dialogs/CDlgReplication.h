@@ -2,9 +2,9 @@
 // "Réplication" (dialog 299): how the selection repeats over a grid, the
 // steps in the user's unit and the counts of columns and rows, as clones or
 // as copies. The dialog changes nothing; its caller builds the task.
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CEditInt.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CEditInt.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CSpinButtonCtrl.h"
 

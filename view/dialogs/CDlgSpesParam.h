@@ -7,9 +7,9 @@
 // back. "Valider" keeps the deformation, "Annuler" gives the text its
 // former shape. A typed text that is not a number, or a value past its
 // range, gets the framework's message and the handles stay as they were.
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CEditInt.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CEditInt.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CSpinButtonCtrl.h"
 

@@ -1,8 +1,8 @@
 #include "view/dialogs/CDlgStyleBorder.h"
 
-#include "app/Utf8Text.h"
-#include "app/controls/CCtrlCouleur.h"
-#include "app/controls/ControlMessages.h"
+#include "platform/afx/Utf8Text.h"
+#include "view/dialogs/color/CCtrlCouleur.h"
+#include "widgets/ControlMessages.h"
 #include "platform/win/CDataExchange.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CWndWidget.h"

@@ -1,9 +1,9 @@
 #include "view/dialogs/CDlgStyleFilling.h"
 
 #include "app/CTavixApp.h"
-#include "app/Utf8Text.h"
-#include "app/controls/CCtrlCouleur.h"
-#include "app/controls/ControlMessages.h"
+#include "platform/afx/Utf8Text.h"
+#include "view/dialogs/color/CCtrlCouleur.h"
+#include "widgets/ControlMessages.h"
 #include "drawing/CSettings.h"
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/imaging/LeadFile.h"
@@ -14,7 +14,7 @@
 #include "platform/win/CSliderCtrl.h"
 #include "platform/win/CWndWidget.h"
 #include "resources/StringIds.h"
-#include "uicontrols/CDIBStatic.h"
+#include "widgets/CDIBStatic.h"
 #include "view/dialogs/FramePlacement.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // object, most recent first; the picked ones are removed from the object,
 // which takes the shape and place it would have without them. Removing is
 // not undoable: the document's undo and redo history is dropped.
-#include "app/controls/COwnDialog.h"
+#include "widgets/COwnDialog.h"
 #include "drawing/CTransformator.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 #include "view/dialogs/CDlgTag.h"
 
 #include "app/CTavixApp.h"
-#include "app/Utf8Text.h"
-#include "app/controls/ControlMessages.h"
+#include "platform/afx/Utf8Text.h"
+#include "widgets/ControlMessages.h"
 #include "view/dialogs/CDlgSpesParam.h"
 #include "drawing/KeyboardCharset.h"
 #include "graphictext/CTTBlock.h"

@@ -5,14 +5,14 @@
 // Neither changes the document itself: each apply goes through the caller's apply function, which replaces the
 // selection by the word art as one task, taking the previous apply back first; after any end but OK the caller
 // takes the applied task back (m_bPreviewApplied).
-#include "app/controls/CColorSwatches.h"
-#include "app/controls/CComboFont.h"
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "view/dialogs/color/CColorSwatches.h"
+#include "widgets/CComboFont.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "graphictext/wordart/CTag.h"
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"
-#include "uicontrols/CDIBStatic.h"
+#include "widgets/CDIBStatic.h"
 
 #include <QImage>
 #include <functional>

@@ -3,9 +3,9 @@
 // in percent, the tab distance and the paragraph spacing in the user's unit. Each change is applied at once
 // through the view as one undo step that replaces the dialog's previous one; "&Défaut" puts the default values
 // back. A block of kind 4 offers only the character spacing.
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CEditInt.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CEditInt.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CSpinButtonCtrl.h"
 #include "resources/DialogIds.h"

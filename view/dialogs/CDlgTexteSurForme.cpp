@@ -1,7 +1,7 @@
 #include "view/dialogs/CDlgTexteSurForme.h"
 
-#include "app/Utf8Text.h"
-#include "app/controls/ControlMessages.h"
+#include "platform/afx/Utf8Text.h"
+#include "widgets/ControlMessages.h"
 #include "drawing/CComplexDraw.h"
 #include "graphictext/CTTBlock.h"
 #include "platform/win/CDataExchange.h"

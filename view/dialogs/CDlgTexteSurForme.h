@@ -3,10 +3,10 @@
 // selected graphic text goes round the shape or along the curve, with a
 // preview of copies beside the controls. They only collect the values; the
 // view builds the task from them.
-#include "app/controls/CBitmapCtrl.h"
-#include "app/controls/CCircGauge2.h"
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "widgets/CBitmapCtrl.h"
+#include "widgets/CCircGauge2.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"
 

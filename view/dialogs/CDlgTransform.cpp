@@ -1,7 +1,7 @@
 #include "view/dialogs/CDlgTransform.h"
 
 #include "app/CTavixApp.h"
-#include "app/controls/ControlMessages.h"
+#include "widgets/ControlMessages.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CComplexDraw.h"

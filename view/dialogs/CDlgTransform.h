@@ -6,12 +6,12 @@
 // point over the selection's frame, previews in XOR on the view what its
 // apply would give, and applies through the view, to the selection or as
 // transformed copies (the embedded copies panel).
-#include "app/controls/CCircGauge2.h"
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CFermeture.h"
-#include "app/controls/COwnDialog.h"
-#include "app/controls/CReferencePoint.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "widgets/CCircGauge2.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CFermeture.h"
+#include "widgets/COwnDialog.h"
+#include "widgets/CReferencePoint.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "drawing/CTransformator.h"
 #include "platform/afx/CRect.h"
 #include "resources/DialogIds.h"

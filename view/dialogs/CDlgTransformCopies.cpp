@@ -1,8 +1,8 @@
 #include "view/dialogs/CDlgTransformCopies.h"
 
-#include "app/Utf8Text.h"
-#include "app/controls/CDlgColor.h"
-#include "app/controls/ControlMessages.h"
+#include "platform/afx/Utf8Text.h"
+#include "view/dialogs/color/CDlgColor.h"
+#include "widgets/ControlMessages.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CWndWidget.h"
 #include "platform/win/CursorImages.h"

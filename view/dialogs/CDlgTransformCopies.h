@@ -4,10 +4,10 @@
 // a colour gradient from a start to an end colour, the end colour taken
 // from any screen pixel with the eyedropper. The panel only holds values:
 // its owner reads them and asks it for a new preview on each change.
-#include "app/controls/CColorSwatches.h"
-#include "app/controls/CEditFloat.h"
-#include "app/controls/CEditInt.h"
-#include "app/controls/CSpinCtrlFloat.h"
+#include "view/dialogs/color/CColorSwatches.h"
+#include "widgets/CEditFloat.h"
+#include "widgets/CEditInt.h"
+#include "widgets/CSpinCtrlFloat.h"
 #include "platform/win/CButton.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CSpinButtonCtrl.h"

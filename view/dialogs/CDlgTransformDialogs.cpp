@@ -3,8 +3,8 @@
 // view for.
 #include "view/dialogs/CDlgTransform.h"
 
-#include "app/Utf8Text.h"
-#include "app/controls/ControlMessages.h"
+#include "platform/afx/Utf8Text.h"
+#include "widgets/ControlMessages.h"
 #include "drawing/DocUnits.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CWndWidget.h"

@@ -1,7 +1,7 @@
 #include "view/dialogs/CDlgTransparence.h"
 
 #include "app/CTavixApp.h"
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/DocUnits.h"

@@ -2,7 +2,7 @@
 
 #include "app/CTavixApp.h"
 #include "document/CAppState.h"
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"

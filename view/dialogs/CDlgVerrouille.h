@@ -4,7 +4,7 @@
 // that previews it, eight rows at a time. The changed locks are applied as
 // one undo step on OK. In advanced mode hidden objects are listed too, their
 // box in the third state; a box left there hides its object on OK.
-#include "app/controls/CBitmapCtrl.h"
+#include "widgets/CBitmapCtrl.h"
 #include "platform/win/CButton.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CScrollBar.h"

@@ -1,7 +1,7 @@
 #include "view/dialogs/CDlgZorder.h"
 
-#include "app/Utf8Text.h"
-#include "app/controls/ControlMessages.h"
+#include "platform/afx/Utf8Text.h"
+#include "widgets/ControlMessages.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"

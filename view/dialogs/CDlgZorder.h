@@ -4,7 +4,7 @@
 // time; the page selection follows the selected rows. Rows are reordered by
 // dragging or with "Monter" and "Descendre", every object locked or freed at
 // once, and the list folds into compact rows.
-#include "app/controls/CFermeture.h"
+#include "widgets/CFermeture.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CScrollBar.h"
 #include "resources/DialogIds.h"

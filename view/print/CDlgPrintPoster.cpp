@@ -1,6 +1,6 @@
 #include "view/print/CDlgPrintPoster.h"
 
-#include "app/Utf8Text.h"
+#include "platform/afx/Utf8Text.h"
 #include "document/CPage.h"
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/win/CDataExchange.h"

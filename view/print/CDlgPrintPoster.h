@@ -2,7 +2,7 @@
 // The poster dialog (640 "Imprimer sur plusieurs feuilles"): sheets across
 // and down, the whole page or the selected objects, the printer, and a
 // preview of the poster with the sheets' borders in red.
-#include "app/controls/CBitmapCtrl.h"
+#include "widgets/CBitmapCtrl.h"
 #include "platform/win/CDialog.h"
 #include "platform/win/CSpinButtonCtrl.h"
 

@@ -1,7 +1,7 @@
 #include "view/print/CPrintCommands.h"
 
 #include "app/CTavixApp.h"
-#include "app/controls/CDlgColor.h"
+#include "view/dialogs/color/CDlgColor.h"
 #include "document/CAppState.h"
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
@@ -9,7 +9,7 @@
 #include "document/CTavixDoc.h"
 #include "document/MergeOptions.h"
 #include "data/export/PosterLayout.h"
-#include "data/merge/CDlgFusion.h"
+#include "view/dialogs/merge/CDlgFusion.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/PrinterDevMode.h"
 #include "platform/win/AfxCommandIds.h"

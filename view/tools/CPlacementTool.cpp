@@ -14,7 +14,7 @@
 #include "platform/win/WinInput.h"
 #include "resources/StringIds.h"
 #include "tables/CBarCode.h"
-#include "tables/CDlgCodeBarres.h"
+#include "view/dialogs/tables/CDlgCodeBarres.h"
 #include "undo/CCloneTask.h"
 #include "undo/CCreateObjectTask.h"
 #include "undo/CTaskStack.h"

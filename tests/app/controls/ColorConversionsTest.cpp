@@ -1,5 +1,5 @@
 #include "drawing/ColorConversions.h"
-#include "app/controls/ColorPickerGeometry.h"
+#include "view/dialogs/color/ColorPickerGeometry.h"
 
 #include <gtest/gtest.h>
 

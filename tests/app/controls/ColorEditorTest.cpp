@@ -2,7 +2,7 @@
 // active document's recent colours as samples, and its pipette, which keeps
 // the order of a colour already listed and puts a new one first.
 #include "app/CTavixApp.h"
-#include "app/controls/CCtrlCouleur.h"
+#include "view/dialogs/color/CCtrlCouleur.h"
 #include "document/CTavixDoc.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/CommandIds.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A dialog that records the private messages its controls send it.
-#include "app/controls/ControlMessages.h"
+#include "widgets/ControlMessages.h"
 #include "platform/win/CDialog.h"
 #include "tests/common/RecordingDialog.h"
 

@@ -1,6 +1,6 @@
-#include "app/controls/CBitmapCtrl.h"
-#include "app/controls/CBitmapCtrlWithRect.h"
-#include "app/controls/CBitmapFullCtrl.h"
+#include "widgets/CBitmapCtrl.h"
+#include "widgets/CBitmapCtrlWithRect.h"
+#include "widgets/CBitmapFullCtrl.h"
 #include "platform/win/CDialogTemplate.h"
 #include "tests/app/controls/ControlTestUtil.h"
 
