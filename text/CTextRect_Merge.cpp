@@ -250,12 +250,13 @@ void CTextRect::InsertCDTrackList(const CCDDBDiscData& disc, const std::vector<C
     // Titles come from a server: they go in as outside text.
     const auto type = [&](const CString& text) { story.InsertOutsideText(text, FALSE); };
     const auto endParagraph = [&] { story.SplitParagraph(FALSE); };
+    // Flag 1 is the dialog's "Titre de l'album", flag 2 its "Artiste".
     if (flags & 1) {
-        type(disc.artist);
+        type(disc.title);
         endParagraph();
     }
     if (flags & 2) {
-        type(disc.title);
+        type(disc.artist);
         endParagraph();
     }
     if (flags & 3)

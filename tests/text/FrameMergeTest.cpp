@@ -199,7 +199,7 @@ TEST(FrameMerge, TrackListsWithTheirLengths)
     for (const CRect& rc : {CRect(0, 0, 2000000, 1000000), CRect(0, 0, 0, 0)}) {
         auto frame = TypedFrame("", rc);
         frame->InsertCDTrackList(disc, starts, 1 | 4 | 8 | 32);
-        EXPECT_EQ(frame->GetBlock()->GetText(), CString("Groupe\r\r1. \tIntro\t3:05\r2. \tLongue\t1:02:00\r\r"));
+        EXPECT_EQ(frame->GetBlock()->GetText(), CString("Disque\r\r1. \tIntro\t3:05\r2. \tLongue\t1:02:00\r\r"));
         if (rc.IsRectEmpty()) {
             EXPECT_EQ(frame->Rect(), rc) << "a frame without size stays unscaled";
         } else {
@@ -209,6 +209,23 @@ TEST(FrameMerge, TrackListsWithTheirLengths)
             EXPECT_LE(frame->Rect().Width(), rc.Width());
             EXPECT_EQ(frame->GetBlock()->m_frames[0]->m_height, frame->Rect().Height()) << "the story told";
         }
+    }
+}
+
+// The dialog's first box is the album's title, the second the artist.
+TEST(FrameMerge, TrackListHeadersFollowTheDialogsBoxes)
+{
+    CCDDBDiscData disc;
+    disc.artist = "Groupe";
+    disc.title = "Disque";
+    const struct {
+        int flags;
+        const char* text;
+    } cases[] = {{1, "Disque\r\r\r"}, {2, "Groupe\r\r\r"}, {3, "Disque\rGroupe\r\r\r"}};
+    for (const auto& c : cases) {
+        auto frame = TypedFrame("", CRect(0, 0, 0, 0));
+        frame->InsertCDTrackList(disc, {}, c.flags);
+        EXPECT_EQ(frame->GetBlock()->GetText(), CString(c.text)) << c.flags;
     }
 }
 
