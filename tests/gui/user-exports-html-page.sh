@@ -2,8 +2,8 @@
 # A new user makes a page of a picture with a link and a text frame, then
 # exports it as HTML, through the real program on an X server with the
 # window system's mouse and keys. The program is installed into a private
-# prefix whose machine-wide settings turn the e-mail features on. The
-# picture's context menu "Hyperlien" takes "www.exemple.fr"; "Fichier" >
+# prefix: the machine-wide settings an install ships turn the HTML features
+# on. The picture's context menu "Hyperlien" takes "www.exemple.fr"; "Fichier" >
 # "Exporter la page en html", a file name, "Valider" in "Largeur de l'écran",
 # "Oui" to open the file: the desktop's xdg-open (a recording stand-in) gets
 # the page's path, the page links the picture to "http://www.exemple.fr" in a
@@ -21,7 +21,7 @@ shots=${3:-}
 
 source "$(dirname "$0")/session.sh"
 "$cmake" --install "$build" --prefix "$work/prefix" >"$work/install.log" || fail "the build does not install"
-printf '[Settings]\nbHtml=1\n' >"$work/prefix/share/pavonel/machine.ini"
+grep -qx 'bHtml=1' "$work/prefix/share/pavonel/machine.ini" || fail "the install does not turn the HTML features on"
 pavonel=$work/prefix/bin/pavonel
 mkdir -p "$work/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/opened"\n' "$work" >"$work/bin/xdg-open"
