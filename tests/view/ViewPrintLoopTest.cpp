@@ -380,6 +380,32 @@ TEST(ViewPrintLoop, BookletSidesHalveTheSheets)
         EXPECT_EQ(s.doc.GetPage(i)->m_nSide, 1);
 }
 
+// A printer that refuses every sheet after the first, as a device that has
+// gone away does.
+class RefusingPrinter : public QPrinter {
+public:
+    RefusingPrinter() : QPrinter(QPrinter::HighResolution) {}
+    bool newPage() override { return false; }
+};
+
+// A sheet that cannot start ends the job with "Erreur inconnue.", said once.
+TEST(ViewPrintLoop, ASheetThatCannotStartSaysSo)
+{
+    ViewScene s(2);
+    pavo_test::ScratchDir dir;
+    Square(s, s.doc.GetPage(0), RGB(200, 0, 0));
+    Square(s, s.doc.GetPage(1), RGB(0, 200, 0));
+    RefusingPrinter printer;
+    PdfPrinter(printer, dir.file("refused.pdf"));
+    CMessageBoxScript boxes({IDOK});
+    PrintRun run;
+    run.from = 1;
+    run.to = 2;
+    s.view.Commands<CPrintCommands>().PrintPages(printer, run, nullptr, MergeOptions::Plain(), FALSE);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Boxes()[0].text, Text(IDS_PRINT_UNKNOWN_ERROR));
+}
+
 TEST(ViewPrintLoop, EmptyDocumentBeepsMissingPrinterAndTheMergeQuestion)
 {
     ViewScene s;

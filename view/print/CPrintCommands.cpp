@@ -312,7 +312,9 @@ CPrintCommands::PrintOutcome CPrintCommands::PrintDocument(BOOL bDirect, int mer
         AfxFormatString1(text, IDS_PRINT_FAILED, where);
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
-    return bPrinted ? PrintOutcome::kPrinted : PrintOutcome::kFailed;
+    if (m_lastEnd == PrintEnd::Cancelled)
+        return PrintOutcome::kNone;
+    return bPrinted && m_lastEnd == PrintEnd::Done ? PrintOutcome::kPrinted : PrintOutcome::kFailed;
 }
 
 BOOL CPrintCommands::OnPreparePrinting(CPrintInfo* pInfo)
@@ -511,6 +513,7 @@ BOOL CPrintCommands::RunJob(QPrinter& printer, const PrintRun& run, CPrintInfo& 
         first += span.step;
     if (CPage* pFirst = pDoc->GetPage(clamped.booklet ? 0 : first - 1))
         TakeLayout(printer, *pFirst, clamped.booklet, info.m_bDirect);
+    m_lastEnd = PrintEnd::EndPageFailed;
     if (!dc.AttachPrinter(&printer) || dc.StartDoc(pDoc->GetTitle()) <= 0)
         return FALSE;
     // The progress box, whose "Annuler" the job's abort procedure answers
@@ -546,13 +549,17 @@ BOOL CPrintCommands::RunJob(QPrinter& printer, const PrintRun& run, CPrintInfo& 
     if (bMerged && pMaster)
         pMaster->m_nConstructionKind = 0;
     const PrintEnd how = RunPrintLoop(clamped, target, bMerged ? pDoc->GetMergeSource() : nullptr);
+    m_lastEnd = how;
     if (how == PrintEnd::StartPageFailed)
         AfxMessageBox(IDS_PRINT_UNKNOWN_ERROR, MB_OK | MB_ICONEXCLAMATION);
     if (how != PrintEnd::Done) {
         dc.AbortDoc();
         return how != PrintEnd::EndPageFailed;
     }
-    return dc.EndDoc() > 0;
+    if (dc.EndDoc() > 0)
+        return TRUE;
+    m_lastEnd = PrintEnd::EndPageFailed;
+    return FALSE;
 }
 
 // --- Preview and the modeless windows ------------------------------------------------
@@ -723,7 +730,8 @@ void CPrintCommands::ExportPdf(BOOL bCurrentPage)
         std::rename(part.toLocal8Bit().constData(), target.toLocal8Bit().constData()) == 0)
         return;
     QFile::remove(part);
-    if (outcome == PrintOutcome::kNone)
+    // A cancelled export, or a sheet that could not start (already said), writes nothing more.
+    if (outcome == PrintOutcome::kNone || m_lastEnd == PrintEnd::StartPageFailed)
         return;
     CString text;
     AfxFormatString1(text, IDS_PRINT_FAILED, dialog.GetPathName());

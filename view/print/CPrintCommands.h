@@ -92,6 +92,8 @@ private:
     CPage* m_pJobPage = nullptr;
     // The run prints booklet sides.
     BOOL m_bBookletRun = FALSE;
+    // How the last job ended: a cancelled or broken one is no finished file.
+    PrintEnd m_lastEnd = PrintEnd::Done;
 
     DECLARE_MESSAGE_MAP()
 };
