@@ -80,9 +80,11 @@ std::vector<HWND> CButton::RadioGroup(HWND radio)
     return group;
 }
 
-BOOL CButton::SetFaceBitmap(UINT nBitmapId)
+namespace {
+
+// Light grey (0xC0C0C0) in the picture takes the button face's colour.
+BOOL ApplyFaceBitmap(QAbstractButton* button, UINT nBitmapId)
 {
-    auto* button = qobject_cast<QAbstractButton*>(m_hWnd);
     QImage image(QStringLiteral(":/pavonel/bitmaps/%1.png").arg(nBitmapId));
     if (!button || image.isNull())
         return FALSE;
@@ -97,4 +99,14 @@ BOOL CButton::SetFaceBitmap(UINT nBitmapId)
     button->setIcon(QIcon(QPixmap::fromImage(image)));
     button->setIconSize(image.size());
     return TRUE;
+}
+
+} // namespace
+
+BOOL CButton::SetFaceBitmap(UINT nBitmapId) { return ApplyFaceBitmap(qobject_cast<QAbstractButton*>(m_hWnd), nBitmapId); }
+
+BOOL SetDlgItemFaceBitmap(CWnd& dialog, int nID, UINT nBitmapId)
+{
+    CWnd* item = dialog.GetDlgItem(nID);
+    return item ? ApplyFaceBitmap(qobject_cast<QAbstractButton*>(item->m_hWnd), nBitmapId) : FALSE;
 }

@@ -34,3 +34,8 @@ public:
     // order: from the control with WS_GROUP at or before it to the next one.
     static std::vector<HWND> RadioGroup(HWND radio);
 };
+
+// The same on a dialog's button: the dialog item nID shows bitmap nBitmapId
+// beside its text, which keeps its mnemonic.
+BOOL SetDlgItemFaceBitmap(CWnd& dialog, int nID, UINT nBitmapId);
+

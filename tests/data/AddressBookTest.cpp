@@ -205,6 +205,8 @@ TEST(AddressBook, ManagerEditsTheBook)
         EXPECT_FALSE(BookChild(dialog, CDlgGestionCarnet::IDC_EXPORT)->isEnabled());
         EXPECT_FALSE(BookChild(dialog, CDlgGestionCarnet::IDC_FILTER)->isVisibleTo(top));
         EXPECT_FALSE(BookChild(dialog, CDlgGestionCarnet::IDC_UNFILTERED)->isVisibleTo(top));
+        for (int id : {CDlgGestionCarnet::IDC_FILTER, CDlgGestionCarnet::IDC_UNFILTERED})
+            EXPECT_FALSE(qobject_cast<QAbstractButton*>(BookChild(dialog, id))->icon().isNull()) << id;
 
         BookTypeContact(top, "Durand", "d@x.fr");
         BookPress(dialog, CDlgGestionCarnet::IDC_ADD);
@@ -426,6 +428,10 @@ TEST(AddressBook, PickerListsAndReturnsRecipients)
                            EXPECT_EQ(BookEntries(picker, CDlgCarnet::IDC_CC), QStringList({"", "c@z"}));
                            EXPECT_EQ(BookRows(picker.m_list, 0), QStringList({"Dupont", "Martin"}));
                            EXPECT_FALSE(BookChild(picker, CDlgCarnet::IDC_EDIT)->isVisibleTo(picker.m_hWnd));
+                           for (int id : {CDlgCarnet::IDC_EDIT, CDlgCarnet::IDC_ADD, CDlgCarnet::IDC_FILTER,
+                                          CDlgCarnet::IDC_UNFILTERED})
+                               EXPECT_FALSE(qobject_cast<QAbstractButton*>(BookChild(picker, id))->icon().isNull())
+                                   << id;
                            pavo_test::Picture(picker, "address-book-picker");
                            BookPress(picker, CDlgCarnet::IDC_SELECT_ALL);
                            BookPress(picker, CDlgCarnet::IDC_ADD_BCC);

@@ -13,6 +13,7 @@
 #include "tests/common/FakeKeyring.h"
 #include "tests/common/LoopbackSmtp.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -233,6 +234,8 @@ TEST(PageMail, DialogSendsPersonallyStoresWhatWasTypedAndKeepsThePasswordOut)
         dialog.m_strCaFile = CString::FromQString(smtp.CaFile());
         dialog.SetMessage("Ma page", kMailHtml, pictures);
         WhenModal([&] {
+            auto* book = qobject_cast<QAbstractButton*>(pavo_test::ModalControl(CDlgSmtp::IDC_BOOK));
+            EXPECT_TRUE(book && !book->icon().isNull()) << "the address book's picture";
             TypeIn(CDlgSmtp::IDC_FROM, "moi@exemple.test");
             TypeIn(CDlgSmtp::IDC_TO, to);
             TypeIn(CDlgSmtp::IDC_SERVER, "localhost");

@@ -4,6 +4,7 @@
 #include "data/addressbook/AddressBook.h"
 #include "view/dialogs/addressbook/CDlgContact.h"
 #include "view/dialogs/merge/CDlgFilterRecords.h"
+#include "platform/win/CButton.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/StringIds.h"
 
@@ -103,6 +104,8 @@ QListWidget* CDlgCarnet::Box(int id) const { return qobject_cast<QListWidget*>(G
 BOOL CDlgCarnet::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    for (const auto [id, bitmap] : {std::pair{IDC_EDIT, 2492u}, {IDC_ADD, 771u}, {IDC_FILTER, 769u}, {IDC_UNFILTERED, 2493u}})
+        SetDlgItemFaceBitmap(*this, id, bitmap);
     GetDlgItem(IDC_EDIT)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_UNFILTERED)->ShowWindow(SW_HIDE);
     auto* keys = new CarnetDeleteKeys(m_hWnd);

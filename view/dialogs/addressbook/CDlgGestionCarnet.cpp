@@ -11,6 +11,7 @@
 #include "view/dialogs/addressbook/CDlgContact.h"
 #include "view/dialogs/merge/CDlgFilterRecords.h"
 #include "document/CUserServices.h"
+#include "platform/win/CButton.h"
 #include "platform/db/DbStaging.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CComboBox.h"
@@ -91,6 +92,8 @@ int CDlgGestionCarnet::CurrentField() const { return Fields()->GetCurSel() + 1; 
 BOOL CDlgGestionCarnet::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    SetDlgItemFaceBitmap(*this, IDC_FILTER, 769);
+    SetDlgItemFaceBitmap(*this, IDC_UNFILTERED, 2493);
     GetDlgItem(IDC_SET_VALUE)->EnableWindow(FALSE);
     GetDlgItem(IDC_DROP_FIELD)->EnableWindow(FALSE);
     GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);

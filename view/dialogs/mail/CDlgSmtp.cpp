@@ -1,6 +1,7 @@
 #include "view/dialogs/mail/CDlgSmtp.h"
 
 #include "app/CTavixApp.h"
+#include "platform/win/CButton.h"
 #include "platform/afx/Utf8Text.h"
 #include "widgets/ControlMessages.h"
 #include "view/dialogs/addressbook/CDlgCarnet.h"
@@ -114,6 +115,7 @@ BOOL CDlgSmtp::OnInitDialog()
     if (!m_strUser.IsEmpty())
         Keyring().Lookup(PasswordKey(m_strUser, m_strServer), m_strPassword);
     CDialog::OnInitDialog();
+    SetDlgItemFaceBitmap(*this, IDC_BOOK, 768);
     EnableFields();
     // Folded rows give their room back, so that the dialog shrinks.
     for (int id : {IDC_CC_LABEL, IDC_BCC_LABEL, IDC_SUBJECT_LABEL, IDC_CC, IDC_BCC, IDC_SUBJECT, IDC_PERSONAL,
