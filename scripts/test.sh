@@ -1,19 +1,66 @@
 #!/usr/bin/env bash
 # Builds Pavonel with its tests and runs the whole suite (in CI, the fuzz
 # targets too, first, so that the test summary is the last thing printed).
-# Each step prints its time ("phase: NAME: N s").
+# Each step prints its time ("phase: NAME: N s"); the run ends with its total
+# and its five slowest tests.
+#   PAVO_GUI_LANES  window-system tests run at once (default: the core count)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/phase.sh
+dir="${PAVO_BUILD_DIR:-build}"
+cores=$(nproc)
+lanes="${PAVO_GUI_LANES:-$cores}"
+records=$(mktemp -d)
+runs=0
+run_start=$SECONDS
+
+# The record of the run, printed even when a step fails.
+summary() {
+  local status=$?
+  echo "phase: total: $(( SECONDS - run_start )) s"
+  local times
+  times=$(for (( i = 0; i < runs; i++ )); do
+    sed -n "s/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec\$/\2 \1$(cat "$records/$i.mark")/p" \
+      "$records/$i.log"
+  done | sort -rn | head -n 5)
+  if [ -n "$times" ]; then
+    echo "slowest tests:"
+    while read -r seconds name; do printf '  %8s s  %s\n' "$seconds" "$name"; done <<<"$times"
+  fi
+  rm -rf "$records"
+  return $status
+}
+trap summary EXIT
+
+# ctest's lines go to the log and into the record, each run's tests marked
+# (RECORD_CTEST MARK ARGS...).
+record_ctest() {
+  local record="$records/$runs"
+  runs=$(( runs + 1 ))
+  printf '%s' "$1" >"$record.mark"
+  shift
+  QT_QPA_PLATFORM=offscreen ctest "$@" | tee "$record.log"
+}
+
 phase dependencies bash scripts/install-deps.sh
 export PAVO_DEPS_CHECKED=1
 phase build bash scripts/build.sh -DPAVO_BUILD_TESTS=ON
-dir="${PAVO_BUILD_DIR:-build}"
 if [ -f scripts/fuzz.sh ] && [ "${PAVO_SKIP_FUZZ:-0}" != 1 ] && [ "${CI:-}" = true ]; then
   phase "fuzz build" bash scripts/fuzz.sh build
   phase fuzzing bash scripts/fuzz.sh run
 fi
+
+# The window-system tests each take one "gui" slot; they mostly wait for the
+# program, so they run beside the others, one lane per core.
+spec="$dir/gui-lanes.json"
+{
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"gui": ['
+  for (( i = 0; i < lanes; i++ )); do
+    printf '%s{"id": "%d", "slots": 1}' "$([ "$i" = 0 ] || echo ,)" "$i"
+  done
+  printf ']}]}\n'
+} >"$spec"
 # A test that fails is run once more before it counts: a few window-system
 # tests depend on timing that a loaded machine can upset.
-phase tests env QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" \
-  --repeat until-pass:2
+phase tests record_ctest "" --test-dir "$dir" --output-on-failure \
+  --parallel "$(( cores + lanes ))" --resource-spec-file "$PWD/$spec" --repeat until-pass:2
