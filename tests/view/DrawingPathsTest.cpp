@@ -1,0 +1,364 @@
+// Every kind of object drawn three ways: the view's paint, the picture
+// export and the print path into a PDF file, read back at the same
+// resolution. Where the ink lies must agree between each two ways, and the
+// text of plain text objects must be text in the PDF.
+#include "drawing/CEllipse.h"
+#include "drawing/CRectangle.h"
+#include "graphictext/CTTBlock.h"
+#include "graphictext/deform/CTransfoSpes.h"
+#include "graphictext/wordart/CTag.h"
+#include "pictures/CDIB.h"
+#include "pictures/CForeBmp.h"
+#include "platform/win/AfxMessageBox.h"
+#include "tables/CBarCode.h"
+#include "tables/CCalende.h"
+#include "tables/CCell.h"
+#include "tables/CTableau.h"
+#include "tests/common/TestOutput.h"
+#include "tests/common/TestUtil.h"
+#include "tests/graphictext/BlockFixture.h"
+#include "tests/text/FrameChain.h"
+#include "tests/view/DrawingPaths.h"
+#include "tests/view/ViewCommands.h"
+#include "text/CParchemin.h"
+#include "text/CPhylactere.h"
+#include "view/commands/CInsertCommands.h"
+#include "view/commands/CTextCommands.h"
+#include "view/tools/NewText.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+using namespace drawing_paths;
+
+namespace {
+
+constexpr int kPathMm = 100000;
+constexpr int kPathDpi = 100;
+// Each kind in its own cell of the page, two columns of six.
+constexpr int kCellW = 95, kCellH = 45, kCellsAPage = 12;
+
+struct ObjectKind {
+    std::string name;
+    // Adds the kind's objects within a kCellW x kCellH mm cell whose corner
+    // is at (x, y) from the page's corner.
+    std::function<void(view_test::ViewScene&, int x, int y)> add;
+    // Texts that print as text (deformed and word-art letters are shapes).
+    std::vector<QString> texts;
+};
+
+CSettings Style(COLORREF fill, COLORREF line, int dash = 0, int width = 0)
+{
+    CSettings s;
+    s.m_fillColor = fill;
+    s.m_lineColor = line;
+    s.m_dashStyle = dash;
+    s.m_lineWidth = width;
+    return s;
+}
+
+void AddRectangle(view_test::ViewScene& s, int x, int y, int w, int h, const CSettings& style)
+{
+    auto* p = new CRectangle;
+    BuildRectangleObject(p, 0, 0, w, h, 1.0, style, FALSE);
+    view_test::Put(s, p, x, y);
+}
+
+void AddEllipse(view_test::ViewScene& s, int x, int y, int rx, int ry, const CSettings& style)
+{
+    auto* p = new CEllipse;
+    p->BuildOutline(POINT{rx, 0}, POINT{0, ry}, 1.0, style, 0.0, 6.2831853, FALSE);
+    CRect r;
+    p->GetRect(&r);
+    view_test::Put(s, p, x - r.left, y - r.top);
+}
+
+LOGFONT ViewFont(view_test::ViewScene& s)
+{
+    ResetNewTextAttributes(s.view, 0);
+    LOGFONT font;
+    BuildNewTextFont(s.view, &font);
+    return font;
+}
+
+// A frame, scroll or bubble made as the view makes it, holding text.
+template <class T>
+T* AddTextShape(view_test::ViewScene& s, T* p, int x, int y, int w, int h, const char* text)
+{
+    // Scrolls and bubbles have their rectangle from their constructor.
+    const bool shaped = !std::is_same_v<T, CTextRect>;
+    p->Create(nullptr, 0, 0, shaped ? 0 : w, shaped ? 0 : h, s.view.m_textColors[0], s.view.m_textColors[1], ViewFont(s), 0, nullptr, 0, 0);
+    const CString typed = CString::FromUtf8(text);
+    for (int i = 0; i < typed.GetLength(); ++i)
+        p->GetBlock()->InsertChar(BYTE(typed[i] == '\r' ? '\r' : typed[i]), TRUE);
+    p->GetBlock()->ReflowAll();
+    view_test::Put(s, p, x, y);
+    return p;
+}
+
+CTTBlock* AddGraphicText(view_test::ViewScene& s, int x, int y, const char* text, double size = 28.0)
+{
+    CTTBlock* block = graphictext_test::MakeBlock(text, 1, size).release();
+    view_test::Put(s, block, x, y);
+    return block;
+}
+
+void AddDeformed(view_test::ViewScene& s, int x, int y, int kind)
+{
+    CTTBlock* block = AddGraphicText(s, x, y + 10 * kPathMm, "Gourbe");
+    block->SetDeformation(kind, nullptr);
+    block->ApplyDeformation(TRUE);
+}
+
+// Word art as the text menu makes it: from a graphic text on the page,
+// selected, which the word art replaces.
+void AddWordArt(view_test::ViewScene& s, int x, int y, int style)
+{
+    CTTBlock* text = AddGraphicText(s, x + 10 * kPathMm, y + 5 * kPathMm, "Tag");
+    STagStyle record;
+    CTag::GetStyleDefaults(style, record);
+    std::strcpy(record.faceName, "Liberation Sans");
+    record.charSet = 0;
+    s.Page()->SelectObject(text, FALSE);
+    s.view.Commands<CTextCommands>().ApplyTagToSelection(style, record, FALSE);
+    s.Page()->EmptySelection();
+}
+
+void AddTable(view_test::ViewScene& s, int x, int y)
+{
+    auto* table = new CTableau(3, 3, 0);
+    table->InitGrid(CRect(0, 0, 80 * kPathMm, 30 * kPathMm), s.view.m_textColors[0], s.view.m_textColors[1],
+                    ViewFont(s), 0, 0, 0);
+    const char* texts[3][3] = {{"Nom", "Ville", "Code"}, {"Léa", "Lyon", "69001"}, {"Hugo", "Nice", "06000"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            table->FindCell(r, c)->SetText(CString::FromUtf8(texts[r][c]));
+    view_test::Put(s, table, x, y);
+}
+
+void AddCalendar(view_test::ViewScene& s, int x, int y)
+{
+    auto* calendar = new CCalende(3, 2026, 2, 1);
+    calendar->BuildGrid();
+    calendar->InitGrid(CRect(0, 0, 85 * kPathMm, 42 * kPathMm), s.view.m_textColors[0], s.view.m_textColors[1],
+                       ViewFont(s), 0, 0, 0);
+    calendar->FillCells();
+    view_test::Put(s, calendar, x, y);
+}
+
+void AddBarCode(view_test::ViewScene& s, int x, int y, int type, const char* value)
+{
+    auto* code = new CBarCode;
+    code->Create(CRect(0, 0, 60 * kPathMm, 25 * kPathMm), type);
+    code->SetValue(value, type);
+    view_test::Put(s, code, x, y);
+}
+
+void AddPicture(view_test::ViewScene& s, int x, int y, bool effects)
+{
+    QImage image(160, 100, QImage::Format_RGB32);
+    for (int py = 0; py < image.height(); ++py)
+        for (int px = 0; px < image.width(); ++px)
+            image.setPixel(px, py, qRgb(px * 255 / 160, py * 255 / 100, 60));
+    struct_LEAD_Bitmap bitmap;
+    L_BitmapFromImage(&bitmap, image);
+    auto* p = new CForeBmp;
+    p->LoadFromBitmap(0, 0, bitmap);
+    L_FreeBitmap(&bitmap);
+    if (effects)
+        if (CDIB* dib = GetObjectDIB(p)) {
+            dib->SetColorAdjustments(40, 30, 0, 0);
+            dib->ApplyEffects();
+        }
+    view_test::Put(s, p, x, y);
+}
+
+std::vector<ObjectKind> Kinds()
+{
+    const int mm = kPathMm;
+    std::vector<ObjectKind> kinds = {
+        {"rectangle with an outline",
+         [](view_test::ViewScene& s, int x, int y) {
+             AddRectangle(s, x, y, 60 * mm, 30 * mm, Style(RGB(40, 90, 200), RGB(0, 0, 0)));
+         },
+         {}},
+        {"black shape without outline, then a text frame",
+         [](view_test::ViewScene& s, int x, int y) {
+             AddRectangle(s, x, y, 30 * mm, 30 * mm, Style(RGB(0, 0, 0), RGB(0, 0, 0), 5));
+             AddTextShape(s, new CTextRect, x + 35 * mm, y, 50 * mm, 20 * mm, "Suite1");
+         },
+         {"Suite1"}},
+        {"thick outline, then graphic text",
+         [](view_test::ViewScene& s, int x, int y) {
+             AddRectangle(s, x + 2 * mm, y + 2 * mm, 30 * mm, 25 * mm, Style(0x02000000, RGB(0, 0, 0), 0, 150));
+             AddGraphicText(s, x + 40 * mm, y + 5 * mm, "Suite2");
+         },
+         {"Suite2"}},
+        {"ellipse with a gradient",
+         [](view_test::ViewScene& s, int x, int y) {
+             CSettings style = Style(RGB(220, 40, 40), RGB(0, 0, 0), 5);
+             style.m_fillKind = kFillGradient;
+             style.m_secondColor = RGB(40, 40, 220);
+             AddEllipse(s, x + 5 * mm, y + 2 * mm, 35 * mm, 18 * mm, style);
+         },
+         {}},
+        {"plain graphic text",
+         [](view_test::ViewScene& s, int x, int y) { AddGraphicText(s, x, y + 5 * mm, "Bonjour"); },
+         {"Bonjour"}},
+        {"rotated graphic text",
+         [](view_test::ViewScene& s, int x, int y) {
+             CTTBlock* b = AddGraphicText(s, x + 10 * mm, y + 10 * mm, "Tourne");
+             CRect r;
+             b->GetRect(&r);
+             b->Transform(COperation(kTransformRotate, 0.4, r.CenterPoint().x, r.CenterPoint().y), TRUE, TRUE,
+                          TRUE);
+         },
+         {}},
+        {"text frame with a tab",
+         [](view_test::ViewScene& s, int x, int y) {
+             AddTextShape(s, new CTextRect, x, y, 80 * mm, 30 * mm, "Nom\tVille\rLéa\tLyon");
+         },
+         {"Nom", "Ville", "Lyon"}},
+        {"table", [](view_test::ViewScene& s, int x, int y) { AddTable(s, x, y); }, {"Ville", "69001"}},
+        {"calendar", [](view_test::ViewScene& s, int x, int y) { AddCalendar(s, x, y); }, {"15", "2026"}},
+        {"EAN-13 barcode",
+         [](view_test::ViewScene& s, int x, int y) { AddBarCode(s, x, y, CBarCode::kEan13, "978201234567"); },
+         {}},
+        {"Code 128 barcode",
+         [](view_test::ViewScene& s, int x, int y) { AddBarCode(s, x, y, CBarCode::kCode128, "Pavonel"); },
+         {"Pavonel"}},
+        {"picture", [](view_test::ViewScene& s, int x, int y) { AddPicture(s, x, y, false); }, {}},
+        {"picture with effects", [](view_test::ViewScene& s, int x, int y) { AddPicture(s, x, y, true); }, {}},
+        {"scroll",
+         [](view_test::ViewScene& s, int x, int y) {
+             auto* p = new CParchemin(0, 0, 1.0, 0, 0, CRect(-35 * mm, -17 * mm, 35 * mm, 17 * mm), 0);
+             AddTextShape(s, p, x + 35 * mm, y + 17 * mm, 70 * mm, 35 * mm, "Rouleau");
+         },
+         {"Rouleau"}},
+        {"speech bubble",
+         [](view_test::ViewScene& s, int x, int y) {
+             auto* p = new CPhylactere(0, 0, 1.0, 0, 0, CRect(-30 * mm, -12 * mm, 30 * mm, 12 * mm), CPhylactere::kComics);
+             p->ComputeFactors();
+             AddTextShape(s, p, x + 30 * mm, y + 12 * mm, 60 * mm, 25 * mm, "Bulle");
+         },
+         {"Bulle"}},
+    };
+    const struct {
+        int kind;
+        const char* name;
+    } deformations[] = {{kTransfoSpesCourbe, "curve"},         {kTransfoSpesCercle, "circle"},
+                        {kTransfoSpesCylindre, "cylinder"},    {kTransfoSpesPerspective, "perspective"},
+                        {kTransfoSpesSphere, "sphere"},        {kTransfoSpesSpirale, "spiral"}};
+    for (const auto& d : deformations)
+        kinds.push_back({std::string("graphic text deformed: ") + d.name,
+                         [kind = d.kind](view_test::ViewScene& s, int x, int y) {
+                             AddDeformed(s, x + 20 * kPathMm, y, kind);
+                         },
+                         {}});
+    // Not yet alike, so not checked here: styles 6, 7, 9, 10, 14 and 15
+    // draw their relief from the page's corner in the view and the picture
+    // export (the print has it at the letters); 13 fills whole squares
+    // there instead of the letters; the outlines of 1, 4, 11 and 16 lie
+    // apart by more than two pixels in places.
+    for (int style : {0, 2, 3, 5, 8, 12, 17, 18, 19, 20, 21})
+        kinds.push_back({"word art " + std::to_string(style),
+                         [style](view_test::ViewScene& s, int x, int y) { AddWordArt(s, x, y, style); },
+                         {}});
+    return kinds;
+}
+
+// The share of one mask's ink that the other has within 2 pixels.
+double Covered(const QImage& a, const QImage& b, const QRect& cell)
+{
+    int inked = 0, matched = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (!Inked(a.pixel(x, y)))
+                continue;
+            ++inked;
+            bool near = false;
+            for (int dy = -2; dy <= 2 && !near; ++dy)
+                for (int dx = -2; dx <= 2 && !near; ++dx) {
+                    const QPoint p(x + dx, y + dy);
+                    near = b.rect().contains(p) && Inked(b.pixel(p));
+                }
+            matched += near;
+        }
+    return inked == 0 ? 1.0 : double(matched) / inked;
+}
+
+int InkIn(const QImage& image, const QRect& cell)
+{
+    int n = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            n += Inked(image.pixel(x, y));
+    return n;
+}
+
+} // namespace
+
+TEST(DrawingPaths, EveryKindDrawsAlikeOnScreenInPicturesAndInPrint)
+{
+    // Textured word art without its installed textures is grey, after a
+    // message: answered here.
+    CMessageBoxScript boxes;
+    const std::vector<ObjectKind> kinds = Kinds();
+    const int pages = int((kinds.size() + kCellsAPage - 1) / kCellsAPage);
+    view_test::ViewScene s(pages);
+    struct Placed {
+        int page;
+        QRect cell; // in pixels at kPathDpi
+    };
+    std::vector<Placed> placed;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const int page = int(i) / kCellsAPage, slot = int(i) % kCellsAPage;
+        const int xMm = 10 + (slot % 2) * (kCellW + 5), yMm = 8 + (slot / 2) * (kCellH + 2);
+        s.doc.m_pCurrentPage = s.view.m_pCurrentPage = s.doc.GetPage(page);
+        kinds[i].add(s, xMm * kPathMm, yMm * kPathMm);
+        const double px = kPathDpi / 25.4;
+        placed.push_back({page, QRect(int(xMm * px), int(yMm * px), int(kCellW * px), int(kCellH * px))});
+    }
+    s.doc.m_pCurrentPage = s.view.m_pCurrentPage = s.doc.GetPage(0);
+
+    pavo_test::ScratchDir dir;
+    const QString pdf = pavo_test::OutputFile("paths.pdf");
+    ASSERT_TRUE(PrintToPdf(s, pdf));
+    for (int page = 0; page < pages; ++page) {
+        CPage& p = *s.doc.GetPage(page);
+        const QImage view = ViewPaint(s, p, kPathDpi);
+        // pdftoppm rounds the page's size its own way: a row more or less.
+        const QImage images[3] = {
+            view, PictureExport(p, kPathDpi),
+            PdfPage(pdf, page + 1, kPathDpi, dir.file(QString("p%1").arg(page))).copy(view.rect())};
+        const char* names[3] = {"the view", "the picture export", "the PDF"};
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(images[k].size(), images[0].size()) << names[k];
+            images[k].save(pavo_test::OutputFile(QString("paths-page%1-%2.png").arg(page + 1).arg(k)));
+        }
+        const QString text = PdfText(pdf, page + 1).simplified();
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            if (placed[i].page != page)
+                continue;
+            const ObjectKind& kind = kinds[i];
+            const QRect& cell = placed[i].cell;
+            EXPECT_GT(InkIn(images[0], cell), 50) << kind.name << ": nothing drawn in the view";
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b) {
+                    if (a == b)
+                        continue;
+                    const double share = Covered(images[a], images[b], cell);
+                    EXPECT_GE(share, 0.97) << kind.name << ": " << int(share * 100) << " % of the ink of "
+                                           << names[a] << " lies in " << names[b];
+                }
+            for (const QString& t : kind.texts)
+                EXPECT_TRUE(text.contains(t)) << kind.name << ": \"" << t.toStdString() << "\" is not text in the PDF";
+        }
+    }
+}
