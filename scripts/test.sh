@@ -60,7 +60,5 @@ spec="$dir/gui-lanes.json"
   done
   printf ']}]}\n'
 } >"$spec"
-# A test that fails is run once more before it counts: a few window-system
-# tests depend on timing that a loaded machine can upset.
 phase tests record_ctest "" --test-dir "$dir" --output-on-failure \
-  --parallel "$(( cores + lanes ))" --resource-spec-file "$PWD/$spec" --repeat until-pass:2
+  --parallel "$(( cores + lanes ))" --resource-spec-file "$PWD/$spec"

@@ -175,9 +175,20 @@ TEST_F(PreviewDialogs, SavedObjectsShownAsThumbnailsMadeForVisibleFilesOnly)
             EXPECT_EQ(list->viewMode(), thumbnails ? QListView::IconMode : QListView::ListMode) << ext;
             if (!thumbnails)
                 return;
+            // The model lists the files in the folder's order and sorts them
+            // a little later (much later on a busy machine): the first file
+            // is in sight once they are sorted.
+            const auto firstFileMade = [&](int times) {
+                return QTest::qWaitFor(
+                    [&] {
+                        list->scrollToTop();
+                        list->viewport()->repaint();
+                        return ReaderLog::asked.count("good000.qvx") >= times;
+                    },
+                    20000);
+            };
             ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 200; }));
-            list->viewport()->repaint();
-            EXPECT_GT(ReaderLog::calls, 0);
+            ASSERT_TRUE(firstFileMade(1));
             EXPECT_LT(ReaderLog::calls, 100); // only those in sight
             const int shown = ReaderLog::calls;
             list->viewport()->repaint();
@@ -190,15 +201,8 @@ TEST_F(PreviewDialogs, SavedObjectsShownAsThumbnailsMadeForVisibleFilesOnly)
             ASSERT_NE(back, nullptr);
             QTest::mouseClick(back, Qt::LeftButton);
             ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 200; }));
-            // Laid out again when the model has sorted the files, which
-            // takes longer on a busy machine: the first file, made again.
-            (void)QTest::qWaitFor(
-                [&] {
-                    list->scrollToTop();
-                    list->viewport()->repaint();
-                    return ReaderLog::asked.count("good000.qvx") >= 2;
-                },
-                20000);
+            // The first file, made again once laid out.
+            EXPECT_TRUE(firstFileMade(2));
             EXPECT_EQ(ReaderLog::asked.count("good000.qvx"), 2);
         });
     }
