@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace lead_detail;
 
@@ -213,7 +214,8 @@ int dibInfo(const uchar* p, std::int64_t size, int* width, int* height, int* bit
     if (result != SUCCESS && result != ERROR_FEATURE_NOT_SUPPORTED)
         return result;
     *width = int(h.width);
-    *height = int(std::abs(h.height));
+    // A stored height of -2^31 has no positive int.
+    *height = int(std::min<std::int64_t>(std::abs(h.height), std::numeric_limits<int>::max()));
     *bitsPerPixel = h.bpp <= 8 ? (h.bpp == 1 ? 1 : 8) : (h.bpp == 32 ? 32 : h.bpp == 16 ? 16 : 24);
     *xDpi = int(h.xppm * 0.0254 + 0.5);
     *yDpi = int(h.yppm * 0.0254 + 0.5);

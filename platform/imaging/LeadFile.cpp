@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <limits>
 
 using namespace lead_detail;
 
@@ -69,9 +70,15 @@ int depthOf(QImage::Format f)
 }
 
 // Row bytes as the kit counts them: the depth's bits, padded to 4 bytes.
+// The sizes come from a file's header: the product saturates rather than
+// wrap.
 std::int64_t memorySize(int width, int height, int bitsPerPixel)
 {
-    return ((std::int64_t(width) * bitsPerPixel + 31) / 32) * 4 * height;
+    if (width <= 0 || height <= 0 || bitsPerPixel <= 0)
+        return 0;
+    const std::int64_t row = ((std::int64_t(width) * bitsPerPixel + 31) / 32) * 4; // below 2^60
+    return row > std::numeric_limits<std::int64_t>::max() / height ? std::numeric_limits<std::int64_t>::max()
+                                                                   : row * height;
 }
 
 int dpi(int dotsPerMeter) { return dotsPerMeter > 0 ? int(dotsPerMeter * 0.0254 + 0.5) : 0; }

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdint>
+#include <limits>
+
 using imaging_test::makePattern;
 using imaging_test::samePixels;
 
@@ -155,6 +158,43 @@ TEST(LeadFile, HugeDeclaredSizesAreRefusedBeforeDecoding)
     EXPECT_EQ(ERROR_IMAGE_TOO_LARGE, L_LoadBitmapMemory(bytes.constData(), bytes.size(), &b));
     L_SetLimits(saved);
     EXPECT_EQ(SUCCESS, L_LoadBitmapMemory(bytes.constData(), bytes.size(), &b));
+}
+
+// A bare BMP header (file header and 40-byte info header, no rows) whose
+// sizes multiply past 64 bits: the information saturates instead of
+// wrapping to a small or negative size.
+TEST(LeadFile, BmpHeaderSizesSaturateTheMemorySize)
+{
+    struct Case {
+        std::uint32_t width, height; // as stored
+        int depth;
+        std::int64_t memory;
+    };
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    const Case cases[] = {
+        {0x7FFFFFFF, 0x7FFFFFFF, 32, most},
+        {0x7FFFFFFF, 0x80000000, 32, most}, // -2^31: top-down, the tallest
+        {0x7FFFFFFF, 0xFFFFFFFF, 24, (std::int64_t(0x7FFFFFFF) * 24 + 31) / 32 * 4}, // one row, top-down
+        {3, 2, 24, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        QByteArray bmp("BM", 2);
+        const auto put = [&bmp](std::uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                bmp.append(char(v >> (8 * i)));
+        };
+        put(54, 4), put(0, 4), put(54, 4);                          // file header
+        put(40, 4), put(c.width, 4), put(c.height, 4), put(1, 2); // info header
+        put(std::uint32_t(c.depth), 2), put(0, 4), put(0, 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+        ASSERT_EQ(bmp.size(), 54);
+        FILEINFO info;
+        ASSERT_EQ(SUCCESS, L_FileInfoMemory(bmp.constData(), bmp.size(), &info));
+        EXPECT_GT(info.Height, 0);
+        EXPECT_EQ(info.SizeMem, c.memory);
+        struct_LEAD_Bitmap b;
+        EXPECT_NE(SUCCESS, L_LoadBitmapMemory(bmp.constData(), bmp.size(), &b)) << "no rows to read";
+    }
 }
 
 TEST(LeadFile, AGifLogicalScreenBeyondTheLimitsIsRefused)
