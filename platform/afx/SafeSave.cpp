@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,10 +30,49 @@ std::string RandomTag()
     return tag;
 }
 
+std::string TempPrefix(const std::string& target) { return "." + target.substr(target.rfind('/') + 1) + "."; }
+
 std::string TempNameBeside(const std::string& target)
 {
-    const std::string name = target.substr(target.rfind('/') + 1);
-    return FolderOf(target) + "/." + name + "." + RandomTag() + ".tmp";
+    return FolderOf(target) + "/" + TempPrefix(target) + RandomTag() + ".tmp";
+}
+
+bool IsTempName(const std::string& name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + 8 + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - 4, 4, ".tmp") != 0)
+        return false;
+    for (size_t i = prefix.size(); i < prefix.size() + 8; ++i)
+        if (!((name[i] >= 'a' && name[i] <= 'z') || (name[i] >= '0' && name[i] <= '9')))
+            return false;
+    return true;
+}
+
+// The temporary files a killed writer left beside the target, each as large
+// as the document. A writer still at work holds the lock on its own until it
+// commits or discards; the lock of a dead one went with it.
+void RemoveStaleTemps(const std::string& target)
+{
+    const std::string folder = FolderOf(target);
+    const std::string prefix = TempPrefix(target);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTempName(entry->d_name, prefix))
+            continue;
+        const std::string path = folder + "/" + entry->d_name;
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) // it has the document's bits, which may allow writing only
+            fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 // Opens a new, uniquely named file beside the target. O_EXCL makes the name
@@ -118,9 +159,12 @@ int SafeSave::CreateTemp()
     const bool exists = ::stat(m_target.c_str(), &old) == 0;
     if (exists && ::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0)
         return -1;
+    RemoveStaleTemps(m_target);
     const int fd = OpenUniqueTemp(m_target, m_temp);
     if (fd < 0)
         return fd;
+    // Held through m_syncFd until the rename: the file is not stale.
+    (void)::flock(fd, LOCK_EX | LOCK_NB);
     m_syncFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (m_syncFd < 0) {
         const int saved = errno;
@@ -144,14 +188,16 @@ bool SafeSave::Commit()
         errno = ENOENT;
         return false;
     }
-    const bool synced = SyncAndClose(m_syncFd);
-    m_syncFd = -1;
+    // Closed (and its lock let go) only once renamed.
+    const bool synced = m_syncFd >= 0 && ::fsync(m_syncFd) == 0;
     if (!synced || !MakeBackup() || ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
         const int saved = errno;
         Discard();
         errno = saved;
         return false;
     }
+    ::close(m_syncFd);
+    m_syncFd = -1;
     m_temp.clear();
     return SyncAndClose(::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }

@@ -3,7 +3,8 @@
 // version under its name: the new content goes to a uniquely named temporary
 // file in the target's folder, which is synced and renamed over the target;
 // the folder is synced last. The temporary name is hidden and ends in ".tmp",
-// so a file left behind by a killed writer is never taken for a document.
+// so a file left behind by a killed writer is never taken for a document;
+// the next save of the same target removes such files.
 #include <string>
 
 class SafeSave {

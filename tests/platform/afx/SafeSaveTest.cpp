@@ -66,6 +66,39 @@ TEST(SafeSave, CommitReplacesTheTargetAndKeepsItsPermissionBits)
     EXPECT_EQ(ModeOf(target), mode_t(0200));
 }
 
+// What a writer killed in the middle of a save left beside the document goes
+// at its next save; another document's, other names and a temporary file a
+// writer is still filling stay.
+TEST(SafeSave, TheNextSaveRemovesStaleTemporaryFilesOfItsTarget)
+{
+    pavo_test::ScratchDir dir;
+    const std::string target = dir.fileUtf8("doc.qvs");
+    WriteAll(::open(target.c_str(), O_CREAT | O_WRONLY, 0600), "old");
+    const QStringList stale = {".doc.qvs.k3x9a0q2.tmp", ".doc.qvs.00000000.tmp"};
+    const QStringList kept = {".doc.qvs.K3X9A0Q2.tmp", ".doc.qvs.k3x9a0q.tmp", ".other.qvs.k3x9a0q2.tmp",
+                              "doc.qvs.k3x9a0q2.tmp", ".doc.qvs.k3x9a0q2.tmp~", ".doc.qvsk3x9a0q2a.tmp"};
+    for (const QString& name : stale + kept)
+        WriteAll(::open(dir.fileUtf8(name).c_str(), O_CREAT | O_WRONLY, 0600), "left by a crash");
+
+    SafeSave busy(target); // another writer, still at work
+    const int busyFd = busy.CreateTemp();
+    ASSERT_GE(busyFd, 0);
+    const QString busyName = QString::fromStdString(busy.TempPath()).section('/', -1);
+
+    SafeSave save(target);
+    WriteAll(save.CreateTemp(), "new");
+    ASSERT_TRUE(save.Commit());
+    for (const QString& name : stale)
+        EXPECT_FALSE(Entries(dir).contains(name)) << name.toStdString();
+    for (const QString& name : kept + QStringList{busyName})
+        EXPECT_TRUE(Entries(dir).contains(name)) << name.toStdString();
+
+    WriteAll(busyFd, "newer");
+    ASSERT_TRUE(busy.Commit());
+    EXPECT_EQ(ReadAll(dir.file("doc.qvs")), "newer");
+    EXPECT_EQ(Entries(dir).size(), kept.size() + 1);
+}
+
 TEST(SafeSave, DiscardAndDestructionLeaveTheOldFileAlone)
 {
     pavo_test::ScratchDir dir;
