@@ -199,9 +199,11 @@ bool VodeviseStore::Create(const QString& path, const std::vector<VodeviseFieldD
             create += name + " INTEGER CHECK (" + name + " IS NULL OR (typeof(" + name + ") = 'integer' AND " +
                       name + " BETWEEN -2147483648 AND 2147483647))";
         } else {
-            create += name + QString(" TEXT CHECK (%1 IS NULL OR length(%1) <= %2)").arg(name).arg(f.length);
+            // Joined, not QString::arg: a name may hold "%1" or "%2".
+            create += name + " TEXT CHECK (" + name + " IS NULL OR length(" + name +
+                      ") <= " + QString::number(f.length) + ")";
             if (!allowEmptyText)
-                create += QString(" CHECK (%1 IS NULL OR length(%1) > 0)").arg(name);
+                create += " CHECK (" + name + " IS NULL OR length(" + name + ") > 0)";
         }
     }
     create += ")";

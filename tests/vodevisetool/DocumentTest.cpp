@@ -93,6 +93,33 @@ TEST_F(DocFixture, ZeroLengthTextsFollowHowTheVodeviseWasMade)
     EXPECT_EQ(doc.FieldText(0), "Martin");
 }
 
+// Field names holding what a formatting template would take for its
+// markers: the table is made with each name and each text field keeps its
+// length.
+TEST_F(DocFixture, FieldNamesWithPercentSignsKeepTheirNamesAndLengths)
+{
+    ui.fields = {{"taux%2", kFieldText, 3}, {"a%1b", kFieldText, 4}, {"%1%2%%", kFieldLong, 0}};
+    const QString path = dir.file("x.sqlite");
+    ASSERT_TRUE(doc.CreateVodeviseAt(path, 3)) << ui.messages.join('|').toStdString();
+    EXPECT_EQ(QueryText(path, "SELECT group_concat(name, ' ') FROM pragma_table_info('Table')"),
+              "taux%2 a%1b %1%2%%");
+    struct Case {
+        int field;
+        const char* text;
+        bool stored;
+    } cases[] = {{0, "abc", true}, {0, "abcd", false}, {1, "abcd", true}, {1, "abcde", false}, {2, "7", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ui.messages.clear();
+        Write(-1, c.field, c.text);
+        EXPECT_EQ(ui.messages.isEmpty(), c.stored) << ui.messages.join('|').toStdString();
+        if (!c.stored && !ui.messages.isEmpty())
+            EXPECT_TRUE(ui.messages[0].contains(QString::fromUtf8("« ") + ui.fields[size_t(c.field)].name + " »"));
+    }
+    EXPECT_EQ(QueryText(path, "SELECT \"taux%2\" || '|' || \"a%1b\" || '|' || \"%1%2%%\" FROM \"Table\""),
+              "abc|abcd|7");
+}
+
 TEST_F(DocFixture, RefusedValuesAreReportedAndNotStored)
 {
     ui.fields = ThreeFields();
