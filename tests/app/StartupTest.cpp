@@ -232,11 +232,15 @@ TEST_F(Startup, TerminationWhileTheWizardIsShownEndsTheStart)
         EXPECT_TRUE(QApplication::activeModalWidget()); // the wizard is up
         ::raise(SIGTERM);
     });
-    // Should the signal be lost, the wizard ends here after 5 s.
-    QTimer::singleShot(5000, [] {
+    // Should the signal be lost, the wizard ends here after 5 s (the timer
+    // goes with the test: it would close a later test's dialog).
+    QTimer lost;
+    lost.setSingleShot(true);
+    QObject::connect(&lost, &QTimer::timeout, [] {
         if (QWidget* w = QApplication::activeModalWidget())
             w->close();
     });
+    lost.start(5000);
     EXPECT_FALSE(m_app.RunWizard());
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_TRUE(QuitRequested());
@@ -254,10 +258,13 @@ TEST_F(Startup, TerminationWhileACommandsDialogIsShownEndsTheStart)
         ClickModal(2642);
         WhenModal([] { ::raise(SIGTERM); });
     });
-    QTimer::singleShot(5000, [] {
+    QTimer lost; // as above
+    lost.setSingleShot(true);
+    QObject::connect(&lost, &QTimer::timeout, [] {
         if (QWidget* w = QApplication::activeModalWidget())
             w->close();
     });
+    lost.start(5000);
     EXPECT_FALSE(m_app.RunWizard());
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_EQ(m_app.m_opens, 1);
