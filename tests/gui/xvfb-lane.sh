@@ -29,7 +29,10 @@ cookie=$(mcookie)
 xauth -q -f "$dir/auth" add :0 . "$cookie" 2>/dev/null
 mkfifo "$dir/display"
 # The server ends with this script even when a timeout kills it outright.
-setpriv --pdeathsig TERM Xvfb -displayfd 3 -nolisten tcp -auth "$dir/auth" "${server_args[@]}" \
+# -noreset: by default it resets when its last client leaves, and a program
+# started again within a test (or xdotool between two programs) that
+# connects during the reset is refused, which Qt ends with an abort.
+setpriv --pdeathsig TERM Xvfb -displayfd 3 -nolisten tcp -noreset -auth "$dir/auth" "${server_args[@]}" \
   3>"$dir/display" >"$dir/server.log" 2>&1 &
 server=$!
 # The number arrives once the server accepts clients; nothing if it failed.
