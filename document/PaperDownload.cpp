@@ -92,8 +92,25 @@ BOOL IsSafePaperPath(const CString& path)
     }
 }
 
+// The folders from root down to parent, made level by level; a level that
+// exists, a link among them, must lead to a folder inside root before
+// anything is made in it.
+static bool MakeFoldersInside(const QString& root, const QString& parent)
+{
+    QString current = root;
+    for (const QString& part : parent.mid(root.size()).split('/', Qt::SkipEmptyParts)) {
+        current += part + '/';
+        const QFileInfo level(current);
+        if (!level.exists() && !QDir().mkdir(current))
+            return false;
+        if (!Canonical(current).startsWith(root))
+            return false;
+    }
+    return true;
+}
+
 BOOL DownloadPaperPicture(const CString& path, const CString& folder, const PaperService& service,
-                          BOOL bWholeBase)
+                          BOOL bWholeBase, const std::atomic<bool>* cancel)
 {
     if (!IsSafePaperPath(path) || service.host.IsEmpty())
         return FALSE;
@@ -102,9 +119,7 @@ BOOL DownloadPaperPicture(const CString& path, const CString& folder, const Pape
         return FALSE;
     const QString target = root + path.ToQString();
     const QString parent = QFileInfo(target).absolutePath();
-    // The folders of the path, level by level; a link among them must not
-    // lead outside the paper folder.
-    if (!QDir().mkpath(parent) || !Canonical(parent).startsWith(root))
+    if (!MakeFoldersInside(root, parent + '/'))
         return FALSE;
     const QString old = target + "old";
     const bool hadPicture = QFileInfo::exists(target);
@@ -116,6 +131,7 @@ BOOL DownloadPaperPicture(const CString& path, const CString& folder, const Pape
     }
     DownloadOptions options;
     options.caFile = service.caFile;
+    options.cancel = cancel;
     QUrlQuery query;
     if (bWholeBase)
         query.addQueryItem("BD", "1");
@@ -135,7 +151,7 @@ BOOL DownloadPaperPicture(const CString& path, const CString& folder, const Pape
     return TRUE;
 }
 
-BOOL EnsurePaperList(const CString& listFile, const PaperService& service)
+BOOL EnsurePaperList(const CString& listFile, const PaperService& service, const std::atomic<bool>* cancel)
 {
     const QString target = listFile.ToQString();
     const QFileInfo info(target);
@@ -150,13 +166,15 @@ BOOL EnsurePaperList(const CString& listFile, const PaperService& service)
         DownloadOptions options;
         options.caFile = service.caFile;
         options.maxBytes = kMaxListBytes;
+        options.cancel = cancel;
         // Fetched while the right click waits for its menu.
         options.connectTimeoutSeconds = 5;
         options.timeoutSeconds = 20;
         const CString url = CString("https://") + service.host + "/downloadr/QVS5Papiers/qvsPapiers.txt";
         fetched = DownloadToFile(url, listFile, options) == DownloadError::None;
     }
-    if (!fetched) {
+    // A cancelled fetch leaves no marker: the next right click asks again.
+    if (!fetched && !(cancel && cancel->load())) {
         QFile marker(target);
         if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
             marker.write("\n", 1);

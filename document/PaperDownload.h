@@ -4,6 +4,7 @@
 // picture replaces the local one only once it arrived whole and decodes.
 // The remote path comes from the network: it is accepted only as a plain
 // relative path that stays inside the paper-picture folder.
+#include <atomic>
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
@@ -30,16 +31,19 @@ BOOL FindPaperPath(const CString& listFile, const CString& pictureName, CString&
 // fetched when missing. A failed fetch leaves a one-byte marker so that
 // the service is not asked at every right click; a marker a day old counts
 // as missing. FALSE when a fetch was tried now and failed.
-BOOL EnsurePaperList(const CString& listFile, const PaperService& service);
+// cancel, when given, ends a transfer that is under way (another thread sets it).
+BOOL EnsurePaperList(const CString& listFile, const PaperService& service,
+                     const std::atomic<bool>* cancel = nullptr);
 
 // Letters, digits, '_', '-' and '.' in one to four '/'-separated
 // components, none empty, "." or "..".
 BOOL IsSafePaperPath(const CString& path);
 
 // Downloads the picture at remote path `path` into `folder` (ending in
-// '/'), creating the missing folders; bWholeBase asks the service for the
+// '/'), creating the missing folders, each checked to lie inside `folder`
+// before anything is made in it; bWholeBase asks the service for the
 // picture of the paper base (a paper applied to a page). An existing picture is kept under
 // its name followed by "old" until the new one is in place, and comes
 // back when the download fails. FALSE on any failure.
 BOOL DownloadPaperPicture(const CString& path, const CString& folder, const PaperService& service,
-                          BOOL bWholeBase = FALSE);
+                          BOOL bWholeBase = FALSE, const std::atomic<bool>* cancel = nullptr);

@@ -40,6 +40,7 @@ constexpr UINT IDS_METAFILE_MEMORY    = 51433; // "Impossible d’allouer de la 
 constexpr UINT IDS_METAFILE_LOCK      = 51434; // "Impossible de verrouiller la mémoire"
 constexpr UINT IDS_NOT_A_PICTURE     = 64270; // "Ce fichier n'est pas une image lisible : le fond de la page n'a pas c..."
 constexpr UINT IDS_DOWNLOAD_FAILED   = 64255; // "Le téléchargement a échoué"
+constexpr UINT IDS_BETTER_PAPER_PICTURE = 64254; // "Télécharger le fond d'écran en bonne résolution"
 constexpr UINT IDS_IMPORT_UNKNOWN    = 300;   // "Import : Format de fichier non reconnu !"
 constexpr UINT IDS_IMPORT_TWAIN      = 301;   // "Import : Problème lors de l'acquisition TWAIN."
 constexpr UINT IDS_PAPERS_NOT_INSTALLED = 64252; // "Les fonds d'écran ne sont pas encore installés.\nVoulez-vous les té..."
@@ -411,6 +412,8 @@ constexpr UINT IDS_EXPORT_UNKNOWN_EXTENSION = 303;   // "Export : Extension de f
 constexpr UINT IDS_UNKNOWN_ERROR            = 51522; // "Erreur inconnue."
 // The audio CD list.
 constexpr UINT IDS_CD_INSERT = 736, IDS_CD_UNREADABLE = 737, IDS_CD_NO_SERVER = 738, IDS_CD_NOT_FOUND = 739;
+constexpr UINT IDS_CD_NO_SERVER_SET = 61750; // no server address in the settings: where to put one
+constexpr UINT IDS_CD_LOOKUP_TITLE = 61751;  // the wait box of the server's look-up
 // Picture export.
 constexpr UINT IDS_EXPORT_FILTER    = 51427; // "BMP - Windows bitmap|*.bmp|...|WMF - Windows MetaFile |*.wmf||"
 constexpr UINT IDS_EXPORT_TITLE     = 51428; // "Exportation de fichier"

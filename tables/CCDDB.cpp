@@ -346,6 +346,7 @@ BOOL CCDDB::ReadResponse(const CString& url, CString& response, int mode)
     options.idleTimeoutMs = m_nTimeout;
     options.timeLimitMs = m_nTimeLimit;
     options.maxBytes = kMaxResponse;
+    options.cancel = m_pCancel;
     bool complete = false;
     const auto enough = [&](const CString& body) {
         if (body.Find(kCddbTerminator) >= 0)

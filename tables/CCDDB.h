@@ -7,6 +7,7 @@
 #include "platform/afx/CString.h"
 #include "platform/win/WinTypes.h"
 
+#include <atomic>
 #include <vector>
 
 // A position on the disc: minutes, seconds and frames (75 a second).
@@ -95,6 +96,8 @@ public:
 
     // "http" only when the server setting names it; otherwise "https".
     void SetScheme(const CString& scheme) { m_strScheme = scheme; }
+    // Set from another thread, it ends the exchange under way; the operation fails.
+    void SetCancel(const std::atomic<bool>* cancel) { m_pCancel = cancel; }
     int GetNetError() const { return m_nNetError; }
     int GetLastError() const { return m_nLastError; }
     const CString& GetLastResponse() const { return m_strLastResponse; }
@@ -121,5 +124,6 @@ private:
     BOOL Exchange(const CString& url, int mode, CString& body, int& status);
 
     CString m_strScheme = "https";
+    const std::atomic<bool>* m_pCancel = nullptr;
     int m_nNetError = 0;
 };

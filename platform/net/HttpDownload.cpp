@@ -13,10 +13,17 @@ namespace {
 struct Sink {
     QTemporaryFile* file;
     long long maxBytes;
+    const std::atomic<bool>* cancel;
     long long received = 0;
     bool tooLarge = false;
     bool writeFailed = false;
 };
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* sink = static_cast<Sink*>(user);
+    return sink->cancel && sink->cancel->load() ? 1 : 0;
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user)
 {
@@ -47,8 +54,13 @@ DownloadError Transfer(const CString& url, Sink& sink, const DownloadOptions& op
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
+    if (code == CURLE_ABORTED_BY_CALLBACK && sink.cancel && sink.cancel->load())
+        return DownloadError::Cancelled;
     if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
         return DownloadError::TooLarge;
     if (sink.writeFailed)
@@ -85,7 +97,7 @@ DownloadError DownloadToFile(const CString& url, const CString& path, const Down
     QTemporaryFile file(QFileInfo(target).absolutePath() + "/.download-XXXXXX");
     if (!file.open())
         return DownloadError::File;
-    Sink sink{&file, options.maxBytes};
+    Sink sink{&file, options.maxBytes, options.cancel};
     DownloadError error = Transfer(url, sink, options);
     if (error == DownloadError::None && !file.flush())
         error = DownloadError::File;

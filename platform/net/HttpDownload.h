@@ -8,6 +8,7 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+#include <atomic>
 #include <functional>
 
 struct DownloadOptions {
@@ -15,10 +16,13 @@ struct DownloadOptions {
     long timeoutSeconds = 120;         // the whole transfer
     long long maxBytes = 64ll << 20;   // a larger body is refused
     CString caFile;                    // certificates to trust; empty: the system's
+    // Set from another thread to end the transfer (checked several times a
+    // second, also while no byte arrives).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Why a download failed.
-enum class DownloadError { None, BadUrl, Transfer, TooLarge, File, Rejected };
+enum class DownloadError { None, BadUrl, Transfer, TooLarge, File, Rejected, Cancelled };
 
 // Downloads url (an https address) to path ('/' path in the ANSI code page).
 // accept, when given, sees the temporary file's path and decides whether

@@ -16,6 +16,7 @@ struct HttpGetSink {
     bool tooLarge = false;
     bool stopped = false;
     bool idle = false;
+    bool cancelled = false;
 };
 
 size_t HttpGetWrite(char* data, size_t size, size_t count, void* user)
@@ -38,6 +39,10 @@ size_t HttpGetWrite(char* data, size_t size, size_t count, void* user)
 int HttpGetProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto* sink = static_cast<HttpGetSink*>(user);
+    if (sink->options->cancel && sink->options->cancel->load()) {
+        sink->cancelled = true;
+        return 1;
+    }
     const auto idleFor =
         std::chrono::duration_cast<std::chrono::milliseconds>(HttpGetClock::now() - sink->lastData).count();
     if (idleFor > sink->options->idleTimeoutMs) {
@@ -77,6 +82,8 @@ HttpGetError HttpGet(const CString& url, const HttpGetOptions& options, CString&
     curl_easy_cleanup(curl);
     if (sink.stopped)
         return HttpGetError::None;
+    if (sink.cancelled)
+        return HttpGetError::Cancelled;
     if (sink.tooLarge)
         return HttpGetError::TooLarge;
     if (sink.idle)

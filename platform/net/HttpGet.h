@@ -5,6 +5,7 @@
 // redirect, and speaks plain http only when the caller allows it.
 #include "platform/afx/CString.h"
 
+#include <atomic>
 #include <functional>
 
 struct HttpGetOptions {
@@ -13,6 +14,8 @@ struct HttpGetOptions {
     long timeLimitMs = 20000;
     long long maxBytes = 1 << 20;
     CString caFile; // certificates to trust; empty: the system's
+    // Set from another thread to end the transfer (checked several times a second).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 enum class HttpGetError {
@@ -23,6 +26,7 @@ enum class HttpGetError {
     TimedOut,    // idle too long or over the time limit
     TooLarge,    // the body passed the size cap
     NoAnswer,    // the server closed the connection without an answer
+    Cancelled,   // the caller's cancel flag was set
     Transfer     // any other failure (a malformed answer...)
 };
 

@@ -3,7 +3,8 @@
 // files of a folder on 127.0.0.1, under a self-signed certificate for
 // localhost that the client trusts through CaFile(). GET /share/...?Paper=P
 // answers the file P of the folder (404 when missing), GET /P the same; P "big" announces
-// and streams `bigBytes` bytes.
+// and streams `bigBytes` bytes; P "slow" announces a megabyte and sends a byte
+// every 200 ms, for a minute at most.
 #include "tests/common/TestUtil.h"
 
 #include <QFile>
@@ -95,7 +96,7 @@ zlCAgXc7tJMx0dCBzMb72sYjJQubHLLcOvmPNx0GBGAbLOd4dKDFqRe2FNTFA2tz
 SoHHOp/KieXS9e4nHIrY9co=
 -----END PRIVATE KEY-----
 )";
-    static constexpr const char* kServer = R"(import http.server, os, ssl, sys, urllib.parse
+    static constexpr const char* kServer = R"(import http.server, os, socketserver, ssl, sys, time, urllib.parse
 cert, key, root, big = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
@@ -104,6 +105,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(urllib.parse.urlparse(self.path).query)
         # Without the query key, a plain path below the folder.
         name = query.get("Paper", [""])[0] or urllib.parse.urlparse(self.path).path.lstrip("/")
+        if name == "slow":
+            self.send_response(200)
+            self.send_header("Content-Length", str(1 << 20))
+            self.end_headers()
+            try:
+                for _ in range(300):
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+                    time.sleep(0.2)
+            except OSError:
+                pass
+            return
         if name == "big":
             self.send_response(200)
             self.send_header("Content-Length", str(big))
@@ -124,7 +137,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
-server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+server = Server(("127.0.0.1", 0), Handler)
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(cert, key)
 server.socket = context.wrap_socket(server.socket, server_side=True)

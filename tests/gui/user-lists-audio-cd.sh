@@ -87,7 +87,7 @@ quit_program
 
 # Durations count whole seconds between the track starts (the last ends at
 # the lead-out, 0:12).
-expected=$'"Les Essais\\rTrois Pistes\\r\\r1. \tAube\tlive\t0:04\\r2. \tMidi\t\t0:03\\r3. \tSoir\t\t0:03\\r\\r"'
+expected=$'"Trois Pistes\\rLes Essais\\r\\r1. \tAube\tlive\t0:04\\r2. \tMidi\t\t0:03\\r3. \tSoir\t\t0:03\\r\\r"'
 "$qvsdump" "$doc" >"$work/dump1.txt"
 grep -qF "$expected" "$work/dump1.txt" || { cat "$work/dump1.txt" >&2; fail "no track list on the page"; }
 

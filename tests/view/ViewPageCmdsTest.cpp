@@ -14,6 +14,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QFileInfo>
+#include <chrono>
 #include <gtest/gtest.h>
 
 using view_test::Command;
@@ -176,6 +182,42 @@ TEST(ViewPageCmds, PaperPictureDownload)
         }
         EXPECT_EQ(Read(content.file("outside.png")), QByteArray("outside"));
     }
+    // A link inside the paper folder that leads outside: refused before
+    // anything is made through it.
+    QDir().mkpath(content.file("elsewhere"));
+    ASSERT_TRUE(QFile::link(content.file("elsewhere"), paper + "LINK"));
+    Write(list, "LINK/NEW/pic.png\n");
+    s.Page()->m_strPaperPicture = "pic.png";
+    {
+        CMessageBoxScript boxes;
+        Command(s, 32788);
+        EXPECT_EQ(boxes.Count(), 1);
+        EXPECT_FALSE(QFileInfo::exists(content.file("elsewhere/NEW")));
+    }
+
+    // A slow answer: the wait box's "Annuler" ends it within a second, with
+    // no failure message and the old picture kept.
+    Write(list, "slow\n");
+    s.Page()->m_strPaperPicture = "slow";
+    Write(paper + "slow", "old");
+    std::chrono::steady_clock::time_point clickedAt;
+    QTimer::singleShot(800, [&] {
+        if (auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
+            for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+                if (button->text() == "Annuler") {
+                    clickedAt = std::chrono::steady_clock::now();
+                    button->click();
+                }
+    });
+    {
+        CMessageBoxScript boxes;
+        Command(s, 32788);
+        const auto endedAt = std::chrono::steady_clock::now();
+        EXPECT_EQ(boxes.Count(), 0);
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(endedAt - clickedAt).count(), 1000);
+        EXPECT_EQ(Read(paper + "slow"), QByteArray("old"));
+    }
+
     // A picture the list does not name: nothing happens, silently.
     s.Page()->m_strPaperPicture = "absent.png";
     CMessageBoxScript boxes;

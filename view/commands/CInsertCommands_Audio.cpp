@@ -5,6 +5,7 @@
 #include "document/CAppState.h"
 #include "app/CTavixApp.h"
 #include "platform/win/AfxMessageBox.h"
+#include "platform/win/CancellableWork.h"
 #include "platform/win/CWaitCursor.h"
 #include "resources/StringIds.h"
 #include "tables/CCDDB.h"
@@ -76,24 +77,47 @@ void CInsertCommands::OnInsertAudioListCddb()
             AfxMessageBox(IDS_CD_UNREADABLE, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
-        CddbServer server;
-        std::vector<CCDDBSite> sites;
-        if (ReadCddbServer(server)) {
-            client.SetScheme(server.scheme);
-            client.Sites(sites, server.host, server.path, server.port);
-        }
-        if (sites.empty()) {
-            AfxMessageBox(IDS_CD_NO_SERVER, MB_OK | MB_ICONEXCLAMATION);
-            return;
-        }
-        std::vector<CCDDBQueryResult> matches;
-        if (!client.Query(sites[0], CCDDB::ComputeDiscId(toc), toc, matches)) {
-            AfxMessageBox(IDS_CD_NOT_FOUND, MB_OK | MB_ICONEXCLAMATION);
-            return;
-        }
-        if (matches.empty() || !client.Read(sites[0], matches[0].discId, matches[0].category, disc))
-            return;
     }
+    CddbServer server;
+    if (!ReadCddbServer(server)) {
+        CString text;
+        const CWinApp* app = AfxGetApp();
+        AfxFormatString1(text, IDS_CD_NO_SERVER_SET, app ? CString::FromQString(app->Profile().UserFile()) : CString());
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // The server's answers come on a worker, under a box whose "Annuler" ends them.
+    client.SetScheme(server.scheme);
+    enum class Step { NoSite, NotFound, NoMatch, Read } step = Step::NoSite;
+    CString title;
+    title.LoadString(IDS_CD_LOOKUP_TITLE);
+    const bool finished = RunCancellable(&m_view, title, [&](const std::atomic<bool>& cancel) {
+        client.SetCancel(&cancel);
+        std::vector<CCDDBSite> sites;
+        client.Sites(sites, server.host, server.path, server.port);
+        if (sites.empty())
+            return;
+        std::vector<CCDDBQueryResult> matches;
+        step = Step::NotFound;
+        if (!client.Query(sites[0], CCDDB::ComputeDiscId(toc), toc, matches))
+            return;
+        step = Step::NoMatch;
+        if (!matches.empty() && client.Read(sites[0], matches[0].discId, matches[0].category, disc))
+            step = Step::Read;
+    });
+    client.SetCancel(nullptr);
+    if (!finished)
+        return;
+    if (step == Step::NoSite) {
+        AfxMessageBox(IDS_CD_NO_SERVER, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (step == Step::NotFound) {
+        AfxMessageBox(IDS_CD_NOT_FOUND, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (step != Step::Read)
+        return;
     CDlgFreeDB dialog(&m_view);
     for (const CString& text : disc.extendedTrackData)
         dialog.m_bHasExtendedData |= text.IsEmpty() ? 0 : 1;

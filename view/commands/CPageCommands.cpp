@@ -8,6 +8,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
+#include "platform/win/CancellableWork.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
@@ -172,13 +173,20 @@ void CPageCommands::OnDownloadPaperPicture()
     CTavixApp* app = GetTavixApp();
     if (!app || !m_view.m_pCurrentPage)
         return;
-    CWaitCursor wait;
     CPaperInfo info;
     m_view.m_pCurrentPage->GetPaperSummary(info);
     CString path;
     if (!FindPaperPath(GetAppDataFolder(FALSE) + "qvsPapiers.tmp", info.m_strPicture, path))
         return;
-    if (!DownloadPaperPicture(path, app->m_content.PaperPictureBase() + "PAPER/", PaperServiceSetting()))
+    const CString folder = app->m_content.PaperPictureBase() + "PAPER/";
+    const PaperService service = PaperServiceSetting();
+    CString title;
+    title.LoadString(IDS_BETTER_PAPER_PICTURE);
+    BOOL bFetched = FALSE;
+    const bool finished = RunCancellable(&m_view, title, [&](const std::atomic<bool>& cancel) {
+        bFetched = DownloadPaperPicture(path, folder, service, FALSE, &cancel);
+    });
+    if (finished && !bFetched)
         AfxMessageBox(IDS_DOWNLOAD_FAILED, MB_ICONEXCLAMATION);
     // The new picture, or the old one put back.
     m_view.m_pCurrentPage->FindPaperPicture(info.m_strPicture, info.m_strPrefix, info.m_strReference,

@@ -7,6 +7,7 @@
 #include "document/AppFolders.h"
 #include "document/PaperDownload.h"
 #include "pictures/CBackBmp.h"
+#include "platform/win/CancellableWork.h"
 #include "platform/win/AfxMessageBox.h"
 #include "resources/StringIds.h"
 #include "document/CPage.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr UINT IDS_PAGE_MENU_UNLOCK = 59152, IDS_PAGE_MENU_EDIT_ZONE = 33096, IDS_PAGE_MENU_TEXT_ZONE = 61363;
 constexpr int kTextZoneKind = 3; // a master page's editable text zone
-constexpr UINT IDS_PAGE_MENU_BETTER_PAPER = 64254;
 constexpr int kPoorPaperDpi = 70;
 
 CString PageMenuText(UINT id)
@@ -49,7 +49,13 @@ bool PageMenuOffersBetterPaper(CPage* page)
     if (info.m_strPicture.IsEmpty())
         return false;
     const CString list = GetAppDataFolder(FALSE) + "qvsPapiers.tmp";
-    if (!EnsurePaperList(list, PaperServiceSetting()))
+    const PaperService service = PaperServiceSetting();
+    BOOL bListed = FALSE;
+    const bool finished = RunCancellable(app->m_pMainFrame, PageMenuText(IDS_BETTER_PAPER_PICTURE),
+                                         [&](const std::atomic<bool>& cancel) {
+                                             bListed = EnsurePaperList(list, service, &cancel);
+                                         });
+    if (finished && !bListed)
         AfxMessageBox(IDS_DOWNLOAD_FAILED, MB_ICONEXCLAMATION);
     CString path;
     return FindPaperPath(list, info.m_strPicture, path) != FALSE;
@@ -75,7 +81,7 @@ void CSelectTool::ShowPageContextMenu(CPoint point)
         menu.AppendItem(ID_PAPER_INFO, newline >= 0 ? text.Mid(newline + 1) : text);
     }
     if (PageMenuOffersBetterPaper(page))
-        menu.AppendItem(ID_DOWNLOAD_PAPER_PICTURE, PageMenuText(IDS_PAGE_MENU_BETTER_PAPER));
+        menu.AppendItem(ID_DOWNLOAD_PAPER_PICTURE, PageMenuText(IDS_BETTER_PAPER_PICTURE));
     CPage* master = doc->m_pMasterPage;
     if (master == page) {
         CMenu popup = menu.GetPopup();

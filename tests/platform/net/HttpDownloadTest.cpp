@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,4 +79,32 @@ TEST(HttpDownload, OnlyAWholeAcceptedBodyReplacesTheTarget)
 TEST(HttpDownload, QueryValuesAreEscaped)
 {
     EXPECT_EQ(UrlEscape("a b/c&d=\xE9.png~_-"), CString("a%20b%2Fc%26d%3D%E9.png~_-"));
+}
+
+// A transfer that trickles ends within a second of the cancel flag, whoever
+// sets it; the target is untouched and nothing is left beside it.
+TEST(HttpDownload, ACancelledTransferEndsAtOnce)
+{
+    pavo_test::ScratchDir served, local;
+    pavo_test::LoopbackHttps server(served.path());
+    ASSERT_NE(server.Port(), 0) << "python3 loopback server";
+    Write(local.file("target.png"), "old picture");
+    DownloadOptions options;
+    options.caFile = CString::FromQString(server.CaFile());
+    std::atomic<bool> cancel{false};
+    options.cancel = &cancel;
+    std::chrono::steady_clock::time_point cancelledAt;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        cancelledAt = std::chrono::steady_clock::now();
+        cancel = true;
+    });
+    const DownloadError error = DownloadToFile(CString::FromQString("https://" + server.Host() + "/x?Paper=slow"),
+                                               CString::FromQString(local.file("target.png")), options);
+    const auto endedAt = std::chrono::steady_clock::now();
+    canceller.join();
+    EXPECT_EQ(error, DownloadError::Cancelled);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(endedAt - cancelledAt).count(), 1000);
+    EXPECT_EQ(Read(local.file("target.png")), QByteArray("old picture"));
+    EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target.png"});
 }
