@@ -458,6 +458,38 @@ TEST(InsertCommands, ABarcodeOrAPictureTakesTheFieldChosenFromItsMenu)
     }
 }
 
+// The same from an edited frame's own menu: the field goes in at the caret,
+// undo takes it out, redo puts it back.
+TEST(InsertCommands, AFrameTakesTheFieldChosenFromItsMenu)
+{
+    FieldScene s;
+    pavo_test::ScratchDir dir;
+    LinkSource(s, dir);
+    s.app.m_mode = EditMode::TextBlock;
+    CTextRect* frame = Frame(s, true);
+    const CPoint inside = s.Device(s.Offset(frame) + CPoint(3000000, 1500000));
+    bool offered = false;
+    ZqMenu::SetTrackHook([&](const ZqMenu& menu, CPoint) {
+        for (const ZqMenu::Item& item : menu.Items())
+            offered = offered || item.nID == ID_INSERT_MERGE_FIELD;
+        pavo_test::WhenModal([] {
+            qobject_cast<QListWidget*>(pavo_test::ModalControl(CDlgSelectItem::IDC_ITEMS))->setCurrentRow(1);
+            pavo_test::ClickModal(IDOK);
+        });
+        return offered ? UINT(ID_INSERT_MERGE_FIELD) : UINT(0);
+    });
+    s.app.m_pMainWnd = &s.view;
+    QTest::mouseClick(s.Window(), Qt::RightButton, Qt::NoModifier, QPoint(inside.x, inside.y));
+    s.app.m_pMainWnd = nullptr;
+    ZqMenu::SetTrackHook({});
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(FieldCodes(frame), std::vector<int>{21}) << "Ville: 20 + 1";
+    s.Tasks().Undo();
+    EXPECT_TRUE(FieldCodes(frame).empty());
+    s.Tasks().Redo();
+    EXPECT_EQ(FieldCodes(frame), std::vector<int>{21});
+}
+
 // A barcode filled from a field: the field, then its type; "µ@<<n>>" names the field and, once placed, the document
 // counts one more merge reference. Cancelling either dialog places nothing.
 TEST(InsertCommands, ABarcodeFromAFieldNamesItsField)
