@@ -8,6 +8,7 @@
 #include "resources/StringIds.h"
 #include "view/CTavixView.h"
 
+#include <cmath>
 #include <QAbstractItemView>
 #include <QLineEdit>
 
@@ -70,13 +71,18 @@ BOOL CZoomComboBox::ApplyTypedZoom()
             view->SelectZoomItem(found);
         return TRUE;
     }
-    const int percent = LeadingNumber(text);
+    // The box shows tenths ("56,5 %"): what it shows reads back, with the
+    // user's decimal separator or a full stop.
+    CString typed = text;
+    if (UiDecimalPoint() != '.')
+        typed.Replace('.', UiDecimalPoint());
+    double percent = 0;
+    const char* rest = ScanUiDouble(typed, &percent);
     CTavixView* view = GetActiveTavixView();
-    if (view && view->SetZoomFactor(percent / 100.0)) {
+    if (rest && view && view->SetZoomFactor(percent / 100.0)) {
         ReturnFocus();
-        CString shown;
-        shown.Format("%i %%", percent);
-        SetWindowText(shown);
+        SetWindowText(percent == std::floor(percent) ? FormatUiNumber("%.0f %%", percent)
+                                                     : FormatUiNumber("%.1f %%", percent));
     } else {
         ShowDropDown(FALSE);
         MessageBeep(MB_ICONEXCLAMATION);
@@ -89,7 +95,8 @@ BOOL CZoomComboBox::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_CHAR) {
         const WPARAM ch = pMsg->wParam;
         // Enter, Tab and Escape were handled as keys already.
-        if ((ch >= '0' && ch <= '9') || ch == 8 || ch == ' ' || ch == '%' || ch == 13 || ch == 9 || ch == 27)
+        if ((ch >= '0' && ch <= '9') || ch == 8 || ch == ' ' || ch == '%' || ch == 13 || ch == 9 || ch == 27 ||
+            ch == '.' || ch == WPARAM(UiDecimalPoint()))
             return CComboBox::PreTranslateMessage(pMsg);
         MessageBeep(MB_ICONEXCLAMATION);
         return TRUE;

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -135,6 +136,19 @@ TEST_F(BarControls, ZoomComboTakesATypedPercentageAndRefusesTheRest)
     EXPECT_NEAR(View()->GetZoom() / ScreenPixelsPerHundredthMm(), 2.5, 1e-9);
     EXPECT_EQ(Text(zoom), "250 %");
     EXPECT_GT(m_frame->focusRequests, focusBefore);
+
+    // Tenths as the box shows them, with the user's comma or a full stop.
+    for (const auto& [typed, factor, shown] : {std::tuple{"56,5", 0.565, "56,5 %"}, {"80.5", 0.805, "80,5 %"},
+                                                {"56,5 %", 0.565, "56,5 %"}}) {
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromUtf8(typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_NEAR(View()->GetZoom() / ScreenPixelsPerHundredthMm(), factor, 1e-9) << typed;
+        EXPECT_EQ(Text(zoom), shown) << typed;
+    }
+    edit->clear();
+    QTest::keyClicks(edit, "250");
+    QTest::keyClick(edit, Qt::Key_Return);
 
     // 3 % is below what the view accepts: a beep, the text stays, the list closes.
     edit->clear();
