@@ -26,6 +26,7 @@
 #include "view/commands/CTextCommands.h"
 #include "view/tools/NewText.h"
 
+#include <QFile>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -309,6 +310,12 @@ TEST(DrawingPaths, EveryKindDrawsAlikeOnScreenInPicturesAndInPrint)
     // Textured word art without its installed textures is grey, after a
     // message: answered here.
     CMessageBoxScript boxes;
+    // Word art scattering stars seeds its draw with the clock, and the
+    // printed copy is built again: one seed for the whole check.
+    tagrandom::FixSeedForTest(12345);
+    struct SeedBack {
+        ~SeedBack() { tagrandom::FixSeedForTest(0); }
+    } seedBack;
     const std::vector<ObjectKind> kinds = Kinds();
     const int pages = int((kinds.size() + kCellsAPage - 1) / kCellsAPage);
     view_test::ViewScene s(pages);
@@ -328,8 +335,11 @@ TEST(DrawingPaths, EveryKindDrawsAlikeOnScreenInPicturesAndInPrint)
     s.doc.m_pCurrentPage = s.view.m_pCurrentPage = s.doc.GetPage(0);
 
     pavo_test::ScratchDir dir;
-    const QString pdf = pavo_test::OutputFile("paths.pdf");
+    const QString pdf = dir.file("paths.pdf");
     ASSERT_TRUE(PrintToPdf(s, pdf));
+    const QString kept = pavo_test::OutputFile("paths.pdf");
+    QFile::remove(kept);
+    QFile::copy(pdf, kept);
     for (int page = 0; page < pages; ++page) {
         CPage& p = *s.doc.GetPage(page);
         const QImage view = ViewPaint(s, p, kPathDpi);
