@@ -198,6 +198,15 @@ void CCell::Draw(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY, 
     if (m_bMergedAway)
         return;
     const UINT pass = flags & ~0x100u;
+    // The table's second pass draws the borders alone, over the neighbours'
+    // fills: the text drawn again there would come out grey.
+    if (pass == 0x10) {
+        if (m_settings.m_lineWidth > 0 && (GetEditMode() == 0 || purpose != 0))
+            for (POSITION pos = GetLastChildPosition(nullptr); pos;)
+                if (CDraw* child = GetPrevChild(&pos))
+                    child->Draw(x + m_rect.left, y + m_rect.top, pDC, zoom, scrollX, scrollY, clip, 0x10, 0, 0);
+        return;
+    }
     // Rows (fill style 1) or columns (2) alternate the two colours.
     COLORREF fill = extra;
     if (m_settings.m_fillKind != 0 && (m_settings.m_fillStyle == 1 || m_settings.m_fillStyle == 2)) {

@@ -141,6 +141,39 @@ TEST(TableDraw, CellsThenTheirBordersOverEveryNeighbour)
     dc.DeleteDC();
 }
 
+// Printed or exported, a cell's text keeps its own colour: the borders' pass
+// draws the borders alone, not the text again in grey over it.
+TEST(TableDraw, CellTextKeepsItsColourUnderTheBordersPass)
+{
+    auto t = Table(1, 2, 0, CRect(0, 0, 10000000, 5000000));
+    t->FindCell(0, 0)->SetText("Nom");
+    t->FindCell(0, 1)->SetText("Ville");
+    CSettings border;
+    border.m_lineWidth = 5;
+    border.m_lineColor = RGB(0, 0, 0);
+    t->FindCell(0, 1)->ApplyBorder(&border);
+    QImage image(QSize(440, 240), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CDC dc;
+    dc.AttachImage(&image);
+    t->Draw(kInset, kInset, &dc, kZoom, 0, 0, RECT{-100000000, -100000000, 100000000, 100000000}, 1, 0, 0);
+    dc.DeleteDC();
+    // "Nom", at the first cell's top right.
+    int black = 0, grey = 0;
+    for (int y = 18; y < 36; ++y)
+        for (int x = 180; x < 222; ++x) {
+            const QRgb c = image.pixel(x, y);
+            black += qGray(c) < 60;
+            grey += qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) >= 150 && qRed(c) < 240;
+        }
+    EXPECT_GT(black, 10) << "the text in black";
+    EXPECT_LT(grey, black / 2) << "the text is not grey";
+    // The second cell's border, drawn in the second pass: along its bottom edge.
+    EXPECT_GT(Marked(image, {240, 218}, {400, 218}) + Marked(image, {240, 219}, {400, 219}) +
+                  Marked(image, {240, 220}, {400, 220}),
+              100);
+}
+
 TEST(TableDraw, ATrackerDrawnTwiceInXorLeavesNothing)
 {
     auto t = Table(3, 2, 100000, CRect(0, 0, 10000000, 5000000));
