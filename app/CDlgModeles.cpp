@@ -1,7 +1,7 @@
 #include "app/CDlgModeles.h"
 
 #include "app/CTavixApp.h"
-#include "app/ContentLocator.h"
+#include "view/ContentLocator.h"
 #include "app/Thumbnails.h"
 #include "platform/afx/Utf8Text.h"
 #include "widgets/ControlMessages.h"

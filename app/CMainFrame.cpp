@@ -1,7 +1,7 @@
 #include "app/CMainFrame.h"
 
-#include "app/AppDefaults.h"
-#include "app/CColorsBar.h"
+#include "view/AppDefaults.h"
+#include "view/dialogs/color/CColorsBar.h"
 #include "app/CDlgPrinterCalibration.h"
 #include "app/CProgressBar.h"
 #include "app/CTavixApp.h"

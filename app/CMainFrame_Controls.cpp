@@ -3,7 +3,7 @@
 // swatches, the mail-merge bar's record box) and the style bars' font list.
 #include "app/CMainFrame.h"
 
-#include "app/CColorsBar.h"
+#include "view/dialogs/color/CColorsBar.h"
 #include "app/CTavixApp.h"
 #include "widgets/ColorBitmaps.h"
 #include "data/CMergeDataSource.h"

@@ -2,8 +2,8 @@
 
 #include "app/CTavixAppServices.h"
 #include "data/CInterfaceBD.h"
-#include "app/CDlgSymbols.h"
-#include "app/CDlgTextSymbols.h"
+#include "view/dialogs/symbols/CDlgSymbols.h"
+#include "view/dialogs/symbols/CDlgTextSymbols.h"
 #include "drawing/CTmpGroup.h"
 #include "text/CTextDraw.h"
 #include "view/input/MouseStates.h"
@@ -48,10 +48,12 @@ END_MESSAGE_MAP()
 
 CTavixApp::CTavixApp()
     : CWinApp(nullptr), m_pModelState(std::make_unique<CTavixAppState>(*this)),
-      m_pUserServices(std::make_unique<CTavixUserServices>(*this))
+      m_pUserServices(std::make_unique<CTavixUserServices>(*this)),
+      m_pViewServices(std::make_unique<CTavixViewServices>(*this))
 {
     SetAppState(m_pModelState.get());
     SetUserServices(m_pUserServices.get());
+    SetViewServices(m_pViewServices.get());
     InstallWindowsEnvironnment(&m_windowsEnvironment);
     // A program's application object comes after the QApplication; the
     // records are then ready for tests that never run InitInstance.
@@ -79,6 +81,8 @@ CTavixApp::~CTavixApp()
         InstallAppClipboard(nullptr);
     if (&GetWindowsEnvironnment() == &m_windowsEnvironment)
         InstallWindowsEnvironnment(nullptr);
+    if (ViewServices() == m_pViewServices.get())
+        SetViewServices(nullptr);
 }
 
 CDlgTransform* CTavixApp::GetTransformDialog(TransformDialog which)
@@ -110,12 +114,6 @@ CMainFrame* GetTavixMainFrame()
     return app ? app->m_pMainFrame : nullptr;
 }
 
-bool IsMainFrameFullScreen()
-{
-    CMainFrame* main = GetTavixMainFrame();
-    return main && main->IsFullScreen();
-}
-
 CTavixDoc* CTavixApp::GetActiveDocument()
 {
     CTavixView* pView = GetActiveTavixView();
@@ -127,12 +125,6 @@ CTavixDoc* CTavixApp::GetActiveDocument()
 CTavixView* CTavixApp::GetActiveTavixView()
 {
     return m_pMainFrame ? m_pMainFrame->GetActiveTavixView() : m_pActiveView;
-}
-
-CTavixView* GetActiveTavixView()
-{
-    CTavixApp* pApp = GetTavixApp();
-    return pApp ? pApp->GetActiveTavixView() : nullptr;
 }
 
 void CTavixApp::OnUpdateDisabledInDeformation(CCmdUI* pCmdUI)

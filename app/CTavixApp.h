@@ -3,10 +3,12 @@
 // the application's commands (File, help, web pages) and the records and
 // program-wide state the rest of the program reaches through the
 // framework's current-application pointer.
-#include "app/AppDefaults.h"
+#include "view/AppDefaults.h"
+#include "view/CViewFrame.h"
+#include "view/CViewServices.h"
 #include "widgets/CWindowsEnvironnment.h"
 #include "app/CommandLine.h"
-#include "app/ContentLocator.h"
+#include "view/ContentLocator.h"
 #include "app/DdeChannel.h"
 #include "widgets/FontList.h"
 #include "data/CPaperInfo.h"
@@ -40,6 +42,7 @@ class CTavixDoc;
 class CTavixView;
 class CTavixAppState;
 class CTavixUserServices;
+class CTavixViewServices;
 
 class CTavixApp : public CWinApp {
 public:
@@ -276,7 +279,11 @@ public:
 
     // The four modeless transformation dialogs, kept for the whole run
     // (their windows come and go), made at first use.
-    enum TransformDialog { kDlgRotation, kDlgSlant, kDlgReflection, kDlgScaling };
+    using TransformDialog = CViewServices::TransformDialog;
+    static constexpr TransformDialog kDlgRotation = CViewServices::kDlgRotation;
+    static constexpr TransformDialog kDlgSlant = CViewServices::kDlgSlant;
+    static constexpr TransformDialog kDlgReflection = CViewServices::kDlgReflection;
+    static constexpr TransformDialog kDlgScaling = CViewServices::kDlgScaling;
     CDlgTransform* GetTransformDialog(TransformDialog which);
     std::array<std::unique_ptr<CDlgTransform>, 4> m_transformDialogs;
     // The modeless symbols dialog, made at first use.
@@ -305,6 +312,7 @@ protected:
     // What the model asks of the application, installed for the object's life.
     std::unique_ptr<CTavixAppState> m_pModelState;
     std::unique_ptr<CTavixUserServices> m_pUserServices;
+    std::unique_ptr<CTavixViewServices> m_pViewServices;
 
     // Message times of the auto-save, in milliseconds.
     bool m_bClockStarted = false;
@@ -335,11 +343,6 @@ int FindFontFile(LPCTSTR face, char* name, int nameSize, char* file, int fileSiz
 CTavixApp* GetTavixApp();
 // The application's main frame, or null.
 CMainFrame* GetTavixMainFrame();
-// Whether the main frame shows a page in full screen.
-bool IsMainFrameFullScreen();
-
-// The active view of the application, or null.
-CTavixView* GetActiveTavixView();
 
 // Removes a command from a menu bar: from the last drop-down to the first,
 // the first holding the command loses the item (bDelete) or is removed

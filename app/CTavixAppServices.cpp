@@ -3,19 +3,19 @@
 #include "app/CDlgFileExport.h"
 
 #include "document/AppFolders.h"
-#include "app/CColorsBar.h"
-#include "app/CDlgFileDialogSaveAs.h"
-#include "app/CDlgAskName.h"
+#include "view/dialogs/color/CColorsBar.h"
+#include "view/dialogs/CDlgFileDialogSaveAs.h"
+#include "view/dialogs/CDlgAskName.h"
 #include "app/CDlgFontUsed.h"
-#include "app/CDlgSchema1.h"
-#include "app/CDlgSymbols.h"
+#include "view/dialogs/CDlgSchema1.h"
+#include "view/dialogs/symbols/CDlgSymbols.h"
 #include "app/CMainFrame.h"
-#include "app/CMsgWithDontsee.h"
+#include "view/dialogs/CMsgWithDontsee.h"
 #include "app/CTavixApp.h"
-#include "app/CWndPageTabs.h"
+#include "view/CWndPageTabs.h"
 #include "view/dialogs/newdoc/CDlgNew.h"
-#include "app/ContentLocator.h"
-#include "app/DataSourcePrompts.h"
+#include "view/ContentLocator.h"
+#include "view/dialogs/DataSourcePrompts.h"
 #include "app/WebAddresses.h"
 #include "document/DocumentFormat.h"
 #include "platform/win/AfxMessageBox.h"
@@ -445,3 +445,81 @@ void CTavixUserServices::AddRecentDataSource(const CString& name)
 }
 
 CTavixDoc* CTavixUserServices::NewDocumentWithPages(int nPages) { return m_app.NewDocumentWithPages(nPages); }
+
+CWnd* CTavixViewFrame::FrameWnd() { return m_app.m_pMainFrame; }
+BOOL CTavixViewFrame::IsFullScreen() const { return m_app.m_pMainFrame->IsFullScreen(); }
+void CTavixViewFrame::OnFullScreen() { m_app.m_pMainFrame->OnFullScreen(); }
+void CTavixViewFrame::RecalcLayout() { m_app.m_pMainFrame->RecalcLayout(); }
+void CTavixViewFrame::SendCommand(UINT nID) { m_app.m_pMainFrame->SendMessage(WM_COMMAND, nID, 0); }
+void CTavixViewFrame::ShowZoom(double viewZoom) { m_app.m_pMainFrame->ShowZoom(viewZoom); }
+void CTavixViewFrame::SetMessageText(LPCTSTR text) { m_app.m_pMainFrame->SetMessageText(text); }
+void CTavixViewFrame::SetPositionText(LPCTSTR text) { m_app.m_pMainFrame->StatusBar().SetPaneText(1, text); }
+void CTavixViewFrame::ShowToolBarOfKind(EditMode kind, BOOL bShow) { m_app.m_pMainFrame->ShowToolBarOfKind(kind, bShow); }
+void CTavixViewFrame::HideContextBar() { m_app.m_pMainFrame->ShowContextBar(nullptr); }
+UINT CTavixViewFrame::ToolBarKeyFlags() const { return m_app.m_pMainFrame->m_wndToolBar.GetLastKeyFlags(); }
+const FontList::Entry* CTavixViewFrame::GetStyleBarFontName() const { return m_app.m_pMainFrame->GetStyleBarFontName(); }
+int CTavixViewFrame::GetStyleBarFontSize(BOOL bUseSelection) const
+{
+    return m_app.m_pMainFrame->GetStyleBarFontSize(bUseSelection);
+}
+void CTavixViewFrame::SetStyleBarFontSize(int size) { m_app.m_pMainFrame->SetStyleBarFontSize(size); }
+void CTavixViewFrame::SelectFontInStyleBars(LPCTSTR face, BYTE charSet)
+{
+    m_app.m_pMainFrame->SelectFontInStyleBars(face, charSet);
+}
+void CTavixViewFrame::PopupDeformationPalette(CPoint ptScreen) { m_app.m_pMainFrame->PopupDeformationPalette(ptScreen); }
+int& CTavixViewFrame::ScannerState() { return m_app.m_pMainFrame->m_nScannerState; }
+
+CWinApp& CTavixViewServices::WinApp() { return m_app; }
+AppDefaults& CTavixViewServices::Defaults() { return m_app.m_defaults; }
+CUnitTable& CTavixViewServices::UnitTable() { return m_app.m_unitTable; }
+FontList& CTavixViewServices::Fonts() { return m_app.m_fontList; }
+ContentLocator& CTavixViewServices::Content() { return m_app.m_content; }
+CInterfaceBD* CTavixViewServices::Catalogue() { return m_app.m_pCatalogue; }
+CGridItemArray& CTavixViewServices::GridItems() { return m_app.m_gridItems; }
+CPaperSizeTable& CTavixViewServices::PaperSizes() { return m_app.m_paperSizes; }
+std::array<std::vector<CTextStyle*>, 3>& CTavixViewServices::TextStyles() { return m_app.m_textStyles; }
+std::vector<std::vector<CTextStyle*>*>& CTavixViewServices::TableStyles() { return m_app.m_tableStyles; }
+CStringArray& CTavixViewServices::ChosenPictureFiles() { return m_app.m_chosenPictureFiles; }
+CString& CTavixViewServices::DocFolder() { return m_app.m_strDocFolder; }
+int CTavixViewServices::LanguageIndex() const { return m_app.m_version.m_languageIndex; }
+int CTavixViewServices::Admin() const { return m_app.m_nAdmin; }
+int CTavixViewServices::HtmlMail() const { return m_app.m_nHtmlMail; }
+EditMode& CTavixViewServices::Mode() { return m_app.m_mode; }
+int& CTavixViewServices::BatchUpdate() { return m_app.m_nBatchUpdate; }
+int& CTavixViewServices::ViewSuspended() { return m_app.m_nViewSuspended; }
+BOOL CTavixViewServices::FullScreen() const { return m_app.m_bFullScreen; }
+HCURSOR CTavixViewServices::Cursor(int index) const { return m_app.m_hCursors[size_t(index)]; }
+int& CTavixViewServices::PrintBackground() { return m_app.m_nPrintBackground; }
+int& CTavixViewServices::PrintMirror() { return m_app.m_nPrintMirror; }
+int& CTavixViewServices::PrintBooklet() { return m_app.m_bPrintBooklet; }
+int& CTavixViewServices::PrintOutlines() { return m_app.m_nPrintOutlines; }
+int& CTavixViewServices::PrintMarks() { return m_app.m_nPrintMarks; }
+CTavixDoc* CTavixViewServices::GetActiveDocument() { return m_app.GetActiveDocument(); }
+CTavixView* CTavixViewServices::GetActiveTavixView() { return m_app.GetActiveTavixView(); }
+void CTavixViewServices::AddView(CTavixView* pView) { m_app.AddView(pView); }
+void CTavixViewServices::RemoveView(CTavixView* pView) { m_app.RemoveView(pView); }
+int CTavixViewServices::FindFont(LPCTSTR face, int charSet) const { return m_app.FindFont(face, charSet); }
+void CTavixViewServices::GetFontEntry(CString& face, BYTE& charSet, int index) const
+{
+    m_app.GetFontEntry(face, charSet, index);
+}
+BOOL CTavixViewServices::DoPictureFileDialog(CString& path, CString& fileName, UINT nTitleId, UINT nFilterId,
+                                             CWnd* pParent, const CString& initialFolder, BOOL bMultiple)
+{
+    return m_app.DoPictureFileDialog(path, fileName, nTitleId, nFilterId, pParent, initialFolder, bMultiple);
+}
+BOOL CTavixViewServices::SaveUserGrid(CGridItem& grid) { return m_app.SaveUserGrid(grid); }
+void CTavixViewServices::DeleteUserGrid(int id) { m_app.DeleteUserGrid(id); }
+BOOL CTavixViewServices::SaveStyleLibrary(int nKind, int nIndex) { return m_app.SaveStyleLibrary(nKind, nIndex); }
+BOOL CTavixViewServices::AddStyleToLibrary(int nKind, CTextStyle* pStyle) { return m_app.AddStyleToLibrary(nKind, pStyle); }
+BOOL CTavixViewServices::AddTableStyleToLibrary(std::vector<CTextStyle*>* pStyle)
+{
+    return m_app.AddTableStyleToLibrary(pStyle);
+}
+CDlgTransform* CTavixViewServices::GetTransformDialog(TransformDialog which) { return m_app.GetTransformDialog(which); }
+CDlgTransform* CTavixViewServices::MadeTransformDialog(TransformDialog which)
+{
+    return m_app.m_transformDialogs[size_t(which)].get();
+}
+CViewFrame* CTavixViewServices::MainFrame() { return m_app.m_pMainFrame ? &m_frame : nullptr; }

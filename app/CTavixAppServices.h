@@ -6,6 +6,8 @@
 #include "document/CAppState.h"
 #include "document/CUserServices.h"
 #include "undo/CUndoServices.h"
+#include "view/CViewFrame.h"
+#include "view/CViewServices.h"
 
 class CTavixApp;
 
@@ -88,4 +90,82 @@ public:
 
 private:
     CTavixApp& m_app;
+};
+
+// The main frame as the view sees it; forwards to the application's frame.
+class CTavixViewFrame : public CViewFrame {
+public:
+    explicit CTavixViewFrame(CTavixApp& app) : m_app(app) {}
+
+    CWnd* FrameWnd() override;
+    BOOL IsFullScreen() const override;
+    void OnFullScreen() override;
+    void RecalcLayout() override;
+    void SendCommand(UINT nID) override;
+    void ShowZoom(double viewZoom) override;
+    void SetMessageText(LPCTSTR text) override;
+    void SetPositionText(LPCTSTR text) override;
+    void ShowToolBarOfKind(EditMode kind, BOOL bShow) override;
+    void HideContextBar() override;
+    UINT ToolBarKeyFlags() const override;
+    const FontList::Entry* GetStyleBarFontName() const override;
+    int GetStyleBarFontSize(BOOL bUseSelection) const override;
+    void SetStyleBarFontSize(int size) override;
+    void SelectFontInStyleBars(LPCTSTR face, BYTE charSet) override;
+    void PopupDeformationPalette(CPoint ptScreen) override;
+    int& ScannerState() override;
+
+private:
+    CTavixApp& m_app;
+};
+
+class CTavixViewServices : public CViewServices {
+public:
+    explicit CTavixViewServices(CTavixApp& app) : m_app(app), m_frame(app) {}
+
+    CWinApp& WinApp() override;
+    AppDefaults& Defaults() override;
+    CUnitTable& UnitTable() override;
+    FontList& Fonts() override;
+    ContentLocator& Content() override;
+    CInterfaceBD* Catalogue() override;
+    CGridItemArray& GridItems() override;
+    CPaperSizeTable& PaperSizes() override;
+    std::array<std::vector<CTextStyle*>, 3>& TextStyles() override;
+    std::vector<std::vector<CTextStyle*>*>& TableStyles() override;
+    CStringArray& ChosenPictureFiles() override;
+    CString& DocFolder() override;
+    int LanguageIndex() const override;
+    int Admin() const override;
+    int HtmlMail() const override;
+    HCURSOR Cursor(int index) const override;
+    EditMode& Mode() override;
+    int& BatchUpdate() override;
+    int& ViewSuspended() override;
+    BOOL FullScreen() const override;
+    int& PrintBackground() override;
+    int& PrintMirror() override;
+    int& PrintBooklet() override;
+    int& PrintOutlines() override;
+    int& PrintMarks() override;
+    CTavixDoc* GetActiveDocument() override;
+    CTavixView* GetActiveTavixView() override;
+    void AddView(CTavixView* pView) override;
+    void RemoveView(CTavixView* pView) override;
+    int FindFont(LPCTSTR face, int charSet) const override;
+    void GetFontEntry(CString& face, BYTE& charSet, int index) const override;
+    BOOL DoPictureFileDialog(CString& path, CString& fileName, UINT nTitleId, UINT nFilterId, CWnd* pParent,
+                             const CString& initialFolder, BOOL bMultiple) override;
+    BOOL SaveUserGrid(CGridItem& grid) override;
+    void DeleteUserGrid(int id) override;
+    BOOL SaveStyleLibrary(int nKind, int nIndex) override;
+    BOOL AddStyleToLibrary(int nKind, CTextStyle* pStyle) override;
+    BOOL AddTableStyleToLibrary(std::vector<CTextStyle*>* pStyle) override;
+    CDlgTransform* GetTransformDialog(TransformDialog which) override;
+    CDlgTransform* MadeTransformDialog(TransformDialog which) override;
+    CViewFrame* MainFrame() override;
+
+private:
+    CTavixApp& m_app;
+    CTavixViewFrame m_frame;
 };

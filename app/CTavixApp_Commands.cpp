@@ -4,7 +4,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CDlgPreferences.h"
-#include "app/CWndRuler.h"
+#include "view/CWndRuler.h"
 #include "app/CMainFrame.h"
 #include "app/WebAddresses.h"
 #include "view/CTavixView.h"

@@ -4,7 +4,7 @@
 #include "document/CAppClipboard.h"
 #include "document/AppFolders.h"
 
-#include "app/CDlgSymbols.h"
+#include "view/dialogs/symbols/CDlgSymbols.h"
 #include "app/CDlgWizard.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixMDIChildWnd.h"

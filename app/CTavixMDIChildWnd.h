@@ -4,13 +4,14 @@
 // It routes the menu bar's page commands to the tabs, hides its companions
 // during print preview, and restores the main bars when the first document
 // window comes up (maximised).
-#include "app/CWndPageTabs.h"
-#include "app/CWndRuler.h"
+#include "view/CWndPageTabs.h"
+#include "view/CViewChildFrame.h"
+#include "view/CWndRuler.h"
 #include "platform/win/CMDIFrameWnd.h"
 
 class CCmdUI;
 
-class CTavixMDIChildWnd : public CMDIChildWnd {
+class CTavixMDIChildWnd : public CMDIChildWnd, public CViewChildFrame {
     DECLARE_DYNCREATE(CTavixMDIChildWnd)
 public:
     CTavixMDIChildWnd();
@@ -21,7 +22,10 @@ public:
     // window's tabs, scroll bars and rulers, hide while it is on.
     virtual void OnSetPreviewMode(BOOL bPreview);
     // Places the tabs with the scroll bars and both rulers.
-    void RefreshRulersAndTabs();
+    void RefreshRulersAndTabs() override;
+    CWndPageTabs& PageTabs() override { return m_wndPageTabs; }
+    CWndRuler& HorzRuler() override { return m_wndHorzRuler; }
+    CWndRuler& VertRuler() override { return m_wndVertRuler; }
     // Shows or hides rulers, tabs and scroll bars (full screen, preview).
     void ShowDecorations(BOOL bShow);
 

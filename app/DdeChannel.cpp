@@ -2,7 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
-#include "app/ContentLocator.h"
+#include "view/ContentLocator.h"
 #include "document/ContentKinds.h"
 #include "document/CTavixDoc.h"
 #include "platform/win/AfxMessageBox.h"

@@ -2,7 +2,7 @@
 // 20 ms), the product list of a tab of labels (a row per reference) and a search by reference
 // (each under 5 ms, as the new-document dialog runs them while the user
 // clicks and types).
-#include "app/ContentLocator.h"
+#include "view/ContentLocator.h"
 #include "bench/BenchBudget.h"
 #include "data/CInterfaceBD.h"
 

@@ -5,8 +5,7 @@
 #include "document/CTavixDoc.h"
 
 #include "data/CMergeDataSource.h"
-#include "view/dialogs/merge/CDlgPropQueryRecords.h"
-#include "view/dialogs/merge/CDlgSearchRecord.h"
+#include "document/MergeDialogs.h"
 #include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CUserServices.h"
@@ -254,10 +253,8 @@ void CTavixDoc::OnSearchRecord()
 {
     if (!m_pMergeSource)
         return;
-    CDlgSearchRecord dialog(nullptr);
-    dialog.m_pSource = m_pMergeSource;
-    dialog.m_showRecordPosition = [this] { ShowRecordPosition(); };
-    dialog.DoModal();
+    if (CMergeDialogs* dialogs = MergeDialogs())
+        dialogs->SearchRecord(*m_pMergeSource, [this] { ShowRecordPosition(); });
 }
 
 void CTavixDoc::OnUpdateSearchRecord(CCmdUI* pCmdUI)
@@ -272,12 +269,12 @@ void CTavixDoc::OnFilterSort()
     CMergeDataSource& source = *m_pMergeSource;
     const int mode = source.m_nDisplayMode;
     const int record = mode == kValues ? source.m_nCurrent : 0;
-    CDlgPropQueryRecords sheet(IDS_QUERY_RECORDS_CAPTION, nullptr, 0);
-    sheet.m_pSource = m_pMergeSource;
-    if (sheet.DoModal() == IDCANCEL)
+    CMergeDialogs* dialogs = MergeDialogs();
+    CString clause;
+    if (!dialogs || !dialogs->ChooseRecordQuery(source, clause))
         return;
     // A refused clause was told by the source, which keeps its records.
-    source.Requery(sheet.m_strFilter + sheet.m_strSort);
+    source.Requery(clause);
     RestoreRecordDisplay(mode, record);
     if (mode == kValues && !IsRecordSelected(source, source.m_nCurrent))
         OnFirstRecord();

@@ -4,7 +4,7 @@
 #include "document/CTavixDoc.h"
 
 #include "data/CMergeDataSource.h"
-#include "view/dialogs/merge/CDlgFusion.h"
+#include "document/MergeDialogs.h"
 #include "document/CPage.h"
 #include "document/CPageViewLink.h"
 #include "document/CUserServices.h"
@@ -60,12 +60,13 @@ void CTavixDoc::OnMergeToNewDocument()
         ~Hide() { services.HideProgress(); }
     } hide{services};
 
-    CDlgFusion dialog;
-    dialog.showFitGroup = pCurrent->HoldsMergedTextFrame() ? 1 : 0;
-    dialog.options.copies = PartsOf(*pCurrent).count;
+    CMergeDialogs* dialogs = MergeDialogs();
+    MergeChoice choice;
+    choice.showFitGroup = pCurrent->HoldsMergedTextFrame() ? TRUE : FALSE;
+    choice.options.copies = PartsOf(*pCurrent).count;
     int columns = 1, rows = 1;
-    dialog.offerRectoVerso = GetPrintedPageCount() == 2 && pCurrent->GetPartCount(columns, rows) <= 1;
-    if (dialog.DoModal() != IDOK)
+    choice.offerRectoVerso = GetPrintedPageCount() == 2 && pCurrent->GetPartCount(columns, rows) <= 1;
+    if (!dialogs || !dialogs->ChooseMergeOptions(choice))
         return;
 
     CTavixDoc* pNew = services.NewDocumentWithPages(1);
@@ -77,9 +78,7 @@ void CTavixDoc::OnMergeToNewDocument()
     UpdateTitleModifiedMark(IsModified(), FALSE);
     pNew->SetTitle(MergedTitle(title));
 
-    MergeOptions options;
-    dialog.GetOptions(options);
-    MergeIntoDocument(pNew, options, dialog.rectoVerso);
+    MergeIntoDocument(pNew, choice.options, choice.rectoVerso);
     services.SetProgressPos(100);
     pNew->GoToPage(0);
     if (CPage* pFirst = pNew->GetPage(0))

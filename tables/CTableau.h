@@ -12,7 +12,7 @@
 #include <vector>
 
 class CCell;
-class CDlgTableauStyle;
+struct StyleGroups;
 class CTextStyle;
 class ZqMenu;
 
@@ -135,14 +135,14 @@ public:
     // justification (not the character set or the highlight colour).
     BOOL HasUniformStyle() override;
     // The two cells agree in every group the options choose.
-    BOOL CompareCellStyle(const CDlgTableauStyle& options, CCell* pA, CCell* pB);
+    BOOL CompareCellStyle(const StyleGroups& options, CCell* pA, CCell* pB);
     // The chosen groups of the cell into the record; the others keep its values.
-    void CopyCellStyle(const CDlgTableauStyle& options, CCell* pCell, CTextStyle& style);
+    void CopyCellStyle(const StyleGroups& options, CCell* pCell, CTextStyle& style);
     // Appends the table's records: per row the runs of equal cells (kind 1,
     // span (end << 8) | start, end 0xFF for the run reaching the row's end),
     // then a record per column (kind 0, from the last row) and one for the
     // last cell (kind 2).
-    void BuildStyleList(const CDlgTableauStyle& options, std::vector<std::unique_ptr<CTextStyle>>& list);
+    void BuildStyleList(const StyleGroups& options, std::vector<std::unique_ptr<CTextStyle>>& list);
 
     // -- Merging. --
     // The selected cells make one rectangular block that no other block

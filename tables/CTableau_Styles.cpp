@@ -3,7 +3,7 @@
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "text/styles/CTextStyle.h"
-#include "view/dialogs/text/CDlgTextStyle.h"
+#include "text/styles/StyleGroups.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ BOOL CTableau::HasUniformStyle()
     return TRUE;
 }
 
-BOOL CTableau::CompareCellStyle(const CDlgTableauStyle& o, CCell* pA, CCell* pB)
+BOOL CTableau::CompareCellStyle(const StyleGroups& o, CCell* pA, CCell* pB)
 {
     if (!pA || !pB)
         return FALSE;
@@ -77,7 +77,7 @@ BOOL CTableau::CompareCellStyle(const CDlgTableauStyle& o, CCell* pA, CCell* pB)
     return TRUE;
 }
 
-void CTableau::CopyCellStyle(const CDlgTableauStyle& o, CCell* pCell, CTextStyle& style)
+void CTableau::CopyCellStyle(const StyleGroups& o, CCell* pCell, CTextStyle& style)
 {
     if (!pCell)
         return;
@@ -116,7 +116,7 @@ void CTableau::CopyCellStyle(const CDlgTableauStyle& o, CCell* pCell, CTextStyle
         style.m_nInset = look.margin;
 }
 
-void CTableau::BuildStyleList(const CDlgTableauStyle& o, std::vector<std::unique_ptr<CTextStyle>>& list)
+void CTableau::BuildStyleList(const StyleGroups& o, std::vector<std::unique_ptr<CTextStyle>>& list)
 {
     if (m_nRows <= 0 || m_nCols <= 0 || m_ppGrid.empty())
         return;

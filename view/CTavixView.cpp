@@ -1,10 +1,13 @@
 #include "view/CTavixView.h"
 #include "view/tools/CDeformTool.h"
 
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
-#include "app/CTavixMDIChildWnd.h"
-#include "app/CWndRuler.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
+#include "view/CViewFrame.h"
+#include "platform/win/CFrameWnd.h"
+#include "view/CViewChildFrame.h"
+#include "view/CWndPageTabs.h"
+#include "view/CWndRuler.h"
 #include "widgets/ControlMessages.h"
 #include "drawing/DocUnits.h"
 #include "document/CPage.h"
@@ -108,7 +111,7 @@ CTavixView::CTavixView()
     m_mouseStates.Add(kMouseIdle);
     AllTools();
     MakeCommandGroups(*this);
-    if (CTavixApp* app = GetTavixApp()) {
+    if (CViewServices* app = ViewServices()) {
         app->AddView(this);
         SetDefaultStyles(*app);
     }
@@ -116,18 +119,18 @@ CTavixView::CTavixView()
 
 // The styles new objects start with: shapes and text frames first, graphic
 // text second; the second record of each pair starts as a copy of the first.
-void CTavixView::SetDefaultStyles(const CTavixApp& app)
+void CTavixView::SetDefaultStyles(CViewServices& app)
 {
-    const AppDefaults& d = app.m_defaults;
+    const AppDefaults& d = app.Defaults();
     CSettings& shapes = m_defaultStyles[0][0];
-    shapes.m_lineJoin = int(app.GetProfileInt("Defaults", "Joins", 0));
-    shapes.m_lineCap = int(app.GetProfileInt("Defaults", "Caps", 0));
+    shapes.m_lineJoin = int(app.WinApp().GetProfileInt("Defaults", "Joins", 0));
+    shapes.m_lineCap = int(app.WinApp().GetProfileInt("Defaults", "Caps", 0));
     shapes.m_fillColor = d.m_color;
     shapes.m_secondColor = d.m_bkColor;
     shapes.m_lineColor = d.m_borderColor;
     shapes.m_shadowColor = d.m_shColor;
-    shapes.m_fillKind = int(app.GetProfileInt("Defaults", "FillingMode", kFillSolid));
-    shapes.m_fillStyle = int(app.GetProfileInt("Defaults", "FillingId", 0));
+    shapes.m_fillKind = int(app.WinApp().GetProfileInt("Defaults", "FillingMode", kFillSolid));
+    shapes.m_fillStyle = int(app.WinApp().GetProfileInt("Defaults", "FillingId", 0));
     CSettings& text = m_defaultStyles[1][0];
     text.m_lineJoin = 1;
     text.m_fillColor = d.m_textColor;
@@ -153,7 +156,7 @@ CTavixView::~CTavixView()
 {
     delete m_pPlacingObject;
     m_commandGroups.clear(); // the object manager (CPropertyCommands) goes before the view leaves the application
-    if (CTavixApp* app = GetTavixApp())
+    if (CViewServices* app = ViewServices())
         app->RemoveView(this);
 }
 
@@ -436,13 +439,13 @@ void CTavixView::UpdateInPlaceItemRects() {}
 
 void CTavixView::PlaceInFrame()
 {
-    auto* frame = dynamic_cast<CTavixMDIChildWnd*>(GetParentFrame());
+    auto* frame = dynamic_cast<CViewChildFrame*>(GetParentFrame());
     QWidget* w = m_hWnd;
     QWidget* client = w ? w->parentWidget() : nullptr;
     if (!client)
         return;
     m_inResize = 1;
-    CMainFrame* main = GetTavixMainFrame();
+    CViewFrame* main = ViewFrame();
     if (main && main->IsFullScreen()) {
         MoveWindow(0, 0, client->width() + 1, client->height() + 1);
     } else {
@@ -558,20 +561,20 @@ void CTavixView::UpdateNow()
 
 CWndPageTabs* CTavixView::GetPageTabs() const
 {
-    auto* frame = dynamic_cast<CTavixMDIChildWnd*>(GetParentFrame());
-    return frame ? &frame->m_wndPageTabs : nullptr;
+    auto* frame = dynamic_cast<CViewChildFrame*>(GetParentFrame());
+    return frame ? &frame->PageTabs() : nullptr;
 }
 
 CWndRuler* CTavixView::GetHorzRuler() const
 {
-    auto* frame = dynamic_cast<CTavixMDIChildWnd*>(GetParentFrame());
-    return frame ? &frame->m_wndHorzRuler : nullptr;
+    auto* frame = dynamic_cast<CViewChildFrame*>(GetParentFrame());
+    return frame ? &frame->HorzRuler() : nullptr;
 }
 
 CWndRuler* CTavixView::GetVertRuler() const
 {
-    auto* frame = dynamic_cast<CTavixMDIChildWnd*>(GetParentFrame());
-    return frame ? &frame->m_wndVertRuler : nullptr;
+    auto* frame = dynamic_cast<CViewChildFrame*>(GetParentFrame());
+    return frame ? &frame->VertRuler() : nullptr;
 }
 
 CScrollBar* CTavixView::FrameScrollBar(bool bHorz) const
@@ -627,20 +630,20 @@ void CTavixView::ShowCursorPosition(int x, int y)
     DeviceToDocPoint(doc, x, y, m_zoom);
     const double X = doc.x - m_pCurrentPage->m_ptPosition.x + m_scrollOrigin.x;
     const double Y = doc.y - m_pCurrentPage->m_ptPosition.y + m_scrollOrigin.y;
-    CTavixApp* app = GetTavixApp();
-    CMainFrame* main = GetTavixMainFrame();
+    CViewServices* app = ViewServices();
+    CViewFrame* main = ViewFrame();
     if (!app || !main)
         return;
-    const double factor = app->m_unitTable.GetCurrentFactor();
+    const double factor = app->UnitTable().GetCurrentFactor();
     // The user's decimal separator, as the rulers show it.
     const CString text =
-        FormatUiNumbers(app->m_unitTable.GetCurrentPairFormat(), {X / 1000 * factor, Y / 1000 * factor});
-    main->StatusBar().SetPaneText(1, text);
+        FormatUiNumbers(app->UnitTable().GetCurrentPairFormat(), {X / 1000 * factor, Y / 1000 * factor});
+    main->SetPositionText(text);
 }
 
 void CTavixView::SetPromptText(UINT nID)
 {
-    if (CMainFrame* main = GetTavixMainFrame()) {
+    if (CViewFrame* main = ViewFrame()) {
         CString text;
         text.LoadString(nID);
         main->SetMessageText(text);

@@ -27,8 +27,8 @@ class CScrollBar;
 class CTask;
 class CTextDraw;
 class CTextRect;
-class CTavixApp;
 class CTavixDoc;
+class CViewServices;
 class CTmpGroup;
 class CViewCommands;
 class CViewTool;
@@ -390,7 +390,7 @@ protected:
     void OnKeyDownIdle(UINT nChar, UINT nRepCnt);
     void NudgeSelection(UINT nChar, UINT nRepCnt);
     void AskCreateTextBlock();
-    void SetDefaultStyles(const CTavixApp& app);
+    void SetDefaultStyles(CViewServices& app);
     // Hands a page-list task to the stack; the view shows the document's current page afterwards.
     void PushPageListTask(CTask* pTask);
 

@@ -2,8 +2,9 @@
 #include "view/CTavixView.h"
 
 #include "document/CAppState.h"
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
+#include "view/CViewFrame.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
 #include "drawing/DocUnits.h"
 #include "document/CGuideLine.h"
 #include "document/CPage.h"
@@ -104,8 +105,8 @@ void CTavixView::OnDraw(CDC* pDC)
     }
     CTmpGroup* selection = m_pCurrentPage->GetSelectionGroup();
     CDraw* single = selection->GetSingleMember();
-    CTavixApp* app = GetTavixApp();
-    const bool hiddenWhileEditing = state == kMouseEditingText && app && app->m_defaults.m_displayBB == 0 &&
+    CViewServices* app = ViewServices();
+    const bool hiddenWhileEditing = state == kMouseEditingText && app && app->Defaults().m_displayBB == 0 &&
                                     single && single->IsTextRect();
     if (selection->GetChildCount() != 0 && state != kStateReshaping && (state < 120 || state > 123) &&
         !hiddenWhileEditing) {

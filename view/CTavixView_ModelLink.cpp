@@ -3,8 +3,8 @@
 // route, as the model asks for them; the command groups answer some of them.
 #include "view/CTavixView.h"
 
-#include "app/CTavixApp.h"
-#include "app/CWndPageTabs.h"
+#include "view/CViewServices.h"
+#include "view/CWndPageTabs.h"
 #include "platform/win/CCmdUI.h"
 #include "view/commands/CAlignTargetCommands.h"
 #include "view/commands/CPropertyCommands.h"
@@ -42,10 +42,12 @@ void CTavixView::SetCurrentTextSettings(BOOL bold, BOOL italic, BOOL underline, 
 
 void CTavixView::RefreshTransformDialogs()
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (!app)
         return;
-    for (auto& dialog : app->m_transformDialogs) {
+    for (auto which : {CViewServices::kDlgRotation, CViewServices::kDlgSlant, CViewServices::kDlgReflection,
+                       CViewServices::kDlgScaling}) {
+        CDlgTransform* dialog = app->MadeTransformDialog(which);
         if (dialog && dialog->GetSafeHwnd() && dialog->IsWindowVisible())
             dialog->Refresh();
     }

@@ -3,8 +3,8 @@
 // Each change of the page list is one undoable task.
 #include "view/CTavixView.h"
 
-#include "app/CTavixApp.h"
-#include "app/CWndPageTabs.h"
+#include "view/CViewServices.h"
+#include "view/CWndPageTabs.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "undo/CPageListTasks.h"
@@ -26,8 +26,8 @@ namespace {
 // Free deformation ends before the page list changes under it.
 void EndDeformationFirst(CTavixView* pView)
 {
-    const CTavixApp* app = GetTavixApp();
-    if (app && app->m_mode == EditMode::FreeDeformation)
+    CViewServices* app = ViewServices();
+    if (app && app->Mode() == EditMode::FreeDeformation)
         pView->OnEndDeformation(32845);
 }
 

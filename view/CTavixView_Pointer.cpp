@@ -3,7 +3,8 @@
 // guide crossing or a page object's points.
 #include "view/CTavixView.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
 #include "drawing/DocUnits.h"
 #include "document/CGuideLine.h"
 #include "document/CPage.h"
@@ -117,8 +118,8 @@ void CTavixView::SnapToAlignmentTargets(POINT& point)
     CPoint at;
     DeviceToDocPoint(at, point.x, point.y, m_zoom);
     at += m_scrollOrigin;
-    const CTavixApp* app = GetTavixApp();
-    const int tolerance = DeviceToDoc(app ? app->m_defaults.m_deltaGuideLine : 20, m_zoom);
+    CViewServices* app = ViewServices();
+    const int tolerance = DeviceToDoc(app ? app->Defaults().m_deltaGuideLine : 20, m_zoom);
     bool snapX = false, snapY = false;
     if (m_alignTargets & 4) {
         for (POSITION pos = m_pCurrentPage->GetFirstVertGuidePosition(); pos && !snapX;) {

@@ -3,9 +3,9 @@
 #include "view/tools/CDeformTool.h"
 
 #include "document/CAppState.h"
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
-#include "app/CWndRuler.h"
+#include "view/CViewServices.h"
+#include "view/CViewFrame.h"
+#include "view/CWndRuler.h"
 #include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -37,8 +37,8 @@ int BarPosition(int origin, double step) { return step > 0 ? DivideRound(origin,
 
 void SetAppMode(EditMode mode)
 {
-    if (CTavixApp* app = GetTavixApp())
-        app->m_mode = mode;
+    if (CViewServices* app = ViewServices())
+        app->Mode() = mode;
 }
 
 // Zoom mode ends in the mode it was entered from; other modes stay.
@@ -140,7 +140,7 @@ void CTavixView::CenterAfterZoom(double oldZoom, BOOL bHorz, BOOL bVert)
 
 void CTavixView::ShowZoomInCombo()
 {
-    if (CMainFrame* main = GetTavixMainFrame())
+    if (CViewFrame* main = ViewFrame())
         main->ShowZoom(m_zoom);
 }
 

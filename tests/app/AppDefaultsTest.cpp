@@ -1,4 +1,4 @@
-#include "app/AppDefaults.h"
+#include "view/AppDefaults.h"
 #include "tests/app/AppFixture.h"
 
 #include <QDir>

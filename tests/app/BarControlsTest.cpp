@@ -2,7 +2,7 @@
 // the style bars' font and size combos and their font list, the drawing
 // bar's boxes, the swatches, the icon list box and the font combo's
 // type-ahead.
-#include "app/CColorsBar.h"
+#include "view/dialogs/color/CColorsBar.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "widgets/BarControls.h"

@@ -4,7 +4,7 @@
 // gives the old fill back, and the saved file keeps the red. With
 // PAVO_COLOR_SHOT set, the main window's picture is written there and the
 // colour window's beside it (run under xvfb-run to look at them).
-#include "app/CColorsBar.h"
+#include "view/dialogs/color/CColorsBar.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "view/dialogs/color/CDlgColor.h"

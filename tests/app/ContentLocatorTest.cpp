@@ -1,5 +1,5 @@
 #include "document/AppFolders.h"
-#include "app/ContentLocator.h"
+#include "view/ContentLocator.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/FileSystem.h"
 #include "tests/app/AppFixture.h"

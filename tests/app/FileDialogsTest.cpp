@@ -1,6 +1,6 @@
 // The open and save dialogs, the template browser and the application's
 // file commands, over a hidden main frame and a fake installation.
-#include "app/CDlgFileDialogSaveAs.h"
+#include "view/dialogs/CDlgFileDialogSaveAs.h"
 #include "app/CDlgModeles.h"
 #include "app/CDlgOpenPavonel.h"
 #include "app/CDlgWizard.h"

@@ -1,4 +1,4 @@
-#include "app/LaunchProgram.h"
+#include "view/commands/LaunchProgram.h"
 #include "platform/win/AfxMessageBox.h"
 #include "tests/common/TestUtil.h"
 

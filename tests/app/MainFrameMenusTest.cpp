@@ -1,10 +1,10 @@
 // The main frame's menus: the Object and Arrange menus, the object items of
 // the Edition and Insertion menus, the e-mail items; the data-source
 // prompts; the pointer position in the status bar.
-#include "app/CDlgSelectItem.h"
+#include "view/dialogs/CDlgSelectItem.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
-#include "app/DataSourcePrompts.h"
+#include "view/dialogs/DataSourcePrompts.h"
 #include "app/ToolBarResources.h"
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"

@@ -5,7 +5,7 @@
 #include "app/CProgressBar.h"
 #include "app/CTavixApp.h"
 #include "app/CTavixMDIChildWnd.h"
-#include "app/CWndRuler.h"
+#include "view/CWndRuler.h"
 #include "app/ToolBarResources.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"

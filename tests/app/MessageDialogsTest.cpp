@@ -1,8 +1,8 @@
 // The small modal dialogs, driven as a user would.
 #include "app/CAboutDlg.h"
-#include "app/CDlgAskName.h"
-#include "app/CDlgAskSizeBmp.h"
-#include "app/CMsgWithDontsee.h"
+#include "view/dialogs/CDlgAskName.h"
+#include "view/dialogs/CDlgAskSizeBmp.h"
+#include "view/dialogs/CMsgWithDontsee.h"
 #include "app/CTavixApp.h"
 #include "tests/app/AppDialogUtil.h"
 

@@ -1,5 +1,5 @@
 #include "app/CDlgPreferences.h"
-#include "app/SpellEngineError.h"
+#include "view/dialogs/spelling/SpellEngineError.h"
 #include "platform/gdi/DefaultPrinter.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CButton.h"

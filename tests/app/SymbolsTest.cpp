@@ -1,6 +1,6 @@
 // The symbols dialog as a user reaches it: the Insertion menu, the font
 // list, clicks and drags on the grid onto the page.
-#include "app/CDlgSymbols.h"
+#include "view/dialogs/symbols/CDlgSymbols.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"

@@ -1,7 +1,7 @@
 // The text-symbols dialog as a user reaches it: text being edited, the
 // Insertion menu's "Insérer un symbole", the grid's keys and clicks, the
 // insert button; and the magnified preview box.
-#include "app/CDlgTextSymbols.h"
+#include "view/dialogs/symbols/CDlgTextSymbols.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"

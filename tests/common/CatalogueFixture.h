@@ -1,7 +1,7 @@
 #pragma once
 // Catalogue files for tests: the one the build made, and small ones built
 // from the shipped schema with a few rows of the test's own.
-#include "app/ContentLocator.h"
+#include "view/ContentLocator.h"
 #include "tests/common/TestUtil.h"
 
 #include <QDir>

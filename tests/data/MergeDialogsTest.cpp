@@ -3,8 +3,8 @@
 // book's filter, driven through their controls on a thirty-person workbook
 // (text Nom, Prénom, Ville, a number Age, a Boolean Actif) and an SQLite
 // address book.
-#include "app/CDlgSchema1.h"
-#include "app/CDlgSelectItem.h"
+#include "view/dialogs/CDlgSchema1.h"
+#include "view/dialogs/CDlgSelectItem.h"
 #include "view/dialogs/merge/CChooseRecords.h"
 #include "view/dialogs/merge/CDlgFilterRecords.h"
 #include "view/dialogs/merge/CDlgFusion.h"

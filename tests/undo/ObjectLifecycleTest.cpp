@@ -1,6 +1,6 @@
 // Creation, deletion and replacement of page objects as undo steps, with
 // the ownership of the objects between page and task.
-#include "app/CColorsBar.h"
+#include "view/dialogs/color/CColorsBar.h"
 #include "drawing/CClone.h"
 #include "tests/undo/LifecycleFixture.h"
 #include "undo/CCreateObjectTask.h"

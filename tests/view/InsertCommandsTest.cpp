@@ -1,8 +1,8 @@
 // The insert commands: pictures from files and their fit to the page grid, tables and speech bubbles by two
 // clicks, merge fields and record indexes in the edited text frame, the enabled state of the Insertion and
 // mail-merge menus' commands.
-#include "app/CDlgAskSizeBmp.h"
-#include "app/CDlgSelectItem.h"
+#include "view/dialogs/CDlgAskSizeBmp.h"
+#include "view/dialogs/CDlgSelectItem.h"
 #include "app/CMainFrame.h"
 #include "data/CMergeDataSource.h"
 #include "graphictext/CTTField.h"

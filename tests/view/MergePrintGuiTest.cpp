@@ -7,7 +7,7 @@
 // With PAVO_E2E_SHOT set, each dialog, the main window and the PDF's first
 // page are written as pictures named after it (run under xvfb-run).
 #include "app/CMainFrame.h"
-#include "app/CDlgSchema1.h"
+#include "view/dialogs/CDlgSchema1.h"
 #include "app/CTavixApp.h"
 #include "platform/win/AfxMessageBox.h"
 #include "tests/app/AppDialogUtil.h"

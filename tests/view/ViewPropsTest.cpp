@@ -1,7 +1,7 @@
 // Properties of the selection: the size-and-position dialog and its
 // cancel, text wrap, the selection bar's style record, the reset of the
 // current styles, the object manager and the authoring key F9.
-#include "app/CColorsBar.h"
+#include "view/dialogs/color/CColorsBar.h"
 #include "drawing/CRectangle.h"
 #include "drawing/CTmpGroup.h"
 #include "platform/win/AfxMessageBox.h"

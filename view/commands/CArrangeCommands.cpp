@@ -1,7 +1,7 @@
 #include "view/commands/CArrangeCommands.h"
 
 #include "document/CAppState.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
@@ -73,8 +73,8 @@ BOOL CArrangeCommands::CanArrange(int count, BOOL bSelectMode) const
     if (!m_view.m_pCurrentPage || SelectedCount(m_view.m_pCurrentPage) < count)
         return FALSE;
     if (bSelectMode) {
-        const CTavixApp* app = GetTavixApp();
-        if (app && app->m_mode != EditMode::Selection)
+        CViewServices* app = ViewServices();
+        if (app && app->Mode() != EditMode::Selection)
             return FALSE;
     }
     // An object alone in its group (text written in a figure) moves with it.

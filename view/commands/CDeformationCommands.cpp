@@ -1,7 +1,7 @@
 #include "view/commands/CDeformationCommands.h"
 
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/CViewFrame.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
@@ -90,7 +90,7 @@ void CDeformationCommands::OnUpdateEndDeformation(CCmdUI* pCmdUI)
 
 void CDeformationCommands::OnPredefinedShapePalette()
 {
-    CMainFrame* frame = GetTavixMainFrame();
+    CViewFrame* frame = ViewFrame();
     if (!frame)
         return;
     CPoint at = m_view.m_ptLastDown + CPoint(100, 100);

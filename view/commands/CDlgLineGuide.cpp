@@ -2,7 +2,8 @@
 
 #include "platform/win/UiNumbers.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
 #include "drawing/DocUnits.h"
 #include "document/CGuideLine.h"
 #include "document/CPage.h"
@@ -66,8 +67,8 @@ CString ItemText(double value) { return FormatUiNumber("%-8.2f", value); }
 const CUnitTable& GuideUnits()
 {
     static const CUnitTable centimetres;
-    const CTavixApp* app = GetTavixApp();
-    return app ? app->m_unitTable : centimetres;
+    CViewServices* app = ViewServices();
+    return app ? app->UnitTable() : centimetres;
 }
 
 } // namespace

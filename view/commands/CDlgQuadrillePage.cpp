@@ -1,6 +1,7 @@
 #include "view/commands/CDlgQuadrillePage.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
 #include "drawing/DocUnits.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/UiNumbers.h"
@@ -65,9 +66,9 @@ END_MESSAGE_MAP()
 
 BOOL CDlgQuadrillePage::OnInitDialog()
 {
-    if (const CTavixApp* app = GetTavixApp()) {
-        m_strUnit = app->m_unitTable.GetCurrentUnitName();
-        m_dFactor = app->m_unitTable.GetCurrentFactor();
+    if (CViewServices* app = ViewServices()) {
+        m_strUnit = app->UnitTable().GetCurrentUnitName();
+        m_dFactor = app->UnitTable().GetCurrentFactor();
     }
     CDialog::OnInitDialog();
     // 1 cm to 30 cm for the steps, 0 to 30 cm for the origins, in the unit.

@@ -1,8 +1,9 @@
 #include "view/commands/CEditCommands.h"
 
 #include "document/CAppState.h"
-#include "app/CMsgWithDontsee.h"
-#include "app/CTavixApp.h"
+#include "view/dialogs/CMsgWithDontsee.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
 #include "document/CAppClipboard.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -451,7 +452,7 @@ void CEditCommands::OnEditPasteSpecial()
     if (dialog.DoModal() != IDOK || dialog.GetKind() <= 0 || !m_view.m_pCurrentPage)
         return;
     m_view.EndTextEditing();
-    m_view.EndCurrentEdits(GetTavixApp() ? GetTavixApp()->m_mode : EditMode::Selection, TRUE);
+    m_view.EndCurrentEdits(ViewServices() ? ViewServices()->Mode() : EditMode::Selection, TRUE);
     // Pasted at once, without placement, at a fixed point of the window.
     BOOL created = FALSE;
     try {
@@ -491,8 +492,8 @@ BOOL CEditCommands::UngroupTextsOfSelection()
         CMsgWithDontsee box(message, &m_view);
         if (box.DoModal() != IDOK)
             return FALSE;
-        if (CTavixApp* app = GetTavixApp())
-            app->m_defaults.m_warnTextToFigureView = box.m_nShowAgain;
+        if (CViewServices* app = ViewServices())
+            app->Defaults().m_warnTextToFigureView = box.m_nShowAgain;
         std::vector<CDraw*> saved;
         for (POSITION pos = group->GetFirstChildPosition(nullptr); pos;)
             saved.push_back(group->GetNextChild(&pos));

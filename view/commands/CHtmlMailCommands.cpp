@@ -1,6 +1,7 @@
 #include "view/commands/CHtmlMailCommands.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "platform/win/CWinApp.h"
 #include "view/dialogs/export/CDlgLargeurEcran.h"
 #include "data/export/HtmlPage.h"
 #include "view/dialogs/mail/CDlgSmtp.h"
@@ -42,14 +43,14 @@ void CHtmlMailCommands::OnPageHtmlOrMail(UINT nID)
 
 BOOL CHtmlMailCommands::AskWidth(BOOL bMail, int* pWidth, int* pFlags)
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     CDlgLargeurEcran dialog(&m_view);
     dialog.m_bMail = bMail;
-    dialog.m_nWidth = app ? int(app->GetProfileInt("Defaults", "eSize", 800)) : 800;
+    dialog.m_nWidth = app ? int(app->WinApp().GetProfileInt("Defaults", "eSize", 800)) : 800;
     if (dialog.DoModal() != IDOK)
         return FALSE;
     if (app)
-        app->WriteProfileInt("Defaults", "eSize", dialog.m_nWidth);
+        app->WinApp().WriteProfileInt("Defaults", "eSize", dialog.m_nWidth);
     *pWidth = dialog.m_nWidth;
     *pFlags = dialog.ExportFlags();
     return TRUE;
@@ -57,18 +58,18 @@ BOOL CHtmlMailCommands::AskWidth(BOOL bMail, int* pWidth, int* pFlags)
 
 void CHtmlMailCommands::ExportToFile()
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     CString filter;
     filter.LoadString(IDS_HTML_FILTER);
     CFileDialog dialog(FALSE, "html", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST, filter,
                        &m_view);
     if (app)
-        dialog.m_ofn.lpstrInitialDir = app->m_strDocFolder;
+        dialog.m_ofn.lpstrInitialDir = app->DocFolder();
     if (dialog.DoModal() != IDOK)
         return;
     const CString path = dialog.GetPathName();
     if (app)
-        app->m_strDocFolder = GetFolderOfPath(path);
+        app->DocFolder() = GetFolderOfPath(path);
     int width = 800, flags = 0;
     if (!AskWidth(FALSE, &width, &flags))
         return;

@@ -1,10 +1,12 @@
 #include "view/commands/CInsertCommands.h"
 
-#include "app/CDlgAskSizeBmp.h"
-#include "app/CDlgSelectItem.h"
-#include "app/CTavixApp.h"
-#include "app/ContentLocator.h"
-#include "app/LaunchProgram.h"
+#include "view/dialogs/CDlgAskSizeBmp.h"
+#include "view/dialogs/CDlgSelectItem.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
+#include "platform/afx/CArray.h"
+#include "view/ContentLocator.h"
+#include "view/commands/LaunchProgram.h"
 #include "data/CMergeDataSource.h"
 #include "document/AppFolders.h"
 #include "document/CAppState.h"
@@ -105,8 +107,8 @@ void ReportUnreadablePicture() { AfxMessageBox(IDS_IMPORT_UNKNOWN, MB_OK | MB_IC
 
 void CInsertCommands::OnUpdateVodeviseManager(CCmdUI* pCmdUI)
 {
-    const CTavixApp* app = GetTavixApp();
-    pCmdUI->Enable(!app || app->m_mode != EditMode::FreeDeformation);
+    CViewServices* app = ViewServices();
+    pCmdUI->Enable(!app || app->Mode() != EditMode::FreeDeformation);
 }
 
 void CInsertCommands::OnVodeviseManager()
@@ -123,7 +125,7 @@ void CInsertCommands::OnUpdateInsertPicture(CCmdUI* pCmdUI) { pCmdUI->Enable(m_v
 
 void CInsertCommands::OnInsertPicture()
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (!app || !m_view.m_pCurrentPage)
         return;
     CString path, name;
@@ -131,7 +133,7 @@ void CInsertCommands::OnInsertPicture()
         return;
     if (!m_view.NothingSelected())
         m_view.InvalidateDocRect(m_view.m_pCurrentPage->GetSelectionRect(), FALSE, 0);
-    const CStringArray& files = app->m_chosenPictureFiles;
+    const CStringArray& files = app->ChosenPictureFiles();
     if (files.GetSize() == 1) {
         const CString file = files[0];
         InsertPictureFile(file, file.Right(3), 0);
@@ -184,8 +186,8 @@ void CInsertCommands::InsertPictureFile(const CString& path, const CString& ext,
             picture->ResetToImageSize(0, 0, cellPixels.cx, cellPixels.cy, fileDpi);
         }
     }
-    const CTavixApp* app = GetTavixApp();
-    const int resMax = app ? app->m_defaults.m_resMax : kInsertDefaultDpi;
+    CViewServices* app = ViewServices();
+    const int resMax = app ? app->Defaults().m_resMax : kInsertDefaultDpi;
     const int effective = picture->ComputeDPI(FALSE);
     if (reduce && resMax > 0 && effective > resMax)
         picture->m_dib.Scale(double(resMax) / effective, TRUE);
@@ -233,19 +235,19 @@ void CInsertCommands::OnInsertOleObject() { AfxMessageBox(IDS_OLE_INSERT_UNAVAIL
 void CInsertCommands::OnInsertTable()
 {
     m_view.EndCurrentEdits(AppEditMode(), TRUE);
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     CDlgTableau dialog(&m_view);
     if (app) {
-        dialog.m_nRows = app->m_defaults.m_nbRows;
-        dialog.m_nColumns = app->m_defaults.m_nbCols;
-        dialog.m_nSpacing = app->m_defaults.m_cellSpacing;
+        dialog.m_nRows = app->Defaults().m_nbRows;
+        dialog.m_nColumns = app->Defaults().m_nbCols;
+        dialog.m_nSpacing = app->Defaults().m_cellSpacing;
     }
     if (dialog.DoModal() != IDOK)
         return;
     if (app) {
-        app->m_defaults.m_nbRows = dialog.m_nRows;
-        app->m_defaults.m_nbCols = dialog.m_nColumns;
-        app->m_defaults.m_cellSpacing = dialog.m_nSpacing;
+        app->Defaults().m_nbRows = dialog.m_nRows;
+        app->Defaults().m_nbCols = dialog.m_nColumns;
+        app->Defaults().m_cellSpacing = dialog.m_nSpacing;
     }
     m_view.Tool<CTwoClickTool>().BeginTableInsertion(
         new CTableau(dialog.m_nRows, dialog.m_nColumns, dialog.m_nSpacing));
@@ -460,10 +462,10 @@ bool WriteOutlineFile(const QString& path, const std::string& bytes)
 
 void CInsertCommands::OnExportOutline()
 {
-    const CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     CPage* page = m_view.m_pCurrentPage;
     CDraw* single = m_view.GetSingleSelection();
-    if (!app || !app->m_content.m_advancedMode || !page || !single || !(single->IsLine() || single->IsFigure()))
+    if (!app || !app->Content().m_advancedMode || !page || !single || !(single->IsLine() || single->IsFigure()))
         return;
     const CString name = PaperOutlineFileName(page->m_strPaperPicture);
     CComplexDraw* shape = CComplexDraw::AsComplex(single);

@@ -3,7 +3,8 @@
 #include "view/commands/CInsertCommands.h"
 
 #include "document/CAppState.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "platform/win/CWinApp.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CancellableWork.h"
 #include "platform/win/CWaitCursor.h"

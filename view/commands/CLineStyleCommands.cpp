@@ -1,7 +1,8 @@
 #include "view/commands/CLineStyleCommands.h"
 
 #include "document/CAppState.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "platform/win/CWinApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CComplexDraw.h"
@@ -63,8 +64,8 @@ void CLineStyleCommands::SetJoinOrCap(int value, int group)
         Attribute(m_view.m_defaultStyles[1][0], group) = value;
     } else {
         Attribute(m_view.m_defaultStyles[0][0], group) = value;
-        if (CTavixApp* app = GetTavixApp())
-            app->WriteProfileInt("Defaults", group == kGroupJoin ? "Joins" : "Caps", value);
+        if (CViewServices* app = ViewServices())
+            app->WinApp().WriteProfileInt("Defaults", group == kGroupJoin ? "Joins" : "Caps", value);
     }
     if (m_view.NothingSelected())
         return;

@@ -1,6 +1,6 @@
 #include "view/commands/CObjectZoomCommands.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "document/CPage.h"
 #include "drawing/CDraw.h"
 #include "drawing/CTmpGroup.h"
@@ -58,7 +58,7 @@ void CObjectZoomCommands::ZoomToObjects(CRect r)
     m_view.ZoomToRect(r, TRUE);
     m_view.PopMouseState();
     m_view.m_zoomMode = 2;
-    if (CTavixApp* app = GetTavixApp())
-        app->m_mode = m_view.m_prevMode;
+    if (CViewServices* app = ViewServices())
+        app->Mode() = m_view.m_prevMode;
     // The caret and a free deformation follow the new zoom with their tools.
 }

@@ -1,6 +1,6 @@
 #include "view/commands/CPageBackgroundCommands.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "data/CInterfaceBD.h"
 #include "data/CPaperInfo.h"
 #include "document/CPage.h"
@@ -78,11 +78,11 @@ void CPageBackgroundCommands::OnUpdateOpenBackground(CCmdUI* pCmdUI)
 
 void CPageBackgroundCommands::OnOpenBackground()
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     CTavixDoc* pDoc = m_view.GetTavixDocument();
     if (!app || !pDoc || !m_view.m_pCurrentPage)
         return;
-    m_view.EndCurrentEdits(app->m_mode, TRUE);
+    m_view.EndCurrentEdits(app->Mode(), TRUE);
     CString path, name;
     if (!app->DoPictureFileDialog(path, name, IDS_IMPORT_TITLE, IDS_PICTURE_FILTER, &m_view, CString(), FALSE))
         return;
@@ -105,17 +105,17 @@ void CPageBackgroundCommands::OnUpdatePaperInfo(CCmdUI* pCmdUI)
 // Silent when the catalogue does not know the paper.
 void CPageBackgroundCommands::OnPaperInfo()
 {
-    const CTavixApp* app = GetTavixApp();
-    if (!app || !app->m_pCatalogue || !m_view.m_pCurrentPage)
+    CViewServices* app = ViewServices();
+    if (!app || !app->Catalogue() || !m_view.m_pCurrentPage)
         return;
     CPaperInfo info;
     m_view.m_pCurrentPage->GetPaperSummary(info);
     int product = -1;
     CString description, motif;
     if (info.m_strReference.IsEmpty() ||
-        app->m_pCatalogue->GetPrintClass(info.m_strReference, description, motif, product) != CInterfaceBD::kFound)
+        app->Catalogue()->GetPrintClass(info.m_strReference, description, motif, product) != CInterfaceBD::kFound)
         return;
-    CDlgPaperInfo dlg(app->m_pCatalogue);
+    CDlgPaperInfo dlg(app->Catalogue());
     dlg.m_nProductId = product;
     dlg.DoModal();
 }

@@ -1,7 +1,8 @@
 #include "view/commands/CPageCommands.h"
 
 #include "document/CAppState.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/ContentLocator.h"
 #include "data/CPaperInfo.h"
 #include "document/AppFolders.h"
 #include "document/CGuideLine.h"
@@ -170,7 +171,7 @@ void CPageCommands::OnUnlockObjectAt()
 // is fetched from the paper service named in the settings.
 void CPageCommands::OnDownloadPaperPicture()
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (!app || !m_view.m_pCurrentPage)
         return;
     CPaperInfo info;
@@ -178,7 +179,7 @@ void CPageCommands::OnDownloadPaperPicture()
     CString path;
     if (!FindPaperPath(GetAppDataFolder(FALSE) + "qvsPapiers.tmp", info.m_strPicture, path))
         return;
-    const CString folder = app->m_content.PaperPictureBase() + "PAPER/";
+    const CString folder = app->Content().PaperPictureBase() + "PAPER/";
     const PaperService service = PaperServiceSetting();
     CString title;
     title.LoadString(IDS_BETTER_PAPER_PICTURE);

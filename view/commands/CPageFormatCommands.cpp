@@ -1,7 +1,7 @@
 #include "view/commands/CPageFormatCommands.h"
 
 #include "document/CAppState.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "document/CPage.h"
 #include "document/CPaperSizeTable.h"
 #include "document/CTavixDoc.h"
@@ -103,7 +103,7 @@ void CPageFormatCommands::OnGridSettings()
     if (result != IDOK)
         return;
     CGridItem g = dlg.m_grid;
-    if (CTavixApp* app = GetTavixApp())
+    if (CViewServices* app = ViewServices())
         app->SaveUserGrid(g);
     pDoc->m_taskStack.AddTask(new CChangeGridTask(
         pDoc, g.m_stepX, g.m_stepY, g.m_labelWidth, g.m_labelHeight, g.m_originX, g.m_originY,

@@ -1,6 +1,8 @@
 #include "view/commands/CParagraphCommands.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
+#include "platform/win/CWinApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
@@ -95,8 +97,8 @@ void ParagraphValues(const CParAttr& par, int values[9])
 
 bool InSelectionMode()
 {
-    const CTavixApp* app = GetTavixApp();
-    return !app || app->m_mode == EditMode::Selection;
+    CViewServices* app = ViewServices();
+    return !app || app->Mode() == EditMode::Selection;
 }
 
 // A line feed, or "\n" still typed, in a text to find or its replacement stands for a paragraph end: the frame
@@ -174,10 +176,10 @@ BOOL TabStripRect(const CRect& text, const CRect& window, CRect& strip, int& cla
 
 void RememberLink(const CString& link)
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (!app)
         return;
-    CProfileStore& profile = app->Profile();
+    CProfileStore& profile = app->WinApp().Profile();
     std::vector<CString> links{link};
     for (int n = 0; n < kMaxRecentLinks; ++n) {
         CString key;
@@ -409,14 +411,14 @@ void CParagraphCommands::ApplyParagraphAttributes(const int measures[6], int ali
 {
     CTextRect* frame = SelectedFrame();
     CTavixDoc* doc = m_view.GetTavixDocument();
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (!frame || !doc)
         return;
     if (bReplace && app) {
-        const int batch = app->m_nBatchUpdate;
-        app->m_nBatchUpdate = 1;
+        const int batch = app->BatchUpdate();
+        app->BatchUpdate() = 1;
         doc->m_taskStack.UndoAndDiscardLast();
-        app->m_nBatchUpdate = batch;
+        app->BatchUpdate() = batch;
     }
     if (CPage* page = m_view.GetCurrentPage())
         m_view.InvalidateDocRect(page->GetSelectionRect(), FALSE, 1);
@@ -549,30 +551,30 @@ void CParagraphCommands::OnTypeTextHere()
 
 void CParagraphCommands::OnShowSpecialChars()
 {
-    if (CTavixApp* app = GetTavixApp()) {
-        app->m_defaults.m_showSpecialChar = !app->m_defaults.m_showSpecialChar;
+    if (CViewServices* app = ViewServices()) {
+        app->Defaults().m_showSpecialChar = !app->Defaults().m_showSpecialChar;
         m_view.OnViewRefresh(ID_VIEW_REFRESH);
     }
 }
 
 void CParagraphCommands::OnUpdateShowSpecialChars(CCmdUI* pCmdUI)
 {
-    const CTavixApp* app = GetTavixApp();
-    pCmdUI->SetCheck(app && app->m_defaults.m_showSpecialChar ? 1 : 0);
+    CViewServices* app = ViewServices();
+    pCmdUI->SetCheck(app && app->Defaults().m_showSpecialChar ? 1 : 0);
 }
 
 void CParagraphCommands::OnDisplayBB()
 {
-    if (CTavixApp* app = GetTavixApp()) {
-        app->m_defaults.m_displayBB = !app->m_defaults.m_displayBB;
+    if (CViewServices* app = ViewServices()) {
+        app->Defaults().m_displayBB = !app->Defaults().m_displayBB;
         m_view.OnViewRefresh(ID_VIEW_REFRESH);
     }
 }
 
 void CParagraphCommands::OnUpdateDisplayBB(CCmdUI* pCmdUI)
 {
-    const CTavixApp* app = GetTavixApp();
-    pCmdUI->SetCheck(app && app->m_defaults.m_displayBB ? 1 : 0);
+    CViewServices* app = ViewServices();
+    pCmdUI->SetCheck(app && app->Defaults().m_displayBB ? 1 : 0);
 }
 
 // --- Insertions -------------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "view/commands/CPictureCommands.h"
 
-#include "app/CTavixApp.h"
-#include "app/CWndPageTabs.h"
+#include "view/CViewServices.h"
+#include "view/CWndPageTabs.h"
 #include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -291,7 +291,7 @@ CDraw* CPictureCommands::ChangeTarget() const
 void CPictureCommands::OnChangePicture()
 {
     CTavixDoc* doc = m_view.GetTavixDocument();
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (doc && app && SingleTextPicture()) {
         m_view.EndCurrentEdits(AppEditMode(), TRUE);
         CString path, name;
@@ -365,7 +365,7 @@ void CPictureCommands::ReplaceSelectedText(CDraw* pOld, CDraw* pNew)
 void CPictureCommands::OnTextToPictureMask()
 {
     CTavixDoc* doc = m_view.GetTavixDocument();
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (!doc || !app || !SingleTextBlock())
         return;
     m_view.EndCurrentEdits(AppEditMode(), TRUE);
@@ -621,7 +621,7 @@ void CPictureCommands::OnLinkPicture()
     if (linked == 0 && !OriginalFileIsThere(dib)) {
         if (AfxMessageBox(IDS_ASK_FIND_ORIGINAL, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
-        CTavixApp* app = GetTavixApp();
+        CViewServices* app = ViewServices();
         // Starts where the file was while that folder is still there.
         CString path = QFileInfo(dib.m_strFileName.ToQString()).dir().exists() ? dib.m_strFileName : CString(), name;
         if (!app || !app->DoPictureFileDialog(path, name, IDS_IMPORT_TITLE, IDS_PICTURE_FILTER, &m_view, CString(), FALSE))

@@ -5,9 +5,11 @@
 #include "pictures/CTvxBmp.h"
 
 #include "document/CAppState.h"
-#include "app/CColorsBar.h"
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
+#include "view/dialogs/color/CColorsBar.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
+#include "view/ContentLocator.h"
+#include "view/CViewFrame.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CComplexDraw.h"
@@ -308,10 +310,10 @@ void CPropertyCommands::OnInitialProportion()
 
 void CPropertyCommands::OnResetValues()
 {
-    const CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (!app)
         return;
-    const AppDefaults& d = app->m_defaults;
+    const AppDefaults& d = app->Defaults();
     CSettings shapes;
     shapes.m_fillColor = d.m_color;
     shapes.m_secondColor = d.m_bkColor;
@@ -394,8 +396,8 @@ void CPropertyCommands::UpdateObjectManager()
 
 void CPropertyCommands::OnHyperlinkKey()
 {
-    const CTavixApp* app = GetTavixApp();
-    if (!app || !app->m_content.m_advancedMode || m_view.NothingSelected()) {
+    CViewServices* app = ViewServices();
+    if (!app || !app->Content().m_advancedMode || m_view.NothingSelected()) {
         OnObjectManager();
         return;
     }
@@ -548,8 +550,8 @@ void CPropertyCommands::OnInputLangChange()
     if (m_view.m_inputLangMode == 0)
         return;
     m_view.m_inputLangMode = 2;
-    const CMainFrame* frame = GetTavixMainFrame();
-    const CTavixApp* app = GetTavixApp();
+    const CViewFrame* frame = ViewFrame();
+    CViewServices* app = ViewServices();
     const FontList::Entry* font = frame ? frame->GetStyleBarFontName() : nullptr;
     if (!font || !app)
         return;
@@ -575,9 +577,9 @@ void CPropertyCommands::UpdateContextBars()
     CTmpGroup* group = m_view.CurrentSelection();
     if (!group)
         return;
-    CTavixApp* app = GetTavixApp();
-    const EditMode mode = app ? app->m_mode : EditMode::Selection;
-    const CMainFrame* frame = app ? app->m_pMainFrame : nullptr;
+    CViewServices* app = ViewServices();
+    const EditMode mode = app ? app->Mode() : EditMode::Selection;
+    const CViewFrame* frame = app ? app->MainFrame() : nullptr;
     if (!(frame && frame->IsFullScreen()) && (mode == EditMode::Selection || mode == EditMode::TextBlock || mode == EditMode::GraphicText))
         group->UpdateStyleBar();
 

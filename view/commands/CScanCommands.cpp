@@ -1,7 +1,7 @@
 #include "view/commands/CScanCommands.h"
 
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/CViewFrame.h"
 #include "pictures/CDIB.h"
 #include "pictures/CForeBmp.h"
 #include "platform/imaging/LeadScan.h"
@@ -22,14 +22,14 @@ END_MESSAGE_MAP()
 // Asked once a main window: probing SANE's backends is slow, and menus update often.
 void CScanCommands::OnUpdateTwain(CCmdUI* pCmdUI)
 {
-    CMainFrame* main = GetTavixMainFrame();
+    CViewFrame* main = ViewFrame();
     if (!main) {
         pCmdUI->Enable(L_IsScanAvailable());
         return;
     }
-    if (main->m_nScannerState == 2)
-        main->m_nScannerState = L_IsScanAvailable() ? 1 : 0;
-    pCmdUI->Enable(main->m_nScannerState == 1);
+    if (main->ScannerState() == 2)
+        main->ScannerState() = L_IsScanAvailable() ? 1 : 0;
+    pCmdUI->Enable(main->ScannerState() == 1);
 }
 
 void CScanCommands::OnTwainSelectSource() { CDIB::SelectTwainSource(m_view.m_hWnd); }

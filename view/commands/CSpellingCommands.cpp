@@ -1,6 +1,6 @@
 #include "view/commands/CSpellingCommands.h"
 
-#include "app/SpellEngineError.h"
+#include "view/dialogs/spelling/SpellEngineError.h"
 #include "document/AppFolders.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"

@@ -1,7 +1,8 @@
 #include "view/commands/CTextCommands.h"
 
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/FontList.h"
+#include "view/CViewFrame.h"
 #include "widgets/CNumComboBox.h"
 #include "document/CPage.h"
 #include "graphictext/CTTChar.h"
@@ -76,8 +77,8 @@ namespace {
 
 bool InFreeDeformation()
 {
-    const CTavixApp* app = GetTavixApp();
-    return app && app->m_mode == EditMode::FreeDeformation;
+    CViewServices* app = ViewServices();
+    return app && app->Mode() == EditMode::FreeDeformation;
 }
 
 // Graphic text: a text object that is not a text frame.
@@ -139,11 +140,11 @@ CTTBlock* VerticalCandidate(const std::vector<CDraw*>& members)
 
 CFontCaract CTextCommands::CurrentFace() const
 {
-    const CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     const int index = m_view.m_curTextAttrs.font;
-    if (!app || !app->m_fontList.IsValidIndex(index))
+    if (!app || !app->Fonts().IsValidIndex(index))
         return CFontCaract();
-    const FontList::Entry& entry = app->m_fontList.GetAt(index);
+    const FontList::Entry& entry = app->Fonts().GetAt(index);
     return CFontCaract(entry.face, entry.charSet);
 }
 
@@ -335,8 +336,8 @@ void CTextCommands::OnUpdateUnderline(CCmdUI* pCmdUI) { UpdateWeight(pCmdUI, 2);
 
 void CTextCommands::OnFontComboChange()
 {
-    const CMainFrame* frame = GetTavixMainFrame();
-    const CTavixApp* app = GetTavixApp();
+    const CViewFrame* frame = ViewFrame();
+    CViewServices* app = ViewServices();
     if (InFreeDeformation() || !frame || !app)
         return;
     const FontList::Entry* font = frame->GetStyleBarFontName();
@@ -355,7 +356,7 @@ void CTextCommands::OnFontComboChange()
 
 void CTextCommands::OnSizeComboChange()
 {
-    const CMainFrame* frame = GetTavixMainFrame();
+    const CViewFrame* frame = ViewFrame();
     m_view.m_curTextAttrs.size = frame ? frame->GetStyleBarFontSize(TRUE) : 10;
     ApplySize();
 }
@@ -381,7 +382,7 @@ void CTextCommands::OnStyleBarValueChanged(LPARAM control)
     if (!box || !box->IsKindOf(RUNTIME_CLASS(CNumComboBox)) || box->GetDlgCtrlID() != int(ID_SIZE_COMBO))
         return;
     m_view.TakeFocus();
-    const CMainFrame* frame = GetTavixMainFrame();
+    const CViewFrame* frame = ViewFrame();
     m_view.m_curTextAttrs.size = frame ? frame->GetStyleBarFontSize(FALSE) : 10;
     ApplySize();
 }
@@ -412,7 +413,7 @@ void CTextCommands::CommitSizeBox()
     m_view.TakeFocus();
     CTmpGroup* group = m_view.CurrentSelection();
     CTavixDoc* doc = m_view.GetTavixDocument();
-    const CMainFrame* frame = GetTavixMainFrame();
+    const CViewFrame* frame = ViewFrame();
     const int size = frame ? frame->GetStyleBarFontSize(FALSE) : 10;
     TextAttributes& t = m_view.m_curTextAttrs;
     const std::vector<CDraw*> members = SelectionMembers(group);
@@ -446,7 +447,7 @@ void CTextCommands::SyncTextAttributes(CDraw* pText)
 {
     if (!pText)
         return;
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     TextAttributes& t = m_view.m_curTextAttrs;
     CTextRect* frame = AsTextFrame(pText);
     if (!frame && pText->GetTableKind() != 0) {
@@ -496,13 +497,13 @@ void CTextCommands::SyncTextAttributes(CDraw* pText)
 
 void CTextCommands::ShowTextFontInStyleBars()
 {
-    CMainFrame* frame = GetTavixMainFrame();
-    const CTavixApp* app = GetTavixApp();
+    CViewFrame* frame = ViewFrame();
+    CViewServices* app = ViewServices();
     if (!frame || !app)
         return;
     const TextAttributes& attrs = m_view.m_curTextAttrs;
-    if (app->m_fontList.IsValidIndex(attrs.font)) {
-        const FontList::Entry& font = app->m_fontList.GetAt(attrs.font);
+    if (app->Fonts().IsValidIndex(attrs.font)) {
+        const FontList::Entry& font = app->Fonts().GetAt(attrs.font);
         frame->SelectFontInStyleBars(font.face, font.charSet);
     }
     if (attrs.size > 0)
@@ -531,7 +532,7 @@ void CTextCommands::GetCurrentTextAttributes(CString& face, BYTE& charSet, doubl
 {
     face.Empty();
     charSet = 0;
-    if (const CMainFrame* frame = GetTavixMainFrame())
+    if (const CViewFrame* frame = ViewFrame())
         if (const FontList::Entry* font = frame->GetStyleBarFontName()) {
             face = font->face;
             charSet = font->charSet;
@@ -551,7 +552,7 @@ void CTextCommands::SetCurrentTextSettings(BOOL bold, BOOL italic, BOOL underlin
     t.defaultItalic = italic;
     t.defaultUnderline = underline;
     t.defaultSize = size;
-    if (const CTavixApp* app = GetTavixApp()) {
+    if (CViewServices* app = ViewServices()) {
         const int index = app->FindFont(font.m_strFace, font.m_nCharSet);
         if (index >= 0)
             t.defaultFont = index;
@@ -673,7 +674,7 @@ void CTextCommands::ApplyHorizontalAlignment(int alignment)
             targets.push_back(group->GetNextChild(&pos));
     }
     if (doc && !targets.empty()) {
-        const BOOL bAll = GetTavixApp() && GetTavixApp()->m_mode == EditMode::Selection;
+        const BOOL bAll = ViewServices() && ViewServices()->Mode() == EditMode::Selection;
         auto multi = std::make_unique<CMultiTask>(doc);
         try {
             // One repaint for the lot, as the step's undo and redo have.

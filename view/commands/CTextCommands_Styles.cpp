@@ -2,7 +2,7 @@
 // selection's look as a new style.
 #include "view/commands/CTextCommands.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
@@ -113,23 +113,23 @@ void AddStyleExtrusion(CMultiTask& multi, CTavixDoc* doc, CDraw* object, const C
 // cleared on every way out.
 class StyleBatchUpdate {
 public:
-    explicit StyleBatchUpdate(CTavixApp* app) : m_app(app)
+    explicit StyleBatchUpdate(CViewServices* app) : m_app(app)
     {
         if (m_app) {
-            m_previous = m_app->m_nBatchUpdate;
-            m_app->m_nBatchUpdate = 1;
+            m_previous = m_app->BatchUpdate();
+            m_app->BatchUpdate() = 1;
         }
     }
     ~StyleBatchUpdate()
     {
         if (m_app)
-            m_app->m_nBatchUpdate = m_previous;
+            m_app->BatchUpdate() = m_previous;
     }
     StyleBatchUpdate(const StyleBatchUpdate&) = delete;
     StyleBatchUpdate& operator=(const StyleBatchUpdate&) = delete;
 
 private:
-    CTavixApp* m_app;
+    CViewServices* m_app;
     int m_previous = 0;
 };
 
@@ -233,20 +233,20 @@ void CTextCommands::ApplyCellStyle(CMultiTask& tasks, CTavixDoc* doc, CTextRect*
 
 BOOL CTextCommands::ApplyStyle(int nIndex, int nKind)
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     CTavixDoc* doc = m_view.GetTavixDocument();
     CTmpGroup* group = m_view.CurrentSelection();
     CPage* page = m_view.GetCurrentPage();
     if (!app || !doc || !group || !page || nKind < 0 || nKind > 3 || nIndex < 0)
         return FALSE;
-    if (nKind == 3 ? size_t(nIndex) >= app->m_tableStyles.size()
-                   : size_t(nIndex) >= app->m_textStyles[size_t(nKind)].size())
+    if (nKind == 3 ? size_t(nIndex) >= app->TableStyles().size()
+                   : size_t(nIndex) >= app->TextStyles()[size_t(nKind)].size())
         return FALSE;
     std::vector<CDraw*> members = SelectionMembers(group);
 
     if (nKind == 3) {
         // A table style needs its table record and at least one cell record.
-        const std::vector<CTextStyle*>& style = *app->m_tableStyles[size_t(nIndex)];
+        const std::vector<CTextStyle*>& style = *app->TableStyles()[size_t(nIndex)];
         if (style.size() < 2 || IsRowRecord(style[1]) || IsColumnRecord(style[1]))
             return FALSE;
     }
@@ -258,7 +258,7 @@ BOOL CTextCommands::ApplyStyle(int nIndex, int nKind)
     auto multi = std::make_unique<CMultiTask>(doc);
 
     if (nKind == 3) {
-        const std::vector<CTextStyle*>& style = *app->m_tableStyles[size_t(nIndex)];
+        const std::vector<CTextStyle*>& style = *app->TableStyles()[size_t(nIndex)];
         const CTextStyle& head = *style.front();
         if (head.m_extrusion.type != -2) {
             multi->AddAndDo(head.m_extrusion.type == -1 ? new CExtrusionTask(doc, -1)
@@ -290,7 +290,7 @@ BOOL CTextCommands::ApplyStyle(int nIndex, int nKind)
             AddStyleBands(*multi, doc, table, style, i, false);
         }
     } else {
-        const CTextStyle& style = *app->m_textStyles[size_t(nKind)][size_t(nIndex)];
+        const CTextStyle& style = *app->TextStyles()[size_t(nKind)][size_t(nIndex)];
         const int styleMask = StyleTextMask(style);
         for (CDraw* object : members) {
             if (nKind == 0) {
@@ -379,8 +379,8 @@ int CTextCommands::SaveStyleKind()
     if (!object || m_view.NothingSelected())
         return -1;
     if (AsTextFrame(object) && object->GetTableKind() == 0) {
-        const CTavixApp* app = GetTavixApp();
-        const bool editing = (app && app->m_mode == EditMode::TextBlock) ||
+        CViewServices* app = ViewServices();
+        const bool editing = (app && app->Mode() == EditMode::TextBlock) ||
                              (m_view.HasMouseState() && m_view.GetMouseState() == CTavixView::kMouseEditingText);
         return editing ? 2 : 1;
     }
@@ -479,7 +479,7 @@ void CTextCommands::FillSavedStyle(CTextStyle& style, const CDlgTextStyle& dialo
 
 void CTextCommands::OnSaveCurrentStyle()
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     CDraw* object = m_view.GetSingleSelection();
     const int kind = SaveStyleKind();
     if (!app || !object || kind < 0)

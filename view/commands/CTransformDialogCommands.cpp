@@ -1,6 +1,6 @@
 #include "view/commands/CTransformDialogCommands.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
@@ -25,42 +25,42 @@ END_MESSAGE_MAP()
 
 namespace {
 
-CDlgTransform* Dialog(CTavixApp::TransformDialog which)
+CDlgTransform* Dialog(CViewServices::TransformDialog which)
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     return app ? app->GetTransformDialog(which) : nullptr;
 }
 
 // Opening changes nothing in the document: only an apply marks it modified.
-void ShowDialog(CTavixApp::TransformDialog which)
+void ShowDialog(CViewServices::TransformDialog which)
 {
     if (CDlgTransform* dialog = Dialog(which))
         dialog->ShowForSelection();
 }
 
-void CheckWhileOpen(CCmdUI* pCmdUI, CTavixApp::TransformDialog which)
+void CheckWhileOpen(CCmdUI* pCmdUI, CViewServices::TransformDialog which)
 {
-    CTavixApp* app = GetTavixApp();
-    const CDlgTransform* dialog = app ? app->m_transformDialogs[size_t(which)].get() : nullptr;
+    CViewServices* app = ViewServices();
+    const CDlgTransform* dialog = app ? app->MadeTransformDialog(which) : nullptr;
     pCmdUI->SetCheck(dialog && dialog->GetSafeHwnd() ? 1 : 0);
 }
 
 } // namespace
 
-void CTransformDialogCommands::OnRotationDialog() { ShowDialog(CTavixApp::kDlgRotation); }
-void CTransformDialogCommands::OnSlantDialog() { ShowDialog(CTavixApp::kDlgSlant); }
-void CTransformDialogCommands::OnScalingDialog() { ShowDialog(CTavixApp::kDlgScaling); }
-void CTransformDialogCommands::OnMirrorDialog() { ShowDialog(CTavixApp::kDlgReflection); }
+void CTransformDialogCommands::OnRotationDialog() { ShowDialog(CViewServices::kDlgRotation); }
+void CTransformDialogCommands::OnSlantDialog() { ShowDialog(CViewServices::kDlgSlant); }
+void CTransformDialogCommands::OnScalingDialog() { ShowDialog(CViewServices::kDlgScaling); }
+void CTransformDialogCommands::OnMirrorDialog() { ShowDialog(CViewServices::kDlgReflection); }
 
 void CTransformDialogCommands::OnUpdateRotationDialog(CCmdUI* pCmdUI)
 {
-    CheckWhileOpen(pCmdUI, CTavixApp::kDlgRotation);
+    CheckWhileOpen(pCmdUI, CViewServices::kDlgRotation);
 }
-void CTransformDialogCommands::OnUpdateSlantDialog(CCmdUI* pCmdUI) { CheckWhileOpen(pCmdUI, CTavixApp::kDlgSlant); }
-void CTransformDialogCommands::OnUpdateScalingDialog(CCmdUI* pCmdUI) { CheckWhileOpen(pCmdUI, CTavixApp::kDlgScaling); }
+void CTransformDialogCommands::OnUpdateSlantDialog(CCmdUI* pCmdUI) { CheckWhileOpen(pCmdUI, CViewServices::kDlgSlant); }
+void CTransformDialogCommands::OnUpdateScalingDialog(CCmdUI* pCmdUI) { CheckWhileOpen(pCmdUI, CViewServices::kDlgScaling); }
 void CTransformDialogCommands::OnUpdateMirrorDialog(CCmdUI* pCmdUI)
 {
-    CheckWhileOpen(pCmdUI, CTavixApp::kDlgReflection);
+    CheckWhileOpen(pCmdUI, CViewServices::kDlgReflection);
 }
 
 void CTransformDialogCommands::OnRemoveTransforms()

@@ -10,7 +10,8 @@
 #include "view/CTavixView.h"
 #include "view/dialogs/CDlgProperty.h"
 #include "view/dialogs/CDlgZorder.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
 #include "drawing/CTmpGroup.h"
 #include "drawing/CTransformator.h"
 #include "drawing/CComplexDraw.h"
@@ -205,8 +206,8 @@ namespace {
 
 double UnitFactor()
 {
-    const CTavixApp* app = GetTavixApp();
-    return app ? app->m_unitTable.GetCurrentFactor() : 0.01;
+    CViewServices* app = ViewServices();
+    return app ? app->UnitTable().GetCurrentFactor() : 0.01;
 }
 
 // Two arrows joined (kept) or apart (free).

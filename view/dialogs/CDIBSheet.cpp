@@ -1,6 +1,6 @@
 #include "view/dialogs/CDIBSheet.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "platform/afx/Utf8Text.h"
 #include "widgets/ControlMessages.h"
 #include "document/CTavixDoc.h"
@@ -226,7 +226,7 @@ BOOL RenderEffectPreview(const CTvxBmp& picture, const SEffet& effect, int width
 
 void CDIBSheet::CloneSelection()
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     CTavixView* view = app ? app->GetActiveTavixView() : nullptr;
     CDraw* selected = view ? view->GetSingleSelection() : nullptr;
     if (CDraw* copy = selected ? selected->Clone() : nullptr)
@@ -238,7 +238,7 @@ void CDIBSheet::OnApply()
     if (!m_pCurrentPage)
         return;
     m_pCurrentPage->FillEffect(m_effect);
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     CTavixView* view = app ? app->GetActiveTavixView() : nullptr;
     CDraw* selected = view ? view->GetSingleSelection() : nullptr;
     CTavixDoc* doc = view ? view->GetTavixDocument() : nullptr;
@@ -253,7 +253,7 @@ void CDIBSheet::OnApply()
 
 void CDIBSheet::OnUndoApplied()
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     CTavixDoc* doc = app ? app->GetActiveDocument() : nullptr;
     if (m_nApplied == 0 || !doc)
         return;

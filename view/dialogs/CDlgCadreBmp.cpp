@@ -1,6 +1,6 @@
 #include "view/dialogs/CDlgCadreBmp.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "platform/afx/Utf8Text.h"
 #include "widgets/ControlMessages.h"
 #include "document/CTavixDoc.h"
@@ -269,7 +269,7 @@ void CDlgCadreBmp::OnBrowse()
     BOOL chosen = FALSE;
     if (m_choosePicture) {
         chosen = m_choosePicture(path);
-    } else if (CTavixApp* app = GetTavixApp()) {
+    } else if (CViewServices* app = ViewServices()) {
         CString name;
         chosen = app->DoPictureFileDialog(path, name, IDS_IMPORT_TITLE, IDS_PICTURE_FILTER, this, CString(), FALSE);
     }

@@ -1,6 +1,7 @@
 #include "view/dialogs/CDlgCharSettings.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/FontList.h"
 #include "platform/afx/Utf8Text.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CWindowDC.h"
@@ -144,10 +145,10 @@ bool CDlgCharSettings::ReadFont(LOGFONT& lf) const
         lf.lfItalic = BYTE((style & kStyleItalic) != 0);
     }
     lf.lfUnderline = BYTE(IsDlgButtonChecked(IDC_UNDERLINE) != 0);
-    if (const CTavixApp* app = GetTavixApp()) {
+    if (CViewServices* app = ViewServices()) {
         const int face = m_faces.GetCurSel();
-        if (app->m_fontList.IsValidIndex(face)) {
-            const FontList::Entry& entry = app->m_fontList.GetAt(face);
+        if (app->Fonts().IsValidIndex(face)) {
+            const FontList::Entry& entry = app->Fonts().GetAt(face);
             std::memset(lf.lfFaceName, 0, sizeof(lf.lfFaceName));
             std::strncpy(lf.lfFaceName, entry.face.GetString(), sizeof(lf.lfFaceName) - 1);
             lf.lfCharSet = entry.charSet;
@@ -160,9 +161,9 @@ BOOL CDlgCharSettings::OnInitDialog()
 {
     CDialog::OnInitDialog(); // DoDataExchange fills the boxes; the lists come next
     m_sample.SubclassDlgItem(IDC_SAMPLE, this);
-    if (const CTavixApp* app = GetTavixApp())
-        for (int i = 0; i < app->m_fontList.GetSize(); ++i)
-            m_faces.AddString(app->m_fontList.GetAt(i).face);
+    if (CViewServices* app = ViewServices())
+        for (int i = 0; i < app->Fonts().GetSize(); ++i)
+            m_faces.AddString(app->Fonts().GetAt(i).face);
     // A face the list does not hold stays unless another is chosen.
     m_faces.SetCurSel(m_faces.FindStringExact(-1, m_lf.lfFaceName));
     for (const char* name : kCharStyleNames)

@@ -1,6 +1,8 @@
 #include "view/dialogs/CDlgGrid.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
+#include "data/CGridItemArray.h"
 #include "data/GridMath.h"
 #include "platform/afx/Utf8Text.h"
 #include "data/CInterfaceBD.h"
@@ -20,8 +22,8 @@ constexpr unsigned char kHiddenName = 0xFF; // built-in grids whose name is not 
 
 CGridItemArray* AppGrids()
 {
-    CTavixApp* pApp = GetTavixApp();
-    return pApp ? &pApp->m_gridItems : nullptr;
+    CViewServices* pApp = ViewServices();
+    return pApp ? &pApp->GridItems() : nullptr;
 }
 
 bool IsUserGrid(int id) { return id >= 1000 || id == -1; }
@@ -216,11 +218,11 @@ BOOL CDlgGrid::OnInitDialog()
 {
     m_list.SubclassDlgItem(IDC_GRIDS, this);
     CDialog::OnInitDialog();
-    const CTavixApp* pApp = GetTavixApp();
-    m_dFactor = pApp ? pApp->m_unitTable.GetCurrentFactor() : 0.001;
+    CViewServices* pApp = ViewServices();
+    m_dFactor = pApp ? pApp->UnitTable().GetCurrentFactor() : 0.001;
     CString frame;
     GetDlgItemText(IDC_PARAMETERS, frame);
-    SetDlgItemText(IDC_PARAMETERS, frame + " (" + (pApp ? pApp->m_unitTable.GetCurrentUnitName() : CString()) + ") ");
+    SetDlgItemText(IDC_PARAMETERS, frame + " (" + (pApp ? pApp->UnitTable().GetCurrentUnitName() : CString()) + ") ");
     for (int i = 0; i < 6; ++i) {
         m_edits[i].SubclassDlgItem(kEditIds[i], this);
         m_spins[i].SubclassDlgItem(kSpinIds[i], this);
@@ -384,7 +386,7 @@ void CDlgGrid::OnCentre()
 
 void CDlgGrid::OnDeleteGrid()
 {
-    CTavixApp* pApp = GetTavixApp();
+    CViewServices* pApp = ViewServices();
     const int sel = m_list.GetCurSel();
     if (!pApp || sel < 0)
         return;
@@ -439,10 +441,10 @@ void CDlgGrid::OnByReference()
     CDlgRef references(this);
     references.m_nPageWidth = m_grid.m_sheetWidth;
     references.m_nPageHeight = m_grid.m_sheetHeight;
-    const CTavixApp* pApp = GetTavixApp();
+    CViewServices* pApp = ViewServices();
     int gridIdQVS = -1, gridId = -1;
-    if (references.DoModal() != IDOK || references.m_nProductId < 1 || !pApp || !pApp->m_pCatalogue ||
-        pApp->m_pCatalogue->GetProductGridIds(references.m_nProductId, gridIdQVS, gridId) != CInterfaceBD::kFound)
+    if (references.DoModal() != IDOK || references.m_nProductId < 1 || !pApp || !pApp->Catalogue() ||
+        pApp->Catalogue()->GetProductGridIds(references.m_nProductId, gridIdQVS, gridId) != CInterfaceBD::kFound)
         return;
     // A grid this sheet's list does not hold leaves the dialog as it was.
     for (int i = 0; i < m_list.GetCount(); ++i)

@@ -1,6 +1,7 @@
 #include "view/dialogs/CDlgHabit.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
 #include "platform/afx/Utf8Text.h"
 #include "platform/win/CDataExchange.h"
 #include "platform/win/CDialogTemplate.h"
@@ -53,8 +54,8 @@ END_MESSAGE_MAP()
 
 CDlgHabit::CDlgHabit(CWnd* pParent) : CDialog(IDD_TEXT_WRAP, pParent)
 {
-    if (CTavixApp* app = GetTavixApp())
-        m_dFactor = app->m_unitTable.GetCurrentFactor();
+    if (CViewServices* app = ViewServices())
+        m_dFactor = app->UnitTable().GetCurrentFactor();
 }
 
 void CDlgHabit::SetValues(const TextWrap& wrap, BOOL bInsideAllowed)
@@ -93,8 +94,8 @@ BOOL CDlgHabit::OnInitDialog()
         m_nWrapMode = 0;
     CDialog::OnInitDialog();
     CString unit("mm");
-    if (CTavixApp* app = GetTavixApp())
-        unit = app->m_unitTable.GetCurrentUnitName();
+    if (CViewServices* app = ViewServices())
+        unit = app->UnitTable().GetCurrentUnitName();
     SetDlgItemText(IDC_UNIT, unit);
     m_editDistance.SubclassDlgItem(IDC_DISTANCE, this);
     m_spinDistance.SubclassDlgItem(IDC_SPIN_DISTANCE, this);

@@ -1,6 +1,7 @@
 #include "view/dialogs/CDlgImagesLiees.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/ContentLocator.h"
 #include "platform/afx/Utf8Text.h"
 #include "widgets/CBitmapCtrl.h"
 #include "document/CPage.h"
@@ -333,7 +334,7 @@ void CDlgImagesLiees::OnFind()
 {
     int selected = -1;
     CTvxBmp* picture = Selected(&selected);
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (!picture || !app)
         return;
     const CString oldPath = picture->m_dib.m_strFileName;

@@ -2,7 +2,8 @@
 
 #include "platform/afx/Utf8Text.h"
 #include "drawing/HtmlText.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "platform/win/CWinApp.h"
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/DialogIds.h"
@@ -30,13 +31,13 @@ const bool registeredInternalName = CDialogTemplate::Register(IDD_INTERNAL_NAME,
 std::vector<CString> CDlgInternalName::RecentLinks()
 {
     std::vector<CString> links;
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (!app)
         return links;
     for (int n = 0; n < kMaxRecentLinks; ++n) {
         CString key;
         key.Format("link%d", n);
-        const CString link = app->Profile().GetProfileString("Recent Link List", key);
+        const CString link = app->WinApp().Profile().GetProfileString("Recent Link List", key);
         if (link.IsEmpty())
             break;
         links.push_back(link);

@@ -1,6 +1,7 @@
 #include "view/dialogs/CDlgPageSetup.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
 #include "drawing/DocUnits.h"
 #include "platform/afx/Utf8Text.h"
 #include "document/CPage.h"
@@ -33,16 +34,16 @@ constexpr UINT kPaperNames[] = {51408, 51389, 51390, 51391, 51392, 51393, 51400,
 
 const CPaperSizeTable& PaperTable()
 {
-    if (const CTavixApp* pApp = GetTavixApp())
-        return pApp->m_paperSizes;
+    if (CViewServices* pApp = ViewServices())
+        return pApp->PaperSizes();
     static const CPaperSizeTable table;
     return table;
 }
 
 double UnitFactor()
 {
-    const CTavixApp* pApp = GetTavixApp();
-    return pApp ? pApp->m_unitTable.GetCurrentFactor() : 0.001;
+    CViewServices* pApp = ViewServices();
+    return pApp ? pApp->UnitTable().GetCurrentFactor() : 0.001;
 }
 
 void AddSetupField(CDialogTemplate& t, QGridLayout* grid, int row, const char* label, int field)
@@ -134,8 +135,8 @@ BOOL CDlgPageSetup::OnInitDialog()
     m_paper.SubclassDlgItem(IDC_PAPER, this);
     CDialog::OnInitDialog();
     CString unit;
-    if (const CTavixApp* pApp = GetTavixApp())
-        unit = pApp->m_unitTable.GetCurrentUnitName();
+    if (CViewServices* pApp = ViewServices())
+        unit = pApp->UnitTable().GetCurrentUnitName();
     for (int i = 0; i < 6; ++i) {
         SetDlgItemText(kUnitIds[i], unit);
         m_edits[i].SubclassDlgItem(kSetupEditIds[i], this);

@@ -1,6 +1,7 @@
 #include "view/dialogs/CDlgProperty.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
 #include "platform/afx/Utf8Text.h"
 #include "widgets/ControlMessages.h"
 #include "document/CPage.h"
@@ -167,9 +168,9 @@ void CDlgProperty::AddTask(CTask* pTask)
 BOOL CDlgProperty::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (CTavixApp* app = GetTavixApp()) {
-        m_dFactor = app->m_unitTable.GetCurrentFactor();
-        m_strUnit = app->m_unitTable.GetCurrentUnitName();
+    if (CViewServices* app = ViewServices()) {
+        m_dFactor = app->UnitTable().GetCurrentFactor();
+        m_strUnit = app->UnitTable().GetCurrentUnitName();
     }
     m_tab.SubclassDlgItem(IDC_TAB, this);
     CString position, size;

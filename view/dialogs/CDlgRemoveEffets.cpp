@@ -1,6 +1,6 @@
 #include "view/dialogs/CDlgRemoveEffets.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "pictures/CTvxBmp.h"
 #include "pictures/SEffet.h"
 #include "platform/win/CDataExchange.h"
@@ -43,7 +43,7 @@ void CDlgRemoveEffets::DoDataExchange(CDataExchange* pDX) { DDX_Control(pDX, IDC
 BOOL CDlgRemoveEffets::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     CTavixView* view = app ? app->GetActiveTavixView() : nullptr;
     auto* picture = dynamic_cast<CTvxBmp*>(view ? view->GetSingleSelection() : nullptr);
     if (picture) {

@@ -1,6 +1,7 @@
 #include "view/dialogs/CDlgReplication.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
 #include "platform/afx/Utf8Text.h"
 #include "document/CPage.h"
 #include "platform/win/CDataExchange.h"
@@ -76,9 +77,9 @@ BOOL CDlgReplication::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CString unit("mm");
-    if (CTavixApp* app = GetTavixApp()) {
-        m_dFactor = app->m_unitTable.GetCurrentFactor();
-        unit = app->m_unitTable.GetCurrentUnitName();
+    if (CViewServices* app = ViewServices()) {
+        m_dFactor = app->UnitTable().GetCurrentFactor();
+        unit = app->UnitTable().GetCurrentUnitName();
     }
     const struct {
         CEditFloat& field;

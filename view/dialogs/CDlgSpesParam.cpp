@@ -1,6 +1,7 @@
 #include "view/dialogs/CDlgSpesParam.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
 #include "platform/afx/Utf8Text.h"
 #include "platform/win/CDataExchange.h"
 #include "platform/win/CDialogTemplate.h"
@@ -127,8 +128,8 @@ double SpesAsinDegrees(double ratio) { return std::asin(std::clamp(ratio, -1.0, 
 
 double CDlgSpesParam::UnitFactor()
 {
-    if (CTavixApp* app = GetTavixApp())
-        return app->m_unitTable.GetCurrentFactor();
+    if (CViewServices* app = ViewServices())
+        return app->UnitTable().GetCurrentFactor();
     return 0.01; // millimetres
 }
 
@@ -155,8 +156,8 @@ void CDlgSpesParam::SetUpRadius(CEditFloat& edit, CSpinCtrlFloat& spin, int edit
     spin.SetStep(100 * f);
     edit.SetValue(radius / 1000 * f);
     if (CWnd* unit = GetDlgItem(IDC_UNIT))
-        if (CTavixApp* app = GetTavixApp())
-            unit->SetWindowText(app->m_unitTable.GetCurrentUnitName());
+        if (CViewServices* app = ViewServices())
+            unit->SetWindowText(app->UnitTable().GetCurrentUnitName());
 }
 
 bool CDlgSpesParam::ReadTyped(std::initializer_list<int> edits)
@@ -563,8 +564,8 @@ BOOL CDlgSpesParamCercle::CreateFor(const std::vector<POINT>& handles)
         spin.SetBuddy(&edit);
         spin.SetRange(lo * f, hi * f);
         spin.SetStep(100 * f);
-        if (CTavixApp* app = GetTavixApp())
-            SetDlgItemText(unitId, app->m_unitTable.GetCurrentUnitName());
+        if (CViewServices* app = ViewServices())
+            SetDlgItemText(unitId, app->UnitTable().GetCurrentUnitName());
     };
     setUpLength(m_editX, m_spinX, IDC_X, IDC_X_SPIN, IDC_X_UNIT, -21000, 42000);
     setUpLength(m_editY, m_spinY, IDC_Y, IDC_Y_SPIN, IDC_Y_UNIT, -29700, 59400);

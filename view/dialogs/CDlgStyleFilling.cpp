@@ -1,6 +1,6 @@
 #include "view/dialogs/CDlgStyleFilling.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "platform/afx/Utf8Text.h"
 #include "view/dialogs/color/CCtrlCouleur.h"
 #include "widgets/ControlMessages.h"
@@ -589,7 +589,7 @@ void CDlgFillingTexture::OnBrowse()
     BOOL chosen = FALSE;
     if (m_pOwner->m_choosePicture) {
         chosen = m_pOwner->m_choosePicture(path);
-    } else if (CTavixApp* app = GetTavixApp()) {
+    } else if (CViewServices* app = ViewServices()) {
         CString name;
         chosen = app->DoPictureFileDialog(path, name, IDS_IMPORT_TITLE, IDS_PICTURE_FILTER, this, CString(), FALSE);
     }

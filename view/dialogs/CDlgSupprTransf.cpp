@@ -1,6 +1,8 @@
 #include "view/dialogs/CDlgSupprTransf.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
+#include "view/ContentLocator.h"
 #include "platform/afx/Utf8Text.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -144,9 +146,9 @@ void CDlgSupprTransf::FillList()
         return;
     list->ResetContent();
     m_moves.clear();
-    CTavixApp* app = GetTavixApp();
-    const double f = app ? app->m_unitTable.GetCurrentFactor() : 0.01;
-    const CString unit = app ? app->m_unitTable.GetCurrentUnitName() : CString("mm");
+    CViewServices* app = ViewServices();
+    const double f = app ? app->UnitTable().GetCurrentFactor() : 0.01;
+    const CString unit = app ? app->UnitTable().GetCurrentUnitName() : CString("mm");
     POSITION pos;
     m_pObject->GetFirstTransformPosition(pos);
     while (pos) {

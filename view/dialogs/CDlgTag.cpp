@@ -1,6 +1,10 @@
 #include "view/dialogs/CDlgTag.h"
 
-#include "app/CTavixApp.h"
+#include "platform/win/CWndWidget.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
+#include "widgets/CUnitTable.h"
+#include "widgets/FontList.h"
 #include "platform/afx/Utf8Text.h"
 #include "widgets/ControlMessages.h"
 #include "view/dialogs/CDlgSpesParam.h"
@@ -161,14 +165,14 @@ const bool registeredTagParameters = CDialogTemplate::Register(IDD_MODIFY_TAG, [
 // The application's normal mode: not full screen, no address-book manager running.
 bool TagNormalMode()
 {
-    CTavixApp* app = GetTavixApp();
-    return !app || app->m_nViewSuspended == 0;
+    CViewServices* app = ViewServices();
+    return !app || app->ViewSuspended() == 0;
 }
 
 bool TagFullScreenMode()
 {
-    CTavixApp* app = GetTavixApp();
-    return app && app->m_nViewSuspended == 1;
+    CViewServices* app = ViewServices();
+    return app && app->ViewSuspended() == 1;
 }
 
 void TagCopyFace(STagStyle& record, const CString& face, BYTE charSet)
@@ -180,8 +184,8 @@ void TagCopyFace(STagStyle& record, const CString& face, BYTE charSet)
 
 double TagUnitFactor()
 {
-    if (CTavixApp* app = GetTavixApp())
-        return app->m_unitTable.GetCurrentFactor();
+    if (CViewServices* app = ViewServices())
+        return app->UnitTable().GetCurrentFactor();
     return 0.01; // millimetres
 }
 
@@ -499,10 +503,10 @@ BOOL CDlgModifyTag::OnInitDialog()
     const double f = TagUnitFactor();
 
     m_fonts.SubclassDlgItem(IDC_FONT, this);
-    if (CTavixApp* app = GetTavixApp()) {
+    if (CViewServices* app = ViewServices()) {
         const BYTE charSet = CharsetFromLangId(GetKeyboardLanguageId());
-        for (int i = 0; i < app->m_fontList.GetSize(); ++i) {
-            const FontList::Entry& entry = app->m_fontList.GetAt(i);
+        for (int i = 0; i < app->Fonts().GetSize(); ++i) {
+            const FontList::Entry& entry = app->Fonts().GetAt(i);
             if (entry.charSet != charSet)
                 continue;
             const int item = m_fonts.AddFont(&entry);
@@ -554,8 +558,8 @@ BOOL CDlgModifyTag::OnInitDialog()
     m_spinRadius.SetRange(500 * f, 21000 * f);
     m_spinRadius.SetStep(100 * f);
     m_editRadius.SetValue(m_record.radius / 1000.0 * f);
-    if (CTavixApp* app = GetTavixApp())
-        SetDlgItemText(CDlgSpesParam::IDC_UNIT, app->m_unitTable.GetCurrentUnitName());
+    if (CViewServices* app = ViewServices())
+        SetDlgItemText(CDlgSpesParam::IDC_UNIT, app->UnitTable().GetCurrentUnitName());
     EnableCircle();
 
     m_preview.SubclassDlgItem(IDC_PICTURE, this);

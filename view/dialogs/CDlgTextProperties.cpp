@@ -1,6 +1,7 @@
 #include "view/dialogs/CDlgTextProperties.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
 #include "platform/afx/Utf8Text.h"
 #include "drawing/DocUnits.h"
 #include "platform/win/CDataExchange.h"
@@ -58,8 +59,8 @@ END_MESSAGE_MAP()
 
 CDlgTextProperties::CDlgTextProperties(CTavixView* pView) : CDialog(IDD_TEXT_PROPERTIES, pView), m_pView(pView)
 {
-    if (CTavixApp* app = GetTavixApp())
-        m_dFactor = app->m_unitTable.GetCurrentFactor();
+    if (CViewServices* app = ViewServices())
+        m_dFactor = app->UnitTable().GetCurrentFactor();
 }
 
 void CDlgTextProperties::SetValues(int paragraph, int character, int line, int tab, BOOL bReduced)
@@ -110,8 +111,8 @@ BOOL CDlgTextProperties::OnInitDialog()
         m_spinParagraph.SetValue(m_paragraph);
         m_spinParagraph.SetStep(0.1);
         CString unit("mm");
-        if (CTavixApp* app = GetTavixApp())
-            unit = app->m_unitTable.GetCurrentUnitName();
+        if (CViewServices* app = ViewServices())
+            unit = app->UnitTable().GetCurrentUnitName();
         SetDlgItemText(IDC_PARAGRAPH_UNIT, unit);
         SetDlgItemText(IDC_TAB_UNIT, unit);
     }

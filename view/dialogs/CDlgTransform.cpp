@@ -1,6 +1,7 @@
 #include "view/dialogs/CDlgTransform.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
 #include "widgets/ControlMessages.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -106,9 +107,9 @@ BOOL CDlgTransform::OnInitDialog()
         group->m_hWnd->layout()->addWidget(m_pCopies->m_hWnd);
     m_dOffsetH = m_dOffsetV = 0.0;
     m_nCopies = 0;
-    CTavixApp* app = GetTavixApp();
-    m_dUnitFactor = app ? app->m_unitTable.GetCurrentFactor() : 0.01;
-    const CString unit = app ? app->m_unitTable.GetCurrentUnitName() : CString("mm");
+    CViewServices* app = ViewServices();
+    m_dUnitFactor = app ? app->UnitTable().GetCurrentFactor() : 0.01;
+    const CString unit = app ? app->UnitTable().GetCurrentUnitName() : CString("mm");
     m_pCopies->SetDlgItemText(CDlgTransformCopies::IDC_UNIT_H, unit);
     m_pCopies->SetDlgItemText(CDlgTransformCopies::IDC_UNIT_V, unit);
     m_hidePanel.SubclassDlgItem(IDC_HIDE_PANEL, this);

@@ -1,6 +1,7 @@
 #include "view/dialogs/CDlgTransparence.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "platform/win/CWinApp.h"
 #include "platform/afx/Utf8Text.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"

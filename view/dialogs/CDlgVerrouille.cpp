@@ -1,6 +1,6 @@
 #include "view/dialogs/CDlgVerrouille.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "document/CAppState.h"
 #include "platform/afx/Utf8Text.h"
 #include "document/CPage.h"

@@ -1,8 +1,9 @@
 // CTavixView: key down, key up and characters.
 #include "view/CTavixView.h"
 
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
+#include "view/CViewFrame.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
@@ -164,7 +165,7 @@ bool TypeInGraphicText(CTavixDoc* doc, CTextDraw& text, UINT ch, UINT nRepCnt)
     if (!doc || !block || block->GetChildCount() == 0)
         return false;
     const BOOL shift = KeyDown(VK_SHIFT), ctrl = KeyDown(VK_CONTROL);
-    const CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     for (UINT i = 0; i < std::max(nRepCnt, 1u); ++i) {
         CTask* task = nullptr;
         if (ch == kDeleteAfter || ch == 8) {
@@ -198,9 +199,9 @@ bool TypeInGraphicText(CTavixDoc* doc, CTextDraw& text, UINT ch, UINT nRepCnt)
 // A command through the frame's route, as its menu item sends it.
 void RunCommand(UINT nID)
 {
-    CTavixApp* app = GetTavixApp();
-    if (app && app->m_pMainFrame)
-        app->m_pMainFrame->SendMessage(WM_COMMAND, nID, 0);
+    CViewServices* app = ViewServices();
+    if (app && app->MainFrame())
+        app->MainFrame()->SendCommand(nID);
 }
 // The cell a caret key leaves an edited cell for, at the text's edge: the
 // previous, next, upper or lower cell, the table's first (Home) or last
@@ -273,9 +274,9 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             AfxMessageBox(kLinkedFrameEmpty, MB_OK | MB_ICONSTOP);
             return;
         }
-        const CTavixApp* app = GetTavixApp();
+        CViewServices* app = ViewServices();
         if (nChar == VK_ESCAPE) {
-            if (app && (app->m_mode == EditMode::TextBlock || app->m_mode == EditMode::GraphicText)) {
+            if (app && (app->Mode() == EditMode::TextBlock || app->Mode() == EditMode::GraphicText)) {
                 // Editing ends; the text stays selected.
                 if (m_hWnd)
                     KillTimer(kTimerCaret);
@@ -326,12 +327,12 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     for (CViewTool* tool : AllTools())
         if (tool->OnKeyDown(nChar, nRepCnt))
             return;
-    CTavixApp* app = GetTavixApp();
-    if (!app || app->m_mode != EditMode::Selection || !m_pCurrentPage) {
+    CViewServices* app = ViewServices();
+    if (!app || app->Mode() != EditMode::Selection || !m_pCurrentPage) {
         Default();
         return;
     }
-    CMainFrame* main = app->m_pMainFrame;
+    CViewFrame* main = app->MainFrame();
     if (main && main->IsFullScreen()) {
         if (nChar == VK_ESCAPE)
             main->OnFullScreen();
@@ -370,11 +371,11 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CTavixView::NudgeSelection(UINT nChar, UINT nRepCnt)
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     CTavixDoc* doc = GetTavixDocument();
     if (!app || !doc)
         return;
-    const int step = (KeyDown(VK_SHIFT) ? app->m_defaults.m_bigNudge : app->m_defaults.m_smallNudge) * int(nRepCnt);
+    const int step = (KeyDown(VK_SHIFT) ? app->Defaults().m_bigNudge : app->Defaults().m_smallNudge) * int(nRepCnt);
     const int dx = nChar == VK_LEFT ? -step : nChar == VK_RIGHT ? step : 0;
     const int dy = nChar == VK_UP ? -step : nChar == VK_DOWN ? step : 0;
     doc->m_taskStack.AddTask(new CMoveObjectTask(doc, m_pCurrentPage->GetSelectionGroup(), dx, dy));
@@ -454,12 +455,12 @@ void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
         FollowTextCaret(text, TRUE, nullptr);
         return;
     }
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     // The mode's tools: the drawing mode closes a waiting curve with 'c'.
     for (const ToolRow& row : ToolTable())
-        if (app && row.mode == app->m_mode && row.tool(*this).OnChar(nChar))
+        if (app && row.mode == app->Mode() && row.tool(*this).OnChar(nChar))
             return;
-    if (app && app->m_mode == EditMode::Selection && nChar == VK_BACK && m_pCurrentPage &&
+    if (app && app->Mode() == EditMode::Selection && nChar == VK_BACK && m_pCurrentPage &&
         m_pCurrentPage->GetSelectionGroup()->GetChildCount() != 0) {
         RunCommand(ID_EDIT_CLEAR);
         return;

@@ -6,8 +6,8 @@
 #include "view/commands/CTextCommands.h"
 
 #include "document/CAppState.h"
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/CViewFrame.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"
@@ -164,7 +164,7 @@ void CTavixView::OnRButtonDown(UINT, CPoint point)
 
 void CTavixView::OnRButtonUp(UINT nFlags, CPoint point)
 {
-    CMainFrame* main = GetTavixMainFrame();
+    CViewFrame* main = ViewFrame();
     if (main && main->IsFullScreen()) {
         // Whatever lies under the pointer, only the way out of full screen.
         ZqMenu menu;
@@ -215,7 +215,7 @@ void CTavixView::EndCurrentEdits(EditMode mode, BOOL bEndText)
 
 void CTavixView::LeaveTextEditing(EditMode mode)
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (CDraw* single = GetSingleSelection()) {
         if (single->GetTextKind() != 0) {
             if (m_hWnd)
@@ -235,7 +235,7 @@ void CTavixView::LeaveTextEditing(EditMode mode)
         group->EmptyLists();
     }
     SetMouseState(MS_IDLE);
-    CMainFrame* main = GetTavixMainFrame();
+    CViewFrame* main = ViewFrame();
     if (main)
         main->ShowToolBarOfKind(mode, FALSE);
     EndTextEditing();
@@ -245,7 +245,7 @@ void CTavixView::LeaveTextEditing(EditMode mode)
         main->RecalcLayout();
     }
     if (app) {
-        app->m_mode = EditMode::Selection;
+        app->Mode() = EditMode::Selection;
         m_prevMode = EditMode::Selection;
     }
 }

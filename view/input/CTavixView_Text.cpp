@@ -3,7 +3,7 @@
 // graphic text left behind, the caret's blinking and new frames' stories.
 #include "view/CTavixView.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
@@ -98,16 +98,16 @@ BOOL CTavixView::DeleteEmptyTextObject()
 void CTavixView::ApplyTextSpacing(int paragraph, int character, int line, int tab, BOOL bReplacePrevious)
 {
     CTavixDoc* doc = GetTavixDocument();
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     auto* text = dynamic_cast<CTTBlock*>(GetSingleSelection());
     if (!doc || !app || !text || text->GetTextKind() == 0)
         return;
     if (bReplacePrevious) {
         // The dialog's previous preview goes without a repaint of its own.
-        const int batch = app->m_nBatchUpdate;
-        app->m_nBatchUpdate = 1;
+        const int batch = app->BatchUpdate();
+        app->BatchUpdate() = 1;
         doc->m_taskStack.Undo();
-        app->m_nBatchUpdate = batch;
+        app->BatchUpdate() = batch;
     }
     doc->m_taskStack.AddTask(new CDynamicTextTaskSpacing(doc, text, paragraph, character, line, tab));
 }

@@ -1,6 +1,6 @@
 #include "view/print/CPrintCommands.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "view/dialogs/color/CDlgColor.h"
 #include "document/CAppState.h"
 #include "data/CMergeDataSource.h"
@@ -81,15 +81,15 @@ struct ModelessWindow {
 std::vector<ModelessWindow> ModelessWindows(CTavixView& view)
 {
     std::vector<ModelessWindow> windows;
-    if (CTavixApp* app = GetTavixApp()) {
-        const std::pair<int, CTavixApp::TransformDialog> dialogs[] = {
-            {4, CTavixApp::kDlgRotation},
-            {8, CTavixApp::kDlgSlant},
-            {16, CTavixApp::kDlgReflection},
-            {32, CTavixApp::kDlgScaling},
+    if (CViewServices* app = ViewServices()) {
+        const std::pair<int, CViewServices::TransformDialog> dialogs[] = {
+            {4, CViewServices::kDlgRotation},
+            {8, CViewServices::kDlgSlant},
+            {16, CViewServices::kDlgReflection},
+            {32, CViewServices::kDlgScaling},
         };
         for (const auto& [flag, which] : dialogs)
-            windows.push_back({flag, app->m_transformDialogs[size_t(which)].get()});
+            windows.push_back({flag, app->MadeTransformDialog(which)});
     }
     windows.push_back({64, view.Commands<CPropertyCommands>().GetObjectManager()});
     windows.push_back({256, view.Commands<CColorCommands>().GetColorDialog()});
@@ -239,8 +239,8 @@ CPrintCommands::PrintOutcome CPrintCommands::PrintDocument(BOOL bDirect, int mer
         m_view.EndCurrentEdits(AppEditMode(), TRUE);
     // Mirror and booklet are chosen anew for each print; the background box
     // keeps its last choice.
-    if (CTavixApp* pTavix = GetTavixApp())
-        pTavix->m_nPrintMirror = pTavix->m_bPrintBooklet = 0;
+    if (CViewServices* pTavix = ViewServices())
+        pTavix->PrintMirror() = pTavix->PrintBooklet() = 0;
 
     // A merge asks first how the records repeat over the labels and fit
     // their paragraphs.
@@ -291,7 +291,7 @@ CPrintCommands::PrintOutcome CPrintCommands::PrintDocument(BOOL bDirect, int mer
     PrintRun run;
     run.from = int(info.m_nFromPage);
     run.to = int(info.m_nToPage);
-    run.booklet = GetTavixApp() && GetTavixApp()->m_bPrintBooklet;
+    run.booklet = ViewServices() && ViewServices()->PrintBooklet();
     if (run.booklet) {
         run.from = 1;
         run.to = pDoc->GetPageCount();
@@ -354,18 +354,18 @@ BOOL CPrintCommands::OnPreparePrinting(CPrintInfo* pInfo)
         layout.bElliptic = pCurrent->m_grid.m_nOptionB < 0;
         CDlgImpressionRep dialog(parts, layout, &m_view);
         dialog.m_bPreview = pInfo->m_bPreview;
-        CTavixApp* pTavix = GetTavixApp();
+        CViewServices* pTavix = ViewServices();
         if (pTavix) {
-            dialog.m_nOutlines = pTavix->m_nPrintOutlines != 0;
-            dialog.m_nMarks = pTavix->m_nPrintMarks != 0;
+            dialog.m_nOutlines = pTavix->PrintOutlines() != 0;
+            dialog.m_nMarks = pTavix->PrintMarks() != 0;
         }
         if (dialog.DoModal() != IDOK) {
             OnEndPrinting(nullptr, pInfo);
             return FALSE;
         }
         if (pTavix) {
-            pTavix->m_nPrintOutlines = dialog.m_nOutlines;
-            pTavix->m_nPrintMarks = dialog.m_nMarks;
+            pTavix->PrintOutlines() = dialog.m_nOutlines;
+            pTavix->PrintMarks() = dialog.m_nMarks;
         }
         dialog.GetPrintChoice(pJob->options.copies, pJob->options.skipBefore, pJob->options.order);
         pJob->repeatOnSheet = pJob->options.copies > 1;

@@ -1,6 +1,6 @@
 #include "view/print/CPrintDlgWithBackground.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "platform/afx/Utf8Text.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -41,11 +41,11 @@ const bool registeredPrintBoxes = [] {
 }();
 
 // The settings live on the application; tests without one keep a spare.
-int& Setting(int CTavixApp::*member)
+int& Setting(int& (CViewServices::*member)())
 {
     static int spare = 0;
-    CTavixApp* pApp = GetTavixApp();
-    return pApp ? pApp->*member : spare;
+    CViewServices* pApp = ViewServices();
+    return pApp ? (pApp->*member)() : spare;
 }
 
 } // namespace
@@ -58,7 +58,7 @@ CCtrlPrintBackground::CCtrlPrintBackground() : CDialog(IDD_PRINT_BACKGROUND) {}
 
 void CCtrlPrintBackground::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Check(pDX, IDC_PRINT_BACKGROUND, Setting(&CTavixApp::m_nPrintBackground));
+    DDX_Check(pDX, IDC_PRINT_BACKGROUND, Setting(&CViewServices::PrintBackground));
 }
 
 void CCtrlPrintBackground::OnClicked() { UpdateData(TRUE); }
@@ -79,7 +79,7 @@ void CCtrlPrintReverse::DoDataExchange(CDataExchange* pDX)
 void CCtrlPrintReverse::OnClicked()
 {
     UpdateData(TRUE);
-    Setting(&CTavixApp::m_nPrintMirror) = m_nHeadToTail * 2 + m_nMirror;
+    Setting(&CViewServices::PrintMirror) = m_nHeadToTail * 2 + m_nMirror;
 }
 
 BEGIN_MESSAGE_MAP(CCtrlPrintBooklet, CDialog)
@@ -90,7 +90,7 @@ CCtrlPrintBooklet::CCtrlPrintBooklet() : CDialog(IDD_PRINT_BOOKLET) {}
 
 void CCtrlPrintBooklet::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Check(pDX, IDC_BOOKLET, Setting(&CTavixApp::m_bPrintBooklet));
+    DDX_Check(pDX, IDC_BOOKLET, Setting(&CViewServices::PrintBooklet));
 }
 
 void CCtrlPrintBooklet::OnClicked() { UpdateData(TRUE); }

@@ -2,8 +2,8 @@
 #include "resources/MenuIds.h"
 #include "platform/win/ZqMenu.h"
 
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/CViewFrame.h"
 #include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -240,8 +240,8 @@ void CCropTool::Enter()
     AppState().SetEditMode(EditMode::Crop, TRUE);
     View().ResetMouseStates();
     SetState(MS_CROP_IDLE);
-    if (CMainFrame* frame = GetTavixMainFrame()) {
-        frame->ShowContextBar(nullptr);
+    if (CViewFrame* frame = ViewFrame()) {
+        frame->HideContextBar();
         frame->ShowToolBarOfKind(EditMode::Crop, TRUE);
         frame->RecalcLayout();
     }

@@ -1,7 +1,7 @@
 #include "view/tools/CDeformTool.h"
 
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/CViewFrame.h"
 #include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -225,7 +225,7 @@ void CDeformTool::Begin(UINT nID)
     // The circle, the sphere, the cylinder and the spiral show their
     // numbers in a dialog; the other types show the deformation bar.
     OpenParamDialog();
-    if (CMainFrame* frame = m_pParamDialog ? nullptr : GetTavixMainFrame()) {
+    if (CViewFrame* frame = m_pParamDialog ? nullptr : ViewFrame()) {
         frame->ShowToolBarOfKind(EditMode::FreeDeformation, TRUE);
         frame->RecalcLayout();
     }
@@ -270,7 +270,7 @@ void CDeformTool::End(UINT nID)
         doc->m_taskStack.AddTask(new CDeformeTextTask(doc, type, handles.data(), int(handles.size())));
 
     if (nID == 2) {
-        if (CMainFrame* frame = GetTavixMainFrame()) {
+        if (CViewFrame* frame = ViewFrame()) {
             frame->ShowToolBarOfKind(EditMode::FreeDeformation, FALSE);
             frame->ShowToolBarOfKind(EditMode::Selection, TRUE);
             frame->RecalcLayout();

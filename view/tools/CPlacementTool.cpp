@@ -4,7 +4,8 @@
 #include "view/tools/CPlacementTool.h"
 
 #include "document/CAppState.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "platform/afx/CArray.h"
 #include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -305,12 +306,12 @@ void CPlacementTool::DropConvertedMetafile(int state, CPoint at)
 
 void CPlacementTool::DropPictureFiles(CPoint at)
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (!app)
         return;
     // Each insertion may change the list; the files chosen now are placed.
     CStringArray files;
-    files.Copy(app->m_chosenPictureFiles);
+    files.Copy(app->ChosenPictureFiles());
     for (INT_PTR i = 0; i < files.GetSize(); ++i) {
         const CString& path = files[i];
         const CPoint drop = at + CPoint(int(i) * kPictureFileStep, int(i) * kPictureFileStep);

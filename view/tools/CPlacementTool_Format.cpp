@@ -4,8 +4,8 @@
 #include "view/tools/CPlacementTool.h"
 
 #include "document/CAppState.h"
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/CViewFrame.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"
@@ -33,8 +33,8 @@ void CPlacementTool::OnCopyFormat()
     const int state = State();
     // The main tool bar's keys at its last release, as the button was
     // clicked (the keyboard's without a main frame).
-    const CMainFrame* main = GetTavixMainFrame();
-    if (main ? (main->m_wndToolBar.GetLastKeyFlags() & MK_CONTROL) != 0 : GetKeyState(VK_CONTROL) < 0) {
+    const CViewFrame* main = ViewFrame();
+    if (main ? (main->ToolBarKeyFlags() & MK_CONTROL) != 0 : GetKeyState(VK_CONTROL) < 0) {
         if (state == MS_COPY_FORMAT_ONCE)
             SetState(MS_COPY_FORMAT_REPEAT);
         return;

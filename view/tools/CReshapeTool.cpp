@@ -1,6 +1,6 @@
 #include "view/tools/CReshapeTool.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -281,8 +281,8 @@ void CReshapeTool::ReleaseReshapeRubber(CPoint point)
 // page shows none.
 void CReshapeTool::DrawReshapeMarks(CDC* pDC)
 {
-    const CTavixApp* app = GetTavixApp();
-    const bool reshaping = (app && app->m_mode == EditMode::Reshape) || State() == MS_RESHAPE_IDLE;
+    CViewServices* app = ViewServices();
+    const bool reshaping = (app && app->Mode() == EditMode::Reshape) || State() == MS_RESHAPE_IDLE;
     CPage* page = Page();
     if (!reshaping || !m_pReshapedFigure || !pDC || !page || !page->IsOrContains(m_pReshapedFigure))
         return;

@@ -3,7 +3,7 @@
 // objects), the cursor and prompt for it, and the gesture a press starts.
 #include "view/tools/CSelectTool.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "drawing/DocUnits.h"
 #include "document/CGuideLine.h"
 #include "document/CPage.h"
@@ -211,8 +211,8 @@ void CSelectTool::OnSelectToolMouseMove(UINT nFlags, CPoint point)
     const bool buttonDown = (nFlags & MK_LBUTTON) != 0;
     if (!buttonDown && group->GetChildCount() == 0) {
         SetStandardCursor(IDC_ARROW);
-        const CTavixApp* app = GetTavixApp();
-        if (app && app->m_nHtmlMail && (nFlags & MK_CONTROL)) {
+        CViewServices* app = ViewServices();
+        if (app && app->HtmlMail() && (nFlags & MK_CONTROL)) {
             const CPoint c = View().CanvasPoint(point);
             CDraw* hit = Page()->HitTestObjects(c.x, c.y);
             if (hit != m_pTrackedObject) {

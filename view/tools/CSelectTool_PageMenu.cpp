@@ -1,8 +1,9 @@
 // The page's menu: a right click on empty paper in selection mode.
 #include "view/tools/CSelectTool.h"
 
-#include "app/CTavixApp.h"
-#include "app/ContentLocator.h"
+#include "view/CViewFrame.h"
+#include "view/CViewServices.h"
+#include "view/ContentLocator.h"
 #include "data/CPaperInfo.h"
 #include "document/AppFolders.h"
 #include "document/PaperDownload.h"
@@ -37,11 +38,11 @@ CString PageMenuText(UINT id)
 // one. Only a user who may write the paper-picture folder is offered it.
 bool PageMenuOffersBetterPaper(CPage* page)
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     CBackBmp* picture = page->m_pBackground;
-    if (!app || !app->m_nAdmin || !picture || picture->ComputeDPI(FALSE) >= kPoorPaperDpi)
+    if (!app || !app->Admin() || !picture || picture->ComputeDPI(FALSE) >= kPoorPaperDpi)
         return false;
-    const CString base = app->m_content.PaperPictureBase();
+    const CString base = app->Content().PaperPictureBase();
     if (base.IsEmpty() || !QFileInfo(base.ToQString()).isWritable())
         return false;
     CPaperInfo info;
@@ -51,7 +52,7 @@ bool PageMenuOffersBetterPaper(CPage* page)
     const CString list = GetAppDataFolder(FALSE) + "qvsPapiers.tmp";
     const PaperService service = PaperServiceSetting();
     BOOL bListed = FALSE;
-    const bool finished = RunCancellable(app->m_pMainFrame, PageMenuText(IDS_BETTER_PAPER_PICTURE),
+    const bool finished = RunCancellable(app->MainFrame() ? app->MainFrame()->FrameWnd() : nullptr, PageMenuText(IDS_BETTER_PAPER_PICTURE),
                                          [&](const std::atomic<bool>& cancel) {
                                              bListed = EnsurePaperList(list, service, &cancel);
                                          });

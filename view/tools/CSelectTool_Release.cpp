@@ -3,7 +3,7 @@
 // and the transformation gestures are applied.
 #include "view/tools/CSelectTool.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "drawing/DocUnits.h"
 #include "document/CGuideLine.h"
 #include "document/CPage.h"

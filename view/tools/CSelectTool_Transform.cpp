@@ -5,7 +5,7 @@
 // changes only at the release, through undo tasks.
 #include "view/tools/CSelectTool.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"

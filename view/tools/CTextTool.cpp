@@ -2,7 +2,8 @@
 // selection and the walk through a chain's frames.
 #include "view/tools/CTextTool.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
 #include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -92,8 +93,8 @@ void CTextTool::CaptureStyle(CDraw* pObject)
     CTavixView& view = View();
     const bool frame = pObject->IsTextRect();
     if (frame) {
-        if (const CTavixApp* app = GetTavixApp())
-            view.m_textColors[0] = app->m_defaults.m_textColor;
+        if (CViewServices* app = ViewServices())
+            view.m_textColors[0] = app->Defaults().m_textColor;
         view.m_textColors[1] = kNewTextHighlight;
     }
     CSettings& current = view.StyleRecord(frame ? 1 : 3);

@@ -2,8 +2,9 @@
 // with the mouse, and selected frame text moved or copied by drag and drop.
 #include "view/tools/CTextTool.h"
 
-#include "app/CDlgAskSizeBmp.h"
-#include "app/CTavixApp.h"
+#include "view/dialogs/CDlgAskSizeBmp.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
 #include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -41,14 +42,14 @@ constexpr double kPointsPerDocUnit = 0.000028;
 // question" keeps the answer given).
 BOOL AskFrameOnClick(CTavixView& view)
 {
-    CTavixApp* app = GetTavixApp();
-    const int setting = app ? app->m_defaults.m_oneClicBloc : 2;
+    CViewServices* app = ViewServices();
+    const int setting = app ? app->Defaults().m_oneClicBloc : 2;
     if (setting != 2)
         return setting == 1;
     CDlgAskBloc dialog(&view); // the view takes the focus back when it closes
     const BOOL yes = dialog.DoModal() == IDOK;
     if (dialog.m_nDontAsk && app)
-        app->m_defaults.m_oneClicBloc = yes ? 1 : 0;
+        app->Defaults().m_oneClicBloc = yes ? 1 : 0;
     return yes;
 }
 
@@ -167,8 +168,8 @@ void CTextTool::ReleaseGraphicTextCreation(CPoint point)
     } else {
         t.size = t.defaultSize;
     }
-    const CTavixApp* app = GetTavixApp();
-    ResetNewTextAttributes(view, app ? app->m_defaults.m_just : 0);
+    CViewServices* app = ViewServices();
+    ResetNewTextAttributes(view, app ? app->Defaults().m_just : 0);
     ReleaseCapture();
     if (!doc || !Page()) {
         SetState(MS_IDLE);

@@ -1,6 +1,8 @@
 // The text modes' menu at a right-button release: a text frame's (311) without the items that do not apply to it,
 // or graphic text's (724).
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
+#include "view/ContentLocator.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
@@ -30,7 +32,7 @@ ToolReply CTextTool::OnRightButtonUp(UINT, CPoint point)
         return ToolReply::Taken;
     if (CTextRect* frame = AsTextFrame(view.GetSingleSelection())) {
         const CTavixDoc* doc = Doc();
-        const CTavixApp* app = GetTavixApp();
+        CViewServices* app = ViewServices();
         if (!doc || !doc->HasMergeLink())
             menu.DeleteItem(ID_INSERT_MERGE_FIELD);
         if (!AppState().IsHtmlMail() || !frame->HasSelection())
@@ -50,16 +52,16 @@ ToolReply CTextTool::OnRightButtonUp(UINT, CPoint point)
         }
         if (view.m_curTextAttrs.listKind != 1 && view.m_curTextAttrs.listKind != 2)
             menu.DeleteItem(ID_TEXT_BULLETS_DIALOG);
-        if (!app || !app->m_content.m_advancedMode)
+        if (!app || !app->Content().m_advancedMode)
             menu.DeleteItem(ID_TYPE_TEXT_HERE);
         else if (frame->GetBlock() && frame->GetBlock()->IsAllSelected())
             menu.GetPopup().CheckMenuItem(ID_TYPE_TEXT_HERE, MF_BYCOMMAND | MF_CHECKED);
     }
     // The two switches show their state.
-    if (const CTavixApp* app = GetTavixApp()) {
-        if (app->m_defaults.m_showSpecialChar)
+    if (CViewServices* app = ViewServices()) {
+        if (app->Defaults().m_showSpecialChar)
             menu.GetPopup().CheckMenuItem(ID_SHOW_SPECIAL_CHARS, MF_BYCOMMAND | MF_CHECKED);
-        if (app->m_defaults.m_displayBB)
+        if (app->Defaults().m_displayBB)
             menu.GetPopup().CheckMenuItem(ID_DISPLAY_BB, MF_BYCOMMAND | MF_CHECKED);
     }
     const UINT bars[] = {100, 620};

@@ -1,7 +1,7 @@
 #include "view/tools/CTwoClickTool.h"
 
 #include "document/CAppState.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "drawing/DocUnits.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"

@@ -1,6 +1,8 @@
 #include "view/tools/NewText.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
+#include "widgets/FontList.h"
 #include "document/CPage.h"
 #include "platform/gdi/GdiFontTypes.h"
 #include "text/CTextRect.h"
@@ -18,8 +20,8 @@ void ResetNewTextAttributes(CTavixView& view, int alignment)
     t.underline = t.defaultUnderline;
     t.just[0] = alignment;
     t.listKind = 0;
-    if (const CTavixApp* app = GetTavixApp())
-        view.m_textColors[0] = app->m_defaults.m_textColor;
+    if (CViewServices* app = ViewServices())
+        view.m_textColors[0] = app->Defaults().m_textColor;
     view.m_textColors[1] = kNewTextHighlight;
     view.Commands<CTextCommands>().ShowTextFontInStyleBars();
 }
@@ -35,8 +37,8 @@ void BuildNewTextFont(const CTavixView& view, LOGFONT* pFont)
     pFont->lfOutPrecision = 4; // TrueType
     pFont->lfClipPrecision = 0x30;
     pFont->lfQuality = 2; // proof
-    const CTavixApp* app = GetTavixApp();
-    if (!app || !app->m_fontList.IsValidIndex(t.font))
+    CViewServices* app = ViewServices();
+    if (!app || !app->Fonts().IsValidIndex(t.font))
         return;
     CString face;
     BYTE charSet = 0;

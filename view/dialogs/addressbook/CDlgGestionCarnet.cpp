@@ -1,10 +1,11 @@
 #include "view/dialogs/addressbook/CDlgGestionCarnet.h"
 
-#include "app/CDlgAskName.h"
-#include "app/CDlgFileDialogSaveAs.h"
-#include "app/CDlgSchema1.h"
-#include "app/CTavixApp.h"
-#include "app/DataSourcePrompts.h"
+#include "view/dialogs/CDlgAskName.h"
+#include "view/dialogs/CDlgFileDialogSaveAs.h"
+#include "view/dialogs/CDlgSchema1.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
+#include "view/dialogs/DataSourcePrompts.h"
 #include "view/dialogs/addressbook/CDlgCorrespondance.h"
 #include "data/CMergeDataSource.h"
 #include "data/addressbook/AddressBook.h"
@@ -370,8 +371,8 @@ void CDlgGestionCarnet::OnExport()
                                 OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, filter,
                                 this);
     dialog.m_nShowCheckBox = 0;
-    if (CTavixApp* app = GetTavixApp())
-        dialog.m_ofn.lpstrInitialDir = app->m_defaults.m_dataPath;
+    if (CViewServices* app = ViewServices())
+        dialog.m_ofn.lpstrInitialDir = app->Defaults().m_dataPath;
     if (dialog.DoModal() != IDOK)
         return;
     CString path = dialog.GetPathName();
@@ -409,11 +410,11 @@ void CDlgGestionCarnet::OnImport()
 
 void RunAddressBookManager(CWnd* pParent)
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (app)
-        app->m_nViewSuspended = 2;
+        app->ViewSuspended() = 2;
     CDlgGestionCarnet dialog(pParent);
     dialog.DoModal();
     if (app)
-        app->m_nViewSuspended = 0;
+        app->ViewSuspended() = 0;
 }

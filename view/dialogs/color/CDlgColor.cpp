@@ -1,7 +1,7 @@
 #include "view/dialogs/color/CDlgColor.h"
 
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
+#include "view/CViewFrame.h"
+#include "view/CViewServices.h"
 #include "widgets/ColorBitmaps.h"
 #include "widgets/ControlMessages.h"
 #include "document/CTavixDoc.h"
@@ -137,13 +137,13 @@ CTavixView* CDlgColor::TargetView() const
 {
     if (m_pView)
         return m_pView;
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     return app ? app->GetActiveTavixView() : nullptr;
 }
 
 CTavixDoc* CDlgColor::RecentColorsDocument()
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     return app ? app->GetActiveDocument() : nullptr;
 }
 
@@ -283,8 +283,8 @@ void CDlgColor::UpdateFromSelection()
         break;
     default: break;
     }
-    CTavixApp* app = GetTavixApp();
-    const bool objectMode = !app || app->m_mode == EditMode::Selection;
+    CViewServices* app = ViewServices();
+    const bool objectMode = !app || app->Mode() == EditMode::Selection;
     if (group && (group->SupportsOutlineStyle() || (textFrames && objectMode)))
         m_nOffered |= 1;
     bool fillable = true;

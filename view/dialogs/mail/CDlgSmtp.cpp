@@ -1,6 +1,7 @@
 #include "view/dialogs/mail/CDlgSmtp.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "platform/win/CWinApp.h"
 #include "platform/win/CButton.h"
 #include "platform/afx/Utf8Text.h"
 #include "widgets/ControlMessages.h"
@@ -102,13 +103,13 @@ void CDlgSmtp::DoDataExchange(CDataExchange* pDX)
 
 BOOL CDlgSmtp::OnInitDialog()
 {
-    if (CTavixApp* app = GetTavixApp()) {
-        m_strFrom = app->GetProfileString(kSmtpSection, "eFrom");
-        m_strTo = app->GetProfileString(kSmtpSection, "eTo");
-        m_strServer = app->GetProfileString(kSmtpSection, "Serveur");
-        m_nPort = int(app->GetProfileInt(kSmtpSection, "ServeurPort", 587));
-        m_nSecurity = int(app->GetProfileInt(kSmtpSection, "ServeurSecurite", 0)) == 1 ? 1 : 0;
-        m_strUser = app->GetProfileString(kSmtpSection, "ServeurUtilisateur");
+    if (CViewServices* app = ViewServices()) {
+        m_strFrom = app->WinApp().GetProfileString(kSmtpSection, "eFrom");
+        m_strTo = app->WinApp().GetProfileString(kSmtpSection, "eTo");
+        m_strServer = app->WinApp().GetProfileString(kSmtpSection, "Serveur");
+        m_nPort = int(app->WinApp().GetProfileInt(kSmtpSection, "ServeurPort", 587));
+        m_nSecurity = int(app->WinApp().GetProfileInt(kSmtpSection, "ServeurSecurite", 0)) == 1 ? 1 : 0;
+        m_strUser = app->WinApp().GetProfileString(kSmtpSection, "ServeurUtilisateur");
     }
     if (m_strServer.IsEmpty())
         pagemail::DetectMailSettings(pagemail::DefaultMailtoHandler(), HomeFolder(), &m_strFrom, &m_strServer);
@@ -234,13 +235,13 @@ void CDlgSmtp::OnOK()
         CString text = Utf8("L'envoi de l'e-mail a échoué :\n");
         AfxMessageBox(text + outcome.error, MB_OK | MB_ICONSTOP);
     } else if (outcome.failed.empty()) {
-        if (CTavixApp* app = GetTavixApp()) {
-            app->WriteProfileString(kSmtpSection, "eFrom", m_strFrom);
-            app->WriteProfileString(kSmtpSection, "eTo", m_strTo);
-            app->WriteProfileString(kSmtpSection, "Serveur", m_strServer);
-            app->WriteProfileInt(kSmtpSection, "ServeurPort", m_nPort);
-            app->WriteProfileInt(kSmtpSection, "ServeurSecurite", m_nSecurity);
-            app->WriteProfileString(kSmtpSection, "ServeurUtilisateur", m_strUser);
+        if (CViewServices* app = ViewServices()) {
+            app->WinApp().WriteProfileString(kSmtpSection, "eFrom", m_strFrom);
+            app->WinApp().WriteProfileString(kSmtpSection, "eTo", m_strTo);
+            app->WinApp().WriteProfileString(kSmtpSection, "Serveur", m_strServer);
+            app->WinApp().WriteProfileInt(kSmtpSection, "ServeurPort", m_nPort);
+            app->WinApp().WriteProfileInt(kSmtpSection, "ServeurSecurite", m_nSecurity);
+            app->WinApp().WriteProfileString(kSmtpSection, "ServeurUtilisateur", m_strUser);
         }
         if (!m_strUser.IsEmpty() && !m_strPassword.IsEmpty())
             Keyring().Store(PasswordKey(m_strUser, m_strServer), m_strPassword);

@@ -1,6 +1,6 @@
 #include "view/dialogs/newdoc/CDlgNew.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "widgets/ControlMessages.h"
 #include "data/CInterfaceBD.h"
 #include "view/dialogs/newdoc/PaperPicture.h"
@@ -19,8 +19,8 @@ namespace {
 
 CInterfaceBD* Catalogue()
 {
-    CTavixApp* app = GetTavixApp();
-    return app ? app->m_pCatalogue : nullptr;
+    CViewServices* app = ViewServices();
+    return app ? app->Catalogue() : nullptr;
 }
 
 CString LoadedText(UINT id)

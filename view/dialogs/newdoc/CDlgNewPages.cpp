@@ -2,7 +2,7 @@
 #include "widgets/ControlMessages.h"
 #include "data/CInterfaceBD.h"
 #include "view/dialogs/newdoc/CDlgNew.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "resources/StringIds.h"
 
 #include <QLayout>
@@ -75,7 +75,7 @@ BOOL CDlgNewPavonel::OnInitDialog()
     CDialog::OnInitDialog();
     m_tabs.SubclassDlgItem(IDC_TABS, this);
     m_list.SubclassDlgItem(IDC_LIST, this);
-    if (CInterfaceBD* db = GetTavixApp() ? GetTavixApp()->m_pCatalogue : nullptr) {
+    if (CInterfaceBD* db = ViewServices() ? ViewServices()->Catalogue() : nullptr) {
         CString label;
         int id = 0;
         for (int r = db->SelectDistinct("qvs4_SousTypes", "IdType=?", {m_nKindIndex + 1}, TRUE, "Id",
@@ -111,7 +111,7 @@ void CDlgNewPavonel::FillProductList()
     ReleaseItems();
     m_list.DeleteAllItems();
     const int tab = m_tabs.GetCurSel();
-    CInterfaceBD* db = GetTavixApp() ? GetTavixApp()->m_pCatalogue : nullptr;
+    CInterfaceBD* db = ViewServices() ? ViewServices()->Catalogue() : nullptr;
     if (!db || tab < 0 || tab >= int(m_subTypes.size()))
         return;
     const int subType = m_subTypes[size_t(tab)];

@@ -1,6 +1,8 @@
 #include "view/dialogs/newdoc/CDlgNewPerso.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
+#include "data/CGridItemArray.h"
 #include "platform/afx/Utf8Text.h"
 #include "widgets/ControlMessages.h"
 #include "data/GridMath.h"
@@ -120,8 +122,8 @@ const bool registeredCustom = CDialogTemplate::Register(IDD_NEW_CUSTOM, [](CDial
 
 CGridItemArray* Grids()
 {
-    CTavixApp* app = GetTavixApp();
-    return app ? &app->m_gridItems : nullptr;
+    CViewServices* app = ViewServices();
+    return app ? &app->GridItems() : nullptr;
 }
 
 } // namespace
@@ -153,11 +155,11 @@ void CDlgNewPerso::DoDataExchange(CDataExchange* pDX)
 BOOL CDlgNewPerso::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    const CTavixApp* app = GetTavixApp();
-    m_dFactor = app ? app->m_unitTable.GetCurrentFactor() : 0.01;
+    CViewServices* app = ViewServices();
+    m_dFactor = app ? app->UnitTable().GetCurrentFactor() : 0.01;
     CString frame;
     GetDlgItemText(IDC_PARAMETERS, frame);
-    SetDlgItemText(IDC_PARAMETERS, frame + " (" + (app ? app->m_unitTable.GetCurrentUnitName() : CString()) + ")");
+    SetDlgItemText(IDC_PARAMETERS, frame + " (" + (app ? app->UnitTable().GetCurrentUnitName() : CString()) + ")");
     m_list.SubclassDlgItem(IDC_GRIDS, this);
     if (const CGridItemArray* grids = Grids())
         for (INT_PTR i = 0; i < grids->GetSize(); ++i) {
@@ -431,12 +433,12 @@ void CDlgNewPerso::OnCentre()
 
 void CDlgNewPerso::OnDeleteGrid()
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     const int sel = m_list.GetCurSel();
     if (!app || sel < 0)
         return;
     app->DeleteUserGrid(int(m_list.GetItemData(sel)));
     m_list.DeleteString(UINT(sel));
-    m_list.SetCurSel(int(app->m_gridItems.GetSize()) - 1);
+    m_list.SetCurSel(int(app->GridItems().GetSize()) - 1);
     LoadSelectedGrid();
 }

@@ -1,6 +1,6 @@
 #include "view/dialogs/newdoc/CDlgRef.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "platform/afx/Utf8Text.h"
 #include "data/CInterfaceBD.h"
 #include "view/dialogs/newdoc/PaperPicture.h"
@@ -60,8 +60,8 @@ void CDlgRef::DoDataExchange(CDataExchange* pDX)
 BOOL CDlgRef::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CTavixApp* app = GetTavixApp();
-    m_pCatalogue = app ? app->m_pCatalogue : nullptr;
+    CViewServices* app = ViewServices();
+    m_pCatalogue = app ? app->Catalogue() : nullptr;
     m_preview.SubclassDlgItem(IDC_PREVIEW, this);
     m_list.SubclassDlgItem(IDC_LIST, this);
     ShowPaperPicture(m_preview, nullptr, 0, "Blanche", kPaperPictureWhite);

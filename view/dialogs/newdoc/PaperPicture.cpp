@@ -1,7 +1,8 @@
 #include "view/dialogs/newdoc/PaperPicture.h"
 
-#include "app/CTavixApp.h"
-#include "app/ContentLocator.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
+#include "view/ContentLocator.h"
 #include "view/dialogs/CDIBCtrl.h"
 #include "document/ContentKinds.h"
 
@@ -9,8 +10,8 @@ namespace {
 
 CString ContentFolder()
 {
-    const CTavixApp* app = GetTavixApp();
-    return app ? app->m_content.m_installFolder : CString();
+    CViewServices* app = ViewServices();
+    return app ? app->Content().m_installFolder : CString();
 }
 
 } // namespace
@@ -26,11 +27,11 @@ int ChoosePaperPicture(const CString& name, const CString& folder, CString& text
         text = path;
         return kPaperPictureFile;
     }
-    CTavixApp* app = GetTavixApp();
-    if (app && !name.IsEmpty() && app->m_defaults.m_displayQuality == 0) {
-        app->m_defaults.m_displayQuality = 1;
+    CViewServices* app = ViewServices();
+    if (app && !name.IsEmpty() && app->Defaults().m_displayQuality == 0) {
+        app->Defaults().m_displayQuality = 1;
         const int found = ResolveResourcePath(path, folder, name, kResPaper, kFindCachedOnly);
-        app->m_defaults.m_displayQuality = 0;
+        app->Defaults().m_displayQuality = 0;
         if (found) {
             text = path;
             return kPaperPictureFile;
@@ -40,7 +41,7 @@ int ChoosePaperPicture(const CString& name, const CString& folder, CString& text
         text.Empty();
         return -1;
     }
-    text = app && app->m_defaults.m_papersInstalled == 2 ? "Download" : "CD";
+    text = app && app->Defaults().m_papersInstalled == 2 ? "Download" : "CD";
     return kPaperPicturePlaceholder;
 }
 

@@ -1,6 +1,6 @@
 #include "view/dialogs/spelling/CDlgSpellChecking.h"
 
-#include "app/SpellEngineError.h"
+#include "view/dialogs/spelling/SpellEngineError.h"
 #include "platform/afx/Utf8Text.h"
 #include "platform/text/SpellEngine.h"
 #include "platform/win/AfxMessageBox.h"

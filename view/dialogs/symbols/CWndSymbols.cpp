@@ -1,6 +1,6 @@
 #include "view/dialogs/symbols/CWndSymbols.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CGdiObject.h"
 #include "platform/gdi/CWindowDC.h"

@@ -1,7 +1,7 @@
 #include "view/dialogs/symbols/CWndTextSymbols.h"
 
-#include "app/CDlgTextSymbols.h"
-#include "app/CTavixApp.h"
+#include "view/dialogs/symbols/CDlgTextSymbols.h"
+#include "view/CViewServices.h"
 #include "widgets/CReferencePoint.h"
 #include "view/dialogs/symbols/CWndSymbols.h"
 #include "document/CTavixDoc.h"
@@ -210,7 +210,7 @@ void CWndTextSymbols::InsertSymbol()
         doc->m_taskStack.AddTask(new CInsertSymbolStaticTextTask(doc, static_cast<CTextRect*>(object), ch, font));
     } else if (auto* block = dynamic_cast<CTTBlock*>(object)) {
         view->PopMouseState();
-        const CTavixApp* app = GetTavixApp();
+        CViewServices* app = ViewServices();
         const int index = app ? app->FindFont(m_strFace, m_nCharSet) : -1;
         // A face the list lacks: the typing font (never the list's entry 1).
         doc->m_taskStack.AddTask(new CDynamicTextTaskType(doc, block, ch, attrs.bold, attrs.italic, attrs.underline,

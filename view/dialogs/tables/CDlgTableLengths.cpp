@@ -1,6 +1,7 @@
 #include "view/dialogs/tables/CDlgTableLengths.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
 #include "platform/afx/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/StringIds.h"
@@ -128,9 +129,9 @@ CDlgCellSpacing::CDlgCellSpacing(CWnd* pParent) : CDlgCellSpacing(IDD_CELL_SPACI
 
 CDlgCellSpacing::CDlgCellSpacing(UINT nIDTemplate, CWnd* pParent) : CDialog(nIDTemplate, pParent)
 {
-    if (const CTavixApp* app = GetTavixApp()) {
-        m_nSpacing = app->m_defaults.m_cellSpacing;
-        m_nMargin = app->m_defaults.m_cellPadding;
+    if (CViewServices* app = ViewServices()) {
+        m_nSpacing = app->Defaults().m_cellSpacing;
+        m_nMargin = app->Defaults().m_cellPadding;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "view/dialogs/tables/CDlgTableau.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
 #include "platform/win/CDialogTemplate.h"
 #include "view/dialogs/tables/TableDialogUnits.h"
 
@@ -42,10 +43,10 @@ constexpr double kMaxSpacingShown = 10.0;
 
 CDlgTableau::CDlgTableau(CWnd* pParent) : CDialog(IDD_TABLE, pParent)
 {
-    if (const CTavixApp* app = GetTavixApp()) {
-        m_nRows = app->m_defaults.m_nbRows;
-        m_nColumns = app->m_defaults.m_nbCols;
-        m_nSpacing = app->m_defaults.m_cellSpacing;
+    if (CViewServices* app = ViewServices()) {
+        m_nRows = app->Defaults().m_nbRows;
+        m_nColumns = app->Defaults().m_nbCols;
+        m_nSpacing = app->Defaults().m_cellSpacing;
     }
 }
 

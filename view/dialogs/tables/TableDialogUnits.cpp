@@ -1,6 +1,7 @@
 #include "view/dialogs/tables/TableDialogUnits.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
 #include "drawing/DocUnits.h"
 #include "platform/win/CDataExchange.h"
 #include "platform/win/CWnd.h"
@@ -14,8 +15,8 @@ namespace {
 
 const CUnitTable* CurrentUnits()
 {
-    const CTavixApp* app = GetTavixApp();
-    return app ? &app->m_unitTable : nullptr;
+    CViewServices* app = ViewServices();
+    return app ? &app->UnitTable() : nullptr;
 }
 
 } // namespace

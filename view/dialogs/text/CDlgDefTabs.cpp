@@ -1,6 +1,8 @@
 #include "view/dialogs/text/CDlgDefTabs.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
+#include "view/ContentLocator.h"
 #include "platform/afx/Utf8Text.h"
 #include "drawing/DocUnits.h"
 #include "platform/win/CDataExchange.h"
@@ -23,14 +25,14 @@ constexpr char kTabLeaders[6] = {0, '.', '-', '_', '+', '*'};
 
 double TabUnitFactor()
 {
-    CTavixApp* app = GetTavixApp();
-    return app ? app->m_unitTable.GetCurrentFactor() : 0.01;
+    CViewServices* app = ViewServices();
+    return app ? app->UnitTable().GetCurrentFactor() : 0.01;
 }
 
 CString TabUnitName()
 {
-    CTavixApp* app = GetTavixApp();
-    return app ? app->m_unitTable.GetCurrentUnitName() : CString("mm");
+    CViewServices* app = ViewServices();
+    return app ? app->UnitTable().GetCurrentUnitName() : CString("mm");
 }
 
 int TabToDocument(double value, double factor)

@@ -1,6 +1,7 @@
 #include "view/dialogs/text/CDlgDefTabsInteract.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
 #include "platform/afx/Utf8Text.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CGdiObject.h"
@@ -427,8 +428,8 @@ void CDlgDefTabsInteract::SetValues(const CRect& frame, int leftCut, double zoom
 {
     m_frame = frame;
     m_defaultTab = defaultTab;
-    CTavixApp* app = GetTavixApp();
-    m_ruler.SetScale(zoom, app ? app->m_unitTable.GetCurrentFactor() : 0.01);
+    CViewServices* app = ViewServices();
+    m_ruler.SetScale(zoom, app ? app->UnitTable().GetCurrentFactor() : 0.01);
     m_ruler.SetValues(CRect(frame.left, 0, frame.right, CMiniRuler::kHeight), leftCut, tabs, tabCount, defaultTab,
                       firstLine, left, right, frameWidth);
 }

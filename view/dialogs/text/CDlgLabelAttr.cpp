@@ -1,7 +1,10 @@
 #include "view/dialogs/text/CDlgLabelAttr.h"
 
-#include "app/CDlgTextSymbols.h"
-#include "app/CTavixApp.h"
+#include "view/dialogs/symbols/CDlgTextSymbols.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
+#include "widgets/CUnitTable.h"
+#include "widgets/FontList.h"
 #include "platform/afx/Utf8Text.h"
 #include "platform/gdi/ScreenMetrics.h"
 #include "platform/win/CComboBox.h"
@@ -40,14 +43,14 @@ constexpr LabelNumberPreset kLabelNumberPresets[6] = {{1, 1}, {0, 1}, {3, 1}, {2
 
 double LabelUnitFactor()
 {
-    CTavixApp* app = GetTavixApp();
-    return app ? app->m_unitTable.GetCurrentFactor() : 0.01;
+    CViewServices* app = ViewServices();
+    return app ? app->UnitTable().GetCurrentFactor() : 0.01;
 }
 
 CString LabelUnitName()
 {
-    CTavixApp* app = GetTavixApp();
-    return app ? app->m_unitTable.GetCurrentUnitName() : CString("mm");
+    CViewServices* app = ViewServices();
+    return app ? app->UnitTable().GetCurrentUnitName() : CString("mm");
 }
 
 int LabelToDocument(double value, double factor)
@@ -291,8 +294,8 @@ void CDlgPucesAttr::OnSizeChange()
 void CDlgPucesAttr::OnDefine()
 {
     int font = -1;
-    if (CTavixApp* app = GetTavixApp())
-        font = app->m_fontList.FindFont(m_face, m_charSet);
+    if (CViewServices* app = ViewServices())
+        font = app->Fonts().FindFont(m_face, m_charSet);
     CDlgTextSymbols symbols(this);
     symbols.SetStart(font, this);
     symbols.DoModal();
@@ -421,8 +424,8 @@ void CDlgListeNumAttr::OnPreset(UINT nID)
     m_suffix = preset.suffix;
     m_style = preset.style;
     m_bAuto = 1;
-    if (CTavixApp* app = GetTavixApp())
-        m_indent = app->m_defaults.m_indentBoulette / 1000.0 * m_dFactor;
+    if (CViewServices* app = ViewServices())
+        m_indent = app->Defaults().m_indentBoulette / 1000.0 * m_dFactor;
     const int start = m_start;
     CDataExchange dx(this, FALSE);
     DoDataExchange(&dx);

@@ -1,6 +1,8 @@
 #include "view/dialogs/text/CDlgParAttr.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
+#include "widgets/CUnitTable.h"
 #include "platform/afx/Utf8Text.h"
 #include "platform/win/CComboBox.h"
 #include "platform/win/CDataExchange.h"
@@ -98,8 +100,8 @@ END_MESSAGE_MAP()
 CDlgParAttr::CDlgParAttr(CTavixView* pView, const CParAttr& attr)
     : COwnDialog(IDD_PAR_ATTR, pView), m_pView(pView), m_label(std::make_unique<CNormalIndent>())
 {
-    if (CTavixApp* app = GetTavixApp())
-        m_dFactor = app->m_unitTable.GetCurrentFactor();
+    if (CViewServices* app = ViewServices())
+        m_dFactor = app->UnitTable().GetCurrentFactor();
     SetValues(attr.m_firstLineIndent, attr.m_leftIndent, attr.m_rightIndent, attr.m_spaceBefore, attr.m_spaceAfter,
               attr.m_lineSpacing, attr.m_alignment, attr.m_tabCount, attr.m_defaultTab, attr.m_tabs,
               attr.GetIndent());
@@ -147,8 +149,8 @@ BOOL CDlgParAttr::OnInitDialog()
 {
     COwnDialog::OnInitDialog();
     CString unit("mm");
-    if (CTavixApp* app = GetTavixApp())
-        unit = app->m_unitTable.GetCurrentUnitName();
+    if (CViewServices* app = ViewServices())
+        unit = app->UnitTable().GetCurrentUnitName();
     for (int i = 0; i < 6; ++i) {
         SetDlgItemText(kUnitIds[i], unit);
         m_edits[i].SubclassDlgItem(kEditIds[i], this);

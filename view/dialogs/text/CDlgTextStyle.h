@@ -4,8 +4,9 @@
 // the groups its library never stores, whose boxes its template hides.
 #include "widgets/COwnDialog.h"
 #include "resources/DialogIds.h"
+#include "text/styles/StyleGroups.h"
 
-class CDlgTextStyle : public COwnDialog {
+class CDlgTextStyle : public COwnDialog, public StyleGroups {
 public:
     static constexpr int IDC_NAME = 1994;
     static constexpr int IDC_FONT = 2593, IDC_SIZE = 2596, IDC_TEXT_COLOR = 2029, IDC_BOLD = 2598,
@@ -16,8 +17,6 @@ public:
     CDlgTextStyle(UINT nIDTemplate, CWnd* pParent);
 
     CString m_strName;
-    int m_bFont = 1, m_bSize = 1, m_bTextColor = 1, m_bBold = 1, m_bItalic = 1, m_bUnderline = 1, m_bJust = 1,
-        m_bBorder = 1, m_bFill = 1, m_bShadow = 1, m_bHighlight = 1, m_bVJust = 1, m_bSpacing = 1;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

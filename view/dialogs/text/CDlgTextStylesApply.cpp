@@ -1,6 +1,7 @@
 #include "view/dialogs/text/CDlgTextStylesApply.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "text/styles/CTextStyle.h"
 #include "document/CTavixDoc.h"
 #include "platform/afx/StringTable.h"
 #include "platform/win/CDialogTemplate.h"
@@ -43,14 +44,14 @@ BOOL CDlgTextStylesApply::OnInitDialog()
         SetWindowText(caption);
     else if (m_nKind == 3 && caption.LoadString(IDS_TABLE_STYLE))
         SetWindowText(caption);
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     auto* list = static_cast<CListBox*>(GetDlgItem(IDC_STYLES));
     if (app && list) {
         if (m_nKind >= 0 && m_nKind < 3) {
-            for (const CTextStyle* style : app->m_textStyles[size_t(m_nKind)])
+            for (const CTextStyle* style : app->TextStyles()[size_t(m_nKind)])
                 list->AddString(style->m_strName);
         } else if (m_nKind == 3) {
-            for (const auto* group : app->m_tableStyles)
+            for (const auto* group : app->TableStyles())
                 list->AddString(group->empty() ? CString() : group->front()->m_strName);
         }
     }
@@ -63,7 +64,7 @@ void CDlgTextStylesApply::UndoApplied()
     if (!m_bApplied)
         return;
     m_bApplied = FALSE;
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     CTavixDoc* doc = app ? app->GetActiveDocument() : nullptr;
     if (!doc)
         return;
@@ -82,7 +83,7 @@ void CDlgTextStylesApply::OnSelChange()
     if (index < 0)
         return;
     UndoApplied();
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     CTavixView* view = app ? app->GetActiveTavixView() : nullptr;
     if (view && view->Commands<CTextCommands>().ApplyStyle(index, m_nKind))
         m_bApplied = TRUE;
@@ -94,7 +95,7 @@ void CDlgTextStylesApply::OnDelete()
 {
     auto* list = static_cast<CListBox*>(GetDlgItem(IDC_STYLES));
     const int index = list ? list->GetCurSel() : LB_ERR;
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (index < 0 || !app)
         return;
     UndoApplied();

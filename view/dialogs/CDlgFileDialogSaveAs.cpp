@@ -1,4 +1,4 @@
-#include "app/CDlgFileDialogSaveAs.h"
+#include "view/dialogs/CDlgFileDialogSaveAs.h"
 
 #include "platform/afx/Utf8Text.h"
 

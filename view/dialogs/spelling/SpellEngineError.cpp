@@ -1,4 +1,4 @@
-#include "app/SpellEngineError.h"
+#include "view/dialogs/spelling/SpellEngineError.h"
 
 #include "platform/win/AfxMessageBox.h"
 

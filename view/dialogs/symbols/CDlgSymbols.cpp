@@ -1,6 +1,8 @@
-#include "app/CDlgSymbols.h"
+#include "view/dialogs/symbols/CDlgSymbols.h"
 
-#include "app/CTavixApp.h"
+#include "platform/gdi/GdiFontTypes.h"
+#include "view/CViewServices.h"
+#include "widgets/FontList.h"
 #include "platform/afx/StringTable.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/StringIds.h"
@@ -65,10 +67,10 @@ BOOL CDlgSymbols::OnInitDialog()
         m_bar.AttachBar(bar, &m_grid);
     m_grid.Init(&m_bar);
     // The TrueType fonts of the symbol character set.
-    if (CTavixApp* app = GetTavixApp())
-        for (int i = 0; i < app->m_fontList.GetSize(); ++i)
-            if (app->m_fontList.GetAt(i).charSet == SYMBOL_CHARSET)
-                m_comboFonts.AddString(app->m_fontList.GetAt(i).face);
+    if (CViewServices* app = ViewServices())
+        for (int i = 0; i < app->Fonts().GetSize(); ++i)
+            if (app->Fonts().GetAt(i).charSet == SYMBOL_CHARSET)
+                m_comboFonts.AddString(app->Fonts().GetAt(i).face);
     const int symbol = m_comboFonts.FindStringExact(-1, "Symbol");
     m_comboFonts.SetCurSel(symbol >= 0 ? symbol : 0);
     OnSelchangeFonts();

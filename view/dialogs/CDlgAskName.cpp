@@ -1,4 +1,4 @@
-#include "app/CDlgAskName.h"
+#include "view/dialogs/CDlgAskName.h"
 
 #include "platform/afx/StringTable.h"
 #include "platform/win/CDialogTemplate.h"

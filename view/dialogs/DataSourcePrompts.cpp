@@ -1,7 +1,8 @@
-#include "app/DataSourcePrompts.h"
+#include "view/dialogs/DataSourcePrompts.h"
 
-#include "app/CDlgSelectItem.h"
-#include "app/CTavixApp.h"
+#include "view/dialogs/CDlgSelectItem.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
 #include "data/CMergeDataSource.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CFileDialog.h"
@@ -12,8 +13,8 @@ BOOL PromptDataSourceFile(CString& path)
     CString filter;
     filter.LoadString(IDS_DATA_SOURCE_FILTER);
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING, filter);
-    if (CTavixApp* app = GetTavixApp())
-        dialog.m_ofn.lpstrInitialDir = app->m_defaults.m_dataPath;
+    if (CViewServices* app = ViewServices())
+        dialog.m_ofn.lpstrInitialDir = app->Defaults().m_dataPath;
     if (dialog.DoModal() != IDOK || dialog.GetUnicodePathNames().isEmpty())
         return FALSE;
     // The document's link keeps the path in the ANSI code page: a name it

@@ -1,4 +1,4 @@
-#include "app/CMsgWithDontsee.h"
+#include "view/dialogs/CMsgWithDontsee.h"
 
 #include "platform/afx/Utf8Text.h"
 #include "platform/win/CButton.h"

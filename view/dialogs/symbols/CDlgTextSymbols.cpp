@@ -1,6 +1,7 @@
-#include "app/CDlgTextSymbols.h"
+#include "view/dialogs/symbols/CDlgTextSymbols.h"
 
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "widgets/FontList.h"
 #include "platform/afx/StringTable.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/StringIds.h"
@@ -81,8 +82,8 @@ BOOL CDlgTextSymbols::OnInitDialog()
     // One line per face, standing for the start entry when it has that face,
     // else for the face's first entry.
     int selected = 0;
-    if (const CTavixApp* app = GetTavixApp()) {
-        const FontList& fonts = app->m_fontList;
+    if (CViewServices* app = ViewServices()) {
+        const FontList& fonts = app->Fonts();
         const bool hasStart = m_nStartFont >= 0 && m_nStartFont < fonts.GetSize();
         CString last;
         for (int i = 0; i < fonts.GetSize(); ++i) {
@@ -108,13 +109,13 @@ BOOL CDlgTextSymbols::OnInitDialog()
 void CDlgTextSymbols::OnSelchangeFonts()
 {
     const int selected = m_comboFonts.GetCurSel();
-    const CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (selected < 0 || !app)
         return;
     const int index = int(m_comboFonts.GetItemData(selected));
-    if (index < 0 || index >= app->m_fontList.GetSize())
+    if (index < 0 || index >= app->Fonts().GetSize())
         return;
-    const auto& entry = app->m_fontList.GetAt(index);
+    const auto& entry = app->Fonts().GetAt(index);
     m_grid.SetSymbolFont(entry.face, entry.charSet);
 }
 

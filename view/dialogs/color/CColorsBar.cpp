@@ -1,4 +1,4 @@
-#include "app/CColorsBar.h"
+#include "view/dialogs/color/CColorsBar.h"
 
 #include "view/dialogs/color/CColorSwatches.h"
 

@@ -1,4 +1,4 @@
-#include "app/CDlgSelectItem.h"
+#include "view/dialogs/CDlgSelectItem.h"
 
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CListBox.h"

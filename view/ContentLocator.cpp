@@ -1,7 +1,9 @@
-#include "app/ContentLocator.h"
+#include "view/ContentLocator.h"
 
 #include "document/AppFolders.h"
-#include "app/CTavixApp.h"
+#include "view/CViewServices.h"
+#include "view/AppDefaults.h"
+#include "platform/win/CWinApp.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/MountedVolumes.h"
@@ -158,21 +160,21 @@ int ContentLocator::RequestDisc(int kind, CString& root, int mode) const
 {
     const int disc = kind >= 0 && kind < kResourceKindCount ? kKinds[kind].disc : 0;
     const UINT message = kind == kResPaper || kind == kResPaperOne ? IDP_INSERT_DISC_PICTURE : IDP_INSERT_DISC;
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     CString unsaved;
-    CString& cached = !app ? unsaved : disc == 1 ? app->m_defaults.m_cd2Path : app->m_defaults.m_cd1Path;
+    CString& cached = !app ? unsaved : disc == 1 ? app->Defaults().m_cd2Path : app->Defaults().m_cd1Path;
     return FindContentDisc(message, m_discLabel[disc], m_productName[disc], cached, root, mode);
 }
 
 void ContentLocator::FetchPaperPicture(LPCTSTR pictureName, LPCTSTR prefix) const
 {
-    const CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (!app || !pictureName || !*pictureName || !IsSafeName(pictureName) || !IsSafeName(prefix))
         return;
     CString relative = kKinds[kResPaper].folder;
     if (prefix && *prefix)
         relative += CString(prefix) + "/";
-    relative += ColourFolder(app->m_defaults);
+    relative += ColourFolder(app->Defaults());
     relative += pictureName;
     if (CString(pictureName).Find('.') < 0)
         relative += ".png";
@@ -196,9 +198,9 @@ void ContentLocator::FetchPaperPicture(LPCTSTR pictureName, LPCTSTR prefix) cons
 PaperService PaperServiceSetting()
 {
     PaperService service;
-    if (CTavixApp* app = GetTavixApp()) {
-        service.host = app->GetProfileString("Papier", "Serveur", "");
-        service.caFile = app->GetProfileString("Papier", "Certificats", "");
+    if (CViewServices* app = ViewServices()) {
+        service.host = app->WinApp().GetProfileString("Papier", "Serveur", "");
+        service.caFile = app->WinApp().GetProfileString("Papier", "Certificats", "");
     }
     return service;
 }
@@ -206,8 +208,8 @@ PaperService PaperServiceSetting()
 CString ContentLocator::PaperPictureBase() const
 {
     // The administrator flag says whether the content folder may be written.
-    const CTavixApp* app = GetTavixApp();
-    if (!app || app->m_nAdmin)
+    CViewServices* app = ViewServices();
+    if (!app || app->Admin())
         return m_installFolder;
     return GetAppDataFolder(FALSE) + "paper-pictures/";
 }
@@ -253,13 +255,13 @@ int FindContentDisc(UINT msgId, LPCTSTR label, LPCTSTR productName, CString& cac
 
 int ResolveResourcePath(CString& path, LPCTSTR subFolder, LPCTSTR fileName, int kind, int mode)
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (!app || kind < 0 || kind >= kResourceKindCount) {
         path.Empty();
         return 0;
     }
-    const ContentLocator& content = app->m_content;
-    const AppDefaults& defaults = app->m_defaults;
+    const ContentLocator& content = app->Content();
+    const AppDefaults& defaults = app->Defaults();
     if (!fileName) {
         if (kind == kResProgramFolder || kind == kResPictureBrowser || kind == kResVodeviseTool)
             return ResolveProgram(path, kind, mode, content);
@@ -292,7 +294,7 @@ int ResolveResourcePath(CString& path, LPCTSTR subFolder, LPCTSTR fileName, int 
 
 BOOL IsResourceFile(const CString& path)
 {
-    const CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (!app || path.IsEmpty())
         return FALSE;
     const QFileInfo info(CanonicalPath(path.ToQString()));
@@ -300,7 +302,7 @@ BOOL IsResourceFile(const CString& path)
         return FALSE;
     const CString real = CString::FromQString(info.filePath());
     for (const CString* folder :
-         {&app->m_content.m_installFolder, &app->m_defaults.m_cd1Path, &app->m_defaults.m_cd2Path}) {
+         {&app->Content().m_installFolder, &app->Defaults().m_cd1Path, &app->Defaults().m_cd2Path}) {
         if (IsInside(real, *folder))
             return TRUE;
     }

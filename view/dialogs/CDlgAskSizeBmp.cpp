@@ -1,4 +1,4 @@
-#include "app/CDlgAskSizeBmp.h"
+#include "view/dialogs/CDlgAskSizeBmp.h"
 
 #include "platform/afx/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"

@@ -1,4 +1,4 @@
-#include "app/CDlgSchema1.h"
+#include "view/dialogs/CDlgSchema1.h"
 
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/UiNumbers.h"

@@ -1,8 +1,9 @@
-#include "app/CWndPageTabs.h"
+#include "view/CWndPageTabs.h"
 
-#include "app/CDlgAskName.h"
-#include "app/CTavixApp.h"
-#include "app/CTavixMDIChildWnd.h"
+#include "view/dialogs/CDlgAskName.h"
+#include "view/CViewServices.h"
+#include "platform/win/CFrameWnd.h"
+#include "view/CViewChildFrame.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "platform/gdi/CFont.h"
@@ -95,8 +96,8 @@ void CWndPageTabs::Reposition()
     parent->GetClientRect(&rc);
     const int cx = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int cy = cx;
-    const CTavixApp* app = GetTavixApp();
-    if (app && app->m_bFullScreen) {
+    CViewServices* app = ViewServices();
+    if (app && app->FullScreen()) {
         MoveWindow(0, rc.bottom, rc.right, 0);
         return;
     }
@@ -254,8 +255,8 @@ void CWndPageTabs::ActivatePage(CTavixView* pView, int nPage)
 
 CWndPageTabs* CWndPageTabs::FromView(CTavixView* pView)
 {
-    auto* pFrame = pView ? dynamic_cast<CTavixMDIChildWnd*>(pView->GetParentFrame()) : nullptr;
-    return pFrame ? &pFrame->m_wndPageTabs : nullptr;
+    auto* pFrame = pView ? dynamic_cast<CViewChildFrame*>(pView->GetParentFrame()) : nullptr;
+    return pFrame ? &pFrame->PageTabs() : nullptr;
 }
 
 // --- Painting ---------------------------------------------------------------------

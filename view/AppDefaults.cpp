@@ -1,7 +1,10 @@
-#include "app/AppDefaults.h"
+#include "view/AppDefaults.h"
 
 #include "document/AppFolders.h"
-#include "app/CTavixApp.h"
+#include "platform/win/CWinApp.h"
+#include "view/CViewServices.h"
+#include "widgets/FontList.h"
+#include "view/ContentLocator.h"
 #include "platform/win/ShellFolders.h"
 
 #include <cmath>
@@ -52,8 +55,8 @@ void ReadMachineInt(const char* key, int& field)
 
 CString InstallFolder()
 {
-    const CTavixApp* app = GetTavixApp();
-    return app ? app->m_content.m_installFolder : CString();
+    CViewServices* app = ViewServices();
+    return app ? app->Content().m_installFolder : CString();
 }
 
 // A stored folder, else the shell's folder with a trailing separator, else
@@ -167,7 +170,7 @@ void AppDefaults::LoadViewAndFiles()
     m_displayQuality = QualityFromProfile(ReadProfileInt("DisplayQuality", 1));
 
     m_font = -1;
-    if (const CTavixApp* app = GetTavixApp()) {
+    if (CViewServices* app = ViewServices()) {
         const CString face = App().GetProfileString(kSection, "Font", "Arial");
         const int charSet = ReadProfileInt("CharSet", 0);
         m_font = app->FindFont(face, charSet);
@@ -198,8 +201,8 @@ void AppDefaults::LoadTablesAndBullets()
     m_hyphenation = ReadProfileInt("Hyphenation", 0);
     m_language = ReadProfileInt("Language", -1);
     if (m_language == -1) {
-        const CTavixApp* app = GetTavixApp();
-        m_language = LanguageFromVersion(app ? app->m_version.m_languageIndex : 0);
+        CViewServices* app = ViewServices();
+        m_language = LanguageFromVersion(app ? app->LanguageIndex() : 0);
     }
     m_nbCols = ReadProfileInt("nbCols", 2);
     m_nbRows = ReadProfileInt("nbRows", 2);
@@ -264,9 +267,9 @@ void AppDefaults::SavePageAndText() const
     WriteInt("TextSize", m_textSize);
     WriteInt("PageSize", m_pageSize);
     WriteInt("Portrait", m_portrait);
-    const CTavixApp* app = GetTavixApp();
-    if (app && app->m_fontList.IsValidIndex(m_font)) {
-        const FontList::Entry& font = app->m_fontList.GetAt(m_font);
+    CViewServices* app = ViewServices();
+    if (app && app->Fonts().IsValidIndex(m_font)) {
+        const FontList::Entry& font = app->Fonts().GetAt(m_font);
         WriteString("Font", font.face);
         WriteInt("CharSet", font.charSet);
     }

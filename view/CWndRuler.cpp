@@ -1,7 +1,8 @@
-#include "app/CWndRuler.h"
+#include "view/CWndRuler.h"
 
-#include "app/CMainFrame.h"
-#include "app/CTavixApp.h"
+#include "view/CViewFrame.h"
+#include "view/CViewServices.h"
+#include "widgets/CUnitTable.h"
 #include "drawing/DocUnits.h"
 #include "document/CGuideLine.h"
 #include "document/CPage.h"
@@ -69,10 +70,10 @@ void CWndRuler::Redraw() { Invalidate(FALSE); }
 
 int CWndRuler::LeftWidth()
 {
-    const CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (!app)
         return kThickness;
-    CString sample = FormatUiNumber(app->m_unitTable.GetCurrentValueFormat(), -88.0);
+    CString sample = FormatUiNumber(app->UnitTable().GetCurrentValueFormat(), -88.0);
     sample.Trim();
     // The scale's font, as DrawScale makes it.
     CDC dc;
@@ -126,11 +127,11 @@ double CWndRuler::ScaleStep(double u, double zoom)
 std::vector<CWndRuler::Tick> CWndRuler::ScaleTicks() const
 {
     std::vector<Tick> ticks;
-    const CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     const CPage* page = m_pView ? m_pView->GetCurrentPage() : nullptr;
     if (!app || !page)
         return ticks;
-    const double u = 1.0 / app->m_unitTable.GetCurrentFactor();
+    const double u = 1.0 / app->UnitTable().GetCurrentFactor();
     const double zoom = m_pView->m_zoom;
     const double step = ScaleStep(u, zoom);
     if (step <= 0)
@@ -150,7 +151,7 @@ void CWndRuler::AddTicks(std::vector<Tick>& ticks, int origin, double stepPixels
     GetClientRect(&rc);
     const int extent = m_nOrientation == 0 ? rc.right : rc.bottom;
     const int start = m_nOrientation == 0 ? LeftWidth() : 0;
-    const CString format = GetTavixApp()->m_unitTable.GetCurrentValueFormat();
+    const CString format = ViewServices()->UnitTable().GetCurrentValueFormat();
     // Ticks are counted from the origin in both directions, so that every
     // tenth is labelled on either side; a far origin skips to the ruler.
     long long k = sign > 0 ? 0 : 1;
@@ -179,7 +180,7 @@ void CWndRuler::AddTicks(std::vector<Tick>& ticks, int origin, double stepPixels
 
 void CWndRuler::DrawScale(CDC* pDC)
 {
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     const std::vector<Tick> ticks = ScaleTicks();
     if (!app || ticks.empty())
         return;
@@ -197,7 +198,7 @@ void CWndRuler::DrawScale(CDC* pDC)
         pDC->MoveTo(0, rc.bottom - 1);
         pDC->LineTo(rc.right, rc.bottom - 1);
         pDC->SetTextAlign(TA_CENTER | TA_BASELINE);
-        pDC->TextOut(LeftWidth() / 2, 20, app->m_unitTable.GetCurrentUnitName());
+        pDC->TextOut(LeftWidth() / 2, 20, app->UnitTable().GetCurrentUnitName());
     } else {
         pDC->MoveTo(rc.right - 1, 0);
         pDC->LineTo(rc.right - 1, rc.bottom);
@@ -256,8 +257,8 @@ void CWndRuler::DrawTrackingMark(int x, int y)
 
 BOOL CWndRuler::InSelectionMode() const
 {
-    const CTavixApp* app = GetTavixApp();
-    return app && app->m_mode == EditMode::Selection;
+    CViewServices* app = ViewServices();
+    return app && app->Mode() == EditMode::Selection;
 }
 
 void CWndRuler::OnMouseMove(UINT, CPoint point)
@@ -265,13 +266,13 @@ void CWndRuler::OnMouseMove(UINT, CPoint point)
     if (!m_pView)
         return;
     m_pView->TrackRulerMouse(point.x - LeftWidth(), m_nOrientation == 0 ? point.y - kThickness : point.y);
-    CTavixApp* app = GetTavixApp();
+    CViewServices* app = ViewServices();
     if (InSelectionMode() && m_pView->GuidesShown()) {
-        SetCursor(app->m_hCursors[m_nOrientation == 0 ? kCursorHorzGuide : kCursorVertGuide]);
+        SetCursor(app->Cursor(m_nOrientation == 0 ? kCursorHorzGuide : kCursorVertGuide));
         CString text;
         text.LoadString(IDS_PROMPT_NEW_GUIDE);
-        if (app->m_pMainFrame)
-            app->m_pMainFrame->SetMessageText(text);
+        if (CViewFrame* frame = app->MainFrame())
+            frame->SetMessageText(text);
     } else {
         SetCursor(LoadCursor(nullptr, IDC_ARROW));
     }
