@@ -33,7 +33,9 @@ end_session() {
     local exe
     exe=$(file "$work/core" | sed -n "s/.*execfn: '\([^']*\)'.*/\1/p")
     echo "--- backtrace of $work/core ($exe) ---" >&2
-    gdb -batch -nx -ex "thread apply all bt 30" "${exe:-${pavonel:-}}" "$work/core" >&2 2>&1 || true
+    # The thread that crashed, whole, then where the others were.
+    gdb -batch -nx -ex "bt 50" -ex "thread apply all bt 8" "${exe:-${pavonel:-}}" "$work/core" 2>&1 |
+      grep -E '^(#|Thread|Program terminated)' >&2 || true
   fi
   echo "--- kept in $work: the log, the screenshots and any core ---" >&2
   exit "$status"
