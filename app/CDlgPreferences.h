@@ -167,7 +167,10 @@ class CDlgDefDir : public COwnPropertyPage {
 public:
     static constexpr int kFolders = 4;
     static constexpr int kEditIds[kFolders] = {1570, 1571, 1590, 2003};
-    static constexpr int kButtonIds[kFolders] = {1569, 1568, 1577, 2002};
+    static constexpr int IDC_BROWSE_DOCUMENTS = 1569, IDC_BROWSE_PICTURES = 1568, IDC_BROWSE_DATA = 1577,
+                         IDC_BROWSE_OBJECTS = 2002;
+    static constexpr int kButtonIds[kFolders] = {IDC_BROWSE_DOCUMENTS, IDC_BROWSE_PICTURES, IDC_BROWSE_DATA,
+                                                 IDC_BROWSE_OBJECTS};
     static constexpr UINT kTitleIds[kFolders] = {51523, 51524, 51528, 51586};
 
     CDlgDefDir() : COwnPropertyPage(IDD_PREF_FOLDERS) {}

@@ -101,7 +101,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_MESSAGE(WM_COLORCHANGED, OnColorChanged)
     ON_MESSAGE(WM_VALUECHANGED, OnValueChanged)
     ON_MESSAGE(WM_FOCUSVIEW, OnFocusView)
-    ON_UPDATE_COMMAND_UI(32879, OnUpdateRecordCount)
+    ON_UPDATE_COMMAND_UI(ID_MERGE_RECORD_COUNT, OnUpdateRecordCount)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;

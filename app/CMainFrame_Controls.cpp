@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr UINT ID_RECORD_BOX = ID_MERGE_RECORD_BOX, ID_RECORD_COUNT = 32879;
+constexpr UINT ID_RECORD_BOX = ID_MERGE_RECORD_BOX, ID_RECORD_COUNT = ID_MERGE_RECORD_COUNT;
 constexpr UINT ID_FIRST_SWATCH = 33220;
 
 // The drawing bar's boxes with their labels: label id, width, text; box id,

@@ -133,6 +133,9 @@ constexpr UINT IDS_CALENDAR_YEAR        = 61366; // "Calendrier"
 constexpr UINT IDS_TREE_DIAGRAM         = 61327; // "Arborescence"
 constexpr UINT IDS_NO_FILE_SELECTED     = 61250; // "Aucun fichier n'est sélectionné !"
 constexpr UINT IDS_TREE_TOO_LARGE       = 61395; // "Impossible de dessiner cette arborescence..."
+// The bullet dialog's empty choice and a new editable zone's text.
+constexpr UINT IDS_NONE                 = 51458; // "Aucun"
+constexpr UINT IDS_EDIT_ZONE_TEXT       = 61363; // "Zone éditable"
 
 // Editing, and the undo list's labels.
 constexpr UINT IDS_UNDO                 = 51479; // "Annuler"

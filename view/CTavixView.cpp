@@ -434,9 +434,6 @@ void CTavixView::SetScrollBars(CScrollBar* pHorz, CScrollBar* pVert)
     m_pVertBar = pVert;
 }
 
-// In-place items cannot be shown on this platform: nothing to move.
-void CTavixView::UpdateInPlaceItemRects() {}
-
 void CTavixView::PlaceInFrame()
 {
     auto* frame = dynamic_cast<CViewChildFrame*>(GetParentFrame());

@@ -12,6 +12,7 @@
 #include "platform/afx/CString.h"
 #include "platform/win/CView.h"
 #include "view/TextAttributes.h"
+#include "view/ViewTimers.h"
 
 #include <memory>
 #include <typeinfo>
@@ -34,13 +35,6 @@ class CViewCommands;
 class CViewTool;
 class CWndPageTabs;
 class CWndRuler;
-
-// The view's timers.
-enum ViewTimer : UINT {
-    kTimerCaret = 35000,
-    kTimerDoubleClick = 35001,
-    kTimerPan = 35002,
-};
 
 class CTavixView : public CView, public CPageViewLink {
     DECLARE_DYNAMIC(CTavixView)
@@ -84,12 +78,8 @@ public:
     void PlaceInFrame();
     // The frame's two scroll bars, whose actions come to the view.
     void SetScrollBars(CScrollBar* pHorz, CScrollBar* pVert);
-    void UpdateInPlaceItemRects();
 
     // --- Rulers, guides and the page list (CTavixView_Pages.cpp) --------------
-    // The mouse states of a guide line being dragged from a ruler.
-    static constexpr int kMouseNewHorzGuide = 95;
-    static constexpr int kMouseNewVertGuide = 96;
     BOOL GuidesShown() const { return (m_alignTargets & 4) != 0; }
     virtual void ToggleGuides();
     // The guide-line dialog of the current page.

@@ -92,7 +92,6 @@ void CTavixView::UpdateScrollSteps()
     m_scrollStepX = (canvas.cx - DeviceToDoc(client.cx, m_zoom)) / double(kScrollPositions);
     m_scrollStepY = (canvas.cy - DeviceToDoc(client.cy, m_zoom)) / double(kScrollPositions);
     SetScrollRanges(client.cx, client.cy, canvas.cx, canvas.cy);
-    UpdateInPlaceItemRects();
 }
 
 void CTavixView::SetBarsFromOrigin()

@@ -32,6 +32,7 @@
 #include "view/commands/CInsertCommands.h"
 #include "view/tools/CPlacementTool.h"
 #include "view/tools/NewText.h"
+#include "resources/StringIds.h"
 
 #include <climits>
 #include <memory>
@@ -130,7 +131,7 @@ void CInsertCommands::OnInsertAudioListId3()
     const int columns = CTableMP3::CountColumns(dialog.GetColumns());
     // No checked column gathers no entry either: nothing to divide.
     if (entries == 0 || columns == 0) {
-        AfxMessageBox(61250, MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_NO_FILE_SELECTED, MB_ICONEXCLAMATION);
         return;
     }
     std::vector<CString> texts;
@@ -182,7 +183,7 @@ CArborescenceCpx* CInsertCommands::NewTreeFromDialog()
     // Without a picture (the root alone, or too many rows to draw) the
     // diagram would be an empty frame.
     if (!tree->BuildNodes(tree->MakePicture(), m_view.GetZoom())) {
-        AfxMessageBox(61395, MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_TREE_TOO_LARGE, MB_ICONEXCLAMATION);
         return nullptr;
     }
     return tree.release();

@@ -7,6 +7,7 @@
 #include "view/commands/CInsertCommands.h"
 #include "view/tools/CPlacementTool.h"
 #include "view/tools/NewText.h"
+#include "resources/StringIds.h"
 
 #include <memory>
 
@@ -19,7 +20,7 @@ void CInsertCommands::OnInsertMasterZone()
     LOGFONT font;
     BuildNewTextFont(m_view, &font);
     CString text;
-    text.LoadString(61363); // "Zone éditable"
+    text.LoadString(IDS_EDIT_ZONE_TEXT);
     auto zone = std::make_unique<CTTZone>();
     zone->BuildFromString(text, &font, m_view.m_zoom, m_view.StyleRecord(3), attrs.just[0]);
     m_view.Tool<CPlacementTool>().StartPlacingObject(zone.release());

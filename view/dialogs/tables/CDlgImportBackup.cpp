@@ -9,6 +9,7 @@
 #include "platform/win/MountedVolumes.h"
 #include "tables/CArborescenceDraw.h"
 #include "tables/CTableMP3.h"
+#include "resources/StringIds.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -313,7 +314,7 @@ void CDlgImportBackup::OnOK()
         CWaitCursor wait;
         HTREEITEM root = m_tree.GetRootItem();
         if (m_nShow == kFilesOnly && !(m_tree.GetCheck(root) && HasCheckedFile(root))) {
-            AfxMessageBox(61250, MB_ICONEXCLAMATION);
+            AfxMessageBox(IDS_NO_FILE_SELECTED, MB_ICONEXCLAMATION);
             return;
         }
         m_pTarget->ClearBranches();

@@ -14,6 +14,7 @@
 #include "text/labels/CBulletIndent.h"
 #include "text/labels/CNumberIndent.h"
 #include "view/dialogs/CDlgCharSettings.h"
+#include "resources/StringIds.h"
 
 #include <QColor>
 #include <QGridLayout>
@@ -379,7 +380,7 @@ BOOL CDlgListeNumAttr::OnInitDialog()
     m_spinIndent.SetValue(m_indent);
     m_spinIndent.SetStep(0.1);
     CString none;
-    none.LoadString(51458);
+    none.LoadString(IDS_NONE);
     const struct {
         int id;
         std::vector<CString> items;
