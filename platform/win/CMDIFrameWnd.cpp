@@ -58,6 +58,21 @@ QMainWindow* CMDIFrameWnd::CreateFrameWidget(QWidget* parent)
     // The views learn that they lose or take the activation, the one that
     // loses it first. The last one is kept by its window, which may be gone.
     QObject::connect(m_pArea, &QMdiArea::subWindowActivated, m_pArea, [this](QMdiSubWindow* sub) {
+        if (sub && sub != m_lastActiveChild) {
+            const bool maximized = m_lastActiveChild ? m_lastActiveChild->isMaximized() : m_bLastChildMaximized;
+            if (maximized && !sub->isMaximized())
+                sub->showMaximized();
+            m_lastActiveChild = sub;
+            if (!sub->property("pavoStateWatched").toBool()) {
+                sub->setProperty("pavoStateWatched", true);
+                QObject::connect(sub, &QMdiSubWindow::windowStateChanged, m_pArea, [this, sub] {
+                    if (sub == m_lastActiveChild)
+                        m_bLastChildMaximized = sub->isMaximized();
+                });
+            }
+        }
+        if (sub)
+            m_bLastChildMaximized = sub->isMaximized();
         auto* child = sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(sub)) : nullptr;
         CView* activated = child ? child->GetActiveView() : nullptr;
         CView* deactivated =

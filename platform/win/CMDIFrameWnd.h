@@ -40,6 +40,10 @@ protected:
 
     QMdiArea* m_pArea = nullptr;
     QPointer<QWidget> m_lastActiveView; // the window of the view told of its activation last
+    // The child active last and whether it was maximized: a maximized child
+    // closed or left hands its state to the next one activated.
+    QPointer<QWidget> m_lastActiveChild;
+    bool m_bLastChildMaximized = false;
 
     DECLARE_MESSAGE_MAP()
 };

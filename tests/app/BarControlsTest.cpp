@@ -11,6 +11,7 @@
 #include "document/CPage.h"
 #include "text/CTextDraw.h"
 #include "document/CTavixDoc.h"
+#include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/WinInput.h"
@@ -32,6 +33,7 @@
 #include "view/commands/CPropertyCommands.h"
 
 #include <QLocale>
+#include <QMdiArea>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -238,6 +240,24 @@ TEST_F(BarControls, RecordBoxTakesDigitsAndEnterMovesTheSource)
     CCmdUI update(32879);
     update.DoUpdate(m_frame, FALSE);
     EXPECT_EQ(Text(box), "");
+}
+
+// Three maximized documents: closing the active one leaves the next one
+// maximized, not a small window in the corner.
+TEST_F(BarControls, ClosingAMaximizedDocumentLeavesTheNextMaximized)
+{
+    for (int i = 0; i < 3; ++i)
+        NewDocument();
+    m_frame->MDIGetActive()->MDIMaximize();
+    QApplication::processEvents();
+    for (int left = 2; left >= 1; --left) {
+        m_frame->SendMessage(WM_COMMAND, ID_FILE_CLOSE);
+        QApplication::processEvents();
+        ASSERT_EQ(m_frame->MdiArea()->subWindowList().size(), left);
+        CMDIChildWnd* active = m_frame->MDIGetActive();
+        ASSERT_TRUE(active);
+        EXPECT_TRUE(active->IsMaximized()) << left << " left";
+    }
 }
 
 // Each document's bar shows its own source: a new document or one without a
