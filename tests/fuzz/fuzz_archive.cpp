@@ -3,7 +3,7 @@
 // complete read or a framework exception: no crash, leak or huge allocation.
 // Inputs that begin with the gzip signature are read through CGzipMirrorFile,
 // as documents are; the others straight from memory.
-// Seeds: tests/data/platform/afx tests/data/document
+// Seeds: tests/data/platform/afx tests/data/document tests/data/fuzz/document
 // Sources: document/CGzipFile.cpp document/CGzipMirrorFile.cpp
 #include "document/CGzipMirrorFile.h"
 #include "platform/afx/CArchive.h"

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the thumbnailer as a file: header strings,
 // preview size and preview picture, compressed or plain. Any input must end
 // in a thumbnail or none: no crash, leak or huge allocation.
-// Seeds: tests/data/document tests/data/fuzz/thumbnail
+// Seeds: tests/data/document tests/data/fuzz/thumbnail tests/data/fuzz/document
 // Sources: document/CGzipFile.cpp document/CGzipMirrorFile.cpp document/DocumentHeader.cpp thumbnail/CPavoqvTHExtractor.cpp
 #include "thumbnail/CPavoqvTHExtractor.h"
 

@@ -5,7 +5,7 @@
 #include "graphictext/wordart/CTagStyles2.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/KeyboardLayout.h"
-#include "tests/graphictext/BlockFixture.h"
+#include "tests/graphictext/WordArtFixture.h"
 
 #include <QImage>
 
@@ -19,52 +19,23 @@
 #include <vector>
 
 using graphictext_test::MakeBlock;
+using wordart_test::Pieces;
+using wordart_test::StyleOf;
 
 namespace {
 
-class WordArtStyles2 : public ::testing::Test {
-protected:
-    WordArtStyles2() { SetKeyboardLanguageIdForTest(1033); }
-    ~WordArtStyles2() override
-    {
-        SetKeyboardLanguageIdForTest(0);
-        tagrandom::FixSeedForTest(0);
-    }
-};
+class WordArtStyles2 : public wordart_test::WordArtTest {};
 
 constexpr COLORREF kW2C1 = RGB(255, 0, 0), kW2C2 = RGB(0, 255, 0), kW2C3 = RGB(0, 0, 255), kW2C4 = RGB(9, 9, 9);
 
 std::unique_ptr<CTag> W2Make(int style, const char* text, const std::function<void(STagStyle&)>& edit = {},
                              double size = 48.0)
 {
-    std::unique_ptr<CTag> tag(CTag::CreateFromStyle(style));
-    STagStyle r;
-    CTag::GetStyleDefaults(style, r);
-    std::strcpy(r.faceName, "Liberation Sans");
-    r.fillColour = kW2C1, r.secondColour = kW2C2, r.lineColour = kW2C3, r.shadowColour = kW2C4;
-    if (edit)
-        edit(r);
-    auto block = MakeBlock(text, 1, size);
-    tag->SetParams(block.get(), r);
-    return tag;
-}
-
-// Front (head) to back.
-std::vector<CDraw*> W2Pieces(CTag& tag)
-{
-    std::vector<CDraw*> out;
-    POSITION pos = nullptr;
-    tag.GetFirstChildPosition(&pos);
-    while (pos)
-        out.push_back(tag.GetNextChild(&pos));
-    return out;
-}
-
-CSettings W2Style(CDraw* p)
-{
-    CSettings s;
-    p->GetSettings(&s);
-    return s;
+    return wordart_test::MakeStyle(style, text, size, [&](STagStyle& r) {
+        r.fillColour = kW2C1, r.secondColour = kW2C2, r.lineColour = kW2C3, r.shadowColour = kW2C4;
+        if (edit)
+            edit(r);
+    });
 }
 
 CPoint W2Offset(CTag& tag, CDraw* p)
@@ -78,9 +49,9 @@ CPoint W2Offset(CTag& tag, CDraw* p)
 std::vector<COLORREF> W2BackToFront(CTag& tag)
 {
     std::vector<COLORREF> out;
-    auto pieces = W2Pieces(tag);
+    auto pieces = Pieces(tag);
     for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
-        out.push_back(W2Style(*it).m_fillColor);
+        out.push_back(StyleOf(*it).m_fillColor);
     return out;
 }
 
@@ -95,15 +66,15 @@ void W2Recolour(CTag& tag)
 TEST_F(WordArtStyles2, Style8ShadowOutlinesAndFaces)
 {
     auto tag = W2Make(8, "Ab", [](STagStyle& s) { s.paramB = 5; });
-    const auto pieces = W2Pieces(*tag);
+    const auto pieces = Pieces(*tag);
     // The shadow, then two pieces for each character and the end marker.
     ASSERT_EQ(pieces.size(), 1u + 2 * 3);
     CDraw* shadow = pieces.back();
     EXPECT_EQ(W2Offset(*tag, shadow), CPoint(300000, 250000));
-    EXPECT_EQ(W2Style(shadow).m_lineWidthPt, 10);
-    EXPECT_EQ(W2Style(shadow).m_lineWidth, int(10 * 35.71));
-    EXPECT_EQ(W2Style(pieces.front()).m_lineWidthPt, 5);
-    EXPECT_EQ(W2Style(pieces[1]).m_lineWidthPt, 10);
+    EXPECT_EQ(StyleOf(shadow).m_lineWidthPt, 10);
+    EXPECT_EQ(StyleOf(shadow).m_lineWidth, int(10 * 35.71));
+    EXPECT_EQ(StyleOf(pieces.front()).m_lineWidthPt, 5);
+    EXPECT_EQ(StyleOf(pieces[1]).m_lineWidthPt, 10);
     EXPECT_EQ(CTTChar::AsTTChar(pieces.front())->GetCode(), BYTE('A')) << "capitals, the first in front";
 
     const std::vector<COLORREF> expected = {kW2C2, kW2C2, kW2C1, kW2C2, kW2C1, kW2C2, kW2C1};
@@ -118,7 +89,7 @@ TEST_F(WordArtStyles2, Styles8To10KeepTheSpacingOutsideTheirRange)
     auto width = [](int style, int paramA) {
         auto tag = W2Make(style, "WWWW", [&](STagStyle& s) { s.paramA = paramA; });
         CRect rc;
-        W2Pieces(*tag).front()->GetRect(&rc);
+        Pieces(*tag).front()->GetRect(&rc);
         rc.NormalizeRect();
         int para, chars, line, tab, before;
         MakeBlock("WWWW", 1, 48.0)->GetSpacing(&para, &before, &line, &tab);
@@ -132,7 +103,7 @@ TEST_F(WordArtStyles2, Styles8To10KeepTheSpacingOutsideTheirRange)
     for (int style : {8, 10}) {
         auto span = [&](int paramA) {
             auto tag = W2Make(style, "WWWW", [&](STagStyle& s) { s.paramA = paramA; });
-            const auto p = W2Pieces(*tag);
+            const auto p = Pieces(*tag);
             return W2Offset(*tag, p[6]).x - W2Offset(*tag, p[0]).x;
         };
         EXPECT_EQ(span(100), span(-3)) << style;
@@ -145,15 +116,15 @@ TEST_F(WordArtStyles2, Styles9And10Layers)
     auto nine = W2Make(9, "Ab", [](STagStyle& s) { s.paramB = 3; });
     ASSERT_EQ(nine->GetChildCount(), 2);
     EXPECT_EQ(W2BackToFront(*nine), (std::vector<COLORREF>{kW2C2, kW2C1}));
-    EXPECT_EQ(W2Style(W2Pieces(*nine)[1]).m_lineWidthPt, 6);
-    EXPECT_EQ(W2Style(W2Pieces(*nine)[0]).m_lineWidthPt, 3);
+    EXPECT_EQ(StyleOf(Pieces(*nine)[1]).m_lineWidthPt, 6);
+    EXPECT_EQ(StyleOf(Pieces(*nine)[0]).m_lineWidthPt, 3);
 
     auto ten = W2Make(10, "Ab", [](STagStyle& s) { s.paramB = 3; });
-    const auto pieces = W2Pieces(*ten);
+    const auto pieces = Pieces(*ten);
     ASSERT_EQ(pieces.size(), 7u);
     EXPECT_EQ(W2Offset(*ten, pieces.back()), CPoint(0, 200000));
-    EXPECT_EQ(W2Style(pieces.back()).m_lineWidthPt, 8) << "the shadow keeps the copy's last width";
-    EXPECT_EQ(W2Style(pieces.front()).m_lineWidthPt, 3);
+    EXPECT_EQ(StyleOf(pieces.back()).m_lineWidthPt, 8) << "the shadow keeps the copy's last width";
+    EXPECT_EQ(StyleOf(pieces.front()).m_lineWidthPt, 3);
     W2Recolour(*ten);
     EXPECT_EQ(W2BackToFront(*ten), (std::vector<COLORREF>{kW2C2, kW2C2, kW2C1, kW2C2, kW2C1, kW2C2, kW2C1}));
 }
@@ -163,12 +134,12 @@ TEST_F(WordArtStyles2, Styles11To13PiecesPerCharacter)
     tagrandom::FixSeedForTest(1);
     // Two pieces per character, none for the end marker.
     auto eleven = W2Make(11, "ab");
-    const auto pieces = W2Pieces(*eleven);
+    const auto pieces = Pieces(*eleven);
     ASSERT_EQ(pieces.size(), 4u);
     EXPECT_EQ(CTTChar::AsTTChar(pieces.front())->GetCode(), BYTE('A'));
     const int s = 48;
-    EXPECT_EQ(W2Style(pieces.front()).m_lineWidthPt, 7 * s / 100);
-    EXPECT_EQ(W2Style(pieces[1]).m_lineWidthPt, (7 + 15) * s / 100);
+    EXPECT_EQ(StyleOf(pieces.front()).m_lineWidthPt, 7 * s / 100);
+    EXPECT_EQ(StyleOf(pieces[1]).m_lineWidthPt, (7 + 15) * s / 100);
     W2Recolour(*eleven);
     const auto colours = W2BackToFront(*eleven);
     for (size_t i = 0; i < colours.size(); ++i)
@@ -178,16 +149,16 @@ TEST_F(WordArtStyles2, Styles11To13PiecesPerCharacter)
     for (int style : {12, 13}) {
         auto tag = W2Make(style, "a b\r\nc");
         EXPECT_EQ(tag->GetChildCount(), 6) << style;
-        for (CDraw* p : W2Pieces(*tag))
+        for (CDraw* p : Pieces(*tag))
             EXPECT_TRUE(p->IsKindOf(RUNTIME_CLASS(CFigure))) << style;
     }
     auto thirteen = W2Make(13, "AB");
-    const auto faces = W2Pieces(*thirteen);
+    const auto faces = Pieces(*thirteen);
     ASSERT_EQ(faces.size(), 4u);
     for (size_t i = 0; i < faces.size(); ++i) {
         const bool face = i % 2 == 0;
         EXPECT_EQ(faces[i]->GetColorMark(), face ? 1 : 0) << i;
-        const CSettings st = W2Style(faces[i]);
+        const CSettings st = StyleOf(faces[i]);
         EXPECT_EQ(st.m_fillKind, face ? kFillGradient : kFillSolid) << i;
         if (face) {
             EXPECT_EQ(st.m_fillColor, kW2C3);
@@ -209,7 +180,7 @@ TEST_F(WordArtStyles2, Styles11To14FollowTheSeed)
                 s.paramA = 6;
         });
         std::vector<long> out;
-        for (CDraw* p : W2Pieces(*tag)) {
+        for (CDraw* p : Pieces(*tag)) {
             CRect rc;
             p->GetRect(&rc);
             const CPoint at = W2Offset(*tag, p);
@@ -230,14 +201,14 @@ TEST_F(WordArtStyles2, Style13GradientsFollowARotation)
     auto tag = W2Make(13, "AB");
     tag->Transform(COperation(kTransformRotate, 0.5, 0, 0), TRUE, TRUE, TRUE);
     int faces = 0;
-    for (CDraw* p : W2Pieces(*tag)) {
+    for (CDraw* p : Pieces(*tag)) {
         if (p->GetColorMark() == 0)
             continue;
         ++faces;
         CRect rc;
         p->GetRect(&rc);
         rc.NormalizeRect();
-        EXPECT_EQ(W2Style(p).m_gradientPoint, CPoint(rc.right, rc.top));
+        EXPECT_EQ(StyleOf(p).m_gradientPoint, CPoint(rc.right, rc.top));
     }
     EXPECT_EQ(faces, 2);
 }
@@ -247,8 +218,8 @@ TEST_F(WordArtStyles2, Style14Strokes)
     auto four = W2Make(14, "Ab", [](STagStyle& s) { s.paramA = 4, s.paramB = 3; });
     ASSERT_EQ(four->GetChildCount(), 4);
     EXPECT_EQ(W2BackToFront(*four), (std::vector<COLORREF>{kW2C1, kW2C2, kW2C3, kW2C4}));
-    for (CDraw* p : W2Pieces(*four)) {
-        EXPECT_EQ(W2Style(p).m_lineWidthPt, 3);
+    for (CDraw* p : Pieces(*four)) {
+        EXPECT_EQ(StyleOf(p).m_lineWidthPt, 3);
         const CPoint at = W2Offset(*four, p);
         EXPECT_LE(std::abs(at.x), 50000);
         EXPECT_LE(std::abs(at.y), 50000);
@@ -296,25 +267,25 @@ TEST_F(WordArtStyles2, Style15BoundsAndDrawingOrder)
         }
     EXPECT_GT(face, 50);
     EXPECT_GT(farthest, 10);
-    EXPECT_EQ(W2Style(W2Pieces(*wide)[0]).m_fillColor, kW2C1) << "the piece keeps colour 1";
+    EXPECT_EQ(StyleOf(Pieces(*wide)[0]).m_fillColor, kW2C1) << "the piece keeps colour 1";
 }
 
 TEST_F(WordArtStyles2, Style16GlowLevels)
 {
     auto tag = W2Make(16, "Ab", [](STagStyle& s) { s.paramA = 2, s.paramB = 6; });
-    const auto pieces = W2Pieces(*tag);
+    const auto pieces = Pieces(*tag);
     ASSERT_EQ(pieces.size(), 3u);
     const COLORREF mid = RGB(127, 127, 0);
     EXPECT_EQ(W2BackToFront(*tag), (std::vector<COLORREF>{kW2C2, mid, kW2C1}));
-    EXPECT_EQ(W2Style(pieces[2]).m_lineWidthPt, int(std::trunc(6 * 48 / 17.0)));
-    EXPECT_EQ(W2Style(pieces[1]).m_lineWidthPt, int(std::trunc(6 * 48 * 0.5 / 17)));
-    EXPECT_EQ(W2Style(pieces[0]).m_lineWidthPt, 0);
+    EXPECT_EQ(StyleOf(pieces[2]).m_lineWidthPt, int(std::trunc(6 * 48 / 17.0)));
+    EXPECT_EQ(StyleOf(pieces[1]).m_lineWidthPt, int(std::trunc(6 * 48 * 0.5 / 17)));
+    EXPECT_EQ(StyleOf(pieces[0]).m_lineWidthPt, 0);
     W2Recolour(*tag);
     EXPECT_EQ(W2BackToFront(*tag), (std::vector<COLORREF>{kW2C2, mid, kW2C1}));
     // A stored 0 builds as 1, without dividing by it.
     auto zero = W2Make(16, "Ab", [](STagStyle& s) { s.paramA = 0, s.paramB = 6; });
     EXPECT_EQ(W2BackToFront(*zero), (std::vector<COLORREF>{kW2C2, kW2C1}));
-    for (CDraw* p : W2Pieces(*zero)) {
+    for (CDraw* p : Pieces(*zero)) {
         CRect rc;
         p->GetRect(&rc);
         EXPECT_LT(std::abs(rc.Width()), 100000000);

@@ -9,7 +9,7 @@
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/KeyboardLayout.h"
-#include "tests/graphictext/BlockFixture.h"
+#include "tests/graphictext/WordArtFixture.h"
 #include "tests/text/TestAppState.h"
 
 #include <QDir>
@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-using graphictext_test::MakeBlock;
+using wordart_test::Pieces;
 
 namespace {
 
@@ -45,11 +45,10 @@ private:
     QString m_folder;
 };
 
-class WordArtStyles3 : public ::testing::Test {
+class WordArtStyles3 : public wordart_test::WordArtTest {
 protected:
     WordArtStyles3() : m_state(m_installed.path())
     {
-        SetKeyboardLanguageIdForTest(1033);
         m_previous = &AppState();
         SetAppState(&m_state);
         CTagB::ResetTextureReportForTest();
@@ -57,7 +56,6 @@ protected:
     ~WordArtStyles3() override
     {
         SetAppState(m_previous);
-        SetKeyboardLanguageIdForTest(0);
     }
     void Install(const char* name, QColor colour)
     {
@@ -74,33 +72,17 @@ protected:
 
 std::unique_ptr<CTag> W3Make(int style, const char* text, const std::function<void(STagStyle&)>& edit = {})
 {
-    std::unique_ptr<CTag> tag(CTag::CreateFromStyle(style));
-    STagStyle r;
-    CTag::GetStyleDefaults(style, r);
-    std::strcpy(r.faceName, "Liberation Sans");
-    r.fillColour = RGB(0, 0, 0), r.secondColour = RGB(0, 255, 0), r.lineColour = RGB(0, 0, 255);
-    r.shadowColour = RGB(200, 0, 0);
-    if (edit)
-        edit(r);
-    auto block = MakeBlock(text, 1, 48.0);
-    tag->SetParams(block.get(), r);
-    return tag;
-}
-
-// Front (head) to back.
-std::vector<CDraw*> W3Pieces(CTag& tag)
-{
-    std::vector<CDraw*> out;
-    POSITION pos = nullptr;
-    tag.GetFirstChildPosition(&pos);
-    while (pos)
-        out.push_back(tag.GetNextChild(&pos));
-    return out;
+    return wordart_test::MakeStyle(style, text, 48.0, [&](STagStyle& r) {
+        r.fillColour = RGB(0, 0, 0), r.secondColour = RGB(0, 255, 0), r.lineColour = RGB(0, 0, 255);
+        r.shadowColour = RGB(200, 0, 0);
+        if (edit)
+            edit(r);
+    });
 }
 
 CForeBmp* W3Picture(CTag& tag)
 {
-    for (CDraw* p : W3Pieces(tag))
+    for (CDraw* p : Pieces(tag))
         if (p->IsKindOf(RUNTIME_CLASS(CForeBmp)))
             return static_cast<CForeBmp*>(p);
     return nullptr;
@@ -215,7 +197,7 @@ TEST_F(WordArtStyles3, ColourChangesRebuildOnlyThePictureStyles)
         const bool rebuilt = CTag::BuildCount() > before;
         EXPECT_EQ(rebuilt, style <= 19) << style;
         if (style >= 20)
-            for (CDraw* p : W3Pieces(*tag)) {
+            for (CDraw* p : Pieces(*tag)) {
                 CSettings got;
                 p->GetSettings(&got);
                 EXPECT_EQ(got.m_shadowColor, RGB(1, 2, 3)) << style;
@@ -227,7 +209,7 @@ TEST_F(WordArtStyles3, Style19ExtrudedFigure)
 {
     auto tag = W3Make(19, "Ab", [](STagStyle& s) { s.fillColour = RGB(255, 0, 0), s.shadowColour = RGB(0, 0, 255); });
     ASSERT_EQ(tag->GetChildCount(), 1);
-    CDraw* figure = W3Pieces(*tag).front();
+    CDraw* figure = Pieces(*tag).front();
     EXPECT_TRUE(figure->HasExtrusion());
     // Drawn: the extrusion faces in the shadow colour behind the face.
     QImage image(300, 200, QImage::Format_RGB32);
@@ -300,7 +282,7 @@ TEST_F(WordArtStyles3, TextureBoundsAndExtrusion)
     Install("07.JPG", QColor(255, 0, 0));
     for (int depth : {0, 4}) {
         auto tag = W3Make(20, "Ab", [&](STagStyle& s) { s.paramB = depth; });
-        const auto pieces = W3Pieces(*tag);
+        const auto pieces = Pieces(*tag);
         ASSERT_EQ(pieces.size(), 2u);
         CDraw* text = pieces.front();
         EXPECT_TRUE(text->IsKindOf(RUNTIME_CLASS(CTTBlock)));

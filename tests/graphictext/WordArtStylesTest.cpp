@@ -4,7 +4,7 @@
 #include "graphictext/CTTChar.h"
 #include "graphictext/wordart/CTagStyles.h"
 #include "platform/win/KeyboardLayout.h"
-#include "tests/graphictext/BlockFixture.h"
+#include "tests/graphictext/WordArtFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,55 +15,23 @@
 #include <vector>
 
 using graphictext_test::MakeBlock;
+using wordart_test::Pieces;
+using wordart_test::StyleOf;
 
 namespace {
 
-class WordArtStyles : public ::testing::Test {
-protected:
-    WordArtStyles() { SetKeyboardLanguageIdForTest(1033); }
-    ~WordArtStyles() override
-    {
-        SetKeyboardLanguageIdForTest(0);
-        tagrandom::FixSeedForTest(0);
-    }
-};
+class WordArtStyles : public wordart_test::WordArtTest {};
 
 std::unique_ptr<CTag> WsMake(int style, const char* text, const std::function<void(STagStyle&)>& edit = {})
 {
-    std::unique_ptr<CTag> tag(CTag::CreateFromStyle(style));
-    STagStyle r;
-    CTag::GetStyleDefaults(style, r);
-    std::strcpy(r.faceName, "Liberation Sans");
-    if (edit)
-        edit(r);
-    auto block = MakeBlock(text, 1, 36.0);
-    tag->SetParams(block.get(), r);
-    return tag;
-}
-
-// Front (head) to back.
-std::vector<CDraw*> WsPieces(CTag& tag)
-{
-    std::vector<CDraw*> out;
-    POSITION pos = nullptr;
-    tag.GetFirstChildPosition(&pos);
-    while (pos)
-        out.push_back(tag.GetNextChild(&pos));
-    return out;
-}
-
-CSettings WsStyle(CDraw* p)
-{
-    CSettings s;
-    p->GetSettings(&s);
-    return s;
+    return wordart_test::MakeStyle(style, text, 36.0, edit);
 }
 
 // The pieces' rectangles at their offsets, united.
 CRect WsExtent(CTag& tag)
 {
     CRect all;
-    for (CDraw* p : WsPieces(tag)) {
+    for (CDraw* p : Pieces(tag)) {
         CRect rc;
         p->GetRect(&rc);
         rc.NormalizeRect();
@@ -84,12 +52,12 @@ TEST_F(WordArtStyles, Style0LayersCycleThroughTheColours)
         s.paramA = 4, s.paramB = 7;
         s.fillColour = RGB(255, 0, 0), s.secondColour = RGB(0, 255, 0), s.lineColour = RGB(0, 0, 255);
     });
-    const auto pieces = WsPieces(*tag);
+    const auto pieces = Pieces(*tag);
     ASSERT_EQ(pieces.size(), 7u);
     const COLORREF cycle[3] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
     const double s = tag->GetPrivateText()->m_dTypingSize;
     for (size_t j = 0; j < pieces.size(); ++j) {
-        const CSettings st = WsStyle(pieces[j]);
+        const CSettings st = StyleOf(pieces[j]);
         EXPECT_EQ(st.m_fillColor, cycle[j % 3]) << j;
         EXPECT_EQ(st.m_lineWidthPt, int(std::trunc(4.0 * j * s / 48))) << j << ": the front without outline";
         EXPECT_EQ(pieces[j]->GetParent(), tag.get());
@@ -99,12 +67,12 @@ TEST_F(WordArtStyles, Style0LayersCycleThroughTheColours)
 TEST_F(WordArtStyles, Style6IsStyle0InStraightFigures)
 {
     auto tag = WsMake(6, "Ab", [](STagStyle& s) { s.paramB = 5; });
-    const auto pieces = WsPieces(*tag);
+    const auto pieces = Pieces(*tag);
     ASSERT_EQ(pieces.size(), 5u);
     const COLORREF colours[4] = {0x0000FF, 0x007F00, 0x00FFFF, 0x007FFF};
     for (size_t j = 0; j < pieces.size(); ++j) {
         EXPECT_TRUE(pieces[j]->IsKindOf(RUNTIME_CLASS(CFigure))) << j;
-        EXPECT_EQ(WsStyle(pieces[j]).m_fillColor, colours[j % 4]) << j;
+        EXPECT_EQ(StyleOf(pieces[j]).m_fillColor, colours[j % 4]) << j;
     }
 }
 
@@ -120,7 +88,7 @@ TEST_F(WordArtStyles, Style1BoundsGrowRightAndDown)
     EXPECT_EQ(rc.top, pieces.top);
     EXPECT_EQ(rc.right, pieces.right + grow);
     EXPECT_EQ(rc.bottom, pieces.bottom + grow);
-    EXPECT_EQ(WsStyle(WsPieces(*tag)[0]).m_lineWidthPt, 0) << "the front piece has no outline";
+    EXPECT_EQ(StyleOf(Pieces(*tag)[0]).m_lineWidthPt, 0) << "the front piece has no outline";
 }
 
 TEST_F(WordArtStyles, Styles2And3TightenTheCopyOnly)
@@ -139,9 +107,9 @@ TEST_F(WordArtStyles, Styles2And3TightenTheCopyOnly)
     auto three = WsMake(3, "a b");
     EXPECT_EQ(two->GetChildCount(), 3);
     EXPECT_EQ(three->GetChildCount(), 2);
-    EXPECT_EQ(CTTChar::AsTTChar(WsPieces(*two)[0])->GetCode(), BYTE('A'));
-    EXPECT_TRUE(WsPieces(*three)[0]->IsKindOf(RUNTIME_CLASS(CFigure)));
-    EXPECT_TRUE(WsPieces(*three)[0]->HasExtrusion());
+    EXPECT_EQ(CTTChar::AsTTChar(Pieces(*two)[0])->GetCode(), BYTE('A'));
+    EXPECT_TRUE(Pieces(*three)[0]->IsKindOf(RUNTIME_CLASS(CFigure)));
+    EXPECT_TRUE(Pieces(*three)[0]->HasExtrusion());
 }
 
 TEST_F(WordArtStyles, Style4LayersAndRecolouring)
@@ -152,10 +120,10 @@ TEST_F(WordArtStyles, Style4LayersAndRecolouring)
     colours.m_fillColor = RGB(200, 0, 0);
     colours.m_secondColor = RGB(0, 0, 200);
     tag->ApplySettings(colours, 11, TRUE);
-    const auto pieces = WsPieces(*tag);
+    const auto pieces = Pieces(*tag);
     for (size_t i = 0; i < pieces.size(); ++i) {
         EXPECT_TRUE(pieces[i]->IsKindOf(RUNTIME_CLASS(CFigure))) << i;
-        EXPECT_EQ(WsStyle(pieces[i]).m_fillColor, i < 5 ? RGB(200, 0, 0) : RGB(0, 0, 200)) << i;
+        EXPECT_EQ(StyleOf(pieces[i]).m_fillColor, i < 5 ? RGB(200, 0, 0) : RGB(0, 0, 200)) << i;
     }
     // paramA 0 builds as 1.
     EXPECT_EQ(WsMake(4, "Hello", [](STagStyle& s) { s.paramA = 0, s.paramB = 3; })->GetChildCount(), 10);
@@ -165,7 +133,7 @@ TEST_F(WordArtStyles, Style4LayersAndRecolouring)
 std::vector<CPoint> WsStars(CTag& tag)
 {
     std::vector<CPoint> out;
-    const auto pieces = WsPieces(tag);
+    const auto pieces = Pieces(tag);
     for (size_t i = 1; i + 2 < pieces.size(); ++i) {
         CPoint at;
         tag.GetDirectChildOffset(&at, pieces[i]);
@@ -195,11 +163,11 @@ TEST_F(WordArtStyles, Style5StarsFollowTheSeed)
     tagrandom::FixSeedForTest(2);
     EXPECT_NE(WsStars(*WsMake(5, "Ciel", [](STagStyle& s) { s.paramA = 2; })), stars);
 
-    const auto pieces = WsPieces(*tag);
-    EXPECT_EQ(WsStyle(pieces.front()).m_fillColor, COLORREF(0x7CE6F7)) << "the text in front";
-    EXPECT_EQ(WsStyle(pieces.back()).m_fillColor, COLORREF(0x06648D)) << "the enlarged layer behind";
-    EXPECT_EQ(WsStyle(pieces[pieces.size() - 2]).m_fillColor, COLORREF(0x64B7FC));
-    EXPECT_EQ(WsStyle(pieces[1]).m_fillColor, RGB(255, 255, 255)) << "a star";
+    const auto pieces = Pieces(*tag);
+    EXPECT_EQ(StyleOf(pieces.front()).m_fillColor, COLORREF(0x7CE6F7)) << "the text in front";
+    EXPECT_EQ(StyleOf(pieces.back()).m_fillColor, COLORREF(0x06648D)) << "the enlarged layer behind";
+    EXPECT_EQ(StyleOf(pieces[pieces.size() - 2]).m_fillColor, COLORREF(0x64B7FC));
+    EXPECT_EQ(StyleOf(pieces[1]).m_fillColor, RGB(255, 255, 255)) << "a star";
 
     EXPECT_EQ(WsMake(5, "Ciel", [](STagStyle& s) { s.paramA = 0, s.paramB = 5; })->GetChildCount(), 3);
     EXPECT_EQ(WsMake(5, "", [](STagStyle& s) { s.paramA = 4; })->GetChildCount(), 0);
@@ -208,13 +176,13 @@ TEST_F(WordArtStyles, Style5StarsFollowTheSeed)
 TEST_F(WordArtStyles, Style7Layers)
 {
     auto tag = WsMake(7, "Abc", [](STagStyle& s) { s.paramB = 2; });
-    const auto pieces = WsPieces(*tag);
+    const auto pieces = Pieces(*tag);
     ASSERT_EQ(pieces.size(), 2u);
     const double s = tag->GetPrivateText()->m_dTypingSize;
-    EXPECT_EQ(WsStyle(pieces[1]).m_fillColor, COLORREF(0x60502D));
-    EXPECT_EQ(WsStyle(pieces[1]).m_lineWidthPt, int(std::ceil(s / 34)));
-    EXPECT_EQ(WsStyle(pieces[0]).m_fillColor, COLORREF(0xFFD479));
-    EXPECT_EQ(WsStyle(pieces[0]).m_lineWidthPt, 0);
+    EXPECT_EQ(StyleOf(pieces[1]).m_fillColor, COLORREF(0x60502D));
+    EXPECT_EQ(StyleOf(pieces[1]).m_lineWidthPt, int(std::ceil(s / 34)));
+    EXPECT_EQ(StyleOf(pieces[0]).m_fillColor, COLORREF(0xFFD479));
+    EXPECT_EQ(StyleOf(pieces[0]).m_lineWidthPt, 0);
     // paramB below 2 builds as 2.
     EXPECT_EQ(WsMake(7, "Abc", [](STagStyle& s) { s.paramB = 1; })->GetChildCount(), 2);
 }

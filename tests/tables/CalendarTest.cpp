@@ -54,42 +54,6 @@ std::vector<std::string> CalRow(CTableau& t, int row)
     return texts;
 }
 
-Bytes CalStore(CDraw* pObject)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar << pObject;
-        ar.Close();
-    }
-    Bytes out(size_t(file.GetLength()));
-    file.Seek(0, CFile::begin);
-    file.Read(out.data(), UINT(out.size()));
-    return out;
-}
-
-std::unique_ptr<CObject> CalLoad(const Bytes& bytes)
-{
-    CMemFile file(const_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    CObject* p = nullptr;
-    try {
-        ar >> p;
-    } catch (const CException&) {
-        return nullptr;
-    }
-    return std::unique_ptr<CObject>(p);
-}
-
-Bytes CalDwords(std::initializer_list<DWORD> values)
-{
-    Bytes out;
-    for (DWORD v : values)
-        for (int i = 0; i < 4; ++i)
-            out.push_back(BYTE(v >> (8 * i)));
-    return out;
-}
-
 } // namespace
 
 TEST(Calendar, RowsFollowTheWeeksOfTheMonth)
@@ -207,16 +171,16 @@ TEST(Calendar, TheArchiveHoldsTheDateAfterTheTable)
 {
     auto cal = CalMade(2, 2008, 2, 1);
     cal->SetCellSpacing(30000);
-    const Bytes saved = CalStore(cal.get());
+    const Bytes saved = StoreObject(cal.get());
     ASSERT_GE(saved.size(), 16u);
-    EXPECT_TRUE(std::equal(saved.end() - 16, saved.end(), CalDwords({2, 2008, 2, 1}).begin()));
-    auto read = CalLoad(saved);
+    EXPECT_TRUE(std::equal(saved.end() - 16, saved.end(), Dwords({2, 2008, 2, 1}).begin()));
+    auto read = LoadObject(saved);
     auto* back = dynamic_cast<CCalende*>(read.get());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetRowCount(), cal->GetRowCount());
     EXPECT_EQ(CalText(*back, 0, 0), "Mars 2008");
     EXPECT_EQ(CalRow(*back, 1), CalRow(*cal, 1));
-    EXPECT_EQ(CalStore(back), saved);
+    EXPECT_EQ(StoreObject(back), saved);
 
     // Values written by hand: what a calendar cannot hold is damage.
     struct Case {
@@ -225,9 +189,9 @@ TEST(Calendar, TheArchiveHoldsTheDateAfterTheTable)
     } cases[] = {{11, 3, 2, true}, {12, 1, 1, false}, {0, 4, 1, false}, {0, 1, 3, false}, {0xFFFFFFFF, 0, 0, false}};
     for (const Case& c : cases) {
         Bytes bytes(saved.begin(), saved.end() - 16);
-        const Bytes tail = CalDwords({c.month, 2008, c.dayNames, c.title});
+        const Bytes tail = Dwords({c.month, 2008, c.dayNames, c.title});
         bytes.insert(bytes.end(), tail.begin(), tail.end());
-        auto object = CalLoad(bytes);
+        auto object = LoadObject(bytes);
         EXPECT_EQ(object != nullptr, c.ok) << c.month << " " << c.dayNames << " " << c.title;
         if (auto* loaded = dynamic_cast<CCalende*>(object.get())) {
             int m = 0, y = 0, d = 0, t = 0;

@@ -32,34 +32,6 @@ using namespace table_test;
 
 namespace {
 
-Bytes Store(CDraw* pObject)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar << pObject;
-        ar.Close();
-    }
-    Bytes out(size_t(file.GetLength()));
-    file.Seek(0, CFile::begin);
-    file.Read(out.data(), UINT(out.size()));
-    return out;
-}
-
-// The object read back, or null when the archive refused it.
-std::unique_ptr<CObject> Load(const Bytes& bytes)
-{
-    CMemFile file(const_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    CObject* p = nullptr;
-    try {
-        ar >> p;
-    } catch (const CException&) {
-        return nullptr;
-    }
-    return std::unique_ptr<CObject>(p);
-}
-
 Bytes Dword(DWORD v) { return {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)}; }
 
 Bytes Cat(std::initializer_list<Bytes> parts)
@@ -160,23 +132,23 @@ TEST(TableGeometry, LookupsByPointAndNeighbours)
 TEST(TableArchive, BandsAndMergesAfterTheComposite)
 {
     auto t = Table(2, 2, 0, CRect(0, 0, 200000, 100000));
-    const Bytes plain = Store(t.get());
+    const Bytes plain = StoreObject(t.get());
     EXPECT_TRUE(EndsWith(plain, Cat({Dword(2), Dword(2), Dword(0), Dword(0), Dword(50000), Dword(50000), Dword(100000),
                                      Dword(100000), Bytes{0}})));
 
     t->FindCell(0, 0)->AddMergedCell(t->FindCell(0, 1));
     t->FindCell(0, 0)->AddMergedCell(t->FindCell(1, 0));
-    const Bytes merged = Store(t.get());
+    const Bytes merged = StoreObject(t.get());
     const Bytes list = Cat({Bytes{1}, Dword(0), Dword(0), Bytes{2}, Dword(0), Dword(1), Bytes{2}, Dword(1), Dword(0),
                             Bytes{0}, Bytes{0}});
     ASSERT_TRUE(EndsWith(merged, list));
-    auto back = Load(merged);
+    auto back = LoadObject(merged);
     auto* table = dynamic_cast<CTableau*>(back.get());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->FindCell(0, 0)->MergedCells().size(), 2u);
     EXPECT_EQ(table->FindCell(0, 1)->GetMaster(), table->FindCell(0, 0));
     EXPECT_EQ(table->FindCell(1, 0)->GetLockLevel(), 2);
-    EXPECT_EQ(Store(table), merged);
+    EXPECT_EQ(StoreObject(table), merged);
 
     // Damaged records are refused.
     const size_t at = merged.size() - list.size();
@@ -195,7 +167,7 @@ TEST(TableArchive, BandsAndMergesAfterTheComposite)
         SCOPED_TRACE(d.name);
         Bytes bad = merged;
         std::copy(d.bytes.begin(), d.bytes.end(), bad.begin() + std::ptrdiff_t(d.offset));
-        EXPECT_EQ(Load(bad), nullptr);
+        EXPECT_EQ(LoadObject(bad), nullptr);
     }
 }
 
@@ -241,7 +213,7 @@ TEST(TableCell, AReadOnlyCellStoresZeroAndTakesNoTyping)
     CCell* cell = t->FindCell(0, 0);
     cell->SetEditable(0);
     EXPECT_EQ(cell->IsTextRect(), 2);
-    EXPECT_TRUE(EndsWith(Store(cell), Cat({Dword(0), Dword(0), Dword(0)})));
+    EXPECT_TRUE(EndsWith(StoreObject(cell), Cat({Dword(0), Dword(0), Dword(0)})));
     cell->SetEditState(1);
     EXPECT_EQ(cell->GetEditState(), 0);
     // Border handles: 2 pixels from the bottom border but inside the 20-pixel end zone.

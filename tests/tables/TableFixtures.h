@@ -2,8 +2,10 @@
 // Tables made and read the same way by the table tests.
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
+#include "tests/drawing/ArchiveBytes.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,36 @@ inline CRect CellRect(CTableau& t, int r, int c)
     CRect rc;
     t.FindCell(r, c)->GetFrameRect(rc);
     return rc;
+}
+
+// An object's archive bytes, as a document stores it.
+inline pavo_test::Bytes StoreObject(CDraw* pObject)
+{
+    return pavo_test::Store([&](CArchive& ar) { ar << pObject; });
+}
+
+// The object read back, or null when the archive refused it.
+inline std::unique_ptr<CObject> LoadObject(const pavo_test::Bytes& bytes)
+{
+    CMemFile file(const_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    CObject* p = nullptr;
+    try {
+        ar >> p;
+    } catch (const CException&) {
+        return nullptr;
+    }
+    return std::unique_ptr<CObject>(p);
+}
+
+// Little-endian double words, one after the other.
+inline pavo_test::Bytes Dwords(std::initializer_list<DWORD> values)
+{
+    pavo_test::Bytes out;
+    for (DWORD v : values)
+        for (int i = 0; i < 4; ++i)
+            out.push_back(BYTE(v >> (8 * i)));
+    return out;
 }
 
 } // namespace table_test
