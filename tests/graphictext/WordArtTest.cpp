@@ -15,7 +15,7 @@
 #include "platform/win/ZqMenu.h"
 #include "tests/common/QuietUserServices.h"
 #include "tests/drawing/ArchiveBytes.h"
-#include "tests/graphictext/BlockFixture.h"
+#include "tests/graphictext/WordArtFixture.h"
 #include "tests/text/TestAppState.h"
 
 #include <gtest/gtest.h>
@@ -73,45 +73,14 @@ private:
 };
 
 // Keyboard in English unless a test says otherwise.
-class WordArt : public ::testing::Test {
-protected:
-    WordArt() { SetKeyboardLanguageIdForTest(1033); }
-    ~WordArt() override
-    {
-        SetKeyboardLanguageIdForTest(0);
-        tagrandom::FixSeedForTest(0);
-    }
-};
+class WordArt : public wordart_test::WordArtTest {};
 
 std::unique_ptr<CTag> WaMake(int style, const char* text, const std::function<void(STagStyle&)>& edit = {})
 {
-    std::unique_ptr<CTag> tag(CTag::CreateFromStyle(style));
-    STagStyle r;
-    CTag::GetStyleDefaults(style, r);
-    std::strcpy(r.faceName, "Liberation Sans");
-    if (edit)
-        edit(r);
-    auto block = MakeBlock(text, 1, 36.0);
-    tag->SetParams(block.get(), r);
-    return tag;
+    return wordart_test::MakeStyle(style, text, 36.0, edit);
 }
 
-std::vector<CDraw*> WaPieces(CTag& tag)
-{
-    std::vector<CDraw*> out;
-    POSITION pos = nullptr;
-    tag.GetFirstChildPosition(&pos);
-    while (pos)
-        out.push_back(tag.GetNextChild(&pos));
-    return out;
-}
-
-COLORREF WaFill(CDraw* p)
-{
-    CSettings s;
-    p->GetSettings(&s);
-    return s.m_fillColor;
-}
+COLORREF WaFill(CDraw* p) { return wordart_test::StyleOf(p).m_fillColor; }
 
 TEST_F(WordArt, FactoryAnswersEveryStyle)
 {
@@ -322,7 +291,7 @@ TEST_F(WordArt, ColourGroupsCopyAllFourColours)
     tag->GetStyleRecord(r);
     EXPECT_EQ(std::vector<COLORREF>({r.fillColour, r.secondColour, r.lineColour, r.shadowColour}),
               std::vector<COLORREF>({RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9), RGB(10, 11, 12)}));
-    const auto pieces = WaPieces(*tag);
+    const auto pieces = wordart_test::Pieces(*tag);
     ASSERT_EQ(pieces.size(), 3u);
     EXPECT_EQ(WaFill(pieces[0]), RGB(1, 2, 3));
     EXPECT_EQ(WaFill(pieces[1]), RGB(4, 5, 6));
