@@ -26,6 +26,9 @@ endfunction()
 # sub-folders (tests/text/rtf/ for text/rtf/), linked with the shared
 # main that sets up an offscreen Qt application.
 function(pavo_add_test_program name dir)
+  if(NOT PAVO_BUILD_UNIT_TESTS)
+    return()
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp
                                    ${CMAKE_SOURCE_DIR}/tests/${dir}/*.h
                                    ${CMAKE_SOURCE_DIR}/tests/${dir}/*/*.cpp

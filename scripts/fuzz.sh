@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the sanitizer configuration (clang: ASan, UBSan, libFuzzer) into
-# build-fuzz/ and runs every fuzz target of tests/fuzz/ within one shared time
+# build-fuzz/, its fuzz targets and its test programs (scripts/test.sh runs
+# those in CI), and runs every fuzz target of tests/fuzz/ within one shared time
 # budget, seeded with the golden files of the tests. A target's seed folders are
 # named in its source by a line "// Seeds: tests/data/<folder> ..."; the
 # inputs of tests/data/fuzz/ are earlier findings, replayed on every run.
@@ -17,10 +18,14 @@ budget="${PAVO_FUZZ_SECONDS:-90}"
 (( budget > 300 )) && budget=300
 
 if [ "$step" != run ]; then
+  # As scripts/build.sh: the compiler cache is shared between checkouts.
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DPAVO_SANITIZE=ON -DPAVO_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$dir" --target pavo_fuzz_targets --parallel "$(nproc)"
+  # Everything: the test programs share the objects of the fuzz targets.
+  cmake --build "$dir" --parallel "${PAVO_JOBS:-$(nproc)}"
 fi
 [ "$step" = build ] && exit 0
 

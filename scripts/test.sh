@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds Pavonel with its tests and runs the whole suite (in CI, the fuzz
-# targets too, first, so that the test summary is the last thing printed).
-# Each step prints its time ("phase: NAME: N s"); the run ends with its total
-# and its five slowest tests.
+# Builds Pavonel with its tests and runs the whole suite. In CI the folders'
+# test programs are built once, in the sanitizer build (clang, ASan, UBSan),
+# beside the fuzz targets, and run there; the ordinary build makes what the
+# window-system and tools' tests and the benchmarks need, and its tests run
+# last. Each step prints its time ("phase: NAME: N s"); the run ends with its
+# total and its five slowest tests.
 #   PAVO_GUI_LANES  window-system tests run at once (default: the core count)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,10 +46,16 @@ record_ctest() {
 
 phase dependencies bash scripts/install-deps.sh
 export PAVO_DEPS_CHECKED=1
-phase build bash scripts/build.sh -DPAVO_BUILD_TESTS=ON
-if [ -f scripts/fuzz.sh ] && [ "${PAVO_SKIP_FUZZ:-0}" != 1 ] && [ "${CI:-}" = true ]; then
-  phase "fuzz build" bash scripts/fuzz.sh build
+sanitizers=0
+[ -f scripts/fuzz.sh ] && [ "${PAVO_SKIP_FUZZ:-0}" != 1 ] && [ "${CI:-}" = true ] && sanitizers=1
+unit=ON
+[ "$sanitizers" = 1 ] && unit=OFF
+phase build bash scripts/build.sh -DPAVO_BUILD_TESTS=ON -DPAVO_BUILD_UNIT_TESTS=$unit
+if [ "$sanitizers" = 1 ]; then
+  phase "sanitizer build" bash scripts/fuzz.sh build
   phase fuzzing bash scripts/fuzz.sh run
+  phase "sanitizer tests" record_ctest " (sanitizers)" --test-dir "${PAVO_FUZZ_BUILD_DIR:-build-fuzz}" \
+    --label-exclude gui --output-on-failure --parallel "$cores"
 fi
 
 # The window-system tests each take one "gui" slot; they mostly wait for the

@@ -180,9 +180,11 @@ void CTavixView::DrawXorCentreMark(CDC* pDC)
 
 void CTavixView::InvalidateDocRect(RECT rc, BOOL bUpdateNow, int margin)
 {
+    // An object not placed yet may lie at the edge of the int range.
+    const CPoint topLeft = ClampedDiff(POINT{rc.left, rc.top}, m_scrollOrigin);
+    const CPoint bottomRight = ClampedDiff(POINT{rc.right, rc.bottom}, m_scrollOrigin);
     CRect device;
-    DocToDeviceRect(device, rc.left - m_scrollOrigin.x, rc.top - m_scrollOrigin.y, rc.right - m_scrollOrigin.x,
-                    rc.bottom - m_scrollOrigin.y, m_zoom);
+    DocToDeviceRect(device, topLeft.x, topLeft.y, bottomRight.x, bottomRight.y, m_zoom);
     if (margin == 1)
         device.InflateRect(10, 10);
     if (margin != -1) {

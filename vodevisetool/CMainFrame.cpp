@@ -64,7 +64,14 @@ CMainFrame::CMainFrame(CPavobaseDoc* doc, CProfileStore* settings, QWidget* pare
     UpdateCommands();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // ~QWidget closes the window after this frame's members are gone: the
+    // focus moves and an open cell editor ends, which the frame must no
+    // longer hear.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(m_doc, nullptr, this, nullptr);
+}
 
 QAction* CMainFrame::AddAction(QMenu* menu, const QString& name, const QString& text, const QKeySequence& key)
 {

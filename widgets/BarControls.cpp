@@ -146,7 +146,8 @@ constexpr int kIconRole = Qt::UserRole + 1;
 
 class IconListDelegate : public QStyledItemDelegate {
 public:
-    explicit IconListDelegate(CIconListBox* box) : m_box(box) {}
+    // Owned by the widget: a view does not delete its delegate.
+    IconListDelegate(CIconListBox* box, QWidget* widget) : QStyledItemDelegate(widget), m_box(box) {}
 
     // As wide as the list: a long line is shortened, never scrolled.
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
@@ -205,7 +206,7 @@ BOOL CIconListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT n
     }
     m_bOwnsWindow = true;
     m_dwExStyle = dwExStyle;
-    list->setItemDelegate(new IconListDelegate(this));
+    list->setItemDelegate(new IconListDelegate(this, list));
     list->setVisible(dwStyle & WS_VISIBLE);
     return TRUE;
 }

@@ -15,7 +15,11 @@ namespace {
 
 class FontItemDelegate : public QStyledItemDelegate {
 public:
-    FontItemDelegate(CComboFont* combo, int height) : m_combo(combo), m_height(height) {}
+    // Owned by the widget: a combo box does not delete its delegate.
+    FontItemDelegate(CComboFont* combo, QWidget* widget, int height)
+        : QStyledItemDelegate(widget), m_combo(combo), m_height(height)
+    {
+    }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -90,7 +94,7 @@ BOOL CComboFont::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID
         return FALSE;
     }
     m_bOwnsWindow = true;
-    combo->setItemDelegate(new FontItemDelegate(this, m_nItemHeight));
+    combo->setItemDelegate(new FontItemDelegate(this, combo, m_nItemHeight));
     combo->setMaxVisibleItems(12);
     QObject::connect(combo, &QComboBox::activated, combo, [combo] { WndProps::NotifyParent(combo, CBN_SELCHANGE); });
     m_pTimer = new QTimer(combo);

@@ -368,13 +368,16 @@ void CTag05::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
     // Without a character there is no star size: no stars.
     if (q > 0 && m_nParamA > 0) {
         const double inner = double(0.3f) * q;
-        POINT points[18];
+        // A closed line takes its first two points again after the others.
+        POINT points[20];
         for (int k = 0; k < 9; ++k) {
             const double a = (-90.0 + 40.0 * k) * std::numbers::pi / 180;
             const double b = a + 20.0 * std::numbers::pi / 180;
             points[2 * k] = {LONG(std::trunc(q * std::cos(a))), LONG(std::trunc(q * std::sin(a)))};
             points[2 * k + 1] = {LONG(std::trunc(inner * std::cos(b))), LONG(std::trunc(inner * std::sin(b)))};
         }
+        points[18] = points[0];
+        points[19] = points[1];
         CSettings white;
         white.m_fillColor = white.m_lineColor = RGB(255, 255, 255);
         white.m_fillKind = kFillSolid;

@@ -296,7 +296,7 @@ QComboBox* CDialogTemplate::ComboBox(int id, DWORD style)
 QSlider* CDialogTemplate::Slider(int id, DWORD style)
 {
     auto* s = new QSlider(Qt::Horizontal, m_window);
-    Adopt(s, id, "msctls_trackbar32", style);
+    Adopt(s, id, WC_TRACKBAR, style);
     ConnectSliderNotifications(s);
     return s;
 }

@@ -6,6 +6,8 @@
 
 class QSlider;
 
+inline constexpr const char* WC_TRACKBAR = "msctls_trackbar32";
+
 class CSliderCtrl : public CWnd {
     DECLARE_DYNAMIC(CSliderCtrl)
 public:

@@ -4,6 +4,7 @@
 #include "platform/win/CComboBox.h"
 #include "platform/win/CListBox.h"
 #include "platform/win/CEdit.h"
+#include "platform/win/CSliderCtrl.h"
 #include "platform/win/CSpinButtonCtrl.h"
 #include "platform/win/CStatic.h"
 #include "platform/win/CWinApp.h"
@@ -73,6 +74,8 @@ std::unique_ptr<CWnd> NewTemporary(const QWidget* w)
         return std::make_unique<CListBox>();
     if (cls == WC_UPDOWN)
         return std::make_unique<CSpinButtonCtrl>();
+    if (cls == WC_TRACKBAR)
+        return std::make_unique<CSliderCtrl>();
     return std::make_unique<CWnd>();
 }
 

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,9 @@ TEST_F(ModeBarsGui, WindowMenuListsTheDocumentsAndCascadeKeepsThemLarge)
 
 TEST_F(ModeBarsGui, PageMenuRemovesTheFollowingPagesAndMakesTheMasterPage)
 {
+    std::vector<std::unique_ptr<CPage>> removed; // detached pages are the caller's
+    for (int i = 5; i < m_doc->GetPageCount(); ++i)
+        removed.emplace_back(m_doc->GetPage(i));
     m_doc->RemoveLastPages(m_doc->GetPageCount() - 5);
     m_doc->GoToPage(1);
     ASSERT_EQ(m_doc->m_nCurrentPage, 2);

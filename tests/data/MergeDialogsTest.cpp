@@ -428,7 +428,8 @@ TEST(MergeDialogs, SeparatorOpensOnTheLocaleAndNeedsTheOtherCharacter)
         QLocale::setDefault(locale);
         CDlgSchema1 dialog;
         bool stayed = false;
-        RunModal(dialog, [&] {
+        // Copies: clang 14 cannot capture structured bindings by reference.
+        RunModal(dialog, [&, radio = radio, edit = edit] {
             EXPECT_TRUE(qobject_cast<QAbstractButton*>(Control(dialog, radio))->isChecked()) << radio;
             auto* other = qobject_cast<QLineEdit*>(Control(dialog, CDlgSchema1::IDC_OTHER_CHAR));
             EXPECT_EQ(other->text(), QString(edit));

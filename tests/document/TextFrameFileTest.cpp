@@ -178,7 +178,9 @@ TEST(TextFrameFile, VersionEightShadowBecomesAnExtrusion)
     std::unique_ptr<CTextRect> frame(static_cast<CTextRect*>(p));
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->GetExtrusionType(), 5);
-    const CSettings& style = static_cast<ProbeFrame*>(frame.get())->Style();
+    // The frame's own settings (a group's GetSettings would ask its children).
+    CSettings style;
+    frame->CDraw::GetSettings(&style);
     EXPECT_EQ(style.m_fillKind, 0);
     EXPECT_EQ(style.m_fillStyle, 0);
     EXPECT_EQ(frame->GetColorMark(), 0);
@@ -191,7 +193,8 @@ TEST(TextFrameFile, BorderIsRebuiltAfterReading)
     std::vector<CTextRect*> chain = MakeChain("Cadre\r", 1, CRect(0, 0, 2000000, 1000000));
     std::unique_ptr<CTextRect> frame(chain[0]);
     Dress(*frame->GetBlock());
-    CSettings border = static_cast<ProbeFrame*>(frame.get())->Style();
+    CSettings border;
+    frame->CDraw::GetSettings(&border);
     border.m_lineWidth = 50;
     border.m_fillKind = 1;
     frame->ApplySettings(border, 10, FALSE);

@@ -152,8 +152,10 @@ Bytes CompactBlock(WORD v, const char* text, float base, float size, DWORD lineS
         else
             r.append(extrusion);
     }
-    Font(r, "Liberation Sans", LONG(base * 10));
-    r.l(0).l(0).l(0).l(LONG(base * 10000)).f32(base).f32(size).l(0).l(0);
+    // A size that is no number (damage) has no integer form: 0 there.
+    const auto scaled = [base](float k) { return std::isfinite(base) ? LONG(base * k) : 0; };
+    Font(r, "Liberation Sans", scaled(10));
+    r.l(0).l(0).l(0).l(scaled(10000)).f32(base).f32(size).l(0).l(0);
     for (const char* c = text; *c; ++c)
         r.b(BYTE(*c));
     return r.b(0).bytes;
@@ -581,12 +583,15 @@ TEST(TTBlockArchive, DamagedCountsAndCodesAreRefused)
 
 namespace {
 
-// The character as read, its fix-ups in reach.
+// The character as read, its fix-ups in reach: members named through a
+// subclass, called on any character (the character is not one).
 class OpenChar : public CTTChar {
 public:
     using CTTChar::AfterLoad;
     using CTTChar::TakePrivate;
 };
+void TakePrivate(CTTChar& ch) { (ch.*&OpenChar::TakePrivate)(); }
+void AfterLoad(CTTChar& ch, int version, float size) { (ch.*&OpenChar::AfterLoad)(version, size); }
 
 // A character record of version v (below 9) from a current character: the
 // page-object part by hand, the glyph record with the style of version v.
@@ -638,21 +643,21 @@ TEST(TTCharArchive, DeformedVersion6CharacterIsNotFlattened)
 {
     Scope scope;
     auto block = Deformed("A", kTransfoSpesSphere);
-    std::unique_ptr<OpenChar> ch(static_cast<OpenChar*>(ArcCharAt(*block, 0).Clone()));
+    std::unique_ptr<CTTChar> ch(static_cast<CTTChar*>(ArcCharAt(*block, 0).Clone()));
     bool deformItem = false;
     POSITION pos;
     ch->GetFirstTransformPosition(pos);
     while (pos)
         deformItem |= ch->GetNextTransform(pos)->m_kind == kTransformDeform;
     ASSERT_TRUE(deformItem);
-    ch->TakePrivate();
+    TakePrivate(*ch);
     const int before = ch->FlattenCount();
-    ch->AfterLoad(6, 12.0f);
+    AfterLoad(*ch, 6, 12.0f);
     EXPECT_EQ(ch->FlattenCount(), before);
-    std::unique_ptr<OpenChar> plain(static_cast<OpenChar*>(NewChar('A')->Clone()));
-    plain->TakePrivate();
+    std::unique_ptr<CTTChar> plain(static_cast<CTTChar*>(NewChar('A')->Clone()));
+    TakePrivate(*plain);
     const int plainBefore = plain->FlattenCount();
-    plain->AfterLoad(6, 12.0f);
+    AfterLoad(*plain, 6, 12.0f);
     EXPECT_GT(plain->FlattenCount(), plainBefore);
 }
 

@@ -37,7 +37,12 @@ struct Screen {
         L_FillBitmap(&bitmap, RGB(255, 0, 0));
         dc = L_CreateLeadDC(&bitmap);
     }
-    ~Screen() { L_FreeBitmap(&bitmap); }
+    ~Screen()
+    {
+        if (dc)
+            L_DeleteLeadDC(dc);
+        L_FreeBitmap(&bitmap);
+    }
     // The pixels, once drawing ended.
     QImage Shot()
     {

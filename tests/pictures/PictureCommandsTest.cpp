@@ -106,6 +106,8 @@ TEST_F(PictureCommands, TheContextMenuFollowsEffectsFieldsThePageAndTheHtmlSetti
         {"colourised", &colour, false, true, true},
     };
     for (const auto& c : cases) {
+        for (SEffet* e : p->m_dib.m_effects)
+            delete e;
         p->m_dib.m_effects.clear();
         if (c.effect)
             p->m_dib.m_effects.push_back(new SEffet(*c.effect));

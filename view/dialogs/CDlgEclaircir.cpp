@@ -20,7 +20,7 @@ const bool registeredLighten = CDialogTemplate::Register(CDlgEclaircir::IDD, [](
     grid->addWidget(slider, 0, 0, 1, 3);
     grid->addWidget(t.Static(CDlgEclaircir::IDC_PERCENT, "100 %"), 0, 3);
     const struct {
-        LPCTSTR label;
+        CString label; // owned: a converted text would not outlive the initialiser
         int id;
     } samples[] = {{"Avant :", CDlgEclaircir::IDC_BEFORE}, {Utf8("Après :"), CDlgEclaircir::IDC_AFTER}};
     for (int i = 0; i < 2; ++i) {

@@ -22,6 +22,9 @@
 #include "view/tools/CTextTool.h"
 #include "view/tools/NewText.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 // The text object selected alone with its edit state on; null otherwise.
@@ -195,8 +198,15 @@ void CTavixView::FollowTextCaret(CTextDraw* pText, BOOL bFollowFrame, CTextRect*
         CScrollBar* bar = bHorz ? horz : vert;
         if (!bar)
             return;
-        const int origin = (bHorz ? m_scrollOrigin.x : m_scrollOrigin.y) + DeviceToDoc(pixels, m_zoom);
-        const int pos = DivideRound(std::max(origin, 0), bHorz ? m_scrollStepX : m_scrollStepY);
+        // A thumb stays within its bar, however far off the caret is (its
+        // length in the document may even pass the int range).
+        const long long origin =
+            (long long)(bHorz ? m_scrollOrigin.x : m_scrollOrigin.y) + DeviceToDoc(pixels, m_zoom);
+        int lowest = 0, highest = 0;
+        bar->GetScrollRange(&lowest, &highest);
+        const int pos = std::clamp(DivideRound(int(std::clamp<long long>(origin, 0, INT_MAX)),
+                                               bHorz ? m_scrollStepX : m_scrollStepY),
+                                   lowest, std::max(lowest, highest));
         bHorz ? OnHScroll(SB_THUMBPOSITION, UINT(pos), bar) : OnVScroll(SB_THUMBPOSITION, UINT(pos), bar);
     };
     // One axis out: a caret within half a window beyond an edge scrolls a page.
