@@ -199,8 +199,13 @@ protected:
     // An equal record with its outline is pooled already.
     bool HasPooledOutline();
     void RecalcOwnBounds();
-    // One closed line per contour when the style has an outline width.
+    // One closed line per contour when the style has an outline width, in
+    // the flattened points' own frame.
     void BuildContourLines();
+    // Where the flattened points, and with them the fill, the contour lines
+    // and the thin outline, are drawn from: a deferred character's points
+    // leave out its offset, the others hold it already.
+    POINT OutlineShift() const;
     void DrawAsText(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, COLORREF color);
     void DrawUnderlineBar(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
                           COLORREF color);

@@ -43,7 +43,6 @@ void CTTChar::BuildContourLines()
     const CSettings& s = g.m_Settings;
     if (IsControlChar() || s.m_lineWidth < 1 || s.m_dashStyle == 5)
         return;
-    const POINT offset = g.m_bDeferred ? g.m_ptOffset : POINT{0, 0};
     size_t at = 0;
     for (size_t k = 0; k < g.m_pFlatSizes.size() && k < g.m_ppContourLines.size(); ++k) {
         const int size = g.m_pFlatSizes[k];
@@ -52,7 +51,7 @@ void CTTChar::BuildContourLines()
         std::vector<POINT> pts;
         for (int i = 0; i + 1 < size; ++i) { // the last point repeats the first
             const POINT& p = g.m_pFlatPoints[at + size_t(i)];
-            pts.push_back(POINT{p.x + offset.x, p.y + offset.y});
+            pts.push_back(p);
         }
         at += size_t(std::max(size, 0));
         if (pts.size() < 2)
@@ -60,10 +59,18 @@ void CTTChar::BuildContourLines()
         const int n = int(pts.size());
         pts.push_back(pts[0]);
         pts.push_back(pts[1]);
+        // Kept where the points are (a plain create would make them relative
+        // to the first one and lose the character's place).
         auto line = std::make_unique<CLine>();
-        line->Create(pts.data(), n, 1.0, s, TRUE, TRUE, FALSE);
+        line->CreateTransformed(pts.data(), n, s, TRUE, nullptr, FALSE, FALSE, 0.0, 0.0, 1.0, 4, -1,
+                                POINT{}, POINT{}, nullptr);
         g.m_ppContourLines[k] = std::move(line);
     }
+}
+
+POINT CTTChar::OutlineShift() const
+{
+    return m_pGlyph->m_bDeferred ? m_pGlyph->m_ptOffset : POINT{0, 0};
 }
 
 void CTTChar::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip,
@@ -108,8 +115,7 @@ void CTTChar::RecalcOwnBounds()
             if (line) {
                 line->RecalcBounds(0, 0, 0);
                 CRect lr = line->Rect();
-                if (g.m_bDeferred)
-                    lr.OffsetRect(g.m_ptOffset.x, g.m_ptOffset.y);
+                lr.OffsetRect(OutlineShift());
                 r = r.IsRectEmpty() ? lr : (r | lr);
             }
     } else if (!IsControlChar() && g.m_nPoints > 0) {
@@ -224,8 +230,8 @@ void CTTChar::DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yO
     const bool textLike = simple && s.m_lineWidth == 0 && s.m_fillColor == s.m_lineColor &&
                           s.m_fillKind == kFillSolid && s.m_rop == 13 && !g.m_bExtruded;
     const bool asText = textLike && g.m_nExtrudeType != 4;
-    const int px = x + (g.m_bDeferred ? g.m_ptOffset.x : 0);
-    const int py = y + (g.m_bDeferred ? g.m_ptOffset.y : 0);
+    const int px = x + OutlineShift().x;
+    const int py = y + OutlineShift().y;
     if (mode == 0x20 && extrusion) {
         if (g.m_bExtruded)
             for (const auto& face : g.m_Extrusions)
@@ -250,8 +256,7 @@ void CTTChar::DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yO
     if (s.m_lineWidth != 0 && mode != 8) {
         for (const auto& line : g.m_ppContourLines)
             if (line)
-                line->Draw(x + (simple ? g.m_ptOffset.x : 0), y + (simple ? g.m_ptOffset.y : 0), pDC,
-                           zoom, xOrigin, yOrigin, clip, mode, color, value);
+                line->Draw(px, py, pDC, zoom, xOrigin, yOrigin, clip, mode, color, value);
         return;
     }
     if (mode == 0x10)
@@ -266,8 +271,8 @@ void CTTChar::DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yO
         pen.CreatePen(std::clamp(s.m_dashStyle, 0, 4), 0, s.m_lineColor);
         oldPen = pDC->SelectObject(&pen);
     }
-    const int ox = x + (simple ? g.m_ptOffset.x : 0) - xOrigin;
-    const int oy = y + (simple ? g.m_ptOffset.y : 0) - yOrigin;
+    const int ox = px - xOrigin;
+    const int oy = py - yOrigin;
     std::vector<POINT> dev;
     size_t at = 0;
     for (int size : g.m_pFlatSizes) {
