@@ -289,6 +289,15 @@ void CTag::ApplyCircleDeformation()
     m_pText->SetDeformation(kTransfoSpesCercle2, handles);
 }
 
+std::unique_ptr<CTTBlock> CTag::StartBuild(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB,
+                                           int shape, int radius, double& size, BOOL upper, BOOL bold, BOOL italic)
+{
+    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
+    CTTBlock* pCopy = nullptr;
+    size = MakeTextCopy(&pCopy, upper, bold, italic);
+    return std::unique_ptr<CTTBlock>(pCopy);
+}
+
 double CTag::MakeTextCopy(CTTBlock** ppCopy, BOOL upper, BOOL bold, BOOL italic)
 {
     *ppCopy = nullptr;

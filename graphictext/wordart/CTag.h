@@ -8,6 +8,8 @@
 #include "drawing/CComplexDraw.h"
 #include "platform/gdi/GdiFontTypes.h"
 
+#include <memory>
+
 class CTTBlock;
 
 // What a word art is made with, exchanged with the dialogs and the view.
@@ -105,6 +107,11 @@ public:
     // A styled copy of the private text for the style to cut up (the
     // deformation put on first); answers its typing size in points.
     double MakeTextCopy(CTTBlock** ppCopy, BOOL upper, BOOL bold, BOOL italic);
+    // The start of a style's build: CTag's build with the given values, then
+    // the styled copy of the text the style cuts its pieces from
+    // (MakeTextCopy); null without text. size takes the copy's typing size.
+    std::unique_ptr<CTTBlock> StartBuild(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB,
+                                         int shape, int radius, double& size, BOOL upper, BOOL bold, BOOL italic);
     // Throws the pieces away and builds them again.
     void Rebuild();
     // The menu of OnContextMenu, before it is shown.

@@ -59,10 +59,9 @@ using namespace tagbuild;
 void CTag01::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
                            int radius)
 {
-    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
-    CTTBlock* pRaw = nullptr;
-    const double s = MakeTextCopy(&pRaw, FALSE, FALSE, FALSE);
-    std::unique_ptr<CTTBlock> copy(pRaw);
+    double s = 0.0;
+    std::unique_ptr<CTTBlock> copy(
+        StartBuild(pSource, charSet, face, paramA, paramB, shape, radius, s, FALSE, FALSE, FALSE));
     if (!copy)
         return;
     CSettings rec;
@@ -113,9 +112,9 @@ double CTag02::TypingSize() const { return m_pText ? m_pText->m_dTypingSize : 0.
 void CTag02::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
                            int radius)
 {
-    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
-    CTTBlock* pCopy = nullptr;
-    const double s = MakeTextCopy(&pCopy, FALSE, TRUE, FALSE);
+    double s = 0.0;
+    CTTBlock* pCopy =
+        StartBuild(pSource, charSet, face, paramA, paramB, shape, radius, s, FALSE, TRUE, FALSE).release();
     if (!pCopy)
         return;
     CSettings rec;
@@ -257,10 +256,9 @@ void CTag13::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
 void CTag04::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
                            int radius)
 {
-    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
-    CTTBlock* pRaw = nullptr;
-    const double s = MakeTextCopy(&pRaw, FALSE, TRUE, FALSE);
-    std::unique_ptr<CTTBlock> copy(pRaw);
+    double s = 0.0;
+    std::unique_ptr<CTTBlock> copy(
+        StartBuild(pSource, charSet, face, paramA, paramB, shape, radius, s, FALSE, TRUE, FALSE));
     if (!copy)
         return;
     CRect rc;
@@ -309,9 +307,9 @@ void CTag04::ApplyColours()
 void CTag05::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
                            int radius)
 {
-    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
-    CTTBlock* pCopy = nullptr;
-    const double s = MakeTextCopy(&pCopy, FALSE, TRUE, FALSE);
+    double s = 0.0;
+    CTTBlock* pCopy =
+        StartBuild(pSource, charSet, face, paramA, paramB, shape, radius, s, FALSE, TRUE, FALSE).release();
     if (!pCopy)
         return;
     TagRecolour(pCopy, Colour(1));

@@ -142,10 +142,9 @@ CTag18b::CTag18b() { Tag2SetColours(m_settings, 0x00FFFF, 0x000000, 0x0000FF); }
 void CTag08::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
                            int radius)
 {
-    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
-    CTTBlock* pRaw = nullptr;
-    const double s = MakeTextCopy(&pRaw, TRUE, TRUE, FALSE);
-    std::unique_ptr<CTTBlock> copy(pRaw);
+    double s = 0.0;
+    std::unique_ptr<CTTBlock> copy(
+        StartBuild(pSource, charSet, face, paramA, paramB, shape, radius, s, TRUE, TRUE, FALSE));
     if (!copy)
         return;
     const int wF = int(std::trunc(m_nParamA * s / 100));
@@ -315,9 +314,9 @@ CTag19::CTag19() { Tag2SetColours(m_settings, 0x00FFFF, 0x00007F, 0x00FFFF); }
 void CTag19::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
                            int radius)
 {
-    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
-    CTTBlock* pCopy = nullptr;
-    const double s = MakeTextCopy(&pCopy, FALSE, FALSE, FALSE);
+    double s = 0.0;
+    CTTBlock* pCopy =
+        StartBuild(pSource, charSet, face, paramA, paramB, shape, radius, s, FALSE, FALSE, FALSE).release();
     if (!pCopy)
         return;
     CSettings rec;
@@ -384,9 +383,9 @@ void CTag19::RecalcBounds(int dx, int dy, int mode)
 void CTag29::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
                            int radius)
 {
-    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
-    CTTBlock* pCopy = nullptr;
-    const double s = MakeTextCopy(&pCopy, FALSE, TRUE, FALSE);
+    double s = 0.0;
+    CTTBlock* pCopy =
+        StartBuild(pSource, charSet, face, paramA, paramB, shape, radius, s, FALSE, TRUE, FALSE).release();
     if (!pCopy)
         return;
     CSettings rec;

@@ -182,9 +182,9 @@ CTagA3::CTagA3()
 void CTagA3::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
                            int radius)
 {
-    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
-    CTTBlock* pCopy = nullptr;
-    const double s = MakeTextCopy(&pCopy, FALSE, TRUE, FALSE);
+    double s = 0.0;
+    CTTBlock* pCopy =
+        StartBuild(pSource, charSet, face, paramA, paramB, shape, radius, s, FALSE, TRUE, FALSE).release();
     if (!pCopy)
         return;
     CDraw* pFigure = Tag3Figure(pCopy);
@@ -249,10 +249,9 @@ CString CTagB::TexturePath(int style, int paramA)
 void CTagB::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
                           int radius)
 {
-    CTag::BuildOutlines(pSource, charSet, face, paramA, paramB, shape, radius);
-    CTTBlock* pRaw = nullptr;
-    const double s = MakeTextCopy(&pRaw, FALSE, TRUE, FALSE);
-    std::unique_ptr<CTTBlock> copy(pRaw);
+    double s = 0.0;
+    std::unique_ptr<CTTBlock> copy(
+        StartBuild(pSource, charSet, face, paramA, paramB, shape, radius, s, FALSE, TRUE, FALSE));
     if (!copy)
         return;
     CRect r;
