@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using view_test::Command;
@@ -300,10 +301,22 @@ TEST(HtmlPageExport, MailProgramGetsThePageAndNoPictureIsLeftBehind)
 {
     HtmlPageScene s;
     s.app.SetRegistryKey("Tavix");
+    // A temporary folder of its own: the machine's holds other programs'
+    // mail folders, made and removed while this test runs.
+    pavo_test::ScratchDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    const auto restoreTemp = qScopeGuard([&] {
+        if (oldTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTemp);
+    });
     const auto leftovers = [] {
         return QDir(QDir::tempPath()).entryList({"pavonel-mail-*"}, QDir::Dirs | QDir::NoDotAndDotDot);
     };
     const QStringList before = leftovers();
+    ASSERT_TRUE(before.isEmpty());
     {
         FakeDesktop desktop;
         AnswerWidth("800");
