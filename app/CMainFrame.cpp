@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 
+#include "app/FocusAfterModal.h"
 #include "view/AppDefaults.h"
 #include "view/dialogs/color/CColorsBar.h"
 #include "app/CDlgPrinterCalibration.h"
@@ -134,6 +135,7 @@ int CMainFrame::OnCreate()
     MdiArea()->setAcceptDrops(true);
     MdiArea()->installEventFilter(drops);
     MdiArea()->viewport()->installEventFilter(drops);
+    InstallFocusAfterModal(*this);
     // The palette of a true-colour screen needs nothing realised.
     EnableDocking(CBRS_ALIGN_ANY);
     CreateToolBars();

@@ -33,6 +33,10 @@
 #include "view/commands/CPropertyCommands.h"
 
 #include <QLocale>
+#include <functional>
+#include <QTimer>
+#include <QMessageBox>
+#include <QDialog>
 #include <QMdiArea>
 #include <gtest/gtest.h>
 
@@ -240,6 +244,46 @@ TEST_F(BarControls, RecordBoxTakesDigitsAndEnterMovesTheSource)
     CCmdUI update(32879);
     update.DoUpdate(m_frame, FALSE);
     EXPECT_EQ(Text(box), "");
+}
+
+// Whatever modal window closes (a dialog, a message box), the view takes the
+// keyboard back once no modal window is left, so its keys work at once.
+TEST_F(BarControls, TheViewTakesTheKeyboardBackWhenAModalWindowCloses)
+{
+    NewDocument();
+    const auto focusAfter = [&](const std::function<void()>& runModal) {
+        const int before = View()->focused;
+        runModal();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        return View()->focused > before;
+    };
+    EXPECT_TRUE(focusAfter([] {
+        QDialog dialog;
+        QTimer::singleShot(50, &dialog, &QDialog::accept);
+        dialog.exec();
+    })) << "a dialog";
+    EXPECT_TRUE(focusAfter([] {
+        QMessageBox box(QMessageBox::Information, "Pavonel", "Message");
+        QTimer::singleShot(50, &box, &QMessageBox::accept);
+        box.exec();
+    })) << "a message box";
+    // A dialog opened from a dialog: only when the last one closes.
+    int duringOuter = -1;
+    EXPECT_TRUE(focusAfter([&] {
+        QDialog outer;
+        QTimer::singleShot(50, &outer, [&] {
+            QDialog inner(&outer);
+            QTimer::singleShot(50, &inner, &QDialog::accept);
+            inner.exec();
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+            duringOuter = View()->focused;
+            outer.accept();
+        });
+        outer.exec();
+    }));
+    EXPECT_LT(duringOuter, View()->focused) << "not while the outer dialog is open";
 }
 
 // Three maximized documents: closing the active one leaves the next one

@@ -99,8 +99,8 @@ done
 pdftoppm -r 40 -png -f 1 -l 1 -singlefile "$work/fusion.pdf" "$work/fusion"
 [ -z "$shots" ] || cp "$work/fusion.png" "$shots/6-merged-pdf.png"
 
-# A new document has no source: its bar shows no count.
-click 1000 600
+# A new document has no source: its bar shows no count. Ctrl+N straight
+# after the export: the view has the keyboard back.
 xdotool key ctrl+n && sleep 2
 shot 7-new-document
 [ "$(darkest 7-new-document 34x14+176+32)" -gt 40000 ] || fail "the new document's bar shows a record count"
