@@ -6,7 +6,7 @@
 # named in its source by a line "// Seeds: tests/data/<folder> ..."; the
 # inputs of tests/data/fuzz/ are earlier findings, replayed on every run.
 #   fuzz.sh [build|run]  only build the targets, or only run those built
-#   PAVO_FUZZ_SECONDS   total fuzzing time for all targets (default 90, at most 300)
+#   PAVO_FUZZ_SECONDS   total fuzzing time for all targets (default 120, at most 300)
 #   PAVO_FUZZ_BUILD_DIR build folder (default build-fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +14,7 @@ step="${1:-all}"
 [ "${PAVO_DEPS_CHECKED:-0}" = 1 ] || bash scripts/install-deps.sh
 
 dir="${PAVO_FUZZ_BUILD_DIR:-build-fuzz}"
-budget="${PAVO_FUZZ_SECONDS:-90}"
+budget="${PAVO_FUZZ_SECONDS:-120}"
 (( budget > 300 )) && budget=300
 
 if [ "$step" != run ]; then
@@ -35,16 +35,25 @@ if [ ${#targets[@]} -eq 0 ]; then
   exit 0
 fi
 
-# Targets run side by side, half the cores at a time; each wave shares the budget.
+# Targets run side by side, half the cores at a time, within the budget. A
+# line "// Weight: N" in a target's source gives it N shares of the time
+# (the readers of documents, pictures and merge sources find the most).
 jobs=$(( $(nproc) / 2 )); (( jobs < 1 )) && jobs=1
-waves=$(( (${#targets[@]} + jobs - 1) / jobs ))
-seconds=$(( budget / waves )); (( seconds < 5 )) && seconds=5
+weight_of() { local w; w=$(sed -n 's|^// Weight: *\([0-9]*\).*|\1|p' "tests/fuzz/$(basename "$1").cpp"); echo "${w:-1}"; }
+shares=0
+for exe in "${targets[@]}"; do shares=$(( shares + $(weight_of "$exe") )); done
+share=$(( budget * jobs / shares )); (( share < 5 )) && share=5
+# The heaviest first, so that the short ones fill in at the end.
+mapfile -t targets < <(for exe in "${targets[@]}"; do echo "$(weight_of "$exe") $exe"; done | sort -k1,1nr -k2 | cut -d' ' -f2-)
 work="$dir/fuzz-work"
 mkdir -p "$work"
+# The readers that run in a child process find their reader program here.
+export PAVO_DB_READER="$(cd "$dir" && pwd)/app/pavodbread"
 
 run_target() {
-  local exe="$1" name seeds corpus
+  local exe="$1" name seeds corpus seconds
   name="$(basename "$exe")"
+  seconds=$(( share * $(weight_of "$exe") ))
   corpus="$work/$name/corpus"
   mkdir -p "$corpus" "$work/$name/crashes"
   seeds=()
@@ -65,16 +74,19 @@ run_target() {
   fi
 }
 
-echo "fuzz: ${#targets[@]} target(s), ${seconds}s each, $jobs at a time"
+echo "fuzz: ${#targets[@]} target(s), $jobs at a time, ${share}s a share"
 status=0
-pids=()
+running=0
 for exe in "${targets[@]}"; do
   run_target "$exe" &
-  pids+=($!)
-  if [ ${#pids[@]} -ge "$jobs" ]; then
-    wait "${pids[0]}" || status=1
-    pids=("${pids[@]:1}")
+  running=$(( running + 1 ))
+  if (( running >= jobs )); then
+    wait -n || status=1
+    running=$(( running - 1 ))
   fi
 done
-for p in "${pids[@]}"; do wait "$p" || status=1; done
+while (( running > 0 )); do
+  wait -n || status=1
+  running=$(( running - 1 ))
+done
 exit $status

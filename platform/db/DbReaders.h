@@ -63,10 +63,16 @@ bool ReadXlsxBytes(std::string_view bytes, const CString& sheet, DbTable& table,
 
 // .xls (BIFF through FreeXL), the same contract. With asText every cell is
 // the text a comma-separated conversion writes: General format with the
-// user's decimal separator, dates in the user's short format.
+// user's decimal separator, dates in the user's short format. Read by the
+// reader program (DbReaderProcess.h): a file that makes FreeXL fail in any
+// way gives the damaged workbook's message.
 bool ListXlsSheets(const CString& path, CStringArray& names, CString& error);
 bool ReadXlsSheet(const CString& path, const CString& sheet, bool asText, DbTable& table, CString& error,
                   bool* notFound = nullptr);
+// The same in this process: the reader program's side.
+bool ListXlsSheetsHere(const CString& path, CStringArray& names, CString& error);
+bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, DbTable& table, CString& error,
+                      bool* notFound = nullptr);
 
 // --- Access ----------------------------------------------------------------------
 

@@ -1,5 +1,8 @@
-// .xls workbooks (BIFF) through FreeXL.
+// .xls workbooks (BIFF) through FreeXL, which reads out of bounds on some
+// damaged files: the program reads them through the reader program.
 #include "platform/db/DbReaders.h"
+
+#include "platform/db/DbReaderProcess.h"
 
 #include "platform/win/UiNumbers.h"
 
@@ -13,6 +16,8 @@
 #include <cstdio>
 
 namespace {
+
+constexpr const char* kXlsDamaged = "Le classeur est endommagé ou n'est pas un classeur Excel 97-2003.";
 
 class XlsFile {
 public:
@@ -36,7 +41,7 @@ bool OpenXls(const XlsFile& xls, CString& error)
 {
     unsigned int protection = 0;
     if (!xls.IsOpen()) {
-        error = CString::FromUtf8("Le classeur est endommagé ou n'est pas un classeur Excel 97-2003.");
+        error = CString::FromUtf8(kXlsDamaged);
         return false;
     }
     if (freexl_get_info(xls.Handle(), FREEXL_BIFF_PASSWORD, &protection) == FREEXL_OK &&
@@ -122,14 +127,14 @@ CDbVariant CellValue(const FreeXL_CellValue& cell, bool asText)
 
 } // namespace
 
-bool ListXlsSheets(const CString& path, CStringArray& names, CString& error)
+bool ListXlsSheetsHere(const CString& path, CStringArray& names, CString& error)
 {
     XlsFile xls(path);
     if (!OpenXls(xls, error))
         return false;
     std::vector<CString> list;
     if (!SheetNames(xls, list)) {
-        error = CString::FromUtf8("Le classeur est endommagé ou n'est pas un classeur Excel 97-2003.");
+        error = CString::FromUtf8(kXlsDamaged);
         return false;
     }
     for (const CString& n : list)
@@ -137,8 +142,8 @@ bool ListXlsSheets(const CString& path, CStringArray& names, CString& error)
     return true;
 }
 
-bool ReadXlsSheet(const CString& path, const CString& sheet, bool asText, DbTable& table, CString& error,
-                  bool* notFound)
+bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, DbTable& table, CString& error,
+                      bool* notFound)
 {
     if (notFound)
         *notFound = false;
@@ -148,7 +153,7 @@ bool ReadXlsSheet(const CString& path, const CString& sheet, bool asText, DbTabl
         return false;
     std::vector<CString> names;
     if (!SheetNames(xls, names)) {
-        error = CString::FromUtf8("Le classeur est endommagé ou n'est pas un classeur Excel 97-2003.");
+        error = CString::FromUtf8(kXlsDamaged);
         return false;
     }
     int index = -1;
@@ -170,7 +175,7 @@ bool ReadXlsSheet(const CString& path, const CString& sheet, bool asText, DbTabl
     unsigned short columns = 0;
     if (freexl_select_active_worksheet(xls.Handle(), (unsigned short)index) != FREEXL_OK ||
         freexl_worksheet_dimensions(xls.Handle(), &rows, &columns) != FREEXL_OK) {
-        error = CString::FromUtf8("Le classeur est endommagé ou n'est pas un classeur Excel 97-2003.");
+        error = CString::FromUtf8(kXlsDamaged);
         return false;
     }
     if (rows > unsigned(DbLimits::kMaxRecords) + 1) {
@@ -213,4 +218,18 @@ bool ReadXlsSheet(const CString& path, const CString& sheet, bool asText, DbTabl
         if (col.vt == VT_NULL)
             col.vt = VT_BSTR;
     return true;
+}
+
+bool ListXlsSheets(const CString& path, CStringArray& names, CString& error)
+{
+    return RunDbReader({"xls-sheets", path.ToQString()}, CString::FromUtf8(kXlsDamaged), error, &names, nullptr,
+                       nullptr);
+}
+
+bool ReadXlsSheet(const CString& path, const CString& sheet, bool asText, DbTable& table, CString& error,
+                  bool* notFound)
+{
+    table = DbTable();
+    return RunDbReader({"xls-read", path.ToQString(), sheet.ToQString(), asText ? "text" : "values"},
+                       CString::FromUtf8(kXlsDamaged), error, nullptr, &table, notFound);
 }

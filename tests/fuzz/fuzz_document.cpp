@@ -4,6 +4,7 @@
 // input must end in a complete read, a refused header or a framework
 // exception: no crash, leak or huge allocation.
 // Seeds: tests/data/fuzz/document tests/data/document
+// Weight: 3
 // Core
 #include "document/CGzipMirrorFile.h"
 #include "document/CTavixDoc.h"

@@ -2,6 +2,7 @@
 // and load paths (Qt's image readers, our BMP reader, GraphicsMagick for
 // PCX) and the packed DIB reader. Any result is fine; a crash is not.
 // Seeds: tests/data/fuzz/imaging tests/data/platform/imaging
+// Weight: 3
 #include "platform/imaging/LeadDib.h"
 #include "platform/imaging/LeadFile.h"
 

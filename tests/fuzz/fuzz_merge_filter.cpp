@@ -3,6 +3,7 @@
 // text, and the query built from it prepares and runs on a table of those
 // fields; a refused one names what it refused.
 // Seeds: tests/data/fuzz/merge-filter
+// Weight: 3
 // Sources: data/merge/MergeFilter.cpp
 #include "data/merge/MergeFilter.h"
 #include "platform/db/DbStaging.h"

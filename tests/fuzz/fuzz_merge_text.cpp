@@ -3,6 +3,7 @@
 // separator, the second the header line. No crash, no huge allocation, no
 // row wider or narrower than the columns.
 // Seeds: tests/data/fuzz/merge-text
+// Weight: 3
 #include "platform/db/DbReaders.h"
 #include "platform/db/DbStaging.h"
 

@@ -3,6 +3,7 @@
 // and XML are all the input's. No crash, no huge allocation, no row wider
 // than the columns.
 // Seeds: tests/data/fuzz/merge-xlsx
+// Weight: 3
 #include "platform/db/DbReaders.h"
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // read only when they name a regular picture file. No read outside the
 // input, no hang on a pipe or device, no allocation over 64 MB.
 // Seeds: tests/data/fuzz/picture-record
+// Weight: 3
 // Core
 #include "pictures/CDIB.h"
 #include "platform/afx/CArchive.h"

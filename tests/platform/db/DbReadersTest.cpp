@@ -1,4 +1,5 @@
 #include "platform/db/DbReaders.h"
+#include "platform/db/DbReaderProcess.h"
 #include "platform/db/DbStaging.h"
 
 #include "tests/common/TestUtil.h"
@@ -198,4 +199,105 @@ TEST(DbStaging, StatementsAreHeldToTheirUse)
     ASSERT_TRUE(db.Select("T", "\"Nom\" = ? COLLATE PAVO_NOCASE", "", {CDbVariant("ZO\xC9")}, ids, error));
     EXPECT_EQ(ids.size(), 1u);
     EXPECT_FALSE(db.TakeAuthorizerLog().empty());
+}
+
+// The reader program's answer reads back whole; any cut or any count beyond
+// what its bytes hold is refused.
+TEST(DbReaderProcess, AnswersReadBackAndDamagedOnesAreRefused)
+{
+    DbTable table;
+    table.columns = {{"Nom", VT_BSTR}, {"Prix", VT_R8}, {"Quand", VT_DATE}};
+    CDbVariant date;
+    date.vt = VT_DATE;
+    date.dblVal = 44532.5;
+    table.rows.push_back({CDbVariant("Chlo\xE9"), CDbVariant(3.25), date});
+    table.rows.push_back({CDbVariant::Null(), CDbVariant(-1.0), CDbVariant::Of(VT_I4, -7)});
+    const std::string answer = EncodeDbAnswer(DbAnswer::Ok, "", nullptr, &table);
+    DbAnswer outcome = DbAnswer::Failed;
+    CString error;
+    DbTable back;
+    ASSERT_TRUE(DecodeDbAnswer(answer, outcome, error, nullptr, &back));
+    EXPECT_EQ(outcome, DbAnswer::Ok);
+    EXPECT_EQ(Names(back), Names(table));
+    EXPECT_EQ(Rows(back), Rows(table));
+    EXPECT_EQ(back.columns[2].vt, VT_DATE);
+    EXPECT_EQ(back.rows[1][2].intVal, -7);
+    for (size_t cut = 0; cut < answer.size(); ++cut)
+        EXPECT_FALSE(DecodeDbAnswer(std::string_view(answer).substr(0, cut), outcome, error, nullptr, &back)) << cut;
+    EXPECT_FALSE(DecodeDbAnswer(answer + "x", outcome, error, nullptr, &back)) << "bytes after the answer";
+
+    CStringArray names;
+    names.Add("Feuil1");
+    const std::string failed = EncodeDbAnswer(DbAnswer::NotFound, "absente", &names, nullptr);
+    CStringArray namesBack;
+    ASSERT_TRUE(DecodeDbAnswer(failed, outcome, error, &namesBack, nullptr));
+    EXPECT_EQ(outcome, DbAnswer::NotFound);
+    EXPECT_EQ(std::string(error), "absente");
+    ASSERT_EQ(namesBack.GetSize(), 1);
+    // Counts far beyond the bytes: refused before anything is sized.
+    const std::string head("PAVODB\x01\x00\x00\x00\x00\x00", 12);
+    const std::string oneColumn = std::string("\x01\x00\x00\x00\x01\x00\x00\x00" "a\x08\x00\x00\x00", 13);
+    for (const std::string& bytes : {head + std::string("\xFF\xFF\x00\x00", 4),
+                                     head + oneColumn + std::string("\xFF\xFF\x1F\x00", 4)})
+        EXPECT_FALSE(DecodeDbAnswer(bytes, outcome, error, nullptr, &back));
+    EXPECT_TRUE(DecodeDbAnswer(head + oneColumn + std::string(4, '\0'), outcome, error, nullptr, &back))
+        << "the same with no rows";
+}
+
+// A workbook that makes the reader program crash, hang up or answer
+// nonsense gives the damaged workbook's message, and this process goes on;
+// the same reader then reads a sound workbook.
+TEST(DbReaderProcess, AReaderThatFailsGivesTheDamagedWorkbooksMessage)
+{
+    const CString good = CString::FromQString(pavo_test::DataFile("../../data/merge/values.xls"));
+    const std::string damaged = "Le classeur est endommag\xE9 ou n'est pas un classeur Excel 97-2003.";
+    pavo_test::ScratchDir dir;
+    QFile source(good.ToQString());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    QFile cut(dir.file("coupe.xls"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() / 3));
+    cut.close();
+    DbTable table;
+    CString error;
+    EXPECT_FALSE(ReadXlsSheet(CString::FromQString(dir.file("coupe.xls")), "1", true, table, error));
+    EXPECT_EQ(std::string(error), damaged) << "a truncated workbook";
+
+    const struct {
+        const char* what;
+        const char* script;
+    } readers[] = {
+        {"crashes", "kill -SEGV $$\n"},
+        {"answers nonsense", "printf 'PAVODB'\n"},
+        {"fails", "exit 3\n"},
+    };
+    for (const auto& r : readers) {
+        const QString path = dir.file(QString("reader-%1.sh").arg(&r - readers));
+        QFile script(path);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QByteArray("#!/bin/sh\n") + r.script);
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        pavo_test::ScopedEnv reader("PAVO_DB_READER", path);
+        error.Empty();
+        EXPECT_FALSE(ReadXlsSheet(good, "Valeurs", true, table, error)) << r.what;
+        EXPECT_EQ(std::string(error), damaged) << r.what;
+        CStringArray sheets;
+        EXPECT_FALSE(ListXlsSheets(good, sheets, error)) << r.what;
+        EXPECT_EQ(sheets.GetSize(), 0) << r.what;
+    }
+    {
+        pavo_test::ScopedEnv reader("PAVO_DB_READER", dir.file("absent"));
+        EXPECT_FALSE(ReadXlsSheet(good, "Valeurs", true, table, error));
+        EXPECT_NE(std::string(error).find("pavodbread"), std::string::npos) << error.str();
+    }
+    CStringArray sheets;
+    ASSERT_TRUE(ListXlsSheets(good, sheets, error)) << error.str();
+    EXPECT_EQ(sheets.GetSize(), 2);
+    ASSERT_TRUE(ReadXlsSheet(good, "Valeurs", false, table, error)) << error.str();
+    EXPECT_GT(table.rows.size(), 0u);
+    bool notFound = false;
+    EXPECT_FALSE(ReadXlsSheet(good, "Absente", false, table, error, &notFound));
+    EXPECT_TRUE(notFound);
 }

@@ -1,0 +1,67 @@
+// Feeds arbitrary bytes to the .xls reader of merge sources, as a damaged
+// workbook would be, through the reader program that the merge source runs
+// (FreeXL may crash on it: only the child goes down). The program's side
+// must end with the sheets and the table, or a message: never a crash.
+// Seeds: tests/data/fuzz/merge-xls
+// Weight: 3
+#include "platform/db/DbReaders.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The workbook's file, written again for each input.
+struct ScratchFile {
+    std::string path;
+    ScratchFile()
+    {
+        char name[] = "/tmp/fuzz-merge-XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0)
+            std::abort();
+        close(fd);
+        path = name;
+    }
+    ~ScratchFile() { unlink(path.c_str()); }
+    void Write(const std::uint8_t* data, std::size_t size) const
+    {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0)
+            std::abort();
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const ScratchFile file;
+    file.Write(data, size);
+    const CString path(file.path);
+    CStringArray sheets;
+    CString error;
+    if (!ListXlsSheets(path, sheets, error)) {
+        if (error.IsEmpty())
+            std::abort();
+        return 0;
+    }
+    for (const bool asText : {true, false}) {
+        DbTable table;
+        error.Empty();
+        if (!ReadXlsSheet(path, "1", asText, table, error)) {
+            if (error.IsEmpty())
+                std::abort();
+            continue;
+        }
+        if (table.columns.size() > size_t(DbLimits::kMaxFields))
+            std::abort();
+        for (const auto& row : table.rows)
+            if (row.size() != table.columns.size())
+                std::abort();
+    }
+    return 0;
+}
