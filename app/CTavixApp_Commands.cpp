@@ -67,8 +67,10 @@ void CTavixApp::OnPreferences()
     CDlgPreferences sheet(nullptr);
     if (sheet.DoModal() != IDOK)
         return;
-    // The rulers and the page show lengths and colours as they now are.
-    if (CTavixView* view = GetActiveTavixView()) {
+    // The rulers and the pages show lengths and colours as they now are; the
+    // left ruler takes the width of the new unit's labels in every window.
+    for (CTavixView* view : m_views) {
+        view->PlaceInFrame();
         if (CWndRuler* ruler = view->GetVertRuler())
             ruler->Invalidate(FALSE);
         if (CWndRuler* ruler = view->GetHorzRuler())

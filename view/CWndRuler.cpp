@@ -84,8 +84,8 @@ int CWndRuler::LeftWidth()
     CFont* old = dc.SelectObject(&font);
     const int textWidth = dc.GetTextExtent(sample).cx;
     dc.SelectObject(old);
-    // Two pixels from the edge, as the labels are drawn, and one spare.
-    return std::max(int(kThickness), textWidth + 3);
+    // The labels end two pixels left of the short ticks, with one spare.
+    return std::max(int(kThickness), textWidth + kLabelMargin + 1);
 }
 
 // --- Painting ------------------------------------------------------------------------
@@ -218,7 +218,7 @@ void CWndRuler::DrawScale(CDC* pDC)
             pDC->MoveTo(from + width - kThickness, tick.pos);
             pDC->LineTo(width, tick.pos);
             if (tick.kind == 0)
-                pDC->TextOut(width - 2, tick.pos - 3, tick.label);
+                pDC->TextOut(width - kLabelMargin, tick.pos - 3, tick.label);
         }
     }
     pDC->SelectObject(oldPen);

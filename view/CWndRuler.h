@@ -19,6 +19,9 @@ class CWndRuler : public CWnd {
     DECLARE_DYNAMIC(CWndRuler)
 public:
     static constexpr int kThickness = 25;
+    // The left ruler's labels end this far from its edge, clear of the
+    // short ticks (kThickness - 20 long).
+    static constexpr int kLabelMargin = kThickness - 20 + 2;
     // The left ruler's width: at least the thickness, and as wide as a
     // two-digit label of the current unit with its sign ("-88,00").
     static int LeftWidth();

@@ -279,6 +279,18 @@ TEST_F(RulersTabs, CentimetreLabelsUseTheUsersDecimalSeparatorAndTheUnitNameSits
     ASSERT_TRUE(tenShown);
     for (int y = 1; y < leftRuler.height(); ++y) // below its top line
         EXPECT_GE(qGray(leftRuler.pixel(0, y)), 100) << "a label touches the left edge at y = " << y;
+    // Nor do the ticks cross the labels' last digits: between the ticks the
+    // short ticks' band stays clear.
+    std::set<int> tickRows;
+    for (const CWndRuler::Tick& tick : Ruler(1).ScaleTicks())
+        tickRows.insert(tick.pos);
+    const int band = CWndRuler::LeftWidth() - (CWndRuler::kThickness - 20);
+    int inked = 0;
+    for (int y = 1; y < leftRuler.height(); ++y)
+        if (!tickRows.count(y))
+            for (int x = band; x < CWndRuler::LeftWidth() - 1; ++x)
+                inked += qGray(leftRuler.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_EQ(inked, 0) << "label ink among the short ticks";
 }
 
 TEST_F(RulersTabs, AZoomWithoutAFourPixelStepDrawsOnlyTheBackground)
