@@ -537,7 +537,7 @@ int16_t SSCE_AddToLex(int16_t sid, int16_t lexId, const char* word, int action, 
     auto it = std::find_if(lex->entries.begin(), lex->entries.end(),
                            [&](const SpellEntry& e) { return SpellLower(e.word) == lower; });
     if (it == lex->entries.end())
-        it = lex->entries.insert(lex->entries.end(), SpellEntry{w});
+        it = lex->entries.insert(lex->entries.end(), SpellEntry{w, 'i', {}});
     it->action = char(action);
     it->other = other;
     if (lex->writable && !SpellSave(*lex))

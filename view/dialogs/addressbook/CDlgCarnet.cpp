@@ -104,7 +104,7 @@ QListWidget* CDlgCarnet::Box(int id) const { return qobject_cast<QListWidget*>(G
 BOOL CDlgCarnet::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (const auto [id, bitmap] : {std::pair{IDC_EDIT, 2492u}, {IDC_ADD, 771u}, {IDC_FILTER, 769u}, {IDC_UNFILTERED, 2493u}})
+    for (const auto& [id, bitmap] : {std::pair{IDC_EDIT, 2492u}, {IDC_ADD, 771u}, {IDC_FILTER, 769u}, {IDC_UNFILTERED, 2493u}})
         SetDlgItemFaceBitmap(*this, id, bitmap);
     GetDlgItem(IDC_EDIT)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_UNFILTERED)->ShowWindow(SW_HIDE);
