@@ -711,7 +711,11 @@ QPainterPath CDC::ArcPath(int x1, int y1, int x2, int y2, int x3, int y3, int x4
     if (sweep <= 1e-9)
         sweep = 360.0;
     QPainterPath path;
-    if (moveToStart)
+    // Qt ignores arcs of a box without size, and a pie's line to its centre
+    // would then start from (0, 0): such an arc is its box's corner.
+    if (moveToStart && box.isNull())
+        path.moveTo(box.topLeft());
+    else if (moveToStart)
         path.arcMoveTo(box, a0);
     else
         path.moveTo(m_state.pos.x, m_state.pos.y);

@@ -262,15 +262,14 @@ std::vector<ObjectKind> Kinds()
                              AddDeformed(s, x + 20 * kPathMm, y, kind);
                          },
                          {}});
-    // Not yet alike, so not checked here: styles 6, 7, 9, 10, 14 and 15
-    // draw their relief from the page's corner in the view and the picture
-    // export (the print has it at the letters); 13 fills whole squares
-    // there instead of the letters; the outlines of 1, 4, 11 and 16 lie
-    // apart by more than two pixels in places.
-    for (int style : {0, 2, 3, 5, 8, 12, 17, 18, 19, 20, 21})
-        kinds.push_back({"word art " + std::to_string(style),
-                         [style](view_test::ViewScene& s, int x, int y) { AddWordArt(s, x, y, style); },
-                         {}});
+    // Not yet alike, so not checked here: style 13 fills whole squares
+    // instead of the letters in the view and the picture export; the
+    // outlines of 1 lie apart by more than two pixels in places.
+    for (int style = 0; style < 22; ++style)
+        if (style != 1 && style != 13)
+            kinds.push_back({"word art " + std::to_string(style),
+                             [style](view_test::ViewScene& s, int x, int y) { AddWordArt(s, x, y, style); },
+                             {}});
     return kinds;
 }
 

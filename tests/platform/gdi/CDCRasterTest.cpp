@@ -103,6 +103,26 @@ TEST(CDCRaster, ShapesStayInsideTheirBoundingRectangle)
         c.draw(canvas.dc);
         EXPECT_EQ(canvas.InkBox(), c.expected) << c.name;
     }
+    // A pie or chord shrunk to a point (a round join at a low zoom) stays
+    // at that point: its outline must not start from the device's corner.
+    const struct {
+        const char* name;
+        std::function<void(CDC&)> draw;
+    } points[] = {
+        {"pie", [](CDC& dc) { dc.Pie(40, 30, 40, 30, 50, 30, 40, 20); }},
+        {"chord", [](CDC& dc) { dc.Chord(40, 30, 40, 30, 50, 30, 40, 20); }},
+        {"arc", [](CDC& dc) { dc.Arc(40, 30, 40, 30, 50, 30, 40, 20); }},
+    };
+    for (const auto& c : points) {
+        Canvas canvas(64, 64);
+        canvas.dc.SelectStockObject(BLACK_PEN);
+        canvas.dc.SelectStockObject(BLACK_BRUSH);
+        c.draw(canvas.dc);
+        const CRect ink = canvas.InkBox();
+        EXPECT_TRUE(ink.IsRectEmpty() || (CRect(38, 28, 42, 32).PtInRect(ink.TopLeft()) &&
+                                              ink.Width() <= 3 && ink.Height() <= 3))
+            << c.name << " ink " << ink.left << "," << ink.top << " " << ink.right << "," << ink.bottom;
+    }
     // With no pen the interior loses its right and bottom edge.
     Canvas canvas(64, 64);
     canvas.dc.SelectStockObject(NULL_PEN);
