@@ -1,5 +1,9 @@
-// Access files (.mdb, .accdb) through mdbtools, read only.
+// Access files (.mdb, .accdb) through mdbtools, read only. A damaged file
+// can make mdbtools allocate without end: the program reads them through
+// the reader program.
 #include "platform/db/DbReaders.h"
+
+#include "platform/db/DbReaderProcess.h"
 
 #include <mdbtools.h>
 
@@ -10,6 +14,9 @@
 #include <memory>
 
 namespace {
+
+constexpr const char* kAccessDamaged =
+    "La base de données Access est endommagée ou chiffrée : elle ne peut pas être lue.";
 
 struct MdbCloser {
     void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
@@ -40,7 +47,7 @@ MdbPtr OpenAccess(const CString& path, CString& error)
     }
     MdbPtr mdb(mdb_open(path.ToUtf8().c_str(), MDB_NOFLAGS));
     if (!mdb || !mdb_read_catalog(mdb.get(), MDB_TABLE)) {
-        error = CString::FromUtf8("La base de données Access est endommagée ou chiffrée : elle ne peut pas être lue.");
+        error = CString::FromUtf8(kAccessDamaged);
         return nullptr;
     }
     mdb_set_date_fmt(mdb.get(), "%Y-%m-%d %H:%M:%S");
@@ -108,7 +115,7 @@ CDbVariant ValueOf(int vt, const char* text)
 
 } // namespace
 
-bool ListAccessTables(const CString& path, CStringArray& names, CString& error)
+bool ListAccessTablesHere(const CString& path, CStringArray& names, CString& error)
 {
     MdbPtr mdb = OpenAccess(path, error);
     if (!mdb)
@@ -121,7 +128,8 @@ bool ListAccessTables(const CString& path, CStringArray& names, CString& error)
     return true;
 }
 
-bool ReadAccessTable(const CString& path, const CString& tableName, DbTable& data, CString& error, bool* notFound)
+bool ReadAccessTableHere(const CString& path, const CString& tableName, DbTable& data, CString& error,
+                         bool* notFound)
 {
     data = DbTable();
     if (notFound)
@@ -175,4 +183,17 @@ bool ReadAccessTable(const CString& path, const CString& tableName, DbTable& dat
     }
     mdb_free_tabledef(table);
     return ok;
+}
+
+bool ListAccessTables(const CString& path, CStringArray& names, CString& error)
+{
+    return RunDbReader({"access-tables", path.ToQString()}, CString::FromUtf8(kAccessDamaged), error, &names,
+                       nullptr, nullptr);
+}
+
+bool ReadAccessTable(const CString& path, const CString& tableName, DbTable& data, CString& error, bool* notFound)
+{
+    data = DbTable();
+    return RunDbReader({"access-read", path.ToQString(), tableName.ToQString()}, CString::FromUtf8(kAccessDamaged),
+                       error, nullptr, &data, notFound);
 }

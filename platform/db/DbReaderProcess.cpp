@@ -198,7 +198,10 @@ QString DbReaderProgram()
     if (!set.isEmpty())
         return set;
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    for (const QString& candidate : {dir + "/pavodbread", dir + "/../libexec/pavonel/pavodbread"})
+    // Beside the program, installed, or in the build tree's program folder
+    // (the companion program and the tools run from their own).
+    for (const QString& candidate :
+         {dir + "/pavodbread", dir + "/../libexec/pavonel/pavodbread", dir + "/../app/pavodbread"})
         if (!dir.isEmpty() && QFileInfo(candidate).isExecutable())
             return candidate;
     return QStringLiteral("pavodbread");

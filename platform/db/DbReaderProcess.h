@@ -19,7 +19,7 @@ bool DecodeDbAnswer(std::string_view bytes, DbAnswer& outcome, CString& error, C
                     DbTable* table);
 
 // The reader program: $PAVO_DB_READER when set, else pavodbread beside the
-// running program or in its libexec/pavonel folder.
+// running program, in its libexec/pavonel folder or in the build tree's app/.
 QString DbReaderProgram();
 // Runs the reader program with the arguments (the current locale is passed
 // first) and reads its answer into names or table. A child that crashed,

@@ -76,10 +76,16 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
 
 // --- Access ----------------------------------------------------------------------
 
-// .mdb and .accdb through mdbtools, read only; the user tables only.
+// .mdb and .accdb through mdbtools, read only; the user tables only. Read
+// by the reader program, like .xls: a damaged file can make mdbtools
+// allocate without end.
 bool ListAccessTables(const CString& path, CStringArray& names, CString& error);
 bool ReadAccessTable(const CString& path, const CString& table, DbTable& data, CString& error,
                      bool* notFound = nullptr);
+// The same in this process: the reader program's side.
+bool ListAccessTablesHere(const CString& path, CStringArray& names, CString& error);
+bool ReadAccessTableHere(const CString& path, const CString& table, DbTable& data, CString& error,
+                         bool* notFound = nullptr);
 
 // The header of an Access file: its database password (empty when none, in
 // the ANSI code page) and its page encoding. An .accdb protected by a

@@ -3,6 +3,8 @@
 // standard output (DbReaderProcess.h).
 //   pavodbread LOCALE xls-sheets PATH
 //   pavodbread LOCALE xls-read PATH SHEET text|values
+//   pavodbread LOCALE access-tables PATH
+//   pavodbread LOCALE access-read PATH TABLE
 #include "platform/db/DbReaderProcess.h"
 
 #include <QLocale>
@@ -29,6 +31,17 @@ int main(int argc, char** argv)
         bool notFound = false;
         const bool ok = ReadXlsSheetHere(path, CString::FromQString(QString::fromUtf8(argv[4])),
                                          std::strcmp(argv[5], "text") == 0, table, error, &notFound);
+        answer = EncodeDbAnswer(ok ? DbAnswer::Ok : notFound ? DbAnswer::NotFound : DbAnswer::Failed, error, nullptr,
+                                &table);
+    } else if (std::strcmp(argv[2], "access-tables") == 0 && argc == 4) {
+        CStringArray names;
+        const bool ok = ListAccessTablesHere(path, names, error);
+        answer = EncodeDbAnswer(ok ? DbAnswer::Ok : DbAnswer::Failed, error, &names, nullptr);
+    } else if (std::strcmp(argv[2], "access-read") == 0 && argc == 5) {
+        DbTable table;
+        bool notFound = false;
+        const bool ok =
+            ReadAccessTableHere(path, CString::FromQString(QString::fromUtf8(argv[4])), table, error, &notFound);
         answer = EncodeDbAnswer(ok ? DbAnswer::Ok : notFound ? DbAnswer::NotFound : DbAnswer::Failed, error, nullptr,
                                 &table);
     } else {

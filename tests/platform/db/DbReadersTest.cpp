@@ -292,6 +292,21 @@ TEST(DbReaderProcess, AReaderThatFailsGivesTheDamagedWorkbooksMessage)
         EXPECT_FALSE(ReadXlsSheet(good, "Valeurs", true, table, error));
         EXPECT_NE(std::string(error).find("pavodbread"), std::string::npos) << error.str();
     }
+    // A truncated Access database: the reader program's message, no crash.
+    QFile database(pavo_test::DataFile("../../data/merge/DateTestDatabase.mdb"));
+    ASSERT_TRUE(database.open(QIODevice::ReadOnly));
+    QFile cutDatabase(dir.file("coupe.mdb"));
+    ASSERT_TRUE(cutDatabase.open(QIODevice::WriteOnly));
+    cutDatabase.write(database.readAll().left(3 * 4096));
+    cutDatabase.close();
+    CStringArray tables;
+    error.Empty();
+    if (ListAccessTables(CString::FromQString(dir.file("coupe.mdb")), tables, error)) {
+        ASSERT_GT(tables.GetSize(), 0);
+        EXPECT_FALSE(ReadAccessTable(CString::FromQString(dir.file("coupe.mdb")), tables[0], table, error));
+    }
+    EXPECT_FALSE(error.IsEmpty()) << "a truncated database";
+
     CStringArray sheets;
     ASSERT_TRUE(ListXlsSheets(good, sheets, error)) << error.str();
     EXPECT_EQ(sheets.GetSize(), 2);
