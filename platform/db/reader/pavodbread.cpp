@@ -10,11 +10,20 @@
 #include <QLocale>
 #include <QString>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    // A reader that runs away on a damaged file ends with the program that
+    // started it.
+    const pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        return 1;
     if (argc < 4)
         return 2;
     // The program's locale: numbers and dates read as text follow it.
