@@ -46,6 +46,18 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The French letters (é É è à ç Ç ë œ Œ ê À ï È û ô) on keys of their own in
+# the server's keymap, before the program starts: xdotool then types
+# "Été", "Noël" or "Bœuf" as a French keyboard would. The server keeps the
+# map (xvfb-lane.sh starts it with -noreset).
+load_french_letters() {
+  local map
+  map=$(setxkbmap -layout us -print | sed 's/\(xkb_symbols *{ *include *"[^"]*\)"/\1+pavo(accents)"/') &&
+    xkbcomp -w0 -I"$(dirname "${BASH_SOURCE[0]}")/xkb" - "$DISPLAY" <<<"$map" >/dev/null 2>&1 ||
+    fail "the French letters could not be loaded into the keymap"
+}
+[ -n "${DISPLAY:-}" ] && load_french_letters
 shot() { import -window root "$work/$1.png"; [ -z "$shots" ] || cp "$work/$1.png" "$shots/$1.png"; }
 # Waits until a top-level window whose title matches is shown.
 wait_window() {
@@ -56,6 +68,12 @@ wait_window() {
   fail "no window \"$1\""
 }
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
+# Runs a check until it holds, for five seconds at most: a loaded machine
+# may repaint late. Its status is the last try's.
+eventually() {
+  for _ in $(seq 1 25); do "$@" && return 0; sleep 0.2; done
+  "$@"
+}
 # A press, eight moves and the release, as a hand drags.
 drag() {
   xdotool mousemove "$1" "$2" mousedown 1

@@ -34,9 +34,7 @@ xdotool key End BackSpace BackSpace BackSpace BackSpace
 xdotool type --delay 40 48
 xdotool key Return && sleep 0.5
 click 530 420
-# A capital with an accent: xdotool's own "type" would give it in lower case.
-xdotool key shift+Eacute
-xdotool type --delay 80 "té à Noël 2024"
+xdotool type --delay 80 "Été à Noël 2024"
 sleep 0.5
 shot 1-typed
 xdotool key ctrl+z && sleep 0.8

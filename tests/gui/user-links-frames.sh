@@ -20,7 +20,7 @@ doc=$work/chain.qvs
 frames_differ() {
   compare -metric AE -crop 340x260+380+270 "$work/$1.png" "$work/$2.png" null: 2>&1 || true
 }
-text="Une étiquette pour chaque pot de confiture de la cuisine, avec le fruit, la date et le nom de la maison qui la prépare. Deux lignes de plus pour la suite."
+text="Une étiquette pour chaque pot de confiture de la cuisine, avec le fruit, la date et le nom de la maison qui la prépare. Ça fait Œuvre, À suivre."
 
 start_new_document
 xdotool mousemove 640 450 key ctrl+KP_Add ctrl+KP_Add
@@ -59,6 +59,6 @@ sleep 2
 shot 7-reopened
 "$qvsdump" "$doc" 2>/dev/null | grep "text frame" | tee "$work/text.txt"
 grep -q '^    text frame 0 of 2: "Une étiquette pour .* et le nom "$' "$work/text.txt" || fail "the first frame does not hold the start"
-grep -q '^    text frame 1 of 2: "de la maison .* pour la suite.\\r"$' "$work/text.txt" || fail "the second frame does not hold the rest"
+grep -q '^    text frame 1 of 2: "de la maison .* Ça fait Œuvre, À suivre.\\r"$' "$work/text.txt" || fail "the second frame does not hold the rest"
 [ "$(darkest 7-reopened 120x10+560+392)" -lt 20000 ] || fail "the reopened document shows no text in its first frame"
 echo "PASS"

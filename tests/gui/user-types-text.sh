@@ -3,9 +3,9 @@
 # server with the window system's keys and mouse: on a new document zoomed
 # in, a letter key answered "Oui" makes a frame holding the letter; Ctrl+A
 # and Delete empty it; "Élève été" typed, three Backspaces, a double click
-# on "Élève" and "Un" typed over it, Enter and "deux". The frame must read
-# "Un" above "deux"; Shift+Home and Delete then empty the second line, and
-# the saved file holds the text "Un" and an empty paragraph.
+# on "Élève" and "Œil" typed over it, Enter and "deux". The frame must read
+# "Œil" above "deux"; Shift+Home and Delete then empty the second line, and
+# the saved file holds the text "Œil" and an empty paragraph.
 #
 #   user-types-text.sh PAVONEL QVSDUMP [SHOT_DIR]
 set -euo pipefail
@@ -28,22 +28,21 @@ xdotool key a && sleep 1
 shot 2-question
 xdotool key Return && sleep 1 # "Oui"
 shot 3-frame
-xdotool key ctrl+a && sleep 0.4
-shot 4-all-selected
-[ "$(lines_differ 3-frame 4-all-selected)" != 0 ] || fail "Ctrl+A shows no selection"
-xdotool key Delete && sleep 0.4
-shot 5-emptied
+xdotool key ctrl+a
+selected() { shot 4-all-selected; [ "$(lines_differ 3-frame 4-all-selected)" != 0 ]; }
+eventually selected || fail "Ctrl+A shows no selection"
+xdotool key Delete
 # Right of the caret, where the letter stood: white.
-[ "$(darkest 5-emptied 40x20+390+348)" -gt 60000 ] || fail "Delete left text in the frame"
-xdotool key shift+Eacute
-xdotool type --delay 60 "lève été"
+emptied() { shot 5-emptied; [ "$(darkest 5-emptied 40x20+390+348)" -gt 60000 ]; }
+eventually emptied || fail "Delete left text in the frame"
+xdotool type --delay 60 "Élève été"
 sleep 0.4
 xdotool key BackSpace BackSpace BackSpace && sleep 0.4
 shot 6-typed
 xdotool mousemove 410 358 click --repeat 2 --delay 80 1 # on "Élève"
 sleep 0.6
 shot 7-word-selected
-xdotool type --delay 60 "Un"
+xdotool type --delay 60 "Œil"
 xdotool key Return
 xdotool type --delay 60 "deux"
 sleep 0.6
@@ -55,5 +54,5 @@ shot 9-second-line-emptied
 
 save_as "$doc"
 "$qvsdump" "$doc" 2>/dev/null | grep "text frame" | tee "$work/text.txt"
-grep -q 'text frame 0 of 1: "Un\\r\\r"' "$work/text.txt" || fail "the frame does not hold \"Un\" and an empty line"
+grep -q 'text frame 0 of 1: "Œil\\r\\r"' "$work/text.txt" || fail "the frame does not hold \"Œil\" and an empty line"
 echo "PASS"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A new user writes graphic text: the "T" of the mode bar, a downward drag on
-# the page for the letter height, "Bonjour" typed, F2. The word shows where
+# the page for the letter height, "Bœuf Été" typed, F2. The word shows where
 # the drag ended, in one undo step; saved, the program quit and the document
 # reopened, the page holds the same block.
 #
@@ -18,7 +18,7 @@ doc=$HOME/texte.qvs
 
 start_new_document
 shot 0-empty
-type_graphic_text "Bonjour" 600 300 360
+type_graphic_text "Bœuf Été" 600 300 360
 click 1000 650 # nothing selected
 xdotool mousemove 1200 700 && sleep 0.3
 shot 1-written
@@ -29,7 +29,7 @@ dark=$(darkest 1-written 200x60+600+300)
 save_as "$doc"
 quit_program
 "$qvsdump" "$doc" >"$work/dump1.txt"
-grep -q 'graphic text "Bonjour" Arial' "$work/dump1.txt" || { cat "$work/dump1.txt" >&2; fail "no graphic text saved"; }
+grep -q 'graphic text "Bœuf Été" Arial' "$work/dump1.txt" || { cat "$work/dump1.txt" >&2; fail "no graphic text saved"; }
 
 open_document "$doc" "texte"
 shot 2-reopened
