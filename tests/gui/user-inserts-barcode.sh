@@ -36,10 +36,13 @@ xdotool type --delay 30 "123456789012"
 sleep 0.3
 shot 4-typed
 xdotool key Return && sleep 1
-xdotool mousemove 1200 700 && sleep 0.5
+# The symbol fills its frame to the last bar: the selection's outline would
+# stand in its quiet zone, so the reader looks at it unselected.
+click 1200 700 && sleep 0.5
 shot 5-ean13
 [ "$(read_screen 5-ean13)" = 1234567890128 ] || fail "the reader does not find 1234567890128"
 
+xdotool key ctrl+a && sleep 0.5 # the barcode selected again
 xdotool key alt+Return
 wait_window "^Code-barres$"
 shot 6-properties
@@ -47,11 +50,11 @@ click 429 318 # "128 :"
 click 709 318 # its text
 xdotool type --delay 30 "ABC"
 xdotool key Return && sleep 1
-xdotool mousemove 1200 700 && sleep 0.5
+click 1200 700 && sleep 0.5
 shot 7-code128
 [ "$(read_screen 7-code128)" = ABC ] || fail "the reader does not find ABC"
 xdotool key ctrl+z && sleep 1
-xdotool mousemove 1200 710 && sleep 0.5
+click 1200 710 && sleep 0.5
 shot 8-undone
 [ "$(read_screen 8-undone)" = 1234567890128 ] || fail "Ctrl+Z did not give the EAN-13 back"
 
