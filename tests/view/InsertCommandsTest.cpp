@@ -123,6 +123,29 @@ std::vector<int> FieldCodes(CTextRect* frame)
     return codes;
 }
 
+// A right click at the device point; the object's menu answered with
+// "Champ de fusion..." and the field of the given row. False when the menu
+// did not offer it.
+bool ChooseFieldFromMenu(MouseScene& s, CPoint at, int row)
+{
+    bool offered = false;
+    ZqMenu::SetTrackHook([&](const ZqMenu& menu, CPoint) {
+        for (const ZqMenu::Item& item : menu.Items())
+            offered = offered || item.nID == ID_INSERT_MERGE_FIELD;
+        pavo_test::WhenModal([row] {
+            qobject_cast<QListWidget*>(pavo_test::ModalControl(CDlgSelectItem::IDC_ITEMS))->setCurrentRow(row);
+            pavo_test::ClickModal(IDOK);
+        });
+        return offered ? UINT(ID_INSERT_MERGE_FIELD) : UINT(0);
+    });
+    // Object menus send their command to the main window, which hands it to the view.
+    s.app.m_pMainWnd = &s.view;
+    QTest::mouseClick(s.Window(), Qt::RightButton, Qt::NoModifier, QPoint(at.x, at.y));
+    s.app.m_pMainWnd = nullptr;
+    ZqMenu::SetTrackHook({});
+    return offered;
+}
+
 // The page grid's cells, side x side.
 void SetCell(MouseScene& s, int side) { s.Page()->m_grid.m_size = CSize(side, side); }
 
@@ -426,23 +449,7 @@ TEST(InsertCommands, ABarcodeOrAPictureTakesTheFieldChosenFromItsMenu)
         s.doc.m_pMergeSource->ShowValues(); // the record's values, not the field names
         CDraw* object = view_test::Put(s, c.make(), 2000000, 2000000);
         const CString before = object->GetInternalName();
-        const CPoint centre = s.Device(s.Offset(object) + CPoint(2000000, 1000000));
-        bool offered = false;
-        ZqMenu::SetTrackHook([&](const ZqMenu& menu, CPoint) {
-            for (const ZqMenu::Item& item : menu.Items())
-                offered = offered || item.nID == ID_INSERT_MERGE_FIELD;
-            pavo_test::WhenModal([] {
-                qobject_cast<QListWidget*>(pavo_test::ModalControl(CDlgSelectItem::IDC_ITEMS))->setCurrentRow(1);
-                pavo_test::ClickModal(IDOK);
-            });
-            return UINT(ID_INSERT_MERGE_FIELD);
-        });
-        // Object menus send their command to the main window, which hands it to the view.
-        s.app.m_pMainWnd = &s.view;
-        QTest::mouseClick(s.Window(), Qt::RightButton, Qt::NoModifier, QPoint(centre.x, centre.y));
-        s.app.m_pMainWnd = nullptr;
-        ZqMenu::SetTrackHook({});
-        EXPECT_TRUE(offered);
+        EXPECT_TRUE(ChooseFieldFromMenu(s, s.Device(s.Offset(object) + CPoint(2000000, 1000000)), 1));
         ASSERT_EQ(s.Tasks().GetCount(), 1);
         EXPECT_EQ(object->GetInternalName(), FieldReferenceName(1)) << "the second field, Ville";
         if (auto* code = dynamic_cast<CBarCode*>(object)) {
@@ -467,22 +474,7 @@ TEST(InsertCommands, AFrameTakesTheFieldChosenFromItsMenu)
     LinkSource(s, dir);
     s.app.m_mode = EditMode::TextBlock;
     CTextRect* frame = Frame(s, true);
-    const CPoint inside = s.Device(s.Offset(frame) + CPoint(3000000, 1500000));
-    bool offered = false;
-    ZqMenu::SetTrackHook([&](const ZqMenu& menu, CPoint) {
-        for (const ZqMenu::Item& item : menu.Items())
-            offered = offered || item.nID == ID_INSERT_MERGE_FIELD;
-        pavo_test::WhenModal([] {
-            qobject_cast<QListWidget*>(pavo_test::ModalControl(CDlgSelectItem::IDC_ITEMS))->setCurrentRow(1);
-            pavo_test::ClickModal(IDOK);
-        });
-        return offered ? UINT(ID_INSERT_MERGE_FIELD) : UINT(0);
-    });
-    s.app.m_pMainWnd = &s.view;
-    QTest::mouseClick(s.Window(), Qt::RightButton, Qt::NoModifier, QPoint(inside.x, inside.y));
-    s.app.m_pMainWnd = nullptr;
-    ZqMenu::SetTrackHook({});
-    ASSERT_TRUE(offered);
+    ASSERT_TRUE(ChooseFieldFromMenu(s, s.Device(s.Offset(frame) + CPoint(3000000, 1500000)), 1));
     EXPECT_EQ(FieldCodes(frame), std::vector<int>{21}) << "Ville: 20 + 1";
     s.Tasks().Undo();
     EXPECT_TRUE(FieldCodes(frame).empty());
