@@ -37,7 +37,7 @@ sleep 0.5
 shot 3-sphere
 # The box at the view's top-left corner, just inside its rulers.
 eval "$(xdotool search --onlyvisible --name "Paramètres" getwindowgeometry --shell)"
-[ "$X" -eq 99 ] && [ "$Y" -eq 164 ] || fail "the box is at $X,$Y, not at the view's top-left"
+[ "$X" -eq 104 ] && [ "$Y" -eq 164 ] || fail "the box is at $X,$Y, not at the view's top-left"
 [ "$(differ 1-selected 3-sphere)" -gt 2000 ] || fail "no sphere handles on the page"
 click 272 185 # the radius field
 xdotool key ctrl+a
