@@ -24,7 +24,8 @@ open_document "$doc" "ancien"
 xdotool mousemove 1200 700 && sleep 0.5
 shot 1-opened
 [ "$(darkest 1-opened 60x20+518+216)" = 0 ] || fail "the graphic text is not drawn"
-[ "$(darkest 1-opened 40x18+520+281)" = 0 ] || fail "the frame's text is not drawn"
+# The frame's small letters are smoothed: ink, not always a pure black pixel.
+[ "$(darkest 1-opened 40x18+520+281)" -lt 20000 ] || fail "the frame's text is not drawn"
 dump | grep -q 'graphic text "Ancien"' || fail "the older graphic text does not read"
 
 xdotool key ctrl+s && sleep 1.5
