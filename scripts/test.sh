@@ -60,13 +60,13 @@ fi
 
 # The window-system tests each take one "gui" slot; they mostly wait for the
 # program, so they run beside the others, one lane per core.
-spec="$dir/gui-lanes.json"
+lanes_file="$dir/gui-lanes.json"
 {
   printf '{"version": {"major": 1, "minor": 0}, "local": [{"gui": ['
   for (( i = 0; i < lanes; i++ )); do
     printf '%s{"id": "%d", "slots": 1}' "$([ "$i" = 0 ] || echo ,)" "$i"
   done
   printf ']}]}\n'
-} >"$spec"
+} >"$lanes_file"
 phase tests record_ctest "" --test-dir "$dir" --output-on-failure \
-  --parallel "$(( cores + lanes ))" --resource-spec-file "$PWD/$spec"
+  --parallel "$(( cores + lanes ))" --resource-spec-file "$PWD/$lanes_file"
