@@ -383,7 +383,7 @@ void CBezier::Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, B
     t.TransformPoints(m_control.data(), int(m_control.size()), bAboutCentre);
     t.TransformPoints(&m_anchor, 1, bAboutCentre);
     t.TransformPoints(&m_settings.m_gradientPoint, 1, bAboutCentre);
-    m_groupTransform = t.Multiply(m_groupTransform);
+    m_groupTransform = t.LinearProduct(m_groupTransform);
     DeleteDecorations();
     Flatten();
     RebuildDecorations();

@@ -438,11 +438,11 @@ void CComplexDraw::MoveChild(CDraw* pChild, int dx, int dy)
             const CTransfItem* pItem = m_transforms.GetNext(t);
             if (pItem->m_kind == kTransformDeform)
                 continue;
-            CTransformator inverse;
-            inverse.SetFromParams(pItem->m_kind, pItem->m_a, pItem->m_center.x, pItem->m_center.y,
-                                  pItem->m_b, pItem->m_c);
+            CTransformator item;
+            item.SetFromParams(pItem->m_kind, pItem->m_a, pItem->m_center.x, pItem->m_center.y,
+                               pItem->m_b, pItem->m_c);
+            CTransformator inverse = item.Linear();
             inverse.Invert();
-            inverse.m_translation = CPoint();
             inverse.TransformPoints(&v, 1, FALSE);
         }
         r.untransformed.Offset(v.x, v.y);

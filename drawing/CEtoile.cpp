@@ -82,7 +82,7 @@ void CEtoile::Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, B
     if (bRecord) {
         m_transforms.AddHead(new CTransfItem(op.m_center.x, op.m_center.y, op.m_a, op.m_b,
                                              op.m_c, op.m_kind, bAboutCentre));
-        m_groupTransform = t.Multiply(m_groupTransform);
+        m_groupTransform = t.LinearProduct(m_groupTransform);
     }
     t.TransformPoints(m_points.data(), int(m_points.size()), bAboutCentre);
     if (withGradient)

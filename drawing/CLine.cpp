@@ -106,7 +106,7 @@ void CLine::CreateTransformed(const POINT* points, int n, CSettings style, BOOL 
             const CTransfItem* pItem = m_transforms.GetPrev(pos);
             const CTransformator t(COperation(pItem->m_kind, pItem->m_a, pItem->m_center.x,
                                               pItem->m_center.y, pItem->m_b, 0.0));
-            m_groupTransform = t.Multiply(m_groupTransform);
+            m_groupTransform = t.LinearProduct(m_groupTransform);
         }
     }
     m_bKeep = bKeep;

@@ -206,7 +206,7 @@ void CLine::Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, BOO
                                              operation.m_kind, bAboutCentre));
     }
     t.TransformPoints(&m_anchor, 1, bAboutCentre);
-    m_groupTransform = t.Multiply(m_groupTransform);
+    m_groupTransform = t.LinearProduct(m_groupTransform);
     DeleteDecorations();
     t.TransformPoints(m_points.data(), StoredCount(), bAboutCentre);
     t.TransformPoints(&m_settings.m_gradientPoint, 1, bAboutCentre);

@@ -58,14 +58,11 @@ void CTransfItem::UndoOnPoint(CPoint& point) const
 {
     if (m_kind == kTransformDeform)
         return;
-    // The inverse of a mapping about c is the inverse matrix about c, which
-    // Invert does not give: it moves the centre with the matrix.
     CTransformator t(COperation(m_kind, m_a, m_center.x, m_center.y, m_b, m_c));
     t.Invert();
-    const CPoint c = m_bAboutCenter ? m_center : CPoint(0, 0);
-    POINT p = {point.x - c.x, point.y - c.y};
-    t.TransformPoints(&p, 1, FALSE);
-    point = CPoint(p.x + c.x, p.y + c.y);
+    POINT p = point;
+    t.TransformPoints(&p, 1, m_bAboutCenter);
+    point = p;
 }
 
 void CTransfItem::Serialize(CArchive& ar)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 IMPLEMENT_SERIAL(CTransformator, CObject, VERSIONABLE_SCHEMA | 4)
 IMPLEMENT_SERIAL(COwnPoint, CObject, VERSIONABLE_SCHEMA | 4)
@@ -189,33 +190,30 @@ void CTransformator::TransformPoints(POINT* points, int count, BOOL aboutCentre)
 {
     if (count <= 0)
         return;
-    if (m_translation.x != 0 || m_translation.y != 0) {
-        for (int i = 0; i < count; ++i) {
-            points[i].x = Sum(points[i].x, m_translation.x);
-            points[i].y = Sum(points[i].y, m_translation.y);
-        }
-        return;
-    }
+    const bool linear = m_m11 != 1.0 || m_m12 != 0.0 || m_m21 != 0.0 || m_m22 != 1.0;
     // Each product is rounded on its own, as the stored geometry expects.
-    long long ox = 0, oy = 0;
-    if (aboutCentre) {
+    long long ox = m_translation.x, oy = m_translation.y;
+    if (aboutCentre && linear) {
         const double cx = m_center.x, cy = m_center.y;
-        ox = m_center.x - ((long long)RoundToInt(m_m11 * cx) + RoundToInt(m_m12 * cy));
-        oy = m_center.y - ((long long)RoundToInt(m_m21 * cx) + RoundToInt(m_m22 * cy));
+        ox += m_center.x - ((long long)RoundToInt(m_m11 * cx) + RoundToInt(m_m12 * cy));
+        oy += m_center.y - ((long long)RoundToInt(m_m21 * cx) + RoundToInt(m_m22 * cy));
     }
     for (int i = 0; i < count; ++i) {
+        if (!linear) {
+            points[i].x = Sum(points[i].x, ox);
+            points[i].y = Sum(points[i].y, oy);
+            continue;
+        }
         const double x = points[i].x, y = points[i].y;
         points[i].x = Sum(RoundToInt(m_m11 * x), RoundToInt(m_m12 * y), ox);
         points[i].y = Sum(RoundToInt(m_m21 * x), RoundToInt(m_m22 * y), oy);
     }
 }
 
+// p -> M(p - c) + c + t is undone by p -> M'(p - c) + c - M't, M' the
+// inverse matrix: the centre stays where it is.
 void CTransformator::Invert()
 {
-    m_translation = CPoint(Sum(-(long long)m_translation.x, 0), Sum(-(long long)m_translation.y, 0));
-    const double cx = m_center.x, cy = m_center.y;
-    m_center = CPoint(Sum(RoundToInt(m_m12 * cy), RoundToInt(m_m11 * cx)),
-                      Sum(RoundToInt(m_m22 * cy), RoundToInt(m_m21 * cx)));
     const double d = m_m11 * m_m22 - m_m21 * m_m12;
     const double f = std::fabs(d) < 1e-9 ? 1.0 : 1.0 / d;
     const Matrix m{m_m11, m_m12, m_m21, m_m22};
@@ -223,6 +221,9 @@ void CTransformator::Invert()
     m_m12 = -m.m12 * f;
     m_m21 = -m.m21 * f;
     m_m22 = m.m11 * f;
+    const double tx = m_translation.x, ty = m_translation.y;
+    m_translation = CPoint(Sum(-(long long)RoundToInt(m_m11 * tx), -(long long)RoundToInt(m_m12 * ty)),
+                           Sum(-(long long)RoundToInt(m_m21 * tx), -(long long)RoundToInt(m_m22 * ty)));
 }
 
 CTransformator CTransformator::Multiply(const CTransformator& other) const
@@ -232,7 +233,30 @@ CTransformator CTransformator::Multiply(const CTransformator& other) const
     r.m_m12 = m_m11 * other.m_m12 + m_m12 * other.m_m22;
     r.m_m21 = m_m21 * other.m_m11 + m_m22 * other.m_m21;
     r.m_m22 = m_m21 * other.m_m12 + m_m22 * other.m_m22;
+    // Where the other and then this one take the origin, each about its
+    // centre, rounded once: the product is about the origin.
+    const auto image = [](const CTransformator& t, double x, double y) {
+        const double dx = x - t.m_center.x, dy = y - t.m_center.y;
+        return std::pair{t.m_m11 * dx + t.m_m12 * dy + t.m_center.x + t.m_translation.x,
+                         t.m_m21 * dx + t.m_m22 * dy + t.m_center.y + t.m_translation.y};
+    };
+    const auto [bx, by] = image(other, 0.0, 0.0);
+    const auto [ax, ay] = image(*this, bx, by);
+    r.m_translation = CPoint(RoundToInt(ax), RoundToInt(ay));
     return r;
+}
+
+CTransformator CTransformator::Linear() const
+{
+    CTransformator r = *this;
+    r.m_center = CPoint();
+    r.m_translation = CPoint();
+    return r;
+}
+
+CTransformator CTransformator::LinearProduct(const CTransformator& other) const
+{
+    return Linear().Multiply(other.Linear());
 }
 
 BOOL CTransformator::operator!=(const CTransformator& other) const

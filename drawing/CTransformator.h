@@ -59,12 +59,19 @@ public:
     // Keeps the translation.
     void SetIdentity();
 
-    // A non-zero translation moves the points and ignores the matrix.
+    // p -> M(p - c) + c + t with aboutCentre, p -> Mp + t without.
     void TransformPoints(POINT* points, int count, BOOL aboutCentre) const;
-    // A singular matrix gives its adjugate.
+    // The inverse about the same centre; a singular matrix gives its
+    // adjugate.
     void Invert();
-    // This matrix times the other's: the other is applied first.
+    // The other applied first, then this one, each about its centre; the
+    // product is about the origin.
     CTransformator Multiply(const CTransformator& other) const;
+    // The matrix alone: what turns directions and sizes.
+    CTransformator Linear() const;
+    // The matrices alone multiplied (the other first): the group
+    // transformations that turn an object's directions and sizes.
+    CTransformator LinearProduct(const CTransformator& other) const;
 
     // Compares the four coefficients only.
     BOOL operator!=(const CTransformator& other) const;

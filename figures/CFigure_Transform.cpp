@@ -37,7 +37,7 @@ void CFigure::Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, B
                                              op.m_kind, bAboutCentre));
     t.TransformPoints(&m_trackedBottomPoint, 1, bAboutCentre);
     t.TransformPoints(&m_settings.m_gradientPoint, 1, bAboutCentre);
-    m_groupTransform = t.Multiply(m_groupTransform);
+    m_groupTransform = t.LinearProduct(m_groupTransform);
     if (!m_points.empty())
         t.TransformPoints(m_points.data(), int(m_points.size()), bAboutCentre);
     POINT corners[2] = {{m_rect.left, m_rect.top}, {m_rect.right, m_rect.bottom}};

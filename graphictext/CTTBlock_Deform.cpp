@@ -31,10 +31,8 @@ bool IsSentinel(const POINT& p) { return p.x == kHandleSentinel && p.y == kHandl
 
 CPoint LinearMap(const CTransformator& t, CPoint p)
 {
-    CTransformator linear = t;
-    linear.m_translation = CPoint();
     POINT q = p;
-    linear.TransformPoints(&q, 1, FALSE);
+    t.Linear().TransformPoints(&q, 1, FALSE);
     return q;
 }
 

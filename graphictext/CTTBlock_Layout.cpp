@@ -51,10 +51,8 @@ long NextStop(long distance, long s)
 
 CPoint CTTBlock::MapLinear(CPoint v) const
 {
-    CTransformator t = m_PreTransform;
-    t.m_translation = CPoint();
     POINT p = v;
-    t.TransformPoints(&p, 1, FALSE);
+    m_PreTransform.Linear().TransformPoints(&p, 1, FALSE);
     return p;
 }
 
@@ -70,13 +68,7 @@ void CTTBlock::UnmapVector(POINT* v) const
         if (pItem->m_kind == kTransformDeform)
             continue;
         CTransformator t(OperationOf(*pItem));
-        if (t.m_translation.x != 0 || t.m_translation.y != 0) {
-            v->x -= t.m_translation.x;
-            v->y -= t.m_translation.y;
-            continue;
-        }
         t.Invert();
-        t.m_center = CPoint();
         t.TransformPoints(v, 1, FALSE);
     }
 }
@@ -383,9 +375,7 @@ void CTTBlock::AdvanceTab(POINT* pAdvance, POINT* pToStop)
         deformed = pItem->m_kind == kTransformDeform;
         if (deformed || pItem->m_kind == kTransformScale || pItem->m_kind == kTransformTranslate)
             continue;
-        CTransformator t(OperationOf(*pItem));
-        t.m_center = CPoint();
-        t.TransformPoints(&step, 1, FALSE);
+        CTransformator(OperationOf(*pItem)).TransformPoints(&step, 1, FALSE);
     }
     CPoint pen = m_ptCaret;
     if (m_nAlignment == 3) {

@@ -43,12 +43,12 @@ void CTTBlock::Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, 
     m_caret.m_ptStart = pts[0];
     m_ptOrigin = pts[1];
     m_ptCaret = pts[2];
-    m_groupTransform = t.Multiply(m_groupTransform);
+    m_groupTransform = t.LinearProduct(m_groupTransform);
     m_ptTypingSize[0] = {0, 0};
     m_ptTypingSize[1] = {0, int(m_dTypingBaseSize * 10000)};
     m_groupTransform.TransformPoints(m_ptTypingSize, 2, FALSE);
     if (!m_pDeformation) {
-        m_PreTransform = t.Multiply(m_PreTransform);
+        m_PreTransform = t.LinearProduct(m_PreTransform);
         if (scaling) {
             // Tab widths are measured again against the stops.
             for (POSITION pos = FirstTextPos(); pos;) {
@@ -61,7 +61,7 @@ void CTTBlock::Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, 
             }
         }
     } else {
-        m_PostTransform = t.Multiply(m_PostTransform);
+        m_PostTransform = t.LinearProduct(m_PostTransform);
     }
     if (HasExtrusion())
         for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos))
@@ -106,8 +106,7 @@ void CTTBlock::TransformGeometry(BOOL bFirst, BOOL)
                 Transform(OperationOf(*pItem), FALSE, FALSE, FALSE);
         }
         if (m_PostTransform != CTransformator()) {
-            CTransformator linear = m_PostTransform;
-            linear.m_translation = CPoint();
+            const CTransformator linear = m_PostTransform.Linear();
             for (POSITION p = FirstTextPos(); p; NextTextPos(p)) {
                 ChildRecord& r = Record(p);
                 POINT at = r.current;

@@ -107,11 +107,11 @@ void CTTChar::Transform(const COperation& op, BOOL bPointFlag, BOOL bRecord, BOO
     t.TransformPoints(g.m_ptSize, 2, FALSE);
     g.m_dSize = std::hypot(double(g.m_ptSize[1].x) - g.m_ptSize[0].x,
                            double(g.m_ptSize[1].y) - g.m_ptSize[0].y) / 10000.0;
-    g.m_Transform1 = t.Multiply(g.m_Transform1);
+    g.m_Transform1 = t.LinearProduct(g.m_Transform1);
     if ((bRecord || bReplay) && deformed)
-        g.m_Transform3 = t.Multiply(g.m_Transform3);
+        g.m_Transform3 = t.LinearProduct(g.m_Transform3);
     else
-        g.m_Transform2 = t.Multiply(g.m_Transform2);
+        g.m_Transform2 = t.LinearProduct(g.m_Transform2);
     if (!IsControlChar()) {
         bool fresh = false;
         if (plain && !IsBareSpace()) {
@@ -386,9 +386,7 @@ CRect CTTChar::UntransformedBox()
         if (pItem->m_kind == kTransformDeform)
             continue;
         CTransformator back(OperationOf(*pItem));
-        const CPoint centre = back.m_center;
         back.Invert();
-        back.m_center = centre; // undone about the same centre
         if (!pts.empty())
             back.TransformPoints(pts.data(), int(pts.size()), pItem->m_bAboutCenter);
         back.TransformPoints(&origin, 1, pItem->m_bAboutCenter);
@@ -493,8 +491,7 @@ void CTTChar::BuildExtrusion(const CExtrusionParams* pParams)
     const bool framed = !ttgeom::IsIdentity(frame);
     CTransformator back = frame;
     back.Invert();
-    CTransformator linearFrame = frame;
-    linearFrame.m_center = CPoint();
+    const CTransformator linearFrame = frame.Linear();
     POINT depth{OffsetUnits(p.dx), OffsetUnits(p.dy)};
     linearFrame.TransformPoints(&depth, 1, FALSE);
     CSettings style = g.m_Settings;

@@ -222,9 +222,7 @@ void CWWBlock::PlaceLines(POSITION)
         const int y = GtClampInt(paragraphs * double(m_nParaSpacing) +
                                  double(line) * m_nTypingLineHeight * m_nLineSpacing / 100);
         POINT p{x0, y};
-        CTransformator t = m_PreTransform;
-        t.m_translation = CPoint();
-        t.TransformPoints(&p, 1, FALSE);
+        m_PreTransform.Linear().TransformPoints(&p, 1, FALSE);
         AlignWrappedLine(first, p.x, p.y, nullptr, FALSE);
         if (!end)
             break;

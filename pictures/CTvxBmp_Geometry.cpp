@@ -95,11 +95,7 @@ void CTvxBmp::UntransformPoints(POINT* points, int count) const
     for (POSITION pos = m_transforms.GetHeadPosition(); pos;) {
         const CTransfItem* pItem = m_transforms.GetNext(pos);
         CTransformator t(ReplayOf(*pItem));
-        // The inverse of a map about a centre is about the same centre
-        // (Invert moves it, for maps without one).
-        const CPoint centre = t.m_center;
         t.Invert();
-        t.m_center = centre;
         t.TransformPoints(points, count, pItem->m_bAboutCenter);
     }
 }

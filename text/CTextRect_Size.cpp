@@ -35,7 +35,7 @@ void CTextRect::Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord,
             m_story->PlaceCaret(m_nCaretHeight);
         }
     }
-    m_groupTransform.Set(t.Multiply(m_groupTransform));
+    m_groupTransform.Set(t.LinearProduct(m_groupTransform));
     if (m_settings.m_lineWidth > 0)
         ApplyBorder(nullptr);
     if (m_pBackground && m_settings.m_fillKind != 0)
@@ -188,7 +188,7 @@ void CTextRect::ScaleShapedFrame(const COperation& op, BOOL bAboutCentre, BOOL b
     std::copy(points.begin() + 2, points.end(), extra);
     RecalcBounds(0, 0, 0);
     FitStoryToFrameRect(bRelayout);
-    m_groupTransform.Set(t.Multiply(m_groupTransform));
+    m_groupTransform.Set(t.LinearProduct(m_groupTransform));
     if (GetExtrusionObject()) {
         CExtrusionParams params;
         if (GetExtrusionParams(&params))

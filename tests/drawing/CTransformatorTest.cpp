@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 using pavo_test::Rec;
@@ -80,7 +82,7 @@ TEST(CTransformator, AboutCentreKeepsTheCentreInPlace)
     EXPECT_EQ(Map(t, {200, 50}, FALSE), CPoint(-50, 200));
 }
 
-TEST(CTransformator, TranslationIgnoresAComposedMatrix)
+TEST(CTransformator, ATranslationComposedAfterAMatrixMovesWhatTheMatrixMapped)
 {
     CTransformator t(COperation(kTransformTranslate, 10, 0, 0, 20));
     EXPECT_EQ(t.m_translation, CPoint(10, 20));
@@ -90,9 +92,9 @@ TEST(CTransformator, TranslationIgnoresAComposedMatrix)
 
     CTransformator scaled(COperation(kTransformScale, 2.0, 0, 0, 2.0));
     scaled.SetFromOperation(COperation(kTransformTranslate, 5, 0, 0, 5), TRUE);
-    EXPECT_EQ(scaled.m_m11, 2.0); // the matrix stays composed ...
-    EXPECT_EQ(Map(scaled, {100, 100}), CPoint(105, 105)); // ... and is not used
-    scaled.SetIdentity();
+    EXPECT_EQ(scaled.m_m11, 2.0);
+    EXPECT_EQ(Map(scaled, {100, 100}), CPoint(205, 205));
+    scaled.SetIdentity(); // keeps the translation
     EXPECT_EQ(Map(scaled, {100, 100}), CPoint(105, 105));
 
     POINT none{1, 1};
@@ -139,7 +141,8 @@ TEST(CTransformator, InvertUndoesAndSingularGivesTheAdjugate)
     t.Invert();
     EXPECT_EQ(t.m_m11, 0.5);
     EXPECT_EQ(t.m_m22, 0.25);
-    EXPECT_EQ(t.m_center, CPoint(20, 80)); // the centre's image
+    EXPECT_EQ(t.m_center, CPoint(10, 20)); // undone about the same centre
+    EXPECT_EQ(Map(t, {30, 100}, TRUE), CPoint(20, 40));
 
     CTransformator singular(COperation(kTransformScaleX, 0.0, 0, 0));
     singular.Invert();
@@ -149,6 +152,83 @@ TEST(CTransformator, InvertUndoesAndSingularGivesTheAdjugate)
     CTransformator moved(COperation(kTransformTranslate, 10, 0, 0, -20));
     moved.Invert();
     EXPECT_EQ(moved.m_translation, CPoint(-10, 20));
+}
+
+namespace {
+
+// A transformation of every part at once: rotation, scale and slant about a
+// centre, then a translation.
+CTransformator RandomTransform(std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> angle(-kPi, kPi), slant(-0.6, 0.6), scale(0.3, 3.0);
+    std::uniform_int_distribution<int> coord(-200000, 200000);
+    CTransformator t(COperation(kTransformRotate, angle(rng), coord(rng), coord(rng)));
+    t.SetFromOperation(COperation(kTransformScale, scale(rng), 0, 0, scale(rng)), TRUE);
+    t.SetFromOperation(COperation(kTransformSlantX, slant(rng), 0, 0), TRUE);
+    t.m_center = CPoint(coord(rng), coord(rng));
+    t.m_translation = CPoint(coord(rng), coord(rng));
+    return t;
+}
+
+// How much the matrix may enlarge a rounding error, coordinate by coordinate.
+double Enlargement(const CTransformator& t)
+{
+    return std::max(std::fabs(t.m_m11) + std::fabs(t.m_m12), std::fabs(t.m_m21) + std::fabs(t.m_m22));
+}
+
+} // namespace
+
+TEST(CTransformator, InverseTimesTransformMapsEveryPointBack)
+{
+    std::mt19937 rng(20261217);
+    std::uniform_int_distribution<int> coord(-500000, 500000);
+    for (int round = 0; round < 50; ++round) {
+        const CTransformator t = RandomTransform(rng);
+        CTransformator inverse = t;
+        inverse.Invert();
+        const CTransformator product = inverse.Multiply(t);
+        // Mapped in turn, each step rounds two products and its centre's
+        // offset (up to 2 units a coordinate), and the first step's error
+        // comes back through the inverse matrix, which may enlarge it.
+        const double spread = 3.0 + 2.0 * Enlargement(inverse);
+        for (int i = 0; i < 100; ++i) {
+            const CPoint p(coord(rng), coord(rng));
+            for (const BOOL aboutCentre : {TRUE, FALSE}) {
+                const CPoint back = Map(inverse, Map(t, p, aboutCentre), aboutCentre);
+                EXPECT_LE(std::abs(back.x - p.x), spread) << round << " " << i;
+                EXPECT_LE(std::abs(back.y - p.y), spread) << round << " " << i;
+            }
+            const CPoint once = Map(product, p, TRUE);
+            EXPECT_LE(std::abs(once.x - p.x), 1) << round << " " << i;
+            EXPECT_LE(std::abs(once.y - p.y), 1) << round << " " << i;
+        }
+    }
+}
+
+TEST(CTransformator, AProductMapsAsBothInTurnAndItsLinearPartTurnsVectors)
+{
+    std::mt19937 rng(17122026);
+    std::uniform_int_distribution<int> coord(-500000, 500000);
+    for (int round = 0; round < 50; ++round) {
+        const CTransformator a = RandomTransform(rng), b = RandomTransform(rng);
+        const CTransformator ab = a.Multiply(b);
+        const CTransformator linear = a.LinearProduct(b);
+        EXPECT_EQ(linear.m_translation, CPoint());
+        // In turn, b's rounding goes through a's matrix; the product rounds
+        // once.
+        const double spread = 4.0 + 2.0 * Enlargement(a);
+        for (int i = 0; i < 100; ++i) {
+            const CPoint p(coord(rng), coord(rng));
+            const CPoint inTurn = Map(a, Map(b, p, TRUE), TRUE);
+            const CPoint once = Map(ab, p, TRUE);
+            EXPECT_LE(std::abs(once.x - inTurn.x), spread) << round << " " << i;
+            EXPECT_LE(std::abs(once.y - inTurn.y), spread) << round << " " << i;
+            const CPoint turned = Map(a.Linear(), Map(b.Linear(), p));
+            const CPoint byLinear = Map(linear, p);
+            EXPECT_LE(std::abs(turned.x - byLinear.x), spread) << round << " " << i;
+            EXPECT_LE(std::abs(turned.y - byLinear.y), spread) << round << " " << i;
+        }
+    }
 }
 
 TEST(CTransformator, InequalityComparesTheCoefficientsOnly)
