@@ -408,11 +408,9 @@ BOOL CComplexDraw::SupportsOutlineStyle()
     case kComplexTextInFigure:
     case kComplexMaskedPicture:
     case kComplexMaskedPictureInverted: return TRUE;
-    case kComplexPage: break;
-    case kComplexGroup:
-        if (HasSeveralChildren())
-            break;
-        return FALSE;
+    // A group or the selection answers for its members, a lone one too.
+    case kComplexPage:
+    case kComplexGroup: break;
     default: return FALSE;
     }
     return AnyChild([](CDraw* p) { return p->SupportsOutlineStyle(); });

@@ -509,10 +509,16 @@ BOOL CDIB::ApplyComputedEffect(const SEffet& e)
     case 31:
         Anamorphosis(int(e.m_nParam1 != 0), int(e.m_nParam2 != 0));
         return TRUE;
-    case 35:
-        ContourLines(int(std::min<DWORD>(e.m_nParam3, 255)), int(std::min<DWORD>(e.m_nParam4, 32)), e.m_nParam5,
-                     e.m_nParam6, int(e.m_nParam1 != 0));
+    case 35: {
+        // The page's spacing (1-20) widens the luminance bands and its
+        // amplitude (1-200) steepens the relief: at 5 and 50 about twelve
+        // bands, each edge a one-pixel line.
+        const double spacing = std::clamp<DWORD>(e.m_nParam3, 1, 20);
+        const double amplitude = std::clamp<DWORD>(e.m_nParam4, 1, 200);
+        const int levels = std::clamp(int(64.0 * amplitude / (50.0 * spacing)), 2, 255);
+        ContourLines(levels, 1, e.m_nParam5, e.m_nParam6, int(e.m_nParam1 != 0));
         return TRUE;
+    }
     case 39:
     case 40:
     case 41:

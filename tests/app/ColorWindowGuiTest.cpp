@@ -260,8 +260,8 @@ TEST_F(ColorWindowGui, KindTableSelectsItsColourButton)
         EXPECT_EQ(Control(dialog, CDlgColor::IDC_NO_FILL)->isVisible(), row.button == 1) << row.kind;
         EXPECT_FALSE(Control(dialog, CDlgColor::IDC_NO_SHADOW)->isVisible()) << row.kind;
     }
-    // A rectangle offers the fill and second colours besides the shadow.
-    EXPECT_EQ(dialog->GetOfferedButtons(), 2 | 4 | 8);
+    // A rectangle offers its outline, fill and second colours besides the shadow.
+    EXPECT_EQ(dialog->GetOfferedButtons(), 1 | 2 | 4 | 8);
 }
 
 // Offered buttons are only ever added: a text frame's outline and text colours
@@ -272,7 +272,7 @@ TEST_F(ColorWindowGui, OfferedButtonsAreOnlyEverAdded)
     ASSERT_NE(view, nullptr);
     CDlgColor* dialog = OpenFillColorWindow(view);
     ASSERT_NE(dialog, nullptr);
-    ASSERT_EQ(dialog->GetOfferedButtons(), 2 | 4 | 8);
+    ASSERT_EQ(dialog->GetOfferedButtons(), 1 | 2 | 4 | 8);
     CDraw* rectangle = view->GetSingleSelection();
     ASSERT_NE(rectangle, nullptr);
 
@@ -305,7 +305,7 @@ TEST_F(ColorWindowGui, FollowsTheSelection)
     CDlgColor* dialog = OpenFillColorWindow(view);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->IsWindowVisible());
-    EXPECT_EQ(dialog->GetOfferedButtons(), 2 | 4 | 8);
+    EXPECT_EQ(dialog->GetOfferedButtons(), 1 | 2 | 4 | 8);
     const int kind = dialog->GetKind();
     dialog->m_pUsual->SendMessage(WM_COLORCHANGED, 0, LPARAM(0x020000FF)); // red
     // Exactly one of the two rectangles turned red.
@@ -327,6 +327,25 @@ TEST_F(ColorWindowGui, FollowsTheSelection)
     view_test::ClickOn(view->m_hWnd, QPoint(900, 600));
     ASSERT_TRUE(view->NothingSelected());
     EXPECT_FALSE(dialog->IsWindowVisible());
+}
+
+// A single picked rectangle offers its outline colour: the outline button
+// and a red cell turn its outline red, not its fill.
+TEST_F(ColorWindowGui, OutlineButtonColoursASingleRectanglesOutline)
+{
+    CTavixView* view = PickedRectangle();
+    ASSERT_NE(view, nullptr);
+    CDlgColor* dialog = OpenFillColorWindow(view);
+    ASSERT_NE(dialog, nullptr);
+    QWidget* outline = Control(dialog, CDlgColor::IDC_BUTTON_FIRST);
+    ASSERT_NE(outline, nullptr);
+    ASSERT_TRUE(outline->isVisible());
+    const COLORREF fill = StyleOf(view, 0).m_fillColor;
+    QTest::mouseClick(outline, Qt::LeftButton);
+    EXPECT_EQ(CheckedButton(dialog), 0);
+    dialog->m_pUsual->SendMessage(WM_COLORCHANGED, 0, LPARAM(0x020000FF)); // red
+    EXPECT_EQ(StyleOf(view, 0).m_lineColor & kRgbMask, kRed);
+    EXPECT_EQ(StyleOf(view, 0).m_fillColor, fill);
 }
 
 // "Pas de remplissage" and "Pas de contour" reach the selected rectangle, each as one undo step.

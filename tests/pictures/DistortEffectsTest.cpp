@@ -379,6 +379,32 @@ SEffet Record(int kind, DWORD p1, DWORD p3, DWORD p4, DWORD p5, DWORD p6)
 
 } // namespace
 
+// The contour-lines record at its page's values draws lines on white, not a
+// black picture; a wider spacing draws fewer lines, a larger amplitude more.
+TEST(DistortEffects, ContourLinesFollowTheirPagesSpacingAndAmplitude)
+{
+    const auto darkShare = [](DWORD spacing, DWORD amplitude) {
+        CDIB dib;
+        Give(dib, Scene());
+        EXPECT_TRUE(dib.ApplyComputedEffect(Record(35, 0, spacing, amplitude, 0xFFFFFF, 0)));
+        const QImage out = Result(dib);
+        int dark = 0;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x)
+                dark += qRed(out.pixel(x, y)) < 128;
+        return double(dark) / (out.width() * out.height());
+    };
+    const double defaults = darkShare(5, 50);
+    EXPECT_GT(defaults, 0.02);
+    EXPECT_LT(defaults, 0.4);
+    EXPECT_LT(darkShare(20, 50), defaults);
+    EXPECT_GT(darkShare(1, 50), defaults);
+    EXPECT_GT(darkShare(5, 200), defaults);
+    // Out of range values are held to the page's ranges.
+    EXPECT_EQ(darkShare(0, 50), darkShare(1, 50));
+    EXPECT_LT(darkShare(5, 100000), 0.9);
+}
+
 // Each effect against a small picture checked by eye once
 // (tests/data/pictures/effect-*.png; PAVO_WRITE_GOLDEN=1 writes them anew),
 // and the same bytes again after its record is written and read back.
@@ -397,7 +423,7 @@ TEST(DistortEffects, EffectsMatchTheirGoldenPictures)
         {"mirror", Record(29, 0, 80, 50, 60, 120)},
         {"folds", Record(30, 1, 100, 30, 4, 20)},
         {"polar", Record(31, 0, 0, 0, 0, 0)},
-        {"contour", Record(35, 0, 5, 1, RGB(250, 240, 200), RGB(80, 0, 0))},
+        {"contour", Record(35, 0, 5, 50, RGB(250, 240, 200), RGB(80, 0, 0))},
         {"embroidery", Record(39, 0, (6u << 24) | 8u, 140, 0, 0)},
         {"tiles", Record(40, 0, (4u << 24) | 6u, 2, 0, 0)},
         {"dots", Record(41, 0, (8u << 24) | 10u, 2, 0, 0)},
