@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -125,6 +126,49 @@ inline Span InkColumns(const QImage& image, const QRect& band)
                 span.last = std::max(span.last, x);
             }
     return span;
+}
+
+// Where a text set on a circle lies: the circle found from its blue outline's
+// left, right and bottom (the text may cover its top), the text's black ink
+// as distances from the centre.
+struct OnCircle {
+    double radius = 0, centreX = 0, nearest = 1e9, farthest = 0, inkX = 0;
+    int ink = 0;
+};
+
+inline OnCircle MeasureOnCircle(const QImage& image, const QRect& area)
+{
+    int x0 = INT_MAX, x1 = -1, y1 = -1;
+    const QRect r = area & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (qBlue(c) > 150 && qRed(c) < 100 && qGreen(c) < 100) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    OnCircle m;
+    if (x1 < 0)
+        return m;
+    m.radius = (x1 - x0 + 1) / 2.0;
+    m.centreX = (x0 + x1 + 1) / 2.0;
+    const double cy = y1 + 1 - m.radius;
+    double sumX = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (std::max({qRed(c), qGreen(c), qBlue(c)}) >= 100)
+                continue;
+            const double d = std::hypot(x + 0.5 - m.centreX, y + 0.5 - cy);
+            m.nearest = std::min(m.nearest, d);
+            m.farthest = std::max(m.farthest, d);
+            sumX += x + 0.5;
+            ++m.ink;
+        }
+    m.inkX = m.ink ? sumX / m.ink : 0;
+    return m;
 }
 
 } // namespace drawing_paths

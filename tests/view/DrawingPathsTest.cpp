@@ -22,6 +22,7 @@
 #include "tests/view/ViewCommands.h"
 #include "text/CParchemin.h"
 #include "text/CPhylactere.h"
+#include "undo/CTexteSurFormeTasks.h"
 #include "view/commands/CInsertCommands.h"
 #include "view/commands/CTextCommands.h"
 #include "view/tools/NewText.h"
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -368,6 +370,71 @@ TEST(DrawingPaths, EveryKindDrawsAlikeOnScreenInPicturesAndInPrint)
                 }
             for (const QString& t : kind.texts)
                 EXPECT_TRUE(text.contains(t)) << kind.name << ": \"" << t.toStdString() << "\" is not text in the PDF";
+        }
+    }
+}
+
+// "Placer le texte sur le cercle" as the command does it, with each sense
+// and side the dialog offers: the text lies against its circle, outside or
+// inside as asked, centred on the vertical through the centre, on every path.
+TEST(DrawingPaths, TextOnACircleHugsItsCircleOnEveryPath)
+{
+    const int mm = kPathMm;
+    const struct {
+        int flags;
+        const char* name;
+        bool outside;
+        bool bottomOnCircle; // else the top of the text's line
+    } cases[] = {{1 + 2 + 4 + 8, "clockwise, outside", true, true},
+                 {1 + 2 + 8, "clockwise, inside", false, false},
+                 {1 + 2 + 4, "anticlockwise, outside", true, false},
+                 {1 + 2, "anticlockwise, inside", false, true}};
+    for (const auto& c : cases) {
+        view_test::ViewScene s(1);
+        auto* circle = new CEllipse;
+        circle->BuildOutline(POINT{30 * mm, 0}, POINT{0, 30 * mm}, 1.0, Style(RGB(255, 255, 255), RGB(0, 0, 255), 0, 30),
+                             0.0, 6.2831853, FALSE);
+        view_test::Put(s, circle, 100 * mm, 150 * mm);
+        CTTBlock* text = graphictext_test::MakeBlock(CString::FromUtf8("A l'extérieur"), 1, 28.0).release();
+        view_test::Put(s, text, 20 * mm, 40 * mm);
+        s.Page()->EmptySelection();
+        s.Page()->AddToSelection(text, 0);
+        s.Page()->AddToSelection(circle, 1);
+        // The dialog's default angles: the text centred on the top or bottom.
+        CRect r;
+        text->GetRect(&r);
+        const double start = (double(r.Width()) / (30 * mm) + M_PI) * 90 / M_PI;
+        auto* task = new CTexteSurCercleTask(&s.doc, c.flags, 0, start, 180 - start, FALSE);
+        ASSERT_GT(task->GetCount(), 0) << c.name;
+        s.doc.m_taskStack.AddTask(task);
+        s.Page()->EmptySelection();
+
+        pavo_test::ScratchDir dir;
+        const QString pdf = dir.file("circle.pdf");
+        ASSERT_TRUE(PrintToPdf(s, pdf));
+        CPage& page = *s.doc.GetPage(0);
+        const QImage images[3] = {ViewPaint(s, page, kPathDpi), PictureExport(page, kPathDpi),
+                                  PdfPage(pdf, 1, kPathDpi, dir.file("c"))};
+        const char* names[3] = {"the view", "the picture export", "the PDF"};
+        // Around the circle, clear of the sheet's edges.
+        const QRect area(int(20 * kPathDpi / 25.4), int(80 * kPathDpi / 25.4), int(120 * kPathDpi / 25.4),
+                         int(140 * kPathDpi / 25.4));
+        for (int k = 0; k < 3; ++k) {
+            images[k].save(pavo_test::OutputFile(QString("circle-%1-%2.png").arg(c.flags).arg(k)));
+            const OnCircle m = MeasureOnCircle(images[k], area);
+            const std::string what = std::string(c.name) + " in " + names[k];
+            ASSERT_GT(m.radius, 100) << what << ": no circle";
+            ASSERT_GT(m.ink, 500) << what << ": no text";
+            // The top of a line is its font's ascent, above the capitals.
+            const double gap = c.bottomOnCircle ? 2.0 : 10.0;
+            if (c.outside) {
+                EXPECT_GE(m.nearest, m.radius - 2) << what << ": the text runs into the disc";
+                EXPECT_LE(m.nearest, m.radius + gap) << what << ": the text stands off its circle";
+            } else {
+                EXPECT_LE(m.farthest, m.radius + 2) << what << ": the text runs out of the disc";
+                EXPECT_GE(m.farthest, m.radius - gap) << what << ": the text stands off its circle";
+            }
+            EXPECT_NEAR(m.inkX, m.centreX, 6) << what << ": the text is not centred on the circle";
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "drawing/CEllipse.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/graphictext/BlockFixture.h"
+#include "tests/view/DrawingPaths.h"
 #include "view/dialogs/CDlgTexteSurForme.h"
 
 #include <QApplication>
@@ -168,3 +169,44 @@ TEST(TextOnCurveDialog, ShortTextStartsAtTheCurvesStart)
 }
 
 } // namespace
+
+// The preview draws the text in front of its circle, as the command brings
+// it to the front: a filled disc hides none of it, on either side.
+TEST(TextOnCircleDialog, PreviewShowsTheTextInFrontOfItsCircle)
+{
+    auto text = graphictext_test::MakeBlock(CString::FromUtf8("A l'extérieur"), 1, 28.0);
+    auto circle = std::make_unique<CEllipse>();
+    CSettings white;
+    white.m_fillColor = RGB(255, 255, 255);
+    white.m_lineColor = RGB(0, 0, 255);
+    white.m_lineWidth = 30;
+    circle->BuildOutline(POINT{3000000, 0}, POINT{0, 3000000}, 1.0, white, 0.0, 2 * M_PI, FALSE);
+    const struct {
+        int sense, side;
+        bool outside;
+    } cases[] = {{Circle::IDC_CLOCKWISE, Circle::IDC_OUTSIDE, true},
+                 {Circle::IDC_CLOCKWISE, Circle::IDC_INSIDE, false},
+                 {Circle::IDC_ANTICLOCKWISE, Circle::IDC_OUTSIDE, true},
+                 {Circle::IDC_ANTICLOCKWISE, Circle::IDC_INSIDE, false}};
+    for (const auto& c : cases) {
+        Circle dialog;
+        dialog.SetObjects(circle.get(), text.get());
+        QImage shown;
+        WhenModal([&] {
+            ClickModal(c.sense);
+            ClickModal(c.side);
+            QApplication::processEvents();
+            shown = dialog.m_pPreview->GetSafeHwnd()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ClickModal(IDOK);
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        const drawing_paths::OnCircle m = drawing_paths::MeasureOnCircle(shown, shown.rect());
+        const std::string what = std::to_string(c.sense) + "/" + std::to_string(c.side);
+        ASSERT_GT(m.radius, 50) << what;
+        ASSERT_GT(m.ink, 300) << what << ": the text is hidden";
+        if (c.outside)
+            EXPECT_GE(m.nearest, m.radius - 2) << what;
+        else
+            EXPECT_LE(m.farthest, m.radius + 2) << what;
+    }
+}

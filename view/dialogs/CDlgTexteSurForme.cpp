@@ -170,11 +170,13 @@ void FormeShowPane(CDialog* pDialog, int paneId, BOOL bShow)
     pDialog->MoveWindow(rc.left, rc.top, rc.Width() + delta, rc.Height());
 }
 
-// A group holding a copy at the given offset; the group owns it.
+// A group holding a copy at the given offset, in front of those added
+// before it (a group draws from its tail), as the command brings the text
+// to the front; the group owns it.
 void FormeAddCopy(CComplexDraw& group, CDraw* pCopy, POINT at)
 {
-    group.AddOffsetsTail(&at);
-    group.AddChildTail(at.x, at.y, pCopy);
+    group.AddOffsetsHead(&at);
+    group.AddChildHead(at.x, at.y, pCopy);
     pCopy->SetParent(&group);
 }
 
