@@ -6,6 +6,7 @@
 #include "app/CDlgPreferences.h"
 #include "view/CWndRuler.h"
 #include "app/CMainFrame.h"
+#include "app/HelpTopics.h"
 #include "app/WebAddresses.h"
 #include "view/CTavixView.h"
 #include "view/commands/CPageFormatCommands.h"
@@ -19,6 +20,7 @@
 #include "platform/win/ShellOpen.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 #include <vector>
@@ -97,16 +99,20 @@ void CTavixApp::OnAppAbout()
     about.DoModal();
 }
 
+// The page of the context, beside the contents page, in the desktop's
+// browser at its section.
 void CTavixApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
 {
     bool shown = false;
     {
         CWaitCursor wait;
-        const QString file = m_strHelpFile.ToQString();
-        if (!file.isEmpty() && QFileInfo(file).isFile()) {
-            QUrl url = QUrl::fromLocalFile(file);
-            if (nCmd == HELP_CONTEXT && dwData != 0)
-                url.setFragment(QString::number(qulonglong(dwData)));
+        const QFileInfo contents(m_strHelpFile.ToQString());
+        const HelpPage page = HelpPageFor(nCmd, dwData);
+        const QFileInfo file(contents.dir(), page.file);
+        if (!contents.fileName().isEmpty() && file.isFile()) {
+            QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
+            if (!page.anchor.isEmpty())
+                url.setFragment(page.anchor);
             shown = QDesktopServices::openUrl(url);
         }
     }

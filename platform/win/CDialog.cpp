@@ -1,6 +1,7 @@
 #include "platform/win/CDialog.h"
 
 #include "platform/afx/CException.h"
+#include "platform/win/AfxCommandIds.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CEdit.h"
 #include "platform/win/CWinApp.h"
@@ -18,6 +19,7 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, OnOK)
     ON_COMMAND(IDCANCEL, OnCancel)
     ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+    ON_COMMAND(ID_HELP, OnHelpButton)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
     ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 END_MESSAGE_MAP()
@@ -231,6 +233,10 @@ LRESULT CDialog::OnCommandHelp(WPARAM, LPARAM lParam)
         app->WinHelp(DWORD_PTR(lParam), HELP_CONTEXT);
     return TRUE;
 }
+
+// The "Aide" button shows the dialog's own topic, whichever control has the
+// focus (the button itself, once clicked).
+void CDialog::OnHelpButton() { CDialog::OnCommandHelp(0, 0); }
 
 LRESULT CDialog::OnHelpHitTest(WPARAM, LPARAM)
 {

@@ -20,6 +20,7 @@ IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CLOSE()
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 END_MESSAGE_MAP()
 
 namespace {
@@ -75,6 +76,22 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD, CWnd* pParentWnd)
         DestroyWindow();
         return FALSE;
     }
+    return TRUE;
+}
+
+// F1 in the frame: the topic of the active document window, else the
+// frame's own.
+LRESULT CFrameWnd::OnCommandHelp(WPARAM, LPARAM lParam)
+{
+    if (lParam == 0) {
+        const CFrameWnd* active = GetActiveFrame();
+        const UINT id = active && active->m_nIDResource ? active->m_nIDResource : m_nIDResource;
+        lParam = id ? LPARAM(HID_BASE_RESOURCE + id) : 0;
+    }
+    if (lParam == 0)
+        return FALSE;
+    if (CWinApp* app = AfxGetApp())
+        app->WinHelp(DWORD_PTR(lParam), HELP_CONTEXT);
     return TRUE;
 }
 

@@ -94,6 +94,7 @@ protected:
     virtual QMainWindow* CreateFrameWidget(QWidget* parent);
     // The framework's close: save or discard the documents, then destroy.
     afx_msg void OnClose();
+    afx_msg LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
 
     CView* m_pViewActive = nullptr;
     CMenu m_menu;

@@ -180,6 +180,8 @@ constexpr int SW_SHOWNA = 8;
 
 // Help commands and the framework's help-context bases
 constexpr UINT HELP_CONTEXT = 0x0001;
+// The HTML help's context command: the same topics as HELP_CONTEXT.
+constexpr UINT HH_HELP_CONTEXT = 0x000F;
 constexpr DWORD HID_BASE_COMMAND = 0x00010000;
 constexpr DWORD HID_BASE_RESOURCE = 0x00020000;
 constexpr DWORD HID_BASE_CONTROL = 0x00050000;

@@ -1,11 +1,13 @@
 #include "widgets/COwnDialog.h"
 #include "widgets/COwnPropertyPage.h"
 #include "widgets/ControlMessages.h"
+#include "platform/win/AfxCommandIds.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CPropertySheet.h"
 #include "platform/win/CWinApp.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@ const bool baseDialogRegistered = CDialogTemplate::Register(kDialog, [](CDialogT
     row->addWidget(t.Button(kApply, "A&ppliquer"));
     row->addWidget(t.Button(IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
     row->addWidget(t.Button(IDCANCEL, "Annuler"));
+    row->addWidget(t.Button(ID_HELP, "&Aide"));
     t.SetLayout(row);
 }) && CDialogTemplate::Register(kPage1, [](CDialogTemplate& t) {
     t.SetCaption("G\xE9n\xE9ral");
@@ -95,6 +98,12 @@ TEST(COwnDialog, F1OnAButtonAsksForItsOwnTopic)
         QTest::keyClick(control->m_hWnd, Qt::Key_F1);
         EXPECT_EQ(app.topics, std::vector<DWORD_PTR>{c.topic}) << c.focus;
     }
+    // The "Aide" button, focused by its click, shows the dialog's topic, not its own.
+    app.topics.clear();
+    auto* help = static_cast<QPushButton*>(dlg.GetDlgItem(ID_HELP)->m_hWnd);
+    help->setFocus();
+    QTest::mouseClick(help, Qt::LeftButton);
+    EXPECT_EQ(app.topics, std::vector<DWORD_PTR>{HID_BASE_RESOURCE + kDialog});
 }
 
 // A page that reads its control back only once it was initialised.

@@ -1,0 +1,176 @@
+// The help the program ships: the context of each window or command finds
+// a page and a section that exist, the pages link only to what exists, and
+// the application opens the page at its section in the desktop's browser.
+#include "app/CMainFrame.h"
+#include "app/CTavixApp.h"
+#include "app/HelpTopics.h"
+#include "platform/win/AfxCommandIds.h"
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/WinTypes.h"
+#include "resources/DialogIds.h"
+#include "resources/MenuIds.h"
+#include "tests/app/FrameFixture.h"
+#include "tests/common/TestUtil.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+QDir HelpFolder() { return QDir(QString::fromUtf8(pavo_test::kTestDataDir) + "/../../../resources/aide"); }
+
+QString ReadPage(const QString& name)
+{
+    QFile file(HelpFolder().filePath(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The ids of a page's sections.
+std::set<QString> Sections(const QString& html)
+{
+    std::set<QString> ids;
+    static const QRegularExpression id(QStringLiteral(R"(\bid="([^"]+)\")"));
+    for (auto it = id.globalMatch(html); it.hasNext();)
+        ids.insert(it.next().captured(1));
+    return ids;
+}
+
+TEST(HelpPages, EveryTopicOpensAPageAndSectionThatExist)
+{
+    ASSERT_TRUE(HelpFolder().exists(QStringLiteral("index.html"))) << HelpFolder().path().toStdString();
+    for (const HelpTopic& topic : HelpTopics()) {
+        const QString html = ReadPage(QString::fromUtf8(topic.page));
+        ASSERT_FALSE(html.isEmpty()) << topic.context << " " << topic.page;
+        if (*topic.anchor)
+            EXPECT_TRUE(Sections(html).contains(QString::fromUtf8(topic.anchor)))
+                << topic.context << " " << topic.page << "#" << topic.anchor;
+    }
+}
+
+TEST(HelpPages, PagesAreFrenchAndLinkOnlyToWhatExists)
+{
+    const QStringList pages = HelpFolder().entryList({QStringLiteral("*.html")}, QDir::Files);
+    ASSERT_GE(pages.size(), 9);
+    std::map<QString, std::set<QString>> sections;
+    for (const QString& page : pages)
+        sections[page] = Sections(ReadPage(page));
+    static const QRegularExpression href(QStringLiteral(R"(\bhref="([^"#]*)(?:#([^"]*))?")"));
+    std::set<QString> reached;
+    for (const QString& page : pages) {
+        const QString html = ReadPage(page);
+        EXPECT_TRUE(html.contains(QStringLiteral("<html lang=\"fr\">"))) << page.toStdString();
+        EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">"))) << page.toStdString();
+        for (auto it = href.globalMatch(html); it.hasNext();) {
+            const auto link = it.next();
+            const QString target = link.captured(1).isEmpty() ? page : link.captured(1);
+            EXPECT_TRUE(HelpFolder().exists(target)) << page.toStdString() << " -> " << target.toStdString();
+            if (!link.captured(2).isEmpty())
+                EXPECT_TRUE(sections[target].contains(link.captured(2)))
+                    << page.toStdString() << " -> " << target.toStdString() << "#" << link.captured(2).toStdString();
+            if (page == QStringLiteral("index.html"))
+                reached.insert(target);
+        }
+    }
+    // Every page can be found from the contents.
+    for (const QString& page : pages)
+        EXPECT_TRUE(reached.contains(page)) << page.toStdString();
+}
+
+TEST(HelpPages, ContextsFindTheirPagesAndTheRestTheContents)
+{
+    struct Case {
+        UINT command;
+        DWORD_PTR context;
+        const char* page;
+        const char* anchor;
+    };
+    const Case cases[] = {
+        {HELP_CONTEXT, 3000, "publipostage.html", ""},                       // the merge hint's "Oui"
+        {HH_HELP_CONTEXT, 98546, "images.html", "transparence"},             // the transparency dialog's button
+        {HELP_CONTEXT, 98546, "images.html", "transparence"},
+        {HELP_CONTEXT, HID_BASE_RESOURCE + IDR_MAINFRAME, "index.html", "fenetre"}, // F1 in the main window
+        {HH_HELP_CONTEXT, 131743, "objets.html", "taille"},                  // F1 on the Size tab
+        {HH_HELP_CONTEXT, 131744, "objets.html", "position"},
+        {HELP_CONTEXT, HID_BASE_RESOURCE + IDD_TABLE, "tableaux.html", "inserer"},
+        {HELP_CONTEXT, HID_BASE_RESOURCE + IDD_PRINT_POSTER, "impression.html", "poster"},
+        {HELP_CONTEXT, HID_BASE_CONTROL + 2084, "index.html", ""},           // a control without a topic
+        {HELP_CONTEXT, 0, "index.html", ""},
+        {HELP_FINDER, 3000, "index.html", ""},                               // the contents, whatever the data
+    };
+    for (const Case& c : cases) {
+        const HelpPage page = HelpPageFor(c.command, c.context);
+        EXPECT_EQ(page.file, QString::fromUtf8(c.page)) << c.context;
+        EXPECT_EQ(page.anchor, QString::fromUtf8(c.anchor)) << c.context;
+    }
+}
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public slots:
+    void Open(const QUrl& url) { urls.push_back(url); }
+
+public:
+    std::vector<QUrl> urls;
+};
+
+class Help : public ::testing::Test {
+protected:
+    Help()
+    {
+        m_app.m_strHelpFile = CString::FromQString(HelpFolder().absoluteFilePath(QStringLiteral("index.html")));
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_browser, "Open");
+    }
+    ~Help() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    CTavixApp m_app;
+    UrlCatcher m_browser;
+};
+
+TEST_F(Help, TheBrowserOpensThePageAtItsSection)
+{
+    CMessageBoxScript script;
+    m_app.WinHelp(3000);
+    m_app.WinHelp(98546, HH_HELP_CONTEXT);
+    m_app.WinHelp(0, HELP_FINDER);
+    EXPECT_EQ(script.Count(), 0);
+    ASSERT_EQ(m_browser.urls.size(), 3u);
+    const QUrl merge = QUrl::fromLocalFile(HelpFolder().absoluteFilePath(QStringLiteral("publipostage.html")));
+    QUrl transparency = QUrl::fromLocalFile(HelpFolder().absoluteFilePath(QStringLiteral("images.html")));
+    transparency.setFragment(QStringLiteral("transparence"));
+    const QUrl contents = QUrl::fromLocalFile(HelpFolder().absoluteFilePath(QStringLiteral("index.html")));
+    EXPECT_EQ(m_browser.urls, (std::vector<QUrl>{merge, transparency, contents}));
+}
+
+TEST_F(Help, F1InTheMainWindowOpensItsTopic)
+{
+    auto* frame = new CMainFrame;
+    app_test::InstallMainFrame(m_app, frame, QSize(800, 600));
+    QApplication::setActiveWindow(frame->m_hWnd);
+    QTest::keyClick(frame->m_hWnd, Qt::Key_F1);
+    ASSERT_EQ(m_browser.urls.size(), 1u);
+    EXPECT_EQ(m_browser.urls[0].fileName(), QStringLiteral("index.html"));
+    EXPECT_EQ(m_browser.urls[0].fragment(), QStringLiteral("fenetre"));
+    app_test::RemoveMainFrame(m_app, frame);
+}
+
+TEST_F(Help, AMissingPageSaysSoOnce)
+{
+    m_app.m_strHelpFile = CString::FromQString(HelpFolder().absoluteFilePath(QStringLiteral("absent/index.html")));
+    CMessageBoxScript script;
+    m_app.WinHelp(3000);
+    ASSERT_EQ(script.Count(), 1);
+    EXPECT_EQ(script.Boxes()[0].text, CString::FromUtf8("Le démarrage de l'aide a échoué."));
+    EXPECT_TRUE(m_browser.urls.empty());
+}
+
+} // namespace
+
+#include "HelpTest.moc"
