@@ -7,8 +7,11 @@
 #include "resources/MenuIds.h"
 #include "resources/StringIds.h"
 #include "tables/CCell.h"
+#include "text/CNewBlock.h"
 
 #include <QDate>
+
+#include <algorithm>
 
 IMPLEMENT_SERIAL(CCalende, CTableau, VERSIONABLE_SCHEMA | 10)
 
@@ -136,12 +139,19 @@ void CCalende::FillCells()
     if (m_nDayNameKind != 0)
         WriteDayNames(row++);
     WriteDays(row);
-    // Every column as wide as the widest.
+    // Every column as wide as the widest, and a column fitted to its text
+    // leaves the next day's number almost touching: half the widest number
+    // more (about a figure) keeps the days apart, whatever their alignment.
     FitColumnWidth(-1, -2, FALSE);
     unsigned widest = 0;
     for (int w : m_arrColWidths)
         widest = std::max(widest, unsigned(w));
-    FitColumnWidth(-1, int(widest), FALSE);
+    int number = 0;
+    for (int r = row; r < m_nRows; ++r)
+        for (int c = 0; c < m_nCols; ++c)
+            if (const CNewBlock* pBlock = Cell(r, c)->GetBlock())
+                number = std::max(number, pBlock->GetTextWidth(FALSE));
+    FitColumnWidth(-1, int(widest) + number / 2, FALSE);
     FitRowHeight(-1, -1, FALSE);
     SetCellSpacing(m_nSpacing);
 }

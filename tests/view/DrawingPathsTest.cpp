@@ -438,3 +438,69 @@ TEST(DrawingPaths, TextOnACircleHugsItsCircleOnEveryPath)
         }
     }
 }
+
+// A week of two-digit days, drawn on every path: the numbers of neighbouring
+// columns stand clearly apart, more than the digits of one number do.
+TEST(DrawingPaths, CalendarDayNumbersStandApart)
+{
+    constexpr int dpi = 200;
+    view_test::ViewScene s(1);
+    // February 2010 starts on a Monday: its third week is 15 to 21.
+    auto* calendar = new CCalende(1, 2010, 0, 0);
+    calendar->BuildGrid();
+    calendar->InitGrid(CRect(0, 0, 85 * kPathMm, 42 * kPathMm), s.view.m_textColors[0], s.view.m_textColors[1],
+                       ViewFont(s), 3, 0, 0);
+    calendar->FillCells();
+    ASSERT_EQ(calendar->GetRowCount(), 4);
+    view_test::Put(s, calendar, 20 * kPathMm, 30 * kPathMm);
+    CRect r;
+    calendar->GetRect(&r);
+    POINT at{0, 0};
+    s.Page()->GetChildOffset(&at, calendar);
+    const CPoint sheet = s.Page()->GetSheetOrigin();
+    const double px = dpi / 2540000.0;
+    const int left = int((at.x - sheet.x + r.left) * px), right = int((at.x - sheet.x + r.right) * px);
+    int top = at.y - sheet.y + r.top;
+    for (int row = 0; row < 2; ++row)
+        top += calendar->GetRowHeight(row);
+    const QRect week(QPoint(left - 2, int(top * px) + 1),
+                     QPoint(right + 2, int((top + calendar->GetRowHeight(2)) * px) - 1));
+
+    pavo_test::ScratchDir dir;
+    const QString pdf = dir.file("calendar.pdf");
+    ASSERT_TRUE(PrintToPdf(s, pdf));
+    CPage& page = *s.doc.GetPage(0);
+    const QImage images[3] = {ViewPaint(s, page, dpi), PictureExport(page, dpi),
+                              PdfPage(pdf, 1, dpi, dir.file("c"))};
+    const char* names[3] = {"the view", "the picture export", "the PDF"};
+    for (int k = 0; k < 3; ++k) {
+        images[k].save(pavo_test::OutputFile(QString("calendar-week-%1.png").arg(k)));
+        // The runs of blank columns between inked ones, and the ink's height.
+        std::vector<int> gaps;
+        int last = -1, inkTop = INT_MAX, inkBottom = -1;
+        for (int x = week.left(); x <= week.right(); ++x) {
+            bool inked = false;
+            for (int y = week.top(); y <= week.bottom(); ++y)
+                if (Inked(images[k].pixel(x, y))) {
+                    inked = true;
+                    inkTop = std::min(inkTop, y);
+                    inkBottom = std::max(inkBottom, y);
+                }
+            if (!inked)
+                continue;
+            if (last >= 0 && x - last > 1)
+                gaps.push_back(x - last - 1);
+            last = x;
+        }
+        ASSERT_GE(gaps.size(), 6u) << names[k] << ": the seven days run together";
+        std::sort(gaps.rbegin(), gaps.rend());
+        const int digitHeight = inkBottom - inkTop + 1;
+        // The six gaps between the seven numbers are the widest; each at
+        // least a third of a digit's height, and wider than any gap within
+        // a number.
+        EXPECT_GE(gaps[5], digitHeight / 3) << names[k] << ": days " << gaps[5] << " px apart, digits "
+                                            << digitHeight << " px high";
+        if (gaps.size() > 6)
+            EXPECT_GT(gaps[5], gaps[6] + 2) << names[k];
+    }
+}
