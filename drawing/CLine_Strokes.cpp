@@ -74,6 +74,13 @@ CSurface* NewPiece(const POINT* points, int count, COLORREF color)
 
 CPoint TruncPoint(double x, double y) { return CPoint(TruncLength(x), TruncLength(y)); }
 
+// A round piece of radius r about c, between the rays to a and b.
+void PieAround(CDC* pDC, CPoint c, int r, CPoint a, CPoint b)
+{
+    const CPoint lo = ClampedDiff(c, CPoint(r, r)), hi = ClampedSum(c, CPoint(r, r));
+    pDC->Pie(lo.x, lo.y, hi.x, hi.y, a.x, a.y, b.x, b.y);
+}
+
 // The frame of segment i: its direction, length, edge offset and colour.
 struct Segment {
     CPoint P, Q;
@@ -192,10 +199,10 @@ void CLine::BuildSegmentOutline(POINT* outline, int i, CDraw** ppJoin)
 
 // -- Drawing --
 
+// Sums in double: a damaged line's points may lie anywhere in the int range.
 CPoint CLine::DevicePoint(POINT p, int x, int y, int xOrigin, int yOrigin, double zoom) const
 {
-    CPoint out;
-    return DocToDevicePoint(out, p.x + x - xOrigin, p.y + y - yOrigin, zoom);
+    return CPoint(DocToDevice(double(p.x) + x - xOrigin, zoom), DocToDevice(double(p.y) + y - yOrigin, zoom));
 }
 
 void CLine::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip,
@@ -230,12 +237,14 @@ void CLine::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, 
     DrawHairline(x, y, pDC, zoom, xOrigin, yOrigin, mode, color, flag);
     if (m_bClosed || m_nPoints == 0)
         return;
-    if (m_settings.m_startArrow != 0 && m_pStartArrow)
-        m_pStartArrow->Draw(x + m_points[0].x, y + m_points[0].y, pDC, zoom, xOrigin, yOrigin,
-                            clip, mode, 0, 0);
+    if (m_settings.m_startArrow != 0 && m_pStartArrow) {
+        const CPoint first = ClampedSum(CPoint(x, y), m_points[0]);
+        m_pStartArrow->Draw(first.x, first.y, pDC, zoom, xOrigin, yOrigin, clip, mode, 0, 0);
+    }
     if (m_settings.m_endArrow != 0 && m_pEndArrow) {
         const CPoint& last = m_points[m_nPoints - 1];
-        m_pEndArrow->Draw(x + last.x, y + last.y, pDC, zoom, xOrigin, yOrigin, clip, mode, 0, 0);
+        const CPoint end = ClampedSum(CPoint(x, y), last);
+        m_pEndArrow->Draw(end.x, end.y, pDC, zoom, xOrigin, yOrigin, clip, mode, 0, 0);
     }
 }
 
@@ -282,7 +291,7 @@ void CLine::DrawRoundJoins(int x, int y, CDC* pDC, double zoom, int xOrigin, int
 {
     const int n = m_nPoints;
     const int w = m_settings.m_lineWidth;
-    const int r = int(Trunc(w * 0.5 * zoom));
+    const int r = TruncLength(w * 0.5 * zoom);
     const int last = m_bClosed ? n : n - 2;
     for (int i = 1; i <= last; ++i) {
         const CPoint& P = m_points[i];
@@ -291,19 +300,19 @@ void CLine::DrawRoundJoins(int x, int y, CDC* pDC, double zoom, int xOrigin, int
         const double len = Trunc(std::sqrt(dx * dx + dy * dy));
         const CPoint o = EdgeOffset(dx, dy, len, w);
         const CPoint c = DevicePoint(P, x, y, xOrigin, yOrigin, zoom);
-        const CPoint a = DevicePoint(P + o, x, y, xOrigin, yOrigin, zoom);
-        const CPoint b = DevicePoint(PointDiff(P, o), x, y, xOrigin, yOrigin, zoom);
+        const CPoint a = DevicePoint(ClampedSum(P, o), x, y, xOrigin, yOrigin, zoom);
+        const CPoint b = DevicePoint(ClampedDiff(P, o), x, y, xOrigin, yOrigin, zoom);
         if (m_settings.m_dashStyle == 6 && len != 0) {
             const COLORREF relief = ReliefColor(m_settings.m_lineColor, dx, dy, len);
             CPen pen(PS_SOLID, 0, relief);
             CBrush brush(relief);
             CPen* pOldPen = pDC->SelectObject(&pen);
             CBrush* pOldBrush = pDC->SelectObject(&brush);
-            pDC->Pie(c.x - r, c.y - r, c.x + r, c.y + r, a.x, a.y, b.x, b.y);
+            PieAround(pDC, c, r, a, b);
             pDC->SelectObject(pOldPen);
             pDC->SelectObject(pOldBrush);
         } else {
-            pDC->Pie(c.x - r, c.y - r, c.x + r, c.y + r, a.x, a.y, b.x, b.y);
+            PieAround(pDC, c, r, a, b);
         }
     }
 }
@@ -357,7 +366,7 @@ void CLine::DrawLineCaps(double zoom, CDC* pDC, int x, int y, int xOrigin, int y
     CBrush brush(s.m_lineColor);
     CPen* pOldPen = pDC->SelectObject(&pen);
     CBrush* pOldBrush = pDC->SelectObject(&brush);
-    const int r = int(Trunc(s.m_lineWidth * 0.5 * zoom));
+    const int r = TruncLength(s.m_lineWidth * 0.5 * zoom);
     // Each end with the direction running into the line from it.
     for (const auto& [end, next] : {std::pair(0, 1), std::pair(n - 1, n - 2)}) {
         const CPoint& P = m_points[end];
@@ -366,14 +375,15 @@ void CLine::DrawLineCaps(double zoom, CDC* pDC, int x, int y, int xOrigin, int y
         const CPoint o = EdgeOffset(dx, dy, Trunc(std::sqrt(dx * dx + dy * dy)), s.m_lineWidth);
         if (s.m_lineCap == 2) {
             const CPoint c = DevicePoint(P, x, y, xOrigin, yOrigin, zoom);
-            const CPoint a = DevicePoint(P + o, x, y, xOrigin, yOrigin, zoom);
-            const CPoint b = DevicePoint(PointDiff(P, o), x, y, xOrigin, yOrigin, zoom);
-            pDC->Pie(c.x - r, c.y - r, c.x + r, c.y + r, a.x, a.y, b.x, b.y);
+            const CPoint a = DevicePoint(ClampedSum(P, o), x, y, xOrigin, yOrigin, zoom);
+            const CPoint b = DevicePoint(ClampedDiff(P, o), x, y, xOrigin, yOrigin, zoom);
+            PieAround(pDC, c, r, a, b);
         } else {
-            const CPoint u(o.y, -o.x); // half a width outward
-            POINT square[4] = {P + o, PointDiff(P, o), PointDiff(P, o) + u, P + o + u};
+            const CPoint u(o.y, ClampedDiff(CPoint(), o).x); // half a width outward
+            POINT square[4] = {ClampedSum(P, o), ClampedDiff(P, o), ClampedSum(ClampedDiff(P, o), u),
+                               ClampedSum(ClampedSum(P, o), u)};
             for (POINT& p : square)
-                p = POINT{DocToDevice(p.x + x - xOrigin, zoom), DocToDevice(p.y + y - yOrigin, zoom)};
+                p = DevicePoint(p, x, y, xOrigin, yOrigin, zoom);
             pDC->Polygon(square, 4);
         }
     }

@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,4 +184,39 @@ TEST(LineDraw, TranslucentFillGoesThroughTheOutline)
     EXPECT_EQ(inside.red(), 255);
     EXPECT_NEAR(inside.green(), 127, 2) << "half way to white";
     EXPECT_EQ(QColor::fromRgb(canvas.image.pixel(80, 80)), QColor(Qt::white)) << "outside";
+}
+
+// A damaged file may put a line's points, its width and its place anywhere
+// in the int range: caps, joins and arrows are drawn from sums that saturate,
+// so every round piece keeps its box the right way round instead of wrapping.
+TEST(LineDraw, DamagedCoordinatesAndWidthsDrawWithoutWrapping)
+{
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const std::vector<std::vector<POINT>> shapes = {
+        {{kMin, kMin}, {kMax, kMax}, {0, kMax}},
+        {{kMax, 0}, {kMax - 1, 1}, {kMin, 0}},
+        {{0, 0}, {kMax, kMin}, {kMin, kMax}},
+    };
+    RecordingCanvas canvas;
+    for (const auto& pts : shapes)
+        for (const int width : {1, 100000, kMax})
+            for (const int cap : {1, 2}) {
+                CSettings style = StrokeStyle(width, 1, cap);
+                style.m_startArrow = style.m_endArrow = 1;
+                auto line = NewBareLine(pts, 3, FALSE, style);
+                for (const double zoom : {0.5, 40.0})
+                    for (const int at : {kMin, 0, kMax}) {
+                        canvas.dc.ClearRecord();
+                        canvas.dc.SetRecording(true);
+                        line->Draw(at, at, &canvas.dc, zoom, -at, kMax, kEverywhere, 1, 0, 0);
+                        canvas.dc.SetRecording(false);
+                        for (const std::string& call : canvas.dc.GetRecord()) {
+                            int l = 0, t = 0, r = 0, b = 0;
+                            if (std::sscanf(call.c_str(), "Pie %d %d %d %d", &l, &t, &r, &b) == 4) {
+                                EXPECT_LE(l, r) << call;
+                                EXPECT_LE(t, b) << call;
+                            }
+                        }
+                    }
+            }
 }

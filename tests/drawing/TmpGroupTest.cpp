@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -239,4 +240,30 @@ TEST(TmpGroup, KeepsNoCountOfWrappingMembers)
     }
     EXPECT_EQ(s.Selection().GetWrappingChildCount(), 0);
     EXPECT_EQ(s.page->GetWrappingChildCount(), pageCount);
+}
+
+// A group whose member is locked counts as locked: the page's selection
+// refuses it except by name (mode 2, the object manager's way). Taken into a
+// task's copy of the selection, every member keeps its own level: the
+// group's is not pushed onto them.
+TEST(TmpGroup, LockedMembersLockTheirGroupAndCopiesKeepEachLevel)
+{
+    Scene s;
+    Shape* e = new Shape(CRect(0, 0, 10, 10));
+    AddHead(s.g, e, 60, 40);
+    s.d->SetLockLevel(kLockLocked);
+    EXPECT_EQ(s.g->GetLockLevel(), kLockLocked);
+    EXPECT_EQ(s.g->OwnLockLevel(), kLockFree);
+
+    s.page->AddToSelection(s.g, 1);
+    EXPECT_EQ(s.Selection().GetChildCount(), 0);
+    s.page->AddToSelection(s.g, 2);
+    ASSERT_EQ(s.Selection().GetChildCount(), 1);
+
+    CTmpGroup saved;
+    saved.CopyFrom(&s.Selection(), FALSE);
+    EXPECT_EQ(s.d->GetLockLevel(), kLockLocked);
+    EXPECT_EQ(e->GetLockLevel(), kLockFree);
+    EXPECT_EQ(s.g->OwnLockLevel(), kLockFree);
+    saved.EmptyLists();
 }
