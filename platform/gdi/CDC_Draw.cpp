@@ -196,10 +196,16 @@ QBrush CDC::MakeBrush(const BrushData* brush) const
 
 void CDC::ApplyClip(QPainter& painter) const
 {
-    if (const auto clip = GetClipRegion())
+    // Qt's raster engine keeps a clip switched off by setClipping(false) off
+    // when a region of several rectangles replaces it, and would paint
+    // through the whole device: switched on again first.
+    if (const auto clip = GetClipRegion()) {
+        if (!painter.hasClipping())
+            painter.setClipping(true);
         painter.setClipRegion(*clip);
-    else if (painter.hasClipping())
+    } else if (painter.hasClipping()) {
         painter.setClipping(false);
+    }
 }
 
 void CDC::PaintWith(const std::function<void(QPainter&)>& paint, int rop2)

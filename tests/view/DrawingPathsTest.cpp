@@ -264,11 +264,10 @@ std::vector<ObjectKind> Kinds()
                              AddDeformed(s, x + 20 * kPathMm, y, kind);
                          },
                          {}});
-    // Not yet alike, so not checked here: style 13 fills whole squares
-    // instead of the letters in the view and the picture export; the
-    // outlines of 1 lie apart by more than two pixels in places.
+    // Not yet alike, so not checked here: the outlines of style 1 lie apart
+    // by more than two pixels in places.
     for (int style = 0; style < 22; ++style)
-        if (style != 1 && style != 13)
+        if (style != 1)
             kinds.push_back({"word art " + std::to_string(style),
                              [style](view_test::ViewScene& s, int x, int y) { AddWordArt(s, x, y, style); },
                              {}});

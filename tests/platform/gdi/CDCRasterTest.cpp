@@ -2,6 +2,8 @@
 // pens and blits, checked pixel by pixel.
 #include "platform/gdi/CDC.h"
 
+#include <QImage>
+
 #include "tests/platform/gdi/GdiTestUtil.h"
 
 using gdi_test::Canvas;
@@ -486,5 +488,36 @@ TEST(CDCRaster, PieRunsCounterClockwiseFromTheFirstRadialPoint)
         EXPECT_EQ(canvas.At(10, 10), c.topLeft) << c.from.x << "," << c.from.y;
         EXPECT_EQ(canvas.At(30, 10), c.topRight) << c.from.x << "," << c.from.y;
         EXPECT_EQ(canvas.At(30, 30), c.bottomRight) << c.from.x << "," << c.from.y;
+    }
+}
+
+// Shape clips taken in turn, with unclipped drawing between them (a figure's
+// outline, then its gradient through its shape), on an image as the picture
+// export draws: a picture copied through the second shape stays inside it.
+TEST(CDCRaster, EachShapeClipHoldsAfterDrawingWithoutClip)
+{
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CDC dc;
+    dc.AttachImage(&image);
+    QImage red(100, 100, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    dc.SelectStockObject(BLACK_BRUSH);
+    for (int k = 0; k < 2; ++k) {
+        const POINT corner[3] = {{100 * k + 95, 95}, {100 * k + 99, 95}, {100 * k + 99, 99}};
+        dc.Polygon(corner, 3); // no clip
+        const int saved = dc.SaveDC();
+        dc.BeginPath();
+        const POINT triangle[4] = {{10 + 100 * k, 10}, {90 + 100 * k, 10}, {10 + 100 * k, 90}, {10 + 100 * k, 10}};
+        dc.Polyline(triangle, 4);
+        dc.EndPath();
+        ASSERT_TRUE(dc.SelectClipPath(RGN_AND));
+        dc.DrawImage(100 * k, 0, 100, 100, red, red.rect(), SRCCOPY);
+        dc.RestoreDC(saved);
+    }
+    dc.AttachImage(nullptr);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(image.pixel(100 * k + 20, 20), qRgb(255, 0, 0)) << k;
+        EXPECT_EQ(image.pixel(100 * k + 80, 80), qRgb(255, 255, 255)) << k;
     }
 }

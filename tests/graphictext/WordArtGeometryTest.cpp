@@ -1,0 +1,102 @@
+// Where the ink of the word-art styles lies, each drawn alone on a white
+// image: inside the object's rectangle, and the styled fills inside the
+// letters they fill.
+#include "graphictext/CTTBlock.h"
+#include "graphictext/wordart/CTag.h"
+#include "platform/gdi/CDC.h"
+#include "platform/win/AfxMessageBox.h"
+#include "tests/common/TestOutput.h"
+#include "tests/graphictext/WordArtFixture.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using wordart_test::Pieces;
+
+namespace {
+
+class WordArtGeometry : public wordart_test::WordArtTest {};
+
+const RECT kAll{-100000000, -100000000, 100000000, 100000000};
+constexpr double kZoom = 0.035;
+constexpr int kMargin = 20;
+
+// The style drawn with its rectangle's corner kMargin pixels from the
+// image's; box is the rectangle in pixels.
+QImage DrawStyle(CTag& tag, QRect* box = nullptr)
+{
+    CRect rc;
+    tag.GetRect(&rc);
+    rc.NormalizeRect();
+    const int margin = int(kMargin * 1000 / kZoom);
+    const int w = int(rc.Width() * kZoom / 1000), h = int(rc.Height() * kZoom / 1000);
+    QImage image(w + 2 * kMargin, h + 2 * kMargin, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CDC dc;
+    dc.AttachImage(&image);
+    tag.Draw(margin - rc.left, margin - rc.top, &dc, kZoom, 0, 0, kAll, 0, 0, 0);
+    dc.AttachImage(nullptr);
+    if (box)
+        *box = QRect(kMargin, kMargin, w, h);
+    return image;
+}
+
+bool Inked(QRgb p) { return qRed(p) < 235 || qGreen(p) < 235 || qBlue(p) < 235; }
+
+int CountIf(const QImage& image, const std::function<bool(int, int)>& pred)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += pred(x, y);
+    return n;
+}
+
+} // namespace
+
+// Style 13's gradients fill the letters, not squares about them: drawn once
+// with its gradients and once with solid faces, every gradient pixel lies in
+// the solid letters.
+TEST_F(WordArtGeometry, Style13GradientsFillTheLetters)
+{
+    tagrandom::FixSeedForTest(7);
+    // Gradient from blue to red over a green back.
+    auto tag = wordart_test::MakeStyle(13, "Pavonel", 48, [](STagStyle& r) {
+        r.fillColour = RGB(255, 0, 0);
+        r.secondColour = RGB(0, 255, 0);
+        r.lineColour = RGB(0, 0, 255);
+    });
+    const QImage gradient = DrawStyle(*tag);
+    int faces = 0;
+    for (CDraw* p : Pieces(*tag)) {
+        if (p->GetColorMark() == 0)
+            continue;
+        ++faces;
+        CSettings s = wordart_test::StyleOf(p);
+        s.m_fillKind = kFillSolid;
+        p->ApplySettings(s, 14, TRUE); // drawn black
+    }
+    ASSERT_EQ(faces, 7);
+    const QImage plain = DrawStyle(*tag);
+    gradient.save(pavo_test::OutputFile("style13-gradient.png"));
+    plain.save(pavo_test::OutputFile("style13-plain.png"));
+    auto graded = [](QRgb p) { return qGreen(p) < 80 && (qRed(p) > 100 || qBlue(p) > 100); };
+    auto letter = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint q(x + dx, y + dy);
+                if (plain.valid(q) && qGray(plain.pixel(q)) < 60)
+                    return true;
+            }
+        return false;
+    };
+    const int gradedPixels = CountIf(gradient, [&](int x, int y) { return graded(gradient.pixel(x, y)); });
+    const int astray =
+        CountIf(gradient, [&](int x, int y) { return graded(gradient.pixel(x, y)) && !letter(x, y); });
+    EXPECT_GT(gradedPixels, 2000);
+    EXPECT_EQ(astray, 0) << "of " << gradedPixels;
+}
