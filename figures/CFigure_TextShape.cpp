@@ -109,14 +109,25 @@ void CFigure::BuildForTextShape(int operation)
     case 7:
         OpenEveryPart();
         if (operation == 6) {
-            // Each part's last point goes with its incoming segment.
+            // The closing step goes: a part's last point with its incoming
+            // segment when that segment has no length. A glyph's last
+            // segment is a side or an arc of its letter and stays, or the
+            // letters lose a stroke ("o" read "c", "l" read "]").
             DeselectAllPoints(nullptr);
-            for (int p = 0, s = 0; p < m_nPartCount; s += m_partPointCounts[p++])
-                if (m_partPointCounts[p] > 0)
-                    m_pointSelected[size_t(s + m_partPointCounts[p] - 1)] = 1;
-            m_nReshapeState = kReshapeMany;
-            ReshapeCommand(1, nullptr);
-            UpdateReshapeState();
+            bool any = false;
+            for (int p = 0, s = 0; p < m_nPartCount; s += m_partPointCounts[p++]) {
+                const int last = s + m_partPointCounts[p] - 1;
+                if (m_partPointCounts[p] > 2 && IsOnCurve(last) && IsOnCurve(last - 1) &&
+                    m_points[size_t(last)] == m_points[size_t(last - 1)]) {
+                    m_pointSelected[size_t(last)] = 1;
+                    any = true;
+                }
+            }
+            if (any) {
+                m_nReshapeState = kReshapeMany;
+                ReshapeCommand(1, nullptr);
+                UpdateReshapeState();
+            }
         }
         FinishReshape();
         return;

@@ -79,7 +79,7 @@ TEST(FigureTextShape, StraightAndSmoothOperationsSetTheKinds)
     EXPECT_EQ(smooth->BaseKinds(), kinds);
 }
 
-TEST(FigureTextShape, OpeningCutsAtTheFirstPointAndDropsTheLast)
+TEST(FigureTextShape, OpeningCutsAtTheFirstPointAndDropsOnlyAClosingStep)
 {
     auto cut = Outline({kRing});
     cut->BuildForTextShape(7);
@@ -88,12 +88,20 @@ TEST(FigureTextShape, OpeningCutsAtTheFirstPointAndDropsTheLast)
     EXPECT_EQ(cut->CurrentPoints().front(), CPoint(0, 0));
     EXPECT_EQ(cut->GetFillSurface(), nullptr);
 
-    auto open = Outline({kRing, kSquare});
+    // The ring's line back and the square's fourth side are strokes of the
+    // shape (of a letter, in word art): they stay. A closing step without
+    // length goes.
+    Part stepped = kRing;
+    stepped.points.push_back(stepped.points.back());
+    stepped.kinds.push_back(1);
+    auto open = Outline({kRing, kSquare, stepped});
     open->BuildForTextShape(6);
-    ASSERT_EQ(open->GetPartCount(), 2);
-    EXPECT_EQ(open->PartPointCount(0), 7) << "the closing line's end goes";
-    EXPECT_EQ(open->PartPointCount(1), 4);
-    EXPECT_FALSE(open->IsPartClosed(1));
+    ASSERT_EQ(open->GetPartCount(), 3);
+    EXPECT_EQ(open->PartPointCount(0), 8);
+    EXPECT_EQ(open->PartPointCount(1), 5);
+    EXPECT_EQ(open->PartPointCount(2), 8) << "the closing step goes";
+    for (int p = 0; p < 3; ++p)
+        EXPECT_FALSE(open->IsPartClosed(p)) << p;
 }
 
 // Kind 3 is on the curve like 1 and 2; no operation reads outside a part

@@ -1,11 +1,15 @@
 // Where the ink of the word-art styles lies, each drawn alone on a white
 // image: inside the object's rectangle, and the styled fills inside the
 // letters they fill.
+#include "figures/CFigure.h"
 #include "graphictext/CTTBlock.h"
+#include "graphictext/CTTChar.h"
 #include "graphictext/wordart/CTag.h"
+#include "graphictext/wordart/TagBuild.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/AfxMessageBox.h"
 #include "tests/common/TestOutput.h"
+#include "tests/graphictext/BlockFixture.h"
 #include "tests/graphictext/WordArtFixture.h"
 
 #include <QImage>
@@ -99,4 +103,55 @@ TEST_F(WordArtGeometry, Style13GradientsFillTheLetters)
         CountIf(gradient, [&](int x, int y) { return graded(gradient.pixel(x, y)) && !letter(x, y); });
     EXPECT_GT(gradedPixels, 2000);
     EXPECT_EQ(astray, 0) << "of " << gradedPixels;
+}
+
+// Styles 14 and 15 stroke their letters' outlines opened (code 6): every
+// letter keeps all its strokes, so the opened outline inks wherever the
+// merely cut one (code 7) does ("o" is no "c", "l" no "]").
+TEST_F(WordArtGeometry, OpenedOutlinesKeepEveryStrokeOfTheLetters)
+{
+    auto block = graphictext_test::MakeBlock("Pavonel", 1, 48);
+    auto stroke = [](CDraw* pChar, int code) {
+        std::unique_ptr<CDraw> figure(pChar->ConvertToFigure());
+        auto* f = dynamic_cast<CFigure*>(figure.get());
+        if (f)
+            f->BuildForTextShape(code);
+        CSettings s;
+        figure->GetSettings(&s);
+        tagbuild::TagPlainSolid(s);
+        tagbuild::TagSetWidth(s, 1);
+        figure->ApplySettings(s, 0, TRUE);
+        QImage image(140, 140, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CDC dc;
+        dc.AttachImage(&image);
+        CRect rc;
+        figure->GetRect(&rc);
+        rc.NormalizeRect();
+        figure->Draw(int(20 * 1000 / kZoom) - rc.left, int(20 * 1000 / kZoom) - rc.top, &dc, kZoom, 0, 0, kAll,
+                     0, 0, 0);
+        dc.AttachImage(nullptr);
+        return image;
+    };
+    int letters = 0;
+    for (POSITION pos = block->FirstTextPos(); pos; block->NextTextPos(pos)) {
+        CDraw* pChar = block->GetChildAtPos(pos);
+        if (!CTTChar::AsTTChar(pChar) || CTTChar::AsTTChar(pChar)->IsControlChar())
+            continue;
+        ++letters;
+        const QImage cut = stroke(pChar, 7), opened = stroke(pChar, 6);
+        const int inked = CountIf(cut, [&](int x, int y) { return Inked(cut.pixel(x, y)); });
+        const int missing = CountIf(cut, [&](int x, int y) {
+            if (!Inked(cut.pixel(x, y)))
+                return false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (opened.valid(x + dx, y + dy) && Inked(opened.pixel(x + dx, y + dy)))
+                        return false;
+            return true;
+        });
+        EXPECT_GT(inked, 50) << "letter " << letters;
+        EXPECT_EQ(missing, 0) << "letter " << letters << " of " << inked << " pixels";
+    }
+    EXPECT_EQ(letters, 7);
 }
