@@ -3,6 +3,8 @@
 # Xvfb picks a free display itself (-displayfd): any number of tests, from
 # any number of checkouts, can start at the same moment without racing for
 # a display number. How many run at once is ctest's choice (scripts/test.sh).
+# A light window manager runs on the server as on a desktop
+# (PAVO_GUI_WM=openbox, the default), or none (PAVO_GUI_WM=none).
 #   xvfb-lane.sh [-a] [-s "SERVER ARGUMENTS"] COMMAND...
 set -uo pipefail
 server_args=()
@@ -16,7 +18,9 @@ done
 
 dir=$(mktemp -d)
 server=
+manager=
 cleanup() {
+  [ -n "$manager" ] && kill "$manager" 2>/dev/null && wait "$manager" 2>/dev/null
   [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
   rm -rf "$dir"
 }
@@ -44,4 +48,23 @@ if [ -z "${number:-}" ]; then
 fi
 xauth -q -f "$dir/auth" add ":$number" . "$cookie"
 export DISPLAY=":$number" XAUTHORITY="$dir/auth"
+
+case "${PAVO_GUI_WM:-openbox}" in
+  none) ;;
+  openbox)
+    command -v openbox >/dev/null || { echo "xvfb-lane: openbox is not installed (PAVO_GUI_WM=none runs without)" >&2; exit 1; }
+    XDG_CACHE_HOME="$dir/cache" XDG_CONFIG_HOME="$dir/config" setpriv --pdeathsig TERM \
+      openbox --sm-disable --config-file "$(cd "$(dirname "$0")" && pwd)/openbox-rc.xml" >"$dir/wm.log" 2>&1 &
+    manager=$!
+    # Managing once it names itself on the root window.
+    for _ in $(seq 1 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+      kill -0 "$manager" 2>/dev/null || break
+      sleep 0.05
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+      { echo "xvfb-lane: the window manager did not start:" >&2; cat "$dir/wm.log" >&2; exit 1; }
+    ;;
+  *) echo "xvfb-lane: unknown PAVO_GUI_WM \"$PAVO_GUI_WM\" (openbox or none)" >&2; exit 1 ;;
+esac
 "$@"
