@@ -302,9 +302,10 @@ void CDialogWidget::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && event->modifiers() == Qt::NoModifier && CWnd::FromHandlePermanent(this)) {
-        // The default button, or the focused push button, takes Return.
+        // The default button, or the focused push button that may take it
+        // (autoDefault, as every button unless its dialog says otherwise).
         auto* focused = qobject_cast<QPushButton*>(focusWidget());
-        bool hasDefault = focused && focused->isEnabled();
+        bool hasDefault = focused && focused->isEnabled() && focused->autoDefault();
         for (QPushButton* b : findChildren<QPushButton*>())
             hasDefault = hasDefault || (b->isDefault() && b->isVisible() && b->isEnabled());
         if (!hasDefault) {

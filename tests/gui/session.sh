@@ -192,9 +192,12 @@ place_folder_list() {
   xdotool key shift+Tab && xdotool key ctrl+a
   xdotool type --delay 20 "$1"
   xdotool key Tab && sleep 0.7
-  xdotool key alt+s && sleep 0.7 # "&Sélectionner tout"
+  xdotool key alt+s && sleep 0.7 # "&Sélectionner tout", which takes the focus
   shot 1-dialog
-  click 773 583 && sleep 1 # "OK"
+  # Return is OK's, not the focused button's.
+  xdotool key Return && sleep 1
+  ! xdotool search --onlyvisible --name "^Liste de répertoires et de fichier$" >/dev/null 2>&1 ||
+    fail "Return did not press OK"
   xdotool mousemove 630 340 && sleep 0.3 && xdotool mousemove 650 350 && sleep 0.5
   xdotool click 1 && sleep 1
   click 1150 700 # nothing selected

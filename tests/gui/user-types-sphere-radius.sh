@@ -4,7 +4,8 @@
 # "Déformations" > "Sphère" from its menu. The sphere's "Paramètres" box
 # shows at the view's top-left; a radius typed there moves the handles on
 # the page at once, and Enter ("Valider") keeps the deformation in one undo
-# step: Ctrl+Z brings the plain text back, Ctrl+Y the sphere. Saved and
+# step: Ctrl+Z brings the plain text back, Ctrl+Y the sphere. The box takes
+# the keyboard when it shows and the page when it goes, without a click. Saved and
 # reopened, the text still holds its sphere (32871).
 #
 #   user-types-sphere-radius.sh PAVONEL QVSDUMP [SHOT_DIR]
@@ -39,8 +40,8 @@ shot 3-sphere
 eval "$(xdotool search --onlyvisible --name "Paramètres" getwindowgeometry --shell)"
 [ "$X" -eq 104 ] && [ "$Y" -eq 164 ] || fail "the box is at $X,$Y, not at the view's top-left"
 [ "$(differ 1-selected 3-sphere)" -gt 2000 ] || fail "no sphere handles on the page"
-click 272 185 # the radius field
-xdotool key ctrl+a
+# The box has the keyboard, its radius field selected: the radius is typed
+# without a click, with a window manager or without.
 xdotool type --delay 60 "8"
 xdotool mousemove 1100 700
 sleep 0.8
@@ -48,9 +49,7 @@ shot 4-radius
 [ "$(differ 3-sphere 4-radius)" -gt 1000 ] || fail "the typed radius does not move the handles"
 xdotool key Return # "Valider"
 sleep 0.8
-# Without a window manager nobody hands the keyboard back to the main
-# window once the box has gone: a click on its status bar does.
-click 600 788
+# The page takes the keyboard back when the box goes: Ctrl+Z below needs no click.
 xdotool mousemove 1100 700
 sleep 0.3
 shot 5-kept

@@ -20,6 +20,7 @@
 #include "view/CTavixView.h"
 #include "view/input/MouseStates.h"
 
+#include <QApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -486,6 +487,11 @@ void CDeformTool::OpenParamDialog()
     dialog->GetWindowRect(&rc);
     dialog->MoveWindow(view.left, view.top, rc.Width(), rc.Height());
     dialog->ShowWindow(SW_SHOW);
+    // Shown as the system shows a dialog, window manager or not: active,
+    // its first field taking the keyboard.
+    dialog->m_hWnd->activateWindow();
+    QApplication::setActiveWindow(dialog->m_hWnd);
+    dialog->GotoDlgCtrl(nullptr);
     m_pParamDialog = std::move(dialog);
 }
 
@@ -503,8 +509,12 @@ void CDeformTool::CloseParamDialog()
 {
     // The dialog may be running its own "Valider" or "Annuler".
     if (CDlgSpesParam* dialog = m_pParamDialog.release()) {
+        const bool hadKeyboard = dialog->m_hWnd && dialog->m_hWnd->isActiveWindow();
         dialog->ShowWindow(SW_HIDE);
         dialog->DeleteWhenIdle();
+        // The page the box worked on takes the keyboard back.
+        if (hadKeyboard)
+            GiveKeyboardBack(View().m_hWnd);
     }
 }
 

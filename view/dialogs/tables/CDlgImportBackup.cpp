@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -43,7 +44,14 @@ const bool registeredImportBackup = CDialogTemplate::Register(IDD_IMPORT_BACKUP,
     auto* grid = new QGridLayout;
     auto* rootRow = new QHBoxLayout;
     rootRow->addWidget(t.Edit(D::IDC_ROOT), 1);
-    rootRow->addWidget(t.Button(D::IDC_BROWSE, "..."));
+    // The tool buttons never take Return from OK, even while focused (the
+    // dialog opens with the focus on "...").
+    const auto tool = [&t](int id, const char* text) {
+        QPushButton* button = t.Button(id, text);
+        button->setAutoDefault(false);
+        return button;
+    };
+    rootRow->addWidget(tool(D::IDC_BROWSE, "..."));
     grid->addLayout(rootRow, 0, 0);
     // The folder tree is made by the dialog inside this frame.
     QWidget* holder = t.Static(kImportTreeHolder, "");
@@ -59,11 +67,11 @@ const bool registeredImportBackup = CDialogTemplate::Register(IDD_IMPORT_BACKUP,
     auto* filterBox = t.GroupBox(D::IDC_FILTER_GROUP, "Fichiers dont le nom contient");
     auto* filterRow = new QHBoxLayout(filterBox);
     filterRow->addWidget(t.Edit(D::IDC_FILTER), 1);
-    filterRow->addWidget(t.Button(D::IDC_APPLY, "&Appliquer"));
+    filterRow->addWidget(tool(D::IDC_APPLY, "&Appliquer"));
     side->addWidget(filterBox);
     side->addWidget(t.CheckBox(D::IDC_HIDE_EXT, "Cacher les extensions"));
-    side->addWidget(t.Button(D::IDC_SELECT_ALL, "&Sélectionner tout"));
-    side->addWidget(t.Button(D::IDC_DESELECT_ALL, "&Désélectionner tout"));
+    side->addWidget(tool(D::IDC_SELECT_ALL, "&Sélectionner tout"));
+    side->addWidget(tool(D::IDC_DESELECT_ALL, "&Désélectionner tout"));
     side->addWidget(t.CheckBox(D::IDC_AUTHOR, "Auteur"));
     side->addWidget(t.CheckBox(D::IDC_TITLE, "Titre"));
     side->addWidget(t.CheckBox(D::IDC_DURATION, "Durée"));
