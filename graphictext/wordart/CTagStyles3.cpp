@@ -139,7 +139,10 @@ void CTagA::SetSoftMask(int which)
     if (L_CopyBitmap(&mask, &shown) != SUCCESS)
         return;
     L_InvertBitmap(&mask);
-    L_AverageBitmap(&mask, 16);
+    // The soft edge of strength 16 is a 16-pixel neighbourhood, 8 pixels
+    // each way: the kit's blur takes that half. Twice as wide, it smeared
+    // the letters of the 400-pixel picture into one band.
+    L_AverageBitmap(&mask, 8);
     pPicture->m_dib.SetAlphaMask(&mask, FALSE);
     L_FreeBitmap(&mask);
 }

@@ -6,7 +6,9 @@
 #include "graphictext/CTTChar.h"
 #include "graphictext/wordart/CTag.h"
 #include "graphictext/wordart/TagBuild.h"
+#include "pictures/CForeBmp.h"
 #include "platform/gdi/CDC.h"
+#include "platform/imaging/LeadBitmap.h"
 #include "platform/win/AfxMessageBox.h"
 #include "tests/common/TestOutput.h"
 #include "tests/graphictext/BlockFixture.h"
@@ -154,4 +156,47 @@ TEST_F(WordArtGeometry, OpenedOutlinesKeepEveryStrokeOfTheLetters)
         EXPECT_EQ(missing, 0) << "letter " << letters << " of " << inked << " pixels";
     }
     EXPECT_EQ(letters, 7);
+}
+
+// Style 18 shows its blurred picture through the sharp letters: the soft
+// mask's edge is the kit's 16-pixel neighbourhood (8 pixels each way), so
+// the 400-pixel picture is transparent wherever no letter lies within 8
+// pixels, and the letters' cores are opaque.
+TEST_F(WordArtGeometry, Style18ShowsThroughTheLettersOnly)
+{
+    auto tag = wordart_test::MakeStyle(18, "Pavonel", 48, {});
+    auto* picture = dynamic_cast<CForeBmp*>(Pieces(*tag).front());
+    ASSERT_TRUE(picture);
+    const QImage letters = L_BitmapToImage(&picture->m_dib.m_bmpOriginal);
+    const QImage hidden = L_BitmapToImage(&picture->m_dib.m_bmpMask); // white: transparent
+    ASSERT_EQ(letters.size(), hidden.size());
+    auto near = [&](int x, int y, int r) {
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                if (letters.valid(x + dx, y + dy) && qGray(letters.pixel(x + dx, y + dy)) < 128)
+                    return true;
+        return false;
+    };
+    int away = 0, showing = 0, cores = 0, opaque = 0;
+    for (int y = 0; y < letters.height(); ++y)
+        for (int x = 0; x < letters.width(); ++x) {
+            const int transparency = qGray(hidden.pixel(x, y));
+            if (!near(x, y, 9)) {
+                ++away;
+                showing += transparency < 250;
+            } else if (qGray(letters.pixel(x, y)) < 128 && [&] {
+                           for (int dy = -3; dy <= 3; ++dy)
+                               for (int dx = -3; dx <= 3; ++dx)
+                                   if (!letters.valid(x + dx, y + dy) || qGray(letters.pixel(x + dx, y + dy)) >= 128)
+                                       return false;
+                           return true;
+                       }()) {
+                ++cores;
+                opaque += transparency < 128;
+            }
+        }
+    EXPECT_GT(away, 1000);
+    EXPECT_EQ(showing, 0) << "of " << away << " pixels away from the letters";
+    EXPECT_GT(cores, 100);
+    EXPECT_GT(opaque, cores * 9 / 10) << "of " << cores << " letter cores";
 }
