@@ -503,3 +503,48 @@ TEST(DrawingPaths, CalendarDayNumbersStandApart)
             EXPECT_GT(gaps[5], gaps[6] + 2) << names[k];
     }
 }
+
+// Scrolls of both orientations drawn on every path: the rolls' ends are
+// round, so the corners of the scroll's ink box that a roll's end makes are
+// paper, not a roll's square fill.
+TEST(DrawingPaths, ScrollRollsHaveRoundEndsOnEveryPath)
+{
+    constexpr int dpi = 300;
+    const int mm = kPathMm;
+    view_test::ViewScene s(1);
+    QRect areas[2];
+    for (int o : {0, 1}) {
+        auto* p = new CParchemin(0, 0, 1.0, 0, 0, CRect(-35 * mm, -17 * mm, 35 * mm, 17 * mm), o);
+        const int cy = 30 + 60 * o;
+        AddTextShape(s, p, 50 * mm, cy * mm, 70 * mm, 35 * mm, "Rouleau");
+        const double px = dpi / 25.4;
+        areas[o] = QRect(QPoint(int(10 * px), int((cy - 22) * px)), QPoint(int(90 * px), int((cy + 22) * px)));
+    }
+    pavo_test::ScratchDir dir;
+    const QString pdf = dir.file("scroll.pdf");
+    ASSERT_TRUE(PrintToPdf(s, pdf));
+    CPage& page = *s.doc.GetPage(0);
+    const QImage images[3] = {ViewPaint(s, page, dpi), PictureExport(page, dpi), PdfPage(pdf, 1, dpi, dir.file("c"))};
+    const char* names[3] = {"the view", "the picture export", "the PDF"};
+    for (int k = 0; k < 3; ++k) {
+        images[k].copy(areas[0] | areas[1]).save(pavo_test::OutputFile(QString("scrolls-%1.png").arg(k)));
+        for (int o : {0, 1}) {
+            const Span columns = InkColumns(images[k], areas[o]);
+            Span rows{INT_MAX, -1};
+            for (int y = areas[o].top(); y <= areas[o].bottom(); ++y)
+                if (InkIn(images[k], QRect(areas[o].left(), y, areas[o].width(), 1)) > 0) {
+                    rows.first = std::min(rows.first, y);
+                    rows.last = y;
+                }
+            ASSERT_GT(columns.Length(), 500) << names[k] << ", orientation " << o;
+            ASSERT_GT(rows.Length(), 300) << names[k] << ", orientation " << o;
+            const QRect box(QPoint(columns.first, rows.first), QPoint(columns.last, rows.last));
+            // Upright rolls: their tops; lying rolls: their right ends.
+            const QPoint corners[2][2] = {{box.topLeft(), QPoint(box.right() - 2, box.top())},
+                                          {QPoint(box.right() - 2, box.top()), QPoint(box.right() - 2, box.bottom() - 2)}};
+            for (const QPoint& c : corners[o])
+                EXPECT_EQ(InkIn(images[k], QRect(c, QSize(3, 3))), 0)
+                    << names[k] << ", orientation " << o << ": a square roll end at " << c.x() << "," << c.y();
+        }
+    }
+}

@@ -21,7 +21,7 @@ constexpr int kStateW = 708, kStateH = 354; // 60 x 30 mm at 300 dpi
 // left of x = 260.
 const CRect kProbe(300, 100, 700, 220);
 
-enum class Last { Text, ClippedAwayText, Fill, RedText };
+enum class Last { Text, ClippedAwayText, Fill, RedText, ClippedAwayFill };
 
 struct StateCase {
     const char* name;
@@ -29,9 +29,23 @@ struct StateCase {
     Last last;
 };
 
+// A triangle left of the probe as the clip, within the clip there was.
+void ClipToTriangle(CDC& dc)
+{
+    dc.BeginPath();
+    dc.MoveTo(20, 20);
+    dc.LineTo(240, 150);
+    dc.LineTo(20, 300);
+    dc.CloseFigure();
+    dc.EndPath();
+    dc.SelectClipPath(RGN_AND);
+}
+
 void DrawProbe(CDC& dc, Last last)
 {
-    if (last == Last::Fill) {
+    if (last == Last::ClippedAwayFill)
+        ClipToTriangle(dc);
+    if (last == Last::Fill || last == Last::ClippedAwayFill) {
         CPen none(PS_NULL, 0, 0);
         CBrush black(RGB(0, 0, 0));
         CPen* oldPen = dc.SelectObject(&none);
@@ -152,6 +166,17 @@ const std::vector<StateCase>& StateCases()
              dc.SelectClipRgn(nullptr);
          },
          Last::Text},
+        {"a clip path removed, an unclipped line, then a fill clipped away by another path",
+         [](CDC& dc) {
+             const int saved = dc.SaveDC();
+             ClipToTriangle(dc);
+             dc.SelectObject(&BlackBrush());
+             dc.Rectangle(0, 0, 100, 100);
+             dc.RestoreDC(saved);
+             dc.MoveTo(20, 320);
+             dc.LineTo(240, 320);
+         },
+         Last::ClippedAwayFill},
         {"unclipped fill, then text clipped away from its place",
          [](CDC& dc) {
              dc.SelectObject(&BlackBrush());
@@ -162,7 +187,7 @@ const std::vector<StateCase>& StateCases()
     return cases;
 }
 
-bool ExpectsInk(Last last) { return last != Last::ClippedAwayText; }
+bool ExpectsInk(Last last) { return last != Last::ClippedAwayText && last != Last::ClippedAwayFill; }
 
 } // namespace
 
