@@ -10,6 +10,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -42,6 +43,21 @@ DWORD CDC::GetGlyphOutline(UINT ch, UINT format, GLYPHMETRICS* metrics, DWORD bu
     }
     for (int c = 0; c < ft.n_contours; ++c)
         input.contourEnds.push_back(ft.contours[c]);
+    // PostScript faces run their contours the other way round: turned, so
+    // every face's outlines have the TrueType direction that offsets and
+    // strokes along a glyph's outline count on. Each contour keeps its
+    // first point.
+    if (FT_Outline_Get_Orientation(const_cast<FT_Outline*>(&ft)) == FT_ORIENTATION_POSTSCRIPT) {
+        size_t first = 0;
+        for (const int end : input.contourEnds) {
+            const size_t last = size_t(end);
+            if (last < input.points.size() && last > first) {
+                std::reverse(input.points.begin() + long(first) + 1, input.points.begin() + long(last) + 1);
+                std::reverse(input.kinds.begin() + long(first) + 1, input.kinds.begin() + long(last) + 1);
+            }
+            first = last + 1;
+        }
+    }
 
     if (metrics) {
         GLYPHMETRICS gm;

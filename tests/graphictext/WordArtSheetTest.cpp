@@ -1,4 +1,5 @@
 // The contact sheets of the word-art styles 0 to 7 and 8 to 21 at 48 pt,
+// each in its own face (or the installed face that stands in for it),
 // compared with the expected pictures tests/data/graphictext/wordart-styles.png
 // and wordart-styles-2.png (kept for review; PAVO_UPDATE_PICTURES=1 writes
 // them again).
@@ -8,6 +9,7 @@
 #include "platform/win/AfxMessageBox.h"
 #include "tests/text/TestAppState.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/FontMapper.h"
 #include "platform/win/KeyboardLayout.h"
 #include "tests/common/TestUtil.h"
 
@@ -20,13 +22,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 
 namespace {
 
-// The textures of styles 20 and 21 from the source tree's content folder.
+// The installed fonts, as the program knows them, and the textures of
+// styles 20 and 21 from the source tree's content folder.
 class SheetContentState : public text_test::TestState {
 public:
-    SheetContentState() : TestState(AppState()) {}
+    SheetContentState() : TestState(AppState())
+    {
+        for (const FontMapper::Family& f : FontMapper::Instance().Families())
+            m_faces.insert(CString(f.name.c_str()));
+    }
+    BOOL HasFont(LPCTSTR face, int) const override { return m_faces.count(CString(face)) != 0; }
     int ResolveResourcePath(CString& path, LPCTSTR sub, LPCTSTR name, int kind, int) override
     {
         const QString file = SheetTextureFolder() + '/' + QString::fromLatin1(name);
@@ -38,6 +47,9 @@ public:
     {
         return QDir::cleanPath(QString::fromUtf8(pavo_test::kTestDataDir) + "/../../../resources/ILLUS/TAGS");
     }
+
+private:
+    std::set<CString> m_faces;
 };
 
 QImage WordArtSheet(int first = 0, int count = 8)
@@ -62,7 +74,6 @@ QImage WordArtSheet(int first = 0, int count = 8)
         text.RecalcLayout(0);
         STagStyle record;
         CTag::GetStyleDefaults(style, record);
-        std::strcpy(record.faceName, "Liberation Sans");
         std::unique_ptr<CTag> tag(CTag::CreateFromStyle(style));
         tag->SetParams(&text, record);
         CRect rc;
@@ -106,7 +117,11 @@ void CompareSheet(const QImage& sheet, const QString& name)
 TEST(WordArtSheet, StylesLookAsExpected)
 {
     SetKeyboardLanguageIdForTest(1033);
+    SheetContentState content;
+    CAppState* previous = &AppState();
+    SetAppState(&content);
     const QImage sheet = WordArtSheet();
+    SetAppState(previous);
     SetKeyboardLanguageIdForTest(0);
     CompareSheet(sheet, "wordart-styles.png");
 }

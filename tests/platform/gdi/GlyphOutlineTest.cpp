@@ -164,6 +164,42 @@ TEST_F(OutlineFixture, SizesSpacesAndErrors)
     EXPECT_EQ(gm.gmCellIncX, 1366);
 }
 
+// TrueType and PostScript faces alike give the outer contour of "O" the
+// TrueType direction (clockwise, y upwards) and its counter the other one:
+// word-art offsets and strokes go outward whatever the face.
+TEST(GlyphOutline, EveryFaceRunsItsContoursTheTrueTypeWay)
+{
+    for (const char* face : {"Liberation Sans", "Nimbus Sans", "URW Bookman", "P052"}) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        LOGFONT lf{};
+        lf.lfHeight = -2048;
+        lf.lfWeight = FW_NORMAL;
+        std::strcpy(lf.lfFaceName, face);
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        dc.SelectObject(&font);
+        const MAT2 m = Scale(1);
+        GLYPHMETRICS gm;
+        const DWORD size = dc.GetGlyphOutline(BYTE('O'), GGO_NATIVE, &gm, 0, nullptr, &m);
+        ASSERT_NE(size, GDI_ERROR) << face;
+        std::vector<BYTE> buf(size);
+        dc.GetGlyphOutline(BYTE('O'), GGO_NATIVE, &gm, size, buf.data(), &m);
+        const std::vector<Contour> contours = Parse(buf);
+        ASSERT_EQ(contours.size(), 2u) << face;
+        std::vector<double> areas;
+        for (const Contour& c : contours) {
+            double a = 0;
+            for (size_t i = 0; i + 1 < c.points.size(); ++i)
+                a += c.points[i].x() * c.points[i + 1].y() - c.points[i + 1].x() * c.points[i].y();
+            areas.push_back(a / 2);
+        }
+        const size_t outer = std::abs(areas[0]) > std::abs(areas[1]) ? 0 : 1;
+        EXPECT_LT(areas[outer], 0) << face << ": the outer contour runs clockwise";
+        EXPECT_GT(areas[1 - outer], 0) << face << ": the counter runs the other way";
+    }
+}
+
 TEST(NativeOutline, CubicSegmentsBecomeQuadraticSplinesOnTheCurve)
 {
     // A closed contour: a line, then a cubic back to the start.
