@@ -152,19 +152,24 @@ void CTag08::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
     TagLayer(copy.get(), Colour(2), wB);
     tagrandom::Seed(tagrandom::BuildSeed());
     for (const TagCharPiece& c : TagCharPieces(*copy)) {
-        CDraw* pBack = c.pChar->Clone();
         CRect rc;
-        pBack->GetRect(&rc);
+        c.pChar->GetRect(&rc);
         rc.NormalizeRect();
         const CPoint centre = rc.CenterPoint();
         const double a = tagrandom::Next() * 30 / 32767.0 - 15.0;
-        pBack->Transform(COperation(kTransformRotate, a * std::numbers::pi / 180, centre.x, centre.y), FALSE, TRUE,
-                         TRUE);
-        pBack->Transform(COperation(kTransformScale, 1.55, centre.x, centre.y, 1.0), FALSE, TRUE, TRUE);
-        AddPiece(pBack, c.layout, c.offset);
-        CDraw* pFace = pBack->Clone();
+        // The face takes its outline before it is tilted and widened like
+        // the back: a copy of a tilted character given a new outline drew
+        // upright, or nothing.
+        auto tilted = [&](CDraw* pPiece) {
+            pPiece->Transform(COperation(kTransformRotate, a * std::numbers::pi / 180, centre.x, centre.y), FALSE,
+                              TRUE, TRUE);
+            pPiece->Transform(COperation(kTransformScale, 1.55, centre.x, centre.y, 1.0), FALSE, TRUE, TRUE);
+            return pPiece;
+        };
+        CDraw* pFace = c.pChar->Clone();
         TagLayer(pFace, Colour(1), wF);
-        AddPiece(pFace, c.layout, c.offset);
+        AddPiece(tilted(c.pChar->Clone()), c.layout, c.offset);
+        AddPiece(tilted(pFace), c.layout, c.offset);
     }
 }
 

@@ -200,3 +200,48 @@ TEST_F(WordArtGeometry, Style18ShowsThroughTheLettersOnly)
     EXPECT_GT(cores, 100);
     EXPECT_GT(opaque, cores * 9 / 10) << "of " << cores << " letter cores";
 }
+
+// Style 11's letters are tilted and widened, each face with its back: drawn
+// alone, every face's ink lies on its back's (the faces of copied tilted
+// letters once drew upright, or not at all after their outline changed).
+TEST_F(WordArtGeometry, Style11FacesLieOnTheirBacks)
+{
+    tagrandom::FixSeedForTest(7);
+    auto tag = wordart_test::MakeStyle(11, "LOT", 48, [](STagStyle& r) {
+        r.fillColour = RGB(255, 0, 0);
+        r.secondColour = RGB(0, 0, 255);
+    });
+    CRect rc;
+    tag->GetRect(&rc);
+    rc.NormalizeRect();
+    auto draw = [&](CDraw* piece) {
+        QImage image(int(rc.Width() * kZoom / 1000) + 2 * kMargin, int(rc.Height() * kZoom / 1000) + 2 * kMargin,
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CDC dc;
+        dc.AttachImage(&image);
+        CPoint at;
+        tag->GetDirectChildOffset(&at, piece);
+        piece->Draw(int(kMargin * 1000 / kZoom) - rc.left + at.x, int(kMargin * 1000 / kZoom) - rc.top + at.y, &dc,
+                    kZoom, 0, 0, kAll, 0, 0, 0);
+        dc.AttachImage(nullptr);
+        return image;
+    };
+    const std::vector<CDraw*> pieces = Pieces(*tag);
+    ASSERT_EQ(pieces.size(), 6u); // face, back for each letter, the first letter in front
+    for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
+        const QImage face = draw(pieces[i]), back = draw(pieces[i + 1]);
+        const int faceInk = CountIf(face, [&](int x, int y) { return Inked(face.pixel(x, y)); });
+        const int astray = CountIf(face, [&](int x, int y) {
+            if (!Inked(face.pixel(x, y)))
+                return false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (back.valid(x + dx, y + dy) && Inked(back.pixel(x + dx, y + dy)))
+                        return false;
+            return true;
+        });
+        EXPECT_GT(faceInk, 300) << "letter " << i / 2;
+        EXPECT_EQ(astray, 0) << "letter " << i / 2 << ": of " << faceInk;
+    }
+}
