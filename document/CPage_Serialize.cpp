@@ -418,9 +418,12 @@ void CPage::RepairObjects(int v)
             r.current.y = MovedBack(r.current.y, m_bPortrait ? kFirstOriginY : kFirstOriginX);
             pObject->AttachClonesToPage(this, m_bPortrait);
         }
+        // A table of one cell or a one-entry tree is an object of its own,
+        // not a group left with one member.
         CComplexDraw* pGroup = AsComplex(pObject);
         if (pGroup && pGroup->GetChildCount() == 1 && !pObject->IsTextRect() &&
-            !pObject->IsLine() && !pObject->IsTag())
+            !pObject->IsLine() && !pObject->IsTag() && pObject->GetTableKind() == 0 &&
+            !pObject->IsTreeDiagram())
             DissolveGroup(pos, pGroup);
     }
 }

@@ -140,18 +140,19 @@ void CTableau::InsertBand(bool rows, int index, BOOL bSplit)
             newBand = h, oldBand = h + half, content = h - half;
         else
             newBand = oldBand = h, content = h - sp;
-    } else if (!first && !last) {
-        newBand = oldBand = h / 2;
-        content = h / 2 - sp;
-    } else if (last && !first) {
-        oldBand = (h - half) / 2;
-        newBand = oldBand + half;
-        content = newBand - sp;
     } else {
-        const int g = (h - half) / 2;
-        newBand = g;
-        content = g - half;
-        oldBand = g + half;
+        // The old band keeps what the halving leaves, an odd unit included.
+        if (!first && !last) {
+            newBand = h / 2;
+            content = newBand - sp;
+        } else if (last && !first) {
+            newBand = (h - half) / 2 + half;
+            content = newBand - sp;
+        } else {
+            newBand = (h - half) / 2;
+            content = newBand - half;
+        }
+        oldBand = h - newBand;
     }
     // The new cells' extent across the axis is read before the bands change.
     std::vector<CRect> rects;

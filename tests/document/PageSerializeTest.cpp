@@ -11,6 +11,9 @@
 
 #include "platform/win/AfxMessageBox.h"
 #include "resources/StringIds.h"
+#include "tables/CTableau.h"
+#include "tests/tables/TableFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -279,6 +282,35 @@ TEST(PageSerialize, EmptyObjectsGoWithTheirClonesAndSingleGroupsDissolve)
     EXPECT_EQ(entries[1].reference, CPoint(1010, 2020));
     EXPECT_EQ(entries[1].pObject->GetParent(), pLoaded.get());
     EXPECT_EQ(pLoaded->GetChildCount(), 2);
+}
+
+// A table of one cell reads back as a table, not as its cell: the same
+// bytes saved again.
+TEST(PageSerialize, AOneCellTableReadsBackWhole)
+{
+    NoPrinterApp scene;
+    scene.app.m_fontList.Add("Liberation Sans", 0); // the cells' face
+    struct Case {
+        const char* name;
+        int rows, columns;
+    } cases[] = {{"1 x 1", 1, 1}, {"40 x 2", 40, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPage page;
+        auto table = table_test::Table(c.rows, c.columns, 0, CRect(0, 0, c.columns * 2000000, c.rows * 500000));
+        Place(page, table.release(), 1000000, 1000000);
+        const Bytes first = StorePage(page);
+        auto pLoaded = LoadPage(first);
+        ASSERT_TRUE(pLoaded);
+        const auto entries = Entries(*pLoaded);
+        ASSERT_EQ(entries.size(), 1u);
+        auto* loaded = dynamic_cast<CTableau*>(entries[0].pObject);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->GetRowCount(), c.rows);
+        EXPECT_EQ(loaded->GetColumnCount(), c.columns);
+        EXPECT_EQ(entries[0].offset, CPoint(1000000, 1000000));
+        EXPECT_EQ(StorePage(*pLoaded), first);
+    }
 }
 
 TEST(PageSerialize, UnknownGridAndNullEntriesAreDropped)

@@ -538,3 +538,14 @@ TEST(TableSelection, SplittingOffABlocksLastRow)
     EXPECT_EQ(t->FindCell(1, 0)->GetMaster(), t->FindCell(1, 1));
     EXPECT_EQ(CellRect(*t, 0, 0).Height(), 100000);
 }
+TEST(TableArchive, ProbeOneByOne)
+{
+    auto t = Table(1, 1, 0, CRect(0, 0, 200000, 100000));
+    const Bytes a = StoreObject(t.get());
+    auto back = LoadObject(a);
+    ASSERT_NE(back, nullptr);
+    auto* table = dynamic_cast<CTableau*>(back.get());
+    ASSERT_NE(table, nullptr) << back->GetRuntimeClass()->m_lpszClassName;
+    EXPECT_EQ(table->GetRowCount(), 1);
+    EXPECT_EQ(StoreObject(table), a);
+}

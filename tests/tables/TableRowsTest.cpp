@@ -122,7 +122,7 @@ TEST(TableRows, InsertingAndSplittingFollowTheOuterBandRules)
         const char* name;
         int index;
         BOOL split;
-        int grow; // the inner row made 120 first
+        int grow; // the row at the index grown first
         std::vector<int> heights;
         int content; // the new cells' height
     } cases[] = {
@@ -132,12 +132,16 @@ TEST(TableRows, InsertingAndSplittingFollowTheOuterBandRules)
         {"split inner 120", 1, TRUE, 10, {105, 60, 60, 105}, 50},
         {"split the last", 2, TRUE, 0, {105, 110, 55, 50}, 45},
         {"split the first", 0, TRUE, 0, {50, 55, 110, 105}, 45},
+        // An odd band keeps its odd unit in the old band.
+        {"split odd inner 121", 1, TRUE, 11, {105, 60, 61, 105}, 50},
+        {"split the odd last", 2, TRUE, 1, {105, 110, 55, 51}, 45},
+        {"split the odd first", 0, TRUE, 1, {50, 56, 110, 105}, 45},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto t = Grid(3, 2);
         if (c.grow)
-            t->ResizeRow(1, c.grow);
+            t->ResizeRow(c.index, c.grow);
         CCell* old = t->FindCell(c.index, 0);
         t->InsertRow(c.index, c.split);
         EXPECT_EQ(Heights(*t), c.heights);

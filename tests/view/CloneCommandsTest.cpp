@@ -62,6 +62,7 @@ TEST(CloneCommands, ACloneIsPlacedByAClickAndACloneIsNotCloned)
     MouseScene s;
     CDraw* box = RectWithClones(s, 0);
     EXPECT_TRUE(Update(s, ID_CREATE_CLONE).m_bEnabled);
+    EXPECT_TRUE(Update(s, ID_REPLICATION).m_bEnabled);
     Command(s, ID_CREATE_CLONE);
     ASSERT_EQ(s.view.GetMouseState(), MS_PLACE_CLONE);
     s.view.OnMouseMove(0, CPoint(300, 200));
@@ -74,6 +75,7 @@ TEST(CloneCommands, ACloneIsPlacedByAClickAndACloneIsNotCloned)
     CClone* clone = CloneTestFirstClone(s);
     s.Page()->SelectObject(clone, FALSE);
     EXPECT_FALSE(Update(s, ID_CREATE_CLONE).m_bEnabled) << "a clone is not top-level";
+    EXPECT_FALSE(Update(s, ID_REPLICATION).m_bEnabled) << "a clone is not top-level";
     Command(s, ID_CREATE_CLONE);
     EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
     s.Page()->GetSelectionGroup()->EmptyLists();

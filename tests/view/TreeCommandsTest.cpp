@@ -118,15 +118,16 @@ TEST(TreeCommands, SplitCascadesThePartsHidingUndoesAndADoubleClickOpensTheFolde
     s.Page()->SelectObject(tree, FALSE);
     const int done = s.Tasks().GetDoneCount();
 
-    // Checked while the extensions show; the command is a step of its own.
+    // Checked while the extensions are hidden, as the diagram's own menu
+    // shows it; the command is a step of its own.
     const BOOL hidden = tree->HidesExtensions();
-    EXPECT_EQ(view_test::Update(s, ID_HIDE_EXTENSIONS).m_nCheck, hidden ? 0 : 1);
+    EXPECT_EQ(view_test::Update(s, ID_HIDE_EXTENSIONS).m_nCheck, hidden ? 1 : 0);
     view_test::Command(s, ID_HIDE_EXTENSIONS);
     EXPECT_EQ(tree->HidesExtensions(), !hidden);
-    EXPECT_EQ(view_test::Update(s, ID_HIDE_EXTENSIONS).m_nCheck, hidden ? 1 : 0);
+    EXPECT_EQ(view_test::Update(s, ID_HIDE_EXTENSIONS).m_nCheck, hidden ? 0 : 1);
     s.Tasks().Undo();
     EXPECT_EQ(tree->HidesExtensions(), hidden);
-    EXPECT_EQ(view_test::Update(s, ID_HIDE_EXTENSIONS).m_nCheck, hidden ? 0 : 1);
+    EXPECT_EQ(view_test::Update(s, ID_HIDE_EXTENSIONS).m_nCheck, hidden ? 1 : 0);
 
     // A double click opens the folder choice; Cancel keeps the diagram.
     bool opened = false;

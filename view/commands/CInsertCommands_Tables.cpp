@@ -212,9 +212,10 @@ void CInsertCommands::OnUpdateTreeCommand(CCmdUI* pCmdUI)
 {
     CArborescenceCpx* tree = SelectedTree();
     pCmdUI->Enable(tree != nullptr);
-    // Checked while the extensions show, the state its tool tip names.
+    // Checked while the extensions are hidden, as the item's name and the
+    // diagram's own menu say.
     if (pCmdUI->m_nID == ID_HIDE_EXTENSIONS)
-        pCmdUI->SetCheck(tree && !tree->HidesExtensions() ? 1 : 0);
+        pCmdUI->SetCheck(tree && tree->HidesExtensions() ? 1 : 0);
 }
 
 void CInsertCommands::OnHideExtensions()

@@ -248,7 +248,11 @@ void CPropertyCommands::OnReplication()
 
 void CPropertyCommands::OnUpdateReplication(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(AppEditMode() == EditMode::Selection && m_view.m_pCurrentPage && !m_view.NothingSelected());
+    // As "Clone": the grid repeats objects of the page, not a member, a
+    // cell or a clone.
+    CTmpGroup* group = m_view.m_pCurrentPage ? m_view.CurrentSelection() : nullptr;
+    pCmdUI->Enable(AppEditMode() == EditMode::Selection && group && !m_view.NothingSelected() &&
+                   group->IsTopLevel());
 }
 
 void CPropertyCommands::OnUpdateObjectPosition(CCmdUI* pCmdUI)
