@@ -9,7 +9,9 @@
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -81,6 +83,25 @@ void CTag01::ApplyColours()
     int j = 0;
     for (CDraw* pPiece : Pieces())
         TagRecolour(pPiece, Colour(j++ % m_nColourCount + 1));
+}
+
+void CTag01::RecalcBounds(int dx, int dy, int mode)
+{
+    CTag::RecalcBounds(dx, dy, 2);
+    int widest = 0;
+    for (CDraw* pPiece : Pieces()) {
+        CSettings s;
+        pPiece->GetSettings(&s);
+        widest = std::max(widest, s.m_lineWidth);
+    }
+    // A width counts a thousand document units per unit, half of it on
+    // each side of the outline.
+    if (GetChildCount() > 0 && widest > 0) {
+        const int half = int(std::min<std::int64_t>(std::int64_t(widest) * 500, 100000000));
+        m_rect.InflateRect(half, half);
+    }
+    if (mode != 2 && m_pParent)
+        m_pParent->RecalcBounds(dx, dy, 0);
 }
 
 void CTag11::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,

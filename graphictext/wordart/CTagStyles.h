@@ -14,6 +14,9 @@ public:
     void BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
                        int radius) override;
     void ApplyColours() override;
+    // The composite's bounds grown by half the back piece's outline, which
+    // the pieces' own rectangles leave out.
+    void RecalcBounds(int dx, int dy, int mode) override;
     int GetStyleIndex() override { return 0; }
 
 protected:

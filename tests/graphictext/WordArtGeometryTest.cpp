@@ -64,6 +64,27 @@ int CountIf(const QImage& image, const std::function<bool(int, int)>& pred)
 
 } // namespace
 
+// Every style keeps its ink within its rectangle (a pixel of rounding
+// allowed), and draws some.
+TEST_F(WordArtGeometry, EveryStyleInksOnlyItsRectangle)
+{
+    CMessageBoxScript boxes; // styles 20 and 21 without their textures
+    for (int style = 0; style < 22; ++style) {
+        tagrandom::FixSeedForTest(7);
+        auto tag = wordart_test::MakeStyle(style, "Pavonel", 48, {});
+        QRect box;
+        const QImage image = DrawStyle(*tag, &box);
+        const QRect allowed = box.adjusted(-1, -1, 1, 1);
+        const int outside =
+            CountIf(image, [&](int x, int y) { return !allowed.contains(x, y) && Inked(image.pixel(x, y)); });
+        EXPECT_EQ(outside, 0) << "style " << style;
+        if (outside)
+            image.save(pavo_test::OutputFile(QString("style%1-astray.png").arg(style)));
+        EXPECT_GT(CountIf(image, [&](int x, int y) { return Inked(image.pixel(x, y)); }), box.width() * box.height() / 20)
+            << "style " << style;
+    }
+}
+
 // Style 13's gradients fill the letters, not squares about them: drawn once
 // with its gradients and once with solid faces, every gradient pixel lies in
 // the solid letters.
