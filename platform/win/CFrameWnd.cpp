@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -155,10 +156,25 @@ void CFrameWnd::LoadAccelTable(const std::vector<ACCELDEF>& table)
     if (!window)
         return;
     for (const ACCELDEF& accel : table) {
-        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(accel.keys)), window);
+        const QKeySequence keys(QString::fromLatin1(accel.keys));
+        auto* shortcut = new QShortcut(keys, window);
         const UINT id = accel.nID;
         QObject::connect(shortcut, &QShortcut::activated, window, [this, id] { RunCommand(id); });
+        m_accelerators.emplace_back(keys, id);
     }
+}
+
+BOOL CFrameWnd::TranslateAccelerator(const QKeyEvent* event)
+{
+    const QKeyCombination key = event->keyCombination();
+    const QKeySequence pressed(QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, key.key()));
+    for (const auto& [keys, id] : m_accelerators) {
+        if (keys.matches(pressed) == QKeySequence::ExactMatch) {
+            RunCommand(id);
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 CDocument* CFrameWnd::GetActiveDocument()

@@ -8,12 +8,15 @@
 #include "platform/win/CToolBar.h"
 #include "platform/win/CWnd.h"
 
+#include <QKeySequence>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 #include <vector>
 
 class CDocument;
 class CView;
+class QKeyEvent;
 class QMainWindow;
 
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
@@ -44,6 +47,9 @@ public:
     void DrawMenuBar() {}
     // Keys that send commands through the frame's route while it is active.
     void LoadAccelTable(const std::vector<ACCELDEF>& table);
+    // A key pressed in another window of the program, matched against the
+    // table: TRUE when it names a command (sent when enabled).
+    BOOL TranslateAccelerator(const QKeyEvent* event);
     // Runs the update handlers of a drop-down's items, after UpdateWindowList.
     void UpdateMenuItems(CMenu dropDown);
     // Lists the frame's document windows in the drop-down that arranges them.
@@ -101,6 +107,7 @@ protected:
     std::vector<CToolBar*> m_bars;
     QPointer<QTimer> m_pBarTimer; // owned by the window; stopped with this frame
     UINT m_nIDResource = 0;
+    std::vector<std::pair<QKeySequence, UINT>> m_accelerators;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,6 +1,7 @@
 #include "platform/win/CWndHook.h"
 
 #include "platform/afx/CString.h"
+#include "platform/win/CFrameWnd.h"
 #include "platform/win/CWnd.h"
 #include "platform/win/CWndWidget.h"
 
@@ -59,6 +60,32 @@ bool WalkPreTranslateTree(QWidget* target, MSG& msg)
     return false;
 }
 
+// A modeless window of the program (the object manager, a floating bar)
+// hands the keys its controls leave to the main window's accelerators, as
+// the framework's message loop routes them last: Ctrl+S saves from there too.
+bool RouteToMainAccelerators(QWidget* target, QKeyEvent* ke)
+{
+    const bool functionKey = ke->key() >= Qt::Key_F1 && ke->key() <= Qt::Key_F35;
+    if (!functionKey && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false; // typing stays with the window
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    QWidget* top = target->window();
+    if (!frame || !frame->m_hWnd || top == frame->m_hWnd || QApplication::activeModalWidget())
+        return false;
+    bool owned = false;
+    for (QWidget* p = top->parentWidget(); p && !owned; p = p->parentWidget())
+        owned = p->window() == frame->m_hWnd;
+    if (!owned)
+        return false;
+    // A control that uses the key itself (a field's Ctrl+C) keeps it.
+    const KeyTarget kept = CurrentKeyTarget();
+    QKeyEvent override(QEvent::ShortcutOverride, ke->key(), ke->modifiers(), ke->text());
+    override.ignore();
+    QCoreApplication::sendEvent(target, &override);
+    CurrentKeyTarget() = kept;
+    return !override.isAccepted() && frame->TranslateAccelerator(ke);
+}
+
 // F1 asks the window's top-level dialog for help.
 bool SendCommandHelp(QWidget* target)
 {
@@ -113,6 +140,8 @@ public:
             }
             if (!consumed && vk == VK_F1 && !ke->isAutoRepeat())
                 consumed = SendCommandHelp(w);
+            if (!consumed)
+                consumed = RouteToMainAccelerators(w, ke);
         }
         if (consumed)
             event->accept();

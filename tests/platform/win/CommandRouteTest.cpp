@@ -4,6 +4,8 @@
 // is disabled.
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
+#include "platform/win/CDialog.h"
+#include "platform/win/CDialogTemplate.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CDocument.h"
 #include "platform/win/CMDIFrameWnd.h"
@@ -11,8 +13,12 @@
 #include "platform/win/CWinApp.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -176,3 +182,32 @@ TEST_F(CommandRoute, ClosingTheLastChildClosesTheDocument)
 }
 
 } // namespace
+
+// A modeless window of the frame (a palette holding the keyboard) hands the
+// keys its controls leave to the frame's accelerators; a field keeps its own
+// keys and typing stays with the window.
+TEST_F(CommandRoute, AModelessWindowPassesTheFramesKeysOn)
+{
+    constexpr UINT kPalette = 9901;
+    constexpr int kField = 1001;
+    CDialogTemplate::Register(kPalette, [](CDialogTemplate& t) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(t.Edit(kField));
+        t.SetLayout(row);
+    });
+    m_frame->LoadAccelTable({{"Ctrl+S", kFrameCmd}, {"Ctrl+C", kShared}, {"F7", kFrameCmd}});
+    CDialog palette;
+    ASSERT_TRUE(palette.Create(kPalette, m_frame));
+    palette.ShowWindow(SW_SHOW);
+    QApplication::setActiveWindow(palette.m_hWnd);
+    QWidget* field = palette.GetDlgItem(kField)->m_hWnd;
+    field->setFocus();
+    QTest::keyClicks(field, "s");
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier); // the field's copy
+    EXPECT_EQ(g_trace, "");
+    EXPECT_EQ(static_cast<QLineEdit*>(field)->text(), QStringLiteral("s"));
+    QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_F7);
+    EXPECT_EQ(g_trace, "frame frame ");
+    palette.DestroyWindow();
+}
