@@ -244,8 +244,12 @@ void CTTChar::DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yO
             const int k = s.m_fillKind;
             if (k == 1 || k == 7 || k == 8 || k == 9 || (k == kFillSolid && s.m_fillOpacity != 255))
                 FillStyledArea(g.m_pSurface.get(), px, py, pDC, zoom, xOrigin, yOrigin, clip, &s);
-            else
+            else {
+                // A letter drawn as a shape is smoothed on a bitmap, as text is.
+                const bool smooth = pDC->SetSmoothFigures(true);
                 g.m_pSurface->Draw(px, py, pDC, zoom, xOrigin, yOrigin, clip, mode, color, value);
+                pDC->SetSmoothFigures(smooth);
+            }
         }
         if (textLike)
             DrawAsText(x, y, pDC, zoom, xOrigin, yOrigin, s.m_fillColor);

@@ -105,6 +105,11 @@ public:
 
     int SetROP2(int drawMode);
     int GetROP2() const { return m_state.rop2; }
+    // Figures copied onto a bitmap with smoothed edges (as text is), for
+    // shapes that have no outline of their own to hide their steps; raster
+    // operations other than a plain copy stay exact. Answers the previous
+    // setting; kept by SaveDC.
+    bool SetSmoothFigures(bool smooth);
     int SetBkMode(int mode);
     // Printing mirrored: 0 as drawn, 1 left and right exchanged, 2 turned
     // half a turn, 3 top and bottom exchanged; kept by SaveDC.
@@ -268,6 +273,7 @@ protected:
         CPoint brushOrg;
         std::optional<QRegion> clip;
         int mirror = 0;
+        bool smooth = false;
     };
 
     // Painting of one figure: the pen and brush of the context (either may

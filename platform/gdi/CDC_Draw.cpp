@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QVarLengthArray>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -222,8 +223,15 @@ void CDC::PaintWith(const std::function<void(QPainter&)>& paint, int rop2)
     ApplyClip(p);
     p.setCompositionMode(UsesRasterOps() ? CompositionFor(rop2) : QPainter::CompositionMode_SourceOver);
     p.setBrushOrigin(QPointF(m_state.brushOrg.x, m_state.brushOrg.y));
+    const bool smooth = m_state.smooth && rop2 == R2_COPYPEN;
+    if (smooth)
+        p.setRenderHint(QPainter::Antialiasing, true);
     paint(p);
+    if (smooth)
+        p.setRenderHint(QPainter::Antialiasing, false);
 }
+
+bool CDC::SetSmoothFigures(bool smooth) { return std::exchange(m_state.smooth, smooth); }
 
 void CDC::SetMirrorMode(int mode) { m_state.mirror = mode & 3; }
 

@@ -548,3 +548,47 @@ TEST(DrawingPaths, ScrollRollsHaveRoundEndsOnEveryPath)
         }
     }
 }
+
+// Letters drawn as shapes (deformed graphic text, word art) have smoothed
+// edges in the view and the picture export, as plain text has: a good share
+// of their ink is the lighter shade of a partly covered pixel.
+TEST(DrawingPaths, LettersDrawnAsShapesAreSmoothedOnBitmaps)
+{
+    CMessageBoxScript boxes;
+    const struct {
+        const char* name;
+        std::function<void(view_test::ViewScene&, int, int)> add;
+    } kinds[] = {
+        {"plain graphic text", [](view_test::ViewScene& s, int x, int y) { AddGraphicText(s, x, y + 5 * kPathMm, "Bonjour"); }},
+        {"graphic text on a circle", [](view_test::ViewScene& s, int x, int y) { AddDeformed(s, x + 20 * kPathMm, y, kTransfoSpesCercle); }},
+        {"graphic text on a sphere", [](view_test::ViewScene& s, int x, int y) { AddDeformed(s, x + 20 * kPathMm, y, kTransfoSpesSphere); }},
+        {"word art 0", [](view_test::ViewScene& s, int x, int y) { AddWordArt(s, x, y, 0); }},
+    };
+    view_test::ViewScene s(1);
+    std::vector<QRect> cells;
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        const int xMm = 10, yMm = 8 + int(i) * (kCellH + 2);
+        kinds[i].add(s, xMm * kPathMm, yMm * kPathMm);
+        const double px = kPathDpi / 25.4;
+        cells.emplace_back(int(xMm * px), int(yMm * px), int(kCellW * px), int(kCellH * px));
+    }
+    CPage& page = *s.doc.GetPage(0);
+    const QImage images[2] = {ViewPaint(s, page, kPathDpi), PictureExport(page, kPathDpi)};
+    const char* names[2] = {"the view", "the picture export"};
+    for (int k = 0; k < 2; ++k) {
+        images[k].save(pavo_test::OutputFile(QString("smoothed-%1.png").arg(k)));
+        for (size_t i = 0; i < std::size(kinds); ++i) {
+            int solid = 0, grey = 0;
+            for (int y = cells[i].top(); y <= cells[i].bottom(); ++y)
+                for (int x = cells[i].left(); x <= cells[i].right(); ++x) {
+                    const QRgb c = images[k].pixel(x, y);
+                    const int g = std::min({qRed(c), qGreen(c), qBlue(c)});
+                    solid += g < 40;
+                    grey += g >= 40 && g < 215;
+                }
+            ASSERT_GT(solid, 100) << kinds[i].name << " in " << names[k];
+            EXPECT_GT(grey, solid / 5) << kinds[i].name << " in " << names[k] << ": " << grey << " partly covered pixels for "
+                                       << solid << " fully inked";
+        }
+    }
+}

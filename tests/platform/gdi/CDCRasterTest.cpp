@@ -521,3 +521,45 @@ TEST(CDCRaster, EachShapeClipHoldsAfterDrawingWithoutClip)
         EXPECT_EQ(image.pixel(100 * k + 80, 80), qRgb(255, 255, 255)) << k;
     }
 }
+
+// Smoothed figures: a slanted polygon copied onto the bitmap gets partly
+// covered pixels along its edges; drawn with a raster operation, or with
+// smoothing off again (the state SaveDC keeps), only whole pixels.
+TEST(CDCRaster, SmoothedFiguresHaveShadedEdgesOnlyWhenCopied)
+{
+    const POINT slanted[] = {{5, 5}, {60, 15}, {40, 55}};
+    auto shaded = [](Canvas& canvas) {
+        int n = 0;
+        const QImage img = canvas.Image();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const int g = qGray(img.pixel(x, y));
+                n += g > 10 && g < 245;
+            }
+        return n;
+    };
+    struct Case {
+        bool smooth;
+        int rop;
+        bool restored;
+        bool expectShaded;
+    } cases[] = {{false, R2_COPYPEN, false, false},
+                 {true, R2_COPYPEN, false, true},
+                 {true, R2_XORPEN, false, false},
+                 {true, R2_COPYPEN, true, false}};
+    for (const Case& c : cases) {
+        Canvas canvas(64, 64);
+        canvas.dc.SelectStockObject(NULL_PEN);
+        canvas.dc.SelectStockObject(BLACK_BRUSH);
+        canvas.dc.SetROP2(c.rop);
+        const int saved = canvas.dc.SaveDC();
+        EXPECT_FALSE(canvas.dc.SetSmoothFigures(c.smooth));
+        if (c.restored)
+            canvas.dc.RestoreDC(saved);
+        canvas.dc.Polygon(slanted, 3);
+        if (c.expectShaded)
+            EXPECT_GT(shaded(canvas), 40) << "rop " << c.rop;
+        else
+            EXPECT_EQ(shaded(canvas), 0) << "rop " << c.rop << (c.restored ? ", restored" : "");
+    }
+}
