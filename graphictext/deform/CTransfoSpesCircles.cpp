@@ -2,7 +2,9 @@
 
 #include "document/CPage.h"
 #include "drawing/CDraw.h"
+#include "drawing/DocUnits.h"
 #include "graphictext/CTTBlock.h"
+#include "graphictext/GtMath.h"
 #include "platform/afx/CArchive.h"
 
 #include <algorithm>
@@ -62,22 +64,22 @@ void CTransfoSpesCercle::SetDefaults()
 
 int CTransfoSpesCercle::GetHandles(POINT* out) const
 {
-    const int base = m_rcText.bottom + m_nRadius;
-    out[0] = CPoint(m_rcText.left, base);
-    out[1] = CPoint(m_rcText.left, Round(m_nRadius * m_dStart) + base);
+    const double base = double(m_rcText.bottom) + m_nRadius;
+    out[0] = CPoint(m_rcText.left, GtClampInt(base));
+    out[1] = CPoint(m_rcText.left, GtClampInt(Round(m_nRadius * m_dStart) + base));
     const int flags = (m_bOutside ? 1 : 0) | (m_bStretch ? 2 : 0) | (m_bClockwise ? 4 : 0) | (m_bProjected ? 8 : 0) |
                       (m_bCurved ? 16 : 0) | (m_bVertical ? 32 : 0) | (m_nAngleMode << 6);
-    out[2] = CPoint(flags, Round(m_nRadius * m_dEnd) + base);
+    out[2] = CPoint(flags, GtClampInt(Round(m_nRadius * m_dEnd) + base));
     return 3;
 }
 
 void CTransfoSpesCercle::SetHandles(POINT* h)
 {
     h[0].x = h[1].x = m_rcText.left;
-    m_nRadius = h[0].y - m_rcText.bottom;
+    m_nRadius = GtClampInt(double(h[0].y) - m_rcText.bottom);
     // A circle without radius carries no angle.
     const double r = m_nRadius != 0 ? m_nRadius : 1.0;
-    m_dStart = (h[1].y - h[0].y) / r;
+    m_dStart = (double(h[1].y) - h[0].y) / r;
     const int flags = h[2].x;
     m_bOutside = flags & 1;
     m_bStretch = (flags >> 1) & 1;
@@ -86,7 +88,7 @@ void CTransfoSpesCercle::SetHandles(POINT* h)
     m_bCurved = (flags >> 4) & 1;
     m_bVertical = (flags >> 5) & 1;
     m_nAngleMode = flags >> 6;
-    m_dEnd = (h[2].y - h[0].y) / r;
+    m_dEnd = (double(h[2].y) - h[0].y) / r;
 }
 
 BOOL CTransfoSpesCercle::CanPlaceHandle(int, int y, BOOL, int)
@@ -109,9 +111,9 @@ void CTransfoSpesCercle::MapPoints(POINT* points, int count, int dx, int dy, BOO
         k = SpreadFactor((m_dStart + m_dEnd) * r, rc.Width(), OwnerCount(), m_bStretch);
         off = double(Round(dx * k)) - Trunc(r * m_dStart);
         break;
-    default: off = dx - (rc.left + rc.right) / 2; break; // other modes centre the text
+    default: off = dx - std::trunc((double(rc.left) + rc.right) / 2); break; // other modes centre the text
     }
-    const int rho = d * m_nRadius + dy;
+    const double rho = double(d) * m_nRadius + dy;
     if (!m_bProjected && !whole) {
         const double th = off / r, s = std::sin(th), c = std::cos(th);
         for (int i = count - 1; i >= 0; --i) {
@@ -131,7 +133,7 @@ void CTransfoSpesCercle::MapPoints(POINT* points, int count, int dx, int dy, BOO
         const POINT p = points[i];
         double th = (p.x + off) / r;
         if (stretched)
-            th = ((m_bVertical ? p.x : p.x - rc.left) * k + off) / r;
+            th = ((m_bVertical ? double(p.x) : double(p.x) - rc.left) * k + off) / r;
         if (m_bVertical) {
             points[i].x = Trunc(double(d) * Round(rho * std::sin(th)) - dx);
             points[i].y = Trunc(0.0 + Round(rho * std::cos(th) + p.y) - rho);
@@ -176,11 +178,12 @@ void CTransfoSpesCercle2::SetDefaults()
     const CSize size = pPage ? pPage->GetPageSize() : CSize(0, 0);
     if (!pPage || (pPage->GetPartIndex() == 0 && rc.Width() <= size.cx)) {
         // A circle as wide as the text, below it.
-        m_nRadius = rc.Width() / 2;
-        m_ptCentre = CPoint((rc.left + rc.right) / 2, rc.Width() / 2 + rc.bottom);
+        const double width = double(rc.right) - rc.left;
+        m_nRadius = GtClampInt(width / 2);
+        m_ptCentre = CPoint(GtClampInt((double(rc.left) + rc.right) / 2), GtClampInt(double(m_nRadius) + rc.bottom));
     } else {
         // The page's (or label's) centre.
-        m_nRadius = (rc.top - rc.bottom) + size.cy / 2;
+        m_nRadius = GtClampInt(double(rc.top) - rc.bottom + size.cy / 2);
         if (m_nRadius < 1)
             m_nRadius = size.cy / 2;
         CPoint offset;
@@ -201,9 +204,9 @@ void CTransfoSpesCercle2::SetDefaults()
 
 int CTransfoSpesCercle2::GetHandles(POINT* out) const
 {
-    const int sx = Trunc(m_nRadius * std::sin(m_dStart)), cy = Trunc(m_nRadius * std::cos(m_dStart));
+    const CPoint arm(Trunc(m_nRadius * std::sin(m_dStart)), Trunc(m_nRadius * std::cos(m_dStart)));
     out[1] = m_ptCentre;
-    out[0] = m_bClockwise ? CPoint(m_ptCentre.x + sx, m_ptCentre.y + cy) : CPoint(m_ptCentre.x - sx, m_ptCentre.y - cy);
+    out[0] = m_bClockwise ? ClampedSum(m_ptCentre, arm) : ClampedDiff(m_ptCentre, arm);
     const int flags = (m_bProjected ? 1 : 0) | (m_bDefaultOpening ? 2 : 0) | (m_bStretch ? 4 : 0) |
                       (m_bClockwise ? 8 : 0) | (m_bCurved ? 16 : 0) | (m_bVertical ? 32 : 0);
     out[2] = CPoint(flags, Round(m_dOpening * 100000));
@@ -244,13 +247,13 @@ void CTransfoSpesCercle2::MapPoints(POINT* points, int count, int dx, int dy, BO
 {
     if (m_nRadius == 0)
         return;
-    const double sr = m_bClockwise ? m_nRadius : -m_nRadius;
+    const double sr = m_bClockwise ? double(m_nRadius) : -double(m_nRadius);
     const double k = Spacing(sr);
     const int b = m_rcText.bottom;
     const CPoint c = m_ptCentre;
     if (!m_bProjected && !whole) {
         const double phi = (dx * k) / sr - m_dStart, s = std::sin(phi), co = std::cos(phi);
-        const double rho = sr - (dy - b);
+        const double rho = sr - (double(dy) - b);
         for (int i = count - 1; i >= 0; --i) {
             const POINT p = points[i];
             if (m_bVertical) {
@@ -268,7 +271,7 @@ void CTransfoSpesCercle2::MapPoints(POINT* points, int count, int dx, int dy, BO
         const double u = m_bStretch ? (double(p.x) + dx) * k : dx * k + p.x;
         const double phi = u / sr - m_dStart;
         if (m_bVertical) {
-            const double rho = sr - (dy - b);
+            const double rho = sr - (double(dy) - b);
             points[i].x = Trunc(0.0 + c.x - Round(std::sin(phi) * rho) - dx);
             points[i].y = Trunc(0.0 + p.y + Round(std::cos(phi) * rho) - dy + c.y + b);
         } else {
@@ -282,7 +285,7 @@ void CTransfoSpesCercle2::MapPoints(POINT* points, int count, int dx, int dy, BO
 void CTransfoSpesCercle2::AdjustForAlignment(int newAlignment)
 {
     const int shift = AlignmentShift(newAlignment);
-    m_ptCentre.x -= shift;
+    m_ptCentre.x = GtClampInt(double(m_ptCentre.x) - shift);
     if (m_nRadius == 0)
         return;
     if (m_bDefaultOpening)
@@ -337,11 +340,11 @@ void CTransfoSpesSpirale::SetHandles(POINT* h)
 BOOL CTransfoSpesSpirale::CanPlaceHandle(int x, int y, BOOL dragging, int index)
 {
     if (index != 0)
-        return y < m_ptCentre.y && std::abs(x - m_ptCentre.x) < 10000;
+        return y < m_ptCentre.y && std::fabs(double(x) - m_ptCentre.x) < 10000;
     if (!dragging)
         return FALSE;
     // The centre stays half a text height away from the text's band.
-    const int t = m_rcText.top, b = m_rcText.bottom;
+    const double t = m_rcText.top, b = m_rcText.bottom;
     return y > b + (b - t) / 2 || y < t - (b - t) / 2;
 }
 
@@ -349,13 +352,13 @@ void CTransfoSpesSpirale::MapPoints(POINT* points, int count, int dx, int dy, BO
 {
     const int b = m_rcText.bottom;
     const CPoint c = m_ptCentre;
-    const double r0 = c.y - b;
+    const double r0 = double(c.y) - b;
     if (r0 == 0)
         return;
     const double l = std::log(std::max(m_dOpening, kMinGrowth)) / 6.28318;
     if (!m_bProjected && !whole) {
-        const double tau = (dx - c.x) / r0, s = std::sin(tau), co = std::cos(tau);
-        const double e = std::exp(l * tau) * (r0 - (dy - b));
+        const double tau = (double(dx) - c.x) / r0, s = std::sin(tau), co = std::cos(tau);
+        const double e = std::exp(l * tau) * (r0 - (double(dy) - b));
         for (int i = count - 1; i >= 0; --i) {
             const POINT p = points[i];
             points[i].x = Trunc(0.0 + Round(e * s - s * p.y + co * p.x) - dx + c.x);
@@ -365,7 +368,7 @@ void CTransfoSpesSpirale::MapPoints(POINT* points, int count, int dx, int dy, BO
     }
     for (int i = count - 1; i >= 0; --i) {
         const POINT p = points[i];
-        const double tau = (dx - c.x + p.x) / r0;
+        const double tau = (double(dx) - c.x + p.x) / r0;
         const double e = std::exp(l * tau) * (r0 - (double(p.y) - b + dy));
         points[i].x = Trunc(0.0 + Round(std::sin(tau) * e) - dx + c.x);
         points[i].y = Trunc(double(Round(r0 - std::cos(tau) * e)) - dy);
