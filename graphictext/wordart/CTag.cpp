@@ -459,6 +459,10 @@ CDraw* CTag::Clone()
     STagStyle record;
     GetStyleRecord(record);
     pNew->SetParams(m_pText, record);
+    // The colours as the original was given them after its build: some
+    // styles pass a colour to their pieces only then (the shadow of 20
+    // and 21), and a printed copy must look like the page.
+    pNew->ApplyColours();
     pNew->RecalcBounds(0, 0, 2);
     return pNew;
 }

@@ -328,4 +328,19 @@ void CTagB1::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
     const double d = ExtrusionDepth(m_pText ? m_pText->m_dTypingSize : 0.0);
     const CExtrusionParams params(d, -d, 1.0, 4, 0);
     CComplexDraw::BuildExtrusion(&params);
+    RecalcBounds(0, 0, 0);
+}
+
+void CTagB1::RecalcBounds(int dx, int dy, int mode)
+{
+    CTagB::RecalcBounds(dx, dy, 2);
+    // The back face of the word art's extrusion lies (d, -d) from the
+    // letters: up and to the right.
+    if (GetChildCount() == 2 && m_pText) {
+        const int d = int(std::min(std::fabs(ExtrusionDepth(m_pText->m_dTypingSize)), 1e8));
+        m_rect.right += d;
+        m_rect.top -= d;
+    }
+    if (mode != 2 && m_pParent)
+        m_pParent->RecalcBounds(dx, dy, 0);
 }

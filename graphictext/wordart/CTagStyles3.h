@@ -97,5 +97,7 @@ public:
     CTagB1();
     void BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
                        int radius) override;
+    // The text piece's rectangle and the extrusion's back face beside it.
+    void RecalcBounds(int dx, int dy, int mode) override;
     int GetStyleIndex() override { return 21; }
 };

@@ -124,7 +124,11 @@ CChar& CChar::operator=(const CChar& other)
     m_bOutlineInDocUnits = other.m_bOutlineInDocUnits;
     m_pKinds = other.m_pKinds;
     m_pContourSizes = other.m_pContourSizes;
+    // The flattened points go with their sizes: without them a copy taken
+    // out of the pool had no outline to draw or to stroke.
     m_pFlatSizes = other.m_pFlatSizes;
+    m_pFlatPoints = other.m_pFlatPoints;
+    m_nFlatPoints = other.m_nFlatPoints;
     m_nPoints = other.m_nPoints;
     m_nContours = other.m_nContours;
     if (m_bExtruded)
