@@ -109,8 +109,15 @@ void CPage::DrawSheet(CDC* pDC, double zoom, int xScroll, int yScroll, const CRe
         CRect area;
         if (!area.IntersectRect(sheet, clip))
             return;
-        const CRect d = DevRect(area, xScroll, yScroll, zoom);
-        pDC->Rectangle(&d);
+        // The outline is the view's edge of the sheet: a picture of the
+        // page shows the paper alone.
+        if (bDecorate) {
+            const CRect d = DevRect(area, xScroll, yScroll, zoom);
+            pDC->Rectangle(&d);
+        } else {
+            const CRect d = FillDevRect(area, xScroll, yScroll, zoom);
+            pDC->FillRect(&d, StockBrush(WHITE_BRUSH));
+        }
     };
     if (m_bShowBackground && m_pBackground) {
         if (m_pBackground->Transparency() != 0 || m_pBackground->m_bFitToLabel)

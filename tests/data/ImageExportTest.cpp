@@ -78,7 +78,9 @@ struct ExportScene : NoPrinterApp {
     {
         auto* p = new CRectangle;
         BuildRectangleObject(p, 0, 0, 5000000, 3000000, 1.0, CSettings(), FALSE);
-        Place(*page, p, 1000000, 1000000);
+        // On the sheet, 10 mm from its corner.
+        const CPoint sheet = page->GetSheetOrigin();
+        Place(*page, p, sheet.x + 1000000, sheet.y + 1000000);
         if (bSelect)
             page->AddToSelection(p, 0);
     }
@@ -142,8 +144,8 @@ TEST(ImageExport, WritesByTheChosenFormatOrTheMetafileWriter)
     EXPECT_EQ(read.Width, 1240);
     const QImage image = read.image.convertToFormat(QImage::Format_RGB32);
     int dark = 0;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2)
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
             dark += qGray(image.pixel(x, y)) < 128;
     EXPECT_GT(dark, 50);
     L_FreeBitmap(&read);

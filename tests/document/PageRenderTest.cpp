@@ -40,12 +40,11 @@ TEST(PageRender, ThumbnailFitsTheLongerSide)
     struct Case {
         CSize page;
         CSize thumbnail;
-        bool whiteMiddle; // a sheet three pixels wide is all outline
     } cases[] = {
-        {{21000000, 29700000}, {181, 256}, true},
-        {{29700000, 21000000}, {256, 181}, true},
-        {{10000000, 10000000}, {256, 256}, true},
-        {{1000, 29700000}, {1, 256}, false},
+        {{21000000, 29700000}, {181, 256}},
+        {{29700000, 21000000}, {256, 181}},
+        {{10000000, 10000000}, {256, 256}},
+        {{1000, 29700000}, {1, 256}},
     };
     for (const Case& c : cases) {
         CPage page;
@@ -54,17 +53,12 @@ TEST(PageRender, ThumbnailFitsTheLongerSide)
         page.RenderThumbnail(&p.bitmap, 256);
         EXPECT_EQ(CSize(p.bitmap.Width, p.bitmap.Height), c.thumbnail);
         EXPECT_EQ(p.bitmap.BitsPerPixel, 32);
-        // The sheet is drawn, white inside its outline: opaque everywhere,
-        // the outline greyed by the reduction.
+        // The sheet is drawn, paper alone (the view's edge is no part of a
+        // picture of the page): white and opaque to its corners.
         const QImage image = p.bitmap.image.convertToFormat(QImage::Format_ARGB32);
-        const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
-        const QRgb corner = image.pixel(0, 0);
-        EXPECT_EQ(qAlpha(middle), 255) << c.page.cx;
-        EXPECT_EQ(qAlpha(corner), 255) << c.page.cx;
-        EXPECT_LT(qRed(corner), 255) << c.page.cx;
-        if (c.whiteMiddle) {
-            EXPECT_EQ(middle, 0xFFFFFFFFu) << c.page.cx;
-        }
+        for (const QPoint at : {QPoint(image.width() / 2, image.height() / 2), QPoint(0, 0),
+                                QPoint(image.width() - 1, image.height() - 1)})
+            EXPECT_EQ(image.pixel(at), 0xFFFFFFFFu) << c.page.cx << " at " << at.x() << "," << at.y();
     }
 }
 

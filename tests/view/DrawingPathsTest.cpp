@@ -2,14 +2,21 @@
 // export and the print path into a PDF file, read back at the same
 // resolution. Where the ink lies must agree between each two ways, and the
 // text of plain text objects must be text in the PDF.
+#include "drawing/CBezier.h"
 #include "drawing/CEllipse.h"
+#include "drawing/CEtoile.h"
+#include "drawing/CLine.h"
 #include "drawing/CRectangle.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/deform/CTransfoSpes.h"
 #include "graphictext/wordart/CTag.h"
+#include "figures/CFigure.h"
 #include "pictures/CDIB.h"
 #include "pictures/CForeBmp.h"
+#include "pictures/CTvxWmf.h"
+#include "platform/gdi/CMetaFileDC.h"
 #include "platform/win/AfxMessageBox.h"
+#include "tables/CArborescenceCpx.h"
 #include "tables/CBarCode.h"
 #include "tables/CCalende.h"
 #include "tables/CCell.h"
@@ -17,13 +24,16 @@
 #include "tests/common/TestOutput.h"
 #include "tests/common/TestUtil.h"
 #include "tests/graphictext/BlockFixture.h"
+#include "tests/platform/gdi/MetafileTestUtil.h"
 #include "tests/text/FrameChain.h"
 #include "tests/view/DrawingPaths.h"
 #include "tests/view/ViewCommands.h"
 #include "text/CParchemin.h"
 #include "text/CPhylactere.h"
 #include "undo/CTexteSurFormeTasks.h"
+#include "view/commands/CConstructionCommands.h"
 #include "view/commands/CInsertCommands.h"
+#include "view/commands/Constructions.h"
 #include "view/commands/CTextCommands.h"
 #include "view/tools/NewText.h"
 
@@ -182,6 +192,93 @@ void AddPicture(view_test::ViewScene& s, int x, int y, bool effects)
     view_test::Put(s, p, x, y);
 }
 
+// A line of document points from (x, y): open, or closed (its first two
+// points repeated at its end, as the line keeps a closed one).
+void AddLine(view_test::ViewScene& s, int x, int y, std::vector<POINT> points, const CSettings& style, bool closed)
+{
+    const int n = int(points.size());
+    if (closed) {
+        points.push_back(points[0]);
+        points.push_back(points[1]);
+    }
+    auto* p = new CLine;
+    p->Create(points.data(), n, 1.0, style, closed, TRUE, FALSE);
+    view_test::Put(s, p, x, y);
+}
+
+// Text set on a circle as the command sets it, with the dialog's defaults.
+void AddTextOnCircle(view_test::ViewScene& s, int x, int y)
+{
+    const int mm = kPathMm;
+    auto* circle = new CEllipse;
+    circle->BuildOutline(POINT{15 * mm, 0}, POINT{0, 15 * mm}, 1.0, Style(RGB(250, 210, 60), RGB(0, 0, 0)), 0.0,
+                         6.2831853, FALSE);
+    view_test::Put(s, circle, x + 40 * mm, y + 27 * mm);
+    CTTBlock* text = AddGraphicText(s, x, y, "Autour du disque", 20.0);
+    s.Page()->EmptySelection();
+    s.Page()->AddToSelection(text, 0);
+    s.Page()->AddToSelection(circle, 1);
+    CRect r;
+    text->GetRect(&r);
+    const double start = (double(r.Width()) / (15 * mm) + M_PI) * 90 / M_PI;
+    s.doc.m_taskStack.AddTask(new CTexteSurCercleTask(&s.doc, 15, 0, start, 180 - start, FALSE));
+    s.Page()->EmptySelection();
+}
+
+// A tree of two levels: a root and two leaves, joined as the tree joins them.
+void AddTree(view_test::ViewScene& s, int x, int y)
+{
+    const int mm = kPathMm;
+    auto* tree = new CArborescenceCpx;
+    const struct {
+        const char* text;
+        POINT at;
+    } nodes[] = {{"Racine", {0, 0}}, {"Feuille un", {30 * mm, 15 * mm}}, {"Feuille deux", {30 * mm, 30 * mm}}};
+    for (const auto& n : nodes) {
+        CTTBlock* block = graphictext_test::MakeBlock(CString::FromUtf8(n.text), 1, 16.0).release();
+        tree->AddOffsetsHead(&n.at);
+        tree->AddChildHead(n.at.x, n.at.y, block);
+        block->SetParent(tree);
+    }
+    tree->RecalcBounds(0, 0, 0);
+    view_test::Put(s, tree, x, y);
+}
+
+// Clip art as a drawing program writes it: black outlines around a red disc,
+// a green triangle and a frame, 200 x 100 units at 100 a inch, from a file.
+void AddClipArt(view_test::ViewScene& s, int x, int y)
+{
+    CMetaFileDC dc;
+    dc.Create();
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(200, 100);
+    dc.SetWindowOrg(0, 0);
+    CPen black(PS_SOLID, 4, RGB(0, 0, 0));
+    CBrush red(RGB(220, 0, 0)), green(RGB(0, 160, 0));
+    CBrush* oldBrush = dc.SelectObject(&red);
+    CPen* oldPen = dc.SelectObject(&black);
+    dc.Ellipse(10, 10, 90, 90);
+    dc.SelectObject(&green);
+    const POINT triangle[] = {{110, 90}, {190, 90}, {150, 10}};
+    dc.Polygon(triangle, 3);
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(2, 2, 198, 98);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+    HMETAFILE hmf = dc.Close();
+    const std::vector<unsigned char> bytes = metafile_test::WithPlaceableHeader(hmf->bytes, 0, 0, 200, 100, 100);
+    DeleteMetaFile(hmf);
+    static pavo_test::ScratchDir dir;
+    QFile file(dir.file("clipart.wmf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    file.close();
+    auto* clip = new CTvxWmf;
+    clip->SetParent(s.Page());
+    ASSERT_TRUE(clip->LoadFile(CString::FromQString(file.fileName()), 0, 0));
+    view_test::Put(s, clip, x, y);
+}
+
 std::vector<ObjectKind> Kinds()
 {
     const int mm = kPathMm;
@@ -251,6 +348,63 @@ std::vector<ObjectKind> Kinds()
              AddTextShape(s, p, x + 30 * mm, y + 12 * mm, 60 * mm, 25 * mm, "Bulle");
          },
          {"Bulle"}},
+        {"lying scroll, then an ellipse with a gradient",
+         [](view_test::ViewScene& s, int x, int y) {
+             auto* p = new CParchemin(0, 0, 1.0, 0, 0, CRect(-20 * mm, -20 * mm, 20 * mm, 20 * mm), 1);
+             AddTextShape(s, p, x + 20 * mm, y + 22 * mm, 40 * mm, 40 * mm, "Lettre");
+             CSettings style = Style(RGB(40, 160, 40), RGB(0, 0, 0), 5);
+             style.m_fillKind = kFillGradient;
+             style.m_secondColor = RGB(240, 240, 40);
+             AddEllipse(s, x + 48 * mm, y + 5 * mm, 22 * mm, 16 * mm, style);
+         },
+         {"Lettre"}},
+        {"open line with an arrow head",
+         [](view_test::ViewScene& s, int x, int y) {
+             CSettings style = Style(RGB(0, 0, 0), RGB(0, 0, 0), 0, 60);
+             style.m_endArrow = 6;
+             AddLine(s, x + 5 * mm, y + 5 * mm, {{0, 0}, {35 * mm, 30 * mm}, {75 * mm, 5 * mm}}, style, false);
+         },
+         {}},
+        {"closed polygon without outline",
+         [](view_test::ViewScene& s, int x, int y) {
+             AddLine(s, x + 5 * mm, y + 3 * mm, {{0, 0}, {60 * mm, 10 * mm}, {40 * mm, 38 * mm}, {5 * mm, 30 * mm}},
+                     Style(RGB(200, 40, 90), RGB(0, 0, 0), 5), true);
+         },
+         {}},
+        {"star",
+         [](view_test::ViewScene& s, int x, int y) {
+             view_test::Put(s, new CEtoile(5, 1, CRect(0, 0, 40 * mm, 40 * mm), Style(RGB(250, 200, 0), RGB(0, 0, 0)), 0.5),
+                            x + 20 * mm, y + 2 * mm);
+         },
+         {}},
+        {"curve",
+         [](view_test::ViewScene& s, int x, int y) {
+             auto* curve = new CBezier;
+             // Device points at the zoom 1: a thousandth of a document unit each.
+             const POINT pts[] = {{0, 3000}, {2000, -1000}, {5000, 5000}, {7500, 500}};
+             curve->Create(pts, 4, 1.0, Style(RGB(0, 0, 0), RGB(20, 20, 160), 0, 80), FALSE, TRUE);
+             view_test::Put(s, curve, x + 5 * mm, y + 5 * mm);
+         },
+         {}},
+        {"figure, the union of two shapes",
+         [](view_test::ViewScene& s, int x, int y) {
+             auto* a = new CRectangle;
+             BuildRectangleObject(a, 0, 0, 40 * mm, 25 * mm, 1.0, Style(RGB(90, 160, 220), RGB(0, 0, 0)), FALSE);
+             view_test::Put(s, a, x + 5 * mm, y + 3 * mm);
+             auto* b = new CEllipse;
+             b->BuildOutline(POINT{20 * mm, 0}, POINT{0, 15 * mm}, 1.0, Style(RGB(90, 160, 220), RGB(0, 0, 0)), 0.0,
+                             6.2831853, FALSE);
+             view_test::Put(s, b, x + 45 * mm, y + 27 * mm);
+             s.Page()->EmptySelection();
+             s.Page()->AddToSelection(a, 0);
+             s.Page()->AddToSelection(b, 1);
+             s.view.Commands<CConstructionCommands>().RunShapeOperation(construction::kUnion, FALSE);
+             s.Page()->EmptySelection();
+         },
+         {}},
+        {"clip art", [](view_test::ViewScene& s, int x, int y) { AddClipArt(s, x + 5 * kPathMm, y + 3 * kPathMm); }, {}},
+        {"text on a circle", [](view_test::ViewScene& s, int x, int y) { AddTextOnCircle(s, x, y); }, {}},
+        {"tree diagram", [](view_test::ViewScene& s, int x, int y) { AddTree(s, x + 5 * mm, y + 5 * mm); }, {}},
     };
     const struct {
         int kind;
@@ -590,5 +744,17 @@ TEST(DrawingPaths, LettersDrawnAsShapesAreSmoothedOnBitmaps)
             EXPECT_GT(grey, solid / 5) << kinds[i].name << " in " << names[k] << ": " << grey << " partly covered pixels for "
                                        << solid << " fully inked";
         }
+    }
+}
+
+// A page with nothing on it exports as blank paper: no edge is drawn around
+// the sheet.
+TEST(DrawingPaths, AnEmptyPageExportsAsBlankPaper)
+{
+    view_test::ViewScene s(1);
+    for (int dpi : {72, 100, 150}) {
+        const QImage picture = PictureExport(*s.doc.GetPage(0), dpi);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(InkIn(picture, picture.rect()), 0) << dpi << " dpi";
     }
 }
