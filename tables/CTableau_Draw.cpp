@@ -120,26 +120,36 @@ int CTableau::HitTestHandle(int x, int y, double zoom, BOOL mode)
     }
     if (mode == 0)
         return 19;
+    // Lines closer together than their grips (short bands at a low zoom)
+    // share the pointer: the nearest line takes it, a row line or a column
+    // line.
     const LONGLONG h5 = DeviceToDoc(5, zoom);
-    LONGLONG edge = B;
-    for (int row = m_nRows; row >= 0; --row) {
-        if (in(L + h10, edge - 2 * h5, R - h10, edge + 2 * h5)) {
-            m_nSelMode = 0;
-            m_nSelRow = row;
-            return 13;
+    struct Near {
+        int line = -1;
+        LONGLONG distance = 0;
+    };
+    const auto nearest = [&](LONGLONG edge, int count, const std::vector<int>& bands, LONGLONG at, bool inside) {
+        Near best;
+        for (int line = count; line >= 0 && inside; --line) {
+            const LONGLONG distance = at > edge ? at - edge : edge - at;
+            if (distance < 2 * h5 && (best.line < 0 || distance < best.distance))
+                best = {line, distance};
+            if (line > 0)
+                edge -= bands.at(size_t(line) - 1);
         }
-        if (row > 0)
-            edge -= m_arrRowHeights.at(size_t(row) - 1);
+        return best;
+    };
+    const Near row = nearest(B, m_nRows, m_arrRowHeights, y, L + h10 <= x && x < R - h10);
+    const Near column = nearest(R, m_nCols, m_arrColWidths, x, T + h10 <= y && y < B - h10);
+    if (row.line >= 0 && (column.line < 0 || row.distance <= column.distance)) {
+        m_nSelMode = 0;
+        m_nSelRow = row.line;
+        return 13;
     }
-    edge = R;
-    for (int column = m_nCols; column >= 0; --column) {
-        if (in(edge - 2 * h5, T + h10, edge + 2 * h5, B - h10)) {
-            m_nSelMode = 1;
-            m_nSelCol = column;
-            return 14;
-        }
-        if (column > 0)
-            edge -= m_arrColWidths.at(size_t(column) - 1);
+    if (column.line >= 0) {
+        m_nSelMode = 1;
+        m_nSelCol = column.line;
+        return 14;
     }
     return 19;
 }

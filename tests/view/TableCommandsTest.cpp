@@ -14,7 +14,9 @@
 #include "view/dialogs/tables/TableDialogUnits.h"
 #include "tests/app/AppDialogUtil.h"
 #include "tests/tables/TableFixtures.h"
+#include "tests/view/MouseScene.h"
 #include "tests/view/ViewCommands.h"
+#include "view/input/MouseStates.h"
 #include "tests/view/ViewFixture.h"
 #include "undo/CTaskStack.h"
 #include "undo/TransformRequest.h"
@@ -330,4 +332,48 @@ TEST(TableCommands, RowHeightDialogNeverOffersLessThanTheSpacingAndAMillimetre)
     EXPECT_EQ(t->GetRowHeight(1), minimum) << "a size typed below is raised";
     EXPECT_EQ(t->GetRowHeight(0), other);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+}
+
+// Every row and column line of a selected 4 x 4 table is taken by a press
+// with Ctrl (the whole table's alternative handles) at 50 %, 100 %, 173 % and
+// 400 %; Escape during the line's drag leaves the table as it was and adds
+// no step.
+TEST(TableLines, EveryLineIsTakenAtEveryZoomAndEscapeLeavesTheTable)
+{
+    for (const double factor : {0.5, 1.0, 1.73, 4.0}) {
+        SCOPED_TRACE(factor);
+        view_test::MouseScene s;
+        ASSERT_TRUE(s.view.SetZoomFactor(factor));
+        CTableau* table = table_test::Table(4, 4, 0, CRect(0, 0, 4 * 1000000, 4 * 500000)).release();
+        const CPoint at = s.P(2000000, 2000000);
+        const POINT pt{at.x, at.y};
+        s.Page()->AddOffsetsHead(&pt);
+        s.Page()->InsertObject(at.x, at.y, table, FALSE);
+        table->SetParent(s.Page());
+        s.Page()->SelectObject(table, FALSE);
+        s.view.m_scrollOrigin = CPoint(at.x - 500000, at.y - 500000);
+        const std::vector<int> heights = table_test::Heights(*table), widths = table_test::Widths(*table);
+        const int done = s.Tasks().GetDoneCount();
+        for (const bool rows : {true, false})
+            for (int line = 1; line < 4; ++line) {
+                SCOPED_TRACE(std::string(rows ? "row " : "column ") + std::to_string(line));
+                // The line's middle, in canvas units.
+                const CPoint mid = rows ? CPoint(2250000, line * 500000) : CPoint(line * 1000000, 1250000);
+                const CPoint press = s.Device(at + mid);
+                s.view.OnMouseMove(MK_CONTROL, press);
+                s.view.OnLButtonDown(MK_LBUTTON | MK_CONTROL, press);
+                EXPECT_EQ(s.view.GetMouseState(), rows ? MS_TABLE_ROWLINE_PRESSED : MS_TABLE_COLLINE_PRESSED);
+                EXPECT_EQ(table->GetSelectedLine(), line);
+                const CPoint moved = press + (rows ? CPoint(0, 12) : CPoint(12, 0));
+                s.view.OnMouseMove(MK_LBUTTON | MK_CONTROL, moved);
+                EXPECT_EQ(s.view.GetMouseState(), rows ? MS_TABLE_ROWLINE_DRAGGING : MS_TABLE_COLLINE_DRAGGING);
+                s.view.OnKeyDown(VK_ESCAPE, 1, 0);
+                EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+                s.view.OnLButtonUp(MK_CONTROL, moved);
+                EXPECT_EQ(table_test::Heights(*table), heights);
+                EXPECT_EQ(table_test::Widths(*table), widths);
+                EXPECT_EQ(s.Tasks().GetDoneCount(), done);
+                EXPECT_EQ(s.Selected(), std::vector<CDraw*>{table}) << "the release after Escape selects nothing else";
+            }
+    }
 }

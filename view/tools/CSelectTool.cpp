@@ -404,6 +404,7 @@ void CSelectTool::DrawLinkHighlight(CDraw* pObject)
 
 void CSelectTool::OnSelectToolButtonDown(UINT nFlags, CPoint point)
 {
+    m_bGestureCancelled = false;
     if (!Page())
         return;
     if (HoverGuide(point, TRUE))

@@ -24,6 +24,8 @@ public:
     // The double click opens the selected object's editor.
     ToolReply OnDoubleClick(UINT nFlags, CPoint point) override;
     ToolReply OnRightButtonUp(UINT nFlags, CPoint point) override;
+    // Escape abandons a table line's drag: the table stays as it was.
+    BOOL OnKeyDown(UINT nChar, UINT nRepCnt) override;
 
     // A guide pulled out of a ruler (orientation 0 the top one): the state
     // before the pull is where the drag returns, whether it ends in the view
@@ -84,6 +86,7 @@ private:
     void BeginTableLineDrag(CDC* pDC, CPoint point, bool bRow);
     void DragTableLine(CDC* pDC, CPoint point, bool bRow);
     void ReleaseTableLine(UINT nFlags, CPoint point, bool bRow);
+    void EndTableLineFeedback();
     CTableau* SelectedTable(CPoint& frameOffset) const;
     CSize TableLineSnap(CPoint point);
     CRect TableLineFeedback(CPoint point, bool bRow);
@@ -114,4 +117,5 @@ private:
     POINT m_selFrame[5] = {};
     COperation m_newOp, m_shownOp;
     double m_dragFactorX = 1.0, m_dragFactorY = 1.0;
+    bool m_bGestureCancelled = false; // Escape ended the drag: its release clicks nothing
 };

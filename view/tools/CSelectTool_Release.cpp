@@ -18,6 +18,7 @@
 #include "view/input/MouseStates.h"
 #include "view/tools/SelectToolHandles.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,7 +48,7 @@ void CSelectTool::OnSelectToolButtonUp(UINT nFlags, CPoint point)
         View().m_dblClickPending = FALSE;
         return;
     }
-    if (!Page())
+    if (std::exchange(m_bGestureCancelled, false) || !Page())
         return;
     std::unique_ptr<CDC> dc = ClientDC();
     const int state = State();

@@ -116,7 +116,7 @@ void CSelectTool::DragTableLine(CDC* pDC, CPoint point, bool bRow)
     m_feedbackRect = line;
 }
 
-void CSelectTool::ReleaseTableLine(UINT nFlags, CPoint point, bool bRow)
+void CSelectTool::EndTableLineFeedback()
 {
     SetState(MS_IDLE);
     ClipCursor(nullptr);
@@ -124,6 +124,23 @@ void CSelectTool::ReleaseTableLine(UINT nFlags, CPoint point, bool bRow)
         if (std::unique_ptr<CDC> dc = ClientDC())
             dc->DrawFocusRect(&m_feedbackRect);
     m_feedbackRect.SetRectEmpty();
+}
+
+BOOL CSelectTool::OnKeyDown(UINT nChar, UINT)
+{
+    const int state = State();
+    if (nChar != VK_ESCAPE || (state != MS_TABLE_ROWLINE_PRESSED && state != MS_TABLE_COLLINE_PRESSED &&
+                               state != MS_TABLE_ROWLINE_DRAGGING && state != MS_TABLE_COLLINE_DRAGGING))
+        return FALSE;
+    EndTableLineFeedback();
+    ReleaseCapture();
+    m_bGestureCancelled = true;
+    return TRUE;
+}
+
+void CSelectTool::ReleaseTableLine(UINT nFlags, CPoint point, bool bRow)
+{
+    EndTableLineFeedback();
     CTavixDoc* doc = Doc();
     CPoint off;
     CTableau* table = SelectedTable(off);
