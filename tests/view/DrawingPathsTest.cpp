@@ -155,9 +155,9 @@ void AddTable(view_test::ViewScene& s, int x, int y)
     view_test::Put(s, table, x, y);
 }
 
-void AddCalendar(view_test::ViewScene& s, int x, int y)
+void AddCalendar(view_test::ViewScene& s, int x, int y, int dayNames = 2, int title = 1)
 {
-    auto* calendar = new CCalende(3, 2026, 2, 1);
+    auto* calendar = new CCalende(3, 2026, dayNames, title);
     calendar->BuildGrid();
     calendar->InitGrid(CRect(0, 0, 85 * kPathMm, 42 * kPathMm), s.view.m_textColors[0], s.view.m_textColors[1],
                        ViewFont(s), 0, 0, 0);
@@ -403,7 +403,14 @@ std::vector<ObjectKind> Kinds()
          },
          {}},
         {"clip art", [](view_test::ViewScene& s, int x, int y) { AddClipArt(s, x + 5 * kPathMm, y + 3 * kPathMm); }, {}},
+        // Calendars are wider than a cell: these two fall in the left column.
+        {"calendar with two-letter day names, month alone as title",
+         [](view_test::ViewScene& s, int x, int y) { AddCalendar(s, x, y, 3, 2); },
+         {"Me", "30"}},
         {"text on a circle", [](view_test::ViewScene& s, int x, int y) { AddTextOnCircle(s, x, y); }, {}},
+        {"calendar without day names or title",
+         [](view_test::ViewScene& s, int x, int y) { AddCalendar(s, x, y, 0, 0); },
+         {"22", "23"}},
         {"tree diagram", [](view_test::ViewScene& s, int x, int y) { AddTree(s, x + 5 * mm, y + 5 * mm); }, {}},
     };
     const struct {
