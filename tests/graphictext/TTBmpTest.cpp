@@ -150,6 +150,20 @@ TEST(TTBmp, PictureShowsOnlyThroughTheCharacters)
     const QImage stroked = Render(*outlined);
     EXPECT_GT(count(stroked, isOutline), 50);
     EXPECT_GT(count(stroked, IsPicture), 50);
+    // The outlines lie on the characters' edges: each of their pixels within
+    // the line width (2 pixels here) and a pixel of rounding of the letters.
+    int astray = 0;
+    for (int y = 0; y < stroked.height(); ++y)
+        for (int x = 0; x < stroked.width(); ++x) {
+            if (!isOutline(stroked.pixel(x, y)))
+                continue;
+            bool near = false;
+            for (int dy = -3; dy <= 3 && !near; ++dy)
+                for (int dx = -3; dx <= 3 && !near; ++dx)
+                    near = ink.valid(x + dx, y + dy) && IsInk(ink.pixel(x + dx, y + dy));
+            astray += !near;
+        }
+    EXPECT_EQ(astray, 0) << "outline pixels away from the letters";
 }
 
 TEST(TTBmp, ClipMissingTheTextAndMissingPictureDrawings)
