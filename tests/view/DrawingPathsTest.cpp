@@ -425,6 +425,16 @@ std::vector<ObjectKind> Kinds()
                              AddDeformed(s, x + 20 * kPathMm, y, kind);
                          },
                          {}});
+    for (int shape = 0; shape < 20; ++shape)
+        kinds.push_back({"graphic text in preset shape " + std::to_string(shape),
+                         [shape](view_test::ViewScene& s, int x, int y) {
+                             CTTBlock* block = AddGraphicText(s, x + 20 * kPathMm, y + 10 * kPathMm, "Gourbe");
+                             POINT handles[16];
+                             block->GetPresetShapeHandles(handles, shape);
+                             block->SetDeformation(kTransfoSpesLibre, handles);
+                             block->ApplyDeformation(TRUE);
+                         },
+                         {}});
     // Not yet alike, so not checked here: the outlines of style 1 lie apart
     // by more than two pixels in places.
     for (int style = 0; style < 22; ++style)
