@@ -140,7 +140,7 @@ POSITION CWWBlock::FindBreak(POSITION pos) const
             NextTextPos(after);
             return after;
         }
-        rest += GtClampInt(double(ChildAdvance(q)) * m_nCharSpacing / 100);
+        rest = GtClampInt(rest + double(ChildAdvance(q)) * m_nCharSpacing / 100);
         PrevTextPos(q);
     }
     return pos;
