@@ -146,6 +146,10 @@ void CTavixDoc::StorePages(CArchive& ar, int level)
         ar.SetStoreSchema(RUNTIME_CLASS(CSurface), VERSIONABLE_SCHEMA | 7);
         for (const CRuntimeClass* pPicture : {RUNTIME_CLASS(CTvxBmp), RUNTIME_CLASS(CForeBmp), RUNTIME_CLASS(CBackBmp)})
             ar.SetStoreSchema(pPicture, VERSIONABLE_SCHEMA | 7);
+        // Every other page object's common part lacks the colour mark and
+        // the extrusion too (graphic text, groups, clip art...): read under
+        // schema 10 it would be read past its end.
+        ar.SetStoreSchemaOfFamily(RUNTIME_CLASS(CDraw), VERSIONABLE_SCHEMA | 7);
     }
     ar.WriteCount(DWORD(m_pages.GetCount()));
     for (POSITION pos = m_pages.GetHeadPosition(); pos;)

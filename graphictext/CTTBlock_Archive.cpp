@@ -199,8 +199,11 @@ void CTTBlock::CreateLoadedEndMarker(CPoint at)
 {
     TypingFont font(m_lfTyping, TtaTrunc(m_dTypingBaseSize * -10));
     const TEXTMETRIC& tm = font.Metrics();
-    m_nTypingDescent = DeviceToDoc(tm.tmDescent, 0.28);
-    m_nTypingLineHeight = DeviceToDoc(tm.tmHeight + tm.tmExternalLeading, 0.28);
+    // Truncated as a block built from a string measures them: rounded, the
+    // marker's cell (and so the block's bottom) moved by one unit at the
+    // first reopening of every block.
+    m_nTypingDescent = int(tm.tmDescent * kGtDocPerFontUnit);
+    m_nTypingLineHeight = int((tm.tmHeight + tm.tmExternalLeading) * kGtDocPerFontUnit);
     if (m_nFormatVersion == 6)
         m_nParaSpacing += TtaTrunc(double(DeviceToDoc(tm.tmDescent - tm.tmExternalLeading, 0.28)) *
                                    m_nLineSpacing / 100);

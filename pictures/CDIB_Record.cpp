@@ -14,12 +14,14 @@
 #include "drawing/CDraw.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
+#include "platform/imaging/LeadBitmap.h"
 #include "platform/imaging/LeadFile.h"
 #include "platform/win/AfxMessageBox.h"
 #include "resources/StringIds.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <cmath>
 #include <memory>
 #include <sys/stat.h>
@@ -317,12 +319,10 @@ void CDIB::Serialize(CArchive& ar, int version)
     ReadImage(ar, n, &m_bmpOriginal);
     DWORD transparency;
     ar >> transparency;
+    struct_LEAD_Bitmap alpha;
     if (transparency > 1) {
         m_nTransparency = kAlphaMask;
-        struct_LEAD_Bitmap alpha;
         ReadImage(ar, transparency, &alpha);
-        if (alpha.Flags.Allocated && alpha.Width == m_bmpOriginal.Width && alpha.Height == m_bmpOriginal.Height)
-            L_SetBitmapAlpha(&m_bmpOriginal, &alpha);
     } else {
         DWORD key = 0;
         if (transparency == 1)
@@ -335,6 +335,12 @@ void CDIB::Serialize(CArchive& ar, int version)
     SerializeEffects(ar, version, m_effects);
     SerializeFrame(ar, version, m_pFrame);
     ApplyEffects();
+    // The stored alpha is the shown picture's, made after the effects (the
+    // writer takes it from the result): it goes on after them again. Put
+    // on the original, it went through them, and a blur wore the edges
+    // down at every save.
+    if (alpha.Flags.Allocated && alpha.Width == m_bmpResult.Width && alpha.Height == m_bmpResult.Height)
+        SetResultAlpha(L_BitmapToImage(&alpha).convertToFormat(QImage::Format_Grayscale8), QImage());
 }
 
 // Read: the whole record first, then the file; a file that cannot be read

@@ -290,6 +290,11 @@ void CArchive::SetStoreSchema(const CRuntimeClass* pClass, UINT nSchema)
     m_storeSchemas[pClass] = nSchema;
 }
 
+void CArchive::SetStoreSchemaOfFamily(const CRuntimeClass* pBase, UINT nSchema)
+{
+    m_familySchemas.emplace_back(pBase, nSchema);
+}
+
 void CArchive::WriteClass(const CRuntimeClass* pClassRef)
 {
     if (m_bLoading)
@@ -302,7 +307,16 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
     }
     CheckMapCount();
     const auto over = m_storeSchemas.find(pClassRef);
-    const UINT schema = over != m_storeSchemas.end() ? over->second : pClassRef->m_wSchema;
+    UINT schema = pClassRef->m_wSchema;
+    if (over != m_storeSchemas.end()) {
+        schema = over->second;
+    } else {
+        for (const auto& [pBase, familySchema] : m_familySchemas)
+            if (pClassRef->IsDerivedFrom(pBase)) {
+                schema = familySchema;
+                break;
+            }
+    }
     const WORD nameLength = WORD(std::strlen(pClassRef->m_lpszClassName));
     *this << kNewClassTag << WORD(schema) << nameLength;
     Write(pClassRef->m_lpszClassName, nameLength);

@@ -111,6 +111,9 @@ public:
     // A per-save override: the schema written for pClass in this archive, so
     // an older format can be saved under its older number.
     void SetStoreSchema(const CRuntimeClass* pClass, UINT nSchema);
+    // The same for every class derived from pBase (pBase too) that has no
+    // override of its own: an older format's records of a whole family.
+    void SetStoreSchemaOfFamily(const CRuntimeClass* pBase, UINT nSchema);
 
     void WriteCount(DWORD dwCount);
     DWORD ReadCount();
@@ -173,6 +176,7 @@ private:
     DWORD m_nMapCount = 1;                                  // storing
     std::unordered_map<const void*, DWORD> m_storeMap;      // storing
     std::unordered_map<const CRuntimeClass*, UINT> m_storeSchemas;
+    std::vector<std::pair<const CRuntimeClass*, UINT>> m_familySchemas;
     std::vector<LoadEntry> m_loadArray;                     // loading
     int m_nDepth = 0;                                       // objects being read
     bool m_bLastReadNew = false;
