@@ -55,6 +55,7 @@ CPictureDialogRunner* g_pictureDialogs = &g_programPictureDialogs;
 int EffectGroupOf(UINT nID)
 {
     switch (nID) {
+    case ID_PICTURE_EFFECTS: // the picture's own item in the menu bar, on the first group
     case ID_EFFECTS_RELIEF: return 0;
     case ID_EFFECTS_TEXTURES: return 1;
     case ID_EFFECTS_ARTISTIC: return 2;
@@ -127,6 +128,8 @@ BEGIN_MESSAGE_MAP(CPictureCommands, CViewCommands)
     ON_UPDATE_COMMAND_UI(ID_PICTURE_REMOVE_EFFECTS, OnUpdateSinglePicture)
     ON_COMMAND(ID_PICTURE_ADJUST_COLORS, OnAdjustColors)
     ON_UPDATE_COMMAND_UI(ID_PICTURE_ADJUST_COLORS, OnUpdateSingleObject)
+    ON_COMMAND_EX(ID_PICTURE_EFFECTS, OnEffects)
+    ON_UPDATE_COMMAND_UI(ID_PICTURE_EFFECTS, OnUpdateSinglePicture)
     ON_COMMAND_EX(ID_EFFECTS_RELIEF, OnEffects)
     ON_UPDATE_COMMAND_UI(ID_EFFECTS_RELIEF, OnUpdateSingleObject)
     ON_COMMAND_EX(ID_EFFECTS_TEXTURES, OnEffects)
