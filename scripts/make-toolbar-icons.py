@@ -181,13 +181,13 @@ b(106, 'Agrandit les objets sélectionnés', 'Zoom sur la sélection', rect(4.5,
 # Picture bar
 b(32917, 'Ajuste les couleurs de l’image', 'Ajuster les couleurs', picture() + path('M14 1v4', stroke=RED, width=1.5))
 b(2327, 'Met l’image en noir et blanc', 'Noir et blanc', rect(1.5, 3.5, 13, 10, fill='#fff') + path('M8 3.5h6.5v10H8z', fill=INK))
-b(33101, 'Colorise l’image', 'Coloriser', rect(1.5, 3.5, 13, 10, fill='#fff') + rect(1.5, 3.5, 4.3, 10, fill=RED, stroke='none') + rect(5.8, 3.5, 4.3, 10, fill=SUN, stroke='none') + rect(10.1, 3.5, 4.4, 10, fill=BLUE, stroke='none'))
-b(33010, 'Rend une couleur de l’image transparente', 'Transparence', rect(1.5, 1.5, 13, 13, fill='#fff') + ''.join(rect(1.5 + 3.25*i, 1.5 + 3.25*j, 3.25, 3.25, fill=GREY, stroke='none') for i in range(4) for j in range(4) if (i + j) % 2 == 0))
+b(33101, 'Colorise l\'image', 'Coloriser', rect(1.5, 3.5, 13, 10, fill='#fff') + rect(1.5, 3.5, 4.3, 10, fill=RED, stroke='none') + rect(5.8, 3.5, 4.3, 10, fill=SUN, stroke='none') + rect(10.1, 3.5, 4.4, 10, fill=BLUE, stroke='none'))
+b(33010, 'Donne une transparence à l\'image', 'Transparence', rect(1.5, 1.5, 13, 13, fill='#fff') + ''.join(rect(1.5 + 3.25*i, 1.5 + 3.25*j, 3.25, 3.25, fill=GREY, stroke='none') for i in range(4) for j in range(4) if (i + j) % 2 == 0))
 b(33284, 'Encadre l’image', 'Cadre', rect(1.5, 1.5, 13, 13, fill=SUN) + rect(4.5, 4.5, 7, 7, fill=PALE))
 b(33114, 'Recadre l’image', 'Recadrer', path('M4.5 1v10.5H15M1 4.5h10.5V15', width=1.6))
 b(33115, 'Annule le recadrage', 'Annuler le recadrage', path('M4.5 1v10.5H15M1 4.5h10.5V15', stroke=GREY, width=1.6) + cross(12, 4))
-b(32793, 'Remplace l’image par un autre fichier', 'Changer l’image', picture(1.5, 1.5, 10, 8) + arrow('M13 8v5H6', 'M8 11l-2 2l2 2'))
-b(32911, 'Diminue la résolution de l’image', 'Résolution', ''.join(rect(1.5 + 4.5*i, 1.5 + 4.5*j, 4, 4, fill=BLUE if (i + j) % 2 else PALE, stroke='none') for i in range(3) for j in range(3)))
+b(32793, 'Importe une image pour remplacer l\'actuelle', 'Changer l\'image', picture(1.5, 1.5, 10, 8) + arrow('M13 8v5H6', 'M8 11l-2 2l2 2'))
+b(32911, 'Diminue la résolution de l\'image', 'Résolution', ''.join(rect(1.5 + 4.5*i, 1.5 + 4.5*j, 4, 4, fill=BLUE if (i + j) % 2 else PALE, stroke='none') for i in range(3) for j in range(3)))
 
 # Insert bar
 b(183, 'Informations sur le papier', 'Informations sur le papier', page() + text('i', y=12, size=9, fill=BLUE))

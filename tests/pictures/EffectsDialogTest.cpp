@@ -232,6 +232,19 @@ TEST(EffectPages, ReliefsTexturesAndOptics)
     }
     QLocale::setDefault(before);
 
+    // The labels say what the figures mean and within which range.
+    const auto labels = [](CDIBPropertyPage* page) {
+        QStringList texts;
+        for (const QLabel* label : page->m_hWnd->findChildren<QLabel*>())
+            texts << label->text();
+        return texts;
+    };
+    for (const char* text : {"Indice de réfraction (1 - 2)", "Distance à l'image (% du Rayon)", "Position du centre"})
+        EXPECT_TRUE(labels(loupe).contains(QString::fromUtf8(text))) << text;
+    ChooseTab(sheet, 1);
+    for (const char* text : {"Nombre de carreaux", "Indice de réfraction (1.0 - 2.0)"})
+        EXPECT_TRUE(labels(sheet.GetCurrentPage()).contains(QString::fromUtf8(text))) << text;
+
     // "Miroir sphérique": the light's angle plus 360.
     ChooseTab(sheet, 2);
     CDIBPropertyPage* mirror = sheet.GetCurrentPage();

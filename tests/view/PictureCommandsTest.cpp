@@ -459,6 +459,75 @@ TEST(ViewPictureCommands, LinkingAskedForAMissingOriginalAndToggledWithoutATask)
     EXPECT_TRUE(s.doc.IsModified());
 }
 
+// Every picture command reaches a handler and an update rule from the view,
+// and shows its text in the status bar; the texts the menus' owners wrote
+// are checked word for word (nullptr: any non-empty prompt).
+TEST(ViewPictureCommands, EachCommandHasItsRouteAndStatusText)
+{
+    struct Row {
+        UINT id;
+        const char* status;
+    };
+    const Row rows[] = {
+        {567, "Mixer les images"},
+        {565, "Masque avec la forme"},
+        {568, nullptr},
+        {667, nullptr},
+        {164, nullptr},
+        {569, nullptr},
+        {33366, nullptr},
+        {33372, nullptr},
+        {51302, nullptr},
+        {33114, nullptr},
+        {33115, nullptr},
+        {33010, "Donne une transparence à l'image"},
+        {2327, nullptr},
+        {33101, "Colorise l'image"},
+        {33081, nullptr},
+        {33082, "Supprime les effets appliqués précédemment"},
+        {33270, nullptr},
+        {33274, nullptr},
+        {33275, nullptr},
+        {33276, nullptr},
+        {33277, nullptr},
+        {33281, nullptr},
+        {33282, nullptr},
+        {33284, nullptr},
+        {33301, "Découpe l'image selon la grille"},
+        {33297, nullptr},
+        {32917, nullptr},
+        {32793, "Importe une image pour remplacer l'actuelle"},
+        {33100, nullptr},
+        {33094, nullptr},
+        {32792, nullptr},
+        {32911, "Diminue la résolution de l'image"},
+        {32885, nullptr},
+        {32805, nullptr},
+    };
+    PictureScene s;
+    for (const Row& row : rows) {
+        EXPECT_TRUE(s.view.OnCmdMsg(row.id, CN_COMMAND_PROBE, 0)) << row.id << " has no handler";
+        // An update rule of its own, or the handler's presence as forwarded commands have.
+        CCmdUI ui(row.id);
+        EXPECT_TRUE(s.view.OnCmdMsg(row.id, CN_UPDATE_COMMAND_UI, reinterpret_cast<LPARAM>(&ui)) ||
+                    row.id == ID_EXPORT_OBJECT_IMAGE)
+            << row.id << " has no update rule";
+        CString text;
+        text.LoadString(row.id);
+        const QString prompt = text.ToQString().section(u'\n', 0, 0);
+        if (row.status)
+            EXPECT_EQ(prompt, QString::fromUtf8(row.status)) << row.id;
+        else
+            EXPECT_FALSE(prompt.isEmpty()) << row.id << " has no status text";
+    }
+    // The ones a lone picture takes are alive with it selected.
+    for (UINT id : {33010u, 2327u, 33082u, 33275u, 33301u, 32917u, 32793u, 32792u, 32911u, 32885u, 33284u, 32805u}) {
+        CCmdUI ui(id);
+        ui.DoUpdate(&s.view);
+        EXPECT_TRUE(ui.m_bEnabled) << id;
+    }
+}
+
 // --- Cutting over the grid ------------------------------------------------------------
 
 TEST(PictureCut, WindowsComputedByHand)

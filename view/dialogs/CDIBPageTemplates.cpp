@@ -130,11 +130,11 @@ bool Page(UINT id, void (*build)(PageBuilder&))
     });
 }
 
-// The refraction index: slider 2015 and its edit 2016.
-void Refraction(PageBuilder& b)
+// The refraction index: slider 2015 and its edit 2016, under a label giving its range.
+void Refraction(PageBuilder& b, const char* label)
 {
     const int row = b.left->rowCount();
-    b.left->addWidget(b.t.Static(IDC_STATIC, Utf8("Indice de réfraction")), row, 0, 1, 3);
+    b.left->addWidget(b.t.Static(IDC_STATIC, Utf8(label)), row, 0, 1, 3);
     b.SliderAt(P::IDC_REFR_SLIDER, b.left, row + 1, 0);
     QLineEdit* edit = b.t.Edit(P::IDC_REFR_EDIT);
     b.t.SetSizeDU(edit, 28, 12);
@@ -216,20 +216,23 @@ const bool registeredPages =
         b.left->addWidget(b.t.Static(IDC_STATIC, "Rayon"), row, 0, 1, 3);
         b.SliderAt(CDIBLoupe::IDC_RADIUS_SLIDER, b.left, row + 1, 0);
         b.NumberEdit(CDIBLoupe::IDC_RADIUS, CDIBLoupe::IDC_RADIUS_SPIN, b.left, row + 1, 1);
-        Refraction(b);
+        Refraction(b, "Indice de réfraction (1 - 2)");
         row = b.left->rowCount();
-        b.left->addWidget(b.t.Static(IDC_STATIC, "Distance"), row, 0, 1, 3);
+        b.left->addWidget(b.t.Static(IDC_STATIC, Utf8("Distance à l'image (% du Rayon)")), row, 0, 1, 3);
         b.SliderAt(CDIBLoupe::IDC_DISTANCE_SLIDER, b.left, row + 1, 0);
         b.NumberEdit(CDIBLoupe::IDC_DISTANCE, CDIBLoupe::IDC_DISTANCE_SPIN, b.left, row + 1, 1);
+        // The centre is the point dragged on the preview.
+        b.right->addWidget(b.t.Static(IDC_STATIC, "Position du centre"));
     }) &&
     Page(IDD_DIB_CARREAUX, [](PageBuilder& b) {
         auto* counts = new QGridLayout;
-        counts->addWidget(b.t.Static(IDC_STATIC, "Horizontal"), 0, 0);
-        b.NumberEdit(CDIBCarreaux::IDC_COUNT_X, CDIBCarreaux::IDC_SPIN_X, counts, 0, 1);
-        counts->addWidget(b.t.Static(IDC_STATIC, "Vertical"), 1, 0);
-        b.NumberEdit(CDIBCarreaux::IDC_COUNT_Y, CDIBCarreaux::IDC_SPIN_Y, counts, 1, 1);
+        counts->addWidget(b.t.Static(IDC_STATIC, "Nombre de carreaux"), 0, 0, 1, 2);
+        counts->addWidget(b.t.Static(IDC_STATIC, "Horizontal"), 1, 0);
+        b.NumberEdit(CDIBCarreaux::IDC_COUNT_X, CDIBCarreaux::IDC_SPIN_X, counts, 1, 1);
+        counts->addWidget(b.t.Static(IDC_STATIC, "Vertical"), 2, 0);
+        b.NumberEdit(CDIBCarreaux::IDC_COUNT_Y, CDIBCarreaux::IDC_SPIN_Y, counts, 2, 1);
         b.left->addLayout(counts, 0, 0, 1, 3);
-        Refraction(b);
+        Refraction(b, "Indice de réfraction (1.0 - 2.0)");
         b.Check(P::IDC_OWN_CHECK, "Recouvrement");
     }) &&
     Page(IDD_DIB_MIRROIR, [](PageBuilder& b) { b.Sliders({"Rayon", "Intensité"}).Picker("Lumière"); }) &&
