@@ -77,7 +77,8 @@ public:
 
     void SetSelectionRect(const RECT* pRect);
     const CRect& GetSelectionRect() const { return m_rcSelection; }
-    // Whitens (makes transparent) the mask outside the selection, then
+    // Whitens the given alpha mask (255 opaque, as SetAlphaMask takes it)
+    // outside the selection: what lies outside stays fully opaque. Then
     // empties the selection; nothing without a selection.
     int ApplySelectionToMask(struct_LEAD_Bitmap* pMask);
     // The horizontal extent of the opaque pixels of a band of the picture;
