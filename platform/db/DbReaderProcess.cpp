@@ -13,8 +13,14 @@
 namespace {
 
 constexpr std::string_view kAnswerMagic("PAVODB\x01", 7);
-// A reader that takes longer than this is taken as hung on a damaged file.
-constexpr int kReaderMilliseconds = 120000;
+
+// An environment variable's number within [low, high], else the default.
+int SettingFromEnvironment(const char* name, int fallback, int low, int high)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value >= low && value <= high ? value : fallback;
+}
 
 void PutU32(std::string& out, std::uint32_t v)
 {
@@ -192,6 +198,10 @@ bool DecodeDbAnswer(std::string_view bytes, DbAnswer& outcome, CString& error, C
     return in.AtEnd();
 }
 
+int DbReaderSeconds() { return SettingFromEnvironment("PAVO_DB_READER_SECONDS", 120, 1, 600); }
+
+int DbReaderMemoryMegabytes() { return SettingFromEnvironment("PAVO_DB_READER_MEMORY_MB", 2048, 64, 65536); }
+
 QString DbReaderProgram()
 {
     const QString set = qEnvironmentVariable("PAVO_DB_READER");
@@ -220,7 +230,8 @@ bool RunDbReader(const QStringList& arguments, const CString& damagedMessage, CS
         error = CString::FromUtf8("Le lecteur de fichiers de données (pavodbread) ne peut pas être lancé.");
         return false;
     }
-    const bool finished = reader.waitForFinished(kReaderMilliseconds);
+    // A reader that takes longer is taken as hung on a damaged file.
+    const bool finished = reader.waitForFinished(DbReaderSeconds() * 1000);
     if (!finished) {
         reader.kill();
         reader.waitForFinished();

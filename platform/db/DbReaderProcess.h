@@ -18,6 +18,14 @@ std::string EncodeDbAnswer(DbAnswer outcome, const CString& error, const CString
 bool DecodeDbAnswer(std::string_view bytes, DbAnswer& outcome, CString& error, CStringArray* names,
                     DbTable* table);
 
+// The reader's limits: the time the program waits for it (its processor
+// time too) and the memory it may map beyond its start. 120 s and 2048 MB;
+// $PAVO_DB_READER_SECONDS (1 to 600) and $PAVO_DB_READER_MEMORY_MB (64 to
+// 65536) set others (the fuzz targets give a damaged file seconds, not
+// minutes).
+int DbReaderSeconds();
+int DbReaderMemoryMegabytes();
+
 // The reader program: $PAVO_DB_READER when set, else pavodbread beside the
 // running program, in its libexec/pavonel folder or in the build tree's app/.
 QString DbReaderProgram();

@@ -12,9 +12,45 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+namespace {
+
+// The address space mapped now, in bytes (0 when unknown).
+rlim_t MappedNow()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return rlim_t(std::strtoull(line.c_str() + 7, nullptr, 10)) * 1024;
+    return 0;
+}
+
+// A damaged file may make a library allocate or loop without end: the
+// reader may map this much more than it holds at start (a sanitizer's
+// reservations are already there) and use this much processor time, then
+// it ends and the program reports the file as damaged.
+void LimitReader()
+{
+    const rlim_t megabytes = rlim_t(DbReaderMemoryMegabytes());
+    const rlim_t mapped = MappedNow();
+    if (mapped > 0) {
+        const rlimit memory{mapped + (megabytes << 20), mapped + (megabytes << 20)};
+        setrlimit(RLIMIT_AS, &memory);
+    }
+    const rlim_t seconds = rlim_t(DbReaderSeconds());
+    const rlimit processor{seconds, seconds + 1};
+    setrlimit(RLIMIT_CPU, &processor);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -26,6 +62,7 @@ int main(int argc, char** argv)
         return 1;
     if (argc < 4)
         return 2;
+    LimitReader();
     // The program's locale: numbers and dates read as text follow it.
     QLocale::setDefault(QLocale(QString::fromUtf8(argv[1])));
     const CString path = CString::FromQString(QString::fromUtf8(argv[3]));

@@ -1,0 +1,78 @@
+// Feeds arbitrary bytes to the Access reader of merge sources (.mdb and
+// .accdb through mdbtools), as a damaged database would be: its header,
+// catalogue, table definitions and data pages are all the input's. Read
+// through the reader program, as the merge source does (mdbtools may
+// allocate or loop without end on a damaged catalogue: the reader's memory
+// and time limits end it): ends with the tables and the first one's rows,
+// or a message; never a crash.
+// Seeds: tests/data/data/merge
+// Weight: 3
+#include "platform/db/DbReaders.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The workbook's file, written again for each input.
+struct ScratchFile {
+    std::string path;
+    ScratchFile()
+    {
+        char name[] = "/tmp/fuzz-merge-XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0)
+            std::abort();
+        close(fd);
+        path = name;
+    }
+    ~ScratchFile() { unlink(path.c_str()); }
+    void Write(const std::uint8_t* data, std::size_t size) const
+    {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0)
+            std::abort();
+    }
+};
+
+} // namespace
+
+// A damaged database gets seconds and a few hundred megabytes, not the
+// program's minutes and gigabytes: libFuzzer counts 20 s as a hang.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("PAVO_DB_READER_SECONDS", "5", 0);
+    setenv("PAVO_DB_READER_MEMORY_MB", "256", 0);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const ScratchFile file;
+    file.Write(data, size);
+    const CString path(file.path);
+    CStringArray tables;
+    CString error;
+    if (!ListAccessTables(path, tables, error)) {
+        if (error.IsEmpty())
+            std::abort();
+        return 0;
+    }
+    if (tables.GetSize() == 0)
+        return 0;
+    DbTable table;
+    if (!ReadAccessTable(path, tables[0], table, error)) {
+        if (error.IsEmpty())
+            std::abort();
+        return 0;
+    }
+    if (table.columns.size() > size_t(DbLimits::kMaxFields))
+        std::abort();
+    for (const auto& row : table.rows)
+        if (row.size() != table.columns.size())
+            std::abort();
+    return 0;
+}
