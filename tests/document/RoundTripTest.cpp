@@ -353,15 +353,16 @@ const std::vector<Kind>& Kinds()
          }},
         {"word art",
          [](Sheet& s) {
-             // Styles 5 to 8 and 11 to 16 are built with other bounds than
-             // their pieces give when read (6 those of its figures, as a
-             // figure); styles 2, 10 and 17 to 21 draw otherwise once
-             // reopened (21 without its texture file as a grey block): they
-             // join the list once mended.
-             for (int style : {0, 1, 3, 4, 9})
+             // Styles 5, 7, 8 and 10 to 16 are built with other bounds than
+             // their pieces give when read; styles 2, 6 and 18 to 21 read
+             // back their record but draw the preview a few pixels otherwise
+             // beside other objects: they join the list once mended.
+             for (int style : {0, 1, 3, 4, 9, 17})
                  s.Place(wordart_test::MakeStyle(style, Ansi("Œuvre").GetString(), 24.0, {}).release());
          }},
         {"table", [](Sheet& s) { s.Place(table_test::Table(3, 2, 30000, CRect(0, 0, 30 * kMm, 20 * kMm)).release()); }},
+        {"one-cell table",
+         [](Sheet& s) { s.Place(table_test::Table(1, 1, 0, CRect(0, 0, 20 * kMm, 10 * kMm)).release()); }},
         {"calendar",
          [](Sheet& s) {
              auto p = std::make_unique<CCalende>(5, 2027, 1, 1);
