@@ -12,7 +12,9 @@ const bool registeredFontSubstitution = CDialogTemplate::Register(IDD_FONT_SUBST
     message->setWordWrap(true);
     column->addWidget(message);
     column->addWidget(t.ComboBox(CDlgFontSubstitution::IDC_FACES, CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP));
-    column->addLayout(t.OkCancelRow());
+    // "OK" alone: Escape leaves the choice empty and the caller takes the
+    // first installed face.
+    column->addLayout(t.OkCancelRow(0, false));
     t.SetLayout(column);
     t.Window()->setMinimumWidth(t.DialogUnits(220, 80).width());
 });

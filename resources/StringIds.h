@@ -273,7 +273,7 @@ constexpr UINT IDS_COLOR        = 61252; // "Couleur"
 
 // Fonts, style libraries and symbols.
 constexpr UINT IDS_DEFAULT_STYLE_NAME  = 64249; // "Défaut"
-constexpr UINT IDS_FONT_SUBSTITUTION_TITLE = 64301; // "Police manquante"
+constexpr UINT IDS_FONT_SUBSTITUTION_TITLE = 64301; // "Police non installée"
 constexpr UINT IDS_FONT_SUBSTITUTION_ASK = 64302; // "La police « %1 » utilisée par ce document n’est pas installée. Chois..."
 constexpr UINT IDS_STYLE_LIBRARY_NOT_SAVED = 64303; // "La bibliothèque de styles « %1 » n’a pas pu être enregistrée. Le st..."
 constexpr UINT IDS_SYMBOLS_TITLE       = 64304; // "Symboles"

@@ -14,7 +14,9 @@
 #include "tests/app/AppDialogUtil.h"
 #include "tests/app/AppFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QDir>
 #include <QListWidget>
 #include <QFileInfo>
@@ -47,13 +49,21 @@ LOGFONT FontNamed(const char* face, BYTE charSet = 0)
     return lf;
 }
 
-// Picks a face in the dialog's list (or none) and closes it with a button.
+// Picks a face in the dialog's list (or none) and closes it with "OK" or,
+// given IDCANCEL, with Escape: the dialog, titled "Police non installée",
+// has no other button.
 void AnswerSubstitution(const char* face, int button)
 {
     pavo_test::WhenModal([face = CString(face), button] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        EXPECT_TRUE(dialog && dialog->windowTitle() == QString::fromUtf8("Police non installée"));
+        EXPECT_EQ(pavo_test::ModalControl(IDCANCEL), nullptr);
         if (auto* combo = qobject_cast<QComboBox*>(pavo_test::ModalControl(CDlgFontSubstitution::IDC_FACES)))
             combo->setCurrentIndex(combo->findText(face.ToQString()));
-        pavo_test::ClickModal(button);
+        if (button == IDCANCEL && dialog)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            pavo_test::ClickModal(button);
     });
 }
 
@@ -186,7 +196,7 @@ TEST_F(Fonts, AtStartUpTheSubstitutionOffersTheKeyboardsSetSortedWithTheFirstSel
                 offered << combo->itemText(i);
             selected = combo->currentIndex();
         }
-        pavo_test::ClickModal(IDCANCEL);
+        pavo_test::ClickModal(IDOK);
     });
     LOGFONT lf = FontNamed("Frutiger Imaginaire", 0);
     m_app.SubstituteMissingFont(lf);
