@@ -285,7 +285,9 @@ const std::vector<Kind>& Kinds()
          }},
         {"polygon",
          [](Sheet& s) {
-             const POINT points[] = {{0, 0}, {25 * kMm, 5 * kMm}, {20 * kMm, 25 * kMm}, {2 * kMm, 20 * kMm}};
+             // A closed line's points end with its first two again.
+             const POINT points[] = {{0, 0},           {25 * kMm, 5 * kMm}, {20 * kMm, 25 * kMm},
+                                     {2 * kMm, 20 * kMm}, {0, 0},           {25 * kMm, 5 * kMm}};
              auto* p = new CPolygon;
              p->Create(points, 4, 1.0, Styled(RGB(90, 90, 250)), TRUE, TRUE, FALSE);
              s.Place(p);
