@@ -480,7 +480,9 @@ BOOL CDIB::ApplyComputedEffect(const SEffet& e)
     const double centreX = Percent(e.m_nParam9), centreY = Percent(e.m_nParam10);
     switch (e.m_nType) {
     case SEffet::kColorize:
-        if (e.m_nParam4 > 0x1000000u)
+        // The threshold (1 to 255) fills the top byte, so from 0x1000000 on the
+        // value is two-tone: a black second colour with threshold 1 is just that.
+        if (e.m_nParam4 >= 0x1000000u)
             TwoToneColorize(e.m_nParam3 & 0xFFFFFF, (e.m_nParam4 & 0xFFFFFF) | 0x2000000, int(e.m_nParam4 >> 24));
         else
             Colorize(e.m_nParam3, int(std::min<DWORD>(e.m_nParam4, 5)));

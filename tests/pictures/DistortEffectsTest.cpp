@@ -191,8 +191,8 @@ TEST(DistortEffects, ColorisationsAndTheirDispatch)
     EXPECT_EQ(out.pixel(4, 0) & 0xFFFFFF, qRgb(10, 20, 30) & 0xFFFFFF);
     EXPECT_EQ(out.pixel(0, 0) & 0xFFFFFF, qRgb(250, 240, 230) & 0xFFFFFF);
 
-    // Kind 11 is two-tone above 0x1000000: light from the low bytes, the
-    // threshold the top byte.
+    // Kind 11 is two-tone once the top byte holds a threshold: light from the
+    // low bytes, the threshold the top byte.
     SEffet e;
     e.m_nType = SEffet::kColorize;
     e.m_nParam3 = RGB(1, 2, 3);
@@ -203,10 +203,15 @@ TEST(DistortEffects, ColorisationsAndTheirDispatch)
     out = Result(dispatched);
     EXPECT_EQ(out.pixel(3, 0) & 0xFFFFFF, qRgb(1, 2, 3) & 0xFFFFFF);   // Y 59 <= 100
     EXPECT_EQ(out.pixel(1, 0) & 0xFFFFFF, qRgb(9, 8, 7) & 0xFFFFFF);   // Y 128
-    e.m_nParam4 = 0x1000000u; // not above: colourise, a mode out of range
+    // A black light colour with threshold 1 stays two-tone: only black is dark.
+    e.m_nParam4 = 0x1000000u;
     CDIB colour;
     Give(colour, samples);
     EXPECT_TRUE(colour.ApplyComputedEffect(e));
+    out = Result(colour);
+    EXPECT_EQ(out.pixel(4, 0) & 0xFFFFFF, qRgb(1, 2, 3) & 0xFFFFFF);
+    EXPECT_EQ(out.pixel(2, 0) & 0xFFFFFF, 0u);
+    EXPECT_EQ(out.pixel(0, 0) & 0xFFFFFF, 0u);
     e.m_nType = 5;
     EXPECT_FALSE(colour.ApplyComputedEffect(e));
     // Parameters far out of range are held to their pages' ranges.
