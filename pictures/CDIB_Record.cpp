@@ -130,20 +130,19 @@ void SerializeFileAndGeometry(CArchive& ar, CDIB& dib)
     dib.m_nGeomState = int(state), dib.m_nTurn = int(turn);
 }
 
-// The count, then the records last first (each after the count again in
-// the 3.x format); read back into their order. Records are read one by one,
-// so memory grows only with records really there.
+// The count, then the records last first (in the 3.x format the list's
+// element count after it, as 3.x files hold it and older versions read it);
+// read back into their order. Records are read one by one, so memory grows
+// only with records really there.
 void SerializeEffects(CArchive& ar, int version, std::vector<SEffet*>& effects)
 {
     if (ar.IsStoring()) {
         const DWORD c = DWORD(effects.size());
-        const bool older = SavesOlderRecord(ar);
         ar << c;
-        for (auto it = effects.rbegin(); it != effects.rend(); ++it) {
-            if (older)
-                ar << c;
+        if (SavesOlderRecord(ar) && c != 0)
+            ar.WriteCount(c);
+        for (auto it = effects.rbegin(); it != effects.rend(); ++it)
             (*it)->Serialize(ar, 0);
-        }
         return;
     }
     DWORD c;

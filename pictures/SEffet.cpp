@@ -113,15 +113,15 @@ void SEffet::GetName(CString& name) const
 
 // Current form: kind and ten parameters (44 bytes), a DWORD telling whether
 // a PNG of the effect's picture follows (DWORD n and n bytes). Before
-// version 9: kind, parameters 3 and 4, 136 unused bytes. The 3.x format
-// keeps the kinds it knew (7 and below) and 136 zero bytes.
+// version 9: kind, parameters 3 and 4, 136 unused bytes. The 3.x save
+// writes that same form, keeping the kinds it knew (7 and below).
 void SEffet::Serialize(CArchive& ar, int version)
 {
     DWORD* params[10] = {&m_nParam1, &m_nParam2, &m_nParam3, &m_nParam4, &m_nParam5,
                          &m_nParam6, &m_nParam7, &m_nParam8, &m_nParam9, &m_nParam10};
     if (ar.IsStoring()) {
         if (CDraw::OldFormatLevel(ar) >= 3) {
-            ar << DWORD(m_nType <= 7 ? m_nType : 0);
+            ar << DWORD(m_nType <= 7 ? m_nType : 0) << m_nParam3 << m_nParam4;
             const BYTE zeros[kOldRecordTail] = {};
             ar.Write(zeros, kOldRecordTail);
             return;

@@ -127,11 +127,14 @@ TEST(SEffet, WritesThe3xFormat)
         SEffet e;
         e.m_nType = kind;
         e.m_nParam1 = 5;
+        e.m_nParam3 = 30;
+        e.m_nParam4 = 40;
         const Bytes bytes = pavo_test::Store([&](CArchive& ar) {
             ar.m_pDocument = &doc;
             e.Serialize(ar, 10);
         });
-        EXPECT_EQ(bytes, Rec().dw(DWORD(written)).append(Bytes(136, 0)).bytes) << kind;
+        // The form versions before 9 read: kind, parameters 3 and 4, 136 bytes.
+        EXPECT_EQ(bytes, Rec().dw(DWORD(written)).dw(30).dw(40).append(Bytes(136, 0)).bytes) << kind;
     }
 }
 

@@ -231,8 +231,9 @@ TEST_F(PictureRecord, OlderVersionsAndTheOlderSave)
     EXPECT_EQ(effects[1].m_nType, 3);
     EXPECT_EQ(effects[1].m_nParam3, 30u);
 
-    // The 3.x save: no link state, no frame, the count before each effect,
-    // a linked picture stored with its pixels.
+    // The 3.x save: no link state, no frame, the list's element count after
+    // the effect count, the older effect form, a linked picture stored with
+    // its pixels.
     CTavixDoc doc;
     doc.m_bOldFormat = TRUE;
     doc.m_nSaveFormat = 3;
@@ -248,9 +249,9 @@ TEST_F(PictureRecord, OlderVersionsAndTheOlderSave)
     expected.dw(DWORD(png.size())).append(png).dw(0);
     expected.dw(0).dw(0).dw(0).dw(0).append(StoredString("/nulle/part.png")).dw(0).dw(0).dw(0);
     expected.raw(1.0).raw(1.0).raw(0.0).raw(0.0).raw(0.0).dw(0).dw(0);
-    expected.dw(2);
+    expected.dw(2).w(2);
     for (DWORD kind : {DWORD(5), DWORD(2)})
-        expected.dw(2).dw(kind).append(Bytes(136, 0));
+        expected.dw(kind).dw(0).dw(0).append(Bytes(136, 0));
     EXPECT_EQ(WriteRecord(dib, &doc), expected.bytes);
 
     // The current form keeps the order and the frame.
@@ -464,6 +465,53 @@ TEST_F(PictureRecord, CombinedPicturesAreJoinedAgainOnOpening)
     ASSERT_NE(pJoined, nullptr);
     EXPECT_EQ(RecordColours(*pJoined), RecordColours(pFirst->m_bmpDisplay));
     EXPECT_EQ(L_GetPixelColor(pJoined, 2, 2) & 0xFFFFFF, RGB(0, 0, 250));
+}
+
+// A picture saved in the 3.x format opens again with its effects, their
+// kinds and the parameters that format keeps.
+TEST_F(PictureRecord, ThreeEffectsComeBackFromThe3xSave)
+{
+    const QString path = dir.file("effets-3x.qvs");
+    const std::vector<std::pair<int, DWORD>> applied = {{2, 5}, {5, 16}, {7, 0}};
+    {
+        CTavixDoc doc;
+        CPage* pPage = doc.InsertPage(-2, nullptr);
+        auto* p = new CForeBmp;
+        struct_LEAD_Bitmap bitmap;
+        L_BitmapFromImage(&bitmap, Pixels());
+        ASSERT_TRUE(p->LoadFromBitmap(0, 0, bitmap));
+        L_FreeBitmap(&bitmap);
+        for (const auto& [kind, p3] : applied) {
+            SEffet e;
+            e.m_nType = kind;
+            e.m_nParam3 = p3;
+            e.m_nParam4 = 7;
+            p->m_dib.AddEffect(e, FALSE);
+        }
+        p->m_dib.ApplyEffects();
+        document_test::Place(*pPage, p);
+        doc.m_bOldFormat = TRUE;
+        doc.m_nSaveFormat = 3;
+        ASSERT_TRUE(doc.OnSaveDocument(document_test::Name(path)));
+    }
+    CMessageBoxScript boxes;
+    CTavixDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(document_test::Name(path)));
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Boxes()[0].text.ToQString().toStdString() : "");
+    ASSERT_EQ(doc.GetPageCount(), 1);
+    POSITION pos = doc.GetPage(0)->GetFirstChildPosition(nullptr);
+    ASSERT_NE(pos, nullptr);
+    CDIB* pDib = GetObjectDIB(doc.GetPage(0)->GetNextChild(&pos));
+    ASSERT_NE(pDib, nullptr);
+    std::vector<SEffet> effects;
+    pDib->GetEffects(effects);
+    ASSERT_EQ(effects.size(), applied.size());
+    for (size_t i = 0; i < applied.size(); ++i) {
+        EXPECT_EQ(effects[i].m_nType, applied[i].first) << i;
+        EXPECT_EQ(effects[i].m_nParam3, applied[i].second) << i;
+        EXPECT_EQ(effects[i].m_nParam4, 7u) << i;
+    }
+    EXPECT_EQ(pDib->m_bmpResult.Width, 6);
 }
 
 // The compatible open (Ctrl+Shift+O) reads effect records that begin with
