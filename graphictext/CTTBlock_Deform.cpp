@@ -96,8 +96,11 @@ void CTTBlock::ApplyDeformation(BOOL bRecord)
     for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos)) {
         ChildRecord& r = Record(pos);
         POINT p = r.current;
-        if (CTTChar* pChar = CTTChar::AsTTChar(r.pChild))
-            pChar->ApplyDeformation(&def, p.x + d.x, p.y + d.y, bRecord);
+        if (CTTChar* pChar = CTTChar::AsTTChar(r.pChild)) {
+            // A damaged file's offsets may lie at the ends of the int range.
+            const POINT at = GtPointSum(p, d);
+            pChar->ApplyDeformation(&def, at.x, at.y, bRecord);
+        }
         else if (CTTBlock* pBlock = ttblockdeform::BlockOf(r.pChild))
             pBlock->FollowDeformation(&def, p.x, p.y, bRecord);
         def.MapPoints(&p, 1, d.x, d.y, TRUE);
