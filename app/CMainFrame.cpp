@@ -174,6 +174,9 @@ void CMainFrame::OnChildActivated()
     CMenu wanted = documents ? CreateDocumentMenu() : CreateMainMenu();
     if (wanted.GetSafeHmenu() != m_menu.GetSafeHmenu())
         SetMenu(wanted);
+    // No page left under the mouse: its last position goes with it.
+    if ((!documents || !MdiArea()->activeSubWindow()) && m_wndStatusBar.m_hWnd)
+        m_wndStatusBar.SetPaneText(1, "");
 }
 
 CTavixView* CMainFrame::GetActiveTavixView() const

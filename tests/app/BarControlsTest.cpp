@@ -302,6 +302,12 @@ TEST_F(BarControls, ClosingAMaximizedDocumentLeavesTheNextMaximized)
         ASSERT_TRUE(active);
         EXPECT_TRUE(active->IsMaximized()) << left << " left";
     }
+    // The last one closed, the status bar keeps no position of a page.
+    m_frame->StatusBar().SetPaneText(1, "(8.94 cm, 13.38 cm)");
+    m_frame->SendMessage(WM_COMMAND, ID_FILE_CLOSE);
+    QApplication::processEvents();
+    ASSERT_TRUE(m_frame->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(m_frame->StatusBar().GetPaneText(1), CString(""));
 }
 
 // Each document's bar shows its own source: a new document or one without a
