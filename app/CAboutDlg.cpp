@@ -31,6 +31,8 @@ const bool registeredAbout = CDialogTemplate::Register(IDD_ABOUT, [](CDialogTemp
 
 } // namespace
 
+CAboutDlg::CAboutDlg(CWnd* pParent) : CDialog(IDD_ABOUT, pParent), m_strLink(WebAddresses::Maker()) {}
+
 BOOL CAboutDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -42,8 +44,14 @@ BOOL CAboutDlg::OnInitDialog()
         SetDlgItemText(IDC_COPYRIGHT, version.GetLegalCopyright());
         SetDlgItemText(IDC_COMPANY, version.GetCompanyName());
     }
-    SetDlgItemText(IDC_LINK, CString(WebAddresses::Maker()));
-    m_link.m_link = WebAddresses::Maker();
-    m_link.SubclassDlgItem(IDC_LINK, this);
+    // Without a real address configured for the build, no link at all
+    // (the update and support commands keep theirs).
+    if (WebAddresses::IsReal(m_strLink)) {
+        SetDlgItemText(IDC_LINK, m_strLink);
+        m_link.m_link = m_strLink;
+        m_link.SubclassDlgItem(IDC_LINK, this);
+    } else if (CWnd* link = GetDlgItem(IDC_LINK)) {
+        link->ShowWindow(SW_HIDE);
+    }
     return TRUE;
 }

@@ -6,4 +6,8 @@ namespace WebAddresses {
 const char* Maker();
 const char* Update();
 const char* Support();
+// Whether an address is a real one to show: not empty and not on a domain
+// kept for examples (example.org, .com, .net; .example, .invalid, .test,
+// .localhost), the build's placeholder when no address was configured.
+bool IsReal(const char* address);
 } // namespace WebAddresses

@@ -293,16 +293,29 @@ TEST_F(StaticLinkTest, AnIconStaticKeepsItsColoursAndStillOpens)
     EXPECT_EQ(TextColour(kIconLink), before);
 }
 
-TEST(AboutBoxLink, OpensTheMakersAddress)
+TEST(AboutBoxLink, OpensTheMakersRealAddressAndShowsNoPlaceholder)
 {
     LinkCatcher browser;
     CAboutDlg about;
+    about.m_strLink = "https://www.pavonel.fr/";
     pavo_test::WhenModal([] {
         pavo_test::ClickModalWindow(CAboutDlg::IDC_LINK);
         pavo_test::ClickModal(IDOK);
     });
     EXPECT_EQ(about.DoModal(), IDOK);
-    EXPECT_EQ(browser.opened, QStringList({WebAddress(WebAddresses::Maker()).toString()}));
+    EXPECT_EQ(browser.opened, QStringList({QStringLiteral("https://www.pavonel.fr/")}));
+
+    // The build's placeholder: no link to see or click.
+    CAboutDlg placeholder;
+    placeholder.m_strLink = "https://www.example.org/pavonel/";
+    bool shown = true;
+    pavo_test::WhenModal([&shown] {
+        shown = pavo_test::ModalControl(CAboutDlg::IDC_LINK)->isVisible();
+        pavo_test::ClickModal(IDOK);
+    });
+    EXPECT_EQ(placeholder.DoModal(), IDOK);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(browser.opened.size(), 1);
 }
 
 } // namespace
