@@ -294,8 +294,14 @@ void CDialogWidget::closeEvent(QCloseEvent* event)
         QDialog::closeEvent(event);
         return;
     }
+    // The dialog closes its own way (Cancel); once that hid or destroyed it,
+    // the close counts as done: the application's quit, which asks every
+    // window to close, is not refused by a modeless dialog it just hid.
     event->ignore();
+    const QPointer<QWidget> self(this);
     wnd->SendMessage(WM_CLOSE);
+    if (!self || !self->isVisible())
+        event->accept();
 }
 
 void CDialogWidget::keyPressEvent(QKeyEvent* event)

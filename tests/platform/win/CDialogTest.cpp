@@ -7,6 +7,7 @@
 #include "platform/win/CWinApp.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -286,4 +287,18 @@ TEST(DialogTemplate, TextsInUtf8OrTheCodePage)
     for (QLabel* label : labels)
         EXPECT_EQ(label->text(), QString::fromUtf8("Première clé"));
     EXPECT_EQ(window.findChild<QCheckBox*>()->text(), QString::fromUtf8("&Souligné"));
+}
+
+// Closing a modeless dialog's window (as the application's quit does with
+// every window) cancels it, and the close counts as done once it is hidden:
+// the quit is not refused.
+TEST_F(DialogTest, AModelessDialogClosedByTheWindowSystemAcceptsTheClose)
+{
+    TestDialog dlg;
+    ASSERT_TRUE(dlg.Create(kTemplate));
+    dlg.m_hWnd->show();
+    QCloseEvent close;
+    QApplication::sendEvent(dlg.m_hWnd, &close);
+    EXPECT_FALSE(dlg.m_hWnd && dlg.m_hWnd->isVisible());
+    EXPECT_TRUE(close.isAccepted());
 }
