@@ -2,7 +2,7 @@
 # A new user opens "Fichier" > "&Préférences...", types 2 into "&Nombre de
 # pages par document :" on "Général", chooses "Millimètres (mm)" on
 # "Unités" and confirms: the rulers and the status bar read in millimetres at
-# once. Each of the seven tabs is shown on the way. After quitting and
+# once, the left ruler as wide as its new labels need. Each of the seven tabs is shown on the way. After quitting and
 # starting again, "Créer un nouveau document" makes two pages and the rulers
 # still read in millimetres.
 #
@@ -21,6 +21,11 @@ doc=$work/two-pages.qvs
 # name at the rulers' corner and in the status bar's position pane.
 ruler_differs() { compare -metric AE -crop 1160x22+100+138 "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
 unit_differs() { compare -metric AE -crop 28x14+66+148 "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
+# The left ruler's right edge (its ticks end there), along its height.
+ruler_edge() {
+  convert "$work/$1.png" -crop 150x560+60+180 -colorspace Gray -threshold 50% txt:- |
+    awk -F'[,:]' '/#000000|black/ { if ($1 + 0 > m) m = $1 + 0 } END { print m + 0 }'
+}
 status_differs() { compare -metric AE -crop 160x20+980+780 "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
 
 start_new_document
@@ -63,6 +68,9 @@ start_new_document
 xdotool mousemove 700 400 && sleep 0.5
 shot 12-restarted
 [ "$(unit_differs 11-millimetres 12-restarted)" = 0 ] || fail "the rulers are no longer in millimetres"
+# The left ruler took the millimetres' labels' width at once, not at the restart.
+[ "$(ruler_edge 11-millimetres)" = "$(ruler_edge 12-restarted)" ] ||
+  fail "the left ruler ends at $(ruler_edge 11-millimetres) after the change but $(ruler_edge 12-restarted) after a restart"
 save_as "$doc"
 pages=$("$qvsdump" "$doc" 2>/dev/null | grep -c '^page ')
 [ "$pages" = 2 ] || fail "the new document has $pages pages"
