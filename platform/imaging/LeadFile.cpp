@@ -317,6 +317,15 @@ int qtWrite(const struct_LEAD_Bitmap* b, const QByteArray& format, int qualityFa
     QImage image = imageForWriting(b);
     if (format == "png" && b->Flags.Transparency)
         image = withColourKey(b, std::move(image));
+    // Qt writes a 1-bit TIFF as black and white whatever its two colours:
+    // any other pair goes out as a palette picture, which keeps them.
+    if (format == "tiff" && image.format() == QImage::Format_Mono) {
+        const QList<QRgb> table = image.colorTable();
+        const bool blackAndWhite = table.size() == 2 && ((table[0] & 0xFFFFFF) == 0 || (table[0] & 0xFFFFFF) == 0xFFFFFF) &&
+                                   (table[1] & 0xFFFFFF) == (~table[0] & 0xFFFFFF);
+        if (!blackAndWhite)
+            image = image.convertToFormat(QImage::Format_Indexed8);
+    }
     return writer.write(image) ? SUCCESS : ERROR_FILE_WRITE;
 }
 
