@@ -34,7 +34,7 @@ void CComplexDraw::WalkFromTail(int x, int y, Fn fn)
     POSITION pos = m_records.GetTailPosition();
     while (pos) {
         ChildRecord& r = m_records.GetPrev(pos);
-        if (r.pChild && !fn(r.pChild, CPoint(x + r.current.x, y + r.current.y)))
+        if (r.pChild && !fn(r.pChild, ClampedSum(CPoint(x, y), r.current)))
             return;
     }
 }

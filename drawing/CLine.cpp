@@ -68,7 +68,7 @@ void CLine::Create(const POINT* points, int n, double zoom, CSettings style, BOO
     const int m = StoredCount();
     m_points.assign(size_t(m), CPoint());
     for (int i = 1; i < m; ++i) {
-        const CPoint d(points[i].x - points[0].x, points[i].y - points[0].y);
+        const CPoint d = ClampedDiff(points[i], points[0]);
         m_points[i] = bInDevice ? DeviceToDocPoint(m_points[i], d.x, d.y, zoom) : d;
     }
     m_untransformed.clear();

@@ -67,7 +67,8 @@ void CSurface::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
         pDC->SetROP2(oldRop);
         return;
     }
-    const Outline o = DeviceOutline(x - xOrigin, y - yOrigin, zoom);
+    const CPoint shift = ClampedDiff(CPoint(x, y), CPoint(xOrigin, yOrigin));
+    const Outline o = DeviceOutline(shift.x, shift.y, zoom);
     bool painted = true;
     if (mode == 2) {
         PaintInColor(pDC, o, color);
@@ -95,6 +96,10 @@ void CSurface::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
 
 CSurface::Outline CSurface::DeviceOutline(int dx, int dy, double zoom) const
 {
+    // In double: a damaged shape's points may lie anywhere in the int range.
+    const auto device = [&](const CPoint& p) {
+        return CPoint(DocToDevice(double(p.x) + dx, zoom), DocToDevice(double(p.y) + dy, zoom));
+    };
     Outline o;
     int total = int(m_points.size());
     int polygons = std::min(m_nPolygons, int(m_counts.size()));
@@ -102,18 +107,12 @@ CSurface::Outline CSurface::DeviceOutline(int dx, int dy, double zoom) const
         o.framed = true;
         total -= 5;
         --polygons;
-        for (int i = 0; i < 5; ++i) {
-            CPoint p;
-            o.frame[i] = DocToDevicePoint(p, m_points[size_t(total + i)].x + dx,
-                                          m_points[size_t(total + i)].y + dy, zoom);
-        }
+        for (int i = 0; i < 5; ++i)
+            o.frame[i] = device(m_points[size_t(total + i)]);
     }
     o.points.resize(size_t(total));
-    for (int i = 0; i < total; ++i) {
-        CPoint p;
-        o.points[size_t(i)] =
-            DocToDevicePoint(p, m_points[size_t(i)].x + dx, m_points[size_t(i)].y + dy, zoom);
-    }
+    for (int i = 0; i < total; ++i)
+        o.points[size_t(i)] = device(m_points[size_t(i)]);
     // Counts are cut to the points there are, so no polygon reads past them.
     int start = 0;
     for (int k = 0; k < polygons && start < total; ++k) {
