@@ -364,6 +364,7 @@ int saveBytes(const struct_LEAD_Bitmap* bitmap, int format, int bitsPerPixel, in
     case FILE_DCX: return magickWrite(&work, "DCX", out);
     case FILE_RAS: return magickWrite(&work, "SUN", out);
     case FILE_PCT: return magickWrite(&work, "PICT", out);
+    case FILE_PCD: return magickWrite(&work, "PCD", out); // Photo CD's fixed 768 x 512 base
     default: return ERROR_FEATURE_NOT_SUPPORTED;
     }
 }

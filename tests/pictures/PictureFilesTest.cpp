@@ -109,9 +109,27 @@ TEST(PictureFiles, ExportFormatsAndSaving)
             for (int x = 0; x < 7; ++x)
                 EXPECT_EQ(back.pixel(x, y) & 0xFFFFFF, expected.pixel(x, y) & 0xFFFFFF) << ext << x << y;
     }
+    // Photo CD holds its own fixed 3:2 sizes and YCC colours: the library
+    // centres a smaller picture on a grey field; its colour comes back close.
+    struct_LEAD_Bitmap plain;
+    ASSERT_EQ(L_CreateBitmap(&plain, 192, 128, 24), SUCCESS);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 192; ++x)
+            L_PutPixelColor(&plain, y, x, RGB(200, 40, 40));
+    const QString pcd = dir.file(QStringLiteral("out.pcd"));
+    ASSERT_EQ(CDIB::SaveImageFile(CString::FromQString(pcd), &plain, 2), 1);
+    L_FreeBitmap(&plain);
+    const QImage photoCd = ReadWithGm(pcd).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(photoCd.isNull());
+    EXPECT_EQ(photoCd.width() * 2, photoCd.height() * 3);
+    const QRgb inside = photoCd.pixel(photoCd.width() / 2, photoCd.height() / 2);
+    EXPECT_LE(std::abs(qRed(inside) - 200) + std::abs(qGreen(inside) - 40) + std::abs(qBlue(inside) - 40), 40)
+        << std::hex << inside;
+    const QRgb field = photoCd.pixel(2, 2);
+    EXPECT_EQ(qRed(field), qBlue(field)) << std::hex << field;
     // No writer here: the save fails without a message.
     CMessageBoxScript boxes;
-    for (const char* ext : {"cmp", "fpx", "pcd", "wpg", "psd"})
+    for (const char* ext : {"cmp", "fpx", "wpg", "psd"})
         EXPECT_EQ(CDIB::SaveImageFile(CString::FromQString(dir.file(QStringLiteral("x.") + QLatin1String(ext))), &picture, 0), 0)
             << ext;
     EXPECT_EQ(boxes.Count(), 0);
