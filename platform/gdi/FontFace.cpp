@@ -1,5 +1,6 @@
 #include "platform/gdi/FontFace.h"
 
+#include <algorithm>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -178,8 +179,10 @@ RealizedFont::RealizedFont(const LOGFONT& lf, std::shared_ptr<FontFace> face) : 
     else
         m_em = std::max(1L, std::lround(double(lf.lfHeight ? lf.lfHeight : 16) * f.UnitsPerEm() / cell));
     const double s = m_em / f.UnitsPerEm();
+    // A stretch beyond a hundred times makes glyph pictures the font
+    // engine cannot allocate; no real text asks for one.
     if (lf.lfWidth > 0)
-        m_xScale = lf.lfWidth / std::max(1e-9, f.AverageWidth() * s);
+        m_xScale = std::clamp(lf.lfWidth / std::max(1e-9, f.AverageWidth() * s), 0.01, 100.0);
     m_tm.tmAscent = Round(f.WinAscent() * s);
     m_tm.tmDescent = Round(f.WinDescent() * s);
     m_tm.tmHeight = m_tm.tmAscent + m_tm.tmDescent;
