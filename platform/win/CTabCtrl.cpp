@@ -50,6 +50,20 @@ int CTabCtrl::SetCurSel(int nItem)
     return old;
 }
 
+CSize CTabCtrl::SetItemSize(CSize size)
+{
+    QWidget* w = m_hWnd;
+    if (!w)
+        return CSize(0, 0);
+    const QSize before = w->property("pavoTabItemSize").toSize();
+    w->setProperty("pavoTabItemSize", QSize(size.cx, size.cy));
+    w->setStyleSheet(QString("QTabBar::tab { min-width: %1px; max-width: %1px; min-height: %2px; max-height: %2px; "
+                             "padding: 0px; }")
+                         .arg(size.cx)
+                         .arg(size.cy));
+    return CSize(before.width(), before.height());
+}
+
 int CTabCtrl::GetItemCount() const
 {
     if (CTabRowsWidget* rows = Rows(m_hWnd))

@@ -13,6 +13,9 @@ public:
     int SetCurSel(int nItem);
     int GetItemCount() const;
     BOOL DeleteAllItems();
+    // Every tab the size given in pixels, whatever its text; answers the
+    // size before (0 x 0 while the tabs took their texts' sizes).
+    CSize SetItemSize(CSize size);
 };
 
 // The window class name of tab controls.

@@ -126,10 +126,13 @@ TEST(OperationsDialog, TabsLabelsAndResults)
         dialog.m_nCount = 1, dialog.m_nDirection = 0, dialog.m_nSecond = 0, dialog.m_nFirst = -1;
         int tabs = 0;
         QString firstTab, label1, label2;
+        QList<QSize> tabSizes;
         WhenModal([&] {
             auto* bar = qobject_cast<QTabBar*>(ModalControl(CDlgCalcul::IDC_TAB));
             tabs = bar ? bar->count() : -1;
             firstTab = bar ? bar->tabText(0) : QString();
+            for (int i = 0; bar && i < bar->count(); ++i)
+                tabSizes << bar->tabRect(i).size();
             label1 = ModalText(CDlgCalcul::IDC_LABEL_FIRST);
             label2 = ModalText(CDlgCalcul::IDC_LABEL_SECOND);
             ClickModal(IDOK);
@@ -138,6 +141,7 @@ TEST(OperationsDialog, TabsLabelsAndResults)
         ASSERT_EQ(dialog.DoModal(), IDOK) << (boxes.Count() ? boxes.Boxes()[0].text.ToUtf8() : "");
         EXPECT_EQ(tabs, 3);
         EXPECT_EQ(firstTab.toStdString(), "x^n");
+        EXPECT_EQ(tabSizes, QList<QSize>(3, QSize(32, 16))) << "every tab 32 x 16";
         EXPECT_EQ(label1.toStdString(), "Ligne");
         EXPECT_EQ(label2.toStdString(), "n");
         EXPECT_EQ(dialog.m_nOperation, 4);

@@ -84,6 +84,7 @@ BOOL CDlgCalcul::OnInitDialog()
     }
     for (const char* name : kUnaryTabs)
         m_tab.InsertItem(tab++, name);
+    m_tab.SetItemSize(CSize(32, 16));
     SetDlgItemText(IDC_FACTOR, FormatUiNumber("%.2f", m_fFactor));
     m_tab.SetCurSel(0);
     m_nOperation = HasBinaryTabs() ? 0 : 4;
