@@ -241,8 +241,9 @@ public:
     // Scans a picture from the chosen source (our dialog: mode and
     // resolution, then progress with Cancel) as the new original, the
     // effects re-applied. The picture is cleared first: a cancelled or
-    // failed scan leaves it empty and answers FALSE.
-    BOOL AcquireFromTwain(HWND hWnd);
+    // failed scan leaves it empty and answers FALSE; pCancelled tells
+    // which (TRUE when the user cancelled).
+    BOOL AcquireFromTwain(HWND hWnd, BOOL* pCancelled = nullptr);
 
     struct_LEAD_Bitmap m_bmpOriginal;
     struct_LEAD_Bitmap m_bmpResult;

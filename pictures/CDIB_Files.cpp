@@ -259,8 +259,10 @@ QByteArray BitmapToDib(HBITMAP hBitmap, HPALETTE hPalette)
 
 void CDIB::SelectTwainSource(HWND hWnd) { L_SelectScanSource(hWnd); }
 
-BOOL CDIB::AcquireFromTwain(HWND hWnd)
+BOOL CDIB::AcquireFromTwain(HWND hWnd, BOOL* pCancelled)
 {
+    if (pCancelled)
+        *pCancelled = FALSE;
     // A scan replaces the picture; the effect list and the colour
     // adjustments stay and apply to it.
     Clear();
@@ -271,7 +273,10 @@ BOOL CDIB::AcquireFromTwain(HWND hWnd)
     m_bLinked = 0;
     m_timeFile = 0;
     struct_LEAD_Bitmap scanned;
-    if (L_AcquireScan(hWnd, &scanned) != SUCCESS || !scanned.Flags.Allocated) {
+    const int result = L_AcquireScan(hWnd, &scanned);
+    if (result != SUCCESS || !scanned.Flags.Allocated) {
+        if (pCancelled)
+            *pCancelled = result == ERROR_SCAN_CANCELLED;
         L_FreeBitmap(&scanned);
         return FALSE;
     }

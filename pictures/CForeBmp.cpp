@@ -260,9 +260,9 @@ BOOL CForeBmp::LoadFromPackedDIB(int width, int height, const QByteArray& packed
     return TRUE;
 }
 
-BOOL CForeBmp::AcquireFromScanner(double, HWND hWnd)
+BOOL CForeBmp::AcquireFromScanner(double, HWND hWnd, BOOL* pCancelled)
 {
-    if (!m_dib.AcquireFromTwain(hWnd))
+    if (!m_dib.AcquireFromTwain(hWnd, pCancelled))
         return FALSE;
     m_dib.m_pOwner = this;
     m_dCacheZoom = 0.0;

@@ -40,8 +40,8 @@ public:
     BOOL LoadFromPackedDIB(int width, int height, const QByteArray& packedDib);
     // Scans the picture (our scan dialog over hWnd) and sizes the object at
     // 150 dots per inch; FALSE when the scan failed or was cancelled. The
-    // zoom is not used.
-    BOOL AcquireFromScanner(double zoom, HWND hWnd);
+    // zoom is not used. pCancelled: as CDIB::AcquireFromTwain.
+    BOOL AcquireFromScanner(double zoom, HWND hWnd, BOOL* pCancelled = nullptr);
     // The object drawn at the resolution over RGB(1, 2, 3), which becomes
     // its transparent colour, in the object's rectangle. FALSE when the
     // object cannot be drawn at that size.

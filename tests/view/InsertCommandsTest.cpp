@@ -13,6 +13,7 @@
 #include "platform/imaging/LeadBitmap.h"
 #include "platform/win/ZqMenu.h"
 #include "pictures/CForeBmp.h"
+#include "platform/imaging/LeadScan.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinCaret.h"
 #include "platform/win/WinInput.h"
@@ -45,6 +46,9 @@
 #include <map>
 #include <set>
 
+#include <QTimer>
+#include <QDialog>
+#include <QApplication>
 #include <sqlite3.h>
 
 using view_test::Command;
@@ -625,4 +629,35 @@ TEST(InsertCommands, TheVodeviseManagerStartsTheCompanionOrSaysItCannot)
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Boxes()[0].text.Find("Impossible de lancer le programme") == 0) << boxes.Boxes()[0].text.GetString();
     EXPECT_GE(boxes.Boxes()[0].text.Find("pavobase"), 0);
+}
+
+// The scanner: the user's Cancel in the scan dialog places nothing and
+// reports nothing; a scan that fails says so (message 301).
+TEST(ScanCommand, CancelIsQuietAndAFailureSaysSo)
+{
+    MouseScene s;
+    const auto answer = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                ok ? dialog->accept() : dialog->reject();
+        });
+    };
+    L_SetSelectedScanSource("test:0");
+    {
+        CMessageBoxScript boxes;
+        answer(false);
+        Command(s, ID_TWAIN_ACQUIRE);
+        EXPECT_EQ(boxes.Count(), 0);
+        EXPECT_EQ(s.view.m_pPlacingObject, nullptr);
+    }
+    L_SetSelectedScanSource("test:absent");
+    {
+        CMessageBoxScript boxes({IDOK});
+        answer(true);
+        Command(s, ID_TWAIN_ACQUIRE);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Boxes()[0].text.ToQString(), QString::fromUtf8("Import : Problème lors de l'acquisition TWAIN."));
+        EXPECT_EQ(s.view.m_pPlacingObject, nullptr);
+    }
+    L_SetSelectedScanSource({});
 }

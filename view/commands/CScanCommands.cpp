@@ -37,9 +37,11 @@ void CScanCommands::OnTwainSelectSource() { CDIB::SelectTwainSource(m_view.m_hWn
 void CScanCommands::OnTwainAcquire()
 {
     auto* pPicture = new CForeBmp;
-    if (!pPicture->AcquireFromScanner(m_view.GetZoom(), m_view.m_hWnd)) {
+    BOOL cancelled = FALSE;
+    if (!pPicture->AcquireFromScanner(m_view.GetZoom(), m_view.m_hWnd, &cancelled)) {
         delete pPicture;
-        AfxMessageBox(IDS_IMPORT_TWAIN, MB_OK | MB_ICONEXCLAMATION);
+        if (!cancelled) // the user's own Cancel is no failure
+            AfxMessageBox(IDS_IMPORT_TWAIN, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     pPicture->m_dib.m_strFileName = "CAScanner";
