@@ -28,7 +28,9 @@
 #include "tests/text/FrameChain.h"
 #include "tests/view/DrawingPaths.h"
 #include "tests/view/ViewCommands.h"
+#include "text/CNewBlock.h"
 #include "text/CParchemin.h"
+#include "text/labels/CBulletIndent.h"
 #include "text/CPhylactere.h"
 #include "undo/CTexteSurFormeTasks.h"
 #include "view/commands/CConstructionCommands.h"
@@ -325,6 +327,18 @@ std::vector<ObjectKind> Kinds()
              AddTextShape(s, new CTextRect, x, y, 80 * mm, 30 * mm, "Nom\tVille\rLéa\tLyon");
          },
          {"Nom", "Ville", "Lyon"}},
+        {"text frame with bullets",
+         [](view_test::ViewScene& s, int x, int y) {
+             CTextRect* frame = AddTextShape(s, new CTextRect, x, y, 80 * mm, 30 * mm, "Pommes\rPoires");
+             CNewBlock& story = *frame->GetBlock();
+             CCharNewText glyph;
+             glyph.m_ch = 'o';
+             for (int p = 0; p < story.GetParagraphCount(); ++p)
+                 story.m_paragraphs[p]->m_parAttr.SetIndent(
+                     CBulletIndent(story.m_paragraphs[p]->m_runs[0], glyph, 6 * mm, 12));
+             story.ReflowAll();
+         },
+         {"Pommes", "Poires"}},
         {"table", [](view_test::ViewScene& s, int x, int y) { AddTable(s, x, y); }, {"Ville", "69001"}},
         {"calendar", [](view_test::ViewScene& s, int x, int y) { AddCalendar(s, x, y); }, {"15", "2026"}},
         {"EAN-13 barcode",
