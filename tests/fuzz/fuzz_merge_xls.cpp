@@ -5,6 +5,7 @@
 // Seeds: tests/data/fuzz/merge-xls
 // Weight: 3
 #include "platform/db/DbReaders.h"
+#include "tests/fuzz/FuzzScratchFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,34 +13,9 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-// The workbook's file, written again for each input.
-struct ScratchFile {
-    std::string path;
-    ScratchFile()
-    {
-        char name[] = "/tmp/fuzz-merge-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        path = name;
-    }
-    ~ScratchFile() { unlink(path.c_str()); }
-    void Write(const std::uint8_t* data, std::size_t size) const
-    {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0)
-            std::abort();
-    }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const ScratchFile file;
+    static const FuzzScratchFile file;
     file.Write(data, size);
     const CString path(file.path);
     CStringArray sheets;
