@@ -414,8 +414,12 @@ void InvalidateCaretArea(CTavixView& view)
 BOOL CTavixView::PreTranslateMessage(MSG* pMsg)
 {
     // Ctrl+Tab between text frames: only a first press (an auto-repeated Tab
-    // carries other key data) while text is edited.
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && pMsg->lParam == 0x000F0001 &&
+    // carries other key data) while text is edited. The Tab key's scan code
+    // (0x0F), or none: an input method or a synthetic key has no scan code.
+    const LPARAM keyData = pMsg->lParam & ~LPARAM(0x00FF0000);
+    const int scanCode = int((pMsg->lParam >> 16) & 0xFF);
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && keyData == 0x00000001 &&
+        (scanCode == 0x0F || scanCode == 0) &&
         GetMouseState() == kMouseEditingText && GetKeyState(VK_CONTROL) < 0) {
         CDraw* single = GetSingleSelection();
         if (single && single->IsTextRect()) {

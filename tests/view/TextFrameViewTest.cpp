@@ -134,11 +134,16 @@ TEST(TextFrameView, CtrlTabMovesEditingToTheNeighbouringFrame)
     QTest::keyPress(s.Window(), Qt::Key_Control, Qt::ControlModifier);
     MSG repeated = CtrlTab(0x400F0001);
     EXPECT_FALSE(s.view.PreTranslateMessage(&repeated)) << "an auto-repeated Tab is left to the text";
+    MSG withAlt = CtrlTab(0x200F0001);
+    EXPECT_FALSE(s.view.PreTranslateMessage(&withAlt)) << "Alt+Ctrl+Tab is not a frame switch";
     EXPECT_EQ(edited(), order[1]);
 
-    MSG tab = CtrlTab();
-    EXPECT_TRUE(s.view.PreTranslateMessage(&tab));
+    // A key from an input method or a synthetic event has no scan code.
+    MSG bare = CtrlTab(0x00000001);
+    EXPECT_TRUE(s.view.PreTranslateMessage(&bare));
     EXPECT_EQ(edited(), order[0]) << "Ctrl+Tab walks the children back";
+
+    MSG tab = CtrlTab();
     EXPECT_EQ(static_cast<CTextRect*>(order[0])->GetEditState(), 1);
     EXPECT_EQ(static_cast<CTextRect*>(order[1])->GetEditState(), 0);
     EXPECT_TRUE(s.view.PreTranslateMessage(&tab)) << "no further frame: swallowed";
