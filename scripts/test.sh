@@ -58,15 +58,15 @@ if [ "$sanitizers" = 1 ]; then
     --label-exclude gui --output-on-failure --parallel "$cores"
 fi
 
-# The window-system tests each take one "gui" slot; they mostly wait for the
-# program, so they run beside the others, one lane per core.
-lanes_file="$dir/gui-lanes.json"
-{
-  printf '{"version": {"major": 1, "minor": 0}, "local": [{"gui": ['
-  for (( i = 0; i < lanes; i++ )); do
-    printf '%s{"id": "%d", "slots": 1}' "$([ "$i" = 0 ] || echo ,)" "$i"
-  done
-  printf ']}]}\n'
-} >"$lanes_file"
-phase tests record_ctest "" --test-dir "$dir" --output-on-failure \
-  --parallel "$(( cores + lanes ))" --resource-spec-file "$PWD/$lanes_file"
+# The window-system tests mostly wait for the program, so a second ctest runs
+# them beside the others, one lane per core; both must pass.
+side_by_side() {
+  local status=0 others
+  record_ctest "" --test-dir "$dir" --output-on-failure --label-exclude gui --parallel "$cores" &
+  others=$!
+  runs=$(( runs + 1 )) # the record the background run writes
+  record_ctest "" --test-dir "$dir" --output-on-failure --label-regex '^gui$' --parallel "$lanes" || status=1
+  wait "$others" || status=1
+  return $status
+}
+phase tests side_by_side

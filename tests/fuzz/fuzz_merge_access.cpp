@@ -7,7 +7,7 @@
 // or a message; never a crash.
 // Seeds: tests/data/data/merge
 // Weight: 3
-#include "platform/db/DbReaders.h"
+#include "tests/fuzz/FuzzMergeTable.h"
 #include "tests/fuzz/FuzzScratchFile.h"
 
 #include <cstdint>
@@ -45,10 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    if (table.columns.size() > size_t(DbLimits::kMaxFields))
-        std::abort();
-    for (const auto& row : table.rows)
-        if (row.size() != table.columns.size())
-            std::abort();
+    AbortUnlessWholeTable(table);
     return 0;
 }

@@ -4,7 +4,7 @@
 // row wider or narrower than the columns.
 // Seeds: tests/data/fuzz/merge-text
 // Weight: 3
-#include "platform/db/DbReaders.h"
+#include "tests/fuzz/FuzzMergeTable.h"
 #include "platform/db/DbStaging.h"
 
 #include <cstdint>
@@ -24,11 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    if (table.columns.size() > size_t(DbLimits::kMaxFields))
-        std::abort();
-    for (const auto& row : table.rows)
-        if (row.size() != table.columns.size())
-            std::abort();
+    AbortUnlessWholeTable(table);
     if (table.columns.empty())
         return 0;
     CDbStaging db;

@@ -4,7 +4,7 @@
 // must end with the sheets and the table, or a message: never a crash.
 // Seeds: tests/data/fuzz/merge-xls
 // Weight: 3
-#include "platform/db/DbReaders.h"
+#include "tests/fuzz/FuzzMergeTable.h"
 #include "tests/fuzz/FuzzScratchFile.h"
 
 #include <cstdint>
@@ -33,11 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             continue;
         }
-        if (table.columns.size() > size_t(DbLimits::kMaxFields))
-            std::abort();
-        for (const auto& row : table.rows)
-            if (row.size() != table.columns.size())
-                std::abort();
+        AbortUnlessWholeTable(table);
     }
     return 0;
 }

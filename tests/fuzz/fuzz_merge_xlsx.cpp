@@ -4,7 +4,7 @@
 // than the columns.
 // Seeds: tests/data/fuzz/merge-xlsx
 // Weight: 3
-#include "platform/db/DbReaders.h"
+#include "tests/fuzz/FuzzMergeTable.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,10 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    if (table.columns.size() > size_t(DbLimits::kMaxFields))
-        std::abort();
-    for (const auto& row : table.rows)
-        if (row.size() != table.columns.size())
-            std::abort();
+    AbortUnlessWholeTable(table);
     return 0;
 }
