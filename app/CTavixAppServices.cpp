@@ -12,6 +12,7 @@
 #include "app/CMainFrame.h"
 #include "view/dialogs/CMsgWithDontsee.h"
 #include "app/CTavixApp.h"
+#include "app/DdeChannel.h"
 #include "view/CWndPageTabs.h"
 #include "view/dialogs/newdoc/CDlgNew.h"
 #include "view/ContentLocator.h"
@@ -483,6 +484,8 @@ std::vector<std::vector<CTextStyle*>*>& CTavixViewServices::TableStyles() { retu
 CStringArray& CTavixViewServices::ChosenPictureFiles() { return m_app.m_chosenPictureFiles; }
 CString& CTavixViewServices::DocFolder() { return m_app.m_strDocFolder; }
 int CTavixViewServices::LanguageIndex() const { return m_app.m_version.m_languageIndex; }
+
+int CTavixViewServices::SendCompanionCommand(LPCTSTR command, int kind) { return DdeChannel::SendExecute(command, kind); }
 int CTavixViewServices::Admin() const { return m_app.m_nAdmin; }
 int CTavixViewServices::HtmlMail() const { return m_app.m_nHtmlMail; }
 EditMode& CTavixViewServices::Mode() { return m_app.m_mode; }

@@ -136,6 +136,7 @@ public:
     CStringArray& ChosenPictureFiles() override;
     CString& DocFolder() override;
     int LanguageIndex() const override;
+    int SendCompanionCommand(LPCTSTR command, int kind) override;
     int Admin() const override;
     int HtmlMail() const override;
     HCURSOR Cursor(int index) const override;

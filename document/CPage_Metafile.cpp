@@ -6,7 +6,6 @@
 #include "document/CTavixDoc.h"
 #include "document/CUserServices.h"
 #include "document/MetafileConversion.h"
-#include "drawing/CTransformator.h"
 #include "pictures/CMetafileObject.h"
 #include "platform/gdi/Metafile.h"
 #include "platform/gdi/MetafileRecords.h"
@@ -32,15 +31,16 @@ bool HasPlaceableHeader(const CString& path)
     return c.U32() == metafile::kPlaceableKey;
 }
 
-// Runs the conversion into the group; false, with the reader's message for
-// a Windows metafile shown, when the file cannot be read or is damaged.
-bool ConvertFile(const CString& path, BOOL bEnhanced, CComplexDraw* pGroup)
+// Runs the conversion into the group, onto the target rectangle when one is
+// given; false, with the reader's message for a Windows metafile shown, when
+// the file cannot be read or is damaged.
+bool ConvertFile(const CString& path, BOOL bEnhanced, CComplexDraw* pGroup, const RECT* pTarget)
 {
     if (bEnhanced) {
         HENHMETAFILE hemf = OpenEnhancedMetafile(path);
         if (!hemf)
             return false;
-        const bool done = ConvertEnhancedMetafile(hemf, pGroup);
+        const bool done = ConvertEnhancedMetafile(hemf, pGroup, pTarget);
         DeleteEnhMetaFile(hemf);
         return done;
     }
@@ -53,7 +53,7 @@ bool ConvertFile(const CString& path, BOOL bEnhanced, CComplexDraw* pGroup)
             UserServices().ShowMessage(message, MB_ICONSTOP);
         return false;
     }
-    const bool done = ConvertWindowsMetafile(hmf, SIZE{width, height}, !HasPlaceableHeader(path), pGroup);
+    const bool done = ConvertWindowsMetafile(hmf, SIZE{width, height}, !HasPlaceableHeader(path), pGroup, pTarget);
     DeleteMetaFile(hmf);
     return done;
 }
@@ -71,22 +71,16 @@ CDraw* CPage::ConvertMetafile(const CString& path, BOOL bEnhanced, int mode, CDr
     pGroup->SetInternalName(pTarget ? pTarget->GetOutline()->GetInternalName()
                                     : MetafileGroupName(mode, colorValue));
     pGroup->SetParent(pTarget ? pTarget->GetOutline()->GetParent() : this);
-    if (!ConvertFile(path, bEnhanced, pGroup.get()) || pGroup->GetChildCount() == 0)
+    // The clip art's shapes are converted straight onto its rectangle, as it
+    // plays its drawing: no recorded scaling that a removal of the object's
+    // transformations would take away from the outline.
+    CRect target;
+    if (pTarget)
+        pTarget->GetRect(&target);
+    if (!ConvertFile(path, bEnhanced, pGroup.get(), pTarget ? &target : nullptr) || pGroup->GetChildCount() == 0)
         return nullptr;
     pGroup->RecalcBounds(0, 0, 1);
     if (pTarget) {
-        // A Windows metafile's shapes take the object's size.
-        if (!bEnhanced) {
-            CRect have, want;
-            pGroup->GetRect(&have);
-            pTarget->GetRect(&want);
-            if (have.Width() > 0 && have.Height() > 0) {
-                pGroup->Transform(COperation(6, double(want.Width()) / have.Width(), 0, 0,
-                                             double(want.Height()) / have.Height()),
-                                  FALSE, TRUE, TRUE);
-                pGroup->RecalcBounds(0, 0, 1);
-            }
-        }
         CComplexDraw* pOutline = pGroup.release();
         pTarget->SetOutline(pOutline);
         return pOutline;

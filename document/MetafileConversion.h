@@ -130,9 +130,13 @@ inline int ConvertedCoordinate(double value)
 // The Windows metafile's drawing records as objects added at the head of
 // the group, the larger side of its extent (in its own units) 127 mm; with
 // bExtentFromWindow (no placeable header) the window extent records give
-// the extent. False when a record is damaged: the caller drops the group.
-bool ConvertWindowsMetafile(HMETAFILE hmf, SIZE extent, bool bExtentFromWindow, CComplexDraw* pGroup);
+// the extent. With a target rectangle (document units) the extent spans it
+// instead, as the clip art plays it. False when a record is damaged: the
+// caller drops the group.
+bool ConvertWindowsMetafile(HMETAFILE hmf, SIZE extent, bool bExtentFromWindow, CComplexDraw* pGroup,
+                            const RECT* pTarget = nullptr);
 // The outlines that the enhanced metafile draws as paths, as figures added
-// at the head of the group, its frame's larger side 50 mm. False when the
-// metafile is damaged or has no frame.
-bool ConvertEnhancedMetafile(HENHMETAFILE hemf, CComplexDraw* pGroup);
+// at the head of the group, its frame's larger side 50 mm; with a target
+// rectangle (document units) the frame spans it. False when the metafile
+// is damaged or has no frame.
+bool ConvertEnhancedMetafile(HENHMETAFILE hemf, CComplexDraw* pGroup, const RECT* pTarget = nullptr);

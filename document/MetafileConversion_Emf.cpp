@@ -322,7 +322,7 @@ int ConvertRecord(HDC, HANDLETABLE* table, const ENHMETARECORD* record, int hand
 
 } // namespace
 
-bool ConvertEnhancedMetafile(HENHMETAFILE hemf, CComplexDraw* pGroup)
+bool ConvertEnhancedMetafile(HENHMETAFILE hemf, CComplexDraw* pGroup, const RECT* pTarget)
 {
     if (!hemf || !pGroup)
         return false;
@@ -332,7 +332,14 @@ bool ConvertEnhancedMetafile(HENHMETAFILE hemf, CComplexDraw* pGroup)
     if (!(width > 0) || !(height > 0))
         return false;
     const double larger = std::max(width, height);
-    const RECT rect{0, 0, std::max(1, int(kEnumSide * width / larger)), std::max(1, int(kEnumSide * height / larger))};
+    RECT rect{0, 0, std::max(1, int(kEnumSide * width / larger)), std::max(1, int(kEnumSide * height / larger))};
+    if (pTarget && pTarget->right > pTarget->left && pTarget->bottom > pTarget->top) {
+        // The target in the enumeration's units, which the figures map back.
+        constexpr double kDocPerUnit = 1000.0 * 5000 / kEnumSide;
+        const auto unit = [&](LONG v) { return LONG(RoundToInt(v / kDocPerUnit)); };
+        rect = RECT{unit(pTarget->left), unit(pTarget->top), std::max(unit(pTarget->left) + 1, unit(pTarget->right)),
+                    std::max(unit(pTarget->top) + 1, unit(pTarget->bottom))};
+    }
     EmfConversion conversion(pGroup);
     return EnumEnhMetaFile(nullptr, hemf, ConvertRecord, reinterpret_cast<LPARAM>(&conversion), &rect) != FALSE;
 }

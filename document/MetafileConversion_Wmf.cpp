@@ -36,10 +36,13 @@ int HatchFillStyle(int hatch)
 
 class WmfConversion {
 public:
-    WmfConversion(CComplexDraw* pGroup, SIZE extent, bool bExtentFromWindow)
+    WmfConversion(CComplexDraw* pGroup, SIZE extent, bool bExtentFromWindow, const RECT* pTarget)
         : m_pGroup(pGroup), m_colors(pGroup->GetInternalName()), m_extent(extent),
           m_bExtentFromWindow(bExtentFromWindow)
     {
+        if (pTarget)
+            m_target = *pTarget;
+        m_target.NormalizeRect();
     }
 
     // False for a damaged record: the conversion ends.
@@ -48,12 +51,26 @@ public:
 private:
     using Slots = std::array<int, 4>; // brush, pen, font, palette
 
-    // The unit of lengths: the larger side of the extent is 12700 of them.
-    double Scale() const { return std::max(std::abs(m_extent.cx), std::abs(m_extent.cy)) / 12700.0; }
+    // The unit of lengths: the larger side of the extent is 12700 of them,
+    // or the extent spans the target rectangle.
+    double Scale() const
+    {
+        if (HasTarget())
+            return std::max(ScaleOf(m_extent.cx, m_target.Width()), ScaleOf(m_extent.cy, m_target.Height()));
+        return std::max(std::abs(m_extent.cx), std::abs(m_extent.cy)) / 12700.0;
+    }
+    bool HasTarget() const { return m_target.Width() > 0 && m_target.Height() > 0; }
+    static double ScaleOf(int extent, int length) { return std::abs(double(extent)) * 1000.0 / length; }
     CPoint Pt(int x, int y) const
     {
-        const double z = Scale();
         const int dy = m_bFlip ? m_origin.y - y : y - m_origin.y;
+        if (HasTarget() && m_extent.cx != 0 && m_extent.cy != 0) {
+            return CPoint(ConvertedCoordinate(m_target.left + double(DeviceToDoc(double(x) - m_origin.x,
+                                                                                 ScaleOf(m_extent.cx, m_target.Width())))),
+                          ConvertedCoordinate(m_target.top + double(DeviceToDoc(double(dy),
+                                                                                ScaleOf(m_extent.cy, m_target.Height())))));
+        }
+        const double z = Scale();
         return CPoint(ConvertedCoordinate(DeviceToDoc(double(x) - m_origin.x, z)),
                       ConvertedCoordinate(DeviceToDoc(double(dy), z)));
     }
@@ -82,6 +99,7 @@ private:
     CGdiObjectTable m_table;
     SIZE m_extent;
     bool m_bExtentFromWindow;
+    CRect m_target; // empty: the 127 mm frame
     CPoint m_origin; // the window origin, in the metafile's units
     bool m_bFlip = false;
     bool m_bXor = false;
@@ -472,10 +490,11 @@ int ConvertRecord(HDC, HANDLETABLE*, METARECORD* record, int, LPARAM data)
 
 } // namespace
 
-bool ConvertWindowsMetafile(HMETAFILE hmf, SIZE extent, bool bExtentFromWindow, CComplexDraw* pGroup)
+bool ConvertWindowsMetafile(HMETAFILE hmf, SIZE extent, bool bExtentFromWindow, CComplexDraw* pGroup,
+                            const RECT* pTarget)
 {
     if (!hmf || !pGroup)
         return false;
-    WmfConversion conversion(pGroup, extent, bExtentFromWindow);
+    WmfConversion conversion(pGroup, extent, bExtentFromWindow, pTarget);
     return EnumMetaFile(nullptr, hmf, ConvertRecord, reinterpret_cast<LPARAM>(&conversion)) != FALSE;
 }

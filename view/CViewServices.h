@@ -107,6 +107,10 @@ public:
     virtual CDlgTransform* MadeTransformDialog(TransformDialog which) = 0;
     // The main frame; null while there is none.
     virtual CViewFrame* MainFrame() = 0;
+    // A one-word command to the running picture-browser companion (kinds as
+    // the application's channel numbers them): 1 when it took it, 0 when
+    // none is running.
+    virtual int SendCompanionCommand(LPCTSTR command, int kind) = 0;
 };
 
 // The application's services; null without an application.

@@ -104,6 +104,10 @@ int ResolveProgram(CString& path, int kind, int mode, const ContentLocator& cont
         return 1;
     }
     if (kind == kResPictureBrowser) {
+        // Found only when installed beside the program, in every mode.
+        path = content.m_programFolder + "pavoshow";
+        if (QFileInfo(path.ToQString()).isFile())
+            return 1;
         path.Empty();
         return 0;
     }

@@ -21,6 +21,9 @@
 #include "tables/CTableau.h"
 #include "pictures/CTvxEmf.h"
 #include "pictures/CTvxWmf.h"
+#include "pictures/CMetafileObject.h"
+#include "drawing/CComplexDraw.h"
+#include "text/CNewBlock.h"
 #include "tables/CBarCode.h"
 #include "view/dialogs/tables/CDlgCodeBarres.h"
 #include "tests/app/AppDialogUtil.h"
@@ -37,6 +40,7 @@
 #include "view/input/MouseStates.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -50,6 +54,15 @@
 #include <QDialog>
 #include <QApplication>
 #include <sqlite3.h>
+#include <QtEndian>
+#include <QDir>
+#include "platform/win/LocalService.h"
+
+#include <cstring>
+#include <thread>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using view_test::Command;
 using view_test::MouseScene;
@@ -323,6 +336,240 @@ TEST(InsertPicture, AMetafileIsPlacedWholeOrConvertedAtTheClick)
         EXPECT_EQ(s.Tasks().GetCount(), 1);
         s.Tasks().Undo();
         EXPECT_EQ(s.Page()->GetChildCount(), 0);
+    }
+}
+
+// The open file dialog picks path when it comes up; the metafile question that follows keeps the drawing whole.
+void PickClipartWhenAsked(const QString& path)
+{
+    pavo_test::WhenModal([path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            PickClipartWhenAsked(path);
+            return;
+        }
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+        pavo_test::WhenModal([] { pavo_test::ClickModal(IDOK); });
+    });
+}
+
+CMetafileObject* PlacedClipart(MouseScene& s)
+{
+    for (POSITION pos = s.Page()->GetFirstChildPosition(nullptr); pos;)
+        if (auto* clip = dynamic_cast<CMetafileObject*>(s.Page()->GetNextChild(&pos)))
+            return clip;
+    return nullptr;
+}
+
+// Clip art inserted whole through Insertion > Image... keeps its drawing's shapes as its outline: a text frame
+// beside a triangle wraps along the slanted side, not along the rectangle. An enhanced metafile's drop imports its
+// shapes too, inside the object's rectangle.
+TEST(InsertPicture, ClipArtKeepsItsShapesAndTextWrapsAlongThem)
+{
+    pavo_test::ScratchDir dir;
+    auto write = [&](const char* name, const std::vector<unsigned char>& bytes) {
+        QFile f(dir.file(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        return dir.file(name);
+    };
+    // A right triangle: full width at the top, a point at the bottom left.
+    metafile_test::Wmf wmf;
+    wmf.Rec(0x020B, {0, 0}).Rec(0x020C, {1000, 1000}).Rec(0x0324, {3, 0, 0, 1000, 0, 0, 1000});
+    const QString triangle = write("triangle.wmf", wmf.Placeable(0, 0, 1000, 1000, 1000));
+
+    MouseScene s;
+    // Enough text to run down the whole drawing beside it, in the frame's small default size.
+    CString text;
+    for (int i = 0; i < 16; ++i)
+        text += "Les cartes de visite, les \xE9tiquettes et les pochettes de disques se composent ligne apr\xE8s "
+                "ligne le long du dessin plac\xE9 \xE0 gauche. ";
+    auto* frame = new CTextRect;
+    frame->SetRect(CRect(0, 0, 6500000, 8000000));
+    frame->SetText(text);
+    view_test::Put(s, frame, 0, 0);
+    frame->GetBlock()->ReflowAll();
+
+    PickClipartWhenAsked(triangle);
+    Command(s, ID_INSERT_PICTURE);
+    ASSERT_EQ(s.view.GetMouseState(), MS_PLACE_WMF);
+    const CPoint at = s.Device(s.P(0, 0));
+    s.view.OnMouseMove(0, at);
+    s.Click(at);
+    CMetafileObject* clip = PlacedClipart(s);
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(clip->GetOutline(), nullptr);
+    ASSERT_GT(clip->GetOutline()->GetChildCount(), 0) << "the drop imports the drawing's shapes";
+    CRect box, shapes;
+    clip->GetRect(&box);
+    clip->GetOutline()->GetRect(&shapes);
+    EXPECT_NEAR(shapes.left, box.left, 20000);
+    EXPECT_NEAR(shapes.right, box.right, 20000);
+    EXPECT_NEAR(shapes.bottom, box.bottom, 20000);
+
+    // "Habillage": the text keeps to the right of the clip art.
+    TextWrap old;
+    clip->ExchangeTextWrap(&old, TextWrap{2, 0, 0});
+    clip->ReflowWrappedTexts();
+    const CPoint clipAt = s.Offset(clip), frameAt = s.Offset(frame);
+    const int edge = clipAt.x + box.right - frameAt.x; // the rectangle's right edge, in the frame
+    const CBlock& lines = *frame->GetBlock()->m_frames[0];
+    int crossing = 0, inside = 0;
+    for (unsigned i = 0; i < lines.m_lineCount; ++i) {
+        const CTextLine& line = *lines.m_lines[i];
+        const int top = frameAt.y + line.m_bottom - line.m_height - clipAt.y - box.top;
+        if (line.m_cellCount == 0 || top < 0 || frameAt.y + line.m_bottom - clipAt.y > box.bottom)
+            continue;
+        ++crossing;
+        const int start = line.m_cells[0].m_x;
+        // Never over the triangle: its right side at the line's top is box.Width() - top.
+        EXPECT_GE(start + 50000, clipAt.x - frameAt.x + box.Width() - top) << "line " << i;
+        if (start < edge - 1000000)
+            ++inside;
+    }
+    EXPECT_GE(crossing, 4);
+    EXPECT_GE(inside, 2) << "lines start along the slanted side, left of the rectangle's edge";
+
+    // The enhanced metafile's drop: its path's figure inside the object's rectangle.
+    metafile_test::Emf emf;
+    emf.Rec(59, {}).Rec(43, {0, 0, 100, 50}).Rec(60, {}).Rec(64, {0, 0, 1, 1});
+    const QString logo = write("logo.emf", emf.Bytes(0, 0, 2646, 1323));
+    MouseScene e;
+    PickClipartWhenAsked(logo);
+    Command(e, ID_INSERT_PICTURE);
+    ASSERT_EQ(e.view.GetMouseState(), MS_PLACE_EMF);
+    e.Click(e.Device(e.P(1000000, 1000000)));
+    CMetafileObject* emfClip = PlacedClipart(e);
+    ASSERT_NE(emfClip, nullptr);
+    ASSERT_NE(emfClip->GetOutline(), nullptr);
+    EXPECT_GT(emfClip->GetOutline()->GetChildCount(), 0);
+    emfClip->GetRect(&box);
+    emfClip->GetOutline()->GetRect(&shapes);
+    CRect grown = box;
+    grown.InflateRect(50000, 50000);
+    EXPECT_TRUE(grown.PtInRect(shapes.TopLeft()) && grown.PtInRect(CPoint(shapes.right - 1, shapes.bottom - 1)))
+        << shapes.left << "," << shapes.top << "," << shapes.right << "," << shapes.bottom;
+}
+
+// A picture browser that listens under the companion's name on its own thread: the one message it gets.
+class FakeBrowser {
+public:
+    explicit FakeBrowser(const QString& socketPath)
+    {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socketPath);
+        std::memcpy(addr.sun_path, path.constData(), std::min(size_t(path.size()), sizeof addr.sun_path - 1));
+        ::unlink(path.constData());
+        m_ok = ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(m_fd, 1) == 0;
+        if (m_ok)
+            m_thread = std::thread([this] { Serve(); });
+    }
+    ~FakeBrowser()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_fd);
+    }
+    bool Ok() const { return m_ok; }
+    // "topic:text" once the message came.
+    QString Received()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_received;
+    }
+
+private:
+    void Serve()
+    {
+        const int client = ::accept(m_fd, nullptr, nullptr);
+        if (client < 0)
+            return;
+        QByteArray bytes;
+        char buffer[512];
+        for (;;) {
+            const ssize_t n = ::read(client, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            bytes.append(buffer, int(n));
+            if (bytes.size() >= 6 && bytes.size() >= 4 + int(qFromBigEndian<quint32>(bytes.constData())))
+                break;
+        }
+        if (bytes.size() >= 6) {
+            const int topicLength = qFromBigEndian<quint16>(bytes.constData() + 4);
+            m_received = QString::fromUtf8(bytes.mid(6, topicLength)) + u':' + QString::fromUtf8(bytes.mid(6 + topicLength));
+        }
+        const char taken = 1;
+        (void)::write(client, &taken, 1);
+        ::close(client);
+    }
+
+    int m_fd = -1;
+    bool m_ok = false;
+    std::thread m_thread;
+    QString m_received;
+};
+
+// The three collection buttons: a running browser is asked over the program's channel and nothing is started; else
+// the browser installed beside the program is started on the collection in the interface language; without one the
+// user is told which program is missing.
+TEST(InsertCommands, PictureCollectionsAskTheBrowserOrStartItOrSayItIsMissing)
+{
+    pavo_test::ScratchDir dir;
+    // The channel's sockets in a folder of this test's own.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    QDir().mkpath(dir.file("run"));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.file("run")));
+    struct Restore {
+        QByteArray value;
+        ~Restore() { value.isEmpty() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", value); }
+    } restore{runtime};
+
+    MouseScene s;
+    QDir().mkpath(dir.file("bin"));
+    s.app.m_content.Init(CString::FromQString(dir.file("bin/pavonel")));
+    s.app.m_version.m_languageIndex = 1;
+    for (UINT id : {ID_PICTURE_COLLECTION_CLIPART, ID_PICTURE_COLLECTION_PHOTO, ID_PICTURE_COLLECTION_DRAWING}) {
+        EXPECT_TRUE(s.view.OnCmdMsg(id, CN_COMMAND_PROBE, 0)) << id;
+        EXPECT_TRUE(Update(s, id).m_bEnabled) << id;
+    }
+
+    const QString browser = dir.file("bin/pavoshow");
+    {
+        CMessageBoxScript boxes({IDOK});
+        Command(s, ID_PICTURE_COLLECTION_CLIPART);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Boxes()[0].text.ToQString(), "Impossible de lancer le programme\n" + browser + ".");
+    }
+
+    const QString arguments = dir.file("arguments.txt");
+    {
+        QFile script(browser);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\necho \"$@\" > '" + arguments + "'\n").toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    {
+        CMessageBoxScript boxes({IDOK});
+        Command(s, ID_PICTURE_COLLECTION_PHOTO);
+        EXPECT_EQ(boxes.Count(), 0);
+        QFile got(arguments);
+        ASSERT_TRUE(got.open(QIODevice::ReadOnly)) << "the browser was started";
+        EXPECT_EQ(QString::fromUtf8(got.readAll()).trimmed(), "/P /L:FR");
+        got.remove();
+    }
+    {
+        FakeBrowser running(CLocalService::SocketPath("Vistarium"));
+        ASSERT_TRUE(running.Ok());
+        CMessageBoxScript boxes({IDOK});
+        Command(s, ID_PICTURE_COLLECTION_DRAWING);
+        EXPECT_EQ(running.Received(), "VistariumSwitch:I");
+        EXPECT_EQ(boxes.Count(), 0);
+        EXPECT_FALSE(QFile::exists(arguments)) << "a running browser is not started again";
     }
 }
 

@@ -52,6 +52,12 @@
 BEGIN_MESSAGE_MAP(CInsertCommands, CViewCommands)
     ON_COMMAND(ID_INSERT_PICTURE, OnInsertPicture)
     ON_UPDATE_COMMAND_UI(ID_INSERT_PICTURE, OnUpdateInsertPicture)
+    ON_COMMAND(ID_PICTURE_COLLECTION_CLIPART, OnClipartCollection)
+    ON_COMMAND(ID_PICTURE_COLLECTION_PHOTO, OnPhotoCollection)
+    ON_COMMAND(ID_PICTURE_COLLECTION_DRAWING, OnDrawingCollection)
+    ON_UPDATE_COMMAND_UI(ID_PICTURE_COLLECTION_CLIPART, OnUpdateAlwaysEnabled)
+    ON_UPDATE_COMMAND_UI(ID_PICTURE_COLLECTION_PHOTO, OnUpdateAlwaysEnabled)
+    ON_UPDATE_COMMAND_UI(ID_PICTURE_COLLECTION_DRAWING, OnUpdateAlwaysEnabled)
     ON_COMMAND(ID_INSERT_OLE_OBJECT, OnInsertOleObject)
     ON_COMMAND(ID_INSERT_TABLE, OnInsertTable)
     ON_COMMAND(ID_INSERT_CALENDAR, OnInsertCalendar)
@@ -117,6 +123,42 @@ void CInsertCommands::OnVodeviseManager()
     ResolveResourcePath(path, "", "", 12, 1);
     CWaitCursor wait;
     LaunchProgram(path.IsEmpty() ? CString("pavobase") : path, {}, TRUE, TRUE);
+}
+
+// --- The picture collections -------------------------------------------------------------------------------------
+
+void CInsertCommands::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void CInsertCommands::OnClipartCollection() { ShowPictureCollection("C"); }
+void CInsertCommands::OnPhotoCollection() { ShowPictureCollection("P"); }
+void CInsertCommands::OnDrawingCollection() { ShowPictureCollection("I"); }
+
+// The running picture browser shows the collection; else it is started on it. The browser sends the picture chosen
+// back over the program's own channel.
+void CInsertCommands::ShowPictureCollection(LPCTSTR letter)
+{
+    m_view.EndCurrentEdits(AppEditMode(), TRUE);
+    CViewServices* app = ViewServices();
+    if (!app)
+        return;
+    constexpr int kBrowserKind = 0;
+    if (app->SendCompanionCommand(letter, kBrowserKind))
+        return;
+    CString program;
+    if (!ResolveResourcePath(program, "", nullptr, kResPictureBrowser, kFindCachedOnly)) {
+        // Not installed: said, rather than an item that does nothing.
+        CString text;
+        AfxFormatString1(text, IDP_CANNOT_LAUNCH, app->Content().m_programFolder + "pavoshow");
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    static const char* const kLanguages[] = {"/L:GB", "/L:FR", "/L:DE"};
+    const int language = app->LanguageIndex();
+    std::vector<CString> arguments{CString("/") + letter};
+    if (language >= 0 && language < 3)
+        arguments.emplace_back(kLanguages[language]);
+    CWaitCursor wait;
+    LaunchProgram(program, arguments, TRUE, TRUE);
 }
 
 // --- Pictures ---------------------------------------------------------------------------------------------------
@@ -225,7 +267,10 @@ void CInsertCommands::InsertMetafile(const CString& path, bool enhanced)
         ReportUnreadablePicture();
         return;
     }
-    m_view.Tool<CPlacementTool>().StartPlacing(clipart.release(), enhanced ? MS_PLACE_EMF : MS_PLACE_WMF);
+    // The drop reads the file again for the outline text wraps along.
+    CPlacementTool& place = m_view.Tool<CPlacementTool>();
+    place.StartPlacing(clipart.release(), enhanced ? MS_PLACE_EMF : MS_PLACE_WMF);
+    place.m_placeFilePath = path;
 }
 
 void CInsertCommands::OnInsertOleObject() { AfxMessageBox(IDS_OLE_INSERT_UNAVAILABLE, MB_OK | MB_ICONINFORMATION); }

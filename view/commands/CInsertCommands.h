@@ -2,8 +2,8 @@
 // CInsertCommands: the commands of the Insertion and mail-merge menus that bring new objects onto the page. A
 // picture from a file follows the pointer until the click that drops it; a table or a speech bubble is drawn as a
 // rectangle; merge fields and record indexes go into the text frame being edited; the colour link waits for the
-// object whose colours the selection follows. Commands whose objects this program cannot make yet have no handler,
-// so their items stay greyed.
+// object whose colours the selection follows; the picture collections open in the picture-browser companion.
+// Commands whose objects this program cannot make yet have no handler, so their items stay greyed.
 #include "platform/afx/CString.h"
 #include "view/commands/CViewCommands.h"
 
@@ -30,6 +30,10 @@ public:
 
     afx_msg void OnInsertPicture();
     afx_msg void OnUpdateInsertPicture(CCmdUI* pCmdUI);
+    afx_msg void OnClipartCollection();
+    afx_msg void OnPhotoCollection();
+    afx_msg void OnDrawingCollection();
+    afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
     afx_msg void OnInsertOleObject();
     afx_msg void OnInsertTable();
     afx_msg void OnInsertBarcode();
@@ -87,6 +91,8 @@ private:
     bool ChooseMergeField(int& field);
     // Asks whether to convert the metafile into page objects, then starts its placement.
     void InsertMetafile(const CString& path, bool enhanced);
+    // The picture browser shows the collection of the letter ("C" clip art, "P" photos, "I" illustrations).
+    void ShowPictureCollection(LPCTSTR letter);
 
     DECLARE_MESSAGE_MAP()
 };

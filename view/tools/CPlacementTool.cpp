@@ -188,10 +188,16 @@ BOOL CPlacementTool::DropPlacement(CPoint point)
         break;
     }
     case MS_PLACE_PICTURE:
-    case MS_PLACE_WMF:
-    case MS_PLACE_EMF:
         if (object)
             doc->m_taskStack.AddTask(new CCreateObjectTask(doc, object, at.x, at.y, 2, TRUE, 0));
+        object = nullptr;
+        break;
+    case MS_PLACE_WMF:
+    case MS_PLACE_EMF:
+        if (object) {
+            doc->m_taskStack.AddTask(new CCreateObjectTask(doc, object, at.x, at.y, 2, TRUE, 0));
+            FillClipartOutline(state, object, at);
+        }
         object = nullptr;
         break;
     case MS_PLACE_BARCODE:
@@ -302,6 +308,21 @@ void CPlacementTool::DropConvertedMetafile(int state, CPoint at)
                          : page->ImportEnhMetafile(m_placeFilePath, point, m_placeBlackWhite, nullptr, 0);
     if (!made)
         AfxMessageBox(IDS_CANNOT_CREATE_OBJECT, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The placed clip art's shapes, read from its file, become the outline that
+// text frames wrap along; a file that no longer converts leaves the
+// rectangle to wrap around.
+void CPlacementTool::FillClipartOutline(int state, CDraw* pObject, CPoint at)
+{
+    CPage* page = Page();
+    if (!page || m_placeFilePath.IsEmpty())
+        return;
+    const POINT point = at;
+    const CDraw* outline = state == MS_PLACE_WMF ? page->ImportMetafile(m_placeFilePath, point, 0, pObject, 0)
+                                                 : page->ImportEnhMetafile(m_placeFilePath, point, 0, pObject, 0);
+    if (outline && pObject->GetWrapMode() != 0)
+        pObject->ReflowWrappedTexts();
 }
 
 void CPlacementTool::DropPictureFiles(CPoint at)

@@ -57,6 +57,7 @@ private:
     // the top-level object that holds it.
     CDraw* TargetUnder(CPoint point, CDraw* pSource);
     void DropConvertedMetafile(int state, CPoint at);
+    void FillClipartOutline(int state, CDraw* pObject, CPoint at);
     void DropPictureFiles(CPoint at);
 
     CPoint m_ptTrack;                 // the pointer at the last outline move
