@@ -5,6 +5,7 @@
 #include "tests/app/AppFixture.h"
 
 #include <QDirIterator>
+#include <QImage>
 
 namespace {
 
@@ -60,6 +61,15 @@ TEST_F(ContentLocatorTest, InitFromTheProgramPath)
     ContentLocator buildTree;
     buildTree.Init(Path("elsewhere/app/pavonel"));
     EXPECT_TRUE(buildTree.m_installFolder.ToQString().endsWith("/resources/"));
+}
+
+// The picture that stands for a missing linked or merged picture ships with the program's content.
+TEST_F(ContentLocatorTest, ThePlaceholderPictureShipsWithTheContent)
+{
+    ContentLocator buildTree;
+    buildTree.Init(Path("elsewhere/app/pavonel"));
+    const QImage placeholder(buildTree.m_installFolder.ToQString() + "notfound.jpg");
+    EXPECT_EQ(placeholder.size(), QSize(400, 300));
 }
 
 TEST_F(ContentLocatorTest, FolderOfPath)
@@ -217,6 +227,12 @@ TEST_F(ContentLocatorTest, WithoutFileName)
     Put(m_dir.file("inst/bin/"), "pavobase");
     EXPECT_EQ(Resolve(path, nullptr, nullptr, kResVodeviseTool, kFindCachedOnly), 1);
     EXPECT_EQ(Resolve(path, nullptr, nullptr, kResPictureBrowser, kFindCachedOnly), 0);
+    EXPECT_TRUE(path.IsEmpty());
+    // The picture browser is found only where it is installed, whatever the mode.
+    EXPECT_EQ(Resolve(path, nullptr, nullptr, kResPictureBrowser, kFindOnce), 0);
+    Put(m_dir.file("inst/bin/"), "pavoshow");
+    EXPECT_EQ(Resolve(path, nullptr, nullptr, kResPictureBrowser, kFindCachedOnly), 1);
+    EXPECT_EQ(path.ToQString(), m_dir.file("inst/bin/pavoshow"));
     EXPECT_EQ(Resolve(path, nullptr, nullptr, kResPhotos, kFindOnce), 1);
     EXPECT_EQ(path.ToQString(), VolumeDir());
 }
