@@ -265,6 +265,7 @@ protected:
     void AddEnclosedSiblings();
     std::vector<CDraw*> MembersFrontFirst();
     void MoveReferenceOffsetsBack(CComplexDraw* pParent, CDraw* pMember, CPoint q);
+    void KeepOffsetsAtEnd(CComplexDraw* pParent, CDraw* pMember, CPoint q, bool front);
 
 public:
     // The rectangle of cells from the anchor (else the selection's first

@@ -326,13 +326,33 @@ void CPage::BringToFront()
         if (!FindDirectChild(pParent, pMember, q))
             continue;
         if (pParent->GetTextKind() == 0) {
-            pParent->RemoveChild(pMember, 0);
-            const POINT pt = q;
-            pParent->AddOffsetsHead(&pt);
+            KeepOffsetsAtEnd(pParent, pMember, q, true);
         } else {
             MoveReferenceOffsetsBack(pParent, pMember, q);
         }
         pParent->AddChildHead(q.x, q.y, pMember);
+    }
+}
+
+// Takes the member out and begins its record at the front (or the back) with
+// both its offsets: its untransformed offset is not the current one once it
+// has been moved, and a change of order must not change it.
+void CPage::KeepOffsetsAtEnd(CComplexDraw* pParent, CDraw* pMember, CPoint q, bool front)
+{
+    POINT untransformed;
+    pParent->GetDirectChildUntransformedOffset(&untransformed, pMember);
+    pParent->RemoveChild(pMember, 0);
+    const POINT pt = q;
+    if (front) {
+        pParent->AddOffsetsHead(&pt);
+        POSITION pos = nullptr;
+        pParent->GetFirstUntransformedOffsetPosition(&pos);
+        *pParent->GetNextUntransformedOffsetPtr(&pos) = untransformed;
+    } else {
+        pParent->AddOffsetsTail(&pt);
+        POSITION pos = nullptr;
+        pParent->GetLastUntransformedOffsetPosition(&pos);
+        *pParent->GetPrevUntransformedOffsetPtr(&pos) = untransformed;
     }
 }
 
@@ -375,9 +395,7 @@ void CPage::SendToBack()
         CPoint q;
         if (!pParent || !FindDirectChild(pParent, pMember, q))
             continue;
-        pParent->RemoveChild(pMember, 0);
-        const POINT pt = q;
-        pParent->AddOffsetsTail(&pt);
+        KeepOffsetsAtEnd(pParent, pMember, q, false);
         pParent->AddChildTail(q.x, q.y, pMember);
     }
 }

@@ -194,19 +194,24 @@ void CComplexDraw::InsertChildAfter(CDraw* pChild, CDraw* pAfter)
     // owned twice.
     if (!FindRecord(pChild))
         return;
-    POINT offset;
+    // Both offsets go with the child: a change of place in the order moves
+    // nothing, and its undo must find the object as it was.
+    POINT offset, untransformed;
     GetDirectChildOffset(&offset, pChild);
+    GetDirectChildUntransformedOffset(&untransformed, pChild);
     RemoveChild(pChild, 0);
 
     POSITION after = pAfter != pChild ? FindRecord(pAfter) : nullptr;
     if (!after) {
         AddOffsetsHead(&offset);
+        Record(m_records.GetHeadPosition()).untransformed = untransformed;
         AddChildHead(offset.x, offset.y, pChild);
         return;
     }
     ChildRecord r;
     r.pChild = pChild;
-    r.untransformed = r.current = offset;
+    r.current = offset;
+    r.untransformed = untransformed;
     r.hasUntransformed = r.hasCurrent = true;
     m_records.InsertAfter(after, r);
     ++m_nChildCount;
@@ -376,6 +381,12 @@ void CComplexDraw::GetDirectChildOffset(POINT* pPoint, const CDraw* pChild)
 {
     POSITION pos = FindRecord(pChild);
     *pPoint = pos ? POINT(Record(pos).current) : POINT{-1, -1};
+}
+
+void CComplexDraw::GetDirectChildUntransformedOffset(POINT* pPoint, const CDraw* pChild)
+{
+    POSITION pos = FindRecord(pChild);
+    *pPoint = pos ? POINT(Record(pos).untransformed) : POINT{-1, -1};
 }
 
 void CComplexDraw::GetChildOffset(POINT* pPoint, const CDraw* pObject)

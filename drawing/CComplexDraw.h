@@ -216,6 +216,8 @@ public:
     virtual POSITION GetFirstOffsetPosition(POSITION* pPos);
     // (-1, -1) for an object that is not a direct child.
     virtual void GetDirectChildOffset(POINT* pPoint, const CDraw* pChild);
+    // The child's untransformed offset; (-1, -1) for an object not a child.
+    void GetDirectChildUntransformedOffset(POINT* pPoint, const CDraw* pChild);
     // The position of any descendant in this frame; (0, 0) when not found.
     virtual void GetChildOffset(POINT* pPoint, const CDraw* pObject);
     virtual void GetChildPosition(POINT* pPoint, CDraw* pObject);

@@ -64,7 +64,10 @@ CMasqueBMPTask::CMasqueBMPTask(CTavixDoc* pDoc, int mode, int invert) : CMultiTa
     }
     if (!pPicture || !pShape)
         return;
-    pShape->SetInternalName(mode != 0 ? "Adjust" : "");
+    m_pShape = pShape;
+    m_strFormerShapeName = pShape->GetInternalName();
+    m_strShapeName = mode != 0 ? "Adjust" : "";
+    pShape->SetInternalName(m_strShapeName);
     if (auto* pParent = CComplexDraw::AsComplex(pPicture->GetParent()); pParent && pParent == pPage) {
         m_pStackingPlace = pParent->GetChildBefore(pPicture);
         if (m_pStackingPlace == pShape)
@@ -112,6 +115,20 @@ CMasqueBMPTask::CMasqueBMPTask(CTavixDoc* pDoc, int mode, int invert) : CMultiTa
     }
     m_bRestoreAfter = FALSE;
     m_bRestoreBefore = TRUE;
+}
+
+void CMasqueBMPTask::Do(CTavixDoc* pDoc)
+{
+    if (m_pShape)
+        m_pShape->SetInternalName(m_strShapeName);
+    CMultiTask::Do(pDoc);
+}
+
+void CMasqueBMPTask::Undo(CTavixDoc* pDoc)
+{
+    CMultiTask::Undo(pDoc);
+    if (m_pShape)
+        m_pShape->SetInternalName(m_strFormerShapeName);
 }
 
 const char* CMasqueBMPTask::GetName() { return LoadName(IDS_UNDO_MASK_PICTURE); }

@@ -22,11 +22,17 @@ class CMasqueBMPTask : public CMultiTask {
 public:
     enum { kMaskedPicture = 5, kInvertedMask = 6 };
     CMasqueBMPTask(CTavixDoc* pDoc, int mode, int invert);
+    // The shape's internal name ("Adjust" when the mask was fitted) goes and
+    // comes back with the masking.
+    void Do(CTavixDoc* pDoc) override;
+    void Undo(CTavixDoc* pDoc) override;
     const char* GetName() override;
     CComplexDraw* GetGroup() const { return m_pGroup; }
 
 private:
     int m_bInvert;
+    CDraw* m_pShape = nullptr; // not owned
+    CString m_strShapeName, m_strFormerShapeName;
     CDraw* m_pStackingPlace = nullptr; // in front of the picture; null: the front
     CComplexDraw* m_pGroup = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "drawing/CComplexDraw.h"
 
+#include "drawing/CTransformator.h"
 #include "tables/CCalende.h"
 #include "tests/drawing/CompositeChildren.h"
 #include "tests/drawing/DrawFixtures.h"
@@ -156,9 +157,12 @@ TEST(ComplexDraw, InsertChildAfterMovesInTheStackingOrder)
     POSITION pos = g.GetFirstChildPosition(nullptr);
     EXPECT_EQ(g.GetNextChild(&pos), c) << "topmost";
     EXPECT_EQ(DirectOffset(&g, c), CPoint(35, 36));
-    EXPECT_EQ(UntransformedOffset(g, c), CPoint(35, 36));
+    // A change of order moves nothing: the offset the transformations replay from stays.
+    EXPECT_EQ(UntransformedOffset(g, c), CPoint(30, 30));
 
     g.InsertChildAfter(c, b); // c: a, b, c
+    EXPECT_EQ(DirectOffset(&g, c), CPoint(35, 36));
+    EXPECT_EQ(UntransformedOffset(g, c), CPoint(30, 30));
     std::vector<CDraw*> order;
     for (pos = g.GetFirstChildPosition(nullptr); pos;)
         order.push_back(g.GetNextChild(&pos));
@@ -169,6 +173,20 @@ TEST(ComplexDraw, InsertChildAfterMovesInTheStackingOrder)
     Shape stranger;
     g.InsertChildAfter(&stranger, a);
     EXPECT_EQ(g.GetChildCount(), 3) << "a foreign object does not join";
+}
+
+// A child brought forward inside a turned group is replayed to the same place afterwards.
+TEST(ComplexDraw, AChildReorderedInATurnedGroupKeepsItsPlaceThroughAReplay)
+{
+    Group g;
+    CDraw* back = AddHead(&g, NewShape(CRect(0, 0, 10, 10)), 1000, 2000);
+    AddHead(&g, NewShape(CRect(0, 0, 10, 10)), 3000, 500);
+    g.Transform(COperation(kTransformRotate, std::numbers::pi / 2, 0, 0), FALSE, TRUE, TRUE);
+    const CPoint turned = DirectOffset(&g, back);
+    ASSERT_NE(turned, CPoint(1000, 2000));
+    g.InsertChildAfter(back, nullptr);
+    g.TransformGeometry(FALSE, FALSE);
+    EXPECT_EQ(DirectOffset(&g, back), turned);
 }
 
 TEST(ComplexDraw, MoveChildTakesTheDisplacementBackThroughTheTransformations)

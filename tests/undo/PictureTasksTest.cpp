@@ -2,6 +2,7 @@
 // transparency, alpha masks and frames; masking, mask adjustment and
 // combining; picture replacement.
 #include "drawing/CComplexDraw.h"
+#include "drawing/CEllipse.h"
 #include "drawing/CExtrusionParams.h"
 #include "drawing/CRectangle.h"
 #include "drawing/CSettings.h"
@@ -24,6 +25,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <numbers>
 #include <utility>
 
 namespace undo_test {
@@ -67,6 +69,16 @@ CRectangle* AddRectangle(UndoHarness& h, int x, int y, int w, int hh)
     style.m_fillColor = RGB(0, 0, 255);
     BuildRectangleObject(p, 0, 0, w, hh, 1.0, style, FALSE);
     return static_cast<CRectangle*>(document_test::Place(*h.Page(1), p, x, y));
+}
+
+// An ellipse of w x hh with its bounds' corner at (x, y).
+CEllipse* AddEllipse(UndoHarness& h, int x, int y, int w, int hh)
+{
+    auto* p = new CEllipse;
+    CSettings style;
+    style.m_fillColor = RGB(255, 0, 0);
+    p->BuildOutline(POINT{w, hh / 2}, POINT{w / 2, hh}, 1.0, style, 0.0, 2 * std::numbers::pi, FALSE);
+    return static_cast<CEllipse*>(document_test::Place(*h.Page(1), p, x, y));
 }
 
 CTvxBmp* SelectedPicture(UndoHarness& h) { return FirstPictureOf(h.m_doc.m_pCurrentPage->GetSelectionGroup()); }
@@ -181,6 +193,16 @@ const RoundTripRow kPictureRows[] = {
     {"MaskMode0Over",
      [](UndoHarness& h) { h.Select({AddPicture(h, 100000, 100000), AddRectangle(h, 200000, 200000, 1000000, 1000000)}); },
      [](UndoHarness& h) -> CTask* { return new CMasqueBMPTask(&h.m_doc, 0, 0); }},
+    // The shape moves onto the picture (and is scaled to it in mode 1; the picture to the shape in mode 2).
+    {"MaskMode0Away",
+     [](UndoHarness& h) { h.Select({AddPicture(h, 100000, 100000), AddRectangle(h, 9000000, 9000000, 1000000, 1000000)}); },
+     [](UndoHarness& h) -> CTask* { return new CMasqueBMPTask(&h.m_doc, 0, 0); }},
+    {"MaskMode1Ellipse",
+     [](UndoHarness& h) { h.Select({AddPicture(h, 100000, 100000), AddEllipse(h, 9000000, 9000000, 1500000, 1000000)}); },
+     [](UndoHarness& h) -> CTask* { return new CMasqueBMPTask(&h.m_doc, 1, 0); }},
+    {"MaskMode2Inverted",
+     [](UndoHarness& h) { h.Select({AddPicture(h, 100000, 100000), AddRectangle(h, 9000000, 9000000, 1000000, 1000000)}); },
+     [](UndoHarness& h) -> CTask* { return new CMasqueBMPTask(&h.m_doc, 2, 1); }},
     {"AdjustMask",
      [](UndoHarness& h) {
          h.Select({AddPicture(h, 100000, 100000), AddRectangle(h, 200000, 200000, 1000000, 1000000)});
