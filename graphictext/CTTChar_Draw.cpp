@@ -227,8 +227,9 @@ void CTTChar::DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yO
     if (m_pParent && m_pParent->IsComplex())
         m_pParent->GetSettings(&compare);
     const bool skipFill = mode == 0x10 || mode == 8 || (mode == 4 && SameFill(compare, s));
+    // Text lands on whole pixels: a letter placed finer than that is a shape.
     const bool textLike = simple && s.m_lineWidth == 0 && s.m_fillColor == s.m_lineColor &&
-                          s.m_fillKind == kFillSolid && s.m_rop == 13 && !g.m_bExtruded;
+                          s.m_fillKind == kFillSolid && s.m_rop == 13 && !g.m_bExtruded && !pDC->IsDrawingTransformed();
     const bool asText = textLike && g.m_nExtrudeType != 4;
     const int px = x + OutlineShift().x;
     const int py = y + OutlineShift().y;

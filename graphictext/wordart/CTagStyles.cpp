@@ -8,6 +8,7 @@
 #include "figures/CFigure.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
+#include "platform/gdi/CDC.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,16 +163,39 @@ void CTag02::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
     CPoint back, front;
     GetDirectChildOffset(&back, pieces[1]);
     GetDirectChildOffset(&front, pieces[0]);
+    // The steps are often finer than a pixel of the screen. Each pass is
+    // drawn at a sixteen times finer scale, mapped back and moved by its step
+    // on the device, with smoothed edges, so that the passes keep their
+    // document places on a bitmap as on paper, rather than each point
+    // rounding to a whole pixel its own way. A metafile keeps whole units
+    // and its pens' widths untransformed: the passes are placed there as
+    // they are.
+    constexpr double kFine = 16;
+    const bool record = pDC->GetDeviceCaps(TECHNOLOGY) == DT_METAFILE;
+    const bool smooth = pDC->SetSmoothFigures(true);
+    auto pass = [&](CDraw* pPiece, const CPoint& at, int step) {
+        if (record) {
+            pPiece->Draw(x + at.x + step, y + at.y + step, pDC, zoom, xOrigin, yOrigin, clip, 1, 0, 0);
+            return;
+        }
+        const double shift = step * zoom / 1000;
+        const std::optional<QTransform> previous = pDC->SetDrawingTransform(std::nullopt);
+        QTransform fine;
+        fine.translate(shift, shift);
+        fine.scale(1 / kFine, 1 / kFine);
+        pDC->SetDrawingTransform(fine * previous.value_or(QTransform()));
+        pPiece->Draw(x + at.x, y + at.y, pDC, zoom * kFine, xOrigin, yOrigin, clip, 1, 0, 0);
+        pDC->SetDrawingTransform(previous);
+    };
     for (int j = 0; j <= 4; ++j) {
         TagRecolour(pieces[1], TagBlend(Colour(3), Colour(2), j, 4));
-        const int step = int(std::trunc((4 - j) * d));
-        pieces[1]->Draw(x + back.x + step, y + back.y + step, pDC, zoom, xOrigin, yOrigin, clip, 1, 0, 0);
+        pass(pieces[1], back, int(std::trunc((4 - j) * d)));
     }
     for (int j = 0; j <= 4; ++j) {
         TagRecolour(pieces[0], TagBlend(Colour(3), Colour(1), j, 4));
-        const int step = int(std::trunc((4 - j) * d / 2));
-        pieces[0]->Draw(x + front.x - step, y + front.y - step, pDC, zoom, xOrigin, yOrigin, clip, 1, 0, 0);
+        pass(pieces[0], front, -int(std::trunc((4 - j) * d / 2)));
     }
+    pDC->SetSmoothFigures(smooth);
 }
 
 void CTag02::RecalcBounds(int dx, int dy, int mode)

@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <QPen>
+#include <QTransform>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -110,6 +111,15 @@ public:
     // operations other than a plain copy stay exact. Answers the previous
     // setting; kept by SaveDC.
     bool SetSmoothFigures(bool smooth);
+    // While set, figures and text drawn next are mapped by `transform` onto
+    // the device, fractions of pixels kept: a shape drawn at a finer scale
+    // and mapped back, or repeated at steps finer than a pixel, lands where
+    // its document coordinates put it, on a bitmap as on paper, instead of
+    // where each point's rounding to whole pixels does. Letters are then
+    // drawn as shapes (text lands on whole pixels). Answers the previous
+    // transformation; kept by SaveDC.
+    std::optional<QTransform> SetDrawingTransform(std::optional<QTransform> transform);
+    bool IsDrawingTransformed() const { return m_state.transform.has_value(); }
     int SetBkMode(int mode);
     // Printing mirrored: 0 as drawn, 1 left and right exchanged, 2 turned
     // half a turn, 3 top and bottom exchanged; kept by SaveDC.
@@ -274,6 +284,7 @@ protected:
         std::optional<QRegion> clip;
         int mirror = 0;
         bool smooth = false;
+        std::optional<QTransform> transform;
     };
 
     // Painting of one figure: the pen and brush of the context (either may

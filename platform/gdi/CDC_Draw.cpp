@@ -226,12 +226,23 @@ void CDC::PaintWith(const std::function<void(QPainter&)>& paint, int rop2)
     const bool smooth = m_state.smooth && rop2 == R2_COPYPEN;
     if (smooth)
         p.setRenderHint(QPainter::Antialiasing, true);
+    // After the clip, which stays where the device has it.
+    const bool shifted = m_state.transform && !m_state.transform->isIdentity();
+    if (shifted)
+        p.setWorldTransform(*m_state.transform);
     paint(p);
+    if (shifted)
+        p.resetTransform();
     if (smooth)
         p.setRenderHint(QPainter::Antialiasing, false);
 }
 
 bool CDC::SetSmoothFigures(bool smooth) { return std::exchange(m_state.smooth, smooth); }
+
+std::optional<QTransform> CDC::SetDrawingTransform(std::optional<QTransform> transform)
+{
+    return std::exchange(m_state.transform, transform);
+}
 
 void CDC::SetMirrorMode(int mode) { m_state.mirror = mode & 3; }
 

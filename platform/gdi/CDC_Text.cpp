@@ -81,7 +81,8 @@ int CDC::TextLine(int x, int y, const QString& text, const RECT* rect, UINT opti
                               Qt::IntersectClip);
             if (text.isEmpty())
                 return;
-            p.setTransform(toDevice);
+            // The drawing transformation, set by PaintWith, maps the text too.
+            p.setTransform(toDevice * p.worldTransform());
             if (opaqueCell)
                 p.fillRect(QRect(startX, baseline - tm.tmAscent, total, tm.tmHeight), bkColour);
             const double s = font->Scale();

@@ -449,13 +449,10 @@ std::vector<ObjectKind> Kinds()
                              block->ApplyDeformation(TRUE);
                          },
                          {}});
-    // Not yet alike, so not checked here: the outlines of style 1 lie apart
-    // by more than two pixels in places.
     for (int style = 0; style < 22; ++style)
-        if (style != 1)
-            kinds.push_back({"word art " + std::to_string(style),
-                             [style](view_test::ViewScene& s, int x, int y) { AddWordArt(s, x, y, style); },
-                             {}});
+        kinds.push_back({"word art " + std::to_string(style),
+                         [style](view_test::ViewScene& s, int x, int y) { AddWordArt(s, x, y, style); },
+                         {}});
     return kinds;
 }
 

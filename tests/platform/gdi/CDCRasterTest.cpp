@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <cstring>
+
 #include "tests/platform/gdi/GdiTestUtil.h"
 
 using gdi_test::Canvas;
@@ -562,4 +564,65 @@ TEST(CDCRaster, SmoothedFiguresHaveShadedEdgesOnlyWhenCopied)
         else
             EXPECT_EQ(shaded(canvas), 0) << "rop " << c.rop << (c.restored ? ", restored" : "");
     }
+}
+
+// A drawing transformation maps figures and text onto the device with the
+// fractions of pixels kept: a square drawn at four times the scale and
+// mapped back with a quarter-pixel shift covers a quarter of its edge
+// pixels; text moves with it; SaveDC keeps it and clearing it draws as before.
+TEST(CDCRaster, DrawingTransformKeepsFractionsOfPixels)
+{
+    const POINT square[] = {{40, 40}, {120, 40}, {120, 120}, {40, 120}};
+    QTransform fine;
+    fine.translate(0.25, 0);
+    fine.scale(0.25, 0.25);
+    Canvas canvas(64, 64);
+    canvas.dc.SelectStockObject(NULL_PEN);
+    canvas.dc.SelectStockObject(BLACK_BRUSH);
+    canvas.dc.SetSmoothFigures(true);
+    const int saved = canvas.dc.SaveDC();
+    EXPECT_FALSE(canvas.dc.SetDrawingTransform(fine).has_value());
+    EXPECT_TRUE(canvas.dc.IsDrawingTransformed());
+    canvas.dc.Polygon(square, 4);
+    const QImage img = canvas.Image();
+    // From x 10.25 to 30.25: the left edge pixel three quarters covered, the
+    // right edge pixel a quarter.
+    EXPECT_NEAR(qGray(img.pixel(10, 20)), 64, 12);
+    EXPECT_NEAR(qGray(img.pixel(30, 20)), 191, 12);
+    EXPECT_EQ(qGray(img.pixel(20, 20)), 0);
+    EXPECT_EQ(qGray(img.pixel(20, 9)), 255);
+    canvas.dc.RestoreDC(saved);
+    EXPECT_FALSE(canvas.dc.IsDrawingTransformed());
+
+    // Text drawn at four times the size and mapped back: as high as at once.
+    auto inkRows = [](const QImage& image) {
+        int first = -1, last = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                }
+        return last - first;
+    };
+    auto text = [&](int height, bool mapped) {
+        Canvas c(64, 64);
+        LOGFONT lf{};
+        std::strcpy(lf.lfFaceName, "Liberation Sans");
+        lf.lfHeight = -height;
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        c.dc.SelectObject(&font);
+        c.dc.SetBkMode(TRANSPARENT);
+        if (mapped) {
+            QTransform t;
+            t.scale(0.25, 0.25);
+            c.dc.SetDrawingTransform(t);
+        }
+        c.dc.TextOut(mapped ? 20 : 5, mapped ? 20 : 5, "H", 1);
+        return c.Image();
+    };
+    const int once = inkRows(text(40, false)), mapped = inkRows(text(160, true));
+    EXPECT_GT(once, 20);
+    EXPECT_NEAR(mapped, once, 1);
 }
