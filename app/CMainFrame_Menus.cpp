@@ -150,6 +150,8 @@ MENUDEF InsertMenu()
         {ID_INSERT_BARCODE, "&Code barre..."},
         {ID_INSERT_TABLE, "&Tableau..."},
         {ID_INSERT_SPEECH_BUBBLE, "&Phylactère"},
+        {ID_INSERT_SCROLL, "Parc&hemin"},
+        {ID_INSERT_SCROLL_VERTICAL, "Parchemin &vertical"},
         {ID_INSERT_CALENDAR, "Calendrier &mensuel..."},
         {ID_INSERT_TREE, "&Arborescence..."},
         {ID_INSERT_FILE_LIST, "Liste de &fichiers..."},

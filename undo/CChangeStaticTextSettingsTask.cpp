@@ -71,8 +71,9 @@ void CChangeStaticTextSettingsTask::Apply(const TextSettings& s, CCharAttr& attr
     std::strncpy(face.lfFaceName, s.font.m_strFace.GetString(), LF_FACESIZE - 1);
     face.lfCharSet = s.font.m_nCharSet;
     // The task's bits name the same fields as CCharAttr's change bits,
-    // except hyphenation and language.
-    int change = s.mask & (kBold | kFace | kItalic | kSize | kUnderline | kColor | kHighlightColor | kHighlight | kLink);
+    // except hyphenation, language and strike-out.
+    int change = s.mask & (kBold | kFace | kItalic | kSize | kUnderline | kPosition | kColor | kHighlightColor |
+                           kHighlight | kLink);
     if (s.mask & kSmallCaps)
         change |= CCharAttr::kCase;
     if (s.mask & kHyphenation)
@@ -81,6 +82,8 @@ void CChangeStaticTextSettingsTask::Apply(const TextSettings& s, CCharAttr& attr
                            s.highlightColor, s.highlight, s.flag2, s.caseBits, attr.m_extra, s.link);
     if (s.mask & kLanguage)
         attr.m_language = s.language;
+    if (s.mask & kStrikeOut)
+        attr.m_logFont.lfStrikeOut = BYTE(s.strikeOut ? 1 : 0);
 }
 
 CChangeStaticTextSettingsTask::CChangeStaticTextSettingsTask(CTavixDoc* pDoc, CTextRect* pFrame,

@@ -13,7 +13,7 @@
 struct TextSettings {
     int mask = 0; // CChangeStaticTextSettingsTask's mask bits
     CFontCaract font;
-    BOOL bold = FALSE, underline = FALSE, italic = FALSE;
+    BOOL bold = FALSE, underline = FALSE, italic = FALSE, strikeOut = FALSE;
     int size = 0; // points
     COLORREF color = 0, highlightColor = 0;
     BOOL highlight = FALSE;
@@ -33,8 +33,9 @@ CString WithMergeNameSize(const CString& name, int size);
 class CChangeStaticTextSettingsTask : public CStaticTextTask {
 public:
     enum Mask : int {
-        kBold = 1, kFace = 2, kItalic = 4, kSize = 8, kUnderline = 16, kSmallCaps = 32, kColor = 128,
-        kHighlightColor = 256, kHighlight = 512, kHyphenation = 1024, kLanguage = 2048, kLink = 32768,
+        kBold = 1, kFace = 2, kItalic = 4, kSize = 8, kUnderline = 16, kSmallCaps = 32, kPosition = 64, kColor = 128,
+        kHighlightColor = 256, kHighlight = 512, kHyphenation = 1024, kLanguage = 2048, kStrikeOut = 0x2000,
+        kLink = 32768,
     };
     CChangeStaticTextSettingsTask(CTavixDoc* pDoc, CTextRect* pFrame, const TextSettings& settings);
 

@@ -210,6 +210,25 @@ int CDC::GetTextFace(int count, LPTSTR faceName) const
     return n;
 }
 
+namespace {
+// The script a character set writes, as the system names it.
+const char* ScriptName(BYTE charset)
+{
+    switch (charset) {
+    case ANSI_CHARSET: return "Occidental";
+    case EASTEUROPE_CHARSET: return "Europe centrale";
+    case RUSSIAN_CHARSET: return "Cyrillique";
+    case GREEK_CHARSET: return "Grec";
+    case TURKISH_CHARSET: return "Turc";
+    case BALTIC_CHARSET: return "Baltique";
+    case SYMBOL_CHARSET: return "Symbole";
+    default: return "";
+    }
+}
+} // namespace
+
+// The callback's LOGFONT is the first member of an ENUMLOGFONTEX, whose
+// script name it may read, as on the system.
 int CDC::EnumFontFamiliesEx(LOGFONT* logFont, FONTENUMPROC proc, LPARAM lParam, DWORD) const
 {
     if (!logFont || !proc)
@@ -230,6 +249,7 @@ int CDC::EnumFontFamiliesEx(LOGFONT* logFont, FONTENUMPROC proc, LPARAM lParam, 
             std::strncpy(elf.elfLogFont.lfFaceName, family.name.c_str(), LF_FACESIZE - 1);
             std::strncpy(elf.elfFullName, family.name.c_str(), LF_FULLFACESIZE - 1);
             std::strncpy(elf.elfStyle, "Regular", LF_FACESIZE - 1);
+            std::strncpy(elf.elfScript, ScriptName(charset), LF_FACESIZE - 1);
             TEXTMETRIC tm;
             tm.tmCharSet = charset;
             tm.tmPitchAndFamily = BYTE((family.fixedPitch ? 0 : 1) | 0x06);

@@ -1,4 +1,6 @@
 #include "platform/win/CWnd.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/FontFace.h"
 
 #include "platform/win/CButton.h"
 #include "platform/win/CComboBox.h"
@@ -12,6 +14,7 @@
 #include "platform/win/CWndWidget.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -22,6 +25,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -436,6 +440,42 @@ int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount)
 }
 
 // --- Text -------------------------------------------------------------------
+
+namespace {
+constexpr const char* kFontProperty = "pavoFont";
+}
+
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    if (!m_hWnd)
+        return;
+    const std::shared_ptr<RealizedFont> realized =
+        pFont ? CFont::Realize(static_cast<HFONT>(pFont->GetSafeHandle())) : nullptr;
+    if (!realized) {
+        m_hWnd->setProperty(kFontProperty, QVariant());
+        m_hWnd->setFont(QFont());
+    } else {
+        const LOGFONT& lf = realized->LogFont();
+        QFont font(realized->Face().Family());
+        font.setPixelSize(std::max(1, int(realized->Em() + 0.5)));
+        font.setWeight(QFont::Weight(std::clamp(int(lf.lfWeight ? lf.lfWeight : FW_NORMAL), 1, 1000)));
+        font.setItalic(lf.lfItalic != 0);
+        font.setUnderline(lf.lfUnderline != 0);
+        font.setStrikeOut(lf.lfStrikeOut != 0);
+        m_hWnd->setProperty(kFontProperty, QVariant::fromValue(reinterpret_cast<quintptr>(pFont->GetSafeHandle())));
+        m_hWnd->setFont(font);
+    }
+    if (bRedraw)
+        m_hWnd->update();
+}
+
+CFont* CWnd::GetFont() const
+{
+    if (!m_hWnd)
+        return nullptr;
+    const QVariant handle = m_hWnd->property(kFontProperty);
+    return handle.isValid() ? CFont::FromHandle(reinterpret_cast<HFONT>(handle.value<quintptr>())) : nullptr;
+}
 
 void CWnd::SetWindowText(LPCTSTR lpszString)
 {

@@ -23,6 +23,7 @@
 
 class QEvent;
 class CWndHook;
+class CFont;
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
@@ -69,6 +70,15 @@ public:
     DWORD GetStyle() const;
     // The window class name ("Button", "Edit", "WndRefPt", ...).
     CString GetWindowClassName() const;
+
+    // --- Font ----------------------------------------------------------------
+    // The control shows its text in pFont (as WM_SETFONT): the face the font
+    // resolves to, at its pixel size, weight, slant, underline and strike-out.
+    // The caller keeps the font alive while the window uses it; null gives
+    // the window the application's font back.
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+    // The font last given with SetFont (a temporary wrapper), or null.
+    CFont* GetFont() const;
 
     // --- Text (code page 1252) -------------------------------------------
     void SetWindowText(LPCTSTR lpszString);

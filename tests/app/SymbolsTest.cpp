@@ -14,11 +14,13 @@
 #include "tests/common/TestUtil.h"
 #include "view/CTavixView.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QBitmap>
 #include <QCursor>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QScreen>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -101,7 +103,10 @@ TEST_F(Symbols, FontChangeResetsTheGridToTheTop)
     auto* combo = qobject_cast<QComboBox*>(m_dlg->m_comboFonts.m_hWnd);
     ASSERT_NE(combo, nullptr);
     ASSERT_GE(combo->count(), 2) << "two symbol fonts";
-    EXPECT_EQ(combo->currentText(), QString("Symbol"));
+    EXPECT_EQ(combo->currentIndex(), 0) << "the window opens on the first category";
+    const QList<QLabel*> labels = m_dlg->m_hWnd->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel* l) { return l->text() == QString::fromUtf8("Catégories :"); }));
     CWndSymbols& grid = m_dlg->m_grid;
     EXPECT_EQ(grid.m_nCell, 32);
     EXPECT_EQ(grid.m_nColumns, 8);

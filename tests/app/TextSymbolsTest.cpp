@@ -31,6 +31,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -218,7 +219,7 @@ TEST_F(TextSymbols, AFontChangeKeepsThePlace)
         ASSERT_EQ(grid.m_nSelected, 81);
         EXPECT_EQ(CodeField(), "Alt+0081");
         for (const char* face : {"DejaVu Sans", "Liberation Serif"}) {
-            PickFace(face);
+            PickFace(QString(face) + " (Occidental)");
             EXPECT_EQ(grid.m_strFace, CString(face));
             EXPECT_EQ(grid.m_nFirstCode, 64) << face;
             EXPECT_EQ(grid.m_nScrollPos, 2) << face;
@@ -246,7 +247,7 @@ TEST_F(TextSymbols, InsertGoesToTheEditedTextAsOneStep)
     frame->GetBlock()->m_caret = frame->GetBlock()->MakeTextPos(2);
     EditSelected(frame);
     WithDialog([&](CWndTextSymbols&, QWidget* gridWindow) {
-        PickFace("DejaVu Sans");
+        PickFace("DejaVu Sans (Occidental)");
         Key(gridWindow, Qt::Key_Right); // '!'
         ClickModal(CDlgTextSymbols::IDC_INSERT);
     });
@@ -317,24 +318,59 @@ public:
     CString m_face;
 };
 
-TEST_F(TextSymbols, ABulletsDialogTakesTheSymbol)
+TEST_F(TextSymbols, ABulletsDialogTakesTheSymbolAndCloses)
 {
     auto* frame = new CTextRect;
     frame->Create(nullptr, 0, 0, 4000, 2000, RGB(0, 0, 0), RGB(255, 255, 255), LOGFONT{}, 1, nullptr, 0, 0);
     EditSelected(frame);
     BulletTarget target;
     CDlgTextSymbols dialog;
+    // A text font is not among the symbol fonts: the first of them is shown.
     dialog.SetStart(m_app.FindFont("Liberation Sans", 0), &target);
-    pavo_test::WhenModal([] {
-        QTest::keyClick(ModalControl(CDlgTextSymbols::IDC_GRID), Qt::Key_Down); // 48, '0'
+    QStringList listed;
+    bool closed = false;
+    pavo_test::WhenModal([&] {
+        auto* combo = qobject_cast<QComboBox*>(ModalControl(CDlgTextSymbols::IDC_FONTS));
+        for (int i = 0; combo && i < combo->count(); ++i)
+            listed << combo->itemText(i);
+        EXPECT_EQ(combo ? combo->currentIndex() : -1, 0);
+        QTest::keyClick(ModalControl(CDlgTextSymbols::IDC_GRID), Qt::Key_Down); // 48
         ClickModal(CDlgTextSymbols::IDC_INSERT);
-        ClickModal(IDCANCEL);
+        closed = QApplication::activeModalWidget() == nullptr || !QApplication::activeModalWidget()->isVisible();
+        if (!closed)
+            ClickModal(IDCANCEL);
     });
     dialog.DoModal();
-    EXPECT_EQ(target.m_ch, '0');
-    EXPECT_EQ(target.m_face, CString("Liberation Sans"));
-    EXPECT_EQ(target.m_charSet, 0);
+    ASSERT_FALSE(listed.isEmpty()) << "the symbol fonts";
+    for (const QString& entry : listed) {
+        EXPECT_FALSE(entry.contains(" (")) << entry.toStdString() << ": a symbol font has no script";
+        EXPECT_EQ(m_app.FindFont(entry.toUtf8().constData(), SYMBOL_CHARSET) >= 0, true) << entry.toStdString();
+    }
+    EXPECT_TRUE(closed) << "a bullet's pick ends the dialog";
+    EXPECT_EQ(target.m_ch, 48);
+    EXPECT_EQ(target.m_face.ToQString(), listed.front());
+    EXPECT_EQ(target.m_charSet, SYMBOL_CHARSET);
     EXPECT_EQ(m_doc->m_taskStack.GetCount(), 0);
+}
+
+TEST_F(TextSymbols, TextFontsShowOneEntryPerScriptAndTheShortcutIsLabelled)
+{
+    auto* frame = new CTextRect;
+    frame->Create(nullptr, 0, 0, 4000, 2000, RGB(0, 0, 0), RGB(255, 255, 255), LOGFONT{}, 1, nullptr, 0, 0);
+    EditSelected(frame);
+    WithDialog([&](CWndTextSymbols& grid, QWidget*) {
+        auto* combo = qobject_cast<QComboBox*>(ModalControl(CDlgTextSymbols::IDC_FONTS));
+        ASSERT_NE(combo, nullptr);
+        // DejaVu Sans writes Latin, Greek and Cyrillic: one entry each, with the script's name.
+        for (const char* script : {"Occidental", "Grec", "Cyrillique"})
+            EXPECT_GE(combo->findText(QString("DejaVu Sans (%1)").arg(script)), 0) << script;
+        EXPECT_EQ(combo->findText("DejaVu Sans"), -1);
+        PickFace("DejaVu Sans (Grec)");
+        EXPECT_EQ(grid.m_strFace, CString("DejaVu Sans"));
+        EXPECT_EQ(grid.m_nCharSet, GREEK_CHARSET);
+        const QList<QLabel*> labels = combo->window()->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "Raccourci :"; }));
+    });
 }
 
 TEST(SymbolCtrl, TheCharacterFillsTheInnerBox)

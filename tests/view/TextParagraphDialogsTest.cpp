@@ -19,6 +19,7 @@
 #include "view/dialogs/CDlgHabit.h"
 #include "document/CAppState.h"
 #include "view/dialogs/text/CDlgLabelAttr.h"
+#include "view/dialogs/symbols/CDlgTextSymbols.h"
 #include "text/labels/CBulletIndent.h"
 #include "text/labels/CNumberIndent.h"
 #include "undo/CTaskStack.h"
@@ -32,6 +33,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -633,4 +635,107 @@ TEST(TextSpacingDialogs, SuperscriptAfterSubscriptLeavesOnlyBitThree)
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_FALSE(subscriptLeft);
     EXPECT_EQ(dialog.GetFlags() & 0xC, 8);
+}
+
+// "Barré" and "Rouge" pressed through "&Appliquer" change the selected word while the dialog stays open; the
+// view then shows a red word crossed by one red line at mid-height. Annuler keeps what was applied.
+TEST(TextSpacingDialogs, AppliedStrikeOutAndColourShowAsACrossedRedWord)
+{
+    PdScene s;
+    CTextRect* frame = PdEditedFrame(s, "Bonjour tout\r");
+    CNewBlock& story = *frame->GetBlock();
+    story.SetSelection(story.MakeTextPos(0), story.MakeTextPos(7)); // "Bonjour"
+    bool applyShown = false, helpShown = true;
+    int tasksAfterApply = -1;
+    WhenModal([&] {
+        applyShown = ModalControl(CDlgCharSettings::IDC_APPLY)->isVisible();
+        helpShown = ModalControl(CDlgCharSettings::IDC_HELP)->isVisible();
+        PdType(CDlgCharSettings::IDC_SIZE, "36");
+        ClickModal(CDlgCharSettings::IDC_STRIKEOUT);
+        if (auto* colors = qobject_cast<QComboBox*>(ModalControl(CDlgCharSettings::IDC_COLOR)))
+            colors->setCurrentIndex(colors->findText("Rouge"));
+        ClickModal(CDlgCharSettings::IDC_APPLY);
+        tasksAfterApply = s.Tasks().GetCount();
+        ClickModal(CDlgCharSettings::IDC_APPLY); // nothing new: no second step
+        ClickModal(IDCANCEL);
+    });
+    Command(s, ID_TEXT_CHARACTERS);
+    EXPECT_TRUE(applyShown);
+    EXPECT_FALSE(helpShown) << "the character command asks for no help button";
+    EXPECT_EQ(tasksAfterApply, 1);
+    EXPECT_EQ(s.Tasks().GetCount(), 1) << "Annuler after Appliquer keeps the applied change, once";
+
+    const CCharAttr& first = story.GetCharAttrAt(story.MakeTextPos(1));
+    EXPECT_EQ(first.m_logFont.lfStrikeOut, 1);
+    EXPECT_EQ(first.m_color & 0xFFFFFF, RGB(255, 0, 0));
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(10)).m_logFont.lfStrikeOut, 0) << "the unselected word";
+
+    story.ClearSelection();
+    frame->SetEditState(0);
+    const QImage shot = s.Repainted();
+    if (const char* path = std::getenv("PAVO_CHAR_SETTINGS_SHOT"))
+        shot.save(QString::fromLocal8Bit(path));
+    QRect red;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                red |= QRect(x, y, 1, 1);
+        }
+    ASSERT_GT(red.width(), 40) << "the word is drawn in red";
+    // The strike line: a row in the middle half of the word that is red across nearly all of it (letters alone
+    // leave gaps between them).
+    int crossed = -1;
+    for (int y = red.top() + red.height() / 4; y <= red.bottom() - red.height() / 4 && crossed < 0; ++y) {
+        int run = 0;
+        for (int x = red.left(); x <= red.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            run += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+        if (run >= red.width() * 9 / 10)
+            crossed = y;
+    }
+    EXPECT_GE(crossed, 0) << "no red line across the word between " << red.top() << " and " << red.bottom();
+}
+
+// "Définir..." in the bullets dialog: the picker lists the symbol fonts, "&Insérer" hands the character to the
+// bullets dialog and closes the picker, and the bullets dialog's box draws the new bullet.
+TEST(TextParagraphDialogs, DefinePicksASymbolFontsCharacterAndThePickerCloses)
+{
+    PdScene s;
+    CBulletIndent label;
+    label.SetDefaults();
+    CDlgPucesAttr dialog(&s.view);
+    dialog.SetFromLabel(label);
+    bool pickerClosed = false;
+    QString firstFace;
+    QImage before, after;
+    WhenModal([&] {
+        QWidget* box = ModalControl(CDlgPucesAttr::IDC_SYMBOL);
+        before = box->grab().toImage();
+        PdWhenControl(CDlgTextSymbols::IDC_GRID, [&] {
+            auto* fonts = qobject_cast<QComboBox*>(ModalControl(CDlgTextSymbols::IDC_FONTS));
+            firstFace = fonts ? fonts->itemText(0) : QString();
+            QTest::keyClick(ModalControl(CDlgTextSymbols::IDC_GRID), Qt::Key_Right); // 33, past the blank
+            ClickModal(CDlgTextSymbols::IDC_INSERT);
+            QWidget* grid = ModalControl(CDlgTextSymbols::IDC_GRID);
+            pickerClosed = !grid || !grid->isVisible();
+            if (!pickerClosed)
+                ClickModal(IDCANCEL);
+        });
+        ClickModal(CDlgPucesAttr::IDC_DEFINE);
+        QApplication::processEvents();
+        after = box->grab().toImage();
+        ClickModal(IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(pickerClosed);
+    ASSERT_FALSE(firstFace.isEmpty()) << "a symbol font is installed";
+    EXPECT_EQ(dialog.m_face.ToQString(), firstFace);
+    EXPECT_EQ(dialog.m_charSet, SYMBOL_CHARSET);
+    EXPECT_EQ(dialog.m_ch, 33);
+    EXPECT_NE(before, after) << "the bullet's box draws the new symbol";
+    dialog.ApplyToLabel(label);
+    EXPECT_EQ(label.m_glyph.m_ch, 33);
+    EXPECT_EQ(QString(label.GetCharAttr()->m_logFont.lfFaceName), firstFace);
 }

@@ -71,6 +71,7 @@ BEGIN_MESSAGE_MAP(CInsertCommands, CViewCommands)
     ON_COMMAND(ID_INSERT_MERGE_PICTURE, OnInsertMergePicture)
     ON_UPDATE_COMMAND_UI(ID_INSERT_MERGE_PICTURE, OnUpdateInsertFromSource)
     ON_COMMAND(ID_INSERT_SPEECH_BUBBLE, OnInsertSpeechBubble)
+    ON_COMMAND_RANGE(ID_INSERT_SCROLL, ID_INSERT_SCROLL_VERTICAL, OnInsertScroll)
     ON_COMMAND(ID_INSERT_AUDIO_LIST_CDDB, OnInsertAudioListCddb)
     ON_COMMAND(ID_INSERT_MERGE_FIELD, OnInsertMergeField)
     ON_COMMAND(ID_DATABASE_MANAGER, OnVodeviseManager)
@@ -400,6 +401,11 @@ void CInsertCommands::OnInsertMergePicture()
 }
 
 void CInsertCommands::OnInsertSpeechBubble() { m_view.Tool<CTwoClickTool>().BeginBubbleInsertion(); }
+
+void CInsertCommands::OnInsertScroll(UINT nID)
+{
+    m_view.Tool<CTwoClickTool>().BeginScrollInsertion(nID == ID_INSERT_SCROLL_VERTICAL ? 1 : 0);
+}
 
 // --- Merge fields -------------------------------------------------------------------------------------------------
 

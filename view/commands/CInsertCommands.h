@@ -38,6 +38,8 @@ public:
     afx_msg void OnInsertTable();
     afx_msg void OnInsertBarcode();
     afx_msg void OnInsertSpeechBubble();
+    // The scroll's two commands: rolls at the left and right, or at the top and bottom.
+    afx_msg void OnInsertScroll(UINT nID);
     // A barcode or a picture that shows a field of each record: the field is chosen first.
     afx_msg void OnInsertMergeBarcode();
     afx_msg void OnInsertMergePicture();

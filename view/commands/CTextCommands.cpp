@@ -36,6 +36,7 @@
 #include "view/input/MouseStates.h"
 #include "view/tools/NewText.h"
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -571,34 +572,63 @@ void CTextCommands::OnCharacterDialog()
         return;
     CNewBlock& story = *frame->GetBlock();
     const int dpi = ScreenLogPixelsY();
-    LOGFONT lf = story.m_typingCharAttr.m_logFont;
-    const int flags = story.m_typingCharAttr.m_flags;
+    // What the text has: the typing attributes, then what "&Appliquer" gave it.
+    LOGFONT was = story.m_typingCharAttr.m_logFont;
+    int wasFlags = story.m_typingCharAttr.m_flags;
+    COLORREF wasColor = story.m_typingCharAttr.m_color;
+    bool applied = false;
+    const auto apply = [&](const CDlgCharSettings& dialog) {
+        LOGFONT chosen = dialog.GetFont();
+        const int chosenFlags = dialog.GetFlags();
+        chosen.lfHeight = LogHeightToPoints(chosen.lfHeight, dpi);
+        int change = applied ? 0 : story.CompareWithTypingAttributes(chosen, chosenFlags);
+        if (applied) {
+            // The same comparison against the values applied last.
+            change |= chosen.lfHeight != was.lfHeight ? CCharAttr::kHeight : 0;
+            change |= chosen.lfWeight != was.lfWeight ? CCharAttr::kBold : 0;
+            change |= chosen.lfItalic != was.lfItalic ? CCharAttr::kItalic : 0;
+            change |= chosen.lfUnderline != was.lfUnderline ? CCharAttr::kUnderline : 0;
+            change |= std::strncmp(chosen.lfFaceName, was.lfFaceName, LF_FACESIZE) != 0 ? CCharAttr::kFace : 0;
+            change |= ((chosenFlags ^ wasFlags) & CCharAttr::kCaseBits) ? CCharAttr::kCase : 0;
+            change |= ((chosenFlags ^ wasFlags) & CCharAttr::kPositionBits) ? CCharAttr::kPosition : 0;
+        }
+        TextSettings s;
+        s.mask = change & (CCharAttr::kBold | CCharAttr::kFace | CCharAttr::kItalic | CCharAttr::kHeight |
+                           CCharAttr::kUnderline | CCharAttr::kCase | CCharAttr::kPosition);
+        if ((chosen.lfStrikeOut != 0) != (was.lfStrikeOut != 0))
+            s.mask |= CChangeStaticTextSettingsTask::kStrikeOut;
+        if (dialog.GetColor() != wasColor)
+            s.mask |= CChangeStaticTextSettingsTask::kColor;
+        if (s.mask == 0)
+            return; // nothing changed: no undo step, the document stays as it was
+        s.font = CFontCaract(chosen.lfFaceName, chosen.lfCharSet);
+        s.bold = chosen.lfWeight != 400;
+        s.underline = chosen.lfUnderline != 0;
+        s.italic = chosen.lfItalic != 0;
+        s.strikeOut = chosen.lfStrikeOut != 0;
+        s.size = chosen.lfHeight;
+        s.color = dialog.GetColor();
+        s.flag2 = story.m_typingCharAttr.m_flag2;
+        s.caseBits = chosenFlags;
+        try {
+            doc->m_taskStack.AddTask(new CChangeStaticTextSettingsTask(doc, frame, s));
+        } catch (...) {
+            AfxReportCurrentException();
+            return;
+        }
+        was = chosen;
+        wasFlags = chosenFlags;
+        wasColor = s.color;
+        applied = true;
+    };
+    LOGFONT lf = was;
     lf.lfHeight = PointsToLogHeight(lf.lfHeight, dpi);
     CDlgCharSettings dialog(&m_view);
-    dialog.SetFont(lf, flags);
-    if (dialog.DoModal() != IDOK)
-        return;
-    LOGFONT chosen = dialog.GetFont();
-    const int chosenFlags = dialog.GetFlags();
-    chosen.lfHeight = LogHeightToPoints(chosen.lfHeight, dpi);
-    const int change = story.CompareWithTypingAttributes(chosen, chosenFlags);
-    if (change == 0)
-        return; // nothing changed: no undo step, the document stays as it was
-    TextSettings s;
-    s.mask = change & (CCharAttr::kBold | CCharAttr::kFace | CCharAttr::kItalic | CCharAttr::kHeight |
-                       CCharAttr::kUnderline | CCharAttr::kCase | CCharAttr::kPosition);
-    s.font = CFontCaract(chosen.lfFaceName, chosen.lfCharSet);
-    s.bold = chosen.lfWeight != 400;
-    s.underline = chosen.lfUnderline != 0;
-    s.italic = chosen.lfItalic != 0;
-    s.size = chosen.lfHeight;
-    s.flag2 = story.m_typingCharAttr.m_flag2;
-    s.caseBits = chosenFlags;
-    try {
-        doc->m_taskStack.AddTask(new CChangeStaticTextSettingsTask(doc, frame, s));
-    } catch (...) {
-        AfxReportCurrentException();
-    }
+    dialog.SetFont(lf, wasFlags);
+    dialog.SetColor(wasColor);
+    dialog.SetApplyHandler(apply);
+    if (dialog.DoModal() == IDOK)
+        apply(dialog);
 }
 
 void CTextCommands::OnUpdateHighlight(CCmdUI* pCmdUI)

@@ -10,6 +10,7 @@
 #include "platform/gdi/GdiFontTypes.h"
 #include "platform/win/WinInput.h"
 #include "tables/CTableau.h"
+#include "text/CParchemin.h"
 #include "text/CPhylactere.h"
 #include "text/CTextRect.h"
 #include "undo/CCreateObjectTask.h"
@@ -33,6 +34,12 @@ constexpr int kMinCellSize = 10000;                                        // 0.
 constexpr int kAlignCentred = 3;
 
 bool IsTableState(int state) { return state >= MS_TABLE_INSERT_WAITING && state <= MS_TABLE_INSERT_DRAGGING; }
+
+bool IsTwoClickState(int state)
+{
+    return (state >= MS_TABLE_INSERT_WAITING && state <= MS_BUBBLE_INSERT_DRAGGING) ||
+           (state >= MS_SCROLL_INSERT_WAITING && state <= MS_SCROLL_INSERT_DRAGGING);
+}
 
 bool IsSmallDrag(POINT a, POINT b)
 {
@@ -62,7 +69,7 @@ void XorCornerMark(CDC* pDC, POINT p)
 ToolReply CTwoClickTool::OnButtonDown(UINT, CPoint point)
 {
     const int state = State();
-    if (state != MS_TABLE_INSERT_WAITING && state != MS_BUBBLE_INSERT_WAITING)
+    if (state != MS_TABLE_INSERT_WAITING && state != MS_BUBBLE_INSERT_WAITING && state != MS_SCROLL_INSERT_WAITING)
         return ToolReply::Pass;
     SetState(state + 1);
     SetPrompt(IDS_PROMPT_TEXT_BLOCK_SIZE);
@@ -84,6 +91,8 @@ ToolReply CTwoClickTool::OnButtonUp(UINT, CPoint point)
         ReleaseTableInsertion(point);
     else if (state == MS_BUBBLE_INSERT_DRAGGING)
         ReleaseBubbleInsertion(point);
+    else if (state == MS_SCROLL_INSERT_DRAGGING)
+        ReleaseScrollInsertion(point);
     else
         return ToolReply::Pass;
     return ToolReply::Taken;
@@ -92,9 +101,9 @@ ToolReply CTwoClickTool::OnButtonUp(UINT, CPoint point)
 void CTwoClickTool::Cancel()
 {
     const int state = State();
-    if (state < MS_TABLE_INSERT_WAITING || state > MS_BUBBLE_INSERT_DRAGGING)
+    if (!IsTwoClickState(state))
         return;
-    if (state == MS_TABLE_INSERT_DRAGGING || state == MS_BUBBLE_INSERT_DRAGGING) {
+    if (state == MS_TABLE_INSERT_DRAGGING || state == MS_BUBBLE_INSERT_DRAGGING || state == MS_SCROLL_INSERT_DRAGGING) {
         std::unique_ptr<CDC> dc = ClientDC();
         XorCornerMark(dc.get(), m_corners[0]);
         XorCornerMark(dc.get(), m_corners[1]);
@@ -132,6 +141,18 @@ void CTwoClickTool::BeginBubbleInsertion()
         view.SetCapture();
 }
 
+void CTwoClickTool::BeginScrollInsertion(int orientation)
+{
+    CTavixView& view = View();
+    view.EndCurrentEdits(AppEditMode(), TRUE);
+    m_scrollOrientation = orientation;
+    view.PushMouseState();
+    SetState(MS_SCROLL_INSERT_WAITING);
+    SetProgramCursor(kCursorBubbleInsert);
+    if (view.m_hWnd)
+        view.SetCapture();
+}
+
 // The band from corner 0 to corner 1, a closed five-point polyline in
 // NOT-XOR, so that drawing it again erases it.
 void CTwoClickTool::DrawInsertionRubber(CDC* pDC) { DrawRubberRect(pDC, m_corners[0], m_corners[1]); }
@@ -140,12 +161,12 @@ void CTwoClickTool::MoveTwoClickInsertion(UINT nFlags, CPoint point)
 {
     const int state = State();
     const UINT cursor = IsTableState(state) ? kCursorTableInsert : kCursorBubbleInsert;
-    if (state == MS_TABLE_INSERT_WAITING || state == MS_BUBBLE_INSERT_WAITING) {
+    if (state == MS_TABLE_INSERT_WAITING || state == MS_BUBBLE_INSERT_WAITING || state == MS_SCROLL_INSERT_WAITING) {
         SetProgramCursor(cursor);
         return;
     }
     std::unique_ptr<CDC> dc = ClientDC();
-    if (state == MS_TABLE_INSERT_PRESSED || state == MS_BUBBLE_INSERT_PRESSED) {
+    if (state == MS_TABLE_INSERT_PRESSED || state == MS_BUBBLE_INSERT_PRESSED || state == MS_SCROLL_INSERT_PRESSED) {
         const POINT start = m_corners[0];
         if (!(nFlags & MK_LBUTTON) ||
             (std::abs(point.x - start.x) <= kDragThreshold && std::abs(point.y - start.y) <= kDragThreshold))
@@ -254,6 +275,43 @@ void CTwoClickTool::ReleaseBubbleInsertion(CPoint point)
                    font, kAlignCentred, nullptr, view.m_curTextAttrs.defaultLanguage,
                    view.m_curTextAttrs.defaultHyphenation);
     doc->m_taskStack.AddTask(new CCreateObjectTask(doc, bubble, anchor.x, anchor.y, 0, TRUE, 0));
+    view.Invalidate(TRUE);
+}
+
+// As a bubble, but the rectangle is centred on the scroll's origin, which
+// lands at the centre of the band.
+void CTwoClickTool::ReleaseScrollInsertion(CPoint point)
+{
+    CTavixView& view = View();
+    std::unique_ptr<CDC> dc = ClientDC();
+    XorCornerMark(dc.get(), m_corners[0]);
+    XorCornerMark(dc.get(), m_corners[1]);
+    DrawInsertionRubber(dc.get());
+    SetState(MS_IDLE);
+    ReleaseCapture();
+    const POINT press = m_corners[0];
+    CTavixDoc* doc = Doc();
+    if (IsSmallDrag(press, point) || !doc || !Page()) {
+        CRect band(press, point);
+        band.NormalizeRect();
+        band.InflateRect(kBubbleRepaintMargin, kBubbleRepaintMargin);
+        view.InvalidateRect(&band, TRUE);
+        view.UpdateNow();
+        return;
+    }
+    m_corners[1] = point;
+    view.m_curTextAttrs.size = view.m_curTextAttrs.defaultSize;
+    CRect rc = InsertionRect();
+    const CPoint centre((press.x + point.x) / 2, (press.y + point.y) / 2);
+    rc.OffsetRect(-rc.Width() / 2, -rc.Height() / 2);
+    auto* scroll = new CParchemin(0, 0, Zoom(), ScrollOrigin().x, ScrollOrigin().y, rc, m_scrollOrientation);
+    ResetNewTextAttributes(view, kAlignCentred);
+    LOGFONT font;
+    BuildNewTextFont(view, &font);
+    scroll->Create(view.m_hWnd, rc.left, rc.top, rc.right, rc.bottom, view.m_textColors[0], view.m_textColors[1],
+                   font, kAlignCentred, nullptr, view.m_curTextAttrs.defaultLanguage,
+                   view.m_curTextAttrs.defaultHyphenation);
+    doc->m_taskStack.AddTask(new CCreateObjectTask(doc, scroll, centre.x, centre.y, 0, TRUE, 0));
     view.Invalidate(TRUE);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// CTwoClickTool: two-click insertion of a table or a speech bubble, in any
-// mode. The insertion command starts it; the user presses and drags the
+// CTwoClickTool: two-click insertion of a table, a speech bubble or a
+// scroll, in any mode. The insertion command starts it; the user presses and drags the
 // rectangle of the new object (a plain click gives a table of a default
 // size). Each insertion is one undo step.
 #include "view/tools/CViewTool.h"
@@ -22,9 +22,12 @@ public:
     // with the mouse.
     void BeginTableInsertion(CTableau* pTable);
     void BeginBubbleInsertion();
+    // orientation 0: rolls at the left and right; else at the top and bottom.
+    void BeginScrollInsertion(int orientation);
     void MoveTwoClickInsertion(UINT nFlags, CPoint point);
     void ReleaseTableInsertion(CPoint point);
     void ReleaseBubbleInsertion(CPoint point);
+    void ReleaseScrollInsertion(CPoint point);
     // A letter typed with nothing selected, answered "Oui": a text frame
     // half the page's (or part's) size, a quarter of it in from the
     // part's origin, edited at once in text-block mode; one undo step.
@@ -37,4 +40,5 @@ private:
 
     POINT m_corners[2] = {}; // the press and the pointer, device pixels
     int m_cornerCount = 0;   // index of the last corner set
+    int m_scrollOrientation = 0;
 };

@@ -41,6 +41,7 @@ constexpr ToolRow kToolRows[] = {
     {kAnyMode, MS_COPY_FORMAT_ONCE, MS_COPY_FORMAT_REPEAT, nullptr, &ToolOf<CPlacementTool>},
     {kAnyMode, MS_COLOR_LINKING, MS_COLOR_LINKING, nullptr, &ToolOf<CPlacementTool>},
     {kAnyMode, MS_TABLE_INSERT_WAITING, MS_BUBBLE_INSERT_DRAGGING, nullptr, &ToolOf<CTwoClickTool>},
+    {kAnyMode, MS_SCROLL_INSERT_WAITING, MS_SCROLL_INSERT_DRAGGING, nullptr, &ToolOf<CTwoClickTool>},
     // The modes' tools.
     {EditMode::Selection, kAnyState, kAnyState, nullptr, &ToolOf<CSelectTool>},
     {EditMode::Drawing, kAnyState, kAnyState, &CurveToolChosen, &ToolOf<CCurveTool>},

@@ -4,6 +4,7 @@
 #include "view/CViewServices.h"
 #include "widgets/FontList.h"
 #include "platform/afx/StringTable.h"
+#include "platform/afx/Utf8Text.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/StringIds.h"
 
@@ -12,15 +13,14 @@
 namespace {
 
 const bool registeredSymbols = CDialogTemplate::Register(IDD_SYMBOLS, [](CDialogTemplate& t) {
-    CString caption, fontLabel, close;
+    CString caption, close;
     caption.LoadString(IDS_SYMBOLS_TITLE);
-    fontLabel.LoadString(IDS_SYMBOLS_FONT);
     close.LoadString(IDS_SYMBOLS_CLOSE);
     t.SetCaption(caption);
     auto* column = new QVBoxLayout;
     auto* fontRow = new QHBoxLayout;
-    fontRow->addWidget(t.Static(-1, fontLabel));
-    fontRow->addWidget(t.ComboBox(CDlgSymbols::IDC_FONTS), 1);
+    fontRow->addWidget(t.Static(-1, Utf8("Catégories :")));
+    fontRow->addWidget(t.ComboBox(CDlgSymbols::IDC_FONTS, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP), 1);
     column->addLayout(fontRow);
     auto* gridRow = new QHBoxLayout;
     gridRow->setSpacing(0);
@@ -71,8 +71,7 @@ BOOL CDlgSymbols::OnInitDialog()
         for (int i = 0; i < app->Fonts().GetSize(); ++i)
             if (app->Fonts().GetAt(i).charSet == SYMBOL_CHARSET)
                 m_comboFonts.AddString(app->Fonts().GetAt(i).face);
-    const int symbol = m_comboFonts.FindStringExact(-1, "Symbol");
-    m_comboFonts.SetCurSel(symbol >= 0 ? symbol : 0);
+    m_comboFonts.SetCurSel(0);
     OnSelchangeFonts();
     return TRUE;
 }

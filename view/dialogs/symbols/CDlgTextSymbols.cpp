@@ -1,12 +1,16 @@
 #include "view/dialogs/symbols/CDlgTextSymbols.h"
 
 #include "view/CViewServices.h"
+#include "platform/gdi/CDC.h"
 #include "widgets/FontList.h"
 #include "platform/afx/StringTable.h"
 #include "platform/win/CDialogTemplate.h"
 #include "resources/StringIds.h"
 
 #include <QScrollBar>
+#include <algorithm>
+#include <utility>
+#include <vector>
 #include <cstdio>
 
 namespace {
@@ -23,7 +27,7 @@ const bool registeredTextSymbols = CDialogTemplate::Register(IDD_TEXT_SYMBOLS, [
     auto* column = new QVBoxLayout;
     auto* fontRow = new QHBoxLayout;
     fontRow->addWidget(t.Static(-1, fontLabel));
-    fontRow->addWidget(t.ComboBox(CDlgTextSymbols::IDC_FONTS), 1);
+    fontRow->addWidget(t.ComboBox(CDlgTextSymbols::IDC_FONTS, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP), 1);
     column->addLayout(fontRow);
     auto* gridRow = new QHBoxLayout;
     gridRow->setSpacing(0);
@@ -39,6 +43,7 @@ const bool registeredTextSymbols = CDialogTemplate::Register(IDD_TEXT_SYMBOLS, [
     QLabel* preview = t.Static(CDlgTextSymbols::IDC_PREVIEW, "");
     preview->setFixedSize(4 * kTextSymbolCell, 4 * kTextSymbolCell);
     side->addWidget(preview);
+    side->addWidget(t.Static(-1, "Raccourci :"));
     side->addWidget(t.Static(CDlgTextSymbols::IDC_CODE, ""));
     side->addStretch();
     gridRow->addLayout(side);
@@ -50,6 +55,22 @@ const bool registeredTextSymbols = CDialogTemplate::Register(IDD_TEXT_SYMBOLS, [
     column->addLayout(buttons);
     t.SetLayout(column);
 });
+
+struct FontEntries {
+    std::vector<std::pair<CString, BYTE>> entries; // the entry's text and character set
+};
+
+// Each TrueType font as "face (script)", a symbol font as its face alone.
+int AddTextSymbolFont(const LOGFONT* lf, const TEXTMETRIC*, DWORD fontType, LPARAM param)
+{
+    if (!(fontType & TRUETYPE_FONTTYPE))
+        return 1;
+    CString text = CString(lf->lfFaceName).Left(63);
+    if (lf->lfCharSet != SYMBOL_CHARSET)
+        text += " (" + CString(reinterpret_cast<const ENUMLOGFONTEX*>(lf)->elfScript) + ")";
+    reinterpret_cast<FontEntries*>(param)->entries.emplace_back(text, lf->lfCharSet);
+    return 1;
+}
 
 } // namespace
 
@@ -79,29 +100,29 @@ BOOL CDlgTextSymbols::OnInitDialog()
     if (auto* bar = m_hWnd->findChild<QScrollBar*>(QStringLiteral("textSymbolsBar")))
         m_bar.AttachBar(bar, &m_grid);
     m_grid.Init(&m_bar, this);
-    // One line per face, standing for the start entry when it has that face,
-    // else for the face's first entry.
-    int selected = 0;
-    if (CViewServices* app = ViewServices()) {
-        const FontList& fonts = app->Fonts();
-        const bool hasStart = m_nStartFont >= 0 && m_nStartFont < fonts.GetSize();
-        CString last;
-        for (int i = 0; i < fonts.GetSize(); ++i) {
-            const CString& face = fonts.GetAt(i).face;
-            const bool isStartFace = hasStart && face == fonts.GetAt(m_nStartFont).face;
-            if (m_comboFonts.GetCount() > 0 && face == last) {
-                if (isStartFace)
-                    m_comboFonts.SetItemData(m_comboFonts.GetCount() - 1, DWORD_PTR(m_nStartFont));
-                continue;
-            }
-            const int item = m_comboFonts.AddString(face);
-            m_comboFonts.SetItemData(item, DWORD_PTR(isStartFace ? m_nStartFont : i));
-            if (isStartFace)
-                selected = item;
-            last = face;
+    // Every script of every font for text; the symbol fonts for a bullet.
+    FontEntries fonts;
+    CDC screen;
+    screen.CreateScreenIC();
+    LOGFONT wanted{};
+    wanted.lfCharSet = m_pTarget ? SYMBOL_CHARSET : DEFAULT_CHARSET;
+    screen.EnumFontFamiliesEx(&wanted, AddTextSymbolFont, reinterpret_cast<LPARAM>(&fonts), 0);
+    for (const auto& [text, charSet] : fonts.entries)
+        m_comboFonts.SetItemData(m_comboFonts.AddString(text), DWORD_PTR(charSet));
+    // The start font's entry: its face alone for a bullet, its face and script for text; else the first.
+    int selected = -1;
+    CViewServices* app = ViewServices();
+    if (app && app->Fonts().IsValidIndex(m_nStartFont)) {
+        const FontList::Entry& start = app->Fonts().GetAt(m_nStartFont);
+        for (int i = 0; i < m_comboFonts.GetCount() && selected < 0; ++i) {
+            CString text;
+            m_comboFonts.GetLBText(i, text);
+            const bool sameFace = text == start.face || text.Find(start.face + " (") == 0;
+            if (sameFace && (m_pTarget || BYTE(m_comboFonts.GetItemData(i)) == start.charSet))
+                selected = i;
         }
     }
-    m_comboFonts.SetCurSel(selected);
+    m_comboFonts.SetCurSel(std::max(selected, 0));
     OnSelchangeFonts();
     return TRUE;
 }
@@ -109,14 +130,14 @@ BOOL CDlgTextSymbols::OnInitDialog()
 void CDlgTextSymbols::OnSelchangeFonts()
 {
     const int selected = m_comboFonts.GetCurSel();
-    CViewServices* app = ViewServices();
-    if (selected < 0 || !app)
+    if (selected < 0)
         return;
-    const int index = int(m_comboFonts.GetItemData(selected));
-    if (index < 0 || index >= app->Fonts().GetSize())
-        return;
-    const auto& entry = app->Fonts().GetAt(index);
-    m_grid.SetSymbolFont(entry.face, entry.charSet);
+    CString face;
+    m_comboFonts.GetLBText(selected, face);
+    const int script = face.Find(" (");
+    if (script > 0)
+        face = face.Left(script);
+    m_grid.SetSymbolFont(face, BYTE(m_comboFonts.GetItemData(selected)));
 }
 
 void CDlgTextSymbols::ShowCharCode(int nCode)
@@ -131,4 +152,11 @@ void CDlgTextSymbols::ShowCharCode(int nCode)
         m_preview.Invalidate(TRUE);
 }
 
-void CDlgTextSymbols::OnInsert() { m_grid.InsertSymbol(); }
+void CDlgTextSymbols::OnInsert() { InsertSelected(); }
+
+void CDlgTextSymbols::InsertSelected()
+{
+    m_grid.InsertSymbol();
+    if (m_pTarget)
+        EndDialog(IDCANCEL);
+}

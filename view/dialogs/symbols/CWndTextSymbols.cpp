@@ -158,7 +158,14 @@ void CWndTextSymbols::OnLButtonDown(UINT, CPoint point)
     Default();
 }
 
-void CWndTextSymbols::OnLButtonDblClk(UINT, CPoint) { InsertSymbol(); }
+void CWndTextSymbols::OnLButtonDblClk(UINT, CPoint)
+{
+    // As "&Insérer": a bullet's pick also closes the dialog.
+    if (m_pDialog)
+        m_pDialog->InsertSelected();
+    else
+        InsertSymbol();
+}
 
 void CWndTextSymbols::OnKeyDown(UINT nChar, UINT, UINT)
 {
