@@ -21,6 +21,7 @@
 #include "document/DocumentFormat.h"
 #include "document/CTavixDoc.h"
 #include "text/CNewBlock.h"
+#include "text/CParchemin.h"
 #include "text/CTextRect.h"
 #include "text/story/CParagraph.h"
 
@@ -153,6 +154,8 @@ inline void PrintPage(DumpOut& out, int number, CPage& page)
                     pObject->GetRuntimeClass()->m_lpszClassName, rc.left, rc.top, rc.right,
                     rc.bottom, unsigned(pObject->GetFillColor()),
                     unsigned(pObject->GetSecondColor()));
+        if (auto* pScroll = dynamic_cast<CParchemin*>(pObject))
+            out.Add("    scroll orientation %d, roll %d\n", pScroll->GetOrientation(), pScroll->GetRollPercent());
         if (CTextRect* pFrame = AsTextFrame(pObject))
             PrintTextFrame(out, *pFrame);
         if (auto* pBlock = dynamic_cast<CTTBlock*>(pObject))
