@@ -83,7 +83,8 @@ uint32_t SpellOptions()
     SpellState& s = Spell();
     if (!s.optionsRead) {
         const std::string text = SpellProfile("Options", "");
-        s.options = text.empty() ? SSCE_REPORT_DOUBLED_WORD_OPT | SSCE_IGNORE_MIXED_DIGITS_OPT
+        s.options = text.empty() ? SSCE_REPORT_DOUBLED_WORD_OPT | SSCE_IGNORE_MIXED_DIGITS_OPT |
+                                       SSCE_SPLIT_HYPHENATED_WORDS_OPT | SSCE_SPLIT_CONTRACTED_WORDS_OPT
                                  : uint32_t(std::strtoul(text.c_str(), nullptr, 10));
         s.optionsRead = true;
     }
@@ -283,28 +284,54 @@ std::string SpellFromDictionary(const SpellLexicon& lex, const std::string& word
     return CString::FromQString(q).str();
 }
 
-bool SpellHunspellAccepts(SpellLexicon& lex, const std::string& word)
+// hunspell itself takes a hyphenated word whose parts it knows (its break
+// rules); held whole means an entry of the dictionary, which it can analyse.
+// A dictionary without analyses is taken at its word.
+bool SpellHeldWhole(SpellLexicon& lex, const std::string& word)
 {
-    if (lex.dictionary->spell(SpellToDictionary(lex, word)))
+    if (word.find('-') == std::string::npos || !lex.dictionary->analyze(SpellToDictionary(lex, word)).empty())
         return true;
-    // The typographic apostrophe of the code page and hyphenated compounds.
+    return lex.dictionary->analyze(SpellToDictionary(lex, word.substr(0, word.find('-')))).empty();
+}
+
+// wholeOnly: a hyphenated word must be in the dictionary as it is.
+bool SpellHunspellAccepts(SpellLexicon& lex, const std::string& word, bool wholeOnly = false)
+{
+    // The typographic apostrophe of the code page too.
     std::string plain = word;
     std::replace(plain.begin(), plain.end(), char(0x92), '\'');
-    if (plain != word && lex.dictionary->spell(SpellToDictionary(lex, plain)))
-        return true;
-    if (word.find('-') == std::string::npos)
-        return false;
-    size_t from = 0;
-    while (from <= word.size()) {
-        size_t to = word.find('-', from);
-        if (to == std::string::npos)
-            to = word.size();
-        if (to > from && !lex.dictionary->spell(SpellToDictionary(lex, word.substr(from, to - from))))
-            return false;
-        from = to + 1;
-    }
-    return true;
+    for (const std::string& w : {word, plain})
+        if (lex.dictionary->spell(SpellToDictionary(lex, w)) && (!wholeOnly || SpellHeldWhole(lex, w)))
+            return true;
+    return false;
 }
+
+// The parts the splitting options cut a joined word into, as [start, end)
+// within it: at each hyphen (dropped) with the hyphenated option, after each
+// apostrophe (kept with the elided word before it: "l'", "qu'") with the
+// contracted one. One part when neither applies.
+std::vector<std::pair<int32_t, int32_t>> SpellJoinedParts(const std::string& word, uint32_t options)
+{
+    std::vector<std::pair<int32_t, int32_t>> parts;
+    int32_t start = 0;
+    const int32_t n = int32_t(word.size());
+    for (int32_t i = 0; i < n; ++i) {
+        const unsigned char c = uint8_t(word[size_t(i)]);
+        if (c == '-' && (options & SSCE_SPLIT_HYPHENATED_WORDS_OPT)) {
+            if (i > start)
+                parts.emplace_back(start, i);
+            start = i + 1;
+        } else if ((c == '\'' || c == 0x92) && (options & SSCE_SPLIT_CONTRACTED_WORDS_OPT)) {
+            parts.emplace_back(start, i + 1);
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        parts.emplace_back(start, n);
+    return parts;
+}
+
+bool SpellIsJoinedPair(const std::string& word);
 
 // 0 correct, else result bits; other receives an automatic replacement.
 int16_t SpellCheckWord(const std::string& word, std::string& other)
@@ -334,10 +361,50 @@ int16_t SpellCheckWord(const std::string& word, std::string& other)
     for (auto& [id, lex] : s.lexicons)
         if (lex.dictionary) {
             anyMain = true;
-            if (SpellHunspellAccepts(lex, word))
+            if (SpellHunspellAccepts(lex, word, !(options & SSCE_SPLIT_HYPHENATED_WORDS_OPT)))
                 return 0;
         }
+    if (anyMain && (options & SSCE_SPLIT_CONCATENATED_WORDS_OPT) && SpellIsJoinedPair(word))
+        return 0;
     return anyMain ? SSCE_MISSPELLED_WORD_RSLT : 0;
+}
+
+// Two words written as one ("portemonnaie"): each side known, of at least
+// three letters, so that stray letters do not pass as words.
+bool SpellIsJoinedPair(const std::string& word)
+{
+    constexpr size_t kShortest = 3;
+    for (size_t cut = kShortest; cut + kShortest <= word.size(); ++cut)
+        for (auto& [id, lex] : Spell().lexicons)
+            if (lex.dictionary && SpellHunspellAccepts(lex, word.substr(0, cut)))
+                for (auto& [id2, lex2] : Spell().lexicons)
+                    if (lex2.dictionary && SpellHunspellAccepts(lex2, word.substr(cut)))
+                        return true;
+    return false;
+}
+
+// A word of the block: checked whole; when the dictionaries do not hold it
+// whole and the options split it, each part on its own, the first wrong
+// part reported alone as [start, end) in the word.
+int16_t SpellCheckJoined(const std::string& word, std::string& other, int32_t& start, int32_t& end)
+{
+    start = 0;
+    end = int32_t(word.size());
+    const int16_t whole = SpellCheckWord(word, other);
+    const auto parts = SpellJoinedParts(word, SpellOptions());
+    if (whole != SSCE_MISSPELLED_WORD_RSLT || parts.size() < 2)
+        return whole;
+    for (const auto& [from, to] : parts) {
+        std::string partOther;
+        const int16_t result = SpellCheckWord(word.substr(size_t(from), size_t(to - from)), partOther);
+        if (result) {
+            start = from;
+            end = to;
+            other = partOther;
+            return result;
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -618,12 +685,19 @@ int16_t SSCE_CheckBlock(int16_t sid, int16_t blockId, char* word, int wordSize, 
                     result = SSCE_DOUBLED_WORD_RSLT;
             }
         }
-        if (!result)
-            result = SpellCheckWord(w, other);
+        if (!result) {
+            int32_t partStart = 0, partEnd = 0;
+            result = SpellCheckJoined(w, other, partStart, partEnd);
+            if (result) {
+                end = start + partEnd;
+                start += partStart;
+            }
+        }
         if (result) {
             b->cursor = start;
             b->wordEnd = end;
-            if (word && SpellCopyOut(w.substr(0, size_t(std::max(wordSize - 1, 0))), word, wordSize) < 0)
+            const std::string reported = b->text.substr(size_t(start), size_t(end - start));
+            if (word && SpellCopyOut(reported.substr(0, size_t(std::max(wordSize - 1, 0))), word, wordSize) < 0)
                 return SSCE_BUFFER_TOO_SMALL_ERR;
             if (otherWord && !other.empty())
                 SpellCopyOut(other.substr(0, size_t(std::max(otherSize - 1, 0))), otherWord, otherSize);

@@ -34,10 +34,18 @@ constexpr int16_t SSCE_MISSPELLED_WORD_RSLT = 0x01;
 constexpr int16_t SSCE_AUTO_CHANGE_WORD_RSLT = 0x02;
 constexpr int16_t SSCE_DOUBLED_WORD_RSLT = 0x80;
 
-// Options; hunspell honours 4, 8 and 0x100 only; the others are kept.
+// Options honoured: 4, 8, 0x100 and the three that split words; the others
+// are kept. A word the dictionaries hold whole ("aujourd'hui",
+// "porte-monnaie") is always right; one they do not is, with the splitting
+// options, checked part by part ("l'" and "avoin", "porte" and "monaie")
+// and only its wrong part reported, or taken as two words written as one
+// ("portemonnaie").
 constexpr uint32_t SSCE_IGNORE_MIXED_DIGITS_OPT = 0x4;
 constexpr uint32_t SSCE_IGNORE_ALL_CAPS_WORD_OPT = 0x8;
 constexpr uint32_t SSCE_REPORT_DOUBLED_WORD_OPT = 0x100;
+constexpr uint32_t SSCE_SPLIT_HYPHENATED_WORDS_OPT = 0x400;
+constexpr uint32_t SSCE_SPLIT_CONTRACTED_WORDS_OPT = 0x800;
+constexpr uint32_t SSCE_SPLIT_CONCATENATED_WORDS_OPT = 0x1000;
 
 // Lexicon entry actions.
 constexpr int SSCE_IGNORE_ACTION = 'i';

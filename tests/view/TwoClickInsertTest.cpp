@@ -1,9 +1,11 @@
-// Two-click insertion of tables and speech bubbles: a click or a drag gives
-// the table's rectangle, a drag the bubble's, each one undo step.
+// Two-click insertion of tables, speech bubbles and scrolls: a click or a
+// drag gives the table's rectangle, a drag the bubble's or the scroll's,
+// each one undo step.
 #include "drawing/DocUnits.h"
 #include "platform/win/WinInput.h"
 #include "tables/CTableau.h"
 #include "tests/view/MouseScene.h"
+#include "text/CParchemin.h"
 #include "text/CPhylactere.h"
 #include "text/CTextRect.h"
 #include "view/input/MouseStates.h"
@@ -159,6 +161,38 @@ TEST(TwoClickInsert, BubbleNeedsADragAndHangsOnItsAnchor)
     EXPECT_EQ(s.Page()->GetChildCount(), 0);
 }
 
+// Either command's scroll: a drag centres its rectangle on its origin, at
+// the band's centre, with the command's orientation; a click makes none.
+TEST(TwoClickInsert, ScrollCentredOnTheBandWithItsCommandsOrientation)
+{
+    for (const int orientation : {0, 1}) {
+        MouseScene s;
+        s.view.Tool<CTwoClickTool>().BeginScrollInsertion(orientation);
+        EXPECT_EQ(s.view.GetMouseState(), MS_SCROLL_INSERT_WAITING);
+        s.Click(CPoint(100, 100));
+        EXPECT_EQ(s.Tasks().GetCount(), 0) << "a click is no scroll";
+
+        s.view.Tool<CTwoClickTool>().BeginScrollInsertion(orientation);
+        const CPoint press(80, 60), release(280, 210);
+        s.Drag(press, {CPoint(150, 150), release});
+        EXPECT_EQ(s.view.GetMouseState(), MS_IDLE);
+        ASSERT_EQ(s.Tasks().GetCount(), 1);
+        auto* scroll = dynamic_cast<CParchemin*>(OnlyChild(s));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(s.Offset(scroll), s.view.CanvasPoint(CPoint(180, 135)));
+        const int w = DocSpan(s, press.x, release.x), h = DocSpan(s, press.y, release.y);
+        CRect rc;
+        scroll->GetRect(&rc);
+        EXPECT_EQ(rc, CRect(-w / 2, -h / 2, w - w / 2, h - h / 2));
+        EXPECT_EQ(scroll->GetOrientation(), orientation);
+        EXPECT_EQ(scroll->GetRollPercent(), 20);
+        EXPECT_EQ(scroll->GetEditMode(), 0) << "a new scroll is not edited";
+        EXPECT_EQ(scroll->GetVerticalJustification(), 0);
+        s.Tasks().Undo();
+        EXPECT_EQ(s.Page()->GetChildCount(), 0);
+    }
+}
+
 TEST(TwoClickInsert, TheBandIsErasedAndTheNewTextTakesTheDefaults)
 {
     MouseScene s;
@@ -183,17 +217,19 @@ TEST(TwoClickInsert, TheBandIsErasedAndTheNewTextTakesTheDefaults)
 
 TEST(TwoClickInsert, AModeChangeEndsTheWaitingInsertionsAndFreesTheMouse)
 {
-    enum Start { Table, TableDragging, Bubble, BubbleDragging, PictureFiles };
-    for (Start start : {Table, TableDragging, Bubble, BubbleDragging, PictureFiles}) {
+    enum Start { Table, TableDragging, Bubble, BubbleDragging, ScrollDragging, PictureFiles };
+    for (Start start : {Table, TableDragging, Bubble, BubbleDragging, ScrollDragging, PictureFiles}) {
         SCOPED_TRACE(int(start));
         MouseScene s;
         if (start == Table || start == TableDragging)
             s.view.Tool<CTwoClickTool>().BeginTableInsertion(new CTableau(2, 2, 0));
         else if (start == PictureFiles)
             s.view.BeginPlacement(MS_PLACE_PICTURE_FILES);
+        else if (start == ScrollDragging)
+            s.view.Tool<CTwoClickTool>().BeginScrollInsertion(0);
         else
             s.view.Tool<CTwoClickTool>().BeginBubbleInsertion();
-        if (start == TableDragging || start == BubbleDragging) {
+        if (start == TableDragging || start == BubbleDragging || start == ScrollDragging) {
             s.view.OnLButtonDown(MK_LBUTTON, CPoint(100, 80));
             s.view.OnMouseMove(MK_LBUTTON, CPoint(200, 160));
         }

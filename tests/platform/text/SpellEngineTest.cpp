@@ -82,6 +82,72 @@ TEST_F(SpellEngineTest, OptionsDecideDoubledCapitalsAndDigits)
     }
 }
 
+// The three splitting options. Words the French dictionary holds whole stay right whatever the options; a word it
+// does not hold is, with its option, checked part by part and only the wrong part reported, and without it
+// reported whole.
+TEST_F(SpellEngineTest, SplittingOptionsCheckTheParts)
+{
+    ASSERT_GE(SSCE_OpenLex(sid, "sscefr.tlx", 0), 0);
+    constexpr uint32_t kAll =
+        SSCE_SPLIT_HYPHENATED_WORDS_OPT | SSCE_SPLIT_CONTRACTED_WORDS_OPT | SSCE_SPLIT_CONCATENATED_WORDS_OPT;
+    using Found = std::vector<std::pair<int, std::string>>;
+    const int bad = SSCE_MISSPELLED_WORD_RSLT;
+    const struct {
+        std::string text;
+        uint32_t options;
+        Found problems;
+    } cases[] = {
+        {"porte-monnaie aujourd'hui l'avion", 0, {}},
+        {"porte-monnaie aujourd'hui l'avion", kAll, {}},
+        {"porte-monnaie aujourd\x92" "hui l\x92" "avion", kAll, {}}, // the code page's apostrophe
+        // Hyphenated: the parts of a compound the dictionary lacks.
+        {"chat-souris", 0, {{bad, "chat-souris"}}},
+        {"chat-souris", SSCE_SPLIT_HYPHENATED_WORDS_OPT, {}},
+        {"porte-monaie", 0, {{bad, "porte-monaie"}}},
+        {"porte-monaie", SSCE_SPLIT_HYPHENATED_WORDS_OPT, {{bad, "monaie"}}},
+        {"porte-monaie", SSCE_SPLIT_CONTRACTED_WORDS_OPT, {{bad, "porte-monaie"}}},
+        // Contracted: the elided word keeps its apostrophe.
+        {"l'avoin", 0, {{bad, "l'avoin"}}},
+        {"l'avoin", SSCE_SPLIT_CONTRACTED_WORDS_OPT, {{bad, "avoin"}}},
+        {"aujourd'hier", SSCE_SPLIT_CONTRACTED_WORDS_OPT, {{bad, "aujourd'"}}},
+        {"qu'avoin", SSCE_SPLIT_HYPHENATED_WORDS_OPT, {{bad, "qu'avoin"}}},
+        // Concatenated: two known words written as one.
+        {"portemonnaie", 0, {{bad, "portemonnaie"}}},
+        {"portemonnaie", SSCE_SPLIT_CONCATENATED_WORDS_OPT, {}},
+        {"portemonaie", SSCE_SPLIT_CONCATENATED_WORDS_OPT, {{bad, "portemonaie"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " options " + std::to_string(c.options));
+        SSCE_SetOption(sid, kAll, 0);
+        if (c.options)
+            SSCE_SetOption(sid, c.options, 1);
+        EXPECT_EQ(Problems(c.text), c.problems);
+    }
+}
+
+// A wrong part is the word the block replaces: the rest of the compound stays.
+TEST_F(SpellEngineTest, AWrongPartIsReplacedAlone)
+{
+    ASSERT_GE(SSCE_OpenLex(sid, "sscefr.tlx", 0), 0);
+    SSCE_SetOption(sid, SSCE_SPLIT_HYPHENATED_WORDS_OPT | SSCE_SPLIT_CONTRACTED_WORDS_OPT, 1);
+    const std::string text = "un porte-monaie pour l'avoin";
+    const int16_t block = SSCE_OpenBlock(sid, text.c_str(), int32_t(text.size()), 80, 1);
+    char word[64], other[64];
+    ASSERT_EQ(SSCE_CheckBlock(sid, block, word, 64, other, 64), SSCE_MISSPELLED_WORD_RSLT);
+    EXPECT_STREQ(word, "monaie");
+    EXPECT_EQ(SSCE_ReplaceBlockWord(sid, block, "monnaie"), 0);
+    SSCE_NextBlockWord(sid, block);
+    ASSERT_EQ(SSCE_CheckBlock(sid, block, word, 64, other, 64), SSCE_MISSPELLED_WORD_RSLT);
+    EXPECT_STREQ(word, "avoin");
+    EXPECT_EQ(SSCE_ReplaceBlockWord(sid, block, "avion"), 0);
+    SSCE_NextBlockWord(sid, block);
+    EXPECT_EQ(SSCE_CheckBlock(sid, block, word, 64, other, 64), 0);
+    char result[80];
+    ASSERT_GE(SSCE_GetBlock(sid, block, result, 80), 0);
+    EXPECT_STREQ(result, "un porte-monnaie pour l'avion");
+    SSCE_CloseBlock(sid, block);
+}
+
 TEST_F(SpellEngineTest, DoubledWordDeletedWithOneBlank)
 {
     ASSERT_GE(SSCE_OpenLex(sid, "sscefr.tlx", 0), 0);
