@@ -17,7 +17,8 @@ IMPLEMENT_SERIAL(CForeBmp, CTvxBmp, VERSIONABLE_SCHEMA | 10)
 namespace {
 
 constexpr COLORREF kRenderBackground = RGB(1, 2, 3);
-constexpr const char* kPlaceholderName = "@Image par défaut";
+// In the code page, as names are stored and typed ("défaut").
+constexpr const char* kPlaceholderName = "@Image par d\xE9" "faut";
 constexpr const char* kCutName = "Decoupe";
 
 std::uint32_t Dword(const BYTE* p)

@@ -129,7 +129,7 @@ Outcome Send(const Request& request, const Sender& sender)
             rcpt.push_back(a);
         const std::string data = BuildMessage(content);
         if (data.empty()) {
-            out.error = "Une image n'a pas pu être lue.";
+            out.error = CString::FromUtf8("Une image n'a pas pu être lue.");
             return out;
         }
         const SmtpResult r = deliver(request.server, rcpt, data);
@@ -148,7 +148,7 @@ Outcome Send(const Request& request, const Sender& sender)
         content.to = {address};
         const std::string data = BuildMessage(content);
         if (data.empty()) {
-            out.error = "Une image n'a pas pu être lue.";
+            out.error = CString::FromUtf8("Une image n'a pas pu être lue.");
             return out;
         }
         if (!request.recipientServer) {

@@ -273,8 +273,8 @@ void CTagB::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int
             CString name;
             name.Format("%02d.JPG", m_nParamA);
             CString text;
-            text.Format("La texture « %s » des tags est introuvable ou illisible.\n"
-                        "Les lettres sont remplies de gris.",
+            text.Format(CString::FromUtf8("La texture « %s » des tags est introuvable ou illisible.\n"
+                                          "Les lettres sont remplies de gris."),
                         (LPCTSTR)name);
             AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         }

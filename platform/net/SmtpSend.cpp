@@ -56,7 +56,7 @@ SmtpResult SendSmtpMessage(const SmtpServer& server, const CString& sender, cons
     SmtpResult result;
     if (!SmtpAddressOk(sender) || recipients.empty() ||
         !std::all_of(recipients.begin(), recipients.end(), SmtpAddressOk) || !SmtpAddressOk(server.host)) {
-        result.error = "adresse refusée";
+        result.error = CString::FromUtf8("adresse refusée");
         return result;
     }
     InitCurlOnce();

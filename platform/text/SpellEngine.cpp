@@ -212,7 +212,8 @@ int16_t SpellLoad(SpellLexicon& lex)
     }
     if (bad) {
         CString message;
-        message.Format("Le dictionnaire « %s » contient %d ligne(s) illisible(s), ignorée(s).",
+        // The format is UTF-8 like every text of the sources; the message box shows code-page text.
+        message.Format(CString::FromUtf8("Le dictionnaire « %s » contient %d ligne(s) illisible(s), ignorée(s)."),
                        CString::FromUtf8(lex.path).GetString(), bad);
         AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     }

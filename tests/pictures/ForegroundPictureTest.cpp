@@ -232,7 +232,7 @@ TEST_F(ForegroundPicture, HitsInEditingAndFullScreen)
 
     // A placeholder: only where "Decoupe" is, or its rectangle without one.
     auto* pHolder = LoadedForeBmp(OneColour(20, 10, qRgb(90, 90, 90))).release();
-    pHolder->SetInternalName("x@Image par défaut");
+    pHolder->SetInternalName(CString::FromUtf8("x@Image par défaut")); // as typed in the name dialog
     document_test::Place(page, pHolder);
     EXPECT_EQ(pHolder->HitTestAt(left, mid, 0, 0, 0), pHolder);
     auto* pCut = new document_test::Shape(CRect(0, 0, box.Width() / 2, box.Height()));
