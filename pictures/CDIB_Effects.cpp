@@ -26,6 +26,15 @@ int Held(DWORD value, DWORD lo, DWORD hi) { return int(std::clamp(value, lo, hi)
 // Directions in hundredths of a degree.
 int Direction(DWORD value) { return Held(value, 0, 35999); }
 
+// A blur's strength is the side of the square of pixels it averages; the
+// kit's blur takes the distance from the centre to its edge.
+int BlurRadius(int strength) { return strength / 2; }
+
+// A noise's strength counts tenths of a per cent of the full scale (1000
+// moves a channel up to 255 levels each way): word-art style 17 asks up to
+// 1000, the effects dialog 1 to 100.
+int NoiseLevels(DWORD strength) { return (Held(strength, 0, 1000) * 255 + 500) / 1000; }
+
 std::uint32_t SeedOf(const SEffet& e, const struct_LEAD_Bitmap& picture)
 {
     return EffectSeed({DWORD(e.m_nType), e.m_nParam1, e.m_nParam2, e.m_nParam3, e.m_nParam4, e.m_nParam5,
@@ -217,8 +226,8 @@ void CDIB::ApplyEffectRecord(const SEffet& e, EffectRun* run)
     struct_LEAD_Bitmap* result = &m_bmpResult;
     const int w = result->Width, h = result->Height;
     switch (e.m_nType) {
-    case 1: L_AddBitmapNoise(result, Held(e.m_nParam3, 1, 100), 0, SeedOf(e, *result)); break;
-    case 2: L_AverageBitmap(result, Held(e.m_nParam3, 1, 100)); break;
+    case 1: L_AddBitmapNoise(result, NoiseLevels(e.m_nParam3), 0, SeedOf(e, *result)); break;
+    case 2: L_AverageBitmap(result, BlurRadius(Held(e.m_nParam3, 1, 100))); break;
     case 3: L_EmbossBitmap(result, Direction(e.m_nParam4), Held(e.m_nParam3, 0, 1000)); break;
     case 4: L_MosaicBitmap(result, Held(e.m_nParam3, 1, 100)); break;
     case 5: L_SolarizeBitmap(result, Held(e.m_nParam3, 0, 255)); break;
@@ -372,7 +381,7 @@ void CDIB::ApplyOlderFilter(const SEffet& e, EffectRun* run)
         break;
     }
     default: // 11: the kept alpha blurred, put back at the end of the run
-        outcome = L_AverageBitmap(&run->alpha, Held(e.m_nParam4, 0, 90) + 10);
+        outcome = L_AverageBitmap(&run->alpha, BlurRadius(Held(e.m_nParam4, 0, 90) + 10));
         finish = false;
         break;
     }

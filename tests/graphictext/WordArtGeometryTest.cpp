@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -267,65 +268,79 @@ TEST_F(WordArtGeometry, Style11FacesLieOnTheirBacks)
     }
 }
 
-// Every accent of "Noël Été Ça" shows in every style: drawn with and without
-// its accents, the greeting differs by ink (not paper) in at least one place
-// per accent (the two dots of "ë" may join).
+// Every accent of "Noël Été Ça" shows in every style: the greeting drawn
+// whole and with one accent left off differs by ink (not paper) in at least
+// one place of a few pixels, for each of the four accents (one at a time, so
+// that a style that blurs neighbouring accents into one patch still shows
+// each).
 TEST_F(WordArtGeometry, EveryStyleShowsTheAccents)
 {
     CMessageBoxScript boxes; // styles 20 and 21 without their textures
+    const char* whole = "No\xEBl \xC9t\xE9 \xC7" "a";
+    const struct {
+        const char* text;
+        const char* accent;
+    } without[] = {{"Noel \xC9t\xE9 \xC7" "a", "\xEB"},
+                   {"No\xEBl Et\xE9 \xC7" "a", "\xC9"},
+                   {"No\xEBl \xC9te \xC7" "a", "\xE9"},
+                   {"No\xEBl \xC9t\xE9 Ca", "\xC7"}};
     for (int style = 0; style < 22; ++style) {
         tagrandom::FixSeedForTest(7);
-        auto withAccents = wordart_test::MakeStyle(style, "No\xEBl \xC9t\xE9 \xC7" "a", 48, {});
-        tagrandom::FixSeedForTest(7);
-        auto without = wordart_test::MakeStyle(style, "Noel Ete Ca", 48, {});
-        // Both drawn about the same point: the accents make the one rectangle taller.
-        CRect a, b;
-        withAccents->GetRect(&a);
-        without->GetRect(&b);
-        a.NormalizeRect();
-        b.NormalizeRect();
-        const CRect all = a | b;
-        auto draw = [&](CTag& tag) {
-            QImage image(int(all.Width() * kZoom / 1000) + 2 * kMargin, int(all.Height() * kZoom / 1000) + 2 * kMargin,
-                         QImage::Format_RGB32);
-            image.fill(Qt::white);
-            CDC dc;
-            dc.AttachImage(&image);
-            tag.Draw(int(kMargin * 1000 / kZoom) - all.left, int(kMargin * 1000 / kZoom) - all.top, &dc, kZoom, 0, 0,
-                     kAll, 0, 0, 0);
-            dc.AttachImage(nullptr);
-            return image;
-        };
-        const QImage accented = draw(*withAccents), plain = draw(*without);
-        const int w = accented.width(), h = accented.height();
-        std::vector<char> mark(size_t(w * h), 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                mark[size_t(y * w + x)] = accented.pixel(x, y) != plain.pixel(x, y) && Inked(accented.pixel(x, y));
-        // Places of at least 4 pixels, 8-connected.
-        int places = 0;
-        std::vector<int> stack;
-        for (int start = 0; start < w * h; ++start) {
-            if (mark[size_t(start)] != 1)
-                continue;
-            int size = 0;
-            stack.push_back(start);
-            mark[size_t(start)] = 2;
-            while (!stack.empty()) {
-                const int p = stack.back();
-                stack.pop_back();
-                ++size;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int x = p % w + dx, y = p / w + dy;
-                        if (x >= 0 && y >= 0 && x < w && y < h && mark[size_t(y * w + x)] == 1) {
-                            mark[size_t(y * w + x)] = 2;
-                            stack.push_back(y * w + x);
+        auto accented = wordart_test::MakeStyle(style, whole, 48, {});
+        for (const auto& w : without) {
+            tagrandom::FixSeedForTest(7);
+            auto plain = wordart_test::MakeStyle(style, w.text, 48, {});
+            // Both drawn about the same point: an accent may make the one
+            // rectangle taller.
+            CRect a, b;
+            accented->GetRect(&a);
+            plain->GetRect(&b);
+            a.NormalizeRect();
+            b.NormalizeRect();
+            const CRect all = a | b;
+            auto draw = [&](CTag& tag) {
+                QImage image(int(all.Width() * kZoom / 1000) + 2 * kMargin,
+                             int(all.Height() * kZoom / 1000) + 2 * kMargin, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                CDC dc;
+                dc.AttachImage(&image);
+                tag.Draw(int(kMargin * 1000 / kZoom) - all.left, int(kMargin * 1000 / kZoom) - all.top, &dc, kZoom, 0,
+                         0, kAll, 0, 0, 0);
+                dc.AttachImage(nullptr);
+                return image;
+            };
+            const QImage with = draw(*accented), left = draw(*plain);
+            const int width = with.width(), h = with.height();
+            std::vector<char> mark(size_t(width * h), 0);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < width; ++x)
+                    mark[size_t(y * width + x)] = with.pixel(x, y) != left.pixel(x, y) && Inked(with.pixel(x, y));
+            // The largest place, 8-connected.
+            int largest = 0;
+            std::vector<int> stack;
+            for (int start = 0; start < width * h; ++start) {
+                if (mark[size_t(start)] != 1)
+                    continue;
+                int size = 0;
+                stack.push_back(start);
+                mark[size_t(start)] = 2;
+                while (!stack.empty()) {
+                    const int p = stack.back();
+                    stack.pop_back();
+                    ++size;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int x = p % width + dx, y = p / width + dy;
+                            if (x >= 0 && y >= 0 && x < width && y < h && mark[size_t(y * width + x)] == 1) {
+                                mark[size_t(y * width + x)] = 2;
+                                stack.push_back(y * width + x);
+                            }
                         }
-                    }
+                }
+                largest = std::max(largest, size);
             }
-            places += size >= 4;
+            EXPECT_GE(largest, 4) << "style " << style << ": the accent of "
+                                  << CString(w.accent).ToUtf8() << " does not show";
         }
-        EXPECT_GE(places, 4) << "style " << style;
     }
 }

@@ -65,11 +65,6 @@ QImage WordArtSheet(int first = 0, int count = 8)
     const RECT clip{-100000000, -100000000, 100000000, 100000000};
     tagrandom::FixSeedForTest(1);
     for (int style = first; style < first + count; ++style) {
-        // Style 17 draws a box of noise instead of grainy letters and style
-        // 18 letters too faint to read: their rows stay blank so that the
-        // expected picture shows no fault.
-        if (style == 17 || style == 18)
-            continue;
         LOGFONT lf{};
         std::strcpy(lf.lfFaceName, "Liberation Sans");
         lf.lfWeight = 400;

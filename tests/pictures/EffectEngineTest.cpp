@@ -448,3 +448,44 @@ TEST_F(EffectEngine, FailedOlderFilterIsLoggedAndLaterRecordsRun)
     inverted.invertPixels();
     EXPECT_EQ(EngineResult(dib), inverted);
 }
+
+// The strengths of a blur and a noise as the effects dialog and the soft
+// word-art styles give them: a blur averages a square of that many pixels a
+// side (a black line spreads half of it each way); a noise counts tenths of a
+// per cent of the full scale each way (200 moves a grey by at most 51
+// levels, and does move some that far).
+TEST_F(EffectEngine, BlurAndNoiseStrengths)
+{
+    for (int strength : {3, 11, 30}) {
+        CDIB dib;
+        QImage line = FlatPicture(81, 9, qRgb(255, 255, 255));
+        for (int y = 0; y < 9; ++y)
+            line.setPixel(40, y, qRgb(0, 0, 0));
+        GiveOriginal(dib, line);
+        SEffet blur = DefaultEffect(2);
+        blur.m_nParam3 = DWORD(strength);
+        dib.AddEffect(blur, TRUE);
+        const QImage result = EngineResult(dib);
+        int first = -1, last = -1;
+        for (int x = 0; x < result.width(); ++x)
+            if (qGray(result.pixel(x, 4)) < 255) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        EXPECT_EQ(40 - first, strength / 2) << "blur " << strength;
+        EXPECT_EQ(last - 40, strength / 2) << "blur " << strength;
+    }
+    CDIB dib;
+    GiveOriginal(dib, FlatPicture(64, 64, qRgb(128, 128, 128)));
+    SEffet noise = DefaultEffect(1);
+    noise.m_nParam3 = 200;
+    noise.m_nParam4 = 0;
+    dib.AddEffect(noise, TRUE);
+    const QImage result = EngineResult(dib);
+    int widest = 0;
+    for (int y = 0; y < result.height(); ++y)
+        for (int x = 0; x < result.width(); ++x)
+            widest = std::max(widest, std::abs(qRed(result.pixel(x, y)) - 128));
+    EXPECT_LE(widest, 51);
+    EXPECT_GE(widest, 45);
+}
