@@ -453,6 +453,21 @@ std::vector<ObjectKind> Kinds()
         kinds.push_back({"word art " + std::to_string(style),
                          [style](view_test::ViewScene& s, int x, int y) { AddWordArt(s, x, y, style); },
                          {}});
+    // Last, so that the cells of the kinds above stay where they were.
+    kinds.push_back({"struck-out red text",
+         [](view_test::ViewScene& s, int x, int y) {
+             CTextRect* frame = AddTextShape(s, new CTextRect, x, y, 80 * mm, 30 * mm, "Barré rouge");
+             CNewBlock& story = *frame->GetBlock();
+             for (int p = 0; p < story.GetParagraphCount(); ++p)
+                 for (unsigned r = 0; r < story.m_paragraphs[p]->m_runCount; ++r) {
+                     CCharAttr& run = story.m_paragraphs[p]->m_runs[r];
+                     run.m_logFont.lfStrikeOut = 1;
+                     run.m_logFont.lfHeight = 28;
+                     run.m_color = RGB(220, 0, 0);
+                 }
+             story.ReflowAll();
+         },
+         {"rouge"}});
     return kinds;
 }
 
