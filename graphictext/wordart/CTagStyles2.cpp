@@ -161,9 +161,9 @@ void CTag08::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
         // the back: a copy of a tilted character given a new outline drew
         // upright, or nothing.
         auto tilted = [&](CDraw* pPiece) {
-            pPiece->Transform(COperation(kTransformRotate, a * std::numbers::pi / 180, centre.x, centre.y), FALSE,
+            pPiece->Transform(COperation(kTransformRotate, a * std::numbers::pi / 180, centre.x, centre.y), TRUE,
                               TRUE, TRUE);
-            pPiece->Transform(COperation(kTransformScale, 1.55, centre.x, centre.y, 1.0), FALSE, TRUE, TRUE);
+            pPiece->Transform(COperation(kTransformScale, 1.55, centre.x, centre.y, 1.0), TRUE, TRUE, TRUE);
             return pPiece;
         };
         CDraw* pFace = c.pChar->Clone();
