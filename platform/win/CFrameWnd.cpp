@@ -46,8 +46,11 @@ CFrameWnd::CFrameWnd() = default;
 
 CFrameWnd::~CFrameWnd()
 {
-    // The window may outlive this object: its bar timer must not call back.
+    // The window may outlive this object: its bar timers and input filter
+    // must not call back.
     delete m_pBarTimer;
+    delete m_pBarIdle;
+    delete m_pBarFilter;
     if (m_hWnd && m_bOwnsWindow)
         DestroyWindow();
 }

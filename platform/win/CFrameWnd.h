@@ -81,6 +81,10 @@ public:
     void RecalcLayout();
     // Buttons enabled and checked through the command route; run on idle.
     void UpdateControlBars();
+    // The same once the events now waiting are handled: after the user's
+    // input, an activation or a bar shown, so that no button is left in its
+    // former state until the next periodic update.
+    void UpdateControlBarsSoon();
     void AddControlBar(CToolBar* pBar);
     void RemoveControlBar(CToolBar* pBar);
     CToolBar* GetControlBar(UINT nID) const;
@@ -106,6 +110,8 @@ protected:
     CMenu m_menu;
     std::vector<CToolBar*> m_bars;
     QPointer<QTimer> m_pBarTimer; // owned by the window; stopped with this frame
+    QPointer<QTimer> m_pBarIdle;      // single shot, owned by the window
+    QPointer<QObject> m_pBarFilter;   // the application's input, owned by the window
     UINT m_nIDResource = 0;
     std::vector<std::pair<QKeySequence, UINT>> m_accelerators;
 

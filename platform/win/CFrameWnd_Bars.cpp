@@ -5,14 +5,40 @@
 #include "platform/win/CStatusBar.h"
 #include "platform/win/CWinApp.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
+
+// Input and activations may change what the commands allow: the frame's
+// bars are brought up to date once the events waiting are handled.
+class BarIdleFilter : public QObject {
+public:
+    BarIdleFilter(QObject* owner, std::function<void()> onChange) : QObject(owner), m_onChange(std::move(onChange)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::WindowActivate: m_onChange(); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onChange;
+};
 
 int AreaOf(UINT nDockBarID, DWORD sides)
 {
@@ -63,7 +89,19 @@ void CFrameWnd::AddControlBar(CToolBar* pBar)
         m_pBarTimer->setInterval(250);
         QObject::connect(m_pBarTimer, &QTimer::timeout, m_hWnd, [this] { UpdateControlBars(); });
         m_pBarTimer->start();
+        m_pBarIdle = new QTimer(m_hWnd);
+        m_pBarIdle->setSingleShot(true);
+        m_pBarIdle->setInterval(0);
+        QObject::connect(m_pBarIdle, &QTimer::timeout, m_hWnd, [this] { UpdateControlBars(); });
+        m_pBarFilter = new BarIdleFilter(m_hWnd, [this] { UpdateControlBarsSoon(); });
+        qApp->installEventFilter(m_pBarFilter);
     }
+}
+
+void CFrameWnd::UpdateControlBarsSoon()
+{
+    if (m_pBarIdle && !m_pBarIdle->isActive())
+        m_pBarIdle->start();
 }
 
 void CFrameWnd::RemoveControlBar(CToolBar* pBar) { std::erase(m_bars, pBar); }
@@ -99,6 +137,8 @@ void CFrameWnd::ShowControlBar(CToolBar* pBar, BOOL bShow, BOOL)
     pBar->DockContainer()->setVisible(bShow);
     if (QWidget* floating = pBar->GetFloatingFrame())
         floating->setVisible(bShow);
+    if (bShow)
+        UpdateControlBarsSoon();
 }
 
 void CFrameWnd::RecalcLayout()

@@ -73,6 +73,7 @@ QMainWindow* CMDIFrameWnd::CreateFrameWidget(QWidget* parent)
         }
         if (sub)
             m_bLastChildMaximized = sub->isMaximized();
+        UpdateControlBarsSoon();
         auto* child = sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(sub)) : nullptr;
         CView* activated = child ? child->GetActiveView() : nullptr;
         CView* deactivated =

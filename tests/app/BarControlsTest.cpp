@@ -18,6 +18,7 @@
 #include "platform/gdi/ScreenMetrics.h"
 #include "tests/common/TestUtil.h"
 #include "view/CTavixView.h"
+#include "view/input/MouseStates.h"
 #include "view/tools/DrawTools.h"
 
 #include <QApplication>
@@ -654,18 +655,29 @@ namespace {
 TEST_F(BarControls, TheMainBarKeepsTheKeysOfItsLastRelease)
 {
     NewDocument();
+    // Copy format needs a selected object to be enabled.
+    CPage* page = View()->GetCurrentPage();
+    auto* text = new CTextDraw;
+    const POINT at{1000000, 1000000};
+    page->AddOffsetsHead(&at);
+    page->AddChildHead(at.x, at.y, text);
+    text->SetParent(page);
+    page->SelectObject(text, FALSE);
+    m_frame->UpdateControlBars();
     CNouvelleBar& bar = m_frame->m_wndToolBar;
     auto press = [&](UINT id, Qt::KeyboardModifiers keys) {
         CRect rc;
         bar.GetItemRect(bar.CommandToIndex(id), &rc);
         QWidget* button = bar.m_hWnd->childAt(rc.CenterPoint().x, rc.CenterPoint().y);
-        ASSERT_TRUE(button);
+        ASSERT_TRUE(button && button->isEnabled()) << id;
         QTest::mouseClick(button, Qt::LeftButton, keys);
+        QApplication::processEvents();
     };
-    press(32913, Qt::ControlModifier); // copy format with Ctrl
-    EXPECT_EQ(bar.GetLastKeyFlags(), MK_CONTROL);
-    press(57643, Qt::NoModifier); // then another button (undo)
+    press(32913, Qt::NoModifier); // copy format, once
     EXPECT_EQ(bar.GetLastKeyFlags(), 0u);
+    press(32913, Qt::ControlModifier); // with Ctrl it repeats
+    EXPECT_EQ(bar.GetLastKeyFlags(), UINT(MK_CONTROL));
+    EXPECT_EQ(View()->GetMouseState(), MS_COPY_FORMAT_REPEAT);
 }
 
 } // namespace

@@ -79,6 +79,8 @@ protected:
         ASSERT_GE(index, 0) << id;
         CRect rc;
         bar.GetItemRect(index, &rc);
+        const QWidget* button = bar.m_hWnd->childAt(rc.CenterPoint().x, rc.CenterPoint().y);
+        ASSERT_TRUE(button && button->isEnabled()) << id << " is not there to click";
         ClickChild(bar.m_hWnd, QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
         QApplication::processEvents();
     }

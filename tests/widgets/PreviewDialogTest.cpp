@@ -24,7 +24,10 @@ template <class Dialog> void RunDialog(Dialog& dlg, const std::function<void()>&
     QTimer::singleShot(0, [&] {
         QFileDialog* fd = dlg.GetDialogWidget();
         ASSERT_NE(fd, nullptr);
-        QTest::qWait(20); // the posted set-up
+        // The set-up the dialog posted for itself, delivered now rather
+        // than after a guessed wait (a busy machine may take longer).
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         inside();
         fd->reject();
     });
