@@ -142,10 +142,15 @@ void CPage::StorePage(CArchive& ar)
                     pConverted = std::move(pPicture);
             }
         }
-        if (pConverted)
+        if (pConverted) {
             ar.WriteUnsharedObject(pConverted.get());
-        else
+        } else {
+            // Measured as the reader will measure it: drawing flattens
+            // outlines anew at each zoom (the preview's among them) and
+            // leaves the bounds of the zoom before.
+            r.pChild->RecalcBounds(0, 0, TRUE);
             ar.WriteObject(r.pChild);
+        }
         WritePoint(ar, r.current);
         WritePoint(ar, r.untransformed);
     }

@@ -643,6 +643,7 @@ void CFigure::FinishReshape()
     DeselectAllPoints(nullptr);
     m_nFigureMode = 0;
     BakeReshape();
+    RecalcBounds(0, 0, 1);
 }
 
 // Every reshaping step ends here, so that a figure saved while it is

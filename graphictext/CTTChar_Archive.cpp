@@ -163,6 +163,10 @@ void CTTChar::AfterLoad(int v, float storedSize)
     } else if (deformed && underlineOff) {
         g.m_LogFont.lfUnderline = 1;
     }
+    // The outline strokes are not stored: made again now, so that the
+    // bounds take the stroke as they did when the character was built.
+    if (!IsControlChar() && g.m_Settings.m_lineWidth != 0 && g.m_nFlatPoints > 0)
+        BuildContourLines();
     if (g.m_bExtruded)
         BuildExtrusion(nullptr);
     Intern();

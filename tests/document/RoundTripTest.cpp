@@ -16,6 +16,7 @@
 #include "drawing/CEtoile.h"
 #include "drawing/CPolygon.h"
 #include "drawing/CRectangle.h"
+#include "drawing/CTmpGroup.h"
 #include "figures/CFigure.h"
 #include "graphictext/CTTField.h"
 #include "graphictext/deform/CTransfoSpes.h"
@@ -229,6 +230,7 @@ CSettings Styled(COLORREF fill, COLORREF line = RGB(0, 0, 0))
 struct Sheet {
     CPage* pPage;
     QString folder; // for the files an object is made from
+    CTavixDoc* pDoc;
     int slot = 0;
     CDraw* Place(CDraw* pObject)
     {
@@ -257,9 +259,7 @@ struct Kind {
 };
 
 // Every kind of object a user makes, each as the program makes it, and
-// what a page holds besides: guides, an edit zone, a background. A figure
-// is not here yet: its reshaping ends with the bounds of its points, and it
-// reads back with the wider bounds of its parts.
+// what a page holds besides: guides, an edit zone, a background.
 const std::vector<Kind>& Kinds()
 {
     static const std::vector<Kind> kinds = {
@@ -309,6 +309,41 @@ const std::vector<Kind>& Kinds()
              p->RecalcBounds(0, 0, 0);
              s.Place(p);
          }},
+        {"converted figures",
+         [](Sheet& s) {
+             // As "Convertir en figure" and the end of the reshaping leave
+             // them: a rectangle, an ellipse, a group and a graphic text.
+             auto* pRect = new CRectangle;
+             BuildRectangleObject(pRect, 0, 0, 30 * kMm, 20 * kMm, 1.0, Styled(RGB(200, 130, 30)), FALSE);
+             auto* pEllipse = new CEllipse;
+             pEllipse->BuildOutline(POINT{15 * kMm, 0}, POINT{0, 10 * kMm}, 1.0, Styled(RGB(30, 100, 200)), 0.0,
+                                    6.2831853, FALSE);
+             auto* pGroup = new CComplexDraw;
+             for (int i = 0; i < 2; ++i) {
+                 auto* pPart = new CRectangle;
+                 BuildRectangleObject(pPart, 0, 0, 10 * kMm, (10 + 5 * i) * kMm, 1.0, Styled(RGB(100, 20, 200)),
+                                      FALSE);
+                 pGroup->AddChildTail(i * 15 * kMm, 0, pPart);
+                 pPart->SetParent(pGroup);
+             }
+             pGroup->RecalcBounds(0, 0, 0);
+             for (CDraw* pObject : {static_cast<CDraw*>(pRect), static_cast<CDraw*>(pEllipse),
+                                    static_cast<CDraw*>(pGroup),
+                                    static_cast<CDraw*>(graphictext_test::MakeBlock(Ansi("Fé"), 1, 24.0).release())}) {
+                 s.Place(pObject);
+                 ASSERT_TRUE(s.pDoc->ConvertToFigure(pObject));
+                 POSITION pos = nullptr;
+                 CTmpGroup* pSelection = s.pPage->GetSelectionGroup();
+                 pSelection->GetFirstChildPosition(&pos);
+                 auto* pComplex = CComplexDraw::AsComplex(pos ? pSelection->GetNextChild(&pos) : nullptr);
+                 ASSERT_TRUE(pComplex && pComplex->IsFigure());
+                 pComplex->SetFigureMode(1);
+                 pComplex->DeselectAllPoints(nullptr);
+                 pComplex->EndReshape();
+                 s.pPage->RecalcBounds(0, 0, 1);
+                 s.pPage->Unselect(pComplex);
+             }
+         }},
         {"text frames",
          [](Sheet& s) {
              for (CTextRect* p : MakeChain(Ansi("Cadre lié\rSuite du texte\r").str(), 2, CRect(0, 0, 30 * kMm, 15 * kMm)))
@@ -355,11 +390,12 @@ const std::vector<Kind>& Kinds()
          }},
         {"word art",
          [](Sheet& s) {
-             // Styles 5, 7, 8 and 10 to 16 are built with other bounds than
-             // their pieces give when read; styles 2, 6 and 18 to 21 read
-             // back their record but draw the preview a few pixels otherwise
-             // beside other objects: they join the list once mended.
-             for (int style : {0, 1, 3, 4, 9, 17})
+             // Left out until mended: styles 8 and 11, whose outlined
+             // letters measure their stroke as flattened at the last zoom
+             // they were drawn at, which the file does not keep; styles 2,
+             // 19 and 21, which at some places on the page draw the preview
+             // in other colours once read.
+             for (int style : {0, 1, 3, 4, 5, 6, 7, 9, 10, 12, 13, 14, 15, 16, 17, 18, 20})
                  s.Place(wordart_test::MakeStyle(style, Ansi("Œuvre").GetString(), 24.0, {}).release());
          }},
         {"table", [](Sheet& s) { s.Place(table_test::Table(3, 2, 30000, CRect(0, 0, 30 * kMm, 20 * kMm)).release()); }},
@@ -432,7 +468,8 @@ void MakeDocument(CTavixDoc& doc, const QString& folder, const std::vector<std::
     auto* pPage = new CPage;
     pPage->SetName("Page 1");
     doc.InsertPage(-2, pPage);
-    Sheet sheet{pPage, folder};
+    doc.SetCurrentPage(pPage, FALSE);
+    Sheet sheet{pPage, folder, &doc};
     for (const Kind& kind : Kinds())
         if (names.empty() || std::find(names.begin(), names.end(), kind.name) != names.end())
             kind.add(sheet);
@@ -495,3 +532,4 @@ TEST_F(RoundTrip, EveryKindOfObjectInEveryFormat)
 }
 
 } // namespace
+
