@@ -196,7 +196,11 @@ void CTTBlock::RecalcBounds(int dx, int dy, int mode)
     if (GetChildCount() == 0)
         return;
     CRect r(1000000000, 1000000000, -1000000000, -1000000000);
-    const bool skipEnd = m_pDeformation || m_nAlignment == 4;
+    // A deformed or vertical text leaves its end marker out, unless the
+    // marker is all it holds: an empty text keeps the marker's cell rather
+    // than an inverted rectangle.
+    const bool markerOnly = GetChildCount() == 1;
+    const bool skipEnd = (m_pDeformation || m_nAlignment == 4) && !markerOnly;
     for (POSITION pos = FirstTextPos(); pos; NextTextPos(pos)) {
         CDraw* pChild = GetChildAtPos(pos);
         if (skipEnd && GetCodeAt(pos) == 0)
@@ -204,6 +208,8 @@ void CTTBlock::RecalcBounds(int dx, int dy, int mode)
         if (mode == 1)
             pChild->RecalcBounds(0, 0, 1);
         CRect box = ChildBoundsBox(pChild);
+        if (CTTChar* pMarker = markerOnly ? CTTChar::AsTTChar(pChild) : nullptr)
+            pMarker->GetCellBounds(&box);
         box.OffsetRect(GetOffsetAt(pos));
         r.left = std::min(r.left, box.left);
         r.top = std::min(r.top, box.top);

@@ -6,6 +6,7 @@
 #include "platform/afx/CException.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -113,6 +114,13 @@ float CTransfoSpes::ReadFiniteFloat(CArchive& ar)
     if (!std::isfinite(f))
         ThrowArchiveBadFormat(ar, CArchiveException::genericException);
     return f;
+}
+
+double CTransfoSpes::AsStoredFloat(double v)
+{
+    if (std::isnan(v))
+        return 0.0;
+    return double(float(std::clamp(v, -double(FLT_MAX), double(FLT_MAX))));
 }
 
 double CTransfoSpes::ReadFiniteDouble(CArchive& ar)

@@ -88,6 +88,9 @@ protected:
     // Record fields: a FLOAT or DOUBLE that is not finite is the archive's
     // bad-format error.
     static float ReadFiniteFloat(CArchive& ar);
+    // A value that the record holds as a FLOAT, held so in memory too, so
+    // that a deformation read back is the one that was saved.
+    static double AsStoredFloat(double v);
     static double ReadFiniteDouble(CArchive& ar);
     static DWORD ReadDword(CArchive& ar);
     static void WritePoint(CArchive& ar, CPoint pt);

@@ -40,8 +40,8 @@ double SpreadFactor(double arc, double width, int count, BOOL stretch)
 void CTransfoSpesCercle::SetParameters(int radius, int flags, int angleMode, double start, double end)
 {
     m_nRadius = radius;
-    m_dStart = start;
-    m_dEnd = end;
+    m_dStart = AsStoredFloat(start);
+    m_dEnd = AsStoredFloat(end);
     m_nAngleMode = angleMode;
     m_bProjected = flags & 1;
     m_bStretch = (flags >> 1) & 1;
@@ -79,7 +79,7 @@ void CTransfoSpesCercle::SetHandles(POINT* h)
     m_nRadius = GtClampInt(double(h[0].y) - m_rcText.bottom);
     // A circle without radius carries no angle.
     const double r = m_nRadius != 0 ? m_nRadius : 1.0;
-    m_dStart = (double(h[1].y) - h[0].y) / r;
+    m_dStart = AsStoredFloat((double(h[1].y) - h[0].y) / r);
     const int flags = h[2].x;
     m_bOutside = flags & 1;
     m_bStretch = (flags >> 1) & 1;
@@ -88,7 +88,7 @@ void CTransfoSpesCercle::SetHandles(POINT* h)
     m_bCurved = (flags >> 4) & 1;
     m_bVertical = (flags >> 5) & 1;
     m_nAngleMode = flags >> 6;
-    m_dEnd = (double(h[2].y) - h[0].y) / r;
+    m_dEnd = AsStoredFloat((double(h[2].y) - h[0].y) / r);
 }
 
 BOOL CTransfoSpesCercle::CanPlaceHandle(int, int y, BOOL, int)
@@ -196,7 +196,8 @@ void CTransfoSpesCercle2::SetDefaults()
     case 3: m_dStart = std::numbers::pi; break;
     default: m_dStart = a - std::numbers::pi; break;
     }
-    m_dOpening = std::numbers::pi;
+    m_dStart = AsStoredFloat(m_dStart);
+    m_dOpening = AsStoredFloat(std::numbers::pi);
     m_bProjected = TRUE;
     m_bCurved = m_bVertical = FALSE;
     m_bDefaultOpening = m_bStretch = m_bClockwise = TRUE;
@@ -233,7 +234,8 @@ void CTransfoSpesCercle2::SetHandles(POINT* h)
     m_bStretch = (flags >> 2) & 1;
     m_bCurved = (flags >> 4) & 1;
     m_bVertical = (flags >> 5) & 1;
-    m_dOpening = m_bDefaultOpening ? std::numbers::pi : h[2].y / 100000.0;
+    m_dStart = AsStoredFloat(m_dStart);
+    m_dOpening = AsStoredFloat(m_bDefaultOpening ? std::numbers::pi : h[2].y / 100000.0);
 }
 
 double CTransfoSpesCercle2::Spacing(double r) const
@@ -292,6 +294,7 @@ void CTransfoSpesCercle2::AdjustForAlignment(int newAlignment)
         m_dStart -= double(shift) / m_nRadius;
     else
         m_dStart -= Round(Spacing(m_nRadius) * shift) / double(m_nRadius);
+    m_dStart = AsStoredFloat(m_dStart);
 }
 
 void CTransfoSpesCercle2::Serialize(CArchive& ar, int version)
@@ -334,7 +337,8 @@ void CTransfoSpesSpirale::SetHandles(POINT* h)
     m_ptCentre = h[0];
     m_bProjected = h[1].x & 1;
     m_bCurved = (h[1].x >> 1) & 1;
-    m_dOpening = std::max(h[1].y / 100000.0, kMinGrowth);
+    // Held at least at the least growth after the FLOAT, as the reader does.
+    m_dOpening = std::max(AsStoredFloat(h[1].y / 100000.0), kMinGrowth);
 }
 
 BOOL CTransfoSpesSpirale::CanPlaceHandle(int x, int y, BOOL dragging, int index)

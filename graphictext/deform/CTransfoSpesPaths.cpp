@@ -161,10 +161,13 @@ CTransfoSpesCourbe::CTransfoSpesCourbe(CTTBlock* pOwner, int pointCount) : CTran
     Allocate(pointCount);
 }
 
+// Always the 3n + 1 points of n whole segments, which is what the record
+// holds: a count of another form (a handle list of 0, 2, 3 or 50 points)
+// would be written as a record that reads back otherwise or not at all.
 void CTransfoSpesCourbe::Allocate(int pointCount)
 {
     m_nSegments = std::clamp(pointCount / 3, 0, kMaxSegments);
-    m_points.assign(size_t(std::max(pointCount, 0)), CPoint(0, 0));
+    m_points.assign(size_t(3 * m_nSegments + 1), CPoint(0, 0));
     m_coeffs.assign(size_t(m_nSegments), BezierCoeffs{});
     m_lengths.assign(size_t(m_nSegments), 0);
     m_nTotalLength = 0;
@@ -199,16 +202,21 @@ void CTransfoSpesCourbe::SetHandles(POINT* h)
     while (end < cap && !(h[end].x == kHandleSentinel && h[end].y == kHandleSentinel))
         ++end;
     const int pointCount = end - 1;
-    if (end == cap || pointCount < 1)
+    if (end == cap || pointCount < 0)
         return;
-    if (pointCount != int(m_points.size()))
+    if (3 * std::clamp(pointCount / 3, 0, kMaxSegments) + 1 != int(m_points.size()))
         Allocate(pointCount);
     const int flags = h[pointCount].x;
     m_bProjected = flags & 1;
     m_bCurved = (flags >> 1) & 1;
     m_bVertical = (flags >> 2) & 1;
     m_nPlacement = flags >> 8;
-    std::copy(h, h + pointCount, m_points.begin());
+    // Points beyond the last whole segment go; a last segment short of
+    // points ends on the last one given.
+    const int given = std::min(pointCount, int(m_points.size()));
+    std::copy(h, h + given, m_points.begin());
+    if (given > 0)
+        std::fill(m_points.begin() + given, m_points.end(), CPoint(h[given - 1]));
     Recalc();
 }
 
@@ -355,9 +363,11 @@ void CTransfoSpesCourbe::Serialize(CArchive& ar, int version)
 {
     SerializeBase(ar, version);
     if (ar.IsStoring()) {
+        // The 3n + 1 points the reader reads, from the last to the first.
         ar << DWORD(m_nSegments) << DWORD(m_nPlacement);
-        for (auto it = m_points.rbegin(); it != m_points.rend(); ++it)
-            WritePoint(ar, *it);
+        const size_t count = 3 * size_t(m_nSegments) + 1;
+        for (size_t i = count; i-- > 0;)
+            WritePoint(ar, i < m_points.size() ? m_points[i] : CPoint(0, 0));
         return;
     }
     DWORD segments, placement;

@@ -381,6 +381,29 @@ const std::vector<Kind>& Kinds()
              p->ApplyDeformation(TRUE);
              s.Place(p.release());
          }},
+        {"every deformation",
+         [](Sheet& s) {
+             for (DWORD code = kTransfoSpesCourbe; code <= kTransfoSpesCercle2; ++code) {
+                 auto p = graphictext_test::MakeBlock("Courbe", 1, 18.0);
+                 const POINT path[] = {{0, 0},      {100000, -100000}, {200000, -100000}, {300000, 0},
+                                       {2, 0},      {kHandleSentinel, kHandleSentinel}};
+                 p->SetDeformation(int(code), code == kTransfoSpesCourbe ? path : nullptr);
+                 p->ApplyDeformation(TRUE);
+                 s.Place(p.release());
+             }
+             // Paths from handle lists of 0, 2, 3 and 50 points.
+             for (int count : {0, 2, 3, 50}) {
+                 std::vector<POINT> handles;
+                 for (int i = 0; i < count; ++i)
+                     handles.push_back(POINT{60000 * i, i % 2 ? -80000 : 0});
+                 handles.push_back(POINT{3 * 256 + 1, 0});
+                 handles.push_back(POINT{kHandleSentinel, kHandleSentinel});
+                 auto p = graphictext_test::MakeBlock("Chemin", 1, 18.0);
+                 p->SetDeformation(int(kTransfoSpesCourbe), handles.data());
+                 p->ApplyDeformation(TRUE);
+                 s.Place(p.release());
+             }
+         }},
         {"merge field",
          [](Sheet& s) {
              auto* p = new CTTField(1);

@@ -8,6 +8,7 @@
 #include "graphictext/CTTChar.h"
 #include "graphictext/TypingFont.h"
 #include "graphictext/deform/CTransfoSpes.h"
+#include "graphictext/deform/CTransfoSpesPaths.h"
 #include "resources/StringIds.h"
 #include "tests/common/QuietUserServices.h"
 #include "tests/drawing/ArchiveBytes.h"
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace pavo_test;
@@ -755,5 +757,107 @@ TEST(TTCharArchive, SizesBeyondAnyFontAreRefused)
             bad = Patched(bytes, c.part, c.with);
         ASSERT_NE(bad, bytes) << c.what;
         EXPECT_THROW(std::unique_ptr<CTTChar>(LoadIn<CTTChar>(scope.doc, bad)), CArchiveException) << c.what;
+    }
+}
+
+namespace {
+
+// What a block's deformation is: its kind, rectangle, flags, offset and
+// handle list (a path's handles hold its points).
+std::string DeformationOf(const CTTBlock& b)
+{
+    const CTransfoSpes* d = b.m_pDeformation;
+    if (!d)
+        return "none";
+    std::vector<POINT> handles(d->GetTypeCode() == kTransfoSpesCourbe
+                                   ? static_cast<const CTransfoSpesCourbe*>(d)->Points().size() + 3
+                                   : 16);
+    const int n = d->GetHandles(handles.data());
+    const CRect rc = d->GetRect();
+    std::string s = std::to_string(d->GetTypeCode()) + " rect " + std::to_string(rc.left) + " " +
+                    std::to_string(rc.top) + " " + std::to_string(rc.right) + " " + std::to_string(rc.bottom) +
+                    " flags " + std::to_string(d->IsProjected()) + std::to_string(d->IsCurved()) +
+                    std::to_string(d->IsVertical()) + " offset " + std::to_string(d->GetOffset().x) + " " +
+                    std::to_string(d->GetOffset().y) + " handles";
+    for (int i = 0; i < n; ++i)
+        s += " " + std::to_string(handles[size_t(i)].x) + "," + std::to_string(handles[size_t(i)].y);
+    return s;
+}
+
+// Where the block's characters stand and what they cover.
+std::string PlacesOf(CTTBlock& b)
+{
+    std::string s;
+    for (POSITION pos = b.FirstTextPos(); pos; b.NextTextPos(pos)) {
+        CRect rc;
+        b.GetChildAtPos(pos)->GetRect(&rc);
+        const CPoint at = b.GetOffsetAt(pos);
+        s += std::to_string(at.x) + "," + std::to_string(at.y) + " [" + std::to_string(rc.left) + " " +
+             std::to_string(rc.top) + " " + std::to_string(rc.right) + " " + std::to_string(rc.bottom) + "] ";
+    }
+    return s;
+}
+
+// Saved, opened: the same deformation and characters; saved again: the
+// same bytes.
+void ExpectReadsBackAsSaved(Scope& scope, CTTBlock& block)
+{
+    const Bytes saved = StoreIn(scope.doc, [&](CArchive& ar) { ar << &block; });
+    std::unique_ptr<CTTBlock> back;
+    size_t left = 1;
+    ASSERT_NO_THROW(back.reset(LoadIn<CTTBlock>(scope.doc, saved, &left)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(DeformationOf(*back), DeformationOf(block));
+    EXPECT_EQ(TextOf(*back), TextOf(block));
+    EXPECT_EQ(PlacesOf(*back), PlacesOf(block));
+    const Bytes again = StoreIn(scope.doc, [&](CArchive& ar) { ar << back.get(); });
+    size_t at = 0;
+    while (at < saved.size() && at < again.size() && saved[at] == again[at])
+        ++at;
+    EXPECT_TRUE(again == saved) << "sizes " << saved.size() << " and " << again.size() << ", first difference at "
+                                << at << ": " << ::testing::PrintToString(Bytes(saved.begin() + long(std::min(at, saved.size())), saved.begin() + long(std::min(at + 24, saved.size())))) << " | " << ::testing::PrintToString(Bytes(again.begin() + long(std::min(at, again.size())), again.begin() + long(std::min(at + 24, again.size()))));
+}
+
+} // namespace
+
+// Every kind over texts of 0, 1, 2, 3 and 50 characters, and the path of
+// Bezier segments from handle lists of as many points.
+TEST(DeformationRecords, EveryKindAndPointCountReadsBackAsSaved)
+{
+    Scope scope;
+    const int counts[] = {0, 1, 2, 3, 50};
+    for (DWORD code = kTransfoSpesCourbe; code <= kTransfoSpesCercle2; ++code)
+        for (int count : counts) {
+            SCOPED_TRACE("kind " + std::to_string(code) + ", " + std::to_string(count) + " characters");
+            std::string text;
+            for (int i = 0; i < count; ++i)
+                text += char('a' + i % 26);
+            auto block = Deformed(CString(text.c_str()), code);
+            ASSERT_TRUE(block->m_pDeformation);
+            ExpectReadsBackAsSaved(scope, *block);
+        }
+    for (int count : counts) {
+        SCOPED_TRACE(std::to_string(count) + " path points");
+        std::vector<POINT> handles;
+        for (int i = 0; i < count; ++i)
+            handles.push_back(POINT{60000 * i, i % 2 ? -80000 : 0});
+        handles.push_back(POINT{3 * 256 + 1, 0}); // stretched, projected
+        handles.push_back(POINT{kHandleSentinel, kHandleSentinel});
+        auto block = MakeBlock("Chemin", 1, 12.0);
+        block->SetDeformation(int(kTransfoSpesCourbe), handles.data());
+        block->RecalcLayout(0);
+        block->ApplyDeformation(TRUE);
+        ASSERT_TRUE(block->m_pDeformation);
+        const auto& points = static_cast<CTransfoSpesCourbe*>(block->m_pDeformation)->Points();
+        // Whole segments only: the points after the last go, a last segment
+        // short of points ends on the last one given.
+        const size_t whole = 3 * size_t(count / 3) + 1;
+        ASSERT_EQ(points.size(), whole);
+        for (size_t i = 0; i < whole; ++i) {
+            const POINT expected = count == 0 ? POINT{0, 0} : handles[std::min(i, size_t(count - 1))];
+            EXPECT_EQ(points[i], CPoint(expected)) << i;
+        }
+        ExpectReadsBackAsSaved(scope, *block);
     }
 }

@@ -158,12 +158,15 @@ TEST_F(TTBlockDeformTest, SettingTheDeformation)
     b->SetDeformation(kTransfoSpesNone, nullptr);
     EXPECT_EQ(b->m_pDeformation, nullptr);
 
-    // A path list of its flag and sentinel only: a path of 0 points.
+    // A path list of its flag and sentinel only: a path of no segment,
+    // which holds its start point as its record does, and takes the flags.
     const POINT bare[] = {{3, 0}, {kHandleSentinel, kHandleSentinel}};
     b->SetDeformation(kTransfoSpesCourbe, bare);
     ASSERT_NE(b->m_pDeformation, nullptr);
     EXPECT_EQ(b->m_pDeformation->GetTypeCode(), DWORD(kTransfoSpesCourbe));
-    EXPECT_TRUE(static_cast<CTransfoSpesCourbe*>(b->m_pDeformation)->Points().empty());
+    EXPECT_EQ(static_cast<CTransfoSpesCourbe*>(b->m_pDeformation)->Points(), std::vector<CPoint>{CPoint(0, 0)});
+    EXPECT_TRUE(b->m_pDeformation->IsProjected());
+    EXPECT_TRUE(b->m_pDeformation->IsCurved());
     b->ApplyDeformation(TRUE); // nothing to follow: no crash, finite offsets
     b->RemoveDeformation();
 
