@@ -225,6 +225,7 @@ void WmfConversion::AddPicture(Cursor& c, uint16_t function)
 {
     int x = 0, y = 0, w = 0, h = 0;
     switch (function) {
+    case META_BITBLT:
     case META_DIBBITBLT:
         c.Skip(4 + 4); // raster operation, source point
         h = c.S16(), w = c.S16(), y = c.S16(), x = c.S16();
@@ -244,10 +245,16 @@ void WmfConversion::AddPicture(Cursor& c, uint16_t function)
     default: return;
     }
     // The forms without a bitmap fill with the brush: nothing to convert.
-    if (c.Failed() || c.Left() < 40 || !Creating())
+    if (c.Failed() || !Creating())
+        return;
+    // The old form holds a device bitmap, made a DIB here.
+    const std::vector<unsigned char> dib = function == META_BITBLT
+                                               ? RecordBitmapAsDib(c.Data() + c.Offset(), c.Left())
+                                               : std::vector<unsigned char>(c.Data() + c.Offset(), c.Data() + c.Size());
+    if (dib.size() < 40)
         return;
     struct_LEAD_Bitmap bitmap;
-    if (L_ConvertFromDIB(&bitmap, c.Data() + c.Offset(), std::int64_t(c.Left())) != SUCCESS)
+    if (L_ConvertFromDIB(&bitmap, dib.data(), std::int64_t(dib.size())) != SUCCESS)
         return;
     auto* picture = new CForeBmp;
     if (picture->LoadFromBitmap(0, 0, bitmap)) {
@@ -471,6 +478,7 @@ bool WmfConversion::Record(const METARECORD* record)
         if (mapped)
             AddPolyPolygon(c);
         break;
+    case META_BITBLT:
     case META_DIBBITBLT:
     case META_DIBSTRETCHBLT:
     case META_STRETCHDIB:
@@ -478,7 +486,7 @@ bool WmfConversion::Record(const METARECORD* record)
         if (mapped)
             AddPicture(c, function);
         break;
-    default: break; // the device's own state, old bitmaps: nothing to convert
+    default: break; // the device's own state: nothing to convert
     }
     return !c.Failed();
 }

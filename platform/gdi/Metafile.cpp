@@ -251,3 +251,81 @@ HENHMETAFILE OpenEnhancedMetafile(LPCTSTR path)
     const QByteArray bytes = ReadWhole(path);
     return SetEnhMetaFileBits(UINT(bytes.size()), reinterpret_cast<const BYTE*>(bytes.constData()));
 }
+
+namespace metafile {
+
+namespace {
+
+void PutLE(std::vector<unsigned char>& b, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        b.push_back(uint8_t(v >> (8 * i)));
+}
+
+// A packed DIB's header that reads: its size, sides and depth within reason.
+bool LooksLikeDib(const unsigned char* data, size_t size)
+{
+    Cursor c(data, size);
+    const uint32_t header = c.U32();
+    if (header == 12)
+        return size >= 12;
+    if (header != 40 && header != 108 && header != 124)
+        return false;
+    const int32_t width = int32_t(c.U32()), height = int32_t(c.U32());
+    const uint16_t planes = c.U16(), depth = c.U16();
+    return !c.Failed() && width > 0 && height != 0 && planes == 1 &&
+           (depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32);
+}
+
+} // namespace
+
+std::vector<unsigned char> RecordBitmapAsDib(const unsigned char* data, size_t size)
+{
+    if (!data)
+        return {};
+    if (LooksLikeDib(data, size))
+        return std::vector<unsigned char>(data, data + size);
+    Cursor c(data, size);
+    c.U16(); // type
+    const int width = c.S16(), height = c.S16(), stride = c.S16();
+    const int planes = c.U8(), depth = c.U8();
+    constexpr int kMaxSide = 32767;
+    if (c.Failed() || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || planes != 1 ||
+        (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32))
+        return {};
+    const size_t rowBytes = (size_t(width) * size_t(depth) + 7) / 8;
+    // The first 32 bits of the bits after the header are a pointer in the record's form.
+    const size_t header = 10, pointer = 4;
+    const size_t bitsAt = size >= header + pointer + size_t(stride) * size_t(height) ? header + pointer : header;
+    if (stride < 0 || size_t(stride) < rowBytes || size < bitsAt + size_t(stride) * size_t(height))
+        return {};
+    const int colours = depth <= 8 ? 1 << depth : 0;
+    const size_t dibStride = (rowBytes + 3) & ~size_t(3);
+    std::vector<unsigned char> dib;
+    dib.reserve(40 + size_t(colours) * 4 + dibStride * size_t(height));
+    PutLE(dib, 40, 4);
+    PutLE(dib, uint32_t(width), 4);
+    PutLE(dib, uint32_t(-height), 4); // rows from the top
+    PutLE(dib, 1, 2);
+    PutLE(dib, uint32_t(depth), 2);
+    PutLE(dib, 0, 4); // no compression
+    PutLE(dib, uint32_t(dibStride * size_t(height)), 4);
+    PutLE(dib, 0, 4);
+    PutLE(dib, 0, 4);
+    PutLE(dib, uint32_t(colours), 4);
+    PutLE(dib, 0, 4);
+    for (int i = 0; i < colours; ++i) {
+        // A monochrome bitmap's 0 is black and 1 white; deeper ones step from black to white.
+        const uint8_t grey = uint8_t(i * 255 / (colours - 1));
+        PutLE(dib, uint32_t(grey) | uint32_t(grey) << 8 | uint32_t(grey) << 16, 4);
+    }
+    const unsigned char* bits = data + bitsAt;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = bits + size_t(y) * size_t(stride);
+        dib.insert(dib.end(), row, row + rowBytes);
+        dib.insert(dib.end(), dibStride - rowBytes, 0);
+    }
+    return dib;
+}
+
+} // namespace metafile

@@ -294,6 +294,18 @@ bool MetafilePlayer::PlayWmf(const unsigned char* record, size_t size)
             PatternFill(QRectF(dx, dy, w, h));
         break;
     }
+    case META_BITBLT: {
+        // The old form: a device bitmap after the same places as DIBBITBLT's.
+        const DWORD rop = c.U32();
+        const double sy = c.S16(), sx = c.S16();
+        const double h = c.S16(), w = c.S16(), dy = c.S16(), dx = c.S16();
+        if (c.Failed())
+            break;
+        const std::vector<unsigned char> dib = metafile::RecordBitmapAsDib(c.Data() + c.Offset(), c.Left());
+        if (!dib.empty())
+            Dib(QRectF(dx, dy, w, h), dib.data(), dib.size(), QRectF(sx, sy, w, h), rop, false);
+        break;
+    }
     case META_SETDIBTODEV: {
         c.Skip(6); // colour usage, scan count, first scan
         const double sy = c.S16(), sx = c.S16(), h = c.S16(), w = c.S16(), dy = c.S16(), dx = c.S16();

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace metafile {
 
@@ -177,5 +178,13 @@ template <class Number> void ReadLogFontHead(Cursor& c, LOGFONT& lf, Number (Cur
     lf.lfQuality = c.U8();
     lf.lfPitchAndFamily = c.U8();
 }
+
+// The bitmap of an old-form BITBLT or STRETCHBLT record (a device-dependent
+// bitmap: type, width, height, bytes per row, planes, bits per pixel, then
+// its rows from the top) as a packed DIB drawn from the top; a record that
+// already holds a packed DIB is taken as it is. Empty when neither reads:
+// one plane of 1, 4, 8, 24 or 32 bits, rows inside the record. The 4- and
+// 8-bit forms carry no colours of their own: they read as grey steps.
+std::vector<unsigned char> RecordBitmapAsDib(const unsigned char* data, size_t size);
 
 } // namespace metafile

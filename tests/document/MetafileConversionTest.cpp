@@ -10,6 +10,7 @@
 #include "graphictext/CTTChar.h"
 #include "pictures/CForeBmp.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/imaging/LeadBitmap.h"
 #include "tests/common/QuietUserServices.h"
 #include "tests/common/TestUtil.h"
 #include "tests/document/DocumentFixtures.h"
@@ -20,6 +21,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -252,6 +254,55 @@ TEST(MetafileConversionTest, ABitmapRecordIsAPictureAtTheConvertedPoint)
     POINT at;
     CComplexDraw::AsComplex(made)->GetDirectChildOffset(&at, children[0]);
     EXPECT_EQ(CPoint(at), CPoint(200 * kUnit, 300 * kUnit));
+}
+
+// The old BITBLT record: a device bitmap (here 16 x 2 pixels of one bit, black on the left, white on the right) or
+// a packed DIB after its places, each a picture at the converted destination; a record whose bitmap does not fit
+// adds nothing.
+TEST(MetafileConversionTest, AnOldBitBltRecordIsAPictureToo)
+{
+    std::string mono;
+    for (int v : {0, 16, 2, 2}) // type, width, height, bytes per row
+        mono += std::string{char(v), char(v >> 8)};
+    mono += std::string{'\x01', '\x01'}; // planes, bits per pixel
+    mono += std::string{'\x00', '\xFF', '\x00', '\xFF'};
+    std::string dib;
+    const auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) dib.push_back(char(v >> (8 * i))); };
+    const auto put16 = [&](int v) { dib.push_back(char(v)); dib.push_back(char(v >> 8)); };
+    put32(40), put32(2), put32(2), put16(1), put16(24), put32(0), put32(16), put32(0), put32(0), put32(0), put32(0);
+    dib.append(16, '\x7f');
+    struct Case {
+        const char* what;
+        std::string bitmap;
+        QSize pixels;
+    } cases[] = {{"device bitmap", mono, QSize(16, 2)}, {"packed DIB", dib, QSize(2, 2)}, {"cut", mono.substr(0, 12), {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        metafile_test::Wmf w;
+        Triangle(w);
+        // raster operation, source y and x, height, width, destination y and x
+        w.Rec(0x0922, {0x0020, 0x00CC, 0, 0, 2, 16, 300, 200}, c.bitmap);
+        CDraw* made = f.Wmf(w);
+        ASSERT_NE(made, nullptr);
+        if (c.pixels.isEmpty()) {
+            EXPECT_NE(dynamic_cast<CLine*>(made), nullptr) << "the triangle alone";
+            continue;
+        }
+        const std::vector<CDraw*> children = Children(made);
+        ASSERT_EQ(children.size(), 2u);
+        auto* picture = dynamic_cast<CForeBmp*>(children[0]);
+        ASSERT_NE(picture, nullptr);
+        POINT at;
+        CComplexDraw::AsComplex(made)->GetDirectChildOffset(&at, picture);
+        EXPECT_EQ(CPoint(at), CPoint(200 * kUnit, 300 * kUnit));
+        const QImage image = L_BitmapToImage(&picture->m_dib.m_bmpOriginal);
+        ASSERT_EQ(image.size(), c.pixels);
+        if (c.pixels.width() == 16) {
+            EXPECT_EQ(image.pixel(2, 0) & 0xFFFFFF, 0x000000u);
+            EXPECT_EQ(image.pixel(12, 1) & 0xFFFFFF, 0xFFFFFFu);
+        }
+    }
 }
 
 TEST(MetafileConversionTest, SavedStatesXorAndDeletedObjects)

@@ -151,6 +151,18 @@ TEST(MetafilePlayerTest, WindowsMetafileRecordsDrawWhereTheySay)
          },
          {0, 0, 100, 100}, {100, 100},
          {{25, 25, RGB(255, 0, 0)}, {75, 25, RGB(0, 255, 0)}, {25, 75, RGB(0, 0, 255)}, {75, 75, RGB(255, 255, 0)}}},
+        {"old-form bitmap",
+         [](Wmf& w) {
+             // A 16 x 2 one-bit device bitmap, black on the left, white on the right, at (20, 20) over red.
+             std::string bitmap;
+             for (int v : {0, 16, 2, 2})
+                 bitmap += std::string{char(v), char(v >> 8)};
+             bitmap += std::string{'\x01', '\x01', '\x00', '\xFF', '\x00', '\xFF'};
+             w.Rec(0x02FC, {0, 0x00FF, 0, 0}).Rec(0x012D, {0}).Rec(0x041B, {100, 100, 0, 0});
+             w.Rec(0x0922, {0x0020, 0x00CC, 0, 0, 2, 16, 20, 20}, bitmap);
+         },
+         {0, 0, 100, 100}, {100, 100},
+         {{22, 21, RGB(0, 0, 0)}, {32, 21, RGB(255, 255, 255)}, {10, 10, RGB(255, 0, 0)}, {40, 30, RGB(255, 0, 0)}}},
         {"into a moved rectangle",
          [](Wmf& w) { w.Rec(0x02FC, {0, 0, 0, 0}).Rec(0x012D, {0}).Rec(0x041B, {10, 10, 0, 0}); },
          {50, 50, 100, 100}, {10, 10}, {{75, 75, RGB(0, 0, 0)}, {25, 25, kPaper}}},
