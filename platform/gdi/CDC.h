@@ -305,6 +305,15 @@ protected:
     void PaintClosed(const QPainterPath& outline, Qt::FillRule rule);
     void StrokeFigure(const QPainterPath& path);
     void PaintWith(const std::function<void(QPainter&)>& paint, int rop2);
+    // A device that keeps text as text (a metafile) records one line here and
+    // answers true: at (x, y) with the alignment given, in the selected font
+    // and the text state, each character advanced by its entry. Others draw
+    // the glyphs.
+    virtual bool RecordTextLine(int /*x*/, int /*y*/, UINT /*align*/, const QString& /*text*/, const RECT* /*rect*/,
+                                UINT /*options*/, const std::vector<int>& /*advances*/)
+    {
+        return false;
+    }
     // The mirror mode as the painter's view transformation.
     void ApplyMirror(QPainter& p) const;
     void PaintThroughScreen(const std::function<void(QPainter&)>& paint, int rop2);

@@ -66,6 +66,8 @@ int CDC::TextLine(int x, int y, const QString& text, const RECT* rect, UINT opti
     const int baseline = vert == TA_BASELINE ? 0 : vert == TA_BOTTOM ? -tm.tmDescent : tm.tmAscent;
     if (align & TA_UPDATECP)
         m_state.pos.x += horz == TA_RIGHT ? -total : horz == TA_CENTER ? 0 : total;
+    if (RecordTextLine(x, y, align & ~UINT(TA_UPDATECP), text, rect, options, advances))
+        return total;
 
     QTransform toDevice;
     toDevice.translate(x, y);

@@ -2,6 +2,8 @@
 // a paint engine of its own turns what arrives into metafile records.
 #include "platform/gdi/CMetaFileDC.h"
 
+#include "platform/afx/CodePage.h"
+#include "platform/gdi/FontFace.h"
 #include "platform/gdi/MetafileRecords.h"
 
 #include <QPaintEngine>
@@ -205,7 +207,50 @@ public:
         m_out->Add(rec);
     }
 
+    // One line of text as the context's own state has it (font, colours,
+    // background mode, alignment), the bytes in the font's character set.
+    void TextRun(int x, int y, UINT align, const LOGFONT& lf, uint32_t textColour, int bkMode, uint32_t bkColour,
+                 const std::string& bytes, const RECT* rect, UINT options, const std::vector<int>& advances)
+    {
+        SelectLogFont(lf);
+        m_out->Add(Rec(META_SETTEXTCOLOR).D(textColour));
+        m_out->Add(Rec(META_SETBKMODE).W(bkMode == TRANSPARENT ? 1 : 2));
+        if (bkMode != TRANSPARENT)
+            m_out->Add(Rec(META_SETBKCOLOR).D(bkColour));
+        m_out->Add(Rec(META_SETTEXTALIGN).W(int(align)));
+        const UINT boxOptions = rect ? options & (ETO_OPAQUE | ETO_CLIPPED) : 0;
+        Rec rec(META_EXTTEXTOUT);
+        rec.W(Coord(y)).W(Coord(x)).W(int(bytes.size())).W(int(boxOptions));
+        if (boxOptions)
+            rec.W(Coord(rect->left)).W(Coord(rect->top)).W(Coord(rect->right)).W(Coord(rect->bottom));
+        rec.Bytes(bytes.data(), bytes.size());
+        for (size_t i = 0; i < bytes.size(); ++i)
+            rec.W(Coord(i < advances.size() ? advances[i] : 0));
+        m_out->Add(rec);
+    }
+
 private:
+    void SelectLogFont(const LOGFONT& lf)
+    {
+        if (m_fontSlot >= 0 && m_bLogFont && std::memcmp(&lf, &m_logFont, sizeof lf) == 0)
+            return;
+        Rec rec(META_CREATEFONTINDIRECT);
+        rec.W(Coord(lf.lfHeight)).W(Coord(lf.lfWidth)).W(Coord(lf.lfEscapement)).W(Coord(lf.lfOrientation));
+        rec.W(Coord(lf.lfWeight));
+        const unsigned char flags[8] = {lf.lfItalic,       lf.lfUnderline,     lf.lfStrikeOut, lf.lfCharSet,
+                                        lf.lfOutPrecision, lf.lfClipPrecision, lf.lfQuality,   lf.lfPitchAndFamily};
+        size_t n = 0;
+        while (n < LF_FACESIZE - 1 && lf.lfFaceName[n])
+            ++n;
+        std::string name(lf.lfFaceName, n);
+        name.push_back('\0');
+        rec.Bytes(flags, 8).Bytes(name.data(), name.size());
+        Replace(m_fontSlot, rec);
+        m_logFont = lf;
+        m_bLogFont = true;
+        m_fontFace.clear(); // a QFont run selects its own again
+    }
+
     void SetPolyFill(Qt::FillRule rule)
     {
         const int mode = rule == Qt::WindingFill ? 2 : 1;
@@ -279,6 +324,7 @@ private:
             static_cast<unsigned char>(font.strikeOut()), 0, 0, 0, 0, 0};
         rec.Bytes(flags, 8).Bytes(name.constData(), size_t(name.size()));
         Replace(m_fontSlot, rec);
+        m_bLogFont = false;
         m_fontHeight = height;
         m_fontFace = face;
         m_fontBold = font.bold();
@@ -311,6 +357,8 @@ private:
     int m_fontHeight = 0;
     QString m_fontFace;
     bool m_fontBold = false, m_fontItalic = false;
+    LOGFONT m_logFont{};
+    bool m_bLogFont = false;
 };
 
 WmfRecorder::WmfRecorder() : m_engine(std::make_unique<WmfEngine>(this)) {}
@@ -409,6 +457,20 @@ BOOL CMetaFileDC::Create(LPCTSTR fileName)
     m_dpi = 96;
     m_hDC = m_hAttribDC = this;
     return TRUE;
+}
+
+bool CMetaFileDC::RecordTextLine(int x, int y, UINT align, const QString& text, const RECT* rect, UINT options,
+                                 const std::vector<int>& advances)
+{
+    const auto font = Font();
+    if (!m_recorder || !font)
+        return false;
+    const LOGFONT& lf = font->LogFont();
+    const std::string bytes = CodePage::FromUnicode(text, CodePage::FromCharset(lf.lfCharSet));
+    auto* engine = static_cast<WmfEngine*>(m_recorder->paintEngine());
+    engine->TextRun(x, y, align, lf, uint32_t(m_state.textColor & 0xFFFFFF), m_state.bkMode,
+                    uint32_t(m_state.bkColor & 0xFFFFFF), bytes, rect, options, advances);
+    return true;
 }
 
 HMETAFILE CMetaFileDC::Close()

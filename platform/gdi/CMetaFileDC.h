@@ -28,6 +28,12 @@ public:
     CSize SetWindowExt(int cx, int cy);
     CPoint SetWindowOrg(int x, int y);
 
+protected:
+    // Text goes in as EXTTEXTOUT records in the selected font, so that the
+    // programs that read the file can still edit it.
+    bool RecordTextLine(int x, int y, UINT align, const QString& text, const RECT* rect, UINT options,
+                        const std::vector<int>& advances) override;
+
 private:
     std::unique_ptr<WmfRecorder> m_recorder;
 };

@@ -242,7 +242,8 @@ TEST(ImageExport, MetafileReadByAnotherProgram)
     select(ellipse, 90 * kMm - box.left, 15 * kMm - box.top);
     auto* frame = new CTextRect;
     LOGFONT lf{};
-    lf.lfHeight = 60;
+    // Text kept as text: readers count its whole cell, which stays inside the frame.
+    lf.lfHeight = 40;
     lf.lfWeight = 700;
     std::strcpy(lf.lfFaceName, "DejaVu Sans");
     frame->Create(nullptr, 0, 0, 60 * kMm, 20 * kMm, 0, 0xFFFFFF, lf, 1, nullptr, 0, 0);

@@ -9,6 +9,7 @@
 #include "figures/CFigure.h"
 #include "graphictext/CTTChar.h"
 #include "pictures/CForeBmp.h"
+#include "text/CTextRect.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/imaging/LeadBitmap.h"
 #include "tests/common/QuietUserServices.h"
@@ -706,4 +707,49 @@ TEST(MetafileConversionTest, TextRecordsBecomeSymbolCharactersOfTheFont)
     EXPECT_GT(a.y, 0);
     EXPECT_GT(c.y, a.y);
     EXPECT_EQ(c.x, a.x);
+}
+
+// A text frame exported as a metafile keeps its text as text records, which another program can edit; the
+// conversion reads them back as characters.
+TEST(MetafileConversionTest, ExportedTextStaysTextAndConvertsBackToCharacters)
+{
+    Fixture f;
+    auto* frame = new CTextRect;
+    frame->SetRect(CRect(0, 0, 60 * kMm, 20 * kMm));
+    frame->SetText("\xC9t\xE9 \x9Cuvre");
+    Place(f.page, frame, 10 * kMm, 10 * kMm);
+    frame->GetBlock()->AddToFontSizes(20); // a size the reader keeps at the export's thousandth of an inch
+    f.page.SelectObject(frame, FALSE);
+    const QString path = f.dir.filePath("text.wmf");
+    ASSERT_TRUE(f.page.ExportSelectionMetafile(CString::FromQString(path)));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    std::string written;
+    int outlines = 0;
+    for (qsizetype at = 22 + 18; at + 6 <= bytes.size();) {
+        const auto word = [&](qsizetype i) { return int(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8)); };
+        const qsizetype size = qsizetype(word(at) | (word(at + 2) << 16)) * 2;
+        const int function = word(at + 4);
+        if (function == kExtTextOut) {
+            const int n = word(at + 10), options = word(at + 12);
+            written += bytes.mid(at + 14 + (options & 6 ? 8 : 0), n).toStdString();
+        } else if (function == kPolygon || function == kPolyPolygon) {
+            ++outlines;
+        }
+        if (size < 6)
+            break;
+        at += size;
+    }
+    EXPECT_NE(written.find("\xC9t\xE9"), std::string::npos) << written;
+    EXPECT_NE(written.find("\x9Cuvre"), std::string::npos) << written;
+    EXPECT_EQ(outlines, 0) << "no glyph outlines";
+
+    CPage back;
+    CDraw* made = back.ImportMetafile(CString::FromQString(path), {0, 0}, 0, nullptr, 0);
+    ASSERT_NE(made, nullptr);
+    int characters = 0;
+    for (CDraw* child : Children(made))
+        characters += dynamic_cast<CTTChar*>(child) ? 1 : 0;
+    EXPECT_EQ(characters, 8) << "one per letter, spaces only advance";
 }

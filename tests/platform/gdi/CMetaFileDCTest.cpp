@@ -1,6 +1,7 @@
 // The metafile context: well-formed records, and a file that another
 // program's reader draws with the shapes where our raster context puts them.
 #include "platform/gdi/CMetaFileDC.h"
+#include "platform/gdi/CFont.h"
 
 #include "tests/common/TestOutput.h"
 #include "tests/platform/gdi/GdiTestUtil.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 namespace {
@@ -70,6 +72,79 @@ TEST(CMetaFileDCTest, RecordsAreWellFormed)
     EXPECT_GE(functions[0x0325], 1);  // the dotted line
     EXPECT_GE(functions[0x02FA], 2);  // pens
     EXPECT_GE(functions[0x02FC], 2);  // brushes
+}
+
+// Text drawn on the metafile context stays text: one EXTTEXTOUT with the bytes, the advances and the alignment, in
+// the font the context had selected, and no glyph outlines; played back, it draws where it was written.
+TEST(CMetaFileDCTest, TextIsRecordedAsTextInItsFont)
+{
+    CMetaFileDC dc;
+    ASSERT_TRUE(dc.Create());
+    LOGFONT lf{};
+    lf.lfHeight = -20;
+    lf.lfWeight = 700;
+    lf.lfCharSet = ANSI_CHARSET;
+    std::strcpy(lf.lfFaceName, "Arial");
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = dc.SelectObject(&font);
+    dc.SetTextColor(RGB(0, 0, 255));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+    const char text[] = "\xC9t\xE9 \x9C";
+    const int dx[] = {14, 7, 12, 6, 18};
+    dc.ExtTextOut(10, 40, 0, nullptr, text, 5, dx);
+    dc.SelectObject(old);
+    HMETAFILE hmf = dc.Close();
+    std::vector<unsigned char> bits(GetMetaFileBitsEx(hmf, 0, nullptr));
+    GetMetaFileBitsEx(hmf, UINT(bits.size()), bits.data());
+
+    std::map<int, int> functions;
+    std::string face;
+    int weight = 0, align = -1;
+    long colour = -1;
+    for (size_t at = 18; at + 6 <= bits.size();) {
+        const long size = Dword(bits, at);
+        const int function = Word(bits, at + 4);
+        ++functions[function];
+        if (function == 0x02FB) {
+            weight = Word(bits, at + 6 + 8);
+            face = reinterpret_cast<const char*>(bits.data() + at + 6 + 18);
+        } else if (function == 0x0209) {
+            colour = Dword(bits, at + 6);
+        } else if (function == 0x012E) {
+            align = Word(bits, at + 6);
+        } else if (function == 0x0A32) {
+            EXPECT_EQ(Word(bits, at + 6), 40); // y, then x
+            EXPECT_EQ(Word(bits, at + 8), 10);
+            ASSERT_EQ(Word(bits, at + 10), 5);
+            EXPECT_EQ(Word(bits, at + 12), 0); // no rectangle
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(bits.data() + at + 14), 5), std::string(text, 5));
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(Word(bits, at + 14 + 6 + 2 * size_t(i)), dx[i]) << i;
+        }
+        at += size_t(size) * 2;
+    }
+    EXPECT_EQ(functions[0x0A32], 1);
+    EXPECT_EQ(functions[0x0324] + functions[0x0538] + functions[0x0325], 0) << "no glyph outlines";
+    EXPECT_EQ(face, "Arial");
+    EXPECT_EQ(weight, 700);
+    EXPECT_EQ(colour, 0xFF0000L);
+    EXPECT_EQ(align, TA_LEFT | TA_BASELINE);
+
+    gdi_test::Canvas canvas(100, 60);
+    RECT rect{0, 0, 100, 60};
+    EXPECT_TRUE(PlayMetaFile(canvas.dc, hmf, &rect, SIZE{100, 60}));
+    DeleteMetaFile(hmf);
+    int ink = 0, above = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (canvas.At(x, y) != RGB(255, 255, 255)) {
+                ++ink;
+                above += y > 41 || x < 9 ? 1 : 0;
+            }
+    EXPECT_GT(ink, 50) << "the text plays back";
+    EXPECT_LT(above, ink / 10) << "on its baseline, from its point";
 }
 
 TEST(CMetaFileDCTest, ReaderDrawsTheShapesWhereTheRasterContextDoes)
