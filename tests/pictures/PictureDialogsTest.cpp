@@ -180,6 +180,45 @@ TEST(TransparencyDialog, PicksStackAToleranceChangeRedoesOnlyTheLastAndResetLeav
     EXPECT_EQ(Mode(p), CDIB::kOpaque);
 }
 
+// While the pipette holds the mouse a press on the tolerance trackbar moves it (and redoes the last pick with the new
+// tolerance); once the trackbar lets the button go, the pipette holds the mouse again.
+TEST(TransparencyDialog, TheToleranceTrackbarTakesAPressWhileThePipetteHoldsTheMouse)
+{
+    ViewScene s;
+    AddPhoto(s);
+    int before = -1, after = -1, steps = -1;
+    bool pipetteHeldBefore = false, handedOver = false, heldAgain = false, stillOn = false;
+    RunDialog(s, ID_PICTURE_TRANSPARENCY, [&] {
+        auto* d = Modal<CDlgT>();
+        ClickModal(CDlgT::IDC_SHAPE_FIRST + CDlgT::kColour);
+        ClickModal(CDlgT::IDC_PIPETTE);
+        pipetteHeldBefore = CWnd::GetCapture() == d;
+        d->PickAt(ScreenOf(d, 5, 2, 40, 20));
+        auto* slider = qobject_cast<QSlider*>(ModalControl(CDlgT::IDC_TOLERANCE));
+        before = slider->value();
+        // A press near the groove's right end, as the dialog receives it while it holds the mouse.
+        const QPoint onSlider(slider->width() - 3, slider->height() / 2);
+        const QPoint inDialog = slider->mapTo(d->m_hWnd, onSlider);
+        d->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inDialog.x(), inDialog.y()));
+        handedOver = CWnd::GetCapture() != d;
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(onSlider), slider->mapToGlobal(QPointF(onSlider)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(slider, &release);
+        QApplication::processEvents();
+        after = slider->value();
+        steps = d->GetAppliedSteps();
+        heldAgain = CWnd::GetCapture() == d;
+        stillOn = Checked(CDlgT::IDC_PIPETTE);
+        ClickModal(CDlgT::IDC_PIPETTE);
+    }, IDCANCEL);
+    EXPECT_TRUE(pipetteHeldBefore);
+    EXPECT_TRUE(handedOver);
+    EXPECT_GT(after, before) << "the press moved the trackbar";
+    EXPECT_EQ(steps, 1) << "the pick redone with the new tolerance, not added";
+    EXPECT_TRUE(heldAgain);
+    EXPECT_TRUE(stillOn);
+}
+
 TEST(TransparencyDialog, OkFoldsTheStepsIntoOneAndRemovingLeavesOneTask)
 {
     {

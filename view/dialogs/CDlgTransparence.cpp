@@ -100,6 +100,7 @@ BEGIN_MESSAGE_MAP(CDlgTransparence, CDialog)
     ON_BN_CLICKED(CDlgTransparence::IDC_REMOVE, OnRemoveTransparency)
     ON_BN_CLICKED(CDlgTransparence::IDC_HELP_BUTTON, OnHelpButton)
     ON_WM_HSCROLL()
+    ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_TOLERANCE, OnToleranceReleasedCapture)
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
@@ -284,6 +285,13 @@ void CDlgTransparence::OnLevelChanged()
 }
 
 void CDlgTransparence::OnOption() { Reapply(); }
+
+void CDlgTransparence::OnToleranceReleasedCapture(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    if (m_bPipette)
+        SetCapture();
+}
 
 void CDlgTransparence::OnHScroll(UINT, UINT, CScrollBar*)
 {
@@ -518,10 +526,18 @@ int CDlgTransparence::ControlAt(CPoint screen) const
 void CDlgTransparence::OnLButtonDown(UINT nFlags, CPoint point)
 {
     CDialog::OnLButtonDown(nFlags, point);
-    if (!m_bZoneMode)
-        return;
     CPoint screen = point;
     ClientToScreen(&screen);
+    if (m_bPipette && ControlAt(screen) == IDC_TOLERANCE) {
+        // The trackbar takes the press (and the mouse) as its own; its release gives the mouse back.
+        ReleaseCapture();
+        CPoint client = screen;
+        m_tolerance.ScreenToClient(&client);
+        m_tolerance.TakePress(client);
+        return;
+    }
+    if (!m_bZoneMode)
+        return;
     m_ptDragStart = m_ptDragLast = screen;
     if (ControlAt(screen))
         m_nZoneDrag = 0;

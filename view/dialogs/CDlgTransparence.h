@@ -61,6 +61,7 @@ protected:
     afx_msg void OnLevelChanged();
     afx_msg void OnOption();
     afx_msg void OnPipette();
+    afx_msg void OnToleranceReleasedCapture(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnZone();
     afx_msg void OnDeleteZone();
     afx_msg void OnUndoPrevious();
