@@ -309,11 +309,11 @@ void CTag04::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
     CRect rc;
     copy->GetRect(&rc);
     rc.NormalizeRect();
-    copy->Transform(COperation(kTransformScale, 1.2, rc.CenterPoint().x, rc.CenterPoint().y, 1.0), FALSE, TRUE,
+    copy->Transform(COperation(kTransformScale, 1.2, rc.CenterPoint().x, rc.CenterPoint().y, 1.0), TRUE, TRUE,
                     TRUE);
     copy->GetRect(&rc);
     rc.NormalizeRect();
-    copy->Transform(COperation(kTransformSlantY, -m_nParamB * std::numbers::pi / 180, rc.left, rc.top), FALSE, TRUE,
+    copy->Transform(COperation(kTransformSlantY, -m_nParamB * std::numbers::pi / 180, rc.left, rc.top), TRUE, TRUE,
                     TRUE);
     // Below its range paramA builds as its least value.
     const int layers = std::max(m_nParamA, 1);
@@ -404,7 +404,7 @@ void CTag05::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
     pL2->GetRect(&rc);
     rc.NormalizeRect();
     const double grow = double(1.07f);
-    pL2->Transform(COperation(kTransformScale, grow, rc.CenterPoint().x, rc.CenterPoint().y, grow), FALSE, FALSE,
+    pL2->Transform(COperation(kTransformScale, grow, rc.CenterPoint().x, rc.CenterPoint().y, grow), TRUE, FALSE,
                    TRUE);
     AddPiece(pL2);
     AddPiece(pL1);

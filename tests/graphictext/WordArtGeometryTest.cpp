@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -341,6 +342,233 @@ TEST_F(WordArtGeometry, EveryStyleShowsTheAccents)
             }
             EXPECT_GE(largest, 4) << "style " << style << ": the accent of "
                                   << CString(w.accent).ToUtf8() << " does not show";
+        }
+    }
+}
+
+namespace {
+
+// Where a piece's ink lies when drawn alone at its offset, in the word art's
+// document units: the box of the pixels that differ from an unlikely
+// background (pieces may be white or black), at a tenth of a pixel per
+// hundredth of a millimetre.
+struct PieceInk {
+    QRectF box;
+    int pixels = 0;
+    QPointF Centre() const { return box.center(); }
+};
+
+PieceInk InkOf(CTag& tag, CDraw* piece, CDraw* drawn = nullptr)
+{
+    constexpr double zoom = 0.1;
+    constexpr int margin = 60;
+    CRect all;
+    tag.GetRect(&all);
+    all.NormalizeRect();
+    const QRgb paper = qRgb(37, 201, 99);
+    QImage image(int(all.Width() * zoom / 1000) + 2 * margin, int(all.Height() * zoom / 1000) + 2 * margin,
+                 QImage::Format_RGB32);
+    image.fill(paper);
+    CDC dc;
+    dc.AttachImage(&image);
+    CPoint at;
+    tag.GetDirectChildOffset(&at, piece);
+    (drawn ? drawn : piece)->Draw(int(margin * 1000 / zoom) - all.left + at.x, int(margin * 1000 / zoom) - all.top + at.y,
+                                  &dc, zoom, 0, 0, kAll, 0, 0, 0);
+    dc.AttachImage(nullptr);
+    PieceInk ink;
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != paper) {
+                ++ink.pixels;
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    if (ink.pixels > 0) {
+        auto doc = [&](int px, int origin) { return (px - margin) * 1000 / zoom + origin; };
+        ink.box = QRectF(QPointF(doc(left, all.left), doc(top, all.top)), QPointF(doc(right, all.left), doc(bottom, all.top)));
+    }
+    return ink;
+}
+
+// The placed rectangle of a piece (its rectangle at its offset).
+QRectF PlacedRect(CTag& tag, CDraw* piece)
+{
+    CRect r;
+    piece->GetRect(&r);
+    r.NormalizeRect();
+    CPoint at;
+    tag.GetDirectChildOffset(&at, piece);
+    return QRectF(QPointF(r.left + at.x, r.top + at.y), QPointF(r.right + at.x, r.bottom + at.y));
+}
+
+} // namespace
+
+// Every layer of every style lies where the style puts it, measured by where
+// each piece's ink is when drawn alone: layers of one text or one letter
+// about a common centre, shadows at their stated distance, tilted and
+// widened letters about their own centres, jittered strokes at their
+// offsets within their range, pictures over the text they picture.
+TEST_F(WordArtGeometry, EveryLayerLiesAtItsStatedOffset)
+{
+    CMessageBoxScript boxes; // styles 20 and 21 without their textures
+    // A pixel and a half at the measuring zoom, in document units.
+    constexpr double tolerance = 15000;
+    // 48-point text: the size unit is 1.
+    constexpr double u = 1.0;
+    auto make = [](int style) {
+        tagrandom::FixSeedForTest(7);
+        return wordart_test::MakeStyle(style, "PAVONEL", 48, {});
+    };
+    auto near = [&](QPointF a, QPointF b) {
+        return std::abs(a.x() - b.x()) <= tolerance && std::abs(a.y() - b.y()) <= tolerance;
+    };
+    auto text = [](QPointF p) { return std::to_string(long(p.x())) + ", " + std::to_string(long(p.y())); };
+    // The pieces of each group share the centre of their ink.
+    auto concentric = [&](int style, CTag& tag, const std::vector<std::vector<int>>& groups) {
+        const std::vector<CDraw*> pieces = Pieces(tag);
+        for (const auto& group : groups) {
+            const PieceInk first = InkOf(tag, pieces[size_t(group[0])]);
+            ASSERT_GT(first.pixels, 0) << "style " << style << ", piece " << group[0];
+            for (int i : group) {
+                const PieceInk ink = InkOf(tag, pieces[size_t(i)]);
+                EXPECT_TRUE(near(ink.Centre(), first.Centre()))
+                    << "style " << style << ", piece " << i << " about " << text(ink.Centre()) << ", piece " << group[0]
+                    << " about " << text(first.Centre());
+            }
+        }
+    };
+    auto pairs = [](int count) {
+        std::vector<std::vector<int>> groups;
+        for (int i = 0; i + 1 < count; i += 2)
+            groups.push_back({i, i + 1});
+        return groups;
+    };
+    // The union of the ink of some pieces.
+    auto inkOfAll = [](CTag& tag, const std::vector<CDraw*>& pieces) {
+        QRectF box;
+        for (CDraw* p : pieces)
+            if (const PieceInk ink = InkOf(tag, p); ink.pixels > 0)
+                box = box.isNull() ? ink.box : box.united(ink.box);
+        return box;
+    };
+    // A shadow of the whole text at (dx, dy) from the letters' outlines: the
+    // letters' pieces in pairs (face, outline) ending with the end marker's,
+    // the shadow last.
+    auto shadowed = [&](int style, double dx, double dy) {
+        auto tag = make(style);
+        const std::vector<CDraw*> pieces = Pieces(*tag);
+        ASSERT_EQ(pieces.size() % 2, 1u) << "style " << style;
+        concentric(style, *tag, pairs(int(pieces.size()) - 3));
+        std::vector<CDraw*> outlines;
+        for (size_t i = 1; i + 1 < pieces.size(); i += 2)
+            outlines.push_back(pieces[i]);
+        const QPointF letters = inkOfAll(*tag, outlines).center();
+        const QPointF shadow = InkOf(*tag, pieces.back()).Centre();
+        EXPECT_TRUE(near(shadow - letters, QPointF(dx, dy)))
+            << "style " << style << ": the shadow lies " << text(shadow - letters) << " from the letters";
+    };
+    for (int style = 0; style < 22; ++style) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        auto tag = make(style);
+        const std::vector<CDraw*> pieces = Pieces(*tag);
+        const int n = int(pieces.size());
+        ASSERT_GT(n, 0);
+        switch (style) {
+        case 0: case 1: case 6: case 7: case 9: case 16: {
+            std::vector<int> every;
+            for (int i = 0; i < n; ++i)
+                every.push_back(i);
+            concentric(style, *tag, {every});
+            break;
+        }
+        case 2: case 3: case 15: case 19:
+            // One layer: each piece at its letter's offset or the text's.
+            for (CDraw* p : pieces)
+                EXPECT_GT(InkOf(*tag, p).pixels, 0);
+            break;
+        case 4: {
+            // paramA + 1 layers of the letters: each letter's layers about
+            // one centre.
+            const int letters = n / (10 + 1);
+            ASSERT_EQ(letters * 11, n);
+            std::vector<std::vector<int>> groups(static_cast<size_t>(letters));
+            for (int i = 0; i < n; ++i)
+                groups[size_t(i % letters)].push_back(i);
+            concentric(style, *tag, groups);
+            break;
+        }
+        case 5:
+            // The text, its outline layer and the enlarged layer behind.
+            concentric(style, *tag, {{0, n - 2, n - 1}});
+            break;
+        case 8: shadowed(8, 300000 * u, 250000 * u); break;
+        case 10: shadowed(10, 0, 200000 * u); break;
+        case 11: case 12: case 13: {
+            concentric(style, *tag, pairs(n));
+            // Each letter widened about its own centre: over the upright
+            // letter of the same copy (style 2's pieces, the bold capitals
+            // at their natural spacing, without their extrusion), within a
+            // fifth of its width across (the tilt about the letter's
+            // rectangle moves it a little; widened from its left side, it
+            // would lie a quarter of its width to the right).
+            auto upright = wordart_test::MakeStyle(2, "PAVONEL", 48, [](STagStyle& r) { r.paramA = 100; });
+            const std::vector<CDraw*> letters = Pieces(*upright);
+            ASSERT_EQ(letters.size() * 2, pieces.size());
+            for (size_t i = 0; i < letters.size(); ++i) {
+                std::unique_ptr<CDraw> flat(letters[i]->Clone());
+                flat->RemoveExtrusion();
+                const QRectF was = InkOf(*upright, letters[i], flat.get()).box;
+                const QPointF is = InkOf(*tag, pieces[2 * i]).Centre();
+                EXPECT_LE(std::abs(is.x() - was.center().x()), was.width() / 5)
+                    << "letter " << i << " about " << text(is) << ", upright about " << text(was.center());
+            }
+            break;
+        }
+        case 14: {
+            // Each stroke layer is the text moved by its offset, within
+            // 50000 size units each way.
+            const PieceInk first = InkOf(*tag, pieces[0]);
+            CPoint firstAt;
+            tag->GetDirectChildOffset(&firstAt, pieces[0]);
+            for (CDraw* p : pieces) {
+                CPoint at;
+                tag->GetDirectChildOffset(&at, p);
+                EXPECT_LE(std::abs(at.x), 50000 * u);
+                EXPECT_LE(std::abs(at.y), 50000 * u);
+                const QPointF moved = InkOf(*tag, p).Centre() - first.Centre();
+                EXPECT_TRUE(near(moved, QPointF(at.x - firstAt.x, at.y - firstAt.y)))
+                    << "moved " << text(moved) << " for offsets " << at.x - firstAt.x << ", " << at.y - firstAt.y;
+            }
+            break;
+        }
+        case 17: case 18: {
+            // The picture over the letters it pictures: those of style 16's
+            // front layer (the same bold copy, no outline).
+            auto plain = make(16);
+            const QRectF letters = InkOf(*plain, Pieces(*plain).front()).box;
+            const QRectF picture = PlacedRect(*tag, pieces[0]);
+            EXPECT_TRUE(near(picture.topLeft(), letters.topLeft()) && near(picture.bottomRight(), letters.bottomRight()))
+                << "picture " << text(picture.topLeft()) << " to " << text(picture.bottomRight()) << ", letters "
+                << text(letters.topLeft()) << " to " << text(letters.bottomRight());
+            break;
+        }
+        case 20: case 21: {
+            // The texture behind covers the letters it shows through (their
+            // faces: the extrusion is drawn in the shadow colour).
+            std::unique_ptr<CDraw> faces(pieces[0]->Clone());
+            faces->RemoveExtrusion();
+            const QRectF letters = InkOf(*tag, pieces[0], faces.get()).box;
+            const QRectF texture = PlacedRect(*tag, pieces[1]);
+            EXPECT_TRUE(texture.adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(letters))
+                << "texture " << text(texture.topLeft()) << " to " << text(texture.bottomRight()) << ", letters "
+                << text(letters.topLeft()) << " to " << text(letters.bottomRight());
+            break;
+        }
+        default: FAIL() << "no stated offset";
         }
     }
 }
