@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -354,6 +355,7 @@ namespace {
 // hundredth of a millimetre.
 struct PieceInk {
     QRectF box;
+    QPointF mean; // the centroid of the ink, which turns with the piece
     int pixels = 0;
     QPointF Centre() const { return box.center(); }
 };
@@ -378,10 +380,13 @@ PieceInk InkOf(CTag& tag, CDraw* piece, CDraw* drawn = nullptr)
     dc.AttachImage(nullptr);
     PieceInk ink;
     int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    double sx = 0, sy = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) != paper) {
                 ++ink.pixels;
+                sx += x + 0.5;
+                sy += y + 0.5;
                 left = std::min(left, x);
                 right = std::max(right, x + 1);
                 top = std::min(top, y);
@@ -390,6 +395,7 @@ PieceInk InkOf(CTag& tag, CDraw* piece, CDraw* drawn = nullptr)
     if (ink.pixels > 0) {
         auto doc = [&](int px, int origin) { return (px - margin) * 1000 / zoom + origin; };
         ink.box = QRectF(QPointF(doc(left, all.left), doc(top, all.top)), QPointF(doc(right, all.left), doc(bottom, all.top)));
+        ink.mean = QPointF((sx / ink.pixels - margin) * 1000 / zoom + all.left, (sy / ink.pixels - margin) * 1000 / zoom + all.top);
     }
     return ink;
 }
@@ -509,22 +515,24 @@ TEST_F(WordArtGeometry, EveryLayerLiesAtItsStatedOffset)
         case 10: shadowed(10, 0, 200000 * u); break;
         case 11: case 12: case 13: {
             concentric(style, *tag, pairs(n));
-            // Each letter widened about its own centre: over the upright
-            // letter of the same copy (style 2's pieces, the bold capitals
-            // at their natural spacing, without their extrusion), within a
-            // fifth of its width across (the tilt about the letter's
-            // rectangle moves it a little; widened from its left side, it
-            // would lie a quarter of its width to the right).
+            // Each letter tilted and widened about its own centre: the
+            // centroid of its ink where the upright letter's is (style 2's
+            // pieces: the bold capitals of the same copy at their natural
+            // spacing, without their extrusion), within a tenth of its
+            // width (turned about its rectangle's centre, not exactly its
+            // centroid). Widened from its left side, it would lie a quarter
+            // of its width to the right.
             auto upright = wordart_test::MakeStyle(2, "PAVONEL", 48, [](STagStyle& r) { r.paramA = 100; });
             const std::vector<CDraw*> letters = Pieces(*upright);
             ASSERT_EQ(letters.size() * 2, pieces.size());
             for (size_t i = 0; i < letters.size(); ++i) {
                 std::unique_ptr<CDraw> flat(letters[i]->Clone());
                 flat->RemoveExtrusion();
-                const QRectF was = InkOf(*upright, letters[i], flat.get()).box;
-                const QPointF is = InkOf(*tag, pieces[2 * i]).Centre();
-                EXPECT_LE(std::abs(is.x() - was.center().x()), was.width() / 5)
-                    << "letter " << i << " about " << text(is) << ", upright about " << text(was.center());
+                const PieceInk was = InkOf(*upright, letters[i], flat.get());
+                const QPointF is = InkOf(*tag, pieces[2 * i]).mean;
+                const QPointF d = is - was.mean;
+                EXPECT_LE(std::hypot(d.x(), d.y()), was.box.width() / 10)
+                    << "letter " << i << " about " << text(is) << ", upright about " << text(was.mean);
             }
             break;
         }
