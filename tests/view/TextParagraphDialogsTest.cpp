@@ -739,3 +739,51 @@ TEST(TextParagraphDialogs, DefinePicksASymbolFontsCharacterAndThePickerCloses)
     EXPECT_EQ(label.m_glyph.m_ch, 33);
     EXPECT_EQ(QString(label.GetCharAttr()->m_logFont.lfFaceName), firstFace);
 }
+
+// The face list: each installed TrueType or OpenType face once, whatever the scripts it writes, and the text's face
+// chosen.
+TEST(TextSpacingDialogs, TheFaceListHoldsEachFaceOnce)
+{
+    PdScene s;
+    CDlgCharSettings dialog(&s.view);
+    LOGFONT lf{};
+    lf.lfHeight = -16;
+    std::strcpy(lf.lfFaceName, "DejaVu Sans");
+    dialog.SetFont(lf, 0);
+    QStringList faces;
+    QString chosen;
+    WhenModal([&] {
+        if (auto* box = qobject_cast<QComboBox*>(ModalControl(CDlgCharSettings::IDC_FACE))) {
+            for (int i = 0; i < box->count(); ++i)
+                faces << box->itemText(i);
+            chosen = box->currentText();
+        }
+        ClickModal(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(chosen, QString("DejaVu Sans"));
+    EXPECT_EQ(faces.count("DejaVu Sans"), 1) << "DejaVu Sans writes several scripts, listed once";
+    EXPECT_EQ(faces.removeDuplicates(), 0);
+    EXPECT_GT(faces.size(), 5);
+}
+
+// "Exposant" chosen in the character dialog reaches the selected characters, not only the dialog's flags.
+TEST(TextSpacingDialogs, SuperscriptFromTheDialogRaisesTheSelectedText)
+{
+    PdScene s;
+    CTextRect* frame = PdEditedFrame(s, "Bonjour tout\r");
+    CNewBlock& story = *frame->GetBlock();
+    story.SetSelection(story.MakeTextPos(0), story.MakeTextPos(7));
+    WhenModal([&] {
+        PdType(CDlgCharSettings::IDC_SIZE, "12"); // the test frame's text has no size of its own
+        ClickModal(CDlgCharSettings::IDC_SUPERSCRIPT);
+        ClickModal(IDOK);
+        if (ModalControl(CDlgCharSettings::IDC_SIZE))
+            ClickModal(IDCANCEL);
+    });
+    Command(s, ID_TEXT_CHARACTERS);
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(1)).m_flags & CCharAttr::kPositionBits, 8);
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(10)).m_flags & CCharAttr::kPositionBits, 0);
+    s.Tasks().Undo();
+    EXPECT_EQ(story.GetCharAttrAt(story.MakeTextPos(1)).m_flags & CCharAttr::kPositionBits, 0);
+}

@@ -1,4 +1,5 @@
 #include "platform/win/CWnd.h"
+#include "platform/gdi/CFont.h"
 
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CEdit.h"
@@ -268,4 +269,30 @@ TEST(WinCaret, AWindowDestroyedUnderTheCaretLeavesNoDanglingWindow)
     delete window;
     EXPECT_FALSE(IsCaretShown(window));
     EXPECT_FALSE(DestroyCaret());
+}
+
+// WM_SETFONT's stand-in: the control shows its text in the font's face, pixel height and effects, keeps the handle
+// for GetFont, and goes back to the application's font with none.
+TEST(CWnd, SetFontGivesTheControlTheFontsFaceSizeAndEffects)
+{
+    QLineEdit line;
+    CWnd wnd;
+    ASSERT_TRUE(wnd.Attach(&line));
+    EXPECT_EQ(wnd.GetFont(), nullptr);
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(-20, 0, 0, 0, FW_BOLD, TRUE, FALSE, TRUE, ANSI_CHARSET, OUT_TT_PRECIS, 0, 0, 0,
+                                "DejaVu Serif"));
+    wnd.SetFont(&font);
+    EXPECT_EQ(line.font().family(), QString("DejaVu Serif"));
+    EXPECT_EQ(line.font().pixelSize(), 20);
+    EXPECT_TRUE(line.font().bold());
+    EXPECT_TRUE(line.font().italic());
+    EXPECT_TRUE(line.font().strikeOut());
+    EXPECT_FALSE(line.font().underline());
+    ASSERT_NE(wnd.GetFont(), nullptr);
+    EXPECT_EQ(wnd.GetFont()->GetSafeHandle(), font.GetSafeHandle());
+    wnd.SetFont(nullptr);
+    EXPECT_EQ(wnd.GetFont(), nullptr);
+    EXPECT_EQ(line.font(), QFont());
+    wnd.Detach();
 }
