@@ -532,9 +532,20 @@ TEST(InsertCommands, PictureCollectionsAskTheBrowserOrStartItOrSayItIsMissing)
     QDir().mkpath(dir.file("bin"));
     s.app.m_content.Init(CString::FromQString(dir.file("bin/pavonel")));
     s.app.m_version.m_languageIndex = 1;
-    for (UINT id : {ID_PICTURE_COLLECTION_CLIPART, ID_PICTURE_COLLECTION_PHOTO, ID_PICTURE_COLLECTION_DRAWING}) {
-        EXPECT_TRUE(s.view.OnCmdMsg(id, CN_COMMAND_PROBE, 0)) << id;
-        EXPECT_TRUE(Update(s, id).m_bEnabled) << id;
+    const struct {
+        UINT id;
+        const char* prompt;
+    } buttons[] = {
+        {ID_PICTURE_COLLECTION_CLIPART, "Permet de sélectionner et d'insérer un clipart de la collection Pavonel"},
+        {ID_PICTURE_COLLECTION_PHOTO, "Permet de sélectionner et d'insérer une photo de la collection Pavonel"},
+        {ID_PICTURE_COLLECTION_DRAWING, "Permet de sélectionner et d'insérer une illustration de la collection Pavonel"},
+    };
+    for (const auto& b : buttons) {
+        EXPECT_TRUE(s.view.OnCmdMsg(b.id, CN_COMMAND_PROBE, 0)) << b.id;
+        EXPECT_TRUE(Update(s, b.id).m_bEnabled) << b.id;
+        CString text;
+        text.LoadString(b.id);
+        EXPECT_EQ(text.ToQString().section(u'\n', 0, 0), QString::fromUtf8(b.prompt)) << b.id;
     }
 
     const QString browser = dir.file("bin/pavoshow");
