@@ -3,6 +3,7 @@
 #include "document/CTavixDoc.h"
 #include "document/DocumentFormat.h"
 #include "drawing/CTransfItem.h"
+#include "drawing/CTransformator.h"
 #include "drawing/DocUnits.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
@@ -859,5 +860,235 @@ TEST(DeformationRecords, EveryKindAndPointCountReadsBackAsSaved)
             EXPECT_EQ(points[i], CPoint(expected)) << i;
         }
         ExpectReadsBackAsSaved(scope, *block);
+    }
+}
+
+namespace {
+
+// The page-object part of version 6: wrap values, the style record of that
+// version (its first 68 bytes), then the transformation list.
+void DrawPart6(CArchive& ar, const std::vector<CTransfItem*>& transforms)
+{
+    const Bytes style = Store([](CArchive& a) { CSettings().Serialize(a, 0); });
+    ar << LONG(0) << LONG(0) << LONG(1000) << LONG(1000);
+    ar << DWORD(0) << DWORD(0) << DWORD(0);
+    ar << CString();
+    ar << DWORD(0) << DWORD(0) << DWORD(0) << BYTE(0);
+    ar.Write(style.data(), 68);
+    CTypedPtrList<CObList, CTransfItem*> list;
+    for (CTransfItem* p : transforms)
+        list.AddTail(p);
+    WriteObjectList(ar, list);
+    list.RemoveAll();
+    ar.WriteCount(0);
+}
+
+// A sphere's record of generation 6: no offset.
+void SphereRecord6(CArchive& ar)
+{
+    ar << LONG(0) << LONG(-400000) << LONG(900000) << LONG(0) << DWORD(1); // projected
+    ar << DWORD(500000) << LONG(450000) << LONG(-200000) << LONG(100000) << LONG(-50000);
+}
+
+// A kind-10 element of version 6 carrying its own copy of the sphere.
+class DeformItem6 : public CTransfItem {
+public:
+    void Serialize(CArchive& ar) override
+    {
+        ar << LONG(0) << LONG(0) << 0.0f << 0.0f << 0.0f << DWORD(kTransformDeform) << BYTE(1);
+        ar << DWORD(kTransfoSpesSphere);
+        SphereRecord6(ar);
+    }
+};
+
+// A character of version v written into the archive being written: the
+// page-object part of its version, the glyph record with the style of that
+// version, its size from version 3.
+class OldChar : public CTTChar {
+public:
+    OldChar(CTTChar& source, WORD v, std::vector<CTransfItem*> transforms)
+        : m_v(v), m_transforms(std::move(transforms))
+    {
+        const Bytes style = Store([&](CArchive& ar) { source.Glyph().m_Settings.Serialize(ar, 0); });
+        m_glyph = Store([&](CArchive& ar) { const_cast<CChar&>(source.Glyph()).Serialize(ar, 0); });
+        m_glyph.resize(m_glyph.size() - style.size());
+        m_glyph.insert(m_glyph.end(), style.begin(), style.begin() + (v < 6 ? 52 : 68));
+        m_size = float(source.Glyph().m_dFontSize);
+    }
+    void Serialize(CArchive& ar) override
+    {
+        if (m_v >= 6)
+            DrawPart6(ar, m_transforms);
+        else
+            OldDrawPart(ar, m_v, m_transforms);
+        ar.Write(m_glyph.data(), UINT(m_glyph.size()));
+        if (m_v >= 3)
+            ar << m_size;
+    }
+
+private:
+    WORD m_v;
+    std::vector<CTransfItem*> m_transforms;
+    Bytes m_glyph;
+    float m_size = 0.0f;
+};
+
+// The composite part of a full block of version v: the page-object part,
+// the extrusion block (below 9), the composite kind (from 6), the children
+// with their two offset lists, the style (below 6) and the group.
+void FullChildren(CArchive& ar, WORD v, const std::vector<CTransfItem*>& own, std::vector<OldChar*> children,
+                  const std::vector<CPoint>& offsets)
+{
+    if (v >= 6)
+        DrawPart6(ar, own);
+    else
+        OldDrawPart(ar, v, own);
+    ar << 0.0f << 0.0f << DWORD(4) << 1.0f << BYTE(0) << BYTE(0);
+    if (v >= 6)
+        ar << DWORD(0);
+    ar.WriteCount(DWORD(children.size()));
+    for (OldChar* p : children)
+        ar.WriteObject(p);
+    for (int list = 0; list < 2; ++list) {
+        ar.WriteCount(DWORD(offsets.size()));
+        for (const CPoint& at : offsets) {
+            const COwnPoint point(at.x, at.y);
+            ar.WriteUnsharedObject(&point);
+        }
+    }
+    if (v < 6)
+        for (DWORD d : {0u, 0u, 0u, 0u, 5u, 0u, 0x112233u, 0u, 0x112233u, 2u, 0u, 0u, 0u})
+            ar << d;
+    CTransformator().Serialize(ar);
+}
+
+// Where a current block of the text puts its characters, and their codes
+// and sizes: what an older full block of that text must read as.
+struct Expected {
+    std::vector<BYTE> codes;
+    std::vector<CPoint> offsets;
+};
+
+Expected LaidOut(CTTBlock& b)
+{
+    Expected e;
+    for (POSITION pos = b.FirstTextPos(); pos; b.NextTextPos(pos)) {
+        e.codes.push_back(BYTE(b.GetCodeAt(pos)));
+        e.offsets.push_back(b.GetOffsetAt(pos));
+    }
+    return e;
+}
+
+} // namespace
+
+// A full block of version 6 keeps its deformation in the block's record and
+// a copy in the kind-10 element of its own list and of each character's:
+// read, every element holds the block's sphere.
+TEST(TTBlockArchive, Version6FullFormTakesTheBlocksDeformationIntoEveryElement)
+{
+    Scope scope;
+    auto source = MakeBlock("AB", 1, 12.0);
+    DeformItem6 ownItem, itemA, itemB;
+    OldChar a(ArcCharAt(*source, 0), 6, {&itemA}), b(ArcCharAt(*source, 1), 6, {&itemB}),
+        end(ArcCharAt(*source, 2), 6, {});
+    const std::vector<CPoint> offsets = {source->GetOffsetAt(source->GetPositionAt(0)),
+                                         source->GetOffsetAt(source->GetPositionAt(1)),
+                                         source->GetOffsetAt(source->GetPositionAt(2))};
+    const Bytes bytes = HandRecord<CTTBlock>(scope.doc, 6, [&](CArchive& ar) {
+        ar.SetStoreSchema(RUNTIME_CLASS(CTTChar), VERSIONABLE_SCHEMA | 6);
+        ar.SetStoreSchema(RUNTIME_CLASS(CTransfItem), VERSIONABLE_SCHEMA | 6);
+        CTransformator().Serialize(ar);
+        ar << DWORD(1) << DWORD(kTransfoSpesSphere);
+        SphereRecord6(ar);
+        CTransformator().Serialize(ar);
+        ar << BYTE(1) << DWORD(0) << DWORD(0) << DWORD(100) << DWORD(100) << DWORD(500000) << BYTE(1);
+        ar << LONG(0) << LONG(0) << DWORD(0);
+        FullChildren(ar, 6, {&ownItem}, {&a, &b, &end}, offsets);
+    });
+    std::unique_ptr<CTTBlock> back;
+    size_t left = 1;
+    ASSERT_NO_THROW(back.reset(LoadIn<CTTBlock>(scope.doc, bytes, &left)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(TextOf(*back), CString("AB"));
+    ASSERT_TRUE(back->m_pDeformation);
+    const std::string sphere = DeformationOf(*back);
+    EXPECT_EQ(sphere, std::to_string(kTransfoSpesSphere) +
+                          " rect 0 -400000 900000 0 flags 100 offset 0 0 handles 550000,-250000 950000,-200000 "
+                          "450000,-200000");
+    // Each kind-10 element, the block's and its characters', holds the
+    // block's deformation.
+    int elements = 0;
+    const auto check = [&](CDraw& d) {
+        POSITION pos;
+        d.GetFirstTransformPosition(pos);
+        while (pos) {
+            CTransfItem* pItem = d.GetNextTransform(pos);
+            if (pItem->m_kind != kTransformDeform)
+                continue;
+            ++elements;
+            ASSERT_TRUE(pItem->m_pDeformation);
+            EXPECT_EQ(pItem->m_pDeformation->GetTypeCode(), DWORD(kTransfoSpesSphere));
+            POINT handles[3];
+            ASSERT_EQ(pItem->m_pDeformation->GetHandles(handles), 3);
+            EXPECT_EQ(CPoint(handles[2]), CPoint(450000, -200000));
+            EXPECT_EQ(pItem->m_pDeformation->GetRect(), CRect(0, -400000, 900000, 0));
+        }
+    };
+    check(*back);
+    check(ArcCharAt(*back, 0));
+    check(ArcCharAt(*back, 1));
+    EXPECT_EQ(elements, 3);
+    EXPECT_EQ(back->GetCodeAt(back->LastTextPos()), 0);
+}
+
+// Full blocks of versions 0 to 5: the header of their version, then the
+// characters as objects of that version. Each reads as the text it holds,
+// laid out as a current block of that text.
+TEST(TTBlockArchive, OlderFullFormsReadAsTheirText)
+{
+    Scope scope;
+    auto source = MakeBlock("Ob", 1, 12.0);
+    const Expected expected = LaidOut(*source);
+    for (WORD v = 0; v <= 5; ++v) {
+        SCOPED_TRACE("version " + std::to_string(v));
+        OldChar o(ArcCharAt(*source, 0), v, {}), bb(ArcCharAt(*source, 1), v, {}), end(ArcCharAt(*source, 2), v, {});
+        const Bytes bytes = HandRecord<CTTBlock>(scope.doc, v, [&](CArchive& ar) {
+            ar.SetStoreSchema(RUNTIME_CLASS(CTTChar), VERSIONABLE_SCHEMA | v);
+            CTransformator().Serialize(ar); // group
+            CTransformator().Serialize(ar); // first transformation
+            ar << DWORD(0);
+            WriteFont(ar, "Liberation Sans", 120);
+            ar << BYTE(1);
+            if (v < 3)
+                ar << 0.0f << 0.0f << 0.0f;
+            ar << 12.0f;
+            ar << LONG(0) << LONG(0) << LONG(0) << LONG(120000) << 12.0f;
+            ar << DWORD(0) << DWORD(0) << DWORD(0);
+            if (v >= 3)
+                ar << DWORD(0) << DWORD(0);
+            else
+                ar << 0.0f << 0.0f;
+            ar << 0.0f;
+            ar << DWORD(0) << DWORD(100) << DWORD(100) << DWORD(400000);
+            ar << LONG(0) << LONG(-1000) << LONG(0) << LONG(0);
+            ar << BYTE(1) << LONG(0) << LONG(0) << DWORD(0);
+            FullChildren(ar, v, {}, {&o, &bb, &end}, {CPoint(0, 0), CPoint(0, 0), CPoint(0, 0)});
+        });
+        std::unique_ptr<CTTBlock> back;
+        size_t left = 1;
+        ASSERT_NO_THROW(back.reset(LoadIn<CTTBlock>(scope.doc, bytes, &left)));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(left, 0u);
+        EXPECT_EQ(back->GetFormatVersion(), v);
+        EXPECT_EQ(TextOf(*back), CString("Ob"));
+        const Expected got = LaidOut(*back);
+        EXPECT_EQ(got.codes, expected.codes);
+        EXPECT_EQ(got.offsets, expected.offsets);
+        EXPECT_EQ(back->m_nTabStep, 400000);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(ArcCharAt(*back, i).Glyph().m_dFontSize, 12.0, 1e-4) << i;
+            EXPECT_GT(ArcCharAt(*back, i).Glyph().m_nFlatPoints, 0) << i;
+        }
     }
 }
