@@ -211,6 +211,9 @@ void CTTChar::DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yO
         FlattenOutline();
         if (m_pGlyph->m_Settings.m_lineWidth != 0)
             BuildContourLines();
+        // The relief is made from the flattened outline: made again with it.
+        if (m_pGlyph->m_bExtruded)
+            BuildExtrusion(nullptr);
         Intern();
     }
     const CChar& g = *m_pGlyph;
