@@ -425,6 +425,10 @@ public:
     CPoint GetPartOffset(CPoint& pt) const;
     // The page origin, plus the first label's origin while a part is shown.
     CPoint GetPartOrigin(CPoint& pt) const;
+    // The middle of what the user sees of the sheet, in the work area: the
+    // current part (or the whole sheet) from the sheet's corner; on a
+    // folded card, the middle of the panel that holds `near`.
+    CPoint GetVisibleCentre(POINT near) const;
     // Whether there are several labels and every object lies at least
     // partly in the first one, so that the design repeats on every label.
     BOOL DesignFitsFirstLabel();

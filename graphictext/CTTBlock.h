@@ -257,6 +257,15 @@ public:
     void SetCurveDeformation(CDraw* pCurve, int value, int flags);
     int GetDeformationHandles(POINT* out) const;
     void SetDeformationHandles(POINT* handles);
+    // Whether the deformation lets a handle be put at device point (x, y)
+    // at the zoom, the block lying at (ox, oy) in the view's document
+    // units: a click (dragging FALSE, index 0) or a drag of handle index.
+    // FALSE without a deformation.
+    BOOL HitTestDeformationHandle(int x, int y, double zoom, int ox, int oy, BOOL dragging, int index);
+    // The middle of what the user sees of the block's page (its current
+    // label; on a folded card the panel holding `near`), in the block's
+    // frame; (0, 0) off a page.
+    CPoint GetVisibleCentre(POINT near);
     // The sixteen handles of predefined envelope index (0 to 19) for this
     // text, in the block's offset frame.
     void GetPresetShapeHandles(POINT* out, int index);

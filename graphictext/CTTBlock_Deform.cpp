@@ -4,6 +4,7 @@
 #include "graphictext/CTTBlock.h"
 
 #include "document/CAppState.h"
+#include "document/CPage.h"
 #include "document/CPageViewLink.h"
 #include "drawing/CTransfItem.h"
 #include "drawing/DocUnits.h"
@@ -231,6 +232,26 @@ void CTTBlock::SetDeformationHandles(POINT* handles)
 {
     if (m_pDeformation)
         m_pDeformation->SetHandles(handles);
+}
+
+CPoint CTTBlock::GetVisibleCentre(POINT near)
+{
+    CPage* pPage = GetPage();
+    if (!pPage)
+        return CPoint();
+    POINT place{0, 0};
+    pPage->GetChildOffset(&place, this);
+    return ClampedDiff(pPage->GetVisibleCentre(ClampedSum(near, place)), place);
+}
+
+BOOL CTTBlock::HitTestDeformationHandle(int x, int y, double zoom, int ox, int oy, BOOL dragging, int index)
+{
+    if (!m_pDeformation)
+        return FALSE;
+    CPoint doc;
+    DeviceToDocPoint(doc, x, y, zoom);
+    const CPoint at = ClampedDiff(doc, POINT{ox, oy});
+    return m_pDeformation->CanPlaceHandle(at.x, at.y, dragging, index);
 }
 
 // -- The twenty predefined envelopes --

@@ -182,13 +182,12 @@ void CTransfoSpesCercle2::SetDefaults()
         m_nRadius = GtClampInt(width / 2);
         m_ptCentre = CPoint(GtClampInt((double(rc.left) + rc.right) / 2), GtClampInt(double(m_nRadius) + rc.bottom));
     } else {
-        // The page's (or label's) centre.
+        // The middle of what the user sees of the page; on a folded card,
+        // of the panel the block starts on.
         m_nRadius = GtClampInt(double(rc.top) - rc.bottom + size.cy / 2);
         if (m_nRadius < 1)
             m_nRadius = size.cy / 2;
-        CPoint offset;
-        pPage->GetPartOffset(offset);
-        m_ptCentre = CPoint(offset.x + (size.cx >> 1), offset.y + (size.cy >> 1));
+        m_ptCentre = m_pOwner ? m_pOwner->GetVisibleCentre(POINT{0, 0}) : CPoint();
     }
     const double a = m_nRadius != 0 ? (rc.Width() / 2) / double(m_nRadius) : 0.0;
     switch (OwnerAlignment()) {

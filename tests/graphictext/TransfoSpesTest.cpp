@@ -8,6 +8,7 @@
 #include "graphictext/deform/CTransfoSpesEnvelopes.h"
 #include "graphictext/deform/CTransfoSpesPaths.h"
 #include "tests/drawing/ArchiveBytes.h"
+#include "tests/graphictext/HandleDrag.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +372,34 @@ TEST(TransfoSpes, HandleRules)
     CTransfoSpesBezier bezier;
     EXPECT_FALSE(bezier.CanPlaceHandle(1, 2, FALSE, 0));
     EXPECT_TRUE(bezier.CanPlaceHandle(1, 2, TRUE, 3));
+}
+
+// Dragged toward what their rules refuse, the perspective's vanishing
+// point stops short of the text and of a corner zone, the spiral's centre
+// half a text height from the text's band; past the band it may land.
+TEST(TransfoSpes, DraggedHandlesStopAtTheirRules)
+{
+    using graphictext_test::DragByRule;
+    using graphictext_test::Steps;
+    CTransfoSpesPerspective perspective;
+    perspective.SetRect(0, 0, 1000, 200);
+    CTransfoSpesSpirale spiral;
+    spiral.SetRect(0, -200, 1000, 0);
+    const struct {
+        CTransfoSpes* deformation;
+        POINT start, step;
+        int count;
+        POINT stop;
+    } drags[] = {
+        {&perspective, {-300, 100}, {70, 0}, 10, {-20, 100}}, // into the text
+        {&perspective, {-300, 100}, {0, -70}, 5, {-300, 30}}, // into the upper-left corner
+        {&perspective, {500, 600}, {70, 0}, 10, {990, 600}},  // under the text, toward the lower-right corner
+        {&spiral, {500, 600}, {0, -70}, 9, {500, 110}},       // into the band
+        {&spiral, {500, 600}, {0, -70}, 14, {500, -380}},     // across it
+    };
+    for (const auto& d : drags)
+        EXPECT_EQ(CPoint(DragByRule(*d.deformation, d.start, Steps(d.start, d.step, d.count), 0)), CPoint(d.stop))
+            << d.start.x << "," << d.start.y << " by " << d.step.x << "," << d.step.y;
 }
 
 TEST(TransfoSpes, AlignmentShiftAndClone)

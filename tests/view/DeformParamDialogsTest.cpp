@@ -19,10 +19,9 @@ struct FakeDeformHost : CDeformParamHost {
     std::vector<POINT>& ParamHandles() override { return handles; }
     void ParamPreview() override { ++previews; }
     void ParamEnd(UINT nID) override { ended = nID; }
-    bool ParamPageArea(CSize& size, CPoint& offset) override
+    bool ParamVisibleCentre(CPoint& centre) override
     {
-        size = CSize(21000000, 29700000);
-        offset = CPoint(0, 0);
+        centre = CPoint(10500000, 14850000);
         return true;
     }
 };
@@ -231,7 +230,7 @@ TEST(DeformParamDialogs, CircleTypedValuesWriteTheHandles)
     EXPECT_EQ(DpText(dialog, CDlgSpesParamCercle::IDC_PHASE), "0");
     EXPECT_EQ(CDlgSpesParamCercle::Measure(host.handles).phase, 0);
 
-    // "Centrer": the middle of the page.
+    // "Centrer": the middle the mode gives.
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSpesParamCercle::IDC_CENTRE, BN_CLICKED), 0);
     EXPECT_EQ(host.handles[1].x, 10500000);
     EXPECT_EQ(host.handles[1].y, 14850000);

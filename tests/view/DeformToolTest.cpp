@@ -6,16 +6,19 @@
 #include "platform/win/WinTypes.h"
 #include "resources/CommandIds.h"
 #include "tests/graphictext/BlockFixture.h"
+#include "tests/graphictext/HandleDrag.h"
 #include "tests/view/MouseScene.h"
 #include "tests/view/ViewCommands.h"
 #include "platform/win/UiNumbers.h"
 #include "view/input/MouseStates.h"
+#include "document/CPage.h"
 #include "view/tools/CDeformTool.h"
 
 #include <QApplication>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using graphictext_test::SamePoints;
@@ -260,6 +263,131 @@ TEST(DeformTool, APressOffTheHandlesMovesTheFirstWhereAllowed)
             EXPECT_TRUE(SamePoints(s.Tool().Handles(), before));
         }
         s.view.OnLButtonUp(0, press);
+        s.Key(VK_ESCAPE);
+    }
+}
+
+// Dragged with the mouse toward what the deformation's rule refuses, the
+// perspective's vanishing point stops short of the text and of a corner
+// zone, the spiral's centre half a text height from the text's band: each
+// where the rule, walked over the same places, stops it.
+TEST(DeformTool, DraggedHandlesStopAtTheDeformationsRule)
+{
+    const struct {
+        UINT command;
+        CPoint step; // pixels
+    } drags[] = {
+        {ID_DEFORMATION_PERSPECTIVE, {3, 0}},  // right, into the text
+        {ID_DEFORMATION_PERSPECTIVE, {0, -3}}, // up, into the upper-left corner
+        {ID_DEFORMATION_SPIRAL, {0, -3}},      // up, into the text's band
+    };
+    for (const auto& d : drags) {
+        SCOPED_TRACE(testing::Message() << d.command << " by " << d.step.x << "," << d.step.y);
+        DeformScene s;
+        s.view.m_zoom *= 2;
+        s.Paint();
+        Command(s, d.command);
+        ASSERT_TRUE(s.Tool().IsRunning());
+        CRect text;
+        s.block->GetTextBounds(&text, FALSE);
+        const POINT start = s.Tool().Handles()[0];
+        const CPoint press = s.HandleOnScreen(0);
+        // Across the text, above it in the corner zone, to the band's middle.
+        const int distance = d.step.x ? text.right - start.x
+                             : d.command == ID_DEFORMATION_SPIRAL ? start.y - text.CenterPoint().y
+                                                                  : start.y - text.top + text.Height() / 2;
+        const int steps = DocToDevice(distance, s.view.m_zoom) / 3;
+        ASSERT_GT(steps, 10);
+
+        std::unique_ptr<CTransfoSpes> model(s.block->FindDeformation()->Clone());
+        std::vector<POINT> places;
+        s.view.OnMouseMove(0, press);
+        s.view.OnLButtonDown(MK_LBUTTON, press);
+        for (int i = 1; i <= steps; ++i) {
+            const CPoint p = press + CPoint(d.step.x * i, d.step.y * i);
+            s.view.OnMouseMove(MK_LBUTTON, p);
+            CPoint doc;
+            DeviceToDocPoint(doc, p.x, p.y, s.view.m_zoom);
+            const CPoint place = s.Offset(s.block);
+            places.push_back(POINT{doc.x + s.view.m_scrollOrigin.x - place.x, doc.y + s.view.m_scrollOrigin.y - place.y});
+        }
+        const POINT stop = s.Tool().Handles()[0];
+        s.view.OnLButtonUp(0, press + CPoint(d.step.x * steps, d.step.y * steps));
+
+        EXPECT_EQ(CPoint(stop), CPoint(graphictext_test::DragByRule(*model, start, places, 0)));
+        EXPECT_TRUE(model->CanPlaceHandle(stop.x, stop.y, TRUE, 0));
+        // Within a step of the limit, on the allowed side.
+        const int step = DeviceToDoc(3, s.view.m_zoom);
+        if (d.command == ID_DEFORMATION_SPIRAL) {
+            const int limit = text.bottom + text.Height() / 2;
+            EXPECT_GT(stop.y, limit);
+            EXPECT_LE(stop.y - step, limit + 1);
+        } else if (d.step.x) {
+            EXPECT_LT(stop.x, text.left);
+            EXPECT_GE(stop.x + step, text.left - 1);
+        } else {
+            EXPECT_GT(stop.y, text.top);
+            EXPECT_LE(stop.y - step, text.top + 1);
+        }
+        // The deformation has the handle where the tool shows it.
+        EXPECT_EQ(CPoint(s.HandlesOf()[0]), CPoint(stop));
+        s.Key(VK_ESCAPE);
+    }
+}
+
+// A new circle and "Centrer" put the circle's centre on the middle of what
+// the user sees of the sheet: the current label of a shared A4 sheet of
+// 2 x 2 labels, the panel of a folded card that holds the text (the text
+// wider than the card, so that the circle does not hang below it).
+TEST(DeformTool, TheCircleIsCentredOnTheVisiblePartOfTheSheet)
+{
+    const struct {
+        const char* name;
+        int part, folds;
+        CPoint at;     // the block's place from the sheet's corner
+        CPoint centre; // the expected middle, from the sheet's corner
+    } rows[] = {
+        // Labels 10 x 14 cm from (2.5, 4 mm), 10.5 x 14.85 cm apart: label 4
+        // starts at (107.5, 152.5 mm).
+        {"label 4 of 2 x 2", 4, 0, {11000000, 16000000}, {15750000, 22250000}},
+        {"label 1 of 2 x 2", 1, 0, {500000, 600000}, {5250000, 7400000}},
+        // A4 folded once down the middle, then once across.
+        {"right panel of a card", 0, 1, {11000000, 2000000}, {15750000, 14850000}},
+        {"left panel of a card", 0, 1, {-3000000, 2000000}, {5250000, 14850000}},
+        {"lower panel of a card", 0, -1, {-3000000, 16000000}, {10500000, 22275000}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        DeformScene s;
+        CPage& page = *s.Page();
+        page.m_ptPosition = CPoint(3000000, 2500000);
+        page.m_pageSize = CSize(21000000, 29700000);
+        page.m_grid.SetValues(r.part ? CPoint(10500000, 14850000) : CPoint(), r.part ? CSize(10000000, 14000000) : CSize(),
+                              r.part ? CPoint(250000, 400000) : CPoint(), 0, r.folds, r.part ? 2 : 0, r.part ? 2 : 0);
+        page.SetPartIndex(r.part);
+        // A text wider than the card on the folded ones.
+        auto* block = Put(s, graphictext_test::MakeBlock(r.part ? "Onde" : "Joyeux anniversaire", 1, 72.0).release(),
+                          r.at.x, r.at.y);
+        page.SelectObject(block, FALSE);
+        s.block = block;
+        CRect text;
+        block->GetTextBounds(&text, FALSE);
+        if (!r.part)
+            ASSERT_GT(text.Width(), page.m_pageSize.cx);
+        const CPoint expected = page.m_ptPosition + r.centre;
+
+        Command(s, ID_DEFORMATION_CIRCLE);
+        ASSERT_TRUE(s.Tool().IsRunning());
+        EXPECT_EQ(CPoint(s.Tool().Handles()[1]) + s.Offset(block), expected) << "a new circle";
+        auto* dialog = dynamic_cast<CDlgSpesParamCercle*>(s.Tool().ParamDialog());
+        ASSERT_NE(dialog, nullptr);
+        // Moved away by a drag of its centre, then centred.
+        const CPoint centre = s.HandleOnScreen(1);
+        s.Drag(centre, {centre + CPoint(-40, 30)});
+        ASSERT_NE(CPoint(s.Tool().Handles()[1]) + s.Offset(block), expected);
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSpesParamCercle::IDC_CENTRE, BN_CLICKED), 0);
+        EXPECT_EQ(CPoint(s.Tool().Handles()[1]) + s.Offset(block), expected) << "Centrer";
+        EXPECT_EQ(CPoint(s.HandlesOf()[1]) + s.Offset(block), expected) << "the deformation follows";
         s.Key(VK_ESCAPE);
     }
 }

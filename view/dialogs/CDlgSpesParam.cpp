@@ -664,7 +664,8 @@ void CDlgSpesParamCercle::OnChange()
     const double f = UnitFactor();
     Shape& s = m_shape;
     s.radius = RadiusFromShown(m_editRadius, m_dTypedRadius);
-    s.centre = CPoint(int(std::lround(m_dTypedX * 1000 / f)), int(std::lround(m_dTypedY * 1000 / f)));
+    s.centre = m_pCentring ? *m_pCentring
+                           : CPoint(int(std::lround(m_dTypedX * 1000 / f)), int(std::lround(m_dTypedY * 1000 / f)));
     s.clockwise = IsDlgButtonChecked(IDC_CLOCKWISE);
     s.specify = IsDlgButtonChecked(IDC_SPECIFY);
     s.projected = IsDlgButtonChecked(IDC_PROJECT);
@@ -698,15 +699,16 @@ void CDlgSpesParamCercle::OnSymmetry()
 
 void CDlgSpesParamCercle::OnCentre()
 {
-    CSize size;
-    CPoint offset;
-    if (!m_pHost || !m_pHost->ParamPageArea(size, offset))
+    // On a folded card, the middle of the panel the circle's centre is on.
+    CPoint middle = m_shape.centre;
+    if (!m_pHost || !m_pHost->ParamVisibleCentre(middle))
         return;
-    const CPoint middle(offset.x + (size.cx >> 1), offset.y + (size.cy >> 1));
     const double f = UnitFactor();
     m_bInitialised = FALSE;
     m_editX.SetValue(middle.x / 1000.0 * f);
     m_editY.SetValue(middle.y / 1000.0 * f);
     m_bInitialised = TRUE;
+    m_pCentring = &middle;
     OnChange();
+    m_pCentring = nullptr;
 }

@@ -26,12 +26,12 @@ public:
     virtual void ParamPreview() = 0;
     // 32846 keeps the deformation, 32845 gives the former shape back.
     virtual void ParamEnd(UINT nID) = 0;
-    // The page's (or the current label's) size and top-left corner, in the
-    // handles' frame; false without a page.
-    virtual bool ParamPageArea(CSize& size, CPoint& offset)
+    // The middle of what the user sees of the page (the current label, on
+    // a folded card the panel holding `centre`), in the handles' frame;
+    // false without a page.
+    virtual bool ParamVisibleCentre(CPoint& centre)
     {
-        (void)size;
-        (void)offset;
+        (void)centre;
         return false;
     }
 };
@@ -196,6 +196,8 @@ public:
     Shape m_shape;
     int m_nTextWidth = 0, m_nAlignment = 1;
     double m_dTypedRadius = 0.0, m_dTypedX = 0.0, m_dTypedY = 0.0;
+    // While "Centrer" runs: the centre itself, finer than its fields show.
+    const CPoint* m_pCentring = nullptr;
     CEditFloat m_editX, m_editY, m_editRadius;
     CSpinCtrlFloat m_spinX, m_spinY, m_spinRadius;
     CEditInt m_editOpening, m_editPhase;

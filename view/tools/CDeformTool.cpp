@@ -115,6 +115,13 @@ CPoint CDeformTool::ToDevice(POINT handle) const
     return DocToDevicePoint(device, handle.x + place.x - scroll.x, handle.y + place.y - scroll.y, Zoom());
 }
 
+bool CDeformTool::HandleAllowed(CPoint p, bool dragging, int index) const
+{
+    // The block's place in the view's document units, as ToHandle takes it off.
+    const CPoint offset = ClampedDiff(BlockPlace(), ScrollOrigin());
+    return m_pBlock && m_pBlock->HitTestDeformationHandle(p.x, p.y, Zoom(), offset.x, offset.y, dragging, index);
+}
+
 std::vector<CPoint> CDeformTool::DeviceHandles() const
 {
     std::vector<CPoint> out;
@@ -309,14 +316,12 @@ ToolReply CDeformTool::OnButtonDown(UINT, CPoint point)
     }
     // Elsewhere, where the deformation allows it, the first handle jumps
     // to the press and is dragged from there.
-    CTransfoSpes* pDef = m_pBlock->FindDeformation();
-    const CPoint at = ToHandle(point);
-    if (pDef && !m_handles.empty() && pDef->CanPlaceHandle(at.x, at.y, FALSE, 0)) {
+    if (!m_handles.empty() && HandleAllowed(point, false, 0)) {
         m_nHandle = 0;
         m_ptPress = point;
         SetState(MS_DEFORM_DRAGGING);
         HideHandles();
-        m_handles[0] = at;
+        m_handles[0] = ToHandle(point);
         std::vector<POINT> copy = m_handles;
         m_pBlock->SetDeformationHandles(copy.data());
         ShowHandles();
@@ -417,8 +422,15 @@ ToolReply CDeformTool::OnMouseMove(UINT nFlags, CPoint point)
     if (State() != MS_DEFORM_DRAGGING || m_nHandle < 0 || size_t(m_nHandle) >= m_handles.size())
         return ToolReply::Taken;
     CPoint p = point;
+    // The handles that follow the dragged one move in ConstrainDrag; a
+    // place the deformation refuses leaves them all where they were.
+    const std::vector<POINT> before = m_handles;
     if (!ConstrainDrag(nFlags, p))
         return ToolReply::Taken;
+    if (!HandleAllowed(p, true, m_nHandle)) {
+        m_handles = before;
+        return ToolReply::Taken;
+    }
     HideHandles();
     m_handles[size_t(m_nHandle)] = ToHandle(p);
     std::vector<POINT> copy = m_handles;
@@ -495,13 +507,11 @@ void CDeformTool::OpenParamDialog()
     m_pParamDialog = std::move(dialog);
 }
 
-bool CDeformTool::ParamPageArea(CSize& size, CPoint& offset)
+bool CDeformTool::ParamVisibleCentre(CPoint& centre)
 {
-    CPage* page = m_pBlock ? m_pBlock->GetPage() : nullptr;
-    if (!page)
+    if (!m_pBlock || !m_pBlock->GetPage())
         return false;
-    size = page->GetPageSize();
-    page->GetPartOffset(offset);
+    centre = m_pBlock->GetVisibleCentre(centre);
     return true;
 }
 

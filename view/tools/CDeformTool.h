@@ -66,18 +66,21 @@ public:
     std::vector<POINT>& ParamHandles() override { return m_handles; }
     void ParamPreview() override { UpdatePreview(0x20); }
     void ParamEnd(UINT nID) override { End(nID); }
-    bool ParamPageArea(CSize& size, CPoint& offset) override;
+    bool ParamVisibleCentre(CPoint& centre) override;
 
 private:
     CPoint BlockPlace() const;
     CPoint ToHandle(CPoint device) const;
     CPoint ToDevice(POINT handle) const;
+    // The deformation's own rule for a handle at device point p.
+    bool HandleAllowed(CPoint p, bool dragging, int index) const;
     std::vector<CPoint> DeviceHandles() const;
     void ToggleHandles(CDC* pDC = nullptr);
     void ShowHandles();
     void HideHandles();
-    // The new handle point for the drag, by the deformation's rules; false
-    // when the move is refused.
+    // The new handle point for the drag, by the mode's constraints; false
+    // when the move is refused. Handles that follow the dragged one are
+    // moved in m_handles.
     bool ConstrainDrag(UINT nFlags, CPoint& device);
     void Reapply(const std::vector<POINT>& handles);
     void InvalidateHandles();
