@@ -12,6 +12,7 @@
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CMenu.h"
 #include "tests/common/TestUtil.h"
+#include "tests/platform/imaging/SaneTestBackend.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -181,6 +182,7 @@ TEST(FrenchTexts, EveryResourceMenuShowsItsTextsWhole)
 
 TEST(FrenchTexts, TheMainWindowsMenusAndBarsShowTheirTextsWhole)
 {
+    scan_test::UseTestBackend(); // the scan items' state probes no hardware
     pavo_test::ScratchDir dir;
     pavo_test::ScopedXdgHome xdg{dir.path(), dir.file("Documents"), dir.file("Images")};
     CMessageBoxScript script;

@@ -47,7 +47,7 @@ export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The French letters (é É è à ç Ç ë œ Œ ê À ï È û ô) on keys of their own in
+# The French letters (é É è à ç Ç ë œ Œ ê À ï È û ô â î ù ü) on keys of their own in
 # the server's keymap, before the program starts: xdotool then types
 # "Été", "Noël" or "Bœuf" as a French keyboard would. The server keeps the
 # map (xvfb-lane.sh starts it with -noreset).
