@@ -40,15 +40,16 @@ shot 1-typed
 xdotool key ctrl+z && sleep 0.8
 shot 2-undone
 [ "$(differ 1-typed 2-undone)" -gt 20 ] || fail "the undo does not show"
-xdotool key ctrl+y && sleep 0.8
-# The caret blinks: of two screens half a blink apart, one shows it as the
-# typed screen did.
-shot 3-redone
-if [ "$(differ 1-typed 3-redone)" -ge 20 ]; then
-  sleep 0.55
+xdotool key ctrl+y
+# The caret blinks, and a busy machine shows the redo late: screens are taken
+# until one shows the text as the typed screen did (caret in the same phase).
+redone=no
+for i in $(seq 1 15); do
+  sleep 0.3
   shot 3-redone
-  [ "$(differ 1-typed 3-redone)" -lt 20 ] || fail "the redo does not give the character back"
-fi
+  if [ "$(differ 1-typed 3-redone)" -lt 20 ]; then redone=yes; break; fi
+done
+[ "$redone" = yes ] || fail "the redo does not give the character back"
 xdotool key F2 && sleep 0.5
 [ "$(differ 0-empty 3-redone)" -gt 300 ] || fail "no text on the page"
 
