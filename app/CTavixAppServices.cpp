@@ -258,6 +258,12 @@ void CTavixUserServices::ShowContextBar(ContextBar bar)
     pFrame->ShowContextBar(pBar);
 }
 
+void CTavixUserServices::ShowFontSize(int size)
+{
+    if (CMainFrame* pFrame = m_app.m_pMainFrame)
+        pFrame->SetStyleBarFontSize(size);
+}
+
 void CTavixUserServices::ShowModeBar(EditMode kind, BOOL bShow)
 {
     CMainFrame* pFrame = m_app.m_pMainFrame;

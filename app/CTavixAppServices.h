@@ -65,6 +65,7 @@ public:
     void ShowContextBar(ContextBar bar) override;
     void ShowModeBar(EditMode kind, BOOL bShow) override;
     void SetColorSwatches(const CSettings& style, COLORREF charColor, COLORREF highlight) override;
+    void ShowFontSize(int size) override;
     void ShowProgress() override;
     void HideProgress() override;
     void SetProgressPos(int nPos) override;

@@ -60,6 +60,7 @@ BOOL CUserServices::ChooseTextSeparator(int& choice, CString& other)
 BOOL CUserServices::AskPassword(CString&) { return FALSE; }
 BOOL CUserServices::ConfirmTextToFigure() { return AfxMessageBox(IDS_TEXT_BECOMES_FIGURE, MB_OKCANCEL) == IDOK; }
 void CUserServices::ShowModeBar(EditMode, BOOL) {}
+void CUserServices::ShowFontSize(int) {}
 BOOL CUserServices::ChoosePaper(PaperChoice&) { return FALSE; }
 
 BOOL CUserServices::ChooseImageExport(CPage&, ImageExportChoice&) { return FALSE; }

@@ -96,6 +96,10 @@ public:
     // highlight (kNoSwatchColor: none).
     virtual void SetColorSwatches(const CSettings& style, COLORREF charColor, COLORREF highlight) = 0;
 
+    // The text style bars show a font size (points), as after a scaling of
+    // graphic text. The default shows nothing.
+    virtual void ShowFontSize(int size);
+
     // The status bar's progress bar.
     virtual void ShowProgress() = 0;
     virtual void HideProgress() = 0;

@@ -4,6 +4,7 @@
 #include "graphictext/CTTBlock.h"
 
 #include "document/CAppState.h"
+#include "document/CUserServices.h"
 #include "drawing/CTransfItem.h"
 #include "graphictext/CTTChar.h"
 #include "graphictext/deform/CTransfoSpes.h"
@@ -29,8 +30,15 @@ void CTTBlock::Transform(const COperation& op, BOOL bAboutCentre, BOOL bRecord, 
         m_bUpright = FALSE;
     if (bRecord) {
         CComplexDraw::Transform(op, bAboutCentre, TRUE, bRelayout);
-        if (scaling)
+        if (scaling) {
             m_dTypingSize = EndMarkerSize();
+            // A scaling the user made (not one replayed as a file is read):
+            // the style bars show the size the text now has. Its letters are
+            // never laid out one by one, so the block says it for them.
+            if (bRelayout)
+                if (CUserServices* pFrame = Frame())
+                    pFrame->ShowFontSize(int(m_dTypingSize + 0.5));
+        }
     }
     if (!translation) {
         // A direction: turned, never moved.

@@ -11,6 +11,7 @@
 #include "document/CPage.h"
 #include "text/CTextDraw.h"
 #include "document/CTavixDoc.h"
+#include "document/CUserServices.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CDocTemplate.h"
@@ -397,6 +398,10 @@ TEST_F(BarControls, StyleBarsHoldTheFontListAndTheSizes)
     m_frame->SetStyleBarFontSize(24);
     EXPECT_EQ(size.GetCurSel(), 12);
     EXPECT_EQ(m_frame->StyleBarSizeCombo(3).GetCurSel(), 12) << "a hidden bar too";
+    // A size the document shows (graphic text scaled) reaches the bars.
+    UserServices().ShowFontSize(37);
+    EXPECT_EQ(m_frame->GetStyleBarFontSize(FALSE), 37);
+    EXPECT_EQ(Text(m_frame->StyleBarSizeCombo(3)), "37");
 
     // A face of another character set than the listed one selects nothing.
     const FontList::Entry& second = fonts.GetAt(1);

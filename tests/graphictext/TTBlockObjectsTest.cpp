@@ -2,6 +2,7 @@
 // object menu per state, the selection menu, names and the removal of empty
 // texts.
 #include "drawing/CNameRef.h"
+#include "drawing/CTransformator.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
 #include "graphictext/CTTField.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <sstream>
 
 using namespace drawing_test;
@@ -46,8 +48,10 @@ public:
         requests.push_back(out.str());
     }
     void ShowContextBar(ContextBar bar) override { bars.push_back(bar); }
+    void ShowFontSize(int size) override { sizes.push_back(size); }
     std::vector<std::string> requests;
     std::vector<ContextBar> bars;
+    std::vector<int> sizes;
 };
 
 CTTBlock* NewTextBlock(const CString& text, int alignment = 1)
@@ -148,6 +152,33 @@ TEST_F(TTBlockObjects, ContextMenuPerState)
 
 // A field's menu never offers vertical text; inside a text it has no
 // deformation change nor circle, on a page it follows its deformation.
+// A scaling the user makes shows the text's new size in the style bars, the
+// size the text gives when it is selected again; a transformation replayed
+// without laying out (as a file is read) shows nothing.
+TEST_F(TTBlockObjects, AScalingShowsTheNewSizeInTheStyleBars)
+{
+    std::unique_ptr<CTTBlock> block(NewTextBlock("Onde"));
+    auto height = [&] {
+        CString face;
+        int h = 0, alignment = 0, charSet = 0;
+        BOOL bold = FALSE, italic = FALSE, underline = FALSE;
+        block->GetCharFormat(face, h, bold, italic, underline, alignment, charSet);
+        return h;
+    };
+    const int before = height();
+    ASSERT_GT(before, 0);
+    for (const double factor : {2.0, 0.75}) {
+        m_frame.sizes.clear();
+        block->Transform(COperation(kTransformScale, factor, 0, 0, factor), TRUE, TRUE, TRUE);
+        ASSERT_FALSE(m_frame.sizes.empty()) << factor;
+        EXPECT_EQ(m_frame.sizes.back(), height()) << factor;
+    }
+    EXPECT_NEAR(m_frame.sizes.back(), before * 1.5, 1);
+    m_frame.sizes.clear();
+    block->Transform(COperation(kTransformScale, 2.0, 0, 0, 2.0), FALSE, TRUE, FALSE);
+    EXPECT_TRUE(m_frame.sizes.empty());
+}
+
 TEST_F(TTBlockObjects, FieldContextMenuPerPlace)
 {
     const std::string full = kHead + "[32841 32835 32838 32840 32842 32837 32836 32839] [32844 32843]" + kTail;
