@@ -1,6 +1,7 @@
 // The address book with 5,000 contacts: the manager's list filled, sorted by
 // "Nom" and filtered with "contient", each under 200 ms; a 5,000-row CSV
 // import in one transaction under 1 s.
+#include "bench/BenchBudget.h"
 #include "bench/BenchMergeCsv.h"
 #include "data/CMergeDataSource.h"
 #include "data/addressbook/AddressBook.h"
@@ -46,6 +47,7 @@ static void BM_AddressBookManager(benchmark::State& state)
 {
     QTemporaryDir dir;
     const CString path = BenchBook(dir, 5000);
+    bench::Samples fills, sorts, filters;
     for (auto _ : state) {
         double fill = -1, sort = -1, filter = -1;
         CDlgGestionCarnet dialog;
@@ -67,20 +69,26 @@ static void BM_AddressBookManager(benchmark::State& state)
             dialog.EndDialog(IDCANCEL);
         });
         dialog.DoModal();
-        state.counters["fill_ms"] = fill;
-        state.counters["sort_ms"] = sort;
-        state.counters["filter_ms"] = filter;
-        if (fill < 0 || sort < 0 || filter < 0)
+        if (fill < 0 || sort < 0 || filter < 0) {
             state.SkipWithError("the list is not filled");
-        else if (fill > 200 || sort > 200 || filter > 200)
-            state.SkipWithError("over its budget");
+            break;
+        }
+        fills.Add(fill);
+        sorts.Add(sort);
+        filters.Add(filter);
     }
+    state.counters["fill_ms"] = fills.Shown();
+    state.counters["sort_ms"] = sorts.Shown();
+    state.counters["filter_ms"] = filters.Shown();
+    if (fills.Over(200) || sorts.Over(200) || filters.Over(200))
+        state.SkipWithError("over its budget");
 }
-BENCHMARK(BM_AddressBookManager)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddressBookManager)->Iterations(bench::Iterations(4))->Unit(benchmark::kMillisecond);
 
 static void BM_AddressBookImport(benchmark::State& state)
 {
     const CsvFolder csv(5000);
+    bench::Samples samples;
     for (auto _ : state) {
         QTemporaryDir dir;
         // One contact already: an empty book would be refused on opening here.
@@ -95,13 +103,15 @@ static void BM_AddressBookImport(benchmark::State& state)
         clock.start();
         CString error;
         const bool done = addressbook::ImportRecords(*book, import, {"{Prenom} {Nom}", "{Ville}@exemple.fr"}, error);
-        const double ms = Ms(clock);
-        state.counters["import_ms"] = ms;
+        samples.Add(Ms(clock));
         book->Requery("REINIT");
-        if (!done || book->m_nRecords != 5001)
+        if (!done || book->m_nRecords != 5001) {
             state.SkipWithError("the import failed");
-        else if (ms > 1000)
-            state.SkipWithError("over its budget");
+            break;
+        }
     }
+    state.counters["import_ms"] = samples.Shown();
+    if (samples.Over(1000))
+        state.SkipWithError("over its budget");
 }
-BENCHMARK(BM_AddressBookImport)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddressBookImport)->Iterations(bench::Iterations(4))->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 // gzip stream, against zlib alone writing and reading the same bytes: the
 // difference is the archive's own cost (tags, object map, buffering,
 // creation of the objects read).
+#include "bench/BenchBudget.h"
 #include "document/CGzipFile.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CList.h"
@@ -146,5 +147,5 @@ void BM_ZlibAloneSameBytes(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ArchiveThroughGzip)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_ZlibAloneSameBytes)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_ArchiveThroughGzip)->Unit(benchmark::kMillisecond)->MinTime(bench::MinTime(3));
+BENCHMARK(BM_ZlibAloneSameBytes)->Unit(benchmark::kMillisecond)->MinTime(bench::MinTime(3));

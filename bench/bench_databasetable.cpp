@@ -2,6 +2,7 @@
 // command does (source opened, grid built, cells initialised, texts and
 // numbers written, columns and rows fitted): 2,000 records of ten fields
 // within 2 s, and 4,000 within 2.5 times that.
+#include "bench/BenchBudget.h"
 #include "data/CMergeDataSource.h"
 #include "tables/CTableBD.h"
 
@@ -92,6 +93,6 @@ void BM_DatabaseTableBuildAndFill(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_DatabaseTableBuildAndFill)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DatabaseTableBuildAndFill)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(2));
 
 } // namespace

@@ -4,6 +4,7 @@
 // when the zoom changes: a page of 200 ellipses must do it well under a
 // frame (5 ms). A gradient fill seen through a window costs the window, not
 // the object: at zoom 50 it must stay within twice its cost at zoom 1.
+#include "bench/BenchBudget.h"
 #include "bench/AllocationCount.h"
 #include "drawing/CComplexDraw.h"
 #include "drawing/CEllipse.h"
@@ -136,23 +137,20 @@ void BM_EllipsesReflatten(benchmark::State& state)
         for (auto& p : ellipses)
             p->Draw(0, 0, &dc, zoom, 0, 0, RECT{0, 0, 16, 16}, 0, 0, 0);
     bool other = false;
-    double total = 0;
-    int64_t runs = 0;
+    bench::Samples samples;
     for (auto _ : state) {
         other = !other;
         const double zoom = other ? 0.0378 : 0.0454; // 100% and 120% at 96 dpi
         const double start = ThreadMilliseconds();
         for (auto& p : ellipses)
             p->Draw(0, 0, &dc, zoom, 0, 0, RECT{0, 0, 16, 16}, 0, 0, 0);
-        total += ThreadMilliseconds() - start;
-        ++runs;
+        samples.Add(ThreadMilliseconds() - start);
     }
     // Processor time of this thread: on a shared machine the wall clock
     // also counts the other programs.
-    const double mean = runs ? total / double(runs) : 0;
     state.counters["points"] = ellipses.front()->GetPointCount();
-    state.counters["cpu_ms"] = mean;
-    if (mean > 5.0)
+    state.counters["cpu_ms"] = samples.Shown();
+    if (samples.Over(5.0))
         state.SkipWithError("200 ellipses take longer than 5 ms to flatten again");
 }
 BENCHMARK(BM_EllipsesReflatten)->Unit(benchmark::kMillisecond);

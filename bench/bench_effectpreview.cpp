@@ -2,6 +2,7 @@
 // page's starting values, on a 12-megapixel photo: the copy at full size,
 // the effect and the scaled rendering cost at most 30 % more than the
 // effect alone.
+#include "bench/BenchBudget.h"
 #include "pictures/CDIB.h"
 #include "pictures/CForeBmp.h"
 #include "pictures/SEffet.h"
@@ -40,6 +41,7 @@ void BM_EffectPreview(benchmark::State& state)
     CForeBmp picture;
     picture.LoadFromBitmap(0, 0, photo);
     L_FreeBitmap(&photo);
+    bench::Samples ratios;
     for (auto _ : state) {
         // The effect alone, as the engine runs it on the picture.
         CForeBmp alone;
@@ -57,12 +59,16 @@ void BM_EffectPreview(benchmark::State& state)
             L_FreeBitmap(&shown);
         state.counters["engine_ms"] = engineMs;
         state.counters["preview_ms"] = previewMs;
-        if (!made)
+        if (!made) {
             state.SkipWithError("no preview");
-        else if (previewMs > engineMs * 1.3)
-            state.SkipWithError("over its budget");
+            break;
+        }
+        ratios.Add(previewMs / engineMs);
     }
+    state.counters["ratio"] = ratios.Shown();
+    if (ratios.Over(1.3))
+        state.SkipWithError("over its budget");
 }
-BENCHMARK(BM_EffectPreview)->ArgName("group")->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EffectPreview)->ArgName("group")->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(1));
 
 } // namespace

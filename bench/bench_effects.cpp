@@ -42,7 +42,7 @@ BENCHMARK(BM_Effect)
     ->ArgName("kind")
     ->Arg(11)->Arg(25)->Arg(26)->Arg(27)->Arg(28)->Arg(29)->Arg(30)->Arg(31)->Arg(35)->Arg(39)->Arg(40)->Arg(41)->Arg(42)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(bench::Iterations(4));
 
 // The page curls (cylinder 37, cone 38) with their page's defaults, budget
 // 0.5 s for the cylinder and 1.5 s for the cone, with the effect threads.
@@ -71,7 +71,7 @@ void BM_PageCurl(benchmark::State& state)
         state.counters["ms"] = double(clock.nsecsElapsed()) / 1e6;
     }
 }
-BENCHMARK(BM_PageCurl)->ArgName("kind")->Arg(37)->Arg(38)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageCurl)->ArgName("kind")->Arg(37)->Arg(38)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
 
 // A transparency fading in over the edge (shape 0 rectangle, 1 ellipse) at
 // 50 %: 750 rings on the photo, budget 1 s.
@@ -92,7 +92,7 @@ void BM_ShapeTransparency(benchmark::State& state)
         state.counters["ms"] = double(clock.nsecsElapsed()) / 1e6;
     }
 }
-BENCHMARK(BM_ShapeTransparency)->ArgName("shape")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ShapeTransparency)->ArgName("shape")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
 
 } // namespace
 
@@ -155,6 +155,7 @@ void BM_KitAgainstConvert(benchmark::State& state)
         state.SkipWithError("ImageMagick's convert is missing");
         return;
     }
+    bench::Samples ratios;
     for (auto _ : state) {
         state.PauseTiming();
         struct_LEAD_Bitmap b;
@@ -174,14 +175,16 @@ void BM_KitAgainstConvert(benchmark::State& state)
         state.ResumeTiming();
         state.counters["ours_ms"] = ours;
         state.counters["convert_ms"] = theirs;
-        if (theirs > 0 && ours > 2 * theirs)
-            state.SkipWithError("more than twice convert's time");
+        if (theirs > 0)
+            ratios.Add(ours / theirs);
     }
+    if (ratios.Over(2))
+        state.SkipWithError("more than twice convert's time");
 }
 BENCHMARK(BM_KitAgainstConvert)
     ->ArgName("op") // 0 blur, 1 sharpen, 2 emboss, 3 greyscale
     ->Arg(kBlur)->Arg(kSharpen)->Arg(kEmboss)->Arg(kGrey)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(bench::Iterations(3));
 
 } // namespace

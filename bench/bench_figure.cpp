@@ -82,8 +82,8 @@ void BM_FigurePageDraw(benchmark::State& state)
                      scroll.y + int(1080 * 1000 / kZoom)};
     page->Draw(&dc, kZoom, scroll.x, scroll.y, first, nullptr, 1);
     dc.GetImage();
-    double total = 0;
     int64_t runs = 0;
+    bench::Samples samples;
     for (auto _ : state) {
         // Alternating between two zooms a hundredth apart flattens each time.
         const double zoom = newZoom && runs % 2 ? kZoom * 1.01 : kZoom;
@@ -92,16 +92,15 @@ void BM_FigurePageDraw(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         page->Draw(&dc, zoom, scroll.x, scroll.y, clip, nullptr, 1);
         dc.GetImage();
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        samples.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++runs;
     }
-    const double mean = runs ? total / double(runs) : 0;
     const double budget = newZoom ? 50.0 : 16.0;
-    state.counters["mean_ms"] = mean;
-    if (mean > budget)
-        state.SkipWithError(("the figures take longer than their budget: " + std::to_string(mean) + " ms").c_str());
+    state.counters["median_ms"] = samples.Shown();
+    if (samples.Over(budget))
+        state.SkipWithError(("the figures take longer than their budget: " + std::to_string(samples.Median()) + " ms").c_str());
 }
-BENCHMARK(BM_FigurePageDraw)->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FigurePageDraw)->Arg(0)->Arg(1)->Iterations(bench::Iterations(40))->Unit(benchmark::kMillisecond);
 
 // One closed part of 666 cubic segments round a 20 cm circle: 1,999 points.
 std::unique_ptr<CFigure> ReshapedFigure()
@@ -161,6 +160,6 @@ void BM_FigureReshape(benchmark::State& state)
     if (!drag && figure->GetReshapeState() != 9)
         state.SkipWithError("the press picked no insertion point");
 }
-BENCHMARK(BM_FigureReshape)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FigureReshape)->Arg(0)->Arg(1)->Iterations(bench::Iterations(50))->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 // Sharing glyph records through the pool: 100,000 records of 500 distinct
 // kinds (250 codes in two sizes), as a long graphic text brings them.
 // Budget: 50 ms per round.
+#include "bench/BenchBudget.h"
 #include "text/CGlyphPool.h"
 
 #include <benchmark/benchmark.h>
@@ -37,4 +38,4 @@ static void BM_ShareGlyphRecords(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ShareGlyphRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ShareGlyphRecords)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(5));

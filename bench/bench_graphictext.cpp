@@ -78,19 +78,20 @@ static void BM_CreateWithOutline(benchmark::State& state)
     CGlyphPool pool;
     SetGlyphPool(&pool);
     MakeBlock(50, 24.0); // the face loaded and cached
+    bench::Samples samples;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         auto chars = MakeBlock(1000, 24.0);
-        const double perChar = clock.nsecsElapsed() / 1000.0 / 1000.0;
-        state.counters["us_per_char"] = perChar;
-        if (perChar > 50.0)
-            state.SkipWithError("over its budget");
+        samples.Add(clock.nsecsElapsed() / 1000.0 / 1000.0);
         chars.clear();
     }
+    state.counters["us_per_char"] = samples.Shown();
+    if (samples.Over(50.0))
+        state.SkipWithError("over its budget");
     SetGlyphPool(nullptr);
 }
-BENCHMARK(BM_CreateWithOutline)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CreateWithOutline)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(5));
 
 static void BM_BlockOutlines(benchmark::State& state)
 {
@@ -115,7 +116,7 @@ static void BM_BlockOutlines(benchmark::State& state)
     holding.clear();
     SetGlyphPool(nullptr);
 }
-BENCHMARK(BM_BlockOutlines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BlockOutlines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(5));
 
 static void BM_BlockLayoutAndDraw(benchmark::State& state)
 {
@@ -139,7 +140,7 @@ static void BM_BlockLayoutAndDraw(benchmark::State& state)
     SetGlyphPool(nullptr);
 }
 // 1 left, 2 justified.
-BENCHMARK(BM_BlockLayoutAndDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BlockLayoutAndDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(20));
 
 // A letter typed at the start of the third line and taken away again, on
 // the laid-out block: left-aligned within a fifth of the full re-layout's
@@ -167,7 +168,7 @@ static void BM_TypeAtLineStart(benchmark::State& state)
     SetGlyphPool(nullptr);
 }
 // 1 left, 2 justified.
-BENCHMARK(BM_TypeAtLineStart)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TypeAtLineStart)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(20));
 
 namespace {
 
@@ -218,7 +219,7 @@ BENCHMARK(BM_DeformedBlock)
     ->Arg(kTransfoSpesSpirale)
     ->Arg(kTransfoSpesCourbe)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(bench::Iterations(10));
 
 // The view's zoom change in the deformation mode, and one step of a handle
 // drag: new handles, remove, set, apply, the handles erased and drawn, the
@@ -268,7 +269,7 @@ BENCHMARK(BM_DeformationModeSteps)
     ->Args({kTransfoSpesSphere, 1})
     ->Args({kTransfoSpesLibre, 1})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(bench::Iterations(20));
 
 static void BM_WordArtBuild(benchmark::State& state)
 {
@@ -296,7 +297,7 @@ static void BM_WordArtBuild(benchmark::State& state)
     }
     SetGlyphPool(nullptr);
 }
-BENCHMARK(BM_WordArtBuild)->DenseRange(0, 21)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WordArtBuild)->DenseRange(0, 21)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(5));
 static void BM_MergeRecords(benchmark::State& state)
 {
     CGlyphPool pool;
@@ -316,6 +317,7 @@ static void BM_MergeRecords(benchmark::State& state)
     CDC dc;
     dc.AttachImage(&page);
     const RECT clip{0, 0, 21000000, 29700000};
+    bench::Samples samples;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -331,11 +333,12 @@ static void BM_MergeRecords(benchmark::State& state)
         block.GetText(shown, 1);
         if (shown != CString(firstNames[0]) + " " + lastNames[2])
             state.SkipWithError("the last record is not shown");
-        state.counters["ms_per_record"] = perRecord;
-        if (perRecord > 2.0)
-            state.SkipWithError("over its budget");
+        samples.Add(perRecord);
     }
+    state.counters["ms_per_record"] = samples.Shown();
+    if (samples.Over(2.0))
+        state.SkipWithError("over its budget");
     dc.AttachImage(nullptr);
     SetGlyphPool(nullptr);
 }
-BENCHMARK(BM_MergeRecords)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MergeRecords)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));

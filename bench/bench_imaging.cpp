@@ -1,5 +1,6 @@
 // The picture path of a page: a 12-megapixel JPEG loaded, resampled to a
 // 1,200-pixel preview and painted.
+#include "bench/BenchBudget.h"
 #include "bench/BenchPictures.h"
 #include "platform/gdi/CDC.h"
 #include "platform/imaging/LeadDisplay.h"
@@ -22,7 +23,7 @@ void BM_LoadJpeg12MP(benchmark::State& state)
     }
     state.counters["MB"] = double(jpeg.size()) / 1e6;
 }
-BENCHMARK(BM_LoadJpeg12MP)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_LoadJpeg12MP)->Unit(benchmark::kMillisecond)->MinWarmUpTime(bench::MinTime(0.5));
 
 void BM_ResampleToPreview(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 // Undoing the deletion of every object of a page of 1,000 shapes: the
 // objects go back into the page and then behind their recorded
 // predecessors, which must stay well inside 100 ms.
+#include "bench/BenchBudget.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "undo/CDeleteObjectTask.h"
@@ -33,24 +34,21 @@ void BM_UndoDeleteOf1000(benchmark::State& state)
     for (POSITION pos = pPage->GetFirstChildPosition(nullptr); pos;)
         pPage->SelectObject(pPage->GetNextChild(&pos), TRUE);
     doc.m_taskStack.AddTask(new CDeleteObjectTask(&doc, 0));
-    double total = 0;
-    int64_t runs = 0;
+    bench::Samples samples;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         doc.m_taskStack.Undo();
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        total += took.count();
-        ++runs;
+        samples.Add(took.count());
         state.PauseTiming();
         if (pPage->GetChildCount() != 1000)
             state.SkipWithError("the undo did not bring back every object");
         doc.m_taskStack.Redo();
         state.ResumeTiming();
     }
-    const double mean = runs ? total / double(runs) : 0;
-    state.counters["mean_ms"] = mean;
-    if (mean > 100.0)
-        state.SkipWithError(("undoing the deletion of 1,000 objects takes " + std::to_string(mean) +
+    state.counters["median_ms"] = samples.Shown();
+    if (samples.Over(100.0))
+        state.SkipWithError(("undoing the deletion of 1,000 objects takes " + std::to_string(samples.Median()) +
                              " ms, more than 100 ms")
                                 .c_str());
 }

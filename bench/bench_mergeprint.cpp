@@ -6,6 +6,7 @@
 // its stages on a sheet whose label holds a rectangle and an object of five
 // merge fields: the page alone, the view's print loop, and the merge into a
 // new document (under 3 s).
+#include "bench/BenchBudget.h"
 #include "app/CTavixApp.h"
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
@@ -185,78 +186,89 @@ static void BM_MergePrintToPdf(benchmark::State& state)
         state.SkipWithError("no golden document or data file");
         return;
     }
-    double ms = 0;
-    bool printed = false;
+    bool printed = true;
+    bench::Samples samples;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        printed = merge_print::PrintMerged(app, *doc, csv, pdf);
-        ms = double(clock.nsecsElapsed()) / 1e6;
+        printed = merge_print::PrintMerged(app, *doc, csv, pdf) && printed;
+        samples.Add(double(clock.nsecsElapsed()) / 1e6);
     }
+    const double ms = samples.Shown();
     const int pages = merge_print::PdfPageCount(pdf);
     state.counters["pages"] = pages;
     state.counters["records_per_s"] = ms > 0 ? records * 1000.0 / ms : 0;
     state.counters["peak_mb"] = PeakMegabytes();
     if (records == 1000)
-        g_thousandMs = ms;
+        g_thousandMs = samples.Judged() ? ms : 0;
     if (!printed)
         state.SkipWithError("the merge print fails");
     else if (pages != (records + 20) / 21)
         state.SkipWithError("not one sheet per 21 records");
-    else if (records >= 10000 && ms > 5000)
+    else if (records >= 10000 && samples.Over(5000))
         state.SkipWithError("over its budget");
-    else if (records >= 10000 && PeakMegabytes() > 300)
+    else if (records >= 10000 && samples.Judged() && PeakMegabytes() > 300)
         state.SkipWithError("over its memory budget");
-    else if (records >= 10000 && g_thousandMs > 0 && ms > 12 * g_thousandMs)
+    else if (records >= 10000 && g_thousandMs > 0 && samples.Over(12 * g_thousandMs))
         state.SkipWithError("not linear in the records");
 }
-BENCHMARK(BM_MergePrintToPdf)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergePrintToPdf)->Arg(1000)->Arg(10000)->Iterations(bench::Iterations(4))->Unit(benchmark::kMillisecond);
 
-// A merge's budget: 1,000 records at best of three, then 10,000 at best of
-// `runs`, within budgetMs, linear, and (memoryMb > 0) within that peak.
+// A merge's budget: 1,000 then 10,000 records, each the median of `runs`
+// after a warm-up, within budgetMs, linear, and (memoryMb > 0) within that
+// peak; a smoke run merges each once and judges nothing.
 static void RunMergeBudget(benchmark::State& state, double (MergeScene::*merge)(), double budgetMs,
                            double memoryMb, int runs)
 {
+    runs = int(bench::Iterations(runs + 1));
     for (auto _ : state) {
-        double small = 1e9, large = 1e9;
+        bench::Samples small, large;
+        bool failed = false;
         {
             MergeScene job(1000);
-            for (int i = 0; i < 3; ++i)
-                small = std::min(small, (job.*merge)());
+            for (int i = 0; i < runs; ++i) {
+                const double ms = (job.*merge)();
+                small.Add(ms);
+                failed = failed || ms <= 0;
+            }
         }
         {
             MergeScene job(10000);
-            for (int i = 0; i < runs; ++i)
-                large = std::min(large, (job.*merge)());
+            for (int i = 0; i < runs; ++i) {
+                const double ms = (job.*merge)();
+                large.Add(ms);
+                failed = failed || ms <= 0;
+            }
         }
-        state.counters["ms_10000"] = large;
-        state.counters["ratio"] = large / small;
+        const double smallMs = small.Shown(), largeMs = large.Shown();
+        state.counters["ms_10000"] = largeMs;
+        state.counters["ratio"] = largeMs / smallMs;
         state.counters["peak_mb"] = PeakMegabytes();
-        if (small <= 0 || large <= 0)
+        if (failed || smallMs <= 0 || largeMs <= 0)
             state.SkipWithError("the merge fails");
-        else if (large > budgetMs)
+        else if (large.Over(budgetMs))
             state.SkipWithError("over its budget");
-        else if (large > 12 * small)
+        else if (large.Judged() && small.Judged() && largeMs > 12 * smallMs)
             state.SkipWithError("not linear in the records");
-        else if (memoryMb > 0 && PeakMegabytes() > memoryMb)
+        else if (large.Judged() && memoryMb > 0 && PeakMegabytes() > memoryMb)
             state.SkipWithError("over its memory budget");
     }
 }
 
 static void BM_PageMergePrintToPdf(benchmark::State& state)
 {
-    RunMergeBudget(state, &MergeScene::Print, 5000, 300, 1);
+    RunMergeBudget(state, &MergeScene::Print, 5000, 300, 3);
 }
-BENCHMARK(BM_PageMergePrintToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageMergePrintToPdf)->Iterations(bench::Iterations(1))->Unit(benchmark::kMillisecond);
 
 static void BM_ViewMergePrintToPdf(benchmark::State& state)
 {
-    RunMergeBudget(state, &MergeScene::PrintThroughView, 5000, 300, 1);
+    RunMergeBudget(state, &MergeScene::PrintThroughView, 5000, 300, 3);
 }
-BENCHMARK(BM_ViewMergePrintToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewMergePrintToPdf)->Iterations(bench::Iterations(1))->Unit(benchmark::kMillisecond);
 
 static void BM_MergeToNewDocument(benchmark::State& state)
 {
     RunMergeBudget(state, &MergeScene::MergeToNewDocument, 3000, 0, 3);
 }
-BENCHMARK(BM_MergeToNewDocument)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeToNewDocument)->Iterations(bench::Iterations(1))->Unit(benchmark::kMillisecond);

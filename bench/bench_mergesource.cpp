@@ -4,6 +4,7 @@
 // 100,000 within 12 times 10,000. Then the same opening followed by a walk
 // over every record (MoveNext on the selection, values loaded), one filtered
 // and one sorted requery: 100,000 records under 1 s, linear again.
+#include "bench/BenchBudget.h"
 #include "bench/BenchMergeCsv.h"
 #include "data/CMergeDataSource.h"
 
@@ -65,25 +66,24 @@ static void BM_MergeCsvWalkAndRequery(benchmark::State& state)
             state.SkipWithError("not linear in the records");
     }
 }
-BENCHMARK(BM_MergeCsvWalkAndRequery)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeCsvWalkAndRequery)->Iterations(bench::Iterations(1))->Unit(benchmark::kMillisecond);
 
 static void BM_MergeCsvOpen(benchmark::State& state)
 {
     const int records = int(state.range(0));
     const double budget = records <= 10000 ? 30 : 500;
     const CsvFolder csv(records);
-    std::vector<double> times;
+    bench::Samples times;
     for (auto _ : state) {
         const double ms = OpenOnce(csv);
         if (ms < 0)
             state.SkipWithError("the source does not open");
-        times.push_back(ms);
+        times.Add(ms);
     }
-    // The median: one run slowed by another process says nothing of the code.
-    std::sort(times.begin(), times.end());
-    const double median = times.empty() ? 0 : times[times.size() / 2];
-    state.counters["median_ms"] = median;
-    if (median > budget)
+    // The median after a warm-up: one run slowed by another process says
+    // nothing of the code.
+    state.counters["median_ms"] = times.Shown();
+    if (times.Over(budget))
         state.SkipWithError("over its budget");
 }
 BENCHMARK(BM_MergeCsvOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -102,4 +102,4 @@ static void BM_MergeCsvLinear(benchmark::State& state)
             state.SkipWithError("not linear in the records");
     }
 }
-BENCHMARK(BM_MergeCsvLinear)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeCsvLinear)->Iterations(bench::Iterations(1))->Unit(benchmark::kMillisecond);

@@ -37,6 +37,7 @@ void BM_ConvertPolygonMetafile(benchmark::State& state)
 {
     QTemporaryDir dir;
     const CString ten = WriteFile(dir, 10000), twenty = WriteFile(dir, 20000);
+    bench::Samples ratios;
     for (auto _ : state) {
         double tenMs = 0;
         {
@@ -44,11 +45,12 @@ void BM_ConvertPolygonMetafile(benchmark::State& state)
             tenMs = Convert(ten);
         }
         const double twentyMs = Convert(twenty);
-        state.counters["ratio"] = twentyMs / tenMs;
-        if (twentyMs > 2.2 * tenMs)
-            state.SkipWithError("20,000 polygons take over 2.2 times as long as 10,000");
+        ratios.Add(twentyMs / tenMs);
     }
+    state.counters["ratio"] = ratios.Shown();
+    if (ratios.Over(2.2))
+        state.SkipWithError("20,000 polygons take over 2.2 times as long as 10,000");
 }
-BENCHMARK(BM_ConvertPolygonMetafile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConvertPolygonMetafile)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
 
 } // namespace

@@ -3,6 +3,7 @@
 // 1,000 at 400 % (the window then shows a part of the sheet); repainting a
 // 100 x 100 pixel area must cost under a tenth of that, since the page skips
 // the objects outside the clip before they draw.
+#include "bench/BenchBudget.h"
 #include "bench/BenchShapes.h"
 #include "platform/gdi/CDC.h"
 
@@ -47,25 +48,19 @@ void BM_PageDraw(benchmark::State& state)
     const int y0 = state.range(0) == 1920 ? scroll.y : scroll.y + 12000000;
     const int height = state.range(0) == 1920 ? int(1080 * 1000 / zoom) : side;
     const RECT clip{x0 - pixel, y0 - pixel, x0 + side + pixel, y0 + height + pixel};
-    // One paint first: the budget is the repaint's, not the first paint's
-    // one-time caches (the benchmark's first trial runs a single iteration
-    // and judges it).
-    page->Draw(&dc, zoom, scroll.x, scroll.y, clip, nullptr, 1);
-    dc.GetImage();
-    double total = 0;
-    int64_t runs = 0;
+    // The budget is the repaint's, judged on the median after a warm-up
+    // paint, not the first paint's one-time caches.
+    bench::Samples samples;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         page->Draw(&dc, zoom, scroll.x, scroll.y, clip, nullptr, 1);
         dc.GetImage(); // everything painted reaches the image
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        ++runs;
+        samples.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    const double mean = runs ? total / double(runs) : 0;
     const double budget = state.range(0) == 1920 ? 16.0 : 1.6;
-    state.counters["mean_ms"] = mean;
-    if (mean > budget)
-        state.SkipWithError(("the page takes longer than its budget to draw: " + std::to_string(mean) + " ms").c_str());
+    state.counters["median_ms"] = samples.Shown();
+    if (samples.Over(budget))
+        state.SkipWithError(("the page takes longer than its budget to draw: " + std::to_string(samples.Median()) + " ms").c_str());
 }
 BENCHMARK(BM_PageDraw)
     ->Args({1920, 1000, 1})

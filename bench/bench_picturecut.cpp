@@ -1,6 +1,7 @@
 // Cutting a 6000 x 4000 picture into 8 pieces over a page's grid: within
 // 1 s, and the process's peak memory grows by less than two pictures (the
 // pieces are cropped from a shared copy, never copied whole).
+#include "bench/BenchBudget.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -54,6 +55,7 @@ void BM_CutPictureIntoEight(benchmark::State& state)
     page->InsertObject(at.x, at.y, picture, FALSE);
     picture->SetParent(page);
     const long pictureKiB = long(kWidth) * kHeight * 4 / 1024;
+    bench::Samples samples;
     for (auto _ : state) {
         page->SelectObject(picture, FALSE);
         const long before = PeakKiB();
@@ -70,16 +72,17 @@ void BM_CutPictureIntoEight(benchmark::State& state)
             state.SkipWithError("nothing cut");
             return;
         }
-        if (ms > kBudgetMs)
-            state.SkipWithError(("slower than its budget: " + std::to_string(ms) + " ms").c_str());
-        else if (grown >= 2 * pictureKiB)
+        samples.Add(ms);
+        if (grown >= 2 * pictureKiB)
             state.SkipWithError(("peak memory grew by " + std::to_string(grown) + " KiB").c_str());
         task->Undo(&doc);
         doc.GoToPage(0);
         page = doc.m_pCurrentPage;
     }
+    if (samples.Over(kBudgetMs))
+        state.SkipWithError(("slower than its budget: " + std::to_string(samples.Median()) + " ms").c_str());
     app.m_pActiveDocument = nullptr;
 }
-BENCHMARK(BM_CutPictureIntoEight)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CutPictureIntoEight)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
 
 } // namespace

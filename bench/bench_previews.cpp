@@ -3,6 +3,7 @@
 // on average), and a folder of 200 saved objects opened in the objects
 // dialog, whose file list shows their previews as icons (fails above 500 ms
 // from the dialog's start to the icons in sight painted).
+#include "bench/BenchBudget.h"
 #include "app/CTavixApp.h"
 #include "bench/BenchPictures.h"
 #include "document/CPage.h"
@@ -57,8 +58,7 @@ void BM_PreviewColumnJpeg12MP(benchmark::State& state)
     file.close();
     CPreviewFileDlg dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Images|*.jpg||");
     dlg.m_ofn.lpstrInitialDir = CString::FromQString(dir.path());
-    double total = 0;
-    int runs = 0;
+    bench::Samples samples;
     WhileShown(dlg, [&](QFileDialog* fd) {
         for (auto _ : state) {
             QElapsedTimer clock;
@@ -66,13 +66,13 @@ void BM_PreviewColumnJpeg12MP(benchmark::State& state)
             emit fd->currentChanged(path); // as the list's selection does
             if (!dlg.GetPreviewStatic()->IsValidDib())
                 state.SkipWithError("no preview");
-            total += double(clock.nsecsElapsed()) / 1e6;
-            ++runs;
+            samples.Add(double(clock.nsecsElapsed()) / 1e6);
             emit fd->currentChanged(dir.path()); // away again: the folder
         }
     });
-    if (runs && total / runs > 400) {
-        const std::string message = "preview over its 400 ms budget: " + std::to_string(total / runs) + " ms";
+    state.counters["median_ms"] = samples.Shown();
+    if (samples.Over(400)) {
+        const std::string message = "preview over its 400 ms budget: " + std::to_string(samples.Median()) + " ms";
         state.SkipWithError(message.c_str());
     }
 }
@@ -131,7 +131,7 @@ void BM_SavedObjectsAsIcons(benchmark::State& state)
         return;
     }
     L_FreeBitmap(&probe);
-    double total = 0;
+    bench::Samples samples;
     int runs = 0;
     g_previewsRead = 0;
     for (auto _ : state) {
@@ -148,18 +148,18 @@ void BM_SavedObjectsAsIcons(benchmark::State& state)
                 return list->viewMode() == QListView::IconMode && model->rowCount(list->rootIndex()) >= 200;
             });
             list->viewport()->repaint();
-            total += double(clock.nsecsElapsed()) / 1e6;
+            samples.Add(double(clock.nsecsElapsed()) / 1e6);
             ++runs;
         });
     }
     state.counters["icons"] = runs ? double(g_previewsRead) / runs : 0;
     if (runs && g_previewsRead == 0)
         state.SkipWithError("no icon made");
-    if (runs && total / runs > 500) {
-        const std::string message = "icons over their 500 ms budget: " + std::to_string(total / runs) + " ms";
+    if (samples.Over(500)) {
+        const std::string message = "icons over their 500 ms budget: " + std::to_string(samples.Median()) + " ms";
         state.SkipWithError(message.c_str());
     }
 }
-BENCHMARK(BM_SavedObjectsAsIcons)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SavedObjectsAsIcons)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(5));
 
 } // namespace

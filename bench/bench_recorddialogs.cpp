@@ -3,6 +3,7 @@
 // (the clause built, the source requeried, the choice page refilled) by
 // leaving it. Each under 300 ms for 10,000 records, and 10,000 records
 // within 12 times 1,000.
+#include "bench/BenchBudget.h"
 #include "bench/BenchMergeCsv.h"
 #include "data/CMergeDataSource.h"
 #include "view/dialogs/merge/CChooseRecords.h"
@@ -94,4 +95,4 @@ static void BM_RecordDialogsFillAndFilter(benchmark::State& state)
             state.SkipWithError("not linear in the records");
     }
 }
-BENCHMARK(BM_RecordDialogsFillAndFilter)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordDialogsFillAndFilter)->Iterations(bench::Iterations(1))->Unit(benchmark::kMillisecond);

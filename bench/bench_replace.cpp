@@ -1,5 +1,6 @@
 // Replace-all in a text frame: 1,000 occurrences in a story of 200
 // paragraphs replaced, then the replacement undone; each within 500 ms.
+#include "bench/BenchBudget.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -59,31 +60,28 @@ double Millis(std::chrono::steady_clock::time_point since)
 void BM_ReplaceAllAndUndo(benchmark::State& state)
 {
     ReplaceScene s;
-    double doTotal = 0, undoTotal = 0;
-    int64_t runs = 0;
+    bench::Samples doMs, undoMs;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         // "dort" once in each of the 1,000 sentences.
         std::unique_ptr<CReplaceStaticTextTask> task(
             new CReplaceStaticTextTask(&s.doc, s.frame, "dort", "sommeille", TRUE));
-        doTotal += Millis(start);
+        doMs.Add(Millis(start));
         if (task->GetCount() != kParagraphs * kPerParagraph) {
             state.SkipWithError(("replaced " + std::to_string(task->GetCount())).c_str());
             return;
         }
         start = std::chrono::steady_clock::now();
         task->Undo(&s.doc);
-        undoTotal += Millis(start);
-        ++runs;
+        undoMs.Add(Millis(start));
     }
-    const double doMean = runs ? doTotal / double(runs) : 0, undoMean = runs ? undoTotal / double(runs) : 0;
-    state.counters["do_ms"] = doMean;
-    state.counters["undo_ms"] = undoMean;
-    if (doMean > kBudgetMs || undoMean > kBudgetMs)
-        state.SkipWithError(("slower than its budget: Do " + std::to_string(doMean) + " ms, Undo " +
-                             std::to_string(undoMean) + " ms")
+    state.counters["do_ms"] = doMs.Shown();
+    state.counters["undo_ms"] = undoMs.Shown();
+    if (doMs.Over(kBudgetMs) || undoMs.Over(kBudgetMs))
+        state.SkipWithError(("slower than its budget: Do " + std::to_string(doMs.Median()) + " ms, Undo " +
+                             std::to_string(undoMs.Median()) + " ms")
                                 .c_str());
 }
-BENCHMARK(BM_ReplaceAllAndUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReplaceAllAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
 
 } // namespace

@@ -1,5 +1,6 @@
 // Replicating 20 objects over 3 x 10 cells makes 580 new objects in one
 // task; doing and undoing it must each stay within 100 ms.
+#include "bench/BenchBudget.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CRectangle.h"
@@ -29,8 +30,7 @@ void BM_Replicate20Over3x10(benchmark::State& state)
     doc.m_taskStack.AddTask(new CReplicateTask(&doc, CReplicateTask::kCopies, 3, 10, 300000, 250000));
     if (pPage->GetChildCount() != 600)
         state.SkipWithError("the replication did not make 580 objects");
-    double doTotal = 0, undoTotal = 0;
-    int64_t runs = 0;
+    bench::Samples doMs, undoMs;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         doc.m_taskStack.Undo();
@@ -38,15 +38,12 @@ void BM_Replicate20Over3x10(benchmark::State& state)
         start = std::chrono::steady_clock::now();
         doc.m_taskStack.Redo();
         const std::chrono::duration<double, std::milli> doTook = std::chrono::steady_clock::now() - start;
-        undoTotal += undoTook.count();
-        doTotal += doTook.count();
-        ++runs;
+        undoMs.Add(undoTook.count());
+        doMs.Add(doTook.count());
     }
-    const double doMean = runs ? doTotal / double(runs) : 0;
-    const double undoMean = runs ? undoTotal / double(runs) : 0;
-    state.counters["do_ms"] = doMean;
-    state.counters["undo_ms"] = undoMean;
-    if (doMean > 100.0 || undoMean > 100.0)
+    state.counters["do_ms"] = doMs.Shown();
+    state.counters["undo_ms"] = undoMs.Shown();
+    if (doMs.Over(100.0) || undoMs.Over(100.0))
         state.SkipWithError("doing or undoing a replication of 580 objects takes more than 100 ms");
 }
 BENCHMARK(BM_Replicate20Over3x10)->Unit(benchmark::kMillisecond);

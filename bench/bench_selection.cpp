@@ -1,6 +1,7 @@
 // Sorting a selection of every object of a page into stacking order: the
 // copy command and the stacking-order commands do it on every use, so a
 // page of 1,000 objects must sort well inside 10 ms.
+#include "bench/BenchBudget.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "drawing/CTmpGroup.h"
@@ -40,21 +41,18 @@ void BM_SortSelectionOf1000(benchmark::State& state)
     CTmpGroup& selection = *page.GetSelectionGroup();
     selection.SelectAllOf(&all);
     selection.SortByStackingOrder(1);
-    double total = 0;
-    int64_t runs = 0;
+    bench::Samples samples;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         selection.SortByStackingOrder(0);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        total += took.count();
-        ++runs;
+        samples.Add(took.count());
         state.PauseTiming();
         selection.SortByStackingOrder(1);
         state.ResumeTiming();
     }
-    const double mean = runs ? total / double(runs) : 0;
-    state.counters["mean_ms"] = mean;
-    if (mean > 10.0)
+    state.counters["median_ms"] = samples.Shown();
+    if (samples.Over(10.0))
         state.SkipWithError("sorting 1,000 members takes more than 10 ms");
     selection.EmptyLists();
 }

@@ -2,6 +2,7 @@
 // profile, the records, the document template, the cursors and the main
 // frame with its menus and every bar, on a clean profile each time
 // ("/N 1 1": no wizard waits for a click). Fails over 0.5 s.
+#include "bench/BenchBudget.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 
@@ -13,6 +14,7 @@
 
 static void BM_StartToFirstWindow(benchmark::State& state)
 {
+    bench::Samples samples;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir home;
@@ -29,12 +31,15 @@ static void BM_StartToFirstWindow(benchmark::State& state)
             while (app.m_pMainFrame && !app.m_pMainFrame->IsWindowVisible())
                 QApplication::processEvents();
             state.PauseTiming();
-            if (clock.elapsed() > 500)
-                state.SkipWithError("start-up over its 0.5 s budget");
+            samples.Add(double(clock.nsecsElapsed()) / 1e6);
             app.CloseAllDocuments(TRUE);
             app.ExitInstance();
         }
         state.ResumeTiming();
     }
+    state.counters["median_ms"] = samples.Shown();
+    if (samples.Over(500))
+        state.SkipWithError("start-up over its 0.5 s budget");
 }
-BENCHMARK(BM_StartToFirstWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// A warm-up, then the median of 10 start-ups.
+BENCHMARK(BM_StartToFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(11));

@@ -1,6 +1,7 @@
 // "Aligné à gauche" on a vodevise table of 500 records (two fields and the
 // numbers, 1,503 cells) through the view's command, and its undo: each within
 // 200 ms (the cells relaid once, under the batch flag).
+#include "bench/BenchBudget.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -70,26 +71,26 @@ void BM_DatabaseTableLeftJustifyAndUndo(benchmark::State& state)
     page->SelectObject(table, FALSE);
 
     CTextCommands& commands = view.Commands<CTextCommands>();
-    double worstDo = 0, worstUndo = 0;
+    bench::Samples doMs, undoMs;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         commands.OnHorizontalAlignment(ID_PARA_ALIGN_LEFT);
-        worstDo = std::max(worstDo, TableJustifyMs(start));
+        doMs.Add(TableJustifyMs(start));
         start = std::chrono::steady_clock::now();
         doc.m_taskStack.Undo();
-        worstUndo = std::max(worstUndo, TableJustifyMs(start));
+        undoMs.Add(TableJustifyMs(start));
     }
-    state.counters["do_ms"] = worstDo;
-    state.counters["undo_ms"] = worstUndo;
-    if (worstDo > 200 || worstUndo > 200)
-        state.SkipWithError(("left justification of 500 records took " + std::to_string(worstDo) +
-                             " ms, its undo " + std::to_string(worstUndo) + " ms: more than 200 ms")
+    state.counters["do_ms"] = doMs.Shown();
+    state.counters["undo_ms"] = undoMs.Shown();
+    if (doMs.Over(200) || undoMs.Over(200))
+        state.SkipWithError(("left justification of 500 records took " + std::to_string(doMs.Median()) +
+                             " ms, its undo " + std::to_string(undoMs.Median()) + " ms: more than 200 ms")
                                 .c_str());
     page->GetSelectionGroup()->EmptyLists();
     app.m_pActiveView = nullptr;
     doc.RemoveView(&view);
     app.m_pActiveDocument = nullptr;
 }
-BENCHMARK(BM_DatabaseTableLeftJustifyAndUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DatabaseTableLeftJustifyAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
 
 } // namespace

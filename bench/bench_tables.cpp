@@ -4,6 +4,7 @@
 // texts against 2,000 x 10 (fails above 2.5 times), and a 50 x 50 table with
 // text in every cell painted at 100 % into a 1920 x 1080 image (budget
 // 16 ms) and through a 100 x 100-pixel clip (budget 2 ms).
+#include "bench/BenchBudget.h"
 #include "drawing/DocUnits.h"
 #include "platform/gdi/CDC.h"
 #include "tables/CCell.h"
@@ -39,6 +40,7 @@ double Milliseconds(const QElapsedTimer& clock) { return double(clock.nsecsElaps
 void BM_TableSortRows(benchmark::State& state)
 {
     std::mt19937 random(7);
+    bench::Samples relayouts;
     for (auto _ : state) {
         auto t = MakeTable(2000, 3, 2000000, 500000);
         std::vector<CString> texts;
@@ -57,16 +59,15 @@ void BM_TableSortRows(benchmark::State& state)
         clock.restart();
         t->SortRows(1, TRUE, order);
         const double sort = Milliseconds(clock);
-        state.counters["relayouts"] = sort / relayout;
         state.counters["sort_ms"] = sort;
         state.counters["relayout_ms"] = relayout;
-        if (sort > 3 * relayout) {
-            state.SkipWithError("sorting costs more than three relayouts");
-            break;
-        }
+        relayouts.Add(sort / relayout);
     }
+    state.counters["relayouts"] = relayouts.Shown();
+    if (relayouts.Over(3))
+        state.SkipWithError("sorting costs more than three relayouts");
 }
-BENCHMARK(BM_TableSortRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TableSortRows)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
 
 void BM_TableSetCellTexts(benchmark::State& state)
 {
@@ -83,17 +84,17 @@ void BM_TableSetCellTexts(benchmark::State& state)
         t->SetCellTexts(texts);
         return Milliseconds(clock);
     };
+    bench::Samples ratios;
     for (auto _ : state) {
         const double small = fill(2000), large = fill(4000);
-        state.counters["ratio"] = large / small;
         state.counters["large_ms"] = large;
-        if (large > 2.5 * small) {
-            state.SkipWithError("4,000 rows cost more than 2.5 times 2,000");
-            break;
-        }
+        ratios.Add(large / small);
     }
+    state.counters["ratio"] = ratios.Shown();
+    if (ratios.Over(2.5))
+        state.SkipWithError("4,000 rows cost more than 2.5 times 2,000");
 }
-BENCHMARK(BM_TableSetCellTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TableSetCellTexts)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
 
 // Arg 0: the whole 1920 x 1080 image (16 ms); 1: a 100 x 100-pixel clip (2 ms).
 void BM_TableDraw(benchmark::State& state)
@@ -111,6 +112,7 @@ void BM_TableDraw(benchmark::State& state)
     const int side = DeviceToDoc(100, kZoom);
     const RECT clip = clipped ? RECT{5000000, 5000000, 5000000 + side, 5000000 + side}
                               : RECT{0, 0, DeviceToDoc(1920, kZoom), DeviceToDoc(1080, kZoom)};
+    bench::Samples samples;
     for (auto _ : state) {
         image.fill(Qt::white);
         QElapsedTimer clock;
@@ -125,11 +127,11 @@ void BM_TableDraw(benchmark::State& state)
         dc.DeleteDC();
         const double ms = Milliseconds(clock);
         state.counters["worst_ms"] = std::max(double(state.counters["worst_ms"]), ms);
-        if (ms > (clipped ? 2.0 : 16.0)) {
-            state.SkipWithError("over its budget");
-            break;
-        }
+        samples.Add(ms);
     }
+    state.counters["median_ms"] = samples.Shown();
+    if (samples.Over(clipped ? 2.0 : 16.0))
+        state.SkipWithError("over its budget");
 }
 BENCHMARK(BM_TableDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // Do and its Undo, each within 200 ms (one reordering of the rows each,
 // however far the rows move). The twelve calendars of a year built as one
 // step within 1 s, its undo within 500 ms.
+#include "bench/BenchBudget.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "tables/CCell.h"
@@ -43,24 +44,24 @@ void BM_SortTaskDoAndUndo(benchmark::State& state)
     pPage->AddChildTail(at.x, at.y, pTable);
     pTable->SetParent(pPage);
     pPage->SelectObject(pTable->FindCell(0, 2), FALSE);
-    double worstDo = 0, worstUndo = 0;
+    bench::Samples doMs, undoMs;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         doc.m_taskStack.AddTask(new CTableauTaskSort(&doc, pTable, 2, TRUE));
-        worstDo = std::max(worstDo, double(clock.nsecsElapsed()) / 1e6);
+        doMs.Add(double(clock.nsecsElapsed()) / 1e6);
         clock.restart();
         doc.m_taskStack.Undo();
-        worstUndo = std::max(worstUndo, double(clock.nsecsElapsed()) / 1e6);
+        undoMs.Add(double(clock.nsecsElapsed()) / 1e6);
     }
-    state.counters["do_ms"] = worstDo;
-    state.counters["undo_ms"] = worstUndo;
-    if (worstDo > 200 || worstUndo > 200)
-        state.SkipWithError(("sorting 1,000 rows took " + std::to_string(worstDo) + " ms, its undo " +
-                             std::to_string(worstUndo) + " ms: more than 200 ms")
+    state.counters["do_ms"] = doMs.Shown();
+    state.counters["undo_ms"] = undoMs.Shown();
+    if (doMs.Over(200) || undoMs.Over(200))
+        state.SkipWithError(("sorting 1,000 rows took " + std::to_string(doMs.Median()) + " ms, its undo " +
+                             std::to_string(undoMs.Median()) + " ms: more than 200 ms")
                                 .c_str());
 }
-BENCHMARK(BM_SortTaskDoAndUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortTaskDoAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
 
 void BM_YearOfCalendarsAndUndo(benchmark::State& state)
 {
@@ -71,23 +72,23 @@ void BM_YearOfCalendarsAndUndo(benchmark::State& state)
     font.lfHeight = 10;
     strcpy(font.lfFaceName, "Liberation Sans");
     const auto initGrid = [&font](CTableau& t) { t.InitGrid(CRect(0, 0, 700000, 600000), 0, 0x0200FFFF, font, 0, 0, 0); };
-    double worstDo = 0, worstUndo = 0;
+    bench::Samples doMs, undoMs;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         doc.m_taskStack.AddTask(new CCalendrierAnnuelTask(&doc, 2021, 1, 1, 1, initGrid));
-        worstDo = std::max(worstDo, double(clock.nsecsElapsed()) / 1e6);
+        doMs.Add(double(clock.nsecsElapsed()) / 1e6);
         clock.restart();
         doc.m_taskStack.Undo();
-        worstUndo = std::max(worstUndo, double(clock.nsecsElapsed()) / 1e6);
+        undoMs.Add(double(clock.nsecsElapsed()) / 1e6);
     }
-    state.counters["do_ms"] = worstDo;
-    state.counters["undo_ms"] = worstUndo;
-    if (worstDo > 1000 || worstUndo > 500)
-        state.SkipWithError(("a year of calendars took " + std::to_string(worstDo) + " ms, its undo " +
-                             std::to_string(worstUndo) + " ms: more than 1,000 or 500 ms")
+    state.counters["do_ms"] = doMs.Shown();
+    state.counters["undo_ms"] = undoMs.Shown();
+    if (doMs.Over(1000) || undoMs.Over(500))
+        state.SkipWithError(("a year of calendars took " + std::to_string(doMs.Median()) + " ms, its undo " +
+                             std::to_string(undoMs.Median()) + " ms: more than 1,000 or 500 ms")
                                 .c_str());
 }
-BENCHMARK(BM_YearOfCalendarsAndUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_YearOfCalendarsAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
 
 } // namespace

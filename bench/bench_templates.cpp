@@ -1,6 +1,7 @@
 // The template browser: the previews and tool tips of a category of 200
 // templates, all shown within 2 s (decoded on worker threads, the tool tips
 // in one catalogue query).
+#include "bench/BenchBudget.h"
 #include "app/CDlgModeles.h"
 #include "app/CTavixApp.h"
 #include "data/CInterfaceBD.h"
@@ -70,6 +71,7 @@ static void BM_TemplateBrowserLoadsACategory(benchmark::State& state)
         state.SkipWithError("no scene");
         return;
     }
+    bench::Samples samples;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -82,8 +84,10 @@ static void BM_TemplateBrowserLoadsACategory(benchmark::State& state)
             tips += t.IsEmpty() ? 0 : 1;
         if (browser.m_thumbs.size() != size_t(kTemplates) || tips != kTemplates)
             state.SkipWithError("not every thumbnail and tool tip");
-        if (clock.elapsed() > 2000)
-            state.SkipWithError("over its 2 s budget");
+        samples.Add(double(clock.nsecsElapsed()) / 1e6);
     }
+    state.counters["median_ms"] = samples.Shown();
+    if (samples.Over(2000))
+        state.SkipWithError("over its 2 s budget");
 }
-BENCHMARK(BM_TemplateBrowserLoadsACategory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TemplateBrowserLoadsACategory)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));

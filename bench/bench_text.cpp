@@ -2,6 +2,7 @@
 // faces and styles (bold, italic, underline, small capitals, superscript),
 // drawn at 100 % into a window-sized image, as a page of business cards
 // shows them. Budget: 16 ms per painting.
+#include "bench/BenchBudget.h"
 #include "platform/afx/CRect.h"
 #include "platform/gdi/CDC.h"
 #include "tests/text/BenchStory.h"
@@ -94,25 +95,27 @@ std::unique_ptr<CNewBlock> MixedStory(int seed)
     return story;
 }
 
-// The mean time of a painting over the benchmark's runs, the window cleared
+// The times of a painting over the benchmark's runs, the window cleared
 // before each; the first painting, which also renders each glyph once, is
 // not counted.
 template <class Paint>
-double MeanPaintMs(benchmark::State& state, QImage& window, Paint paint)
+bench::Samples PaintMs(benchmark::State& state, QImage& window, Paint paint)
 {
     paint();
     double total = 0;
     int64_t runs = 0;
+    bench::Samples samples;
     for (auto _ : state) {
         window.fill(Qt::white);
         const auto start = std::chrono::steady_clock::now();
         paint();
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        total += samples.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++runs;
     }
     const double mean = runs ? total / double(runs) : 0;
     state.counters["mean_ms"] = mean;
-    return mean;
+    state.counters["median_ms"] = samples.Shown();
+    return samples;
 }
 
 void BM_PaintTextFrames(benchmark::State& state)
@@ -135,12 +138,11 @@ void BM_PaintTextFrames(benchmark::State& state)
         }
         dc.GetImage(); // everything painted reaches the image
     };
-    const double mean = MeanPaintMs(state, window, paint);
-    if (mean > 16.0)
+    if (PaintMs(state, window, paint).Over(16.0))
         state.SkipWithError("the text frames take longer than their budget to paint");
 }
-// A fixed count: the budget is judged on a mean, never on one painting.
-BENCHMARK(BM_PaintTextFrames)->Iterations(40)->Unit(benchmark::kMillisecond);
+// A fixed count: the budget is judged on a median, never on one painting.
+BENCHMARK(BM_PaintTextFrames)->Iterations(bench::Iterations(40))->Unit(benchmark::kMillisecond);
 
 // A scroll 12 cm by 8 cm painted at 100 %: its six shaded pieces (about 260
 // filled strips through clip paths) and two lines of text. Budget: 2 ms.
@@ -162,11 +164,10 @@ void BM_PaintScroll(benchmark::State& state)
         scroll.Draw(10000000, 10000000, &dc, kZoom, 0, 0, CRect(0, 0, 50000000, 28000000), 0, 0, 1);
         dc.GetImage();
     };
-    const double mean = MeanPaintMs(state, window, paint);
-    if (mean > 2.0)
+    if (PaintMs(state, window, paint).Over(2.0))
         state.SkipWithError("the scroll takes longer than its budget to paint");
 }
-BENCHMARK(BM_PaintScroll)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintScroll)->Iterations(bench::Iterations(100))->Unit(benchmark::kMillisecond);
 
 // Laying out twenty A4 pages of mixed runs, tabs and labels from the first
 // character. Budget: 100 ms.
@@ -175,15 +176,16 @@ void BM_ReflowTwentyPages(benchmark::State& state)
     text_test::BenchStory bench = text_test::MakeBenchStory();
     double total = 0;
     int64_t runs = 0;
+    bench::Samples samples;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         bench.story->ReflowAll();
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        total += samples.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++runs;
     }
     const double mean = runs ? total / double(runs) : 0;
     state.counters["mean_ms"] = mean;
-    if (mean > 100.0)
+    if (samples.Over(100.0))
         state.SkipWithError("laying out twenty pages takes longer than its budget");
 }
 BENCHMARK(BM_ReflowTwentyPages)->Unit(benchmark::kMillisecond);
@@ -195,16 +197,17 @@ void BM_TypeOneCharacter(benchmark::State& state)
     text_test::BenchStory bench = text_test::MakeBenchStory();
     double total = 0;
     int64_t runs = 0;
+    bench::Samples samples;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         text_test::TypeLetterInParagraph(*bench.story, 40, 'e');
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        total += samples.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++runs;
         text_test::DeleteBefore(*bench.story);
     }
     const double mean = runs ? total / double(runs) : 0;
     state.counters["mean_ms"] = mean;
-    if (mean > 1.0)
+    if (samples.Over(1.0))
         state.SkipWithError("a typed character takes longer than its budget to lay out");
 }
 BENCHMARK(BM_TypeOneCharacter)->Unit(benchmark::kMicrosecond);
@@ -236,17 +239,18 @@ void BM_TypeInCentredFrame(benchmark::State& state)
         state.SkipWithError("the centred frame does not hold its lines");
     double total = 0;
     int64_t runs = 0;
+    bench::Samples samples;
     for (auto _ : state) {
         story->m_caret = text_test::PosAt(*story, kCentredLines / 2, 3);
         const auto start = std::chrono::steady_clock::now();
         text_test::TypeCell(*story, 'e', text_test::kCellWidth);
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        total += samples.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++runs;
         text_test::DeleteBefore(*story);
     }
     const double mean = runs ? total / double(runs) : 0;
     state.counters["mean_ms"] = mean;
-    if (mean > 16.0)
+    if (samples.Over(16.0))
         state.SkipWithError("a character typed in a centred frame takes longer than its budget to lay out");
 }
 BENCHMARK(BM_TypeInCentredFrame)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 // task: SyncTextAttributes on two text frames in turn, whose faces lie at
 // the two ends of the font list, with the style bars listing every
 // installed font (the real start-up: "/N 1 1"). Fails over 1 ms a call.
+#include "bench/BenchBudget.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
@@ -58,16 +59,17 @@ void BM_SyncTextAttributes(benchmark::State& state)
     CTextCommands& commands = view->Commands<CTextCommands>();
     double total = 0;
     int64_t calls = 0;
+    bench::Samples samples;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         commands.SyncTextAttributes(frames[calls & 1]);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += samples.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         ++calls;
     }
     const double perCall = calls ? total / double(calls) : 0;
     state.counters["fonts"] = fonts.GetSize();
     state.counters["ms_per_call"] = perCall * 1000;
-    if (perCall > 0.001)
+    if (samples.Over(0.001))
         state.SkipWithError("SyncTextAttributes takes over 1 ms a call");
     app.CloseAllDocuments(TRUE);
     app.ExitInstance();

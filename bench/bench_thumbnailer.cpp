@@ -2,6 +2,7 @@
 // its preview: the program run as a process with -s 256, from start to PNG
 // written (fails above 50 ms on average), and the extraction alone, in
 // process.
+#include "bench/BenchBudget.h"
 #include "app/CTavixApp.h"
 #include "bench/BenchShapes.h"
 #include "document/CTavixDoc.h"
@@ -56,18 +57,22 @@ void BM_ThumbnailerProcess(benchmark::State& state)
     const Saved& saved = TheDocument();
     const QString program = QCoreApplication::applicationDirPath() + "/../thumbnail/pavoqv-thumbnailer";
     const QString out = saved.dir.filePath("thumb.png");
-    QElapsedTimer clock;
-    clock.start();
+    bench::Samples samples;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         QProcess p;
         p.start(program, { "-s", "256", saved.path, out });
         if (!p.waitForFinished(10000) || p.exitCode() != 0)
             state.SkipWithError("no thumbnail written");
+        samples.Add(double(clock.nsecsElapsed()) / 1e6);
     }
-    if (state.iterations() > 0 && clock.nsecsElapsed() / 1e6 / double(state.iterations()) > 50)
-        state.SkipWithError(("over its budget: " + std::to_string(clock.nsecsElapsed() / 1e6 / double(state.iterations())) + " ms").c_str());
+    state.counters["median_ms"] = samples.Shown();
+    if (samples.Over(30))
+        state.SkipWithError(("over its 30 ms budget: " + std::to_string(samples.Median()) + " ms").c_str());
 }
-BENCHMARK(BM_ThumbnailerProcess)->Unit(benchmark::kMillisecond);
+// A warm-up, then the median of 21 processes.
+BENCHMARK(BM_ThumbnailerProcess)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(22));
 
 void BM_ThumbnailExtraction(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 // whole: a letter typed in paragraph 40 of twenty pages of text, laid out
 // and the changed band painted into the view's image (budget 16 ms, a frame
 // at 60 Hz), and a Right arrow with its repaint (budget 2 ms).
+#include "bench/BenchBudget.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -90,19 +91,20 @@ void Measure(benchmark::State& state, TypingScene& s, Step step, Undo undo, doub
     s.view.UpdateWindow();
     double total = 0;
     int64_t runs = 0;
+    bench::Samples samples;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         step();
         s.view.UpdateWindow();
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        total += samples.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++runs;
         undo();
         s.view.UpdateWindow();
     }
     const double mean = runs ? total / double(runs) : 0;
     state.counters["mean_ms"] = mean;
-    if (mean > budget)
-        state.SkipWithError(("slower than its budget: " + std::to_string(mean) + " ms").c_str());
+    if (samples.Over(budget))
+        state.SkipWithError(("slower than its budget: " + std::to_string(samples.Median()) + " ms").c_str());
 }
 
 void BM_TypeThroughTheView(benchmark::State& state)

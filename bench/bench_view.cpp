@@ -1,6 +1,7 @@
 // Painting the document view: a page of 1,000 filled shapes at 100 % into
 // the view's own image, background, page and margins, at least 60 times a
 // second.
+#include "bench/BenchBudget.h"
 #include "app/CTavixApp.h"
 #include "bench/BenchShapes.h"
 #include "document/CPage.h"
@@ -36,16 +37,17 @@ void BM_ViewPaint(benchmark::State& state)
         view.SetZoomFactor(1.0); // the window centre stays on the sheet
         double total = 0;
         int64_t runs = 0;
+        bench::Samples samples;
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             view.Invalidate(TRUE);
             view.UpdateWindow();
-            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            total += samples.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             ++runs;
         }
         const double perSecond = total > 0 ? double(runs) / total : 0;
         state.counters["paints_per_s"] = perSecond;
-        if (perSecond < 60)
+        if (samples.Over(1.0 / 60))
             state.SkipWithError("the view paints fewer than 60 times a second");
         doc.RemoveView(&view);
     }

@@ -2,6 +2,8 @@
 # Builds a Release configuration and runs every program of bench/, printing
 # one line a benchmark: its time, its own counters, its budget and whether
 # it kept to it (a benchmark over its budget or failing its check says why).
+# Budgets are judged on the median of the iterations after a first one,
+# never on a single run (bench/BenchBudget.h).
 # Usage: scripts/bench.sh [build folder, default build-release]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,8 +36,12 @@ BUDGETS = {
     "BM_CatalogueOpenClose": "20 ms",
     "BM_CatalogueTabProducts": "5 ms",
     "BM_CatalogueFindReference": "5 ms",
-    "BM_DocumentSaveOpen": "2 x zlib's time",
+    "BM_DocumentSaveOpen/story:0/gzip:0": "none (the plain reference)",
+    "BM_DocumentSaveOpen/story:1/gzip:0": "none (the plain reference)",
+    "BM_DocumentSaveOpen": "1.2 x (the same save + open plain + zlib's deflate and inflate of the same bytes)",
     "BM_Thumbnail": "50 ms",
+    "BM_ThumbnailerProcess": "30 ms a process (median of 21)",
+    "BM_ThumbnailExtraction": "none",
     "BM_SkeletonDragMove": "16 ms a move",
     "BM_HitTestAtNested": "no allocation",
     "BM_PaintFilledSurfaces": "none",
@@ -60,7 +66,7 @@ BUDGETS = {
     "BM_SavedObjectsAsIcons": "500 ms",
     "BM_Replicate20Over3x10": "100 ms each way",
     "BM_SortSelectionOf1000": "10 ms",
-    "BM_StartToFirstWindow": "0.5 s",
+    "BM_StartToFirstWindow": "0.5 s (median of 10)",
     "BM_TemplateBrowserLoadsACategory": "2 s",
     "BM_PaintTextFrames": "16 ms",
     "BM_ReflowTwentyPages": "100 ms",

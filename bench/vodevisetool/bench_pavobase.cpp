@@ -64,7 +64,7 @@ static void BM_PavobaseOpenTenThousand(benchmark::State& state)
             state.SkipWithError("views not filled");
     }
 }
-BENCHMARK(BM_PavobaseOpenTenThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PavobaseOpenTenThousand)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(3));
 
 static void BM_PavobaseImportAccdb(benchmark::State& state)
 {
@@ -84,4 +84,4 @@ static void BM_PavobaseImportAccdb(benchmark::State& state)
             state.SkipWithError("not imported");
     }
 }
-BENCHMARK(BM_PavobaseImportAccdb)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PavobaseImportAccdb)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(3));

@@ -1,6 +1,9 @@
 // Prints a document to a PDF file through the program's own print pipeline,
 // without a window, merged with the records of a CSV file when one is given:
-//   qvsprint DOC.qvs [--merge DATA.csv] --pdf OUT.pdf
+//   qvsprint DOC.qvs [--merge DATA.csv [--separator C]] --pdf OUT.pdf
+// The file's fields are split by C ("tab" for a tab), else by the separator
+// the document's link to its text file names, else by ';', as the program
+// reads them.
 // and prints the wall time, the pages written and the peak memory, so that
 // the whole process can be timed against other programs on the same data.
 #include "data/CMergeDataSource.h"
@@ -25,7 +28,7 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: qvsprint DOC.qvs [--merge DATA.csv] --pdf OUT.pdf\n");
+    std::fprintf(stderr, "usage: qvsprint DOC.qvs [--merge DATA.csv [--separator C]] --pdf OUT.pdf\n");
     return 2;
 }
 
@@ -36,9 +39,12 @@ int main(int argc, char** argv)
     const char* doc = nullptr;
     const char* merge = nullptr;
     const char* pdf = nullptr;
+    const char* separator = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--merge") == 0 && i + 1 < argc)
             merge = argv[++i];
+        else if (std::strcmp(argv[i], "--separator") == 0 && i + 1 < argc)
+            separator = argv[++i];
         else if (std::strcmp(argv[i], "--pdf") == 0 && i + 1 < argc)
             pdf = argv[++i];
         else if (!doc && argv[i][0] != '-')
@@ -46,8 +52,17 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    if (!doc || !pdf)
+    if (!doc || !pdf || (separator && !merge))
         return Usage();
+    // One character, as a link names it; never the quote or a line's end.
+    char split = 0;
+    if (separator) {
+        split = std::strcmp(separator, "tab") == 0 ? '\t' : separator[0];
+        if ((split != '\t' && std::strlen(separator) != 1) || split == '"' || split == '\r' || split == '\n') {
+            std::fprintf(stderr, "qvsprint: the separator must be one character other than '\"' (or \"tab\")\n");
+            return 2;
+        }
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
     CFakePrinter noPrinter;
@@ -62,7 +77,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qvsprint: the document has no page to print\n");
         return 1;
     }
-    if (merge && !merge_print::OpenCsv(*pDoc, QString::fromLocal8Bit(merge))) {
+    if (merge && !merge_print::OpenCsv(*pDoc, QString::fromLocal8Bit(merge),
+                                       split ? split : merge_print::LinkSeparator(*pDoc))) {
         std::fprintf(stderr, "qvsprint: %s cannot be read as a data source\n", merge);
         return 1;
     }
@@ -98,7 +114,10 @@ int main(int argc, char** argv)
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("time: %.0f ms\npages: %d\npeak memory: %ld MB\n", double(clock.nsecsElapsed()) / 1e6,
+    std::printf("time: %.0f ms\n", double(clock.nsecsElapsed()) / 1e6);
+    if (merge)
+        std::printf("fields: %d\n", pDoc->m_pMergeSource->GetFieldCount());
+    std::printf("pages: %d\npeak memory: %ld MB\n",
                 merge_print::PdfPageCount(QString::fromLocal8Bit(pdf)), long(usage.ru_maxrss / 1024));
     return 0;
 }

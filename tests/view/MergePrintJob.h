@@ -78,9 +78,17 @@ inline CPage* FirstPrintedPage(CTavixDoc& doc)
     return nullptr;
 }
 
-// A text file as the document's merge source, every record selected; null
-// when it cannot be read.
-inline CMergeDataSource* OpenCsv(CTavixDoc& doc, const QString& csv)
+// The separator the document's link names for its text file (the link's
+// "Text;" and one character), ';' when it names none.
+inline char LinkSeparator(const CTavixDoc& doc)
+{
+    const CString connect = doc.GetDataSourceConnect();
+    return connect.Left(5) == "Text;" && connect.GetLength() == 6 ? connect[5] : ';';
+}
+
+// A text file of fields split by `separator` as the document's merge
+// source, every record selected; null when it cannot be read.
+inline CMergeDataSource* OpenCsv(CTavixDoc& doc, const QString& csv, char separator = ';')
 {
     // The source names its folder, and the file with '#' for the last dot.
     const QFileInfo data(csv);
@@ -89,7 +97,7 @@ inline CMergeDataSource* OpenCsv(CTavixDoc& doc, const QString& csv)
     if (dot >= 0)
         table[dot] = '#';
     auto* source = new CMergeDataSource(CString::FromQString(data.absolutePath() + "/"),
-                                        CString::FromQString(table), "Text;", 1);
+                                        CString::FromQString(table), CString("Text;") + separator, 1);
     delete doc.m_pMergeSource;
     doc.m_pMergeSource = source;
     if (!source->Open())

@@ -6,6 +6,7 @@
 #include "tests/view/ViewCommands.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 // Each record once, on page ceil(n / 21), all its words inside its label's
@@ -37,5 +38,37 @@ TEST(MergePrint, AThousandRecordsEachInItsOwnLabel)
         expected.sort();
         words.sort();
         ASSERT_EQ(words, expected) << "record " << i + 1;
+    }
+}
+
+// The data file's fields split by the separator the document's link names,
+// as the program reads them; ';' when the link names none.
+TEST(MergePrint, TextFileSplitByTheLinksSeparator)
+{
+    view_test::ViewScene s;
+    pavo_test::ScratchDir dir;
+    struct Case {
+        const char* connect;
+        char separator;
+    };
+    for (const Case c : {Case{"", ';'}, Case{"Text;", ';'}, Case{"Text;,", ','}, Case{"Text;\t", '\t'},
+                         Case{"Text;|", '|'}}) {
+        SCOPED_TRACE(c.connect);
+        CTavixDoc doc;
+        doc.m_strMergeConnect = c.connect;
+        ASSERT_EQ(merge_print::LinkSeparator(doc), c.separator);
+        const QString csv = dir.file("adresses.csv");
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QByteArray text = "Nom;Prenom;Adresse;CP;Ville\r\nMartin;L\xe9" "a;1 rue des \xc9rables;69001;Lyon\r\n";
+        text.replace(';', c.separator);
+        file.write(text);
+        file.close();
+        CMergeDataSource* source = merge_print::OpenCsv(doc, csv, merge_print::LinkSeparator(doc));
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->GetFieldCount(), 5);
+        source->MoveFirst(FALSE);
+        EXPECT_EQ(source->GetFieldText("Ville"), CString("Lyon"));
+        EXPECT_EQ(source->GetFieldText("Adresse"), CString("1 rue des \xc9rables"));
     }
 }
