@@ -335,6 +335,31 @@ TEST(DeformTool, DraggedHandlesStopAtTheDeformationsRule)
     }
 }
 
+// The sphere's pole stays inside its outline while dragged; with Ctrl it
+// carries the whole sphere, however far the pointer jumps.
+TEST(DeformTool, TheSpheresPoleStaysInsideUnlessItCarriesTheSphere)
+{
+    DeformScene s;
+    Command(s, ID_DEFORMATION_SPHERE);
+    ASSERT_TRUE(s.Tool().IsRunning());
+    const std::vector<POINT> before = s.Tool().Handles();
+    const int radius = DocToDevice(before[1].x - before[2].x, s.view.m_zoom);
+    const CPoint pole = s.HandleOnScreen(0);
+    s.Drag(pole, {pole + CPoint(3 * radius, 0)});
+    EXPECT_TRUE(SamePoints(s.Tool().Handles(), before)) << "outside the outline: refused";
+    s.Drag(pole, {pole + CPoint(3 * radius, 0)}, MK_CONTROL);
+    // All three by the same offset: the pointer's, within the pixel the
+    // pole was taken at.
+    const std::vector<POINT> moved = s.Tool().Handles();
+    const CPoint offset(moved[0].x - before[0].x, moved[0].y - before[0].y);
+    const int pixel = DeviceToDoc(1, s.view.m_zoom);
+    EXPECT_NEAR(offset.x, DeviceToDoc(3 * radius, s.view.m_zoom), pixel);
+    EXPECT_NEAR(offset.y, 0, pixel);
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_EQ(CPoint(moved[i].x - before[i].x, moved[i].y - before[i].y), offset) << i;
+    s.Key(VK_ESCAPE);
+}
+
 // A new circle and "Centrer" put the circle's centre on the middle of what
 // the user sees of the sheet: the current label of a shared A4 sheet of
 // 2 x 2 labels, the panel of a folded card that holds the text (the text

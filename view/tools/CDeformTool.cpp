@@ -427,7 +427,9 @@ ToolReply CDeformTool::OnMouseMove(UINT nFlags, CPoint point)
     const std::vector<POINT> before = m_handles;
     if (!ConstrainDrag(nFlags, p))
         return ToolReply::Taken;
-    if (!HandleAllowed(p, true, m_nHandle)) {
+    // Ctrl moves the whole sphere by its pole, which stays where it was in it.
+    const bool wholeSphere = m_nType == kTransfoSpesSphere && m_nHandle == 0 && (nFlags & MK_CONTROL);
+    if (!wholeSphere && !HandleAllowed(p, true, m_nHandle)) {
         m_handles = before;
         return ToolReply::Taken;
     }
