@@ -61,7 +61,7 @@ double BuildAndFill(const TenFieldCsv& csv)
 double BestOfThree(const TenFieldCsv& csv)
 {
     double best = -1;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < bench::Iterations(3); ++i) {
         const double ms = BuildAndFill(csv);
         if (ms < 0)
             return -1;

@@ -52,7 +52,7 @@ static void BM_MergeCsvWalkAndRequery(benchmark::State& state)
     const CsvFolder small(10000), large(100000);
     for (auto _ : state) {
         double a = 1e9, b = 1e9;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < bench::Iterations(3); ++i) {
             a = std::min(a, WalkOnce(small));
             b = std::min(b, WalkOnce(large));
         }
@@ -93,7 +93,7 @@ static void BM_MergeCsvLinear(benchmark::State& state)
     const CsvFolder small(10000), large(100000);
     for (auto _ : state) {
         double a = 1e9, b = 1e9;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < bench::Iterations(3); ++i) {
             a = std::min(a, OpenOnce(small));
             b = std::min(b, OpenOnce(large));
         }

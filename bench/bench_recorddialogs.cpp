@@ -78,7 +78,7 @@ static void BM_RecordDialogsFillAndFilter(benchmark::State& state)
     const CsvFolder small(1000), large(10000);
     for (auto _ : state) {
         Times a{1e9, 1e9}, b{1e9, 1e9};
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < bench::Iterations(3); ++i) {
             const Times s = TimeSheet(small), l = TimeSheet(large);
             a = {std::min(a.fill, s.fill), std::min(a.filter, s.filter)};
             b = {std::min(b.fill, l.fill), std::min(b.filter, l.filter)};
