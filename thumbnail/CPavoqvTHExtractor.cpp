@@ -1,31 +1,143 @@
 #include "thumbnail/CPavoqvTHExtractor.h"
 
-#include "document/CGzipMirrorFile.h"
-#include "document/DocumentHeader.h"
-#include "platform/afx/CArchive.h"
-#include "platform/afx/CException.h"
-
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <cstring>
+#include <algorithm>
 #include <fcntl.h>
-#include <string>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
 // Decoded previews stay far below this (Qt's limit is in megabytes).
 constexpr int kPreviewAllocationLimitMb = 64;
+constexpr quint16 kWideMarker = 0xFFFE;
+constexpr unsigned kReadStep = 4096;
+
+// The start of a file through zlib, which reads a gzip stream and a plain
+// file alike; little-endian values as the document's archive writes them.
+class StartReader {
+public:
+    explicit StartReader(int fd) : m_file(fd >= 0 ? gzdopen(fd, "rb") : nullptr)
+    {
+        if (!m_file && fd >= 0)
+            ::close(fd);
+    }
+    ~StartReader()
+    {
+        if (m_file)
+            gzclose_r(m_file);
+    }
+    StartReader(const StartReader&) = delete;
+    StartReader& operator=(const StartReader&) = delete;
+
+    bool Read(void* to, unsigned n) { return m_file && gzread(m_file, to, n) == int(n); }
+    template <class T>
+    bool Value(T& value)
+    {
+        unsigned char bytes[sizeof(T)];
+        if (!Read(bytes, sizeof bytes))
+            return false;
+        value = 0;
+        for (size_t i = sizeof(T); i-- > 0;)
+            value = T((quint64(value) << 8) | bytes[i]);
+        return true;
+    }
+    // n bytes in steps, so that a length read from the file never sizes an
+    // allocation beyond the bytes really there.
+    bool Bytes(QByteArray& out, quint32 n)
+    {
+        out.clear();
+        char step[kReadStep];
+        for (quint32 done = 0; done < n;) {
+            const unsigned want = std::min<quint32>(kReadStep, n - done);
+            if (!Read(step, want))
+                return false;
+            out.append(step, qsizetype(want));
+            done += want;
+        }
+        return true;
+    }
+
+private:
+    gzFile m_file;
+};
+
+// The WORD or DWORD that follows a BYTE 0xFF; 0xFFFE is handed back as is.
+bool LongLength(StartReader& in, quint32& length)
+{
+    quint16 w = 0;
+    if (!in.Value(w))
+        return false;
+    length = w;
+    return w != 0xFFFF || in.Value(length);
+}
+
+// A header string: its length (a BYTE, 0xFF then a WORD, 0xFFFF then a
+// DWORD; the WORD 0xFFFE marks a wide string whose length is read again)
+// and that many bytes, cut at the first zero. False on too few bytes or a
+// length above the limit.
+bool HeaderString(StartReader& in, std::string& out)
+{
+    out.clear();
+    quint8 b = 0;
+    if (!in.Value(b))
+        return false;
+    quint32 length = b;
+    if (b == 0xFF) {
+        if (!LongLength(in, length))
+            return false;
+        if (length == kWideMarker) {
+            if (!in.Value(b))
+                return false;
+            length = b;
+            if (b == 0xFF) {
+                if (!LongLength(in, length))
+                    return false;
+                if (length == kWideMarker)
+                    return true;
+            }
+        }
+    }
+    QByteArray bytes;
+    if (length > CPavoqvTHExtractor::kMaxHeaderString || !in.Bytes(bytes, length))
+        return false;
+    out.assign(bytes.constData(), qstrnlen(bytes.constData(), size_t(bytes.size())));
+    return true;
+}
+
+// The decimal value of text, -1 when it is not made of digits only.
+int DigitsValue(const std::string& text)
+{
+    if (text.empty() || text.size() > 6)
+        return -1;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The version string "Version M.m…" as the number Mm (5.11 gives 51), as
+// the program reads it; -1 when that text is not made of digits.
+int VersionNumber(const std::string& text)
+{
+    const size_t dot = text.find('.');
+    if (dot == std::string::npos || dot <= 8 || dot + 1 >= text.size())
+        return -1;
+    return DigitsValue(text.substr(8, dot - 8) + text[dot + 1]);
+}
 
 } // namespace
 
-bool CPavoqvTHExtractor::AcceptHeader(const CString& identifier, const CString& version)
+bool CPavoqvTHExtractor::AcceptHeader(const std::string& id, const std::string& version)
 {
-    const std::string id = identifier.GetString();
     if (id != "Pavonel Brisko Direvizare" && id.compare(0, 9, "PavoSmall") != 0)
         return false;
-    switch (HeaderVersionNumber(version)) {
+    switch (VersionNumber(version)) {
     case 40: case 42: case 50: case 51:
         return true;
     default:
@@ -69,7 +181,7 @@ QImage CPavoqvTHExtractor::Extract()
     m_generation = 0;
     if (m_path.isEmpty())
         return {};
-    // Opened here, then read through its descriptor's name: the path may be
+    // Opened here, then read through its descriptor: the path may be
     // of any length and in any encoding, which a document path is not.
     const QByteArray name = QFile::encodeName(m_path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
@@ -85,27 +197,17 @@ QImage CPavoqvTHExtractor::Extract()
 
 QImage CPavoqvTHExtractor::ReadPreview(int fd)
 {
-    CGzipMirrorFile file;
-    const std::string fdName = "/proc/self/fd/" + std::to_string(fd);
-    if (!file.Open(fdName.c_str(), CFile::modeRead | CFile::shareDenyWrite))
-        return {};
     QByteArray bytes;
-    try {
-        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
-        const CString identifier = ReadHeaderString(ar, kMaxHeaderString);
-        const CString version = ReadHeaderString(ar, kMaxHeaderString);
-        if (AcceptHeader(identifier, version)) {
+    {
+        StartReader in(::dup(fd));
+        std::string identifier, version;
+        if (HeaderString(in, identifier) && HeaderString(in, version) && AcceptHeader(identifier, version)) {
             m_generation = 4;
-            DWORD n = 0;
-            ar >> n;
-            if (n != 0 && n <= kMaxPreviewBytes)
-                ReadArchiveBytes(ar, bytes, n);
+            quint32 n = 0;
+            if (in.Value(n) && n != 0 && n <= kMaxPreviewBytes && !in.Bytes(bytes, n))
+                bytes.clear();
         }
-        ar.Abort();
-    } catch (CException&) {
-        bytes.clear();
     }
-    file.Abort();
     if (bytes.isEmpty())
         return {};
     QBuffer buffer(&bytes);

@@ -3,12 +3,14 @@
 // file, as the desktop's file browsers ask for it. Only the start of the
 // file is decompressed (header strings, preview size, preview picture); the
 // pages behind it are never read. Nothing is written and no setting, font or
-// network is touched: browsers run this on every file they list.
-#include "platform/afx/CString.h"
-
+// network is touched: browsers run this on every file they list. It reads
+// the file with zlib and decodes with QtGui alone, so that the thumbnailer
+// process loads a few libraries and starts at once.
 #include <QImage>
 #include <QSize>
 #include <QString>
+
+#include <string>
 
 class CPavoqvTHExtractor {
 public:
@@ -29,7 +31,7 @@ public:
 
     // Our documents: identifier "Pavonel Brisko Direvizare" or beginning
     // "PavoSmall", versions 4.0, 4.2, 5.0 and 5.1 (5.11 reads as 5.1).
-    static bool AcceptHeader(const CString& identifier, const CString& version);
+    static bool AcceptHeader(const std::string& identifier, const std::string& version);
     // The picture's size fitted into the requested one, the longer side
     // filling it (integer arithmetic, truncated).
     static QSize FitSize(QSize picture, QSize requested);

@@ -135,7 +135,7 @@ TEST(Thumbnailer, HeaderRule)
     const QByteArray png = Png(Preview(40, 30));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.toStdString() + " / " + c.version.toStdString());
-        EXPECT_EQ(CPavoqvTHExtractor::AcceptHeader(CString(c.id.toStdString()), CString(c.version.toStdString())),
+        EXPECT_EQ(CPavoqvTHExtractor::AcceptHeader(c.id.toStdString(), c.version.toStdString()),
                   c.accepted);
         // Through a real file too, compressed and plain.
         WriteGzip(dir.file("a.qvs"), Document(c.id, c.version, png));
