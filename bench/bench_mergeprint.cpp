@@ -2,7 +2,9 @@
 // sheet of 3 x 7 labels, one text frame of five merge fields on three lines)
 // merged with generated address records of a CSV file and printed to PDF
 // through the whole print pipeline, 10,000 records under 5 s and 300 MB peak
-// memory, within 12 times the time of 1,000 (BM_MergePrintToPdf). Beside it
+// memory, within 12 times the time of 1,000, 100,000 under 5 s and 150 MB,
+// and 10,000 and 100,000 within twice the time of a bare PDF writer drawing
+// the same labels in this process (BM_FloorPdfWriter, BM_MergePrintToPdf). Beside it
 // its stages on a sheet whose label holds a rectangle and an object of five
 // merge fields: the page alone, the view's print loop, and the merge into a
 // new document (under 3 s).
@@ -22,9 +24,13 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 #include <sys/resource.h>
 
@@ -168,13 +174,71 @@ double PeakMegabytes()
 
 } // namespace
 
+// The floor: a bare QPdfWriter and QPainter drawing the same three lines
+// of the same records into 3 x 7 labels a page at 600 dpi, with no merge
+// logic, in this process so that the merge's ratio to it is measured under
+// the same load and allocator. The median of its runs after a warm-up is
+// kept by record count for BM_MergePrintToPdf.
+static std::map<int, double> g_floorMs;
+
+// A smoke run prints at most 1,000 records.
+static int Records(const benchmark::State& state)
+{
+    return bench::Smoke() ? std::min(int(state.range(0)), 1000) : int(state.range(0));
+}
+
+static void BM_FloorPdfWriter(benchmark::State& state)
+{
+    const int records = Records(state);
+    QStringList lines;
+    for (int i = 0; i < records; ++i) {
+        const merge_print::Address a = merge_print::AddressOf(i);
+        lines << a.prenom + ' ' + a.nom << a.adresse << a.cp + ' ' + a.ville;
+    }
+    QTemporaryDir dir;
+    bench::Samples samples;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QPdfWriter writer(dir.filePath("plancher.pdf"));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        painter.setFont(QFont("Liberation Sans", 10));
+        const double mm = 600 / 25.4, line = painter.fontMetrics().lineSpacing();
+        for (int i = 0; i < records; ++i) {
+            const int cell = i % 21;
+            if (cell == 0 && i > 0)
+                writer.newPage();
+            const QPointF at((cell % 3) * 70 * mm + 6 * mm, (cell / 3) * 42.3 * mm + 15 * mm);
+            for (int l = 0; l < 3; ++l)
+                painter.drawText(at + QPointF(0, l * line), lines[3 * i + l]);
+        }
+        painter.end();
+        samples.Add(double(clock.nsecsElapsed()) / 1e6);
+    }
+    g_floorMs[records] = samples.Judged() ? samples.Median() : 0;
+    state.counters["median_ms"] = samples.Shown();
+}
+BENCHMARK(BM_FloorPdfWriter)->Arg(10000)->Arg(100000)->Iterations(bench::Iterations(4))->Unit(benchmark::kMillisecond);
+
+// A failure that says its figures (the reporters drop a failed run's
+// counters).
+static void Fail(benchmark::State& state, const std::string& message)
+{
+    static std::string kept;
+    kept = message;
+    state.SkipWithError(kept.c_str());
+}
+
 // The whole pipeline for state.range(0) records; the time of 1,000 is kept
 // for the linearity check of 10,000.
 static double g_thousandMs = 0;
 
 static void BM_MergePrintToPdf(benchmark::State& state)
 {
-    const int records = int(state.range(0));
+    const int records = Records(state);
     QTemporaryDir dir;
     const QString csv = dir.filePath("adresses.csv"), pdf = dir.filePath("fusion.pdf");
     CFakePrinter noPrinter;
@@ -199,6 +263,9 @@ static void BM_MergePrintToPdf(benchmark::State& state)
     state.counters["pages"] = pages;
     state.counters["records_per_s"] = ms > 0 ? records * 1000.0 / ms : 0;
     state.counters["peak_mb"] = PeakMegabytes();
+    const double floorMs = g_floorMs.count(records) ? g_floorMs[records] : 0;
+    if (floorMs > 0)
+        state.counters["floor_ratio"] = ms / floorMs;
     if (records == 1000)
         g_thousandMs = samples.Judged() ? ms : 0;
     if (!printed)
@@ -206,13 +273,18 @@ static void BM_MergePrintToPdf(benchmark::State& state)
     else if (pages != (records + 20) / 21)
         state.SkipWithError("not one sheet per 21 records");
     else if (records >= 10000 && samples.Over(5000))
-        state.SkipWithError("over its budget");
+        Fail(state, "over its 5 s budget: " + std::to_string(ms) + " ms");
     else if (records >= 10000 && samples.Judged() && PeakMegabytes() > 300)
         state.SkipWithError("over its memory budget");
-    else if (records >= 10000 && g_thousandMs > 0 && samples.Over(12 * g_thousandMs))
+    else if (records == 10000 && g_thousandMs > 0 && samples.Over(12 * g_thousandMs))
         state.SkipWithError("not linear in the records");
+    else if (records >= 100000 && samples.Judged() && PeakMegabytes() > 150)
+        Fail(state, "over its memory budget of 150 MB: " + std::to_string(PeakMegabytes()) + " MB");
+    else if (floorMs > 0 && samples.Over(2 * floorMs))
+        Fail(state, "more than twice the bare PDF writer's time: " + std::to_string(ms) + " ms against " +
+                        std::to_string(floorMs) + " ms");
 }
-BENCHMARK(BM_MergePrintToPdf)->Arg(1000)->Arg(10000)->Iterations(bench::Iterations(4))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergePrintToPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(bench::Iterations(4))->Unit(benchmark::kMillisecond);
 
 // A merge's budget: 1,000 then 10,000 records, each the median of `runs`
 // after a warm-up, within budgetMs, linear, and (memoryMb > 0) within that
