@@ -2,7 +2,7 @@
 // preview size and preview picture, compressed or plain. Any input must end
 // in a thumbnail or none: no crash, leak or huge allocation.
 // Seeds: tests/data/document tests/data/fuzz/thumbnail tests/data/fuzz/document
-// Sources: document/CGzipFile.cpp document/CGzipMirrorFile.cpp document/DocumentHeader.cpp thumbnail/CPavoqvTHExtractor.cpp
+// Sources: thumbnail/CPavoqvTHExtractor.cpp
 #include "thumbnail/CPavoqvTHExtractor.h"
 
 #include <cstdint>
