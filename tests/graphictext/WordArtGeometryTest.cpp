@@ -4,6 +4,7 @@
 #include "figures/CFigure.h"
 #include "graphictext/CTTBlock.h"
 #include "graphictext/CTTChar.h"
+#include "graphictext/deform/CTransfoSpes.h"
 #include "graphictext/wordart/CTag.h"
 #include "graphictext/wordart/TagBuild.h"
 #include "pictures/CForeBmp.h"
@@ -36,7 +37,7 @@ constexpr int kMargin = 20;
 
 // The style drawn with its rectangle's corner kMargin pixels from the
 // image's; box is the rectangle in pixels.
-QImage DrawStyle(CTag& tag, QRect* box = nullptr)
+QImage DrawStyle(CDraw& tag, QRect* box = nullptr)
 {
     CRect rc;
     tag.GetRect(&rc);
@@ -86,6 +87,48 @@ TEST_F(WordArtGeometry, EveryStyleInksOnlyItsRectangle)
         EXPECT_GT(CountIf(image, [&](int x, int y) { return Inked(image.pixel(x, y)); }), box.width() * box.height() / 20)
             << "style " << style;
     }
+}
+
+// Every preset envelope keeps the deformed letters' ink within the
+// object's rectangle (a pixel of rounding allowed), as graphic text from
+// the shape palette and as word art built on the shape.
+TEST_F(WordArtGeometry, EveryPresetInksOnlyItsRectangle)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<std::unique_ptr<CDraw>(int)> make;
+    };
+    const Case cases[] = {
+        {"graphic text", "text",
+         [](int shape) -> std::unique_ptr<CDraw> {
+             auto b = graphictext_test::MakeBlock("D\xE9" "formation", 1, 48);
+             POINT h[16];
+             b->GetPresetShapeHandles(h, shape); // as the shape palette does
+             b->SetDeformation(kTransfoSpesLibre, h);
+             b->ApplyDeformation(TRUE);
+             return b;
+         }},
+        {"word art 3", "style3",
+         [](int shape) -> std::unique_ptr<CDraw> {
+             return wordart_test::MakeStyle(3, "D\xE9" "formation", 48, [&](STagStyle& r) { r.shape = shape; });
+         }},
+    };
+    for (const Case& c : cases)
+        for (int shape = 0; shape < 20; ++shape) {
+            tagrandom::FixSeedForTest(7);
+            auto object = c.make(shape);
+            QRect box;
+            const QImage image = DrawStyle(*object, &box);
+            const QRect allowed = box.adjusted(-1, -1, 1, 1);
+            const int outside =
+                CountIf(image, [&](int x, int y) { return !allowed.contains(x, y) && Inked(image.pixel(x, y)); });
+            EXPECT_EQ(outside, 0) << c.what << ", shape " << shape;
+            if (outside)
+                image.save(pavo_test::OutputFile(QString("shape%1-%2-astray.png").arg(shape).arg(c.file)));
+            EXPECT_GT(CountIf(image, [&](int x, int y) { return Inked(image.pixel(x, y)); }), 500)
+                << c.what << ", shape " << shape;
+        }
 }
 
 // Style 13's gradients fill the letters, not squares about them: drawn once
