@@ -202,6 +202,9 @@ protected:
     // One closed line per contour when the style has an outline width, in
     // the flattened points' own frame.
     void BuildContourLines();
+    // The contour lines' box measured at one resolution, whatever zoom the
+    // outline was last flattened at.
+    CRect StrokeBounds();
     // Where the flattened points, and with them the fill, the contour lines
     // and the thin outline, are drawn from: a deferred character's points
     // leave out its offset, the others hold it already.

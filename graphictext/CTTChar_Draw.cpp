@@ -35,6 +35,43 @@ bool InsideQuad(const POINT (&q)[4], POINT p)
 
 } // namespace
 
+namespace {
+
+// One closed line per flattened contour (each repeating its first point
+// last), kept where the points are (a plain create would make them relative
+// to the first one and lose the character's place); null where a contour
+// is too short to stroke.
+std::vector<std::unique_ptr<CDraw>> ContourLinesOf(const std::vector<POINT>& flat, const std::vector<int>& sizes,
+                                                   size_t count, const CSettings& s)
+{
+    std::vector<std::unique_ptr<CDraw>> lines(count);
+    size_t at = 0;
+    for (size_t k = 0; k < sizes.size() && k < count; ++k) {
+        const int size = sizes[k];
+        if (size < 0 || at + size_t(size) > flat.size())
+            break; // sizes without their points: nothing to outline
+        std::vector<POINT> pts(flat.begin() + std::ptrdiff_t(at), flat.begin() + std::ptrdiff_t(at + size_t(size)));
+        if (!pts.empty())
+            pts.pop_back(); // the last point repeats the first
+        at += size_t(size);
+        if (pts.size() < 2)
+            continue;
+        const int n = int(pts.size());
+        pts.push_back(pts[0]);
+        pts.push_back(pts[1]);
+        auto line = std::make_unique<CLine>();
+        line->CreateTransformed(pts.data(), n, s, TRUE, nullptr, FALSE, FALSE, 0.0, 0.0, 1.0, 4, -1, POINT{}, POINT{},
+                                nullptr);
+        lines[k] = std::move(line);
+    }
+    return lines;
+}
+
+// The resolution an outline's stroke is measured at for the bounds.
+constexpr double kStrokeBoundsZoom = 4.0;
+
+} // namespace
+
 void CTTChar::BuildContourLines()
 {
     CChar& g = *m_pGlyph;
@@ -43,29 +80,48 @@ void CTTChar::BuildContourLines()
     const CSettings& s = g.m_Settings;
     if (IsControlChar() || s.m_lineWidth < 1 || s.m_dashStyle == 5)
         return;
-    size_t at = 0;
-    for (size_t k = 0; k < g.m_pFlatSizes.size() && k < g.m_ppContourLines.size(); ++k) {
-        const int size = g.m_pFlatSizes[k];
-        if (size < 0 || at + size_t(size) > g.m_pFlatPoints.size())
-            break; // sizes without their points: nothing to outline
-        std::vector<POINT> pts;
-        for (int i = 0; i + 1 < size; ++i) { // the last point repeats the first
-            const POINT& p = g.m_pFlatPoints[at + size_t(i)];
-            pts.push_back(p);
-        }
-        at += size_t(std::max(size, 0));
-        if (pts.size() < 2)
-            continue;
-        const int n = int(pts.size());
-        pts.push_back(pts[0]);
-        pts.push_back(pts[1]);
-        // Kept where the points are (a plain create would make them relative
-        // to the first one and lose the character's place).
-        auto line = std::make_unique<CLine>();
-        line->CreateTransformed(pts.data(), n, s, TRUE, nullptr, FALSE, FALSE, 0.0, 0.0, 1.0, 4, -1,
-                                POINT{}, POINT{}, nullptr);
-        g.m_ppContourLines[k] = std::move(line);
+    g.m_ppContourLines = ContourLinesOf(g.m_pFlatPoints, g.m_pFlatSizes, g.m_ppContourLines.size(), s);
+}
+
+CRect CTTChar::StrokeBounds()
+{
+    CChar& g = *m_pGlyph;
+    const CSettings& s = g.m_Settings;
+    CRect r(0, 0, 0, 0);
+    if (IsControlChar() || s.m_lineWidth < 1 || s.m_dashStyle == 5)
+        return r;
+    auto add = [&](const std::vector<std::unique_ptr<CDraw>>& lines) {
+        for (const auto& line : lines)
+            if (line) {
+                line->RecalcBounds(0, 0, 0);
+                CRect lr = line->Rect();
+                lr.OffsetRect(OutlineShift());
+                r = r.IsRectEmpty() ? lr : (r | lr);
+            }
+    };
+    if (!g.m_bOutlineInDocUnits || g.m_pPoints.empty()) {
+        add(g.m_ppContourLines);
+        return r;
     }
+    // Flattened again at one resolution rather than taken from the lines
+    // drawn last: those follow the zoom of the last drawing (a read letter
+    // 0.5, a built one the preview's), which the file does not keep, so the
+    // bounds, and the selection and repaint areas, would change with it.
+    const bool underline = g.m_LogFont.lfUnderline != 0 && g.m_nContours > 0;
+    const int glyphContours = underline ? g.m_nContours - 1 : g.m_nContours;
+    std::vector<POINT> flat;
+    std::vector<int> sizes;
+    FlattenContours(g.m_pPoints, g.m_pKinds, g.m_pContourSizes, glyphContours, kStrokeBoundsZoom, flat, sizes);
+    if (underline)
+        AppendUnderlineBar(flat, sizes);
+    size_t at = 0;
+    for (int size : sizes) {
+        if (size > 0 && at + size_t(size) <= flat.size())
+            flat[at + size_t(size) - 1] = flat[at];
+        at += size_t(std::max(size, 0));
+    }
+    add(ContourLinesOf(flat, sizes, size_t(std::max(g.m_nContours, 0)), s));
+    return r;
 }
 
 POINT CTTChar::OutlineShift() const
@@ -111,13 +167,7 @@ void CTTChar::RecalcOwnBounds()
     CRect r(0, 0, 0, 0);
     const bool wide = g.m_Settings.m_lineWidth != 0;
     if (!IsControlChar() && wide) {
-        for (const auto& line : g.m_ppContourLines)
-            if (line) {
-                line->RecalcBounds(0, 0, 0);
-                CRect lr = line->Rect();
-                lr.OffsetRect(OutlineShift());
-                r = r.IsRectEmpty() ? lr : (r | lr);
-            }
+        r = StrokeBounds();
     } else if (!IsControlChar() && g.m_nPoints > 0) {
         int l = INT_MAX, t = INT_MAX, rr = INT_MIN, b = INT_MIN;
         for (const POINT& p : g.m_pPoints) {

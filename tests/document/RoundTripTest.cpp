@@ -413,12 +413,13 @@ const std::vector<Kind>& Kinds()
          }},
         {"word art",
          [](Sheet& s) {
-             // Left out until mended: styles 8 and 11, whose outlined
-             // letters measure their stroke as flattened at the last zoom
-             // they were drawn at, which the file does not keep; style 19,
-             // whose relief draws the preview in other colours at some
-             // places on the page once read.
-             for (int style : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 13, 14, 15, 16, 17, 18, 20, 21})
+             // Styles 8 and 11 hold outlined letters, whose bounds once
+             // followed the zoom their stroke was last flattened at (0.5
+             // when read, the preview's when built), which the file does
+             // not keep. Left out until mended: style 19, whose relief
+             // draws the preview in other colours at some places on the
+             // page once read.
+             for (int style : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21})
                  s.Place(wordart_test::MakeStyle(style, Ansi("Œuvre").GetString(), 24.0, {}).release());
          }},
         {"table", [](Sheet& s) { s.Place(table_test::Table(3, 2, 30000, CRect(0, 0, 30 * kMm, 20 * kMm)).release()); }},
