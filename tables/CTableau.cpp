@@ -43,6 +43,14 @@ void ScaleCell(CCell* pCell, double sx, double sy, BOOL bRecord, BOOL bReflow)
 // be scaled: that axis stays.
 void GrowCell(CCell* pCell, bool rows, int delta, BOOL bRestore, BOOL bReflow)
 {
+    // A band that keeps its size records nothing: a table refitted on every
+    // reading (a database table) would otherwise gain a step per cell each
+    // time it is opened, and its undo has nothing to drop either.
+    if (delta == 0) {
+        if (!bRestore)
+            ScaleCell(pCell, 1.0, 1.0, FALSE, bReflow);
+        return;
+    }
     if (bRestore) {
         pCell->RemoveTransformAt(0);
         pCell->TransformGeometry(FALSE, TRUE);

@@ -9,22 +9,29 @@
 #include "text/WordWrapSource.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 namespace {
 
-// The border, fill and extrusion are rebuilt from the frame's rectangle in
-// integer geometry: a rectangle or an offset beyond the longest page (five
-// metres) is damage.
+// The border and fill are built from the frame's width and height, which
+// no page exceeds (five metres). A cell's corners are places in its table,
+// which may run longer than any page: they are held to ten metres, so that
+// an offset on the page added to one still fits an int. Anything beyond is
+// damage.
 constexpr double kLongestPage = 500000000;
+constexpr double kFarthestCorner = 1000000000;
 
 bool Within(double v, double limit) { return std::isfinite(v) && std::fabs(v) <= limit; }
 
 bool RectFits(const CRect& rc)
 {
-    return Within(rc.left, kLongestPage) && Within(rc.top, kLongestPage) && Within(rc.right, kLongestPage) &&
-           Within(rc.bottom, kLongestPage);
+    if (!Within(rc.left, kFarthestCorner) || !Within(rc.top, kFarthestCorner) ||
+        !Within(rc.right, kFarthestCorner) || !Within(rc.bottom, kFarthestCorner))
+        return false;
+    return std::llabs((long long)rc.right - rc.left) <= (long long)kLongestPage &&
+           std::llabs((long long)rc.bottom - rc.top) <= (long long)kLongestPage;
 }
 
 bool ExtrusionFits(const CExtrusionParams& p)

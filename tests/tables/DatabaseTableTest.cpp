@@ -316,6 +316,54 @@ TEST(DatabaseTable, PastTwoThousandFortyRecordsTheRestComesBackSelected)
     EXPECT_EQ(again[at + 2 + 250], 0x01) << "record 2001";
 }
 
+// A table longer than any page (its last cells lie past five metres) saves,
+// reopens and saves again to the same bytes, with the same grid and texts;
+// a short one too.
+TEST(DatabaseTable, ATableOfTwoThousandOneHundredRecordsReadsBackWhole)
+{
+    for (const int records : {3, 2100}) {
+        SCOPED_TRACE(records);
+        VodeviseScene scene;
+        scene.WriteNumbered("long.csv", records);
+        CTavixDoc doc;
+        auto* page = new CPage;
+        page->SetName("Page 1");
+        doc.InsertPage(-2, page);
+        auto t = BdMade(scene.Folder(), "long#csv", "Text;;", {0, 2}, 1, 1);
+        ASSERT_TRUE(t);
+        ASSERT_EQ(t->GetRowCount(), records + 1);
+        const std::vector<int> heights = Heights(*t), widths = Widths(*t);
+        CRect cell;
+        t->FindCell(records, 2)->GetFrameRect(cell);
+        if (records > 2045)
+            ASSERT_GT(cell.bottom, 500000000) << "the last row lies past five metres";
+        document_test::Place(*page, t.release(), 1000000, 1000000);
+        const Bytes saved = StoreDoc(doc);
+
+        CTavixDoc loaded;
+        ASSERT_EQ(LoadDoc(loaded, saved), 0u);
+        CPage* read = loaded.GetPage(0);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->GetChildCount(), 1);
+        POSITION pos = read->GetFirstChildPosition(nullptr);
+        auto* back = dynamic_cast<CTableBD*>(read->GetNextChild(&pos));
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->GetRowCount(), records + 1);
+        EXPECT_EQ(back->GetColumnCount(), 3);
+        EXPECT_EQ(Heights(*back), heights);
+        EXPECT_EQ(Widths(*back), widths);
+        const std::string last = std::to_string(records);
+        EXPECT_EQ(BdRow(*back, 0), (std::vector<std::string>{"", "a", "c"}));
+        EXPECT_EQ(BdRow(*back, records), (std::vector<std::string>{last, "a" + last, "c" + last}));
+        CRect backCell;
+        back->FindCell(records, 2)->GetFrameRect(backCell);
+        EXPECT_EQ(backCell, cell);
+        // Reading refits the grid to the records: a refit that changes
+        // nothing leaves the file as it was.
+        EXPECT_EQ(StoreDoc(loaded), saved);
+    }
+}
+
 TEST(DatabaseTable, AMissingFileARefusedFilterOrACopyKeepEveryCell)
 {
     VodeviseScene scene;
