@@ -354,8 +354,11 @@ void CTableau::FitColumnWidth(int column, int width, BOOL bRestore)
         CCell* pCell = Cell(r, column);
         GrowCell(pCell, false, delta, bRestore, pCell->MergedCells().empty());
         CCell* master = pCell->IsMergedAway() ? pCell->GetMaster() : nullptr;
+        // The master's text is laid out again at its new width: a title
+        // merged over a row, first written in one column, would otherwise
+        // keep the lines of that column and make its row fit them.
         if (master && master->GetRow() == r && grown.insert(master).second)
-            GrowCell(master, false, delta, bRestore, master->MergedCells().empty());
+            GrowCell(master, false, delta, bRestore, TRUE);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -295,4 +296,27 @@ TEST(CalendarDialog, EditingACalendarHidesTwelveMonths)
         EXPECT_EQ(dialog.GetDayNameKind(), c.dayNames);
         EXPECT_EQ(dialog.m_bTitle, c.title);
     }
+}
+
+// A title merged over the row is laid out in the row's width: long and
+// short month names alike take one line, so calendars of as many rows are
+// as high, whatever the month.
+TEST(Calendar, CalendarsOfAsManyRowsAreAsHigh)
+{
+    for (int title : {1, 2})
+        for (int dayNames : {0, 1}) {
+            SCOPED_TRACE(std::to_string(title) + " " + std::to_string(dayNames));
+            std::map<int, int> heightOfRows;
+            for (int month = 0; month < 12; ++month) {
+                SCOPED_TRACE(month);
+                auto c = CalMade(month, 2010, dayNames, title);
+                const std::vector<int> heights = Heights(*c);
+                EXPECT_EQ(heights.front(), heights.back()) << "the title row holds one line";
+                CRect rc;
+                c->GetRect(&rc);
+                const auto [at, added] = heightOfRows.emplace(c->GetRowCount(), rc.Height());
+                EXPECT_EQ(rc.Height(), at->second);
+            }
+            EXPECT_EQ(heightOfRows.size(), 3u) << "4, 5 and 6 weeks";
+        }
 }

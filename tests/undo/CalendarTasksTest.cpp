@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,6 +199,23 @@ TEST_F(CalendarTask, AYearUndoneAfterAMonthsDateChangeAndItsUndo)
     EXPECT_EQ(Page(1)->GetChildCount(), 0);
     m_stack.Redo();
     EXPECT_NE(OnlyGroup(), nullptr);
+}
+
+// The twelve calendars of a year, scaled alike, are as high as one another
+// when they have as many rows: no month title takes more lines than another.
+TEST_F(CalendarTask, TheMonthsOfAYearWithAsManyRowsAreAsHigh)
+{
+    m_stack.AddTask(new CCalendrierAnnuelTask(&m_doc, 2010, 1, 1, 1, CtInitGrid));
+    CComplexDraw* group = OnlyGroup();
+    ASSERT_NE(group, nullptr);
+    std::map<int, int> heightOfRows;
+    for (CDraw* child : CtChildren(group)) {
+        auto* c = static_cast<CCalende*>(child);
+        SCOPED_TRACE(c->m_nMonth);
+        const auto [at, added] = heightOfRows.emplace(c->GetRowCount(), CtRectOnPage(Page(1), c).Height());
+        EXPECT_EQ(CtRectOnPage(Page(1), c).Height(), at->second);
+    }
+    EXPECT_EQ(heightOfRows.size(), 3u);
 }
 
 } // namespace
