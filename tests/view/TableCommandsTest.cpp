@@ -377,3 +377,28 @@ TEST(TableLines, EveryLineIsTakenAtEveryZoomAndEscapeLeavesTheTable)
             }
     }
 }
+
+// "Éditer le texte" on a selected cell edits that cell in place, the caret
+// where the cell was pressed (after its text here): typing reaches the cell
+// alone, and the table keeps its other texts.
+TEST(TableCommands, EditTextOnASelectedCellTypesIntoThatCell)
+{
+    view_test::MouseScene s;
+    ASSERT_TRUE(s.view.SetZoomFactor(1.0));
+    CTableau* t = TcPutTable(s, 2, 2);
+    // Pressed at the right end of cell 1, 0, past its text: the press point
+    // the command uses.
+    POINT offset{};
+    s.Page()->GetChildOffset(&offset, t);
+    s.view.m_scrollOrigin = CPoint(offset.x - 500000, offset.y - 500000);
+    const CPoint press = s.Device(CPoint(offset) + CPoint(1960000, 1200000));
+    s.Click(press);
+    ASSERT_EQ(s.Selected(), std::vector<CDraw*>{t});
+    s.Click(press);
+    ASSERT_EQ(s.Selected(), std::vector<CDraw*>{t->FindCell(1, 0)}) << "a second click takes the cell";
+    EXPECT_TRUE(Update(s, ID_EDIT_TEXT).m_bEnabled);
+    Command(s, ID_EDIT_TEXT);
+    EXPECT_EQ(s.view.GetEditedText(), t->FindCell(1, 0));
+    view_test::TypeText(s.Window(), "é");
+    EXPECT_EQ(TcTexts(t), "00|01/10\xE9|11") << "in the text's code page";
+}

@@ -8,6 +8,7 @@
 #include "tables/CTableau.h"
 #include "text/CNewBlock.h"
 #include "text/CTextDraw.h"
+#include "undo/CTaskStack.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -206,4 +207,92 @@ TEST(ViewKeys, CaretKeysAtACellsEdgeTakeEditingToTheNeighbouringCell)
     QTest::keyClick(s.Window(), Qt::Key_Home); // an empty cell: at its start, the table's first cell
     EXPECT_EQ(s.view.GetEditedText(), first);
     EXPECT_TRUE(story->m_caret.IsAtStart());
+}
+
+namespace {
+
+std::string CellText(CTableau& table, int row, int column)
+{
+    CString text;
+    table.FindCell(row, column)->GetText(text, 0);
+    return text.GetString();
+}
+
+CTableau* EditedTable(ViewScene& s, int rows, int columns)
+{
+    auto* table = new CTableau(rows, columns, 0);
+    LOGFONT font{};
+    font.lfHeight = 10;
+    strcpy(font.lfFaceName, "Liberation Sans");
+    table->InitGrid(CRect(0, 0, columns * 2000000, rows * 1000000), 0, 0x0200FFFF, font, 0, 0, 0);
+    Place(s, table, CPoint(2000000, 2000000));
+    return table;
+}
+
+void EditCell(ViewScene& s, CCell* cell, bool atEnd)
+{
+    s.Page()->SelectObject(cell, FALSE);
+    cell->ClearSelection();
+    cell->SetEditState(1);
+    s.view.SetMouseState(CTavixView::kMouseEditingText);
+    CNewBlock* story = cell->GetBlock();
+    if (atEnd)
+        story->GetEndPos(story->m_caret);
+    else
+        story->CaretToFrameStart(0);
+    story->UpdateCaret();
+}
+
+} // namespace
+
+// End first takes the caret to the end of the cell's text, where typing
+// stays; a second End goes to the table's last cell, typing at its end.
+// Tab goes to the next cell with its text selected, Shift+Tab back; Tab in
+// the last cell adds a row and goes to its first cell; Ctrl+T types a tab.
+TEST(ViewKeys, EndTabAndControlTInATableCell)
+{
+    ViewScene s;
+    CTableau* table = EditedTable(s, 3, 3);
+    table->FindCell(0, 0)->SetText("ab");
+    table->FindCell(0, 1)->SetText("suite");
+    table->FindCell(2, 2)->SetText("fin");
+    CCell* first = table->FindCell(0, 0);
+    EditCell(s, first, false);
+    QTest::keyClick(s.Window(), Qt::Key_End);
+    EXPECT_EQ(s.view.GetEditedText(), first);
+    TypeText(s.Window(), "c");
+    EXPECT_EQ(CellText(*table, 0, 0), "abc");
+    QTest::keyClick(s.Window(), Qt::Key_End);
+    EXPECT_EQ(s.view.GetEditedText(), table->FindCell(2, 2));
+    TypeText(s.Window(), "e");
+    EXPECT_EQ(CellText(*table, 2, 2), "fine");
+    EXPECT_EQ(CellText(*table, 0, 0), "abc");
+
+    EditCell(s, first, true);
+    QTest::keyClick(s.Window(), Qt::Key_Tab);
+    CCell* second = table->FindCell(0, 1);
+    ASSERT_EQ(s.view.GetEditedText(), second);
+    EXPECT_EQ(first->GetEditState(), 0);
+    EXPECT_TRUE(second->HasSelection()) << "the next cell's text is selected";
+    EXPECT_EQ(CellText(*table, 0, 0), "abc") << "no tab typed";
+    TypeText(s.Window(), "x");
+    EXPECT_EQ(CellText(*table, 0, 1), "x") << "typing replaces the selected text";
+    QTest::keyClick(s.Window(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(s.view.GetEditedText(), first);
+
+    EditCell(s, first, true);
+    QTest::keyPress(s.Window(), Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(s.Window(), Qt::Key_T, Qt::ControlModifier);
+    QTest::keyRelease(s.Window(), Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(s.view.GetEditedText(), first);
+    // The plain text leaves tabs out: the story's own characters hold it.
+    EXPECT_EQ(std::string(first->GetBlock()->GetText().GetString()).substr(0, 4), "abc\t");
+
+    const int done = s.Tasks().GetDoneCount();
+    EditCell(s, table->FindCell(2, 2), true);
+    QTest::keyClick(s.Window(), Qt::Key_Tab);
+    ASSERT_EQ(table->GetRowCount(), 4) << "Tab in the last cell adds a row";
+    EXPECT_EQ(s.Tasks().GetDoneCount(), done + 1);
+    EXPECT_EQ(s.view.GetEditedText(), table->FindCell(3, 0));
+    EXPECT_EQ(CellText(*table, 2, 2), "fine");
 }

@@ -14,6 +14,8 @@
 #include "platform/afx/CodePage.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
+#include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "text/CNewBlock.h"
@@ -253,6 +255,29 @@ void MoveEditingToCell(CTavixView& view, CCell& from, CCell& to, UINT nChar)
     view.Commands<CTextCommands>().SyncTextAttributes(&to);
 }
 
+// Tab leaves an edited cell for the next one (Shift+Tab the previous one),
+// its whole text selected; Tab in the last cell first adds a row after it.
+// Nothing happens when there is no such cell (a calendar adds no row).
+void TabToNeighbourCell(CTavixView& view, CCell& cell, bool backwards)
+{
+    CTableau* table = cell.GetTable();
+    if (!table)
+        return;
+    if (!backwards && !cell.GetNextCell(0))
+        view.OnCmdMsg(ID_INSERT_ROW_AFTER, CN_COMMAND, 0); // the view's own table command
+    CCell* next = cell.GetNextCell(backwards ? 1 : 0);
+    if (!next || next == &cell)
+        return;
+    MoveEditingToCell(view, cell, *next, VK_TAB);
+    if (CNewBlock* story = next->GetBlock(); story && !story->IsEmpty()) {
+        next->RemoveCaret();
+        story->SelectAll(TRUE);
+        view.RedrawObject(next, TRUE, TRUE);
+        view.FollowTextCaret(next, TRUE, nullptr);
+        view.Commands<CTextCommands>().SyncTextAttributes(next);
+    }
+}
+
 } // namespace
 
 void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -301,6 +326,13 @@ void CTavixView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
                 TypeInGraphicText(GetTavixDocument(), *text, nChar == VK_RETURN ? '\r' : ' ', nRepCnt))
                 return;
             text->TypeCharacter(BYTE(nChar == VK_RETURN ? '\r' : ' '), nRepCnt);
+            RedrawObject(text, FALSE, TRUE);
+            FollowTextCaret(text, TRUE, nullptr);
+            return;
+        }
+        if (nChar == 'T' && KeyDown(VK_CONTROL) && !KeyDown(VK_MENU) && dynamic_cast<CCell*>(text)) {
+            // Tab moves between cells: Ctrl+T types a cell's tab.
+            text->TypeCharacter(9, nRepCnt);
             RedrawObject(text, FALSE, TRUE);
             FollowTextCaret(text, TRUE, nullptr);
             return;
@@ -424,6 +456,14 @@ void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
     if (CTextDraw* text = GetEditedText()) {
         if (IsEmptyLinkedFrame(*text))
             return; // the key down beeped already
+        if (auto* cell = dynamic_cast<CCell*>(text); cell && m_pCurrentPage) {
+            if (nChar == 0x14)
+                return; // Ctrl+T typed its tab on key down
+            if (nChar == '\t') {
+                TabToNeighbourCell(*this, *cell, KeyDown(VK_SHIFT));
+                return;
+            }
+        }
         const bool ctrl = KeyDown(VK_CONTROL) && !KeyDown(VK_MENU);
         const bool enterOrSpace = nChar == '\r' || nChar == '\n' || nChar == ' ';
         if (ctrl && KeyDown(VK_SHIFT) && enterOrSpace)
