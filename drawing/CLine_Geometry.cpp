@@ -141,6 +141,17 @@ void CLine::RecalcBounds(int dx, int dy, int mode)
         }
     } else {
         CComplexDraw::RecalcBounds(dx, dy, mode);
+        // Round joins and the caps are drawn about the points rather than
+        // made as pieces: half the width about every point holds them.
+        const CSettings& s = m_settings;
+        if (m_nPoints > 0 && s.m_lineWidth > 0 &&
+            (s.m_lineJoin == 1 || (!m_bClosed && (s.m_lineCap == 1 || s.m_lineCap == 2)))) {
+            const CRect points = PointsBox(m_points);
+            const int h = int(std::min(500.0 * s.m_lineWidth + 1, double(INT_MAX)));
+            const CPoint half(h, h);
+            const CRect round(ClampedDiff(points.TopLeft(), half), ClampedSum(points.BottomRight(), half));
+            m_rect = m_rect.IsRectEmpty() ? round : (m_rect | round);
+        }
     }
     if (m_pExtrusion) {
         CRect rc;

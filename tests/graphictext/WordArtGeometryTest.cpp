@@ -91,7 +91,7 @@ TEST_F(WordArtGeometry, EveryStyleInksOnlyItsRectangle)
 
 // Every preset envelope keeps the deformed letters' ink within the
 // object's rectangle (a pixel of rounding allowed), as graphic text from
-// the shape palette and as word art built on the shape.
+// the shape palette and as word art built on the shape, plain and outlined.
 TEST_F(WordArtGeometry, EveryPresetInksOnlyItsRectangle)
 {
     struct Case {
@@ -112,6 +112,10 @@ TEST_F(WordArtGeometry, EveryPresetInksOnlyItsRectangle)
         {"word art 3", "style3",
          [](int shape) -> std::unique_ptr<CDraw> {
              return wordart_test::MakeStyle(3, "D\xE9" "formation", 48, [&](STagStyle& r) { r.shape = shape; });
+         }},
+        {"word art 8 (outlined)", "style8",
+         [](int shape) -> std::unique_ptr<CDraw> {
+             return wordart_test::MakeStyle(8, "D\xE9" "formation", 48, [&](STagStyle& r) { r.shape = shape; });
          }},
     };
     for (const Case& c : cases)
