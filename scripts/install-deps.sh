@@ -13,7 +13,7 @@ packages=(
   libcurl4-openssl-dev libcdio-dev libsane-dev libgraphicsmagick++1-dev graphicsmagick
   libfontconfig-dev fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core libfreetype-dev libuemf-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth x11-utils openbox xdotool xclip imagemagick poppler-utils xdg-utils shared-mime-info locales libwmf-bin fonts-urw-base35 python3 zbar-tools
+  xvfb xauth x11-utils openbox xsettingsd xdotool xclip imagemagick poppler-utils xdg-utils shared-mime-info locales libwmf-bin fonts-urw-base35 python3 zbar-tools
   chromium
   python3-aiosmtpd openssl
 )

@@ -1,6 +1,7 @@
 #include "platform/win/WinInput.h"
 
 #include "platform/win/CursorImages.h"
+#include "platform/win/DesktopSettings.h"
 #include "platform/win/CWnd.h"
 #include "platform/win/KeyboardLocks.h"
 
@@ -121,8 +122,12 @@ int MessageBeepCount() { return g_beeps; }
 
 UINT GetCaretBlinkTime()
 {
-    // Qt's flash time is a whole cycle, shown then hidden.
-    const int cycle = QGuiApplication::styleHints()->cursorFlashTime();
+    // The desktop's choice first: blinking off, or its cycle. Both it and
+    // Qt's flash time give a whole cycle, shown then hidden.
+    if (const std::optional<int> blink = DesktopIntegerSetting("Net/CursorBlink"); blink && *blink == 0)
+        return 0;
+    const std::optional<int> desktop = DesktopIntegerSetting("Net/CursorBlinkTime");
+    const int cycle = desktop && *desktop > 0 ? *desktop : QGuiApplication::styleHints()->cursorFlashTime();
     return cycle > 0 ? UINT(std::max(1, cycle / 2)) : 0;
 }
 

@@ -19,8 +19,7 @@ shots=${3:-}
 source "$(dirname "$0")/session.sh"
 doc=$work/text.qvs
 
-# Pixels that differ between two screens along the first line of the frame
-# (the caret, two pixels wide, may blink in either).
+# Pixels that differ between two screens along the first line of the frame.
 differ() {
   compare -metric AE -crop 600x50+290+295 "$work/$1.png" "$work/$2.png" null: 2>&1 || true
 }
@@ -43,6 +42,13 @@ xdotool mousemove 700 600
 sleep 0.8
 shot 3-typed
 [ "$(differ 1-zoomed 3-typed)" -gt 300 ] || fail "the typed text does not show"
+# The desktop turned the caret's blinking off (tests/gui/xvfb-lane.sh): over
+# more than a whole blink cycle the caret stays as it is.
+for i in 1 2 3 4 5; do
+  sleep 0.3
+  shot 3-still
+  [ "$(differ 3-typed 3-still)" = 0 ] || fail "the caret blinks although the desktop turned blinking off"
+done
 
 xdotool mousemove 310 320 click --repeat 2 --delay 80 1 # "Un "
 sleep 0.8

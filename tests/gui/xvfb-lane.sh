@@ -4,7 +4,9 @@
 # any number of checkouts, can start at the same moment without racing for
 # a display number. How many run at once is ctest's choice (scripts/test.sh).
 # A light window manager runs on the server as on a desktop
-# (PAVO_GUI_WM=openbox, the default), or none (PAVO_GUI_WM=none).
+# (PAVO_GUI_WM=openbox, the default), or none (PAVO_GUI_WM=none), and a
+# settings daemon publishes the desktop's settings: the caret does not
+# blink, so that screens taken at any moment compare alike.
 #   xvfb-lane.sh [-a] [-s "SERVER ARGUMENTS"] COMMAND...
 set -uo pipefail
 server_args=()
@@ -19,7 +21,9 @@ done
 dir=$(mktemp -d)
 server=
 manager=
+settings=
 cleanup() {
+  [ -n "$settings" ] && kill "$settings" 2>/dev/null && wait "$settings" 2>/dev/null
   [ -n "$manager" ] && kill "$manager" 2>/dev/null && wait "$manager" 2>/dev/null
   [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
   rm -rf "$dir"
@@ -67,4 +71,17 @@ case "${PAVO_GUI_WM:-openbox}" in
     ;;
   *) echo "xvfb-lane: unknown PAVO_GUI_WM \"$PAVO_GUI_WM\" (openbox or none)" >&2; exit 1 ;;
 esac
+
+command -v xsettingsd >/dev/null || { echo "xvfb-lane: xsettingsd is not installed" >&2; exit 1; }
+printf 'Net/CursorBlink 0\n' >"$dir/xsettings.conf"
+setpriv --pdeathsig TERM xsettingsd -c "$dir/xsettings.conf" >"$dir/xsettings.log" 2>&1 &
+settings=$!
+# Published once it owns the screen's settings selection.
+for _ in $(seq 1 100); do
+  grep -q "Took ownership" "$dir/xsettings.log" && break
+  kill -0 "$settings" 2>/dev/null || break
+  sleep 0.05
+done
+grep -q "Took ownership" "$dir/xsettings.log" ||
+  { echo "xvfb-lane: the settings daemon did not start:" >&2; cat "$dir/xsettings.log" >&2; exit 1; }
 "$@"
