@@ -31,10 +31,12 @@ click 708 392 # "Transformer en tags..."
 wait_window "Tags"
 shot 2-tags
 click 409 245 # "Petites étoiles"
-sleep 0.5
-shot 3-stars
-[ "$(compare -metric AE -crop 360x120+451+365 "$work/2-tags.png" "$work/3-stars.png" null: 2>&1 || true)" -gt 500 ] ||
-  fail "the preview does not follow the style"
+# The previews are redrawn a little later on a busy machine.
+stars() {
+  shot 3-stars
+  [ "$(compare -metric AE -crop 360x120+451+365 "$work/2-tags.png" "$work/3-stars.png" null: 2>&1 || true)" -gt 500 ]
+}
+eventually stars || fail "the preview does not follow the style"
 
 xdotool key alt+o # "Options avancées..."
 wait_window "Modifier les param"
@@ -44,10 +46,11 @@ click 793 232 # "Cercle"
 click 496 398 # its radius: 3 cm
 xdotool key ctrl+a
 xdotool type --delay 60 "3"
-sleep 0.5
-shot 5-tuned
-[ "$(compare -metric AE -crop 318x108+113+342 "$work/4-parameters.png" "$work/5-tuned.png" null: 2>&1 || true)" -gt 300 ] ||
-  fail "the parameters' preview does not follow"
+tuned() {
+  shot 5-tuned
+  [ "$(compare -metric AE -crop 318x108+113+342 "$work/4-parameters.png" "$work/5-tuned.png" null: 2>&1 || true)" -gt 300 ]
+}
+eventually tuned || fail "the parameters' preview does not follow"
 click 915 467 # "Appliquer"
 sleep 1
 click 1001 467 # OK

@@ -33,7 +33,7 @@ selected() { shot 4-all-selected; [ "$(lines_differ 3-frame 4-all-selected)" != 
 eventually selected || fail "Ctrl+A shows no selection"
 xdotool key Delete
 # Right of the caret, where the letter stood: white.
-emptied() { shot 5-emptied; [ "$(darkest 5-emptied 40x20+390+348)" -gt 60000 ]; }
+emptied() { shot 5-emptied; [ "$(darkest 5-emptied 40x20+394+348)" -gt 60000 ]; }
 eventually emptied || fail "Delete left text in the frame"
 xdotool type --delay 60 "Élève été"
 sleep 0.4
