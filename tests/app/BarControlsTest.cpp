@@ -87,6 +87,17 @@ protected:
         return doc;
     }
     FocusCountingView* View() { return static_cast<FocusCountingView*>(m_frame->GetActiveTavixView()); }
+    // A text object on the current page, selected.
+    void SelectNewText()
+    {
+        CPage* page = View()->GetCurrentPage();
+        auto* text = new CTextDraw;
+        const POINT at{1000000, 1000000};
+        page->AddOffsetsHead(&at);
+        page->AddChildHead(at.x, at.y, text);
+        text->SetParent(page);
+        page->SelectObject(text, FALSE);
+    }
     static QString Text(CWnd& w)
     {
         CString text;
@@ -660,14 +671,7 @@ namespace {
 TEST_F(BarControls, TheMainBarKeepsTheKeysOfItsLastRelease)
 {
     NewDocument();
-    // Copy format needs a selected object to be enabled.
-    CPage* page = View()->GetCurrentPage();
-    auto* text = new CTextDraw;
-    const POINT at{1000000, 1000000};
-    page->AddOffsetsHead(&at);
-    page->AddChildHead(at.x, at.y, text);
-    text->SetParent(page);
-    page->SelectObject(text, FALSE);
+    SelectNewText(); // copy format needs a selected object to be enabled
     m_frame->UpdateControlBars();
     CNouvelleBar& bar = m_frame->m_wndToolBar;
     auto press = [&](UINT id, Qt::KeyboardModifiers keys) {
@@ -726,13 +730,7 @@ TEST_F(BarControls, SelectingATextShowsItsFaceAndSizeInTheStyleBars)
     m_frame->RebuildFontList(ANSI_CHARSET);
     const int face = m_app.FindFont("DejaVu Serif", ANSI_CHARSET);
     ASSERT_GE(face, 0);
-    CPage* page = View()->GetCurrentPage();
-    auto* text = new CTextDraw;
-    const POINT at{1000000, 1000000};
-    page->AddOffsetsHead(&at);
-    page->AddChildHead(at.x, at.y, text);
-    text->SetParent(page);
-    page->SelectObject(text, FALSE);
+    SelectNewText();
     // What the text's attributes give the view.
     View()->m_curTextAttrs.font = face;
     View()->m_curTextAttrs.size = 13;

@@ -90,9 +90,9 @@ ToolReply CTwoClickTool::OnButtonUp(UINT, CPoint point)
     if (state == MS_TABLE_INSERT_PRESSED || state == MS_TABLE_INSERT_DRAGGING)
         ReleaseTableInsertion(point);
     else if (state == MS_BUBBLE_INSERT_DRAGGING)
-        ReleaseBubbleInsertion(point);
+        ReleaseTextShapeInsertion(point, false);
     else if (state == MS_SCROLL_INSERT_DRAGGING)
-        ReleaseScrollInsertion(point);
+        ReleaseTextShapeInsertion(point, true);
     else
         return ToolReply::Pass;
     return ToolReply::Taken;
@@ -239,7 +239,10 @@ void CTwoClickTool::ReleaseTableInsertion(CPoint point)
     view.Invalidate(TRUE);
 }
 
-void CTwoClickTool::ReleaseBubbleInsertion(CPoint point)
+// A bubble's anchor lies two fifths of the way from the press to the
+// release, and the body's point at two fifths of its height sits on it; a
+// scroll's rectangle is centred on its origin, at the centre of the band.
+void CTwoClickTool::ReleaseTextShapeInsertion(CPoint point, bool scroll)
 {
     CTavixView& view = View();
     std::unique_ptr<CDC> dc = ClientDC();
@@ -263,55 +266,24 @@ void CTwoClickTool::ReleaseBubbleInsertion(CPoint point)
     m_corners[1] = point;
     view.m_curTextAttrs.size = view.m_curTextAttrs.defaultSize;
     CRect rc = InsertionRect();
-    // The anchor lies two fifths of the way from the press to the release;
-    // the body's point at two fifths of its height sits on it.
-    const CPoint anchor((press.x + point.x) / 2, (3 * press.y + 2 * point.y) / 5);
-    rc.OffsetRect(-rc.Width() / 2, -2 * rc.Height() / 5);
-    auto* bubble = new CPhylactere(0, 0, Zoom(), ScrollOrigin().x, ScrollOrigin().y, rc, CPhylactere::kComics);
-    ResetNewTextAttributes(view, kAlignCentred);
-    LOGFONT font;
-    BuildNewTextFont(view, &font);
-    bubble->Create(view.m_hWnd, rc.left, rc.top, rc.right, rc.bottom, view.m_textColors[0], view.m_textColors[1],
-                   font, kAlignCentred, nullptr, view.m_curTextAttrs.defaultLanguage,
-                   view.m_curTextAttrs.defaultHyphenation);
-    doc->m_taskStack.AddTask(new CCreateObjectTask(doc, bubble, anchor.x, anchor.y, 0, TRUE, 0));
-    view.Invalidate(TRUE);
-}
-
-// As a bubble, but the rectangle is centred on the scroll's origin, which
-// lands at the centre of the band.
-void CTwoClickTool::ReleaseScrollInsertion(CPoint point)
-{
-    CTavixView& view = View();
-    std::unique_ptr<CDC> dc = ClientDC();
-    XorCornerMark(dc.get(), m_corners[0]);
-    XorCornerMark(dc.get(), m_corners[1]);
-    DrawInsertionRubber(dc.get());
-    SetState(MS_IDLE);
-    ReleaseCapture();
-    const POINT press = m_corners[0];
-    CTavixDoc* doc = Doc();
-    if (IsSmallDrag(press, point) || !doc || !Page()) {
-        CRect band(press, point);
-        band.NormalizeRect();
-        band.InflateRect(kBubbleRepaintMargin, kBubbleRepaintMargin);
-        view.InvalidateRect(&band, TRUE);
-        view.UpdateNow();
-        return;
+    CPoint origin;
+    CTextRect* shape = nullptr;
+    if (scroll) {
+        origin = CPoint((press.x + point.x) / 2, (press.y + point.y) / 2);
+        rc.OffsetRect(-rc.Width() / 2, -rc.Height() / 2);
+        shape = new CParchemin(0, 0, Zoom(), ScrollOrigin().x, ScrollOrigin().y, rc, m_scrollOrientation);
+    } else {
+        origin = CPoint((press.x + point.x) / 2, (3 * press.y + 2 * point.y) / 5);
+        rc.OffsetRect(-rc.Width() / 2, -2 * rc.Height() / 5);
+        shape = new CPhylactere(0, 0, Zoom(), ScrollOrigin().x, ScrollOrigin().y, rc, CPhylactere::kComics);
     }
-    m_corners[1] = point;
-    view.m_curTextAttrs.size = view.m_curTextAttrs.defaultSize;
-    CRect rc = InsertionRect();
-    const CPoint centre((press.x + point.x) / 2, (press.y + point.y) / 2);
-    rc.OffsetRect(-rc.Width() / 2, -rc.Height() / 2);
-    auto* scroll = new CParchemin(0, 0, Zoom(), ScrollOrigin().x, ScrollOrigin().y, rc, m_scrollOrientation);
     ResetNewTextAttributes(view, kAlignCentred);
     LOGFONT font;
     BuildNewTextFont(view, &font);
-    scroll->Create(view.m_hWnd, rc.left, rc.top, rc.right, rc.bottom, view.m_textColors[0], view.m_textColors[1],
-                   font, kAlignCentred, nullptr, view.m_curTextAttrs.defaultLanguage,
-                   view.m_curTextAttrs.defaultHyphenation);
-    doc->m_taskStack.AddTask(new CCreateObjectTask(doc, scroll, centre.x, centre.y, 0, TRUE, 0));
+    shape->Create(view.m_hWnd, rc.left, rc.top, rc.right, rc.bottom, view.m_textColors[0], view.m_textColors[1],
+                  font, kAlignCentred, nullptr, view.m_curTextAttrs.defaultLanguage,
+                  view.m_curTextAttrs.defaultHyphenation);
+    doc->m_taskStack.AddTask(new CCreateObjectTask(doc, shape, origin.x, origin.y, 0, TRUE, 0));
     view.Invalidate(TRUE);
 }
 

@@ -26,8 +26,8 @@ public:
     void BeginScrollInsertion(int orientation);
     void MoveTwoClickInsertion(UINT nFlags, CPoint point);
     void ReleaseTableInsertion(CPoint point);
-    void ReleaseBubbleInsertion(CPoint point);
-    void ReleaseScrollInsertion(CPoint point);
+    // A bubble or (scroll true) a scroll over the band dragged.
+    void ReleaseTextShapeInsertion(CPoint point, bool scroll);
     // A letter typed with nothing selected, answered "Oui": a text frame
     // half the page's (or part's) size, a quarter of it in from the
     // part's origin, edited at once in text-block mode; one undo step.
