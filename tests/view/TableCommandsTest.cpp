@@ -18,6 +18,7 @@
 #include "tests/view/ViewCommands.h"
 #include "view/input/MouseStates.h"
 #include "tests/view/ViewFixture.h"
+#include "undo/CCalendeTasks.h"
 #include "undo/CTaskStack.h"
 #include "undo/TransformRequest.h"
 
@@ -401,4 +402,32 @@ TEST(TableCommands, EditTextOnASelectedCellTypesIntoThatCell)
     EXPECT_EQ(s.view.GetEditedText(), t->FindCell(1, 0));
     view_test::TypeText(s.Window(), "é");
     EXPECT_EQ(TcTexts(t), "00|01/10\xE9|11") << "in the text's code page";
+}
+
+// A click on any month of a year's calendars picks the year's group, as a
+// click on any member of a group does.
+TEST(TableCommands, AClickOnAMonthOfAYearPicksTheYear)
+{
+    view_test::MouseScene s;
+    ASSERT_TRUE(s.view.SetZoomFactor(0.5));
+    s.Tasks().AddTask(new CCalendrierAnnuelTask(&s.doc, 2010, 1, 1, 1, [](CTableau& t) {
+        t.InitGrid(CRect(0, 0, 700000, 600000), 0, 0x0200FFFF, table_test::TestFont(), 0, 0, 0);
+    }));
+    ASSERT_EQ(s.Page()->GetChildCount(), 1);
+    POSITION pos = s.Page()->GetFirstChildPosition(nullptr);
+    auto* year = dynamic_cast<CComplexDraw*>(s.Page()->GetNextChild(&pos));
+    ASSERT_TRUE(year);
+    ASSERT_EQ(year->GetComplexType(), kComplexYearCalendar);
+    // The middle of a calendar: the group's box holds three across, four down.
+    POINT at{};
+    s.Page()->GetChildOffset(&at, year);
+    CRect box;
+    year->GetRect(&box);
+    box.OffsetRect(at);
+    s.view.m_scrollOrigin = CPoint(box.left - 200000, box.top - 200000);
+    const CPoint middle(box.left + box.Width() / 6, box.top + box.Height() / 8);
+    s.Click(s.Device(box.TopLeft() - CSize(100000, 100000))); // beside the year: nothing selected
+    EXPECT_TRUE(s.Selected().empty());
+    s.Click(s.Device(middle));
+    EXPECT_EQ(s.Selected(), std::vector<CDraw*>{year});
 }
