@@ -4,6 +4,8 @@
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
 #include "tests/view/MouseScene.h"
+#include "platform/win/CCmdUI.h"
+#include "resources/CommandIds.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "text/CNewBlock.h"
@@ -231,6 +233,11 @@ CTableau* EditedTable(ViewScene& s, int rows, int columns)
 
 void EditCell(ViewScene& s, CCell* cell, bool atEnd)
 {
+    if (auto* before = dynamic_cast<CCell*>(s.view.GetEditedText()); before && before != cell) {
+        before->RemoveCaret();
+        RECT marks{};
+        before->SetEditMode(&marks, 0);
+    }
     s.Page()->SelectObject(cell, FALSE);
     cell->ClearSelection();
     cell->SetEditState(1);
@@ -295,4 +302,20 @@ TEST(ViewKeys, EndTabAndControlTInATableCell)
     EXPECT_EQ(s.Tasks().GetDoneCount(), done + 1);
     EXPECT_EQ(s.view.GetEditedText(), table->FindCell(3, 0));
     EXPECT_EQ(CellText(*table, 2, 2), "fine");
+}
+
+// A letter typed on a selected cell, in the selection mode, goes into the
+// cell in the text-block mode, and so do the letters after it.
+TEST(ViewKeys, LettersTypedOnASelectedCellGoIntoIt)
+{
+    ViewScene s;
+    s.app.m_mode = EditMode::Selection;
+    CTableau* table = EditedTable(s, 2, 2);
+    CCell* cell = table->FindCell(1, 1);
+    s.Page()->SelectObject(cell, FALSE);
+    TypeText(s.Window(), "Été");
+    EXPECT_EQ(s.app.m_mode, EditMode::TextBlock);
+    EXPECT_EQ(s.view.GetEditedText(), cell);
+    EXPECT_EQ(CellText(*table, 1, 1), "\xC9t\xE9") << "in the text's code page";
+    EXPECT_EQ(CellText(*table, 0, 0), "");
 }

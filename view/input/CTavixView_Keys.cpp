@@ -451,7 +451,7 @@ void CTavixView::OnKeyUp(UINT nChar, UINT, UINT)
     Default();
 }
 
-void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
+void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (CTextDraw* text = GetEditedText()) {
         if (IsEmptyLinkedFrame(*text))
@@ -504,6 +504,17 @@ void CTavixView::OnChar(UINT nChar, UINT nRepCnt, UINT)
         m_pCurrentPage->GetSelectionGroup()->GetChildCount() != 0) {
         RunCommand(ID_EDIT_CLEAR);
         return;
+    }
+    // A character typed on a selected cell goes into it, in the text-block mode.
+    if (app && app->Mode() == EditMode::Selection && nChar >= 32 && m_pCurrentPage) {
+        auto* cell = dynamic_cast<CCell*>(GetSingleSelection());
+        CTavixDoc* doc = GetTavixDocument();
+        if (cell && doc) {
+            doc->OnModeTextBlock(2);
+            if (GetEditedText() == cell)
+                OnChar(nChar, nRepCnt, nFlags);
+            return;
+        }
     }
     Default();
 }
