@@ -1,5 +1,7 @@
 #include "document/DocumentHeader.h"
 
+#include "document/HeaderVersion.h"
+
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 
@@ -24,29 +26,12 @@ DWORD ReadLongLength(CArchive& ar)
     return dw;
 }
 
-// The decimal value of text, -1 when it is not made of digits only.
-int DigitsValue(const std::string& text)
-{
-    if (text.empty() || text.size() > 6)
-        return -1;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
 
 } // namespace
 
 int HeaderVersionNumber(const CString& version)
 {
-    const std::string text = version.GetString();
-    const size_t dot = text.find('.');
-    if (dot == std::string::npos || dot <= 8 || dot + 1 >= text.size())
-        return -1;
-    return DigitsValue(text.substr(8, dot - 8) + text[dot + 1]);
+    return HeaderVersionFromText(version.GetString());
 }
 
 void ReadArchiveBytes(CArchive& ar, QByteArray& out, DWORD n)

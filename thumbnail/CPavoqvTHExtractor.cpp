@@ -1,5 +1,7 @@
 #include "thumbnail/CPavoqvTHExtractor.h"
 
+#include "document/HeaderVersion.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -107,37 +109,13 @@ bool HeaderString(StartReader& in, std::string& out)
     return true;
 }
 
-// The decimal value of text, -1 when it is not made of digits only.
-int DigitsValue(const std::string& text)
-{
-    if (text.empty() || text.size() > 6)
-        return -1;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-// The version string "Version M.m…" as the number Mm (5.11 gives 51), as
-// the program reads it; -1 when that text is not made of digits.
-int VersionNumber(const std::string& text)
-{
-    const size_t dot = text.find('.');
-    if (dot == std::string::npos || dot <= 8 || dot + 1 >= text.size())
-        return -1;
-    return DigitsValue(text.substr(8, dot - 8) + text[dot + 1]);
-}
-
 } // namespace
 
 bool CPavoqvTHExtractor::AcceptHeader(const std::string& id, const std::string& version)
 {
     if (id != "Pavonel Brisko Direvizare" && id.compare(0, 9, "PavoSmall") != 0)
         return false;
-    switch (VersionNumber(version)) {
+    switch (HeaderVersionFromText(version)) {
     case 40: case 42: case 50: case 51:
         return true;
     default:
