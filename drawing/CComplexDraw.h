@@ -255,6 +255,9 @@ public:
     virtual BOOL HoldPageText(int pageIndex);
     // Each zone shows the text it holds for the page (zero-based).
     virtual BOOL SelectPageText(int pageIndex);
+    // What a child adds to the composite's rectangle (RecalcBounds), in
+    // the child's frame: its rectangle.
+    virtual void GetChildExtent(CDraw* pChild, CRect& rc);
 
     // -- Not virtual. --
     // The object as a composite, or null when it is none.

@@ -87,6 +87,8 @@ int CComplexDraw::GetPolyPoints(POINT* points, int* polyCounts, int* cursors, co
     return answer;
 }
 
+void CComplexDraw::GetChildExtent(CDraw* pChild, CRect& rc) { pChild->GetRect(&rc); }
+
 void CComplexDraw::RecalcBounds(int dx, int dy, int mode)
 {
     m_rect.SetRectEmpty();
@@ -95,7 +97,7 @@ void CComplexDraw::RecalcBounds(int dx, int dy, int mode)
         if (mode != 0)
             p->RecalcBounds(o.x, o.y, 2);
         CRect rc;
-        p->GetRect(&rc);
+        GetChildExtent(p, rc);
         rc.OffsetRect(o);
         // An empty rectangle so far is replaced, so an empty first child
         // (a horizontal line) does not pin the corner at its origin.

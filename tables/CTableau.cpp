@@ -165,6 +165,14 @@ int CTableau::BandSpacing(int index, int count) const
 
 int CTableau::GetTableKind() { return 1; }
 
+void CTableau::GetChildExtent(CDraw* pChild, CRect& rc)
+{
+    if (auto* pCell = dynamic_cast<CCell*>(pChild))
+        pCell->GetUneditedRect(&rc);
+    else
+        pChild->GetRect(&rc);
+}
+
 void CTableau::GetTypeName(CString& name) { name.LoadString(IDS_TABLE); }
 
 // --- Layout ----------------------------------------------------------------

@@ -98,6 +98,9 @@ public:
     int GetRequiredFormatLevel() override { return 9; }
     BOOL HasSeveralChildren() override { return FALSE; }
     BOOL CanWrapText() override { return FALSE; }
+    // A cell adds its frame: an edited cell's editing decorations lie
+    // outside the table, whose edges place its lines, hit tests and new bands.
+    void GetChildExtent(CDraw* pChild, CRect& rc) override;
 
     // -- Drawing, handles and style. --
     // Pass 1 draws the cells, then their borders over every neighbour.

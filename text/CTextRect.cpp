@@ -471,12 +471,24 @@ void CTextRect::GetRect(RECT* pRect)
         const int dy = DeviceToDoc(19, zoom), dx = DeviceToDoc(29, zoom);
         rc.InflateRect(dx, dy);
     }
+    WithExtrusion(rc);
+    *pRect = rc;
+}
+
+void CTextRect::GetUneditedRect(RECT* pRect)
+{
+    CRect rc = m_rect;
+    WithExtrusion(rc);
+    *pRect = rc;
+}
+
+void CTextRect::WithExtrusion(CRect& rc)
+{
     if (CDraw* extrusion = GetExtrusionObject()) {
         RECT er;
         extrusion->GetRect(&er);
         rc |= CRect(er);
     }
-    *pRect = rc;
 }
 
 void CTextRect::RecalcBounds(int, int, int)

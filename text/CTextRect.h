@@ -241,6 +241,9 @@ public:
     virtual BOOL HasOwnOutline() { return FALSE; }
     // The rectangle, in the parent's document units, never grown.
     virtual void GetFrameRect(CRect& rc) const { rc = m_rect; }
+    // GetRect as out of editing: the frame with its extrusion, without the
+    // room of the editing decorations.
+    void GetUneditedRect(RECT* pRect);
     // Rebuilds the border surfaces (children) from the style record, after
     // taking the given record's line width (points), colour and sides mask.
     virtual void ApplyBorder(const CSettings* pStyle);
@@ -365,6 +368,8 @@ protected:
     // A 25 x 15 button of the editing decorations at device (x, y).
     static void DrawLinkButton(int x, int y, CPen* pBlack, CPen* pLight, CPen* pShadow, CDC* pDC);
     void DrawEditDecorations(int x, int y, CDC* pDC, double zoom, int scrollX, int scrollY);
+    // Grows rc by the extrusion object's rectangle, when there is one.
+    void WithExtrusion(CRect& rc);
     // -- Frames that draw their own figure (bubbles, scrolls). --
     // The story's frame takes the size GetFrameRect gives; laid out again
     // with bRelayout.

@@ -296,12 +296,25 @@ TEST(ViewKeys, EndTabAndControlTInATableCell)
     EXPECT_EQ(std::string(first->GetBlock()->GetText().GetString()).substr(0, 4), "abc\t");
 
     const int done = s.Tasks().GetDoneCount();
+    CRect before;
+    table->GetRect(&before);
     EditCell(s, table->FindCell(2, 2), true);
     QTest::keyClick(s.Window(), Qt::Key_Tab);
     ASSERT_EQ(table->GetRowCount(), 4) << "Tab in the last cell adds a row";
     EXPECT_EQ(s.Tasks().GetDoneCount(), done + 1);
     EXPECT_EQ(s.view.GetEditedText(), table->FindCell(3, 0));
     EXPECT_EQ(CellText(*table, 2, 2), "fine");
+    // The new row adjoins the last one, though the cell the key left was
+    // edited (its editing decorations lie around it), and the table keeps
+    // its edges while its new first cell is edited.
+    CRect last, added, after;
+    table->FindCell(2, 2)->GetFrameRect(last);
+    table->FindCell(3, 2)->GetFrameRect(added);
+    table->GetRect(&after);
+    EXPECT_EQ(added.top, last.bottom);
+    EXPECT_EQ(added.Height(), last.Height());
+    EXPECT_EQ(CRect(after.left, after.top, after.right, before.bottom), before);
+    EXPECT_EQ(after.bottom, added.bottom);
 }
 
 // A letter typed on a selected cell, in the selection mode, goes into the

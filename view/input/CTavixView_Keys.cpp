@@ -238,8 +238,10 @@ void MoveEditingToCell(CTavixView& view, CCell& from, CCell& to, UINT nChar)
     from.RemoveCaret();
     from.ClearSelection();
     from.SetEditState(0);
-    view.RedrawObject(&from, TRUE, TRUE);
+    // Repainted once it has left the selection: a task run on the way (a
+    // row added by Tab) may have shown it selected.
     view.m_pCurrentPage->SelectObject(&to, FALSE);
+    view.RedrawObject(&from, TRUE, TRUE);
     if (CNewBlock* story = to.GetBlock()) {
         if (nChar == VK_LEFT || nChar == VK_UP || nChar == VK_END)
             story->GetEndPos(story->m_caret);
