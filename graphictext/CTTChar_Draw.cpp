@@ -45,6 +45,10 @@ std::vector<std::unique_ptr<CDraw>> ContourLinesOf(const std::vector<POINT>& fla
                                                    size_t count, const CSettings& s)
 {
     std::vector<std::unique_ptr<CDraw>> lines(count);
+    // Strokes only: the letter's surface fills it, holes and all; a closed
+    // line filled in the letter's colour would fill the counter of an "o".
+    CSettings stroke = s;
+    stroke.m_fillKind = 0;
     size_t at = 0;
     for (size_t k = 0; k < sizes.size() && k < count; ++k) {
         const int size = sizes[k];
@@ -60,7 +64,7 @@ std::vector<std::unique_ptr<CDraw>> ContourLinesOf(const std::vector<POINT>& fla
         pts.push_back(pts[0]);
         pts.push_back(pts[1]);
         auto line = std::make_unique<CLine>();
-        line->CreateTransformed(pts.data(), n, s, TRUE, nullptr, FALSE, FALSE, 0.0, 0.0, 1.0, 4, -1, POINT{}, POINT{},
+        line->CreateTransformed(pts.data(), n, stroke, TRUE, nullptr, FALSE, FALSE, 0.0, 0.0, 1.0, 4, -1, POINT{}, POINT{},
                                 nullptr);
         lines[k] = std::move(line);
     }
