@@ -133,11 +133,12 @@ void AddDeformed(view_test::ViewScene& s, int x, int y, int kind)
 
 // Word art as the text menu makes it: from a graphic text on the page,
 // selected, which the word art replaces.
-void AddWordArt(view_test::ViewScene& s, int x, int y, int style)
+void AddWordArt(view_test::ViewScene& s, int x, int y, int style, int shape = -1)
 {
     CTTBlock* text = AddGraphicText(s, x + 10 * kPathMm, y + 5 * kPathMm, "Tag");
     STagStyle record;
     CTag::GetStyleDefaults(style, record);
+    record.shape = shape;
     std::strcpy(record.faceName, "Liberation Sans");
     record.charSet = 0;
     s.Page()->SelectObject(text, FALSE);
@@ -468,6 +469,11 @@ std::vector<ObjectKind> Kinds()
              story.ReflowAll();
          },
          {"rouge"}});
+    // Word art in each preset envelope, a different style in each.
+    for (int shape = 0; shape < 20; ++shape)
+        kinds.push_back({"word art " + std::to_string(shape) + " in preset shape " + std::to_string(shape),
+                         [shape](view_test::ViewScene& s, int x, int y) { AddWordArt(s, x, y, shape, shape); },
+                         {}});
     return kinds;
 }
 
