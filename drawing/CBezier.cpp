@@ -491,13 +491,32 @@ void CBezier::Serialize(CArchive& ar)
 
 // -- Extrusion --
 
+bool CBezier::ExtrudesAsLine(int type) const
+{
+    return (m_settings.m_fillKind == 0 || !m_bClosed) &&
+           (type == 1 || type == 2 || m_settings.m_lineWidth > 0);
+}
+
+void CBezier::ExtrusionFaceFlags(int type, int* pOrientation, int* pSeam) const
+{
+    if (ExtrudesAsLine(type)) {
+        CLine::ExtrusionFaceFlags(type, pOrientation, pSeam);
+        return;
+    }
+    // The curve's faces run along its points in their own order: against
+    // its outline's turn.
+    *pOrientation = type != 0 && m_bClosed && m_pFill && !m_pFill->Orientations().empty()
+                        ? (m_pFill->Orientations()[0] == 0 ? 1 : 0)
+                        : 0;
+    *pSeam = type == 4 ? 0 : 1;
+}
+
 // Closed filled curves, and curves without line width for the extrusion
 // types, extrude their flattened outline; the rest take the line's rule.
 void CBezier::BuildExtrusion(const CExtrusionParams* pParams)
 {
     using namespace extrusion;
-    if ((m_settings.m_fillKind == 0 || !m_bClosed) &&
-        (pParams->type == 1 || pParams->type == 2 || m_settings.m_lineWidth > 0)) {
+    if (ExtrudesAsLine(pParams->type)) {
         CLine::BuildExtrusion(pParams);
         return;
     }
@@ -531,12 +550,10 @@ void CBezier::BuildExtrusion(const CExtrusionParams* pParams)
         style.m_dashStyle = p.type == 3 ? 6 : 1;
     }
     if (faces) {
-        int orientation = 0;
-        if (p.type != 0 && m_bClosed && m_pFill && !m_pFill->Orientations().empty())
-            orientation = m_pFill->Orientations()[0] == 0 ? 1 : 0;
+        int orientation = 0, seam = 1;
+        ExtrusionFaceFlags(p.type, &orientation, &seam);
         auto* pSurface = BuildFaces(m_points.data(), moved.data(), n, m_bClosed, style, orientation);
-        if (p.type == 4)
-            pSurface->SetSeams(0);
+        pSurface->SetSeams(seam);
         m_pExtrusion = pSurface;
     } else {
         const std::vector<CPoint> outline = FlattenControl(moved);

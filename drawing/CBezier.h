@@ -73,6 +73,9 @@ public:
     static CRect BoxOf(const POINT* points, size_t count);
 
 protected:
+    void ExtrusionFaceFlags(int type, int* pOrientation, int* pSeam) const override;
+    // Whether an extrusion of the type takes the line's rule.
+    bool ExtrudesAsLine(int type) const;
     // The drawing points from the control points at the flattening zoom.
     void Flatten();
     std::vector<CPoint> FlattenControl(const std::vector<CPoint>& control) const;

@@ -418,6 +418,7 @@ void CLine::LoadLinePart(CArchive& ar)
     }
     if (m_bClosed)
         MakeFill(m_settings);
+    RestoreExtrusionFlags();
     if (v < 9)
         m_groupTransform.Serialize(ar);
 }

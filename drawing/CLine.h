@@ -159,6 +159,12 @@ protected:
     void StoreLinePart(CArchive& ar);
     // The shadow of an open or unfilled line: a recoloured copy of itself.
     CDraw* BuildShadowCopy(const CExtrusionParams& p, CPoint fixed);
+    // The orientation and seam flags of the side faces of an extrusion of
+    // the type, which the relief and the outlined faces paint by. Given
+    // when the faces are built and again when they are read: the file
+    // keeps the faces but not their flags.
+    virtual void ExtrusionFaceFlags(int type, int* pOrientation, int* pSeam) const;
+    void RestoreExtrusionFlags();
     // Text wrap along the outline (CLine_Wrap.cpp).
     bool IsInsideOutline(CPoint p) const;
     void CrossSegments(const CRect& band, CArray<CRect, CRect&>& spans, int& lowest) const;

@@ -59,15 +59,38 @@ void CLine::BuildExtrusion(const CExtrusionParams* pParams)
         style.m_dashStyle = p.type == 3 ? 6 : 1;
     }
     if (IsFaces(p.type)) {
-        int orientation = 0;
-        if (p.type != 0 && m_bClosed && m_pFill && !m_pFill->Orientations().empty())
-            orientation = m_pFill->Orientations()[0];
+        int orientation = 0, seam = 1;
+        ExtrusionFaceFlags(p.type, &orientation, &seam);
         m_pExtrusion = BuildFaces(front.data(), moved.data(), n, m_bClosed, style, orientation);
     } else {
         m_pExtrusion = BuildShadow(moved.data(), n, style);
     }
     m_pExtrusion->SetParent(m_pParent);
     RecalcBounds(0, 0, 0);
+}
+
+void CLine::ExtrusionFaceFlags(int type, int* pOrientation, int* pSeam) const
+{
+    // A closed line's faces turn as its outline does.
+    *pOrientation = type != 0 && m_bClosed && m_pFill && !m_pFill->Orientations().empty()
+                        ? m_pFill->Orientations()[0]
+                        : 0;
+    *pSeam = 1;
+}
+
+void CLine::RestoreExtrusionFlags()
+{
+    auto* pFaces = dynamic_cast<CSurface*>(m_pExtrusion);
+    if (!pFaces)
+        return; // none, or the shadow copy of an open or unfilled line
+    if (!extrusion::IsFaces(m_extrusion.type)) {
+        pFaces->RestoreFlags(-1); // a shadow polygon: its winding
+        return;
+    }
+    int orientation = 0, seam = 1;
+    ExtrusionFaceFlags(m_extrusion.type, &orientation, &seam);
+    pFaces->RestoreFlags(orientation);
+    pFaces->SetSeams(seam);
 }
 
 CDraw* CLine::BuildShadowCopy(const CExtrusionParams& p, CPoint fixed)

@@ -70,6 +70,32 @@ void CSurface::AppendPolygons(const POINT* points, const int* counts, int polygo
     RecalcBounds(0, 0, 0);
 }
 
+bool CSurface::RestoreFlags(const std::vector<int>& orientations)
+{
+    const int polygons = std::min(m_nPolygons, int(m_counts.size()));
+    if (int(orientations.size()) != polygons)
+        return false;
+    m_orientation.clear();
+    size_t start = 0;
+    for (int k = 0; k < polygons; ++k) {
+        const size_t n = size_t(std::max(m_counts[size_t(k)], 0));
+        int flag = orientations[size_t(k)];
+        if (flag == -1)
+            flag = start + n <= m_given.size() ? Winding(&m_given[start], int(n)) : 0;
+        m_orientation.push_back(flag);
+        start += n;
+    }
+    m_seams.assign(size_t(polygons), 1);
+    m_bFaceOrderValid = false;
+    return true;
+}
+
+bool CSurface::RestoreFlags(int orientation)
+{
+    return RestoreFlags(std::vector<int>(size_t(std::max(std::min(m_nPolygons, int(m_counts.size())), 0)),
+                                         orientation));
+}
+
 void CSurface::AddPolygons(const POINT* points, const int* counts, int polygonCount,
                            int orientation, bool close)
 {

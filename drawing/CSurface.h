@@ -60,6 +60,13 @@ public:
                        const CSettings* pStyle, int layoutMode, int orientation);
     // The new polygons are never closed.
     void AppendPolygons(const POINT* points, const int* counts, int polygonCount, int orientation);
+    // A surface read from a file has no orientation or seam flags (they are
+    // not archived); its owner gives them again as its builder did: one
+    // orientation per polygon (-1 computes the polygon's winding), every
+    // seam flag 1. Flags that do not fit the polygons change nothing
+    // (answers false).
+    bool RestoreFlags(const std::vector<int>& orientations);
+    bool RestoreFlags(int orientation);
     // Current points and counts in document units, a single polygon closed.
     void GetOutlinePoints(POINT* points, int* counts) const;
     // Even-odd over all polygons, each closed on itself.

@@ -257,7 +257,8 @@ protected:
     void MakeFill();
     void DiscardFaces();
     void BuildSideFaces(const CExtrusionParams& p, CPoint reference);
-    void MarkCornerFaces(CSurface& faces) const;
+    void GiveFaceFlags(CSurface& faces) const;
+    void RestoreFaceFlags();
     void BuildShadowCopy(const CExtrusionParams& p, CPoint reference);
     // Deletes the parts and the fill and flattens again at the zoom.
     void RefreshForZoom(double zoom);

@@ -196,6 +196,7 @@ void CFigure::LoadFigure(CArchive& ar)
     const DWORD faces = ar.ReadCount();
     for (DWORD i = 0; i < faces; ++i)
         m_extrusionFaces.AddTail(ar.ReadUnsharedObject(RUNTIME_CLASS(CDraw)));
+    RestoreFaceFlags();
     if (v < 9)
         m_groupTransform.Serialize(ar);
 }

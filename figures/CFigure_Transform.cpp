@@ -297,12 +297,6 @@ void CFigure::BuildSideFaces(const CExtrusionParams& p, CPoint reference)
                 style.m_lineColor = m_settings.m_lineColor;
             style.m_gradientPoint = offsets;
         }
-        // A closed part's faces turn as its own outline does.
-        CLine* pLine = dynamic_cast<CLine*>(m_parts[q]);
-        const int orientation = closed && pLine && pLine->GetFillSurface() &&
-                                        !pLine->GetFillSurface()->Orientations().empty()
-                                    ? pLine->GetFillSurface()->Orientations()[0]
-                                    : 0;
         const int faces = closed ? n : n - 1;
         std::vector<POINT> quads(size_t(4 * faces));
         BuildExtrusionFaces(front.data(), back.data(), quads.data(), n, closed);
@@ -310,36 +304,71 @@ void CFigure::BuildSideFaces(const CExtrusionParams& p, CPoint reference)
         if (first) {
             pFaces = std::make_unique<CSurface>();
             pFaces->BuildPolygons(quads.data(), counts.data(), faces, &style,
-                                  CSurface::kLayoutFaces, orientation);
+                                  CSurface::kLayoutFaces, 0);
         } else {
-            pFaces->AppendPolygons(quads.data(), counts.data(), faces, orientation);
+            pFaces->AppendPolygons(quads.data(), counts.data(), faces, 0);
         }
     }
     if (!pFaces)
         pFaces = std::make_unique<CSurface>();
-    if (p.type == 4)
-        MarkCornerFaces(*pFaces);
+    GiveFaceFlags(*pFaces);
     pFaces->SetParent(this);
     m_extrusionFaces.AddTail(pFaces.release());
 }
 
-// Type 4 draws the side edges only where the outline passes a corner: the
-// faces that start on a control point of kind 1.
-void CFigure::MarkCornerFaces(CSurface& faces) const
+// The faces' flags come from the faces themselves, which the file keeps, so
+// that faces read back paint as built: the outline they were built from is
+// not kept (a drawing at another zoom flattens the outline anew and leaves
+// the faces as they are). Consecutive faces of one part share a front
+// point; a closed part's last face ends where its first starts, and its
+// faces turn as its outline does (the winding of the front points in the
+// outline's order). Type 4 draws the side edges only where the outline
+// passes a corner: the faces that start on a control point of kind 1.
+void CFigure::GiveFaceFlags(CSurface& faces) const
 {
-    std::vector<int> seams(faces.Seams().size(), 0);
-    int c = 0;
-    for (size_t k = 0; k < seams.size() && k < m_outlinePoints.size(); ++k) {
-        if (c >= m_nPointCount)
-            break;
-        if (m_outlinePoints[k] == m_points[size_t(c)]) {
-            seams[k] = 1;
-            ++c;
-            while (c < m_nPointCount && m_pointKinds[size_t(c)] != 1)
-                ++c;
+    const std::vector<CPoint>& pts = faces.GivenPoints();
+    const std::vector<int>& counts = faces.Counts();
+    const size_t n = counts.size();
+    if (size_t(faces.GetPolygonCount()) != n || pts.size() != 4 * n ||
+        std::any_of(counts.begin(), counts.end(), [](int c) { return c != 4; }))
+        return;
+    std::vector<int> orientations(n, 0);
+    for (size_t first = 0; first < n;) {
+        size_t end = first + 1;
+        while (end < n && pts[4 * end] == pts[4 * (end - 1) + 1])
+            ++end;
+        if (end - first >= 2 && pts[4 * (end - 1) + 1] == pts[4 * first]) {
+            std::vector<POINT> outline;
+            for (size_t k = end; k-- > first;)
+                outline.push_back(pts[4 * k]);
+            const int turn = CSurface::Winding(outline.data(), int(outline.size()));
+            std::fill(orientations.begin() + std::ptrdiff_t(first), orientations.begin() + std::ptrdiff_t(end),
+                      turn);
         }
+        first = end;
     }
+    if (!faces.RestoreFlags(orientations) || m_extrusion.type != 4)
+        return;
+    const auto before = [](const CPoint& a, const CPoint& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+    std::vector<CPoint> corners;
+    const size_t points = std::min({size_t(std::max(m_nPointCount, 0)), m_points.size(), m_pointKinds.size()});
+    for (size_t c = 0; c < points; ++c)
+        if (m_pointKinds[c] == 1)
+            corners.push_back(m_points[c]);
+    std::sort(corners.begin(), corners.end(), before);
+    std::vector<int> seams(n, 0);
+    for (size_t k = 0; k < n; ++k)
+        seams[k] = std::binary_search(corners.begin(), corners.end(), pts[4 * k], before) ? 1 : 0;
     faces.SetSeamFlags(seams);
+}
+
+// Read faces get their flags again (see GiveFaceFlags).
+void CFigure::RestoreFaceFlags()
+{
+    if (m_extrusionFaces.GetCount() != 1 || !extrusion::IsFaces(m_extrusion.type))
+        return;
+    if (auto* pFaces = dynamic_cast<CSurface*>(static_cast<CDraw*>(m_extrusionFaces.GetHead())))
+        GiveFaceFlags(*pFaces);
 }
 
 void CFigure::BuildShadowCopy(const CExtrusionParams& p, CPoint reference)

@@ -416,10 +416,9 @@ const std::vector<Kind>& Kinds()
              // Styles 8 and 11 hold outlined letters, whose bounds once
              // followed the zoom their stroke was last flattened at (0.5
              // when read, the preview's when built), which the file does
-             // not keep. Left out until mended: style 19, whose relief
-             // draws the preview in other colours at some places on the
-             // page once read.
-             for (int style : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21})
+             // not keep. Style 19's relief once painted its faces unshaded
+             // once read: their orientation flags are not stored.
+             for (int style : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})
                  s.Place(wordart_test::MakeStyle(style, Ansi("Œuvre").GetString(), 24.0, {}).release());
          }},
         {"table", [](Sheet& s) { s.Place(table_test::Table(3, 2, 30000, CRect(0, 0, 30 * kMm, 20 * kMm)).release()); }},
@@ -556,4 +555,5 @@ TEST_F(RoundTrip, EveryKindOfObjectInEveryFormat)
 }
 
 } // namespace
+
 

@@ -1,15 +1,19 @@
 #include "drawing/CArrow.h"
 #include "drawing/CBezier.h"
+#include "drawing/CEllipse.h"
 #include "drawing/CLine.h"
 #include "drawing/CSurface.h"
 #include "drawing/CTmpGroup.h"
 #include "drawing/Extrusion.h"
 #include "tests/common/TestOutput.h"
+#include "tests/drawing/ArchiveBytes.h"
 #include "tests/drawing/DrawFixtures.h"
 #include "tests/drawing/PaintFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -268,6 +272,65 @@ TEST(Extrusion, PaintedFacesShadowsReliefAndOutlines)
         }
         canvas.image.save(pavo_test::OutputFile(QString("extrusion-type-%1.png").arg(c.params.type)));
     }
+}
+
+// The file keeps the side faces but not the flags the relief and the
+// outlined faces paint by: read back, a line's and a curve's faces get them
+// again and paint as built.
+TEST(Extrusion, ReadFacesPaintAsBuilt)
+{
+    CSettings style;
+    style.m_fillColor = RGB(0, 200, 0);
+    style.m_lineColor = RGB(200, 0, 0);
+    style.m_fillKind = kFillSolid;
+    style.m_shadowColor = RGB(40, 60, 200);
+    const auto square = [&](bool clockwise) -> std::unique_ptr<CDraw> {
+        Points pts = {{0, 0}, {100000, 0}, {100000, 100000}, {0, 100000}};
+        if (clockwise)
+            std::reverse(pts.begin(), pts.end());
+        return NewShadowedLine(pts, TRUE, style);
+    };
+    const auto ellipse = [&]() -> std::unique_ptr<CDraw> {
+        auto p = std::make_unique<CEllipse>();
+        p->BuildOutline(POINT{50000, 0}, POINT{0, 40000}, 1.0, style, 0.0, 6.2831853, FALSE);
+        p->Transform(COperation(kTransformTranslate, 50000, 0, 0, 50000), TRUE, FALSE, FALSE);
+        return p;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CDraw>()> make;
+    } cases[] = {
+        {"square", [&] { return square(false); }},
+        {"square turning the other way", [&] { return square(true); }},
+        {"ellipse", ellipse},
+    };
+    for (const Case& c : cases)
+        for (int type : {3, 4}) {
+            SCOPED_TRACE(std::string(c.name) + ", type " + std::to_string(type));
+            std::unique_ptr<CDraw> pBuilt = c.make();
+            const CExtrusionParams params(-30000, 40000, 1.0, 4, type);
+            pBuilt->BuildExtrusion(&params);
+            std::unique_ptr<CDraw> pRead(pavo_test::RoundTrip<CDraw>(pBuilt.get()));
+            ASSERT_TRUE(pRead);
+            CSurface* pBuiltFaces = SurfaceOf(*pBuilt);
+            CSurface* pReadFaces = SurfaceOf(*pRead);
+            ASSERT_TRUE(pBuiltFaces && pReadFaces);
+            ASSERT_FALSE(pBuiltFaces->Orientations().empty());
+            EXPECT_EQ(pReadFaces->Orientations(), pBuiltFaces->Orientations());
+            EXPECT_EQ(pReadFaces->Seams(), pBuiltFaces->Seams());
+            Canvas built, read;
+            const CRect clip(-1000000, -1000000, 1000000, 1000000);
+            pBuilt->Draw(80000, 60000, &built.dc, 0.5, 0, 0, clip, 0x20, 0, 0);
+            pRead->Draw(80000, 60000, &read.dc, 0.5, 0, 0, clip, 0x20, 0, 0);
+            built.At(0, 0);
+            read.At(0, 0);
+            EXPECT_TRUE(read.image == built.image);
+            int inked = 0;
+            for (int y = 0; y < built.image.height(); ++y)
+                for (int x = 0; x < built.image.width(); ++x)
+                    inked += built.At(x, y) != kWhite ? 1 : 0;
+            EXPECT_GT(inked, 200) << "the faces are drawn";
+        }
 }
 
 // A closed line's shadow is a polygon while it is filled, and a copy of the

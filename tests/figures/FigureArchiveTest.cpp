@@ -6,12 +6,14 @@
 #include "document/CTavixDoc.h"
 #include "drawing/CLine.h"
 #include "drawing/CSurface.h"
+#include "platform/gdi/CDC.h"
 #include "tests/common/TestUtil.h"
 #include "tests/figures/FigureFixtures.h"
 #include "tests/figures/FigureRecords.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -313,4 +315,55 @@ TEST(FigureArchive, AFigureSavedWhileReshapedReadsBackAsShown)
     ASSERT_EQ(r.figure->GetPartCount(), 2);
     EXPECT_EQ(r.figure->PartPointCount(0), 2);
     EXPECT_EQ(r.figure->PartPointCount(1), 2);
+}
+
+// The side faces' flags are not stored: read faces get them again from
+// themselves, so the relief and the outlined faces paint as built, also
+// when a drawing at another zoom flattened the outline anew before the save
+// (the faces stay as built).
+TEST(FigureArchive, ReadSideFacesPaintAsBuilt)
+{
+    const Part outer{{{0, 0}, {100000, 0}, {100000, 100000}, {0, 100000}, {0, 0}}, {1, 1, 1, 1, 1}};
+    // A hole turning the other way, and a round part beside.
+    const Part hole{{{30000, 30000}, {30000, 70000}, {70000, 70000}, {70000, 30000}, {30000, 30000}},
+                    {1, 1, 1, 1, 1}};
+    const Part round{{{120000, 50000}, {120000, 80000}, {160000, 80000}, {160000, 50000}, {160000, 20000},
+                      {120000, 20000}, {120000, 50000}},
+                     {1, 0, 0, 1, 0, 0, 1}};
+    const auto faces = [](CFigure& f) {
+        QImage image(200, 160, QImage::Format_RGB32);
+        image.fill(0xFFFFFF);
+        CDC dc;
+        dc.AttachImage(&image);
+        f.Draw(30000, 50000, &dc, 0.5, 0, 0, CRect(-1000000, -1000000, 1000000, 1000000), 0, 0, 0);
+        dc.GetImage();
+        return image;
+    };
+    const auto flags = [](const CFigure& f) {
+        auto* p = dynamic_cast<CSurface*>(static_cast<CDraw*>(f.ExtrusionFaces().GetHead()));
+        using Flags = std::pair<std::vector<int>, std::vector<int>>;
+        return p ? Flags(p->Orientations(), p->Seams()) : Flags();
+    };
+    CSettings style;
+    style.m_fillKind = kFillSolid;
+    style.m_fillColor = RGB(0, 200, 0);
+    style.m_lineColor = RGB(200, 0, 0);
+    style.m_shadowColor = RGB(40, 60, 200);
+    for (int type : {3, 4}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        auto f = Outline({outer, hole, round}, 1.0, style);
+        const CExtrusionParams params(30000, -40000, 1.0, 4, type);
+        f->BuildExtrusion(&params);
+        ASSERT_EQ(f->ExtrusionFaces().GetCount(), 1);
+        const auto built = flags(*f);
+        ASSERT_FALSE(built.first.empty());
+        EXPECT_NE(std::count(built.first.begin(), built.first.end(), 1), 0);
+        EXPECT_NE(std::count(built.first.begin(), built.first.end(), 0), 0) << "the hole turns the other way";
+        const QImage shown = faces(*f); // flattens the outline at 0.5
+        ASSERT_NE(shown.pixel(40, 15) & 0xFFFFFF, 0xFFFFFFu) << "the faces are drawn";
+        const Read r = ReadFigure(StoreFigure(*f));
+        ASSERT_TRUE(r.figure);
+        EXPECT_EQ(flags(*r.figure), built);
+        EXPECT_TRUE(faces(*r.figure) == shown);
+    }
 }
