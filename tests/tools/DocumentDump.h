@@ -116,6 +116,10 @@ inline void PrintTable(DumpOut& out, CTableau& table)
     for (int r = 0; r < table.GetRowCount(); ++r)
         out.Add(" %d", table.GetRowHeight(r));
     out.Add("\n");
+    out.Add("    column widths");
+    for (int c = 0; c < table.GetColumnCount(); ++c)
+        out.Add(" %d", table.GetColumnWidth(c));
+    out.Add("\n");
     // Each cell's text as it shows, computed fields as their results.
     for (int r = 0; r < table.GetRowCount(); ++r)
         for (int c = 0; c < table.GetColumnCount(); ++c)
