@@ -83,6 +83,81 @@ Path WithoutTinySegments(const Path& in)
     return out;
 }
 
+// Twice the signed area of a polygon.
+double SignedArea(const std::vector<CPoint>& pts)
+{
+    double a = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const CPoint& p = pts[i];
+        const CPoint& q = pts[(i + 1) % pts.size()];
+        a += double(p.x) * q.y - double(q.x) * p.y;
+    }
+    return a;
+}
+
+// Where segments ab and cd cross inside both, if they do.
+bool Crossing(CPoint a, CPoint b, CPoint c, CPoint d, CPoint& at)
+{
+    const double rx = double(b.x) - a.x, ry = double(b.y) - a.y;
+    const double sx = double(d.x) - c.x, sy = double(d.y) - c.y;
+    const double den = rx * sy - ry * sx;
+    if (den == 0)
+        return false;
+    const double t = ((double(c.x) - a.x) * sy - (double(c.y) - a.y) * sx) / den;
+    const double u = ((double(c.x) - a.x) * ry - (double(c.y) - a.y) * rx) / den;
+    if (t <= 0 || t >= 1 || u <= 0 || u >= 1)
+        return false;
+    at = CPoint(int(std::lround(a.x + t * rx)), int(std::lround(a.y + t * ry)));
+    return true;
+}
+
+// A straight contour moved outward crosses itself where a concave corner's
+// moved segments overlap (a hole's corners): the loops that wind against
+// the contour are cut off at their crossing (drawn, they are specks of the
+// hole), and a contour left wound against itself has closed.
+Path WithoutReversedLoops(const Path& in)
+{
+    for (int i = 0; i < in.Size(); ++i)
+        if (!in.OnCurve(i))
+            return in; // curves: left as they are
+    std::vector<CPoint> pts(in.points);
+    if (pts.size() > 1 && pts.front() == pts.back())
+        pts.pop_back();
+    const double sign = SignedArea(pts);
+    for (bool cut = true; cut && pts.size() >= 4;) {
+        cut = false;
+        const size_t n = pts.size();
+        for (size_t i = 0; i < n && !cut; ++i)
+            for (size_t j = i + 2; j < n && !cut; ++j) {
+                if (i == 0 && j == n - 1)
+                    continue; // neighbours across the closing point
+                CPoint x;
+                if (!Crossing(pts[i], pts[i + 1], pts[j], pts[(j + 1) % n], x))
+                    continue;
+                // The loop i+1..j, and the rest.
+                std::vector<CPoint> loop(pts.begin() + long(i + 1), pts.begin() + long(j + 1));
+                loop.push_back(x);
+                std::vector<CPoint> rest(pts.begin(), pts.begin() + long(i + 1));
+                rest.push_back(x);
+                rest.insert(rest.end(), pts.begin() + long(j + 1), pts.end());
+                if (SignedArea(loop) * sign < 0)
+                    pts = rest;
+                else if (SignedArea(rest) * sign < 0)
+                    pts = loop;
+                else
+                    continue;
+                cut = true;
+            }
+    }
+    Path out;
+    if (pts.size() < 3 || SignedArea(pts) * sign <= 0)
+        return out;
+    for (const CPoint& p : pts)
+        out.Add(p, kCorner);
+    out.Add(pts.front(), kCorner);
+    return out;
+}
+
 } // namespace
 
 void CFigure::BuildForTextShape(int operation)
@@ -169,7 +244,7 @@ void CFigure::BuildOffsetContour()
         path.points.assign(m_points.begin() + g, m_points.begin() + g + n);
         path.kinds.assign(m_pointKinds.begin() + g, m_pointKinds.begin() + g + n);
         path.closed = m_partClosed[p];
-        paths.push_back(WithoutTinySegments(OffsetContour(path, m_settings.m_lineWidthPt)));
+        paths.push_back(WithoutReversedLoops(WithoutTinySegments(OffsetContour(path, m_settings.m_lineWidthPt))));
         g += n;
     }
     std::vector<CPoint> points;

@@ -61,6 +61,31 @@ TEST(FigureTextShape, TheOffsetContourShiftsEachSideToItsLeft)
             << i;
 }
 
+// Moved outward, a hole shrinks: its moved sides cross at its corners,
+// where the loops they make are cut off (drawn, they were specks of the
+// hole inside the letter).
+TEST(FigureTextShape, TheOffsetContourShrinksHolesWithoutLoops)
+{
+    const Part outer{{{0, 0}, {300000, 0}, {300000, 300000}, {0, 300000}, {0, 0}}, {1, 1, 1, 1, 1}};
+    // Holes wind the other way.
+    auto hole = [](int left, int top, int right, int bottom) {
+        return Part{{{left, top}, {left, bottom}, {right, bottom}, {right, top}, {left, top}}, {1, 1, 1, 1, 1}};
+    };
+    auto wide = Stroked({outer, hole(100000, 100000, 200000, 200000)}, 2);
+    wide->BuildForTextShape(4);
+    ASSERT_EQ(wide->GetPartCount(), 2);
+    const std::vector<CPoint>& pts = wide->CurrentPoints();
+    const int outerCount = 9; // four sides, four corner steps, closed
+    ASSERT_GT(int(pts.size()), outerCount);
+    for (size_t i = size_t(outerCount); i < pts.size(); ++i) {
+        EXPECT_GE(pts[i].x, 120000 - 1) << i;
+        EXPECT_LE(pts[i].x, 180000 + 1) << i;
+        EXPECT_GE(pts[i].y, 120000 - 1) << i;
+        EXPECT_LE(pts[i].y, 180000 + 1) << i;
+    }
+    EXPECT_EQ(pts.back(), pts[size_t(outerCount)]);
+}
+
 TEST(FigureTextShape, StraightAndSmoothOperationsSetTheKinds)
 {
     auto straight = Outline({kRing});
