@@ -3,9 +3,9 @@
 # zooms 50 %, 100 %, 173 % and 400 % typed in the zoom box, drags each of its
 # five row lines and five column lines with Ctrl held (the table's lines
 # answer then): each drag moves that line and no other, as the saved file
-# shows, and Ctrl+Z puts the table back. The first line of a band, held
-# before the next one, grows the first band; the others, dragged back, shrink
-# the band before them. Escape during a line's drag leaves the table as it
+# shows, and Ctrl+Z puts the table back. The first line, dragged past the
+# second, is held before it and grows the first band; the others, dragged
+# back, shrink the band before them. Escape during a line's drag leaves the table as it
 # was. Last, "Été" typed on the selected last cell goes into it, and Tab there
 # adds a row right under the table, where "Noël" is typed.
 #
