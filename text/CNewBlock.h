@@ -203,6 +203,11 @@ public:
     void Reflow(CTextPos from);
     // Lays the whole text out from its first character, every line.
     void ReflowAll();
+    // While a hold stands, a layout an edit asks for only comes due: a run
+    // of edits (a record's merge fields replaced one after another) is laid
+    // out once, from the first character, when the last hold ends.
+    void HoldLayout() { ++m_layoutHolds; }
+    void ReleaseLayout();
     // The attributes of the run holding pos.
     const CCharAttr& GetCharAttrAt(const CTextPos& pos) const;
     // A text frame left its page: its lines join the frame before (or
@@ -458,6 +463,8 @@ public:
 
 private:
     std::vector<CTextRect*> m_unplacedOwners; // owned
+    int m_layoutHolds = 0;
+    bool m_layoutDue = false; // a layout was asked for under a hold
     void ApplySimpleChange(int mask, const CFontCaract* pFont, int bold, int underline, int italic);
     // start back to its word's start, end on to the next word's.
     void WidenToWords(CTextPos& start, CTextPos& end);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 void CNewBlock::Reflow(CTextPos from) { ReflowFrom(from, true); }
 
@@ -20,10 +21,23 @@ void CNewBlock::ReflowAll()
     ReflowFrom(from, false);
 }
 
+void CNewBlock::ReleaseLayout()
+{
+    if (m_layoutHolds <= 0 || --m_layoutHolds > 0 || !std::exchange(m_layoutDue, false))
+        return;
+    ReflowAll();
+    UpdateCaret();
+}
+
 void CNewBlock::ReflowFrom(CTextPos from, bool mayStop)
 {
     if (m_frameCount == 0 || m_paragraphCount == 0 || from.m_frame >= m_frameCount)
         return;
+    // The lines stay as the edits left them, each cell where it went in.
+    if (m_layoutHolds > 0) {
+        m_layoutDue = true;
+        return;
+    }
     from.m_block = this;
     // A character put in front of a line may fit at the end of the line
     // before (after a tab or a cut word that went down), and a frame's

@@ -31,6 +31,11 @@ CTextPos CNewBlock::MakeTextPos(unsigned n)
 CString CNewBlock::GetText() const
 {
     CString text;
+    int cells = 0;
+    for (unsigned f = 0; f < m_frameCount; ++f)
+        for (unsigned l = 0; l < m_frames[f]->m_lineCount; ++l)
+            cells += int(m_frames[f]->GetLine(l)->m_cellCount);
+    text.Preallocate(cells);
     for (unsigned f = 0; f < m_frameCount; ++f) {
         const CBlock* frame = m_frames[f];
         for (unsigned l = 0; l < frame->m_lineCount; ++l) {

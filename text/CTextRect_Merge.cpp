@@ -48,6 +48,18 @@ CString TranslateEscapes(const CString& text, bool bFind)
     return out;
 }
 
+// The next merge field character from pos on, as Find would find it (the
+// story's final end mark excluded), without selecting it.
+bool NextMergeField(const CNewBlock& story, CTextPos& pos)
+{
+    for (CTextPos p = pos; !p.IsAtEnd(); p.Next())
+        if (story.GetCharAt(p) == BYTE(kMergeFieldChar)) {
+            pos = p;
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 int CTextRect::HasFields()
@@ -106,10 +118,16 @@ void CTextRect::ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* 
         return;
     CNewBlock& story = *m_story;
     const CString field(kMergeFieldChar, 1);
+    // The text is laid out once, with every value in: each field's own
+    // layout would be undone by the next one. Lines fitted to the values
+    // are fitted as each value goes in, as they always were.
+    const bool held = !FitsLinesToMergeValues();
+    if (held)
+        story.HoldLayout();
     CTextPos pos = story.MakeTextPos(0);
     for (;;) {
         CTextPos found = pos;
-        if (!story.Find(field, found, TRUE))
+        if (!NextMergeField(story, found))
             break;
         // A field beyond the record has no value: it leaves nothing.
         const int k = story.GetCharAttrAt(found).m_extra;
@@ -119,6 +137,8 @@ void CTextRect::ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* 
             break;
     }
     story.SetSelectionActive(FALSE);
+    if (held)
+        story.ReleaseLayout();
     if (pOptions && pOptions->fitParagraphs)
         story.ShrinkToFit(pOptions->fitIndependently ? 0 : 1, pOptions->minFontSize);
 }

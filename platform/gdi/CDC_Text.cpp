@@ -99,6 +99,8 @@ int CDC::TextLine(int x, int y, const QString& text, const RECT* rect, UINT opti
                 bar(font->Face().StrikeoutPosition(), font->Face().StrikeoutThickness());
             QList<quint32> glyphs;
             QList<QPointF> positions;
+            glyphs.reserve(text.size());
+            positions.reserve(text.size());
             double pen = startX;
             for (qsizetype i = 0; i < text.size(); ++i) {
                 glyphs.append(font->Glyph(text[i].unicode()));

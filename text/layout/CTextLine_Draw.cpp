@@ -13,11 +13,13 @@
 #include "text/story/CTextPos.h"
 #include "text/story/CParagraph.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -208,6 +210,22 @@ void CTextLine::Draw(int x, int y, CDC* pDC, double zoom, int originX, int origi
     while (k < end) {
         CCharAttr run;
         unsigned count = par.GetRunAt(offset, run);
+        // Runs that differ only in a field's parameter draw alike (a merged
+        // value and the text around it): they go out as one, unless a later
+        // one holds a field character, whose text its parameter names.
+        while (count > 0 && k + count < end) {
+            CCharAttr next;
+            const unsigned more = std::min(par.GetRunAt(offset + count, next), end - k - count);
+            const int extra = std::exchange(next.m_extra, run.m_extra);
+            if (more == 0 || !(next == run))
+                break;
+            bool field = false;
+            for (unsigned i = k + count; extra != run.m_extra && i < k + count + more && !field; ++i)
+                field = IsFieldChar(m_cells[i].m_ch);
+            if (field)
+                break;
+            count += more;
+        }
         if (count == 0)
             count = 1;
         if (count > end - k)

@@ -4,6 +4,9 @@
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/FontMapper.h"
 
+#include <cstddef>
+#include <cstring>
+
 
 CMeasureContext::CMeasureContext() : m_dc(std::make_unique<CDC>()) { m_dc->CreateCompatibleDC(nullptr); }
 
@@ -13,8 +16,21 @@ CMeasureContext::~CMeasureContext()
         m_dc->SelectStockObject(SYSTEM_FONT);
 }
 
-CDC* CMeasureContext::Select(const LOGFONT& lf)
+namespace {
+
+// The same font request: every field, the face up to its end.
+bool SameRequest(const LOGFONT& a, const LOGFONT& b)
 {
+    return std::memcmp(&a, &b, offsetof(LOGFONT, lfFaceName)) == 0 &&
+           std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+} // namespace
+
+CMeasureContext::Measured* CMeasureContext::Entry(const LOGFONT& lf)
+{
+    if (m_selected && SameRequest(lf, m_asked))
+        return m_selected;
     const std::string key = FontMapper::LogFontKey(lf);
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
@@ -26,25 +42,45 @@ CDC* CMeasureContext::Select(const LOGFONT& lf)
             m_dc->SelectStockObject(SYSTEM_FONT);
             m_fonts.clear();
         }
-        it = m_fonts.emplace(key, std::move(font)).first;
+        it = m_fonts.emplace(key, Measured{}).first;
+        it->second.font = std::move(font);
+        it->second.widths.fill(-1);
     }
-    if (m_selected != it->second.get()) {
-        m_dc->SelectObject(it->second.get());
-        m_selected = it->second.get();
+    Measured* entry = &it->second;
+    if (m_selected != entry) {
+        m_dc->SelectObject(entry->font.get());
+        m_selected = entry;
     }
-    return m_dc.get();
+    m_asked = lf;
+    return entry;
 }
+
+CDC* CMeasureContext::Select(const LOGFONT& lf) { return Entry(lf) ? m_dc.get() : nullptr; }
 
 bool CMeasureContext::CharWidth(const LOGFONT& lf, BYTE ch, int& advance)
 {
-    CDC* dc = Select(lf);
-    return dc && dc->GetCharWidth(ch, ch, &advance);
+    Measured* entry = Entry(lf);
+    if (!entry)
+        return false;
+    int& width = entry->widths[ch];
+    if (width < 0 && !m_dc->GetCharWidth(ch, ch, &width)) {
+        width = -1;
+        return false;
+    }
+    advance = width;
+    return true;
 }
 
 bool CMeasureContext::Metrics(const LOGFONT& lf, TEXTMETRIC& tm)
 {
-    CDC* dc = Select(lf);
-    return dc && dc->GetTextMetrics(&tm);
+    Measured* entry = Entry(lf);
+    if (!entry)
+        return false;
+    if (!entry->haveMetrics && !m_dc->GetTextMetrics(&entry->metrics))
+        return false;
+    entry->haveMetrics = true;
+    tm = entry->metrics;
+    return true;
 }
 
 CMeasureContext& MeasureContext()

@@ -1,11 +1,13 @@
 #pragma once
 // The one context in which text is measured: a memory device context
 // compatible with the screen that keeps the fonts it has made, keyed by
-// their LOGFONT, so that measuring a run again makes no font. Results are
+// their LOGFONT with the widths and metrics measured in them, so that
+// measuring a run again makes no font and asks no font again. Results are
 // those of a freshly made font: a font's metrics do not change.
 #include "platform/afx/AfxTypes.h"
 #include "platform/gdi/GdiFontTypes.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,9 +33,23 @@ public:
     static constexpr size_t kMaxFonts = 256;
 
 private:
+    // A font made, with what was measured in it so far: text measures the
+    // same few fonts character after character.
+    struct Measured {
+        std::unique_ptr<CFont> font;
+        bool haveMetrics = false;
+        TEXTMETRIC metrics{};
+        std::array<int, 256> widths; // -1 until measured
+    };
+    // The entry of lf, selected into the context; null when the font
+    // cannot be made.
+    Measured* Entry(const LOGFONT& lf);
+
     std::unique_ptr<CDC> m_dc;
-    std::map<std::string, std::unique_ptr<CFont>> m_fonts;
-    CFont* m_selected = nullptr;
+    std::map<std::string, Measured> m_fonts;
+    Measured* m_selected = nullptr;
+    // The font last asked for, as asked: the same one again needs no key.
+    LOGFONT m_asked{};
 };
 
 // The application's measuring context (user-interface thread only).

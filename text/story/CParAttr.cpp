@@ -29,18 +29,20 @@ CParAttr::CParAttr(const CParAttr& o)
 CParAttr& CParAttr::operator=(const CParAttr& o)
 {
     if (this != &o) {
-        CParAttr copy(o);
-        m_leftIndent = copy.m_leftIndent;
-        m_rightIndent = copy.m_rightIndent;
-        m_firstLineIndent = copy.m_firstLineIndent;
-        m_spaceBefore = copy.m_spaceBefore;
-        m_spaceAfter = copy.m_spaceAfter;
-        m_lineSpacing = copy.m_lineSpacing;
-        m_tabs = std::move(copy.m_tabs);
-        m_tabCount = copy.m_tabCount;
-        m_defaultTab = copy.m_defaultTab;
-        m_alignment = copy.m_alignment;
-        m_indent = std::move(copy.m_indent);
+        // The tab stops go into the block already there: the typing
+        // attributes take a paragraph's at every caret move.
+        std::unique_ptr<CIndent> indent = o.m_indent->Clone();
+        m_tabs = o.m_tabs;
+        m_leftIndent = o.m_leftIndent;
+        m_rightIndent = o.m_rightIndent;
+        m_firstLineIndent = o.m_firstLineIndent;
+        m_spaceBefore = o.m_spaceBefore;
+        m_spaceAfter = o.m_spaceAfter;
+        m_lineSpacing = o.m_lineSpacing;
+        m_tabCount = o.m_tabCount;
+        m_defaultTab = o.m_defaultTab;
+        m_alignment = o.m_alignment;
+        m_indent = std::move(indent);
     }
     return *this;
 }
