@@ -350,6 +350,9 @@ public:
     // one's colours. pos then stands after the replacement. FALSE, pos
     // unchanged, when find is not there.
     BOOL ReplaceText(const CString& find, const CString& replacement, CTextPos& pos);
+    // The same for a match of length characters at found, known to be
+    // there (as Find would give it): selected, then replaced.
+    void ReplaceMatch(CTextPos found, unsigned length, const CString& replacement, CTextPos& pos);
     // The whole text replaced by text, each "<<name>>" naming a field of
     // the document's data source made a merge field (counted in the
     // document's merge-field uses); unknown names leave nothing.
@@ -463,6 +466,8 @@ public:
 
 private:
     std::vector<CTextRect*> m_unplacedOwners; // owned
+    // ReplaceText once its match is selected.
+    void ReplaceSelectedMatch(CTextPos found, unsigned length, const CString& replacement, CTextPos& pos);
     int m_layoutHolds = 0;
     bool m_layoutDue = false; // a layout was asked for under a hold
     void ApplySimpleChange(int mask, const CFontCaract* pFont, int bold, int underline, int italic);

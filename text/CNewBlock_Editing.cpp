@@ -12,6 +12,7 @@
 #include "text/layout/MeasureContext.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -31,14 +32,29 @@ int Advance(const LOGFONT& lf, BYTE ch)
     return advance;
 }
 
-// Height and descent of a run's font; false when it cannot be made.
+// Height and descent of a run's font; false when it cannot be made. The
+// last answer is kept: text goes in character after character in one font.
 bool FontMetrics(const CCharAttr& attr, int& height, int& descent)
 {
+    static LOGFONT lastFont{};
+    static int lastHeight = 0, lastDescent = 0;
+    static bool known = false;
+    const LOGFONT lf = MeasureFont(attr);
+    if (known && std::memcmp(&lf, &lastFont, offsetof(LOGFONT, lfFaceName)) == 0 &&
+        std::strncmp(lf.lfFaceName, lastFont.lfFaceName, LF_FACESIZE) == 0) {
+        height = lastHeight;
+        descent = lastDescent;
+        return true;
+    }
     TEXTMETRIC tm{};
-    if (!MeasureContext().Metrics(MeasureFont(attr), tm))
+    if (!MeasureContext().Metrics(lf, tm))
         return false;
     height = MeasureUnits(tm.tmHeight + tm.tmExternalLeading);
     descent = MeasureUnits(tm.tmDescent);
+    lastFont = lf;
+    lastHeight = height;
+    lastDescent = descent;
+    known = true;
     return true;
 }
 

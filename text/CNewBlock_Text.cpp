@@ -396,12 +396,27 @@ BOOL CNewBlock::ReplaceText(const CString& find, const CString& replacement, CTe
     CTextPos found = pos;
     if (!Find(find, found, TRUE))
         return FALSE;
+    ReplaceSelectedMatch(found, unsigned(find.GetLength()), replacement, pos);
+    return TRUE;
+}
+
+void CNewBlock::ReplaceMatch(CTextPos found, unsigned length, const CString& replacement, CTextPos& pos)
+{
+    // Selected as a search selects it.
+    found.m_block = this;
+    SetSelection(found, found + length);
+    UpdateCaret();
+    ReplaceSelectedMatch(found, length, replacement, pos);
+}
+
+void CNewBlock::ReplaceSelectedMatch(CTextPos found, unsigned length, const CString& replacement, CTextPos& pos)
+{
     const unsigned start = found.GetAbsoluteOffset();
     const CCharAttr a = m_paragraphs[found.m_paragraph]->GetAttrAt(found.m_offset);
     CTextPos second = found;
     second.Next();
-    const CCharAttr b = find.GetLength() >= 2 ? m_paragraphs[second.m_paragraph]->GetAttrAt(second.m_offset) : a;
-    const bool twoLooks = find.GetLength() >= 2 && !(a == b) && !replacement.IsEmpty();
+    const CCharAttr b = length >= 2 ? m_paragraphs[second.m_paragraph]->GetAttrAt(second.m_offset) : a;
+    const bool twoLooks = length >= 2 && !(a == b) && !replacement.IsEmpty();
     // The match goes first; the replacement is typed in its place.
     DeleteKey(0);
     m_caret = MakeTextPos(start);
@@ -421,7 +436,6 @@ BOOL CNewBlock::ReplaceText(const CString& find, const CString& replacement, CTe
     m_caret = MakeTextPos(start + n);
     pos = m_caret;
     UpdateCaret();
-    return TRUE;
 }
 
 BOOL CNewBlock::SetTextWithFieldNames(const CString& text)

@@ -117,7 +117,6 @@ void CTextRect::ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* 
     if (!m_story || !pSource || m_story->m_paragraphCount == 0)
         return;
     CNewBlock& story = *m_story;
-    const CString field(kMergeFieldChar, 1);
     // The text is laid out once, with every value in: each field's own
     // layout would be undone by the next one. Lines fitted to the values
     // are fitted as each value goes in, as they always were.
@@ -132,9 +131,7 @@ void CTextRect::ApplyMergeRecord(CMergeDataSource* pSource, const MergeOptions* 
         // A field beyond the record has no value: it leaves nothing.
         const int k = story.GetCharAttrAt(found).m_extra;
         const CString value = k >= 0 && k < pSource->m_arrDisplay.GetSize() ? pSource->m_arrDisplay[k] : CString();
-        pos = found;
-        if (!story.ReplaceText(field, value, pos))
-            break;
+        story.ReplaceMatch(found, 1, value, pos);
     }
     story.SetSelectionActive(FALSE);
     if (held)

@@ -15,6 +15,8 @@
 #include <array>
 #include <vector>
 
+using text_test::DumpLayout;
+using text_test::LayoutDifference;
 using text_test::TypedFrame;
 
 namespace {
@@ -49,6 +51,45 @@ TEST(FrameMerge, FieldsTakeTheRecordsValuesSafely)
     EXPECT_EQ(frame->GetBlock()->GetText(), "Nom : Dupont " + longValue + " a\rbc  \r")
         << "a value whole, a paragraph end for CR LF, a field beyond the record empty";
     EXPECT_FALSE(frame->HasSelection());
+}
+
+// A record's text is laid out once, when every value is in: the lines, the
+// cells and the runs are those of the fields replaced and laid out one after
+// another. Values that wrap, end a paragraph, or are empty.
+TEST(FrameMerge, ARecordLaidOutOnceIsLaidOutAsFieldAfterField)
+{
+    CMergeDataSource source;
+    source.m_arrDisplay.SetSize(24);
+    source.m_arrDisplay[20] = "Dupr\xE9";
+    source.m_arrDisplay[21] = "Jean-Baptiste de la Fontaine des \xC9rables du Haut-Jura et de ses environs";
+    source.m_arrDisplay[22] = "12, rue\r\ndes Lilas";
+    source.m_arrDisplay[23] = "";
+    const auto merged = FramedFields({20, 21, 22, 23, 20});
+    merged->ApplyMergeRecord(&source, nullptr);
+    const auto stepwise = FramedFields({20, 21, 22, 23, 20});
+    CNewBlock& story = *stepwise->GetBlock();
+    CTextPos pos = story.MakeTextPos(0);
+    const CString field(char(15), 1);
+    for (CTextPos found = pos; story.Find(field, found, TRUE); found = pos) {
+        const int k = story.GetCharAttrAt(found).m_extra;
+        pos = found;
+        ASSERT_TRUE(story.ReplaceText(field, source.m_arrDisplay[k], pos));
+    }
+    ASSERT_GT(story.m_frames[0]->m_lineCount, 3u) << "the long value wraps";
+    EXPECT_EQ(LayoutDifference(*merged->GetBlock(), story), "") << DumpLayout(*merged->GetBlock()) << "\n"
+                                                                 << DumpLayout(story);
+    const CNewBlock& once = *merged->GetBlock();
+    ASSERT_EQ(once.m_paragraphCount, story.m_paragraphCount);
+    for (unsigned p = 0; p < story.m_paragraphCount; ++p) {
+        const CParagraph& a = *once.m_paragraphs[p];
+        const CParagraph& b = *story.m_paragraphs[p];
+        ASSERT_EQ(a.m_runCount, b.m_runCount) << "paragraph " << p;
+        for (unsigned r = 0; r < a.m_runCount; ++r) {
+            EXPECT_EQ(a.m_runStarts[r], b.m_runStarts[r]) << "paragraph " << p << " run " << r;
+            EXPECT_TRUE(a.m_runs[r] == b.m_runs[r]) << "paragraph " << p << " run " << r;
+        }
+    }
+    EXPECT_EQ(once.m_caret.GetAbsoluteOffset(), story.m_caret.GetAbsoluteOffset());
 }
 
 // The merge options' fit: a value too wide for its line shrinks the story,

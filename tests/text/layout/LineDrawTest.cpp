@@ -346,6 +346,51 @@ TEST(LineDraw, FieldCharactersDrawTheirTextCharacterByCharacter)
     EXPECT_LT(field.box.right(), 30 + 2 * iWidth + 2);
 }
 
+// A merged value and the text around it differ only in the field
+// parameter: they go out as one text call, with the pixels of one run. A
+// field character in a later run keeps its own parameter.
+TEST(LineDraw, RunsDifferingOnlyInTheFieldParameterGoOutTogether)
+{
+    const auto paint = [](const CNewBlock& story, int& calls) {
+        QImage image(1008, 168, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CDC dc;
+        dc.AttachImage(&image);
+        dc.SetRecording(true);
+        story.m_frames[0]->Draw(0, 0, &dc, kZoom1, 0, 0, CRect(0, 0, 20000000, 1000000), story.m_paragraphs, 1);
+        calls = 0;
+        for (const std::string& call : dc.GetRecord())
+            calls += call.rfind("ExtTextOut", 0) == 0;
+        dc.DeleteDC();
+        return image;
+    };
+    const std::unique_ptr<CNewBlock> whole = DrawnStory({"ab cd\r"}, 0);
+    const std::unique_ptr<CNewBlock> split = DrawnStory({"ab cd\r"}, 0);
+    CParagraph& par = *split->m_paragraphs[0];
+    par.SplitRunAt(3);
+    par.SplitRunAt(2);
+    par.m_runs[0].m_extra = 20;
+    par.m_runs[2].m_extra = 21;
+    int wholeCalls = 0, splitCalls = 0;
+    const QImage wholeImage = paint(*whole, wholeCalls);
+    const QImage splitImage = paint(*split, splitCalls);
+    EXPECT_EQ(splitCalls, wholeCalls);
+    EXPECT_EQ(splitCalls, 1);
+    EXPECT_TRUE(splitImage == wholeImage);
+
+    // "a", then a counter field ("II") in a run of its own parameter.
+    const std::unique_ptr<CNewBlock> counter = DrawnStory({"a\x1E" "b\r"}, 0);
+    CTextLine& line = *counter->m_frames[0]->m_lines[0];
+    line.m_cells[1].m_width = 2400000;
+    line.m_cells[2].m_x = 3000000;
+    line.m_cells[3].m_x = 3600000;
+    CParagraph& fields = *counter->m_paragraphs[0];
+    fields.SplitRunAt(2);
+    fields.m_runs[fields.SplitRunAt(1)].m_extra = -64 - (9 * 26 + 9);
+    int calls = 0;
+    EXPECT_EQ(InkIn(paint(*counter, calls), QRect(30, 0, 120, 50)).runs, 2);
+}
+
 TEST(LineDraw, HighlightsStopAtTheLeftEdgeOfTheLastPosition)
 {
     // Two lines of one paragraph, then one without highlight; cells 30
