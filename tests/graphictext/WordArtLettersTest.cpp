@@ -90,6 +90,10 @@ struct Layer {
     // are centred on the ink first.
     bool centred = false;
     int astrayPercent = 1; // of the ink, at most
+    // What differs from the paper by less is no ink beyond the glyphs (a
+    // picture's faint tails: noise over its background, a soft mask's last
+    // levels); inside them a visible tint is.
+    int faint = 0;
 };
 
 // The leaves of a piece (characters, or a letter's figure), front first,
@@ -241,7 +245,11 @@ std::vector<Match> Compare(CTag& tag, const Layer& l, const char* save = nullptr
     std::vector<Match> m(l.glyphs.size());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const bool inked = drawn.pixel(x, y) != kPaper;
+            const QRgb c = drawn.pixel(x, y);
+            const int difference = std::max({std::abs(qRed(c) - qRed(kPaper)), std::abs(qGreen(c) - qGreen(kPaper)),
+                                             std::abs(qBlue(c) - qBlue(kPaper))});
+            // Faint ink counts where the letter should be, not beyond it.
+            const bool inked = difference > l.faint, tinted = difference > std::min(l.faint, 12);
             if (inked) {
                 Match& n = m[nearest(x, y)];
                 ++n.ink;
@@ -250,7 +258,7 @@ std::vector<Match> Compare(CTag& tag, const Layer& l, const char* save = nullptr
             for (size_t i = 0; i < inner.size(); ++i)
                 if (qGray(inner[i].pixel(x, y)) < 128) {
                     ++m[i].core;
-                    m[i].bare += !inked;
+                    m[i].bare += !tinted;
                 }
         }
     if (save) {
@@ -301,7 +309,7 @@ TEST_F(WordArtLetters, EveryStyleInksItsGlyphs)
     for (const char* text : {"Pavonel", "No\xEBl"}) {
         for (int style = 0; style < 22; ++style) {
             if (style == 17 || style == 18 || style == 20 || style == 21)
-                continue; // whole-text pictures: below
+                continue; // pictures of the whole text: the next test
             SCOPED_TRACE(std::string("style ") + std::to_string(style) + ", " + CString(text).ToUtf8());
             tagrandom::FixSeedForTest(7);
             auto tag = wordart_test::MakeStyleInOwnFace(style, text, 48, {});
@@ -475,6 +483,72 @@ TEST_F(WordArtLetters, EveryStyleInksItsGlyphs)
             }
         }
     }
+}
+
+// The styles that show a picture through their letters are compared as a
+// whole text: the glyphs of the bold copy against the picture's ink. Style
+// 17's letters are soft: its blur (paramA picture pixels across) and its
+// mask's (16) spread the ink beyond the glyphs by half of each. Style 18's
+// mask follows the sharp letters, softened by its 16-pixel edge; a
+// picture's faintest tails are not counted. Styles 20
+// and 21 show their texture through the text piece's letters, drawn without
+// the extrusion (which lies beside them by design).
+TEST_F(WordArtLetters, PictureStylesInkTheirGlyphs)
+{
+    CMessageBoxScript boxes;
+    wordart_test::OwnFaces faces;
+    for (const char* text : {"Pavonel", "No\xEBl"})
+        for (int style : {17, 18, 20, 21}) {
+            SCOPED_TRACE(std::string("style ") + std::to_string(style) + ", " + CString(text).ToUtf8());
+            auto tag = wordart_test::MakeStyleInOwnFace(style, text, 48, {});
+            const std::vector<CDraw*> pieces = Pieces(*tag);
+            ASSERT_FALSE(pieces.empty());
+            Layer l;
+            std::unique_ptr<CTTBlock> copy;
+            if (style == 17 || style == 18) {
+                CTTBlock* made = nullptr;
+                tag->MakeTextCopy(&made, FALSE, TRUE, FALSE);
+                copy.reset(made);
+                for (const auto& [c, at] : CharsOf(*copy))
+                    l.glyphs.push_back(Placed(GlyphInCell(*c), at));
+                POINT at{};
+                tag->GetDirectChildOffset(&at, pieces.front());
+                l.drawn = {{pieces.front(), CPoint(at)}};
+                CRect picture;
+                pieces.front()->GetRect(&picture);
+                picture.NormalizeRect();
+                const double pixel = double(std::max(picture.Width(), picture.Height())) / 400;
+                l.halo = (style == 17 ? tag->GetParamA() / 2.0 + 8 : 8) * pixel;
+            } else {
+                for (CDraw* p : pieces)
+                    p->RemoveExtrusion();
+                auto* letters = dynamic_cast<CTTBlock*>(pieces.front());
+                ASSERT_TRUE(letters);
+                POINT at{};
+                tag->GetDirectChildOffset(&at, letters);
+                for (const auto& [c, cAt] : CharsOf(*letters, CPoint(at)))
+                    l.glyphs.push_back(Placed(GlyphInCell(*c), cAt));
+                l.drawn = {{tag.get(), CPoint(0, 0)}};
+            }
+            // Style 17's noise (10 x paramB tenths of a per cent of the full
+            // scale) lies over its whole picture, faintly where the mask is.
+            if (style == 17)
+                l.faint = 10 * tag->GetParamB() * 255 / 1000 + 12;
+            if (style == 18)
+                l.faint = 32;
+            ASSERT_EQ(l.glyphs.size(), std::strlen(text));
+            const std::vector<Match> matches = Compare(*tag, l);
+            bool failed = false;
+            for (size_t i = 0; i < matches.size(); ++i) {
+                const Match& m = matches[i];
+                EXPECT_GT(m.ink, 200) << "letter " << i;
+                EXPECT_LE(m.astray, m.ink / 100) << "letter " << i << ": of " << m.ink << " inked pixels";
+                EXPECT_LE(m.bare, m.core / 50) << "letter " << i << ": of " << m.core << " inside pixels";
+                failed = failed || m.astray > m.ink / 100 || m.bare > m.core / 50;
+            }
+            if (failed)
+                Compare(*tag, l, ("letters-s" + std::to_string(style) + ".png").c_str());
+        }
 }
 
 } // namespace wordart_letters
