@@ -24,6 +24,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using wordart_test::Pieces;
 
@@ -90,16 +92,18 @@ TEST_F(WordArtGeometry, EveryStyleInksOnlyItsRectangle)
 }
 
 // Every preset envelope keeps the deformed letters' ink within the
-// object's rectangle (a pixel of rounding allowed), as graphic text from
-// the shape palette and as word art built on the shape, plain and outlined.
+// object's rectangle (a pixel of rounding allowed, and a hairline's), as
+// graphic text from the shape palette and as word art of every style built
+// on the shape.
 TEST_F(WordArtGeometry, EveryPresetInksOnlyItsRectangle)
 {
+    CMessageBoxScript boxes; // styles 20 and 21 without their textures
     struct Case {
-        const char* what;
-        const char* file;
+        std::string what;
+        std::string file;
         std::function<std::unique_ptr<CDraw>(int)> make;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"graphic text", "text",
          [](int shape) -> std::unique_ptr<CDraw> {
              auto b = graphictext_test::MakeBlock("D\xE9" "formation", 1, 48);
@@ -109,27 +113,47 @@ TEST_F(WordArtGeometry, EveryPresetInksOnlyItsRectangle)
              b->ApplyDeformation(TRUE);
              return b;
          }},
-        {"word art 3", "style3",
-         [](int shape) -> std::unique_ptr<CDraw> {
-             return wordart_test::MakeStyle(3, "D\xE9" "formation", 48, [&](STagStyle& r) { r.shape = shape; });
-         }},
-        {"word art 8 (outlined)", "style8",
-         [](int shape) -> std::unique_ptr<CDraw> {
-             return wordart_test::MakeStyle(8, "D\xE9" "formation", 48, [&](STagStyle& r) { r.shape = shape; });
-         }},
     };
+    for (int style = 0; style < CTag::kStyleCount; ++style)
+        cases.push_back({"word art " + std::to_string(style), "style" + std::to_string(style),
+                         [style](int shape) -> std::unique_ptr<CDraw> {
+                             return wordart_test::MakeStyle(style, "D\xE9" "formation", 48,
+                                                            [&](STagStyle& r) { r.shape = shape; });
+                         }});
     for (const Case& c : cases)
         for (int shape = 0; shape < 20; ++shape) {
             tagrandom::FixSeedForTest(7);
             auto object = c.make(shape);
             QRect box;
             const QImage image = DrawStyle(*object, &box);
-            const QRect allowed = box.adjusted(-1, -1, 1, 1);
+            // A pixel of rounding, and one more where a piece has a hairline
+            // outline: a device pixel drawn about the outline, which the
+            // rectangle (no allowance for line widths) leaves out.
+            bool hairline = false;
+            if (CComplexDraw* group = CComplexDraw::AsComplex(object.get())) {
+                POSITION pos = nullptr;
+                group->GetFirstChildPosition(&pos);
+                while (pos) {
+                    const CSettings s = wordart_test::StyleOf(group->GetNextChild(&pos));
+                    hairline = hairline || (s.m_lineWidth == 0 && s.m_dashStyle != 5);
+                }
+            }
+            // Measured from the rectangle's exact edges, not its whole pixels.
+            CRect rc;
+            object->GetRect(&rc);
+            rc.NormalizeRect();
+            const double slack = hairline ? 2 : 1;
+            const QRectF allowed(kMargin - slack, kMargin - slack, rc.Width() * kZoom / 1000 + 2 * slack,
+                                 rc.Height() * kZoom / 1000 + 2 * slack);
+            // A pixel is allowed when it begins within the allowance.
+            auto within = [&](int x, int y) {
+                return x + 1 > allowed.left() && x < allowed.right() && y + 1 > allowed.top() && y < allowed.bottom();
+            };
             const int outside =
-                CountIf(image, [&](int x, int y) { return !allowed.contains(x, y) && Inked(image.pixel(x, y)); });
+                CountIf(image, [&](int x, int y) { return !within(x, y) && Inked(image.pixel(x, y)); });
             EXPECT_EQ(outside, 0) << c.what << ", shape " << shape;
             if (outside)
-                image.save(pavo_test::OutputFile(QString("shape%1-%2-astray.png").arg(shape).arg(c.file)));
+                image.save(pavo_test::OutputFile(QString("shape%1-%2-astray.png").arg(shape).arg(QString::fromStdString(c.file))));
             EXPECT_GT(CountIf(image, [&](int x, int y) { return Inked(image.pixel(x, y)); }), 500)
                 << c.what << ", shape " << shape;
         }
