@@ -113,7 +113,7 @@ void CTmpGroup::AdaptCellMenu(ZqMenu& menu)
     CDraw* pParent = pFirst ? pFirst->GetParent() : nullptr;
     CTableau* pTable = pParent && pParent->IsKindOf(RUNTIME_CLASS(CTableau)) ? static_cast<CTableau*>(pParent)
                                                                               : nullptr;
-    if (!pParent || pParent->GetTableKind() != 1) {
+    if (!pTable || pTable->StructureFollowsData()) {
         for (UINT id : {ID_INSERT_ROW_BEFORE, ID_INSERT_ROW_AFTER, ID_SPLIT_ROW, ID_DELETE_ROW,
                         ID_INSERT_COLUMN_BEFORE, ID_INSERT_COLUMN_AFTER, ID_SPLIT_COLUMN, ID_DELETE_COLUMN,
                         ID_MERGE_CELLS, ID_CELL_OPERATIONS})
@@ -121,8 +121,6 @@ void CTmpGroup::AdaptCellMenu(ZqMenu& menu)
         menu.RemoveSubMenuOf(ID_SORT_AZ);
         return;
     }
-    if (!pTable)
-        return;
     const int rows = pTable->GetRowSelectionKind(), columns = pTable->GetColumnSelectionKind();
     const BOOL allRows = columns == 2 || pTable->AllRowsHaveSelection();
     const BOOL allColumns = rows == 2 || pTable->AllColumnsHaveSelection();

@@ -105,7 +105,7 @@ void CCalende::WriteTitle()
         AfxThrowInvalidArgException();
     PutCellText(Cell(0, 0), TitleText());
     std::vector<CCell*> first = m_arrRows.front();
-    CTableau::MergeCells(first);
+    MergeBlock(first);
 }
 
 void CCalende::WriteDayNames(int row)
@@ -170,10 +170,10 @@ void CCalende::SetDate(int month, int year, int dayNameKind, int titleKind)
     if (dayNameKind != oldDayNames) {
         const int at = hadTitle ? 1 : 0;
         if (dayNameKind == 0) {
-            CTableau::DeleteRow(at, TRUE);
+            DeleteBand(true, at, TRUE);
         } else {
             if (oldDayNames == 0)
-                CTableau::InsertRow(at, FALSE);
+                InsertBand(true, at, FALSE);
             else
                 for (int c = 0; c < 7; ++c)
                     ClearCellText(Cell(at, c));
@@ -182,21 +182,21 @@ void CCalende::SetDate(int month, int year, int dayNameKind, int titleKind)
     }
     if (titleKind != 0) {
         if (!hadTitle)
-            CTableau::InsertRow(0, FALSE);
+            InsertBand(true, 0, FALSE);
         else
             ClearCellText(Cell(0, 0));
         WriteTitle();
     } else if (hadTitle) {
-        CTableau::DeleteRow(0, TRUE);
+        DeleteBand(true, 0, TRUE);
     }
 
     if (month != oldMonth || year != oldYear) {
         const int firstWeekRow = (titleKind != 0) + (dayNameKind != 0);
         const int weeks = WeekCount(month, year);
         while (m_nRows - firstWeekRow < weeks)
-            CTableau::AddRow(1);
+            AddBands(true, 1);
         while (m_nRows - firstWeekRow > weeks)
-            CTableau::DeleteRow(m_nRows - 1, TRUE);
+            DeleteBand(true, m_nRows - 1, TRUE);
         for (int r = firstWeekRow; r < m_nRows; ++r)
             for (int c = 0; c < 7; ++c)
                 ClearCellText(Cell(r, c));

@@ -34,26 +34,13 @@ public:
     // Menu 753 (tests read it as it would be shown).
     void BuildCalendarMenu(ZqMenu& menu);
 
-    // The grid follows the date alone.
-    BOOL CanMergeSelection() override { return FALSE; }
-    BOOL IsRowVisible(int) override { return FALSE; }
-    BOOL IsColumnVisible(int) override { return FALSE; }
-    void MergeCells(std::vector<CCell*>&) override {}
-    void MergeRowWithNext(int) override {}
-    void MergeColumnWithNext(int) override {}
+    // The grid follows the date alone (no merge, split, row or column
+    // through the table's entries) and, unlike a record table's, its bands
+    // never move, its title row stays one block and no selection counts as
+    // a row or column.
     void Unmerge(const std::vector<CCell*>&, int, int) override {}
-    void SplitOffLastMergedRow(CCell*) override {}
-    void SplitOffLastMergedColumn(CCell*) override {}
     BOOL GetMoveTarget(int, int, int&, int&) override { return FALSE; }
     void LayoutCell(CCell*) override {}
-    void AddRow(int) override {}
-    void AddColumn(int) override {}
-    void InsertRow(int, BOOL) override {}
-    void InsertColumn(int, BOOL) override {}
-    void DeleteRow(int, BOOL) override {}
-    void DeleteColumn(int, BOOL) override {}
-    void RestoreRow(int, std::vector<CCell*>&) override {}
-    void RestoreColumn(int, std::vector<CCell*>&) override {}
     BOOL Permute(int, int, int) override { return FALSE; }
     BOOL IsBandFixed(int, int) override { return TRUE; }
     int GetRowSelectionKind() override { return 0; }

@@ -261,8 +261,8 @@ void CCell::BuildContextMenu(ZqMenu& menu)
                                        oneRow ? ID_ROW_HEIGHT : ID_COLUMN_WIDTH, text);
         }
     }
-    CDraw* pParent = GetParent();
-    if (pParent && pParent->GetTableKind() > 1) {
+    CTableau* pTable = GetTable();
+    if (pTable && pTable->StructureFollowsData()) {
         for (UINT id : {ID_INSERT_ROW_BEFORE, ID_DELETE_ROW, ID_SORT_AZ})
             menu.RemoveSubMenuOf(id);
     }

@@ -50,23 +50,6 @@ public:
     // Menu 752 (tests read it as it would be shown).
     void BuildDatabaseMenu(ZqMenu& menu);
 
-    // The structure follows the records.
-    BOOL CanMergeSelection() override { return FALSE; }
-    BOOL IsRowVisible(int) override { return FALSE; }
-    BOOL IsColumnVisible(int) override { return FALSE; }
-    void MergeCells(std::vector<CCell*>&) override {}
-    void MergeRowWithNext(int) override {}
-    void MergeColumnWithNext(int) override {}
-    void SplitOffLastMergedRow(CCell*) override {}
-    void SplitOffLastMergedColumn(CCell*) override {}
-    void AddRow(int) override {}
-    void AddColumn(int) override {}
-    void InsertRow(int, BOOL) override {}
-    void InsertColumn(int, BOOL) override {}
-    void DeleteRow(int, BOOL) override {}
-    void DeleteColumn(int, BOOL) override {}
-    void RestoreRow(int, std::vector<CCell*>&) override {}
-    void RestoreColumn(int, std::vector<CCell*>&) override {}
     // The header row and the number column never move; a column move takes
     // its field along, so that a refresh fills it with the same field.
     BOOL Permute(int kind, int from, int to) override;

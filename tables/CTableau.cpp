@@ -586,12 +586,12 @@ CCell* CTableau::GetNeighbourCell(CCell* pCell, int direction)
 
 BOOL CTableau::IsRowVisible(int row)
 {
-    return row >= 0 && row < m_nRows && unsigned(m_arrRowHeights[size_t(row)]) > 2 * unsigned(m_nSpacing);
+    return !StructureFollowsData() && row >= 0 && row < m_nRows && unsigned(m_arrRowHeights[size_t(row)]) > 2 * unsigned(m_nSpacing);
 }
 
 BOOL CTableau::IsColumnVisible(int column)
 {
-    return column >= 0 && column < m_nCols && unsigned(m_arrColWidths[size_t(column)]) > 2 * unsigned(m_nSpacing);
+    return !StructureFollowsData() && column >= 0 && column < m_nCols && unsigned(m_arrColWidths[size_t(column)]) > 2 * unsigned(m_nSpacing);
 }
 
 CCell* CTableau::FindCell(int row, int column)
@@ -844,6 +844,8 @@ void ScaleCellTo(CCell* pCell, int width, int height)
 
 BOOL CTableau::CanMergeSelection()
 {
+    if (StructureFollowsData())
+        return FALSE;
     int selected = 0, r0 = -1, c0 = -1;
     for (int r = 0; r < m_nRows; ++r)
         for (int c = 0; c < m_nCols; ++c)
@@ -877,6 +879,12 @@ BOOL CTableau::CanMergeSelection()
 
 void CTableau::MergeCells(std::vector<CCell*>& cells)
 {
+    if (!StructureFollowsData())
+        MergeBlock(cells);
+}
+
+void CTableau::MergeBlock(std::vector<CCell*>& cells)
+{
     if (cells.empty() || !cells.front())
         AfxThrowInvalidArgException();
     CCell* master = cells.front();
@@ -894,6 +902,8 @@ void CTableau::MergeCells(std::vector<CCell*>& cells)
 
 void CTableau::MergeRowWithNext(int row)
 {
+    if (StructureFollowsData())
+        return;
     if (row < 0 || row + 1 >= m_nRows || m_ppGrid.empty())
         AfxThrowInvalidArgException();
     for (int c = 0; c < m_nCols; ++c) {
@@ -909,6 +919,8 @@ void CTableau::MergeRowWithNext(int row)
 
 void CTableau::MergeColumnWithNext(int column)
 {
+    if (StructureFollowsData())
+        return;
     if (column < 0 || column + 1 >= m_nCols || m_ppGrid.empty())
         AfxThrowInvalidArgException();
     for (int r = 0; r < m_nRows; ++r) {
@@ -945,9 +957,17 @@ void CTableau::Unmerge(const std::vector<CCell*>& record, int width, int height)
     ScaleCellTo(master, width, height);
 }
 
-void CTableau::SplitOffLastMergedRow(CCell* pMaster) { SplitOffLast(pMaster, true); }
+void CTableau::SplitOffLastMergedRow(CCell* pMaster)
+{
+    if (!StructureFollowsData())
+        SplitOffLast(pMaster, true);
+}
 
-void CTableau::SplitOffLastMergedColumn(CCell* pMaster) { SplitOffLast(pMaster, false); }
+void CTableau::SplitOffLastMergedColumn(CCell* pMaster)
+{
+    if (!StructureFollowsData())
+        SplitOffLast(pMaster, false);
+}
 
 // The master's last row (column) of merged cells goes: its cells, when
 // several, make a block of their own under the corner cell, and the master

@@ -53,8 +53,9 @@ public:
     CCell* CellContainingPoint(int x, int y);
     // 0 the next visible cell in row order, 1 the previous, 2 below, 3 above; null off the table.
     CCell* GetNeighbourCell(CCell* pCell, int direction);
-    virtual BOOL IsRowVisible(int row);
-    virtual BOOL IsColumnVisible(int column);
+    // FALSE, like every structural query, when the structure follows the data.
+    BOOL IsRowVisible(int row);
+    BOOL IsColumnVisible(int column);
     // The cell at a row and column, null when none.
     CCell* FindCell(int row, int column);
     // The boundary a border handle picked: mode 0 a row (0 the top edge to
@@ -147,20 +148,27 @@ public:
     // last cell (kind 2).
     void BuildStyleList(const StyleGroups& options, std::vector<std::unique_ptr<CTextStyle>>& list);
 
+    // -- Structure. Every table but the plain one (a calendar's rows follow
+    // its month, a record table's its records) is neither merged nor
+    // split, and no row or column is added, inserted, deleted or restored
+    // through these entries: the structural queries answer FALSE and the
+    // operations do nothing. --
+    BOOL StructureFollowsData() { return GetTableKind() != 1; }
+
     // -- Merging. --
     // The selected cells make one rectangular block that no other block
     // crosses (cells inside it need not be selected).
-    virtual BOOL CanMergeSelection();
+    BOOL CanMergeSelection();
     // The first cell becomes the master of the others (null or merged-away
     // entries skipped) and takes their joined rectangle.
-    virtual void MergeCells(std::vector<CCell*>& cells);
-    virtual void MergeRowWithNext(int row);
-    virtual void MergeColumnWithNext(int column);
+    void MergeCells(std::vector<CCell*>& cells);
+    void MergeRowWithNext(int row);
+    void MergeColumnWithNext(int column);
     // Gives back a merge: the record is the master, entries to a first
     // null, then per absorbed cell that cell, the cells it covered and a null.
     virtual void Unmerge(const std::vector<CCell*>& record, int width, int height);
-    virtual void SplitOffLastMergedRow(CCell* pMaster);
-    virtual void SplitOffLastMergedColumn(CCell* pMaster);
+    void SplitOffLastMergedRow(CCell* pMaster);
+    void SplitOffLastMergedColumn(CCell* pMaster);
     // A selected band moved by a purely horizontal or vertical distance:
     // the band it lands on, FALSE when it would cut a merged block.
     virtual BOOL GetMoveTarget(int dx, int dy, int& start, int& target);
@@ -172,21 +180,21 @@ public:
     // change nothing. --
     // count rows (columns) appended, each cell made like the one above it
     // (left of it), or like that cell's master.
-    virtual void AddRow(int count);
-    virtual void AddColumn(int count);
+    void AddRow(int count);
+    void AddColumn(int count);
     // A row (column) inserted before the index; with bSplit the band at the
     // index is divided in two instead. A block crossing the index takes the
     // new cells in.
-    virtual void InsertRow(int row, BOOL bSplit);
-    virtual void InsertColumn(int column, BOOL bSplit);
+    void InsertRow(int row, BOOL bSplit);
+    void InsertColumn(int column, BOOL bSplit);
     // The row's (column's) cells leave the table, deleted with bDelete,
     // otherwise handed to the caller (read them before) for a restore.
-    virtual void DeleteRow(int row, BOOL bDelete);
-    virtual void DeleteColumn(int column, BOOL bDelete);
+    void DeleteRow(int row, BOOL bDelete);
+    void DeleteColumn(int column, BOOL bDelete);
     // Cells a deletion kept put back at the index, one per column (row);
     // their merges are the caller's.
-    virtual void RestoreRow(int row, std::vector<CCell*>& cells);
-    virtual void RestoreColumn(int column, std::vector<CCell*>& cells);
+    void RestoreRow(int row, std::vector<CCell*>& cells);
+    void RestoreColumn(int column, std::vector<CCell*>& cells);
     // The boundary between bands b - 1 and b moved by a distance; no relayout.
     void MoveRowBoundary(int boundary, int distance);
     void MoveColumnBoundary(int boundary, int distance);
@@ -253,6 +261,9 @@ protected:
     CCell* Cell(int row, int column) const { return m_ppGrid.at(size_t(row) * size_t(m_nCols) + size_t(column)); }
     // The lookup grid from the row lists.
     void RebuildGrid();
+    // The structural operations themselves, whatever the table's data: a
+    // calendar rebuilds its own rows through them.
+    void MergeBlock(std::vector<CCell*>& cells);
     void SplitOffLast(CCell* pMaster, bool rows);
     // Row (rows true) or column twins through one routine each.
     CCell* CellOn(bool rows, int band, int i) const { return rows ? Cell(band, i) : Cell(i, band); }

@@ -73,9 +73,17 @@ void CTableau::RenumberAndRelayout()
 
 // --- Appending -------------------------------------------------------------------
 
-void CTableau::AddRow(int count) { AddBands(true, count); }
+void CTableau::AddRow(int count)
+{
+    if (!StructureFollowsData())
+        AddBands(true, count);
+}
 
-void CTableau::AddColumn(int count) { AddBands(false, count); }
+void CTableau::AddColumn(int count)
+{
+    if (!StructureFollowsData())
+        AddBands(false, count);
+}
 
 void CTableau::AddBands(bool rows, int count)
 {
@@ -120,9 +128,17 @@ void CTableau::AddBands(bool rows, int count)
 
 // --- Inserting -------------------------------------------------------------------
 
-void CTableau::InsertRow(int row, BOOL bSplit) { InsertBand(true, row, bSplit); }
+void CTableau::InsertRow(int row, BOOL bSplit)
+{
+    if (!StructureFollowsData())
+        InsertBand(true, row, bSplit);
+}
 
-void CTableau::InsertColumn(int column, BOOL bSplit) { InsertBand(false, column, bSplit); }
+void CTableau::InsertColumn(int column, BOOL bSplit)
+{
+    if (!StructureFollowsData())
+        InsertBand(false, column, bSplit);
+}
 
 void CTableau::InsertBand(bool rows, int index, BOOL bSplit)
 {
@@ -213,9 +229,17 @@ void CTableau::InsertBand(bool rows, int index, BOOL bSplit)
 
 // --- Deleting and restoring ---------------------------------------------------------
 
-void CTableau::DeleteRow(int row, BOOL bDelete) { DeleteBand(true, row, bDelete); }
+void CTableau::DeleteRow(int row, BOOL bDelete)
+{
+    if (!StructureFollowsData())
+        DeleteBand(true, row, bDelete);
+}
 
-void CTableau::DeleteColumn(int column, BOOL bDelete) { DeleteBand(false, column, bDelete); }
+void CTableau::DeleteColumn(int column, BOOL bDelete)
+{
+    if (!StructureFollowsData())
+        DeleteBand(false, column, bDelete);
+}
 
 void CTableau::DeleteBand(bool rows, int index, BOOL bDelete)
 {
@@ -264,9 +288,17 @@ void CTableau::DeleteBand(bool rows, int index, BOOL bDelete)
     RenumberAndRelayout();
 }
 
-void CTableau::RestoreRow(int row, std::vector<CCell*>& cells) { RestoreBand(true, row, cells); }
+void CTableau::RestoreRow(int row, std::vector<CCell*>& cells)
+{
+    if (!StructureFollowsData())
+        RestoreBand(true, row, cells);
+}
 
-void CTableau::RestoreColumn(int column, std::vector<CCell*>& cells) { RestoreBand(false, column, cells); }
+void CTableau::RestoreColumn(int column, std::vector<CCell*>& cells)
+{
+    if (!StructureFollowsData())
+        RestoreBand(false, column, cells);
+}
 
 void CTableau::RestoreBand(bool rows, int index, std::vector<CCell*>& cells)
 {

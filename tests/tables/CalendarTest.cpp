@@ -29,34 +29,6 @@ using pavo_test::WhenModal;
 using pavo_test::Bytes;
 using namespace table_test;
 
-namespace {
-
-std::unique_ptr<CCalende> CalMade(int month, int year, int dayNames, int title)
-{
-    auto c = std::make_unique<CCalende>(month, year, dayNames, title);
-    c->BuildGrid();
-    c->InitGrid(CRect(0, 0, 700000, 600000), 0, 0x0200FFFF, TestFont(), 0, 0, 0);
-    c->FillCells();
-    return c;
-}
-
-std::string CalText(CTableau& t, int row, int column)
-{
-    CString text;
-    t.FindCell(row, column)->GetText(text, 0);
-    return text.GetString();
-}
-
-std::vector<std::string> CalRow(CTableau& t, int row)
-{
-    std::vector<std::string> texts;
-    for (int c = 0; c < t.GetColumnCount(); ++c)
-        texts.push_back(CalText(t, row, c));
-    return texts;
-}
-
-} // namespace
-
 TEST(Calendar, RowsFollowTheWeeksOfTheMonth)
 {
     struct Case {
@@ -71,38 +43,38 @@ TEST(Calendar, RowsFollowTheWeeksOfTheMonth)
         {5, 10000, 0, 0, 5},
     };
     for (const Case& c : cases) {
-        auto cal = CalMade(c.month, c.year, c.dayNames, c.title);
+        auto cal = Calendar(c.month, c.year, c.dayNames, c.title);
         EXPECT_EQ(cal->GetRowCount(), c.rows) << c.month << " " << c.year;
         EXPECT_EQ(cal->GetColumnCount(), 7);
         EXPECT_EQ(cal->GetTableKind(), 3);
     }
     // A year the dates cannot hold still gives a bounded grid.
-    auto odd = CalMade(3, 0, 0, 0);
+    auto odd = Calendar(3, 0, 0, 0);
     EXPECT_GE(odd->GetRowCount(), 4);
     EXPECT_LE(odd->GetRowCount(), 6);
 }
 
 TEST(Calendar, TextsOfTitleDayNamesAndDays)
 {
-    auto may = CalMade(4, 2010, 2, 1);
-    EXPECT_EQ(CalText(*may, 0, 0), "Mai 2010");
+    auto may = Calendar(4, 2010, 2, 1);
+    EXPECT_EQ(CellText(*may, 0, 0), "Mai 2010");
     EXPECT_EQ(may->FindCell(0, 0)->MergedCells().size(), 6u) << "the title row is one block";
-    EXPECT_EQ(CalRow(*may, 1), (std::vector<std::string>{"L", "M", "M", "J", "V", "S", "D"}));
-    EXPECT_EQ(CalRow(*may, 2), (std::vector<std::string>{"", "", "", "", "", "1", "2"}));
-    EXPECT_EQ(CalRow(*may, 7), (std::vector<std::string>{"31", "", "", "", "", "", ""}));
+    EXPECT_EQ(RowTexts(*may, 1), (std::vector<std::string>{"L", "M", "M", "J", "V", "S", "D"}));
+    EXPECT_EQ(RowTexts(*may, 2), (std::vector<std::string>{"", "", "", "", "", "1", "2"}));
+    EXPECT_EQ(RowTexts(*may, 7), (std::vector<std::string>{"31", "", "", "", "", "", ""}));
 
-    auto march = CalMade(2, 2008, 3, 2);
-    EXPECT_EQ(CalText(*march, 0, 0), "Mars");
-    EXPECT_EQ(CalRow(*march, 1), (std::vector<std::string>{"Lu", "Ma", "Me", "Je", "Ve", "Sa", "Di"}));
-    EXPECT_EQ(CalText(*CalMade(2, 2008, 0, 1), 0, 0), "Mars 2008");
-    EXPECT_EQ(CalRow(*CalMade(0, 2007, 1, 0), 0)[6], "Dimanche");
+    auto march = Calendar(2, 2008, 3, 2);
+    EXPECT_EQ(CellText(*march, 0, 0), "Mars");
+    EXPECT_EQ(RowTexts(*march, 1), (std::vector<std::string>{"Lu", "Ma", "Me", "Je", "Ve", "Sa", "Di"}));
+    EXPECT_EQ(CellText(*Calendar(2, 2008, 0, 1), 0, 0), "Mars 2008");
+    EXPECT_EQ(RowTexts(*Calendar(0, 2007, 1, 0), 0)[6], "Dimanche");
 
     // August 2010 starts on a Sunday: its 1 is in the last column.
-    auto august = CalMade(7, 2010, 0, 0);
-    EXPECT_EQ(CalRow(*august, 0), (std::vector<std::string>{"", "", "", "", "", "", "1"}));
+    auto august = Calendar(7, 2010, 0, 0);
+    EXPECT_EQ(RowTexts(*august, 0), (std::vector<std::string>{"", "", "", "", "", "", "1"}));
 
     // Equal columns, however wide the widest day name.
-    auto full = CalMade(8, 2010, 1, 1);
+    auto full = Calendar(8, 2010, 1, 1);
     for (int c = 1; c < 7; ++c)
         EXPECT_EQ(full->GetColumnWidth(c), full->GetColumnWidth(0)) << c;
     int month = -1, year = 0, dayNames = -1, title = -1;
@@ -112,43 +84,43 @@ TEST(Calendar, TextsOfTitleDayNamesAndDays)
 
 TEST(Calendar, ANewDateOrOtherHeaderRowsInPlace)
 {
-    auto cal = CalMade(1, 2010, 2, 1);
+    auto cal = Calendar(1, 2010, 2, 1);
     ASSERT_EQ(cal->GetRowCount(), 6);
     // A format a cell was given survives the change.
     cal->FindCell(3, 0)->SetVerticalJustification(2);
     cal->SetDate(4, 2010, 2, 1);
     EXPECT_EQ(cal->GetRowCount(), 8);
-    EXPECT_EQ(CalText(*cal, 0, 0), "Mai 2010");
-    EXPECT_EQ(CalRow(*cal, 2), (std::vector<std::string>{"", "", "", "", "", "1", "2"}));
-    EXPECT_EQ(CalRow(*cal, 7), (std::vector<std::string>{"31", "", "", "", "", "", ""}));
+    EXPECT_EQ(CellText(*cal, 0, 0), "Mai 2010");
+    EXPECT_EQ(RowTexts(*cal, 2), (std::vector<std::string>{"", "", "", "", "", "1", "2"}));
+    EXPECT_EQ(RowTexts(*cal, 7), (std::vector<std::string>{"31", "", "", "", "", "", ""}));
     EXPECT_EQ(cal->FindCell(3, 0)->GetVerticalJustification(), 2);
     cal->SetDate(1, 2010, 2, 1);
     EXPECT_EQ(cal->GetRowCount(), 6);
-    EXPECT_EQ(CalRow(*cal, 2), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
-    EXPECT_EQ(CalRow(*cal, 5), (std::vector<std::string>{"22", "23", "24", "25", "26", "27", "28"}));
+    EXPECT_EQ(RowTexts(*cal, 2), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(RowTexts(*cal, 5), (std::vector<std::string>{"22", "23", "24", "25", "26", "27", "28"}));
 
     // The day names off: that row alone goes.
-    const std::vector<std::string> weeks = CalRow(*cal, 2);
+    const std::vector<std::string> weeks = RowTexts(*cal, 2);
     cal->SetDate(1, 2010, 0, 1);
     EXPECT_EQ(cal->GetRowCount(), 5);
-    EXPECT_EQ(CalText(*cal, 0, 0), CString::FromUtf8("Février 2010").GetString());
-    EXPECT_EQ(CalRow(*cal, 1), weeks);
+    EXPECT_EQ(CellText(*cal, 0, 0), "Février 2010");
+    EXPECT_EQ(RowTexts(*cal, 1), weeks);
     // Back on, in another style; the title off, then on alone.
     cal->SetDate(1, 2010, 3, 0);
     EXPECT_EQ(cal->GetRowCount(), 5);
-    EXPECT_EQ(CalRow(*cal, 0), (std::vector<std::string>{"Lu", "Ma", "Me", "Je", "Ve", "Sa", "Di"}));
-    EXPECT_EQ(CalRow(*cal, 1), weeks);
+    EXPECT_EQ(RowTexts(*cal, 0), (std::vector<std::string>{"Lu", "Ma", "Me", "Je", "Ve", "Sa", "Di"}));
+    EXPECT_EQ(RowTexts(*cal, 1), weeks);
     cal->SetDate(2, 2008, 3, 2);
-    EXPECT_EQ(CalText(*cal, 0, 0), "Mars");
+    EXPECT_EQ(CellText(*cal, 0, 0), "Mars");
     EXPECT_EQ(cal->FindCell(0, 0)->MergedCells().size(), 6u);
-    EXPECT_EQ(cal->GetRowCount(), 2 + CalMade(2, 2008, 0, 0)->GetRowCount());
+    EXPECT_EQ(cal->GetRowCount(), 2 + Calendar(2, 2008, 0, 0)->GetRowCount());
 }
 
 TEST(Calendar, TheStructureFollowsTheDateAlone)
 {
-    auto cal = CalMade(4, 2010, 1, 1);
+    auto cal = Calendar(4, 2010, 1, 1);
     const int rows = cal->GetRowCount();
-    const std::vector<std::string> first = CalRow(*cal, 2);
+    const std::vector<std::string> first = RowTexts(*cal, 2);
     cal->FindCell(2, 0)->SetSelected(1);
     cal->FindCell(2, 1)->SetSelected(1);
     EXPECT_FALSE(cal->CanMergeSelection());
@@ -165,12 +137,12 @@ TEST(Calendar, TheStructureFollowsTheDateAlone)
     cal->SortRows(0, FALSE, order);
     EXPECT_EQ(cal->GetRowCount(), rows);
     EXPECT_EQ(cal->GetColumnCount(), 7);
-    EXPECT_EQ(CalRow(*cal, 2), first);
+    EXPECT_EQ(RowTexts(*cal, 2), first);
 }
 
 TEST(Calendar, TheArchiveHoldsTheDateAfterTheTable)
 {
-    auto cal = CalMade(2, 2008, 2, 1);
+    auto cal = Calendar(2, 2008, 2, 1);
     cal->SetCellSpacing(30000);
     const Bytes saved = StoreObject(cal.get());
     ASSERT_GE(saved.size(), 16u);
@@ -179,8 +151,8 @@ TEST(Calendar, TheArchiveHoldsTheDateAfterTheTable)
     auto* back = dynamic_cast<CCalende*>(read.get());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetRowCount(), cal->GetRowCount());
-    EXPECT_EQ(CalText(*back, 0, 0), "Mars 2008");
-    EXPECT_EQ(CalRow(*back, 1), CalRow(*cal, 1));
+    EXPECT_EQ(CellText(*back, 0, 0), "Mars 2008");
+    EXPECT_EQ(RowTexts(*back, 1), RowTexts(*cal, 1));
     EXPECT_EQ(StoreObject(back), saved);
 
     // Values written by hand: what a calendar cannot hold is damage.
@@ -204,14 +176,14 @@ TEST(Calendar, TheArchiveHoldsTheDateAfterTheTable)
 
 TEST(Calendar, TheCopyKeepsCellsMergesAndSpacing)
 {
-    auto cal = CalMade(4, 2010, 1, 1);
+    auto cal = Calendar(4, 2010, 1, 1);
     cal->SetCellSpacing(40000);
     std::unique_ptr<CDraw> copied(cal->Clone());
     auto* copy = dynamic_cast<CCalende*>(copied.get());
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetCellSpacing(), 40000);
     EXPECT_EQ(copy->FindCell(0, 0)->MergedCells().size(), 6u);
-    EXPECT_EQ(CalRow(*copy, 2), CalRow(*cal, 2));
+    EXPECT_EQ(RowTexts(*copy, 2), RowTexts(*cal, 2));
     const CRect before = CellRect(*copy, 4, 3);
     EXPECT_EQ(before, CellRect(*cal, 4, 3));
     copy->SetCellSpacing(copy->GetCellSpacing());
@@ -309,7 +281,7 @@ TEST(Calendar, CalendarsOfAsManyRowsAreAsHigh)
             std::map<int, int> heightOfRows;
             for (int month = 0; month < 12; ++month) {
                 SCOPED_TRACE(month);
-                auto c = CalMade(month, 2010, dayNames, title);
+                auto c = Calendar(month, 2010, dayNames, title);
                 const std::vector<int> heights = Heights(*c);
                 EXPECT_EQ(heights.front(), heights.back()) << "the title row holds one line";
                 CRect rc;

@@ -78,29 +78,6 @@ std::unique_ptr<CTableBD> BdMade(const CString& file, const CString& table, cons
     return t;
 }
 
-std::string BdText(CTableau& t, int row, int column)
-{
-    CString text;
-    t.FindCell(row, column)->GetText(text, 0);
-    return text.GetString();
-}
-
-std::vector<std::string> BdRow(CTableau& t, int row)
-{
-    std::vector<std::string> texts;
-    for (int c = 0; c < t.GetColumnCount(); ++c)
-        texts.push_back(BdText(t, row, c));
-    return texts;
-}
-
-std::vector<std::string> BdColumn(CTableau& t, int column)
-{
-    std::vector<std::string> texts;
-    for (int r = 0; r < t.GetRowCount(); ++r)
-        texts.push_back(BdText(t, r, column));
-    return texts;
-}
-
 Bytes BdStore(std::initializer_list<CDraw*> objects)
 {
     CMemFile file;
@@ -161,10 +138,10 @@ TEST(DatabaseTable, RecordsOfTextAndSqliteSources)
         EXPECT_EQ(t->GetTableKind(), 2);
         ASSERT_EQ(t->GetRowCount(), 4);
         ASSERT_EQ(t->GetColumnCount(), 3);
-        EXPECT_EQ(BdRow(*t, 0), (std::vector<std::string>{"", "Nom", "Ville"}));
-        EXPECT_EQ(BdRow(*t, 1), (std::vector<std::string>{"1", "Dupont", "Paris"})) << "the first line alone";
-        EXPECT_EQ(BdColumn(*t, 0), (std::vector<std::string>{"", "1", "2", "3"}));
-        EXPECT_EQ(BdRow(*t, 3), (std::vector<std::string>{"3", "Durand", "Nice"}));
+        EXPECT_EQ(RowTexts(*t, 0), (std::vector<std::string>{"", "Nom", "Ville"}));
+        EXPECT_EQ(RowTexts(*t, 1), (std::vector<std::string>{"1", "Dupont", "Paris"})) << "the first line alone";
+        EXPECT_EQ(ColumnTexts(*t, 0), (std::vector<std::string>{"", "1", "2", "3"}));
+        EXPECT_EQ(RowTexts(*t, 3), (std::vector<std::string>{"3", "Durand", "Nice"}));
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 3; ++c)
                 EXPECT_EQ(t->FindCell(r, c)->IsEditable(), 0);
@@ -182,7 +159,7 @@ TEST(DatabaseTable, RecordsOfTextAndSqliteSources)
     // source does not have shows nothing.
     auto bare = BdMade(db, "t", "", {2, 7}, 0, 0);
     ASSERT_TRUE(bare);
-    EXPECT_EQ(BdRow(*bare, 0), (std::vector<std::string>{"12", ""}));
+    EXPECT_EQ(RowTexts(*bare, 0), (std::vector<std::string>{"12", ""}));
     EXPECT_EQ(bare->GetRowCount(), 3);
 
     // A text source's separator is part of the stored link.
@@ -192,8 +169,8 @@ TEST(DatabaseTable, RecordsOfTextAndSqliteSources)
     auto reread = BdLoad(BdStore({commas.get()}), 1);
     auto* back = dynamic_cast<CTableBD*>(reread[0].get());
     ASSERT_TRUE(back && back->GetSource());
-    EXPECT_EQ(BdRow(*back, 0), (std::vector<std::string>{"Nom", "Ville"}));
-    EXPECT_EQ(BdRow(*back, 1), (std::vector<std::string>{"Dupont", "Paris"}));
+    EXPECT_EQ(RowTexts(*back, 0), (std::vector<std::string>{"Nom", "Ville"}));
+    EXPECT_EQ(RowTexts(*back, 1), (std::vector<std::string>{"Dupont", "Paris"}));
 
     ZqMenu menu;
     tables[0]->BuildDatabaseMenu(menu);
@@ -213,23 +190,23 @@ TEST(DatabaseTable, MovedColumnsKeepTheirFieldsAndTheHeaderStays)
     auto t = BdMade(scene.Folder(), "abc#csv", "Text;;", {0, 1, 2}, 1, 1);
     ASSERT_TRUE(t);
     EXPECT_TRUE(t->Permute(1, 3, 1));
-    EXPECT_EQ(BdRow(*t, 0), (std::vector<std::string>{"", "c", "a", "b"}));
+    EXPECT_EQ(RowTexts(*t, 0), (std::vector<std::string>{"", "c", "a", "b"}));
     EXPECT_EQ(t->m_arrFieldMap, (std::vector<unsigned>{2, 0, 1}));
     t->Refresh();
-    EXPECT_EQ(BdRow(*t, 0), (std::vector<std::string>{"", "c", "a", "b"}));
-    EXPECT_EQ(BdRow(*t, 2), (std::vector<std::string>{"2", "c2", "a2", "b2"}));
+    EXPECT_EQ(RowTexts(*t, 0), (std::vector<std::string>{"", "c", "a", "b"}));
+    EXPECT_EQ(RowTexts(*t, 2), (std::vector<std::string>{"2", "c2", "a2", "b2"}));
 
-    const std::vector<std::string> header = BdRow(*t, 0), numbers = BdColumn(*t, 0);
+    const std::vector<std::string> header = RowTexts(*t, 0), numbers = ColumnTexts(*t, 0);
     EXPECT_FALSE(t->Permute(0, 0, 2)) << "the header row";
     EXPECT_FALSE(t->Permute(0, 3, 0)) << "onto the header row";
     EXPECT_FALSE(t->Permute(1, 0, 2)) << "the number column";
     EXPECT_FALSE(t->Permute(1, 2, 0)) << "onto the number column";
-    EXPECT_EQ(BdRow(*t, 0), header);
-    EXPECT_EQ(BdColumn(*t, 0), numbers);
+    EXPECT_EQ(RowTexts(*t, 0), header);
+    EXPECT_EQ(ColumnTexts(*t, 0), numbers);
     std::vector<int> order(4);
     t->SortRows(1, FALSE, order); // descending: c3, c2, c1
-    EXPECT_EQ(BdRow(*t, 0), header);
-    EXPECT_EQ(BdColumn(*t, 1), (std::vector<std::string>{"c", "c3", "c2", "c1"}));
+    EXPECT_EQ(RowTexts(*t, 0), header);
+    EXPECT_EQ(ColumnTexts(*t, 1), (std::vector<std::string>{"c", "c3", "c2", "c1"}));
 
     // Detached: a plain table of the same texts, sizes and read-only cells.
     std::unique_ptr<CDraw> plain(t->CTableau::Clone());
@@ -238,7 +215,7 @@ TEST(DatabaseTable, MovedColumnsKeepTheirFieldsAndTheHeaderStays)
     EXPECT_FALSE(dynamic_cast<CTableBD*>(plain.get()));
     EXPECT_EQ(detached->GetTableKind(), 1);
     for (int r = 0; r < 4; ++r) {
-        EXPECT_EQ(BdRow(*detached, r), BdRow(*t, r));
+        EXPECT_EQ(RowTexts(*detached, r), RowTexts(*t, r));
         EXPECT_EQ(detached->GetRowHeight(r), t->GetRowHeight(r));
         EXPECT_EQ(detached->FindCell(r, 1)->IsEditable(), 0);
     }
@@ -268,9 +245,9 @@ TEST(DatabaseTable, TheSelectionBytesOfTheArchive)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(back->GetSource()->m_pSelection[i], int(i == 1 || i == 8)) << i;
     // The stored grid keeps its ten rows; the refresh shows the two records.
-    EXPECT_EQ(BdColumn(*back, 1)[0], "a2");
-    EXPECT_EQ(BdColumn(*back, 1)[1], "a9");
-    EXPECT_EQ(BdColumn(*back, 1)[2], "");
+    EXPECT_EQ(ColumnTexts(*back, 1)[0], "a2");
+    EXPECT_EQ(ColumnTexts(*back, 1)[1], "a9");
+    EXPECT_EQ(ColumnTexts(*back, 1)[2], "");
     EXPECT_TRUE(BdEndsWith(BdStore({back}), Bytes{0, 2, 0x02, 0x01}));
 }
 
@@ -291,7 +268,7 @@ TEST(DatabaseTable, PastTwoThousandFortyRecordsTheRestComesBackSelected)
     t->InitGrid(CRect(0, 0, 2000000, 2000000), 0, 0x0200FFFF, TestFont(), 0, 0, 0);
     t->FillFromRecords();
     ASSERT_EQ(t->GetRowCount(), 4);
-    EXPECT_EQ(BdColumn(*t, 1), (std::vector<std::string>{"a1", "a2", "a3", "a2001"}));
+    EXPECT_EQ(ColumnTexts(*t, 1), (std::vector<std::string>{"a1", "a2", "a3", "a2001"}));
     auto after = Table(1, 2, 0, CRect(0, 0, 1000, 1000));
     after->FindCell(0, 0)->SetText("suivant");
     const Bytes saved = BdStore({t.get(), after.get()});
@@ -305,7 +282,7 @@ TEST(DatabaseTable, PastTwoThousandFortyRecordsTheRestComesBackSelected)
     EXPECT_EQ(b.m_nSelected, 9);
     auto* next = dynamic_cast<CTableau*>(read[1].get());
     ASSERT_TRUE(next) << "the next object is read from where the table ended";
-    EXPECT_EQ(BdText(*next, 0, 0), "suivant");
+    EXPECT_EQ(CellText(*next, 0, 0), "suivant");
     // The count byte and the 255 bytes that follow it, after the empty filter.
     const Bytes again = BdStore({back});
     ASSERT_GT(again.size(), 257u);
@@ -353,8 +330,8 @@ TEST(DatabaseTable, ATableOfTwoThousandOneHundredRecordsReadsBackWhole)
         EXPECT_EQ(Heights(*back), heights);
         EXPECT_EQ(Widths(*back), widths);
         const std::string last = std::to_string(records);
-        EXPECT_EQ(BdRow(*back, 0), (std::vector<std::string>{"", "a", "c"}));
-        EXPECT_EQ(BdRow(*back, records), (std::vector<std::string>{last, "a" + last, "c" + last}));
+        EXPECT_EQ(RowTexts(*back, 0), (std::vector<std::string>{"", "a", "c"}));
+        EXPECT_EQ(RowTexts(*back, records), (std::vector<std::string>{last, "a" + last, "c" + last}));
         CRect backCell;
         back->FindCell(records, 2)->GetFrameRect(backCell);
         EXPECT_EQ(backCell, cell);
@@ -387,7 +364,7 @@ TEST(DatabaseTable, AMissingFileARefusedFilterOrACopyKeepEveryCell)
         auto* refused = dynamic_cast<CTableBD*>(read[0].get());
         ASSERT_TRUE(refused);
         EXPECT_FALSE(refused->GetSource());
-        EXPECT_EQ(BdRow(*refused, 2), (std::vector<std::string>{"Martin", "Lyon"}));
+        EXPECT_EQ(RowTexts(*refused, 2), (std::vector<std::string>{"Martin", "Lyon"}));
         EXPECT_EQ(BdStore({refused}), forged);
         EXPECT_EQ(boxes.Count(), 1);
     }
@@ -406,7 +383,7 @@ TEST(DatabaseTable, AMissingFileARefusedFilterOrACopyKeepEveryCell)
         EXPECT_FALSE(missing->GetSource());
         ASSERT_GE(boxes.Count(), 1);
         EXPECT_EQ(boxes.Boxes()[0].text, CString::FromUtf8("La base de données associée au fichier est introuvable."));
-        EXPECT_EQ(BdRow(*missing, 1), (std::vector<std::string>{"Dupont", "Paris"}));
+        EXPECT_EQ(RowTexts(*missing, 1), (std::vector<std::string>{"Dupont", "Paris"}));
         std::unique_ptr<CDraw> copied(t->Clone());
         auto* copy = dynamic_cast<CTableBD*>(copied.get());
         ASSERT_TRUE(copy);
@@ -414,7 +391,7 @@ TEST(DatabaseTable, AMissingFileARefusedFilterOrACopyKeepEveryCell)
         ASSERT_EQ(copy->GetRowCount(), 3);
         ASSERT_EQ(copy->GetColumnCount(), 2);
         for (int r = 0; r < 3; ++r)
-            EXPECT_EQ(BdRow(*copy, r), BdRow(*t, r));
+            EXPECT_EQ(RowTexts(*copy, r), RowTexts(*t, r));
         EXPECT_EQ(Widths(*copy), Widths(*t));
     }
 }
@@ -430,7 +407,7 @@ TEST(DatabaseTable, APageReadsATableWithoutItsFileAsAPlainTable)
     auto front = Table(1, 2, 0, CRect(0, 0, 200000, 100000));
     auto t = BdMade(scene.Folder(), "page#csv", "Text;;", {1}, 1, 1);
     ASSERT_TRUE(t);
-    const std::vector<std::string> header = BdRow(*t, 0), last = BdRow(*t, 2);
+    const std::vector<std::string> header = RowTexts(*t, 0), last = RowTexts(*t, 2);
     const std::vector<int> widths = Widths(*t);
     document_test::Place(*page, t.release(), 1500000, 2500000);
     document_test::Place(*page, front.release(), 1000000, 1000000);
@@ -454,8 +431,8 @@ TEST(DatabaseTable, APageReadsATableWithoutItsFileAsAPlainTable)
     EXPECT_EQ(first->GetTableKind(), 1) << first->GetRuntimeClass()->m_lpszClassName << " "
                                         << second->GetRuntimeClass()->m_lpszClassName;
     EXPECT_EQ(plain->GetColumnCount(), 2);
-    EXPECT_EQ(BdRow(*plain, 0), header);
-    EXPECT_EQ(BdRow(*plain, 2), last);
+    EXPECT_EQ(RowTexts(*plain, 0), header);
+    EXPECT_EQ(RowTexts(*plain, 2), last);
     EXPECT_EQ(Widths(*plain), widths);
     POINT at{};
     read->GetDirectChildOffset(&at, second);

@@ -1,5 +1,6 @@
 #pragma once
 // Tables made and read the same way by the table tests.
+#include "tables/CCalende.h"
 #include "tables/CCell.h"
 #include "tables/CTableau.h"
 #include "tests/drawing/ArchiveBytes.h"
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace table_test {
@@ -19,11 +21,51 @@ inline LOGFONT TestFont()
     return font;
 }
 
+// The grid laid out in rc, every cell's text in the test font.
+inline void InitTestGrid(CTableau& t, const CRect& rc) { t.InitGrid(rc, 0, 0x0200FFFF, TestFont(), 0, 0, 0); }
+
+// A calendar's grid before it is filled, as the insert command lays it out.
+inline void InitCalendarGrid(CTableau& t) { InitTestGrid(t, CRect(0, 0, 700000, 600000)); }
+
 inline std::unique_ptr<CTableau> Table(int rows, int columns, int spacing, CRect rc)
 {
     auto table = std::make_unique<CTableau>(rows, columns, spacing);
-    table->InitGrid(rc, 0, 0x0200FFFF, TestFont(), 0, 0, 0);
+    InitTestGrid(*table, rc);
     return table;
+}
+
+// A month calendar built, laid out and filled as the insert command does it.
+inline std::unique_ptr<CCalende> Calendar(int month, int year, int dayNames, int title)
+{
+    auto calendar = std::make_unique<CCalende>(month, year, dayNames, title);
+    calendar->BuildGrid();
+    InitCalendarGrid(*calendar);
+    calendar->FillCells();
+    return calendar;
+}
+
+// A cell's text in UTF-8.
+inline std::string CellText(CTableau& t, int row, int column)
+{
+    CString text;
+    t.FindCell(row, column)->GetText(text, 0);
+    return text.ToUtf8();
+}
+
+inline std::vector<std::string> RowTexts(CTableau& t, int row)
+{
+    std::vector<std::string> texts;
+    for (int c = 0; c < t.GetColumnCount(); ++c)
+        texts.push_back(CellText(t, row, c));
+    return texts;
+}
+
+inline std::vector<std::string> ColumnTexts(CTableau& t, int column)
+{
+    std::vector<std::string> texts;
+    for (int r = 0; r < t.GetRowCount(); ++r)
+        texts.push_back(CellText(t, r, column));
+    return texts;
 }
 
 inline std::vector<int> Heights(CTableau& t)

@@ -18,25 +18,15 @@
 #include <vector>
 
 using namespace undo_test;
+using table_test::CellText;
+using table_test::InitCalendarGrid;
 
 namespace {
 
-void CtInitGrid(CTableau& t) { t.InitGrid(CRect(0, 0, 700000, 600000), 0, 0x0200FFFF, table_test::TestFont(), 0, 0, 0); }
-
 CCalende* CtPutCalendar(UndoHarness& h, int month, int year, int dayNames, int title)
 {
-    auto c = std::make_unique<CCalende>(month, year, dayNames, title);
-    c->BuildGrid();
-    CtInitGrid(*c);
-    c->FillCells();
-    return static_cast<CCalende*>(document_test::Place(*h.Page(1), c.release(), 1000, 1000));
-}
-
-std::string CtText(CTableau& t, int row, int column)
-{
-    CString text;
-    t.FindCell(row, column)->GetText(text, 0);
-    return text.ToUtf8();
+    auto calendar = table_test::Calendar(month, year, dayNames, title);
+    return static_cast<CCalende*>(document_test::Place(*h.Page(1), calendar.release(), 1000, 1000));
 }
 
 std::vector<CDraw*> CtChildren(CComplexDraw* group)
@@ -78,12 +68,12 @@ TEST_F(CalendarTask, FebruaryToMarchAndBackKeepsEachMonthsRows)
     ASSERT_EQ(c->GetRowCount(), 2 + 4);
     ExpectRoundTrip([&] { return new CCalendeTask(&m_doc, 2, 2021, 1, 1); });
     EXPECT_EQ(c->GetRowCount(), 2 + 5);
-    EXPECT_EQ(CtText(*c, 0, 0), "Mars 2021");
+    EXPECT_EQ(CellText(*c, 0, 0), "Mars 2021");
     m_stack.Undo();
     EXPECT_EQ(c->GetRowCount(), 2 + 4);
-    EXPECT_EQ(CtText(*c, 0, 0), "Février 2021");
+    EXPECT_EQ(CellText(*c, 0, 0), "Février 2021");
     m_stack.Redo();
-    EXPECT_EQ(CtText(*c, 0, 0), "Mars 2021");
+    EXPECT_EQ(CellText(*c, 0, 0), "Mars 2021");
     EXPECT_STREQ(m_stack.GetUndoName(), "Modifier la date");
 }
 
@@ -94,8 +84,8 @@ TEST_F(CalendarTask, HeaderRowsComeAndGoWithTheDate)
     const int rows = c->GetRowCount();
     m_stack.AddTask(new CCalendeTask(&m_doc, 0, 2022, 3, 2));
     EXPECT_EQ(c->GetRowCount(), rows + 2);
-    EXPECT_EQ(CtText(*c, 0, 0), "Janvier");
-    EXPECT_EQ(CtText(*c, 1, 0), "Lu");
+    EXPECT_EQ(CellText(*c, 0, 0), "Janvier");
+    EXPECT_EQ(CellText(*c, 1, 0), "Lu");
     m_stack.Undo();
     EXPECT_EQ(c->GetRowCount(), rows);
     int month, year, dayNames, title;
@@ -115,7 +105,7 @@ TEST_F(CalendarTask, AYearIsTwelveScaledCalendarsInOneGroupAndOneUndo)
         const CSize size = page->GetPageSize();
         CPoint origin;
         page->GetPartOrigin(origin);
-        m_stack.AddTask(new CCalendrierAnnuelTask(&m_doc, year, 1, 1, 1, CtInitGrid));
+        m_stack.AddTask(new CCalendrierAnnuelTask(&m_doc, year, 1, 1, 1, InitCalendarGrid));
         EXPECT_STREQ(m_stack.GetUndoName(), "Calendrier");
         CComplexDraw* group = OnlyGroup();
         ASSERT_NE(group, nullptr);
@@ -151,7 +141,7 @@ TEST_F(CalendarTask, AYearIsTwelveScaledCalendarsInOneGroupAndOneUndo)
         // of a six-week January.
         CCalende fresh(0, year, 2, 2);
         fresh.BuildGrid();
-        CtInitGrid(fresh);
+        InitCalendarGrid(fresh);
         fresh.FillCells();
         CRect rc;
         fresh.GetRect(&rc);
@@ -177,7 +167,7 @@ TEST_F(CalendarTask, AYearIsTwelveScaledCalendarsInOneGroupAndOneUndo)
 // undo of that change and then of the year touch only the cells there are.
 TEST_F(CalendarTask, AYearUndoneAfterAMonthsDateChangeAndItsUndo)
 {
-    m_stack.AddTask(new CCalendrierAnnuelTask(&m_doc, 2021, 1, 1, 0, CtInitGrid));
+    m_stack.AddTask(new CCalendrierAnnuelTask(&m_doc, 2021, 1, 1, 0, InitCalendarGrid));
     CComplexDraw* group = OnlyGroup();
     ASSERT_NE(group, nullptr);
     CCalende* february = nullptr;
@@ -205,7 +195,7 @@ TEST_F(CalendarTask, AYearUndoneAfterAMonthsDateChangeAndItsUndo)
 // when they have as many rows: no month title takes more lines than another.
 TEST_F(CalendarTask, TheMonthsOfAYearWithAsManyRowsAreAsHigh)
 {
-    m_stack.AddTask(new CCalendrierAnnuelTask(&m_doc, 2010, 1, 1, 1, CtInitGrid));
+    m_stack.AddTask(new CCalendrierAnnuelTask(&m_doc, 2010, 1, 1, 1, InitCalendarGrid));
     CComplexDraw* group = OnlyGroup();
     ASSERT_NE(group, nullptr);
     std::map<int, int> heightOfRows;

@@ -238,7 +238,7 @@ void CTableCommands::OnDeleteRowCol(UINT nID)
     const BOOL bColumn = nID == ID_DELETE_COLUMN;
     CTableau* pTable = nullptr;
     if (FirstSelectedCell(&pTable)) {
-        if (pTable->GetTableKind() != 1)
+        if (pTable->StructureFollowsData())
             return;
         std::set<int> lines;
         CTmpGroup* pGroup = m_view.CurrentSelection();
@@ -258,7 +258,7 @@ void CTableCommands::OnDeleteRowCol(UINT nID)
     }
     pTable = SelectedTable();
     int row = -1, column = -1;
-    if (!pTable || pTable->GetTableKind() != 1 || !PressCell(pTable, row, column))
+    if (!pTable || pTable->StructureFollowsData() || !PressCell(pTable, row, column))
         return;
     if ((bColumn ? pTable->GetColumnCount() : pTable->GetRowCount()) > 1)
         pDoc->m_taskStack.AddTask(new CTableauTaskDelRowCol(pDoc, pTable, bColumn ? column : row, bColumn));
@@ -270,7 +270,7 @@ void CTableCommands::OnUpdateDeleteRowCol(CCmdUI* pCmdUI)
     CTableau* pTable = nullptr;
     if (!FirstSelectedCell(&pTable))
         pTable = SelectedTable();
-    pCmdUI->Enable(pTable && pTable->GetTableKind() == 1 &&
+    pCmdUI->Enable(pTable && !pTable->StructureFollowsData() &&
                    (column ? pTable->GetColumnCount() : pTable->GetRowCount()) > 1);
 }
 
