@@ -86,7 +86,7 @@ bool CSurface::RestoreFlags(const std::vector<int>& orientations)
         start += n;
     }
     m_seams.assign(size_t(polygons), 1);
-    m_bFaceOrderValid = false;
+    GeometryChanged();
     return true;
 }
 
@@ -99,7 +99,7 @@ bool CSurface::RestoreFlags(int orientation)
 void CSurface::AddPolygons(const POINT* points, const int* counts, int polygonCount,
                            int orientation, bool close)
 {
-    m_bFaceOrderValid = false;
+    GeometryChanged();
     const POINT* p = points;
     for (int k = 0; k < polygonCount; ++k) {
         const int n = std::max(counts[k], 0);
@@ -209,7 +209,7 @@ BOOL CSurface::ContainsPoint(int x, int y) const
 
 void CSurface::TransformOutline(const COperation& op, BOOL bAboutCentre, BOOL)
 {
-    m_bFaceOrderValid = false;
+    GeometryChanged();
     if (m_points.empty())
         return;
     const CTransformator matrix(op);
@@ -301,7 +301,7 @@ void CSurface::Serialize(CArchive& ar)
 // grow as points arrive, so a count the file cannot fill ends at its end.
 void CSurface::LoadRecord(CArchive& ar)
 {
-    m_bFaceOrderValid = false;
+    GeometryChanged();
     LONG polygons, total;
     BYTE layout;
     ar >> polygons >> total >> layout;

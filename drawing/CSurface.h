@@ -110,7 +110,18 @@ protected:
         bool framed = false;
     };
     Outline DeviceOutline(int dx, int dy, double zoom) const;
+    // The same, kept from the last call while the points, the zoom and the
+    // offset stay: a repaint draws the same shapes again.
+    const Outline& CachedDeviceOutline(int dx, int dy, double zoom);
+    // What depends on the points is made again when next asked.
+    void GeometryChanged()
+    {
+        m_bFaceOrderValid = false;
+        m_bDeviceValid = false;
+    }
     void PaintShape(CDC* pDC, const Outline& o, int singleRule);
+    // The selection feedback over a painted surface.
+    void DrawSelection(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin);
     void PaintInColor(CDC* pDC, const Outline& o, COLORREF color);
     bool FillSinglePlus(Gdiplus::Graphics& g, const Gdiplus::Brush& brush, const Outline& o,
                         int rule) const;
@@ -146,4 +157,9 @@ protected:
     std::vector<int> m_faceOrder;
     CPoint m_faceOrderPoint;
     bool m_bFaceOrderValid = false;
+    // CachedDeviceOutline's outline, for m_deviceShift at m_deviceZoom.
+    Outline m_device;
+    CPoint m_deviceShift;
+    double m_deviceZoom = 0.0;
+    bool m_bDeviceValid = false;
 };

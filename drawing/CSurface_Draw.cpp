@@ -59,29 +59,34 @@ void CSurface::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
     const int rop = hasOwner ? ownerStyle.m_rop : m_pStyle ? m_pStyle->m_rop : m_settings.m_rop;
     const int oldRop = pDC->SetROP2(rop);
 
-    CAppState& app = AppState();
-    const BOOL handles = app.GetViewSuspended() != 1 && app.GetActiveView() &&
-                         app.GetEditMode() == EditMode::Selection;
     const int kind = m_settings.m_fillKind;
     if ((mode != 2 && kind == 0) || m_nPolygons <= 0) {
         pDC->SetROP2(oldRop);
         return;
     }
     const CPoint shift = ClampedDiff(CPoint(x, y), CPoint(xOrigin, yOrigin));
-    const Outline o = DeviceOutline(shift.x, shift.y, zoom);
     bool painted = true;
-    if (mode == 2) {
-        PaintInColor(pDC, o, color);
-        painted = false; // no feedback in this pass
-    } else if (kind == kFillSolid && m_settings.m_fillOpacity < 255) {
-        PaintTranslucent(pDC, o);
-    } else if (kind == kFillSolid) {
+    if (kind == kFillSolid && m_settings.m_fillOpacity >= 255 && mode != 2) {
+        // The common case, drawn from the kept outline (nothing it calls
+        // draws this surface again).
+        const Outline& o = CachedDeviceOutline(shift.x, shift.y, zoom);
         // The smoothed edge is pixels of the screen's size: a metafile
         // would hold thousands of specks in its place.
         const bool edges = hasOwner && ownerStyle.m_dashStyle != 5 && !pDC->IsPrinting() &&
                            pDC->GetDeviceCaps(TECHNOLOGY) != DT_METAFILE && m_pStyle &&
                            m_pStyle->m_lineWidth <= 0;
         PaintSolid(pDC, o, m_settings.m_fillStyle >= 1 ? color : m_settings.m_fillColor, edges);
+        if (IsSelected())
+            DrawSelection(x, y, pDC, zoom, xOrigin, yOrigin);
+        pDC->SetROP2(oldRop);
+        return;
+    }
+    const Outline o = DeviceOutline(shift.x, shift.y, zoom);
+    if (mode == 2) {
+        PaintInColor(pDC, o, color);
+        painted = false; // no feedback in this pass
+    } else if (kind == kFillSolid) {
+        PaintTranslucent(pDC, o);
     } else if (kind == kFillHatch) {
         PaintHatch(pDC, o, x, y, zoom, xOrigin, yOrigin, clip, color);
     } else if (kind == 3) {
@@ -90,8 +95,27 @@ void CSurface::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
         painted = false;
     }
     if (painted && IsSelected())
-        DrawTracker(x, y, pDC, zoom, xOrigin, yOrigin, TRUE, handles);
+        DrawSelection(x, y, pDC, zoom, xOrigin, yOrigin);
     pDC->SetROP2(oldRop);
+}
+
+void CSurface::DrawSelection(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin)
+{
+    CAppState& app = AppState();
+    const BOOL handles = app.GetViewSuspended() != 1 && app.GetActiveView() &&
+                         app.GetEditMode() == EditMode::Selection;
+    DrawTracker(x, y, pDC, zoom, xOrigin, yOrigin, TRUE, handles);
+}
+
+const CSurface::Outline& CSurface::CachedDeviceOutline(int dx, int dy, double zoom)
+{
+    if (!m_bDeviceValid || m_deviceZoom != zoom || m_deviceShift != CPoint(dx, dy)) {
+        m_device = DeviceOutline(dx, dy, zoom);
+        m_deviceZoom = zoom;
+        m_deviceShift = CPoint(dx, dy);
+        m_bDeviceValid = true;
+    }
+    return m_device;
 }
 
 CSurface::Outline CSurface::DeviceOutline(int dx, int dy, double zoom) const
@@ -204,6 +228,17 @@ void CSurface::PaintTranslucent(CDC* pDC, const Outline& o)
 
 void CSurface::PaintSolid(CDC* pDC, const Outline& o, COLORREF color, bool edges)
 {
+    if (m_nPolygons == 1 && o.counts.size() == 1 && !o.framed) {
+        // The usual shape: one polygon, filled without selecting a brush
+        // and a pen for it.
+        if (edges) {
+            m_pDC = pDC;
+            DrawAntialiasedEdges(o.points.data(), o.counts[0]);
+            m_pDC = nullptr;
+        }
+        pDC->FillPolygon(o.points.data(), o.counts[0], color, WINDING);
+        return;
+    }
     // The stock null pen: a pen made for each shape drew nothing either.
     CBrush brush(color);
     auto* pOldPen = static_cast<CPen*>(pDC->SelectStockObject(NULL_PEN));

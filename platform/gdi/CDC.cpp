@@ -178,6 +178,7 @@ void CDC::BeginPainter()
     if (auto it = ActivePainters().find(device); it != ActivePainters().end() && it->second != this)
         it->second->EndPainter();
     m_painter = std::make_unique<QPainter>();
+    m_bClipApplied = false;
     if (!m_painter->begin(device)) {
         m_painter.reset();
         return;
@@ -204,6 +205,7 @@ void CDC::EndPainter()
 QPainter* CDC::GetPainter()
 {
     BeginPainter();
+    m_bClipApplied = false; // the caller may set a clip of its own
     if (m_painter && m_painter->isActive())
         ApplyMirror(*m_painter);
     return m_painter.get();

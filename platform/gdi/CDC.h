@@ -151,6 +151,10 @@ public:
     BOOL PolylineTo(const POINT* points, int count);
     BOOL PolyPolyline(const POINT* points, const DWORD* counts, int polyCount);
     BOOL Polygon(const POINT* points, int count);
+    // Polygon with a solid brush of the colour and the null pen, the fill
+    // mode given, without selecting them: the same pixels, without the
+    // objects a page of thousands of shapes would make and select for each.
+    BOOL FillPolygon(const POINT* points, int count, COLORREF color, int fillMode);
     BOOL PolyPolygon(const POINT* points, const int* counts, int polyCount);
     BOOL PolyBezier(const POINT* points, int count);
     BOOL PolyBezierTo(const POINT* points, int count);
@@ -294,6 +298,7 @@ protected:
         QPainterPath stroke; // stroked with the pen
         bool useBrush = true;
         bool usePen = true;
+        const QBrush* brush = nullptr; // in place of the selected brush
         // A fill that is one polygon of whole pixels, in place of `fill`:
         // the painter's scanline rasterizer takes it without a path.
         QPolygon polygon;
@@ -304,7 +309,9 @@ protected:
     void Paint(const Figure& figure);
     void PaintClosed(const QPainterPath& outline, Qt::FillRule rule);
     void StrokeFigure(const QPainterPath& path);
-    void PaintWith(const std::function<void(QPainter&)>& paint, int rop2);
+    // keepsClip: the painting sets no clip of its own, so the clip applied
+    // for it holds for the next one.
+    void PaintWith(const std::function<void(QPainter&)>& paint, int rop2, bool keepsClip = false);
     // A device that keeps text as text (a metafile) records one line here and
     // answers true: at (x, y) with the alignment given, in the selected font
     // and the text state, each character advanced by its entry. Others draw
@@ -324,6 +331,12 @@ protected:
     void PathPoint(POINT p, BYTE type);
     void PathContinue();
     void ApplyClip(QPainter& painter) const;
+    // The clip ApplyClip last gave the painter (with the mirror it was given
+    // under), while nothing else can have changed it: a page of thousands
+    // of shapes would set the same clip for each.
+    mutable std::optional<QRegion> m_appliedClip;
+    mutable int m_appliedMirror = 0;
+    mutable bool m_bClipApplied = false;
     QPen MakePen(const QPainterPath* shape) const;
     QBrush MakeBrush(const BrushData* brush) const;
     QRect DeviceRect() const;
@@ -369,6 +382,7 @@ protected:
     std::vector<State> m_saved;
     // GDI path bracket: figures are recorded here instead of drawn.
     bool m_pathOpen = false;
+    QPolygon m_fillPolygon; // FillPolygon's points, kept for their storage
     bool m_pathClosed = false;
     bool m_pathMovePending = false;
     std::vector<POINT> m_pathPoints;

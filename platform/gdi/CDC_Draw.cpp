@@ -200,16 +200,27 @@ void CDC::ApplyClip(QPainter& painter) const
     // Qt's raster engine keeps a clip switched off by setClipping(false) off
     // when a region of several rectangles replaces it, and would paint
     // through the whole device: switched on again first.
-    if (const auto clip = GetClipRegion()) {
+    auto clip = GetClipRegion();
+    // A clip holding the whole device clips nothing: the painter's unclipped
+    // path is the faster one.
+    if (clip && clip->rectCount() == 1 && clip->boundingRect().contains(DeviceRect()))
+        clip.reset();
+    if (m_bClipApplied && m_appliedMirror == m_state.mirror && clip.has_value() == m_appliedClip.has_value() &&
+        (!clip || *clip == *m_appliedClip))
+        return;
+    if (clip) {
         if (!painter.hasClipping())
             painter.setClipping(true);
         painter.setClipRegion(*clip);
     } else if (painter.hasClipping()) {
         painter.setClipping(false);
     }
+    m_appliedClip = std::move(clip);
+    m_appliedMirror = m_state.mirror;
+    m_bClipApplied = true;
 }
 
-void CDC::PaintWith(const std::function<void(QPainter&)>& paint, int rop2)
+void CDC::PaintWith(const std::function<void(QPainter&)>& paint, int rop2, bool keepsClip)
 {
     BeginPainter();
     if (!m_painter || (rop2 == R2_NOP && UsesRasterOps()))
@@ -231,6 +242,8 @@ void CDC::PaintWith(const std::function<void(QPainter&)>& paint, int rop2)
     if (shifted)
         p.setWorldTransform(*m_state.transform);
     paint(p);
+    if (!keepsClip)
+        m_bClipApplied = false;
     if (shifted)
         p.resetTransform();
     if (smooth)
@@ -297,8 +310,9 @@ void CDC::PaintThroughScreen(const std::function<void(QPainter&)>& paint, int ro
 void CDC::Paint(const Figure& figure)
 {
     const auto* brush = static_cast<const BrushData*>(m_state.brush.get());
-    const QBrush qbrush = figure.useBrush ? MakeBrush(brush) : QBrush(Qt::NoBrush);
-    const QPen qpen = figure.usePen ? MakePen(nullptr) : QPen(Qt::NoPen);
+    const QBrush qbrush = !figure.useBrush ? QBrush(Qt::NoBrush) : figure.brush ? *figure.brush : MakeBrush(brush);
+    static const QPen noPen(Qt::NoPen);
+    const QPen qpen = figure.usePen ? MakePen(nullptr) : noPen;
     if (qbrush.style() == Qt::NoBrush && qpen.style() == Qt::NoPen)
         return;
     // One pointer captured: the callable stays within std::function's own
@@ -343,7 +357,7 @@ void CDC::Paint(const Figure& figure)
         PaintOnce(paint, bounds, m_state.rop2);
         return;
     }
-    PaintWith(paint, m_state.rop2);
+    PaintWith(paint, m_state.rop2, true);
 }
 
 // The figure is painted on a scratch layer of its bounds, then each pixel it
@@ -667,6 +681,37 @@ BOOL CDC::Polygon(const POINT* points, int count)
         path.lineTo(points[i].x, points[i].y);
     path.closeSubpath();
     PaintClosed(path, m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    return TRUE;
+}
+
+BOOL CDC::FillPolygon(const POINT* points, int count, COLORREF color, int fillMode)
+{
+    if (!points || count < 2)
+        return FALSE;
+    if (m_pathOpen || m_recording) {
+        // A path takes the outline, a recording names each call: the
+        // objects are selected as for any polygon.
+        CBrush brush(color);
+        CPen* pOldPen = static_cast<CPen*>(SelectStockObject(NULL_PEN));
+        CBrush* pOldBrush = SelectObject(&brush);
+        const int oldMode = SetPolyFillMode(fillMode);
+        Polygon(points, count);
+        SetPolyFillMode(oldMode);
+        SelectObject(pOldBrush);
+        SelectObject(pOldPen);
+        return TRUE;
+    }
+    Figure f;
+    f.polygon.swap(m_fillPolygon);
+    f.polygon.resize(count);
+    for (int i = 0; i < count; ++i)
+        f.polygon[i] = QPoint(int(points[i].x), int(points[i].y));
+    f.polygonRule = fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+    f.usePen = false;
+    const QBrush brush(QColor(QRgbFromColorRef(color)));
+    f.brush = &brush;
+    Paint(f);
+    m_fillPolygon.swap(f.polygon);
     return TRUE;
 }
 

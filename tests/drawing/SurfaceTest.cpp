@@ -3,8 +3,13 @@
 #include "drawing/CComplexDraw.h"
 #include "tests/drawing/ArchiveBytes.h"
 #include "tests/drawing/DrawFixtures.h"
+#include "tests/drawing/PaintFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
 
 using namespace pavo_test;
 
@@ -124,4 +129,81 @@ TEST(Surface, AppendCloneTransformAndShadowColour)
     s.GetSettings(&own);
     EXPECT_EQ(own.m_fillColor, 0x123456u);
     EXPECT_NE(own.m_lineColor, 0x777777u);
+}
+
+// A surface keeps its device outline from one drawing to the next: drawn
+// again after any change, it draws as a surface that never drew before.
+TEST(Surface, DrawnAgainAfterAChangeDrawsTheChange)
+{
+    const auto make = [] {
+        auto s = std::make_unique<CSurface>();
+        CSettings style;
+        style.m_fillKind = kFillSolid;
+        style.m_fillColor = RGB(200, 30, 30);
+        const POINT pts[] = {{0, 0}, {40000, 0}, {45000, 50000}, {20000, 90000}, {-5000, 50000}};
+        const int count = 5;
+        s->BuildPolygons(pts, &count, 1, &style, CSurface::kLayoutPolygons, -1);
+        return s;
+    };
+    struct At {
+        int x = 20000, y = 20000;
+        double zoom = 1.0;
+        int xOrigin = 0, yOrigin = 0;
+    };
+    const auto draw = [](CSurface& s, const At& at) {
+        drawing_test::Canvas canvas;
+        s.Draw(at.x, at.y, &canvas.dc, at.zoom, at.xOrigin, at.yOrigin,
+               CRect(-1000000, -1000000, 1000000, 1000000), 0, 0, 0);
+        canvas.At(0, 0);
+        return canvas.image;
+    };
+    const POINT other[] = {{0, 0}, {90000, 10000}, {30000, 60000}};
+    const int three = 3;
+    struct Case {
+        const char* name;
+        std::function<void(CSurface&)> change;
+        At at;
+    } cases[] = {
+        {"nothing", [](CSurface&) {}, {}},
+        {"moved", [](CSurface&) {}, {60000, 30000}},
+        {"scrolled", [](CSurface&) {}, {20000, 20000, 1.0, -15000, 4000}},
+        {"zoomed", [](CSurface&) {}, {20000, 20000, 1.7}},
+        {"resized",
+         [](CSurface& s) { s.TransformOutline(COperation(kTransformScale, 1.5, 20000, 45000, 0.8), FALSE, FALSE); },
+         {}},
+        {"built anew",
+         [&](CSurface& s) { s.BuildPolygons(other, &three, 1, nullptr, CSurface::kLayoutPolygons, -1); }, {}},
+        {"another polygon", [&](CSurface& s) { s.AppendPolygons(other, &three, 1, -1); }, {}},
+        {"recoloured",
+         [](CSurface& s) {
+             CSettings style;
+             s.GetSettings(&style);
+             style.m_fillColor = RGB(30, 30, 200);
+             s.SetSettings(style);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CSurface> drawn = make();
+        const QImage before = draw(*drawn, {});
+        c.change(*drawn);
+        const QImage after = draw(*drawn, c.at);
+        std::unique_ptr<CSurface> fresh = make();
+        c.change(*fresh);
+        EXPECT_TRUE(after == draw(*fresh, c.at)) << c.name;
+        if (std::string(c.name) != "nothing")
+            EXPECT_FALSE(after == before) << c.name;
+    }
+    // Read from a file over one that drew: as the same record read into a
+    // surface that never drew.
+    std::unique_ptr<CSurface> drawn = make();
+    const QImage before = draw(*drawn, {});
+    std::unique_ptr<CSurface> other3 = make();
+    other3->TransformOutline(COperation(kTransformScale, 0.5, 0, 0, 0.5), FALSE, FALSE);
+    const Bytes bytes = Store([&](CArchive& ar) { other3->Serialize(ar); });
+    Load(bytes, [&](CArchive& ar) { drawn->Serialize(ar); });
+    CSurface loaded;
+    Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+    EXPECT_TRUE(draw(*drawn, {}) == draw(loaded, {}));
+    EXPECT_FALSE(draw(*drawn, {}) == before);
 }

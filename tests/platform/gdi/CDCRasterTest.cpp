@@ -1,10 +1,13 @@
 // Drawing on bitmaps: raster operations, shapes, fills, clipping, brushes,
 // pens and blits, checked pixel by pixel.
+#include "platform/afx/CString.h"
 #include "platform/gdi/CDC.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <cstring>
+#include <functional>
 
 #include "tests/platform/gdi/GdiTestUtil.h"
 
@@ -625,4 +628,104 @@ TEST(CDCRaster, DrawingTransformKeepsFractionsOfPixels)
     const int once = inkRows(text(40, false)), mapped = inkRows(text(160, true));
     EXPECT_GT(once, 20);
     EXPECT_NEAR(mapped, once, 1);
+}
+
+// A polygon filled without selecting a brush and a pen takes the pixels the
+// selected solid brush and null pen give, under each fill mode, raster
+// operation, clip and path; the selected objects stay as they were.
+TEST(CDCRaster, FillPolygonDrawsAsThePolygonOfASolidBrushWithoutOutline)
+{
+    const POINT star[] = {{20, 80}, {100, 10}, {180, 80}, {30, 30}, {170, 30}};
+    const COLORREF colour = RGB(200, 40, 90), palette = 0x02000000 | RGB(10, 120, 200);
+    struct Case {
+        const char* name;
+        std::function<void(CDC&)> setUp;
+        COLORREF colour;
+        int fillMode;
+    } cases[] = {
+        {"winding", [](CDC&) {}, colour, WINDING},
+        {"alternate", [](CDC&) {}, colour, ALTERNATE},
+        {"palette colour", [](CDC&) {}, palette, WINDING},
+        {"exclusive or", [](CDC& dc) { dc.SetROP2(R2_XORPEN); }, colour, WINDING},
+        {"clip", [](CDC& dc) { dc.IntersectClipRect(50, 0, 120, 60); }, colour, WINDING},
+        {"recording", [](CDC& dc) { dc.SetRecording(true); }, colour, ALTERNATE},
+    };
+    for (const Case& c : cases) {
+        Canvas filled(200, 100, RGB(20, 200, 20)), selected(200, 100, RGB(20, 200, 20));
+        c.setUp(filled.dc);
+        c.setUp(selected.dc);
+        CPen* pPen = filled.dc.GetCurrentPen();
+        CBrush* pBrush = filled.dc.GetCurrentBrush();
+        const int mode = filled.dc.GetPolyFillMode();
+        EXPECT_TRUE(filled.dc.FillPolygon(star, 5, c.colour, c.fillMode));
+        EXPECT_EQ(filled.dc.GetCurrentPen()->GetSafeHandle(), pPen->GetSafeHandle()) << c.name;
+        EXPECT_EQ(filled.dc.GetCurrentBrush()->GetSafeHandle(), pBrush->GetSafeHandle()) << c.name;
+        EXPECT_EQ(filled.dc.GetPolyFillMode(), mode) << c.name;
+
+        CBrush brush(c.colour);
+        selected.dc.SelectStockObject(NULL_PEN);
+        selected.dc.SelectObject(&brush);
+        selected.dc.SetPolyFillMode(c.fillMode);
+        selected.dc.Polygon(star, 5);
+        EXPECT_TRUE(filled.Image() == selected.Image()) << c.name;
+        EXPECT_NE(filled.Count(RGB(20, 200, 20)), 200 * 100) << c.name;
+        if (std::strcmp(c.name, "recording") == 0) {
+            ASSERT_FALSE(filled.dc.GetRecord().empty());
+            EXPECT_EQ(filled.dc.GetRecord().back(), selected.dc.GetRecord().back());
+        }
+    }
+    // Inside a path: the outline joins the path, nothing is painted.
+    Canvas path(200, 100);
+    path.dc.BeginPath();
+    path.dc.FillPolygon(star, 5, colour, WINDING);
+    path.dc.EndPath();
+    EXPECT_EQ(path.Count(kWhite), 200 * 100);
+    CBrush black(kBlack);
+    path.dc.SelectObject(&black);
+    path.dc.SetPolyFillMode(WINDING);
+    path.dc.FillPath();
+    EXPECT_GT(path.Count(kBlack), 3000);
+}
+
+// The clip a fill left on the painter is kept for the next fill only while
+// nothing else changed it: text clipped to its rectangle, or a clip set on
+// the painter handed out, is followed by a fill as clipped as before them.
+TEST(CDCRaster, AFillAfterAnotherClipOnThePainterTakesItsOwnClip)
+{
+    const POINT whole[] = {{0, 0}, {200, 0}, {200, 100}, {0, 100}};
+    struct Case {
+        const char* name;
+        std::function<void(CDC&)> between;
+    } cases[] = {
+        {"text clipped to its rectangle",
+         [](CDC& dc) {
+             const RECT r{20, 20, 40, 40};
+             dc.ExtTextOut(20, 20, ETO_CLIPPED, &r, CString("Coupe"), nullptr);
+         }},
+        {"a clip on the painter handed out",
+         [](CDC& dc) {
+             if (QPainter* p = dc.GetPainter())
+                 p->setClipRect(QRect(0, 0, 50, 50));
+         }},
+        {"a clip selected and removed", [](CDC& dc) {
+             dc.IntersectClipRect(0, 0, 50, 50);
+             dc.SelectClipRgn(nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(200, 100);
+        canvas.dc.FillPolygon(whole, 4, RGB(0, 0, 200), WINDING);
+        c.between(canvas.dc);
+        canvas.dc.FillPolygon(whole, 4, kBlack, WINDING);
+        EXPECT_GE(canvas.Count(kBlack), 200 * 100 - 200) << c.name; // the text may stay above
+    }
+    // Under a clip of its own, each fill keeps to it.
+    Canvas clipped(200, 100);
+    clipped.dc.IntersectClipRect(0, 0, 100, 100);
+    clipped.dc.FillPolygon(whole, 4, kBlack, WINDING);
+    clipped.dc.SelectClipRgn(nullptr);
+    clipped.dc.IntersectClipRect(150, 0, 200, 100);
+    clipped.dc.FillPolygon(whole, 4, RGB(0, 0, 200), WINDING);
+    EXPECT_EQ(clipped.Count(kBlack), 100 * 100);
+    EXPECT_EQ(clipped.Count(RGB(0, 0, 200)), 50 * 100);
 }

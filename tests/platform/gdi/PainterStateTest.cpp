@@ -21,7 +21,7 @@ constexpr int kStateW = 708, kStateH = 354; // 60 x 30 mm at 300 dpi
 // left of x = 260.
 const CRect kProbe(300, 100, 700, 220);
 
-enum class Last { Text, ClippedAwayText, Fill, RedText, ClippedAwayFill };
+enum class Last { Text, ClippedAwayText, Fill, RedText, ClippedAwayFill, FilledPolygon, ClippedAwayFilledPolygon };
 
 struct StateCase {
     const char* name;
@@ -43,8 +43,14 @@ void ClipToTriangle(CDC& dc)
 
 void DrawProbe(CDC& dc, Last last)
 {
-    if (last == Last::ClippedAwayFill)
+    if (last == Last::ClippedAwayFill || last == Last::ClippedAwayFilledPolygon)
         ClipToTriangle(dc);
+    if (last == Last::FilledPolygon || last == Last::ClippedAwayFilledPolygon) {
+        const POINT probe[] = {{kProbe.left, kProbe.top}, {kProbe.right, kProbe.top},
+                               {kProbe.right, kProbe.bottom}, {kProbe.left, kProbe.bottom}};
+        dc.FillPolygon(probe, 4, RGB(0, 0, 0), WINDING);
+        return;
+    }
     if (last == Last::Fill || last == Last::ClippedAwayFill) {
         CPen none(PS_NULL, 0, 0);
         CBrush black(RGB(0, 0, 0));
@@ -177,6 +183,22 @@ const std::vector<StateCase>& StateCases()
              dc.LineTo(240, 320);
          },
          Last::ClippedAwayFill},
+        // A fill made without selected objects keeps the painter's clip
+        // from one to the next while nothing else changes it.
+        {"a polygon filled under a clip, the clip removed, then another",
+         [](CDC& dc) {
+             dc.IntersectClipRect(20, 20, 240, 300);
+             const POINT left[] = {{0, 0}, {100, 0}, {100, 100}};
+             dc.FillPolygon(left, 3, RGB(0, 0, 0), WINDING);
+             dc.SelectClipRgn(nullptr);
+         },
+         Last::FilledPolygon},
+        {"an unclipped polygon filled, then one clipped away by a path",
+         [](CDC& dc) {
+             const POINT left[] = {{20, 20}, {240, 20}, {240, 300}};
+             dc.FillPolygon(left, 3, RGB(0, 0, 0), WINDING);
+         },
+         Last::ClippedAwayFilledPolygon},
         {"unclipped fill, then text clipped away from its place",
          [](CDC& dc) {
              dc.SelectObject(&BlackBrush());
@@ -187,7 +209,10 @@ const std::vector<StateCase>& StateCases()
     return cases;
 }
 
-bool ExpectsInk(Last last) { return last != Last::ClippedAwayText && last != Last::ClippedAwayFill; }
+bool ExpectsInk(Last last)
+{
+    return last != Last::ClippedAwayText && last != Last::ClippedAwayFill && last != Last::ClippedAwayFilledPolygon;
+}
 
 } // namespace
 
