@@ -201,9 +201,11 @@ void CDC::ApplyClip(QPainter& painter) const
     // when a region of several rectangles replaces it, and would paint
     // through the whole device: switched on again first.
     auto clip = GetClipRegion();
-    // A clip holding the whole device clips nothing: the painter's unclipped
-    // path is the faster one.
-    if (clip && clip->rectCount() == 1 && clip->boundingRect().contains(DeviceRect()))
+    // On a bitmap, a clip holding the whole of it clips nothing: the
+    // painter's unclipped path is the faster one. (A page or a recording
+    // keeps its clip: what it holds may be shown elsewhere.)
+    if (clip && m_image && !m_paged && !m_vector && clip->rectCount() == 1 &&
+        clip->boundingRect().contains(DeviceRect()))
         clip.reset();
     if (m_bClipApplied && m_appliedMirror == m_state.mirror && clip.has_value() == m_appliedClip.has_value() &&
         (!clip || *clip == *m_appliedClip))
