@@ -129,8 +129,6 @@ BOOL CTavixApp::InitInstance()
     // notation is applied where numbers are shown.
     m_version.Load();
     m_nCatalogueLanguage = CatalogueLanguage(m_version.m_languageIndex);
-    // The default printer's paper, now that Qt can ask for it.
-    m_paperSizes.ReadPrinterDefault();
     OpenPaperCatalogue();
     ReadLabelGrids();
     EnumerateFonts();

@@ -45,7 +45,6 @@ CPaperSizeTable::CPaperSizeTable()
         m_sizes[i] = kStandard[i];
     m_sizes[kCount - 2] = kA4;
     m_sizes[kCount - 1] = kA4;
-    ReadPrinterDefault();
 }
 
 CSize CPaperSizeTable::SizeOfPaperCode(int code)
@@ -57,6 +56,15 @@ CSize CPaperSizeTable::SizeOfPaperCode(int code)
 
 void CPaperSizeTable::ReadPrinterDefault()
 {
+    m_bPrinterRead = false;
+    ReadPrinterOnce();
+}
+
+void CPaperSizeTable::ReadPrinterOnce() const
+{
+    if (m_bPrinterRead)
+        return;
+    m_bPrinterRead = true;
     PrinterSettings settings;
     if (!GetDefaultPrinterSettings(settings)) {
         m_bPrinterPortrait = TRUE;
@@ -69,5 +77,13 @@ void CPaperSizeTable::ReadPrinterDefault()
 
 CSize CPaperSizeTable::GetAt(int index) const
 {
+    if (index == m_nCount - 2)
+        ReadPrinterOnce();
     return index >= 0 && index < m_nCount ? m_sizes[index] : kA4;
+}
+
+BOOL CPaperSizeTable::IsPrinterPortrait() const
+{
+    ReadPrinterOnce();
+    return m_bPrinterPortrait;
 }

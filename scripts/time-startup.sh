@@ -2,14 +2,14 @@
 # The whole program's start-up as a user meets it: from the command to the
 # start-up wizard's window shown on the X server, on a fresh profile, the
 # best and the median of several runs. Fails when the median exceeds the
-# budget (seconds, 0.5 by default). With COLD=1 the page cache is dropped
+# budget (seconds, 0.25 by default). With COLD=1 the page cache is dropped
 # before each run (needs the right to write /proc/sys/vm/drop_caches).
 #
 #   xvfb-run -a -s "-screen 0 1280x800x24" scripts/time-startup.sh PAVONEL [RUNS] [BUDGET]
 set -euo pipefail
 pavonel=$1
-runs=${2:-5}
-budget=${3:-0.5}
+runs=${2:-10}
+budget=${3:-0.25}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

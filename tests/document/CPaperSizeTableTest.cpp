@@ -61,3 +61,18 @@ TEST(CPaperSizeTableTest, PrinterEntryFollowsTheDefaultPrinter)
     EXPECT_EQ(table.GetAt(24), CSize(21000000, 29700000));
     EXPECT_TRUE(table.IsPrinterPortrait());
 }
+
+// Start-up makes the table without asking the print system: the printer's
+// paper is read when first wanted, then kept until read again.
+TEST(CPaperSizeTableTest, ThePrinterIsAskedWhenItsPaperIsFirstWanted)
+{
+    CFakePrinter none;
+    const CPaperSizeTable table;
+    {
+        CFakePrinter letter({1, DMORIENT_LANDSCAPE}, PrinterCaps());
+        EXPECT_FALSE(table.IsPrinterPortrait());
+        EXPECT_EQ(table.GetAt(24), CSize(21590000, 27940000));
+    }
+    EXPECT_EQ(table.GetAt(24), CSize(21590000, 27940000)) << "kept once read";
+    EXPECT_FALSE(table.IsPrinterPortrait());
+}
