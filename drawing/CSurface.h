@@ -110,6 +110,7 @@ protected:
         bool framed = false;
     };
     Outline DeviceOutline(int dx, int dy, double zoom) const;
+    void FillDeviceOutline(Outline& o, int dx, int dy, double zoom) const;
     // The same, kept from the last call while the points, the zoom and the
     // offset stay: a repaint draws the same shapes again.
     const Outline& CachedDeviceOutline(int dx, int dy, double zoom);

@@ -110,7 +110,9 @@ void CSurface::DrawSelection(int x, int y, CDC* pDC, double zoom, int xOrigin, i
 const CSurface::Outline& CSurface::CachedDeviceOutline(int dx, int dy, double zoom)
 {
     if (!m_bDeviceValid || m_deviceZoom != zoom || m_deviceShift != CPoint(dx, dy)) {
-        m_device = DeviceOutline(dx, dy, zoom);
+        // Filled in place: Qt 6.4's move assignment of a QVarLengthArray
+        // loses the heap block the target held.
+        FillDeviceOutline(m_device, dx, dy, zoom);
         m_deviceZoom = zoom;
         m_deviceShift = CPoint(dx, dy);
         m_bDeviceValid = true;
@@ -120,11 +122,20 @@ const CSurface::Outline& CSurface::CachedDeviceOutline(int dx, int dy, double zo
 
 CSurface::Outline CSurface::DeviceOutline(int dx, int dy, double zoom) const
 {
+    Outline o;
+    FillDeviceOutline(o, dx, dy, zoom);
+    return o;
+}
+
+void CSurface::FillDeviceOutline(Outline& o, int dx, int dy, double zoom) const
+{
     // In double: a damaged shape's points may lie anywhere in the int range.
     const auto device = [&](const CPoint& p) {
         return CPoint(DocToDevice(double(p.x) + dx, zoom), DocToDevice(double(p.y) + dy, zoom));
     };
-    Outline o;
+    o.framed = false;
+    o.counts.clear();
+    o.starts.clear();
     int total = int(m_points.size());
     int polygons = std::min(m_nPolygons, int(m_counts.size()));
     if (m_nLayout == kLayoutFramed && total >= 5 && polygons >= 1) {
@@ -145,7 +156,6 @@ CSurface::Outline CSurface::DeviceOutline(int dx, int dy, double zoom) const
         o.starts.push_back(start);
         start += n;
     }
-    return o;
 }
 
 // The shape as GDI figures: one polygon with the given rule (0 keeps the
