@@ -190,6 +190,11 @@ QImage CPavoqvTHExtractor::ReadPreview(int fd)
         return {};
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
+    // A preview is the PNG the program saved: named, it is read by Qt's own
+    // reader, where a picture of unknown kind has Qt load every image
+    // plug-in (and their libraries) to ask each whether it can read it.
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        reader.setFormat("png");
     QImageReader::setAllocationLimit(kPreviewAllocationLimitMb);
     return reader.read();
 }

@@ -3,6 +3,7 @@
 // exits 0, or writes nothing and exits 1.
 #include "thumbnail/CPavoqvTHExtractor.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
@@ -27,6 +28,11 @@ int main(int argc, char** argv)
     const int size = QString::fromLocal8Bit(argv[2]).toInt(&ok);
     if (!ok || size <= 0 || size > 4096)
         return Usage();
+
+    // Previews are PNG, read and written by Qt itself. An image writer
+    // still loads every image plug-in in reach (and their libraries) to let
+    // one take the format over: the thumbnailer looks for none.
+    QCoreApplication::setLibraryPaths({});
 
     CPavoqvTHExtractor extractor;
     extractor.Load(QFile::decodeName(argv[3]));
