@@ -67,6 +67,7 @@ void BM_PageDraw(benchmark::State& state)
         dc.GetImage(); // everything painted reaches the image
         samples.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    state.counters["median_ms"] = samples.Shown();
     // The shapes were drawn: most of the area is inked (the sheet fills
     // the window's height at 100 %), and nothing outside it.
     int inside = 0, outside = 0;
@@ -86,7 +87,6 @@ void BM_PageDraw(benchmark::State& state)
         return;
     }
     const double budget = state.range(0) == 100 ? 1.6 : state.range(1) == 10000 ? 8.0 : 16.0;
-    state.counters["median_ms"] = samples.Shown();
     if (samples.Over(budget))
         state.SkipWithError(("the page takes longer than its budget to draw: " + std::to_string(samples.Median()) + " ms").c_str());
 }
