@@ -13,6 +13,7 @@
 #include "platform/win/KeyboardLayout.h"
 #include "tests/common/TestOutput.h"
 #include "tests/common/TestUtil.h"
+#include "tests/graphictext/WordArtFaces.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,32 +27,6 @@
 #include <set>
 
 namespace {
-
-// The installed fonts, as the program knows them, and the textures of
-// styles 20 and 21 from the source tree's content folder.
-class SheetContentState : public text_test::TestState {
-public:
-    SheetContentState() : TestState(AppState())
-    {
-        for (const FontMapper::Family& f : FontMapper::Instance().Families())
-            m_faces.insert(CString(f.name.c_str()));
-    }
-    BOOL HasFont(LPCTSTR face, int) const override { return m_faces.count(CString(face)) != 0; }
-    int ResolveResourcePath(CString& path, LPCTSTR sub, LPCTSTR name, int kind, int) override
-    {
-        const QString file = SheetTextureFolder() + '/' + QString::fromLatin1(name);
-        path = kind == kResIllustrations && CString(sub) == "TAGS" && QFile::exists(file) ? CString::FromQString(file)
-                                                                                           : CString();
-        return path.IsEmpty() ? 0 : 1;
-    }
-    static QString SheetTextureFolder()
-    {
-        return QDir::cleanPath(QString::fromUtf8(pavo_test::kTestDataDir) + "/../../../resources/ILLUS/TAGS");
-    }
-
-private:
-    std::set<CString> m_faces;
-};
 
 QImage WordArtSheet(int first = 0, int count = 8)
 {
@@ -119,7 +94,7 @@ void CompareSheet(const QImage& sheet, const QString& name)
 TEST(WordArtSheet, StylesLookAsExpected)
 {
     SetKeyboardLanguageIdForTest(1033);
-    SheetContentState content;
+    wordart_test::OwnFacesState content;
     CAppState* previous = &AppState();
     SetAppState(&content);
     const QImage sheet = WordArtSheet();
@@ -131,7 +106,7 @@ TEST(WordArtSheet, StylesLookAsExpected)
 TEST(WordArtSheet, MoreStylesLookAsExpected)
 {
     SetKeyboardLanguageIdForTest(1033);
-    SheetContentState content;
+    wordart_test::OwnFacesState content;
     CAppState* previous = &AppState();
     SetAppState(&content);
     CMessageBoxScript boxes;
@@ -146,7 +121,7 @@ TEST(WordArtSheet, MoreStylesLookAsExpected)
 TEST(WordArtSheet, TexturesAreInstalled)
 {
     for (int n = 1; n <= 7; ++n) {
-        const QImage texture(SheetContentState::SheetTextureFolder() + QString::asprintf("/%02d.JPG", n));
+        const QImage texture(wordart_test::OwnFacesState::TextureFolder() + QString::asprintf("/%02d.JPG", n));
         EXPECT_EQ(texture.size(), QSize(256, 256)) << n;
     }
 }
