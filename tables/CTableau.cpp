@@ -75,6 +75,12 @@ CTableau::CTableau(int rows, int columns, int spacing) : m_nSpacing(spacing)
     MakeEmptyGrid(rows, columns);
 }
 
+bool CTableau::CellsCanBeStored() const
+{
+    return std::all_of(m_ppGrid.begin(), m_ppGrid.end(),
+                       [](const CCell* pCell) { return !pCell || CTextRect::RectCanBeStored(pCell->Rect()); });
+}
+
 void CTableau::MakeEmptyGrid(int rows, int columns)
 {
     m_nRows = std::max(rows, 0);

@@ -58,6 +58,9 @@ public:
     BOOL IsColumnVisible(int column);
     // The cell at a row and column, null when none.
     CCell* FindCell(int row, int column);
+    // Whether every cell lies where a document can hold it: a table sized
+    // to many records may run past what reading accepts.
+    bool CellsCanBeStored() const;
     // The boundary a border handle picked: mode 0 a row (0 the top edge to
     // the row count the bottom one), 1 a column.
     void SetSelection(int mode, int index);

@@ -40,6 +40,10 @@ public:
     // and fill surfaces are rebuilt after reading. The story goes as an
     // object that every frame of the chain refers to.
     void Serialize(CArchive& ar) override;
+    // Whether a frame of this rectangle reads back: its size within the
+    // longest page (five metres), its corners within ten metres of its
+    // parent's origin (a cell's place in a long table).
+    static bool RectCanBeStored(const CRect& rc);
     // Whether this frame, read inside pStory's record, waits for it.
     BOOL IsWaitingForStory(const CNewBlock* pStory) const;
     // A page or group that reads this frame takes it from the story that

@@ -25,7 +25,9 @@ constexpr double kFarthestCorner = 1000000000;
 
 bool Within(double v, double limit) { return std::isfinite(v) && std::fabs(v) <= limit; }
 
-bool RectFits(const CRect& rc)
+} // namespace
+
+bool CTextRect::RectCanBeStored(const CRect& rc)
 {
     if (!Within(rc.left, kFarthestCorner) || !Within(rc.top, kFarthestCorner) ||
         !Within(rc.right, kFarthestCorner) || !Within(rc.bottom, kFarthestCorner))
@@ -33,6 +35,8 @@ bool RectFits(const CRect& rc)
     return std::llabs((long long)rc.right - rc.left) <= (long long)kLongestPage &&
            std::llabs((long long)rc.bottom - rc.top) <= (long long)kLongestPage;
 }
+
+namespace {
 
 bool ExtrusionFits(const CExtrusionParams& p)
 {
@@ -55,7 +59,7 @@ void CTextRect::Serialize(CArchive& ar)
         return;
     }
     CDraw::Serialize(ar);
-    if (!RectFits(m_rect))
+    if (!RectCanBeStored(m_rect))
         ThrowArchiveBadFormat(ar);
     const int v = m_nFormatVersion;
     DWORD frameIndex = 0, mark = 0;

@@ -11,6 +11,7 @@
 #include "platform/win/ZqMenu.h"
 #include "tables/CCell.h"
 #include "tables/CTableBD.h"
+#include "text/CTextRect.h"
 #include "tests/common/TestUtil.h"
 #include "tests/drawing/ArchiveBytes.h"
 #include "tests/document/DocumentFiles.h"
@@ -339,6 +340,52 @@ TEST(DatabaseTable, ATableOfTwoThousandOneHundredRecordsReadsBackWhole)
         // nothing leaves the file as it was.
         EXPECT_EQ(StoreDoc(loaded), saved);
     }
+}
+
+// A table of more records than a document holds is known as such before
+// anyone places it: saved, its document would never open again. The longest
+// table a document holds saves, reopens and saves again to the same bytes.
+TEST(DatabaseTable, ATablePastTenMetresIsKnownAndTheLongestThatFitsReadsBack)
+{
+    VodeviseScene scene;
+    scene.WriteNumbered("long.csv", 4200);
+    auto tooLong = BdMade(scene.Folder(), "long#csv", "Text;;", {0, 2}, 1, 1);
+    ASSERT_TRUE(tooLong);
+    EXPECT_FALSE(tooLong->CellsCanBeStored());
+    // The records whose row still lies within what reading accepts.
+    int fitting = 0;
+    while (fitting < 4200 && CTextRect::RectCanBeStored(tooLong->FindCell(fitting + 1, 2)->Rect()))
+        ++fitting;
+    ASSERT_GT(fitting, 2100);
+    ASSERT_LT(fitting, 4200);
+    {
+        CTavixDoc doc;
+        auto* page = new CPage;
+        doc.InsertPage(-2, page);
+        document_test::Place(*page, tooLong.release(), 1000000, 1000000);
+        const Bytes saved = StoreDoc(doc);
+        CTavixDoc loaded;
+        EXPECT_THROW(LoadDoc(loaded, saved), CArchiveException) << "why such a table is refused";
+    }
+
+    scene.WriteNumbered("long.csv", fitting);
+    auto longest = BdMade(scene.Folder(), "long#csv", "Text;;", {0, 2}, 1, 1);
+    ASSERT_TRUE(longest);
+    ASSERT_TRUE(longest->CellsCanBeStored());
+    CTavixDoc doc;
+    auto* page = new CPage;
+    doc.InsertPage(-2, page);
+    document_test::Place(*page, longest.release(), 1000000, 1000000);
+    const Bytes saved = StoreDoc(doc);
+    CTavixDoc loaded;
+    ASSERT_EQ(LoadDoc(loaded, saved), 0u);
+    POSITION pos = loaded.GetPage(0)->GetFirstChildPosition(nullptr);
+    auto* back = dynamic_cast<CTableBD*>(loaded.GetPage(0)->GetNextChild(&pos));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->GetRowCount(), fitting + 1);
+    const std::string last = std::to_string(fitting);
+    EXPECT_EQ(RowTexts(*back, fitting), (std::vector<std::string>{last, "a" + last, "c" + last}));
+    EXPECT_EQ(StoreDoc(loaded), saved);
 }
 
 TEST(DatabaseTable, AMissingFileARefusedFilterOrACopyKeepEveryCell)

@@ -18,12 +18,14 @@
 #include "tables/CTableBD.h"
 #include "tables/CTableau.h"
 #include "tests/app/AppDialogUtil.h"
+#include "tests/common/QuietUserServices.h"
 #include "tests/common/TestUtil.h"
 #include "tests/tables/TableFixtures.h"
 #include "tests/view/ViewCommands.h"
 #include "tests/view/ViewFixture.h"
 #include "undo/CTaskStack.h"
 #include "view/commands/CTextCommands.h"
+#include "view/tools/CPlacementTool.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -331,6 +333,91 @@ TEST(TableDataCommands, FieldChoiceAndDetachingKeepTheCentreInOneStep)
     TdSelect(s, own);
     Command(s, ID_DETACH_TABLE);
     EXPECT_EQ(s.Tasks().GetDoneCount(), 0);
+}
+
+// An SQLite file of as many people as asked, and the file prompt that
+// picks it.
+struct TdCrowd : QuietUserServices {
+    pavo_test::ScratchDir dir;
+    CString path;
+    explicit TdCrowd(int count)
+    {
+        const QString file = dir.file("foule.sqlite");
+        sqlite3* db = nullptr;
+        sqlite3_open(file.toUtf8().constData(), &db);
+        const std::string sql = "CREATE TABLE t(Nom TEXT, Ville TEXT);"
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                std::to_string(count) + ") INSERT INTO t SELECT 'Nom' || i, 'Ville' || i FROM n;";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        path = CString::FromQString(file);
+        SetUserServices(this);
+    }
+    ~TdCrowd() override { SetUserServices(nullptr); }
+    BOOL ChooseDataSourceFile(CString& chosen) override
+    {
+        chosen = path;
+        return TRUE;
+    }
+};
+
+// A table of more records than a document can hold would save and never
+// open again: the insertion refuses it with a message, and so does a
+// filter that would let every record in; the table then stays as it was.
+TEST(TableDataCommands, ARecordsTableTooLongForADocumentIsRefusedWithAMessage)
+{
+    const CString tooLarge = CString::FromUtf8("La table des enregistrements serait trop grande (plus de dix mètres) "
+                                               "pour tenir dans le document.\nChoisissez moins d'enregistrements ou "
+                                               "de champs.");
+    for (const int records : {4, 4200}) {
+        SCOPED_TRACE(records);
+        ViewScene s;
+        TdCrowd crowd(records);
+        CMessageBoxScript boxes;
+        pavo_test::WhenModal([] { pavo_test::ClickModal(IDOK); }); // both fields
+        Command(s, ID_INSERT_DATABASE_TABLE);
+        if (records == 4) {
+            auto* placing = dynamic_cast<CTableBD*>(s.view.GetPlacingObject());
+            ASSERT_TRUE(placing) << "the table follows the mouse";
+            EXPECT_EQ(placing->GetRowCount(), 4);
+            EXPECT_EQ(placing->GetColumnCount(), 2);
+            EXPECT_EQ(boxes.Count(), 0);
+            s.view.Tool<CPlacementTool>().CancelPlacement();
+            continue;
+        }
+        EXPECT_EQ(s.view.GetPlacingObject(), nullptr);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Boxes()[0].text, tooLarge);
+        EXPECT_EQ(s.Page()->GetChildCount(), 0);
+
+        // A table of one record, through a filter; with the filter emptied
+        // every record would come in.
+        CTableBD* all = view_test::Put(
+            s, new CTableBD(crowd.path, "t", "", std::vector<unsigned>{0, 1}, 0, 0), 2000000, 3000000);
+        TdSelect(s, all);
+        pavo_test::WhenModal([] {
+            TdChoose(CDlgPropPageFilterRecords::IDC_FIELD, "Nom");
+            TdChoose(CDlgPropPageFilterRecords::IDC_CRITERION, "est égal à");
+            TdType(CDlgPropPageFilterRecords::IDC_VALUE, "Nom2");
+            pavo_test::ClickModal(IDOK);
+        });
+        Command(s, ID_FILTER_AND_SORT);
+        CTableau* shown = TdOnlyTable(s);
+        ASSERT_NE(shown, all);
+        EXPECT_EQ(TdColumn(shown, 0), "Nom2");
+        EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+        TdSelect(s, shown);
+        pavo_test::WhenModal([] {
+            TdChoose(CDlgPropPageFilterRecords::IDC_FIELD, "(aucun)");
+            pavo_test::ClickModal(IDOK);
+        });
+        Command(s, ID_FILTER_AND_SORT);
+        EXPECT_EQ(TdOnlyTable(s), shown);
+        EXPECT_EQ(TdColumn(shown, 0), "Nom2");
+        EXPECT_EQ(s.Tasks().GetDoneCount(), 1);
+        ASSERT_EQ(boxes.Count(), 2);
+        EXPECT_EQ(boxes.Boxes()[1].text, tooLarge);
+    }
 }
 
 TEST(TableDataCommands, OnlyPlainTablesOfSeveralRowsLoseARow)

@@ -99,6 +99,12 @@ void CInsertCommands::OnInsertDatabaseTable()
         return;
     InitNewTableGrid(m_view, *records);
     records->FillFromRecords();
+    // Too many records for a table a document can hold: it would save
+    // and never open again.
+    if (!records->CellsCanBeStored()) {
+        AfxMessageBox(IDS_RECORDS_TABLE_TOO_LARGE, MB_ICONEXCLAMATION);
+        return;
+    }
     m_view.Tool<CPlacementTool>().StartPlacingObject(records.release());
 }
 

@@ -59,7 +59,8 @@ private:
     // The single selected vodevise table with an open source, else null.
     CTableBD* SelectedDatabaseTable() const;
     // A rebuilt clone of a vodevise table, filled and fitted, replaces it in
-    // one step (kind: CReplaceObjectTask's placement).
+    // one step (kind: CReplaceObjectTask's placement); one too large for a
+    // document is told and dropped (pNew is owned).
     void ReplaceDatabaseTable(CTableBD* pOld, CTableBD* pNew, int kind);
 
     DECLARE_MESSAGE_MAP()

@@ -11,6 +11,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CTmpGroup.h"
+#include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
 #include "platform/win/CWaitCursor.h"
 #include "resources/StringIds.h"
@@ -74,6 +75,13 @@ void CTableCommands::ReplaceDatabaseTable(CTableBD* pOld, CTableBD* pNew, int ki
     CTavixDoc* pDoc = m_view.GetTavixDocument();
     CInsertCommands::InitNewTableGrid(m_view, *pNew);
     pNew->FillFromRecords();
+    // Rebuilt for more records than a document can hold: the table stays
+    // as it was.
+    if (!pNew->CellsCanBeStored()) {
+        delete pNew;
+        AfxMessageBox(IDS_RECORDS_TABLE_TOO_LARGE, MB_ICONEXCLAMATION);
+        return;
+    }
     // The rebuilt cells start unfilled: a filled cell's fill comes over to
     // the cell at its place, so that its colours have something to mark.
     for (int r = 0; r < std::min(pOld->GetRowCount(), pNew->GetRowCount()); ++r)
