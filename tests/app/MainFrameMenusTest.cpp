@@ -10,6 +10,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "platform/win/AfxCommandIds.h"
+#include "platform/win/AfxMessageBox.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CToolBar.h"
 #include "resources/MenuIds.h"
@@ -24,6 +25,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTest>
+#include <QImage>
 #include <QMainWindow>
 #include "tests/app/FrameFixture.h"
 
@@ -164,6 +167,42 @@ TEST_F(MenusFixture, InsertingByCommandGoesIntoTheItemsOwnMenu)
     const QList<QAction*> items = holder->actions();
     EXPECT_EQ(items.indexOf(added) + 1, items.indexOf(rotation));
     EXPECT_FALSE(menu.InsertMenu(12345, MF_BYCOMMAND | MF_STRING, 40001, "Absent"));
+}
+
+// A picture placed with the mouse stays selected: the Edition menu offers
+// its items at once, as after a click on it, and takes them back when a
+// click beside it leaves nothing selected.
+TEST_F(MenusFixture, APlacedPictureHasItsItemsInEditionAtOnce)
+{
+    POSITION pos = m_app.GetFirstDocTemplatePosition();
+    ASSERT_TRUE(m_app.GetNextDocTemplate(pos)->OpenDocumentFile(nullptr));
+    QApplication::processEvents();
+    CTavixView* view = m_frame->GetActiveTavixView();
+    ASSERT_TRUE(view);
+    QMenu* edition = DropDown("&Edition");
+    ASSERT_TRUE(edition);
+    const std::vector<UINT> before = Ids(edition);
+    std::vector<UINT> withPicture = before;
+    withPicture.insert(withPicture.end(), {0, 32829, 32885, 32917, 0, 32792, 32911, 32793});
+
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString file = m_dir.file("rouge.png");
+    ASSERT_TRUE(image.save(file));
+    const QPoint at(view->m_hWnd->width() / 2, view->m_hWnd->height() / 2);
+    CMessageBoxScript boxes({IDOK, IDOK});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        view->InsertPictureFile(CString::FromQString(file), "png", 150);
+        QTest::mouseMove(view->m_hWnd, at);
+        QTest::mouseClick(view->m_hWnd, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(view->GetSingleSelection() && view->GetSingleSelection()->IsPicture());
+        EXPECT_EQ(Ids(edition), withPicture);
+        // Beside the picture, in the page's corner: nothing selected.
+        QTest::mouseClick(view->m_hWnd, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        EXPECT_EQ(view->GetSingleSelection(), nullptr);
+        EXPECT_EQ(Ids(edition), before);
+    }
 }
 
 // --- Data-source prompts --------------------------------------------------------------

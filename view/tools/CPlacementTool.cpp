@@ -10,6 +10,7 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "drawing/CDraw.h"
+#include "drawing/CTmpGroup.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/WinInput.h"
@@ -169,6 +170,13 @@ BOOL CPlacementTool::DropPlacement(CPoint point)
     ReleaseCapture();
     CDraw* object = view.m_pPlacingObject;
     view.m_pPlacingObject = nullptr;
+    // The placed object ends up alone in the selection: the object menu
+    // follows it there, as after a click, and the former one's items go.
+    CTmpGroup* selection = view.CurrentSelection();
+    const bool offersObject = state != MS_PLACE_CLONE && state != MS_PLACE_WMF_CONVERTED &&
+                              state != MS_PLACE_EMF_CONVERTED && state != MS_PLACE_PICTURE_FILES;
+    if (offersObject && selection && selection->GetChildCount() > 0)
+        selection->UpdateUI(FALSE);
     switch (state) {
     case MS_PLACE_CLONE:
         if (!view.NothingSelected()) {
@@ -217,6 +225,9 @@ BOOL CPlacementTool::DropPlacement(CPoint point)
         return TRUE;
     default: break; // no OLE items on this system
     }
+    selection = view.CurrentSelection();
+    if (offersObject && selection && selection->GetChildCount() > 0)
+        selection->UpdateUI(TRUE);
     delete object;
     view.Invalidate(TRUE);
     return TRUE;
