@@ -6,6 +6,7 @@
 
 #include "view/dialogs/symbols/CDlgSymbols.h"
 #include "app/CDlgWizard.h"
+#include "app/FocusAfterModal.h"
 #include "app/CMainFrame.h"
 #include "app/CTavixMDIChildWnd.h"
 #include "document/RecoveryFiles.h"
@@ -168,6 +169,10 @@ BOOL CTavixApp::InitInstance()
     if (CTavixView* view = m_pMainFrame->GetActiveTavixView())
         view->OnZoomFullPage();
     m_pMainFrame->LoadBarLayout(TRUE);
+    // A document opened from the command line had no modal window to hand
+    // the keyboard back on closing, and without a window manager nothing
+    // else activates the window: its shortcuts would wait for a click.
+    GiveKeyboardToView(*m_pMainFrame);
     // The machine-wide e-mail setting: 0 when the file holds none, unchanged
     // without the file.
     // (the machine file, not the user's profile, which GetProfileInt reads).

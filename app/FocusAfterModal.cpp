@@ -28,27 +28,29 @@ protected:
     }
 
 private:
-    void GiveFocusToView()
-    {
-        if (QApplication::activeModalWidget())
-            return;
-        QMainWindow* main = m_frame.MainWindow();
-        QWidget* focus = QApplication::focusWidget();
-        // A palette or another program's window keeps the keyboard.
-        if (focus && main && focus->window() != main)
-            return;
-        CTavixView* view = m_frame.GetActiveTavixView();
-        if (!view || !view->m_hWnd || !view->m_hWnd->isVisible() || view->m_hWnd->hasFocus())
-            return;
-        if (main)
-            main->activateWindow();
-        view->TakeFocus();
-    }
+    void GiveFocusToView() { GiveKeyboardToView(m_frame); }
 
     CMainFrame& m_frame;
 };
 
 } // namespace
+
+void GiveKeyboardToView(CMainFrame& frame)
+{
+    if (QApplication::activeModalWidget())
+        return;
+    QMainWindow* main = frame.MainWindow();
+    QWidget* focus = QApplication::focusWidget();
+    // A palette or another program's window keeps the keyboard.
+    if (focus && main && focus->window() != main)
+        return;
+    CTavixView* view = frame.GetActiveTavixView();
+    if (!view || !view->m_hWnd || !view->m_hWnd->isVisible() || view->m_hWnd->hasFocus())
+        return;
+    if (main)
+        main->activateWindow();
+    view->TakeFocus();
+}
 
 void InstallFocusAfterModal(CMainFrame& frame)
 {

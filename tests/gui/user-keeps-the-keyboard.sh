@@ -5,7 +5,11 @@
 # print dialog, the print preview and a message, Ctrl+N still opens a new
 # document without a click on the page; with three documents maximised,
 # "Fichier" > "Fermer" leaves the next one maximised; with every document
-# closed the status bar shows no position of a page.
+# closed the status bar shows no position of a page. Started again on a
+# saved document from the command line, F12 at once, before any click,
+# opens "Enregistrer sous" and saves a copy; started without a document,
+# the start-up wizard takes Return at once and F12 works on its new
+# document.
 #
 #   user-keeps-the-keyboard.sh PAVONEL QVSDUMP [SHOT_DIR]
 #
@@ -95,4 +99,32 @@ xdotool mousemove 640 450 && sleep 0.5
 shot 7-no-document
 # The pane's grey edge stays; the black of a position's digits goes.
 [ "$(darkest 7-no-document 150x16+995+781)" -gt 30000 ] || fail "the status bar keeps a position without a document"
+
+# F12 right after a start, without a click: the save-as box shows, takes
+# the typed name and writes the file.
+save_copy_at_once() {
+  xdotool key F12
+  wait_window "Enregistrer"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  for _ in $(seq 1 50); do [ -s "$1" ] && break; sleep 0.1; done
+  [ -s "$1" ] || fail "F12 right after the start saved nothing as $1"
+}
+xdotool key ctrl+n && sleep 1.5
+frame_with "Été"
+save_as "$HOME/carte.qvs"
+quit_program
+open_document "$HOME/carte.qvs" "carte"
+shot 8-started-on-a-document
+save_copy_at_once "$HOME/carte-copie.qvs"
+"$qvsdump" "$HOME/carte-copie.qvs" | grep -q "Été" || fail "the copy saved by F12 lacks the document's text"
+quit_program
+
+"$pavonel" >>"$work/run.log" 2>&1 &
+app=$!
+wait_window "^Pavonel Brisko Direvizare 5$"
+xdotool key Return && sleep 3 # "Créer un nouveau document", the wizard's first choice
+maximised Pavonel1 || { shot 9-wizard; fail "the wizard did not take Return at once"; }
+save_copy_at_once "$HOME/nouveau.qvs"
 echo PASS
