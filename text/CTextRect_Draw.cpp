@@ -262,8 +262,10 @@ void CTextRect::DrawKeyedText(int x, int y, CDC* pDC, double zoom, int scrollX, 
                            int(purpose));
         dc.DeleteDC();
     }
-    if (QPainter* painter = pDC->GetPainter())
+    if (QPainter* painter = pDC->GetPainter()) {
         painter->drawImage(QRect(device.left, device.top, device.Width(), device.Height()), image);
+        pDC->ReleasePainter();
+    }
 }
 
 void CTextRect::DrawShapedText(CPoint textOrigin, CDC* pDC, double zoom, int scrollX, int scrollY, RECT clip,

@@ -179,6 +179,7 @@ void CDC::BeginPainter()
         it->second->EndPainter();
     m_painter = std::make_unique<QPainter>();
     m_bClipApplied = false;
+    m_painterLent = false;
     if (!m_painter->begin(device)) {
         m_painter.reset();
         return;
@@ -206,9 +207,16 @@ QPainter* CDC::GetPainter()
 {
     BeginPainter();
     m_bClipApplied = false; // the caller may set a clip of its own
+    m_painterLent = m_painter != nullptr;
     if (m_painter && m_painter->isActive())
         ApplyMirror(*m_painter);
     return m_painter.get();
+}
+
+void CDC::ReleasePainter()
+{
+    m_bClipApplied = false; // what the caller left is not what was applied
+    m_painterLent = false;
 }
 
 QRect CDC::DeviceRect() const

@@ -76,8 +76,12 @@ public:
     // Platform access: the painter (begun, state not applied), the target
     // image of raster devices (null on printers and PDF files). GetImage ends
     // the painter, so the caller may write pixels directly; the next drawing
-    // call begins a new one.
+    // call begins a new one. A caller may change the painter's clip: until it
+    // gives the painter back with ReleasePainter, the context sets its own
+    // clip again before each of its drawings rather than trust the one it
+    // gave last.
     QPainter* GetPainter();
+    void ReleasePainter();
     QImage* GetImage();
     bool IsRasterDevice() const;
 
@@ -337,6 +341,7 @@ protected:
     mutable std::optional<QRegion> m_appliedClip;
     mutable int m_appliedMirror = 0;
     mutable bool m_bClipApplied = false;
+    bool m_painterLent = false; // GetPainter's painter not given back yet
     QPen MakePen(const QPainterPath* shape) const;
     QBrush MakeBrush(const BrushData* brush) const;
     QRect DeviceRect() const;

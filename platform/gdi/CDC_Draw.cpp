@@ -207,8 +207,11 @@ void CDC::ApplyClip(QPainter& painter) const
     if (clip && m_image && !m_paged && !m_vector && clip->rectCount() == 1 &&
         clip->boundingRect().contains(DeviceRect()))
         clip.reset();
-    if (m_bClipApplied && m_appliedMirror == m_state.mirror && clip.has_value() == m_appliedClip.has_value() &&
-        (!clip || *clip == *m_appliedClip))
+    // The record holds for the context's own painter only, and only while
+    // no caller holds it (a scratch painter starts without a clip).
+    const bool own = &painter == m_painter.get();
+    if (own && m_bClipApplied && !m_painterLent && m_appliedMirror == m_state.mirror &&
+        clip.has_value() == m_appliedClip.has_value() && (!clip || *clip == *m_appliedClip))
         return;
     if (clip) {
         if (!painter.hasClipping())
@@ -217,6 +220,8 @@ void CDC::ApplyClip(QPainter& painter) const
     } else if (painter.hasClipping()) {
         painter.setClipping(false);
     }
+    if (!own)
+        return;
     m_appliedClip = std::move(clip);
     m_appliedMirror = m_state.mirror;
     m_bClipApplied = true;

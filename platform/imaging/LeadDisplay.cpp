@@ -142,6 +142,7 @@ int paintPart(CDC* dc, const Plan& p, const Source& part, DWORD rop, int stretch
         else
             painter->drawImage(target, part.image, QRectF(part.rect));
         painter->restore();
+        dc->ReleasePainter();
         return SUCCESS;
     }
     const bool alpha = part.image.hasAlphaChannel();

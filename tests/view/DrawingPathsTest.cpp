@@ -474,6 +474,27 @@ std::vector<ObjectKind> Kinds()
         kinds.push_back({"word art " + std::to_string(shape) + " in preset shape " + std::to_string(shape),
                          [shape](view_test::ViewScene& s, int x, int y) { AddWordArt(s, x, y, shape, shape); },
                          {}});
+    // A shape after text (clipped to its frame) or after a picture (clipped
+    // on the painter in print) is drawn all the same. Last, so that the
+    // kinds before keep their places.
+    kinds.push_back({"text frame, then a black shape",
+                     [](view_test::ViewScene& s, int x, int y) {
+                         AddTextShape(s, new CTextRect, x, y, 40 * mm, 20 * mm, "Avant1");
+                         AddRectangle(s, x + 50 * mm, y, 30 * mm, 30 * mm, Style(RGB(0, 0, 0), RGB(0, 0, 0), 5));
+                     },
+                     {"Avant1"}});
+    kinds.push_back({"graphic text, then a black shape",
+                     [](view_test::ViewScene& s, int x, int y) {
+                         AddGraphicText(s, x, y + 5 * mm, "Avant2");
+                         AddRectangle(s, x + 50 * mm, y, 30 * mm, 30 * mm, Style(RGB(0, 0, 0), RGB(0, 0, 0), 5));
+                     },
+                     {"Avant2"}});
+    kinds.push_back({"picture, then a black shape",
+                     [](view_test::ViewScene& s, int x, int y) {
+                         AddPicture(s, x, y, false);
+                         AddRectangle(s, x + 60 * mm, y, 25 * mm, 30 * mm, Style(RGB(0, 0, 0), RGB(0, 0, 0), 5));
+                     },
+                     {}});
     return kinds;
 }
 

@@ -10,6 +10,7 @@
 #include "tests/platform/gdi/GdiTestUtil.h"
 
 #include <QImage>
+#include <QPainter>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -199,6 +200,137 @@ const std::vector<StateCase>& StateCases()
              dc.FillPolygon(left, 3, RGB(0, 0, 0), WINDING);
          },
          Last::ClippedAwayFilledPolygon},
+        // A clip set for one drawing (clipped text, or by a caller straight
+        // on the painter) must not be left on the next.
+        {"unclipped text, then a fill",
+         [](CDC& dc) {
+             dc.TextOut(20, 20, CString("Texte"));
+         },
+         Last::Fill},
+        {"text clipped to a small empty rectangle, then a fill",
+         [](CDC& dc) {
+             const RECT r{20, 20, 40, 40};
+             dc.ExtTextOut(20, 20, ETO_CLIPPED, &r, CString(""), nullptr);
+         },
+         Last::Fill},
+        {"text clipped to a small rectangle, then a fill",
+         [](CDC& dc) {
+             const RECT r{20, 20, 40, 40};
+             dc.ExtTextOut(20, 20, ETO_CLIPPED, &r, CString("Coupe"), nullptr);
+         },
+         Last::Fill},
+        {"text clipped to a small rectangle, then a filled polygon",
+         [](CDC& dc) {
+             const RECT r{20, 20, 40, 40};
+             dc.ExtTextOut(20, 20, ETO_CLIPPED, &r, CString("Coupe"), nullptr);
+         },
+         Last::FilledPolygon},
+        {"an unclipped polygon, clipped text, then a filled polygon",
+         [](CDC& dc) {
+             const POINT left[] = {{20, 20}, {240, 20}, {240, 300}};
+             dc.FillPolygon(left, 3, RGB(0, 0, 0), WINDING);
+             const RECT r{20, 20, 40, 40};
+             dc.ExtTextOut(20, 20, ETO_CLIPPED, &r, CString("Coupe"), nullptr);
+         },
+         Last::FilledPolygon},
+        {"text clipped within a clip, the clip removed, then a fill",
+         [](CDC& dc) {
+             dc.IntersectClipRect(10, 10, 250, 310);
+             const RECT r{20, 20, 40, 40};
+             dc.ExtTextOut(20, 20, ETO_CLIPPED, &r, CString("Coupe"), nullptr);
+             dc.SelectClipRgn(nullptr);
+         },
+         Last::Fill},
+        {"a clip set on the painter, then a fill",
+         [](CDC& dc) {
+             dc.GetPainter()->setClipRect(QRect(20, 20, 20, 20));
+         },
+         Last::Fill},
+        {"an unclipped polygon, a clip set on the painter, then a filled polygon",
+         [](CDC& dc) {
+             const POINT left[] = {{20, 20}, {240, 20}, {240, 300}};
+             dc.FillPolygon(left, 3, RGB(0, 0, 0), WINDING);
+             dc.GetPainter()->setClipRect(QRect(20, 20, 20, 20));
+         },
+         Last::FilledPolygon},
+        {"a picture clipped on the painter between save and restore, then a fill",
+         [](CDC& dc) {
+             QPainter* p = dc.GetPainter();
+             p->save();
+             p->setClipRect(QRect(20, 20, 20, 20));
+             p->fillRect(QRect(0, 0, 100, 100), Qt::black);
+             p->restore();
+         },
+         Last::Fill},
+        {"a picture clipped on the painter between save and restore, then a filled polygon",
+         [](CDC& dc) {
+             const POINT left[] = {{20, 20}, {240, 20}, {240, 300}};
+             dc.FillPolygon(left, 3, RGB(0, 0, 0), WINDING);
+             QPainter* p = dc.GetPainter();
+             p->save();
+             p->setClipRect(QRect(20, 20, 20, 20));
+             p->fillRect(QRect(0, 0, 100, 100), Qt::black);
+             p->restore();
+         },
+         Last::FilledPolygon},
+        {"a picture clipped within the context's clip, the clip removed, then a filled polygon",
+         [](CDC& dc) {
+             dc.IntersectClipRect(10, 10, 250, 310);
+             const POINT left[] = {{20, 20}, {240, 20}, {240, 300}};
+             dc.FillPolygon(left, 3, RGB(0, 0, 0), WINDING);
+             QPainter* p = dc.GetPainter();
+             p->save();
+             p->setClipRegion(*dc.GetClipRegion());
+             p->setClipRect(QRect(20, 20, 20, 20), Qt::IntersectClip);
+             p->fillRect(QRect(0, 0, 100, 100), Qt::black);
+             p->restore();
+             dc.SelectClipRgn(nullptr);
+         },
+         Last::FilledPolygon},
+        {"a picture clipped within the context's clip, then black text",
+         [](CDC& dc) {
+             dc.IntersectClipRect(10, 10, 250, 310);
+             QPainter* p = dc.GetPainter();
+             p->save();
+             p->setClipRegion(*dc.GetClipRegion());
+             p->setClipRect(QRect(20, 20, 20, 20), Qt::IntersectClip);
+             p->fillRect(QRect(0, 0, 100, 100), Qt::black);
+             p->restore();
+             dc.SelectClipRgn(nullptr);
+         },
+         Last::Text},
+        // The painter kept from before a drawing of the context, a clip set
+        // on it after.
+        {"a painter kept over an unclipped polygon, a clip set on it, then a filled polygon",
+         [](CDC& dc) {
+             QPainter* p = dc.GetPainter();
+             const POINT left[] = {{20, 20}, {240, 20}, {240, 300}};
+             dc.FillPolygon(left, 3, RGB(0, 0, 0), WINDING);
+             p->setClipRect(QRect(20, 20, 20, 20));
+         },
+         Last::FilledPolygon},
+        {"a painter kept over a polygon under a clip, the painter's clip changed, then a filled polygon",
+         [](CDC& dc) {
+             dc.IntersectClipRect(10, 10, 710, 340);
+             QPainter* p = dc.GetPainter();
+             const POINT left[] = {{20, 20}, {240, 20}, {240, 300}};
+             dc.FillPolygon(left, 3, RGB(0, 0, 0), WINDING);
+             p->setClipRect(QRect(20, 20, 20, 20));
+         },
+         Last::FilledPolygon},
+        {"a painter given back after its clip was changed, then a filled polygon",
+         [](CDC& dc) {
+             const POINT left[] = {{20, 20}, {240, 20}, {240, 300}};
+             dc.FillPolygon(left, 3, RGB(0, 0, 0), WINDING);
+             dc.GetPainter()->setClipRect(QRect(20, 20, 20, 20));
+             dc.ReleasePainter();
+         },
+         Last::FilledPolygon},
+        {"a clip set on the painter, then black text",
+         [](CDC& dc) {
+             dc.GetPainter()->setClipRect(QRect(20, 20, 20, 20));
+         },
+         Last::Text},
         {"unclipped fill, then text clipped away from its place",
          [](CDC& dc) {
              dc.SelectObject(&BlackBrush());
@@ -239,10 +371,14 @@ TEST(PainterState, EachDrawingUsesItsOwnStateOnAPdfPage)
         CDC dc;
         ASSERT_TRUE(dc.CreatePdf(pdf, 60, 30, 300));
         ASSERT_GT(dc.StartDoc("etat"), 0);
+        // Attributes carry from page to page: each case starts from the same
+        // state, as each bitmap case starts on a new canvas.
         for (const StateCase& c : cases) {
             dc.StartPage();
+            const int saved = dc.SaveDC();
             c.before(dc);
             DrawProbe(dc, c.last);
+            dc.RestoreDC(saved);
             dc.EndPage();
         }
         ASSERT_GT(dc.EndDoc(), 0);
@@ -263,6 +399,67 @@ TEST(PainterState, EachDrawingUsesItsOwnStateOnAPdfPage)
             const QString text = pavo_test::RunTool(
                 "pdftotext", {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
             EXPECT_TRUE(text.contains("Suite1")) << c.name << ": " << text.toStdString();
+        }
+    }
+}
+
+// A clip set for one drawing only (clipped text, or a caller's own on the
+// painter) ends with the page it was set on; the context's clip carries on
+// to the next page, as its other attributes do.
+TEST(PainterState, OnlyTheContextsClipCarriesToTheNextPage)
+{
+    const struct {
+        const char* name;
+        std::function<void(CDC&)> lastOnPage;
+        bool inkOnNext;
+    } cases[] = {
+        {"clipped text",
+         [](CDC& dc) {
+             const RECT r{20, 20, 40, 40};
+             dc.ExtTextOut(20, 20, ETO_CLIPPED, &r, CString("Coupe"), nullptr);
+         },
+         true},
+        {"a clip set on the painter", [](CDC& dc) { dc.GetPainter()->setClipRect(QRect(20, 20, 20, 20)); }, true},
+        {"a polygon filled under the context's clip",
+         [](CDC& dc) {
+             dc.IntersectClipRect(0, 0, 250, kStateH);
+             const POINT left[] = {{20, 20}, {240, 20}, {240, 300}};
+             dc.FillPolygon(left, 3, RGB(0, 0, 0), WINDING);
+         },
+         false},
+        {"a fill under the context's clip",
+         [](CDC& dc) {
+             dc.IntersectClipRect(0, 0, 250, kStateH);
+             dc.SelectObject(&BlackBrush());
+             dc.Rectangle(20, 20, 240, 300);
+         },
+         false},
+    };
+    pavo_test::ScratchDir dir;
+    for (const auto& c : cases) {
+        for (const Last last : {Last::Fill, Last::FilledPolygon, Last::Text}) {
+            const QString pdf = dir.file("pages.pdf");
+            {
+                CDC dc;
+                ASSERT_TRUE(dc.CreatePdf(pdf, 60, 30, 300));
+                ASSERT_GT(dc.StartDoc("pages"), 0);
+                dc.StartPage();
+                c.lastOnPage(dc);
+                dc.EndPage();
+                dc.StartPage();
+                DrawProbe(dc, last);
+                dc.EndPage();
+                ASSERT_GT(dc.EndDoc(), 0);
+            }
+            pavo_test::RunTool("pdftoppm", {"-r", "300", "-png", "-f", "2", "-l", "2", "-singlefile", pdf,
+                                            dir.file("next")});
+            const QImage image(dir.file("next.png"));
+            ASSERT_FALSE(image.isNull()) << c.name;
+            const int ink = InkInProbe(image, last);
+            if (c.inkOnNext)
+                EXPECT_GT(ink, 500) << c.name << ", then " << int(last);
+            else
+                EXPECT_EQ(ink, 0) << c.name << ", then " << int(last);
         }
     }
 }
