@@ -209,3 +209,32 @@ TEST_F(OverlayFixture, AResizeWhileAContextDrawsWaitsForItsEnd)
 }
 
 } // namespace
+
+// Outside painting, XOR-like figures go straight into the mask and the others
+// through a scratch layer: the context's clip holds on both, one after the
+// other in either order.
+TEST_F(OverlayFixture, TheClipHoldsOnTheMaskAndTheScratchLayerAlike)
+{
+    const QImage before = Screen();
+    {
+        CClientDC dc(&window);
+        dc.IntersectClipRect(0, 0, 40, 120);
+        dc.SelectStockObject(NULL_PEN);
+        dc.SelectStockObject(BLACK_BRUSH);
+        dc.SetROP2(R2_NOT);
+        dc.Rectangle(5, 5, 30, 30);
+        CBrush red(RGB(255, 0, 0));
+        dc.SelectObject(&red);
+        dc.SetROP2(R2_COPYPEN);
+        dc.Rectangle(0, 60, 160, 90);
+        dc.SetROP2(R2_NOT);
+        dc.Rectangle(0, 95, 160, 110);
+        dc.SelectStockObject(BLACK_BRUSH);
+    }
+    const QImage after = Screen();
+    EXPECT_NE(after.pixel(20, 20), before.pixel(20, 20)); // inverted within the clip
+    EXPECT_EQ(after.pixel(20, 75) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(after.pixel(100, 75), before.pixel(100, 75)) << "the copy fill went past the clip";
+    EXPECT_NE(after.pixel(20, 100), before.pixel(20, 100));
+    EXPECT_EQ(after.pixel(100, 100), before.pixel(100, 100)) << "the inversion went past the clip";
+}
