@@ -54,6 +54,9 @@ QMainWindow* CMDIFrameWnd::CreateFrameWidget(QWidget* parent)
     QMainWindow* window = CFrameWnd::CreateFrameWidget(parent);
     m_pArea = new QMdiArea(window);
     m_pArea->setBackground(window->palette().dark());
+    // The window closed in front hands over to the one used before it, as
+    // on any desktop; lists and Cascade keep the order of opening.
+    m_pArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     window->setCentralWidget(m_pArea);
     // The views learn that they lose or take the activation, the one that
     // loses it first. The last one is kept by its window, which may be gone.
@@ -66,7 +69,9 @@ QMainWindow* CMDIFrameWnd::CreateFrameWidget(QWidget* parent)
             if (!sub->property("pavoStateWatched").toBool()) {
                 sub->setProperty("pavoStateWatched", true);
                 QObject::connect(sub, &QMdiSubWindow::windowStateChanged, m_pArea, [this, sub] {
-                    if (sub == m_lastActiveChild)
+                    // A window closing is hidden first, and no longer
+                    // maximised then: the one after it still is.
+                    if (sub == m_lastActiveChild && sub->isVisible())
                         m_bLastChildMaximized = sub->isMaximized();
                 });
             }
@@ -120,7 +125,7 @@ void CMDIFrameWnd::MDICascade()
 {
     if (!m_pArea)
         return;
-    const QList<QMdiSubWindow*> windows = m_pArea->subWindowList();
+    const QList<QMdiSubWindow*> windows = m_pArea->subWindowList(QMdiArea::CreationOrder);
     if (windows.isEmpty())
         return;
     const QSize area = m_pArea->viewport()->size();
@@ -145,7 +150,7 @@ QMdiSubWindow* CMDIFrameWnd::ListedWindow(UINT nID) const
 {
     if (!m_pArea || nID < AFX_IDM_FIRST_MDICHILD || nID > AFX_IDM_LAST_MDICHILD)
         return nullptr;
-    const QList<QMdiSubWindow*> windows = m_pArea->subWindowList();
+    const QList<QMdiSubWindow*> windows = m_pArea->subWindowList(QMdiArea::CreationOrder);
     const qsizetype i = qsizetype(nID - AFX_IDM_FIRST_MDICHILD);
     return i < windows.size() ? windows[i] : nullptr;
 }
@@ -167,7 +172,7 @@ void CMDIFrameWnd::UpdateWindowList(CMenu dropDown)
     const int last = dropDown.GetMenuItemCount() - 1;
     if (last >= 0 && dropDown.GetMenuItemID(last) == 0)
         dropDown.DeleteMenu(UINT(last), MF_BYPOSITION);
-    const QList<QMdiSubWindow*> windows = m_pArea->subWindowList();
+    const QList<QMdiSubWindow*> windows = m_pArea->subWindowList(QMdiArea::CreationOrder);
     const qsizetype listed = std::min<qsizetype>(windows.size(), AFX_IDM_LAST_MDICHILD - AFX_IDM_FIRST_MDICHILD + 1);
     if (listed > 0)
         dropDown.AppendMenu(MF_SEPARATOR);
@@ -179,8 +184,20 @@ void CMDIFrameWnd::UpdateWindowList(CMenu dropDown)
 
 void CMDIFrameWnd::MDINext()
 {
-    if (m_pArea)
-        m_pArea->activateNextSubWindow();
+    if (!m_pArea)
+        return;
+    const QList<QMdiSubWindow*> windows = m_pArea->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    // The next one opened after the active one, round to the first.
+    const qsizetype at = windows.indexOf(m_pArea->activeSubWindow());
+    for (qsizetype k = 1; k <= windows.size(); ++k) {
+        QMdiSubWindow* next = windows[(at + k) % windows.size()];
+        if (next->isVisible()) {
+            m_pArea->setActiveSubWindow(next);
+            return;
+        }
+    }
 }
 
 CView* CMDIFrameWnd::GetActiveView() const

@@ -30,6 +30,9 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include "drawing/CTmpGroup.h"
+#include "resources/CommandIds.h"
+#include "text/CTextRect.h"
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -660,6 +663,81 @@ TEST_F(MainFrame, ChildFramePlacesRulersTabsAndScrollBars)
         EXPECT_EQ(child->m_wndPageTabs.m_hWnd->geometry(), QRect(0, b - bar, r * 2 / 3, bar));
         EXPECT_EQ(child->m_wndPageTabs.HorzScrollBar()->geometry(), QRect(r * 2 / 3, b - bar, r - r * 2 / 3, bar));
         EXPECT_EQ(child->m_wndPageTabs.VertScrollBar()->geometry(), QRect(r - bar, 0, bar, b - bar));
+    }
+}
+
+// While the user types in a text frame, the main window's accelerators
+// still act: Ctrl+N opens a new document, and the letters typed before it
+// stay in the frame.
+TEST_F(MainFrame, CtrlNOpensADocumentWhileAFrameIsTyped)
+{
+    Template()->SetViewFactory([] { return new CTavixView; }); // the real mouse and keys
+    m_frame->m_hWnd->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame->m_hWnd));
+    CTavixDoc* first = NewDocument();
+    ASSERT_TRUE(first);
+    CTavixView* view = m_frame->GetActiveTavixView();
+    ASSERT_TRUE(view);
+    QWidget* window = view->m_hWnd;
+    first->OnModeTextBlock(ID_MODE_TEXT_BLOCK);
+    const QPoint from(60, 60), to(400, 200);
+    const auto send = [window](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), QPointF(window->mapToGlobal(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 8; ++i)
+        send(QEvent::MouseMove, from + (to - from) * i / 8, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(view->GetMouseState(), CTavixView::kMouseEditingText);
+    window->setFocus();
+    QTest::keyClick(window, Qt::Key_E, Qt::NoModifier);
+    QTest::keyClick(window, Qt::Key_T, Qt::NoModifier);
+    ASSERT_EQ(view->GetMouseState(), CTavixView::kMouseEditingText);
+
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(Child());
+    EXPECT_NE(Child()->GetActiveDocument(), first) << "Ctrl+N opened no document";
+    CDraw* frame = first->m_pCurrentPage->GetSelectionGroup()->GetSingleMember();
+    ASSERT_TRUE(frame && frame->IsTextRect());
+    CString text;
+    static_cast<CTextRect*>(frame)->GetText(text, 1);
+    EXPECT_EQ(text, CString("et")) << "no n typed";
+}
+
+// Closing the document window in front, maximised, brings forward the one
+// the user had in front before it, maximised too, not the first opened.
+TEST_F(MainFrame, ClosingTheFrontDocumentBringsBackTheOneUsedBefore)
+{
+    m_frame->m_hWnd->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame->m_hWnd));
+    CTavixDoc* a = NewDocument();
+    CTavixDoc* b = NewDocument();
+    CTavixDoc* c = NewDocument();
+    ASSERT_TRUE(a && b && c);
+    const auto frameOf = [](CTavixDoc* doc) {
+        POSITION pos = doc->GetFirstViewPosition();
+        return doc->GetNextView(pos)->GetParentFrame();
+    };
+    CFrameWnd* second = frameOf(b);
+    CFrameWnd* third = frameOf(c);
+    m_frame->MDIActivate(second);
+    QApplication::processEvents();
+    m_frame->MDIActivate(third);
+    QApplication::processEvents();
+    ASSERT_EQ(Child()->GetActiveDocument(), c);
+    ASSERT_TRUE(Child()->IsMaximized());
+    // Then B, then A: the order of use, back from the window closed.
+    for (CTavixDoc* next : {b, a}) {
+        Child()->SendMessage(WM_CLOSE);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        ASSERT_TRUE(Child());
+        EXPECT_EQ(Child()->GetActiveDocument(), next);
+        EXPECT_TRUE(Child()->IsMaximized());
     }
 }
 

@@ -3,13 +3,13 @@
 # through the real program on an X server with the window system's keys and
 # mouse: "56,5" typed in the zoom box gives 56.5 % (not 565 %); after the
 # print dialog, the print preview and a message, Ctrl+N still opens a new
-# document without a click on the page; with three documents maximised,
-# "Fichier" > "Fermer" leaves the next one maximised; with every document
-# closed the status bar shows no position of a page. Started again on a
-# saved document from the command line, F12 at once, before any click,
-# opens "Enregistrer sous" and saves a copy; started without a document,
-# the start-up wizard takes Return at once and F12 works on its new
-# document.
+# document without a click on the page; with four documents maximised,
+# "Fichier" > "Fermer" brings forward the one used before, maximised; with
+# every document closed the status bar shows no position of a page. Started
+# again on a saved document from the command line, F12 at once, before any
+# click, opens "Enregistrer sous" and saves a copy; started without a
+# document, the start-up wizard takes Return at once and F12 works on its
+# new document.
 #
 #   user-keeps-the-keyboard.sh PAVONEL QVSDUMP [SHOT_DIR]
 #
@@ -87,11 +87,16 @@ xdotool key Return && sleep 1
 xdotool key ctrl+n && sleep 1.5
 maximised Pavonel4 || { shot 5-after-message; fail "Ctrl+N did nothing after a message"; }
 
-# Four documents open, closed from the menu one after the other: the one
-# that comes forward each time is maximised.
-for left in 3 2 1; do
+# Four documents open; the user goes to the second and back to the fourth
+# through "Fenêtre", then closes them from the menu one after the other:
+# the one used before comes forward each time, maximised.
+click 613 8 && xdotool key 2 && sleep 1
+maximised Pavonel2 || { shot 6-window-2; fail "\"Fenêtre\" > \"2\" did not bring the second document"; }
+click 613 8 && xdotool key 4 && sleep 1
+maximised Pavonel4 || { shot 6-window-4; fail "\"Fenêtre\" > \"4\" did not bring the fourth document"; }
+for next in 2 3 1; do
   close_document
-  maximised Pavonel || { shot "6-closed-to-$left"; fail "closing left the next document not maximised"; }
+  maximised "Pavonel$next[^0-9]" || { shot "6-closed-to-$next"; fail "closing did not bring Pavonel$next forward, maximised"; }
 done
 xdotool mousemove 640 450 && sleep 0.5
 close_document
