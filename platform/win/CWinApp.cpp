@@ -53,8 +53,7 @@ CWinApp::~CWinApp()
 
 int CWinApp::Run()
 {
-    if (!QuitRequested())
-        RunMainLoop();
+    RunMainLoop();
     return ExitInstance();
 }
 

@@ -19,6 +19,7 @@ int g_signalFds[2] = {-1, -1};
 bool g_quitRequested = false;
 bool g_mainLoopRunning = false;
 bool g_quitPending = false;
+bool g_quitOwed = false; // asked during the start-up, for the main loop to do
 std::function<void()> g_beforeQuit;
 
 bool HasWindowSystem() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
@@ -104,7 +105,9 @@ void InstallQuitOnSignal(QCoreApplication& app)
         // The documents go to their recovery files before any window closes.
         KeepWork();
         if (!g_mainLoopRunning) {
-            // Start-up: its dialogs end and the main loop never starts.
+            // Start-up: its dialogs end, and the quit is owed to the main
+            // loop unless it ends the plain loop running now.
+            g_quitOwed = InsideNestedLoop() || QThread::currentThread()->loopLevel() == 0;
             DismissModalWindows();
             app.quit();
             return;
@@ -125,6 +128,14 @@ void InstallQuitOnSignal(QCoreApplication& app)
 int RunMainLoop()
 {
     g_mainLoopRunning = true;
+    // A signal during the start-up quits from here like any other: what the
+    // start-up left posted (window states, deferred deletions) is handled
+    // first, and the windows close from a settled state.
+    if (g_quitOwed) {
+        g_quitOwed = false;
+        g_quitPending = true;
+        QTimer::singleShot(0, QCoreApplication::instance(), &QuitWhenBackInMainLoop);
+    }
     const int result = QCoreApplication::exec();
     g_mainLoopRunning = false;
     g_quitPending = false;

@@ -20,5 +20,5 @@ void SetBeforeQuitOnSignal(std::function<void()> hook);
 // main event loop started still ends it.
 bool QuitRequested();
 // QCoreApplication::exec() for the main loop, which a signal's quit waits
-// for.
+// for; one that came while the start-up waited in a dialog ends it at once.
 int RunMainLoop();

@@ -5,6 +5,8 @@
 # modified document) and the system's print dialog (Ctrl+P). Each time a rectangle has just been drawn on a new
 # document: the program must end at once with exit status 0, and the
 # rectangle must be in the recovery file it leaves for the next start.
+# Then once during the start-up, over the message box a document shows while
+# it opens.
 #
 #   user-logs-out-with-window-open.sh PAVONEL QVSDUMP [SHOT_DIR]
 set -euo pipefail
@@ -52,4 +54,27 @@ for kind in grid_dialog save_question print_dialog; do
   # Out of the way: the next start would offer it back instead of its wizard.
   mkdir -p "$work/kept/$kind" && mv "${kept[0]}" "$work/kept/$kind/"
 done
+
+# The start-up's own message box: a document whose database is missing says
+# so while it opens, before the main window shows and before the main loop
+# runs. The program must end at once, normally, and quietly.
+cp "$(dirname "$0")/../data/document/objects.qvs" "$work/objects.qvs"
+"$pavonel" "$work/objects.qvs" >>"$work/run.log" 2>&1 &
+app=$!
+wait_window "Pavonel"
+sleep 1
+shot startup_box-1-open
+mapfile -t shown < <(xdotool search --onlyvisible --name . 2>/dev/null)
+[ "${#shown[@]}" = 1 ] || fail "startup_box: ${#shown[@]} windows instead of the message box alone"
+width=$(xdotool getwindowgeometry --shell "${shown[0]}" | sed -n 's/^WIDTH=//p')
+[ "$width" -lt 800 ] || fail "startup_box: a window $width wide is no message box"
+kill -TERM "$app"
+for _ in $(seq 1 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$app" 2>/dev/null || fail "startup_box: SIGTERM did not end the program"
+status=0
+wait "$app" || status=$?
+app=
+[ "$status" = 0 ] || fail "startup_box: the program ended with status $status"
+! grep -E "deleted directly|malloc|runtime error|AddressSanitizer" "$work/run.log" >&2 ||
+  fail "startup_box: the program's exit was not clean"
 echo "PASS"

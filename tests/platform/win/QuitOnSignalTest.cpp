@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -78,4 +79,34 @@ TEST(QuitOnSignal, ModalLoopsEndBeforeTheWindowsClose)
         EXPECT_EQ(events, (std::vector<std::string>{"kept, window up", "returned, parent alive", "kept"}));
         delete alive.data();
     }
+}
+
+// A signal while the start-up waits in a dialog, before the main loop runs:
+// the dialog ends, and the main loop still starts, handles what the start-up
+// left posted, then ends normally, at once.
+TEST(QuitOnSignal, StartUpDialogsQuitFromTheMainLoop)
+{
+    InstallQuitOnSignal(*QCoreApplication::instance());
+    QTimer::singleShot(50, [] { ::raise(SIGTERM); });
+    QTimer lost; // should the signal be lost, the dialog ends after 5 s
+    lost.setSingleShot(true);
+    QObject::connect(&lost, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    lost.start(5000);
+    QElapsedTimer clock;
+    clock.start();
+    QDialog().exec();
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_TRUE(QuitRequested());
+    const QPointer<QObject> posted = new QObject;
+    posted->deleteLater();
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    EXPECT_EQ(RunMainLoop(), 0);
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_FALSE(posted);
 }
