@@ -42,6 +42,19 @@ void ClipToTriangle(CDC& dc)
     dc.SelectClipPath(RGN_AND);
 }
 
+// A picture drawn on the painter within the context's clip, as the
+// picture display does, then the context's clip removed.
+void PictureWithinTheClip(CDC& dc)
+{
+    QPainter* p = dc.GetPainter();
+    p->save();
+    p->setClipRegion(*dc.GetClipRegion());
+    p->setClipRect(QRect(20, 20, 20, 20), Qt::IntersectClip);
+    p->fillRect(QRect(0, 0, 100, 100), Qt::black);
+    p->restore();
+    dc.SelectClipRgn(nullptr);
+}
+
 void DrawProbe(CDC& dc, Last last)
 {
     if (last == Last::ClippedAwayFill || last == Last::ClippedAwayFilledPolygon)
@@ -278,25 +291,13 @@ const std::vector<StateCase>& StateCases()
              dc.IntersectClipRect(10, 10, 250, 310);
              const POINT left[] = {{20, 20}, {240, 20}, {240, 300}};
              dc.FillPolygon(left, 3, RGB(0, 0, 0), WINDING);
-             QPainter* p = dc.GetPainter();
-             p->save();
-             p->setClipRegion(*dc.GetClipRegion());
-             p->setClipRect(QRect(20, 20, 20, 20), Qt::IntersectClip);
-             p->fillRect(QRect(0, 0, 100, 100), Qt::black);
-             p->restore();
-             dc.SelectClipRgn(nullptr);
+             PictureWithinTheClip(dc);
          },
          Last::FilledPolygon},
         {"a picture clipped within the context's clip, then black text",
          [](CDC& dc) {
              dc.IntersectClipRect(10, 10, 250, 310);
-             QPainter* p = dc.GetPainter();
-             p->save();
-             p->setClipRegion(*dc.GetClipRegion());
-             p->setClipRect(QRect(20, 20, 20, 20), Qt::IntersectClip);
-             p->fillRect(QRect(0, 0, 100, 100), Qt::black);
-             p->restore();
-             dc.SelectClipRgn(nullptr);
+             PictureWithinTheClip(dc);
          },
          Last::Text},
         // The painter kept from before a drawing of the context, a clip set
