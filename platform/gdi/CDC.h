@@ -7,6 +7,7 @@
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/gdi/PixelAccess.h"
+#include "platform/gdi/PolygonFill.h"
 
 #include <QBrush>
 #include <QPainterPath>
@@ -388,6 +389,7 @@ protected:
     // GDI path bracket: figures are recorded here instead of drawn.
     bool m_pathOpen = false;
     QPolygon m_fillPolygon; // FillPolygon's points, kept for their storage
+    PolygonFill m_polygonFill;
     bool m_pathClosed = false;
     bool m_pathMovePending = false;
     std::vector<POINT> m_pathPoints;

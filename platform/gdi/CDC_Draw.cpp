@@ -713,6 +713,17 @@ BOOL CDC::FillPolygon(const POINT* points, int count, COLORREF color, int fillMo
     f.polygon.resize(count);
     for (int i = 0; i < count; ++i)
         f.polygon[i] = QPoint(int(points[i].x), int(points[i].y));
+    // On a bitmap, painted as the painter would paint it, without its
+    // set-up for each figure (a page may hold thousands).
+    if (m_image && (!m_overlay || m_overlayPainting) && m_state.rop2 == R2_COPYPEN && m_state.mirror == 0 &&
+        !m_state.smooth && (!m_state.transform || m_state.transform->isIdentity()) && !m_painterLent) {
+        const auto clip = GetClipRegion();
+        if (m_polygonFill.Fill(*m_image, f.polygon.constData(), count, fillMode == WINDING, QRgbFromColorRef(color),
+                               clip ? &*clip : nullptr)) {
+            m_fillPolygon.swap(f.polygon);
+            return TRUE;
+        }
+    }
     f.polygonRule = fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
     f.usePen = false;
     const QBrush brush(QColor(QRgbFromColorRef(color)));
