@@ -88,6 +88,22 @@ drag() {
 differ() {
   compare -metric AE -crop 700x560+300+180 "$work/$1.png" "$work/$2.png" null: 2>&1 || true
 }
+# Takes screen NAME until it differs from screen REF by more (-gt) or fewer
+# (-lt) than N pixels and has stopped changing, for five seconds at most: a
+# loaded machine repaints late, and later checks compare with this screen.
+shot_until() {
+  for _ in $(seq 1 25); do
+    shot "$1"
+    if [ "$(differ "$2" "$1")" "$3" "$4" ]; then
+      mv "$work/$1.png" "$work/$1-before.png"
+      sleep 0.2
+      shot "$1"
+      [ "$(differ "$1-before" "$1")" = 0 ] && return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
 # The darkest grey level in a part of a screenshot (0 black, 65535 white).
 darkest() { convert "$work/$1.png" -crop "$2" -colorspace Gray -format "%[min]" info:; }
 # The program started on a fresh profile, its start-up wizard answered with

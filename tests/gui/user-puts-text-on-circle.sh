@@ -40,22 +40,14 @@ shot 3-start-mode
 click 500 317 # the start angle's field
 xdotool key ctrl+a
 xdotool type --delay 60 "150"
-sleep 0.8
-shot 3-start-typed
-[ "$(differ 3-start-mode 3-start-typed)" -gt 300 ] || fail "the preview does not follow the start angle"
+shot_until 3-start-typed 3-start-mode -gt 300 || fail "the preview does not follow the start angle"
 xdotool key Return
 xdotool mousemove 1100 700
-sleep 0.8
-shot 4-on-circle
-[ "$(differ 1-selected 4-on-circle)" -gt 1500 ] || fail "the text did not go onto the circle"
+shot_until 4-on-circle 1-selected -gt 1500 || fail "the text did not go onto the circle"
 xdotool key ctrl+z
-sleep 0.8
-shot 5-undone
-[ "$(differ 1-selected 5-undone)" -lt 150 ] || fail "Ctrl+Z does not bring the straight text back"
+shot_until 5-undone 1-selected -lt 150 || fail "Ctrl+Z does not bring the straight text back"
 xdotool key ctrl+y
-sleep 0.8
-shot 6-redone
-[ "$(differ 4-on-circle 6-redone)" -lt 150 ] || fail "Ctrl+Y does not put the text on the circle again"
+shot_until 6-redone 4-on-circle -lt 150 || fail "Ctrl+Y does not put the text on the circle again"
 
 xdotool key Escape
 sleep 0.3

@@ -39,17 +39,11 @@ wait_window "Placer le texte le long de la courbe"
 shot 3-dialog
 xdotool key Return
 xdotool mousemove 1100 700
-sleep 0.8
-shot 4-on-curve
-[ "$(differ 1-selected 4-on-curve)" -gt 1500 ] || fail "the text did not go onto the curve"
+shot_until 4-on-curve 1-selected -gt 1500 || fail "the text did not go onto the curve"
 xdotool key ctrl+z
-sleep 0.8
-shot 5-undone
-[ "$(differ 1-selected 5-undone)" -lt 150 ] || fail "Ctrl+Z does not bring the straight text back"
+shot_until 5-undone 1-selected -lt 150 || fail "Ctrl+Z does not bring the straight text back"
 xdotool key ctrl+y
-sleep 0.8
-shot 6-redone
-[ "$(differ 4-on-curve 6-redone)" -lt 150 ] || fail "Ctrl+Y does not put the text on the curve again"
+shot_until 6-redone 4-on-curve -lt 150 || fail "Ctrl+Y does not put the text on the curve again"
 
 xdotool key Escape
 sleep 0.3
