@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <random>
 #include <string>
@@ -137,6 +138,7 @@ TEST(PolygonFill, EdgeCasesAndFormats)
         {"beyond the left of the clip", {{10, 10}, {60, 10}, {60, 40}}, QRegion(20, 0, 100, 100), false},
         {"above and below the clip", {{40, 0}, {80, 119}, {20, 119}}, QRegion(0, 30, 160, 20), true},
         {"far beyond the image", {{10, 10}, {60, 10}, {30, 40000}}, {}, false},
+        {"the ends of the int range", {{INT_MIN, INT_MIN}, {INT_MAX, 0}, {0, INT_MAX}}, {}, false},
     };
     PolygonFill fill;
     for (const QImage::Format format :
