@@ -118,6 +118,9 @@ void EmfConversion::AddPathFigure(HANDLETABLE* table, bool close)
     auto* figure = new CFigure;
     figure->BuildFromOutline(points.data(), kinds.data(), counts.data(), int(points.size()), int(counts.size()),
                              m_style, 0, 0, 1, 0, -1, {0, 0}, 1.0, 0, 0, 0);
+    // Built, the figure is an ordinary one: drawn, styled and measured.
+    figure->SetFigureMode(0);
+    figure->RecalcBounds(0, 0, 1);
     const POINT at{0, 0};
     m_pGroup->AddOffsetsHead(&at);
     m_pGroup->AddChildHeadKeepBounds(0, 0, figure);

@@ -218,6 +218,9 @@ void WmfConversion::AddPolyPolygon(Cursor& c)
     auto* figure = new CFigure;
     figure->BuildFromOutline(points.data(), kinds.data(), partCounts.data(), int(points.size()),
                              int(partCounts.size()), Style(), 0, 0, 1, 0, -1, {0, 0}, 1.0, 0, 0, 0);
+    // Built, the figure is an ordinary one: drawn, styled and measured.
+    figure->SetFigureMode(0);
+    figure->RecalcBounds(0, 0, 1);
     Add(figure, first);
 }
 

@@ -333,6 +333,9 @@ protected:
 
     CPoint m_reshapeOffset;
     CPoint m_reshapeScroll;
+    // The view's zoom for the node marks; the drawing's own flattening zoom
+    // follows whatever device drew the figure last (a print, a thumbnail).
+    double m_reshapeZoom = 1.0;
     int m_nFreshParts = 0;
     CPageViewLink* m_pReshapeHint = nullptr; // not owned
     int m_nReshapeState = 0;

@@ -23,7 +23,7 @@ namespace {
 
 constexpr UINT kModeAnyBit = 0x100u;
 constexpr UINT kModeOutline = 1, kModeFill = 2, kModeColor = 4, kModeClipPath = 8,
-               kModeRelief = 0x10, kModeBitmap = 0x20;
+               kModeRelief = 0x10;
 
 bool IsStyledFill(const CSettings& s)
 {
@@ -48,8 +48,6 @@ void CFigure::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin
     mode &= ~kModeAnyBit;
     if (!pDC)
         return;
-    if (m_nFigureMode == 1 && (mode == kModeClipPath || mode == kModeBitmap || mode == kModeFill))
-        return;
     const bool extruded = m_extrusion.type != -1;
     if (extruded && mode != kModeOutline && mode != kModeRelief && mode != kModeClipPath) {
         // The outline itself comes with the calls in mode 1 or 0x10.
@@ -65,8 +63,9 @@ void CFigure::DrawParts(int x, int y, CDC* pDC, double zoom, int xOrigin, int yO
                         UINT mode, COLORREF color, INT_PTR flag, bool)
 {
     mode &= ~kModeAnyBit;
-    if (m_nFigureMode == 1 && flag == 0)
-        return;
+    // A figure being reshaped draws as it stands too: the view adds the
+    // node marks over it, and every other output (print, export, previews)
+    // shows what the user made.
     // A zoom that is no number draws nothing and flattens nothing.
     if (!std::isfinite(zoom) || zoom <= 0.0)
         return;

@@ -180,13 +180,13 @@ CPoint CFigure::FeedbackPosition(CPoint pt, double zoom) const
     return d;
 }
 
-CPoint CFigure::FeedbackOf(int i) const { return FeedbackPosition(m_points[size_t(i)], m_flatnessZoom); }
+CPoint CFigure::FeedbackOf(int i) const { return FeedbackPosition(m_points[size_t(i)], m_reshapeZoom); }
 
 void CFigure::StoreReshapeView(int x, int y, double zoom, int xOrigin, int yOrigin)
 {
     m_reshapeOffset = CPoint(x, y);
     m_reshapeScroll = CPoint(xOrigin, yOrigin);
-    m_flatnessZoom = zoom;
+    m_reshapeZoom = zoom;
 }
 
 // -- Operations the view calls --
@@ -444,7 +444,7 @@ void CFigure::DeselectAllPoints(CDC* pDC)
     }
     DcState keep(pDC);
     if (m_nReshapeState == kReshapeInsertion)
-        DrawInsertionMark(pDC, FeedbackPosition(m_insertionPoint, m_flatnessZoom));
+        DrawInsertionMark(pDC, FeedbackPosition(m_insertionPoint, m_reshapeZoom));
     m_nReshapeState = kReshapeNone;
     for (int i = 0; i < m_nPointCount; ++i) {
         if (!m_pointSelected[size_t(i)])
@@ -611,14 +611,14 @@ void CFigure::MoveSelectedPoints(POINT& delta, int, int x, int y, CDC* pDC, doub
     }
     delta = d;
     LevelBase();
-    if (m_nWrapMode != 0)
-        RebuildDerivedKeepingSelection();
+    // The figure is drawn as it stands while it is reshaped.
+    RebuildDerivedKeepingSelection();
     if (pDC)
         DrawSelectionFeedback(FALSE, pDC);
 }
 
-// Wrapped text follows the drag: outline, fill and parts anew, the
-// selection and the reshaping state left alone.
+// Drawing and wrapped text follow the drag: outline, fill and parts anew,
+// the selection and the reshaping state left alone.
 void CFigure::RebuildDerivedKeepingSelection()
 {
     RefreshForZoom(m_flatnessZoom > 0.0 ? m_flatnessZoom : 1.0);

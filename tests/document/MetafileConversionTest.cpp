@@ -492,6 +492,30 @@ TEST(MetafileConversionTest, EnhancedPathsBecomeFiguresOfTheFramesProportions)
     }
 }
 
+// The figures a conversion makes are ordinary ones, not figures left being
+// reshaped: they offer their fill and outline styles like any shape.
+TEST(MetafileConversionTest, ConvertedFiguresAreNotLeftBeingReshaped)
+{
+    Fixture f;
+    EmfFile emf(f.dir.filePath("r.emf"), 40, 20);
+    emf.Rect(0, 0, 400, 200);
+    metafile_test::Wmf w;
+    w.Rec(kPolyPolygon, {2, 3, 4, 0, 0, 10, 0, 0, 10, 20, 20, 30, 20, 30, 30, 20, 30});
+    CDraw* wmf = f.Wmf(w);
+    ASSERT_NE(wmf, nullptr);
+    const struct {
+        const char* name;
+        CDraw* made;
+    } cases[] = {{"enhanced", ImportEmf(f, emf)}, {"windows", wmf}};
+    for (const auto& c : cases) {
+        auto* figure = dynamic_cast<CFigure*>(c.made);
+        ASSERT_NE(figure, nullptr) << c.name;
+        EXPECT_EQ(figure->GetFigureMode(), 0) << c.name;
+        EXPECT_TRUE(figure->SupportsFill(FALSE)) << c.name;
+        EXPECT_TRUE(figure->SupportsOutlineStyle()) << c.name;
+    }
+}
+
 TEST(MetafileConversionTest, EnhancedBeziersGiveNodeMarks)
 {
     Fixture f;

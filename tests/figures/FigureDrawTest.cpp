@@ -64,12 +64,15 @@ std::unique_ptr<CFigure> Line(std::vector<CPoint> points, std::vector<int> kinds
 TEST(FigureDraw, FigureModeAndExtrusionDecideWhatIsPainted)
 {
     auto f = FilledSquares({{20, 20, 80, 80}}, 255, 1);
+    // Being reshaped, the figure draws as it stands in every mode: prints,
+    // exports and previews show it.
     {
         Canvas c;
         Paint(*f, c);
-        EXPECT_EQ(c.At(50, 50), kWhite) << "being reshaped: no parts";
-        Paint(*f, c, 0, 1);
-        EXPECT_EQ(c.At(50, 50), kRed) << "unless asked for";
+        EXPECT_EQ(c.At(50, 50), kRed) << "being reshaped";
+        Canvas fill;
+        Paint(*f, fill, 2);
+        EXPECT_NE(fill.At(50, 50), kWhite) << "being reshaped, the fill alone (in the caller's colour)";
     }
     const CExtrusionParams shadow(50000.0, 50000.0, 1.0, 4, 1);
     f->BuildExtrusion(&shadow);

@@ -374,7 +374,8 @@ TEST(FigureReshape, SelectedRectEndAndDragsUnderWrap)
     EXPECT_EQ(f->GetFigureMode(), 0);
     EXPECT_EQ(f->GetBottomPoint(), f->CurrentPoints()[1]); // the first of the lowest
 
-    // The outline follows a drag only when text wraps round the figure.
+    // The outline follows a drag, so that the figure draws as it stands,
+    // with or without text wrapped round it.
     for (const int wrap : {0, 2}) {
         auto w = Make({Open({{0, 0}, {20000, 10000}, {40000, 0}})});
         w->ExchangeWrapMode(wrap);
@@ -382,7 +383,7 @@ TEST(FigureReshape, SelectedRectEndAndDragsUnderWrap)
         Select(*w, {1});
         POINT step{0, 4000};
         w->MoveSelectedPoints(step, 1, 0, 0, nullptr, 1.0, 0, 0, FALSE);
-        EXPECT_EQ(w->OutlinePoints() != before, wrap != 0) << wrap;
+        EXPECT_NE(w->OutlinePoints(), before) << wrap;
         EXPECT_EQ(w->PointSelected()[1], 1);
     }
 }
