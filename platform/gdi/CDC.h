@@ -352,6 +352,7 @@ protected:
     void BeginPainter();
     void EndPainter();
     bool PolylineOfSolidHairlines(const POINT* points, int count);
+    bool DrawsStraightIntoImage() const;
     std::shared_ptr<GdiObjectData> Select(std::shared_ptr<GdiObjectData> data, int type);
     CGdiObject* Wrapper(const std::shared_ptr<GdiObjectData>& data);
     bool AddToPath(const QPainterPath& figure, bool closed);

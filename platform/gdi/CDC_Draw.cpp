@@ -3,6 +3,7 @@
 
 #include "platform/gdi/CWindowOverlay.h"
 #include "platform/gdi/HatchStyles.h"
+#include "platform/gdi/SolidHairlines.h"
 
 #include <QPainter>
 #include <QVarLengthArray>
@@ -66,23 +67,6 @@ bool IsMaskOnly(int rop2)
 }
 
 
-// A one-pixel line covering the pixels GDI covers: from the start point up to
-// the end point left out. Qt's aliased lines cover [min, max) along their
-// major axis (x on diagonals) whatever their direction, so a line drawn
-// backwards is moved one step towards its start.
-QLineF CosmeticLine(QPointF from, QPointF to)
-{
-    const QPointF d = to - from;
-    const bool xMajor = std::abs(d.x()) >= std::abs(d.y());
-    const double major = xMajor ? d.x() : d.y();
-    if (major < 0) {
-        const QPointF step = -d / std::abs(major);
-        from += step;
-        to += step;
-    }
-    return QLineF(from, to);
-}
-
 // Cosmetic straight lines one by one: each leaves out its last pixel, so
 // joints are painted once (XOR figures stay exact). A dash pattern runs on
 // from one line of the figure to the next; solid lines go to the painter in
@@ -144,6 +128,14 @@ qreal EllipseAngle(const QRectF& box, int x, int y)
 } // namespace
 
 // --- Painting core -----------------------------------------------------------
+
+// Plain opaque drawing on a bitmap, which the direct fills and lines paint
+// as the painter would, without its set-up for each figure.
+bool CDC::DrawsStraightIntoImage() const
+{
+    return m_image && (!m_overlay || m_overlayPainting) && m_state.rop2 == R2_COPYPEN && m_state.mirror == 0 &&
+           !m_state.smooth && (!m_state.transform || m_state.transform->isIdentity()) && !m_painterLent;
+}
 
 QPen CDC::MakePen(const QPainterPath*) const
 {
@@ -548,6 +540,12 @@ bool CDC::PolylineOfSolidHairlines(const POINT* points, int count)
     QVarLengthArray<QLineF, 64> lines;
     for (int i = 1; i < count; ++i)
         lines.append(CosmeticLine(QPointF(points[i - 1].x, points[i - 1].y), QPointF(points[i].x, points[i].y)));
+    if (DrawsStraightIntoImage()) {
+        const auto clip = GetClipRegion();
+        if (DrawSolidHairlines(*m_image, lines.constData(), int(lines.size()), qpen.color().rgb(),
+                               clip ? &*clip : nullptr))
+            return true;
+    }
     const struct {
         const QPen& qpen;
         const QVarLengthArray<QLineF, 64>& lines;
@@ -715,8 +713,7 @@ BOOL CDC::FillPolygon(const POINT* points, int count, COLORREF color, int fillMo
         f.polygon[i] = QPoint(int(points[i].x), int(points[i].y));
     // On a bitmap, painted as the painter would paint it, without its
     // set-up for each figure (a page may hold thousands).
-    if (m_image && (!m_overlay || m_overlayPainting) && m_state.rop2 == R2_COPYPEN && m_state.mirror == 0 &&
-        !m_state.smooth && (!m_state.transform || m_state.transform->isIdentity()) && !m_painterLent) {
+    if (DrawsStraightIntoImage()) {
         const auto clip = GetClipRegion();
         if (m_polygonFill.Fill(*m_image, f.polygon.constData(), count, fillMode == WINDING, QRgbFromColorRef(color),
                                clip ? &*clip : nullptr)) {
