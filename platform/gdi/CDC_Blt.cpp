@@ -289,12 +289,6 @@ BOOL CDC::SetPixelV(int x, int y, COLORREF color)
     return TRUE;
 }
 
-COLORREF PixelAccess::Get(int x, int y) const
-{
-    const QRgb v = m_rows[y * m_stride + x];
-    return RGB(qRed(v), qGreen(v), qBlue(v));
-}
-
 PixelAccess CDC::BeginPixelAccess()
 {
     PixelAccess access;

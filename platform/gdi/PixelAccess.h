@@ -21,7 +21,11 @@ public:
         return left < m_right && right > m_left && top < m_bottom && bottom > m_top;
     }
     // Only for visible pixels.
-    COLORREF Get(int x, int y) const;
+    COLORREF Get(int x, int y) const
+    {
+        const QRgb v = m_rows[y * m_stride + x];
+        return RGB(qRed(v), qGreen(v), qBlue(v));
+    }
     void Put(int x, int y, COLORREF color) { m_rows[y * m_stride + x] = 0xFF000000u | QRgbOf(color); }
 
 private:

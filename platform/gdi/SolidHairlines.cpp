@@ -149,19 +149,6 @@ void StepLine(const Target& t, int& previous, double fx1, double fy1, double fx2
 } // namespace
 } // namespace solid_hairlines
 
-QLineF CosmeticLine(QPointF from, QPointF to)
-{
-    const QPointF d = to - from;
-    const bool xMajor = std::abs(d.x()) >= std::abs(d.y());
-    const double major = xMajor ? d.x() : d.y();
-    if (major < 0) {
-        const QPointF step = -d / std::abs(major);
-        from += step;
-        to += step;
-    }
-    return QLineF(from, to);
-}
-
 bool DrawSolidHairlines(QImage& image, const QLineF* lines, int count, QRgb color, const QRegion* clip)
 {
     namespace sh = solid_hairlines;

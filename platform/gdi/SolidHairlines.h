@@ -2,6 +2,8 @@
 #include <QLineF>
 #include <QRgb>
 
+#include <cmath>
+
 class QImage;
 class QRegion;
 
@@ -9,7 +11,19 @@ class QRegion;
 // the end point left out. Qt's aliased lines cover [min, max) along their
 // major axis (x on diagonals) whatever their direction, so a line drawn
 // backwards is moved one step towards its start.
-QLineF CosmeticLine(QPointF from, QPointF to);
+// Inline: a page's outlines make tens of thousands of them.
+inline QLineF CosmeticLine(QPointF from, QPointF to)
+{
+    const QPointF d = to - from;
+    const bool xMajor = std::abs(d.x()) >= std::abs(d.y());
+    const double major = xMajor ? d.x() : d.y();
+    if (major < 0) {
+        const QPointF step = -d / std::abs(major);
+        from += step;
+        to += step;
+    }
+    return QLineF(from, to);
+}
 
 // Draws one-pixel lines of one opaque colour straight into a 32-bit image,
 // pixel for pixel as Qt's raster engine draws them for QPainter::drawLines
