@@ -14,6 +14,8 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 
 namespace {
@@ -339,7 +341,7 @@ void CLine::DrawHairline(int x, int y, CDC* pDC, double zoom, int xOrigin, int y
         pOldPen = pDC->SelectObject(&pen);
     }
     const int count = m_bClosed ? m_nPoints + 1 : m_nPoints;
-    std::vector<POINT> device(static_cast<size_t>(count));
+    QVarLengthArray<POINT, 64> device(count); // a usual outline's points, without a heap block
     for (int i = 0; i < count; ++i)
         device[i] = DevicePoint(m_points[i % m_nPoints], x, y, xOrigin, yOrigin, zoom);
     const bool path = mode == 8 && m_pParent;

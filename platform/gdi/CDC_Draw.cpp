@@ -532,20 +532,23 @@ BOOL CDC::Polyline(const POINT* points, int count)
 // StrokeLines would send them, without a painter path built and read back.
 bool CDC::PolylineOfSolidHairlines(const POINT* points, int count)
 {
-    const QPen qpen = MakePen(nullptr);
-    if (qpen.style() == Qt::NoPen)
-        return true;
-    if (qpen.style() != Qt::SolidLine || qpen.widthF() > 0)
-        return false;
+    // Read from the pen as MakePen reads it, without the heap block of a
+    // QPen for each outline drawn straight into a bitmap.
+    const auto* pen = static_cast<const PenData*>(m_state.pen.get());
+    if (!pen || pen->DashStyle() == PS_NULL)
+        return true; // no pen
+    if (pen->width > 1 || pen->IsGeometric() || !DashPattern(pen->DashStyle()).isEmpty())
+        return false; // wide or dashed
     QVarLengthArray<QLineF, 64> lines;
     for (int i = 1; i < count; ++i)
         lines.append(CosmeticLine(QPointF(points[i - 1].x, points[i - 1].y), QPointF(points[i].x, points[i].y)));
     if (DrawsStraightIntoImage()) {
         const auto clip = GetClipRegion();
-        if (DrawSolidHairlines(*m_image, lines.constData(), int(lines.size()), qpen.color().rgb(),
+        if (DrawSolidHairlines(*m_image, lines.constData(), int(lines.size()), QRgbFromColorRef(pen->color),
                                clip ? &*clip : nullptr))
             return true;
     }
+    const QPen qpen = MakePen(nullptr);
     const struct {
         const QPen& qpen;
         const QVarLengthArray<QLineF, 64>& lines;

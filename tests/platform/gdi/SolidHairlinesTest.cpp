@@ -210,9 +210,9 @@ TEST(SolidHairlines, EdgeCasesAndFormats)
 }
 
 // Through the context: a polyline on a bitmap comes out as the painter draws
-// the same lines given as a path, whether the context's state lets the
-// direct path draw it (plain copy) or not (a raster operation, a mirror,
-// smoothing).
+// the same lines given as a path, whether the context's state and pen let
+// the direct path draw it (plain copy, solid one-pixel pen) or not (a
+// raster operation, a mirror, smoothing, a dashed or a wide pen).
 TEST(SolidHairlines, TheContextDrawsAlikeOnEitherPath)
 {
     const POINT zigzag[] = {{12, 8}, {140, 20}, {20, 24}, {150, 100}, {60, 110}, {62, 10}, {64, 112}, {8, 70}, {80, 50}};
@@ -222,18 +222,31 @@ TEST(SolidHairlines, TheContextDrawsAlikeOnEitherPath)
         int rop;
         int mirror;
         bool smooth;
+        int penStyle = PS_SOLID;
+        int penWidth = 0;
+        bool extended = false; // made from a brush, as an extended pen
     } cases[] = {
         {"plain", R2_COPYPEN, 0, false},
+        {"one pixel wide", R2_COPYPEN, 0, false, PS_SOLID, 1},
         {"exclusive or", R2_XORPEN, 0, false},
         {"mirrored", R2_COPYPEN, 1, false},
         {"smoothed", R2_COPYPEN, 0, true},
+        {"dashed", R2_COPYPEN, 0, false, PS_DASH},
+        {"wide", R2_COPYPEN, 0, false, PS_SOLID, 3},
+        {"wide cosmetic", R2_COPYPEN, 0, false, PS_COSMETIC | PS_SOLID, 3, true},
+        {"geometric one pixel wide", R2_COPYPEN, 0, false, PS_GEOMETRIC | PS_SOLID, 1, true},
     };
     for (const Case& c : cases) {
         QImage polyline = Ground(), path = Ground();
         CDC a, b;
         a.AttachImage(&polyline);
         b.AttachImage(&path);
-        CPen pen(PS_SOLID, 0, RGB(200, 40, 90));
+        CPen pen;
+        const LOGBRUSH ink{BS_SOLID, RGB(200, 40, 90), 0};
+        if (c.extended)
+            pen.CreatePen(c.penStyle, c.penWidth, &ink, 0, nullptr);
+        else
+            pen.CreatePen(c.penStyle, c.penWidth, RGB(200, 40, 90));
         for (CDC* dc : {&a, &b}) {
             dc->SetROP2(c.rop);
             dc->SetMirrorMode(c.mirror);
@@ -249,6 +262,14 @@ TEST(SolidHairlines, TheContextDrawsAlikeOnEitherPath)
         EXPECT_TRUE(polyline == path) << c.name << Differences(polyline, path);
         EXPECT_FALSE(polyline == Ground()) << c.name;
     }
+    // No pen: nothing drawn on either path.
+    QImage image = Ground();
+    CDC dc;
+    dc.AttachImage(&image);
+    dc.SelectStockObject(NULL_PEN);
+    dc.Polyline(zigzag, n);
+    dc.GetImage();
+    EXPECT_TRUE(image == Ground());
 }
 
 } // namespace solid_hairlines_test
