@@ -4,6 +4,7 @@
 #include <QLineF>
 #include <QRegion>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -137,6 +138,21 @@ void StepLine(const Target& t, int& previous, double fx1, double fy1, double fx2
     // From the centre of the first pixel, rounded as the engine rounds.
     const int round = vStep > 0 ? 32 : 0;
     v += static_cast<long long>((u << 6) + round - u1) * vStep >> 6;
+    // Most lines lie wholly where pixels show: written without a test each.
+    const int vFirst = static_cast<int>(v >> 16);
+    const int vLast = static_cast<int>((v + (end - 1 - u) * vStep) >> 16);
+    const int vLow = std::min(vFirst, vLast), vHigh = std::max(vFirst, vLast);
+    if (!t.region && (alongY ? u >= t.top && end - 1 <= t.bottom && vLow >= t.left && vHigh <= t.right
+                             : u >= t.left && end - 1 <= t.right && vLow >= t.top && vHigh <= t.bottom)) {
+        if (alongY) {
+            for (; u < end; ++u, v += vStep)
+                t.bits[u * t.stride + static_cast<int>(v >> 16)] = t.pixel;
+        } else {
+            for (; u < end; ++u, v += vStep)
+                t.bits[static_cast<int>(v >> 16) * t.stride + u] = t.pixel;
+        }
+        return;
+    }
     if (alongY) {
         for (; u < end; ++u, v += vStep)
             t.Put(static_cast<int>(v >> 16), u);
@@ -169,9 +185,9 @@ bool DrawSolidHairlines(QImage& image, const QLineF* lines, int count, QRgb colo
     }
     for (int i = 0; i < count; ++i) {
         const QLineF& l = lines[i];
-        for (const double v : {l.x1(), l.y1(), l.x2(), l.y2()})
-            if (!(std::abs(v) <= sh::kFarthest))
-                return false; // and not a number
+        const auto far = [](double v) { return !(std::abs(v) <= sh::kFarthest); }; // or not a number
+        if (far(l.x1()) || far(l.y1()) || far(l.x2()) || far(l.y2()))
+            return false;
     }
     if (bounds.isEmpty())
         return true;
