@@ -204,7 +204,10 @@ bool DrawSolidHairlines(QImage& image, const QLineF* lines, int count, QRgb colo
     int previous = sh::kNoDirection;
     for (int i = 0; i < count; ++i) {
         const QLineF& l = lines[i];
-        if (l.p1() == l.p2())
+        // The engine takes ends equal as QPointF compares them (fuzzily) for a
+        // point; within kFarthest ends further apart than this never are.
+        const bool apart = std::abs(l.x1() - l.x2()) > 1e-6 || std::abs(l.y1() - l.y2()) > 1e-6;
+        if (!apart && l.p1() == l.p2())
             target.Put(qRound(l.x1()), qRound(l.y1())); // a point
         else
             sh::StepLine(target, previous, l.x1(), l.y1(), l.x2(), l.y2());

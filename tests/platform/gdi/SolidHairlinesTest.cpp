@@ -178,6 +178,8 @@ TEST(SolidHairlines, EdgeCasesAndFormats)
         {"a point", {QLineF(10, 10, 10, 10)}, {}, true},
         {"a point on the image's last pixel", {QLineF(159, 119, 159, 119)}, {}, true},
         {"less than a pixel", {QLineF(10.2, 10.2, 10.4, 10.3)}, {}, true},
+        {"ends a hair apart: a point", {QLineF(10, 10, 10 + 1e-13, 10), QLineF(0, 20, 1e-13, 20)}, {}, true},
+        {"ends a little apart: no point", {QLineF(10, 10, 10.0001, 10)}, {}, true},
         {"the four axis directions", {QLineF(5, 5, 60, 5), QLineF(60, 9, 5, 9), QLineF(5, 5, 5, 60), QLineF(9, 60, 9, 5)}, {}, true},
         {"diagonals both ways", {QLineF(10, 10, 90, 90), QLineF(91, 10, 11, 90), CosmeticLine({90, 90}, {10, 10})}, {}, true},
         {"back and forth along x", {CosmeticLine({10, 50}, {70, 53}), CosmeticLine({70, 53}, {12, 56}), CosmeticLine({12, 56}, {80, 52})}, {}, true},
