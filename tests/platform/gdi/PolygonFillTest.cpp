@@ -147,8 +147,9 @@ TEST(PolygonFill, EdgeCasesAndFormats)
             for (const bool winding : {true, false}) {
                 const auto direct = PaintedDirectly(fill, c.points, winding, c.clip, format);
                 EXPECT_EQ(direct.has_value(), c.direct) << c.name;
-                if (direct)
+                if (direct) {
                     EXPECT_TRUE(*direct == PaintedByQt(c.points, winding, c.clip, format)) << c.name;
+                }
             }
         }
     }
