@@ -32,7 +32,13 @@ public:
     ReshapedSquare()
     {
         auto* square = new CLine;
-        const POINT pts[4] = {{0, 0}, {40 * kReshapeMm, 0}, {40 * kReshapeMm, 40 * kReshapeMm}, {0, 40 * kReshapeMm}};
+        // A closed line holds its first two corners again at the end.
+        const POINT pts[6] = {{0, 0},
+                              {40 * kReshapeMm, 0},
+                              {40 * kReshapeMm, 40 * kReshapeMm},
+                              {0, 40 * kReshapeMm},
+                              {0, 0},
+                              {40 * kReshapeMm, 0}};
         CSettings style;
         style.m_fillKind = kFillSolid;
         style.m_fillColor = RGB(255, 0, 0);
