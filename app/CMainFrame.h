@@ -78,6 +78,11 @@ public:
     // whose bShow is the present state of that menu is ignored, so a FALSE
     // must come between two different sets.
     void UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items = {});
+    // The Edition menu about to open: the items of the active view's current
+    // selection in place of those shown, whatever made it current (a click,
+    // a placement, a paste, a drop, a conversion, an undo or a redo).
+    void ShowSelectionItems();
+    void UpdateMenuItems(CMenu dropDown) override;
     // The items shown in the Edition menu (2) or the Insertion menu; empty
     // while hidden.
     std::vector<int> GetObjectMenuItems(int nMenu = 2) const

@@ -3,6 +3,8 @@
 #include "app/CMainFrame.h"
 
 #include "app/ToolBarResources.h"
+#include "drawing/CTmpGroup.h"
+#include "view/CTavixView.h"
 #include "platform/win/AfxCommandIds.h"
 #include "resources/CommandIds.h"
 #include "resources/MenuIds.h"
@@ -453,6 +455,22 @@ void CMainFrame::UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<i
         target.AppendMenu(MF_STRING, UINT(id), ObjectItemText(UINT(id)));
         SetCommandIcon(dropDown->actions().back(), kMenuIconBars, std::size(kMenuIconBars));
     }
+}
+
+void CMainFrame::ShowSelectionItems()
+{
+    UpdateObjectMenu(FALSE, 2);
+    CTavixView* view = GetActiveTavixView();
+    CTmpGroup* selection = view ? view->CurrentSelection() : nullptr;
+    if (selection && selection->GetChildCount() > 0)
+        selection->UpdateUI(TRUE);
+}
+
+void CMainFrame::UpdateMenuItems(CMenu dropDown)
+{
+    if (QMenu* edition = ObjectItemsMenu(m_documentMenu, 2); edition && dropDown.GetSafeHmenu() == edition)
+        ShowSelectionItems();
+    CMDIFrameWnd::UpdateMenuItems(dropDown);
 }
 
 void CMainFrame::AddMailMenuItems(UINT nInsert, UINT nRemove, int nMenu, int nPos)

@@ -50,8 +50,9 @@ public:
     // A key pressed in another window of the program, matched against the
     // table: TRUE when it names a command (sent when enabled).
     BOOL TranslateAccelerator(const QKeyEvent* event);
-    // Runs the update handlers of a drop-down's items, after UpdateWindowList.
-    void UpdateMenuItems(CMenu dropDown);
+    // Runs the update handlers of a drop-down's items, after UpdateWindowList;
+    // called as the drop-down is about to open.
+    virtual void UpdateMenuItems(CMenu dropDown);
     // Lists the frame's document windows in the drop-down that arranges them.
     virtual void UpdateWindowList(CMenu) {}
 

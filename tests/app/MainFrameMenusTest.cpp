@@ -17,8 +17,10 @@
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/TestUtil.h"
 #include "view/CTavixView.h"
+#include "platform/win/CCmdUI.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QListWidget>
@@ -203,6 +205,60 @@ TEST_F(MenusFixture, APlacedPictureHasItsItemsInEditionAtOnce)
         EXPECT_EQ(view->GetSingleSelection(), nullptr);
         EXPECT_EQ(Ids(edition), before);
     }
+}
+
+// Whatever made an object the current one, the Edition menu opens with its
+// items and without those of the object current before: a pasted copy
+// dropped with the mouse, a paste undone and redone.
+TEST_F(MenusFixture, TheEditionMenuOpensWithTheCurrentObjectsItems)
+{
+    POSITION pos = m_app.GetFirstDocTemplatePosition();
+    ASSERT_TRUE(m_app.GetNextDocTemplate(pos)->OpenDocumentFile(nullptr));
+    QApplication::processEvents();
+    CTavixView* view = m_frame->GetActiveTavixView();
+    ASSERT_TRUE(view);
+    QMenu* edition = DropDown("&Edition");
+    ASSERT_TRUE(edition);
+    const auto opened = [edition] {
+        QMetaObject::invokeMethod(edition, "aboutToShow");
+        return Ids(edition);
+    };
+    const std::vector<UINT> before = Ids(edition);
+    std::vector<UINT> withPicture = before;
+    withPicture.insert(withPicture.end(), {0, 32829, 32885, 32917, 0, 32792, 32911, 32793});
+
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString file = m_dir.file("rouge.png");
+    ASSERT_TRUE(image.save(file));
+    const QPoint at(view->m_hWnd->width() / 2, view->m_hWnd->height() / 2), beside(3, 3);
+    const auto click = [view](QPoint p) {
+        QTest::mouseMove(view->m_hWnd, p);
+        QTest::mouseClick(view->m_hWnd, Qt::LeftButton, Qt::NoModifier, p);
+    };
+    CMessageBoxScript boxes({IDOK, IDOK, IDOK, IDOK});
+    view->InsertPictureFile(CString::FromQString(file), "png", 150);
+    click(at);
+    ASSERT_TRUE(view->GetSingleSelection() && view->GetSingleSelection()->IsPicture());
+
+    // Copied, nothing selected, then pasted and dropped lower down.
+    view->OnCmdMsg(ID_EDIT_COPY, CN_COMMAND, 0);
+    click(beside);
+    ASSERT_EQ(opened(), before);
+    view->OnCmdMsg(ID_EDIT_PASTE, CN_COMMAND, 0);
+    click(at + QPoint(0, 60));
+    CDraw* pasted = view->GetSingleSelection();
+    ASSERT_TRUE(pasted && pasted->IsPicture());
+    EXPECT_EQ(opened(), withPicture) << "a pasted picture";
+
+    // Undone, nothing is selected; redone, the pasted picture is again.
+    view->OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, 0);
+    EXPECT_EQ(opened(), before) << "undone";
+    view->OnCmdMsg(ID_EDIT_REDO, CN_COMMAND, 0);
+    ASSERT_TRUE(view->GetSingleSelection() && view->GetSingleSelection()->IsPicture());
+    EXPECT_EQ(opened(), withPicture) << "redone";
+    // The copy leaves the clipboard, or closing a frame would ask about it.
+    QGuiApplication::clipboard()->clear();
 }
 
 // --- Data-source prompts --------------------------------------------------------------
