@@ -20,6 +20,7 @@
 #include "platform/win/CWaitCursor.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/QuitOnSignal.h"
 #include "resources/StringIds.h"
 #include "resources/CommandIds.h"
 #include "view/CTavixView.h"
@@ -241,7 +242,10 @@ QByteArray CMainFrame::RenderClipboardFormat(UINT format) { return AppClipboard(
 
 void CMainFrame::OnRenderAllFormats()
 {
-    if (AfxMessageBox(IDS_KEEP_CLIPBOARD, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    // Ending with the session, nobody is there to answer, and the question
+    // would keep the program from ending: the data stay, the question's
+    // default.
+    if (!QuitRequested() && AfxMessageBox(IDS_KEEP_CLIPBOARD, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         EmptyClipboard();
         return;
     }

@@ -5,7 +5,7 @@
 # modified document) and the system's print dialog (Ctrl+P). Each time a rectangle has just been drawn on a new
 # document: the program must end at once with exit status 0, and the
 # rectangle must be in the recovery file it leaves for the next start.
-# Then once during the start-up, over the message box a document shows while
+# Then once while it holds the clipboard, and once during the start-up, over the message box a document shows while
 # it opens.
 #
 #   user-logs-out-with-window-open.sh PAVONEL QVSDUMP [SHOT_DIR]
@@ -54,6 +54,28 @@ for kind in grid_dialog save_question print_dialog; do
   # Out of the way: the next start would offer it back instead of its wizard.
   mkdir -p "$work/kept/$kind" && mv "${kept[0]}" "$work/kept/$kind/"
 done
+
+# The program holds the clipboard (the rectangle copied): ending the session
+# does not stop on the question whether the data stay in it.
+start_new_document
+click 32 320                         # the drawing mode
+click 152 79 && drag 560 280 680 360 # a rectangle
+click 32 180                         # the arrow
+xdotool key ctrl+c
+sleep 0.5
+shot clipboard-1-copied
+kill -TERM "$app"
+for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+shot clipboard-2-ended
+! kill -0 "$app" 2>/dev/null || fail "clipboard: SIGTERM did not end the program"
+status=0
+wait "$app" || status=$?
+app=
+[ "$status" = 0 ] || fail "clipboard: the program ended with status $status"
+mapfile -t kept < <(find "$work" -name 'qvs*.tmp' -not -path "$work/kept/*")
+[ "${#kept[@]}" = 1 ] || fail "clipboard: ${#kept[@]} recovery files instead of 1"
+"$qvsdump" "${kept[0]}" | grep -q "1 objects$" || fail "clipboard: the rectangle is not in the recovery file"
+mkdir -p "$work/kept/clipboard" && mv "${kept[0]}" "$work/kept/clipboard/"
 
 # The start-up's own message box: a document whose database is missing says
 # so while it opens, before the main window shows and before the main loop
