@@ -28,6 +28,22 @@ open_print_dialog() {
   xdotool key ctrl+p
 }
 windows() { xdotool search --onlyvisible --name . 2>/dev/null | wc -l; }
+# SIGTERM: the program ends at once with status 0, the rectangle in the one
+# recovery file it leaves.
+ends_keeping_the_rectangle() {
+  kill -TERM "$app"
+  for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  ! kill -0 "$app" 2>/dev/null || fail "$1: SIGTERM did not end the program"
+  status=0
+  wait "$app" || status=$?
+  app=
+  [ "$status" = 0 ] || fail "$1: the program ended with status $status"
+  mapfile -t kept < <(find "$work" -name 'qvs*.tmp' -not -path "$work/kept/*")
+  [ "${#kept[@]}" = 1 ] || fail "$1: ${#kept[@]} recovery files instead of 1"
+  "$qvsdump" "${kept[0]}" | grep -q "1 objects$" || fail "$1: the rectangle is not in the recovery file"
+  # Out of the way: the next start would offer it back instead of its wizard.
+  mkdir -p "$work/kept/$1" && mv "${kept[0]}" "$work/kept/$1/"
+}
 
 for kind in grid_dialog save_question print_dialog; do
   start_new_document
@@ -41,18 +57,7 @@ for kind in grid_dialog save_question print_dialog; do
   [ "$(windows)" -gt "$before" ] || fail "$kind: no window opened"
   sleep 0.5
   shot "$kind-1-open"
-  kill -TERM "$app"
-  for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  ! kill -0 "$app" 2>/dev/null || fail "$kind: SIGTERM did not end the program"
-  status=0
-  wait "$app" || status=$?
-  app=
-  [ "$status" = 0 ] || fail "$kind: the program ended with status $status"
-  mapfile -t kept < <(find "$work" -name 'qvs*.tmp' -not -path "$work/kept/*")
-  [ "${#kept[@]}" = 1 ] || fail "$kind: ${#kept[@]} recovery files instead of 1"
-  "$qvsdump" "${kept[0]}" | grep -q "1 objects$" || fail "$kind: the rectangle is not in the recovery file"
-  # Out of the way: the next start would offer it back instead of its wizard.
-  mkdir -p "$work/kept/$kind" && mv "${kept[0]}" "$work/kept/$kind/"
+  ends_keeping_the_rectangle "$kind"
 done
 
 # The program holds the clipboard (the rectangle copied): ending the session
@@ -64,18 +69,7 @@ click 32 180                         # the arrow
 xdotool key ctrl+c
 sleep 0.5
 shot clipboard-1-copied
-kill -TERM "$app"
-for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-shot clipboard-2-ended
-! kill -0 "$app" 2>/dev/null || fail "clipboard: SIGTERM did not end the program"
-status=0
-wait "$app" || status=$?
-app=
-[ "$status" = 0 ] || fail "clipboard: the program ended with status $status"
-mapfile -t kept < <(find "$work" -name 'qvs*.tmp' -not -path "$work/kept/*")
-[ "${#kept[@]}" = 1 ] || fail "clipboard: ${#kept[@]} recovery files instead of 1"
-"$qvsdump" "${kept[0]}" | grep -q "1 objects$" || fail "clipboard: the rectangle is not in the recovery file"
-mkdir -p "$work/kept/clipboard" && mv "${kept[0]}" "$work/kept/clipboard/"
+ends_keeping_the_rectangle clipboard
 
 # The start-up's own message box: a document whose database is missing says
 # so while it opens, before the main window shows and before the main loop

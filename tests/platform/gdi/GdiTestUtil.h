@@ -2,7 +2,11 @@
 // A memory device context over a white bitmap, with pixel helpers.
 #include "platform/gdi/CDC.h"
 
+#include <QRegion>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace gdi_test {
 
@@ -69,6 +73,29 @@ inline void DrawScene(CDC& dc)
     dc.SelectObject(oldBrush);
     dc.SetBkMode(TRANSPARENT);
     dc.TextOut(120, 92, "Abc", 3);
+}
+
+// The clip of one round of a randomized comparison with the painter on a
+// 160 x 120 image, by turns: none, one rectangle (partly outside at times),
+// several, and now and then an empty region. `uniform(low, high)` draws an
+// int in the closed range.
+template <class Uniform>
+std::optional<QRegion> RandomClip(int round, Uniform&& uniform)
+{
+    switch (round % 4) {
+    case 1: return QRegion(uniform(-10, 80), uniform(-10, 60), uniform(1, 120), uniform(1, 90));
+    case 2: {
+        QRegion region;
+        for (int k = uniform(2, 6); k > 0; --k)
+            region += QRect(uniform(0, 140), uniform(0, 100), uniform(1, 60), uniform(1, 60));
+        return region;
+    }
+    case 3:
+        if (round % 8 == 3)
+            return QRegion();
+        return std::nullopt;
+    default: return std::nullopt;
+    }
 }
 
 } // namespace gdi_test

@@ -4,6 +4,8 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/PolygonFill.h"
 
+#include "tests/platform/gdi/GdiTestUtil.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -88,21 +90,7 @@ TEST(PolygonFill, FillsWhatThePainterFillsPixelForPixel)
         if (round % 7 == 0)
             points.push_back(points.front()); // closed explicitly
         const bool winding = round % 2 == 0;
-        std::optional<QRegion> clip;
-        switch (round % 4) {
-        case 1: clip = QRegion(uniform(-10, 80), uniform(-10, 60), uniform(1, 120), uniform(1, 90)); break;
-        case 2: {
-            QRegion region;
-            for (int k = uniform(2, 6); k > 0; --k)
-                region += QRect(uniform(0, 140), uniform(0, 100), uniform(1, 60), uniform(1, 60));
-            clip = region;
-            break;
-        }
-        case 3:
-            if (round % 8 == 3)
-                clip = QRegion();
-            break;
-        }
+        const std::optional<QRegion> clip = gdi_test::RandomClip(round, uniform);
         const auto direct = PaintedDirectly(fill, points, winding, clip);
         if (!direct) {
             ++declined;

@@ -5,6 +5,8 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/SolidHairlines.h"
 
+#include "tests/platform/gdi/GdiTestUtil.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -131,21 +133,7 @@ TEST(SolidHairlines, DrawWhatThePainterDrawsPixelForPixel)
         }
         if (round % 97 == 0)
             lines.emplace_back(QPointF(20, 20), QPointF(uniform(0, 1) ? 2e6 : -2e6, 40)); // beyond reach
-        std::optional<QRegion> clip;
-        switch (round % 4) {
-        case 1: clip = QRegion(uniform(-10, 80), uniform(-10, 60), uniform(1, 120), uniform(1, 90)); break;
-        case 2: {
-            QRegion region;
-            for (int k = uniform(2, 6); k > 0; --k)
-                region += QRect(uniform(0, 140), uniform(0, 100), uniform(1, 60), uniform(1, 60));
-            clip = region;
-            break;
-        }
-        case 3:
-            if (round % 8 == 3)
-                clip = QRegion();
-            break;
-        }
+        const std::optional<QRegion> clip = gdi_test::RandomClip(round, uniform);
         const auto direct = DrawnDirectly(lines, clip);
         if (!direct) {
             ++declined;
