@@ -62,6 +62,15 @@ protected:
                 return menu;
         return nullptr;
     }
+    // The view of a new document, made the active one; null when none opened.
+    CTavixView* NewDocumentView()
+    {
+        POSITION pos = m_app.GetFirstDocTemplatePosition();
+        if (!m_app.GetNextDocTemplate(pos)->OpenDocumentFile(nullptr))
+            return nullptr;
+        QApplication::processEvents();
+        return m_frame->GetActiveTavixView();
+    }
     static std::vector<UINT> Ids(QMenu* menu)
     {
         std::vector<UINT> ids;
@@ -176,10 +185,7 @@ TEST_F(MenusFixture, InsertingByCommandGoesIntoTheItemsOwnMenu)
 // click beside it leaves nothing selected.
 TEST_F(MenusFixture, APlacedPictureHasItsItemsInEditionAtOnce)
 {
-    POSITION pos = m_app.GetFirstDocTemplatePosition();
-    ASSERT_TRUE(m_app.GetNextDocTemplate(pos)->OpenDocumentFile(nullptr));
-    QApplication::processEvents();
-    CTavixView* view = m_frame->GetActiveTavixView();
+    CTavixView* view = NewDocumentView();
     ASSERT_TRUE(view);
     QMenu* edition = DropDown("&Edition");
     ASSERT_TRUE(edition);
@@ -212,10 +218,7 @@ TEST_F(MenusFixture, APlacedPictureHasItsItemsInEditionAtOnce)
 // dropped with the mouse, a paste undone and redone.
 TEST_F(MenusFixture, TheEditionMenuOpensWithTheCurrentObjectsItems)
 {
-    POSITION pos = m_app.GetFirstDocTemplatePosition();
-    ASSERT_TRUE(m_app.GetNextDocTemplate(pos)->OpenDocumentFile(nullptr));
-    QApplication::processEvents();
-    CTavixView* view = m_frame->GetActiveTavixView();
+    CTavixView* view = NewDocumentView();
     ASSERT_TRUE(view);
     QMenu* edition = DropDown("&Edition");
     ASSERT_TRUE(edition);

@@ -28,6 +28,12 @@ open_print_dialog() {
   xdotool key ctrl+p
 }
 windows() { xdotool search --onlyvisible --name . 2>/dev/null | wc -l; }
+new_document_with_a_rectangle() {
+  start_new_document
+  click 32 320                         # the drawing mode
+  click 152 79 && drag 560 280 680 360 # a rectangle
+  click 32 180                         # the arrow, the rectangle selected
+}
 # SIGTERM: the program ends at once with status 0, the rectangle in the one
 # recovery file it leaves.
 ends_keeping_the_rectangle() {
@@ -46,10 +52,7 @@ ends_keeping_the_rectangle() {
 }
 
 for kind in grid_dialog save_question print_dialog; do
-  start_new_document
-  click 32 320                         # the drawing mode
-  click 152 79 && drag 560 280 680 360 # a rectangle
-  click 32 180                         # the arrow
+  new_document_with_a_rectangle
   shot "$kind-0-drawn"
   before=$(windows)
   "open_$kind"
@@ -62,10 +65,7 @@ done
 
 # The program holds the clipboard (the rectangle copied): ending the session
 # does not stop on the question whether the data stay in it.
-start_new_document
-click 32 320                         # the drawing mode
-click 152 79 && drag 560 280 680 360 # a rectangle
-click 32 180                         # the arrow
+new_document_with_a_rectangle
 xdotool key ctrl+c
 sleep 0.5
 shot clipboard-1-copied
