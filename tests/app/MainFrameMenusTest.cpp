@@ -71,6 +71,14 @@ protected:
         QApplication::processEvents();
         return m_frame->GetActiveTavixView();
     }
+    // A small red PNG in the scratch folder; empty when it could not be saved.
+    QString RedPicture()
+    {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString file = m_dir.file("rouge.png");
+        return image.save(file) ? file : QString();
+    }
     static std::vector<UINT> Ids(QMenu* menu)
     {
         std::vector<UINT> ids;
@@ -193,10 +201,8 @@ TEST_F(MenusFixture, APlacedPictureHasItsItemsInEditionAtOnce)
     std::vector<UINT> withPicture = before;
     withPicture.insert(withPicture.end(), {0, 32829, 32885, 32917, 0, 32792, 32911, 32793});
 
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    const QString file = m_dir.file("rouge.png");
-    ASSERT_TRUE(image.save(file));
+    const QString file = RedPicture();
+    ASSERT_FALSE(file.isEmpty());
     const QPoint at(view->m_hWnd->width() / 2, view->m_hWnd->height() / 2);
     CMessageBoxScript boxes({IDOK, IDOK});
     for (int round = 0; round < 2; ++round) {
@@ -230,10 +236,8 @@ TEST_F(MenusFixture, TheEditionMenuOpensWithTheCurrentObjectsItems)
     std::vector<UINT> withPicture = before;
     withPicture.insert(withPicture.end(), {0, 32829, 32885, 32917, 0, 32792, 32911, 32793});
 
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    const QString file = m_dir.file("rouge.png");
-    ASSERT_TRUE(image.save(file));
+    const QString file = RedPicture();
+    ASSERT_FALSE(file.isEmpty());
     const QPoint at(view->m_hWnd->width() / 2, view->m_hWnd->height() / 2), beside(3, 3);
     const auto click = [view](QPoint p) {
         QTest::mouseMove(view->m_hWnd, p);

@@ -104,6 +104,10 @@ shot_until() {
   done
   return 1
 }
+# The red, green and blue (0 to 255) of a point of a screenshot.
+rgb_at() {
+  convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
+}
 # The darkest grey level in a part of a screenshot (0 black, 65535 white).
 darkest() { convert "$work/$1.png" -crop "$2" -colorspace Gray -format "%[min]" info:; }
 # The program started on a fresh profile, its start-up wizard answered with

@@ -19,9 +19,7 @@ shots=${3:-}
 source "$(dirname "$0")/session.sh"
 # The colour at a point of a screen: "red", "green", "white" or other.
 hue() {
-  local rgb
-  rgb=$(convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:)
-  read -r r g b <<<"$rgb"
+  read -r r g b <<<"$(rgb_at "$1" "$2" "$3")"
   if [ "$r" -gt 240 ] && [ "$g" -gt 240 ] && [ "$b" -gt 240 ]; then echo white
   elif [ "$r" -gt 200 ] && [ "$g" -lt 80 ] && [ "$b" -lt 80 ]; then echo red
   elif [ "$g" -gt 100 ] && [ "$r" -lt 80 ] && [ "$b" -lt 80 ]; then echo green

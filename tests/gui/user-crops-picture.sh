@@ -17,9 +17,7 @@ source "$(dirname "$0")/session.sh"
 
 # A point's colour: "red", "blue", "white" or other.
 colour() {
-  local rgb
-  rgb=$(convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:)
-  read -r r g b <<<"$rgb"
+  read -r r g b <<<"$(rgb_at "$1" "$2" "$3")"
   if [ "$r" -gt 180 ] && [ "$g" -lt 90 ] && [ "$b" -lt 90 ]; then echo red
   elif [ "$b" -gt 180 ] && [ "$r" -lt 90 ] && [ "$g" -lt 90 ]; then echo blue
   elif [ "$r" -gt 230 ] && [ "$g" -gt 230 ] && [ "$b" -gt 230 ]; then echo white

@@ -16,9 +16,7 @@ shots=${3:-}
 source "$(dirname "$0")/session.sh"
 # A point's colour: "sky", "ground", "white" or other.
 hue() {
-  local rgb
-  rgb=$(convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:)
-  read -r r g b <<<"$rgb"
+  read -r r g b <<<"$(rgb_at "$1" "$2" "$3")"
   if [ "$r" -gt 240 ] && [ "$g" -gt 240 ] && [ "$b" -gt 240 ]; then echo white
   elif [ "$b" -gt 200 ] && [ "$r" -lt 140 ]; then echo sky
   elif [ "$g" -gt 120 ] && [ "$r" -lt 90 ] && [ "$b" -lt 90 ]; then echo ground

@@ -23,9 +23,7 @@ doc=$HOME/fond.qvs
 convert -size 600x400 gradient:orange-purple "$photo"
 # The hue at a point of a screenshot: "orange", "purple" or "other".
 hue() {
-  local rgb
-  rgb=$(convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:)
-  read -r r g b <<<"$rgb"
+  read -r r g b <<<"$(rgb_at "$1" "$2" "$3")"
   if [ "$r" -gt 200 ] && [ "$g" -gt 100 ] && [ "$b" -lt 80 ]; then echo orange
   elif [ "$r" -gt 90 ] && [ "$g" -lt 60 ] && [ "$b" -gt 90 ]; then echo purple
   else echo "other($rgb)"; fi
@@ -33,9 +31,7 @@ hue() {
 
 # A point's colour: "red", "grey" (red, green and blue within 12) or other.
 hue_rgb() {
-  local rgb
-  rgb=$(convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:)
-  read -r r g b <<<"$rgb"
+  read -r r g b <<<"$(rgb_at "$1" "$2" "$3")"
   if [ "$r" -gt 180 ] && [ "$g" -lt 90 ] && [ "$b" -lt 90 ]; then echo red
   elif [ $((r > g ? r - g : g - r)) -le 12 ] && [ $((g > b ? g - b : b - g)) -le 12 ]; then echo grey
   else echo "other($rgb)"; fi
