@@ -61,3 +61,18 @@ function(pavo_add_string_table target file)
   set_source_files_properties(${path} PROPERTIES QT_RESOURCE_ALIAS ${target}.txt)
   qt_add_resources(${target} "${target}_strings" PREFIX "/pavonel/strings" FILES ${path})
 endfunction()
+
+# Seals every test of the calling folder from the machine: a home and
+# settings of their own and no print server (the printing lane starts its
+# own, tests/gui/cups-lane.sh). Test programs and window scripts also make
+# private ones for each run.
+function(pavo_seal_tests)
+  set(home ${CMAKE_BINARY_DIR}/test-home)
+  file(MAKE_DIRECTORY ${home})
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+      "HOME=${home}" "XDG_CONFIG_HOME=${home}/config" "XDG_DATA_HOME=${home}/data"
+      "XDG_CACHE_HOME=${home}/cache" "CUPS_SERVER=${home}/no-print-server")
+  endforeach()
+endfunction()

@@ -14,6 +14,8 @@ packages=(
   libfontconfig-dev fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core libfreetype-dev libuemf-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils openbox xsettingsd xdotool xclip imagemagick poppler-utils xdg-utils shared-mime-info locales libwmf-bin fonts-urw-base35 python3 zbar-tools
+  x11-xserver-utils bc file gdb stress-ng
+  cups-daemon cups-client cups-filters
   chromium
   python3-aiosmtpd openssl
 )

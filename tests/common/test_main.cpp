@@ -1,6 +1,7 @@
 // Shared main of every test program: an offscreen Qt application and
-// private settings and runtime folders, so tests never touch the user's files
-// and test programs run side by side never reach each other's local service.
+// private home, settings and runtime folders, so tests never touch the user's
+// files, fonts or printers and test programs run side by side never reach
+// each other's local service.
 #include "tests/common/ModalSteps.h"
 
 #include <QApplication>
@@ -23,6 +24,9 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir home;
+    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
+    // No print server answers there: the machine's printers stay out of reach.
+    setenv("CUPS_SERVER", (home.path() + "/cups.sock").toLocal8Bit().constData(), 1);
     setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
     setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);
     const QString runtime = home.path() + "/run";

@@ -20,6 +20,7 @@ end_session() {
     # 143: a program without a handler of its own ends by the signal itself.
     [ "$code" = 0 ] || [ "$code" = 143 ] || { echo "FAIL: the program ended with status $code at the end of the session" >&2; status=1; }
   fi
+  [ "$(type -t stop_print_server)" != function ] || stop_print_server
   if [ "$status" = 0 ]; then
     rm -rf "$work"
     return 0
@@ -42,6 +43,9 @@ end_session() {
 }
 trap end_session EXIT
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
+# No print server answers there: the machine's printers stay out of reach
+# (tests/gui/print-server.sh starts one of the test's own).
+export CUPS_SERVER=$work/no-print-server
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 

@@ -148,7 +148,7 @@ TEST(MergePrintGui, ThirtyRecordsFromTheMenusToAPdfFile)
         print_test::WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) {
             printDialogShown = true;
             Shot("5-impression");
-            dialog->accept();
+            print_test::PrintToFile(dialog, pdf);
         });
         pavo_test::ClickModal(IDOK);
     });

@@ -1,10 +1,16 @@
 #pragma once
 // What the print tests share: a step run once a modal window of a type is on
-// top, and a PDF's page count read with pdfinfo.
+// top, the PDF file chosen in the print dialog, and a PDF's page count read
+// with pdfinfo.
 #include "tests/common/ModalSteps.h"
 #include "tests/common/RunTool.h"
 
+#include <QPushButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QTimer>
 
 #include <functional>
@@ -22,6 +28,40 @@ void WhenOnTop(std::function<void(T*)> step, int epoch = pavo_test::ModalStepEpo
         else
             WhenOnTop<T>(step, epoch);
     });
+}
+
+// Chooses the PDF file in the print dialog as a user does: the printer
+// list's last entry, "Imprimer dans un fichier (PDF)", and the file's name.
+// A machine with printers proposes its default printer instead.
+inline bool ChoosePdfFile(QPrintDialog* dialog, const QString& pdf)
+{
+    auto* printers = dialog->findChild<QComboBox*>("printers");
+    auto* file = dialog->findChild<QLineEdit*>("filename");
+    if (!printers || !file || printers->count() == 0)
+        return false;
+    printers->setCurrentIndex(printers->count() - 1);
+    file->setText(pdf);
+    return file->isEnabled();
+}
+
+// Presses the dialog's "Imprimer".
+inline void PressPrint(QPrintDialog* dialog)
+{
+    for (auto* buttons : dialog->findChildren<QDialogButtonBox*>())
+        if (QPushButton* print = buttons->button(QDialogButtonBox::Ok)) {
+            print->click();
+            return;
+        }
+}
+
+// The PDF file chosen, then "Imprimer"; a dialog without the choice is
+// cancelled, so that nothing reaches a printer.
+inline void PrintToFile(QPrintDialog* dialog, const QString& pdf)
+{
+    if (ChoosePdfFile(dialog, pdf))
+        PressPrint(dialog);
+    else
+        dialog->reject();
 }
 
 inline int PageCount(const QString& pdf)

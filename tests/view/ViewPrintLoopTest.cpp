@@ -353,7 +353,7 @@ TEST(ViewPrintLoop, MergeToPrinterAsksTheOptionsAndComesBackToTheRecord)
             if (c.several)
                 pavo_test::ClickModal(CDlgFusion::IDC_SEVERAL);
             pavo_test::TypeAndLeave(CDlgFusion::IDC_COPIES, std::to_string(c.copies).c_str());
-            WhenOnTop<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+            WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) { print_test::PrintToFile(dialog, pdf); });
             pavo_test::ClickModal(IDOK);
         });
         s.doc.OnCmdMsg(ID_MERGE_TO_PRINTER, CN_COMMAND, 0);
@@ -441,7 +441,7 @@ TEST(ViewPrintLoop, EmptyDocumentBeepsMissingPrinterAndTheMergeQuestion)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         CMessageBoxScript boxes({IDNO});
-        WhenOnTop<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+        WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) { print_test::PrintToFile(dialog, pdf); });
         Command(s, ID_FILE_PRINT);
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Boxes()[0].text, Text(IDS_MERGE_TO_PRINTER));

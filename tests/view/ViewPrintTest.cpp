@@ -32,7 +32,10 @@
 
 using view_test::Command;
 using view_test::ViewScene;
+using print_test::ChoosePdfFile;
 using print_test::PageCount;
+using print_test::PressPrint;
+using print_test::PrintToFile;
 using print_test::WhenOnTop;
 
 namespace {
@@ -108,7 +111,7 @@ TEST(ViewPrint, ThreeCopiesOfAFirstLabelDesignToPdf)
         pavo_test::ClickModal(CDlgImpressionRep::IDC_MARKS);
         sheetsAfter = Text(CDlgImpressionRep::IDC_SHEETS);
         pavo_test::ClickModal(IDOK);
-        WhenOnTop<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+        WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) { PrintToFile(dialog, pdf); });
     });
     Command(s, ID_FILE_PRINT);
 
@@ -204,9 +207,11 @@ TEST(ViewPrint, TheSelectionAlonePrints)
     bool offered = false;
     WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) {
         offered = dialog->testOption(QAbstractPrintDialog::PrintSelection);
+        if (!ChoosePdfFile(dialog, pdf))
+            return dialog->reject();
         if (auto* selection = dialog->findChild<QRadioButton*>("printSelection"))
             selection->setChecked(true);
-        dialog->accept();
+        PressPrint(dialog);
     });
     Command(s, ID_FILE_PRINT);
     EXPECT_TRUE(offered);
@@ -299,7 +304,7 @@ TEST(ViewPrint, ProposedRangeFollowsTheCurrentPage)
         WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) {
             from = dialog->printer()->fromPage();
             to = dialog->printer()->toPage();
-            dialog->accept();
+            PrintToFile(dialog, pdf);
         });
         Command(s, ID_FILE_PRINT);
         EXPECT_EQ(from, c.from);
@@ -449,7 +454,7 @@ TEST(ViewPrint, TheDialogsOwnChoices)
     WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) {
         if (QAbstractButton* b = box(CCtrlPrintBooklet::IDC_BOOKLET))
             b->click();
-        dialog->accept();
+        PrintToFile(dialog, pdf);
     });
     Command(s, ID_FILE_PRINT);
     EXPECT_EQ(PageCount(pdf), 4);
@@ -493,8 +498,8 @@ TEST(ViewPrint, TheProgressBoxShowsThePageAndCancels)
             QTimer::singleShot(5, cancel);
     };
     WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) {
-        dialog->accept();
         QTimer::singleShot(0, cancel);
+        PrintToFile(dialog, pdf);
     });
     Command(s, ID_FILE_PRINT);
     EXPECT_TRUE(page.startsWith("Page ")) << page.toStdString();
