@@ -10,7 +10,7 @@ packages=(
   zlib1g-dev libid3-3.8.3-dev libtag1-dev libhunspell-dev hunspell-fr hunspell-en-gb hunspell-en-us hunspell-de-de hunspell-es hunspell-it hunspell-nl hunspell-sv libhyphen-dev hyphen-fr
   hyphen-de hyphen-en-us hyphen-es hyphen-it hyphen-nl hyphen-sv
   libsqlite3-dev sqlite3 mdbtools libmdb3 libmdbsql3 mdbtools-dev libfreexl-dev libzip-dev libsecret-1-dev python3-openpyxl
-  libcurl4-openssl-dev libcdio-dev libsane-dev libgraphicsmagick++1-dev graphicsmagick
+  libcurl4-openssl-dev libcdio-dev libsane-dev libgraphicsmagick++1-dev graphicsmagick libtiff-dev
   libfontconfig-dev fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core libfreetype-dev libuemf-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils openbox xsettingsd xdotool xclip imagemagick poppler-utils xdg-utils shared-mime-info locales libwmf-bin fonts-urw-base35 python3 zbar-tools

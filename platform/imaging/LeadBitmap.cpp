@@ -80,6 +80,19 @@ int checkSize(std::int64_t width, std::int64_t height, int bitsPerPixel)
     return SUCCESS;
 }
 
+bool anyTransparent(const QImage& image)
+{
+    if (image.depth() != 32)
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            if (line[4 * x + 3] != 255)
+                return true;
+    }
+    return false;
+}
+
 QImage allocate(int width, int height, QImage::Format format, int* result)
 {
     if (format == QImage::Format_Invalid) {

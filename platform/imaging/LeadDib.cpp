@@ -67,11 +67,14 @@ int parseHeader(const uchar* p, std::int64_t size, DibHeader* h)
     }
     if (h->width <= 0 || h->height == 0)
         return ERROR_FILE_FORMAT;
-    if (h->compression == kRle8 || h->compression == kRle4)
-        return ERROR_FEATURE_NOT_SUPPORTED;
+    const bool rle = (h->compression == kRle8 && h->bpp == 8) || (h->compression == kRle4 && h->bpp == 4);
+    // Run-length rows are stored bottom-up only.
+    if (rle && h->height < 0)
+        return ERROR_FILE_FORMAT;
     const bool packed = h->bpp == 1 || h->bpp == 4 || h->bpp == 8 || h->bpp == 24;
     const bool masked = h->bpp == 16 || h->bpp == 32;
-    if (!(packed || masked) || !(h->compression == kRgb || (masked && h->compression == kBitFields)))
+    if (!(packed || masked) ||
+        !(h->compression == kRgb || rle || (masked && h->compression == kBitFields)))
         return ERROR_FILE_FORMAT;
     h->tableOffset = h->headerSize;
     if (h->compression == kBitFields && h->headerSize == 40) { // masks follow the header
@@ -122,7 +125,7 @@ QImage decodeRows(const uchar* bits, std::int64_t stride, const DibHeader& h, co
     const QImage::Format format = h.bpp == 1 ? QImage::Format_Mono
                                   : h.bpp <= 8 ? QImage::Format_Indexed8
                                   : is555 ? QImage::Format_RGB555
-                                  : h.bpp == 32 ? QImage::Format_ARGB32
+                                  : h.bpp == 32 && h.masks[3] ? QImage::Format_ARGB32
                                                 : QImage::Format_RGB32;
     QImage out = allocate(w, rows, format, result);
     if (out.isNull())
@@ -154,10 +157,83 @@ QImage decodeRows(const uchar* bits, std::int64_t stride, const DibHeader& h, co
             QRgb* line = reinterpret_cast<QRgb*>(dst);
             for (int x = 0; x < w; ++x) {
                 const std::uint32_t v = u32(src + 4 * x);
+                // Without an alpha mask the fourth byte is no alpha: opaque.
                 line[x] = qRgba(channel(v, h.masks[0]), channel(v, h.masks[1]), channel(v, h.masks[2]),
-                                channel(v, h.masks[3]));
+                                h.masks[3] ? channel(v, h.masks[3]) : 255);
             }
         }
+    }
+    return out;
+}
+
+// Run-length rows (8 or 4 bits), decoded top-down. A file may skip pixels
+// (delta and end-of-line codes): those are transparent, never left to
+// whatever memory held.
+QImage decodeRle(const uchar* bits, std::int64_t size, const DibHeader& h, const QList<QRgb>& table,
+                 int* result)
+{
+    const int w = int(h.width), rows = int(h.height);
+    QImage indices = allocate(w, rows, QImage::Format_Indexed8, result);
+    if (indices.isNull())
+        return {};
+    QImage written = allocate(w, rows, QImage::Format_Indexed8, result);
+    if (written.isNull())
+        return {};
+    indices.fill(0);
+    written.fill(0);
+    const bool four = h.compression == kRle4;
+    std::int64_t x = 0, y = 0; // y counted from the bottom row
+    const auto put = [&](int value) {
+        if (x < w && y < rows) {
+            indices.scanLine(int(rows - 1 - y))[x] = uchar(value);
+            written.scanLine(int(rows - 1 - y))[x] = 1;
+        }
+        ++x;
+    };
+    std::int64_t i = 0;
+    while (i + 1 < size && y < rows) {
+        const int count = bits[i], code = bits[i + 1];
+        i += 2;
+        if (count > 0) {
+            for (int k = 0; k < count && x < w; ++k)
+                put(four ? ((k & 1) ? (code & 0x0F) : (code >> 4)) : code);
+        } else if (code == 0) { // end of line
+            x = 0;
+            ++y;
+        } else if (code == 1) { // end of picture
+            break;
+        } else if (code == 2) { // delta
+            if (i + 1 >= size)
+                break;
+            x += bits[i];
+            y += bits[i + 1];
+            i += 2;
+        } else { // a literal run, padded to a 16-bit boundary
+            const std::int64_t bytes = four ? (code + 1) / 2 : code;
+            if (i + bytes > size)
+                break;
+            for (int k = 0; k < code; ++k) {
+                const int b = bits[i + (four ? k / 2 : k)];
+                put(four ? ((k & 1) ? (b & 0x0F) : (b >> 4)) : b);
+            }
+            i += (bytes + 1) & ~std::int64_t(1);
+        }
+    }
+    indices.setColorTable(table);
+    bool whole = true;
+    for (int r = 0; r < rows && whole; ++r)
+        whole = std::find(written.constScanLine(r), written.constScanLine(r) + w, 0) == written.constScanLine(r) + w;
+    if (whole)
+        return indices;
+    QImage out = allocate(w, rows, QImage::Format_ARGB32, result);
+    if (out.isNull())
+        return {};
+    for (int r = 0; r < rows; ++r) {
+        const uchar* index = indices.constScanLine(r);
+        const uchar* set = written.constScanLine(r);
+        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(r));
+        for (int c = 0; c < w; ++c)
+            line[c] = set[c] ? table[index[c]] : 0;
     }
     return out;
 }
@@ -185,8 +261,9 @@ int readDib(const uchar* p, std::int64_t size, std::int64_t bitsOffset, struct_L
     result = checkSize(h.width, rows, depth);
     if (result != SUCCESS)
         return result;
+    const bool rle = h.compression == kRle8 || h.compression == kRle4;
     const std::int64_t stride = ((h.width * h.bpp + 31) / 32) * 4;
-    if (stride * rows > size - h.bitsOffset)
+    if (!rle && stride * rows > size - h.bitsOffset)
         return ERROR_FILE_FORMAT;
     QList<QRgb> table;
     if (h.bpp <= 8) {
@@ -196,14 +273,16 @@ int readDib(const uchar* p, std::int64_t size, std::int64_t bitsOffset, struct_L
         }
         table.resize(h.bpp == 1 ? 2 : 256, qRgb(0, 0, 0));
     }
-    QImage image = decodeRows(p + h.bitsOffset, stride, h, table, &result);
+    QImage image = rle ? decodeRle(p + h.bitsOffset, size - h.bitsOffset, h, table, &result)
+                       : decodeRows(p + h.bitsOffset, stride, h, table, &result);
     if (image.isNull())
         return result == SUCCESS ? ERROR_NO_MEMORY : result;
     L_FreeBitmap(bitmap);
-    bitmap->ViewPerspective = h.height > 0 ? BOTTOM_LEFT : TOP_LEFT;
+    bitmap->ViewPerspective = h.height > 0 && !rle ? BOTTOM_LEFT : TOP_LEFT;
     bitmap->XResolution = int(h.xppm * 0.0254 + 0.5);
     bitmap->YResolution = int(h.yppm * 0.0254 + 0.5);
-    adopt(bitmap, std::move(image), h.bpp <= 8 ? h.colours : 0);
+    const int colours = image.format() == QImage::Format_ARGB32 ? 0 : h.bpp <= 8 ? h.colours : 0;
+    adopt(bitmap, std::move(image), colours);
     return SUCCESS;
 }
 
@@ -211,7 +290,7 @@ int dibInfo(const uchar* p, std::int64_t size, int* width, int* height, int* bit
 {
     DibHeader h;
     const int result = parseHeader(p, size, &h);
-    if (result != SUCCESS && result != ERROR_FEATURE_NOT_SUPPORTED)
+    if (result != SUCCESS)
         return result;
     *width = int(h.width);
     // A stored height of -2^31 has no positive int.

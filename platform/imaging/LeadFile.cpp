@@ -4,7 +4,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -12,12 +11,13 @@
 #include <climits>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 using namespace lead_detail;
 
 namespace {
 
-enum class Reader { Dib, Qt, Magick };
+enum class Reader { Dib, Qt, Magick, Tga };
 
 struct Sniffed {
     int format = 0;
@@ -30,8 +30,9 @@ bool startsWith(const QByteArray& data, const char* magic, int length, int offse
     return data.size() >= offset + length && std::memcmp(data.constData() + offset, magic, size_t(length)) == 0;
 }
 
-// By content; only a TGA file, which has no signature, is taken by its suffix.
-bool sniff(const QByteArray& data, const QString& suffix, Sniffed* s)
+// By content, never by the file's name: a TGA file, which has no signature,
+// by a header its reader can decode, after every format that has one.
+bool sniff(const QByteArray& data, Sniffed* s)
 {
     const auto byte = [&](int i) { return i < data.size() ? uchar(data[i]) : 0xFFu; };
     if (startsWith(data, "BM", 2))
@@ -48,8 +49,8 @@ bool sniff(const QByteArray& data, const QString& suffix, Sniffed* s)
         *s = {FILE_WEBP, Reader::Qt, "webp"};
     else if (byte(0) == 0x0A && byte(1) <= 5 && byte(1) != 1 && byte(2) == 1)
         *s = {FILE_PCX, Reader::Magick, "PCX"};
-    else if (suffix.compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0)
-        *s = {FILE_TGA, Reader::Magick, "TGA"};
+    else if (tgaSniff(data))
+        *s = {FILE_TGA, Reader::Tga, "TGA"};
     else
         return false;
     return true;
@@ -85,6 +86,8 @@ int dpi(int dotsPerMeter) { return dotsPerMeter > 0 ? int(dotsPerMeter * 0.0254 
 
 void prepareReader(QImageReader* reader)
 {
+    // Photos are stored upright: the EXIF orientation is applied on reading.
+    reader->setAutoTransform(true);
     // Rounded down: Qt must refuse what our own limit would refuse.
     const std::int64_t megabytes = std::max<std::int64_t>(1, L_GetLimits().maxBytes / (1024 * 1024));
     reader->setAllocationLimit(int(std::min<std::int64_t>(megabytes, INT_MAX)));
@@ -100,7 +103,56 @@ int checkGifScreen(const QByteArray& data)
     return checkSize(word(6), word(8), 32);
 }
 
-int qtRead(const QByteArray& data, const QByteArray& format, struct_LEAD_Bitmap* out)
+std::uint32_t bigEndian32(const QByteArray& data, qsizetype at)
+{
+    const auto* p = reinterpret_cast<const uchar*>(data.constData() + at);
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// Qt's reader misplaces the channels of a 16-bit colour PNG with a
+// transparent colour. Such a file goes to it without its tRNS chunk, and
+// the colour, given here as 16-bit red, green and blue, is keyed out after.
+QByteArray pngWithoutDeepColourKey(const QByteArray& data, QRgba64* key)
+{
+    constexpr qsizetype kSignature = 8;
+    qsizetype at = kSignature;
+    bool deepColour = false;
+    while (at + 12 <= data.size()) {
+        const std::uint32_t length = bigEndian32(data, at);
+        if (length > std::uint32_t(data.size() - at - 12))
+            break;
+        const QByteArray type = data.mid(at + 4, 4);
+        if (type == "IHDR" && length >= 13)
+            deepColour = uchar(data[at + 8 + 8]) == 16 && uchar(data[at + 8 + 9]) == 2;
+        if (type == "tRNS" && deepColour && length == 6) {
+            const auto word = [&](int i) {
+                return quint16((uchar(data[at + 8 + 2 * i]) << 8) | uchar(data[at + 9 + 2 * i]));
+            };
+            *key = QRgba64::fromRgba64(word(0), word(1), word(2), 0xFFFF);
+            return data.left(at) + data.mid(at + 12 + qsizetype(length));
+        }
+        if (type == "IDAT")
+            break; // tRNS comes before the pixels
+        at += 12 + qsizetype(length);
+    }
+    return {};
+}
+
+QImage keyedOut(const QImage& image, QRgba64 key)
+{
+    QImage out = image.convertToFormat(QImage::Format_RGBA64);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgba64*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (line[x].red() == key.red() && line[x].green() == key.green() && line[x].blue() == key.blue())
+                line[x] = QRgba64::fromRgba64(0, 0, 0, 0);
+    }
+    return out;
+}
+
+// key: a colour made transparent after reading.
+int qtDecode(const QByteArray& data, const QByteArray& format, struct_LEAD_Bitmap* out,
+             std::optional<QRgba64> key)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -113,14 +165,31 @@ int qtRead(const QByteArray& data, const QByteArray& format, struct_LEAD_Bitmap*
     int result = checkSize(size.width(), size.height(), 32);
     if (result == SUCCESS && format == "gif")
         result = checkGifScreen(data);
+    bool planes = false;
+    if (result == SUCCESS && format == "tiff")
+        result = tiffCheckBuffers(data, &planes);
     if (result != SUCCESS)
         return result;
-    QImage image;
+    // Qt's reader takes planes stored apart for interleaved samples.
+    if (planes)
+        return tiffReadRgba(data, out);
+    // A defined canvas: Qt's readers draw into an image of their own size
+    // and format when given one, and leave the pixels a file skips as they
+    // were, so they start transparent rather than as stray memory.
+    QImage image = allocate(size.width(), size.height(), reader.imageFormat(), &result);
+    if (!image.isNull())
+        image.fill(0);
     if (!reader.read(&image) || image.isNull())
         return ERROR_FILE_FORMAT;
     result = checkSize(image.width(), image.height(), 32);
     if (result != SUCCESS)
         return result;
+    if (key)
+        image = keyedOut(image, *key);
+    // Palette and grey pictures keep their transparency as 32-bit pictures:
+    // the kit's 8-bit tables hold no alpha.
+    if (image.hasAlphaChannel() && image.depth() <= 16)
+        image = image.convertToFormat(QImage::Format_ARGB32);
     int used = 0;
     QImage stored = normalise(image, ORDER_BGR, &used);
     if (stored.isNull())
@@ -132,6 +201,17 @@ int qtRead(const QByteArray& data, const QByteArray& format, struct_LEAD_Bitmap*
     return SUCCESS;
 }
 
+int qtRead(const QByteArray& data, const QByteArray& format, struct_LEAD_Bitmap* out)
+{
+    if (format == "png") {
+        QRgba64 key;
+        const QByteArray unkeyed = pngWithoutDeepColourKey(data, &key);
+        if (!unkeyed.isEmpty())
+            return qtDecode(unkeyed, format, out, key);
+    }
+    return qtDecode(data, format, out, std::nullopt);
+}
+
 // A BMP file: a 14-byte file header, then a packed DIB whose rows start at
 // the offset the file header gives.
 int bmpRead(const QByteArray& data, struct_LEAD_Bitmap* out)
@@ -140,35 +220,22 @@ int bmpRead(const QByteArray& data, struct_LEAD_Bitmap* out)
         return ERROR_FILE_FORMAT;
     const uchar* p = reinterpret_cast<const uchar*>(data.constData());
     const std::int64_t offBits = p[10] | (p[11] << 8) | (p[12] << 16) | (std::int64_t(p[13]) << 24);
-    const int result = readDib(p + 14, data.size() - 14, offBits - 14, out);
-    if (result == ERROR_FEATURE_NOT_SUPPORTED) // run-length compressed: Qt's reader
-        return qtRead(data, "bmp", out);
-    return result;
+    return readDib(p + 14, data.size() - 14, offBits - 14, out);
 }
 
-bool hasTransparency(const struct_LEAD_Bitmap* b)
-{
-    if (b->BitsPerPixel != 32)
-        return false;
-    for (int y = 0; y < b->image.height(); ++y) {
-        const uchar* line = b->image.constScanLine(y);
-        for (int x = 0; x < b->image.width(); ++x)
-            if (line[4 * x + 3] != 255)
-                return true;
-    }
-    return false;
-}
+bool hasTransparency(const struct_LEAD_Bitmap* b) { return b->BitsPerPixel == 32 && anyTransparent(b->image); }
 
-int readAny(const QByteArray& data, const QString& suffix, struct_LEAD_Bitmap* out, int* format)
+int readAny(const QByteArray& data, struct_LEAD_Bitmap* out, int* format)
 {
     Sniffed s;
-    if (!sniff(data, suffix, &s))
+    if (!sniff(data, &s))
         return ERROR_FILE_FORMAT;
     *format = s.format;
     int result = SUCCESS;
     switch (s.reader) {
     case Reader::Dib: result = bmpRead(data, out); break;
     case Reader::Magick: result = magickRead(data, s.qtFormat.constData(), out); break;
+    case Reader::Tga: result = tgaRead(data, out); break;
     default: result = qtRead(data, s.qtFormat, out); break;
     }
     if (result != SUCCESS)
@@ -184,10 +251,10 @@ int readAny(const QByteArray& data, const QString& suffix, struct_LEAD_Bitmap* o
     return result;
 }
 
-int infoAny(const QByteArray& data, const QString& suffix, FILEINFO* info)
+int infoAny(const QByteArray& data, FILEINFO* info)
 {
     Sniffed s;
-    if (!sniff(data, suffix, &s))
+    if (!sniff(data, &s))
         return ERROR_FILE_FORMAT;
     *info = FILEINFO{};
     info->Format = s.format;
@@ -198,6 +265,8 @@ int infoAny(const QByteArray& data, const QString& suffix, FILEINFO* info)
         result = data.size() > 14 ? dibInfo(p + 14, data.size() - 14, &info->Width, &info->Height,
                                             &info->BitsPerPixel, &info->XResolution, &info->YResolution)
                                   : ERROR_FILE_FORMAT;
+    } else if (s.reader == Reader::Tga) {
+        result = tgaPing(data, &info->Width, &info->Height, &info->BitsPerPixel);
     } else if (s.reader == Reader::Magick) {
         result = magickPing(data, s.qtFormat.constData(), &info->Width, &info->Height, &info->BitsPerPixel);
     } else {
@@ -209,8 +278,9 @@ int infoAny(const QByteArray& data, const QString& suffix, FILEINFO* info)
         const QSize size = reader.size();
         if (!size.isValid())
             return ERROR_FILE_FORMAT;
-        info->Width = size.width();
-        info->Height = size.height();
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        info->Width = turned ? size.height() : size.width();
+        info->Height = turned ? size.width() : size.height();
         info->BitsPerPixel = s.format == FILE_GIF ? 8 : depthOf(reader.imageFormat());
     }
     if (result != SUCCESS)
@@ -242,14 +312,14 @@ int finishLoad(struct_LEAD_Bitmap* loaded, int bitsPerPixel, int order)
     return L_ColorResBitmap(loaded, loaded, wantDepth ? bitsPerPixel : loaded->BitsPerPixel, flags);
 }
 
-int loadBytes(const QByteArray& data, const QString& suffix, struct_LEAD_Bitmap* bitmap, int bitsPerPixel,
+int loadBytes(const QByteArray& data, struct_LEAD_Bitmap* bitmap, int bitsPerPixel,
               int order, FILEINFO* info)
 {
     if (bitsPerPixel != 0 && bitsPerPixel != 1 && bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32)
         return ERROR_INV_PARAMETER;
     struct_LEAD_Bitmap loaded;
     int format = 0;
-    int result = readAny(data, suffix, &loaded, &format);
+    int result = readAny(data, &loaded, &format);
     if (result == SUCCESS)
         result = finishLoad(&loaded, bitsPerPixel, order);
     if (result != SUCCESS)
@@ -379,14 +449,14 @@ int L_FileInfo(const QString& file, FILEINFO* info)
     const int result = readFile(file, &data);
     if (result != SUCCESS)
         return result;
-    return infoAny(data, QFileInfo(file).suffix(), info);
+    return infoAny(data, info);
 }
 
 int L_FileInfoMemory(const void* buffer, std::int64_t size, FILEINFO* info)
 {
     if (!info || !buffer || size <= 0 || size > INT_MAX)
         return ERROR_INV_PARAMETER;
-    return infoAny(QByteArray::fromRawData(static_cast<const char*>(buffer), qsizetype(size)), {}, info);
+    return infoAny(QByteArray::fromRawData(static_cast<const char*>(buffer), qsizetype(size)), info);
 }
 
 int L_LoadBitmap(const QString& file, struct_LEAD_Bitmap* bitmap, int bitsPerPixel, int order, FILEINFO* info)
@@ -398,7 +468,7 @@ int L_LoadBitmap(const QString& file, struct_LEAD_Bitmap* bitmap, int bitsPerPix
     const int result = readFile(file, &data);
     if (result != SUCCESS)
         return result;
-    return loadBytes(data, QFileInfo(file).suffix(), bitmap, bitsPerPixel, order, info);
+    return loadBytes(data, bitmap, bitsPerPixel, order, info);
 }
 
 int L_LoadBitmapMemory(const void* buffer, std::int64_t size, struct_LEAD_Bitmap* bitmap, int bitsPerPixel,
@@ -410,7 +480,7 @@ int L_LoadBitmapMemory(const void* buffer, std::int64_t size, struct_LEAD_Bitmap
     if (!buffer || size <= 0 || size > INT_MAX)
         return ERROR_INV_PARAMETER;
     const QByteArray data = QByteArray::fromRawData(static_cast<const char*>(buffer), qsizetype(size));
-    return loadBytes(data, {}, bitmap, bitsPerPixel, order, info);
+    return loadBytes(data, bitmap, bitsPerPixel, order, info);
 }
 
 int L_SaveBitmap(const QString& file, const struct_LEAD_Bitmap* bitmap, int format, int bitsPerPixel,

@@ -40,6 +40,9 @@ int nearestIndex(const QList<QRgb>& table, int count, QRgb colour);
 QList<QRgb> greyTable();
 inline int luminance(QRgb c) { return (299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c) + 500) / 1000; }
 
+// Whether a 32-bit image (ARGB32 or the kit's 32-bit storage) has a pixel
+// that is not opaque.
+bool anyTransparent(const QImage& image);
 // Checks a size against the limits (see L_CheckBitmapSize).
 int checkSize(std::int64_t width, std::int64_t height, int bitsPerPixel);
 // Allocates, checked; returns a null image and sets *result on failure.
@@ -57,5 +60,16 @@ int dibInfo(const uchar* data, std::int64_t size, int* width, int* height, int* 
 int magickPing(const QByteArray& data, const char* magick, int* width, int* height, int* bitsPerPixel);
 int magickRead(const QByteArray& data, const char* magick, struct_LEAD_Bitmap* bitmap);
 int magickWrite(const struct_LEAD_Bitmap* bitmap, const char* magick, QByteArray* out);
+
+// TGA, read by our own decoder: the header check that stands for the
+// signature the format lacks, the size and depth, the picture.
+bool tgaSniff(const QByteArray& data);
+int tgaPing(const QByteArray& data, int* width, int* height, int* bitsPerPixel);
+int tgaRead(const QByteArray& data, struct_LEAD_Bitmap* bitmap);
+// A TIFF file's strip or tile buffers checked against the byte cap; planes
+// tells whether its samples are stored in separate planes, which
+// tiffReadRgba reads through libtiff.
+int tiffCheckBuffers(const QByteArray& data, bool* planes);
+int tiffReadRgba(const QByteArray& data, struct_LEAD_Bitmap* bitmap);
 
 } // namespace lead_detail

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the imaging kit's loaders: the file-information
-// and load paths (Qt's image readers, our BMP reader, GraphicsMagick for
-// PCX) and the packed DIB reader. Any result is fine; a crash is not.
+// and load paths (Qt's image readers, our BMP and TGA readers, GraphicsMagick
+// for PCX), each reached by the bytes alone as a file with any name would
+// be, and the packed DIB reader. Any result is fine; a crash is not.
 // Seeds: tests/data/fuzz/imaging tests/data/platform/imaging
 // Weight: 3
 #include "platform/imaging/LeadDib.h"

@@ -105,6 +105,16 @@ TEST(LeadDib, SixteenBitMasks)
     EXPECT_EQ(RGB(0, 0, 255), L_GetPixelColor(&plain, 0, 0));
 }
 
+TEST(LeadDib, ThirtyTwoBitFieldsWithoutAnAlphaMaskAreOpaque)
+{
+    // Red, green and blue masks only; the fourth byte holds 0 or noise.
+    const struct_LEAD_Bitmap b = load(dib(2, 1, 32, 3, 0, {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0,
+                                                          0, 0, 0xFF, 0x00, 0xFF, 0, 0, 0x37}));
+    const QImage image = L_BitmapToImage(&b);
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(1, 0), qRgb(0, 0, 255));
+}
+
 TEST(LeadDib, MalformedBlocksAreRefused)
 {
     // The header claims 100 x 100 pixels at 24 bits; the block holds 8 bytes of rows.
@@ -114,7 +124,7 @@ TEST(LeadDib, MalformedBlocksAreRefused)
     load(dib(0, 1, 24, 0, 0, {0, 0, 0, 0}), ERROR_FILE_FORMAT);            // no width
     load(dib(1, 1, 7, 0, 0, {0, 0, 0, 0}), ERROR_FILE_FORMAT);             // no such depth
     load(dib(1, 1, 24, 9, 0, {0, 0, 0, 0}), ERROR_FILE_FORMAT);            // unknown compression
-    load(dib(2, 2, 8, 1, 0, {0, 0, 0, 0}), ERROR_FEATURE_NOT_SUPPORTED);   // run-length
+    load(dib(2, -2, 8, 1, 1, {0, 0, 0, 0, 2, 0, 0, 1}), ERROR_FILE_FORMAT); // run-length stored top-down
     load(dib(70000, 70000, 32, 0, 0, {0, 0, 0, 0}), ERROR_IMAGE_TOO_LARGE); // limit first
     load(dib(1, 1, 24, 0, 0, {}).left(30), ERROR_FILE_FORMAT);              // cut header
     QByteArray wrongSize = dib(1, 1, 24, 0, 0, {0, 0, 0, 0});
