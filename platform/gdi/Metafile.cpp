@@ -171,8 +171,12 @@ HMETAFILE ReadPlaceableMetafile(LPCTSTR path, int* extentWidth, int* extentHeigh
         error = METAFILE_BAD_HEADER;
         return nullptr;
     }
-    // The stated size is believed only within the file and the cap.
-    const qint64 size = qint64(header.mtSize) * 2;
+    // The stated size is believed only within the file and the cap. Some
+    // writers count the placeable header in it too.
+    qint64 size = qint64(header.mtSize) * 2;
+    const bool countsPlaceable = start > 0 && size > fileSize - start && size <= fileSize;
+    if (countsPlaceable)
+        size -= start;
     if (size > fileSize - start || size > qint64(kMetafileMaxBytes)) {
         error = METAFILE_NO_MEMORY;
         return nullptr;
@@ -185,6 +189,11 @@ HMETAFILE ReadPlaceableMetafile(LPCTSTR path, int* extentWidth, int* extentHeigh
     if (!file.seek(start) || file.read(reinterpret_cast<char*>(bytes.data()), size) != size) {
         error = METAFILE_BAD_HEADER;
         return nullptr;
+    }
+    if (countsPlaceable) {
+        const quint32 words = quint32(size / 2);
+        for (int i = 0; i < 4; ++i)
+            bytes[6 + size_t(i)] = static_cast<unsigned char>(words >> (8 * i));
     }
     HMETAFILE hmf = MetaFileFromBytes(std::move(bytes));
     if (!hmf) {

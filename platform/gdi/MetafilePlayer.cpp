@@ -317,7 +317,7 @@ void MetafilePlayer::Realize()
         return;
     const double sx = ScaleX(), sy = ScaleY();
     const double penScale = std::sqrt(sx * sy);
-    if (m_state.pen.get() != m_penFor || (m_state.pen && penScale != m_penScale) || !m_pen) {
+    if (m_state.pen != m_penFor || (m_state.pen && penScale != m_penScale) || !m_pen) {
         auto pen = std::make_unique<CPen>();
         if (const Object* o = m_state.pen.get()) {
             const int dash = o->style & PS_STYLE_MASK;
@@ -337,10 +337,10 @@ void MetafilePlayer::Realize()
         }
         m_dc->SelectObject(pen.get());
         m_pen = std::move(pen);
-        m_penFor = m_state.pen.get();
+        m_penFor = m_state.pen;
         m_penScale = penScale;
     }
-    if (m_state.brush.get() != m_brushFor || !m_brush) {
+    if (m_state.brush != m_brushFor || !m_brush) {
         auto brush = std::make_unique<CBrush>();
         const Object* o = m_state.brush.get();
         if (!o)
@@ -357,9 +357,9 @@ void MetafilePlayer::Realize()
             brush->CreateSolidBrush(o->color);
         m_dc->SelectObject(brush.get());
         m_brush = std::move(brush);
-        m_brushFor = o;
+        m_brushFor = m_state.brush;
     }
-    if (m_state.font.get() != m_fontFor || (m_state.font && sy != m_fontScale) || !m_font) {
+    if (m_state.font != m_fontFor || (m_state.font && sy != m_fontScale) || !m_font) {
         auto font = std::make_unique<CFont>();
         LOGFONT lf;
         if (const Object* o = m_state.font.get())
@@ -376,7 +376,7 @@ void MetafilePlayer::Realize()
         font->CreateFontIndirect(&lf);
         m_dc->SelectObject(font.get());
         m_font = std::move(font);
-        m_fontFor = m_state.font.get();
+        m_fontFor = m_state.font;
         m_fontScale = sy;
     }
 }
@@ -723,6 +723,53 @@ void MetafilePlayer::PatternFill(QRectF box)
     DrawDevicePath(ToDevice(path), true, false);
 }
 
+namespace {
+
+// The binary raster operation (R2_*) a ternary one comes to when it leaves
+// the source out, or 0 when it uses the source. Bit P*4 + S*2 + D of the
+// ternary code is its result for those inputs; bit P*2 + D of the binary
+// one's table, which is its code less one.
+int BinaryRop(DWORD rop)
+{
+    const int code = int((rop >> 16) & 0xFF);
+    int table = 0;
+    for (int p = 0; p < 2; ++p)
+        for (int d = 0; d < 2; ++d) {
+            const int bit = (code >> (p * 4 + d)) & 1;
+            if (bit != ((code >> (p * 4 + 2 + d)) & 1))
+                return 0;
+            table |= bit << (p * 2 + d);
+        }
+    return table + 1;
+}
+
+} // namespace
+
+bool MetafilePlayer::IgnoresSource(DWORD rop) { return BinaryRop(rop) != 0; }
+
+void MetafilePlayer::Blit(QRectF box, DWORD rop)
+{
+    const int rop2 = BinaryRop(rop);
+    // A blit that needs a source it was not given draws nothing, as does
+    // the one that keeps the destination.
+    if (!m_dc || m_pathOpen || rop2 == 0 || rop2 == R2_NOP)
+        return;
+    // Operations of the destination alone must not depend on the brush
+    // selected, which may be the null one.
+    const bool usesBrush = ((rop2 - 1) & 0x3) != (((rop2 - 1) >> 2) & 0x3);
+    const ObjectPtr brush = m_state.brush;
+    if (!usesBrush) {
+        auto solid = std::make_shared<Object>();
+        solid->kind = Object::Brush;
+        solid->style = BS_SOLID;
+        m_state.brush = std::move(solid);
+    }
+    const int old = m_dc->SetROP2(rop2);
+    PatternFill(box);
+    m_dc->SetROP2(old);
+    m_state.brush = brush;
+}
+
 void MetafilePlayer::SetPixel(QPointF p, COLORREF color)
 {
     if (!m_dc || m_pathOpen)
@@ -773,6 +820,10 @@ QImage MetafilePlayer::DecodeDib(const unsigned char* dib, size_t size)
         return {};
     QImage image = L_BitmapToImage(&bitmap);
     L_FreeBitmap(&bitmap);
+    // Blits and pattern brushes take no alpha: a 32-bit DIB's fourth byte
+    // is not coverage here, whatever it holds.
+    if (image.hasAlphaChannel())
+        image = image.convertToFormat(QImage::Format_RGB32);
     return image;
 }
 
@@ -781,6 +832,10 @@ void MetafilePlayer::Dib(QRectF dst, const unsigned char* dib, size_t size, QRec
 {
     if (!m_dc || m_pathOpen)
         return;
+    if (IgnoresSource(rop)) {
+        Blit(dst, rop);
+        return;
+    }
     QImage image = DecodeDib(dib, size);
     if (image.isNull())
         return;

@@ -88,6 +88,11 @@ public:
     void AngleArc(QPointF centre, double radius, double start, double sweep);
     // A rectangle filled with the brush only (pattern blits).
     void PatternFill(QRectF box);
+    // A blit without a source bitmap, or whose raster operation ignores
+    // the source: the rectangle combined with the brush as rop says.
+    void Blit(QRectF box, DWORD rop);
+    // True when rop leaves the source out.
+    static bool IgnoresSource(DWORD rop);
     void SetPixel(QPointF p, COLORREF color);
     // Text in the selected font's character set; dx in logical units.
     void Text(QPointF at, const std::string& bytes, const std::vector<double>& dx, UINT options,
@@ -170,9 +175,9 @@ private:
     std::unique_ptr<CPen> m_pen;
     std::unique_ptr<CBrush> m_brush;
     std::unique_ptr<CFont> m_font;
-    const Object* m_penFor = nullptr;
-    const Object* m_brushFor = nullptr;
-    const Object* m_fontFor = nullptr;
+    // Held, not just pointed at: a freed object's address may be the next
+    // new object's, which would then pass for the one already realised.
+    ObjectPtr m_penFor, m_brushFor, m_fontFor;
     double m_penScale = 0, m_fontScale = 0;
 };
 

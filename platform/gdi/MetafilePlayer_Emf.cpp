@@ -337,8 +337,7 @@ bool MetafilePlayer::PlayEmf(const unsigned char* record, size_t size)
         if (c.Failed())
             break;
         if (cbBmi == 0) {
-            // No source: a pattern fill with the brush.
-            PatternFill(QRectF(dx, dy, dw, dh));
+            Blit(QRectF(dx, dy, dw, dh), rop);
             break;
         }
         const std::vector<unsigned char> dib = EmfDib(whole, offBmi, cbBmi, offBits, cbBits);

@@ -248,11 +248,11 @@ bool MetafilePlayer::PlayWmf(const unsigned char* record, size_t size)
         break;
     }
     case META_PATBLT: {
-        c.Skip(4); // raster operation
+        const DWORD rop = c.U32();
         const double h = c.S16(), w = c.S16();
         const QPointF at = WmfYX(c);
         if (!c.Failed())
-            PatternFill(QRectF(at, QSizeF(w, h)));
+            Blit(QRectF(at, QSizeF(w, h)), rop);
         break;
     }
     case META_STRETCHDIB: {
@@ -276,7 +276,7 @@ bool MetafilePlayer::PlayWmf(const unsigned char* record, size_t size)
         if (bitmap)
             Dib(QRectF(dx, dy, dw, dh), c.Data() + c.Offset(), c.Left(), QRectF(sx, sy, sw, sh), rop, false);
         else
-            PatternFill(QRectF(dx, dy, dw, dh));
+            Blit(QRectF(dx, dy, dw, dh), rop);
         break;
     }
     case META_DIBBITBLT: {
@@ -291,7 +291,7 @@ bool MetafilePlayer::PlayWmf(const unsigned char* record, size_t size)
         if (bitmap)
             Dib(QRectF(dx, dy, w, h), c.Data() + c.Offset(), c.Left(), QRectF(sx, sy, w, h), rop, false);
         else
-            PatternFill(QRectF(dx, dy, w, h));
+            Blit(QRectF(dx, dy, w, h), rop);
         break;
     }
     case META_BITBLT: {

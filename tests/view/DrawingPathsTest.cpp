@@ -13,6 +13,7 @@
 #include "figures/CFigure.h"
 #include "pictures/CDIB.h"
 #include "pictures/CForeBmp.h"
+#include "pictures/CTvxEmf.h"
 #include "pictures/CTvxWmf.h"
 #include "platform/gdi/CMetaFileDC.h"
 #include "platform/win/AfxMessageBox.h"
@@ -826,5 +827,70 @@ TEST(DrawingPaths, AnEmptyPageExportsAsBlankPaper)
         const QImage picture = PictureExport(*s.doc.GetPage(0), dpi);
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(InkIn(picture, picture.rect()), 0) << dpi << " dpi";
+    }
+}
+
+// Clip art whose last record is a blit that keeps the destination, with no
+// bitmap and a red brush still selected: its blue triangle shows on screen,
+// in the picture export and in the PDF, and nothing paints over it.
+TEST(DrawingPaths, ClipArtEndingInABlitThatKeepsItsDrawingShowsOnEveryPath)
+{
+    const int mm = kPathMm;
+    // 100 x 50 mm: 378 x 189 pixels of the recording device.
+    metafile_test::Emf e;
+    e.handles = 3;
+    e.Rec(39, {1, BS_SOLID, RGB(0, 0, 255), 0}).Rec(37, {1});
+    e.Rec(37, {0x80000008}); // the null pen
+    e.Rec(3, {0, 0, 378, 189, 3, 0, 189, 378, 189, 189, 0}); // the triangle
+    e.Rec(39, {2, BS_SOLID, RGB(255, 0, 0), 0}).Rec(37, {2});
+    e.Rec(76, {0, 0, 378, 189, 0, 0, 378, 189, 0x00AA0029, 0, 0, metafile_test::F(1), 0, 0, metafile_test::F(1), 0,
+               0, 0, 0, 0, 0, 0, 0});
+    const std::vector<unsigned char> bytes = e.Bytes(0, 0, 10000, 5000);
+    pavo_test::ScratchDir dir;
+    QFile file(dir.file("clipart.emf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    file.close();
+
+    view_test::ViewScene s(1);
+    auto* clip = new CTvxEmf;
+    clip->SetParent(s.Page());
+    ASSERT_TRUE(clip->LoadFile(CString::FromQString(file.fileName()), 0, 0));
+    view_test::Put(s, clip, 20 * mm, 20 * mm);
+    s.Page()->EmptySelection();
+
+    const QString pdf = dir.file("clipart.pdf");
+    ASSERT_TRUE(PrintToPdf(s, pdf));
+    CPage& page = *s.doc.GetPage(0);
+    const QImage images[3] = {ViewPaint(s, page, kPathDpi), PictureExport(page, kPathDpi),
+                              PdfPage(pdf, 1, kPathDpi, dir.file("p"))};
+    const char* names[3] = {"the view", "the picture export", "the PDF"};
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_FALSE(images[k].isNull()) << names[k];
+        images[k].save(pavo_test::OutputFile(QString("clipart-nop-blit-%1.png").arg(k)));
+        // The triangle's blue fills its box (the picture's) only where the
+        // triangle is; no red anywhere.
+        const QImage& image = images[k];
+        QRect blue;
+        int reds = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                if (qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60)
+                    blue |= QRect(x, y, 1, 1);
+                reds += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+            }
+        EXPECT_EQ(reds, 0) << names[k];
+        ASSERT_GT(blue.width(), 100) << names[k];
+        EXPECT_NEAR(blue.width(), 2 * blue.height(), 4) << names[k];
+        const auto at = [&](double fx, double fy) {
+            return image.pixel(blue.left() + int(fx * blue.width()), blue.top() + int(fy * blue.height()));
+        };
+        EXPECT_EQ(qBlue(at(0.5, 0.7)), 255) << names[k];
+        for (const auto& [fx, fy] : {std::pair{0.05, 0.1}, {0.95, 0.1}, {0.1, 0.4}}) {
+            const QRgb c = at(fx, fy);
+            EXPECT_TRUE(qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240)
+                << names[k] << " at " << fx << "," << fy << ": " << std::hex << c;
+        }
     }
 }

@@ -70,6 +70,26 @@ std::vector<unsigned char> Dib2x2()
     return dib;
 }
 
+// The same 2 x 2 picture in 32 bits whose fourth byte is no alpha (0 or
+// noise): plain, or with red, green and blue bit fields and no alpha mask.
+std::vector<unsigned char> Dib2x2Of32(bool bitFields)
+{
+    std::vector<unsigned char> dib;
+    for (uint32_t v : {40u, 2u, 2u})
+        metafile_test::Put32(dib, v);
+    metafile_test::Put16(dib, 1);
+    metafile_test::Put16(dib, 32);
+    metafile_test::Put32(dib, bitFields ? 3 : 0);
+    for (int i = 0; i < 5; ++i)
+        metafile_test::Put32(dib, 0);
+    if (bitFields)
+        for (uint32_t mask : {0xFF0000u, 0xFF00u, 0xFFu})
+            metafile_test::Put32(dib, mask);
+    for (unsigned char b : {255, 0, 0, 0, 0, 255, 255, 0x40, 0, 0, 255, 0, 0, 255, 0, 0x80})
+        dib.push_back(b);
+    return dib;
+}
+
 std::string Bytes(const std::vector<unsigned char>& v) { return std::string(v.begin(), v.end()); }
 
 std::vector<unsigned char> FaceBytes(const char* face)
@@ -163,6 +183,24 @@ TEST(MetafilePlayerTest, WindowsMetafileRecordsDrawWhereTheySay)
          },
          {0, 0, 100, 100}, {100, 100},
          {{22, 21, RGB(0, 0, 0)}, {32, 21, RGB(255, 255, 255)}, {10, 10, RGB(255, 0, 0)}, {40, 30, RGB(255, 0, 0)}}},
+        {"32-bit bitmap, its fourth byte no alpha",
+         [](Wmf& w) {
+             w.Rec(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 100, 100, 0, 0}, Bytes(Dib2x2Of32(false)));
+         },
+         {0, 0, 100, 100}, {100, 100},
+         {{25, 25, RGB(255, 0, 0)}, {75, 25, RGB(0, 255, 0)}, {25, 75, RGB(0, 0, 255)}, {75, 75, RGB(255, 255, 0)}}},
+        {"32-bit bit fields without an alpha mask",
+         [](Wmf& w) {
+             w.Rec(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 100, 100, 0, 0}, Bytes(Dib2x2Of32(true)));
+         },
+         {0, 0, 100, 100}, {100, 100},
+         {{25, 25, RGB(255, 0, 0)}, {75, 25, RGB(0, 255, 0)}, {25, 75, RGB(0, 0, 255)}, {75, 75, RGB(255, 255, 0)}}},
+        {"pattern blit that inverts the destination",
+         [](Wmf& w) {
+             w.Rec(0x02FC, {0, 0x00FF, 0, 0}).Rec(0x012D, {0}).Rec(0x041B, {100, 100, 0, 0});
+             w.Rec(0x061D, {0x0009, 0x0055, 100, 50, 0, 0});
+         },
+         {0, 0, 100, 100}, {100, 100}, {{25, 50, RGB(0, 255, 255)}, {75, 50, RGB(255, 0, 0)}}},
         {"into a moved rectangle",
          [](Wmf& w) { w.Rec(0x02FC, {0, 0, 0, 0}).Rec(0x012D, {0}).Rec(0x041B, {10, 10, 0, 0}); },
          {50, 50, 100, 100}, {10, 10}, {{75, 75, RGB(0, 0, 0)}, {25, 25, kPaper}}},
@@ -407,4 +445,69 @@ TEST(MetafilePlayerTest, DamagedRecordsPlayAsFarAsTheGoodOnes)
     metafile_test::Put32(past.records, 5000);
     metafile_test::Put16(past.records, 0x041B);
     EXPECT_EQ(play(past, 25, 25), RGB(0, 0, 0));
+}
+
+// A blit with no source bitmap combines the destination with the brush as
+// its raster operation says: the one that keeps the destination leaves a
+// drawing whole whatever brush is selected.
+TEST(MetafilePlayerTest, BlitsWithoutASourceFollowTheirRasterOperation)
+{
+    constexpr COLORREF kBlue = RGB(0, 0, 255), kRed = RGB(255, 0, 0);
+    const struct {
+        const char* name;
+        uint32_t rop;
+        bool nullBrush;
+        COLORREF left;
+    } cases[] = {
+        {"keeps the destination", 0x00AA0029, false, kBlue},
+        {"pattern copy", 0x00F00021, false, kRed},
+        {"blackness", 0x00000042, false, RGB(0, 0, 0)},
+        {"blackness with the null brush", 0x00000042, true, RGB(0, 0, 0)},
+        {"whiteness", 0x00FF0062, false, RGB(255, 255, 255)},
+        {"destination inverted", 0x00550009, false, RGB(255, 255, 0)},
+        {"pattern inverted into it", 0x005A0049, false, RGB(255, 0, 255)},
+        {"source copy without a source", 0x00CC0020, false, kBlue},
+    };
+    for (const auto& c : cases) {
+        Emf e;
+        e.handles = 3;
+        e.Rec(39, {1, BS_SOLID, kBlue, 0}).Rec(37, {1}).Rec(43, {0, 0, 378, 189});
+        e.Rec(39, {2, BS_SOLID, kRed, 0}).Rec(37, {c.nullBrush ? 0x80000005u : 2u});
+        // Over the left half: bounds, place and size, operation, source
+        // origin, source transform, colour, usage, no bitmap.
+        e.Rec(76, {0, 0, 189, 189, 0, 0, 189, 189, c.rop, 0, 0, metafile_test::F(1), 0, 0, metafile_test::F(1), 0, 0,
+                   0, 0, 0, 0, 0, 0});
+        Canvas canvas(200, 100);
+        PlayEmf(canvas, e.Bytes(0, 0, 10000, 5000), RECT{0, 0, 200, 100});
+        EXPECT_EQ(canvas.At(40, 50), c.left) << c.name;
+        EXPECT_EQ(canvas.At(160, 50), kBlue) << c.name;
+    }
+    // The Windows form: a pattern blit that keeps the destination over a
+    // red square, the black brush selected.
+    Wmf w;
+    w.objects = 2;
+    w.Rec(0x02FC, {0, 0x00FF, 0, 0}).Rec(0x012D, {0}).Rec(0x041B, {100, 100, 0, 0});
+    w.Rec(0x02FC, {0, 0, 0, 0}).Rec(0x012D, {1}).Rec(0x061D, {0x0029, 0x00AA, 100, 100, 0, 0});
+    Canvas canvas(100, 100);
+    PlayWmf(canvas, w.Bytes(), RECT{0, 0, 100, 100}, SIZE{100, 100});
+    EXPECT_EQ(canvas.At(50, 50), kRed);
+}
+
+// Objects live in the metafile's table by slot: a brush deleted and a new
+// one made in its slot draws with the new one, even when the new object
+// takes the freed one's memory.
+TEST(MetafilePlayerTest, AnObjectMadeInAFreedSlotIsTheOneDrawnWith)
+{
+    constexpr COLORREF kPink = RGB(255, 128, 192);
+    Wmf w;
+    w.objects = 2;
+    w.Rec(0x02FC, {0, 0, 0, 0}).Rec(0x012D, {0}).Rec(0x041B, {50, 50, 0, 0}); // black, drawn
+    w.Rec(0x02FC, {0, 0xFF00, 0, 0}).Rec(0x012D, {1});                       // green, selected
+    w.Rec(0x01F0, {0});                                                       // the black one deleted
+    w.Rec(0x02FC, {0, int(kPink & 0xFFFF), int(kPink >> 16), 0}).Rec(0x012D, {0});
+    w.Rec(0x041B, {100, 100, 50, 50});
+    Canvas canvas(100, 100);
+    PlayWmf(canvas, w.Bytes(), RECT{0, 0, 100, 100}, SIZE{100, 100});
+    EXPECT_EQ(canvas.At(25, 25), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.At(75, 75), kPink);
 }

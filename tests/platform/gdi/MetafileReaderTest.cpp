@@ -41,6 +41,11 @@ TEST(MetafileReaderTest, PlaceableAndPlainFilesAndTheirFaults)
     pastEnd[6] = 0xFF; // size in words far beyond the file
     pastEnd[7] = 0x7F;
     std::vector<unsigned char> noInch = Square().Placeable(0, 0, 100, 100, 0);
+    // Some writers count the placeable header's 22 bytes in the stated size.
+    std::vector<unsigned char> countsPlaceable = Square().Placeable(0, 0, 2000, 1000, 1440);
+    const uint32_t words = uint32_t(countsPlaceable.size() / 2);
+    for (int i = 0; i < 4; ++i)
+        countsPlaceable[22 + 6 + size_t(i)] = uint8_t(words >> (8 * i));
     struct Case {
         const char* name;
         std::vector<unsigned char> bytes;
@@ -55,6 +60,7 @@ TEST(MetafileReaderTest, PlaceableAndPlainFilesAndTheirFaults)
         {"version", badVersion, false, 0, 0, 0, METAFILE_BAD_HEADER},
         {"pastend", pastEnd, false, 0, 0, 0, METAFILE_NO_MEMORY},
         {"noinch", noInch, false, 0, 0, 0, METAFILE_BAD_PLACEABLE},
+        {"countsplaceable", countsPlaceable, true, 2000, 1000, 1440, 0},
     };
     for (const Case& c : cases) {
         const QString path = WriteFile(dir, c.name, c.bytes);
@@ -70,8 +76,13 @@ TEST(MetafileReaderTest, PlaceableAndPlainFilesAndTheirFaults)
             EXPECT_EQ(inch, c.inch) << c.name;
             EXPECT_EQ(origin.x, 0);
             EXPECT_EQ(origin.y, 0);
-            // The handle holds the metafile without the placeable header.
-            EXPECT_EQ(GetMetaFileBitsEx(hmf, 0, nullptr), UINT(Square().Bytes().size())) << c.name;
+            // The handle holds the metafile without the placeable header,
+            // its stated size what it holds.
+            const std::vector<unsigned char> plain = Square().Bytes();
+            std::vector<unsigned char> held(plain.size() + 2, 0);
+            EXPECT_EQ(GetMetaFileBitsEx(hmf, UINT(held.size()), held.data()), UINT(plain.size())) << c.name;
+            held.resize(plain.size());
+            EXPECT_EQ(held, plain) << c.name;
         }
         DeleteMetaFile(hmf);
     }
