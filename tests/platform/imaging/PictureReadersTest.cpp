@@ -233,13 +233,29 @@ std::vector<Fixture> AllFixtures(const pavo_test::ScratchDir& dir)
     return all;
 }
 
+// Where the stored top-left block of a 40 x 20 photo shows once its
+// orientation is applied, and whether the photo turns a quarter.
+enum Corner { TopLeft, TopRight, BottomRight, BottomLeft };
+
+void checkUpright(const QByteArray& jpeg, Corner corner, bool turned)
+{
+    FILEINFO info;
+    ASSERT_EQ(SUCCESS, L_FileInfoMemory(jpeg.constData(), jpeg.size(), &info));
+    const QImage image = Loaded(jpeg);
+    ASSERT_FALSE(image.isNull());
+    const QSize expected = turned ? QSize(20, 40) : QSize(40, 20);
+    EXPECT_EQ(image.size(), expected);
+    EXPECT_EQ(QSize(info.Width, info.Height), expected);
+    const int w = image.width(), h = image.height();
+    const QPoint corners[4] = {{4, 4}, {w - 5, 4}, {w - 5, h - 5}, {4, h - 5}};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(Reddish(image.pixel(corners[k])), k == corner) << "corner " << k;
+}
+
 } // namespace
 
 TEST(PictureReaders, PhotosAreUprightByTheirExifOrientation)
 {
-    // Where the stored top-left block shows once the orientation is applied,
-    // and whether the picture turns a quarter.
-    enum Corner { TopLeft, TopRight, BottomRight, BottomLeft };
     const struct {
         int orientation;
         Corner corner;
@@ -248,18 +264,7 @@ TEST(PictureReaders, PhotosAreUprightByTheirExifOrientation)
                  {5, TopLeft, true},     {6, TopRight, true},  {7, BottomRight, true},  {8, BottomLeft, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.orientation);
-        const QByteArray jpeg = ExifJpeg(c.orientation);
-        FILEINFO info;
-        ASSERT_EQ(SUCCESS, L_FileInfoMemory(jpeg.constData(), jpeg.size(), &info));
-        const QImage image = Loaded(jpeg);
-        ASSERT_FALSE(image.isNull());
-        const QSize expected = c.turned ? QSize(20, 40) : QSize(40, 20);
-        EXPECT_EQ(image.size(), expected);
-        EXPECT_EQ(QSize(info.Width, info.Height), expected);
-        const int w = image.width(), h = image.height();
-        const QPoint corners[4] = {{4, 4}, {w - 5, 4}, {w - 5, h - 5}, {4, h - 5}};
-        for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(Reddish(image.pixel(corners[k])), k == c.corner) << "corner " << k;
+        checkUpright(ExifJpeg(c.orientation), c.corner, c.turned);
     }
 }
 
