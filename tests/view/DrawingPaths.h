@@ -7,6 +7,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/imaging/LeadBitmap.h"
 #include "tests/common/RunTool.h"
+#include "tests/common/TestUtil.h"
 #include "tests/view/ViewFixture.h"
 #include "view/print/CPrintCommands.h"
 
@@ -16,6 +17,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -96,6 +98,19 @@ inline QImage PdfPage(const QString& pdf, int n, int dpi, const QString& prefix)
                                     "-png", "-singlefile", pdf, prefix});
     return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
 }
+
+// The document's first page drawn the three ways at dpi: the view, the
+// picture export, and the PDF the print path writes into dir, read back.
+// Null pictures when the print fails.
+inline std::array<QImage, 3> ThreeWays(view_test::ViewScene& s, int dpi, const pavo_test::ScratchDir& dir)
+{
+    const QString pdf = dir.file("three-ways.pdf");
+    if (!PrintToPdf(s, pdf))
+        return {};
+    CPage& page = *s.doc.GetPage(0);
+    return {ViewPaint(s, page, dpi), PictureExport(page, dpi), PdfPage(pdf, 1, dpi, dir.file("three-ways"))};
+}
+inline constexpr const char* kWayNames[3] = {"the view", "the picture export", "the PDF"};
 
 inline QString PdfText(const QString& pdf, int n)
 {

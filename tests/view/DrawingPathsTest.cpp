@@ -634,12 +634,9 @@ TEST(DrawingPaths, TextOnACircleHugsItsCircleOnEveryPath)
         s.Page()->EmptySelection();
 
         pavo_test::ScratchDir dir;
-        const QString pdf = dir.file("circle.pdf");
-        ASSERT_TRUE(PrintToPdf(s, pdf));
-        CPage& page = *s.doc.GetPage(0);
-        const QImage images[3] = {ViewPaint(s, page, kPathDpi), PictureExport(page, kPathDpi),
-                                  PdfPage(pdf, 1, kPathDpi, dir.file("c"))};
-        const char* names[3] = {"the view", "the picture export", "the PDF"};
+        const std::array<QImage, 3> images = ThreeWays(s, kPathDpi, dir);
+        ASSERT_FALSE(images[0].isNull());
+        const auto& names = kWayNames;
         // Around the circle, clear of the sheet's edges.
         const QRect area(int(20 * kPathDpi / 25.4), int(80 * kPathDpi / 25.4), int(120 * kPathDpi / 25.4),
                          int(140 * kPathDpi / 25.4));
@@ -691,12 +688,9 @@ TEST(DrawingPaths, CalendarDayNumbersStandApart)
                      QPoint(right + 2, int((top + calendar->GetRowHeight(2)) * px) - 1));
 
     pavo_test::ScratchDir dir;
-    const QString pdf = dir.file("calendar.pdf");
-    ASSERT_TRUE(PrintToPdf(s, pdf));
-    CPage& page = *s.doc.GetPage(0);
-    const QImage images[3] = {ViewPaint(s, page, dpi), PictureExport(page, dpi),
-                              PdfPage(pdf, 1, dpi, dir.file("c"))};
-    const char* names[3] = {"the view", "the picture export", "the PDF"};
+    const std::array<QImage, 3> images = ThreeWays(s, dpi, dir);
+    ASSERT_FALSE(images[0].isNull());
+    const auto& names = kWayNames;
     for (int k = 0; k < 3; ++k) {
         images[k].save(pavo_test::OutputFile(QString("calendar-week-%1.png").arg(k)));
         // The runs of blank columns between inked ones, and the ink's height.
@@ -746,11 +740,9 @@ TEST(DrawingPaths, ScrollRollsHaveRoundEndsOnEveryPath)
         areas[o] = QRect(QPoint(int(10 * px), int((cy - 22) * px)), QPoint(int(90 * px), int((cy + 22) * px)));
     }
     pavo_test::ScratchDir dir;
-    const QString pdf = dir.file("scroll.pdf");
-    ASSERT_TRUE(PrintToPdf(s, pdf));
-    CPage& page = *s.doc.GetPage(0);
-    const QImage images[3] = {ViewPaint(s, page, dpi), PictureExport(page, dpi), PdfPage(pdf, 1, dpi, dir.file("c"))};
-    const char* names[3] = {"the view", "the picture export", "the PDF"};
+    const std::array<QImage, 3> images = ThreeWays(s, dpi, dir);
+    ASSERT_FALSE(images[0].isNull());
+    const auto& names = kWayNames;
     for (int k = 0; k < 3; ++k) {
         images[k].copy(areas[0] | areas[1]).save(pavo_test::OutputFile(QString("scrolls-%1.png").arg(k)));
         for (int o : {0, 1}) {
@@ -859,12 +851,10 @@ TEST(DrawingPaths, ClipArtEndingInABlitThatKeepsItsDrawingShowsOnEveryPath)
     view_test::Put(s, clip, 20 * mm, 20 * mm);
     s.Page()->EmptySelection();
 
-    const QString pdf = dir.file("clipart.pdf");
-    ASSERT_TRUE(PrintToPdf(s, pdf));
-    CPage& page = *s.doc.GetPage(0);
-    const QImage images[3] = {ViewPaint(s, page, kPathDpi), PictureExport(page, kPathDpi),
-                              PdfPage(pdf, 1, kPathDpi, dir.file("p"))};
-    const char* names[3] = {"the view", "the picture export", "the PDF"};
+    const std::array<QImage, 3> images = ThreeWays(s, kPathDpi, dir);
+
+    ASSERT_FALSE(images[0].isNull());
+    const auto& names = kWayNames;
     for (int k = 0; k < 3; ++k) {
         ASSERT_FALSE(images[k].isNull()) << names[k];
         images[k].save(pavo_test::OutputFile(QString("clipart-nop-blit-%1.png").arg(k)));
