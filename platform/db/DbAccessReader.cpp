@@ -125,6 +125,11 @@ bool ListAccessTablesHere(const CString& path, CStringArray& names, CString& err
         if (entry->object_type == MDB_TABLE && !mdb_is_system_table(entry))
             names.Add(CString::FromUtf8(entry->object_name));
     }
+    // A merge source needs a table: a catalogue without one is a lost one.
+    if (names.GetSize() == 0) {
+        error = CString::FromUtf8(kAccessDamaged);
+        return false;
+    }
     return true;
 }
 
@@ -167,6 +172,7 @@ bool ReadAccessTableHere(const CString& path, const CString& tableName, DbTable&
     MakeColumnNamesUnique(data.columns);
     mdb_rewind_table(table);
     bool ok = true;
+    DbLostCharacters lostCharacters;
     while (mdb_fetch_row(table)) {
         if (data.rows.size() >= size_t(DbLimits::kMaxRecords)) {
             error = CString::FromUtf8("La table a trop d'enregistrements.");
@@ -178,9 +184,12 @@ bool ReadAccessTableHere(const CString& path, const CString& tableName, DbTable&
             if (lengths[j] > 0 && types[j] != VT_EMPTY) {
                 bound[j][std::min(lengths[j], MDB_BIND_SIZE - 1)] = '\0';
                 row[j] = ValueOf(types[j], bound[j].get());
+                if (types[j] == VT_BSTR)
+                    lostCharacters.Check(QString::fromUtf8(bound[j].get()), data.rows.size() + 1, j);
             }
         data.rows.push_back(std::move(row));
     }
+    lostCharacters.AddNote(data);
     mdb_free_tabledef(table);
     return ok;
 }

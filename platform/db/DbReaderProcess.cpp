@@ -3,16 +3,20 @@
 #include "platform/db/DbReaderProcess.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-constexpr std::string_view kAnswerMagic("PAVODB\x01", 7);
+constexpr std::string_view kAnswerMagic("PAVODB\x02", 7);
+// A reader notes a few things about a file, never one a record.
+constexpr std::uint32_t kMaxNotes = 64;
 
 // An environment variable's number within [low, high], else the default.
 int SettingFromEnvironment(const char* name, int fallback, int low, int high)
@@ -146,6 +150,9 @@ std::string EncodeDbAnswer(DbAnswer outcome, const CString& error, const CString
         for (const auto& row : table->rows)
             for (const CDbVariant& v : row)
                 PutValue(out, v);
+        PutU32(out, std::uint32_t(table->notes.size()));
+        for (const CString& note : table->notes)
+            PutText(out, note);
     }
     return out;
 }
@@ -194,6 +201,12 @@ bool DecodeDbAnswer(std::string_view bytes, DbAnswer& outcome, CString& error, C
                     return false;
             table->rows.push_back(std::move(row));
         }
+        std::uint32_t notes = 0;
+        if (!in.Count(notes, kMaxNotes, 4))
+            return false;
+        for (std::uint32_t i = 0; i < notes; ++i)
+            if (!in.Text(table->notes.emplace_back()))
+                return false;
     }
     return in.AtEnd();
 }
@@ -230,13 +243,31 @@ bool RunDbReader(const QStringList& arguments, const CString& damagedMessage, CS
         error = CString::FromUtf8("Le lecteur de fichiers de données (pavodbread) ne peut pas être lancé.");
         return false;
     }
-    // A reader that takes longer is taken as hung on a damaged file.
-    const bool finished = reader.waitForFinished(DbReaderSeconds() * 1000);
+    // A reader that takes longer is taken as hung on a damaged file, and one
+    // that answers more than a table can hold as lost in one: the answer is
+    // taken in as it comes, never more than the cap.
+    const qint64 cap = std::min<qint64>(DbLimits::kMaxAnswerBytes, qint64(DbReaderMemoryMegabytes()) << 20);
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 limit = qint64(DbReaderSeconds()) * 1000;
+    QByteArray answer;
+    bool finished = false;
+    while (clock.elapsed() < limit) {
+        if (reader.state() == QProcess::NotRunning)
+            finished = true;
+        else if (!reader.waitForReadyRead(int(std::min<qint64>(limit - clock.elapsed(), 1000))) &&
+                 reader.state() != QProcess::NotRunning)
+            continue;
+        if (reader.bytesAvailable() > cap - answer.size())
+            break;
+        answer += reader.readAllStandardOutput();
+        if (finished)
+            break;
+    }
     if (!finished) {
         reader.kill();
         reader.waitForFinished();
     }
-    const QByteArray answer = reader.readAllStandardOutput();
     DbAnswer outcome = DbAnswer::Failed;
     CStringArray readNames;
     DbTable readTable;

@@ -10,6 +10,8 @@
 #include "platform/afx/CString.h"
 #include "platform/db/CDbDatabase.h"
 
+#include <QString>
+
 #include <string_view>
 #include <vector>
 
@@ -18,6 +20,7 @@ constexpr int kMaxFields = 255;
 constexpr int kMaxRecords = 2000000;
 constexpr int kMaxCellBytes = 1 << 20;
 constexpr long long kMaxFileBytes = 64ll << 20; // a text file or one zip entry
+constexpr long long kMaxAnswerBytes = 512ll << 20; // the reader program's answer
 } // namespace DbLimits
 
 struct DbColumn {
@@ -29,6 +32,10 @@ struct DbTable {
     std::vector<DbColumn> columns;
     // One value per column in every row (VT_NULL where the file has none).
     std::vector<std::vector<CDbVariant>> rows;
+    // What the table shows otherwise than the file holds it (a record longer
+    // than the names line, a value left empty): French sentences the user is
+    // told once, when the file is linked.
+    std::vector<CString> notes;
 };
 
 // --- Delimited text ---------------------------------------------------------------
@@ -45,7 +52,9 @@ DbTextOptions ParseSchemaIni(std::string_view ini, const CString& fileName);
 // (which may then hold separators and line breaks; "" is one quote), records
 // end at CR LF, LF or CR; blank lines are skipped. Without a header the
 // columns are F1, F2...; empty fields are null. UTF-8 when the bytes are
-// valid UTF-8 (a BOM is dropped), else Windows-1252.
+// valid UTF-8 (a BOM is dropped), else Windows-1252. A record with more
+// fields than the names line keeps them in columns named F<n> and a note
+// names the first such line.
 bool ParseDelimitedText(std::string_view bytes, const DbTextOptions& options, DbTable& table, CString& error);
 bool ReadDelimitedTextFile(const CString& path, const DbTextOptions& options, DbTable& table, CString& error);
 
@@ -73,6 +82,27 @@ bool ReadXlsSheet(const CString& path, const CString& sheet, bool asText, DbTabl
 bool ListXlsSheetsHere(const CString& path, CStringArray& names, CString& error);
 bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, DbTable& table, CString& error,
                       bool* notFound = nullptr);
+
+// What FreeXL leaves out of a workbook, read from its own BIFF records: the
+// results Excel stored with formula cells (numbers VT_R8, texts, booleans
+// VT_BOOL, errors as Excel's French error texts) and Boolean cells, per
+// sheet in the workbook's order. False when the bytes are not a compound
+// file holding a workbook stream; a workbook older than BIFF5 gives only
+// its version.
+struct XlsStoredCell {
+    unsigned row = 0;
+    unsigned column = 0;
+    CDbVariant value;
+};
+struct XlsStoredValues {
+    int version = 0; // 2, 3, 4 (Excel 2.x to 4.0), 5 (Excel 5.0/95), 8 (Excel 97-2003); 0 unknown
+    std::vector<CString> sheetNames;
+    std::vector<std::vector<XlsStoredCell>> sheets;
+};
+bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values);
+// The in-process reading of a workbook's bytes (the fuzzer's entry): the
+// sheet's table as ReadXlsSheetHere gives it.
+bool ReadXlsBytes(std::string_view bytes, const CString& sheet, bool asText, DbTable& table, CString& error);
 
 // --- Access ----------------------------------------------------------------------
 
@@ -106,6 +136,24 @@ bool ReadAccessHeader(const CString& path, DbAccessHeader& header, CString& erro
 // by position, a NUL a space, and a name equal to an earlier one (case
 // folded) gets the positional name, then a number.
 void MakeColumnNamesUnique(std::vector<DbColumn>& columns);
+// Whether a text loses characters in the ANSI code page (they become '?').
+bool DbLosesCharacters(const QString& text);
+// Notes the first value that lost characters, once: its record (from 1; 0
+// for the names line) and field.
+struct DbLostCharacters {
+    size_t record = 0, column = 0;
+    bool lost = false;
+    void Check(const QString& text, size_t atRecord, size_t atColumn)
+    {
+        if (!lost && DbLosesCharacters(text)) {
+            lost = true;
+            record = atRecord;
+            column = atColumn;
+        }
+    }
+    // The note, once the table's columns are named.
+    void AddNote(DbTable& table) const;
+};
 // A file's bytes, refused beyond DbLimits::kMaxFileBytes.
 bool ReadWholeFile(const CString& path, std::string& bytes, CString& error);
 // The date-time of an OLE automation date (days since 30 December 1899).

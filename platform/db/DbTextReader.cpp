@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <climits>
+#include <string>
 #include <cmath>
 
 namespace {
@@ -51,6 +53,16 @@ bool IsValidUtf8(std::string_view s)
         i += size_t(extra) + 1;
     }
     return true;
+}
+
+// The line (from 1) at a byte offset: CR LF, LF and CR each end one.
+int LineAt(std::string_view bytes, size_t offset)
+{
+    int line = 1;
+    for (size_t i = 0; i < offset && i < bytes.size(); ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
+            line = line < INT_MAX ? line + 1 : line;
+    return line;
 }
 
 CString Trimmed(std::string_view s)
@@ -109,16 +121,21 @@ bool ParseDelimitedText(std::string_view bytes, const DbTextOptions& options, Db
         bytes.remove_prefix(3);
     const bool utf8 = IsValidUtf8(bytes);
     const char sep = options.separator;
-    // ASCII is the same in both encodings: only other text is converted.
-    auto toAnsi = [utf8](std::string&& s) -> CString {
-        const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
-        return utf8 && !ascii ? CString(CodePage::FromUtf8(s)) : CString(std::move(s));
-    };
-
     // The record being read; an empty unquoted field is null.
     std::vector<CDbVariant> record;
     std::vector<CDbVariant> header;
     bool headerRead = !options.header;
+    DbLostCharacters lostCharacters;
+    // ASCII is the same in both encodings: only other text is converted.
+    auto toAnsi = [&](std::string&& s) -> CString {
+        const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
+        if (!utf8 || ascii)
+            return CString(std::move(s));
+        // The field is the record's last, already added.
+        lostCharacters.Check(QString::fromUtf8(s.data(), qsizetype(s.size())), headerRead ? table.rows.size() + 1 : 0,
+                             record.empty() ? 0 : record.size() - 1);
+        return CString(CodePage::FromUtf8(s));
+    };
     std::string field;
     bool quotedField = false;
     bool tooWide = false;
@@ -164,8 +181,20 @@ bool ParseDelimitedText(std::string_view bytes, const DbTextOptions& options, Db
                                         size_t(DbLimits::kMaxRecords)));
     bool ok = true;
     bool pending = false; // a record has started
+    size_t recordStart = 0;
+    // The first record longer than the names line: where it starts, its width.
+    size_t longStart = std::string_view::npos;
+    size_t longWidth = 0;
+    const auto noteWidth = [&] {
+        if (longStart == std::string_view::npos && headerRead && !header.empty() && record.size() > header.size()) {
+            longStart = recordStart;
+            longWidth = record.size();
+        }
+    };
     while (i < n && ok) {
         const char c = bytes[i];
+        if (!pending)
+            recordStart = i;
         pending = true;
         if (c == '"' && field.empty() && !quotedField) {
             // A quoted field: up to the lone closing quote.
@@ -197,7 +226,10 @@ bool ParseDelimitedText(std::string_view bytes, const DbTextOptions& options, Db
             continue;
         }
         if (c == '\r' || c == '\n') {
-            ok = endField() && endRecord();
+            ok = endField();
+            if (ok)
+                noteWidth();
+            ok = ok && endRecord();
             pending = false;
             i += (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ? 2 : 1;
             continue;
@@ -211,16 +243,29 @@ bool ParseDelimitedText(std::string_view bytes, const DbTextOptions& options, Db
         if (field.size() > size_t(DbLimits::kMaxCellBytes))
             return FailText(error, "Un champ du fichier texte est trop long.");
     }
-    if (ok && pending)
-        ok = endField() && endRecord();
+    if (ok && pending) {
+        ok = endField();
+        if (ok)
+            noteWidth();
+        ok = ok && endRecord();
+    }
     if (!ok)
         return FailText(error, tooWide ? "Le fichier texte a plus de 255 champs."
                                        : "Le fichier texte a trop d'enregistrements.");
 
+    // Every field is kept: a longer record's last ones go to columns of
+    // their own, named by position.
     size_t columns = header.size();
-    if (!options.header)
-        for (const auto& r : table.rows)
-            columns = std::max(columns, r.size());
+    for (const auto& r : table.rows)
+        columns = std::max(columns, r.size());
+    if (longStart != std::string_view::npos) {
+        const std::string note = "La ligne " + std::to_string(LineAt(bytes, longStart)) + " du fichier texte a " +
+                                 std::to_string(longWidth) + " champs, plus que les " +
+                                 std::to_string(header.size()) +
+                                 " noms de la première ligne : les champs en plus sont lus dans les champs F" +
+                                 std::to_string(header.size() + 1) + " et suivants.";
+        table.notes.push_back(CString::FromUtf8(note));
+    }
     for (size_t c = 0; c < columns; ++c) {
         DbColumn col;
         if (c < header.size() && header[c].vt == VT_BSTR)
@@ -230,7 +275,23 @@ bool ParseDelimitedText(std::string_view bytes, const DbTextOptions& options, Db
     MakeColumnNamesUnique(table.columns);
     for (auto& row : table.rows)
         row.resize(columns, CDbVariant::Null());
+    lostCharacters.AddNote(table);
     return true;
+}
+
+bool DbLosesCharacters(const QString& text) { return CString::FromQString(text).ToQString() != text; }
+
+void DbLostCharacters::AddNote(DbTable& table) const
+{
+    if (!lost)
+        return;
+    const CString field = column < table.columns.size() ? table.columns[column].name : CString();
+    CString note = record == 0 ? CString::FromUtf8("Le nom du champ ") + field
+                               : CString::FromUtf8("Le champ ") + field + CString::FromUtf8(" de l'enregistrement ") +
+                                     CString(std::to_string(record).c_str());
+    note += CString::FromUtf8(" contient des caractères que le publipostage ne sait pas écrire (hors de la page de "
+                              "codes Windows-1252) : ils y sont remplacés par « ? ».");
+    table.notes.push_back(note);
 }
 
 void MakeColumnNamesUnique(std::vector<DbColumn>& columns)

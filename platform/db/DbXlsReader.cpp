@@ -12,8 +12,12 @@
 
 #include <freexl.h>
 
+#include <QTemporaryFile>
+
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 
 namespace {
 
@@ -125,15 +129,56 @@ CDbVariant CellValue(const FreeXL_CellValue& cell, bool asText)
     }
 }
 
+// A workbook FreeXL cannot open: its version when it is one FreeXL does not
+// read, else the damaged workbook's message.
+CString OpenFailure(const CString& path)
+{
+    std::string bytes;
+    CString ignored;
+    XlsStoredValues stored;
+    if (ReadWholeFile(path, bytes, ignored) && ReadXlsStoredValues(bytes, stored) && stored.version >= 2 &&
+        stored.version <= 5) {
+        const char* name = stored.version == 5 ? "Excel 5.0/95 (BIFF5)"
+                           : stored.version == 4 ? "Excel 4.0 (BIFF4)"
+                           : stored.version == 3 ? "Excel 3.0 (BIFF3)"
+                                                 : "Excel 2.x (BIFF2)";
+        return CString::FromUtf8("Le classeur est au format ") + name +
+               CString::FromUtf8(", que Pavonel ne lit pas : enregistrez-le au format Excel 97-2003 (.xls) ou "
+                                 "Excel (.xlsx).");
+    }
+    return CString::FromUtf8(kXlsDamaged);
+}
+
+// A value Excel stored, as the reader gives FreeXL's.
+CDbVariant StoredValue(const CDbVariant& value, bool asText)
+{
+    if (!asText)
+        return value;
+    if (value.vt == VT_R8)
+        return CDbVariant(GeneralNumber(value.dblVal));
+    if (value.vt == VT_BOOL) {
+        const bool french = QLocale().language() == QLocale::French;
+        return CDbVariant(value.intVal ? (french ? "VRAI" : "TRUE") : (french ? "FAUX" : "FALSE"));
+    }
+    return value;
+}
+
+std::uint64_t CellKey(unsigned row, unsigned column) { return std::uint64_t(row) << 16 | column; }
+
 } // namespace
 
 bool ListXlsSheetsHere(const CString& path, CStringArray& names, CString& error)
 {
     XlsFile xls(path);
+    if (!xls.IsOpen()) {
+        error = OpenFailure(path);
+        return false;
+    }
     if (!OpenXls(xls, error))
         return false;
     std::vector<CString> list;
-    if (!SheetNames(xls, list)) {
+    // A workbook has a sheet: an empty list is a lost one.
+    if (!SheetNames(xls, list) || list.empty()) {
         error = CString::FromUtf8(kXlsDamaged);
         return false;
     }
@@ -149,6 +194,10 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
         *notFound = false;
     table = DbTable();
     XlsFile xls(path);
+    if (!xls.IsOpen()) {
+        error = OpenFailure(path);
+        return false;
+    }
     if (!OpenXls(xls, error))
         return false;
     std::vector<CString> names;
@@ -185,14 +234,44 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
     const int width = std::min<int>(columns, DbLimits::kMaxFields);
     if (rows == 0 || width == 0)
         return true;
-    for (int c = 0; c < width; ++c) {
+    // FreeXL gives formula cells as empty and Boolean ones as numbers: the
+    // values Excel stored for them come from the workbook's records.
+    std::unordered_map<std::uint64_t, CDbVariant> stored;
+    {
+        std::string bytes;
+        CString ignored;
+        XlsStoredValues values;
+        bool found = false;
+        if (ReadWholeFile(path, bytes, ignored) && ReadXlsStoredValues(bytes, values))
+            for (size_t s = 0; s < values.sheetNames.size() && !found; ++s)
+                if (values.sheetNames[s] == names[size_t(index)]) {
+                    found = true;
+                    for (const XlsStoredCell& cell : values.sheets[s])
+                        stored[CellKey(cell.row, cell.column)] = cell.value;
+                }
+        if (!found)
+            table.notes.push_back(CString::FromUtf8("Les valeurs des formules et des cases à cocher de la feuille ") +
+                                  names[size_t(index)] +
+                                  CString::FromUtf8(" n'ont pas pu être lues : ces cellules restent vides."));
+    }
+    DbLostCharacters lostCharacters;
+    auto cellAt = [&](unsigned r, int c, bool text) {
+        const auto found = stored.find(CellKey(r, unsigned(c)));
+        if (found != stored.end())
+            return StoredValue(found->second, text);
         FreeXL_CellValue cell{};
+        if (freexl_get_cell_value(xls.Handle(), r, (unsigned short)c, &cell) != FREEXL_OK)
+            return CDbVariant::Null();
+        if ((cell.type == FREEXL_CELL_TEXT || cell.type == FREEXL_CELL_SST_TEXT) && cell.value.text_value)
+            lostCharacters.Check(QString::fromUtf8(cell.value.text_value), r == 0 ? 0 : table.rows.size() + 1,
+                                 size_t(c));
+        return CellValue(cell, text);
+    };
+    for (int c = 0; c < width; ++c) {
         DbColumn col;
-        if (freexl_get_cell_value(xls.Handle(), 0, (unsigned short)c, &cell) == FREEXL_OK) {
-            const CDbVariant h = CellValue(cell, true);
-            if (h.vt == VT_BSTR)
-                col.name = h.strVal;
-        }
+        const CDbVariant h = cellAt(0, c, true);
+        if (h.vt == VT_BSTR)
+            col.name = h.strVal;
         col.vt = asText ? VT_BSTR : VT_NULL;
         table.columns.push_back(col);
     }
@@ -201,10 +280,7 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
         std::vector<CDbVariant> row(size_t(width), CDbVariant::Null());
         bool any = false;
         for (int c = 0; c < width; ++c) {
-            FreeXL_CellValue cell{};
-            if (freexl_get_cell_value(xls.Handle(), r, (unsigned short)c, &cell) != FREEXL_OK)
-                continue;
-            row[size_t(c)] = CellValue(cell, asText);
+            row[size_t(c)] = cellAt(r, c, asText);
             if (row[size_t(c)].vt == VT_NULL)
                 continue;
             any = true;
@@ -217,6 +293,7 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
     for (DbColumn& col : table.columns)
         if (col.vt == VT_NULL)
             col.vt = VT_BSTR;
+    lostCharacters.AddNote(table);
     return true;
 }
 
@@ -232,4 +309,15 @@ bool ReadXlsSheet(const CString& path, const CString& sheet, bool asText, DbTabl
     table = DbTable();
     return RunDbReader({"xls-read", path.ToQString(), sheet.ToQString(), asText ? "text" : "values"},
                        CString::FromUtf8(kXlsDamaged), error, nullptr, &table, notFound);
+}
+
+bool ReadXlsBytes(std::string_view bytes, const CString& sheet, bool asText, DbTable& table, CString& error)
+{
+    // FreeXL reads files only.
+    QTemporaryFile file;
+    if (!file.open() || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush()) {
+        error = CString::FromUtf8(kXlsDamaged);
+        return false;
+    }
+    return ReadXlsSheetHere(CString::FromQString(file.fileName()), sheet, asText, table, error);
 }

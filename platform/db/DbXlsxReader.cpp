@@ -242,6 +242,9 @@ bool ReadSheet(const ZipArchive& zip, const SheetRef& sheet, DbTable& table, CSt
 
     std::map<int, std::map<int, CDbVariant>> cells; // row -> column -> value
     int maxColumn = -1;
+    // The first text that lost characters in the code page.
+    bool lost = false;
+    int lostRow = 0, lostColumn = 0;
     QXmlStreamReader r(data);
     int nextRow = 0;
     while (!r.atEnd()) {
@@ -316,6 +319,13 @@ bool ReadSheet(const ZipArchive& zip, const SheetRef& sheet, DbTable& table, CSt
         }
         if (v.vt == VT_NULL)
             continue;
+        if (v.vt == VT_BSTR && !lost &&
+            DbLosesCharacters(type == "s" ? strings[size_t(value.toLongLong())] : type == "inlineStr" ? inlineText
+                                                                                                      : value)) {
+            lost = true;
+            lostRow = row;
+            lostColumn = column;
+        }
         if (cells.size() > size_t(DbLimits::kMaxRecords) + 1)
             return FailXlsx(error, "Le classeur a trop de lignes.");
         cells[row][column] = v;
@@ -355,6 +365,13 @@ bool ReadSheet(const ZipArchive& zip, const SheetRef& sheet, DbTable& table, CSt
     for (DbColumn& col : table.columns)
         if (col.vt == VT_NULL)
             col.vt = VT_BSTR;
+    if (lost) {
+        DbLostCharacters note;
+        note.lost = true;
+        note.record = lostRow == cells.begin()->first ? 0 : size_t(std::distance(cells.begin(), cells.find(lostRow)));
+        note.column = size_t(lostColumn);
+        note.AddNote(table);
+    }
     return true;
 }
 
@@ -412,7 +429,8 @@ bool ListXlsxSheets(const CString& path, CStringArray& names, CString& error)
         return false;
     ZipArchive zip(bytes);
     std::vector<SheetRef> sheets;
-    if (!zip.IsOpen() || !ReadSheetList(zip, sheets))
+    // A workbook has a sheet: an empty list is a lost one.
+    if (!zip.IsOpen() || !ReadSheetList(zip, sheets) || sheets.empty())
         return FailXlsx(error, kDamaged);
     for (const SheetRef& s : sheets)
         names.Add(CString::FromQString(s.name));

@@ -3,6 +3,10 @@
 #include "platform/db/DbStaging.h"
 
 #include "tests/common/TestUtil.h"
+#include "tests/platform/db/XlsWriter.h"
+
+#include <QFile>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +56,7 @@ TEST(DbText, JetRulesOfDelimitedText)
         {"1,2\n3\n", ',', false, {"F1", "F2"}, R{{"1", "2"}, {"3", "~"}}}, // short rows: null
         {"a\tb\n\"x\ty\"\t\"q\"\"r\"\n", '\t', true, {"a", "b"}, R{{"x\ty", "q\"r"}}},
         {"a;b\n\"l1\r\nl2\";\"\"\n", ';', true, {"a", "b"}, R{{"l1\r\nl2", ""}}}, // quoted empty is not null
-        {"a;b\n1;2;3\n", ';', true, {"a", "b"}, R{{"1", "2"}}},           // extra fields dropped
+        {"a;b\n1;2;3\n", ';', true, {"a", "b", "F3"}, R{{"1", "2", "3"}}}, // extra fields kept
         {"\xEF\xBB\xBFNom\nZo\xC3\xA9\n", ';', true, {"Nom"}, R{{"Zo\xE9"}}}, // BOM, UTF-8
         {"Nom\nZo\xE9\n", ';', true, {"Nom"}, R{{"Zo\xE9"}}},             // 1252
         {";a;A\n1;2;3\n", ';', true, {"F1", "a", "F3"}, R{{"1", "2", "3"}}}, // unnamed and repeated names
@@ -66,6 +70,42 @@ TEST(DbText, JetRulesOfDelimitedText)
         ASSERT_TRUE(ParseDelimitedText(c.text, {c.sep, c.header}, t, error)) << c.text << error.str();
         EXPECT_EQ(Names(t), c.names) << c.text;
         EXPECT_EQ(Rows(t), c.rows) << c.text;
+    }
+}
+
+// A record longer than the names line keeps its fields, and the note names
+// the first such line of the file (quoted line breaks counted); records no
+// longer than the names, or a file without a names line, give no note.
+TEST(DbText, ALongerRecordIsKeptAndItsLineNamed)
+{
+    const struct {
+        std::string_view text;
+        bool header;
+        int columns;
+        std::string note; // the start of the note, or "" for none
+    } cases[] = {
+        {"Nom;Ville\r\nMartin;Paris\r\nDurand;Lyon;69003;France\r\nDupont;Nice;06000\r\n", true, 4,
+         "La ligne 3 du fichier texte a 4 champs, plus que les 2 noms de la premi\xE8re ligne"},
+        // An export whose first line is a comment: every record is longer.
+        {"# export du 12/03\nNom;Ville\nMartin;Paris\n", true, 2, "La ligne 2 du fichier texte a 2 champs"},
+        {"a;b\n\"x\ny\nz\";1\n\n1;2;3\n", true, 3, "La ligne 6 du fichier texte a 3 champs"},
+        {"a;b\r1;2;3", true, 3, "La ligne 2 "},
+        {"a;b;c\n1;2\n1;2;3\n", true, 3, ""},
+        {"1;2\n1;2;3\n", false, 3, ""},
+    };
+    for (const auto& c : cases) {
+        DbTable t;
+        CString error;
+        ASSERT_TRUE(ParseDelimitedText(c.text, {';', c.header}, t, error)) << c.text;
+        EXPECT_EQ(int(t.columns.size()), c.columns) << c.text;
+        for (const auto& row : t.rows)
+            EXPECT_EQ(int(row.size()), c.columns) << c.text;
+        if (c.note.empty()) {
+            EXPECT_TRUE(t.notes.empty()) << c.text;
+            continue;
+        }
+        ASSERT_EQ(t.notes.size(), 1u) << c.text;
+        EXPECT_EQ(t.notes[0].str().substr(0, c.note.size()), c.note) << t.notes[0].str();
     }
 }
 
@@ -212,6 +252,7 @@ TEST(DbReaderProcess, AnswersReadBackAndDamagedOnesAreRefused)
     date.dblVal = 44532.5;
     table.rows.push_back({CDbVariant("Chlo\xE9"), CDbVariant(3.25), date});
     table.rows.push_back({CDbVariant::Null(), CDbVariant(-1.0), CDbVariant::Of(VT_I4, -7)});
+    table.notes = {"La ligne 3 du fichier texte a 4 champs.", "Une autre."};
     const std::string answer = EncodeDbAnswer(DbAnswer::Ok, "", nullptr, &table);
     DbAnswer outcome = DbAnswer::Failed;
     CString error;
@@ -222,6 +263,7 @@ TEST(DbReaderProcess, AnswersReadBackAndDamagedOnesAreRefused)
     EXPECT_EQ(Rows(back), Rows(table));
     EXPECT_EQ(back.columns[2].vt, VT_DATE);
     EXPECT_EQ(back.rows[1][2].intVal, -7);
+    EXPECT_EQ(back.notes, table.notes);
     for (size_t cut = 0; cut < answer.size(); ++cut)
         EXPECT_FALSE(DecodeDbAnswer(std::string_view(answer).substr(0, cut), outcome, error, nullptr, &back)) << cut;
     EXPECT_FALSE(DecodeDbAnswer(answer + "x", outcome, error, nullptr, &back)) << "bytes after the answer";
@@ -235,13 +277,16 @@ TEST(DbReaderProcess, AnswersReadBackAndDamagedOnesAreRefused)
     EXPECT_EQ(std::string(error), "absente");
     ASSERT_EQ(namesBack.GetSize(), 1);
     // Counts far beyond the bytes: refused before anything is sized.
-    const std::string head("PAVODB\x01\x00\x00\x00\x00\x00", 12);
+    const std::string head("PAVODB\x02\x00\x00\x00\x00\x00", 12);
     const std::string oneColumn = std::string("\x01\x00\x00\x00\x01\x00\x00\x00" "a\x08\x00\x00\x00", 13);
     for (const std::string& bytes : {head + std::string("\xFF\xFF\x00\x00", 4),
                                      head + oneColumn + std::string("\xFF\xFF\x1F\x00", 4)})
         EXPECT_FALSE(DecodeDbAnswer(bytes, outcome, error, nullptr, &back));
-    EXPECT_TRUE(DecodeDbAnswer(head + oneColumn + std::string(4, '\0'), outcome, error, nullptr, &back))
+    EXPECT_TRUE(DecodeDbAnswer(head + oneColumn + std::string(8, '\0'), outcome, error, nullptr, &back))
         << "the same with no rows";
+    EXPECT_FALSE(DecodeDbAnswer(head + oneColumn + std::string(4, '\0') + std::string("\xFF\x00\x00\x00", 4), outcome,
+                                error, nullptr, &back))
+        << "more notes than a reader writes";
 }
 
 // A workbook that makes the reader program crash, hang up or answer
@@ -270,6 +315,8 @@ TEST(DbReaderProcess, AReaderThatFailsGivesTheDamagedWorkbooksMessage)
     } readers[] = {
         {"crashes", "kill -SEGV $$\n"},
         {"answers nonsense", "printf 'PAVODB'\n"},
+        // More than the memory the reader may use: cut off, not taken in.
+        {"answers without end", "exec cat /dev/zero\n"},
         {"fails", "exit 3\n"},
     };
     for (const auto& r : readers) {
@@ -280,6 +327,7 @@ TEST(DbReaderProcess, AReaderThatFailsGivesTheDamagedWorkbooksMessage)
         script.close();
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
         pavo_test::ScopedEnv reader("PAVO_DB_READER", path);
+        pavo_test::ScopedEnv memory("PAVO_DB_READER_MEMORY_MB", "64");
         error.Empty();
         EXPECT_FALSE(ReadXlsSheet(good, "Valeurs", true, table, error)) << r.what;
         EXPECT_EQ(std::string(error), damaged) << r.what;
@@ -315,4 +363,175 @@ TEST(DbReaderProcess, AReaderThatFailsGivesTheDamagedWorkbooksMessage)
     bool notFound = false;
     EXPECT_FALSE(ReadXlsSheet(good, "Absente", false, table, error, &notFound));
     EXPECT_TRUE(notFound);
+}
+
+namespace {
+
+// A workbook of each kind of computed cell: texts, numbers, Booleans and an
+// error stored with formulas, and Boolean cells, under formula headings too.
+std::string ComputedWorkbook(int version)
+{
+    xls_test::XlsWriter w(version);
+    auto& s = w.AddSheet("Adresses");
+    w.Text(s, 0, 0, "Nom");
+    w.FormulaText(s, 0, 1, "Complet");
+    w.Text(s, 0, 2, "Actif");
+    w.Text(s, 0, 3, "Total");
+    w.Text(s, 0, 4, "Calcul");
+    w.Text(s, 1, 0, "Martin");
+    w.FormulaText(s, 1, 1, "Jean Martin");
+    w.Boolean(s, 1, 2, true);
+    w.FormulaNumber(s, 1, 3, 42.5);
+    w.FormulaError(s, 1, 4, 0x07);
+    w.Text(s, 2, 0, "Durand");
+    w.FormulaText(s, 2, 1, "L\xE9" "a Durand");
+    w.FormulaBoolean(s, 2, 2, false);
+    w.Number(s, 2, 3, 7);
+    w.FormulaBoolean(s, 2, 4, true);
+    // A row whose only cell is computed is a record too.
+    w.FormulaNumber(s, 3, 3, 1);
+    return w.File();
+}
+
+CString WriteFile(const pavo_test::ScratchDir& dir, const char* name, const std::string& bytes)
+{
+    QFile file(dir.file(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), qint64(bytes.size()));
+    return CString::FromQString(file.fileName());
+}
+
+} // namespace
+
+// FreeXL gives formula cells as empty and Boolean cells as numbers: the
+// reader gives the values the workbook stored, in Excel 97-2003 and Excel
+// 5.0/95 workbooks alike, as values and as a French text conversion writes
+// them.
+TEST(DbXls, FormulaResultsAndBooleansAreTheStoredValues)
+{
+    pavo_test::ScratchDir dir;
+    for (const int version : {8, 5}) {
+        SCOPED_TRACE(version);
+        const CString path = WriteFile(dir, version == 8 ? "calcul8.xls" : "calcul5.xls", ComputedWorkbook(version));
+        DbTable table;
+        CString error;
+        ASSERT_TRUE(ReadXlsSheet(path, "Adresses", false, table, error)) << error.str();
+        EXPECT_EQ(Names(table), (std::vector<std::string>{"Nom", "Complet", "Actif", "Total", "Calcul"}));
+        ASSERT_EQ(table.rows.size(), 3u);
+        EXPECT_EQ(table.rows[0][1].strVal.str(), "Jean Martin");
+        EXPECT_EQ(table.rows[1][1].strVal.str(), "L\xE9" "a Durand");
+        EXPECT_EQ(table.rows[0][2].vt, VT_BOOL);
+        EXPECT_EQ(table.rows[0][2].intVal, -1);
+        EXPECT_EQ(table.rows[1][2].vt, VT_BOOL);
+        EXPECT_EQ(table.rows[1][2].intVal, 0);
+        EXPECT_EQ(table.rows[0][3].vt, VT_R8);
+        EXPECT_EQ(table.rows[0][3].dblVal, 42.5);
+        EXPECT_EQ(table.rows[0][4].strVal.str(), "#DIV/0!");
+        EXPECT_EQ(table.rows[2][3].dblVal, 1.0);
+        EXPECT_TRUE(table.notes.empty());
+
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        ASSERT_TRUE(ReadXlsSheet(path, "Adresses", true, table, error)) << error.str();
+        QLocale::setDefault(saved);
+        ASSERT_EQ(table.rows.size(), 3u);
+        EXPECT_EQ(table.rows[0][2].strVal.str(), "VRAI");
+        EXPECT_EQ(table.rows[1][2].strVal.str(), "FAUX");
+        EXPECT_EQ(table.rows[0][3].strVal.str(), "42,5");
+    }
+}
+
+// A workbook whose sheet list is lost, or whose records end after it, is
+// refused with the damaged workbook's message; an Excel 5.0/95 one that
+// FreeXL cannot open names its version.
+TEST(DbXls, ALostSheetListIsDamagedAndAnUnreadVersionIsNamed)
+{
+    pavo_test::ScratchDir dir;
+    const std::string damaged = "Le classeur est endommag\xE9 ou n'est pas un classeur Excel 97-2003.";
+    CStringArray sheets;
+    CString error;
+    EXPECT_FALSE(ListXlsSheets(WriteFile(dir, "vide.xls", xls_test::XlsWriter(8).File()), sheets, error));
+    EXPECT_EQ(std::string(error), damaged);
+    EXPECT_EQ(sheets.GetSize(), 0);
+    for (const int version : {8, 5}) {
+        xls_test::XlsWriter w(version);
+        w.Text(w.AddSheet("Feuil1"), 0, 0, "Nom");
+        std::string stream = w.Stream();
+        stream.resize(stream.find(std::string("\x0A\x00\x00\x00", 4)) + 4); // the globals alone
+        const CString path = WriteFile(dir, version == 8 ? "globales8.xls" : "globales5.xls",
+                                       xls_test::XlsWriter::CompoundFile(stream, version == 8 ? "Workbook" : "Book"));
+        DbTable table;
+        EXPECT_FALSE(ReadXlsSheet(path, "Feuil1", false, table, error));
+        if (version == 8)
+            EXPECT_EQ(std::string(error), damaged);
+        else
+            EXPECT_EQ(error.str().find("Le classeur est au format Excel 5.0/95 (BIFF5), que Pavonel ne lit pas"), 0u)
+                << error.str();
+    }
+}
+
+// The workbook's own records are read within their bytes: every cut of a
+// workbook, and every byte of its header and directory changed, reads
+// without a fault; a whole one gives its values.
+TEST(DbXls, StoredValuesOfDamagedWorkbooksAreReadWithinTheirBytes)
+{
+    const std::string file = ComputedWorkbook(8);
+    XlsStoredValues values;
+    ASSERT_TRUE(ReadXlsStoredValues(file, values));
+    EXPECT_EQ(values.version, 8);
+    ASSERT_EQ(values.sheetNames.size(), 1u);
+    EXPECT_EQ(values.sheetNames[0].str(), "Adresses");
+    EXPECT_EQ(values.sheets[0].size(), 9u);
+    for (size_t cut = 0; cut < file.size(); cut += 7)
+        ReadXlsStoredValues(std::string_view(file).substr(0, cut), values);
+    for (size_t at = 0; at < 1536; ++at)
+        for (const char b : {'\x00', '\xFF', '\x7F'}) {
+            std::string changed = file;
+            changed[at] = b;
+            ReadXlsStoredValues(changed, values);
+        }
+}
+
+// A text the code page cannot hold is read with '?' in place of what it
+// lacks, and the note names the first record and field that lost some.
+TEST(DbReaders, CharactersOutsideTheCodePageAreNamedOnce)
+{
+    struct Case {
+        const char* what;
+        std::string_view text;
+        std::string note; // "" for none
+    } cases[] = {
+        {"a later record", "Nom;Ville\nZo\xC3\xAB;\xC5\x92uvre\nNowak;\xC5\x81\xC3\xB3" "d\xC5\xBA\nLi;\xE5\x8C\x97\xE4\xBA\xAC\n",
+         "Le champ Ville de l'enregistrement 2 contient des caract\xE8res que le publipostage ne sait pas \xE9" "crire"},
+        {"a field name", "Nom;\xD0\x98\xD0\xBC\xD1\x8F\nA;B\n", "Le nom du champ ???"},
+        {"French text", "Nom;Ville\nL\xC3\xA9" "a;C\xC5\x93ur\n", ""},
+    };
+    for (const Case& c : cases) {
+        DbTable t;
+        CString error;
+        ASSERT_TRUE(ParseDelimitedText(c.text, {';', true}, t, error)) << c.what;
+        if (c.note.empty()) {
+            EXPECT_TRUE(t.notes.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(t.notes.size(), 1u) << c.what;
+        EXPECT_EQ(t.notes[0].str().substr(0, c.note.size()), c.note) << t.notes[0].str();
+    }
+
+    pavo_test::ScratchDir dir;
+    xls_test::XlsWriter w(8);
+    auto& s = w.AddSheet("Feuil1");
+    w.Text(s, 0, 0, "Nom");
+    w.Text(s, 0, 1, "Ville");
+    w.Text(s, 1, 0, "Martin");
+    w.Text(s, 1, 1, "Paris");
+    w.Text(s, 2, 0, "Nowak");
+    w.TextUtf16(s, 2, 1, u"\u0141\u00F3d\u017A");
+    DbTable table;
+    CString error;
+    ASSERT_TRUE(ReadXlsSheet(WriteFile(dir, "lodz.xls", w.File()), "Feuil1", false, table, error)) << error.str();
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[1][1].strVal.str(), "?\xF3" "d?");
+    ASSERT_EQ(table.notes.size(), 1u);
+    EXPECT_EQ(table.notes[0].str().find("Le champ Ville de l'enregistrement 2 contient"), 0u) << table.notes[0].str();
 }
