@@ -129,8 +129,8 @@ CDbVariant CellValue(const FreeXL_CellValue& cell, bool asText)
     }
 }
 
-// A workbook FreeXL cannot open: its version when it is one FreeXL does not
-// read, else the damaged workbook's message.
+// A workbook FreeXL cannot open or finds no sheet in: its version when it
+// is one that is not read, else the damaged workbook's message.
 CString OpenFailure(const CString& path)
 {
     std::string bytes;
@@ -177,9 +177,10 @@ bool ListXlsSheetsHere(const CString& path, CStringArray& names, CString& error)
     if (!OpenXls(xls, error))
         return false;
     std::vector<CString> list;
-    // A workbook has a sheet: an empty list is a lost one.
+    // A workbook has a sheet: an empty list is a lost one, or one of the
+    // worksheet files of Excel 4.0 and before.
     if (!SheetNames(xls, list) || list.empty()) {
-        error = CString::FromUtf8(kXlsDamaged);
+        error = OpenFailure(path);
         return false;
     }
     for (const CString& n : list)
@@ -201,8 +202,8 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
     if (!OpenXls(xls, error))
         return false;
     std::vector<CString> names;
-    if (!SheetNames(xls, names)) {
-        error = CString::FromUtf8(kXlsDamaged);
+    if (!SheetNames(xls, names) || names.empty()) {
+        error = OpenFailure(path);
         return false;
     }
     int index = -1;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -118,8 +119,10 @@ private:
     {
         out.clear();
         const size_t unit = mini ? m_miniSector : m_sector;
+        // A chain longer than the sectors there are loops.
+        const size_t sectors = mini ? m_ministream.size() / unit + 1 : m_sectorCount;
         for (size_t steps = 0; n != kEndOfChain && out.size() < size; ++steps) {
-            if (n >= fat.size() || steps > fat.size())
+            if (n >= fat.size() || steps > sectors)
                 return false;
             std::string_view part;
             if (mini) {
@@ -210,6 +213,12 @@ CDbVariant Boolean(bool value) { return CDbVariant::Of(VT_BOOL, value ? -1 : 0);
 bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values)
 {
     values = XlsStoredValues();
+    // Excel 2.x to 4.0 wrote the records alone, without a compound file.
+    const unsigned first = U16(file, 0);
+    if ((first == 0x0009 || first == 0x0209 || first == 0x0409) && U16(file, 2) >= 4 && U16(file, 2) <= 16) {
+        values.version = first == 0x0409 ? 4 : first == 0x0209 ? 3 : 2;
+        return true;
+    }
     CompoundFile compound(file);
     std::string stream;
     if (!compound.Open() || (!compound.Stream(u"Workbook", stream) && !compound.Stream(u"Book", stream)))
@@ -243,9 +252,14 @@ bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values)
         }
     }
     values.sheets.resize(starts.size());
+    // Sheets may say they start anywhere, even at the same place: the
+    // records walked and the cells kept in all are bounded.
+    size_t walked = 0, kept = 0;
+    constexpr size_t kMaxWalked = size_t(16) << 20;
+    std::set<std::uint32_t> seen;
     for (size_t s = 0; s < starts.size(); ++s) {
         size_t pos = starts[s];
-        if (U16(biff, pos) != 0x0809)
+        if (U16(biff, pos) != 0x0809 || !seen.insert(starts[s]).second)
             continue;
         std::vector<XlsStoredCell>& cells = values.sheets[s];
         // A formula whose text result follows in the next STRING record.
@@ -258,7 +272,7 @@ bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values)
             pos += 4 + size_t(length);
             if (id == 0x000A || id == 0x0809)
                 break;
-            if (cells.size() >= size_t(DbLimits::kMaxRecords))
+            if (++walked > kMaxWalked || kept + cells.size() >= size_t(DbLimits::kMaxRecords))
                 return false;
             if (id == 0x0207 && stringPending) {
                 cells.push_back({pendingRow, pendingColumn, CDbVariant(BiffString(data, 0, 2, values.version, codePage))});
@@ -295,6 +309,7 @@ bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values)
                     cells.push_back({row, column, Boolean(data[6] != 0)});
             }
         }
+        kept += cells.size();
     }
     return true;
 }

@@ -468,6 +468,10 @@ TEST(DbXls, ALostSheetListIsDamagedAndAnUnreadVersionIsNamed)
             EXPECT_EQ(error.str().find("Le classeur est au format Excel 5.0/95 (BIFF5), que Pavonel ne lit pas"), 0u)
                 << error.str();
     }
+    // An Excel 4.0 workbook: its records alone, no compound file.
+    const std::string biff4("\x09\x04\x06\x00\x00\x00\x10\x00\x00\x00\x0A\x00\x00\x00", 14);
+    EXPECT_FALSE(ListXlsSheets(WriteFile(dir, "excel4.xls", biff4), sheets, error));
+    EXPECT_EQ(error.str().find("Le classeur est au format Excel 4.0 (BIFF4)"), 0u) << error.str();
 }
 
 // The workbook's own records are read within their bytes: every cut of a
