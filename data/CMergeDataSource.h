@@ -40,6 +40,9 @@ public:
     // query. False when the file or table cannot be read, or when there is
     // no record (message 57362, except while the address book is open).
     bool Open();
+    // What the last Open read otherwise than the file holds it (the readers'
+    // notes, DbReaders.h): told to the user when the file is linked.
+    const std::vector<CString>& ReadNotes() const { return m_readNotes; }
 
     // The tables of a data file (connect, path and table in and out; see the
     // .cpp): true when one table is determined, then in table.
@@ -169,6 +172,7 @@ private:
     MergeFilter m_query;             // m_strFilter, read
     std::vector<bool> m_reported;    // unsupported-kind box shown, per field
     std::unique_ptr<QTemporaryDir> m_pSchemaDir;
+    std::vector<CString> m_readNotes;
 };
 
 // The DAO error box: the reader's text and number, OK only.

@@ -65,6 +65,12 @@ int CTavixDoc::OpenMergeSource(CString& connect, CString& path, CString& table)
         return -1;
     }
     m_pMergeSource->ShowFieldMarkers();
+    // Once, at linking: what the file holds that the merge shows otherwise.
+    CString notes;
+    for (const CString& note : m_pMergeSource->ReadNotes())
+        notes += (notes.IsEmpty() ? CString() : CString("\n\n")) + note;
+    if (!notes.IsEmpty())
+        UserServices().ShowMessage(notes, MB_OK | MB_ICONINFORMATION);
     UserServices().ShowMergeBar(TRUE);
     return 1;
 }

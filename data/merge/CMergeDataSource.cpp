@@ -161,6 +161,7 @@ CMergeDataSource::Kind CMergeDataSource::KindOf(const CString& path)
 
 void CMergeDataSource::CloseData()
 {
+    m_readNotes.clear();
     m_pStaging.reset();
     m_rowIds.clear();
 }
@@ -202,6 +203,7 @@ bool CMergeDataSource::Open()
     CString error;
     auto staging = std::make_unique<CDbStaging>();
     std::vector<DbColumn> columns;
+    std::vector<CString> notes;
     const int code = FileExists(m_kind == Kind::Text ? m_strVodevise + TextFileName(m_strTable) : m_strVodevise)
                          ? kErrBadFormat
                          : kErrFileNotFound;
@@ -227,9 +229,11 @@ bool CMergeDataSource::Open()
             return false;
         }
         columns = std::move(table.columns);
+        notes = std::move(table.notes);
     }
     m_pStaging = std::move(staging);
     m_columns = std::move(columns);
+    m_readNotes = std::move(notes);
     m_nFields = int(m_columns.size());
     m_reported.assign(m_columns.size(), false);
     m_arrFieldNames.RemoveAll();

@@ -127,6 +127,25 @@ TEST(MergeCommands, ChoosingATextSourceShowsRecordOneAndMarksTheDocument)
     EXPECT_EQ(s.frame.label, "/30");
 }
 
+// A record longer than the names line is told when the file is linked,
+// naming its line, and its fields stay readable; the reopening of a linked
+// document says it no more.
+TEST(MergeCommands, LinkingTellsTheFirstLongerRecordOnce)
+{
+    MergeDoc s;
+    s.frame.file = s.scene.Write("long.csv", "Nom;Ville\r\nMartin;Paris\r\nDurand;Lyon;69003\r\n");
+    s.Command(ID_MERGE_SELECT_SOURCE);
+    CMergeDataSource* source = s.doc.GetMergeSource();
+    ASSERT_TRUE(source);
+    ASSERT_EQ(s.frame.questions.size(), 1u);
+    EXPECT_EQ(s.frame.questions[0].Find("La ligne 3 du fichier texte a 3 champs"), 0) << s.frame.questions[0].str();
+    EXPECT_EQ(source->m_nFields, 3);
+    source->GoToRecord(2);
+    EXPECT_EQ(source->GetFieldText("F3"), CString("69003"));
+    ASSERT_TRUE(s.doc.ReopenMergeSource());
+    EXPECT_EQ(s.frame.questions.size(), 1u);
+}
+
 TEST(MergeCommands, DeclinedReplacementAndCancelledTableKeepOrRestoreTheOldLink)
 {
     MergeDoc s;
