@@ -877,16 +877,42 @@ TEST(InsertCommands, TheMenusEnableWhatCanBeMade)
     }
 }
 
-// The vodevise manager is the companion program beside this one; a missing
-// one is reported with the path that was tried.
+// The vodevise manager is the companion program beside this one, started
+// without arguments; a missing one is reported with the path that was tried.
 TEST(InsertCommands, TheVodeviseManagerStartsTheCompanionOrSaysItCannot)
 {
     MouseScene s;
-    CMessageBoxScript boxes({IDOK});
-    Command(s, ID_DATABASE_MANAGER);
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Boxes()[0].text.Find("Impossible de lancer le programme") == 0) << boxes.Boxes()[0].text.GetString();
-    EXPECT_GE(boxes.Boxes()[0].text.Find("pavobase"), 0);
+    pavo_test::ScratchDir dir;
+    const CString savedFolder = s.app.m_content.m_programFolder;
+    s.app.m_content.m_programFolder = CString::FromQString(dir.path() + "/");
+    const QString started = dir.file("started");
+    {
+        QFile companion(dir.file("pavobase"));
+        ASSERT_TRUE(companion.open(QIODevice::WriteOnly));
+        companion.write(("#!/bin/sh\necho \"$#\" > '" + started + "'\n").toUtf8());
+        companion.close();
+        companion.setPermissions(companion.permissions() | QFileDevice::ExeOwner);
+    }
+    {
+        CMessageBoxScript boxes({IDOK});
+        Command(s, ID_DATABASE_MANAGER);
+        EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Boxes()[0].text.GetString() : "");
+        for (int i = 0; i < 100 && !QFile::exists(started); ++i)
+            QTest::qWait(20);
+        QFile answer(started);
+        ASSERT_TRUE(answer.open(QIODevice::ReadOnly)) << "the companion beside the program was not started";
+        EXPECT_EQ(answer.readAll().trimmed(), "0");
+    }
+    QFile::remove(dir.file("pavobase"));
+    {
+        CMessageBoxScript boxes({IDOK});
+        Command(s, ID_DATABASE_MANAGER);
+        ASSERT_EQ(boxes.Count(), 1);
+        const CString text = boxes.Boxes()[0].text;
+        EXPECT_TRUE(text.Find("Impossible de lancer le programme") == 0) << text.GetString();
+        EXPECT_GE(text.Find(CString::FromQString(dir.file("pavobase"))), 0) << text.GetString();
+    }
+    s.app.m_content.m_programFolder = savedFolder;
 }
 
 // The scanner: the user's Cancel in the scan dialog places nothing and

@@ -120,10 +120,11 @@ void CInsertCommands::OnUpdateVodeviseManager(CCmdUI* pCmdUI)
 
 void CInsertCommands::OnVodeviseManager()
 {
+    // No file name: the look-up gives the program beside this one.
     CString path;
-    ResolveResourcePath(path, "", "", 12, 1);
+    ResolveResourcePath(path, nullptr, nullptr, kResVodeviseTool, kFindOnce);
     CWaitCursor wait;
-    LaunchProgram(path.IsEmpty() ? CString("pavobase") : path, {}, TRUE, TRUE);
+    LaunchProgram(path, {}, TRUE, TRUE);
 }
 
 // --- The picture collections -------------------------------------------------------------------------------------
