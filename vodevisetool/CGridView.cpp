@@ -423,11 +423,14 @@ void CRecView::OnCellWritten(int row, int column)
     m_doc->ApplyHint(nullptr, kHintFieldEdited, &hint);
 }
 
+// Enter on the last record adds the next one only when this one holds
+// something: an empty record merges as a blank label.
 void CRecView::OnLastCellEnter()
 {
-    if (m_doc->m_nRecordIndex >= m_doc->m_nRecordCount - 1)
-        m_doc->OnNewRecord();
-    else
+    if (m_doc->m_nRecordIndex >= m_doc->m_nRecordCount - 1) {
+        if (!m_doc->CurrentRecordIsEmpty())
+            m_doc->OnNewRecord();
+    } else
         m_doc->ApplyHint(nullptr, kHintNext);
 }
 
@@ -587,4 +590,8 @@ void CTableView::OnEditPaste()
     OnFocusRow(m_nRow + 1);
 }
 
-void CTableView::OnLastCellEnter() { m_doc->OnNewRecord(); }
+void CTableView::OnLastCellEnter()
+{
+    if (!m_doc->CurrentRecordIsEmpty())
+        m_doc->OnNewRecord();
+}

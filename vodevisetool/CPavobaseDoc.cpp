@@ -15,7 +15,7 @@ const char* const kMsgNoRecord = "The selected table contains no record";
 
 CPavobaseDoc::CPavobaseDoc() : m_store(std::make_unique<VodeviseStore>()) {}
 
-CPavobaseDoc::~CPavobaseDoc() = default;
+CPavobaseDoc::~CPavobaseDoc() { DropEmptyAddedRecord(); }
 
 void CPavobaseDoc::RemoveView(CGridView* view) { std::erase(m_views, view); }
 
@@ -24,6 +24,28 @@ QString CPavobaseDoc::FieldText(int field) const
     if (m_nRecordIndex < 0 || m_nRecordIndex >= m_store->RecordCount() || field < 0 || field >= m_nFieldCount)
         return QString();
     return m_store->Text(m_nRecordIndex, field);
+}
+
+bool CPavobaseDoc::CurrentRecordIsEmpty() const
+{
+    for (int f = 0; f < m_nFieldCount; ++f)
+        if (!FieldText(f).isEmpty())
+            return false;
+    return true;
+}
+
+void CPavobaseDoc::DropEmptyAddedRecord()
+{
+    const int added = m_nAddedRecord;
+    m_nAddedRecord = -1;
+    if (!m_store->IsOpen() || m_store->IsReadOnly() || added < 1 || added != m_store->RecordCount() - 1)
+        return;
+    for (const QString& value : m_store->Record(added))
+        if (!value.isEmpty())
+            return;
+    QString error;
+    if (!m_store->DeleteRecord(added, error))
+        m_ui->Message(error);
 }
 
 QString CPavobaseDoc::FieldName(int field) const
@@ -40,6 +62,7 @@ QString CPavobaseDoc::Title() const
 
 void CPavobaseDoc::CloseVodevise()
 {
+    DropEmptyAddedRecord();
     m_store->Close();
     m_tableNames.clear();
     m_fieldTypes.clear();
@@ -116,6 +139,7 @@ void CPavobaseDoc::OnOtherTable()
     QString table;
     if (!m_ui->ChooseTable(m_tableNames, table) || !m_tableNames.contains(table))
         return;
+    DropEmptyAddedRecord();
     QString error;
     if (!m_store->LoadTable(table, error)) {
         m_ui->Message(error);
@@ -142,7 +166,7 @@ void CPavobaseDoc::CreateVodevise()
 bool CPavobaseDoc::CreateVodeviseAt(const QString& path, int fields)
 {
     if (QFileInfo::exists(path)) {
-        m_ui->Message(QString::fromUtf8("Le fichier %1 existe déjà : il n'est pas remplacé.")
+        m_ui->Message(QString::fromUtf8("The file %1 already exists: it is not replaced.")
                           .arg(QDir::toNativeSeparators(path)));
         return false;
     }
@@ -240,6 +264,7 @@ void CPavobaseDoc::ApplyHint(CGridView* sender, int hint, const CFieldHint* obje
         }
         m_nRecordIndex = m_nRecordCount;
         m_nRecordCount = m_store->RecordCount();
+        m_nAddedRecord = m_nRecordIndex;
         for (size_t f = 0; f < copy.size(); ++f)
             if (!copy[f].isEmpty() && !m_store->SetText(m_nRecordIndex, int(f), copy[f], error))
                 m_ui->Message(error);
@@ -249,13 +274,15 @@ void CPavobaseDoc::ApplyHint(CGridView* sender, int hint, const CFieldHint* obje
         // A table keeps at least one record: the views have nothing to show
         // without one.
         if (m_nRecordCount <= 1) {
-            m_ui->Message(QString::fromUtf8("Le dernier enregistrement de la table ne peut pas être supprimé."));
+            m_ui->Message(QString::fromUtf8("The last record of the table cannot be deleted."));
             return;
         }
         if (!m_store->DeleteRecord(m_nRecordIndex, error)) {
             m_ui->Message(error);
             return;
         }
+        if (m_nAddedRecord >= m_nRecordIndex)
+            m_nAddedRecord = m_nAddedRecord == m_nRecordIndex ? -1 : m_nAddedRecord - 1;
         m_nRecordCount = m_store->RecordCount();
         if (m_nRecordIndex >= m_nRecordCount)
             m_nRecordIndex = m_nRecordCount - 1;

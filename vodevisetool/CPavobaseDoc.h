@@ -64,6 +64,8 @@ public:
     const VodeviseStore& Store() const { return *m_store; }
     // The current record's text of a field.
     QString FieldText(int field) const;
+    // Whether every field of the current record is empty.
+    bool CurrentRecordIsEmpty() const;
     QString FieldName(int field) const;
     QString Title() const;
 
@@ -107,8 +109,12 @@ private:
     // Current table's fields and records; an empty table gets one record.
     bool LoadCurrentTable(const QString& table);
     void UpdateAllViews(CGridView* sender, int hint, const CFieldHint* object);
+    // A record added as the table's last and left empty would merge as a
+    // blank label: it goes when the vodevise closes.
+    void DropEmptyAddedRecord();
 
     std::unique_ptr<VodeviseStore> m_store;
+    int m_nAddedRecord = -1; // the record the last New record appended
     PavobaseUi m_defaultUi;
     PavobaseUi* m_ui = &m_defaultUi;
     std::vector<CGridView*> m_views;

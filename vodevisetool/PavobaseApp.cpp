@@ -6,6 +6,10 @@
 #include "vodevisetool/Dialogs.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -85,10 +89,28 @@ QPixmap PaSplashPicture()
     return picture;
 }
 
+// Drawn at the sizes a window system asks for, without an icon plug-in.
+QIcon PavobaseIcon()
+{
+    QSvgRenderer svg(QStringLiteral(":/pavobase/pavobase.svg"));
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        svg.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 } // namespace
 
 int RunPavobase(const QStringList& arguments, bool splash)
 {
+    // The window's icon, the About box's and the one the desktop entry names.
+    QApplication::setWindowIcon(PavobaseIcon());
     const PavobaseCommandLine command = ParsePavobaseCommandLine(arguments);
     if (command.bad) {
         std::fputs(PavobaseUsage(), stderr);

@@ -122,7 +122,7 @@ QString VsScratchBeside(const QString& path)
 bool VsRenameOver(const QString& from, const QString& to, QString& error)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        error = QString::fromUtf8("Impossible d'écrire le fichier %1.").arg(QDir::toNativeSeparators(to));
+        error = QString::fromUtf8("The file %1 cannot be written.").arg(QDir::toNativeSeparators(to));
         QFile::remove(from);
         return false;
     }
@@ -187,7 +187,7 @@ bool VodeviseStore::Create(const QString& path, const std::vector<VodeviseFieldD
                            QString& error)
 {
     if (fields.empty()) {
-        error = QString::fromUtf8("La table doit avoir au moins un champ.");
+        error = QString::fromUtf8("The table must have at least one field.");
         return false;
     }
     QString create = "CREATE TABLE \"Table\" (";
@@ -212,7 +212,7 @@ bool VodeviseStore::Create(const QString& path, const std::vector<VodeviseFieldD
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(scratch).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK) {
-        error = QString::fromUtf8("Impossible de créer le fichier %1.").arg(QDir::toNativeSeparators(path));
+        error = QString::fromUtf8("The file %1 cannot be created.").arg(QDir::toNativeSeparators(path));
         sqlite3_close(db);
         QFile::remove(scratch);
         return false;
@@ -220,7 +220,7 @@ bool VodeviseStore::Create(const QString& path, const std::vector<VodeviseFieldD
     char* message = nullptr;
     const int rc = sqlite3_exec(db, create.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        error = QString::fromUtf8("Impossible de créer la table : %1").arg(QString::fromUtf8(message ? message : ""));
+        error = QString::fromUtf8("The table cannot be created: %1").arg(QString::fromUtf8(message ? message : ""));
         sqlite3_free(message);
     }
     sqlite3_close(db);
@@ -247,14 +247,14 @@ bool VodeviseStore::Open(const QString& path, QString& error)
         m_readOnly = true;
     } else {
         if (!QFileInfo(path).isFile()) {
-            error = QString::fromUtf8("Le fichier %1 est introuvable.").arg(QDir::toNativeSeparators(path));
+            error = QString::fromUtf8("The file %1 cannot be found.").arg(QDir::toNativeSeparators(path));
             return false;
         }
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
             sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
-            error = QString::fromUtf8("Le fichier %1 n'est pas une base de données valide.")
+            error = QString::fromUtf8("The file %1 is not a valid vodevise.")
                         .arg(QDir::toNativeSeparators(path));
             return false;
         }
@@ -350,7 +350,7 @@ bool VodeviseStore::LoadTable(const QString& table, QString& error)
 bool VodeviseStore::AddRecord(QString& error)
 {
     if (m_readOnly) {
-        error = QString::fromUtf8("Ce fichier Access est ouvert en lecture seule.");
+        error = QString::fromUtf8("This Access file is open read-only.");
         return false;
     }
     if (!Exec("INSERT INTO " + QuoteSqlName(m_table) + " DEFAULT VALUES", error))
@@ -363,7 +363,7 @@ bool VodeviseStore::AddRecord(QString& error)
 bool VodeviseStore::SetText(int record, int field, const QString& text, QString& error)
 {
     if (m_readOnly) {
-        error = QString::fromUtf8("Ce fichier Access est ouvert en lecture seule.");
+        error = QString::fromUtf8("This Access file is open read-only.");
         return false;
     }
     if (record < 0 || record >= RecordCount() || field < 0 || field >= int(m_fields.size()))
@@ -382,8 +382,8 @@ bool VodeviseStore::SetText(int record, int field, const QString& text, QString&
         bool ok = false;
         const qlonglong n = value.toLongLong(&ok);
         if (!ok || n < INT32_MIN || n > INT32_MAX) {
-            error = QString::fromUtf8("« %1 » n'est pas un nombre entier accepté par le champ « %2 » "
-                                      "(de -2147483648 à 2147483647).\nLa valeur n'a pas été enregistrée.")
+            error = QString::fromUtf8("\"%1\" is not a whole number the field \"%2\" accepts "
+                                      "(from -2147483648 to 2147483647).\nThe value was not saved.")
                         .arg(value, m_fields[size_t(field)].name);
             return false;
         }
@@ -401,14 +401,14 @@ bool VodeviseStore::SetText(int record, int field, const QString& text, QString&
         if ((rc & 0xff) != SQLITE_CONSTRAINT)
             error = QString::fromUtf8(sqlite3_errmsg(m_db));
         else if (m_fields[size_t(field)].type == kFieldLong)
-            error = QString::fromUtf8("« %1 » n'est pas un nombre entier accepté par le champ « %2 » "
-                                      "(de -2147483648 à 2147483647).")
+            error = QString::fromUtf8("\"%1\" is not a whole number the field \"%2\" accepts "
+                                      "(from -2147483648 to 2147483647).")
                         .arg(value, name);
         else if (value.isEmpty())
-            error = QString::fromUtf8("Le champ « %1 » n'accepte pas un texte vide.").arg(name);
+            error = QString::fromUtf8("The field \"%1\" does not accept an empty text.").arg(name);
         else
-            error = QString::fromUtf8("Le texte est trop long pour le champ « %1 ».").arg(name);
-        error += QString::fromUtf8("\nLa valeur n'a pas été enregistrée.");
+            error = QString::fromUtf8("The text is too long for the field \"%1\".").arg(name);
+        error += QString::fromUtf8("\nThe value was not saved.");
         return false;
     }
     // The stored value as the file now gives it (a number loses its blanks).
@@ -427,7 +427,7 @@ bool VodeviseStore::SetText(int record, int field, const QString& text, QString&
 bool VodeviseStore::DeleteRecord(int record, QString& error)
 {
     if (m_readOnly) {
-        error = QString::fromUtf8("Ce fichier Access est ouvert en lecture seule.");
+        error = QString::fromUtf8("This Access file is open read-only.");
         return false;
     }
     if (record < 0 || record >= RecordCount())
@@ -468,7 +468,7 @@ bool VodeviseStore::ExportTo(const QString& path, QString& error) const
     };
     if (sqlite3_open_v2(QFile::encodeName(scratch).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK)
-        return fail(QString::fromUtf8("Impossible de créer le fichier %1.").arg(QDir::toNativeSeparators(path)));
+        return fail(QString::fromUtf8("The file %1 cannot be created.").arg(QDir::toNativeSeparators(path)));
     if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(QString::fromUtf8(sqlite3_errmsg(db)));
     for (const QString& table : m_tables) {

@@ -88,7 +88,7 @@ TEST_F(DocFixture, ZeroLengthTextsFollowHowTheVodeviseWasMade)
     Write(-1, 0, "Martin");
     Write(-1, 0, "");
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].contains(QString::fromUtf8("texte vide")));
+    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("empty text")));
     EXPECT_EQ(QueryText(dir.file("cmd.sqlite"), "SELECT Nom FROM \"Table\""), "Martin");
     EXPECT_EQ(doc.FieldText(0), "Martin");
 }
@@ -114,7 +114,7 @@ TEST_F(DocFixture, FieldNamesWithPercentSignsKeepTheirNamesAndLengths)
         Write(-1, c.field, c.text);
         EXPECT_EQ(ui.messages.isEmpty(), c.stored) << ui.messages.join('|').toStdString();
         if (!c.stored && !ui.messages.isEmpty())
-            EXPECT_TRUE(ui.messages[0].contains(QString::fromUtf8("« ") + ui.fields[size_t(c.field)].name + " »"));
+            EXPECT_TRUE(ui.messages[0].contains("\"" + ui.fields[size_t(c.field)].name + "\""));
     }
     EXPECT_EQ(QueryText(path, "SELECT \"taux%2\" || '|' || \"a%1b\" || '|' || \"%1%2%%\" FROM \"Table\""),
               "abc|abcd|7");

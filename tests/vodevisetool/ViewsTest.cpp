@@ -146,6 +146,40 @@ TEST_F(ViewsFixture, EnterOnTheLastFieldAppendsOnlyOnTheLastRecord)
     EXPECT_EQ(QueryText(path, "SELECT Nom FROM \"Table\" WHERE rowid = 6"), "nouveau");
 }
 
+// An empty record merges as a blank label: Enter or Tab in the last field of
+// an empty last record adds no other one, and a record added and left empty
+// is gone when the vodevise closes, while one that was filled stays.
+TEST_F(ViewsFixture, AnEmptyNewRecordIsNotFollowedByAnotherNorKept)
+{
+    ASSERT_TRUE(frame->OpenVodevise(path));
+    frame->Action("recordLast")->trigger();
+    Type(Rec(), 1, 1, "50");
+    ASSERT_EQ(doc.m_nRecordCount, 6);
+    Click(Rec(), 1, 1);
+    QTest::keyClick(Rec(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(doc.m_nRecordCount, 6);
+    Click(Table(), 6, 2);
+    QTest::keyClick(Table(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(doc.m_nRecordCount, 6);
+    EXPECT_EQ(Table()->rowCount(), 7);
+    EXPECT_EQ(QueryText(path, "SELECT count(*) FROM \"Table\""), "6");
+    doc.CloseVodevise();
+    EXPECT_EQ(QueryText(path, "SELECT count(*) FROM \"Table\""), "5");
+
+    ASSERT_TRUE(frame->OpenVodevise(path));
+    frame->Action("recordLast")->trigger();
+    Type(Rec(), 1, 1, "50");
+    Type(Rec(), 0, 1, "Martin");
+    Type(Rec(), 1, 1, "41");
+    EXPECT_EQ(doc.m_nRecordCount, 7);
+    doc.CloseVodevise();
+    EXPECT_EQ(QueryText(path, "SELECT count(*) FROM \"Table\""), "6");
+    EXPECT_EQ(QueryText(path, "SELECT Nom || Age FROM \"Table\" WHERE rowid = 6"), "Martin41");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(ViewsFixture, CtrlClickOnNewRecordCopiesTheRecord)
 {
     ASSERT_TRUE(frame->OpenVodevise(path));
