@@ -303,7 +303,7 @@ constexpr UINT IDS_RATIO_LABEL     = 276; // "r/R:"
 constexpr UINT IDS_CORNER_LABEL    = 274; // "Coin:"
 
 // Mail merge.
-constexpr UINT IDS_DATA_SOURCE_FILTER = 51581; // "Formats reconnus (mdb,accdb,xls,xlsx,txt,csv)|*.mdb;*.accdb;*.xls;*.xls..."
+constexpr UINT IDS_DATA_SOURCE_FILTER = 51581; // "Formats reconnus (mdb,accdb,xls,xlsx,txt,csv,sqlite)|*.mdb;*.accdb;*.xl..."
 constexpr UINT IDS_NO_RECORDS         = 57362; // "Il n'y a aucun enregistrement dans la base de données que vous voulez..."
 constexpr UINT IDS_RECORDS_TABLE_TOO_LARGE = 61396; // "La table des enregistrements serait trop grande (plus de dix mètres)..."
 constexpr UINT IDS_QUERY_RECORDS_CAPTION = 32994; // "Filtrer et trier..."

@@ -9,6 +9,7 @@
 #include "platform/win/WinTypes.h"
 #include "resources/DialogIds.h"
 #include "resources/MenuIds.h"
+#include "resources/StringIds.h"
 #include "tests/app/FrameFixture.h"
 #include "tests/common/TestUtil.h"
 
@@ -174,3 +175,29 @@ TEST_F(Help, AMissingPageSaysSoOnce)
 } // namespace
 
 #include "HelpTest.moc"
+
+// The mail-merge page names the kinds of file the data-source dialog offers,
+// no more and no fewer, and the dialog offers the data manager's vodevises.
+TEST(HelpPages, TheMergePageNamesTheSourcesTheDialogOffers)
+{
+    CString filter;
+    ASSERT_TRUE(filter.LoadString(IDS_DATA_SOURCE_FILTER));
+    const QString patterns = filter.ToQString().section('|', 1, 1);
+    std::set<QString> offered;
+    for (const QString& pattern : patterns.split(';'))
+        offered.insert(pattern.mid(pattern.indexOf('.')));
+    EXPECT_TRUE(offered.count(QStringLiteral(".sqlite"))) << patterns.toStdString();
+
+    const QString page = ReadPage(QStringLiteral("publipostage.html"));
+    const int start = page.indexOf(QStringLiteral("id=\"source\""));
+    ASSERT_GE(start, 0);
+    const QString section = page.mid(start, page.indexOf(QStringLiteral("<h2"), start + 1) - start);
+    std::set<QString> named;
+    static const QRegularExpression extension(QStringLiteral(R"([( ,](\.[a-z]+)\b)"));
+    for (const QRegularExpressionMatch& m : extension.globalMatch(section))
+        named.insert(m.captured(1));
+    // .ods is named only as a file to save as .xlsx or .csv first.
+    named.erase(QStringLiteral(".ods"));
+    EXPECT_EQ(named, offered) << section.toStdString();
+    EXPECT_TRUE(section.contains(QStringLiteral("(.ods) s'ouvrent après un enregistrement"))) << section.toStdString();
+}
