@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iomanip>
@@ -92,6 +93,44 @@ private:
     std::set<std::string> m_counters;
 };
 
+// Passes every report on to the display reporter and remembers whether a
+// benchmark's own check failed (SkipWithError): the program then fails,
+// in a smoke run too.
+class FailureWatch : public benchmark::BenchmarkReporter {
+public:
+    explicit FailureWatch(std::unique_ptr<benchmark::BenchmarkReporter> inner) : m_inner(std::move(inner)) {}
+    bool ReportContext(const Context& context) override { return m_inner->ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        for (const Run& run : reports)
+            m_failed = m_failed || run.error_occurred;
+        m_inner->ReportRuns(reports);
+    }
+    void Finalize() override { m_inner->Finalize(); }
+    bool Failed() const { return m_failed; }
+
+private:
+    std::unique_ptr<benchmark::BenchmarkReporter> m_inner;
+    bool m_failed = false;
+};
+
+// The display format FLAG=FORMAT names (taken out of ARGV, as the display
+// reporter is made here), or "console".
+std::string TakeFormatFlag(int& argc, char** argv, const char* flag)
+{
+    const std::string prefix = std::string(flag) + "=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
+            const std::string format = argv[i] + prefix.size();
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            return format;
+        }
+    }
+    return "console";
+}
+
 // Whether ARGV holds FLAG=csv; the flag is taken out, as our reporter
 // replaces the library's.
 bool TakeCsvFlag(int& argc, char** argv, const char* flag)
@@ -120,18 +159,28 @@ int main(int argc, char** argv)
         args.push_back(smokeTime);
     args.push_back(nullptr);
     int count = int(args.size()) - 1;
-    const bool csv = TakeCsvFlag(count, args.data(), "--benchmark_format");
+    const std::string format = TakeFormatFlag(count, args.data(), "--benchmark_format");
     const bool csvFile = TakeCsvFlag(count, args.data(), "--benchmark_out_format");
     benchmark::Initialize(&count, args.data());
-    std::unique_ptr<benchmark::BenchmarkReporter> display, file;
-    if (csv)
-        display = std::make_unique<UnionCsvReporter>();
+    std::unique_ptr<benchmark::BenchmarkReporter> shown;
+    if (format == "csv")
+        shown = std::make_unique<UnionCsvReporter>();
+    else if (format == "json")
+        shown = std::make_unique<benchmark::JSONReporter>();
+    else
+        shown = std::make_unique<benchmark::ConsoleReporter>();
+    FailureWatch display(std::move(shown));
+    std::unique_ptr<benchmark::BenchmarkReporter> file;
     if (csvFile)
         file = std::make_unique<UnionCsvReporter>();
     if (file)
-        benchmark::RunSpecifiedBenchmarks(display.get(), file.get());
+        benchmark::RunSpecifiedBenchmarks(&display, file.get());
     else
-        benchmark::RunSpecifiedBenchmarks(display.get());
+        benchmark::RunSpecifiedBenchmarks(&display);
     benchmark::Shutdown();
+    if (display.Failed()) {
+        std::fputs("A benchmark's check failed (see its error above).\n", stderr);
+        return 1;
+    }
     return 0;
 }

@@ -41,7 +41,8 @@ QString PbBenchVodevise(const QTemporaryDir& dir, int records)
 class PbSilentUi : public PavobaseUi {
 public:
     QString importPath;
-    void Message(const QString&) override {}
+    QString said; // the last message, told when a check fails
+    void Message(const QString& text) override { said = text; }
     QString ImportPath(const QString&) override { return importPath; }
 };
 
@@ -80,8 +81,10 @@ static void BM_PavobaseImportAccdb(benchmark::State& state)
             doc.OnOpenDocument(PAVO_ACCESS_SAMPLE);
             doc.OnImport();
         }
-        if (doc.IsReadOnly() || doc.m_strPath != ui.importPath)
-            state.SkipWithError("not imported");
+        if (doc.IsReadOnly() || doc.m_strPath != ui.importPath) {
+            const std::string why = "not imported: " + ui.said.toStdString();
+            state.SkipWithError(why.c_str());
+        }
     }
 }
 BENCHMARK(BM_PavobaseImportAccdb)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(3));
