@@ -89,9 +89,17 @@ QPixmap PaSplashPicture()
     return picture;
 }
 
+} // namespace
+
+// Outside any namespace, as the resources' set-up function is.
+static void InitPavobaseResources() { Q_INIT_RESOURCE(pavobase); }
+
 // Drawn at the sizes a window system asks for, without an icon plug-in.
 QIcon PavobaseIcon()
 {
+    // The picture lives in a static library: its resources are set up here,
+    // or the linker may leave them out.
+    InitPavobaseResources();
     QSvgRenderer svg(QStringLiteral(":/pavobase/pavobase.svg"));
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64, 128}) {
@@ -104,8 +112,6 @@ QIcon PavobaseIcon()
     }
     return icon;
 }
-
-} // namespace
 
 int RunPavobase(const QStringList& arguments, bool splash)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up of the companion program: its command line, the data folder and
 // the splash window.
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,10 @@ QString ReadDataPath(const CProfileStore& mainProfile);
 QString MainProgramProfilePath();
 // The companion's own settings (recent files).
 QString PavobaseProfilePath();
+
+// The program's icon (its window's, the About box's), drawn from the
+// picture the desktop entry names.
+QIcon PavobaseIcon();
 
 // Runs the program; the exit code (255 when the command line or the "-n"
 // creation fails).

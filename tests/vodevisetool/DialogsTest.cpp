@@ -176,3 +176,22 @@ TEST(CommandLine, DataPathFromTheMainProgramElseHome)
 }
 
 } // namespace
+
+// The program's icon is its picture, drawn at the sizes a desktop asks for,
+// not an empty square.
+TEST(PavobaseIcon, IsDrawnFromItsPicture)
+{
+    const QIcon icon = PavobaseIcon();
+    for (const int size : {16, 48}) {
+        const QImage image = icon.pixmap(size, size).toImage();
+        ASSERT_EQ(image.width(), size);
+        int opaque = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                opaque += qAlpha(image.pixel(x, y)) == 255;
+        EXPECT_GT(opaque, size * size / 2) << size;
+        // The heading row's yellow.
+        const QColor heading(image.pixel(size / 2, size * 11 / 48));
+        EXPECT_TRUE(heading.red() > 200 && heading.green() > 200 && heading.blue() < 100) << size;
+    }
+}
