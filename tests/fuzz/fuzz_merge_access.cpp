@@ -29,22 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const FuzzScratchFile file;
     file.Write(data, size);
-    const CString path(file.path);
-    CStringArray tables;
-    CString error;
-    if (!ListAccessTables(path, tables, error)) {
-        if (error.IsEmpty())
-            std::abort();
-        return 0;
-    }
-    if (tables.GetSize() == 0)
-        return 0;
-    DbTable table;
-    if (!ReadAccessTable(path, tables[0], table, error)) {
-        if (error.IsEmpty())
-            std::abort();
-        return 0;
-    }
-    AbortUnlessWholeTable(table);
+    ReadListedTables(
+        CString(file.path), ListAccessTables,
+        [](const CString& path, const CString& name, DbTable& table, CString& error) {
+            return ReadAccessTable(path, name, table, error);
+        },
+        1);
     return 0;
 }

@@ -17,23 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const FuzzScratchFile file;
     file.Write(data, size);
-    const CString path(file.path);
-    CStringArray sheets;
-    CString error;
-    if (!ListXlsSheets(path, sheets, error)) {
-        if (error.IsEmpty())
-            std::abort();
-        return 0;
-    }
-    for (const bool asText : {true, false}) {
-        DbTable table;
-        error.Empty();
-        if (!ReadXlsSheet(path, "1", asText, table, error)) {
-            if (error.IsEmpty())
-                std::abort();
-            continue;
-        }
-        AbortUnlessWholeTable(table);
-    }
+    // Each sheet as a text conversion writes it, then as values.
+    ReadListedTables(
+        CString(file.path), ListXlsSheets,
+        [](const CString& path, const CString&, DbTable& table, CString& error) {
+            DbTable text;
+            CString said;
+            if (ReadXlsSheet(path, "1", true, text, said))
+                AbortUnlessWholeTable(text);
+            else
+                AbortUnlessSaid(said);
+            return ReadXlsSheet(path, "1", false, table, error);
+        },
+        1);
     return 0;
 }

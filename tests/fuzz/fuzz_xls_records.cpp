@@ -1,0 +1,26 @@
+// Feeds arbitrary bytes to the reading of a workbook's own records (the
+// compound file's sectors, FAT, directory and mini stream, then the BIFF
+// records of the formulas' stored results and the Boolean cells): every
+// offset, chain and count is the input's. Never a crash, never a read past
+// the bytes; a stored cell always belongs to a listed sheet.
+// Seeds: tests/data/fuzz/merge-xls tests/data/data/merge
+// Weight: 2
+#include "platform/db/DbReaders.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    XlsStoredValues values;
+    if (!ReadXlsStoredValues(std::string_view(reinterpret_cast<const char*>(data), size), values))
+        return 0;
+    if (values.sheets.size() > values.sheetNames.size())
+        std::abort();
+    for (const auto& sheet : values.sheets)
+        for (const XlsStoredCell& cell : sheet)
+            if (cell.row > 0xFFFF || cell.column > 0xFFFF)
+                std::abort();
+    return 0;
+}
