@@ -123,6 +123,25 @@ start_new_document() {
   click 630 265
   sleep 3
 }
+# The build ($1 cmake, $2 the build folder) installed into $work/prefix;
+# pavonel is then the installed program.
+install_build() {
+  "$1" --install "$2" --prefix "$work/prefix" >"$work/install.log" || fail "the build does not install"
+  pavonel=$work/prefix/bin/pavonel
+}
+# The program started on a fresh profile on an Avery-7160 sheet: the
+# start-up wizard's "Démarrer à partir d'un papier Pavonel", "Étiquettes",
+# "17 à 24 par feuille", Avery-7160, "OK".
+start_on_avery_sheet() {
+  "$pavonel" >>"$work/run.log" 2>&1 &
+  app=$!
+  wait_window "Pavonel"
+  click 630 320 && sleep 1.5
+  click 630 200
+  click 650 196
+  xdotool type --delay 60 "Avery-7160" && sleep 1
+  click 783 574 && sleep 2.5
+}
 # Ctrl+S on a new document: the save box, the name typed over the proposed
 # one, Enter; waits until the file is written.
 save_as() {

@@ -20,9 +20,8 @@ build=$2
 shots=${3:-}
 
 source "$(dirname "$0")/session.sh"
-"$cmake" --install "$build" --prefix "$work/prefix" >"$work/install.log" || fail "the build does not install"
+install_build "$cmake" "$build"
 grep -qx 'bHtml=1' "$work/prefix/share/pavonel/machine.ini" || fail "the install does not turn the HTML features on"
-pavonel=$work/prefix/bin/pavonel
 mkdir -p "$work/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/opened"\n' "$work" >"$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"

@@ -38,14 +38,7 @@ wait_pdf() {
   sleep 0.5
 }
 
-"$pavonel" >>"$work/run.log" 2>&1 &
-app=$!
-wait_window "Pavonel"
-click 630 320 && sleep 1.5 # "Démarrer à partir d'un papier Pavonel"
-click 630 200              # "Étiquettes"
-click 650 196              # "17 à 24 par feuille"
-xdotool type --delay 60 "Avery-7160" && sleep 1
-click 783 574 && sleep 2.5 # "OK"
+start_on_avery_sheet
 click 32 227 # the text-block mode
 drag 530 248 620 266
 xdotool type --delay 60 "Bonjour Lyon"

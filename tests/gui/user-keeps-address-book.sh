@@ -18,9 +18,8 @@ build=$2
 shots=${3:-}
 
 source "$(dirname "$0")/session.sh"
-"$cmake" --install "$build" --prefix "$work/prefix" >"$work/install.log" || fail "the build does not install"
+install_build "$cmake" "$build"
 printf '[Settings]\nbHtml=1\n' >"$work/prefix/share/pavonel/machine.ini"
-pavonel=$work/prefix/bin/pavonel
 printf 'Prenom,Nom,Courriel\r\nAnne,Bernard,anne@b.fr\r\nLuc,Petit,luc@p.fr\r\n' >"$work/amis.csv"
 
 start_new_document

@@ -46,14 +46,7 @@ type_record() { click 160 39; xdotool key Home shift+End; xdotool type "$1"; xdo
 
 # A label document: the start-up wizard's "Démarrer à partir d'un papier
 # Pavonel", "Étiquettes", "17 à 24 par feuille", Avery-7160.
-"$pavonel" >>"$work/run.log" 2>&1 &
-app=$!
-wait_window "Pavonel"
-click 630 320 && sleep 1.5
-click 630 200
-click 650 196
-xdotool type --delay 60 "Avery-7160" && sleep 1
-click 783 574 && sleep 2.5
+start_on_avery_sheet
 shot 0-label-sheet
 # A rectangle in the first label, for the merge to copy.
 click 32 320

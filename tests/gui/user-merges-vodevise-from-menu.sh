@@ -23,8 +23,7 @@ build=$2
 shots=${3:-}
 
 source "$(dirname "$0")/session.sh"
-"$cmake" --install "$build" --prefix "$work/prefix" >"$work/install.log" || fail "the build does not install"
-pavonel=$work/prefix/bin/pavonel
+install_build "$cmake" "$build"
 grep -qx 'Exec=pavobase %f' "$work/prefix/share/applications/pavobase.desktop" || fail "no desktop entry for pavobase"
 grep -qx 'Icon=pavobase' "$work/prefix/share/applications/pavobase.desktop" || fail "the desktop entry names no icon"
 [ -s "$work/prefix/share/icons/hicolor/scalable/apps/pavobase.svg" ] || fail "no icon installed for pavobase"
@@ -33,14 +32,7 @@ export PAVOBASE_NO_SPLASH=1
 
 # A label document: the start-up wizard's "Démarrer à partir d'un papier
 # Pavonel", "Étiquettes", "17 à 24 par feuille", Avery-7160.
-"$pavonel" >>"$work/run.log" 2>&1 &
-app=$!
-wait_window "Pavonel"
-click 630 320 && sleep 1.5
-click 630 200
-click 650 196
-xdotool type --delay 60 "Avery-7160" && sleep 1
-click 783 574 && sleep 2.5
+start_on_avery_sheet
 shot 0-label-sheet
 
 # "Publipostage" > "Gestion base de données..." (its letter G, then Enter:

@@ -18,8 +18,7 @@ build=$2
 shots=${3:-}
 
 source "$(dirname "$0")/session.sh"
-"$cmake" --install "$build" --prefix "$work/prefix" >"$work/install.log" || fail "the build does not install"
-pavonel=$work/prefix/bin/pavonel
+install_build "$cmake" "$build"
 help=$work/prefix/share/pavonel/aide
 mkdir -p "$work/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/opened"\n' "$work" >"$work/bin/xdg-open"

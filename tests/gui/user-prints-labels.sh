@@ -23,17 +23,7 @@ shots=${3:-}
 source "$(dirname "$0")/session.sh"
 pdf=$HOME/print.pdf # the print dialog's proposed file
 
-"$pavonel" >>"$work/run.log" 2>&1 &
-app=$!
-wait_window "Pavonel"
-click 630 320 # "Démarrer à partir d'un papier Pavonel"
-sleep 1.5
-click 630 200 # "Étiquettes"
-click 650 196 # "17 à 24 par feuille"
-xdotool type --delay 60 "Avery-7160"
-sleep 1
-click 783 574 # "OK"
-sleep 2.5
+start_on_avery_sheet
 # A text on the first page, made the master page: "aMaitre" in 36 points.
 xdotool mousemove 683 560 key a && sleep 1
 xdotool key Return && sleep 1 # "Oui": a text frame holding the letter

@@ -19,14 +19,7 @@ view_differs() { compare -metric AE -crop 1150x580+105+170 "$work/$1.png" "$work
 
 # "Démarrer à partir d'un papier Pavonel", "Étiquettes", "17 à 24 par
 # feuille", Avery-7160.
-"$pavonel" >>"$work/run.log" 2>&1 &
-app=$!
-wait_window "Pavonel"
-click 630 320 && sleep 1.5
-click 630 200
-click 650 196
-xdotool type --delay 60 "Avery-7160" && sleep 1
-click 783 574 && sleep 2.5
+start_on_avery_sheet
 xdotool mousemove 1200 720 && sleep 0.5
 shot 1-sheet
 
