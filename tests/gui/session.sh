@@ -142,6 +142,16 @@ start_on_avery_sheet() {
   xdotool type --delay 60 "Avery-7160" && sleep 1
   click 783 574 && sleep 2.5
 }
+# "Publipostage" > "Insertion champ...": the field of that rank (from 0) in
+# the list, then a space, into the text being typed.
+insert_merge_field() {
+  click 537 8
+  click 577 167
+  sleep 1
+  for _ in $(seq 1 "$1"); do xdotool key Down; done
+  xdotool key Return && sleep 0.5
+  xdotool type --delay 30 " "
+}
 # Ctrl+S on a new document: the save box, the name typed over the proposed
 # one, Enter; waits until the file is written.
 save_as() {

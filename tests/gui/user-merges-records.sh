@@ -80,14 +80,7 @@ shot 6-record-2
 # (Nom, Ville, Nom) while the frame is typed into.
 click 32 267 # the text-block mode, below the merge bar now shown
 drag 522 268 622 300
-for field in 0 1 0; do
-  merge_menu
-  click 577 167 # "Insertion champ..."
-  sleep 1
-  [ "$field" = 1 ] && xdotool key Down
-  xdotool key Return && sleep 0.5
-  xdotool type --delay 30 " "
-done
+for field in 0 1 0; do insert_merge_field $field; done
 shot 6b-fields
 xdotool key F2 && sleep 0.5
 click 32 180 # the arrow

@@ -82,14 +82,8 @@ shot 5-linked
 click 32 267 # the text-block mode
 drag 540 280 640 320
 xdotool type --delay 30 "Client "
-for field in 0 1; do
-  click 537 8
-  click 577 167 # "Insertion champ..."
-  sleep 1
-  [ "$field" = 1 ] && xdotool key Down
-  xdotool key Return && sleep 0.5
-  xdotool type --delay 30 " "
-done
+insert_merge_field 0
+insert_merge_field 1
 xdotool key F2 && sleep 0.5
 click 32 180 # the arrow
 click 1100 650
