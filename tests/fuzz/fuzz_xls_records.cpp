@@ -1,8 +1,11 @@
-// Feeds arbitrary bytes to the reading of a workbook's own records (the
-// compound file's sectors, FAT, directory and mini stream, then the BIFF
-// records of the formulas' stored results and the Boolean cells): every
-// offset, chain and count is the input's. Never a crash, never a read past
-// the bytes; a stored cell always belongs to a listed sheet.
+// Feeds arbitrary bytes to the .xls reader's own reading code, in this
+// process at full speed: a workbook's own records (the compound file's
+// sectors, FAT, directory and mini stream, then the BIFF records of the
+// formulas' stored results and the Boolean cells), every offset, chain and
+// count the input's. Never a crash, never a read past the bytes; a stored
+// cell always belongs to a listed sheet. FreeXL itself stays behind the
+// reader program's pipe (fuzz_merge_xls): in this process it faults within
+// seconds on damaged workbooks, which is why the program runs it apart.
 // Seeds: tests/data/fuzz/merge-xls tests/data/data/merge
 // Weight: 2
 #include "platform/db/DbReaders.h"
