@@ -100,9 +100,6 @@ struct XlsStoredValues {
     std::vector<std::vector<XlsStoredCell>> sheets;
 };
 bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values);
-// The in-process reading of a workbook's bytes (the fuzzer's entry): the
-// sheet's table as ReadXlsSheetHere gives it.
-bool ReadXlsBytes(std::string_view bytes, const CString& sheet, bool asText, DbTable& table, CString& error);
 
 // --- Access ----------------------------------------------------------------------
 

@@ -12,8 +12,6 @@
 
 #include <freexl.h>
 
-#include <QTemporaryFile>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -310,15 +308,4 @@ bool ReadXlsSheet(const CString& path, const CString& sheet, bool asText, DbTabl
     table = DbTable();
     return RunDbReader({"xls-read", path.ToQString(), sheet.ToQString(), asText ? "text" : "values"},
                        CString::FromUtf8(kXlsDamaged), error, nullptr, &table, notFound);
-}
-
-bool ReadXlsBytes(std::string_view bytes, const CString& sheet, bool asText, DbTable& table, CString& error)
-{
-    // FreeXL reads files only.
-    QTemporaryFile file;
-    if (!file.open() || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush()) {
-        error = CString::FromUtf8(kXlsDamaged);
-        return false;
-    }
-    return ReadXlsSheetHere(CString::FromQString(file.fileName()), sheet, asText, table, error);
 }
