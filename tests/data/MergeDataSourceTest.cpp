@@ -276,8 +276,10 @@ TEST(MergeDataSource, XlsAsCellTextOrAsValues)
         int xlsToCsv;
         std::vector<CString> values;
     } cases[] = {
-        {1, {"Chlo\xE9", "A1", "70000", "-5", "3,14159", "", "1", "1995,5", "02/12/2021"}},
-        {0, {"Chlo\xE9", "A1", "70000", "-5", "3.14", "", "1", "1995.50", "02/12/2021"}},
+        // The Boolean cell as the workbook shows it: a French conversion's
+        // text, or a Boolean value.
+        {1, {"Chlo\xE9", "A1", "70000", "-5", "3,14159", "", "VRAI", "1995,5", "02/12/2021"}},
+        {0, {"Chlo\xE9", "A1", "70000", "-5", "3.14", "", "TRUE", "1995.50", "02/12/2021"}},
     };
     for (const Case& c : cases) {
         scene.state.xlsToCsv = c.xlsToCsv;
