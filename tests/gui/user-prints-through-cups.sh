@@ -21,17 +21,7 @@ source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/print-server.sh"
 start_print_server
 
-"$pavonel" >>"$work/run.log" 2>&1 &
-app=$!
-wait_window "Pavonel"
-click 630 320 # "Démarrer à partir d'un papier Pavonel"
-sleep 1.5
-click 630 200 # "Étiquettes"
-click 650 196 # "17 à 24 par feuille"
-xdotool type --delay 60 "Avery-7160"
-sleep 1
-click 783 574 # "OK"
-sleep 2.5
+start_on_avery_sheet
 click 32 320                         # the drawing mode
 click 152 79 && drag 530 250 610 295 # a rectangle in the first label
 shot 1-design
