@@ -399,7 +399,7 @@ void CTTBlock::GetTabShift(POINT tabPoint, POSITION pos, POINT* pShift) const
     const CPoint ref = GtPointSum(MapLinear(GetLayoutPointAt(m_nAlignment == 0 ? end : start)), m_ptOrigin);
     CPoint step = MapLinear(CPoint(m_nTabStep, 0));
     if (m_nAlignment == 0)
-        step = -step;
+        step = GtPointDiff(CPoint(), step); // a stored tab step may be INT_MIN
     const CPoint fromRef = GtPointDiff(tabPoint, ref);
     const CPoint stop = GtPointSum(ref, CPoint(NextStop(fromRef.x, step.x), NextStop(fromRef.y, step.y)));
     *pShift = GtPointDiff(stop, tabPoint);

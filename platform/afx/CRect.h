@@ -53,7 +53,7 @@ public:
     constexpr CPoint operator-(CSize s) const { return CPoint(WrapSub(x, s.cx), WrapSub(y, s.cy)); }
     constexpr CSize operator-(CPoint p) const { return CSize(WrapSub(x, p.x), WrapSub(y, p.y)); }
     constexpr CPoint operator+(CPoint p) const { return CPoint(WrapAdd(x, p.x), WrapAdd(y, p.y)); }
-    constexpr CPoint operator-() const { return CPoint(-x, -y); }
+    constexpr CPoint operator-() const { return CPoint(WrapSub(0, x), WrapSub(0, y)); }
     CPoint& operator+=(CSize s) { Offset(s.cx, s.cy); return *this; }
     CPoint& operator-=(CSize s) { *this = *this - s; return *this; }
     CPoint& operator+=(CPoint p) { Offset(p.x, p.y); return *this; }
