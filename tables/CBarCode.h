@@ -76,10 +76,6 @@ public:
     int m_bShowNumber = 1;
     int m_nRotation = 0; // 0 to 3: 0, 90, 180, 270 degrees counter-clockwise
 
-    // Draws one bar between two opposite corners, in device pixels, with the
-    // selected pen and brush.
-    static void DrawBar(CDC* pDC, CPoint a, CPoint b);
-
 private:
     std::vector<BYTE> m_elements;
     CString m_strText;     // Code 128: the text with its escapes

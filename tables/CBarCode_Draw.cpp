@@ -1,7 +1,8 @@
 // Painting a barcode: the modules at their exact place along the rectangle,
-// each edge rounded to the device's pixel on its own, so the symbol keeps its
-// frame's size at every resolution; turned by the rotation, with the digits or
-// the text under them. Too small for a pixel a module, a hatched box.
+// on a bitmap each edge rounded to the pixel on its own, so the symbol keeps
+// its frame's size at every resolution; turned by the rotation, with the
+// digits or the text under them. On a bitmap too coarse for a pixel a module,
+// a hatched box.
 #include "tables/CBarCode.h"
 
 #include "drawing/DocUnits.h"
@@ -10,6 +11,9 @@
 #include "platform/gdi/CGdiObject.h"
 #include "platform/gdi/GdiFontTypes.h"
 #include "platform/gdi/GdiTypes.h"
+
+#include <QBrush>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -27,32 +31,52 @@ constexpr BYTE kEanSetC[10] = {0x72, 0x66, 0x6C, 0x42, 0x5C, 0x4E, 0x50, 0x44, 0
 constexpr BYTE kParity[10] = {0x00, 0x0B, 0x0D, 0x0E, 0x13, 0x19, 0x1C, 0x15, 0x16, 0x1A};
 
 // The bars laid out along the sequence from a start point, a step a module.
-// Module edges are rounded one by one, never the step: a whole number of
-// pixels a module would shrink the symbol by up to a module a module.
+// On paper (PDF, printer, metafile) every edge stays where the modules put
+// it; on a bitmap each edge is rounded to its pixel on its own, never the
+// step: a whole number of pixels a module would shrink the symbol by up to a
+// module a module, while edge rounding keeps every bar of n modules n
+// modules wide within a pixel.
 struct BarFrame {
     CDC* pDC;
+    bool snapped;
     double startX, startY, stepX, stepY;
-    CPoint across; // one pixel along the bar direction
-    int full;      // L, the full bar length in pixels
-    int text;      // pixels kept under the data bars for the digits
+    CPoint across;  // one pixel along the bar direction
+    double full;    // L, the full bar length in pixels
+    double text;    // pixels kept under the data bars for the digits
+    QPainterPath bars;
 
-    CPoint At(double module, int along = 0) const
+    double Snap(double v) const { return snapped ? std::round(v) : v; }
+    QPointF Exact(double module, double along) const
     {
-        return CPoint(int(std::lround(startX + module * stepX)) + along * across.x,
-                      int(std::lround(startY + module * stepY)) + along * across.y);
+        return QPointF(Snap(startX + module * stepX) + Snap(along) * across.x,
+                       Snap(startY + module * stepY) + Snap(along) * across.y);
     }
-    void Bar(int module, int length) const { CBarCode::DrawBar(pDC, At(module), At(module + 1, length)); }
+    CPoint At(double module, double along = 0) const
+    {
+        const QPointF p = Exact(module, along);
+        return CPoint(int(std::lround(p.x())), int(std::lround(p.y())));
+    }
+    // One bar over modules [first, end), one rectangle whatever its width.
+    void Bar(int first, int end, double length)
+    {
+        bars.addRect(QRectF(Exact(first, 0), Exact(end, length)).normalized());
+    }
     // A digit in the 7-module slot beginning at the module, below its bars.
     void Digit(int module, int value) const
     {
         const CPoint p = At(module + 1, full - text);
         pDC->TextOut(p.x, p.y, CString(char('0' + value)));
     }
-    void Pattern(int module, BYTE bits, int length) const
+    void Pattern(int module, BYTE bits, double length)
     {
-        for (int i = 0; i < 7; ++i)
-            if (bits & (0x40 >> i))
-                Bar(module + i, length);
+        for (int i = 0; i < 7;) {
+            int end = i;
+            while (end < 7 && (bits & (0x40 >> end)))
+                ++end;
+            if (end > i)
+                Bar(module + i, module + end, length);
+            i = std::max(end, i + 1);
+        }
     }
 };
 
@@ -62,11 +86,6 @@ bool AllZero(const std::vector<BYTE>& digits)
 }
 
 } // namespace
-
-void CBarCode::DrawBar(CDC* pDC, CPoint a, CPoint b)
-{
-    pDC->Rectangle(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-}
 
 void CBarCode::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT, UINT, COLORREF,
                     INT_PTR)
@@ -91,9 +110,11 @@ void CBarCode::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
     CRect r;
     DocToDeviceRect(r, m_rect.left + dx, m_rect.top + dy, m_rect.right + dx, m_rect.bottom + dy, zoom);
     r.NormalizeRect();
-
-    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-    if (m < 1) {
+    // Paper takes the edges where they fall; a bitmap has its pixels, and
+    // under one a module it can only show a box.
+    const bool raster = pDC->IsRasterDevice();
+    if (!(m > 0) || (raster && m < 1)) {
+        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
         CBrush hatch(upright ? HS_VERTICAL : HS_HORIZONTAL, RGB(0, 0, 0));
         CPen* pOldPen = pDC->SelectObject(&pen);
         CBrush* pOldBrush = pDC->SelectObject(&hatch);
@@ -102,7 +123,18 @@ void CBarCode::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
         pDC->SelectObject(pOldPen);
         return;
     }
-    CBrush black(RGB(0, 0, 0));
+    // The rectangle in device pixels, unrounded on paper.
+    double left = r.left, top = r.top, right = r.right, bottom = r.bottom;
+    if (!raster) {
+        const double k = zoom / 1000;
+        left = (m_rect.left + dx) * k, right = (m_rect.right + dx) * k;
+        top = (m_rect.top + dy) * k, bottom = (m_rect.bottom + dy) * k;
+        if (left > right)
+            std::swap(left, right);
+        if (top > bottom)
+            std::swap(top, bottom);
+    }
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     CFont font;
     // Eleven modules unrounded: the digits keep their size in points at
     // every resolution.
@@ -110,31 +142,30 @@ void CBarCode::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
                     ANSI_CHARSET, OUT_TT_PRECIS, CLIP_CHARACTER_PRECIS, PROOF_QUALITY, FF_MODERN | DEFAULT_PITCH,
                     "Arial");
     CPen* pOldPen = pDC->SelectObject(&pen);
-    CBrush* pOldBrush = pDC->SelectObject(&black);
     CFont* pOldFont = pDC->SelectObject(&font);
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
 
-    BarFrame f{pDC, 0, 0, 0, 0, {}, 0, int(std::lround(12 * m))};
-    const double slack = ((upright ? r.Width() : r.Height()) - m * n) / 2;
+    BarFrame f{pDC, raster, 0, 0, 0, 0, {}, 0, raster ? std::round(12 * m) : 12 * m, {}};
+    const double slack = ((upright ? right - left : bottom - top) - m * n) / 2;
     switch (m_nRotation) {
     case 1:
-        f.startX = r.left, f.startY = r.bottom - slack, f.stepY = -m, f.across = CPoint(1, 0);
-        f.full = r.Width();
+        f.startX = left, f.startY = bottom - slack, f.stepY = -m, f.across = CPoint(1, 0);
+        f.full = right - left;
         break;
     case 2:
-        f.startX = r.right - slack, f.startY = r.bottom, f.stepX = -m, f.across = CPoint(0, -1);
-        f.full = r.Height();
+        f.startX = right - slack, f.startY = bottom, f.stepX = -m, f.across = CPoint(0, -1);
+        f.full = bottom - top;
         break;
     case 3:
-        f.startX = r.right, f.startY = r.top + slack, f.stepY = m, f.across = CPoint(-1, 0);
-        f.full = r.Width();
+        f.startX = right, f.startY = top + slack, f.stepY = m, f.across = CPoint(-1, 0);
+        f.full = right - left;
         break;
     default:
-        f.startX = r.left + slack, f.startY = r.top, f.stepX = m, f.across = CPoint(0, 1);
-        f.full = r.Height();
+        f.startX = left + slack, f.startY = top, f.stepX = m, f.across = CPoint(0, 1);
+        f.full = bottom - top;
         break;
     }
-    const int data = f.full - f.text, guard = f.full - int(std::lround(6 * m));
+    const double data = f.full - f.text, guard = f.full - (raster ? std::round(6 * m) : 6 * m);
     const bool shown = m_bShowNumber != 0;
 
     if (ean) {
@@ -143,7 +174,7 @@ void CBarCode::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
             if (shown)
                 f.Digit(0, digits[0]);
             for (int g : {7, 9, 53, 55, 99, 101})
-                f.Bar(g, guard);
+                f.Bar(g, g + 1, guard);
             const BYTE parity = kParity[digits[0]];
             for (int i = 1; i <= 6; ++i) {
                 const int slot = 10 + 7 * (i - 1);
@@ -160,7 +191,7 @@ void CBarCode::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
             }
         } else {
             for (int g : {0, 2, 32, 34, 64, 66})
-                f.Bar(g, guard);
+                f.Bar(g, g + 1, guard);
             for (int i = 0; i < 8; ++i) {
                 const int slot = i < 4 ? 3 + 7 * i : 36 + 7 * (i - 4);
                 if (shown)
@@ -170,7 +201,7 @@ void CBarCode::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
         }
         pDC->SetTextColor(oldColor);
     } else {
-        const int bar = shown ? data : f.full;
+        const double bar = shown ? data : f.full;
         const bool encoded = m_nSymbols >= 3 && !m_elements.empty();
         if (encoded) {
             int module = 0;
@@ -179,8 +210,7 @@ void CBarCode::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
                 for (int k = 0; widths[k]; ++k) {
                     const int w = widths[k] - '0';
                     if (k % 2 == 0)
-                        for (int i = 0; i < w; ++i)
-                            f.Bar(module + i, bar);
+                        f.Bar(module, module + w, bar);
                     module += w;
                 }
             }
@@ -201,8 +231,8 @@ void CBarCode::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
             pDC->SetTextColor(oldColor);
         }
     }
+    pDC->FillAlpha(f.bars, QBrush(Qt::black));
     pDC->SetBkMode(oldMode);
     pDC->SelectObject(pOldFont);
-    pDC->SelectObject(pOldBrush);
     pDC->SelectObject(pOldPen);
 }

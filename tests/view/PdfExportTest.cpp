@@ -23,28 +23,13 @@
 #include <utility>
 #include <vector>
 
+using print_test::AnswerSave;
 using print_test::PageCount;
 using print_test::WhenOnTop;
 using view_test::Command;
 using view_test::ViewScene;
 
 namespace {
-
-// Answers the save dialog with path (cancels it when empty), noting the name
-// it proposed.
-void AnswerSave(const QString& path, QString* proposed = nullptr)
-{
-    WhenOnTop<QFileDialog>([path, proposed](QFileDialog* dialog) {
-        if (proposed && !dialog->selectedFiles().isEmpty())
-            *proposed = QFileInfo(dialog->selectedFiles().first()).fileName();
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-}
 
 // The images of a PDF as pdfimages lists them: x-ppi and y-ppi.
 std::vector<std::pair<int, int>> ImageResolutions(const QString& pdf)

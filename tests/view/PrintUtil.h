@@ -1,7 +1,7 @@
 #pragma once
 // What the print tests share: a step run once a modal window of a type is on
-// top, the PDF file chosen in the print dialog, and a PDF's page count read
-// with pdfinfo.
+// top, the PDF file chosen in the print dialog, the save dialog answered,
+// and a PDF's page count read with pdfinfo.
 #include "tests/common/ModalSteps.h"
 #include "tests/common/RunTool.h"
 
@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QTimer>
@@ -62,6 +64,22 @@ inline void PrintToFile(QPrintDialog* dialog, const QString& pdf)
         PressPrint(dialog);
     else
         dialog->reject();
+}
+
+// Answers the save dialog with path (cancels it when empty), noting the name
+// it proposed.
+inline void AnswerSave(const QString& path, QString* proposed = nullptr)
+{
+    WhenOnTop<QFileDialog>([path, proposed](QFileDialog* dialog) {
+        if (proposed && !dialog->selectedFiles().isEmpty())
+            *proposed = QFileInfo(dialog->selectedFiles().first()).fileName();
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
 }
 
 inline int PageCount(const QString& pdf)
