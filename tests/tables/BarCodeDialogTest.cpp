@@ -5,6 +5,7 @@
 #include "view/dialogs/tables/CDlgCodeBarres.h"
 #include "tests/app/AppDialogUtil.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -97,6 +98,52 @@ TEST(BarCodeDialog, TypeButtonsEnableTheirEditAndBoundBarcodesKeepTheirText)
     EXPECT_EQ(enabled, 0);
     EXPECT_EQ(fromBarcode.m_nType, 0);
     EXPECT_EQ(fromBarcode.m_strResult, CString("1234567")) << "the text prepared on opening";
+}
+
+// What is typed as the dialog opens lands in the value of its type and
+// replaces what that shows; a bound barcode's values stay out of reach.
+TEST(BarCodeDialog, KeysStartInTheValueOfTheTypeAllOfItSelected)
+{
+    struct Case {
+        int type;
+        const char* value;
+        const char* typed;
+        const char* result;
+    } cases[] = {
+        {-1, nullptr, "4006381333", "004006381333"},
+        {CBarCode::kEan13, "123456789012", "978201234567", "978201234567"},
+        {CBarCode::kEan8, "1234567", "7654321", "7654321"},
+        {CBarCode::kCode128, "OLD-1", "PAV-2026-0042", "PAV-2026-0042"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CBarCode code;
+        D dialog;
+        if (c.value) {
+            code.Create(CRect(0, 0, 10, 10), c.type);
+            code.SetValue(c.value, c.type);
+            dialog.SetFromBarcode(code);
+        }
+        WhenModal([&] {
+            QTest::keyClicks(QApplication::activeModalWidget()->focusWidget(), c.typed);
+            ClickModal(IDOK);
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.m_strResult, CString(c.result));
+    }
+
+    CBarCode bound;
+    bound.Create(CRect(0, 0, 10, 10), CBarCode::kCode128);
+    bound.SetValue("ABC", CBarCode::kCode128);
+    bound.SetInternalName("\xB5@<<1>>");
+    D boundDialog;
+    boundDialog.SetFromBarcode(bound);
+    WhenModal([&] {
+        EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::activeModalWidget()->focusWidget()));
+        ClickModal(IDOK);
+    });
+    ASSERT_EQ(boundDialog.DoModal(), IDOK);
+    EXPECT_EQ(boundDialog.m_strResult, CString("ABC"));
 }
 
 TEST(BarCodeDialog, TypeDialogAnswersTypeAndShownNumber)

@@ -128,7 +128,14 @@ BOOL CDlgCodeBarreProperties::OnInitDialog()
         OnEan13Change();
     else if (m_nType == CBarCode::kEan8)
         OnEan8Change();
-    return TRUE;
+    if (m_bFieldBound)
+        return TRUE;
+    // The keyboard starts in the value its type takes, all of it selected:
+    // what is typed as the dialog opens replaces it.
+    GotoDlgCtrl(GetDlgItem(m_nType == CBarCode::kEan13  ? IDC_EAN13_DIGITS
+                           : m_nType == CBarCode::kEan8 ? IDC_EAN8_DIGITS
+                                                        : IDC_CODE128_TEXT));
+    return FALSE;
 }
 
 void CDlgCodeBarreProperties::OnOK()
