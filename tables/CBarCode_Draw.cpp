@@ -2,7 +2,7 @@
 // on a bitmap each edge rounded to the pixel on its own, so the symbol keeps
 // its frame's size at every resolution; turned by the rotation, with the
 // digits or the text under them. On a bitmap too coarse for a pixel a module,
-// a hatched box.
+// a hatched box over the bars, the digits or the text still under it.
 #include "tables/CBarCode.h"
 
 #include "drawing/DocUnits.h"
@@ -111,9 +111,11 @@ void CBarCode::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
     DocToDeviceRect(r, m_rect.left + dx, m_rect.top + dy, m_rect.right + dx, m_rect.bottom + dy, zoom);
     r.NormalizeRect();
     // Paper takes the edges where they fall; a bitmap has its pixels, and
-    // under one a module it can only show a box.
+    // under one a module it can only show a box over the bars, the digits
+    // or the text under it all the same.
     const bool raster = pDC->IsRasterDevice();
-    if (!(m > 0) || (raster && m < 1)) {
+    const bool box = raster && m < 1;
+    if (!(m > 0)) {
         CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
         CBrush hatch(upright ? HS_VERTICAL : HS_HORIZONTAL, RGB(0, 0, 0));
         CPen* pOldPen = pDC->SelectObject(&pen);
@@ -137,10 +139,10 @@ void CBarCode::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     CFont font;
     // Eleven modules unrounded: the digits keep their size in points at
-    // every resolution.
-    font.CreateFont(int(std::lround(11 * m)), 0, 900 * m_nRotation, 900 * m_nRotation, 400, FALSE, FALSE, FALSE,
-                    ANSI_CHARSET, OUT_TT_PRECIS, CLIP_CHARACTER_PRECIS, PROOF_QUALITY, FF_MODERN | DEFAULT_PITCH,
-                    "Arial");
+    // every resolution (and never fall to 0, the font's own size).
+    const int textHeight = std::max(1, int(std::lround(11 * m)));
+    font.CreateFont(textHeight, 0, 900 * m_nRotation, 900 * m_nRotation, 400, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                    OUT_TT_PRECIS, CLIP_CHARACTER_PRECIS, PROOF_QUALITY, FF_MODERN | DEFAULT_PITCH, "Arial");
     CPen* pOldPen = pDC->SelectObject(&pen);
     CFont* pOldFont = pDC->SelectObject(&font);
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
@@ -231,7 +233,18 @@ void CBarCode::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigi
             pDC->SetTextColor(oldColor);
         }
     }
-    pDC->FillAlpha(f.bars, QBrush(Qt::black));
+    if (!box) {
+        pDC->FillAlpha(f.bars, QBrush(Qt::black));
+    } else if (!f.bars.isEmpty()) {
+        // Above the digits: EAN guard bars reach into them.
+        const double barLength = shown || ean ? data : f.full;
+        const QRectF bars = QRectF(f.Exact(0, 0), f.Exact(n, barLength)).normalized();
+        const QRect area = (f.bars.boundingRect() & bars).toRect();
+        CBrush hatch(upright ? HS_VERTICAL : HS_HORIZONTAL, RGB(0, 0, 0));
+        CBrush* pOldBrush = pDC->SelectObject(&hatch);
+        pDC->Rectangle(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
+        pDC->SelectObject(pOldBrush);
+    }
     pDC->SetBkMode(oldMode);
     pDC->SelectObject(pOldFont);
     pDC->SelectObject(pOldPen);

@@ -382,17 +382,25 @@ TEST(BarCodeDraw, ModulesAndCentring)
     EXPECT_FALSE(m1.Dark(8, 5));
     EXPECT_TRUE(m1.Dark(9, 5));
 
-    // One pixel short of a pixel a module: the box with the vertical hatch.
+    // One pixel short of a pixel a module: the box with the vertical hatch
+    // over the bars (down to 60 - 12 modules), the digits still under it.
     const Drawn hatched = Draw(code, 101, 60);
-    int darkColumns = 0;
+    int darkColumns = 0, digitPixels = 0, throughDigits = 0;
     for (int x = 1; x < 100; ++x) {
-        bool column = true;
-        for (int y = 1; y < 59; ++y)
+        bool column = true, lower = true;
+        for (int y = 1; y < 46; ++y)
             column = column && hatched.Dark(x, y);
         darkColumns += column;
+        for (int y = 50; y < 60; ++y) {
+            digitPixels += hatched.Dark(x, y);
+            lower = lower && hatched.Dark(x, y);
+        }
+        throughDigits += lower;
     }
     EXPECT_GT(darkColumns, 5);
     EXPECT_LT(darkColumns, 60);
+    EXPECT_GT(digitPixels, 20);
+    EXPECT_EQ(throughDigits, 0) << "the box stops above the digits";
 
     // Wider, the modules are a fraction of a pixel more than a whole number:
     // the symbol still fills its rectangle, each module edge at its own

@@ -132,18 +132,20 @@ struct Placed {
     std::vector<std::pair<int, int>> bars; // [first, end) in modules
 };
 
-// The dark runs of row y between x0 and x1, as [first, end) columns.
-std::vector<std::pair<int, int>> DarkRuns(const QImage& image, int y, int x0, int x1)
+// The dark runs of row y of a grey image between x0 and x1, as [first, end)
+// columns.
+std::vector<std::pair<int, int>> DarkRuns(const QImage& grey, int y, int x0, int x1)
 {
     std::vector<std::pair<int, int>> runs;
-    x1 = std::min(x1, image.width());
+    const uchar* row = grey.constScanLine(y);
+    x1 = std::min(x1, grey.width());
     for (int x = std::max(x0, 0); x < x1;) {
-        if (qGray(image.pixel(x, y)) >= 128) {
+        if (row[x] >= 128) {
             ++x;
             continue;
         }
         const int first = x;
-        while (x < x1 && qGray(image.pixel(x, y)) < 128)
+        while (x < x1 && row[x] < 128)
             ++x;
         runs.emplace_back(first, x);
     }
@@ -165,7 +167,8 @@ std::vector<std::pair<int, int>> BarModules(CBarCode& code, int n)
         big.Draw(0, 0, &dc, 1.0, 0, 0, RECT{0, 0, 0, 0}, 1, 0, 0);
         dc.GetImage();
     }
-    std::vector<std::pair<int, int>> bars = DarkRuns(image, 100, 0, image.width());
+    std::vector<std::pair<int, int>> bars =
+        DarkRuns(image.convertToFormat(QImage::Format_Grayscale8), 100, 0, image.width());
     for (auto& [first, end] : bars)
         first /= kPx, end /= kPx;
     return bars;
@@ -221,7 +224,7 @@ std::vector<Placed> PlaceTable(view_test::ViewScene& s)
 {
     struct Size {
         double x, y0, w, h;
-    } sizes[] = {{150, 125, 30, 20}, {100, 150, 20, 15}, {160, 10, 30, 15}, {100, 10, 50, 20}, {10, 10, 80, 30}};
+    } sizes[] = {{155, 125, 30, 20}, {100, 150, 20, 15}, {160, 10, 30, 15}, {100, 10, 50, 20}, {10, 10, 80, 30}};
     std::vector<Placed> out;
     for (int i = 0; i < 5; ++i) {
         const Size& z = sizes[i];
@@ -260,10 +263,11 @@ QImage PdfGray(const QString& pdf, int dpi)
 
 // One raster of the page: its bars measured symbol by symbol, and every
 // symbol fine enough decoded in one scan.
-void CheckRaster(const QImage& page, double dpi, bool grey, const std::vector<Placed>& table, const QString& path)
+void CheckRaster(const QImage& raster, double dpi, bool grey, const std::vector<Placed>& table, const QString& path)
 {
     SCOPED_TRACE(path.toStdString());
-    ASSERT_FALSE(page.isNull());
+    ASSERT_FALSE(raster.isNull());
+    const QImage page = raster.convertToFormat(QImage::Format_Grayscale8);
     const double px = dpi / 25.4;
     QStringList crops;
     QStringList wanted;
@@ -271,6 +275,29 @@ void CheckRaster(const QImage& page, double dpi, bool grey, const std::vector<Pl
         const Placed& p = table[i];
         SCOPED_TRACE(p.decoded.toStdString() + " " + std::to_string(p.mm.width()) + " mm");
         const double module = p.mm.width() / p.modules * px;
+        // The digits or the text under the bars, box or not: their ink
+        // within the twelve modules left for them, as tall as type of
+        // eleven modules makes them.
+        const double moduleMm = p.mm.width() / p.modules;
+        if (11 * module >= 8) {
+            const int top = int((p.mm.bottom() - 12 * moduleMm) * px) + 1, bottom = int(p.mm.bottom() * px);
+            const int left = int((p.mm.left() - 1) * px), right = int((p.mm.right() + 1) * px);
+            int first = -1, last = -1;
+            std::vector<int> inked(size_t(std::max(right - left, 0)));
+            for (int y = top; y < bottom && y < page.height(); ++y)
+                for (const auto& [from, to] : DarkRuns(page, y, left, right)) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    for (int x = from; x < to; ++x)
+                        ++inked[size_t(x - left)];
+                }
+            EXPECT_GE(first, 0) << "no digits or text under the symbol";
+            // Digits alone, digits under the EAN guard bars, text that
+            // goes under its line; no box or bar running through them.
+            if (first >= 0)
+                EXPECT_NEAR((last - first + 1) / (11 * module), 0.82, 0.33) << "digits at " << module << " px a module";
+            EXPECT_EQ(std::count(inked.begin(), inked.end(), bottom - top), 0) << "ink through the digits' band";
+        }
         // Under a pixel a module a bitmap shows a box, and no raster of
         // paper tells the bars apart.
         if (module < 1)
@@ -305,7 +332,7 @@ void CheckRaster(const QImage& page, double dpi, bool grey, const std::vector<Pl
             keep();
         if (module >= (grey ? kDecodableGrey : kDecodableSnapped)) {
             const QString file = QString("%1-%2.pgm").arg(path).arg(i);
-            page.copy(crop).convertToFormat(QImage::Format_Grayscale8).save(file);
+            page.copy(crop).save(file);
             crops << file;
             wanted << p.decoded;
         }
