@@ -378,13 +378,12 @@ TEST(BarCodeOutput, EverySymbolAtEverySizeOnEveryPath)
     for (int dpi : {150, 300, 600})
         CheckRaster(PictureExport(page, dpi), dpi, false, table, dir.file(QString("export-%1").arg(dpi)));
 
-    // Ctrl+P, the print dialog's PDF file: the program's printer as it stands.
-    QPrinter& printer = s.app.Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    // Ctrl+P, the PDF file chosen in the print dialog: the program's printer
+    // at its own resolution.
     const QString printed = dir.file("printed.pdf");
-    printer.setOutputFileName(printed);
-    print_test::WhenOnTop<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+    print_test::WhenOnTop<QPrintDialog>([&](QPrintDialog* dialog) { print_test::PrintToFile(dialog, printed); });
     view_test::Command(s, ID_FILE_PRINT);
+    QPrinter& printer = s.app.Printer();
     // "Exporter en PDF" > "Page courante".
     const QString exported = dir.file("exported.pdf");
     print_test::AnswerSave(exported);
