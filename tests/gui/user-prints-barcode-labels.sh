@@ -20,17 +20,7 @@ shots=${3:-}
 source "$(dirname "$0")/session.sh"
 pdf=$work/codes.pdf
 
-"$pavonel" >>"$work/run.log" 2>&1 &
-app=$!
-wait_window "Pavonel"
-click 630 320 # "Démarrer à partir d'un papier Pavonel"
-sleep 1.5
-click 630 200 # "Étiquettes"
-click 650 196 # "17 à 24 par feuille"
-xdotool type --delay 60 "Avery-7160"
-sleep 1
-click 783 574 # "OK"
-sleep 2.5
+start_on_avery_sheet
 shot 1-sheet
 xdotool key alt+i && sleep 0.7 # "&Insertion"
 xdotool key c && sleep 0.7     # "&Code barre..."

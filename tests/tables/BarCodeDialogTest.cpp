@@ -85,7 +85,9 @@ TEST(BarCodeDialog, TypeButtonsEnableTheirEditAndBoundBarcodesKeepTheirText)
     EXPECT_EQ(fromBarcode.m_strEan8Check, CString("0"));
     EXPECT_EQ(fromBarcode.m_strEan13, CString("000000000000"));
     int enabled = 0;
+    bool keysInAValue = true;
     WhenModal([&] {
+        keysInAValue = qobject_cast<QLineEdit*>(QApplication::activeModalWidget()->focusWidget()) != nullptr;
         for (int type : {D::IDC_EAN13, D::IDC_CODE128, D::IDC_EAN8}) {
             qobject_cast<QRadioButton*>(ModalControl(type))->click();
             for (int edit : {D::IDC_EAN13_DIGITS, D::IDC_CODE128_TEXT, D::IDC_EAN8_DIGITS})
@@ -96,12 +98,13 @@ TEST(BarCodeDialog, TypeButtonsEnableTheirEditAndBoundBarcodesKeepTheirText)
     });
     ASSERT_EQ(fromBarcode.DoModal(), IDOK);
     EXPECT_EQ(enabled, 0);
+    EXPECT_FALSE(keysInAValue) << "the keys start in a value that cannot change";
     EXPECT_EQ(fromBarcode.m_nType, 0);
     EXPECT_EQ(fromBarcode.m_strResult, CString("1234567")) << "the text prepared on opening";
 }
 
 // What is typed as the dialog opens lands in the value of its type and
-// replaces what that shows; a bound barcode's values stay out of reach.
+// replaces what that shows.
 TEST(BarCodeDialog, KeysStartInTheValueOfTheTypeAllOfItSelected)
 {
     struct Case {
@@ -132,18 +135,6 @@ TEST(BarCodeDialog, KeysStartInTheValueOfTheTypeAllOfItSelected)
         EXPECT_EQ(dialog.m_strResult, CString(c.result));
     }
 
-    CBarCode bound;
-    bound.Create(CRect(0, 0, 10, 10), CBarCode::kCode128);
-    bound.SetValue("ABC", CBarCode::kCode128);
-    bound.SetInternalName("\xB5@<<1>>");
-    D boundDialog;
-    boundDialog.SetFromBarcode(bound);
-    WhenModal([&] {
-        EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::activeModalWidget()->focusWidget()));
-        ClickModal(IDOK);
-    });
-    ASSERT_EQ(boundDialog.DoModal(), IDOK);
-    EXPECT_EQ(boundDialog.m_strResult, CString("ABC"));
 }
 
 TEST(BarCodeDialog, TypeDialogAnswersTypeAndShownNumber)
