@@ -8,12 +8,14 @@
 #include "platform/win/CFileDialog.h"
 #include "document/AppFolders.h"
 #include "document/RecoveryFiles.h"
+#include "document/StorageLimits.h"
 #include "document/CGzipMirrorFile.h"
 #include "document/CPage.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CMirrorFile.h"
 #include "platform/afx/CodePage.h"
 #include "platform/afx/StringTable.h"
+#include "platform/win/AfxMessageBox.h"
 #include "platform/win/AfxCommandIds.h"
 #include "platform/win/CCmdUI.h"
 #include "resources/CommandIds.h"
@@ -186,6 +188,14 @@ void CTavixDoc::RemoveObjectItems()
 
 BOOL CTavixDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
+    // A file the reader would refuse must not replace one it reads: the old
+    // file stays and the user learns which object to make smaller.
+    if (const OversizedObject found = FindOversizedObject(*this)) {
+        CString message;
+        AfxFormatString1(message, IDS_SAVE_OBJECT_TOO_LARGE, DescribeOversizedObject(found));
+        UserServices().ShowMessage(message, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     const CString path(lpszPathName);
     // The old content goes to the backup as the new file replaces it
     // (SafeSave), so that no failure leaves the document without a file.

@@ -9,6 +9,7 @@
 #include "document/CAppState.h"
 #include "document/CPage.h"
 #include "document/CUserServices.h"
+#include "platform/win/AfxMessageBox.h"
 #include "platform/win/CCmdUI.h"
 #include "resources/StringIds.h"
 

@@ -471,3 +471,11 @@ constexpr UINT IDS_OUTLINE_NOT_SAVED = 61963;   // "Impossible d'écrire le fich
 // The linked pictures dialog.
 constexpr UINT IDS_ASK_RELINK_CHANGED = 61964;  // "L'image originale semble avoir changé. Voulez-vous liez l'image à la nouvelle ?"
 constexpr UINT IDS_LINKED_PICTURES_FOLDER = 61965; // "Répertoire où copier les images liées."
+// Sizes a document file cannot hold.
+constexpr UINT IDS_CHANGE_TOO_LARGE_TO_STORE = 61966; // "%1 deviendrait trop grand (plus de dix mètres)..."
+constexpr UINT IDS_SAVE_OBJECT_TOO_LARGE = 61967;    // "Le document n'est pas enregistré : %1 est trop grand..."
+// A folder of the user's that cannot be written, said at start-up.
+constexpr UINT IDS_RECOVERY_FOLDER_UNWRITABLE = 61968; // "Le dossier « %1 » ne peut pas être écrit... récupérés..."
+constexpr UINT IDS_SETTINGS_FOLDER_UNWRITABLE = 61969; // "Le dossier « %1 » ne peut pas être écrit... réglages..."
+constexpr UINT IDS_USER_FOLDERS_UNWRITABLE = 61970;    // "Les dossiers « %1 » ne peuvent pas être écrits..."
+constexpr UINT IDS_OBJECTS_LEFT_OUT = 61971;          // "Ce document est endommagé : %1 objet(s) illisible(s)..."

@@ -1,9 +1,20 @@
 #include "undo/CMultiTask.h"
 
+#include "document/CTavixDoc.h"
+#include "document/StorageLimits.h"
 #include "platform/win/CWaitCursor.h"
 #include "undo/CUndoServices.h"
 
-CMultiTask::CMultiTask(CTavixDoc* pDoc) : CTaskListTask(pDoc), m_pDoc(pDoc) {}
+CMultiTask::CMultiTask(CTavixDoc* pDoc) : CTaskListTask(pDoc), m_pDoc(pDoc)
+{
+    if (pDoc)
+        m_stateWhenBuilt = {!FindOversizedObject(*pDoc), pDoc->IsModified()};
+}
+
+std::optional<CTask::DocumentState> CMultiTask::StateWhenBuilt() const
+{
+    return m_bAlreadyDone ? std::optional<DocumentState>(m_stateWhenBuilt) : std::nullopt;
+}
 
 void CMultiTask::Do(CTavixDoc* pDoc)
 {

@@ -19,7 +19,10 @@ public:
     // Takes pTask, appends it and performs it on the document at once.
     virtual void AddAndDo(CTask* pTask);
 
+    std::optional<DocumentState> StateWhenBuilt() const override;
+
 protected:
     CTavixDoc* m_pDoc;
     BOOL m_bAlreadyDone = TRUE; // the sub-tasks ran while it was built
+    DocumentState m_stateWhenBuilt; // before the first sub-task ran
 };

@@ -9,6 +9,8 @@
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
 
+#include <optional>
+
 class CTavixDoc;
 
 class CTask : public CObject {
@@ -21,6 +23,15 @@ public:
     virtual void Undo(CTavixDoc* pDoc) = 0;
     // Runs just before Do on a redo; never before the first Do.
     virtual void BeforeRedo(CTavixDoc* pDoc);
+    // For a task that changed the document while it was built, the document
+    // as it was then: whether it could be written whole (no object too large
+    // for its file) and its modified mark. Empty for the others: the stack
+    // looks before their Do.
+    struct DocumentState {
+        bool storable = true;
+        BOOL modified = FALSE;
+    };
+    virtual std::optional<DocumentState> StateWhenBuilt() const { return std::nullopt; }
     // The label, from the string table; valid while the task lives.
     virtual const char* GetName() = 0;
 

@@ -3,6 +3,11 @@
 #include "document/CPage.h"
 #include "document/CPageViewLink.h"
 #include "document/CTavixDoc.h"
+#include "document/CUserServices.h"
+#include "document/StorageLimits.h"
+#include "platform/afx/CException.h"
+#include "platform/win/AfxMessageBox.h"
+#include "resources/StringIds.h"
 #include "undo/CTask.h"
 #include "undo/CUndoServices.h"
 
@@ -55,10 +60,21 @@ void CTaskStack::AddTask(CTask* pTask)
     for (; m_nDone >= nDepth; --m_nDone)
         oldest.push_back(m_tasks.RemoveHead());
 
+    // A change that makes an object larger than a file can hold is taken
+    // back before anyone sees it: saved, the document would never open again.
+    // A document already holding one (made before this check) is not frozen.
+    const CTask::DocumentState before =
+        pTask->StateWhenBuilt().value_or(CTask::DocumentState{!FindOversizedObject(*Doc()), m_pDoc->IsModified()});
+    CString refusal;
     m_posCurrent = m_tasks.AddTail(pTask);
     ++m_nDone;
     try {
         pTask->Do(Doc());
+        if (before.storable)
+            if (const OversizedObject found = FindOversizedObject(*Doc())) {
+                AfxFormatString1(refusal, IDS_CHANGE_TOO_LARGE_TO_STORE, DescribeOversizedObject(found));
+                AfxThrowUserException();
+            }
     } catch (...) {
         RevertFailedTask(pTask, Doc());
         delete m_tasks.RemoveTail();
@@ -68,6 +84,10 @@ void CTaskStack::AddTask(CTask* pTask)
             m_tasks.AddTail(*it);
         m_nDone = nDoneBefore;
         m_posCurrent = m_nDone > 0 ? m_tasks.FindIndex(m_nDone - 1) : nullptr;
+        if (!refusal.IsEmpty()) {
+            m_pDoc->SetModifiedFlag(before.modified); // nothing was changed after all
+            UserServices().ShowMessage(refusal, MB_OK | MB_ICONEXCLAMATION);
+        }
         throw;
     }
     for (CTask* p : undone)

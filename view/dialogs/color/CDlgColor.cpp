@@ -20,6 +20,7 @@
 #include "platform/win/WinInput.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
