@@ -7,6 +7,7 @@
 #include "document/CUserServices.h"
 #include "document/CGuideLine.h"
 #include "document/CTavixDoc.h"
+#include "document/ReadRepairs.h"
 #include "pictures/CBackBmp.h"
 #include "pictures/CForeBmp.h"
 #include "platform/afx/CArchive.h"
@@ -217,6 +218,12 @@ void CPage::LoadPage(CArchive& ar)
     DrawEditZones(nullptr, 1.0, 0, 0);
 }
 
+int& ObjectsLeftOutWhileReading()
+{
+    thread_local int count = 0;
+    return count;
+}
+
 void CPage::LoadObjects(CArchive& ar)
 {
     const int n = ReadLong(ar);
@@ -244,8 +251,10 @@ void CPage::LoadObjects(CArchive& ar)
         std::unique_ptr<CDraw> pObject(pRead);
         const CPoint offset = ReadPoint(ar);
         const CPoint reference = ReadPoint(ar);
-        if (!pObject)
-            continue; // an entry without object adds nothing
+        if (!pObject) { // an entry without object adds nothing
+            ++ObjectsLeftOutWhileReading();
+            continue;
+        }
         pObject->RecalcBounds(0, 0, TRUE);
         if (pObject->IsWWBlock()) {
             pObject->SetParent(this);
@@ -415,6 +424,7 @@ void CPage::RepairObjects(int v)
         // Edges compared, not subtracted: damaged coordinates may be anything.
         if (!pObject->IsClone() && (rc.left == rc.right || rc.top == rc.bottom)) {
             RemoveChild(pObject, 1);
+            ++ObjectsLeftOutWhileReading();
             continue;
         }
         if (v < 1) {

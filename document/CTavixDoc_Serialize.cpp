@@ -7,6 +7,7 @@
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
 #include "document/DocumentFormat.h"
+#include "document/ReadRepairs.h"
 #include "drawing/CLine.h"
 #include "drawing/CSurface.h"
 #include "figures/CFigure.h"
@@ -50,6 +51,20 @@ void Skip(CArchive& ar, DWORD n)
     }
 }
 
+// Whether the archive holds nothing more but zero bytes (padding, as some
+// copies of older files have).
+bool OnlyZerosLeft(CArchive& ar)
+{
+    BYTE buffer[4096];
+    for (;;) {
+        const UINT got = ar.Read(buffer, sizeof buffer);
+        if (std::any_of(buffer, buffer + got, [](BYTE b) { return b != 0; }))
+            return false;
+        if (got < sizeof buffer)
+            return true;
+    }
+}
+
 } // namespace
 
 void CTavixDoc::Serialize(CArchive& ar)
@@ -60,6 +75,8 @@ void CTavixDoc::Serialize(CArchive& ar)
     }
     const int level = CDraw::OldFormatLevel(ar);
     StoreHeader(ar, level);
+    // The reader checks the count against the pages that follow.
+    m_nPageCount = GetPageCount();
     ar << DWORD(m_nTool) << DWORD(0) << DWORD(0) << DWORD(m_nPageCount);
     StoreMergeLink(ar);
     StoreRecentColors(ar);
@@ -189,7 +206,28 @@ void CTavixDoc::Load(CArchive& ar)
         LoadRecentColors(ar);
     }
     m_nTool = int(tool);
+    ObjectsLeftOutWhileReading() = 0;
+    const INT_PTR pagesBefore = m_pages.GetCount();
     LoadPages(ar);
+    // A damaged count or length can end the page list early and still
+    // read: as an empty or shorter document that a save would then write
+    // over the whole one. Every writer stores the list's count and ends
+    // the file with the list (zeros after it are padding, not data).
+    if (DWORD(m_pages.GetCount() - pagesBefore) != pageCount || !OnlyZerosLeft(ar))
+        ThrowArchiveBadFormat(ar);
+    // Kept for older files, but not in silence: a save would write the
+    // document without them.
+    if (const int leftOut = ObjectsLeftOutWhileReading(); leftOut > 0) {
+        int kept = 0;
+        for (POSITION pos = m_pages.GetHeadPosition(); pos;)
+            kept += m_pages.GetNext(pos)->GetChildCount();
+        if (kept == 0) // nothing left of it: the file is damaged, not older
+            ThrowArchiveBadFormat(ar);
+        CString count, message;
+        count.Format("%d", leftOut);
+        AfxFormatString1(message, IDS_OBJECTS_LEFT_OUT, count);
+        UserServices().ShowMessage(message, MB_OK | MB_ICONEXCLAMATION);
+    }
     m_nSaveFormat = 1;
 }
 
