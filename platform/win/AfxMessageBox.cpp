@@ -2,6 +2,7 @@
 
 #include "platform/win/CWinApp.h"
 #include "platform/win/CWnd.h"
+#include "platform/win/QuitOnSignal.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -83,6 +84,8 @@ int ShowBox(const CString& text, UINT nType)
         qWarning().noquote() << "message box without a window system:" << text.ToQString();
         return closeId;
     }
+    if (QuitRequested()) // the program is ending: nobody is left to answer
+        return closeId;
     // On the heap: the parent window deletes its children if it goes while
     // the box waits.
     const QPointer<QMessageBox> box = new QMessageBox(BoxIcon(nType), Caption(), text.ToQString(),

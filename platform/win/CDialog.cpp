@@ -5,6 +5,7 @@
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CEdit.h"
 #include "platform/win/CWinApp.h"
+#include "platform/win/QuitOnSignal.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,6 +74,8 @@ INT_PTR CDialog::DoModal()
 {
     if (m_hWnd)
         return -1;
+    if (QuitRequested()) // as the signal's dismissal would answer
+        return IDCANCEL;
     // Without a parent, the window that had the keyboard gets it back (from
     // a menu, the control its window last gave the keyboard to).
     QPointer<QWidget> hadFocus = QApplication::focusWidget();

@@ -2,6 +2,7 @@
 
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CDialogTemplate.h"
+#include "platform/win/QuitOnSignal.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -192,6 +193,8 @@ CString CFileDialog::GetFileExt() const
 
 INT_PTR CFileDialog::DoModal()
 {
+    if (QuitRequested())
+        return IDCANCEL;
     CWnd* owner = m_pParent ? m_pParent : AfxGetMainWnd();
     QFileDialog dialog(owner && owner->m_hWnd ? owner->m_hWnd->window() : nullptr);
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -144,4 +144,11 @@ int RunMainLoop()
 
 bool QuitRequested() { return g_quitRequested; }
 
+void ForgetQuitRequest()
+{
+    g_quitRequested = false;
+    g_quitPending = false;
+    g_quitOwed = false;
+}
+
 void SetBeforeQuitOnSignal(std::function<void()> hook) { g_beforeQuit = std::move(hook); }

@@ -17,8 +17,13 @@ void InstallQuitOnSignal(QCoreApplication& app);
 // to answer a question about it.
 void SetBeforeQuitOnSignal(std::function<void()> hook);
 // Whether a signal asked the program to end: a quit that came before the
-// main event loop started still ends it.
+// main event loop started still ends it. From then on no message box or
+// dialog opens: each answers at once as Cancel (or its closing button)
+// would, so that start-up boxes following one another cannot hold the
+// program after the one the signal dismissed.
 bool QuitRequested();
+// A test that raised a signal leaves the next one the state of a fresh start.
+void ForgetQuitRequest();
 // QCoreApplication::exec() for the main loop, which a signal's quit waits
 // for; one that came while the start-up waited in a dialog ends it at once.
 int RunMainLoop();

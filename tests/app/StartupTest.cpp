@@ -99,7 +99,11 @@ protected:
         m_app.AddDocumentTemplate();
         EXPECT_TRUE(m_app.CreateMainFrame());
     }
-    ~Startup() override { m_app.CloseAllDocuments(TRUE); }
+    ~Startup() override
+    {
+        m_app.CloseAllDocuments(TRUE);
+        ForgetQuitRequest();
+    }
 
     CDocTemplate* Template()
     {

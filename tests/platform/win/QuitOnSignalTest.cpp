@@ -1,5 +1,9 @@
 #include "platform/win/QuitOnSignal.h"
 
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/CDialog.h"
+#include "platform/win/CFileDialog.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -23,6 +27,7 @@ TEST(QuitOnSignal, TerminateLeavesTheEventLoopNormally)
     guard.start(5000);
     QTimer::singleShot(0, [] { ::raise(SIGTERM); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
+    ForgetQuitRequest();
 }
 
 // A signal while a command waits in a modal window's own loop: the work is
@@ -79,6 +84,7 @@ TEST(QuitOnSignal, ModalLoopsEndBeforeTheWindowsClose)
         EXPECT_EQ(events, (std::vector<std::string>{"kept, window up", "returned, parent alive", "kept"}));
         delete alive.data();
     }
+    ForgetQuitRequest();
 }
 
 // A signal while the start-up waits in a dialog, before the main loop runs:
@@ -109,4 +115,37 @@ TEST(QuitOnSignal, StartUpDialogsQuitFromTheMainLoop)
     EXPECT_EQ(RunMainLoop(), 0);
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_FALSE(posted);
+    ForgetQuitRequest();
+}
+
+// The start-up's boxes follow one another (a document's damage, then that it
+// could not be opened): the signal dismisses the first, and none of those
+// after it opens: each answers at once as its closing button would.
+TEST(QuitOnSignal, NoBoxOpensAfterTheSignal)
+{
+    InstallQuitOnSignal(*QCoreApplication::instance());
+    QTimer::singleShot(50, [] { ::raise(SIGTERM); });
+    int opened = 0;
+    QTimer watch; // counts the modal windows that show after the signal
+    QObject::connect(&watch, &QTimer::timeout, [&opened] {
+        if (QuitRequested() && QApplication::activeModalWidget()) {
+            ++opened;
+            QApplication::activeModalWidget()->close();
+        }
+    });
+    watch.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(AfxMessageBox("Le fichier est abîmé.", MB_OK), IDOK);
+    ASSERT_TRUE(QuitRequested());
+    EXPECT_EQ(AfxMessageBox("Le fichier ne peut être ouvert.", MB_OK), IDOK);
+    EXPECT_EQ(AfxMessageBox("Enregistrer ?", MB_YESNOCANCEL), IDCANCEL);
+    EXPECT_EQ(AfxMessageBox("Remplacer ?", MB_YESNO), IDYES); // its default, as Escape gives
+    CDialog dialog(100);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    CFileDialog files(TRUE);
+    EXPECT_EQ(files.DoModal(), IDCANCEL);
+    EXPECT_EQ(opened, 0);
+    EXPECT_LT(clock.elapsed(), 4000);
+    ForgetQuitRequest();
 }
