@@ -9,7 +9,9 @@
 #include "resources/StringIds.h"
 #include "view/CTavixView.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -36,6 +38,25 @@ void BringMainWindowForward(CTavixApp& app)
         app.m_pMainFrame->ActivateFrame();
 }
 
+// A second start's document opens once the program waits in no box or
+// dialog of its own: the second start has its answer at once, and neither
+// waits on the other's questions nor opens a document under them.
+void OpenWhenNoWindowWaits(const QString& path)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [path] {
+        CTavixApp* app = GetTavixApp();
+        if (!app)
+            return;
+        const auto* gui = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (gui && (QApplication::activeModalWidget() || QApplication::activePopupWidget())) {
+            QTimer::singleShot(200, QCoreApplication::instance(), [path] { OpenWhenNoWindowWaits(path); });
+            return;
+        }
+        BringMainWindowForward(*app);
+        app->OpenDocumentFile(CString::FromQString(path));
+    });
+}
+
 } // namespace
 
 BOOL DdeChannel::StartService()
@@ -58,8 +79,7 @@ BOOL DdeChannel::Execute(const QString& topic, const QString& text)
         const QString path = info.isAbsolute() ? info.canonicalFilePath() : QString();
         if (path.isEmpty() || !QFileInfo(path).isFile())
             return FALSE;
-        BringMainWindowForward(*app);
-        app->OpenDocumentFile(CString::FromQString(path));
+        OpenWhenNoWindowWaits(path);
         return TRUE;
     }
     if (topic == QLatin1String("NewRef") || topic == QLatin1String("NewModele")) {

@@ -219,6 +219,9 @@ bool SafeSave::MakeBackup() const
     struct stat old {};
     if (m_backup.empty() || ::stat(m_target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_size == 0)
         return true;
+    // What a killed save left on its way to the backup goes as the target's
+    // own temporaries do; the one made here is locked until it is renamed.
+    RemoveStaleTemps(m_backup);
     // A second name for the old file, then renamed over the backup: the old
     // backup stays whole until the new one is complete.
     std::string temp;
@@ -250,11 +253,15 @@ bool SafeSave::MakeBackup() const
         errno = EEXIST;
         return false;
     }
-    if (::rename(temp.c_str(), m_backup.c_str()) != 0) {
-        const int saved = errno;
+    const int lock = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock >= 0)
+        (void)::flock(lock, LOCK_EX | LOCK_NB);
+    const bool renamed = ::rename(temp.c_str(), m_backup.c_str()) == 0;
+    const int saved = errno;
+    if (!renamed)
         ::unlink(temp.c_str());
-        errno = saved;
-        return false;
-    }
-    return true;
+    if (lock >= 0)
+        ::close(lock);
+    errno = saved;
+    return renamed;
 }

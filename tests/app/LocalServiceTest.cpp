@@ -11,6 +11,9 @@
 #include "tests/common/TestUtil.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QtEndian>
@@ -137,6 +140,38 @@ TEST_F(LocalService, TheFrameOffersTheServiceAndTopicsAct)
     m_app.m_pMainFrame = nullptr;
     m_app.m_pMainWnd = nullptr;
     EXPECT_EQ(SendLocalMessage("QVS", "NewRef", "", 1000), 0); // withdrawn with the frame
+}
+
+// A second start hands its document over while the program waits in a
+// dialog: it has its answer at once, and the document opens only once the
+// dialog is closed, not under it.
+TEST_F(LocalService, ASecondStartIsAnsweredAtOnceWhileADialogWaits)
+{
+    const QString path = m_dir.file("carte.qvs");
+    ASSERT_TRUE(QFile::copy(pavo_test::DataFile("../document/empty-a4.qvs"), path));
+    QDialog dialog(m_app.m_pMainFrame->m_hWnd);
+    int answer = -1, during = -1;
+    qint64 took = -1;
+    QTimer::singleShot(0, &dialog, [&] {
+        QElapsedTimer clock;
+        clock.start();
+        answer = Send("Open", path);
+        took = clock.elapsed();
+        clock.restart(); // time enough for an opening that would not wait
+        while (clock.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        during = Documents();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(answer, 1);
+    EXPECT_LT(took, 2000);
+    EXPECT_EQ(during, 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (Documents() == 0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(Documents(), 1);
 }
 
 TEST_F(LocalService, WhatIsRefusedChangesNothing)

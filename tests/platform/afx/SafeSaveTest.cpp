@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +98,37 @@ TEST(SafeSave, TheNextSaveRemovesStaleTemporaryFilesOfItsTarget)
     ASSERT_TRUE(busy.Commit());
     EXPECT_EQ(ReadAll(dir.file("doc.qvs")), "newer");
     EXPECT_EQ(Entries(dir).size(), kept.size() + 1);
+}
+
+// A save killed while it made the backup leaves a temporary of the backup:
+// the next save with a backup removes it as it removes its target's, and
+// leaves those of other names and the one a living writer holds.
+TEST(SafeSave, TheNextSaveRemovesStaleTemporaryFilesOfItsBackup)
+{
+    pavo_test::ScratchDir dir;
+    const std::string target = dir.fileUtf8("doc.qvs");
+    const std::string backup = dir.fileUtf8("doc.bak");
+    WriteAll(::open(target.c_str(), O_CREAT | O_WRONLY, 0600), "old");
+    const QStringList stale = {".doc.bak.k3x9a0q2.tmp", ".doc.bak.00000000.tmp"};
+    const QStringList kept = {".doc.bak.K3X9A0Q2.tmp", ".doc.bak.k3x9a0q.tmp", "doc.bak.k3x9a0q2.tmp",
+                              ".doc.bak.held0000.tmp"};
+    for (const QString& name : stale + kept)
+        WriteAll(::open(dir.fileUtf8(name).c_str(), O_CREAT | O_WRONLY, 0600), "left by a crash");
+    const int held = ::open(dir.fileUtf8(".doc.bak.held0000.tmp").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    SafeSave save(target);
+    save.SetBackup(backup);
+    WriteAll(save.CreateTemp(), "new");
+    ASSERT_TRUE(save.Commit());
+    ::close(held);
+    for (const QString& name : stale)
+        EXPECT_FALSE(Entries(dir).contains(name)) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(Entries(dir).contains(name)) << name.toStdString();
+    EXPECT_EQ(ReadAll(dir.file("doc.qvs")), "new");
+    EXPECT_EQ(ReadAll(dir.file("doc.bak")), "old");
+    EXPECT_EQ(Entries(dir).size(), kept.size() + 2);
 }
 
 TEST(SafeSave, DiscardAndDestructionLeaveTheOldFileAlone)
