@@ -11,6 +11,7 @@
 #include "app/CTavixMDIChildWnd.h"
 #include "document/RecoveryFiles.h"
 #include "app/ToolBarResources.h"
+#include "app/UserFolders.h"
 #include "document/CTavixDoc.h"
 #include "platform/afx/StringTable.h"
 #include "platform/win/AfxMessageBox.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -148,6 +150,13 @@ BOOL CTavixApp::InitInstance()
     m_unitTable.m_nCurrentUnit = m_defaults.m_unit;
 
     SetBeforeQuitOnSignal([this] { KeepWorkOnSignal(); });
+    // Said before anything is lost to it: what a crash would leave and what
+    // the settings would keep.
+    const CString unwritable = UnwritableFoldersMessage(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pavonel"),
+        QFileInfo(Profile().UserFile()).absolutePath());
+    if (!unwritable.IsEmpty())
+        AfxMessageBox(unwritable, MB_OK | MB_ICONEXCLAMATION);
     m_content.m_advancedMode = line.advancedMode ? 1 : 0;
     // A crashed run's documents come back instead of the command line.
     if (line.kind == CommandLine::Empty && RestoreRecoveryFiles() > 0) {
