@@ -19,6 +19,7 @@
 #include "view/dialogs/DataSourcePrompts.h"
 #include "app/WebAddresses.h"
 #include "document/DocumentFormat.h"
+#include "platform/win/CancellableWork.h"
 #include "platform/win/AfxMessageBox.h"
 #include "resources/StringIds.h"
 #include "view/dialogs/text/CDlgLabelAttr.h"
@@ -280,6 +281,12 @@ void CTavixUserServices::SetColorSwatches(const CSettings& style, COLORREF charC
 }
 
 void CTavixUserServices::ShowProgress() { m_app.ShowProgress(); }
+
+bool CTavixUserServices::WaitCancellable(const CString& title,
+                                         const std::function<void(const std::atomic<bool>& cancel)>& work)
+{
+    return RunCancellable(m_app.m_pMainFrame, title, work);
+}
 void CTavixUserServices::HideProgress() { m_app.HideProgress(); }
 void CTavixUserServices::SetProgressPos(int nPos) { m_app.SetProgressPos(nPos); }
 

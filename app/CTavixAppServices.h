@@ -58,6 +58,8 @@ public:
 
     int ShowMessage(UINT nIdPrompt, UINT nType) override;
     int ShowMessage(const CString& text, UINT nType) override;
+    bool WaitCancellable(const CString& title,
+                         const std::function<void(const std::atomic<bool>& cancel)>& work) override;
     BOOL ChooseFile(FileRequest& request) override;
     void RememberFolder(FileKind kind, const CString& path, BOOL bWithExt) override;
     void UpdateObjectMenu(BOOL bShow, int nMenu, std::initializer_list<int> items) override;

@@ -36,9 +36,18 @@ int CPage::FindPaperPicture(const CString& picture, const CString& prefix,
     AppState().ResolveResourcePath(relative, prefix, picture, kResPaper, kFindRelative);
     relative.MakeUpper();
     relative.Replace('\\', '/');
-    {
-        CWaitCursor wait;
-        if (!relative.IsEmpty() && DownloadPaperPicture(relative, download->folder, download->service, TRUE)) {
+    if (!relative.IsEmpty()) {
+        // Off the window's thread, which keeps repainting, and the user may
+        // give up: the paper then applies without its picture.
+        BOOL downloaded = FALSE;
+        CString title;
+        title.LoadString(IDS_BETTER_PAPER_PICTURE);
+        const bool finished = UserServices().WaitCancellable(title, [&](const std::atomic<bool>& cancel) {
+            downloaded = DownloadPaperPicture(relative, download->folder, download->service, TRUE, &cancel);
+        });
+        if (!finished)
+            return 1;
+        if (downloaded) {
             LoadPaperPicture(download->folder + relative, reference, formatted);
             return 1;
         }

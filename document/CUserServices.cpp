@@ -60,6 +60,12 @@ BOOL CUserServices::ChooseTextSeparator(int& choice, CString& other)
 BOOL CUserServices::AskPassword(CString&) { return FALSE; }
 BOOL CUserServices::ConfirmTextToFigure() { return AfxMessageBox(IDS_TEXT_BECOMES_FIGURE, MB_OKCANCEL) == IDOK; }
 void CUserServices::ShowModeBar(EditMode, BOOL) {}
+bool CUserServices::WaitCancellable(const CString&, const std::function<void(const std::atomic<bool>&)>& work)
+{
+    const std::atomic<bool> never{false};
+    work(never);
+    return true;
+}
 void CUserServices::ShowFontSize(int) {}
 BOOL CUserServices::ChoosePaper(PaperChoice&) { return FALSE; }
 

@@ -15,6 +15,8 @@
 #include "platform/afx/CString.h"
 #include "platform/gdi/GdiFontTypes.h"
 
+#include <atomic>
+#include <functional>
 #include <initializer_list>
 
 class CIndent;
@@ -104,6 +106,13 @@ public:
     virtual void ShowProgress() = 0;
     virtual void HideProgress() = 0;
     virtual void SetProgressPos(int nPos) = 0;
+
+    // Waits for work that may take long on the network, run off the
+    // window's thread under a box offering to cancel it, the windows still
+    // repainting; false when the user cancelled. The work touches no window.
+    // The default runs the work here and waits.
+    virtual bool WaitCancellable(const CString& title,
+                                 const std::function<void(const std::atomic<bool>& cancel)>& work);
 
     // Asks before a text becomes a figure (string 305, with a box to show it
     // no more in this run): FALSE when the user cancels. The default asks

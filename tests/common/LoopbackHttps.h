@@ -3,8 +3,8 @@
 // files of a folder on 127.0.0.1, under a self-signed certificate for
 // localhost that the client trusts through CaFile(). GET /share/...?Paper=P
 // answers the file P of the folder (404 when missing), GET /P the same; P "big" announces
-// and streams `bigBytes` bytes; P "slow" announces a megabyte and sends a byte
-// every 200 ms, for a minute at most.
+// and streams `bigBytes` bytes; P "slow" (or a path to "SLOW.PNG") announces a
+// megabyte and sends a byte every 200 ms, for a minute at most.
 #include "tests/common/TestUtil.h"
 
 #include <QFile>
@@ -105,7 +105,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(urllib.parse.urlparse(self.path).query)
         # Without the query key, a plain path below the folder.
         name = query.get("Paper", [""])[0] or urllib.parse.urlparse(self.path).path.lstrip("/")
-        if name == "slow":
+        if os.path.splitext(os.path.basename(name))[0].lower() == "slow":
             self.send_response(200)
             self.send_header("Content-Length", str(1 << 20))
             self.end_headers()

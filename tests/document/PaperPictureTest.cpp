@@ -8,14 +8,20 @@
 #include "tests/common/TestUtil.h"
 #include "tests/document/DocumentFixtures.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace document_test;
 
@@ -185,6 +191,45 @@ TEST(PaperPicture, MissingPicturesAreDownloadedOnlyWhenTheyMayBeInstalled)
     }
     EXPECT_FALSE(QFile::exists(scene.content.file("escape.png")));
     EXPECT_FALSE(QFile::exists(scene.content.file("PAPER/escape.png")));
+}
+
+// The download when a paper is applied waits off the window's thread: the
+// window's events go on (it repaints), and the wait box's "Annuler" ends it
+// within a second, the paper then without its picture and without a word.
+TEST(PaperPicture, SlowDownloadIsCancelledWhileTheWindowGoesOn)
+{
+    PaperScene scene;
+    pavo_test::ScratchDir served;
+    pavo_test::LoopbackHttps server(served.path());
+    ASSERT_NE(server.Port(), 0) << "python3 loopback server";
+    CTavixApp& app = scene.s.app;
+    app.WriteProfileString("Papier", "Serveur", CString::FromQString(server.Host()));
+    app.WriteProfileString("Papier", "Certificats", CString::FromQString(server.CaFile()));
+    app.m_nAdmin = 1;
+    app.m_defaults.m_papersInstalled = 2;
+
+    int ticks = 0;
+    QTimer window; // stands for the window's repainting
+    QObject::connect(&window, &QTimer::timeout, [&ticks] { ++ticks; });
+    window.start(50);
+    std::chrono::steady_clock::time_point clickedAt;
+    QTimer::singleShot(800, [&] {
+        if (auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
+            for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+                if (button->text() == "Annuler") {
+                    clickedAt = std::chrono::steady_clock::now();
+                    button->click();
+                }
+    });
+    CPage page;
+    CMessageBoxScript boxes;
+    EXPECT_EQ(page.FindPaperPicture("SLOW", "AV", "AV-1", "Avery 1"), 1);
+    const auto endedAt = std::chrono::steady_clock::now();
+    ASSERT_NE(clickedAt, std::chrono::steady_clock::time_point()) << "no wait box with Annuler";
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(endedAt - clickedAt).count(), 1000);
+    EXPECT_GE(ticks, 10) << "the window's thread waited on the download";
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(page.m_pBackground, nullptr);
 }
 
 TEST(PaperPicture, WithoutWriteAccessPicturesGoToTheUsersOwnFolder)
