@@ -72,6 +72,15 @@ wait_window() {
   fail "no window \"$1\""
 }
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
+# Fails unless the one window shown is a message box (narrower than a dialog
+# of the program's); $1 names the case.
+only_a_message_box() {
+  local shown width
+  mapfile -t shown < <(xdotool search --onlyvisible --name . 2>/dev/null)
+  [ "${#shown[@]}" = 1 ] || fail "$1: ${#shown[@]} windows instead of the message box alone"
+  width=$(xdotool getwindowgeometry --shell "${shown[0]}" | sed -n 's/^WIDTH=//p')
+  [ "$width" -lt 800 ] || fail "$1: a window $width wide is no message box"
+}
 # Runs a check until it holds, for five seconds at most: a loaded machine
 # may repaint late. Its status is the last try's.
 eventually() {

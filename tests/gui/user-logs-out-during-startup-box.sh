@@ -24,10 +24,7 @@ for kind in abime sans-base absent; do
   wait_window "Pavonel"
   sleep 1
   shot "$kind-1-box"
-  mapfile -t shown < <(xdotool search --onlyvisible --name . 2>/dev/null)
-  [ "${#shown[@]}" = 1 ] || fail "$kind: ${#shown[@]} windows instead of the message box alone"
-  width=$(xdotool getwindowgeometry --shell "${shown[0]}" | sed -n 's/^WIDTH=//p')
-  [ "$width" -lt 800 ] || fail "$kind: a window $width wide is no message box"
+  only_a_message_box "$kind"
   kill -TERM "$app"
   for _ in $(seq 1 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$app" 2>/dev/null; then

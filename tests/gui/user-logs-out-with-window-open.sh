@@ -80,10 +80,7 @@ app=$!
 wait_window "Pavonel"
 sleep 1
 shot startup_box-1-open
-mapfile -t shown < <(xdotool search --onlyvisible --name . 2>/dev/null)
-[ "${#shown[@]}" = 1 ] || fail "startup_box: ${#shown[@]} windows instead of the message box alone"
-width=$(xdotool getwindowgeometry --shell "${shown[0]}" | sed -n 's/^WIDTH=//p')
-[ "$width" -lt 800 ] || fail "startup_box: a window $width wide is no message box"
+only_a_message_box startup_box
 kill -TERM "$app"
 for _ in $(seq 1 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 ! kill -0 "$app" 2>/dev/null || fail "startup_box: SIGTERM did not end the program"

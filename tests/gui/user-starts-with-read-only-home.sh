@@ -24,9 +24,7 @@ app=$!
 wait_window "Pavonel"
 sleep 1
 shot 1-message
-mapfile -t shown < <(windows)
-[ "${#shown[@]}" = 1 ] || fail "${#shown[@]} windows instead of the message box alone"
-[ "$(width_of "${shown[0]}")" -lt 800 ] || fail "the first window is no message box"
+only_a_message_box "read-only home"
 xdotool key Return
 for _ in $(seq 1 50); do
   mapfile -t shown < <(windows)
