@@ -60,6 +60,13 @@ struct PaperScene {
         s.app.m_content.m_installFolder = CString::FromQString(content.path() + "/");
         s.app.SetRegistryKey("Tavix");
     }
+    // The paper service on the loopback server, pictures installable.
+    void UseServer(const pavo_test::LoopbackHttps& server)
+    {
+        s.app.WriteProfileString("Papier", "Serveur", CString::FromQString(server.Host()));
+        s.app.WriteProfileString("Papier", "Certificats", CString::FromQString(server.CaFile()));
+        s.app.m_nAdmin = 1;
+    }
     QString Sheet(const char* name) const { return content.file(QString("PAPER/AV/TRUECOL/") + name); }
     QString Label(const char* name) const { return content.file(QString("PAPERONE/AV/TRUECOL/") + name); }
 
@@ -136,10 +143,8 @@ TEST(PaperPicture, MissingPicturesAreDownloadedOnlyWhenTheyMayBeInstalled)
     WriteFile(served.file("PAPER/AV/TRUECOL/PIC.PNG"), PngBytes(8, 8));
     pavo_test::LoopbackHttps server(served.path());
     ASSERT_NE(server.Port(), 0) << "python3 loopback server";
+    scene.UseServer(server);
     CTavixApp& app = scene.s.app;
-    app.WriteProfileString("Papier", "Serveur", CString::FromQString(server.Host()));
-    app.WriteProfileString("Papier", "Certificats", CString::FromQString(server.CaFile()));
-    app.m_nAdmin = 1;
 
     // Pictures said to be installed: a missing one is no matter.
     app.m_defaults.m_papersInstalled = 0;
@@ -202,10 +207,8 @@ TEST(PaperPicture, SlowDownloadIsCancelledWhileTheWindowGoesOn)
     pavo_test::ScratchDir served;
     pavo_test::LoopbackHttps server(served.path());
     ASSERT_NE(server.Port(), 0) << "python3 loopback server";
+    scene.UseServer(server);
     CTavixApp& app = scene.s.app;
-    app.WriteProfileString("Papier", "Serveur", CString::FromQString(server.Host()));
-    app.WriteProfileString("Papier", "Certificats", CString::FromQString(server.CaFile()));
-    app.m_nAdmin = 1;
     app.m_defaults.m_papersInstalled = 2;
 
     int ticks = 0;
