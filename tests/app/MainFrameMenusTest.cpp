@@ -331,9 +331,10 @@ TEST_F(MenusFixture, DataFileDialogStartsInTheDataFolderWithTheDataFilters)
     CString path = "inchangé";
     EXPECT_FALSE(PromptDataSourceFile(path));
     EXPECT_EQ(path, CString("inchangé"));
-    ASSERT_EQ(filters.size(), 4);
-    EXPECT_TRUE(filters[0].startsWith("Formats reconnus (mdb,accdb,xls,xlsx,txt,csv)"));
-    EXPECT_TRUE(filters[3].contains("*.csv"));
+    ASSERT_EQ(filters.size(), 5);
+    EXPECT_TRUE(filters[0].startsWith("Formats reconnus (mdb,accdb,xls,xlsx,txt,csv,sqlite)"));
+    EXPECT_TRUE(filters[1].contains("*.sqlite")); // the data manager's vodevises
+    EXPECT_TRUE(filters[4].contains("*.csv"));
     EXPECT_EQ(folder, QDir(m_dir.file("data")).absolutePath());
 }
 

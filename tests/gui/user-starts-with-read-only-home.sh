@@ -18,7 +18,11 @@ export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
 windows() { xdotool search --onlyvisible --name . 2>/dev/null; }
 width_of() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^WIDTH=//p'; }
 
-unshare -rm sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$2"' \
+# Root needs no user namespace of its own (and a chroot, as CI's root is,
+# refuses to make one); another user maps itself to root in one.
+namespace=(--mount)
+[ "$(id -u)" = 0 ] || namespace+=(--map-root-user)
+unshare "${namespace[@]}" sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$2"' \
   sh "$home" "$pavonel" >>"$work/run.log" 2>&1 &
 app=$!
 wait_window "Pavonel"
