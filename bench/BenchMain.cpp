@@ -53,7 +53,8 @@ public:
         for (const Run& run : m_runs) {
             out << '"' << Escaped(run.benchmark_name()) << "\",";
             if (run.error_occurred) {
-                out << std::string(6, ',') << "true,\"" << Escaped(run.error_message) << '"';
+                // Empty iterations, times, unit, rates and label, then the error.
+                out << std::string(7, ',') << "true,\"" << Escaped(run.error_message) << '"';
                 out << std::string(m_counters.size(), ',') << '\n';
                 continue;
             }
