@@ -74,6 +74,35 @@ POSITION CComplexDraw::FindRecord(const CDraw* pChild) const
 {
     if (!pChild)
         return nullptr;
+    // Small lists, and lists that change between lookups, are walked: the
+    // index pays only when several lookups share one shape of the list.
+    constexpr INT_PTR kIndexedFrom = 32;
+    constexpr int kLookupsBeforeIndex = 4;
+    const unsigned long long version = m_records.Version();
+    if (m_records.GetCount() >= kIndexedFrom) {
+        if (m_indexVersion != version) {
+            if (m_lookupVersion != version) {
+                m_lookupVersion = version;
+                m_lookupsSinceChange = 0;
+            }
+            if (++m_lookupsSinceChange > kLookupsBeforeIndex) {
+                m_recordIndex.clear();
+                m_recordIndex.reserve(size_t(m_records.GetCount()));
+                for (POSITION pos = m_records.GetHeadPosition(); pos;) {
+                    const POSITION here = pos;
+                    if (const CDraw* p = m_records.GetNext(pos).pChild)
+                        m_recordIndex.try_emplace(p, here);
+                }
+                m_indexVersion = version;
+            }
+        }
+        if (m_indexVersion == version) {
+            const auto it = m_recordIndex.find(pChild);
+            if (it != m_recordIndex.end() && m_records.GetAt(it->second).pChild == pChild)
+                return it->second;
+            // A record given another child in place is found by the walk.
+        }
+    }
     for (POSITION pos = m_records.GetHeadPosition(); pos; m_records.GetNext(pos)) {
         if (m_records.GetAt(pos).pChild == pChild)
             return pos;
@@ -394,6 +423,10 @@ void CComplexDraw::GetChildOffset(POINT* pPoint, const CDraw* pObject)
     *pPoint = POINT{0, 0};
     if (pObject == this)
         return;
+    if (const POSITION own = FindRecord(pObject)) {
+        *pPoint = m_records.GetAt(own).current;
+        return;
+    }
     for (POSITION pos = m_records.GetHeadPosition(); pos; m_records.GetNext(pos)) {
         const ChildRecord& r = m_records.GetAt(pos);
         if (!r.pChild)

@@ -16,6 +16,7 @@
 #include "drawing/CDraw.h"
 #include "drawing/CTransformator.h"
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -289,7 +290,26 @@ protected:
         bool hasUntransformed = false;
         bool hasCurrent = false;
     };
-    using RecordList = CList<ChildRecord>;
+    // Every change to the list's shape bumps its version, which tells the
+    // index of records (FindRecord) when it is out of date.
+    class RecordList : public CList<ChildRecord> {
+        using Base = CList<ChildRecord>;
+
+    public:
+        POSITION AddHead(const ChildRecord& r) { return Bumped(), Base::AddHead(r); }
+        POSITION AddTail(const ChildRecord& r) { return Bumped(), Base::AddTail(r); }
+        POSITION InsertBefore(POSITION at, const ChildRecord& r) { return Bumped(), Base::InsertBefore(at, r); }
+        POSITION InsertAfter(POSITION at, const ChildRecord& r) { return Bumped(), Base::InsertAfter(at, r); }
+        ChildRecord RemoveHead() { return Bumped(), Base::RemoveHead(); }
+        ChildRecord RemoveTail() { return Bumped(), Base::RemoveTail(); }
+        void RemoveAt(POSITION at) { Bumped(), Base::RemoveAt(at); }
+        void RemoveAll() { Bumped(), Base::RemoveAll(); }
+        unsigned long long Version() const { return m_version; }
+
+    private:
+        void Bumped() { ++m_version; }
+        unsigned long long m_version = 0;
+    };
 
     enum class Part { Child, Offset, Untransformed };
 
@@ -374,6 +394,12 @@ protected:
     CPoint ChildOffset(const CDraw* pChild) const;
 
     RecordList m_records;
+    // Child to record, made once lookups follow a change of the list, so
+    // that a walk over a large selection asks each member in constant time.
+    mutable std::unordered_map<const CDraw*, POSITION> m_recordIndex;
+    mutable unsigned long long m_indexVersion = ~0ull;
+    mutable int m_lookupsSinceChange = 0;
+    mutable unsigned long long m_lookupVersion = ~0ull;
     int m_nChildCount = 0;
     CDraw* m_pReshapeChild = nullptr;     // not owned
     CPoint m_ptReshapeChild;

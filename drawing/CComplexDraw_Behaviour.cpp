@@ -56,7 +56,22 @@ BOOL CComplexDraw::AllChildren(Pred pred)
 
 BOOL CComplexDraw::IsOrContains(const CDraw* pObject)
 {
-    return pObject == this || AnyChild([&](CDraw* p) { return p->IsOrContains(pObject); });
+    if (pObject == this)
+        return TRUE;
+    // Up from the object through the parents that hold it: a few indexed
+    // lookups where the walk down visits the whole tree, which made asking
+    // after every member of a large selection quadratic.
+    int depth = 0;
+    for (CDraw* p = const_cast<CDraw*>(pObject); p && ++depth < 256;) {
+        CComplexDraw* pParent = AsComplex(p->CDraw::GetParent());
+        if (!pParent || pParent == p || !pParent->FindRecord(p))
+            break;
+        if (pParent == this)
+            return TRUE;
+        p = pParent;
+    }
+    // A parent link that disagrees with the records: ask the tree itself.
+    return AnyChild([&](CDraw* p) { return p->IsOrContains(pObject); });
 }
 
 BOOL CComplexDraw::IsComplex() { return TRUE; }

@@ -51,8 +51,11 @@ CPage* CTaskMoveTmpGroup::EnterSelection(CTavixDoc* pDoc)
     DeselectAllOnCurrentPage(pDoc);
     RestoreSelectionAndClones(pDoc, TRUE);
     if (pPage) {
+        // The group's bounds only: its members' own were just taken again
+        // as it was filled, and the view repaints both places once, when the
+        // move ends (FinishMove), not the selection's area here at once.
         CTmpGroup* pGroup = pPage->GetSelectionGroup();
-        pGroup->Refresh();
+        pGroup->RecalcBounds(0, 0, 0);
         pGroup->ReflowWithoutWrap();
         m_formerPlace = pPage->GetSelectionRect();
     }
@@ -83,8 +86,10 @@ void CTaskMoveTmpGroup::ApplyOffsets(CPage* pPage)
 
 void CTaskMoveTmpGroup::FinishMove(CTavixDoc* pDoc)
 {
+    // A move leaves each member's own bounds as they were (Undo takes them
+    // again after a transform): the group's are taken from them.
     CTmpGroup* pGroup = pDoc->m_pCurrentPage->GetSelectionGroup();
-    pGroup->Refresh();
+    pGroup->RecalcBounds(0, 0, 0);
     RestoreSelection(pDoc, TRUE);
     pGroup->SetSelected(1);
     // Both places with the handles, as the view does after a drag: undo and
@@ -139,5 +144,6 @@ void CTaskMoveTmpGroup::Undo(CTavixDoc* pDoc)
         pMember->RemoveTransformAt(0);
         pMember->TransformGeometry(TRUE, TRUE);
     }
+    pGroup->RecalcBounds(0, 0, 1);
     FinishMove(pDoc);
 }

@@ -3,6 +3,9 @@
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "document/CPageViewLink.h"
+#include "drawing/CClone.h"
+
+#include <unordered_set>
 
 CTaskTmpGroup::CTaskTmpGroup(CTavixDoc* pDoc) : CTaskWithPageChange(pDoc)
 {
@@ -89,9 +92,26 @@ void CTaskTmpGroup::RedrawSelection(CPage* pPage)
     CPageViewLink* pView = pPage->GetView();
     if (!pView)
         return;
+    // The members' rectangle with its margin holds each member's own margin,
+    // so one area is repainted; the page is walked once for the clones of
+    // all members (or of their groups) instead of once a member.
     CTmpGroup* pGroup = pPage->GetSelectionGroup();
-    for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;)
-        pView->RedrawObject(pGroup->GetNextChild(&pos), TRUE, FALSE);
+    std::unordered_set<const CDraw*> sources;
+    for (POSITION pos = pGroup->GetFirstChildPosition(nullptr); pos;) {
+        CDraw* pMember = pGroup->GetNextChild(&pos);
+        sources.insert(pMember);
+        sources.insert(pMember->CDraw::GetParent());
+    }
+    sources.erase(nullptr);
+    for (POSITION pos = pPage->GetFirstChildPosition(nullptr); pos;) {
+        const POINT offset = *pPage->GetOffsetPtrAt(&pos);
+        CDraw* pChild = pPage->GetNextChild(&pos);
+        if (!pChild->IsKindOf(RUNTIME_CLASS(CClone)) || !sources.count(static_cast<CClone*>(pChild)->GetSource()))
+            continue;
+        CRect rc;
+        pChild->GetRect(&rc);
+        pView->InvalidateDocRect(rc + offset, FALSE, 1);
+    }
     pView->InvalidateDocRect(pPage->GetSelectionRect(), FALSE, 1);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 using namespace drawing_test;
@@ -225,6 +226,74 @@ TEST(ComplexDraw, OffsetsOfChildrenAndDescendants)
     outer.GetChildPosition(&pt, leaf);
     EXPECT_EQ(CPoint(pt), CPoint(115, 225));
     EXPECT_EQ(outer.SetChildOffset(&stranger, 1, 1), nullptr);
+}
+
+// A large composite answers lookups through an index of its records: each
+// change of the list (added, removed, reordered, emptied) between rounds of
+// lookups must leave every answer as the list itself gives it.
+TEST(ComplexDraw, LookupsInALargeCompositeFollowEveryChangeOfItsList)
+{
+    Group g;
+    std::vector<CDraw*> kids;
+    for (int i = 0; i < 100; ++i)
+        kids.push_back(AddTail(&g, NewShape(CRect(0, 0, 10, 10)), i, 1000 + i));
+    auto* inner = static_cast<Group*>(AddTail(&g, new Group, 5000, 6000));
+    CDraw* leaf = AddHead(inner, NewShape(CRect(0, 0, 1, 1)), 7, 8);
+    Shape stranger;
+    // Every child's offset as the list holds it, asked several times so that
+    // the index is made, plus a descendant and an object outside.
+    auto check = [&](const char* step) {
+        for (int round = 0; round < 6; ++round) {
+            POSITION o = g.GetFirstOffsetPosition(nullptr);
+            for (POSITION c = g.GetFirstChildPosition(nullptr); c;) {
+                const CPoint expected = *g.GetNextOffsetPtr(&o);
+                CDraw* child = g.GetNextChild(&c);
+                ASSERT_EQ(DirectOffset(&g, child), expected) << step;
+                POINT pt;
+                g.GetChildOffset(&pt, child);
+                ASSERT_EQ(CPoint(pt), expected) << step;
+                ASSERT_TRUE(g.IsOrContains(child)) << step;
+                ASSERT_EQ(bool(inner->IsOrContains(child)), child == inner) << step;
+            }
+            POINT pt;
+            g.GetChildOffset(&pt, leaf);
+            ASSERT_EQ(CPoint(pt), CPoint(5007, 6008)) << step;
+            ASSERT_EQ(DirectOffset(&g, &stranger), CPoint(-1, -1)) << step;
+            ASSERT_TRUE(g.IsOrContains(leaf)) << step;
+            ASSERT_FALSE(g.IsOrContains(&stranger)) << step;
+        }
+    };
+    check("built");
+    g.RemoveChild(kids[40], 0);
+    const std::unique_ptr<CDraw> removed(kids[40]);
+    check("one removed");
+    EXPECT_EQ(DirectOffset(&g, kids[40]), CPoint(-1, -1));
+    // Unlinked, it still names the group as its parent.
+    EXPECT_FALSE(g.IsOrContains(kids[40]));
+    EXPECT_EQ(g.SetChildOffset(kids[40], 1, 1), nullptr);
+    g.InsertChildAfter(kids[0], kids[99]);
+    check("one moved behind another");
+    EXPECT_EQ(Children(g)[98], kids[0]);
+    CDraw* added = AddHead(&g, NewShape(CRect(0, 0, 10, 10)), -3, -4);
+    check("one added at the head");
+    EXPECT_EQ(DirectOffset(&g, added), CPoint(-3, -4));
+    ASSERT_NE(g.SetChildOffset(kids[7], 70, 80), nullptr);
+    check("an offset set");
+    EXPECT_EQ(DirectOffset(&g, kids[7]), CPoint(70, 80));
+    POSITION first = g.GetFirstChildPosition(nullptr);
+    CDraw* head = g.GetChildAt(&first);
+    g.RemoveChildAt(first);
+    g.RemoveUntransformedOffsetAt(first);
+    g.RemoveOffsetAt(first);
+    delete head;
+    check("the head removed by position");
+    g.RemoveChild(kids[1], 0);
+    std::unique_ptr<CDraw> second(kids[1]);
+    check("one more removed");
+    EXPECT_EQ(DirectOffset(&g, second.get()), CPoint(-1, -1));
+    AddTail(&g, second.release(), 11, 12);
+    check("added back at the tail");
+    EXPECT_EQ(DirectOffset(&g, kids[1]), CPoint(11, 12));
 }
 
 TEST(ComplexDraw, OneRecordPerChildBehindThePositionInterface)

@@ -55,6 +55,31 @@ TEST_F(MoveFamily, MoveCarriesClonesAndUndoesExactly)
     EXPECT_EQ((Points{{100000, 100000}, {300000, 100000}, {600000, 0}}), Offsets({a, b, clone}));
 }
 
+// However many objects move, the view is asked to repaint three areas: the
+// selection's former place, the clone of a member at its new place, and the
+// selection's new place (which holds every member's own margin).
+TEST_F(MoveFamily, AMoveRepaintsTheSelectionOnceAndEachCloneOfAMember)
+{
+    int y = 100000;
+    for (const int count : {2, 40}) {
+        std::vector<CDraw*> boxes;
+        for (int i = 0; i < count; ++i)
+            boxes.push_back(Rect(100000 + i * 20000, y, 10000, 10000));
+        CloneOf(boxes[1], 100000, y + 500000);
+        y += 1000000;
+        page->GetSelectionGroup()->EmptyLists();
+        for (CDraw* p : boxes)
+            page->SelectObject(p, TRUE);
+        m_view.m_invalidated.clear();
+        m_stack.AddTask(new CMoveObjectTask(&doc, page->GetSelectionGroup(), 5000, 0));
+        ASSERT_EQ(m_view.m_invalidated.size(), 3u) << count;
+        // The clone's area lies apart from the selection's, below it.
+        EXPECT_GT(m_view.m_invalidated[1].top, m_view.m_invalidated[2].bottom) << count;
+        EXPECT_TRUE(CRect().IntersectRect(m_view.m_invalidated[0], m_view.m_invalidated[2])) << count;
+        m_stack.Undo();
+    }
+}
+
 TEST_F(MoveFamily, ZoneAlignmentPutsEdgesOnTheLineAndKeepsTheOtherAxis)
 {
     CRectangle* a = Rect(100000, 100000, 50000, 50000);

@@ -61,6 +61,15 @@ public:
     }
 
     CWindowOverlay* m_pOverlay = nullptr;
+    // Each area asked to be repainted, in window pixels.
+    std::vector<CRect> m_invalidated;
+
+protected:
+    void InvalidateDeviceRect(const CRect& rc, BOOL bUpdateNow) override
+    {
+        m_invalidated.push_back(rc);
+        CTavixView::InvalidateDeviceRect(rc, bUpdateNow);
+    }
 
 private:
     Log& m_log;

@@ -1,0 +1,115 @@
+// A selection of 20,000 shapes moved by one Right arrow through the document
+// view, its repaint included, and the move undone (budget 100 ms each): the
+// move is one undo step whose work must grow with the selection, not with
+// its square.
+#include "bench/BenchBudget.h"
+#include "bench/BenchShapes.h"
+#include "app/CTavixApp.h"
+#include "document/CPage.h"
+#include "document/CTavixDoc.h"
+#include "platform/win/WinTypes.h"
+#include "view/CTavixView.h"
+#include "view/commands/CEditCommands.h"
+
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+constexpr int kShapes = 20000;
+
+struct NudgeScene {
+    CTavixApp app;
+    CTavixDoc doc;
+    QWidget parent;
+    CTavixView view;
+    CPage* page = nullptr;
+
+    NudgeScene()
+    {
+        app.m_pActiveDocument = &doc;
+        app.m_pActiveView = &view;
+        page = doc.InsertPage(-2, nullptr);
+        doc.m_nCurrentPage = 1;
+        doc.m_pCurrentPage = page;
+        AddBenchShapes(page, kShapes);
+        parent.resize(1300, 900);
+        doc.AddView(&view);
+        view.CreateViewWindow(&parent);
+        view.OnInitialUpdate();
+        view.MoveWindow(0, 0, 1280, 860);
+        view.ZoomFullPage();
+        // Ctrl+A's command: every shape of the page selected.
+        view.Commands<CEditCommands>().OnEditSelectAll();
+        view.Invalidate(TRUE);
+        view.UpdateWindow();
+    }
+    ~NudgeScene() { doc.RemoveView(&view); }
+
+    // Where the last shape stands in the page, its selection offset included.
+    CRect LastRect()
+    {
+        CDraw* last = nullptr;
+        for (POSITION pos = page->GetFirstChildPosition(nullptr); pos;)
+            last = page->GetNextChild(&pos);
+        CRect rc;
+        last->GetRect(&rc);
+        POINT at{0, 0};
+        page->GetChildOffset(&at, last);
+        rc.OffsetRect(at.x, at.y);
+        return rc;
+    }
+};
+
+double Millis(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_NudgeTwentyThousandAndUndo(benchmark::State& state)
+{
+    NudgeScene s;
+    const CRect before = s.LastRect();
+    const int depth = s.doc.m_taskStack.GetCount();
+    bench::Samples moves, undos;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        s.view.OnKeyDown(VK_RIGHT, 1, 0);
+        s.view.UpdateWindow();
+        moves.Add(Millis(start));
+        state.PauseTiming();
+        const CRect moved = s.LastRect();
+        if (moved.left - before.left != 100000 || moved.top != before.top) {
+            state.SkipWithError("the arrow did not move the selection by the small step");
+            return;
+        }
+        if (s.doc.m_taskStack.GetCount() != depth + 1) {
+            state.SkipWithError("the move is not one undo step");
+            return;
+        }
+        state.ResumeTiming();
+        start = std::chrono::steady_clock::now();
+        s.doc.m_taskStack.Undo();
+        s.view.UpdateWindow();
+        undos.Add(Millis(start));
+        state.PauseTiming();
+        if (s.LastRect() != before) {
+            state.SkipWithError("the undo did not bring the selection back");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["move_ms"] = moves.Shown();
+    state.counters["undo_ms"] = undos.Shown();
+    if (moves.Over(100.0) || undos.Over(100.0))
+        state.SkipWithError(("20,000 shapes moved in " + std::to_string(moves.Median()) + " ms and back in " +
+                             std::to_string(undos.Median()) + " ms, over 100 ms")
+                                .c_str());
+}
+BENCHMARK(BM_NudgeTwentyThousandAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(6));
+
+} // namespace
