@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "document/DocumentFormat.h"
+
 #include <cstdio>
 
 namespace {
@@ -58,4 +60,32 @@ CommandLine CommandLine::Parse(const CString& text)
     line.kind = Document;
     line.path = rest;
     return line;
+}
+
+std::string CommandLineInformation(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i] ? argv[i] : "";
+        if (arg == "--version")
+            return std::string(kFileProductName) + " 5 - " + kFileProductVersion + "\n";
+        if (arg == "--help" || arg == "-h")
+            return "Utilisation : pavonel [/A] [document | /N pages papier | /G pages valeurs]\n"
+                   "Crée et imprime des étiquettes, des cartes de visite, des pochettes de CD\n"
+                   "et des cartes de vœux.\n"
+                   "\n"
+                   "Sans argument, l'assistant de démarrage propose de créer ou d'ouvrir un document.\n"
+                   "  document        ouvre ce document (.qvs, .qvt, .qvx)\n"
+                   "  /N pages papier crée un document du nombre de pages donné\n"
+                   "                  sur le papier du catalogue de ce numéro\n"
+                   "  /G pages valeurs\n"
+                   "                  crée un document sur une grille d'étiquettes : pas\n"
+                   "                  horizontal et vertical, largeur et hauteur d'étiquette,\n"
+                   "                  origine x et y, options A et B, colonnes, lignes\n"
+                   "  /A              mode auteur (placé en premier)\n"
+                   "  -h, --help      affiche cette aide et quitte\n"
+                   "  --version       affiche la version et quitte\n"
+                   "\n"
+                   "Les options de Qt (-platform, -display, -style...) sont acceptées.\n";
+    }
+    return {};
 }

@@ -8,6 +8,7 @@
 #include "platform/afx/CString.h"
 
 #include <array>
+#include <string>
 
 struct CommandLine {
     enum Kind { Empty, NewOnPaper, NewOnGrid, Document, Refused };
@@ -27,3 +28,9 @@ struct CommandLine {
     // range; anything less is Refused (the caller shows the text).
     static CommandLine Parse(const CString& text);
 };
+
+// "--help" (or "-h") and "--version" anywhere on the line: the French text
+// to print on standard output before any window exists, the first of the two
+// that stands on the line deciding. Empty when the line asks for neither, so
+// that Qt's own options and the document path go on as before.
+std::string CommandLineInformation(int argc, const char* const* argv);

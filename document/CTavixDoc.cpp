@@ -303,6 +303,14 @@ void CTavixDoc::SetModifiedFlag(BOOL bModified)
     UpdateTitleModifiedMark(bModified, TRUE);
 }
 
+CString CTavixDoc::GetTitleWithoutMark() const
+{
+    CString title = m_strTitle;
+    if (title.Right(2) == " *")
+        title = title.Left(title.GetLength() - 2);
+    return title;
+}
+
 void CTavixDoc::UpdateTitleModifiedMark(BOOL bModified, BOOL bUseSetter)
 {
     CString title = m_strTitle;

@@ -240,6 +240,8 @@ public:
     // --- Modified flag and title's " *" ----------------------------------
     void SetModifiedFlag(BOOL bModified = TRUE) override;
     void UpdateTitleModifiedMark(BOOL bModified, BOOL bUseSetter);
+    // The title without that mark: the name a print job or a PDF carries.
+    CString GetTitleWithoutMark() const;
     void DeleteContents() override;
 
     // --- File commands (CTavixDoc_File.cpp) ---------------------------------

@@ -42,12 +42,8 @@ void CTavixDoc::ExportImage(CPage& page)
     CString name = folder.IsEmpty() ? CString() : folder + "image";
     if (name.IsEmpty())
         name = GetPathName();
-    if (name.IsEmpty()) {
-        const BOOL bMarked = GetTitle().Find('*') >= 0;
-        UpdateTitleModifiedMark(FALSE, FALSE);
-        name = GetTitle();
-        UpdateTitleModifiedMark(bMarked, FALSE);
-    }
+    if (name.IsEmpty())
+        name = GetTitleWithoutMark();
     CString extension = choice.extension;
     extension.MakeUpper();
     FileRequest request;

@@ -17,6 +17,7 @@ packages=(
   x11-xserver-utils bc file gdb stress-ng
   cups-daemon cups-client cups-filters
   chromium
+  desktop-file-utils appstream
   python3-aiosmtpd openssl
 )
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(CommandLine, SwitchesNeedAllTheirNumbersAndAPageCountInRange)
 {
     using K = CommandLine::Kind;
@@ -46,4 +49,33 @@ TEST(CommandLine, SwitchesNeedAllTheirNumbersAndAPageCountInRange)
     EXPECT_EQ(grid.grid, (std::array<int, 10>{10, 20, 30, 40, 50, 60, 70, 80, 4, 5}));
     const CommandLine doc = CommandLine::Parse(CString::FromUtf8(" /home/léa/Mes cartes/carte.qvs "));
     EXPECT_EQ(doc.path, CString::FromUtf8("/home/léa/Mes cartes/carte.qvs"));
+}
+
+TEST(CommandLine, HelpAndVersionAnswerInFrenchWhereverTheyStand)
+{
+    struct Case {
+        std::vector<const char*> argv;
+        const char* starts; // nullptr: no answer, the program starts
+    };
+    const Case cases[] = {
+        {{"pavonel", "--help"}, "Utilisation : pavonel"},
+        {{"pavonel", "-h"}, "Utilisation : pavonel"},
+        {{"pavonel", "-platform", "offscreen", "--version"}, "Pavonel Brisko Direvizare 5 - Version 5.11\n"},
+        {{"pavonel", "--version", "--help"}, "Pavonel Brisko Direvizare 5 - Version 5.11\n"},
+        {{"pavonel"}, nullptr},
+        {{"pavonel", "/home/léa/--help.qvs"}, nullptr},
+        {{"pavonel", "/N", "2", "123"}, nullptr},
+        {{"pavonel", "--helper"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string text = CommandLineInformation(int(c.argv.size()), c.argv.data());
+        if (!c.starts) {
+            EXPECT_TRUE(text.empty()) << c.argv.back();
+        } else {
+            EXPECT_EQ(text.rfind(c.starts, 0), 0u) << c.argv.back() << ": " << text;
+        }
+    }
+    const std::string help = CommandLineInformation(2, std::vector<const char*>{"pavonel", "--help"}.data());
+    for (const char* line : {"/N pages papier", "/G pages valeurs", "--version", "cartes de vœux"})
+        EXPECT_NE(help.find(line), std::string::npos) << line;
 }

@@ -30,7 +30,7 @@ const std::map<std::string, int> kFloors = {
     {"view", 3},
     {"app", 4},
 };
-const std::vector<std::string> kBeside = {"vodevisetool", "thumbnail"};
+const std::vector<std::string> kBeside = {"vodevisetool", "thumbnail", "icons"};
 constexpr int kModelFloor = 2;
 const char* const kFloorNames[] = {"platform", "resources and widgets", "the model", "view", "app"};
 

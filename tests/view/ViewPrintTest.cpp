@@ -24,6 +24,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -167,9 +168,16 @@ TEST(ViewPrint, PdfOfTheCurrentPageFillsTheSheetAndLeavesThePrinterAsItWas)
         dialog->selectFile(pdf);
         QMetaObject::invokeMethod(dialog, "accept");
     });
+    // An unsaved change: the title's mark is the window's, not the PDF's.
+    s.doc.SetModifiedFlag(FALSE);
+    s.doc.SetTitle("Cartes.qvs");
+    s.doc.SetModifiedFlag(TRUE);
+    ASSERT_EQ(s.doc.GetTitle(), CString("Cartes.qvs *"));
     Command(s, ID_EXPORT_PDF_CURRENT);
     ASSERT_EQ(PageCount(pdf), 1);
     EXPECT_EQ(Labels(pdf, dir.file("p1")), "RRRRRRRRRR");
+    const QString info = pavo_test::RunTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Title: +Cartes.qvs\n"))) << info.toStdString();
     EXPECT_EQ(printer.outputFileName(), QString());
     EXPECT_EQ(printer.fullPage(), freshFullPage);
 

@@ -190,13 +190,11 @@ void TakeDialogRange(const QPrinter& printer, int current, int count, PrintRun& 
     }
 }
 
-// The PDF file's proposed name: the document's title without its modified
-// mark and its ".QVS", or "pavonel".
+// The PDF file's proposed name: the document's title (without its modified
+// mark) without its ".QVS", or "pavonel".
 CString PdfFileName(CString title)
 {
     QString name = title.ToQString();
-    if (name.endsWith(QStringLiteral(" *")))
-        name.chop(2);
     if (name.endsWith(QStringLiteral(".qvs"), Qt::CaseInsensitive))
         name.chop(4);
     name = name.trimmed();
@@ -514,7 +512,7 @@ BOOL CPrintCommands::RunJob(QPrinter& printer, const PrintRun& run, CPrintInfo& 
     if (CPage* pFirst = pDoc->GetPage(clamped.booklet ? 0 : first - 1))
         TakeLayout(printer, *pFirst, clamped.booklet, info.m_bDirect);
     m_lastEnd = PrintEnd::EndPageFailed;
-    if (!dc.AttachPrinter(&printer) || dc.StartDoc(pDoc->GetTitle()) <= 0)
+    if (!dc.AttachPrinter(&printer) || dc.StartDoc(pDoc->GetTitleWithoutMark()) <= 0)
         return FALSE;
     // The progress box, whose "Annuler" the job's abort procedure answers
     // (a handler already installed, a test's, stays).
@@ -706,7 +704,7 @@ void CPrintCommands::ExportPdf(BOOL bCurrentPage)
         m_view.EndCurrentEdits(AppEditMode(), TRUE);
     CString filter;
     filter.LoadString(IDS_PDF_FILTER);
-    CFileDialog dialog(FALSE, "pdf", PdfFileName(pDoc->GetTitle()), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter,
+    CFileDialog dialog(FALSE, "pdf", PdfFileName(pDoc->GetTitleWithoutMark()), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter,
                        &m_view);
     if (dialog.DoModal() != IDOK)
         return;
