@@ -40,35 +40,56 @@ IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 
 namespace {
 
-// Files dropped on the frame go to CMainFrame::OnDropFiles.
+// Files dropped on the frame go to CMainFrame::OnDropFiles, at the pointer.
+// A dropped file is a copy whatever the source proposes: a file browser
+// told "moved" deletes the user's file.
 class DropFilter : public QObject {
 public:
     explicit DropFilter(CMainFrame* frame) : m_frame(frame) {}
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto* drag = static_cast<QDropEvent*>(event);
-            if (drag->mimeData()->hasUrls()) {
-                drag->acceptProposedAction();
-                return true;
-            }
-        } else if (event->type() == QEvent::Drop) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            std::vector<CString> files;
-            for (const QUrl& url : drop->mimeData()->urls())
-                if (url.isLocalFile())
-                    files.push_back(CString::FromQString(url.toLocalFile()));
-            const QPoint global = static_cast<QWidget*>(m_frame->m_hWnd)->mapToGlobal(QPoint(0, 0)) +
-                                  drop->position().toPoint();
-            drop->acceptProposedAction();
-            m_frame->OnDropFiles(files, CPoint(global.x(), global.y()));
-            return true;
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            return false;
+        auto* drop = static_cast<QDropEvent*>(event);
+        // Another program's files are read once, as the drag enters: asked
+        // again at the drop, the source may no longer answer, and the
+        // program would wait for it, unpainted, and take no further drop.
+        if (type == QEvent::DragEnter)
+            m_files = LocalFiles(drop->mimeData());
+        if (m_files.empty() || !(drop->possibleActions() & Qt::CopyAction))
+            return false;
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        if (type == QEvent::Drop) {
+            std::vector<CString> files = std::move(m_files);
+            m_files.clear();
+            // The position is the watched widget's own (the frame, the MDI
+            // area or its viewport).
+            const QPoint global = static_cast<QWidget*>(watched)->mapToGlobal(drop->position().toPoint());
+            // Placed once the drop is answered, as a posted message would be:
+            // the source waits for that answer, and a picture's question or a
+            // repaint must not run inside the window system's drop.
+            QMetaObject::invokeMethod(
+                this, [frame = m_frame, files, global] { frame->OnDropFiles(files, CPoint(global.x(), global.y())); },
+                Qt::QueuedConnection);
         }
-        return false;
+        return true;
     }
 
 private:
+    static std::vector<CString> LocalFiles(const QMimeData* data)
+    {
+        std::vector<CString> files;
+        if (data && data->hasUrls())
+            for (const QUrl& url : data->urls())
+                if (url.isLocalFile())
+                    files.push_back(CString::FromQString(url.toLocalFile()));
+        return files;
+    }
+
     CMainFrame* m_frame;
+    std::vector<CString> m_files; // of the drag under way
 };
 
 } // namespace

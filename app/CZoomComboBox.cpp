@@ -78,8 +78,11 @@ BOOL CZoomComboBox::ApplyTypedZoom()
         typed.Replace('.', UiDecimalPoint());
     double percent = 0;
     const char* rest = ScanUiDouble(typed, &percent);
+    // One number and its "%": "56,6 150,5%" is no zoom, not 56,6 %.
+    while (rest && (*rest == ' ' || *rest == '%'))
+        ++rest;
     CTavixView* view = GetActiveTavixView();
-    if (rest && view && view->SetZoomFactor(percent / 100.0)) {
+    if (rest && IsUiBlank(rest) && view && view->SetZoomFactor(percent / 100.0)) {
         ReturnFocus();
         SetWindowText(percent == std::floor(percent) ? FormatUiNumber("%.0f %%", percent)
                                                      : FormatUiNumber("%.1f %%", percent));
@@ -99,6 +102,13 @@ BOOL CZoomComboBox::PreTranslateMessage(MSG* pMsg)
             ch == '.' || ch == WPARAM(UiDecimalPoint()))
             return CComboBox::PreTranslateMessage(pMsg);
         MessageBeep(MB_ICONEXCLAMATION);
+        return TRUE;
+    }
+    // Ctrl+A selects the box's text, to type a zoom over it, not the page's
+    // objects.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == 'A' && GetKeyState(VK_CONTROL) < 0) {
+        if (auto* combo = qobject_cast<QComboBox*>(m_hWnd); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
         return TRUE;
     }
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE) {

@@ -19,8 +19,8 @@ public:
     // The view's zoom factor (device pixels per 1/100 mm times the user's
     // zoom) as a percentage of the actual size, "%-5.1f %".
     void ShowZoom(double viewZoom, double pixelsPerHundredthMm);
-    // Digits, Backspace, space and "%" only; Enter or Tab applies the typed
-    // percentage or the chosen item.
+    // Digits, Backspace, space and "%" only, Ctrl+A selecting them all;
+    // Enter or Tab applies the typed percentage or the chosen item.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 private:
