@@ -1,6 +1,6 @@
 // pavoqv-thumbnailer -s SIZE INPUT OUTPUT: the desktop's thumbnailer for the
 // program's documents, templates and saved objects. Writes OUTPUT as PNG and
-// exits 0, or writes nothing and exits 1.
+// exits 0, or writes nothing, says why on the error output and exits 1.
 #include "thumbnail/CPavoqvTHExtractor.h"
 
 #include <QCoreApplication>
@@ -38,12 +38,16 @@ int main(int argc, char** argv)
     extractor.Load(QFile::decodeName(argv[3]));
     extractor.GetLocation(size, size);
     const QImage thumbnail = extractor.Extract();
-    if (thumbnail.isNull())
+    if (thumbnail.isNull()) {
+        std::fprintf(stderr, "pavoqv-thumbnailer: %s holds no preview that can be read\n", argv[3]);
         return 1;
+    }
 
     // Written whole or not at all: a failure leaves no partial PNG.
     QSaveFile out(QFile::decodeName(argv[4]));
-    if (!out.open(QIODevice::WriteOnly) || !thumbnail.save(&out, "PNG") || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || !thumbnail.save(&out, "PNG") || !out.commit()) {
+        std::fprintf(stderr, "pavoqv-thumbnailer: %s cannot be written\n", argv[4]);
         return 1;
+    }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "platform/win/AfxMessageBox.h"
+#include "platform/win/MessagesToStandardError.h"
 
 #include "platform/win/CWinApp.h"
 #include "platform/win/CWnd.h"
@@ -8,14 +9,16 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QtDebug>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace {
 
 CMessageBoxScript* g_script = nullptr;
+bool g_toStandardError = false;
+int g_writtenToStandardError = 0;
 
 QString ButtonLabel(int id)
 {
@@ -80,8 +83,10 @@ int ShowBox(const CString& text, UINT nType)
     const int defaultId = AfxMessageBoxDefault(nType);
     const bool hasCancel = std::find(ids.begin(), ids.end(), IDCANCEL) != ids.end();
     const int closeId = hasCancel ? IDCANCEL : defaultId;
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        qWarning().noquote() << "message box without a window system:" << text.ToQString();
+    if (g_toStandardError || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        ++g_writtenToStandardError;
+        std::fprintf(stderr, "%s\n", text.ToUtf8().c_str());
+        std::fflush(stderr);
         return closeId;
     }
     if (QuitRequested()) // the program is ending: nobody is left to answer
@@ -113,6 +118,10 @@ int ShowBox(const CString& text, UINT nType)
 }
 
 } // namespace
+
+void AfxSetMessagesToStandardError(bool on) { g_toStandardError = on; }
+
+int AfxMessagesWrittenToStandardError() { return g_writtenToStandardError; }
 
 std::vector<int> AfxMessageBoxButtons(UINT nType)
 {

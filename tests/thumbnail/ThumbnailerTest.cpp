@@ -88,10 +88,12 @@ QImage Extract(const QString& path, int side)
     return extractor.Extract();
 }
 
-// Runs the program; its exit code, and whether it wrote the output.
+// Runs the program; its exit code, whether it wrote the output, and what it
+// said on the error output.
 struct RunResult {
     int exitCode;
     bool wrote;
+    QByteArray error;
 };
 
 RunResult RunThumbnailer(const QString& program, const QStringList& args, const QString& output)
@@ -100,7 +102,8 @@ RunResult RunThumbnailer(const QString& program, const QStringList& args, const 
     QProcess p;
     p.start(program, args);
     p.waitForFinished(30000);
-    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QFile::exists(output) };
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QFile::exists(output),
+             p.readAllStandardError() };
 }
 
 const QByteArray kId = "Pavonel Brisko Direvizare";
@@ -230,6 +233,7 @@ TEST(Thumbnailer, ProgramFailuresWriteNothing)
 
     const RunResult good = RunThumbnailer(program, { "-s", "128", dir.file("good.qvs"), out }, out);
     EXPECT_EQ(good.exitCode, 0);
+    EXPECT_TRUE(good.error.isEmpty()) << good.error.toStdString();
     ASSERT_TRUE(good.wrote);
     EXPECT_EQ(QImage(out).size(), QSize(90, 128));
 
@@ -237,6 +241,9 @@ TEST(Thumbnailer, ProgramFailuresWriteNothing)
         const RunResult r = RunThumbnailer(program, { "-s", "128", dir.file(name), out }, out);
         EXPECT_NE(r.exitCode, 0) << name;
         EXPECT_FALSE(r.wrote) << name;
+        // A failure says so: no file manager shows it, but a user who runs
+        // the program by hand sees why.
+        EXPECT_TRUE(r.error.contains("holds no preview")) << name;
     }
     // An output folder that cannot be written (its parent is a file: even
     // a run with every right fails).
@@ -244,6 +251,7 @@ TEST(Thumbnailer, ProgramFailuresWriteNothing)
     const RunResult r = RunThumbnailer(program, { "-s", "128", dir.file("good.qvs"), badOut }, badOut);
     EXPECT_NE(r.exitCode, 0);
     EXPECT_FALSE(r.wrote);
+    EXPECT_TRUE(r.error.contains("cannot be written"));
 }
 
 // Run in a child process, with the data folders of the install prefix only.

@@ -6,11 +6,23 @@
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/win/AfxMessageBox.h"
+#include "platform/win/MessagesToStandardError.h"
 
 #include <cstdio>
 #include <memory>
 
 namespace qvs_tool {
+
+// The messages that reading the documents wrote.
+inline int g_readMessages = 0;
+
+// Called first by a tool: a message box writes its text on the error output
+// and answers as if closed; no box ever waits on a window.
+inline void NoWindows() { AfxSetMessagesToStandardError(true); }
+
+// The exit status of a run that went to its end: 4 when a message was
+// written on the way (a missing texture, a font replaced...), else 0.
+inline int FinishedStatus() { return g_readMessages + AfxMessagesWrittenToStandardError() > 0 ? 4 : 0; }
 
 // Prints the text on the error output, in UTF-8.
 inline void PrintError(const CString& text)
@@ -45,8 +57,10 @@ inline std::unique_ptr<CTavixDoc> ReadDocument(const CString& path)
         PrintError(message);
         return nullptr;
     }
-    for (const CMessageBoxScript::Box& box : boxes.Boxes())
+    for (const CMessageBoxScript::Box& box : boxes.Boxes()) {
         PrintError(box.text);
+        ++g_readMessages;
+    }
     if (pDoc->m_nSaveFormat == 0)
         return nullptr;
     return pDoc;

@@ -6,6 +6,8 @@
 // reads them.
 // and prints the wall time, the pages written and the peak memory, so that
 // the whole process can be timed against other programs on the same data.
+// A message on the way (a missing texture...) goes to the error output and
+// the exit status is 4, the PDF written all the same.
 #include "data/CMergeDataSource.h"
 #include "document/CPage.h"
 #include "document/MergeOptions.h"
@@ -65,6 +67,7 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
+    qvs_tool::NoWindows();
     CFakePrinter noPrinter;
     QElapsedTimer clock;
     clock.start();
@@ -119,5 +122,5 @@ int main(int argc, char** argv)
         std::printf("fields: %d\n", pDoc->m_pMergeSource->GetFieldCount());
     std::printf("pages: %d\npeak memory: %ld MB\n",
                 merge_print::PdfPageCount(QString::fromLocal8Bit(pdf)), long(usage.ru_maxrss / 1024));
-    return 0;
+    return qvs_tool::FinishedStatus();
 }

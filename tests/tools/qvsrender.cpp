@@ -2,7 +2,8 @@
 // template file at DPI dots per inch into a PNG picture, with the paper,
 // transparent where nothing is drawn, as the program's picture rendering
 // does. A file that cannot be read gives the program's French message and
-// exit code 1.
+// exit code 1; a message on the way (a missing texture...) is written on the
+// error output and the exit code is 4, the picture written all the same.
 #include "document/CPage.h"
 #include "platform/imaging/LeadFile.h"
 #include "tests/tools/DocumentTool.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    qvs_tool::NoWindows();
     const auto pDoc = qvs_tool::ReadDocument(CString::FromUtf8(argv[1]));
     if (!pDoc)
         return 1;
@@ -48,5 +50,5 @@ int main(int argc, char** argv)
         return 3;
     }
     std::printf("%s: %d x %d pixels\n", argv[4], width, height);
-    return 0;
+    return qvs_tool::FinishedStatus();
 }

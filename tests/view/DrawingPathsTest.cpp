@@ -42,9 +42,11 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -883,4 +885,44 @@ TEST(DrawingPaths, ClipArtEndingInABlitThatKeepsItsDrawingShowsOnEveryPath)
                 << names[k] << " at " << fx << "," << fy << ": " << std::hex << c;
         }
     }
+}
+
+// The command-line tools never wait on a window: printing labels whose
+// merged word art is built again without its texture says so on the error
+// output and ends with a status other than 0, the file written all the same.
+TEST(DrawingPaths, PrintingToolReportsAMissingTextureWithoutWaiting)
+{
+    const char* print = std::getenv("PAVO_QVSPRINT");
+    ASSERT_TRUE(print) << "the test run names the tool";
+    pavo_test::ScratchDir dir;
+    const QString doc = dir.file("texture.qvs"), csv = dir.file("noms.csv"), pdf = dir.file("texture.pdf");
+    {
+        CMessageBoxScript boxes; // the same message, here in the program
+        view_test::ViewScene s;
+        // A sheet of four labels, each taking a record.
+        s.Page()->ApplyGrid(10000000, 14000000, 9000000, 13000000, 500000, 500000, 0, 0, 2, 2, -1, 2);
+        AddWordArt(s, 2 * kPathMm, 2 * kPathMm, 20);
+        CDraw* tag = nullptr;
+        POSITION pos = nullptr;
+        s.Page()->GetFirstChildPosition(&pos);
+        while (pos)
+            if (CDraw* p = s.Page()->GetNextChild(&pos); p->IsTag())
+                tag = p;
+        ASSERT_TRUE(tag);
+        tag->SetInternalName(CString(char(kFieldMark)) + "<<0>>");
+        ASSERT_TRUE(s.doc.OnSaveDocument(CString::FromQString(doc)));
+    }
+    QFile data(csv);
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write("Nom\r\nNo\xEBl\r\n");
+    data.close();
+    QProcess p;
+    p.start(QString::fromLocal8Bit(print), {doc, "--merge", csv, "--pdf", pdf});
+    // A box waiting for a click never ends: any bound catches it.
+    ASSERT_TRUE(p.waitForFinished(60000)) << "qvsprint waits";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(p.exitCode(), 0);
+    const QString error = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(error.contains(QString::fromUtf8("La texture « 07.JPG » des tags est introuvable"))) << error.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
 }

@@ -22,6 +22,13 @@
 
 namespace {
 
+int Usage()
+{
+    std::fputs("usage: pavodbread LOCALE xls-sheets|xls-read|access-tables|access-read PATH [SHEET text|values | TABLE]\n",
+               stderr);
+    return 2;
+}
+
 // The address space mapped now, in bytes (0 when unknown).
 rlim_t MappedNow()
 {
@@ -61,7 +68,7 @@ int main(int argc, char** argv)
     if (getppid() != parent)
         return 1;
     if (argc < 4)
-        return 2;
+        return Usage();
     LimitReader();
     // The program's locale: numbers and dates read as text follow it.
     QLocale::setDefault(QLocale(QString::fromUtf8(argv[1])));
@@ -91,7 +98,7 @@ int main(int argc, char** argv)
         answer = EncodeDbAnswer(ok ? DbAnswer::Ok : notFound ? DbAnswer::NotFound : DbAnswer::Failed, error, nullptr,
                                 &table);
     } else {
-        return 2;
+        return Usage();
     }
     return std::fwrite(answer.data(), 1, answer.size(), stdout) == answer.size() && std::fflush(stdout) == 0 ? 0 : 1;
 }
