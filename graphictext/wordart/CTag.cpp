@@ -135,6 +135,13 @@ unsigned tagrandom::BuildSeed() { return s_fixedSeed ? s_fixedSeed : unsigned(st
 
 void tagrandom::FixSeedForTest(unsigned seed) { s_fixedSeed = seed; }
 
+void CTag::SeedRandom()
+{
+    if (m_nSeed == 0)
+        m_nSeed = std::max(tagrandom::BuildSeed(), 1u);
+    tagrandom::Seed(m_nSeed);
+}
+
 // -- Life. --
 
 CTag::CTag()
@@ -456,13 +463,21 @@ CDraw* CTag::Clone()
     if (!pNew)
         return nullptr;
     CDraw::CopyTo(pNew);
-    STagStyle record;
-    GetStyleRecord(record);
-    pNew->SetParams(m_pText, record);
-    // The colours as the original was given them after its build: some
-    // styles pass a colour to their pieces only then (the shadow of 20
-    // and 21), and a printed copy must look like the page.
-    pNew->ApplyColours();
+    // The pieces are copied as they are, not built again: a build draws its
+    // random choices afresh, and a printed copy must look like the page.
+    if (m_pText) {
+        pNew->m_pText = static_cast<CTTBlock*>(m_pText->Clone());
+        if (pNew->m_pText)
+            pNew->m_pText->SetParent(nullptr);
+    }
+    pNew->m_font = m_font;
+    pNew->m_nParamA = m_nParamA;
+    pNew->m_nParamB = m_nParamB;
+    pNew->m_nShape = m_nShape;
+    pNew->m_nRadius = m_nRadius;
+    pNew->m_nSeed = m_nSeed;
+    pNew->SetComplexType(GetComplexType());
+    CopyChildrenInto(pNew, [](CDraw* pPiece) { return pPiece->Clone(); });
     pNew->RecalcBounds(0, 0, 2);
     return pNew;
 }

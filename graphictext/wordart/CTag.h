@@ -142,6 +142,10 @@ protected:
     void ApplyCircleDeformation();
     // The colour list: 1 fill, 2 second, 3 line, 4 shadow.
     COLORREF Colour(int n) const;
+    // Seeds the generator with the object's own seed, chosen at its first
+    // build: its rebuilds and its copies (the printed one) make the same
+    // random choices as the page shows.
+    void SeedRandom();
 
     CTTBlock* m_pText = nullptr; // owned
     LOGFONT m_font{};
@@ -149,11 +153,12 @@ protected:
     int m_nParamB = 0;
     int m_nShape = kShapeNone;
     int m_nRadius = 0;
+    unsigned m_nSeed = 0; // 0 until a build draws one
 };
 
 // The pseudo-random generator the stars are placed with: state x 214013 +
-// 2531011, output (state >> 16) & 0x7FFF. Each build seeds it with the time,
-// unless a test fixed the seed.
+// 2531011, output (state >> 16) & 0x7FFF. Each new object seeds it with the
+// time at its first build, unless a test fixed the seed.
 namespace tagrandom {
 void Seed(unsigned seed);
 int Next();

@@ -272,6 +272,13 @@ void CTag03::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
 void CTag03::ApplySettings(CSettings settings, int group, BOOL)
 {
     CComplexDraw::ApplySettings(settings, group, TRUE);
+    // The record's shadow colour is not the extrusions' (style 3's is the
+    // second colour): the pieces take theirs back, so that their faces, and
+    // those a copy of a piece builds again, show the style's colour.
+    CSettings shadow = settings;
+    shadow.m_shadowColor = ExtrusionColour();
+    for (CDraw* pPiece : Pieces())
+        pPiece->ApplySettings(shadow, 15, TRUE);
 }
 
 void CTag13::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
@@ -428,7 +435,7 @@ void CTag05::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
         TagSetWidth(white, 0);
         CStar star(3);
         star.Create(points, 18, 1.0, white, TRUE, TRUE, FALSE);
-        tagrandom::Seed(tagrandom::BuildSeed());
+        SeedRandom();
         std::vector<CRect> parts;
         if (CComplexDraw* pGroup = CComplexDraw::AsComplex(pL2); pGroup && pGroup->GetChildCount() > 0) {
             POSITION pos = nullptr;

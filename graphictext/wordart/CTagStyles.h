@@ -59,13 +59,16 @@ public:
     CTag03() = default;
     void Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode, COLORREF color,
               INT_PTR flag) override;
-    // As a plain composite: the record goes to the word art and every piece.
+    // As a plain composite: the record goes to the word art and every piece;
+    // the extrusions keep the style's colour.
     void ApplySettings(CSettings settings, int group, BOOL bToChildren) override;
     void BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
                        int radius) override;
     int GetStyleIndex() override { return 2; }
 
 protected:
+    // The colour the letters' extrusions are built in.
+    virtual COLORREF ExtrusionColour() const { return Colour(4); }
     // The copy with the private text's spacing tightened to paramA meanwhile;
     // null without a private text.
     CTTBlock* MakeExtrudedCopy(double* pSize, COLORREF shadow);
@@ -79,6 +82,9 @@ public:
     void BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
                        int radius) override;
     int GetStyleIndex() override { return 3; }
+
+protected:
+    COLORREF ExtrusionColour() const override { return Colour(2); }
 };
 
 // Style 4: widened, slanted letters in layers blending the two colours.

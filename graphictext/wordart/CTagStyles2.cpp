@@ -150,7 +150,7 @@ void CTag08::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
     const int wF = int(std::trunc(m_nParamA * s / 100));
     const int wB = int(std::trunc((m_nParamA + m_nParamB) * s / 100));
     TagLayer(copy.get(), Colour(2), wB);
-    tagrandom::Seed(tagrandom::BuildSeed());
+    SeedRandom();
     for (const TagCharPiece& c : TagCharPieces(*copy)) {
         CRect rc;
         c.pChar->GetRect(&rc);
@@ -293,7 +293,7 @@ void CTag09::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
     TagPlainSolid(rec);
     TagSetWidth(rec, int(std::trunc(m_nParamB * u)));
     figure->ApplySettings(rec, 0, TRUE);
-    tagrandom::Seed(tagrandom::BuildSeed());
+    SeedRandom();
     for (int k = 0; k < m_nParamA; ++k) {
         const int dx = int(std::trunc(tagrandom::Next() * 100000.0 * u / 32767 - 50000 * u));
         const int dy = int(std::trunc(tagrandom::Next() * 100000.0 * u / 32767 - 50000 * u));

@@ -193,13 +193,8 @@ void CTagA3::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
     CDraw* pFigure = Tag3Figure(pCopy);
     if (!pFigure)
         return;
-    const CExtrusionParams params(3000 * s, -3000 * s, 1.0, 4, 3);
-    pFigure->BuildExtrusion(&params);
-    pFigure->SetParent(this);
-    pFigure->RecalcBounds(0, 0, TRUE);
-    CRect r;
-    pFigure->GetRect(&r);
-    r.NormalizeRect();
+    // Coloured first: the faces are built in colour 4, as a copy of the
+    // figure builds them again.
     CSettings rec;
     pFigure->GetSettings(&rec);
     TagPlainSolid(rec);
@@ -207,6 +202,13 @@ void CTagA3::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
     rec.m_shadowColor = Colour(4);
     TagSetWidth(rec, 0);
     pFigure->ApplySettings(rec, 0, TRUE);
+    const CExtrusionParams params(3000 * s, -3000 * s, 1.0, 4, 3);
+    pFigure->BuildExtrusion(&params);
+    pFigure->SetParent(this);
+    pFigure->RecalcBounds(0, 0, TRUE);
+    CRect r;
+    pFigure->GetRect(&r);
+    r.NormalizeRect();
     AddPiece(pFigure, r.TopLeft(), r.TopLeft());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/win/AfxMessageBox.h"
 #include "drawing/CNameRef.h"
 #include "drawing/CTransformator.h"
+#include "platform/gdi/CDC.h"
 #include "platform/gdi/FontMapper.h"
 #include "platform/win/KeyboardLayout.h"
 #include "platform/win/ZqMenu.h"
@@ -17,6 +18,8 @@
 #include "tests/drawing/ArchiveBytes.h"
 #include "tests/graphictext/WordArtFixture.h"
 #include "tests/text/TestAppState.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -398,6 +401,77 @@ TEST_F(WordArt, EveryStyleRoundTrips)
     }
     std::unique_ptr<CTag> twelve(CTag::CreateFromStyle(12));
     EXPECT_TRUE(twelve->IsKindOf(RUNTIME_CLASS(CTag18)));
+}
+
+// Where each piece lies, front to back, and what it is.
+std::vector<std::string> WaLayout(CTag& tag)
+{
+    std::vector<std::string> out;
+    for (CDraw* p : wordart_test::Pieces(tag)) {
+        CRect rc;
+        p->GetRect(&rc);
+        CPoint at;
+        tag.GetDirectChildOffset(&at, p);
+        rc.OffsetRect(at);
+        out.push_back(std::string(p->GetRuntimeClass()->m_lpszClassName) + " " + std::to_string(rc.left) + "," +
+                      std::to_string(rc.top) + "," + std::to_string(rc.right) + "," + std::to_string(rc.bottom));
+    }
+    return out;
+}
+
+// The word art drawn over white, its rectangle's corner at (10, 10).
+QImage WaDrawn(CTag& tag)
+{
+    CRect rc;
+    tag.GetRect(&rc);
+    rc.NormalizeRect();
+    constexpr double zoom = 0.05;
+    QImage image(int(rc.Width() * zoom / 1000) + 20, int(rc.Height() * zoom / 1000) + 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CDC dc;
+    dc.AttachImage(&image);
+    const RECT all{-100000000, -100000000, 100000000, 100000000};
+    tag.Draw(int(10 * 1000 / zoom) - rc.left, int(10 * 1000 / zoom) - rc.top, &dc, zoom, 0, 0, all, 0, 0, 0);
+    dc.AttachImage(nullptr);
+    return image;
+}
+
+// A copy (the one printing makes) shows the pieces of its original though
+// the clock, which seeds the random choices, has moved on; so does a
+// rebuild of the copy (a merge record giving it the same text).
+TEST_F(WordArt, CopiesKeepTheRandomChoices)
+{
+    CMessageBoxScript boxes; // a texture missing from the test's content folder
+    for (int style = 0; style < CTag::kStyleCount; ++style) {
+        tagrandom::FixSeedForTest(1);
+        auto tag = WaMake(style, "Tour");
+        // The colours given again, as the view does after making it.
+        CSettings colours;
+        tag->GetSettings(&colours);
+        tag->ApplySettings(colours, 0, TRUE);
+        const std::vector<std::string> shown = WaLayout(*tag);
+        ASSERT_FALSE(shown.empty()) << style;
+        tagrandom::FixSeedForTest(2);
+        const int builds = CTag::BuildCount();
+        std::unique_ptr<CDraw> copy(tag->Clone());
+        auto* pCopy = static_cast<CTag*>(copy.get());
+        ASSERT_TRUE(pCopy) << style;
+        EXPECT_EQ(CTag::BuildCount(), builds) << style << ": the copy was built again";
+        EXPECT_EQ(WaLayout(*pCopy), shown) << style;
+        const QImage drawn = WaDrawn(*tag), copied = WaDrawn(*pCopy);
+        ASSERT_EQ(drawn.size(), copied.size()) << style;
+        int differ = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differ += drawn.pixel(x, y) != copied.pixel(x, y);
+        EXPECT_EQ(differ, 0) << style << ": the copy draws otherwise";
+        CRect a, b;
+        tag->GetRect(&a);
+        pCopy->GetRect(&b);
+        EXPECT_EQ(a, b) << style;
+        pCopy->SetText("Tour");
+        EXPECT_EQ(WaLayout(*pCopy), shown) << style << ": rebuilt with other choices";
+    }
 }
 
 TEST_F(WordArt, GeneratorSequence)

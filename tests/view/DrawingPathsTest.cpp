@@ -537,12 +537,8 @@ TEST(DrawingPaths, EveryKindDrawsAlikeOnScreenInPicturesAndInPrint)
     // Textured word art without its installed textures is grey, after a
     // message: answered here.
     CMessageBoxScript boxes;
-    // Word art scattering stars seeds its draw with the clock, and the
-    // printed copy is built again: one seed for the whole check.
-    tagrandom::FixSeedForTest(12345);
-    struct SeedBack {
-        ~SeedBack() { tagrandom::FixSeedForTest(0); }
-    } seedBack;
+    // Word art scattering stars or tilting letters draws from the clock:
+    // the printed copy keeps the page's choices, whatever the seed.
     const std::vector<ObjectKind> kinds = Kinds();
     const int pages = int((kinds.size() + kCellsAPage - 1) / kCellsAPage);
     view_test::ViewScene s(pages);
