@@ -340,4 +340,23 @@ TEST_F(TTCharTest, TheFigureOfOHasTwoParts)
     EXPECT_EQ(o->Glyph().m_nContours, 2);
 }
 
+// Two equal letters whose outline waits until it is needed share one
+// record: each one's figure has the letter's outline, however the first
+// one's building left the pool.
+TEST_F(TTCharTest, EqualDeferredLettersEachGiveTheirFigure)
+{
+    auto first = std::make_unique<CTTChar>();
+    auto second = std::make_unique<CTTChar>();
+    first->Create('O', Face("Liberation Sans"), 36.0, Style(0, 0), CTransformator(), 0.1, 1);
+    second->Create('O', Face("Liberation Sans"), 36.0, Style(0, 0), CTransformator(), 0.1, 1);
+    ASSERT_EQ(&first->Glyph(), &second->Glyph());
+    ASSERT_TRUE(first->Glyph().m_bDeferred);
+    for (CTTChar* o : {first.get(), second.get()}) {
+        std::unique_ptr<CDraw> figure(o->ConvertToFigure());
+        auto* f = dynamic_cast<CFigure*>(figure.get());
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->GetPartCount(), 2) << (o == first.get() ? "first" : "second");
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "graphictext/wordart/CTag.h"
 #include "graphictext/wordart/TagBuild.h"
 #include "figures/CFigure.h"
+#include "platform/afx/CodePage.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/FontFace.h"
 #include "platform/gdi/FontMapper.h"
@@ -55,7 +56,9 @@ QPainterPath GlyphInCell(const CTTChar& c)
     std::shared_ptr<FontFace> face = FontMapper::Instance().Match(lf);
     if (!face)
         return {};
-    const unsigned glyph = face->Glyph(char32_t(c.GetCode()), false);
+    // The character's byte in its font's code page (œ is 0x9C in 1252).
+    const char32_t code = CodePage::ToUnicode(char(c.GetCode()), CodePage::FromCharset(lf.lfCharSet));
+    const unsigned glyph = face->Glyph(code, false);
     const QRawFont raw = face->Raw(face->UnitsPerEm());
     const QPainterPath path = raw.pathForGlyph(glyph);
     const POINT* ref = g.m_ptCellRef; // bottom-left, top-left, top-right, bottom-right
@@ -306,7 +309,7 @@ TEST_F(WordArtLetters, EveryStyleInksItsGlyphs)
 {
     CMessageBoxScript boxes; // styles 20 and 21 without their textures
     wordart_test::OwnFaces faces;
-    for (const char* text : {"Pavonel", "No\xEBl"}) {
+    for (const char* text : {"Joyeux No\xEBl", "PAVONEL", "B\x9C" "uf", "OQ0 xyz"}) {
         for (int style = 0; style < 22; ++style) {
             if (style == 17 || style == 18 || style == 20 || style == 21)
                 continue; // pictures of the whole text: the next test
@@ -409,8 +412,13 @@ TEST_F(WordArtLetters, EveryStyleInksItsGlyphs)
             }
             case 5: {
                 // The bold copy's letters in a wave: down a third of their
-                // height, none, up a third, none, from the last letter.
-                auto chars = CharsOf(*fromCopy(FALSE, TRUE, FALSE, 100));
+                // height, none, up a third, none, from the last character
+                // (a space takes its step too).
+                CTTBlock* c = fromCopy(FALSE, TRUE, FALSE, 100);
+                std::vector<std::pair<CTTChar*, CPoint>> chars;
+                for (POSITION pos = c->FirstTextPos(); pos; c->NextTextPos(pos))
+                    if (CTTChar* ch = CTTChar::AsTTChar(c->GetChildAtPos(pos)); ch && !ch->IsControlChar())
+                        chars.emplace_back(ch, c->GetOffsetAt(pos));
                 int i = 1;
                 for (auto it = chars.rbegin(); it != chars.rend(); ++it, ++i) {
                     CRect r;
@@ -419,6 +427,7 @@ TEST_F(WordArtLetters, EveryStyleInksItsGlyphs)
                     static const int wave[4] = {-1, 0, 1, 0}; // i mod 4 = 0, 1, 2, 3
                     it->second.y += r.Height() * wave[i % 4] / 3;
                 }
+                std::erase_if(chars, [](const auto& ch) { return ch.first->GetCode() <= 0x20; });
                 fromChars(chars);
                 break;
             }
@@ -536,7 +545,7 @@ TEST_F(WordArtLetters, PictureStylesInkTheirGlyphs)
                 l.faint = 10 * tag->GetParamB() * 255 / 1000 + 12;
             if (style == 18)
                 l.faint = 32;
-            ASSERT_EQ(l.glyphs.size(), std::strlen(text));
+            ASSERT_EQ(l.glyphs.size(), std::strlen(text) - (std::strchr(text, ' ') ? 1 : 0));
             const std::vector<Match> matches = Compare(*tag, l);
             bool failed = false;
             for (size_t i = 0; i < matches.size(); ++i) {

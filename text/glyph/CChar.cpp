@@ -138,12 +138,15 @@ CChar& CChar::operator=(const CChar& other)
     return *this;
 }
 
+// A record whose outline waits and one that holds it are not one: sharing
+// the waiting one lost the outline just built (two equal letters of a word
+// art drew nothing).
 BOOL CChar::operator==(CChar other) const
 {
     const LOGFONT& a = m_LogFont;
     const LOGFONT& b = other.m_LogFont;
     const LONG widthGap = a.lfWidth > b.lfWidth ? a.lfWidth - b.lfWidth : b.lfWidth - a.lfWidth;
-    return m_cCode == other.m_cCode && m_dFlatZoom == other.m_dFlatZoom &&
+    return m_cCode == other.m_cCode && m_dFlatZoom == other.m_dFlatZoom && m_bDeferred == other.m_bDeferred &&
            std::memcmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0 && a.lfHeight == b.lfHeight &&
            widthGap <= 1 && a.lfEscapement == b.lfEscapement && a.lfOrientation == b.lfOrientation &&
            a.lfWeight == b.lfWeight && a.lfStrikeOut == b.lfStrikeOut && a.lfItalic == b.lfItalic &&
