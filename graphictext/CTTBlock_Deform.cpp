@@ -427,9 +427,23 @@ void CTTBlock::GetPresetShapeHandles(POINT* out, int index)
     // Text without height (line breaks only) has no aspect: take 0.
     const int r = uy != 0.0 ? CTransfoSpes::Trunc(ux / uy) : 0;
     GetPresetShapeGrid(index, r, out);
-    for (int k = 0; k < 16; ++k)
+    // The S bends (10, 11) and the bowed edges (14, 15) move their handles
+    // off the regular grid in ninths of the width: on wide text that cut the
+    // letters into slanted strips or folded the end letters over. Their
+    // moves are taken in two thirds of a ninth of the shorter side, so the
+    // patch stays one piece and every letter whole.
+    const bool bounded = index == 10 || index == 11 || index == 14 || index == 15;
+    const double m = std::min(std::fabs(ux), std::fabs(uy)) * 2.0 / 3.0;
+    for (int k = 0; k < 16; ++k) {
+        if (bounded) {
+            const int gx = 3 * (k / 4), gy = 3 * (k % 4); // the regular grid
+            out[k] = POINT{CTransfoSpes::Round(gx * ux + (out[k].x - gx) * m) + raw.left,
+                           CTransfoSpes::Round(gy * uy + (out[k].y - gy) * m) + raw.top};
+            continue;
+        }
         out[k] = POINT{CTransfoSpes::Round(out[k].x * ux) + raw.left,
                        CTransfoSpes::Round(out[k].y * uy) + raw.top};
+    }
     m_PreTransform.TransformPoints(out, 16, TRUE);
 }
 

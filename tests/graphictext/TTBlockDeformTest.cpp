@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -387,10 +388,15 @@ TEST_F(TTBlockDeformTest, PresetShapes)
     EXPECT_EQ(CPoint(h[0]), at(0, 0));
     EXPECT_EQ(CPoint(h[8]), at(5, -12 - 2 * r));
     EXPECT_EQ(CPoint(h[15]), at(9, -3 - 2 * r));
-    // Shape 10: handle 1 left of the box, handle 14 right of it.
+    // Shape 10: handle 1 left of the box, handle 14 right of it, moved off
+    // the regular grid by 3 two-thirds of a ninth of the height (the
+    // shorter side), not of the width.
     wide->GetPresetShapeHandles(h, 10);
-    EXPECT_EQ(CPoint(h[1]), at(-3, 3));
-    EXPECT_EQ(CPoint(h[14]), at(12, 6));
+    const double m = uy * 2 / 3;
+    EXPECT_EQ(CPoint(h[1]), CPoint(int(-3 * m + 0.5) + raw.left, int(3 * uy + 0.5) + raw.top));
+    EXPECT_EQ(CPoint(h[14]), CPoint(int(9 * ux + 3 * m + 0.5) + raw.left, int(6 * uy + 0.5) + raw.top));
+    EXPECT_LT(h[1].x, raw.left);
+    EXPECT_GT(h[14].x, raw.right);
     // Shape 16's divisions truncate toward zero: -(4r / 3).
     wide->GetPresetShapeHandles(h, 16);
     EXPECT_EQ(CPoint(h[8]), at(6, -(4 * r / 3)));
@@ -723,6 +729,102 @@ TEST_F(TTBlockDeformTest, ContactSheet)
     }
     dc.AttachImage(nullptr);
     sheet.save(pavo_test::OutputFile("ttblock-deformations.png"));
+}
+
+// Each letter of a block drawn alone: its inked pixels and how many pieces
+// they make (8-connected; a speck of a few pixels is no piece).
+struct LetterInk {
+    int area = 0;
+    int pieces = 0;
+    QRect box; // of the ink
+};
+
+std::vector<LetterInk> LettersOf(CTTBlock& block)
+{
+    constexpr double zoom = 0.035;
+    CRect rc;
+    block.GetRect(&rc);
+    rc.NormalizeRect();
+    const int margin = 10;
+    const int w = int(rc.Width() * zoom / 1000) + 2 * margin, h = int(rc.Height() * zoom / 1000) + 2 * margin;
+    const int ox = int(margin * 1000 / zoom) - rc.left, oy = int(margin * 1000 / zoom) - rc.top;
+    std::vector<LetterInk> out;
+    for (POSITION pos = block.FirstTextPos(); pos; block.NextTextPos(pos)) {
+        CTTChar* c = CTTChar::AsTTChar(block.GetChildAtPos(pos));
+        if (!c || c->IsControlChar() || c->GetCode() <= 0x20)
+            continue;
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            CDC dc;
+            dc.AttachImage(&image);
+            const CPoint at = block.GetOffsetAt(pos);
+            c->Draw(ox + at.x, oy + at.y, &dc, zoom, 0, 0, kAll, 0, 0, 0);
+            dc.AttachImage(nullptr);
+        }
+        LetterInk ink;
+        std::vector<char> seen(size_t(w) * size_t(h), 0);
+        auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (!inked(x, y))
+                    continue;
+                ++ink.area;
+                ink.box |= QRect(x, y, 1, 1);
+                if (seen[size_t(y) * size_t(w) + size_t(x)])
+                    continue;
+                int size = 0;
+                std::vector<QPoint> todo{QPoint(x, y)};
+                seen[size_t(y) * size_t(w) + size_t(x)] = 1;
+                while (!todo.empty()) {
+                    const QPoint p = todo.back();
+                    todo.pop_back();
+                    ++size;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int nx = p.x() + dx, ny = p.y() + dy;
+                            if (nx < 0 || ny < 0 || nx >= w || ny >= h || !inked(nx, ny))
+                                continue;
+                            char& mark = seen[size_t(ny) * size_t(w) + size_t(nx)];
+                            if (!mark) {
+                                mark = 1;
+                                todo.emplace_back(nx, ny);
+                            }
+                        }
+                }
+                ink.pieces += size > 4;
+            }
+        out.push_back(ink);
+    }
+    return out;
+}
+
+// Every preset keeps every letter whole: a letter in one piece stays in one
+// piece (no strips), and keeps at least half of its ink at the size the
+// shape gives it (the shapes that shrink one end shrink its letters' boxes;
+// a letter folded over itself keeps its box and loses its ink).
+TEST(TTBlockPresets, EveryPresetKeepsEveryLetterWhole)
+{
+    for (const char* text : {"Gourbe", "PAVONEL", "Joyeux"})
+        for (int shape = 0; shape < 20; ++shape) {
+            auto b = Block(text, 48.0);
+            const std::vector<LetterInk> plain = LettersOf(*b);
+            POINT h[16];
+            b->GetPresetShapeHandles(h, shape);
+            b->SetDeformation(kTransfoSpesLibre, h);
+            b->ApplyDeformation(TRUE);
+            const std::vector<LetterInk> deformed = LettersOf(*b);
+            ASSERT_EQ(deformed.size(), plain.size());
+            for (size_t i = 0; i < plain.size(); ++i) {
+                if (plain[i].pieces == 1)
+                    EXPECT_EQ(deformed[i].pieces, 1) << text << ", shape " << shape << ", letter " << i;
+                const double scale = std::min(1.0, double(deformed[i].box.height()) / plain[i].box.height()) *
+                                     std::min(1.0, double(deformed[i].box.width()) / plain[i].box.width());
+                EXPECT_GE(deformed[i].area * 2, plain[i].area * scale)
+                    << text << ", shape " << shape << ", letter " << i << ": " << deformed[i].area << " of "
+                    << plain[i].area << " pixels, box scaled by " << scale;
+            }
+        }
 }
 
 } // namespace ttblock_deform_test
