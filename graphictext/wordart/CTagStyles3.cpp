@@ -11,6 +11,7 @@
 #include "platform/imaging/effects/LeadEffects.h"
 #include "platform/win/AfxMessageBox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -85,7 +86,15 @@ void CTagA::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int
     if (w <= 0 || h <= 0)
         return;
     const CSize size = PictureSize(w, h);
-    const int pw = size.cx, ph = size.cy;
+    // A border as wide as the blur and the mask's soft edge spread: the
+    // first and last letters keep their round sides instead of being cut
+    // flat at the picture's edges.
+    const int border = MarginPixels(m_nParamA);
+    const double unitsPerPixel = double(w) / size.cx;
+    const int margin = int(std::ceil(border * unitsPerPixel));
+    CRect framed = r;
+    framed.InflateRect(margin, margin);
+    const int pw = size.cx + 2 * border, ph = size.cy + 2 * border;
     struct_LEAD_Bitmap bitmap;
     // 24 bits: the kit's 32-bit fill leaves the alpha at 0, which would hide
     // the whole picture before its mask is made.
@@ -93,7 +102,7 @@ void CTagA::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int
         return;
     L_FillBitmap(&bitmap, 0xFFFFFF);
     if (CDC* pDC = L_CreateLeadDC(&bitmap)) {
-        figure->Draw(0, 0, pDC, pw * 1000.0 / w, r.left, r.top, r, 1, 0, 0);
+        figure->Draw(0, 0, pDC, 1000.0 / unitsPerPixel, framed.left, framed.top, framed, 1, 0, 0);
         L_DeleteLeadDC(pDC);
     }
     figure.reset();
@@ -104,10 +113,10 @@ void CTagA::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int
         delete pPicture;
         return;
     }
-    Tag3FramePicture(pPicture, w, h);
+    Tag3FramePicture(pPicture, framed.Width(), framed.Height());
     CRect pr;
     pPicture->GetRect(&pr);
-    const CPoint at(r.left - pr.left, r.top - pr.top);
+    const CPoint at(framed.left - pr.left, framed.top - pr.top);
     AddPiece(pPicture, at, at);
 }
 
@@ -115,10 +124,19 @@ void CTagA::ApplyColours() { Rebuild(); }
 
 CSize CTagA::PictureSize(int w, int h)
 {
+    // 400 pixels on the longer side, but the letters at least
+    // kLetterPixels high: in a long text at 400 pixels they were a few dozen
+    // pixels, which the blur melted into one band.
+    double side = kPictureSide;
     if (w > h)
-        return CSize(kPictureSide, std::max(1, int(std::trunc(double(h) / w * kPictureSide))));
-    return CSize(std::max(1, int(std::trunc(double(w) / h * kPictureSide))), kPictureSide);
+        side = std::clamp(double(kLetterPixels) * w / h, double(kPictureSide), double(kMaxPictureSide));
+    const int longer = int(side);
+    if (w > h)
+        return CSize(longer, std::max(1, int(std::trunc(double(h) / w * longer))));
+    return CSize(std::max(1, int(std::trunc(double(w) / h * longer))), longer);
 }
+
+int CTagA::MarginPixels(int blur) { return std::clamp(blur, 0, 100) / 2 + kSoftEdge + 2; }
 
 CForeBmp* CTagA::Picture()
 {
@@ -128,7 +146,7 @@ CForeBmp* CTagA::Picture()
     return static_cast<CForeBmp*>(pieces.front());
 }
 
-void CTagA::SetSoftMask(int which)
+void CTagA::SetSoftMask(int which, int floor, int gain)
 {
     CForeBmp* pPicture = Picture();
     if (!pPicture)
@@ -140,9 +158,21 @@ void CTagA::SetSoftMask(int which)
         return;
     L_InvertBitmap(&mask);
     // The soft edge of strength 16 is a 16-pixel neighbourhood, 8 pixels
-    // each way: the kit's blur takes that half. Twice as wide, it smeared
-    // the letters of the 400-pixel picture into one band.
-    L_AverageBitmap(&mask, 8);
+    // each way: the kit's blur takes that half.
+    L_AverageBitmap(&mask, kSoftEdge);
+    if (floor > 0 || gain > 1) {
+        // What lies below the floor (the grain over the white around the
+        // letters) goes transparent; the letters' insides opaque.
+        QImage grey = L_BitmapToImage(&mask).convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < grey.height(); ++y) {
+            uchar* row = grey.scanLine(y);
+            for (int x = 0; x < grey.width(); ++x)
+                row[x] = uchar(std::clamp((int(row[x]) - floor) * gain, 0, 255));
+        }
+        L_FreeBitmap(&mask);
+        if (L_BitmapFromImage(&mask, grey.convertToFormat(QImage::Format_RGB32)) != SUCCESS)
+            return;
+    }
     pPicture->m_dib.SetAlphaMask(&mask, FALSE);
     L_FreeBitmap(&mask);
 }
@@ -157,7 +187,11 @@ void CTagA1::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
     // The effects run once, when the last one is added.
     pPicture->AddEffect(Tag3Effect(2, m_nParamA), FALSE);
     pPicture->AddEffect(Tag3Effect(1, 10 * m_nParamB), TRUE);
-    SetSoftMask(CDIB::kDisplay);
+    // Opaque letters with soft, grainy edges: the mask follows the blurred,
+    // grainy picture, the grain over the white dropped and the letters'
+    // insides made whole.
+    const int grain = 10 * m_nParamB * 255 / 1000;
+    SetSoftMask(CDIB::kDisplay, grain + 16, 3);
 }
 
 void CTagA2::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, int paramA, int paramB, int shape,
@@ -171,7 +205,7 @@ void CTagA2::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
     pPicture->AddEffect(Tag3Effect(2, m_nParamA), m_nParamB == 0);
     if (m_nParamB != 0)
         pPicture->AddEffect(Tag3Effect(4, m_nParamB), TRUE);
-    SetSoftMask(CDIB::kOriginal);
+    SetSoftMask(CDIB::kOriginal, 0, 1);
 }
 
 // -- Style 19: extruded text figure. --

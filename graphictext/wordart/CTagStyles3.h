@@ -19,16 +19,25 @@ public:
     int GetStyleIndex() override { return 17; }
 
     static constexpr int kPictureSide = 400;
+    static constexpr int kLetterPixels = 160;
+    static constexpr int kMaxPictureSide = 2400;
+    // The mask's soft edge, in pixels each way.
+    static constexpr int kSoftEdge = 8;
     // The picture's pixels for a text of w x h units (both positive): 400
-    // on the longer side, the other in proportion, at least 1.
+    // on the longer side, or more for a long text so that its letters are
+    // kLetterPixels high (at most kMaxPictureSide), the other side in
+    // proportion, at least 1.
     static CSize PictureSize(int w, int h);
+    // The border about the letters, in pixels, for a blur of that strength.
+    static int MarginPixels(int blur);
 
 protected:
     // The picture piece of the last build; null when the text had none.
     CForeBmp* Picture();
     // The alpha mask from a copy of one of the picture's bitmaps: inverted,
-    // so that the white background goes transparent, and blurred.
-    void SetSoftMask(int which);
+    // so that the white background goes transparent, and blurred; then its
+    // levels below floor dropped and the rest multiplied by gain.
+    void SetSoftMask(int which, int floor, int gain);
 };
 
 // Style 17: blurred and grainy, with soft grainy edges.

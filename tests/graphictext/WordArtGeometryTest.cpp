@@ -629,8 +629,11 @@ TEST_F(WordArtGeometry, EveryLayerLiesAtItsStatedOffset)
             // front layer (the same bold copy, no outline).
             auto plain = make(16);
             const QRectF letters = InkOf(*plain, Pieces(*plain).front()).box;
+            // The picture holds a border of the same width each side, so
+            // that the blur does not cut the first and last letters.
             const QRectF picture = PlacedRect(*tag, pieces[0]);
-            EXPECT_TRUE(near(picture.topLeft(), letters.topLeft()) && near(picture.bottomRight(), letters.bottomRight()))
+            const QPointF before = letters.topLeft() - picture.topLeft(), after = picture.bottomRight() - letters.bottomRight();
+            EXPECT_TRUE(near(before, after) && near(QPointF(before.x(), before.x()), before) && before.x() > 0)
                 << "picture " << text(picture.topLeft()) << " to " << text(picture.bottomRight()) << ", letters "
                 << text(letters.topLeft()) << " to " << text(letters.bottomRight());
             break;

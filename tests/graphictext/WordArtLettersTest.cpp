@@ -8,6 +8,7 @@
 #include "graphictext/wordart/CTag.h"
 #include "graphictext/wordart/TagBuild.h"
 #include "figures/CFigure.h"
+#include "pictures/CForeBmp.h"
 #include "platform/afx/CodePage.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/FontFace.h"
@@ -506,7 +507,7 @@ TEST_F(WordArtLetters, PictureStylesInkTheirGlyphs)
 {
     CMessageBoxScript boxes;
     wordart_test::OwnFaces faces;
-    for (const char* text : {"Pavonel", "No\xEBl"})
+    for (const char* text : {"Joyeux No\xEBl", "PAVONEL", "B\x9C" "uf", "OQ0 xyz"})
         for (int style : {17, 18, 20, 21}) {
             SCOPED_TRACE(std::string("style ") + std::to_string(style) + ", " + CString(text).ToUtf8());
             auto tag = wordart_test::MakeStyleInOwnFace(style, text, 48, {});
@@ -526,7 +527,9 @@ TEST_F(WordArtLetters, PictureStylesInkTheirGlyphs)
                 CRect picture;
                 pieces.front()->GetRect(&picture);
                 picture.NormalizeRect();
-                const double pixel = double(std::max(picture.Width(), picture.Height())) / 400;
+                const auto* shown = static_cast<CForeBmp*>(pieces.front());
+                ASSERT_GT(shown->m_dib.m_bmpOriginal.Width, 0);
+                const double pixel = double(picture.Width()) / shown->m_dib.m_bmpOriginal.Width;
                 l.halo = (style == 17 ? tag->GetParamA() / 2.0 + 8 : 8) * pixel;
             } else {
                 for (CDraw* p : pieces)

@@ -115,15 +115,19 @@ std::vector<int> W3EffectKinds(CForeBmp* p)
     return kinds;
 }
 
-TEST(WordArtSoftPicture, LongerSideIs400)
+// 400 pixels on the longer side, more for a long text so that its letters
+// keep 160 pixels of height, at most 2400.
+TEST(WordArtSoftPicture, PictureSizeKeepsTheLettersTall)
 {
     const struct {
         int w, h, cx, cy;
     } rows[] = {
-        {8000, 2000, 400, 100}, // wide
-        {2000, 8000, 100, 400}, // tall
-        {5000, 5000, 400, 400}, // square
-        {3, 1000000, 1, 400},   // a sliver keeps one pixel
+        {8000, 2000, 640, 160},     // wide: the letters' height rules
+        {4000, 2000, 400, 200},     // not so wide: the longer side rules
+        {2000, 8000, 100, 400},     // tall
+        {5000, 5000, 400, 400},     // square
+        {3, 1000000, 1, 400},       // a sliver keeps one pixel
+        {1000000, 1000, 2400, 2},   // a long line stops at the largest side
     };
     for (const auto& r : rows)
         EXPECT_EQ(CTagA::PictureSize(r.w, r.h), CSize(r.cx, r.cy)) << r.w << " x " << r.h;
@@ -138,16 +142,17 @@ TEST_F(WordArtStyles3, SoftPicturesSizeAndAlpha)
         ASSERT_TRUE(picture) << style;
         ASSERT_EQ(wide->GetChildCount(), 1);
         const QImage shown = W3Shown(picture);
-        EXPECT_EQ(shown.width(), 400) << style;
-        EXPECT_LT(shown.height(), 400) << style;
+        const int border = 2 * CTagA::MarginPixels(wide->GetParamA());
+        EXPECT_GE(shown.height() - border, CTagA::kLetterPixels - 1) << style;
+        EXPECT_GT(shown.width(), shown.height()) << style;
         CRect frame;
         picture->GetRect(&frame);
-        EXPECT_EQ(shown.height(), int(double(frame.Height()) / frame.Width() * 400)) << style;
+        EXPECT_NEAR(shown.height(), double(frame.Height()) / frame.Width() * shown.width(), 1.5) << style;
 
         auto tall = W3Make(style, "T");
         const QImage one = W3Shown(W3Picture(*tall));
-        EXPECT_EQ(one.height(), 400) << style;
-        EXPECT_LT(one.width(), 400) << style;
+        EXPECT_EQ(one.height() - border, 400) << style;
+        EXPECT_LT(one.width(), one.height()) << style;
         // Style 17's mask is taken after the noise: the background is
         // transparent up to its grain.
         EXPECT_LE(qAlpha(one.pixel(0, one.height() - 1)), style == 17 ? 64 : 0)
@@ -164,10 +169,13 @@ TEST_F(WordArtStyles3, SoftPicturesSizeAndAlpha)
 
 TEST_F(WordArtStyles3, Style18MaskFollowsTheSourceAndMosaicIsOptional)
 {
+    // Across the middle of the letters, the border (as wide as the blur
+    // asks) left out.
     auto alphaRow = [](CTag& tag) {
         const QImage shown = W3Shown(W3Picture(tag));
+        const int border = CTagA::MarginPixels(tag.GetParamA());
         std::vector<int> row;
-        for (int x = 0; x < shown.width(); ++x)
+        for (int x = border; x < shown.width() - border; ++x)
             row.push_back(qAlpha(shown.pixel(x, shown.height() / 2)));
         return row;
     };
