@@ -51,20 +51,11 @@ sanitizers=0
 unit=ON
 [ "$sanitizers" = 1 ] && unit=OFF
 phase build bash scripts/build.sh -DPAVO_BUILD_TESTS=ON -DPAVO_BUILD_UNIT_TESTS=$unit
-# Fuzzing takes half the cores for a fixed time: the sanitizer build's tests
-# run beside it; both must pass.
-fuzz_beside_sanitizer_tests() {
-  local status=0 fuzzing
-  phase fuzzing bash scripts/fuzz.sh run &
-  fuzzing=$!
-  phase "sanitizer tests" record_ctest " (sanitizers)" --test-dir "${PAVO_FUZZ_BUILD_DIR:-build-fuzz}" \
-    --label-exclude gui --output-on-failure --parallel "$cores" || status=1
-  wait "$fuzzing" || status=1
-  return $status
-}
 if [ "$sanitizers" = 1 ]; then
   phase "sanitizer build" bash scripts/fuzz.sh build
-  phase "fuzzing and sanitizer tests" fuzz_beside_sanitizer_tests
+  phase fuzzing bash scripts/fuzz.sh run
+  phase "sanitizer tests" record_ctest " (sanitizers)" --test-dir "${PAVO_FUZZ_BUILD_DIR:-build-fuzz}" \
+    --label-exclude gui --output-on-failure --parallel "$cores"
 fi
 
 # The window-system tests mostly wait for the program, so a second ctest runs

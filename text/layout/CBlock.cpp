@@ -72,10 +72,12 @@ int CBlock::GetContentWidth(BOOL bSum) const
         if (line->m_cellCount == 0)
             continue;
         const CCharNewText& last = line->GetCell(line->m_cellCount - 1);
-        int width = last.m_x - line->GetCell(0).m_x;
+        // Saturated: a line of an over-long table cell may run past the int
+        // range before the size check takes the change back.
+        int width = ClampedDiff(POINT{last.m_x, 0}, POINT{line->GetCell(0).m_x, 0}).x;
         if (last.GetCharClass() == CCharNewText::kClassWord)
-            width += last.m_width;
-        result = bSum ? result + width : std::max(result, width);
+            width = ClampedSum(POINT{width, 0}, POINT{last.m_width, 0}).x;
+        result = bSum ? ClampedSum(POINT{result, 0}, POINT{width, 0}).x : std::max(result, width);
     }
     return result;
 }

@@ -58,6 +58,7 @@ TEST(QuitOnSignal, ModalLoopsEndBeforeTheWindowsClose)
     InstallQuitOnSignal(*QCoreApplication::instance());
     for (const auto& [kind, open] : kinds) {
         SCOPED_TRACE(kind);
+        ForgetQuitRequest(); // each kind in a program of its own, as it were
         auto* window = new QWidget;
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->resize(200, 100);
