@@ -349,13 +349,17 @@ void CTableau::FitColumnWidth(int column, int width, BOOL bRestore)
                     continue;
             }
             const int text = measured->GetBlock() ? measured->GetBlock()->GetTextWidth(mode == -2) : 0;
-            int need = 2 * measured->GetMargin() + int(1.1 * text);
+            double need = 2.0 * measured->GetMargin() + 1.1 * text;
             if (measured != pCell) {
                 CRect mrc;
                 measured->GetFrameRect(mrc);
-                need += rc.Width() - mrc.Width();
+                need += double(rc.Width()) - double(mrc.Width());
             }
-            width = std::max(width, need);
+            // A width past the longest storable frame (five metres) is held
+            // just beyond it: the size check then takes the change back, and
+            // the sums that follow stay inside the int range.
+            constexpr double kMaxFit = 510000000;
+            width = std::max(width, int(std::clamp(need, -kMaxFit, kMaxFit)));
         }
         width += BandSpacing(column, m_nCols);
     }
