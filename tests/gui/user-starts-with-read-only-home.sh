@@ -22,6 +22,9 @@ width_of() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^WIDTH=//p'; }
 # refuses to make one); another user maps itself to root in one.
 namespace=(--mount)
 [ "$(id -u)" = 0 ] || namespace+=(--map-root-user)
+# In a chroot "/" is no mount point, whose propagation cannot be changed:
+# there the namespace keeps its parent's (CI's own, private).
+mountpoint -q / || namespace+=(--propagation unchanged)
 unshare "${namespace[@]}" sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$2"' \
   sh "$home" "$pavonel" >>"$work/run.log" 2>&1 &
 app=$!
