@@ -121,6 +121,12 @@ shot_until() {
 rgb_at() {
   convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
 }
+# The page's width on the screen: from its left edge to its shadow's right
+# edge, along a row through its middle.
+page_width() {
+  convert "$work/$1.png" -crop 1150x1+110+450 -colorspace Gray -threshold 50% txt:- |
+    awk -F'[,:]' '/#000000|black/ { x = $1 + 0; if (first == "") first = x; last = x } END { print (first == "" ? 0 : last - first) }'
+}
 # The darkest grey level in a part of a screenshot (0 black, 65535 white).
 darkest() { convert "$work/$1.png" -crop "$2" -colorspace Gray -format "%[min]" info:; }
 # The program started on a fresh profile, its start-up wizard answered with

@@ -23,12 +23,6 @@ shots=${3:-}
 source "$(dirname "$0")/session.sh"
 # A French desktop: the decimal separator is the comma.
 export LC_ALL=fr_FR.UTF-8
-# The page's width on the screen: from its left edge to its shadow's right
-# edge, along a row through its middle.
-page_width() {
-  convert "$work/$1.png" -crop 1150x1+110+450 -colorspace Gray -threshold 50% txt:- |
-    awk -F'[,:]' '/#000000|black/ { x = $1 + 0; if (first == "") first = x; last = x } END { print (first == "" ? 0 : last - first) }'
-}
 zoom_to() {
   click 365 37 && xdotool key End shift+Home
   xdotool type --delay 40 "$1"

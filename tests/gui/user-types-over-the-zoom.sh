@@ -15,11 +15,6 @@ shots=${3:-}
 
 source "$(dirname "$0")/session.sh"
 export LC_ALL=fr_FR.UTF-8
-# The page's width on the screen, along a row through its middle.
-page_width() {
-  convert "$work/$1.png" -crop 1150x1+110+450 -colorspace Gray -threshold 50% txt:- |
-    awk -F'[,:]' '/#000000|black/ { x = $1 + 0; if (first == "") first = x; last = x } END { print (first == "" ? 0 : last - first) }'
-}
 # A click in the zoom box, Ctrl+A, the text typed, Enter.
 type_zoom() {
   click 365 37
