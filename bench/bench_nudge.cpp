@@ -4,10 +4,12 @@
 // its square.
 #include "bench/BenchBudget.h"
 #include "bench/BenchShapes.h"
+#include "bench/BenchView.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "platform/win/WinTypes.h"
+#include "undo/CTaskMoveTmpGroup.h"
 #include "view/CTavixView.h"
 #include "view/commands/CEditCommands.h"
 
@@ -31,17 +33,10 @@ struct NudgeScene {
 
     NudgeScene()
     {
-        app.m_pActiveDocument = &doc;
         app.m_pActiveView = &view;
-        page = doc.InsertPage(-2, nullptr);
-        doc.m_nCurrentPage = 1;
-        doc.m_pCurrentPage = page;
+        page = FirstBenchPage(app, doc);
         AddBenchShapes(page, kShapes);
-        parent.resize(1300, 900);
-        doc.AddView(&view);
-        view.CreateViewWindow(&parent);
-        view.OnInitialUpdate();
-        view.MoveWindow(0, 0, 1280, 860);
+        ShowInBenchView(doc, view, parent);
         view.ZoomFullPage();
         // Ctrl+A's command: every shape of the page selected.
         view.Commands<CEditCommands>().OnEditSelectAll();
@@ -56,12 +51,7 @@ struct NudgeScene {
         CDraw* last = nullptr;
         for (POSITION pos = page->GetFirstChildPosition(nullptr); pos;)
             last = page->GetNextChild(&pos);
-        CRect rc;
-        last->GetRect(&rc);
-        POINT at{0, 0};
-        page->GetChildOffset(&at, last);
-        rc.OffsetRect(at.x, at.y);
-        return rc;
+        return PageRectOf(page, last);
     }
 };
 

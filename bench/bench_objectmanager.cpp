@@ -3,6 +3,7 @@
 #include "app/CTavixApp.h"
 #include "bench/BenchBudget.h"
 #include "bench/BenchShapes.h"
+#include "bench/BenchView.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
 #include "platform/win/CCmdUI.h"
@@ -29,16 +30,9 @@ struct ManagerScene {
 
     ManagerScene()
     {
-        app.m_pActiveDocument = &doc;
-        page = doc.InsertPage(-2, nullptr);
-        doc.m_nCurrentPage = 1;
-        doc.m_pCurrentPage = page;
+        page = FirstBenchPage(app, doc);
         AddBenchShapes(page);
-        parent.resize(1300, 900);
-        doc.AddView(&view);
-        view.CreateViewWindow(&parent);
-        view.OnInitialUpdate();
-        view.MoveWindow(0, 0, 1280, 860);
+        ShowInBenchView(doc, view, parent);
     }
     ~ManagerScene() { doc.RemoveView(&view); }
     CDlgZorder* Manager() { return view.Commands<CPropertyCommands>().GetObjectManager(); }

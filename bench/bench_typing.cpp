@@ -3,6 +3,7 @@
 // and the changed band painted into the view's image (budget 16 ms, a frame
 // at 60 Hz), and a Right arrow with its repaint (budget 2 ms).
 #include "bench/BenchBudget.h"
+#include "bench/BenchView.h"
 #include "app/CTavixApp.h"
 #include "document/CPage.h"
 #include "document/CTavixDoc.h"
@@ -35,12 +36,9 @@ struct TypingScene {
 
     TypingScene()
     {
-        app.m_pActiveDocument = &doc;
         app.m_pActiveView = &view;
         app.m_mode = EditMode::TextBlock;
-        CPage* page = doc.InsertPage(-2, nullptr);
-        doc.m_nCurrentPage = 1;
-        doc.m_pCurrentPage = page;
+        CPage* page = FirstBenchPage(app, doc);
         story.reset(bench.story.release());
         for (size_t f = 0; f < bench.owners.frames.size(); ++f)
             bench.owners[f].ShowStory(story, int(f));
@@ -51,11 +49,7 @@ struct TypingScene {
         page->AddOffsetsHead(&at);
         page->InsertObject(at.x, at.y, frame, TRUE);
         frame->SetParent(page);
-        parent.resize(1300, 900);
-        doc.AddView(&view);
-        view.CreateViewWindow(&parent);
-        view.OnInitialUpdate();
-        view.MoveWindow(0, 0, 1280, 860);
+        ShowInBenchView(doc, view, parent);
         view.ZoomFullPage();
         page->SelectObject(frame, FALSE);
         view.SetMouseState(CTavixView::kMouseEditingText);

@@ -6,9 +6,9 @@
 #include "resources/StringIds.h"
 #include "tests/common/LoopbackHttps.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/WaitBox.h"
 #include "tests/document/DocumentFixtures.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QDesktopServices>
@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProgressDialog>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -216,14 +215,7 @@ TEST(PaperPicture, SlowDownloadIsCancelledWhileTheWindowGoesOn)
     QObject::connect(&window, &QTimer::timeout, [&ticks] { ++ticks; });
     window.start(50);
     std::chrono::steady_clock::time_point clickedAt;
-    QTimer::singleShot(800, [&] {
-        if (auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
-            for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
-                if (button->text() == "Annuler") {
-                    clickedAt = std::chrono::steady_clock::now();
-                    button->click();
-                }
-    });
+    pavo_test::CancelWaitBoxAfter(800, clickedAt);
     CPage page;
     CMessageBoxScript boxes;
     EXPECT_EQ(page.FindPaperPicture("SLOW", "AV", "AV-1", "Avery 1"), 1);

@@ -6,6 +6,7 @@
 #include "tests/app/AppDialogUtil.h"
 #include "tests/common/LoopbackHttps.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/WaitBox.h"
 #include "tests/view/PngBytes.h"
 #include "tests/view/ViewCommands.h"
 #include "view/commands/CDlgPartagePage.h"
@@ -14,9 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
-#include <QAbstractButton>
 #include <QApplication>
-#include <QProgressDialog>
 #include <QTimer>
 #include <QFileInfo>
 #include <chrono>
@@ -201,14 +200,7 @@ TEST(ViewPageCmds, PaperPictureDownload)
     s.Page()->m_strPaperPicture = "slow";
     Write(paper + "slow", "old");
     std::chrono::steady_clock::time_point clickedAt;
-    QTimer::singleShot(800, [&] {
-        if (auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
-            for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
-                if (button->text() == "Annuler") {
-                    clickedAt = std::chrono::steady_clock::now();
-                    button->click();
-                }
-    });
+    pavo_test::CancelWaitBoxAfter(800, clickedAt);
     {
         CMessageBoxScript boxes;
         Command(s, 32788);
