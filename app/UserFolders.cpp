@@ -3,21 +3,24 @@
 #include "resources/StringIds.h"
 
 #include <QDir>
+#include <QStorageInfo>
 #include <QTemporaryFile>
-
-#include <unistd.h>
 
 bool CanWriteInFolder(const QString& folder)
 {
     if (!QDir().mkpath(folder))
         return false;
-    // A full disk takes a name but not the bytes: a block is written and
-    // synced before the answer.
+    // A full disk takes a name but not the bytes: a block is written, and
+    // the volume must have room for it. Asked of the file system, not by a
+    // sync, which could hold the start for as long as a busy disk takes.
     QTemporaryFile probe(folder + QStringLiteral("/.pavonel-XXXXXX"));
     if (!probe.open())
         return false;
     const QByteArray block(4096, '\0');
-    return probe.write(block) == block.size() && probe.flush() && ::fsync(probe.handle()) == 0;
+    if (probe.write(block) != block.size() || !probe.flush())
+        return false;
+    const QStorageInfo volume(folder);
+    return !volume.isValid() || volume.bytesAvailable() >= block.size();
 }
 
 CString UnwritableFoldersMessage(const QString& dataFolder, const QString& settingsFolder)

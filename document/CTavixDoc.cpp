@@ -313,13 +313,14 @@ CString CTavixDoc::GetTitleWithoutMark() const
 
 void CTavixDoc::UpdateTitleModifiedMark(BOOL bModified, BOOL bUseSetter)
 {
+    // The mark is the title's last two characters: a '*' in a file's name
+    // is the name's own.
+    const bool marked = m_strTitle.Right(2) == " *";
     CString title = m_strTitle;
-    if (bModified && title.Find('*') < 0) {
+    if (bModified && !marked)
         title += " *";
-    } else if (!bModified && title.Find('*') >= 0) {
-        title.Remove('*');
-        title.TrimRight();
-    }
+    else if (!bModified && marked)
+        title = GetTitleWithoutMark();
     if (title == m_strTitle)
         return;
     if (bUseSetter)

@@ -344,10 +344,7 @@ BOOL CTavixDoc::SaveRecoveryFile(LPCTSTR lpszPathName)
     const BOOL saved = SaveToFile(lpszPathName);
     m_nSaveFormat = format;
     // What the document is called, for a start after a crash.
-    CString title = m_strTitle;
-    title.Remove('*');
-    title.TrimRight();
     if (saved)
-        WriteRecoveredName(lpszPathName, {m_strPathName, title});
+        WriteRecoveredName(lpszPathName, {m_strPathName, GetTitleWithoutMark()});
     return saved;
 }

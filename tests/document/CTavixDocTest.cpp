@@ -196,6 +196,16 @@ TEST(CTavixDocTest, TitleCarriesTheModifiedMark)
     EXPECT_EQ(doc.GetTitle(), CString("Carte"));
     doc.UpdateTitleModifiedMark(TRUE, FALSE);
     EXPECT_EQ(doc.GetTitle(), CString("Carte *"));
+    EXPECT_EQ(doc.GetTitleWithoutMark(), CString("Carte"));
+
+    // A '*' of the file's own name is no mark.
+    doc.SetTitle("Noël*2.qvs");
+    EXPECT_EQ(doc.GetTitleWithoutMark(), CString("Noël*2.qvs"));
+    doc.SetModifiedFlag(TRUE);
+    EXPECT_EQ(doc.GetTitle(), CString("Noël*2.qvs *"));
+    EXPECT_EQ(doc.GetTitleWithoutMark(), CString("Noël*2.qvs"));
+    doc.SetModifiedFlag(FALSE);
+    EXPECT_EQ(doc.GetTitle(), CString("Noël*2.qvs"));
 }
 
 namespace {
