@@ -1,6 +1,7 @@
 #include "tables/CTableau.h"
 
 #include "drawing/CTransformator.h"
+#include "drawing/DocUnits.h"
 #include "platform/afx/CArchive.h"
 #include "platform/win/CWaitCursor.h"
 #include "resources/StringIds.h"
@@ -227,7 +228,9 @@ void CTableau::SetCellSpacing(int spacing)
             Cell(r, c)->MoveCornerTo(CPoint(x, rc.top));
         }
         m_arrColWidths[size_t(c)] += c == 0 || c == m_nCols - 1 ? HalfOf(delta) : delta;
-        x += m_arrColWidths[size_t(c)] + (c == 0 ? HalfSpacing() : 0);
+        // Saturated: a table grown past what can be stored is taken back
+        // after this step, not before.
+        x = ClampedSum(POINT{x, 0}, POINT{m_arrColWidths[size_t(c)] + (c == 0 ? HalfSpacing() : 0), 0}).x;
     }
     int y = 0;
     for (int r = 0; r < m_nRows; ++r) {
@@ -237,7 +240,7 @@ void CTableau::SetCellSpacing(int spacing)
             Cell(r, c)->MoveCornerTo(CPoint(rc.left, y));
         }
         m_arrRowHeights[size_t(r)] += r == 0 || r == m_nRows - 1 ? HalfOf(delta) : delta;
-        y += m_arrRowHeights[size_t(r)] + (r == 0 ? HalfSpacing() : 0);
+        y = ClampedSum(POINT{0, y}, POINT{0, m_arrRowHeights[size_t(r)] + (r == 0 ? HalfSpacing() : 0)}).y;
     }
     // A master spanning k bands grows by (k - 1) spacing changes.
     if (delta != 0) {
