@@ -16,6 +16,7 @@
 #include "tests/document/RawFiles.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QTimer>
@@ -356,11 +357,16 @@ TEST_F(FileCommands, SaveKilledAtRandomMomentsLeavesTheOldOrTheNewDocument)
     for (int round = 0; round < 50; ++round) {
         app.app.m_defaults.m_compressFile = round % 2;
         const int from = round % 2, to = 1 - from;
+        QElapsedTimer saving;
+        saving.start();
         {
             TextDoc doc;
             doc.m_text = texts[from];
             ASSERT_TRUE(doc.OnSaveDocument(Name(target)));
         }
+        // The kill's moment spans a few saves as long as this one, so that
+        // a slow machine (sanitizers, load) still sees some saves finish.
+        const int window = 80000 + 3 * int(saving.nsecsElapsed() / 1000);
         const QByteArray oldBytes = ReadRaw(target);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -370,7 +376,7 @@ TEST_F(FileCommands, SaveKilledAtRandomMomentsLeavesTheOldOrTheNewDocument)
             for (;;) // each save replaces the last: the kill lands at any step
                 doc.OnSaveDocument(Name(target));
         }
-        usleep(useconds_t(std::uniform_int_distribution<int>(0, 80000)(random)));
+        usleep(useconds_t(std::uniform_int_distribution<int>(0, window)(random)));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         const std::string text = Reopen(target);
