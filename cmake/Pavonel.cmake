@@ -49,9 +49,40 @@ function(pavo_add_test_program name dir)
   target_precompile_headers(${name} REUSE_FROM pavo_test_main)
   pavo_test_optimization(${name})
   pavo_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  # A long program runs as several tests, each a share of its cases, so that
+  # the suite is not as long as its longest program.
+  set(shards 1)
+  if(PAVO_TEST_SHARDS_${name})
+    set(shards ${PAVO_TEST_SHARDS_${name}})
+  endif()
+  if(shards EQUAL 1)
+    set(tests ${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  else()
+    set(tests)
+    math(EXPR last "${shards} - 1")
+    foreach(i RANGE ${last})
+      math(EXPR n "${i} + 1")
+      set(test ${name}_${n}of${shards})
+      list(APPEND tests ${test})
+      add_test(NAME ${test} COMMAND ${name})
+      # The long ones start first.
+      set_tests_properties(${test} PROPERTIES COST 1000 TIMEOUT 600 ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+    endforeach()
+  endif()
+  set_property(GLOBAL PROPERTY PAVO_TESTS_OF_${name} ${tests})
+endfunction()
+
+# Adds to the environment of every test that runs the test program `name`
+# (nothing when it was not built).
+function(pavo_test_program_environment name)
+  get_property(tests GLOBAL PROPERTY PAVO_TESTS_OF_${name})
+  foreach(test IN LISTS tests)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ${ARGN})
+  endforeach()
 endfunction()
 
 # A string table (platform/afx/StringTable.h) compiled into target: the

@@ -93,71 +93,64 @@ TEST_F(WordArtGeometry, EveryStyleInksOnlyItsRectangle)
 
 // Every preset envelope keeps the deformed letters' ink within the
 // object's rectangle (a pixel of rounding allowed, and a hairline's), as
-// graphic text from the shape palette and as word art of every style built
-// on the shape.
-TEST_F(WordArtGeometry, EveryPresetInksOnlyItsRectangle)
+// graphic text from the shape palette (-1) and as word art of every style
+// built on the shape (one case a style, so that the suite's shares split it).
+class WordArtPresetGeometry : public wordart_test::WordArtTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WordArtPresetGeometry, EveryPresetInksOnlyItsRectangle)
 {
     CMessageBoxScript boxes; // styles 20 and 21 without their textures
-    struct Case {
-        std::string what;
-        std::string file;
-        std::function<std::unique_ptr<CDraw>(int)> make;
+    const int style = GetParam();
+    const std::string what = style < 0 ? "graphic text" : "word art " + std::to_string(style);
+    const std::string file = style < 0 ? "text" : "style" + std::to_string(style);
+    auto make = [style](int shape) -> std::unique_ptr<CDraw> {
+        if (style >= 0)
+            return wordart_test::MakeStyle(style, "D\xE9" "formation", 48, [&](STagStyle& r) { r.shape = shape; });
+        auto b = graphictext_test::MakeBlock("D\xE9" "formation", 1, 48);
+        POINT h[16];
+        b->GetPresetShapeHandles(h, shape); // as the shape palette does
+        b->SetDeformation(kTransfoSpesLibre, h);
+        b->ApplyDeformation(TRUE);
+        return b;
     };
-    std::vector<Case> cases = {
-        {"graphic text", "text",
-         [](int shape) -> std::unique_ptr<CDraw> {
-             auto b = graphictext_test::MakeBlock("D\xE9" "formation", 1, 48);
-             POINT h[16];
-             b->GetPresetShapeHandles(h, shape); // as the shape palette does
-             b->SetDeformation(kTransfoSpesLibre, h);
-             b->ApplyDeformation(TRUE);
-             return b;
-         }},
-    };
-    for (int style = 0; style < CTag::kStyleCount; ++style)
-        cases.push_back({"word art " + std::to_string(style), "style" + std::to_string(style),
-                         [style](int shape) -> std::unique_ptr<CDraw> {
-                             return wordart_test::MakeStyle(style, "D\xE9" "formation", 48,
-                                                            [&](STagStyle& r) { r.shape = shape; });
-                         }});
-    for (const Case& c : cases)
-        for (int shape = 0; shape < 20; ++shape) {
-            tagrandom::FixSeedForTest(7);
-            auto object = c.make(shape);
-            QRect box;
-            const QImage image = DrawStyle(*object, &box);
-            // A pixel of rounding, and one more where a piece has a hairline
-            // outline: a device pixel drawn about the outline, which the
-            // rectangle (no allowance for line widths) leaves out.
-            bool hairline = false;
-            if (CComplexDraw* group = CComplexDraw::AsComplex(object.get())) {
-                POSITION pos = nullptr;
-                group->GetFirstChildPosition(&pos);
-                while (pos) {
-                    const CSettings s = wordart_test::StyleOf(group->GetNextChild(&pos));
-                    hairline = hairline || (s.m_lineWidth == 0 && s.m_dashStyle != 5);
-                }
+    for (int shape = 0; shape < 20; ++shape) {
+        tagrandom::FixSeedForTest(7);
+        auto object = make(shape);
+        QRect box;
+        const QImage image = DrawStyle(*object, &box);
+        // A pixel of rounding, and one more where a piece has a hairline
+        // outline: a device pixel drawn about the outline, which the
+        // rectangle (no allowance for line widths) leaves out.
+        bool hairline = false;
+        if (CComplexDraw* group = CComplexDraw::AsComplex(object.get())) {
+            POSITION pos = nullptr;
+            group->GetFirstChildPosition(&pos);
+            while (pos) {
+                const CSettings s = wordart_test::StyleOf(group->GetNextChild(&pos));
+                hairline = hairline || (s.m_lineWidth == 0 && s.m_dashStyle != 5);
             }
-            // Measured from the rectangle's exact edges, not its whole pixels.
-            CRect rc;
-            object->GetRect(&rc);
-            rc.NormalizeRect();
-            const double slack = hairline ? 2 : 1;
-            const QRectF allowed(kMargin - slack, kMargin - slack, rc.Width() * kZoom / 1000 + 2 * slack,
-                                 rc.Height() * kZoom / 1000 + 2 * slack);
-            // A pixel is allowed when it begins within the allowance.
-            auto within = [&](int x, int y) {
-                return x + 1 > allowed.left() && x < allowed.right() && y + 1 > allowed.top() && y < allowed.bottom();
-            };
-            const int outside =
-                CountIf(image, [&](int x, int y) { return !within(x, y) && Inked(image.pixel(x, y)); });
-            EXPECT_EQ(outside, 0) << c.what << ", shape " << shape;
-            if (outside)
-                image.save(pavo_test::OutputFile(QString("shape%1-%2-astray.png").arg(shape).arg(QString::fromStdString(c.file))));
-            EXPECT_GT(CountIf(image, [&](int x, int y) { return Inked(image.pixel(x, y)); }), 500)
-                << c.what << ", shape " << shape;
         }
+        // Measured from the rectangle's exact edges, not its whole pixels.
+        CRect rc;
+        object->GetRect(&rc);
+        rc.NormalizeRect();
+        const double slack = hairline ? 2 : 1;
+        const QRectF allowed(kMargin - slack, kMargin - slack, rc.Width() * kZoom / 1000 + 2 * slack,
+                             rc.Height() * kZoom / 1000 + 2 * slack);
+        // A pixel is allowed when it begins within the allowance.
+        auto within = [&](int x, int y) {
+            return x + 1 > allowed.left() && x < allowed.right() && y + 1 > allowed.top() && y < allowed.bottom();
+        };
+        const int outside = CountIf(image, [&](int x, int y) { return !within(x, y) && Inked(image.pixel(x, y)); });
+        EXPECT_EQ(outside, 0) << what << ", shape " << shape;
+        if (outside)
+            image.save(pavo_test::OutputFile(QString("shape%1-%2-astray.png").arg(shape).arg(QString::fromStdString(file))));
+        EXPECT_GT(CountIf(image, [&](int x, int y) { return Inked(image.pixel(x, y)); }), 500)
+            << what << ", shape " << shape;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(GraphicTextAndStyles, WordArtPresetGeometry, ::testing::Range(-1, CTag::kStyleCount));
 
 // Style 13's gradients fill the letters, not squares about them: drawn once
 // with its gradients and once with solid faces, every gradient pixel lies in
