@@ -50,12 +50,29 @@ sanitizers=0
 [ -f scripts/fuzz.sh ] && [ "${PAVO_SKIP_FUZZ:-0}" != 1 ] && [ "${CI:-}" = true ] && sanitizers=1
 unit=ON
 [ "$sanitizers" = 1 ] && unit=OFF
-phase build bash scripts/build.sh -DPAVO_BUILD_TESTS=ON -DPAVO_BUILD_UNIT_TESTS=$unit
+build() { phase build bash scripts/build.sh -DPAVO_BUILD_TESTS=ON -DPAVO_BUILD_UNIT_TESTS=$unit; }
+
+# The fuzz targets take half the cores: the ordinary build takes the other
+# half meanwhile. Their times print apart; both must pass.
+fuzz_beside_build() {
+  local fuzz_log status=0 fuzzing
+  fuzz_log=$(mktemp)
+  phase fuzzing bash scripts/fuzz.sh run >"$fuzz_log" 2>&1 &
+  fuzzing=$!
+  PAVO_JOBS=${PAVO_JOBS:-$(( cores - cores / 2 ))} build || status=1
+  wait "$fuzzing" || status=1
+  cat "$fuzz_log"
+  rm -f "$fuzz_log"
+  return $status
+}
+
 if [ "$sanitizers" = 1 ]; then
   phase "sanitizer build" bash scripts/fuzz.sh build
-  phase fuzzing bash scripts/fuzz.sh run
+  phase "fuzzing and build" fuzz_beside_build
   phase "sanitizer tests" record_ctest " (sanitizers)" --test-dir "${PAVO_FUZZ_BUILD_DIR:-build-fuzz}" \
     --label-exclude gui --output-on-failure --parallel "$cores"
+else
+  build
 fi
 
 # The window-system tests mostly wait for the program, so a second ctest runs
