@@ -12,6 +12,8 @@
 #include <cstring>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -23,7 +25,58 @@ struct MdbCloser {
 };
 using MdbPtr = std::unique_ptr<MdbHandle, MdbCloser>;
 
-MdbPtr OpenAccess(const CString& path, CString& error)
+struct TableDefFree {
+    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
+};
+using TableDefPtr = std::unique_ptr<MdbTableDef, TableDefFree>;
+
+// An open Access file and its tables. The tables' tabledefs point at these
+// entries, which outlive them.
+struct AccessFile {
+    MdbPtr mdb;
+    std::vector<std::unique_ptr<MdbCatalogEntry>> tables;
+};
+
+// The catalogue's tables, read from its table MSysObjects without the
+// objects' properties: mdbtools parses each object's property list with
+// no end on a property record of length 0 (it loops there for ever), and
+// the merge uses none of them.
+bool ReadTableList(AccessFile& file)
+{
+    MdbCatalogEntry objects{};
+    objects.mdb = file.mdb.get();
+    objects.object_type = MDB_TABLE;
+    objects.table_pg = 2;
+    std::snprintf(objects.object_name, sizeof objects.object_name, "%s", "MSysObjects");
+    const TableDefPtr table(mdb_read_table(&objects));
+    if (!table || !mdb_read_columns(table.get()))
+        return false;
+    // mdbtools writes up to its bind size into a bound column.
+    std::vector<char> id(MDB_BIND_SIZE), name(MDB_BIND_SIZE), type(MDB_BIND_SIZE), flags(MDB_BIND_SIZE);
+    if (mdb_bind_column_by_name(table.get(), const_cast<gchar*>("Id"), id.data(), nullptr) < 0 ||
+        mdb_bind_column_by_name(table.get(), const_cast<gchar*>("Name"), name.data(), nullptr) < 0 ||
+        mdb_bind_column_by_name(table.get(), const_cast<gchar*>("Type"), type.data(), nullptr) < 0 ||
+        mdb_bind_column_by_name(table.get(), const_cast<gchar*>("Flags"), flags.data(), nullptr) < 0)
+        return false;
+    mdb_rewind_table(table.get());
+    while (mdb_fetch_row(table.get())) {
+        if ((std::atoi(type.data()) & 0x7F) != MDB_TABLE)
+            continue;
+        if (file.tables.size() >= size_t(DbLimits::kMaxRecords))
+            return false;
+        auto entry = std::make_unique<MdbCatalogEntry>();
+        entry->mdb = file.mdb.get();
+        std::snprintf(entry->object_name, sizeof entry->object_name, "%s", name.data());
+        entry->object_type = MDB_TABLE;
+        entry->table_pg = std::strtoul(id.data(), nullptr, 10) & 0x00FFFFFF;
+        entry->flags = int(std::strtol(flags.data(), nullptr, 10));
+        if (!mdb_is_system_table(entry.get()))
+            file.tables.push_back(std::move(entry));
+    }
+    return true;
+}
+
+bool OpenAccess(const CString& path, AccessFile& file, CString& error)
 {
     // mdbtools reads the file in pages; a file that is no Access file is
     // refused before any of its counts is used.
@@ -32,7 +85,7 @@ MdbPtr OpenAccess(const CString& path, CString& error)
         FILE* f = std::fopen(path.ToUtf8().c_str(), "rb");
         if (!f) {
             error = CString::FromUtf8("Impossible d'ouvrir le fichier ") + path + ".";
-            return nullptr;
+            return false;
         }
         char buf[0x20] = {};
         const size_t got = std::fread(buf, 1, sizeof buf, f);
@@ -43,15 +96,15 @@ MdbPtr OpenAccess(const CString& path, CString& error)
     const bool ace = head.size() >= 0x20 && head.compare(4, 16, std::string("Standard ACE DB\0", 16)) == 0;
     if (!jet && !ace) {
         error = CString::FromUtf8("Le fichier n'est pas une base de données Access.");
-        return nullptr;
+        return false;
     }
-    MdbPtr mdb(mdb_open(path.ToUtf8().c_str(), MDB_NOFLAGS));
-    if (!mdb || !mdb_read_catalog(mdb.get(), MDB_TABLE)) {
+    file.mdb.reset(mdb_open(path.ToUtf8().c_str(), MDB_NOFLAGS));
+    if (!file.mdb || !ReadTableList(file)) {
         error = CString::FromUtf8(kAccessDamaged);
-        return nullptr;
+        return false;
     }
-    mdb_set_date_fmt(mdb.get(), "%Y-%m-%d %H:%M:%S");
-    return mdb;
+    mdb_set_date_fmt(file.mdb.get(), "%Y-%m-%d %H:%M:%S");
+    return true;
 }
 
 int VarTypeOf(int colType)
@@ -117,14 +170,11 @@ CDbVariant ValueOf(int vt, const char* text)
 
 bool ListAccessTablesHere(const CString& path, CStringArray& names, CString& error)
 {
-    MdbPtr mdb = OpenAccess(path, error);
-    if (!mdb)
+    AccessFile file;
+    if (!OpenAccess(path, file, error))
         return false;
-    for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
-        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type == MDB_TABLE && !mdb_is_system_table(entry))
-            names.Add(CString::FromUtf8(entry->object_name));
-    }
+    for (const auto& entry : file.tables)
+        names.Add(CString::FromUtf8(entry->object_name));
     // A merge source needs a table: a catalogue without one is a lost one.
     if (names.GetSize() == 0) {
         error = CString::FromUtf8(kAccessDamaged);
@@ -139,20 +189,17 @@ bool ReadAccessTableHere(const CString& path, const CString& tableName, DbTable&
     data = DbTable();
     if (notFound)
         *notFound = false;
-    MdbPtr mdb = OpenAccess(path, error);
-    if (!mdb)
+    AccessFile file;
+    if (!OpenAccess(path, file, error))
         return false;
     const std::string name = tableName.ToUtf8();
     MdbCatalogEntry* found = nullptr;
-    for (unsigned int i = 0; i < mdb->num_catalog && !found; ++i) {
-        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type == MDB_TABLE && !mdb_is_system_table(entry) && name == entry->object_name)
-            found = entry;
-    }
-    MdbTableDef* table = found ? mdb_read_table(found) : nullptr;
+    for (const auto& entry : file.tables)
+        if (!found && name == entry->object_name)
+            found = entry.get();
+    const TableDefPtr tableDef(found ? mdb_read_table(found) : nullptr);
+    MdbTableDef* const table = tableDef.get();
     if (!table || !mdb_read_columns(table)) {
-        if (table)
-            mdb_free_tabledef(table);
         if (notFound)
             *notFound = true;
         error = CString::FromUtf8("La table ") + tableName + CString::FromUtf8(" est introuvable.");
@@ -190,7 +237,6 @@ bool ReadAccessTableHere(const CString& path, const CString& tableName, DbTable&
         data.rows.push_back(std::move(row));
     }
     lostCharacters.AddNote(data);
-    mdb_free_tabledef(table);
     return ok;
 }
 

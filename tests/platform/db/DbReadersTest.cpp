@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -538,4 +539,70 @@ TEST(DbReaders, CharactersOutsideTheCodePageAreNamedOnce)
     EXPECT_EQ(table.rows[1][1].strVal.str(), "?\xF3" "d?");
     ASSERT_EQ(table.notes.size(), 1u);
     EXPECT_EQ(table.notes[0].str().find("Le champ Ville de l'enregistrement 2 contient"), 0u) << table.notes[0].str();
+
+}
+
+namespace {
+
+unsigned LittleEndian(const QByteArray& b, qsizetype at, int bytes)
+{
+    unsigned v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | std::uint8_t(b[at + i]);
+    return v;
+}
+
+} // namespace
+
+// An object of the catalogue whose property list holds a record of length
+// 0 (mdbtools loops on one for ever) does not hold the reader: the tables
+// and their rows read as from the sound file.
+TEST(DbAccess, DamagedObjectPropertiesDoNotHoldTheReader)
+{
+    QFile sound(pavo_test::DataFile("../../data/merge/DateTestDatabase.mdb"));
+    ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+    QByteArray bytes = sound.readAll();
+    const QByteArray blob("MR2\0", 4);
+    int damaged = 0;
+    for (qsizetype at = bytes.indexOf(blob); at >= 0; at = bytes.indexOf(blob, at + 4)) {
+        // Chunks of a length and a kind: 0x80 the names, 0 to 2 a property
+        // list (its own length, its name, then its records).
+        for (qsizetype chunk = at + 4; chunk + 12 <= bytes.size();) {
+            const unsigned length = LittleEndian(bytes, chunk, 4), kind = LittleEndian(bytes, chunk + 4, 2);
+            if (length < 6 || length > 4096 || (kind != 0x80 && kind > 2))
+                break;
+            if (kind <= 2) {
+                const qsizetype record = chunk + 12 + LittleEndian(bytes, chunk + 10, 2);
+                bytes[record] = 0;
+                bytes[record + 1] = 0;
+                ++damaged;
+                break;
+            }
+            chunk += length;
+        }
+    }
+    ASSERT_GT(damaged, 0);
+    pavo_test::ScratchDir dir;
+    QFile copy(dir.file("proprietes.mdb"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(bytes);
+    copy.close();
+
+    pavo_test::ScopedEnv seconds("PAVO_DB_READER_SECONDS", "10");
+    const CString good = CString::FromQString(sound.fileName());
+    const CString path = CString::FromQString(copy.fileName());
+    CStringArray tables, soundTables;
+    CString error;
+    ASSERT_TRUE(ListAccessTables(good, soundTables, error)) << error.str();
+    ASSERT_TRUE(ListAccessTables(path, tables, error)) << error.str();
+    ASSERT_EQ(tables.GetSize(), soundTables.GetSize());
+    for (INT_PTR i = 0; i < tables.GetSize(); ++i) {
+        EXPECT_EQ(tables[i], soundTables[i]);
+        DbTable table, soundTable;
+        ASSERT_TRUE(ReadAccessTable(good, soundTables[i], soundTable, error)) << error.str();
+        ASSERT_TRUE(ReadAccessTable(path, tables[i], table, error)) << error.str();
+        EXPECT_EQ(Names(table), Names(soundTable));
+        EXPECT_EQ(Rows(table), Rows(soundTable));
+        EXPECT_GT(table.rows.size(), 0u);
+    }
 }
