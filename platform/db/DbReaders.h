@@ -84,18 +84,24 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
                       bool* notFound = nullptr);
 
 // What FreeXL leaves out of a workbook, read from its own BIFF records: the
-// results Excel stored with formula cells (numbers VT_R8, texts, booleans
-// VT_BOOL, errors as Excel's French error texts) and Boolean cells, per
-// sheet in the workbook's order. False when the bytes are not a compound
+// results Excel stored with formula cells (numbers VT_R8 with the kind of
+// their date or time format, texts, booleans VT_BOOL, errors as Excel's
+// French error texts) and Boolean cells, per sheet in the workbook's order. False when the bytes are not a compound
 // file holding a workbook stream; a workbook older than BIFF5 gives only
 // its version.
+// A number result shown in a date or time format is kept as the number,
+// with the kind of that format (told the way FreeXL tells its date cells).
+enum class XlsDateFormat { None, Date, DateTime, Time };
 struct XlsStoredCell {
     unsigned row = 0;
     unsigned column = 0;
     CDbVariant value;
+    XlsDateFormat format = XlsDateFormat::None;
+    bool lostCharacters = false; // a text result the ANSI code page cannot hold whole
 };
 struct XlsStoredValues {
     int version = 0; // 2, 3, 4 (Excel 2.x to 4.0), 5 (Excel 5.0/95), 8 (Excel 97-2003); 0 unknown
+    bool dates1904 = false; // the workbook counts its dates from 1904
     std::vector<CString> sheetNames;
     std::vector<std::vector<XlsStoredCell>> sheets;
 };
@@ -142,11 +148,17 @@ struct DbLostCharacters {
     bool lost = false;
     void Check(const QString& text, size_t atRecord, size_t atColumn)
     {
-        if (!lost && DbLosesCharacters(text)) {
-            lost = true;
-            record = atRecord;
-            column = atColumn;
-        }
+        if (!lost && DbLosesCharacters(text))
+            Mark(atRecord, atColumn);
+    }
+    // A value known to have lost some.
+    void Mark(size_t atRecord, size_t atColumn)
+    {
+        if (lost)
+            return;
+        lost = true;
+        record = atRecord;
+        column = atColumn;
     }
     // The note, once the table's columns are named.
     void AddNote(DbTable& table) const;

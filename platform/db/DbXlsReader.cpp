@@ -147,13 +147,64 @@ CString OpenFailure(const CString& path)
     return CString::FromUtf8(kXlsDamaged);
 }
 
-// A value Excel stored, as the reader gives FreeXL's.
-CDbVariant StoredValue(const CDbVariant& value, bool asText)
+// The date of an Excel day number as FreeXL counts it (1900 as a leap
+// year, as Excel shows it), so that a formula's date reads like a date cell.
+void ExcelDate(int days, bool from1904, int& y, int& mo, int& d)
 {
+    y = from1904 ? 1904 : 1900;
+    mo = 1;
+    d = from1904 ? 2 : 1;
+    for (int left = days - 1; left > 0;) {
+        const int monthDays = mo == 2 ? (y % 4 == 0 ? 29 : 28) : (mo == 4 || mo == 6 || mo == 9 || mo == 11) ? 30 : 31;
+        if (d + left <= monthDays) {
+            d += left;
+            break;
+        }
+        left -= monthDays - d + 1;
+        d = 1;
+        if (++mo > 12) {
+            mo = 1;
+            ++y;
+        }
+    }
+}
+
+// A number Excel stored with a formula: in a date or time format, the
+// date, date and time or time FreeXL gives for such a cell.
+CDbVariant StoredNumber(double value, XlsDateFormat format, bool from1904, bool asText)
+{
+    // Beyond Excel's last date (31 December 9999) a number stays a number.
+    if (format == XlsDateFormat::None || value < 0 || value >= 2958466)
+        return asText ? CDbVariant(GeneralNumber(value)) : CDbVariant(value);
+    const int days = int(std::floor(value));
+    const int seconds = int(std::lround((value - days) * 86400));
+    const int h = seconds / 3600, mi = seconds / 60 % 60, s = seconds % 60;
+    int y, mo, d;
+    ExcelDate(days, from1904, y, mo, d);
+    char text[40];
+    FreeXL_CellValue cell{};
+    cell.value.text_value = text;
+    if (format == XlsDateFormat::Time) {
+        cell.type = FREEXL_CELL_TIME;
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, mi, s);
+    } else if (format == XlsDateFormat::DateTime) {
+        cell.type = FREEXL_CELL_DATETIME;
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
+    } else {
+        cell.type = FREEXL_CELL_DATE;
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, mo, d);
+    }
+    return CellValue(cell, asText);
+}
+
+// A value Excel stored, as the reader gives FreeXL's.
+CDbVariant StoredValue(const XlsStoredCell& cell, bool from1904, bool asText)
+{
+    const CDbVariant& value = cell.value;
+    if (value.vt == VT_R8)
+        return StoredNumber(value.dblVal, cell.format, from1904, asText);
     if (!asText)
         return value;
-    if (value.vt == VT_R8)
-        return CDbVariant(GeneralNumber(value.dblVal));
     if (value.vt == VT_BOOL) {
         const bool french = QLocale().language() == QLocale::French;
         return CDbVariant(value.intVal ? (french ? "VRAI" : "TRUE") : (french ? "FAUX" : "FALSE"));
@@ -235,7 +286,8 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
         return true;
     // FreeXL gives formula cells as empty and Boolean ones as numbers: the
     // values Excel stored for them come from the workbook's records.
-    std::unordered_map<std::uint64_t, CDbVariant> stored;
+    std::unordered_map<std::uint64_t, XlsStoredCell> stored;
+    bool from1904 = false;
     {
         std::string bytes;
         CString ignored;
@@ -245,8 +297,9 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
             for (size_t s = 0; s < values.sheetNames.size() && !found; ++s)
                 if (values.sheetNames[s] == names[size_t(index)]) {
                     found = true;
+                    from1904 = values.dates1904;
                     for (const XlsStoredCell& cell : values.sheets[s])
-                        stored[CellKey(cell.row, cell.column)] = cell.value;
+                        stored[CellKey(cell.row, cell.column)] = cell;
                 }
         if (!found)
             table.notes.push_back(CString::FromUtf8("Les valeurs des formules et des cases à cocher de la feuille ") +
@@ -256,8 +309,11 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
     DbLostCharacters lostCharacters;
     auto cellAt = [&](unsigned r, int c, bool text) {
         const auto found = stored.find(CellKey(r, unsigned(c)));
-        if (found != stored.end())
-            return StoredValue(found->second, text);
+        if (found != stored.end()) {
+            if (found->second.lostCharacters)
+                lostCharacters.Mark(r == 0 ? 0 : table.rows.size() + 1, size_t(c));
+            return StoredValue(found->second, from1904, text);
+        }
         FreeXL_CellValue cell{};
         if (freexl_get_cell_value(xls.Handle(), r, (unsigned short)c, &cell) != FREEXL_OK)
             return CDbVariant::Null();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace {
@@ -165,14 +166,14 @@ private:
 
 // A BIFF string at `at`: BIFF8's flagged characters (compressed or 16-bit),
 // BIFF5's bytes in the workbook's code page; lengthBytes 1 or 2.
-CString BiffString(std::string_view b, size_t at, int lengthBytes, int version, unsigned codePage)
+QString BiffText(std::string_view b, size_t at, int lengthBytes, int version, unsigned codePage)
 {
     const size_t length = lengthBytes == 1 ? size_t(std::uint8_t(at < b.size() ? b[at] : 0)) : U16(b, at);
     at += size_t(lengthBytes);
     QString text;
     if (version >= 8) {
         if (at >= b.size())
-            return CString();
+            return text;
         const bool wide = std::uint8_t(b[at]) & 1;
         ++at;
         for (size_t i = 0; i < length; ++i) {
@@ -186,10 +187,46 @@ CString BiffString(std::string_view b, size_t at, int lengthBytes, int version, 
                 text += QChar(char16_t(std::uint8_t(b[at + i])));
             }
         }
-        return CString::FromQString(text);
+        return text;
     }
     const std::string_view bytes = b.substr(std::min(at, b.size()), length);
-    return CString::FromQString(CodePage::ToUnicode(bytes, codePage ? codePage : CodePage::Ansi));
+    return CodePage::ToUnicode(bytes, codePage ? codePage : CodePage::Ansi);
+}
+
+// The kind of a number format as FreeXL tells it, so that a formula's
+// result reads like a cell of the same format: by the letters of its code.
+XlsDateFormat FormatKind(const QString& code)
+{
+    int y = 0, m = 0, d = 0, h = 0, s = 0;
+    for (const QChar c : code)
+        switch (c.toLower().unicode()) {
+        case 'y': ++y; break;
+        case 'm': ++m; break;
+        case 'd': ++d; break;
+        case 'h': ++h; break;
+        case 's': ++s; break;
+        default: break;
+        }
+    if (y && m && d && h)
+        return XlsDateFormat::DateTime;
+    if ((y && m) || (m && d))
+        return XlsDateFormat::Date;
+    if ((h && m) || (m && s))
+        return XlsDateFormat::Time;
+    return XlsDateFormat::None;
+}
+
+// Excel's built-in date and time formats, else the workbook's own.
+XlsDateFormat FormatKind(unsigned format, const std::map<unsigned, XlsDateFormat>& custom)
+{
+    if (format >= 14 && format <= 17)
+        return XlsDateFormat::Date;
+    if ((format >= 18 && format <= 21) || (format >= 45 && format <= 47))
+        return XlsDateFormat::Time;
+    if (format == 22)
+        return XlsDateFormat::DateTime;
+    const auto found = custom.find(format);
+    return found == custom.end() ? XlsDateFormat::None : found->second;
 }
 
 const char* ErrorText(unsigned code)
@@ -234,6 +271,9 @@ bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values)
         return true; // told by its version; no sheet read
     unsigned codePage = CodePage::Ansi;
     std::vector<std::uint32_t> starts;
+    // Each cell format's number format, and the kinds of the workbook's own.
+    std::vector<unsigned> cellFormats;
+    std::map<unsigned, XlsDateFormat> customFormats;
     size_t at = 0;
     while (at + 4 <= biff.size()) {
         const unsigned id = U16(biff, at), length = U16(biff, at + 2);
@@ -244,11 +284,20 @@ bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values)
         if (id == 0x0042 && data.size() >= 2) {
             const unsigned cp = U16(data, 0);
             codePage = cp == 1200 || cp == 0x8000 || cp == 0x8001 || cp == 367 ? CodePage::Ansi : cp;
+        } else if (id == 0x0022 && data.size() >= 2) {
+            values.dates1904 = U16(data, 0) == 1;
+        } else if (id == 0x041E && data.size() >= 3) {
+            const XlsDateFormat kind = FormatKind(BiffText(data, 2, values.version >= 8 ? 2 : 1, values.version, codePage));
+            if (kind != XlsDateFormat::None && customFormats.size() < 65536)
+                customFormats[U16(data, 0)] = kind;
+        } else if (id == 0x00E0 && data.size() >= 4) {
+            if (cellFormats.size() < 65536)
+                cellFormats.push_back(U16(data, 2));
         } else if (id == 0x0085 && data.size() >= 8) {
             if (values.sheetNames.size() >= 65535)
                 return false;
             starts.push_back(U32(data, 0));
-            values.sheetNames.push_back(BiffString(data, 6, 1, values.version, codePage));
+            values.sheetNames.push_back(CString::FromQString(BiffText(data, 6, 1, values.version, codePage)));
         }
     }
     values.sheets.resize(starts.size());
@@ -275,19 +324,24 @@ bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values)
             if (++walked > kMaxWalked || kept + cells.size() >= size_t(DbLimits::kMaxRecords))
                 return false;
             if (id == 0x0207 && stringPending) {
-                cells.push_back({pendingRow, pendingColumn, CDbVariant(BiffString(data, 0, 2, values.version, codePage))});
+                const QString text = BiffText(data, 0, 2, values.version, codePage);
+                cells.push_back({pendingRow, pendingColumn, CDbVariant(CString::FromQString(text)),
+                                 XlsDateFormat::None, DbLosesCharacters(text)});
                 stringPending = false;
                 continue;
             }
             stringPending = false;
             if (id == 0x0006 && data.size() >= 20) {
-                const unsigned row = U16(data, 0), column = U16(data, 2);
+                const unsigned row = U16(data, 0), column = U16(data, 2), cellFormat = U16(data, 4);
                 const std::string_view result = data.substr(6, 8);
                 if (U16(result, 6) != 0xFFFF) {
                     double number = 0;
                     std::memcpy(&number, result.data(), sizeof number);
                     if (std::isfinite(number))
-                        cells.push_back({row, column, CDbVariant(number)});
+                        cells.push_back({row, column, CDbVariant(number),
+                                         cellFormat < cellFormats.size()
+                                             ? FormatKind(cellFormats[cellFormat], customFormats)
+                                             : XlsDateFormat::None});
                     continue;
                 }
                 switch (std::uint8_t(result[0])) {

@@ -540,6 +540,82 @@ TEST(DbReaders, CharactersOutsideTheCodePageAreNamedOnce)
     ASSERT_EQ(table.notes.size(), 1u);
     EXPECT_EQ(table.notes[0].str().find("Le champ Ville de l'enregistrement 2 contient"), 0u) << table.notes[0].str();
 
+    // The same in the text a formula's result holds.
+    xls_test::XlsWriter computed(8);
+    auto& f = computed.AddSheet("Feuil1");
+    computed.Text(f, 0, 0, "Nom");
+    computed.Text(f, 0, 1, "Ville");
+    computed.Text(f, 1, 0, "Martin");
+    computed.FormulaText(f, 1, 1, "Paris");
+    computed.Text(f, 2, 0, "Nowak");
+    computed.FormulaTextUtf16(f, 2, 1, u"\u0141\u00F3d\u017A");
+    ASSERT_TRUE(ReadXlsSheet(WriteFile(dir, "lodz-formule.xls", computed.File()), "Feuil1", false, table, error))
+        << error.str();
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[1][1].strVal.str(), "?\xF3" "d?");
+    ASSERT_EQ(table.notes.size(), 1u);
+    EXPECT_EQ(table.notes[0].str().find("Le champ Ville de l'enregistrement 2 contient"), 0u) << table.notes[0].str();
+}
+
+// A formula's number in a date or time format reads as a cell of that
+// format does: the same value, the same text, in either date system.
+TEST(DbXls, FormulaResultsInADateFormatReadAsDateCells)
+{
+    struct Case {
+        const char* what;
+        unsigned numberFormat; // Excel's own below 164
+        const char* code;      // the workbook's own format, if any
+        double value;
+        bool from1904;
+        int vt;            // as values
+        const char* text;  // as a French text conversion writes it
+    } cases[] = {
+        {"a built-in date", 14, nullptr, 44197.0, false, VT_DATE, "01/01/2021"},
+        {"a date of the workbook", 164, "dd/mm/yyyy", 36526.0, false, VT_DATE, "01/01/2000"},
+        {"a date and time", 164, "dd/mm/yyyy hh:mm", 44197.75, false, VT_DATE, "01/01/2021"},
+        {"a time", 165, "hh:mm:ss", 0.75, false, VT_BSTR, "18:00:00"},
+        {"a date counted from 1904", 14, nullptr, 1.0, true, VT_DATE, "02/01/1904"},
+        {"a number format", 2, nullptr, 12.5, false, VT_R8, "12,5"},
+    };
+    pavo_test::ScratchDir dir;
+    const QLocale saved;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int version : {8, 5}) {
+            SCOPED_TRACE(version);
+            xls_test::XlsWriter w(version);
+            if (c.code)
+                w.NumberFormat(c.numberFormat, c.code);
+            if (c.from1904)
+                w.Dates1904();
+            const unsigned format = w.CellFormat(c.numberFormat);
+            auto& s = w.AddSheet("Dates");
+            w.Text(s, 0, 0, "Saisie");
+            w.Text(s, 0, 1, "Calcul");
+            w.Number(s, 1, 0, c.value, format);
+            w.FormulaNumber(s, 1, 1, c.value, format);
+            const CString path = WriteFile(dir, "dates.xls", w.File());
+            DbTable table;
+            CString error;
+            ASSERT_TRUE(ReadXlsSheet(path, "Dates", false, table, error)) << error.str();
+            ASSERT_EQ(table.rows.size(), 1u);
+            const CDbVariant &cell = table.rows[0][0], &formula = table.rows[0][1];
+            EXPECT_EQ(cell.vt, c.vt);
+            EXPECT_EQ(formula.vt, c.vt);
+            EXPECT_EQ(table.columns[1].vt, c.vt);
+            if (c.vt == VT_BSTR)
+                EXPECT_EQ(formula.strVal.str(), cell.strVal.str());
+            else
+                EXPECT_EQ(formula.dblVal, cell.dblVal);
+
+            QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+            ASSERT_TRUE(ReadXlsSheet(path, "Dates", true, table, error)) << error.str();
+            QLocale::setDefault(saved);
+            ASSERT_EQ(table.rows.size(), 1u);
+            EXPECT_EQ(table.rows[0][0].strVal.str(), c.text);
+            EXPECT_EQ(table.rows[0][1].strVal.str(), c.text);
+        }
+    }
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace xls_test {
@@ -45,9 +46,20 @@ public:
         Record(s.cells, 0x0204, d);
         Grow(s, row, column);
     }
-    void Number(Sheet& s, unsigned row, unsigned column, double value)
+    // A cell format showing numbers in that number format (Excel's own
+    // below 164, else one given by NumberFormat); its index for the cells.
+    unsigned CellFormat(unsigned numberFormat)
     {
-        std::string d = Cell(row, column);
+        m_cellFormats.push_back(numberFormat);
+        return unsigned(16 + m_cellFormats.size() - 1);
+    }
+    void NumberFormat(unsigned index, const std::string& code) { m_numberFormats.push_back({index, code}); }
+    // Dates counted from 1904 (the DATEMODE record).
+    void Dates1904() { m_dates1904 = true; }
+
+    void Number(Sheet& s, unsigned row, unsigned column, double value, unsigned format = 15)
+    {
+        std::string d = Cell(row, column, format);
         d.append(reinterpret_cast<const char*>(&value), 8);
         Record(s.cells, 0x0203, d);
         Grow(s, row, column);
@@ -62,15 +74,24 @@ public:
     }
     // A formula (=1, its tokens do not matter to the readers) whose stored
     // result is a number, a text, a Boolean or an error code.
-    void FormulaNumber(Sheet& s, unsigned row, unsigned column, double value)
+    void FormulaNumber(Sheet& s, unsigned row, unsigned column, double value, unsigned format = 15)
     {
         std::string result(reinterpret_cast<const char*>(&value), 8);
-        Formula(s, row, column, result);
+        Formula(s, row, column, result, format);
     }
     void FormulaText(Sheet& s, unsigned row, unsigned column, const std::string& text)
     {
         Formula(s, row, column, std::string("\x00\x00\x00\x00\x00\x00\xFF\xFF", 8));
         Record(s.cells, 0x0207, String16(text));
+    }
+    // A text result of 16-bit characters (BIFF8).
+    void FormulaTextUtf16(Sheet& s, unsigned row, unsigned column, const std::u16string& text)
+    {
+        Formula(s, row, column, std::string("\x00\x00\x00\x00\x00\x00\xFF\xFF", 8));
+        std::string d = U16(unsigned(text.size())) + char(1);
+        for (const char16_t c : text)
+            d += U16(c);
+        Record(s.cells, 0x0207, d);
     }
     void FormulaBoolean(Sheet& s, unsigned row, unsigned column, bool value)
     {
@@ -91,9 +112,17 @@ public:
         std::string globals;
         Record(globals, 0x0809, Bof(0x0005));
         Record(globals, 0x0042, U16(m_version >= 8 ? 1200 : 1252));
+        if (m_dates1904)
+            Record(globals, 0x0022, U16(1));
+        for (const auto& [index, code] : m_numberFormats)
+            Record(globals, 0x041E,
+                   U16(index) + (m_version >= 8 ? U16(unsigned(code.size())) + char(0) : std::string(1, char(code.size()))) +
+                       code);
         // Sixteen cell formats, as every workbook has: readers look a cell's up.
         for (int i = 0; i < 16; ++i)
-            Record(globals, 0x00E0, Xf(i < 15));
+            Record(globals, 0x00E0, Xf(i < 15, 0));
+        for (const unsigned numberFormat : m_cellFormats)
+            Record(globals, 0x00E0, Xf(false, numberFormat));
         std::vector<size_t> sheetPlaces;
         for (const Sheet& s : m_sheets) {
             sheetPlaces.push_back(globals.size() + 4);
@@ -190,15 +219,18 @@ private:
             return U16(0x0600) + U16(kind) + U16(0x0DBB) + U16(0x07CC) + U32(0) + U32(0x0006);
         return U16(0x0500) + U16(kind) + U16(0x0DBB) + U16(0x07CC);
     }
-    std::string Xf(bool style) const
+    std::string Xf(bool style, unsigned numberFormat) const
     {
-        // Font 0, format 0 (General), a style or a cell format.
+        // Font 0, a style or a cell format.
         const unsigned type = style ? 0xFFF5 : 0x0001;
         if (m_version >= 8)
-            return U16(0) + U16(0) + U16(type) + U16(0x0020) + U16(0) + U32(0) + U32(0) + U16(0x20C0);
-        return U16(0) + U16(0) + U16(type) + U16(0x0020) + U32(0x000020C0) + U32(0);
+            return U16(0) + U16(numberFormat) + U16(type) + U16(0x0020) + U16(0) + U32(0) + U32(0) + U16(0x20C0);
+        return U16(0) + U16(numberFormat) + U16(type) + U16(0x0020) + U32(0x000020C0) + U32(0);
     }
-    std::string Cell(unsigned row, unsigned column) const { return U16(row) + U16(column) + U16(15); }
+    std::string Cell(unsigned row, unsigned column, unsigned format = 15) const
+    {
+        return U16(row) + U16(column) + U16(format);
+    }
     std::string String16(const std::string& text) const
     {
         std::string d = U16(unsigned(text.size()));
@@ -206,11 +238,11 @@ private:
             d += char(0);
         return d + text;
     }
-    void Formula(Sheet& s, unsigned row, unsigned column, const std::string& result)
+    void Formula(Sheet& s, unsigned row, unsigned column, const std::string& result, unsigned format = 15)
     {
         // =1: one integer token.
         const std::string tokens("\x1E\x01\x00", 3);
-        std::string d = Cell(row, column) + result + U16(0) + U32(0) + U16(unsigned(tokens.size())) + tokens;
+        std::string d = Cell(row, column, format) + result + U16(0) + U32(0) + U16(unsigned(tokens.size())) + tokens;
         Record(s.cells, 0x0006, d);
         Grow(s, row, column);
     }
@@ -221,6 +253,9 @@ private:
     }
 
     int m_version;
+    bool m_dates1904 = false;
+    std::vector<unsigned> m_cellFormats;
+    std::vector<std::pair<unsigned, std::string>> m_numberFormats;
     std::deque<Sheet> m_sheets; // a deque: AddSheet's references stay valid
 };
 
