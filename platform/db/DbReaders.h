@@ -102,10 +102,14 @@ struct XlsStoredCell {
 struct XlsStoredValues {
     int version = 0; // 2, 3, 4 (Excel 2.x to 4.0), 5 (Excel 5.0/95), 8 (Excel 97-2003); 0 unknown
     bool dates1904 = false; // the workbook counts its dates from 1904
+    bool passwordProtected = false;
     std::vector<CString> sheetNames;
+    std::vector<bool> sheetRead; // the sheet's records were found and read to their end
     std::vector<std::vector<XlsStoredCell>> sheets;
 };
-bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values);
+// With everyCell, the other cells too (texts, numbers as FreeXL gives
+// them): the reader of a workbook FreeXL refuses.
+bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values, bool everyCell = false);
 
 // --- Access ----------------------------------------------------------------------
 

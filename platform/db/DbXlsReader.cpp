@@ -203,6 +203,14 @@ CDbVariant StoredValue(const XlsStoredCell& cell, bool from1904, bool asText)
     const CDbVariant& value = cell.value;
     if (value.vt == VT_R8)
         return StoredNumber(value.dblVal, cell.format, from1904, asText);
+    if (value.vt == VT_I4) {
+        if (cell.format != XlsDateFormat::None)
+            return StoredNumber(double(value.intVal), cell.format, from1904, asText);
+        FreeXL_CellValue integer{};
+        integer.type = FREEXL_CELL_INT;
+        integer.value.int_value = int(value.intVal);
+        return CellValue(integer, asText);
+    }
     if (!asText)
         return value;
     if (value.vt == VT_BOOL) {
@@ -214,24 +222,56 @@ CDbVariant StoredValue(const XlsStoredCell& cell, bool from1904, bool asText)
 
 std::uint64_t CellKey(unsigned row, unsigned column) { return std::uint64_t(row) << 16 | column; }
 
+// A workbook FreeXL refuses or finds no sheet in (it gives up on an empty
+// text, a code page it does not know, a lone half of a UTF-16 pair), read
+// from its own records when every sheet of them is whole.
+bool ReadOwnCells(const CString& path, XlsStoredValues& values)
+{
+    std::string bytes;
+    CString ignored;
+    if (!ReadWholeFile(path, bytes, ignored) || !ReadXlsStoredValues(bytes, values, true) || values.version < 5 ||
+        values.passwordProtected || values.sheetNames.empty())
+        return false;
+    for (const bool read : values.sheetRead)
+        if (!read)
+            return false;
+    return true;
+}
+
+// The sheets FreeXL finds, else those of the workbook's own records (then
+// read from those alone); false when neither, with the reason.
+bool OpenSheets(const CString& path, const XlsFile& xls, std::vector<CString>& names, XlsStoredValues& own,
+                bool& ownCells, CString& error)
+{
+    ownCells = false;
+    if (xls.IsOpen()) {
+        if (!OpenXls(xls, error))
+            return false;
+        if (SheetNames(xls, names) && !names.empty())
+            return true;
+    }
+    // A workbook has a sheet: an empty list is a lost one, or one of the
+    // worksheet files of Excel 4.0 and before.
+    names.clear();
+    if (!ReadOwnCells(path, own)) {
+        error = OpenFailure(path);
+        return false;
+    }
+    ownCells = true;
+    names = own.sheetNames;
+    return true;
+}
+
 } // namespace
 
 bool ListXlsSheetsHere(const CString& path, CStringArray& names, CString& error)
 {
     XlsFile xls(path);
-    if (!xls.IsOpen()) {
-        error = OpenFailure(path);
-        return false;
-    }
-    if (!OpenXls(xls, error))
-        return false;
     std::vector<CString> list;
-    // A workbook has a sheet: an empty list is a lost one, or one of the
-    // worksheet files of Excel 4.0 and before.
-    if (!SheetNames(xls, list) || list.empty()) {
-        error = OpenFailure(path);
+    XlsStoredValues own;
+    bool ownCells = false;
+    if (!OpenSheets(path, xls, list, own, ownCells, error))
         return false;
-    }
     for (const CString& n : list)
         names.Add(n);
     return true;
@@ -244,17 +284,11 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
         *notFound = false;
     table = DbTable();
     XlsFile xls(path);
-    if (!xls.IsOpen()) {
-        error = OpenFailure(path);
-        return false;
-    }
-    if (!OpenXls(xls, error))
-        return false;
     std::vector<CString> names;
-    if (!SheetNames(xls, names) || names.empty()) {
-        error = OpenFailure(path);
+    XlsStoredValues own;
+    bool ownCells = false;
+    if (!OpenSheets(path, xls, names, own, ownCells, error))
         return false;
-    }
     int index = -1;
     for (size_t i = 0; i < names.size() && index < 0; ++i)
         if (names[i] == sheet)
@@ -272,8 +306,13 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
     }
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_select_active_worksheet(xls.Handle(), (unsigned short)index) != FREEXL_OK ||
-        freexl_worksheet_dimensions(xls.Handle(), &rows, &columns) != FREEXL_OK) {
+    if (ownCells) {
+        for (const XlsStoredCell& cell : own.sheets[size_t(index)]) {
+            rows = std::max(rows, cell.row + 1);
+            columns = std::max<unsigned short>(columns, std::min<unsigned>(cell.column + 1, 65535));
+        }
+    } else if (freexl_select_active_worksheet(xls.Handle(), (unsigned short)index) != FREEXL_OK ||
+               freexl_worksheet_dimensions(xls.Handle(), &rows, &columns) != FREEXL_OK) {
         error = CString::FromUtf8(kXlsDamaged);
         return false;
     }
@@ -288,7 +327,11 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
     // values Excel stored for them come from the workbook's records.
     std::unordered_map<std::uint64_t, XlsStoredCell> stored;
     bool from1904 = false;
-    {
+    if (ownCells) {
+        from1904 = own.dates1904;
+        for (const XlsStoredCell& cell : own.sheets[size_t(index)])
+            stored[CellKey(cell.row, cell.column)] = cell;
+    } else {
         std::string bytes;
         CString ignored;
         XlsStoredValues values;
@@ -314,6 +357,8 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
                 lostCharacters.Mark(r == 0 ? 0 : table.rows.size() + 1, size_t(c));
             return StoredValue(found->second, from1904, text);
         }
+        if (ownCells)
+            return CDbVariant::Null();
         FreeXL_CellValue cell{};
         if (freexl_get_cell_value(xls.Handle(), r, (unsigned short)c, &cell) != FREEXL_OK)
             return CDbVariant::Null();

@@ -229,6 +229,129 @@ XlsDateFormat FormatKind(unsigned format, const std::map<unsigned, XlsDateFormat
     return found == custom.end() ? XlsDateFormat::None : found->second;
 }
 
+// The shared strings of a BIFF8 workbook: the SST record and the CONTINUE
+// records after it. A string's characters may go on in the next record,
+// which then starts with the flags of their width again.
+class SharedStrings {
+public:
+    void Add(std::string_view part) { m_parts.push_back(part); }
+
+    std::vector<QString> Read()
+    {
+        std::vector<QString> strings;
+        if (m_parts.empty() || m_parts[0].size() < 8)
+            return strings;
+        // Each string takes 3 bytes at least: a count beyond them is damage.
+        size_t total = 0;
+        for (const std::string_view p : m_parts)
+            total += p.size();
+        const size_t count = std::min<size_t>(U32(m_parts[0], 4), total / 3);
+        m_at = 8;
+        for (size_t i = 0; i < count; ++i) {
+            std::uint16_t length = 0;
+            std::uint8_t flags = 0;
+            if (!Word(length) || !Byte(flags))
+                break;
+            std::uint16_t runs = 0;
+            std::uint32_t phonetic = 0;
+            if ((flags & 0x08) && !Word(runs))
+                break;
+            if ((flags & 0x04) && !Long(phonetic))
+                break;
+            QString text;
+            bool wide = flags & 0x01;
+            while (size_t(text.size()) < length) {
+                if (m_at >= Part().size()) {
+                    // The characters go on in the next record, with their width.
+                    if (++m_part >= m_parts.size() || Part().empty())
+                        return strings;
+                    wide = std::uint8_t(Part()[0]) & 0x01;
+                    m_at = 1;
+                    continue;
+                }
+                if (wide) {
+                    std::uint16_t c = 0;
+                    if (!Word(c))
+                        return strings;
+                    text += QChar(c);
+                } else {
+                    text += QChar(char16_t(std::uint8_t(Part()[m_at++])));
+                }
+            }
+            if (!Skip(size_t(runs) * 4) || !Skip(phonetic))
+                break;
+            strings.push_back(std::move(text));
+        }
+        return strings;
+    }
+
+private:
+    std::string_view Part() const { return m_part < m_parts.size() ? m_parts[m_part] : std::string_view(); }
+    // Bytes taken across records, as everything but characters may be.
+    bool Take(unsigned char* out, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i) {
+            while (m_at >= Part().size()) {
+                if (++m_part >= m_parts.size())
+                    return false;
+                m_at = 0;
+            }
+            out[i] = std::uint8_t(Part()[m_at++]);
+        }
+        return true;
+    }
+    bool Byte(std::uint8_t& v) { return Take(&v, 1); }
+    bool Word(std::uint16_t& v)
+    {
+        unsigned char b[2];
+        if (!Take(b, 2))
+            return false;
+        v = std::uint16_t(b[0] | b[1] << 8);
+        return true;
+    }
+    bool Long(std::uint32_t& v)
+    {
+        unsigned char b[4];
+        if (!Take(b, 4))
+            return false;
+        v = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+        return true;
+    }
+    bool Skip(size_t n)
+    {
+        while (n > 0) {
+            if (m_at >= Part().size()) {
+                if (++m_part >= m_parts.size())
+                    return false;
+                m_at = 0;
+                continue;
+            }
+            const size_t step = std::min(n, Part().size() - m_at);
+            m_at += step;
+            n -= step;
+        }
+        return true;
+    }
+
+    std::vector<std::string_view> m_parts;
+    size_t m_part = 0, m_at = 0;
+};
+
+// An RK number: 30 bits of an integer or of a double's high bits, perhaps
+// hundredths. An integer RK is given as an integer, as FreeXL does.
+CDbVariant RkNumber(std::uint32_t rk)
+{
+    const bool hundredths = rk & 1;
+    if (rk & 2) {
+        const std::int32_t whole = std::int32_t(rk & 0xFFFFFFFCu) / 4;
+        return hundredths ? CDbVariant(whole / 100.0) : CDbVariant(int(whole));
+    }
+    const std::uint64_t bits = std::uint64_t(rk & 0xFFFFFFFCu) << 32;
+    double number = 0;
+    std::memcpy(&number, &bits, sizeof number);
+    return CDbVariant(hundredths ? number / 100 : number);
+}
+
 const char* ErrorText(unsigned code)
 {
     switch (code) {
@@ -247,7 +370,7 @@ CDbVariant Boolean(bool value) { return CDbVariant::Of(VT_BOOL, value ? -1 : 0);
 
 } // namespace
 
-bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values)
+bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values, bool everyCell)
 {
     values = XlsStoredValues();
     // Excel 2.x to 4.0 wrote the records alone, without a compound file.
@@ -274,6 +397,8 @@ bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values)
     // Each cell format's number format, and the kinds of the workbook's own.
     std::vector<unsigned> cellFormats;
     std::map<unsigned, XlsDateFormat> customFormats;
+    SharedStrings sst;
+    unsigned previous = 0;
     size_t at = 0;
     while (at + 4 <= biff.size()) {
         const unsigned id = U16(biff, at), length = U16(biff, at + 2);
@@ -281,7 +406,17 @@ bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values)
         at += 4 + size_t(length);
         if (id == 0x000A)
             break;
-        if (id == 0x0042 && data.size() >= 2) {
+        if (id == 0x003C && previous == 0x00FC) {
+            if (everyCell)
+                sst.Add(data);
+            continue;
+        }
+        previous = id;
+        if (id == 0x00FC && everyCell) {
+            sst.Add(data);
+        } else if (id == 0x002F) {
+            values.passwordProtected = true;
+        } else if (id == 0x0042 && data.size() >= 2) {
             const unsigned cp = U16(data, 0);
             codePage = cp == 1200 || cp == 0x8000 || cp == 0x8001 || cp == 367 ? CodePage::Ansi : cp;
         } else if (id == 0x0022 && data.size() >= 2) {
@@ -301,6 +436,15 @@ bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values)
         }
     }
     values.sheets.resize(starts.size());
+    values.sheetRead.assign(starts.size(), false);
+    const std::vector<QString> strings = everyCell ? sst.Read() : std::vector<QString>();
+    auto formatOf = [&](unsigned cellFormat) {
+        return cellFormat < cellFormats.size() ? FormatKind(cellFormats[cellFormat], customFormats)
+                                               : XlsDateFormat::None;
+    };
+    auto text = [](std::vector<XlsStoredCell>& cells, unsigned row, unsigned column, const QString& t) {
+        cells.push_back({row, column, CDbVariant(CString::FromQString(t)), XlsDateFormat::None, DbLosesCharacters(t)});
+    };
     // Sheets may say they start anywhere, even at the same place: the
     // records walked and the cells kept in all are bounded.
     size_t walked = 0, kept = 0;
@@ -319,14 +463,16 @@ bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values)
             const unsigned id = U16(biff, pos), length = U16(biff, pos + 2);
             const std::string_view data = biff.substr(pos + 4, length);
             pos += 4 + size_t(length);
-            if (id == 0x000A || id == 0x0809)
+            if (id == 0x000A) {
+                values.sheetRead[s] = true;
+                break;
+            }
+            if (id == 0x0809)
                 break;
             if (++walked > kMaxWalked || kept + cells.size() >= size_t(DbLimits::kMaxRecords))
                 return false;
             if (id == 0x0207 && stringPending) {
-                const QString text = BiffText(data, 0, 2, values.version, codePage);
-                cells.push_back({pendingRow, pendingColumn, CDbVariant(CString::FromQString(text)),
-                                 XlsDateFormat::None, DbLosesCharacters(text)});
+                text(cells, pendingRow, pendingColumn, BiffText(data, 0, 2, values.version, codePage));
                 stringPending = false;
                 continue;
             }
@@ -338,10 +484,7 @@ bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values)
                     double number = 0;
                     std::memcpy(&number, result.data(), sizeof number);
                     if (std::isfinite(number))
-                        cells.push_back({row, column, CDbVariant(number),
-                                         cellFormat < cellFormats.size()
-                                             ? FormatKind(cellFormats[cellFormat], customFormats)
-                                             : XlsDateFormat::None});
+                        cells.push_back({row, column, CDbVariant(number), formatOf(cellFormat)});
                     continue;
                 }
                 switch (std::uint8_t(result[0])) {
@@ -361,6 +504,31 @@ bool ReadXlsStoredValues(std::string_view file, XlsStoredValues& values)
                     cells.push_back({row, column, CDbVariant(ErrorText(std::uint8_t(data[6])))});
                 else
                     cells.push_back({row, column, Boolean(data[6] != 0)});
+            } else if (!everyCell || data.size() < 6) {
+                continue;
+            } else if (id == 0x0204 || id == 0x00D6) {
+                // LABEL and RSTRING: the text (RSTRING's runs follow it).
+                text(cells, U16(data, 0), U16(data, 2), BiffText(data, 6, 2, values.version, codePage));
+            } else if (id == 0x00FD && data.size() >= 10) {
+                const std::uint32_t index = U32(data, 6);
+                if (index < strings.size())
+                    text(cells, U16(data, 0), U16(data, 2), strings[index]);
+            } else if (id == 0x0203 && data.size() >= 14) {
+                double number = 0;
+                std::memcpy(&number, data.data() + 6, sizeof number);
+                if (std::isfinite(number))
+                    cells.push_back({U16(data, 0), U16(data, 2), CDbVariant(number), formatOf(U16(data, 4))});
+            } else if (id == 0x027E && data.size() >= 10) {
+                cells.push_back({U16(data, 0), U16(data, 2), RkNumber(U32(data, 6)), formatOf(U16(data, 4))});
+            } else if (id == 0x00BD) {
+                // MULRK: a format and an RK number a column, from the first.
+                const unsigned row = U16(data, 0);
+                unsigned column = U16(data, 2);
+                for (size_t p = 4; p + 6 <= data.size() - 2 && column < 65536; p += 6, ++column) {
+                    if (kept + cells.size() >= size_t(DbLimits::kMaxRecords))
+                        return false;
+                    cells.push_back({row, column, RkNumber(U32(data, p + 2)), formatOf(U16(data, p))});
+                }
             }
         }
         kept += cells.size();

@@ -682,3 +682,158 @@ TEST(DbAccess, DamagedObjectPropertiesDoNotHoldTheReader)
         EXPECT_GT(table.rows.size(), 0u);
     }
 }
+
+namespace {
+
+using W = xls_test::XlsWriter;
+
+// BIFF8 strings and records the writer leaves to the tests.
+std::string Compressed(const std::string& latin1) { return W::U16(unsigned(latin1.size())) + char(0) + latin1; }
+std::string SharedStringTable(const std::vector<std::string>& strings)
+{
+    std::string d = W::U32(unsigned(strings.size())) + W::U32(unsigned(strings.size()));
+    for (const std::string& s : strings)
+        d += s;
+    return d;
+}
+std::string CellHead(unsigned row, unsigned column, unsigned format = 15)
+{
+    return W::U16(row) + W::U16(column) + W::U16(format);
+}
+
+// One workbook of every kind of cell record, with a fault FreeXL gives up
+// on, or none.
+enum class Fault { None, EmptyLabel, EmptySharedString, UnknownCodePage, EmptyNumberFormat, LoneSurrogate };
+
+std::string EveryRecordWorkbook(Fault fault)
+{
+    W w(8);
+    if (fault == Fault::UnknownCodePage)
+        w.CodePageNumber(65001);
+    if (fault == Fault::EmptyNumberFormat)
+        w.NumberFormat(170, "");
+    const unsigned date = w.CellFormat(14);
+    std::vector<std::string> strings = {Compressed("Nom"), Compressed("Ville"), Compressed("Martin")};
+    if (fault == Fault::EmptySharedString)
+        strings.push_back(Compressed(""));
+    w.GlobalRecord(0x00FC, SharedStringTable(strings));
+    auto& s = w.AddSheet("Clients");
+    w.CellRecord(s, 0x00FD, CellHead(0, 0) + W::U32(0), 0, 0);
+    w.CellRecord(s, 0x00FD, CellHead(0, 1) + W::U32(1), 0, 1);
+    w.Text(s, 0, 2, "Solde");
+    w.Text(s, 0, 3, "Depuis");
+    w.Text(s, 0, 4, "Remise");
+    w.Text(s, 0, 5, "Points");
+    w.CellRecord(s, 0x00FD, CellHead(1, 0) + W::U32(2), 1, 0);
+    w.Text(s, 1, 1, "Paris");
+    w.Number(s, 1, 2, -12.75);
+    w.Number(s, 1, 3, 44197, date);
+    // RK: the integer 25, then 3.5 as hundredths; MULRK: 7 and -2 side by side.
+    w.CellRecord(s, 0x027E, CellHead(1, 4) + W::U32(25 << 2 | 2), 1, 4);
+    w.Text(s, 2, 0, "Durand");
+    w.CellRecord(s, 0x027E, CellHead(2, 4) + W::U32(350 << 2 | 3), 2, 4);
+    w.CellRecord(s, 0x00BD, W::U16(2) + W::U16(5) + W::U16(15) + W::U32(7 << 2 | 2) + W::U16(15) +
+                                W::U32(std::uint32_t(-2) << 2 | 2) + W::U16(6),
+                 2, 6);
+    w.FormulaText(s, 2, 1, "Lyon");
+    if (fault == Fault::EmptyLabel)
+        w.Text(s, 2, 2, "");
+    if (fault == Fault::EmptySharedString)
+        w.CellRecord(s, 0x00FD, CellHead(2, 2) + W::U32(3), 2, 2);
+    if (fault == Fault::LoneSurrogate)
+        w.TextUtf16(s, 3, 0, u"Zo\xD800");
+    return w.File();
+}
+
+// "" and null alike: a text left empty is no value in a merge.
+std::vector<std::vector<std::string>> Texts(const DbTable& t)
+{
+    std::vector<std::vector<std::string>> rows = Rows(t);
+    for (auto& r : rows)
+        for (std::string& v : r)
+            if (v.empty())
+                v = "~";
+    return rows;
+}
+
+} // namespace
+
+// A workbook FreeXL gives up on (it lists no sheet) for what other readers
+// take in their stride is read from its own records: the same table, as
+// values and as text, as FreeXL gives for it without the fault.
+TEST(DbXls, WorkbooksTheLibraryRefusesAreReadFromTheirRecords)
+{
+    pavo_test::ScratchDir dir;
+    const CString soundPath = WriteFile(dir, "sain.xls", EveryRecordWorkbook(Fault::None));
+    DbTable soundValues, soundText;
+    CString error;
+    ASSERT_TRUE(ReadXlsSheet(soundPath, "Clients", false, soundValues, error)) << error.str();
+    ASSERT_TRUE(ReadXlsSheet(soundPath, "Clients", true, soundText, error)) << error.str();
+    ASSERT_EQ(soundValues.rows.size(), 2u);
+    EXPECT_EQ(Names(soundValues), (std::vector<std::string>{"Nom", "Ville", "Solde", "Depuis", "Remise", "Points", "F7"}));
+
+    const struct {
+        const char* what;
+        Fault fault;
+    } cases[] = {
+        {"an empty text", Fault::EmptyLabel},
+        {"an empty shared text", Fault::EmptySharedString},
+        {"a code page FreeXL does not know", Fault::UnknownCodePage},
+        {"an empty number format", Fault::EmptyNumberFormat},
+        {"half of a UTF-16 pair", Fault::LoneSurrogate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CString path = WriteFile(dir, "defaut.xls", EveryRecordWorkbook(c.fault));
+        CStringArray sheets;
+        const bool listed = ListXlsSheets(path, sheets, error);
+        EXPECT_TRUE(listed) << error.str();
+        if (!listed)
+            continue;
+        ASSERT_EQ(sheets.GetSize(), 1);
+        EXPECT_EQ(sheets[0].str(), "Clients");
+        DbTable values, text;
+        ASSERT_TRUE(ReadXlsSheet(path, "Clients", false, values, error)) << error.str();
+        ASSERT_TRUE(ReadXlsSheet(path, "1", true, text, error)) << error.str();
+        if (c.fault == Fault::LoneSurrogate) {
+            // Its own record, with the half the code page lacks named.
+            ASSERT_EQ(values.rows.size(), 3u);
+            EXPECT_EQ(values.rows[2][0].strVal.str(), "Zo?");
+            ASSERT_EQ(values.notes.size(), 1u);
+            EXPECT_EQ(values.notes[0].str().find("Le champ Nom de l'enregistrement 3"), 0u) << values.notes[0].str();
+            values.rows.pop_back();
+            text.rows.pop_back();
+        }
+        EXPECT_EQ(Names(values), Names(soundValues));
+        for (size_t i = 0; i < values.columns.size() && i < soundValues.columns.size(); ++i)
+            EXPECT_EQ(values.columns[i].vt, soundValues.columns[i].vt) << i;
+        EXPECT_EQ(Texts(values), Texts(soundValues));
+        EXPECT_EQ(Texts(text), Texts(soundText));
+    }
+}
+
+// The shared strings are read across the records that continue them, a
+// string's characters changing width there, past rich-text runs and
+// phonetic data.
+TEST(DbXls, SharedStringsAreReadAcrossTheirRecords)
+{
+    W w(8);
+    const std::string rich = W::U16(3) + char(0x08) + W::U16(2) + "Nom" + std::string(8, '\x01');
+    const std::string phonetic = W::U16(5) + char(0x04) + W::U32(6) + "Ville" + std::string(6, '\x02');
+    std::string table = SharedStringTable({rich, phonetic});
+    table.replace(0, 8, W::U32(4) + W::U32(4));
+    // "Martin" cut after "Mar", going on in 16-bit characters.
+    table += W::U16(6) + char(0) + "Mar";
+    w.GlobalRecord(0x00FC, table);
+    w.GlobalRecord(0x003C, std::string(1, '\x01') + std::string("t\0i\0n\0", 6) + Compressed("Paris"));
+    auto& s = w.AddSheet("Feuil1");
+    for (unsigned i = 0; i < 4; ++i)
+        w.CellRecord(s, 0x00FD, CellHead(i / 2, i % 2) + W::U32(i), i / 2, i % 2);
+    XlsStoredValues values;
+    ASSERT_TRUE(ReadXlsStoredValues(w.File(), values, true));
+    ASSERT_EQ(values.sheets.size(), 1u);
+    std::vector<std::string> texts;
+    for (const XlsStoredCell& cell : values.sheets[0])
+        texts.push_back(cell.value.strVal.str());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Nom", "Ville", "Martin", "Paris"}));
+}

@@ -56,6 +56,15 @@ public:
     void NumberFormat(unsigned index, const std::string& code) { m_numberFormats.push_back({index, code}); }
     // Dates counted from 1904 (the DATEMODE record).
     void Dates1904() { m_dates1904 = true; }
+    // Any record: in the workbook's globals (after the cell formats), or
+    // among a sheet's cells.
+    void GlobalRecord(unsigned id, const std::string& data) { Record(m_globals, id, data); }
+    void CellRecord(Sheet& s, unsigned id, const std::string& data, unsigned row, unsigned column)
+    {
+        Record(s.cells, id, data);
+        Grow(s, row, column);
+    }
+    void CodePageNumber(unsigned codePage) { m_codePage = codePage; }
 
     void Number(Sheet& s, unsigned row, unsigned column, double value, unsigned format = 15)
     {
@@ -111,7 +120,7 @@ public:
     {
         std::string globals;
         Record(globals, 0x0809, Bof(0x0005));
-        Record(globals, 0x0042, U16(m_version >= 8 ? 1200 : 1252));
+        Record(globals, 0x0042, U16(m_codePage ? m_codePage : m_version >= 8 ? 1200 : 1252));
         if (m_dates1904)
             Record(globals, 0x0022, U16(1));
         for (const auto& [index, code] : m_numberFormats)
@@ -123,6 +132,7 @@ public:
             Record(globals, 0x00E0, Xf(i < 15, 0));
         for (const unsigned numberFormat : m_cellFormats)
             Record(globals, 0x00E0, Xf(false, numberFormat));
+        globals += m_globals;
         std::vector<size_t> sheetPlaces;
         for (const Sheet& s : m_sheets) {
             sheetPlaces.push_back(globals.size() + 4);
@@ -188,9 +198,10 @@ public:
         return header + fat + directory + stream;
     }
 
-private:
     static std::string U16(unsigned v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)}; }
     static std::string U32(std::uint32_t v) { return U16(v & 0xFFFF) + U16(v >> 16); }
+
+private:
     static void Put16(std::string& s, size_t at, unsigned v) { s.replace(at, 2, U16(v)); }
     static void Put32(std::string& s, size_t at, std::uint32_t v) { s.replace(at, 4, U32(v)); }
     static void Record(std::string& out, unsigned id, const std::string& data)
@@ -254,6 +265,8 @@ private:
 
     int m_version;
     bool m_dates1904 = false;
+    unsigned m_codePage = 0;
+    std::string m_globals;
     std::vector<unsigned> m_cellFormats;
     std::vector<std::pair<unsigned, std::string>> m_numberFormats;
     std::deque<Sheet> m_sheets; // a deque: AddSheet's references stay valid
