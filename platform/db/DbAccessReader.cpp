@@ -8,10 +8,12 @@
 #include <mdbtools.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,52 @@ CDbVariant ValueOf(int vt, const char* text)
     return v;
 }
 
+// A memo field's text. mdbtools follows a memo's chain of pieces with no
+// end when a piece of four bytes names itself: the chain is followed here,
+// each piece once and never beyond the memo's length.
+std::string MemoText(MdbHandle* mdb, int start, int size)
+{
+    const auto pageSize = size_t(mdb->fmt->pg_size);
+    if (start < 0 || size < MDB_MEMO_OVERHEAD || size_t(start) + size_t(size) > pageSize)
+        return {};
+    const auto memoLength = std::uint32_t(mdb_get_int32(mdb->pg_buf, start));
+    std::string bytes;
+    if (memoLength & 0x80000000u) {
+        bytes.assign(reinterpret_cast<const char*>(mdb->pg_buf) + start + MDB_MEMO_OVERHEAD,
+                     size_t(size) - MDB_MEMO_OVERHEAD);
+    } else if ((memoLength & 0xFF000000u) == 0 || (memoLength & 0x40000000u)) {
+        const bool onePiece = memoLength & 0x40000000u;
+        const size_t length = memoLength & 0x00FFFFFFu;
+        std::set<std::uint32_t> seen;
+        for (auto pageRow = std::uint32_t(mdb_get_int32(mdb->pg_buf, start + 4)); pageRow != 0;) {
+            if (!seen.insert(pageRow).second)
+                return {};
+            void* page = nullptr;
+            int rowStart = 0;
+            size_t rowLength = 0;
+            if (mdb_find_pg_row(mdb, int(pageRow), &page, &rowStart, &rowLength) != 0 ||
+                size_t(rowStart) + rowLength > pageSize)
+                return {};
+            const char* row = static_cast<const char*>(page) + rowStart;
+            if (onePiece) {
+                bytes.assign(row, rowLength);
+                break;
+            }
+            // A piece: the next one's page and row, then its bytes.
+            if (rowLength <= 4 || bytes.size() + rowLength - 4 > length)
+                break;
+            bytes.append(row + 4, rowLength - 4);
+            pageRow = std::uint32_t(mdb_get_int32(page, rowStart));
+        }
+    }
+    if (bytes.empty())
+        return {};
+    std::vector<char> text(MDB_BIND_SIZE, '\0');
+    mdb_unicode2ascii(mdb, bytes.data(), bytes.size(), text.data(), text.size());
+    text.back() = '\0';
+    return text.data();
+}
+
 } // namespace
 
 bool ListAccessTablesHere(const CString& path, CStringArray& names, CString& error)
@@ -213,6 +261,9 @@ bool ReadAccessTableHere(const CString& path, const CString& tableName, DbTable&
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, j));
         types[j] = VarTypeOf(col->col_type);
         data.columns.push_back({CString::FromUtf8(col->name), types[j] == VT_EMPTY ? VT_BSTR : types[j]});
+        // Memos are read here (MemoText); libmdb only marks where they are.
+        if (col->col_type == MDB_MEMO)
+            continue;
         bound[j] = std::make_unique<char[]>(MDB_BIND_SIZE);
         mdb_bind_column(table, int(j) + 1, bound[j].get(), &lengths[j]);
     }
@@ -227,13 +278,23 @@ bool ReadAccessTableHere(const CString& path, const CString& tableName, DbTable&
             break;
         }
         std::vector<CDbVariant> row(count, CDbVariant::Null());
-        for (unsigned int j = 0; j < count; ++j)
-            if (lengths[j] > 0 && types[j] != VT_EMPTY) {
+        for (unsigned int j = 0; j < count; ++j) {
+            std::string memo;
+            const char* text = nullptr;
+            if (!bound[j]) {
+                const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, j));
+                memo = MemoText(table->entry->mdb, col->cur_value_start, col->cur_value_len);
+                text = memo.empty() ? nullptr : memo.c_str();
+            } else if (lengths[j] > 0 && types[j] != VT_EMPTY) {
                 bound[j][std::min(lengths[j], MDB_BIND_SIZE - 1)] = '\0';
-                row[j] = ValueOf(types[j], bound[j].get());
-                if (types[j] == VT_BSTR)
-                    lostCharacters.Check(QString::fromUtf8(bound[j].get()), data.rows.size() + 1, j);
+                text = bound[j].get();
             }
+            if (!text)
+                continue;
+            row[j] = ValueOf(types[j], text);
+            if (types[j] == VT_BSTR)
+                lostCharacters.Check(QString::fromUtf8(text), data.rows.size() + 1, j);
+        }
         data.rows.push_back(std::move(row));
     }
     lostCharacters.AddNote(data);

@@ -628,29 +628,39 @@ unsigned LittleEndian(const QByteArray& b, qsizetype at, int bytes)
     return v;
 }
 
+void PutLittleEndian(QByteArray& b, qsizetype at, unsigned v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char(v >> (8 * i) & 0xFF);
+}
+
 } // namespace
 
-// An object of the catalogue whose property list holds a record of length
-// 0 (mdbtools loops on one for ever) does not hold the reader: the tables
-// and their rows read as from the sound file.
-TEST(DbAccess, DamagedObjectPropertiesDoNotHoldTheReader)
+// Damage on which mdbtools loops for ever does not hold the reader: an
+// object of the catalogue whose property list holds a record of length 0,
+// a memo whose chain of pieces comes back to itself. The tables and their
+// rows read as from the sound file, the looping memo left empty.
+TEST(DbAccess, DamageMdbtoolsLoopsOnDoesNotHoldTheReader)
 {
     QFile sound(pavo_test::DataFile("../../data/merge/DateTestDatabase.mdb"));
     ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
-    QByteArray bytes = sound.readAll();
+    const QByteArray soundBytes = sound.readAll();
+
+    // Every property list's first record: its length 0.
+    QByteArray properties = soundBytes;
     const QByteArray blob("MR2\0", 4);
     int damaged = 0;
-    for (qsizetype at = bytes.indexOf(blob); at >= 0; at = bytes.indexOf(blob, at + 4)) {
+    for (qsizetype at = properties.indexOf(blob); at >= 0; at = properties.indexOf(blob, at + 4)) {
         // Chunks of a length and a kind: 0x80 the names, 0 to 2 a property
         // list (its own length, its name, then its records).
-        for (qsizetype chunk = at + 4; chunk + 12 <= bytes.size();) {
-            const unsigned length = LittleEndian(bytes, chunk, 4), kind = LittleEndian(bytes, chunk + 4, 2);
+        for (qsizetype chunk = at + 4; chunk + 12 <= properties.size();) {
+            const unsigned length = LittleEndian(properties, chunk, 4), kind = LittleEndian(properties, chunk + 4, 2);
             if (length < 6 || length > 4096 || (kind != 0x80 && kind > 2))
                 break;
             if (kind <= 2) {
-                const qsizetype record = chunk + 12 + LittleEndian(bytes, chunk + 10, 2);
-                bytes[record] = 0;
-                bytes[record + 1] = 0;
+                const qsizetype record = chunk + 12 + LittleEndian(properties, chunk + 10, 2);
+                properties[record] = 0;
+                properties[record + 1] = 0;
                 ++damaged;
                 break;
             }
@@ -658,28 +668,58 @@ TEST(DbAccess, DamagedObjectPropertiesDoNotHoldTheReader)
         }
     }
     ASSERT_GT(damaged, 0);
-    pavo_test::ScratchDir dir;
-    QFile copy(dir.file("proprietes.mdb"));
-    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-    copy.write(bytes);
-    copy.close();
 
-    pavo_test::ScopedEnv seconds("PAVO_DB_READER_SECONDS", "10");
+    // The first record's memo ("Hello", held in its row): now 100 bytes in
+    // pieces, the first on a new last page, a piece of 4 bytes naming itself.
+    QByteArray memo = soundBytes;
+    const qsizetype hello = memo.indexOf(QByteArray("\xFF\xFEHello", 7));
+    ASSERT_GT(hello, 12);
+    ASSERT_EQ(std::uint8_t(memo[hello - 9]), 0x80) << "a memo held in its row";
+    const unsigned lastPage = unsigned(memo.size() / 4096), piece = lastPage << 8;
+    PutLittleEndian(memo, hello - 12, 100);
+    PutLittleEndian(memo, hello - 8, piece);
+    QByteArray page(4096, '\0');
+    page[0] = 1; // a data page
+    page[12] = 1; // one row, from byte 4092 to the page's end
+    page[14] = char(4092 & 0xFF);
+    page[15] = char(4092 >> 8);
+    PutLittleEndian(page, 4092, piece);
+    memo += page;
+
     const CString good = CString::FromQString(sound.fileName());
-    const CString path = CString::FromQString(copy.fileName());
-    CStringArray tables, soundTables;
+    CStringArray soundTables;
     CString error;
     ASSERT_TRUE(ListAccessTables(good, soundTables, error)) << error.str();
-    ASSERT_TRUE(ListAccessTables(path, tables, error)) << error.str();
-    ASSERT_EQ(tables.GetSize(), soundTables.GetSize());
-    for (INT_PTR i = 0; i < tables.GetSize(); ++i) {
-        EXPECT_EQ(tables[i], soundTables[i]);
-        DbTable table, soundTable;
-        ASSERT_TRUE(ReadAccessTable(good, soundTables[i], soundTable, error)) << error.str();
-        ASSERT_TRUE(ReadAccessTable(path, tables[i], table, error)) << error.str();
+    ASSERT_EQ(soundTables.GetSize(), 1);
+    DbTable soundTable;
+    ASSERT_TRUE(ReadAccessTable(good, soundTables[0], soundTable, error)) << error.str();
+    ASSERT_GT(soundTable.rows.size(), 1u);
+    ASSERT_EQ(soundTable.rows[0][4].strVal.str(), "Hello");
+
+    pavo_test::ScratchDir dir;
+    pavo_test::ScopedEnv seconds("PAVO_DB_READER_SECONDS", "10");
+    const struct {
+        const char* what;
+        const QByteArray& bytes;
+    } cases[] = {{"a property record of length 0", properties}, {"a memo looping on itself", memo}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile copy(dir.file("endommagee.mdb"));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(c.bytes);
+        copy.close();
+        const CString path = CString::FromQString(copy.fileName());
+        CStringArray tables;
+        ASSERT_TRUE(ListAccessTables(path, tables, error)) << error.str();
+        ASSERT_EQ(tables.GetSize(), 1);
+        EXPECT_EQ(tables[0], soundTables[0]);
+        DbTable table;
+        ASSERT_TRUE(ReadAccessTable(path, tables[0], table, error)) << error.str();
         EXPECT_EQ(Names(table), Names(soundTable));
-        EXPECT_EQ(Rows(table), Rows(soundTable));
-        EXPECT_GT(table.rows.size(), 0u);
+        auto expected = Rows(soundTable);
+        if (&c.bytes == &memo)
+            expected[0][4] = "~";
+        EXPECT_EQ(Rows(table), expected);
     }
 }
 
