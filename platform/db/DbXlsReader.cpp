@@ -238,41 +238,47 @@ bool ReadOwnCells(const CString& path, XlsStoredValues& values)
     return true;
 }
 
-// The sheets FreeXL finds, else those of the workbook's own records (then
-// read from those alone); false when neither, with the reason.
-bool OpenSheets(const CString& path, const XlsFile& xls, std::vector<CString>& names, XlsStoredValues& own,
-                bool& ownCells, CString& error)
-{
-    ownCells = false;
-    if (xls.IsOpen()) {
-        if (!OpenXls(xls, error))
+// A workbook open for reading: its sheets as FreeXL finds them, else those
+// of its own records, then read from those alone (ownCells).
+struct Workbook {
+    explicit Workbook(const CString& file) : path(file), xls(file) {}
+
+    // False with the reason when neither finds a sheet.
+    bool Open(CString& error)
+    {
+        if (xls.IsOpen()) {
+            if (!OpenXls(xls, error))
+                return false;
+            if (SheetNames(xls, names) && !names.empty())
+                return true;
+        }
+        // A workbook has a sheet: an empty list is a lost one, or one of the
+        // worksheet files of Excel 4.0 and before.
+        names.clear();
+        if (!ReadOwnCells(path, own)) {
+            error = OpenFailure(path);
             return false;
-        if (SheetNames(xls, names) && !names.empty())
-            return true;
+        }
+        ownCells = true;
+        names = own.sheetNames;
+        return true;
     }
-    // A workbook has a sheet: an empty list is a lost one, or one of the
-    // worksheet files of Excel 4.0 and before.
-    names.clear();
-    if (!ReadOwnCells(path, own)) {
-        error = OpenFailure(path);
-        return false;
-    }
-    ownCells = true;
-    names = own.sheetNames;
-    return true;
-}
+
+    const CString path;
+    XlsFile xls;
+    std::vector<CString> names;
+    XlsStoredValues own;
+    bool ownCells = false;
+};
 
 } // namespace
 
 bool ListXlsSheetsHere(const CString& path, CStringArray& names, CString& error)
 {
-    XlsFile xls(path);
-    std::vector<CString> list;
-    XlsStoredValues own;
-    bool ownCells = false;
-    if (!OpenSheets(path, xls, list, own, ownCells, error))
+    Workbook book(path);
+    if (!book.Open(error))
         return false;
-    for (const CString& n : list)
+    for (const CString& n : book.names)
         names.Add(n);
     return true;
 }
@@ -283,12 +289,13 @@ bool ReadXlsSheetHere(const CString& path, const CString& sheet, bool asText, Db
     if (notFound)
         *notFound = false;
     table = DbTable();
-    XlsFile xls(path);
-    std::vector<CString> names;
-    XlsStoredValues own;
-    bool ownCells = false;
-    if (!OpenSheets(path, xls, names, own, ownCells, error))
+    Workbook book(path);
+    if (!book.Open(error))
         return false;
+    const XlsFile& xls = book.xls;
+    const std::vector<CString>& names = book.names;
+    const XlsStoredValues& own = book.own;
+    const bool ownCells = book.ownCells;
     int index = -1;
     for (size_t i = 0; i < names.size() && index < 0; ++i)
         if (names[i] == sheet)
