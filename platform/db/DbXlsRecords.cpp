@@ -1,6 +1,7 @@
 // The cells FreeXL leaves out of a BIFF workbook (the results Excel stored
-// with formula cells, and Boolean cells), read from the workbook's own
-// records: the compound file's stream, then the sheets' records. Every
+// with formula cells, and Boolean cells), or every cell of one FreeXL
+// gives up on, read from the workbook's own records: the compound file's
+// stream, then the globals' and the sheets' records. Every
 // offset, count and chain is checked against the bytes; a file that breaks
 // one reads as no values, never past its end.
 #include "platform/db/DbReaders.h"
