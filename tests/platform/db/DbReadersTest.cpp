@@ -639,7 +639,8 @@ void PutLittleEndian(QByteArray& b, qsizetype at, unsigned v)
 // Damage on which mdbtools loops for ever does not hold the reader: an
 // object of the catalogue whose property list holds a record of length 0,
 // a memo whose chain of pieces comes back to itself. The tables and their
-// rows read as from the sound file, the looping memo left empty.
+// rows read as from the sound file, the looping memo left empty; a memo
+// kept on a page of its own or in pieces reads whole.
 TEST(DbAccess, DamageMdbtoolsLoopsOnDoesNotHoldTheReader)
 {
     QFile sound(pavo_test::DataFile("../../data/merge/DateTestDatabase.mdb"));
@@ -669,22 +670,35 @@ TEST(DbAccess, DamageMdbtoolsLoopsOnDoesNotHoldTheReader)
     }
     ASSERT_GT(damaged, 0);
 
-    // The first record's memo ("Hello", held in its row): now 100 bytes in
-    // pieces, the first on a new last page, a piece of 4 bytes naming itself.
-    QByteArray memo = soundBytes;
-    const qsizetype hello = memo.indexOf(QByteArray("\xFF\xFEHello", 7));
-    ASSERT_GT(hello, 12);
-    ASSERT_EQ(std::uint8_t(memo[hello - 9]), 0x80) << "a memo held in its row";
-    const unsigned lastPage = unsigned(memo.size() / 4096), piece = lastPage << 8;
-    PutLittleEndian(memo, hello - 12, 100);
-    PutLittleEndian(memo, hello - 8, piece);
-    QByteArray page(4096, '\0');
-    page[0] = 1; // a data page
-    page[12] = 1; // one row, from byte 4092 to the page's end
-    page[14] = char(4092 & 0xFF);
-    page[15] = char(4092 >> 8);
-    PutLittleEndian(page, 4092, piece);
-    memo += page;
+    // The first record's memo ("Hello", held in its row) moved to a new
+    // last page: its header's length and flags, then that page's rows.
+    const QByteArray hello("\xFF\xFEHello", 7);
+    const qsizetype held = soundBytes.indexOf(hello);
+    ASSERT_GT(held, 12);
+    ASSERT_EQ(std::uint8_t(soundBytes[held - 9]), 0x80) << "a memo held in its row";
+    const unsigned lastPage = unsigned(soundBytes.size() / 4096);
+    auto piece = [&](unsigned row) { return lastPage << 8 | row; };
+    auto word = [](unsigned v) {
+        QByteArray b(4, '\0');
+        PutLittleEndian(b, 0, v);
+        return b;
+    };
+    auto movedMemo = [&](unsigned header, const std::vector<QByteArray>& rows) {
+        QByteArray bytes = soundBytes;
+        PutLittleEndian(bytes, held - 12, header);
+        PutLittleEndian(bytes, held - 8, piece(0));
+        QByteArray page(4096, '\0');
+        page[0] = 1; // a data page
+        page[12] = char(rows.size());
+        int end = 4096; // rows from the page's end down
+        for (size_t i = 0; i < rows.size(); ++i) {
+            end -= int(rows[i].size());
+            page.replace(end, rows[i].size(), rows[i]);
+            page[qsizetype(14 + 2 * i)] = char(end & 0xFF);
+            page[qsizetype(15 + 2 * i)] = char(end >> 8);
+        }
+        return bytes + page;
+    };
 
     const CString good = CString::FromQString(sound.fileName());
     CStringArray soundTables;
@@ -700,8 +714,16 @@ TEST(DbAccess, DamageMdbtoolsLoopsOnDoesNotHoldTheReader)
     pavo_test::ScopedEnv seconds("PAVO_DB_READER_SECONDS", "10");
     const struct {
         const char* what;
-        const QByteArray& bytes;
-    } cases[] = {{"a property record of length 0", properties}, {"a memo looping on itself", memo}};
+        QByteArray bytes;
+        const char* memo; // the first record's
+    } cases[] = {
+        {"a property record of length 0", properties, "Hello"},
+        // 100 bytes in pieces, the first of 4 bytes naming itself.
+        {"a memo looping on itself", movedMemo(100, {word(piece(0))}), "~"},
+        // Sound ones: on a page of its own, in two pieces.
+        {"a memo on a page of its own", movedMemo(0x40000000 | 7, {hello}), "Hello"},
+        {"a memo in two pieces", movedMemo(7, {word(piece(1)) + hello.left(5), word(0) + hello.mid(5)}), "Hello"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile copy(dir.file("endommagee.mdb"));
@@ -710,15 +732,16 @@ TEST(DbAccess, DamageMdbtoolsLoopsOnDoesNotHoldTheReader)
         copy.close();
         const CString path = CString::FromQString(copy.fileName());
         CStringArray tables;
-        ASSERT_TRUE(ListAccessTables(path, tables, error)) << error.str();
-        ASSERT_EQ(tables.GetSize(), 1);
-        EXPECT_EQ(tables[0], soundTables[0]);
         DbTable table;
-        ASSERT_TRUE(ReadAccessTable(path, tables[0], table, error)) << error.str();
+        const bool read = ListAccessTables(path, tables, error) && tables.GetSize() == 1 &&
+                          ReadAccessTable(path, tables[0], table, error);
+        EXPECT_TRUE(read) << error.str();
+        if (!read)
+            continue;
+        EXPECT_EQ(tables[0], soundTables[0]);
         EXPECT_EQ(Names(table), Names(soundTable));
         auto expected = Rows(soundTable);
-        if (&c.bytes == &memo)
-            expected[0][4] = "~";
+        expected[0][4] = c.memo;
         EXPECT_EQ(Rows(table), expected);
     }
 }
