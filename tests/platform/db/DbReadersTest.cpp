@@ -523,38 +523,32 @@ TEST(DbReaders, CharactersOutsideTheCodePageAreNamedOnce)
         EXPECT_EQ(t.notes[0].str().substr(0, c.note.size()), c.note) << t.notes[0].str();
     }
 
+    // In a workbook, a text cell's or a formula's text result.
     pavo_test::ScratchDir dir;
-    xls_test::XlsWriter w(8);
-    auto& s = w.AddSheet("Feuil1");
-    w.Text(s, 0, 0, "Nom");
-    w.Text(s, 0, 1, "Ville");
-    w.Text(s, 1, 0, "Martin");
-    w.Text(s, 1, 1, "Paris");
-    w.Text(s, 2, 0, "Nowak");
-    w.TextUtf16(s, 2, 1, u"\u0141\u00F3d\u017A");
-    DbTable table;
-    CString error;
-    ASSERT_TRUE(ReadXlsSheet(WriteFile(dir, "lodz.xls", w.File()), "Feuil1", false, table, error)) << error.str();
-    ASSERT_EQ(table.rows.size(), 2u);
-    EXPECT_EQ(table.rows[1][1].strVal.str(), "?\xF3" "d?");
-    ASSERT_EQ(table.notes.size(), 1u);
-    EXPECT_EQ(table.notes[0].str().find("Le champ Ville de l'enregistrement 2 contient"), 0u) << table.notes[0].str();
-
-    // The same in the text a formula's result holds.
-    xls_test::XlsWriter computed(8);
-    auto& f = computed.AddSheet("Feuil1");
-    computed.Text(f, 0, 0, "Nom");
-    computed.Text(f, 0, 1, "Ville");
-    computed.Text(f, 1, 0, "Martin");
-    computed.FormulaText(f, 1, 1, "Paris");
-    computed.Text(f, 2, 0, "Nowak");
-    computed.FormulaTextUtf16(f, 2, 1, u"\u0141\u00F3d\u017A");
-    ASSERT_TRUE(ReadXlsSheet(WriteFile(dir, "lodz-formule.xls", computed.File()), "Feuil1", false, table, error))
-        << error.str();
-    ASSERT_EQ(table.rows.size(), 2u);
-    EXPECT_EQ(table.rows[1][1].strVal.str(), "?\xF3" "d?");
-    ASSERT_EQ(table.notes.size(), 1u);
-    EXPECT_EQ(table.notes[0].str().find("Le champ Ville de l'enregistrement 2 contient"), 0u) << table.notes[0].str();
+    for (const bool formula : {false, true}) {
+        SCOPED_TRACE(formula ? "a formula's result" : "a text cell");
+        xls_test::XlsWriter w(8);
+        auto& s = w.AddSheet("Feuil1");
+        w.Text(s, 0, 0, "Nom");
+        w.Text(s, 0, 1, "Ville");
+        w.Text(s, 1, 0, "Martin");
+        w.Text(s, 2, 0, "Nowak");
+        if (formula) {
+            w.FormulaText(s, 1, 1, "Paris");
+            w.FormulaTextUtf16(s, 2, 1, u"\u0141\u00F3d\u017A");
+        } else {
+            w.Text(s, 1, 1, "Paris");
+            w.TextUtf16(s, 2, 1, u"\u0141\u00F3d\u017A");
+        }
+        DbTable table;
+        CString error;
+        ASSERT_TRUE(ReadXlsSheet(WriteFile(dir, "lodz.xls", w.File()), "Feuil1", false, table, error)) << error.str();
+        ASSERT_EQ(table.rows.size(), 2u);
+        EXPECT_EQ(table.rows[1][1].strVal.str(), "?\xF3" "d?");
+        ASSERT_EQ(table.notes.size(), 1u);
+        EXPECT_EQ(table.notes[0].str().find("Le champ Ville de l'enregistrement 2 contient"), 0u)
+            << table.notes[0].str();
+    }
 }
 
 // A formula's number in a date or time format reads as a cell of that
