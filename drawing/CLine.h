@@ -148,6 +148,7 @@ protected:
                   UINT mode, COLORREF color);
     void DrawPieces(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip,
                     UINT mode, COLORREF color);
+    void DrawSegmentBands(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin);
     void DrawRoundJoins(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin);
     void DrawHairline(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, UINT mode,
                       COLORREF color, INT_PTR flag);

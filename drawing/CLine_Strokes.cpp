@@ -17,6 +17,7 @@
 #include <QVarLengthArray>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -273,18 +274,59 @@ void CLine::DrawPieces(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOr
                        UINT mode, COLORREF color)
 {
     const int w = m_settings.m_lineWidth;
+    const int dash = m_settings.m_dashStyle;
+    // Painted twice over, a combining raster operation would undo itself.
+    const bool bands = w > 0 && mode != 4 && mode != 0x10 && m_settings.m_rop == R2_COPYPEN &&
+                       (dash == 0 || dash == 5 || dash > 6);
     if (m_settings.m_lineJoin == 1 && (w != 0 || mode == 0x10) && mode != 4) {
         if (w <= 0)
             return;
         pDC->SetPolyFillMode(WINDING);
         CComplexDraw::Draw(x, y, pDC, zoom, xOrigin, yOrigin, clip, mode, 0, 0);
+        if (bands)
+            DrawSegmentBands(x, y, pDC, zoom, xOrigin, yOrigin);
         pDC->SetPolyFillMode(ALTERNATE);
         DrawRoundJoins(x, y, pDC, zoom, xOrigin, yOrigin);
         return;
     }
     pDC->SetPolyFillMode(WINDING);
     CComplexDraw::Draw(x, y, pDC, zoom, xOrigin, yOrigin, clip, mode, color, 0);
+    if (bands)
+        DrawSegmentBands(x, y, pDC, zoom, xOrigin, yOrigin);
     pDC->SetPolyFillMode(ALTERNATE);
+}
+
+// The outline is one polygon, its two edges offset from the points. Where
+// the line turns tighter than half its width (the counter of an "o" under a
+// thick outline) the inner edge folds back and leaves places the polygon
+// winds around zero times, which the stroke covers: each segment's own band
+// covers them. In the current brush, without an edge.
+void CLine::DrawSegmentBands(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin)
+{
+    const int n = m_nPoints;
+    const int w = m_settings.m_lineWidth;
+    const int segments = m_bClosed ? n : n - 1;
+    if (segments < 1)
+        return;
+    std::vector<POINT> quads;
+    quads.reserve(size_t(segments) * 4);
+    for (int i = 0; i < segments; ++i) {
+        const CPoint& P = m_points[i];
+        const CPoint& Q = m_points[(i + 1) % n];
+        const double dx = double(Q.x) - P.x, dy = double(Q.y) - P.y;
+        const CPoint o = EdgeOffset(dx, dy, Trunc(std::sqrt(dx * dx + dy * dy)), w);
+        if (o == CPoint(0, 0))
+            continue;
+        for (const CPoint& corner : {ClampedSum(P, o), ClampedSum(Q, o), ClampedDiff(Q, o), ClampedDiff(P, o)})
+            quads.push_back(DevicePoint(corner, x, y, xOrigin, yOrigin, zoom));
+    }
+    if (quads.empty())
+        return;
+    const std::vector<int> counts(quads.size() / 4, 4);
+    CPen none(PS_NULL, 0, RGB(0, 0, 0));
+    CPen* pOldPen = pDC->SelectObject(&none);
+    pDC->PolyPolygon(quads.data(), counts.data(), int(counts.size()));
+    pDC->SelectObject(pOldPen);
 }
 
 // A pie of half the width about each corner, from the left edge to the

@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -74,12 +76,13 @@ TEST(LineDraw, ModesChooseJoinsCapsAndHairline)
     const std::string join = "Pie 35 -15 85 35 85 10 35 10"; // r = T(100 * 0.5 * 0.5)
     const std::string startCap = "Pie -15 -15 35 35 10 -15 10 35";
     const std::string endCap = "Pie 35 35 85 85 35 60 85 60";
+    const std::string bands = "PolyPolygon 2"; // each segment's band
     struct Case {
         UINT mode;
         Calls calls;
     } cases[] = {
-        {1, {join, startCap, endCap}},
-        {0x101, {join, startCap, endCap}}, // the export flag changes nothing
+        {1, {bands, join, startCap, endCap}},
+        {0x101, {bands, join, startCap, endCap}}, // the export flag changes nothing
         {0x10, {join, startCap, endCap}},
         {4, {"Polyline 3 10 10 60 60"}},
         {8, {startCap, endCap, "Polyline 3 10 10 60 60"}},
@@ -220,4 +223,62 @@ TEST(LineDraw, DamagedCoordinatesAndWidthsDrawWithoutWrapping)
                         }
                     }
             }
+}
+
+// A closed outline narrower than its own line's width (the counter of an
+// "o" under a thick outline): every point within half the width of the
+// outline is painted, the middle too, where the far sides' edges cross.
+TEST(LineDraw, AWideRingCoversItsMiddle)
+{
+    struct Case {
+        int radius; // document units, 1000 a pixel at zoom 1
+        int corners;
+        int width;  // thousands of document units
+        int join;   // 0 mitred, 1 round
+    } cases[] = {
+        {15000, 16, 50, 1}, {15000, 7, 50, 1}, {24000, 24, 50, 1}, {10000, 40, 30, 1},
+        {20000, 5, 45, 1},  {15000, 16, 50, 0}, {24000, 24, 50, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.radius) + " " + std::to_string(c.corners) + " " + std::to_string(c.width) +
+                     " join " + std::to_string(c.join));
+        // The list repeats the first two
+        // points, as a closed line takes them.
+        std::vector<POINT> pts;
+        for (int k = 0; k < c.corners + 2; ++k) {
+            const double a = 2 * 3.141592653589793 * (k % c.corners) / c.corners + 0.3;
+            pts.push_back({LONG(std::lround(c.radius * std::cos(a))), LONG(std::lround(c.radius * std::sin(a)))});
+        }
+        CSettings s = StrokeStyle(c.width, c.join, 0);
+        CLine ring;
+        ring.Create(pts.data(), c.corners, 1.0, s, TRUE, TRUE, FALSE);
+        RecordingCanvas canvas;
+        ring.Draw(100000, 100000, &canvas.dc, 1.0, 0, 0, kEverywhere, 1, 0, 0);
+        const QImage& image = canvas.image;
+        // Distance of a pixel's centre to the closed outline, in pixels (the
+        // line's points are kept from its first one, drawn at (100, 100));
+        // the edge may fall two pixels short, as the discs' radius and
+        // centres are whole pixels.
+        auto distance = [&](double x, double y) {
+            double best = 1e9;
+            for (int k = 0; k < c.corners; ++k) {
+                const double ax = 100 + (pts[k].x - pts[0].x) / 1000.0, ay = 100 + (pts[k].y - pts[0].y) / 1000.0;
+                const double bx = 100 + (pts[k + 1].x - pts[0].x) / 1000.0;
+                const double by = 100 + (pts[k + 1].y - pts[0].y) / 1000.0;
+                const double dx = bx - ax, dy = by - ay;
+                const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+                best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
+            }
+            return best;
+        };
+        int bare = 0;
+        std::string first;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (distance(x + 0.5, y + 0.5) < c.width / 2.0 - 2 && image.pixel(x, y) == qRgb(255, 255, 255)) {
+                    if (bare++ == 0)
+                        first = std::to_string(x) + ", " + std::to_string(y);
+                }
+        EXPECT_EQ(bare, 0) << "unpainted pixels within the line's width, the first at " << first;
+    }
 }
