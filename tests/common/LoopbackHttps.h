@@ -1,10 +1,8 @@
 #pragma once
-// A loopback HTTPS server for the download tests: a python3 process serving
-// files of a folder on 127.0.0.1, under a self-signed certificate for
-// localhost that the client trusts through CaFile(). GET /share/...?Paper=P
-// answers the file P of the folder (404 when missing), GET /P the same; P "big" announces
-// and streams `bigBytes` bytes; P "slow" (or a path to "SLOW.PNG") announces a
-// megabyte and sends a byte every 200 ms, for a minute at most.
+// A loopback HTTPS server for the download tests: tests/common/loopback-https.py
+// (which says what it answers) serving files of a folder on 127.0.0.1, under
+// a self-signed certificate for localhost that the client trusts through
+// CaFile(); its "big" answer is `bigBytes` long.
 #include "tests/common/TestUtil.h"
 
 #include <QFile>
@@ -20,9 +18,8 @@ public:
     {
         Write(m_dir.file("cert.pem"), kCert);
         Write(m_dir.file("key.pem"), kKey);
-        Write(m_dir.file("server.py"), kServer);
-        m_process.start("python3", {m_dir.file("server.py"), m_dir.file("cert.pem"), m_dir.file("key.pem"),
-                                    root, QString::number(bigBytes)});
+        m_process.start("python3", {ServerScript(), m_dir.file("cert.pem"), m_dir.file("key.pem"), root,
+                                    QString::number(bigBytes)});
         if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000))
             m_port = m_process.readLine().trimmed().toInt();
     }
@@ -40,6 +37,12 @@ public:
     QString CaFile() const { return m_dir.file("cert.pem"); }
 
 private:
+    // Beside this header; every test program's data folder lies under tests/data.
+    static QString ServerScript()
+    {
+        const QString data = QString::fromUtf8(kTestDataDir);
+        return data.left(data.lastIndexOf("/tests/data")) + "/tests/common/loopback-https.py";
+    }
     static void Write(const QString& path, const char* text)
     {
         QFile f(path);
@@ -96,56 +99,7 @@ zlCAgXc7tJMx0dCBzMb72sYjJQubHLLcOvmPNx0GBGAbLOd4dKDFqRe2FNTFA2tz
 SoHHOp/KieXS9e4nHIrY9co=
 -----END PRIVATE KEY-----
 )";
-    static constexpr const char* kServer = R"(import http.server, os, socketserver, ssl, sys, time, urllib.parse
-cert, key, root, big = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
-class Handler(http.server.BaseHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-    def do_GET(self):
-        query = urllib.parse.parse_qs(urllib.parse.urlparse(self.path).query)
-        # Without the query key, a plain path below the folder.
-        name = query.get("Paper", [""])[0] or urllib.parse.urlparse(self.path).path.lstrip("/")
-        if os.path.splitext(os.path.basename(name))[0].lower() == "slow":
-            self.send_response(200)
-            self.send_header("Content-Length", str(1 << 20))
-            self.end_headers()
-            try:
-                for _ in range(300):
-                    self.wfile.write(b"x")
-                    self.wfile.flush()
-                    time.sleep(0.2)
-            except OSError:
-                pass
-            return
-        if name == "big":
-            self.send_response(200)
-            self.send_header("Content-Length", str(big))
-            self.end_headers()
-            try:
-                for _ in range(0, big, 65536):
-                    self.wfile.write(bytes(65536))
-            except OSError:
-                pass
-            return
-        path = os.path.join(root, name)
-        if not name or not os.path.isfile(path):
-            self.send_error(404)
-            return
-        with open(path, "rb") as f:
-            body = f.read()
-        self.send_response(200)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-server = Server(("127.0.0.1", 0), Handler)
-context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-context.load_cert_chain(cert, key)
-server.socket = context.wrap_socket(server.socket, server_side=True)
-print(server.server_address[1], flush=True)
-server.serve_forever()
-)";
+
 
     ScratchDir m_dir;
     QProcess m_process;

@@ -81,6 +81,24 @@ only_a_message_box() {
   width=$(xdotool getwindowgeometry --shell "${shown[0]}" | sed -n 's/^WIDTH=//p')
   [ "$width" -lt 800 ] || fail "$1: a window $width wide is no message box"
 }
+# A loopback server of the test's own: python3 with the given arguments,
+# its port the first line it prints; $server its pid, ended with the
+# session, and $port the port.
+start_loopback_server() {
+  python3 "$@" >"$work/port" &
+  server=$!
+  trap 'status=$?; kill "$server" 2>/dev/null; end_session "$status"' EXIT
+  for _ in $(seq 1 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+  port=$(head -1 "$work/port")
+  [ -n "$port" ] || fail "no loopback server"
+}
+# The user's settings file, named after the program's title, holding $1.
+write_user_settings() {
+  local title
+  title=$(sed -n 's/^57344 //p' "$(dirname "${BASH_SOURCE[0]}")/../../resources/strings.txt")
+  mkdir -p "$XDG_CONFIG_HOME/Tavix"
+  printf '%s\n' "$1" >"$XDG_CONFIG_HOME/Tavix/$title.ini"
+}
 # Runs a check until it holds, for five seconds at most: a loaded machine
 # may repaint late. Its status is the last try's.
 eventually() {

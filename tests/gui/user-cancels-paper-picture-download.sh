@@ -3,8 +3,8 @@
 # not installed: the program is installed into a private prefix whose
 # machine-wide settings say the paper pictures may be downloaded, its
 # catalogue gives Avery-7160 a picture, and the paper service named in the
-# user's settings is an HTTPS server on the loopback that sends a byte every
-# 200 ms. In the program started on a new document, "Nouveau..."
+# user's settings is an HTTPS server on the loopback that sends it a byte
+# every 200 ms. In the program started on a new document, "Nouveau..."
 # (Ctrl+Shift+N), "Étiquettes", Avery-7160, OK: the wait
 # box "Télécharger le fond d'écran en bonne résolution" shows while the
 # window goes on repainting (a window laid over it and taken away leaves no
@@ -28,51 +28,17 @@ install_build "$cmake" "$build"
 share=$work/prefix/share/pavonel
 chmod u+w "$share/machine.ini" "$share/catalogue.db"
 printf '[Settings]\nPapersInstalled=2\n' >"$share/machine.ini"
-sqlite3 "$share/catalogue.db" "UPDATE qvs_Picture SET NomPicture = 'AV7160' WHERE NomPicture = '_AVERY-7160'"
+sqlite3 "$share/catalogue.db" "UPDATE qvs_Picture SET NomPicture = 'SLOW' WHERE NomPicture = '_AVERY-7160'"
 
 openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/cert.pem" -days 2 \
   -subj /CN=localhost -addext "subjectAltName=DNS:localhost,IP:127.0.0.1" >/dev/null 2>&1 ||
   fail "no certificate for the loopback server"
-# Every request is written down, then answered with a megabyte announced and
-# a byte every 200 ms, for a minute at most.
-cat >"$work/service.py" <<'PY'
-import http.server, ssl, sys, time
-class Slow(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        with open(sys.argv[3], "a") as log:
-            log.write(self.path + "\n")
-        self.send_response(200)
-        self.send_header("Content-Length", str(1 << 20))
-        self.end_headers()
-        try:
-            for _ in range(300):
-                self.wfile.write(b"x")
-                self.wfile.flush()
-                time.sleep(0.2)
-        except OSError:
-            pass
-    def log_message(self, *args):
-        pass
-class Server(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-server = Server(("127.0.0.1", 0), Slow)
-context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-context.load_cert_chain(sys.argv[1], sys.argv[2])
-server.socket = context.wrap_socket(server.socket, server_side=True)
-print(server.server_address[1], flush=True)
-server.serve_forever()
-PY
-python3 "$work/service.py" "$work/cert.pem" "$work/key.pem" "$work/requests" >"$work/port" &
-server=$!
-trap 'status=$?; kill "$server" 2>/dev/null; end_session "$status"' EXIT
-for _ in $(seq 1 50); do [ -s "$work/port" ] && break; sleep 0.1; done
-port=$(cat "$work/port")
-[ -n "$port" ] || fail "no loopback server"
-# The settings file is named after the program's title.
-title=$(sed -n 's/^57344 //p' "$(dirname "$0")/../../resources/strings.txt")
-mkdir -p "$XDG_CONFIG_HOME/Tavix"
-printf '[Papier]\nServeur=localhost:%s\nCertificats=%s\n' "$port" "$work/cert.pem" \
-  >"$XDG_CONFIG_HOME/Tavix/$title.ini"
+mkdir "$work/served"
+# The loopback service sends the picture named "SLOW" a byte every 200 ms
+# and writes down every request.
+start_loopback_server "$(dirname "$0")/../common/loopback-https.py" "$work/cert.pem" "$work/key.pem" "$work/served" 0 \
+  "$work/requests"
+write_user_settings "$(printf '[Papier]\nServeur=localhost:%s\nCertificats=%s' "$port" "$work/cert.pem")"
 
 shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
@@ -86,7 +52,7 @@ xdotool mousemove 783 574 click 1 # "OK"
 for _ in $(seq 1 50); do shown "$box" && break; sleep 0.1; done
 shown "$box" || fail "no wait box while the picture downloads"
 [ -s "$work/requests" ] || fail "the paper service was not asked"
-grep -q '^/share/sendpapier.asp?BD=1&Paper=PAPER/AVERY/.*/AV7160' "$work/requests" ||
+grep -q '^/share/sendpapier.asp?BD=1&Paper=PAPER/AVERY/.*/SLOW.PNG' "$work/requests" ||
   fail "not the sheet's picture asked: $(cat "$work/requests")"
 sleep 0.5
 shot 1-waiting
@@ -125,10 +91,10 @@ only_main || fail "a box or dialog is shown after Annuler"
 blue=$(convert "$work/4-cancelled.png" -crop 360x510+505+213 +repage -fuzz 30% -fill '#010203' -opaque 'rgb(0,0,160)' \
   -fuzz 0 -fill black +opaque '#010203' -fill white -opaque '#010203' -format "%[fx:round(mean*w*h)]" info:)
 [ "$blue" -gt 500 ] || fail "the page shows no label grid ($blue pixels)"
-[ -z "$(find "$share" -iname 'AV7160*' -print -quit)" ] || fail "a picture was left: $(find "$share" -iname 'AV7160*')"
+[ -z "$(find "$share" -iname 'SLOW*' -print -quit)" ] || fail "a picture was left: $(find "$share" -iname 'SLOW*')"
 
 save_as "$doc"
 dump=$("$qvsdump" "$doc" 2>&1)
 # The picture's name kept unmarked: the next opening may fetch it.
-grep -q 'paper "Avery-7160" picture "av7160.png"' <<<"$dump" || fail "not on Avery-7160 with its picture's name: $dump"
+grep -q 'paper "Avery-7160" picture "slow.png"' <<<"$dump" || fail "not on Avery-7160 with its picture's name: $dump"
 echo PASS

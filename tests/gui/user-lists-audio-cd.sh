@@ -55,17 +55,8 @@ server = http.server.HTTPServer(("127.0.0.1", 0), Cddb)
 print(server.server_address[1], flush=True)
 server.serve_forever()
 PY
-python3 "$work/cddb.py" >"$work/port" &
-server=$!
-trap 'status=$?; kill "$server" 2>/dev/null; end_session "$status"' EXIT
-for _ in $(seq 1 50); do [ -s "$work/port" ] && break; sleep 0.1; done
-port=$(cat "$work/port")
-[ -n "$port" ] || fail "no loopback server"
-# The settings file is named after the program's title.
-title=$(sed -n 's/^57344 //p' "$(dirname "$0")/../../resources/strings.txt")
-mkdir -p "$XDG_CONFIG_HOME/Tavix"
-printf '[Defaults]\nCDDBServer=http://127.0.0.1:%s/~cddb/cddb.cgi\nCDDevice=%s\n' "$port" "$work/disc.cue" \
-  >"$XDG_CONFIG_HOME/Tavix/$title.ini"
+start_loopback_server "$work/cddb.py"
+write_user_settings "$(printf '[Defaults]\nCDDBServer=http://127.0.0.1:%s/~cddb/cddb.cgi\nCDDevice=%s' "$port" "$work/disc.cue")"
 
 start_new_document
 click 330 8 # "Insertion"
