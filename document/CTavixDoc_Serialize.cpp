@@ -65,6 +65,22 @@ bool OnlyZerosLeft(CArchive& ar)
     }
 }
 
+// The merge fields of the text frames in object, groups and tables
+// included, measured again with the texts they show now.
+void RemeasureMergeFields(CDraw& object)
+{
+    if (object.IsTextRect()) {
+        static_cast<CTextRect&>(object).UpdateFields();
+        return;
+    }
+    if (!object.IsComplex())
+        return;
+    auto& group = static_cast<CComplexDraw&>(object);
+    for (POSITION pos = group.GetFirstChildPosition(nullptr); pos;)
+        if (CDraw* pChild = group.GetNextChild(&pos))
+            RemeasureMergeFields(*pChild);
+}
+
 } // namespace
 
 void CTavixDoc::Serialize(CArchive& ar)
@@ -215,6 +231,11 @@ void CTavixDoc::Load(CArchive& ar)
     // the file with the list (zeros after it are padding, not data).
     if (DWORD(m_pages.GetCount() - pagesBefore) != pageCount || !OnlyZerosLeft(ar))
         ThrowArchiveBadFormat(ar);
+    // The file's lines hold the widths of the texts the fields showed when
+    // it was saved (a record's values, say); they show the link's names now,
+    // or "<?>" without it.
+    for (POSITION pos = m_pages.GetHeadPosition(); pos;)
+        RemeasureMergeFields(*m_pages.GetNext(pos));
     // Kept for older files, but not in silence: a save would write the
     // document without them.
     if (const int leftOut = ObjectsLeftOutWhileReading(); leftOut > 0) {

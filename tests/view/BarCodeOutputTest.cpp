@@ -189,34 +189,6 @@ void Describe(Placed& p)
     p.bars = BarModules(*p.code, p.modules);
 }
 
-// The first page of a print preview's window, drawn as the window draws it
-// at each resolution.
-std::vector<QImage> PreviewPage(QGraphicsView& view, QPrinter& printer, std::initializer_list<int> dpis)
-{
-    QGraphicsItem* first = nullptr;
-    for (QGraphicsItem* item : view.scene()->items())
-        if (!item->parentItem() && (!first || item->pos().y() < first->pos().y()))
-            first = item;
-    std::vector<QImage> out;
-    if (!first)
-        return out;
-    const int resolution = std::max(printer.resolution(), 1);
-    const QSize paper = printer.pageLayout().fullRectPixels(resolution).size();
-    for (int dpi : dpis) {
-        const double k = double(dpi) / resolution;
-        QImage image(QSize(int(paper.width() * k), int(paper.height() * k)), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.scale(k, k);
-        QStyleOptionGraphicsItem option;
-        option.exposedRect = first->boundingRect();
-        first->paint(&painter, &option, nullptr);
-        painter.end();
-        out.push_back(image);
-    }
-    return out;
-}
-
 // The table: Code 128 of 7, 13 and 20 characters, EAN-13 and EAN-8, each at
 // the insertion's size (30 x 20 mm) and 20, 30, 50 and 80 mm wide; every
 // value its own, so that one scan of a page tells them apart.
@@ -395,13 +367,7 @@ TEST(BarCodeOutput, EverySymbolAtEverySizeOnEveryPath)
 
     // The print preview's page, as its window draws it, at 300 and 600 dpi.
     std::vector<QImage> previews;
-    print_test::WhenOnTop<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
-        auto* widget = preview->findChild<QPrintPreviewWidget*>();
-        auto* view = widget ? widget->findChild<QGraphicsView*>() : nullptr;
-        if (view && QTest::qWaitFor([widget] { return widget->pageCount() >= 1; }, 5000))
-            previews = PreviewPage(*view, s.app.Printer(), {300, 600});
-        preview->reject();
-    });
+    print_test::CapturePreview(previews, s.app.Printer(), {300, 600});
     view_test::Command(s, ID_FILE_PRINT_PREVIEW);
     ASSERT_EQ(previews.size(), 2u) << "the preview showed no page";
     CheckRaster(previews[0], 300, false, table, dir.file("preview-300"));

@@ -121,17 +121,20 @@ inline std::vector<QRectF> LabelCells(const CPage& page)
     return cells;
 }
 
-// The words of a PDF file as pdftotext reads them, gathered by the label
-// cell (page from 1, cell index) that holds each whole; a word outside every
-// cell is counted in outside.
-inline std::map<std::pair<int, int>, QStringList> WordsByLabel(const QString& pdf, const std::vector<QRectF>& cells,
-                                                              int& outside)
+// A word of a PDF file as pdftotext reads it: its page (from 1), its box in
+// points and its text (with the markup's escapes, "&lt;" for '<').
+struct PdfWord {
+    int page = 0;
+    QRectF box;
+    QString text;
+};
+
+inline std::vector<PdfWord> PdfWords(const QString& pdf)
 {
     const QString html = pavo_test::RunTool("pdftotext", {"-bbox", pdf, "-"});
     static const QRegularExpression item(
         R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    std::map<std::pair<int, int>, QStringList> found;
-    outside = 0;
+    std::vector<PdfWord> words;
     int page = 0;
     for (auto it = item.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
@@ -139,16 +142,31 @@ inline std::map<std::pair<int, int>, QStringList> WordsByLabel(const QString& pd
             ++page;
             continue;
         }
-        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        words.push_back({page,
+                         QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                         m.captured(5)});
+    }
+    return words;
+}
+
+// The words of a PDF file gathered by the label cell (page from 1, cell
+// index) that holds each whole; a word outside every cell is counted in
+// outside.
+inline std::map<std::pair<int, int>, QStringList> WordsByLabel(const QString& pdf, const std::vector<QRectF>& cells,
+                                                              int& outside)
+{
+    std::map<std::pair<int, int>, QStringList> found;
+    outside = 0;
+    for (const PdfWord& word : PdfWords(pdf)) {
         int cell = -1;
         for (size_t c = 0; c < cells.size() && cell < 0; ++c)
-            if (cells[c].adjusted(-0.5, -0.5, 0.5, 0.5).contains(box))
+            if (cells[c].adjusted(-0.5, -0.5, 0.5, 0.5).contains(word.box))
                 cell = int(c);
         if (cell < 0)
             ++outside;
         else
-            found[{page, cell}] << m.captured(5);
+            found[{word.page, cell}] << word.text;
     }
     return found;
 }

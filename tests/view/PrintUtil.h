@@ -1,7 +1,7 @@
 #pragma once
 // What the print tests share: a step run once a modal window of a type is on
 // top, the PDF file chosen in the print dialog, the save dialog answered,
-// and a PDF's page count read with pdfinfo.
+// the print preview's first page, and a PDF's page count read with pdfinfo.
 #include "tests/common/ModalSteps.h"
 #include "tests/common/RunTool.h"
 
@@ -11,11 +11,24 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QStyleOptionGraphicsItem>
+#include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 namespace print_test {
 
@@ -79,6 +92,48 @@ inline void AnswerSave(const QString& path, QString* proposed = nullptr)
         }
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+// The first page of a print preview's window, drawn as the window draws it
+// at each resolution.
+inline std::vector<QImage> PreviewPage(QGraphicsView& view, QPrinter& printer, const std::vector<int>& dpis)
+{
+    QGraphicsItem* first = nullptr;
+    for (QGraphicsItem* item : view.scene()->items())
+        if (!item->parentItem() && (!first || item->pos().y() < first->pos().y()))
+            first = item;
+    std::vector<QImage> out;
+    if (!first)
+        return out;
+    const int resolution = std::max(printer.resolution(), 1);
+    const QSize paper = printer.pageLayout().fullRectPixels(resolution).size();
+    for (int dpi : dpis) {
+        const double k = double(dpi) / resolution;
+        QImage image(QSize(int(paper.width() * k), int(paper.height() * k)), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(k, k);
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = first->boundingRect();
+        first->paint(&painter, &option, nullptr);
+        painter.end();
+        out.push_back(image);
+    }
+    return out;
+}
+
+// Once the print preview is on top: its first page into out at each
+// resolution, then the preview closed. out stays empty when it shows none.
+inline void CapturePreview(std::vector<QImage>& out, QPrinter& printer, std::initializer_list<int> dpis)
+{
+    const std::vector<int> resolutions(dpis);
+    WhenOnTop<QPrintPreviewDialog>([&out, &printer, resolutions](QPrintPreviewDialog* preview) {
+        auto* widget = preview->findChild<QPrintPreviewWidget*>();
+        auto* view = widget ? widget->findChild<QGraphicsView*>() : nullptr;
+        if (view && QTest::qWaitFor([widget] { return widget->pageCount() >= 1; }, 5000))
+            out = PreviewPage(*view, printer, resolutions);
+        preview->reject();
     });
 }
 
