@@ -4,6 +4,7 @@
 #include "platform/afx/Utf8Text.h"
 #include "app/WebAddresses.h"
 #include "platform/win/CDialogTemplate.h"
+#include "platform/win/ShellOpen.h"
 #include "resources/DialogIds.h"
 
 namespace {
@@ -31,7 +32,7 @@ const bool registeredAbout = CDialogTemplate::Register(IDD_ABOUT, [](CDialogTemp
 
 } // namespace
 
-CAboutDlg::CAboutDlg(CWnd* pParent) : CDialog(IDD_ABOUT, pParent), m_strLink(WebAddresses::Maker()) {}
+CAboutDlg::CAboutDlg(CWnd* pParent) : CDialog(IDD_ABOUT, pParent), m_strLink(WebAddresses::Address(WebAddresses::Page::Maker)) {}
 
 BOOL CAboutDlg::OnInitDialog()
 {
@@ -44,9 +45,8 @@ BOOL CAboutDlg::OnInitDialog()
         SetDlgItemText(IDC_COPYRIGHT, version.GetLegalCopyright());
         SetDlgItemText(IDC_COMPANY, version.GetCompanyName());
     }
-    // Without a real address configured for the build, no link at all
-    // (the update and support commands keep theirs).
-    if (WebAddresses::IsReal(m_strLink)) {
+    // Without a web address in the machine settings, no link at all.
+    if (!WebAddress(m_strLink).isEmpty()) {
         SetDlgItemText(IDC_LINK, m_strLink);
         m_link.m_link = m_strLink;
         m_link.SubclassDlgItem(IDC_LINK, this);

@@ -1,7 +1,7 @@
 #pragma once
 // The about box (dialog 163): the four strings of the version block and
 // the maker's web address, a link opened in the browser when clicked; no
-// link when the build has no real address (WebAddresses::IsReal).
+// link when the machine settings name none (app/WebAddresses.h).
 #include "widgets/CStaticLink.h"
 #include "platform/win/CDialog.h"
 #include "resources/DialogIds.h"
@@ -13,7 +13,7 @@ public:
 
     explicit CAboutDlg(CWnd* pParent = nullptr);
 
-    // The maker's address the box shows: the build's.
+    // The maker's address the box shows: the machine settings'.
     CString m_strLink;
 
 protected:

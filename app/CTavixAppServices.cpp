@@ -132,7 +132,8 @@ std::optional<PaperDownloadSetup> CTavixAppState::GetPaperDownload() const
     setup.allowed = m_app.m_defaults.m_papersInstalled == 2 && m_app.m_nAdmin;
     setup.service = PaperServiceSetting();
     setup.folder = m_app.m_content.PaperPictureBase();
-    setup.updateAddress = WebAddresses::Update();
+    setup.updateAddress = WebAddresses::Address(WebAddresses::Page::Update);
+    setup.noUpdateAddress = WebAddresses::MissingMessage(WebAddresses::Page::Update);
     return setup;
 }
 

@@ -89,9 +89,9 @@ void CTavixApp::OnTavixPrintSetup()
         view->Commands<CPageFormatCommands>().OnPrinterSetupChanged();
 }
 
-void CTavixApp::OnWebUpdate() { OpenWebPage(WebAddress(WebAddresses::Update(), {{"Update", "1"}})); }
+void CTavixApp::OnWebUpdate() { WebAddresses::Open(WebAddresses::Page::Update, {{"Update", "1"}}); }
 
-void CTavixApp::OnWebSupport() { OpenWebPage(WebAddress(WebAddresses::Support(), {{"Support", "1"}})); }
+void CTavixApp::OnWebSupport() { WebAddresses::Open(WebAddresses::Page::Support, {{"Support", "1"}}); }
 
 void CTavixApp::OnAppAbout()
 {

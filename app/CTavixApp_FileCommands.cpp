@@ -166,7 +166,7 @@ BOOL CTavixApp::OnFileNewFromTemplate(int nId)
     m_defaults.ReadMachineSettings();
     if (m_defaults.m_templatesInstalled == 2) {
         if (AfxMessageBox(IDS_NO_TEMPLATES_YET, MB_YESNO | MB_ICONQUESTION) == IDYES)
-            OpenWebPage(WebAddress(WebAddresses::Update(), {{"Update", "2"}}));
+            WebAddresses::Open(WebAddresses::Page::Update, {{"Update", "2"}});
         return Cancelled(nId);
     }
     CDlgModeles dialog;

@@ -1,31 +1,43 @@
 #include "app/WebAddresses.h"
 
-#include <QUrl>
+#include "platform/win/AfxMessageBox.h"
+#include "platform/win/CWinApp.h"
+#include "platform/win/ShellOpen.h"
+#include "resources/StringIds.h"
+#include "view/AppDefaults.h"
 
-#ifndef PAVO_WEB_ADDRESS
-#define PAVO_WEB_ADDRESS "https://www.example.org/pavonel/"
-#endif
-#ifndef PAVO_UPDATE_ADDRESS
-#define PAVO_UPDATE_ADDRESS PAVO_WEB_ADDRESS
-#endif
-#ifndef PAVO_SUPPORT_ADDRESS
-#define PAVO_SUPPORT_ADDRESS PAVO_WEB_ADDRESS
-#endif
-
-const char* WebAddresses::Maker() { return PAVO_WEB_ADDRESS; }
-
-bool WebAddresses::IsReal(const char* address)
+const char* WebAddresses::Key(Page page)
 {
-    const QString host = QUrl(QString::fromUtf8(address ? address : "")).host().toLower();
-    if (host.isEmpty())
-        return false;
-    for (const char* reserved : {"example.org", "example.com", "example.net"})
-        if (host == QLatin1String(reserved) || host.endsWith(QLatin1Char('.') + QLatin1String(reserved)))
-            return false;
-    for (const char* reserved : {"example", "invalid", "test", "localhost"})
-        if (host == QLatin1String(reserved) || host.endsWith(QLatin1Char('.') + QLatin1String(reserved)))
-            return false;
-    return true;
+    switch (page) {
+    case Page::Maker: return "WebAddress";
+    case Page::Update: return "UpdateAddress";
+    case Page::Support: return "SupportAddress";
+    }
+    return "";
 }
-const char* WebAddresses::Update() { return PAVO_UPDATE_ADDRESS; }
-const char* WebAddresses::Support() { return PAVO_SUPPORT_ADDRESS; }
+
+CString WebAddresses::Address(Page page)
+{
+    const CWinApp* app = AfxGetApp();
+    return app ? CString::FromQString(app->Profile().GetMachineString(kMachineSettingsSection, Key(page)).trimmed())
+               : CString();
+}
+
+CString WebAddresses::MissingMessage(Page page)
+{
+    const CWinApp* app = AfxGetApp();
+    CString text;
+    AfxFormatString2(text, IDS_WEB_ADDRESS_NOT_SET, Key(page),
+                     app ? CString::FromQString(app->Profile().MachineFile()) : CString());
+    return text;
+}
+
+bool WebAddresses::Open(Page page, const std::vector<std::pair<CString, CString>>& query)
+{
+    const QUrl url = WebAddress(Address(page), query);
+    if (url.isEmpty()) {
+        AfxMessageBox(MissingMessage(page), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return OpenWebPage(url) != FALSE;
+}

@@ -1,13 +1,24 @@
 #pragma once
-// The maker's web addresses, settings of the build (CMake cache entries
-// PAVO_WEB_ADDRESS, PAVO_UPDATE_ADDRESS, PAVO_SUPPORT_ADDRESS). They are
-// opened only as http or https URLs (platform/win/ShellOpen.h).
+// The maker's web pages: machine-wide settings (section [Settings] of the
+// machine profile), empty until an install names them. They are opened
+// only as http or https URLs (platform/win/ShellOpen.h).
+#include "platform/afx/CString.h"
+
+#include <utility>
+#include <vector>
+
 namespace WebAddresses {
-const char* Maker();
-const char* Update();
-const char* Support();
-// Whether an address is a real one to show: not empty and not on a domain
-// kept for examples (example.org, .com, .net; .example, .invalid, .test,
-// .localhost), the build's placeholder when no address was configured.
-bool IsReal(const char* address);
+
+enum class Page { Maker, Update, Support };
+
+// The page's key in the machine settings.
+const char* Key(Page page);
+// The page's address as the settings give it, trimmed; empty when none.
+CString Address(Page page);
+// Which setting to fill, in French, for a page without an address.
+CString MissingMessage(Page page);
+// The page opened in the browser with the query; without a web address
+// the user is told which setting to fill, and nothing opens.
+bool Open(Page page, const std::vector<std::pair<CString, CString>>& query);
+
 } // namespace WebAddresses

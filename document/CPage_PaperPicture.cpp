@@ -53,8 +53,13 @@ int CPage::FindPaperPicture(const CString& picture, const CString& prefix,
         }
     }
     if (UserServices().ShowMessage(IDS_PAPERS_NOT_INSTALLED, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        OpenWebPage(WebAddress(download->updateAddress, {{"Update", "3"}}));
-        UserServices().ShowMessage(IDS_RELOAD_FOR_PAPER, MB_OK | MB_ICONINFORMATION);
+        const QUrl page = WebAddress(download->updateAddress, {{"Update", "3"}});
+        if (page.isEmpty()) {
+            UserServices().ShowMessage(download->noUpdateAddress, MB_OK | MB_ICONEXCLAMATION);
+        } else {
+            OpenWebPage(page);
+            UserServices().ShowMessage(IDS_RELOAD_FOR_PAPER, MB_OK | MB_ICONINFORMATION);
+        }
     }
     return 0;
 }

@@ -18,7 +18,8 @@ struct PaperDownloadSetup {
     BOOL allowed = FALSE;  // pictures not installed, and the user may install them
     PaperService service;
     CString folder;        // the base the picture's relative path goes under, ending in '/'
-    CString updateAddress; // the program's update page
+    CString updateAddress; // the program's update page; empty when the settings name none
+    CString noUpdateAddress; // then: which setting to fill
 };
 
 // The first line of the list file whose last component is pictureName

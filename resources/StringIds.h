@@ -479,3 +479,5 @@ constexpr UINT IDS_RECOVERY_FOLDER_UNWRITABLE = 61968; // "Le dossier « %1 » n
 constexpr UINT IDS_SETTINGS_FOLDER_UNWRITABLE = 61969; // "Le dossier « %1 » ne peut pas être écrit... réglages..."
 constexpr UINT IDS_USER_FOLDERS_UNWRITABLE = 61970;    // "Les dossiers « %1 » ne peuvent pas être écrits..."
 constexpr UINT IDS_OBJECTS_LEFT_OUT = 61971;          // "Ce document est endommagé : %1 objet(s) illisible(s)..."
+// A web page of the maker's whose address the machine settings leave empty.
+constexpr UINT IDS_WEB_ADDRESS_NOT_SET = 61972;       // "L'adresse de cette page web n'est pas réglée... clé %1... fichier %2."

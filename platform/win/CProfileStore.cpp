@@ -67,7 +67,7 @@ const QString kHexPrefix = QStringLiteral("hex:");
 } // namespace
 
 CProfileStore::CProfileStore(const QString& userFile, const QString& machineFile)
-    : m_userFile(userFile), m_user(Read(userFile))
+    : m_userFile(userFile), m_user(Read(userFile)), m_machineFile(machineFile)
 {
     if (!machineFile.isEmpty())
         m_machine = Read(machineFile);

@@ -31,6 +31,7 @@ public:
     QString GetMachineString(LPCTSTR section, LPCTSTR entry) const;
 
     const QString& UserFile() const { return m_userFile; }
+    const QString& MachineFile() const { return m_machineFile; }
 
     // While a batch lives, writes change the profile in memory and the file
     // is replaced once, when the outermost batch ends: saving every setting
@@ -70,4 +71,5 @@ private:
     int m_batchDepth = 0;
     bool m_dirty = false;
     Sections m_machine;
+    QString m_machineFile;
 };

@@ -99,7 +99,8 @@ protected:
     }
     QString Templates() const { return m_dir.file("inst/share/pavonel/TEMPLATES/"); }
     // The machine-wide settings of the installation.
-    void SetMachine(int templatesInstalled, const QByteArray& product = QByteArray())
+    void SetMachine(int templatesInstalled, const QByteArray& product = QByteArray(),
+                    const QByteArray& updateAddress = QByteArray())
     {
         const QString file = m_dir.file("inst/share/pavonel/machine.ini");
         QFile f(file);
@@ -107,6 +108,8 @@ protected:
         f.write("[Settings]\nTemplatesInstalled=" + QByteArray::number(templatesInstalled) + "\n");
         if (!product.isEmpty())
             f.write("Produit=" + product + "\n");
+        if (!updateAddress.isEmpty())
+            f.write("UpdateAddress=" + updateAddress + "\n");
         f.close();
         m_app.SetMachineProfile(file);
     }
@@ -435,11 +438,24 @@ INSERT INTO qvs_Picture VALUES (80, 8, 0, '_DE5678R', 'DE', 0), (81, 8, 1, '_DE5
     EXPECT_EQ(doc->GetPage(0)->m_grid.m_nRows, 8);
 }
 
+// The download goes to the update page of the machine settings; without
+// one, "Oui" says which key of which file to fill, and opens nothing.
 TEST_F(FileDialogs, NoTemplatesYetOffersTheDownload)
 {
-    SetMachine(2);
     UrlSink sink;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "Open");
+    SetMachine(2);
+    {
+        CMessageBoxScript script{IDYES};
+        EXPECT_FALSE(m_app.OnFileNewFromTemplate(0));
+        ASSERT_EQ(script.Count(), 2);
+        EXPECT_EQ(script.Boxes()[1].text.ToQString(),
+                  QString::fromUtf8("L'adresse de cette page web n'est pas réglée.\nIndiquez-la (par exemple "
+                                    "https://serveur/page) à la clé UpdateAddress de la section [Settings] du "
+                                    "fichier %1.").arg(m_dir.file("inst/share/pavonel/machine.ini")));
+    }
+    EXPECT_TRUE(sink.urls.empty());
+    SetMachine(2, QByteArray(), "https://maj.pavonel.fr/modeles");
     {
         CMessageBoxScript script{IDNO, IDYES};
         EXPECT_TRUE(m_app.OnFileNewFromTemplate(1));
@@ -450,7 +466,7 @@ TEST_F(FileDialogs, NoTemplatesYetOffersTheDownload)
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(sink.urls.size(), 1u);
-    EXPECT_EQ(sink.urls[0].query(), QStringLiteral("Update=2"));
+    EXPECT_EQ(sink.urls[0].toString(), QStringLiteral("https://maj.pavonel.fr/modeles?Update=2"));
 }
 
 TEST_F(FileDialogs, APictureDialogCancelledOrStartedOnAWrongPath)

@@ -1,6 +1,5 @@
 // The small modal dialogs, driven as a user would.
 #include "app/CAboutDlg.h"
-#include "app/WebAddresses.h"
 #include "view/dialogs/CDlgAskName.h"
 #include "view/dialogs/CDlgAskSizeBmp.h"
 #include "view/dialogs/CMsgWithDontsee.h"
@@ -148,7 +147,7 @@ TEST(MessageDialogs, AboutBoxShowsTheVersionStrings)
             EXPECT_FALSE(text.IsEmpty()) << id;
             EXPECT_EQ(qobject_cast<QLabel*>(ModalControl(id))->text(), text.ToQString()) << id;
         }
-        // The build's placeholder address is no link to show.
+        // The machine settings name no address: no link to show.
         EXPECT_FALSE(ModalControl(CAboutDlg::IDC_LINK)->isVisible());
         // A click on the version, even with Control, opens nothing.
         QWidget* top = QApplication::activeModalWidget();
@@ -174,16 +173,4 @@ TEST(MessageDialogs, AYesOrNoQuestionHidesAnnuler)
     EXPECT_FALSE(cancelShown);
     EXPECT_TRUE(noShown);
     EXPECT_EQ(dlg.m_nResult, 7);
-}
-
-TEST(MessageDialogs, OnlyARealAddressIsShownAsTheMakersLink)
-{
-    const std::pair<const char*, bool> cases[] = {
-        {"https://www.example.org/pavonel/", false}, {"http://example.com", false},
-        {"https://boutique.example/", false},        {"https://support.test/aide", false},
-        {"", false},                                 {"pas une adresse", false},
-        {"https://www.pavonel.fr/", true},           {"http://exemple.org/", true},
-    };
-    for (const auto& [address, real] : cases)
-        EXPECT_EQ(WebAddresses::IsReal(address), real) << address;
 }

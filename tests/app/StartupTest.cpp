@@ -343,16 +343,47 @@ TEST_F(Startup, HelpThatCannotStartSaysSoOnce)
     EXPECT_EQ(script.Boxes()[0].type & MB_TYPEMASK, MB_OK);
 }
 
-TEST_F(Startup, WebPagesOpenWithTheirQuery)
+// The maker's pages come from the machine settings: as installed they are
+// empty, and each command says which key of which file to fill; once
+// filled, each opens its page with its query.
+TEST_F(Startup, WebPagesOpenFromTheMachineSettingsOrSayWhichToFill)
 {
+    const QString machine = m_dir.file("machine.ini");
+    ASSERT_TRUE(QFile::copy(pavo_test::DataFile("../../../resources/machine-settings.ini"), machine));
+    m_app.SetMachineProfile(machine);
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
-    m_app.OnWebUpdate();
-    m_app.OnWebSupport();
+    {
+        CMessageBoxScript boxes;
+        m_app.OnWebUpdate();
+        m_app.OnWebSupport();
+        ASSERT_EQ(boxes.Count(), 2);
+        const char* const keys[] = {"UpdateAddress", "SupportAddress"};
+        for (int i = 0; i < 2; ++i) {
+            const QString text = boxes.Boxes()[size_t(i)].text.ToQString();
+            EXPECT_TRUE(text.contains(QString::fromUtf8(" la clé %1 de la section [Settings] du fichier %2.")
+                                          .arg(QString::fromLatin1(keys[i]), machine)))
+                << text.toStdString();
+            EXPECT_EQ(boxes.Boxes()[size_t(i)].type & MB_TYPEMASK, UINT(MB_OK));
+        }
+    }
+    EXPECT_TRUE(catcher.urls.empty());
+
+    QFile file(machine);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[Settings]\nUpdateAddress= https://maj.pavonel.fr/page\nSupportAddress=https://aide.pavonel.fr/\n");
+    file.close();
+    m_app.SetMachineProfile(machine);
+    {
+        CMessageBoxScript boxes;
+        m_app.OnWebUpdate();
+        m_app.OnWebSupport();
+        EXPECT_EQ(boxes.Count(), 0);
+    }
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(catcher.urls.size(), 2u);
-    EXPECT_EQ(catcher.urls[0].query(), QStringLiteral("Update=1"));
-    EXPECT_EQ(catcher.urls[1].query(), QStringLiteral("Support=1"));
+    EXPECT_EQ(catcher.urls[0].toString(), QStringLiteral("https://maj.pavonel.fr/page?Update=1"));
+    EXPECT_EQ(catcher.urls[1].toString(), QStringLiteral("https://aide.pavonel.fr/?Support=1"));
 }
 
 TEST_F(Startup, RemovingACommandTakesTheItemOrItsDropDown)

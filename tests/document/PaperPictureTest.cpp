@@ -167,22 +167,33 @@ TEST(PaperPicture, MissingPicturesAreDownloadedOnlyWhenTheyMayBeInstalled)
         EXPECT_EQ(page.m_pBackground->m_dib.m_bmpDisplay.Width, 8);
     }
 
-    // Not on the server: the offer of the update page, then how to go on.
+    // Not on the server: the offer of the update page, then how to go on;
+    // without the page's address in the machine settings, which to fill.
     AddressCatcher browser;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "Open");
-    for (int answer : {IDNO, IDYES}) {
-        CPage page;
-        CMessageBoxScript boxes({answer, IDOK});
-        EXPECT_EQ(page.FindPaperPicture("GONE", "AV", "AV-1", "Avery 1"), 0);
-        ASSERT_EQ(boxes.Count(), answer == IDYES ? 2 : 1);
-        EXPECT_EQ(boxes.Boxes()[0].text, Text(IDS_PAPERS_NOT_INSTALLED));
-        if (answer == IDYES) {
-            EXPECT_EQ(boxes.Boxes()[1].text, Text(IDS_RELOAD_FOR_PAPER));
+    const QString machine = scene.content.file("machine.ini");
+    for (const char* address : {"https://maj.pavonel.fr/", ""}) {
+        WriteFile(machine, QByteArray("[Settings]\nUpdateAddress=") + address + "\n");
+        app.SetMachineProfile(machine);
+        for (int answer : {IDNO, IDYES}) {
+            SCOPED_TRACE(std::string(address) + (answer == IDYES ? " oui" : " non"));
+            CPage page;
+            CMessageBoxScript boxes({answer, IDOK});
+            EXPECT_EQ(page.FindPaperPicture("GONE", "AV", "AV-1", "Avery 1"), 0);
+            ASSERT_EQ(boxes.Count(), answer == IDYES ? 2 : 1);
+            EXPECT_EQ(boxes.Boxes()[0].text, Text(IDS_PAPERS_NOT_INSTALLED));
+            if (answer == IDYES && *address) {
+                EXPECT_EQ(boxes.Boxes()[1].text, Text(IDS_RELOAD_FOR_PAPER));
+            } else if (answer == IDYES) {
+                EXPECT_TRUE(boxes.Boxes()[1].text.ToQString().contains(
+                    QString::fromUtf8(" la clé UpdateAddress de la section [Settings] du fichier %1.").arg(machine)))
+                    << boxes.Boxes()[1].text.ToQString().toStdString();
+            }
         }
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(browser.urls.size(), 1u);
-    EXPECT_TRUE(browser.urls[0].contains("Update=3")) << browser.urls[0].toStdString();
+    EXPECT_EQ(browser.urls[0], QStringLiteral("https://maj.pavonel.fr/?Update=3"));
 
     // Names from a document that would leave the folder are refused and
     // create nothing.

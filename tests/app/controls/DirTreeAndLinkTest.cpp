@@ -1,5 +1,4 @@
 #include "app/CAboutDlg.h"
-#include "app/WebAddresses.h"
 #include "widgets/CDirTreeCtrl.h"
 #include "widgets/CStaticLink.h"
 #include "platform/win/CDialogTemplate.h"
@@ -293,7 +292,7 @@ TEST_F(StaticLinkTest, AnIconStaticKeepsItsColoursAndStillOpens)
     EXPECT_EQ(TextColour(kIconLink), before);
 }
 
-TEST(AboutBoxLink, OpensTheMakersRealAddressAndShowsNoPlaceholder)
+TEST(AboutBoxLink, OpensTheMakersAddressAndShowsNoneWithoutOne)
 {
     LinkCatcher browser;
     CAboutDlg about;
@@ -305,16 +304,19 @@ TEST(AboutBoxLink, OpensTheMakersRealAddressAndShowsNoPlaceholder)
     EXPECT_EQ(about.DoModal(), IDOK);
     EXPECT_EQ(browser.opened, QStringList({QStringLiteral("https://www.pavonel.fr/")}));
 
-    // The build's placeholder: no link to see or click.
-    CAboutDlg placeholder;
-    placeholder.m_strLink = "https://www.example.org/pavonel/";
-    bool shown = true;
-    pavo_test::WhenModal([&shown] {
-        shown = pavo_test::ModalControl(CAboutDlg::IDC_LINK)->isVisible();
-        pavo_test::ClickModal(IDOK);
-    });
-    EXPECT_EQ(placeholder.DoModal(), IDOK);
-    EXPECT_FALSE(shown);
+    // The machine settings leave it empty (or name no web page): no link
+    // to see or click.
+    for (const char* address : {"", "pas une adresse", "ftp://www.pavonel.fr/"}) {
+        CAboutDlg none;
+        none.m_strLink = address;
+        bool shown = true;
+        pavo_test::WhenModal([&shown] {
+            shown = pavo_test::ModalControl(CAboutDlg::IDC_LINK)->isVisible();
+            pavo_test::ClickModal(IDOK);
+        });
+        EXPECT_EQ(none.DoModal(), IDOK);
+        EXPECT_FALSE(shown) << address;
+    }
     EXPECT_EQ(browser.opened.size(), 1);
 }
 
