@@ -19,7 +19,6 @@
 #include "platform/win/CWaitCursor.h"
 #include "platform/win/ShellOpen.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -113,7 +112,8 @@ void CTavixApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
             QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
             if (!page.anchor.isEmpty())
                 url.setFragment(page.anchor);
-            shown = QDesktopServices::openUrl(url);
+            // The browser's own failure comes later, from xdg-open.
+            shown = OpenLocalPage(url, [] { AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP, MB_OK); }) != FALSE;
         }
     }
     if (!shown)

@@ -1,5 +1,6 @@
 #include "platform/win/ShellOpen.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QRegularExpression>
@@ -56,6 +57,34 @@ BOOL OpenWebPage(const QUrl& url)
     if (!IsWebUrl(url))
         return FALSE;
     return QDesktopServices::openUrl(url);
+}
+
+BOOL OpenLocalPage(const QUrl& url, std::function<void()> failed)
+{
+    if (!url.isValid() || !url.isLocalFile())
+        return FALSE;
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (tool.isEmpty())
+        return QDesktopServices::openUrl(url);
+    // The browser outlives the program: the process ended with it is
+    // xdg-open's shell, not its child; and it holds none of our pipes.
+    auto* opener = new QProcess(QCoreApplication::instance());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    const auto done = [opener, failed](bool ok) {
+        opener->disconnect();
+        opener->deleteLater();
+        if (!ok && failed)
+            failed();
+    };
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [done](int code, QProcess::ExitStatus status) { done(status == QProcess::NormalExit && code == 0); });
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [done](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            done(false);
+    });
+    opener->start(tool, {url.toString(QUrl::FullyEncoded)});
+    return TRUE;
 }
 
 BOOL HasDefaultMailProgram()

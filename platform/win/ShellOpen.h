@@ -5,6 +5,7 @@
 #include "platform/afx/CString.h"
 
 #include <QUrl>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,12 @@ QUrl LinkAddress(const CString& link);
 // Opens a valid link URL (http, https, mailto); FALSE when refused or the
 // desktop failed.
 BOOL OpenLink(const QUrl& url);
+// Opens a local file (a help page) in the desktop's program for it, through
+// xdg-open, which tells only when it ends whether a program could be
+// started: failed then runs on the event loop (no browser set or none
+// installed). FALSE, with failed not run, when the URL is no local file or
+// nothing can be started at all.
+BOOL OpenLocalPage(const QUrl& url, std::function<void()> failed);
 // Whether the desktop names a default program for mailto: addresses
 // (xdg-mime).
 BOOL HasDefaultMailProgram();

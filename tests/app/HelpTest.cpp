@@ -13,7 +13,6 @@
 #include "tests/app/FrameFixture.h"
 #include "tests/common/TestUtil.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -102,6 +101,8 @@ TEST(HelpPages, ContextsFindTheirPagesAndTheRestTheContents)
         {HH_HELP_CONTEXT, 131744, "objets.html", "position"},
         {HELP_CONTEXT, HID_BASE_RESOURCE + IDD_TABLE, "tableaux.html", "inserer"},
         {HELP_CONTEXT, HID_BASE_RESOURCE + IDD_PRINT_POSTER, "impression.html", "poster"},
+        {HELP_CONTEXT, HID_BASE_RESOURCE + IDD_PREF_UNITS, "preferences.html", "unites"}, // F1 in Préférences
+        {HELP_CONTEXT, HID_BASE_RESOURCE + IDD_PREF_FOLDERS, "preferences.html", "dossiers"},
         {HELP_CONTEXT, HID_BASE_CONTROL + 2084, "index.html", ""},           // a control without a topic
         {HELP_CONTEXT, 0, "index.html", ""},
         {HELP_FINDER, 3000, "index.html", ""},                               // the contents, whatever the data
@@ -113,26 +114,48 @@ TEST(HelpPages, ContextsFindTheirPagesAndTheRestTheContents)
     }
 }
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public slots:
-    void Open(const QUrl& url) { urls.push_back(url); }
-
-public:
-    std::vector<QUrl> urls;
-};
-
+// The desktop's xdg-open, first on the path: it notes each page it is
+// given, and ends with the status a browser's start would give it.
 class Help : public ::testing::Test {
 protected:
     Help()
     {
         m_app.m_strHelpFile = CString::FromQString(HelpFolder().absoluteFilePath(QStringLiteral("index.html")));
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_browser, "Open");
+        QDir().mkpath(m_dir.file("bin"));
+        Desktop(0);
     }
-    ~Help() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    void Desktop(int status)
+    {
+        QFile script(m_dir.file("bin/xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >>'%1'\nexit %2\n")
+                         .arg(m_dir.file("opened"))
+                         .arg(status)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    // The pages given to the browser, once count of them are (5 s at most).
+    std::vector<QUrl> Opened(size_t count)
+    {
+        std::vector<QUrl> urls;
+        (void)QTest::qWaitFor( // the caller tells a short count
+            [&] {
+                QFile file(m_dir.file("opened"));
+                urls.clear();
+                if (file.open(QIODevice::ReadOnly))
+                    for (const QByteArray& line : file.readAll().split('\n'))
+                        if (!line.isEmpty())
+                            urls.push_back(QUrl(QString::fromUtf8(line)));
+                return urls.size() >= count;
+            },
+            5000);
+        return urls;
+    }
 
     CTavixApp m_app;
-    UrlCatcher m_browser;
+    pavo_test::ScratchDir m_dir;
+    pavo_test::ScopedEnv m_path{"PATH", m_dir.file("bin") + ":" + qEnvironmentVariable("PATH")};
 };
 
 TEST_F(Help, TheBrowserOpensThePageAtItsSection)
@@ -141,13 +164,16 @@ TEST_F(Help, TheBrowserOpensThePageAtItsSection)
     m_app.WinHelp(3000);
     m_app.WinHelp(98546, HH_HELP_CONTEXT);
     m_app.WinHelp(0, HELP_FINDER);
+    const std::vector<QUrl> urls = Opened(3);
     EXPECT_EQ(script.Count(), 0);
-    ASSERT_EQ(m_browser.urls.size(), 3u);
+    ASSERT_EQ(urls.size(), 3u);
     const QUrl merge = QUrl::fromLocalFile(HelpFolder().absoluteFilePath(QStringLiteral("publipostage.html")));
     QUrl transparency = QUrl::fromLocalFile(HelpFolder().absoluteFilePath(QStringLiteral("images.html")));
     transparency.setFragment(QStringLiteral("transparence"));
     const QUrl contents = QUrl::fromLocalFile(HelpFolder().absoluteFilePath(QStringLiteral("index.html")));
-    EXPECT_EQ(m_browser.urls, (std::vector<QUrl>{merge, transparency, contents}));
+    const std::vector<QUrl> expected{merge, transparency, contents};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(urls[i].toString(), expected[i].toString());
 }
 
 TEST_F(Help, F1InTheMainWindowOpensItsTopic)
@@ -156,9 +182,10 @@ TEST_F(Help, F1InTheMainWindowOpensItsTopic)
     app_test::InstallMainFrame(m_app, frame, QSize(800, 600));
     QApplication::setActiveWindow(frame->m_hWnd);
     QTest::keyClick(frame->m_hWnd, Qt::Key_F1);
-    ASSERT_EQ(m_browser.urls.size(), 1u);
-    EXPECT_EQ(m_browser.urls[0].fileName(), QStringLiteral("index.html"));
-    EXPECT_EQ(m_browser.urls[0].fragment(), QStringLiteral("fenetre"));
+    const std::vector<QUrl> urls = Opened(1);
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_EQ(urls[0].fileName(), QStringLiteral("index.html"));
+    EXPECT_EQ(urls[0].fragment(), QStringLiteral("fenetre"));
     app_test::RemoveMainFrame(m_app, frame);
 }
 
@@ -169,12 +196,26 @@ TEST_F(Help, AMissingPageSaysSoOnce)
     m_app.WinHelp(3000);
     ASSERT_EQ(script.Count(), 1);
     EXPECT_EQ(script.Boxes()[0].text, CString::FromUtf8("Le démarrage de l'aide a échoué."));
-    EXPECT_TRUE(m_browser.urls.empty());
+    EXPECT_TRUE(Opened(0).empty());
+}
+
+// xdg-open starts, then finds no browser to start (its status 3, or 4 when
+// the browser it started failed): the user is told, once, when it ends.
+TEST_F(Help, ABrowserThatCannotStartSaysSoOnce)
+{
+    for (int status : {3, 4}) {
+        Desktop(status);
+        CMessageBoxScript script;
+        m_app.WinHelp(3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.Count() > 0; }, 5000)) << status;
+        QTest::qWait(200);
+        ASSERT_EQ(script.Count(), 1) << status;
+        EXPECT_EQ(script.Boxes()[0].text, CString::FromUtf8("Le démarrage de l'aide a échoué."));
+    }
+    EXPECT_EQ(Opened(2).size(), 2u);
 }
 
 } // namespace
-
-#include "HelpTest.moc"
 
 // The mail-merge page names the kinds of file the data-source dialog offers,
 // no more and no fewer, and the dialog offers the data manager's vodevises.
