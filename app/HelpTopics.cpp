@@ -100,6 +100,14 @@ constexpr std::array kTopics = {
     HelpTopic{Window(IDD_POSITION_PAGE), "objets.html", "position"},
     HelpTopic{Window(IDD_LOCKED_OBJECTS), "objets.html", "verrouiller"},
     HelpTopic{Window(IDD_ZORDER), "objets.html", "gestion"},
+    // Préférences: F1 asks for the tab shown.
+    HelpTopic{Window(IDD_PREF_GENERAL), "preferences.html", "general"},
+    HelpTopic{Window(IDD_PREF_PAGE), "preferences.html", "page"},
+    HelpTopic{Window(IDD_PREF_TEXT), "preferences.html", "texte"},
+    HelpTopic{Window(IDD_PREF_ALIGNMENT), "preferences.html", "alignement"},
+    HelpTopic{Window(IDD_PREF_UNITS), "preferences.html", "unites"},
+    HelpTopic{Window(IDD_PREF_COLORS), "preferences.html", "couleurs"},
+    HelpTopic{Window(IDD_PREF_FOLDERS), "preferences.html", "dossiers"},
 };
 
 } // namespace

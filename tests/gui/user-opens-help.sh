@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A new user asks for help where they are, through the installed program on
 # an X server with the window system's keys and mouse: F1 in the main
-# window, the help button of the "Transparence" dialog, and "Oui" to the
-# hint that follows the link to a list of addresses. Each opens the
+# window, F1 on the "Unités" and "Répertoires" tabs of "Préférences", the
+# help button of the "Transparence" dialog, and "Oui" to the hint that
+# follows the link to a list of addresses. Each opens the
 # installed French page at its section in the desktop's browser: xdg-open (a
 # recording stand-in) gets the page, which exists, and no "Le démarrage de
 # l'aide a échoué." shows. Headless Chromium shows the transparency page;
@@ -47,6 +48,20 @@ xdotool mousemove 640 450 && sleep 0.3
 xdotool key F1
 expect_page index.html#fenetre "F1 in the main window" 1
 shot 1-main-window
+
+# "Fichier" > "&Préférences...", the "Unités" tab (the fifth), F1; then
+# "Répertoires" (the seventh), F1.
+click 45 8
+xdotool key p
+wait_window "^Préférences$"
+for _ in 1 2 3 4; do xdotool key ctrl+Tab && sleep 0.4; done
+shot 1-preferences-units
+xdotool key F1
+expect_page preferences.html#unites "F1 on the \"Unités\" tab of Préférences" 2
+for _ in 1 2; do xdotool key ctrl+Tab && sleep 0.4; done
+xdotool key F1
+expect_page preferences.html#dossiers "F1 on the \"Répertoires\" tab of Préférences" 2
+xdotool key Escape && sleep 0.5
 
 # A photo, right-clicked: "&Transparence...", then the help button.
 convert -size 300x200 xc:'rgb(60,140,250)' \( -size 300x100 xc:'rgb(40,160,40)' \) -gravity south -composite \
