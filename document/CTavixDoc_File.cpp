@@ -282,7 +282,7 @@ void CTavixDoc::OnFileSave()
 BOOL CTavixDoc::SaveAs()
 {
     UpdateTitleModifiedMark(FALSE, FALSE);
-    CString filter = "Pavonel Brisko Direvizare(*.qvs)|*.qvs|";
+    CString filter = "Pavonel Brisko Direvizare (*.qvs)|*.qvs|";
     if (AdvancedMode())
         filter += "Brisko Direvizare Version 5.00 & 5.01|*.qvs|Brisko Direvizare Version 3.x|*.qvs|";
     filter += "|";

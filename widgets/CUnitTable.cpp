@@ -14,9 +14,9 @@ CUnitTable::CUnitTable()
     static const Row rows[kUnitCount] = {
         {"mm", 0.01, "%6.1f", "(%.1f mm, %.1f mm)"},
         {"cm", 0.001, "%5.2f", "(%.2f cm, %.2f cm)"},
-        {"1/10 mm", 0.1, "%7.0f", "(%.0f 1/10mm, %.0f 1/10mm)"},
+        {"1/10 mm", 0.1, "%7.0f", "(%.0f 1/10 mm, %.0f 1/10 mm)"},
         {"m", 0.00001, "%3.4f", "(%.4f m, %.4f m)"},
-        {"in", 1.0 / 2540.0, "%5.2f", "(%.2f in, %.2f in)"},
+        {"po", 1.0 / 2540.0, "%5.2f", "(%.2f po, %.2f po)"},
         {"pt", 0.028, "%6.1f", "(%.1f pt, %.1f pt)"},
     };
     for (int i = 0; i < kUnitCount; ++i) {

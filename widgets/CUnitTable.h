@@ -29,7 +29,7 @@ public:
 
     CStringArray m_aPairFormats;
     double m_dFactors[10] = {};
-    int m_nCurrentUnit = 1; // 0 mm, 1 cm, 2 1/10 mm, 3 m, 4 in, 5 pt
+    int m_nCurrentUnit = 1; // 0 mm, 1 cm, 2 1/10 mm, 3 m, 4 po (inches), 5 pt
     CStringArray m_aNames;
     CStringArray m_aValueFormats;
 };

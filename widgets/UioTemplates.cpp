@@ -21,7 +21,7 @@ const bool monthCalRegistered = CDialogTemplate::Register(IDD_MONTHCAL, [](CDial
 
 const bool previewColumnRegistered = CDialogTemplate::Register(IDD_PREVIEW_TEMPLATE, [](CDialogTemplate& t) {
     auto* column = new QVBoxLayout;
-    column->addWidget(t.CheckBox(IDC_PREVIEW, "&Preview"));
+    column->addWidget(t.CheckBox(IDC_PREVIEW, "&Aper\xe7u"));
     QLabel* picture = t.Static(IDC_IMAGE, "", SS_CENTER | SS_SUNKEN);
     picture->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     t.SetSizeDU(picture, 87, 85);

@@ -24,6 +24,7 @@ constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 61698;
 constexpr UINT AFX_IDP_ASK_TO_SAVE = 61699;
 constexpr UINT AFX_IDP_FAILED_TO_START_PRINT = 61702;
 constexpr UINT AFX_IDP_FAILED_TO_LAUNCH_HELP = 61703;
+constexpr UINT AFX_IDP_ASK_TO_REPLACE = 61704; // a save dialog's chosen file exists
 constexpr UINT AFX_IDP_FAILED_INVALID_FORMAT = 61728;
 constexpr UINT AFX_IDP_FILE_NONE = 61824;    // + CFileException cause
 constexpr UINT AFX_IDP_ARCH_NONE = 61856;    // + CArchiveException cause

@@ -1,20 +1,81 @@
 #include "platform/win/CFileDialog.h"
 
+#include "platform/afx/StringTable.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/QuitOnSignal.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHash>
 #include <QListView>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 
 IMPLEMENT_DYNAMIC(CFileDialog, CObject)
+
+namespace {
+
+// Asks before replacing a file in the program's own words, over the dialog;
+// the toolkit's question runs its two sentences together.
+class ReplaceAskingDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    bool m_askToReplace = false;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (m_askToReplace && acceptMode() == AcceptSave && files.size() == 1) {
+            const QFileInfo file(files.first());
+            if (file.exists() && !file.isDir()) {
+                CString question;
+                AfxFormatString1(question, AFX_IDP_ASK_TO_REPLACE, CString::FromQString(file.fileName()));
+                if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+                    return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+// A file's type in the list is the name of the filter that lists it ("Pavonel
+// Brisko Direvizare"): the system calls the program's own types unknown
+// unless they were installed. Other files keep the system's name.
+class FilterTypeNames : public QFileIconProvider {
+public:
+    explicit FilterTypeNames(const std::vector<CFileDialog::Filter>& filters)
+    {
+        for (const CFileDialog::Filter& f : filters)
+            for (const CString& p : f.patterns) {
+                const QString pattern = p.ToQString();
+                if (pattern == QStringLiteral("*") || pattern == QStringLiteral("*.*"))
+                    continue;
+                m_names.emplace_back(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                                        QRegularExpression::CaseInsensitiveOption),
+                                     f.name.ToQString().section(QStringLiteral(" ("), 0, 0));
+            }
+    }
+
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isFile())
+            for (const auto& [pattern, name] : m_names)
+                if (pattern.match(info.fileName()).hasMatch())
+                    return name;
+        return QFileIconProvider::type(info);
+    }
+
+private:
+    std::vector<std::pair<QRegularExpression, QString>> m_names;
+};
+
+} // namespace
 
 // The child template's window: hands its commands and private messages to
 // the dialog.
@@ -196,19 +257,23 @@ INT_PTR CFileDialog::DoModal()
     if (QuitRequested())
         return IDCANCEL;
     CWnd* owner = m_pParent ? m_pParent : AfxGetMainWnd();
-    QFileDialog dialog(owner && owner->m_hWnd ? owner->m_hWnd->window() : nullptr);
+    const std::vector<Filter> filters = ParseFilter(m_filter);
+    FilterTypeNames types(filters);
+    ReplaceAskingDialog dialog(owner && owner->m_hWnd ? owner->m_hWnd->window() : nullptr);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&types);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (m_bOpen)
         dialog.setFileMode((m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
                                                                  : QFileDialog::ExistingFile);
     else
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !(m_ofn.Flags & OFN_OVERWRITEPROMPT));
+        dialog.m_askToReplace = (m_ofn.Flags & OFN_OVERWRITEPROMPT) != 0;
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!m_ofn.lpstrTitle.IsEmpty())
         dialog.setWindowTitle(m_ofn.lpstrTitle.ToQString());
     QStringList names;
-    for (const Filter& f : ParseFilter(m_filter)) {
+    for (const Filter& f : filters) {
         QStringList patterns;
         for (const CString& p : f.patterns)
             patterns << p.ToQString();

@@ -2,23 +2,30 @@
 // UTF-8 and the code page ("Ã©" for "é", "Å“" for "œ"): the string tables
 // against their UTF-8 files, every dialog template as its window shows it,
 // the resource menus, and the main window's menus, bars and status prompts
-// once a document is open.
+// once a document is open. Words a French user would not read there
+// ("Preview") are told too, as are the save dialog's list of types and its
+// question before replacing a file.
 #include "app/CMainFrame.h"
 #include "app/CTavixApp.h"
+#include "document/CTavixDoc.h"
 #include "platform/afx/CodePage.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/StringTable.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CDialogTemplate.h"
 #include "platform/win/CMenu.h"
+#include "tests/app/AppDialogUtil.h"
 #include "tests/common/TestUtil.h"
 #include "tests/platform/imaging/SaneTestBackend.h"
+#include "widgets/CUnitTable.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +33,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QTest>
 #include <QToolBar>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -59,6 +68,14 @@ bool Garbled(const QString& text)
             return true;
     }
     return false;
+}
+
+// English words of the toolkit's or a library's that a text kept.
+bool English(const QString& text)
+{
+    static const QRegularExpression words(QStringLiteral(
+        R"(\b(Preview|Cancel|Browse|Unknown|Clockwise|Counterclockwise|Anticlockwise)\b)"));
+    return words.match(QString(text).remove(u'&')).hasMatch();
 }
 
 // The texts a window shows: its title and those of its controls.
@@ -99,6 +116,14 @@ void WalkMenu(QMenu* menu, std::vector<QString>& texts, int depth = 0)
 }
 
 } // namespace
+
+TEST(FrenchTexts, EnglishWordsAreTold)
+{
+    for (const char* text : {"&Preview", "Cancel", "unknown"})
+        EXPECT_EQ(English(QString::fromUtf8(text)), text[0] != 'u') << text;
+    for (const char* text : {"&Aper\xC3\xA7u", "Annuler", "Sens horaire", "Previewer"})
+        EXPECT_FALSE(English(QString::fromUtf8(text))) << text;
+}
 
 TEST(FrenchTexts, GarbledTextsAreTold)
 {
@@ -147,8 +172,10 @@ TEST(FrenchTexts, EveryDialogTemplateShowsItsTextsWhole)
         ++templates;
         QWidget window;
         ASSERT_TRUE(CDialogTemplate::Build(id, &window)) << id;
-        for (const QString& text : ShownTexts(&window))
+        for (const QString& text : ShownTexts(&window)) {
             EXPECT_FALSE(Garbled(text)) << "template " << id << ": " << text.toStdString();
+            EXPECT_FALSE(English(text)) << "template " << id << ": " << text.toStdString();
+        }
     }
     EXPECT_GT(templates, 140);
 }
@@ -212,4 +239,71 @@ TEST(FrenchTexts, TheMainWindowsMenusAndBarsShowTheirTextsWhole)
         EXPECT_FALSE(Garbled(text)) << text.toStdString();
     app.CloseAllDocuments(TRUE);
     app.ExitInstance();
+}
+
+// The rulers, the status bar and the size fields name the unit as the
+// units list of "Préférences" does in its brackets.
+TEST(FrenchTexts, TheRulersUnitIsTheOnePreferencesNames)
+{
+    const UINT listed[CUnitTable::kUnitCount] = {51379, 51378, 51381, 51383, 51410, 51382};
+    CUnitTable units;
+    for (int i = 0; i < CUnitTable::kUnitCount; ++i) {
+        units.m_nCurrentUnit = i;
+        CString name;
+        ASSERT_TRUE(name.LoadString(listed[i]));
+        const QString shown = name.ToQString(), abbreviation = units.GetCurrentUnitName().ToQString();
+        EXPECT_TRUE(shown.endsWith(" (" + abbreviation + ")")) << shown.toStdString() << " / " << abbreviation.toStdString();
+        EXPECT_TRUE(units.GetCurrentPairFormat().ToQString().contains(" " + abbreviation + ","))
+            << units.GetCurrentPairFormat().GetString();
+    }
+}
+
+// "Enregistrer sous": the list of types as it shows, a document in the
+// folder named by its type (the system calls it unknown unless the program
+// is installed), and the question before replacing it, sentence by sentence.
+TEST(FrenchTexts, TheSaveDialogNamesItsTypesAndAsksBeforeReplacing)
+{
+    pavo_test::ScratchDir dir;
+    pavo_test::ScopedXdgHome xdg{dir.path(), dir.file("Documents"), dir.file("Images")};
+    CTavixApp app;
+    app.SetRegistryKey("Tavix");
+    CTavixDoc doc;
+    doc.InsertPage(-2, nullptr);
+    const QString folder = dir.file("cartes"), old = dir.file("cartes/Ancien.qvs");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ancien");
+    file.close();
+    QStringList types;
+    QString type;
+    bool stillOpen = false;
+    CMessageBoxScript boxes({IDNO});
+    pavo_test::WhenModal([&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (auto* list = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            for (int i = 0; i < list->count(); ++i)
+                types << list->itemText(i);
+        dialog->setDirectory(folder);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->index(old).isValid(); }, 5000));
+        type = model->index(old).siblingAtColumn(2).data().toString();
+        dialog->selectFile(old);
+        QMetaObject::invokeMethod(dialog, "accept");
+        stillOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    EXPECT_FALSE(doc.SaveAs());
+    ASSERT_FALSE(types.isEmpty());
+    EXPECT_EQ(types[0], QStringLiteral("Pavonel Brisko Direvizare (*.qvs)"));
+    EXPECT_EQ(type, QStringLiteral("Pavonel Brisko Direvizare"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Boxes()[0].text.ToQString(),
+              QString::fromUtf8("Le fichier « Ancien.qvs » existe déjà.\nVoulez-vous le remplacer ?"));
+    EXPECT_TRUE(stillOpen) << "\"Non\" goes back to the dialog";
+    QFile kept(old);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("ancien"));
 }

@@ -134,7 +134,7 @@ TEST_F(Preferences, LengthsConvertWithTheUnitTheyShowThenTheUnitChanges)
                   auto* list = static_cast<QListWidget*>(Item(sheet.m_units, CDlgUserUnits::IDC_UNITS));
                   ASSERT_EQ(list->count(), 6);
                   EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("Millimètres (mm)"));
-                  EXPECT_EQ(list->item(4)->text(), QString::fromUtf8("Pouces (‘’)"));
+                  EXPECT_EQ(list->item(4)->text(), QString::fromUtf8("Pouces (po)"));
                   EXPECT_EQ(list->currentRow(), 1);
                   list->setCurrentRow(0);
                   ASSERT_TRUE(sheet.SetActivePage(kAlignment));

@@ -256,7 +256,7 @@ TEST(CUnitTable, ShowsLengthsInTheCurrentUnit)
     const Case cases[] = {
         {2, 2100000, "1/10 mm", "    210"}, {5, 1000000, "pt", "  28.0"},  {5, 100000, "pt", "   2.8"},
         {0, 2100000, "mm", "  21.0"},      {1, 2100000, "cm", " 2.10"},    {3, 2100000, "m", "0.0210"},
-        {4, 2540000, "in", " 1.00"},
+        {4, 2540000, "po", " 1.00"},
     };
     for (const Case& c : cases) {
         units.m_nCurrentUnit = c.unit;
@@ -264,7 +264,7 @@ TEST(CUnitTable, ShowsLengthsInTheCurrentUnit)
         EXPECT_EQ(FormatUiNumber(units.GetCurrentValueFormat(), units.ToCurrentUnit(c.length)), c.shown) << c.name;
     }
     units.m_nCurrentUnit = 2;
-    EXPECT_EQ(units.GetCurrentPairFormat(), "(%.0f 1/10mm, %.0f 1/10mm)");
+    EXPECT_EQ(units.GetCurrentPairFormat(), "(%.0f 1/10 mm, %.0f 1/10 mm)");
     EXPECT_EQ(units.FromCurrentUnit(210.9), 2109000); // truncated toward zero
     units.m_nCurrentUnit = 1;
     EXPECT_EQ(units.FromCurrentUnit(-2.1009999), -2100999);
