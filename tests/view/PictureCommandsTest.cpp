@@ -977,7 +977,15 @@ TEST(LinkedPictures, ButtonsAndTextsFollowTheSelectedState)
     };
     CDlgImagesLiees dialog(&s.doc);
     std::vector<QString> seenEnabled, seenSize;
+    QString openingFile, openingEnabled, openingSize;
     WhenModal([&] {
+        // At the opening, before any click: the first row shown chosen.
+        auto* list = qobject_cast<QListWidget*>(ModalControl(CDlgImagesLiees::IDC_LIST));
+        if (list && list->currentRow() == 0)
+            openingFile = list->currentItem()->text();
+        for (int id : buttons)
+            openingEnabled += ModalEnabled(id) ? '1' : '0';
+        openingSize = qobject_cast<QLabel*>(ModalControl(CDlgImagesLiees::IDC_SIZE))->text();
         for (const Row& row : rows) {
             SelectLine(row.file);
             QString on;
@@ -989,6 +997,15 @@ TEST(LinkedPictures, ButtonsAndTextsFollowTheSelectedState)
         ClickModal(IDOK);
     });
     dialog.DoModal();
+    const Row* first = nullptr;
+    for (const Row& row : rows)
+        if (row.file == openingFile)
+            first = &row;
+    ASSERT_TRUE(first) << "no first row chosen at the opening";
+    EXPECT_EQ(openingEnabled, first->enabled);
+    if (!first->size.isEmpty()) {
+        EXPECT_EQ(openingSize, first->size);
+    }
     ASSERT_EQ(seenEnabled.size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
         EXPECT_EQ(seenEnabled[i], rows[i].enabled) << rows[i].file.toStdString();

@@ -213,6 +213,10 @@ BOOL CDlgImagesLiees::OnInitDialog()
         }
     }
     FillList();
+    // The first row shown chosen, with its preview and size, as a click would.
+    if (m_list.GetCount() > 0)
+        m_list.SetCurSel(0);
+    UpdateButtons();
     return TRUE;
 }
 
