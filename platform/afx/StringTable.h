@@ -44,8 +44,8 @@ constexpr UINT AFX_IDS_SCAN_COLOUR = 61956;      // "Couleur"
 constexpr UINT AFX_IDS_SCAN_GREY = 61957;        // "Niveaux de gris"
 constexpr UINT AFX_IDS_SCAN_LINEART = 61958;     // "Noir et blanc"
 constexpr UINT AFX_IDS_SCAN_RESOLUTION = 61959;  // "Résolution (ppp) :"
-constexpr UINT AFX_IDS_SCAN_PROGRESS = 61960;    // "Numérisation en cours..."
-constexpr UINT AFX_IDS_SCAN_CANCEL = 61961;      // "Annuler"
+constexpr UINT AFX_IDS_SCAN_PROGRESS = 62455;    // "Numérisation en cours..."
+constexpr UINT AFX_IDS_SCAN_CANCEL = 62456;      // "Annuler"
 
 namespace StringTable {
 

@@ -1,6 +1,6 @@
 // Every string id named in resources/StringIds.h has a text in the string
-// table the program is built with, and no two names share a number (two
-// branches taking the same free number showed one name the other's text).
+// table the program is built with, and no two names or texts share a number
+// (two branches taking the same free number showed one name the other's text).
 #include "platform/afx/CString.h"
 #include "tests/common/TestUtil.h"
 
@@ -32,23 +32,31 @@ TEST(StringIds, EveryNamedStringHasAText)
     EXPECT_GT(count, 50);
 }
 
-TEST(StringIds, TheStringTableGivesEachNumberOneText)
+// The platform's table and the program's are looked up as one: a number in
+// both showed the program's text where the platform meant its own (the
+// scanner's "Annuler" read as a message about OLE objects).
+TEST(StringIds, TheStringTablesGiveEachNumberOneText)
 {
-    QFile table(QDir::cleanPath(pavo_test::DataFile("../../../resources/strings.txt")));
-    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
-    QMap<uint, int> lines;
-    int line = 0;
+    QMap<uint, QString> lines;
     const QRegularExpression entry(R"(^(\d+) )");
-    for (const QByteArray& raw : table.readAll().split('\n')) {
-        ++line;
-        const QRegularExpressionMatch m = entry.match(QString::fromUtf8(raw));
-        if (!m.hasMatch())
-            continue;
-        const uint number = m.captured(1).toUInt();
-        EXPECT_FALSE(lines.contains(number)) << number << " on lines " << lines.value(number) << " and " << line;
-        lines.insert(number, line);
+    for (const char* name : {"resources/strings.txt", "platform/afx/AfxStrings.txt"}) {
+        QFile table(QDir::cleanPath(pavo_test::DataFile(QString("../../../") + name)));
+        ASSERT_TRUE(table.open(QIODevice::ReadOnly)) << name;
+        int line = 0, texts = 0;
+        for (const QByteArray& raw : table.readAll().split('\n')) {
+            ++line;
+            const QRegularExpressionMatch m = entry.match(QString::fromUtf8(raw));
+            if (!m.hasMatch())
+                continue;
+            ++texts;
+            const uint number = m.captured(1).toUInt();
+            const QString where = QString("%1:%2").arg(name).arg(line);
+            EXPECT_FALSE(lines.contains(number))
+                << number << " at " << lines.value(number).toStdString() << " and " << where.toStdString();
+            lines.insert(number, where);
+        }
+        EXPECT_GT(texts, 20) << name;
     }
-    EXPECT_GT(lines.size(), 50);
 }
 
 // A text elides with one kind of apostrophe: "l’ombre et de l'extrusion"
