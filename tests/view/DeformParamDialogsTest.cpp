@@ -24,6 +24,8 @@ struct FakeDeformHost : CDeformParamHost {
         centre = CPoint(10500000, 14850000);
         return true;
     }
+    CPoint rulerOffset;
+    CPoint ParamRulerOffset() override { return rulerOffset; }
 };
 
 CString DpText(CWnd& dialog, int id)
@@ -275,6 +277,40 @@ TEST(DeformParamDialogs, CircleTypedValuesWriteTheHandles)
 
     dialog.SendMessage(WM_COMMAND, IDOK, 0);
     EXPECT_EQ(host.ended, 32846u);
+    dialog.DestroyWindow();
+}
+
+// The block lies 2,3 cm right of the sheet's corner and 1 cm above it: the
+// centre fields read and take the rulers' numbers, the handles stay the block's.
+TEST(DeformParamDialogs, CircleCentreFieldsCountFromTheSheetsCorner)
+{
+    FakeDeformHost host;
+    host.rulerOffset = CPoint(2300000, -1000000);
+    host.handles = CircleHandles({5000000, 6000000}, 1000000, 0, 1 | 8, 100);
+    CDlgSpesParamCercle dialog(&host);
+    ASSERT_TRUE(dialog.CreateFor(host.handles));
+    const double f = CDlgSpesParam::UnitFactor();
+    EXPECT_NEAR(DpNumber(dialog, CDlgSpesParamCercle::IDC_X), 7300 * f, 1e-6);
+    EXPECT_NEAR(DpNumber(dialog, CDlgSpesParamCercle::IDC_Y), 5000 * f, 1e-6);
+    EXPECT_NEAR(DpNumber(dialog, CDlgSpesParamCercle::IDC_RADIUS), 1000 * f, 1e-6);
+
+    // 10 cm typed on the rulers' x: the block's x 7,7 cm; the radius kept.
+    dialog.SetDlgItemText(CDlgSpesParamCercle::IDC_X, FormatUiNumber("%g", 10000 * f));
+    EXPECT_EQ(host.handles[1].x, 7700000);
+    EXPECT_EQ(host.handles[1].y, 6000000);
+    EXPECT_NEAR(CDlgSpesParamCercle::Measure(host.handles).radius, 1000000, 1);
+
+    // "Centrer": the middle the mode gives (in the block's frame), shown on the rulers.
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSpesParamCercle::IDC_CENTRE, BN_CLICKED), 0);
+    EXPECT_EQ(host.handles[1].x, 10500000);
+    EXPECT_EQ(host.handles[1].y, 14850000);
+    EXPECT_NEAR(DpNumber(dialog, CDlgSpesParamCercle::IDC_X), 12800 * f, 1e-6);
+    EXPECT_NEAR(DpNumber(dialog, CDlgSpesParamCercle::IDC_Y), 13850 * f, 1e-6);
+
+    // A drag of the centre: the fields follow on the rulers.
+    dialog.OnHandlesChanged(CircleHandles({2000000, 3000000}, 700000, 90, 8, 100));
+    EXPECT_NEAR(DpNumber(dialog, CDlgSpesParamCercle::IDC_X), 4300 * f, 1e-6);
+    EXPECT_NEAR(DpNumber(dialog, CDlgSpesParamCercle::IDC_Y), 2000 * f, 1e-6);
     dialog.DestroyWindow();
 }
 

@@ -1,6 +1,7 @@
 #include "view/dialogs/CDlgSpesParam.h"
 
 #include "view/CViewServices.h"
+#include "drawing/DocUnits.h"
 #include "widgets/CUnitTable.h"
 #include "platform/afx/Utf8Text.h"
 #include "platform/win/CDataExchange.h"
@@ -593,13 +594,23 @@ void CDlgSpesParamCercle::Fill()
     m_bInitialised = FALSE;
     const double f = UnitFactor();
     m_editRadius.SetValue(m_shape.radius / 1000 * f);
-    m_editX.SetValue(m_shape.centre.x / 1000.0 * f);
-    m_editY.SetValue(m_shape.centre.y / 1000.0 * f);
+    ShowCentre(m_shape.centre);
     m_spinPhase.SetPos(m_shape.phase);
     m_editPhase.SetValue(m_shape.phase);
     m_spinOpening.SetPos(m_shape.opening);
     m_editOpening.SetValue(m_shape.opening);
     m_bInitialised = TRUE;
+}
+
+CPoint CDlgSpesParamCercle::RulerOffset() const { return m_pHost ? m_pHost->ParamRulerOffset() : CPoint(); }
+
+// The fields read as the rulers do, from the sheet's corner.
+void CDlgSpesParamCercle::ShowCentre(POINT centre)
+{
+    const double f = UnitFactor();
+    const CPoint shown = ClampedSum(centre, RulerOffset());
+    m_editX.SetValue(shown.x / 1000.0 * f);
+    m_editY.SetValue(shown.y / 1000.0 * f);
 }
 
 void CDlgSpesParamCercle::EnableFields()
@@ -665,7 +676,8 @@ void CDlgSpesParamCercle::OnChange()
     Shape& s = m_shape;
     s.radius = RadiusFromShown(m_editRadius, m_dTypedRadius);
     s.centre = m_pCentring ? *m_pCentring
-                           : CPoint(int(std::lround(m_dTypedX * 1000 / f)), int(std::lround(m_dTypedY * 1000 / f)));
+                           : ClampedDiff(CPoint(int(std::lround(m_dTypedX * 1000 / f)), int(std::lround(m_dTypedY * 1000 / f))),
+                                         RulerOffset());
     s.clockwise = IsDlgButtonChecked(IDC_CLOCKWISE);
     s.specify = IsDlgButtonChecked(IDC_SPECIFY);
     s.projected = IsDlgButtonChecked(IDC_PROJECT);
@@ -703,10 +715,8 @@ void CDlgSpesParamCercle::OnCentre()
     CPoint middle = m_shape.centre;
     if (!m_pHost || !m_pHost->ParamVisibleCentre(middle))
         return;
-    const double f = UnitFactor();
     m_bInitialised = FALSE;
-    m_editX.SetValue(middle.x / 1000.0 * f);
-    m_editY.SetValue(middle.y / 1000.0 * f);
+    ShowCentre(middle);
     m_bInitialised = TRUE;
     m_pCentring = &middle;
     OnChange();

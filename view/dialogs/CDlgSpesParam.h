@@ -34,6 +34,9 @@ public:
         (void)centre;
         return false;
     }
+    // What turns a point of the handles' frame into the rulers' reading
+    // (document units): the block's place on the page less the sheet's corner.
+    virtual CPoint ParamRulerOffset() { return CPoint(); }
 };
 
 class CDlgSpesParam : public CDialog {
@@ -210,6 +213,9 @@ protected:
     afx_msg void OnSymmetry();
     afx_msg void OnCentre();
     void EnableFields();
+    // The host's offset from the handles' frame to the rulers' reading.
+    CPoint RulerOffset() const;
+    void ShowCentre(POINT centre);
     void Fill();
     DECLARE_MESSAGE_MAP()
 };

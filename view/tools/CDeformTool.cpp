@@ -517,6 +517,16 @@ bool CDeformTool::ParamVisibleCentre(CPoint& centre)
     return true;
 }
 
+CPoint CDeformTool::ParamRulerOffset()
+{
+    CPage* page = m_pBlock ? m_pBlock->GetPage() : nullptr;
+    if (!page)
+        return CPoint();
+    POINT place{0, 0};
+    page->GetChildOffset(&place, m_pBlock);
+    return ClampedDiff(place, page->GetSheetOrigin());
+}
+
 void CDeformTool::CloseParamDialog()
 {
     // The dialog may be running its own "Valider" or "Annuler".

@@ -67,6 +67,7 @@ public:
     void ParamPreview() override { UpdatePreview(0x20); }
     void ParamEnd(UINT nID) override { End(nID); }
     bool ParamVisibleCentre(CPoint& centre) override;
+    CPoint ParamRulerOffset() override;
 
 private:
     CPoint BlockPlace() const;
