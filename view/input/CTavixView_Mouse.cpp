@@ -33,24 +33,6 @@ namespace {
 
 constexpr UINT IDR_MENU_FULLSCREEN = 639;
 
-using ToolHandler = ToolReply (CViewTool::*)(UINT, CPoint);
-
-// The rows of any mode (bGestures) or those of the current mode, in table
-// order, until one takes the event.
-ToolReply RouteToTools(CTavixView& view, bool bGestures, ToolHandler handler, UINT nFlags, CPoint point)
-{
-    const EditMode mode = AppEditMode();
-    const int state = bGestures || view.HasMouseState() ? view.GetMouseState() : kAnyState;
-    for (const ToolRow& row : ToolTable()) {
-        if ((row.mode == kAnyMode) != bGestures || !row.Matches(view, mode, state))
-            continue;
-        const ToolReply reply = (row.tool(view).*handler)(nFlags, point);
-        if (reply != ToolReply::Pass)
-            return reply;
-    }
-    return ToolReply::Pass;
-}
-
 } // namespace
 
 // --- The state stack ----------------------------------------------------------------
@@ -244,10 +226,10 @@ void CTavixView::LeaveTextEditing(EditMode mode)
         main->ShowToolBarOfKind(EditMode::Selection, TRUE);
         main->RecalcLayout();
     }
-    if (app) {
-        app->Mode() = EditMode::Selection;
+    // The mode palette shows the selection mode the program is now in.
+    AppState().SetEditMode(EditMode::Selection, TRUE);
+    if (app)
         m_prevMode = EditMode::Selection;
-    }
 }
 
 // --- Cursors --------------------------------------------------------------------------

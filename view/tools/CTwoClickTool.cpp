@@ -1,4 +1,5 @@
 #include "view/tools/CTwoClickTool.h"
+#include "view/tools/ToolTable.h"
 
 #include "document/CAppState.h"
 #include "view/CViewServices.h"
@@ -95,6 +96,9 @@ ToolReply CTwoClickTool::OnButtonUp(UINT, CPoint point)
         ReleaseTextShapeInsertion(point, true);
     else
         return ToolReply::Pass;
+    // The insertion is over under a still pointer: the mode's own cursor and
+    // status-bar prompt, not the insertion's.
+    RouteToTools(View(), false, &CViewTool::OnMouseMove, 0, point);
     return ToolReply::Taken;
 }
 

@@ -1,5 +1,7 @@
 #include "view/tools/ToolTable.h"
 
+#include "document/CAppState.h"
+
 #include "document/CTavixDoc.h"
 #include "view/CTavixView.h"
 #include "view/input/MouseStates.h"
@@ -66,3 +68,17 @@ bool ToolRow::Matches(const CTavixView& view, EditMode currentMode, int state) c
 }
 
 std::span<const ToolRow> ToolTable() { return kToolRows; }
+
+ToolReply RouteToTools(CTavixView& view, bool bGestures, ToolHandler handler, UINT nFlags, CPoint point)
+{
+    const EditMode mode = AppEditMode();
+    const int state = bGestures || view.HasMouseState() ? view.GetMouseState() : kAnyState;
+    for (const ToolRow& row : ToolTable()) {
+        if ((row.mode == kAnyMode) != bGestures || !row.Matches(view, mode, state))
+            continue;
+        const ToolReply reply = (row.tool(view).*handler)(nFlags, point);
+        if (reply != ToolReply::Pass)
+            return reply;
+    }
+    return ToolReply::Pass;
+}

@@ -8,6 +8,7 @@
 //
 // A new mode arrives as one CViewTool class and one row in ToolTable.cpp.
 #include "drawing/EditMode.h"
+#include "platform/afx/CRect.h"
 
 #include <optional>
 #include <span>
@@ -28,3 +29,9 @@ struct ToolRow {
 };
 
 std::span<const ToolRow> ToolTable();
+
+enum class ToolReply;
+using ToolHandler = ToolReply (CViewTool::*)(UINT, CPoint);
+// The rows of any mode (bGestures) or those of the current mode, in table
+// order, until one takes the event.
+ToolReply RouteToTools(CTavixView& view, bool bGestures, ToolHandler handler, UINT nFlags, CPoint point);
