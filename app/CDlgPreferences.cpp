@@ -376,6 +376,7 @@ void CDlgDefDir::SaveDefaults()
     d.m_dataPath = m_folders[2];
     d.m_qvxFilePath = m_folders[3];
     app->m_strDocFolder = d.m_qvsPath;
+    app->m_strDataFolder = d.m_dataPath;
     app->m_strImgFolder = d.m_imgPath;
     app->m_strQvxFolder = d.m_qvxFilePath;
 }

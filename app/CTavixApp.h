@@ -253,6 +253,7 @@ public:
     int m_nCatalogueLanguage = 2;
     // Last-used folders of the file commands, the first CD drive's root.
     CString m_strDocFolder, m_strDocExt, m_strImgFolder, m_strQvxFolder, m_strFirstCdDrive;
+    CString m_strDataFolder; // the last merge source's folder
     int m_nImgFilterIndex = 0;
     // The help file; help fails while it does not exist.
     CString m_strHelpFile;

@@ -497,6 +497,7 @@ std::array<std::vector<CTextStyle*>, 3>& CTavixViewServices::TextStyles() { retu
 std::vector<std::vector<CTextStyle*>*>& CTavixViewServices::TableStyles() { return m_app.m_tableStyles; }
 CStringArray& CTavixViewServices::ChosenPictureFiles() { return m_app.m_chosenPictureFiles; }
 CString& CTavixViewServices::DocFolder() { return m_app.m_strDocFolder; }
+CString& CTavixViewServices::DataFolder() { return m_app.m_strDataFolder; }
 int CTavixViewServices::LanguageIndex() const { return m_app.m_version.m_languageIndex; }
 
 int CTavixViewServices::SendCompanionCommand(LPCTSTR command, int kind) { return DdeChannel::SendExecute(command, kind); }

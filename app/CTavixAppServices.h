@@ -138,6 +138,7 @@ public:
     std::vector<std::vector<CTextStyle*>*>& TableStyles() override;
     CStringArray& ChosenPictureFiles() override;
     CString& DocFolder() override;
+    CString& DataFolder() override;
     int LanguageIndex() const override;
     int SendCompanionCommand(LPCTSTR command, int kind) override;
     int Admin() const override;

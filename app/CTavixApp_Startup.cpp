@@ -99,6 +99,7 @@ BOOL CTavixApp::CreateMainFrame()
 void CTavixApp::ReadFolders()
 {
     m_strDocFolder = m_defaults.m_qvsPath;
+    m_strDataFolder = m_defaults.m_dataPath;
     m_strDocExt = "QVS";
     m_strImgFolder = m_defaults.m_imgPath;
     m_strQvxFolder = m_defaults.m_qvxFilePath;

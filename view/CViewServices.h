@@ -56,6 +56,8 @@ public:
     virtual CStringArray& ChosenPictureFiles() = 0;
     // The last folder of the document commands.
     virtual CString& DocFolder() = 0;
+    // The folder of the last merge source chosen (first the preferences' data folder).
+    virtual CString& DataFolder() = 0;
     // The interface language's index in the version record.
     virtual int LanguageIndex() const = 0;
     // 0 when the installed content folder is not writable.

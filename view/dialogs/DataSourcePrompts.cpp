@@ -3,6 +3,7 @@
 #include "view/dialogs/CDlgSelectItem.h"
 #include "view/CViewServices.h"
 #include "view/AppDefaults.h"
+#include "document/AppFolders.h"
 #include "data/CMergeDataSource.h"
 #include "platform/win/AfxMessageBox.h"
 #include "platform/win/CFileDialog.h"
@@ -13,8 +14,9 @@ BOOL PromptDataSourceFile(CString& path)
     CString filter;
     filter.LoadString(IDS_DATA_SOURCE_FILTER);
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING, filter);
-    if (CViewServices* app = ViewServices())
-        dialog.m_ofn.lpstrInitialDir = app->Defaults().m_dataPath;
+    CViewServices* app = ViewServices();
+    if (app)
+        dialog.m_ofn.lpstrInitialDir = app->DataFolder().IsEmpty() ? app->Defaults().m_dataPath : app->DataFolder();
     if (dialog.DoModal() != IDOK || dialog.GetUnicodePathNames().isEmpty())
         return FALSE;
     // The document's link keeps the path in the ANSI code page: a name it
@@ -27,6 +29,9 @@ BOOL PromptDataSourceFile(CString& path)
         return FALSE;
     }
     path = CString::FromQString(chosen);
+    // The next source is likely beside this one.
+    if (app)
+        app->DataFolder() = GetFolderOfPath(path);
     return TRUE;
 }
 
