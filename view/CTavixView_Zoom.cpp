@@ -139,6 +139,10 @@ void CTavixView::CenterAfterZoom(double oldZoom, BOOL bHorz, BOOL bVert)
 
 void CTavixView::ShowZoomInCombo()
 {
+    // The box is the active window's: a view refitted behind it (the tiled
+    // windows' resizes) keeps its zoom to itself.
+    if (CTavixView* active = GetActiveTavixView(); active && active != this)
+        return;
     if (CViewFrame* main = ViewFrame())
         main->ShowZoom(m_zoom);
 }
