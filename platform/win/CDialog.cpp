@@ -272,6 +272,15 @@ void SendStandardCommand(QWidget* dialog, int id)
     wnd->SendMessage(WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED), button ? LPARAM(button->m_hWnd) : 0);
 }
 
+// The dialog a button belongs to: the nearest one above it, a page or a window.
+const QWidget* OwningDialog(const QWidget* w)
+{
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QDialog*>(p))
+            return p;
+    return nullptr;
+}
+
 } // namespace
 
 void CDialogWidget::accept()
@@ -310,17 +319,32 @@ void CDialogWidget::closeEvent(QCloseEvent* event)
 void CDialogWidget::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier && CWnd::FromHandlePermanent(this)) {
-        // The default button, or the focused push button that may take it
-        // (autoDefault, as every button unless its dialog says otherwise).
+    const bool plain = event->modifiers() == Qt::NoModifier ||
+                       (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
+    // A page inside another dialog has no Ok or Cancel of its own: Enter and
+    // Escape are its window's, which would otherwise see a page end itself.
+    if (!isWindow() && plain && (enter || event->key() == Qt::Key_Escape)) {
+        event->ignore();
+        return;
+    }
+    if (enter && plain && CWnd::FromHandlePermanent(this)) {
+        // The focused push button that may take Enter (autoDefault, as every
+        // button unless its dialog says otherwise) presses itself; otherwise
+        // this dialog's own default button, not one a page's button focus
+        // marked (Qt keeps that mark on the page, never clearing it).
         auto* focused = qobject_cast<QPushButton*>(focusWidget());
-        bool hasDefault = focused && focused->isEnabled() && focused->autoDefault();
-        for (QPushButton* b : findChildren<QPushButton*>())
-            hasDefault = hasDefault || (b->isDefault() && b->isVisible() && b->isEnabled());
-        if (!hasDefault) {
-            SendStandardCommand(this, IDOK);
+        if (focused && focused->isEnabled() && focused->autoDefault()) {
+            focused->click();
             return;
         }
+        for (QPushButton* b : findChildren<QPushButton*>())
+            if (b->isDefault() && b->isVisible() && OwningDialog(b) == this) {
+                if (b->isEnabled())
+                    b->click();
+                return;
+            }
+        SendStandardCommand(this, IDOK);
+        return;
     }
     QDialog::keyPressEvent(event);
 }

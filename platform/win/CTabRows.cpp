@@ -2,15 +2,33 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <algorithm>
+#include <utility>
 
 CTabRowsWidget::CTabRowsWidget(QWidget* parent) : QWidget(parent)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // Ctrl+Tab and Ctrl+Page Down (with Shift, Page Up: back) turn the tabs
+    // from wherever the keyboard is in the page they head, last to first.
+    if (parent) {
+        const auto turn = [this](int step) {
+            if (count() > 1)
+                setCurrentIndex((m_current + step + count()) % count());
+        };
+        for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                         std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                         std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                         std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+            auto* shortcut = new QShortcut(keys, parent);
+            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+            connect(shortcut, &QShortcut::activated, this, [turn, step] { turn(step); });
+        }
+    }
 }
 
 int CTabRowsWidget::insertTab(int index, const QString& text)
@@ -141,8 +159,9 @@ void CTabRowsWidget::paintEvent(QPaintEvent*)
             option.state |= QStyle::State_Selected;
         else
             option.state &= ~QStyle::State_Selected;
-        if (i == m_current && hasFocus())
-            option.state |= QStyle::State_HasFocus;
+        // The widget's focus marks its current tab only.
+        if (i != m_current)
+            option.state &= ~QStyle::State_HasFocus;
         painter.drawControl(QStyle::CE_TabBarTab, option);
     }
 }

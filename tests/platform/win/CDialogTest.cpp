@@ -229,6 +229,68 @@ TEST_F(DialogTest, ButtonsEscapeAndReturnBecomeCommands)
     EXPECT_FALSE(other.m_hWnd->isVisible());
 }
 
+// A page inside the dialog (WS_CHILD): a push button that had the keyboard
+// once, and a field.
+constexpr UINT kPageTemplate = 9002;
+constexpr int kPageButton = 401, kPageField = 402;
+
+const bool pageRegistered = CDialogTemplate::Register(kPageTemplate, [](CDialogTemplate& t) {
+    t.SetStyle(WS_CHILD);
+    auto* column = new QVBoxLayout;
+    column->addWidget(t.Button(kPageButton, "&Choix"));
+    column->addWidget(t.Edit(kPageField));
+    t.SetLayout(column);
+});
+
+class PageDialog : public CDialog {
+public:
+    PageDialog() : CDialog(kPageTemplate) {}
+    int pressed = 0;
+
+protected:
+    afx_msg void OnChoice() { ++pressed; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PageDialog, CDialog)
+    ON_BN_CLICKED(kPageButton, OnChoice)
+END_MESSAGE_MAP()
+
+// Enter and Escape belong to the window: Enter in any field presses its own
+// default button, never the page's button its focus once made Qt's default;
+// Escape in a page cancels the window, and the page does not end alone.
+TEST_F(DialogTest, EnterAndEscapeInsideAPageAreTheWindows)
+{
+    const struct {
+        const char* name;
+        bool fromPage;
+        Qt::Key key;
+    } rows[] = {{"Enter in the window's field", false, Qt::Key_Return},
+                {"Enter in the page's field", true, Qt::Key_Return},
+                {"keypad Enter in the page's field", true, Qt::Key_Enter},
+                {"Escape in the page's field", true, Qt::Key_Escape}};
+    for (const auto& r : rows) {
+        TestDialog dlg;
+        dlg.Create(kTemplate);
+        PageDialog page;
+        ASSERT_TRUE(page.Create(kPageTemplate, &dlg)) << r.name;
+        dlg.m_hWnd->show();
+        dlg.m_hWnd->activateWindow();
+        QApplication::setActiveWindow(dlg.m_hWnd);
+        page.GetDlgItem(kPageButton)->m_hWnd->setFocus();
+        setText(dlg, kCount, "7");
+        QWidget* field = r.fromPage ? page.GetDlgItem(kPageField)->m_hWnd : dlg.GetDlgItem(kName)->m_hWnd;
+        field->setFocus();
+        QTest::keyClick(field, r.key, r.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(page.pressed, 0) << r.name;
+        EXPECT_FALSE(dlg.m_hWnd->isVisible()) << r.name;
+        EXPECT_EQ(dlg.count, r.key == Qt::Key_Escape ? 3 : 7) << r.name; // only Ok reads the fields
+        EXPECT_FALSE(page.m_hWnd->isHidden()) << r.name;
+        page.DestroyWindow();
+        dlg.DestroyWindow();
+    }
+}
+
 TEST_F(DialogTest, DoModalAnswersTheIdThatEndedIt)
 {
     TestDialog dlg;

@@ -6,6 +6,7 @@
 #include "view/dialogs/newdoc/PaperPicture.h"
 #include "resources/StringIds.h"
 
+#include <QApplication>
 #include <QWidget>
 
 BEGIN_MESSAGE_MAP(CDlgNew, CDialog)
@@ -81,7 +82,9 @@ void CDlgNew::PlacePage(CDialog& page, int markerId)
         return;
     page.m_hWnd->move(marker->m_hWnd->geometry().topLeft());
     page.ShowWindow(SW_SHOW);
-    page.SetFocus();
+    // The field the page chose while it was hidden keeps the keyboard.
+    if (!page.m_hWnd->isAncestorOf(QApplication::focusWidget()))
+        page.SetFocus();
 }
 
 void CDlgNew::ShowControl(int id, BOOL bShow)

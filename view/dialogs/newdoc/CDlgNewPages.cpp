@@ -75,6 +75,9 @@ BOOL CDlgNewPavonel::OnInitDialog()
     CDialog::OnInitDialog();
     m_tabs.SubclassDlgItem(IDC_TABS, this);
     m_list.SubclassDlgItem(IDC_LIST, this);
+    // Shift+Tab from the list reaches the tabs, whatever came before the page.
+    if (m_tabs.m_hWnd && m_list.m_hWnd)
+        QWidget::setTabOrder(m_tabs.m_hWnd, m_list.m_hWnd);
     if (CInterfaceBD* db = ViewServices() ? ViewServices()->Catalogue() : nullptr) {
         CString label;
         int id = 0;
@@ -139,7 +142,9 @@ void CDlgNewPavonel::FillProductList()
         m_list.SetItemData(at, DWORD_PTR(m_items.back().get()));
         m_list.SetItemText(at, 1, row.printType);
     }
-    m_list.SetFocus();
+    // A user walking the tabs with the arrows stays on them.
+    if (GetFocus() != &m_tabs)
+        m_list.SetFocus();
     m_bUserAction = TRUE;
     m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
