@@ -90,6 +90,31 @@ BOOL ZqMenu::RemoveSubMenuOf(UINT nID)
     return TRUE;
 }
 
+BOOL ZqMenu::InsertSubMenuBefore(UINT nBefore, UINT nIDResource, UINT nInIt)
+{
+    QAction* before = GetPopup().FindCommand(nBefore);
+    QWidget* target = before ? MenuOf(before) : nullptr;
+    CMenu source = CMenu::LoadMenu(nIDResource);
+    QAction* item = source.FindCommand(nInIt);
+    auto* sub = item ? qobject_cast<QMenu*>(MenuOf(item)) : nullptr;
+    const bool moved = target && sub && sub != source.GetSafeHmenu();
+    if (moved) {
+        for (QObject* o : sub->menuAction()->associatedObjects())
+            if (auto* w = qobject_cast<QWidget*>(o))
+                w->removeAction(sub->menuAction());
+        // Its own flags kept: a plain setParent would make the pop-up a child widget.
+        sub->setParent(target, sub->windowFlags());
+        target->insertAction(before, sub->menuAction());
+    }
+    source.DestroyMenu();
+    return moved;
+}
+
+BOOL ZqMenu::InsertSeparatorBefore(UINT nBefore)
+{
+    return GetPopup().InsertMenu(nBefore, MF_BYCOMMAND | MF_SEPARATOR);
+}
+
 void ZqMenu::RemoveExtraSeparators()
 {
     if (!m_popup)

@@ -56,6 +56,11 @@ public:
     void AppendSeparator();
     // The sub-menu holding the command, with all its items.
     BOOL RemoveSubMenuOf(UINT nID);
+    // The sub-menu of menu resource nIDResource that holds the command nInIt,
+    // put before the item with the command nBefore (in whichever menu that
+    // one lies): one menu offers another's drop-down as it stands.
+    BOOL InsertSubMenuBefore(UINT nBefore, UINT nIDResource, UINT nInIt);
+    BOOL InsertSeparatorBefore(UINT nBefore);
     // Separators at the end go, and of each run of separators all but the
     // last; the first item stays whatever it is.
     void RemoveExtraSeparators();

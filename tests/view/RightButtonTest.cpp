@@ -338,6 +338,10 @@ TEST(RightButton, TheTextMenuLeavesOutWhatDoesNotApply)
         for (int id : items)
             if (id > 0)
                 shown.insert(UINT(id));
+        // Rows and columns are added and removed from the cell typed in, as from a selected cell.
+        const bool inCell = c.target == FirstCell || c.target == OtherCell;
+        for (UINT id : {ID_INSERT_ROW_BEFORE, ID_INSERT_ROW_AFTER, ID_DELETE_ROW, ID_DELETE_COLUMN})
+            EXPECT_EQ(shown.count(id), inCell ? 1u : 0u) << id;
         for (UINT id : c.removed)
             EXPECT_EQ(shown.count(id), 0u) << id;
         for (UINT id : with(with(cellOnly, {}), {ID_INSERT_MERGE_FIELD, ID_HYPERLINK, ID_TEXT_BULLETS_DIALOG,

@@ -42,10 +42,19 @@ ToolReply CTextTool::OnRightButtonUp(UINT, CPoint point)
                 menu.DeleteItem(id);
             // The first cell has no cells before it to compute from.
             int row = -1, column = -1;
-            if (auto* cell = dynamic_cast<CCell*>(frame))
+            auto* cell = dynamic_cast<CCell*>(frame);
+            if (cell)
                 cell->GetRowCol(row, column);
             if (row == 0 && column == 0)
                 menu.DeleteItem(ID_CELL_OPERATIONS);
+            // Rows and columns are added and removed from the cell being typed in too, as from the
+            // selected cell's menu (not where the data decide them).
+            CTableau* table = cell ? cell->GetTable() : nullptr;
+            if (table && !table->StructureFollowsData()) {
+                menu.InsertSubMenuBefore(ID_FIT_TEXT_TO_FRAME, IDR_MENU_CELL, ID_INSERT_ROW_BEFORE);
+                menu.InsertSubMenuBefore(ID_FIT_TEXT_TO_FRAME, IDR_MENU_CELL, ID_DELETE_ROW);
+                menu.InsertSeparatorBefore(ID_FIT_TEXT_TO_FRAME);
+            }
         } else {
             menu.DeleteItem(ID_INSERT_SUM);
             menu.DeleteItem(ID_CELL_OPERATIONS);
