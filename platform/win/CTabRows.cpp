@@ -20,12 +20,14 @@ CTabRowsWidget::CTabRowsWidget(QWidget* parent) : QWidget(parent)
             if (count() > 1)
                 setCurrentIndex((m_current + step + count()) % count());
         };
-        for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
-                                         std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
-                                         std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
-                                         std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
-            auto* shortcut = new QShortcut(keys, parent);
+        const std::pair<QKeySequence, int> keys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                                     {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                                     {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+        for (const std::pair<QKeySequence, int>& key : keys) {
+            auto* shortcut = new QShortcut(key.first, parent);
             shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+            const int step = key.second;
             connect(shortcut, &QShortcut::activated, this, [turn, step] { turn(step); });
         }
     }
