@@ -79,6 +79,9 @@ public:
     virtual void SetMouseState(int state) = 0;
     virtual void PushMouseState() = 0;
     virtual void PopMouseState() = 0;
+    // After a mode change under a still pointer: that mode's cursor and
+    // status-bar prompt where the pointer rests, as a move there shows them.
+    virtual void ShowModeAtPointer() {}
 
     // --- Edits, bars and windows beside the page ------------------------------
     // Ends the edit in progress in the editing mode `mode` (an EditMode

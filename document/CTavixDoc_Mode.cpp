@@ -102,6 +102,8 @@ public:
     BOOL Finish()
     {
         AppState().SetEditMode(m_target, TRUE);
+        if (m_pView)
+            m_pView->ShowModeAtPointer();
         return TRUE;
     }
 

@@ -311,14 +311,14 @@ public:
     void SelectPageTab(int number) override;
     void ActivatePageTab(int number) override;
     void SendViewCommand(UINT nID) override;
+    void ShowModeAtPointer() override;
     const CSettings& GetDefaultStyle(int family) const override { return m_defaultStyles[family][1]; }
     COLORREF GetTextColor(int n) const override { return m_textColors[n]; }
     void SetCurrentTextSettings(BOOL bold, BOOL italic, BOOL underline, const CFontCaract& font, int size) override;
     void GetCurrentLogFont(LOGFONT* pFont, int* pLanguage, int* pHyphenation) const override;
 
     CTavixDoc* m_pDoc = nullptr;
-    double m_scrollStepX = 1.0; // document units per scroll-bar position
-    double m_scrollStepY = 1.0;
+    double m_scrollStepX = 1.0, m_scrollStepY = 1.0; // document units per scroll-bar position
     int m_canZoomOut = 1, m_canZoomIn = 1, m_zoomMode = 0; // zoom mode: 0 fitted and refitted on resize, 2 chosen
     int m_viewState = 1; // 1 until the first update, 64 while deactivated with the object manager hidden
     CPoint m_refPoints[2]; // the rotation centre (saved with the page)

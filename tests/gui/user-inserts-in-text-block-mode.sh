@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# A new user in the "Bloc de texte" mode (its button on the mode palette)
-# inserts a table ("Insertion" > "Tableau...") and then, in that mode again,
-# a scroll ("Insertion" > "Parchemin"). Each insertion ends the text mode:
+# A new user leaves the "Bloc de texte" mode with F2, the pointer resting
+# on the paper: the status bar shows the selection mode's prompt at once.
+# In that mode again (its button on the mode palette) the user inserts a
+# table ("Insertion" > "Tableau...") and then, in that mode again, a scroll
+# ("Insertion" > "Parchemin"). Each insertion ends the text mode:
 # the palette then shows the selection mode the program is in, the status
 # bar no longer the insertion's text-frame prompt, and a click and a drag on
 # empty paper select (no question about a new text frame, no new frame).
@@ -57,6 +59,17 @@ only_a_window() {
 start_new_document
 xdotool mousemove 1000 600 && sleep 0.5
 shot 0-selection-mode
+
+# F2 under the still pointer: the status bar leaves the text-block prompt
+# for the selection mode's.
+click 31 227 # "Bloc de texte"
+xdotool mousemove 1000 600 && sleep 0.5
+shot 0-text-block-mode
+xdotool key F2 && sleep 0.8
+shot 0-back-with-f2
+[ "$(prompt_differs 0-selection-mode 0-text-block-mode)" -gt 50 ] || fail "no text-block prompt over the paper"
+[ "$(prompt_differs 0-selection-mode 0-back-with-f2)" -lt 10 ] ||
+  fail "after F2 the status bar keeps the text-block prompt"
 
 click 31 227 # "Bloc de texte"
 xdotool key alt+i && sleep 0.7

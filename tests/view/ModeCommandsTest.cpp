@@ -131,6 +131,23 @@ TEST(ModeCommands, TextBlockModeEditsASingleFrame)
     }
 }
 
+// An insertion (a table, a scroll) ends the text mode it starts in: the
+// mode palette, which shows the bar kind, then shows the selection mode the
+// program is in.
+TEST(ModeCommands, EndingTheTextEditLeavesModeAndPaletteOnTheSelection)
+{
+    for (const EditMode mode : {EditMode::TextBlock, EditMode::GraphicText}) {
+        ViewScene s;
+        s.Page()->SelectObject(AddFrame(s, 3000000, 3000000), FALSE);
+        RecordingFrame frame;
+        Switch(s, mode);
+        ASSERT_EQ(s.app.m_barKind, mode);
+        s.view.EndCurrentEdits(s.app.m_mode, TRUE);
+        EXPECT_EQ(s.app.m_mode, EditMode::Selection) << ToInt(mode);
+        EXPECT_EQ(s.app.m_barKind, EditMode::Selection) << ToInt(mode);
+    }
+}
+
 // A task going back to the drawing mode (code 1) drops the shape being
 // drawn; without a view only the mode and bar kind change.
 TEST(ModeCommands, TaskCodeAndNoView)

@@ -195,6 +195,16 @@ void CTavixView::EndCurrentEdits(EditMode mode, BOOL bEndText)
         tool->Cancel();
 }
 
+void CTavixView::ShowModeAtPointer()
+{
+    if (!m_hWnd || !m_hWnd->underMouse())
+        return;
+    CPoint point;
+    GetCursorPos(&point);
+    ScreenToClient(&point);
+    RouteToTools(*this, false, &CViewTool::OnMouseMove, 0, point);
+}
+
 void CTavixView::LeaveTextEditing(EditMode mode)
 {
     CViewServices* app = ViewServices();

@@ -1,5 +1,4 @@
 #include "view/tools/CTwoClickTool.h"
-#include "view/tools/ToolTable.h"
 
 #include "document/CAppState.h"
 #include "view/CViewServices.h"
@@ -98,7 +97,7 @@ ToolReply CTwoClickTool::OnButtonUp(UINT, CPoint point)
         return ToolReply::Pass;
     // The insertion is over under a still pointer: the mode's own cursor and
     // status-bar prompt, not the insertion's.
-    RouteToTools(View(), false, &CViewTool::OnMouseMove, 0, point);
+    View().ShowModeAtPointer();
     return ToolReply::Taken;
 }
 
