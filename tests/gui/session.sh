@@ -105,13 +105,15 @@ eventually() {
   for _ in $(seq 1 25); do "$@" && return 0; sleep 0.2; done
   "$@"
 }
-# A press, eight moves and the release, as a hand drags.
+# A press, eight moves and the release, as a hand drags; with a fifth
+# argument, that screen is taken before the release.
 drag() {
   xdotool mousemove "$1" "$2" mousedown 1
   for i in 1 2 3 4 5 6 7 8; do
     xdotool mousemove $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8))
     sleep 0.03
   done
+  [ -z "${5:-}" ] || { sleep 0.4 && shot "$5"; }
   xdotool mouseup 1
   sleep 0.5
 }
@@ -262,6 +264,16 @@ select_graphic_text() {
   drag 400 200 950 420
   xdotool mousemove 1100 700
   sleep 0.5
+}
+# The selected graphic text's menu (as typed by type_graphic_text), its
+# "Déformations" sub-menu open; the sub-menu's items lie at x = 1060.
+open_deformations_menu() {
+  xdotool mousemove 700 248 click 3 # the graphic text's menu
+  sleep 0.8
+  xdotool mousemove 768 326 # "Déformations"
+  sleep 0.8
+  xdotool mousemove 1060 326
+  sleep 0.3
 }
 # $work/dossier: a folder "photos" holding plage.jpg, then lettre.txt and
 # budget.ods.

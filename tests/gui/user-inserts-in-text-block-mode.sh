@@ -24,21 +24,10 @@ doc=$HOME/insertions.qvs
 # status bar's prompt.
 palette_differs() { compare -metric AE -crop 60x190+0+155 "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
 prompt_differs() { compare -metric AE -crop 700x18+0+781 "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
-# The press, the moves and a screen of the drag before its release.
-drag_with_shot() {
-  xdotool mousemove "$1" "$2" mousedown 1
-  for i in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8))
-    sleep 0.03
-  done
-  sleep 0.4
-  shot "$5"
-  xdotool mouseup 1
-  sleep 1
-}
 # After an insertion: the palette as in the selection mode, the prompt not
 # the insertion's, and the empty paper selecting.
 check_selection_mode() {
+  sleep 0.5
   shot "$1-inserted"
   [ "$(palette_differs 0-selection-mode "$1-inserted")" -lt 20 ] ||
     fail "$1: the mode palette does not show the selection mode after the insertion"
@@ -75,13 +64,13 @@ click 31 227 # "Bloc de texte"
 xdotool key alt+i && sleep 0.7
 xdotool key t && sleep 1 # "Tableau..."
 xdotool key Return && sleep 1
-drag_with_shot 540 260 780 380 table-dragging
+drag 540 260 780 380 table-dragging
 check_selection_mode table
 
 click 31 227
 xdotool key alt+i && sleep 0.7
 xdotool key h && sleep 0.7 # "Parc&hemin"
-drag_with_shot 540 430 780 530 scroll-dragging
+drag 540 430 780 530 scroll-dragging
 check_selection_mode scroll
 
 save_as "$doc"

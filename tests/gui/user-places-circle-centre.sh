@@ -34,12 +34,7 @@ near() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a - b < 0.15 && b - a < 0.15) }
 start_new_document
 type_graphic_text "Bonjour"
 select_graphic_text
-xdotool mousemove 700 248 click 3 # the graphic text's menu
-sleep 0.8
-xdotool mousemove 768 326 # "Déformations"
-sleep 0.8
-xdotool mousemove 1060 326
-sleep 0.3
+open_deformations_menu
 click 1060 326 # "Cercle"
 wait_window "Paramètres"
 xdotool mousemove 1100 700

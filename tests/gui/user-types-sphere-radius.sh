@@ -24,12 +24,7 @@ start_new_document
 type_graphic_text "Bonjour"
 select_graphic_text
 shot 1-selected
-xdotool mousemove 700 248 click 3 # the graphic text's menu
-sleep 0.8
-xdotool mousemove 768 326 # "Déformations"
-sleep 0.8
-xdotool mousemove 1060 326
-sleep 0.3
+open_deformations_menu
 shot 2-menu
 click 1060 480 # "Sphère"
 wait_window "Paramètres"
