@@ -94,6 +94,10 @@ public:
     virtual void DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
                            RECT clip, UINT mode, int extrusion, COLORREF color, INT_PTR value);
 
+    // Fills every flattened contour on its own in the line colour, counters
+    // included, as last drawn at `zoom` (nothing when drawn at another zoom).
+    void FillContours(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin);
+
     // Metrics from the record's font and nominal size.
     void ComputeMetrics();
     // Builds the deferred outline of a plain character.
@@ -209,6 +213,10 @@ protected:
     // and the thin outline, are drawn from: a deferred character's points
     // leave out its offset, the others hold it already.
     POINT OutlineShift() const;
+    // Calls fn with each flattened contour in device points, drawn from
+    // (ox, oy) relative to the scroll origin.
+    template <class Fn>
+    void ForEachDeviceContour(int ox, int oy, double zoom, Fn fn) const;
     void DrawAsText(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, COLORREF color);
     void DrawUnderlineBar(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
                           COLORREF color);

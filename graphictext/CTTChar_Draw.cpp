@@ -250,6 +250,43 @@ void CTTChar::DrawUnderlineBar(int x, int y, CDC* pDC, double zoom, int xOrigin,
     pDC->SelectObject(oldPen);
 }
 
+template <class Fn>
+void CTTChar::ForEachDeviceContour(int ox, int oy, double zoom, Fn fn) const
+{
+    const CChar& g = *m_pGlyph;
+    std::vector<POINT> dev;
+    size_t at = 0;
+    for (int size : g.m_pFlatSizes) {
+        dev.clear();
+        for (int i = 0; i < size && at + size_t(i) < g.m_pFlatPoints.size(); ++i) {
+            const POINT& p = g.m_pFlatPoints[at + size_t(i)];
+            CPoint d;
+            DocToDevicePoint(d, p.x + ox, p.y + oy, zoom);
+            dev.push_back(d);
+        }
+        at += size_t(std::max(size, 0));
+        fn(dev);
+    }
+}
+
+void CTTChar::FillContours(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin)
+{
+    if (IsControlChar() || m_pGlyph->m_nFlatPoints == 0 || !pDC || m_pGlyph->m_dFlatZoom != zoom)
+        return;
+    const COLORREF colour = m_pGlyph->m_Settings.m_lineColor;
+    CBrush brush;
+    brush.CreateSolidBrush(colour);
+    const int saved = pDC->SaveDC();
+    pDC->SelectObject(&brush);
+    pDC->SelectStockObject(NULL_PEN);
+    const POINT shift = OutlineShift();
+    ForEachDeviceContour(x + shift.x - xOrigin, y + shift.y - yOrigin, zoom, [&](const std::vector<POINT>& dev) {
+        if (dev.size() >= 3)
+            pDC->Polygon(dev.data(), int(dev.size()));
+    });
+    pDC->RestoreDC(saved);
+}
+
 void CTTChar::DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip,
                         UINT mode, int extrusion, COLORREF color, INT_PTR value)
 {
@@ -333,22 +370,10 @@ void CTTChar::DrawGlyph(int x, int y, CDC* pDC, double zoom, int xOrigin, int yO
         pen.CreatePen(std::clamp(s.m_dashStyle, 0, 4), 0, s.m_lineColor);
         oldPen = pDC->SelectObject(&pen);
     }
-    const int ox = px - xOrigin;
-    const int oy = py - yOrigin;
-    std::vector<POINT> dev;
-    size_t at = 0;
-    for (int size : g.m_pFlatSizes) {
-        dev.clear();
-        for (int i = 0; i < size && at + size_t(i) < g.m_pFlatPoints.size(); ++i) {
-            const POINT& p = g.m_pFlatPoints[at + size_t(i)];
-            CPoint d;
-            DocToDevicePoint(d, p.x + ox, p.y + oy, zoom);
-            dev.push_back(d);
-        }
-        at += size_t(std::max(size, 0));
+    ForEachDeviceContour(px - xOrigin, py - yOrigin, zoom, [&](const std::vector<POINT>& dev) {
         if (dev.size() >= 2)
             pDC->Polyline(dev.data(), int(dev.size()));
-    }
+    });
     if (mode == 8) {
         pDC->EndPath();
         RECT box{};

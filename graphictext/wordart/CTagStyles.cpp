@@ -151,6 +151,27 @@ void CTag02::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
     AddPiece(pFront);
 }
 
+namespace {
+
+// The letters of a block filled whole, counters and all, where they were
+// just drawn at (x, y).
+void FillLetters(CDraw* pPiece, int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin)
+{
+    if (pPiece->IsTTChar()) {
+        CTTChar::AsTTChar(pPiece)->FillContours(x, y, pDC, zoom, xOrigin, yOrigin);
+        return;
+    }
+    if (!pPiece->IsKindOf(RUNTIME_CLASS(CTTBlock)))
+        return;
+    const auto* pBlock = static_cast<CTTBlock*>(pPiece);
+    for (POSITION pos = pBlock->FirstTextPos(); pos; pBlock->NextTextPos(pos)) {
+        const CPoint at = ClampedSum(CPoint(x, y), pBlock->GetOffsetAt(pos));
+        FillLetters(pBlock->GetChildAtPos(pos), at.x, at.y, pDC, zoom, xOrigin, yOrigin);
+    }
+}
+
+} // namespace
+
 void CTag02::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin, RECT clip, UINT mode,
                   COLORREF color, INT_PTR flag)
 {
@@ -173,9 +194,14 @@ void CTag02::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
     constexpr double kFine = 16;
     const bool record = pDC->GetDeviceCaps(TECHNOLOGY) == DT_METAFILE;
     const bool smooth = pDC->SetSmoothFigures(true);
-    auto pass = [&](CDraw* pPiece, const CPoint& at, int step) {
+    // The back layer is a raised slab: its stroke is narrower than the
+    // counters of wide letters, so each of its letters is also filled whole,
+    // lest the earlier passes show through a hole in the last one.
+    auto pass = [&](CDraw* pPiece, const CPoint& at, int step, bool solid) {
         if (record) {
             pPiece->Draw(x + at.x + step, y + at.y + step, pDC, zoom, xOrigin, yOrigin, clip, 1, 0, 0);
+            if (solid)
+                FillLetters(pPiece, x + at.x + step, y + at.y + step, pDC, zoom, xOrigin, yOrigin);
             return;
         }
         const double shift = step * zoom / 1000;
@@ -185,15 +211,17 @@ void CTag02::Draw(int x, int y, CDC* pDC, double zoom, int xOrigin, int yOrigin,
         fine.scale(1 / kFine, 1 / kFine);
         pDC->SetDrawingTransform(fine * previous.value_or(QTransform()));
         pPiece->Draw(x + at.x, y + at.y, pDC, zoom * kFine, xOrigin, yOrigin, clip, 1, 0, 0);
+        if (solid)
+            FillLetters(pPiece, x + at.x, y + at.y, pDC, zoom * kFine, xOrigin, yOrigin);
         pDC->SetDrawingTransform(previous);
     };
     for (int j = 0; j <= 4; ++j) {
         TagRecolour(pieces[1], TagBlend(Colour(3), Colour(2), j, 4));
-        pass(pieces[1], back, int(std::trunc((4 - j) * d)));
+        pass(pieces[1], back, int(std::trunc((4 - j) * d)), true);
     }
     for (int j = 0; j <= 4; ++j) {
         TagRecolour(pieces[0], TagBlend(Colour(3), Colour(1), j, 4));
-        pass(pieces[0], front, -int(std::trunc((4 - j) * d / 2)));
+        pass(pieces[0], front, -int(std::trunc((4 - j) * d / 2)), false);
     }
     pDC->SetSmoothFigures(smooth);
 }

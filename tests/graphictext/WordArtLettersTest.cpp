@@ -563,4 +563,84 @@ TEST_F(WordArtLetters, PictureStylesInkTheirGlyphs)
         }
 }
 
+// The embossed style's back layer is a slab under its letters: at the
+// contact sheet's zoom its stroke is narrower than the counters of "a" and
+// "o", which must still show the back layer's colour, not an earlier pass's
+// grey through a hole in the last one. Counters are where the glyph's
+// contours enclose but its fill leaves out, kept 3 pixels off every edge
+// (the front passes' grey rims lie along them).
+TEST_F(WordArtLetters, EmbossedCountersShowTheBackLayer)
+{
+    wordart_test::OwnFaces faces;
+    constexpr double kSheetZoom = 0.035;
+    constexpr int kMarginPx = 20;
+    for (const char* text : {"Pavonel", "ao"}) {
+        SCOPED_TRACE(text);
+        auto tag = wordart_test::MakeStyleInOwnFace(1, text, 48, {});
+        const std::vector<CDraw*> pieces = Pieces(*tag);
+        ASSERT_EQ(pieces.size(), 2u);
+        CRect rc;
+        tag->GetRect(&rc);
+        rc.NormalizeRect();
+        const int margin = int(kMarginPx * 1000 / kSheetZoom);
+        QImage image(int(rc.Width() * kSheetZoom / 1000) + 2 * kMarginPx,
+                     int(rc.Height() * kSheetZoom / 1000) + 2 * kMarginPx, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const CPoint origin(margin - rc.left, margin - rc.top);
+        {
+            CDC dc;
+            dc.AttachImage(&image);
+            tag->Draw(origin.x, origin.y, &dc, kSheetZoom, 0, 0, kAll, 0, 0, 0);
+            dc.AttachImage(nullptr);
+        }
+        image.save(pavo_test::OutputFile(QString("embossed-%1.png").arg(text)));
+        STagStyle record;
+        CTag::GetStyleDefaults(1, record);
+        const QRgb back = qRgb(GetRValue(record.secondColour), GetGValue(record.secondColour), GetBValue(record.secondColour));
+        POINT backAt{};
+        tag->GetDirectChildOffset(&backAt, pieces[1]);
+        auto* block = dynamic_cast<CTTBlock*>(pieces[1]);
+        ASSERT_NE(block, nullptr);
+        const QTransform toDevice = QTransform::fromScale(kSheetZoom / 1000, kSheetZoom / 1000);
+        int counters = 0;
+        for (const auto& [c, at] : CharsOf(*block, origin + CPoint(backAt))) {
+            if (c->GetCode() != 'a' && c->GetCode() != 'o')
+                continue;
+            const QPainterPath glyph = toDevice.map(Placed(GlyphInCell(*c), at));
+            ASSERT_FALSE(glyph.isEmpty());
+            QPainterPathStroker band;
+            band.setWidth(6);
+            const QPainterPath nearEdge = band.createStroke(glyph);
+            const QList<QPolygonF> contours = glyph.toSubpathPolygons();
+            int inside = 0, off = 0;
+            QRgb worst = back;
+            const QRect box = glyph.boundingRect().toAlignedRect();
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    const QPointF p(x + 0.5, y + 0.5);
+                    if (glyph.contains(p) || nearEdge.contains(p))
+                        continue;
+                    bool enclosed = false;
+                    for (const QPolygonF& contour : contours)
+                        enclosed = enclosed || contour.containsPoint(p, Qt::OddEvenFill);
+                    if (!enclosed)
+                        continue;
+                    ++inside;
+                    const QRgb px = image.pixel(x, y);
+                    const int distance = std::max({std::abs(qRed(px) - qRed(back)), std::abs(qGreen(px) - qGreen(back)),
+                                                   std::abs(qBlue(px) - qBlue(back))});
+                    if (distance > 24) {
+                        ++off;
+                        worst = px;
+                    }
+                }
+            ++counters;
+            EXPECT_GT(inside, 10) << char(c->GetCode()) << ": a counter of some pixels";
+            EXPECT_EQ(off, 0) << char(c->GetCode()) << ": counter pixels not of the back layer's colour, e.g. "
+                              << QColor(worst).name().toStdString();
+        }
+        EXPECT_EQ(counters, 2);
+    }
+}
+
 } // namespace wordart_letters
