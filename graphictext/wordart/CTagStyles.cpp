@@ -420,9 +420,21 @@ void CTag05::BuildOutlines(CTTBlock* pSource, BYTE charSet, const char* face, in
         pCopy->GetNextUntransformedOffsetPtr(&p)->y += dy;
         q = rc.Width() / 4;
     }
+    // The figure is made in the frame of its first letter (the conversion
+    // keeps the others' offsets from it): put back that letter's offset,
+    // wave included, so that the figure lies where the copy's letters did.
+    CPoint first;
+    for (POSITION pos = pCopy->FirstTextPos(); pos; pCopy->NextTextPos(pos)) {
+        const int code = pCopy->GetCodeAt(pos);
+        if (code != 0 && code != 10 && code != 13 && code != 32) {
+            first = pCopy->GetOffsetAt(pos);
+            break;
+        }
+    }
     CDraw* pF = TagToFigure(pCopy, 0);
     if (!pF)
         return;
+    pF->Transform(COperation(kTransformTranslate, first.x, 0, 0, first.y), TRUE, FALSE, TRUE);
     pF->SetParent(this);
     CDraw* pL1 = pF->Clone();
     pL1->SetParent(this);

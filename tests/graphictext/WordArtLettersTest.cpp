@@ -89,9 +89,9 @@ struct Layer {
     double halo = 0;      // outline beyond the glyphs' edges, document units
     double edge = kEdge;  // what the edges may move by, pixels
     bool strokes = false; // drawn as the outlines' strokes only
-    // One figure of the whole text: its frame may differ from the copy's by
-    // a shift of the whole (which the layers' offsets check), so the glyphs
-    // are centred on the ink first.
+    // One figure of the whole text: its smoothed outline may move its box a
+    // little, so the glyphs are centred on the ink first (by no more than
+    // the edge allowance).
     bool centred = false;
     int astrayPercent = 1; // of the ink, at most
     // What differs from the paper by less is no ink beyond the glyphs (a
@@ -189,6 +189,10 @@ std::vector<Match> Compare(CTag& tag, const Layer& l, const char* save = nullptr
                 }
         if (right > left) {
             const QPointF shift = QRectF(QPointF(left, top), QPointF(right, bottom)).center() - glyphs.center();
+            // Only by what the edges may move: a figure built off its
+            // letters' places would otherwise pass.
+            EXPECT_LE(std::abs(shift.x()), l.edge) << "the figure lies off its letters";
+            EXPECT_LE(std::abs(shift.y()), l.edge) << "the figure lies off its letters";
             toPixels = toPixels * QTransform::fromTranslate(shift.x(), shift.y());
         }
     }
