@@ -18,7 +18,9 @@
 
 namespace bench {
 
-constexpr int kSteadyRuns = 3;
+constexpr int kSteadyRuns = 5;
+// Iterations a trial needs to be judged: the warm-up and kSteadyRuns.
+constexpr int kJudgedIterations = kSteadyRuns + 1;
 
 // True when the program runs once to show that it still works (CI sets
 // PAVO_BENCH_SMOKE=1): iteration counts drop to one and no budget is judged.

@@ -83,7 +83,7 @@ static void BM_AddressBookManager(benchmark::State& state)
     if (fills.Over(200) || sorts.Over(200) || filters.Over(200))
         state.SkipWithError("over its budget");
 }
-BENCHMARK(BM_AddressBookManager)->Iterations(bench::Iterations(4))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddressBookManager)->Iterations(bench::Iterations(bench::kJudgedIterations))->Unit(benchmark::kMillisecond);
 
 static void BM_AddressBookImport(benchmark::State& state)
 {
@@ -114,4 +114,4 @@ static void BM_AddressBookImport(benchmark::State& state)
     if (samples.Over(1000))
         state.SkipWithError("over its budget");
 }
-BENCHMARK(BM_AddressBookImport)->Iterations(bench::Iterations(4))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddressBookImport)->Iterations(bench::Iterations(bench::kJudgedIterations))->Unit(benchmark::kMillisecond);

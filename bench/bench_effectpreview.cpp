@@ -69,6 +69,6 @@ void BM_EffectPreview(benchmark::State& state)
     if (ratios.Over(1.3))
         state.SkipWithError("over its budget");
 }
-BENCHMARK(BM_EffectPreview)->ArgName("group")->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(1));
+BENCHMARK(BM_EffectPreview)->ArgName("group")->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 } // namespace

@@ -42,7 +42,7 @@ BENCHMARK(BM_Effect)
     ->ArgName("kind")
     ->Arg(11)->Arg(25)->Arg(26)->Arg(27)->Arg(28)->Arg(29)->Arg(30)->Arg(31)->Arg(35)->Arg(39)->Arg(40)->Arg(41)->Arg(42)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(bench::Iterations(4));
+    ->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 // The page curls (cylinder 37, cone 38) with their page's defaults, budget
 // 0.5 s for the cylinder and 1.5 s for the cone, with the effect threads.
@@ -71,7 +71,7 @@ void BM_PageCurl(benchmark::State& state)
         state.counters["ms"] = double(clock.nsecsElapsed()) / 1e6;
     }
 }
-BENCHMARK(BM_PageCurl)->ArgName("kind")->Arg(37)->Arg(38)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
+BENCHMARK(BM_PageCurl)->ArgName("kind")->Arg(37)->Arg(38)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 // A transparency fading in over the edge (shape 0 rectangle, 1 ellipse) at
 // 50 %: 750 rings on the photo, budget 1 s.
@@ -92,7 +92,7 @@ void BM_ShapeTransparency(benchmark::State& state)
         state.counters["ms"] = double(clock.nsecsElapsed()) / 1e6;
     }
 }
-BENCHMARK(BM_ShapeTransparency)->ArgName("shape")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
+BENCHMARK(BM_ShapeTransparency)->ArgName("shape")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 } // namespace
 
@@ -185,6 +185,6 @@ BENCHMARK(BM_KitAgainstConvert)
     ->ArgName("op") // 0 blur, 1 sharpen, 2 emboss, 3 greyscale
     ->Arg(kBlur)->Arg(kSharpen)->Arg(kEmboss)->Arg(kGrey)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(bench::Iterations(3));
+    ->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 } // namespace

@@ -38,4 +38,4 @@ static void BM_ShareGlyphRecords(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ShareGlyphRecords)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(5));
+BENCHMARK(BM_ShareGlyphRecords)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));

@@ -91,7 +91,7 @@ static void BM_CreateWithOutline(benchmark::State& state)
         state.SkipWithError("over its budget");
     SetGlyphPool(nullptr);
 }
-BENCHMARK(BM_CreateWithOutline)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(5));
+BENCHMARK(BM_CreateWithOutline)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 static void BM_BlockOutlines(benchmark::State& state)
 {
@@ -116,7 +116,7 @@ static void BM_BlockOutlines(benchmark::State& state)
     holding.clear();
     SetGlyphPool(nullptr);
 }
-BENCHMARK(BM_BlockOutlines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(5));
+BENCHMARK(BM_BlockOutlines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 static void BM_BlockLayoutAndDraw(benchmark::State& state)
 {
@@ -297,7 +297,7 @@ static void BM_WordArtBuild(benchmark::State& state)
     }
     SetGlyphPool(nullptr);
 }
-BENCHMARK(BM_WordArtBuild)->DenseRange(0, 21)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(5));
+BENCHMARK(BM_WordArtBuild)->DenseRange(0, 21)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 static void BM_MergeRecords(benchmark::State& state)
 {
     CGlyphPool pool;
@@ -341,4 +341,4 @@ static void BM_MergeRecords(benchmark::State& state)
     dc.AttachImage(nullptr);
     SetGlyphPool(nullptr);
 }
-BENCHMARK(BM_MergeRecords)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
+BENCHMARK(BM_MergeRecords)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));

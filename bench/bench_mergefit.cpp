@@ -56,6 +56,6 @@ void BM_MergeTenThousandRecordsWithFitting(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_MergeTenThousandRecordsWithFitting)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
+BENCHMARK(BM_MergeTenThousandRecordsWithFitting)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 } // namespace

@@ -51,6 +51,6 @@ void BM_ConvertPolygonMetafile(benchmark::State& state)
     if (ratios.Over(2.2))
         state.SkipWithError("20,000 polygons take over 2.2 times as long as 10,000");
 }
-BENCHMARK(BM_ConvertPolygonMetafile)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
+BENCHMARK(BM_ConvertPolygonMetafile)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 } // namespace

@@ -83,6 +83,6 @@ void BM_CutPictureIntoEight(benchmark::State& state)
         state.SkipWithError(("slower than its budget: " + std::to_string(samples.Median()) + " ms").c_str());
     app.m_pActiveDocument = nullptr;
 }
-BENCHMARK(BM_CutPictureIntoEight)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
+BENCHMARK(BM_CutPictureIntoEight)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 } // namespace

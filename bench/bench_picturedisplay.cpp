@@ -34,7 +34,7 @@ void BM_AdjustAndFirstPaint(benchmark::State& state)
         photo.dib.Paint(&dc, &dst, &dst, 0);
     }
 }
-BENCHMARK(BM_AdjustAndFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(5));
+BENCHMARK(BM_AdjustAndFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 void BM_RepaintFromDeviceImage(benchmark::State& state)
 {

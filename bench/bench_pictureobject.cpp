@@ -68,6 +68,6 @@ void BM_SoftShadow12MP(benchmark::State& state)
     if (!p->GetExtrusionObject())
         state.SkipWithError("no shadow");
 }
-BENCHMARK(BM_SoftShadow12MP)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
+BENCHMARK(BM_SoftShadow12MP)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 } // namespace

@@ -132,7 +132,7 @@ void BM_SavedObjectsAsIcons(benchmark::State& state)
     }
     L_FreeBitmap(&probe);
     bench::Samples samples;
-    int runs = 0;
+    int runs = 0, made = 0;
     g_previewsRead = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -143,23 +143,29 @@ void BM_SavedObjectsAsIcons(benchmark::State& state)
             fd->resize(800, 500);
             auto* list = fd->findChild<QListView*>("listView");
             auto* model = fd->findChild<QFileSystemModel*>();
-            // Listed, switched to icons, and painted.
+            // Listed, switched to icons, and painted with the icons in
+            // sight made. The list lays its rows out on a timer after they
+            // arrive: a paint before it draws nothing.
+            const int before = g_previewsRead;
             WaitFor([&] {
-                return list->viewMode() == QListView::IconMode && model->rowCount(list->rootIndex()) >= 200;
+                if (list->viewMode() != QListView::IconMode || model->rowCount(list->rootIndex()) < 200)
+                    return false;
+                list->viewport()->repaint();
+                return g_previewsRead > before;
             });
-            list->viewport()->repaint();
             samples.Add(double(clock.nsecsElapsed()) / 1e6);
             ++runs;
+            made += g_previewsRead > before;
         });
     }
     state.counters["icons"] = runs ? double(g_previewsRead) / runs : 0;
-    if (runs && g_previewsRead == 0)
-        state.SkipWithError("no icon made");
+    if (made < runs)
+        state.SkipWithError("a dialog showed no icon within 5 s");
     if (samples.Over(500)) {
         const std::string message = "icons over their 500 ms budget: " + std::to_string(samples.Median()) + " ms";
         state.SkipWithError(message.c_str());
     }
 }
-BENCHMARK(BM_SavedObjectsAsIcons)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(5));
+BENCHMARK(BM_SavedObjectsAsIcons)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 } // namespace

@@ -82,6 +82,6 @@ void BM_ReplaceAllAndUndo(benchmark::State& state)
                              std::to_string(undoMs.Median()) + " ms")
                                 .c_str());
 }
-BENCHMARK(BM_ReplaceAllAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
+BENCHMARK(BM_ReplaceAllAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 } // namespace

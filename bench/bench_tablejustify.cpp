@@ -91,6 +91,6 @@ void BM_DatabaseTableLeftJustifyAndUndo(benchmark::State& state)
     doc.RemoveView(&view);
     app.m_pActiveDocument = nullptr;
 }
-BENCHMARK(BM_DatabaseTableLeftJustifyAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
+BENCHMARK(BM_DatabaseTableLeftJustifyAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 } // namespace

@@ -67,7 +67,7 @@ void BM_TableSortRows(benchmark::State& state)
     if (relayouts.Over(3))
         state.SkipWithError("sorting costs more than three relayouts");
 }
-BENCHMARK(BM_TableSortRows)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
+BENCHMARK(BM_TableSortRows)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 void BM_TableSetCellTexts(benchmark::State& state)
 {
@@ -94,7 +94,7 @@ void BM_TableSetCellTexts(benchmark::State& state)
     if (ratios.Over(2.5))
         state.SkipWithError("4,000 rows cost more than 2.5 times 2,000");
 }
-BENCHMARK(BM_TableSetCellTexts)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
+BENCHMARK(BM_TableSetCellTexts)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 // Arg 0: the whole 1920 x 1080 image (16 ms); 1: a 100 x 100-pixel clip (2 ms).
 void BM_TableDraw(benchmark::State& state)

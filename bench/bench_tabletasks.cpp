@@ -61,7 +61,7 @@ void BM_SortTaskDoAndUndo(benchmark::State& state)
                              std::to_string(undoMs.Median()) + " ms: more than 200 ms")
                                 .c_str());
 }
-BENCHMARK(BM_SortTaskDoAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
+BENCHMARK(BM_SortTaskDoAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 void BM_YearOfCalendarsAndUndo(benchmark::State& state)
 {
@@ -89,6 +89,6 @@ void BM_YearOfCalendarsAndUndo(benchmark::State& state)
                              std::to_string(undoMs.Median()) + " ms: more than 1,000 or 500 ms")
                                 .c_str());
 }
-BENCHMARK(BM_YearOfCalendarsAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
+BENCHMARK(BM_YearOfCalendarsAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 } // namespace

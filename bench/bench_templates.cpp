@@ -90,4 +90,4 @@ static void BM_TemplateBrowserLoadsACategory(benchmark::State& state)
     if (samples.Over(2000))
         state.SkipWithError("over its 2 s budget");
 }
-BENCHMARK(BM_TemplateBrowserLoadsACategory)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(4));
+BENCHMARK(BM_TemplateBrowserLoadsACategory)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(bench::kJudgedIterations));

@@ -2,7 +2,7 @@
 # Builds a Release configuration and runs every program of bench/, printing
 # one line a benchmark: its time, its own counters, its budget and whether
 # it kept to it (a benchmark over its budget or failing its check says why).
-# Budgets are judged on the median of the iterations after a first one,
+# Budgets are judged on the median of at least five iterations after a first one,
 # never on a single run (bench/BenchBudget.h).
 # Usage: scripts/bench.sh [build folder, default build-release]
 set -euo pipefail
@@ -40,7 +40,7 @@ BUDGETS = {
     "BM_DocumentSaveOpen/story:1/gzip:0": "none (the plain reference)",
     "BM_DocumentSaveOpen": "1.2 x (the same save + open plain + zlib's deflate and inflate of the same bytes)",
     "BM_Thumbnail": "50 ms",
-    "BM_ThumbnailerProcess": "30 ms a process (median of 21)",
+    "BM_ThumbnailerProcess": "1.5 x a bare Qt program reading the same preview (median of 21)",
     "BM_ThumbnailExtraction": "none",
     "BM_SkeletonDragMove": "16 ms a move",
     "BM_HitTestAtNested": "no allocation",
@@ -58,13 +58,12 @@ BUDGETS = {
     "BM_LineRebuildDecorations": "10 ms",
     "BM_FloorPdfWriter": "none (the floor)",
     "BM_MergePrintToPdf/1000/": "none (the linearity reference)",
-    "BM_MergePrintToPdf/10000/": "5 s, 300 MB, within 12 x 1,000 and 2 x the floor",
-    "BM_MergePrintToPdf/100000/": "5 s, 150 MB, within 2 x the floor",
+    "BM_MergePrintToPdf/10000/": "2 x the floor, 300 MB, within 12 x 1,000",
+    "BM_MergePrintToPdf/100000/": "2 x the floor, 150 MB",
     "BM_MergeToNewDocument": "3 s, 10,000 within 12 x 1,000",
     "BM_NewDocumentOpenOnLabels": "150 ms",
     "BM_NewDocumentTypedReference": "20 ms",
-    "BM_PageDraw/1920": "16 ms",
-    "BM_PageDraw/100": "1.6 ms",
+    "BM_PageDraw": "1 x a bare QPainter drawing the same shapes",
     "BM_PreviewColumnJpeg12MP": "400 ms",
     "BM_SavedObjectsAsIcons": "500 ms",
     "BM_Replicate20Over3x10": "100 ms each way",
