@@ -1,7 +1,8 @@
 // A selection of 20,000 shapes moved by one Right arrow through the document
 // view, its repaint included, and the move undone (budget 100 ms each): the
 // move is one undo step whose work must grow with the selection, not with
-// its square.
+// its square. Beside it Ctrl+A's command selecting the 20,000 (budget
+// 100 ms), which must not deselect the page for each shape it adds.
 #include "bench/BenchBudget.h"
 #include "bench/BenchShapes.h"
 #include "bench/BenchView.h"
@@ -31,7 +32,7 @@ struct NudgeScene {
     CTavixView view;
     CPage* page = nullptr;
 
-    NudgeScene()
+    explicit NudgeScene(bool selectAll = true)
     {
         app.m_pActiveView = &view;
         page = FirstBenchPage(app, doc);
@@ -39,7 +40,8 @@ struct NudgeScene {
         ShowInBenchView(doc, view, parent);
         view.ZoomFullPage();
         // Ctrl+A's command: every shape of the page selected.
-        view.Commands<CEditCommands>().OnEditSelectAll();
+        if (selectAll)
+            view.Commands<CEditCommands>().OnEditSelectAll();
         view.Invalidate(TRUE);
         view.UpdateWindow();
     }
@@ -101,5 +103,28 @@ void BM_NudgeTwentyThousandAndUndo(benchmark::State& state)
                                 .c_str());
 }
 BENCHMARK(BM_NudgeTwentyThousandAndUndo)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(6));
+
+// Ctrl+A's command on the page of 20,000, each time replacing the selection
+// the one before made.
+void BM_SelectAllTwentyThousand(benchmark::State& state)
+{
+    NudgeScene s(false);
+    bench::Samples samples;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        s.view.Commands<CEditCommands>().OnEditSelectAll();
+        samples.Add(Millis(start));
+        if (s.page->GetSelectionGroup()->GetChildCount() != kShapes) {
+            state.SkipWithError("Ctrl+A did not select every shape");
+            return;
+        }
+    }
+    state.counters["median_ms"] = samples.Shown();
+    if (samples.Over(100.0))
+        state.SkipWithError(("20,000 shapes selected in " + std::to_string(samples.Median()) + " ms, over 100 ms").c_str());
+}
+BENCHMARK(BM_SelectAllTwentyThousand)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::Iterations(bench::kJudgedIterations));
 
 } // namespace

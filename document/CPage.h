@@ -15,6 +15,7 @@
 #include "platform/afx/CArray.h"
 #include "platform/afx/CList.h"
 
+#include <unordered_set>
 #include <vector>
 
 struct CSpellingToCheck;
@@ -216,6 +217,10 @@ public:
     // mode 0 replaces the selection, 1 adds to it, 2 adds a locked object
     // too. Top-level objects and children of top-level composites only.
     void AddToSelection(CDraw* pObject, int mode);
+    // Each object added as AddToSelection does (the first one to join
+    // replacing the selection when replace holds), in time linear in their
+    // number.
+    void AddAllToSelection(const std::vector<CDraw*>& objects, bool replace);
     // A click at a device point; mode: 1 Ctrl, 2 Alt, 4 Shift. The object
     // selected alone, the selection group when several are, null when
     // nothing was hit (the selection is then empty).
@@ -260,6 +265,17 @@ protected:
         CPoint point;      // the click in document units
     };
     bool FindSelectable(CDraw* pObject, CPoint& position);
+    // What a batch of additions to the selection carries from one to the
+    // next: whether the page is still to be deselected, the members (for
+    // the containment check), the last member's offset (for the bounds).
+    struct SelectionBatch {
+        bool deselect = true;
+        std::unordered_set<const CDraw*> members;
+        CPoint last;
+    };
+    // AddToSelection without the group's Select; in a batch, without the
+    // group's bounds either, and the page deselected once.
+    bool JoinSelection(CDraw* pObject, int mode, SelectionBatch* pBatch);
     CDraw* TakeClick(ClickState& s, CDraw* pObject, CPoint at, int code, CDraw* pHit,
                      CPoint hitPos);
     void AddEnclosedSiblings();

@@ -26,24 +26,19 @@ enum : int {
 // (GetDirectChildOffset's (-1, -1) is a valid offset too).
 bool FindDirectChild(CComplexDraw* pParent, CDraw* pChild, CPoint& offset)
 {
-    POSITION pos = pParent->GetFirstChildPosition(nullptr);
-    while (pos) {
-        const POINT o = *pParent->GetOffsetPtrAt(&pos);
-        if (pParent->GetNextChild(&pos) == pChild) {
-            offset = o;
-            return true;
-        }
-    }
-    return false;
+    return pParent->FindDirectChildOffset(pChild, offset);
 }
 
 CPoint Sub(POINT a, POINT b) { return CPoint(a.x - b.x, a.y - b.y); }
 
-void Join(CTmpGroup& group, CDraw* pObject, CPoint relative)
+void Join(CTmpGroup& group, CDraw* pObject, CPoint relative, bool bounds)
 {
     const POINT pt = relative;
     group.AddOffsetsHead(&pt);
-    group.AddChildHead(pt.x, pt.y, pObject);
+    if (bounds)
+        group.AddChildHead(pt.x, pt.y, pObject);
+    else
+        group.AddMemberHeadKeepBounds(pt.x, pt.y, pObject);
 }
 
 } // namespace
@@ -63,24 +58,68 @@ bool CPage::FindSelectable(CDraw* pObject, CPoint& position)
 
 void CPage::AddToSelection(CDraw* pObject, int mode)
 {
+    if (JoinSelection(pObject, mode, nullptr))
+        m_selectionGroup.Select(1, 0, 0, nullptr, 1.0, 0, 0, FALSE);
+}
+
+void CPage::AddAllToSelection(const std::vector<CDraw*>& objects, bool replace)
+{
+    SelectionBatch batch;
+    if (!replace) {
+        for (POSITION pos = m_selectionGroup.GetFirstChildPosition(nullptr); pos;)
+            batch.members.insert(m_selectionGroup.GetNextChild(&pos));
+    }
+    bool joined = false;
+    for (CDraw* pObject : objects)
+        joined = JoinSelection(pObject, replace && !joined ? 0 : 1, &batch) || joined;
+    if (!joined)
+        return;
+    // The state the last member's AddToSelection leaves.
+    m_selectionGroup.RecalcBounds(batch.last.x, batch.last.y, 1);
+    m_selectionGroup.Select(1, 0, 0, nullptr, 1.0, 0, 0, FALSE);
+}
+
+bool CPage::JoinSelection(CDraw* pObject, int mode, SelectionBatch* pBatch)
+{
     CTmpGroup& group = m_selectionGroup;
     if (!pObject || (pObject->GetLockLevel() != kLockFree && mode != 2))
-        return;
-    if (mode != 0 && group.IsOrContains(pObject))
-        return;
+        return false;
+    if (mode != 0) {
+        if (!pBatch && group.IsOrContains(pObject))
+            return false;
+        // The members so far, or an object within one, by its parents.
+        if (pBatch) {
+            for (CDraw* p = pObject; p && p != this; p = p->GetParent())
+                if (pBatch->members.count(p))
+                    return false;
+        }
+    }
     CPoint position;
     if (!FindSelectable(pObject, position))
-        return;
-    if (group.GetChildCount() > 0)
+        return false;
+    // A batch deselects the page once, not at each member: what a
+    // member's selection marks, the group's Select at the end marks again.
+    if (group.GetChildCount() > 0 && (!pBatch || pBatch->deselect)) {
         Deselect(0, 0, TRUE);
+        if (pBatch)
+            pBatch->deselect = false;
+    }
     pObject->Select(1, 0, 0, nullptr, 1.0, 0, 0, TRUE);
     m_ptLastMember = position;
-    if (mode == 0)
+    if (mode == 0) {
         group.EmptyLists();
+        if (pBatch)
+            pBatch->members.clear();
+    }
     if (group.GetChildCount() == 0)
         m_ptSelectionOffset = position;
-    Join(group, pObject, Sub(position, m_ptSelectionOffset));
-    group.Select(1, 0, 0, nullptr, 1.0, 0, 0, FALSE);
+    const CPoint relative = Sub(position, m_ptSelectionOffset);
+    Join(group, pObject, relative, !pBatch);
+    if (pBatch) {
+        pBatch->members.insert(pObject);
+        pBatch->last = relative;
+    }
+    return true;
 }
 
 CDraw* CPage::SelectAt(int x, int y, double zoom, int xOrigin, int yOrigin, int mode,
@@ -182,7 +221,7 @@ CDraw* CPage::TakeClick(ClickState& s, CDraw* pObject, CPoint at, int code, CDra
             pObject->IsKindOf(RUNTIME_CLASS(CTableau)))
             SelectCells(static_cast<CTableau*>(pObject), at, pHit);
         else
-            Join(group, pHit, Sub(hitPos, m_ptSelectionOffset));
+            Join(group, pHit, Sub(hitPos, m_ptSelectionOffset), true);
     }
     group.Select(1, 0, 0, s.pDC, s.zoom, s.xOrigin, s.yOrigin, FALSE);
     if (code == 3)
@@ -208,7 +247,7 @@ void CPage::SelectCells(CTableau* pTable, CPoint tablePos, CDraw* pCell, CDraw* 
         const POINT offset = *pTable->GetOffsetPtrAt(&pos);
         CDraw* p = pTable->GetNextChild(&pos);
         if (p->IsSelected())
-            Join(group, p, Sub(tablePos + CPoint(offset), m_ptSelectionOffset));
+            Join(group, p, Sub(tablePos + CPoint(offset), m_ptSelectionOffset), true);
     }
 }
 
@@ -243,7 +282,7 @@ void CPage::AddEnclosedSiblings()
             inside.emplace_back(pChild, CPoint(parentPos.x + offset.x, parentPos.y + offset.y));
     }
     for (const auto& [pChild, at] : inside)
-        Join(group, pChild, Sub(at, m_ptSelectionOffset));
+        Join(group, pChild, Sub(at, m_ptSelectionOffset), true);
     group.Select(1, 0, 0, nullptr, 1.0, 0, 0, FALSE);
 }
 

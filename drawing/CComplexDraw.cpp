@@ -412,6 +412,14 @@ void CComplexDraw::GetDirectChildOffset(POINT* pPoint, const CDraw* pChild)
     *pPoint = pos ? POINT(Record(pos).current) : POINT{-1, -1};
 }
 
+bool CComplexDraw::FindDirectChildOffset(const CDraw* pChild, CPoint& offset) const
+{
+    const POSITION pos = FindRecord(pChild);
+    if (pos)
+        offset = m_records.GetAt(pos).current;
+    return pos != nullptr;
+}
+
 void CComplexDraw::GetDirectChildUntransformedOffset(POINT* pPoint, const CDraw* pChild)
 {
     POSITION pos = FindRecord(pChild);

@@ -217,6 +217,9 @@ public:
     virtual POSITION GetFirstOffsetPosition(POSITION* pPos);
     // (-1, -1) for an object that is not a direct child.
     virtual void GetDirectChildOffset(POINT* pPoint, const CDraw* pChild);
+    // The direct child's offset, found through the index of records; false
+    // when pChild is not a direct child.
+    bool FindDirectChildOffset(const CDraw* pChild, CPoint& offset) const;
     // The child's untransformed offset; (-1, -1) for an object not a child.
     void GetDirectChildUntransformedOffset(POINT* pPoint, const CDraw* pChild);
     // The position of any descendant in this frame; (0, 0) when not found.

@@ -87,6 +87,9 @@ public:
     // The caller adds the two offset records first. The wrapping-child
     // count is left alone: members are not the selection's own children.
     void AddChildHead(int x, int y, CDraw* pChild) override;
+    // As AddChildHead without the bounds: a caller adding many members
+    // recalculates them once after the last.
+    void AddMemberHeadKeepBounds(int x, int y, CDraw* pChild);
     void SetGroupTransform(CTransformator transform) override;
 
     // -- Operations that the selection adds, in slot order. --

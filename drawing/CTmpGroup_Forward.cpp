@@ -404,6 +404,12 @@ CFigure* CTmpGroup::ApplyReshape(CFigure* pFigure, int dx, int dy)
 
 void CTmpGroup::AddChildHead(int x, int y, CDraw* pChild)
 {
+    AddMemberHeadKeepBounds(x, y, pChild);
+    RecalcBounds(x, y, 1);
+}
+
+void CTmpGroup::AddMemberHeadKeepBounds(int x, int y, CDraw* pChild)
+{
     POSITION pos = m_records.GetHeadPosition();
     if (!pos || m_records.GetAt(pos).pChild) {
         const POINT pt{x, y};
@@ -414,7 +420,6 @@ void CTmpGroup::AddChildHead(int x, int y, CDraw* pChild)
     r.pChild = pChild;
     r.hasCurrent = r.hasUntransformed = true;
     ++m_nChildCount;
-    RecalcBounds(x, y, 1);
 }
 
 void CTmpGroup::SetGroupTransform(CTransformator transform)

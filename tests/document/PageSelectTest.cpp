@@ -13,6 +13,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -414,4 +415,56 @@ TEST(PageSelectTest, MetafileExportHeader)
     SelectPage empty;
     EXPECT_TRUE(empty.page.ExportSelectionMetafile(CString((dir.path() + "/empty.wmf").toUtf8().constData())));
     EXPECT_FALSE(QFile::exists(dir.path() + "/empty.wmf"));
+}
+
+// Selecting many objects at once (Ctrl+A, a band) ends as adding them one by
+// one does: the same members in the same order, the same offsets, the same
+// objects marked selected (a locked object left out, its stray mark cleared),
+// whether the batch replaces the selection or adds to it; past 32 objects
+// the page finds them through its index of records.
+TEST(PageSelectTest, SelectingAllAtOnceEndsAsOneByOne)
+{
+    for (const bool replace : {true, false}) {
+        SelectPage one, all;
+        std::vector<Box*> oneBoxes, allBoxes;
+        for (int i = 0; i < 40; ++i) {
+            const std::string name(1, char('A' + i % 26));
+            oneBoxes.push_back(one.AddBox(name, 300000 * (i % 8), 300000 * (i / 8)));
+            allBoxes.push_back(all.AddBox(name, 300000 * (i % 8), 300000 * (i / 8)));
+        }
+        for (auto* boxes : {&oneBoxes, &allBoxes}) {
+            (*boxes)[7]->SetLock(1);
+            (*boxes)[7]->SetSelected(1); // marked, never a member
+        }
+        // A selection before: box 3 alone.
+        one.page.AddToSelection(oneBoxes[3], 0);
+        all.page.AddToSelection(allBoxes[3], 0);
+
+        bool first = replace;
+        for (auto it = oneBoxes.rbegin(); it != oneBoxes.rend(); ++it) {
+            one.page.AddToSelection(*it, first ? 0 : 1);
+            first = first && one.page.GetSelectionGroup()->GetChildCount() == 0;
+        }
+        all.page.AddAllToSelection(std::vector<CDraw*>(allBoxes.rbegin(), allBoxes.rend()), replace);
+
+        const std::vector<CDraw*> oneMembers = one.Members(), allMembers = all.Members();
+        ASSERT_EQ(allMembers.size(), oneMembers.size()) << replace;
+        EXPECT_EQ(allMembers.size(), 39u) << replace;
+        const auto indexOf = [](const std::vector<Box*>& boxes, CDraw* p) {
+            return std::find(boxes.begin(), boxes.end(), p) - boxes.begin();
+        };
+        for (size_t i = 0; i < oneMembers.size(); ++i)
+            EXPECT_EQ(indexOf(allBoxes, allMembers[i]), indexOf(oneBoxes, oneMembers[i])) << replace << " member " << i;
+        for (size_t i = 0; i < oneBoxes.size(); ++i)
+            EXPECT_EQ(allBoxes[i]->IsSelected(), oneBoxes[i]->IsSelected()) << replace << " box " << i;
+        EXPECT_FALSE(allBoxes[7]->IsSelected()) << replace;
+        EXPECT_EQ(all.page.m_ptSelectionOffset, one.page.m_ptSelectionOffset) << replace;
+        EXPECT_EQ(all.page.m_ptLastMember, one.page.m_ptLastMember) << replace;
+        CPoint oneOffset, allOffset;
+        for (size_t i = 0; i < oneMembers.size(); ++i) {
+            one.page.GetSelectionGroup()->GetDirectChildOffset(&oneOffset, oneMembers[i]);
+            all.page.GetSelectionGroup()->GetDirectChildOffset(&allOffset, allMembers[i]);
+            EXPECT_EQ(allOffset, oneOffset) << replace << " member " << i;
+        }
+    }
 }

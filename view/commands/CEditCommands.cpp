@@ -330,14 +330,12 @@ void CEditCommands::OnEditSelectAll()
         CWaitCursor wait;
         if (!m_view.NothingSelected())
             pGroup->UpdateUI(FALSE);
+        std::vector<CDraw*> objects;
         POSITION pos = nullptr;
         m_view.m_pCurrentPage->GetLastChildPosition(&pos);
-        bool first = true;
-        while (pos) {
-            CDraw* pObject = m_view.m_pCurrentPage->GetPrevChild(&pos);
-            m_view.m_pCurrentPage->AddToSelection(pObject, first ? 0 : 1);
-            first = first && m_view.NothingSelected();
-        }
+        while (pos)
+            objects.push_back(m_view.m_pCurrentPage->GetPrevChild(&pos));
+        m_view.m_pCurrentPage->AddAllToSelection(objects, true);
         if (!m_view.NothingSelected())
             pGroup->UpdateUI(TRUE);
         m_view.Invalidate(TRUE);

@@ -227,7 +227,7 @@ void CSelectTool::ReleaseRubberBand(UINT nFlags, CPoint)
         const POINT offset = *page->GetOffsetPtrAt(&pos);
         children.emplace_back(page->GetNextChild(&pos), offset);
     }
-    bool first = group->GetChildCount() == 0;
+    std::vector<CDraw*> enclosed;
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         CDraw* object = it->first;
         if (object->GetLockLevel() != kLockFree)
@@ -235,11 +235,10 @@ void CSelectTool::ReleaseRubberBand(UINT nFlags, CPoint)
         CRect rc;
         object->GetRect(&rc);
         rc.OffsetRect(it->second.x, it->second.y);
-        if ((rc | band) != band)
-            continue;
-        page->AddToSelection(object, first ? 0 : 1);
-        first = false;
+        if ((rc | band) == band)
+            enclosed.push_back(object);
     }
+    page->AddAllToSelection(enclosed, group->GetChildCount() == 0);
     if (group->GetChildCount()) {
         group->UpdateUI(1);
         if (dc) {
