@@ -171,9 +171,13 @@ TEST_F(Help, TheBrowserOpensThePageAtItsSection)
     QUrl transparency = QUrl::fromLocalFile(HelpFolder().absoluteFilePath(QStringLiteral("images.html")));
     transparency.setFragment(QStringLiteral("transparence"));
     const QUrl contents = QUrl::fromLocalFile(HelpFolder().absoluteFilePath(QStringLiteral("index.html")));
-    const std::vector<QUrl> expected{merge, transparency, contents};
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(urls[i].toString(), expected[i].toString());
+    // Each page goes to a browser process of its own: they may write in any order.
+    QStringList given, expected{merge.toString(), transparency.toString(), contents.toString()};
+    for (const QUrl& url : urls)
+        given << url.toString();
+    given.sort();
+    expected.sort();
+    EXPECT_EQ(given, expected);
 }
 
 TEST_F(Help, F1InTheMainWindowOpensItsTopic)
