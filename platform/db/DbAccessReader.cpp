@@ -39,6 +39,14 @@ struct AccessFile {
     std::vector<std::unique_ptr<MdbCatalogEntry>> tables;
 };
 
+// mdbtools walks a table's pages through its usage map without checking
+// the map's length: a damaged table whose map is empty (no map at all) or
+// shorter than its header is read past its end.
+bool UsageMapReadable(const MdbTableDef* table)
+{
+    return table && table->usage_map && table->map_sz >= 5;
+}
+
 // The catalogue's tables, read from its table MSysObjects without the
 // objects' properties: mdbtools parses each object's property list with
 // no end on a property record of length 0 (it loops there for ever), and
@@ -51,7 +59,7 @@ bool ReadTableList(AccessFile& file)
     objects.table_pg = 2;
     std::snprintf(objects.object_name, sizeof objects.object_name, "%s", "MSysObjects");
     const TableDefPtr table(mdb_read_table(&objects));
-    if (!table || !mdb_read_columns(table.get()))
+    if (!UsageMapReadable(table.get()) || !mdb_read_columns(table.get()))
         return false;
     // mdbtools writes up to its bind size into a bound column.
     std::vector<char> id(MDB_BIND_SIZE), name(MDB_BIND_SIZE), type(MDB_BIND_SIZE), flags(MDB_BIND_SIZE);
@@ -251,6 +259,10 @@ bool ReadAccessTableHere(const CString& path, const CString& tableName, DbTable&
         if (notFound)
             *notFound = true;
         error = CString::FromUtf8("La table ") + tableName + CString::FromUtf8(" est introuvable.");
+        return false;
+    }
+    if (!UsageMapReadable(table)) {
+        error = CString::FromUtf8(kAccessDamaged);
         return false;
     }
     const unsigned int count = std::min<unsigned int>(table->num_cols, DbLimits::kMaxFields);

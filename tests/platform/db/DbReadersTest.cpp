@@ -740,6 +740,73 @@ TEST(DbAccess, DamageMdbtoolsLoopsOnDoesNotHoldTheReader)
     }
 }
 
+// mdbtools walks a table's pages through its usage map without checking the
+// map's length. Each table's map, in turn, made empty or shorter than its
+// header (its row's start moved onto the next row's): the catalogue's gives
+// the damaged-file message at listing, the data table's at reading, every
+// other table's none; nothing is read past the map.
+TEST(DbAccess, TablesWhoseUsageMapIsDamagedAreRefused)
+{
+    QFile sound(pavo_test::DataFile("../../data/merge/DateTestDatabase.mdb"));
+    ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+    const QByteArray soundBytes = sound.readAll();
+    const CString good = CString::FromQString(sound.fileName());
+    CStringArray soundTables;
+    CString error;
+    ASSERT_TRUE(ListAccessTablesHere(good, soundTables, error)) << error.str();
+    ASSERT_EQ(soundTables.GetSize(), 1);
+    DbTable soundTable;
+    ASSERT_TRUE(ReadAccessTableHere(good, soundTables[0], soundTable, error)) << error.str();
+
+    const std::string damagedMessage =
+        "La base de donn\xC3\xA9" "es Access est endommag\xC3\xA9" "e ou chiffr\xC3\xA9" "e : elle ne peut pas \xC3\xAA" "tre lue.";
+    constexpr qsizetype kPage = 4096, kUsageMap = 55, kRows = 0x0E;
+    pavo_test::ScratchDir dir;
+    int dataTables = 0, pages = 0;
+    for (qsizetype page = 0; page < soundBytes.size() / kPage; ++page) {
+        const qsizetype at = page * kPage;
+        if (soundBytes[at] != 2 || soundBytes[at + 1] != 1) // a table's definition
+            continue;
+        ++pages;
+        const unsigned map = LittleEndian(soundBytes, at + kUsageMap, 4);
+        ASSERT_EQ(map & 0xFF, 0u) << "page " << page;
+        const qsizetype mapPage = qsizetype(map >> 8) * kPage;
+        const unsigned start = LittleEndian(soundBytes, mapPage + kRows, 2) & 0x1FFF;
+        for (const unsigned length : {0u, 3u}) {
+            SCOPED_TRACE(testing::Message() << "page " << page << ", a map of " << length << " bytes");
+            QByteArray bytes = soundBytes;
+            PutLittleEndian(bytes, at + kUsageMap, map | 1); // the map's next row
+            bytes[mapPage + kRows + 2] = char((start - length) & 0xFF);
+            bytes[mapPage + kRows + 3] = char((start - length) >> 8);
+            for (unsigned i = 0; i < length; ++i)
+                bytes[mapPage + start - length + i] = 0;
+            QFile copy(dir.file("carte.mdb"));
+            ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+            copy.write(bytes);
+            copy.close();
+            const CString path = CString::FromQString(copy.fileName());
+            CStringArray tables;
+            DbTable table;
+            error.Empty();
+            if (page == 2) {
+                EXPECT_FALSE(ListAccessTablesHere(path, tables, error));
+                EXPECT_EQ(error.ToUtf8(), damagedMessage);
+                continue;
+            }
+            ASSERT_TRUE(ListAccessTablesHere(path, tables, error)) << error.str();
+            ASSERT_EQ(tables.GetSize(), 1);
+            if (ReadAccessTableHere(path, tables[0], table, error)) {
+                EXPECT_EQ(Rows(table), Rows(soundTable));
+            } else {
+                EXPECT_EQ(error.ToUtf8(), damagedMessage);
+                dataTables += length == 0;
+            }
+        }
+    }
+    EXPECT_GT(pages, 2);
+    EXPECT_EQ(dataTables, 1) << "the data table's map damaged";
+}
+
 namespace {
 
 using W = xls_test::XlsWriter;
