@@ -7,7 +7,7 @@
 # reopened, the bricked photo is drawn again, the same; the page rendered
 # to a picture shows it too, as the view does, on bare paper.
 #
-#   user-applies-effects.sh PAVONEL QVSDUMP QVSRENDER PHOTO [SHOT_DIR]
+#   user-applies-effects.sh PAVONEL QVSDUMP QVSRENDER [SHOT_DIR]
 #
 # Run under `xvfb-run -a -s "-screen 0 1280x800x24"`; the points below are
 # those of that screen. With SHOT_DIR the screens are kept there as PNGs.
@@ -15,8 +15,7 @@ set -euo pipefail
 pavonel=$1
 qvsdump=$2
 qvsrender=$3
-photo=$4
-shots=${5:-}
+shots=${4:-}
 
 source "$(dirname "$0")/session.sh"
 doc=$HOME/briques.qvs
@@ -25,6 +24,42 @@ doc=$HOME/briques.qvs
 differ_photo() {
   compare -metric AE -crop 170x200+520+280 "$work/$1.png" "$work/$2.png" null: 2>&1 || true
 }
+
+mkdir -p "$HOME/Images"
+photo=$HOME/Images/photo-appareil.jpg
+# A camera's photo: 2572 × 1740 pixels at 72 dots per inch, a 4:2:0 JPEG
+# opening on the EXIF block a camera writes (no JFIF), of a scene with
+# gradients, grain and hard edges.
+convert -size 2572x1740 -seed 7 plasma:firebrick-khaki -blur 0x3 \
+  -fill '#5a1f14' -draw 'ellipse 1286 1100 700 380 0 360' \
+  -fill '#3c5a23' -draw 'ellipse 1200 760 260 300 0 360' \
+  -attenuate 0.4 +noise Gaussian \
+  -density 72 -units PixelsPerInch -sampling-factor 2x2 -quality 88 "$work/plain.jpg"
+python3 - "$work/plain.jpg" "$photo" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+at = 2
+if data[at:at + 2] == b"\xff\xe0":  # JFIF, which cameras do not write
+    at += 2 + struct.unpack(">H", data[at + 2:at + 4])[0]
+ascii_ = lambda s: s.encode() + b"\0"
+entries = [(0x010F, 2, ascii_("Fabricant")), (0x0110, 2, ascii_("Appareil 100")),
+           (0x0112, 3, struct.pack("<H", 1)), (0x011A, 5, struct.pack("<II", 72, 1)),
+           (0x011B, 5, struct.pack("<II", 72, 1)), (0x0128, 3, struct.pack("<H", 2)),
+           (0x0132, 2, ascii_("2018:06:14 10:21:07"))]
+tiff = bytearray(b"II*\0" + struct.pack("<I", 8))
+extra_at = 8 + 2 + 12 * len(entries) + 4
+ifd, extra = bytearray(struct.pack("<H", len(entries))), bytearray()
+for tag, kind, value in entries:
+    count = len(value) if kind == 2 else (len(value) // 8 if kind == 5 else 1)
+    if len(value) <= 4:
+        ifd += struct.pack("<HHI", tag, kind, count) + value.ljust(4, b"\0")
+    else:
+        ifd += struct.pack("<HHII", tag, kind, count, extra_at + len(extra))
+        extra += value + b"\0" * (len(value) % 2)
+tiff += ifd + b"\0\0\0\0" + extra
+app1 = b"Exif\0\0" + tiff
+open(sys.argv[2], "wb").write(b"\xff\xd8\xff\xe1" + struct.pack(">H", len(app1) + 2) + app1 + data[at:])
+PY
 
 start_new_document
 xdotool key alt+i && sleep 0.7 # "&Insertion"
